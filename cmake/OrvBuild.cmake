@@ -1,0 +1,86 @@
+# Helpers shared by every folder's CMakeLists.txt.
+include_guard(GLOBAL)
+find_package(PkgConfig REQUIRED)
+
+# orv_add_subdirs(): adds every direct subfolder of the current folder that has a CMakeLists.txt,
+# in name order, so a new module only needs its own folder.
+function(orv_add_subdirs)
+  file(GLOB children RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT children)
+  foreach(child IN LISTS children)
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()
+
+# orv_library(name [DEPS ...] [PKG ...]): a static library from every .cpp below the current folder.
+# PKG names pkg-config modules whose flags become public.
+function(orv_library name)
+  cmake_parse_arguments(A "" "" "DEPS;PKG" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+    target_link_libraries(${name} PUBLIC ${A_DEPS})
+    set(vis PUBLIC)
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR}/src)
+    target_link_libraries(${name} INTERFACE ${A_DEPS})
+    set(vis INTERFACE)
+  endif()
+  foreach(pkg IN LISTS A_PKG)
+    string(MAKE_C_IDENTIFIER "PKG_${pkg}" var)
+    pkg_check_modules(${var} REQUIRED IMPORTED_TARGET ${pkg})
+    target_link_libraries(${name} ${vis} PkgConfig::${var})
+  endforeach()
+  set_property(GLOBAL APPEND PROPERTY ORV_LIBRARIES ${name})
+endfunction()
+
+# orv_test(name [DEPS ...]): one GoogleTest binary from every .cpp in the current folder, each test
+# case registered with CTest when CTest runs (so a crash in one case names it).
+function(orv_test name)
+  cmake_parse_arguments(A "" "TIMEOUT" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src)
+  set_target_properties(${name} PROPERTIES ENABLE_EXPORTS ON)
+  if(NOT A_TIMEOUT)
+    set(A_TIMEOUT 120)
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+    PROPERTIES TIMEOUT ${A_TIMEOUT} ENVIRONMENT "ALSOFT_DRIVERS=null;ORV_TEST_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+endfunction()
+
+# orv_bench(name [DEPS ...]): a Google Benchmark binary from bench/<name>.cpp-style sources.
+function(orv_bench name)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE ${A_DEPS} benchmark::benchmark benchmark::benchmark_main)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/bench)
+  add_dependencies(benches ${name})
+endfunction()
+
+# orv_shaders(target shader...): compiles GLSL to SPIR-V with glslc and makes each available as
+# #include "shaders/<file>.spv.inc" (a list of 32-bit words) to the target's sources.
+function(orv_shaders target)
+  find_program(GLSLC glslc REQUIRED)
+  set(out_dir ${CMAKE_CURRENT_BINARY_DIR}/generated)
+  set(outputs)
+  foreach(src IN LISTS ARGN)
+    get_filename_component(file ${src} NAME)
+    set(out ${out_dir}/shaders/${file}.spv.inc)
+    add_custom_command(OUTPUT ${out}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${out_dir}/shaders
+      COMMAND ${GLSLC} --target-env=vulkan1.3 -O -mfmt=num -MD -MF ${out}.d -o ${out} ${CMAKE_CURRENT_SOURCE_DIR}/${src}
+      DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${src}
+      DEPFILE ${out}.d
+      COMMENT "glslc ${src}" VERBATIM)
+    list(APPEND outputs ${out})
+  endforeach()
+  add_custom_target(${target}_shaders DEPENDS ${outputs})
+  add_dependencies(${target} ${target}_shaders)
+  target_include_directories(${target} PUBLIC ${out_dir})
+endfunction()
