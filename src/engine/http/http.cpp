@@ -1,0 +1,286 @@
+#include "engine/http/http.hpp"
+
+#include "engine/os/thread.hpp"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <mutex>
+
+namespace engine::http {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// One process-wide libcurl set-up: global init once, and a share handle so every request
+// reuses the same connection pool, DNS cache and TLS sessions.
+struct Shared {
+  CURLSH* share = nullptr;
+  std::mutex locks[CURL_LOCK_DATA_LAST];
+};
+
+void lock_shared(CURL*, curl_lock_data data, curl_lock_access, void* user) {
+  static_cast<Shared*>(user)->locks[data].lock();
+}
+
+void unlock_shared(CURL*, curl_lock_data data, void* user) { static_cast<Shared*>(user)->locks[data].unlock(); }
+
+Shared* shared() {
+  static Shared* instance = [] {
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    auto* s = new Shared();  // lives to the end of the process
+    s->share = curl_share_init();
+    if (s->share) {
+      curl_share_setopt(s->share, CURLSHOPT_LOCKFUNC, &lock_shared);
+      curl_share_setopt(s->share, CURLSHOPT_UNLOCKFUNC, &unlock_shared);
+      curl_share_setopt(s->share, CURLSHOPT_USERDATA, s);
+      curl_share_setopt(s->share, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
+      curl_share_setopt(s->share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+      curl_share_setopt(s->share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+    }
+    return s;
+  }();
+  return instance;
+}
+
+bool iequals(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+std::string_view trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n'))
+    s.remove_suffix(1);
+  return s;
+}
+
+struct Transfer {
+  const Request* request;
+  Response* response;
+  Duration head_timeout;
+  Duration body_timeout;
+  Clock::time_point started;
+  Clock::time_point head_done_at;
+  bool head_done = false;
+  std::string abort_reason;  // why a callback stopped the transfer
+};
+
+std::size_t on_header(char* data, std::size_t size, std::size_t count, void* user) {
+  auto* t = static_cast<Transfer*>(user);
+  std::string_view line(data, size * count);
+  if (line.starts_with("HTTP/")) {
+    // A new head: an interim 100 answer or a redirect came before; keep only the last.
+    t->response->headers.clear();
+    t->head_done = false;
+  } else if (trim(line).empty()) {
+    t->head_done = true;
+    t->head_done_at = Clock::now();
+  } else if (std::size_t colon = line.find(':'); colon != std::string_view::npos) {
+    t->response->headers.push_back(
+        {std::string(trim(line.substr(0, colon))), std::string(trim(line.substr(colon + 1)))});
+  }
+  return size * count;
+}
+
+std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user) {
+  auto* t = static_cast<Transfer*>(user);
+  std::size_t n = size * count;
+  std::string& body = t->response->body;
+  if (body.size() + n > t->request->max_body) {
+    t->abort_reason = "body larger than " + std::to_string(t->request->max_body) + " bytes";
+    return 0;  // makes libcurl stop with a write error
+  }
+  body.append(data, n);
+  if (t->request->on_progress) t->request->on_progress(body.size());
+  return n;
+}
+
+// libcurl calls this at least about once a second while a transfer runs, also when idle.
+int on_tick(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  auto* t = static_cast<Transfer*>(user);
+  Clock::time_point now = Clock::now();
+  if (!t->head_done && now - t->started > t->head_timeout) {
+    t->abort_reason = "timed out waiting for the response head after " +
+                      std::to_string(t->head_timeout.count()) + " ms";
+    return 1;
+  }
+  if (t->head_done && now - t->head_done_at > t->body_timeout) {
+    t->abort_reason = "timed out reading the body after " + std::to_string(t->body_timeout.count()) + " ms";
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+const ClientSettings& client_settings() {
+  static const ClientSettings settings;
+  return settings;
+}
+
+const std::string* Response::header(std::string_view name) const {
+  for (const Header& h : headers)
+    if (iequals(h.name, name)) return &h.value;
+  return nullptr;
+}
+
+Response perform(const Request& request) {
+  Response response;
+  Shared* s = shared();
+  CURL* curl = curl_easy_init();
+  if (!curl) {
+    response.error = "could not start a request";
+    return response;
+  }
+  const ClientSettings& settings = client_settings();
+  Transfer transfer{&request, &response, request.head_timeout.value_or(settings.head_timeout),
+                    request.body_timeout.value_or(settings.body_timeout), Clock::now(), {}};
+  char error_buffer[CURL_ERROR_SIZE] = {};
+  curl_slist* headers = nullptr;
+
+  curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
+  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error_buffer);
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // required with several threads
+  if (s->share) curl_easy_setopt(curl, CURLOPT_SHARE, s->share);
+  curl_easy_setopt(curl, CURLOPT_MAXCONNECTS, settings.max_idle_connections);
+  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
+  // A redirect never takes a request that started encrypted onto a plain line.
+  bool https = request.url.size() >= 8 && iequals(std::string_view(request.url).substr(0, 8), "https://");
+  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, https ? "https" : "http,https");
+  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_easy_setopt(curl, CURLOPT_USERAGENT, settings.user_agent.c_str());
+  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS,
+                   static_cast<long>(request.connect_timeout.value_or(settings.connect_timeout).count()));
+  if (request.total_timeout) curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(request.total_timeout->count()));
+  curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &on_header);
+  curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &on_body);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &on_tick);
+  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
+  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+
+  if (request.method == Method::post) {
+    curl_easy_setopt(curl, CURLOPT_POST, 1L);
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.data());
+    if (!request.content_type.empty())
+      headers = curl_slist_append(headers, ("Content-Type: " + request.content_type).c_str());
+    // Send the body at once instead of waiting for a "100 Continue" first.
+    headers = curl_slist_append(headers, "Expect:");
+  } else {
+    curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+  }
+  for (const Header& h : request.headers) headers = curl_slist_append(headers, (h.name + ": " + h.value).c_str());
+  if (headers) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+
+  CURLcode rc = curl_easy_perform(curl);
+
+  long status = 0;
+  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+  response.status = static_cast<std::uint16_t>(std::clamp(status, 0L, 65535L));
+  curl_off_t length = -1;
+  if (curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length >= 0)
+    response.content_length = static_cast<std::uint64_t>(length);
+  if (rc != CURLE_OK) {
+    if (!transfer.abort_reason.empty()) response.error = transfer.abort_reason;
+    else if (error_buffer[0] != '\0') response.error = error_buffer;
+    else response.error = curl_easy_strerror(rc);
+  }
+
+  curl_slist_free_all(headers);
+  curl_easy_cleanup(curl);
+  return response;
+}
+
+engine::Receiver<Response> start(Request request, std::string thread_name) {
+  auto [tx, rx] = engine::channel<Response>();
+  bool started = engine::spawn_detached(std::move(thread_name),
+                                        [tx = tx, request = std::move(request)] { tx.send(perform(request)); });
+  if (!started) {
+    Response failed;
+    failed.error = "failed to spawn thread";
+    tx.send(std::move(failed));
+  }
+  return std::move(rx);
+}
+
+std::string_view reason_phrase(std::uint16_t status) {
+  switch (status) {
+    case 100: return "Continue";
+    case 101: return "Switching Protocols";
+    case 102: return "Processing";
+    case 200: return "OK";
+    case 201: return "Created";
+    case 202: return "Accepted";
+    case 203: return "Non-Authoritative Information";
+    case 204: return "No Content";
+    case 205: return "Reset Content";
+    case 206: return "Partial Content";
+    case 207: return "Multi-Status";
+    case 208: return "Already Reported";
+    case 226: return "IM Used";
+    case 300: return "Multiple Choices";
+    case 301: return "Moved Permanently";
+    case 302: return "Found";
+    case 303: return "See Other";
+    case 304: return "Not Modified";
+    case 305: return "Use Proxy";
+    case 307: return "Temporary Redirect";
+    case 308: return "Permanent Redirect";
+    case 400: return "Bad Request";
+    case 401: return "Unauthorized";
+    case 402: return "Payment Required";
+    case 403: return "Forbidden";
+    case 404: return "Not Found";
+    case 405: return "Method Not Allowed";
+    case 406: return "Not Acceptable";
+    case 407: return "Proxy Authentication Required";
+    case 408: return "Request Timeout";
+    case 409: return "Conflict";
+    case 410: return "Gone";
+    case 411: return "Length Required";
+    case 412: return "Precondition Failed";
+    case 413: return "Payload Too Large";
+    case 414: return "URI Too Long";
+    case 415: return "Unsupported Media Type";
+    case 416: return "Range Not Satisfiable";
+    case 417: return "Expectation Failed";
+    case 418: return "I'm a teapot";
+    case 421: return "Misdirected Request";
+    case 422: return "Unprocessable Entity";
+    case 423: return "Locked";
+    case 424: return "Failed Dependency";
+    case 426: return "Upgrade Required";
+    case 428: return "Precondition Required";
+    case 429: return "Too Many Requests";
+    case 431: return "Request Header Fields Too Large";
+    case 451: return "Unavailable For Legal Reasons";
+    case 500: return "Internal Server Error";
+    case 501: return "Not Implemented";
+    case 502: return "Bad Gateway";
+    case 503: return "Service Unavailable";
+    case 504: return "Gateway Timeout";
+    case 505: return "HTTP Version Not Supported";
+    case 506: return "Variant Also Negotiates";
+    case 507: return "Insufficient Storage";
+    case 508: return "Loop Detected";
+    case 510: return "Not Extended";
+    case 511: return "Network Authentication Required";
+    default: return {};
+  }
+}
+
+std::string status_text(std::uint16_t status) {
+  std::string_view phrase = reason_phrase(status);
+  return std::to_string(status) + " " + (phrase.empty() ? std::string("<unknown status code>") : std::string(phrase));
+}
+
+}  // namespace engine::http

@@ -1,0 +1,78 @@
+#pragma once
+// HTTP(S) requests over one shared client (libcurl underneath): pooled connections, TLS
+// certificates always verified, HTTP error statuses returned as ordinary responses.
+#include "engine/os/channel.hpp"
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine::http {
+
+using Duration = std::chrono::milliseconds;
+
+// The shared client's defaults; a request may override each time-out.
+struct ClientSettings {
+  Duration connect_timeout{10'000};
+  Duration head_timeout{30'000};   // from the start until the whole response head has arrived
+  Duration body_timeout{300'000};  // from the end of the head until the last body byte
+  long max_idle_connections = 8;   // kept open for reuse
+  std::string user_agent = "tarnvale-client";
+};
+
+const ClientSettings& client_settings();
+
+enum class Method : unsigned char { get, post };
+
+struct Header {
+  std::string name;
+  std::string value;
+};
+
+struct Request {
+  Method method = Method::get;
+  std::string url;           // http:// or https:// only
+  std::string body;          // sent with POST
+  std::string content_type;  // the Content-Type of a POST body, when set
+  std::vector<Header> headers;
+  std::optional<Duration> connect_timeout;  // the settings' value when empty
+  std::optional<Duration> head_timeout;
+  std::optional<Duration> body_timeout;
+  std::optional<Duration> total_timeout;  // the whole exchange; no such limit when empty
+  std::size_t max_body = std::size_t{256} << 20;  // larger bodies fail the request
+  // Called on the requesting thread with the body bytes received so far, after each chunk.
+  std::function<void(std::uint64_t received)> on_progress;
+};
+
+struct Response {
+  std::uint16_t status = 0;  // 0 when no answer arrived
+  std::string body;
+  std::vector<Header> headers;  // of the final answer (after redirects)
+  std::optional<std::uint64_t> content_length;  // as announced by the server
+  // Empty when the exchange completed, whatever the status. Otherwise what went wrong; status,
+  // headers and the body bytes received so far are kept (a body cut short keeps its part).
+  std::string error;
+
+  bool ok() const { return error.empty(); }
+  // The first header of that name (compared without regard to ASCII case), or null.
+  const std::string* header(std::string_view name) const;
+};
+
+// Blocks the calling thread until the exchange ends. Never call it on the frame loop.
+Response perform(const Request& request);
+
+// Runs the request on a one-shot named thread; the receiver gets exactly one Response (one
+// with the error "failed to spawn thread" when no thread could be started).
+engine::Receiver<Response> start(Request request, std::string thread_name = "http request");
+
+// The standard reason phrase ("Service Unavailable"), empty for a code without one.
+std::string_view reason_phrase(std::uint16_t status);
+// "503 Service Unavailable"; "520 <unknown status code>" for a code without a phrase.
+std::string status_text(std::uint16_t status);
+
+}  // namespace engine::http

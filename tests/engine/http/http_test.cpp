@@ -1,0 +1,131 @@
+#include "engine/http/http.hpp"
+#include "test_server.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+using namespace std::chrono_literals;
+namespace http = engine::http;
+
+namespace {
+
+TEST(Http, ErrorStatusesAreOrdinaryResponses) {
+  TestServer server([](const SeenRequest& req) {
+    if (req.path == "/ok") return http_reply(200, "fine", "X-Thing: one\r\n");
+    if (req.path == "/busy") return http_reply(503, "down for a bit");
+    return http_reply(404, "no such page");
+  });
+  const std::pair<std::string, std::pair<int, std::string>> cases[] = {
+      {"/ok", {200, "fine"}}, {"/missing", {404, "no such page"}}, {"/busy", {503, "down for a bit"}}};
+  for (const auto& [path, want] : cases) {
+    http::Response r = http::perform({.url = server.url(path)});
+    EXPECT_TRUE(r.ok()) << path << ": " << r.error;
+    EXPECT_EQ(r.status, want.first) << path;
+    EXPECT_EQ(r.body, want.second) << path;
+    EXPECT_EQ(r.content_length, want.second.size()) << path;
+  }
+  http::Response r = http::perform({.url = server.url("/ok")});
+  ASSERT_NE(r.header("x-THING"), nullptr);
+  EXPECT_EQ(*r.header("x-thing"), "one");
+  EXPECT_EQ(r.header("x-other"), nullptr);
+  EXPECT_EQ(server.connections(), 1) << "one kept-alive connection serves every request";
+}
+
+TEST(Http, PostSendsBodyContentTypeAndHeaders) {
+  TestServer server([](const SeenRequest& req) {
+    return http_reply(201, req.method + "|" + req.path + "|" + req.header("content-type") + "|" +
+                               req.header("x-account") + "|" + req.body);
+  });
+  std::string big(100'000, 'b');
+  http::Response r = http::perform({.method = http::Method::post,
+                                    .url = server.url("/auth/status?x=1"),
+                                    .body = "alpha\nsecret " + big,
+                                    .content_type = "text/plain",
+                                    .headers = {{"X-Account", "alpha"}}});
+  ASSERT_TRUE(r.ok()) << r.error;
+  EXPECT_EQ(r.status, 201);
+  EXPECT_EQ(r.body, "POST|/auth/status?x=1|text/plain|alpha|alpha\nsecret " + big);
+
+  http::Response get = http::perform({.url = server.url("/plain")});
+  EXPECT_EQ(get.body, "GET|/plain|||");
+}
+
+TEST(Http, TransportFailuresAreErrorTexts) {
+  std::uint16_t port;
+  {
+    auto l = engine::net::listen_loopback();
+    ASSERT_TRUE(l.ok());
+    port = l->port;
+  }
+  http::Response refused = http::perform({.url = "http://127.0.0.1:" + std::to_string(port) + "/"});
+  EXPECT_EQ(refused.status, 0);
+  EXPECT_NE(refused.error.find("Couldn't connect"), std::string::npos) << refused.error;
+
+  http::Response scheme = http::perform({.url = "file:///etc/hostname"});
+  EXPECT_FALSE(scheme.ok()) << "only http and https are spoken";
+  EXPECT_TRUE(scheme.body.empty());
+}
+
+TEST(Http, TimeOutsEndAStalledExchange) {
+  TestServer server([](const SeenRequest& req) {
+    if (req.path == "/stall") return Reply{.stall = true};
+    // A head that promises more body than it sends, then the line closes.
+    return Reply{"HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n" + std::string(60, 'x'), false, true};
+  });
+  auto start = std::chrono::steady_clock::now();
+  http::Response total = http::perform({.url = server.url("/stall"), .total_timeout = 300ms});
+  EXPECT_EQ(total.status, 0);
+  EXPECT_NE(total.error.find("timed out"), std::string::npos) << total.error;
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+
+  http::Response head = http::perform({.url = server.url("/stall"), .head_timeout = 200ms});
+  EXPECT_EQ(head.error, "timed out waiting for the response head after 200 ms");
+
+  http::Response cut = http::perform({.url = server.url("/short")});
+  EXPECT_FALSE(cut.ok());
+  EXPECT_EQ(cut.status, 200) << "what arrived is kept beside the error";
+  EXPECT_EQ(cut.body.size(), 60u);
+  EXPECT_EQ(cut.content_length, 100u);
+}
+
+TEST(Http, BodyCapAndProgress) {
+  TestServer server([](const SeenRequest&) { return http_reply(200, std::string(200'000, 'z')); });
+  std::uint64_t last = 0;
+  int calls = 0;
+  http::Response r = http::perform({.url = server.url("/f"), .on_progress = [&](std::uint64_t n) {
+                                      EXPECT_GT(n, last);
+                                      last = n;
+                                      ++calls;
+                                    }});
+  ASSERT_TRUE(r.ok()) << r.error;
+  EXPECT_EQ(last, 200'000u);
+  EXPECT_GE(calls, 1);
+
+  http::Response capped = http::perform({.url = server.url("/f"), .max_body = 1000});
+  EXPECT_EQ(capped.error, "body larger than 1000 bytes");
+}
+
+TEST(Http, StartRunsTheRequestOnItsOwnThread) {
+  TestServer server([](const SeenRequest&) { return http_reply(200, "async"); });
+  auto rx = http::start({.url = server.url("/")}, "http test");
+  auto got = rx.recv_timeout(10s);
+  ASSERT_TRUE(got.ok());
+  EXPECT_EQ(got->status, 200);
+  EXPECT_EQ(got->body, "async");
+  EXPECT_EQ(rx.recv_timeout(10s).status, engine::RecvStatus::disconnected);
+}
+
+TEST(Http, SettingsAndStatusTexts) {
+  const http::ClientSettings& s = http::client_settings();
+  EXPECT_EQ(s.connect_timeout, 10s);
+  EXPECT_EQ(s.head_timeout, 30s);
+  EXPECT_EQ(s.body_timeout, 300s);
+  EXPECT_EQ(s.max_idle_connections, 8);
+  EXPECT_EQ(http::status_text(503), "503 Service Unavailable");
+  EXPECT_EQ(http::status_text(404), "404 Not Found");
+  EXPECT_EQ(http::status_text(520), "520 <unknown status code>");
+}
+
+}  // namespace
