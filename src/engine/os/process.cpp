@@ -305,6 +305,8 @@ std::string exec_replace(const std::vector<std::string>& argv, const std::vector
   return error_text(errno);
 }
 
+void ignore_broken_pipe_signal() { ::signal(SIGPIPE, SIG_IGN); }
+
 int current_pid() { return static_cast<int>(::getpid()); }
 
 Outcome<std::string> executable_path() {

@@ -101,6 +101,11 @@ Outcome<Captured> run_captured(const std::vector<std::string>& argv, const Captu
 // process's environment plus extra_env. Returns only on failure, with the system's error text.
 std::string exec_replace(const std::vector<std::string>& argv, const std::vector<EnvVar>& extra_env = {});
 
+// Makes a write to a pipe whose reader is gone (a child's standard input, say) fail with
+// "Broken pipe" instead of killing the process. Call once at start-up; started children still get
+// the default action.
+void ignore_broken_pipe_signal();
+
 int current_pid();
 // The running program's path (/proc/self/exe resolved).
 Outcome<std::string> executable_path();

@@ -102,6 +102,16 @@ TEST(Process, PipesBothWays) {
   auto status = child->wait();
   ASSERT_TRUE(status.ok());
   EXPECT_TRUE(status->success());
+
+  // A child that never reads: once it is gone our write fails instead of killing us.
+  engine::os::ignore_broken_pipe_signal();
+  engine::os::SpawnOptions quiet;
+  quiet.in = engine::os::Stdio::pipe;
+  auto gone = engine::os::spawn({"true"}, quiet);
+  ASSERT_TRUE(gone.ok());
+  ASSERT_TRUE(gone->wait().ok());
+  EXPECT_EQ(write(gone->stdin_fd(), "x", 1), -1);
+  EXPECT_EQ(errno, EPIPE);
 }
 
 TEST(Process, OwnFacts) {
