@@ -1,0 +1,78 @@
+#pragma once
+// Messages: double-buffered queues. A message written in a frame is readable until the end of the
+// next frame; every system keeps its own cursor per message type, so it sees each message once.
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+template <class M>
+struct MessageQueue {
+  std::vector<M> older;
+  std::vector<M> newer;
+  std::uint64_t older_start = 0;
+  std::uint64_t newer_start = 0;
+
+  std::uint64_t end() const { return newer_start + newer.size(); }
+  std::uint64_t first() const { return older_start; }
+  M* at(std::uint64_t seq) {
+    if (seq >= newer_start) return &newer[seq - newer_start];
+    return &older[seq - older_start];
+  }
+  void push(M&& m) { newer.push_back(std::move(m)); }
+  // Once per frame: the older buffer is dropped, this frame's messages become the older ones.
+  void swap_buffers() {
+    older = std::move(newer);
+    newer.clear();
+    older_start = newer_start;
+    newer_start = older_start + older.size();
+  }
+};
+
+// A pass over the messages a system has not read yet. Each message counts as read once it has been
+// handed out, so a loop that stops part-way carries on after it next time.
+template <class M, bool Mutable>
+class MessageRange {
+ public:
+  using Ref = std::conditional_t<Mutable, M&, const M&>;
+
+  MessageRange(MessageQueue<M>* queue, std::uint64_t* cursor) : queue_(queue), cursor_(cursor) {
+    if (queue_) {
+      end_ = queue_->end();
+      if (*cursor_ < queue_->first()) *cursor_ = queue_->first();
+      begin_ = *cursor_;
+    }
+  }
+
+  struct Iterator {
+    MessageRange* range;
+    std::uint64_t seq;
+    Ref operator*() const {
+      *range->cursor_ = seq + 1;
+      return *range->queue_->at(seq);
+    }
+    Iterator& operator++() {
+      ++seq;
+      return *this;
+    }
+    bool operator!=(const Iterator& other) const { return seq != other.seq; }
+  };
+
+  Iterator begin() { return {this, begin_}; }
+  Iterator end() { return {this, end_}; }
+  std::size_t size() const { return static_cast<std::size_t>(end_ - begin_); }
+  bool empty() const { return begin_ == end_; }
+  // Marks everything as read without looking at it.
+  void clear() {
+    if (queue_) *cursor_ = end_;
+  }
+
+ private:
+  MessageQueue<M>* queue_ = nullptr;
+  std::uint64_t* cursor_ = nullptr;
+  std::uint64_t begin_ = 0;
+  std::uint64_t end_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,243 @@
+#pragma once
+// Queries walk the smallest column among the required terms and look the other terms up by the
+// entity's index. While a query lives, structural changes to its columns are refused.
+#include "engine/core/storage.hpp"
+
+#include <array>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+namespace detail {
+
+template <class Q>
+struct Term {
+  using Component = std::remove_const_t<Q>;
+  static constexpr bool optional = false;
+  static constexpr bool writes = !std::is_const_v<Q>;
+  using Ref = Q&;
+};
+template <class Q>
+struct Term<Maybe<Q>> {
+  using Component = std::remove_const_t<Q>;
+  static constexpr bool optional = true;
+  static constexpr bool writes = !std::is_const_v<Q>;
+  using Ref = Q*;
+};
+
+// Raw pointers into a column, taken once per query: nothing may resize the column while the
+// query lives, so they stay valid and the hot loop avoids reloading vector internals.
+template <class T>
+struct ColumnView {
+  Column<T>* column = nullptr;
+  T* data = nullptr;
+  const Tick* added = nullptr;
+  Tick* changed = nullptr;
+  const std::unique_ptr<std::uint32_t[]>* pages = nullptr;
+  std::uint32_t page_count = 0;
+
+  explicit ColumnView(Column<T>* c = nullptr) : column(c) {
+    if (!c) return;
+    data = c->data.data();
+    added = c->added.data();
+    changed = c->changed.data();
+    pages = c->pages.data();
+    page_count = static_cast<std::uint32_t>(c->pages.size());
+  }
+  std::uint32_t find(std::uint32_t index) const {
+    std::uint32_t page = index >> Column<T>::kPageBits;
+    if (page >= page_count) return kNoSlot;
+    const std::uint32_t* p = pages[page].get();
+    if (!p) return kNoSlot;
+    return p[index & (Column<T>::kPageSize - 1)] - 1;
+  }
+};
+
+enum class FilterKind { with, without, added, changed };
+template <class F> struct Filter;
+template <class T> struct Filter<With<T>> { using Component = T; static constexpr FilterKind kind = FilterKind::with; };
+template <class T> struct Filter<Without<T>> { using Component = T; static constexpr FilterKind kind = FilterKind::without; };
+template <class T> struct Filter<Added<T>> { using Component = T; static constexpr FilterKind kind = FilterKind::added; };
+template <class T> struct Filter<Changed<T>> { using Component = T; static constexpr FilterKind kind = FilterKind::changed; };
+
+}  // namespace detail
+
+template <class... Q, class... F>
+class Query<std::tuple<Q...>, std::tuple<F...>> {
+  static constexpr std::size_t N = sizeof...(Q);
+  static constexpr std::size_t NF = sizeof...(F);
+  using Slots = std::array<std::uint32_t, N == 0 ? 1 : N>;
+
+ public:
+  using Item = std::tuple<Entity, typename detail::Term<Q>::Ref...>;
+
+  Query(World& world, std::tuple<Column<typename detail::Term<Q>::Component>*...> cols,
+        std::tuple<Column<typename detail::Filter<F>::Component>*...> fcols, std::vector<Entity> (*all)(const World&),
+        Tick last_run, Tick tick)
+      : cols_(cols), fcols_(fcols), last_run_(last_run), tick_(tick) {
+    lock(+1);
+    choose_driver(world, all);
+    views_ = std::apply([](auto*... c) { return Views{detail::ColumnView(c)...}; }, cols_);
+    fviews_ = std::apply([](auto*... c) { return FViews{detail::ColumnView(c)...}; }, fcols_);
+  }
+  ~Query() { lock(-1); }
+  Query(const Query&) = delete;
+  Query& operator=(const Query&) = delete;
+  Query(Query&&) = delete;
+  Query& operator=(Query&&) = delete;
+
+  struct Sentinel {};
+  struct Iterator {
+    Query* q;
+    std::size_t i;
+    Slots slots;
+    void settle() {
+      while (i < q->driver_size_ && !q->match(i, slots)) ++i;
+    }
+    Item operator*() { return q->make(i, slots); }
+    Iterator& operator++() {
+      ++i;
+      settle();
+      return *this;
+    }
+    bool operator!=(Sentinel) const { return i < q->driver_size_; }
+    bool operator==(Sentinel) const { return i >= q->driver_size_; }
+  };
+
+  Iterator begin() {
+    Iterator it{this, 0, {}};
+    it.settle();
+    return it;
+  }
+  Sentinel end() { return {}; }
+  bool empty() { return !(begin() != end()); }
+  std::size_t count() {
+    std::size_t n = 0;
+    for (auto it = begin(); it != end(); ++it) ++n;
+    return n;
+  }
+
+ private:
+  void lock(int delta) {
+    std::apply([delta](auto*... c) { ((c ? (c->iterating += delta, 0) : 0), ...); }, cols_);
+    std::apply([delta](auto*... c) { ((c ? (c->iterating += delta, 0) : 0), ...); }, fcols_);
+  }
+
+  void consider(const std::vector<Entity>& entities, bool present, int term) {
+    if (!present) {
+      driver_size_ = 0;
+      driver_ = nullptr;
+      empty_ = true;
+      return;
+    }
+    if (empty_) return;
+    if (!driver_ || entities.size() < driver_size_) {
+      driver_ = entities.data();
+      driver_size_ = entities.size();
+      driver_term_ = term;
+    }
+  }
+
+  void choose_driver(World& world, std::vector<Entity> (*all)(const World&)) {
+    [&]<std::size_t... K>(std::index_sequence<K...>) {
+      ((detail::Term<Q>::optional
+            ? void()
+            : consider(std::get<K>(cols_) ? std::get<K>(cols_)->entities : no_entities(), std::get<K>(cols_) != nullptr,
+                       int(K))),
+       ...);
+    }(std::make_index_sequence<N>{});
+    [&]<std::size_t... K>(std::index_sequence<K...>) {
+      ((detail::Filter<F>::kind == detail::FilterKind::without
+            ? void()
+            : consider(std::get<K>(fcols_) ? std::get<K>(fcols_)->entities : no_entities(), std::get<K>(fcols_) != nullptr,
+                       -1)),
+       ...);
+    }(std::make_index_sequence<NF>{});
+    if (empty_) {
+      driver_size_ = 0;
+      return;
+    }
+    if (!driver_) {  // nothing required: every live entity
+      all_ = all(world);
+      driver_ = all_.data();
+      driver_size_ = all_.size();
+      driver_term_ = -1;
+    }
+  }
+
+  static const std::vector<Entity>& no_entities() {
+    static const std::vector<Entity> none;
+    return none;
+  }
+
+  template <std::size_t K>
+  bool match_term(std::size_t i, Entity e, Slots& slots) const {
+    using T = detail::Term<std::tuple_element_t<K, std::tuple<Q...>>>;
+    const auto& view = std::get<K>(views_);
+    std::uint32_t slot = int(K) == driver_term_ ? std::uint32_t(i) : view.find(e.index);
+    slots[K] = slot;
+    return T::optional || slot != kNoSlot;
+  }
+
+  template <std::size_t K>
+  bool match_filter(Entity e) const {
+    using Fl = detail::Filter<std::tuple_element_t<K, std::tuple<F...>>>;
+    const auto& view = std::get<K>(fviews_);
+    std::uint32_t slot = view.find(e.index);
+    if constexpr (Fl::kind == detail::FilterKind::with) return slot != kNoSlot;
+    else if constexpr (Fl::kind == detail::FilterKind::without) return slot == kNoSlot;
+    else if constexpr (Fl::kind == detail::FilterKind::added) return slot != kNoSlot && view.added[slot] > last_run_;
+    else return slot != kNoSlot && view.changed[slot] > last_run_;
+  }
+
+  bool match(std::size_t i, Slots& slots) const {
+    Entity e = driver_[i];
+    bool terms = [&]<std::size_t... K>(std::index_sequence<K...>) {
+      return (match_term<K>(i, e, slots) && ...);
+    }(std::make_index_sequence<N>{});
+    if (!terms) return false;
+    return [&]<std::size_t... K>(std::index_sequence<K...>) {
+      return (match_filter<K>(e) && ...);
+    }(std::make_index_sequence<NF>{});
+  }
+
+  template <std::size_t K>
+  typename detail::Term<std::tuple_element_t<K, std::tuple<Q...>>>::Ref ref(const Slots& slots) {
+    using T = detail::Term<std::tuple_element_t<K, std::tuple<Q...>>>;
+    const auto& view = std::get<K>(views_);
+    std::uint32_t slot = slots[K];
+    if constexpr (T::optional) {
+      if (slot == kNoSlot) return nullptr;
+      if constexpr (T::writes) view.changed[slot] = tick_;
+      return &view.data[slot];
+    } else {
+      if constexpr (T::writes) view.changed[slot] = tick_;
+      return view.data[slot];
+    }
+  }
+
+  Item make(std::size_t i, const Slots& slots) {
+    return [&]<std::size_t... K>(std::index_sequence<K...>) {
+      return Item{driver_[i], ref<K>(slots)...};
+    }(std::make_index_sequence<N>{});
+  }
+
+  using Views = std::tuple<detail::ColumnView<typename detail::Term<Q>::Component>...>;
+  using FViews = std::tuple<detail::ColumnView<typename detail::Filter<F>::Component>...>;
+  std::tuple<Column<typename detail::Term<Q>::Component>*...> cols_;
+  std::tuple<Column<typename detail::Filter<F>::Component>*...> fcols_;
+  Views views_;
+  FViews fviews_;
+  std::vector<Entity> all_;
+  const Entity* driver_ = nullptr;
+  std::size_t driver_size_ = 0;
+  int driver_term_ = -1;
+  bool empty_ = false;
+  Tick last_run_;
+  Tick tick_;
+};
+
+}  // namespace engine

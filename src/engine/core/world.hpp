@@ -1,0 +1,207 @@
+#pragma once
+// The world: entities, their components, resources, messages, change ticks, per-system state and
+// observers. Everything runs on the main thread; systems are plain functions of World&.
+#include "engine/core/entity.hpp"
+#include "engine/core/messages.hpp"
+#include "engine/core/storage.hpp"
+#include "engine/core/system_state.hpp"
+#include "engine/core/type_key.hpp"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+namespace engine {
+
+// Written for every component of type T taken off an entity, or despawned with it.
+template <class T>
+struct Removed {
+  Entity entity;
+};
+
+// The parent of an entity. The world keeps the parent's Children in step.
+struct ChildOf {
+  Entity parent;
+  friend bool operator==(const ChildOf&, const ChildOf&) = default;
+};
+
+// The children of an entity in the order they were attached. Maintained by the world; never
+// insert it yourself.
+struct Children {
+  std::vector<Entity> entities;
+  auto begin() const { return entities.begin(); }
+  auto end() const { return entities.end(); }
+  std::size_t size() const { return entities.size(); }
+  bool empty() const { return entities.empty(); }
+  Entity operator[](std::size_t i) const { return entities[i]; }
+};
+
+// Components that must come with another (Transform brings GlobalTransform). Specialised next to
+// the component that needs it.
+template <class T>
+struct RequiredComponents {
+  static void add(World&, Entity) {}
+};
+
+template <class T> struct With {};
+template <class T> struct Without {};
+template <class T> struct Added {};    // added since the running system last ran
+template <class T> struct Changed {};  // added or mutably accessed since the running system last ran
+template <class T> struct Maybe {};    // optional term: yields a pointer, null when absent
+
+template <class Terms, class Filters>
+class Query;
+class Commands;
+struct ScheduleLabel;
+struct Schedules;
+
+using EntityHook = std::function<void(World&, Entity)>;
+
+class World {
+ public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // ---- entities
+  template <class... Cs>
+  Entity spawn(Cs&&... components);
+  Entity spawn_empty();
+  // Despawns the entity and all its descendants. False when it was not alive.
+  bool despawn(Entity e);
+  bool alive(Entity e) const;
+  std::size_t entity_count() const { return live_count_; }
+  // Every live entity, in slot order (for tests and tools; queries are the normal way).
+  std::vector<Entity> entities() const;
+
+  // ---- components
+  template <class T> const T* get(Entity e) const;
+  template <class T> T* get_mut(Entity e);  // marks it changed
+  template <class T> bool has(Entity e) const;
+  // Adds or replaces components. False when the entity is not alive.
+  template <class... Cs> bool insert(Entity e, Cs&&... components);
+  template <class T> bool remove(Entity e);
+  // Writes (and marks changed) only when the value differs; inserts when absent. True if written.
+  template <class T> bool set_if_neq(Entity e, T value);
+  template <class T> bool is_added(Entity e) const;
+  template <class T> bool is_changed(Entity e) const;
+  template <class T> std::size_t count() const;
+
+  // ---- queries: for (auto [e, a, b] : world.query<A, const B>(With<C>{}, Without<D>{}))
+  // A mutable term marks every component it hands out as changed; read with const where you only
+  // read, and write through get_mut / set_if_neq when writing is rare.
+  template <class... Q, class... F>
+  Query<std::tuple<Q...>, std::tuple<F...>> query(F... filters);
+  // The one match, or nothing when there are none or several.
+  template <class... Q, class... F>
+  auto single(F... filters);
+
+  // ---- resources
+  template <class R> void insert_resource(R value);
+  template <class R> R& init_resource();  // default-constructs when absent
+  template <class R> std::optional<R> remove_resource();
+  template <class R> bool has_resource() const;
+  template <class R> const R& resource() const;  // the resource must exist
+  template <class R> R& resource_mut();          // marks it changed; the resource must exist
+  template <class R> const R* get_resource() const;
+  template <class R> R* get_resource_mut();      // marks it changed when present
+  template <class R> bool resource_added() const;
+  template <class R> bool resource_changed() const;
+  template <class R> bool set_resource_if_neq(R value);
+
+  // ---- messages
+  template <class M> void add_message();
+  template <class M> void write(M message);
+  template <class M> MessageRange<M, false> read();
+  template <class M> MessageRange<M, true> read_mut();
+  template <class T> MessageRange<Removed<T>, false> removed();
+  // Swaps every message queue's buffers; the First schedule does this once per frame.
+  void update_messages();
+
+  // ---- systems
+  Commands commands();
+  template <class T> T& local();
+  SystemState& current_system() { return *ctx_; }
+  Tick change_tick() const { return change_tick_; }
+  Tick last_run() const { return ctx_->last_run; }
+  // Runs fn as the system whose state is `state`: ticks, context and commands applied after.
+  void run_as(SystemState& state, const std::function<void(World&)>& fn);
+  bool run_condition_as(SystemState& state, const std::function<bool(World&)>& fn);
+  // Runs a function as a system with state of its own kept by the world (tests, tools).
+  void run_system(void (*fn)(World&));
+  void apply_commands(CommandQueue& queue);
+  // Applies commands queued by code running outside any system (tests, start-up code).
+  void flush();
+  Schedules& schedules() { return *schedules_; }
+  // Runs a schedule now. False when no schedule has that label.
+  bool run_schedule(const ScheduleLabel& label);
+
+  // ---- observers
+  template <class T> void on_add(EntityHook hook);     // component newly added
+  template <class T> void on_insert(EntityHook hook);  // added or replaced
+  template <class T> void on_remove(EntityHook hook);  // about to be removed (value still readable)
+  template <class E> void observe(std::function<void(World&, const E&, Entity)> observer);
+  template <class E> void trigger(const E& event, Entity target = Entity::null());
+
+ private:
+  template <class T> friend struct ColumnOps;
+  friend class Commands;
+
+  struct EntityMeta {
+    std::uint32_t generation = 0;
+    bool alive = false;
+  };
+  struct ResourceSlot {
+    std::shared_ptr<void> value;
+    Tick added = 0;
+    Tick changed = 0;
+  };
+  struct MessageSlot {
+    std::shared_ptr<void> queue;
+    void (*swap)(void*) = nullptr;
+  };
+  struct Hooks {
+    std::vector<EntityHook> on_add, on_insert, on_remove;
+  };
+
+  template <class T> Column<T>* column() const;
+  template <class T> Column<T>& column_or_create();
+  template <class M> MessageQueue<M>& queue();
+  template <class T> void insert_one(Entity e, T&& value);
+  template <class T> void run_hooks(const std::vector<EntityHook> Hooks::*which, Entity e);
+  template <class T> bool hooks_for(std::uint32_t id) const;
+  void check_not_iterating(int iterating, std::string_view type) const {
+    if (iterating > 0) structural_change_during_query(type);
+  }
+  [[noreturn]] void structural_change_during_query(std::string_view type) const;
+  void attach_child(Entity child, Entity parent);
+  void detach_child(Entity child, Entity parent);
+  [[noreturn]] void missing_resource(std::string_view type) const;
+
+  std::vector<EntityMeta> metas_;
+  std::vector<std::uint32_t> free_;
+  std::size_t live_count_ = 0;
+  std::vector<ColumnSlot> columns_;
+  std::vector<ResourceSlot> resources_;
+  std::vector<MessageSlot> messages_;
+  std::vector<Hooks> hooks_;
+  std::unordered_map<TypeKey, std::vector<std::function<void(World&, const void*, Entity)>>> observers_;
+  Tick change_tick_ = 1;
+  SystemState outside_;  // the context of code running outside any system
+  SystemState* ctx_ = &outside_;
+  std::unordered_map<void (*)(World&), std::unique_ptr<SystemState>> adhoc_systems_;
+  std::unique_ptr<Schedules> schedules_;
+};
+
+// Fatal error with a message (a violated assumption): logs and aborts.
+[[noreturn]] void fatal(std::string_view message);
+
+}  // namespace engine
+
+#include "engine/core/commands.hpp"
+#include "engine/core/query.hpp"
+#include "engine/core/world_impl.hpp"
