@@ -1,0 +1,150 @@
+#include "net/dialogue.hpp"
+
+#include "engine/log/debug_form.hpp"
+#include "engine/log/log.hpp"
+#include "net/wire.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <fcntl.h>
+#include <random>
+#include <sys/random.h>
+#include <unistd.h>
+
+namespace orv::net {
+namespace {
+
+bool equal_ignoring_case(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x + 32);
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y + 32);
+    if (x != y) return false;
+  }
+  return true;
+}
+
+std::string_view trim(std::string_view s) {
+  auto begin = s.find_first_not_of(" \t\r\n\f\v");
+  if (begin == std::string_view::npos) return {};
+  auto end = s.find_last_not_of(" \t\r\n\f\v");
+  return s.substr(begin, end - begin + 1);
+}
+
+}  // namespace
+
+Packet version_check_request() { return {0xC1, 0x06, 0x05, 0x01, 0x03, kClientPatch}; }
+Packet server_list_request() { return {0xC1, 0x04, 0xF4, 0x06}; }
+Packet game_server_info_request() { return {0xC1, 0x06, 0xF4, 0x03, 0x00, 0x00}; }
+
+VersionAnswer read_version_answer(const Packet& a, std::string_view brand_mark) {
+  VersionAnswer result;
+  if (a.size() >= 4 && a[2] == 0x05 && a[3] == 0x01) {
+    std::string wants = a.size() > 4 ? fmt::format(" (it wants patch {}, this is {})", a[4], kClientPatch) : "";
+    result.too_old = fmt::format("This Tarnvale is older than the server{}. Restart it to update.", wants);
+    return result;
+  }
+  result.brand_seen = a.size() >= 7 && a[2] == 0x02 && a[3] == 0x00 && brand_mark.size() == 3 &&
+                      std::equal(brand_mark.begin(), brand_mark.end(), a.begin() + 4,
+                                 [](char m, std::uint8_t b) { return static_cast<std::uint8_t>(m) == b; });
+  return result;
+}
+
+std::string proof_host_name(std::string_view host) {
+  std::string out;
+  for (char c : trim(host)) {
+    if (c < '!' || c > '~') continue;
+    if (out.size() == 74) break;
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    out.push_back(c);
+  }
+  return out;
+}
+
+Nonce make_nonce() {
+  Nonce nonce{};
+  std::size_t got = 0;
+  while (got < nonce.size()) {
+    ssize_t n = getrandom(nonce.data() + got, nonce.size() - got, 0);
+    if (n > 0) {
+      got += static_cast<std::size_t>(n);
+    } else if (n < 0 && errno != EINTR) {
+      break;
+    }
+  }
+  if (got < nonce.size()) {
+    // No kernel randomness: still never repeat within the process.
+    ORV_LOG(warn, "orv_client::net", "net: no system randomness for the proof nonce, using the clock");
+    static std::atomic<std::uint64_t> counter{0};
+    std::seed_seq seed{static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()),
+                       counter.fetch_add(1), static_cast<std::uint64_t>(getpid())};
+    std::mt19937_64 engine(seed);
+    for (auto& b : nonce) b = static_cast<std::uint8_t>(engine());
+  }
+  return nonce;
+}
+
+Packet proof_request(const Nonce& nonce, std::string_view host_name) {
+  Packet p{0xC1, static_cast<std::uint8_t>(22 + host_name.size()), 0xF4, 0x4D, 0x00, 0x00};
+  p.insert(p.end(), nonce.begin(), nonce.end());
+  p.insert(p.end(), host_name.begin(), host_name.end());
+  return p;
+}
+
+std::vector<std::uint8_t> proof_message(std::string_view label, const Nonce& nonce,
+                                        std::span<const std::uint8_t, 2> port_bytes,
+                                        std::string_view host_name) {
+  std::vector<std::uint8_t> m;
+  m.reserve(label.size() + 16 + 2 + host_name.size());
+  m.insert(m.end(), label.begin(), label.end());
+  m.insert(m.end(), nonce.begin(), nonce.end());
+  m.insert(m.end(), port_bytes.begin(), port_bytes.end());
+  m.insert(m.end(), host_name.begin(), host_name.end());
+  return m;
+}
+
+Expected<ProofCheck> check_server_proof(const Packet& a, const Nonce& nonce, std::string_view host_name,
+                                        std::string_view label, std::span<const std::uint8_t> public_key,
+                                        const ProofVerifier& verify) {
+  if (a.size() < 70 || a[2] != 0xF4 || a[3] != 0x4D) return Expected<ProofCheck>::fail("bad server info");
+  ProofCheck check;
+  check.port = le16(a, 4);
+  std::span<const std::uint8_t, 2> port_bytes(a.data() + 4, 2);
+  std::vector<std::uint8_t> message = proof_message(label, nonce, port_bytes, host_name);
+  check.signature_valid = verify && verify(message, std::span(a.data() + 6, 64), public_key);
+  return check;
+}
+
+Expected<std::uint16_t> game_server_info_port(const Packet& a) {
+  if (a.size() < 22) return Expected<std::uint16_t>::fail("bad server info");
+  return le16(a, 20);
+}
+
+std::optional<std::string> decide_server_proof(bool brand_seen, bool signature_valid, std::string_view host_name,
+                                               std::span<const std::string> official_hosts) {
+  bool official = std::any_of(official_hosts.begin(), official_hosts.end(),
+                              [&](const std::string& h) { return equal_ignoring_case(h, host_name); });
+  std::optional<std::string> refusal;
+  if (official) {
+    if (!brand_seen) refusal = std::string(kUpdatingText);
+    else if (!signature_valid) refusal = std::string(kPlaysOnlyText);
+  } else if (!(brand_seen && signature_valid)) {
+    refusal = std::string(kPlaysOnlyText);
+  }
+  std::string outcome = refusal ? "Err(" + engine::debug_quoted(*refusal) + ")" : "Ok(true)";
+  ORV_LOG(info, "orv_client::net", "net: server proof: ours {}, signed {} -> {}", brand_seen, signature_valid, outcome);
+  return refusal;
+}
+
+std::optional<std::string> fallback_for(std::string_view host, std::string_view connect_host,
+                                        std::string_view fallback_address) {
+  if (fallback_address.empty() || !equal_ignoring_case(host, connect_host)) return std::nullopt;
+  return std::string(fallback_address);
+}
+
+}  // namespace orv::net

@@ -1,0 +1,56 @@
+#pragma once
+// Reading numbers and texts out of packet bytes. Callers check the length first; these helpers
+// assume the bytes they read are present.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace orv::net {
+
+using Bytes = std::span<const std::uint8_t>;
+
+inline std::uint16_t le16(Bytes b, std::size_t at) {
+  return static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8));
+}
+inline std::uint16_t be16(Bytes b, std::size_t at) {
+  return static_cast<std::uint16_t>((b[at] << 8) | b[at + 1]);
+}
+inline std::uint32_t le32(Bytes b, std::size_t at) {
+  return static_cast<std::uint32_t>(b[at]) | (static_cast<std::uint32_t>(b[at + 1]) << 8) |
+         (static_cast<std::uint32_t>(b[at + 2]) << 16) | (static_cast<std::uint32_t>(b[at + 3]) << 24);
+}
+inline std::uint32_t be32(Bytes b, std::size_t at) {
+  return (static_cast<std::uint32_t>(b[at]) << 24) | (static_cast<std::uint32_t>(b[at + 1]) << 16) |
+         (static_cast<std::uint32_t>(b[at + 2]) << 8) | static_cast<std::uint32_t>(b[at + 3]);
+}
+inline std::uint64_t le64(Bytes b, std::size_t at) {
+  return static_cast<std::uint64_t>(le32(b, at)) | (static_cast<std::uint64_t>(le32(b, at + 4)) << 32);
+}
+inline std::uint64_t be64(Bytes b, std::size_t at) {
+  return (static_cast<std::uint64_t>(be32(b, at)) << 32) | static_cast<std::uint64_t>(be32(b, at + 4));
+}
+// Actor indexes on the wire: 16 bits with the top bit cleared.
+inline std::uint16_t be_index(Bytes b, std::size_t at) { return be16(b, at) & 0x7FFF; }
+inline std::uint16_t le_index(Bytes b, std::size_t at) { return le16(b, at) & 0x7FFF; }
+
+// Decodes UTF-8, each invalid or cut-off sequence becoming one U+FFFD.
+std::string utf8_lossy(Bytes bytes);
+
+// A fixed-width text field: the bytes before the first zero (all of them when there is none),
+// decoded lossily. The part of the field past the end of `bytes` is ignored.
+std::string string_from_field(Bytes bytes, std::size_t start, std::size_t width);
+
+// Exactly `width` bytes: the input cut to the width, or followed by zero bytes up to it.
+std::vector<std::uint8_t> zero_padded(Bytes bytes, std::size_t width);
+std::vector<std::uint8_t> zero_padded(std::string_view text, std::size_t width);
+
+// Length of one item record in its compact wire form starting at `bytes`.
+struct ItemRecordLen {
+  bool complete = false;      // the record fits in `bytes`
+  std::size_t length = 0;     // 0 when fewer than 5 bytes are present
+};
+ItemRecordLen item_record_len(Bytes bytes);
+
+}  // namespace orv::net

@@ -1,0 +1,465 @@
+#!/usr/bin/env python3
+"""A scriptable connect server, game server and chat-room server on loopback ports.
+
+It speaks the connect dialogue with a signed server proof, login with result codes, the character
+list with create, delete and pick, world entry, logout, and sends scripted packets (see script.py
+and README.md). Every packet the client sends is written, deciphered, to the --record file.
+
+Prints "ready connect=PORT game=PORT chat=PORT" on standard output once it listens, and stops by
+itself after --timeout seconds.
+"""
+import argparse
+import os
+import socket
+import sys
+import threading
+import time
+
+import orvproto
+import script as scripting
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+class Recorder:
+    def __init__(self, path):
+        self.lock = threading.Lock()
+        self.file = open(path, "a", encoding="utf-8") if path else None
+
+    def write(self, line, packet):
+        if self.file:
+            with self.lock:
+                self.file.write(f"{line} {packet.hex(' ')}\n")
+                self.file.flush()
+
+
+def log(text):
+    print(f"test-server: {text}", file=sys.stderr, flush=True)
+
+
+def recv_some(conn):
+    try:
+        return conn.recv(65536)
+    except (ConnectionResetError, OSError):
+        return b""
+
+
+def load_signing_key(path):
+    from cryptography.hazmat.primitives import serialization
+    with open(path, "rb") as f:
+        return serialization.load_pem_private_key(f.read(), password=None)
+
+
+def sign(key, message):
+    from cryptography.hazmat.primitives import hashes
+    from cryptography.hazmat.primitives.asymmetric import ec
+    from cryptography.hazmat.primitives.asymmetric.utils import decode_dss_signature
+    r, s = decode_dss_signature(key.sign(message, ec.ECDSA(hashes.SHA256())))
+    return r.to_bytes(32, "big") + s.to_bytes(32, "big")
+
+
+class Character:
+    def __init__(self, name, class_number, level):
+        self.name, self.class_number, self.level = name, class_number, level
+
+    def record(self):
+        """The 44-byte record of the character list (gear block at byte 15)."""
+        r = bytearray(44)
+        name = self.name.encode("utf-8")[:10]
+        r[1:1 + len(name)] = name
+        r[12:14] = (self.level & 0xFFFF).to_bytes(2, "little")
+        gear = bytearray(b"\xff" * 27)
+        gear[0] = (self.class_number << 2) & 0xFF
+        gear[1] = 0
+        r[15:42] = gear
+        return bytes(r)
+
+
+class World:
+    """What every game connection shares: accounts and characters."""
+
+    def __init__(self, args):
+        self.lock = threading.Lock()
+        self.accounts = dict(a.split(":", 1) for a in args.account)
+        self.characters = []
+        for c in args.character:
+            name, cls, level = (c.split(":") + ["0", "1"])[:3]
+            self.characters.append(Character(name, int(cls), int(level)))
+
+
+# ---------------------------------------------------------------------------------------------
+
+def connect_session(conn, args, proto, recorder, key):
+    """One connect-server conversation: greeting, version, list, proof or info."""
+    pending = b""
+
+    def read_packet():
+        nonlocal pending
+        while True:
+            packets, rest = orvproto.read_plain_packets(pending)
+            if packets:
+                pending = rest + b"".join(packets[1:])
+                recorder.write("connect", packets[0])
+                return packets[0]
+            data = recv_some(conn)
+            if not data:
+                return None
+            pending += data
+
+    conn.sendall(bytes.fromhex("c1 04 00 01"))
+    if read_packet() is None:
+        return
+    if args.too_old is not None:
+        conn.sendall(bytes([0xC1, 0x05, 0x05, 0x01, args.too_old & 0xFF]) if args.too_old >= 0
+                     else bytes([0xC1, 0x04, 0x05, 0x01]))
+    elif args.no_brand:
+        conn.sendall(bytes.fromhex("c1 05 02 00 00"))
+    else:
+        conn.sendall(orvproto.with_size(0xC1, bytes([0x02, 0x00]) + proto.brand_mark.encode()[:3]))
+    if read_packet() is None:
+        return
+    conn.sendall(orvproto.with_size(0xC2, bytes([0xF4, 0x06, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00])))
+    request = read_packet()
+    if request is None:
+        return
+    port = args.game_port_announced or args.game_port
+    port_bytes = port.to_bytes(2, "little")
+    if request[2:4] == b"\xf4\x4d":
+        nonce, host = request[6:22], request[22:]
+        signature = sign(key, proto.label.encode() + nonce + port_bytes + host)
+        if args.bad_signature:
+            signature = bytes([signature[0] ^ 1]) + signature[1:]
+        answer = orvproto.with_size(0xC1, b"\xf4\x4d" + port_bytes + signature)
+        if args.short_proof:
+            answer = bytes([0xC1, len(answer) - 1]) + answer[2:-1]
+        log(f"proof for host {host.decode(errors='replace')!r}")
+        conn.sendall(answer)
+    elif request[2:4] == b"\xf4\x03":
+        conn.sendall(orvproto.with_size(0xC1, b"\xf4\x03" + bytes(16) + port_bytes))
+    # Stay open and idle until the client goes.
+    while recv_some(conn):
+        pass
+
+
+class GameSession:
+    def __init__(self, conn, args, proto, recorder, world, scr):
+        self.conn, self.args, self.proto, self.recorder = conn, args, proto, recorder
+        self.world, self.script = world, scr
+        self.reader = orvproto.ClientReader(proto, proto.client_send_keys(1))
+        self.writer = orvproto.ServerWriter(proto, proto.client_receive_keys(1))
+        self.open = True
+        self.muted = False
+        self.name = None
+
+    # -- plumbing
+    def send(self, packet):
+        if self.muted or not self.open:
+            return
+        try:
+            self.conn.sendall(self.writer.encode(packet))
+        except OSError:
+            self.open = False
+
+    def next_packet(self, timeout=None):
+        deadline = None if timeout is None else time.monotonic() + timeout
+        while self.open:
+            packet = self.reader.next_packet()
+            if packet is not None:
+                self.recorder.write("game", packet)
+                return packet
+            if deadline is not None:
+                left = deadline - time.monotonic()
+                if left <= 0:
+                    return None
+                self.conn.settimeout(left)
+            else:
+                self.conn.settimeout(None)
+            try:
+                data = self.conn.recv(65536)
+            except socket.timeout:
+                return None
+            except OSError:
+                data = b""
+            if not data:
+                self.open = False
+                return None
+            self.reader.feed(data)
+        return None
+
+    def close(self):
+        if self.open:
+            self.open = False
+            try:
+                self.conn.shutdown(socket.SHUT_RDWR)
+            except OSError:
+                pass
+
+    def run_steps(self, steps):
+        for step in steps:
+            if not self.open:
+                return
+            if step.verb == "send":
+                self.send(step.data)
+            elif step.verb == "sleep":
+                time.sleep(step.seconds)
+            elif step.verb == "expect":
+                deadline = time.monotonic() + 5
+                while self.open:
+                    packet = self.next_packet(timeout=max(0.0, deadline - time.monotonic()))
+                    if packet is None:
+                        log(f"script line {step.line}: expected packet did not come")
+                        break
+                    self.handle(packet)
+                    if scripting.matches(step.pattern, packet):
+                        break
+            elif step.verb == "close":
+                self.close()
+            elif step.verb == "mute":
+                self.muted = True
+
+    # -- the game
+    def run(self):
+        self.send(bytes.fromhex("c1 0c f1 00 01 00 00") + b"20404")
+        self.run_steps(self.script.at.get("connect", []))
+        while self.open:
+            packet = self.next_packet()
+            if packet is None:
+                break
+            self.handle(packet)
+
+    def handle(self, p):
+        code = (p[2], p[3]) if p[0] in (0xC1, 0xC3) and len(p) >= 4 else \
+               (p[3], p[4]) if len(p) >= 5 else (None, None)
+        if code == (0xF1, 0x01):
+            self.login(p)
+        elif code == (0xF3, 0x00):
+            self.character_list()
+        elif code == (0xF3, 0x01):
+            self.create(p)
+        elif code == (0xF3, 0x02):
+            self.delete(p)
+        elif code == (0xF3, 0x03):
+            self.pick(p)
+        elif code == (0xF1, 0x02):
+            kind = p[4] if len(p) > 4 else 0
+            self.send(bytes([0xC3, 0x05, 0xF1, 0x02, kind]))
+            if kind != 1:
+                time.sleep(0.05)
+                self.close()
+        for pattern, steps in self.script.when:
+            if scripting.matches(pattern, p):
+                self.run_steps(steps)
+
+    def login(self, p):
+        key = self.proto.login_key
+        account = orvproto.unscramble_text(p[4:14], key).decode("utf-8", "replace")
+        password = orvproto.unscramble_text(p[14:34], key).decode("utf-8", "replace")
+        version, serial = p[38:43], p[43:59]
+        if self.args.login_code is not None:
+            result = self.args.login_code
+        elif version != b"20404" or serial.decode(errors="replace") != self.proto.client_serial:
+            result = 6
+        elif account not in self.world.accounts:
+            result = 2
+        elif self.world.accounts[account] != password:
+            result = 0
+        else:
+            result = 1
+        log(f"login {account!r}: {result}")
+        if self.args.short_login_reply:
+            self.send(bytes([0xC1, 0x04, 0xF1, 0x01]))
+            return
+        self.send(bytes([0xC1, 0x05, 0xF1, 0x01, result]))
+        if result == 1:
+            self.run_steps(self.script.at.get("login", []))
+
+    def character_list(self):
+        if self.args.gates is not None:
+            self.send(orvproto.with_size(0xC1, b"\x0d\x00" + bytes(10) + b"[gates] " +
+                                         self.args.gates.encode() + b"\x00"))
+        with self.world.lock:
+            records = [c.record() for c in self.world.characters[:5]]
+        body = bytes([0xF3, 0x00, self.args.list_flags, 0x00, len(records), 0x00]) + b"".join(records)
+        self.send(orvproto.with_size(0xC1, body))
+
+    def create(self, p):
+        name = orvproto.field_text(p, 4, 10)
+        class_number = p[14] >> 2 if len(p) > 14 else 0
+        with self.world.lock:
+            taken = any(c.name == name for c in self.world.characters) or self.args.refuse_create
+            if not taken:
+                self.world.characters.append(Character(name, class_number, 1))
+        if taken:
+            self.send(bytes([0xC1, 0x05, 0xF3, 0x01, 0x00]))
+            return
+        raw_name = name.encode()[:10]
+        answer = bytearray(19)
+        answer[0:5] = bytes([0xC1, 19, 0xF3, 0x01, 0x01])
+        answer[5:5 + len(raw_name)] = raw_name
+        answer[16:18] = (1).to_bytes(2, "little")
+        answer[18] = (class_number << 5) & 0xFF
+        self.send(bytes(answer))
+
+    def delete(self, p):
+        name = orvproto.field_text(p, 4, 10)
+        phrase = p[14:].split(b"\0", 1)[0].decode(errors="replace")
+        with self.world.lock:
+            ok = phrase == self.args.delete_phrase and any(c.name == name for c in self.world.characters)
+            if ok:
+                self.world.characters = [c for c in self.world.characters if c.name != name]
+        self.send(bytes([0xC1, 0x05, 0xF3, 0x02, 1 if ok else 0]))
+
+    def pick(self, p):
+        self.name = orvproto.field_text(p, 4, 10)
+        x, y, map_number = self.args.spawn
+        a = bytearray(86)
+        a[0:4] = bytes([0xC3, 86, 0xF3, 0x03])
+        a[4], a[5] = x, y
+        a[6:8] = map_number.to_bytes(2, "little")
+        a[8:16] = (123456).to_bytes(8, "big")                   # experience
+        a[24:26] = (5).to_bytes(2, "little")                     # points left
+        for k, v in enumerate((25, 26, 27, 28, 29)):             # five stats
+            a[26 + 2 * k:28 + 2 * k] = v.to_bytes(2, "little")
+        a[36:40] = (100).to_bytes(4, "little")                   # life
+        a[40:44] = (110).to_bytes(4, "little")                   # max life
+        a[44:48] = (50).to_bytes(4, "little")                    # mana
+        a[48:52] = (60).to_bytes(4, "little")                    # max mana
+        a[60:64] = (30).to_bytes(4, "little")                    # gauge
+        a[64:68] = (40).to_bytes(4, "little")                    # gauge max
+        a[68:72] = (9999).to_bytes(4, "little")                  # money
+        a[82:84] = (12).to_bytes(2, "little")                    # attack speed
+        a[84:86] = (13).to_bytes(2, "little")                    # magic speed
+        self.send(bytes(a))
+        self.run_steps(self.script.at.get("world", []))
+
+
+def chat_session(conn, args, proto, recorder):
+    """A chat room: answers the join with the member list and echoes every line back."""
+    reader = orvproto.ClientReader(proto, proto.client_send_keys(args.chat_set))
+    joined = False
+    while True:
+        try:
+            packet = reader.next_packet()
+        except orvproto.ProtocolError as e:
+            log(f"chat: {e}")
+            return
+        if packet is None:
+            data = recv_some(conn)
+            if not data:
+                return
+            reader.feed(data)
+            continue
+        recorder.write("chat", packet)
+        if not joined and packet[:4] == b"\xc1\x10\x00\x00":
+            joined = True
+            member = bytes([0]) + b"Friend".ljust(10, b"\0")
+            conn.sendall(orvproto.with_size(0xC2, bytes([0x02, 0x00, 0x00, 0x01, 0x00]) + member))
+        elif packet[:3] == b"\xc1\x03\x01":
+            return
+        elif len(packet) >= 3 and packet[2] == 0x04:
+            conn.sendall(packet)
+
+
+# ---------------------------------------------------------------------------------------------
+
+def serve(listener, handler, stop):
+    listener.settimeout(0.2)
+    while not stop.is_set():
+        try:
+            conn, _ = listener.accept()
+        except socket.timeout:
+            continue
+        except OSError:
+            return
+        conn.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
+
+        def run(c=conn):
+            try:
+                handler(c)
+            except (orvproto.ProtocolError, OSError) as e:
+                log(f"connection ended: {e}")
+            finally:
+                c.close()
+        threading.Thread(target=run, daemon=True).start()
+
+
+def listen(host, port):
+    s = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    s.bind((host, port))
+    s.listen(8)
+    return s
+
+
+def parse_args(argv):
+    p = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    p.add_argument("--host", default="127.0.0.1", help="loopback address to listen on")
+    p.add_argument("--connect-port", type=int, default=44406)
+    p.add_argument("--game-port", type=int, default=55901)
+    p.add_argument("--game-port-announced", type=int, default=0, help="port put in the proof answer")
+    p.add_argument("--chat-port", type=int, default=-1, help="chat-room port (-1: none, 0: any)")
+    p.add_argument("--chat-set", type=int, default=1, choices=[0, 1], help="key set of the chat line")
+    p.add_argument("--settings", default=None, help="settings file (default: ORV_SETTINGS)")
+    p.add_argument("--key", default=os.path.join(HERE, "test_service_key.pem"), help="P-256 signing key (PEM)")
+    p.add_argument("--script", default=None, help="script file (see README.md)")
+    p.add_argument("--record", default=None, help="append every client packet to this file")
+    p.add_argument("--account", action="append", default=[], help="NAME:PASSWORD (default tester:secret)")
+    p.add_argument("--character", action="append", default=[], help="NAME:CLASS:LEVEL (default Hero:0:10)")
+    p.add_argument("--login-code", type=int, default=None, help="answer every login with this code")
+    p.add_argument("--short-login-reply", action="store_true")
+    p.add_argument("--too-old", type=int, default=None, help="refuse the version with this patch (-1: no patch byte)")
+    p.add_argument("--no-brand", action="store_true", help="answer the version check without the brand mark")
+    p.add_argument("--bad-signature", action="store_true")
+    p.add_argument("--short-proof", action="store_true", help="send a 69-byte proof answer")
+    p.add_argument("--gates", default=None, help="send a '[gates] TEXT' notice before the list")
+    p.add_argument("--list-flags", type=int, default=0)
+    p.add_argument("--refuse-create", action="store_true")
+    p.add_argument("--delete-phrase", default="1234567890")
+    p.add_argument("--spawn", default="130,140,0", help="X,Y,MAP of the world entry")
+    p.add_argument("--timeout", type=float, default=120.0, help="stop after this many seconds")
+    args = p.parse_args(argv)
+    args.account = args.account or ["tester:secret"]
+    args.character = args.character or ["Hero:0:10"]
+    args.spawn = tuple(int(v) for v in args.spawn.split(","))
+    return args
+
+
+def main(argv=None):
+    args = parse_args(argv)
+    if not (args.host.startswith("127.") or args.host in ("localhost", "::1")):
+        print("test-server: listens on loopback addresses only", file=sys.stderr)
+        return 2
+    proto = orvproto.settings_protocol(args.settings)
+    key = load_signing_key(args.key)
+    scr = scripting.Script()
+    if args.script:
+        with open(args.script, encoding="utf-8") as f:
+            scr = scripting.parse_script(f.read())
+    recorder = Recorder(args.record)
+    world = World(args)
+    stop = threading.Event()
+
+    game = listen(args.host, args.game_port)
+    args.game_port = game.getsockname()[1]
+    connect = listen(args.host, args.connect_port)
+    chat = listen(args.host, args.chat_port) if args.chat_port >= 0 else None
+    threads = [
+        threading.Thread(target=serve, args=(connect, lambda c: connect_session(c, args, proto, recorder, key), stop), daemon=True),
+        threading.Thread(target=serve, args=(game, lambda c: GameSession(c, args, proto, recorder, world, scr).run(), stop), daemon=True),
+    ]
+    if chat:
+        threads.append(threading.Thread(target=serve, args=(chat, lambda c: chat_session(c, args, proto, recorder), stop), daemon=True))
+    for t in threads:
+        t.start()
+    chat_port = chat.getsockname()[1] if chat else 0
+    print(f"ready connect={connect.getsockname()[1]} game={args.game_port} chat={chat_port}", flush=True)
+    try:
+        stop.wait(args.timeout)
+    except KeyboardInterrupt:
+        pass
+    stop.set()
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
