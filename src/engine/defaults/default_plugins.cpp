@@ -1,0 +1,22 @@
+#include "engine/defaults/default_plugins.hpp"
+
+namespace engine {
+
+void LogPlugin::build(App&) {
+  log::init(settings);
+  for (log::Layer& layer : extra_layers) log::add_layer(std::move(layer));
+  extra_layers.clear();
+}
+
+void TransformPlugin::build(App& app) {
+  app.add_systems(PostUpdate, propagate_transforms).in_set(TransformSystems::Propagate);
+}
+
+void DefaultPlugins::build(App& app) {
+  app.add_plugins(std::move(log));
+  app.add_plugins(TransformPlugin{});
+  app.add_plugins(InputPlugin{});
+  app.add_plugins(std::move(window));
+}
+
+}  // namespace engine

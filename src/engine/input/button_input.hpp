@@ -1,0 +1,69 @@
+#pragma once
+// The state of buttons this frame: held, just pressed, just released. Systems may consume a press
+// (clear_just_pressed) or inject one (press) for the systems after them.
+#include <algorithm>
+#include <vector>
+
+namespace engine {
+
+template <class T>
+struct ButtonInput {
+  std::vector<T> held;
+  std::vector<T> pressed_now;
+  std::vector<T> released_now;
+
+  void press(T b) {
+    if (!contains(held, b)) {
+      held.push_back(b);
+      pressed_now.push_back(b);
+    }
+  }
+  void release(T b) {
+    if (erase(held, b)) released_now.push_back(b);
+  }
+  void release_all() {
+    for (T b : held) released_now.push_back(b);
+    held.clear();
+  }
+  bool pressed(T b) const { return contains(held, b); }
+  bool just_pressed(T b) const { return contains(pressed_now, b); }
+  bool just_released(T b) const { return contains(released_now, b); }
+  bool any_pressed(std::initializer_list<T> bs) const {
+    return std::any_of(bs.begin(), bs.end(), [&](T b) { return pressed(b); });
+  }
+  bool any_just_pressed(std::initializer_list<T> bs) const {
+    return std::any_of(bs.begin(), bs.end(), [&](T b) { return just_pressed(b); });
+  }
+  // Consumes: later systems this frame no longer see it as just pressed (it stays held).
+  bool clear_just_pressed(T b) { return erase(pressed_now, b); }
+  bool clear_just_released(T b) { return erase(released_now, b); }
+  // Forgets every state of the button.
+  void reset(T b) {
+    erase(held, b);
+    erase(pressed_now, b);
+    erase(released_now, b);
+  }
+  void reset_all() {
+    held.clear();
+    pressed_now.clear();
+    released_now.clear();
+  }
+  // Start of a frame: nothing is "just" anything any more.
+  void clear() {
+    pressed_now.clear();
+    released_now.clear();
+  }
+  const std::vector<T>& get_pressed() const { return held; }
+  const std::vector<T>& get_just_pressed() const { return pressed_now; }
+
+ private:
+  static bool contains(const std::vector<T>& v, T b) { return std::find(v.begin(), v.end(), b) != v.end(); }
+  static bool erase(std::vector<T>& v, T b) {
+    auto it = std::find(v.begin(), v.end(), b);
+    if (it == v.end()) return false;
+    v.erase(it);
+    return true;
+  }
+};
+
+}  // namespace engine

@@ -1,0 +1,101 @@
+#include "engine/input/input.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using engine::App;
+using engine::KeyCode;
+using engine::World;
+
+engine::KeyboardInput key(KeyCode code, engine::ButtonState state) {
+  engine::KeyboardInput k;
+  k.key_code = code;
+  k.state = state;
+  return k;
+}
+
+struct Seen {
+  std::vector<std::string> lines;
+};
+
+TEST(Input, PressHoldReleaseAcrossFrames) {
+  App app;
+  app.add_plugins(engine::InputPlugin{});
+  World& w = app.world();
+  w.write(key(KeyCode::KeyA, engine::ButtonState::Pressed));
+  app.update();
+  auto& keys = w.resource<engine::ButtonInput<KeyCode>>();
+  EXPECT_TRUE(keys.just_pressed(KeyCode::KeyA));
+  EXPECT_TRUE(keys.pressed(KeyCode::KeyA));
+  app.update();
+  EXPECT_FALSE(w.resource<engine::ButtonInput<KeyCode>>().just_pressed(KeyCode::KeyA));
+  EXPECT_TRUE(w.resource<engine::ButtonInput<KeyCode>>().pressed(KeyCode::KeyA));
+  w.write(key(KeyCode::KeyA, engine::ButtonState::Released));
+  app.update();
+  EXPECT_TRUE(w.resource<engine::ButtonInput<KeyCode>>().just_released(KeyCode::KeyA));
+  EXPECT_FALSE(w.resource<engine::ButtonInput<KeyCode>>().pressed(KeyCode::KeyA));
+}
+
+TEST(Input, ASystemConsumesOrInjectsForTheSystemsAfterIt) {
+  App app;
+  app.add_plugins(engine::InputPlugin{});
+  app.insert_resource(Seen{});
+  app.add_systems(engine::Update,
+                  {engine::named("consumer",
+                                 [](World& w) {
+                                   auto& keys = w.resource_mut<engine::ButtonInput<KeyCode>>();
+                                   if (keys.clear_just_pressed(KeyCode::Escape)) w.resource_mut<Seen>().lines.push_back("consumed");
+                                   keys.press(KeyCode::F1);  // injected
+                                 }),
+                   engine::named("later", [](World& w) {
+                     const auto& keys = w.resource<engine::ButtonInput<KeyCode>>();
+                     if (keys.just_pressed(KeyCode::Escape)) w.resource_mut<Seen>().lines.push_back("escape seen");
+                     if (keys.just_pressed(KeyCode::F1)) w.resource_mut<Seen>().lines.push_back("f1 seen");
+                   })})
+      .chain();
+  app.world().write(key(KeyCode::Escape, engine::ButtonState::Pressed));
+  app.update();
+  EXPECT_EQ(app.world().resource<Seen>().lines, (std::vector<std::string>{"consumed", "f1 seen"}));
+  EXPECT_TRUE(app.world().resource<engine::ButtonInput<KeyCode>>().pressed(KeyCode::Escape));
+}
+
+TEST(Input, FocusLossReleasesEverythingHeld) {
+  App app;
+  app.add_plugins(engine::InputPlugin{});
+  World& w = app.world();
+  w.write(key(KeyCode::ShiftLeft, engine::ButtonState::Pressed));
+  w.write(engine::MouseButtonInput{engine::MouseButton::Left, engine::ButtonState::Pressed});
+  app.update();
+  EXPECT_TRUE(w.resource<engine::Modifiers>().shift);
+  w.write(engine::KeyboardFocusLost{});
+  app.update();
+  EXPECT_FALSE(w.resource<engine::ButtonInput<KeyCode>>().pressed(KeyCode::ShiftLeft));
+  EXPECT_TRUE(w.resource<engine::ButtonInput<KeyCode>>().just_released(KeyCode::ShiftLeft));
+  EXPECT_FALSE(w.resource<engine::ButtonInput<engine::MouseButton>>().pressed(engine::MouseButton::Left));
+  EXPECT_FALSE(w.resource<engine::Modifiers>().shift);
+}
+
+TEST(Input, TouchesStartMoveAndEnd) {
+  App app;
+  app.add_plugins(engine::InputPlugin{});
+  World& w = app.world();
+  w.write(engine::TouchInput{engine::TouchPhase::Started, {10, 20}, 7});
+  app.update();
+  EXPECT_TRUE(w.resource<engine::Touches>().any_just_pressed());
+  w.write(engine::TouchInput{engine::TouchPhase::Moved, {15, 20}, 7});
+  app.update();
+  EXPECT_FALSE(w.resource<engine::Touches>().any_just_pressed());
+  ASSERT_NE(w.resource<engine::Touches>().get(7), nullptr);
+  EXPECT_EQ(w.resource<engine::Touches>().get(7)->position, glm::vec2(15, 20));
+  w.write(engine::TouchInput{engine::TouchPhase::Ended, {16, 21}, 7});
+  app.update();
+  EXPECT_EQ(w.resource<engine::Touches>().get(7), nullptr);
+  ASSERT_EQ(w.resource<engine::Touches>().ended.size(), 1u);
+  EXPECT_EQ(w.resource<engine::Touches>().ended[0].start, glm::vec2(10, 20));
+}
+
+}  // namespace

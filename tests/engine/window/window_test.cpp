@@ -1,0 +1,128 @@
+#include "engine/defaults/default_plugins.hpp"
+#include "engine/window/sdl_events.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+using engine::App;
+using engine::World;
+
+SDL_Event key_event(Uint32 type, SDL_Scancode scancode, SDL_Keycode sym) {
+  SDL_Event ev{};
+  ev.type = type;
+  ev.key.keysym.scancode = scancode;
+  ev.key.keysym.sym = sym;
+  return ev;
+}
+
+SDL_Event text_event(const char* text) {
+  SDL_Event ev{};
+  ev.type = SDL_TEXTINPUT;
+  std::strncpy(ev.text.text, text, sizeof(ev.text.text) - 1);
+  return ev;
+}
+
+std::vector<engine::KeyboardInput> keys_of(World& w) {
+  std::vector<engine::KeyboardInput> out;
+  for (const auto& k : w.read<engine::KeyboardInput>()) out.push_back(k);
+  return out;
+}
+
+TEST(SdlEvents, TextIsPairedWithTheKeyThatTypedIt) {
+  World w;
+  engine::Entity win = w.spawn(engine::Window{}, engine::PrimaryWindow{});
+  engine::SdlEventContext ctx{win, nullptr, std::nullopt};
+  std::vector<SDL_Event> events = {
+      key_event(SDL_KEYDOWN, SDL_SCANCODE_A, SDLK_a), text_event("A"),       // shifted a
+      key_event(SDL_KEYUP, SDL_SCANCODE_A, SDLK_a),
+      key_event(SDL_KEYDOWN, SDL_SCANCODE_RETURN, SDLK_RETURN),              // types nothing
+      text_event("\xC3\xA9"),                                                // compose result, no key
+  };
+  engine::translate_sdl_events(w, ctx, events);
+  auto keys = keys_of(w);
+  ASSERT_EQ(keys.size(), 4u);
+  EXPECT_EQ(keys[0].key_code, engine::KeyCode::KeyA);
+  EXPECT_EQ(keys[0].text, std::optional<std::string>("A"));
+  EXPECT_EQ(keys[0].logical_key.character, "A");
+  EXPECT_EQ(keys[1].state, engine::ButtonState::Released);
+  EXPECT_FALSE(keys[1].text.has_value());
+  EXPECT_EQ(keys[2].logical_key.named, engine::NamedKey::Enter);
+  EXPECT_FALSE(keys[2].text.has_value());
+  EXPECT_EQ(keys[3].key_code, engine::KeyCode::Unidentified);
+  EXPECT_EQ(keys[3].text, std::optional<std::string>("\xC3\xA9"));
+}
+
+TEST(SdlEvents, CursorFocusAndResizeUpdateTheWindow) {
+  World w;
+  engine::Window window;
+  window.resolution.scale_factor_override = 2.0f;  // the program shows everything twice as large
+  engine::Entity win = w.spawn(window, engine::PrimaryWindow{});
+  engine::SdlEventContext ctx{win, nullptr, std::nullopt};
+  SDL_Event move{};
+  move.type = SDL_MOUSEMOTION;
+  move.motion.x = 100;
+  move.motion.y = 50;
+  SDL_Event focus{};
+  focus.type = SDL_WINDOWEVENT;
+  focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  SDL_Event resize{};
+  resize.type = SDL_WINDOWEVENT;
+  resize.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+  resize.window.data1 = 800;
+  resize.window.data2 = 600;
+  std::vector<SDL_Event> events = {move, focus, resize};
+  engine::translate_sdl_events(w, ctx, events);
+  const engine::Window* after = w.get<engine::Window>(win);
+  ASSERT_TRUE(after->cursor_position.has_value());
+  EXPECT_EQ(*after->cursor_position, glm::vec2(50, 25));  // logical under the override
+  EXPECT_FALSE(after->focused);
+  EXPECT_EQ(after->resolution.physical_width, 800u);
+  EXPECT_FLOAT_EQ(after->resolution.width(), 400.0f);
+  EXPECT_EQ(w.read<engine::KeyboardFocusLost>().size(), 1u);
+}
+
+TEST(Window, HeadlessPrimaryWindowAndCloseEndsTheLoopWithZero) {
+  App app;
+  engine::DefaultPlugins defaults;
+  defaults.log.settings.to_stderr = false;
+  defaults.window.headless = true;
+  defaults.window.primary_window.title = "Tarnvale";
+  defaults.window.primary_window.resolution.physical_width = 1280;
+  defaults.window.primary_window.resolution.physical_height = 720;
+  app.add_plugins(std::move(defaults));
+  app.add_systems(engine::Update, engine::named("close at 3", [](World& w) {
+                    if (w.resource<engine::FrameCount>().count == 3) {
+                      w.write(engine::WindowCloseRequested{*engine::primary_window(w)});
+                    }
+                  }));
+  auto win = engine::primary_window(app.world());
+  ASSERT_TRUE(win.has_value());
+  const engine::Window* window = app.world().get<engine::Window>(*win);
+  EXPECT_TRUE(window->headless);
+  EXPECT_TRUE(window->native_ready);
+  EXPECT_EQ(window->title, "Tarnvale");
+  EXPECT_EQ(window->resolution.physical_width, 1280u);
+  EXPECT_EQ(app.run(), 0);
+  EXPECT_FALSE(engine::primary_window(app.world()).has_value());
+}
+
+TEST(Window, HeadlessClipboardReadsBackWhatWasWritten) {
+  App app;
+  engine::DefaultPlugins defaults;
+  defaults.log.settings.to_stderr = false;
+  defaults.window.headless = true;
+  app.add_plugins(std::move(defaults));
+  app.world().resource_mut<engine::Clipboard>().set_text("hello");
+  app.world().resource_mut<engine::Clipboard>().request_read();
+  app.update();
+  EXPECT_EQ(app.world().resource<engine::Clipboard>().read_result, std::optional<std::string>("hello"));
+  app.update();
+  EXPECT_FALSE(app.world().resource<engine::Clipboard>().read_result.has_value());
+}
+
+}  // namespace
