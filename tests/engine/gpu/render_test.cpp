@@ -218,6 +218,34 @@ TEST_F(GpuRender, RewritingAVertexBufferEveryFrameShowsTheLatestData) {
   gpu::destroy(ctx(), *buffer);
 }
 
+// Per-frame vertex data straight from the transient ring, still valid after the ring grew.
+TEST_F(GpuRender, TransientSlicesSurviveTheRingGrowing) {
+  gpu::Image& image = target(16, 16);
+  const gpu::Pipeline pipeline = gpu::pipeline(ctx(), color_pipeline(ctx(), gpu::Format::rgba8_unorm));
+  const auto verts = quad(-1, -1, 1, 1, 0, {0, 1, 1, 1});
+  auto slice = gpu::transient_alloc(ctx(), sizeof(ColorVertex) * verts.size());
+  ASSERT_TRUE(slice);
+  std::memcpy(slice->data, verts.data(), slice->size);
+  const VkBuffer_T* first_chunk = slice->buffer->handle;
+  auto big = gpu::transient_alloc(ctx(), 3u << 20);  // more than the ring's 1 MiB
+  ASSERT_TRUE(big);
+  EXPECT_NE(big->buffer, slice->buffer);
+  EXPECT_EQ(slice->buffer->handle, first_chunk);
+
+  auto f = gpu::begin_frame(ctx());
+  ASSERT_TRUE(f);
+  gpu::RenderingDesc pass;
+  pass.colors = {{.image = &image, .clear = {0, 0, 0, 1}}};
+  gpu::cmd_begin_rendering(f->commands, pass);
+  gpu::cmd_bind_pipeline(f->commands, pipeline);
+  gpu::cmd_bind_vertex_buffer(f->commands, 0, *slice->buffer, slice->offset);
+  gpu::cmd_draw(f->commands, 6);
+  gpu::cmd_end_rendering(f->commands);
+  ASSERT_TRUE(gpu::end_frame(ctx()));
+  const auto pixels = read(image);
+  EXPECT_TRUE(near(pixel(pixels, 16, 8, 8), {0, 255, 255, 255}));
+}
+
 TEST_F(GpuRender, RejectedPipelineDescriptionGivesAnEmptyPipeline) {
   gpu::PipelineDesc desc = color_pipeline(ctx(), gpu::Format::rgba8_unorm);
   desc.vertex = {};

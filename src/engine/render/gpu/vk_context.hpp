@@ -9,6 +9,7 @@
 #include <volk.h>
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -47,7 +48,9 @@ struct FrameSlot {
   VkCommandBuffer drawing = VK_NULL_HANDLE;  // open frame recording, if any
   VkFence fence = VK_NULL_HANDLE;
   VkSemaphore acquired = VK_NULL_HANDLE;
-  std::vector<Buffer> transient;  // host-visible chunks; the last one is filled
+  // Host-visible chunks, the last one being filled; a deque so slices handed out keep pointing
+  // at their chunk when the ring grows.
+  std::deque<Buffer> transient;
   std::uint64_t transient_used = 0;
   std::vector<VkDescriptorPool> descriptor_pools;
   std::uint32_t descriptor_pools_used = 0;
