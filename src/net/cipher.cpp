@@ -58,8 +58,13 @@ PacketCipher make_cipher(const KeySet& keys, CheckBytes check) {
 
 void encipher_block(const PacketCipher& c, const std::uint8_t* chunk, std::size_t n,
                     std::uint8_t* block) {
-  std::uint8_t plain[8] = {};
-  std::memcpy(plain, chunk, n);
+  std::uint8_t plain[8];
+  if (n == 8) {
+    std::memcpy(plain, chunk, 8);
+  } else {
+    std::memset(plain, 0, 8);
+    std::memcpy(plain, chunk, n);
+  }
   std::uint32_t w[4];
   for (int k = 0; k < 4; ++k) w[k] = static_cast<std::uint32_t>(plain[2 * k] | (plain[2 * k + 1] << 8));
   std::uint32_t e[4];
@@ -147,18 +152,15 @@ Packet encode_packet(Packet packet, PacketCipher& cipher) {
     ORV_LOG(error, "orv_client::net", "net: C4 packet of {} bytes is too long, not sent", packet.size());
     return {};
   }
-  std::uint8_t chunk[8];
   Packet out(total);
   std::memcpy(out.data(), packet.data(), h);
-  std::size_t taken = 0;  // bytes of S consumed
+  // S is laid out in place: the serial over the last size byte, then the bytes from the code on.
+  packet[h - 1] = cipher.serial;
+  const std::uint8_t* s_bytes = packet.data() + h - 1;
   for (std::size_t b = 0; b < blocks; ++b) {
+    std::size_t taken = b * 8;
     std::size_t n = std::min<std::size_t>(8, s_len - taken);
-    for (std::size_t i = 0; i < n; ++i) {
-      std::size_t at = taken + i;
-      chunk[i] = at == 0 ? cipher.serial : packet[h + at - 1];
-    }
-    encipher_block(cipher, chunk, n, out.data() + h + b * 11);
-    taken += n;
+    encipher_block(cipher, s_bytes + taken, n, out.data() + h + b * 11);
   }
   ++cipher.serial;
   write_size(out, h);
