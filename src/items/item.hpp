@@ -1,0 +1,34 @@
+#pragma once
+// The item record: a plain value copied freely between components, resources and messages.
+#include <cstdint>
+
+namespace orv::items {
+
+struct Item {
+  std::uint16_t index = 0;        // kind within its group, 0..4095
+  std::uint8_t group = 0;         // 0..15
+  std::uint8_t level = 0;
+  std::uint8_t durability = 0;
+  std::uint8_t option = 0;        // low nibble of the wire option byte
+  std::uint8_t option_high = 0;   // high nibble, carried as received
+  std::uint8_t excellent = 0;     // bits 0..5 the six excellent options; 6 and 7 carried
+  std::uint8_t ancient_set = 0;   // 0 none, 1 or 2 the kind's set; 3 counts as none
+  std::uint8_t ancient_bonus = 0;
+  std::uint8_t harmony_kind = 0;
+  std::uint8_t harmony_level = 0;
+  bool luck = false;
+  bool skill = false;
+  bool add_option = false;
+
+  friend bool operator==(const Item&, const Item&) = default;
+};
+
+// Tables over all kinds reserve 512 indices per group.
+inline constexpr std::uint32_t item_kind_key(std::uint8_t group, std::uint16_t index) {
+  return std::uint32_t{group} * 512u + index;
+}
+
+inline constexpr bool is_excellent(const Item& item) { return (item.excellent & 0x3F) != 0; }
+inline constexpr bool is_ancient(const Item& item) { return item.ancient_set == 1 || item.ancient_set == 2; }
+
+}  // namespace orv::items
