@@ -1,0 +1,54 @@
+#pragma once
+// Where the game service is and which of its worlds we play on.
+//
+// The address text comes from ORV_SERVER, else the first line of server.txt in the per-user
+// folder, else of server.txt in the resources folder, else the IPv4 loopback address. The world
+// offset is added to the game server's port (and to the chat-room port); it is set once at
+// start-up and replaced only when the player picks another world.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace orv::startup {
+
+inline constexpr std::uint16_t kDefaultGamePort = 44406;
+inline constexpr std::uint16_t kRemoteWorldOffset = 1000;
+
+struct HostPort {
+  std::string host;
+  std::uint16_t port = kDefaultGamePort;
+  bool operator==(const HostPort&) const = default;
+};
+
+// Splits "host[:port]" at its last colon after trimming. No colon, or another colon in the host
+// part (a bare IPv6 literal), keeps the whole text as the host; a missing, empty or unusable
+// port gives 44406.
+HostPort parse_host_port(std::string_view address);
+
+// The first line of server.txt in the folder (any letter case), trimmed; nothing when the file
+// is missing, not UTF-8, or its first line is blank.
+std::optional<std::string> read_server_txt(const std::filesystem::path& folder);
+
+// The address to connect to, with the world offset added to its port (wrapping in 16 bits) when
+// the offset is not 0. Derived afresh on every call; never fails.
+std::string server_address();
+
+// The process-wide world offset (0 until start-up sets it).
+std::uint16_t world_offset();
+void set_world_offset(std::uint16_t offset);
+
+// Whether the host is this computer: 127.0.0.1, localhost, or 10.0.2.2 (the loopback of the
+// machine an Android emulator runs on). Letter case matters.
+bool is_local_host(std::string_view host);
+
+// The start-up offset for a server host and the ORV_WORLD text: a usable ORV_WORLD wins, else
+// 1000 for a remote server and 0 for a local one.
+std::uint16_t startup_world_offset(std::string_view host, std::optional<std::string_view> orv_world);
+
+// Start-up step: resolves the address with the offset still 0, reads ORV_WORLD and stores the
+// chosen offset. The address itself is not kept.
+void choose_world_offset();
+
+}  // namespace orv::startup

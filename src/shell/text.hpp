@@ -1,0 +1,39 @@
+#pragma once
+// Text and number readers shared by the shell's parsers: the strict forms the switches, files
+// and server answers are read with (no locale, no leading blanks, nothing after the number).
+#include <charconv>
+#include <concepts>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace orv::shell {
+
+// Trims ASCII white space (space, tab, line feed, vertical tab, form feed, carriage return).
+std::string_view trim(std::string_view text);
+std::string ascii_lower(std::string_view text);
+bool is_utf8(std::string_view bytes);
+
+// An unsigned decimal number of type T: one optional leading "+", then digits only, no
+// overflow. An empty text, a lone "+", a "-" or any other character gives nothing.
+template <std::unsigned_integral T>
+std::optional<T> parse_unsigned(std::string_view text) {
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  if (text.empty()) return std::nullopt;
+  for (char c : text)
+    if (c < '0' || c > '9') return std::nullopt;
+  T value{};
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+// A decimal floating-point number in the usual syntax: optional sign, digits with an optional
+// fraction and exponent, or "inf", "infinity", "nan" in any letter case. Nothing around it (no
+// blanks). Values beyond the type's range become infinite, tiny ones zero.
+std::optional<double> parse_double(std::string_view text);
+std::optional<float> parse_float(std::string_view text);
+
+}  // namespace orv::shell

@@ -1,0 +1,121 @@
+#include "paths/folders.hpp"
+#include "paths/resolve.hpp"
+
+#include "shell/test_env.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using orv::paths::ListingCache;
+using orv::paths::resolve_nocase_in;
+
+TEST(ResolveNocase, FindsEveryMissingNameInAnyCase) {
+  orv::test::TempDir tmp;
+  fs::path stored = tmp.write("data/player/ARMOR01.BMD", "x");
+  ListingCache cache;
+  auto now = Clock::now();
+  EXPECT_EQ(resolve_nocase_in(cache, tmp / "Data/Player/Armor01.bmd", now), stored);
+  EXPECT_EQ(resolve_nocase_in(cache, tmp / "data/player/ARMOR01.BMD", now), stored);  // as requested
+  EXPECT_EQ(resolve_nocase_in(cache, tmp / "DATA//PLAYER/./armor01.bmd", now), stored);
+
+  for (fs::path unresolved : {tmp / "Data/Player/Nothing.bmd", tmp / "Data/Nowhere/Armor01.bmd",
+                              tmp / "Data/../data/player/armor01.bmd", fs::path("NoSuchRelative/x.bmd")})
+    EXPECT_EQ(resolve_nocase_in(cache, unresolved, now), unresolved) << unresolved;
+}
+
+TEST(ResolveNocase, MissesListAgainOnlyAfterTenSecondsAndFoundNamesStay) {
+  orv::test::TempDir tmp;
+  tmp.write("data/Old.bmd", "x");
+  ListingCache cache;
+  auto t0 = Clock::now();
+  EXPECT_EQ(resolve_nocase_in(cache, tmp / "data/old.bmd", t0), tmp / "data/Old.bmd");
+
+  tmp.write("data/New.bmd", "y");
+  fs::path request = tmp / "data/new.bmd";
+  EXPECT_EQ(resolve_nocase_in(cache, request, t0 + std::chrono::milliseconds(9999)), request);
+  EXPECT_EQ(resolve_nocase_in(cache, request, t0 + std::chrono::seconds(10)), tmp / "data/New.bmd");
+
+  // A found name keeps its stored spelling for the run, even after the file is renamed.
+  fs::rename(tmp / "data/Old.bmd", tmp / "data/OLD.BMD");
+  EXPECT_EQ(resolve_nocase_in(cache, tmp / "data/old.bmd", t0 + std::chrono::seconds(60)), tmp / "data/Old.bmd");
+}
+
+TEST(ResolveNocase, BundleLowerCasesBelowItsTopFolderWithoutTouchingTheDisk) {
+  fs::path bundle = "/no/such/bundle";
+  EXPECT_EQ(orv::paths::resolve_in_bundle(bundle, bundle / "Data/Player/Foo.BMD"), bundle / "Data/player/foo.bmd");
+  EXPECT_EQ(orv::paths::resolve_in_bundle(bundle, bundle / "Data"), bundle / "Data");
+  EXPECT_EQ(orv::paths::resolve_in_bundle(bundle, bundle), bundle);
+  EXPECT_EQ(orv::paths::resolve_in_bundle(bundle, "/elsewhere/Foo.BMD"), fs::path("/elsewhere/Foo.BMD"));
+}
+
+TEST(ReadLogLine, NamesGameDataUnderDataAndUserFilesRelative) {
+  fs::path data = "/games/tarn/Data", user = "/home/p/.local/share/orv-client";
+  EXPECT_EQ(orv::paths::read_log_line(data / "Item/Sword01.bmd", data, user), "Data/Item/Sword01.bmd");
+  EXPECT_EQ(orv::paths::read_log_line(user / "server.txt", data, user), "server.txt");
+  EXPECT_EQ(orv::paths::read_log_line("/tmp/other.bin", data, user), std::nullopt);
+}
+
+class DataFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    env.set("ORV_DATA", (tmp.path() / "data").string()).set("ORV_OVERLAY", (tmp.path() / "overlay").string());
+    env.unset("ORV_BUNDLE_DATA");
+  }
+  static std::string text(const orv::paths::FileBytes& file) { return {file.bytes.begin(), file.bytes.end()}; }
+  orv::test::TempDir tmp;
+  orv::test::ScopedEnv env;
+};
+
+TEST_F(DataFiles, OverlayCopyWinsAndOnlyResolveDataFileSeesTheOverlay) {
+  tmp.write("data/Item/Sword01.bmd", "game");
+  tmp.write("overlay/item/SWORD01.BMD", "overlay");
+  tmp.write("overlay/Extra/Only.bmd", "extra");
+  EXPECT_EQ(text(orv::paths::resolve_data_file(tmp / "data/Item/Sword01.bmd")), "overlay");
+  EXPECT_EQ(text(orv::paths::resolve_data_file(tmp / "data/Extra/Only.bmd")), "extra");
+  EXPECT_FALSE(orv::paths::data_file_exists(tmp / "data/Extra/Only.bmd"));
+  EXPECT_TRUE(orv::paths::data_file_exists(tmp / "data/ITEM/sword01.BMD"));
+
+  auto missing = orv::paths::resolve_data_file(tmp / "data/Item/None.bmd");
+  EXPECT_FALSE(missing.ok());
+  EXPECT_EQ(missing.error, std::errc::no_such_file_or_directory);
+  EXPECT_TRUE(missing.bytes.empty());
+  EXPECT_FALSE(orv::paths::resolve_data_file(tmp / "data/Item").ok());  // a folder is no file
+}
+
+// The read log is opened once per process, so the reads run in a fresh copy of the test
+// program, which checks the log itself and reports through its exit status.
+bool reads_are_logged(const orv::test::TempDir& tmp, const fs::path& log) {
+  bool reads = orv::paths::resolve_data_file(tmp / "data/Item/Sword01.bmd").ok() &&
+               orv::paths::resolve_data_file(tmp / "data/Item/Shield.bmd").ok() &&
+               orv::paths::resolve_data_file(tmp / "home/orv-client/server.txt").ok() &&
+               orv::paths::resolve_data_file(tmp / "elsewhere.txt").ok() &&
+               !orv::paths::resolve_data_file(tmp / "data/missing.bmd").ok();
+  bool lines = orv::test::read_text(log) == "Data/Item/Sword01.bmd\nData/Item/Shield.bmd\nserver.txt\n";
+  bool private_file =
+      (fs::status(log).permissions() & (fs::perms::group_all | fs::perms::others_all)) == fs::perms::none;
+  return reads && lines && private_file;
+}
+
+TEST_F(DataFiles, ReadLogRecordsEachSuccessfulRead) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  tmp.write("data/Item/Sword01.bmd", "game");
+  tmp.write("overlay/Item/Shield.bmd", "overlay");
+  tmp.write("home/orv-client/server.txt", "host");
+  tmp.write("elsewhere.txt", "x");
+  fs::path log = tmp / "reads.log";
+  env.set("ORV_READS", log.string()).set("XDG_DATA_HOME", (tmp.path() / "home").string());
+  EXPECT_EXIT(
+      {
+        bool ok = reads_are_logged(tmp, log);
+        fs::remove_all(tmp.path());  // the child's own folder; exit skips destructors
+        std::exit(ok ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace

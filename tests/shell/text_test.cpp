@@ -1,0 +1,43 @@
+#include "shell/text.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using orv::shell::parse_double;
+using orv::shell::parse_unsigned;
+
+TEST(ParseUnsigned, PlusDigitsAndNoOverflow) {
+  EXPECT_EQ(parse_unsigned<std::uint16_t>("65535"), 65535);
+  EXPECT_EQ(parse_unsigned<std::uint16_t>("+7"), 7);
+  EXPECT_EQ(parse_unsigned<std::uint16_t>("007"), 7);
+  for (std::string_view bad : {"", "+", "-1", "-0", "65536", " 1", "1 ", "1a", "++1", "0x10"})
+    EXPECT_EQ(parse_unsigned<std::uint16_t>(bad), std::nullopt) << bad;
+  EXPECT_EQ(parse_unsigned<std::uint64_t>("18446744073709551615"), 18446744073709551615ull);
+  EXPECT_EQ(parse_unsigned<std::uint64_t>("18446744073709551616"), std::nullopt);
+}
+
+TEST(ParseFloat, TheUsualDecimalSyntaxAndNothingAround) {
+  struct Case {
+    std::string_view text;
+    double value;
+  };
+  const Case good[] = {{"1", 1},     {"+1.5", 1.5}, {"-2", -2},      {".5", 0.5},     {"5.", 5},
+                       {"1e3", 1e3}, {"2.5E-1", .25}, {"1e400", INFINITY}, {"-1e400", -INFINITY},
+                       {"1e-400", 0}, {"inf", INFINITY}, {"-Infinity", -INFINITY}};
+  for (const auto& c : good) EXPECT_EQ(parse_double(c.text), c.value) << c.text;
+  EXPECT_TRUE(std::isnan(*parse_double("NaN")));
+  for (std::string_view bad : {"", " 1", "1 ", ".", "e5", "1e", "1e+", "0x10", "nan(1)", "infin", "+-1", "1,5"})
+    EXPECT_EQ(parse_double(bad), std::nullopt) << bad;
+  EXPECT_EQ(orv::shell::parse_float("1e39"), INFINITY);  // past float's range
+}
+
+TEST(Utf8, RejectsMalformedOverlongAndSurrogates) {
+  EXPECT_TRUE(orv::shell::is_utf8("plain \xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80"));
+  for (std::string_view bad : {"\xff", "\xc3", "\xc0\xaf", "\xed\xa0\x80", "\xf4\x90\x80\x80", "a\x80"})
+    EXPECT_FALSE(orv::shell::is_utf8(bad));
+}
+
+}  // namespace
