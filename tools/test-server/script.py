@@ -2,7 +2,7 @@
 
     # a comment
     at world                  # a section: runs once, in order, when a character enters the world
-      send C1 ** 0D 00 "Hello"/10 "text"
+      send C1 ** 0D "Hello"/10 "text"
       sleep 0.2
       expect C1 ?? D4         # waits (up to 5 s) until the client sends a matching packet
       close                   # closes the game connection

@@ -1,0 +1,338 @@
+// Whole sessions against the Python test server on loopback ports.
+#include "net/builders.hpp"
+#include "net/server.hpp"
+#include "net_test_support.hpp"
+
+#include "engine/log/log.hpp"
+#include "engine/os/process.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <poll.h>
+#include <thread>
+#include <unistd.h>
+
+namespace orv::net {
+namespace {
+
+using namespace std::chrono_literals;
+
+struct TestServer {
+  engine::os::Child child;
+  std::uint16_t connect_port = 0;
+  std::string record;
+
+  TestServer() = default;
+  TestServer(TestServer&&) = default;
+  ~TestServer() {
+    if (child.pid() > 0) {
+      (void)child.kill();
+      (void)child.wait();
+    }
+    if (!record.empty()) std::remove(record.c_str());
+  }
+
+  // Starts tools/test-server/server.py on free ports; nothing when it does not come up.
+  static std::unique_ptr<TestServer> start(std::vector<std::string> extra = {}, const std::string& script = "") {
+    static int counter = 0;
+    auto server = std::make_unique<TestServer>();
+    std::string base = ::testing::TempDir() + "/net_session_" + std::to_string(getpid()) + "_" + std::to_string(counter++);
+    server->record = base + ".rec";
+    std::vector<std::string> argv{testing::python(), testing::source_dir() + "/tools/test-server/server.py",
+                                  "--connect-port", "0", "--game-port", "0", "--timeout", "60",
+                                  "--record", server->record};
+    if (!script.empty()) {
+      std::ofstream(base + ".script") << script;
+      argv.push_back("--script");
+      argv.push_back(base + ".script");
+    }
+    argv.insert(argv.end(), extra.begin(), extra.end());
+    engine::os::SpawnOptions options;
+    options.out = engine::os::Stdio::pipe;
+    auto child = engine::os::spawn(argv, options);
+    if (!child) return nullptr;
+    server->child = std::move(*child);
+    std::string line;
+    pollfd fd{server->child.stdout_fd(), POLLIN, 0};
+    while (line.find('\n') == std::string::npos && poll(&fd, 1, 15000) > 0) {
+      char buffer[256];
+      ssize_t n = read(fd.fd, buffer, sizeof buffer);
+      if (n <= 0) break;
+      line.append(buffer, static_cast<std::size_t>(n));
+    }
+    auto at = line.find("connect=");
+    if (at == std::string::npos) return nullptr;
+    server->connect_port = static_cast<std::uint16_t>(std::atoi(line.c_str() + at + 8));
+    return server;
+  }
+
+  std::string address() const { return "127.0.0.1:" + std::to_string(connect_port); }
+
+  std::vector<std::string> recorded(const std::string& kind) const {
+    std::vector<std::string> lines;
+    std::ifstream in(record);
+    for (std::string l; std::getline(in, l);) {
+      if (l.rfind(kind + " ", 0) == 0) lines.push_back(l.substr(kind.size() + 1));
+    }
+    return lines;
+  }
+};
+
+// Collects the session's events until one satisfies `done` or the time is up.
+struct Events {
+  std::vector<NetEvent> all;
+
+  template <class Pred>
+  bool wait(const Server& server, Pred done, std::chrono::milliseconds timeout = 10s) {
+    auto until = std::chrono::steady_clock::now() + timeout;
+    std::size_t checked = 0;
+    for (;;) {
+      for (NetEvent& e : take_events(server)) all.push_back(std::move(e));
+      for (; checked < all.size(); ++checked) {
+        if (done(all[checked])) return true;
+      }
+      if (std::chrono::steady_clock::now() > until) return false;
+      std::this_thread::sleep_for(5ms);
+    }
+  }
+  bool wait_status(const Server& server, const std::string& text, std::chrono::milliseconds timeout = 10s) {
+    return wait(server, [&](const NetEvent& e) {
+      auto* s = std::get_if<Status>(&e);
+      return s && s->text == text;
+    }, timeout);
+  }
+  template <class T>
+  bool wait_for(const Server& server, std::chrono::milliseconds timeout = 10s) {
+    return wait(server, [](const NetEvent& e) { return std::holds_alternative<T>(e); }, timeout);
+  }
+  template <class T>
+  std::vector<T> of() const {
+    std::vector<T> out;
+    for (const NetEvent& e : all) {
+      if (auto* v = std::get_if<T>(&e)) out.push_back(*v);
+    }
+    return out;
+  }
+  std::vector<std::string> statuses() const {
+    std::vector<std::string> out;
+    for (const Status& s : of<Status>()) out.push_back(s.text);
+    return out;
+  }
+};
+
+class Session : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    reset_last_packet_time_for_tests();
+    clear_line_muted_for_tests();
+  }
+};
+
+TEST_F(Session, LoginPickPlayAndSwitchCharacter) {
+  auto test_server = TestServer::start({"--account", "Alpha:pw"},
+                                       "at world\n"
+                                       "  send C1 ** 0D \"System\"/10 \"welcome\"\n"
+                                       "when C1 ?? D4\n"
+                                       "  send C1 ** 15 02 00 05 06\n");
+  ASSERT_TRUE(test_server);
+  Server server = start_session(test_server->address());
+  Events events;
+  ASSERT_TRUE(events.wait_status(server, "connected"));
+  EXPECT_EQ(events.statuses(), (std::vector<std::string>{"connecting", "connected"}));
+  EXPECT_EQ(events.of<Connected>().size(), 1u);
+
+  // A wrong password is refused and the session goes on.
+  send_session_request(server, LoginCommand{"alpha", "nope"});
+  ASSERT_TRUE(events.wait_for<Refused>(server));
+  EXPECT_EQ(events.of<Refused>().back().text, "That account doesn't exist.");
+  send_session_request(server, PickCommand{"Hero"});  // dropped before login
+  // Typed with a capital: tried lower-case first (unknown), then as typed.
+  send_session_request(server, LoginCommand{"Alpha", "pw"});
+  ASSERT_TRUE(events.wait_for<CharacterList>(server));
+  EXPECT_EQ(events.statuses().back(), "logged in");
+  auto logins = test_server->recorded("game");
+  ASSERT_GE(logins.size(), 3u);
+  EXPECT_EQ(logins[0].substr(0, 11), "c3 3c f1 01");
+
+  CharacterList list = events.of<CharacterList>().back();
+  ASSERT_EQ(list.characters.size(), 1u);
+  EXPECT_EQ(list.characters[0].name, "Hero");
+  EXPECT_EQ(list.characters[0].level, 10);
+  EXPECT_FALSE(is_online(server));
+
+  send_session_request(server, PickCommand{"Hero"});
+  ASSERT_TRUE(events.wait_status(server, "playing as Hero"));
+  EXPECT_TRUE(is_online(server));
+  auto entered = events.of<EnteredWorld>();
+  ASSERT_EQ(entered.size(), 1u);
+  EXPECT_EQ(entered[0].x, 130);
+  EXPECT_EQ(entered[0].y, 140);
+  EXPECT_EQ(entered[0].money, 9999u);
+  EXPECT_EQ(events.of<VitalsMax>().back(), (VitalsMax{110, 60}));
+
+  ASSERT_TRUE(events.wait_for<Notice>(server));
+  EXPECT_EQ(events.of<Notice>().back().text, "welcome");
+
+  send_step(server, 0x10, 0x20, 3);
+  ASSERT_TRUE(events.wait_for<Moved>(server));
+  EXPECT_EQ(events.of<Moved>().back(), (Moved{std::nullopt, std::nullopt, 5, 6}));
+  EXPECT_EQ(answer_wait_secs(server), 0.0f);  // the answer came
+
+  // Back to character selection on the same connection.
+  std::size_t lists = events.of<CharacterList>().size();
+  send_logout(server, kLogoutSwitchCharacter);
+  EXPECT_FALSE(is_online(server));
+  send_talk_end(server);  // offline now: dropped
+  ASSERT_TRUE(events.wait(server, [&](const NetEvent&) { return events.of<CharacterList>().size() > lists; }));
+
+  auto sent = test_server->recorded("game");
+  EXPECT_NE(std::find(sent.begin(), sent.end(), "c1 07 d4 10 20 31 30"), sent.end());
+  EXPECT_NE(std::find(sent.begin(), sent.end(), "c3 05 f1 02 01"), sent.end());
+  EXPECT_EQ(std::find(sent.begin(), sent.end(), "c1 03 31"), sent.end());
+  EXPECT_EQ(std::count(sent.begin(), sent.end(), "c1 05 f3 00 00"), 2);
+}
+
+TEST_F(Session, QuitWaitsForTheServerAndLeavesQuietly) {
+  auto test_server = TestServer::start();
+  ASSERT_TRUE(test_server);
+  std::vector<std::string> logged;
+  int layer = engine::log::add_layer([&](const engine::log::Record& r) {
+    if (r.target == "orv_client::net") logged.emplace_back(r.message);
+  });
+  Events events;
+  {
+    Server server = start_session(test_server->address());
+    ASSERT_TRUE(events.wait_status(server, "connected"));
+    send_session_request(server, LoginCommand{"tester", "secret"});
+    ASSERT_TRUE(events.wait_for<CharacterList>(server));
+    send_session_request(server, PickCommand{"Hero"});
+    ASSERT_TRUE(events.wait_status(server, "playing as Hero"));
+  }  // dropping the online Server sends a quit, closes our side and waits for the end
+  engine::log::remove_layer(layer);
+  auto has = [&](const std::string& prefix) {
+    return std::any_of(logged.begin(), logged.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
+  };
+  EXPECT_TRUE(has("net: leaving the world (connection dropped): logout sent (type 0)"));
+  EXPECT_TRUE(has("net: our side of the game server line closed"));
+  EXPECT_TRUE(has("net: the server let us go in "));
+  EXPECT_TRUE(has("net: session over after we left (logged out)"));
+  auto sent = test_server->recorded("game");
+  EXPECT_EQ(std::count(sent.begin(), sent.end(), "c3 05 f1 02 00"), 1);
+}
+
+TEST_F(Session, RefusalsOfTheConnectDialogue) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* refused;  // or nothing
+    const char* status;   // the last status
+  };
+  for (const Case& c : {
+           Case{{"--bad-signature"}, "This app plays only on Tarnvale's servers.", "connecting"},
+           Case{{"--no-brand"}, "This app plays only on Tarnvale's servers.", "connecting"},
+           Case{{"--too-old", "60"}, "This Tarnvale is older than the server (it wants patch 60, this is 59). Restart it to update.", "connecting"},
+           Case{{"--short-proof"}, nullptr, "offline: bad server info"},
+       }) {
+    auto test_server = TestServer::start(c.args);
+    ASSERT_TRUE(test_server);
+    Server server = start_session(test_server->address());
+    Events events;
+    if (c.refused) {
+      ASSERT_TRUE(events.wait_for<Refused>(server)) << c.args[0];
+      EXPECT_EQ(events.of<Refused>().back().text, c.refused);
+    } else {
+      ASSERT_TRUE(events.wait_status(server, c.status)) << c.args[0];
+    }
+    std::this_thread::sleep_for(50ms);
+    events.wait(server, [](const NetEvent&) { return false; }, 50ms);
+    EXPECT_EQ(events.statuses().back(), c.status) << c.args[0];
+    EXPECT_TRUE(test_server->recorded("game").empty()) << c.args[0];
+  }
+}
+
+TEST_F(Session, LineEnds) {
+  {  // Nobody listening.
+    auto listener = engine::net::listen_loopback();
+    ASSERT_TRUE(listener);
+    std::uint16_t port = listener->port;
+    listener->socket.close();
+    Server server = start_session("127.0.0.1:" + std::to_string(port));
+    Events events;
+    EXPECT_TRUE(events.wait_status(server, "offline: no server"));
+  }
+  {  // The server closes the line while the client waits for a login.
+    auto test_server = TestServer::start({}, "at connect\n  close\n");
+    ASSERT_TRUE(test_server);
+    Server server = start_session(test_server->address());
+    Events events;
+    EXPECT_TRUE(events.wait_status(server, "offline: server closed the connection", 5s));
+  }
+  {  // A short login answer ends the session.
+    auto test_server = TestServer::start({"--short-login-reply"});
+    ASSERT_TRUE(test_server);
+    Server server = start_session(test_server->address());
+    Events events;
+    ASSERT_TRUE(events.wait_status(server, "connected"));
+    send_session_request(server, LoginCommand{"tester", "secret"});
+    EXPECT_TRUE(events.wait_status(server, "offline: short login reply"));
+  }
+  {  // The line-dead cut: the socket closed under the reader.
+    auto test_server = TestServer::start();
+    ASSERT_TRUE(test_server);
+    Server server = start_session(test_server->address());
+    Events events;
+    ASSERT_TRUE(events.wait_status(server, "connected"));
+    send_session_request(server, LoginCommand{"tester", "secret"});
+    ASSERT_TRUE(events.wait_for<CharacterList>(server));
+    send_session_request(server, PickCommand{"Hero"});
+    ASSERT_TRUE(events.wait_status(server, "playing as Hero"));
+    cut_line(server);
+    ASSERT_TRUE(events.wait(server, [](const NetEvent& e) {
+      auto* s = std::get_if<Status>(&e);
+      return s && s->text.rfind("offline: ", 0) == 0;
+    }));
+    EXPECT_FALSE(is_online(server));
+  }
+}
+
+TEST(ServerRecords, WithoutASession) {
+  ServerState* raw = new ServerState;
+  raw->shared = std::make_shared<SessionShared>();
+  Server server{std::unique_ptr<ServerState>(raw)};
+  for (int i = 0; i < 17; ++i) send_use_item(server, static_cast<std::uint8_t>(i));
+  auto used = take_used_item_slots(server);
+  EXPECT_EQ(used.size(), 16u);  // recorded even offline, at most 16
+  EXPECT_TRUE(take_used_item_slots(server).empty());
+
+  send_drop_item(server, 3, 4, 1);
+  EXPECT_TRUE(drop_requested_at(server, 3, 4));
+  EXPECT_FALSE(drop_requested_at(server, 4, 3));
+
+  EXPECT_FALSE(warp_requested_recently(server));
+  send_chat_line(server, "me", "/MOVE town");
+  EXPECT_TRUE(warp_requested_recently(server));
+  clear_warp_request(server);
+  send_chat_line(server, "me", "/mov town");
+  EXPECT_FALSE(warp_requested_recently(server));
+
+  EXPECT_EQ(answer_wait_secs(server), 0.0f);
+  start_answer_wait(server);  // offline: no wait starts
+  EXPECT_EQ(answer_wait_secs(server), 0.0f);
+
+  EXPECT_FALSE(close_socket_slot(*raw->shared));
+
+  send_session_request(server, LoginCommand{"acc", "pass"});
+  EXPECT_EQ(account_slot()->account, "acc");
+  clear_account_slot();
+  EXPECT_FALSE(account_slot());
+}
+
+TEST(HostPort, Split) {
+  EXPECT_EQ(parse_host_port("host.test"), (std::pair<std::string, std::uint16_t>{"host.test", 44406}));
+  EXPECT_EQ(parse_host_port(" 127.0.0.1:5000\n"), (std::pair<std::string, std::uint16_t>{"127.0.0.1", 5000}));
+  EXPECT_EQ(parse_host_port("[::1]:7"), (std::pair<std::string, std::uint16_t>{"::1", 7}));
+  EXPECT_EQ(parse_host_port("host:notaport"), (std::pair<std::string, std::uint16_t>{"host", 44406}));
+}
+
+}  // namespace
+}  // namespace orv::net
