@@ -1,7 +1,38 @@
-#include "engine/log/log.hpp"
+// The program's entry: prepares the process-wide state every feature relies on, builds the
+// application (engine defaults, window, log) and adds every feature plugin in its fixed order,
+// then hands the main thread to the frame loop until the window closes.
+#include "engine/defaults/default_plugins.hpp"
+#include "engine/os/process.hpp"
+#include "main/feature_plugins.hpp"
+#include "main/server_address.hpp"
+#include "main/window_settings.hpp"
+#include "paths/folders.hpp"
+#include "shell/switches.hpp"
 
 int main() {
-  engine::log::init({});
-  ORV_LOG(info, "orv_client::main", "main: starting");
-  return 0;
+  engine::os::ignore_broken_pipe_signal();
+
+  // 1. The per-user folder; failing to make it does not stop start-up.
+  orv::paths::create_user_dir();
+  // 2-3. Hand-over to a downloaded release and crash capture join here with self-update.
+  // 4. The world offset, from the server address and ORV_WORLD.
+  orv::startup::choose_world_offset();
+
+  // 5-7. Window and log settings.
+  orv::startup::WindowSize size = orv::startup::window_size_from_env();
+  engine::DefaultPlugins defaults;
+  defaults.window.primary_window.title = std::string(orv::startup::kWindowTitle);
+  defaults.window.primary_window.application_id = orv::startup::application_name();
+  defaults.window.primary_window.resolution.physical_width = size.width;
+  defaults.window.primary_window.resolution.physical_height = size.height;
+  defaults.window.headless = orv::shell::orv_offscreen();
+
+  // 8-10. The application, the engine's defaults, then the features in their fixed order.
+  engine::App app;
+  app.add_plugins(std::move(defaults));
+  orv::startup::add_feature_plugins(app);
+
+  // 11. The frame loop returns when the window has closed.
+  int code = app.run();
+  return app.errors().empty() ? 0 : code;
 }

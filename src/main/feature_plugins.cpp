@@ -1,0 +1,31 @@
+#include "main/feature_plugins.hpp"
+
+namespace orv::startup {
+
+// The order is part of the program: plugins register their systems, resources and screen hooks as
+// they are added. Features that are not built yet are left out at their place.
+void add_feature_plugins(engine::App& app) {
+  (void)app;
+  //  1 assets::AssetsPlugin          21 help::HelpPlugin             41 cloth::ClothPlugin           61 event_times::EventTimesPlugin
+  //  2 world::WorldPlugin            22 pet::PetPlugin               42 gm::GmPlugin                 62 fan::FanPlugin
+  //  3 online::OnlinePlugin          23 npc::NpcPlugin               43 bugreport::BugReportPlugin   63 freeze::FreezePlugin
+  //  4 player::PlayerPlugin          24 zaldrin::ZaldrinPlugin       44 web::WebPlugin               64 telemetry::TelemetryPlugin
+  //  5 actors::ActorsPlugin          25 quest::QuestPlugin           45 vhoskar::VhoskarPlugin       65 siege::SiegePlugin
+  //  6 combat::CombatPlugin          26 select_forest::SelectForest  46 update::UpdatePlugin         66 siege_war::SiegeWarPlugin
+  //  7 drops::DropsPlugin            27 touch::TouchPlugin           47 showcase::ShowcasePlugin     67 sidebar::SidebarPlugin
+  //  8 inventory::InventoryPlugin    28 phone::PhonePlugin           48 cashshop::CashShopPlugin     68 upright::UprightPlugin
+  //  9 windows::WindowsPlugin        29 webgl2 (function)            49 phone_app::PhoneAppPlugin    69 paste::PastePlugin
+  // 10 login::LoginPlugin            30 chatwin::ChatWinPlugin       50 boot::BootPlugin             70 warps::WarpsPlugin
+  // 11 skills::SkillsPlugin          31 endurance::EndurancePlugin   51 helper::HelperPlugin         71 wikisync::WikiSyncPlugin
+  // 12 hud::HudPlugin                32 founder_pet::FounderPet      52 safe::SafePlugin             72 player_info::PlayerInfo
+  // 13 audio::OrvAudioPlugin         33 chat::ChatPlugin             53 pings::PingsPlugin           73 duel::DuelPlugin
+  // 14 ambience::AmbiencePlugin      34 friends::FriendsPlugin       54 gold_look::GoldLookPlugin    74 brennisk::BrenniskPlugin
+  // 15 dev::DevPlugin                35 party::PartyPlugin           55 voyage::VoyagePlugin         75 brennisk_hud::BrenniskHud
+  // 16 menu::MenuPlugin              36 trade::TradePlugin           56 awake::AwakePlugin           76 brennisk_intro::BrenniskIntro
+  // 17 fire::FirePlugin              37 guild::GuildPlugin           57 quality::QualityPlugin       77 market::MarketPlugin
+  // 18 effects::EffectsPlugin        38 mapview::MapViewPlugin       58 wiki::WikiPlugin             78 gm_map::GmMapPlugin
+  // 19 ui::UiPlugin                  39 cmdwin::CommandPlugin        59 wikizones::WikiZonesPlugin   79 pad_layout::PadLayoutPlugin
+  // 20 bone_lights::BoneLightsPlugin 40 events::EventsPlugin         60 android (function)           80 grim_wraith::GrimWraithPlugin
+}
+
+}  // namespace orv::startup
