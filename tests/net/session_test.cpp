@@ -2,14 +2,12 @@
 #include "net/builders.hpp"
 #include "net/server.hpp"
 #include "net_test_support.hpp"
+#include "test_server.hpp"
 
 #include "engine/log/log.hpp"
-#include "engine/os/process.hpp"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <poll.h>
 #include <thread>
 #include <unistd.h>
 
@@ -17,67 +15,7 @@ namespace orv::net {
 namespace {
 
 using namespace std::chrono_literals;
-
-struct TestServer {
-  engine::os::Child child;
-  std::uint16_t connect_port = 0;
-  std::string record;
-
-  TestServer() = default;
-  TestServer(TestServer&&) = default;
-  ~TestServer() {
-    if (child.pid() > 0) {
-      (void)child.kill();
-      (void)child.wait();
-    }
-    if (!record.empty()) std::remove(record.c_str());
-  }
-
-  // Starts tools/test-server/server.py on free ports; nothing when it does not come up.
-  static std::unique_ptr<TestServer> start(std::vector<std::string> extra = {}, const std::string& script = "") {
-    static int counter = 0;
-    auto server = std::make_unique<TestServer>();
-    std::string base = ::testing::TempDir() + "/net_session_" + std::to_string(getpid()) + "_" + std::to_string(counter++);
-    server->record = base + ".rec";
-    std::vector<std::string> argv{testing::python(), testing::source_dir() + "/tools/test-server/server.py",
-                                  "--connect-port", "0", "--game-port", "0", "--timeout", "60",
-                                  "--record", server->record};
-    if (!script.empty()) {
-      std::ofstream(base + ".script") << script;
-      argv.push_back("--script");
-      argv.push_back(base + ".script");
-    }
-    argv.insert(argv.end(), extra.begin(), extra.end());
-    engine::os::SpawnOptions options;
-    options.out = engine::os::Stdio::pipe;
-    auto child = engine::os::spawn(argv, options);
-    if (!child) return nullptr;
-    server->child = std::move(*child);
-    std::string line;
-    pollfd fd{server->child.stdout_fd(), POLLIN, 0};
-    while (line.find('\n') == std::string::npos && poll(&fd, 1, 15000) > 0) {
-      char buffer[256];
-      ssize_t n = read(fd.fd, buffer, sizeof buffer);
-      if (n <= 0) break;
-      line.append(buffer, static_cast<std::size_t>(n));
-    }
-    auto at = line.find("connect=");
-    if (at == std::string::npos) return nullptr;
-    server->connect_port = static_cast<std::uint16_t>(std::atoi(line.c_str() + at + 8));
-    return server;
-  }
-
-  std::string address() const { return "127.0.0.1:" + std::to_string(connect_port); }
-
-  std::vector<std::string> recorded(const std::string& kind) const {
-    std::vector<std::string> lines;
-    std::ifstream in(record);
-    for (std::string l; std::getline(in, l);) {
-      if (l.rfind(kind + " ", 0) == 0) lines.push_back(l.substr(kind.size() + 1));
-    }
-    return lines;
-  }
-};
+using testing::TestServer;
 
 // Collects the session's events until one satisfies `done` or the time is up.
 struct Events {

@@ -1,0 +1,99 @@
+#include "net/chat_room_line.hpp"
+
+#include "net/config.hpp"
+#include "net/server.hpp"
+#include "net/socket_source.hpp"
+
+#include "engine/log/log.hpp"
+#include "engine/net/socket.hpp"
+#include "engine/os/thread.hpp"
+
+#include <cstdlib>
+
+namespace orv::net {
+namespace {
+
+constexpr auto kConnectTimeout = std::chrono::seconds(8);
+constexpr auto kKeepAlive = std::chrono::seconds(15);
+
+void spawn_or_stop(const char* name, std::function<void()> fn) {
+  if (!engine::spawn_detached(name, std::move(fn))) {
+    ORV_LOG(error, "orv_client::net", "failed to spawn thread");
+    std::abort();
+  }
+}
+
+void chat_room_reader_main(engine::net::Socket socket, engine::Sender<ChatRoomEvent> events, LoginKey key) {
+  ByteSource source = socket_source(socket);
+  for (;;) {
+    auto packet = read_chat_room_packet(source);
+    if (!packet) {
+      events.send(ChatRoomClosed{});
+      return;
+    }
+    if (auto event = parse_chat_room_packet(*packet, key)) {
+      if (!events.send(std::move(*event))) return;
+    }
+  }
+}
+
+}  // namespace
+
+void start_chat_room(ChatRoomStart start) {
+  auto shared = std::make_shared<ChatRoomStart>(std::move(start));
+  spawn_or_stop("orv-chat-room", [shared] { chat_room_thread_main(std::move(*shared)); });
+}
+
+void chat_room_thread_main(ChatRoomStart start) {
+  auto config = load_net_config();
+  if (!config) {
+    ORV_LOG(warn, "orv_client::net", "net: chat room not opened: {}", config.error);
+    start.events.send(ChatRoomClosed{});
+    return;
+  }
+  // The host comes from a server packet: only our own servers get the ticket.
+  if (!chat_room_host_allowed(start.host, start.game_host, config->official_hosts)) {
+    ORV_LOG(warn, "orv_client::net", "net: chat room host {} is neither the game server nor one of ours, not connecting",
+            start.host);
+    start.events.send(ChatRoomClosed{});
+    return;
+  }
+  std::uint16_t port = chat_room_port(start.world_offset);
+  auto connected = engine::net::connect_resolved(start.host, port, kConnectTimeout);
+  if (!connected) {
+    ORV_LOG(info, "orv_client::net", "net: chat room {}:{} not reached ({})", start.host, port, connected.error);
+    start.events.send(ChatRoomClosed{});
+    return;
+  }
+  engine::net::Socket socket = std::move(*connected);
+  (void)engine::net::set_nodelay(socket);
+  if (auto duplicate = engine::net::dup(socket)) {
+    struct ReaderArgs {
+      engine::net::Socket socket;
+      engine::Sender<ChatRoomEvent> events;
+      LoginKey key;
+    };
+    auto args = std::make_shared<ReaderArgs>(ReaderArgs{std::move(*duplicate), start.events, config->login_key});
+    spawn_or_stop("orv-chat-reader", [args] {
+      chat_room_reader_main(std::move(args->socket), std::move(args->events), args->key);
+    });
+  }
+  PacketCipher cipher = sending_keys(*config, server_proven() ? 1 : 0);
+  auto write = [&](Packet packet) { return !write_packet(cipher, socket, std::move(packet)); };
+  if (write(chat_room_join(start.room, start.ticket, config->login_key))) {
+    for (;;) {
+      auto next = start.outgoing.recv_timeout(kKeepAlive);
+      if (next.ok()) {
+        if (!write(std::move(*next))) break;
+      } else if (next.status == engine::RecvStatus::timed_out) {
+        if (!write(chat_room_keep_alive())) break;
+      } else {
+        (void)write(chat_room_leave());
+        break;
+      }
+    }
+  }
+  (void)engine::net::shutdown(socket, engine::net::Shutdown::both);
+}
+
+}  // namespace orv::net

@@ -1,0 +1,28 @@
+#pragma once
+// The chat-room connection: one per open room, with a connection thread (join, lines,
+// keep-alive, leave) and a reader thread that hands ChatRoomEvent values to the friends module.
+#include "net/chat_room.hpp"
+
+#include "engine/os/channel.hpp"
+
+#include <string>
+
+namespace orv::net {
+
+struct ChatRoomStart {
+  engine::Sender<ChatRoomEvent> events;  // the friends module's queue
+  engine::Receiver<Packet> outgoing;     // lines the friends module builds; dropping its sender leaves
+  std::string host;                      // the chat server, as the game server named it
+  std::uint32_t ticket = 0;
+  std::uint16_t room = 0;
+  std::uint16_t world_offset = 0;        // added to the chat port
+  std::string game_host;                 // the game server's own host (trusted for chat)
+};
+
+// Starts the connection thread, detached.
+void start_chat_room(ChatRoomStart start);
+
+// The connection thread's body (blocking; tests call it on a thread of their own).
+void chat_room_thread_main(ChatRoomStart start);
+
+}  // namespace orv::net

@@ -1,0 +1,68 @@
+// A chat room against the test server's chat line: join, a line there and back, leave.
+#include "net/chat_room_line.hpp"
+#include "net/server.hpp"
+#include "test_server.hpp"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace orv::net {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::optional<ChatRoomEvent> next(engine::Receiver<ChatRoomEvent>& events) {
+  auto got = events.recv_timeout(10s);
+  if (!got.ok()) return std::nullopt;
+  return std::move(*got);
+}
+
+TEST(ChatRoomLine, JoinTalkLeave) {
+  set_server_proven();  // the line then uses key set 1, as the test server expects
+  auto server = testing::TestServer::start({"--chat-port", "0", "--chat-set", "1"});
+  ASSERT_TRUE(server);
+  ASSERT_NE(server->chat_port, 0);
+  auto [event_tx, event_rx] = engine::channel<ChatRoomEvent>();
+  auto [line_tx, line_rx] = engine::channel<Packet>();
+  ChatRoomStart start{std::move(event_tx), std::move(line_rx), "127.0.0.1", 7, 0x0102,
+                      static_cast<std::uint16_t>(server->chat_port - kChatRoomBasePort), "127.0.0.1"};
+  std::thread connection([s = std::move(start)]() mutable { chat_room_thread_main(std::move(s)); });
+
+  auto members = next(event_rx);
+  ASSERT_TRUE(members);
+  ASSERT_TRUE(std::holds_alternative<ChatRoomMembers>(*members));
+  EXPECT_EQ(std::get<ChatRoomMembers>(*members).members,
+            (std::vector<std::pair<std::uint8_t, std::string>>{{0, "Friend"}}));
+
+  // A line as the friends module builds it: C1 L 04 [index] [n] [text XORed with the login key].
+  LoginKey key{0xb2, 0xb0, 0xb2};  // the default net.login.xor_key
+  Packet line{0xC1, 0x08, 0x04, 0x00, 0x03, 'a' ^ 0xb2, 'b' ^ 0xb0, 'c' ^ 0xb2};
+  line_tx.send(line);
+  auto echoed = next(event_rx);
+  ASSERT_TRUE(echoed);
+  EXPECT_EQ(*echoed, (ChatRoomEvent{ChatRoomLine{0, "abc"}}));
+
+  line_tx.reset();  // the friends module closes the room: leave, then the line ends
+  auto closed = next(event_rx);
+  ASSERT_TRUE(closed);
+  EXPECT_TRUE(std::holds_alternative<ChatRoomClosed>(*closed));
+  connection.join();
+
+  auto sent = server->recorded("chat");
+  ASSERT_EQ(sent.size(), 3u);
+  EXPECT_EQ(sent[0], "c1 10 00 00 02 01 85 b0 b2 b2 b0 b2 b2 b0 b2 b2");  // '7' ^ b2, zeros XORed
+  EXPECT_EQ(sent[2], "c1 03 01");
+}
+
+TEST(ChatRoomLine, StrangeHostIsNotContacted) {
+  auto [event_tx, event_rx] = engine::channel<ChatRoomEvent>();
+  auto [line_tx, line_rx] = engine::channel<Packet>();
+  chat_room_thread_main({std::move(event_tx), std::move(line_rx), "elsewhere.invalid", 7, 1, 0, "127.0.0.1"});
+  auto got = event_rx.try_recv();
+  ASSERT_TRUE(got.ok());
+  EXPECT_TRUE(std::holds_alternative<ChatRoomClosed>(*got));
+}
+
+}  // namespace
+}  // namespace orv::net
