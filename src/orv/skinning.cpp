@@ -3,6 +3,7 @@
 #include <cmath>
 
 #if defined(__SSE2__)
+#include <xmmintrin.h>
 #include <emmintrin.h>
 #endif
 
@@ -13,7 +14,7 @@ static_assert(sizeof(glm::vec3) == 12 && sizeof(glm::vec4) == 16 && sizeof(glm::
 
 // Each distinct vertex and normal is moved once; the corners then only gather. Models share a
 // vertex between several corners, so this does a third or less of the matrix work. The moved
-// values are kept as 16-byte rows so the gather copies each with one load and one store.
+// values are kept as 16-byte rows, one load each in the gather.
 struct Scratch {
   std::vector<glm::vec4> positions;
   std::vector<glm::vec4> normals;
@@ -35,14 +36,51 @@ void move_vertices(Scratch& s, const BmdMesh& mesh, std::span<const glm::mat4> b
   }
 }
 
+// 1 / length, or 0 where that is not a finite positive number (a normal of no length).
+inline float inverse_length(const glm::vec4& v) {
+  const float inv = 1.0f / std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+  return std::isfinite(inv) && inv > 0.0f ? inv : 0.0f;
+}
+
 void move_normals(Scratch& s, const BmdMesh& mesh, std::span<const glm::mat4> bones) {
-  s.normals.resize(mesh.normals.size());
-  for (std::size_t i = 0; i < mesh.normals.size(); ++i) {
+  const std::size_t count = mesh.normals.size();
+  s.normals.resize(count);
+  glm::vec4* out = s.normals.data();
+  for (std::size_t i = 0; i < count; ++i) {
     const BmdNormal& n = mesh.normals[i];
     const glm::mat4& m = bone_of(n.bone, bones);
-    const glm::vec4 v = m[0] * n.normal.x + m[1] * n.normal.y + m[2] * n.normal.z;
-    const float inv = 1.0f / std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-    s.normals[i] = std::isfinite(inv) && inv > 0.0f ? v * inv : glm::vec4(0.0f);
+    out[i] = m[0] * n.normal.x + m[1] * n.normal.y + m[2] * n.normal.z;
+  }
+  // Normalising is the costly part (a square root and a division each): four at a time.
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f), inf = _mm_set1_ps(INFINITY);
+  for (; i + 4 <= count; i += 4) {
+    __m128 r0 = _mm_loadu_ps(&out[i].x), r1 = _mm_loadu_ps(&out[i + 1].x);
+    __m128 r2 = _mm_loadu_ps(&out[i + 2].x), r3 = _mm_loadu_ps(&out[i + 3].x);
+    __m128 x = _mm_mul_ps(r0, r0), y = _mm_mul_ps(r1, r1), z = _mm_mul_ps(r2, r2), w = _mm_mul_ps(r3, r3);
+    _MM_TRANSPOSE4_PS(x, y, z, w);  // now x holds the four x*x, y the y*y, z the z*z
+    const __m128 inv = _mm_div_ps(one, _mm_sqrt_ps(_mm_add_ps(_mm_add_ps(x, y), z)));
+    // Finite and positive; NaN fails both comparisons.
+    const __m128 keep = _mm_and_ps(_mm_cmplt_ps(inv, inf), _mm_cmpgt_ps(inv, zero));
+    // A dropped normal becomes exactly zero, even when its parts are not finite.
+    auto lane = [](__m128 v, int k) {
+      switch (k) {
+        case 0: return _mm_shuffle_ps(v, v, 0x00);
+        case 1: return _mm_shuffle_ps(v, v, 0x55);
+        case 2: return _mm_shuffle_ps(v, v, 0xAA);
+        default: return _mm_shuffle_ps(v, v, 0xFF);
+      }
+    };
+    _mm_storeu_ps(&out[i].x, _mm_and_ps(_mm_mul_ps(r0, lane(inv, 0)), lane(keep, 0)));
+    _mm_storeu_ps(&out[i + 1].x, _mm_and_ps(_mm_mul_ps(r1, lane(inv, 1)), lane(keep, 1)));
+    _mm_storeu_ps(&out[i + 2].x, _mm_and_ps(_mm_mul_ps(r2, lane(inv, 2)), lane(keep, 2)));
+    _mm_storeu_ps(&out[i + 3].x, _mm_and_ps(_mm_mul_ps(r3, lane(inv, 3)), lane(keep, 3)));
+  }
+#endif
+  for (; i < count; ++i) {
+    const float f = inverse_length(out[i]);
+    out[i] = f > 0.0f ? out[i] * f : glm::vec4(0.0f);
   }
 }
 
@@ -56,14 +94,22 @@ Scratch& scratch() {
   return s;
 }
 
-// Copies the x, y, z of a 16-byte row into a packed 12-byte slot. With SSE the copy is one
-// 16-byte store whose last 4 bytes land in the next slot, which the next corner overwrites; the
-// caller keeps the last corner of a list off this path.
-inline void put_xyz_spill(glm::vec3* out, const glm::vec4& row) {
+// Copies the x, y, z of four 16-byte rows into four packed 12-byte slots: three 16-byte stores
+// instead of four, which is what the gather is bound by.
+inline void put_xyz4(glm::vec3* out, const glm::vec4& a, const glm::vec4& b, const glm::vec4& c, const glm::vec4& d) {
 #if defined(__SSE2__)
-  _mm_storeu_ps(&out->x, _mm_loadu_ps(&row.x));
+  const __m128 ra = _mm_loadu_ps(&a.x), rb = _mm_loadu_ps(&b.x), rc = _mm_loadu_ps(&c.x), rd = _mm_loadu_ps(&d.x);
+  float* o = &out->x;
+  const __m128 ab = _mm_shuffle_ps(ra, rb, _MM_SHUFFLE(0, 0, 2, 2));  // a.z a.z b.x b.x
+  _mm_storeu_ps(o, _mm_shuffle_ps(ra, ab, _MM_SHUFFLE(2, 0, 1, 0)));  // a.x a.y a.z b.x
+  _mm_storeu_ps(o + 4, _mm_shuffle_ps(rb, rc, _MM_SHUFFLE(1, 0, 2, 1)));  // b.y b.z c.x c.y
+  const __m128 cd = _mm_shuffle_ps(rc, rd, _MM_SHUFFLE(0, 0, 2, 2));  // c.z c.z d.x d.x
+  _mm_storeu_ps(o + 8, _mm_shuffle_ps(cd, rd, _MM_SHUFFLE(2, 1, 2, 0)));  // c.z d.x d.y d.z
 #else
-  *out = glm::vec3(row);
+  out[0] = glm::vec3(a);
+  out[1] = glm::vec3(b);
+  out[2] = glm::vec3(c);
+  out[3] = glm::vec3(d);
 #endif
 }
 
@@ -77,7 +123,6 @@ void pose_mesh_vertices_into(PosedMesh& out, const BmdMesh& mesh, std::span<cons
   out.positions.resize(n);
   out.normals.resize(n);
   out.uvs.resize(n);
-  if (n == 0) return;
   const std::size_t nv = s.positions.size(), nn = s.normals.size(), nt = mesh.uvs.size();
   const MeshCorner& top = mesh.corner_max;
   if (top.vertex < nv && top.normal < nn && top.uv < nt) {
@@ -88,16 +133,22 @@ void pose_mesh_vertices_into(PosedMesh& out, const BmdMesh& mesh, std::span<cons
     glm::vec3* op = out.positions.data();
     glm::vec3* on = out.normals.data();
     glm::vec2* ou = out.uvs.data();
-    for (std::size_t i = 0; i + 1 < n; ++i) {
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+      const MeshCorner k0 = c[i], k1 = c[i + 1], k2 = c[i + 2], k3 = c[i + 3];
+      put_xyz4(op + i, positions[k0.vertex], positions[k1.vertex], positions[k2.vertex], positions[k3.vertex]);
+      put_xyz4(on + i, normals[k0.normal], normals[k1.normal], normals[k2.normal], normals[k3.normal]);
+      ou[i] = uvs[k0.uv];
+      ou[i + 1] = uvs[k1.uv];
+      ou[i + 2] = uvs[k2.uv];
+      ou[i + 3] = uvs[k3.uv];
+    }
+    for (; i < n; ++i) {
       const MeshCorner k = c[i];
-      put_xyz_spill(op + i, positions[k.vertex]);
-      put_xyz_spill(on + i, normals[k.normal]);
+      op[i] = glm::vec3(positions[k.vertex]);
+      on[i] = glm::vec3(normals[k.normal]);
       ou[i] = uvs[k.uv];
     }
-    const MeshCorner last = c[n - 1];
-    op[n - 1] = glm::vec3(positions[last.vertex]);
-    on[n - 1] = glm::vec3(normals[last.normal]);
-    ou[n - 1] = uvs[last.uv];
     return;
   }
   const glm::vec3 stray = stray_position(bones);

@@ -291,3 +291,32 @@ TEST(PoseMeshVertices, ReadMeshesPoseAsTheCheckedPath) {
 }
 
 }  // namespace
+
+namespace {
+
+// Normals are normalised in groups of four: every slot of a group, and the ones left over, must
+// come out as one at a time would.
+TEST(PoseMeshVertices, NormalsOfNoLengthOrNotFiniteBecomeZeroInEverySlot) {
+  const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+  const glm::vec3 odd[] = {{0, 0, 0}, {inf, 0, 0}, {nan, 1, 0}, {1e-30f, 0, 0}};
+  for (std::size_t slot = 0; slot < 7; ++slot) {
+    for (const glm::vec3& bad : odd) {
+      BmdMesh mesh;
+      for (std::size_t i = 0; i < 7; ++i) mesh.normals.push_back({0, i == slot ? bad : glm::vec3(0, 3, 4)});
+      mesh.vertices = {{0, {0, 0, 0}}};
+      for (std::uint16_t i = 0; i < 7; ++i) mesh.corners.push_back({0, i, 0});
+      const glm::mat4 bones[] = {glm::mat4(1.0f)};
+      const PosedMesh p = pose_mesh_vertices(mesh, bones);
+      for (std::size_t i = 0; i < 7; ++i) {
+        const glm::vec3 n = p.normals[i];
+        if (i != slot) {
+          expect_vec(n, {0, 0.6f, 0.8f});
+        } else {  // 1e-30 squared underflows: its length counts as zero too
+          EXPECT_EQ(n, glm::vec3(0.0f)) << "slot " << slot;
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
