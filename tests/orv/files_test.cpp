@@ -41,7 +41,7 @@ struct Lines {
 };
 
 // A game-data folder of its own, with the built-in keys (the files here are made with them).
-class DataFolder : public ::testing::Test {
+class OrvFiles : public ::testing::Test {
  protected:
   void SetUp() override {
     root = fs::path(::testing::TempDir()) / ("orv_data_" + std::to_string(::getpid()) + "_" +
@@ -63,7 +63,7 @@ class DataFolder : public ::testing::Test {
   orv::terrain::TerrainKeys keys;
 };
 
-TEST_F(DataFolder, ReadBmdReadsEachPathOnceWhateverTheOutcome) {
+TEST_F(OrvFiles, ReadBmdReadsEachPathOnceWhateverTheOutcome) {
   FxModel fx;
   fx.meshes = {FxMesh{}};
   write(root / "Data/Player/player.bmd", bmd_file_scrambled(fx, cipher));
@@ -86,7 +86,7 @@ TEST_F(DataFolder, ReadBmdReadsEachPathOnceWhateverTheOutcome) {
   EXPECT_EQ(log.lines[0], "orv: model Player/broken.bmd refused: version 11 is not 10 or 12");
 }
 
-TEST_F(DataFolder, LoadTerrainFromAMapFolder) {
+TEST_F(OrvFiles, LoadTerrainFromAMapFolder) {
   const fs::path folder = root / "Data/World3";
   std::vector<std::uint8_t> tiles(65536, 4);
   write(folder / "TerrainHeight.OZB", height_file_24([](int c, int r) { return c + r; }));
