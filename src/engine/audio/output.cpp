@@ -28,6 +28,7 @@ struct VoiceRecord {
   double seconds = 0;  // length of the sound
   bool loop = false;
   bool paused = false;
+  float volume = 1.0f;
   float speed = 1.0f;
   // The silent clock: sound seconds played before the current run, and when that run began.
   double played = 0;
@@ -199,6 +200,7 @@ VoiceId play(Output& out, SoundId sound, const PlaySettings& settings) {
   voice.seconds = it->second.seconds;
   voice.loop = settings.loop;
   voice.paused = settings.paused;
+  voice.volume = clean_volume(settings.volume);
   voice.speed = clean_speed(settings.speed);
   voice.run_start = Clock::now();
   if (!s.silent()) {
@@ -225,7 +227,10 @@ VoiceId play(Output& out, SoundId sound, const PlaySettings& settings) {
 }
 
 void set_volume(Output& out, VoiceId id, float volume) {
-  if (VoiceRecord* v = find_voice(out, id); v && v->source) alSourcef(v->source, AL_GAIN, clean_volume(volume));
+  VoiceRecord* v = find_voice(out, id);
+  if (!v) return;
+  v->volume = clean_volume(volume);
+  if (v->source) alSourcef(v->source, AL_GAIN, v->volume);
 }
 
 void set_speed(Output& out, VoiceId id, float speed) {
@@ -272,6 +277,16 @@ void stop(Output& out, VoiceId id) {
 bool is_paused(const Output& out, VoiceId id) {
   const VoiceRecord* v = find_voice(out, id);
   return v && v->paused;
+}
+
+float voice_volume(const Output& out, VoiceId id) {
+  const VoiceRecord* v = find_voice(out, id);
+  return v ? v->volume : 0.0f;
+}
+
+float voice_speed(const Output& out, VoiceId id) {
+  const VoiceRecord* v = find_voice(out, id);
+  return v ? v->speed : 1.0f;
 }
 
 bool is_finished(const Output& out, VoiceId id) {

@@ -68,6 +68,9 @@ void resume(Output& out, VoiceId voice);
 void stop(Output& out, VoiceId voice);
 
 bool is_paused(const Output& out, VoiceId voice);
+// The volume and speed last set on the voice (0 and 1 for an unknown id).
+float voice_volume(const Output& out, VoiceId voice);
+float voice_speed(const Output& out, VoiceId voice);
 // A voice that played to its end (never a looping one), or an unknown id.
 bool is_finished(const Output& out, VoiceId voice);
 // Play position in seconds of sound, within the current pass for a looping voice.

@@ -17,6 +17,8 @@ void DefaultPlugins::build(App& app) {
   app.add_plugins(TransformPlugin{});
   app.add_plugins(InputPlugin{});
   app.add_plugins(std::move(window));
+  app.add_plugins(asset);
+  app.add_plugins(audio);
 }
 
 }  // namespace engine

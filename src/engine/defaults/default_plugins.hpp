@@ -2,6 +2,8 @@
 // The engine's standard plugin group, with the settings a program replaces: the log (level, filter,
 // extra layers) and the primary window. The group grows as the engine does (renderer, UI, assets,
 // audio). There is no gamepad plugin.
+#include "engine/asset/asset_plugin.hpp"
+#include "engine/audio/audio_plugin.hpp"
 #include "engine/core/app.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/input/input.hpp"
@@ -25,6 +27,8 @@ struct TransformPlugin {
 struct DefaultPlugins {
   LogPlugin log;
   WindowPlugin window;
+  AssetPlugin asset;
+  AudioPlugin audio;
   void build(App& app);
 };
 
