@@ -238,3 +238,44 @@ TEST(GridHeightTriangle, InterpolatesOverTheCellsTwoTriangles) {
 }
 
 }  // namespace
+
+#include "orv/terrain_objects.hpp"
+
+namespace {
+
+TEST(TerrainObjects, ReadsRecordsOfEveryVersion) {
+  const FxObject objects[] = {{42, {100, 200, 300}, {0, 90, 180}, 1.5f}, {-7, {1, 2, 3}, {4, 5, 6}, 0.25f}};
+  const auto cipher = test_chain_cipher();
+  for (std::uint8_t version = 0; version <= 5; ++version) {
+    auto read = read_terrain_objects_bytes(terrain_object_file(objects, version, cipher), cipher);
+    ASSERT_TRUE(read) << int(version);
+    ASSERT_EQ(read->size(), 2u);
+    EXPECT_EQ((*read)[0].kind, 42);
+    EXPECT_EQ((*read)[0].position, glm::vec3(100, 200, 300));
+    EXPECT_EQ((*read)[0].rotation, glm::vec3(0, 90, 180));
+    EXPECT_EQ((*read)[1].kind, -7);
+    EXPECT_EQ((*read)[1].scale, 0.25f);
+  }
+}
+
+TEST(TerrainObjects, RefusesBadHeadersAndCutRecords) {
+  const FxObject two[] = {{1, {}, {}, 1.0f}, {2, {}, {}, 1.0f}};
+  const auto cipher = test_chain_cipher();
+  auto empty = read_terrain_objects_bytes(terrain_object_file({}, 2, cipher), cipher);
+  ASSERT_TRUE(empty);
+  EXPECT_TRUE(empty->empty());
+  EXPECT_FALSE(read_terrain_objects_bytes(terrain_object_file(two, 6, cipher), cipher)) << "version 6";
+  EXPECT_FALSE(read_terrain_objects_bytes(terrain_object_file(two, 2, cipher, std::int16_t{-1}), cipher));
+  EXPECT_FALSE(read_terrain_objects_bytes(std::vector<std::uint8_t>(3, 0), cipher));
+
+  // Version 3 with two records needs 4 + 2 x 45 bytes: one less is refused, one more ignored.
+  auto file = terrain_object_file(two, 3, cipher);
+  ASSERT_EQ(file.size(), 4u + 2 * 45);
+  EXPECT_FALSE(read_terrain_objects_bytes(std::span(file).first(file.size() - 1), cipher));
+  file.push_back(0x99);
+  EXPECT_TRUE(read_terrain_objects_bytes(file, cipher));
+  // A count far beyond the bytes is refused before anything is reserved.
+  EXPECT_FALSE(read_terrain_objects_bytes(terrain_object_file(two, 0, cipher, std::int16_t{32767}), cipher));
+}
+
+}  // namespace

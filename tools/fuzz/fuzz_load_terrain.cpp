@@ -1,7 +1,9 @@
 // Any bytes split into a map's terrain files: three little-endian u32 lengths (height file, map
 // file, attribute file, each cut to what is left), two u16 for the light image's claimed size,
-// the three files, and the rest as the light image's pixels. A loaded terrain is also sampled.
+// the three files, and the rest as the light image's pixels. A loaded terrain is also sampled;
+// the map file's bytes are read as an object placement file too.
 #include "orv/terrain.hpp"
+#include "orv/terrain_objects.hpp"
 
 #include "fixtures/keys.hpp"
 
@@ -43,6 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   sources.light = RgbaView{in, light_size & 0xFFFF, light_size >> 16};
 
   read_terrain_attributes_bytes(sources.attribute_file, keys);
+  read_terrain_objects_bytes(sources.map_file, keys.cipher);  // the same cipher, another layout
   auto terrain = load_terrain_bytes(sources, keys);
   if (!terrain) return 0;
   const Terrain& t = *terrain.value;
