@@ -110,7 +110,7 @@ int decipher_block(const PacketCipher& c, const std::uint8_t* block, std::uint8_
   return n;
 }
 
-Packet encode_packet(Packet packet, PacketCipher& cipher) {
+Packet encode_packet(Packet packet, PacketCipher& cipher, bool wipe_plain) {
   if (packet.empty()) return packet;
   std::uint8_t head = packet[0];
   bool one_byte_size = head == 0xC1 || head == 0xC3;
@@ -128,7 +128,9 @@ Packet encode_packet(Packet packet, PacketCipher& cipher) {
   } else if (head == 0xC3 && packet.size() > kMaxPlainC3) {
     ORV_LOG(warn, "orv_client::net", "net: C3 packet of {} bytes (code {:#04x}) sent as C4",
             packet.size(), packet.size() > 2 ? packet[2] : 0);
-    packet = widen(packet);
+    Packet wide = widen(packet);
+    if (wipe_plain) wipe(packet);
+    packet = std::move(wide);
     head = 0xC4, h = 3;
   }
   if (head == 0xC2 && packet.size() > 0xFFFF) {
@@ -164,6 +166,7 @@ Packet encode_packet(Packet packet, PacketCipher& cipher) {
   }
   ++cipher.serial;
   write_size(out, h);
+  if (wipe_plain) wipe(packet);
   return out;
 }
 

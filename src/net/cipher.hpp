@@ -50,7 +50,8 @@ inline constexpr std::size_t kMaxPlainC3 = 185;
 // Packets whose size cannot be written in their own head are mended: a C1 longer than 255 bytes
 // goes as C2 and a C3 longer than 185 bytes as C4 (logged). A packet shorter than its header, or a
 // C2/C4 that cannot fit 65535 bytes, is refused: the result is empty (logged).
-Packet encode_packet(Packet packet, PacketCipher& cipher);
+// `wipe_plain` overwrites the plain bytes once enciphered (packets that carry a password).
+Packet encode_packet(Packet packet, PacketCipher& cipher, bool wipe_plain = false);
 
 // The block stage on its own (benchmarks, tests): one chunk of 1..8 bytes into 11 bytes, and back.
 void encipher_block(const PacketCipher& cipher, const std::uint8_t* chunk, std::size_t n,

@@ -24,7 +24,7 @@ ByteSource socket_source(const engine::net::Socket& socket) {
 }
 
 std::optional<std::string> write_packet(PacketCipher& cipher, const engine::net::Socket& socket, Packet packet) {
-  Packet wire = encode_packet(std::move(packet), cipher);
+  Packet wire = encode_packet(std::move(packet), cipher, /*wipe_plain=*/true);
   if (wire.empty()) return std::nullopt;
   auto written = engine::net::write_all(socket, wire);
   wipe(wire);

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
 #include <thread>
 #include <unistd.h>
 
@@ -134,8 +135,11 @@ TEST_F(Session, LoginPickPlayAndSwitchCharacter) {
 TEST_F(Session, QuitWaitsForTheServerAndLeavesQuietly) {
   auto test_server = TestServer::start();
   ASSERT_TRUE(test_server);
+  // Log lines come from the session and writer threads.
+  std::mutex logged_mutex;
   std::vector<std::string> logged;
   int layer = engine::log::add_layer([&](const engine::log::Record& r) {
+    std::lock_guard lock(logged_mutex);
     if (r.target == "orv_client::net") logged.emplace_back(r.message);
   });
   Events events;
@@ -147,10 +151,13 @@ TEST_F(Session, QuitWaitsForTheServerAndLeavesQuietly) {
     send_session_request(server, PickCommand{"Hero"});
     ASSERT_TRUE(events.wait_status(server, "playing as Hero"));
   }  // dropping the online Server sends a quit, closes our side and waits for the end
-  engine::log::remove_layer(layer);
   auto has = [&](const std::string& prefix) {
+    std::lock_guard lock(logged_mutex);
     return std::any_of(logged.begin(), logged.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
   };
+  // The writer may still be on its way to the empty packet when the session has ended.
+  for (int i = 0; i < 200 && !has("net: our side of the game server line closed"); ++i) std::this_thread::sleep_for(10ms);
+  engine::log::remove_layer(layer);
   EXPECT_TRUE(has("net: leaving the world (connection dropped): logout sent (type 0)"));
   EXPECT_TRUE(has("net: our side of the game server line closed"));
   EXPECT_TRUE(has("net: the server let us go in "));
