@@ -228,8 +228,26 @@ void leave_hook(engine::World& world) {
   }
 }
 
+void leave_on_exit(engine::World& world) {
+  bool exiting = false, closed = false;
+  for (const engine::AppExit& exit : world.read<engine::AppExit>()) {
+    (void)exit;
+    exiting = true;
+  }
+  for (const engine::WindowClosed& window : world.read<engine::WindowClosed>()) {
+    (void)window;
+    closed = true;
+  }
+  if (!exiting && !closed) return;
+  if (const net::Server* server = world.get_resource<net::Server>()) {
+    net::await_logout_answer(*server, exiting ? "app exit" : "window closed", true);
+  }
+}
+
 void OnlinePlugin::build(engine::App& app) {
   app.add_message<NetEvent>();
+  app.add_message<engine::WindowClosed>();
+  app.add_systems(engine::Last, leave_on_exit);
   app.add_systems(engine::PreUpdate, pump_net_events);
   app.add_systems(engine::Update, {alive_report_system, line_dead_watch});
   if (std::getenv("ORV_LEAVE")) app.add_systems(engine::Update, leave_hook);

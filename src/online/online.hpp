@@ -25,6 +25,9 @@ void pump_net_events(engine::World& world);
 void alive_report_system(engine::World& world);
 void line_dead_watch(engine::World& world);
 void leave_hook(engine::World& world);
+// Leaves the session (a quit logout when online, up to 1 s for the server) when the application
+// exits or the main window closes.
+void leave_on_exit(engine::World& world);
 
 // ORV_LAG_MS: decimal digits with an optional leading "+"; anything else, or 0, is no delay.
 std::optional<std::uint64_t> parse_lag_ms(std::string_view text);

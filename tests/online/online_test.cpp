@@ -113,5 +113,29 @@ TEST(Online, PumpPublishesInOrderAndAliveReportStartsOnline) {
   session.shared->online = false;
 }
 
+TEST(Online, ExitLeavesTheSessionOnce) {
+  FakeSession session;
+  engine::App app;
+  app.add_plugins(OnlinePlugin{});
+  app.insert_resource(session.server());
+  ASSERT_TRUE(app.finish());
+  session.shared->online = true;
+  app.update();
+  while (session.out.try_recv().ok()) {
+  }  // the alive report
+  app.world().write(engine::AppExit{0});
+  app.update();
+  auto logout = session.out.try_recv();
+  ASSERT_TRUE(logout.ok());
+  EXPECT_EQ(*logout, net::logout_packet(net::kLogoutQuit));
+  auto close = session.out.try_recv();
+  ASSERT_TRUE(close.ok());
+  EXPECT_TRUE(close->empty());  // the writer closes our side
+  EXPECT_FALSE(session.shared->online);
+  app.world().write(engine::AppExit{0});
+  app.update();
+  EXPECT_FALSE(session.out.try_recv().ok());  // only the first leave sends
+}
+
 }  // namespace
 }  // namespace orv::online
