@@ -32,9 +32,7 @@ std::optional<Terrain> load_terrain(const std::filesystem::path& folder, int num
   auto attributes = orv::paths::resolve_data_file(folder / ("EncTerrain" + n + ".att"));
   if (!height.ok() || !map.ok() || !attributes.ok()) return std::nullopt;
 
-  std::optional<orv::oz::OzImage> light;
-  if (auto light_file = orv::paths::resolve_data_file(folder / "TerrainLight.OZJ"); light_file.ok())
-    light = orv::oz::decode_ozj_bytes(light_file.bytes);
+  const auto light = orv::oz::read_oz_texture(folder / "TerrainLight.OZJ");
   std::optional<RgbaView> light_view;
   if (light) light_view = RgbaView{light->pixels, light->width, light->height};
 

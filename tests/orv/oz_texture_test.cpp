@@ -57,3 +57,78 @@ TEST(Ozj, TerrainLightImageGivesTheLightGrid) {
 }
 
 }  // namespace
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+// A TGA header behind the 4-byte prefix, then the pixel data.
+std::vector<std::uint8_t> ozt(std::uint16_t w, std::uint16_t h, std::vector<std::uint8_t> data, std::uint8_t type = 2,
+                              std::uint8_t depth = 32, std::uint8_t id_length = 0) {
+  std::vector<std::uint8_t> f(22, 0);
+  f[4] = id_length;
+  f[6] = type;
+  f[16] = w & 0xFF;
+  f[17] = w >> 8;
+  f[18] = h & 0xFF;
+  f[19] = h >> 8;
+  f[20] = depth;
+  f.insert(f.end(), data.begin(), data.end());
+  return f;
+}
+
+TEST(Ozt, UncompressedPixelsAreSwappedAndRowsReversed) {
+  for (std::uint8_t type : {0, 2, 9, 11}) {
+    auto one = decode_ozt_bytes(ozt(1, 1, {1, 2, 3, 4}, type, 32, 7));
+    ASSERT_TRUE(one) << int(type);
+    EXPECT_EQ(one->pixels, (std::vector<std::uint8_t>{3, 2, 1, 4}));
+    EXPECT_TRUE(one->alpha);
+  }
+  auto two_rows = decode_ozt_bytes(ozt(1, 2, {1, 2, 3, 4, 5, 6, 7, 8, 99}));
+  ASSERT_TRUE(two_rows);
+  EXPECT_EQ(two_rows->pixels, (std::vector<std::uint8_t>{7, 6, 5, 8, 3, 2, 1, 4})) << "extra bytes ignored";
+  EXPECT_FALSE(decode_ozt_bytes(ozt(1, 2, {1, 2, 3, 4, 5, 6, 7})));
+  EXPECT_FALSE(decode_ozt_bytes(ozt(1, 1, {1, 2, 3}, 2, 24)));
+  EXPECT_FALSE(decode_ozt_bytes(std::vector<std::uint8_t>(20, 0)));
+  // A 65535 x 65535 header over a few bytes is refused without reserving the image.
+  EXPECT_FALSE(decode_ozt_bytes(ozt(65535, 65535, {1, 2, 3, 4})));
+  EXPECT_FALSE(decode_ozt_bytes(ozt(65535, 65535, {0xFF, 1, 2, 3, 4}, 10)));
+  auto no_rows = decode_ozt_bytes(ozt(5, 0, {}));
+  ASSERT_TRUE(no_rows);
+  EXPECT_TRUE(no_rows->pixels.empty());
+  auto no_width = decode_ozt_bytes(ozt(0, 3, {}, 10));
+  ASSERT_TRUE(no_width);
+  EXPECT_EQ(no_width->height, 3u);
+  EXPECT_TRUE(no_width->pixels.empty());
+}
+
+TEST(Ozt, RunLengthPackets) {
+  // A raw packet of one pixel, then a run of three that crosses the end of a 1 x 3 image.
+  auto cut = decode_ozt_bytes(ozt(1, 3, {0x00, 1, 2, 3, 4, 0x82, 5, 6, 7, 8, 0x80, 9, 9, 9, 9}, 10));
+  ASSERT_TRUE(cut);
+  EXPECT_EQ(cut->pixels, (std::vector<std::uint8_t>{7, 6, 5, 8, 7, 6, 5, 8, 3, 2, 1, 4}));
+  // One pixel short, a run with too few bytes behind it, and a raw packet cut off.
+  EXPECT_FALSE(decode_ozt_bytes(ozt(1, 3, {0x81, 5, 6, 7, 8}, 10)));
+  EXPECT_FALSE(decode_tga_rle(std::vector<std::uint8_t>{0x80, 1, 2, 3}, 4));
+  EXPECT_FALSE(decode_tga_rle(std::vector<std::uint8_t>{0x01, 1, 2, 3, 4, 5}, 8));
+  EXPECT_EQ(decode_tga_rle({}, 0), std::vector<std::uint8_t>{});
+}
+
+TEST(ReadOzTexture, ChoosesTheFormatByTheExtensionAskedFor) {
+  const auto dir = std::filesystem::path(::testing::TempDir()) / "orv_oz_ext";
+  std::filesystem::create_directories(dir);
+  const auto png = ozj_file(two_rows(), 2, 2, false);
+  const auto tga = ozt(1, 1, {1, 2, 3, 4});
+  for (const char* name : {"a.OZJ", "b.ozj", "c.Ozj", "d.OZJ.bak", "e.jpg", "f", ".ozj"})
+    std::ofstream(dir / name, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());
+  std::ofstream(dir / "g.OzT", std::ios::binary).write(reinterpret_cast<const char*>(tga.data()), tga.size());
+  for (const char* name : {"a.OZJ", "b.ozj", "c.Ozj"}) EXPECT_TRUE(read_oz_texture(dir / name)) << name;
+  for (const char* name : {"d.OZJ.bak", "e.jpg", "f", ".ozj", "missing.ozj"}) EXPECT_FALSE(read_oz_texture(dir / name)) << name;
+  auto t = read_oz_texture(dir / "g.OzT");
+  ASSERT_TRUE(t);
+  EXPECT_TRUE(t->alpha);
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace

@@ -1,7 +1,8 @@
 // Any bytes split into a map's terrain files: three little-endian u32 lengths (height file, map
 // file, attribute file, each cut to what is left), two u16 for the light image's claimed size,
 // the three files, and the rest as the light image's pixels. A loaded terrain is also sampled;
-// the map file's bytes are read as an object placement file too.
+// the map file's bytes are read as an object placement file too, and the light bytes as an OZT.
+#include "orv/oz_texture.hpp"
 #include "orv/terrain.hpp"
 #include "orv/terrain_objects.hpp"
 
@@ -46,6 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   read_terrain_attributes_bytes(sources.attribute_file, keys);
   read_terrain_objects_bytes(sources.map_file, keys.cipher);  // the same cipher, another layout
+  orv::oz::decode_ozt_bytes(in);  // the light bytes as a texture file too
   auto terrain = load_terrain_bytes(sources, keys);
   if (!terrain) return 0;
   const Terrain& t = *terrain.value;
