@@ -1,5 +1,7 @@
 #include "net/parse.hpp"
 
+#include "items/item_wire.hpp"
+
 #include "net/gear.hpp"
 #include "net/packet.hpp"
 
@@ -33,10 +35,11 @@ Result item_list(Bytes p, std::size_t count_at, bool inventory) {
   for (std::size_t k = 0; k < count; ++k) {
     if (at >= p.size()) return kNothing;
     std::uint8_t slot = p[at];
-    ItemRecordLen len = item_record_len(p.subspan(at + 1));
+    orv::items::ItemRecordLen len = orv::items::item_record_len(p.subspan(at + 1));
     if (!len.complete) return kNothing;
-    items.push_back({slot, std::vector<std::uint8_t>(p.begin() + at + 1, p.begin() + at + 1 + len.length)});
-    at += 1 + len.length;
+    std::size_t n = *len.length;
+    items.push_back({slot, std::vector<std::uint8_t>(p.begin() + at + 1, p.begin() + at + 1 + n)});
+    at += 1 + n;
   }
   if (inventory) return one(InventoryList{std::move(items)});
   return one(ItemList{std::move(items)});
@@ -281,15 +284,16 @@ Result parse_c2(Bytes p) {
       std::size_t at = 5;
       for (std::size_t k = 0; k < count; ++k) {
         if (at + 4 > L) return kNothing;
-        ItemRecordLen len = item_record_len(p.subspan(at + 4));
-        if (!len.complete) return kNothing;
+        orv::items::ItemRecordLen record = orv::items::item_record_len(p.subspan(at + 4));
+        if (!record.complete) return kNothing;
+        std::size_t length = *record.length;
         GroundDrop drop;
         drop.index = be_index(p, at);
         drop.x = p[at + 2];
         drop.y = p[at + 3];
-        drop.item = std::vector<std::uint8_t>(p.begin() + at + 4, p.begin() + at + 4 + len.length);
+        drop.item = std::vector<std::uint8_t>(p.begin() + at + 4, p.begin() + at + 4 + length);
         events.push_back(std::move(drop));
-        at += 4 + len.length;
+        at += 4 + length;
       }
       return events;
     }

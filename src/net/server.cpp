@@ -38,35 +38,6 @@ Server::~Server() {
   if (state) await_logout_answer(*this, "connection dropped", true);
 }
 
-std::pair<std::string, std::uint16_t> parse_host_port(std::string_view address) {
-  constexpr std::uint16_t kDefaultPort = 44406;
-  auto trimmed = address;
-  while (!trimmed.empty() && (trimmed.front() == ' ' || trimmed.front() == '\t')) trimmed.remove_prefix(1);
-  while (!trimmed.empty() && (trimmed.back() == ' ' || trimmed.back() == '\t' || trimmed.back() == '\r' ||
-                              trimmed.back() == '\n')) {
-    trimmed.remove_suffix(1);
-  }
-  std::string_view host = trimmed, port_text;
-  if (!trimmed.empty() && trimmed.front() == '[') {
-    auto close = trimmed.find(']');
-    if (close != std::string_view::npos) {
-      host = trimmed.substr(1, close - 1);
-      if (close + 1 < trimmed.size() && trimmed[close + 1] == ':') port_text = trimmed.substr(close + 2);
-    }
-  } else if (auto colon = trimmed.rfind(':'); colon != std::string_view::npos &&
-                                               trimmed.find(':') == colon) {
-    host = trimmed.substr(0, colon);
-    port_text = trimmed.substr(colon + 1);
-  }
-  std::uint16_t port = kDefaultPort;
-  if (!port_text.empty()) {
-    std::uint16_t parsed = 0;
-    auto [end, ec] = std::from_chars(port_text.data(), port_text.data() + port_text.size(), parsed);
-    if (ec == std::errc() && end == port_text.data() + port_text.size() && parsed != 0) port = parsed;
-  }
-  return {std::string(host), port};
-}
-
 void send_session_request(const Server& server, SessionCommand command) {
   if (auto* login = std::get_if<LoginCommand>(&command)) {
     std::lock_guard lock(g_account_mutex);

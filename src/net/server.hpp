@@ -76,9 +76,6 @@ struct Server {
   ~Server();  // leaves the session: "connection dropped", waiting
 };
 
-// Splits "host", "host:port" or "[v6]:port"; the port defaults to 44406.
-std::pair<std::string, std::uint16_t> parse_host_port(std::string_view address);
-
 // Starts the session thread for the connect server at `address`.
 Server start_session(const std::string& address);
 

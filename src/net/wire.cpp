@@ -73,16 +73,4 @@ std::vector<std::uint8_t> zero_padded(std::string_view text, std::size_t width) 
   return zero_padded(Bytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), width);
 }
 
-ItemRecordLen item_record_len(Bytes bytes) {
-  if (bytes.size() < 5) return {};
-  std::uint8_t flags = bytes[4];
-  std::size_t length = 5;
-  for (int bit : {0, 3, 4, 5}) length += (flags >> bit) & 1;
-  if (flags & 0x80) {
-    if (length >= bytes.size()) return {false, length};
-    length += (bytes[length] & 0x0F) + 1;
-  }
-  return {bytes.size() >= length, length};
-}
-
 }  // namespace orv::net

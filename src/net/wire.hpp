@@ -46,11 +46,4 @@ std::string string_from_field(Bytes bytes, std::size_t start, std::size_t width)
 std::vector<std::uint8_t> zero_padded(Bytes bytes, std::size_t width);
 std::vector<std::uint8_t> zero_padded(std::string_view text, std::size_t width);
 
-// Length of one item record in its compact wire form starting at `bytes`.
-struct ItemRecordLen {
-  bool complete = false;      // the record fits in `bytes`
-  std::size_t length = 0;     // 0 when fewer than 5 bytes are present
-};
-ItemRecordLen item_record_len(Bytes bytes);
-
 }  // namespace orv::net

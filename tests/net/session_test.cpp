@@ -272,12 +272,6 @@ TEST(ServerRecords, WithoutASession) {
   EXPECT_FALSE(account_slot());
 }
 
-TEST(HostPort, Split) {
-  EXPECT_EQ(parse_host_port("host.test"), (std::pair<std::string, std::uint16_t>{"host.test", 44406}));
-  EXPECT_EQ(parse_host_port(" 127.0.0.1:5000\n"), (std::pair<std::string, std::uint16_t>{"127.0.0.1", 5000}));
-  EXPECT_EQ(parse_host_port("[::1]:7"), (std::pair<std::string, std::uint16_t>{"::1", 7}));
-  EXPECT_EQ(parse_host_port("host:notaport"), (std::pair<std::string, std::uint16_t>{"host", 44406}));
-}
 
 }  // namespace
 }  // namespace orv::net
