@@ -1,11 +1,13 @@
 #include "main/feature_plugins.hpp"
 
+#include "online/online.hpp"
+
 namespace orv::startup {
 
 // The order is part of the program: plugins register their systems, resources and screen hooks as
 // they are added. Features that are not built yet are left out at their place.
 void add_feature_plugins(engine::App& app) {
-  (void)app;
+  app.add_plugins(online::OnlinePlugin{});  // 3
   //  1 assets::AssetsPlugin          21 help::HelpPlugin             41 cloth::ClothPlugin           61 event_times::EventTimesPlugin
   //  2 world::WorldPlugin            22 pet::PetPlugin               42 gm::GmPlugin                 62 fan::FanPlugin
   //  3 online::OnlinePlugin          23 npc::NpcPlugin               43 bugreport::BugReportPlugin   63 freeze::FreezePlugin
