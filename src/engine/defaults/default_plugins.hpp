@@ -8,6 +8,7 @@
 #include "engine/core/transform.hpp"
 #include "engine/input/input.hpp"
 #include "engine/log/log.hpp"
+#include "engine/ui/ui_plugin.hpp"
 #include "engine/window/window.hpp"
 
 #include <vector>
@@ -29,6 +30,7 @@ struct DefaultPlugins {
   WindowPlugin window;
   AssetPlugin asset;
   AudioPlugin audio;
+  UiPlugin ui;
   void build(App& app);
 };
 

@@ -1,0 +1,91 @@
+// Stacking order: roots and GlobalZIndex nodes sorted by their z, each followed by its subtree,
+// siblings sorted by ZIndex (stable, so equal ones keep the children's order). Viewports stack in
+// their own order, so a later camera's UI is above an earlier one's.
+#include "engine/ui/detail/tree.hpp"
+#include "engine/ui/ui_plugin.hpp"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+
+using namespace ui_detail;
+
+struct Ranked {
+  std::int32_t z = 0;
+  Entity entity;
+};
+
+void push_subtree(const World& world, Entity e, std::vector<Entity>& out, int depth) {
+  out.push_back(e);
+  const Children* children = world.get<Children>(e);
+  if (!children || depth > 256) return;
+  std::vector<Ranked> ranked;
+  for (Entity c : *children) {
+    const Node* node = world.get<Node>(c);
+    if (!node || node->display == Display::None || world.has<GlobalZIndex>(c)) continue;
+    const ZIndex* z = world.get<ZIndex>(c);
+    ranked.push_back({z ? z->value : 0, c});
+  }
+  std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) { return a.z < b.z; });
+  for (const Ranked& r : ranked) push_subtree(world, r.entity, out, depth + 1);
+}
+
+struct StackState {
+  bool first = true;
+};
+
+}  // namespace
+
+void ui_stack_system(World& world) {
+  UiStack* stack = world.get_resource_mut<UiStack>();
+  const UiViewports* viewports = world.get_resource<UiViewports>();
+  if (!stack || !viewports) return;
+  StackState& st = world.local<StackState>();
+  bool update = stack->needs_update || st.first;
+  if (!world.query<const ZIndex>(Changed<ZIndex>{}).empty()) update = true;
+  if (!world.query<const GlobalZIndex>(Changed<GlobalZIndex>{}).empty()) update = true;
+  {
+    auto removed_z = world.removed<ZIndex>();
+    auto removed_global = world.removed<GlobalZIndex>();
+    if (!removed_z.empty() || !removed_global.empty()) update = true;
+    removed_z.clear();
+    removed_global.clear();
+  }
+  if (!update) return;
+  st.first = false;
+  stack->needs_update = false;
+
+  // Per viewport: the roots and the GlobalZIndex nodes, ranked.
+  std::vector<std::vector<Ranked>> per_viewport(viewports->list.size());
+  auto viewport_index = [&](Entity root) -> int {
+    const UiViewport* vp = viewport_for_root(world, *viewports, root);
+    return vp ? static_cast<int>(vp - viewports->list.data()) : -1;
+  };
+  for (auto [e, node] : world.query<const Node>()) {
+    const bool root = is_root_node(world, e);
+    const GlobalZIndex* global = world.get<GlobalZIndex>(e);
+    if (!root && !global) continue;
+    if (!is_displayed(world, e)) continue;
+    const int v = viewport_index(root ? e : root_for(world, e));
+    if (v < 0) continue;
+    std::int32_t z = 0;
+    if (global) z = global->value;
+    else if (const ZIndex* local = world.get<ZIndex>(e)) z = local->value;
+    per_viewport[static_cast<std::size_t>(v)].push_back({z, e});
+  }
+
+  stack->nodes.clear();
+  for (std::vector<Ranked>& ranked : per_viewport) {
+    std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) { return a.z < b.z; });
+    for (const Ranked& r : ranked) push_subtree(world, r.entity, stack->nodes, 0);
+  }
+  for (std::uint32_t i = 0; i < stack->nodes.size(); ++i) {
+    const Entity e = stack->nodes[i];
+    const ComputedNode* cn = world.get<ComputedNode>(e);
+    if (cn && cn->stack_index != i) world.get_mut<ComputedNode>(e)->stack_index = i;
+  }
+}
+
+}  // namespace engine
