@@ -1,5 +1,7 @@
 #include "orv/oz_texture.hpp"
 
+#include "orv/pixel_swap.hpp"
+
 #include "engine/image/codec.hpp"
 #include "engine/image/image.hpp"
 #include "orv/byte_cursor.hpp"
@@ -59,10 +61,6 @@ std::optional<std::vector<std::uint8_t>> decode_tga_rle(std::span<const std::uin
   return out;
 }
 
-void swap_red_blue(std::span<std::uint8_t> pixels) {
-  for (std::size_t i = 0; i + 4 <= pixels.size(); i += 4) std::swap(pixels[i], pixels[i + 2]);
-}
-
 std::optional<OzImage> decode_ozt_bytes(std::span<const std::uint8_t> file) {
   if (file.size() < 21 || file[20] != 32) return std::nullopt;
   const std::size_t width = load_le<std::uint16_t>(file.data() + 16);
@@ -81,7 +79,7 @@ std::optional<OzImage> decode_ozt_bytes(std::span<const std::uint8_t> file) {
     if (file.size() < 22 || file.size() - 22 < n) return std::nullopt;
     image.pixels.assign(file.begin() + 22, file.begin() + 22 + static_cast<std::ptrdiff_t>(n));
   }
-  swap_red_blue(image.pixels);
+  data::swap_red_blue(image.pixels, 4);
   reverse_rows(image.pixels, width * 4, height);
   return image;
 }

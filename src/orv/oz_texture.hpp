@@ -30,9 +30,6 @@ std::optional<OzImage> decode_ozt_bytes(std::span<const std::uint8_t> file);
 // Bytes after the image are ignored; the last packet is cut at n.
 std::optional<std::vector<std::uint8_t>> decode_tga_rle(std::span<const std::uint8_t> stream, std::size_t n);
 
-// Swaps the first and third byte of every 4-byte pixel.
-void swap_red_blue(std::span<std::uint8_t> pixels);
-
 // The texture at a full path (overlay first, then the case-insensitive game-data path), by the
 // extension of the path asked for: "ozj" or "ozt" in any letter case; anything else is nothing.
 std::optional<OzImage> read_oz_texture(const std::filesystem::path& path);
