@@ -3,6 +3,7 @@
 // then hands the main thread to the frame loop until the window closes.
 #include "engine/defaults/default_plugins.hpp"
 #include "engine/os/process.hpp"
+#include "items/item_tables.hpp"
 #include "main/feature_plugins.hpp"
 #include "main/server_address.hpp"
 #include "main/window_settings.hpp"
@@ -17,6 +18,8 @@ int main() {
   // 2-3. Hand-over to a downloaded release and crash capture join here with self-update.
   // 4. The world offset, from the server address and ORV_WORLD.
   orv::startup::choose_world_offset();
+  // The item tables tell the content gates and the item reader what each kind is.
+  orv::items::install_item_tables();
 
   // 5-7. Window and log settings.
   orv::startup::WindowSize size = orv::startup::window_size_from_env();
