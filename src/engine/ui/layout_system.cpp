@@ -64,7 +64,6 @@ struct LayoutState {
   std::vector<UiViewport> viewports;
   float ui_scale = 1.0f;
   std::uint64_t font_revision = ~std::uint64_t{0};
-  std::unordered_map<Entity, Entity> root_of;  // node -> the root it was last laid out under
   std::unordered_set<Entity> roots;
   // scratch, kept for its capacity
   FlexTree tree;
@@ -73,7 +72,20 @@ struct LayoutState {
   std::vector<Content> contents;
   std::vector<Entity> hidden;
   std::vector<Entity> dirty;
-  std::vector<Entity> scratch_children;
+
+  // node -> the root it was last laid out under, by entity index (the node's id checks the slot)
+  std::vector<std::pair<Entity, Entity>> root_by_index;
+  void set_root(Entity node, Entity root) {
+    if (node.index >= root_by_index.size()) root_by_index.resize(static_cast<std::size_t>(node.index) + 1);
+    root_by_index[node.index] = {node, root};
+  }
+  Entity root_of(Entity node) const {
+    if (node.index >= root_by_index.size() || root_by_index[node.index].first != node) return Entity::null();
+    return root_by_index[node.index].second;
+  }
+  void forget(Entity node) {
+    if (node.index < root_by_index.size() && root_by_index[node.index].first == node) root_by_index[node.index] = {};
+  }
 };
 
 struct Placed {
@@ -132,27 +144,26 @@ std::uint32_t add_to_tree(World& world, LayoutState& st, Entity e, std::uint32_t
 
   const Children* children = world.get<Children>(e);
   if (!children) return index;
-  const std::size_t mark = st.scratch_children.size();
+  std::uint32_t count = 0;
   for (Entity c : *children) {
     const Node* node = world.get<Node>(c);
     if (!node) continue;
     if (node->display == Display::None) {
       st.hidden.push_back(c);
-      continue;
+    } else {
+      ++count;
     }
-    st.scratch_children.push_back(c);
   }
-  const std::uint32_t count = static_cast<std::uint32_t>(st.scratch_children.size() - mark);
   const std::uint32_t first = static_cast<std::uint32_t>(st.tree.children.size());
   st.tree.children.resize(first + count);
   st.tree.items[index].first_child = first;
   st.tree.items[index].child_count = count;
-  // The scratch list is a stack: this node's children sit at [mark, mark + count).
-  std::vector<Entity> mine(st.scratch_children.begin() + static_cast<std::ptrdiff_t>(mark), st.scratch_children.end());
-  st.scratch_children.resize(mark);
-  for (std::uint32_t k = 0; k < count; ++k) {
-    const std::uint32_t child = add_to_tree(world, st, mine[k], index, scale, images);
-    st.tree.children[first + k] = child;
+  std::uint32_t k = 0;
+  for (Entity c : *children) {
+    const Node* node = world.get<Node>(c);
+    if (!node || node->display == Display::None) continue;
+    const std::uint32_t child = add_to_tree(world, st, c, index, scale, images);
+    st.tree.children[first + k++] = child;
   }
   return index;
 }
@@ -190,13 +201,12 @@ void lay_out_root(World& world, LayoutState& st, Entity root, const UiViewport& 
   st.parents.clear();
   st.contents.clear();
   st.hidden.clear();
-  st.scratch_children.clear();
 
   const Node* root_node = world.get<Node>(root);
   if (!root_node) return;
   if (root_node->display == Display::None) {
     hide_subtree(world, root, vp.camera, inverse_scale);
-    st.root_of[root] = root;
+    st.set_root(root, root);
     return;
   }
   add_to_tree(world, st, root, UINT32_MAX, scale, images);
@@ -281,7 +291,7 @@ void lay_out_root(World& world, LayoutState& st, Entity root, const UiViewport& 
       }
     }
     write_if_changed(world, e, cn);
-    st.root_of[e] = root;
+    st.set_root(e, root);
 
     const Content& content = st.contents[k];
     if (content.kind == Content::Kind::Text && text) {
@@ -301,7 +311,7 @@ void lay_out_root(World& world, LayoutState& st, Entity root, const UiViewport& 
   }
   for (Entity h : st.hidden) {
     hide_subtree(world, h, vp.camera, inverse_scale);
-    st.root_of[h] = root;
+    st.set_root(h, root);
   }
 }
 
@@ -333,14 +343,14 @@ void mark_changed(World& world, LayoutState& st) {
 template <class T>
 void mark_removed(World& world, LayoutState& st, bool forget) {
   for (const Removed<T>& r : world.removed<T>()) {
-    auto it = st.root_of.find(r.entity);
-    if (it != st.root_of.end()) {
-      st.dirty.push_back(it->second);
-      if (forget) st.root_of.erase(it);
+    const Entity root = st.root_of(r.entity);
+    if (!root.is_null()) {
+      st.dirty.push_back(root);
+      if (forget) st.forget(r.entity);
     }
     if (world.alive(r.entity)) {
-      const Entity root = root_for(world, r.entity);
-      if (!root.is_null()) st.dirty.push_back(root);
+      const Entity now = root_for(world, r.entity);
+      if (!now.is_null()) st.dirty.push_back(now);
     }
   }
 }

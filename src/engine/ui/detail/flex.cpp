@@ -37,8 +37,43 @@ Sides resolve_sides(const UiRect& r, float basis, const FlexTree& t) {
           or_zero(resolve(r.bottom, basis, t))};
 }
 
+enum SideKind { kMargin = 0, kPadding = 1, kBorder = 2 };
+
+// An item's margin, padding or border against `basis` (the containing block's width), resolved
+// once per distinct basis.
+Sides sides_of(FlexTree& t, std::uint32_t i, SideKind kind, float basis) {
+  FlexItem& item = t.items[i];
+  const Node& s = *item.style;
+  const UiRect& r = kind == kMargin ? s.margin : kind == kPadding ? s.padding : s.border;
+  std::uint8_t& state = item.sides_state[kind];  // 0 unknown, 1 fixed, 2 percentages, 3 resolved at sides_basis
+  BorderRect& cached = item.sides[kind];
+  if (state == 0) {
+    const bool percent = r.left.kind == Val::Kind::Percent || r.right.kind == Val::Kind::Percent ||
+                         r.top.kind == Val::Kind::Percent || r.bottom.kind == Val::Kind::Percent;
+    state = percent ? 2 : 1;
+    if (!percent) {
+      const Sides v = resolve_sides(r, basis, t);
+      cached = {v.left, v.right, v.top, v.bottom};
+    }
+  }
+  if (state == 2 || (state == 3 && !same(item.sides_basis[kind], basis))) {
+    const Sides v = resolve_sides(r, basis, t);
+    cached = {v.left, v.right, v.top, v.bottom};
+    item.sides_basis[kind] = basis;
+    state = 3;
+  }
+  return {cached.left, cached.right, cached.top, cached.bottom};
+}
+
 glm::vec2 compute(FlexTree& t, std::uint32_t i, float known_w, float known_h, float parent_w, float parent_h,
                   Avail aw, Avail ah, bool perform);
+
+bool uses_percentages(const Node& s) {
+  auto p = [](const Val& v) { return v.kind == Val::Kind::Percent; };
+  auto sides = [&](const UiRect& r) { return p(r.left) || p(r.right) || p(r.top) || p(r.bottom); };
+  return p(s.width) || p(s.height) || p(s.min_width) || p(s.min_height) || p(s.max_width) || p(s.max_height) ||
+         sides(s.padding) || sides(s.border);
+}
 
 // One in-flow child of a flex container while its line is resolved.
 struct Flexing {
@@ -63,6 +98,37 @@ struct FlexLine {
   std::uint32_t begin = 0, end = 0;  // into the Flexing array
   float cross = 0;
   float cross_pos = 0;
+};
+
+// Scratch space for the containers being laid out, used as stacks: the active calls are a chain
+// of ancestors, each holding at most its children (and as many lines), so capacities reserved
+// for the whole tree are never exceeded and pointers into them stay valid during the recursion.
+struct Scratch {
+  std::vector<Flexing> items;
+  std::vector<FlexLine> lines;
+};
+Scratch& scratch() {
+  thread_local Scratch s;
+  return s;
+}
+
+template <class T>
+struct Stack {
+  std::vector<T>& pool;
+  std::size_t base;
+  explicit Stack(std::vector<T>& p) : pool(p), base(p.size()) {}
+  ~Stack() { pool.resize(base); }
+  Stack(const Stack&) = delete;
+  Stack& operator=(const Stack&) = delete;
+  T* data() { return pool.data() + base; }
+  std::uint32_t size() const { return static_cast<std::uint32_t>(pool.size() - base); }
+  T& operator[](std::size_t k) { return pool[base + k]; }
+  T* begin() { return data(); }
+  T* end() { return pool.data() + pool.size(); }
+  void push_back(const T& value) {
+    if (pool.size() == pool.capacity()) fatal("ui layout: scratch space overflow");
+    pool.push_back(value);
+  }
 };
 
 AlignSelf effective_align(const Node& container, const Node& child) {
@@ -91,7 +157,7 @@ glm::vec2 measure_child(FlexTree& t, const Flexing& f, bool row, float main, flo
 }
 
 // The main sizes along one line: CSS "resolve flexible lengths".
-void resolve_flexible_lengths(FlexTree& t, std::vector<Flexing>& items, const FlexLine& line, float inner_main,
+void resolve_flexible_lengths(FlexTree& t, Flexing* items, const FlexLine& line, float inner_main,
                               float gap, bool row, float inner_w, float inner_h, Avail avail_cross) {
   const std::uint32_t n = line.end - line.begin;
   if (n == 0) return;
@@ -228,7 +294,7 @@ JustifyContent content_as_justify(AlignContent a) {
 // Places an absolutely positioned child inside the padding box (cb_w × cb_h at border offsets).
 void place_absolute(FlexTree& t, std::uint32_t c, float cb_w, float cb_h, float origin_x, float origin_y, bool perform) {
   const Node& s = *t.items[c].style;
-  const Sides m = resolve_sides(s.margin, cb_w, t);
+  const Sides m = sides_of(t, c, kMargin, cb_w);
   const float l = resolve(s.left, cb_w, t), r = resolve(s.right, cb_w, t);
   const float top = resolve(s.top, cb_h, t), b = resolve(s.bottom, cb_h, t);
   float w = resolve(s.width, cb_w, t), h = resolve(s.height, cb_h, t);
@@ -273,21 +339,21 @@ glm::vec2 compute_flex(FlexTree& t, std::uint32_t i, float w, float h, float min
 
   float& inner_main = row ? inner_w : inner_h;
   float& inner_cross = row ? inner_h : inner_w;
+  const bool cross_known = defined(inner_cross);
   const Avail avail_main = row ? avail_inner_w : avail_inner_h;
   const Avail avail_cross = row ? avail_inner_h : avail_inner_w;
   const float main_gap = or_zero(resolve(row ? s.column_gap : s.row_gap, inner_main, t));
   const float cross_gap = or_zero(resolve(row ? s.row_gap : s.column_gap, inner_cross, t));
 
   // ---- collect the in-flow children with their hypothetical main sizes
-  std::vector<Flexing> items;
-  items.reserve(item.child_count);
+  Stack<Flexing> items(scratch().items);
   for (std::uint32_t k = 0; k < item.child_count; ++k) {
     const std::uint32_t c = t.children[item.first_child + k];
     const Node& cs = *t.items[c].style;
     if (cs.position_type == PositionType::Absolute) continue;
     Flexing f;
     f.item = c;
-    const Sides m = resolve_sides(cs.margin, inner_w, t);
+    const Sides m = sides_of(t, c, kMargin, inner_w);
     f.margin_main_start = row ? m.left : m.top;
     f.margin_main_end = row ? m.right : m.bottom;
     f.margin_cross_start = row ? m.top : m.left;
@@ -296,8 +362,8 @@ glm::vec2 compute_flex(FlexTree& t, std::uint32_t i, float w, float h, float min
     f.auto_main_end = (row ? cs.margin.right : cs.margin.bottom).is_auto();
     f.auto_cross_start = (row ? cs.margin.top : cs.margin.left).is_auto();
     f.auto_cross_end = (row ? cs.margin.bottom : cs.margin.right).is_auto();
-    const Sides cp = resolve_sides(cs.padding, inner_w, t);
-    const Sides cb = resolve_sides(cs.border, inner_w, t);
+    const Sides cp = sides_of(t, c, kPadding, inner_w);
+    const Sides cb = sides_of(t, c, kBorder, inner_w);
     f.pb_main = row ? cp.x() + cb.x() : cp.y() + cb.y();
     f.pb_cross = row ? cp.y() + cb.y() : cp.x() + cb.x();
     float cw = resolve(cs.width, inner_w, t), ch = resolve(cs.height, inner_h, t);
@@ -336,7 +402,7 @@ glm::vec2 compute_flex(FlexTree& t, std::uint32_t i, float w, float h, float min
   }
 
   // ---- lines
-  std::vector<FlexLine> lines;
+  Stack<FlexLine> lines(scratch().lines);
   {
     float limit = std::numeric_limits<float>::infinity();
     if (wrap) {
@@ -379,16 +445,20 @@ glm::vec2 compute_flex(FlexTree& t, std::uint32_t i, float w, float h, float min
   }
 
   for (const FlexLine& line : lines) {
-    resolve_flexible_lengths(t, items, line, inner_main, main_gap, row, inner_w, inner_h, avail_cross);
+    resolve_flexible_lengths(t, items.data(), line, inner_main, main_gap, row, inner_w, inner_h, avail_cross);
   }
 
-  // ---- cross sizes
+  // ---- cross sizes (a stretched item in a single line of known cross size takes that size: no
+  // need to measure it)
+  const bool single_known_line = !wrap && cross_known;
   for (FlexLine& line : lines) {
     line.cross = 0.0f;
     for (std::uint32_t k = line.begin; k < line.end; ++k) {
       Flexing& f = items[k];
       if (defined(f.cross_style)) {
         f.cross = f.cross_style;
+      } else if (single_known_line && f.align == AlignSelf::Stretch && !f.auto_cross_start && !f.auto_cross_end) {
+        f.cross = 0.0f;  // set by the stretch below
       } else {
         const glm::vec2 sz = measure_child(t, f, row, f.target, kUndefined, inner_w, inner_h,
                                            Avail::definite(f.target), shrink_avail(avail_cross, f.margin_cross()));
@@ -524,6 +594,8 @@ glm::vec2 compute_flex(FlexTree& t, std::uint32_t i, float w, float h, float min
 glm::vec2 compute(FlexTree& t, std::uint32_t i, float known_w, float known_h, float parent_w, float parent_h,
                   Avail aw, Avail ah, bool perform) {
   FlexItem& item = t.items[i];
+  if (item.uses_parent_size < 0) item.uses_parent_size = uses_percentages(*item.style);
+  if (!item.uses_parent_size) parent_w = parent_h = kUndefined;  // the results cannot depend on them
   if (!perform) {
     for (std::uint8_t k = 0; k < item.cache_count; ++k) {
       const FlexItem::CacheEntry& e = item.cache[k];
@@ -543,8 +615,8 @@ glm::vec2 compute(FlexTree& t, std::uint32_t i, float known_w, float known_h, fl
     if (defined(w) && !defined(h)) h = clamp_size(w / *s.aspect_ratio, min_h, max_h);
     else if (defined(h) && !defined(w)) w = clamp_size(h * *s.aspect_ratio, min_w, max_w);
   }
-  const Sides pad = resolve_sides(s.padding, parent_w, t);
-  const Sides bor = resolve_sides(s.border, parent_w, t);
+  const Sides pad = sides_of(t, i, kPadding, parent_w);
+  const Sides bor = sides_of(t, i, kBorder, parent_w);
   const float pbx = pad.x() + bor.x(), pby = pad.y() + bor.y();
   if (defined(w)) w = std::max(w, pbx);
   if (defined(h)) h = std::max(h, pby);
@@ -555,7 +627,12 @@ glm::vec2 compute(FlexTree& t, std::uint32_t i, float known_w, float known_h, fl
   }
 
   glm::vec2 result;
-  if (item.has_content && !has_flow_children && t.measure) {
+  if (item.child_count == 0 && !item.has_content) {
+    // An empty box: its own sizes, or just its padding and border.
+    result = {defined(w) ? w : std::max(clamp_size(pbx, min_w, max_w), pbx),
+              defined(h) ? h : std::max(clamp_size(pby, min_h, max_h), pby)};
+    if (perform) item.content_size = {0.0f, 0.0f};
+  } else if (item.has_content && !has_flow_children && t.measure) {
     glm::vec2 content{0.0f};
     if (!defined(w) || !defined(h)) {
       const float kw = defined(w) ? max0(w - pbx) : kUndefined;
@@ -602,20 +679,13 @@ glm::vec2 compute(FlexTree& t, std::uint32_t i, float known_w, float known_h, fl
 
 }  // namespace
 
-float resolve(const Val& v, float basis, const FlexTree& t) {
-  switch (v.kind) {
-    case Val::Kind::Auto: return kUndefined;
-    case Val::Kind::Px: return v.value * t.scale;
-    case Val::Kind::Percent: return defined(basis) ? v.value * basis / 100.0f : kUndefined;
-    case Val::Kind::Vw: return v.value * t.viewport.x / 100.0f;
-    case Val::Kind::Vh: return v.value * t.viewport.y / 100.0f;
-    case Val::Kind::VMin: return v.value * std::min(t.viewport.x, t.viewport.y) / 100.0f;
-    case Val::Kind::VMax: return v.value * std::max(t.viewport.x, t.viewport.y) / 100.0f;
-  }
-  return kUndefined;
-}
-
 void layout_root(FlexTree& tree, std::uint32_t root) {
+  Scratch& s = scratch();
+  s.items.clear();
+  s.lines.clear();
+  const std::size_t n = tree.items.size();
+  if (s.items.capacity() < n + 16) s.items.reserve(n + 16);
+  if (s.lines.capacity() < 2 * n + 16) s.lines.reserve(2 * n + 16);
   tree.items[root].position = {0.0f, 0.0f};
   place_absolute(tree, root, tree.viewport.x, tree.viewport.y, 0.0f, 0.0f, true);
 }

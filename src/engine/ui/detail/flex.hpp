@@ -11,6 +11,7 @@
 
 #include <glm/glm.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -55,6 +56,11 @@ struct FlexItem {
   CacheEntry cache[4];
   std::uint8_t cache_count = 0;
   std::uint8_t cache_next = 0;
+  std::int8_t uses_parent_size = -1;  // any percentage in its own sizes (unknown: -1)
+  // Margin, padding and border as last resolved, with the width they were resolved against.
+  BorderRect sides[3];
+  float sides_basis[3] = {0.0f, 0.0f, 0.0f};
+  std::uint8_t sides_state[3] = {0, 0, 0};
 };
 
 struct FlexTree {
@@ -71,6 +77,17 @@ struct FlexTree {
 void layout_root(FlexTree& tree, std::uint32_t root);
 
 // A length in physical pixels; undefined for Auto and for percentages of an undefined basis.
-float resolve(const Val& v, float basis, const FlexTree& tree);
+inline float resolve(const Val& v, float basis, const FlexTree& t) {
+  switch (v.kind) {
+    case Val::Kind::Auto: return kUndefined;
+    case Val::Kind::Px: return v.value * t.scale;
+    case Val::Kind::Percent: return defined(basis) ? v.value * basis / 100.0f : kUndefined;
+    case Val::Kind::Vw: return v.value * t.viewport.x / 100.0f;
+    case Val::Kind::Vh: return v.value * t.viewport.y / 100.0f;
+    case Val::Kind::VMin: return v.value * std::min(t.viewport.x, t.viewport.y) / 100.0f;
+    case Val::Kind::VMax: return v.value * std::max(t.viewport.x, t.viewport.y) / 100.0f;
+  }
+  return kUndefined;
+}
 
 }  // namespace engine::ui_detail

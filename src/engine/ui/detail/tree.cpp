@@ -41,11 +41,11 @@ bool is_displayed(const World& world, Entity e) {
 
 bool VisibilityCache::visible(const World& world, Entity e) {
   // Walk up until an answer is known, then fill in the way back down.
-  Entity chain[kMaxDepth];
-  int n = 0;
+  std::vector<Entity>& chain = chain_;
+  chain.clear();
   bool result = true;
   Entity cur = e;
-  while (!cur.is_null() && n < kMaxDepth) {
+  while (!cur.is_null() && chain.size() < kMaxDepth) {
     if (cur.index < state_.size() && state_[cur.index] != 0) {
       result = state_[cur.index] == 2;
       break;
@@ -53,15 +53,15 @@ bool VisibilityCache::visible(const World& world, Entity e) {
     const Visibility* v = world.get<Visibility>(cur);
     if (v && *v != Visibility::Inherited) {
       result = *v == Visibility::Visible;
-      chain[n++] = cur;
+      chain.push_back(cur);
       break;
     }
-    chain[n++] = cur;
+    chain.push_back(cur);
     const ChildOf* p = world.get<ChildOf>(cur);
     cur = p ? p->parent : Entity::null();
   }
-  for (int k = n - 1; k >= 0; --k) {
-    const Entity x = chain[k];
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    const Entity x = *it;
     const Visibility* v = world.get<Visibility>(x);
     result = resolve_visibility(v ? *v : Visibility::Inherited, result);
     if (x.index >= state_.size()) state_.resize(static_cast<std::size_t>(x.index) + 1, 0);

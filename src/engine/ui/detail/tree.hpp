@@ -36,6 +36,7 @@ class VisibilityCache {
 
  private:
   std::vector<std::uint8_t> state_;  // per entity index: 0 unknown, 1 hidden, 2 visible
+  std::vector<Entity> chain_;
 };
 
 }  // namespace engine::ui_detail
