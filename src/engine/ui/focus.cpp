@@ -113,7 +113,8 @@ void ui_focus_system(World& world) {
     const Pickable pickable = world.get<Pickable>(e) ? *world.get<Pickable>(e) : Pickable{};
     if (!pickable.is_hoverable && !pickable.should_block_lower) continue;
     if (pickable.is_hoverable) pointer->hovered.push_back(e);
-    FocusPolicy policy = FocusPolicy::Block;
+    // Without a policy of its own a node blocks only when it asked to be pickable.
+    FocusPolicy policy = world.has<Pickable>(e) ? FocusPolicy::Block : FocusPolicy::Pass;
     if (const FocusPolicy* own = world.get<FocusPolicy>(e)) policy = *own;
     if (!pickable.should_block_lower) policy = FocusPolicy::Pass;
     if (policy == FocusPolicy::Block) {

@@ -1,9 +1,11 @@
 #pragma once
 // Pointer picking (PreUpdate, UiSystems::Focus, after the input systems). Nodes under the pointer
 // are visited from the top of the stacking order down, in their transformed rectangles (rounded
-// corners included) and inside their clips. A node takes part when it has Interaction,
-// FocusPolicy or Pickable. Each visited node that can be hovered gets Hovered (or Pressed on a
-// press); a node whose policy is Block stops the walk, so nodes below it and the world see nothing.
+// corners included) and inside their clips, visible ones only. A node takes part when it has
+// Interaction, FocusPolicy or Pickable. Each visited node that can be hovered gets Hovered (or
+// Pressed on a press); a node whose policy is Block stops the walk, so nodes below it and the
+// world see nothing (UiPointer::blocked). The policy is the node's FocusPolicy; without one, Block
+// for a node with Pickable and Pass otherwise (Button brings Block).
 // Interaction is written only when it changes, so Changed<Interaction> means "changed this frame".
 #include "engine/core/entity.hpp"
 #include "engine/core/world.hpp"

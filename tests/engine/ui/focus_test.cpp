@@ -121,10 +121,14 @@ TEST(UiPicking, IgnoredAndPassingNodesLetThePointerThrough) {
   p.ui.world.insert(veil, GlobalZIndex{80}, Pickable::ignore(), Interaction::None);
   const Entity glass = p.button(absolute(0, 0, 50, 50));
   p.ui.world.insert(glass, FocusPolicy::Pass, GlobalZIndex{10});
+  const Entity icon = p.ui.node(absolute(0, 0, 30, 30));  // Interaction alone passes the pointer on
+  p.ui.world.insert(icon, Interaction::None, GlobalZIndex{20});
   p.frame({{25, 25}});
   EXPECT_EQ(p.of(veil), Interaction::None);
+  EXPECT_EQ(p.of(icon), Interaction::Hovered);
   EXPECT_EQ(p.of(glass), Interaction::Hovered);
   EXPECT_EQ(p.of(button), Interaction::Hovered);
+  EXPECT_EQ(p.ui.world.resource<UiPointer>().hovered.size(), 3u);
   p.ui.world.insert(veil, Visibility::Hidden);
   p.ui.world.insert(button, Visibility::Hidden);
   p.frame({{75, 75}});
