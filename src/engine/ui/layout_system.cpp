@@ -439,7 +439,7 @@ void ui_layout_system(World& world) {
     lay_out_root(world, st, root, *vp, ui_scale, text, images);
     laid_out = true;
   }
-  if (laid_out) {
+  if (laid_out || !dirty.empty()) {  // despawned roots leave the stack too
     if (UiStack* stack = world.get_resource_mut<UiStack>()) stack->needs_update = true;
   }
 }

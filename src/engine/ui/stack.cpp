@@ -1,5 +1,6 @@
-// Stacking order: roots and GlobalZIndex nodes sorted by their z, each followed by its subtree,
-// siblings sorted by ZIndex (stable, so equal ones keep the children's order). Viewports stack in
+// Stacking order: roots and GlobalZIndex nodes sorted by their z (equal ones in the order they
+// appeared), each followed by its subtree, siblings sorted by ZIndex (stable, so equal ones keep
+// the children's order). Viewports stack in
 // their own order, so a later camera's UI is above an earlier one's.
 #include "engine/ui/detail/tree.hpp"
 #include "engine/ui/ui_plugin.hpp"
@@ -15,6 +16,7 @@ using namespace ui_detail;
 struct Ranked {
   std::int32_t z = 0;
   Entity entity;
+  std::uint64_t serial = 0;  // ties: the node seen first goes first
 };
 
 void push_subtree(const World& world, Entity e, std::vector<Entity>& out, int depth) {
@@ -34,6 +36,16 @@ void push_subtree(const World& world, Entity e, std::vector<Entity>& out, int de
 
 struct StackState {
   bool first = true;
+  // When each node was first ranked, by entity index, so nodes of equal z keep the order they
+  // were spawned in whatever the storage does.
+  std::vector<std::pair<Entity, std::uint64_t>> serials;
+  std::uint64_t next_serial = 0;
+  std::uint64_t serial(Entity e) {
+    if (e.index >= serials.size()) serials.resize(static_cast<std::size_t>(e.index) + 1);
+    auto& slot = serials[e.index];
+    if (slot.first != e) slot = {e, next_serial++};
+    return slot.second;
+  }
 };
 
 }  // namespace
@@ -73,12 +85,13 @@ void ui_stack_system(World& world) {
     std::int32_t z = 0;
     if (global) z = global->value;
     else if (const ZIndex* local = world.get<ZIndex>(e)) z = local->value;
-    per_viewport[static_cast<std::size_t>(v)].push_back({z, e});
+    per_viewport[static_cast<std::size_t>(v)].push_back({z, e, st.serial(e)});
   }
 
   stack->nodes.clear();
   for (std::vector<Ranked>& ranked : per_viewport) {
-    std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) { return a.z < b.z; });
+    std::sort(ranked.begin(), ranked.end(),
+              [](const Ranked& a, const Ranked& b) { return a.z != b.z ? a.z < b.z : a.serial < b.serial; });
     for (const Ranked& r : ranked) push_subtree(world, r.entity, stack->nodes, 0);
   }
   for (std::uint32_t i = 0; i < stack->nodes.size(); ++i) {

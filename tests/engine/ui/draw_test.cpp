@@ -142,6 +142,21 @@ TEST(UiDraw, StackingOrderDecidesTheQuadOrder) {
   EXPECT_EQ(ui.computed(top).stack_index, 5u);
 }
 
+TEST(UiDraw, RootsOfEqualZStayInTheOrderTheyCameIn) {
+  UiWorld ui;
+  std::vector<Entity> roots;
+  for (int i = 0; i < 4; ++i) {
+    roots.push_back(ui.node(absolute(float(i), 0, 10, 10)));
+    ui.world.insert(roots.back(), BackgroundColor{colors::white}, GlobalZIndex{7});
+  }
+  ui.extract();
+  ui.world.despawn(roots[0]);  // the storage moves the last node into the hole
+  const Entity late = ui.node(absolute(9, 0, 10, 10));
+  ui.world.insert(late, BackgroundColor{colors::white}, GlobalZIndex{7});
+  const std::vector<Entity> expected = {roots[1], roots[2], roots[3], late};
+  EXPECT_EQ(only_list(ui.extract()).quad_nodes, expected);
+}
+
 TEST(UiDraw, HiddenNodesAndTheirChildrenAreNotDrawn) {
   UiWorld ui;
   const Entity parent = ui.node(absolute(0, 0, 100, 100));
