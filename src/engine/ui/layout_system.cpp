@@ -237,8 +237,8 @@ void lay_out_root(World& world, LayoutState& st, Entity root, const UiViewport& 
       const float tx = resolve(ut->translation.x, p.size.x, st.tree);
       const float ty = resolve(ut->translation.y, p.size.y, st.tree);
       offset += glm::vec2(defined(tx) ? tx : 0.0f, defined(ty) ? ty : 0.0f);
-      angle = ut->rotation;
-      node_scale = ut->scale;
+      angle = std::isfinite(ut->rotation) ? ut->rotation : 0.0f;
+      node_scale = std::isfinite(ut->scale.x) && std::isfinite(ut->scale.y) ? ut->scale : glm::vec2(1.0f);
     }
     const glm::mat3 local = translate(offset) * rotate_scale(angle, node_scale);
     p.transform = up ? up->transform * local : local;

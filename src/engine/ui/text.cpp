@@ -12,11 +12,13 @@ namespace ui_detail {
 namespace {
 
 text::TextSpanInput span_input(std::string_view s, const TextFont& font, float scale) {
-  const float size = std::max(font.font_size, 0.0f) * scale;
+  // Sizes that make no sense draw nothing rather than reaching the rasteriser.
+  const float size = std::isfinite(font.font_size) && font.font_size > 0.0f ? std::min(font.font_size, 4096.0f) * scale : 0.0f;
   float line_height = font.line_height.value;
   if (font.line_height.kind == LineHeight::Kind::Px) {
     line_height = font.font_size > 0.0f ? font.line_height.value / font.font_size : 1.0f;
   }
+  if (!std::isfinite(line_height) || line_height < 0.0f) line_height = 1.2f;
   return {.text = s, .font = font.font, .size = size, .line_height = line_height, .weight = font.weight};
 }
 

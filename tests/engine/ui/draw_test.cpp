@@ -258,3 +258,29 @@ TEST(UiDraw, MaterialNodesGetTheirOwnBatch) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace engine;
+
+bool finite(const glm::vec4& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && std::isfinite(v.w); }
+
+TEST(UiDraw, BrokenNumbersNeverReachTheDrawList) {
+  ui_test::UiWorld ui;
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  Node n = ui_test::absolute(10, 10, 50, 50);
+  n.width = Val::px(nan);
+  n.left = Val::px(inf);
+  n.padding.left = Val::percent(nan);
+  const Entity e = ui.node(n);
+  ui.world.insert(e, BackgroundColor{colors::white}, UiTransform{.scale = {nan, 1}, .rotation = inf},
+                  Text{"abc"}, TextFont{.font_size = nan}, BorderRadius::all(Val::px(inf)));
+  const UiDrawList& draw = ui.extract();
+  const ComputedNode& cn = ui.computed(e);
+  EXPECT_TRUE(finite(glm::vec4(cn.position, cn.size)));
+  for (const UiQuad& q : draw.cameras.at(0).quads) {
+    EXPECT_TRUE(finite(glm::vec4(q.centre, q.axis_x)) && finite(glm::vec4(q.axis_y, q.size)) && finite(q.radius));
+  }
+}
+
+}  // namespace

@@ -78,6 +78,7 @@ void layout_root(FlexTree& tree, std::uint32_t root);
 
 // A length in physical pixels; undefined for Auto and for percentages of an undefined basis.
 inline float resolve(const Val& v, float basis, const FlexTree& t) {
+  if (!std::isfinite(v.value)) return kUndefined;  // a broken length counts as automatic
   switch (v.kind) {
     case Val::Kind::Auto: return kUndefined;
     case Val::Kind::Px: return v.value * t.scale;
