@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace engine {
 
@@ -64,7 +63,8 @@ struct LayoutState {
   std::vector<UiViewport> viewports;
   float ui_scale = 1.0f;
   std::uint64_t font_revision = ~std::uint64_t{0};
-  std::unordered_set<Entity> roots;
+  std::vector<Entity> roots;  // sorted
+  std::vector<Entity> scratch_roots;
   // scratch, kept for its capacity
   FlexTree tree;
   std::vector<Entity> entities;
@@ -414,32 +414,32 @@ void ui_layout_system(World& world) {
     mark_changed<UiTargetCamera>(world, st);
   }
 
-  std::vector<Entity> roots;
+  std::vector<Entity>& roots = st.scratch_roots;
+  roots.clear();
   for (auto [e, node] : world.query<const Node>()) {
     if (is_root_node(world, e)) roots.push_back(e);
   }
-  std::unordered_set<Entity> current_roots(roots.begin(), roots.end());
+  std::sort(roots.begin(), roots.end());
   if (all) {
     st.dirty = roots;
   } else {
     for (Entity r : roots) {
-      if (!st.roots.contains(r)) st.dirty.push_back(r);
+      if (!std::binary_search(st.roots.begin(), st.roots.end(), r)) st.dirty.push_back(r);
     }
   }
-  st.roots = std::move(current_roots);
+  st.roots.swap(roots);
 
   std::sort(st.dirty.begin(), st.dirty.end());
   st.dirty.erase(std::unique(st.dirty.begin(), st.dirty.end()), st.dirty.end());
-  const std::vector<Entity> dirty = st.dirty;
   bool laid_out = false;
-  for (Entity root : dirty) {
+  for (Entity root : st.dirty) {
     if (!world.alive(root) || !world.has<Node>(root) || !is_root_node(world, root)) continue;
     const UiViewport* vp = viewport_for_root(world, *viewports, root);
     if (!vp) continue;
     lay_out_root(world, st, root, *vp, ui_scale, text, images);
     laid_out = true;
   }
-  if (laid_out || !dirty.empty()) {  // despawned roots leave the stack too
+  if (laid_out || !st.dirty.empty()) {  // despawned roots leave the stack too
     if (UiStack* stack = world.get_resource_mut<UiStack>()) stack->needs_update = true;
   }
 }
