@@ -1,6 +1,15 @@
 #include "main/feature_plugins.hpp"
 
+#include "android/android.hpp"
+#include "awake/awake.hpp"
+#include "login/screen.hpp"
+#include "menu/game_options.hpp"
 #include "online/online.hpp"
+#include "pad_layout/pad_layout.hpp"
+#include "phone/phone.hpp"
+#include "safe/safe_plugin.hpp"
+#include "siege/siege.hpp"
+#include "webgl2/webgl2.hpp"
 
 namespace orv::startup {
 
@@ -8,6 +17,15 @@ namespace orv::startup {
 // they are added. Features that are not built yet are left out at their place.
 void add_feature_plugins(engine::App& app) {
   app.add_plugins(online::OnlinePlugin{});  // 3
+  login::init_screen_state(app);            // 10 (the Screen state until LoginPlugin is built)
+  menu::init_game_options(app);             // 16 (the options from the switches until MenuPlugin is built)
+  app.add_plugins(phone::PhonePlugin{});    // 28
+  app.add_plugins(webgl2);                  // 29
+  app.add_plugins(safe::SafePlugin{});      // 52
+  app.add_plugins(awake::AwakePlugin{});    // 56
+  app.add_plugins(android);                 // 60
+  app.add_plugins(siege::SiegePlugin{});    // 65
+  app.add_plugins(pad_layout::PadLayoutPlugin{});  // 79
   //  1 assets::AssetsPlugin          21 help::HelpPlugin             41 cloth::ClothPlugin           61 event_times::EventTimesPlugin
   //  2 world::WorldPlugin            22 pet::PetPlugin               42 gm::GmPlugin                 62 fan::FanPlugin
   //  3 online::OnlinePlugin          23 npc::NpcPlugin               43 bugreport::BugReportPlugin   63 freeze::FreezePlugin

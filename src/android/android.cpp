@@ -1,0 +1,7 @@
+#include "android/android.hpp"
+
+namespace orv {
+
+void android(engine::App&) {}
+
+}  // namespace orv

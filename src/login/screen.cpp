@@ -1,0 +1,7 @@
+#include "login/screen.hpp"
+
+namespace orv::login {
+
+void init_screen_state(engine::App& app) { app.init_state(Screen::Login); }
+
+}  // namespace orv::login

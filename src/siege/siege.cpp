@@ -1,0 +1,25 @@
+#include "siege/siege.hpp"
+
+#include "login/screen.hpp"
+
+#include <atomic>
+
+namespace orv::siege {
+namespace {
+std::atomic<std::uint8_t> g_siege_flag{0};
+}  // namespace
+
+std::uint8_t siege_flag() { return g_siege_flag.load(std::memory_order_relaxed); }
+void set_siege_flag(std::uint8_t value) { g_siege_flag.store(value, std::memory_order_relaxed); }
+
+void reset_siege(engine::World& world) {
+  world.insert_resource(SiegeTalk{});
+  set_siege_flag(0);
+}
+
+void SiegePlugin::build(engine::App& app) {
+  app.init_resource<SiegeTalk>();
+  app.add_systems(engine::OnExit(login::Screen::Playing), reset_siege);
+}
+
+}  // namespace orv::siege

@@ -1,0 +1,28 @@
+#pragma once
+// Where the service's web front and its asset packs are.
+#include "shell/statics.hpp"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orv::web {
+
+inline constexpr std::string_view kFrontPort = "44480";
+
+// The front's base address without a scheme: ORV_FRONT when set, else the game server's host
+// with port 44480.
+std::string front_http_base();
+
+// The asset-pack sources: ORV_PACK's list when set; else, with ORV_FRONT set, the front's
+// "/pack" folder over HTTP; else the built-in three (the download host's content-addressed packs
+// and the web front's over HTTPS, then the front base's over HTTP). A downloader must check each
+// pack against its signed manifest before use: not every source is content-addressed or HTTPS.
+std::vector<shell::PackSource> pack_sources_for(const std::optional<std::string>& orv_pack,
+                                                const std::optional<std::string>& orv_front,
+                                                std::string_view front_base);
+// The same for the process, read once.
+const std::vector<shell::PackSource>& pack_sources();
+
+}  // namespace orv::web
