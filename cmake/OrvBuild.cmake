@@ -68,7 +68,8 @@ function(orv_bench name)
 endfunction()
 
 # orv_shaders(target shader...): compiles GLSL to SPIR-V with glslc and makes each available as
-# #include "shaders/<file>.spv.inc" (a list of 32-bit words) to the target's sources.
+# #include "shaders/<file>.spv.inc" (a list of 32-bit words) to the target's sources. Shaders may
+# #include GLSL files by their path from src/ ("engine/render/scene/shaders/standard.glsl").
 function(orv_shaders target)
   find_program(GLSLC glslc REQUIRED)
   set(out_dir ${CMAKE_CURRENT_BINARY_DIR}/generated)
@@ -78,7 +79,7 @@ function(orv_shaders target)
     set(out ${out_dir}/shaders/${file}.spv.inc)
     add_custom_command(OUTPUT ${out}
       COMMAND ${CMAKE_COMMAND} -E make_directory ${out_dir}/shaders
-      COMMAND ${GLSLC} --target-env=vulkan1.3 -O -mfmt=num -MD -MF ${out}.d -o ${out} ${CMAKE_CURRENT_SOURCE_DIR}/${src}
+      COMMAND ${GLSLC} --target-env=vulkan1.3 -O -mfmt=num -I ${CMAKE_SOURCE_DIR}/src -MD -MF ${out}.d -o ${out} ${CMAKE_CURRENT_SOURCE_DIR}/${src}
       DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${src}
       DEPFILE ${out}.d
       COMMENT "glslc ${src}" VERBATIM)

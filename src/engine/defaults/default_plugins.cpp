@@ -18,7 +18,9 @@ void DefaultPlugins::build(App& app) {
   app.add_plugins(InputPlugin{});
   app.add_plugins(std::move(window));
   app.add_plugins(asset);
+  app.add_plugins(render);
   app.add_plugins(ui);
+  app.add_plugins(UiRenderPlugin{});
   app.add_plugins(audio);
 }
 

@@ -8,6 +8,8 @@
 #include "engine/core/transform.hpp"
 #include "engine/input/input.hpp"
 #include "engine/log/log.hpp"
+#include "engine/render/scene/render_plugin.hpp"
+#include "engine/render/ui/ui_render_plugin.hpp"
 #include "engine/ui/ui_plugin.hpp"
 #include "engine/window/window.hpp"
 
@@ -29,6 +31,7 @@ struct DefaultPlugins {
   LogPlugin log;
   WindowPlugin window;
   AssetPlugin asset;
+  RenderPlugin render;  // draws the window, or an image of its size when it is headless
   AudioPlugin audio;
   UiPlugin ui;
   void build(App& app);

@@ -1,0 +1,195 @@
+#pragma once
+// Cameras. A camera entity has `Camera` (order, active flag, viewport, target, clear colour),
+// one of the markers `Camera3d` (draws meshes, then its UI) or `Camera2d` (draws sprites, then its
+// UI), a `Projection`, `Msaa` and a `Transform` (it looks along its local -Z). Cameras draw in
+// ascending order; each clears its target (or only its viewport) first unless told not to.
+//
+// The camera system (PostUpdate, CameraUpdateSystems) fills `ComputedCamera` from the target's
+// size: viewport in physical pixels, the target's scale factor and the projection matrix, with
+// the perspective aspect ratio and the orthographic area following the viewport.
+//
+// Depth is reversed (1 at the near plane, 0 far away); a perspective camera has no far clipping
+// plane: `far` only bounds frustum culling.
+#include "engine/asset/handle.hpp"
+#include "engine/asset/image_asset.hpp"
+#include "engine/core/color.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/core/world.hpp"
+
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <numbers>
+#include <optional>
+
+namespace engine {
+
+// Which surface a camera draws into: the primary window (the swapchain, or the headless image
+// that stands in for it), or an Image asset made as a render target. An image target's scale
+// factor divides its pixels into the logical units UI and helpers use.
+struct RenderTarget {
+  enum class Kind : std::uint8_t { Window, Image };
+  Kind kind = Kind::Window;
+  Handle<Image> image;
+  float scale_factor = 1.0f;
+
+  static RenderTarget primary_window() { return {}; }
+  static RenderTarget to_image(Handle<Image> image, float scale_factor = 1.0f) {
+    return {Kind::Image, std::move(image), scale_factor};
+  }
+  bool is_window() const { return kind == Kind::Window; }
+  friend bool operator==(const RenderTarget&, const RenderTarget&) = default;
+};
+
+// A rectangle of the target in physical pixels, from its top-left corner.
+struct Viewport {
+  glm::uvec2 physical_position{0};
+  glm::uvec2 physical_size{0};
+  float min_depth = 0.0f;
+  float max_depth = 1.0f;
+  friend bool operator==(const Viewport&, const Viewport&) = default;
+};
+
+// How a camera starts: the world's ClearColor, a colour of its own, or nothing (what earlier
+// cameras drew stays).
+struct ClearColorConfig {
+  enum class Kind : std::uint8_t { Default, Custom, None };
+  Kind kind = Kind::Default;
+  Color color = colors::black;
+
+  static ClearColorConfig default_color() { return {}; }
+  static ClearColorConfig custom(Color c) { return {Kind::Custom, c}; }
+  static ClearColorConfig none() { return {Kind::None, colors::black}; }
+  friend bool operator==(const ClearColorConfig&, const ClearColorConfig&) = default;
+};
+
+// Resource: the clear colour of cameras that use the default, and of a window no camera draws.
+struct ClearColor {
+  Color color = Color::srgb_u8(43, 44, 47);
+  friend bool operator==(const ClearColor&, const ClearColor&) = default;
+};
+
+struct Camera {
+  std::int32_t order = 0;  // lower draws first
+  bool is_active = true;
+  std::optional<Viewport> viewport;  // none: the whole target
+  RenderTarget target;
+  ClearColorConfig clear_color;
+  friend bool operator==(const Camera&, const Camera&) = default;
+};
+
+// Multisampling of a camera's passes (component); the device's nearest supported count is used.
+enum class Msaa : std::uint8_t { Off = 1, Sample2 = 2, Sample4 = 4, Sample8 = 8 };
+
+// Markers: what a camera draws.
+struct Camera3d {};
+struct Camera2d {};
+// The camera whose viewport takes UI roots without a UiTargetCamera.
+struct IsDefaultUiCamera {};
+
+struct PerspectiveProjection {
+  float fov = std::numbers::pi_v<float> / 4.0f;  // vertical, radians
+  float aspect_ratio = 1.0f;                     // width / height; the camera system keeps it
+  float near = 0.1f;
+  float far = 1000.0f;
+  friend bool operator==(const PerspectiveProjection&, const PerspectiveProjection&) = default;
+};
+
+// How an orthographic camera's area follows its viewport.
+struct ScalingMode {
+  enum class Kind : std::uint8_t { WindowSize, Fixed, FixedVertical, FixedHorizontal };
+  Kind kind = Kind::WindowSize;  // one world unit per logical pixel
+  float width = 1.0f;            // Fixed: the area; FixedVertical/FixedHorizontal: that side
+  float height = 1.0f;
+  friend bool operator==(const ScalingMode&, const ScalingMode&) = default;
+};
+
+struct OrthographicProjection {
+  float near = 0.0f;
+  float far = 1000.0f;
+  glm::vec2 viewport_origin{0.5f, 0.5f};  // where the camera's position falls (0,0 bottom-left)
+  ScalingMode scaling_mode;
+  float scale = 1.0f;
+  // The visible rectangle in the camera's space (left, bottom, right, top); the camera system
+  // keeps it.
+  glm::vec4 area{-0.5f, -0.5f, 0.5f, 0.5f};
+
+  static OrthographicProjection default_3d() { return {}; }
+  static OrthographicProjection default_2d() {
+    OrthographicProjection p;
+    p.near = -1000.0f;
+    return p;
+  }
+  friend bool operator==(const OrthographicProjection&, const OrthographicProjection&) = default;
+};
+
+struct Projection {
+  enum class Kind : std::uint8_t { Perspective, Orthographic };
+  Kind kind = Kind::Perspective;
+  PerspectiveProjection perspective;
+  OrthographicProjection orthographic;
+
+  static Projection from(PerspectiveProjection p) { return {Kind::Perspective, p, {}}; }
+  static Projection from(OrthographicProjection o) { return {Kind::Orthographic, {}, o}; }
+  bool is_perspective() const { return kind == Kind::Perspective; }
+  float near() const { return is_perspective() ? perspective.near : orthographic.near; }
+  float far() const { return is_perspective() ? perspective.far : orthographic.far; }
+  friend bool operator==(const Projection&, const Projection&) = default;
+};
+
+// What the camera system worked out for a camera this frame. `valid` is false while the target
+// does not exist (an image not loaded yet, a minimised window).
+struct ComputedCamera {
+  bool valid = false;
+  glm::uvec2 target_size{0};        // physical pixels
+  float target_scale_factor = 1.0f;
+  glm::uvec2 viewport_position{0};  // physical, clamped into the target
+  glm::uvec2 viewport_size{0};
+  glm::mat4 clip_from_view{1.0f};
+  glm::vec2 logical_viewport_size() const { return glm::vec2(viewport_size) / target_scale_factor; }
+  friend bool operator==(const ComputedCamera&, const ComputedCamera&) = default;
+};
+
+struct Ray3d {
+  glm::vec3 origin{0.0f};
+  glm::vec3 direction{0.0f, 0.0f, -1.0f};  // unit length
+  glm::vec3 point_at(float t) const { return origin + direction * t; }
+};
+
+// The projection matrix for a viewport of that logical size (reversed depth: near maps to 1).
+glm::mat4 projection_matrix(const Projection& projection);
+// Updates the aspect ratio or orthographic area for a viewport of that logical size.
+void update_projection(Projection& projection, glm::vec2 logical_viewport_size);
+
+// Logical viewport coordinates (from the viewport's top-left, y down) to a world ray through
+// them; nothing while the camera is not valid or the matrices are singular.
+std::optional<Ray3d> viewport_to_world(const ComputedCamera& camera, const GlobalTransform& camera_transform,
+                                       glm::vec2 viewport_position);
+// A world point to logical viewport coordinates (top-left origin, y down); nothing when the
+// point is behind the camera or the camera is not valid.
+std::optional<glm::vec2> world_to_viewport(const ComputedCamera& camera, const GlobalTransform& camera_transform,
+                                           glm::vec3 world_position);
+// As world_to_viewport, keeping the depth: (x, y) logical, z the reversed NDC depth.
+std::optional<glm::vec3> world_to_viewport_with_depth(const ComputedCamera& camera,
+                                                      const GlobalTransform& camera_transform,
+                                                      glm::vec3 world_position);
+
+enum class CameraUpdateSystems : std::uint8_t { Update };
+
+// PostUpdate: fills ComputedCamera and the projections from each camera's target.
+void camera_system(World& world);
+
+template <>
+struct RequiredComponents<Camera> {
+  static void add(World& world, Entity e);
+};
+template <>
+struct RequiredComponents<Camera3d> {
+  static void add(World& world, Entity e);
+};
+template <>
+struct RequiredComponents<Camera2d> {
+  static void add(World& world, Entity e);
+};
+
+}  // namespace engine

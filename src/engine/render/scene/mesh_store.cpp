@@ -1,0 +1,168 @@
+// Meshes on the GPU: vertices (one interleaved layout for every mesh) and indices live in large
+// device-local blocks, sub-allocated, so draws only move offsets. A changed mesh is packed into
+// the frame's staging memory and copied in by the frame's upload commands, which run before its
+// drawing and after every earlier frame's drawing.
+#include "engine/asset/assets.hpp"
+#include "engine/log/log.hpp"
+#include "engine/render/gpu/vk_context.hpp"
+#include "engine/render/scene/detail/render_world.hpp"
+#include "engine/render/scene/mesh.hpp"
+
+#include <algorithm>
+#include <cstring>
+
+namespace engine::detail {
+namespace {
+
+constexpr std::uint64_t kBlockSize = 16ull << 20;
+constexpr std::uint64_t kAlignment = kVertexStride;
+
+void free_ranges(RenderWorld& rw, GpuMesh& g) {
+  if (g.block == kNoIndex) return;
+  MeshBlock& block = rw.mesh_blocks[g.block];
+  gpu::range_free(block.ranges, g.vertex_offset);
+  if (g.index_count > 0) gpu::range_free(block.ranges, g.index_offset);
+  g.block = kNoIndex;
+  g.ready = false;
+}
+
+std::optional<std::uint32_t> allocate(RenderWorld& rw, std::uint64_t vertex_bytes, std::uint64_t index_bytes,
+                                      std::uint64_t& vertex_offset, std::uint64_t& index_offset) {
+  auto try_block = [&](std::uint32_t b) {
+    MeshBlock& block = rw.mesh_blocks[b];
+    auto v = gpu::range_allocate(block.ranges, vertex_bytes, kAlignment, gpu::RangeKind::linear);
+    if (!v) return false;
+    if (index_bytes > 0) {
+      auto i = gpu::range_allocate(block.ranges, index_bytes, kAlignment, gpu::RangeKind::linear);
+      if (!i) {
+        gpu::range_free(block.ranges, *v);
+        return false;
+      }
+      index_offset = *i;
+    }
+    vertex_offset = *v;
+    return true;
+  };
+  for (std::uint32_t b = 0; b < rw.mesh_blocks.size(); ++b) {
+    if (rw.mesh_blocks[b].buffer.handle && try_block(b)) return b;
+  }
+  const std::uint64_t need = vertex_bytes + index_bytes + 2 * kAlignment;
+  const std::uint64_t size = std::max(kBlockSize, need);
+  auto buffer = gpu::create_buffer(
+      *rw.ctx, {size, gpu::buffer_usage::vertex | gpu::buffer_usage::index | gpu::buffer_usage::transfer_dst,
+                gpu::MemoryUse::device});
+  if (!buffer) return std::nullopt;
+  rw.mesh_blocks.push_back({*buffer, gpu::make_range_allocator(size)});
+  const auto b = static_cast<std::uint32_t>(rw.mesh_blocks.size() - 1);
+  if (!try_block(b)) return std::nullopt;
+  return b;
+}
+
+void upload(RenderWorld& rw, AssetId id, GpuMesh& g, const Mesh& mesh) {
+  gpu::Context& c = *rw.ctx;
+  const auto vertex_count = static_cast<std::uint32_t>(mesh.positions.size());
+  const auto index_count = static_cast<std::uint32_t>(mesh.indices.size());
+  if (vertex_count == 0) {
+    free_ranges(rw, g);
+    g.vertex_count = 0;
+    g.index_count = 0;
+    return;
+  }
+  const std::uint64_t vertex_bytes = std::uint64_t{vertex_count} * kVertexStride;
+  const std::uint64_t index_bytes = std::uint64_t{index_count} * 4;
+  // Same sizes: rewrite in place.
+  if (g.block == kNoIndex || g.vertex_count != vertex_count || g.index_count != index_count) {
+    free_ranges(rw, g);
+    auto block = allocate(rw, vertex_bytes, index_bytes, g.vertex_offset, g.index_offset);
+    if (!block) {
+      ORV_LOG(warn, kLog, "render: no room for mesh {} ({} vertices)", id, vertex_count);
+      return;
+    }
+    g.block = *block;
+  }
+  g.vertex_count = vertex_count;
+  g.index_count = index_count;
+
+  auto staging = gpu::transient_alloc(c, vertex_bytes + index_bytes, 16);
+  if (!staging) {
+    g.ready = false;
+    return;
+  }
+  const bool has_normals = !mesh.normals.empty(), has_colors = !mesh.colors.empty();
+  const bool has_uv0 = !mesh.uv0.empty(), has_uv1 = !mesh.uv1.empty();
+  auto* out = reinterpret_cast<PackedVertex*>(staging->data);
+  glm::vec3 lo = mesh.positions[0], hi = lo;
+  for (std::uint32_t i = 0; i < vertex_count; ++i) {
+    PackedVertex v;
+    v.position = mesh.positions[i];
+    v.normal = has_normals ? mesh.normals[i] : glm::vec3(0.0f, 0.0f, 1.0f);
+    v.uv0 = has_uv0 ? mesh.uv0[i] : glm::vec2(0.0f);
+    v.uv1 = has_uv1 ? mesh.uv1[i] : glm::vec2(0.0f);
+    v.color = has_colors ? mesh.colors[i] : glm::vec4(1.0f);
+    v.padding = glm::vec2(0.0f);
+    std::memcpy(out + i, &v, sizeof v);
+    lo = glm::min(lo, v.position);
+    hi = glm::max(hi, v.position);
+  }
+  if (index_count > 0) std::memcpy(staging->data + vertex_bytes, mesh.indices.data(), index_bytes);
+
+  VkBufferCopy regions[2] = {{staging->offset, g.vertex_offset, vertex_bytes},
+                             {staging->offset + vertex_bytes, g.index_offset, index_bytes}};
+  vkCmdCopyBuffer(gpu::upload_commands(c), staging->buffer->handle, rw.mesh_blocks[g.block].buffer.handle,
+                  index_count > 0 ? 2 : 1, regions);
+  g.flags = (has_normals ? mesh_flags::normals : 0) | (has_uv0 ? mesh_flags::uv0 : 0) |
+            (has_uv1 ? mesh_flags::uv1 : 0) | (has_colors ? mesh_flags::colors : 0);
+  g.aabb = Aabb::from_min_max(lo, hi);
+  g.ready = true;
+}
+
+}  // namespace
+
+void read_mesh_events(World& world, RenderWorld& rw) {
+  for (const AssetEvent<Mesh>& event : world.read<AssetEvent<Mesh>>()) {
+    if (event.kind != AssetEventKind::unused) rw.dirty_meshes.insert(event.id);
+  }
+}
+
+void sync_meshes(World& world, RenderWorld& rw) {
+  if (rw.dirty_meshes.empty()) return;
+  const Assets<Mesh>* assets = world.get_resource<Assets<Mesh>>();
+  for (AssetId id : rw.dirty_meshes) {
+    const Mesh* mesh = assets ? assets->get(id) : nullptr;
+    if (!mesh) {
+      if (auto it = rw.meshes.find(id); it != rw.meshes.end()) {
+        free_ranges(rw, it->second);
+        rw.meshes.erase(it);
+      }
+      continue;
+    }
+    GpuMesh& g = rw.meshes[id];
+    if (auto problem = mesh_problem(*mesh)) {
+      if (!g.refused) ORV_LOG(warn, kLog, "render: mesh {} not drawn: {}", id, *problem);
+      g.refused = true;
+      free_ranges(rw, g);
+      g.vertex_count = g.index_count = 0;
+      continue;
+    }
+    g.refused = false;
+    upload(rw, id, g, *mesh);
+  }
+  rw.dirty_meshes.clear();
+}
+
+const GpuMesh* gpu_mesh(const RenderWorld& rw, AssetId id) {
+  auto it = rw.meshes.find(id);
+  return it == rw.meshes.end() || !it->second.ready ? nullptr : &it->second;
+}
+
+const gpu::Buffer* mesh_block_buffer(const RenderWorld& rw, std::uint32_t block) {
+  return block < rw.mesh_blocks.size() ? &rw.mesh_blocks[block].buffer : nullptr;
+}
+
+void destroy_meshes(RenderWorld& rw) {
+  for (MeshBlock& b : rw.mesh_blocks) gpu::destroy(*rw.ctx, b.buffer);
+  rw.mesh_blocks.clear();
+  rw.meshes.clear();
+}
+
+}  // namespace engine::detail

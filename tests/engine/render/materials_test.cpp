@@ -1,0 +1,133 @@
+// Custom materials with their own programs and uniforms, meshes rewritten every frame, batched
+// quads and sprites.
+#include "render_test.hpp"
+
+#include "engine/render/scene/sprite.hpp"
+
+namespace {
+
+using namespace render_test;
+
+const std::uint32_t kCurtainVert[] = {
+#include "shaders/curtain.vert.spv.inc"
+};
+const std::uint32_t kCurtainFrag[] = {
+#include "shaders/curtain.frag.spv.inc"
+};
+
+// Two vec4 uniforms, its own vertex and fragment stages, the second uv set, additive, unculled.
+struct Curtain {
+  glm::vec4 p{0.0f};
+  glm::vec4 q{0.0f};
+  static MaterialShaders shaders() { return {ShaderRef::spirv(kCurtainVert), ShaderRef::spirv(kCurtainFrag)}; }
+  static MaterialLayout layout() {
+    MaterialLayout l;
+    l.add(MaterialBinding::uniform(0, 16)).add(MaterialBinding::uniform(1, 16));
+    return l;
+  }
+  void prepare(MaterialOutput& out) const {
+    out.alpha_mode = AlphaMode::Add;
+    out.cull_mode = std::nullopt;
+    out.uniform(0, p);
+    out.uniform(1, q);
+  }
+};
+
+class RenderMaterials : public RenderTest {};
+
+TEST_F(RenderMaterials, CustomMaterialRunsItsOwnStagesWithItsUniforms) {
+  app().add_plugins(MaterialPlugin<Curtain>{});
+  camera3d(Camera{.clear_color = ClearColorConfig::custom(Color{0.1f, 0.1f, 0.1f, 1})});
+  Mesh mesh = rectangle_mesh(1, 1);
+  mesh.uv1.assign(4, glm::vec2(0.5f, 0.0f));
+  Handle<Mesh> m = world().resource_mut<Assets<Mesh>>().add(std::move(mesh));
+  // Lifted by p.w = 0.5 in the vertex stage: the quad covers y 0..1 instead of -0.5..0.5.
+  Handle<Curtain> curtain = material(Curtain{{0.4f, 0.2f, 0.0f, 0.5f}, {2.0f, 0, 0, 0}});
+  // Seen from behind: the material turns culling off.
+  world().spawn(Mesh3d{m}, MeshMaterial3d<Curtain>{curtain}, Transform{glm::vec3(0), glm::angleAxis(3.14159265f, glm::vec3(0, 1, 0))});
+
+  ImageData img = frame();
+  ASSERT_EQ(img.width, kSize);
+  EXPECT_TRUE(near(pixel(img, 32, 8), {srgb_byte(0.5f), srgb_byte(0.3f), srgb_byte(0.1f), 255}))
+      << "background + p.rgb x uv1.x x q.x";
+  EXPECT_TRUE(near(pixel(img, 32, 56), {srgb_byte(0.1f), srgb_byte(0.1f), srgb_byte(0.1f), 255}))
+      << "below the lifted quad";
+
+  // A changed value shows in the next frame.
+  world().resource_mut<Assets<Curtain>>().get_mut(curtain)->q.x = 0.0f;
+  img = frame();
+  EXPECT_TRUE(near(pixel(img, 32, 8), {srgb_byte(0.1f), srgb_byte(0.1f), srgb_byte(0.1f), 255}));
+}
+
+TEST_F(RenderMaterials, MeshRewrittenEveryFrameShowsThatFramesVertices) {
+  camera3d(Camera{.clear_color = ClearColorConfig::custom(colors::black)});
+  Handle<Mesh> m = world().resource_mut<Assets<Mesh>>().add(rectangle_mesh(0.25f, 2));
+  world().spawn(Mesh3d{m}, MeshMaterial3d<StandardMaterial>{material(StandardMaterial{.base_color = colors::white, .unlit = true})},
+                Transform{}, NoFrustumCulling{});
+  for (int i = 0; i < 8; ++i) {
+    // Column i of eight, each 8 pixels wide; the vertex count changes every other frame.
+    const float x0 = -1.0f + 0.25f * static_cast<float>(i);
+    Mesh& mesh = *world().resource_mut<Assets<Mesh>>().get_mut(m);
+    mesh = rectangle_mesh(0.25f, 2);
+    for (glm::vec3& p : mesh.positions) p.x += x0 + 0.125f;
+    if (i % 2 == 1) {
+      mesh.positions.insert(mesh.positions.end(), {glm::vec3(5, 5, 0), glm::vec3(6, 5, 0), glm::vec3(5, 6, 0)});
+      mesh.normals.resize(mesh.positions.size(), glm::vec3(0, 0, 1));
+      mesh.uv0.resize(mesh.positions.size());
+    }
+    const ImageData img = frame();
+    ASSERT_EQ(img.width, kSize);
+    for (int c = 0; c < 8; ++c) {
+      const int want = c == i ? 255 : 0;
+      EXPECT_TRUE(near(pixel(img, c * 8 + 4, 32), {want, want, want, 255})) << "frame " << i << ", column " << c;
+    }
+  }
+}
+
+TEST_F(RenderMaterials, BrokenMeshIsRefusedNotDrawn) {
+  camera3d(Camera{.clear_color = ClearColorConfig::custom(colors::black)});
+  Mesh mesh = rectangle_mesh(2, 2);
+  mesh.indices.back() = 99;  // past the four vertices
+  Handle<Mesh> m = world().resource_mut<Assets<Mesh>>().add(std::move(mesh));
+  world().spawn(Mesh3d{m}, MeshMaterial3d<StandardMaterial>{material(StandardMaterial{.unlit = true})});
+  ImageData img = frame();
+  EXPECT_TRUE(near(pixel(img, 32, 32), {0, 0, 0, 255}));
+  // Mended, it draws.
+  world().resource_mut<Assets<Mesh>>().get_mut(m)->indices.back() = 3;
+  img = frame();
+  EXPECT_TRUE(near(pixel(img, 32, 32), {255, 255, 255, 255}));
+}
+
+TEST_F(RenderMaterials, QuadBatchFacesTheCameraAndDrawsInOneGo) {
+  // The camera looks along -X: flat quads in the XY plane would be edge-on.
+  OrthographicProjection o;
+  o.far = 100.0f;
+  o.scaling_mode = {ScalingMode::Kind::Fixed, 2.0f, 2.0f};
+  world().spawn(Camera3d{}, Camera{.clear_color = ClearColorConfig::custom(colors::black)}, Projection::from(o),
+                Msaa::Off, Transform::from_xyz(10, 0, 0).looking_at(glm::vec3(0), glm::vec3(0, 1, 0)));
+  QuadBatch batch;
+  for (int i = 0; i < 3000; ++i) batch.quads.push_back({glm::vec3(0, 0.5f, 0), glm::vec2(0.5f), 0.0f, glm::vec4(0, 0, 1, 1), glm::vec4(1, 0, 0, 1)});
+  batch.quads.push_back({glm::vec3(0, -0.5f, 0), glm::vec2(0.5f), 0.0f, glm::vec4(0, 0, 1, 1), glm::vec4(0, 1, 0, 1)});
+  world().spawn(std::move(batch), MeshMaterial3d<StandardMaterial>{material(StandardMaterial{.unlit = true})});
+  const ImageData img = frame();
+  ASSERT_EQ(img.width, kSize);
+  EXPECT_TRUE(near(pixel(img, 32, 16), {255, 0, 0, 255}));
+  EXPECT_TRUE(near(pixel(img, 32, 48), {0, 255, 0, 255}));
+  EXPECT_TRUE(near(pixel(img, 8, 16), {0, 0, 0, 255}));
+  EXPECT_EQ(world().resource<RenderDiagnostics>().draws, 1u);
+}
+
+TEST_F(RenderMaterials, SpritesOfA2dCameraSortByDepthAndTint) {
+  world().spawn(Camera2d{}, Camera{.clear_color = ClearColorConfig::custom(colors::black)}, Msaa::Off);
+  // One world unit per pixel; a 16x16 red sprite at the centre under a half-transparent white
+  // sprite at z 1, spawned before it.
+  world().spawn(Sprite{.color = Color{1, 1, 1, 0.5f}, .custom_size = glm::vec2(8, 8)}, Transform::from_xyz(0, 0, 1));
+  world().spawn(Sprite{.color = Color{1, 0, 0, 1}, .custom_size = glm::vec2(16, 16)}, Transform::from_xyz(0, 0, 0));
+  const ImageData img = frame();
+  ASSERT_EQ(img.width, kSize);
+  EXPECT_TRUE(near(pixel(img, 32, 32), {255, srgb_byte(0.5f), srgb_byte(0.5f), 255})) << "white over red";
+  EXPECT_TRUE(near(pixel(img, 26, 32), {255, 0, 0, 255}));
+  EXPECT_TRUE(near(pixel(img, 20, 32), {0, 0, 0, 255}));
+}
+
+}  // namespace
