@@ -60,22 +60,4 @@ std::uint8_t stage_from_bits(std::uint8_t class_number, std::uint8_t bits) {
 
 std::uint8_t stage_of(std::uint8_t c) { return stage_from_bits(class_of(c), c & 3); }
 
-std::optional<KnownCharacter> parse_character_record(Bytes packet, std::size_t stride, std::size_t i) {
-  if (stride < 16) return std::nullopt;
-  std::size_t start = 8 + i * stride;
-  if (start + stride > packet.size() || start + stride < start) return std::nullopt;
-  Bytes record = packet.subspan(start, stride);
-  KnownCharacter known;
-  CharacterEntry& e = known.entry;
-  e.name = string_from_field(record, 1, 10);
-  e.level = static_cast<std::int16_t>(le16(record, 12));
-  std::uint8_t c = record[15];
-  if (stride == 34) c = (c >> 3) & 0x1F;
-  if (stride == 44) e.gear = parse_gear_look(record.data() + 15);
-  known.class_number = class_of(c);
-  e.class_code = class_code_of(c);
-  e.stage = stage_of(c);
-  return known;
-}
-
 }  // namespace orv::net

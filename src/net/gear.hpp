@@ -1,6 +1,6 @@
 #pragma once
 // The compact 27-byte gear block of the character list and of players in view, and the
-// character records of the list packet.
+// class byte's numbers. The list's records themselves are read by ui::read_character_entry.
 #include "net/events.hpp"
 #include "net/wire.hpp"
 
@@ -26,9 +26,5 @@ struct KnownCharacter {
   std::uint8_t class_number = 0;
   bool operator==(const KnownCharacter&) const = default;
 };
-
-// Record i of a character-list packet (C1/C3 F3 00) with the given stride; nothing when the stride
-// is below 16 or the record does not lie wholly inside the packet.
-std::optional<KnownCharacter> parse_character_record(Bytes packet, std::size_t stride, std::size_t i);
 
 }  // namespace orv::net

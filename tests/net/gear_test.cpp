@@ -1,5 +1,6 @@
-// The 27-byte gear block and the character records that carry it.
+// The 27-byte gear block and the character list records that carry it.
 #include "net/gear.hpp"
+#include "net/login.hpp"
 #include "net_test_support.hpp"
 
 #include <gtest/gtest.h>
@@ -72,32 +73,28 @@ Packet list_packet(std::size_t stride, std::size_t count, std::uint8_t class_byt
   return p;
 }
 
-TEST(CharacterRecord, Strides) {
+TEST(CharacterList, RecordsOfBothStrides) {
   // 44-byte records carry the gear block.
-  Packet p44 = list_packet(44, 2, 0x0D);
-  auto first = parse_character_record(p44, 44, 0);
-  ASSERT_TRUE(first);
-  EXPECT_EQ(first->entry.name, "Hero0");
-  EXPECT_EQ(first->entry.level, 300);
-  EXPECT_EQ(first->class_number, 3);
-  EXPECT_EQ(first->entry.class_code, 4u);
-  EXPECT_EQ(first->entry.stage, 3);
-  EXPECT_EQ(first->entry.gear[0], (GearPiece{0x0A05, 2, 3, 0, 1}));
-  EXPECT_EQ(first->entry.gear[1].flag, 2);
-  EXPECT_EQ(parse_character_record(p44, 44, 1)->entry.name, "Hero1");
-  EXPECT_FALSE(parse_character_record(p44, 44, 2));  // past the end
+  auto list = parse_character_list(list_packet(44, 2, 0x0D));
+  ASSERT_TRUE(list);
+  ASSERT_EQ(list->characters.size(), 2u);
+  const KnownCharacter& first = list->characters[0];
+  EXPECT_EQ(first.entry.name, "Hero0");
+  EXPECT_EQ(first.entry.level, 300);
+  EXPECT_EQ(first.class_number, 3);
+  EXPECT_EQ(first.entry.class_code, 4u);
+  EXPECT_EQ(first.entry.stage, 3);
+  EXPECT_EQ(first.entry.gear[0], (GearPiece{0x0A05, 2, 3, 0, 1}));
+  EXPECT_EQ(first.entry.gear[1].flag, 2);
+  EXPECT_EQ(list->characters[1].entry.name, "Hero1");
 
   // 34-byte records keep the class byte in bits 3..7: 0x68 -> 0x0D.
-  auto r34 = parse_character_record(list_packet(34, 1, 0x68), 34, 0);
-  ASSERT_TRUE(r34);
-  EXPECT_EQ(r34->class_number, 3);
-  EXPECT_EQ(r34->entry.stage, 3);
-  EXPECT_EQ(r34->entry.gear[0].flag, 2);  // no gear block in other strides
-
-  EXPECT_FALSE(parse_character_record(list_packet(15, 1, 0), 15, 0));  // stride below 16
-  Packet cut = list_packet(44, 1, 0);
-  cut.pop_back();
-  EXPECT_FALSE(parse_character_record(cut, 44, 0));
+  auto short_list = parse_character_list(list_packet(34, 1, 0x68));
+  ASSERT_TRUE(short_list);
+  ASSERT_EQ(short_list->characters.size(), 1u);
+  EXPECT_EQ(short_list->characters[0].class_number, 3);
+  EXPECT_EQ(short_list->characters[0].entry.stage, 3);
+  EXPECT_EQ(short_list->characters[0].entry.gear[0].flag, 2);  // no gear block in other strides
 }
 
 }  // namespace

@@ -1,0 +1,61 @@
+#include "ui/login_records.hpp"
+
+#include "net/gear.hpp"
+#include "orv/text.hpp"
+#include "shell/text.hpp"
+
+namespace orv::ui {
+
+std::optional<CharacterEntry> read_character_entry(std::span<const std::uint8_t> packet, std::size_t size,
+                                                   std::size_t i) {
+  if (size < 16) return std::nullopt;
+  // The entry ends at 8 + size * (i + 1); i < room / size says the same without overflow.
+  const std::size_t room = packet.size() < kCharacterListHead ? 0 : packet.size() - kCharacterListHead;
+  if (i >= room / size) return std::nullopt;
+  const auto entry = packet.subspan(kCharacterListHead + size * i, size);
+
+  CharacterEntry e;
+  std::uint8_t c = entry[15];
+  if (size == kShortCharacterEntry) c >>= 3;
+  if (size == kFullCharacterEntry) e.gear = net::parse_gear_look(entry.data() + 15);
+  e.name = orv::lossy_utf8(orv::until_nul(entry.subspan(1, 10)));
+  e.class_index = static_cast<std::uint8_t>(c >> 2);
+  e.class_kind = c < 20 ? e.class_index + 1u : 2u;
+  switch (c & 3) {
+    case 0: e.stage = 1; break;
+    case 1: e.stage = (e.class_index == 3 || e.class_index == 4) ? 3 : 1; break;
+    case 2: e.stage = 2; break;
+    default: e.stage = 3; break;
+  }
+  e.level = static_cast<std::uint16_t>(entry[12] | (entry[13] << 8));
+  return e;
+}
+
+std::optional<NewsLine> read_news_line(std::string_view line) {
+  const std::size_t t1 = line.find('\t');
+  if (t1 == std::string_view::npos) return std::nullopt;
+  const auto id = shell::parse_unsigned<std::uint32_t>(line.substr(0, t1));
+  if (!id) return std::nullopt;
+  const std::size_t t2 = line.find('\t', t1 + 1);
+  if (t2 == std::string_view::npos) return std::nullopt;
+  const std::size_t t3 = line.find('\t', t2 + 1);
+  if (t3 == std::string_view::npos) return std::nullopt;
+
+  NewsLine n;
+  n.id = *id;
+  n.title = line.substr(t1 + 1, t2 - t1 - 1);
+  n.text = line.substr(t2 + 1, t3 - t2 - 1);
+  const std::string_view rest = line.substr(t3 + 1);
+  n.rest.reserve(rest.size());
+  for (std::size_t k = 0; k < rest.size(); ++k) {
+    if (rest[k] == '\\' && k + 1 < rest.size() && rest[k + 1] == 'n') {
+      n.rest.push_back('\n');
+      ++k;
+    } else {
+      n.rest.push_back(rest[k]);
+    }
+  }
+  return n;
+}
+
+}  // namespace orv::ui

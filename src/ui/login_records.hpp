@@ -1,0 +1,46 @@
+#pragma once
+// Two small readers of received records: one entry of the character list the game server sends
+// during login, and one line of the web front's news answer. A damaged record gives nothing and
+// is skipped by the caller.
+#include "net/events.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace orv::ui {
+
+struct CharacterEntry {
+  std::string name;
+  std::uint32_t class_kind = 0;   // (class code >> 2) + 1 below code 20, else 2
+  net::Gear gear{};               // all slots empty for short entries
+  std::uint16_t level = 0;
+  std::uint8_t stage = 0;         // 1, 2 or 3
+  std::uint8_t class_index = 0;   // class code >> 2
+  friend bool operator==(const CharacterEntry&, const CharacterEntry&) = default;
+};
+
+inline constexpr std::size_t kCharacterListHead = 8;
+inline constexpr std::size_t kShortCharacterEntry = 34;
+inline constexpr std::size_t kFullCharacterEntry = 44;
+
+// Entry `index` of a character-list packet whose entries are `entry_size` bytes each, after the
+// 8-byte head; nothing when the size is below 16 or the entry is not wholly in the packet.
+std::optional<CharacterEntry> read_character_entry(std::span<const std::uint8_t> packet, std::size_t entry_size,
+                                                   std::size_t index);
+
+struct NewsLine {
+  std::uint32_t id = 0;
+  std::string title;
+  std::string text;
+  std::string rest;  // "\n" escapes turned into line breaks
+  friend bool operator==(const NewsLine&, const NewsLine&) = default;
+};
+
+// "id TAB title TAB text TAB rest"; nothing when the id is not a plain decimal u32 or a tab is
+// missing.
+std::optional<NewsLine> read_news_line(std::string_view line);
+
+}  // namespace orv::ui

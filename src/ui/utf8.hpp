@@ -1,0 +1,21 @@
+#pragma once
+// Characters of UTF-8 texts, for code that counts, measures or edits by character.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace orv::ui {
+
+// The characters of a UTF-8 text; each byte that does not start a valid sequence becomes one
+// U+FFFD, so positions never fall inside a character.
+std::u32string to_chars(std::string_view utf8);
+std::string to_utf8(std::u32string_view chars);
+void append_utf8(std::string& out, char32_t c);
+
+// White space as Unicode defines it (the White_Space property).
+bool is_white_space(char32_t c);
+
+// The text without Unicode white space at either end.
+std::string_view trim_white_space(std::string_view utf8);
+
+}  // namespace orv::ui
