@@ -1,0 +1,54 @@
+#pragma once
+// Cloud sprites of the two cloud maps (folders 11 and 19): which objects emit clouds, how many,
+// how they drift, the starting state of every sprite, and the colour of each fade level.
+#include "world/placement.hpp"
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace orv::world {
+
+struct CloudRow {
+  std::uint16_t first_type = 0;  // emitting types, both ends included
+  std::uint16_t last_type = 0;
+  std::uint32_t (*count)(std::uint16_t type) = nullptr;  // sprites per emitting object
+  std::uint16_t (*kind)(std::uint16_t type) = nullptr;   // drift kind
+  glm::vec3 weights{0.0f};                               // colour at full level
+  bool dark = false;                                     // multiplies with the inverted clouds texture
+};
+
+// The rows of a folder in table order; empty for every folder but 11 and 19.
+std::span<const CloudRow> cloud_rows(std::uint32_t folder);
+
+inline constexpr std::size_t kCloudLevels = 11;
+inline constexpr std::uint32_t kCloudSeed = 0x12345678u;
+
+// Drift speed of sprite j of an object: +20 for kinds 1 and 4, -20 for kinds 2 and 5, else
+// alternating +20, -20 from the first sprite.
+float cloud_drift(std::uint16_t kind, std::uint32_t sprite);
+
+// The material colour of a level 0..10 (t = level x 0.125): a plain row adds (w0 t, w1 t, w2 t, 1);
+// the dark row multiplies by white with alpha min(w0 t, 1).
+glm::vec4 cloud_level_colour(const CloudRow& row, std::size_t level);
+
+struct CloudSprite {
+  std::uint32_t row = 0;
+  glm::vec2 base{0.0f};     // world units
+  float height = 0.0f;
+  float speed = 0.0f;
+  float start_angle = 0.0f;     // degrees, 0..360
+  float start_distance = 0.0f;  // 0..1000
+  glm::vec3 emitter{0.0f};
+  float scale = 1.0f;           // uniform
+};
+
+// Every sprite of the map, rows in table order, objects in list order, drawn from one fixed-seed
+// generator: rebuilding the map places them identically.
+std::vector<CloudSprite> cloud_sprites(std::uint32_t folder, std::span<const PlacedObject> objects);
+
+}  // namespace orv::world

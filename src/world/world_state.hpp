@@ -1,0 +1,42 @@
+#pragma once
+// The world's small messages and resources that other modules read or write.
+#include <cstdint>
+#include <string_view>
+
+namespace orv::world {
+
+// Any feature may ask for a map; the last request of a frame counts.
+struct ShowMap {
+  std::uint16_t map = 0;
+};
+
+// Written once each time a new map is built, and when the hero re-enters the loaded map.
+struct MapSwitched {};
+
+// The siege light (byte 0, map 30) and the fortress light state (byte 1, map 34: 0 normal, 1 and
+// 2 the two alternatives).
+struct WarLight {
+  std::uint8_t siege = 0;
+  std::uint8_t fortress = 0;
+};
+
+// The map the server put the hero on while the client cannot draw it.
+struct Undrawn {
+  std::uint16_t flag = 0;
+  std::uint16_t map = 0;
+};
+
+inline constexpr std::string_view kLightStem = "TerrainLight";
+inline constexpr std::string_view kLightStem1 = "TerrainLight1";
+inline constexpr std::string_view kLightStem2 = "TerrainLight2";
+
+// The light map a map is drawn with: the siege light on map 30, the fortress states on map 34,
+// the plain light everywhere else.
+constexpr std::string_view light_stem_for(std::uint16_t map, WarLight war) {
+  if (map == 30 && war.siege != 0) return kLightStem2;
+  if (map == 34 && war.fortress == 1) return kLightStem1;
+  if (map == 34 && war.fortress == 2) return kLightStem2;
+  return kLightStem;
+}
+
+}  // namespace orv::world
