@@ -82,214 +82,214 @@ constexpr LookItemRule kRule236{{1.0f, 0.5f, 0.0f, 1.0f}, {1.0f, 1.0f, 0.1f, 0.6
 ModelLook monster_look(std::uint16_t c) {
   ModelLook look;
   switch (c) {
-    case 0: case 1: look.hidden_mesh = 0; break;
-    case 5: case 64: look.hidden_mesh = 1; break;
-    case 65: case 750: look.hidden_mesh = 2; break;
-    case 106: case 205: case 206: case 207: case 208: case 209: case 364: look.hidden_mesh = kEveryMesh; break;
+    case 0: case 1: look.mesh_filter = 0; break;
+    case 5: case 64: look.mesh_filter = 1; break;
+    case 65: case 750: look.mesh_filter = 2; break;
+    case 106: case 205: case 206: case 207: case 208: case 209: case 364: look.mesh_filter = kEveryMesh; break;
     case 18: case 28: case 35: case 147: case 177: case 185: case 193: case 238: case 242: case 263: case 271:
     case 301: case 331: case 496:
-      look.blend_mesh = 1;
+      look.only_mesh = 1;
       break;
     case 22: case 47: case 69: case 145: case 148: case 175: case 178: case 183: case 186: case 191: case 194:
     case 261: case 264: case 269: case 272: case 332: case 336:
-      look.blend_mesh = 0;
+      look.only_mesh = 0;
       break;
-    case 58: case 89: case 112: case 200: look.blend_mesh = 2; break;
-    case 278: look.blend_mesh = 3; break;
-    case 63: case 70: look.blend_mesh = kEveryMesh; break;
+    case 58: case 89: case 112: case 200: look.only_mesh = 2; break;
+    case 278: look.only_mesh = 3; break;
+    case 63: case 70: look.only_mesh = kEveryMesh; break;
     case 25:
-      look.blend_mesh = 2;
-      look.extra_flag = true;
+      look.only_mesh = 2;
+      look.figure.extra_flag = true;
       break;
     case 251:
-      look.blend_mesh = 4;
-      look.flickering = true;
+      look.only_mesh = 4;
+      look.flicker = true;
       break;
     case 40:
-      look.blend_mesh = 3;
+      look.only_mesh = 3;
       look.scroll = TextureScroll{3, 0.0f, 0.001f};
       break;
-    case 38: look.passes = kPasses38; break;
-    case 52: look.passes = kPasses52; break;
-    case 67: look.passes = kPasses67; break;
-    case 43: case 78: case 79: case 80: case 81: case 83: case 701: look.passes = kPassesMetalChrome; break;
+    case 38: look.layers = kPasses38; break;
+    case 52: look.layers = kPasses52; break;
+    case 67: look.layers = kPasses67; break;
+    case 43: case 78: case 79: case 80: case 81: case 83: case 701: look.layers = kPassesMetalChrome; break;
     case 82:
-      look.blend_mesh = 2;
-      look.passes = kPassesMetalChrome;
+      look.only_mesh = 2;
+      look.layers = kPassesMetalChrome;
       break;
     case 700:
-      look.passes = kPassesMetalChrome;
-      look.hidden_mesh = 0;
+      look.layers = kPassesMetalChrome;
+      look.mesh_filter = 0;
       break;
     case 49:
-      look.blend_mesh = 5;
-      look.blend_strength = 0.0f;
-      look.rising = true;
-      look.passes = kPasses49;
+      look.only_mesh = 5;
+      look.strength = 0.0f;
+      look.figure.rising = true;
+      look.layers = kPasses49;
       break;
     case 53:
-      look.blend_mesh = 2;
-      look.passes = kPassesShinyGild;
+      look.only_mesh = 2;
+      look.layers = kPassesShinyGild;
       break;
-    case 54: look.passes = kPassesShinyGild; break;
+    case 54: look.layers = kPassesShinyGild; break;
     case 59:
-      look.blend_mesh = kEveryMesh;
-      look.passes = kPasses59;
-      look.texture_swaps = kSwaps59;
+      look.only_mesh = kEveryMesh;
+      look.layers = kPasses59;
+      look.texture_overrides = kSwaps59;
       break;
     case 71:
-      look.blend_mesh = 1;
-      look.tint = Rgb{0.5f, 0.5f, 0.5f};
+      look.only_mesh = 1;
+      look.light = Rgb{0.5f, 0.5f, 0.5f};
       break;
     case 72:
-      look.tint = kWhite;
-      look.passes = kPasses72;
+      look.light = kWhite;
+      look.layers = kPasses72;
       break;
-    case 73: look.passes = kPasses73; break;
+    case 73: look.layers = kPasses73; break;
     case 74:
-      look.blend_mesh = 1;
-      look.tint = Rgb{0.1f, 1.0f, 0.8f};
+      look.only_mesh = 1;
+      look.light = Rgb{0.1f, 1.0f, 0.8f};
       break;
     case 75:
-      look.tint = Rgb{0.1f, 0.1f, 0.1f};
-      look.passes = kPasses75;
-      look.own_light = kLight75;
-      look.hidden_mesh = 1;
+      look.light = Rgb{0.1f, 0.1f, 0.1f};
+      look.layers = kPasses75;
+      look.mesh_entries = kLight75;
+      look.mesh_filter = 1;
       break;
     case 77:
-      look.tint = Rgb{0.6f, 0.6f, 0.6f};
+      look.light = Rgb{0.6f, 0.6f, 0.6f};
       look.scroll = TextureScroll{0, 0.0f, -0.0001f};
-      look.passes = kPasses77;
+      look.layers = kPasses77;
       break;
-    case 92: case 93: case 94: case 115: case 116: case 117: look.tint = kDarkRed; break;
+    case 92: case 93: case 94: case 115: case 116: case 117: look.light = kDarkRed; break;
     case 95: case 118:
-      look.blend_mesh = 2;
-      look.tint = kDarkRed;
+      look.only_mesh = 2;
+      look.light = kDarkRed;
       break;
     case 121: case 122: case 123: case 127: case 128: case 129: case 138: case 139: case 140: case 141: case 142:
-      look.tint = kRed;
+      look.light = kRed;
       break;
     case 124: case 130: case 143:
-      look.blend_mesh = 2;
-      look.tint = kRed;
+      look.only_mesh = 2;
+      look.light = kRed;
       break;
     case 105:
-      look.blend_mesh = 2;
-      look.blend_strength = 0.5f;
-      look.pulse = kHalfPulse;
-      look.pulse_speed = 0.002f;
+      look.only_mesh = 2;
+      look.strength = 0.5f;
+      look.sine = kHalfPulse;
+      look.wave_speed = 0.002f;
       break;
-    case 132: case 133: case 134: look.passes = kPasses132; break;
+    case 132: case 133: case 134: look.layers = kPasses132; break;
     case 135:
-      look.tint = kWhite;
-      look.hidden_mesh = 1;
-      look.texture_swaps = kSwaps135;
+      look.light = kWhite;
+      look.mesh_filter = 1;
+      look.texture_overrides = kSwaps135;
       break;
     case 136:
-      look.tint = kWhite;
-      look.hidden_mesh = 2;
-      look.texture_swaps = kSwaps136;
+      look.light = kWhite;
+      look.mesh_filter = 2;
+      look.texture_overrides = kSwaps136;
       break;
     case 137:
-      look.tint = kWhite;
-      look.hidden_mesh = 1;
-      look.texture_swaps = kSwaps137;
+      look.light = kWhite;
+      look.mesh_filter = 1;
+      look.texture_overrides = kSwaps137;
       break;
     case 144: case 174: case 182: case 190: case 260: case 268: case 334:
-      look.blend_mesh = 1;
-      look.pulse = kSlowPulse;
+      look.only_mesh = 1;
+      look.sine = kSlowPulse;
       break;
     case 149: case 179: case 187: case 195: case 265: case 273: case 335:
-      look.blend_mesh = 3;
-      look.pulse = kSlowPulse;
+      look.only_mesh = 3;
+      look.sine = kSlowPulse;
       break;
     case 152: case 153: case 154: case 155: case 156: case 157: case 158:
-      look.blend_mesh = 1;
-      look.blend_strength = 0.5f;
-      look.tint = kWhite;
-      look.pulse = kHalfPulse;
+      look.only_mesh = 1;
+      look.strength = 0.5f;
+      look.light = kWhite;
+      look.sine = kHalfPulse;
       break;
     case 204:
-      look.passes = kPasses204;
-      look.extra_flag = true;
+      look.layers = kPasses204;
+      look.figure.extra_flag = true;
       break;
     case 236:
-      look.item_rule = kRule236;
-      look.item_level = 8;
+      look.figure.item_rule = kRule236;
+      look.glow_level = 8;
       break;
-    case 259: look.tint = kWhite; break;
-    case 275: look.passes = kPasses275; break;
-    case 290: look.own_light = kLight290; break;
+    case 259: look.light = kWhite; break;
+    case 275: look.layers = kPasses275; break;
+    case 290: look.mesh_entries = kLight290; break;
     case 291:
       look.scroll = TextureScroll{0, -0.0002f, -0.0002f};
-      look.passes = kPasses291;
+      look.layers = kPasses291;
       break;
     case 292:
-      look.passes = kPasses292;
-      look.own_light = kLight292;
+      look.layers = kPasses292;
+      look.mesh_entries = kLight292;
       break;
     case 293:
       look.scroll = TextureScroll{1, -0.0002f, -0.0002f};
-      look.passes = kPasses293;
+      look.layers = kPasses293;
       break;
-    case 294: look.own_light = kLight294; break;
-    case 295: look.passes = kPasses295; break;
+    case 294: look.mesh_entries = kLight294; break;
+    case 295: look.layers = kPasses295; break;
     case 305: case 551:
-      look.tint = Rgb{0.9f, 0.9f, 0.9f};
+      look.light = Rgb{0.9f, 0.9f, 0.9f};
       look.scroll = TextureScroll{0, 0.0003f, 0.0003f};
-      look.passes = kPasses305;
+      look.layers = kPasses305;
       break;
     case 306: case 550:
-      look.tint = Rgb{0.9f, 0.9f, 0.9f};
+      look.light = Rgb{0.9f, 0.9f, 0.9f};
       look.scroll = TextureScroll{3, 0.0006f, 0.0006f};
-      look.passes = kPasses306;
+      look.layers = kPasses306;
       break;
     case 309:
-      look.tint = kWhite;
+      look.light = kWhite;
       look.scroll = TextureScroll{0, 0.0f, 0.0f};
-      look.passes = kPasses309;
+      look.layers = kPasses309;
       break;
     case 314:
-      look.tint = Rgb{0.5f, 0.5f, 0.6f};
-      look.passes = kPasses314;
+      look.light = Rgb{0.5f, 0.5f, 0.6f};
+      look.layers = kPasses314;
       break;
     case 315: case 407:
-      look.tint = Rgb{0.5f, 0.5f, 0.8f};
-      look.passes = kPasses315;
+      look.light = Rgb{0.5f, 0.5f, 0.8f};
+      look.layers = kPasses315;
       break;
-    case 350: case 435: case 553: look.passes = kPasses350; break;
-    case 354: look.passes = kPasses354; break;
+    case 350: case 435: case 553: look.layers = kPasses350; break;
+    case 354: look.layers = kPasses354; break;
     case 355: case 554:
-      look.tint = kWhite;
-      look.passes = kPasses355;
+      look.light = kWhite;
+      look.layers = kPasses355;
       break;
-    case 356: case 434: case 555: look.passes = kPasses356; break;
-    case 367: look.special_effects = true; break;
+    case 356: case 434: case 555: look.layers = kPasses356; break;
+    case 367: look.figure.special_effects = true; break;
     case 368:
-      look.blend_mesh = 3;
-      look.tint = kWhite;
+      look.only_mesh = 3;
+      look.light = kWhite;
       break;
     case 702:
-      look.blend_mesh = 2;
-      look.passes = kPasses702;
+      look.only_mesh = 2;
+      look.layers = kPasses702;
       break;
-    case 703: look.passes = kPasses703; break;
-    case 704: look.passes = kPasses704; break;
+    case 703: look.layers = kPasses703; break;
+    case 704: look.layers = kPasses704; break;
     case 706:
-      look.tint = Rgb{0.82f, 0.88f, 0.98f};
-      look.passes = kPasses706;
+      look.light = Rgb{0.82f, 0.88f, 0.98f};
+      look.layers = kPasses706;
       break;
     case 732:
-      look.tint = Rgb{0.75f, 0.9f, 1.0f};
-      look.passes = kPasses732;
+      look.light = Rgb{0.75f, 0.9f, 1.0f};
+      look.layers = kPasses732;
       break;
     case 760:
-      look.tint = Rgb{0.95f, 0.78f, 0.78f};
-      look.passes = kPasses760;
+      look.light = Rgb{0.95f, 0.78f, 0.78f};
+      look.layers = kPasses760;
       break;
     case 761:
-      look.tint = Rgb{0.85f, 0.78f, 0.98f};
-      look.passes = kPasses761;
+      look.light = Rgb{0.85f, 0.78f, 0.98f};
+      look.layers = kPasses761;
       break;
     default: break;
   }

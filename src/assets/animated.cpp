@@ -1,0 +1,76 @@
+#include "assets/animated.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace orv::assets {
+
+LinkKind link_kind(const ModelPart& part) {
+  if (part.link) return LinkKind::Linked;
+  return part.own_skeleton ? LinkKind::OwnSkeleton : LinkKind::SharesBearer;
+}
+
+FadeStep step_fade(Fade& fade, float delta) {
+  if (fade.current == fade.target) return {};
+  const float step = delta * fade.speed;
+  fade.current = fade.target > fade.current ? std::min(fade.current + step, fade.target)
+                                            : std::max(fade.current - step, fade.target);
+  if (fade.current != fade.target) return {};
+  return {true, fade.target >= 1.0f};
+}
+
+namespace {
+
+// The period bone_matrices wraps a looping action's frame by: its key count, one less when the
+// last key is never shown. An action outside the list poses action 0. Nothing when it has no keys.
+std::optional<float> loop_period(const bmd::BmdModel& model, std::size_t action) {
+  if (model.actions.empty()) return std::nullopt;
+  const bmd::BmdAction& act = model.actions[action < model.actions.size() ? action : 0];
+  std::uint32_t n = act.key_count;
+  if (act.lock_positions && n > 1) --n;
+  if (n == 0) return std::nullopt;
+  return static_cast<float>(n);
+}
+
+}  // namespace
+
+void advance_animation(Animated& model, float delta) {
+  model.frame += model.speed * delta;
+  if (!model.looping) {
+    std::uint64_t n = 1;
+    if (model.model && model.action < model.model->actions.size()) {
+      const bmd::BmdAction& act = model.model->actions[model.action];
+      n = act.key_count;
+      if (act.lock_positions && n > 0) --n;
+    }
+    n = std::max<std::uint64_t>(n, 1);
+    model.frame = std::min(model.frame, static_cast<float>(n - 1));
+  }
+  if (model.frame >= 1.0f) model.blend.reset();
+  // Left growing, the frame would stop advancing once the step falls below half the float
+  // spacing (about 2^24 frames: days for a town figure); wrapping keeps the same pose.
+  if (model.looping && model.model && std::isfinite(model.frame)) {
+    if (const auto period = loop_period(*model.model, model.action)) {
+      model.frame = std::fmod(model.frame, *period);
+      if (model.frame < 0.0f) model.frame += *period;
+    }
+  }
+}
+
+bmd::PoseBlend pose_blend(const Animated& model) {
+  bmd::PoseBlend blend;
+  if (model.blend && model.frame < 1.0f) {
+    blend.enabled = true;
+    blend.from_action = model.blend->from_action;
+    blend.from_frame = model.blend->from_frame;
+    blend.weight = std::max(model.frame, 0.0f);
+  }
+  return blend;
+}
+
+void apply_root(const glm::mat4& root, std::vector<glm::mat4>& bones) {
+  if (root == glm::mat4(1.0f)) return;
+  for (glm::mat4& bone : bones) bone = root * bone;
+}
+
+}  // namespace orv::assets

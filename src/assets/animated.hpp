@@ -1,0 +1,116 @@
+#pragma once
+// The records of every model built from BMD files: the model instance (`Animated`) with its
+// action, frame, parts and the look layers over them, and the fade that blends it in or out.
+// Builders of many modules fill them; the per-frame model update advances and writes them.
+#include "assets/look_spec.hpp"
+#include "engine/asset/handle.hpp"
+#include "engine/asset/image_asset.hpp"
+#include "engine/core/entity.hpp"
+#include "orv/bmd_model.hpp"
+#include "orv/posing.hpp"
+
+#include <glm/mat4x4.hpp>
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+namespace engine {
+struct Mesh;  // the renderer's mesh asset
+}
+
+namespace orv::assets {
+
+using MeshHandle = engine::Handle<engine::Mesh>;
+using ImageHandle = engine::Handle<engine::Image>;
+
+// A part that hangs from a bone of the bearer (a weapon in a hand, a wing on the back).
+struct PartLink {
+  std::size_t bone = 0;
+  glm::mat4 offset{1.0f};
+};
+
+struct ModelPart {
+  bmd::SharedBmd model;
+  std::filesystem::path folder;  // where the model's textures are looked for
+  // One entry per mesh: the mesh is shown (and written each frame) only while its entry holds a
+  // handle; meshes beyond the end of the list are not shown.
+  std::vector<std::optional<MeshHandle>> display;
+  std::optional<PartLink> link;
+  bool own_skeleton = false;  // posed by its own bones rather than the bearer's
+  LookSpec look;
+};
+
+enum class LinkKind : std::uint8_t { Linked, OwnSkeleton, SharesBearer };
+// A link wins over the own-skeleton flag.
+LinkKind link_kind(const ModelPart& part);
+
+// An extra mesh drawn over one mesh of one part.
+struct LookLayer {
+  MeshHandle mesh;
+  UvMode mode;  // the shine pass; kinds 0-5 and 13 carry the layer's style
+  std::size_t part = 0;
+  std::size_t mesh_index = 0;
+  bool keep_own_coordinates = false;  // keeps the posed coordinates instead of the mode's
+};
+
+// Animation settings of parts, read only by the effects module's next_anim_frame.
+struct PartSettings {
+  std::optional<float> value;
+  bool flag = false;
+  float flag_value = 0.0f;
+};
+
+// Cross-fade from the previous action while the new action's frame is below 1.
+struct ActionBlend {
+  std::size_t from_action = 0;
+  float from_frame = 0.0f;
+};
+
+struct Animated {
+  glm::mat4 root{1.0f};  // applied to every bone matrix when not the identity
+  std::size_t action = 0;
+  bmd::SharedBmd model;
+  PartSettings part_settings;
+  std::vector<ModelPart> parts;
+  // Per part, one optional texture per mesh: matches meshes to textured shadow pieces.
+  std::vector<std::vector<std::optional<ImageHandle>>> texture_keys;
+  std::vector<LookLayer> look_layers;
+  std::vector<engine::Entity> entities;  // the model's mesh entities
+  std::vector<bmd::BoneOverride> bone_adjustments;  // handed to bone_matrices unchanged
+  std::optional<ActionBlend> blend;
+  float speed = 0.0f;  // frames per second
+  float frame = 0.0f;
+  bool looping = false;  // repeats; otherwise stops at the action's last frame
+};
+
+// Fades a model in or out; speed in units per second.
+struct Fade {
+  float current = 0.0f;
+  float target = 1.0f;
+  float speed = 1.0f;
+};
+
+struct FadeStep {
+  bool reached = false;  // the value arrived at the target in this step
+  bool remove = false;   // ... and the fade is done with (a target of 1 or more)
+};
+
+// One frame of a fade: moves the current value toward the target by delta * speed.
+FadeStep step_fade(Fade& fade, float delta);
+
+// One frame of animation: the frame grows by speed * delta; a model that is not looping stops at
+// its action's last usable frame; a looping one wraps within the action's frame count (the pose
+// is the same, and the frame keeps advancing however long the model lives). The blend ends once
+// the frame reaches 1.
+void advance_animation(Animated& model, float delta);
+
+// The cross-fade for bone_matrices: from the previous action while the blend is set and the
+// frame is below 1, weighted by the frame (a negative frame counts as 0).
+bmd::PoseBlend pose_blend(const Animated& model);
+
+// root * bone for every bone when the root is not the identity.
+void apply_root(const glm::mat4& root, std::vector<glm::mat4>& bones);
+
+}  // namespace orv::assets

@@ -1,0 +1,110 @@
+#include "assets/model_lighting.hpp"
+
+#include "assets/item_looks.hpp"
+#include "assets/shine_passes.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace orv::assets {
+
+namespace {
+
+Rgb mul(const Rgb& a, const Rgb& b) { return {a[0] * b[0], a[1] * b[1], a[2] * b[2]}; }
+Rgb mul(const Rgb& a, float f) { return {a[0] * f, a[1] * f, a[2] * f}; }
+Rgb cap(const Rgb& a) { return {std::min(a[0], 1.0f), std::min(a[1], 1.0f), std::min(a[2], 1.0f)}; }
+
+std::int32_t saturating_trunc(float v) {
+  if (std::isnan(v)) return 0;
+  const double t = std::trunc(static_cast<double>(v));
+  if (t <= static_cast<double>(std::numeric_limits<std::int32_t>::min())) return std::numeric_limits<std::int32_t>::min();
+  if (t >= static_cast<double>(std::numeric_limits<std::int32_t>::max())) return std::numeric_limits<std::int32_t>::max();
+  return static_cast<std::int32_t>(t);
+}
+
+bool is_scroll_mesh(const LookSpec& spec, std::size_t mesh) { return spec.scroll && spec.scroll->mesh == mesh; }
+
+}  // namespace
+
+Rgb model_light(const ModelLightSources& s, const Rgb& terrain_light) {
+  Rgb base = terrain_light;
+  if (s.ground_light) base = *s.ground_light;
+  else if (s.look_light) base = *s.look_light;
+  else if (s.hero) base = {1.0f, 1.0f, 1.0f};
+  if (s.tint) base = mul(base, *s.tint);
+  if (s.ability) base = mul(base, *s.ability);
+  return base;
+}
+
+std::pair<std::int32_t, std::int32_t> hero_tile(float x, float y) {
+  return {saturating_trunc(x / 100.0f), saturating_trunc(y / 100.0f)};
+}
+
+std::string hero_light_line(const Rgb& l, std::pair<std::int32_t, std::int32_t> tile, float ground_red) {
+  return fmt::format("assets: hero light {:.2f} {:.2f} {:.2f} at [{}, {}], ground {:.2f}", l[0], l[1], l[2],
+                     tile.first, tile.second, ground_red);
+}
+
+float alpha_gate(float fade) { return fade >= 0.01f ? fade : 0.0f; }
+
+void mesh_vertex_colours(const LookSpec& spec, std::size_t mesh, const MeshColourInputs& in,
+                         std::span<const glm::vec3> normals, std::vector<glm::vec4>& out) {
+  out.resize(normals.size());
+  const MeshLight* entry = mesh_entry(spec, mesh);
+  const Rgb c = entry ? entry->colour : in.model_light;
+  const float a = in.fade < 0.01f ? 0.0f : in.fade * recipe_mesh_alpha(spec, mesh);
+  Rgb b = c;
+  if (spec.recipe) {
+    switch (spec.recipe->tint.kind) {
+      case RecipeTint::Kind::None: break;
+      case RecipeTint::Kind::Factor: b = mul(c, spec.recipe->tint.factor); break;
+      case RecipeTint::Kind::Colour: b = spec.recipe->tint.colour; break;
+    }
+  }
+  const Rgb t = level_dimming(spec, in.t_ms);
+
+  auto fill = [&](const Rgb& rgb, float alpha) {
+    std::fill(out.begin(), out.end(), glm::vec4(rgb[0], rgb[1], rgb[2], alpha));
+  };
+  if (in.full_bright) return fill({1.0f, 1.0f, 1.0f}, a);
+  if (in.rule == TextureRule::Glow) {
+    float k = std::min(shine_strength(spec, in.t_ms), a);
+    if (spec.action_glow)
+      k = (in.action == 3 || in.action == 4) ? std::min(a, std::min(in.frame / 1.5f, 1.0f)) : 0.0f;
+    return fill(cap(mul(c, k)), 1.0f);
+  }
+  if (in.part_linked || spec.flat || is_scroll_mesh(spec, mesh) || in.rule == TextureRule::Shiny)
+    return fill(cap(mul(b, t)), a);
+  for (std::size_t i = 0; i < normals.size(); ++i) {
+    const glm::vec3 n = normals[i];
+    const float l = std::max(0.8f * (1.3f * n.x + 2.0f * n.z) + 0.4f, 0.2f);
+    const Rgb shaded = mul(cap(mul(b, l)), t);
+    out[i] = glm::vec4(shaded[0], shaded[1], shaded[2], a);
+  }
+}
+
+glm::vec4 look_layer_colour(const UvMode& mode, const LookSpec& spec, const Rgb& model_light, float t_ms, float fade,
+                            bool enhanced_looks) {
+  Rgb rgb = cap(shine_params(mode, spec, model_light, t_ms));
+  const bool styled = carries_style(mode.kind);
+  const ShineStyle style = mode.layer.style;
+  if (styled && style == ShineStyle::Gild && !enhanced_looks) rgb = {0.0f, 0.0f, 0.0f};
+  const float g = alpha_gate(fade);
+  if (styled && (style == ShineStyle::Opaque || style == ShineStyle::Color)) return {rgb[0], rgb[1], rgb[2], g};
+  return {rgb[0] * g, rgb[1] * g, rgb[2] * g, 1.0f};
+}
+
+bool gold_state_changed(std::optional<bool>& last_reported, bool enhanced_looks) {
+  if (last_reported == enhanced_looks) return false;
+  last_reported = enhanced_looks;
+  return true;
+}
+
+std::string gold_state_line(bool enhanced_looks) {
+  return fmt::format("assets: enhanced gold over the Kelvaroth {}", enhanced_looks ? "drawn" : "held back (vanilla)");
+}
+
+}  // namespace orv::assets

@@ -1,0 +1,124 @@
+#include "assets/animated.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using namespace orv::assets;
+namespace bmd = orv::bmd;
+
+// One bone turning about z through `keys` keys per action.
+bmd::SharedBmd turning_model(std::vector<std::pair<std::uint32_t, bool>> actions) {
+  auto model = std::make_shared<bmd::BmdModel>();
+  bmd::BmdBone bone;
+  std::uint32_t first = 0;
+  for (auto [keys, lock] : actions) {
+    model->actions.push_back({keys, lock, first});
+    for (std::uint32_t k = 0; k < keys; ++k)
+      bone.keys.push_back({glm::vec3(float(k), 0, 0), glm::angleAxis(0.3f * float(k), glm::vec3(0, 0, 1))});
+    first += keys;
+  }
+  model->bones.push_back(bone);
+  return model;
+}
+
+Animated instance(bmd::SharedBmd model, std::size_t action, float speed, bool looping) {
+  Animated a;
+  a.model = std::move(model);
+  a.action = action;
+  a.speed = speed;
+  a.looping = looping;
+  return a;
+}
+
+TEST(AdvanceAnimation, OneShotActionsStopAtTheirLastFrame) {
+  const auto model = turning_model({{10, false}, {10, true}});
+  Animated a = instance(model, 0, 25.0f, false);
+  for (int i = 0; i < 4; ++i) advance_animation(a, 0.09f);
+  EXPECT_FLOAT_EQ(a.frame, 9.0f);
+  advance_animation(a, 1.0f);
+  EXPECT_FLOAT_EQ(a.frame, 9.0f);
+
+  Animated short_one = instance(model, 1, 25.0f, false);
+  advance_animation(short_one, 0.36f);
+  EXPECT_FLOAT_EQ(short_one.frame, 8.0f);
+
+  Animated outside = instance(model, 7, 25.0f, false);
+  advance_animation(outside, 0.5f);
+  EXPECT_EQ(outside.frame, 0.0f) << "an unknown action is one frame long";
+}
+
+TEST(AdvanceAnimation, LoopsKeepAdvancingAfterDays) {
+  const auto model = turning_model({{10, false}, {10, true}});
+  // Five days at 60 frames a second would have grown an unwrapped frame far past 2^24, where a
+  // step of 25/60 no longer changes a float.
+  Animated a = instance(model, 0, 25.0f, true);
+  a.frame = 16777216.0f;
+  advance_animation(a, 1.0f / 60.0f);
+  const float before = a.frame;
+  advance_animation(a, 1.0f / 60.0f);
+  EXPECT_NEAR(a.frame - before, 25.0f / 60.0f, 1e-4f);
+  EXPECT_LT(a.frame, 10.0f);
+
+  // Wrapping keeps the pose: the period is the key count, one less for a one-short action.
+  for (std::size_t action : {0u, 1u}) {
+    Animated w = instance(model, action, 1.0f, true);
+    w.frame = 120.0f;
+    const auto unwrapped = bmd::bone_matrices(*model, action, 123.25f);
+    advance_animation(w, 3.25f);
+    EXPECT_LT(w.frame, 10.0f);
+    EXPECT_EQ(bmd::bone_matrices(*model, action, w.frame), unwrapped) << "action " << action;
+  }
+}
+
+TEST(AdvanceAnimation, BlendEndsAtFrameOne) {
+  const auto model = turning_model({{10, false}});
+  Animated a = instance(model, 0, 1.0f, true);
+  a.blend = ActionBlend{0, 4.0f};
+  a.frame = -0.5f;
+  EXPECT_TRUE(pose_blend(a).enabled);
+  EXPECT_EQ(pose_blend(a).weight, 0.0f);
+  advance_animation(a, 1.0f);
+  ASSERT_TRUE(a.blend);
+  EXPECT_FLOAT_EQ(pose_blend(a).weight, 0.5f);
+  a.frame = 9.5f;
+  advance_animation(a, 1.0f);  // 10.5 wraps to 0.5, but the frame did reach 1
+  EXPECT_FALSE(a.blend);
+  EXPECT_FALSE(pose_blend(a).enabled);
+}
+
+TEST(Fade, StepsToItsTarget) {
+  Fade in{0.0f, 1.0f, 2.0f};
+  EXPECT_FALSE(step_fade(in, 0.25f).reached);
+  EXPECT_FLOAT_EQ(in.current, 0.5f);
+  const FadeStep done = step_fade(in, 0.3f);
+  EXPECT_TRUE(done.reached);
+  EXPECT_TRUE(done.remove);
+  EXPECT_EQ(in.current, 1.0f);
+  EXPECT_FALSE(step_fade(in, 0.3f).reached) << "reached once";
+
+  Fade out{1.0f, 0.0f, 4.0f};
+  const FadeStep gone = step_fade(out, 1.0f);
+  EXPECT_TRUE(gone.reached);
+  EXPECT_FALSE(gone.remove) << "a fade-out stays until its owner removes it";
+  EXPECT_EQ(out.current, 0.0f);
+}
+
+TEST(ModelRecords, LinkKindsAndRoot) {
+  ModelPart part;
+  EXPECT_EQ(link_kind(part), LinkKind::SharesBearer);
+  part.own_skeleton = true;
+  EXPECT_EQ(link_kind(part), LinkKind::OwnSkeleton);
+  part.link = PartLink{33, glm::mat4(1.0f)};
+  EXPECT_EQ(link_kind(part), LinkKind::Linked);
+
+  std::vector<glm::mat4> bones{glm::mat4(2.0f)};
+  apply_root(glm::mat4(1.0f), bones);
+  EXPECT_EQ(bones[0], glm::mat4(2.0f));
+  apply_root(glm::mat4(3.0f), bones);
+  EXPECT_EQ(bones[0], glm::mat4(3.0f) * glm::mat4(2.0f));
+}
+
+}  // namespace
