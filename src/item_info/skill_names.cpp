@@ -1,0 +1,60 @@
+#include "item_info/skill_names.hpp"
+
+#include "engine/os/once_cell.hpp"
+#include "orv/text.hpp"
+#include "paths/folders.hpp"
+#include "paths/resolve.hpp"
+#include "ui/utf8.hpp"
+
+#include <algorithm>
+
+namespace orv::item_info {
+namespace {
+
+SkillNames load_configured() {
+  const auto key = orv::bmd::data_xor_key_from_settings();
+  if (!key) return {};
+  return load_skill_names_from(paths::data_dir(), *key);
+}
+
+engine::OnceCell<SkillNames>& names_cell() {
+  static engine::OnceCell<SkillNames> cell;
+  return cell;
+}
+
+}  // namespace
+
+SkillNames parse_skill_names(std::span<const std::uint8_t> file, const orv::bmd::XorKey& key) {
+  const std::size_t count = std::min(file.size() / kSkillRecordSize, kMaxSkills);
+  SkillNames names;
+  names.reserve(count);
+  std::vector<std::uint8_t> bytes;
+  for (std::size_t k = 0; k < count; ++k) {
+    const auto field = file.subspan(k * kSkillRecordSize, kSkillNameBytes);
+    bytes.clear();
+    for (std::size_t i = 0; i < kSkillNameBytes; ++i) {
+      const std::uint8_t c = key[i % 3];
+      if (field[i] == c) break;
+      bytes.push_back(field[i] ^ c);
+    }
+    names.emplace_back(ui::trim_white_space(orv::lossy_utf8(bytes)));
+  }
+  return names;
+}
+
+SkillNames load_skill_names_from(const std::filesystem::path& data_dir, const orv::bmd::XorKey& key) {
+  const paths::FileBytes file = paths::resolve_data_file(data_dir / "Local/Eng/skill_eng.bmd");
+  if (!file.ok()) return {};
+  return parse_skill_names(file.bytes, key);
+}
+
+const SkillNames& skill_name_table() { return names_cell().get_or_init(load_configured); }
+
+bool provide_skill_name_table(SkillNames names) { return names_cell().set(std::move(names)); }
+
+std::string skill_name(std::uint16_t skill) {
+  const SkillNames& names = skill_name_table();
+  return skill < names.size() ? names[skill] : std::string();
+}
+
+}  // namespace orv::item_info

@@ -1,0 +1,33 @@
+#pragma once
+// Skill names by skill number, read once from "Local/Eng/skill_eng.bmd": 88-byte records, at most
+// 650, each name the first 32 bytes XORed with the data files' 3-byte key, up to the first byte
+// that deciphers to 0.
+#include "orv/chain_cipher.hpp"
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace orv::item_info {
+
+inline constexpr std::size_t kSkillRecordSize = 88;
+inline constexpr std::size_t kSkillNameBytes = 32;
+inline constexpr std::size_t kMaxSkills = 650;
+
+using SkillNames = std::vector<std::string>;
+
+SkillNames parse_skill_names(std::span<const std::uint8_t> file, const orv::bmd::XorKey& key);
+// Empty when the file cannot be read.
+SkillNames load_skill_names_from(const std::filesystem::path& data_dir, const orv::bmd::XorKey& key);
+
+// The process-wide list, read by the first caller from the configured data folder.
+const SkillNames& skill_name_table();
+// Uses `names` as the process-wide list; false when it was already made.
+bool provide_skill_name_table(SkillNames names);
+
+// The name of a skill; empty past the end of the list.
+std::string skill_name(std::uint16_t skill);
+
+}  // namespace orv::item_info
