@@ -2,6 +2,7 @@
 
 #include "android/android.hpp"
 #include "awake/awake.hpp"
+#include "boot/boot.hpp"
 #include "login/screen.hpp"
 #include "menu/game_options.hpp"
 #include "online/online.hpp"
@@ -21,6 +22,7 @@ void add_feature_plugins(engine::App& app) {
   menu::init_game_options(app);             // 16 (the options from the switches until MenuPlugin is built)
   app.add_plugins(phone::PhonePlugin{});    // 28
   app.add_plugins(webgl2);                  // 29
+  app.add_plugins(boot::BootPlugin{});      // 50
   app.add_plugins(safe::SafePlugin{});      // 52
   app.add_plugins(awake::AwakePlugin{});    // 56
   app.add_plugins(android);                 // 60

@@ -65,7 +65,7 @@ void pad_layout_update(engine::World& world) {
   const float scale = layout_scale(layout, width, height);
   if (std::fabs(scale - pad_scale()) > kEpsilon) {
     g_scale.store(scale, std::memory_order_relaxed);
-    ORV_LOG(info, kTarget, "pad: a unit is {:.3} points: the screen is {}x{} units", scale, width / scale,
+    ORV_LOG(info, kTarget, "pad: a unit is {:.3f} points: the screen is {}x{} units", scale, width / scale,
             height / scale);
   }
   if (safe::portrait_layout()) return;
