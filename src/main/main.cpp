@@ -3,6 +3,7 @@
 // then hands the main thread to the frame loop until the window closes.
 #include "engine/defaults/default_plugins.hpp"
 #include "engine/os/process.hpp"
+#include "item_info/text_sources.hpp"
 #include "items/item_tables.hpp"
 #include "main/feature_plugins.hpp"
 #include "main/server_address.hpp"
@@ -20,6 +21,8 @@ int main() {
   orv::startup::choose_world_offset();
   // The item tables tell the content gates and the item reader what each kind is.
   orv::items::install_item_tables();
+  // Item names read the numbered game texts and the skill names.
+  orv::item_info::install_text_sources();
 
   // 5-7. Window and log settings.
   orv::startup::WindowSize size = orv::startup::window_size_from_env();
