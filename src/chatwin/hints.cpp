@@ -1,6 +1,7 @@
 #include "chatwin/hints.hpp"
 
 #include "i18n/text_table.hpp"
+#include "shell/switches.hpp"
 
 #include "engine/core/visibility.hpp"
 #include "engine/ui/text.hpp"
@@ -65,6 +66,26 @@ void show_search_hints(engine::World& world, const SearchHints& hints) {
   write_nodes<SearchPart>(world, nullptr, hints.bar_shown);
   write_nodes<FindHint>(world, &hints.hint.text, hints.hint.shown);
   write_nodes<FindScope>(world, &hints.scope, std::nullopt);
+}
+
+FieldState chat_field_state(const ui::Fields& fields) {
+  return {fields.get(kPane, kLineField), fields.get(kPane, kFindField), fields.has_keyboard(kPane, kLineField),
+          fields.has_keyboard(kPane, kFindField)};
+}
+
+void draw_line_placeholder(engine::World& world) {
+  const ChatWin* chat = world.get_resource<ChatWin>();
+  const ui::Fields* fields = world.get_resource<ui::Fields>();
+  if (!chat || !fields) return;
+  show_line_hint(world, line_hint(*chat, chat_field_state(*fields), shell::switch_present("ORV_PHONE")));
+}
+
+void draw_search_title(engine::World& world) {
+  if (!shell::switch_present("ORV_PHONE")) return;
+  const ChatWin* chat = world.get_resource<ChatWin>();
+  const ui::Fields* fields = world.get_resource<ui::Fields>();
+  if (!chat || !fields) return;
+  show_search_hints(world, search_hints(*chat, chat_field_state(*fields)));
 }
 
 }  // namespace orv::chatwin

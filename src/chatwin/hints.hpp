@@ -6,6 +6,7 @@
 // each run) compute them from ChatWin and the toolkit's text fields and show them; a node is
 // written only when its text or shown state differs.
 #include "chatwin/chat_win.hpp"
+#include "ui/fields.hpp"
 
 #include "engine/core/world.hpp"
 
@@ -48,6 +49,14 @@ struct SearchHints {
   friend bool operator==(const SearchHints&, const SearchHints&) = default;
 };
 SearchHints search_hints(const ChatWin& chat, const FieldState& fields);
+
+// The systems; without ChatWin or Fields they do nothing. draw_search_title does nothing outside
+// the phone layout.
+void draw_line_placeholder(engine::World& world);
+void draw_search_title(engine::World& world);
+
+// The field state of the window's two fields.
+FieldState chat_field_state(const ui::Fields& fields);
 
 // Writes the hints to the nodes: text and shown state to every Placeholder; the shown state to
 // every SearchPart, text and shown state to every FindHint, text to every FindScope.

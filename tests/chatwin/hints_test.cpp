@@ -1,4 +1,5 @@
 #include "chatwin/hints.hpp"
+#include "shell/test_env.hpp"
 
 #include "engine/core/visibility.hpp"
 #include "engine/ui/text.hpp"
@@ -145,6 +146,50 @@ TEST(HintNodes, WrittenOnlyWhereTheyDiffer) {
   show_search_hints(world, {{"Search All", true}, "This view", false});
   world.run_system(count_text_changes);
   EXPECT_EQ(world.resource<Probe>().text_changes, after_first);  // same values: nothing marked
+}
+
+}  // namespace
+
+namespace {
+
+struct HintSystems : ::testing::Test {
+  orv::test::ScopedEnv env;
+  engine::World world;
+  engine::Entity line = world.spawn(orv::chatwin::Placeholder{});
+  engine::Entity find = world.spawn(orv::chatwin::FindHint{}, engine::Text{"as spawned"});
+
+  void SetUp() override {
+    world.insert_resource(ChatWin{});
+    world.insert_resource(orv::ui::Fields{});
+  }
+  void run() {
+    world.run_system(orv::chatwin::draw_line_placeholder);
+    world.run_system(orv::chatwin::draw_search_title);
+  }
+  engine::Visibility shown(engine::Entity e) { return *world.get<engine::Visibility>(e); }
+};
+
+TEST_F(HintSystems, DesktopLeavesTheSearchHintAlone) {
+  env.unset("ORV_PHONE");
+  world.resource_mut<orv::ui::Fields>().set("chat_win", "line", "h");
+  run();
+  EXPECT_EQ(world.get<engine::Text>(line)->text, "Message General");
+  EXPECT_EQ(shown(line), engine::Visibility::Hidden);
+  EXPECT_EQ(world.get<engine::Text>(find)->text, "as spawned");
+
+  world.resource_mut<orv::ui::Fields>().set("chat_win", "line", "");
+  run();
+  EXPECT_EQ(shown(line), engine::Visibility::Inherited);
+}
+
+TEST_F(HintSystems, PhoneKeepsTheLineHintHiddenWhileTheLineHasTheKeyboard) {
+  env.set("ORV_PHONE", "");
+  world.resource_mut<orv::ui::Fields>().focus = orv::ui::FieldKey("chat_win", "line");
+  world.resource_mut<ChatWin>().find_open = true;
+  run();
+  EXPECT_EQ(shown(line), engine::Visibility::Hidden);
+  EXPECT_EQ(world.get<engine::Text>(find)->text, "Search All");
+  EXPECT_EQ(shown(find), engine::Visibility::Inherited);
 }
 
 }  // namespace
