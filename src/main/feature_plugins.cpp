@@ -8,6 +8,7 @@
 #include "online/online.hpp"
 #include "pad_layout/pad_layout.hpp"
 #include "phone/phone.hpp"
+#include "quality/quality.hpp"
 #include "safe/safe_plugin.hpp"
 #include "siege/siege.hpp"
 #include "webgl2/webgl2.hpp"
@@ -25,6 +26,7 @@ void add_feature_plugins(engine::App& app) {
   app.add_plugins(boot::BootPlugin{});      // 50
   app.add_plugins(safe::SafePlugin{});      // 52
   app.add_plugins(awake::AwakePlugin{});    // 56
+  app.add_plugins(quality::QualityPlugin{});  // 57
   app.add_plugins(android);                 // 60
   app.add_plugins(siege::SiegePlugin{});    // 65
   app.add_plugins(pad_layout::PadLayoutPlugin{});  // 79
