@@ -2,9 +2,11 @@
 // The asset caches: every model file and texture is read once per run and every shared material
 // made once per key, failures remembered too. Only ever added to; one system at a time uses it
 // (through the asset context), so nothing here locks.
+#include "assets/material_extensions.hpp"
 #include "engine/asset/asset_id.hpp"
 #include "engine/asset/handle.hpp"
 #include "engine/asset/image_asset.hpp"
+#include "engine/render/scene/standard_material.hpp"
 #include "orv/bmd_files.hpp"
 
 #include <cstdint>
@@ -13,15 +15,7 @@
 #include <string>
 #include <unordered_map>
 
-namespace engine {
-struct StandardMaterial;  // the renderer's standard material
-}
-
 namespace orv::assets {
-
-// The textured ground-shadow material (the standard material darkened once per pixel), defined
-// with the material extensions.
-struct OnceDarkMaterial;
 
 using StandardMaterialHandle = engine::Handle<engine::StandardMaterial>;
 
@@ -60,8 +54,10 @@ struct Cache {
   // By the source material's id.
   std::unordered_map<engine::AssetId, StandardMaterialHandle> coverage_copies;      // alpha to coverage
   std::unordered_map<engine::AssetId, StandardMaterialHandle> depth_biased_copies;  // depth bias -64
-  std::unordered_map<engine::AssetId, StandardMaterialHandle> blended_copies;       // while fading
-  std::unordered_map<engine::AssetId, StandardMaterialHandle> own_materials;        // blended copy -> source
+  std::unordered_map<engine::AssetId, StandardMaterialHandle> faded_copies;         // meshes drawn below alpha 1
+  // A fading model's meshes: own material -> blended copy that writes depth, and back.
+  std::unordered_map<engine::AssetId, engine::Handle<DepthWrittenMaterial>> blended_copies;
+  std::unordered_map<engine::AssetId, StandardMaterialHandle> own_materials;
   std::unordered_map<engine::Handle<engine::Image>, engine::Handle<OnceDarkMaterial>> shadow_materials;
 };
 

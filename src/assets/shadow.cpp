@@ -1,0 +1,97 @@
+#include "assets/shadow.hpp"
+
+#include "assets/animated.hpp"
+#include "assets/cache.hpp"
+#include "assets/materials.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/core/world.hpp"
+#include "engine/log/log.hpp"
+#include "engine/render/scene/material.hpp"
+#include "engine/render/scene/visibility.hpp"
+#include "orv/terrain.hpp"
+
+#include <algorithm>
+
+namespace orv::assets {
+
+Extended<ApplyDark> apply_dark_material() {
+  engine::StandardMaterial base = unlit_material(std::nullopt, engine::AlphaMode::Blend);
+  base.base_color = engine::Color{1.0f, 1.0f, 1.0f, 1.0f};
+  base.depth_bias = kShadowApplyBias;
+  return Extended<ApplyDark>{std::move(base), ApplyDark{}};
+}
+
+engine::Entity spawn_shadow_pair(engine::Commands& commands, engine::Entity parent,
+                                 const engine::Handle<engine::Mesh>& mesh,
+                                 const engine::Handle<OnceDarkMaterial>& mark,
+                                 const engine::Handle<Extended<ApplyDark>>& apply) {
+  const engine::Entity first =
+      commands
+          .spawn(engine::Mesh3d{mesh}, engine::MeshMaterial3d<OnceDarkMaterial>{mark}, engine::NoFrustumCulling{},
+                 engine::Transform{}, engine::Visibility::Hidden, engine::ChildOf{parent})
+          .id();
+  commands.spawn(engine::Mesh3d{mesh}, engine::MeshMaterial3d<Extended<ApplyDark>>{apply}, engine::NoFrustumCulling{},
+                 engine::Transform{}, engine::Visibility::Inherited, engine::ChildOf{first});
+  return first;
+}
+
+std::pair<engine::Entity, engine::Handle<engine::Mesh>> make_shadow_mesh(
+    engine::Commands& commands, engine::Assets<engine::Mesh>& meshes, engine::Entity model,
+    const engine::Handle<OnceDarkMaterial>& mark, const engine::Handle<Extended<ApplyDark>>& apply) {
+  engine::Mesh mesh;
+  mesh.positions.assign(3, glm::vec3(0.0f));
+  mesh.normals.assign(3, glm::vec3(0.0f, 0.0f, 1.0f));
+  mesh.colors.assign(3, glm::vec4(1.0f, 1.0f, 1.0f, 0.0f));
+  mesh.uv0.assign(3, glm::vec2(0.0f));
+  engine::Handle<engine::Mesh> handle = meshes.add(std::move(mesh));
+  const engine::Entity entity = spawn_shadow_pair(commands, model, handle, mark, apply);
+  return {entity, std::move(handle)};
+}
+
+float grid_height_at(std::span<const float> heights, float x, float y) {
+  return terrain::grid_height_triangle(heights, x, y);
+}
+
+void add_textured_shadow_pieces(engine::World& world) {
+  const ApplyDarkMaterial* apply = world.get_resource<ApplyDarkMaterial>();
+  auto* marks = world.get_resource_mut<engine::Assets<OnceDarkMaterial>>();
+  auto* meshes = world.get_resource_mut<engine::Assets<engine::Mesh>>();
+  Cache* cache = world.get_resource_mut<Cache>();
+  if (!apply || !marks || !meshes || !cache) return;
+  // The untextured mark, shared by every shadow for the whole run.
+  std::optional<engine::Handle<OnceDarkMaterial>>& shared_mark = world.local<std::optional<engine::Handle<OnceDarkMaterial>>>();
+  engine::Commands commands = world.commands();
+
+  for (auto [model, shadow_view, animated] : world.query<const Shadow, engine::Maybe<const Animated>>()) {
+    const bool needs_root = !shadow_view.shared_mesh;
+    const bool has_keys = animated && !animated->texture_keys.empty();
+    if (!needs_root && !has_keys) continue;
+    Shadow* shadow = nullptr;
+    if (needs_root) {
+      shadow = world.get_mut<Shadow>(model);
+      if (!shared_mark) shared_mark = shadow_mark_material(*marks, std::nullopt);
+      auto [root, mesh] = make_shadow_mesh(commands, *meshes, model, *shared_mark, apply->handle);
+      shadow->shadow_root = root;
+      shadow->shared_mesh = std::move(mesh);
+    }
+    if (!animated) continue;
+    for (const auto& part_keys : animated->texture_keys) {
+      for (const std::optional<engine::Handle<engine::Image>>& key : part_keys) {
+        if (!key) continue;
+        const Shadow& current = shadow ? *shadow : shadow_view;
+        const bool cut = std::any_of(current.pieces.begin(), current.pieces.end(),
+                                     [&](const ShadowPiece& p) { return p.texture && *p.texture == *key; });
+        if (cut) continue;
+        if (!shadow) shadow = world.get_mut<Shadow>(model);
+        auto [it, fresh] = cache->shadow_materials.try_emplace(*key);
+        if (fresh) it->second = shadow_mark_material(*marks, *key);
+        auto [entity, mesh] = make_shadow_mesh(commands, *meshes, model, it->second, apply->handle);
+        shadow->pieces.push_back(ShadowPiece{entity, *key, std::move(mesh)});
+        ORV_LOG(info, "orv_client::assets", "assets: {} casts a feathered shadow through a cut texture ({} so far)", model,
+                shadow->pieces.size());
+      }
+    }
+  }
+}
+
+}  // namespace orv::assets
