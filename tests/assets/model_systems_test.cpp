@@ -10,6 +10,7 @@
 #include "engine/asset/asset_plugin.hpp"
 #include "engine/asset/shader_asset.hpp"
 #include "engine/core/app.hpp"
+#include "engine/defaults/default_plugins.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/render/scene/camera.hpp"
 #include "engine/render/scene/visibility.hpp"
@@ -230,6 +231,26 @@ TEST(AssetsPlugin, SetsUpCachesMaterialsAndShadersAndTheContextWaitsForIt) {
   EXPECT_TRUE(app.world().has_resource<ApplyDarkMaterial>());
   app.update();
   for (auto [e, s] : app.world().query<const Shadow>()) EXPECT_TRUE(s.shared_mesh) << "the chain ran";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AssetsPlugin, JoinsTheEnginesDefaultPluginsAndRunsItsFrames) {
+  engine::App app;
+  engine::DefaultPlugins defaults;
+  defaults.window.headless = true;
+  defaults.render.gpu = false;
+  defaults.audio.silent = true;
+  app.add_plugins(std::move(defaults));
+  app.add_plugins(orv::assets::AssetsPlugin{});
+  ASSERT_TRUE(app.finish()) << (app.errors().empty() ? "" : app.errors().front());
+  app.world().spawn(engine::Transform{}, orv::assets::Shadow{});
+  app.update();
+  app.update();
+  EXPECT_TRUE(app.world().resource<engine::Assets<engine::Shader>>().get(orv::assets::kOnceDarkShader));
+  for (auto [e, s] : app.world().query<const orv::assets::Shadow>()) EXPECT_TRUE(s.shared_mesh);
 }
 
 }  // namespace
