@@ -1,6 +1,7 @@
 #include "main/feature_plugins.hpp"
 
 #include "android/android.hpp"
+#include "assets/assets_plugin.hpp"
 #include "awake/awake.hpp"
 #include "boot/boot.hpp"
 #include "login/screen.hpp"
@@ -18,6 +19,7 @@ namespace orv::startup {
 // The order is part of the program: plugins register their systems, resources and screen hooks as
 // they are added. Features that are not built yet are left out at their place.
 void add_feature_plugins(engine::App& app) {
+  app.add_plugins(assets::AssetsPlugin{});  // 1
   app.add_plugins(online::OnlinePlugin{});  // 3
   login::init_screen_state(app);            // 10 (the Screen state until LoginPlugin is built)
   menu::init_game_options(app);             // 16 (the options from the switches until MenuPlugin is built)
