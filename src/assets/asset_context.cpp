@@ -4,6 +4,13 @@
 #include "engine/log/log.hpp"
 
 namespace orv::assets {
+namespace {
+// Per system: the missing field was reported (a type of its own, so it shares no local state
+// with the calling system).
+struct ContextReported {
+  bool done = false;
+};
+}  // namespace
 
 std::optional<AssetContext> asset_context(engine::World& world, std::string_view system) {
   const char* missing = nullptr;
@@ -13,9 +20,9 @@ std::optional<AssetContext> asset_context(engine::World& world, std::string_view
   else if (!world.has_resource<engine::Assets<AlphaTestMaterial>>()) missing = "::alpha_tested";
   else if (!world.has_resource<Cache>()) missing = "::cache";
   if (missing) {
-    bool& logged = world.local<bool>();
-    if (!logged) {
-      logged = true;
+    ContextReported& reported = world.local<ContextReported>();
+    if (!reported.done) {
+      reported.done = true;
       ORV_LOG(warn, "orv_client::assets", "assets: {}{} Resource does not exist", system, missing);
     }
     return std::nullopt;
