@@ -4,6 +4,7 @@
 #include "assets/assets_plugin.hpp"
 #include "awake/awake.hpp"
 #include "boot/boot.hpp"
+#include "freeze/freeze_plugin.hpp"
 #include "login/screen.hpp"
 #include "menu/game_options.hpp"
 #include "online/online.hpp"
@@ -30,6 +31,7 @@ void add_feature_plugins(engine::App& app) {
   app.add_plugins(awake::AwakePlugin{});    // 56
   app.add_plugins(quality::QualityPlugin{});  // 57
   app.add_plugins(android);                 // 60
+  app.add_plugins(freeze::FreezePlugin{});  // 63
   app.add_plugins(siege::SiegePlugin{});    // 65
   app.add_plugins(pad_layout::PadLayoutPlugin{});  // 79
   //  1 assets::AssetsPlugin          21 help::HelpPlugin             41 cloth::ClothPlugin           61 event_times::EventTimesPlugin

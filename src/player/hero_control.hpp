@@ -1,0 +1,52 @@
+#pragma once
+// The hero's control state as the rest of the client reads it, and the marker of the hero's
+// entity. The player systems that keep these current come with the hero's click handling and
+// walking; until then both hold their start values.
+#include "engine/core/entity.hpp"
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace orv::player {
+
+using Tile = std::pair<std::int32_t, std::int32_t>;  // map grid x, y
+
+// The local hero's entity; its Animated is the hero's model.
+struct Player {};
+
+struct HeroControl {
+  bool window_focus = true;
+  bool pointer_over_ui = false;
+  bool typing = false;    // a text field or the chat line holds the keyboard
+  bool npc_talk = false;  // an NPC's window is open
+  bool menu_open = false;
+  bool dead = false;
+
+  std::deque<Tile> path;  // the front is the next tile to step onto
+  std::optional<Tile> goal;
+  std::optional<std::uint16_t> attack_target;  // network index
+  std::optional<engine::Entity> hovered;       // the actor under the pointer
+
+  // The attack throttle.
+  float swing_countdown = 0.0f;     // seconds before the next swing may go
+  float tokens = 3.0f;              // sends available, 0..4
+  std::vector<float> unanswered;    // clock times of swings and casts the server has not answered
+
+  // Steps and moves awaiting the server's echo.
+  std::uint8_t unechoed = 0;       // step packets sent and not yet echoed
+  float stall_time = 0.0f;         // seconds waited with two steps unanswered
+  float push_hold = 0.0f;          // seconds a server push still holds the hero
+  float glide = 0.0f;              // seconds left of a push slide
+  std::deque<std::uint16_t> awaited_moves;  // server moves of the hero its steps wait for
+  float steps_wait = 0.0f;         // seconds left to wait for them
+
+  // Bumped whenever the hero's control state moves on; a click counts as answered when either
+  // changes.
+  std::array<std::uint32_t, 2> control_counters{};
+};
+
+}  // namespace orv::player

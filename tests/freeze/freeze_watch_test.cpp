@@ -1,0 +1,160 @@
+// The freeze watch in the world: presses, pointer and the hero's state gathered each frame.
+#include "freeze/freeze_plugin.hpp"
+
+#include "assets/animated.hpp"
+#include "helper/helper.hpp"
+#include "net/framing.hpp"
+#include "player/hero_control.hpp"
+#include "windows/pointer_over_ui.hpp"
+
+#include "engine/input/input.hpp"
+#include "engine/log/log.hpp"
+#include "engine/input/keys.hpp"
+#include "engine/window/window.hpp"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace orv::freeze {
+namespace {
+
+using engine::MouseButton;
+
+// The freeze lines logged while it lives.
+struct FreezeLines {
+  std::mutex mutex;
+  std::vector<std::string> lines;
+  int id = 0;
+
+  FreezeLines() {
+    engine::log::init({});
+    id = engine::log::add_layer([this](const engine::log::Record& r) {
+      if (r.target != "orv_client::freeze") return;
+      std::lock_guard lock(mutex);
+      lines.emplace_back(r.message);
+    });
+  }
+  ~FreezeLines() { engine::log::remove_layer(id); }
+  std::vector<std::string> take() {
+    std::lock_guard lock(mutex);
+    return std::exchange(lines, {});
+  }
+};
+
+struct Watch : ::testing::Test {
+  FreezeLines log;
+  engine::App app;
+  engine::Entity hero;
+
+  void SetUp() override {
+    net::reset_last_packet_time_for_tests();
+    app.insert_resource(engine::TimeUpdateStrategy{1.0});
+    app.init_resource<engine::ButtonInput<MouseButton>>();
+    app.init_resource<engine::Touches>();
+    app.init_resource<windows::PointerOverUi>();
+    app.init_resource<player::HeroControl>();
+    engine::Window window;
+    window.cursor_position = glm::vec2(320.4f, 200.6f);
+    app.world().spawn(std::move(window), engine::PrimaryWindow{});
+    assets::Animated model;
+    model.looping = true;
+    hero = app.world().spawn(player::Player{}, std::move(model));
+    app.add_plugins(FreezePlugin{});
+    step(1.0);  // t = 1 s
+  }
+
+  // One frame of `secs`, with these buttons just pressed.
+  void step(double secs, std::initializer_list<MouseButton> presses = {}) {
+    app.world().resource_mut<engine::TimeUpdateStrategy>().manual_step_secs = secs;
+    auto& mouse = app.world().resource_mut<engine::ButtonInput<MouseButton>>();
+    mouse.clear();
+    for (MouseButton b : presses) mouse.press(b);
+    app.update();
+  }
+  player::HeroControl& control() { return app.world().resource_mut<player::HeroControl>(); }
+};
+
+TEST_F(Watch, ClickAnsweredByTheHeroLogsNothing) {
+  std::uint64_t before = freeze_count();
+  step(0.1, {MouseButton::Left});
+  control().control_counters[1] += 1;  // the hero set off
+  step(0.1);
+  step(3.0);
+  EXPECT_EQ(freeze_count(), before);
+  EXPECT_TRUE(log.take().empty());
+}
+
+TEST_F(Watch, ClickThatChangesNothingIsReportedOnceAfterOneAndAHalfSeconds) {
+  // A sword strike at frame 3 of 10 that never moves on, and the facts the line carries.
+  auto bmd = std::make_shared<bmd::BmdModel>();
+  bmd->actions.resize(41);
+  bmd->actions[40].key_count = 10;
+  auto& model = *app.world().get_mut<assets::Animated>(hero);
+  model = {};
+  model.model = bmd;
+  model.action = 40;
+  model.frame = 3.0f;
+  player::HeroControl& c = control();
+  c.path = {{140, 122}};
+  c.goal = player::Tile{140, 122};
+  c.attack_target = 1234;
+  c.unechoed = 2;
+  c.awaited_moves = {512};
+  app.world().insert_resource(helper::Helper{5.0f, true});
+
+  std::uint64_t before = freeze_count();
+  step(1.0, {MouseButton::Left});  // the click at t = 2 s
+  step(1.4);
+  EXPECT_TRUE(log.take().empty());
+  step(0.1);
+  auto lines = log.take();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(freeze_count(), before + 1);
+  const std::string& line = lines[0];
+  EXPECT_EQ(line.rfind("freeze: a click at (320, 201) did nothing for 1.5 s: focus true, over ui false,", 0), 0u) << line;
+  for (const char* part : {"dead false, action 40 frame 3.0 acting true striking true, unechoed 2 for 0.0 s, push hold "
+                           "0.0 s, glide 0.0 s, sword moves 1 for 0.0 s, path [(140, 122)] goal Some((140, 122)), "
+                           "target Some(1234) hovered None, swing cd 0.00 s, tokens 3.0 awaiting 0, helper on true "
+                           "paused true, in world false, warp false, server unanswered 0.0 s quiet never, longest "
+                           "frame 1400 ms"}) {
+    EXPECT_NE(line.find(part), std::string::npos) << line;
+  }
+  ASSERT_FALSE(recent_freezes().empty());
+  EXPECT_EQ(recent_freezes().back(), "3.5 s: " + line.substr(std::string("freeze: ").size()));
+
+  step(3.0);
+  EXPECT_EQ(freeze_count(), before + 1);  // reported once
+}
+
+TEST_F(Watch, ClicksOffTheWorldAreNotRecorded) {
+  std::uint64_t before = freeze_count();
+  app.world().resource_mut<windows::PointerOverUi>().value = true;
+  step(0.1, {MouseButton::Left});
+  app.world().resource_mut<windows::PointerOverUi>().value = false;
+  step(2.0);
+
+  app.world().despawn(hero);  // no hero: not in the world
+  step(0.1, {MouseButton::Left});
+  step(2.0);
+  EXPECT_EQ(freeze_count(), before);
+}
+
+TEST_F(Watch, RightPressWhileTheLeftIsHeldIsARightClick) {
+  app.world().resource_mut<windows::PointerOverUi>().value = true;
+  step(0.1, {MouseButton::Left});  // over a window: not recorded, the button stays held
+  app.world().resource_mut<windows::PointerOverUi>().value = false;
+  step(0.1, {MouseButton::Right});
+  ASSERT_TRUE(app.world().resource<engine::ButtonInput<MouseButton>>().pressed(MouseButton::Left));
+  step(1.5);
+  auto lines = log.take();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].rfind("freeze: a right click at (320, 201) did nothing", 0), 0u) << lines[0];
+}
+
+}  // namespace
+}  // namespace orv::freeze
