@@ -2,6 +2,7 @@
 // quads and sprites.
 #include "render_test.hpp"
 
+#include "engine/render/scene/light.hpp"
 #include "engine/render/scene/sprite.hpp"
 
 namespace {
@@ -82,6 +83,36 @@ TEST_F(RenderMaterials, MeshRewrittenEveryFrameShowsThatFramesVertices) {
       EXPECT_TRUE(near(pixel(img, c * 8 + 4, 32), {want, want, want, 255})) << "frame " << i << ", column " << c;
     }
   }
+  // Left alone afterwards (drawn from a block again, not from a finished frame's memory).
+  for (int i = 0; i < 3; ++i) {
+    const ImageData img = frame();
+    EXPECT_TRUE(near(pixel(img, 7 * 8 + 4, 32), {255, 255, 255, 255})) << "still frame " << i;
+    EXPECT_TRUE(near(pixel(img, 6 * 8 + 4, 32), {0, 0, 0, 255}));
+  }
+}
+
+TEST_F(RenderMaterials, LightsFogAndToneMappingOfTheStandardMaterial) {
+  const Entity cam = camera3d(Camera{.clear_color = ClearColorConfig::custom(colors::black)});
+  world().insert(cam, DistanceFog{.color = Color{0, 0, 1, 1}, .falloff = FogFalloff::linear(5.0f, 15.0f)});
+  world().insert_resource(AmbientLight{colors::white, 0.1f});
+  // Light along -Z, straight onto the quads' +Z faces.
+  world().spawn(DirectionalLight{colors::white, 0.5f}, Transform{});
+  // Left: unlit red, 10 units from the camera: half-way into the fog. Middle: the same without
+  // fog. Right: lit white: ambient 0.1 + light 0.5.
+  quad(-0.66f, 0, 0, 0.6f, 2, material(StandardMaterial{.base_color = Color{1, 0, 0, 1}, .unlit = true}));
+  quad(0, 0, 0, 0.6f, 2, material(StandardMaterial{.base_color = Color{1, 0, 0, 1}, .unlit = true, .fog_enabled = false}));
+  quad(0.66f, 0, 0, 0.6f, 2, material(StandardMaterial{.fog_enabled = false}));
+  ImageData img = frame();
+  ASSERT_EQ(img.width, kSize);
+  EXPECT_TRUE(near(pixel(img, 11, 32), {srgb_byte(0.5f), 0, srgb_byte(0.5f), 255}, 3)) << "linear fog 5..15 at 10";
+  EXPECT_TRUE(near(pixel(img, 32, 32), {255, 0, 0, 255})) << "fog off for this material";
+  EXPECT_TRUE(near(pixel(img, 53, 32), {srgb_byte(0.6f), srgb_byte(0.6f), srgb_byte(0.6f), 255}, 3)) << "Lambert + ambient";
+  // Reinhard maps 0.6 to 0.375.
+  world().remove<DistanceFog>(cam);
+  world().insert(cam, Tonemapping::Reinhard);
+  img = frame();
+  EXPECT_TRUE(near(pixel(img, 53, 32), {srgb_byte(0.375f), srgb_byte(0.375f), srgb_byte(0.375f), 255}, 3));
+  EXPECT_TRUE(near(pixel(img, 11, 32), {srgb_byte(0.5f), 0, 0, 255}, 3)) << "no fog left; red tone-mapped";
 }
 
 TEST_F(RenderMaterials, BrokenMeshIsRefusedNotDrawn) {

@@ -94,8 +94,10 @@ ViewUniform make_view(World& world, const CameraEntry& cam, const Lights& lights
   return v;
 }
 
-Lights gather_lights(World& world) {
-  Lights l;
+const Lights& gather_lights(World& world) {
+  Lights& l = world.local<Lights>();
+  l.directional.clear();
+  l.points.clear();
   for (auto [e, light, transform] : world.query<const DirectionalLight, const GlobalTransform>()) {
     if (l.directional.size() >= 4) break;
     const glm::vec3 forward = -glm::vec3(transform.matrix[2]);
@@ -275,9 +277,11 @@ void record_phase(World& world, RenderWorld& rw, gpu::CommandList& cmd, const st
     if (info.mesh) {
       const GpuMesh& mesh = *info.mesh;
       if (mesh.block != bound.block) {
-        const gpu::Buffer& buffer = *mesh_block_buffer(rw, mesh.block);
-        gpu::cmd_bind_vertex_buffer(cmd, 0, buffer, 0);
-        gpu::cmd_bind_index_buffer(cmd, buffer, 0, gpu::IndexType::uint32);
+        const gpu::Buffer* buffer = mesh_block_buffer(rw, mesh.block);
+        if (!buffer) continue;
+        const bool dynamic = mesh.block == kDynamicBlock;
+        gpu::cmd_bind_vertex_buffer(cmd, 0, *buffer, dynamic ? rw.dynamic_vertex_base : 0);
+        gpu::cmd_bind_index_buffer(cmd, *buffer, dynamic ? rw.dynamic_index_base : 0, gpu::IndexType::uint32);
         bound.block = mesh.block;
       }
       const auto first_vertex = static_cast<std::uint32_t>(mesh.vertex_offset / kVertexStride);
@@ -357,9 +361,10 @@ void draw_cameras(World& world, RenderWorld& rw, gpu::Frame& frame) {
   s.targets.reserve(16);
   gpu::TransientSlice instances;
   prepare_items(world, rw, instances);
-  const Lights lights = gather_lights(world);
+  const Lights& lights = gather_lights(world);
 
-  std::vector<CameraEntry> cameras;
+  std::vector<CameraEntry>& cameras = world.local<std::vector<CameraEntry>>();
+  cameras.clear();
   for (auto [e, camera, computed, transform, cam3d, cam2d, layers, msaa, fog, tonemapping] :
        world.query<const Camera, const ComputedCamera, const GlobalTransform, Maybe<const Camera3d>,
                    Maybe<const Camera2d>, Maybe<const RenderLayers>, Maybe<const Msaa>, Maybe<const DistanceFog>,

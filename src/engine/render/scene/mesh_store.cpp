@@ -1,7 +1,9 @@
 // Meshes on the GPU: vertices (one interleaved layout for every mesh) and indices live in large
 // device-local blocks, sub-allocated, so draws only move offsets. A changed mesh is packed into
 // the frame's staging memory and copied in by the frame's upload commands, which run before its
-// drawing and after every earlier frame's drawing.
+// drawing and after every earlier frame's drawing. A mesh rewritten in consecutive frames (a
+// posed model) is drawn straight from the frame's own memory instead, with no copy at all, until
+// a frame leaves it alone; then it goes back into a block.
 #include "engine/asset/assets.hpp"
 #include "engine/log/log.hpp"
 #include "engine/render/gpu/vk_context.hpp"
@@ -18,6 +20,10 @@ constexpr std::uint64_t kBlockSize = 16ull << 20;
 constexpr std::uint64_t kAlignment = kVertexStride;
 
 void free_ranges(RenderWorld& rw, GpuMesh& g) {
+  if (g.block == kDynamicBlock) {
+    g.block = kNoIndex;
+    g.ready = false;
+  }
   if (g.block == kNoIndex) return;
   MeshBlock& block = rw.mesh_blocks[g.block];
   gpu::range_free(block.ranges, g.vertex_offset);
@@ -58,20 +64,39 @@ std::optional<std::uint32_t> allocate(RenderWorld& rw, std::uint64_t vertex_byte
   return b;
 }
 
+// Packs the vertices at `out` and the indices at `index_out`; sets the mesh's flags and bounds.
+void pack(GpuMesh& g, const Mesh& mesh, std::byte* out, std::byte* index_out) {
+  const auto vertex_count = static_cast<std::uint32_t>(mesh.positions.size());
+  const bool has_normals = !mesh.normals.empty(), has_colors = !mesh.colors.empty();
+  const bool has_uv0 = !mesh.uv0.empty(), has_uv1 = !mesh.uv1.empty();
+  auto* vertices = reinterpret_cast<PackedVertex*>(out);
+  glm::vec3 lo = mesh.positions[0], hi = lo;
+  for (std::uint32_t i = 0; i < vertex_count; ++i) {
+    PackedVertex v;
+    v.position = mesh.positions[i];
+    v.normal = has_normals ? mesh.normals[i] : glm::vec3(0.0f, 0.0f, 1.0f);
+    v.uv0 = has_uv0 ? mesh.uv0[i] : glm::vec2(0.0f);
+    v.uv1 = has_uv1 ? mesh.uv1[i] : glm::vec2(0.0f);
+    v.color = has_colors ? mesh.colors[i] : glm::vec4(1.0f);
+    v.padding = glm::vec2(0.0f);
+    std::memcpy(vertices + i, &v, sizeof v);
+    lo = glm::min(lo, v.position);
+    hi = glm::max(hi, v.position);
+  }
+  if (!mesh.indices.empty()) std::memcpy(index_out, mesh.indices.data(), mesh.indices.size() * 4);
+  g.flags = (has_normals ? mesh_flags::normals : 0) | (has_uv0 ? mesh_flags::uv0 : 0) |
+            (has_uv1 ? mesh_flags::uv1 : 0) | (has_colors ? mesh_flags::colors : 0);
+  g.aabb = Aabb::from_min_max(lo, hi);
+}
+
 void upload(RenderWorld& rw, AssetId id, GpuMesh& g, const Mesh& mesh) {
   gpu::Context& c = *rw.ctx;
   const auto vertex_count = static_cast<std::uint32_t>(mesh.positions.size());
   const auto index_count = static_cast<std::uint32_t>(mesh.indices.size());
-  if (vertex_count == 0) {
-    free_ranges(rw, g);
-    g.vertex_count = 0;
-    g.index_count = 0;
-    return;
-  }
   const std::uint64_t vertex_bytes = std::uint64_t{vertex_count} * kVertexStride;
   const std::uint64_t index_bytes = std::uint64_t{index_count} * 4;
   // Same sizes: rewrite in place.
-  if (g.block == kNoIndex || g.vertex_count != vertex_count || g.index_count != index_count) {
+  if (g.block == kNoIndex || g.block == kDynamicBlock || g.vertex_count != vertex_count || g.index_count != index_count) {
     free_ranges(rw, g);
     auto block = allocate(rw, vertex_bytes, index_bytes, g.vertex_offset, g.index_offset);
     if (!block) {
@@ -82,37 +107,16 @@ void upload(RenderWorld& rw, AssetId id, GpuMesh& g, const Mesh& mesh) {
   }
   g.vertex_count = vertex_count;
   g.index_count = index_count;
-
   auto staging = gpu::transient_alloc(c, vertex_bytes + index_bytes, 16);
   if (!staging) {
     g.ready = false;
     return;
   }
-  const bool has_normals = !mesh.normals.empty(), has_colors = !mesh.colors.empty();
-  const bool has_uv0 = !mesh.uv0.empty(), has_uv1 = !mesh.uv1.empty();
-  auto* out = reinterpret_cast<PackedVertex*>(staging->data);
-  glm::vec3 lo = mesh.positions[0], hi = lo;
-  for (std::uint32_t i = 0; i < vertex_count; ++i) {
-    PackedVertex v;
-    v.position = mesh.positions[i];
-    v.normal = has_normals ? mesh.normals[i] : glm::vec3(0.0f, 0.0f, 1.0f);
-    v.uv0 = has_uv0 ? mesh.uv0[i] : glm::vec2(0.0f);
-    v.uv1 = has_uv1 ? mesh.uv1[i] : glm::vec2(0.0f);
-    v.color = has_colors ? mesh.colors[i] : glm::vec4(1.0f);
-    v.padding = glm::vec2(0.0f);
-    std::memcpy(out + i, &v, sizeof v);
-    lo = glm::min(lo, v.position);
-    hi = glm::max(hi, v.position);
-  }
-  if (index_count > 0) std::memcpy(staging->data + vertex_bytes, mesh.indices.data(), index_bytes);
-
+  pack(g, mesh, staging->data, staging->data + vertex_bytes);
   VkBufferCopy regions[2] = {{staging->offset, g.vertex_offset, vertex_bytes},
                              {staging->offset + vertex_bytes, g.index_offset, index_bytes}};
   vkCmdCopyBuffer(gpu::upload_commands(c), staging->buffer->handle, rw.mesh_blocks[g.block].buffer.handle,
                   index_count > 0 ? 2 : 1, regions);
-  g.flags = (has_normals ? mesh_flags::normals : 0) | (has_uv0 ? mesh_flags::uv0 : 0) |
-            (has_uv1 ? mesh_flags::uv1 : 0) | (has_colors ? mesh_flags::colors : 0);
-  g.aabb = Aabb::from_min_max(lo, hi);
   g.ready = true;
 }
 
@@ -125,8 +129,30 @@ void read_mesh_events(World& world, RenderWorld& rw) {
 }
 
 void sync_meshes(World& world, RenderWorld& rw) {
-  if (rw.dirty_meshes.empty()) return;
   const Assets<Mesh>* assets = world.get_resource<Assets<Mesh>>();
+  // Last frame's memory is not this frame's: dynamic meshes left alone go back into a block.
+  for (AssetId id : rw.dynamic_meshes) {
+    if (rw.dirty_meshes.contains(id)) continue;
+    auto it = rw.meshes.find(id);
+    const Mesh* mesh = assets ? assets->get(id) : nullptr;
+    if (it == rw.meshes.end()) continue;
+    if (mesh && !it->second.refused && !mesh->positions.empty()) {
+      upload(rw, id, it->second, *mesh);
+    } else {
+      free_ranges(rw, it->second);
+    }
+  }
+  rw.dynamic_meshes.clear();
+  rw.dynamic_block = {};
+  if (rw.dirty_meshes.empty()) return;
+  struct Dynamic {
+    GpuMesh* g;
+    const Mesh* mesh;
+    AssetId id;
+  };
+  std::vector<Dynamic>& dynamic = world.local<std::vector<Dynamic>>();
+  dynamic.clear();
+  std::uint64_t dynamic_vertices = 0, dynamic_indices = 0;
   for (AssetId id : rw.dirty_meshes) {
     const Mesh* mesh = assets ? assets->get(id) : nullptr;
     if (!mesh) {
@@ -145,9 +171,48 @@ void sync_meshes(World& world, RenderWorld& rw) {
       continue;
     }
     g.refused = false;
-    upload(rw, id, g, *mesh);
+    if (mesh->positions.empty()) {
+      free_ranges(rw, g);
+      g.vertex_count = g.index_count = 0;
+      continue;
+    }
+    const bool changed_last_frame = g.uploaded_frame + 1 == rw.frame;
+    g.uploaded_frame = rw.frame;
+    if (changed_last_frame) {
+      dynamic.push_back({&g, mesh, id});
+      dynamic_vertices += mesh->positions.size();
+      dynamic_indices += mesh->indices.size();
+    } else {
+      upload(rw, id, g, *mesh);
+    }
   }
   rw.dirty_meshes.clear();
+  if (dynamic.empty()) return;
+  // One stretch of this frame's memory for every dynamic mesh, so draws only move offsets.
+  const std::uint64_t vertex_bytes = dynamic_vertices * kVertexStride;
+  auto slice = gpu::transient_alloc(*rw.ctx, vertex_bytes + dynamic_indices * 4 + kVertexStride, kVertexStride);
+  if (!slice) {
+    for (Dynamic& d : dynamic) upload(rw, d.id, *d.g, *d.mesh);
+    return;
+  }
+  rw.dynamic_block = *slice->buffer;
+  rw.dynamic_vertex_base = slice->offset;
+  rw.dynamic_index_base = slice->offset + vertex_bytes;
+  std::uint64_t v = 0, i = 0;
+  for (Dynamic& d : dynamic) {
+    GpuMesh& g = *d.g;
+    free_ranges(rw, g);
+    g.block = kDynamicBlock;
+    g.vertex_offset = v * kVertexStride;
+    g.index_offset = i * 4;
+    g.vertex_count = static_cast<std::uint32_t>(d.mesh->positions.size());
+    g.index_count = static_cast<std::uint32_t>(d.mesh->indices.size());
+    pack(g, *d.mesh, slice->data + g.vertex_offset, slice->data + vertex_bytes + g.index_offset);
+    g.ready = true;
+    v += g.vertex_count;
+    i += g.index_count;
+    rw.dynamic_meshes.push_back(d.id);
+  }
 }
 
 const GpuMesh* gpu_mesh(const RenderWorld& rw, AssetId id) {
@@ -156,6 +221,7 @@ const GpuMesh* gpu_mesh(const RenderWorld& rw, AssetId id) {
 }
 
 const gpu::Buffer* mesh_block_buffer(const RenderWorld& rw, std::uint32_t block) {
+  if (block == kDynamicBlock) return rw.dynamic_block.handle ? &rw.dynamic_block : nullptr;
   return block < rw.mesh_blocks.size() ? &rw.mesh_blocks[block].buffer : nullptr;
 }
 

@@ -16,7 +16,9 @@
 #include "engine/window/window.hpp"
 
 #include <SDL2/SDL.h>
+#include <dlfcn.h>
 
+#include <chrono>
 #include <cmath>
 
 namespace engine {
@@ -56,6 +58,7 @@ void destroy_render_world(RenderWorld& rw) {
     cache->clear();
   }
   gpu::destroy(c, rw.window_image);
+  gpu::destroy(c, rw.window_capture);
   for (gpu::Image& page : rw.glyph_pages) gpu::destroy(c, page);
   rw.glyph_pages.clear();
   rw.camera_passes.clear();
@@ -87,11 +90,13 @@ void create_layouts(RenderWorld& rw) {
       c, {{{0, gpu::BindingType::combined_image_sampler, 1, gpu::shader_stage::fragment}}});
 }
 
-void update_diagnostics(World& world, RenderWorld& rw, std::uint32_t draws) {
+void update_diagnostics(World& world, RenderWorld& rw, std::uint32_t draws, double prepare_ms, double submit_ms) {
   RenderDiagnostics* d = world.get_resource<RenderDiagnostics>() ? &world.resource_mut<RenderDiagnostics>() : nullptr;
   if (!d) return;
   d->frames = gpu::frame_number(*rw.ctx);
   d->draws = draws;
+  d->prepare_ms = prepare_ms;
+  d->submit_ms = submit_ms;
   d->pipelines = static_cast<std::uint32_t>(gpu::pipeline_cache_size(*rw.ctx));
   if (rw.validation) {
     const gpu::ValidationReport report = gpu::validation_report(*rw.ctx);
@@ -137,8 +142,42 @@ void read_shader_events(World& world, RenderWorld& rw) {
   }
 }
 
+// Copies the swapchain image this frame drew, for screenshots of a real window (it is gone once
+// presented).
+void copy_window_for_screenshot(World& world, RenderWorld& rw, gpu::Frame& frame) {
+  rw.window_captured = false;
+  if (!frame.target || !(frame.target->desc.usage & gpu::image_usage::transfer_src)) return;
+  bool wanted = false;
+  for (auto [e, shot] : world.query<const Screenshot>()) wanted |= shot.target.is_window();
+  if (!wanted) return;
+  gpu::Context& c = *rw.ctx;
+  gpu::Image& src = *frame.target;
+  if (!rw.window_capture.handle || rw.window_capture.desc.width != src.desc.width ||
+      rw.window_capture.desc.height != src.desc.height || rw.window_capture.desc.format != src.desc.format) {
+    if (rw.window_capture.handle) gpu::destroy(c, rw.window_capture);
+    auto made = gpu::create_image(c, {src.desc.width, src.desc.height, src.desc.format, 1, 1,
+                                      gpu::image_usage::transfer_src | gpu::image_usage::transfer_dst});
+    if (!made) return;
+    rw.window_capture = *made;
+  }
+  gpu::CommandList& cmd = frame.commands;
+  gpu::cmd_transition(cmd, src, gpu::ImageState::transfer_src);
+  rw.window_capture.state = gpu::ImageState::undefined;
+  gpu::cmd_transition(cmd, rw.window_capture, gpu::ImageState::transfer_dst);
+  VkImageCopy region{};
+  region.srcSubresource = {VK_IMAGE_ASPECT_COLOR_BIT, 0, 0, 1};
+  region.dstSubresource = {VK_IMAGE_ASPECT_COLOR_BIT, 0, 0, 1};
+  region.extent = {src.desc.width, src.desc.height, 1};
+  vkCmdCopyImage(cmd.handle, src.handle, VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL, rw.window_capture.handle,
+                 VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL, 1, &region);
+  rw.window_captured = true;
+}
+
 gpu::Image* screenshot_source(RenderWorld& rw, const RenderTarget& target) {
-  if (target.is_window()) return rw.window_image.handle ? &rw.window_image : nullptr;
+  if (target.is_window()) {
+    if (rw.window_image.handle) return &rw.window_image;
+    return rw.window_captured ? &rw.window_capture : nullptr;
+  }
   GpuImage* image = gpu_image_mut(rw, target.image.id());
   return image ? &image->image : nullptr;
 }
@@ -193,6 +232,8 @@ bool save_screenshot(const ImageData& image, const std::string& path) {
 }
 
 void render_system(World& world) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point start = Clock::now();
   RenderWorld* rw = render_world(world);
   if (!rw) {
     capture_screenshots(world, *world.get_resource<RenderWorldRes>()->world);
@@ -225,8 +266,13 @@ void render_system(World& world) {
   }
   gather_sprites(world, *rw);
   draw_cameras(world, *rw, *frame);
+  copy_window_for_screenshot(world, *rw, *frame);
+  const Clock::time_point recorded = Clock::now();
   gpu::end_frame(*rw->ctx);
-  update_diagnostics(world, *rw, take_draw_count());
+  const Clock::time_point submitted = Clock::now();
+  update_diagnostics(world, *rw, take_draw_count(),
+                     std::chrono::duration<double, std::milli>(recorded - start).count(),
+                     std::chrono::duration<double, std::milli>(submitted - recorded).count());
   capture_screenshots(world, *rw);
   if (rw->frame % 60 == 0) trim_attachments(*rw);
 }
@@ -265,6 +311,13 @@ void RenderPlugin::build(App& app) {
     }
   }
   if (prefer_software || headless) gpu::prefer_software_driver();
+  // No Vulkan at all: one line, no device, the rest of the program runs on.
+  if (void* loader = dlopen("libvulkan.so.1", RTLD_NOW | RTLD_LOCAL)) {
+    dlclose(loader);
+  } else {
+    ORV_LOG(warn, kLog, "render: no Vulkan loader (libvulkan.so.1); running without drawing");
+    return;
+  }
   gpu::ContextResult result = gpu::create_context(desc);
   if (!result.context && desc.window) {
     // A window without a usable surface still runs: draw into an image nobody sees.

@@ -53,6 +53,9 @@ struct RenderDiagnostics {
   bool software = false;
   std::uint64_t frames = 0;
   std::uint32_t draws = 0;              // last frame
+  double prepare_ms = 0.0;              // last frame: uploads, culling, sorting, recording
+  double submit_ms = 0.0;               // last frame: submission, and waiting for the frame before
+                                        // last to finish (the device's own time on a CPU driver)
   std::uint32_t pipelines = 0;          // in the cache
   std::uint32_t validation_errors = 0;  // since start (validation on)
   std::uint32_t validation_warnings = 0;

@@ -104,10 +104,14 @@ struct MeshBlock {
   gpu::RangeAllocator ranges;
 };
 
+// The block of meshes rewritten in consecutive frames: this frame's own memory.
+inline constexpr std::uint32_t kDynamicBlock = 0xfffffffeu;
+
 struct GpuMesh {
-  std::uint32_t block = kNoIndex;
+  std::uint32_t block = kNoIndex;   // a MeshBlock, or kDynamicBlock
   std::uint64_t vertex_offset = 0;  // bytes into the block
   std::uint64_t index_offset = 0;
+  std::uint64_t uploaded_frame = ~0ull;
   std::uint32_t vertex_count = 0;
   std::uint32_t index_count = 0;    // 0: not indexed
   std::uint32_t flags = 0;
@@ -245,6 +249,9 @@ struct RenderWorld {
 
   // The primary window's image when it has no swapchain.
   gpu::Image window_image;
+  // A copy of the swapchain image taken for a screenshot before presenting.
+  gpu::Image window_capture;
+  bool window_captured = false;
   glm::uvec2 window_size{0};
   bool window_cleared_warning = false;
 
@@ -262,6 +269,10 @@ struct RenderWorld {
   std::vector<MeshBlock> mesh_blocks;
   std::unordered_map<AssetId, GpuMesh> meshes;
   std::unordered_set<AssetId> dirty_meshes;
+  std::vector<AssetId> dynamic_meshes;  // in this frame's memory
+  gpu::Buffer dynamic_block;            // this frame's vertex and index memory (a view, not owned)
+  std::uint64_t dynamic_vertex_base = 0;
+  std::uint64_t dynamic_index_base = 0;
   std::vector<std::unique_ptr<MaterialKindState>> kinds;
   std::vector<UniformBlock> uniform_blocks;
   std::unordered_set<AssetId> changed_shaders;
