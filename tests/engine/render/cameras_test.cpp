@@ -4,7 +4,13 @@
 
 #include "engine/render/scene/detail/render_world.hpp"
 
+#include "engine/image/codec.hpp"
+#include "engine/os/files.hpp"
+
 #include <glm/gtc/quaternion.hpp>
+#include <unistd.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -109,12 +115,27 @@ TEST_F(RenderCameras, ImageTargetDrawnFirstIsSampledByALaterCamera) {
   EXPECT_TRUE(near(pixel(direct, 4, 16), {255, 0, 0, 255})) << "an image target reads back too";
 }
 
-TEST_F(RenderCameras, WindowWithoutCamerasShowsTheClearColour) {
+TEST_F(RenderCameras, WindowWithoutCamerasShowsTheClearColourAndSavesAsPngOrJpeg) {
   world().insert_resource(ClearColor{Color{0, 1, 0, 1}});
   const ImageData img = frame();
   ASSERT_EQ(img.width, kSize);
   EXPECT_TRUE(near(pixel(img, 0, 0), {0, 255, 0, 255}));
   EXPECT_TRUE(near(pixel(img, 63, 63), {0, 255, 0, 255}));
+
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("render-shot-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  for (const char* name : {"shot.png", "shot.jpg"}) {
+    const std::string path = (dir / name).string();
+    ASSERT_TRUE(save_screenshot(img, path));
+    auto bytes = os::read_file(path, 1 << 20);
+    ASSERT_TRUE(bytes.ok());
+    DecodeResult back = decode_image(*bytes);
+    ASSERT_TRUE(back) << back.error;
+    EXPECT_EQ(sniff_image(*bytes), std::string_view(name).ends_with(".png") ? ImageFileType::png : ImageFileType::jpeg);
+    EXPECT_TRUE(near(pixel(*back.image, 32, 32), {0, 255, 0, 255}, 4)) << name;
+  }
+  EXPECT_FALSE(save_screenshot(ImageData{}, (dir / "empty.png").string())) << "nothing to encode";
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -16,8 +16,6 @@
 namespace engine::detail {
 namespace {
 
-std::uint32_t g_draws = 0;
-
 struct CameraEntry {
   Entity entity;
   const Camera* camera;
@@ -123,9 +121,10 @@ TargetState* target_for(World& world, RenderWorld& rw, gpu::Frame& frame, const 
     key = key == 1 ? 3 : key;
     GpuImage* image = gpu_image_mut(rw, target.image.id());
     if (image && !image->render_target) {
-      static std::uint64_t warned_frame = ~0ull;
-      if (warned_frame == ~0ull) ORV_LOG(warn, kLog, "render: a camera targets image {}, which is no render target", target.image.id());
-      warned_frame = rw.frame;
+      if (!rw.warned_bad_target) {
+        ORV_LOG(warn, kLog, "render: a camera targets image {}, which is no render target", target.image.id());
+      }
+      rw.warned_bad_target = true;
       return nullptr;
     }
     color = image ? &image->image : nullptr;
@@ -299,7 +298,7 @@ void record_phase(World& world, RenderWorld& rw, gpu::CommandList& cmd, const st
       bound.block = kNoIndex;
       gpu::cmd_draw_indexed(cmd, static_cast<std::uint32_t>(item.quads->quads.size() * 6), 1, 0, 0, info.instance);
     }
-    ++g_draws;
+    ++rw.draws;
   }
 }
 
@@ -351,8 +350,6 @@ void queue_camera(World& world, RenderWorld& rw, const CameraEntry& cam, std::ui
 
 }  // namespace
 
-std::uint32_t take_draw_count() { return std::exchange(g_draws, 0); }
-void count_draws(std::uint32_t n) { g_draws += n; }
 
 void draw_cameras(World& world, RenderWorld& rw, gpu::Frame& frame) {
   gpu::Context& c = *rw.ctx;

@@ -20,6 +20,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <utility>
 
 namespace engine {
 
@@ -270,7 +271,7 @@ void render_system(World& world) {
   const Clock::time_point recorded = Clock::now();
   gpu::end_frame(*rw->ctx);
   const Clock::time_point submitted = Clock::now();
-  update_diagnostics(world, *rw, take_draw_count(),
+  update_diagnostics(world, *rw, std::exchange(rw->draws, 0u),
                      std::chrono::duration<double, std::milli>(recorded - start).count(),
                      std::chrono::duration<double, std::milli>(submitted - recorded).count());
   capture_screenshots(world, *rw);

@@ -116,7 +116,7 @@ void draw_sprites(World& world, CameraPassContext& pass, const gpu::TransientSli
       gpu::write_set(c, texture_set, std::span(&w, 1));
       gpu::cmd_bind_sets(pass.cmd, pipeline, 1, std::span(&texture_set, 1));
       gpu::cmd_draw(pass.cmd, 6, static_cast<std::uint32_t>(end - first), 0, static_cast<std::uint32_t>(first));
-      count_draws(1);
+      count_draws(rw, 1);
     }
     first = end;
   }

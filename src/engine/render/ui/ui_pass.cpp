@@ -259,7 +259,7 @@ void ui_camera_pass(World& world, CameraPassContext& pass) {
     ++draws;
   }
   gpu::cmd_end_rendering(pass.cmd);
-  count_draws(draws);
+  count_draws(rw, draws);
   // The UI went onto the resolved image only.
   pass.target.msaa_valid = 0;
 }

@@ -300,7 +300,8 @@ struct RenderWorld {
   std::vector<RenderItem> items;
   DrawScratch scratch;
   std::vector<Entity> seen_entities;
-  std::uint32_t last_draws = 0;
+  std::uint32_t draws = 0;  // this frame's, so far
+  bool warned_bad_target = false;
   std::uint64_t frame = 0;
   std::uint32_t frame_slot = 0;
   bool validation = false;
@@ -365,8 +366,7 @@ std::span<const std::uint32_t> shader_words(World& world, const ShaderRef& ref, 
 void draw_cameras(World& world, RenderWorld& rw, gpu::Frame& frame);
 void gather_sprites(World& world, RenderWorld& rw);
 void draw_sprites(World& world, CameraPassContext& pass, const gpu::TransientSlice& view_uniform);
-std::uint32_t take_draw_count();
-void count_draws(std::uint32_t n);
+inline void count_draws(RenderWorld& rw, std::uint32_t n) { rw.draws += n; }
 
 // Attachments.
 gpu::Image* msaa_image(RenderWorld& rw, std::uint64_t key, glm::uvec2 size, gpu::Format format, std::uint32_t samples);
