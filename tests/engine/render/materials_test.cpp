@@ -115,6 +115,30 @@ TEST_F(RenderMaterials, LightsFogAndToneMappingOfTheStandardMaterial) {
   EXPECT_TRUE(near(pixel(img, 11, 32), {srgb_byte(0.5f), 0, 0, 255}, 3)) << "no fog left; red tone-mapped";
 }
 
+TEST_F(RenderMaterials, TextureSampledThroughTheUvTransformWithItsSampler) {
+  camera3d(Camera{.clear_color = ClearColorConfig::custom(colors::black)});
+  // Two texels, red then green, sampled nearest and repeated.
+  ImageData pixels{2, 1, ImageFormat::rgba8, {255, 0, 0, 255, 0, 255, 0, 255}};
+  ImageSampler nearest;
+  nearest.mag_filter = nearest.min_filter = ImageFilter::nearest;
+  nearest.address_u = nearest.address_v = ImageAddressMode::repeat;
+  Handle<Image> texture = world().resource_mut<Assets<Image>>().add(image_from(std::move(pixels), TextureFormat::rgba8_srgb, nearest));
+  StandardMaterial m{.unlit = true};
+  m.base_color_texture = texture;
+  Handle<StandardMaterial> h = material(m);
+  quad(0, 0, 0, 2, 2, h);
+  ImageData img = frame();
+  ASSERT_EQ(img.width, kSize);
+  EXPECT_TRUE(near(pixel(img, 8, 32), {255, 0, 0, 255})) << "left half: the red texel";
+  EXPECT_TRUE(near(pixel(img, 56, 32), {0, 255, 0, 255}));
+  // Shifted by half the texture (scrolling tiles): the halves swap.
+  world().resource_mut<Assets<StandardMaterial>>().get_mut(h)->uv_transform =
+      UvTransform::from_scale_translation(glm::vec2(1.0f), glm::vec2(0.5f, 0.0f));
+  img = frame();
+  EXPECT_TRUE(near(pixel(img, 8, 32), {0, 255, 0, 255}));
+  EXPECT_TRUE(near(pixel(img, 56, 32), {255, 0, 0, 255}));
+}
+
 TEST_F(RenderMaterials, BrokenMeshIsRefusedNotDrawn) {
   camera3d(Camera{.clear_color = ClearColorConfig::custom(colors::black)});
   Mesh mesh = rectangle_mesh(2, 2);

@@ -3,6 +3,10 @@
 // bias, and back-to-front order by view depth plus depth bias.
 #include "render_test.hpp"
 
+#include "engine/asset/shader_asset.hpp"
+
+#include <iterator>
+
 namespace {
 
 using namespace render_test;
@@ -67,9 +71,18 @@ struct AlphaTest {
   }
 };
 
+// The same cut, its program named by a Shader asset the program inserts at start-up.
+constexpr AssetId kAlphaTestShader = AssetId::from_name("test/alpha_test");
+struct AlphaTestByAsset {
+  std::uint32_t value = 0;
+  static ShaderRef fragment_shader() { return ShaderRef::from_asset(kAlphaTestShader); }
+  static void specialize(gpu::PipelineDesc& desc, const MaterialKey& key) { AlphaTest::specialize(desc, key); }
+};
+
 using OnceDarkMaterial = ExtendedMaterial<StandardMaterial, OnceDark>;
 using ApplyDarkMaterial = ExtendedMaterial<StandardMaterial, ApplyDark>;
 using AlphaTestMaterial = ExtendedMaterial<StandardMaterial, AlphaTest>;
+using AlphaTestByAssetMaterial = ExtendedMaterial<StandardMaterial, AlphaTestByAsset>;
 
 StandardMaterial blended(Color c, float depth_bias = 0.0f) {
   return StandardMaterial{.base_color = c, .unlit = true, .double_sided = true, .cull_mode = std::nullopt,
@@ -83,6 +96,7 @@ class RenderPasses : public RenderTest {
     app().add_plugins(MaterialPlugin<OnceDarkMaterial>{});
     app().add_plugins(MaterialPlugin<ApplyDarkMaterial>{});
     app().add_plugins(MaterialPlugin<AlphaTestMaterial>{});
+    app().add_plugins(MaterialPlugin<AlphaTestByAssetMaterial>{});
   }
   // An opaque unlit ground over the whole view at z = 0, colour G.
   void ground(Color c) {
@@ -137,6 +151,17 @@ TEST_F(RenderPasses, AlphaTestCutsAtAQuarterBlendsTheRestAndWritesDepth) {
   EXPECT_TRUE(near(pixel(img, 8, mid), {0, srgb_byte(0.5f), 0, 255})) << "a discarded fragment writes no depth";
   EXPECT_TRUE(near(pixel(img, 32, mid), {srgb_byte(0.2501f), 0, 0, 255})) << "a kept fragment writes depth";
   EXPECT_TRUE(near(pixel(img, 56, mid), {srgb_byte(0.9f), 0, 0, 255}));
+}
+
+TEST_F(RenderPasses, ExtensionWaitsForItsShaderAsset) {
+  camera3d(Camera{.clear_color = ClearColorConfig::custom(colors::black)});
+  quad(0, 0, 0, 4, 4, material(AlphaTestByAssetMaterial{blended(Color{1, 0, 0, 0.9f}), {}}));
+  ImageData img = frame();
+  EXPECT_TRUE(near(pixel(img, 32, 32), {0, 0, 0, 255})) << "no program yet: not drawn";
+  world().resource_mut<Assets<Shader>>().insert(
+      kAlphaTestShader, Shader{"test/alpha_test", {}, std::vector<std::uint32_t>(std::begin(kAlphaTest), std::end(kAlphaTest))});
+  img = frame();
+  EXPECT_TRUE(near(pixel(img, 32, 32), {srgb_byte(0.9f), 0, 0, 255}));
 }
 
 TEST_F(RenderPasses, TransparentPassDrawsBackToFrontByViewDepthPlusDepthBias) {
