@@ -1,10 +1,12 @@
-// orv-fixtures <data folder>: writes Player/fixture.bmd, World1's four terrain files and the
+// orv-fixtures <data folder>: writes Player/fixture.bmd, the World1 test map (terrain, objects, tile
+// textures, an object model, the loading pictures) and the
 // buff-effect and monster-skill tables under the folder, scrambled with the keys of the settings
 // (the built-in test values, or those of ORV_SETTINGS).
 #include "fixtures/bmd_writer.hpp"
 #include "fixtures/ozj_writer.hpp"
 #include "fixtures/table_writer.hpp"
 #include "fixtures/terrain_writer.hpp"
+#include "fixtures/test_map.hpp"
 #include "orv/chain_cipher.hpp"
 
 #include <cmath>
@@ -49,26 +51,9 @@ int main(int argc, char** argv) {
   const orv::terrain::TerrainKeys keys{*cipher, *attribute_key};
   bool ok = write(data / "Player" / "fixture.bmd", bmd_file_scrambled(generated_model(60, 8000), *cipher));
 
-  // World1: rolling hills, a checkerboard of two ground layers, walkable except a border.
-  const fs::path world = data / "World1";
-  ok &= write(world / "TerrainHeight.OZB", height_file_24([](int c, int r) {
-                return static_cast<std::int32_t>(200.0 + 150.0 * std::sin(c * 0.05) * std::cos(r * 0.07));
-              }));
-  std::vector<std::uint8_t> layer1(65536), layer2(65536), alpha(65536), tiles(65536);
-  for (int r = 0; r < 256; ++r)
-    for (int c = 0; c < 256; ++c) {
-      const int i = r * 256 + c;
-      layer1[i] = static_cast<std::uint8_t>(((c / 8) + (r / 8)) % 2);
-      layer2[i] = 2;
-      alpha[i] = static_cast<std::uint8_t>(c);
-      tiles[i] = c < 2 || r < 2 || c > 253 || r > 253 ? 4 : 0;
-    }
-  ok &= write(world / "EncTerrain1.map", terrain_map_file(layer1, layer2, alpha, keys));
-  ok &= write(world / "EncTerrain1.att", attribute_file(tiles, true, keys));
-  const auto light = light_image_pixels([](int c, int r) {
-    return glm::u8vec3(static_cast<std::uint8_t>(180 + c / 4), static_cast<std::uint8_t>(180 + r / 4), 200);
-  });
-  ok &= write(world / "TerrainLight.OZJ", ozj_file(light, 256, 256, true, OzjPayload::jpeg));
+  // World1 (the home map): rolling hills, two ground layers, stones placed over the map with their
+  // model and textures, and the loading screen's pictures.
+  for (const std::string& file : write_test_map(data, TestMapSpec{}, keys)) std::printf("%s\n", (data / file).c_str());
 
   const FxBuffRecord buffs[] = {{1, "Fixture haste", 1, "Attack speed +10%%/Lasts 60 s"},
                                 {2, "Fixture guard", 2, "Defence +20"}};

@@ -1,0 +1,107 @@
+#include "world/builder.hpp"
+
+#include "assets/textures.hpp"
+#include "engine/log/log.hpp"
+#include "engine/render/scene/camera.hpp"
+#include "engine/render/scene/material.hpp"
+#include "orv/terrain_files.hpp"
+#include "orv/terrain_objects.hpp"
+#include "paths/folders.hpp"
+#include "world/components.hpp"
+#include "world/ground.hpp"
+#include "world/map_loading.hpp"
+#include "world/map_objects.hpp"
+#include "world/market.hpp"
+#include "world/object_lights.hpp"
+#include "world/seats.hpp"
+#include "worlds/gate_objects.hpp"
+
+namespace orv::world {
+
+std::vector<PlacedObject> map_object_list(assets::AssetContext& ctx, const MapRecord& record,
+                                          const orv::terrain::Terrain& terrain) {
+  std::vector<PlacedObject> objects;
+  if (auto records = orv::terrain::read_terrain_objects(objects_file_path(record))) {
+    objects = placed_objects(*records);
+  }
+  if (record.map == 2) drop_listed_objects(record.map, objects);
+  for (const PlacedObject& gate : orv::worlds::pick_gate_model(record.map, terrain)) objects.push_back(gate);
+  if (record.map == 2) {
+    for (const MarketPlacement& piece : market_placements(terrain, orv::worlds::market_model_exists(24105))) {
+      std::optional<glm::vec3> offset;
+      if (auto posed = posed_object_model(ctx, record.folder, piece.type)) {
+        offset = market_offset(piece, placed_vertices(posed_vertices(*posed), piece.angles, piece.scale));
+      }
+      objects.push_back(market_object(piece, offset));
+    }
+  }
+  return objects;
+}
+
+namespace {
+
+// The two sea layers of folder 25, whose vertices the sea system writes every frame.
+void build_sea(engine::Commands& cmd, assets::AssetContext& ctx, engine::Entity root) {
+  const std::filesystem::path data = paths::data_dir();
+  const auto water1 = assets::load_texture(ctx, data / "Object25" / "water1.OZT", false);
+  const auto water2 = assets::load_texture(ctx, data / "Object25" / "water2.OZJ", false);
+  for (std::uint8_t layer : {std::uint8_t{0}, std::uint8_t{1}}) {
+    engine::StandardMaterial m;
+    m.unlit = true;
+    m.cull_mode = std::nullopt;
+    if (layer == 0) {
+      if (water1) m.base_color_texture = water1->image;
+      m.base_color = engine::Color::linear_rgba(0.2f, 0.5f, 0.65f, 1.0f);
+      m.alpha_mode = engine::AlphaMode::Blend;
+    } else {
+      if (water2) m.base_color_texture = water2->image;
+      m.alpha_mode = engine::AlphaMode::Add;
+    }
+    engine::Mesh mesh;
+    mesh.positions.assign(3, glm::vec3(0.0f));
+    mesh.normals.assign(3, glm::vec3(0.0f, 0.0f, 1.0f));
+    mesh.uv0.assign(3, glm::vec2(0.0f));
+    cmd.spawn(engine::Mesh3d{ctx.meshes.add(std::move(mesh))},
+              engine::MeshMaterial3d<engine::StandardMaterial>{ctx.materials.add(std::move(m))}, engine::Transform{},
+              Sea{layer}, engine::NoFrustumCulling{}, engine::ChildOf{root}, MapPart{});
+  }
+  ORV_LOG(info, "orv_client::world", "world: Nethrine's sea, {} glazed vertices", 0);
+  // The water1 layer blends; no cut or late order is applied to it.
+  ORV_LOG(info, "orv_client::world", "world: the sea's water1 layer blends over the ground, drawn with the others");
+}
+
+}  // namespace
+
+TerrainMap build_world(engine::Commands& cmd, assets::AssetContext& ctx, engine::Entity root, const MapRecord& record,
+                       std::string_view stem, orv::terrain::Terrain terrain) {
+  const std::vector<PlacedObject> objects = map_object_list(ctx, record, terrain);
+  ObjectLightsResult lights = bake_object_lights(terrain.light, objects, record.folder);
+  build_terrain_batches(cmd, ctx, terrain, record, root);
+
+  TerrainMap map;
+  map.terrain = std::move(terrain);
+  map.flickers = std::move(lights.flickers);
+  map.seats = collect_seat_spots(objects, record.folder, record.map);
+  map.record = record;
+  map.root = root;
+  map.light_stem = std::string(stem);
+
+  cmd.insert_resource(LightPasses{});
+  for (const TorchPoint& torch : lights.torches) {
+    cmd.spawn(engine::Transform::from_translation(torch.position), TorchSpot{torch.angles}, engine::ChildOf{root},
+              MapPart{});
+  }
+  build_map_objects(cmd, ctx, map, objects);
+  if (record.folder == 25) build_sea(cmd, ctx, root);
+  return map;
+}
+
+std::optional<TerrainMap> load_map(engine::Commands& cmd, assets::AssetContext& ctx, engine::Entity root,
+                                   const MapRecord& record, std::string_view stem) {
+  cmd.insert_resource(engine::ClearColor{map_clear_colour(record)});
+  MapTerrainLoad load = load_map_terrain(record, stem);
+  if (!load.terrain) return std::nullopt;
+  return build_world(cmd, ctx, root, record, stem, std::move(*load.terrain));
+}
+
+}  // namespace orv::world

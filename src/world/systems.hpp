@@ -1,0 +1,41 @@
+#pragma once
+// The world's systems, as WorldPlugin registers them.
+#include "engine/core/world.hpp"
+
+namespace orv::world {
+
+// The map switch.
+void map_boot(engine::World& world);
+void enter_map(engine::World& world);
+void relight_map(engine::World& world);
+void war_light_events(engine::World& world);
+void reset_war_light(engine::World& world);
+
+// Frame lights on the ground and models.
+void push_flicker_lights(engine::World& world);
+void light_ground(engine::World& world);
+
+// Fog.
+void set_distance_fog(engine::World& world);
+void unfog_blended_materials(engine::World& world);
+
+// Water.
+void ripple_water(engine::World& world);
+void wave_sea(engine::World& world);
+void scroll_tile_uv(engine::World& world);
+
+// Map objects and the ground.
+void swing_doors(engine::World& world);
+void bob_floating_objects(engine::World& world);
+void hide_objects_under_showcase(engine::World& world);
+void hide_ground(engine::World& world);
+void rebuild_ground(engine::World& world);
+
+// The loading screen.
+void show_fetch_bar(engine::World& world);
+void lift_loading_screen(engine::World& world);
+void fit_to_window(engine::World& world);
+void fade_arrival(engine::World& world);
+void block_input_while_loading(engine::World& world);
+
+}  // namespace orv::world

@@ -1,0 +1,105 @@
+// Moving water: the water tiles' rippling texture coordinates and sliding textures, and the open
+// sea of folder 25 rebuilt around the hero every frame.
+#include "engine/asset/assets.hpp"
+#include "engine/core/time.hpp"
+#include "engine/log/log.hpp"
+#include "engine/render/scene/material.hpp"
+#include "engine/render/scene/mesh.hpp"
+#include "world/components.hpp"
+#include "world/options.hpp"
+#include "world/render_switches.hpp"
+#include "world/systems.hpp"
+#include "world/terrain_map.hpp"
+#include "world/water.hpp"
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <mutex>
+
+namespace orv::world {
+
+namespace {
+
+double water_offset() {
+  static const double offset = [] {
+    const char* v = std::getenv("ORV_WATER_AT");
+    return static_cast<double>(parse_switch_number(v ? std::optional<std::string_view>(v) : std::nullopt, 0.0f));
+  }();
+  return offset;
+}
+
+struct WaterLog {
+  std::mutex mutex;
+  double last = std::numeric_limits<double>::lowest();
+};
+
+}  // namespace
+
+void ripple_water(engine::World& world) {
+  float& timer = world.local<float>();
+  if (!ripple_due(timer, world.resource<engine::Time>().delta_secs, enhanced_effects(world))) return;
+  const double clock = world.resource<engine::Time>().elapsed_secs_f64 + water_offset();
+  const float phase = ripple_phase(clock);
+  {
+    static WaterLog log;
+    std::lock_guard lock(log.mutex);
+    if (std::getenv("ORV_WATER_AT") != nullptr && clock - log.last >= 0.5) {
+      log.last = clock;
+      ORV_LOG(info, "orv_client::world", "world: water clock {:.3f} s, ripple phase {:.4f}", clock, phase);
+    }
+  }
+  auto* meshes = world.get_resource_mut<engine::Assets<engine::Mesh>>();
+  if (meshes == nullptr) return;
+  for (auto [e, mesh, ripple] : world.query<const engine::Mesh3d, const Ripple>()) {
+    engine::Mesh* m = meshes->get_mut(mesh.mesh);
+    if (m == nullptr) continue;
+    const std::size_t n = std::min(ripple.base_uvs.size(), ripple.phases.size());
+    m->uv0.resize(m->positions.size());
+    for (std::size_t i = 0; i < n && i < m->uv0.size(); ++i) {
+      m->uv0[i] = glm::vec2(ripple.base_uvs[i].x, ripple_v(ripple.base_uvs[i].y, ripple.phases[i], phase));
+    }
+  }
+}
+
+void wave_sea(engine::World& world) {
+  const TerrainMap* map = world.get_resource<TerrainMap>();
+  if (map == nullptr || map->record.folder != 25 || world.count<Sea>() == 0) return;
+  const auto hero = hero_translation(world);
+  auto* meshes = world.get_resource_mut<engine::Assets<engine::Mesh>>();
+  if (!hero || meshes == nullptr) return;
+  const double t_ms = world.resource<engine::Time>().elapsed_secs_f64 * 1000.0;
+  const SeaWaves& waves = world.init_resource<SeaWaves>();
+  SeaSurface& surface = world.local<SeaSurface>();
+  build_sea_surface(surface, glm::vec2(*hero), t_ms, current_waves(waves));
+  SeaLayer& layer = world.local<SeaLayer>();
+  for (auto [e, mesh, sea] : world.query<const engine::Mesh3d, const Sea>()) {
+    build_sea_layer(layer, surface, glm::vec2(*hero), sea.layer == 1);
+    engine::Mesh m;
+    m.positions = layer.positions;
+    m.normals = layer.normals;
+    m.uv0 = layer.uvs;
+    m.colors = layer.colours;
+    m.indices = sea_indices();
+    meshes->insert(mesh.mesh, std::move(m));
+  }
+}
+
+void scroll_tile_uv(engine::World& world) {
+  const TerrainMap* map = world.get_resource<TerrainMap>();
+  const SlidingTileMaterials* sliding = world.get_resource<SlidingTileMaterials>();
+  if (map == nullptr || sliding == nullptr || sliding->materials.empty()) return;
+  const float period = map->record.map == 8 ? 40.0f : map->record.map == 42 ? 50.0f : 20.0f;
+  const double t = world.resource<engine::Time>().elapsed_secs_f64;
+  float phase = static_cast<float>(t / period - std::floor(t / period));
+  if (map->record.map == 30) phase = -phase;
+  auto* materials = world.get_resource_mut<engine::Assets<engine::StandardMaterial>>();
+  if (materials == nullptr) return;
+  const engine::UvTransform wanted{glm::mat2(1.0f), glm::vec2(phase, 0.0f)};
+  for (const MaterialHandle& h : sliding->materials) {
+    const engine::StandardMaterial* m = materials->get(h);
+    if (m != nullptr && !(m->uv_transform == wanted)) materials->get_mut(h)->uv_transform = wanted;
+  }
+}
+
+}  // namespace orv::world

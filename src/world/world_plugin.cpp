@@ -1,0 +1,54 @@
+#include "world/world_plugin.hpp"
+
+#include "engine/core/app.hpp"
+#include "engine/core/state.hpp"
+#include "engine/input/input.hpp"
+#include "engine/render/scene/light.hpp"
+#include "login/screen.hpp"
+#include "net/events.hpp"
+#include "world/components.hpp"
+#include "world/systems.hpp"
+#include "world/water.hpp"
+#include "world/world_state.hpp"
+
+namespace orv::world {
+
+void WorldPlugin::build(engine::App& app) {
+  using namespace engine;
+  // The map's own light grids carry all lighting.
+  app.insert_resource(AmbientLight{colors::white, 0.0f});
+  app.add_message<MapSwitched>();
+  app.add_message<ShowMap>();
+  app.add_message<ArrivalNotice>();
+  app.add_message<DoorSound>();
+  app.add_message<net::NetEvent>();
+
+  app.add_systems(Startup, map_boot);
+  // The map switch and the frame lights open the frame's update, after the session's events of
+  // the frame were pumped and the screen moved.
+  app.configure_sets(Update, {WorldSystems::Switch, WorldSystems::Looks}).chain();
+  app.add_systems(Update, enter_map).in_set(WorldSystems::Switch);
+  app.add_systems(Update, {light_ground}).after(enter_map).in_set(WorldSystems::Switch);
+  app.add_systems(Update, war_light_events).before(enter_map).in_set(WorldSystems::Switch);
+  app.add_systems(Update, relight_map)
+      .after(enter_map)
+      .in_set(WorldSystems::Switch)
+      .run_if(in_state(login::Screen::Playing));
+  app.add_systems(OnExit(login::Screen::Playing), reset_war_light);
+  app.init_resource<WarLight>();
+  app.init_resource<Caustics>();
+  app.init_resource<Undrawn>();
+  app.init_resource<Fetching>();
+  app.init_resource<TerrainLights>();
+  app.init_resource<SeaWaves>();
+  app.add_systems(Update, {show_fetch_bar, lift_loading_screen, fit_to_window}).chain().in_set(WorldSystems::Looks);
+  app.add_systems(PreUpdate, block_input_while_loading).after(InputSystems{});
+  app.add_systems(Update, {scroll_tile_uv, push_flicker_lights, swing_doors, wave_sea, ripple_water, fade_arrival})
+      .in_set(WorldSystems::Looks);
+  app.init_resource<GroundHidden>();
+  app.add_systems(Update, {bob_floating_objects, hide_objects_under_showcase, hide_ground, rebuild_ground})
+      .in_set(WorldSystems::Looks);
+  app.add_systems(Last, {set_distance_fog, unfog_blended_materials});
+}
+
+}  // namespace orv::world

@@ -1,0 +1,309 @@
+// The world plugin on a generated map without a GPU: the map switch, the ground and objects the
+// builder makes, the ground light passes, fog, the sea grid, doors and the loading screen's lift.
+#include "world_fixture.hpp"
+
+#include "assets/cache.hpp"
+#include "assets/material_extensions.hpp"
+#include "engine/asset/assets.hpp"
+#include "engine/core/app.hpp"
+#include "engine/core/state.hpp"
+#include "engine/core/time.hpp"
+#include "engine/defaults/default_plugins.hpp"
+#include "engine/render/scene/camera.hpp"
+#include "engine/render/scene/light.hpp"
+#include "engine/render/scene/material.hpp"
+#include "engine/ui/node.hpp"
+#include "login/screen.hpp"
+#include "world/components.hpp"
+#include "world/doors.hpp"
+#include "world/fog.hpp"
+#include "world/loading_screen.hpp"
+#include "world/systems.hpp"
+#include "world/terrain_map.hpp"
+#include "world/water.hpp"
+#include "world/world_plugin.hpp"
+#include "world/world_state.hpp"
+
+namespace {
+
+using namespace orv::world;
+using namespace world_test;
+using engine::Entity;
+
+struct WorldApp {
+  engine::App app;
+  explicit WorldApp(double step = 0.05) {
+    engine::World& w = app.world();
+    w.insert_resource(engine::Assets<engine::Mesh>{});
+    w.insert_resource(engine::Assets<engine::StandardMaterial>{});
+    w.insert_resource(engine::Assets<engine::Image>{});
+    w.insert_resource(engine::Assets<orv::assets::AlphaTestMaterial>{});
+    w.insert_resource(orv::assets::Cache{});
+    w.insert_resource(engine::TimeUpdateStrategy{step});
+    w.insert_resource(engine::State<orv::login::Screen>{orv::login::Screen::Playing});
+    app.add_plugins(engine::TransformPlugin{});
+    app.add_plugins(WorldPlugin{});
+  }
+  engine::World& world() { return app.world(); }
+  const TerrainMap& map() { return world().resource<TerrainMap>(); }
+  template <class C>
+  std::vector<Entity> with() {
+    std::vector<Entity> out;
+    for (auto [e] : world().query<>(engine::With<C>{})) out.push_back(e);
+    return out;
+  }
+  const engine::StandardMaterial* material_of(Entity e) {
+    const auto* m = world().get<engine::MeshMaterial3d<engine::StandardMaterial>>(e);
+    return m ? world().resource<engine::Assets<engine::StandardMaterial>>().get(m->material) : nullptr;
+  }
+  Entity hero(glm::vec3 at) { return world().spawn(engine::Transform::from_translation(at), Hero{}); }
+};
+
+class WorldMap : public ::testing::Test {
+ protected:
+  DataFolder data{"map"};
+  WorldLines log;
+  void SetUp() override {
+    data.write_map({.folder = 1, .objects = 30});                                  // map 0
+    data.write_map({.folder = 2, .objects = 4, .model_file = "", .pictures = false});  // map 1, no models
+  }
+};
+
+TEST_F(WorldMap, BootBuildsTheHomeMapUnderTheTurnedRoot) {
+  WorldApp w;
+  w.app.update();
+  ASSERT_TRUE(w.world().has_resource<TerrainMap>());
+  const TerrainMap& map = w.map();
+  EXPECT_EQ(map.record.map, 0);
+  EXPECT_EQ(map.light_stem, "TerrainLight");
+  const auto* root = w.world().get<engine::Transform>(map.root);
+  ASSERT_NE(root, nullptr);
+  EXPECT_NEAR(root->rotation.x, -0.70710677f, 1e-6);
+  EXPECT_NEAR(root->rotation.w, 0.70710677f, 1e-6);
+  EXPECT_EQ(root->translation, glm::vec3(0.0f));
+
+  // Ground: grass 1 and 2 on the base layer, ground 1 blended over the right half.
+  std::size_t opaque = 0, blended = 0;
+  for (Entity e : w.with<Ground>()) {
+    EXPECT_TRUE(w.world().has<MapPart>(e));
+    EXPECT_EQ(w.world().get<engine::ChildOf>(e)->parent, map.root);
+    const engine::StandardMaterial* m = w.material_of(e);
+    ASSERT_NE(m, nullptr);
+    EXPECT_TRUE(m->base_color_texture.has_value()) << "tile texture";
+    EXPECT_TRUE(m->unlit);
+    opaque += m->alpha_mode == engine::AlphaMode::Opaque ? 1 : 0;
+    blended += m->alpha_mode == engine::AlphaMode::Blend ? 1 : 0;
+  }
+  EXPECT_EQ(opaque, 2u);
+  EXPECT_EQ(blended, 1u);
+  EXPECT_EQ(log.count("merged"), 0u);
+  // The 30 stones of the objects file, drawn from their model in one static batch.
+  EXPECT_EQ(log.count("world: 30 map objects in 1 static batches, 0 marked, 0 without a model"), 1u);
+  EXPECT_EQ(w.world().resource<engine::AmbientLight>().brightness, 0.0f);
+}
+
+TEST_F(WorldMap, ShowMapSwitchesBehindTheLoadingScreen) {
+  WorldApp w;
+  w.app.update();
+  const std::vector<Entity> old_ground = w.with<Ground>();
+  ASSERT_FALSE(old_ground.empty());
+  const Entity root = w.map().root;
+
+  // Two requests in one frame: the last counts; an unknown one is only announced.
+  w.world().write(ShowMap{77});
+  w.world().write(ShowMap{1});
+  w.app.update();
+  EXPECT_EQ(w.map().record.map, 1);
+  EXPECT_EQ(w.map().root, root) << "the root is kept";
+  for (Entity e : old_ground) EXPECT_FALSE(w.world().alive(e));
+  EXPECT_FALSE(w.with<Ground>().empty());
+  EXPECT_EQ(w.with<Loading>().size(), 1u);
+  EXPECT_EQ(log.count("loading Map 1"), 1u);
+  EXPECT_EQ(log.count("world: 0 map objects in 0 static batches, 0 marked, 4 without a model"), 1u);
+
+  // A map without client data: a warning each time, the notice once, the map stays.
+  for (int i = 0; i < 2; ++i) {
+    w.world().write(ShowMap{77});
+    w.app.update();
+  }
+  EXPECT_EQ(log.count("no client data for map 77"), 2u);
+  EXPECT_EQ(w.world().resource<Undrawn>().flag, 1);
+  EXPECT_EQ(w.world().resource<Undrawn>().map, 77);
+  EXPECT_EQ(w.map().record.map, 1);
+  // Asking for the loaded map rebuilds nothing and clears the flag.
+  const std::vector<Entity> ground = w.with<Ground>();
+  w.world().write(ShowMap{1});
+  w.app.update();
+  EXPECT_EQ(w.with<Ground>(), ground);
+  EXPECT_EQ(w.world().resource<Undrawn>().flag, 0);
+}
+
+TEST_F(WorldMap, WarLightRebuildsInPlaceWithTheSameHeights) {
+  WorldApp w;
+  w.app.update();
+  w.world().write(ShowMap{1});
+  w.app.update();
+  const float height = w.map().terrain.heights[1234];
+  const std::vector<Entity> ground = w.with<Ground>();
+  // Map 1 has one light map whatever the war lights say: nothing is rebuilt.
+  w.world().resource_mut<WarLight>().siege = 1;
+  w.app.update();
+  EXPECT_EQ(w.with<Ground>(), ground);
+  EXPECT_EQ(w.map().terrain.heights[1234], height);
+  EXPECT_EQ(light_stem_for(30, WarLight{1, 0}), "TerrainLight2");
+}
+
+TEST_F(WorldMap, FrameLightsLightTheGroundOnceUntilTheyChange) {
+  WorldApp w;
+  w.app.update();
+  w.hero({5000, 5000, 0});
+  const FrameLight light{5000.0f, 5000.0f, glm::vec3(1.0f, 0.5f, 0.0f), 3.0f};
+  w.world().resource_mut<TerrainLights>().lights = {light};
+  w.app.update();
+  const std::vector<Entity> passes = w.with<LitPass>();
+  ASSERT_FALSE(passes.empty());
+  EXPECT_FALSE(dynamic_light_empty(w.map().dynamic));
+  const glm::vec3 lit = terrain_light_at(w.map(), 5000.0f, 5000.0f);
+  bool additive = false, multiply = false;
+  for (Entity e : passes) {
+    const auto* m = w.material_of(e);
+    additive = additive || m->alpha_mode == engine::AlphaMode::Add;
+    multiply = multiply || m->alpha_mode == engine::AlphaMode::Multiply;
+    EXPECT_TRUE(w.world().has<engine::NoFrustumCulling>(e));
+  }
+  EXPECT_TRUE(additive);
+  EXPECT_TRUE(multiply);
+
+  // The same list again: the passes' meshes are left alone.
+  const auto* mesh = w.world().get<engine::Mesh3d>(passes.front());
+  const std::size_t vertices = w.world().resource<engine::Assets<engine::Mesh>>().get(mesh->mesh)->vertex_count();
+  w.world().resource_mut<TerrainLights>().lights = {light};
+  w.app.update();
+  EXPECT_EQ(w.with<LitPass>(), passes);
+  EXPECT_EQ(w.world().resource<engine::Assets<engine::Mesh>>().get(mesh->mesh)->vertex_count(), vertices);
+  // No lights: the table empties and the light falls back.
+  w.app.update();
+  EXPECT_TRUE(dynamic_light_empty(w.map().dynamic));
+  EXPECT_LT(terrain_light_at(w.map(), 5000.0f, 5000.0f).r, lit.r);
+}
+
+TEST_F(WorldMap, FogFollowsTheBandFromTheHero) {
+  const MapRecord sea = *map_record(24);
+  FogInputs in{true, &sea, glm::vec3(0.0f), 800.0f, false};
+  auto fog = wanted_fog(in);
+  ASSERT_TRUE(fog);
+  EXPECT_EQ(fog->falloff.start, 950.0f);
+  EXPECT_EQ(fog->falloff.end, 1950.0f);
+  EXPECT_EQ(fog->color, engine::Color::linear_rgba(30 / 255.0f, 40 / 255.0f, 40 / 255.0f, 1.0f));
+  in.nofog = true;
+  EXPECT_FALSE(wanted_fog(in));
+  const MapRecord castle_map = *map_record(30);
+  in.record = &castle_map;
+  in.hero = glm::vec3(16100.0f, 18900.0f, 0.0f);
+  ASSERT_TRUE(wanted_fog(in)) << "the castle fog holds even with ORV_NOFOG";
+  EXPECT_EQ(wanted_fog(in)->falloff.end, 2700.0f);
+  in.hero = glm::vec3(16099.9f, 18900.0f, 0.0f);
+  EXPECT_FALSE(wanted_fog(in));
+  in.in_world = false;
+  in.hero = glm::vec3(17000.0f, 19000.0f, 0.0f);
+  EXPECT_FALSE(wanted_fog(in));
+
+  // On the camera: on once, kept while nothing changes, off when the map has no band.
+  WorldApp w;
+  w.app.update();
+  const Entity cam = w.world().spawn(engine::Camera3d{}, engine::Transform::from_xyz(0, 0, 500));
+  w.hero({0, 0, 0});
+  TerrainMap banded = w.map();
+  banded.record = sea;
+  w.world().insert_resource(std::move(banded));
+  w.app.update();
+  w.app.update();
+  ASSERT_TRUE(w.world().has<engine::DistanceFog>(cam));
+  EXPECT_EQ(log.count("world: fog on (650 to 1650 off the eye)"), 1u);
+  w.world().resource_mut<TerrainMap>().record = *map_record(0);
+  w.app.update();
+  EXPECT_FALSE(w.world().has<engine::DistanceFog>(cam));
+  EXPECT_EQ(log.count("world: fog off"), 1u);
+}
+
+TEST_F(WorldMap, SeaGridFollowsTheHero) {
+  WorldApp w;
+  w.app.update();
+  w.world().resource_mut<TerrainMap>().record = *map_record(24);
+  auto& meshes = w.world().resource_mut<engine::Assets<engine::Mesh>>();
+  const auto coloured = meshes.add(engine::Mesh{});
+  const auto plain = meshes.add(engine::Mesh{});
+  w.world().spawn(engine::Mesh3d{coloured}, Sea{1});
+  w.world().spawn(engine::Mesh3d{plain}, Sea{0});
+  w.hero({12800, 5000, 0});
+  w.app.update();
+  const auto* c = w.world().resource<engine::Assets<engine::Mesh>>().get(coloured);
+  const auto* p = w.world().resource<engine::Assets<engine::Mesh>>().get(plain);
+  ASSERT_EQ(c->vertex_count(), kSeaVertices + 1);
+  EXPECT_EQ(c->indices.size(), kSeaIndices);
+  EXPECT_EQ(c->positions.back(), glm::vec3(12800, 5000, 1100000));
+  EXPECT_EQ(p->positions.back().z, 1000000.0f);
+  // Columns 227..276 around tile 128: the first vertex's x is 227 x 50, its border fade 0.
+  EXPECT_EQ(c->positions.front().x, 227 * 50.0f);
+  EXPECT_EQ(c->colors.front().a, 0.0f);
+  EXPECT_EQ(p->colors[10 * 50 + 10], glm::vec4(1, 1, 1, 1));
+}
+
+TEST_F(WorldMap, DoorsOfFolderThreeSwingOpenAndBack) {
+  WorldApp w;  // 0.05 s frames: 1.25 ticks each
+  w.app.update();
+  w.world().resource_mut<TerrainMap>().record = *map_record(2);
+  const MapObject door{glm::quat(1, 0, 0, 0), glm::vec3(1000, 1000, 0), glm::vec3(1.0f), glm::vec3(0.0f), 20, false};
+  const Entity e = w.world().spawn(engine::Transform::from_translation(door.translation), door);
+  const Entity hero = w.hero({1199, 1000, 0});
+  w.app.update();
+  const auto yaw = [&] {
+    const float a = std::fmod(door_yaw(w.world().get<engine::Transform>(e)->rotation, glm::vec3(0.0f)) + 360.0f, 360.0f);
+    return a > 180.0f ? a - 360.0f : a;
+  };
+  EXPECT_NEAR(yaw(), -60.5f, 1e-3) << "yaw 299.5: 60.5 degrees open";
+  std::size_t sounds = 0;
+  for (const DoorSound& s : w.world().read<DoorSound>()) sounds += s.path == "Sound/aDoor.wav" ? 1 : 0;
+  EXPECT_EQ(sounds, 1u);
+  w.world().get_mut<engine::Transform>(hero)->translation = glm::vec3(5000, 5000, 0);
+  for (int i = 0; i < 20; ++i) w.app.update();
+  EXPECT_NEAR(yaw(), 0.0f, 1e-3) << "turned back, 10 degrees a tick";
+}
+
+TEST_F(WorldMap, LoadingScreenFadesOnceTheWorldShowsAndLifts) {
+  WorldApp w;
+  w.app.update();
+  w.world().write(ShowMap{1});
+  w.app.update();
+  ASSERT_EQ(w.with<Loading>().size(), 1u);
+  const Entity root = w.with<Loading>().front();
+  // Fetching holds the screen at full black.
+  w.world().resource_mut<Fetching>() = Fetching{true, 1};
+  for (int i = 0; i < 30; ++i) w.app.update();
+  ASSERT_TRUE(w.world().alive(root));
+  EXPECT_EQ(w.world().get<Loading>(root)->fade, 0.0f);
+  w.world().resource_mut<Fetching>() = Fetching{};
+  w.app.update();
+  int frames = 1;
+  while (w.world().alive(root) && frames < 40) {
+    const auto* bg = w.world().get<engine::BackgroundColor>(root);
+    if (frames <= 6) {
+      EXPECT_EQ(bg->color.a, 1.0f) << "opaque for 0.3 s";
+    }
+    w.app.update();
+    frames += 1;
+  }
+  EXPECT_FALSE(w.world().alive(root));
+  EXPECT_EQ(frames, 15) << "0.75 s of 0.05 s frames";
+  // The download raised a screen of its own, lifted by its own timers in the same frame.
+  EXPECT_EQ(log.count("world: loading screen lifted after 0.75s"), 2u);
+  EXPECT_FALSE(map_load_times().empty());
+  EXPECT_EQ(loading_alpha(0.3f), 1.0f);
+  EXPECT_NEAR(loading_alpha(0.525f), 0.5f, 1e-6);
+  const auto box = fit_box(1600, 900, true);
+  EXPECT_EQ(box[2], 1600.0f);
+  EXPECT_EQ(box[3], 1200.0f);
+  EXPECT_EQ(fit_box(1600, 900, false)[2], 1200.0f);
+}
+
+}  // namespace

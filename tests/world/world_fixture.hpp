@@ -1,0 +1,70 @@
+#pragma once
+// A generated game-data folder for the world's ECS tests: ORV_DATA points at it for the test's
+// life, the map files are written with the configured keys, and log lines of the world are kept.
+#include "engine/log/log.hpp"
+#include "fixtures/test_map.hpp"
+#include "orv/terrain_files.hpp"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace world_test {
+
+namespace fs = std::filesystem;
+
+struct DataFolder {
+  fs::path dir;
+  std::string old_data;
+  bool had_old = false;
+  explicit DataFolder(const std::string& name) {
+    dir = fs::temp_directory_path() / ("orv-world-" + name + "-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "Data");
+    if (const char* v = std::getenv("ORV_DATA")) {
+      old_data = v;
+      had_old = true;
+    }
+    ::setenv("ORV_DATA", (dir / "Data").c_str(), 1);
+    ::setenv("ORV_OVERLAY", (dir / "Overlay").c_str(), 1);
+  }
+  ~DataFolder() {
+    if (had_old) ::setenv("ORV_DATA", old_data.c_str(), 1);
+    else ::unsetenv("ORV_DATA");
+    ::unsetenv("ORV_OVERLAY");
+    fs::remove_all(dir);
+  }
+  fs::path data() const { return dir / "Data"; }
+  void write_map(const orv::fixtures::TestMapSpec& spec) {
+    orv::fixtures::write_test_map(data(), spec, *orv::terrain::terrain_keys_from_settings());
+  }
+};
+
+struct WorldLines {
+  std::mutex mutex;
+  std::vector<std::string> lines;
+  int id = 0;
+  WorldLines() {
+    engine::log::init({.filter = "info"});
+    id = engine::log::add_layer([this](const engine::log::Record& r) {
+      if (r.target != "orv_client::world") return;
+      std::lock_guard lock(mutex);
+      lines.emplace_back(r.message);
+    });
+  }
+  ~WorldLines() { engine::log::remove_layer(id); }
+  std::size_t count(std::string_view part) {
+    std::lock_guard lock(mutex);
+    std::size_t n = 0;
+    for (const auto& l : lines) n += l.find(part) != std::string::npos ? 1 : 0;
+    return n;
+  }
+};
+
+}  // namespace world_test
