@@ -14,6 +14,7 @@
 #include "safe/safe_plugin.hpp"
 #include "siege/siege.hpp"
 #include "webgl2/webgl2.hpp"
+#include "world/world_plugin.hpp"
 
 namespace orv::startup {
 
@@ -21,6 +22,7 @@ namespace orv::startup {
 // they are added. Features that are not built yet are left out at their place.
 void add_feature_plugins(engine::App& app) {
   app.add_plugins(assets::AssetsPlugin{});  // 1
+  app.add_plugins(world::WorldPlugin{});    // 2
   app.add_plugins(online::OnlinePlugin{});  // 3
   login::init_screen_state(app);            // 10 (the Screen state until LoginPlugin is built)
   menu::init_game_options(app);             // 16 (the options from the switches until MenuPlugin is built)
