@@ -34,6 +34,9 @@ void free_ranges(RenderWorld& rw, GpuMesh& g) {
 
 std::optional<std::uint32_t> allocate(RenderWorld& rw, std::uint64_t vertex_bytes, std::uint64_t index_bytes,
                                       std::uint64_t& vertex_offset, std::uint64_t& index_offset) {
+  // Whole alignment units: no slivers left between ranges for later searches to walk past.
+  vertex_bytes = (vertex_bytes + kAlignment - 1) / kAlignment * kAlignment;
+  index_bytes = (index_bytes + kAlignment - 1) / kAlignment * kAlignment;
   auto try_block = [&](std::uint32_t b) {
     MeshBlock& block = rw.mesh_blocks[b];
     auto v = gpu::range_allocate(block.ranges, vertex_bytes, kAlignment, gpu::RangeKind::linear);
