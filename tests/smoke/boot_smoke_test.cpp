@@ -1,34 +1,19 @@
 // The real program, headless with the boot picture asked for: the picture stands, start-up runs
 // once, the picture fades away and the program runs on beneath it until it is told to end.
 #include "engine/os/process.hpp"
+#include "smoke/child_output.hpp"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <csignal>
 #include <filesystem>
-#include <poll.h>
 #include <string>
 #include <unistd.h>
 
 namespace {
 
-// Reads the stream until `needle` shows up or the deadline passes; returns everything read.
-std::string read_until(int fd, const std::string& needle, std::chrono::seconds limit) {
-  std::string out;
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (out.find(needle) == std::string::npos) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) break;
-    pollfd p{fd, POLLIN, 0};
-    if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) break;
-    char buf[4096];
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n <= 0) break;
-    out.append(buf, std::size_t(n));
-  }
-  return out;
-}
+using orv::test::read_until;
 
 TEST(BootSmoke, HeadlessRunShowsTheBootPictureThenRunsOn) {
   const std::filesystem::path home =

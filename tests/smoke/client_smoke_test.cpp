@@ -1,6 +1,7 @@
 // Starts the real program without a display and checks that it runs its frame loop and ends
 // cleanly, as closing the window would end it.
 #include "engine/os/process.hpp"
+#include "smoke/child_output.hpp"
 
 #include <gtest/gtest.h>
 
@@ -13,17 +14,6 @@
 
 namespace {
 
-std::string read_all(int fd) {
-  std::string out;
-  char buf[4096];
-  while (true) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n <= 0) break;
-    out.append(buf, std::size_t(n));
-  }
-  return out;
-}
-
 TEST(ClientSmoke, HeadlessRunEndsWithZeroOnTermination) {
   std::filesystem::path home = std::filesystem::temp_directory_path() / ("orv-smoke-" + std::to_string(::getpid()));
   std::filesystem::create_directories(home);
@@ -35,13 +25,17 @@ TEST(ClientSmoke, HeadlessRunEndsWithZeroOnTermination) {
   auto child = engine::os::spawn({ORV_CLIENT_PATH}, options);
   ASSERT_TRUE(child.ok()) << child.error;
 
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  // Wait for the frame loop (a loaded machine may take a while to start a sanitized program),
+  // then let it run some frames.
+  std::string log = orv::test::read_until(child.value->stderr_fd(), "engine: frame loop running", std::chrono::seconds(60));
+  ASSERT_NE(log.find("engine: frame loop running"), std::string::npos) << log;
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
   auto early = child.value->try_wait();
   ASSERT_TRUE(early.ok());
   ASSERT_FALSE(early.value->has_value()) << "the client ended on its own: " << (*early.value)->text();
 
   ::kill(child.value->pid(), SIGTERM);
-  std::string log = read_all(child.value->stderr_fd());
+  log += orv::test::read_until(child.value->stderr_fd(), "\n(end of stream)", std::chrono::seconds(30));
   auto status = child.value->wait();
   ASSERT_TRUE(status.ok());
   EXPECT_TRUE(status.value->success()) << status.value->text() << "\n" << log;

@@ -94,6 +94,7 @@ std::optional<int> App::take_exit() {
 
 int App::run() {
   if (!finish()) return 1;
+  ORV_LOG(info, "engine::app", "engine: frame loop running ({} plugins)", plugins_.size());
   return runner_(*this);
 }
 
