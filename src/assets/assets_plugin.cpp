@@ -1,8 +1,10 @@
 #include "assets/assets_plugin.hpp"
 
 #include "assets/cache.hpp"
+#include "assets/edge_shells.hpp"
 #include "assets/fade_blend.hpp"
 #include "assets/material_extensions.hpp"
+#include "assets/model_update.hpp"
 #include "assets/shadow.hpp"
 #include "engine/asset/asset_plugin.hpp"
 #include "engine/asset/shader_asset.hpp"
@@ -31,7 +33,9 @@ void AssetsPlugin::build(engine::App& app) {
       .chain();
   app.configure_sets(engine::PostUpdate, {ModelSystems::EdgeShells}).before(engine::TransformSystems::Propagate);
   app.add_systems(engine::PostUpdate, add_textured_shadow_pieces).in_set(ModelSystems::ShadowPieces);
+  app.add_systems(engine::PostUpdate, animate_models).in_set(ModelSystems::Animate);
   app.add_systems(engine::PostUpdate, blend_fading_models).in_set(ModelSystems::FadeBlend);
+  app.add_systems(engine::PostUpdate, update_edge_shells).in_set(ModelSystems::EdgeShells);
   if (msaa_switch_off(std::getenv("ORV_MSAA"))) app.add_systems(engine::Last, msaa_off);
 }
 

@@ -12,6 +12,8 @@
 //
 // Other plugins add their systems to these sets, or order them after ModelSystems::Animate.
 // ORV_MSAA=0 turns multisampling off on every camera, as on a phone.
+#include "assets/item_look_builder.hpp"
+
 #include <cstdint>
 
 namespace engine {
@@ -25,8 +27,7 @@ enum class ModelSystems : std::uint8_t { ShadowPieces, Animate, FadeBlend, World
 
 // Marker: a model picked by the pointer.
 struct Picked {};
-// Marker on mesh children spawned with a plain standard material.
-struct StillShine {};
+// StillShine, the component of an item model's shining mesh parts, is in item_look_builder.hpp.
 
 struct AssetsPlugin {
   void build(engine::App& app);

@@ -9,6 +9,10 @@
 #include <cmath>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
+
 namespace orv::assets {
 
 namespace {
@@ -78,11 +82,41 @@ void mesh_vertex_colours(const LookSpec& spec, std::size_t mesh, const MeshColou
   }
   if (in.part_linked || spec.flat || is_scroll_mesh(spec, mesh) || in.rule == TextureRule::Shiny)
     return fill(cap(mul(b, t)), a);
-  for (std::size_t i = 0; i < normals.size(); ++i) {
-    const glm::vec3 n = normals[i];
-    const float l = std::max(0.8f * (1.3f * n.x + 2.0f * n.z) + 0.4f, 0.2f);
-    const Rgb shaded = mul(cap(mul(b, l)), t);
-    out[i] = glm::vec4(shaded[0], shaded[1], shaded[2], a);
+  // Every corner of every model, every frame: kept to plain float work the compiler can vectorise.
+  const glm::vec3 base(b[0], b[1], b[2]), dim(t[0], t[1], t[2]);
+  const glm::vec3* n = normals.data();
+  glm::vec4* o = out.data();
+  const std::size_t count = normals.size();
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  // Four corners at a time; min and max keep the scalar loop's order of operands, so a NaN
+  // comes out as the scalar code would give it.
+  {
+    const __m128 k08 = _mm_set1_ps(0.8f), k13 = _mm_set1_ps(1.3f), k2 = _mm_set1_ps(2.0f);
+    const __m128 k04 = _mm_set1_ps(0.4f), k02 = _mm_set1_ps(0.2f), one = _mm_set1_ps(1.0f);
+    const __m128 br = _mm_set1_ps(base.x), bg = _mm_set1_ps(base.y), bb = _mm_set1_ps(base.z);
+    const __m128 dr = _mm_set1_ps(dim.x), dg = _mm_set1_ps(dim.y), db = _mm_set1_ps(dim.z);
+    for (; i + 4 <= count; i += 4) {
+      const __m128 nx = _mm_setr_ps(n[i].x, n[i + 1].x, n[i + 2].x, n[i + 3].x);
+      const __m128 nz = _mm_setr_ps(n[i].z, n[i + 1].z, n[i + 2].z, n[i + 3].z);
+      __m128 l = _mm_add_ps(_mm_mul_ps(k08, _mm_add_ps(_mm_mul_ps(k13, nx), _mm_mul_ps(k2, nz))), k04);
+      l = _mm_max_ps(k02, l);
+      __m128 r = _mm_mul_ps(_mm_min_ps(one, _mm_mul_ps(br, l)), dr);
+      __m128 g = _mm_mul_ps(_mm_min_ps(one, _mm_mul_ps(bg, l)), dg);
+      __m128 bl = _mm_mul_ps(_mm_min_ps(one, _mm_mul_ps(bb, l)), db);
+      __m128 al = _mm_set1_ps(a);
+      _MM_TRANSPOSE4_PS(r, g, bl, al);
+      _mm_storeu_ps(&o[i].x, r);
+      _mm_storeu_ps(&o[i + 1].x, g);
+      _mm_storeu_ps(&o[i + 2].x, bl);
+      _mm_storeu_ps(&o[i + 3].x, al);
+    }
+  }
+#endif
+  for (; i < count; ++i) {
+    const float l = std::max(0.8f * (1.3f * n[i].x + 2.0f * n[i].z) + 0.4f, 0.2f);
+    const glm::vec3 lit = base * l;
+    o[i] = glm::vec4(std::min(lit.x, 1.0f) * dim.x, std::min(lit.y, 1.0f) * dim.y, std::min(lit.z, 1.0f) * dim.z, a);
   }
 }
 

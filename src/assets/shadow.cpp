@@ -8,6 +8,7 @@
 #include "engine/log/log.hpp"
 #include "engine/render/scene/material.hpp"
 #include "engine/render/scene/visibility.hpp"
+#include "orv/shadow_vertex.hpp"
 #include "orv/terrain.hpp"
 
 #include <algorithm>
@@ -50,6 +51,40 @@ std::pair<engine::Entity, engine::Handle<engine::Mesh>> make_shadow_mesh(
 
 float grid_height_at(std::span<const float> heights, float x, float y) {
   return terrain::grid_height_triangle(heights, x, y);
+}
+
+bool write_shadow_mesh(engine::Assets<engine::Mesh>& meshes, const engine::Handle<engine::Mesh>& handle,
+                       std::span<const glm::vec3> points, std::span<const glm::vec2> uvs, float strength,
+                       float darkness, float reach) {
+  engine::Mesh* mesh = meshes.get_mut(handle);
+  if (!mesh) return false;
+  mesh->positions.assign(points.begin(), points.end());
+  finish_shadow_mesh(*mesh, uvs, strength * darkness * reach);
+  return true;
+}
+
+void finish_shadow_mesh(engine::Mesh& mesh, std::span<const glm::vec2> uvs, float alpha) {
+  // Shadow meshes are only ever written here, so lists of the right length already hold the
+  // constant normals (and a colour list whose first entry matches holds that colour throughout):
+  // most frames only the positions are new.
+  const std::size_t n = mesh.positions.size();
+  if (mesh.normals.size() != n) mesh.normals.assign(n, glm::vec3(0.0f, 0.0f, 1.0f));
+  const glm::vec4 colour(1.0f, 1.0f, 1.0f, alpha);
+  if (mesh.colors.size() != n || (n > 0 && mesh.colors.front() != colour)) mesh.colors.assign(n, colour);
+  if (uvs.size() == n) mesh.uv0.assign(uvs.begin(), uvs.end());
+  else if (mesh.uv0.size() != n || (n > 0 && mesh.uv0.front() != glm::vec2(0.0f))) mesh.uv0.assign(n, glm::vec2(0.0f));
+}
+
+glm::vec3 project_shadow_vertex(const engine::Transform& model, float reach, std::optional<float> ground,
+                                std::span<const float> heights, const glm::mat4& inverse, glm::vec3 p, glm::vec3 o) {
+  const terrain::ModelTransform placement{model.rotation, model.translation, model.scale};
+  return terrain::shadow_vertex(placement, reach, ground, heights, inverse, p, o);
+}
+
+bool shadowless_map(std::uint16_t map) { return map == 10 || map == 36 || (map >= 24 && map <= 29); }
+
+float shadow_strength(float ground, float z, float alpha) {
+  return std::clamp((ground - z) / -120.0f + 1.0f, 0.0f, 1.0f) * alpha;
 }
 
 void add_textured_shadow_pieces(engine::World& world) {

@@ -10,8 +10,14 @@
 #include "engine/asset/image_asset.hpp"
 #include "engine/core/commands.hpp"
 #include "engine/core/entity.hpp"
+#include "engine/core/transform.hpp"
 #include "engine/render/scene/mesh.hpp"
 
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <utility>
@@ -66,6 +72,30 @@ std::pair<engine::Entity, engine::Handle<engine::Mesh>> make_shadow_mesh(
 // Height of the 256 x 256 grid at a world point by the shadows' triangle rule (tile = 100 units,
 // clamped to tiles 0..254).
 float grid_height_at(std::span<const float> heights, float x, float y);
+
+// Rewrites a shadow mesh: the points as positions, every normal (0, 0, 1), every colour white
+// with alpha strength x darkness x reach, the given texture coordinates (zeros when empty). A mesh
+// no longer in the store is left alone. False when it was not found.
+bool write_shadow_mesh(engine::Assets<engine::Mesh>& meshes, const engine::Handle<engine::Mesh>& mesh,
+                       std::span<const glm::vec3> points, std::span<const glm::vec2> uvs, float strength,
+                       float darkness, float reach);
+
+// The rest of a shadow mesh whose positions are already written: normals (0, 0, 1), colours
+// white at the alpha, the coordinates given (zeros when their count differs).
+void finish_shadow_mesh(engine::Mesh& mesh, std::span<const glm::vec2> uvs, float alpha);
+
+// A shadow corner (posed position p, hanging from link offset o, both in the model's space) on
+// the ground, in the model's space: the model's placement (rotation, scale, translation), its
+// inverse, the reach, the fixed ground height or else the height grid.
+glm::vec3 project_shadow_vertex(const engine::Transform& model, float reach, std::optional<float> ground,
+                                std::span<const float> heights, const glm::mat4& inverse, glm::vec3 p, glm::vec3 o);
+
+// Maps where nothing casts a shadow on the terrain (10, 24 to 29, 36).
+bool shadowless_map(std::uint16_t map);
+
+// How strongly a model at height z over ground h casts: full at or above the ground, fading out
+// over 120 units below it; times the model's alpha.
+float shadow_strength(float ground, float z, float alpha);
 
 // Post-update, first of the model chain: gives every Shadow its shared mesh and one piece per
 // distinct texture among its model's texture keys. Pieces are never removed.

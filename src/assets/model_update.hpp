@@ -1,0 +1,25 @@
+#pragma once
+// The per-frame model update: every model with Animated is advanced, posed on the processor,
+// lit through its vertex colours, given its animated texture coordinates and look layers, and
+// its ground shadow is rebuilt from the same posed corners. Nothing runs while no map is loaded
+// (see ModelGroundSource).
+#include <optional>
+#include <string_view>
+
+namespace engine {
+class World;
+}
+
+namespace orv::assets {
+
+// Post-update, second of the model chain (ModelSystems::Animate).
+void animate_models(engine::World& world);
+
+// Whether ground shadows are on this run: off on the shadowless maps, while the ground is hidden,
+// and from `off_at` seconds of elapsed time on.
+bool shadows_on(std::uint16_t map, bool ground_hidden, std::optional<float> off_at, float elapsed_secs);
+
+// ORV_SHADOW_OFF_AT as seconds: nothing when missing or not a number.
+std::optional<float> parse_shadow_off_at(const char* value);
+
+}  // namespace orv::assets
