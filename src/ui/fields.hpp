@@ -1,7 +1,10 @@
 #pragma once
 // The text of every text field of the panes, kept apart from the nodes (panes are redrawn from
-// scratch, their field boxes come and go), keyed by (pane name, field key), and the one field
-// that holds the keyboard. The field systems write it; modules read a field with get.
+// scratch, their field boxes come and go), keyed by (pane name, field key), with each field's
+// caret and the one field that holds the keyboard. The field systems write it; modules read a
+// field with get, fill it with set and react to Submit.
+#include "caret/caret.hpp"
+
 #include <map>
 #include <optional>
 #include <string>
@@ -24,6 +27,7 @@ struct FieldKeyLess {
 
 struct Fields {
   std::map<FieldKey, std::string, FieldKeyLess> texts;
+  std::map<FieldKey, caret::Caret, FieldKeyLess> carets;
   std::optional<FieldKey> focus;
 
   // The stored text; empty for a field never typed into or set.
@@ -37,6 +41,25 @@ struct Fields {
   bool has_keyboard(std::string_view pane, std::string_view key) const {
     return focus && focus->first == pane && focus->second == key;
   }
+  std::string& text_of(std::string_view pane, std::string_view key) {
+    auto it = texts.find(FieldKeyLess::View(pane, key));
+    if (it == texts.end()) it = texts.emplace(FieldKey(pane, key), std::string()).first;
+    return it->second;
+  }
+  caret::Caret& caret_of(std::string_view pane, std::string_view key) {
+    auto it = carets.find(FieldKeyLess::View(pane, key));
+    if (it == carets.end()) it = carets.emplace(FieldKey(pane, key), caret::Caret{}).first;
+    return it->second;
+  }
 };
+
+// Enter was pressed in the field (pane, key).
+struct Submit {
+  std::string pane;
+  std::string key;
+};
+
+// What a field displays: the text, or one "*" per character when masked.
+std::string shown_text(std::string_view text, bool masked);
 
 }  // namespace orv::ui

@@ -1,0 +1,86 @@
+#pragma once
+// What the interface draws on the 640x480 canvas: the canvas rectangle of a node, its zoom about a
+// point, the scale of its text, the HUD's layout set, the bold font, who holds the keyboard, the
+// hero's numbers, and the two process-wide flags other modules read without the world.
+// Header-only on purpose: the toolkit and the windows use these types without linking the HUD.
+#include "engine/text/font_store.hpp"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+namespace orv::hud {
+
+// A node's rectangle on the canvas, min corner and max corner (min <= max). The HUD's canvas
+// placement positions and sizes every node that has one.
+struct Virt {
+  float x0 = 0.0f, y0 = 0.0f, x1 = 0.0f, y1 = 0.0f;
+  // From (x, y, width, height), normalised so a negative size still gives min <= max.
+  static Virt from_rect(float x, float y, float w, float h) {
+    return {std::min(x, x + w), std::min(y, y + h), std::max(x, x + w), std::max(y, y + h)};
+  }
+  float width() const { return x1 - x0; }
+  float height() const { return y1 - y0; }
+  friend bool operator==(const Virt&, const Virt&) = default;
+};
+
+// The node is drawn scaled by `scale` about the canvas point (cx, cy).
+struct Zoom {
+  float cx = 0.0f, cy = 0.0f, scale = 1.0f;
+  // A canvas point mapped back into the node's unzoomed coordinates.
+  float unzoom_x(float x) const { return (x - cx) / scale + cx; }
+  float unzoom_y(float y) const { return (y - cy) / scale + cy; }
+  friend bool operator==(const Zoom&, const Zoom&) = default;
+};
+
+// Scales a text node's size (1.0 when absent).
+struct FontScale {
+  float value = 1.0f;
+  friend bool operator==(const FontScale&, const FontScale&) = default;
+};
+
+// A text node whose size is given in canvas units; the placement turns it into pixels.
+struct CanvasText {
+  float size = 9.0f;
+  friend bool operator==(const CanvasText&, const CanvasText&) = default;
+};
+
+// The HUD's set in PostUpdate in which it lays out its nodes (before the UI framework's layout).
+enum class HudSystems : std::uint8_t { Layout };
+inline constexpr HudSystems HudLayout = HudSystems::Layout;
+
+// The bold interface font.
+struct BoldFont {
+  engine::text::FontId font = engine::text::kDefaultFont;
+};
+
+// Who holds the keyboard this frame.
+struct Typing {
+  bool chat_typing = false;  // the chat line
+  bool in_field = false;     // a toolkit text field
+  bool ui_input = false;     // the interface holds the input (a field, a message box)
+  bool npc_window = false;   // an NPC's or a trading window is open
+  friend bool operator==(const Typing&, const Typing&) = default;
+};
+
+// The hero's numbers.
+struct Stats {
+  std::string name;
+  std::uint32_t class_kind = 0;  // 1..5, 0 when unset
+  std::uint16_t level = 0;
+  std::uint16_t strength = 0, agility = 0, vitality = 0, energy = 0, command = 0;
+};
+
+namespace detail {
+inline std::atomic<bool> g_in_world{false};
+}  // namespace detail
+
+// Set on entering the world screen, cleared on leaving it.
+inline bool in_world() { return detail::g_in_world.load(std::memory_order_relaxed); }
+inline void set_in_world(bool on) { detail::g_in_world.store(on, std::memory_order_relaxed); }
+
+// The HUD's cash-shop button asks with a release store of true; the cash-shop key takes it.
+inline std::atomic<bool> cash_shop_request{false};
+
+}  // namespace orv::hud

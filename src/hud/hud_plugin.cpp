@@ -1,0 +1,87 @@
+#include "hud/hud_plugin.hpp"
+
+#include "engine/ui/ui_plugin.hpp"
+#include "hud/canvas.hpp"
+#include "login/screen.hpp"
+#include "ui/art.hpp"
+#include "ui/window_env.hpp"
+
+#include <vector>
+
+namespace orv::hud {
+namespace {
+
+struct Placed {
+  engine::Entity node;
+  Virt rect;
+  std::optional<Zoom> zoom;
+};
+
+void enter_world(engine::World&) { set_in_world(true); }
+void leave_world(engine::World&) { set_in_world(false); }
+
+}  // namespace
+
+bool small_touch_screen(engine::World& world) {
+  const auto m = ui::primary_window_metrics(world);
+  return m && ui::small_touch(*m, ui::placement_env());
+}
+
+void place_virt_nodes(engine::World& world) {
+  const auto metrics = ui::primary_window_metrics(world);
+  if (!metrics) return;
+  const ui::CanvasPlacement fit = ui::ui_canvas_fit(*metrics, ui::placement_env());
+  const float s = fit.scale;
+  std::vector<Placed> nodes;
+  for (auto [e, rect, zoom] : world.query<const Virt, engine::Maybe<const Zoom>>(engine::With<engine::Node>{}))
+    nodes.push_back({e, rect, zoom ? std::optional<Zoom>(*zoom) : std::nullopt});
+
+  for (const Placed& p : nodes) {
+    const engine::Node* node = world.get<engine::Node>(p.node);
+    engine::Node next = *node;
+    next.position_type = engine::PositionType::Absolute;
+    next.left = engine::Val::px(fit.x + p.rect.x0 * s);
+    next.top = engine::Val::px(fit.y + p.rect.y0 * s);
+    next.width = engine::Val::px(p.rect.width() * s);
+    next.height = engine::Val::px(p.rect.height() * s);
+    world.set_if_neq(p.node, next);
+
+    if (p.zoom) {
+      const float mx = (p.rect.x0 + p.rect.x1) / 2.0f, my = (p.rect.y0 + p.rect.y1) / 2.0f;
+      const float tx = (mx - p.zoom->cx) * p.zoom->scale + p.zoom->cx - mx;
+      const float ty = (my - p.zoom->cy) * p.zoom->scale + p.zoom->cy - my;
+      engine::UiTransform t;
+      t.scale = {p.zoom->scale, p.zoom->scale};
+      t.translation = {engine::Val::px(tx * s), engine::Val::px(ty * s)};
+      world.set_if_neq(p.node, t);
+    } else if (const engine::UiTransform* t = world.get<engine::UiTransform>(p.node); t && !(*t == engine::UiTransform{})) {
+      world.set_if_neq(p.node, engine::UiTransform{});
+    }
+
+    if (const engine::ImageNode* image = world.get<engine::ImageNode>(p.node);
+        image && image->image_mode.kind == engine::NodeImageMode::Kind::Tiled) {
+      const float per_texel = s * metrics->scale_factor / ui::kTexelsPerUnit;
+      if (image->image_mode.stretch_value != per_texel) world.get_mut<engine::ImageNode>(p.node)->image_mode.stretch_value = per_texel;
+    }
+  }
+
+  // Text sized in canvas units, on the placed nodes and on their children (labels, field lines).
+  std::vector<std::pair<engine::Entity, float>> texts;
+  for (auto [e, size, font, scale] : world.query<const CanvasText, const engine::TextFont, engine::Maybe<const FontScale>>()) {
+    const float px = size.size * s * (scale ? scale->value : 1.0f);
+    if (font.font_size != px) texts.emplace_back(e, px);
+  }
+  for (auto [e, px] : texts) world.get_mut<engine::TextFont>(e)->font_size = px;
+}
+
+void HudPlugin::build(engine::App& app) {
+  app.init_resource<Typing>();
+  app.init_resource<Stats>();
+  app.init_resource<BoldFont>();
+  app.add_systems(engine::OnEnter(login::Screen::Playing), enter_world);
+  app.add_systems(engine::OnExit(login::Screen::Playing), leave_world);
+  app.configure_sets(engine::PostUpdate, {HudLayout}).before(engine::UiSystems::Layout);
+  app.add_systems(engine::PostUpdate, place_virt_nodes).in_set(HudLayout);
+}
+
+}  // namespace orv::hud

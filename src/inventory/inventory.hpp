@@ -1,0 +1,34 @@
+#pragma once
+// The hero's worn equipment, an item kind's figures at each item level, and item descriptions as
+// the tooltips read them. The bag, moves, use and drop join here.
+#include "item_info/desc_lines.hpp"
+#include "item_info/equipment.hpp"
+#include "items/item_sets.hpp"
+
+#include <cstdint>
+#include <vector>
+
+namespace orv::inventory {
+
+// Equipment slots 0..11 (0 right hand .. 11 second ring).
+struct Inventory {
+  item_info::Equipment worn;
+};
+
+// An item kind's figures at one item level (16-bit arithmetic, as the game computes them).
+struct LevelFigures {
+  std::uint16_t min_damage = 0, max_damage = 0;
+  std::uint16_t strength = 0, agility = 0, energy = 0, vitality = 0, command = 0;
+  std::uint16_t level_req = 0;
+  std::uint16_t magic_power = 0;
+  std::uint16_t defence = 0;
+  std::uint16_t defence_rate = 0;
+  friend bool operator==(const LevelFigures&, const LevelFigures&) = default;
+};
+LevelFigures item_level_figures(std::uint8_t group, std::uint16_t index, const items::ItemDef& def, std::uint8_t level);
+
+// The item's description lines. For now: the name, and for an item of an ancient set the line
+// "set item" (game texts 1089 and 159, colour 3) followed by one line per option of its set.
+std::vector<item_info::DescLine> item_description_tooltip(const items::Item& item, const items::ItemSets* sets);
+
+}  // namespace orv::inventory

@@ -1,0 +1,41 @@
+#pragma once
+// The map view's frame: Tab opens and closes the full map (the pane "map") and keeps every other
+// key from the game while it is up; a one-line label names the marker under the pointer, or the
+// close button while it is hovered. The map view's drawing, markers and pings join this module.
+#include "engine/core/app.hpp"
+
+#include <cstdint>
+#include <string>
+
+namespace orv::mapview {
+
+// A map marker, with its canvas rectangle (Virt) and a visibility.
+struct Pin {
+  std::string label;
+  std::uint8_t kind = 0;  // 0..5
+  std::uint8_t flag = 0;  // kind 5 only
+};
+
+// The map's close button (with an Interaction and a Virt), its picture (two frames of 36 x 29
+// stacked), and the label node (a Virt whose first child is a text node).
+struct MapClose {};
+struct MapCloseArt {};
+struct MapLabel {};
+
+// The label box of a text of n characters under a reference point: 5n + 6 wide, centred, kept on
+// the canvas, from ref y - 14 to ref y - 2.
+struct LabelBox {
+  float x0, y0, x1, y1;
+  friend bool operator==(const LabelBox&, const LabelBox&) = default;
+};
+LabelBox map_label_box(std::size_t chars, float centre_x, float ref_y);
+
+void map_tab_toggle(engine::World& world);
+void map_hover_label(engine::World& world);
+
+// Adds the two systems every frame. The map view's own drawing joins this plugin.
+struct MapViewPlugin {
+  void build(engine::App& app);
+};
+
+}  // namespace orv::mapview

@@ -1,0 +1,363 @@
+#include "tooltip/tooltip.hpp"
+
+#include "engine/log/log.hpp"
+#include "engine/ui/node.hpp"
+#include "engine/ui/text.hpp"
+#include "hud/canvas.hpp"
+#include "inventory/inventory.hpp"
+#include "item_info/game_text.hpp"
+#include "item_info/help_lines.hpp"
+#include "items/item_def.hpp"
+#include "items/item_sets.hpp"
+#include "tooltip/placement.hpp"
+#include "ui/components.hpp"
+#include "ui/dock_slots.hpp"
+#include "ui/panes.hpp"
+#include "ui/text_metrics.hpp"
+#include "ui/utf8.hpp"
+#include "ui/window_env.hpp"
+#include "windows/on_top.hpp"
+#include "windows/windows_state.hpp"
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <vector>
+
+namespace orv::tooltip {
+namespace {
+
+constexpr const char* kLog = "orv_client::tooltip";
+
+engine::Color palette(std::uint8_t code) {
+  const items::Rgb8 c = item_info::desc_line_colours(code).text;
+  return engine::Color::linear_rgb(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f);
+}
+
+std::vector<ui::CanvasRect> free_pane_rects(const ui::Panes* panes) {
+  std::vector<ui::CanvasRect> out;
+  if (!panes) return out;
+  for (const ui::PaneEntry& e : panes->entries)
+    if (e.column == ui::Column::Free) out.push_back({e.rect.x0, e.rect.y0, e.rect.x1, e.rect.y1});
+  return out;
+}
+
+void despawn_children(engine::World& world, engine::Commands& commands, engine::Entity parent) {
+  if (const engine::Children* children = world.get<engine::Children>(parent))
+    for (engine::Entity c : *children) commands.entity(c).despawn();
+}
+
+item_info::FontSet font_set(engine::World& world) {
+  const hud::BoldFont* bold = world.get_resource<hud::BoldFont>();
+  return {engine::text::kDefaultFont, bold ? std::optional(bold->font) : std::nullopt};
+}
+
+// The set tooltip's lines for the worn sets.
+std::vector<item_info::DescLine> set_lines(const std::vector<windows::WornSetEntry>& entries, const items::ItemSets& sets) {
+  const item_info::DescLine marker{item_info::game_text(1089) + " " + item_info::game_text(159), 0, 3};
+  std::vector<item_info::DescLine> lines;
+  for (const windows::WornSetEntry& e : entries) {
+    lines.push_back({e.record->name + " " + item_info::game_text(1089), 1, 3});
+    const std::vector<item_info::DescLine> desc = inventory::item_description_tooltip(e.item, &sets);
+    auto at = std::find(desc.begin(), desc.end(), marker);
+    if (at != desc.end()) lines.insert(lines.end(), at + 1, desc.end());
+  }
+  return lines;
+}
+
+}  // namespace
+
+std::uint16_t skill_figure(const skills::Skills& table, std::uint16_t n) {
+  if (n >= table.records.size() || table.records[n].name.empty()) return 0;
+  return table.records[n].figure;
+}
+
+void set_tooltip(engine::World& world) {
+  struct Shown {
+    bool shown = false;
+    std::size_t count = 0;
+    float scale = 0.0f;
+  };
+  Shown& state = world.local<Shown>();
+  auto panel_found = world.single<const engine::Node>(engine::With<windows::SetTooltipPanel>{});
+  if (!panel_found) return;
+  const engine::Entity panel = std::get<0>(*panel_found);
+
+  auto hide = [&] {
+    const engine::Node* node = world.get<engine::Node>(panel);
+    if (node->display != engine::Display::None) world.get_mut<engine::Node>(panel)->display = engine::Display::None;
+    state.shown = false;
+  };
+
+  const windows::Open* open = world.get_resource<windows::Open>();
+  const inventory::Inventory* inventory = world.get_resource<inventory::Inventory>();
+  const auto window = ui::primary_window_metrics(world);
+  if (!open || !inventory || !window) return hide();
+
+  // 1-2. The hover zone over the docked equipment, and the anchor below it.
+  const ui::DockSlots d = ui::dock_slots(open->dock);
+  if (!d.inventory) return hide();
+  hud::Virt zone;
+  ui::CanvasRect anchor;
+  if (d.kind == ui::kColumnLayoutKind) {
+    const float i = *d.inventory;
+    zone = {i, 20.0f, i + 95.0f, 35.0f};
+    anchor = {i + 95.0f, 40.0f, i + 95.0f, 40.0f};
+  } else {
+    if (!d.optimized) return hide();
+    const ui::PanelRect* panel_rect = d.panels[0] == ui::kPanelEquipment   ? &d.optimized->left
+                                      : d.panels[2] == ui::kPanelEquipment ? &d.optimized->right
+                                                                           : nullptr;
+    if (!panel_rect) return hide();
+    const float c = (panel_rect->x0 + panel_rect->x1) / 2.0f;
+    zone = {c - 47.0f, 23.5f, c + 47.0f, 35.0f};
+    anchor = {c, 38.0f, c, 38.0f};
+  }
+
+  // 3. The pointer, off the floating panes and without an item in hand.
+  const ui::PlacementEnv env = ui::placement_env();
+  const std::vector<ui::CanvasRect> panes = free_pane_rects(world.get_resource<ui::Panes>());
+  const std::optional<ui::CanvasPoint> p = ui::pointer_off_panes(*window, env, panes);
+  if (!p || open->held_item || p->x < zone.x0 || p->x > zone.x1 || p->y < zone.y0 || p->y > zone.y1) return hide();
+
+  // 4-5. The worn sets and their option lines.
+  const SetTables* given = world.get_resource<SetTables>();
+  const items::ItemSets* sets = given ? given->sets : items::item_sets() ? &*items::item_sets() : nullptr;
+  if (!sets) return hide();
+  const std::vector<windows::WornSetEntry> entries = windows::worn_set_summary(inventory->worn, *sets);
+  if (entries.empty()) return hide();
+  const std::vector<item_info::DescLine> lines = set_lines(entries, *sets);
+
+  // 6. The box, corrected by the laid-out width once the same lines stand.
+  const item_info::LinesBox box = item_info::desc_lines_box(lines);
+  float width = box.width;
+  if (state.shown && state.count == lines.size() && state.scale > 0.0f) {
+    if (const engine::ComputedNode* computed = world.get<engine::ComputedNode>(panel))
+      width = std::max(width, computed->logical_size().x / state.scale);
+  }
+
+  // 7-8. Placed and shown; the lines rebuilt only when they come up, their count or scale changes.
+  const TooltipPlace place = place_tooltip(anchor, tooltip_layout(*window, env), 40.0f, width, box.height);
+  engine::Node next = *world.get<engine::Node>(panel);
+  next.display = engine::Display::Flex;
+  next.left = engine::Val::px(std::round(place.x));
+  next.top = engine::Val::px(std::round(place.y));
+  next.padding = engine::UiRect::px(2.0f * place.scale, 2.0f * place.scale, 0.0f, 0.0f);
+  world.set_if_neq(panel, next);
+  if (!state.shown || state.count != lines.size() || state.scale != place.scale) {
+    state = {true, lines.size(), place.scale};
+    auto commands = world.commands();
+    despawn_children(world, commands, panel);
+    item_info::item_help_line(commands, panel, lines, font_set(world), place.scale);
+  }
+}
+
+std::uint8_t class_stage(std::uint8_t code) {
+  switch (code & 3) {
+    case 0: return 1;
+    case 1: return (code >> 2) == 3 || (code >> 2) == 4 ? 3 : 1;
+    case 2: return 2;
+    default: return 3;
+  }
+}
+
+std::optional<HelpTable> item_help_table(std::uint8_t g, std::uint16_t i, const items::ItemDef& def,
+                                         const HeroNeeds& hero) {
+  float first_x = 20.0f;
+  bool one_row = false;
+  if (g <= 3 || (g == 4 && i != 7 && i != 15)) first_x = 24.0f;
+  else if (g >= 5 && g <= 11) first_x = 20.0f;
+  else if (g == 15) one_row = true;
+  else return std::nullopt;
+
+  std::array<inventory::LevelFigures, 16> rows{};
+  std::array<bool, 16> meets{};
+  for (std::uint8_t l = 0; l < 16; ++l) {
+    rows[l] = inventory::item_level_figures(g, i, def, l);
+    const inventory::LevelFigures& r = rows[l];
+    meets[l] = hero.strength >= r.strength && hero.agility >= r.agility && hero.energy >= r.energy &&
+               hero.vitality >= r.vitality && hero.command >= r.command && hero.level >= r.level_req;
+  }
+  const inventory::LevelFigures& r0 = rows[0];
+  const bool has_level = !one_row, has_req = r0.level_req != 0, has_min = !one_row && r0.min_damage != 0,
+             has_max = !one_row && r0.max_damage != 0, has_magic = r0.magic_power != 0, has_def = r0.defence != 0,
+             has_rate = r0.defence_rate != 0, has_str = r0.strength != 0, has_agi = r0.agility != 0 || g < 15,
+             has_vit = r0.vitality != 0, has_ene = r0.energy != 0, has_cmd = r0.command != 0;
+  const float u = 1.1f * static_cast<float>(has_cmd + has_vit + has_ene + has_rate + has_def + has_req) +
+                  static_cast<float>(has_min + has_max + has_magic) + static_cast<float>(has_str) +
+                  static_cast<float>(has_agi) + 1.0f;
+  const float a = std::max(std::floor(17.0f * u + 0.5f), 90.0f);
+  if (g == 15) first_x = u < 3.0f ? 86.0f : 66.0f;
+
+  HelpTable table;
+  table.one_row = one_row;
+  float x = first_x;
+  auto header = [&](std::uint32_t n, float at) {
+    const std::string text = item_info::game_text(n);
+    table.cells.push_back({std::string(ui::trim_white_space(text)), at + 1.0f, 38.0f, 1});
+    table.headers += 1;
+  };
+  auto column = [&](float at, bool single, auto text_of) {
+    const std::uint8_t count = single ? 1 : 16;
+    for (std::uint8_t l = 0; l < count; ++l)
+      table.cells.push_back({text_of(l), at, 52.0f + 11.0f * l, static_cast<std::uint8_t>(meets[l] ? 0 : 2)});
+  };
+  auto number = [](std::uint16_t v) { return fmt::format("{:>3}", v); };
+
+  if (has_level) {
+    header(161, x);
+    column(x, false, [](std::uint8_t l) { return fmt::format("+{}", l); });
+    x += 33.36f;
+  }
+  if (has_req) {
+    x += 2.0f;
+    header(1931, x);
+    column(x, one_row, [&](std::uint8_t l) { return number(rows[l].level_req); });
+    x += 41.8f;
+  }
+  if (has_min) {
+    column(x, false, [&](std::uint8_t l) { return number(rows[l].min_damage); });
+    header(162, x + 13.9f);
+    column(x + 15.9f, false, [](std::uint8_t) { return std::string("~"); });
+    x += 29.8f;
+  }
+  if (has_max) {
+    column(x, false, [&](std::uint8_t l) { return number(rows[l].max_damage); });
+    x += 27.8f;
+  }
+  if (has_magic) {
+    const bool staff_rise = g == 2 && ((i >= 8 && i <= 15) || i == 17 || i == 18);
+    header(staff_rise ? 1239 : 163, x);
+    column(x, false, [&](std::uint8_t l) { return fmt::format("{:>2}%", rows[l].magic_power); });
+    x += 27.8f;
+  }
+  if (has_def) {
+    header(164, x);
+    column(x, false, [&](std::uint8_t l) { return number(rows[l].defence); });
+    x += 33.36f;
+  }
+  if (has_rate) {
+    header(165, x);
+    column(x, false, [&](std::uint8_t l) { return number(rows[l].defence_rate); });
+    x += 33.36f;
+  }
+  struct Need {
+    bool present;
+    std::uint32_t text;
+    std::uint16_t inventory::LevelFigures::*field;
+    bool single;
+  };
+  const Need needs[] = {{has_str, 166, &inventory::LevelFigures::strength, false},
+                        {has_agi, 167, &inventory::LevelFigures::agility, false},
+                        {has_vit, 169, &inventory::LevelFigures::vitality, false},
+                        {has_ene, 168, &inventory::LevelFigures::energy, one_row},
+                        {has_cmd, 1738, &inventory::LevelFigures::command, false}};
+  for (const Need& n : needs) {
+    if (!n.present) continue;
+    header(n.text, x);
+    column(x, n.single, [&](std::uint8_t l) { return number(rows[l].*(n.field)); });
+    const std::string text = item_info::game_text(n.text);
+    const float header_width = ui::text_width(ui::trim_white_space(text), ui::WrapFont::Regular);
+    x = std::max(x + 27.8f, x + header_width + 4.0f);
+  }
+  table.half_width = std::max(a, std::ceil((x + 4.0f) / 2.0f));
+  return table;
+}
+
+void item_help_window(engine::World& world) {
+  struct Built {
+    bool shown = false;
+    ItemKind kind;
+    float scale = 0.0f;
+  };
+  Built& built = world.local<Built>();
+  const ItemHelp* help = world.get_resource<ItemHelp>();
+  const ui::Panes* panes = world.get_resource<ui::Panes>();
+  const bool open = help && help->kind && panes && panes->is_open("item help");
+  const ui::CanvasPlacement fit = ui::primary_canvas_fit(world);
+  const float s = fit.scale;
+
+  if (built.shown) {
+    if (!open) ORV_LOG(info, kLog, "tooltip: item help closed");
+    else if (built.kind == *help->kind && built.scale == s) return;
+  } else if (!open) {
+    return;
+  }
+  built = {open, open ? *help->kind : ItemKind{}, s};
+  auto commands = world.commands();
+  for (auto [e, part] : world.query<const ui::Part>())
+    if (part.pane == "item help") commands.entity(e).despawn();
+  if (!open) return;
+
+  const std::uint8_t g = built.kind.group;
+  const std::uint16_t i = built.kind.index;
+  const hud::Stats* stats = world.get_resource<hud::Stats>();
+  const hud::Stats hero = stats ? *stats : hud::Stats{};
+  const std::optional<items::ItemDef> def = items::item_def(g, i);
+  const std::optional<HelpTable> table =
+      def ? item_help_table(g, i, *def, {hero.level, hero.strength, hero.agility, hero.energy, hero.vitality, hero.command})
+          : std::nullopt;
+  if (!table) {
+    ORV_LOG(info, kLog, "tooltip: item help {}/{}: no window for this kind of item (vanilla hides it)", g, i);
+    world.resource_mut<ui::Panes>().close("item help");
+    built.shown = false;
+    return;
+  }
+
+  std::uint8_t stage = 1;
+  if (const windows::Hero* account = world.get_resource<windows::Hero>())
+    for (const auto& [name, code] : account->characters)
+      if (name == hero.name) {
+        stage = class_stage(code);
+        break;
+      }
+
+  std::vector<item_info::DescLine> lines = {{"", 0, 0},
+                                            {item_info::game_text(160), 1, 1},
+                                            {std::string(def->name), 1, 0},
+                                            {"", 0, 0},
+                                            {" ", 0, 0},
+                                            {"", 0, 0}};
+  for (int r = 0; r < (table->one_row ? 1 : 16); ++r) lines.push_back({" ", 0, 0});
+  lines.push_back({"", 0, 0});
+  const item_info::HeroClass hero_class{hero.class_kind != 0, static_cast<std::uint8_t>(hero.class_kind - 1), stage};
+  for (item_info::DescLine& l : item_info::item_class_lines(*def, hero_class)) lines.push_back(std::move(l));
+  lines.push_back({"", 0, 0});
+
+  engine::Node node;
+  node.position_type = engine::PositionType::Absolute;
+  node.flex_direction = engine::FlexDirection::Column;
+  node.left = engine::Val::px(std::round(fit.x));
+  node.top = engine::Val::px(std::round(fit.y + s));
+  node.width = engine::Val::px(s * (2.0f * table->half_width + 4.0f));
+  node.padding = engine::UiRect::px(s, s, 0.0f, 0.0f);
+  const engine::Entity panel =
+      commands
+          .spawn(std::move(node), engine::BackgroundColor{engine::Color::linear_rgba(0, 0, 0, 0.8f)},
+                 engine::Outline{engine::Val::px(1), engine::Val::px(0), engine::colors::black}, engine::GlobalZIndex{57},
+                 windows::OnTop{}, ui::Part{"item help"})
+          .id();
+  item_info::item_help_line(commands, panel, lines, font_set(world), s);
+
+  for (const HelpCell& cell : table->cells) {
+    engine::Node cell_node;
+    cell_node.position_type = engine::PositionType::Absolute;
+    commands.spawn(std::move(cell_node), hud::Virt{cell.x - 30.0f, cell.y, cell.x + 30.0f, cell.y + 11.0f},
+                   engine::GlobalZIndex{58}, windows::OnTop{}, ui::Part{"item help"}, engine::Text{cell.text},
+                   engine::TextFont{engine::text::kDefaultFont, 10.0f, engine::LineHeight::relative(1.0f), 400},
+                   engine::TextColor{palette(cell.colour)},
+                   engine::TextLayout{engine::Justify::Center, engine::LineBreak::NoWrap}, hud::CanvasText{10.0f});
+  }
+  ORV_LOG(info, kLog, "tooltip: item help {}/{}: {} rows of {} columns, box {} wide", g, i, table->cells.size(),
+          table->headers, table->half_width);
+}
+
+void TooltipPlugin::build(engine::App& app) {
+  app.init_resource<ItemHelp>();
+  app.add_systems(engine::Startup, engine::named("spawn the set tooltip's panel", [](engine::World& w) {
+                    if (w.query<const windows::SetTooltipPanel>().empty()) windows::spawn_set_tooltip_panel(w);
+                  }));
+  app.add_systems(engine::Update, {set_tooltip, item_help_window});
+}
+
+}  // namespace orv::tooltip

@@ -1,0 +1,29 @@
+#pragma once
+// The touch controls' process-wide values that the interface reads on every screen: whether the
+// touch controls are in force, how far the bottom bar has slid away, and the finger zoom that
+// grows small windows under a finger. Dormant on the desktop (nothing sets touch_active there).
+#include "hud/canvas.hpp"
+
+#include <atomic>
+
+namespace orv::touch {
+
+namespace detail {
+inline std::atomic<bool> g_touch_active{false};
+inline std::atomic<float> g_bar_slide{0.0f};
+}  // namespace detail
+
+// True while the touch controls are in force (their main system sets it each frame).
+inline bool touch_active() { return detail::g_touch_active.load(std::memory_order_relaxed); }
+inline void set_touch_active(bool on) { detail::g_touch_active.store(on, std::memory_order_relaxed); }
+
+// 0 the bottom bar shown .. 1 slid off screen.
+inline float bar_slide() { return detail::g_bar_slide.load(std::memory_order_relaxed); }
+inline void set_bar_slide(float s) { detail::g_bar_slide.store(s, std::memory_order_relaxed); }
+
+// The zoom that enlarges the canvas rectangle (x0, y0)-(x1, y1) by `scale` (at least 1, at most
+// 394.68 / its height) and keeps it inside the canvas above the bottom bar: mapping each corner c
+// to p + (c - p) * s gives the enlarged rectangle.
+hud::Zoom finger_zoom(const hud::Virt& rect, float scale);
+
+}  // namespace orv::touch

@@ -1,0 +1,60 @@
+#include "ui/art.hpp"
+
+#include "assets/cache.hpp"
+#include "assets/textures.hpp"
+#include "engine/asset/assets.hpp"
+#include "engine/log/log.hpp"
+#include "paths/folders.hpp"
+
+#include <filesystem>
+
+namespace orv::ui {
+namespace {
+
+constexpr const char* kLog = "orv_client::ui";
+
+// The game data's picture, shared with the asset caches: a texture the assets module has read is
+// used as it is, and one read here is remembered there too.
+std::optional<ArtTexture> game_art(engine::World& world, std::string_view file) {
+  const std::filesystem::path path = paths::data_dir() / "Interface" / std::string(file);
+  assets::Cache* cache = world.get_resource_mut<assets::Cache>();
+  const assets::TextureKey key{path.string(), false};
+  if (cache) {
+    if (auto it = cache->textures.find(key); it != cache->textures.end()) {
+      if (!it->second) return std::nullopt;
+      return ArtTexture{it->second->image, it->second->width, it->second->height};
+    }
+  }
+  std::optional<assets::TexturePixels> pixels = assets::texture_pixels(path, false);
+  if (!pixels) {
+    if (cache) cache->textures.emplace(key, std::nullopt);
+    return std::nullopt;
+  }
+  auto& images = world.init_resource<engine::Assets<engine::Image>>();
+  engine::Handle<engine::Image> image =
+      images.add(assets::texture_image(std::move(pixels->image), assets::game_sampler(false)));
+  if (cache) cache->textures.emplace(key, assets::LoadedTexture{image, pixels->width, pixels->height, pixels->alpha});
+  return ArtTexture{std::move(image), pixels->width, pixels->height};
+}
+
+std::optional<ArtTexture> own_art(engine::World& world, ArtReader reader, std::string_view file) {
+  std::optional<ArtPixels> read = reader(file);
+  if (!read || read->pixels.pixels.empty()) return std::nullopt;
+  auto& images = world.init_resource<engine::Assets<engine::Image>>();
+  return ArtTexture{images.add(assets::texture_image(std::move(read->pixels), assets::game_sampler(false))), read->width,
+                    read->height};
+}
+
+}  // namespace
+
+std::optional<ArtTexture> interface_art(engine::World& world, std::string_view file) {
+  InterfaceArt& art = world.init_resource<InterfaceArt>();
+  if (auto it = art.loaded.find(std::string(file)); it != art.loaded.end()) return it->second;
+  const ArtReader reader = art.reader;
+  std::optional<ArtTexture> entry = reader ? own_art(world, reader, file) : game_art(world, file);
+  if (!entry) ORV_LOG(info, kLog, "ui: interface art {} is missing; a plain box stands in for it", file);
+  world.init_resource<InterfaceArt>().loaded.emplace(std::string(file), entry);
+  return entry;
+}
+
+}  // namespace orv::ui

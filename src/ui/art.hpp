@@ -1,0 +1,48 @@
+#pragma once
+// The interface's art: pictures under the game data's "Interface" folder, held at three texels
+// per canvas unit (the assets module's texture loading: an hd copy three times larger, or the
+// picture as read enlarged three times). Each file is read once per run and shared with the
+// asset caches when they exist; a missing one is remembered, logged once and drawn by the
+// painter as a plain box so the window stays readable without the game's art.
+#include "engine/asset/handle.hpp"
+#include "engine/asset/image_asset.hpp"
+#include "engine/core/world.hpp"
+#include "engine/image/image.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace orv::ui {
+
+inline constexpr float kTexelsPerUnit = 3.0f;
+
+// A loaded picture: the image (3 texels per unit) and its size as read, in canvas units.
+struct ArtTexture {
+  engine::Handle<engine::Image> image;
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
+};
+
+// Decoded pixels at three texels per unit, with the picture's size as read.
+struct ArtPixels {
+  engine::ImageData pixels;
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
+};
+
+// Reads the interface file `file` (a name such as "newui_msgbox_top.OZT"); nothing when it is
+// missing or does not decode. Tools and tests bring their own pictures this way.
+using ArtReader = std::optional<ArtPixels> (*)(std::string_view file);
+
+struct InterfaceArt {
+  std::unordered_map<std::string, std::optional<ArtTexture>> loaded;
+  ArtReader reader = nullptr;  // none: the game data, through the asset caches
+};
+
+// The picture, loaded on first use (the InterfaceArt and image stores are made when missing).
+std::optional<ArtTexture> interface_art(engine::World& world, std::string_view file);
+
+}  // namespace orv::ui

@@ -1,0 +1,73 @@
+#pragma once
+// Message boxes: questions and notices wait in a queue and only the front one is shown, centred
+// on the canvas, with OK or OK and Cancel. A module that wants the answer tags its question with
+// an id and reads the Answer that comes back with it. While a box is up it owns the keyboard
+// (Enter answers OK, Escape Cancel), and the press that answered it never reaches the world.
+#include "engine/core/color.hpp"
+#include "engine/core/world.hpp"
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orv::ui {
+
+struct ParagraphStyle {
+  engine::Color colour = engine::colors::white;
+  bool bold = false;
+};
+
+struct AskStyle {
+  std::vector<ParagraphStyle> paragraphs;  // paragraph i uses entry i; the rest white, regular
+  float top = 100.0f;                      // the box's top edge on the canvas
+  bool ok_disabled = false;
+};
+
+struct Ask {
+  std::string text;  // "\n" separates paragraphs
+  std::optional<AskStyle> style;
+  std::string_view id;  // the asking module's tag (a literal); empty: no Answer is sent
+  std::optional<std::string_view> ok_label;
+  std::optional<std::string_view> cancel_label;
+  std::int32_t value = 0;  // copied into the Answer
+  bool two_buttons = false;
+};
+
+// The answer to a question with an id: button 1 = OK or Enter, 0 = Cancel or Escape.
+struct Answer {
+  std::string_view id;
+  std::int32_t value = 0;
+  std::uint8_t button = 0;
+};
+
+struct Asks {
+  std::deque<Ask> queue;  // the front is the box on screen
+  bool swallow = false;   // the press that answered a box by click is still held
+
+  // A box that only shows `text`: OK alone, no id, value 0.
+  void tell(std::string text);
+  // Removes the front question and sends its Answer when it has an id. The caller took Asks
+  // mutably, which marks it changed and redraws the box.
+  void answer(engine::World& world, std::uint8_t button);
+  bool holds_input() const { return !queue.empty() || swallow; }
+};
+
+// A question with OK only, labelled with `ok_label`.
+void open_ask_one_label(Asks& asks, std::string_view id, std::string text, std::string_view ok_label);
+
+// Main update stage, chained after the frame and close buttons.
+void draw_message_box(engine::World& world);
+void answer_by_click(engine::World& world);
+
+// The box's layout for a number of text lines: the middle rows and where the buttons stand.
+struct MessageBoxLayout {
+  int middle_rows = 0;
+  float top = 100.0f;
+  float button_row = 0.0f;  // the top of the bottom strip
+};
+MessageBoxLayout message_box_layout(std::size_t lines, float top);
+
+}  // namespace orv::ui

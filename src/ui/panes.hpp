@@ -1,0 +1,61 @@
+#pragma once
+// The open panes: every window of the client is a named pane on the canvas, with the rectangle it
+// occupies and whether it sits in the right column, the 190-unit strip along the canvas's right
+// edge that holds one pane at a time. Window modules open and close panes by name; the painter
+// tags every node with its pane's name, which ties a pane's nodes to its entry here.
+#include "hud/canvas.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace orv::ui {
+
+inline constexpr float kRightColumnWidth = 190.0f;
+inline constexpr float kPaneAreaHeight = 429.0f;  // the canvas less the 51-unit bottom bar
+
+enum class Column : std::uint8_t { Free = 0, Right = 1, RightNpc = 2 };
+
+struct PaneEntry {
+  std::string_view name;  // a fixed string of the code ("msgbox", "trade", "quest npc")
+  hud::Virt rect;         // min <= max
+  Column column = Column::Free;
+  friend bool operator==(const PaneEntry&, const PaneEntry&) = default;
+};
+
+struct Panes {
+  std::vector<PaneEntry> entries;  // in the order they were (last) opened
+  std::uint32_t right_opened = 0;  // +1 (wrapping) per right-column opening
+  float canvas_width = 0.0f;       // usable right edge; 0 or below means 640
+  float finger_scale = 0.0f;       // touch hit-rectangle zoom, kept by phone growth
+  std::uint8_t click_guard = 0;    // frames in which world clicks are ignored
+
+  float right_edge() const { return canvas_width > 0.0f ? canvas_width : 640.0f; }
+
+  // Opens (or reopens, moving it to the end) a free pane at (x, y, width, height).
+  void open(std::string_view name, float x, float y, float w, float h);
+  // Removes the first entry of that name; true when there was one. A toggle for its callers.
+  bool close(std::string_view name);
+  // Opens the pane in the right column, closing whatever held it.
+  void open_right(std::string_view name);
+  bool close_right();
+  // Re-aligns the right column to the current right edge; true when a pane moved or the column
+  // closed (a canvas narrower than the column).
+  bool move_right();
+  // Widens the right-column pane leftward to `width` units ending at the right edge.
+  bool span_right(std::string_view name, float width);
+  std::optional<hud::Virt> rect_of(std::string_view name) const;
+  const PaneEntry* find(std::string_view name) const;
+  bool is_open(std::string_view name) const { return find(name) != nullptr; }
+};
+
+bool window_is_open(const Panes& panes, std::string_view name);
+
+// The windows of NPCs, whose right-column entry is Column::RightNpc.
+bool is_npc_window(std::string_view name);
+
+// Where a touch counts as hitting the pane: the free, narrow panes grow with the finger scale.
+hud::Virt finger_rect(const PaneEntry& entry, float finger_scale);
+
+}  // namespace orv::ui

@@ -1,0 +1,62 @@
+#include "ui/phone_growth.hpp"
+
+#include "engine/log/log.hpp"
+#include "hud/canvas.hpp"
+#include "touch/touch.hpp"
+#include "ui/components.hpp"
+#include "ui/panes.hpp"
+#include "ui/window_env.hpp"
+
+#include <algorithm>
+#include <optional>
+#include <set>
+#include <vector>
+
+namespace orv::ui {
+namespace {
+
+constexpr const char* kLog = "orv_client::ui";
+
+std::optional<hud::Virt> pane_rect(const Panes& panes, std::string_view pane, const std::optional<hud::Virt>& msgbox) {
+  if (pane == "msgbox") return msgbox;
+  for (const PaneEntry& e : panes.entries) {
+    if (e.name != pane || e.column != Column::Free || e.rect.width() > 250.0f) continue;
+    if (e.name == "sidebar xp" || e.name == "sidebar target") continue;
+    return e.rect;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+void grow_for_phone(engine::World& world) {
+  const std::optional<WindowMetrics> window = primary_window_metrics(world);
+  const float g = window && small_touch(*window, placement_env()) ? kFingerScale : 1.0f;
+  const Panes& panes_seen = world.init_resource<Panes>();
+  if (panes_seen.finger_scale != g) world.resource_mut<Panes>().finger_scale = g;
+  const Panes& panes = world.resource<Panes>();
+
+  std::optional<hud::Virt> msgbox;
+  for (auto [e, part, rect] : world.query<const Part, const hud::Virt>()) {
+    if (part.pane != "msgbox") continue;
+    if (!msgbox) msgbox = rect;
+    else msgbox = hud::Virt{std::min(msgbox->x0, rect.x0), std::min(msgbox->y0, rect.y0), std::max(msgbox->x1, rect.x1),
+                            std::max(msgbox->y1, rect.y1)};
+  }
+
+  auto commands = world.commands();
+  std::set<std::string_view> logged;
+  for (auto [e, part, rect, zoom] : world.query<const Part, const hud::Virt, engine::Maybe<const hud::Zoom>>()) {
+    const std::optional<hud::Virt> r = g > 1.0f ? pane_rect(panes, part.pane, msgbox) : std::nullopt;
+    if (!r) {
+      if (zoom) commands.entity(e).remove<hud::Zoom>();
+      continue;
+    }
+    const hud::Zoom want = touch::finger_zoom(*r, g);
+    if (zoom && *zoom == want) continue;
+    if (logged.insert(part.pane).second) ORV_LOG(info, kLog, "ui: {} grown {}x for a phone", part.pane, g);
+    commands.entity(e).insert(want);
+  }
+}
+
+}  // namespace orv::ui

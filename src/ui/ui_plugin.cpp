@@ -1,0 +1,70 @@
+#include "ui/ui_plugin.hpp"
+
+#include "engine/input/input.hpp"
+#include "engine/ui/ui_plugin.hpp"
+#include "hud/canvas.hpp"
+#include "login/screen.hpp"
+#include "party/social.hpp"
+#include "ui/asks.hpp"
+#include "ui/components.hpp"
+#include "ui/field_systems.hpp"
+#include "ui/fields.hpp"
+#include "ui/frame_buttons.hpp"
+#include "ui/panes.hpp"
+#include "ui/phone_growth.hpp"
+#include "ui/scroll_drag.hpp"
+
+#include <vector>
+
+namespace orv::ui {
+
+bool item_rows_equal(std::span<const ItemRow> a, std::span<const ItemRow> b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i].text != b[i].text || !(a[i].item == b[i].item)) return false;
+    for (std::size_t k = 0; k < 4; ++k)
+      if (!(a[i].rect[k] == b[i].rect[k])) return false;
+  }
+  return true;
+}
+
+void reset_ui(engine::World& world) {
+  std::vector<engine::Entity> nodes;
+  for (auto [e, part] : world.query<const Part>()) nodes.push_back(e);
+  auto commands = world.commands();
+  for (engine::Entity e : nodes) commands.entity(e).despawn();
+  world.insert_resource(Panes{});
+  world.insert_resource(Asks{});
+  world.insert_resource(Fields{});
+  if (hud::Typing* typing = world.get_resource_mut<hud::Typing>()) typing->in_field = false;
+}
+
+void UiPlugin::build(engine::App& app) {
+  using engine::PostUpdate;
+  using engine::PreUpdate;
+  using engine::Update;
+  const auto in_world = engine::in_state(login::Screen::Playing);
+
+  app.init_resource<Panes>();
+  app.init_resource<Asks>();
+  app.init_resource<Fields>();
+  app.add_message<Answer>();
+  app.add_message<Submit>();
+  app.add_message<party::Social>();
+  app.init_resource<CursorOverride>();
+  app.init_resource<Drag>();
+  app.add_message<Placed>();
+  app.add_message<ScrollTo>();
+
+  app.add_systems(Update, {drag_pane, drag_scroll_grip}).run_if(in_world);
+  app.add_systems(PostUpdate, grow_for_phone).before(hud::HudLayout);
+  app.configure_sets(PreUpdate, {Grant{}}).after(engine::InputSystems{}).after(engine::UiSystems::Focus);
+  app.add_systems(PreUpdate, click_field).in_set(Grant{}).run_if(in_world);
+  app.add_systems(PreUpdate, field_keys).after(Grant{}).after(engine::InputSystems{}).run_if(in_world);
+  app.add_systems(Update, {frame_buttons, close_buttons, draw_message_box, answer_by_click}).chain().run_if(in_world);
+  app.add_systems(PostUpdate, {keep_hover, hover_trace}).chain().before(engine::UiSystems::Prepare).run_if(in_world);
+  app.add_systems(PostUpdate, show_fields).before(engine::UiSystems::Prepare).run_if(in_world);
+  app.add_systems(engine::OnExit(login::Screen::Playing), reset_ui);
+}
+
+}  // namespace orv::ui

@@ -1,0 +1,217 @@
+// The painter: what each primitive spawns, respawning a pane, and missing art.
+#include "caret/caret_nodes.hpp"
+#include "log_lines.hpp"
+#include "toolkit_fixture.hpp"
+#include "ui/painter.hpp"
+#include "ui/widgets.hpp"
+#include "windows/on_top.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace orv::ui;
+using orv::hud::Virt;
+using toolkit_test::Toolkit;
+
+engine::ImageRect texels(float x0, float y0, float x1, float y1) { return {{x0, y0}, {x1, y1}}; }
+
+std::optional<engine::Entity> g_result;
+
+TEST(Painter, ImagesShowTheTopLeftPartOrRepeatTheTexture) {
+  Toolkit t;
+  struct Case {
+    float w, h;
+    bool tiled;
+  };
+  static Case c;
+  for (Case each : {Case{50, 20, false}, Case{300, 300, true}, Case{190.4f, 64.4f, false}}) {
+    c = each;
+    t.world().run_system([](engine::World& w) {
+      Painter p = Painter::begin(w, {}, "test");
+      g_result = p.image("newui_item_back01.OZT", {10, 20, c.w, c.h}, 3);
+    });
+    t.world().flush();
+    ASSERT_TRUE(g_result);
+    const auto* image = t.world().get<engine::ImageNode>(*g_result);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->image_mode.kind == engine::NodeImageMode::Kind::Tiled, each.tiled) << each.w;
+    if (!each.tiled) {
+      EXPECT_EQ(*image->rect, texels(0, 0, 3 * each.w, 3 * each.h));
+    }
+    EXPECT_EQ(*t.world().get<Virt>(*g_result), Virt::from_rect(10, 20, each.w, each.h));
+    EXPECT_EQ(t.world().get<Part>(*g_result)->pane, "test");
+    EXPECT_EQ(t.world().get<engine::GlobalZIndex>(*g_result)->value, 3);
+  }
+  EXPECT_EQ(t.pane_nodes("test").size(), 1u) << "each begin removed the previous drawing";
+}
+
+TEST(Painter, TextButtonsChooseTheirArtByWidth) {
+  Toolkit t;
+  static float width;
+  for (auto [w, frame] : {std::pair{64.0f, 64.0f}, {64.5f, 108.0f}, {129.0f, 180.0f}}) {
+    width = w;
+    t.world().run_system([](engine::World& world) {
+      Painter p = Painter::begin(world, {}, "test");
+      g_result = p.text_button("OK", {0, 0, width}, 0);
+    });
+    t.world().flush();
+    ASSERT_TRUE(g_result);
+    EXPECT_EQ(*t.world().get<Frames>(*g_result), (Frames{frame, 29}));
+    EXPECT_EQ(*t.world().get<engine::ImageNode>(*g_result)->rect, texels(0, 0, 3 * frame, 87));
+    EXPECT_EQ(t.world().get<Virt>(*g_result)->height(), 29.0f);
+    EXPECT_TRUE(t.world().has<engine::Interaction>(*g_result)) << "a button";
+    const auto* children = t.world().get<engine::Children>(*g_result);
+    ASSERT_TRUE(children && children->size() == 1);
+    EXPECT_EQ(t.world().get<engine::Text>((*children)[0])->text, "OK");
+  }
+}
+
+TEST(Painter, PanelBackOfAHundredUnitsHasNoMiddleStrip) {
+  Toolkit t;
+  t.world().run_system([](engine::World& w) {
+    Painter p = Painter::begin(w, {}, "panel");
+    p.panel_back({100, 50, 100, 200}, "Title", std::nullopt);
+  });
+  t.world().flush();
+  std::vector<std::pair<Virt, engine::ImageRect>> parts;
+  bool mirrored = false;
+  for (auto [e, part, rect, image] : t.world().query<const Part, const Virt, const engine::ImageNode>()) {
+    if (image.rect) parts.emplace_back(rect, *image.rect);
+    mirrored |= image.flip_x;
+  }
+  EXPECT_TRUE(mirrored) << "the top-right corner is mirrored";
+  // The top band's right piece: 10 units from (140, 0)-(150, 64) of the texture.
+  const auto right = std::find_if(parts.begin(), parts.end(), [](const auto& p) {
+    return p.first == Virt::from_rect(150, 50, 10, 64);
+  });
+  ASSERT_NE(right, parts.end());
+  EXPECT_EQ(right->second, texels(420, 0, 450, 192));
+  // No 2-unit middle strip when the two halves meet.
+  for (const auto& [rect, source] : parts) EXPECT_NE(source.size().x, 6.0f);
+  EXPECT_THAT(t.pane_texts("panel"), testing::ElementsAre("Title"));
+}
+
+TEST(Painter, FieldBoxesAreMultiLineAboveEighteenUnits) {
+  Toolkit t;
+  static float height;
+  for (float h : {18.0f, 19.0f}) {
+    height = h;
+    t.world().run_system([](engine::World& w) {
+      Painter p = Painter::begin(w, {}, "form");
+      g_result = p.field_box("name", {10, 10, 100, height}, 10, false, 2);
+    });
+    t.world().flush();
+    const bool multi = h > 18.0f;
+    const auto* box = t.world().get<FieldBox>(*g_result);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->multiline, multi);
+    EXPECT_EQ(box->pane, "form");
+    EXPECT_EQ(t.world().get<engine::Node>(*g_result)->overflow == engine::Overflow::clip(), !multi);
+    EXPECT_TRUE(t.world().has<orv::caret::Full>(*g_result));
+    const auto& children = *t.world().get<engine::Children>(*g_result);
+    ASSERT_EQ(children.size(), multi ? 1u : 2u);
+    EXPECT_EQ(t.world().get<engine::TextLayout>(children[0])->linebreak,
+              multi ? engine::LineBreak::WordBoundary : engine::LineBreak::NoWrap);
+    if (!multi) {
+      EXPECT_TRUE(t.world().has<orv::caret::Bar>(children[1]));
+    }
+  }
+}
+
+TEST(Painter, ScrollbarThumbStaysOnTheTrack) {
+  Toolkit t;
+  t.world().run_system([](engine::World& w) {
+    Painter p = Painter::begin(w, {}, "list");
+    p.scrollbar("rows", {100, 50, 200}, 1, 1.7f);
+  });
+  t.world().flush();
+  std::optional<Virt> thumb;
+  std::optional<ScrollGrip> grip;
+  for (auto [e, rect, image] : t.world().query<const Virt, const engine::ImageNode>())
+    if (rect.width() == 15.0f) thumb = rect;
+  for (auto [e, g] : t.world().query<const ScrollGrip>()) grip = g;
+  ASSERT_TRUE(thumb && grip);
+  EXPECT_EQ(*thumb, Virt::from_rect(96, 50 + 170, 15, 30)) << "page 1.7 draws as page 1";
+  EXPECT_EQ(grip->track, (Virt{96, 50, 111, 250}));
+}
+
+TEST(Painter, NodesSpawnedAfterABeginSurviveASecondBeginInTheSameRun) {
+  Toolkit t;
+  t.world().run_system([](engine::World& w) {
+    Painter a = Painter::begin(w, {}, "twice");
+    a.fill({0, 0, 1, 1}, engine::colors::white, 0);
+    Painter b = Painter::begin(w, {}, "twice");
+    b.fill({0, 0, 2, 2}, engine::colors::white, 0);
+  });
+  t.world().flush();
+  EXPECT_EQ(t.pane_nodes("twice").size(), 2u);
+  t.world().run_system([](engine::World& w) { Painter::begin(w, {}, "twice"); });
+  t.world().flush();
+  EXPECT_TRUE(t.pane_nodes("twice").empty());
+}
+
+TEST(Painter, MissingArtDrawsAPlainBoxAndNoButton) {
+  toolkit_test::LogLines log;
+  Toolkit t;
+  t.world().run_system([](engine::World& w) {
+    Painter p = Painter::begin(w, {}, "bare");
+    p.on_top = true;
+    g_result = p.image("not_there.OZT", {1, 2, 30, 40}, 0);
+    p.image_part("not_there.OZT", {1, 2, 30, 40}, {0, 0, 1, 1}, 0);
+  });
+  t.world().flush();
+  EXPECT_FALSE(g_result);
+  const auto nodes = t.pane_nodes("bare");
+  ASSERT_EQ(nodes.size(), 2u);
+  for (engine::Entity e : nodes) {
+    EXPECT_TRUE(t.world().has<engine::BackgroundColor>(e));
+    EXPECT_FALSE(t.world().has<engine::Interaction>(e));
+    EXPECT_TRUE(t.world().has<orv::windows::OnTop>(e));
+  }
+  EXPECT_EQ(log.count("ui: interface art not_there.OZT is missing"), 1u) << "logged once";
+}
+
+TEST(Widgets, WindowTitlesAreCutToTheFrame) {
+  EXPECT_EQ(window_title_cut("Abcdefghijklmnop", 100), "Abcdefghij");
+  EXPECT_EQ(window_title_cut("Anything", 40), "");
+  EXPECT_EQ(window_title_cut("Letters   ", 200), "Letters");
+  EXPECT_EQ(window_title_cut("Letters of the king", 100), "Letters of") << "trailing blank dropped after the cut";
+}
+
+TEST(Widgets, WinScrollThumb) {
+  // 10 visible of 100 rows, offset 200: clamped to the bottom of a 100-unit track.
+  auto [top, t] = win_scroll_thumb(12, 100, 10, 100, 200);
+  EXPECT_FLOAT_EQ(t, 10);
+  EXPECT_FLOAT_EQ(top + t, 112);
+  // 10 of 5 rows fill the track; a 50-unit track with 1 of 1000 rows gives the 6-unit minimum.
+  EXPECT_EQ(win_scroll_thumb(12, 100, 10, 5, 3), (std::pair{12.0f, 100.0f}));
+  EXPECT_FLOAT_EQ(win_scroll_thumb(0, 50, 1, 1000, 0).second, 6);
+}
+
+TEST(Widgets, FramesAndOptionBacksDrawTheirParts) {
+  Toolkit t;
+  static int option_rows;
+  t.world().run_system([](engine::World& w) {
+    Painter p = Painter::begin(w, {}, "sidebar xp");
+    draw_window_frame(p, {0, 0, 200, 100}, "Experience", 0, false, 1.0f);
+  });
+  t.world().flush();
+  bool grip = false;
+  for (auto [e, part, rect] : t.world().query<const Part, const Virt>())
+    grip |= rect == Virt::from_rect(200 - 11, 100 - 3, 9, 1);
+  EXPECT_TRUE(grip) << "sidebar xp always has the resize grip";
+  for (auto [h, rows] : {std::pair{150.0f, 4}, {100.0f, 0}}) {
+    option_rows = static_cast<int>(h);
+    t.world().run_system([](engine::World& w) {
+      Painter p = Painter::begin(w, {}, "options");
+      draw_option_back(p, {0, 0, 190, static_cast<float>(option_rows)});
+    });
+    t.world().flush();
+    // Every picture is missing here: a plain box each (back, top, 2 per row, bottom).
+    EXPECT_EQ(t.pane_nodes("options").size(), static_cast<std::size_t>(3 + 2 * rows)) << h;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,141 @@
+// The pane list: opening, closing, the right column and the finger rectangle.
+#include "log_lines.hpp"
+#include "ui/panes.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace orv::ui {
+namespace {
+
+using testing::ElementsAre;
+
+std::vector<std::string_view> names(const Panes& p) {
+  std::vector<std::string_view> out;
+  for (const PaneEntry& e : p.entries) out.push_back(e.name);
+  return out;
+}
+
+TEST(Panes, OpeningAgainMovesThePaneToTheEndWithItsNewRectangle) {
+  Panes p;
+  p.open("trade", 10, 20, 100, 50);
+  p.open("vault", 0, 0, 10, 10);
+  p.open("trade", 5, 6, -7, 8);  // a negative width still stores min <= max
+  EXPECT_THAT(names(p), ElementsAre("vault", "trade"));
+  EXPECT_EQ(*p.rect_of("trade"), (hud::Virt{-2, 6, 5, 14}));
+  EXPECT_TRUE(window_is_open(p, "vault"));
+}
+
+TEST(Panes, CloseIsAToggleAndLogsOnlyForTheRightColumn) {
+  toolkit_test::LogLines log;
+  Panes p;
+  p.open("trade", 0, 0, 10, 10);
+  EXPECT_TRUE(p.close("trade"));
+  EXPECT_FALSE(p.close("trade"));
+  EXPECT_TRUE(log.take().empty());
+  p.open_right("quest npc");
+  log.take();
+  EXPECT_TRUE(p.close("quest npc"));
+  EXPECT_THAT(log.take(), ElementsAre("ui: quest npc closes"));
+}
+
+TEST(Panes, AnNpcWindowTakesTheColumnFromAnother) {
+  toolkit_test::LogLines log;
+  Panes p;
+  p.open_right("guildmaster");
+  log.take();
+  p.open_right("quest npc");
+  EXPECT_THAT(log.take(), ElementsAre("ui: guildmaster closes: quest npc takes the right column",
+                                      "ui: quest npc opens in the right column at x 450 (right edge 640), an NPC's window"));
+  ASSERT_THAT(names(p), ElementsAre("quest npc"));
+  EXPECT_EQ(p.entries[0].column, Column::RightNpc);
+  EXPECT_EQ(p.entries[0].rect, (hud::Virt{450, 0, 640, 429}));
+  EXPECT_EQ(p.right_opened, 2u);
+}
+
+TEST(Panes, TheRightColumnReplacesAFreePaneOfTheSameName) {
+  Panes p;
+  p.open("helper", 1, 2, 3, 4);
+  p.open("trade", 0, 0, 10, 10);
+  p.open_right("helper");
+  EXPECT_THAT(names(p), ElementsAre("trade", "helper"));
+  EXPECT_EQ(p.find("helper")->column, Column::Right);
+}
+
+TEST(Panes, TheColumnFollowsTheCanvasWidth) {
+  toolkit_test::LogLines log;
+  Panes p;
+  p.canvas_width = 700;
+  p.open_right("helper");
+  EXPECT_EQ(*p.rect_of("helper"), (hud::Virt{510, 0, 700, 429}));
+  EXPECT_FALSE(p.move_right());
+  log.take();
+  p.canvas_width = 800;
+  EXPECT_TRUE(p.move_right());
+  EXPECT_EQ(*p.rect_of("helper"), (hud::Virt{610, 0, 800, 429}));
+  EXPECT_THAT(log.take(), ElementsAre("ui: helper moves to x 610 in the right column (right edge 800)"));
+}
+
+TEST(Panes, ACanvasNarrowerThanTheColumnClosesIt) {
+  Panes p;
+  p.canvas_width = 150;
+  p.open_right("helper");
+  EXPECT_TRUE(p.entries.empty());
+  EXPECT_FALSE(p.close_right()) << "nothing left to close";
+}
+
+TEST(Panes, CloseRightNamesEveryPaneOnce) {
+  toolkit_test::LogLines log;
+  Panes p;
+  EXPECT_FALSE(p.close_right());
+  EXPECT_TRUE(log.take().empty());
+  p.open_right("helper");
+  p.open("trade", 0, 0, 1, 1);
+  log.take();
+  EXPECT_TRUE(p.close_right());
+  EXPECT_THAT(log.take(), ElementsAre("ui: helper closes (right column: right edge 640)"));
+  EXPECT_THAT(names(p), ElementsAre("trade"));
+}
+
+TEST(Panes, SpanRightWidensLeftwardOnce) {
+  toolkit_test::LogLines log;
+  Panes p;
+  p.open("trade", 0, 0, 10, 10);
+  EXPECT_FALSE(p.span_right("trade", 300));
+  p.open_right("market");
+  log.take();
+  EXPECT_TRUE(p.span_right("market", 300));
+  EXPECT_EQ(*p.rect_of("market"), (hud::Virt{340, 0, 640, 429}));
+  EXPECT_FALSE(p.span_right("market", 300));
+  EXPECT_THAT(log.take(), ElementsAre("ui: market spans x 340 to 640"));
+  EXPECT_TRUE(p.span_right("market", -10)) << "a negative width still gives min <= max";
+  EXPECT_EQ(*p.rect_of("market"), (hud::Virt{640, 0, 650, 429}));
+}
+
+TEST(Panes, FingerRectGrowsOnlySmallFreePanes) {
+  struct Case {
+    const char* name;
+    float width;
+    Column column;
+    float scale;
+    bool grows;
+  };
+  for (const Case& c : {Case{"trade", 250, Column::Free, 1.5f, true}, Case{"trade", 251, Column::Free, 1.5f, false},
+                        Case{"trade", 100, Column::Right, 1.5f, false}, Case{"sidebar xp", 100, Column::Free, 1.5f, false},
+                        Case{"sidebar target", 100, Column::Free, 1.5f, false}, Case{"trade", 100, Column::Free, 1.0f, false}}) {
+    SCOPED_TRACE(testing::Message() << c.name << " " << c.width << " " << c.scale);
+    const PaneEntry e{c.name, {100, 100, 100 + c.width, 200}, c.column};
+    const hud::Virt r = finger_rect(e, c.scale);
+    if (!c.grows) {
+      EXPECT_EQ(r, e.rect);
+      continue;
+    }
+    EXPECT_NEAR(r.width(), c.width * 1.5f, 0.01f);
+    EXPECT_NEAR(r.height(), 150, 0.01f);
+    EXPECT_NEAR((r.x0 + r.x1) / 2, 225, 0.01f) << "the centre stays where it fits";
+    EXPECT_NEAR((r.y0 + r.y1) / 2, 150, 0.01f);
+  }
+}
+
+}  // namespace
+}  // namespace orv::ui
