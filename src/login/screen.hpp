@@ -1,17 +1,43 @@
 #pragma once
-// The top-level screen of the client. Boot pictures and the showcase are overlays over the first
-// frames, not screens of their own; systems bind to a screen with engine::in_state(Screen::X) and
-// to its changes with OnEnter/OnExit.
+// The top-level screen of the client: the login front, the character selection, or the world.
+// Boot pictures, the showcase, the server list, the login box and the account form all run on the
+// front, each gated by its own resource. Systems bind to a screen with in_screen(Screen::X) and to
+// its changes with OnEnter/OnExit.
 #include "engine/core/app.hpp"
 
 #include <cstdint>
 
 namespace orv::login {
 
-enum class Screen : std::uint8_t { Login = 0, Select = 1, Playing = 2 };
+enum class Screen : std::uint8_t {
+  Front = 0,
+  Select = 1,
+  World = 2,
+  // Older names other modules still use.
+  Login = Front,
+  Playing = World,
+};
 
-// Registers the Screen state, starting at Login, unless it is registered already (so the login
-// feature and start-up may both ask for it).
+// Asks the client to go back to the server list (the game menu, the selection's Back to servers,
+// the world's disconnection handling write it).
+struct ToServerList {};
+
+// Registers the Screen state, starting at Front, unless it is registered already (start-up code
+// and tests may both ask for it). Silent.
 void init_screen_state(engine::App& app);
+
+// The login plugin's registration: as above, but a second registration leaves the current value
+// and only logs a warning.
+void register_screen_state(engine::App& app);
+
+// Run conditions: the current screen is (or is not) the given one; false while the state is not
+// registered.
+engine::Condition in_screen(Screen screen);
+engine::Condition not_in_screen(Screen screen);
+
+// The current screen, or Front when the state is not registered.
+Screen current_screen(const engine::World& world);
+// Asks for the next screen (applied at the frame's next state transition).
+void set_next_screen(engine::World& world, Screen screen);
 
 }  // namespace orv::login

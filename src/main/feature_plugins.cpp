@@ -4,15 +4,23 @@
 #include "assets/assets_plugin.hpp"
 #include "awake/awake.hpp"
 #include "boot/boot.hpp"
+#include "cashshop/cashshop.hpp"
+#include "duel/duel.hpp"
 #include "freeze/freeze_plugin.hpp"
-#include "login/screen.hpp"
+#include "help/help.hpp"
+#include "hud/hud_plugin.hpp"
+#include "login/plugin.hpp"
 #include "menu/game_options.hpp"
 #include "online/online.hpp"
 #include "pad_layout/pad_layout.hpp"
+#include "paste/paste.hpp"
+#include "pet/pet.hpp"
 #include "phone/phone.hpp"
 #include "quality/quality.hpp"
 #include "safe/safe_plugin.hpp"
 #include "siege/siege.hpp"
+#include "tooltip/tooltip.hpp"
+#include "ui/ui_plugin.hpp"
 #include "webgl2/webgl2.hpp"
 #include "world/world_plugin.hpp"
 
@@ -24,10 +32,16 @@ void add_feature_plugins(engine::App& app) {
   app.add_plugins(assets::AssetsPlugin{});  // 1
   app.add_plugins(world::WorldPlugin{});    // 2
   app.add_plugins(online::OnlinePlugin{});  // 3
-  login::init_screen_state(app);            // 10 (the Screen state until LoginPlugin is built)
+  app.add_plugins(login::LoginPlugin{});    // 10
+  app.add_plugins(hud::HudPlugin{});        // 12 (the canvas placement until the HUD is built)
   menu::init_game_options(app);             // 16 (the options from the switches until MenuPlugin is built)
+  app.add_plugins(ui::UiPlugin{});          // 19
+  app.add_plugins(tooltip::TooltipPlugin{});  // (the set tooltip and item help until the windows take them)
+  app.add_plugins(help::HelpPlugin{});      // 21
+  app.add_plugins(pet::PetPlugin{});        // 22 (its ORV_OPEN switch until the pet window is built)
   app.add_plugins(phone::PhonePlugin{});    // 28
   app.add_plugins(webgl2);                  // 29
+  app.add_plugins(cashshop::CashShopPlugin{});  // 48 (its key until the shop is built)
   app.add_plugins(boot::BootPlugin{});      // 50
   app.add_plugins(safe::SafePlugin{});      // 52
   app.add_plugins(awake::AwakePlugin{});    // 56
@@ -35,6 +49,8 @@ void add_feature_plugins(engine::App& app) {
   app.add_plugins(android);                 // 60
   app.add_plugins(freeze::FreezePlugin{});  // 63
   app.add_plugins(siege::SiegePlugin{});    // 65
+  app.add_plugins(paste::PastePlugin{});    // 69
+  app.add_plugins(duel::DuelPlugin{});      // 73 (the score and result boxes until the duel module is built)
   app.add_plugins(pad_layout::PadLayoutPlugin{});  // 79
   //  1 assets::AssetsPlugin          21 help::HelpPlugin             41 cloth::ClothPlugin           61 event_times::EventTimesPlugin
   //  2 world::WorldPlugin            22 pet::PetPlugin               42 gm::GmPlugin                 62 fan::FanPlugin

@@ -1,0 +1,25 @@
+#pragma once
+// The saved password lives only in the desktop's secret store (the Secret Service, through
+// libsecret), never in a file. Without a running store the password is simply not remembered;
+// one log line says so. Every call talks to the desktop's session bus and may block: call them
+// on a job thread, never on the frame loop.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace orv::login {
+
+// Whether a session bus is there to ask at all (no bus: no store, and nothing is started).
+bool session_bus_present();
+
+// The password kept for the account, if the store has one.
+std::optional<std::string> secret_lookup(std::string_view account);
+// Keeps the password for the account; false when no store took it.
+bool secret_save(std::string_view account, std::string_view password);
+// Forgets the account's password.
+void secret_forget(std::string_view account);
+
+// Runs secret_save on a job thread (the password copy is wiped when the thread ends).
+void save_password_in_background(std::string account, std::string password);
+
+}  // namespace orv::login

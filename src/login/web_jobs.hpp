@@ -1,0 +1,94 @@
+#pragma once
+// The login front's two requests to the service's web front, each on a short-lived thread of its
+// own: the registration of a new account and the maintenance check. Also the small readers of
+// the front's version answer.
+#include "engine/os/channel.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace orv::login {
+
+// ---- the transport ----
+
+struct FrontReply {
+  std::uint16_t status = 0;
+  std::string text;
+};
+// Either a reply (any status) or the error text of a request that got none.
+struct FrontOutcome {
+  std::optional<FrontReply> reply;
+  std::string error;
+};
+
+// What decides where a request may go.
+struct FrontEnv {
+  std::optional<std::string> orv_front;        // "host[:port]", plain HTTP
+  std::optional<std::string> orv_front_https;  // a whole base address
+  std::string game_host;                       // the game server's host
+  std::string secure_base;                     // the front's built-in HTTPS base
+};
+FrontEnv front_env();  // from the environment, the server address and the settings
+
+// Paths whose body carries the account's password.
+bool carries_password(std::string_view path);
+// localhost, 127.0.0.0/8 or ::1.
+bool is_loopback_host(std::string_view host);
+
+// The bases a request may try, in order. A password never travels over plain HTTP except to this
+// computer: a password-carrying request gets the HTTPS base only (or the loopback front), and is
+// refused (no bases, `refused_host` set) when neither is possible.
+struct FrontPlan {
+  std::vector<std::string> bases;
+  std::optional<std::string> refused_host;
+};
+FrontPlan plan_front_bases(std::string_view path, const FrontEnv& env);
+
+// One request to the web front on the calling thread (10 s per base; TLS always verified).
+// POST bodies go as text/plain. Errors: "no secure connection to the server", "no front
+// service", or why the answer could not be read.
+FrontOutcome front_call(std::string_view method, std::string_view path, std::string_view body);
+
+// ---- registration ----
+
+struct RegisterAnswer {
+  std::uint16_t status = 0;  // 0 when no reply came
+  std::string text;
+};
+
+// The body of POST /register: five lines joined by line feeds, the first name and first class
+// trimmed, no line feed at the end.
+std::string registration_body(std::string_view account, std::string_view password, std::string_view email,
+                              std::string_view first_name, std::string_view first_class);
+
+// Posts the registration on a thread of its own and sends the answer on `reply`.
+void spawn_register_job(engine::Sender<RegisterAnswer> reply, std::string_view account, std::string_view password,
+                        std::string_view email, std::string_view first_name, std::string_view first_class);
+
+// The thread's work: the request and its answer.
+RegisterAnswer register_account(std::string body);
+
+// ---- maintenance ----
+
+// The number of the first line that begins with `key` and whose rest (trimmed) is an unsigned
+// decimal; lines that do not qualify are skipped.
+std::optional<std::uint64_t> keyed_number(std::string_view text, std::string_view key);
+
+// When the version answer says the server is back: "maintenance-left" seconds from now (0: none,
+// and "maintenance" is not consulted), else a "maintenance" time still ahead.
+std::optional<std::uint64_t> maintenance_back_at(std::string_view version_text, std::uint64_t now);
+
+// Starts the check unless one is running; true when one was started.
+bool start_maintenance_check();
+bool maintenance_check_running();
+// The check's work (blocking): asks /version and stores restart_expected_at.
+void run_maintenance_check();
+
+// A "world<TAB>a<TAB>b" line of the version answer.
+std::optional<std::pair<std::string, std::string>> parse_world_line(std::string_view line);
+
+}  // namespace orv::login

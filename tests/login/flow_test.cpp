@@ -1,0 +1,334 @@
+// The login flow over played sessions: screen changes, the old-session retry, redials, the
+// restart countdown, the character list and paging.
+#include "login_fixture.hpp"
+
+#include "login/actions.hpp"
+#include "login/scene_systems.hpp"
+#include "login/restart.hpp"
+#include "main/server_address.hpp"
+#include "net/builders.hpp"
+
+namespace login_test {
+namespace {
+
+using namespace orv;
+using login::Act;
+using login::ActTag;
+using login::FieldKind;
+
+template <class T>
+const T* as(const net::SessionCommand& c) {
+  return std::get_if<T>(&c);
+}
+
+int g_enter_front = 0;
+
+TEST_F(LoginWorld, ScreenTransitions) {
+  g_enter_front = 0;
+  app = std::make_unique<engine::App>();
+  app->insert_resource(engine::TimeUpdateStrategy{0.1});
+  app->insert_resource(login::Dialer{played_dial});
+  app->add_plugins(online::OnlinePlugin{});
+  app->add_plugins(login::LoginPlugin{});
+  app->add_systems(engine::OnEnter(Screen::Front), engine::named("count", [](engine::World&) { ++g_enter_front; }));
+  ASSERT_TRUE(app->finish());
+  // A second registration leaves the screen as it is and only warns.
+  world().resource_mut<engine::State<Screen>>().current = Screen::Select;
+  login::register_screen_state(*app);
+  EXPECT_EQ(log.count("the screen state is registered already"), 1);
+  world().resource_mut<engine::State<Screen>>().current = Screen::Front;
+  frame();
+  EXPECT_EQ(g_enter_front, 1);
+  ASSERT_EQ(sessions().size(), 1u) << "a session is dialled at start-up";
+
+  struct Step {
+    net::NetEvent event;
+    Screen expected;
+  };
+  const Step steps[] = {
+      {character_list({"Ayla"}), Screen::Select},
+      {character_list({"Ayla", "Bren"}), Screen::Select},  // again on Select: stays, rebuilt
+      {net::EnteredWorld{}, Screen::World},
+      {net::Status{"offline: server closed the connection"}, Screen::World},  // the world handles it
+  };
+  for (const Step& s : steps) {
+    server_says(s.event);
+    EXPECT_EQ(screen(), s.expected) << net::net_event_name(s.event);
+  }
+  EXPECT_EQ(state().characters.size(), 2u);
+
+  // Two requests for the server list in one frame: one logout, one dial.
+  std::size_t dials = sessions().size();
+  world().write(login::ToServerList{});
+  world().write(login::ToServerList{});
+  frame();
+  EXPECT_EQ(screen(), Screen::Front);
+  EXPECT_EQ(sessions().size(), dials + 1);
+  EXPECT_EQ(log.count("login: back to the server list"), 1);
+  EXPECT_EQ(g_enter_front, 2);
+  EXPECT_TRUE(state().characters.empty());
+  EXPECT_TRUE(state().auto_login_done && state().auto_pick_done);
+
+  // Going offline on Select resets the state (the account stays) and returns to the front.
+  server_says(character_list({"Ayla"}));
+  ASSERT_EQ(screen(), Screen::Select);
+  state().account = "tester";
+  state().password = "secret";
+  state().character_picked = true;
+  server_says(net::Status{"offline"});
+  EXPECT_EQ(screen(), Screen::Front);
+  EXPECT_EQ(state().account, "tester");
+  EXPECT_EQ(state().password, "");
+  EXPECT_FALSE(state().character_picked);
+  EXPECT_EQ(state().focus, FieldKind::Password);
+  EXPECT_TRUE(state().server_down);
+  EXPECT_EQ(log.count("login: server down (offline)"), 1) << "a bare 'offline' is its own reason";
+}
+
+TEST_F(LoginWorld, ConditionsAreFalseWithoutTheState) {
+  engine::App bare;
+  EXPECT_FALSE(login::in_screen(Screen::Front).fn(bare.world()));
+  EXPECT_FALSE(login::not_in_screen(Screen::World).fn(bare.world()));
+  login::init_screen_state(bare);
+  EXPECT_TRUE(login::in_screen(Screen::Front).fn(bare.world()));
+  EXPECT_TRUE(login::not_in_screen(Screen::World).fn(bare.world()));
+  EXPECT_EQ(Screen::Login, Screen::Front);
+  EXPECT_EQ(Screen::Playing, Screen::World);
+}
+
+TEST_F(LoginWorld, ReadyLoginAndOldSessionRetryTiming) {
+  start(0.5);
+  state().account = "tester";
+  state().password = "secret";
+  server_says(net::Connected{});
+  EXPECT_TRUE(state().ready);
+  EXPECT_EQ(state().status, "Enter your account and password.");
+  EXPECT_TRUE(commands().empty()) << "no login without ORV_USER";
+
+  login::request_login(world());
+  auto sent = commands();
+  ASSERT_EQ(sent.size(), 1u);
+  ASSERT_TRUE(as<net::LoginCommand>(sent[0]));
+  EXPECT_EQ(as<net::LoginCommand>(sent[0])->password, "secret");
+
+  // The old game is still closing: a new login every 5 s, for 150 s from the first refusal.
+  server_says(net::Refused{"That account is already connected."});
+  double first = now();
+  EXPECT_EQ(state().status, "Your last game is still closing on the server. Logging you in when it ends...");
+  ASSERT_TRUE(state().account_retry);
+  EXPECT_DOUBLE_EQ(state().account_retry->give_up_at, first + 150.0);
+  wait(4.0);
+  EXPECT_TRUE(commands().empty());
+  wait(1.5);
+  sent = commands();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(as<net::LoginCommand>(sent[0])->account, "tester");
+  wait(10.0);
+  EXPECT_TRUE(commands().empty()) << "one try per refusal";
+
+  // A later refusal keeps the first give-up time.
+  server_says(net::Refused{"That account is already connected."});
+  EXPECT_DOUBLE_EQ(state().account_retry->give_up_at, first + 150.0);
+  wait(150.0 - (now() - first) + 0.5);
+  server_says(net::Refused{"That account is already connected."});
+  EXPECT_FALSE(state().account_retry);
+  EXPECT_EQ(state().status, "That account is already connected.");
+  EXPECT_EQ(log.count("still connected after 150 s of tries"), 1);
+
+  // Any other refusal shows in the server's words and forgets the retry.
+  server_says(net::Refused{"Your account is blocked."});
+  EXPECT_EQ(state().status, "Your account is blocked.");
+}
+
+TEST_F(LoginWorld, RetryNeverMakesUpAPassword) {
+  ::setenv("ORV_USER", "pilot", 1);
+  ::setenv("ORV_OFFSCREEN", "1", 1);
+  start(0.5);
+  server_says(net::Connected{});
+  EXPECT_TRUE(commands().empty()) << "ORV_USER without ORV_PASS logs nothing in";
+  EXPECT_EQ(log.count("ORV_USER is set without ORV_PASS"), 1);
+  server_says(net::Refused{"That account is already connected."});
+  wait(5.5);
+  EXPECT_TRUE(commands().empty()) << "the account name is never sent as the password";
+  EXPECT_EQ(log.count("no password to try the account again with"), 1);
+}
+
+TEST_F(LoginWorld, AutoLoginTakesOrvPassOutOfTheEnvironment) {
+  ::setenv("ORV_USER", "pilot", 1);
+  ::setenv("ORV_PASS", "hunter22", 1);
+  ::setenv("ORV_OFFSCREEN", "1", 1);
+  start();
+  EXPECT_EQ(std::getenv("ORV_PASS"), nullptr) << "children must not inherit it";
+  server_says(net::Connected{});
+  auto sent = commands();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(as<net::LoginCommand>(sent[0])->account, "pilot");
+  EXPECT_EQ(as<net::LoginCommand>(sent[0])->password, "hunter22");
+  server_says(net::Connected{});
+  EXPECT_TRUE(commands().empty()) << "once per run";
+
+  // The hooks pick ORV_CHAR, or create it (class 4 by default) and pick it from the next list.
+  ::setenv("ORV_CHAR", "Newbie", 1);
+  server_says(character_list({"Old"}));
+  sent = commands();
+  ASSERT_EQ(sent.size(), 1u);
+  ASSERT_TRUE(as<net::CreateCommand>(sent[0]));
+  EXPECT_EQ(as<net::CreateCommand>(sent[0])->name, "Newbie");
+  EXPECT_EQ(as<net::CreateCommand>(sent[0])->class_number, 4);
+  server_says(character_list({"Old", "Newbie"}));
+  sent = commands();
+  ASSERT_EQ(sent.size(), 1u);
+  ASSERT_TRUE(as<net::PickCommand>(sent[0]));
+  EXPECT_EQ(as<net::PickCommand>(sent[0])->name, "Newbie");
+  EXPECT_TRUE(state().enter_sent);
+  EXPECT_EQ(log.count("login: loading screen up"), 1);
+}
+
+TEST_F(LoginWorld, DownServerIsDialledEveryFiveSeconds) {
+  start(0.25);
+  std::size_t dials = sessions().size();
+  server_says(net::Status{"offline: no server"});
+  EXPECT_TRUE(state().server_down);
+  EXPECT_EQ(state().status, "No server. Start it: cd server && docker compose up -d");
+  wait(4.5);
+  EXPECT_EQ(sessions().size(), dials);
+  wait(0.75);
+  EXPECT_EQ(sessions().size(), dials + 1);
+  wait(10.0);
+  EXPECT_EQ(sessions().size(), dials + 1) << "no second dial while one is under way";
+
+  server_says(net::Status{"offline: no server"});
+  EXPECT_EQ(log.count("login: server down"), 1) << "logged once while it stays down";
+  // Refresh dials after its short beat instead of waiting the 5 s out.
+  login::press_act(world(), Act{ActTag::Refresh});
+  login::press_act(world(), Act{ActTag::Refresh});
+  EXPECT_EQ(log.count("login: refresh clicked, dialling now"), 1);
+  wait(1.0);
+  EXPECT_EQ(sessions().size(), dials + 2);
+  EXPECT_EQ(state().redial_at, 0.0);
+
+  // The server answers again.
+  server_says(net::Connected{});
+  EXPECT_FALSE(state().server_down);
+  EXPECT_TRUE(state().server_back);
+
+  // A remote host gets the other text, and the self-update may hold the dial.
+  ::setenv("ORV_SERVER", "192.0.2.7:44406", 1);
+  world().insert_resource(login::UpdateHold{false, true});
+  server_says(net::Status{"offline: no server"});
+  EXPECT_EQ(state().status, "Can't reach the server: it may be offline or restarting. Trying again...");
+  std::size_t held = sessions().size();
+  wait(6.0);
+  EXPECT_EQ(sessions().size(), held);
+}
+
+TEST_F(LoginWorld, RestartCountdownAndItsEnd) {
+  start();
+  world().insert_resource(login::WallClockOverride{1'000'000});
+  ASSERT_TRUE(login::note_restart_notice_at("Server update in 10 minutes. Finish your fight and find a safe spot.", 1'000'000));
+  server_says(net::Status{"offline: no server"});
+  EXPECT_EQ(state().status, "Tarnvale is updating. Back in about 12 minutes...");
+  world().insert_resource(login::WallClockOverride{1'000'000 + 700});
+  frame();
+  EXPECT_EQ(state().status, "Tarnvale is updating. Back any moment now...");
+  world().insert_resource(login::WallClockOverride{1'000'000 + 720 + 600});
+  frame();
+  server_says(net::Status{"offline: no server"});
+  EXPECT_EQ(state().status, "No server. Start it: cd server && docker compose up -d");
+  // A ready session forgets the restart.
+  server_says(net::Connected{});
+  EXPECT_EQ(login::restart_expected_at(), 0u);
+}
+
+TEST_F(LoginWorld, CharacterListPagingBeyondFive) {
+  start();
+  state().selected = 4;
+  server_says(character_list({}));
+  EXPECT_TRUE(state().create_window);
+  EXPECT_EQ(state().focus, FieldKind::NewName);
+  EXPECT_EQ(state().status, "Create your first character.");
+
+  server_says(character_list({"A1", "A2", "A3"}));
+  EXPECT_EQ(state().selected, 0u);
+  state().selected = 2;
+  server_says(character_list({"A1", "A2", "A3", "A4", "A5", "A6", "A7"}));
+  EXPECT_EQ(login::page_view(state()).characters.size(), 5u);
+
+  // The next-page button reaches the sixth and seventh characters; Enter enters them.
+  login::press_act(world(), Act{ActTag::Page, 1});
+  auto view = login::page_view(state());
+  EXPECT_EQ(view.first, 5u);
+  ASSERT_EQ(view.characters.size(), 2u);
+  EXPECT_EQ(view.characters[0].name, "A6");
+  login::press_act(world(), Act{ActTag::Page, 1});
+  EXPECT_EQ(login::page_view(state()).first, 5u) << "no page after the last";
+  login::LastSlotClick last;
+  login::FrontState& s = state();
+  login::pick_click(s, last, std::size_t{1}, 500.0f, now());
+  EXPECT_EQ(s.selected, 6u);
+  commands();
+  login::press_act(world(), Act{ActTag::Enter});
+  auto sent = commands();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(as<net::PickCommand>(sent[0])->name, "A7");
+
+  // A smaller list keeps the selection inside it and on its page.
+  server_says(character_list({"A1", "A2", "A3"}));
+  EXPECT_EQ(state().selected, 2u);
+  EXPECT_EQ(login::page_view(state()).first, 0u);
+}
+
+TEST_F(LoginWorld, DeleteAnswersAndGates) {
+  start();
+  server_says(character_list({"Ayla", "Bren"}));
+  state().character_picked = true;
+  const std::pair<std::uint8_t, std::string> answers[] = {
+      {0, "A character in a guild can't be deleted."},
+      {3, "The character is item blocked."},
+      {7, "The password you have entered is incorrect."},
+      {1, "The character was deleted."},
+  };
+  for (const auto& [result, text] : answers) {
+    server_says(net::Raw{{0xC1, 0x05, 0xF3, 0x02, result}});
+    auto* message = std::get_if<login::DeleteMessage>(&state().delete_step);
+    ASSERT_TRUE(message);
+    EXPECT_EQ(message->text, text);
+  }
+  EXPECT_FALSE(state().character_picked);
+  state().delete_step = login::DeleteNone{};
+  server_says(net::Raw{{0xC1, 0x04, 0xF3, 0x02}});  // too short
+  EXPECT_TRUE(std::holds_alternative<login::DeleteNone>(state().delete_step));
+
+  // Closed gates refuse entering locally.
+  server_says(net::Gates{"Come back at the launch."});
+  commands();
+  login::press_act(world(), Act{ActTag::Enter});
+  EXPECT_TRUE(commands().empty());
+  EXPECT_EQ(state().status, "Come back at the launch.");
+  ::setenv("ORV_SELECT_ANYWAY", "yes", 1);
+  login::press_act(world(), Act{ActTag::Enter});
+  EXPECT_EQ(commands().size(), 1u);
+  login::press_act(world(), Act{ActTag::Enter});
+  EXPECT_TRUE(commands().empty()) << "enter is sent once";
+
+  server_says(net::CreateRefused{"That name is taken or not allowed."});
+  EXPECT_EQ(state().status, "That name is taken or not allowed.");
+}
+
+TEST_F(LoginWorld, JoiningAGroupDialsOnlyForAnotherWorld) {
+  start();
+  startup::set_world_offset(1000);
+  std::size_t dials = sessions().size();
+  login::press_act(world(), Act{ActTag::JoinServer, 0});
+  EXPECT_EQ(sessions().size(), dials);
+  EXPECT_TRUE(state().box_shown);
+  EXPECT_EQ(state().focus, FieldKind::Account);
+  login::press_act(world(), Act{ActTag::JoinServer, 1});
+  EXPECT_EQ(sessions().size(), dials + 1);
+  EXPECT_EQ(session().address, "127.0.0.1:1");
+  EXPECT_EQ(startup::world_offset(), 0);
+  EXPECT_EQ(log.count("login: High XP Playground (500x) picked, dialling 127.0.0.1:1"), 1);
+}
+
+}  // namespace
+}  // namespace login_test

@@ -1,0 +1,146 @@
+// The registration job and the maintenance check against a local HTTP server, and where a
+// request may go.
+#include "login_fixture.hpp"
+
+#include "engine/http/test_server.hpp"
+#include "login/actions.hpp"
+#include "login/restart.hpp"
+#include "login/web_jobs.hpp"
+
+#include <chrono>
+#include <thread>
+
+namespace login_test {
+namespace {
+
+using namespace orv;
+using namespace std::chrono_literals;
+
+login::FrontEnv env(std::string game_host, std::optional<std::string> front = std::nullopt,
+                    std::optional<std::string> front_https = std::nullopt) {
+  return {std::move(front), std::move(front_https), std::move(game_host), "https://front.tarnvale.test/front"};
+}
+
+TEST(FrontBases, PasswordsTravelOnlyOverHttpsOrToThisComputer) {
+  struct Case {
+    std::string_view path;
+    login::FrontEnv env;
+    std::vector<std::string> bases;  // empty: refused
+  };
+  const Case cases[] = {
+      {"/register", env("localhost"), {"http://localhost:44480"}},
+      {"/register", env("127.0.0.1"), {"http://127.0.0.1:44480"}},
+      {"/register", env("203.0.113.5"), {"https://front.tarnvale.test/front"}},
+      {"/register", env("192.168.1.5"), {"https://front.tarnvale.test/front"}},
+      {"/register", env("203.0.113.5", std::nullopt, "http://front.example/"), {}},
+      {"/register", env("203.0.113.5", "127.0.0.1:8080"), {"http://127.0.0.1:8080"}},
+      {"/register", env("127.0.0.1", "192.168.1.5:8080"), {}},
+      {"/register?x=1", env("::1"), {"http://[::1]:44480"}},
+      {"/version", env("203.0.113.5"), {"https://front.tarnvale.test/front", "http://203.0.113.5:44480"}},
+      {"/version", env("203.0.113.5", "192.168.1.5:8080"), {"http://192.168.1.5:8080"}},
+      {"/version", env("203.0.113.5", std::nullopt, "https://other.test/f"), {"https://other.test/f", "http://203.0.113.5:44480"}},
+  };
+  for (const Case& c : cases) {
+    login::FrontPlan plan = login::plan_front_bases(c.path, c.env);
+    EXPECT_EQ(plan.bases, c.bases) << c.path << " " << c.env.game_host;
+    EXPECT_EQ(plan.refused_host.has_value(), c.bases.empty()) << c.path << " " << c.env.game_host;
+  }
+  EXPECT_TRUE(login::is_loopback_host("127.8.9.10"));
+  EXPECT_FALSE(login::is_loopback_host("128.0.0.1"));
+  EXPECT_FALSE(login::is_loopback_host("localhost.example"));
+}
+
+TEST(VersionAnswer, KeyedNumbersAndMaintenance) {
+  const std::uint64_t now = 1'000'000;
+  EXPECT_EQ(login::maintenance_back_at("maintenance-left\t300\n", now), now + 300);
+  EXPECT_EQ(login::maintenance_back_at("maintenance\t999999\n", now), std::nullopt) << "a time in the past";
+  EXPECT_EQ(login::maintenance_back_at("maintenance\t1000500\r\n", now), 1'000'500u);
+  EXPECT_EQ(login::maintenance_back_at("maintenance-left\t0\nmaintenance\t1000500\n", now), std::nullopt);
+  EXPECT_EQ(login::maintenance_back_at("maintenance-left\tabc\nmaintenance-left\t60\n", now), now + 60);
+  EXPECT_EQ(login::maintenance_back_at("", now), std::nullopt);
+  EXPECT_EQ(login::keyed_number("  maintenance-left\t +7 \n", "maintenance-left\t"), 7u);
+  EXPECT_EQ(login::keyed_number("maintenance-left\t-7\n", "maintenance-left\t"), std::nullopt);
+
+  auto world = login::parse_world_line("world\tAlpha\t3");
+  ASSERT_TRUE(world);
+  EXPECT_EQ(world->first, "Alpha");
+  EXPECT_EQ(world->second, "3");
+  EXPECT_FALSE(login::parse_world_line("worlds\ta\tb"));
+}
+
+TEST(Registration, Body) {
+  EXPECT_EQ(login::registration_body("pilot", "pw!", "a@b.c", "  Ann ", " Lunethe on Alpha\t"),
+            "pilot\npw!\na@b.c\nAnn\nLunethe on Alpha");
+}
+
+TEST_F(LoginWorld, RegistrationJobPostsAndTheFormCloses) {
+  std::mutex mutex;
+  std::vector<SeenRequest> seen;
+  TestServer front([&](const SeenRequest& r) {
+    std::lock_guard lock(mutex);
+    seen.push_back(r);
+    return http_reply(200, "Account made. Log in now.");
+  });
+  std::string base = front.url("");
+  ::setenv("ORV_FRONT", base.substr(std::string("http://").size()).c_str(), 1);
+  ::setenv("ORV_REGISTER", "1", 1);
+  start();
+  login::press_act(world(), login::Act{login::ActTag::CreateAccount});
+  state().account = "pilot";
+  state().password = "pw1234";
+  state().repeat = "pw1234";
+  login::press_act(world(), login::Act{login::ActTag::SubmitAccount});
+  state().email = "a@b.c";
+  state().first_name = " Ann ";
+  login::press_act(world(), login::Act{login::ActTag::SubmitAccount});
+  EXPECT_EQ(state().status, "Making the account...");
+  auto until = std::chrono::steady_clock::now() + 10s;
+  while (state().status == "Making the account..." && std::chrono::steady_clock::now() < until) {
+    frame();
+    std::this_thread::sleep_for(5ms);
+  }
+  EXPECT_EQ(state().status, "Account made. Log in now.");
+  EXPECT_FALSE(state().account_form);
+  EXPECT_EQ(state().focus, login::FieldKind::Password);
+  std::lock_guard lock(mutex);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].method, "POST");
+  EXPECT_EQ(seen[0].path, "/register");
+  EXPECT_EQ(seen[0].header("content-type"), "text/plain");
+  EXPECT_EQ(seen[0].body, "pilot\npw1234\na@b.c\nAnn\n");
+}
+
+TEST_F(LoginWorld, RegistrationRefusedOrUnreachable) {
+  ::setenv("ORV_FRONT", "203.0.113.5:8080", 1);
+  login::RegisterAnswer refused = login::register_account("pilot\nsecret\na@b.c\nAnn\nx");
+  EXPECT_EQ(refused.status, 0);
+  EXPECT_EQ(refused.text, "Can't reach the server: no secure connection to the server");
+  EXPECT_EQ(log.count("login: /register not sent: no HTTPS to 203.0.113.5, and it carries a password"), 1);
+
+  ::setenv("ORV_FRONT", "127.0.0.1:1", 1);
+  login::RegisterAnswer unreachable = login::register_account("pilot\nsecret\na@b.c\nAnn\nx");
+  EXPECT_EQ(unreachable.status, 0);
+  EXPECT_EQ(unreachable.text, "Can't reach the server: no front service");
+}
+
+TEST_F(LoginWorld, MaintenanceCheckStoresTheReturn) {
+  TestServer front([](const SeenRequest& r) {
+    if (r.path != "/version") return http_reply(404, "");
+    return http_reply(200, "version\t1.2.3\nmaintenance-left\t300\n");
+  });
+  std::string base = front.url("");
+  ::setenv("ORV_FRONT", base.substr(std::string("http://").size()).c_str(), 1);
+  while (login::maintenance_check_running()) std::this_thread::sleep_for(5ms);
+  login::set_restart_expected_at(0);
+  std::uint64_t before = login::unix_now();
+  ASSERT_TRUE(login::start_maintenance_check());
+  EXPECT_FALSE(login::start_maintenance_check()) << "one at a time";
+  auto until = std::chrono::steady_clock::now() + 10s;
+  while (login::maintenance_check_running() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(5ms);
+  EXPECT_GE(login::restart_expected_at(), before + 300);
+  EXPECT_LE(login::restart_expected_at(), login::unix_now() + 300);
+  login::set_restart_expected_at(0);
+}
+
+}  // namespace
+}  // namespace login_test
