@@ -49,7 +49,7 @@ TEST(ChatRoomLine, JoinTalkLeave) {
   EXPECT_TRUE(std::holds_alternative<ChatRoomClosed>(*closed));
   connection.join();
 
-  auto sent = server->recorded("chat");
+  auto sent = server->recorded_at_least("chat", 3);
   ASSERT_EQ(sent.size(), 3u);
   EXPECT_EQ(sent[0], "c1 10 00 00 02 01 85 b0 b2 b2 b0 b2 b2 b0 b2 b2");  // '7' ^ b2, zeros XORed
   EXPECT_EQ(sent[2], "c1 03 01");

@@ -81,6 +81,17 @@ struct TestServer {
     }
     return lines;
   }
+
+  // The recorded lines once there are at least `count` of them (the server writes its record
+  // after the client's bytes arrive, so a test may ask before the last line is in).
+  std::vector<std::string> recorded_at_least(const std::string& kind, std::size_t count) const {
+    auto lines = recorded(kind);
+    for (int tries = 0; lines.size() < count && tries < 200; ++tries) {
+      poll(nullptr, 0, 50);
+      lines = recorded(kind);
+    }
+    return lines;
+  }
 };
 
 }  // namespace orv::net::testing
