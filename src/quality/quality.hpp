@@ -26,7 +26,8 @@ struct WorkMs {
   float value = 0.0f;
 };
 
-// The UI material that shows the 3D scene's image: its colour sRGB-encoded, opaque.
+// The UI material that shows the 3D scene's image, opaque, with its colour as the direct
+// rendering would show it.
 struct Gamma {
   engine::Handle<engine::Image> image;
   static engine::MaterialShaders shaders();

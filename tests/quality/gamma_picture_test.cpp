@@ -41,8 +41,8 @@ TEST_F(GammaPicture, ScaledSceneDrawsBeneathTheInterface) {
   const ImageData img = frame();
   ASSERT_EQ(img.width, kSize);
   EXPECT_TRUE(near(pixel(img, 4, 4), {255, 0, 0, 255})) << "the interface, on the window";
-  // The scene's linear colour is encoded by Gamma, and once more by the sRGB window.
-  const int encoded = srgb_byte(linear_to_srgb(0.25f));
+  // The scene looks as it does drawn straight to the window: its linear colour encoded once.
+  const int encoded = srgb_byte(0.25f);
   EXPECT_TRUE(near(pixel(img, 40, 40), {encoded, encoded, encoded, 255})) << "the scene through Gamma";
 }
 

@@ -1,13 +1,12 @@
 #version 450
-// The 3D scene's image shown on the interface: its linear colour sRGB-encoded, opaque.
+// The 3D scene's image shown on the interface, opaque. Sampling the sRGB image gives the scene's
+// linear colour, and the window's sRGB target encodes it once on the way out: encoding it here as
+// well would show a washed-out scene whenever the 3D runs below the screen's resolution.
 #include "engine/render/ui/shaders/ui_material.glsl"
 
 layout(set = 1, binding = 0) uniform texture2D image;
 layout(set = 1, binding = 1) uniform sampler image_sampler;
 
 void main() {
-  vec3 c = texture(sampler2D(image, image_sampler), in_uv).rgb;
-  vec3 curve = 1.055 * pow(max(c, vec3(0.0)), vec3(1.0 / 2.4)) - 0.055;
-  vec3 encoded = mix(curve, 12.92 * c, lessThanEqual(c, vec3(0.0031308)));
-  out_color = vec4(encoded, 1.0);
+  out_color = vec4(texture(sampler2D(image, image_sampler), in_uv).rgb, 1.0);
 }
