@@ -7,7 +7,13 @@
 #include "orv/terrain_files.hpp"
 #include "orv/terrain_objects.hpp"
 #include "paths/folders.hpp"
+#include "orv/bmd_files.hpp"
+#include "orv/posing.hpp"
+#include "world/anchors.hpp"
+#include "world/clouds.hpp"
 #include "world/components.hpp"
+#include "world/grass.hpp"
+#include "world/object_tables.hpp"
 #include "world/ground.hpp"
 #include "world/map_loading.hpp"
 #include "world/map_objects.hpp"
@@ -15,6 +21,8 @@
 #include "world/object_lights.hpp"
 #include "world/seats.hpp"
 #include "worlds/gate_objects.hpp"
+
+#include <unordered_map>
 
 namespace orv::world {
 
@@ -40,8 +48,26 @@ std::vector<PlacedObject> map_object_list(assets::AssetContext& ctx, const MapRe
 
 namespace {
 
-// The two sea layers of folder 25, whose vertices the sea system writes every frame.
-void build_sea(engine::Commands& cmd, assets::AssetContext& ctx, engine::Entity root) {
+// The sea of folder 25: the glaze over the shore objects and the two sea layers, whose vertices
+// the sea system writes every frame. The glaze material, when there is glaze.
+std::optional<MaterialHandle> build_sea(engine::Commands& cmd, assets::AssetContext& ctx, engine::Entity root,
+                                        const MergedGeometry& glaze) {
+  std::optional<MaterialHandle> glaze_material;
+  if (!glaze.empty()) {
+    engine::Mesh mesh;
+    mesh.positions = glaze.positions;
+    mesh.normals = glaze.normals;
+    mesh.uv0 = glaze.uvs;
+    mesh.colors = glaze.colours;
+    engine::StandardMaterial m;
+    m.base_color = engine::Color::linear_rgba(0.3f, 0.3f, 0.3f, 0.3f);
+    m.alpha_mode = engine::AlphaMode::Blend;
+    m.unlit = true;
+    m.depth_bias = 1.0f;
+    glaze_material = ctx.materials.add(std::move(m));
+    cmd.spawn(engine::Mesh3d{ctx.meshes.add(std::move(mesh))},
+              engine::MeshMaterial3d<engine::StandardMaterial>{*glaze_material}, engine::ChildOf{root}, MapPart{});
+  }
   const std::filesystem::path data = paths::data_dir();
   const auto water1 = assets::load_texture(ctx, data / "Object25" / "water1.OZT", false);
   const auto water2 = assets::load_texture(ctx, data / "Object25" / "water2.OZJ", false);
@@ -65,9 +91,10 @@ void build_sea(engine::Commands& cmd, assets::AssetContext& ctx, engine::Entity 
               engine::MeshMaterial3d<engine::StandardMaterial>{ctx.materials.add(std::move(m))}, engine::Transform{},
               Sea{layer}, engine::NoFrustumCulling{}, engine::ChildOf{root}, MapPart{});
   }
-  ORV_LOG(info, "orv_client::world", "world: Nethrine's sea, {} glazed vertices", 0);
+  ORV_LOG(info, "orv_client::world", "world: Nethrine's sea, {} glazed vertices", glaze.positions.size());
   // The water1 layer blends; no cut or late order is applied to it.
   ORV_LOG(info, "orv_client::world", "world: the sea's water1 layer blends over the ground, drawn with the others");
+  return glaze_material;
 }
 
 }  // namespace
@@ -77,6 +104,8 @@ TerrainMap build_world(engine::Commands& cmd, assets::AssetContext& ctx, engine:
   const std::vector<PlacedObject> objects = map_object_list(ctx, record, terrain);
   ObjectLightsResult lights = bake_object_lights(terrain.light, objects, record.folder);
   build_terrain_batches(cmd, ctx, terrain, record, root);
+  build_grass(cmd, ctx, terrain, record, map_folder(record), root);
+  build_clouds(cmd, ctx, record.folder, objects, root);
 
   TerrainMap map;
   map.terrain = std::move(terrain);
@@ -87,12 +116,26 @@ TerrainMap build_world(engine::Commands& cmd, assets::AssetContext& ctx, engine:
   map.light_stem = std::string(stem);
 
   cmd.insert_resource(LightPasses{});
-  for (const TorchPoint& torch : lights.torches) {
-    cmd.spawn(engine::Transform::from_translation(torch.position), TorchSpot{torch.angles}, engine::ChildOf{root},
-              MapPart{});
-  }
-  build_map_objects(cmd, ctx, map, objects);
-  if (record.folder == 25) build_sea(cmd, ctx, root);
+  spawn_torches(cmd, root, lights.torches);
+  const ShineMaterials shine = make_shine_materials(ctx, record.folder, objects);
+  const MapObjectsResult result = build_map_objects(cmd, ctx, map, objects, shine);
+  std::optional<MaterialHandle> glaze;
+  if (record.folder == 25) glaze = build_sea(cmd, ctx, root, result.glaze);
+  spawn_sheen(cmd, ctx, root, shine, result, glaze);
+
+  // Anchors and glow sprites read bones of the first pose of the type's model.
+  std::unordered_map<std::uint16_t, std::optional<std::vector<glm::mat4>>> bones;
+  const BonesOf bones_of = [&](std::uint16_t type) -> std::optional<std::vector<glm::mat4>> {
+    auto it = bones.find(type);
+    if (it != bones.end()) return it->second;
+    std::optional<std::vector<glm::mat4>> posed;
+    if (auto path = object_model_path(record.folder, type)) {
+      if (auto model = orv::bmd::read_bmd(ctx.cache.models, *path)) posed = orv::bmd::bone_matrices(*model, 0, 0.0f);
+    }
+    return bones.emplace(type, std::move(posed)).first->second;
+  };
+  spawn_fire_anchors(cmd, root, fire_anchors(record.folder, objects, bones_of));
+  spawn_glow_sprites(cmd, ctx, root, record.folder, objects, bones_of);
   return map;
 }
 

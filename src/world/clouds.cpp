@@ -1,6 +1,12 @@
 #include "world/clouds.hpp"
 
+#include "assets/textures.hpp"
+#include "engine/log/log.hpp"
+#include "engine/render/scene/material.hpp"
+#include "paths/folders.hpp"
 #include "world/xorshift.hpp"
+
+#include <cmath>
 
 #include <algorithm>
 
@@ -70,5 +76,55 @@ std::vector<CloudSprite> cloud_sprites(std::uint32_t folder, std::span<const Pla
   }
   return sprites;
 }
+
+void build_clouds(engine::Commands& cmd, assets::AssetContext& ctx, std::uint32_t folder,
+                  std::span<const PlacedObject> objects, engine::Entity root) {
+  const auto rows = cloud_rows(folder);
+  if (rows.empty()) return;
+  const std::filesystem::path path = paths::data_dir() / "Effect" / "clouds.OZJ";
+  const auto clouds = assets::load_texture(ctx, path, false);
+  const auto inverted = assets::load_texture_variant_inv(ctx, path);
+  CloudMaterials materials;
+  for (const CloudRow& row : rows) {
+    std::vector<MaterialHandle> levels;
+    for (std::size_t level = 0; level < kCloudLevels; ++level) {
+      engine::StandardMaterial m;
+      m.unlit = true;
+      m.cull_mode = std::nullopt;
+      m.double_sided = true;
+      const glm::vec4 c = cloud_level_colour(row, level);
+      m.base_color = engine::Color::linear_rgba(c.r, c.g, c.b, c.a);
+      if (row.dark) {
+        if (inverted) m.base_color_texture = inverted->image;
+        m.alpha_mode = engine::AlphaMode::Multiply;
+      } else {
+        if (clouds) m.base_color_texture = clouds->image;
+        m.alpha_mode = engine::AlphaMode::Add;
+      }
+      levels.push_back(ctx.materials.add(std::move(m)));
+    }
+    materials.rows.push_back(std::move(levels));
+  }
+  const MeshHandle quad = ctx.meshes.add(engine::rectangle_mesh(128.0f, 128.0f));
+  const std::vector<CloudSprite> sprites = cloud_sprites(folder, objects);
+  for (const CloudSprite& s : sprites) {
+    engine::Transform tf{glm::vec3(s.base, s.height), glm::quat(1.0f, 0.0f, 0.0f, 0.0f), glm::vec3(s.scale)};
+    cmd.spawn(engine::Mesh3d{quad}, engine::MeshMaterial3d<engine::StandardMaterial>{materials.rows[s.row][0]}, tf,
+              Cloud{s.row, s.base, s.height, s.speed, s.start_angle, s.start_distance, s.emitter}, engine::Visibility::Inherited,
+              engine::ChildOf{root}, MapPart{});
+  }
+  cmd.insert_resource(std::move(materials));
+  ORV_LOG(info, "orv_client::world", "world: {} cloud sprites from the map's emitters (folder {})", sprites.size(),
+          folder);
+}
+
+float cloud_level(float level, float seen_ago, bool ever_seen, bool enhanced, float dt) {
+  const float cap = enhanced ? 1.25f : 1.0f;
+  if (seen_ago < 2.0f) return std::min(level + dt, cap);
+  if (enhanced && ever_seen) return std::min(level + dt, 1.25f);
+  return std::max(level - dt / 1.5f, 0.0f);
+}
+
+std::int32_t cloud_step(float level) { return static_cast<std::int32_t>(std::lround(level * 8.0f)); }
 
 }  // namespace orv::world

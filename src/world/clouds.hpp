@@ -1,6 +1,9 @@
 #pragma once
 // Cloud sprites of the two cloud maps (folders 11 and 19): which objects emit clouds, how many,
 // how they drift, the starting state of every sprite, and the colour of each fade level.
+#include "assets/asset_context.hpp"
+#include "engine/core/commands.hpp"
+#include "world/components.hpp"
 #include "world/placement.hpp"
 
 #include <glm/vec2.hpp>
@@ -8,6 +11,7 @@
 #include <glm/vec4.hpp>
 
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <vector>
 
@@ -50,5 +54,37 @@ struct CloudSprite {
 // Every sprite of the map, rows in table order, objects in list order, drawn from one fixed-seed
 // generator: rebuilding the map places them identically.
 std::vector<CloudSprite> cloud_sprites(std::uint32_t folder, std::span<const PlacedObject> objects);
+
+// A cloud sprite's state: its row, base point, height, spin rate (degrees per second), start
+// angle, phase (ms), the emitter it is seen by, when it was last seen (minus infinity: never)
+// and its brightness level.
+struct Cloud {
+  std::uint32_t row = 0;
+  glm::vec2 base{0.0f};
+  float height = 0.0f;
+  float speed = 0.0f;
+  float start_angle = 0.0f;
+  float start_distance = 0.0f;
+  glm::vec3 emitter{0.0f};
+  float last_seen = -std::numeric_limits<float>::infinity();
+  bool flag = true;
+  float level = 0.0f;
+};
+
+// Per cloud row, the materials of levels 0..10.
+struct CloudMaterials {
+  std::vector<std::vector<MaterialHandle>> rows;
+};
+
+// Spawns the sprites of a cloud map (folders 11 and 19) under the root and inserts
+// CloudMaterials; other maps get nothing.
+void build_clouds(engine::Commands& cmd, assets::AssetContext& ctx, std::uint32_t folder,
+                  std::span<const PlacedObject> objects, engine::Entity root);
+
+// The brightness of a cloud after a frame: up towards the cap while seen in the last 2 s, kept
+// rising to 1.25 with the enhanced clouds once seen, else down by dt / 1.5.
+float cloud_level(float level, float seen_ago, bool ever_seen, bool enhanced, float dt);
+// The material step of a level: round(level x 8), halves away from zero.
+std::int32_t cloud_step(float level);
 
 }  // namespace orv::world

@@ -57,11 +57,6 @@ struct MapObject {
   bool flag = false;
 };
 
-// Where a torch flame burns (the fire effects light it); the owning object's angles in degrees.
-struct TorchSpot {
-  glm::vec3 angles{0.0f};
-};
-
 // The map's water batch materials whose textures slide along u.
 struct SlidingTileMaterials {
   std::vector<MaterialHandle> materials;

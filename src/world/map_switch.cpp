@@ -153,7 +153,11 @@ void enter_map(engine::World& world) {
   despawn_map_parts(world, cmd);
   cmd.insert_resource(std::move(*map));
   world.write(MapSwitched{});
-  if (request->kind == RequestKind::teleport) return;
+  if (request->kind == RequestKind::teleport) {
+    // No loading screen covers a teleport; a short black veil hides the build instead.
+    spawn_arrival_veil(cmd);
+    return;
+  }
   // The loading screen covers the build until the world shows.
   raise_loading_screen(cmd, ctx, kMapSwitchLoadingZ);
 }

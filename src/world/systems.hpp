@@ -15,6 +15,17 @@ void reset_war_light(engine::World& world);
 void push_flicker_lights(engine::World& world);
 void light_ground(engine::World& world);
 
+// Objects after the frame lights.
+void relight_objects(engine::World& world);
+
+// Map looks.
+void sway_grass(engine::World& world);
+void animate_clouds(engine::World& world);
+void fade_roofs(engine::World& world);
+void animate_map_objects(engine::World& world);
+void swap_wake_meshes(engine::World& world);
+void animate_moving_looks(engine::World& world);
+
 // Fog.
 void set_distance_fog(engine::World& world);
 void unfog_blended_materials(engine::World& world);

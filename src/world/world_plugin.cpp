@@ -7,6 +7,7 @@
 #include "login/screen.hpp"
 #include "net/events.hpp"
 #include "world/components.hpp"
+#include "world/object_entities.hpp"
 #include "world/systems.hpp"
 #include "world/water.hpp"
 #include "world/world_state.hpp"
@@ -28,7 +29,7 @@ void WorldPlugin::build(engine::App& app) {
   // the frame were pumped and the screen moved.
   app.configure_sets(Update, {WorldSystems::Switch, WorldSystems::Looks}).chain();
   app.add_systems(Update, enter_map).in_set(WorldSystems::Switch);
-  app.add_systems(Update, {light_ground}).after(enter_map).in_set(WorldSystems::Switch);
+  app.add_systems(Update, {light_ground, relight_objects}).chain().after(enter_map).in_set(WorldSystems::Switch);
   app.add_systems(Update, war_light_events).before(enter_map).in_set(WorldSystems::Switch);
   app.add_systems(Update, relight_map)
       .after(enter_map)
@@ -41,9 +42,12 @@ void WorldPlugin::build(engine::App& app) {
   app.init_resource<Fetching>();
   app.init_resource<TerrainLights>();
   app.init_resource<SeaWaves>();
+  app.init_resource<HoveredOperate>();
   app.add_systems(Update, {show_fetch_bar, lift_loading_screen, fit_to_window}).chain().in_set(WorldSystems::Looks);
   app.add_systems(PreUpdate, block_input_while_loading).after(InputSystems{});
-  app.add_systems(Update, {scroll_tile_uv, push_flicker_lights, swing_doors, wave_sea, ripple_water, fade_arrival})
+  app.add_systems(Update, {scroll_tile_uv, sway_grass, fade_roofs, animate_clouds, animate_map_objects,
+                            swap_wake_meshes, push_flicker_lights, animate_moving_looks, swing_doors, wave_sea,
+                            fade_arrival, ripple_water})
       .in_set(WorldSystems::Looks);
   app.init_resource<GroundHidden>();
   app.add_systems(Update, {bob_floating_objects, hide_objects_under_showcase, hide_ground, rebuild_ground})

@@ -17,7 +17,9 @@
 #include "world/components.hpp"
 #include "world/doors.hpp"
 #include "world/fog.hpp"
+#include "world/grass.hpp"
 #include "world/loading_screen.hpp"
+#include "world/object_entities.hpp"
 #include "world/systems.hpp"
 #include "world/terrain_map.hpp"
 #include "world/water.hpp"
@@ -97,9 +99,83 @@ TEST_F(WorldMap, BootBuildsTheHomeMapUnderTheTurnedRoot) {
   EXPECT_EQ(opaque, 2u);
   EXPECT_EQ(blended, 1u);
   EXPECT_EQ(log.count("merged"), 0u);
-  // The 30 stones of the objects file, drawn from their model in one static batch.
-  EXPECT_EQ(log.count("world: 30 map objects in 1 static batches, 0 marked, 0 without a model"), 1u);
+  // The 30 stones of the objects file animate (their model's first action has two frames), in
+  // sets of equal turn and scale.
+  EXPECT_EQ(log.count("30 objects (30 animated, 0 relit), 1 distinct models, 0 textures"), 1u);
+  EXPECT_EQ(log.count("world: 0 moving looks (blend lights, texture slides), kinds {}"), 1u);
   EXPECT_EQ(w.world().resource<engine::AmbientLight>().brightness, 0.0f);
+}
+
+TEST_F(WorldMap, AnimatedObjectsShareSetsAndSwapMeshesNearTheHero) {
+  WorldApp w;
+  w.app.update();
+  const auto sets = w.with<SharedAnim>();
+  ASSERT_FALSE(sets.empty());
+  std::size_t members = 0;
+  for (Entity s : sets) {
+    EXPECT_TRUE(w.world().has<MapPart>(s));
+    members += w.world().get<SharedAnim>(s)->positions.size();
+  }
+  EXPECT_EQ(members, 30u);
+  const auto wakes = w.with<Wake>();
+  ASSERT_EQ(wakes.size(), 30u);  // one lit mesh per object
+  for (Entity e : wakes) {
+    const Wake* wake = w.world().get<Wake>(e);
+    EXPECT_EQ(w.world().get<engine::Mesh3d>(e)->mesh, wake->far) << "no hero yet: the still mesh";
+    EXPECT_FALSE(w.world().has<MapPart>(e)) << "goes with its holder";
+  }
+  EXPECT_TRUE(w.world().has_resource<RelitObjects>());
+  EXPECT_TRUE(w.world().has_resource<MovingLooks>());
+  ASSERT_TRUE(w.world().has_resource<SheenMaterials>());
+  EXPECT_TRUE(w.world().resource<SheenMaterials>().chrome.empty());
+
+  // The hero next to the first stone: its mesh turns to the posed one, the far stones keep theirs.
+  w.hero({1000.0f, 1000.0f, 200.0f});
+  std::vector<float> frames;
+  for (Entity s : sets) frames.push_back(w.world().get<SharedAnim>(s)->frame);
+  w.app.update();
+  w.app.update();
+  std::size_t near = 0;
+  for (Entity e : wakes) {
+    const Wake* wake = w.world().get<Wake>(e);
+    const bool is_near = w.world().get<engine::Mesh3d>(e)->mesh == wake->near;
+    EXPECT_EQ(is_near, glm::distance(wake->position, glm::vec2(1000.0f)) < 2400.0f);
+    near += is_near ? 1 : 0;
+  }
+  EXPECT_GT(near, 0u);
+  EXPECT_LT(near, 30u);
+  std::size_t moved = 0;
+  for (std::size_t i = 0; i < sets.size(); ++i) moved += w.world().get<SharedAnim>(sets[i])->frame != frames[i] ? 1 : 0;
+  EXPECT_EQ(moved, sets.size()) << "every set steps at 25 Hz, near or far";
+}
+
+TEST_F(WorldMap, GrassGrowsInBlocksAndSwaysNearTheHero) {
+  WorldApp w;
+  w.app.update();
+  // Grass layers 1 and 2 have textures; the blend layer covers the right half of the map.
+  EXPECT_EQ(log.count("grass blades in"), 2u);
+  const auto blocks = w.with<Sway>();
+  ASSERT_FALSE(blocks.empty());
+  w.hero({800.0f, 800.0f, 200.0f});
+  w.app.update();
+  w.app.update();
+  std::size_t swayed = 0;
+  const auto& meshes = w.world().resource<engine::Assets<engine::Mesh>>();
+  for (Entity e : blocks) {
+    const Sway* sway = w.world().get<Sway>(e);
+    EXPECT_LT(sway->centre.x, 12800.0f) << "no blades under the blend layer";
+    const engine::Mesh* m = meshes.get(w.world().get<engine::Mesh3d>(e)->mesh);
+    ASSERT_NE(m, nullptr);
+    ASSERT_EQ(m->positions.size(), sway->rest.size());
+    bool moved = false;
+    for (std::size_t v = 0; v < m->positions.size(); ++v) {
+      if (sway->top[v] == 0) EXPECT_EQ(m->positions[v], sway->rest[v]);
+      moved = moved || m->positions[v] != sway->rest[v];
+    }
+    swayed += moved ? 1 : 0;
+    if (glm::distance(sway->centre, glm::vec2(800.0f)) > kGrassSwayReach) EXPECT_FALSE(moved);
+  }
+  EXPECT_GT(swayed, 0u);
 }
 
 TEST_F(WorldMap, ShowMapSwitchesBehindTheLoadingScreen) {
@@ -119,7 +195,8 @@ TEST_F(WorldMap, ShowMapSwitchesBehindTheLoadingScreen) {
   EXPECT_FALSE(w.with<Ground>().empty());
   EXPECT_EQ(w.with<Loading>().size(), 1u);
   EXPECT_EQ(log.count("loading Map 1"), 1u);
-  EXPECT_EQ(log.count("world: 0 map objects in 0 static batches, 0 marked, 4 without a model"), 1u);
+  EXPECT_EQ(log.count("4 objects (0 animated, 0 relit), 0 distinct models, 0 textures"), 1u);
+  EXPECT_EQ(log.count("world: 0 shared animated sets, 0 posed meshes, shaded in 0 turns and scales"), 1u);
 
   // A map without client data: a warning each time, the notice once, the map stays.
   for (int i = 0; i < 2; ++i) {
