@@ -10,6 +10,8 @@
 //   ModelSystems::WorldMeshes   the world's mesh update
 //   ModelSystems::EdgeShells    the hover-edge shells
 //
+// Beside the chain: the lights carried at bones (after Animate, before transform propagation)
+// and the drifting leaves (Update).
 // Other plugins add their systems to these sets, or order them after ModelSystems::Animate.
 // ORV_MSAA=0 turns multisampling off on every camera, as on a phone.
 #include "assets/item_look_builder.hpp"

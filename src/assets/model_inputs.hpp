@@ -3,6 +3,7 @@
 // actors, the effects). Those modules link this library, so it cannot call them: each hands its
 // part over through a resource or component declared here.
 #include "assets/animated.hpp"
+#include "engine/core/entity.hpp"
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
@@ -27,6 +28,8 @@ struct ModelGround {
   // The ground light at a world point (the terrain's light with the map's dynamic lights); when
   // empty, the terrain's own light grid is not known and the light is white.
   std::function<glm::vec3(float x, float y)> light;
+  // The map's root entity (drifting leaves face the camera as seen from it); null when unknown.
+  engine::Entity root = engine::Entity::null();
 };
 
 // Resource the world module inserts: reads the current map, nothing while no map is loaded.

@@ -101,8 +101,10 @@ struct ShadowProjector {
            glm::vec3(inverse[3]);
   }
 
-  // The corners of a mesh posed with the part's bones, projected, appended to `out`.
-  void project_mesh(const bmd::BmdMesh& mesh, std::vector<glm::vec3>& out) {
+  // The corners of a mesh posed with the part's bones, projected, written to `out` from `used` on
+  // (which then counts them too). The list only grows: a model writes the same number of corners
+  // each frame, so its list is not filled with zeros first every time.
+  void project_mesh(const bmd::BmdMesh& mesh, std::vector<glm::vec3>& out, std::size_t& used) {
     const std::size_t nv = mesh.vertices.size();
     projected.resize(nv);
     for (std::size_t v = 0; v < nv; ++v) {
@@ -115,8 +117,9 @@ struct ShadowProjector {
     }
     // A corner whose vertex is out of range stands at bone 0's origin, as posing puts it.
     const glm::vec3 stray = project_point(glm::vec3((world_bones.empty() ? place : world_bones[0])[3]));
-    const std::size_t start = out.size();
-    out.resize(start + mesh.corners.size());
+    const std::size_t start = used;
+    used += mesh.corners.size();
+    if (out.size() < used) out.resize(used);
     glm::vec3* o = out.data() + start;
     for (const bmd::MeshCorner& c : mesh.corners) *o++ = c.vertex < nv ? projected[c.vertex] : stray;
   }
@@ -257,12 +260,12 @@ void animate_models(engine::World& world) {
       project.reach = shadow->reach;
       project.ground = shadow->ground;
       project.heights = ground->heights;
-      shared.clear();
       s.pieces.resize(shadow->pieces.size());
       s.piece_uvs.resize(shadow->pieces.size());
       for (auto& v : s.pieces) v.clear();
       for (auto& v : s.piece_uvs) v.clear();
     }
+    std::size_t shared_used = 0;
     std::vector<std::uint8_t>& piece_hit = s.piece_hit;
     piece_hit.assign(gather ? shadow->pieces.size() : 0, 0);
 
@@ -349,11 +352,12 @@ void animate_models(engine::World& world) {
               }
             }
             if (piece < shadow->pieces.size()) {
-              project.project_mesh(bmd_mesh, s.pieces[piece]);
+              std::size_t used = s.pieces[piece].size();
+              project.project_mesh(bmd_mesh, s.pieces[piece], used);
               s.piece_uvs[piece].insert(s.piece_uvs[piece].end(), uvs.begin(), uvs.end());
               piece_hit[piece] = 1;
             } else {
-              project.project_mesh(bmd_mesh, shared);
+              project.project_mesh(bmd_mesh, shared, shared_used);
             }
           }
           if (base) {
@@ -381,6 +385,8 @@ void animate_models(engine::World& world) {
         }
       }
     }
+
+    if (gather) shared.resize(shared_used);
 
     // The shadow's entities and meshes.
     if (!shadow || !shadow->shared_mesh) continue;

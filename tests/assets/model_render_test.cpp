@@ -1,5 +1,6 @@
-// Built and animated models drawn on lavapipe: the ground shadow of a model follows its pose, and
-// a hovered model is outlined by its two additive shells.
+// Built and animated models drawn on lavapipe: shine layers add their colour over their mesh, the
+// ground shadow of a model follows its pose, and a hovered model is outlined by its two additive
+// shells.
 #include "engine/render/render_test.hpp"
 
 #include "assets/assets_plugin.hpp"
@@ -8,6 +9,7 @@
 #include "assets/model_inputs.hpp"
 #include "assets/model_lighting.hpp"
 #include "assets/shadow.hpp"
+#include "menu/menu_options.hpp"
 #include "model_fixture.hpp"
 
 namespace {
@@ -55,6 +57,37 @@ class ModelRender : public RenderTest {
     return static_cast<int>((model_units / units * 2.0f + 1.0f) / 2.0f * kSize);
   }
 };
+
+TEST_F(ModelRender, ShineLayersAddTheirColourOverTheirMeshOnly) {
+  // Two squares lit a dark grey; a chrome layer on the right one adds its colour on top. A gold
+  // layer is black (adds nothing) until enhanced looks are on.
+  const float units = 2000;
+  ModelPart part;
+  part.model = make_model({}, {square_mesh("left.jpg", 0, {-500, 0, 0}, 600), square_mesh("right.jpg", 0, {500, 0, 0}, 600)});
+  static constexpr ShineLayer kLayers[] = {{ShineStyle::Chrome, 0.0f, std::nullopt, {0.5f, 0.25f, 0.0f}, 1},
+                                           {ShineStyle::Gild, 0.0f, std::nullopt, {0.0f, 0.0f, 0.5f}, 0}};
+  part.look.layers = kLayers;
+  const Entity e = model(make_model({{-1, {key({0, 0, 0})}}}, {}), {part}, units);
+  world().insert(e, GroundLight{{0.125f, 0.125f, 0.125f}});  // twice that facing the model light
+  ASSERT_EQ(world().get<Animated>(e)->look_layers.size(), 2u);
+
+  frame();
+  ImageData img = frame();
+  ASSERT_EQ(img.width, kSize);
+  const int row = kSize / 2, left = px(-500, units), right = px(500, units);
+  EXPECT_TRUE(near(pixel(img, left, row), grey(0.25f), 3)) << "no shine over the left square";
+  EXPECT_TRUE(near(pixel(img, right, row), {srgb_byte(0.75f), srgb_byte(0.5f), srgb_byte(0.25f), 255}, 3))
+      << "grey plus the chrome layer's colour";
+  EXPECT_TRUE(near(pixel(img, px(0, units), row), {0, 0, 0, 255})) << "nothing between them";
+
+  orv::menu::MenuOptions options;
+  options.enhanced_looks = true;
+  world().insert_resource(options);
+  frame();
+  img = frame();
+  EXPECT_TRUE(near(pixel(img, left, row), {srgb_byte(0.25f), srgb_byte(0.25f), srgb_byte(0.75f), 255}, 3))
+      << "the gold layer shows with enhanced looks";
+}
 
 TEST_F(ModelRender, AnAnimatedModelsShadowFollowsItsPose) {
   quad(0, 0, -0.5f, 2, 2, material(StandardMaterial{.base_color = Color{1, 1, 1, 1}, .unlit = true}));

@@ -3,7 +3,9 @@
 #include "assets/assets_plugin.hpp"
 #include "assets/animated.hpp"
 #include "assets/fade_blend.hpp"
+#include "assets/leaves.hpp"
 #include "assets/materials.hpp"
+#include "assets/model_inputs.hpp"
 #include "assets/shadow.hpp"
 
 #include "asset_fixture.hpp"
@@ -14,6 +16,8 @@
 #include "engine/core/transform.hpp"
 #include "engine/render/scene/camera.hpp"
 #include "engine/render/scene/visibility.hpp"
+#include "model_fixture.hpp"
+#include "player/hero_control.hpp"
 
 namespace {
 
@@ -251,6 +255,20 @@ TEST(AssetsPlugin, JoinsTheEnginesDefaultPluginsAndRunsItsFrames) {
   app.update();
   EXPECT_TRUE(app.world().resource<engine::Assets<engine::Shader>>().get(orv::assets::kOnceDarkShader));
   for (auto [e, s] : app.world().query<const orv::assets::Shadow>()) EXPECT_TRUE(s.shared_mesh);
+
+  // With a map, the per-frame systems move models and leaves.
+  app.world().insert_resource(ModelGroundSource{[](engine::World&) -> std::optional<ModelGround> {
+    static const std::vector<float> heights(65536, 0.0f);
+    return ModelGround{.heights = heights};
+  }});
+  app.world().spawn(orv::player::Player{}, engine::Transform::from_xyz(5000, 5000, 0));
+  const Entity leaf = app.world().spawn(Leaf{.velocity = {0, 0, 1000}}, engine::Transform::from_xyz(5000, 5000, 100));
+  const Entity model = app.world().spawn(Animated{.model = make_model({{-1, {key({0, 0, 0})}}}, {})},
+                                         engine::Transform{}, Fade{0.0f, 0.5f, 1.0e6f});
+  app.update();
+  app.update();
+  EXPECT_GT(app.world().get<engine::Transform>(leaf)->translation.z, 100.0f) << "the leaves drift";
+  EXPECT_EQ(app.world().get<Fade>(model)->current, 0.5f) << "the models are updated";
 }
 
 }  // namespace
