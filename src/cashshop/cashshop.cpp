@@ -4,6 +4,7 @@
 #include "engine/input/keys.hpp"
 #include "engine/log/log.hpp"
 #include "hud/canvas.hpp"
+#include "login/screen.hpp"
 #include "menu/menu_options.hpp"
 #include "net/server.hpp"
 #include "ui/panes.hpp"
@@ -34,7 +35,8 @@ void cash_shop_key(engine::World& world) {
 
 void CashShopPlugin::build(engine::App& app) {
   app.init_resource<Shop>();
-  app.add_systems(engine::Update, cash_shop_key);
+  // In the world only: on the login screens X is a letter of a name or a password.
+  app.add_systems(engine::Update, cash_shop_key).run_if(engine::in_state(login::Screen::Playing));
 }
 
 }  // namespace orv::cashshop

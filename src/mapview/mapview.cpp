@@ -2,6 +2,7 @@
 
 #include "engine/core/visibility.hpp"
 #include "engine/input/button_input.hpp"
+#include "engine/input/input.hpp"
 #include "engine/input/keys.hpp"
 #include "engine/ui/image_node.hpp"
 #include "engine/ui/interaction.hpp"
@@ -9,10 +10,12 @@
 #include "engine/ui/text.hpp"
 #include "hud/canvas.hpp"
 #include "item_info/game_text.hpp"
+#include "login/screen.hpp"
 #include "menu/menu_options.hpp"
 #include "siege_war/siege_war.hpp"
 #include "ui/asks.hpp"
 #include "ui/panes.hpp"
+#include "ui/ui_plugin.hpp"
 #include "ui/utf8.hpp"
 #include "ui/window_env.hpp"
 #include "world/world_state.hpp"
@@ -98,6 +101,12 @@ void map_hover_label(engine::World& world) {
   }
 }
 
-void MapViewPlugin::build(engine::App& app) { app.add_systems(engine::Update, {map_tab_toggle, map_hover_label}); }
+void MapViewPlugin::build(engine::App& app) {
+  // Only in the world: on the login and selection screens Tab belongs to their own forms.
+  const auto in_world = engine::in_state(login::Screen::Playing);
+  // Early, so the keys it takes from an open map are gone before the game's systems read them.
+  app.add_systems(engine::PreUpdate, map_tab_toggle).after(engine::InputSystems{}).after(ui::Grant{}).run_if(in_world);
+  app.add_systems(engine::Update, map_hover_label).run_if(in_world);
+}
 
 }  // namespace orv::mapview

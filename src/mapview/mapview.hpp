@@ -33,7 +33,7 @@ LabelBox map_label_box(std::size_t chars, float centre_x, float ref_y);
 void map_tab_toggle(engine::World& world);
 void map_hover_label(engine::World& world);
 
-// Adds the two systems every frame. The map view's own drawing joins this plugin.
+// Adds the two systems, each frame in the world screen. The map view's own drawing joins this plugin.
 struct MapViewPlugin {
   void build(engine::App& app);
 };

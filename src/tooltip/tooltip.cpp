@@ -9,6 +9,7 @@
 #include "item_info/help_lines.hpp"
 #include "items/item_def.hpp"
 #include "items/item_sets.hpp"
+#include "login/screen.hpp"
 #include "tooltip/placement.hpp"
 #include "ui/components.hpp"
 #include "ui/dock_slots.hpp"
@@ -357,7 +358,9 @@ void TooltipPlugin::build(engine::App& app) {
   app.add_systems(engine::Startup, engine::named("spawn the set tooltip's panel", [](engine::World& w) {
                     if (w.query<const windows::SetTooltipPanel>().empty()) windows::spawn_set_tooltip_panel(w);
                   }));
-  app.add_systems(engine::Update, {set_tooltip, item_help_window});
+  // The set tooltip runs on every screen so that a tooltip up when the world is left is hidden.
+  app.add_systems(engine::Update, set_tooltip);
+  app.add_systems(engine::Update, item_help_window).run_if(engine::in_state(login::Screen::Playing));
 }
 
 }  // namespace orv::tooltip

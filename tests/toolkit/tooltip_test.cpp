@@ -44,6 +44,26 @@ TEST(TooltipPlacement, DesktopCentresOverTheAnchorAtThePreferredTop) {
   EXPECT_FLOAT_EQ(tall.y, 1.0f);
 }
 
+TEST(TooltipPlacement, ThePhoneLayoutNeedsASmallTouchScreenOrTheSwitch) {
+  struct Case {
+    const char* what;
+    std::uint32_t height;
+    bool touch, phone_switch, phone;
+  };
+  for (const Case& c : {Case{"desktop", 480, false, false, false}, Case{"small desktop", 300, false, false, false},
+                        Case{"small touch screen", 459, true, false, true},
+                        Case{"large touch screen", 460, true, false, false},
+                        Case{"ORV_PHONE on a desktop", 480, false, true, true}}) {
+    ui::WindowMetrics window;
+    window.physical_width = 800;
+    window.physical_height = c.height;
+    ui::PlacementEnv env;
+    env.touch_active = c.touch;
+    env.phone_env = c.phone_switch;
+    EXPECT_EQ(tooltip::tooltip_layout(window, env).phone, c.phone) << c.what;
+  }
+}
+
 TEST(TooltipPlacement, PhonesTryAboveLeftRightThenBelow) {
   TooltipLayout phone = desktop(640, 480);
   phone.phone = true;

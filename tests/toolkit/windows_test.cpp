@@ -155,6 +155,15 @@ TEST(CashShopKey, OpensClosesAndDropsBlockedRequests) {
   EXPECT_THAT(log.take(), ElementsAre("cashshop: sent open"));
 }
 
+TEST(CashShopKey, LettersTypedOnTheLoginScreensSendNothing) {
+  toolkit_test::LogLines log("orv_client::cashshop");
+  Toolkit t(false);
+  t.app.add_plugins(cashshop::CashShopPlugin{});
+  press(t, engine::KeyCode::KeyX);
+  t.frame();
+  EXPECT_TRUE(log.take().empty());
+}
+
 TEST(Keys, EitherKeyJustPressed) {
   engine::ButtonInput<engine::KeyCode> keys;
   EXPECT_FALSE(ui::either_key_just_pressed(keys, engine::KeyCode::Enter, engine::KeyCode::NumpadEnter));
@@ -225,6 +234,18 @@ TEST(MapToggle, TabDoesNothingWhileSomethingElseHoldsTheKeyboard) {
     siege_war::set_siege_war_on(false);
     EXPECT_FALSE(t.open()) << c.what;
   }
+}
+
+TEST(MapToggle, OnlyInTheWorld) {
+  // The login and selection screens keep Tab and every other key for their own forms.
+  MapWorld t;
+  t.go(login::Screen::Select);
+  press(t, engine::KeyCode::Tab);
+  press(t, engine::KeyCode::KeyA);
+  t.frame();
+  EXPECT_FALSE(t.world().resource<ui::Panes>().is_open("map"));
+  EXPECT_TRUE(t.keys().just_pressed(engine::KeyCode::Tab));
+  EXPECT_TRUE(t.keys().just_pressed(engine::KeyCode::KeyA));
 }
 
 TEST(MapLabel, NamesTheMarkerOrTheCloseButton) {
