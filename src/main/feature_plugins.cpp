@@ -8,8 +8,10 @@
 #include "duel/duel.hpp"
 #include "freeze/freeze_plugin.hpp"
 #include "help/help.hpp"
+#include "helper_ui/helper_ui.hpp"
 #include "hud/hud_plugin.hpp"
 #include "login/plugin.hpp"
+#include "mapview/mapview.hpp"
 #include "menu/game_options.hpp"
 #include "online/online.hpp"
 #include "pad_layout/pad_layout.hpp"
@@ -41,8 +43,10 @@ void add_feature_plugins(engine::App& app) {
   app.add_plugins(pet::PetPlugin{});        // 22 (its ORV_OPEN switch until the pet window is built)
   app.add_plugins(phone::PhonePlugin{});    // 28
   app.add_plugins(webgl2);                  // 29
+  app.add_plugins(mapview::MapViewPlugin{});  // 38 (its Tab toggle and hover label until the map is drawn)
   app.add_plugins(cashshop::CashShopPlugin{});  // 48 (its key until the shop is built)
   app.add_plugins(boot::BootPlugin{});      // 50
+  app.add_plugins(helper_ui::HelperUiPlugin{});  // 51 (added by helper::HelperPlugin once that is built)
   app.add_plugins(safe::SafePlugin{});      // 52
   app.add_plugins(awake::AwakePlugin{});    // 56
   app.add_plugins(quality::QualityPlugin{});  // 57
