@@ -32,6 +32,7 @@ void unfog_blended_materials(engine::World& world);
 
 // Water.
 void ripple_water(engine::World& world);
+void move_sea_waves(engine::World& world);
 void wave_sea(engine::World& world);
 void scroll_tile_uv(engine::World& world);
 

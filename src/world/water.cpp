@@ -1,6 +1,9 @@
 #include "world/water.hpp"
 
+#include "engine/log/log.hpp"
+#include "world/clouds.hpp"
 #include "world/placement.hpp"
+#include "world/xorshift.hpp"
 
 #include <glm/glm.hpp>
 
@@ -12,6 +15,76 @@ namespace orv::world {
 
 std::span<const std::int32_t> current_waves(const SeaWaves& waves) {
   return waves.grids[waves.second_current ? 1 : 0];
+}
+
+namespace {
+
+void ensure_grids(SeaWaves& w) {
+  for (auto& g : w.grids) g.resize(65536, 0);
+}
+
+// Adds a round bump to the cells of rows and columns 1..254 of the grid.
+void add_bump(std::vector<std::int32_t>& grid, std::int32_t column, std::int32_t row, std::int32_t i_from,
+              std::int32_t i_to, std::int32_t j_from, std::int32_t j_to, float limit, bool inclusive, double scale,
+              double strength) {
+  for (std::int32_t i = i_from; i <= i_to; ++i) {
+    for (std::int32_t j = j_from; j <= j_to; ++j) {
+      const std::int32_t d2 = i * i + j * j;
+      if (inclusive ? d2 > limit : d2 >= limit) continue;
+      const std::int32_t r = row + i, c = column + j;
+      if (r < 1 || r > 254 || c < 1 || c > 254) continue;
+      const double v = std::floor(((std::cos(std::sqrt(static_cast<double>(d2) * scale)) + 65535.0) * strength) / 524288.0);
+      grid[static_cast<std::size_t>(r) * 256 + static_cast<std::size_t>(c)] += static_cast<std::int32_t>(v);
+    }
+  }
+}
+
+}  // namespace
+
+void reset_sea_waves(SeaWaves& w) {
+  const bool busy = !w.queued.empty() || std::any_of(w.grids.begin(), w.grids.end(), [](const auto& g) {
+    return std::any_of(g.begin(), g.end(), [](std::int32_t v) { return v != 0; });
+  });
+  if (busy) w = SeaWaves{};
+}
+
+void step_sea_waves(SeaWaves& w, float delta_seconds, glm::vec2 hero) {
+  w.accumulator = std::min(w.accumulator + delta_seconds, 0.2f);
+  while (w.accumulator >= 0.04f) {
+    w.accumulator -= 0.04f;
+    ensure_grids(w);
+    std::vector<std::int32_t>& current = w.grids[w.second_current ? 1 : 0];
+    w.drop_clock += 0.04f;
+    if (w.drop_clock >= 1.6f) {
+      w.drop_clock = 0.0f;
+      w.drop_state = xorshift32(w.drop_state == 0 ? kCloudSeed : w.drop_state);
+      const float r = unit_draw(w.drop_state);
+      const std::int32_t tx = std::clamp(floor_tile(hero.x), -(1 << 20), 1 << 20);
+      const std::int32_t ty = std::clamp(floor_tile(hero.y), -(1 << 20), 1 << 20);
+      const auto u = static_cast<std::int32_t>(std::floor(r * 30.0f));
+      add_bump(current, 2 * tx - 15 + u, 2 * ty + 25, -2, 1, -7, 7, 39.0f, true, 2621.44, 2000.0);
+    }
+    for (const QueuedWave& q : w.queued) {
+      ORV_LOG(info, "orv_client::world", "world: a wave of {} at point ({}, {}) (range ({}, {}))", q.strength, q.column,
+              q.row, q.reach_across, q.reach_down);
+      if (q.strength == 0 || q.reach_across <= 0 || q.reach_down <= 0) continue;
+      const double k = 1024.0 / q.reach_across;
+      add_bump(current, q.column, q.row, -q.reach_down, q.reach_down - 1, -q.reach_across, q.reach_across - 1,
+               static_cast<float>(q.reach_across) * static_cast<float>(q.reach_down), false, k * k, q.strength);
+    }
+    w.queued.clear();
+    const std::vector<std::int32_t>& src = current;
+    w.second_current = !w.second_current;
+    std::vector<std::int32_t>& dst = w.grids[w.second_current ? 1 : 0];
+    for (std::size_t r = 1; r <= 254; ++r) {
+      for (std::size_t c = 1; c <= 254; ++c) {
+        const std::size_t i = r * 256 + c;
+        std::int32_t n = ((src[i - 256] + src[i + 256] + src[i - 1] + src[i + 1]) >> 1) - dst[i];
+        n -= n >> 4;
+        dst[i] = n;
+      }
+    }
+  }
 }
 
 bool ripple_due(float& timer, float delta_seconds, bool enhanced) {

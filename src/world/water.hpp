@@ -31,6 +31,13 @@ struct SeaWaves {
 // The grid the sea mesh reads (empty until the field has run).
 std::span<const std::int32_t> current_waves(const SeaWaves& waves);
 
+// One frame of the wave field on the sea maps: whole 0.04-s steps (at most 0.2 s a frame); every
+// 1.6 s a drop falls ahead of the hero; queued waves are added (each logged) and the list
+// emptied; then the grids swap and the waves spread and fade.
+void step_sea_waves(SeaWaves& waves, float delta_seconds, glm::vec2 hero);
+// Back to the empty state (off the sea maps), when anything is left.
+void reset_sea_waves(SeaWaves& waves);
+
 // ---- ripples -----------------------------------------------------------------------------------
 
 inline constexpr float kRippleStep = 0.04f;

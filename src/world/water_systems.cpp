@@ -62,6 +62,18 @@ void ripple_water(engine::World& world) {
   }
 }
 
+void move_sea_waves(engine::World& world) {
+  const TerrainMap* map = world.get_resource<TerrainMap>();
+  SeaWaves& waves = world.init_resource<SeaWaves>();
+  if (map == nullptr || map->record.folder != 25) {
+    reset_sea_waves(waves);
+    return;
+  }
+  const auto hero = hero_translation(world);
+  if (!hero) return;
+  step_sea_waves(waves, world.resource<engine::Time>().delta_secs, glm::vec2(*hero));
+}
+
 void wave_sea(engine::World& world) {
   const TerrainMap* map = world.get_resource<TerrainMap>();
   if (map == nullptr || map->record.folder != 25 || world.count<Sea>() == 0) return;

@@ -49,6 +49,7 @@ void WorldPlugin::build(engine::App& app) {
                             swap_wake_meshes, push_flicker_lights, animate_moving_looks, swing_doors, wave_sea,
                             fade_arrival, ripple_water})
       .in_set(WorldSystems::Looks);
+  app.add_systems(Update, move_sea_waves).before(wave_sea).in_set(WorldSystems::Looks);
   app.init_resource<GroundHidden>();
   app.add_systems(Update, {bob_floating_objects, hide_objects_under_showcase, hide_ground, rebuild_ground})
       .in_set(WorldSystems::Looks);

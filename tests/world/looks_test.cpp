@@ -5,6 +5,7 @@
 #include "world/grass.hpp"
 #include "world/map_objects.hpp"
 #include "world/object_looks.hpp"
+#include "world/water.hpp"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
@@ -230,6 +231,37 @@ TEST(ObjectPass, SheenTablesAndCopies) {
   // A chrome copy of an object of scale 2 whose turned normal is (0, 0, 1).
   EXPECT_EQ(chrome_uv({0, 0, 1}, 2.0f), glm::vec2(1.0f, 0.0f));
   EXPECT_EQ(fire_layer_colour(2.0f), glm::vec4(1.0f, 0.4f, 0.2f, 1.0f));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SeaWaves, DropsQueuedWavesAndSpreading) {
+  SeaWaves w;
+  step_sea_waves(w, 0.03f, {12800.0f, 5000.0f});
+  EXPECT_TRUE(w.grids[0].empty()) << "no whole step yet";
+  // A long frame counts as 0.2 s: five steps.
+  step_sea_waves(w, 1.0f, {12800.0f, 5000.0f});
+  EXPECT_NEAR(w.drop_clock, 0.2f, 1e-4f);
+  auto nonzero = [](const SeaWaves& s) {
+    std::size_t n = 0;
+    for (const auto& g : s.grids) n += static_cast<std::size_t>(std::count_if(g.begin(), g.end(), [](int v) { return v != 0; }));
+    return n;
+  };
+  EXPECT_EQ(nonzero(w), 0u);
+  for (int i = 0; i < 10; ++i) step_sea_waves(w, 0.2f, {5000.0f, 5000.0f});
+  EXPECT_GT(nonzero(w), 0u) << "a drop fell after 1.6 s";
+  // The drop lands on row 2 ty + 25 = 125; the border rows and columns stay still.
+  for (const auto& g : w.grids) {
+    for (std::size_t c = 0; c < 256; ++c) EXPECT_EQ(g[c], 0);
+  }
+  w.queued.push_back({100, 100, 4, 4, 60000});
+  step_sea_waves(w, 0.04f, {12800.0f, 5000.0f});
+  EXPECT_TRUE(w.queued.empty());
+  reset_sea_waves(w);
+  EXPECT_EQ(nonzero(w), 0u);
+  EXPECT_FALSE(w.second_current);
 }
 
 }  // namespace
