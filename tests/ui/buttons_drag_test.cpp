@@ -156,6 +156,23 @@ TEST(ScrollGrips, APressOffTheTrackTakesNothing) {
   EXPECT_THAT(t.pages(), ElementsAre(0.5f));
 }
 
+TEST(ScrollGrips, AHeldGripThatIsNotDrawnSendsNothingUntilItComesBack) {
+  Scrolled t;
+  t.press_at(100, 140);
+  ASSERT_EQ(t.pages().size(), 1u);
+  t.world().run_system([](engine::World& w) { Painter::begin(w, {}, "list"); });
+  t.world().flush();
+  t.frame();
+  EXPECT_TRUE(t.pages().empty()) << "the list is not drawn";
+  t.world().run_system([](engine::World& w) {
+    Painter p = Painter::begin(w, {}, "list");
+    p.scrollbar("rows", {100, 50, 200}, 0, 0.5f);
+  });
+  t.world().flush();
+  t.frame();
+  EXPECT_THAT(t.pages(), ElementsAre(0.5f)) << "still held 5 units down the thumb";
+}
+
 struct Dragging : Toolkit {
   Dragging() {
     Panes& p = world().resource_mut<Panes>();
