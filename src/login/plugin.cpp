@@ -127,6 +127,7 @@ void LoginPlugin::build(engine::App& app) {
   app.add_systems(engine::Update, {scroll_materials, retries_and_redial, fill_saved_password})
       .run_if(in_screen(Screen::Front));
   app.add_systems(OnEnter(Screen::World), leave_login_screens);
+  add_login_scenes(app);
 }
 
 }  // namespace orv::login

@@ -11,11 +11,15 @@
 #include "engine/ui/image_node.hpp"
 #include "engine/ui/interaction.hpp"
 #include "engine/ui/node.hpp"
+#include "engine/ui/ui_plugin.hpp"
 #include "engine/window/window.hpp"
 #include "login/actions.hpp"
 #include "login/flow.hpp"
 #include "login/parts.hpp"
 #include "login/screen.hpp"
+#include "login/select_slots.hpp"
+#include "login/select_stage.hpp"
+#include "login/ship_scene.hpp"
 #include "login/test_hooks.hpp"
 #include "shell/switches.hpp"
 #include "ui/canvas_placement.hpp"
@@ -42,6 +46,12 @@ std::optional<engine::Entity> main_camera(engine::World& world) {
     }
   }
   return best;
+}
+
+// The ship scene waits while the showcase covers the front.
+bool showcase_away(engine::World& world) {
+  const FrontCovered* covered = world.get_resource<FrontCovered>();
+  return !(covered && covered->covered);
 }
 
 float toward(float value, bool up, float step) {
@@ -232,6 +242,19 @@ void slide_front(engine::World& world) {
   if (steps.plates_out) ORV_LOG(info, kTarget, "login: hands {}", "out");
   if (steps.plates_away) ORV_LOG(info, kTarget, "login: hands {}", "away");
   if (steps.create_down) ORV_LOG(info, kTarget, "login: create window down");
+}
+
+void add_login_scenes(engine::App& app) {
+  using engine::OnEnter;
+  using engine::OnExit;
+  app.add_systems(engine::Startup, spawn_face_camera);
+  app.add_systems(OnEnter(Screen::Select), build_select_stage);
+  app.add_systems(OnExit(Screen::Select), clear_select_stage);
+  app.add_systems(OnExit(Screen::Front), clear_ship_scene);
+  app.add_systems(engine::Update, {show_select_characters, show_aurora}).chain().run_if(in_screen(Screen::Select));
+  app.add_systems(engine::Update, show_class_face).run_if(not_in_screen(Screen::Front));
+  app.add_systems(engine::Update, build_ship_scene).run_if(in_screen(Screen::Front)).run_if(showcase_away);
+  app.add_systems(engine::PostUpdate, place_plates).before(engine::UiSystems::Prepare).run_if(in_screen(Screen::Select));
 }
 
 }  // namespace orv::login

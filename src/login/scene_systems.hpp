@@ -2,6 +2,7 @@
 // The login screens' small per-frame systems: the main camera's place and clear colour, the hover
 // light of buttons, the scrolling materials, the slide-in of nodes, and picking a character on
 // the selection stage with the mouse.
+#include "engine/core/app.hpp"
 #include "engine/core/world.hpp"
 #include "login/front_state.hpp"
 
@@ -56,5 +57,9 @@ struct LastSlotClick {
 bool pick_click(FrontState& state, LastSlotClick& last, std::optional<std::size_t> slot, float canvas_x, double now);
 
 void pick_slot(engine::World& world);
+
+// The login's 3D scenes: the select stage with its characters and plates, the ship scene behind
+// the front, and the class face of the create window, with their enter and exit hooks.
+void add_login_scenes(engine::App& app);
 
 }  // namespace orv::login

@@ -20,6 +20,8 @@
 #include "phone/phone.hpp"
 #include "quality/quality.hpp"
 #include "safe/safe_plugin.hpp"
+#include "select_forest/plugin.hpp"
+#include "showcase/plugin.hpp"
 #include "siege/siege.hpp"
 #include "tooltip/tooltip.hpp"
 #include "ui/ui_plugin.hpp"
@@ -41,9 +43,11 @@ void add_feature_plugins(engine::App& app) {
   app.add_plugins(tooltip::TooltipPlugin{});  // (the set tooltip and item help until the windows take them)
   app.add_plugins(help::HelpPlugin{});      // 21
   app.add_plugins(pet::PetPlugin{});        // 22 (its ORV_OPEN switch until the pet window is built)
+  app.add_plugins(select_forest::SelectForestPlugin{});  // 26
   app.add_plugins(phone::PhonePlugin{});    // 28
   app.add_plugins(webgl2);                  // 29
   app.add_plugins(mapview::MapViewPlugin{});  // 38 (its Tab toggle and hover label until the map is drawn)
+  app.add_plugins(showcase::ShowcasePlugin{boot::boot_screen_wanted()});  // 47
   app.add_plugins(cashshop::CashShopPlugin{});  // 48 (its key until the shop is built)
   app.add_plugins(boot::BootPlugin{});      // 50
   app.add_plugins(helper_ui::HelperUiPlugin{});  // 51 (added by helper::HelperPlugin once that is built)

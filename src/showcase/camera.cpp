@@ -1,0 +1,68 @@
+#include "showcase/camera.hpp"
+
+#include "engine/render/scene/camera.hpp"
+#include "player/orbit_cam.hpp"
+#include "showcase/showcase.hpp"
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include <cmath>
+
+namespace orv::showcase {
+namespace {
+
+constexpr float kYaw = -0.7853982f;
+constexpr float kHalfRoot = 0.70710677f;
+
+// The rotation whose -z axis points along `dir`, +z up (straight down when dir has no length).
+glm::quat look_along(glm::vec3 dir) {
+  const float length = glm::length(dir);
+  if (!(length > 0.0f) || !std::isfinite(length)) dir = {0.0f, 0.0f, -1.0f};
+  dir = glm::normalize(dir);
+  // Straight up or down, +z cannot be the up direction: the map's +y takes its place.
+  const glm::vec3 up = std::fabs(dir.z) > 0.9999f ? glm::vec3(0.0f, 1.0f, 0.0f) : glm::vec3(0.0f, 0.0f, 1.0f);
+  return glm::quatLookAtRH(dir, up);
+}
+
+}  // namespace
+
+engine::Transform orbit_camera_transform(glm::vec3 point, float yaw, float d) {
+  const glm::vec3 dir{-0.7489557f * std::cos(yaw), -0.7489557f * std::sin(yaw), -0.6626201f};
+  engine::Transform t;
+  t.translation = point + glm::vec3(d * std::cos(yaw), d * std::sin(yaw), d - 150.0f);
+  t.rotation = look_along(dir);
+  return t;
+}
+
+engine::Transform follow_placement(glm::vec3 f, float zoom, float rise, float lift) {
+  const float l = lift * kHalfRoot;
+  engine::Transform t = orbit_camera_transform({f.x - l, f.y + l, f.z}, kYaw, zoom);
+  if (!(rise > 0.0f)) return t;
+  const glm::vec3 back = t.rotation * glm::vec3(0.0f, 0.0f, 1.0f);
+  if (!(back.z > 0.01f)) return t;
+  const glm::vec3 ground = t.translation - back * (t.translation.z / back.z);
+  t.translation.z += rise;
+  t.rotation = look_along(ground - t.translation);
+  return t;
+}
+
+void follow_figure(engine::World& world) {
+  auto camera = world.single<const engine::Camera>(engine::With<player::OrbitCam>{});
+  if (!camera) return;
+  const engine::Entity camera_entity = std::get<0>(*camera);
+  world.get_mut<engine::Camera>(camera_entity)->clear_color =
+      engine::ClearColorConfig::custom(engine::Color::srgb_u8(11, 12, 14));
+  const Showcase& s = world.resource<Showcase>();
+  if (!s.figure || !world.alive(*s.figure) || world.has<player::OrbitCam>(*s.figure)) return;
+  const engine::Transform* figure = world.get<engine::Transform>(*s.figure);
+  if (!figure) return;
+  const engine::Transform placed = follow_placement(figure->translation, s.config.zoom, s.config.rise, s.config.lift);
+  if (engine::Transform* tf = world.get_mut<engine::Transform>(camera_entity)) {
+    *tf = placed;
+  } else {
+    world.commands().entity(camera_entity).insert(placed);
+  }
+}
+
+}  // namespace orv::showcase

@@ -1,0 +1,73 @@
+#pragma once
+// The showcase's figure: a new class and look at the next spot every 10 s, turned by dragging or
+// slowly by itself, attacking or casting every 2 to 3 s; the vignette that follows it; the skip
+// keys, the settings reload and the end.
+#include "assets/animated.hpp"
+#include "assets/asset_context.hpp"
+#include "engine/core/commands.hpp"
+#include "engine/core/entity.hpp"
+#include "engine/core/world.hpp"
+#include "showcase/look.hpp"
+#include "showcase/showcase.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace orv::showcase {
+
+// Builds a character of the class in the look under `holder` (body, gear, weapons, wings) and
+// returns its animation state in the standing action. Installed by the module that owns the
+// character models; until then the figure is an empty holder.
+using BuildFigureModel = std::optional<assets::Animated> (*)(assets::AssetContext& ctx, engine::Commands& commands,
+                                                              engine::Entity holder, std::uint32_t class_number,
+                                                              const GearLook& look);
+struct FigureModels {
+  BuildFigureModel build = nullptr;
+};
+
+// ORV_SHOWCASE_SKILL: a decimal u16, optionally with "+".
+std::optional<std::uint16_t> parse_skill_override(std::optional<std::string_view> value);
+// ORV_SHOWCASE_CLASS: a decimal u32 (optional "+"); only 1..4 count.
+std::optional<std::uint32_t> parse_class_override(std::optional<std::string_view> value);
+
+// The skills the figure may cast for its class and what it holds.
+std::vector<std::uint16_t> showcase_class_skills(std::uint32_t class_number, const GearLook& look);
+// The sound of a skill cast.
+std::string_view showcase_skill_sound(std::uint16_t skill);
+// The weapon's sound for a plain attack (attack form, r the draw for two-swing weapons) or a skill
+// (skill form); empty with both hands empty.
+std::string_view weapon_sound(const GearLook& look, bool attack_form, float r);
+// "Kaelith" ... "Halvander" for classes 1..4.
+std::string_view figure_class_name(std::uint32_t class_number);
+// "0/10+7 7/2+3" for the worn slots.
+std::string worn_text(const GearLook& look);
+
+// The yaw after one frame of turning: dragging (x the cursor in logical pixels) or, with no drag
+// for 1.5 s and no act running, slowly by itself.
+struct TurnInput {
+  std::optional<float> cursor_x;  // inside the window with the left button held
+  float now = 0.0f;
+  float delta = 0.0f;
+};
+void turn_step(Showcase& showcase, const TurnInput& in);
+
+// The act to start when one is due: a plain attack or a cast of skill s.
+struct Act {
+  bool cast = false;
+  std::uint16_t skill = 0;
+};
+Act choose_act(Showcase& showcase, std::optional<std::uint16_t> skill_override);
+
+// Systems (each frame while the showcase is active, in this order).
+void showcase_skip(engine::World& world);
+void showcase_reload_config(engine::World& world);
+void showcase_next_figure(engine::World& world);
+void showcase_turn(engine::World& world);
+void showcase_act(engine::World& world);
+void showcase_veil(engine::World& world);
+// When the showcase is over.
+void showcase_end(engine::World& world);
+
+}  // namespace orv::showcase

@@ -1,0 +1,144 @@
+// The forest's ambience: the generated shaft glow, the motes' drift, the shimmer, and the system
+// that hides, shows and restyles the shafts and motes on the select screen.
+#include "engine/asset/assets.hpp"
+#include "engine/core/app.hpp"
+#include "engine/core/time.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/core/visibility.hpp"
+#include "engine/log/log.hpp"
+#include "select_forest/ambience.hpp"
+#include "select_forest/components.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace orv::select_forest;
+
+TEST(ShaftGlow, ABellDarkAtBothEdges) {
+  const engine::ImageData glow = shaft_glow_pixels();
+  ASSERT_EQ(glow.width, 128u);
+  ASSERT_EQ(glow.height, 1u);
+  ASSERT_EQ(glow.pixels.size(), 128u * 4);
+  auto value = [&](int i) { return glow.pixels[std::size_t(i) * 4]; };
+  EXPECT_EQ(value(0), 0);
+  EXPECT_EQ(value(127), 0);
+  int brightest = 0;
+  for (int i = 0; i < 128; ++i) {
+    EXPECT_EQ(glow.pixels[std::size_t(i) * 4 + 3], 255);
+    EXPECT_EQ(glow.pixels[std::size_t(i) * 4 + 1], value(i));
+    if (value(i) > value(brightest)) brightest = i;
+  }
+  EXPECT_GT(value(brightest), 200);
+  EXPECT_NEAR(brightest, 64, 10);
+}
+
+TEST(MoteDrift, FromTheTopToTheFootEveryNineSeconds) {
+  const Mote mote{{0, 0, 0}, {0, 0, 900}, 0.5f, 0.0f};
+  const MotePlace half = mote_place(mote, 0.0f);
+  EXPECT_NEAR(half.position.z, 450.0f, 1e-3f);
+  EXPECT_NEAR(half.scale, 1.0f, 1e-5f);
+  const MotePlace start = mote_place({{0, 0, 0}, {0, 0, 900}, 0.0f, 0.0f}, 0.0f);
+  EXPECT_NEAR(start.position.z, 900.0f, 1e-3f);  // at the top
+  EXPECT_FLOAT_EQ(start.scale, 0.05f);
+  EXPECT_NEAR(mote_place(mote, 9.0f).position.z, 450.0f, 1e-2f);  // one trip later
+  // Sway moves x only.
+  const MotePlace swaying = mote_place({{0, 0, 0}, {0, 0, 900}, 0.25f, 20.0f}, 0.0f);
+  EXPECT_NEAR(swaying.position.x, 20.0f * std::sin(1.5f), 1e-3f);
+  EXPECT_NEAR(swaying.position.y, 0.0f, 1e-6f);
+}
+
+TEST(Shimmer, AroundAThirdOfTheShaftsBrightness) {
+  const engine::Color still = ray_colour(1.3f);
+  EXPECT_FLOAT_EQ(still.r, 1.3f);
+  EXPECT_FLOAT_EQ(still.b, 0.95f * 1.3f);
+  const engine::Color peak = shimmer_colour(1.0f, 3.14159265f / 2, 0.0f);
+  EXPECT_NEAR(peak.r, 0.36f, 1e-5f);
+  EXPECT_NEAR(peak.b, 0.342f, 1e-5f);
+}
+
+struct Lines {
+  std::mutex mutex;
+  std::vector<std::string> lines;
+  int id = 0;
+  Lines() {
+    engine::log::init({});
+    id = engine::log::add_layer([this](const engine::log::Record& r) {
+      std::lock_guard lock(mutex);
+      lines.emplace_back(r.message);
+    });
+  }
+  ~Lines() { engine::log::remove_layer(id); }
+  int count(std::string_view text) {
+    std::lock_guard lock(mutex);
+    return static_cast<int>(std::count_if(lines.begin(), lines.end(),
+                                          [&](const std::string& l) { return l.find(text) != std::string::npos; }));
+  }
+};
+
+class Forest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    app.insert_resource(engine::Assets<engine::StandardMaterial>{});
+    app.insert_resource(engine::Assets<engine::Image>{});
+    app.insert_resource(Dim{});
+    app.add_systems(engine::Startup, make_shaft_glow);
+    app.add_systems(engine::Update, animate_select_forest);
+    ASSERT_TRUE(app.finish());
+    app.update();
+  }
+  engine::World& w() { return app.world(); }
+  engine::Entity ray(float brightness) {
+    engine::StandardMaterial m;
+    m.base_color_texture = w().resource<ShaftGlow>().image;  // as an enhanced look would leave it
+    auto handle = w().resource_mut<engine::Assets<engine::StandardMaterial>>().add(m);
+    return w().spawn(engine::Transform::from_scale({2.4f, 1, 1}), engine::Visibility::Inherited,
+                     Ray{handle, std::nullopt, brightness, 0.0f});
+  }
+  const engine::StandardMaterial& material_of(engine::Entity e) {
+    return *w().resource<engine::Assets<engine::StandardMaterial>>().get(w().get<Ray>(e)->material);
+  }
+  engine::App app;
+  Lines log;
+};
+
+TEST_F(Forest, ANewStageGetsTheVanillaLookAndHidesWithTheCreateWindow) {
+  const engine::Entity shaft = ray(0.8f);
+  const engine::Entity mote = w().spawn(engine::Transform{}, engine::Visibility::Hidden, Mote{});
+  app.update();
+  // Vanilla: width 1, the shaft's own (missing) texture, its resting colour; motes stay hidden.
+  EXPECT_EQ(w().get<engine::Transform>(shaft)->scale.x, 1.0f);
+  EXPECT_FALSE(material_of(shaft).base_color_texture.has_value());
+  EXPECT_FLOAT_EQ(material_of(shaft).base_color.b, 0.76f);
+  EXPECT_EQ(*w().get<engine::Visibility>(mote), engine::Visibility::Hidden);
+  EXPECT_EQ(log.count("select_forest: shaft steady (vanilla)"), 1);
+
+  w().resource_mut<Dim>().on = true;
+  app.update();
+  app.update();
+  EXPECT_EQ(*w().get<engine::Visibility>(shaft), engine::Visibility::Hidden);
+  EXPECT_EQ(log.count("select_forest: shaft out behind the create window"), 1);
+  w().resource_mut<Dim>().on = false;
+  app.update();
+  EXPECT_EQ(*w().get<engine::Visibility>(shaft), engine::Visibility::Inherited);
+  EXPECT_EQ(*w().get<engine::Visibility>(mote), engine::Visibility::Hidden);
+  EXPECT_EQ(log.count("select_forest: shaft back"), 1);
+  // Nothing changes in a quiet frame, and the look is not applied again.
+  app.update();
+  EXPECT_EQ(log.count("select_forest: shaft steady (vanilla)"), 1);
+}
+
+TEST_F(Forest, TheGlowIsARenderOnlyLinearImage) {
+  const auto* image = w().resource<engine::Assets<engine::Image>>().get(w().resource<ShaftGlow>().image);
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->width(), 128u);
+  EXPECT_EQ(image->format, engine::TextureFormat::rgba8_unorm);
+  EXPECT_FALSE(image->keep_pixels);
+}
+
+}  // namespace

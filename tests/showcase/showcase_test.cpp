@@ -1,0 +1,302 @@
+// The showcase: loader.txt and its reload, the start state, when it is over, the figure's look,
+// skills and sounds, its turning, and the camera that frames it.
+#include "engine/core/app.hpp"
+#include "engine/core/time.hpp"
+#include "engine/log/log.hpp"
+#include "showcase/camera.hpp"
+#include "showcase/figure.hpp"
+#include "showcase/look.hpp"
+#include "showcase/showcase.hpp"
+
+#include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+
+namespace {
+
+using namespace orv::showcase;
+using Spots = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
+
+TEST(LoaderConfig, LinesWordsAndClamps) {
+  const LoaderConfig defaults;
+  struct Case {
+    const char* text;
+    float zoom, rise, lift;
+    std::array<float, 3> fade;
+    Spots spots;
+  };
+  const Spots home = defaults.spots;
+  const Case cases[] = {
+      {"", 1300, 160, 160, {44, 29, 40}, home},
+      {"zoom 50\n", 300, 160, 160, {44, 29, 40}, home},
+      {"zoom abc 700 900\r\nrise -5\nlift -40 # aim short\n", 700, 0, -40, {44, 29, 40}, home},
+      {"zoom\nrise 9000\n", 1300, 1500, 160, {44, 29, 40}, home},
+      {"fade 10 20\n", 1300, 160, 160, {44, 29, 40}, home},
+      {"fade 10 x 20 150\n", 1300, 160, 160, {10, 20, 99}, home},
+      {"spots a,b 12,7\n", 1300, 160, 160, {44, 29, 40}, {{12, 7}}},
+      {"spots 1, 2,x -3,4 +5,6 7 , 8\n", 1300, 160, 160, {44, 29, 40}, {{5, 6}}},
+      {"spots nothing,here\n", 1300, 160, 160, {44, 29, 40}, home},
+      {"# zoom 500\nZOOM 500\nzoom nan inf 800\n", 800, 160, 160, {44, 29, 40}, home},
+  };
+  for (const Case& c : cases) {
+    const LoaderConfig got = parse_loader_config(c.text);
+    EXPECT_EQ(got.zoom, c.zoom) << c.text;
+    EXPECT_EQ(got.rise, c.rise) << c.text;
+    EXPECT_EQ(got.lift, c.lift) << c.text;
+    EXPECT_EQ(got.fade, c.fade) << c.text;
+    EXPECT_EQ(got.spots, c.spots) << c.text;
+  }
+}
+
+TEST(StartState, SeedTipRandomStateAndSpot) {
+  const Showcase zero = initial_showcase(0, true, {}, {}, false);
+  EXPECT_EQ(zero.tip, tips(false).front());
+  EXPECT_EQ(zero.random_state, 1u);
+  EXPECT_EQ(zero.spot_counter, 1u);
+  EXPECT_TRUE(zero.active);
+  EXPECT_EQ(tips(false).size(), 21u);
+  EXPECT_EQ(tips(true).front(), "Drag a finger on the world to walk. Lift it to stop.");
+  // The tip takes the seed before it is made odd: seed 8 gives the second tip.
+  EXPECT_EQ(initial_showcase(8, true, {}, {}, false).tip, tips(false)[1]);
+  // Not timed and nothing holding it: it never starts.
+  EXPECT_FALSE(initial_showcase(5, false, {}, {}, false).active);
+  EXPECT_TRUE(initial_showcase(5, false, {.downloading = true}, {}, false).active);
+}
+
+TEST(StartState, WhenItIsOver) {
+  Showcase s;
+  s.active = true;
+  s.timed = true;
+  EXPECT_FALSE(over(s, false, 3.0f));  // a timed showcase waits for its first figure's clock
+  s.end_at = 0.0f;                     // a skip key
+  EXPECT_TRUE(over(s, false, 0.0f));
+  EXPECT_FALSE(over(s, true, 100.0f));  // held: never over
+  s.end_at = 8.0f;
+  EXPECT_FALSE(over(s, false, 7.9f));
+  EXPECT_TRUE(over(s, false, 8.0f));
+  s.timed = false;
+  s.end_at.reset();
+  EXPECT_TRUE(over(s, false, 0.0f));  // the hold ended and nothing times it
+  s.active = false;
+  EXPECT_FALSE(over(s, false, 0.0f));
+  EXPECT_TRUE(held({.update_running = true, .update_age_secs = 4.9f}));
+  EXPECT_FALSE(held({.update_running = true, .update_age_secs = 5.0f}));
+}
+
+// A small item world: class 1 wears group 8 items 0..3 and helms 0 and 2 (no helm 1 or 3); every
+// class may hold sword 0, bows 1 and 9, and wings 12/2.
+bool small_world(std::uint8_t group, std::uint16_t index, std::uint8_t cls) {
+  switch (group) {
+    case 7: return cls == 1 && (index == 0 || index == 2);
+    case 8: case 9: case 10: case 11: return cls == 1 && index < 4;
+    case 0: return index == 0;
+    case 4: return index == 1 || index == 9;
+    case 12: return index == 2;
+    default: return false;
+  }
+}
+
+TEST(Look, DrawnFromWhatTheClassMayWear) {
+  for (std::uint32_t seed = 1; seed < 400; seed += 3) {
+    for (std::uint8_t cls : {1, 2, 3}) {
+      std::uint32_t state = seed;
+      const GearLook look = showcase_pose(cls, state, small_world);
+      EXPECT_NE(state, seed);
+      for (const LookSlot& s : look.slots) {
+        if (s.empty()) continue;
+        EXPECT_LE(s.level, 13);
+        EXPECT_LE(s.excellent, 1);
+      }
+      EXPECT_TRUE(look.slots[8].empty());
+      // Only class 1 wears armour; a set index without a helm leaves the helm empty.
+      for (int slot = 2; slot <= 6; ++slot) {
+        if (cls != 1) EXPECT_TRUE(look.slots[slot].empty());
+        if (!look.slots[slot].empty() && slot == 2) EXPECT_TRUE(look.slots[2].index == 0 || look.slots[2].index == 2);
+      }
+      // Class 1 holds staffs only, and the small world has none.
+      if (cls == 1) EXPECT_TRUE(look.slots[0].empty() && look.slots[1].empty());
+      // Bows go to the left hand with arrows (15) in the right; crossbows (9) right with bolts (7).
+      if (!look.slots[0].empty() && look.slots[0].group == 4) {
+        if (look.slots[0].index == 15) {
+          EXPECT_EQ(look.slots[1].index, 1);
+        } else {
+          EXPECT_EQ(look.slots[0].index, 9);
+          EXPECT_EQ(look.slots[1].index, 7);
+        }
+      }
+    }
+  }
+}
+
+TEST(Look, DrawsStayInRange) {
+  std::uint32_t state = 1;
+  for (int i = 0; i < 10000; ++i) {
+    const float r = draw(state);
+    ASSERT_GE(r, 0.0f);
+    ASSERT_LT(r, 1.0f);
+  }
+}
+
+GearLook holding(std::optional<LookSlot> right, std::optional<LookSlot> left) {
+  GearLook look;
+  if (right) look.slots[0] = *right;
+  if (left) look.slots[1] = *left;
+  return look;
+}
+LookSlot item(std::uint8_t group, std::uint16_t index) { return {index, group, 0, 0, 0}; }
+
+TEST(Figure, SkillsByClassAndHands) {
+  EXPECT_EQ(showcase_class_skills(1, {}), (std::vector<std::uint16_t>{14, 10, 39, 8, 12, 4, 5, 3, 13}));
+  EXPECT_TRUE(showcase_class_skills(2, {}).empty());
+  EXPECT_EQ(showcase_class_skills(2, holding(item(6, 0), std::nullopt)).front(), 41);  // a shield counts
+  EXPECT_TRUE(showcase_class_skills(2, holding(item(0, 0), item(5, 0))).empty());      // a staff does not
+  EXPECT_EQ(showcase_class_skills(3, holding(item(4, 15), item(4, 1))), (std::vector<std::uint16_t>{24, 52}));
+  EXPECT_TRUE(showcase_class_skills(3, holding(item(0, 0), std::nullopt)).empty());
+  EXPECT_EQ(showcase_class_skills(4, holding(item(5, 1), std::nullopt)), (std::vector<std::uint16_t>{13, 8, 14, 10}));
+  EXPECT_TRUE(showcase_class_skills(5, holding(item(0, 0), std::nullopt)).empty());
+}
+
+TEST(Figure, Sounds) {
+  EXPECT_EQ(weapon_sound(holding(item(4, 9), item(4, 7)), true, 0.9f), "Sound/eCrossbow.wav");
+  EXPECT_EQ(weapon_sound(holding(item(4, 15), item(4, 1)), true, 0.9f), "Sound/eBow.wav");
+  EXPECT_EQ(weapon_sound(holding(item(0, 10), std::nullopt), true, 0.9f), "Sound/eSwingLightSword.wav");
+  EXPECT_EQ(weapon_sound(holding(item(0, 1), std::nullopt), true, 0.4f), "Sound/eSwingWeapon1.wav");
+  EXPECT_EQ(weapon_sound(holding(item(0, 1), std::nullopt), true, 0.6f), "Sound/eSwingWeapon2.wav");
+  EXPECT_EQ(weapon_sound(holding(std::nullopt, item(6, 1)), false, 0.6f), "Sound/eSwingWeapon1.wav");
+  EXPECT_EQ(weapon_sound({}, true, 0.5f), "");
+  struct Case { std::uint16_t skill; const char* file; };
+  const Case cases[] = {{1, "Sound/pHeartBeat.wav"}, {4, "Sound/eMeteorite.wav"}, {6, "Sound/sMagic.wav"},
+                        {18, "Sound/sKnightDefense.wav"}, {25, "Sound/sMagic.wav"}, {26, "Sound/sKnightDefense.wav"},
+                        {37, "Sound/sKnightDefense.wav"}, {41, "Sound/sKnightSkill4.wav"},
+                        {78, "Sound/Ostranne_firescream.wav"}, {79, "Sound/sMagic.wav"}};
+  for (const Case& c : cases) EXPECT_EQ(showcase_skill_sound(c.skill), c.file) << c.skill;
+}
+
+TEST(Figure, SwitchValues) {
+  EXPECT_EQ(parse_skill_override("41"), 41);
+  EXPECT_EQ(parse_skill_override("+41"), 41);
+  EXPECT_EQ(parse_skill_override("65535"), 65535);
+  for (const char* bad : {"", "+", "-", "-4", "65536", " 4", "4x"}) EXPECT_FALSE(parse_skill_override(bad)) << bad;
+  EXPECT_FALSE(parse_skill_override(std::nullopt));
+  EXPECT_EQ(parse_class_override("+4"), 4u);
+  EXPECT_FALSE(parse_class_override("5"));
+  EXPECT_FALSE(parse_class_override("0"));
+  EXPECT_EQ(worn_text(holding(item(0, 10), item(6, 2))), "0/10+0 6/2+0");
+}
+
+TEST(Figure, TurningByDragAndByItself) {
+  Showcase s;
+  turn_step(s, {100.0f, 1.0f, 0.1f});
+  EXPECT_FLOAT_EQ(s.yaw, 0.0f);  // the first drag frame only notes the cursor
+  turn_step(s, {150.0f, 1.1f, 0.1f});
+  EXPECT_NEAR(s.yaw, 0.6f, 1e-6f);
+  turn_step(s, {std::nullopt, 2.0f, 0.1f});  // released: waits 1.5 s
+  EXPECT_NEAR(s.yaw, 0.6f, 1e-6f);
+  EXPECT_FALSE(s.drag_x);
+  turn_step(s, {std::nullopt, 2.7f, 0.1f});
+  EXPECT_NEAR(s.yaw, 0.66f, 1e-6f);
+  s.act_ends_at = 5.0f;  // no turning while it acts
+  turn_step(s, {std::nullopt, 3.0f, 0.1f});
+  EXPECT_NEAR(s.yaw, 0.66f, 1e-6f);
+}
+
+TEST(Figure, ActsAttackWithoutSkillsAndOnlyCastTheForcedOne) {
+  Showcase s;
+  s.random_state = 7;
+  EXPECT_FALSE(choose_act(s, std::nullopt).cast);
+  s.skills = {41};
+  for (int i = 0; i < 50; ++i) {
+    const Act act = choose_act(s, 41);
+    EXPECT_TRUE(act.cast);
+    EXPECT_EQ(act.skill, 41);
+  }
+  int attacks = 0;
+  for (int i = 0; i < 400; ++i) attacks += choose_act(s, std::nullopt).cast ? 0 : 1;
+  EXPECT_GT(attacks, 50);
+  EXPECT_LT(attacks, 150);
+}
+
+void expect_near(glm::vec3 got, glm::vec3 want, float tolerance = 0.05f) {
+  EXPECT_NEAR(got.x, want.x, tolerance);
+  EXPECT_NEAR(got.y, want.y, tolerance);
+  EXPECT_NEAR(got.z, want.z, tolerance);
+}
+
+TEST(Camera, FramesTheFigure) {
+  // The orbit placement alone (rise 0): 41.5 degrees down along the -pi/4 diagonal.
+  const engine::Transform flat = follow_placement({10000, 10000, 0}, 1300, 0, 160);
+  expect_near(flat.translation, {10806.10f, 9193.90f, 1150});
+  expect_near(flat.forward(), {-0.5295916f, 0.5295916f, -0.6626201f}, 1e-4f);
+
+  // Raised by 160 and aimed back at where the first line of sight met the ground.
+  const engine::Transform raised = follow_placement({10000, 10000, 0}, 1300, 160, 160);
+  expect_near(raised.translation, {10806.10f, 9193.90f, 1310});
+  const glm::vec3 ground{9886.98f, 10113.02f, 0.0f};
+  expect_near(raised.forward(), glm::normalize(ground - raised.translation), 1e-4f);
+  EXPECT_NEAR(glm::degrees(std::asin(-raised.forward().z)), 45.2f, 0.1f);
+
+  // A figure at height 200: the aim stays on the ground plane, beyond the look point.
+  const engine::Transform high = follow_placement({10000, 10000, 200}, 1300, 160, 160);
+  EXPECT_NEAR(high.translation.z, 1510.0f, 0.05f);
+  const float t = high.translation.z / -high.forward().z;
+  const glm::vec3 aim = high.translation + high.forward() * t;
+  EXPECT_NEAR(aim.z, 0.0f, 0.05f);
+  EXPECT_NEAR(glm::length(glm::vec2(aim) - glm::vec2(9886.86f, 10113.14f)), 226.0f, 1.5f);
+
+  // lift 0 looks at the figure itself.
+  const engine::Transform plain = follow_placement({0, 0, 0}, 1300, 0, 0);
+  const float s = plain.translation.z / -plain.forward().z;
+  expect_near(plain.translation + plain.forward() * s, {0, 0, 0}, 0.5f);
+}
+
+struct Lines {
+  std::mutex mutex;
+  std::vector<std::string> lines;
+  int id = 0;
+  Lines() {
+    engine::log::init({});
+    id = engine::log::add_layer([this](const engine::log::Record& r) {
+      std::lock_guard lock(mutex);
+      lines.emplace_back(r.message);
+    });
+  }
+  ~Lines() { engine::log::remove_layer(id); }
+  int count(std::string_view text) {
+    std::lock_guard lock(mutex);
+    int n = 0;
+    for (const auto& l : lines) n += l.find(text) != std::string::npos;
+    return n;
+  }
+};
+
+TEST(Reload, AnEditTakesEffectWithinASecondAndIsLoggedOnce) {
+  namespace fs = std::filesystem;
+  const fs::path data = fs::path(::testing::TempDir()) / ("orv_showcase_" + std::to_string(::getpid()));
+  fs::create_directories(data);
+  ::setenv("ORV_DATA", data.c_str(), 1);
+  ::setenv("ORV_OVERLAY", (data / "none").c_str(), 1);
+  Lines log;
+  engine::App app;
+  app.insert_resource(engine::TimeUpdateStrategy{0.25});
+  app.insert_resource(Showcase{});
+  app.add_systems(engine::Update, showcase_reload_config);
+  ASSERT_TRUE(app.finish());
+  app.update();
+  std::ofstream(data / "loader.txt") << "zoom 900\n";
+  for (int i = 0; i < 6; ++i) app.update();
+  EXPECT_EQ(app.world().resource<Showcase>().config.zoom, 900.0f);
+  EXPECT_EQ(log.count("showcase: loader.txt now zoom 900"), 1);
+  for (int i = 0; i < 8; ++i) app.update();
+  EXPECT_EQ(log.count("showcase: loader.txt now"), 1);
+  ::unsetenv("ORV_DATA");
+  ::unsetenv("ORV_OVERLAY");
+  fs::remove_all(data);
+}
+
+}  // namespace
