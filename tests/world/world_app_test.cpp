@@ -17,6 +17,8 @@
 #include "world/components.hpp"
 #include "world/doors.hpp"
 #include "world/fog.hpp"
+#include "world/clouds.hpp"
+#include "world/fire_markers.hpp"
 #include "world/grass.hpp"
 #include "world/loading_screen.hpp"
 #include "world/object_entities.hpp"
@@ -176,6 +178,41 @@ TEST_F(WorldMap, GrassGrowsInBlocksAndSwaysNearTheHero) {
     if (glm::distance(sway->centre, glm::vec2(800.0f)) > kGrassSwayReach) EXPECT_FALSE(moved);
   }
   EXPECT_GT(swayed, 0u);
+}
+
+TEST_F(WorldMap, CloudSpritesAndGlowSpritesOnTheirMaps) {
+  // Map 10 (folder 11) floats among clouds: 20 sprites per emitter of type 0.
+  data.write_map({.folder = 11, .objects = 2, .object_type = 0, .model_file = "", .pictures = false});
+  // Map 4 (folder 5): two bone-less glow rows per type-40 object, 260 units above it.
+  data.write_map({.folder = 5, .objects = 3, .object_type = 40, .model_file = "", .pictures = false});
+  WorldApp w;
+  w.app.update();
+  EXPECT_TRUE(w.with<Cloud>().empty());
+  w.world().write(ShowMap{10});
+  w.app.update();
+  w.app.update();
+  const auto clouds = w.with<Cloud>();
+  EXPECT_EQ(clouds.size(), 40u);
+  ASSERT_TRUE(w.world().has_resource<CloudMaterials>());
+  ASSERT_EQ(w.world().resource<CloudMaterials>().rows.size(), 1u);
+  EXPECT_EQ(w.world().resource<CloudMaterials>().rows[0].size(), 11u);
+  EXPECT_EQ(log.count("world: 40 cloud sprites from the map's emitters (folder 11)"), 1u);
+  for (Entity e : clouds) {
+    EXPECT_TRUE(w.world().has<MapPart>(e));
+    EXPECT_EQ(*w.world().get<engine::Visibility>(e), engine::Visibility::Hidden) << "never seen: not faded in";
+  }
+
+  w.world().write(ShowMap{4});
+  w.app.update();
+  EXPECT_TRUE(w.with<Cloud>().empty()) << "gone with the map";
+  const auto glints = w.with<orv::fire::Glint>();
+  ASSERT_EQ(glints.size(), 6u);
+  for (Entity e : glints) {
+    const auto* g = w.world().get<orv::fire::Glint>(e);
+    EXPECT_FLOAT_EQ(g->size, 64.0f) << "no Effect textures: the default size";
+    EXPECT_FLOAT_EQ(w.world().get<engine::Transform>(e)->translation.z, 200.0f + 260.0f);
+  }
+  EXPECT_EQ(log.count("world: 6 glow sprites on the map's objects"), 1u);
 }
 
 TEST_F(WorldMap, ShowMapSwitchesBehindTheLoadingScreen) {
