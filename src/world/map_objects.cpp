@@ -567,7 +567,8 @@ struct Pass {
         const std::uint32_t packed = level.r | (level.g << 8) | (level.b << 16);
         auto it = chrome_tints.find(packed);
         if (it == chrome_tints.end()) {
-          engine::StandardMaterial m = *ctx.materials.get(*shine.chrome);
+          engine::StandardMaterial m;
+          if (const engine::StandardMaterial* chrome = ctx.materials.get(*shine.chrome)) m = *chrome;
           const glm::vec3 c = level_colour(level);
           m.base_color = engine::Color::linear_rgba(c.r, c.g, c.b, 1.0f);
           it = chrome_tints.emplace(packed, ctx.materials.add(std::move(m))).first;
