@@ -4,7 +4,7 @@
 #include "engine/core/time.hpp"
 #include "engine/log/log.hpp"
 #include "engine/render/scene/visibility.hpp"
-#include "showcase/showcase_state.hpp"
+#include "showcase/showcase.hpp"
 #include "world/components.hpp"
 #include "world/doors.hpp"
 #include "world/ground.hpp"
@@ -55,10 +55,8 @@ void bob_floating_objects(engine::World& world) {
 }
 
 void hide_objects_under_showcase(engine::World& world) {
-  const auto* showcase = world.get_resource<showcase::ShowcaseState>();
-  // The showcase's own active flag joins its state once the showcase is built; its holding flag
-  // stands for it until then.
-  const bool active = showcase != nullptr && showcase->holding;
+  const auto* showcase = world.get_resource<showcase::Showcase>();
+  const bool active = showcase != nullptr && showcase->active;
   bool& last = world.local<bool>();
   if (active == last || world.count<MapObject>() == 0) return;
   last = active;
