@@ -236,6 +236,36 @@ TEST_F(WorldMap, MapObjectsHideWhileTheShowcasePlays) {
   EXPECT_EQ(log.count("world: the map's 2 objects back after the loading screen"), 1u);
 }
 
+TEST_F(WorldMap, RoofsFadeWhileTheHeroStandsUnderThem) {
+  // Map 2 (folder 3): type 81 is a roof, drawn from its own batch on a copied material.
+  data.write_map({.folder = 3, .objects = 9, .object_type = 81, .model_file = "Object3/Object82.bmd", .pictures = false});
+  WorldApp w;
+  w.app.update();
+  w.world().write(ShowMap{2});
+  w.app.update();
+  const auto roofs = w.with<Roof>();
+  ASSERT_EQ(roofs.size(), 1u) << "one batch for the one texture";
+  EXPECT_EQ(log.count("(0 animated, 0 relit)"), 1u) << "roof objects are never shared or relit";
+  const Entity roof = roofs.front();
+  EXPECT_TRUE(w.world().has<MapPart>(roof));
+  ASSERT_NE(w.material_of(roof), nullptr);
+  const engine::AlphaMode own = w.material_of(roof)->alpha_mode;
+
+  // Layer 1 holds 3 under the hero on folder 3: the roof fades out and stops being drawn.
+  w.hero({5050.0f, 5050.0f, 200.0f});
+  w.world().resource_mut<TerrainMap>().terrain.layer1[50 * 256 + 50] = 3;
+  for (int i = 0; i < 20; ++i) w.app.update();
+  EXPECT_FLOAT_EQ(w.world().get<Roof>(roof)->opacity, 0.0f);
+  EXPECT_EQ(*w.world().get<engine::Visibility>(roof), engine::Visibility::Hidden);
+  EXPECT_EQ(w.material_of(roof)->alpha_mode, engine::AlphaMode::Blend);
+  // Back in the open: full opacity 0.8 s later, in the material's own alpha mode.
+  w.world().resource_mut<TerrainMap>().terrain.layer1[50 * 256 + 50] = 0;
+  for (int i = 0; i < 17; ++i) w.app.update();
+  EXPECT_FLOAT_EQ(w.world().get<Roof>(roof)->opacity, 1.0f);
+  EXPECT_EQ(*w.world().get<engine::Visibility>(roof), engine::Visibility::Inherited);
+  EXPECT_EQ(w.material_of(roof)->alpha_mode, own);
+}
+
 TEST_F(WorldMap, ShowMapSwitchesBehindTheLoadingScreen) {
   WorldApp w;
   w.app.update();
