@@ -266,6 +266,28 @@ TEST_F(WorldMap, RoofsFadeWhileTheHeroStandsUnderThem) {
   EXPECT_EQ(w.material_of(roof)->alpha_mode, own);
 }
 
+TEST_F(WorldMap, SlidingLooksMoveTheirOwnMaterials) {
+  // Map 8 (folder 9): type 2 slides its flat meshes' texture along u.
+  data.write_map({.folder = 9, .objects = 4, .object_type = 2, .model_file = "Object9/Object03.bmd", .pictures = false});
+  WorldApp w;
+  w.app.update();
+  w.world().write(ShowMap{8});
+  w.app.update();
+  EXPECT_EQ(log.count("world: 4 moving looks (blend lights, texture slides), kinds {2}"), 1u);
+  const auto& looks = w.world().resource<MovingLooks>().entries;
+  ASSERT_EQ(looks.size(), 4u);
+  for (Entity e : w.with<Wake>()) {
+    EXPECT_TRUE(w.world().has<engine::MeshMaterial3d<engine::StandardMaterial>>(e)) << "a looked material stays standard";
+  }
+  w.app.update();
+  w.app.update();
+  const auto* m = w.world().resource<engine::Assets<engine::StandardMaterial>>().get(looks.front().material);
+  ASSERT_NE(m, nullptr);
+  EXPECT_NE(m->uv_transform.translation.x, 0.0f);
+  EXPECT_LT(std::abs(m->uv_transform.translation.x), 1.0f);
+  EXPECT_EQ(m->uv_transform.translation.y, 0.0f);
+}
+
 TEST_F(WorldMap, ShowMapSwitchesBehindTheLoadingScreen) {
   WorldApp w;
   w.app.update();
