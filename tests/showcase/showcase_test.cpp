@@ -7,6 +7,11 @@
 #include "showcase/figure.hpp"
 #include "showcase/look.hpp"
 #include "showcase/showcase.hpp"
+#include "showcase/plugin.hpp"
+#include "showcase/showcase_state.hpp"
+#include "login/flow.hpp"
+#include "engine/input/button_input.hpp"
+#include "engine/input/keys.hpp"
 
 #include <gtest/gtest.h>
 
@@ -297,6 +302,54 @@ TEST(Reload, AnEditTakesEffectWithinASecondAndIsLoggedOnce) {
   ::unsetenv("ORV_DATA");
   ::unsetenv("ORV_OVERLAY");
   fs::remove_all(data);
+}
+
+}  // namespace
+
+namespace {
+
+class Running : public ::testing::Test {
+ protected:
+  void start(bool timed) {
+    ::unsetenv("ORV_SHOWCASE");
+    ::setenv("ORV_DATA", "/nonexistent-orv-data", 1);
+    app.insert_resource(engine::TimeUpdateStrategy{0.5});
+    app.insert_resource(engine::ButtonInput<engine::KeyCode>{});
+    app.add_plugins(ShowcasePlugin{timed});
+    ASSERT_TRUE(app.finish());
+  }
+  const Showcase& showcase() { return app.world().resource<Showcase>(); }
+  engine::App app;
+  Lines log;
+};
+
+TEST_F(Running, ATimedShowcaseEndsFiveSecondsInEvenWithoutAMap) {
+  start(true);
+  EXPECT_TRUE(app.world().resource<ShowcaseState>().holding);
+  EXPECT_TRUE(app.world().resource<orv::login::FrontCovered>().covered);
+  for (int i = 0; i < 8; ++i) app.update();
+  EXPECT_TRUE(showcase().active);
+  for (int i = 0; i < 6; ++i) app.update();
+  EXPECT_FALSE(showcase().active);
+  EXPECT_FALSE(app.world().resource<ShowcaseState>().holding);
+  EXPECT_FALSE(app.world().resource<orv::login::FrontCovered>().covered);
+  EXPECT_EQ(log.count("showcase: done, on to the login screen"), 1);
+}
+
+TEST_F(Running, EscapeInTheFirstFrameEndsIt) {
+  start(true);
+  app.world().resource_mut<engine::ButtonInput<engine::KeyCode>>().press(engine::KeyCode::Escape);
+  app.update();
+  app.update();
+  EXPECT_FALSE(showcase().active);
+}
+
+TEST_F(Running, AnUntimedUnheldShowcaseNeverStarts) {
+  start(false);
+  EXPECT_FALSE(showcase().active);
+  EXPECT_FALSE(app.world().has_resource<orv::login::FrontCovered>());
+  app.update();
+  EXPECT_EQ(log.count("showcase:"), 0);
 }
 
 }  // namespace
