@@ -288,6 +288,23 @@ TEST_F(WorldMap, SlidingLooksMoveTheirOwnMaterials) {
   EXPECT_EQ(m->uv_transform.translation.y, 0.0f);
 }
 
+TEST_F(WorldMap, DisplayItemsOfTheMarketTakeTheirItemLook) {
+  // Map 2 (folder 3): type 24009 stands for an item on display, drawn with the item's look under
+  // a holder instead of joining a set or a batch.
+  data.write_map({.folder = 3, .objects = 4, .object_type = 24009, .model_file = "Item/Jewel02.bmd", .pictures = false});
+  WorldApp w;
+  w.app.update();
+  w.world().write(ShowMap{2});
+  w.app.update();
+  EXPECT_EQ(log.count("(0 animated, 0 relit), 1 distinct models, 0 textures"), 1u);
+  std::size_t item_meshes = 0;
+  for (auto [e, mesh, parent] : w.world().query<const engine::Mesh3d, const engine::ChildOf>()) {
+    const auto* holder = w.world().get<engine::ChildOf>(parent.parent);
+    if (holder != nullptr && holder->parent == w.map().root && !w.world().has<MapObject>(parent.parent)) item_meshes += 1;
+  }
+  EXPECT_GE(item_meshes, 4u);
+}
+
 TEST_F(WorldMap, ShowMapSwitchesBehindTheLoadingScreen) {
   WorldApp w;
   w.app.update();
