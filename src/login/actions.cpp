@@ -294,7 +294,7 @@ void front_keys(engine::World& world) {
     }
     paste.waiting = false;
   }
-  if ((keys.empty() && !pasted) || !world.has_resource<FrontState>()) return;
+  if ((keys.empty() && !pasted) || !world.has_resource<FrontState>() || !front_input_allowed(world)) return;
   if (world.resource<FrontState>().enter_sent) return;
 
   Screen screen = current_screen(world);
@@ -395,7 +395,7 @@ void front_clicks(engine::World& world) {
   for (auto [e, interaction, act] : world.query<const engine::Interaction, const Act>(engine::Changed<engine::Interaction>{})) {
     if (interaction == engine::Interaction::Pressed) pressed.push_back(act);
   }
-  if (pressed.empty() || !world.has_resource<FrontState>()) return;
+  if (pressed.empty() || !world.has_resource<FrontState>() || !front_input_allowed(world)) return;
   for (const Act& act : pressed) {
     if (world.resource<FrontState>().enter_sent) break;
     press_act(world, act);

@@ -4,6 +4,7 @@
 #include "engine/log/log.hpp"
 #include "i18n/text_table.hpp"
 #include "login/account_file.hpp"
+#include "login/main_camera.hpp"
 #include "login/parts.hpp"
 #include "login/restart.hpp"
 #include "login/secret_store.hpp"
@@ -277,7 +278,8 @@ void login_answers(engine::World& world) {
       FrontState& state = front(world);
       state.status = failed->text;
       state.dirty = true;
-    } else if (std::holds_alternative<net::EnteredWorld>(e)) {
+    } else if (auto* entered = std::get_if<net::EnteredWorld>(&e)) {
+      world.insert_resource(EnteredAt{entered->x, entered->y, entered->map});
       set_next_screen(world, Screen::World);
       front(world).dirty = true;
     } else if (auto* raw = std::get_if<net::Raw>(&e)) {
@@ -411,7 +413,18 @@ void note_register_answer(engine::World& world) {
   }
 }
 
+void note_front_entered(engine::World& world) {
+  (void)world;
+  ORV_LOG(info, kTarget, "login: on the front");
+}
+
+void note_select_entered(engine::World& world) {
+  const FrontState* state = world.get_resource<FrontState>();
+  ORV_LOG(info, kTarget, "login: on the character selection, {} characters", state ? state->characters.size() : 0);
+}
+
 void leave_login_screens(engine::World& world) {
+  ORV_LOG(info, kTarget, "login: in the world");
   std::vector<engine::Entity> parts;
   for (auto [e, part] : world.query<const FrontPart>()) parts.push_back(e);
   auto commands = world.commands();

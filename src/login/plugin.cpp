@@ -8,12 +8,14 @@
 #include "login/flow.hpp"
 #include "login/front_screen.hpp"
 #include "login/front_state.hpp"
+#include "login/main_camera.hpp"
 #include "login/restart.hpp"
 #include "login/scene_systems.hpp"
 #include "login/pictures.hpp"
 #include "login/screen.hpp"
 #include "engine/ui/ui_plugin.hpp"
 #include "login/secret_store.hpp"
+#include "login/shots.hpp"
 #include "login/test_hooks.hpp"
 #include "net/events.hpp"
 #include "net/packet.hpp"
@@ -108,7 +110,7 @@ void LoginPlugin::build(engine::App& app) {
   app.add_systems(engine::PreUpdate, {login_answers, back_to_server_list, raise_loading_on_enter})
       .chain()
       .after(online::pump_net_events);
-  app.add_systems(engine::Startup, {dial_at_startup, make_select_arrow});
+  app.add_systems(engine::Startup, {spawn_main_camera, dial_at_startup, make_select_arrow});
 
   app.add_systems(engine::Update, {front_keys, front_clicks, draw_front, login_camera, hover_light})
       .chain()
@@ -126,8 +128,10 @@ void LoginPlugin::build(engine::App& app) {
       .run_if(in_screen(Screen::Front));
   app.add_systems(engine::Update, {scroll_materials, retries_and_redial, fill_saved_password})
       .run_if(in_screen(Screen::Front));
-  app.add_systems(OnEnter(Screen::World), leave_login_screens);
-  add_login_scenes(app);
+  app.add_systems(OnEnter(Screen::Front), note_front_entered);
+  app.add_systems(OnEnter(Screen::Select), note_select_entered);
+  app.add_systems(OnEnter(Screen::World), {leave_login_screens, look_at_entry}).chain();
+  add_screen_shots(app);
 }
 
 }  // namespace orv::login

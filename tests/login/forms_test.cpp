@@ -7,6 +7,9 @@
 #include "login/plugin.hpp"
 #include "login/restart.hpp"
 #include "login/test_hooks.hpp"
+#include "settings/settings.hpp"
+
+#include <fstream>
 
 namespace login_test {
 namespace {
@@ -189,6 +192,30 @@ TEST_F(LoginWorld, KeysEditTheFocusedField) {
   state().enter_sent = true;
   key(engine::NamedKey::Character, "x");
   EXPECT_EQ(state().password, "") << "nothing while an enter is sent";
+
+  // While the self-update holds the front, keys wait; on the selection screen they do not.
+  state().enter_sent = false;
+  world().insert_resource(login::UpdateHold{true, false});
+  key(engine::NamedKey::Character, "x");
+  EXPECT_EQ(state().password, "");
+  (void)world().remove_resource<login::UpdateHold>();
+  key(engine::NamedKey::Character, "x");
+  EXPECT_EQ(state().password, "x");
+}
+
+TEST_F(LoginWorld, SignUpPageOpensOnlyAsAWebLink) {
+  // The sign-up address is a setting: anything but http(s) never reaches the browser opener.
+  const auto file = home / "settings.txt";
+  for (const char* url : {"file:///etc/passwd", "javascript:alert(1)", "--help"}) {
+    std::ofstream(file) << "login.signup_url = " << url << "\n";
+    ::setenv("ORV_SETTINGS", file.c_str(), 1);
+    settings::reload();
+    if (!app) start();
+    login::press_act(world(), Act{ActTag::PreRegister});
+  }
+  ::unsetenv("ORV_SETTINGS");
+  settings::reload();
+  EXPECT_EQ(log.count("login: new players go to the web site to pre-register (not opened)"), 3);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // What the login front and the selection overlay show for a state.
 #include "login/front_layout.hpp"
 #include "login/pictures.hpp"
+#include "login/shots.hpp"
 
 #include <gtest/gtest.h>
 
@@ -204,6 +205,38 @@ TEST(Pictures, ArrowAndCrownAndGuildRecords) {
   EXPECT_FALSE(parse_guild_record(2, buffer));
   EXPECT_FALSE(parse_guild_record(0, std::span<const std::uint8_t>(buffer).first(20)));
   EXPECT_FALSE(parse_guild_record(SIZE_MAX, buffer));
+}
+
+// Test runs' screen pictures wait until the screen has settled, and are taken once per screen.
+TEST(ScreenShots, TakenOnceEachScreenHasSettled) {
+  ShotWatch watch;
+  FrontState front;
+  auto run = [&](Screen screen, const FrontState* state, int frames) {
+    std::vector<std::string> taken;
+    for (int i = 0; i < frames; ++i) {
+      if (auto name = watch_screen(watch, screen, state)) taken.push_back(*name);
+    }
+    return taken;
+  };
+  // Still dialling: no picture of the front however long it waits.
+  EXPECT_TRUE(run(Screen::Front, &front, 100).empty());
+  // Answered, but the status keeps changing: the quiet count starts again each time.
+  front.ready = true;
+  for (int i = 0; i < 5; ++i) {
+    front.status = "step " + std::to_string(i);
+    EXPECT_TRUE(run(Screen::Front, &front, 20).empty());
+  }
+  EXPECT_EQ(run(Screen::Front, &front, 31), std::vector<std::string>{"front"});
+  EXPECT_TRUE(run(Screen::Front, &front, 100).empty()) << "once per screen";
+  // The login box gets its own picture, once it is all the way up.
+  front.box_shown = true;
+  front.box_progress = 0.5f;
+  EXPECT_TRUE(run(Screen::Front, &front, 100).empty());
+  front.box_progress = 1.0f;
+  EXPECT_EQ(run(Screen::Front, &front, 31), std::vector<std::string>{"login-box"});
+  // The world is pictured some frames after it was entered, whatever the front state does.
+  EXPECT_TRUE(run(Screen::World, nullptr, 89).empty());
+  EXPECT_EQ(run(Screen::World, nullptr, 1), std::vector<std::string>{"world"});
 }
 
 }  // namespace

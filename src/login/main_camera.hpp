@@ -1,0 +1,25 @@
+#pragma once
+// The main 3D camera the login screens place, and where it looks once the world is entered.
+#include "engine/core/world.hpp"
+
+#include <cstdint>
+
+namespace orv::login {
+
+// The main camera (order 0, drawn before every other camera).
+struct MainCamera {};
+
+// Start-up: spawns the main camera unless an active 3D camera of order 0 is there already.
+void spawn_main_camera(engine::World& world);
+
+// The tile and map the hero entered the world at (from the session's world-entry record).
+struct EnteredAt {
+  std::uint8_t x = 0, y = 0;
+  std::uint16_t map = 0;
+};
+
+// On entering the world: the main camera looks down on the tile the hero entered at, so the map
+// shows until the player's own camera takes over (it places the camera every frame).
+void look_at_entry(engine::World& world);
+
+}  // namespace orv::login
