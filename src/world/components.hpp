@@ -26,8 +26,8 @@ using MaterialHandle = engine::Handle<engine::StandardMaterial>;
 // On every entity built for the current map; the map switch despawns them all.
 struct MapPart {};
 
-// The local hero, whose position the light passes, fog, doors and sea follow. The actors' hero
-// marker takes its place once actors exist (hero_transform is the one place that looks it up).
+// A stand-in hero for tools and tests without the player module's hero; the player's own marker
+// (player::Player) wins when it exists. The light passes, fog, doors, sea and looks follow it.
 struct Hero {};
 
 // A ground mesh entity of the terrain batches.
@@ -107,7 +107,8 @@ struct DoorSound {
   glm::vec3 at{0.0f};
 };
 
-// The hero's translation in map space, when exactly one hero exists.
+// The hero's translation in map space: the one entity with player::Player, else the one with
+// Hero; nothing otherwise.
 std::optional<glm::vec3> hero_translation(engine::World& world);
 
 }  // namespace orv::world

@@ -9,6 +9,8 @@
 #include "login/screen.hpp"
 #include "world/components.hpp"
 #include "world/fog.hpp"
+
+#include "player/hero_control.hpp"
 #include "world/render_switches.hpp"
 #include "world/systems.hpp"
 #include "world/terrain_map.hpp"
@@ -52,7 +54,10 @@ void set_distance_fog(engine::World& world) {
   if (map != nullptr) in.record = &map->record;
   in.nofog = orv_nofog();
   std::optional<glm::vec3> hero_global;
-  if (auto hero = world.single<const engine::Transform, const engine::GlobalTransform>(engine::With<Hero>{})) {
+  if (auto player = world.single<const engine::Transform, const engine::GlobalTransform>(engine::With<player::Player>{})) {
+    in.hero = std::get<1>(*player).translation;
+    hero_global = std::get<2>(*player).translation();
+  } else if (auto hero = world.single<const engine::Transform, const engine::GlobalTransform>(engine::With<Hero>{})) {
     in.hero = std::get<1>(*hero).translation;
     hero_global = std::get<2>(*hero).translation();
   }

@@ -10,6 +10,7 @@
 #include "login/screen.hpp"
 #include "net/events.hpp"
 #include "paths/folders.hpp"
+#include "player/hero_control.hpp"
 #include "windows/on_top.hpp"
 #include "world/builder.hpp"
 #include "world/components.hpp"
@@ -44,6 +45,9 @@ void despawn_map_parts(engine::World& world, engine::Commands& cmd) {
 }  // namespace
 
 std::optional<glm::vec3> hero_translation(engine::World& world) {
+  if (auto player = world.single<const engine::Transform>(engine::With<player::Player>{})) {
+    return std::get<1>(*player).translation;
+  }
   auto hero = world.single<const engine::Transform>(engine::With<Hero>{});
   if (!hero) return std::nullopt;
   return std::get<1>(*hero).translation;

@@ -17,6 +17,7 @@
 #include "world/components.hpp"
 #include "world/doors.hpp"
 #include "world/fog.hpp"
+#include "player/hero_control.hpp"
 #include "showcase/showcase.hpp"
 #include "world/clouds.hpp"
 #include "world/fire_markers.hpp"
@@ -303,6 +304,17 @@ TEST_F(WorldMap, DisplayItemsOfTheMarketTakeTheirItemLook) {
     if (holder != nullptr && holder->parent == w.map().root && !w.world().has<MapObject>(parent.parent)) item_meshes += 1;
   }
   EXPECT_GE(item_meshes, 4u);
+}
+
+TEST_F(WorldMap, TheWorldFollowsThePlayersHero) {
+  WorldApp w;
+  w.app.update();
+  EXPECT_FALSE(hero_translation(w.world()));
+  w.hero({1.0f, 2.0f, 3.0f});
+  EXPECT_EQ(hero_translation(w.world()), glm::vec3(1.0f, 2.0f, 3.0f));
+  // The player module's hero wins over the stand-in.
+  w.world().spawn(engine::Transform::from_xyz(7.0f, 8.0f, 9.0f), orv::player::Player{});
+  EXPECT_EQ(hero_translation(w.world()), glm::vec3(7.0f, 8.0f, 9.0f));
 }
 
 TEST_F(WorldMap, ShowMapSwitchesBehindTheLoadingScreen) {
