@@ -115,6 +115,9 @@ std::string stand_in_label(const Act& act) {
     case ActTag::SubmitAccount:
     case ActTag::CreateCharacter: return "OK";
     case ActTag::Cancel: return std::string(i18n::tr("login.cancel"));
+    case ActTag::NewCharacter: return std::string(i18n::tr("login.new_character"));
+    case ActTag::Enter: return std::string(i18n::tr("login.enter"));
+    case ActTag::DeleteCharacter: return std::string(i18n::tr("login.delete"));
     default: return {};
   }
 }
