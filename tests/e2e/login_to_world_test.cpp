@@ -129,7 +129,9 @@ TEST(LoginToWorld, NewCharacterEntersTheGeneratedMapAndLeaves) {
 
   // What the servers received: the server list asked of the connect server; on the game server
   // the login, the list, the new character, the pick and the logout.
-  EXPECT_FALSE(server->recorded("connect").empty());
+  auto connect = server->recorded("connect");
+  EXPECT_TRUE(std::any_of(connect.begin(), connect.end(), [](const std::string& p) { return p.rfind("c1 04 f4 06", 0) == 0; }))
+      << "the server list was not asked for";
   auto game = server->recorded_at_least("game", 5);
   EXPECT_TRUE(has_packet(game, "f1 01")) << "no login";
   EXPECT_TRUE(has_packet(game, "f3 00")) << "no character list asked";
