@@ -7,6 +7,7 @@
 #include "login/screen.hpp"
 #include "net/events.hpp"
 #include "world/components.hpp"
+#include "world/model_ground.hpp"
 #include "world/object_entities.hpp"
 #include "world/systems.hpp"
 #include "world/water.hpp"
@@ -23,6 +24,8 @@ void WorldPlugin::build(engine::App& app) {
   app.add_message<ArrivalNotice>();
   app.add_message<DoorSound>();
   app.add_message<net::NetEvent>();
+  // The model update reads heights and the ground light of the loaded map through this.
+  app.insert_resource(assets::ModelGroundSource{&read_model_ground});
 
   app.add_systems(Startup, map_boot);
   // The map switch and the frame lights open the frame's update, after the session's events of

@@ -4,6 +4,7 @@
 
 #include "assets/cache.hpp"
 #include "assets/material_extensions.hpp"
+#include "assets/model_inputs.hpp"
 #include "engine/asset/assets.hpp"
 #include "engine/core/app.hpp"
 #include "engine/core/state.hpp"
@@ -108,6 +109,15 @@ TEST_F(WorldMap, BootBuildsTheHomeMapUnderTheTurnedRoot) {
   EXPECT_EQ(log.count("30 objects (30 animated, 0 relit), 1 distinct models, 0 textures"), 1u);
   EXPECT_EQ(log.count("world: 0 moving looks (blend lights, texture slides), kinds {}"), 1u);
   EXPECT_EQ(w.world().resource<engine::AmbientLight>().brightness, 0.0f);
+
+  // The model systems see the loaded map: its number, heights, root and ground light.
+  auto ground = orv::assets::read_model_ground(w.world());
+  ASSERT_TRUE(ground);
+  EXPECT_EQ(ground->map, 0);
+  EXPECT_EQ(ground->heights.size(), map.terrain.heights.size());
+  EXPECT_EQ(ground->root, map.root);
+  ASSERT_TRUE(ground->light);
+  EXPECT_EQ(ground->light(1000.0f, 1000.0f), terrain_light_at(map, 1000.0f, 1000.0f));
 }
 
 TEST_F(WorldMap, AnimatedObjectsShareSetsAndSwapMeshesNearTheHero) {
