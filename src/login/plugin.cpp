@@ -132,6 +132,7 @@ void LoginPlugin::build(engine::App& app) {
   app.add_systems(OnEnter(Screen::Select), note_select_entered);
   app.add_systems(OnEnter(Screen::World), {leave_login_screens, look_at_entry}).chain();
   add_screen_shots(app);
+  add_login_scenes(app);
 }
 
 }  // namespace orv::login
