@@ -14,6 +14,7 @@ OptionSwitches read_option_switches() {
   s.pad_layout = shell::env_text("ORV_PAD_LAYOUT");
   s.phone = shell::switch_present("ORV_PHONE");
   s.test_run = shell::switch_present("ORV_USER") || shell::switch_present("ORV_OFFSCREEN");
+  s.vanilla = shell::switch_present("ORV_VANILLA");
   return s;
 }
 
@@ -35,7 +36,9 @@ GameOptions options_from_switches(const OptionSwitches& s) {
 }
 
 void init_game_options(engine::App& app) {
-  if (!app.world().has_resource<GameOptions>()) app.insert_resource(options_from_switches(read_option_switches()));
+  const OptionSwitches switches = read_option_switches();
+  if (!app.world().has_resource<GameOptions>()) app.insert_resource(options_from_switches(switches));
+  if (!app.world().has_resource<MenuOptions>()) app.insert_resource(MenuOptions{.enhanced_looks = !switches.vanilla});
 }
 
 }  // namespace orv::menu

@@ -3,6 +3,7 @@
 // The options feature owns the resource; until its options file is read, start-up fills it from
 // the switches alone.
 #include "engine/core/app.hpp"
+#include "menu/menu_options.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -25,12 +26,15 @@ struct OptionSwitches {
   std::optional<std::string> pad_layout;  // ORV_PAD_LAYOUT: "tablet", "phone" or "desktop"
   bool phone = false;                     // ORV_PHONE: phone defaults (30 fps, 75 %)
   bool test_run = false;                  // ORV_USER or ORV_OFFSCREEN: never keep the computer awake
+  bool vanilla = false;                   // ORV_VANILLA: the original looks, no enhanced effects
 };
 
 OptionSwitches read_option_switches();
 GameOptions options_from_switches(const OptionSwitches& switches);
 
-// Inserts GameOptions from the switches unless the options feature has inserted it already.
+// Inserts GameOptions from the switches unless the options feature has inserted it already, and
+// likewise MenuOptions (enhanced looks on unless ORV_VANILLA is set), which the menu inserts from
+// its options file once it exists.
 void init_game_options(engine::App& app);
 
 }  // namespace orv::menu

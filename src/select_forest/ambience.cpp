@@ -1,5 +1,7 @@
 #include "select_forest/ambience.hpp"
 
+#include "menu/menu_options.hpp"
+
 #include "engine/asset/assets.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
@@ -68,7 +70,10 @@ MotePlace mote_place(const Mote& mote, float t) {
   return place;
 }
 
-bool enhanced_look(const engine::World&) { return false; }
+bool enhanced_look(const engine::World& world) {
+  const menu::MenuOptions* options = world.get_resource<menu::MenuOptions>();
+  return options && options->enhanced_looks;
+}
 
 void animate_select_forest(engine::World& world) {
   const ShaftGlow* glow = world.get_resource<ShaftGlow>();

@@ -30,8 +30,8 @@ struct MotePlace {
 };
 MotePlace mote_place(const Mote& mote, float t);
 
-// Whether the enhanced look is asked for. The options hold no such switch yet, so the vanilla
-// look is drawn until they do; this is the one place that asks.
+// Whether the enhanced look is asked for: the menu's enhanced looks, off while its options are not
+// there; this is the one place that asks.
 bool enhanced_look(const engine::World& world);
 
 // Each frame on the select screen.

@@ -5,6 +5,7 @@
 #include "engine/log/log.hpp"
 #include "engine/render/scene/visibility.hpp"
 #include "showcase/showcase.hpp"
+#include "menu/menu_options.hpp"
 #include "world/components.hpp"
 #include "world/doors.hpp"
 #include "world/ground.hpp"
@@ -16,7 +17,10 @@
 
 namespace orv::world {
 
-bool enhanced_effects(const engine::World&) { return false; }
+bool enhanced_effects(const engine::World& world) {
+  const menu::MenuOptions* options = world.get_resource<menu::MenuOptions>();
+  return options && options->enhanced_looks;
+}
 
 void swing_doors(engine::World& world) {
   const TerrainMap* map = world.get_resource<TerrainMap>();

@@ -4,8 +4,8 @@
 
 namespace orv::world {
 
-// The enhanced-effects look. The options hold no such switch yet, so the vanilla look is drawn
-// until they do; this is the one place that asks.
+// The enhanced-effects look: the menu's enhanced looks, off while its options are not there; this
+// is the one place that asks.
 bool enhanced_effects(const engine::World& world);
 
 }  // namespace orv::world

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace {
 
 using orv::menu::GameOptions;
@@ -36,6 +38,9 @@ TEST(GameOptionsFromSwitches, InitKeepsOptionsAlreadyThere) {
   app.insert_resource(GameOptions{1, 2, 1, false});
   orv::menu::init_game_options(app);
   EXPECT_EQ(app.world().resource<GameOptions>(), (GameOptions{1, 2, 1, false}));
+  // The menu's options come from the switches too until the menu reads its file.
+  ASSERT_TRUE(app.world().has_resource<orv::menu::MenuOptions>());
+  EXPECT_EQ(app.world().resource<orv::menu::MenuOptions>().enhanced_looks, std::getenv("ORV_VANILLA") == nullptr);
 }
 
 }  // namespace
