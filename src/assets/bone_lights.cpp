@@ -18,19 +18,6 @@
 #include <cmath>
 
 namespace orv::assets {
-namespace {
-
-// The rotation of a matrix whose axes may be scaled.
-glm::quat rotation_of(const glm::mat4& m) {
-  glm::mat3 r(m);
-  for (int i = 0; i < 3; ++i) {
-    const float l = glm::length(r[i]);
-    if (l > 0.0f) r[i] /= l;
-  }
-  return glm::normalize(glm::quat_cast(r));
-}
-
-}  // namespace
 
 void bone_light_flicker(engine::World& world) {
   const std::optional<glm::mat4> camera = view_camera(world);

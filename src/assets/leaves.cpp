@@ -16,19 +16,6 @@
 #include <optional>
 
 namespace orv::assets {
-namespace {
-
-// The rotation of a world matrix whose axes may be scaled.
-glm::quat rotation_of(const glm::mat4& m) {
-  glm::mat3 r(m);
-  for (int i = 0; i < 3; ++i) {
-    const float l = glm::length(r[i]);
-    if (l > 0.0f) r[i] /= l;
-  }
-  return glm::normalize(glm::quat_cast(r));
-}
-
-}  // namespace
 
 float leaf_draw(std::uint32_t& state) {
   if (state == 0) state = 12345;

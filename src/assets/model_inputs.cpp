@@ -17,6 +17,15 @@ PartFrame part_frame(const PartFrames* frames, const ModelPart& part, const Anim
   return {model.action, model.frame};
 }
 
+glm::quat rotation_of(const glm::mat4& m) {
+  glm::mat3 r(m);
+  for (int i = 0; i < 3; ++i) {
+    const float l = glm::length(r[i]);
+    if (l > 0.0f) r[i] /= l;
+  }
+  return glm::normalize(glm::quat_cast(r));
+}
+
 std::optional<glm::mat4> view_camera(engine::World& world) {
   std::optional<glm::mat4> best;
   std::int32_t order = 0;

@@ -5,6 +5,7 @@
 #include "assets/animated.hpp"
 #include "engine/core/entity.hpp"
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
@@ -63,6 +64,9 @@ struct PartFrames {
 
 // The part's action and frame: from the installed source, else the model's own.
 PartFrame part_frame(const PartFrames* frames, const ModelPart& part, const Animated& model, float elapsed_secs);
+
+// The rotation of a world matrix whose axes may be scaled.
+glm::quat rotation_of(const glm::mat4& m);
 
 // The world matrix of the camera the models are seen from: the active 3D camera drawn first
 // (lowest order). Nothing without one.

@@ -17,7 +17,9 @@ constexpr float kViewUp = 1100.0f;
 constexpr float kViewBack = 1250.0f;
 constexpr float kWorldFar = 12000.0f;
 
-std::optional<engine::Entity> first_active_3d_camera(engine::World& world) {
+}  // namespace
+
+std::optional<engine::Entity> main_camera(engine::World& world) {
   std::optional<engine::Entity> best;
   std::int32_t best_order = std::numeric_limits<std::int32_t>::max();
   for (auto [e, camera] : world.query<const engine::Camera>(engine::With<engine::Camera3d>{})) {
@@ -29,10 +31,8 @@ std::optional<engine::Entity> first_active_3d_camera(engine::World& world) {
   return best;
 }
 
-}  // namespace
-
 void spawn_main_camera(engine::World& world) {
-  if (auto existing = first_active_3d_camera(world)) {
+  if (auto existing = main_camera(world)) {
     if (world.get<engine::Camera>(*existing)->order <= 0) return;
   }
   engine::PerspectiveProjection p;
@@ -46,7 +46,7 @@ void spawn_main_camera(engine::World& world) {
 
 void look_at_entry(engine::World& world) {
   const EnteredAt* at = world.get_resource<EnteredAt>();
-  auto camera = first_active_3d_camera(world);
+  auto camera = main_camera(world);
   if (!at || !camera) return;
   // Map (x, y, z) lies at (x, z, −y) in the engine.
   glm::vec3 target{(at->x + 0.5f) * kTile, kGroundGuess, -(at->y + 0.5f) * kTile};

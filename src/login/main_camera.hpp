@@ -3,11 +3,15 @@
 #include "engine/core/world.hpp"
 
 #include <cstdint>
+#include <optional>
 
 namespace orv::login {
 
 // The main camera (order 0, drawn before every other camera).
 struct MainCamera {};
+
+// The camera the login scenes place: the active 3D camera drawn first (lowest order), if any.
+std::optional<engine::Entity> main_camera(engine::World& world);
 
 // Start-up: spawns the main camera unless an active 3D camera of order 0 is there already.
 void spawn_main_camera(engine::World& world);

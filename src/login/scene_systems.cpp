@@ -1,3 +1,4 @@
+#include "login/main_camera.hpp"
 #include "login/scene_systems.hpp"
 
 #include "engine/core/time.hpp"
@@ -34,19 +35,6 @@ namespace {
 constexpr const char* kTarget = "orv_client::login";
 constexpr double kDoubleClickSecs = 0.4;
 constexpr float kSceneDepth = 80000.0f;
-
-// The main 3D camera: the active Camera3d drawn first.
-std::optional<engine::Entity> main_camera(engine::World& world) {
-  std::optional<engine::Entity> best;
-  std::int32_t best_order = std::numeric_limits<std::int32_t>::max();
-  for (auto [e, camera] : world.query<const engine::Camera>(engine::With<engine::Camera3d>{})) {
-    if (camera.is_active && camera.order < best_order) {
-      best = e;
-      best_order = camera.order;
-    }
-  }
-  return best;
-}
 
 // The ship scene waits while the showcase covers the front.
 bool showcase_away(engine::World& world) {

@@ -1,3 +1,4 @@
+#include "login/main_camera.hpp"
 #include "login/select_slots.hpp"
 
 #include "assets/materials.hpp"
@@ -53,18 +54,6 @@ struct AuroraSeen {
 };
 
 bool covered(const FrontState& s) { return s.create_window || s.menu_open || delete_dialog_open(s.delete_step); }
-
-std::optional<engine::Entity> main_camera(engine::World& world) {
-  std::optional<engine::Entity> best;
-  std::int32_t order = std::numeric_limits<std::int32_t>::max();
-  for (auto [e, camera] : world.query<const engine::Camera>(engine::With<engine::Camera3d>{})) {
-    if (camera.is_active && camera.order < order) {
-      best = e;
-      order = camera.order;
-    }
-  }
-  return best;
-}
 
 std::optional<std::size_t> selected_slot(const FrontState& state) {
   const PageView page = page_view(state);

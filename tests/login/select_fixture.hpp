@@ -1,6 +1,7 @@
 #pragma once
 // A bare world with the asset stores, the asset cache and a clock, over a game-data folder of the
 // test's own; systems of the login scenes run on it one at a time.
+#include "support/log_capture.hpp"
 #include "assets/cache.hpp"
 #include "assets/material_extensions.hpp"
 #include "engine/asset/assets.hpp"
@@ -28,25 +29,7 @@ namespace select_test {
 namespace fs = std::filesystem;
 
 // Log lines of every target, kept while the fixture lives.
-struct Lines {
-  std::mutex mutex;
-  std::vector<std::string> lines;
-  int id = 0;
-  Lines() {
-    engine::log::init({});
-    id = engine::log::add_layer([this](const engine::log::Record& r) {
-      std::lock_guard lock(mutex);
-      lines.emplace_back(r.message);
-    });
-  }
-  ~Lines() { engine::log::remove_layer(id); }
-  int count(std::string_view text) {
-    std::lock_guard lock(mutex);
-    int n = 0;
-    for (const auto& l : lines) n += l.find(text) != std::string::npos;
-    return n;
-  }
-};
+using Lines = orv::test::LogCapture;
 
 class SceneWorld : public ::testing::Test {
  protected:

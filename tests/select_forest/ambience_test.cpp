@@ -1,5 +1,6 @@
 // The forest's ambience: the generated shaft glow, the motes' drift, the shimmer, and the system
 // that hides, shows and restyles the shafts and motes on the select screen.
+#include "support/log_capture.hpp"
 #include "engine/asset/assets.hpp"
 #include "engine/core/app.hpp"
 #include "engine/core/time.hpp"
@@ -62,24 +63,7 @@ TEST(Shimmer, AroundAThirdOfTheShaftsBrightness) {
   EXPECT_NEAR(peak.b, 0.342f, 1e-5f);
 }
 
-struct Lines {
-  std::mutex mutex;
-  std::vector<std::string> lines;
-  int id = 0;
-  Lines() {
-    engine::log::init({});
-    id = engine::log::add_layer([this](const engine::log::Record& r) {
-      std::lock_guard lock(mutex);
-      lines.emplace_back(r.message);
-    });
-  }
-  ~Lines() { engine::log::remove_layer(id); }
-  int count(std::string_view text) {
-    std::lock_guard lock(mutex);
-    return static_cast<int>(std::count_if(lines.begin(), lines.end(),
-                                          [&](const std::string& l) { return l.find(text) != std::string::npos; }));
-  }
-};
+using Lines = orv::test::LogCapture;
 
 class Forest : public ::testing::Test {
  protected:

@@ -1,5 +1,6 @@
 // The showcase: loader.txt and its reload, the start state, when it is over, the figure's look,
 // skills and sounds, its turning, and the camera that frames it.
+#include "support/log_capture.hpp"
 #include "engine/core/app.hpp"
 #include "engine/core/time.hpp"
 #include "engine/log/log.hpp"
@@ -260,25 +261,7 @@ TEST(Camera, FramesTheFigure) {
   expect_near(plain.translation + plain.forward() * s, {0, 0, 0}, 0.5f);
 }
 
-struct Lines {
-  std::mutex mutex;
-  std::vector<std::string> lines;
-  int id = 0;
-  Lines() {
-    engine::log::init({});
-    id = engine::log::add_layer([this](const engine::log::Record& r) {
-      std::lock_guard lock(mutex);
-      lines.emplace_back(r.message);
-    });
-  }
-  ~Lines() { engine::log::remove_layer(id); }
-  int count(std::string_view text) {
-    std::lock_guard lock(mutex);
-    int n = 0;
-    for (const auto& l : lines) n += l.find(text) != std::string::npos;
-    return n;
-  }
-};
+using Lines = orv::test::LogCapture;
 
 TEST(Reload, AnEditTakesEffectWithinASecondAndIsLoggedOnce) {
   namespace fs = std::filesystem;
