@@ -115,6 +115,46 @@ TEST_F(RenderMaterials, LightsFogAndToneMappingOfTheStandardMaterial) {
   EXPECT_TRUE(near(pixel(img, 11, 32), {srgb_byte(0.5f), 0, 0, 255}, 3)) << "no fog left; red tone-mapped";
 }
 
+TEST_F(RenderMaterials, AbsentVertexAttributesDrawAsTheirDefaults) {
+  camera3d(Camera{.clear_color = ClearColorConfig::custom(colors::black)});
+  world().insert_resource(AmbientLight{colors::white, 0.1f});
+  world().spawn(DirectionalLight{colors::white, 0.5f}, Transform{});
+  // Lit white quads, one column each: the light a +Z normal gets is 0.6, a -Z normal only 0.1.
+  struct Case {
+    bool normals, colours, uvs;
+    glm::vec3 normal;
+    glm::vec4 colour;
+    glm::vec3 want;
+  };
+  const Case cases[] = {
+      {false, false, false, {}, {}, {0.6f, 0.6f, 0.6f}},                          // +Z normal, white
+      {false, true, false, {}, {1, 0, 0, 1}, {0.6f, 0, 0}},                       // colour alone
+      {true, false, true, {0, 0, -1}, {}, {0.1f, 0.1f, 0.1f}},                    // normal away from the light
+      {true, true, true, {0, 0, 1}, {0, 0.5f, 1, 1}, {0, 0.3f, 0.6f}},            // everything present
+  };
+  const Handle<StandardMaterial> lit = material(StandardMaterial{.fog_enabled = false});
+  for (int i = 0; i < 4; ++i) {
+    const Case& c = cases[i];
+    Mesh mesh = rectangle_mesh(0.5f, 2);
+    mesh.normals.clear();
+    mesh.uv0.clear();
+    if (c.normals) mesh.normals.assign(4, c.normal);
+    if (c.colours) mesh.colors.assign(4, c.colour);
+    if (c.uvs) {
+      mesh.uv0.assign(4, glm::vec2(0.25f));
+      mesh.uv1.assign(4, glm::vec2(0.75f));
+    }
+    world().spawn(Mesh3d{world().resource_mut<Assets<Mesh>>().add(std::move(mesh))}, MeshMaterial3d<StandardMaterial>{lit},
+                  Transform::from_xyz(-0.75f + 0.5f * static_cast<float>(i), 0, 0));
+  }
+  const ImageData img = frame();
+  ASSERT_EQ(img.width, kSize);
+  for (int i = 0; i < 4; ++i) {
+    const glm::vec3 w = cases[i].want;
+    EXPECT_TRUE(near(pixel(img, 8 + 16 * i, 32), {srgb_byte(w.x), srgb_byte(w.y), srgb_byte(w.z), 255}, 3)) << "case " << i;
+  }
+}
+
 TEST_F(RenderMaterials, TextureSampledThroughTheUvTransformWithItsSampler) {
   camera3d(Camera{.clear_color = ClearColorConfig::custom(colors::black)});
   // Two texels, red then green, sampled nearest and repeated.

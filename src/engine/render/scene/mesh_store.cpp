@@ -11,7 +11,13 @@
 #include "engine/render/scene/mesh.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <utility>
+
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
 
 namespace engine::detail {
 namespace {
@@ -67,28 +73,76 @@ std::optional<std::uint32_t> allocate(RenderWorld& rw, std::uint64_t vertex_byte
   return b;
 }
 
+// The packing loop for one combination of present attributes, so the loop body has no branches.
+template <bool kNormals, bool kUv0, bool kUv1, bool kColors>
+void pack_vertices(const Mesh& mesh, std::byte* out, std::uint32_t count, glm::vec3& lo_out, glm::vec3& hi_out) {
+  const glm::vec3* positions = mesh.positions.data();
+  const glm::vec3* normals = kNormals ? mesh.normals.data() : nullptr;
+  const glm::vec2* uv0 = kUv0 ? mesh.uv0.data() : nullptr;
+  const glm::vec2* uv1 = kUv1 ? mesh.uv1.data() : nullptr;
+  const glm::vec4* colors = kColors ? mesh.colors.data() : nullptr;
+  auto* dst = reinterpret_cast<float*>(out);
+#if defined(__SSE2__)
+  __m128 lo = _mm_setr_ps(positions[0].x, positions[0].y, positions[0].z, 0.0f), hi = lo;
+  for (std::uint32_t i = 0; i < count; ++i, dst += kVertexStride / 4) {
+    const glm::vec3 p = positions[i];
+    const glm::vec3 n = kNormals ? normals[i] : glm::vec3(0.0f, 0.0f, 1.0f);
+    const glm::vec2 t0 = kUv0 ? uv0[i] : glm::vec2(0.0f);
+    const glm::vec2 t1 = kUv1 ? uv1[i] : glm::vec2(0.0f);
+    const glm::vec4 c = kColors ? colors[i] : glm::vec4(1.0f);
+    const __m128 position = _mm_setr_ps(p.x, p.y, p.z, 0.0f);
+    // Operand order as glm::min/max: a NaN coordinate leaves the bounds as they were.
+    lo = _mm_min_ps(position, lo);
+    hi = _mm_max_ps(position, hi);
+    _mm_storeu_ps(dst, _mm_setr_ps(p.x, p.y, p.z, n.x));
+    _mm_storeu_ps(dst + 4, _mm_setr_ps(n.y, n.z, t0.x, t0.y));
+    _mm_storeu_ps(dst + 8, _mm_setr_ps(t1.x, t1.y, c.x, c.y));
+    _mm_storeu_ps(dst + 12, _mm_setr_ps(c.z, c.w, 0.0f, 0.0f));
+  }
+  alignas(16) float l[4], h[4];
+  _mm_store_ps(l, lo);
+  _mm_store_ps(h, hi);
+  lo_out = glm::vec3(l[0], l[1], l[2]);
+  hi_out = glm::vec3(h[0], h[1], h[2]);
+#else
+  glm::vec3 lo = positions[0], hi = lo;
+  for (std::uint32_t i = 0; i < count; ++i, dst += kVertexStride / 4) {
+    PackedVertex v;
+    v.position = positions[i];
+    v.normal = kNormals ? normals[i] : glm::vec3(0.0f, 0.0f, 1.0f);
+    v.uv0 = kUv0 ? uv0[i] : glm::vec2(0.0f);
+    v.uv1 = kUv1 ? uv1[i] : glm::vec2(0.0f);
+    v.color = kColors ? colors[i] : glm::vec4(1.0f);
+    v.padding = glm::vec2(0.0f);
+    std::memcpy(dst, &v, sizeof v);
+    lo = glm::min(lo, v.position);
+    hi = glm::max(hi, v.position);
+  }
+  lo_out = lo;
+  hi_out = hi;
+#endif
+}
+
+using PackFn = void (*)(const Mesh&, std::byte*, std::uint32_t, glm::vec3&, glm::vec3&);
+
+// Indexed by the mesh_flags bits.
+template <std::size_t... I>
+constexpr std::array<PackFn, 16> pack_table(std::index_sequence<I...>) {
+  return {&pack_vertices<(I & mesh_flags::normals) != 0, (I & mesh_flags::uv0) != 0, (I & mesh_flags::uv1) != 0,
+                         (I & mesh_flags::colors) != 0>...};
+}
+constexpr std::array<PackFn, 16> kPackers = pack_table(std::make_index_sequence<16>{});
+
 // Packs the vertices at `out` and the indices at `index_out`; sets the mesh's flags and bounds.
 void pack(GpuMesh& g, const Mesh& mesh, std::byte* out, std::byte* index_out) {
   const auto vertex_count = static_cast<std::uint32_t>(mesh.positions.size());
   const bool has_normals = !mesh.normals.empty(), has_colors = !mesh.colors.empty();
   const bool has_uv0 = !mesh.uv0.empty(), has_uv1 = !mesh.uv1.empty();
-  auto* vertices = reinterpret_cast<PackedVertex*>(out);
-  glm::vec3 lo = mesh.positions[0], hi = lo;
-  for (std::uint32_t i = 0; i < vertex_count; ++i) {
-    PackedVertex v;
-    v.position = mesh.positions[i];
-    v.normal = has_normals ? mesh.normals[i] : glm::vec3(0.0f, 0.0f, 1.0f);
-    v.uv0 = has_uv0 ? mesh.uv0[i] : glm::vec2(0.0f);
-    v.uv1 = has_uv1 ? mesh.uv1[i] : glm::vec2(0.0f);
-    v.color = has_colors ? mesh.colors[i] : glm::vec4(1.0f);
-    v.padding = glm::vec2(0.0f);
-    std::memcpy(vertices + i, &v, sizeof v);
-    lo = glm::min(lo, v.position);
-    hi = glm::max(hi, v.position);
-  }
-  if (!mesh.indices.empty()) std::memcpy(index_out, mesh.indices.data(), mesh.indices.size() * 4);
   g.flags = (has_normals ? mesh_flags::normals : 0) | (has_uv0 ? mesh_flags::uv0 : 0) |
             (has_uv1 ? mesh_flags::uv1 : 0) | (has_colors ? mesh_flags::colors : 0);
+  glm::vec3 lo, hi;
+  kPackers[g.flags](mesh, out, vertex_count, lo, hi);
+  if (!mesh.indices.empty()) std::memcpy(index_out, mesh.indices.data(), mesh.indices.size() * 4);
   g.aabb = Aabb::from_min_max(lo, hi);
 }
 
