@@ -38,10 +38,14 @@ struct ColumnView {
   Tick* changed = nullptr;
   const std::unique_ptr<std::uint32_t[]>* pages = nullptr;
   std::uint32_t page_count = 0;
+  const Entity* entities = nullptr;
+  std::size_t size = 0;
 
   explicit ColumnView(Column<T>* c = nullptr) : column(c) {
     if (!c) return;
     data = c->data.data();
+    entities = c->entities.data();
+    size = c->entities.size();
     added = c->added.data();
     changed = c->changed.data();
     pages = c->pages.data();
@@ -53,6 +57,12 @@ struct ColumnView {
     const std::uint32_t* p = pages[page].get();
     if (!p) return kNoSlot;
     return p[index & (Column<T>::kPageSize - 1)] - 1;
+  }
+  // The slot of entity e, trying first the slot the driving column has it at: components spawned
+  // together sit at the same slot in every column, and one compare beats the page lookup.
+  std::uint32_t find_near(std::size_t guess, Entity e) const {
+    if (guess < size && entities[guess] == e) return static_cast<std::uint32_t>(guess);
+    return find(e.index);
   }
 };
 
@@ -177,16 +187,16 @@ class Query<std::tuple<Q...>, std::tuple<F...>> {
   bool match_term(std::size_t i, Entity e, Slots& slots) const {
     using T = detail::Term<std::tuple_element_t<K, std::tuple<Q...>>>;
     const auto& view = std::get<K>(views_);
-    std::uint32_t slot = int(K) == driver_term_ ? std::uint32_t(i) : view.find(e.index);
+    std::uint32_t slot = int(K) == driver_term_ ? std::uint32_t(i) : view.find_near(i, e);
     slots[K] = slot;
     return T::optional || slot != kNoSlot;
   }
 
   template <std::size_t K>
-  bool match_filter(Entity e) const {
+  bool match_filter(std::size_t i, Entity e) const {
     using Fl = detail::Filter<std::tuple_element_t<K, std::tuple<F...>>>;
     const auto& view = std::get<K>(fviews_);
-    std::uint32_t slot = view.find(e.index);
+    std::uint32_t slot = view.find_near(i, e);
     if constexpr (Fl::kind == detail::FilterKind::with) return slot != kNoSlot;
     else if constexpr (Fl::kind == detail::FilterKind::without) return slot == kNoSlot;
     else if constexpr (Fl::kind == detail::FilterKind::added) return slot != kNoSlot && view.added[slot] > last_run_;
@@ -200,7 +210,7 @@ class Query<std::tuple<Q...>, std::tuple<F...>> {
     }(std::make_index_sequence<N>{});
     if (!terms) return false;
     return [&]<std::size_t... K>(std::index_sequence<K...>) {
-      return (match_filter<K>(e) && ...);
+      return (match_filter<K>(i, e) && ...);
     }(std::make_index_sequence<NF>{});
   }
 

@@ -72,6 +72,32 @@ TEST(World, QueriesMatchTermsFiltersAndOptionals) {
   EXPECT_TRUE(w.query<const Owned>().empty());
 }
 
+TEST(World, QueriesPairTheRightComponentsWhenColumnsAreInDifferentOrders) {
+  World w;
+  std::vector<Entity> es;
+  for (int i = 0; i < 12; ++i) es.push_back(w.spawn(Pos{i}, Vel{i * 10}, Tag{}));
+  // Swap-removals and re-inserts leave each column in its own order.
+  for (int i : {0, 3, 7}) {
+    w.remove<Vel>(es[i]);
+    w.insert(es[i], Vel{i * 10});
+  }
+  w.remove<Tag>(es[5]);
+  w.despawn(es[1]);
+  w.remove<Pos>(es[9]);
+  w.insert(es[9], Pos{9});
+
+  int pairs = 0;
+  for (auto [e, p, v] : w.query<const Pos, const Vel>(engine::With<Tag>{})) {
+    EXPECT_EQ(v.dx, p.x * 10) << "entity " << e.index;
+    EXPECT_NE(e, es[5]);
+    ++pairs;
+  }
+  EXPECT_EQ(pairs, 10);
+  int untagged = 0;
+  for (auto [e, v] : w.query<const Vel>(engine::Without<Tag>{})) untagged += v.dx == 50;
+  EXPECT_EQ(untagged, 1);
+}
+
 void change_reader(World& w);
 struct ChangeLog {
   std::vector<std::string> lines;
