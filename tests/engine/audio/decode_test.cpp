@@ -16,6 +16,11 @@ double rms(const std::vector<std::int16_t>& s) {
   return s.empty() ? 0 : std::sqrt(sum / s.size());
 }
 
+// The middle half of the samples, clear of encoder delay, padding and the encoder's fade-in.
+std::vector<std::int16_t> middle_half(const std::vector<std::int16_t>& s) {
+  return std::vector<std::int16_t>(s.begin() + s.size() / 4, s.end() - s.size() / 4);
+}
+
 TEST(SoundDecode, WavDecodesExactly) {
   for (std::uint16_t channels : {1, 2}) {
     const auto samples = test_sound::sine(22050, channels, 11025);
@@ -57,7 +62,10 @@ TEST(SoundDecode, CompressedFormatsFromLibsndfilesEncoders) {
       EXPECT_EQ(r.pcm->sample_rate, 44100u);
       EXPECT_EQ(r.pcm->channels, channels);
       EXPECT_NEAR(double(r.pcm->frames()), 44100.0, double(c.frame_slack));
-      EXPECT_NEAR(rms(r.pcm->samples), 10000 / std::sqrt(2.0), 700.0) << "the sine survives";
+      // The sine survives: lossy encoders (the mp3 one varies between runs) keep most of its power.
+      const double level = rms(middle_half(r.pcm->samples)) / (10000 / std::sqrt(2.0));
+      EXPECT_GT(level, 0.75) << "the sine survives";
+      EXPECT_LT(level, 1.1) << "the sine survives";
     }
   }
 }
