@@ -5,6 +5,8 @@
 #include "engine/image/codec.hpp"
 #include "fixtures/ozj_writer.hpp"
 
+#include "fixtures/ozt_writer.hpp"
+
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -39,17 +41,6 @@ std::vector<std::uint8_t> picture(std::uint32_t w, std::uint32_t h) {
   return px;
 }
 
-std::vector<std::uint8_t> ozt(const std::vector<std::uint8_t>& rgba, std::uint16_t w, std::uint16_t h) {
-  std::vector<std::uint8_t> f(22, 0);
-  f[6] = 2;
-  f[16] = w & 0xFF;
-  f[17] = w >> 8;
-  f[18] = h & 0xFF;
-  f[19] = h >> 8;
-  f[20] = 32;
-  for (std::size_t i = 0; i < rgba.size(); i += 4) f.insert(f.end(), {rgba[i + 2], rgba[i + 1], rgba[i], rgba[i + 3]});
-  return f;
-}
 
 // A data folder and an hd folder with the files, made once.
 const fs::path& root() {
@@ -60,7 +51,7 @@ const fs::path& root() {
     write_file(d / "Data/Interface/with_hd.OZJ", jpeg);
     write_file(d / "Data/Interface/enlarged.OZJ", jpeg);
     write_file(d / "Data/Item/model.OZJ", jpeg);
-    write_file(d / "Data/Item/model.OZT", ozt(small, 256, 256));
+    write_file(d / "Data/Item/model.OZT", orv::fixtures::ozt_file(small, 256, 256));
     const auto big = picture(768, 768);
     write_file(d / "user/orv-client/hd/Interface/with_hd.png",
                engine::encode_png(engine::ImageData{768, 768, engine::ImageFormat::rgba8, big}).bytes);

@@ -6,6 +6,7 @@
 #include "engine/image/codec.hpp"
 #include "engine/log/log.hpp"
 #include "fixtures/ozj_writer.hpp"
+#include "fixtures/ozt_writer.hpp"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,12 @@ namespace assets_test {
 
 namespace fs = std::filesystem;
 
+// An uncompressed OZT of RGBA pixels given top row first (taking a vector, so tests can pass a
+// brace list of bytes).
+inline std::vector<std::uint8_t> ozt_file(const std::vector<std::uint8_t>& rgba, std::uint16_t w, std::uint16_t h) {
+  return orv::fixtures::ozt_file(rgba, w, h);
+}
+
 inline void write_file(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
   fs::create_directories(path.parent_path());
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
@@ -36,23 +43,6 @@ inline std::vector<std::uint8_t> solid(std::uint32_t w, std::uint32_t h, std::ui
   return out;
 }
 
-// An uncompressed OZT of RGBA pixels given top row first.
-inline std::vector<std::uint8_t> ozt_file(const std::vector<std::uint8_t>& rgba, std::uint16_t w, std::uint16_t h) {
-  std::vector<std::uint8_t> f(22, 0);
-  f[6] = 2;
-  f[16] = w & 0xFF;
-  f[17] = w >> 8;
-  f[18] = h & 0xFF;
-  f[19] = h >> 8;
-  f[20] = 32;
-  for (int row = h - 1; row >= 0; --row) {
-    for (std::uint32_t x = 0; x < w; ++x) {
-      const std::uint8_t* p = &rgba[(std::size_t(row) * w + x) * 4];
-      f.insert(f.end(), {p[2], p[1], p[0], p[3]});
-    }
-  }
-  return f;
-}
 
 inline std::vector<std::uint8_t> ozj_file(const std::vector<std::uint8_t>& rgba, std::uint32_t w, std::uint32_t h) {
   return orv::fixtures::ozj_file(rgba, w, h, false);

@@ -20,6 +20,8 @@
 #include "select_forest/ambience.hpp"
 #include "select_forest/components.hpp"
 
+#include "fixtures/ozt_writer.hpp"
+
 #include <cmath>
 #include <memory>
 
@@ -62,22 +64,6 @@ float smooth_noise(std::uint32_t x, std::uint32_t y, float cell) {
   return top * (1 - ty) + bottom * ty;
 }
 
-std::vector<std::uint8_t> ozt(const std::vector<std::uint8_t>& rgba, std::uint16_t w, std::uint16_t h) {
-  std::vector<std::uint8_t> f(22, 0);
-  f[6] = 2;
-  f[16] = w & 0xFF;
-  f[17] = w >> 8;
-  f[18] = h & 0xFF;
-  f[19] = h >> 8;
-  f[20] = 32;
-  for (int row = h - 1; row >= 0; --row) {
-    for (std::uint32_t x = 0; x < w; ++x) {
-      const std::uint8_t* p = &rgba[(std::size_t(row) * w + x) * 4];
-      f.insert(f.end(), {p[2], p[1], p[0], p[3]});
-    }
-  }
-  return f;
-}
 
 // A standing figure of boxes (legs, body, arms, head) on one bone, about 180 units tall.
 FxModel figure() {
@@ -177,7 +163,7 @@ class SelectRender : public SceneWorld {
       return glm::vec4(45 * shade, 105 * shade, 40 * shade, leaf ? 255 : 0);
     };
     for (const char* name : {"Logo/main_wood3.ozt", "Logo/main_wood4.ozt", "Logo/main_wood5.ozt", "Logo/main_wood6.ozt"}) {
-      write(name, ozt(paint(128, 128, leaves), 128, 128));
+      write(name, orv::fixtures::ozt_file(paint(128, 128, leaves), 128, 128));
     }
     auto shaft = paint(64, 64, [](float u, float v, std::uint32_t, std::uint32_t) {
       const float g = std::exp(-std::pow((u - 0.5f) / 0.25f, 2.0f)) * (0.6f + 0.4f * v);
