@@ -42,9 +42,28 @@ std::unique_ptr<App> make_app() {
   return app;
 }
 
-void report(benchmark::State& state, const RenderDiagnostics& d, double frame_ms, double device_ms, int frames) {
-  state.counters["device_ms"] = benchmark::Counter(device_ms / frames);
-  state.counters["frame_ms"] = benchmark::Counter(frame_ms / frames);
+struct FrameTotals {
+  double frame_ms = 0.0;
+  double device_ms = 0.0;
+  int frames = 0;
+};
+
+// Runs one frame: the iteration's time is the renderer's preparation; the whole frame and the
+// device's share add up in the totals.
+void timed_frame(benchmark::State& state, App& app, FrameTotals& totals) {
+  const auto start = std::chrono::steady_clock::now();
+  app.update();
+  totals.frame_ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  ++totals.frames;
+  const RenderDiagnostics& d = app.world().resource<RenderDiagnostics>();
+  totals.device_ms += d.submit_ms;
+  state.SetIterationTime(d.prepare_ms / 1000.0);
+}
+
+void report(benchmark::State& state, const RenderDiagnostics& d, const FrameTotals& totals) {
+  const int frames = totals.frames;
+  state.counters["device_ms"] = benchmark::Counter(totals.device_ms / frames);
+  state.counters["frame_ms"] = benchmark::Counter(totals.frame_ms / frames);
   state.counters["draws"] = benchmark::Counter(d.draws);
 }
 
@@ -74,8 +93,7 @@ void BM_MeshEntities(benchmark::State& state) {
   }
   app->update();
   app->update();
-  double frame_ms = 0.0, device_ms = 0.0;
-  int frames = 0;
+  FrameTotals totals;
   float t = 0.0f;
   for (auto _ : state) {
     // The posing systems' part: every rewritten mesh gets new positions.
@@ -84,14 +102,9 @@ void BM_MeshEntities(benchmark::State& state) {
       Mesh& m = *w.resource_mut<Assets<Mesh>>().get_mut(h);
       for (std::size_t v = 0; v < m.positions.size(); ++v) m.positions[v] = box.positions[v] * (1.0f + 0.1f * std::sin(t));
     }
-    const auto start = std::chrono::steady_clock::now();
-    app->update();
-    frame_ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    ++frames;
-    device_ms += w.resource<RenderDiagnostics>().submit_ms;
-    state.SetIterationTime(w.resource<RenderDiagnostics>().prepare_ms / 1000.0);
+    timed_frame(state, *app, totals);
   }
-  report(state, w.resource<RenderDiagnostics>(), frame_ms, device_ms, frames);
+  report(state, w.resource<RenderDiagnostics>(), totals);
 }
 BENCHMARK(BM_MeshEntities)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
@@ -114,8 +127,7 @@ void BM_EffectQuads(benchmark::State& state) {
                               NoFrustumCulling{}));
   }
   app->update();
-  double frame_ms = 0.0, device_ms = 0.0;
-  int frames = 0;
+  FrameTotals totals;
   float t = 0.0f;
   for (auto _ : state) {
     t += 0.01f;
@@ -128,14 +140,9 @@ void BM_EffectQuads(benchmark::State& state) {
                                glm::vec4(0, 0, 1, 1), glm::vec4(1.0f, 0.6f, 0.2f, 0.8f)});
       }
     }
-    const auto start = std::chrono::steady_clock::now();
-    app->update();
-    frame_ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    ++frames;
-    device_ms += w.resource<RenderDiagnostics>().submit_ms;
-    state.SetIterationTime(w.resource<RenderDiagnostics>().prepare_ms / 1000.0);
+    timed_frame(state, *app, totals);
   }
-  report(state, w.resource<RenderDiagnostics>(), frame_ms, device_ms, frames);
+  report(state, w.resource<RenderDiagnostics>(), totals);
 }
 BENCHMARK(BM_EffectQuads)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
