@@ -1,6 +1,6 @@
 #pragma once
 // The compact 27-byte gear block of the character list and of players in view, and the
-// class byte's numbers. The list's records themselves are read by ui::read_character_entry.
+// class byte's numbers. The list's records themselves are read by read_character_entry.
 #include "net/events.hpp"
 #include "net/wire.hpp"
 

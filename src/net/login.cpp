@@ -1,7 +1,7 @@
 #include "net/login.hpp"
 
 #include "net/wire.hpp"
-#include "ui/login_records.hpp"
+#include "net/login_records.hpp"
 
 #include <fmt/format.h>
 
@@ -168,7 +168,7 @@ Expected<CharacterListAnswer> parse_character_list(const Packet& packet) {
   list.list_flags = packet[4];
   std::size_t stride = (count != 0 && L >= 8) ? (L - 8) / count : 0;
   for (std::size_t i = 0; i < count; ++i) {
-    if (auto entry = ui::read_character_entry(packet, stride, i)) {
+    if (auto entry = read_character_entry(packet, stride, i)) {
       KnownCharacter known;
       known.entry = {std::move(entry->name), entry->class_kind, entry->gear, static_cast<std::int16_t>(entry->level),
                      entry->stage};

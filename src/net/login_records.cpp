@@ -1,12 +1,12 @@
-#include "ui/login_records.hpp"
+#include "net/login_records.hpp"
 
 #include "net/gear.hpp"
 #include "orv/text.hpp"
 #include "shell/text.hpp"
 
-namespace orv::ui {
+namespace orv::net {
 
-std::optional<CharacterEntry> read_character_entry(std::span<const std::uint8_t> packet, std::size_t size,
+std::optional<CharacterRecord> read_character_entry(std::span<const std::uint8_t> packet, std::size_t size,
                                                    std::size_t i) {
   if (size < 16) return std::nullopt;
   // The entry ends at 8 + size * (i + 1); i < room / size says the same without overflow.
@@ -14,10 +14,10 @@ std::optional<CharacterEntry> read_character_entry(std::span<const std::uint8_t>
   if (i >= room / size) return std::nullopt;
   const auto entry = packet.subspan(kCharacterListHead + size * i, size);
 
-  CharacterEntry e;
+  CharacterRecord e;
   std::uint8_t c = entry[15];
   if (size == kShortCharacterEntry) c >>= 3;
-  if (size == kFullCharacterEntry) e.gear = net::parse_gear_look(entry.data() + 15);
+  if (size == kFullCharacterEntry) e.gear = parse_gear_look(entry.data() + 15);
   e.name = orv::lossy_utf8(orv::until_nul(entry.subspan(1, 10)));
   e.class_index = static_cast<std::uint8_t>(c >> 2);
   e.class_kind = c < 20 ? e.class_index + 1u : 2u;
@@ -58,4 +58,4 @@ std::optional<NewsLine> read_news_line(std::string_view line) {
   return n;
 }
 
-}  // namespace orv::ui
+}  // namespace orv::net

@@ -10,16 +10,16 @@
 #include <string>
 #include <string_view>
 
-namespace orv::ui {
+namespace orv::net {
 
-struct CharacterEntry {
+struct CharacterRecord {
   std::string name;
   std::uint32_t class_kind = 0;   // (class code >> 2) + 1 below code 20, else 2
-  net::Gear gear{};               // all slots empty for short entries
+  Gear gear{};               // all slots empty for short entries
   std::uint16_t level = 0;
   std::uint8_t stage = 0;         // 1, 2 or 3
   std::uint8_t class_index = 0;   // class code >> 2
-  friend bool operator==(const CharacterEntry&, const CharacterEntry&) = default;
+  friend bool operator==(const CharacterRecord&, const CharacterRecord&) = default;
 };
 
 inline constexpr std::size_t kCharacterListHead = 8;
@@ -28,7 +28,7 @@ inline constexpr std::size_t kFullCharacterEntry = 44;
 
 // Entry `index` of a character-list packet whose entries are `entry_size` bytes each, after the
 // 8-byte head; nothing when the size is below 16 or the entry is not wholly in the packet.
-std::optional<CharacterEntry> read_character_entry(std::span<const std::uint8_t> packet, std::size_t entry_size,
+std::optional<CharacterRecord> read_character_entry(std::span<const std::uint8_t> packet, std::size_t entry_size,
                                                    std::size_t index);
 
 struct NewsLine {
@@ -43,4 +43,4 @@ struct NewsLine {
 // missing.
 std::optional<NewsLine> read_news_line(std::string_view line);
 
-}  // namespace orv::ui
+}  // namespace orv::net

@@ -1,12 +1,12 @@
 // Character-list entries and news lines.
-#include "ui/login_records.hpp"
+#include "net/login_records.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-namespace orv::ui {
+namespace orv::net {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -31,7 +31,7 @@ Bytes list_packet(std::size_t size, std::size_t count, std::uint8_t class_byte, 
   return p;
 }
 
-TEST(CharacterEntry, ClassCodes) {
+TEST(CharacterRecord, ClassCodes) {
   struct Case { std::size_t size; std::uint8_t byte; std::uint32_t kind; std::uint8_t index, stage; };
   for (Case c : {Case{34, 0x48, 3, 2, 1},   // code 9: low bits 1, class 2 is neither 3 nor 4
                  Case{44, 13, 4, 3, 3},     // code 13: class 3 with low bits 1
@@ -50,7 +50,7 @@ TEST(CharacterEntry, ClassCodes) {
   }
 }
 
-TEST(CharacterEntry, NamesAndGear) {
+TEST(CharacterRecord, NamesAndGear) {
   auto full = read_character_entry(list_packet(44, 2, 0, "abc"), 44, 1);
   ASSERT_TRUE(full);
   EXPECT_EQ(full->name, "abc");
@@ -67,7 +67,7 @@ TEST(CharacterEntry, NamesAndGear) {
   EXPECT_EQ(other->class_index, 3);  // the class byte is the code itself
 }
 
-TEST(CharacterEntry, BoundsAreChecked) {
+TEST(CharacterRecord, BoundsAreChecked) {
   Bytes p = list_packet(44, 2, 0);
   EXPECT_TRUE(read_character_entry(p, 44, 1));
   EXPECT_FALSE(read_character_entry(p, 44, 2));
@@ -99,4 +99,4 @@ TEST(NewsLine, DamagedLinesGiveNothing) {
 }
 
 }  // namespace
-}  // namespace orv::ui
+}  // namespace orv::net
