@@ -9,7 +9,7 @@
 #include "item_info/game_text.hpp"
 #include "item_info/help_lines.hpp"
 #include "login/screen.hpp"
-#include "main/server_address.hpp"
+#include "net/server_address.hpp"
 #include "menu/menu_options.hpp"
 #include "ui/components.hpp"
 #include "ui/panes.hpp"
@@ -104,7 +104,7 @@ void help_window(engine::World& world) {
           .id();
   const hud::BoldFont* bold = world.get_resource<hud::BoldFont>();
   const item_info::FontSet fonts{engine::text::kDefaultFont, bold ? std::optional(bold->font) : std::nullopt};
-  item_info::item_help_line(commands, panel, help_lines(*page, startup::world_offset()), fonts, s);
+  item_info::item_help_line(commands, panel, help_lines(*page, net::world_offset()), fonts, s);
 }
 
 void HelpPlugin::build(engine::App& app) {

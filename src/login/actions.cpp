@@ -14,7 +14,7 @@
 #include "login/screen.hpp"
 #include "login/test_hooks.hpp"
 #include "login/web_jobs.hpp"
-#include "main/server_address.hpp"
+#include "net/server_address.hpp"
 #include "net/builders.hpp"
 #include "net/packet.hpp"
 #include "settings/settings.hpp"
@@ -33,7 +33,7 @@ constexpr const char* kTarget = "orv_client::login";
 FrontState& front(engine::World& world) { return world.resource_mut<FrontState>(); }
 
 std::uint8_t effective_group(const FrontState& state) {
-  return state.chosen_group.value_or(offset_group(startup::world_offset()));
+  return state.chosen_group.value_or(offset_group(net::world_offset()));
 }
 
 void set_status_key(FrontState& state, std::string_view key) { state.status = std::string(i18n::tr(key)); }

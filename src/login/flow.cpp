@@ -9,7 +9,7 @@
 #include "login/restart.hpp"
 #include "login/secret_store.hpp"
 #include "login/test_hooks.hpp"
-#include "main/server_address.hpp"
+#include "net/server_address.hpp"
 #include "net/builders.hpp"
 #include "shell/switches.hpp"
 
@@ -62,7 +62,7 @@ void on_offline(engine::World& world, const std::string& reason) {
   state.ready = false;
   state.next_dial_at = flow_now(world) + kRedialSecs;
   OfflineStatus status = offline_status(restart_expected_at(), flow_unix_now(world),
-                                        startup::parse_host_port(startup::server_address()).host);
+                                        net::parse_host_port(net::server_address()).host);
   if (status.ask_maintenance) start_maintenance_check();
   state.status = std::move(status.text);
   state.dirty = true;
@@ -228,22 +228,22 @@ void send_request(engine::World& world, net::SessionCommand command) {
 void dial(engine::World& world) {
   auto dialler = world.get_resource<Dialer>();
   auto start = dialler ? dialler->dial : net::start_session;
-  world.insert_resource(start(startup::server_address()));
+  world.insert_resource(start(net::server_address()));
 }
 
 void dial_at_startup(engine::World& world) {
   if (world.has_resource<net::Server>()) return;
-  ORV_LOG(info, kTarget, "login: dialling {}", startup::server_address());
+  ORV_LOG(info, kTarget, "login: dialling {}", net::server_address());
   dial(world);
 }
 
 void join_server_group(engine::World& world, std::uint8_t group) {
   if (group >= kServerGroups.size()) return;
   const ServerGroup& row = kServerGroups[group];
-  std::uint16_t old = startup::world_offset();
-  startup::set_world_offset(row.world_offset);
+  std::uint16_t old = net::world_offset();
+  net::set_world_offset(row.world_offset);
   if (old != row.world_offset) {
-    ORV_LOG(info, kTarget, "login: {} picked, dialling {}", row.name, startup::server_address());
+    ORV_LOG(info, kTarget, "login: {} picked, dialling {}", row.name, net::server_address());
     dial(world);
     front(world).ready = false;
   }

@@ -16,7 +16,7 @@
 #include "login/pictures.hpp"
 #include "login/screen.hpp"
 #include "login/test_hooks.hpp"
-#include "main/server_address.hpp"
+#include "net/server_address.hpp"
 #include "paths/folders.hpp"
 #include "shell/switches.hpp"
 #include "ui/canvas_placement.hpp"
@@ -244,7 +244,7 @@ void draw_front(engine::World& world) {
     in.logical_height = window->logical_height;
     in.canvas_scale = ui::ui_canvas_fit(window->metrics, ui::PlacementEnv{}).scale;
   }
-  in.world_offset = startup::world_offset();
+  in.world_offset = net::world_offset();
   in.register_switch = orv_register();
   in.phone = shell::switch_present("ORV_PHONE");
   in.signup_domain = signup_domain();

@@ -5,7 +5,7 @@
 #include "engine/os/thread.hpp"
 #include "i18n/text_table.hpp"
 #include "login/restart.hpp"
-#include "main/server_address.hpp"
+#include "net/server_address.hpp"
 #include "net/packet.hpp"
 #include "settings/settings.hpp"
 #include "shell/switches.hpp"
@@ -47,7 +47,7 @@ FrontEnv front_env() {
   FrontEnv env;
   env.orv_front = shell::env_text("ORV_FRONT");
   env.orv_front_https = shell::env_text("ORV_FRONT_HTTPS");
-  env.game_host = startup::parse_host_port(startup::server_address()).host;
+  env.game_host = net::parse_host_port(net::server_address()).host;
   env.secure_base = fmt::format("https://{}/front", settings::value("web.front_host"));
   return env;
 }

@@ -6,7 +6,7 @@
 #include "item_info/text_sources.hpp"
 #include "items/item_tables.hpp"
 #include "main/feature_plugins.hpp"
-#include "main/server_address.hpp"
+#include "net/server_address.hpp"
 #include "main/window_settings.hpp"
 #include "paths/folders.hpp"
 #include "shell/switches.hpp"
@@ -18,7 +18,7 @@ int main() {
   orv::paths::create_user_dir();
   // 2-3. Hand-over to a downloaded release and crash capture join here with self-update.
   // 4. The world offset, from the server address and ORV_WORLD.
-  orv::startup::choose_world_offset();
+  orv::net::choose_world_offset();
   // The item tables tell the content gates and the item reader what each kind is.
   orv::items::install_item_tables();
   // Item names read the numbered game texts and the skill names.

@@ -9,7 +9,7 @@
 #include "net/socket_source.hpp"
 
 #include "engine/crypto/crypto.hpp"
-#include "main/server_address.hpp"
+#include "net/server_address.hpp"
 #include "engine/log/log.hpp"
 #include "engine/os/thread.hpp"
 
@@ -202,7 +202,7 @@ std::string session_read_loop(SessionThread& t, Line& line) {
 }
 
 Ending run_session(SessionThread& t) {
-  auto [host, port] = orv::startup::parse_host_port(t.address);
+  auto [host, port] = net::parse_host_port(t.address);
   ORV_LOG(info, "orv_client::net", "net: connecting to {}:{}", host, port);
   status(t, "connecting");
   auto connect = connect_with_fallback(host, port, t.config);
@@ -354,7 +354,7 @@ Server start_session(const std::string& address) {
   state->events = std::move(event_rx);
   state->session_end = std::move(end_rx);
   state->shared = std::make_shared<SessionShared>();
-  state->host = orv::startup::parse_host_port(address).host;
+  state->host = net::parse_host_port(address).host;
 
   auto config = load_net_config();
   SessionThread thread{address, std::move(event_tx), std::move(out_rx), std::move(out_tx), std::move(command_rx),

@@ -1,6 +1,6 @@
 #include "web/front.hpp"
 
-#include "main/server_address.hpp"
+#include "net/server_address.hpp"
 #include "settings/settings.hpp"
 #include "shell/switches.hpp"
 
@@ -12,7 +12,7 @@ namespace orv::web {
 
 std::string front_http_base() {
   if (auto front = shell::env_text("ORV_FRONT")) return *front;
-  return fmt::format("{}:{}", startup::parse_host_port(startup::server_address()).host, kFrontPort);
+  return fmt::format("{}:{}", net::parse_host_port(net::server_address()).host, kFrontPort);
 }
 
 std::vector<shell::PackSource> pack_sources_for(const std::optional<std::string>& orv_pack,

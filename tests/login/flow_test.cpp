@@ -5,7 +5,7 @@
 #include "login/actions.hpp"
 #include "login/scene_systems.hpp"
 #include "login/restart.hpp"
-#include "main/server_address.hpp"
+#include "net/server_address.hpp"
 #include "net/builders.hpp"
 
 namespace login_test {
@@ -317,7 +317,7 @@ TEST_F(LoginWorld, DeleteAnswersAndGates) {
 
 TEST_F(LoginWorld, JoiningAGroupDialsOnlyForAnotherWorld) {
   start();
-  startup::set_world_offset(1000);
+  net::set_world_offset(1000);
   std::size_t dials = sessions().size();
   login::press_act(world(), Act{ActTag::JoinServer, 0});
   EXPECT_EQ(sessions().size(), dials);
@@ -326,7 +326,7 @@ TEST_F(LoginWorld, JoiningAGroupDialsOnlyForAnotherWorld) {
   login::press_act(world(), Act{ActTag::JoinServer, 1});
   EXPECT_EQ(sessions().size(), dials + 1);
   EXPECT_EQ(session().address, "127.0.0.1:1");
-  EXPECT_EQ(startup::world_offset(), 0);
+  EXPECT_EQ(net::world_offset(), 0);
   EXPECT_EQ(log.count("login: High XP Playground (500x) picked, dialling 127.0.0.1:1"), 1);
 }
 

@@ -10,7 +10,7 @@
 #include "login/screen.hpp"
 #include "login/restart.hpp"
 #include "login/test_hooks.hpp"
-#include "main/server_address.hpp"
+#include "net/server_address.hpp"
 #include "net/server.hpp"
 #include "online/online.hpp"
 
@@ -95,7 +95,7 @@ class LoginWorld : public ::testing::Test {
     }
     ::setenv("ORV_SERVER", "127.0.0.1:1", 1);
     ::setenv("ORV_FRONT", "127.0.0.1:1", 1);  // the maintenance checks fail at once
-    orv::startup::set_world_offset(0);
+    orv::net::set_world_offset(0);
     orv::login::set_restart_expected_at(0);
     orv::login::forget_orv_pass();
   }

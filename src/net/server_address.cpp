@@ -1,4 +1,4 @@
-#include "main/server_address.hpp"
+#include "net/server_address.hpp"
 
 #include "paths/folders.hpp"
 #include "paths/resolve.hpp"
@@ -8,7 +8,7 @@
 #include <atomic>
 #include <fmt/format.h>
 
-namespace orv::startup {
+namespace orv::net {
 namespace {
 
 std::atomic<std::uint16_t> g_world_offset{0};
@@ -81,4 +81,4 @@ void choose_world_offset() {
                                         orv_world ? std::optional<std::string_view>(*orv_world) : std::nullopt));
 }
 
-}  // namespace orv::startup
+}  // namespace orv::net

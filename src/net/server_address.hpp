@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-namespace orv::startup {
+namespace orv::net {
 
 inline constexpr std::uint16_t kDefaultGamePort = 44406;
 inline constexpr std::uint16_t kRemoteWorldOffset = 1000;
@@ -51,4 +51,4 @@ std::uint16_t startup_world_offset(std::string_view host, std::optional<std::str
 // chosen offset. The address itself is not kept.
 void choose_world_offset();
 
-}  // namespace orv::startup
+}  // namespace orv::net
