@@ -4,7 +4,7 @@
 #include "engine/input/keys.hpp"
 #include "engine/log/log.hpp"
 #include "hud/canvas.hpp"
-#include "login/screen.hpp"
+#include "screen/screen.hpp"
 #include "menu/menu_options.hpp"
 #include "net/server.hpp"
 #include "ui/panes.hpp"
@@ -36,7 +36,7 @@ void cash_shop_key(engine::World& world) {
 void CashShopPlugin::build(engine::App& app) {
   app.init_resource<Shop>();
   // In the world only: on the login screens X is a letter of a name or a password.
-  app.add_systems(engine::Update, cash_shop_key).run_if(engine::in_state(login::Screen::Playing));
+  app.add_systems(engine::Update, cash_shop_key).run_if(engine::in_state(screen::Screen::Playing));
 }
 
 }  // namespace orv::cashshop

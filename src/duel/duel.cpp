@@ -4,7 +4,7 @@
 #include "engine/ui/interaction.hpp"
 #include "hud/canvas.hpp"
 #include "item_info/game_text.hpp"
-#include "login/screen.hpp"
+#include "screen/screen.hpp"
 #include "ui/components.hpp"
 #include "ui/painter.hpp"
 #include "ui/panes.hpp"
@@ -96,7 +96,7 @@ void DuelPlugin::build(engine::App& app) {
   app.init_resource<Fight>();
   app.add_systems(engine::Update, {ok_button, duel_score_box, duel_result_box})
       .chain()
-      .run_if(engine::in_state(login::Screen::Playing));
+      .run_if(engine::in_state(screen::Screen::Playing));
 }
 
 }  // namespace orv::duel

@@ -8,7 +8,7 @@
 #include "i18n/text_table.hpp"
 #include "item_info/game_text.hpp"
 #include "item_info/help_lines.hpp"
-#include "login/screen.hpp"
+#include "screen/screen.hpp"
 #include "net/server_address.hpp"
 #include "menu/menu_options.hpp"
 #include "ui/components.hpp"
@@ -108,7 +108,7 @@ void help_window(engine::World& world) {
 }
 
 void HelpPlugin::build(engine::App& app) {
-  app.add_systems(engine::Update, help_window).run_if(engine::in_state(login::Screen::Playing));
+  app.add_systems(engine::Update, help_window).run_if(engine::in_state(screen::Screen::Playing));
 }
 
 }  // namespace orv::help

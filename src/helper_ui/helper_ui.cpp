@@ -1,6 +1,6 @@
 #include "helper_ui/helper_ui.hpp"
 
-#include "login/screen.hpp"
+#include "screen/screen.hpp"
 #include "shell/switches.hpp"
 #include "shell/text.hpp"
 #include "ui/panes.hpp"
@@ -37,7 +37,7 @@ void open_helper_on_enter(engine::World& world) {
 
 void HelperUiPlugin::build(engine::App& app) {
   app.init_resource<Ui>();
-  app.add_systems(engine::OnEnter(login::Screen::Playing), open_helper_on_enter);
+  app.add_systems(engine::OnEnter(screen::Screen::Playing), open_helper_on_enter);
 }
 
 }  // namespace orv::helper_ui

@@ -2,7 +2,7 @@
 
 #include "engine/ui/ui_plugin.hpp"
 #include "hud/canvas.hpp"
-#include "login/screen.hpp"
+#include "screen/screen.hpp"
 #include "ui/art.hpp"
 #include "ui/window_env.hpp"
 
@@ -78,8 +78,8 @@ void HudPlugin::build(engine::App& app) {
   app.init_resource<Typing>();
   app.init_resource<Stats>();
   app.init_resource<BoldFont>();
-  app.add_systems(engine::OnEnter(login::Screen::Playing), enter_world);
-  app.add_systems(engine::OnExit(login::Screen::Playing), leave_world);
+  app.add_systems(engine::OnEnter(screen::Screen::Playing), enter_world);
+  app.add_systems(engine::OnExit(screen::Screen::Playing), leave_world);
   app.configure_sets(engine::PostUpdate, {HudLayout}).before(engine::UiSystems::Layout);
   app.add_systems(engine::PostUpdate, place_virt_nodes).in_set(HudLayout);
 }

@@ -11,7 +11,7 @@
 #include "login/fields.hpp"
 #include "login/flow.hpp"
 #include "login/parts.hpp"
-#include "login/screen.hpp"
+#include "screen/screen.hpp"
 #include "login/test_hooks.hpp"
 #include "login/web_jobs.hpp"
 #include "net/server_address.hpp"
@@ -211,7 +211,7 @@ void press_act(engine::World& world, const Act& act) {
       if (const net::Server* server = world.get_resource<net::Server>(); server && net::is_online(*server)) {
         net::send_logout(*server, net::kLogoutQuit);
       }
-      world.write(ToServerList{});
+      world.write(screen::ToServerList{});
       break;
     case ActTag::Enter: request_enter(world); break;
     case ActTag::NewCharacter:
@@ -264,7 +264,7 @@ void press_act(engine::World& world, const Act& act) {
 
 bool front_input_allowed(engine::World& world) {
   const UpdateHold* hold = world.get_resource<UpdateHold>();
-  return !(hold && hold->holds_input && current_screen(world) == Screen::Front);
+  return !(hold && hold->holds_input && screen::current_screen(world) == screen::Screen::Front);
 }
 
 void refresh_field_texts(engine::World& world) {
@@ -297,14 +297,14 @@ void front_keys(engine::World& world) {
   if ((keys.empty() && !pasted) || !world.has_resource<FrontState>() || !front_input_allowed(world)) return;
   if (world.resource<FrontState>().enter_sent) return;
 
-  Screen screen = current_screen(world);
+  screen::Screen screen = screen::current_screen(world);
   const auto* held = world.get_resource<engine::ButtonInput<engine::KeyCode>>();
   bool control = held && (held->pressed(engine::KeyCode::ControlLeft) || held->pressed(engine::KeyCode::ControlRight));
   bool edited = false;
 
   if (pasted) {
     FrontState& state = front(world);
-    if (screen == Screen::Select || state.box_shown) {
+    if (screen == screen::Screen::Select || state.box_shown) {
       std::size_t kept = type_into(field_text(state, state.focus), state.focus, *pasted);
       ORV_LOG(info, kTarget, "login: pasted {} characters into {}", kept, static_cast<int>(state.focus));
       edited = true;
@@ -315,7 +315,7 @@ void front_keys(engine::World& world) {
     const FrontState& seen = world.resource<FrontState>();
     if (seen.enter_sent) break;
     engine::NamedKey named = key.logical_key.named;
-    bool fields_take_keys = screen == Screen::Select || seen.box_shown;
+    bool fields_take_keys = screen == screen::Screen::Select || seen.box_shown;
     if (!fields_take_keys) {
       if (named == engine::NamedKey::Enter && !seen.server_down) {
         std::uint8_t group = effective_group(seen);
@@ -329,7 +329,7 @@ void front_keys(engine::World& world) {
     switch (named) {
       case engine::NamedKey::Enter:
         state.dirty = true;
-        if (screen == Screen::Select) {
+        if (screen == screen::Screen::Select) {
           if (state.create_window) submit_new_character(world);
           else if (delete_dialog_open(state.delete_step)) advance_delete(world);
           else request_enter(world);
@@ -366,7 +366,7 @@ void front_keys(engine::World& world) {
         edited = true;
         break;
       case engine::NamedKey::Escape:
-        if (screen != Screen::Select) break;
+        if (screen != screen::Screen::Select) break;
         if (delete_dialog_open(state.delete_step)) state.delete_step = DeleteNone{};
         else if (state.create_window) state.create_window = false;
         else state.menu_open = !state.menu_open;

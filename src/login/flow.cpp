@@ -49,13 +49,13 @@ void auto_login(engine::World& world, FrontState& state) {
 
 void on_offline(engine::World& world, const std::string& reason) {
   FrontState& state = front(world);
-  Screen screen = current_screen(world);
+  screen::Screen screen = screen::current_screen(world);
   if (!state.server_down) {
     ORV_LOG(info, kTarget, "login: server down ({}), trying again every 5 s", reason);
   }
-  if (screen == Screen::Select || (screen == Screen::Front && state.box_shown)) {
+  if (screen == screen::Screen::Select || (screen == screen::Screen::Front && state.box_shown)) {
     reset_front_state(state);
-    set_next_screen(world, Screen::Front);
+    screen::set_next_screen(world, screen::Screen::Front);
   }
   state.enter_sent = false;
   state.server_down = true;
@@ -162,7 +162,7 @@ void on_character_list(engine::World& world, const net::CharacterList& list) {
     state.status.clear();
   }
   if (auto gates = orv_gates()) state.refusal = *gates;
-  set_next_screen(world, Screen::Select);
+  screen::set_next_screen(world, screen::Screen::Select);
   auto_pick(world, state);
   state.dirty = true;
 }
@@ -280,7 +280,7 @@ void login_answers(engine::World& world) {
       state.dirty = true;
     } else if (auto* entered = std::get_if<net::EnteredWorld>(&e)) {
       world.insert_resource(EnteredAt{entered->x, entered->y, entered->map});
-      set_next_screen(world, Screen::World);
+      screen::set_next_screen(world, screen::Screen::World);
       front(world).dirty = true;
     } else if (auto* raw = std::get_if<net::Raw>(&e)) {
       if (auto result = delete_answer_result(raw->bytes)) on_delete_answer(world, *result);
@@ -290,7 +290,7 @@ void login_answers(engine::World& world) {
 
 void back_to_server_list(engine::World& world) {
   bool asked = false;
-  for (const ToServerList& m : world.read<ToServerList>()) {
+  for (const screen::ToServerList& m : world.read<screen::ToServerList>()) {
     (void)m;
     asked = true;
   }
@@ -304,7 +304,7 @@ void back_to_server_list(engine::World& world) {
   state.dirty = true;
   state.auto_pick_done = true;
   state.auto_login_done = true;
-  set_next_screen(world, Screen::Front);
+  screen::set_next_screen(world, screen::Screen::Front);
 }
 
 void raise_loading_on_enter(engine::World& world) {

@@ -6,7 +6,7 @@
 #include "engine/core/world.hpp"
 #include "engine/os/channel.hpp"
 #include "login/front_state.hpp"
-#include "login/screen.hpp"
+#include "screen/screen.hpp"
 #include "login/web_jobs.hpp"
 #include "net/server.hpp"
 
@@ -33,12 +33,6 @@ struct UpdateHold {
 struct AskUpdate {
   bool login_waits = false;
   double min_age_secs = 120.0;
-};
-
-// Set while something covers the front (the showcase): the front's input, builder and the login
-// box's slide wait.
-struct FrontCovered {
-  bool covered = false;
 };
 
 // The answers of registration jobs, and the sender the jobs get.

@@ -324,8 +324,8 @@ BoxGeometry box_geometry(bool small_screen) {
 
 std::vector<FrontNode> front_layout(const FrontState& state, const FrontLayoutInput& in) {
   Builder b;
-  if (in.screen == Screen::Front) draw_front_screen(b, state, in);
-  else if (in.screen == Screen::Select) draw_select_overlay(b, state, in);
+  if (in.screen == screen::Screen::Front) draw_front_screen(b, state, in);
+  else if (in.screen == screen::Screen::Select) draw_select_overlay(b, state, in);
   return std::move(b.nodes);
 }
 

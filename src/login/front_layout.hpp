@@ -3,7 +3,7 @@
 // canvas, worked out from FrontState alone. The screen builder spawns them; tests read them.
 #include "login/front_state.hpp"
 #include "login/parts.hpp"
-#include "login/screen.hpp"
+#include "screen/screen.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -47,7 +47,7 @@ struct FrontNode {
 };
 
 struct FrontLayoutInput {
-  Screen screen = Screen::Front;
+  screen::Screen screen = screen::Screen::Front;
   bool small_screen = false;         // logical height under 460
   float logical_height = 768.0f;
   float canvas_scale = 1.6f;         // u of the canvas placement

@@ -14,7 +14,7 @@
 #include "login/front_state.hpp"
 #include "login/parts.hpp"
 #include "login/pictures.hpp"
-#include "login/screen.hpp"
+#include "screen/screen.hpp"
 #include "login/test_hooks.hpp"
 #include "net/server_address.hpp"
 #include "paths/folders.hpp"
@@ -219,13 +219,13 @@ std::string version_text() {
 
 void draw_front(engine::World& world) {
   struct Last {
-    std::optional<Screen> screen;
+    std::optional<screen::Screen> screen;
     bool small = false;
   };
   Last& last = world.local<Last>();
   const FrontState* seen = world.get_resource<FrontState>();
   if (!seen) return;
-  Screen screen = current_screen(world);
+  screen::Screen screen = screen::current_screen(world);
   auto window = primary_window_view(world);
   bool small = window && window->logical_height < kSmallScreenHeight;
   if (!seen->dirty && last.screen == screen && last.small == small) return;

@@ -12,7 +12,7 @@
 #include "login/restart.hpp"
 #include "login/scene_systems.hpp"
 #include "login/pictures.hpp"
-#include "login/screen.hpp"
+#include "screen/screen.hpp"
 #include "engine/ui/ui_plugin.hpp"
 #include "login/secret_store.hpp"
 #include "login/shots.hpp"
@@ -35,7 +35,7 @@ struct SavedPasswordLookup {
 };
 
 bool front_uncovered(engine::World& world) {
-  const FrontCovered* covered = world.get_resource<FrontCovered>();
+  const screen::FrontCovered* covered = world.get_resource<screen::FrontCovered>();
   return !(covered && covered->covered);
 }
 
@@ -89,7 +89,7 @@ void LoginPlugin::build(engine::App& app) {
   StartupAccount saved = load_startup_account();
   auto restart = shell::env_text("ORV_RESTART");
   apply_restart_switch(restart ? std::optional<std::string_view>(*restart) : std::nullopt);
-  register_screen_state(app);
+  screen::register_screen_state(app);
   if (!saved.account.empty() && saved.password.empty()) {
     std::string account = saved.account;
     auto answer = engine::start_job("orv-login-secret", [account] { return secret_lookup(account); });
@@ -97,7 +97,7 @@ void LoginPlugin::build(engine::App& app) {
   }
   app.insert_resource(initial_front_state(std::move(saved.account), std::move(saved.password)));
   net::wipe(saved.password);
-  app.add_message<ToServerList>();
+  app.add_message<screen::ToServerList>();
   app.add_message<net::NetEvent>();
   app.add_message<LoginSent>();
   app.add_message<RaiseLoading>();
@@ -114,23 +114,23 @@ void LoginPlugin::build(engine::App& app) {
 
   app.add_systems(engine::Update, {front_keys, front_clicks, draw_front, login_camera, hover_light})
       .chain()
-      .run_if(not_in_screen(Screen::World))
+      .run_if(screen::not_in_screen(screen::Screen::World))
       .run_if(front_uncovered);
-  app.add_systems(engine::Update, slide_front).after(draw_front).run_if(not_in_screen(Screen::World));
-  app.add_systems(engine::Update, slide_nodes).after(slide_front).run_if(not_in_screen(Screen::World));
-  app.add_systems(engine::Update, pick_slot).run_if(in_screen(Screen::Select));
+  app.add_systems(engine::Update, slide_front).after(draw_front).run_if(screen::not_in_screen(screen::Screen::World));
+  app.add_systems(engine::Update, slide_nodes).after(slide_front).run_if(screen::not_in_screen(screen::Screen::World));
+  app.add_systems(engine::Update, pick_slot).run_if(screen::in_screen(screen::Screen::Select));
   app.add_systems(engine::PostUpdate, {sprite_frames, place_front_nodes})
       .before(engine::UiSystems::Prepare)
-      .run_if(not_in_screen(Screen::World));
+      .run_if(screen::not_in_screen(screen::Screen::World));
   app.add_systems(engine::Update, {note_register_answer, blocked_account_hints, restart_countdown})
       .chain()
       .before(draw_front)
-      .run_if(in_screen(Screen::Front));
+      .run_if(screen::in_screen(screen::Screen::Front));
   app.add_systems(engine::Update, {scroll_materials, retries_and_redial, fill_saved_password})
-      .run_if(in_screen(Screen::Front));
-  app.add_systems(OnEnter(Screen::Front), note_front_entered);
-  app.add_systems(OnEnter(Screen::Select), note_select_entered);
-  app.add_systems(OnEnter(Screen::World), {leave_login_screens, look_at_entry}).chain();
+      .run_if(screen::in_screen(screen::Screen::Front));
+  app.add_systems(OnEnter(screen::Screen::Front), note_front_entered);
+  app.add_systems(OnEnter(screen::Screen::Select), note_select_entered);
+  app.add_systems(OnEnter(screen::Screen::World), {leave_login_screens, look_at_entry}).chain();
   add_screen_shots(app);
   add_login_scenes(app);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// LoginPlugin: the saved account, the Screen state, FrontState, the login flow's systems and
+// LoginPlugin: the saved account, the screen::Screen state, FrontState, the login flow's systems and
 // the login front's and selection overlay's input, drawing and small scene systems.
 #include "engine/core/app.hpp"
 

@@ -17,7 +17,7 @@
 #include "login/actions.hpp"
 #include "login/flow.hpp"
 #include "login/parts.hpp"
-#include "login/screen.hpp"
+#include "screen/screen.hpp"
 #include "login/select_slots.hpp"
 #include "login/select_stage.hpp"
 #include "login/ship_scene.hpp"
@@ -38,7 +38,7 @@ constexpr float kSceneDepth = 80000.0f;
 
 // The ship scene waits while the showcase covers the front.
 bool showcase_away(engine::World& world) {
-  const FrontCovered* covered = world.get_resource<FrontCovered>();
+  const screen::FrontCovered* covered = world.get_resource<screen::FrontCovered>();
   return !(covered && covered->covered);
 }
 
@@ -64,7 +64,7 @@ void login_camera(engine::World& world) {
     auto text = shell::env_text("ORV_LOGIN_CAM");
     return parse_login_cam(text ? std::optional<std::string_view>(*text) : std::nullopt);
   }();
-  CameraPlace place = login_camera_place(current_screen(world) == Screen::Select, cam);
+  CameraPlace place = login_camera_place(screen::current_screen(world) == screen::Screen::Select, cam);
 
   const auto* camera = world.get<engine::Camera>(*camera_entity);
   if (camera->clear_color.kind != engine::ClearColorConfig::Kind::Custom) {
@@ -213,7 +213,7 @@ void slide_front(engine::World& world) {
   const FrontState* seen = world.get_resource<FrontState>();
   if (!seen) return;
   float delta = world.resource<engine::Time>().delta_secs;
-  const FrontCovered* covered = world.get_resource<FrontCovered>();
+  const screen::FrontCovered* covered = world.get_resource<screen::FrontCovered>();
   FrontState probe = *seen;
   SlideSteps steps = step_slides(probe, delta, covered && covered->covered);
   bool moved = probe.box_progress != seen->box_progress || probe.plate_time != seen->plate_time ||
@@ -236,13 +236,13 @@ void add_login_scenes(engine::App& app) {
   using engine::OnEnter;
   using engine::OnExit;
   app.add_systems(engine::Startup, spawn_face_camera);
-  app.add_systems(OnEnter(Screen::Select), build_select_stage);
-  app.add_systems(OnExit(Screen::Select), clear_select_stage);
-  app.add_systems(OnExit(Screen::Front), clear_ship_scene);
-  app.add_systems(engine::Update, {show_select_characters, show_aurora}).chain().run_if(in_screen(Screen::Select));
-  app.add_systems(engine::Update, show_class_face).run_if(not_in_screen(Screen::Front));
-  app.add_systems(engine::Update, build_ship_scene).run_if(in_screen(Screen::Front)).run_if(showcase_away);
-  app.add_systems(engine::PostUpdate, place_plates).before(engine::UiSystems::Prepare).run_if(in_screen(Screen::Select));
+  app.add_systems(OnEnter(screen::Screen::Select), build_select_stage);
+  app.add_systems(OnExit(screen::Screen::Select), clear_select_stage);
+  app.add_systems(OnExit(screen::Screen::Front), clear_ship_scene);
+  app.add_systems(engine::Update, {show_select_characters, show_aurora}).chain().run_if(screen::in_screen(screen::Screen::Select));
+  app.add_systems(engine::Update, show_class_face).run_if(screen::not_in_screen(screen::Screen::Front));
+  app.add_systems(engine::Update, build_ship_scene).run_if(screen::in_screen(screen::Screen::Front)).run_if(showcase_away);
+  app.add_systems(engine::PostUpdate, place_plates).before(engine::UiSystems::Prepare).run_if(screen::in_screen(screen::Screen::Select));
 }
 
 }  // namespace orv::login

@@ -40,7 +40,7 @@ void request_shots(engine::World& world) {
   ShotWatch& watch = world.local<ShotWatch>();
   PendingShot& pending = world.resource_mut<PendingShot>();
   if (!pending.name.empty()) return;  // one picture at a time
-  std::optional<std::string> name = watch_screen(watch, current_screen(world), world.get_resource<FrontState>());
+  std::optional<std::string> name = watch_screen(watch, screen::current_screen(world), world.get_resource<FrontState>());
   if (!name) return;
   pending.request = engine::request_screenshot(world);
   pending.name = *name;
@@ -65,7 +65,7 @@ void save_shots(engine::World& world) {
 
 }  // namespace
 
-std::optional<std::string> watch_screen(ShotWatch& watch, Screen screen, const FrontState* state) {
+std::optional<std::string> watch_screen(ShotWatch& watch, screen::Screen screen, const FrontState* state) {
   if (watch.screen != screen) {
     watch.screen = screen;
     watch.frames_on_screen = 0;
@@ -80,16 +80,16 @@ std::optional<std::string> watch_screen(ShotWatch& watch, Screen screen, const F
   std::size_t index = 0;
   bool settled = false;
   switch (screen) {
-    case Screen::Front:
+    case screen::Screen::Front:
       index = state && state->box_shown ? 1 : 0;
       settled = state && (state->ready || state->server_down) && watch.quiet_frames >= kQuietFrames &&
                 (index == 0 || state->box_progress >= 1.0f);
       break;
-    case Screen::Select:
+    case screen::Screen::Select:
       index = 2;
       settled = state && watch.quiet_frames >= kQuietFrames;
       break;
-    case Screen::World:
+    case screen::Screen::World:
       index = 3;
       settled = watch.frames_on_screen >= kWorldFrames;
       break;

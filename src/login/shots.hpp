@@ -4,7 +4,7 @@
 // box up), "select.png" and "world.png". Each saved picture logs "login: screenshot {file} saved".
 #include "engine/core/app.hpp"
 #include "login/front_state.hpp"
-#include "login/screen.hpp"
+#include "screen/screen.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -17,7 +17,7 @@ void add_screen_shots(engine::App& app);
 
 // The settling rule, apart from the engine: what the frame shows and how long it has shown it.
 struct ShotWatch {
-  std::optional<Screen> screen;
+  std::optional<screen::Screen> screen;
   int frames_on_screen = 0;
   int quiet_frames = 0;       // frames since the front state last changed
   std::uint64_t last_look = 0;
@@ -25,6 +25,6 @@ struct ShotWatch {
 };
 // One frame; returns the picture's name ("front", "login-box", "select", "world") when it is time
 // to take it.
-std::optional<std::string> watch_screen(ShotWatch& watch, Screen screen, const FrontState* state);
+std::optional<std::string> watch_screen(ShotWatch& watch, screen::Screen screen, const FrontState* state);
 
 }  // namespace orv::login

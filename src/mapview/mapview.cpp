@@ -10,7 +10,7 @@
 #include "engine/ui/text.hpp"
 #include "hud/canvas.hpp"
 #include "item_info/game_text.hpp"
-#include "login/screen.hpp"
+#include "screen/screen.hpp"
 #include "menu/menu_options.hpp"
 #include "siege_war/siege_war.hpp"
 #include "ui/asks.hpp"
@@ -103,7 +103,7 @@ void map_hover_label(engine::World& world) {
 
 void MapViewPlugin::build(engine::App& app) {
   // Only in the world: on the login and selection screens Tab belongs to their own forms.
-  const auto in_world = engine::in_state(login::Screen::Playing);
+  const auto in_world = engine::in_state(screen::Screen::Playing);
   // Early, so the keys it takes from an open map are gone before the game's systems read them.
   app.add_systems(engine::PreUpdate, map_tab_toggle).after(engine::InputSystems{}).after(ui::Grant{}).run_if(in_world);
   app.add_systems(engine::Update, map_hover_label).run_if(in_world);

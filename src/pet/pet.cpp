@@ -1,6 +1,6 @@
 #include "pet/pet.hpp"
 
-#include "login/screen.hpp"
+#include "screen/screen.hpp"
 #include "shell/switches.hpp"
 #include "ui/panes.hpp"
 
@@ -19,7 +19,7 @@ void open_pet_on_enter(engine::World& world) {
 }
 
 void PetPlugin::build(engine::App& app) {
-  app.add_systems(engine::OnEnter(login::Screen::Playing), open_pet_on_enter);
+  app.add_systems(engine::OnEnter(screen::Screen::Playing), open_pet_on_enter);
 }
 
 }  // namespace orv::pet

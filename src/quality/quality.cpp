@@ -1,7 +1,7 @@
 #include "quality/quality.hpp"
 
 #include "dev/offscreen.hpp"
-#include "login/screen.hpp"
+#include "screen/screen.hpp"
 #include "menu/game_options.hpp"
 #include "player/orbit_cam.hpp"
 
@@ -225,8 +225,8 @@ void scale_3d_view(engine::World& world) {
     height = window->resolution.physical_height;
   }
   const std::uint8_t percent = option_scale_3d(world);
-  const auto* screen = world.get_resource<engine::State<login::Screen>>();
-  const bool wanted = screen && screen->current == login::Screen::Playing && width != 0 && percent < 100;
+  const auto* screen = world.get_resource<engine::State<screen::Screen>>();
+  const bool wanted = screen && screen->current == screen::Screen::Playing && width != 0 && percent < 100;
 
   ScaleState& state = world.local<ScaleState>();
   std::pair<std::uint32_t, std::uint32_t> size{0, 0};

@@ -2,7 +2,7 @@
 
 #include "engine/core/app.hpp"
 #include "engine/core/state.hpp"
-#include "login/screen.hpp"
+#include "screen/screen.hpp"
 #include "menu/game_options.hpp"
 #include "select_forest/ambience.hpp"
 
@@ -12,7 +12,7 @@ void SelectForestPlugin::build(engine::App& app) {
   app.insert_resource(Dim{false});
   app.add_systems(engine::Startup, make_shaft_glow);
   app.add_systems(engine::Update, animate_select_forest)
-      .run_if(engine::in_state(login::Screen::Select))
+      .run_if(engine::in_state(screen::Screen::Select))
       .run_if(engine::resource_exists<ShaftGlow>())
       .run_if(engine::resource_exists<menu::GameOptions>());
 }

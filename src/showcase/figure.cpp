@@ -15,7 +15,7 @@
 #include "engine/ui/node.hpp"
 #include "engine/window/window.hpp"
 #include "items/item_def.hpp"
-#include "login/flow.hpp"
+#include "screen/screen.hpp"
 #include "orv/terrain.hpp"
 #include "player/orbit_cam.hpp"
 #include "showcase/showcase_state.hpp"
@@ -420,7 +420,7 @@ void showcase_end(engine::World& world) {
   }
   s.active = false;
   if (auto* state = world.get_resource_mut<ShowcaseState>()) state->holding = false;
-  if (auto* covered = world.get_resource_mut<login::FrontCovered>()) covered->covered = false;
+  if (auto* covered = world.get_resource_mut<screen::FrontCovered>()) covered->covered = false;
   ORV_LOG(info, kTarget, "showcase: done, on to the login screen");
 }
 

@@ -3,7 +3,7 @@
 #include "engine/core/app.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/log/log.hpp"
-#include "login/flow.hpp"
+#include "screen/screen.hpp"
 #include "shell/switches.hpp"
 #include "showcase/camera.hpp"
 #include "showcase/figure.hpp"
@@ -25,7 +25,7 @@ void ShowcasePlugin::build(engine::App& app) {
   state.holding = active;
   state.boot_screen_was_wanted = timed;
   app.insert_resource(state);
-  if (active) app.insert_resource(login::FrontCovered{true});
+  if (active) app.insert_resource(screen::FrontCovered{true});
 
   app.add_systems(engine::Update, {showcase_skip, showcase_reload_config, showcase_next_figure, showcase_turn,
                                    showcase_act, showcase_veil})

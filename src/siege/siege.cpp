@@ -1,6 +1,6 @@
 #include "siege/siege.hpp"
 
-#include "login/screen.hpp"
+#include "screen/screen.hpp"
 
 #include <atomic>
 
@@ -19,7 +19,7 @@ void reset_siege(engine::World& world) {
 
 void SiegePlugin::build(engine::App& app) {
   app.init_resource<SiegeTalk>();
-  app.add_systems(engine::OnExit(login::Screen::Playing), reset_siege);
+  app.add_systems(engine::OnExit(screen::Screen::Playing), reset_siege);
 }
 
 }  // namespace orv::siege

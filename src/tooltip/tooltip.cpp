@@ -9,7 +9,7 @@
 #include "item_info/help_lines.hpp"
 #include "items/item_def.hpp"
 #include "items/item_sets.hpp"
-#include "login/screen.hpp"
+#include "screen/screen.hpp"
 #include "tooltip/placement.hpp"
 #include "ui/components.hpp"
 #include "ui/dock_slots.hpp"
@@ -360,7 +360,7 @@ void TooltipPlugin::build(engine::App& app) {
                   }));
   // The set tooltip runs on every screen so that a tooltip up when the world is left is hidden.
   app.add_systems(engine::Update, set_tooltip);
-  app.add_systems(engine::Update, item_help_window).run_if(engine::in_state(login::Screen::Playing));
+  app.add_systems(engine::Update, item_help_window).run_if(engine::in_state(screen::Screen::Playing));
 }
 
 }  // namespace orv::tooltip

@@ -3,7 +3,7 @@
 #include "engine/input/input.hpp"
 #include "engine/ui/ui_plugin.hpp"
 #include "hud/canvas.hpp"
-#include "login/screen.hpp"
+#include "screen/screen.hpp"
 #include "party/social.hpp"
 #include "ui/asks.hpp"
 #include "ui/components.hpp"
@@ -43,7 +43,7 @@ void UiPlugin::build(engine::App& app) {
   using engine::PostUpdate;
   using engine::PreUpdate;
   using engine::Update;
-  const auto in_world = engine::in_state(login::Screen::Playing);
+  const auto in_world = engine::in_state(screen::Screen::Playing);
 
   app.init_resource<Panes>();
   app.init_resource<Asks>();
@@ -64,7 +64,7 @@ void UiPlugin::build(engine::App& app) {
   app.add_systems(Update, {frame_buttons, close_buttons, draw_message_box, answer_by_click}).chain().run_if(in_world);
   app.add_systems(PostUpdate, {keep_hover, hover_trace}).chain().before(engine::UiSystems::Prepare).run_if(in_world);
   app.add_systems(PostUpdate, show_fields).before(engine::UiSystems::Prepare).run_if(in_world);
-  app.add_systems(engine::OnExit(login::Screen::Playing), reset_ui);
+  app.add_systems(engine::OnExit(screen::Screen::Playing), reset_ui);
 }
 
 }  // namespace orv::ui

@@ -6,7 +6,7 @@
 #include "engine/render/scene/camera.hpp"
 #include "engine/render/scene/light.hpp"
 #include "engine/render/scene/standard_material.hpp"
-#include "login/screen.hpp"
+#include "screen/screen.hpp"
 #include "world/components.hpp"
 #include "world/fog.hpp"
 
@@ -47,10 +47,10 @@ bool same_fog(const engine::DistanceFog& a, const engine::DistanceFog& b) {
 }
 
 void set_distance_fog(engine::World& world) {
-  const auto* screen = world.get_resource<engine::State<login::Screen>>();
+  const auto* screen = world.get_resource<engine::State<screen::Screen>>();
   const TerrainMap* map = world.get_resource<TerrainMap>();
   FogInputs in;
-  in.in_world = screen != nullptr && screen->current == login::Screen::Playing;
+  in.in_world = screen != nullptr && screen->current == screen::Screen::Playing;
   if (map != nullptr) in.record = &map->record;
   in.nofog = orv_nofog();
   std::optional<glm::vec3> hero_global;

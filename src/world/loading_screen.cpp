@@ -12,7 +12,7 @@
 #include "engine/ui/text.hpp"
 #include "engine/window/window.hpp"
 #include "i18n/text_table.hpp"
-#include "login/screen.hpp"
+#include "screen/screen.hpp"
 #include "paths/folders.hpp"
 #include "windows/on_top.hpp"
 #include "world/components.hpp"
@@ -208,8 +208,8 @@ void lift_loading_screen(engine::World& world) {
   const bool fetching = world.init_resource<Fetching>().fetching;
   const bool hold = loading_hold();
   const float dt = std::min(world.resource<engine::Time>().delta_secs, 0.05f);
-  const auto* screen = world.get_resource<engine::State<login::Screen>>();
-  const bool in_world = screen != nullptr && screen->current == login::Screen::Playing;
+  const auto* screen = world.get_resource<engine::State<screen::Screen>>();
+  const bool in_world = screen != nullptr && screen->current == screen::Screen::Playing;
   auto cmd = world.commands();
   for (auto [root, loading] : world.query<Loading>()) {
     if (fetching || hold) {

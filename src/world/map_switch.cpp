@@ -7,7 +7,7 @@
 #include "engine/log/log.hpp"
 #include "engine/ui/node.hpp"
 #include "i18n/text_table.hpp"
-#include "login/screen.hpp"
+#include "screen/screen.hpp"
 #include "net/events.hpp"
 #include "paths/folders.hpp"
 #include "player/hero_control.hpp"

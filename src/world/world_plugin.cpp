@@ -4,7 +4,7 @@
 #include "engine/core/state.hpp"
 #include "engine/input/input.hpp"
 #include "engine/render/scene/light.hpp"
-#include "login/screen.hpp"
+#include "screen/screen.hpp"
 #include "net/events.hpp"
 #include "world/components.hpp"
 #include "world/model_ground.hpp"
@@ -37,8 +37,8 @@ void WorldPlugin::build(engine::App& app) {
   app.add_systems(Update, relight_map)
       .after(enter_map)
       .in_set(WorldSystems::Switch)
-      .run_if(in_state(login::Screen::Playing));
-  app.add_systems(OnExit(login::Screen::Playing), reset_war_light);
+      .run_if(in_state(screen::Screen::Playing));
+  app.add_systems(OnExit(screen::Screen::Playing), reset_war_light);
   app.init_resource<WarLight>();
   app.init_resource<Caustics>();
   app.init_resource<Undrawn>();

@@ -30,26 +30,26 @@ TEST_F(LoginWorld, ScreenTransitions) {
   app->insert_resource(login::Dialer{played_dial});
   app->add_plugins(online::OnlinePlugin{});
   app->add_plugins(login::LoginPlugin{});
-  app->add_systems(engine::OnEnter(Screen::Front), engine::named("count", [](engine::World&) { ++g_enter_front; }));
+  app->add_systems(engine::OnEnter(screen::Screen::Front), engine::named("count", [](engine::World&) { ++g_enter_front; }));
   ASSERT_TRUE(app->finish());
   // A second registration leaves the screen as it is and only warns.
-  world().resource_mut<engine::State<Screen>>().current = Screen::Select;
-  login::register_screen_state(*app);
+  world().resource_mut<engine::State<screen::Screen>>().current = screen::Screen::Select;
+  screen::register_screen_state(*app);
   EXPECT_EQ(log.count("the screen state is registered already"), 1);
-  world().resource_mut<engine::State<Screen>>().current = Screen::Front;
+  world().resource_mut<engine::State<screen::Screen>>().current = screen::Screen::Front;
   frame();
   EXPECT_EQ(g_enter_front, 1);
   ASSERT_EQ(sessions().size(), 1u) << "a session is dialled at start-up";
 
   struct Step {
     net::NetEvent event;
-    Screen expected;
+    screen::Screen expected;
   };
   const Step steps[] = {
-      {character_list({"Ayla"}), Screen::Select},
-      {character_list({"Ayla", "Bren"}), Screen::Select},  // again on Select: stays, rebuilt
-      {net::EnteredWorld{}, Screen::World},
-      {net::Status{"offline: server closed the connection"}, Screen::World},  // the world handles it
+      {character_list({"Ayla"}), screen::Screen::Select},
+      {character_list({"Ayla", "Bren"}), screen::Screen::Select},  // again on Select: stays, rebuilt
+      {net::EnteredWorld{}, screen::Screen::World},
+      {net::Status{"offline: server closed the connection"}, screen::Screen::World},  // the world handles it
   };
   for (const Step& s : steps) {
     server_says(s.event);
@@ -59,10 +59,10 @@ TEST_F(LoginWorld, ScreenTransitions) {
 
   // Two requests for the server list in one frame: one logout, one dial.
   std::size_t dials = sessions().size();
-  world().write(login::ToServerList{});
-  world().write(login::ToServerList{});
+  world().write(screen::ToServerList{});
+  world().write(screen::ToServerList{});
   frame();
-  EXPECT_EQ(screen(), Screen::Front);
+  EXPECT_EQ(screen(), screen::Screen::Front);
   EXPECT_EQ(sessions().size(), dials + 1);
   EXPECT_EQ(log.count("login: back to the server list"), 1);
   EXPECT_EQ(g_enter_front, 2);
@@ -71,12 +71,12 @@ TEST_F(LoginWorld, ScreenTransitions) {
 
   // Going offline on Select resets the state (the account stays) and returns to the front.
   server_says(character_list({"Ayla"}));
-  ASSERT_EQ(screen(), Screen::Select);
+  ASSERT_EQ(screen(), screen::Screen::Select);
   state().account = "tester";
   state().password = "secret";
   state().character_picked = true;
   server_says(net::Status{"offline"});
-  EXPECT_EQ(screen(), Screen::Front);
+  EXPECT_EQ(screen(), screen::Screen::Front);
   EXPECT_EQ(state().account, "tester");
   EXPECT_EQ(state().password, "");
   EXPECT_FALSE(state().character_picked);
@@ -87,13 +87,13 @@ TEST_F(LoginWorld, ScreenTransitions) {
 
 TEST_F(LoginWorld, ConditionsAreFalseWithoutTheState) {
   engine::App bare;
-  EXPECT_FALSE(login::in_screen(Screen::Front).fn(bare.world()));
-  EXPECT_FALSE(login::not_in_screen(Screen::World).fn(bare.world()));
-  login::init_screen_state(bare);
-  EXPECT_TRUE(login::in_screen(Screen::Front).fn(bare.world()));
-  EXPECT_TRUE(login::not_in_screen(Screen::World).fn(bare.world()));
-  EXPECT_EQ(Screen::Login, Screen::Front);
-  EXPECT_EQ(Screen::Playing, Screen::World);
+  EXPECT_FALSE(screen::in_screen(screen::Screen::Front).fn(bare.world()));
+  EXPECT_FALSE(screen::not_in_screen(screen::Screen::World).fn(bare.world()));
+  screen::init_screen_state(bare);
+  EXPECT_TRUE(screen::in_screen(screen::Screen::Front).fn(bare.world()));
+  EXPECT_TRUE(screen::not_in_screen(screen::Screen::World).fn(bare.world()));
+  EXPECT_EQ(screen::Screen::Login, screen::Screen::Front);
+  EXPECT_EQ(screen::Screen::Playing, screen::Screen::World);
 }
 
 TEST_F(LoginWorld, ReadyLoginAndOldSessionRetryTiming) {

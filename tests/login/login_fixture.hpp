@@ -7,7 +7,7 @@
 #include "login/web_jobs.hpp"
 #include "login/front_state.hpp"
 #include "login/plugin.hpp"
-#include "login/screen.hpp"
+#include "screen/screen.hpp"
 #include "login/restart.hpp"
 #include "login/test_hooks.hpp"
 #include "net/server_address.hpp"
@@ -28,7 +28,7 @@
 namespace login_test {
 
 using orv::login::FrontState;
-using orv::login::Screen;
+using orv::screen::Screen;
 
 // One played session: the test's ends of its queues.
 struct PlayedSession {
@@ -133,7 +133,7 @@ class LoginWorld : public ::testing::Test {
   double now() { return world().resource<engine::Time>().elapsed_secs_f64; }
 
   FrontState& state() { return world().resource_mut<FrontState>(); }
-  Screen screen() { return world().resource<engine::State<Screen>>().current; }
+  screen::Screen screen() { return world().resource<engine::State<screen::Screen>>().current; }
 
   PlayedSession& session() { return sessions().back(); }
   // The server's events arrive, and one frame runs.

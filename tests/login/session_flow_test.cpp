@@ -65,7 +65,7 @@ TEST_F(LoginSession, FullLoginToTheWorld) {
   state().account = "tester";
   state().password = "secret";
   login::press_act(world(), Act{ActTag::Connect});
-  ASSERT_TRUE(until([&] { return screen() == Screen::Select; }));
+  ASSERT_TRUE(until([&] { return screen() == screen::Screen::Select; }));
   ASSERT_EQ(state().characters.size(), 1u);
   EXPECT_EQ(state().characters[0].name, "Hero");
 
@@ -102,7 +102,7 @@ TEST_F(LoginSession, FullLoginToTheWorld) {
   login::press_act(world(), Act{ActTag::CloseDialog});
   state().selected = 0;
   login::press_act(world(), Act{ActTag::Enter});
-  ASSERT_TRUE(until([&] { return screen() == Screen::World; }));
+  ASSERT_TRUE(until([&] { return screen() == screen::Screen::World; }));
   EXPECT_FALSE(state().enter_sent);
   EXPECT_EQ(log.count("login: loading screen up"), 1);
 }
@@ -118,7 +118,7 @@ TEST_F(LoginSession, RefusedLoginsShowTheServersWords) {
   state().password = "secret";
   login::press_act(world(), Act{ActTag::Connect});
   ASSERT_TRUE(until([&] { return state().status == "That account doesn't exist."; }));
-  EXPECT_EQ(screen(), Screen::Front);
+  EXPECT_EQ(screen(), screen::Screen::Front);
   EXPECT_FALSE(state().account_retry);
 }
 

@@ -2,7 +2,7 @@
 #include "quality/quality.hpp"
 
 #include "engine/render/render_test.hpp"
-#include "login/screen.hpp"
+#include "screen/screen.hpp"
 #include "menu/game_options.hpp"
 #include "player/orbit_cam.hpp"
 
@@ -12,7 +12,7 @@
 namespace {
 
 using namespace render_test;
-using orv::login::Screen;
+using orv::screen::Screen;
 
 class GammaPicture : public RenderTest {
  protected:
@@ -20,7 +20,7 @@ class GammaPicture : public RenderTest {
     RenderTest::SetUp();
     app().add_plugins(UiPlugin{.load_system_fonts = false});
     app().add_plugins(UiRenderPlugin{});
-    orv::login::init_screen_state(app());
+    orv::screen::init_screen_state(app());
     app().insert_resource(orv::menu::GameOptions{.fps_cap = 0, .scale_3d = 50});
     app().add_plugins(orv::quality::QualityPlugin{});
   }

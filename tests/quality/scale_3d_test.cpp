@@ -2,7 +2,7 @@
 #include "quality/quality.hpp"
 
 #include "dev/offscreen.hpp"
-#include "login/screen.hpp"
+#include "screen/screen.hpp"
 #include "menu/game_options.hpp"
 #include "player/orbit_cam.hpp"
 
@@ -21,7 +21,7 @@
 namespace {
 
 using namespace engine;
-using orv::login::Screen;
+using orv::screen::Screen;
 using orv::quality::Gamma;
 
 struct Scale3d : ::testing::Test {
@@ -39,7 +39,7 @@ struct Scale3d : ::testing::Test {
     app.add_plugins(RenderPlugin{.gpu = false});
     app.add_plugins(UiPlugin{.load_system_fonts = false});
     app.add_plugins(UiRenderPlugin{});
-    orv::login::init_screen_state(app);
+    orv::screen::init_screen_state(app);
     app.insert_resource(orv::menu::GameOptions{.scale_3d = 50});
     app.add_plugins(orv::quality::QualityPlugin{});
     camera = app.world().spawn(Camera3d{}, Camera{.order = 3}, orv::player::OrbitCam{}, IsDefaultUiCamera{});

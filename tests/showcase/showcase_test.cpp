@@ -10,7 +10,7 @@
 #include "showcase/showcase.hpp"
 #include "showcase/plugin.hpp"
 #include "showcase/showcase_state.hpp"
-#include "login/flow.hpp"
+#include "screen/screen.hpp"
 #include "engine/input/button_input.hpp"
 #include "engine/input/keys.hpp"
 
@@ -309,13 +309,13 @@ class Running : public ::testing::Test {
 TEST_F(Running, ATimedShowcaseEndsFiveSecondsInEvenWithoutAMap) {
   start(true);
   EXPECT_TRUE(app.world().resource<ShowcaseState>().holding);
-  EXPECT_TRUE(app.world().resource<orv::login::FrontCovered>().covered);
+  EXPECT_TRUE(app.world().resource<orv::screen::FrontCovered>().covered);
   for (int i = 0; i < 8; ++i) app.update();
   EXPECT_TRUE(showcase().active);
   for (int i = 0; i < 6; ++i) app.update();
   EXPECT_FALSE(showcase().active);
   EXPECT_FALSE(app.world().resource<ShowcaseState>().holding);
-  EXPECT_FALSE(app.world().resource<orv::login::FrontCovered>().covered);
+  EXPECT_FALSE(app.world().resource<orv::screen::FrontCovered>().covered);
   EXPECT_EQ(log.count("showcase: done, on to the login screen"), 1);
 }
 
@@ -330,7 +330,7 @@ TEST_F(Running, EscapeInTheFirstFrameEndsIt) {
 TEST_F(Running, AnUntimedUnheldShowcaseNeverStarts) {
   start(false);
   EXPECT_FALSE(showcase().active);
-  EXPECT_FALSE(app.world().has_resource<orv::login::FrontCovered>());
+  EXPECT_FALSE(app.world().has_resource<orv::screen::FrontCovered>());
   app.update();
   EXPECT_EQ(log.count("showcase:"), 0);
 }

@@ -1,12 +1,12 @@
 #include "siege/siege.hpp"
 
-#include "login/screen.hpp"
+#include "screen/screen.hpp"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using orv::login::Screen;
+using orv::screen::Screen;
 
 void go(engine::App& app, Screen screen) {
   app.world().resource_mut<engine::NextState<Screen>>().set(screen);
@@ -15,7 +15,7 @@ void go(engine::App& app, Screen screen) {
 
 TEST(SiegeReset, LeavingTheWorldClearsTheTalkAndTheFlagWhateverComesNext) {
   engine::App app;
-  orv::login::init_screen_state(app);
+  orv::screen::init_screen_state(app);
   app.add_plugins(orv::siege::SiegePlugin{});
   app.update();
   ASSERT_TRUE(app.world().has_resource<orv::siege::SiegeTalk>());

@@ -126,7 +126,7 @@ struct SetTooltipWorld : toolkit_test::Toolkit {
     inv.worn[item_info::slot::kBoots] = piece(8);
     inv.worn[item_info::slot::kPants] = piece(9);
     world().insert_resource(inv);
-    go(login::Screen::Playing);
+    go(screen::Screen::Playing);
     panel = with<windows::SetTooltipPanel>().front();
   }
   engine::Display display() { return world().get<engine::Node>(panel)->display; }

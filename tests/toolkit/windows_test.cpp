@@ -110,7 +110,7 @@ TEST(StartupSwitches, EnteringTheWorldOpensThePetAndHelperWindows) {
   Toolkit t(false);
   t.app.add_plugins(pet::PetPlugin{});
   t.app.add_plugins(helper_ui::HelperUiPlugin{});
-  t.go(login::Screen::Playing);
+  t.go(screen::Screen::Playing);
   ::unsetenv("ORV_OPEN");
   ::unsetenv("ORV_HELPER_TAB");
   const ui::Panes& panes = t.world().resource<ui::Panes>();
@@ -239,7 +239,7 @@ TEST(MapToggle, TabDoesNothingWhileSomethingElseHoldsTheKeyboard) {
 TEST(MapToggle, OnlyInTheWorld) {
   // The login and selection screens keep Tab and every other key for their own forms.
   MapWorld t;
-  t.go(login::Screen::Select);
+  t.go(screen::Screen::Select);
   press(t, engine::KeyCode::Tab);
   press(t, engine::KeyCode::KeyA);
   t.frame();

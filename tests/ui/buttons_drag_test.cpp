@@ -279,14 +279,14 @@ TEST(ToolkitReset, LeavingTheWorldForgetsPanesQuestionsAndFields) {
   t.world().resource_mut<orv::hud::Typing>().in_field = true;
   t.frame();
   EXPECT_FALSE(t.pane_nodes("msgbox").empty());
-  t.go(orv::login::Screen::Select);
+  t.go(orv::screen::Screen::Select);
   EXPECT_TRUE(t.world().resource<Panes>().entries.empty());
   EXPECT_EQ(t.world().resource<Panes>().finger_scale, 1.0f) << "phone growth runs on every screen";
   EXPECT_TRUE(t.world().resource<Asks>().queue.empty());
   EXPECT_EQ(t.world().resource<Fields>().get("vault", "amount"), "");
   EXPECT_FALSE(t.world().resource<orv::hud::Typing>().in_field);
   EXPECT_TRUE(t.pane_nodes("msgbox").empty());
-  t.go(orv::login::Screen::Playing);
+  t.go(orv::screen::Screen::Playing);
   t.frame();
   EXPECT_TRUE(t.world().read<Answer>().empty());
   EXPECT_TRUE(t.pane_nodes("msgbox").empty());

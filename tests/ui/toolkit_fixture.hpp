@@ -9,7 +9,7 @@
 #include "engine/ui/text.hpp"
 #include "engine/window/window.hpp"
 #include "hud/canvas.hpp"
-#include "login/screen.hpp"
+#include "screen/screen.hpp"
 #include "ui/art.hpp"
 #include "ui/components.hpp"
 #include "ui/ui_plugin.hpp"
@@ -60,7 +60,7 @@ struct Toolkit {
 
   explicit Toolkit(bool in_world = true, std::uint32_t width = 640, std::uint32_t height = 480) {
     app.add_plugins(engine::InputPlugin{});
-    orv::login::init_screen_state(app);
+    orv::screen::init_screen_state(app);
     app.add_plugins(orv::ui::UiPlugin{});
     app.world().init_resource<orv::hud::Typing>();
     app.world().insert_resource(orv::ui::InterfaceArt{{}, &fake_art});
@@ -68,13 +68,13 @@ struct Toolkit {
     w.resolution.physical_width = width;
     w.resolution.physical_height = height;
     window = app.world().spawn(std::move(w), engine::PrimaryWindow{});
-    if (in_world) go(orv::login::Screen::Playing);
+    if (in_world) go(orv::screen::Screen::Playing);
   }
 
   engine::World& world() { return app.world(); }
   void frame() { app.update(); }
-  void go(orv::login::Screen s) {
-    world().resource_mut<engine::NextState<orv::login::Screen>>().set(s);
+  void go(orv::screen::Screen s) {
+    world().resource_mut<engine::NextState<orv::screen::Screen>>().set(s);
     frame();
   }
 

@@ -12,7 +12,7 @@
 #include "engine/window/window.hpp"
 #include "hud/hud_plugin.hpp"
 #include "inventory/inventory.hpp"
-#include "login/screen.hpp"
+#include "screen/screen.hpp"
 #include "tooltip/placement.hpp"
 #include "tooltip/tooltip.hpp"
 #include "ui/art.hpp"
@@ -113,14 +113,14 @@ class ToolkitOnScreen : public testing::TestWithParam<std::pair<std::uint32_t, s
     ASSERT_TRUE(world().has_resource<engine::RenderDiagnostics>()) << "no Vulkan device";
     app_->add_plugins(engine::UiPlugin{.load_system_fonts = true});
     app_->add_plugins(engine::UiRenderPlugin{});
-    login::init_screen_state(*app_);
+    screen::init_screen_state(*app_);
     app_->add_plugins(hud::HudPlugin{});
     app_->add_plugins(ui::UiPlugin{});
     app_->add_plugins(tooltip::TooltipPlugin{});
     world().insert_resource(engine::ClearColor{engine::colors::black});
     world().insert_resource(ui::InterfaceArt{{}, &art});
     world().insert_resource(tooltip::SetTables{&sets_});
-    world().resource_mut<engine::NextState<login::Screen>>().set(login::Screen::Playing);
+    world().resource_mut<engine::NextState<screen::Screen>>().set(screen::Screen::Playing);
   }
   engine::World& world() { return app_->world(); }
 

@@ -14,7 +14,7 @@
 #include "engine/render/scene/light.hpp"
 #include "engine/render/scene/material.hpp"
 #include "engine/ui/node.hpp"
-#include "login/screen.hpp"
+#include "screen/screen.hpp"
 #include "world/components.hpp"
 #include "world/doors.hpp"
 #include "world/fog.hpp"
@@ -47,7 +47,7 @@ struct WorldApp {
     w.insert_resource(engine::Assets<orv::assets::AlphaTestMaterial>{});
     w.insert_resource(orv::assets::Cache{});
     w.insert_resource(engine::TimeUpdateStrategy{step});
-    w.insert_resource(engine::State<orv::login::Screen>{orv::login::Screen::Playing});
+    w.insert_resource(engine::State<orv::screen::Screen>{orv::screen::Screen::Playing});
     app.add_plugins(engine::TransformPlugin{});
     app.add_plugins(WorldPlugin{});
   }

@@ -1,8 +1,8 @@
-#include "login/screen.hpp"
+#include "screen/screen.hpp"
 
 #include "engine/log/log.hpp"
 
-namespace orv::login {
+namespace orv::screen {
 
 void init_screen_state(engine::App& app) { app.init_state(Screen::Front); }
 
@@ -32,4 +32,4 @@ void set_next_screen(engine::World& world, Screen screen) {
   if (auto* next = world.get_resource_mut<engine::NextState<Screen>>()) next->set(screen);
 }
 
-}  // namespace orv::login
+}  // namespace orv::screen

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-namespace orv::login {
+namespace orv::screen {
 
 enum class Screen : std::uint8_t {
   Front = 0,
@@ -21,6 +21,12 @@ enum class Screen : std::uint8_t {
 // Asks the client to go back to the server list (the game menu, the selection's Back to servers,
 // the world's disconnection handling write it).
 struct ToServerList {};
+
+// Set while something covers the front (the showcase): the front's input, builder and the login
+// box's slide wait.
+struct FrontCovered {
+  bool covered = false;
+};
 
 // Registers the Screen state, starting at Front, unless it is registered already (start-up code
 // and tests may both ask for it). Silent.
@@ -40,4 +46,4 @@ Screen current_screen(const engine::World& world);
 // Asks for the next screen (applied at the frame's next state transition).
 void set_next_screen(engine::World& world, Screen screen);
 
-}  // namespace orv::login
+}  // namespace orv::screen
