@@ -4,7 +4,7 @@
 #include "paths/resolve.hpp"
 #include "shell/switches.hpp"
 #include "showcase/showcase_state.hpp"
-#include "windows/on_top.hpp"
+#include "canvas/on_top.hpp"
 
 #include "engine/asset/assets.hpp"
 #include "engine/asset/image_asset.hpp"
@@ -66,7 +66,7 @@ void spawn_nodes(engine::World& world, bool wanted) {
                                                : engine::colors::black;
   const engine::Entity root = world.spawn(backdrop, engine::BackgroundColor{backdrop_colour},
                                           engine::GlobalZIndex{std::numeric_limits<std::int32_t>::max()},
-                                          windows::OnTop{}, Part::Backdrop);
+                                          canvas::OnTop{}, Part::Backdrop);
 
   if (auto letters = load_letters(world)) {
     const engine::Image* image = world.resource<engine::Assets<engine::Image>>().get(letters->id());

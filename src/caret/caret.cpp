@@ -1,7 +1,7 @@
 #include "caret/caret.hpp"
 
-#include "ui/text_metrics.hpp"
-#include "ui/utf8.hpp"
+#include "canvas/text_metrics.hpp"
+#include "shell/utf8.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +10,7 @@
 namespace orv::caret {
 namespace {
 
-using ui::is_white_space;
+using shell::is_white_space;
 
 bool printable(char32_t c) { return c >= 32 && (c < 127 || c >= 160); }
 
@@ -20,15 +20,15 @@ struct Spans {
   float scale = 1.0f;
 
   Spans(std::string_view shown, float s) : scale(s) {
-    const std::u32string chars = ui::to_chars(shown);
+    const std::u32string chars = shell::to_chars(shown);
     prefix.resize(chars.size() + 1, 0);
     for (std::size_t k = 0; k < chars.size(); ++k)
-      prefix[k + 1] = prefix[k] + ui::char_advance(chars[k], ui::WrapFont::Regular);
+      prefix[k + 1] = prefix[k] + canvas::char_advance(chars[k], canvas::WrapFont::Regular);
   }
   std::size_t count() const { return prefix.size() - 1; }
   float span(std::size_t a, std::size_t b) const {
     if (b <= a) return 0.0f;
-    return ui::advance_width(prefix[b] - prefix[a]) * scale;
+    return canvas::advance_width(prefix[b] - prefix[a]) * scale;
   }
 };
 
@@ -36,8 +36,8 @@ struct Spans {
 template <class Fits>
 void insert_filtered(Caret& caret, std::string& field_text, std::string_view typed, Fits fits) {
   caret.set_text(field_text);
-  std::u32string chars = ui::to_chars(field_text);
-  for (char32_t c : ui::to_chars(typed)) {
+  std::u32string chars = shell::to_chars(field_text);
+  for (char32_t c : shell::to_chars(typed)) {
     if (!printable(c)) continue;
     chars.insert(chars.begin() + static_cast<std::ptrdiff_t>(caret.at), c);
     if (!fits(chars)) {
@@ -46,11 +46,11 @@ void insert_filtered(Caret& caret, std::string& field_text, std::string_view typ
     }
     ++caret.at;
   }
-  field_text = ui::to_utf8(chars);
+  field_text = shell::to_utf8(chars);
   caret.text = field_text;
 }
 
-std::size_t utf8_size(const std::u32string& chars) { return ui::to_utf8(chars).size(); }
+std::size_t utf8_size(const std::u32string& chars) { return shell::to_utf8(chars).size(); }
 
 }  // namespace
 
@@ -66,7 +66,7 @@ EditModifiers edit_modifiers(const engine::ButtonInput<engine::KeyCode>& held) {
 }
 
 void Caret::set_text(std::string_view field_text) {
-  const std::size_t n = ui::to_chars(field_text).size();
+  const std::size_t n = shell::to_chars(field_text).size();
   if (field_text != text) {
     text = field_text;
     at = n;
@@ -76,7 +76,7 @@ void Caret::set_text(std::string_view field_text) {
 
 std::size_t Caret::target(std::string_view field_text, bool right, EditMode mode) {
   set_text(field_text);
-  const std::u32string c = ui::to_chars(field_text);
+  const std::u32string c = shell::to_chars(field_text);
   const std::size_t n = c.size();
   std::size_t i = at;
   switch (mode) {
@@ -101,9 +101,9 @@ void Caret::erase(std::string& field_text, bool forward, EditMode mode) {
   const std::size_t d = target(field_text, forward, mode);
   const std::size_t lo = std::min(at, d), hi = std::max(at, d);
   if (lo == hi) return;
-  std::u32string c = ui::to_chars(field_text);
+  std::u32string c = shell::to_chars(field_text);
   c.erase(lo, hi - lo);
-  field_text = ui::to_utf8(c);
+  field_text = shell::to_utf8(c);
   at = lo;
   text = field_text;
 }
@@ -143,7 +143,7 @@ void Caret::place_at(std::string_view field_text, std::string_view shown, float 
   std::size_t best = std::min(first, e);
   for (std::size_t k = best + 1; k <= e; ++k)
     if (std::fabs(s.span(first, k) - x) < std::fabs(s.span(first, best) - x)) best = k;
-  at = std::min(ui::to_chars(field_text).size(), best);
+  at = std::min(shell::to_chars(field_text).size(), best);
 }
 
 bool field_key_edit(Caret& caret, std::string& field_text, const engine::LogicalKey& key, bool by_word, bool to_end) {
@@ -154,7 +154,7 @@ bool field_key_edit(Caret& caret, std::string& field_text, const engine::Logical
     case engine::NamedKey::Home: caret.set_text(field_text); caret.at = 0; return true;
     case engine::NamedKey::End:
       caret.set_text(field_text);
-      caret.at = ui::to_chars(field_text).size();
+      caret.at = shell::to_chars(field_text).size();
       return true;
     case engine::NamedKey::Backspace: caret.erase(field_text, false, mode); return true;
     case engine::NamedKey::Delete: caret.erase(field_text, true, mode); return true;

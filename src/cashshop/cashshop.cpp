@@ -3,7 +3,7 @@
 #include "engine/input/button_input.hpp"
 #include "engine/input/keys.hpp"
 #include "engine/log/log.hpp"
-#include "hud/canvas.hpp"
+#include "canvas/canvas.hpp"
 #include "screen/screen.hpp"
 #include "menu/menu_options.hpp"
 #include "net/server.hpp"
@@ -20,12 +20,12 @@ void send_shop_packet(engine::World& world, std::string_view description, net::P
 
 void cash_shop_key(engine::World& world) {
   const auto* keys = world.get_resource<engine::ButtonInput<engine::KeyCode>>();
-  const hud::Typing* typing = world.get_resource<hud::Typing>();
+  const canvas::Typing* typing = world.get_resource<canvas::Typing>();
   const menu::MenuOptions* options = world.get_resource<menu::MenuOptions>();
   const bool key = keys && keys->just_pressed(engine::KeyCode::KeyX) && !(typing && typing->chat_typing) &&
                    !(options && options->options_open);
   // Taken every run, so a request that comes with the key, or while it cannot be served, is gone.
-  const bool request = hud::cash_shop_request.exchange(false);
+  const bool request = canvas::cash_shop_request.exchange(false);
   if (!key && !request) return;
   if (typing && typing->npc_window) return;
   if (const Shop* shop = world.get_resource<Shop>(); shop && !shop->boxes.empty()) return;

@@ -2,7 +2,7 @@
 
 #include "engine/log/log.hpp"
 #include "engine/ui/interaction.hpp"
-#include "hud/canvas.hpp"
+#include "canvas/canvas.hpp"
 #include "item_info/game_text.hpp"
 #include "screen/screen.hpp"
 #include "ui/components.hpp"
@@ -16,7 +16,7 @@ namespace {
 constexpr const char* kLog = "orv_client::duel";
 
 engine::text::FontId bold_font(engine::World& world) {
-  const hud::BoldFont* bold = world.get_resource<hud::BoldFont>();
+  const canvas::BoldFont* bold = world.get_resource<canvas::BoldFont>();
   return bold ? bold->font : engine::text::kDefaultFont;
 }
 

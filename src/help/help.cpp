@@ -4,7 +4,7 @@
 #include "engine/input/keys.hpp"
 #include "engine/log/log.hpp"
 #include "engine/ui/node.hpp"
-#include "hud/canvas.hpp"
+#include "canvas/canvas.hpp"
 #include "i18n/text_table.hpp"
 #include "item_info/game_text.hpp"
 #include "item_info/help_lines.hpp"
@@ -14,7 +14,7 @@
 #include "ui/components.hpp"
 #include "ui/panes.hpp"
 #include "ui/window_env.hpp"
-#include "windows/on_top.hpp"
+#include "canvas/on_top.hpp"
 
 #include <cmath>
 #include <optional>
@@ -59,7 +59,7 @@ void help_window(engine::World& world) {
   if (!world.has_resource<ui::Panes>()) return;
 
   const auto* keys = world.get_resource<engine::ButtonInput<engine::KeyCode>>();
-  const hud::Typing* typing = world.get_resource<hud::Typing>();
+  const canvas::Typing* typing = world.get_resource<canvas::Typing>();
   const menu::MenuOptions* options = world.get_resource<menu::MenuOptions>();
   if (keys && keys->just_pressed(engine::KeyCode::F1) && !(typing && (typing->chat_typing || typing->npc_window)) &&
       !(options && options->options_open)) {
@@ -100,9 +100,9 @@ void help_window(engine::World& world) {
       commands
           .spawn(std::move(node), engine::BackgroundColor{engine::Color::linear_rgba(0, 0, 0, 0.8f)},
                  engine::Outline{engine::Val::px(1), engine::Val::px(0), engine::colors::black}, engine::GlobalZIndex{57},
-                 windows::OnTop{}, ui::Part{"help"})
+                 canvas::OnTop{}, ui::Part{"help"})
           .id();
-  const hud::BoldFont* bold = world.get_resource<hud::BoldFont>();
+  const canvas::BoldFont* bold = world.get_resource<canvas::BoldFont>();
   const item_info::FontSet fonts{engine::text::kDefaultFont, bold ? std::optional(bold->font) : std::nullopt};
   item_info::item_help_line(commands, panel, help_lines(*page, net::world_offset()), fonts, s);
 }

@@ -1,7 +1,7 @@
 #include "hud/hud_plugin.hpp"
 
 #include "engine/ui/ui_plugin.hpp"
-#include "hud/canvas.hpp"
+#include "canvas/canvas.hpp"
 #include "screen/screen.hpp"
 #include "ui/art.hpp"
 #include "ui/window_env.hpp"
@@ -13,12 +13,12 @@ namespace {
 
 struct Placed {
   engine::Entity node;
-  Virt rect;
-  std::optional<Zoom> zoom;
+  canvas::Virt rect;
+  std::optional<canvas::Zoom> zoom;
 };
 
-void enter_world(engine::World&) { set_in_world(true); }
-void leave_world(engine::World&) { set_in_world(false); }
+void enter_world(engine::World&) { canvas::set_in_world(true); }
+void leave_world(engine::World&) { canvas::set_in_world(false); }
 
 }  // namespace
 
@@ -33,8 +33,8 @@ void place_virt_nodes(engine::World& world) {
   const ui::CanvasPlacement fit = ui::ui_canvas_fit(*metrics, ui::placement_env());
   const float s = fit.scale;
   std::vector<Placed> nodes;
-  for (auto [e, rect, zoom] : world.query<const Virt, engine::Maybe<const Zoom>>(engine::With<engine::Node>{}))
-    nodes.push_back({e, rect, zoom ? std::optional<Zoom>(*zoom) : std::nullopt});
+  for (auto [e, rect, zoom] : world.query<const canvas::Virt, engine::Maybe<const canvas::Zoom>>(engine::With<engine::Node>{}))
+    nodes.push_back({e, rect, zoom ? std::optional<canvas::Zoom>(*zoom) : std::nullopt});
 
   for (const Placed& p : nodes) {
     const engine::Node* node = world.get<engine::Node>(p.node);
@@ -67,7 +67,7 @@ void place_virt_nodes(engine::World& world) {
 
   // Text sized in canvas units, on the placed nodes and on their children (labels, field lines).
   std::vector<std::pair<engine::Entity, float>> texts;
-  for (auto [e, size, font, scale] : world.query<const CanvasText, const engine::TextFont, engine::Maybe<const FontScale>>()) {
+  for (auto [e, size, font, scale] : world.query<const canvas::CanvasText, const engine::TextFont, engine::Maybe<const canvas::FontScale>>()) {
     const float px = size.size * s * (scale ? scale->value : 1.0f);
     if (font.font_size != px) texts.emplace_back(e, px);
   }
@@ -75,13 +75,13 @@ void place_virt_nodes(engine::World& world) {
 }
 
 void HudPlugin::build(engine::App& app) {
-  app.init_resource<Typing>();
-  app.init_resource<Stats>();
-  app.init_resource<BoldFont>();
+  app.init_resource<canvas::Typing>();
+  app.init_resource<canvas::Stats>();
+  app.init_resource<canvas::BoldFont>();
   app.add_systems(engine::OnEnter(screen::Screen::Playing), enter_world);
   app.add_systems(engine::OnExit(screen::Screen::Playing), leave_world);
-  app.configure_sets(engine::PostUpdate, {HudLayout}).before(engine::UiSystems::Layout);
-  app.add_systems(engine::PostUpdate, place_virt_nodes).in_set(HudLayout);
+  app.configure_sets(engine::PostUpdate, {canvas::HudLayout}).before(engine::UiSystems::Layout);
+  app.add_systems(engine::PostUpdate, place_virt_nodes).in_set(canvas::HudLayout);
 }
 
 }  // namespace orv::hud

@@ -2,7 +2,7 @@
 
 #include "item_info/game_text.hpp"
 #include "shell/content.hpp"
-#include "ui/text_metrics.hpp"
+#include "canvas/text_metrics.hpp"
 
 #include <algorithm>
 
@@ -99,7 +99,7 @@ LinesBox desc_lines_box(std::span<const DescLine> lines) {
   float widest = 0.0f;
   for (const DescLine& line : lines) {
     box.height += line.text.empty() ? 5.5f : 11.0f;
-    widest = std::max(widest, ui::text_width(line.text, line.bold ? ui::WrapFont::Bold : ui::WrapFont::Regular));
+    widest = std::max(widest, canvas::text_width(line.text, line.bold ? canvas::WrapFont::Bold : canvas::WrapFont::Regular));
   }
   box.width = 4.0f + widest;
   return box;

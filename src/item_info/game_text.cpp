@@ -5,7 +5,7 @@
 #include "orv/text.hpp"
 #include "paths/folders.hpp"
 #include "paths/resolve.hpp"
-#include "ui/utf8.hpp"
+#include "shell/utf8.hpp"
 
 #include <algorithm>
 #include <array>
@@ -85,15 +85,15 @@ void append_upper(std::string& out, char32_t c) {
   if ((c >= U'a' && c <= U'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7)) c -= 32;
   else if (c == 0xB5) c = 0x39C;  // micro sign -> capital mu
   else if (c == 0xFF) c = 0x178;
-  ui::append_utf8(out, c);
+  shell::append_utf8(out, c);
 }
 
 std::string capitalised(std::string_view word) {
   if (word.empty()) return {};
-  const std::u32string chars = ui::to_chars(word);
+  const std::u32string chars = shell::to_chars(word);
   std::string out;
   append_upper(out, chars.front());
-  out += ui::to_utf8(std::u32string_view(chars).substr(1));
+  out += shell::to_utf8(std::u32string_view(chars).substr(1));
   return out;
 }
 
@@ -210,6 +210,6 @@ std::uint32_t class_name_number(std::uint8_t code) {
   }
 }
 
-std::string class_name(std::uint8_t code) { return std::string(ui::trim_white_space(game_text(class_name_number(code)))); }
+std::string class_name(std::uint8_t code) { return std::string(shell::trim_white_space(game_text(class_name_number(code)))); }
 
 }  // namespace orv::item_info

@@ -4,7 +4,7 @@
 #include "orv/text.hpp"
 #include "paths/folders.hpp"
 #include "paths/resolve.hpp"
-#include "ui/utf8.hpp"
+#include "shell/utf8.hpp"
 
 #include <algorithm>
 
@@ -37,7 +37,7 @@ SkillNames parse_skill_names(std::span<const std::uint8_t> file, const orv::bmd:
       if (field[i] == c) break;
       bytes.push_back(field[i] ^ c);
     }
-    names.emplace_back(ui::trim_white_space(orv::lossy_utf8(bytes)));
+    names.emplace_back(shell::trim_white_space(orv::lossy_utf8(bytes)));
   }
   return names;
 }

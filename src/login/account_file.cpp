@@ -3,7 +3,7 @@
 #include "engine/os/files.hpp"
 #include "paths/folders.hpp"
 #include "shell/text.hpp"
-#include "ui/utf8.hpp"
+#include "shell/utf8.hpp"
 
 #include <vector>
 
@@ -18,7 +18,7 @@ std::vector<std::string_view> split_lines(std::string_view text) {
     auto end = text.find('\n');
     std::string_view line = text.substr(0, end);
     if (end != std::string_view::npos && !line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(ui::trim_white_space(line));
+    lines.push_back(shell::trim_white_space(line));
     if (end == std::string_view::npos) break;
     text.remove_prefix(end + 1);
   }

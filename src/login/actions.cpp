@@ -20,7 +20,7 @@
 #include "settings/settings.hpp"
 #include "shell/browser.hpp"
 #include "shell/text.hpp"
-#include "ui/utf8.hpp"
+#include "shell/utf8.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -169,7 +169,7 @@ void submit_new_character(engine::World& world) {
 }
 
 bool delete_phrase_matches(std::string_view phrase, std::string_view name) {
-  std::string_view trimmed = ui::trim_white_space(phrase);
+  std::string_view trimmed = shell::trim_white_space(phrase);
   if (trimmed.size() != 7 + name.size() || name.empty()) return false;
   return shell::ascii_lower(trimmed.substr(0, 6)) == "delete" && trimmed[6] == ' ' && trimmed.substr(7) == name;
 }

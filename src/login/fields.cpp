@@ -1,6 +1,6 @@
 #include "login/fields.hpp"
 
-#include "ui/utf8.hpp"
+#include "shell/utf8.hpp"
 
 namespace orv::login {
 namespace {
@@ -57,14 +57,14 @@ bool field_accepts(FieldKind kind, char32_t c) {
 }
 
 std::size_t type_into(std::string& text, FieldKind kind, std::string_view typed) {
-  std::u32string chars = ui::to_chars(text);
+  std::u32string chars = shell::to_chars(text);
   std::size_t before = chars.size();
-  for (char32_t c : ui::to_chars(typed)) {
+  for (char32_t c : shell::to_chars(typed)) {
     if (field_accepts(kind, c)) chars.push_back(c);
   }
   std::size_t max = field_rule(kind).max_chars;
   if (chars.size() > max) chars.resize(max);
-  text = ui::to_utf8(chars);
+  text = shell::to_utf8(chars);
   return chars.size() > before ? chars.size() - before : 0;
 }
 
@@ -78,9 +78,9 @@ void erase_last_char(std::string& text) {
 std::string field_display_text(const FrontState& state, FieldKind kind) {
   const std::string& text = field_text(state, kind);
   FieldRule rule = field_rule(kind);
-  std::u32string chars = ui::to_chars(text);
+  std::u32string chars = shell::to_chars(text);
   if (rule.masked) return std::string(chars.size(), '*');
-  if (rule.shows_tail && chars.size() > 24) return ui::to_utf8(std::u32string_view(chars).substr(chars.size() - 24));
+  if (rule.shows_tail && chars.size() > 24) return shell::to_utf8(std::u32string_view(chars).substr(chars.size() - 24));
   return text;
 }
 

@@ -21,7 +21,7 @@
 #include "paths/folders.hpp"
 #include "select_forest/ambience.hpp"
 #include "select_forest/components.hpp"
-#include "windows/on_top.hpp"
+#include "canvas/on_top.hpp"
 
 #include <fmt/format.h>
 #include <glm/gtc/quaternion.hpp>
@@ -148,7 +148,7 @@ void show_select_characters(engine::World& world) {
         cmd.spawn(std::move(node), engine::Text{plate_text(c)}, font,
                   engine::TextColor{engine::Color::srgb_u8(255, 220, 150)}, engine::TextLayout{engine::Justify::Center},
                   engine::TextShadow{{1.0f, 1.0f}, engine::Color{0.0f, 0.0f, 0.0f, 0.85f}}, engine::GlobalZIndex{5},
-                  windows::OnTop{}, Plate{i, root});
+                  canvas::OnTop{}, Plate{i, root});
       }
     }
     return;  // the new entities arrive with the commands; lights and plates follow next frame

@@ -10,7 +10,7 @@
 #include "settings/settings.hpp"
 #include "shell/switches.hpp"
 #include "shell/text.hpp"
-#include "ui/utf8.hpp"
+#include "shell/utf8.hpp"
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
@@ -133,7 +133,7 @@ std::string registration_body(std::string_view account, std::string_view passwor
   std::string body;
   body.reserve(account.size() + password.size() + email.size() + first_name.size() + first_class.size() + 4);
   body.append(account).append("\n").append(password).append("\n").append(email).append("\n");
-  body.append(ui::trim_white_space(first_name)).append("\n").append(ui::trim_white_space(first_class));
+  body.append(shell::trim_white_space(first_name)).append("\n").append(shell::trim_white_space(first_class));
   return body;
 }
 
@@ -164,9 +164,9 @@ std::optional<std::uint64_t> keyed_number(std::string_view text, std::string_vie
     std::string_view line = text.substr(0, end);
     text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    line = ui::trim_white_space(line);
+    line = shell::trim_white_space(line);
     if (line.size() < key.size() || !line.starts_with(key)) continue;
-    if (auto number = shell::parse_unsigned<std::uint64_t>(ui::trim_white_space(line.substr(key.size())))) return number;
+    if (auto number = shell::parse_unsigned<std::uint64_t>(shell::trim_white_space(line.substr(key.size())))) return number;
   }
   return std::nullopt;
 }

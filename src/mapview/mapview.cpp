@@ -8,7 +8,7 @@
 #include "engine/ui/interaction.hpp"
 #include "engine/ui/node.hpp"
 #include "engine/ui/text.hpp"
-#include "hud/canvas.hpp"
+#include "canvas/canvas.hpp"
 #include "item_info/game_text.hpp"
 #include "screen/screen.hpp"
 #include "menu/menu_options.hpp"
@@ -16,7 +16,7 @@
 #include "ui/asks.hpp"
 #include "ui/panes.hpp"
 #include "ui/ui_plugin.hpp"
-#include "ui/utf8.hpp"
+#include "shell/utf8.hpp"
 #include "ui/window_env.hpp"
 #include "world/world_state.hpp"
 
@@ -33,7 +33,7 @@ LabelBox map_label_box(std::size_t chars, float centre_x, float ref_y) {
 }
 
 void map_tab_toggle(engine::World& world) {
-  const hud::Typing* typing = world.get_resource<hud::Typing>();
+  const canvas::Typing* typing = world.get_resource<canvas::Typing>();
   if (typing && (typing->chat_typing || typing->in_field || typing->npc_window)) return;
   if (const ui::Asks* asks = world.get_resource<ui::Asks>(); asks && asks->holds_input()) return;
   auto* keys = world.get_resource<engine::ButtonInput<engine::KeyCode>>();
@@ -56,14 +56,14 @@ void map_tab_toggle(engine::World& world) {
 
 void map_hover_label(engine::World& world) {
   const ui::CanvasPoint p = ui::pointer_canvas_pos(world).value_or(ui::CanvasPoint{-1.0f, -1.0f});
-  auto inside = [&](const hud::Virt& r) { return r.x0 <= p.x && p.x <= r.x1 && r.y0 <= p.y && p.y <= r.y1; };
+  auto inside = [&](const canvas::Virt& r) { return r.x0 <= p.x && p.x <= r.x1 && r.y0 <= p.y && p.y <= r.y1; };
 
   struct Candidate {
     std::string text;
     float centre_x, ref_y;
   };
   std::optional<Candidate> candidate;
-  for (auto [e, pin, rect, visibility] : world.query<const Pin, const hud::Virt, engine::Maybe<const engine::Visibility>>()) {
+  for (auto [e, pin, rect, visibility] : world.query<const Pin, const canvas::Virt, engine::Maybe<const engine::Visibility>>()) {
     if (visibility && *visibility == engine::Visibility::Hidden) continue;
     if (!inside(rect) || pin.kind == 3 || (pin.kind == 5 && pin.flag != 0)) continue;
     candidate = Candidate{pin.label, (rect.x0 + rect.x1) / 2.0f, rect.y0};
@@ -71,7 +71,7 @@ void map_hover_label(engine::World& world) {
 
   std::optional<engine::Entity> art_node;
   for (auto [e, art, image] : world.query<const MapCloseArt, const engine::ImageNode>()) art_node = e;
-  for (auto [e, close, interaction, rect] : world.query<const MapClose, const engine::Interaction, const hud::Virt>()) {
+  for (auto [e, close, interaction, rect] : world.query<const MapClose, const engine::Interaction, const canvas::Virt>()) {
     const bool lit = interaction != engine::Interaction::None;
     const float f = lit ? 29.0f : 0.0f;
     if (art_node) {
@@ -82,7 +82,7 @@ void map_hover_label(engine::World& world) {
     if (lit) candidate = Candidate{item_info::game_text(1002), (rect.x0 + rect.x1) / 2.0f, rect.y1 + 16.0f};
   }
 
-  auto label_found = world.single<const hud::Virt>(engine::With<MapLabel>{});
+  auto label_found = world.single<const canvas::Virt>(engine::With<MapLabel>{});
   if (!label_found) return;
   const engine::Entity label = std::get<0>(*label_found);
   auto show = [&](bool on) {
@@ -92,8 +92,8 @@ void map_hover_label(engine::World& world) {
   };
   if (!candidate) return show(false);
   show(!candidate->text.empty());
-  const LabelBox box = map_label_box(ui::to_chars(candidate->text).size(), candidate->centre_x, candidate->ref_y);
-  world.set_if_neq(label, hud::Virt{box.x0, box.y0, box.x1, box.y1});
+  const LabelBox box = map_label_box(shell::to_chars(candidate->text).size(), candidate->centre_x, candidate->ref_y);
+  world.set_if_neq(label, canvas::Virt{box.x0, box.y0, box.x1, box.y1});
   if (const engine::Children* children = world.get<engine::Children>(label); children && !children->empty()) {
     const engine::Entity first = (*children)[0];
     if (const engine::Text* text = world.get<engine::Text>(first); text && text->text != candidate->text)

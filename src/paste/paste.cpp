@@ -5,7 +5,7 @@
 #include "engine/window/window.hpp"
 #include "shell/switches.hpp"
 #include "ui/ui_plugin.hpp"
-#include "ui/utf8.hpp"
+#include "shell/utf8.hpp"
 
 #include <vector>
 
@@ -127,7 +127,7 @@ void paste_from_clipboard(engine::World& world) {
   if (line.empty()) return;
   const std::optional<engine::Entity> window = engine::primary_window(world);
   if (!window) return;
-  ORV_LOG(info, kLog, "paste: {} characters from the clipboard", ui::to_chars(line).size());
+  ORV_LOG(info, kLog, "paste: {} characters from the clipboard", shell::to_chars(line).size());
   const engine::LogicalKey paste{engine::NamedKey::Paste, {}};
   world.write(engine::KeyboardInput{engine::KeyCode::Paste, paste, engine::ButtonState::Pressed, std::move(line), false, *window});
   world.write(engine::KeyboardInput{engine::KeyCode::Paste, paste, engine::ButtonState::Released, std::nullopt, false, *window});

@@ -8,7 +8,7 @@ bool select_forest_touch_layout(glm::vec2 origin, float scale, glm::vec2 point, 
   const glm::vec2 at = (point - origin) / scale;
   if (at.y >= ui::kPaneAreaHeight) return false;
   for (const ui::PaneEntry& entry : panes.entries) {
-    const hud::Virt r = ui::finger_rect(entry, panes.finger_scale);
+    const canvas::Virt r = ui::finger_rect(entry, panes.finger_scale);
     if (at.x >= r.x0 && at.x < r.x1 && at.y >= r.y0 && at.y < r.y1) return false;
   }
   return !(docked_edge && at.x >= *docked_edge);

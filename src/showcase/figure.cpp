@@ -20,7 +20,7 @@
 #include "player/orbit_cam.hpp"
 #include "showcase/showcase_state.hpp"
 #include "shell/switches.hpp"
-#include "windows/on_top.hpp"
+#include "canvas/on_top.hpp"
 #include "world/terrain_map.hpp"
 
 #include <fmt/format.h>
@@ -287,7 +287,7 @@ void showcase_next_figure(engine::World& world) {
     node.position_type = engine::PositionType::Absolute;
     node.width = engine::Val::percent(100.0f);
     node.height = engine::Val::percent(100.0f);
-    s.veil = cmd.spawn(std::move(node), Veil{}, engine::GlobalZIndex{80}, windows::OnTop{},
+    s.veil = cmd.spawn(std::move(node), Veil{}, engine::GlobalZIndex{80}, canvas::OnTop{},
                        engine::FocusPolicy::Pass, engine::Pickable::ignore())
                  .id();
   }

@@ -3,7 +3,7 @@
 #include "engine/log/log.hpp"
 #include "engine/ui/node.hpp"
 #include "engine/ui/text.hpp"
-#include "hud/canvas.hpp"
+#include "canvas/canvas.hpp"
 #include "inventory/inventory.hpp"
 #include "item_info/game_text.hpp"
 #include "item_info/help_lines.hpp"
@@ -14,10 +14,10 @@
 #include "ui/components.hpp"
 #include "ui/dock_slots.hpp"
 #include "ui/panes.hpp"
-#include "ui/text_metrics.hpp"
-#include "ui/utf8.hpp"
+#include "canvas/text_metrics.hpp"
+#include "shell/utf8.hpp"
 #include "ui/window_env.hpp"
-#include "windows/on_top.hpp"
+#include "canvas/on_top.hpp"
 #include "windows/windows_state.hpp"
 
 #include <fmt/format.h>
@@ -49,7 +49,7 @@ void despawn_children(engine::World& world, engine::Commands& commands, engine::
 }
 
 item_info::FontSet font_set(engine::World& world) {
-  const hud::BoldFont* bold = world.get_resource<hud::BoldFont>();
+  const canvas::BoldFont* bold = world.get_resource<canvas::BoldFont>();
   return {engine::text::kDefaultFont, bold ? std::optional(bold->font) : std::nullopt};
 }
 
@@ -98,7 +98,7 @@ void set_tooltip(engine::World& world) {
   // 1-2. The hover zone over the docked equipment, and the anchor below it.
   const ui::DockSlots d = ui::dock_slots(open->dock);
   if (!d.inventory) return hide();
-  hud::Virt zone;
+  canvas::Virt zone;
   ui::CanvasRect anchor;
   if (d.kind == ui::kColumnLayoutKind) {
     const float i = *d.inventory;
@@ -195,7 +195,7 @@ std::optional<HelpTable> item_help_table(std::uint8_t g, std::uint16_t i, const 
   float x = first_x;
   auto header = [&](std::uint32_t n, float at) {
     const std::string text = item_info::game_text(n);
-    table.cells.push_back({std::string(ui::trim_white_space(text)), at + 1.0f, 38.0f, 1});
+    table.cells.push_back({std::string(shell::trim_white_space(text)), at + 1.0f, 38.0f, 1});
     table.headers += 1;
   };
   auto column = [&](float at, bool single, auto text_of) {
@@ -258,7 +258,7 @@ std::optional<HelpTable> item_help_table(std::uint8_t g, std::uint16_t i, const 
     header(n.text, x);
     column(x, n.single, [&](std::uint8_t l) { return number(rows[l].*(n.field)); });
     const std::string text = item_info::game_text(n.text);
-    const float header_width = ui::text_width(ui::trim_white_space(text), ui::WrapFont::Regular);
+    const float header_width = canvas::text_width(shell::trim_white_space(text), canvas::WrapFont::Regular);
     x = std::max(x + 27.8f, x + header_width + 4.0f);
   }
   table.half_width = std::max(a, std::ceil((x + 4.0f) / 2.0f));
@@ -292,8 +292,8 @@ void item_help_window(engine::World& world) {
 
   const std::uint8_t g = built.kind.group;
   const std::uint16_t i = built.kind.index;
-  const hud::Stats* stats = world.get_resource<hud::Stats>();
-  const hud::Stats hero = stats ? *stats : hud::Stats{};
+  const canvas::Stats* stats = world.get_resource<canvas::Stats>();
+  const canvas::Stats hero = stats ? *stats : canvas::Stats{};
   const std::optional<items::ItemDef> def = items::item_def(g, i);
   const std::optional<HelpTable> table =
       def ? item_help_table(g, i, *def, {hero.level, hero.strength, hero.agility, hero.energy, hero.vitality, hero.command})
@@ -336,18 +336,18 @@ void item_help_window(engine::World& world) {
       commands
           .spawn(std::move(node), engine::BackgroundColor{engine::Color::linear_rgba(0, 0, 0, 0.8f)},
                  engine::Outline{engine::Val::px(1), engine::Val::px(0), engine::colors::black}, engine::GlobalZIndex{57},
-                 windows::OnTop{}, ui::Part{"item help"})
+                 canvas::OnTop{}, ui::Part{"item help"})
           .id();
   item_info::item_help_line(commands, panel, lines, font_set(world), s);
 
   for (const HelpCell& cell : table->cells) {
     engine::Node cell_node;
     cell_node.position_type = engine::PositionType::Absolute;
-    commands.spawn(std::move(cell_node), hud::Virt{cell.x - 30.0f, cell.y, cell.x + 30.0f, cell.y + 11.0f},
-                   engine::GlobalZIndex{58}, windows::OnTop{}, ui::Part{"item help"}, engine::Text{cell.text},
+    commands.spawn(std::move(cell_node), canvas::Virt{cell.x - 30.0f, cell.y, cell.x + 30.0f, cell.y + 11.0f},
+                   engine::GlobalZIndex{58}, canvas::OnTop{}, ui::Part{"item help"}, engine::Text{cell.text},
                    engine::TextFont{engine::text::kDefaultFont, 10.0f, engine::LineHeight::relative(1.0f), 400},
                    engine::TextColor{palette(cell.colour)},
-                   engine::TextLayout{engine::Justify::Center, engine::LineBreak::NoWrap}, hud::CanvasText{10.0f});
+                   engine::TextLayout{engine::Justify::Center, engine::LineBreak::NoWrap}, canvas::CanvasText{10.0f});
   }
   ORV_LOG(info, kLog, "tooltip: item help {}/{}: {} rows of {} columns, box {} wide", g, i, table->cells.size(),
           table->headers, table->half_width);

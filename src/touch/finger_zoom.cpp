@@ -5,7 +5,7 @@
 
 namespace orv::touch {
 
-hud::Zoom finger_zoom(const hud::Virt& rect, float scale) {
+canvas::Zoom finger_zoom(const canvas::Virt& rect, float scale) {
   const float w = rect.width(), h = rect.height();
   const float limit = h > 0.0f ? 394.68f / h : INFINITY;
   const float s = std::fmax(1.0f, std::fmin(scale, limit));

@@ -2,7 +2,7 @@
 // The touch controls' process-wide values that the interface reads on every screen: whether the
 // touch controls are in force, how far the bottom bar has slid away, and the finger zoom that
 // grows small windows under a finger. Dormant on the desktop (nothing sets touch_active there).
-#include "hud/canvas.hpp"
+#include "canvas/canvas.hpp"
 
 #include <atomic>
 
@@ -24,6 +24,6 @@ inline void set_bar_slide(float s) { detail::g_bar_slide.store(s, std::memory_or
 // The zoom that enlarges the canvas rectangle (x0, y0)-(x1, y1) by `scale` (at least 1, at most
 // 394.68 / its height) and keeps it inside the canvas above the bottom bar: mapping each corner c
 // to p + (c - p) * s gives the enlarged rectangle.
-hud::Zoom finger_zoom(const hud::Virt& rect, float scale);
+canvas::Zoom finger_zoom(const canvas::Virt& rect, float scale);
 
 }  // namespace orv::touch

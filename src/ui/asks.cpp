@@ -3,10 +3,10 @@
 #include "engine/log/log.hpp"
 #include "engine/ui/image_node.hpp"
 #include "engine/ui/interaction.hpp"
-#include "hud/canvas.hpp"
+#include "canvas/canvas.hpp"
 #include "ui/components.hpp"
 #include "ui/painter.hpp"
-#include "ui/text_metrics.hpp"
+#include "canvas/text_metrics.hpp"
 
 #include <cmath>
 #include <vector>
@@ -30,7 +30,7 @@ std::vector<BoxLine> box_lines(const Ask& ask) {
     const std::string_view text = rest.substr(0, cut);
     ParagraphStyle style;
     if (ask.style && paragraph < ask.style->paragraphs.size()) style = ask.style->paragraphs[paragraph];
-    for (std::string& line : wrap_text(text, WrapFont::Regular, 180.0f)) lines.push_back({std::move(line), style});
+    for (std::string& line : canvas::wrap_text(text, canvas::WrapFont::Regular, 180.0f)) lines.push_back({std::move(line), style});
     if (cut == std::string_view::npos) break;
     rest.remove_prefix(cut + 1);
     ++paragraph;
@@ -70,7 +70,7 @@ MessageBoxLayout message_box_layout(std::size_t lines, float top) {
 
 void draw_message_box(engine::World& world) {
   if (!world.resource_changed<Asks>()) return;
-  const hud::BoldFont* bold = world.get_resource<hud::BoldFont>();
+  const canvas::BoldFont* bold = world.get_resource<canvas::BoldFont>();
   Painter p = Painter::begin(world, bold ? bold->font : engine::text::kDefaultFont, "msgbox");
   p.on_top = true;
   const Asks& asks = world.resource<Asks>();

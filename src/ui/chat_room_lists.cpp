@@ -1,9 +1,9 @@
 #include "ui/chat_room_lists.hpp"
 
 #include "engine/ui/interaction.hpp"
-#include "hud/canvas.hpp"
+#include "canvas/canvas.hpp"
 #include "item_info/game_text.hpp"
-#include "ui/text_metrics.hpp"
+#include "canvas/text_metrics.hpp"
 
 #include <cmath>
 
@@ -38,7 +38,7 @@ void friends_list_rows(Painter& p, float top, float height, std::int32_t z, cons
     if (chosen) p.fill({x - 4.0f, y, 79.0f, 13.0f}, kChosenBar, z + 1);
     const engine::Entity text =
         p.plain_text(std::move(row.text), {x, y + 1.0f, 75.0f}, chosen ? engine::colors::black : kRowText, Justify::Left, z + 3);
-    p.commands.entity(text).insert(hud::FontScale{0.8f});
+    p.commands.entity(text).insert(canvas::FontScale{0.8f});
     if (row.id) friends_hit_area(p, {x - 4.0f, y, 79.0f, 13.0f}, friends::invite_row_click(*row.id, room.pane), z);
   }
 }
@@ -61,7 +61,7 @@ std::vector<std::pair<std::string, bool>> room_chat_lines(const std::vector<frie
                                                           std::size_t count) {
   std::vector<std::pair<std::string, bool>> out;
   for (auto it = messages.rbegin(); it != messages.rend() && out.size() < count; ++it) {
-    std::vector<std::string> lines = wrap_text(it->text, WrapFont::Regular, (w - 10.0f) / 0.8f);
+    std::vector<std::string> lines = canvas::wrap_text(it->text, canvas::WrapFont::Regular, (w - 10.0f) / 0.8f);
     for (auto line = lines.rbegin(); line != lines.rend() && out.size() < count; ++line) out.emplace_back(std::move(*line), it->flag);
   }
   return out;

@@ -1,6 +1,6 @@
 #pragma once
 // The toolkit's components on the nodes the painter spawns.
-#include "hud/canvas.hpp"
+#include "canvas/canvas.hpp"
 
 #include <array>
 #include <cstddef>
@@ -44,7 +44,7 @@ struct KeepFocus {};
 // A list's scroll-bar track.
 struct ScrollGrip {
   std::string_view name;
-  hud::Virt track;
+  canvas::Virt track;
   float page = 0.0f;  // 0 top .. 1 bottom
 };
 

@@ -8,12 +8,12 @@
 #include "engine/log/log.hpp"
 #include "engine/ui/interaction.hpp"
 #include "engine/ui/text.hpp"
-#include "hud/canvas.hpp"
+#include "canvas/canvas.hpp"
 #include "ui/asks.hpp"
 #include "ui/components.hpp"
 #include "ui/fields.hpp"
 #include "ui/panes.hpp"
-#include "ui/utf8.hpp"
+#include "shell/utf8.hpp"
 #include "ui/window_env.hpp"
 
 #include <cmath>
@@ -63,7 +63,7 @@ void message_box_keys(engine::World& world) {
 
 std::string shown_text(std::string_view text, bool masked) {
   if (!masked) return std::string(text);
-  return std::string(to_chars(text).size(), '*');
+  return std::string(shell::to_chars(text).size(), '*');
 }
 
 void click_field(engine::World& world) {
@@ -76,16 +76,16 @@ void click_field(engine::World& world) {
       struct Hit {
         engine::Entity node;
         FieldBox box;
-        hud::Virt rect;
-        std::optional<hud::Zoom> zoom;
+        canvas::Virt rect;
+        std::optional<canvas::Zoom> zoom;
         float scale = 1.0f;
       };
       std::optional<Hit> hit;
       for (auto [e, box, i, rect, zoom, font_scale] :
-           world.query<const FieldBox, const engine::Interaction, const hud::Virt, engine::Maybe<const hud::Zoom>,
-                       engine::Maybe<const hud::FontScale>>()) {
+           world.query<const FieldBox, const engine::Interaction, const canvas::Virt, engine::Maybe<const canvas::Zoom>,
+                       engine::Maybe<const canvas::FontScale>>()) {
         if (i != engine::Interaction::Pressed) continue;
-        hit = Hit{e, box, rect, zoom ? std::optional<hud::Zoom>(*zoom) : std::nullopt, font_scale ? font_scale->value : 1.0f};
+        hit = Hit{e, box, rect, zoom ? std::optional<canvas::Zoom>(*zoom) : std::nullopt, font_scale ? font_scale->value : 1.0f};
         break;
       }
       if (!hit) {
@@ -108,8 +108,8 @@ void click_field(engine::World& world) {
   }
   // The flag follows the focus; Typing is marked changed only when it flips.
   const bool focused = world.resource<Fields>().focus.has_value();
-  const hud::Typing* typing = world.get_resource<hud::Typing>();
-  if (typing && typing->in_field != focused) world.resource_mut<hud::Typing>().in_field = focused;
+  const canvas::Typing* typing = world.get_resource<canvas::Typing>();
+  if (typing && typing->in_field != focused) world.resource_mut<canvas::Typing>().in_field = focused;
 }
 
 void field_keys(engine::World& world) {
@@ -125,7 +125,7 @@ void field_keys(engine::World& world) {
 
   const Asks& asks = world.resource<Asks>();
   const Fields& fields_now = world.resource<Fields>();
-  if (hud::Typing* typing = world.get_resource_mut<hud::Typing>())
+  if (canvas::Typing* typing = world.get_resource_mut<canvas::Typing>())
     typing->ui_input = asks.holds_input() || fields_now.focus.has_value();
 
   const bool focus_changed = fields_now.focus != memory.focus;
@@ -195,7 +195,7 @@ void field_keys(engine::World& world) {
     if (escape_on) keys->press(engine::KeyCode::Escape);
   }
   const bool focused = world.resource<Fields>().focus.has_value();
-  if (hud::Typing* typing = world.get_resource_mut<hud::Typing>()) typing->in_field = focused;
+  if (canvas::Typing* typing = world.get_resource_mut<canvas::Typing>()) typing->in_field = focused;
 }
 
 void show_fields(engine::World& world) {
@@ -216,7 +216,7 @@ void show_fields(engine::World& world) {
     float scale;
   };
   std::vector<Work> work;
-  for (auto [e, box, font_scale] : world.query<const FieldBox, engine::Maybe<const hud::FontScale>>())
+  for (auto [e, box, font_scale] : world.query<const FieldBox, engine::Maybe<const canvas::FontScale>>())
     work.push_back({e, box, font_scale ? font_scale->value : 1.0f});
   if (work.empty()) return;
 
@@ -241,14 +241,14 @@ void show_fields(engine::World& world) {
     if (w.box.multiline) {
       visible = shown;
       if (focused) {
-        std::u32string chars = to_chars(visible);
+        std::u32string chars = shell::to_chars(visible);
         chars.insert(std::min(c, chars.size()), 1, U'_');
-        visible = to_utf8(chars);
+        visible = shell::to_utf8(chars);
       }
     } else {
       const caret::VisibleSpan span = caret.keep_visible(shown, w.scale, w.box.width);
-      const std::u32string chars = to_chars(shown);
-      visible = to_utf8(std::u32string_view(chars).substr(std::min(span.first, chars.size())));
+      const std::u32string chars = shell::to_chars(shown);
+      visible = shell::to_utf8(std::u32string_view(chars).substr(std::min(span.first, chars.size())));
       caret_x = span.caret_x;
     }
 

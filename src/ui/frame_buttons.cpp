@@ -40,7 +40,7 @@ std::int32_t to_int(float v) {
 
 }  // namespace
 
-IntRect int_rect(const hud::Virt& r) { return {to_int(r.x0), to_int(r.y0), to_int(r.x1), to_int(r.y1)}; }
+IntRect int_rect(const canvas::Virt& r) { return {to_int(r.x0), to_int(r.y0), to_int(r.x1), to_int(r.y1)}; }
 
 void frame_buttons(engine::World& world) {
   for (auto [e, frames, image, interaction] :
@@ -73,7 +73,7 @@ void keep_hover(engine::World& world) {
   if (m.off) return;
   std::vector<engine::Entity> revived;
   for (auto [e, frames, rect, interaction] :
-       world.query<const Frames, const hud::Virt, const engine::Interaction>(engine::Added<Frames>{}, engine::With<engine::ImageNode>{}))
+       world.query<const Frames, const canvas::Virt, const engine::Interaction>(engine::Added<Frames>{}, engine::With<engine::ImageNode>{}))
     if (interaction == engine::Interaction::None && m.kept.contains(int_rect(rect))) revived.push_back(e);
   for (engine::Entity e : revived) {
     world.set_if_neq(e, engine::Interaction::Hovered);
@@ -82,7 +82,7 @@ void keep_hover(engine::World& world) {
   }
   m.kept.clear();
   for (auto [e, frames, rect, interaction] :
-       world.query<const Frames, const hud::Virt, const engine::Interaction>(engine::With<engine::ImageNode>{}))
+       world.query<const Frames, const canvas::Virt, const engine::Interaction>(engine::With<engine::ImageNode>{}))
     if (interaction == engine::Interaction::Hovered || interaction == engine::Interaction::Pressed)
       m.kept.insert(int_rect(rect));
 }
@@ -100,7 +100,7 @@ void hover_trace(engine::World& world) {
   std::map<IntRect, int> drawn;
   bool on_button = false;
   int hit_frame = 0;
-  for (auto [e, frames, rect, image] : world.query<const Frames, const hud::Virt, const engine::ImageNode>()) {
+  for (auto [e, frames, rect, image] : world.query<const Frames, const canvas::Virt, const engine::ImageNode>()) {
     int frame = 0;
     if (image.rect && frames.h > 0.0f) frame = std::max(0, static_cast<int>(std::lround(image.rect->min.y / 3.0f / frames.h)));
     drawn[int_rect(rect)] = frame;

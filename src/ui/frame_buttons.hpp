@@ -3,7 +3,7 @@
 // keeps its hover frame, an optional trace logs what was drawn under the pointer
 // (ORV_HOVER_TRACE), and Close buttons close their panes.
 #include "engine/core/world.hpp"
-#include "hud/canvas.hpp"
+#include "canvas/canvas.hpp"
 
 #include <array>
 #include <cstdint>
@@ -13,7 +13,7 @@ namespace orv::ui {
 // A node's identity across redraws: its canvas rectangle cut to integers (toward zero; NaN 0;
 // beyond the range the nearest end of it).
 using IntRect = std::array<std::int32_t, 4>;
-IntRect int_rect(const hud::Virt& rect);
+IntRect int_rect(const canvas::Virt& rect);
 
 // Main update stage, chained: frame_buttons, close_buttons, then the message box.
 void frame_buttons(engine::World& world);

@@ -7,7 +7,7 @@
 #include "phone/phone.hpp"
 #include "ui/art.hpp"
 #include "ui/components.hpp"
-#include "windows/on_top.hpp"
+#include "canvas/on_top.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -57,17 +57,17 @@ Painter Painter::begin(engine::World& world, engine::text::FontId font, std::str
   return p;
 }
 
-engine::EntityCommands Painter::spawn_node(const hud::Virt& rect, std::int32_t call_z) {
+engine::EntityCommands Painter::spawn_node(const canvas::Virt& rect, std::int32_t call_z) {
   engine::EntityCommands e = commands.spawn(canvas_node(), rect, Part{pane}, engine::GlobalZIndex{z + call_z});
-  if (on_top) e.insert(windows::OnTop{});
+  if (on_top) e.insert(canvas::OnTop{});
   return e;
 }
 
 engine::Entity Painter::spawn_text(std::string str, At at, engine::Color colour, Justify justify, std::int32_t call_z,
                                    engine::text::FontId text_font) {
-  return spawn_node(hud::Virt::from_rect(at.x, at.y, at.w, kTextLineBox), call_z)
+  return spawn_node(canvas::Virt::from_rect(at.x, at.y, at.w, kTextLineBox), call_z)
       .insert(engine::Text{std::move(str)}, canvas_font(text_font), engine::TextColor{colour},
-              engine::TextLayout{engine_justify(justify), engine::LineBreak::WordBoundary}, hud::CanvasText{kTextSize})
+              engine::TextLayout{engine_justify(justify), engine::LineBreak::WordBoundary}, canvas::CanvasText{kTextSize})
       .id();
 }
 
@@ -103,7 +103,7 @@ std::optional<engine::Entity> Painter::spawn_art(std::string_view file, Rect rec
     const float t = kTexelsPerUnit;
     image.rect = engine::ImageRect{{t * source->x0, t * source->y0}, {t * source->x1, t * source->y1}};
   }
-  return spawn_node(hud::Virt::from_rect(rect.x, rect.y, rect.w, rect.h), call_z).insert(std::move(image)).id();
+  return spawn_node(canvas::Virt::from_rect(rect.x, rect.y, rect.w, rect.h), call_z).insert(std::move(image)).id();
 }
 
 std::optional<engine::Entity> Painter::image(std::string_view file, Rect rect, std::int32_t call_z) {
@@ -126,7 +126,7 @@ std::optional<engine::Entity> Painter::image_stretched(std::string_view file, Re
 }
 
 engine::Entity Painter::fill(Rect rect, engine::Color colour, std::int32_t call_z) {
-  return spawn_node(hud::Virt::from_rect(rect.x, rect.y, rect.w, rect.h), call_z)
+  return spawn_node(canvas::Virt::from_rect(rect.x, rect.y, rect.w, rect.h), call_z)
       .insert(engine::BackgroundColor{colour})
       .id();
 }
@@ -150,7 +150,7 @@ std::optional<engine::Entity> Painter::text_button(std::string_view label_text, 
   text_node.width = engine::Val::percent(100.0f);
   commands.spawn(std::move(text_node), engine::Text{std::string(label_text)}, canvas_font(engine::text::kDefaultFont),
                  engine::TextColor{engine::colors::white},
-                 engine::TextLayout{engine::Justify::Center, engine::LineBreak::WordBoundary}, hud::CanvasText{kTextSize},
+                 engine::TextLayout{engine::Justify::Center, engine::LineBreak::WordBoundary}, canvas::CanvasText{kTextSize},
                  engine::ChildOf{*button});
   return button;
 }
@@ -162,7 +162,7 @@ void Painter::scrollbar(std::string_view name, At at, std::int32_t call_z, float
   image("newui_scrollbar_down.OZT", {x, y + h - 3.0f, 7.0f, 3.0f}, call_z);
   const float p = std::isnan(page) ? 0.0f : std::clamp(page, 0.0f, 1.0f);
   image("newui_scroll_on.OZT", {x - 4.0f, y + p * (h - 30.0f), 15.0f, 30.0f}, call_z + 1);
-  const hud::Virt track{x - 4.0f, y, x + 11.0f, y + h};
+  const canvas::Virt track{x - 4.0f, y, x + 11.0f, y + h};
   spawn_node(track, call_z + 2).insert(engine::Button{}, ScrollGrip{name, track, page});
 }
 
@@ -175,7 +175,7 @@ engine::Entity Painter::panel_back(Rect r, std::string_view title,
     engine::ImageNode body;
     body.image = *background;
     body.image_mode = engine::NodeImageMode::tiled(true, true, 1.0f);
-    spawn_node(hud::Virt::from_rect(x, y, w, h), 4).insert(std::move(body));
+    spawn_node(canvas::Virt::from_rect(x, y, w, h), 4).insert(std::move(body));
   }
   const float f = std::min(w / 2.0f, 95.0f);
   const float g = std::max(w - 2.0f * f, 0.0f);
@@ -199,7 +199,7 @@ engine::Entity Painter::field_box(std::string_view key, Rect r, std::size_t max_
   engine::Node box = canvas_node();
   if (!multiline) box.overflow = engine::Overflow::clip();
   box.align_items = engine::AlignItems::Center;
-  const engine::Entity field = spawn_node(hud::Virt::from_rect(r.x, r.y, r.w, r.h), call_z)
+  const engine::Entity field = spawn_node(canvas::Virt::from_rect(r.x, r.y, r.w, r.h), call_z)
                                    .insert(std::move(box), engine::Button{},
                                            FieldBox{pane, key, max_len, r.w, masked, multiline}, caret::Full{},
                                            phone::Entry{})
@@ -210,7 +210,7 @@ engine::Entity Painter::field_box(std::string_view key, Rect r, std::size_t max_
   commands.spawn(std::move(line), engine::Text{}, canvas_font(engine::text::kDefaultFont),
                  engine::TextColor{engine::colors::white},
                  engine::TextLayout{engine::Justify::Left, multiline ? engine::LineBreak::WordBoundary : engine::LineBreak::NoWrap},
-                 hud::CanvasText{kTextSize}, engine::ChildOf{field});
+                 canvas::CanvasText{kTextSize}, engine::ChildOf{field});
   if (!multiline) {
     engine::Node bar;
     bar.display = engine::Display::None;

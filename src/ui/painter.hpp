@@ -13,7 +13,7 @@
 #include "engine/text/font_store.hpp"
 #include "engine/ui/image_node.hpp"
 #include "engine/ui/text.hpp"
-#include "hud/canvas.hpp"
+#include "canvas/canvas.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -85,7 +85,7 @@ struct Painter {
   engine::Entity placeholder(Rect rect, std::int32_t z);
 
   // Internals shared with the widgets: a node with Part, Virt and the stacking index.
-  engine::EntityCommands spawn_node(const hud::Virt& rect, std::int32_t z);
+  engine::EntityCommands spawn_node(const canvas::Virt& rect, std::int32_t z);
   engine::Entity spawn_text(std::string text, At at, engine::Color colour, Justify justify, std::int32_t z,
                             engine::text::FontId font);
   std::optional<engine::Entity> spawn_art(std::string_view file, Rect rect, std::optional<Source> source, bool tiled,

@@ -26,7 +26,7 @@ bool is_npc_window(std::string_view name) {
 
 void Panes::open(std::string_view name, float x, float y, float w, float h) {
   std::erase_if(entries, [&](const PaneEntry& e) { return e.name == name; });
-  entries.push_back({name, hud::Virt::from_rect(x, y, w, h), Column::Free});
+  entries.push_back({name, canvas::Virt::from_rect(x, y, w, h), Column::Free});
 }
 
 bool Panes::close(std::string_view name) {
@@ -84,7 +84,7 @@ bool Panes::span_right(std::string_view name, float width) {
   auto it = std::find_if(entries.begin(), entries.end(), [&](const PaneEntry& e) { return e.name == name; });
   if (it == entries.end() || !in_column(*it)) return false;
   const float edge = right_edge();
-  hud::Virt r = hud::Virt::from_rect(edge - width, it->rect.y0, width, it->rect.y1 - it->rect.y0);
+  canvas::Virt r = canvas::Virt::from_rect(edge - width, it->rect.y0, width, it->rect.y1 - it->rect.y0);
   r.y0 = it->rect.y0;
   r.y1 = it->rect.y1;
   if (r == it->rect) return false;
@@ -98,7 +98,7 @@ const PaneEntry* Panes::find(std::string_view name) const {
   return it == entries.end() ? nullptr : &*it;
 }
 
-std::optional<hud::Virt> Panes::rect_of(std::string_view name) const {
+std::optional<canvas::Virt> Panes::rect_of(std::string_view name) const {
   const PaneEntry* e = find(name);
   if (!e) return std::nullopt;
   return e->rect;
@@ -106,12 +106,12 @@ std::optional<hud::Virt> Panes::rect_of(std::string_view name) const {
 
 bool window_is_open(const Panes& panes, std::string_view name) { return panes.is_open(name); }
 
-hud::Virt finger_rect(const PaneEntry& entry, float finger_scale) {
-  const hud::Virt& r = entry.rect;
+canvas::Virt finger_rect(const PaneEntry& entry, float finger_scale) {
+  const canvas::Virt& r = entry.rect;
   if (entry.column != Column::Free || !(finger_scale > 1.0f) || r.x1 - r.x0 > 250.0f ||
       entry.name == "sidebar target" || entry.name == "sidebar xp")
     return r;
-  const hud::Zoom z = touch::finger_zoom(r, finger_scale);
+  const canvas::Zoom z = touch::finger_zoom(r, finger_scale);
   auto map = [&](float c, float f) { return f + (c - f) * z.scale; };
   const float ax = map(r.x0, z.cx), bx = map(r.x1, z.cx), ay = map(r.y0, z.cy), by = map(r.y1, z.cy);
   return {std::min(ax, bx), std::min(ay, by), std::max(ax, bx), std::max(ay, by)};

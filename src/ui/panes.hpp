@@ -3,7 +3,7 @@
 // occupies and whether it sits in the right column, the 190-unit strip along the canvas's right
 // edge that holds one pane at a time. Window modules open and close panes by name; the painter
 // tags every node with its pane's name, which ties a pane's nodes to its entry here.
-#include "hud/canvas.hpp"
+#include "canvas/canvas.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -19,7 +19,7 @@ enum class Column : std::uint8_t { Free = 0, Right = 1, RightNpc = 2 };
 
 struct PaneEntry {
   std::string_view name;  // a fixed string of the code ("msgbox", "trade", "quest npc")
-  hud::Virt rect;         // min <= max
+  canvas::Virt rect;         // min <= max
   Column column = Column::Free;
   friend bool operator==(const PaneEntry&, const PaneEntry&) = default;
 };
@@ -45,7 +45,7 @@ struct Panes {
   bool move_right();
   // Widens the right-column pane leftward to `width` units ending at the right edge.
   bool span_right(std::string_view name, float width);
-  std::optional<hud::Virt> rect_of(std::string_view name) const;
+  std::optional<canvas::Virt> rect_of(std::string_view name) const;
   const PaneEntry* find(std::string_view name) const;
   bool is_open(std::string_view name) const { return find(name) != nullptr; }
 };
@@ -56,6 +56,6 @@ bool window_is_open(const Panes& panes, std::string_view name);
 bool is_npc_window(std::string_view name);
 
 // Where a touch counts as hitting the pane: the free, narrow panes grow with the finger scale.
-hud::Virt finger_rect(const PaneEntry& entry, float finger_scale);
+canvas::Virt finger_rect(const PaneEntry& entry, float finger_scale);
 
 }  // namespace orv::ui

@@ -1,7 +1,7 @@
 #include "ui/phone_growth.hpp"
 
 #include "engine/log/log.hpp"
-#include "hud/canvas.hpp"
+#include "canvas/canvas.hpp"
 #include "touch/touch.hpp"
 #include "ui/components.hpp"
 #include "ui/panes.hpp"
@@ -17,7 +17,7 @@ namespace {
 
 constexpr const char* kLog = "orv_client::ui";
 
-std::optional<hud::Virt> pane_rect(const Panes& panes, std::string_view pane, const std::optional<hud::Virt>& msgbox) {
+std::optional<canvas::Virt> pane_rect(const Panes& panes, std::string_view pane, const std::optional<canvas::Virt>& msgbox) {
   if (pane == "msgbox") return msgbox;
   for (const PaneEntry& e : panes.entries) {
     if (e.name != pane || e.column != Column::Free || e.rect.width() > 250.0f) continue;
@@ -36,23 +36,23 @@ void grow_for_phone(engine::World& world) {
   if (panes_seen.finger_scale != g) world.resource_mut<Panes>().finger_scale = g;
   const Panes& panes = world.resource<Panes>();
 
-  std::optional<hud::Virt> msgbox;
-  for (auto [e, part, rect] : world.query<const Part, const hud::Virt>()) {
+  std::optional<canvas::Virt> msgbox;
+  for (auto [e, part, rect] : world.query<const Part, const canvas::Virt>()) {
     if (part.pane != "msgbox") continue;
     if (!msgbox) msgbox = rect;
-    else msgbox = hud::Virt{std::min(msgbox->x0, rect.x0), std::min(msgbox->y0, rect.y0), std::max(msgbox->x1, rect.x1),
+    else msgbox = canvas::Virt{std::min(msgbox->x0, rect.x0), std::min(msgbox->y0, rect.y0), std::max(msgbox->x1, rect.x1),
                             std::max(msgbox->y1, rect.y1)};
   }
 
   auto commands = world.commands();
   std::set<std::string_view> logged;
-  for (auto [e, part, rect, zoom] : world.query<const Part, const hud::Virt, engine::Maybe<const hud::Zoom>>()) {
-    const std::optional<hud::Virt> r = g > 1.0f ? pane_rect(panes, part.pane, msgbox) : std::nullopt;
+  for (auto [e, part, rect, zoom] : world.query<const Part, const canvas::Virt, engine::Maybe<const canvas::Zoom>>()) {
+    const std::optional<canvas::Virt> r = g > 1.0f ? pane_rect(panes, part.pane, msgbox) : std::nullopt;
     if (!r) {
-      if (zoom) commands.entity(e).remove<hud::Zoom>();
+      if (zoom) commands.entity(e).remove<canvas::Zoom>();
       continue;
     }
-    const hud::Zoom want = touch::finger_zoom(*r, g);
+    const canvas::Zoom want = touch::finger_zoom(*r, g);
     if (zoom && *zoom == want) continue;
     if (logged.insert(part.pane).second) ORV_LOG(info, kLog, "ui: {} grown {}x for a phone", part.pane, g);
     commands.entity(e).insert(want);

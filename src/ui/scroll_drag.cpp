@@ -3,7 +3,7 @@
 #include "engine/input/button_input.hpp"
 #include "engine/input/keys.hpp"
 #include "engine/log/log.hpp"
-#include "hud/canvas.hpp"
+#include "canvas/canvas.hpp"
 #include "mapview/dev_windows.hpp"
 #include "ui/asks.hpp"
 #include "ui/components.hpp"
@@ -28,12 +28,12 @@ Mouse left_button(engine::World& world) {
   return {m->pressed(engine::MouseButton::Left), m->just_pressed(engine::MouseButton::Left)};
 }
 
-CanvasPoint through_zoom(CanvasPoint p, const hud::Zoom* zoom) {
+CanvasPoint through_zoom(CanvasPoint p, const canvas::Zoom* zoom) {
   if (!zoom) return p;
   return {zoom->unzoom_x(p.x), zoom->unzoom_y(p.y)};
 }
 
-bool contains(const hud::Virt& r, CanvasPoint p) { return r.x0 <= p.x && p.x <= r.x1 && r.y0 <= p.y && p.y <= r.y1; }
+bool contains(const canvas::Virt& r, CanvasPoint p) { return r.x0 <= p.x && p.x <= r.x1 && r.y0 <= p.y && p.y <= r.y1; }
 
 }  // namespace
 
@@ -52,7 +52,7 @@ void drag_scroll_grip(engine::World& world) {
   if (!p) return;
   if (mouse.just_pressed) {
     held.reset();
-    for (auto [e, grip, zoom] : world.query<const ScrollGrip, engine::Maybe<const hud::Zoom>>()) {
+    for (auto [e, grip, zoom] : world.query<const ScrollGrip, engine::Maybe<const canvas::Zoom>>()) {
       const CanvasPoint q = through_zoom(*p, zoom);
       if (!contains(grip.track, q)) continue;
       const float top = grip.track.y0 + (grip.track.height() - kThumbHeight) * grip.page;
@@ -63,7 +63,7 @@ void drag_scroll_grip(engine::World& world) {
   }
   if (!held) return;
   std::optional<float> page;
-  for (auto [e, grip, zoom] : world.query<const ScrollGrip, engine::Maybe<const hud::Zoom>>()) {
+  for (auto [e, grip, zoom] : world.query<const ScrollGrip, engine::Maybe<const canvas::Zoom>>()) {
     if (grip.name != held->name) continue;
     const CanvasPoint q = through_zoom(*p, zoom);
     page = std::clamp((q.y - held->offset - grip.track.y0) / std::max(grip.track.height() - kThumbHeight, 1.0f), 0.0f, 1.0f);
@@ -103,7 +103,7 @@ void drag_pane(engine::World& world) {
       }
     }
     if (!under || !mapview::dev_window_name(under->name)) return;
-    const hud::Virt r = under->rect;
+    const canvas::Virt r = under->rect;
     Drag next{under->name, 0.0f, 0.0f, DragMode::Idle};
     if (under->name == "chat_win" && p->x >= r.x1 - 12.0f && p->y >= r.y1 - 12.0f) {
       next = {under->name, r.x1 - p->x, r.y1 - p->y, DragMode::Resize};
@@ -122,9 +122,9 @@ void drag_pane(engine::World& world) {
     world.resource_mut<Drag>().mode = DragMode::Idle;
     return;
   }
-  const hud::Virt old = entry->rect;
+  const canvas::Virt old = entry->rect;
   const float sw = old.width(), sh = old.height();
-  hud::Virt next = old;
+  canvas::Virt next = old;
   if (d.mode == DragMode::Move) {
     float lo_x = 0.0f, hi_x = 640.0f;
     if (d.pane == "sidebar xp" || d.pane == "sidebar target") {
@@ -138,7 +138,7 @@ void drag_pane(engine::World& world) {
   } else {
     const float x1 = std::min(std::max(p->x + d.offset_x, old.x0 + 300.0f), 640.0f);
     const float y1 = std::min(std::max(p->y + d.offset_y, old.y0 + 200.0f), kPaneAreaHeight);
-    next = hud::Virt::from_rect(old.x0, old.y0, x1 - old.x0, y1 - old.y0);
+    next = canvas::Virt::from_rect(old.x0, old.y0, x1 - old.x0, y1 - old.y0);
   }
   if (next == old) return;
   Panes& panes_mut = world.resource_mut<Panes>();

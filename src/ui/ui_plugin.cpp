@@ -2,7 +2,7 @@
 
 #include "engine/input/input.hpp"
 #include "engine/ui/ui_plugin.hpp"
-#include "hud/canvas.hpp"
+#include "canvas/canvas.hpp"
 #include "screen/screen.hpp"
 #include "party/social.hpp"
 #include "ui/asks.hpp"
@@ -36,7 +36,7 @@ void reset_ui(engine::World& world) {
   world.insert_resource(Panes{});
   world.insert_resource(Asks{});
   world.insert_resource(Fields{});
-  if (hud::Typing* typing = world.get_resource_mut<hud::Typing>()) typing->in_field = false;
+  if (canvas::Typing* typing = world.get_resource_mut<canvas::Typing>()) typing->in_field = false;
 }
 
 void UiPlugin::build(engine::App& app) {
@@ -57,7 +57,7 @@ void UiPlugin::build(engine::App& app) {
   app.add_message<ScrollTo>();
 
   app.add_systems(Update, {drag_pane, drag_scroll_grip}).run_if(in_world);
-  app.add_systems(PostUpdate, grow_for_phone).before(hud::HudLayout);
+  app.add_systems(PostUpdate, grow_for_phone).before(canvas::HudLayout);
   app.configure_sets(PreUpdate, {Grant{}}).after(engine::InputSystems{}).after(engine::UiSystems::Focus);
   app.add_systems(PreUpdate, click_field).in_set(Grant{}).run_if(in_world);
   app.add_systems(PreUpdate, field_keys).after(Grant{}).after(engine::InputSystems{}).run_if(in_world);

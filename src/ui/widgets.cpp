@@ -1,7 +1,7 @@
 #include "ui/widgets.hpp"
 
-#include "hud/canvas.hpp"
-#include "ui/utf8.hpp"
+#include "canvas/canvas.hpp"
+#include "shell/utf8.hpp"
 
 #include <algorithm>
 #include <array>
@@ -10,7 +10,7 @@
 namespace orv::ui {
 namespace {
 
-void scaled(Painter& p, engine::Entity node) { p.commands.entity(node).insert(hud::FontScale{0.8f}); }
+void scaled(Painter& p, engine::Entity node) { p.commands.entity(node).insert(canvas::FontScale{0.8f}); }
 
 }  // namespace
 
@@ -25,10 +25,10 @@ engine::Color window_palette(int index) {
 
 std::string window_title_cut(std::string_view title, float width) {
   const float n = std::floor(std::max(width - 50.0f, 0.0f) / 4.2f / 1.1f);
-  std::u32string chars = to_chars(title);
+  std::u32string chars = shell::to_chars(title);
   if (static_cast<float>(chars.size()) > n) chars.resize(static_cast<std::size_t>(n));
-  while (!chars.empty() && is_white_space(chars.back())) chars.pop_back();
-  return to_utf8(chars);
+  while (!chars.empty() && shell::is_white_space(chars.back())) chars.pop_back();
+  return shell::to_utf8(chars);
 }
 
 std::optional<engine::Entity> draw_window_frame(Painter& p, Rect r, std::string_view title, std::int32_t z,

@@ -1,6 +1,6 @@
 #include "ui/window_env.hpp"
 
-#include "hud/canvas.hpp"
+#include "canvas/canvas.hpp"
 #include "pad_layout/pad_layout.hpp"
 #include "safe/safe_area.hpp"
 #include "shell/switches.hpp"
@@ -28,7 +28,7 @@ std::optional<WindowMetrics> primary_window_metrics(engine::World& world) {
 PlacementEnv placement_env() {
   PlacementEnv env;
   env.touch_active = touch::touch_active();
-  env.in_world = hud::in_world();
+  env.in_world = canvas::in_world();
   env.upright_on = upright::upright_on();
   env.upright_wide = upright::upright_wide();
   env.bar_slide = touch::bar_slide();

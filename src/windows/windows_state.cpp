@@ -2,7 +2,7 @@
 
 #include "engine/ui/node.hpp"
 #include "item_info/set_options.hpp"
-#include "windows/on_top.hpp"
+#include "canvas/on_top.hpp"
 
 namespace orv::windows {
 

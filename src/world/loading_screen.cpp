@@ -14,7 +14,7 @@
 #include "i18n/text_table.hpp"
 #include "screen/screen.hpp"
 #include "paths/folders.hpp"
-#include "windows/on_top.hpp"
+#include "canvas/on_top.hpp"
 #include "world/components.hpp"
 #include "world/map_records.hpp"
 #include "world/systems.hpp"
@@ -116,7 +116,7 @@ std::pair<engine::Entity, engine::Entity> raise_loading_screen(engine::Commands&
   node.width = Val::percent(100);
   node.height = Val::percent(100);
   const engine::Entity root =
-      cmd.spawn(node, engine::BackgroundColor{engine::colors::black}, engine::GlobalZIndex{z}, windows::OnTop{},
+      cmd.spawn(node, engine::BackgroundColor{engine::colors::black}, engine::GlobalZIndex{z}, canvas::OnTop{},
                 engine::Interaction::None, engine::FocusPolicy::Block, Loading{})
           .id();
   const engine::Entity picture = loading_picture(cmd, ctx, root);

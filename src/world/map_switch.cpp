@@ -11,7 +11,7 @@
 #include "net/events.hpp"
 #include "paths/folders.hpp"
 #include "player/hero_control.hpp"
-#include "windows/on_top.hpp"
+#include "canvas/on_top.hpp"
 #include "world/builder.hpp"
 #include "world/components.hpp"
 #include "world/loading_screen.hpp"

@@ -2,7 +2,7 @@
 
 #include "shell/test_env.hpp"
 #include "showcase/showcase_state.hpp"
-#include "windows/on_top.hpp"
+#include "canvas/on_top.hpp"
 
 #include "engine/asset/assets.hpp"
 #include "engine/image/codec.hpp"
@@ -148,7 +148,7 @@ TEST_F(Boot, WantedPictureLayout) {
   app.add_plugins(orv::boot::BootPlugin{});
   engine::World& w = app.world();
   const engine::Entity backdrop = *node(Part::Backdrop);
-  EXPECT_TRUE(w.has<orv::windows::OnTop>(backdrop));
+  EXPECT_TRUE(w.has<orv::canvas::OnTop>(backdrop));
   EXPECT_EQ(w.get<engine::GlobalZIndex>(backdrop)->value, 2147483647);
   EXPECT_EQ(w.get<engine::Node>(backdrop)->justify_content, engine::JustifyContent::FlexStart);
   EXPECT_EQ(w.get<engine::Node>(backdrop)->padding.top, engine::Val::vh(7));

@@ -1,7 +1,7 @@
 // Caret moves, deletions, typed-text filters and limits, one-line scrolling and click placement.
 #include "caret/caret.hpp"
 
-#include "ui/text_metrics.hpp"
+#include "canvas/text_metrics.hpp"
 
 #include <gtest/gtest.h>
 

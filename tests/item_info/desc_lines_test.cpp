@@ -2,7 +2,7 @@
 #include "item_info/desc_lines.hpp"
 
 #include "items/item_def.hpp"
-#include "ui/text_metrics.hpp"
+#include "canvas/text_metrics.hpp"
 
 #include <gtest/gtest.h>
 
@@ -88,8 +88,8 @@ TEST(HelpLines, LooksAndLogLine) {
 
   const LinesBox box = desc_lines_box(lines);
   EXPECT_FLOAT_EQ(box.height, 27.5f);
-  EXPECT_FLOAT_EQ(box.width, 4.0f + std::max(ui::text_width("Warden Set", ui::WrapFont::Bold),
-                                             ui::text_width("Strength +10", ui::WrapFont::Regular)));
+  EXPECT_FLOAT_EQ(box.width, 4.0f + std::max(canvas::text_width("Warden Set", canvas::WrapFont::Bold),
+                                             canvas::text_width("Strength +10", canvas::WrapFont::Regular)));
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Tooltip placement, the set tooltip and the item help window.
 #include "engine/ui/node.hpp"
-#include "hud/canvas.hpp"
+#include "canvas/canvas.hpp"
 #include "inventory/inventory.hpp"
 #include "item_info/help_lines.hpp"
 #include "tooltip/placement.hpp"

@@ -6,7 +6,7 @@
 #include "engine/ui/node.hpp"
 #include "help/help.hpp"
 #include "helper_ui/helper_ui.hpp"
-#include "hud/canvas.hpp"
+#include "canvas/canvas.hpp"
 #include "mapview/mapview.hpp"
 #include "menu/menu_options.hpp"
 #include "pet/pet.hpp"
@@ -68,7 +68,7 @@ TEST(HelpWindow, F1StepsThroughKeysChatAndClosed) {
   t.frame();
   EXPECT_FALSE(t.world().resource<ui::Panes>().is_open("item help"));
   EXPECT_FALSE(t.world().resource<ui::Panes>().is_open("help"));
-  t.world().resource_mut<hud::Typing>().chat_typing = true;
+  t.world().resource_mut<canvas::Typing>().chat_typing = true;
   t.key(engine::KeyCode::F1, engine::NamedKey::F1, std::nullopt, engine::ButtonState::Released);
   t.frame();
   press(t, engine::KeyCode::F1);
@@ -114,7 +114,7 @@ TEST(StartupSwitches, EnteringTheWorldOpensThePetAndHelperWindows) {
   ::unsetenv("ORV_OPEN");
   ::unsetenv("ORV_HELPER_TAB");
   const ui::Panes& panes = t.world().resource<ui::Panes>();
-  EXPECT_EQ(*panes.rect_of("pet"), (hud::Virt{260, 0, 450, 429}));
+  EXPECT_EQ(*panes.rect_of("pet"), (canvas::Virt{260, 0, 450, 429}));
   ASSERT_TRUE(panes.find("helper"));
   EXPECT_EQ(panes.find("helper")->column, ui::Column::Right);
   EXPECT_EQ(t.world().resource<helper_ui::Ui>().tab, 2);
@@ -140,17 +140,17 @@ TEST(CashShopKey, OpensClosesAndDropsBlockedRequests) {
   EXPECT_FALSE(t.world().resource<ui::Panes>().is_open("cashshop"));
 
   // An NPC's window blocks both ways, and the HUD's request is lost, not kept.
-  t.world().resource_mut<hud::Typing>().npc_window = true;
-  hud::cash_shop_request.store(true, std::memory_order_release);
+  t.world().resource_mut<canvas::Typing>().npc_window = true;
+  canvas::cash_shop_request.store(true, std::memory_order_release);
   tap(engine::KeyCode::KeyX);
-  t.world().resource_mut<hud::Typing>().npc_window = false;
+  t.world().resource_mut<canvas::Typing>().npc_window = false;
   t.frame();
   EXPECT_TRUE(log.take().empty());
   // Typing in the chat line blocks the key but not the HUD's button.
-  t.world().resource_mut<hud::Typing>().chat_typing = true;
+  t.world().resource_mut<canvas::Typing>().chat_typing = true;
   tap(engine::KeyCode::KeyX);
   EXPECT_TRUE(log.take().empty());
-  hud::cash_shop_request.store(true, std::memory_order_release);
+  canvas::cash_shop_request.store(true, std::memory_order_release);
   t.frame();
   EXPECT_THAT(log.take(), ElementsAre("cashshop: sent open"));
 }
@@ -189,7 +189,7 @@ TEST(MapToggle, TabOpensAndTheOpenMapSwallowsEveryKey) {
   press(t, engine::KeyCode::KeyA);
   t.frame();
   ASSERT_TRUE(t.open());
-  EXPECT_EQ(*t.world().resource<ui::Panes>().rect_of("map"), (hud::Virt{0, 0, 640, 430}));
+  EXPECT_EQ(*t.world().resource<ui::Panes>().rect_of("map"), (canvas::Virt{0, 0, 640, 430}));
   EXPECT_FALSE(t.keys().just_pressed(engine::KeyCode::Tab));
   EXPECT_TRUE(t.keys().pressed(engine::KeyCode::Tab)) << "only the press is taken";
   EXPECT_TRUE(t.keys().just_pressed(engine::KeyCode::KeyA));
@@ -210,7 +210,7 @@ TEST(MapToggle, TabDoesNothingWhileSomethingElseHoldsTheKeyboard) {
     void (*set)(MapWorld&);
   };
   const Case cases[] = {
-      {"chat line", [](MapWorld& t) { t.world().resource_mut<hud::Typing>().chat_typing = true; }},
+      {"chat line", [](MapWorld& t) { t.world().resource_mut<canvas::Typing>().chat_typing = true; }},
       {"text field",
        [](MapWorld& t) {
          t.world().run_system([](engine::World& w) {
@@ -220,7 +220,7 @@ TEST(MapToggle, TabDoesNothingWhileSomethingElseHoldsTheKeyboard) {
          t.world().flush();
          t.world().resource_mut<ui::Fields>().focus = ui::FieldKey("form", "name");
        }},
-      {"npc window", [](MapWorld& t) { t.world().resource_mut<hud::Typing>().npc_window = true; }},
+      {"npc window", [](MapWorld& t) { t.world().resource_mut<canvas::Typing>().npc_window = true; }},
       {"message box", [](MapWorld& t) { t.world().resource_mut<ui::Asks>().tell("x"); }},
       {"options", [](MapWorld& t) { t.world().insert_resource(menu::MenuOptions{true, true}); }},
       {"undrawn", [](MapWorld& t) { t.world().resource_mut<world::Undrawn>().flag = 1; }},
@@ -258,19 +258,19 @@ TEST(MapLabel, NamesTheMarkerOrTheCloseButton) {
   engine::ImageNode art;
   art.rect = engine::ImageRect{};
   const engine::Entity art_node = t.world().spawn(std::move(art), mapview::MapCloseArt{});
-  const engine::Entity close = t.world().spawn(mapview::MapClose{}, engine::Interaction::None, hud::Virt{600, 0, 636, 29});
-  const engine::Entity label = t.world().spawn(engine::Node{}, hud::Virt{}, mapview::MapLabel{});
+  const engine::Entity close = t.world().spawn(mapview::MapClose{}, engine::Interaction::None, canvas::Virt{600, 0, 636, 29});
+  const engine::Entity label = t.world().spawn(engine::Node{}, canvas::Virt{}, mapview::MapLabel{});
   const engine::Entity text = t.world().spawn(engine::Text{}, engine::ChildOf{label});
-  t.world().spawn(mapview::Pin{"Lorencia gate", 0, 0}, hud::Virt{100, 200, 140, 210});
-  t.world().spawn(mapview::Pin{"Later pin", 1, 0}, hud::Virt{110, 200, 150, 210});
-  t.world().spawn(mapview::Pin{"Party", 3, 0}, hud::Virt{0, 0, 50, 50});
-  t.world().spawn(mapview::Pin{"Hidden", 0, 0}, hud::Virt{300, 300, 350, 350}, engine::Visibility::Hidden);
+  t.world().spawn(mapview::Pin{"Lorencia gate", 0, 0}, canvas::Virt{100, 200, 140, 210});
+  t.world().spawn(mapview::Pin{"Later pin", 1, 0}, canvas::Virt{110, 200, 150, 210});
+  t.world().spawn(mapview::Pin{"Party", 3, 0}, canvas::Virt{0, 0, 50, 50});
+  t.world().spawn(mapview::Pin{"Hidden", 0, 0}, canvas::Virt{300, 300, 350, 350}, engine::Visibility::Hidden);
 
   t.pointer(120, 205);
   t.frame();
   EXPECT_EQ(t.world().get<engine::Text>(text)->text, "Later pin") << "the later marker in query order";
   EXPECT_EQ(t.world().get<engine::Node>(label)->display, engine::Display::Flex);
-  EXPECT_EQ(*t.world().get<hud::Virt>(label), (hud::Virt{130 - 25.5f, 186, 130 + 25.5f, 198}));
+  EXPECT_EQ(*t.world().get<canvas::Virt>(label), (canvas::Virt{130 - 25.5f, 186, 130 + 25.5f, 198}));
 
   for (auto [x, y] : {std::pair{10.0f, 10.0f}, {320.0f, 320.0f}}) {
     t.pointer(x, y);
@@ -282,7 +282,7 @@ TEST(MapLabel, NamesTheMarkerOrTheCloseButton) {
   *t.world().get_mut<engine::Interaction>(close) = engine::Interaction::Hovered;
   t.frame();
   EXPECT_EQ(t.world().get<engine::Text>(text)->text, "Close map");
-  EXPECT_EQ(t.world().get<hud::Virt>(label)->y0, 29 + 16 - 14.0f);
+  EXPECT_EQ(t.world().get<canvas::Virt>(label)->y0, 29 + 16 - 14.0f);
   EXPECT_EQ(t.world().get<engine::ImageNode>(art_node)->rect->min.y, 87.0f) << "the lit frame";
 }
 
@@ -321,7 +321,7 @@ TEST(DuelBoxes, TheScoreWindowMovesUpOnSmallTouchScreens) {
     t.frame();
     touch::set_touch_active(false);
     std::optional<float> top;
-    for (auto [e, part, rect, image] : t.world().query<const ui::Part, const hud::Virt, const engine::ImageNode>())
+    for (auto [e, part, rect, image] : t.world().query<const ui::Part, const canvas::Virt, const engine::ImageNode>())
       if (part.pane == "duel_score") top = rect.y0;
     EXPECT_EQ(top, y) << h;
     EXPECT_THAT(t.pane_texts("duel_score"), testing::UnorderedElementsAre("1", "ann", "2", "bob"));

@@ -19,7 +19,7 @@
 namespace {
 
 using namespace orv::ui;
-using orv::hud::Virt;
+using orv::canvas::Virt;
 using testing::ElementsAre;
 using toolkit_test::Toolkit;
 
@@ -247,19 +247,19 @@ TEST(PhoneGrowth, SmallTouchScreensGrowNarrowPanesAndTheMessageBoxAsOne) {
   t.world().resource_mut<Asks>().tell("grow");
   t.frame();
   EXPECT_EQ(t.world().resource<Panes>().finger_scale, 1.0f) << "no touch: desktop";
-  EXPECT_TRUE(t.with<orv::hud::Zoom>().empty());
+  EXPECT_TRUE(t.with<orv::canvas::Zoom>().empty());
 
   orv::touch::set_touch_active(true);
   t.frame();
   t.frame();
   orv::touch::set_touch_active(false);
   EXPECT_EQ(t.world().resource<Panes>().finger_scale, 1.5f);
-  EXPECT_EQ(t.world().get<orv::hud::Zoom>(t.pane_nodes("vault")[0])->scale, 1.5f);
-  EXPECT_FALSE(t.world().has<orv::hud::Zoom>(t.pane_nodes("wide")[0]));
-  EXPECT_FALSE(t.world().has<orv::hud::Zoom>(t.pane_nodes("drawn only")[0]));
-  std::optional<orv::hud::Zoom> first;
+  EXPECT_EQ(t.world().get<orv::canvas::Zoom>(t.pane_nodes("vault")[0])->scale, 1.5f);
+  EXPECT_FALSE(t.world().has<orv::canvas::Zoom>(t.pane_nodes("wide")[0]));
+  EXPECT_FALSE(t.world().has<orv::canvas::Zoom>(t.pane_nodes("drawn only")[0]));
+  std::optional<orv::canvas::Zoom> first;
   for (engine::Entity e : t.pane_nodes("msgbox")) {
-    const auto* z = t.world().get<orv::hud::Zoom>(e);
+    const auto* z = t.world().get<orv::canvas::Zoom>(e);
     ASSERT_NE(z, nullptr);
     if (!first) first = *z;
     EXPECT_EQ(*z, *first) << "one zoom for the whole box";
@@ -267,7 +267,7 @@ TEST(PhoneGrowth, SmallTouchScreensGrowNarrowPanesAndTheMessageBoxAsOne) {
   EXPECT_EQ(log.count("ui: vault grown 1.5x for a phone"), 1u) << "once, then the zoom stands";
   t.frame();
   EXPECT_EQ(t.world().resource<Panes>().finger_scale, 1.0f);
-  EXPECT_TRUE(t.with<orv::hud::Zoom>().empty()) << "removed within one run";
+  EXPECT_TRUE(t.with<orv::canvas::Zoom>().empty()) << "removed within one run";
 }
 
 TEST(ToolkitReset, LeavingTheWorldForgetsPanesQuestionsAndFields) {
@@ -276,7 +276,7 @@ TEST(ToolkitReset, LeavingTheWorldForgetsPanesQuestionsAndFields) {
   t.world().resource_mut<Asks>().queue.push_back(Ask{"Stay?", std::nullopt, "stay", std::nullopt, std::nullopt, 1, true});
   t.world().resource_mut<Fields>().set("vault", "amount", "12");
   t.world().resource_mut<Fields>().focus = FieldKey("vault", "amount");
-  t.world().resource_mut<orv::hud::Typing>().in_field = true;
+  t.world().resource_mut<orv::canvas::Typing>().in_field = true;
   t.frame();
   EXPECT_FALSE(t.pane_nodes("msgbox").empty());
   t.go(orv::screen::Screen::Select);
@@ -284,7 +284,7 @@ TEST(ToolkitReset, LeavingTheWorldForgetsPanesQuestionsAndFields) {
   EXPECT_EQ(t.world().resource<Panes>().finger_scale, 1.0f) << "phone growth runs on every screen";
   EXPECT_TRUE(t.world().resource<Asks>().queue.empty());
   EXPECT_EQ(t.world().resource<Fields>().get("vault", "amount"), "");
-  EXPECT_FALSE(t.world().resource<orv::hud::Typing>().in_field);
+  EXPECT_FALSE(t.world().resource<orv::canvas::Typing>().in_field);
   EXPECT_TRUE(t.pane_nodes("msgbox").empty());
   t.go(orv::screen::Screen::Playing);
   t.frame();

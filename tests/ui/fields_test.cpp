@@ -67,7 +67,7 @@ TEST(Fields, AClickFocusesAndPutsTheCaretByTheShownWidths) {
   t.world().resource_mut<Fields>().set("form", "name", "iiii");
   t.click(100 + 4.5f);  // "ii" is 4.44 units wide
   EXPECT_TRUE(t.focused());
-  EXPECT_TRUE(t.world().resource<orv::hud::Typing>().in_field);
+  EXPECT_TRUE(t.world().resource<orv::canvas::Typing>().in_field);
   EXPECT_EQ(log.count("ui: caret in form/name put at 2 by a click"), 1u);
 
   FieldWorld m({.key = "pass", .masked = true});
@@ -163,7 +163,7 @@ TEST(Fields, FocusGoesWithAClickElsewhereButNotOnAKeepFocusButton) {
   t.mouse(engine::ButtonState::Pressed);
   t.frame();
   EXPECT_FALSE(t.focused());
-  EXPECT_FALSE(t.world().resource<orv::hud::Typing>().in_field);
+  EXPECT_FALSE(t.world().resource<orv::canvas::Typing>().in_field);
 }
 
 TEST(Fields, AFieldNoLongerDrawnLosesTheFocusAtTheNextKey) {

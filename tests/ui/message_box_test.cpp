@@ -5,7 +5,7 @@
 #include "ui/fields.hpp"
 #include "ui/panes.hpp"
 #include "ui/scroll_drag.hpp"
-#include "windows/on_top.hpp"
+#include "canvas/on_top.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -13,7 +13,7 @@
 namespace {
 
 using namespace orv::ui;
-using orv::hud::Virt;
+using orv::canvas::Virt;
 using testing::ElementsAre;
 using toolkit_test::Toolkit;
 
@@ -47,7 +47,7 @@ TEST(MessageBox, OneLineHasNoMiddleRowsAndOneOkButton) {
   ASSERT_EQ(ok.size(), 1u);
   EXPECT_EQ(*t.world().get<Virt>(ok[0]), Virt::from_rect(293, 167, 54, 30));
   EXPECT_EQ(*t.world().get<Frames>(ok[0]), (Frames{54, 30}));
-  for (engine::Entity e : t.pane_nodes("msgbox")) EXPECT_TRUE(t.world().has<orv::windows::OnTop>(e));
+  for (engine::Entity e : t.pane_nodes("msgbox")) EXPECT_TRUE(t.world().has<orv::canvas::OnTop>(e));
 }
 
 TEST(MessageBox, LinesDecideTheMiddleRows) {
@@ -148,7 +148,7 @@ TEST(MessageBox, KeysAnswerTheBoxBeforeAFocusedField) {
   EXPECT_EQ(t.world().resource<Fields>().get("form", "name"), "abc") << "the field saw nothing";
   const auto& keys = t.world().resource<engine::ButtonInput<engine::KeyCode>>();
   EXPECT_TRUE(keys.get_pressed().empty() && keys.get_just_pressed().empty());
-  EXPECT_TRUE(t.world().resource<orv::hud::Typing>().ui_input);
+  EXPECT_TRUE(t.world().resource<orv::canvas::Typing>().ui_input);
 }
 
 TEST(MessageBox, ConstructorsAndAnswer) {

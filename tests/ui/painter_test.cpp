@@ -4,7 +4,7 @@
 #include "toolkit_fixture.hpp"
 #include "ui/painter.hpp"
 #include "ui/widgets.hpp"
-#include "windows/on_top.hpp"
+#include "canvas/on_top.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -12,7 +12,7 @@
 namespace {
 
 using namespace orv::ui;
-using orv::hud::Virt;
+using orv::canvas::Virt;
 using toolkit_test::Toolkit;
 
 engine::ImageRect texels(float x0, float y0, float x1, float y1) { return {{x0, y0}, {x1, y1}}; }
@@ -168,7 +168,7 @@ TEST(Painter, MissingArtDrawsAPlainBoxAndNoButton) {
   for (engine::Entity e : nodes) {
     EXPECT_TRUE(t.world().has<engine::BackgroundColor>(e));
     EXPECT_FALSE(t.world().has<engine::Interaction>(e));
-    EXPECT_TRUE(t.world().has<orv::windows::OnTop>(e));
+    EXPECT_TRUE(t.world().has<orv::canvas::OnTop>(e));
   }
   EXPECT_EQ(log.count("ui: interface art not_there.OZT is missing"), 1u) << "logged once";
 }

@@ -22,7 +22,7 @@ TEST(Panes, OpeningAgainMovesThePaneToTheEndWithItsNewRectangle) {
   p.open("vault", 0, 0, 10, 10);
   p.open("trade", 5, 6, -7, 8);  // a negative width still stores min <= max
   EXPECT_THAT(names(p), ElementsAre("vault", "trade"));
-  EXPECT_EQ(*p.rect_of("trade"), (hud::Virt{-2, 6, 5, 14}));
+  EXPECT_EQ(*p.rect_of("trade"), (canvas::Virt{-2, 6, 5, 14}));
   EXPECT_TRUE(window_is_open(p, "vault"));
 }
 
@@ -49,7 +49,7 @@ TEST(Panes, AnNpcWindowTakesTheColumnFromAnother) {
                                       "ui: quest npc opens in the right column at x 450 (right edge 640), an NPC's window"));
   ASSERT_THAT(names(p), ElementsAre("quest npc"));
   EXPECT_EQ(p.entries[0].column, Column::RightNpc);
-  EXPECT_EQ(p.entries[0].rect, (hud::Virt{450, 0, 640, 429}));
+  EXPECT_EQ(p.entries[0].rect, (canvas::Virt{450, 0, 640, 429}));
   EXPECT_EQ(p.right_opened, 2u);
 }
 
@@ -67,12 +67,12 @@ TEST(Panes, TheColumnFollowsTheCanvasWidth) {
   Panes p;
   p.canvas_width = 700;
   p.open_right("helper");
-  EXPECT_EQ(*p.rect_of("helper"), (hud::Virt{510, 0, 700, 429}));
+  EXPECT_EQ(*p.rect_of("helper"), (canvas::Virt{510, 0, 700, 429}));
   EXPECT_FALSE(p.move_right());
   log.take();
   p.canvas_width = 800;
   EXPECT_TRUE(p.move_right());
-  EXPECT_EQ(*p.rect_of("helper"), (hud::Virt{610, 0, 800, 429}));
+  EXPECT_EQ(*p.rect_of("helper"), (canvas::Virt{610, 0, 800, 429}));
   EXPECT_THAT(log.take(), ElementsAre("ui: helper moves to x 610 in the right column (right edge 800)"));
 }
 
@@ -105,11 +105,11 @@ TEST(Panes, SpanRightWidensLeftwardOnce) {
   p.open_right("market");
   log.take();
   EXPECT_TRUE(p.span_right("market", 300));
-  EXPECT_EQ(*p.rect_of("market"), (hud::Virt{340, 0, 640, 429}));
+  EXPECT_EQ(*p.rect_of("market"), (canvas::Virt{340, 0, 640, 429}));
   EXPECT_FALSE(p.span_right("market", 300));
   EXPECT_THAT(log.take(), ElementsAre("ui: market spans x 340 to 640"));
   EXPECT_TRUE(p.span_right("market", -10)) << "a negative width still gives min <= max";
-  EXPECT_EQ(*p.rect_of("market"), (hud::Virt{640, 0, 650, 429}));
+  EXPECT_EQ(*p.rect_of("market"), (canvas::Virt{640, 0, 650, 429}));
 }
 
 TEST(Panes, FingerRectGrowsOnlySmallFreePanes) {
@@ -125,7 +125,7 @@ TEST(Panes, FingerRectGrowsOnlySmallFreePanes) {
                         Case{"sidebar target", 100, Column::Free, 1.5f, false}, Case{"trade", 100, Column::Free, 1.0f, false}}) {
     SCOPED_TRACE(testing::Message() << c.name << " " << c.width << " " << c.scale);
     const PaneEntry e{c.name, {100, 100, 100 + c.width, 200}, c.column};
-    const hud::Virt r = finger_rect(e, c.scale);
+    const canvas::Virt r = finger_rect(e, c.scale);
     if (!c.grows) {
       EXPECT_EQ(r, e.rect);
       continue;

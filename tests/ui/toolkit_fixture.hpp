@@ -8,7 +8,7 @@
 #include "engine/ui/node.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/window/window.hpp"
-#include "hud/canvas.hpp"
+#include "canvas/canvas.hpp"
 #include "screen/screen.hpp"
 #include "ui/art.hpp"
 #include "ui/components.hpp"
@@ -62,7 +62,7 @@ struct Toolkit {
     app.add_plugins(engine::InputPlugin{});
     orv::screen::init_screen_state(app);
     app.add_plugins(orv::ui::UiPlugin{});
-    app.world().init_resource<orv::hud::Typing>();
+    app.world().init_resource<orv::canvas::Typing>();
     app.world().insert_resource(orv::ui::InterfaceArt{{}, &fake_art});
     engine::Window w;
     w.resolution.physical_width = width;

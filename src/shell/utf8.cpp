@@ -1,6 +1,6 @@
-#include "ui/utf8.hpp"
+#include "shell/utf8.hpp"
 
-namespace orv::ui {
+namespace orv::shell {
 namespace {
 
 // Length of the valid sequence at `i`, 0 when the byte there does not start one.
@@ -100,4 +100,4 @@ std::string_view trim_white_space(std::string_view utf8) {
   return seen ? utf8.substr(begin, end - begin) : std::string_view{};
 }
 
-}  // namespace orv::ui
+}  // namespace orv::shell

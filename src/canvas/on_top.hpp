@@ -1,9 +1,9 @@
 #pragma once
 
-namespace orv::windows {
+namespace orv::canvas {
 
 // Marks a node of a floating window (or the boot picture) that stacks above the rest of the
 // interface and the item models.
 struct OnTop {};
 
-}  // namespace orv::windows
+}  // namespace orv::canvas

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace orv::ui {
+namespace orv::shell {
 
 // The characters of a UTF-8 text; each byte that does not start a valid sequence becomes one
 // U+FFFD, so positions never fall inside a character.
@@ -18,4 +18,4 @@ bool is_white_space(char32_t c);
 // The text without Unicode white space at either end.
 std::string_view trim_white_space(std::string_view utf8);
 
-}  // namespace orv::ui
+}  // namespace orv::shell

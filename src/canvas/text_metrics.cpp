@@ -1,13 +1,13 @@
-#include "ui/text_metrics.hpp"
+#include "canvas/text_metrics.hpp"
 
-#include "ui/utf8.hpp"
+#include "shell/utf8.hpp"
 
 #include <functional>
 
-namespace orv::ui {
+namespace orv::canvas {
 namespace {
 
-#include "ui/advance_tables.inc"
+#include "canvas/advance_tables.inc"
 
 constexpr std::uint32_t kSpaceAdvance = 278;  // the same in both tables
 
@@ -41,7 +41,7 @@ std::uint32_t advance_sum(std::u32string_view chars, WrapFont font) {
   return sum;
 }
 
-std::uint32_t advance_sum(std::string_view utf8, WrapFont font) { return advance_sum(to_chars(utf8), font); }
+std::uint32_t advance_sum(std::string_view utf8, WrapFont font) { return advance_sum(shell::to_chars(utf8), font); }
 
 float advance_width(std::uint32_t sum) { return static_cast<float>(sum) * 10.0f / 1000.0f; }
 
@@ -49,7 +49,7 @@ float text_width(std::string_view utf8, WrapFont font) { return advance_width(ad
 
 std::vector<std::string> wrap_text(std::string_view text, WrapFont font, float width) {
   std::vector<std::string> lines;
-  const std::u32string chars = to_chars(text);
+  const std::u32string chars = shell::to_chars(text);
   std::u32string line;
   std::uint32_t line_sum = 0;
   std::size_t i = 0;
@@ -59,19 +59,19 @@ std::vector<std::string> wrap_text(std::string_view text, WrapFont font, float w
     line.clear();
     line_sum = 0;
     while (i < end) {
-      if (is_white_space(chars[i])) {
+      if (shell::is_white_space(chars[i])) {
         ++i;
         continue;
       }
       const std::size_t start = i;
-      while (i < end && !is_white_space(chars[i])) ++i;
+      while (i < end && !shell::is_white_space(chars[i])) ++i;
       const std::u32string_view word(chars.data() + start, i - start);
       const std::uint32_t word_sum = advance_sum(word, font);
       if (line.empty()) {
         line = word;
         line_sum = word_sum;
       } else if (too_wide(line_sum + kSpaceAdvance + word_sum, width)) {
-        lines.push_back(to_utf8(line));
+        lines.push_back(shell::to_utf8(line));
         line = word;
         line_sum = word_sum;
       } else {
@@ -80,7 +80,7 @@ std::vector<std::string> wrap_text(std::string_view text, WrapFont font, float w
         line_sum += kSpaceAdvance + word_sum;
       }
     }
-    lines.push_back(to_utf8(line));
+    lines.push_back(shell::to_utf8(line));
     if (end == chars.size()) break;
     i = end + 1;
   }
@@ -123,7 +123,7 @@ std::vector<std::string> wrap_text_balanced(std::string_view text, WrapFont font
       const std::size_t comma = text.find(", ", from);
       const std::size_t cut = comma == std::string_view::npos ? text.size() : comma + 2;
       std::string_view piece = text.substr(from, cut - from);
-      const std::string_view trimmed = trim_white_space(piece);
+      const std::string_view trimmed = shell::trim_white_space(piece);
       // Keep leading white space: only the end is trimmed.
       const std::size_t lead = trimmed.empty() ? 0 : static_cast<std::size_t>(trimmed.data() - piece.data());
       pieces.emplace_back(trimmed.empty() ? std::string_view{} : piece.substr(0, lead + trimmed.size()));
@@ -139,4 +139,4 @@ std::vector<std::string> wrap_text_balanced(std::string_view text, WrapFont font
   return lines;
 }
 
-}  // namespace orv::ui
+}  // namespace orv::canvas

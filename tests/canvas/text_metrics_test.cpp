@@ -1,10 +1,10 @@
 // Measuring with the built-in advance tables, and the plain and balanced wraps.
-#include "ui/text_metrics.hpp"
+#include "canvas/text_metrics.hpp"
 
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
-namespace orv::ui {
+namespace orv::canvas {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -100,4 +100,4 @@ TEST(WrapToWidth, PiecesStayWhole) {
 }
 
 }  // namespace
-}  // namespace orv::ui
+}  // namespace orv::canvas

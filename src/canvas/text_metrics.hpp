@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace orv::ui {
+namespace orv::canvas {
 
 enum class WrapFont : std::uint8_t { Regular = 0, Bold = 1 };
 
@@ -34,4 +34,4 @@ std::vector<std::string> wrap_text_balanced(std::string_view text, WrapFont font
 // Packs unbreakable pieces into lines, joined by one space; no empty last line.
 std::vector<std::string> wrap_to_width(std::span<const std::string> pieces, WrapFont font, float width);
 
-}  // namespace orv::ui
+}  // namespace orv::canvas

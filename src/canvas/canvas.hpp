@@ -2,7 +2,7 @@
 // What the interface draws on the 640x480 canvas: the canvas rectangle of a node, its zoom about a
 // point, the scale of its text, the HUD's layout set, the bold font, who holds the keyboard, the
 // hero's numbers, and the two process-wide flags other modules read without the world.
-// Header-only on purpose: the toolkit and the windows use these types without linking the HUD.
+// They live below the toolkit, the HUD and the windows, which all use them; the HUD registers them.
 #include "engine/text/font_store.hpp"
 
 #include <algorithm>
@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-namespace orv::hud {
+namespace orv::canvas {
 
 // A node's rectangle on the canvas, min corner and max corner (min <= max). The HUD's canvas
 // placement positions and sizes every node that has one.
@@ -83,4 +83,4 @@ inline void set_in_world(bool on) { detail::g_in_world.store(on, std::memory_ord
 // The HUD's cash-shop button asks with a release store of true; the cash-shop key takes it.
 inline std::atomic<bool> cash_shop_request{false};
 
-}  // namespace orv::hud
+}  // namespace orv::canvas
