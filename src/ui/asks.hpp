@@ -58,6 +58,12 @@ struct Asks {
 // A question with OK only, labelled with `ok_label`.
 void open_ask_one_label(Asks& asks, std::string_view id, std::string text, std::string_view ok_label);
 
+// An OK/Cancel question with both buttons labelled; value 0.
+inline void open_ask_two_labels(Asks& asks, std::string_view id, std::string_view text, std::string_view ok_label,
+                                std::string_view cancel_label) {
+  asks.queue.push_back(Ask{std::string(text), std::nullopt, id, ok_label, cancel_label, 0, true});
+}
+
 // Main update stage, chained after the frame and close buttons.
 void draw_message_box(engine::World& world);
 void answer_by_click(engine::World& world);

@@ -1,7 +1,7 @@
 #include "ui/field_systems.hpp"
 
 #include "caret/caret_nodes.hpp"
-#include "cashshop/chat_rooms.hpp"
+#include "ui/chat_rooms.hpp"
 #include "engine/core/time.hpp"
 #include "engine/input/button_input.hpp"
 #include "engine/input/events.hpp"
@@ -172,7 +172,7 @@ void field_keys(engine::World& world) {
       continue;
     }
     if (k.logical_key.named == engine::NamedKey::Escape) {
-      if (cashshop::is_chat_room_window(focus.first)) continue;
+      if (is_chat_room_window(focus.first)) continue;
       if (focus.first == "chat_win" || focus.first == "bugreport") {
         if (focus.second == "find") text.clear();
         fields.focus.reset();

@@ -4,7 +4,7 @@
 #include "engine/input/keys.hpp"
 #include "engine/log/log.hpp"
 #include "canvas/canvas.hpp"
-#include "mapview/dev_windows.hpp"
+#include "ui/dev_windows.hpp"
 #include "ui/asks.hpp"
 #include "ui/components.hpp"
 #include "ui/panes.hpp"
@@ -102,7 +102,7 @@ void drag_pane(engine::World& world) {
         break;
       }
     }
-    if (!under || !mapview::dev_window_name(under->name)) return;
+    if (!under || !dev_window_name(under->name)) return;
     const canvas::Virt r = under->rect;
     Drag next{under->name, 0.0f, 0.0f, DragMode::Idle};
     if (under->name == "chat_win" && p->x >= r.x1 - 12.0f && p->y >= r.y1 - 12.0f) {

@@ -4,7 +4,7 @@
 #include "engine/ui/ui_plugin.hpp"
 #include "canvas/canvas.hpp"
 #include "screen/screen.hpp"
-#include "party/social.hpp"
+#include "ui/social.hpp"
 #include "ui/asks.hpp"
 #include "ui/components.hpp"
 #include "ui/field_systems.hpp"
@@ -50,7 +50,7 @@ void UiPlugin::build(engine::App& app) {
   app.init_resource<Fields>();
   app.add_message<Answer>();
   app.add_message<Submit>();
-  app.add_message<party::Social>();
+  app.add_message<Social>();
   app.init_resource<CursorOverride>();
   app.init_resource<Drag>();
   app.add_message<Placed>();

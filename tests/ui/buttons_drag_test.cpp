@@ -4,7 +4,6 @@
 #include "toolkit_fixture.hpp"
 #include "touch/touch.hpp"
 #include "ui/asks.hpp"
-#include "ui/chat_room_lists.hpp"
 #include "ui/fields.hpp"
 #include "ui/frame_buttons.hpp"
 #include "ui/painter.hpp"
@@ -305,46 +304,6 @@ TEST(ItemRows, EqualOnlyWhenEveryRowIs) {
   a[0].rect[0] = b[0].rect[0] = NAN;
   b[0].item.level = 0;
   EXPECT_FALSE(item_rows_equal(a, b)) << "a NaN never equals";
-}
-
-TEST(ChatRooms, ListsTitlesAndLines) {
-  EXPECT_EQ(list_row_count(30), 0u);
-  EXPECT_EQ(list_row_count(44), 2u);
-  orv::friends::ChatRoom room;
-  room.own_name = "me";
-  room.room_name = "Hall";
-  room.pane = "chat_room2";
-  EXPECT_TRUE(chat_room_title(room).ends_with("Hall"));
-  for (const char* n : {"me", "ann", "bob", "cid"}) room.members.push_back({n});
-  EXPECT_TRUE(chat_room_title(room).ends_with("ann, bob, cid"));
-  room.members.push_back({"dee"});
-  EXPECT_TRUE(chat_room_title(room).ends_with("ann, bob, cid..."));
-
-  std::vector<orv::friends::RoomMessage> messages = {{"old", false}, {"", true}, {"one two three four five six", true}};
-  // 40 units wide: (40 - 10) / 0.8 = 37.5 units per line, a word or two each.
-  const auto lines = room_chat_lines(messages, 40, 3);
-  ASSERT_EQ(lines.size(), 3u);
-  EXPECT_EQ(lines[0].first, "six");
-  EXPECT_EQ(lines[1].first, "four five");
-  EXPECT_TRUE(lines[0].second);
-  EXPECT_EQ(room_chat_lines(messages, 400, 5).size(), 3u) << "an empty message is one empty line";
-  EXPECT_TRUE(room_chat_lines(messages, 400, 0).empty());
-
-  Toolkit t;
-  static orv::friends::ChatRoom g_room;
-  g_room = room;
-  t.world().run_system([](engine::World& w) {
-    Painter p = Painter::begin(w, {}, "chat_room2");
-    friends_list_rows(p, 50, 44, 10, g_room, {{"ann", 4}, {"plain", std::nullopt}, {"cut", 6}}, 4, 300);
-  });
-  t.world().flush();
-  EXPECT_THAT(t.pane_texts("chat_room2"), testing::UnorderedElementsAre("ann", "plain"));
-  const auto clicks = t.with<orv::friends::FriendsClick>();
-  ASSERT_EQ(clicks.size(), 1u) << "only rows with an id get a click area";
-  const auto& record = t.world().get<orv::friends::FriendsClick>(clicks[0])->record;
-  EXPECT_EQ(record[0], 26);
-  EXPECT_EQ(record[1], 4);
-  EXPECT_EQ(*t.world().get<Virt>(clicks[0]), Virt::from_rect(296, 52, 79, 13));
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "ui/chat_room_lists.hpp"
+#include "friends/chat_room_lists.hpp"
 
 #include "engine/ui/interaction.hpp"
 #include "canvas/canvas.hpp"
@@ -7,12 +7,12 @@
 
 #include <cmath>
 
-namespace orv::ui {
+namespace orv::friends {
 namespace {
 
-constexpr engine::Color kSeparator = rgb255(106, 97, 88);
-constexpr engine::Color kRowText = rgb255(230, 220, 200);
-constexpr engine::Color kChosenBar = rgb255(194, 194, 194);
+constexpr engine::Color kSeparator = ui::rgb255(106, 97, 88);
+constexpr engine::Color kRowText = ui::rgb255(230, 220, 200);
+constexpr engine::Color kChosenBar = ui::rgb255(194, 194, 194);
 
 }  // namespace
 
@@ -21,13 +21,13 @@ std::size_t list_row_count(float height) {
   return n > 0.0f ? static_cast<std::size_t>(n) : 0;
 }
 
-engine::Entity friends_hit_area(Painter& p, Rect rect, const friends::ClickRecord& record, std::int32_t z) {
+engine::Entity friends_hit_area(ui::Painter& p, ui::Rect rect, const ClickRecord& record, std::int32_t z) {
   const engine::Entity area = p.fill(rect, engine::colors::transparent, z + 5);
-  p.commands.entity(area).insert(engine::Interaction::None, friends::FriendsClick{record});
+  p.commands.entity(area).insert(engine::Interaction::None, FriendsClick{record});
   return area;
 }
 
-void friends_list_rows(Painter& p, float top, float height, std::int32_t z, const friends::ChatRoom& room,
+void friends_list_rows(ui::Painter& p, float top, float height, std::int32_t z, const ChatRoom& room,
                        std::vector<ListRow> rows, std::optional<std::size_t> selection, float x) {
   p.fill({x - 5.0f, top, 1.0f, height - 16.0f}, kSeparator, z + 2);
   const std::size_t n = list_row_count(height);
@@ -37,15 +37,15 @@ void friends_list_rows(Painter& p, float top, float height, std::int32_t z, cons
     const bool chosen = row.id && selection && *selection == *row.id;
     if (chosen) p.fill({x - 4.0f, y, 79.0f, 13.0f}, kChosenBar, z + 1);
     const engine::Entity text =
-        p.plain_text(std::move(row.text), {x, y + 1.0f, 75.0f}, chosen ? engine::colors::black : kRowText, Justify::Left, z + 3);
+        p.plain_text(std::move(row.text), {x, y + 1.0f, 75.0f}, chosen ? engine::colors::black : kRowText, ui::Justify::Left, z + 3);
     p.commands.entity(text).insert(canvas::FontScale{0.8f});
-    if (row.id) friends_hit_area(p, {x - 4.0f, y, 79.0f, 13.0f}, friends::invite_row_click(*row.id, room.pane), z);
+    if (row.id) friends_hit_area(p, {x - 4.0f, y, 79.0f, 13.0f}, invite_row_click(*row.id, room.pane), z);
   }
 }
 
-std::string chat_room_title(const friends::ChatRoom& room) {
+std::string chat_room_title(const ChatRoom& room) {
   std::vector<std::string_view> others;
-  for (const friends::RoomMember& m : room.members)
+  for (const RoomMember& m : room.members)
     if (m.name != room.own_name) others.push_back(m.name);
   if (others.empty()) return item_info::game_text(995) + item_info::game_text(994) + room.room_name;
   std::string title = item_info::game_text(994);
@@ -57,7 +57,7 @@ std::string chat_room_title(const friends::ChatRoom& room) {
   return title;
 }
 
-std::vector<std::pair<std::string, bool>> room_chat_lines(const std::vector<friends::RoomMessage>& messages, float w,
+std::vector<std::pair<std::string, bool>> room_chat_lines(const std::vector<RoomMessage>& messages, float w,
                                                           std::size_t count) {
   std::vector<std::pair<std::string, bool>> out;
   for (auto it = messages.rbegin(); it != messages.rend() && out.size() < count; ++it) {
@@ -67,4 +67,4 @@ std::vector<std::pair<std::string, bool>> room_chat_lines(const std::vector<frie
   return out;
 }
 
-}  // namespace orv::ui
+}  // namespace orv::friends

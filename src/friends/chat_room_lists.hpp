@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-namespace orv::ui {
+namespace orv::friends {
 
 struct ListRow {
   std::string text;
@@ -21,11 +21,11 @@ std::size_t list_row_count(float height);
 
 // A side list at x over (top, height): a separator, the rows 13 units apart, the chosen one on a
 // grey bar, and a click area (kind 26, with the room's pane) over each row with an id.
-void friends_list_rows(Painter& p, float top, float height, std::int32_t z, const friends::ChatRoom& room,
+void friends_list_rows(ui::Painter& p, float top, float height, std::int32_t z, const friends::ChatRoom& room,
                        std::vector<ListRow> rows, std::optional<std::size_t> selection, float x);
 
 // The click area of a list row: a transparent box at z + 5 carrying the click record.
-engine::Entity friends_hit_area(Painter& p, Rect rect, const friends::ClickRecord& record, std::int32_t z);
+engine::Entity friends_hit_area(ui::Painter& p, ui::Rect rect, const friends::ClickRecord& record, std::int32_t z);
 
 std::string chat_room_title(const friends::ChatRoom& room);
 
@@ -34,4 +34,4 @@ std::string chat_room_title(const friends::ChatRoom& room);
 std::vector<std::pair<std::string, bool>> room_chat_lines(const std::vector<friends::RoomMessage>& messages, float w,
                                                           std::size_t count);
 
-}  // namespace orv::ui
+}  // namespace orv::friends

@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <string>
 
-namespace orv::party {
+namespace orv::ui {
 
 struct Social {
   std::uint8_t action = 0;  // which action; the owning modules number them
   std::string target;       // the other player's name
 };
 
-}  // namespace orv::party
+}  // namespace orv::ui

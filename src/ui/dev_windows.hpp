@@ -4,11 +4,11 @@
 #include <optional>
 #include <string_view>
 
-namespace orv::mapview {
+namespace orv::ui {
 
 constexpr std::optional<std::string_view> dev_window_name(std::string_view pane) {
   if (pane == "chat_win" || pane == "bugreport" || pane == "sidebar xp" || pane == "sidebar target") return pane;
   return std::nullopt;
 }
 
-}  // namespace orv::mapview
+}  // namespace orv::ui
