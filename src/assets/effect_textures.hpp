@@ -4,7 +4,7 @@
 // icons, the terrain's tile slots and the gear durability icons.
 #include "assets/asset_context.hpp"
 #include "assets/cache.hpp"
-#include "assets/look_spec.hpp"
+#include "orv/look_spec.hpp"
 #include "orv/oz_texture.hpp"
 
 #include <cstdint>

@@ -11,7 +11,7 @@
 //
 // Alpha to coverage is drawn as an alpha mask with a hard cut at 0.5 (kCoverageMode).
 #include "assets/asset_context.hpp"
-#include "assets/look_spec.hpp"
+#include "orv/look_spec.hpp"
 #include "engine/render/scene/standard_material.hpp"
 
 #include <filesystem>

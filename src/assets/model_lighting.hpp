@@ -2,7 +2,7 @@
 // Models are not lit by the engine's lights: every corner of every part mesh and look layer gets
 // a vertex colour each frame, which the unlit model materials multiply with their textures. This
 // is how that colour is made, with the light components spawners attach to their models.
-#include "assets/look_spec.hpp"
+#include "orv/look_spec.hpp"
 
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>

@@ -67,7 +67,7 @@ std::optional<engine::Entity> spawn_posed_model(engine::Commands& commands, asse
     const std::filesystem::path texture = assets::texture_path_for_model(folder, source.texture_name);
     const bool special = spec.special && *spec.special == m;
     engine::Handle<engine::StandardMaterial> material =
-        special ? assets::texture_material(ctx, texture, assets::TextureSampling::LinearRepeat)
+        special ? assets::texture_material(ctx, texture, orv::TextureSampling::LinearRepeat)
         : logo  ? logo_model_material(ctx, texture)
                 : assets::material_kind_for_texture(ctx, texture);
     auto child = commands.spawn(engine::Mesh3d{ctx.meshes.add(std::move(mesh))},

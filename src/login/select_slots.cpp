@@ -212,7 +212,7 @@ void show_aurora(engine::World& world) {
     auto ctx = assets::asset_context(world, "show_aurora");
     if (!stage || !ctx) return;
     auto shared = assets::texture_material(*ctx, paths::data_dir() / "Skill" / "gmmzine.OZJ",
-                                           assets::TextureSampling::LinearRepeat);
+                                           orv::TextureSampling::LinearRepeat);
     // Its own copy: the glow changes its colour every frame.
     engine::StandardMaterial own = ctx->materials.get(shared) ? *ctx->materials.get(shared) : engine::StandardMaterial{};
     auto material = ctx->materials.add(std::move(own));

@@ -273,7 +273,7 @@ void build_select_stage(engine::World& world) {
 
   auto mote_mesh = ctx.meshes.add(engine::rectangle_mesh(6, 6));
   auto mote_material = assets::texture_material(ctx, paths::data_dir() / "Effect" / "Shiny01.OZJ",
-                                                assets::TextureSampling::LinearClamp);
+                                                orv::TextureSampling::LinearClamp);
   for (std::size_t k = 0; k < kMotes; ++k) {
     const auto& [from, to] = lines[k % lines.size()];
     const float phase = 0.618f * static_cast<float>(k) - std::floor(0.618f * static_cast<float>(k));

@@ -77,7 +77,7 @@ ShineMaterials make_shine_materials(assets::AssetContext& ctx, std::uint32_t fol
   const bool fire = folder == 5;
   if (!fire && !map_has_chrome(folder, objects)) return out;
   const auto source =
-      assets::texture_material(ctx, paths::data_dir() / "Effect" / "Chrome01.OZJ", assets::TextureSampling::LinearRepeat);
+      assets::texture_material(ctx, paths::data_dir() / "Effect" / "Chrome01.OZJ", orv::TextureSampling::LinearRepeat);
   engine::StandardMaterial m;
   if (const engine::StandardMaterial* s = ctx.materials.get(source)) m.base_color_texture = s->base_color_texture;
   m.unlit = true;
@@ -262,7 +262,7 @@ struct Pass {
   }
 
   MaterialHandle base_material(const std::filesystem::path& texture, bool flat) {
-    return flat ? assets::texture_material(ctx, texture, assets::TextureSampling::Own)
+    return flat ? assets::texture_material(ctx, texture, orv::TextureSampling::Own)
                 : assets::material_kind_for_texture(ctx, texture);
   }
 
@@ -274,7 +274,7 @@ struct Pass {
     const glm::vec3 light = terrain_light_at(map, o.position.x, o.position.y);
     assets::build_item_look(ctx, cmd, holder, *model.model, data / "Item", model.bones,
                             assets::item_look_spec(item.group, item.index, item.level, false, false),
-                            assets::Rgb{light.r, light.g, light.b}, rotation);
+                            orv::Rgb{light.r, light.g, light.b}, rotation);
     result.display_items += 1;
   }
 

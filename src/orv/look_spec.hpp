@@ -4,8 +4,8 @@
 // LookSpec, and the model builders and the per-frame look system read it. Its lists are views of
 // constant tables, so a look is a cheap value to copy and building one allocates nothing.
 //
-// Header-only on purpose: the monster table fills these records without linking the assets
-// library (which itself reads the monster tables).
+// It lives with the data formats because the monster table fills these records and the assets
+// library (which itself reads the monster tables) builds from them.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -13,7 +13,7 @@
 #include <span>
 #include <string_view>
 
-namespace orv::assets {
+namespace orv {
 
 using Rgb = std::array<float, 3>;
 using Rgba = std::array<float, 4>;
@@ -278,4 +278,4 @@ struct LookSpec {
   FigureSettings figure{};
 };
 
-}  // namespace orv::assets
+}  // namespace orv
