@@ -7,9 +7,11 @@
 #include "shell/switches.hpp"
 #include "showcase/camera.hpp"
 #include "showcase/figure.hpp"
+#include "showcase/map_objects.hpp"
 #include "showcase/showcase.hpp"
 #include "showcase/showcase_state.hpp"
 #include "world/terrain_map.hpp"
+#include "world/world_plugin.hpp"
 
 namespace orv::showcase {
 
@@ -36,6 +38,7 @@ void ShowcasePlugin::build(engine::App& app) {
       .run_if(showcase_active)
       .run_if(engine::resource_exists<world::TerrainMap>());
   app.add_systems(engine::Update, showcase_end).run_if(showcase_over);
+  app.add_systems(engine::Update, hide_objects_under_showcase).in_set(world::WorldSystems::Looks);
 }
 
 }  // namespace orv::showcase

@@ -1,10 +1,8 @@
-// Per-frame systems over the built map: doors, bobbing objects, objects hidden under the showcase,
-// the ground-hiding switch and the ground rebuilt when the tile flags changed.
+// Per-frame systems over the built map: doors, bobbing objects, the ground-hiding switch and the ground rebuilt when the tile flags changed.
 #include "assets/asset_context.hpp"
 #include "engine/core/time.hpp"
 #include "engine/log/log.hpp"
 #include "engine/render/scene/visibility.hpp"
-#include "showcase/showcase.hpp"
 #include "menu/menu_options.hpp"
 #include "world/components.hpp"
 #include "world/doors.hpp"
@@ -56,26 +54,6 @@ void bob_floating_objects(engine::World& world) {
     if (p < 0.0f) p += 10.0f;
     tf.translation.z = object.translation.z + 3.125f * (std::cos(p) - std::cos(p + d));
   }
-}
-
-void hide_objects_under_showcase(engine::World& world) {
-  const auto* showcase = world.get_resource<showcase::Showcase>();
-  const bool active = showcase != nullptr && showcase->active;
-  bool& last = world.local<bool>();
-  if (active == last || world.count<MapObject>() == 0) return;
-  last = active;
-  auto cmd = world.commands();
-  std::size_t count = 0;
-  for (auto [e] : world.query<>(engine::With<MapObject>{})) {
-    if (active) {
-      cmd.entity(e).insert(engine::RenderLayers::layer(9));
-    } else {
-      cmd.entity(e).remove<engine::RenderLayers>();
-    }
-    count += 1;
-  }
-  ORV_LOG(info, "orv_client::world", "world: the map's {} objects {} the loading screen", count,
-          active ? "hidden for" : "back after");
 }
 
 void hide_ground(engine::World& world) {

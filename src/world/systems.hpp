@@ -39,7 +39,6 @@ void scroll_tile_uv(engine::World& world);
 // Map objects and the ground.
 void swing_doors(engine::World& world);
 void bob_floating_objects(engine::World& world);
-void hide_objects_under_showcase(engine::World& world);
 void hide_ground(engine::World& world);
 void rebuild_ground(engine::World& world);
 

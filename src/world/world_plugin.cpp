@@ -54,7 +54,7 @@ void WorldPlugin::build(engine::App& app) {
       .in_set(WorldSystems::Looks);
   app.add_systems(Update, move_sea_waves).before(wave_sea).in_set(WorldSystems::Looks);
   app.init_resource<GroundHidden>();
-  app.add_systems(Update, {bob_floating_objects, hide_objects_under_showcase, hide_ground, rebuild_ground})
+  app.add_systems(Update, {bob_floating_objects, hide_ground, rebuild_ground})
       .in_set(WorldSystems::Looks);
   app.add_systems(Last, {set_distance_fog, unfog_blended_materials});
 }

@@ -7,12 +7,16 @@
 #include "showcase/camera.hpp"
 #include "showcase/figure.hpp"
 #include "showcase/look.hpp"
+#include "showcase/map_objects.hpp"
 #include "showcase/showcase.hpp"
 #include "showcase/plugin.hpp"
 #include "showcase/showcase_state.hpp"
 #include "screen/screen.hpp"
 #include "engine/input/button_input.hpp"
 #include "engine/input/keys.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/render/scene/visibility.hpp"
+#include "world/components.hpp"
 
 #include <gtest/gtest.h>
 
@@ -333,6 +337,27 @@ TEST_F(Running, AnUntimedUnheldShowcaseNeverStarts) {
   EXPECT_FALSE(app.world().has_resource<orv::screen::FrontCovered>());
   app.update();
   EXPECT_EQ(log.count("showcase:"), 0);
+}
+
+TEST(MapObjects, HideWhileTheShowcasePlays) {
+  Lines log;
+  engine::App app;
+  app.add_systems(engine::Update, hide_objects_under_showcase);
+  const engine::Entity a = app.world().spawn(engine::Transform{}, orv::world::MapObject{});
+  const engine::Entity b = app.world().spawn(engine::Transform{}, orv::world::MapObject{});
+  app.world().insert_resource(Showcase{});
+  app.world().resource_mut<Showcase>().active = true;
+  app.update();
+  app.update();
+  for (engine::Entity e : {a, b}) {
+    ASSERT_TRUE(app.world().has<engine::RenderLayers>(e));
+    EXPECT_EQ(*app.world().get<engine::RenderLayers>(e), engine::RenderLayers::layer(9));
+  }
+  EXPECT_EQ(log.count("showcase: the map's 2 objects hidden for the loading screen"), 1);
+  app.world().resource_mut<Showcase>().active = false;
+  app.update();
+  for (engine::Entity e : {a, b}) EXPECT_FALSE(app.world().has<engine::RenderLayers>(e));
+  EXPECT_EQ(log.count("showcase: the map's 2 objects back after the loading screen"), 1);
 }
 
 }  // namespace

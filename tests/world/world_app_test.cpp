@@ -19,7 +19,6 @@
 #include "world/doors.hpp"
 #include "world/fog.hpp"
 #include "player/hero_control.hpp"
-#include "showcase/showcase.hpp"
 #include "world/clouds.hpp"
 #include "world/fire_markers.hpp"
 #include "world/grass.hpp"
@@ -225,26 +224,6 @@ TEST_F(WorldMap, CloudSpritesAndGlowSpritesOnTheirMaps) {
     EXPECT_FLOAT_EQ(w.world().get<engine::Transform>(e)->translation.z, 200.0f + 260.0f);
   }
   EXPECT_EQ(log.count("world: 6 glow sprites on the map's objects"), 1u);
-}
-
-TEST_F(WorldMap, MapObjectsHideWhileTheShowcasePlays) {
-  WorldApp w;
-  w.app.update();
-  const Entity a = w.world().spawn(engine::Transform{}, MapObject{});
-  const Entity b = w.world().spawn(engine::Transform{}, MapObject{});
-  w.world().insert_resource(orv::showcase::Showcase{});
-  w.world().resource_mut<orv::showcase::Showcase>().active = true;
-  w.app.update();
-  w.app.update();
-  for (Entity e : {a, b}) {
-    ASSERT_TRUE(w.world().has<engine::RenderLayers>(e));
-    EXPECT_EQ(*w.world().get<engine::RenderLayers>(e), engine::RenderLayers::layer(9));
-  }
-  EXPECT_EQ(log.count("world: the map's 2 objects hidden for the loading screen"), 1u);
-  w.world().resource_mut<orv::showcase::Showcase>().active = false;
-  w.app.update();
-  for (Entity e : {a, b}) EXPECT_FALSE(w.world().has<engine::RenderLayers>(e));
-  EXPECT_EQ(log.count("world: the map's 2 objects back after the loading screen"), 1u);
 }
 
 TEST_F(WorldMap, RoofsFadeWhileTheHeroStandsUnderThem) {
