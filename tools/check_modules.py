@@ -1,0 +1,254 @@
+#!/usr/bin/env python3
+"""The module graph's check, run by CI before the build (see docs/modules.md).
+
+Reads the CMake targets (orv_library, orv_test, orv_bench, orv_fuzzer, add_library, add_executable
+and their target_link_libraries / target_sources) and every `#include "..."` of their files, then
+fails when:
+  - a target includes a module it does not link (the link works today only by luck: through
+    another module, or not at all in some build configuration);
+  - a target links a module it never includes (a target links exactly the modules it includes);
+  - the modules include each other in a cycle (by target, and by folder of src/);
+  - anything includes src/main, or the engine includes a game module;
+  - a file of src/ that others include belongs to no target.
+Headers of the test and benchmark trees count for the target that includes them. Includes that
+resolve to no file (generated shaders, system headers) are not modules.
+usage: tools/check_modules.py [ROOT]"""
+import pathlib
+import re
+import sys
+
+ROOT = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else pathlib.Path(__file__).resolve().parent.parent).resolve()
+TREES = ("src", "tests", "bench", "tools")
+SOURCE_SUFFIXES = (".cpp", ".hpp", ".h", ".inc")
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+CALL = re.compile(r"\b(orv_library|orv_test|orv_bench|orv_fuzzer|add_library|add_executable|target_link_libraries|"
+                  r"target_sources|target_include_directories)\s*\(", re.I)
+KEYWORDS = {"DEPS", "PKG", "SOURCES", "TIMEOUT", "PUBLIC", "PRIVATE", "INTERFACE", "STATIC", "SHARED", "OBJECT"}
+
+
+class Target:
+    def __init__(self, name, kind, folder):
+        self.name, self.kind, self.folder = name, kind, folder
+        self.sources, self.deps, self.include_dirs, self.line = [], [], [], 0
+
+    def is_library(self):
+        return self.kind in ("orv_library", "add_library")
+
+
+def words_of_call(text, start):
+    """The words between the parenthesis at `start` and its match (comments already removed)."""
+    depth, i = 0, start
+    while i < len(text):
+        if text[i] == "(":
+            depth += 1
+        elif text[i] == ")":
+            depth -= 1
+            if depth == 0:
+                break
+        i += 1
+    return text[start + 1:i].split()
+
+
+def read_targets():
+    targets = {}
+    for tree in TREES:
+        for cm in sorted((ROOT / tree).rglob("CMakeLists.txt")):
+            if "build" in cm.relative_to(ROOT).parts[:1]:
+                continue
+            folder = cm.parent
+            text = "\n".join(line.split("#", 1)[0] for line in cm.read_text().splitlines())
+            for m in CALL.finditer(text):
+                fn = m.group(1).lower()
+                words = words_of_call(text, m.end() - 1)
+                if not words or words[0].startswith("$"):
+                    continue
+                name, args = words[0], words[1:]
+                line = text.count("\n", 0, m.start()) + 1
+                if fn in ("target_link_libraries", "target_sources", "target_include_directories"):
+                    t = targets.get(name)
+                    if t is None:
+                        continue
+                    items = [w for w in args if w not in KEYWORDS]
+                    if fn == "target_link_libraries":
+                        t.deps += items
+                    elif fn == "target_include_directories":
+                        t.include_dirs += [resolve_listed(folder, w) for w in items]
+                    else:
+                        t.sources += [resolve_listed(folder, w) for w in items]
+                    continue
+                t = Target(name, fn, folder)
+                t.line = line
+                section = "SOURCES"
+                for w in args:
+                    if w in ("STATIC", "SHARED", "OBJECT"):
+                        continue
+                    if w in KEYWORDS:
+                        section = w
+                    elif section == "DEPS":
+                        t.deps.append(w)
+                    elif section == "SOURCES" and fn != "orv_library" and fn != "orv_test":
+                        t.sources.append(resolve_listed(folder, w))
+                if fn == "orv_library":
+                    t.sources = sorted(p for p in folder.rglob("*") if p.suffix in SOURCE_SUFFIXES and p.is_file())
+                elif fn == "orv_test":
+                    t.sources = sorted(p for p in folder.glob("*") if p.suffix in SOURCE_SUFFIXES and p.is_file())
+                targets[name] = t
+    return targets
+
+
+def resolve_listed(folder, word):
+    word = word.replace("${CMAKE_CURRENT_SOURCE_DIR}", str(folder)).replace("${CMAKE_SOURCE_DIR}", str(ROOT))
+    p = pathlib.Path(word)
+    return (p if p.is_absolute() else folder / p).resolve()
+
+
+def owners(targets):
+    """File -> library target: listed sources first, then the nearest folder holding a library
+    (a header goes with the source of the same name when its folder holds more than one)."""
+    by_file, by_folder = {}, {}
+    for t in targets.values():
+        if t.is_library():
+            by_folder.setdefault(t.folder, []).append(t)
+        for s in t.sources:
+            if t.is_library() or t.folder.is_relative_to(ROOT / "src"):
+                by_file.setdefault(s, t)
+
+    def owner(path):
+        if path in by_file:
+            return by_file[path]
+        twin = by_file.get(path.with_suffix(".cpp"))
+        if twin is not None:
+            return twin
+        for folder in [path.parent, *path.parent.parents]:
+            if folder in by_folder:
+                return by_folder[folder][0]
+            if folder == ROOT:
+                break
+        return None
+    return owner
+
+
+def include_dirs(t):
+    if t.kind in ("orv_test",):
+        return [ROOT / "tests", ROOT / "src", ROOT / "tools", *t.include_dirs]
+    if t.kind == "orv_bench":
+        return [ROOT / "src", ROOT / "bench", ROOT / "tools", ROOT / "tests", *t.include_dirs]
+    return [ROOT / "src", ROOT / "tools", *t.include_dirs]
+
+
+def resolve_include(name, including, dirs):
+    for d in [including.parent, *dirs]:
+        p = (d / name).resolve()
+        if p.is_file():
+            return p
+    return None
+
+
+def main():
+    targets = read_targets()
+    owner = owners(targets)
+    known = set(targets)
+    errors = []
+    uses = {}  # target -> {module target: first (file, line)}
+    for t in targets.values():
+        seen, todo, found = set(), list(t.sources), {}
+        while todo:
+            f = todo.pop()
+            if f in seen or not f.is_file():
+                continue
+            seen.add(f)
+            text = f.read_text(errors="ignore")
+            for m in INCLUDE.finditer(text):
+                p = resolve_include(m.group(1), f, include_dirs(t))
+                if p is None:
+                    continue
+                o = owner(p)
+                if o is None and p.is_relative_to(ROOT / "src"):
+                    errors.append(f"{p.relative_to(ROOT)} belongs to no target (give its folder a CMakeLists.txt)")
+                    continue
+                if o is None or o is t:
+                    # A header of the target itself or of the test and benchmark trees: its
+                    # includes count for this target.
+                    if o is None and not p.is_relative_to(ROOT / "src"):
+                        todo.append(p)
+                    continue
+                where = f"{f.relative_to(ROOT)}:{text.count(chr(10), 0, m.start()) + 1}"
+                found.setdefault(o.name, where)
+        uses[t.name] = found
+
+    for t in sorted(targets.values(), key=lambda t: t.name):
+        declared = [d for d in t.deps if d in known]
+        for m, where in sorted(uses[t.name].items()):
+            if m not in declared:
+                errors.append(f"{t.name}: includes {m} ({where}) but does not link it "
+                              f"({t.folder.relative_to(ROOT)}/CMakeLists.txt)")
+        for d in declared:
+            if d not in uses[t.name]:
+                errors.append(f"{t.name}: links {d} but includes nothing of it "
+                              f"({t.folder.relative_to(ROOT)}/CMakeLists.txt)")
+
+    # Cycles among the targets, by their includes.
+    graph = {n: set(u) for n, u in uses.items()}
+    for cycle in strongly_connected(graph):
+        errors.append("cycle between targets: " + " ".join(sorted(cycle)))
+
+    # The same by folder of src/ (the engine counts as one module), as a reader sees the tree.
+    src = ROOT / "src"
+    folders = {}
+    for f in src.rglob("*"):
+        if f.suffix not in SOURCE_SUFFIXES or not f.is_file():
+            continue
+        mod = f.relative_to(src).parts[0]
+        for inc in INCLUDE.findall(f.read_text(errors="ignore")):
+            first = inc.split("/")[0]
+            if "/" in inc and (src / first).is_dir() and first != mod:
+                folders.setdefault(mod, set()).add(first)
+                if first == "main":
+                    errors.append(f"src/{mod} includes src/main ({f.relative_to(ROOT)}): main is used by nobody")
+                if mod == "engine":
+                    errors.append(f"the engine includes a game module ({f.relative_to(ROOT)}: {inc})")
+    for cycle in strongly_connected(folders):
+        errors.append("cycle between modules of src/: " + " ".join(sorted(cycle)))
+
+    for e in errors:
+        print(e)
+    print(f"check_modules: {len(targets)} targets, {sum(len(u) for u in uses.values())} module uses, "
+          f"{len(errors)} problems")
+    return 1 if errors else 0
+
+
+def strongly_connected(graph):
+    nodes = set(graph) | {w for ws in graph.values() for w in ws}
+    index, low, stack, on, out, counter = {}, {}, [], set(), [], [0]
+    sys.setrecursionlimit(10000)
+
+    def visit(v):
+        index[v] = low[v] = counter[0]
+        counter[0] += 1
+        stack.append(v)
+        on.add(v)
+        for w in graph.get(v, ()):
+            if w not in index:
+                visit(w)
+                low[v] = min(low[v], low[w])
+            elif w in on:
+                low[v] = min(low[v], index[w])
+        if low[v] == index[v]:
+            comp = []
+            while True:
+                w = stack.pop()
+                on.discard(w)
+                comp.append(w)
+                if w == v:
+                    break
+            if len(comp) > 1:
+                out.append(comp)
+
+    for v in sorted(nodes):
+        if v not in index:
+            visit(v)
+    return out
+
+
+if __name__ == "__main__":
+    sys.exit(main())
