@@ -161,6 +161,10 @@ def main():
             for m in INCLUDE.finditer(text):
                 p = resolve_include(m.group(1), f, include_dirs(t))
                 if p is None:
+                    first = m.group(1).split("/")[0]
+                    if "/" in m.group(1) and (ROOT / "src" / first).is_dir():
+                        line = text.count(chr(10), 0, m.start()) + 1
+                        errors.append(f"{f.relative_to(ROOT)}:{line}: includes {m.group(1)}, which does not exist")
                     continue
                 o = owner(p)
                 if o is None and p.is_relative_to(ROOT / "src"):

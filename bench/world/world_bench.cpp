@@ -9,7 +9,7 @@
 #include "engine/defaults/default_plugins.hpp"
 #include "engine/log/log.hpp"
 #include "fixtures/test_map.hpp"
-#include "login/screen.hpp"
+#include "screen/screen.hpp"
 #include "orv/terrain_files.hpp"
 #include "world/components.hpp"
 #include "world/terrain_map.hpp"
@@ -53,7 +53,7 @@ std::unique_ptr<engine::App> world_app() {
   w.insert_resource(engine::Assets<orv::assets::AlphaTestMaterial>{});
   w.insert_resource(orv::assets::Cache{});
   w.insert_resource(engine::TimeUpdateStrategy{1.0 / 60.0});
-  w.insert_resource(engine::State<orv::login::Screen>{orv::login::Screen::Playing});
+  w.insert_resource(engine::State<orv::screen::Screen>{orv::screen::Screen::Playing});
   app->add_plugins(engine::TransformPlugin{});
   app->add_plugins(orv::world::WorldPlugin{});
   return app;
