@@ -2,11 +2,11 @@
 // The records of every model built from BMD files: the model instance (`Animated`) with its
 // action, frame, parts and the look layers over them, and the fade that blends it in or out.
 // Builders of many modules fill them; the per-frame model update advances and writes them.
-#include "orv/look_spec.hpp"
 #include "engine/asset/handle.hpp"
 #include "engine/asset/image_asset.hpp"
 #include "engine/core/entity.hpp"
 #include "orv/bmd_model.hpp"
+#include "orv/look_spec.hpp"
 #include "orv/posing.hpp"
 
 #include <glm/mat4x4.hpp>

@@ -4,11 +4,11 @@
 // drawn mesh and one per shine pass over a mesh, each carrying what the item shine system needs
 // to recolour it every frame (StillShine).
 #include "assets/asset_context.hpp"
-#include "orv/look_spec.hpp"
 #include "engine/core/commands.hpp"
 #include "engine/core/entity.hpp"
 #include "engine/render/scene/visibility.hpp"
 #include "orv/bmd_model.hpp"
+#include "orv/look_spec.hpp"
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>

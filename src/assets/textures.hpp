@@ -9,9 +9,9 @@
 // them; a derived copy that needs the source pixels decodes the file again.
 #include "assets/asset_context.hpp"
 #include "assets/cache.hpp"
-#include "orv/look_spec.hpp"
 #include "engine/asset/image_asset.hpp"
 #include "engine/image/image.hpp"
+#include "orv/look_spec.hpp"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,10 +1,10 @@
 #include "boot/boot.hpp"
 
+#include "canvas/on_top.hpp"
 #include "paths/folders.hpp"
 #include "paths/resolve.hpp"
 #include "shell/switches.hpp"
 #include "showcase/showcase_state.hpp"
-#include "canvas/on_top.hpp"
 
 #include "engine/asset/assets.hpp"
 #include "engine/asset/image_asset.hpp"

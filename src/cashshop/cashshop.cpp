@@ -1,12 +1,12 @@
 #include "cashshop/cashshop.hpp"
 
+#include "canvas/canvas.hpp"
 #include "engine/input/button_input.hpp"
 #include "engine/input/keys.hpp"
 #include "engine/log/log.hpp"
-#include "canvas/canvas.hpp"
-#include "screen/screen.hpp"
 #include "menu/menu_options.hpp"
 #include "net/server.hpp"
+#include "screen/screen.hpp"
 #include "ui/panes.hpp"
 
 namespace orv::cashshop {

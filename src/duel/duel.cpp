@@ -1,8 +1,8 @@
 #include "duel/duel.hpp"
 
+#include "canvas/canvas.hpp"
 #include "engine/log/log.hpp"
 #include "engine/ui/interaction.hpp"
-#include "canvas/canvas.hpp"
 #include "item_info/game_text.hpp"
 #include "screen/screen.hpp"
 #include "ui/components.hpp"

@@ -1,9 +1,9 @@
 #include "friends/chat_room_lists.hpp"
 
-#include "engine/ui/interaction.hpp"
 #include "canvas/canvas.hpp"
-#include "item_info/game_text.hpp"
 #include "canvas/text_metrics.hpp"
+#include "engine/ui/interaction.hpp"
+#include "item_info/game_text.hpp"
 
 #include <cmath>
 

@@ -1,20 +1,20 @@
 #include "help/help.hpp"
 
+#include "canvas/canvas.hpp"
+#include "canvas/on_top.hpp"
 #include "engine/input/button_input.hpp"
 #include "engine/input/keys.hpp"
 #include "engine/log/log.hpp"
 #include "engine/ui/node.hpp"
-#include "canvas/canvas.hpp"
 #include "i18n/text_table.hpp"
 #include "item_info/game_text.hpp"
 #include "item_info/help_lines.hpp"
-#include "screen/screen.hpp"
-#include "net/server_address.hpp"
 #include "menu/menu_options.hpp"
+#include "net/server_address.hpp"
+#include "screen/screen.hpp"
 #include "ui/components.hpp"
 #include "ui/panes.hpp"
 #include "ui/window_env.hpp"
-#include "canvas/on_top.hpp"
 
 #include <cmath>
 #include <optional>

@@ -1,7 +1,7 @@
 #include "hud/hud_plugin.hpp"
 
-#include "engine/ui/ui_plugin.hpp"
 #include "canvas/canvas.hpp"
+#include "engine/ui/ui_plugin.hpp"
 #include "screen/screen.hpp"
 #include "ui/art.hpp"
 #include "ui/window_env.hpp"

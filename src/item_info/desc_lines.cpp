@@ -1,8 +1,8 @@
 #include "item_info/desc_lines.hpp"
 
+#include "canvas/text_metrics.hpp"
 #include "item_info/game_text.hpp"
 #include "shell/content.hpp"
-#include "canvas/text_metrics.hpp"
 
 #include <algorithm>
 

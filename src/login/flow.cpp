@@ -9,8 +9,8 @@
 #include "login/restart.hpp"
 #include "login/secret_store.hpp"
 #include "login/test_hooks.hpp"
-#include "net/server_address.hpp"
 #include "net/builders.hpp"
+#include "net/server_address.hpp"
 #include "shell/switches.hpp"
 
 #include <fmt/format.h>

@@ -6,9 +6,9 @@
 #include "engine/core/world.hpp"
 #include "engine/os/channel.hpp"
 #include "login/front_state.hpp"
-#include "screen/screen.hpp"
 #include "login/web_jobs.hpp"
 #include "net/server.hpp"
+#include "screen/screen.hpp"
 
 #include <cstdint>
 #include <optional>

@@ -14,10 +14,10 @@
 #include "login/front_state.hpp"
 #include "login/parts.hpp"
 #include "login/pictures.hpp"
-#include "screen/screen.hpp"
 #include "login/test_hooks.hpp"
 #include "net/server_address.hpp"
 #include "paths/folders.hpp"
+#include "screen/screen.hpp"
 #include "shell/switches.hpp"
 #include "ui/canvas_placement.hpp"
 

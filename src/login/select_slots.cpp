@@ -3,6 +3,7 @@
 
 #include "assets/materials.hpp"
 #include "assets/model_lighting.hpp"
+#include "canvas/on_top.hpp"
 #include "engine/asset/assets.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
@@ -21,7 +22,6 @@
 #include "paths/folders.hpp"
 #include "select_forest/ambience.hpp"
 #include "select_forest/components.hpp"
-#include "canvas/on_top.hpp"
 
 #include <fmt/format.h>
 #include <glm/gtc/quaternion.hpp>

@@ -6,8 +6,8 @@
 #include "item_info/text_sources.hpp"
 #include "items/item_tables.hpp"
 #include "main/feature_plugins.hpp"
-#include "net/server_address.hpp"
 #include "main/window_settings.hpp"
+#include "net/server_address.hpp"
 #include "paths/folders.hpp"
 #include "shell/switches.hpp"
 

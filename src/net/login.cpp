@@ -1,7 +1,7 @@
 #include "net/login.hpp"
 
-#include "net/wire.hpp"
 #include "net/login_records.hpp"
+#include "net/wire.hpp"
 
 #include <fmt/format.h>
 

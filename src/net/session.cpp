@@ -9,9 +9,9 @@
 #include "net/socket_source.hpp"
 
 #include "engine/crypto/crypto.hpp"
-#include "net/server_address.hpp"
 #include "engine/log/log.hpp"
 #include "engine/os/thread.hpp"
+#include "net/server_address.hpp"
 
 #include <fmt/format.h>
 

@@ -4,8 +4,8 @@
 #include "engine/log/log.hpp"
 #include "engine/window/window.hpp"
 #include "shell/switches.hpp"
-#include "ui/ui_plugin.hpp"
 #include "shell/utf8.hpp"
+#include "ui/ui_plugin.hpp"
 
 #include <vector>
 

@@ -2,8 +2,8 @@
 
 #include "engine/core/app.hpp"
 #include "engine/core/state.hpp"
-#include "screen/screen.hpp"
 #include "menu/game_options.hpp"
+#include "screen/screen.hpp"
 #include "select_forest/ambience.hpp"
 
 namespace orv::select_forest {

@@ -1,12 +1,12 @@
 #include "ui/asks.hpp"
 
+#include "canvas/canvas.hpp"
+#include "canvas/text_metrics.hpp"
 #include "engine/log/log.hpp"
 #include "engine/ui/image_node.hpp"
 #include "engine/ui/interaction.hpp"
-#include "canvas/canvas.hpp"
 #include "ui/components.hpp"
 #include "ui/painter.hpp"
-#include "canvas/text_metrics.hpp"
 
 #include <cmath>
 #include <vector>

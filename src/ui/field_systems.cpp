@@ -1,19 +1,19 @@
 #include "ui/field_systems.hpp"
 
+#include "canvas/canvas.hpp"
 #include "caret/caret_nodes.hpp"
-#include "ui/chat_rooms.hpp"
 #include "engine/core/time.hpp"
 #include "engine/input/button_input.hpp"
 #include "engine/input/events.hpp"
 #include "engine/log/log.hpp"
 #include "engine/ui/interaction.hpp"
 #include "engine/ui/text.hpp"
-#include "canvas/canvas.hpp"
+#include "shell/utf8.hpp"
 #include "ui/asks.hpp"
+#include "ui/chat_rooms.hpp"
 #include "ui/components.hpp"
 #include "ui/fields.hpp"
 #include "ui/panes.hpp"
-#include "shell/utf8.hpp"
 #include "ui/window_env.hpp"
 
 #include <cmath>

@@ -2,8 +2,8 @@
 // Picture buttons: the shown frame follows the pointer, a button redrawn under a resting pointer
 // keeps its hover frame, an optional trace logs what was drawn under the pointer
 // (ORV_HOVER_TRACE), and Close buttons close their panes.
-#include "engine/core/world.hpp"
 #include "canvas/canvas.hpp"
+#include "engine/core/world.hpp"
 
 #include <array>
 #include <cstdint>

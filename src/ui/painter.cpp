@@ -1,5 +1,6 @@
 #include "ui/painter.hpp"
 
+#include "canvas/on_top.hpp"
 #include "caret/caret_nodes.hpp"
 #include "engine/ui/image_node.hpp"
 #include "engine/ui/interaction.hpp"
@@ -7,7 +8,6 @@
 #include "phone/phone.hpp"
 #include "ui/art.hpp"
 #include "ui/components.hpp"
-#include "canvas/on_top.hpp"
 
 #include <algorithm>
 #include <cmath>

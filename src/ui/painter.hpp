@@ -5,6 +5,7 @@
 // a global stacking index. Everything goes through the system's command queue, so the removal of
 // the old nodes and the new nodes take effect together. Art comes from "Interface/" at three
 // texels per canvas unit; a picture that cannot be loaded spawns a plain box and no node result.
+#include "canvas/canvas.hpp"
 #include "engine/asset/handle.hpp"
 #include "engine/asset/image_asset.hpp"
 #include "engine/core/color.hpp"
@@ -13,7 +14,6 @@
 #include "engine/text/font_store.hpp"
 #include "engine/ui/image_node.hpp"
 #include "engine/ui/text.hpp"
-#include "canvas/canvas.hpp"
 
 #include <cstddef>
 #include <cstdint>

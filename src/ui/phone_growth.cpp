@@ -1,7 +1,7 @@
 #include "ui/phone_growth.hpp"
 
-#include "engine/log/log.hpp"
 #include "canvas/canvas.hpp"
+#include "engine/log/log.hpp"
 #include "touch/touch.hpp"
 #include "ui/components.hpp"
 #include "ui/panes.hpp"

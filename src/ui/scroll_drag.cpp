@@ -1,12 +1,12 @@
 #include "ui/scroll_drag.hpp"
 
+#include "canvas/canvas.hpp"
 #include "engine/input/button_input.hpp"
 #include "engine/input/keys.hpp"
 #include "engine/log/log.hpp"
-#include "canvas/canvas.hpp"
-#include "ui/dev_windows.hpp"
 #include "ui/asks.hpp"
 #include "ui/components.hpp"
+#include "ui/dev_windows.hpp"
 #include "ui/panes.hpp"
 #include "ui/window_env.hpp"
 

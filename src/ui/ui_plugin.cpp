@@ -1,10 +1,9 @@
 #include "ui/ui_plugin.hpp"
 
+#include "canvas/canvas.hpp"
 #include "engine/input/input.hpp"
 #include "engine/ui/ui_plugin.hpp"
-#include "canvas/canvas.hpp"
 #include "screen/screen.hpp"
-#include "ui/social.hpp"
 #include "ui/asks.hpp"
 #include "ui/components.hpp"
 #include "ui/field_systems.hpp"
@@ -13,6 +12,7 @@
 #include "ui/panes.hpp"
 #include "ui/phone_growth.hpp"
 #include "ui/scroll_drag.hpp"
+#include "ui/social.hpp"
 
 #include <vector>
 

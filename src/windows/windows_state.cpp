@@ -1,8 +1,8 @@
 #include "windows/windows_state.hpp"
 
+#include "canvas/on_top.hpp"
 #include "engine/ui/node.hpp"
 #include "item_info/set_options.hpp"
-#include "canvas/on_top.hpp"
 
 namespace orv::windows {
 

@@ -1,6 +1,7 @@
 #include "world/loading_screen.hpp"
 
 #include "assets/textures.hpp"
+#include "canvas/on_top.hpp"
 #include "engine/core/state.hpp"
 #include "engine/core/time.hpp"
 #include "engine/input/button_input.hpp"
@@ -12,9 +13,8 @@
 #include "engine/ui/text.hpp"
 #include "engine/window/window.hpp"
 #include "i18n/text_table.hpp"
-#include "screen/screen.hpp"
 #include "paths/folders.hpp"
-#include "canvas/on_top.hpp"
+#include "screen/screen.hpp"
 #include "world/components.hpp"
 #include "world/map_records.hpp"
 #include "world/systems.hpp"

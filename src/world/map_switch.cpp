@@ -2,16 +2,16 @@
 // place of the old one behind the loading screen, and the rebuild in place when the war lights
 // change which light map the map is drawn with.
 #include "assets/asset_context.hpp"
+#include "canvas/on_top.hpp"
 #include "engine/core/app.hpp"
 #include "engine/core/state.hpp"
 #include "engine/log/log.hpp"
 #include "engine/ui/node.hpp"
 #include "i18n/text_table.hpp"
-#include "screen/screen.hpp"
 #include "net/events.hpp"
 #include "paths/folders.hpp"
 #include "player/hero_control.hpp"
-#include "canvas/on_top.hpp"
+#include "screen/screen.hpp"
 #include "world/builder.hpp"
 #include "world/components.hpp"
 #include "world/loading_screen.hpp"

@@ -1,8 +1,8 @@
 #include "boot/boot.hpp"
 
+#include "canvas/on_top.hpp"
 #include "shell/test_env.hpp"
 #include "showcase/showcase_state.hpp"
-#include "canvas/on_top.hpp"
 
 #include "engine/asset/assets.hpp"
 #include "engine/image/codec.hpp"

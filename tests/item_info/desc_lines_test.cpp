@@ -1,8 +1,8 @@
 // Description lines: class lines of telling items, the palette and the tooltip looks.
 #include "item_info/desc_lines.hpp"
 
-#include "items/item_def.hpp"
 #include "canvas/text_metrics.hpp"
+#include "items/item_def.hpp"
 
 #include <gtest/gtest.h>
 

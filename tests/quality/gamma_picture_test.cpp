@@ -2,9 +2,9 @@
 #include "quality/quality.hpp"
 
 #include "engine/render/render_test.hpp"
-#include "screen/screen.hpp"
 #include "menu/game_options.hpp"
 #include "player/orbit_cam.hpp"
+#include "screen/screen.hpp"
 
 #include "engine/render/ui/ui_render_plugin.hpp"
 #include "engine/ui/ui_plugin.hpp"

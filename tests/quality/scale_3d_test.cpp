@@ -2,9 +2,9 @@
 #include "quality/quality.hpp"
 
 #include "dev/offscreen.hpp"
-#include "screen/screen.hpp"
 #include "menu/game_options.hpp"
 #include "player/orbit_cam.hpp"
+#include "screen/screen.hpp"
 
 #include "engine/asset/assets.hpp"
 #include "engine/defaults/default_plugins.hpp"

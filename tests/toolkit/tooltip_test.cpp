@@ -1,6 +1,6 @@
 // Tooltip placement, the set tooltip and the item help window.
-#include "engine/ui/node.hpp"
 #include "canvas/canvas.hpp"
+#include "engine/ui/node.hpp"
 #include "inventory/inventory.hpp"
 #include "item_info/help_lines.hpp"
 #include "tooltip/placement.hpp"

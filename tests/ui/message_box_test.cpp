@@ -1,11 +1,11 @@
 // Message boxes: drawing the front question, answers by click and by key, the swallowed press.
+#include "canvas/on_top.hpp"
 #include "log_lines.hpp"
 #include "toolkit_fixture.hpp"
 #include "ui/asks.hpp"
 #include "ui/fields.hpp"
 #include "ui/panes.hpp"
 #include "ui/scroll_drag.hpp"
-#include "canvas/on_top.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

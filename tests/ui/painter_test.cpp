@@ -1,10 +1,10 @@
 // The painter: what each primitive spawns, respawning a pane, and missing art.
+#include "canvas/on_top.hpp"
 #include "caret/caret_nodes.hpp"
 #include "log_lines.hpp"
 #include "toolkit_fixture.hpp"
 #include "ui/painter.hpp"
 #include "ui/widgets.hpp"
-#include "canvas/on_top.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
 #pragma once
 // A headless world with the toolkit's plugin on the in-world screen, a primary window, input
 // messages and made-up interface art of known sizes (a plain colour per file).
+#include "canvas/canvas.hpp"
 #include "engine/core/app.hpp"
 #include "engine/input/input.hpp"
 #include "engine/ui/image_node.hpp"
@@ -8,7 +9,6 @@
 #include "engine/ui/node.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/window/window.hpp"
-#include "canvas/canvas.hpp"
 #include "screen/screen.hpp"
 #include "ui/art.hpp"
 #include "ui/components.hpp"
