@@ -90,7 +90,7 @@ TEST(FrontLayout, ServerList) {
 
 TEST(SelectOverlay, PanelArrowsAndPlates) {
   FrontLayoutInput in;
-  in.screen = screen::Screen::Select;
+  in.screen = orv::screen::Screen::Select;
   auto five = front_layout(with_characters(5), in);
   EXPECT_FALSE(find(five, "New_Character201.OZT"));
   EXPECT_EQ(count_act(five, ActTag::Page), 0);
@@ -117,7 +117,7 @@ TEST(SelectOverlay, PanelArrowsAndPlates) {
 
 TEST(SelectOverlay, CreateWindow) {
   FrontLayoutInput in;
-  in.screen = screen::Screen::Select;
+  in.screen = orv::screen::Screen::Select;
   FrontState s = with_characters(1);
   s.create_window = true;
   s.new_class = 4;
@@ -141,7 +141,7 @@ TEST(SelectOverlay, CreateWindow) {
 
 TEST(SelectOverlay, Dialogs) {
   FrontLayoutInput in;
-  in.screen = screen::Screen::Select;
+  in.screen = orv::screen::Screen::Select;
   in.logical_height = 1080;
   FrontState s = with_characters(2);
   s.menu_open = true;
@@ -167,7 +167,7 @@ TEST(SelectOverlay, Dialogs) {
   s.menu_open = false;
   s.delete_step = DeletePhrase{};
   s.selected = 1;
-  nodes = front_layout(s, {.screen = screen::Screen::Select});
+  nodes = front_layout(s, {.screen = orv::screen::Screen::Select});
   auto text = std::find_if(nodes.begin(), nodes.end(), [](const FrontNode& n) { return !n.red_tail.empty(); });
   ASSERT_NE(text, nodes.end());
   EXPECT_EQ(text->red_tail, "\"delete C1\"");
@@ -211,7 +211,7 @@ TEST(Pictures, ArrowAndCrownAndGuildRecords) {
 TEST(ScreenShots, TakenOnceEachScreenHasSettled) {
   ShotWatch watch;
   FrontState front;
-  auto run = [&](screen::Screen screen, const FrontState* state, int frames) {
+  auto run = [&](orv::screen::Screen screen, const FrontState* state, int frames) {
     std::vector<std::string> taken;
     for (int i = 0; i < frames; ++i) {
       if (auto name = watch_screen(watch, screen, state)) taken.push_back(*name);
@@ -219,24 +219,24 @@ TEST(ScreenShots, TakenOnceEachScreenHasSettled) {
     return taken;
   };
   // Still dialling: no picture of the front however long it waits.
-  EXPECT_TRUE(run(screen::Screen::Front, &front, 100).empty());
+  EXPECT_TRUE(run(orv::screen::Screen::Front, &front, 100).empty());
   // Answered, but the status keeps changing: the quiet count starts again each time.
   front.ready = true;
   for (int i = 0; i < 5; ++i) {
     front.status = "step " + std::to_string(i);
-    EXPECT_TRUE(run(screen::Screen::Front, &front, 20).empty());
+    EXPECT_TRUE(run(orv::screen::Screen::Front, &front, 20).empty());
   }
-  EXPECT_EQ(run(screen::Screen::Front, &front, 31), std::vector<std::string>{"front"});
-  EXPECT_TRUE(run(screen::Screen::Front, &front, 100).empty()) << "once per screen";
+  EXPECT_EQ(run(orv::screen::Screen::Front, &front, 31), std::vector<std::string>{"front"});
+  EXPECT_TRUE(run(orv::screen::Screen::Front, &front, 100).empty()) << "once per screen";
   // The login box gets its own picture, once it is all the way up.
   front.box_shown = true;
   front.box_progress = 0.5f;
-  EXPECT_TRUE(run(screen::Screen::Front, &front, 100).empty());
+  EXPECT_TRUE(run(orv::screen::Screen::Front, &front, 100).empty());
   front.box_progress = 1.0f;
-  EXPECT_EQ(run(screen::Screen::Front, &front, 31), std::vector<std::string>{"login-box"});
+  EXPECT_EQ(run(orv::screen::Screen::Front, &front, 31), std::vector<std::string>{"login-box"});
   // The world is pictured some frames after it was entered, whatever the front state does.
-  EXPECT_TRUE(run(screen::Screen::World, nullptr, 89).empty());
-  EXPECT_EQ(run(screen::Screen::World, nullptr, 1), std::vector<std::string>{"world"});
+  EXPECT_TRUE(run(orv::screen::Screen::World, nullptr, 89).empty());
+  EXPECT_EQ(run(orv::screen::Screen::World, nullptr, 1), std::vector<std::string>{"world"});
 }
 
 }  // namespace

@@ -133,7 +133,7 @@ class LoginWorld : public ::testing::Test {
   double now() { return world().resource<engine::Time>().elapsed_secs_f64; }
 
   FrontState& state() { return world().resource_mut<FrontState>(); }
-  screen::Screen screen() { return world().resource<engine::State<screen::Screen>>().current; }
+  Screen screen() { return world().resource<engine::State<Screen>>().current; }
 
   PlayedSession& session() { return sessions().back(); }
   // The server's events arrive, and one frame runs.
