@@ -12,6 +12,13 @@ namespace {
 
 using namespace assets_test;
 using namespace orv::assets;
+using orv::ItemKind;
+using orv::LookRule;
+using orv::LookSpec;
+using orv::Rgb;
+using orv::ShineStyle;
+using orv::TextureRule;
+using orv::kEveryMesh;
 using engine::Entity;
 using OwnMaterial = engine::MeshMaterial3d<engine::StandardMaterial>;
 

@@ -10,6 +10,17 @@
 namespace {
 
 using namespace orv::assets;
+using orv::ColourMode;
+using orv::GlowLevelMode;
+using orv::ItemKind;
+using orv::LookRule;
+using orv::LookSpec;
+using orv::RecipeTint;
+using orv::Rgb;
+using orv::ShineStyle;
+using orv::TextureRule;
+using orv::UvKind;
+using orv::kEveryMesh;
 
 LookRule rule_with_id(std::string_view id) {
   LookRule r;

@@ -10,6 +10,14 @@ namespace {
 
 using namespace assets_test;
 using namespace orv::assets;
+using orv::MeshKind;
+using orv::ShineStyle;
+using orv::TextureRule;
+using orv::TextureSampling;
+using orv::UvKind;
+using orv::UvMode;
+using orv::fixed_pass;
+using orv::layer_pass;
 
 class Materials : public AssetFiles {
  protected:

@@ -24,6 +24,11 @@ namespace {
 
 using namespace assets_test;
 using namespace orv::assets;
+using orv::ItemKind;
+using orv::LookRule;
+using orv::ShineStyle;
+using orv::UvKind;
+using orv::kEveryMesh;
 using engine::Entity;
 using OwnMaterial = engine::MeshMaterial3d<engine::StandardMaterial>;
 

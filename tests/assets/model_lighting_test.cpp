@@ -8,6 +8,17 @@
 namespace {
 
 using namespace orv::assets;
+using orv::LookRule;
+using orv::LookSpec;
+using orv::RecipeTint;
+using orv::Rgb;
+using orv::ShineStyle;
+using orv::TextureRule;
+using orv::TextureScroll;
+using orv::UvKind;
+using orv::UvMode;
+using orv::kEveryMesh;
+using orv::layer_pass;
 
 void expect_colour(glm::vec4 got, glm::vec4 want) {
   for (int i = 0; i < 4; ++i) EXPECT_NEAR(got[i], want[i], 1e-5f) << "channel " << i;

@@ -31,6 +31,10 @@ namespace {
 
 using namespace assets_test;
 using namespace orv::assets;
+using orv::ItemKind;
+using orv::ShineStyle;
+using orv::TextureScroll;
+using orv::layer_pass;
 using engine::Entity;
 
 // The map the tests stand on: flat at `height`, lit by `light`.

@@ -8,6 +8,22 @@
 namespace {
 
 using namespace orv::assets;
+using orv::ColourMode;
+using orv::ItemKind;
+using orv::LookRule;
+using orv::LookSpec;
+using orv::MeshChoice;
+using orv::MeshColour;
+using orv::RecipeTint;
+using orv::Rgb;
+using orv::ShineStyle;
+using orv::TextureSampling;
+using orv::UvKind;
+using orv::UvMode;
+using orv::Wave;
+using orv::fixed_pass;
+using orv::kEveryMesh;
+using orv::layer_pass;
 
 constexpr float kPi = 3.14159265f;
 

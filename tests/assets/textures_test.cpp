@@ -8,6 +8,7 @@ namespace {
 
 using namespace assets_test;
 using namespace orv::assets;
+using orv::TextureSampling;
 
 class Textures : public AssetFiles {};
 

@@ -10,6 +10,9 @@
 namespace {
 
 using namespace orv::assets;
+using orv::ShineStyle;
+using orv::UvMode;
+using orv::fixed_pass;
 
 UvMode step_of(UvKind kind, ShineStyle base = ShineStyle::Added) {
   UvMode m{.kind = kind};
