@@ -13,10 +13,14 @@ namespace {
 using namespace assets_test;
 using namespace orv::assets;
 using orv::ItemKind;
+using orv::LookRecipe;
 using orv::LookRule;
 using orv::LookSpec;
+using orv::MeshAlpha;
 using orv::Rgb;
+using orv::ShineLayer;
 using orv::ShineStyle;
+using orv::TextureOverride;
 using orv::TextureRule;
 using orv::kEveryMesh;
 using engine::Entity;

@@ -25,7 +25,11 @@ namespace {
 using namespace assets_test;
 using namespace orv::assets;
 using orv::ItemKind;
+using orv::LookRecipe;
 using orv::LookRule;
+using orv::MeshAlpha;
+using orv::MeshLight;
+using orv::ShineLayer;
 using orv::ShineStyle;
 using orv::UvKind;
 using orv::kEveryMesh;

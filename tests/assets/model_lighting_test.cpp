@@ -8,8 +8,11 @@
 namespace {
 
 using namespace orv::assets;
+using orv::LookRecipe;
 using orv::LookRule;
 using orv::LookSpec;
+using orv::MeshAlpha;
+using orv::MeshLight;
 using orv::RecipeTint;
 using orv::Rgb;
 using orv::ShineStyle;
@@ -17,6 +20,7 @@ using orv::TextureRule;
 using orv::TextureScroll;
 using orv::UvKind;
 using orv::UvMode;
+using orv::fixed_pass;
 using orv::kEveryMesh;
 using orv::layer_pass;
 

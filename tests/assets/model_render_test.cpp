@@ -19,6 +19,7 @@ using assets_test::key;
 using assets_test::make_model;
 using assets_test::square_mesh;
 using namespace orv::assets;
+using orv::ShineLayer;
 using orv::ShineStyle;
 using Rgba = render_test::Rgba;
 

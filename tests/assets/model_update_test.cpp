@@ -32,6 +32,8 @@ namespace {
 using namespace assets_test;
 using namespace orv::assets;
 using orv::ItemKind;
+using orv::LookRecipe;
+using orv::ShineLayer;
 using orv::ShineStyle;
 using orv::TextureScroll;
 using orv::layer_pass;

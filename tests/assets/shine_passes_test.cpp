@@ -10,12 +10,14 @@ namespace {
 using namespace orv::assets;
 using orv::ColourMode;
 using orv::ItemKind;
+using orv::LookRecipe;
 using orv::LookRule;
 using orv::LookSpec;
 using orv::MeshChoice;
 using orv::MeshColour;
 using orv::RecipeTint;
 using orv::Rgb;
+using orv::ShineLayer;
 using orv::ShineStyle;
 using orv::TextureSampling;
 using orv::UvKind;
@@ -24,6 +26,7 @@ using orv::Wave;
 using orv::fixed_pass;
 using orv::kEveryMesh;
 using orv::layer_pass;
+using orv::shine_style_name;
 
 constexpr float kPi = 3.14159265f;
 

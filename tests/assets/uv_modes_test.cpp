@@ -11,8 +11,10 @@ namespace {
 
 using namespace orv::assets;
 using orv::ShineStyle;
+using orv::UvKind;
 using orv::UvMode;
 using orv::fixed_pass;
+using orv::layer_pass;
 
 UvMode step_of(UvKind kind, ShineStyle base = ShineStyle::Added) {
   UvMode m{.kind = kind};
