@@ -13,7 +13,7 @@ engine::Entity spawn_set_tooltip_panel(engine::World& world) {
   node.flex_direction = engine::FlexDirection::Column;
   return world.spawn(std::move(node), engine::BackgroundColor{engine::Color::linear_rgba(0, 0, 0, 0.8f)},
                      engine::Outline{engine::Val::px(1), engine::Val::px(0), engine::colors::black},
-                     engine::GlobalZIndex{57}, OnTop{}, SetTooltipPanel{});
+                     engine::GlobalZIndex{57}, canvas::OnTop{}, SetTooltipPanel{});
 }
 
 std::vector<WornSetEntry> worn_set_summary(const item_info::Equipment& worn, const items::ItemSets& sets) {
