@@ -16,7 +16,7 @@ struct MenuOptions {
 // An OK/Cancel question with both buttons labelled; value 0.
 inline void open_ask_two_labels(ui::Asks& asks, std::string_view id, std::string_view text, std::string_view ok_label,
                                 std::string_view cancel_label) {
-  asks.queue.push_back(ui::Ask{std::string(text), std::nullopt, id, ok_label, cancel_label, 0, true});
+  asks.queue.push_back(ui::Ask{std::string(text), std::nullopt, std::string(id), ok_label, cancel_label, 0, true});
 }
 
 }  // namespace orv::menu
