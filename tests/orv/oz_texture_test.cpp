@@ -12,7 +12,9 @@
 #include <new>
 
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
+// The sanitizer runtime's hook installer (GCC ships no header for it).
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, std::size_t),
+                                                         void (*free_hook)(const volatile void*));
 #endif
 
 namespace {
@@ -188,8 +190,9 @@ TEST(Ozt, RunLengthOutputGrowsWithTheDecodedPixels) {
 
   // A side over the cap is refused before any decoding, raw or run-length.
   for (std::uint8_t type : {2, 10}) {
+    const std::vector<std::uint8_t> wide = ozt(20000, 1, std::vector<std::uint8_t>(20000 * 4 + 1, 0), type);
     LargestAllocation watch;
-    EXPECT_FALSE(decode_ozt_bytes(ozt(20000, 1, std::vector<std::uint8_t>(20000 * 4 + 1, 0), type))) << int(type);
+    EXPECT_FALSE(decode_ozt_bytes(wide)) << int(type);
     EXPECT_LT(watch.bytes(), 1000u) << int(type);
   }
   // A whole image still comes out exact, grown past the first reserve.

@@ -180,9 +180,11 @@ TEST(ScrollGrips, APageOutOfRangeIsGrabbedWhereItsThumbIsDrawn) {
   };
   for (const Case& c : {Case{3.0f, 1.0f}, Case{-2.0f, 0.0f}, Case{NAN, 0.0f}}) {
     Toolkit t;
-    t.world().run_system([&](engine::World& w) {
+    static float page;
+    page = c.page;
+    t.world().run_system([](engine::World& w) {
       Painter p = Painter::begin(w, {}, "list");
-      p.scrollbar("rows", {100, 50, 200}, 0, c.page);
+      p.scrollbar("rows", {100, 50, 200}, 0, page);
     });
     t.world().flush();
     const std::vector<engine::Entity> grips = t.with<ScrollGrip>();

@@ -30,15 +30,18 @@ void with_passing_name(std::string_view text, F use) {
 
 TEST(Names, ComponentsKeepNamesBuiltFromPassingStrings) {
   Toolkit t;
+  static std::string_view pane_name;
   with_passing_name("quest window of npc 4711", [&](std::string_view pane) {
+    pane_name = pane;
     t.world().resource_mut<Panes>().open(pane, 100, 100, 200, 150);
-    t.world().run_system([&](engine::World& w) {
-      Painter p = Painter::begin(w, {}, pane);
+    t.world().run_system([](engine::World& w) {
+      Painter p = Painter::begin(w, {}, pane_name);
       with_passing_name("reward amount field", [&](std::string_view key) { p.field_box(key, {110, 120, 80, 14}, 8, false, 0); });
       with_passing_name("reward list rows grip", [&](std::string_view grip) { p.scrollbar(grip, {280, 110, 120}, 0, 0.25f); });
     });
     t.world().flush();
   });
+  pane_name = {};
   EXPECT_EQ(t.world().resource<Panes>().entries.back().name, "quest window of npc 4711");
   EXPECT_TRUE(t.world().resource<Panes>().is_open("quest window of npc 4711"));
   EXPECT_FALSE(t.pane_nodes("quest window of npc 4711").empty());
