@@ -207,8 +207,23 @@ TEST_F(LoginWorld, TheVersionLineNamesTheBuild) {
   ASSERT_TRUE(std::regex_match(*line, m, std::regex(R"(Tarnvale build (\S+) \((\S+)\))"))) << *line;
   const std::string described = m[1], version = m[2];
 
-  const char* source = std::getenv("ORV_TEST_SOURCE_DIR");
-  ASSERT_NE(source, nullptr);
+  // The source tree: as CTest names it, else the one holding this file (relative to the build
+  // folder when the compiler saw a relative path), else the checkout around the working folder.
+  std::string source;
+  std::vector<std::string> candidates;
+  if (const char* env = std::getenv("ORV_TEST_SOURCE_DIR")) candidates.emplace_back(env);
+  const std::string here = __FILE__;
+  candidates.push_back(here.substr(0, here.rfind("/tests/login/")));
+  if (auto top = engine::os::run_captured({"git", "rev-parse", "--show-toplevel"}); top.ok() && top->status.success()) {
+    candidates.push_back(top->out.substr(0, top->out.find('\n')));
+  }
+  for (const std::string& c : candidates) {
+    if (std::filesystem::exists(std::filesystem::path(c) / "src" / "login" / "version.cpp")) {
+      source = c;
+      break;
+    }
+  }
+  ASSERT_FALSE(source.empty()) << "no source tree found";
   std::ifstream lists(std::filesystem::path(source) / "CMakeLists.txt");
   std::stringstream top;
   top << lists.rdbuf();
