@@ -44,7 +44,6 @@ RegisterReplies make_register_replies();
 
 // Messages.
 struct LoginSent {};     // a login request went to the session
-struct RaiseLoading {};  // the world's loading screen should come up now
 struct Registered {      // a registration's answer
   std::string text;
   bool ok = false;

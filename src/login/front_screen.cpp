@@ -15,13 +15,13 @@
 #include "login/parts.hpp"
 #include "login/pictures.hpp"
 #include "login/test_hooks.hpp"
+#include "login/version.hpp"
 #include "net/server_address.hpp"
 #include "paths/folders.hpp"
 #include "screen/screen.hpp"
 #include "shell/switches.hpp"
 #include "ui/canvas_placement.hpp"
 
-#include <fmt/format.h>
 
 namespace orv::login {
 namespace {
@@ -205,14 +205,6 @@ void spawn_front_node(engine::World& world, engine::Commands& commands, std::opt
       node.insert(engine::BackgroundColor{colour_of(n.colour)}, engine::Pickable{true, false});
       break;
   }
-}
-
-// The client's build and release numbers, until the self-update hands them over.
-constexpr std::string_view kBuildText = "dev";
-constexpr int kRelease[3] = {0, 1, 0};
-
-std::string version_text() {
-  return fmt::format("build {} ({}.{}.{})", kBuildText, kRelease[0], kRelease[1], kRelease[2]);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "login/front_state.hpp"
 
+#include "net/packet.hpp"
+
 #include <algorithm>
 
 namespace orv::login {
@@ -15,6 +17,10 @@ FrontState initial_front_state(std::string account, std::string password) {
 }
 
 void reset_front_state(FrontState& state) {
+  // Moving the fresh state in keeps the old strings' buffers, secrets and all: wipe them first.
+  net::wipe(state.password);
+  net::wipe(state.delete_password);
+  net::wipe(state.repeat);
   FrontState fresh = initial_front_state(std::move(state.account), {});
   fresh.auto_pick_done = state.auto_pick_done;
   fresh.auto_login_done = state.auto_login_done;

@@ -6,6 +6,7 @@
 #include "net/wire.hpp"
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <mutex>
 #include <thread>
@@ -75,7 +76,26 @@ std::optional<LeavePlan> parse_leave(std::string_view text) {
   char* end = nullptr;
   double delay = std::strtod(number.c_str(), &end);
   if (number.empty() || end != number.c_str() + number.size()) return std::nullopt;
+  // strtod takes "nan" and "inf": a NaN delay would fire at once, an infinite one never.
+  if (!std::isfinite(delay) || delay < 0.0 || delay > kMaxLeaveDelaySecs) {
+    ORV_LOG(warn, "orv_client::online", "online: ORV_LEAVE delay '{}' is not 0..{} s; the hook stays off", number,
+            kMaxLeaveDelaySecs);
+    return std::nullopt;
+  }
   return LeavePlan{delay, std::string(text.substr(space + 1))};
+}
+
+double parse_freeze_secs(std::string_view text) {
+  const std::string word(text);
+  char* end = nullptr;
+  const double secs = std::strtod(word.c_str(), &end);
+  if (word.empty() || end != word.c_str() + word.size()) return kDefaultFreezeSecs;
+  if (!std::isfinite(secs) || secs < 0.0 || secs > kMaxFreezeSecs) {
+    ORV_LOG(warn, "orv_client::online", "online: ORV_LEAVE freeze '{}' is not 0..{} s; freezing {} s", word,
+            kMaxFreezeSecs, kDefaultFreezeSecs);
+    return kDefaultFreezeSecs;
+  }
+  return secs;
 }
 
 bool DeadFilter::publish(const NetEvent& event) {
@@ -217,9 +237,7 @@ void leave_hook(engine::World& world) {
       break;
     }
   } else if (first == "freeze") {
-    char* end = nullptr;
-    double secs = std::strtod(second.c_str(), &end);
-    if (second.empty() || end != second.c_str() + second.size()) secs = 150.0;
+    const double secs = parse_freeze_secs(second);
     std::this_thread::sleep_for(std::chrono::duration<double>(secs));
     ORV_LOG(info, "orv_client::online", "online: ORV_LEAVE freeze over");
   } else {

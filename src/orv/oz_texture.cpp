@@ -35,16 +35,22 @@ std::optional<OzImage> decode_ozj_bytes(std::span<const std::uint8_t> file) {
 
 std::optional<std::vector<std::uint8_t>> decode_tga_rle(std::span<const std::uint8_t> stream, std::size_t n) {
   if (n == 0) return std::vector<std::uint8_t>{};
-  // A 5-byte run packet gives at most 512 bytes: a stream too short for n fails before the
-  // output is reserved, so a small file cannot ask for a huge buffer.
+  // A 5-byte run packet gives at most 512 bytes: a stream too short for n fails at once.
   if (n / 512 > stream.size() / 5 + 1) return std::nullopt;
+  // The output grows with the pixels decoded (doubling, never past n), so a stream that claims a
+  // large image and then runs dry has only held about twice what it decoded.
   std::vector<std::uint8_t> out;
-  out.reserve(n);
+  out.reserve(std::min(n, kFirstRleReserve));
+  auto make_room = [&](std::size_t extra) {
+    const std::size_t want = std::min(n, out.size() + extra);
+    if (want > out.capacity()) out.reserve(std::min(n, std::max(want, out.capacity() * 2)));
+  };
   std::size_t p = 0;
   while (out.size() < n) {
     if (p >= stream.size()) return std::nullopt;
     const std::uint8_t h = stream[p];
     const std::size_t count = (h & 0x7Fu) + 1;
+    make_room(count * 4);
     if (h & 0x80u) {
       if (stream.size() - p - 1 < 4) return std::nullopt;
       const std::uint8_t* px = stream.data() + p + 1;
@@ -65,6 +71,7 @@ std::optional<OzImage> decode_ozt_bytes(std::span<const std::uint8_t> file) {
   if (file.size() < 21 || file[20] != 32) return std::nullopt;
   const std::size_t width = load_le<std::uint16_t>(file.data() + 16);
   const std::size_t height = load_le<std::uint16_t>(file.data() + 18);
+  if (width > engine::kMaxImageSide || height > engine::kMaxImageSide) return std::nullopt;
   const std::size_t n = width * height * 4;
   OzImage image;
   image.width = static_cast<std::uint32_t>(width);

@@ -1,6 +1,7 @@
 #pragma once
 // The game's texture containers: OZJ (a 24-byte prefix in front of an ordinary image file, JPEG
 // in the game data) and OZT (a 4-byte prefix in front of a 32-bit TGA, raw or run-length encoded).
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -23,11 +24,14 @@ std::optional<OzImage> decode_ozj_bytes(std::span<const std::uint8_t> file);
 
 // Width and height from offsets 16 and 18, 32-bit pixels only (byte 20), run-length encoded when
 // byte 6 is 10; pixels from offset 22 as B, G, R, A, rows always reversed. Nothing when the bytes
-// do not hold the image. A width of 0 gives an image with no pixels.
+// do not hold the image or a side is over the engine's image cap (kMaxImageSide). A width of 0
+// gives an image with no pixels.
 std::optional<OzImage> decode_ozt_bytes(std::span<const std::uint8_t> file);
 
 // Exactly n bytes of pixels from TGA run-length packets; nothing when the stream ends first.
-// Bytes after the image are ignored; the last packet is cut at n.
+// Bytes after the image are ignored; the last packet is cut at n. The output is reserved as the
+// pixels arrive (kFirstRleReserve first), never past n.
+inline constexpr std::size_t kFirstRleReserve = std::size_t{1} << 16;
 std::optional<std::vector<std::uint8_t>> decode_tga_rle(std::span<const std::uint8_t> stream, std::size_t n);
 
 // The texture at a full path (overlay first, then the case-insensitive game-data path), by the

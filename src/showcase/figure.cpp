@@ -243,9 +243,9 @@ void showcase_reload_config(engine::World& world) {
   if (now - seen.config_read_at < 1.0f) return;
   Showcase& s = world.resource_mut<Showcase>();
   s.config_read_at = now;
-  LoaderConfig fresh = read_loader_config();
-  if (fresh == s.config) return;
-  s.config = std::move(fresh);
+  std::optional<LoaderConfig> fresh = reread_loader_config(s.config_stamp);
+  if (!fresh || *fresh == s.config) return;
+  s.config = std::move(*fresh);
   ORV_LOG(info, kTarget, "showcase: loader.txt now {}", describe(s.config));
 }
 

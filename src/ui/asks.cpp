@@ -59,7 +59,7 @@ void Asks::answer(engine::World& world, std::uint8_t button) {
 }
 
 void open_ask_one_label(Asks& asks, std::string_view id, std::string text, std::string_view ok_label) {
-  asks.queue.push_back(Ask{std::move(text), std::nullopt, id, ok_label, std::nullopt, 0, false});
+  asks.queue.push_back(Ask{std::move(text), std::nullopt, std::string(id), ok_label, std::nullopt, 0, false});
 }
 
 MessageBoxLayout message_box_layout(std::size_t lines, float top) {

@@ -5,6 +5,7 @@
 // (Enter answers OK, Escape Cancel), and the press that answered it never reaches the world.
 #include "engine/core/color.hpp"
 #include "engine/core/world.hpp"
+#include "ui/names.hpp"
 
 #include <cstdint>
 #include <deque>
@@ -29,7 +30,7 @@ struct AskStyle {
 struct Ask {
   std::string text;  // "\n" separates paragraphs
   std::optional<AskStyle> style;
-  std::string_view id;  // the asking module's tag (a literal); empty: no Answer is sent
+  std::string id;  // the asking module's tag; empty: no Answer is sent
   std::optional<std::string_view> ok_label;
   std::optional<std::string_view> cancel_label;
   std::int32_t value = 0;  // copied into the Answer
@@ -38,9 +39,12 @@ struct Ask {
 
 // The answer to a question with an id: button 1 = OK or Enter, 0 = Cancel or Escape.
 struct Answer {
-  std::string_view id;
+  std::string_view id;  // interned
   std::int32_t value = 0;
   std::uint8_t button = 0;
+  Answer() = default;
+  Answer(std::string_view tag, std::int32_t value = 0, std::uint8_t button = 0)
+      : id(intern_name(tag)), value(value), button(button) {}
 };
 
 struct Asks {
@@ -61,7 +65,7 @@ void open_ask_one_label(Asks& asks, std::string_view id, std::string text, std::
 // An OK/Cancel question with both buttons labelled; value 0.
 inline void open_ask_two_labels(Asks& asks, std::string_view id, std::string_view text, std::string_view ok_label,
                                 std::string_view cancel_label) {
-  asks.queue.push_back(Ask{std::string(text), std::nullopt, id, ok_label, cancel_label, 0, true});
+  asks.queue.push_back(Ask{std::string(text), std::nullopt, std::string(id), ok_label, cancel_label, 0, true});
 }
 
 // Main update stage, chained after the frame and close buttons.

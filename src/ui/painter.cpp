@@ -163,7 +163,8 @@ void Painter::scrollbar(std::string_view name, At at, std::int32_t call_z, float
   const float p = std::isnan(page) ? 0.0f : std::clamp(page, 0.0f, 1.0f);
   image("newui_scroll_on.OZT", {x - 4.0f, y + p * (h - 30.0f), 15.0f, 30.0f}, call_z + 1);
   const canvas::Virt track{x - 4.0f, y, x + 11.0f, y + h};
-  spawn_node(track, call_z + 2).insert(engine::Button{}, ScrollGrip{name, track, page});
+  // The grip keeps the page the thumb is drawn at, so a press is judged against the drawn thumb.
+  spawn_node(track, call_z + 2).insert(engine::Button{}, ScrollGrip{name, track, p});
 }
 
 engine::Entity Painter::panel_back(Rect r, std::string_view title,

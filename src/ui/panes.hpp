@@ -4,6 +4,7 @@
 // edge that holds one pane at a time. Window modules open and close panes by name; the painter
 // tags every node with its pane's name, which ties a pane's nodes to its entry here.
 #include "canvas/canvas.hpp"
+#include "ui/names.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -18,9 +19,12 @@ inline constexpr float kPaneAreaHeight = 429.0f;  // the canvas less the 51-unit
 enum class Column : std::uint8_t { Free = 0, Right = 1, RightNpc = 2 };
 
 struct PaneEntry {
-  std::string_view name;  // a fixed string of the code ("msgbox", "trade", "quest npc")
-  canvas::Virt rect;         // min <= max
+  std::string_view name;  // interned ("msgbox", "trade", "quest npc")
+  canvas::Virt rect;      // min <= max
   Column column = Column::Free;
+  PaneEntry() = default;
+  PaneEntry(std::string_view pane, canvas::Virt rect = {}, Column column = Column::Free)
+      : name(intern_name(pane)), rect(rect), column(column) {}
   friend bool operator==(const PaneEntry&, const PaneEntry&) = default;
 };
 

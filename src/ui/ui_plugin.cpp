@@ -36,6 +36,8 @@ void reset_ui(engine::World& world) {
   world.insert_resource(Panes{});
   world.insert_resource(Asks{});
   world.insert_resource(Fields{});
+  // A drag cut short by leaving must not end as a Placed on the first frame back.
+  world.insert_resource(Drag{});
   if (canvas::Typing* typing = world.get_resource_mut<canvas::Typing>()) typing->in_field = false;
 }
 

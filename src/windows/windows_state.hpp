@@ -44,7 +44,7 @@ std::vector<WornSetEntry> worn_set_summary(const item_info::Equipment& worn, con
 
 // An OK/Cancel question without labels; the Answer carries `id` and `value`.
 inline void open_ask(ui::Asks& asks, std::string_view id, std::int32_t value, std::string text) {
-  asks.queue.push_back(ui::Ask{std::move(text), std::nullopt, id, std::nullopt, std::nullopt, value, true});
+  asks.queue.push_back(ui::Ask{std::move(text), std::nullopt, std::string(id), std::nullopt, std::nullopt, value, true});
 }
 
 }  // namespace orv::windows

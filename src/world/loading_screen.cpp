@@ -172,6 +172,18 @@ std::tuple<engine::Entity, engine::Entity, engine::Entity> spawn_loading_screen(
   return {fill, text, frame};
 }
 
+void raise_loading_on_request(engine::World& world) {
+  bool asked = false;
+  for (const login::RaiseLoading& m : world.read<login::RaiseLoading>()) {
+    (void)m;
+    asked = true;
+  }
+  if (!asked || world.count<Loading>() > 0) return;
+  auto ctx = assets::asset_context(world, "raise_loading_on_request");
+  auto cmd = world.commands();
+  raise_loading_screen(cmd, ctx);
+}
+
 void show_fetch_bar(engine::World& world) {
   const Fetching fetching = world.init_resource<Fetching>();
   auto cmd = world.commands();

@@ -162,8 +162,14 @@ void enter_map(engine::World& world) {
     spawn_arrival_veil(cmd);
     return;
   }
-  // The loading screen covers the build until the world shows.
-  raise_loading_screen(cmd, ctx, kMapSwitchLoadingZ);
+  // The loading screen covers the build until the world shows; one raised on entering already
+  // does, and starts its fade again.
+  bool covered = false;
+  for (auto [e, loading] : world.query<Loading>()) {
+    loading.fade = 0.0f;
+    covered = true;
+  }
+  if (!covered) raise_loading_screen(cmd, ctx, kMapSwitchLoadingZ);
 }
 
 void relight_map(engine::World& world) {

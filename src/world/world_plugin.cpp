@@ -24,6 +24,7 @@ void WorldPlugin::build(engine::App& app) {
   app.add_message<ArrivalNotice>();
   app.add_message<DoorSound>();
   app.add_message<net::NetEvent>();
+  app.add_message<login::RaiseLoading>();
   // The model update reads heights and the ground light of the loaded map through this.
   app.insert_resource(assets::ModelGroundSource{&read_model_ground});
 
@@ -32,6 +33,7 @@ void WorldPlugin::build(engine::App& app) {
   // the frame were pumped and the screen moved.
   app.configure_sets(Update, {WorldSystems::Switch, WorldSystems::Looks}).chain();
   app.add_systems(Update, enter_map).in_set(WorldSystems::Switch);
+  app.add_systems(Update, raise_loading_on_request).before(enter_map).in_set(WorldSystems::Switch);
   app.add_systems(Update, {light_ground, relight_objects}).chain().after(enter_map).in_set(WorldSystems::Switch);
   app.add_systems(Update, war_light_events).before(enter_map).in_set(WorldSystems::Switch);
   app.add_systems(Update, relight_map)

@@ -40,6 +40,25 @@ TEST(AccountText, Parsing) {
   }
 }
 
+// Going back to the server list resets the front: the old secrets must not stay behind in the
+// buffers the fresh state's strings inherit.
+TEST(FrontStateReset, LeavesNoSecretInMemory) {
+  login::FrontState state = login::initial_front_state("pilot", "correct-horse-battery-staple");
+  state.delete_password = "delete-me-1234567890";
+  state.repeat = "correct-horse-battery-staple";
+  state.auto_login_done = true;
+  login::reset_front_state(state);
+  EXPECT_EQ(state.account, "pilot");
+  EXPECT_TRUE(state.auto_login_done);
+  for (const std::string* s : {&state.password, &state.delete_password, &state.repeat}) {
+    EXPECT_TRUE(s->empty());
+    // Every byte the string still owns, past its end too.
+    const std::string_view held(s->data(), s->capacity());
+    EXPECT_EQ(held.find("horse-battery"), std::string_view::npos);
+    EXPECT_EQ(held.find("me-1234567890"), std::string_view::npos);
+  }
+}
+
 TEST_F(LoginWorld, AccountFileRoundTripHoldsNoPassword) {
   std::filesystem::create_directories(login::account_file_path().parent_path());
   ASSERT_TRUE(login::write_account_file(login::account_file_path(), "tester"));

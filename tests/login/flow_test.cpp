@@ -8,6 +8,13 @@
 #include "net/server_address.hpp"
 #include "net/builders.hpp"
 
+#include "engine/os/process.hpp"
+#include "engine/ui/text.hpp"
+
+#include <fstream>
+#include <regex>
+#include <sstream>
+
 namespace login_test {
 namespace {
 
@@ -181,7 +188,64 @@ TEST_F(LoginWorld, AutoLoginTakesOrvPassOutOfTheEnvironment) {
   ASSERT_TRUE(as<net::PickCommand>(sent[0]));
   EXPECT_EQ(as<net::PickCommand>(sent[0])->name, "Newbie");
   EXPECT_TRUE(state().enter_sent);
-  EXPECT_EQ(log.count("login: loading screen up"), 1);
+  frame();
+  // The loading screen covers the way in and holds the keys.
+  EXPECT_EQ(loading_screens(), 1u);
+  EXPECT_FALSE(key_gets_through());
+}
+
+// The front's version line comes from the build: the project's version and the commit built.
+TEST_F(LoginWorld, TheVersionLineNamesTheBuild) {
+  start();
+  frame();
+  std::optional<std::string> line;
+  for (auto [e, text] : world().query<const engine::Text>()) {
+    if (text.text.starts_with("Tarnvale build ")) line = text.text;
+  }
+  ASSERT_TRUE(line) << "no version line on the front";
+  std::smatch m;
+  ASSERT_TRUE(std::regex_match(*line, m, std::regex(R"(Tarnvale build (\S+) \((\S+)\))"))) << *line;
+  const std::string described = m[1], version = m[2];
+
+  // The source tree: as CTest names it, else the one holding this file (relative to the build
+  // folder when the compiler saw a relative path), else the checkout around the working folder.
+  std::string source;
+  std::vector<std::string> candidates;
+  if (const char* env = std::getenv("ORV_TEST_SOURCE_DIR")) candidates.emplace_back(env);
+  const std::string here = __FILE__;
+  candidates.push_back(here.substr(0, here.rfind("/tests/login/")));
+  if (auto top = engine::os::run_captured({"git", "rev-parse", "--show-toplevel"}); top.ok() && top->status.success()) {
+    candidates.push_back(top->out.substr(0, top->out.find('\n')));
+  }
+  for (const std::string& c : candidates) {
+    if (std::filesystem::exists(std::filesystem::path(c) / "src" / "login" / "version.cpp")) {
+      source = c;
+      break;
+    }
+  }
+  ASSERT_FALSE(source.empty()) << "no source tree found";
+  std::ifstream lists(std::filesystem::path(source) / "CMakeLists.txt");
+  std::stringstream top;
+  top << lists.rdbuf();
+  std::smatch project;
+  const std::string top_text = top.str();
+  ASSERT_TRUE(std::regex_search(top_text, project, std::regex(R"(project\(\S+ VERSION (\S+))")));
+  EXPECT_EQ(version, project[1].str());
+
+  auto git = [&](std::vector<std::string> args) {
+    args.insert(args.begin(), {"git", "-C", source});
+    auto run = engine::os::run_captured(args);
+    return run.ok() && run->status.success();
+  };
+  if (!git({"rev-parse", "--git-dir"})) {
+    EXPECT_EQ(described, "local") << "outside a git checkout";
+    return;
+  }
+  // "v1.2-3-gabc1234567-dirty" or "abc1234567": the commit part must be one of this repository's.
+  std::string commit = described;
+  if (commit.ends_with("-dirty")) commit.resize(commit.size() - 6);
+  if (auto g = commit.rfind("-g"); g != std::string::npos) commit = commit.substr(g + 2);
+  EXPECT_TRUE(git({"cat-file", "-e", commit + "^{commit}"})) << described << " names no commit";
 }
 
 TEST_F(LoginWorld, DownServerIsDialledEveryFiveSeconds) {

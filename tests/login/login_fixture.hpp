@@ -2,6 +2,8 @@
 // A headless world with the online and login plugins, a manual clock and sessions that the test
 // plays: every dial hands out a session whose commands the test reads and whose events it sends.
 #include "engine/core/app.hpp"
+#include "engine/input/button_input.hpp"
+#include "engine/input/keys.hpp"
 #include "engine/log/log.hpp"
 #include "login/flow.hpp"
 #include "login/web_jobs.hpp"
@@ -13,6 +15,8 @@
 #include "net/server_address.hpp"
 #include "net/server.hpp"
 #include "online/online.hpp"
+#include "world/loading_screen.hpp"
+#include "world/systems.hpp"
 
 #include <gtest/gtest.h>
 
@@ -78,6 +82,22 @@ class LoginWorld : public ::testing::Test {
  protected:
   std::unique_ptr<engine::App> app;
   LogLines log;
+
+  // The world's loading screen and its hold on the keys, for tests that enter the world.
+  static void add_loading_screen(engine::App& app) {
+    app.insert_resource(engine::ButtonInput<engine::KeyCode>{});
+    app.add_systems(engine::Update, orv::world::raise_loading_on_request);
+    app.add_systems(engine::PreUpdate, orv::world::block_input_while_loading);
+  }
+  std::size_t loading_screens() { return world().count<orv::world::Loading>(); }
+  // Holds a key down for a frame: whether it reached the systems after the input stage.
+  bool key_gets_through() {
+    world().resource_mut<engine::ButtonInput<engine::KeyCode>>().press(engine::KeyCode::KeyA);
+    frame();
+    const bool through = world().resource<engine::ButtonInput<engine::KeyCode>>().pressed(engine::KeyCode::KeyA);
+    world().resource_mut<engine::ButtonInput<engine::KeyCode>>().release_all();
+    return through;
+  }
   std::filesystem::path home;
 
   void SetUp() override {
@@ -116,6 +136,7 @@ class LoginWorld : public ::testing::Test {
     app->insert_resource(orv::login::Dialer{played_dial});
     app->add_plugins(orv::online::OnlinePlugin{});
     app->add_plugins(orv::login::LoginPlugin{});
+    add_loading_screen(*app);
     ASSERT_TRUE(app->finish());
     frame();
   }

@@ -32,6 +32,7 @@ class LoginSession : public LoginWorld {
     if (manual_step) app->insert_resource(engine::TimeUpdateStrategy{*manual_step});
     app->add_plugins(online::OnlinePlugin{});
     app->add_plugins(login::LoginPlugin{});
+    add_loading_screen(*app);
     return app->finish();
   }
 
@@ -101,10 +102,14 @@ TEST_F(LoginSession, FullLoginToTheWorld) {
   // Pick Hero and enter the world.
   login::press_act(world(), Act{ActTag::CloseDialog});
   state().selected = 0;
+  EXPECT_EQ(loading_screens(), 0u);
+  EXPECT_TRUE(key_gets_through());
   login::press_act(world(), Act{ActTag::Enter});
   ASSERT_TRUE(until([&] { return screen() == screen::Screen::World; }));
   EXPECT_FALSE(state().enter_sent);
-  EXPECT_EQ(log.count("login: loading screen up"), 1);
+  // The loading screen covers the way in and holds the keys.
+  EXPECT_EQ(loading_screens(), 1u);
+  EXPECT_FALSE(key_gets_through());
 }
 
 TEST_F(LoginSession, RefusedLoginsShowTheServersWords) {

@@ -27,6 +27,24 @@ TEST(Online, LeaveSwitch) {
   EXPECT_EQ(cut->action, "cut");
   EXPECT_FALSE(parse_leave("fly"));
   EXPECT_FALSE(parse_leave("soon cut"));
+  // strtod reads these, but a NaN delay fires at once and an infinite one never.
+  for (const char* bad : {"nan cut", "NaN close", "inf cut", "-inf cut", "-1 cut", "1e300 cut"}) {
+    EXPECT_FALSE(parse_leave(bad)) << bad;
+  }
+  EXPECT_TRUE(parse_leave("0 cut"));
+}
+
+TEST(Online, LeaveFreezeSeconds) {
+  struct Case {
+    const char* text;
+    double secs;
+  };
+  // A "nan" freeze slept forever, "inf" too; the default stands in for anything unusable.
+  for (const Case& c : {Case{"2.5", 2.5}, Case{"0", 0.0}, Case{"", kDefaultFreezeSecs}, Case{"abc", kDefaultFreezeSecs},
+                        Case{"nan", kDefaultFreezeSecs}, Case{"inf", kDefaultFreezeSecs},
+                        Case{"-3", kDefaultFreezeSecs}, Case{"1e9", kDefaultFreezeSecs}}) {
+    EXPECT_EQ(parse_freeze_secs(c.text), c.secs) << c.text;
+  }
 }
 
 TEST(Online, DeadHeroFilter) {

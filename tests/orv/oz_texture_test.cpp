@@ -6,6 +6,60 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer runtime's hook installer (GCC ships no header for it).
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, std::size_t),
+                                                         void (*free_hook)(const volatile void*));
+#endif
+
+namespace {
+
+// The largest single allocation while watched: the sanitizer's malloc hook in the sanitized
+// build, else this binary's own operator new (defined below).
+std::atomic<bool> g_watching{false};
+std::atomic<std::size_t> g_largest{0};
+
+void note_allocation(std::size_t size) {
+  if (!g_watching.load(std::memory_order_relaxed)) return;
+  std::size_t seen = g_largest.load(std::memory_order_relaxed);
+  while (size > seen && !g_largest.compare_exchange_weak(seen, size)) {
+  }
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+void on_malloc(const volatile void*, std::size_t size) { note_allocation(size); }
+void on_free(const volatile void*) {}
+#endif
+
+struct LargestAllocation {
+  LargestAllocation() {
+#if defined(__SANITIZE_ADDRESS__)
+    [[maybe_unused]] static const int installed = __sanitizer_install_malloc_and_free_hooks(on_malloc, on_free);
+#endif
+    g_largest = 0;
+    g_watching = true;
+  }
+  ~LargestAllocation() { g_watching = false; }
+  std::size_t bytes() const { return g_largest.load(); }
+};
+
+}  // namespace
+
+#if !defined(__SANITIZE_ADDRESS__)
+void* operator new(std::size_t size) {
+  note_allocation(size);
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#endif
+
 namespace {
 
 using namespace orv::oz;
@@ -113,6 +167,42 @@ TEST(Ozt, RunLengthPackets) {
   EXPECT_FALSE(decode_tga_rle(std::vector<std::uint8_t>{0x80, 1, 2, 3}, 4));
   EXPECT_FALSE(decode_tga_rle(std::vector<std::uint8_t>{0x01, 1, 2, 3, 4, 5}, 8));
   EXPECT_EQ(decode_tga_rle({}, 0), std::vector<std::uint8_t>{});
+}
+
+TEST(Ozt, RunLengthOutputGrowsWithTheDecodedPixels) {
+  // A 16384 x 16384 header (1 GiB of pixels, within the image cap) over 11 MB of raw packets that
+  // then run dry: long enough to pass the length check, but it decodes only about 11 MB.
+  std::vector<std::uint8_t> packets;
+  packets.reserve(11'000'000 + 513);
+  while (packets.size() < 11'000'000) {
+    packets.push_back(0x7F);
+    packets.insert(packets.end(), 512, 0x40);
+  }
+  const std::vector<std::uint8_t> file = ozt(16384, 16384, packets, 10);
+  std::size_t largest = 0;
+  {
+    LargestAllocation watch;
+    EXPECT_FALSE(decode_ozt_bytes(file));
+    largest = watch.bytes();
+  }
+  EXPECT_GT(largest, 0u);
+  EXPECT_LT(largest, std::size_t{64} << 20) << "the output was reserved ahead of the pixels";
+
+  // A side over the cap is refused before any decoding, raw or run-length.
+  for (std::uint8_t type : {2, 10}) {
+    const std::vector<std::uint8_t> wide = ozt(20000, 1, std::vector<std::uint8_t>(20000 * 4 + 1, 0), type);
+    LargestAllocation watch;
+    EXPECT_FALSE(decode_ozt_bytes(wide)) << int(type);
+    EXPECT_LT(watch.bytes(), 1000u) << int(type);
+  }
+  // A whole image still comes out exact, grown past the first reserve.
+  std::vector<std::uint8_t> runs;
+  for (int i = 0; i < 1000; ++i) runs.insert(runs.end(), {0xFF, 1, 2, 3, 4});
+  auto big = decode_ozt_bytes(ozt(512, 250, runs, 10));
+  ASSERT_TRUE(big);
+  EXPECT_EQ(big->pixels.size(), 512u * 250 * 4);
+  EXPECT_EQ(big->pixels.capacity(), big->pixels.size()) << "never reserved past the image";
+  EXPECT_EQ(big->pixels[0], 3);
 }
 
 TEST(ReadOzTexture, ChoosesTheFormatByTheExtensionAskedFor) {

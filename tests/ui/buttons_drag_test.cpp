@@ -172,6 +172,33 @@ TEST(ScrollGrips, AHeldGripThatIsNotDrawnSendsNothingUntilItComesBack) {
   EXPECT_THAT(t.pages(), ElementsAre(0.5f)) << "still held 5 units down the thumb";
 }
 
+TEST(ScrollGrips, APageOutOfRangeIsGrabbedWhereItsThumbIsDrawn) {
+  struct Case {
+    float page;
+    float drawn;  // the page the thumb shows
+  };
+  for (const Case& c : {Case{3.0f, 1.0f}, Case{-2.0f, 0.0f}, Case{NAN, 0.0f}}) {
+    Toolkit t;
+    static float page;
+    page = c.page;
+    t.world().run_system([](engine::World& w) {
+      Painter p = Painter::begin(w, {}, "list");
+      p.scrollbar("rows", {100, 50, 200}, 0, page);
+    });
+    t.world().flush();
+    const std::vector<engine::Entity> grips = t.with<ScrollGrip>();
+    ASSERT_EQ(grips.size(), 1u);
+    EXPECT_EQ(t.world().get<ScrollGrip>(grips[0])->page, c.drawn) << c.page;
+    // 5 units down the drawn thumb (50 + drawn * 170): taken there, the thumb stays.
+    t.pointer(100, 50 + c.drawn * 170 + 5);
+    t.mouse(engine::ButtonState::Pressed);
+    t.frame();
+    std::vector<float> pages;
+    for (const ScrollTo& s : t.world().read<ScrollTo>()) pages.push_back(s.page);
+    EXPECT_THAT(pages, ElementsAre(c.drawn)) << c.page;
+  }
+}
+
 struct Dragging : Toolkit {
   Dragging() {
     Panes& p = world().resource_mut<Panes>();
@@ -215,6 +242,21 @@ TEST(PaneDrag, TheTitleStripMovesAndTheCornerResizes) {
   t.frame();
   EXPECT_EQ(t.chat(), (Virt{0, 209, 640, 429}));
   t.release();
+}
+
+TEST(PaneDrag, LeavingTheWorldMidDragPlacesNothingOnReturn) {
+  Dragging t;
+  t.press(150, 110);
+  ASSERT_EQ(t.world().resource<Drag>().mode, DragMode::Move);
+  t.go(orv::login::Screen::Select);  // the button still held
+  t.release();
+  EXPECT_EQ(t.world().resource<Drag>().mode, DragMode::Idle);
+  std::vector<std::string_view> placed = t.placed();
+  t.go(orv::login::Screen::Playing);
+  for (std::string_view p : t.placed()) placed.push_back(p);
+  t.frame();
+  for (std::string_view p : t.placed()) placed.push_back(p);
+  EXPECT_TRUE(placed.empty());
 }
 
 TEST(PaneDrag, OnlyMovablePanesInFrontAndNeverUnderAMessageBox) {

@@ -10,10 +10,14 @@
 #include "engine/core/state.hpp"
 #include "engine/core/time.hpp"
 #include "engine/defaults/default_plugins.hpp"
+#include "engine/input/button_input.hpp"
+#include "engine/input/keys.hpp"
 #include "engine/render/scene/camera.hpp"
 #include "engine/render/scene/light.hpp"
 #include "engine/render/scene/material.hpp"
+#include "engine/ui/interaction.hpp"
 #include "engine/ui/node.hpp"
+#include "net/events.hpp"
 #include "screen/screen.hpp"
 #include "world/components.hpp"
 #include "world/doors.hpp"
@@ -473,6 +477,56 @@ TEST_F(WorldMap, DoorsOfFolderThreeSwingOpenAndBack) {
   w.world().get_mut<engine::Transform>(hero)->translation = glm::vec3(5000, 5000, 0);
   for (int i = 0; i < 20; ++i) w.app.update();
   EXPECT_NEAR(yaw(), 0.0f, 1e-3) << "turned back, 10 degrees a tick";
+}
+
+// Entering the world onto the map loaded at start-up builds nothing, yet the loading screen must
+// cover the selection and hold the keys and buttons until the world shows.
+TEST_F(WorldMap, EnteringOntoTheLoadedMapRaisesTheLoadingScreenAndHoldsInput) {
+  WorldApp w;
+  w.world().insert_resource(engine::State<orv::login::Screen>{orv::login::Screen::Select});
+  w.world().insert_resource(engine::ButtonInput<engine::KeyCode>{});
+  w.world().insert_resource(engine::ButtonInput<engine::MouseButton>{});
+  w.app.update();
+  ASSERT_EQ(w.map().record.map, 0);
+  ASSERT_TRUE(w.with<Loading>().empty());
+  auto hold_keys = [&] {
+    w.world().resource_mut<engine::ButtonInput<engine::KeyCode>>().press(engine::KeyCode::Enter);
+    w.world().resource_mut<engine::ButtonInput<engine::MouseButton>>().press(engine::MouseButton::Left);
+    w.app.update();
+    return w.world().resource<engine::ButtonInput<engine::KeyCode>>().pressed(engine::KeyCode::Enter) ||
+           w.world().resource<engine::ButtonInput<engine::MouseButton>>().pressed(engine::MouseButton::Left);
+  };
+  EXPECT_TRUE(hold_keys()) << "nothing covers the selection yet";
+
+  for (int enter = 0; enter < 2; ++enter) {  // the first entry, then entering again
+    w.world().write(orv::login::RaiseLoading{});
+    w.world().write(orv::login::RaiseLoading{});
+    w.app.update();
+    ASSERT_EQ(w.with<Loading>().size(), 1u) << enter;
+    const Entity root = w.with<Loading>().front();
+    EXPECT_TRUE(w.world().get<engine::BackgroundColor>(root)->color == engine::colors::black);
+    EXPECT_EQ(w.world().get<engine::GlobalZIndex>(root)->value, kLoadingZ);
+    EXPECT_EQ(*w.world().get<engine::FocusPolicy>(root), engine::FocusPolicy::Block);
+    EXPECT_FALSE(hold_keys()) << "held back under the loading screen";
+
+    // The server places the hero on the loaded map: no second screen, no rebuild; it lifts once
+    // the world shows, and the input comes back.
+    const std::vector<Entity> ground = w.with<Ground>();
+    orv::net::EnteredWorld entered;
+    entered.map = 0;
+    w.world().write(orv::net::NetEvent{entered});
+    w.world().insert_resource(engine::State<orv::login::Screen>{orv::login::Screen::Playing});
+    w.app.update();
+    EXPECT_EQ(w.with<Loading>().size(), 1u);
+    EXPECT_EQ(w.with<Ground>(), ground);
+    EXPECT_FALSE(hold_keys());
+    for (int i = 0; i < 20 && w.world().alive(root); ++i) w.app.update();
+    EXPECT_FALSE(w.world().alive(root));
+    EXPECT_TRUE(hold_keys());
+    w.world().resource_mut<engine::ButtonInput<engine::KeyCode>>().release_all();
+    w.world().resource_mut<engine::ButtonInput<engine::MouseButton>>().release_all();
+    w.world().insert_resource(engine::State<orv::login::Screen>{orv::login::Screen::Select});
+  }
 }
 
 TEST_F(WorldMap, LoadingScreenFadesOnceTheWorldShowsAndLifts) {
