@@ -72,10 +72,9 @@ TEST_F(SessionStress, StartAndDropAtEveryStage) {
   auto silent = engine::net::listen_loopback();
   ASSERT_TRUE(silent);
   std::string silent_address = "127.0.0.1:" + std::to_string(silent->port);
-  auto closed = engine::net::listen_loopback();
-  ASSERT_TRUE(closed);
-  std::string closed_address = "127.0.0.1:" + std::to_string(closed->port);
-  closed->socket.close();
+  // Nobody listens on port 1, and no test server gets it (they bind ephemeral ports): a freed
+  // ephemeral port could go to another test's server meanwhile.
+  const std::string closed_address = "127.0.0.1:1";
 
   constexpr int kCycles = 24;
   auto deadline = Clock::now() + 90s;
