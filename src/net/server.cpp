@@ -29,6 +29,12 @@ void queue(const Server& server, Packet packet) {
 void end_session(Server& server) {
   await_logout_answer(server, "connection dropped", true);
   server.state->thread.stop_and_join();
+  engine::Worker writer;
+  {
+    std::lock_guard lock(server.state->shared->writer_mutex);
+    writer = std::move(server.state->shared->writer);
+  }
+  writer.stop_and_join();  // the empty packet queued above comes first: our side is closed
 }
 
 }  // namespace

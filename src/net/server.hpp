@@ -55,6 +55,11 @@ struct SessionShared {
   std::vector<std::uint8_t> used_slots;
   std::mutex waiting_mutex;
   std::optional<Clock::time_point> waiting_since;
+
+  // The writer thread, handed over by the session thread once started. It ends on the empty
+  // packet that leaving queues (or when stopped), so the Server joins it after the session.
+  std::mutex writer_mutex;
+  engine::Worker writer;
 };
 
 struct ServerState {

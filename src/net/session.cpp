@@ -1,7 +1,7 @@
 // The game-session thread: the connect dialogue with the server proof, the login loop, the
 // writer thread, and the read loop of the character and world phases. The Server owns the
-// session thread (a Worker) and the session thread owns the writer: a stop shuts the socket in
-// use, which ends every blocking read and write, and each owner joins its thread.
+// session thread and the writer (Workers): a stop shuts the socket in use, which ends every
+// blocking read and write, and the Server joins both when dropped.
 #include "net/builders.hpp"
 #include "net/config.hpp"
 #include "net/dialogue.hpp"
@@ -342,10 +342,15 @@ Ending run_session(SessionThread& t, const std::stop_token& stop) {
     std::abort();
   }
 
+  {
+    std::lock_guard lock(t.shared->writer_mutex);
+    t.shared->writer = std::move(writer);  // the Server joins it, after the empty packet
+  }
+
   std::string reason = session_read_loop(t, line, stop);
   t.shared->online = false;
+  // Also ends a write of the writer's that the server does not read.
   (void)engine::net::shutdown(line.socket, engine::net::Shutdown::both);
-  writer.stop_and_join();
   return reason;
 }
 
