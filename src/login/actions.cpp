@@ -135,7 +135,8 @@ void submit_account_form(engine::World& world) {
   if (!email_looks_valid(state.email)) return set_status_key(state, "login.enter_your_email_like_name");
   RegisterReplies* replies = world.get_resource_mut<RegisterReplies>();
   if (!replies) return;
-  spawn_register_job(replies->sender, state.account, state.password, state.email, state.first_name, state.first_class);
+  keep_login_job(world, spawn_register_job(replies->sender, state.account, state.password, state.email,
+                                           state.first_name, state.first_class));
   set_status_key(state, "login.making_the_account");
 }
 

@@ -63,7 +63,7 @@ void on_offline(engine::World& world, const std::string& reason) {
   state.next_dial_at = flow_now(world) + kRedialSecs;
   OfflineStatus status = offline_status(restart_expected_at(), flow_unix_now(world),
                                         net::parse_host_port(net::server_address()).host);
-  if (status.ask_maintenance) start_maintenance_check();
+  if (status.ask_maintenance) keep_login_job(world, start_maintenance_check());
   state.status = std::move(status.text);
   state.dirty = true;
 }
@@ -146,7 +146,7 @@ void on_character_list(engine::World& world, const net::CharacterList& list) {
   bool test_run = orv_user().has_value() || orv_offscreen();
   if (!test_run && !state.account.empty()) {
     (void)write_account_file(account_file_path(), state.account);
-    if (!state.password.empty()) save_password_in_background(state.account, state.password);
+    if (!state.password.empty()) keep_login_job(world, save_password_in_background(state.account, state.password));
   }
   state.class_unlocks = list.list_flags;
   ORV_LOG(info, kTarget, "characters: [{}], unlocked {}", fmt::join(names_of(list.characters), ", "), list.list_flags);
@@ -177,6 +177,12 @@ void on_delete_answer(engine::World& world, std::uint8_t result) {
 }
 
 }  // namespace
+
+void keep_login_job(engine::World& world, engine::Worker worker) {
+  if (!worker.joinable()) return;
+  if (!world.has_resource<LoginJobs>()) world.init_resource<LoginJobs>();
+  world.resource_mut<LoginJobs>().workers.add(std::move(worker));
+}
 
 RegisterReplies make_register_replies() {
   auto [tx, rx] = engine::channel<RegisterAnswer>();

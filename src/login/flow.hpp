@@ -5,6 +5,7 @@
 // and goes back to the server list.
 #include "engine/core/world.hpp"
 #include "engine/os/channel.hpp"
+#include "engine/os/thread.hpp"
 #include "login/front_state.hpp"
 #include "login/web_jobs.hpp"
 #include "net/server.hpp"
@@ -34,6 +35,14 @@ struct AskUpdate {
   bool login_waits = false;
   double min_age_secs = 120.0;
 };
+
+// The login front's background threads (registration, maintenance check, password saves). They
+// touch no world state; dropping this resource with the App stops and joins them.
+struct LoginJobs {
+  engine::WorkerSet workers;
+};
+// Keeps the worker in the world's LoginJobs (made when missing).
+void keep_login_job(engine::World& world, engine::Worker worker);
 
 // The answers of registration jobs, and the sender the jobs get.
 struct RegisterReplies {

@@ -31,7 +31,7 @@ constexpr const char* kTarget = "orv_client::login";
 // The secret store's answer for the saved account, while it is awaited.
 struct SavedPasswordLookup {
   std::string account;
-  engine::Receiver<std::optional<std::string>> answer;
+  engine::Job<std::optional<std::string>> answer;  // dropping it stops and joins the lookup
 };
 
 bool front_uncovered(engine::World& world) {
@@ -46,13 +46,13 @@ StartupAccount load_startup_account() {
   if (orv_user() || orv_offscreen()) return {};
   auto saved = read_account_file(account_file_path());
   if (!saved) return {};
-  StartupAccount account{saved->account, {}};
+  StartupAccount account{saved->account, {}, {}};
   if (saved->clear_password) {
     account.password = std::move(*saved->clear_password);
     if (write_account_file(account_file_path(), account.account)) {
       ORV_LOG(info, kTarget, "login: the password saved in account.txt was taken out of it");
     }
-    save_password_in_background(account.account, account.password);
+    account.password_save = save_password_in_background(account.account, account.password);
   }
   return account;
 }
@@ -67,7 +67,7 @@ void apply_restart_switch(std::optional<std::string_view> value) {
 void fill_saved_password(engine::World& world) {
   SavedPasswordLookup* lookup = world.get_resource_mut<SavedPasswordLookup>();
   if (!lookup) return;
-  auto got = lookup->answer.try_recv();
+  auto got = lookup->answer.result.try_recv();
   if (got.status == engine::RecvStatus::empty) return;
   std::optional<std::string> password = got.ok() ? std::move(*got) : std::nullopt;
   std::string account = lookup->account;
@@ -87,12 +87,15 @@ void LoginPlugin::build(engine::App& app) {
   using engine::OnExit;
 
   StartupAccount saved = load_startup_account();
+  app.init_resource<LoginJobs>();
+  if (saved.password_save.joinable()) app.world().resource_mut<LoginJobs>().workers.add(std::move(saved.password_save));
   auto restart = shell::env_text("ORV_RESTART");
   apply_restart_switch(restart ? std::optional<std::string_view>(*restart) : std::nullopt);
   screen::register_screen_state(app);
   if (!saved.account.empty() && saved.password.empty()) {
     std::string account = saved.account;
-    auto answer = engine::start_job("orv-login-secret", [account] { return secret_lookup(account); });
+    auto answer = engine::start_job("orv-login-secret",
+                                    [account](std::stop_token stop) { return secret_lookup(account, stop); });
     app.insert_resource(SavedPasswordLookup{saved.account, std::move(answer)});
   }
   app.insert_resource(initial_front_state(std::move(saved.account), std::move(saved.password)));

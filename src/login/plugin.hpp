@@ -2,6 +2,7 @@
 // LoginPlugin: the saved account, the screen::Screen state, FrontState, the login flow's systems and
 // the login front's and selection overlay's input, drawing and small scene systems.
 #include "engine/core/app.hpp"
+#include "engine/os/thread.hpp"
 
 namespace orv::login {
 
@@ -15,6 +16,7 @@ struct LoginPlugin {
 struct StartupAccount {
   std::string account;
   std::string password;
+  engine::Worker password_save;  // that hand-over, when one was started
 };
 StartupAccount load_startup_account();
 

@@ -88,7 +88,8 @@ FrontPlan plan_front_bases(std::string_view path, const FrontEnv& env) {
   return plan;
 }
 
-FrontOutcome front_call(std::string_view method, std::string_view path, std::string_view body) {
+FrontOutcome front_call(std::string_view method, std::string_view path, std::string_view body,
+                        std::stop_token stop) {
   FrontPlan plan = plan_front_bases(path, front_env());
   if (plan.refused_host) {
     ORV_LOG(warn, "orv_client::login", "login: {} not sent: no HTTPS to {}, and it carries a password", path,
@@ -106,7 +107,11 @@ FrontOutcome front_call(std::string_view method, std::string_view path, std::str
     }
     request.total_timeout = kRequestTimeout;
     auto start = std::chrono::steady_clock::now();
-    engine::http::Response response = engine::http::perform(request);
+    engine::http::Response response = engine::http::perform(request, stop);
+    if (stop.stop_requested()) {
+      net::wipe(request.body);
+      return {std::nullopt, "stopped"};
+    }
     net::wipe(request.body);
     bool last = i + 1 == plan.bases.size();
     if (response.status == 0) {
@@ -137,8 +142,8 @@ std::string registration_body(std::string_view account, std::string_view passwor
   return body;
 }
 
-RegisterAnswer register_account(std::string body) {
-  FrontOutcome outcome = front_call("POST", "/register", body);
+RegisterAnswer register_account(std::string body, std::stop_token stop) {
+  FrontOutcome outcome = front_call("POST", "/register", body, stop);
   net::wipe(body);
   if (!outcome.reply) {
     return {0, i18n::fill_placeholders(i18n::tr("web.can_t_reach_the_server"), {{"e", outcome.error}})};
@@ -146,16 +151,23 @@ RegisterAnswer register_account(std::string body) {
   return {outcome.reply->status, std::move(outcome.reply->text)};
 }
 
-void spawn_register_job(engine::Sender<RegisterAnswer> reply, std::string_view account, std::string_view password,
-                        std::string_view email, std::string_view first_name, std::string_view first_class) {
-  auto job = [reply, body = registration_body(account, password, email, first_name, first_class)]() mutable {
-    (void)reply.send(register_account(std::move(body)));
-    net::wipe(body);
+engine::Worker spawn_register_job(engine::Sender<RegisterAnswer> reply, std::string_view account,
+                                  std::string_view password, std::string_view email, std::string_view first_name,
+                                  std::string_view first_class) {
+  // std::function wants a copyable callable: the body travels behind a shared pointer and is
+  // wiped by the thread.
+  auto body = std::make_shared<std::string>(registration_body(account, password, email, first_name, first_class));
+  auto job = [reply, body](std::stop_token stop) mutable {
+    (void)reply.send(register_account(std::move(*body), stop));
+    net::wipe(*body);
+    reply.reset();
   };
-  if (!engine::spawn_detached("orv-web-register", std::move(job))) {
+  engine::Worker worker = engine::start_worker("orv-web-register", std::move(job));
+  if (!worker.joinable()) {
     ORV_LOG(error, "orv_client::login", "failed to spawn thread");
     std::abort();
   }
+  return worker;
 }
 
 std::optional<std::uint64_t> keyed_number(std::string_view text, std::string_view key) {
@@ -180,8 +192,8 @@ std::optional<std::uint64_t> maintenance_back_at(std::string_view version_text, 
   return std::nullopt;
 }
 
-void run_maintenance_check() {
-  FrontOutcome outcome = front_call("GET", "/version", {});
+void run_maintenance_check(std::stop_token stop) {
+  FrontOutcome outcome = front_call("GET", "/version", {}, stop);
   std::string text = outcome.reply && outcome.reply->status == 200 ? outcome.reply->text : std::string();
   if (auto back = maintenance_back_at(text, unix_now())) {
     ORV_LOG(info, "orv_client::login", "login: the front announces maintenance, the server is expected back at {}", *back);
@@ -190,13 +202,11 @@ void run_maintenance_check() {
   g_maintenance_running.store(false);
 }
 
-bool start_maintenance_check() {
-  if (g_maintenance_running.exchange(true)) return false;
-  if (!engine::spawn_detached("orv-web-version", run_maintenance_check)) {
-    g_maintenance_running.store(false);
-    return false;
-  }
-  return true;
+engine::Worker start_maintenance_check() {
+  if (g_maintenance_running.exchange(true)) return {};
+  engine::Worker worker = engine::start_worker("orv-web-version", [](std::stop_token stop) { run_maintenance_check(stop); });
+  if (!worker.joinable()) g_maintenance_running.store(false);
+  return worker;
 }
 
 bool maintenance_check_running() { return g_maintenance_running.load(); }

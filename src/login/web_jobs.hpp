@@ -1,11 +1,14 @@
 #pragma once
 // The login front's two requests to the service's web front, each on a short-lived thread of its
-// own: the registration of a new account and the maintenance check. Also the small readers of
-// the front's version answer.
+// own that the caller keeps (a Worker, joined when dropped, the request then stopped): the
+// registration of a new account and the maintenance check. Also the small readers of the front's
+// version answer.
 #include "engine/os/channel.hpp"
+#include "engine/os/thread.hpp"
 
 #include <cstdint>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -50,8 +53,9 @@ FrontPlan plan_front_bases(std::string_view path, const FrontEnv& env);
 
 // One request to the web front on the calling thread (10 s per base; TLS always verified).
 // POST bodies go as text/plain. Errors: "no secure connection to the server", "no front
-// service", or why the answer could not be read.
-FrontOutcome front_call(std::string_view method, std::string_view path, std::string_view body);
+// service", or why the answer could not be read. A set `stop` ends the request at once.
+FrontOutcome front_call(std::string_view method, std::string_view path, std::string_view body,
+                        std::stop_token stop = {});
 
 // ---- registration ----
 
@@ -65,12 +69,14 @@ struct RegisterAnswer {
 std::string registration_body(std::string_view account, std::string_view password, std::string_view email,
                               std::string_view first_name, std::string_view first_class);
 
-// Posts the registration on a thread of its own and sends the answer on `reply`.
-void spawn_register_job(engine::Sender<RegisterAnswer> reply, std::string_view account, std::string_view password,
-                        std::string_view email, std::string_view first_name, std::string_view first_class);
+// Posts the registration on a thread of its own and sends the answer on `reply`. The caller keeps
+// the returned Worker.
+[[nodiscard]] engine::Worker spawn_register_job(engine::Sender<RegisterAnswer> reply, std::string_view account,
+                                                std::string_view password, std::string_view email,
+                                                std::string_view first_name, std::string_view first_class);
 
 // The thread's work: the request and its answer.
-RegisterAnswer register_account(std::string body);
+RegisterAnswer register_account(std::string body, std::stop_token stop = {});
 
 // ---- maintenance ----
 
@@ -82,11 +88,12 @@ std::optional<std::uint64_t> keyed_number(std::string_view text, std::string_vie
 // and "maintenance" is not consulted), else a "maintenance" time still ahead.
 std::optional<std::uint64_t> maintenance_back_at(std::string_view version_text, std::uint64_t now);
 
-// Starts the check unless one is running; true when one was started.
-bool start_maintenance_check();
+// Starts the check unless one is running; the returned Worker is empty when none was started.
+// The caller keeps it (dropping it stops the check and joins it).
+[[nodiscard]] engine::Worker start_maintenance_check();
 bool maintenance_check_running();
 // The check's work (blocking): asks /version and stores restart_expected_at.
-void run_maintenance_check();
+void run_maintenance_check(std::stop_token stop = {});
 
 // A "world<TAB>a<TAB>b" line of the version answer.
 std::optional<std::pair<std::string, std::string>> parse_world_line(std::string_view line);

@@ -16,11 +16,13 @@ namespace {
 constexpr auto kConnectTimeout = std::chrono::seconds(8);
 constexpr auto kKeepAlive = std::chrono::seconds(15);
 
-void spawn_or_stop(const char* name, std::function<void()> fn) {
-  if (!engine::spawn_detached(name, std::move(fn))) {
+engine::Worker start_or_abort(const char* name, std::function<void(std::stop_token)> fn) {
+  engine::Worker worker = engine::start_worker(name, std::move(fn));
+  if (!worker.joinable()) {
     ORV_LOG(error, "orv_client::net", "failed to spawn thread");
     std::abort();
   }
+  return worker;
 }
 
 void chat_room_reader_main(engine::net::Socket socket, engine::Sender<ChatRoomEvent> events, LoginKey key) {
@@ -39,12 +41,13 @@ void chat_room_reader_main(engine::net::Socket socket, engine::Sender<ChatRoomEv
 
 }  // namespace
 
-void start_chat_room(ChatRoomStart start) {
+engine::Worker start_chat_room(ChatRoomStart start) {
   auto shared = std::make_shared<ChatRoomStart>(std::move(start));
-  spawn_or_stop("orv-chat-room", [shared] { chat_room_thread_main(std::move(*shared)); });
+  return start_or_abort("orv-chat-room",
+                        [shared](std::stop_token stop) { chat_room_thread_main(std::move(*shared), stop); });
 }
 
-void chat_room_thread_main(ChatRoomStart start) {
+void chat_room_thread_main(ChatRoomStart start, std::stop_token stop) {
   auto config = load_net_config();
   if (!config) {
     ORV_LOG(warn, "orv_client::net", "net: chat room not opened: {}", config.error);
@@ -59,7 +62,7 @@ void chat_room_thread_main(ChatRoomStart start) {
     return;
   }
   std::uint16_t port = chat_room_port(start.world_offset);
-  auto connected = engine::net::connect_resolved(start.host, port, kConnectTimeout);
+  auto connected = engine::net::connect_resolved(start.host, port, kConnectTimeout, stop);
   if (!connected) {
     ORV_LOG(info, "orv_client::net", "net: chat room {}:{} not reached ({})", start.host, port, connected.error);
     start.events.send(ChatRoomClosed{});
@@ -67,6 +70,9 @@ void chat_room_thread_main(ChatRoomStart start) {
   }
   engine::net::Socket socket = std::move(*connected);
   (void)engine::net::set_nodelay(socket);
+  // A stop while a line is being written (the server not reading) ends the write.
+  std::stop_callback unblock(stop, [&socket] { (void)engine::net::shutdown(socket, engine::net::Shutdown::both); });
+  engine::Worker reader;  // joined below, after the socket is shut
   if (auto duplicate = engine::net::dup(socket)) {
     struct ReaderArgs {
       engine::net::Socket socket;
@@ -74,7 +80,7 @@ void chat_room_thread_main(ChatRoomStart start) {
       LoginKey key;
     };
     auto args = std::make_shared<ReaderArgs>(ReaderArgs{std::move(*duplicate), start.events, config->login_key});
-    spawn_or_stop("orv-chat-reader", [args] {
+    reader = start_or_abort("orv-chat-reader", [args](std::stop_token) {
       chat_room_reader_main(std::move(args->socket), std::move(args->events), args->key);
     });
   }
@@ -82,7 +88,7 @@ void chat_room_thread_main(ChatRoomStart start) {
   auto write = [&](Packet packet) { return !write_packet(cipher, socket, std::move(packet)); };
   if (write(chat_room_join(start.room, start.ticket, config->login_key))) {
     for (;;) {
-      auto next = start.outgoing.recv_timeout(kKeepAlive);
+      auto next = start.outgoing.recv_timeout(kKeepAlive, stop);
       if (next.ok()) {
         if (!write(std::move(*next))) break;
       } else if (next.status == engine::RecvStatus::timed_out) {
@@ -93,7 +99,8 @@ void chat_room_thread_main(ChatRoomStart start) {
       }
     }
   }
-  (void)engine::net::shutdown(socket, engine::net::Shutdown::both);
+  (void)engine::net::shutdown(socket, engine::net::Shutdown::both);  // ends the reader's read
+  reader.stop_and_join();
 }
 
 }  // namespace orv::net

@@ -1,10 +1,13 @@
 #pragma once
 // The chat-room connection: one per open room, with a connection thread (join, lines,
 // keep-alive, leave) and a reader thread that hands ChatRoomEvent values to the friends module.
+// The caller owns the connection thread and the connection thread owns the reader.
 #include "net/chat_room.hpp"
 
 #include "engine/os/channel.hpp"
+#include "engine/os/thread.hpp"
 
+#include <stop_token>
 #include <string>
 
 namespace orv::net {
@@ -19,10 +22,12 @@ struct ChatRoomStart {
   std::string game_host;                 // the game server's own host (trusted for chat)
 };
 
-// Starts the connection thread, detached.
-void start_chat_room(ChatRoomStart start);
+// Starts the connection thread. Dropping the returned Worker leaves the room (as dropping the
+// outgoing sender does) and joins the thread; keep it with the room's queue.
+engine::Worker start_chat_room(ChatRoomStart start);
 
-// The connection thread's body (blocking; tests call it on a thread of their own).
-void chat_room_thread_main(ChatRoomStart start);
+// The connection thread's body (blocking; tests call it on a thread of their own). A set `stop`
+// leaves the room at once.
+void chat_room_thread_main(ChatRoomStart start, std::stop_token stop = {});
 
 }  // namespace orv::net

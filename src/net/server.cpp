@@ -24,18 +24,31 @@ void queue(const Server& server, Packet packet) {
   if (online(server)) server.state->out.send(std::move(packet));
 }
 
+// Leaves the session as a dropped connection, then stops the session thread (which shuts its
+// socket) and joins it.
+void end_session(Server& server) {
+  await_logout_answer(server, "connection dropped", true);
+  server.state->thread.stop_and_join();
+  engine::Worker writer;
+  {
+    std::lock_guard lock(server.state->shared->writer_mutex);
+    writer = std::move(server.state->shared->writer);
+  }
+  writer.stop_and_join();  // the empty packet queued above comes first: our side is closed
+}
+
 }  // namespace
 
 Server& Server::operator=(Server&& other) noexcept {
   if (this != &other) {
-    if (state) await_logout_answer(*this, "connection dropped", true);
+    if (state) end_session(*this);
     state = std::move(other.state);
   }
   return *this;
 }
 
 Server::~Server() {
-  if (state) await_logout_answer(*this, "connection dropped", true);
+  if (state) end_session(*this);
 }
 
 void send_session_request(const Server& server, SessionCommand command) {

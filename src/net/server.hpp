@@ -1,13 +1,15 @@
 #pragma once
 // Server: the handle through which the game talks to one game session. start_session spawns the
 // session thread and returns it; features send packets through it, the online systems drain its
-// events. Dropping it leaves the session (a quit logout when online, then our side closed).
+// events. Dropping it leaves the session (a quit logout when online, then our side closed), then
+// stops and joins the session thread: no session thread outlives its Server.
 #include "net/events.hpp"
 #include "net/framing.hpp"
 #include "net/packet.hpp"
 
 #include "engine/net/socket.hpp"
 #include "engine/os/channel.hpp"
+#include "engine/os/thread.hpp"
 
 #include <atomic>
 #include <memory>
@@ -53,6 +55,11 @@ struct SessionShared {
   std::vector<std::uint8_t> used_slots;
   std::mutex waiting_mutex;
   std::optional<Clock::time_point> waiting_since;
+
+  // The writer thread, handed over by the session thread once started. It ends on the empty
+  // packet that leaving queues (or when stopped), so the Server joins it after the session.
+  std::mutex writer_mutex;
+  engine::Worker writer;
 };
 
 struct ServerState {
@@ -64,6 +71,7 @@ struct ServerState {
   std::mutex session_end_mutex;
   engine::Receiver<int> session_end;  // disconnected once the session thread has ended
   std::string host;                   // the game server's host, for the chat-room rule
+  engine::Worker thread;              // the session thread; empty for a session a test plays
 };
 
 struct Server {
@@ -73,7 +81,7 @@ struct Server {
   explicit Server(std::unique_ptr<ServerState> s) : state(std::move(s)) {}
   Server(Server&&) noexcept = default;
   Server& operator=(Server&& other) noexcept;
-  ~Server();  // leaves the session: "connection dropped", waiting
+  ~Server();  // leaves the session: "connection dropped", waiting; then joins the session thread
 };
 
 // Starts the session thread for the connect server at `address`.

@@ -1,5 +1,7 @@
 // The game-session thread: the connect dialogue with the server proof, the login loop, the
-// writer thread, and the read loop of the character and world phases.
+// writer thread, and the read loop of the character and world phases. The Server owns the
+// session thread and the writer (Workers): a stop shuts the socket in use, which ends every
+// blocking read and write, and the Server joins both when dropped.
 #include "net/builders.hpp"
 #include "net/config.hpp"
 #include "net/dialogue.hpp"
@@ -16,6 +18,8 @@
 #include <fmt/format.h>
 
 #include <cstdlib>
+#include <functional>
+#include <stop_token>
 
 namespace orv::net {
 namespace {
@@ -41,13 +45,15 @@ struct SessionThread {
 void publish(const SessionThread& t, NetEvent event) { t.events.send(std::move(event)); }
 void status(const SessionThread& t, std::string text) { publish(t, Status{std::move(text)}); }
 
-engine::Outcome<Socket> connect_with_fallback(const std::string& host, std::uint16_t port, const NetConfig& config) {
-  auto socket = engine::net::connect_resolved(host, port, kConnectTimeout);
+engine::Outcome<Socket> connect_with_fallback(const std::string& host, std::uint16_t port, const NetConfig& config,
+                                              const std::stop_token& stop) {
+  auto socket = engine::net::connect_resolved(host, port, kConnectTimeout, stop);
+  if (stop.stop_requested()) return socket;
   if (socket) return socket;
   if (auto fallback = fallback_for(host, config.connect_host, config.fallback_address)) {
     ORV_LOG(info, "orv_client::net", "net: {}:{} failed ({}), trying its fallback address {}:{}", host, port,
             socket.error, *fallback, port);
-    return engine::net::connect_resolved(*fallback, port, kConnectTimeout);
+    return engine::net::connect_resolved(*fallback, port, kConnectTimeout, stop);
   }
   return socket;
 }
@@ -60,11 +66,12 @@ std::optional<std::string> write_plain(const Socket& socket, const Packet& packe
 }
 
 // Commands: waits in one-second slices, watching the socket for the server's end meanwhile.
-Expected<SessionCommand> next_session_command(engine::Receiver<SessionCommand>& commands, const Socket& socket) {
+Expected<SessionCommand> next_session_command(engine::Receiver<SessionCommand>& commands, const Socket& socket,
+                                              const std::stop_token& stop) {
   for (;;) {
-    auto got = commands.recv_timeout(std::chrono::seconds(1));
+    auto got = commands.recv_timeout(std::chrono::seconds(1), stop);
     if (got.ok()) return std::move(*got);
-    if (got.disconnected()) return Expected<SessionCommand>::fail("closed");
+    if (got.disconnected() || got.status == engine::RecvStatus::stopped) return Expected<SessionCommand>::fail("closed");
     (void)engine::net::set_read_timeout(socket, std::chrono::milliseconds(1));
     std::uint8_t byte;
     engine::net::ReadResult peeked = engine::net::peek(socket, std::span(&byte, 1));
@@ -84,9 +91,10 @@ std::optional<SessionCommand> try_session_command(engine::Receiver<SessionComman
   return std::move(*got);
 }
 
-void writer_thread_main(engine::Receiver<Packet> out, Socket socket, PacketCipher cipher) {
+void writer_thread_main(engine::Receiver<Packet> out, Socket socket, PacketCipher cipher, const std::stop_token& stop) {
+  // A write blocked on a full line ends when the session shuts the socket; a stop ends the wait.
   for (;;) {
-    auto got = out.recv();
+    auto got = out.recv(stop);
     if (!got.ok()) break;
     Packet& packet = *got;
     if (packet.empty()) {
@@ -106,7 +114,7 @@ struct Line {
 };
 
 // The character and world phases; returns the reason the session ended.
-std::string session_read_loop(SessionThread& t, Line& line) {
+std::string session_read_loop(SessionThread& t, Line& line, const std::stop_token& stop) {
   auto send_on_line = [&](Packet packet) { return t.out.send(std::move(packet)); };
   for (;;) {
     // Character phase.
@@ -138,7 +146,7 @@ std::string session_read_loop(SessionThread& t, Line& line) {
     std::optional<KnownCharacter> picked;
     Packet pick_answer;
     while (!picked) {
-      auto command = next_session_command(t.commands, line.socket);
+      auto command = next_session_command(t.commands, line.socket, stop);
       if (!command) return command.error;
       if (auto* create = std::get_if<CreateCommand>(&*command)) {
         if (!send_on_line(create_character_request(create->name, create->class_number))) return "closed";
@@ -201,16 +209,26 @@ std::string session_read_loop(SessionThread& t, Line& line) {
   }
 }
 
-Ending run_session(SessionThread& t) {
+// Shuts the socket down (both ways) when the session is asked to stop, which ends a blocking read
+// or write on it. Declared after the socket, so it is gone before the socket closes.
+struct StopShutsDown {
+  std::stop_callback<std::function<void()>> callback;
+  StopShutsDown(const std::stop_token& stop, const Socket& socket)
+      : callback(stop, [&socket] { (void)engine::net::shutdown(socket, engine::net::Shutdown::both); }) {}
+};
+
+Ending run_session(SessionThread& t, const std::stop_token& stop) {
   auto [host, port] = net::parse_host_port(t.address);
   ORV_LOG(info, "orv_client::net", "net: connecting to {}:{}", host, port);
   status(t, "connecting");
-  auto connect = connect_with_fallback(host, port, t.config);
+  auto connect = connect_with_fallback(host, port, t.config, stop);
+  if (stop.stop_requested()) return "stopped";
   if (!connect) {
     ORV_LOG(warn, "orv_client::net", "net: no server at {}:{} ({})", host, port, connect.error);
     return "no server";
   }
   Socket connect_socket = std::move(*connect);
+  StopShutsDown unblock_connect(stop, connect_socket);
   LineCipher connect_line{sending_keys(t.config, 0), receiving_keys(t.config, 0)};
   ByteSource connect_source = socket_source(connect_socket);
   auto read_connect = [&]() { return read_packet(connect_line, connect_source); };
@@ -256,10 +274,12 @@ Ending run_session(SessionThread& t) {
   }
   set_server_proven();
 
-  auto game = connect_with_fallback(host, game_port, t.config);
+  auto game = connect_with_fallback(host, game_port, t.config, stop);
+  if (stop.stop_requested()) return "stopped";
   if (!game) return game.error;
   Line line;
   line.socket = std::move(*game);
+  StopShutsDown unblock_line(stop, line.socket);
   (void)engine::net::set_nodelay(line.socket);
   {
     auto duplicate = engine::net::dup(line.socket);
@@ -278,7 +298,7 @@ Ending run_session(SessionThread& t) {
 
   // Login loop.
   for (;;) {
-    auto command = next_session_command(t.commands, line.socket);
+    auto command = next_session_command(t.commands, line.socket, stop);
     if (!command) return command.error;
     auto* login = std::get_if<LoginCommand>(&*command);
     if (!login) continue;
@@ -314,22 +334,28 @@ Ending run_session(SessionThread& t) {
   };
   auto args = std::make_shared<WriterArgs>(
       WriterArgs{std::move(t.out_receiver), std::move(*writer_socket), line.cipher.sending});
-  bool started = engine::spawn_detached("orv-net-writer", [args]() {
-    writer_thread_main(std::move(args->out), std::move(args->socket), args->cipher);
+  engine::Worker writer = engine::start_worker("orv-net-writer", [args](std::stop_token writer_stop) {
+    writer_thread_main(std::move(args->out), std::move(args->socket), args->cipher, writer_stop);
   });
-  if (!started) {
+  if (!writer.joinable()) {
     ORV_LOG(error, "orv_client::net", "failed to spawn thread");
     std::abort();
   }
 
-  std::string reason = session_read_loop(t, line);
+  {
+    std::lock_guard lock(t.shared->writer_mutex);
+    t.shared->writer = std::move(writer);  // the Server joins it, after the empty packet
+  }
+
+  std::string reason = session_read_loop(t, line, stop);
   t.shared->online = false;
+  // Also ends a write of the writer's that the server does not read.
   (void)engine::net::shutdown(line.socket, engine::net::Shutdown::both);
   return reason;
 }
 
-void session_thread_main(SessionThread t) {
-  Ending ending = run_session(t);
+void session_thread_main(SessionThread t, const std::stop_token& stop) {
+  Ending ending = run_session(t, stop);
   if (ending) {
     if (t.shared->left.load()) {
       ORV_LOG(info, "orv_client::net", "net: session over after we left ({})", *ending);
@@ -366,10 +392,10 @@ Server start_session(const std::string& address) {
     return Server(std::move(state));
   }
   auto shared_thread = std::make_shared<SessionThread>(std::move(thread));
-  bool started = engine::spawn_detached("orv-net-session", [shared_thread]() {
-    session_thread_main(std::move(*shared_thread));
+  state->thread = engine::start_worker("orv-net-session", [shared_thread](std::stop_token stop) {
+    session_thread_main(std::move(*shared_thread), stop);
   });
-  if (!started) {
+  if (!state->thread.joinable()) {
     ORV_LOG(error, "orv_client::net", "failed to spawn thread");
     std::abort();
   }

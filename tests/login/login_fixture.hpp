@@ -121,11 +121,8 @@ class LoginWorld : public ::testing::Test {
   }
 
   void TearDown() override {
-    app.reset();
-    // A maintenance check still asking must not outlive the test process's static state.
-    for (int i = 0; i < 1500 && orv::login::maintenance_check_running(); ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    app.reset();  // joins the login's background jobs: none outlives the test
+    EXPECT_FALSE(orv::login::maintenance_check_running());
     std::filesystem::remove_all(home);
   }
 

@@ -133,10 +133,12 @@ TEST_F(LoginWorld, MaintenanceCheckStoresTheReturn) {
   while (login::maintenance_check_running()) std::this_thread::sleep_for(5ms);
   login::set_restart_expected_at(0);
   std::uint64_t before = login::unix_now();
-  ASSERT_TRUE(login::start_maintenance_check());
-  EXPECT_FALSE(login::start_maintenance_check()) << "one at a time";
+  engine::Worker check = login::start_maintenance_check();
+  ASSERT_TRUE(check.joinable());
+  EXPECT_FALSE(login::start_maintenance_check().joinable()) << "one at a time";
   auto until = std::chrono::steady_clock::now() + 10s;
   while (login::maintenance_check_running() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(5ms);
+  EXPECT_TRUE(check.finished());
   EXPECT_GE(login::restart_expected_at(), before + 300);
   EXPECT_LE(login::restart_expected_at(), login::unix_now() + 300);
   login::set_restart_expected_at(0);

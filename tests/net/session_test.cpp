@@ -196,12 +196,8 @@ TEST_F(Session, RefusalsOfTheConnectDialogue) {
 }
 
 TEST_F(Session, LineEnds) {
-  {  // Nobody listening.
-    auto listener = engine::net::listen_loopback();
-    ASSERT_TRUE(listener);
-    std::uint16_t port = listener->port;
-    listener->socket.close();
-    Server server = start_session("127.0.0.1:" + std::to_string(port));
+  {  // Nobody listening (port 1: a freed ephemeral port could go to another test's server).
+    Server server = start_session("127.0.0.1:1");
     Events events;
     EXPECT_TRUE(events.wait_status(server, "offline: no server"));
   }

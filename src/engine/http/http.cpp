@@ -60,6 +60,7 @@ std::string_view trim(std::string_view s) {
 
 struct Transfer {
   const Request* request;
+  const std::stop_token* stop;
   Response* response;
   Duration head_timeout;
   Duration body_timeout;
@@ -102,6 +103,10 @@ std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user)
 // libcurl calls this at least about once a second while a transfer runs, also when idle.
 int on_tick(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   auto* t = static_cast<Transfer*>(user);
+  if (t->stop->stop_requested()) {
+    t->abort_reason = "stopped";
+    return 1;
+  }
   Clock::time_point now = Clock::now();
   if (!t->head_done && now - t->started > t->head_timeout) {
     t->abort_reason = "timed out waiting for the response head after " +
@@ -113,6 +118,48 @@ int on_tick(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return 1;
   }
   return 0;
+}
+
+// How long one wait of the transfer loop lasts at most, so a stop is seen soon.
+constexpr int kPollSliceMs = 25;
+
+// Runs the easy handle to its end on a multi handle of its own, looking at the stop between
+// waits (curl_easy_perform would wait up to a second between callbacks).
+CURLcode run_transfer(CURL* curl, const std::stop_token& stop, std::string& abort_reason) {
+  CURLM* multi = curl_multi_init();
+  if (!multi) return CURLE_OUT_OF_MEMORY;
+  CURLcode result = CURLE_OK;
+  if (curl_multi_add_handle(multi, curl) != CURLM_OK) {
+    curl_multi_cleanup(multi);
+    return CURLE_FAILED_INIT;
+  }
+  for (;;) {
+    int running = 0;
+    CURLMcode mc = curl_multi_perform(multi, &running);
+    if (mc != CURLM_OK) {
+      result = CURLE_RECV_ERROR;
+      break;
+    }
+    if (running == 0) {
+      int left = 0;
+      while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+        if (msg->msg == CURLMSG_DONE && msg->easy_handle == curl) result = msg->data.result;
+      }
+      break;
+    }
+    if (stop.stop_requested()) {
+      abort_reason = "stopped";
+      result = CURLE_ABORTED_BY_CALLBACK;
+      break;
+    }
+    if (curl_multi_poll(multi, nullptr, 0, kPollSliceMs, nullptr) != CURLM_OK) {
+      result = CURLE_RECV_ERROR;
+      break;
+    }
+  }
+  curl_multi_remove_handle(multi, curl);
+  curl_multi_cleanup(multi);
+  return result;
 }
 
 }  // namespace
@@ -128,7 +175,7 @@ const std::string* Response::header(std::string_view name) const {
   return nullptr;
 }
 
-Response perform(const Request& request) {
+Response perform(const Request& request, std::stop_token stop) {
   Response response;
   Shared* s = shared();
   CURL* curl = curl_easy_init();
@@ -137,7 +184,7 @@ Response perform(const Request& request) {
     return response;
   }
   const ClientSettings& settings = client_settings();
-  Transfer transfer{&request, &response, request.head_timeout.value_or(settings.head_timeout),
+  Transfer transfer{&request, &stop, &response, request.head_timeout.value_or(settings.head_timeout),
                     request.body_timeout.value_or(settings.body_timeout), Clock::now(), {}};
   char error_buffer[CURL_ERROR_SIZE] = {};
   curl_slist* headers = nullptr;
@@ -181,7 +228,7 @@ Response perform(const Request& request) {
   for (const Header& h : request.headers) headers = curl_slist_append(headers, (h.name + ": " + h.value).c_str());
   if (headers) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
 
-  CURLcode rc = curl_easy_perform(curl);
+  CURLcode rc = run_transfer(curl, stop, transfer.abort_reason);
 
   long status = 0;
   curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
@@ -200,16 +247,19 @@ Response perform(const Request& request) {
   return response;
 }
 
-engine::Receiver<Response> start(Request request, std::string thread_name) {
+engine::Job<Response> start(Request request, std::string thread_name) {
   auto [tx, rx] = engine::channel<Response>();
-  bool started = engine::spawn_detached(std::move(thread_name),
-                                        [tx = tx, request = std::move(request)] { tx.send(perform(request)); });
-  if (!started) {
+  auto owned = std::make_shared<Request>(std::move(request));
+  engine::Worker worker = engine::start_worker(std::move(thread_name), [tx = tx, owned](std::stop_token stop) mutable {
+    tx.send(perform(*owned, stop));
+    tx.reset();
+  });
+  if (!worker.joinable()) {
     Response failed;
     failed.error = "failed to spawn thread";
     tx.send(std::move(failed));
   }
-  return std::move(rx);
+  return {std::move(rx), std::move(worker)};
 }
 
 std::string_view reason_phrase(std::uint16_t status) {

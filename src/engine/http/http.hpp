@@ -2,12 +2,14 @@
 // HTTP(S) requests over one shared client (libcurl underneath): pooled connections, TLS
 // certificates always verified, HTTP error statuses returned as ordinary responses.
 #include "engine/os/channel.hpp"
+#include "engine/os/thread.hpp"
 
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,12 +65,14 @@ struct Response {
   const std::string* header(std::string_view name) const;
 };
 
-// Blocks the calling thread until the exchange ends. Never call it on the frame loop.
-Response perform(const Request& request);
+// Blocks the calling thread until the exchange ends. Never call it on the frame loop. A set
+// `stop` ends the exchange within a few tens of milliseconds with the error "stopped".
+Response perform(const Request& request, std::stop_token stop = {});
 
-// Runs the request on a one-shot named thread; the receiver gets exactly one Response (one
-// with the error "failed to spawn thread" when no thread could be started).
-engine::Receiver<Response> start(Request request, std::string thread_name = "http request");
+// Runs the request on a one-shot named thread; the job's receiver gets exactly one Response (one
+// with the error "failed to spawn thread" when no thread could be started). Dropping the job
+// stops the request and joins its thread.
+engine::Job<Response> start(Request request, std::string thread_name = "http request");
 
 // The standard reason phrase ("Service Unavailable"), empty for a code without one.
 std::string_view reason_phrase(std::uint16_t status);

@@ -4,6 +4,7 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <mutex>
@@ -27,8 +28,9 @@ struct State {
   std::vector<std::pair<int, Layer>> layers;
   int next_layer = 1;
 
+  std::once_flag out_made;  // the first record may come from any thread
   std::shared_ptr<spdlog::logger> out;
-  bool to_stderr = true;
+  std::atomic<bool> to_stderr{true};
 };
 
 State& state() {
@@ -80,6 +82,17 @@ spdlog::level::level_enum to_spdlog(Level level) {
   return spdlog::level::info;
 }
 
+void make_out(State& s) {
+  std::call_once(s.out_made, [&s] {
+    auto sink = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
+    s.out = std::make_shared<spdlog::logger>("orv", sink);
+    // The target and message are already in the text; spdlog adds time and level.
+    s.out->set_pattern("%Y-%m-%dT%H:%M:%S.%fZ %^%5l%$ %v", spdlog::pattern_time_type::utc);
+    s.out->set_level(spdlog::level::trace);
+    s.out->flush_on(spdlog::level::warn);
+  });
+}
+
 }  // namespace
 
 void init(const Settings& settings) {
@@ -87,14 +100,7 @@ void init(const Settings& settings) {
   const char* env = std::getenv("ORV_LOG_FILTER");
   apply_filter(s, env ? std::string_view(env) : std::string_view(settings.filter));
   s.to_stderr = settings.to_stderr;
-  if (!s.out) {
-    auto sink = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
-    s.out = std::make_shared<spdlog::logger>("orv", sink);
-    // The target and message are already in the text; spdlog adds time and level.
-    s.out->set_pattern("%Y-%m-%dT%H:%M:%S.%fZ %^%5l%$ %v", spdlog::pattern_time_type::utc);
-    s.out->set_level(spdlog::level::trace);
-    s.out->flush_on(spdlog::level::warn);
-  }
+  make_out(s);
 }
 
 bool enabled(Level level, std::string_view target) {
@@ -112,7 +118,7 @@ void write(Level level, std::string_view target, std::string_view message) {
   std::int64_t millis =
       std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
   if (s.to_stderr) {
-    if (!s.out) init(Settings{});
+    make_out(s);
     s.out->log(to_spdlog(level), "{}: {}", target, message);
   }
   Record record{level, target, message, millis};

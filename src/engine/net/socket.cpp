@@ -31,12 +31,18 @@ ReadResult read_failure(int err, std::size_t count) {
   return {ReadStatus::error, count, error_text(err)};
 }
 
-// Waits for `events` on fd until the deadline; 1 ready, 0 timed out, -1 error (errno set).
-int wait_for(int fd, short events, Clock::time_point deadline) {
+// How often a wait that can be stopped looks at its stop_token.
+constexpr std::chrono::milliseconds kStopSlice{25};
+
+// Waits for `events` on fd until the deadline; 1 ready, 0 timed out, -1 error (errno set),
+// -2 stopped.
+int wait_for(int fd, short events, Clock::time_point deadline, const std::stop_token& stop = {}) {
   for (;;) {
+    if (stop.stop_requested()) return -2;
     // Rounded up so a sub-millisecond remainder waits instead of spinning.
     auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
     if (left.count() < 0) left = std::chrono::milliseconds(0);
+    if (stop.stop_possible()) left = std::min(left, kStopSlice);
     pollfd p{fd, events, 0};
     int n = ::poll(&p, 1, static_cast<int>(std::min<long long>(left.count(), 1 << 30)));
     if (n < 0 && errno == EINTR) continue;
@@ -111,7 +117,8 @@ Outcome<std::vector<Address>> resolve(const std::string& host_text, std::uint16_
   return out;
 }
 
-Outcome<Socket> connect_address(const Address& address, Duration timeout) {
+Outcome<Socket> connect_address(const Address& address, Duration timeout, std::stop_token stop) {
+  if (stop.stop_requested()) return fail("stopped");
   const auto* sa = reinterpret_cast<const sockaddr*>(address.storage.data());
   Socket socket(::socket(sa->sa_family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, IPPROTO_TCP));
   if (!socket.valid()) return fail(error_text(errno));
@@ -122,7 +129,8 @@ Outcome<Socket> connect_address(const Address& address, Duration timeout) {
   } while (rc != 0 && errno == EINTR);
   if (rc != 0) {
     if (errno != EINPROGRESS) return fail(error_text(errno));
-    int ready = wait_for(socket.fd, POLLOUT, deadline);
+    int ready = wait_for(socket.fd, POLLOUT, deadline, stop);
+    if (ready == -2) return fail("stopped");
     if (ready < 0) return fail(error_text(errno));
     if (ready == 0) return fail(error_text(ETIMEDOUT));
     int err = 0;
@@ -134,12 +142,13 @@ Outcome<Socket> connect_address(const Address& address, Duration timeout) {
   return socket;
 }
 
-Outcome<Socket> connect_resolved(const std::string& host, std::uint16_t port, Duration per_address_timeout) {
+Outcome<Socket> connect_resolved(const std::string& host, std::uint16_t port, Duration per_address_timeout,
+                                 std::stop_token stop) {
   Outcome<std::vector<Address>> addresses = resolve(host, port);
   if (!addresses) return fail(addresses.error);
   std::string last_error;
   for (const Address& address : *addresses) {
-    Outcome<Socket> connected = connect_address(address, per_address_timeout);
+    Outcome<Socket> connected = connect_address(address, per_address_timeout, stop);
     if (connected) return connected;
     last_error = std::move(connected.error);
   }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -44,11 +45,14 @@ struct Address {
 // resolver failure gives the resolver's text.
 Outcome<std::vector<Address>> resolve(const std::string& host, std::uint16_t port);
 
-Outcome<Socket> connect_address(const Address& address, Duration timeout);
+// A set `stop` ends the wait for the connection within a few tens of milliseconds ("stopped").
+Outcome<Socket> connect_address(const Address& address, Duration timeout, std::stop_token stop = {});
 
 // Resolves, then tries each address in order with its own time-out; the first success wins,
 // else the last address's error ("Connection timed out" when it did not answer in time).
-Outcome<Socket> connect_resolved(const std::string& host, std::uint16_t port, Duration per_address_timeout);
+// A set `stop` ends the attempts ("stopped"); the name lookup itself is not interrupted.
+Outcome<Socket> connect_resolved(const std::string& host, std::uint16_t port, Duration per_address_timeout,
+                                 std::stop_token stop = {});
 
 Outcome<void> set_nodelay(const Socket& socket, bool on = true);
 // The time-out of every later blocking read (read_exact, read_some, peek); nothing or zero

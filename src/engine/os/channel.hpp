@@ -4,6 +4,7 @@
 //   auto [tx, rx] = engine::channel<int>();
 //   tx.send(1);                       // false once the receiver is gone
 //   auto r = rx.recv();               // blocks; r.status is ok or disconnected
+//   auto r = rx.recv(stop);           // also ends (stopped) once the stop_token is set
 //
 // Senders are copyable (each copy counts); the receiver is move-only. The channel is
 // disconnected for the receiver once every sender is gone and the queue is empty: values sent
@@ -15,11 +16,13 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <stop_token>
 #include <utility>
 
 namespace engine {
 
-enum class RecvStatus : unsigned char { ok, empty, timed_out, disconnected };
+// stopped: the stop_token given to the wait was set and nothing is queued.
+enum class RecvStatus : unsigned char { ok, empty, timed_out, disconnected, stopped };
 
 template <class T>
 struct Received {
@@ -38,7 +41,7 @@ namespace detail {
 template <class T>
 struct ChannelState {
   std::mutex mutex;
-  std::condition_variable ready;
+  std::condition_variable_any ready;  // _any: waits that a stop_token ends
   std::deque<T> queue;
   std::size_t senders = 1;
   bool receiver_alive = true;
@@ -149,6 +152,27 @@ class Receiver {
     bool woke = state_->ready.wait_for(
         lock, timeout, [&] { return !state_->queue.empty() || state_->senders == 0; });
     if (!woke) return {RecvStatus::timed_out, std::nullopt};
+    return take(lock);
+  }
+
+  // As recv, but gives stopped once `stop` is set and nothing is queued (what was sent before
+  // is still handed out first).
+  Received<T> recv(std::stop_token stop) {
+    if (!state_) return {};
+    std::unique_lock lock(state_->mutex);
+    bool woke = state_->ready.wait(lock, stop, [&] { return !state_->queue.empty() || state_->senders == 0; });
+    if (!woke) return {RecvStatus::stopped, std::nullopt};
+    return take(lock);
+  }
+
+  // As recv_timeout, but gives stopped once `stop` is set and nothing is queued.
+  template <class Rep, class Period>
+  Received<T> recv_timeout(std::chrono::duration<Rep, Period> timeout, std::stop_token stop) {
+    if (!state_) return {};
+    std::unique_lock lock(state_->mutex);
+    bool woke = state_->ready.wait_for(lock, stop, timeout,
+                                       [&] { return !state_->queue.empty() || state_->senders == 0; });
+    if (!woke) return {stop.stop_requested() ? RecvStatus::stopped : RecvStatus::timed_out, std::nullopt};
     return take(lock);
   }
 

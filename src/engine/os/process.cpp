@@ -155,12 +155,19 @@ void Child::detach() {
   close_fds();
   int pid = std::exchange(pid_, -1);
   if (pid <= 0 || status_) return;
-  bool started = spawn_detached("reap child", [pid] {
+  // The one detached thread: it holds nothing but the pid, touches no shared state and does not
+  // log, so it may outlive everything (the child may run past our own end), and it must: joining
+  // would wait for the child.
+  std::thread reaper = spawn_thread("reap child", [pid] {
     int raw = 0;
     while (::waitpid(pid, &raw, 0) < 0 && errno == EINTR) {
     }
   });
-  if (!started) ORV_LOG(warn, "engine::os", "process: child {} left unreaped", pid);
+  if (!reaper.joinable()) {
+    ORV_LOG(warn, "engine::os", "process: child {} left unreaped", pid);
+    return;
+  }
+  reaper.detach();
 }
 
 Outcome<Child> spawn(const std::vector<std::string>& argv, const SpawnOptions& options) {

@@ -41,11 +41,50 @@ std::thread spawn_thread(std::string name, std::function<void()> fn) {
   }
 }
 
-bool spawn_detached(std::string name, std::function<void()> fn) {
-  std::thread t = spawn_thread(std::move(name), std::move(fn));
-  if (!t.joinable()) return false;
-  t.detach();
-  return true;
+Worker& Worker::operator=(Worker&& other) noexcept {
+  if (this != &other) {
+    stop_and_join();
+    thread_ = std::move(other.thread_);
+    done_ = std::move(other.done_);
+  }
+  return *this;
+}
+
+void Worker::stop_and_join() {
+  if (!thread_.joinable()) return;
+  thread_.request_stop();
+  thread_.join();
+}
+
+Worker start_worker(std::string name, std::function<void(std::stop_token)> fn) {
+  auto done = std::make_shared<std::atomic<bool>>(false);
+  try {
+    std::jthread thread([name = thread_name_for_system(name), fn = std::move(fn), done](std::stop_token stop) {
+      pthread_setname_np(pthread_self(), name.c_str());
+      os::ensure_alt_signal_stack();
+      fn(std::move(stop));
+      done->store(true, std::memory_order_release);
+    });
+    return Worker(std::move(thread), std::move(done));
+  } catch (const std::system_error& e) {
+    ORV_LOG(error, "engine::os", "thread: {} not started ({})", name, e.what());
+    return {};
+  }
+}
+
+void WorkerSet::add(Worker worker) {
+  reap_finished();
+  if (worker.joinable()) workers.push_back(std::move(worker));
+}
+
+void WorkerSet::reap_finished() {
+  std::erase_if(workers, [](const Worker& w) { return w.finished(); });
+}
+
+std::size_t WorkerSet::running() const {
+  std::size_t n = 0;
+  for (const Worker& w : workers) n += !w.finished();
+  return n;
 }
 
 }  // namespace engine

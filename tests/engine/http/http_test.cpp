@@ -1,10 +1,14 @@
 #include "engine/http/http.hpp"
 #include "test_server.hpp"
 
+#include "engine/net/socket.hpp"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <stop_token>
 #include <string>
+#include <thread>
 
 using namespace std::chrono_literals;
 namespace http = engine::http;
@@ -109,12 +113,31 @@ TEST(Http, BodyCapAndProgress) {
 
 TEST(Http, StartRunsTheRequestOnItsOwnThread) {
   TestServer server([](const SeenRequest&) { return http_reply(200, "async"); });
-  auto rx = http::start({.url = server.url("/")}, "http test");
-  auto got = rx.recv_timeout(10s);
+  auto job = http::start({.url = server.url("/")}, "http test");
+  auto got = job.result.recv_timeout(10s);
   ASSERT_TRUE(got.ok());
   EXPECT_EQ(got->status, 200);
   EXPECT_EQ(got->body, "async");
-  EXPECT_EQ(rx.recv_timeout(10s).status, engine::RecvStatus::disconnected);
+  EXPECT_EQ(job.result.recv_timeout(10s).status, engine::RecvStatus::disconnected);
+}
+
+TEST(Http, DroppingAJobStopsTheRequestAndJoinsItsThread) {
+  // A listener that never accepts: the request waits for an answer head that never comes.
+  auto silent = engine::net::listen_loopback();
+  ASSERT_TRUE(silent);
+  std::string url = "http://127.0.0.1:" + std::to_string(silent->port) + "/";
+  for (int i = 0; i < 3; ++i) {
+    auto job = http::start({.url = url}, "http stuck");
+    std::this_thread::sleep_for(std::chrono::milliseconds(20 * i));
+    auto start = std::chrono::steady_clock::now();
+    job = {};
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s) << "the drop does not wait out the 30 s head time-out";
+    EXPECT_FALSE(job.worker.joinable());
+  }
+  std::stop_source stop;
+  stop.request_stop();
+  http::Response stopped = http::perform({.url = url}, stop.get_token());
+  EXPECT_EQ(stopped.error, "stopped");
 }
 
 TEST(Http, SettingsAndStatusTexts) {

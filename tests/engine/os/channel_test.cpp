@@ -9,7 +9,9 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <stop_token>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace std::chrono_literals;
@@ -105,11 +107,75 @@ TEST(Threads, NamedThreadsJobsAndNameCutting) {
   // Never cut inside a UTF-8 character: "é" is two bytes at offsets 14-15.
   EXPECT_EQ(engine::thread_name_for_system("abcdefghijklmn\xC3\xA9z"), "abcdefghijklmn");
 
-  auto rx = engine::start_job("job", [] { return 6 * 7; });
-  auto r = rx.recv_timeout(10s);
+  auto job = engine::start_job("job", [] { return 6 * 7; });
+  auto r = job.result.recv_timeout(10s);
   ASSERT_TRUE(r.ok());
   EXPECT_EQ(*r, 42);
-  EXPECT_EQ(rx.recv_timeout(10s).status, engine::RecvStatus::disconnected);
+  EXPECT_EQ(job.result.recv_timeout(10s).status, engine::RecvStatus::disconnected);
+}
+
+TEST(Channel, AStopTokenEndsAWaitOnceNothingIsQueued) {
+  auto [tx, rx] = engine::channel<int>();
+  std::stop_source stop;
+  tx.send(1);
+  stop.request_stop();
+  auto first = rx.recv(stop.get_token());
+  ASSERT_TRUE(first.ok()) << "what was sent before the stop is still handed out";
+  EXPECT_EQ(*first, 1);
+  EXPECT_EQ(rx.recv(stop.get_token()).status, engine::RecvStatus::stopped);
+  EXPECT_EQ(rx.recv_timeout(10s, stop.get_token()).status, engine::RecvStatus::stopped);
+
+  // A stop from another thread wakes a waiting receiver long before its time-out.
+  std::stop_source later;
+  std::thread stopper([&] {
+    std::this_thread::sleep_for(20ms);
+    later.request_stop();
+  });
+  EXPECT_EQ(rx.recv_timeout(60s, later.get_token()).status, engine::RecvStatus::stopped);
+  stopper.join();
+  std::stop_source unused;
+  EXPECT_EQ(rx.recv_timeout(1ms, unused.get_token()).status, engine::RecvStatus::timed_out);
+}
+
+TEST(Worker, DroppingStopsAndJoinsTheThread) {
+  // The body waits on a queue nobody fills: only the stop ends it.
+  auto [tx, rx] = engine::channel<int>();
+  auto queue = std::make_shared<engine::Receiver<int>>(std::move(rx));
+  auto ended = std::make_shared<std::atomic<bool>>(false);
+  {
+    engine::Worker worker = engine::start_worker("waiter", [queue, ended](std::stop_token stop) {
+      EXPECT_EQ(queue->recv(stop).status, engine::RecvStatus::stopped);
+      ended->store(true);
+    });
+    ASSERT_TRUE(worker.joinable());
+    EXPECT_FALSE(worker.finished());
+  }
+  EXPECT_TRUE(ended->load()) << "the drop returned only after the body had ended";
+
+  // Reassigning joins the old thread too; a finished one is reaped without waiting.
+  engine::Worker worker = engine::start_worker("one", [ended](std::stop_token) { ended->store(false); });
+  worker = engine::start_worker("two", [](std::stop_token stop) {
+    while (!stop.stop_requested()) std::this_thread::sleep_for(1ms);
+  });
+  EXPECT_FALSE(ended->load());
+  engine::WorkerSet set;
+  set.add(engine::start_worker("quick", [](std::stop_token) {}));
+  set.add(std::move(worker));
+  EXPECT_FALSE(worker.joinable());
+  auto until = std::chrono::steady_clock::now() + 10s;
+  while (set.running() > 1 && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(1ms);
+  set.reap_finished();
+  EXPECT_EQ(set.workers.size(), 1u) << "the finished one is joined, the running one kept";
+  set = engine::WorkerSet();  // stops and joins the loop
+}
+
+TEST(Worker, DroppingAJobStopsItsWork) {
+  auto job = engine::start_job("job", [](std::stop_token stop) {
+    while (!stop.stop_requested()) std::this_thread::sleep_for(1ms);
+    return 7;
+  });
+  job = {};  // stops the loop and joins: the result is never read
+  EXPECT_FALSE(job.worker.joinable());
 }
 
 TEST(OnceCell, ConcurrentFirstUseRunsTheInitialiserOnce) {
