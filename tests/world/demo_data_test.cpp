@@ -144,11 +144,21 @@ TEST_F(DemoData, TheWorldBuildsTheHomeMapWithoutAWarning) {
   EXPECT_GE(blended, 3u);
 
   // The objects: every placement with its model (fir, broadleaf, bush, two stones) and the
-  // models' textures; grass on the open meadows.
+  // models' four textures. No grass cards: the grass is in the ground textures.
   EXPECT_EQ(log.count("distinct models"), 1u);
-  EXPECT_EQ(log.count(", 5 distinct models,"), 1u) << "a model is missing";
-  EXPECT_EQ(log.count(" 0 textures"), 0u);
-  EXPECT_EQ(log.count("grass blades in"), 1u) << "grass layer 1 (layer 2 lies under the blends)";
+  EXPECT_EQ(log.count(" (0 animated, 0 relit), 5 distinct models, 4 textures"), 1u) << "a model or texture is missing";
+  EXPECT_EQ(log.count("grass blades in"), 0u);
+  // The objects' static batches (map parts that are not ground passes) each carry their texture.
+  std::size_t batches = 0;
+  for (auto [e, material] : w.query<const engine::MeshMaterial3d<engine::StandardMaterial>>(
+           engine::With<orv::world::MapPart>{}, engine::Without<orv::world::Ground>{},
+           engine::Without<orv::world::LitPass>{})) {
+    const engine::StandardMaterial* m = materials.get(material.material);
+    ASSERT_NE(m, nullptr);
+    EXPECT_TRUE(m->base_color_texture.has_value()) << "an object batch without its texture";
+    ++batches;
+  }
+  EXPECT_GE(batches, 4u);
   EXPECT_EQ(complaints.all(), "") << "the world complained while loading the demo data";
 }
 
