@@ -2,7 +2,10 @@
 // textures, an object model, the loading pictures) and the
 // buff-effect and monster-skill tables under the folder, scrambled with the keys of the settings
 // (the built-in test values, or those of ORV_SETTINGS).
+// orv-fixtures --demo <data folder>: writes the demo's generated data instead (fixtures/demo_data.hpp),
+// the folder scripts/run points the client at when no game data is given.
 #include "fixtures/bmd_writer.hpp"
+#include "fixtures/demo_data.hpp"
 #include "fixtures/ozj_writer.hpp"
 #include "fixtures/table_writer.hpp"
 #include "fixtures/terrain_writer.hpp"
@@ -11,8 +14,10 @@
 
 #include <cmath>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -35,12 +40,13 @@ bool write(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: orv-fixtures <data folder>\n");
+  const bool demo = argc == 3 && std::string_view(argv[1]) == "--demo";
+  if (argc != 2 && !demo) {
+    std::fprintf(stderr, "usage: orv-fixtures <data folder>\n       orv-fixtures --demo <data folder>\n");
     return 2;
   }
   using namespace orv::fixtures;
-  const fs::path data = argv[1];
+  const fs::path data = argv[demo ? 2 : 1];
   const auto cipher = orv::bmd::chain_cipher_from_settings();
   const auto attribute_key = orv::bmd::attribute_xor_key_from_settings();
   const auto data_key = orv::bmd::data_xor_key_from_settings();
@@ -49,6 +55,17 @@ int main(int argc, char** argv) {
     return 1;
   }
   const orv::terrain::TerrainKeys keys{*cipher, *attribute_key};
+  if (demo) {
+    try {
+      const auto written = write_demo_data(data, keys);
+      std::printf("orv-fixtures: demo data (generated content, version %d) in %s, %zu files\n", kDemoDataVersion,
+                  data.c_str(), written.size());
+      return demo_data_current(data) ? 0 : 1;
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "orv-fixtures: cannot write the demo data in %s: %s\n", data.c_str(), e.what());
+      return 1;
+    }
+  }
   bool ok = write(data / "Player" / "fixture.bmd", bmd_file_scrambled(generated_model(60, 8000), *cipher));
 
   // World1 (the home map): rolling hills, two ground layers, stones placed over the map with their

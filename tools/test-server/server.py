@@ -404,6 +404,9 @@ def parse_args(argv):
     p.add_argument("--script", default=None, help="script file (see README.md)")
     p.add_argument("--record", default=None, help="append every client packet to this file")
     p.add_argument("--account", action="append", default=[], help="NAME:PASSWORD (default tester:secret)")
+    p.add_argument("--account-stdin", action="store_true",
+                   help="read one more NAME:PASSWORD line from standard input (kept off the command line), "
+                        "and stop once standard input closes")
     p.add_argument("--character", action="append", default=[], help="NAME:CLASS:LEVEL (default Hero:0:10)")
     p.add_argument("--login-code", type=int, default=None, help="answer every login with this code")
     p.add_argument("--short-login-reply", action="store_true")
@@ -418,7 +421,7 @@ def parse_args(argv):
     p.add_argument("--spawn", default="130,140,0", help="X,Y,MAP of the world entry")
     p.add_argument("--timeout", type=float, default=120.0, help="stop after this many seconds")
     args = p.parse_args(argv)
-    args.account = args.account or ["tester:secret"]
+    args.account = args.account or ([] if args.account_stdin else ["tester:secret"])
     args.character = args.character or ["Hero:0:10"]
     args.spawn = tuple(int(v) for v in args.spawn.split(","))
     return args
@@ -429,6 +432,12 @@ def main(argv=None):
     if not (args.host.startswith("127.") or args.host in ("localhost", "::1")):
         print("test-server: listens on loopback addresses only", file=sys.stderr)
         return 2
+    if args.account_stdin:
+        line = sys.stdin.readline().rstrip("\r\n")
+        if ":" not in line:
+            print("test-server: --account-stdin wants a NAME:PASSWORD line", file=sys.stderr)
+            return 2
+        args.account.append(line)
     proto = orvproto.settings_protocol(args.settings)
     key = load_signing_key(args.key)
     scr = scripting.Script()
@@ -453,6 +462,15 @@ def main(argv=None):
         t.start()
     chat_port = chat.getsockname()[1] if chat else 0
     print(f"ready connect={connect.getsockname()[1]} game={args.game_port} chat={chat_port}", flush=True)
+    if args.account_stdin:
+        # The one who started the server holds its standard input: when that closes (it ended, or
+        # died), the server ends too.
+        def watch_stdin():
+            while sys.stdin.readline():
+                pass
+            log("standard input closed, stopping")
+            stop.set()
+        threading.Thread(target=watch_stdin, daemon=True).start()
     try:
         stop.wait(args.timeout)
     except KeyboardInterrupt:

@@ -1,0 +1,165 @@
+// The demo's generated data folder (orv-fixtures --demo, used by scripts/run): complete and
+// loadable. The world builds the home map from it without a warning (terrain, server walls, light,
+// every tile texture the layers use, every object model and its textures, grass), and the
+// selection clearing's and the loading screen's pictures decode.
+#include "world_fixture.hpp"
+
+#include "assets/cache.hpp"
+#include "assets/material_extensions.hpp"
+#include "engine/asset/assets.hpp"
+#include "engine/core/app.hpp"
+#include "engine/core/state.hpp"
+#include "engine/core/time.hpp"
+#include "engine/defaults/default_plugins.hpp"
+#include "engine/render/scene/material.hpp"
+#include "fixtures/demo_data.hpp"
+#include "login/screen.hpp"
+#include "orv/bmd_files.hpp"
+#include "orv/oz_texture.hpp"
+#include "world/components.hpp"
+#include "world/terrain_map.hpp"
+#include "world/world_plugin.hpp"
+
+#include <fstream>
+#include <set>
+
+namespace {
+
+using namespace world_test;
+using engine::Entity;
+
+// Every warning or error any module logs while the test runs.
+struct Complaints {
+  std::mutex mutex;
+  std::vector<std::string> lines;
+  int id = 0;
+  Complaints() {
+    engine::log::init({.filter = "info"});
+    id = engine::log::add_layer([this](const engine::log::Record& r) {
+      if (r.level < engine::log::Level::warn) return;
+      std::lock_guard lock(mutex);
+      lines.emplace_back(std::string(r.target) + ": " + std::string(r.message));
+    });
+  }
+  ~Complaints() { engine::log::remove_layer(id); }
+  std::string all() {
+    std::lock_guard lock(mutex);
+    std::string out;
+    for (const auto& l : lines) out += l + "\n";
+    return out;
+  }
+};
+
+class DemoData : public ::testing::Test {
+ protected:
+  DataFolder data{"demo"};
+  WorldLines log;
+  Complaints complaints;
+  std::vector<std::string> written;
+  void SetUp() override {
+    written = orv::fixtures::write_demo_data(data.data(), *orv::terrain::terrain_keys_from_settings());
+  }
+};
+
+TEST_F(DemoData, WritesAStampedFolderOfGeneratedContent) {
+  ASSERT_FALSE(written.empty());
+  EXPECT_EQ(written.back(), std::string(orv::fixtures::kDemoStampFile)) << "the stamp comes last";
+  EXPECT_TRUE(orv::fixtures::demo_data_current(data.data()));
+  std::ifstream stamp(data.data() / orv::fixtures::kDemoStampFile);
+  std::string first;
+  std::getline(stamp, first);
+  EXPECT_NE(first.find("generated content"), std::string::npos) << first;
+  for (const std::string& file : written) EXPECT_TRUE(fs::is_regular_file(data.data() / file)) << file;
+
+  // An older or missing stamp is not current.
+  { std::ofstream(data.data() / orv::fixtures::kDemoStampFile) << "tarnvale demo data, generated content, version 0\n"; }
+  EXPECT_FALSE(orv::fixtures::demo_data_current(data.data()));
+  fs::remove(data.data() / orv::fixtures::kDemoStampFile);
+  EXPECT_FALSE(orv::fixtures::demo_data_current(data.data()));
+}
+
+TEST_F(DemoData, EveryPictureAndModelDecodes) {
+  std::size_t pictures = 0, models = 0;
+  orv::bmd::BmdCache cache;
+  for (const std::string& file : written) {
+    const std::string ext = fs::path(file).extension().string();
+    if (ext == ".OZJ" || ext == ".OZT" || ext == ".ozt") {
+      auto image = orv::oz::read_oz_texture(data.data() / file);
+      ASSERT_TRUE(image) << file;
+      EXPECT_GT(image->width, 0u) << file;
+      ++pictures;
+    } else if (ext == ".bmd") {
+      EXPECT_TRUE(orv::bmd::read_bmd(cache, file)) << file;
+      ++models;
+    }
+  }
+  EXPECT_GE(pictures, 20u);
+  EXPECT_EQ(models, 5u);
+  // The selection clearing's pictures, as the stage names them.
+  for (const char* name : {"main_earth.OZJ", "main_wood1.OZJ", "main_wood2.OZJ", "main_wood3.ozt", "main_wood4.ozt",
+                           "main_wood5.ozt", "main_wood6.ozt", "main_wood6.OZJ", "main_stone.OZJ"}) {
+    EXPECT_TRUE(orv::oz::read_oz_texture(data.data() / "Logo" / name)) << name;
+  }
+  EXPECT_TRUE(orv::oz::read_oz_texture(data.data() / "Effect" / "Shiny01.OZJ"));
+  for (int i = 1; i <= 4; ++i)
+    EXPECT_TRUE(orv::oz::read_oz_texture(data.data() / "Interface" / ("LSBg0" + std::to_string(i) + ".OZJ"))) << i;
+  EXPECT_EQ(complaints.all(), "");
+}
+
+TEST_F(DemoData, TheWorldBuildsTheHomeMapWithoutAWarning) {
+  engine::App app;
+  engine::World& w = app.world();
+  w.insert_resource(engine::Assets<engine::Mesh>{});
+  w.insert_resource(engine::Assets<engine::StandardMaterial>{});
+  w.insert_resource(engine::Assets<engine::Image>{});
+  w.insert_resource(engine::Assets<orv::assets::AlphaTestMaterial>{});
+  w.insert_resource(orv::assets::Cache{});
+  w.insert_resource(engine::TimeUpdateStrategy{0.05});
+  w.insert_resource(engine::State<orv::login::Screen>{orv::login::Screen::Playing});
+  app.add_plugins(engine::TransformPlugin{});
+  app.add_plugins(orv::world::WorldPlugin{});
+  app.update();
+
+  ASSERT_TRUE(w.has_resource<orv::world::TerrainMap>());
+  const orv::world::TerrainMap& map = w.resource<orv::world::TerrainMap>();
+  EXPECT_EQ(map.record.map, 0);
+
+  // The layers use four ground textures (two grasses, earth, rock): each ground pass has its
+  // picture, and there is more than one blended over the base.
+  std::size_t ground = 0, blended = 0;
+  std::set<std::uint8_t> used(map.terrain.layer1.begin(), map.terrain.layer1.end());
+  for (std::uint8_t t : map.terrain.layer2)
+    if (t != 255) used.insert(t);
+  EXPECT_EQ(used, (std::set<std::uint8_t>{0, 1, 2, 7}));
+  const auto& materials = w.resource<engine::Assets<engine::StandardMaterial>>();
+  for (auto [e, ground_tag, material] :
+       w.query<const orv::world::Ground, const engine::MeshMaterial3d<engine::StandardMaterial>>()) {
+    const engine::StandardMaterial* m = materials.get(material.material);
+    ASSERT_NE(m, nullptr);
+    EXPECT_TRUE(m->base_color_texture.has_value()) << "a ground pass without its tile picture";
+    ++ground;
+    blended += m->alpha_mode == engine::AlphaMode::Blend ? 1 : 0;
+  }
+  EXPECT_GE(ground, 4u);
+  EXPECT_GE(blended, 3u);
+
+  // The objects: every placement with its model (fir, broadleaf, bush, two stones) and the
+  // models' four textures. No grass cards: the grass is in the ground textures.
+  EXPECT_EQ(log.count("distinct models"), 1u);
+  EXPECT_EQ(log.count(" (0 animated, 0 relit), 5 distinct models, 4 textures"), 1u) << "a model or texture is missing";
+  EXPECT_EQ(log.count("grass blades in"), 0u);
+  // The objects' static batches (map parts that are not ground passes) each carry their texture.
+  std::size_t batches = 0;
+  for (auto [e, material] : w.query<const engine::MeshMaterial3d<engine::StandardMaterial>>(
+           engine::With<orv::world::MapPart>{}, engine::Without<orv::world::Ground>{},
+           engine::Without<orv::world::LitPass>{})) {
+    const engine::StandardMaterial* m = materials.get(material.material);
+    ASSERT_NE(m, nullptr);
+    EXPECT_TRUE(m->base_color_texture.has_value()) << "an object batch without its texture";
+    ++batches;
+  }
+  EXPECT_GE(batches, 4u);
+  EXPECT_EQ(complaints.all(), "") << "the world complained while loading the demo data";
+}
+
+}  // namespace
