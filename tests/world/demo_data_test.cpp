@@ -13,7 +13,7 @@
 #include "engine/defaults/default_plugins.hpp"
 #include "engine/render/scene/material.hpp"
 #include "fixtures/demo_data.hpp"
-#include "login/screen.hpp"
+#include "screen/screen.hpp"
 #include "orv/bmd_files.hpp"
 #include "orv/oz_texture.hpp"
 #include "world/components.hpp"
@@ -115,7 +115,7 @@ TEST_F(DemoData, TheWorldBuildsTheHomeMapWithoutAWarning) {
   w.insert_resource(engine::Assets<orv::assets::AlphaTestMaterial>{});
   w.insert_resource(orv::assets::Cache{});
   w.insert_resource(engine::TimeUpdateStrategy{0.05});
-  w.insert_resource(engine::State<orv::login::Screen>{orv::login::Screen::Playing});
+  w.insert_resource(engine::State<orv::screen::Screen>{orv::screen::Screen::Playing});
   app.add_plugins(engine::TransformPlugin{});
   app.add_plugins(orv::world::WorldPlugin{});
   app.update();
