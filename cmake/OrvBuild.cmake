@@ -54,8 +54,11 @@ function(orv_test name)
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 120)
   endif()
+  # One variable only: test discovery splits a list at its semicolons and keeps the first item.
+  # The sources' folder tells tests where tools/ lives (__FILE__ is relative under ccache's base
+  # folder); scripts/test also exports it, with the silent audio driver.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES TIMEOUT ${A_TIMEOUT} ENVIRONMENT "ALSOFT_DRIVERS=null;ORV_TEST_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+    PROPERTIES TIMEOUT ${A_TIMEOUT} ENVIRONMENT "ORV_TEST_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 endfunction()
 
 # orv_bench(name [DEPS ...]): a Google Benchmark binary from bench/<name>.cpp-style sources.
