@@ -318,7 +318,7 @@ void raise_loading_on_enter(engine::World& world) {
   if (!seen || !seen->entering) return;
   front(world).entering = false;
   ORV_LOG(info, kTarget, "login: loading screen up");
-  world.write(RaiseLoading{});
+  world.write(screen::RaiseLoading{});
 }
 
 void retries_and_redial(engine::World& world) {

@@ -103,7 +103,7 @@ void LoginPlugin::build(engine::App& app) {
   app.add_message<screen::ToServerList>();
   app.add_message<net::NetEvent>();
   app.add_message<LoginSent>();
-  app.add_message<RaiseLoading>();
+  app.add_message<screen::RaiseLoading>();
   app.add_message<Registered>();
   app.add_message<AccountStatus>();
   app.add_message<AskUpdate>();

@@ -174,7 +174,7 @@ std::tuple<engine::Entity, engine::Entity, engine::Entity> spawn_loading_screen(
 
 void raise_loading_on_request(engine::World& world) {
   bool asked = false;
-  for (const login::RaiseLoading& m : world.read<login::RaiseLoading>()) {
+  for (const screen::RaiseLoading& m : world.read<screen::RaiseLoading>()) {
     (void)m;
     asked = true;
   }

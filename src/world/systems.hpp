@@ -43,7 +43,7 @@ void hide_ground(engine::World& world);
 void rebuild_ground(engine::World& world);
 
 // The loading screen.
-// Raises it when entering the world is asked for (login::RaiseLoading), unless one is up: the map
+// Raises it when entering the world is asked for (screen::RaiseLoading), unless one is up: the map
 // entered may be the one already loaded, which builds nothing behind it.
 void raise_loading_on_request(engine::World& world);
 void show_fetch_bar(engine::World& world);

@@ -24,7 +24,7 @@ void WorldPlugin::build(engine::App& app) {
   app.add_message<ArrivalNotice>();
   app.add_message<DoorSound>();
   app.add_message<net::NetEvent>();
-  app.add_message<login::RaiseLoading>();
+  app.add_message<screen::RaiseLoading>();
   // The model update reads heights and the ground light of the loaded map through this.
   app.insert_resource(assets::ModelGroundSource{&read_model_ground});
 

@@ -499,8 +499,8 @@ TEST_F(WorldMap, EnteringOntoTheLoadedMapRaisesTheLoadingScreenAndHoldsInput) {
   EXPECT_TRUE(hold_keys()) << "nothing covers the selection yet";
 
   for (int enter = 0; enter < 2; ++enter) {  // the first entry, then entering again
-    w.world().write(orv::login::RaiseLoading{});
-    w.world().write(orv::login::RaiseLoading{});
+    w.world().write(orv::screen::RaiseLoading{});
+    w.world().write(orv::screen::RaiseLoading{});
     w.app.update();
     ASSERT_EQ(w.with<Loading>().size(), 1u) << enter;
     const Entity root = w.with<Loading>().front();
