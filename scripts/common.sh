@@ -1,8 +1,17 @@
-# Shared by scripts/run and scripts/test: configure and build one tree.
+# Shared by scripts/run, scripts/test and scripts/bench: configure and build one tree.
 # usage: orv_build <dir> <cmake args...> -- <targets...>
 orv_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-export CCACHE_DIR="${CCACHE_DIR:-$orv_root/.ccache}"
-export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
+
+# The compiler cache outlives the clone: it lives in the user's cache folder, and paths are
+# hashed relative to the folder that holds the clone (CCACHE_BASEDIR) with the working folder
+# left out (hash_dir off), so a fresh clone in another folder of the same machine (CI does this
+# on every run) finds the objects an earlier clone compiled. The precompiled headers need the
+# sloppiness below to be cached. CCACHE_DISABLE=1 measures a cold build.
+export CCACHE_DIR="${CCACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/orv-ccache}"
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(dirname "$orv_root")}"
+export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
+export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
+export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-8G}"
 orv_jobs="${ORV_JOBS:-$(nproc)}"
 
 orv_build() {

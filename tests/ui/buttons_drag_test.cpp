@@ -248,11 +248,11 @@ TEST(PaneDrag, LeavingTheWorldMidDragPlacesNothingOnReturn) {
   Dragging t;
   t.press(150, 110);
   ASSERT_EQ(t.world().resource<Drag>().mode, DragMode::Move);
-  t.go(orv::login::Screen::Select);  // the button still held
+  t.go(orv::screen::Screen::Select);  // the button still held
   t.release();
   EXPECT_EQ(t.world().resource<Drag>().mode, DragMode::Idle);
   std::vector<std::string_view> placed = t.placed();
-  t.go(orv::login::Screen::Playing);
+  t.go(orv::screen::Screen::Playing);
   for (std::string_view p : t.placed()) placed.push_back(p);
   t.frame();
   for (std::string_view p : t.placed()) placed.push_back(p);

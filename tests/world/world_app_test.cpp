@@ -483,7 +483,7 @@ TEST_F(WorldMap, DoorsOfFolderThreeSwingOpenAndBack) {
 // cover the selection and hold the keys and buttons until the world shows.
 TEST_F(WorldMap, EnteringOntoTheLoadedMapRaisesTheLoadingScreenAndHoldsInput) {
   WorldApp w;
-  w.world().insert_resource(engine::State<orv::login::Screen>{orv::login::Screen::Select});
+  w.world().insert_resource(engine::State<orv::screen::Screen>{orv::screen::Screen::Select});
   w.world().insert_resource(engine::ButtonInput<engine::KeyCode>{});
   w.world().insert_resource(engine::ButtonInput<engine::MouseButton>{});
   w.app.update();
@@ -515,7 +515,7 @@ TEST_F(WorldMap, EnteringOntoTheLoadedMapRaisesTheLoadingScreenAndHoldsInput) {
     orv::net::EnteredWorld entered;
     entered.map = 0;
     w.world().write(orv::net::NetEvent{entered});
-    w.world().insert_resource(engine::State<orv::login::Screen>{orv::login::Screen::Playing});
+    w.world().insert_resource(engine::State<orv::screen::Screen>{orv::screen::Screen::Playing});
     w.app.update();
     EXPECT_EQ(w.with<Loading>().size(), 1u);
     EXPECT_EQ(w.with<Ground>(), ground);
@@ -525,7 +525,7 @@ TEST_F(WorldMap, EnteringOntoTheLoadedMapRaisesTheLoadingScreenAndHoldsInput) {
     EXPECT_TRUE(hold_keys());
     w.world().resource_mut<engine::ButtonInput<engine::KeyCode>>().release_all();
     w.world().resource_mut<engine::ButtonInput<engine::MouseButton>>().release_all();
-    w.world().insert_resource(engine::State<orv::login::Screen>{orv::login::Screen::Select});
+    w.world().insert_resource(engine::State<orv::screen::Screen>{orv::screen::Screen::Select});
   }
 }
 

@@ -83,7 +83,8 @@ struct Job {
 template <class F>
 auto start_job(std::string name, F fn) {
   constexpr bool kTakesToken = std::is_invocable_v<F&, std::stop_token>;
-  using R = std::conditional_t<kTakesToken, std::invoke_result<F&, std::stop_token>, std::invoke_result<F&>>::type;
+  using R = typename std::conditional_t<kTakesToken, std::invoke_result<F&, std::stop_token>,
+                                        std::invoke_result<F&>>::type;
   auto [tx, rx] = channel<R>();
   // std::function wants a copyable callable: the move-only parts travel behind a shared pointer.
   auto parts = std::make_shared<std::pair<Sender<R>, F>>(std::move(tx), std::move(fn));
