@@ -2,6 +2,7 @@
 
 #include "net/login_records.hpp"
 #include "net/wire.hpp"
+#include "shell/utf8.hpp"
 
 #include <fmt/format.h>
 
@@ -20,24 +21,6 @@ locale_t utf8_locale() {
     return l;
   }();
   return loc;
-}
-
-void append_utf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
 }
 
 // Lower-cases every character of a UTF-8 text; bytes that are not valid UTF-8 stay as they are.
@@ -67,7 +50,7 @@ std::string lower_case(std::string_view text) {
     } else if (loc) {
       lower = static_cast<char32_t>(towlower_l(static_cast<wint_t>(c), loc));
     }
-    append_utf8(out, lower);
+    shell::append_utf8(out, lower);
     i += len;
   }
   return out;
