@@ -26,3 +26,7 @@ orv_build() {
   fi
   cmake --build "$dir" -j "$orv_jobs" ${1:+--target "$@"}
 }
+
+# The sanitized trees' compile flags: -Og compiles the template-heavy sources far faster than -O1
+# under the sanitizers, and line tables (-g1) are all their stack traces need.
+orv_sanitized_flags="-Og -g1"
