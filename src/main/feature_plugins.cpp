@@ -1,5 +1,6 @@
 #include "main/feature_plugins.hpp"
 
+#include "actors/actors_plugin.hpp"
 #include "android/android.hpp"
 #include "assets/assets_plugin.hpp"
 #include "awake/awake.hpp"
@@ -36,6 +37,7 @@ void add_feature_plugins(engine::App& app) {
   app.add_plugins(assets::AssetsPlugin{});  // 1
   app.add_plugins(world::WorldPlugin{});    // 2
   app.add_plugins(online::OnlinePlugin{});  // 3
+  app.add_plugins(actors::ActorsPlugin{});  // 5
   app.add_plugins(login::LoginPlugin{});    // 10
   app.add_plugins(hud::HudPlugin{});        // 12 (the canvas placement until the HUD is built)
   menu::init_game_options(app);             // 16 (the options from the switches until MenuPlugin is built)

@@ -1,0 +1,25 @@
+#include "actors/actors_plugin.hpp"
+
+#include "actors/actor.hpp"
+#include "actors/plugin_parts.hpp"
+#include "engine/core/app.hpp"
+
+namespace orv::actors {
+
+void ActorsPlugin::build(engine::App& app) {
+  using engine::Update;
+  app.init_resource<Actors>();
+  app.add_message<Fell>();
+  // No run condition: with no messages and no actors every step does nothing.
+  app.configure_sets(Update, {ActorStep::Forget, ActorStep::Messages, ActorStep::Deaths, ActorStep::Move,
+                              ActorStep::Hover, ActorStep::FollowSkins, ActorStep::Balls, ActorStep::CarryWeapons,
+                              ActorStep::SinkCorpses, ActorStep::Shadows, ActorStep::NameBoxes, ActorStep::IdleNpcs,
+                              ActorStep::Chatter, ActorStep::HideWeapons, ActorStep::TurnHeads})
+      .chain();
+  add_message_systems(app);
+  add_motion_systems(app);
+  add_life_systems(app);
+  add_name_box_systems(app);
+}
+
+}  // namespace orv::actors
