@@ -1,6 +1,5 @@
 #include "assets/assets_plugin.hpp"
 
-#include "assets/bone_lights.hpp"
 #include "assets/cache.hpp"
 #include "assets/edge_shells.hpp"
 #include "assets/fade_blend.hpp"
@@ -38,11 +37,7 @@ void AssetsPlugin::build(engine::App& app) {
   app.add_systems(engine::PostUpdate, animate_models).in_set(ModelSystems::Animate);
   app.add_systems(engine::PostUpdate, blend_fading_models).in_set(ModelSystems::FadeBlend);
   app.add_systems(engine::PostUpdate, update_edge_shells).in_set(ModelSystems::EdgeShells);
-  // Lights at bones and drifting leaves write transforms: after the models are posed, before
-  // the transforms are propagated.
-  app.add_systems(engine::PostUpdate, bone_light_flicker)
-      .after(ModelSystems::Animate)
-      .before(engine::TransformSystems::Propagate);
+  // The lights at bones are updated by the bone-lights plugin, which makes them.
   app.add_systems(engine::Update, drift_leaves);
   if (msaa_switch_off(std::getenv("ORV_MSAA"))) app.add_systems(engine::Last, msaa_off);
 }
