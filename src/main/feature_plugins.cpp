@@ -4,8 +4,10 @@
 #include "android/android.hpp"
 #include "assets/assets_plugin.hpp"
 #include "awake/awake.hpp"
+#include "bone_lights/bone_lights.hpp"
 #include "boot/boot.hpp"
 #include "cashshop/cashshop.hpp"
+#include "cloth/cloth.hpp"
 #include "duel/duel.hpp"
 #include "freeze/freeze_plugin.hpp"
 #include "help/help.hpp"
@@ -43,12 +45,14 @@ void add_feature_plugins(engine::App& app) {
   menu::init_game_options(app);             // 16 (the options from the switches until MenuPlugin is built)
   app.add_plugins(ui::UiPlugin{});          // 19
   app.add_plugins(tooltip::TooltipPlugin{});  // (the set tooltip and item help until the windows take them)
+  app.add_plugins(bone_lights::BoneLightsPlugin{});  // 20
   app.add_plugins(help::HelpPlugin{});      // 21
   app.add_plugins(pet::PetPlugin{});        // 22 (its ORV_OPEN switch until the pet window is built)
   app.add_plugins(select_forest::SelectForestPlugin{});  // 26
   app.add_plugins(phone::PhonePlugin{});    // 28
   app.add_plugins(webgl2);                  // 29
   app.add_plugins(mapview::MapViewPlugin{});  // 38 (its Tab toggle and hover label until the map is drawn)
+  app.add_plugins(cloth::ClothPlugin{});    // 41
   app.add_plugins(showcase::ShowcasePlugin{boot::boot_screen_wanted()});  // 47
   app.add_plugins(cashshop::CashShopPlugin{});  // 48 (its key until the shop is built)
   app.add_plugins(boot::BootPlugin{});      // 50

@@ -1,0 +1,25 @@
+#pragma once
+// What the cloth takes from modules being built beside it; each is one function in a file of its
+// own (*_seam.cpp) with a least behaviour that works alone.
+#include <cstdint>
+#include <optional>
+
+namespace engine {
+class World;
+}
+
+namespace orv::cloth {
+
+// The hero's class code and whether its armour slot is empty.
+struct HeroDress {
+  std::int32_t class_code = 0;
+  bool armour_empty = false;
+};
+
+// Nothing while the hero's class and gear are not known.
+std::optional<HeroDress> hero_dress(engine::World& world);
+
+// ORV_SHADOW_OFF_AT in seconds, read once; nothing when unset or not a number.
+std::optional<float> shadow_off_at();
+
+}  // namespace orv::cloth
