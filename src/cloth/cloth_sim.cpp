@@ -251,7 +251,9 @@ bool cloth_substep(ClothPiece& piece, const ClothPose& pose, const ClothFrame& f
   for (std::size_t i = 0; i < n; ++i) {
     for (const ClothSphere& sphere : pose.colliders) {
       glm::vec3 p = x[i] - sphere.centre;
-      float dist = glm::length(p);
+      const float dist2 = glm::dot(p, p);
+      if (dist2 >= sphere.radius * sphere.radius && dist2 >= 1e-4f) continue;  // outside: nothing to do
+      float dist = std::sqrt(dist2);
       if (dist < 0.01f) {
         p = glm::vec3(0.01f, 0.0f, 0.0f);
         dist = 0.01f;
@@ -282,7 +284,8 @@ bool cloth_substep(ClothPiece& piece, const ClothPose& pose, const ClothFrame& f
     if (!link.limit || link.b < top) continue;
     const glm::vec3 d = x[link.b] - x[link.a];
     const float len = std::max(glm::length(d), 0.001f);
-    if (len > 20.0f * link.rest) return true;
+    // A link of no length (a model scaled to nothing) cannot tear: it would tear every frame.
+    if (link.rest > 0.0f && len > 20.0f * link.rest) return true;
     if (len > link.rest) {
       x[link.b] -= d * (len - link.rest) / len;
     } else if (len < link.min) {

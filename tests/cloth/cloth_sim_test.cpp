@@ -182,6 +182,11 @@ TEST(ClothSimulation, AJumpOfTheBoneTearsThePieceAndItIsLaidOutAnew) {
   EXPECT_FALSE(simulate_cloth_piece(piece, pose_of(spec, *model, far), still_frame(0.04f, 0.0f), wind));
   expect_links_hold(piece, "laid out anew");
   for (const glm::vec3& v : piece.velocities) EXPECT_LT(glm::length(v), 1000.0f);
+
+  // A model scaled to nothing has links of no length: they hold the points together, never tear.
+  const glm::mat4 flat = glm::scale(glm::mat4(1.0f), glm::vec3(0.0f));
+  ClothPiece tiny = piece_of(spec, *model, flat, 0.0f);
+  EXPECT_FALSE(simulate_cloth_piece(tiny, pose_of(spec, *model, flat), still_frame(0.04f, 0.0f), wind));
 }
 
 TEST(ClothSimulation, RestLayoutIsScaledTurnedAndMoved) {
