@@ -48,7 +48,7 @@ glm::vec3 through(const glm::mat4& m, glm::vec3 p) { return glm::vec3(m * glm::v
 // Applies the gathered corrections to the free vertices and clears them.
 void apply_corrections(ClothPiece& piece, std::size_t top) {
   for (std::size_t i = 0; i < piece.positions.size(); ++i) {
-    if (i >= top && piece.counts[i] > 0) piece.positions[i] += piece.sums[i] / static_cast<float>(piece.counts[i]);
+    if (i >= top && piece.counts[i] > 0) piece.positions[i] += piece.sums[i] * (1.0f / static_cast<float>(piece.counts[i]));
     piece.sums[i] = glm::vec3(0.0f);
     piece.counts[i] = 0;
   }
@@ -234,7 +234,7 @@ bool cloth_substep(ClothPiece& piece, const ClothPose& pose, const ClothFrame& f
     const glm::vec3 d = x[link.a] - x[link.b];
     const float len = std::max(glm::length(d), 0.001f);
     if (len > link.rest + 0.01f) {
-      const glm::vec3 f = k * (len - link.rest) * d / len;
+      const glm::vec3 f = d * (k * (len - link.rest) / len);
       acc[link.a] -= f;
       acc[link.b] += f;
     }
@@ -259,7 +259,7 @@ bool cloth_substep(ClothPiece& piece, const ClothPose& pose, const ClothFrame& f
         dist = 0.01f;
       }
       if (sphere.radius > dist) {
-        piece.sums[i] += p * (sphere.radius - dist) / dist;
+        piece.sums[i] += p * ((sphere.radius - dist) / dist);
         count_up(piece.counts[i]);
       }
     }
@@ -271,7 +271,7 @@ bool cloth_substep(ClothPiece& piece, const ClothPose& pose, const ClothFrame& f
     if (!link.project) continue;
     const glm::vec3 d = x[link.a] - x[link.b];
     const float len = std::max(glm::length(d), 0.001f);
-    const glm::vec3 c = 0.5f * d * (len - link.rest) / len;
+    const glm::vec3 c = d * (0.5f * (len - link.rest) / len);
     piece.sums[link.a] -= c;
     piece.sums[link.b] += c;
     count_up(piece.counts[link.a]);
@@ -287,9 +287,9 @@ bool cloth_substep(ClothPiece& piece, const ClothPose& pose, const ClothFrame& f
     // A link of no length (a model scaled to nothing) cannot tear: it would tear every frame.
     if (link.rest > 0.0f && len > 20.0f * link.rest) return true;
     if (len > link.rest) {
-      x[link.b] -= d * (len - link.rest) / len;
+      x[link.b] -= d * ((len - link.rest) / len);
     } else if (len < link.min) {
-      x[link.b] -= d * (len - link.min) / len;
+      x[link.b] -= d * ((len - link.min) / len);
     }
   }
   return false;
