@@ -1,0 +1,46 @@
+// Least form until character model assembly and the player-like look table are connected:
+// monsters and NPCs get their class's model through the assets builder, characters no body yet.
+#include "actors/actor_seams.hpp"
+#include "assets/asset_context.hpp"
+#include "assets/cache.hpp"
+#include "assets/model_builder.hpp"
+#include "engine/core/world.hpp"
+#include "monsters/monster_info.hpp"
+
+namespace orv::actors {
+
+BuiltModel spawn_monster_model(engine::World& world, engine::Entity actor, std::uint16_t model_key) {
+  BuiltModel out;
+  const auto info = monsters::monster_info(model_key);
+  if (!info) return out;
+  out.model_file = std::string(info->model);
+  // Without the renderer's stores (tools, tests) nothing is drawn, and the actor still counts.
+  if (!world.has_resource<assets::Cache>()) {
+    out.built = true;
+    return out;
+  }
+  auto ctx = assets::asset_context(world, "actor_messages");
+  if (!ctx) return out;
+  auto cmd = world.commands();
+  auto model = assets::build_monster_model(*ctx, cmd, actor, model_key);
+  if (!model) return out;
+  out.built = true;
+  if (model->model) out.actions = model->model->actions.size();
+  world.insert(actor, std::move(*model));
+  return out;
+}
+
+BuiltModel spawn_player_model_parts(engine::World&, engine::Entity, std::int32_t, std::uint8_t, const ActorLook&,
+                                    bool) {
+  BuiltModel out;
+  out.model_file = "Player/player.bmd";
+  return out;
+}
+
+std::optional<PlayerLikeLook> npc_player_look(std::uint16_t) { return std::nullopt; }
+
+float monster_placement(std::uint16_t) { return 0.0f; }
+
+bool siege_war_on() { return false; }
+
+}  // namespace orv::actors
