@@ -280,9 +280,29 @@ void create_actor(MessageContext& ctx, const net::InView& view) {
             fade->target);
     ctx.world.insert(entity, *fade);
   }
-  if (monster_kind && c == 200) ctx.world.insert(entity, Ball{});
+  if (monster_kind && c == 200) {
+    Ball ball;
+    ball.spin[2] = heading_of_direction(view.direction);
+    ctx.world.insert(entity, ball);
+  }
   if (monster_kind && (c == 700 || c == 701) && map == 10) {
+    if (attach_wings(ctx.world, entity)) {
+      ORV_LOG(info, "orv_client::actors",
+              "actors: monster {} ({}) wears wings {},{} in Velisse, flying {} up, its legs tucked", c, index, 12, 0,
+              actor.flight_height);
+    }
     ctx.world.insert(entity, Flying{0.0f, actor.flight_height});
+  }
+  if (monster_kind && (c == 376 || c == 377)) {
+    const float yaw = -heading + (c == 377 ? 90.0f * kDegrees : 0.0f);
+    spawn_stall_box(ctx.world, entity, yaw);
+    ORV_LOG(info, "orv_client::actors", "actors: supply stall (NPC/box.bmd) beside monster {} ({}), yaw {}", c, index,
+            yaw / kDegrees);
+  }
+  if (const auto head = model_head_bone(monster_kind && !actor.player_look ? model.model_file : "Player/player.bmd")) {
+    HeadTurn turn;
+    turn.bone = *head;
+    ctx.world.insert(entity, turn);
   }
   const float top = model.top > 0.0f ? scale * model.top + 10.0f : 220.0f;
   ctx.world.insert(entity, LabelHeight{top}, WeaponHide{});

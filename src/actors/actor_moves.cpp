@@ -6,6 +6,7 @@
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
+#include "player/hero_control.hpp"
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -36,6 +37,17 @@ std::optional<float> stop_walk_here(MessageContext& ctx, engine::Entity entity, 
   return std::hypot(was.x - centre.x, was.y - centre.y) / 100.0f;
 }
 
+// The entity an index names: the hero's own for 512, else the actor's.
+std::optional<engine::Entity> entity_by_index(MessageContext& ctx, std::uint16_t index) {
+  if (index == kHeroIndex) {
+    if (auto hero = ctx.world.single<const engine::Transform>(engine::With<player::Player>{})) {
+      return std::get<0>(*hero);
+    }
+    return std::nullopt;
+  }
+  return ctx.world.resource<Actors>().find(index);
+}
+
 }  // namespace
 
 bool place_actor(MessageContext& ctx, std::uint16_t index, Tile tile) {
@@ -48,6 +60,7 @@ bool place_actor(MessageContext& ctx, std::uint16_t index, Tile tile) {
     const float sy = static_cast<float>(tile.second - actor->tile.second);
     ball->vx = sx * 400.0f;
     ball->vy = sy * 400.0f;
+    ball->vz = 20.0f;
     sound_at(ctx.world, "Sound/iButtonMove.wav", position_of(ctx.world, entity));
     ORV_LOG(info, "orv_client::actors", "actors: the ball is kicked {}",
             tile_text({tile.first - actor->tile.first, tile.second - actor->tile.second}));
@@ -146,13 +159,24 @@ bool act(MessageContext& ctx, const RawAction& a) {
                 actor->name, a.index, *short_by);
       }
     }
-    play_once(ctx.world, entity, next_attack_action(*actor));
-    if (actor->is_monster() && actor->class_number == 358 && actor->attack.action == 4) {
+    const Motion swing = next_attack_action(*actor);
+    play_once(ctx.world, entity, swing);
+    if (actor->is_monster() && actor->class_number == 358 && swing.action == 4) {
+      persona_spirits(ctx.world, entity);
       ORV_LOG(info, "orv_client::actors", "actors: Persona {} bursts spirits (action 4)", a.index);
     }
     const glm::vec3 at = position_of(ctx.world, entity);
     face(ctx.world, entity,
          target_at ? heading_toward(target_at->x - at.x, target_at->y - at.y) : heading_of_direction(a.direction));
+    const std::optional<engine::Entity> aimed = a.target != 0 ? entity_by_index(ctx, a.target) : std::nullopt;
+    if (aimed && drawn_as_player) {
+      if (shoots_arrows(actor->look)) shoot_arrow(ctx.world, entity, *aimed, actor->look, 0);
+    } else if (aimed && actor->is_monster() && actor->class_number != 54 && actor->class_number != 151) {
+      if (const auto gear = monster_gear(actor->class_number)) {
+        shoot_arrow(ctx.world, entity, *aimed, *gear, 0);
+        ORV_LOG(info, "orv_client::actors", "actors: monster {} ({}) shoots its arrow", actor->class_number, a.index);
+      }
+    }
     return true;
   }
   const LookSlot& pet = actor->look[8];
@@ -174,6 +198,69 @@ bool act(MessageContext& ctx, const RawAction& a) {
 
 namespace {
 
+bool nethrine_map(std::uint16_t map) { return (map >= 24 && map <= 29) || map == 36; }
+
+bool one_of(std::uint16_t c, std::initializer_list<std::uint16_t> list) {
+  for (const std::uint16_t v : list) {
+    if (v == c) return true;
+  }
+  return false;
+}
+
+// The weapon sound of a skill-24 cast by an actor drawn as a player; the draw is always taken.
+std::optional<std::string> weapon_sound(const ActorLook& look) {
+  const float draw = shared_draw();
+  const std::string swing = draw < 0.5f ? "Sound/eSwingWeapon1.wav" : "Sound/eSwingWeapon2.wav";
+  const LookSlot& right = look[0];
+  const LookSlot& left = look[1];
+  if (!left.empty() && left.group == 4 && left.index != 7) return "Sound/eBow.wav";
+  if (right.empty()) {
+    if (left.empty()) return std::nullopt;
+    return swing;
+  }
+  if (right.group == 0 && right.index == 10) return "Sound/eSwingLightSword.wav";
+  if (right.group == 3 && right.index == 0) return "Sound/eSwingLightSword.wav";
+  if (right.group == 4 && right.index != 15) return "Sound/eCrossbow.wav";
+  return swing;
+}
+
+// The cast action of a monster drawn as a monster, by its own rules; none: the rules after them.
+std::optional<Motion> monster_cast_action(MessageContext& ctx, Actor& actor, std::uint16_t skill,
+                                          std::size_t model_actions) {
+  const std::uint16_t c = actor.class_number;
+  if (actor.is_monster() && nethrine_map(ctx.map_number())) {
+    const float speed = actor.attack.speed;
+    if (one_of(c, {160, 161, 180, 181, 188, 189, 196, 197, 266, 267, 274, 275})) {
+      return Motion{shared_draw() >= 0.5f ? 4u : 3u, speed, 0};
+    }
+    if (one_of(c, {145, 147, 148, 175, 177, 178, 183, 185, 186, 191, 193, 194, 261, 263, 264, 269, 271, 272})) {
+      return Motion{skill == 17 ? 4u : 3u, speed, 0};
+    }
+    if (one_of(c, {149, 179, 187, 195, 265, 273}) && skill == 17) return Motion{3, speed, 0};
+  }
+  std::optional<std::uint64_t> fixed;
+  if (c == 10 && skill == 41) fixed = 4;
+  if (c == 150 && skill == 13) fixed = 9;
+  if (c == 151 && skill == 24) fixed = 4;
+  if (c == 732 && skill == 39) fixed = 4;
+  if (c == 760 && skill == 9) fixed = 9;
+  if (fixed && model_actions > *fixed) {
+    ORV_LOG(info, "orv_client::actors", "actors: monster {} ({}) casts {} with action {}", c, actor.index, skill,
+            *fixed);
+    return Motion{*fixed, actor.attack.speed, 0};
+  }
+  if (actor.player_look && skill != 24 && skill != 51 && skill != 52) {
+    Actor bare = actor;
+    bare.class_number = 0;
+    bare.look = ActorLook{};
+    const Motion m = skill_cast_action(skill, bare, ctx.map_number());
+    ORV_LOG(info, "orv_client::actors", "actors: monster {} ({}) casts {} as a player with action {}", c, actor.index,
+            skill, m.action);
+    return m;
+  }
+  return std::nullopt;
+}
+
 bool cast(MessageContext& ctx, std::uint16_t skill, std::uint16_t caster, std::optional<std::uint16_t> target,
           std::optional<std::pair<Tile, std::uint8_t>> spot) {
   engine::Entity entity;
@@ -181,22 +268,21 @@ bool cast(MessageContext& ctx, std::uint16_t skill, std::uint16_t caster, std::o
   if (actor == nullptr) return false;
   if (is_trap_class(*actor, ctx.siege)) return true;
   const bool drawn_as_player = look_present(actor->look);
-  std::optional<engine::Entity> target_entity_found;
-  if (target) target_entity_found = ctx.world.resource<Actors>().find(*target);
-  const glm::vec3 at = position_of(ctx.world, entity);
+  std::optional<engine::Entity> target_found;
+  if (target) target_found = ctx.world.resource<Actors>().find(*target);
   if (drawn_as_player) {
+    const glm::vec3 at = position_of(ctx.world, entity);
     std::string aim;
     if (spot) {
       aim = fmt::format("toward {},{} rotation {}", spot->first.first, spot->first.second, spot->second);
     } else {
-      aim = fmt::format("at {}{}", target.value_or(0), target_entity_found ? "" : " (not in view)");
+      aim = fmt::format("at {}{}", target.value_or(0), target_found ? "" : " (not in view)");
     }
     const Tile end = actor->path.empty() ? actor->tile : actor->path.back();
-    const Tile under = tile_under(at);
     const glm::vec3 end_at = ctx.tile_centre(end);
     ORV_LOG(info, "orv_client::actors",
             "actors: player {} ({}) casts {} {}; its walk ends at {}, drawn at {} ({:.1f} tiles off), path {}",
-            actor->name, caster, skill, aim, tile_text(end), tile_text(under),
+            actor->name, caster, skill, aim, tile_text(end), tile_text(tile_under(at)),
             std::hypot(at.x - end_at.x, at.y - end_at.y) / 100.0f, actor->path.size());
     if (const auto short_by = stop_walk_here(ctx, entity, *actor)) {
       ORV_LOG(info, "orv_client::actors", "actors: player {} ({}) casts {:.1f} tiles short of its walk's end: stops there",
@@ -207,19 +293,73 @@ bool cast(MessageContext& ctx, std::uint16_t skill, std::uint16_t caster, std::o
     ORV_LOG(info, "orv_client::actors", "ice_elemental: {} casts {} ({})", caster, skill == 39 ? "Ice Storm" : "Ice bolt",
             skill);
   }
-  if (target_entity_found) {
-    const glm::vec3 t = position_of(ctx.world, *target_entity_found);
-    if (std::hypot(t.x - at.x, t.y - at.y) > 0.001f) face(ctx.world, entity, heading_toward(t.x - at.x, t.y - at.y));
+  const glm::vec3 at = position_of(ctx.world, entity);
+  std::optional<glm::vec3> target_at;
+  if (target_found) target_at = position_of(ctx.world, *target_found);
+  if (target_at) {
+    if (std::hypot(target_at->x - at.x, target_at->y - at.y) > 0.001f) {
+      face(ctx.world, entity, heading_toward(target_at->x - at.x, target_at->y - at.y));
+    }
   } else if (spot) {
     face(ctx.world, entity, static_cast<float>(spot->second) * 2.0f * kPi / 256.0f);
   }
   if (skill == 59) return true;
   if (skill != 24 && skill != 46 && skill != 77) {
     if (const auto sound = skill_sound_path(skill)) sound_at(ctx.world, *sound, at);
+  } else if (skill == 24 && drawn_as_player) {
+    if (const auto sound = weapon_sound(actor->look)) sound_at(ctx.world, *sound, at);
   }
-  if (skill == 77) return true;
-  const Motion action = drawn_as_player ? skill_cast_action(skill, *actor, ctx.map_number()) : next_attack_action(*actor);
-  play_once(ctx.world, entity, action);
+
+  if (skill != 77) {
+    auto* model = ctx.world.get_mut<assets::Animated>(entity);
+    const std::size_t actions = model != nullptr && model->model ? model->model->actions.size() : 0;
+    std::optional<Motion> action;
+    if (drawn_as_player) {
+      action = skill_cast_action(skill, *actor, ctx.map_number());
+    } else {
+      action = monster_cast_action(ctx, *actor, skill, actions);
+    }
+    if (!action) action = next_attack_action(*actor);
+    if (model != nullptr) {
+      const std::uint64_t was = model->action;
+      const float was_frame = model->frame;
+      start_action(*model, action->action, action->speed, false);
+      if (drawn_as_player) {
+        ORV_LOG(info, "orv_client::actors",
+                "actors: player {} ({}) plays cast action {} at {:.1f} ({} keys), was {} frame {:.1f}", actor->name,
+                caster, action->action, action->speed,
+                model->model && action->action < actions ? model->model->actions[action->action].key_count : 0, was,
+                was_frame);
+      }
+    }
+  }
+
+  if (skill == 24 && drawn_as_player && spot) {
+    const float heading = static_cast<float>(spot->second) * 2.0f * kPi / 256.0f;
+    const LookSlot& right = actor->look[0];
+    const LookSlot& left = actor->look[1];
+    const bool four = (!right.empty() && right.group == 4 && (right.index == 18 || right.index == 19)) ||
+                      (!left.empty() && left.group == 4 && left.index == 22);
+    constexpr float kDeg = kPi / 180.0f;
+    if (four) {
+      const float headings[] = {heading + 5 * kDeg, heading + 15 * kDeg, heading - 5 * kDeg, heading - 15 * kDeg};
+      loose_arrows(ctx.world, entity, at, headings);
+    } else {
+      const float headings[] = {heading - 15 * kDeg, heading, heading + 15 * kDeg};
+      loose_arrows(ctx.world, entity, at, headings);
+    }
+  }
+  if (skill == 24 && drawn_as_player && target && actor->plain_monster) {
+    glm::vec3 toward = target_at.value_or(glm::vec3(0.0f));
+    if (!target_at) {
+      const auto* transform = ctx.world.get<engine::Transform>(entity);
+      const glm::vec3 ahead = transform != nullptr ? transform->rotation * glm::vec3(0.0f, -1.0f, 0.0f) : glm::vec3(0.0f);
+      toward = at + ahead * 600.0f;
+    }
+    spawn_arrow_volley(ctx.world, entity, toward);
+    ORV_LOG(info, "orv_client::actors", "actors: {} ({}) looses Trine Shot", actor->name, caster);
+  }
+  if (skill == 51 && drawn_as_player && target_found) shoot_arrow(ctx.world, entity, *target_found, actor->look, 51);
   return true;
 }
 

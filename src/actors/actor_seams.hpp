@@ -34,6 +34,13 @@ BuiltModel spawn_monster_model(engine::World& world, engine::Entity actor, std::
 // A character body from class code, stage and look under `actor`.
 BuiltModel spawn_player_model_parts(engine::World& world, engine::Entity actor, std::int32_t class_code,
                                     std::uint8_t stage, const ActorLook& look, bool weapons_on_back);
+// The head bone of a model file, for actors that turn their heads.
+std::optional<std::size_t> model_head_bone(std::string_view model_file);
+// Hangs the Velisse wings (group 12, index 0) on bone 19 of a class 700 or 701 model; false when
+// nothing was hung.
+bool attach_wings(engine::World& world, engine::Entity actor);
+// The supply stall's box beside classes 376 and 377, turned by `yaw` radians against the actor.
+void spawn_stall_box(engine::World& world, engine::Entity actor, float yaw);
 // A class's player-like look (class code, look, scale), if it has one.
 struct PlayerLikeLook {
   std::int32_t class_code = 1;
@@ -58,6 +65,28 @@ MotionSet monster_motion_set(std::uint16_t class_number, std::string_view model_
 Motion next_attack_action(Actor& actor);
 // The cast action of an actor drawn as a player.
 Motion skill_cast_action(std::uint16_t skill, const Actor& actor, std::uint16_t map);
+
+// The weapon a monster class shoots with, if it shoots (a copy of a look with the bow in place).
+std::optional<ActorLook> monster_gear(std::uint16_t class_number);
+// Whether the look holds a bow or crossbow (the hand's reach is 2 or more).
+bool shoots_arrows(const ActorLook& look);
+
+// ---- arrows (arrow_seam.cpp)
+
+// An arrow queued from `shooter` at `target` with a copy of the gear it is shot with.
+void shoot_arrow(engine::World& world, engine::Entity shooter, engine::Entity target, const ActorLook& gear,
+                 std::uint16_t skill);
+// Arrows loosed from a point along headings (radians about the vertical axis).
+void loose_arrows(engine::World& world, engine::Entity shooter, glm::vec3 from, std::span<const float> headings);
+// The three-arrow volley of a monster dressed as a player toward a point.
+void spawn_arrow_volley(engine::World& world, engine::Entity shooter, glm::vec3 toward);
+// The spirits burst of class 358.
+void persona_spirits(engine::World& world, engine::Entity caster);
+
+// ---- the shared random generator (rng_seam.cpp)
+
+// One draw in [0, 1) of the process-wide generator the actor and effect systems share.
+float shared_draw();
 
 // ---- name boxes (name_box_seam.cpp)
 

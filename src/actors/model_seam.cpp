@@ -1,10 +1,16 @@
 // Least form until character model assembly and the player-like look table are connected:
-// monsters and NPCs get their class's model through the assets builder, characters no body yet.
+// monsters and NPCs get their class's model through the assets builder, characters no body yet,
+// no head bones or wings; the stall box is a plain posed model.
 #include "actors/actor_seams.hpp"
 #include "assets/asset_context.hpp"
 #include "assets/cache.hpp"
 #include "assets/model_builder.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/core/visibility.hpp"
 #include "engine/core/world.hpp"
+#include "orv/bmd_files.hpp"
+
+#include <glm/gtc/quaternion.hpp>
 #include "monsters/monster_info.hpp"
 
 namespace orv::actors {
@@ -35,6 +41,25 @@ BuiltModel spawn_player_model_parts(engine::World&, engine::Entity, std::int32_t
   BuiltModel out;
   out.model_file = "Player/player.bmd";
   return out;
+}
+
+std::optional<std::size_t> model_head_bone(std::string_view) { return std::nullopt; }
+
+bool attach_wings(engine::World&, engine::Entity) { return false; }
+
+void spawn_stall_box(engine::World& world, engine::Entity actor, float yaw) {
+  if (!world.has_resource<assets::Cache>()) return;
+  auto ctx = assets::asset_context(world, "actor_messages");
+  if (!ctx) return;
+  constexpr std::string_view kBox = "NPC/box.bmd";
+  const bmd::SharedBmd model = bmd::read_bmd(ctx->cache.models, kBox);
+  if (!model) return;
+  auto cmd = world.commands();
+  const engine::Entity box =
+      cmd.spawn(engine::Transform{glm::vec3(0.0f), glm::angleAxis(yaw, glm::vec3(0.0f, 0.0f, 1.0f)), glm::vec3(1.0f)},
+                engine::Visibility::Inherited, engine::ChildOf{actor})
+          .id();
+  assets::build_static_model(*ctx, cmd, box, *model, assets::model_folder_of(kBox));
 }
 
 std::optional<PlayerLikeLook> npc_player_look(std::uint16_t) { return std::nullopt; }

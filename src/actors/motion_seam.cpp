@@ -32,6 +32,14 @@ Motion next_attack_action(Actor& actor) {
   return actor.attack;
 }
 
+std::optional<ActorLook> monster_gear(std::uint16_t) { return std::nullopt; }
+
+bool shoots_arrows(const ActorLook& look) {
+  // Bows and crossbows are group 4 in either hand; arrows and bolts alone do not shoot.
+  return (!look[0].empty() && look[0].group == 4) || (!look[1].empty() && look[1].group == 4 && look[1].index != 7 &&
+                                                      look[1].index != 15);
+}
+
 Motion skill_cast_action(std::uint16_t, const Actor& actor, std::uint16_t) { return actor.attack; }
 
 }  // namespace orv::actors

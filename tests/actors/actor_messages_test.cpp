@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 namespace orv::actors {
@@ -263,6 +264,33 @@ TEST_F(ActorWorld, CastOnSomeoneOutOfViewKeepsTheFacing) {
   frame({net::SkillUsed{9, 90, 91}});
   const glm::quat turned = world.get<engine::Transform>(entity(90))->rotation;
   EXPECT_NE(turned.z, before.z);
+}
+
+TEST_F(ActorWorld, EventPoseTurnsPlayersOnTheEventMapsOnly) {
+  frame({player(100, "Esk", 10, 10), monster(101, 0, 12, 12), raw_action(100, 3, 128)});
+  ASSERT_EQ(actor(100).acting, 1u);
+  const net::Raw pose{{0xC1, 4, 0x9B, 0x00}};
+  frame({pose});
+  EXPECT_EQ(actor(100).acting, 1u) << "map 0 has no event pose";
+
+  world.resource_mut<world::TerrainMap>().record.map = 11;
+  frame({net::Raw{{0xC1, 4, 0x9B, 0x05}}});
+  EXPECT_EQ(actor(100).acting, 1u) << "byte 5 is the castle maps' pose";
+  frame({pose});
+  EXPECT_EQ(actor(100).acting, 0u);
+  const glm::quat turned = world.get<engine::Transform>(entity(100))->rotation;
+  EXPECT_NEAR(std::abs(turned.z), 1.0f, 1e-5f) << "a half turn about the vertical axis";
+  EXPECT_NEAR(world.get<engine::Transform>(entity(101))->rotation.w,
+              glm::angleAxis(heading_of_direction(0), glm::vec3(0, 0, 1)).w, 1e-5f)
+      << "monsters keep their facing";
+}
+
+TEST_F(ActorWorld, MonstersOfContentThatIsOffAreNotShown) {
+  if (std::getenv("ORV_CONTENT") != nullptr) GTEST_SKIP() << "ORV_CONTENT is set";
+  frame({monster(110, 406, 10, 10), monster(111, 256, 11, 11)});
+  EXPECT_FALSE(world.resource<Actors>().find(110)) << "tier 6 is off unless asked for";
+  EXPECT_TRUE(world.resource<Actors>().find(111)) << "tier 2 is always on";
+  EXPECT_EQ(count(), 1u);
 }
 
 }  // namespace

@@ -117,5 +117,29 @@ TEST(ActorRules, ClassesThatFadeAndShowNameBoxes) {
   EXPECT_FALSE(monster_content_tier(0));
 }
 
+TEST(ActorRules, CastleDressReplacesWeaponsWingsAndPet) {
+  ActorLook worn;
+  for (LookSlot& slot : worn) slot = LookSlot{7, 2, 3, 0, 0};
+  struct Case {
+    std::int32_t class_code;
+    LookSlot right;
+    LookSlot left;
+  };
+  const LookSlot empty{};
+  const Case cases[] = {
+      {3, {19, 4, 0, 0, 0}, empty},
+      {1, {5, 5, 0, 0, 0}, empty},
+      {2, {16, 0, 0, 0, 0}, {16, 0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    const ActorLook dressed = castle_dress(worn, c.class_code);
+    EXPECT_EQ(dressed[0], c.right) << c.class_code;
+    EXPECT_EQ(dressed[1], c.left) << c.class_code;
+    EXPECT_TRUE(dressed[7].empty());
+    EXPECT_TRUE(dressed[8].empty());
+    for (int k = 2; k < 7; ++k) EXPECT_EQ(dressed[k], worn[k]) << "slot " << k << " keeps the record's item";
+  }
+}
+
 }  // namespace
 }  // namespace orv::actors
