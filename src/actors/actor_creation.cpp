@@ -4,6 +4,7 @@
 #include "actors/message_context.hpp"
 #include "assets/animated.hpp"
 #include "assets/model_lighting.hpp"
+#include "assets/shadow.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/visibility.hpp"
 #include "engine/core/world.hpp"
@@ -183,7 +184,7 @@ void create_actor(MessageContext& ctx, const net::InView& view) {
   const engine::Entity root = ctx.map != nullptr ? ctx.map->root : engine::Entity::null();
   const engine::Entity entity =
       ctx.world.spawn(engine::Transform{at, glm::angleAxis(heading, glm::vec3(0.0f, 0.0f, 1.0f)), glm::vec3(1.0f)},
-                      engine::Visibility::Inherited);
+                      engine::Visibility::Inherited, assets::Shadow{});
   if (ctx.world.alive(root)) ctx.world.insert(entity, engine::ChildOf{root});
 
   float scale = 1.0f;
