@@ -383,7 +383,7 @@ void change_look(MessageContext& ctx, const net::GearChanged& change) {
   slot.level = change.level;
   slot.grade = change.grade;
   slot.state = change.group == 0xFF ? 2 : 0;
-  spawn_player_model_parts(ctx.world, entity, actor->body, actor->stage, actor->look, actor->weapons_on_back);
+  rebuild_player_parts(ctx.world, entity, *actor);
 }
 
 void event_pose(MessageContext& ctx, std::uint8_t byte3) {

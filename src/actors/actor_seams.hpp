@@ -41,6 +41,8 @@ std::optional<std::size_t> model_head_bone(std::string_view model_file);
 bool attach_wings(engine::World& world, engine::Entity actor);
 // The supply stall's box beside classes 376 and 377, turned by `yaw` radians against the actor.
 void spawn_stall_box(engine::World& world, engine::Entity actor, float yaw);
+// A character body rebuilt in place after a look change.
+void rebuild_player_parts(engine::World& world, engine::Entity actor, const Actor& record);
 // A class's player-like look (class code, look, scale), if it has one.
 struct PlayerLikeLook {
   std::int32_t class_code = 1;

@@ -43,6 +43,8 @@ BuiltModel spawn_player_model_parts(engine::World&, engine::Entity, std::int32_t
   return out;
 }
 
+void rebuild_player_parts(engine::World&, engine::Entity, const Actor&) {}
+
 std::optional<std::size_t> model_head_bone(std::string_view) { return std::nullopt; }
 
 bool attach_wings(engine::World&, engine::Entity) { return false; }

@@ -293,5 +293,16 @@ TEST_F(ActorWorld, MonstersOfContentThatIsOffAreNotShown) {
   EXPECT_EQ(count(), 1u);
 }
 
+TEST_F(ActorWorld, LookChangesReachPlayersOnly) {
+  frame({player(120, "Fen", 10, 10), monster(121, 0, 12, 12)});
+  net::GearChanged sword{120, 5, 0, 7, 2, true, 0};
+  net::GearChanged bare{120, 0, 0xFF, 0, 0, std::nullopt, 2};
+  net::GearChanged past_the_end{120, 9, 1, 0, 0, false, 9};
+  frame({sword, bare, past_the_end, net::GearChanged{121, 5, 0, 7, 2, true, 0}});
+  EXPECT_EQ(actor(120).look[0], (LookSlot{5, 0, 7, 2, 0}));
+  EXPECT_TRUE(actor(120).look[2].empty()) << "group 255 empties the slot";
+  EXPECT_FALSE(look_present(actor(121).look)) << "a monster drawn as a monster keeps no look";
+}
+
 }  // namespace
 }  // namespace orv::actors
