@@ -105,6 +105,16 @@ void apply_motion(Actor& actor, const MotionSet& m) {
   actor.die = m.die;
 }
 
+// The monster a ringed player is drawn as, when both its model and the player model load.
+std::optional<monsters::MonsterInfo> ring_skin(MessageContext& ctx, const Actor& actor) {
+  if (actor.ring_flag != 1) return std::nullopt;
+  const auto info = monsters::monster_info(actor.ring_class);
+  if (!info || !model_loads(ctx.world, info->model) || !model_loads(ctx.world, "Player/player.bmd")) {
+    return std::nullopt;
+  }
+  return info;
+}
+
 }  // namespace
 
 void create_actor(MessageContext& ctx, const net::InView& view) {
@@ -220,7 +230,7 @@ void create_actor(MessageContext& ctx, const net::InView& view) {
       model = spawn_monster_model(ctx.world, entity, key);
       if (!model.built) {
         ORV_LOG(warn, "orv_client::actors", "no model for monster type {}", c);
-        ctx.world.despawn(entity);
+        despawn_actor(ctx.world, entity);
         return;
       }
       apply_motion(actor, monster_motion_set(c, model.model_file));
@@ -228,6 +238,20 @@ void create_actor(MessageContext& ctx, const net::InView& view) {
       actor.player_look = model.model_file == "Player/player.bmd";
     }
     actor.plain_monster = plain_monster(c, ctx.siege, model.model_file);
+  } else if (const auto skin = ring_skin(ctx, actor)) {
+    // A player transformed by a ring: a bare body that follows nothing, and the monster's skin
+    // beside it that follows the body.
+    apply_motion(actor, motion_set_on_map(map, actor.body, actor.look, safe, safe));
+    spawn_bare_player_model(ctx.world, entity);
+    const engine::Entity skin_entity =
+        ctx.world.spawn(engine::Transform{}, engine::Visibility::Inherited, assets::Shadow{},
+                        SkinOf{entity, std::string(skin->model), 0, 0.0f, actor.ring_class});
+    if (ctx.world.alive(root)) ctx.world.insert(skin_entity, engine::ChildOf{root});
+    spawn_monster_model(ctx.world, skin_entity, actor.ring_class);
+    scale = player_scale(actor.body);
+    actor.player_look = true;
+    ORV_LOG(info, "orv_client::actors", "actors: a ringed player drawn as monster {} ({}, {})", actor.ring_class,
+            skin->name, skin->model);
   } else {
     apply_motion(actor, motion_set_on_map(map, actor.body, actor.look, safe,
                                           castle_map(map) || (map >= 11 && map <= 17) || map == 52 ? false : safe));

@@ -64,12 +64,22 @@ Tile tile_under(glm::vec3 at) {
   return {static_cast<std::int32_t>(std::floor(at.x / 100.0f)), static_cast<std::int32_t>(std::floor(at.y / 100.0f))};
 }
 
+void despawn_actor(engine::World& world, engine::Entity entity) {
+  // A ringed player's monster skin hangs from the map root beside it and goes with it.
+  std::vector<engine::Entity> skins;
+  for (auto [skin, of] : world.query<const SkinOf>()) {
+    if (of.owner == entity) skins.push_back(skin);
+  }
+  for (const engine::Entity skin : skins) world.despawn(skin);
+  world.despawn(entity);
+}
+
 void remove_actor(MessageContext& ctx, std::uint16_t index) {
   Actors& actors = ctx.world.resource_mut<Actors>();
   const auto found = actors.find(index);
   if (!found) return;
   actors.by_index.erase(index);
-  ctx.world.despawn(*found);
+  despawn_actor(ctx.world, *found);
 }
 
 void start_action(assets::Animated& model, std::uint64_t action, float speed, bool looping) {
@@ -114,7 +124,7 @@ void clear_view(MessageContext& ctx) {
   Actors& actors = ctx.world.resource_mut<Actors>();
   ORV_LOG(info, "orv_client::actors", "actors: view cleared ({} forgotten)", actors.by_index.size());
   const auto entries = std::exchange(actors.by_index, {});
-  for (const auto& [index, entity] : entries) ctx.world.despawn(entity);
+  for (const auto& [index, entity] : entries) despawn_actor(ctx.world, entity);
 }
 
 void note_just_created(MessageContext& ctx, std::span<const std::uint8_t> raw) {
@@ -193,7 +203,7 @@ void forget_actors_on_map_switch(engine::World& world) {
   if (!switched) return;
   Actors& actors = world.init_resource<Actors>();
   const auto entries = std::exchange(actors.by_index, {});
-  for (const auto& [index, entity] : entries) world.despawn(entity);
+  for (const auto& [index, entity] : entries) despawn_actor(world, entity);
 }
 
 void actor_messages(engine::World& world) {

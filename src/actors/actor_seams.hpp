@@ -41,6 +41,10 @@ std::optional<std::size_t> model_head_bone(std::string_view model_file);
 bool attach_wings(engine::World& world, engine::Entity actor);
 // The supply stall's box beside classes 376 and 377, turned by `yaw` radians against the actor.
 void spawn_stall_box(engine::World& world, engine::Entity actor, float yaw);
+// Whether a model file can be read from the game data (always, where nothing is drawn).
+bool model_loads(engine::World& world, std::string_view model_file);
+// "Player/player.bmd" alone, with no parts, under `actor`.
+void spawn_bare_player_model(engine::World& world, engine::Entity actor);
 // A character body rebuilt in place after a look change.
 void rebuild_player_parts(engine::World& world, engine::Entity actor, const Actor& record);
 // A class's player-like look (class code, look, scale), if it has one.

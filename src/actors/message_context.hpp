@@ -42,6 +42,8 @@ struct MessageContext {
 std::string tile_text(Tile t);
 Tile tile_under(glm::vec3 at);
 
+// Despawns an actor's entity with everything under it and its monster skin.
+void despawn_actor(engine::World& world, engine::Entity entity);
 // Removes an actor: its registry entry first, then its entity with everything under it.
 void remove_actor(MessageContext& ctx, std::uint16_t index);
 

@@ -43,6 +43,14 @@ BuiltModel spawn_player_model_parts(engine::World&, engine::Entity, std::int32_t
   return out;
 }
 
+bool model_loads(engine::World& world, std::string_view model_file) {
+  auto* cache = world.get_resource_mut<assets::Cache>();
+  if (cache == nullptr) return true;
+  return bmd::read_bmd(cache->models, model_file) != nullptr;
+}
+
+void spawn_bare_player_model(engine::World&, engine::Entity) {}
+
 void rebuild_player_parts(engine::World&, engine::Entity, const Actor&) {}
 
 std::optional<std::size_t> model_head_bone(std::string_view) { return std::nullopt; }

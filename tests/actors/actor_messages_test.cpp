@@ -304,5 +304,24 @@ TEST_F(ActorWorld, LookChangesReachPlayersOnly) {
   EXPECT_FALSE(look_present(actor(121).look)) << "a monster drawn as a monster keeps no look";
 }
 
+TEST_F(ActorWorld, RingedPlayersWearAMonsterSkinThatLeavesWithThem) {
+  net::InView ringed = player(130, "Gil", 10, 10);
+  std::get<net::PlayerLook>(ringed.kind).ring = 1;
+  frame({ringed});
+  const engine::Entity body = entity(130);
+  std::vector<engine::Entity> skins;
+  for (auto [skin, of] : world.query<const SkinOf>()) {
+    EXPECT_EQ(of.owner, body);
+    EXPECT_EQ(of.monster_class, 1);
+    skins.push_back(skin);
+  }
+  ASSERT_EQ(skins.size(), 1u);
+  EXPECT_EQ(actor(130).ring_flag, 1);
+
+  frame({net::OutOfView{{130}}});
+  EXPECT_FALSE(world.alive(body));
+  EXPECT_FALSE(world.alive(skins.front()));
+}
+
 }  // namespace
 }  // namespace orv::actors
