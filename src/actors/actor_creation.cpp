@@ -9,6 +9,7 @@
 #include "engine/core/visibility.hpp"
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
+#include "monsters/monster_gear.hpp"
 #include "monsters/monster_info.hpp"
 #include "shell/content.hpp"
 #include "world/terrain_map.hpp"
@@ -285,7 +286,7 @@ void create_actor(MessageContext& ctx, const net::InView& view) {
     const bool stop2 = starts_with_action_one(c);
     if (stop2 && model.actions >= 2) {
       if (auto* animated = ctx.world.get_mut<assets::Animated>(entity)) {
-        start_action(*animated, 1, actor.walk.speed, false);
+        start_action(*animated, 1, 25.0f * monsters::monster_action_speeds(model.model_file)[1], false);
       }
     }
     ORV_LOG(info, "orv_client::actors", "actors: monster {} appears (fade {}, stop2 {})", c, class_fades(true, c),
@@ -331,6 +332,10 @@ void create_actor(MessageContext& ctx, const net::InView& view) {
   }
   const float top = model.top > 0.0f ? scale * model.top + 10.0f : 220.0f;
   ctx.world.insert(entity, LabelHeight{top}, WeaponHide{});
+  if (monster_kind && model.built && !actor.plain_monster) {
+    ORV_LOG(info, "orv_client::actors", "actors: {} ({}) name box {} up (model top {} x {})", actor.name, index, top,
+            model.top, scale);
+  }
 
   if (target != tile && !is_trap_class(actor, ctx.siege) && !just_created) {
     actor.path = path_between_tiles(ctx.attributes(), tile, target);
