@@ -128,6 +128,10 @@ struct Flying {
 struct Ball {
   float vx = 0.0f;
   float vy = 0.0f;
+  float vz = 0.0f;                  // upward
+  std::array<float, 3> spin{};      // radians; the third starts at the facing
+  float height = 0.0f;
+  float ticks = 0.0f;               // tick accumulator
 };
 
 // The monster skin of a player drawn as a ring monster: follows its owner.

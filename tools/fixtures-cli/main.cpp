@@ -1,5 +1,5 @@
-// orv-fixtures <data folder>: writes Player/fixture.bmd, the World1 test map (terrain, objects, tile
-// textures, an object model, the loading pictures) and the
+// orv-fixtures <data folder>: writes Player/fixture.bmd, a few monster and NPC bodies, the World1
+// test map (terrain, objects, tile textures, an object model, the loading pictures) and the
 // buff-effect and monster-skill tables under the folder, scrambled with the keys of the settings
 // (the built-in test values, or those of ORV_SETTINGS).
 // orv-fixtures --demo <data folder>: writes the demo's generated data instead (fixtures/demo_data.hpp),
@@ -67,6 +67,12 @@ int main(int argc, char** argv) {
     }
   }
   bool ok = write(data / "Player" / "fixture.bmd", bmd_file_scrambled(generated_model(60, 8000), *cipher));
+  // Small bodies for monster classes 0 and 1 and for NPC class 230 (its skeleton and four parts),
+  // which the end-to-end tests put in view.
+  for (const char* file : {"Monster/Monster01.bmd", "Monster/Monster02.bmd", "NPC/Man01.bmd", "NPC/ManHead01.bmd",
+                           "NPC/ManUpper02.bmd", "NPC/ManGloves02.bmd", "NPC/ManBoots01.bmd"}) {
+    ok &= write(data / file, bmd_file_scrambled(generated_model(8, 120), *cipher));
+  }
 
   // World1 (the home map): rolling hills, two ground layers, stones placed over the map with their
   // model and textures, and the loading screen's pictures.

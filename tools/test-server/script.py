@@ -5,6 +5,7 @@
       send C1 ** 0D "Hello"/10 "text"
       sleep 0.2
       expect C1 ?? D4         # waits (up to 5 s) until the client sends a matching packet
+      await /tmp/gate 60      # waits (up to 60 s, 300 when not given) until the file exists
       close                   # closes the game connection
     when C1 ?? D4             # runs each time the client sends a matching packet
       send C1 ** 15 02 00 10 20
@@ -31,6 +32,7 @@ class Step:
     data: bytes = b""
     pattern: list = field(default_factory=list)
     seconds: float = 0.0
+    path: str = ""
     line: int = 0
 
 
@@ -127,6 +129,11 @@ def parse_script(text):
                 current.append(Step("sleep", seconds=float(tokens[1]), line=number))
             elif word == "expect":
                 current.append(Step("expect", pattern=parse_pattern(tokens[1:], number), line=number))
+            elif word == "await":
+                if len(tokens) not in (2, 3):
+                    raise ScriptError(f"line {number}: want 'await PATH [SECONDS]'")
+                seconds = float(tokens[2]) if len(tokens) == 3 else 300.0
+                current.append(Step("await", path=tokens[1], seconds=seconds, line=number))
             elif word in ("close", "mute"):
                 current.append(Step(word, line=number))
             else:

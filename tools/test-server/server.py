@@ -212,6 +212,17 @@ class GameSession:
                     self.handle(packet)
                     if scripting.matches(step.pattern, packet):
                         break
+            elif step.verb == "await":
+                # The client's packets are answered while the script waits for the test's gate file.
+                deadline = time.monotonic() + step.seconds
+                gate = os.path.join(self.args.gate, step.path)
+                while self.open and not os.path.exists(gate):
+                    if time.monotonic() > deadline:
+                        log(f"script line {step.line}: {gate} did not appear")
+                        break
+                    packet = self.next_packet(timeout=0.1)
+                    if packet is not None:
+                        self.handle(packet)
             elif step.verb == "close":
                 self.close()
             elif step.verb == "mute":
@@ -402,6 +413,7 @@ def parse_args(argv):
     p.add_argument("--settings", default=None, help="settings file (default: ORV_SETTINGS)")
     p.add_argument("--key", default=os.path.join(HERE, "test_service_key.pem"), help="P-256 signing key (PEM)")
     p.add_argument("--script", default=None, help="script file (see README.md)")
+    p.add_argument("--gate", default=".", help="folder that relative 'await' paths are looked for in")
     p.add_argument("--record", default=None, help="append every client packet to this file")
     p.add_argument("--account", action="append", default=[], help="NAME:PASSWORD (default tester:secret)")
     p.add_argument("--account-stdin", action="store_true",

@@ -1,0 +1,327 @@
+// The actor system on a bare world (no renderer: models are not drawn, actors still count), fed
+// with the connection's messages frame by frame.
+#include "actors/actor_messages.hpp"
+#include "assets/animated.hpp"
+#include "engine/core/time.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/core/world.hpp"
+#include "net/events.hpp"
+#include "orv/terrain.hpp"
+#include "world/terrain_map.hpp"
+#include "world/world_state.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+namespace orv::actors {
+namespace {
+
+net::InView monster(std::uint16_t index, std::uint16_t class_number, std::uint8_t x, std::uint8_t y,
+                    std::uint8_t tx = 0, std::uint8_t ty = 0) {
+  net::InView v;
+  v.kind = net::MonsterLook{class_number};
+  v.index = index;
+  v.x = x;
+  v.y = y;
+  v.target_x = tx ? tx : x;
+  v.target_y = ty ? ty : y;
+  return v;
+}
+
+net::InView player(std::uint16_t index, const std::string& name, std::uint8_t x, std::uint8_t y) {
+  net::PlayerLook look;
+  look.name = name;
+  look.class_code = 1;
+  net::InView v;
+  v.kind = look;
+  v.index = index;
+  v.x = x;
+  v.y = y;
+  v.target_x = x;
+  v.target_y = y;
+  return v;
+}
+
+// A C2 13 raw copy of one monster record, flagged new or not.
+net::Raw raw_monster(std::uint16_t index, bool fresh) {
+  std::vector<std::uint8_t> b{0xC2, 0x00, 15, 0x13, 1};
+  b.push_back(static_cast<std::uint8_t>((index >> 8) | (fresh ? 0x80 : 0)));
+  b.push_back(static_cast<std::uint8_t>(index & 0xFF));
+  b.insert(b.end(), {0, 0, 0, 0, 0, 0, 0, 0});
+  return net::Raw{b};
+}
+
+net::Raw raw_action(std::uint16_t index, std::uint8_t direction, std::uint8_t action) {
+  return net::Raw{{0xC1, 9, 0x18, static_cast<std::uint8_t>(index >> 8), static_cast<std::uint8_t>(index & 0xFF),
+                   direction, action, 0, 0}};
+}
+
+struct ActorWorld : ::testing::Test {
+  engine::World world;
+
+  ActorWorld() {
+    world.add_message<net::NetEvent>();
+    world.add_message<world::MapSwitched>();
+    world.init_resource<Actors>();
+    world.insert_resource(engine::Time{});
+    world::TerrainMap map;
+    map.terrain.heights.assign(terrain::kCells, 0.0f);
+    map.terrain.attributes.assign(terrain::kCells, 0);
+    map.record.map = 0;
+    map.root = world.spawn(engine::Transform{});
+    world.insert_resource(std::move(map));
+  }
+
+  void block(int x, int y) { world.resource_mut<world::TerrainMap>().terrain.attributes[x + 256 * y] = 4; }
+
+  void frame(std::vector<net::NetEvent> events = {}) {
+    for (auto& e : events) world.write(std::move(e));
+    world.run_system(forget_actors_on_map_switch);
+    world.run_system(actor_messages);
+    world.update_messages();
+    world.update_messages();
+  }
+
+  std::size_t count() const { return world.resource<Actors>().by_index.size(); }
+  engine::Entity entity(std::uint16_t index) const { return *world.resource<Actors>().find(index); }
+  const Actor& actor(std::uint16_t index) const { return *world.get<Actor>(entity(index)); }
+};
+
+TEST_F(ActorWorld, RecordsCreateReplaceAndKeepActors) {
+  frame({monster(512, 0, 10, 10), monster(20, 0, 10, 10), player(21, "Alda", 12, 12)});
+  EXPECT_EQ(count(), 2u) << "the hero's index never makes an actor";
+  const engine::Entity first = entity(20);
+  EXPECT_EQ(actor(20).kind, ActorKind::Monster);
+  EXPECT_FALSE(look_present(actor(20).look));
+  EXPECT_EQ(actor(21).name, "Alda");
+  EXPECT_TRUE(look_present(actor(21).look));
+  const auto* placed = world.get<engine::Transform>(first);
+  EXPECT_FLOAT_EQ(placed->translation.x, 1050.0f);
+  EXPECT_FLOAT_EQ(placed->translation.y, 1050.0f);
+
+  // Sent again with the same class: kept, moved to the new tile at once.
+  frame({monster(20, 0, 14, 10)});
+  EXPECT_EQ(entity(20), first);
+  EXPECT_EQ(actor(20).tile, (Tile{14, 10}));
+  EXPECT_FLOAT_EQ(world.get<engine::Transform>(first)->translation.x, 1450.0f);
+
+  // Another class under the same index replaces it: one entity, the old one gone.
+  frame({monster(20, 1, 14, 10)});
+  EXPECT_NE(entity(20), first);
+  EXPECT_FALSE(world.alive(first));
+  EXPECT_EQ(actor(20).class_number, 1);
+  EXPECT_EQ(count(), 2u);
+
+  // The same player name under another index is a ghost of the first.
+  const engine::Entity alda = entity(21);
+  frame({player(30, "Alda", 13, 13)});
+  EXPECT_FALSE(world.alive(alda));
+  EXPECT_FALSE(world.resource<Actors>().find(21));
+  EXPECT_EQ(actor(30).name, "Alda");
+
+  // Leaving view removes entry and entity; an unknown index is passed over.
+  const engine::Entity gone = entity(20);
+  frame({net::OutOfView{{20, 99}}});
+  EXPECT_FALSE(world.resource<Actors>().find(20));
+  EXPECT_FALSE(world.alive(gone));
+  EXPECT_EQ(count(), 1u);
+}
+
+TEST_F(ActorWorld, JustCreatedActorsFadeInAndOthersTakeTheirFirstWalk) {
+  // Raw copies come before the parsed records.
+  frame({raw_monster(40, true), monster(40, 0, 10, 10, 14, 10), raw_monster(41, false), monster(41, 0, 20, 20, 22, 20)});
+  ASSERT_EQ(count(), 2u);
+  EXPECT_TRUE(world.has<assets::Fade>(entity(40)));
+  EXPECT_TRUE(actor(40).path.empty()) << "a new actor does not walk at once";
+  EXPECT_FALSE(world.has<assets::Fade>(entity(41)));
+  EXPECT_EQ(actor(41).path, (std::deque<Tile>{{21, 20}, {22, 20}}));
+
+  // Class 44 never fades, even when new.
+  frame({raw_monster(42, true), monster(42, 44, 5, 5)});
+  EXPECT_FALSE(world.has<assets::Fade>(entity(42)));
+
+  // A summon that left view less than 3 s ago does not fade in again.
+  frame({net::SummonOwner{"Brin", 43}, monster(43, 0, 8, 8)});
+  EXPECT_EQ(actor(43).owner, std::optional<std::string>("Brin"));
+  frame({net::OutOfView{{43}}});
+  world.resource_mut<engine::Time>().elapsed_secs = 2.0f;
+  frame({net::SummonOwner{"Brin", 43}, raw_monster(43, true), monster(43, 0, 8, 8)});
+  EXPECT_FALSE(world.has<assets::Fade>(entity(43)));
+}
+
+TEST_F(ActorWorld, MessagesForMissingActorsWaitOneFrame) {
+  frame({net::Walked{50, {10, 10, 13, 10}}});
+  frame({monster(50, 0, 10, 10)});
+  EXPECT_EQ(actor(50).path, (std::deque<Tile>{{11, 10}, {12, 10}, {13, 10}})) << "the held walk applies a frame late";
+
+  frame({net::Walked{51, {10, 10, 13, 10}}});
+  frame();
+  frame({monster(51, 0, 10, 10)});
+  EXPECT_TRUE(actor(51).path.empty()) << "a walk held for an actor that never came is forgotten";
+}
+
+TEST_F(ActorWorld, WalksCatchUpAndPaceWithTheServer) {
+  frame({monster(60, 0, 10, 10)});
+  // Two tiles off: the tile stays, the path starts from it.
+  frame({net::Walked{60, {12, 10, 15, 10}}});
+  EXPECT_EQ(actor(60).tile, (Tile{10, 10}));
+  EXPECT_EQ(actor(60).path.back(), (Tile{15, 10}));
+  EXPECT_EQ(actor(60).path.size(), 5u);
+
+  // Three tiles off: it catches up to the server's tile first.
+  frame({net::Walked{60, {13, 10, 20, 10}}});
+  EXPECT_EQ(actor(60).tile, (Tile{13, 10}));
+  EXPECT_EQ(actor(60).path.size(), 7u);
+  EXPECT_FLOAT_EQ(actor(60).glide, 0.6f) << "within 600 units it glides";
+
+  // Drawn 1.5 tiles behind the server: pace 1.25.
+  frame({monster(61, 0, 30, 30)});
+  world.get_mut<engine::Transform>(entity(61))->translation.x -= 150.0f;
+  frame({net::Walked{61, {30, 30, 32, 30}}});
+  EXPECT_FLOAT_EQ(actor(61).pace, 1.25f);
+
+  // A closed tile on the way: the path ends at the last open tile, then the goal itself.
+  block(42, 40);
+  frame({monster(62, 0, 40, 40)});
+  frame({net::Walked{62, {40, 40, 44, 40}}});
+  EXPECT_EQ(actor(62).path, (std::deque<Tile>{{41, 40}, {44, 40}}));
+
+  // A trap never walks.
+  frame({monster(63, 100, 50, 50)});
+  frame({net::Walked{63, {50, 50, 52, 50}}});
+  EXPECT_TRUE(actor(63).path.empty());
+}
+
+TEST_F(ActorWorld, PlacementsAttacksAndGestures) {
+  frame({player(70, "Cara", 10, 10), net::Walked{70, {10, 10, 14, 10}}});
+  ASSERT_EQ(actor(70).path.size(), 4u);
+  // A gesture cuts the walk at its end and loops the action.
+  frame({raw_action(70, 3, 130)});
+  EXPECT_EQ(actor(70).tile, (Tile{14, 10}));
+  EXPECT_TRUE(actor(70).path.empty());
+  EXPECT_EQ(actor(70).acting, 1u);
+  EXPECT_EQ(actor(70).gesture, 237u);
+  const auto* model = world.get<assets::Animated>(entity(70));
+  if (model != nullptr) EXPECT_EQ(model->action, 237u);
+
+  // Ending a gesture leaves the held action.
+  frame({raw_action(70, 3, 148)});
+  EXPECT_EQ(actor(70).acting, 0u);
+
+  // An attack on the hero draws the attacker to its walk's end.
+  frame({monster(71, 0, 20, 20), net::Walked{71, {20, 20, 23, 20}}});
+  frame({net::Swing{71, 512}});
+  EXPECT_EQ(actor(71).tile, (Tile{23, 20}));
+  EXPECT_TRUE(actor(71).path.empty());
+
+  // Placed on a tile: the walk is dropped, the tile taken.
+  frame({net::Walked{71, {23, 20, 28, 20}}, net::Moved{71, std::nullopt, 25, 21}});
+  EXPECT_EQ(actor(71).tile, (Tile{25, 21}));
+  EXPECT_TRUE(actor(71).path.empty());
+
+  // Attack messages for nobody in view are dropped at once and break nothing.
+  frame({net::Swing{99, 512}, net::GearChanged{99, 1, 0, 0, 0, std::nullopt, 0}});
+  frame();
+  EXPECT_FALSE(world.resource<Actors>().find(99));
+}
+
+TEST_F(ActorWorld, ViewClearsOnTeleportAndForgetsOnMapSwitch) {
+  frame({monster(80, 0, 10, 10), monster(81, 0, 11, 11)});
+  const engine::Entity first = entity(80);
+  // Too short to be the teleport.
+  frame({net::Raw{{0xC3, 6, 0x1C, 0x0F, 0x01, 0}}});
+  EXPECT_EQ(count(), 2u);
+  frame({net::Raw{{0xC3, 9, 0x1C, 0x0F, 0x01, 0, 0, 5, 5}}});
+  EXPECT_EQ(count(), 0u);
+  EXPECT_FALSE(world.alive(first));
+
+  frame({monster(82, 0, 10, 10)});
+  const engine::Entity kept = entity(82);
+  frame({net::Respawned{0, 10, 10}});
+  EXPECT_FALSE(world.alive(kept));
+
+  // A map switch forgets every actor before the same frame's records are read.
+  frame({monster(83, 0, 10, 10)});
+  const engine::Entity old = entity(83);
+  world.write(world::MapSwitched{});
+  frame({monster(84, 0, 12, 12)});
+  EXPECT_FALSE(world.alive(old));
+  EXPECT_EQ(count(), 1u);
+  EXPECT_TRUE(world.resource<Actors>().find(84));
+}
+
+TEST_F(ActorWorld, CastOnSomeoneOutOfViewKeepsTheFacing) {
+  frame({player(90, "Dov", 10, 10)});
+  const glm::quat before = world.get<engine::Transform>(entity(90))->rotation;
+  frame({net::SkillUsed{9, 90, 300}});
+  const glm::quat after = world.get<engine::Transform>(entity(90))->rotation;
+  EXPECT_FLOAT_EQ(before.w, after.w);
+  EXPECT_FLOAT_EQ(before.z, after.z);
+
+  frame({monster(91, 0, 10, 12)});
+  frame({net::SkillUsed{9, 90, 91}});
+  const glm::quat turned = world.get<engine::Transform>(entity(90))->rotation;
+  EXPECT_NE(turned.z, before.z);
+}
+
+TEST_F(ActorWorld, EventPoseTurnsPlayersOnTheEventMapsOnly) {
+  frame({player(100, "Esk", 10, 10), monster(101, 0, 12, 12), raw_action(100, 3, 128)});
+  ASSERT_EQ(actor(100).acting, 1u);
+  const net::Raw pose{{0xC1, 4, 0x9B, 0x00}};
+  frame({pose});
+  EXPECT_EQ(actor(100).acting, 1u) << "map 0 has no event pose";
+
+  world.resource_mut<world::TerrainMap>().record.map = 11;
+  frame({net::Raw{{0xC1, 4, 0x9B, 0x05}}});
+  EXPECT_EQ(actor(100).acting, 1u) << "byte 5 is the castle maps' pose";
+  frame({pose});
+  EXPECT_EQ(actor(100).acting, 0u);
+  const glm::quat turned = world.get<engine::Transform>(entity(100))->rotation;
+  EXPECT_NEAR(std::abs(turned.z), 1.0f, 1e-5f) << "a half turn about the vertical axis";
+  EXPECT_NEAR(world.get<engine::Transform>(entity(101))->rotation.w,
+              glm::angleAxis(heading_of_direction(0), glm::vec3(0, 0, 1)).w, 1e-5f)
+      << "monsters keep their facing";
+}
+
+TEST_F(ActorWorld, MonstersOfContentThatIsOffAreNotShown) {
+  if (std::getenv("ORV_CONTENT") != nullptr) GTEST_SKIP() << "ORV_CONTENT is set";
+  frame({monster(110, 406, 10, 10), monster(111, 256, 11, 11)});
+  EXPECT_FALSE(world.resource<Actors>().find(110)) << "tier 6 is off unless asked for";
+  EXPECT_TRUE(world.resource<Actors>().find(111)) << "tier 2 is always on";
+  EXPECT_EQ(count(), 1u);
+}
+
+TEST_F(ActorWorld, LookChangesReachPlayersOnly) {
+  frame({player(120, "Fen", 10, 10), monster(121, 0, 12, 12)});
+  net::GearChanged sword{120, 5, 0, 7, 2, true, 0};
+  net::GearChanged bare{120, 0, 0xFF, 0, 0, std::nullopt, 2};
+  net::GearChanged past_the_end{120, 9, 1, 0, 0, false, 9};
+  frame({sword, bare, past_the_end, net::GearChanged{121, 5, 0, 7, 2, true, 0}});
+  EXPECT_EQ(actor(120).look[0], (LookSlot{5, 0, 7, 2, 0}));
+  EXPECT_TRUE(actor(120).look[2].empty()) << "group 255 empties the slot";
+  EXPECT_FALSE(look_present(actor(121).look)) << "a monster drawn as a monster keeps no look";
+}
+
+TEST_F(ActorWorld, RingedPlayersWearAMonsterSkinThatLeavesWithThem) {
+  net::InView ringed = player(130, "Gil", 10, 10);
+  std::get<net::PlayerLook>(ringed.kind).ring = 1;
+  frame({ringed});
+  const engine::Entity body = entity(130);
+  std::vector<engine::Entity> skins;
+  for (auto [skin, of] : world.query<const SkinOf>()) {
+    EXPECT_EQ(of.owner, body);
+    EXPECT_EQ(of.monster_class, 1);
+    skins.push_back(skin);
+  }
+  ASSERT_EQ(skins.size(), 1u);
+  EXPECT_EQ(actor(130).ring_flag, 1);
+
+  frame({net::OutOfView{{130}}});
+  EXPECT_FALSE(world.alive(body));
+  EXPECT_FALSE(world.alive(skins.front()));
+}
+
+}  // namespace
+}  // namespace orv::actors

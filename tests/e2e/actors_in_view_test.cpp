@@ -1,0 +1,176 @@
+// Others in view, on the real program: the test server's actors script puts two monsters, an NPC
+// and another player around the hero, walks two of them, has one swing at the hero and one fall,
+// and takes the player out of view. The client's actors are read from its ORV_ACTORS_DUMP file
+// between the script's stages; each stage waits for the test's gate file.
+#include "engine/os/process.hpp"
+#include "net/net_test_support.hpp"
+#include "net/test_server.hpp"
+#include "smoke/child_output.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <poll.h>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using orv::net::testing::TestServer;
+
+// One dump line by network index: "257 monster class 0 name - tile 130,120 path 0 goal 130,120 dying 0".
+using Dump = std::map<int, std::string>;
+
+Dump read_dump(const fs::path& file) {
+  Dump dump;
+  std::ifstream in(file);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line == "end") return dump;
+    std::istringstream words(line);
+    int index = 0;
+    if (words >> index) dump[index] = line;
+  }
+  return {};  // not written yet
+}
+
+bool holds(const Dump& dump, int index, const std::string& part) {
+  const auto it = dump.find(index);
+  return it != dump.end() && it->second.find(part) != std::string::npos;
+}
+
+std::string text_of(const Dump& dump) {
+  std::string out;
+  for (const auto& [index, line] : dump) out += line + "\n";
+  return out;
+}
+
+struct Client {
+  int err_fd = -1;
+  std::string log;
+
+  // Reads what the client printed (so it never blocks on a full pipe) until the dump satisfies
+  // `ready` or the time is up; generous, as a sanitized client on a loaded machine is slow.
+  Dump wait_for(const fs::path& file, const std::function<bool(const Dump&)>& ready, std::chrono::seconds limit = 240s) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    Dump dump;
+    while (std::chrono::steady_clock::now() < deadline) {
+      dump = read_dump(file);
+      if (ready(dump)) return dump;
+      drain(100);
+    }
+    return dump;
+  }
+
+  bool wait_line(const std::string& needle, std::chrono::seconds limit = 240s) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (log.find(needle) == std::string::npos) {
+      if (std::chrono::steady_clock::now() >= deadline) return false;
+      if (!drain(200)) return false;
+    }
+    return true;
+  }
+
+  bool drain(int millis) {
+    pollfd p{err_fd, POLLIN, 0};
+    if (::poll(&p, 1, millis) <= 0) return true;
+    char buffer[4096];
+    const ssize_t n = ::read(err_fd, buffer, sizeof buffer);
+    if (n <= 0) return false;
+    log.append(buffer, static_cast<std::size_t>(n));
+    return true;
+  }
+};
+
+void open_gate(const fs::path& gate, const char* name) { std::ofstream(gate / name) << "go\n"; }
+
+TEST(ActorsInView, MonstersNpcAndPlayerAppearWalkAndLeave) {
+  const fs::path home = fs::temp_directory_path() / ("orv-e2e-actors-" + std::to_string(::getpid()));
+  fs::remove_all(home);
+  const fs::path data = home / "data";
+  const fs::path gate = home / "gate";
+  const fs::path dump_file = home / "actors.txt";
+  fs::create_directories(data);
+  fs::create_directories(gate);
+  {
+    engine::os::SpawnOptions quiet;
+    quiet.out = engine::os::Stdio::null;
+    auto fixtures = engine::os::spawn({ORV_FIXTURES_PATH, data.string()}, quiet);
+    ASSERT_TRUE(fixtures.ok()) << fixtures.error;
+    auto done = fixtures.value->wait();
+    ASSERT_TRUE(done.ok() && done.value->success());
+  }
+
+  const std::string script = orv::net::testing::source_dir() + "/tools/test-server/scripts/actors_in_view.script";
+  auto server = TestServer::start({"--account", "tester:secret", "--character", "Hero:0:10", "--spawn", "128,120,0",
+                                   "--timeout", "900", "--script", script, "--gate", gate.string()});
+  ASSERT_TRUE(server) << "the test server did not start";
+
+  engine::os::SpawnOptions options;
+  options.in = engine::os::Stdio::null;
+  options.err = engine::os::Stdio::pipe;
+  options.extra_env = {{"ORV_OFFSCREEN", "1"},
+                       {"HOME", home.string()},
+                       {"XDG_DATA_HOME", (home / "user").string()},
+                       {"ORV_SIZE", "640x480"},
+                       {"ORV_DATA", data.string()},
+                       {"ORV_SERVER", server->address()},
+                       {"ORV_USER", "tester"},
+                       {"ORV_PASS", "secret"},
+                       {"ORV_CHAR", "Hero"},
+                       {"ORV_ACTORS_DUMP", dump_file.string()}};
+  auto child = engine::os::spawn({ORV_CLIENT_PATH}, options);
+  ASSERT_TRUE(child.ok()) << child.error;
+  Client client{child.value->stderr_fd()};
+  ASSERT_TRUE(client.wait_line("login: in the world")) << client.log;
+
+  // Stage 1: everyone appears where the server put them. 257 is new, so it fades in and does not
+  // walk yet; 258 is not, so it takes its first walk at once.
+  open_gate(gate, "appear");
+  Dump dump = client.wait_for(dump_file, [](const Dump& d) { return d.size() == 4; });
+  ASSERT_EQ(dump.size(), 4u) << text_of(dump) << client.log;
+  EXPECT_TRUE(holds(dump, 257, "monster class 0 ")) << text_of(dump);
+  EXPECT_TRUE(holds(dump, 257, "tile 130,120 path 0 ")) << text_of(dump);
+  EXPECT_TRUE(holds(dump, 258, "monster class 1 ")) << text_of(dump);
+  EXPECT_TRUE(holds(dump, 258, "goal 124,121")) << text_of(dump);
+  EXPECT_FALSE(holds(dump, 258, "path 0 ")) << text_of(dump);
+  EXPECT_TRUE(holds(dump, 259, "monster class 230 ")) << text_of(dump);
+  EXPECT_TRUE(holds(dump, 260, "player class 0 name Rowan tile 127,118")) << text_of(dump);
+
+  // Stage 2: the walks queue paths to their goals.
+  open_gate(gate, "walk");
+  dump = client.wait_for(dump_file, [](const Dump& d) {
+    return holds(d, 257, "goal 133,120") && holds(d, 260, "goal 125,118");
+  });
+  EXPECT_TRUE(holds(dump, 257, "goal 133,120")) << text_of(dump);
+  EXPECT_TRUE(holds(dump, 260, "goal 125,118")) << text_of(dump);
+
+  // Stage 3: the swing at the hero draws 257 to its walk's end at once. (258's fall is played by
+  // the per-frame death systems; once they are in, it shows here as "dying 1".)
+  open_gate(gate, "strike");
+  dump = client.wait_for(dump_file, [](const Dump& d) { return holds(d, 257, "tile 133,120 path 0 "); });
+  EXPECT_TRUE(holds(dump, 257, "tile 133,120 path 0 ")) << text_of(dump);
+
+  // Stage 4: the player leaves view; the others stay.
+  open_gate(gate, "leave");
+  dump = client.wait_for(dump_file, [](const Dump& d) { return d.size() == 3 && !d.contains(260); });
+  EXPECT_FALSE(dump.contains(260)) << text_of(dump);
+  EXPECT_TRUE(dump.contains(257) && dump.contains(258) && dump.contains(259)) << text_of(dump);
+
+  ::kill(child.value->pid(), SIGTERM);
+  client.log += orv::test::read_until(client.err_fd, "\n(end of stream)", 120s);
+  auto status = child.value->wait();
+  ASSERT_TRUE(status.ok());
+  EXPECT_TRUE(status.value->success()) << status.value->text() << "\n" << client.log;
+  fs::remove_all(home);
+}
+
+}  // namespace
