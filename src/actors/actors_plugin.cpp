@@ -3,6 +3,7 @@
 #include "actors/actor.hpp"
 #include "actors/plugin_parts.hpp"
 #include "engine/core/app.hpp"
+#include "world/world_plugin.hpp"
 
 namespace orv::actors {
 
@@ -16,6 +17,9 @@ void ActorsPlugin::build(engine::App& app) {
                               ActorStep::SinkCorpses, ActorStep::Shadows, ActorStep::NameBoxes, ActorStep::IdleNpcs,
                               ActorStep::Chatter, ActorStep::HideWeapons, ActorStep::TurnHeads})
       .chain();
+  // A map switch of this frame has run before the actors forget the old map's actors, so the
+  // registry is empty before this frame's messages are read.
+  app.configure_sets(Update, {ActorStep::Forget}).after(world::WorldSystems::Switch);
   add_message_systems(app);
   add_motion_systems(app);
   add_life_systems(app);
