@@ -6,8 +6,10 @@
 #include "awake/awake.hpp"
 #include "boot/boot.hpp"
 #include "cashshop/cashshop.hpp"
+#include "chat/chat_plugin.hpp"
 #include "duel/duel.hpp"
 #include "freeze/freeze_plugin.hpp"
+#include "gold_look/gold_look.hpp"
 #include "help/help.hpp"
 #include "helper_ui/helper_ui.hpp"
 #include "hud/hud_plugin.hpp"
@@ -48,12 +50,14 @@ void add_feature_plugins(engine::App& app) {
   app.add_plugins(select_forest::SelectForestPlugin{});  // 26
   app.add_plugins(phone::PhonePlugin{});    // 28
   app.add_plugins(webgl2);                  // 29
+  app.add_plugins(chat::ChatPlugin{});      // 33 (the chat log and its notices until the chat panel is built)
   app.add_plugins(mapview::MapViewPlugin{});  // 38 (its Tab toggle and hover label until the map is drawn)
   app.add_plugins(showcase::ShowcasePlugin{boot::boot_screen_wanted()});  // 47
   app.add_plugins(cashshop::CashShopPlugin{});  // 48 (its key until the shop is built)
   app.add_plugins(boot::BootPlugin{});      // 50
   app.add_plugins(helper_ui::HelperUiPlugin{});  // 51 (added by helper::HelperPlugin once that is built)
   app.add_plugins(safe::SafePlugin{});      // 52
+  app.add_plugins(gold_look::GoldLookPlugin{});  // 54
   app.add_plugins(awake::AwakePlugin{});    // 56
   app.add_plugins(quality::QualityPlugin{});  // 57
   app.add_plugins(android);                 // 60
