@@ -1,7 +1,14 @@
+#include "actors/actors_plugin.hpp"
+#include "actors/marks.hpp"
+#include "actors/name_box.hpp"
 #include "actors/plugin_parts.hpp"
+#include "engine/core/app.hpp"
 
 namespace orv::actors {
 
-void add_name_box_systems(engine::App&) {}
+void add_name_box_systems(engine::App& app) {
+  app.init_resource<Hovered>();
+  app.add_systems(engine::Update, update_name_boxes).in_set(ActorStep::NameBoxes);
+}
 
 }  // namespace orv::actors

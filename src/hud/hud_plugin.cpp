@@ -1,7 +1,11 @@
 #include "hud/hud_plugin.hpp"
 
 #include "canvas/canvas.hpp"
+#include "canvas/world_text.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/render/scene/camera.hpp"
 #include "engine/ui/ui_plugin.hpp"
+#include "hud/world_texts.hpp"
 #include "screen/screen.hpp"
 #include "ui/art.hpp"
 #include "ui/window_env.hpp"
@@ -82,6 +86,11 @@ void HudPlugin::build(engine::App& app) {
   app.add_systems(engine::OnExit(screen::Screen::Playing), leave_world);
   app.configure_sets(engine::PostUpdate, {canvas::HudLayout}).before(engine::UiSystems::Layout);
   app.add_systems(engine::PostUpdate, place_virt_nodes).in_set(canvas::HudLayout);
+  app.init_resource<canvas::Overhead>();
+  app.add_systems(engine::PostUpdate, place_world_texts)
+      .in_set(canvas::HudLayout)
+      .after(engine::TransformSystems::Propagate)
+      .after(engine::CameraUpdateSystems::Update);
 }
 
 }  // namespace orv::hud

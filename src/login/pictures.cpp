@@ -44,22 +44,6 @@ void make_select_arrow(engine::World& world) {
   world.insert_resource(SelectArrow{images->add(std::move(image))});
 }
 
-engine::ImageData crown_mask_pixels() {
-  static constexpr const char* kRows[6] = {"#...#...#", "#..###..#", "##.###.##", "#########", "#########", "+++++++++"};
-  engine::ImageData image = engine::make_image(9, 6, engine::ImageFormat::rgba8);
-  for (std::uint32_t r = 0; r < 6; ++r) {
-    for (std::uint32_t c = 0; c < 9; ++c) {
-      std::uint8_t* px = &image.pixels[(r * 9 + c) * 4];
-      switch (kRows[r][c]) {
-        case '#': px[0] = 255, px[1] = 204, px[2] = 26, px[3] = 255; break;
-        case '+': px[0] = 190, px[1] = 130, px[2] = 0, px[3] = 255; break;
-        default: px[0] = px[1] = px[2] = px[3] = 0; break;
-      }
-    }
-  }
-  return image;
-}
-
 std::optional<GuildRecord> parse_guild_record(std::size_t index, std::span<const std::uint8_t> buffer) {
   constexpr std::size_t kHead = 8, kRecord = 41;
   if (index > (buffer.size() - std::min(buffer.size(), kHead)) / kRecord) return std::nullopt;

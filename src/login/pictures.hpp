@@ -1,6 +1,6 @@
 #pragma once
-// Small pictures drawn in code at start-up (the selection's page arrow, the crown mark) and the
-// reader of one guild record.
+// Small pictures drawn in code at start-up (the selection's page arrow) and the reader of one
+// guild record.
 #include "engine/asset/handle.hpp"
 #include "engine/asset/image_asset.hpp"
 #include "engine/core/world.hpp"
@@ -21,9 +21,6 @@ struct SelectArrow {
 };
 // Start-up: makes the picture and keeps it as SelectArrow.
 void make_select_arrow(engine::World& world);
-
-// The 9 x 6 crown mark: gold cells, a darker base row, the rest transparent.
-engine::ImageData crown_mask_pixels();
 
 // Record `index` of a guild-list buffer (8-byte head, then 41-byte records): its first byte, the
 // 64 mark cells (two 4-bit colour indices a byte, high nibble first) and the name (up to 8

@@ -7,9 +7,11 @@
 #include "bone_lights/bone_lights.hpp"
 #include "boot/boot.hpp"
 #include "cashshop/cashshop.hpp"
+#include "chat/chat_plugin.hpp"
 #include "cloth/cloth.hpp"
 #include "duel/duel.hpp"
 #include "freeze/freeze_plugin.hpp"
+#include "gold_look/gold_look.hpp"
 #include "help/help.hpp"
 #include "helper_ui/helper_ui.hpp"
 #include "hud/hud_plugin.hpp"
@@ -51,6 +53,7 @@ void add_feature_plugins(engine::App& app) {
   app.add_plugins(select_forest::SelectForestPlugin{});  // 26
   app.add_plugins(phone::PhonePlugin{});    // 28
   app.add_plugins(webgl2);                  // 29
+  app.add_plugins(chat::ChatPlugin{});      // 33 (the chat log and its notices until the chat panel is built)
   app.add_plugins(mapview::MapViewPlugin{});  // 38 (its Tab toggle and hover label until the map is drawn)
   app.add_plugins(cloth::ClothPlugin{});    // 41
   app.add_plugins(showcase::ShowcasePlugin{boot::boot_screen_wanted()});  // 47
@@ -58,6 +61,7 @@ void add_feature_plugins(engine::App& app) {
   app.add_plugins(boot::BootPlugin{});      // 50
   app.add_plugins(helper_ui::HelperUiPlugin{});  // 51 (added by helper::HelperPlugin once that is built)
   app.add_plugins(safe::SafePlugin{});      // 52
+  app.add_plugins(gold_look::GoldLookPlugin{});  // 54
   app.add_plugins(awake::AwakePlugin{});    // 56
   app.add_plugins(quality::QualityPlugin{});  // 57
   app.add_plugins(android);                 // 60

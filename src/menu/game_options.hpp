@@ -16,6 +16,7 @@ struct GameOptions {
   std::uint8_t scale_3d = 100;    // 3D render resolution in per cent of the screen
   std::uint8_t pad_layout = 0;    // 0 "Tablet", 1 "Phone", 2 "Desktop"
   bool keep_awake = true;         // keep the computer from idling into sleep
+  std::uint8_t names = 1;         // 1: player names always shown; 0: only while hovered
   friend bool operator==(const GameOptions&, const GameOptions&) = default;
 };
 

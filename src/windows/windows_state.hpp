@@ -25,9 +25,10 @@ struct Open {
   std::optional<items::Item> held_item;
 };
 
-// The account's characters: (name, class code).
+// The account's characters: (name, class code), and the hero's own PK state.
 struct Hero {
   std::vector<std::pair<std::string, std::uint8_t>> characters;
+  std::uint8_t pk_state = 0;  // least form: the character packets set it once the windows read them
 };
 
 // The set tooltip's panel: spawned once, hidden; only the set tooltip writes it afterwards.

@@ -177,19 +177,13 @@ TEST(SelectOverlay, Dialogs) {
   EXPECT_FLOAT_EQ(find_act(nodes, ActTag::ConfirmDelete)->y, 233.0f);
 }
 
-TEST(Pictures, ArrowAndCrownAndGuildRecords) {
+TEST(Pictures, ArrowAndGuildRecords) {
   engine::ImageData arrow = select_arrow_pixels();
   ASSERT_EQ(arrow.width, 20u);
   ASSERT_EQ(arrow.height, 34u);
   EXPECT_EQ(arrow.pixels[(17 * 20 + 17) * 4 + 3], 230);
   // Column 0 only catches the faintest edge of the strokes (the formula's own coverage there).
   for (std::uint32_t r = 0; r < 34; ++r) EXPECT_LE(arrow.pixels[(r * 20) * 4 + 3], 12) << r;
-
-  engine::ImageData crown = crown_mask_pixels();
-  for (std::uint32_t c = 0; c < 9; ++c) {
-    const std::uint8_t* px = &crown.pixels[(5 * 9 + c) * 4];
-    EXPECT_EQ((std::array<int, 4>{px[0], px[1], px[2], px[3]}), (std::array<int, 4>{190, 130, 0, 255}));
-  }
 
   std::vector<std::uint8_t> buffer(8 + 41 * 2, 0);
   buffer[8 + 41] = 7;
