@@ -79,6 +79,12 @@ std::optional<assets::ModelPart> part_from(assets::AssetContext& ctx, std::strin
   return part;
 }
 
+// A worn item kind the model table does not know: drawn as nothing (the class's own part in a
+// body slot).
+void log_unknown_item(const GearSlot& s, std::size_t slot) {
+  ORV_LOG(info, kLog, "actors: item {}/{} in slot {} has no model", s.group, s.index, slot);
+}
+
 }  // namespace
 
 bool open_helm(std::uint16_t index) {
@@ -171,6 +177,7 @@ std::optional<assets::Animated> spawn_player_model_parts(assets::AssetContext& c
       part = part_from(ctx, row->path);
       if (part) part->look = gear_slot_look(gear, k);
     } else {
+      if (s.present()) log_unknown_item(s, k);
       part = part_from(ctx, format_part_path(ctx, kPartNames[k - kHelm], class_number, stage));
     }
     if (part) parts.push_back(std::move(*part));
@@ -180,7 +187,10 @@ std::optional<assets::Animated> spawn_player_model_parts(assets::AssetContext& c
     const GearSlot& s = gear[k];
     if (!s.present() || (s.group == 13 && s.index == 5)) continue;
     const auto row = items::item_model_file(s.group, s.index);
-    if (!row) continue;
+    if (!row) {
+      log_unknown_item(s, k);
+      continue;
+    }
     auto part = part_from(ctx, row->path);
     if (!part) continue;
     const HandPlacement at = hand_placement(s, k, sheathed);
@@ -191,7 +201,9 @@ std::optional<assets::Animated> spawn_player_model_parts(assets::AssetContext& c
   }
 
   if (const GearSlot& w = gear[kWings]; w.present()) {
-    if (const auto row = items::item_model_file(w.group, w.index)) {
+    const auto row = items::item_model_file(w.group, w.index);
+    if (!row) log_unknown_item(w, kWings);
+    if (row) {
       if (auto part = part_from(ctx, row->path)) {
         part->link = assets::PartLink{kBackBone, placed(glm::quat(1, 0, 0, 0), {0, 0, 15})};
         part->own_skeleton = true;
@@ -225,6 +237,18 @@ std::optional<assets::Animated> spawn_player_model_parts(assets::AssetContext& c
                                  .id());
   }
   start_action(model, kStandAction, kStandSpeed, true);
+  return model;
+}
+
+std::optional<assets::Animated> spawn_standing_character(assets::AssetContext& ctx, engine::Commands& commands,
+                                                         engine::Entity parent, std::int32_t class_number,
+                                                         std::uint8_t stage, const GearLook& gear) {
+  auto model = spawn_player_model_parts(ctx, commands, parent, class_number, stage, gear, false);
+  if (!model) return std::nullopt;
+  const MotionSet set = motion_set_for_gear(class_number, gear, false, false);
+  model->action = set.idle.action;  // the first pose: nothing to blend from
+  model->speed = set.idle.speed;
+  model->blend.reset();
   return model;
 }
 

@@ -66,6 +66,12 @@ std::optional<assets::Animated> spawn_player_model_parts(assets::AssetContext& c
                                                          engine::Entity parent, std::int32_t class_number,
                                                          std::uint8_t stage, const GearLook& gear, bool sheathed);
 
+// A character for a scene (the select stage, the ship's deck, the showcase): built sheathed or
+// not, standing in the idle action of its gear's motion set.
+std::optional<assets::Animated> spawn_standing_character(assets::AssetContext& ctx, engine::Commands& commands,
+                                                         engine::Entity parent, std::int32_t class_number,
+                                                         std::uint8_t stage, const GearLook& gear);
+
 // Starts an action with the blend from the one playing (frame back to 0).
 void start_action(assets::Animated& model, std::uint64_t action, float speed, bool looping);
 

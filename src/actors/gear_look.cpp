@@ -11,4 +11,14 @@ GearLook gear_of(const ActorLook& look) {
   return gear;
 }
 
+GearLook gear_of(const net::Gear& pieces) {
+  GearLook gear;
+  for (std::size_t k = 0; k < pieces.size(); ++k) {
+    const net::GearPiece& p = pieces[k];
+    if (p.flag > 1) continue;
+    gear[k] = GearSlot{p.index, p.group, static_cast<std::uint8_t>(p.glow / 2), p.extra, p.flag};
+  }
+  return gear;
+}
+
 }  // namespace orv::actors

@@ -1,6 +1,7 @@
 #pragma once
 // The nine worn slots a character model is built from, and the actor's look as one.
 #include "actors/actor.hpp"
+#include "net/events.hpp"
 
 #include <array>
 #include <cstdint>
@@ -40,5 +41,7 @@ struct GearLook {
 
 // The actor's worn look as gear (the option grade is not part of a model's look).
 GearLook gear_of(const ActorLook& look);
+// A character record's gear block: the glow level 2 x level + 1 gives the level back.
+GearLook gear_of(const net::Gear& pieces);
 
 }  // namespace orv::actors
