@@ -3,6 +3,7 @@
 // base model, and the attack choice of actors.
 #include "actors/animation_rules.hpp"
 #include "actors/character_model.hpp"
+#include "actors/character_rebuild.hpp"
 #include "effects/held.hpp"
 #include "engine/core/world.hpp"
 #include "items/item_models.hpp"
@@ -12,6 +13,8 @@
 #include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 
@@ -295,6 +298,145 @@ TEST(AttackChoice, MonstersAlternateUnlessDressedAndCharactersSwingByGear) {
   EXPECT_EQ(actor_entity_by_index(hero, actors, 512), hero);
   EXPECT_EQ(actor_entity_by_index(hero, actors, 3), (engine::Entity{9, 0}));
   EXPECT_FALSE(actor_entity_by_index(hero, actors, 4));
+}
+
+}  // namespace
+}  // namespace orv::actors
+
+namespace orv::actors {
+namespace {
+
+terrain::Terrain flat_terrain(float height) {
+  terrain::Terrain t;
+  t.heights.assign(256 * 256, height);
+  t.attributes.assign(256 * 256, 0);
+  return t;
+}
+
+TEST(StopWalk, SnapsGlidesOrJumpsToTheWalksEnd) {
+  const terrain::Terrain ground = flat_terrain(40.0f);
+  {  // standing on its tile already: only the ground position snaps
+    Actor a;
+    a.tile = {10, 20};
+    engine::Transform tf{{1050.4f, 2050.3f, 7.0f}};
+    const auto [moved, d] = stop_walk_here(a, tf, ground, false);
+    EXPECT_FALSE(moved);
+    EXPECT_NEAR(d, 0.5f, 1e-3f);
+    EXPECT_EQ(tf.translation, glm::vec3(1050.0f, 2050.0f, 7.0f));
+  }
+  {  // a short way left: glides to the last tile of its path
+    Actor a;
+    a.tile = {10, 20};
+    a.path = {{11, 20}, {12, 20}};
+    engine::Transform tf{{1050.0f, 2050.0f, 7.0f}};
+    const auto [moved, d] = stop_walk_here(a, tf, ground, false);
+    EXPECT_TRUE(moved);
+    EXPECT_NEAR(d, 2.0f, 1e-4f);
+    EXPECT_EQ(a.tile, (Tile{12, 20}));
+    EXPECT_TRUE(a.path.empty());
+    EXPECT_EQ(a.glide, 0.6f);
+    EXPECT_EQ(tf.translation.x, 1050.0f);
+  }
+  {  // 6 tiles or more, or a trap: put there at the ground's height
+    Actor a;
+    a.tile = {10, 20};
+    a.path = {{16, 20}};
+    engine::Transform tf{{1050.0f, 2050.0f, 7.0f}};
+    EXPECT_TRUE(stop_walk_here(a, tf, ground, false).first);
+    EXPECT_EQ(tf.translation, glm::vec3(1650.0f, 2050.0f, 40.0f));
+    EXPECT_EQ(a.glide, 0.0f);
+    Actor trap;
+    trap.class_number = 100;
+    trap.tile = {3, 3};
+    engine::Transform at{{300.0f, 300.0f, 0.0f}};
+    EXPECT_TRUE(stop_walk_here(trap, at, ground, false).first);
+    EXPECT_EQ(at.translation, glm::vec3(350.0f, 350.0f, 40.0f));
+  }
+}
+
+TEST(Volley, ThreeArrowsOrFourForTheBowsThatShootFour) {
+  GearLook gear;
+  auto angles = [&](glm::vec3 to) {
+    std::vector<float> out;
+    for (glm::vec2 d : volley_directions(gear, {0, 0, 5}, to)) out.push_back(glm::degrees(std::atan2(d.y, d.x)));
+    return out;
+  };
+  const std::vector<float> three = angles({100, 0, 50});
+  ASSERT_EQ(three.size(), 3u);
+  EXPECT_NEAR(three[0], -15.0f, 1e-3f);
+  EXPECT_NEAR(three[1], 0.0f, 1e-3f);
+  EXPECT_NEAR(three[2], 15.0f, 1e-3f);
+  gear[kLeftHand] = GearSlot{22, 4, 0, 0, 0};
+  const std::vector<float> four = angles({0, 0, 5});  // the same point: toward +y
+  ASSERT_EQ(four.size(), 4u);
+  EXPECT_NEAR(four[0], 95.0f, 1e-3f);
+  EXPECT_NEAR(four[3], 75.0f, 1e-3f);
+}
+
+TEST_F(Characters, RebuildingAfterALookChangeKeepsTheActionAndTakesTheMapsSet) {
+  put_item(0, 1);
+  put_item(4, 19);
+  terrain::Terrain ground = flat_terrain(0.0f);
+  ground.attributes[5 + 256 * 6] = 1;  // a safe tile
+  Actor actor;
+  actor.kind = ActorKind::Player;
+  actor.body = 3;
+  actor.tile = {5, 6};
+  actor.look[kRightHand] = LookSlot{1, 0, 0, 0, 0};
+  actor.look[kWings] = LookSlot{0, 12, 0, 0, 0};
+  parent = w.spawn();
+  assets::Animated model;
+  {
+    engine::Commands cmd = w.commands();
+    model = *spawn_player_model_parts(ctx, cmd, parent, 3, 1, gear_of(actor.look), false);
+  }
+  w.flush();
+  const std::vector<engine::Entity> old = model.entities;
+  model.action = 15;
+  model.frame = 3.5f;
+  model.speed = 8.25f;
+  {
+    engine::Commands cmd = w.commands();
+    rebuild_player_parts(ctx, cmd, ground, 0, parent, actor, model);
+  }
+  w.flush();
+  for (engine::Entity e : old) EXPECT_FALSE(w.alive(e));
+  EXPECT_TRUE(actor.on_safe_tile);
+  EXPECT_TRUE(actor.weapons_on_back);
+  EXPECT_EQ(model.action, 15u);
+  EXPECT_EQ(model.frame, 3.5f);
+  const auto sword = std::find_if(model.parts.begin(), model.parts.end(), [](const auto& p) { return p.link.has_value(); });
+  ASSERT_NE(sword, model.parts.end());
+  EXPECT_EQ(sword->link->bone, kBackBone);
+  // Peaceful on a safe tile: the foot set of class 3 (plain), the die pair.
+  EXPECT_EQ(actor.idle.action, 2u);
+  EXPECT_EQ(actor.die.action, 231u);
+  EXPECT_EQ(actor.die.speed, 11.25f);
+
+  // On a castle map the costume's weapon replaces the sword, in the hand.
+  {
+    engine::Commands cmd = w.commands();
+    rebuild_player_parts(ctx, cmd, ground, 18, parent, actor, model);
+  }
+  w.flush();
+  EXPECT_FALSE(actor.weapons_on_back);
+  std::size_t linked = 0;
+  for (const auto& p : model.parts) {
+    if (!p.link) continue;
+    ++linked;
+    EXPECT_EQ(p.link->bone, kRightHandBone);
+    EXPECT_EQ(p.model, file(std::string(items::item_model_file(4, 19)->path)));
+  }
+  EXPECT_EQ(linked, 1u);
+
+  // An actor drawn as a monster is left alone.
+  actor.look[0].state = kNoLook;
+  actor.idle = {};
+  {
+    engine::Commands cmd = w.commands();
+    rebuild_player_parts(ctx, cmd, ground, 0, parent, actor, model);
+  }
+  EXPECT_EQ(actor.idle.action, 0u);
 }
 
 }  // namespace
