@@ -6,6 +6,9 @@
 #include "actors/character_rebuild.hpp"
 #include "effects/held.hpp"
 #include "engine/core/world.hpp"
+#include "engine/render/scene/mesh.hpp"
+#include "engine/render/scene/visibility.hpp"
+#include "net/events.hpp"
 #include "items/item_models.hpp"
 #include "orv/bmd_files.hpp"
 #include "paths/folders.hpp"
@@ -437,6 +440,47 @@ TEST_F(Characters, RebuildingAfterALookChangeKeepsTheActionAndTakesTheMapsSet) {
     rebuild_player_parts(ctx, cmd, ground, 0, parent, actor, model);
   }
   EXPECT_EQ(actor.idle.action, 0u);
+}
+
+}  // namespace
+}  // namespace orv::actors
+
+namespace orv::actors {
+namespace {
+
+TEST(GearBlocks, CharacterRecordsGiveLevelsSlotsAndCompanionBits) {
+  net::Gear pieces{};
+  pieces[0] = net::GearPiece{0x0A05, 2, 31, 0, 1};  // level 15, highlighted
+  pieces[2] = net::GearPiece{3, 7, 3, 0, 0};        // level 1
+  pieces[8] = net::GearPiece{0x25, 4, 0, 7, 0};     // the companion's bits
+  const GearLook gear = gear_of(pieces);
+  EXPECT_EQ(gear[kRightHand], (GearSlot{0x0A05, 2, 15, 0, 1}));
+  EXPECT_EQ(gear[kHelm], (GearSlot{3, 7, 1, 0, 0}));
+  EXPECT_EQ(gear[kPet], (GearSlot{0x25, 4, 0, 7, 0}));
+  EXPECT_FALSE(gear[kLeftHand].present());
+}
+
+TEST_F(Characters, TheRightHandItemHidesAndShowsAlone) {
+  const auto sword = put_item(0, 1);
+  const auto shield = put_item(6, 1);
+  GearLook gear;
+  gear[kRightHand] = item(0, 1);
+  gear[kLeftHand] = item(6, 1);
+  auto model = build(gear);
+  ASSERT_TRUE(model);
+  auto visibility_of = [&](const bmd::SharedBmd& part_model) {
+    const assets::ModelPart* p = part_with(*model, part_model);
+    EXPECT_TRUE(p && p->display[0]);
+    for (auto [e, mesh, vis] : w.query<const engine::Mesh3d, const engine::Visibility>())
+      if (p && p->display[0] && mesh.mesh == *p->display[0]) return vis;
+    ADD_FAILURE() << "no entity draws the part";
+    return engine::Visibility::Inherited;
+  };
+  show_right_hand_item(w, *model, false);
+  EXPECT_EQ(visibility_of(sword), engine::Visibility::Hidden);
+  EXPECT_EQ(visibility_of(shield), engine::Visibility::Inherited);
+  show_right_hand_item(w, *model, true);
+  EXPECT_EQ(visibility_of(sword), engine::Visibility::Inherited);
 }
 
 }  // namespace
