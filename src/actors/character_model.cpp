@@ -129,7 +129,11 @@ std::string format_part_path(assets::AssetContext& ctx, std::string_view part_na
 }
 
 LookSpec gear_slot_look(const GearLook& gear, std::size_t slot) {
-  const GearSlot& s = gear[std::min<std::size_t>(slot, 8)];
+  if (slot > kPet) {
+    ORV_LOG(error, kLog, "actors: gear slot {} does not exist; drawn with no look", slot);
+    return LookSpec{};
+  }
+  const GearSlot& s = gear[slot];
   if (!s.present()) return LookSpec{};
   LookSpec look = assets::item_look_spec(s.group, s.index, std::min<std::uint8_t>(s.level, 15), s.state == 1, false);
   if (is_ammunition(s)) {

@@ -458,6 +458,11 @@ TEST(GearBlocks, CharacterRecordsGiveLevelsSlotsAndCompanionBits) {
   EXPECT_EQ(gear[kHelm], (GearSlot{3, 7, 1, 0, 0}));
   EXPECT_EQ(gear[kPet], (GearSlot{0x25, 4, 0, 7, 0}));
   EXPECT_FALSE(gear[kLeftHand].present());
+  // A slot beyond the nine is no slot: the empty look, never another slot's.
+  GearLook worn;
+  for (GearSlot& slot : worn.slots) slot = GearSlot{1, 0, 9, 0, 1};
+  EXPECT_FALSE(gear_slot_look(worn, 9).item);
+  EXPECT_EQ(gear_slot_look(worn, 9).glow_level, 0);
 }
 
 TEST_F(Characters, TheRightHandItemHidesAndShowsAlone) {
