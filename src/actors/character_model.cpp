@@ -174,6 +174,7 @@ std::optional<assets::Animated> spawn_player_model_parts(assets::AssetContext& c
   }
 
   constexpr std::string_view kPartNames[] = {"Helm", "Armor", "Pant", "Glove", "Boot"};
+  std::size_t class_parts_asked = 0, class_parts_read = 0;
   for (std::size_t k = kHelm; k <= kBoots; ++k) {
     const GearSlot& s = gear[k];
     std::optional<assets::ModelPart> part;
@@ -183,8 +184,14 @@ std::optional<assets::Animated> spawn_player_model_parts(assets::AssetContext& c
     } else {
       if (s.present()) log_unknown_item(s, k);
       part = part_from(ctx, format_part_path(ctx, kPartNames[k - kHelm], class_number, stage));
+      ++class_parts_asked;
+      class_parts_read += part ? 1 : 0;
     }
     if (part) parts.push_back(std::move(*part));
+  }
+
+  if (class_parts_asked > 0 && class_parts_read == 0) {
+    ORV_LOG(info, kLog, "actors: class {} has no part models; only its worn items are drawn", class_number);
   }
 
   for (std::size_t k : {std::size_t{kRightHand}, std::size_t{kLeftHand}}) {

@@ -37,6 +37,10 @@ inline constexpr std::size_t kHeadBone = 20;
 inline constexpr std::uint64_t kStandAction = 1;
 inline constexpr float kStandSpeed = 7.0f;
 
+// One part of a character model (attach bone and placement, model, look, own-motion flag) as the
+// model builder takes it.
+using PartSpec = assets::ModelPart;
+
 // Where a hand item sits: its bone and its placement on it (rotation, then translation).
 struct HandPlacement {
   std::size_t bone = 0;
