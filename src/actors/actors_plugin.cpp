@@ -1,6 +1,7 @@
 #include "actors/actors_plugin.hpp"
 
 #include "actors/actor.hpp"
+#include "actors/item_look.hpp"
 #include "actors/plugin_parts.hpp"
 #include "engine/core/app.hpp"
 #include "world/world_plugin.hpp"
@@ -9,6 +10,7 @@ namespace orv::actors {
 
 void ActorsPlugin::build(engine::App& app) {
   using engine::Update;
+  install_item_looks();  // every item model built from here on takes its kind's look
   app.init_resource<Actors>();
   app.add_message<Fell>();
   // No run condition: with no messages and no actors every step does nothing.

@@ -29,8 +29,9 @@ struct Plate {
 struct Aurora {};
 
 // Builds a player character's model (body, gear, weapons, wings) under `holder` and returns its
-// animation state in the standing action. Installed by the module that owns the character models;
-// until then the slots stand empty and only their plates show.
+// animation state in the standing action (the select stage and the ship's deck). The program
+// installs the actors' builder at start-up; without one (tests, tools) the slots stand empty and
+// only their plates show.
 using BuildCharacterModel = std::optional<assets::Animated> (*)(assets::AssetContext& ctx, engine::Commands& commands,
                                                                  engine::Entity holder,
                                                                  const net::CharacterEntry& character);

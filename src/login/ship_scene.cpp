@@ -14,6 +14,7 @@
 #include "engine/render/scene/visibility.hpp"
 #include "login/front_state.hpp"
 #include "login/posed_model.hpp"
+#include "login/select_slots.hpp"
 #include "login/select_stage.hpp"
 #include "orv/bmd_files.hpp"
 #include "paths/folders.hpp"
@@ -91,6 +92,24 @@ void build_ship_scene(engine::World& world) {
   constexpr Ship kShips[] = {{"Object1/Ship01.bmd", {-801, 4866, 0}}, {"Logo/logo02.bmd", {-801, 3858, 0}},
                              {"Object1/Ship01.bmd", {708, 4533, 0}},  {"Logo/logo02.bmd", {708, 3525, 0}}};
   for (const Ship& s : kShips) posed({s.model, at(s.p, half_turn, 1.8f), glm::vec3(0.32f), true});
+
+  // Two characters on the first ship's deck, of the first two classes in their own clothes.
+  if (const CharacterModels* makers = world.get_resource<CharacterModels>(); makers && makers->build) {
+    struct Deckhand { std::uint32_t class_code; glm::vec3 p; };
+    constexpr Deckhand kDeck[] = {{1, {-126, -420, 260}}, {2, {-62, -415, 260}}};
+    for (const Deckhand& d : kDeck) {
+      ++asked;
+      const engine::Entity holder =
+          cmd.spawn(at(d.p, about(170.0f, {0, 0, 1}), 0.9f), engine::Visibility::Inherited, engine::ChildOf{root}).id();
+      net::CharacterEntry deckhand;
+      deckhand.class_code = d.class_code;
+      deckhand.stage = 1;
+      if (auto model = makers->build(ctx, cmd, holder, deckhand)) {
+        cmd.entity(holder).insert(std::move(*model));
+        ++built;
+      }
+    }
+  }
 
   ++asked;
   auto letters = assets::load_hd_picture(ctx, "Logo/tarn-letters.png");

@@ -10,12 +10,14 @@
 #include "chat/chat_plugin.hpp"
 #include "cloth/cloth.hpp"
 #include "duel/duel.hpp"
+#include "effects/effects_plugin.hpp"
 #include "freeze/freeze_plugin.hpp"
 #include "gold_look/gold_look.hpp"
 #include "help/help.hpp"
 #include "helper_ui/helper_ui.hpp"
 #include "hud/hud_plugin.hpp"
 #include "login/plugin.hpp"
+#include "main/character_models.hpp"
 #include "mapview/mapview.hpp"
 #include "menu/game_options.hpp"
 #include "online/online.hpp"
@@ -42,9 +44,11 @@ void add_feature_plugins(engine::App& app) {
   app.add_plugins(world::WorldPlugin{});    // 2
   app.add_plugins(online::OnlinePlugin{});  // 3
   app.add_plugins(actors::ActorsPlugin{});  // 5
+  install_character_models(app);            // (the actors' builders for the scenes below them)
   app.add_plugins(login::LoginPlugin{});    // 10
   app.add_plugins(hud::HudPlugin{});        // 12 (the canvas placement until the HUD is built)
   menu::init_game_options(app);             // 16 (the options from the switches until MenuPlugin is built)
+  app.add_plugins(effects::EffectsPlugin{});  // 18 (the parts' own frames until the effects are built)
   app.add_plugins(ui::UiPlugin{});          // 19
   app.add_plugins(tooltip::TooltipPlugin{});  // (the set tooltip and item help until the windows take them)
   app.add_plugins(bone_lights::BoneLightsPlugin{});  // 20

@@ -352,35 +352,134 @@ void showcase_turn(engine::World& world) {
   }
 }
 
+bool weapon_hiding_step(WeaponHiding& h, std::uint64_t a, float f, std::uint32_t n) {
+  auto count_down = [&] { h.countdown = h.countdown > n ? h.countdown - n : 0; };
+  if (a == 65 && h.held) {
+    if (f >= 5.0f) {
+      h.held = false;
+      h.countdown = 15;
+    }
+    count_down();
+    return h.countdown > 0;
+  }
+  count_down();
+  return h.countdown > 0 || (a == 66 && f <= 4.0f);
+}
+
+namespace {
+
+// Ticks of the 25 Hz effect clock that fall in this frame.
+std::uint32_t clock_ticks(float now, float delta) {
+  const auto at = [](float t) { return static_cast<std::int64_t>(std::floor(std::max(t, 0.0f) * 25.0f)); };
+  return static_cast<std::uint32_t>(std::max<std::int64_t>(at(now) - at(now - delta), 0));
+}
+
+// Starts an action once, blending from the one playing.
+void start_once(assets::Animated& model, std::uint64_t action, float speed) {
+  if (model.action != action) model.blend = assets::ActionBlend{model.action, model.frame};
+  model.action = action;
+  model.frame = 0.0f;
+  model.speed = speed;
+  model.looping = false;
+}
+
+glm::vec2 facing_of(const engine::Transform& tf) {
+  const glm::vec3 d = tf.rotation * glm::vec3(0.0f, -1.0f, 0.0f);
+  const glm::vec2 flat(d.x, d.y);
+  const float l = glm::length(flat);
+  return l > 1e-6f ? flat / l : glm::vec2(0.0f, -1.0f);
+}
+
+}  // namespace
+
 void showcase_act(engine::World& world) {
   const float now = world.resource<engine::Time>().elapsed_secs;
+  const float delta = world.resource<engine::Time>().delta_secs;
   const Showcase& seen = world.resource<Showcase>();
   if (!seen.figure || !world.alive(*seen.figure)) return;
-  assets::Animated* animated = world.get_mut<assets::Animated>(*seen.figure);
-  Showcase& s = world.resource_mut<Showcase>();
-  if (s.act_ends_at > 0.0f && s.act_ends_at <= now) {
-    if (animated) {
-      animated->action = s.idle_action;
-      animated->speed = s.idle_speed;
-      animated->looping = true;
-      animated->frame = 0.0f;
+  const engine::Entity figure = *seen.figure;
+  if (!world.get<assets::Animated>(figure)) return;
+  const FigureModels* makers = world.get_resource<FigureModels>();
+  const FigureRules rules = makers ? makers->rules : FigureRules{};
+  const engine::Transform place = world.get<engine::Transform>(figure) ? *world.get<engine::Transform>(figure)
+                                                                      : engine::Transform{};
+  auto last_frame = [&](const assets::Animated& m) { return rules.at_last_frame && rules.at_last_frame(m); };
+
+  // 1. The right-hand item hides for a moment in a few casts.
+  {
+    const assets::Animated& model = *world.get<assets::Animated>(figure);
+    Showcase& s = world.resource_mut<Showcase>();
+    const bool hidden = weapon_hiding_step(s.weapon, model.action, model.frame, clock_ticks(now, delta));
+    if (hidden != s.weapon.hidden) {
+      s.weapon.hidden = hidden;
+      ORV_LOG(info, kTarget, "showcase: weapon[0] {} (action {} frame {:.1f})", hidden ? "hidden" : "shown",
+              model.action, model.frame);
+      if (rules.show_weapon) {
+        const assets::Animated copy = model;  // the call sets the visibility of the model's meshes
+        rules.show_weapon(world, copy, !hidden);
+      }
     }
-    s.act_ends_at = 0.0f;
-    s.arrow_pending = false;
   }
-  if (now < s.next_act_at) return;
+
+  // 2. The arrow of a shooting attack leaves at frame 5 (or the action's end).
+  if (world.resource<Showcase>().arrow_pending) {
+    const assets::Animated& model = *world.get<assets::Animated>(figure);
+    if (model.frame >= 5.0f || last_frame(model)) {
+      const float frame = model.frame;
+      world.resource_mut<Showcase>().arrow_pending = false;
+      spawn_figure_arrow(world, figure, facing_of(place), world.resource<Showcase>().look);
+      ORV_LOG(info, kTarget, "showcase: its arrow goes at frame {:.1f}", frame);
+    }
+  }
+
+  // 3. The act ends after 1.8 s or with its action.
+  {
+    assets::Animated& model = *world.get_mut<assets::Animated>(figure);
+    Showcase& s = world.resource_mut<Showcase>();
+    if (s.act_ends_at > 0.0f && (s.act_ends_at <= now || last_frame(model))) {
+      if (model.action != s.idle_action) model.blend = assets::ActionBlend{model.action, model.frame};
+      model.action = s.idle_action;
+      model.speed = s.idle_speed;
+      model.looping = true;
+      model.frame = 0.0f;
+      s.act_ends_at = 0.0f;
+      s.arrow_pending = false;
+    }
+    if (now < s.next_act_at) return;
+  }
+
+  std::uint16_t map = 0;
+  if (const world::TerrainMap* shown = world.get_resource<world::TerrainMap>()) map = shown->record.map;
+  Showcase& s = world.resource_mut<Showcase>();
+  assets::Animated& model = *world.get_mut<assets::Animated>(figure);
   const Act act = choose_act(s, skill_override());
+  std::optional<std::string_view> sound;
   if (act.cast) {
-    ORV_LOG(info, kTarget, "showcase: casts {}", act.skill);
+    if (rules.cast_action) {
+      const auto [action, speed] = rules.cast_action(act.skill, s.class_number, s.look, map);
+      start_once(model, action, speed);
+    }
+    const std::uint16_t k = act.skill;
+    if (k == 24 || k == 52) sound = weapon_sound(s.look, false, 0.0f);
+    else if (k != 40 && k != 51 && k != 55 && k != 77) sound = showcase_skill_sound(k);
+    s.weapon.held = k == 41;
+    ORV_LOG(info, kTarget, "showcase: casts {}", k);
   } else {
-    (void)draw(s.random_state);  // the two-swing sound's draw
+    if (rules.attack_action && rules.attack_speed) {
+      start_once(model, rules.attack_action(s.class_number, s.look, s.attack_counter),
+                 rules.attack_speed(s.class_number, s.look));
+    }
+    sound = weapon_sound(s.look, true, draw(s.random_state));
     s.attack_counter += 1;
     s.arrow_pending = holds(s.look.slots[0], 4) || holds(s.look.slots[1], 4);
-    ORV_LOG(info, kTarget, "showcase: a plain attack, action {}", animated ? animated->action : 0);
+    ORV_LOG(info, kTarget, "showcase: a plain attack, action {}", model.action);
   }
   const float r = draw(s.random_state);
   s.act_ends_at = now + 1.8f;
   s.next_act_at = now + 2.0f + r;
+  const GearLook look = s.look;
+  if (sound && !sound->empty()) play_figure_sound(world, *sound, place.translation);
+  if (act.cast) spawn_figure_cast_effect(world, act.skill, figure, look);
 }
 
 void showcase_veil(engine::World& world) {

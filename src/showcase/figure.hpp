@@ -10,22 +10,51 @@
 #include "showcase/look.hpp"
 #include "showcase/showcase.hpp"
 
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace orv::showcase {
 
 // Builds a character of the class in the look under `holder` (body, gear, weapons, wings) and
-// returns its animation state in the standing action. Installed by the module that owns the
-// character models; until then the figure is an empty holder.
+// returns its animation state in the standing action. The program installs the actors' builder
+// at start-up; without one (tests, tools) the figure is an empty holder.
 using BuildFigureModel = std::optional<assets::Animated> (*)(assets::AssetContext& ctx, engine::Commands& commands,
                                                               engine::Entity holder, std::uint32_t class_number,
                                                               const GearLook& look);
+// The action rules of character models, installed with the builder. Without them the figure
+// keeps its standing action through its acts.
+struct FigureRules {
+  // A plain attack's action for the class and look, unmounted, at the attack counter.
+  std::uint64_t (*attack_action)(std::uint32_t class_number, const GearLook& look, std::uint32_t counter) = nullptr;
+  // The attack playback speed of the look's motion set.
+  float (*attack_speed)(std::uint32_t class_number, const GearLook& look) = nullptr;
+  // A cast's action and speed, unmounted, attack and magic speed 40, on the map shown.
+  std::pair<std::uint64_t, float> (*cast_action)(std::uint16_t skill, std::uint32_t class_number,
+                                                 const GearLook& look, std::uint16_t map) = nullptr;
+  bool (*at_last_frame)(const assets::Animated& model) = nullptr;
+  // Shows or hides the model's right-hand item.
+  void (*show_weapon)(engine::World& world, const assets::Animated& model, bool show) = nullptr;
+};
+
 struct FigureModels {
   BuildFigureModel build = nullptr;
+  FigureRules rules{};
 };
+
+// One frame of it: action a at frame f, n clock ticks this frame. Returns whether it is hidden.
+bool weapon_hiding_step(WeaponHiding& hiding, std::uint64_t a, float f, std::uint32_t n);
+
+// The figure's sounds, arrows and cast effects go to modules built beside this one (the audio,
+// the arrows in flight, the effects); each call is one small function.
+void play_figure_sound(engine::World& world, std::string_view path, glm::vec3 at);
+void spawn_figure_arrow(engine::World& world, engine::Entity figure, glm::vec2 facing, const GearLook& look);
+void spawn_figure_cast_effect(engine::World& world, std::uint16_t skill, engine::Entity figure, const GearLook& look);
 
 // ORV_SHOWCASE_SKILL: a decimal u16, optionally with "+".
 std::optional<std::uint16_t> parse_skill_override(std::optional<std::string_view> value);

@@ -48,6 +48,13 @@ std::optional<LoaderConfig> reread_loader_config(LoaderStamp& seen);
 // "zoom 1300 rise 160 lift 160 fade 44 29 40 spots 205,128 ..."
 std::string describe(const LoaderConfig& config);
 
+// The figure's weapon hiding (the right-hand item hides for a moment in a few casts).
+struct WeaponHiding {
+  std::uint32_t countdown = 0;  // effect-clock ticks
+  bool held = false;
+  bool hidden = false;
+};
+
 struct Showcase {
   std::vector<std::uint16_t> skills;
   LoaderConfig config;
@@ -73,6 +80,7 @@ struct Showcase {
   bool active = false;
   bool timed = false;
   bool arrow_pending = false;
+  WeaponHiding weapon;
 };
 
 // Markers of the figure's model entity and of the vignette node.

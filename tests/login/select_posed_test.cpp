@@ -7,9 +7,14 @@
 #include "login/parts.hpp"
 #include "login/posed_model.hpp"
 #include "login/select_stage.hpp"
+#include "login/select_slots.hpp"
 #include "login/ship_scene.hpp"
+#include "assets/animated.hpp"
 
 #include <glm/gtc/quaternion.hpp>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -145,6 +150,34 @@ TEST_F(PosedModels, ShipSceneIsBuiltOnceWithWhatIsThere) {
   roots.clear();
   for (auto [e, s] : w.query<const ShipScene>()) roots.push_back(e);
   EXPECT_EQ(roots.size(), 1u);
+}
+
+std::vector<std::uint32_t> g_deck_classes;
+std::optional<orv::assets::Animated> deck_builder(orv::assets::AssetContext&, engine::Commands&, engine::Entity,
+                                                  const orv::net::CharacterEntry& c) {
+  g_deck_classes.push_back(c.class_code);
+  orv::assets::Animated a;
+  a.action = 1;
+  return a;
+}
+
+TEST_F(PosedModels, TwoCharactersStandOnTheDeckWhenTheBuilderIsThere) {
+  g_deck_classes.clear();
+  w.insert_resource(CharacterModels{deck_builder});
+  run(build_ship_scene);
+  std::vector<glm::vec3> at;
+  for (auto [e, model, tf] : w.query<const orv::assets::Animated, const engine::Transform>()) {
+    at.push_back(tf.translation);
+    EXPECT_FLOAT_EQ(tf.scale.x, 0.9f);
+    const glm::vec3 facing = tf.rotation * glm::vec3(1, 0, 0);
+    EXPECT_NEAR(glm::degrees(std::atan2(facing.y, facing.x)), 170.0f, 1e-3f);
+  }
+  ASSERT_EQ(at.size(), 2u);
+  std::sort(at.begin(), at.end(), [](glm::vec3 a, glm::vec3 b) { return a.x < b.x; });
+  EXPECT_EQ(at[0], glm::vec3(-126, -420, 260));
+  EXPECT_EQ(at[1], glm::vec3(-62, -415, 260));
+  EXPECT_EQ(g_deck_classes, (std::vector<std::uint32_t>{1, 2}));
+  EXPECT_EQ(log.count("login: ship scene, 2 of 12 pieces found"), 1);
 }
 
 TEST(ClassFace, SlidesInFromTheLeftAndNamesItsModel) {

@@ -1,9 +1,13 @@
 // The select stage drawn on lavapipe from generated textures and figures: the clearing fills the
 // lower view with lit ground and trees, the characters stand in their slots, and the top stays
-// dark forest. With ORV_SELECT_SHOT naming a PNG file the frame is also saved there.
+// dark forest. With ORV_SELECT_SHOT naming a PNG file the frame is also saved there; the
+// characters built from their gear by the actors' model assembly are saved to
+// ORV_SELECT_CHARACTERS_SHOT.
 #include "select_fixture.hpp"
 
 #include "assets/assets_plugin.hpp"
+#include "actors/character_model.hpp"
+#include "actors/gear_look.hpp"
 #include "assets/model_builder.hpp"
 #include "engine/core/app.hpp"
 #include "engine/defaults/default_plugins.hpp"
@@ -21,6 +25,9 @@
 #include "select_forest/components.hpp"
 
 #include "fixtures/ozt_writer.hpp"
+#include "items/item_models.hpp"
+
+#include <fmt/format.h>
 
 #include <cmath>
 #include <memory>
@@ -102,6 +109,65 @@ FxModel figure() {
     m.meshes.push_back(mesh);
   }
   return m;
+}
+
+// One box mesh on bone 0 in a texture.
+orv::fixtures::FxMesh box_mesh(glm::vec3 lo, glm::vec3 hi, const char* texture) {
+  orv::fixtures::FxMesh mesh;
+  mesh.texture = texture;
+  const glm::vec3 c[8] = {{lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z}, {lo.x, hi.y, lo.z},
+                          {lo.x, lo.y, hi.z}, {hi.x, lo.y, hi.z}, {hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}};
+  for (const glm::vec3& p : c) mesh.vertices.push_back({0, p});
+  const glm::vec3 normals[6] = {{0, -1, 0}, {1, 0, 0}, {0, 1, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}};
+  for (const glm::vec3& n : normals) mesh.normals.push_back({0, n});
+  mesh.uvs = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+  const std::uint16_t faces[6][4] = {{0, 1, 5, 4}, {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}, {4, 5, 6, 7}, {3, 2, 1, 0}};
+  for (std::uint16_t f = 0; f < 6; ++f) {
+    for (const auto& tri : {std::array<int, 3>{0, 1, 2}, std::array<int, 3>{0, 2, 3}}) {
+      orv::fixtures::FxTriangle t;
+      t.vertex = {faces[f][tri[0]], faces[f][tri[1]], faces[f][tri[2]], 0};
+      t.normal = {f, f, f, 0};
+      t.uv = {static_cast<std::uint16_t>(tri[0]), static_cast<std::uint16_t>(tri[1]), static_cast<std::uint16_t>(tri[2]),
+              0};
+      mesh.triangles.push_back(t);
+    }
+  }
+  return mesh;
+}
+
+// A model of one bone at the origin with the given boxes.
+FxModel boxes(std::initializer_list<orv::fixtures::FxMesh> meshes) {
+  FxModel m;
+  m.actions.push_back({1, false, {}});
+  orv::fixtures::FxBone bone;
+  bone.keys = {{{glm::vec3(0), glm::vec3(0)}}};
+  m.bones.push_back(bone);
+  m.meshes = meshes;
+  return m;
+}
+
+// The base skeleton: 48 bones, the hands at the ends of the arms, the back behind the shoulders;
+// eight actions of one key each.
+FxModel base_skeleton() {
+  FxModel m;
+  for (int a = 0; a < 8; ++a) m.actions.push_back({1, false, {}});
+  for (int b = 0; b < 48; ++b) {
+    orv::fixtures::FxBone bone;
+    glm::vec3 at(0.0f);
+    if (b == 33) at = {-30, 0, 95};
+    if (b == 42) at = {30, 0, 95};
+    if (b == 47) at = {0, 14, 130};
+    bone.keys.assign(8, {{at, glm::vec3(0)}});
+    m.bones.push_back(bone);
+  }
+  return m;
+}
+
+// The actors' builder as the program installs it.
+std::optional<orv::assets::Animated> stand_character(orv::assets::AssetContext& ctx, engine::Commands& cmd,
+                                                     engine::Entity holder, const orv::net::CharacterEntry& c) {
+  return orv::actors::spawn_standing_character(ctx, cmd, holder, static_cast<std::int32_t>(c.class_code), c.stage,
+                                               orv::actors::gear_of(c.gear));
 }
 
 std::optional<orv::assets::Animated> stand_figure(orv::assets::AssetContext& ctx, engine::Commands& cmd,
@@ -193,6 +259,39 @@ class SelectRender : public SceneWorld {
     }
   }
 
+  // The class parts of classes 1 to 3, a sword and a shield, in bright colours of their own.
+  void write_character_parts() {
+    write("Player/player.bmd", orv::fixtures::bmd_file_plain(base_skeleton()));
+    for (int cls = 1; cls <= 3; ++cls) {
+      const std::string n = fmt::format("{:02}", cls);
+      write("Player/HelmClass" + n + ".bmd", orv::fixtures::bmd_file_plain(boxes({box_mesh({-11, -11, 150}, {11, 11, 178}, "skin.jpg")})));
+      write("Player/ArmorClass" + n + ".bmd", orv::fixtures::bmd_file_plain(boxes({box_mesh({-22, -12, 85}, {22, 12, 150}, "armour.jpg")})));
+      write("Player/PantClass" + n + ".bmd",
+            orv::fixtures::bmd_file_plain(boxes({box_mesh({-16, -9, 10}, {-3, 9, 85}, "cloth.jpg"),
+                                                 box_mesh({3, -9, 10}, {16, 9, 85}, "cloth.jpg")})));
+      write("Player/GloveClass" + n + ".bmd",
+            orv::fixtures::bmd_file_plain(boxes({box_mesh({-32, -8, 90}, {-22, 8, 148}, "armour.jpg"),
+                                                 box_mesh({22, -8, 90}, {32, 8, 148}, "armour.jpg")})));
+      write("Player/BootClass" + n + ".bmd",
+            orv::fixtures::bmd_file_plain(boxes({box_mesh({-17, -10, 0}, {-2, 12, 10}, "boot.jpg"),
+                                                 box_mesh({2, -10, 0}, {17, 12, 10}, "boot.jpg")})));
+    }
+    const auto sword = orv::items::item_model_file(0, 0);
+    const auto shield = orv::items::item_model_file(6, 0);
+    ASSERT_TRUE(sword && shield);
+    write(std::string(sword->path), orv::fixtures::bmd_file_plain(boxes({box_mesh({-2, -2, -10}, {2, 2, 80}, "blade.jpg")})));
+    write(std::string(shield->path), orv::fixtures::bmd_file_plain(boxes({box_mesh({-3, -20, -25}, {3, 20, 25}, "shield.jpg")})));
+    const std::pair<const char*, glm::vec3> paints[] = {{"armour", {200, 40, 40}}, {"boot", {90, 60, 40}}, {"blade", {230, 230, 240}},
+                                                        {"shield", {40, 80, 200}}};
+    auto folder_of = [](std::string_view path) { return std::string(path.substr(0, path.rfind('/'))); };
+    for (const std::string& folder : {std::string("Player"), folder_of(sword->path), folder_of(shield->path)}) {
+      for (const auto& [name, c] : paints) {
+        auto rgba = paint(16, 16, [c](float, float, std::uint32_t x, std::uint32_t y) { return glm::vec4(c * (0.9f + 0.1f * noise(x, y)), 255); });
+        write(folder + "/" + name + ".OZJ", orv::fixtures::ozj_file(rgba, 16, 16, false));
+      }
+    }
+  }
+
   engine::ImageData frame() {
     std::shared_ptr<engine::ImageData> got = std::make_shared<engine::ImageData>();
     engine::World& world = app->world();
@@ -268,6 +367,69 @@ TEST_F(SelectRender, TheClearingWithItsCharactersFillsTheView) {
   EXPECT_LT(brightness(4, 4), 90);
   // Three figures stand in the slots.
   EXPECT_EQ(standing(world), 3u);
+}
+
+TEST_F(SelectRender, CharactersBuiltFromTheirGearStandOnTheirSlots) {
+  write_character_parts();
+  engine::World& world = app->world();
+  ASSERT_TRUE(app->finish());
+  if (!world.has_resource<engine::RenderDiagnostics>()) GTEST_SKIP() << "no Vulkan device";
+
+  FrontState state;
+  orv::net::CharacterEntry a, b, c;
+  a.name = "Maerwyn";
+  a.class_code = 1;
+  a.level = 212;
+  a.gear[0] = orv::net::GearPiece{0, 0, 0, 0, 0};  // a sword in the right hand
+  a.gear[1] = orv::net::GearPiece{0, 6, 0, 0, 0};  // a shield in the left
+  b.name = "Thorvald";
+  b.class_code = 2;
+  b.level = 187;
+  c.name = "Ilse";
+  c.class_code = 3;
+  c.level = 64;
+  state.characters = {a, b, c};
+  state.character_picked = true;
+  state.selected = 1;
+  world.insert_resource(std::move(state));
+  world.insert_resource(orv::select_forest::Dim{});
+  world.insert_resource(CharacterModels{stand_character});
+  app->add_systems(engine::Startup, orv::select_forest::make_shaft_glow);
+  app->add_systems(engine::Update, {show_select_characters, orv::select_forest::animate_select_forest}).chain();
+
+  const CameraPlace place = login_camera_place(true, std::nullopt);
+  engine::PerspectiveProjection p;
+  p.far = place.far;
+  p.near = 10.0f;
+  world.spawn(engine::Camera3d{},
+              engine::Camera{.clear_color = engine::ClearColorConfig::custom(engine::Color::linear_rgba(0, 0, 0, 1))},
+              engine::Projection::from(p), engine::Msaa::Off,
+              engine::Transform::from_translation(place.eye).looking_at(place.target, {0, 0, 1}));
+  build_select_stage(world);
+  world.flush();
+
+  engine::ImageData image;
+  for (int i = 0; i < 4; ++i) image = frame();
+  ASSERT_EQ(image.width, kWidth);
+  if (const char* path = std::getenv("ORV_SELECT_CHARACTERS_SHOT")) {
+    ASSERT_TRUE(engine::save_screenshot(image, path)) << path;
+  }
+
+  // Each slot holds a character of the class parts; the swordsman holds his sword and shield.
+  EXPECT_EQ(standing(world), 3u);
+  std::size_t linked = 0;
+  for (auto [e, slot, model] : world.query<const SelectChar, const orv::assets::Animated>()) {
+    EXPECT_GE(model.parts.size(), 5u) << "slot " << slot.slot;
+    for (const auto& part : model.parts) linked += part.link ? 1 : 0;
+  }
+  EXPECT_EQ(linked, 2u);
+  // The red armour of the three is on screen (nothing else in the clearing is red).
+  std::size_t red = 0;
+  for (std::size_t i = 0; i + 3 < image.pixels.size(); i += 4) {
+    const int r = image.pixels[i], g = image.pixels[i + 1], bl = image.pixels[i + 2];
+    red += (r > 60 && r > 2 * g && r > 2 * bl) ? 1 : 0;
+  }
+  EXPECT_GT(red, 200u);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The showcase: loader.txt and its reload, the start state, when it is over, the figure's look,
 // skills and sounds, its turning, and the camera that frames it.
 #include "support/log_capture.hpp"
+#include "assets/animated.hpp"
 #include "engine/core/app.hpp"
 #include "engine/core/time.hpp"
 #include "engine/log/log.hpp"
@@ -400,3 +401,77 @@ TEST(MapObjects, HideWhileTheShowcasePlays) {
 }
 
 }  // namespace
+
+namespace orv::showcase {
+namespace {
+
+TEST(FigureActs, WeaponHidesInTheHeldCastAndEarlyInTheOther) {
+  struct Step {
+    std::uint64_t action;
+    float frame;
+    std::uint32_t ticks;
+    bool hidden;
+  };
+  WeaponHiding h;
+  h.held = true;
+  // Action 65 holding: shown until frame 5, then hidden for 15 ticks.
+  const Step held_cast[] = {{65, 2.0f, 1, false}, {65, 5.0f, 1, true}, {65, 6.0f, 10, true}, {65, 7.0f, 4, false}};
+  for (const Step& s : held_cast) EXPECT_EQ(weapon_hiding_step(h, s.action, s.frame, s.ticks), s.hidden) << s.frame;
+  EXPECT_FALSE(h.held);
+  // Action 66 hides it up to frame 4; other actions never.
+  EXPECT_TRUE(weapon_hiding_step(h, 66, 4.0f, 1));
+  EXPECT_FALSE(weapon_hiding_step(h, 66, 4.5f, 1));
+  EXPECT_FALSE(weapon_hiding_step(h, 65, 9.0f, 1));  // not held any more
+  EXPECT_FALSE(weapon_hiding_step(h, 38, 0.0f, 0));
+}
+
+std::uint64_t fake_attack(std::uint32_t, const GearLook&, std::uint32_t counter) { return 39 + counter % 2; }
+float fake_attack_speed(std::uint32_t, const GearLook&) { return 6.25f; }
+std::pair<std::uint64_t, float> fake_cast(std::uint16_t skill, std::uint32_t, const GearLook&, std::uint16_t) {
+  return {static_cast<std::uint64_t>(skill) + 100, 9.0f};
+}
+bool never_at_last_frame(const assets::Animated&) { return false; }
+
+TEST(FigureActs, AttacksPlayOnceThenTheFigureStandsAgain) {
+  engine::App app;
+  app.insert_resource(engine::TimeUpdateStrategy{0.25});
+  FigureModels models;
+  models.rules = {&fake_attack, &fake_attack_speed, &fake_cast, &never_at_last_frame, nullptr};
+  app.insert_resource(models);
+  Showcase s;
+  s.idle_action = 4;
+  s.idle_speed = 6.5f;
+  s.next_act_at = 0.0f;
+  s.look.slots[0] = LookSlot{0, 4, 0, 0, 0};  // a crossbow: the attack shoots
+  assets::Animated model;
+  model.action = 4;
+  model.looping = true;
+  s.figure = app.world().spawn(std::move(model), engine::Transform{});
+  app.insert_resource(std::move(s));
+  app.add_systems(engine::Update, showcase_act);
+  ASSERT_TRUE(app.finish());
+
+  app.update();
+  const engine::Entity figure = *app.world().resource<Showcase>().figure;
+  const assets::Animated* a = app.world().get<assets::Animated>(figure);
+  EXPECT_EQ(a->action, 39u);
+  EXPECT_EQ(a->speed, 6.25f);
+  EXPECT_FALSE(a->looping);
+  ASSERT_TRUE(a->blend);
+  EXPECT_EQ(a->blend->from_action, 4u);
+  EXPECT_TRUE(app.world().resource<Showcase>().arrow_pending);
+  EXPECT_EQ(app.world().resource<Showcase>().attack_counter, 1u);
+
+  // 1.8 s on the act is over: back to standing, looping; the next swing is the counter's next.
+  for (int i = 0; i < 8; ++i) app.update();
+  a = app.world().get<assets::Animated>(figure);
+  EXPECT_EQ(a->action, 4u);
+  EXPECT_EQ(a->speed, 6.5f);
+  EXPECT_TRUE(a->looping);
+  EXPECT_FALSE(app.world().resource<Showcase>().arrow_pending);
+  for (int i = 0; i < 6; ++i) app.update();
+  EXPECT_EQ(app.world().get<assets::Animated>(figure)->action, 40u);
+}
+
+}  // namespace
+}  // namespace orv::showcase

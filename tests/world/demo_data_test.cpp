@@ -94,7 +94,7 @@ TEST_F(DemoData, EveryPictureAndModelDecodes) {
     }
   }
   EXPECT_GE(pictures, 20u);
-  EXPECT_EQ(models, 5u);
+  EXPECT_EQ(models, 5u + 1u + 5u * 5u);  // the map's, the base skeleton, five parts of five classes
   // The selection clearing's pictures, as the stage names them.
   for (const char* name : {"main_earth.OZJ", "main_wood1.OZJ", "main_wood2.OZJ", "main_wood3.ozt", "main_wood4.ozt",
                            "main_wood5.ozt", "main_wood6.ozt", "main_wood6.OZJ", "main_stone.OZJ"}) {
