@@ -1,6 +1,7 @@
 #include "hud/hud_plugin.hpp"
 
 #include "canvas/canvas.hpp"
+#include "hud/hit_texts.hpp"
 #include "engine/ui/ui_plugin.hpp"
 #include "screen/screen.hpp"
 #include "ui/art.hpp"
@@ -78,6 +79,8 @@ void HudPlugin::build(engine::App& app) {
   app.init_resource<canvas::Typing>();
   app.init_resource<canvas::Stats>();
   app.init_resource<canvas::BoldFont>();
+  app.init_resource<Held>();
+  app.configure_sets(engine::Update, {HudStep::HitTexts});
   app.add_systems(engine::OnEnter(screen::Screen::Playing), enter_world);
   app.add_systems(engine::OnExit(screen::Screen::Playing), leave_world);
   app.configure_sets(engine::PostUpdate, {canvas::HudLayout}).before(engine::UiSystems::Layout);
