@@ -5,6 +5,7 @@
 #include "engine/core/entity.hpp"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -105,9 +106,9 @@ bool is_trap_class(const Actor& actor, bool siege_war_on);
 
 // The weapon-hiding state (every actor has one).
 struct WeaponHide {
-  float countdown = 0.0f;
+  std::uint32_t countdown = 0;  // effect ticks
   bool armed = false;
-  bool hidden = false;
+  bool hidden = false;  // the last state applied
 };
 
 // The height of the name box above the actor's feet.
@@ -118,20 +119,47 @@ struct LabelHeight {
 // The head-turn bone and angles are the posing's own record.
 using HeadTurn = assets::HeadTurn;
 
-// A flying monster.
-struct Flying {
-  float phase = 0.0f;
-  float height = 0.0f;
+// A wing bone of a flyer and its resting angle about the model's x axis (degrees).
+struct WingBone {
+  std::size_t bone = 0;
+  float base_angle = 0.0f;
 };
 
-// The kickable ball.
+// The wing item a flyer wears on a bone.
+struct WingsItem {
+  std::size_t bone = 19;
+  std::uint8_t group = 12;
+  std::uint16_t index = 0;
+  std::array<float, 3> offset{0.0f, 26.0f, -24.0f};
+  float angle = 22.0f;
+  float scale = 1.3f;
+};
+
+// A flying monster hovering over its ground position (classes 700 and 701 on map 10). The
+// defaults are those classes' wings; the maker sets the height, the spawn point as the previous
+// ground position and the network index as the time offset.
+struct Flying {
+  std::array<WingBone, 4> wings{{{3, -35.0f}, {10, -35.0f}, {4, 75.0f}, {11, 75.0f}}};
+  WingsItem wings_item;
+  float flight_height = 0.0f;
+  float base_lift = 110.0f;  // model units
+  float previous_x = 0.0f;   // ground position last frame
+  float previous_y = 0.0f;
+  float moving = 0.0f;  // 0..1, eased
+  float phase = 0.0f;
+  float time_offset = 0.0f;  // seconds
+};
+
+// The kickable ball: the actor messages place it and push it; it bounces and rolls here.
 struct Ball {
-  float vx = 0.0f;
+  float vx = 0.0f;  // ground velocity, units per tick
   float vy = 0.0f;
-  float vz = 0.0f;                  // upward
-  std::array<float, 3> spin{};      // radians; the third starts at the facing
-  float height = 0.0f;
-  float ticks = 0.0f;               // tick accumulator
+  float a1 = 0.0f;  // spin, degrees
+  float a2 = 0.0f;
+  float a3 = 0.0f;  // spin, radians
+  float height = 0.0f;  // bounce height
+  float vz = 0.0f;      // units per tick
+  float ticks = 0.0f;   // accumulator
 };
 
 // The monster skin of a player drawn as a ring monster: follows its owner.

@@ -1,3 +1,4 @@
+#include "actors/frame_rules.hpp"
 // Actors made from the server's records of players, monsters, NPCs and summons: sent again,
 // replaced, ghosts removed, placed, modelled, and registered; and actors leaving view.
 #include "actors/actor_seams.hpp"
@@ -286,7 +287,7 @@ void create_actor(MessageContext& ctx, const net::InView& view) {
     const bool stop2 = starts_with_action_one(c);
     if (stop2 && model.actions >= 2) {
       if (auto* animated = ctx.world.get_mut<assets::Animated>(entity)) {
-        start_action(*animated, 1, 25.0f * monsters::monster_action_speeds(model.model_file)[1], false);
+        restart_action(*animated, 1, 25.0f * monsters::monster_action_speeds(model.model_file)[1], false);
       }
     }
     ORV_LOG(info, "orv_client::actors", "actors: monster {} appears (fade {}, stop2 {})", c, class_fades(true, c),
@@ -308,7 +309,7 @@ void create_actor(MessageContext& ctx, const net::InView& view) {
   }
   if (monster_kind && c == 200) {
     Ball ball;
-    ball.spin[2] = heading_of_direction(view.direction);
+    ball.a3 = heading_of_direction(view.direction);
     ctx.world.insert(entity, ball);
   }
   if (monster_kind && (c == 700 || c == 701) && map == 10) {
@@ -317,7 +318,14 @@ void create_actor(MessageContext& ctx, const net::InView& view) {
               "actors: monster {} ({}) wears wings {},{} in Velisse, flying {} up, its legs tucked", c, index, 12, 0,
               actor.flight_height);
     }
-    ctx.world.insert(entity, Flying{0.0f, actor.flight_height});
+    Flying flying;
+    flying.flight_height = actor.flight_height;
+    if (const auto* at = ctx.world.get<engine::Transform>(entity)) {
+      flying.previous_x = at->translation.x;
+      flying.previous_y = at->translation.y;
+    }
+    flying.time_offset = static_cast<float>(index);
+    ctx.world.insert(entity, flying);
   }
   if (monster_kind && (c == 376 || c == 377)) {
     const float yaw = -heading + (c == 377 ? 90.0f * kDegrees : 0.0f);

@@ -82,14 +82,6 @@ void remove_actor(MessageContext& ctx, std::uint16_t index) {
   despawn_actor(ctx.world, *found);
 }
 
-void start_action(assets::Animated& model, std::uint64_t action, float speed, bool looping) {
-  model.blend = assets::ActionBlend{model.action, model.frame};
-  model.action = static_cast<std::size_t>(action);
-  model.frame = 0.0f;
-  model.speed = speed;
-  model.looping = looping;
-}
-
 void play_standing(engine::World& world, engine::Entity entity, const Actor& actor) {
   if (auto* model = world.get_mut<assets::Animated>(entity)) {
     model->action = static_cast<std::size_t>(actor.idle.action);

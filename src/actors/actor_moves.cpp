@@ -1,3 +1,4 @@
+#include "actors/frame_rules.hpp"
 // What existing actors do with the server's placements, walks, attacks, actions, casts, look
 // changes and the event pose.
 #include "actors/actor_seams.hpp"
@@ -24,7 +25,7 @@ glm::vec3 position_of(engine::World& world, engine::Entity entity) {
 }
 
 void play_once(engine::World& world, engine::Entity entity, Motion motion) {
-  if (auto* model = world.get_mut<assets::Animated>(entity)) start_action(*model, motion.action, motion.speed, false);
+  if (auto* model = world.get_mut<assets::Animated>(entity)) restart_action(*model, motion.action, motion.speed, false);
 }
 
 // Ends a walk at its last tile; the distance (tiles) from where the actor was drawn, when it moved.
@@ -187,7 +188,7 @@ bool act(MessageContext& ctx, const RawAction& a) {
   if (const auto g = gesture_for(a.action, actor->body)) {
     actor->gesture = g->action;
     actor->acting = g->loops ? 1 : 0;
-    if (auto* model = ctx.world.get_mut<assets::Animated>(entity)) start_action(*model, g->action, g->speed, g->loops);
+    if (auto* model = ctx.world.get_mut<assets::Animated>(entity)) restart_action(*model, g->action, g->speed, g->loops);
     ORV_LOG(info, "orv_client::actors", "actors: {} acts {} ({}) at {}", actor->name, a.action, g->action,
             tile_text(actor->tile));
   } else if (a.action == 122 || a.action == 123) {
@@ -323,7 +324,7 @@ bool cast(MessageContext& ctx, std::uint16_t skill, std::uint16_t caster, std::o
     if (model != nullptr) {
       const std::uint64_t was = model->action;
       const float was_frame = model->frame;
-      start_action(*model, action->action, action->speed, false);
+      restart_action(*model, action->action, action->speed, false);
       if (drawn_as_player) {
         ORV_LOG(info, "orv_client::actors",
                 "actors: player {} ({}) plays cast action {} at {:.1f} ({} keys), was {} frame {:.1f}", actor->name,

@@ -1,6 +1,7 @@
 #include "actors/character_model.hpp"
 
 #include "actors/animation_rules.hpp"
+#include "actors/frame_rules.hpp"
 #include "assets/item_looks.hpp"
 #include "assets/model_builder.hpp"
 #include "effects/held.hpp"
@@ -144,14 +145,6 @@ LookSpec gear_slot_look(const GearLook& gear, std::size_t slot) {
   return look;
 }
 
-void start_action(assets::Animated& model, std::uint64_t action, float speed, bool looping) {
-  if (model.action != action) model.blend = assets::ActionBlend{model.action, model.frame};
-  model.action = action;
-  model.frame = 0.0f;
-  model.speed = speed;
-  model.looping = looping;
-}
-
 std::optional<assets::Animated> spawn_player_model_parts(assets::AssetContext& ctx, engine::Commands& commands,
                                                          engine::Entity parent, std::int32_t class_number,
                                                          std::uint8_t stage, const GearLook& gear, bool sheathed) {
@@ -247,7 +240,7 @@ std::optional<assets::Animated> spawn_player_model_parts(assets::AssetContext& c
                                         engine::ChildOf{parent})
                                  .id());
   }
-  start_action(model, kStandAction, kStandSpeed, true);
+  restart_action(model, kStandAction, kStandSpeed, true);
   return model;
 }
 

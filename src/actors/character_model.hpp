@@ -76,9 +76,6 @@ std::optional<assets::Animated> spawn_standing_character(assets::AssetContext& c
                                                          engine::Entity parent, std::int32_t class_number,
                                                          std::uint8_t stage, const GearLook& gear);
 
-// Starts an action with the blend from the one playing (frame back to 0).
-void start_action(assets::Animated& model, std::uint64_t action, float speed, bool looping);
-
 // Item (group, index) hung on the carrier's bone as it would sit on a character's back, with an
 // offset, a turn about the bone frame's x axis (degrees) and a scale. Nothing when the item has no
 // model, a model cannot be read, or the bone is not the carrier's.

@@ -48,11 +48,17 @@ void advance_animation(Animated& model, float delta) {
   }
   if (model.frame >= 1.0f) model.blend.reset();
   // Left growing, the frame would stop advancing once the step falls below half the float
-  // spacing (about 2^24 frames: days for a town figure); wrapping keeps the same pose.
+  // spacing (about 2^24 frames: days for a town figure); wrapping keeps the same pose. It wraps
+  // into the second lap, not the first: the idle rules take a frame at or past the frame count
+  // as "a lap has run", and the first lap must still read that way after the wrap.
   if (model.looping && model.model && std::isfinite(model.frame)) {
     if (const auto period = loop_period(*model.model, model.action)) {
-      model.frame = std::fmod(model.frame, *period);
-      if (model.frame < 0.0f) model.frame += *period;
+      if (model.frame >= 2.0f * *period) {
+        model.frame = *period + std::fmod(model.frame - *period, *period);
+      } else if (model.frame < 0.0f) {
+        model.frame = std::fmod(model.frame, *period);
+        if (model.frame < 0.0f) model.frame += *period;
+      }
     }
   }
 }
@@ -71,6 +77,26 @@ bmd::PoseBlend pose_blend(const Animated& model) {
 void apply_root(const glm::mat4& root, std::vector<glm::mat4>& bones) {
   if (root == glm::mat4(1.0f)) return;
   for (glm::mat4& bone : bones) bone = root * bone;
+}
+
+void pose_model_bones(std::vector<glm::mat4>& out, const Animated& model, const bmd::PoseTurn& turn) {
+  out.clear();
+  const RootOverride& over = model.root_override;
+  if (model.model) {
+    if (over.on && !over.bones.empty()) {
+      // The override's rotations first: the first entry for a bone counts. Posing runs on worker
+      // threads too, so the joined list is per thread.
+      thread_local std::vector<bmd::BoneOverride> joined;
+      joined.assign(over.bones.begin(), over.bones.end());
+      joined.insert(joined.end(), model.bone_adjustments.begin(), model.bone_adjustments.end());
+      bmd::bone_matrices_into(out, *model.model, model.action, model.frame, pose_blend(model), turn, joined);
+    } else {
+      bmd::bone_matrices_into(out, *model.model, model.action, model.frame, pose_blend(model), turn,
+                              model.bone_adjustments);
+    }
+  }
+  apply_root(model.root, out);
+  if (over.on) apply_root(over.matrix, out);
 }
 
 }  // namespace orv::assets

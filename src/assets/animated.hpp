@@ -68,6 +68,16 @@ struct ActionBlend {
   float from_frame = 0.0f;
 };
 
+// A pose laid over the action by a system that moves the model itself (a flyer hovering): while
+// on, every bone is carried by the matrix after the root, the listed bones get their extra
+// rotations before the bone adjustments, and parts that keep the owner's clock read the phase.
+struct RootOverride {
+  glm::mat4 matrix{1.0f};
+  std::vector<bmd::BoneOverride> bones;
+  float phase = 0.0f;
+  bool on = false;
+};
+
 struct Animated {
   glm::mat4 root{1.0f};  // applied to every bone matrix when not the identity
   std::size_t action = 0;
@@ -80,6 +90,7 @@ struct Animated {
   std::vector<engine::Entity> entities;  // the model's mesh entities
   std::vector<bmd::BoneOverride> bone_adjustments;  // handed to bone_matrices unchanged
   std::optional<ActionBlend> blend;
+  RootOverride root_override;
   float speed = 0.0f;  // frames per second
   float frame = 0.0f;
   bool looping = false;  // repeats; otherwise stops at the action's last frame
@@ -101,9 +112,10 @@ struct FadeStep {
 FadeStep step_fade(Fade& fade, float delta);
 
 // One frame of animation: the frame grows by speed * delta; a model that is not looping stops at
-// its action's last usable frame; a looping one wraps within the action's frame count (the pose
-// is the same, and the frame keeps advancing however long the model lives). The blend ends once
-// the frame reaches 1.
+// its action's last usable frame; a looping one that has run a whole lap wraps within its second
+// lap (the pose is the same, the frame keeps advancing however long the model lives, and a frame
+// at or past the action's frame count still tells that a lap is done). The blend ends once the
+// frame reaches 1.
 void advance_animation(Animated& model, float delta);
 
 // The cross-fade for bone_matrices: from the previous action while the blend is set and the
@@ -112,5 +124,10 @@ bmd::PoseBlend pose_blend(const Animated& model);
 
 // root * bone for every bone when the root is not the identity.
 void apply_root(const glm::mat4& root, std::vector<glm::mat4>& bones);
+
+// The model's bones as drawn (empty without a model): its action and frame with the blend, the
+// turn, the root override's rotations and the bone adjustments, then the root, then the root
+// override's matrix while it is on.
+void pose_model_bones(std::vector<glm::mat4>& out, const Animated& model, const bmd::PoseTurn& turn = {});
 
 }  // namespace orv::assets

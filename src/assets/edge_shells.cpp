@@ -43,8 +43,7 @@ void grow(std::span<const glm::mat4> bones, float factor, std::vector<glm::mat4>
 
 std::vector<glm::mat4> model_bones(const Animated& model) {
   std::vector<glm::mat4> bones;
-  if (model.model) bmd::bone_matrices_into(bones, *model.model, model.action, model.frame, pose_blend(model));
-  apply_root(model.root, bones);
+  pose_model_bones(bones, model);
   return bones;
 }
 
@@ -115,9 +114,7 @@ void update_edge_shells(engine::World& world) {
   for (auto [entity, global, model, edge] :
        world.query<const engine::GlobalTransform, const Animated, const Edge>()) {
     if (edge.shells.empty()) continue;
-    s.bones.clear();
-    if (model.model) bmd::bone_matrices_into(s.bones, *model.model, model.action, model.frame, pose_blend(model));
-    apply_root(model.root, s.bones);
+    pose_model_bones(s.bones, model);
     const glm::vec3 offset = edge_view_offset(*camera, global.matrix);
     for (const EdgeShell& shell : edge.shells) {
       if (shell.part >= model.parts.size()) continue;

@@ -42,12 +42,15 @@ struct ModelGroundSource {
 // The current map as the model systems see it, or nothing.
 std::optional<ModelGround> read_model_ground(engine::World& world);
 
-// A head turned toward something: the turning bone and its two angles in degrees, handed to the
-// posing as they are. The actors keep it current.
+// A head turned toward something: the turning bone and its two angles in degrees (x the pitch,
+// z the yaw), handed to the posing as they are. The actors keep it current, easing the angles
+// toward the target pair; the posing reads only the current ones.
 struct HeadTurn {
   std::size_t bone = 0;
   float angle_x = 0.0f;
   float angle_z = 0.0f;
+  float target_x = 0.0f;
+  float target_z = 0.0f;
 };
 
 // The action and frame a part is posed at.

@@ -240,14 +240,9 @@ void animate_models(engine::World& world) {
 
     // Animation and bones.
     advance_animation(model, delta);
-    s.bones.clear();
-    if (model.model) {
-      bmd::PoseTurn turn;
-      if (head) turn = bmd::PoseTurn{true, head->bone, head->angle_x, head->angle_z};
-      bmd::bone_matrices_into(s.bones, *model.model, model.action, model.frame, pose_blend(model), turn,
-                              model.bone_adjustments);
-    }
-    apply_root(model.root, s.bones);
+    bmd::PoseTurn turn;
+    if (head) turn = bmd::PoseTurn{true, head->bone, head->angle_x, head->angle_z};
+    pose_model_bones(s.bones, model, turn);
 
     ShadowProjector& project = s.projector;
     const bool gather = drawn && shadow->shared_mesh;

@@ -19,4 +19,7 @@ struct Buffs {
   }
 };
 
+// Whether the key's list holds the byte; false for a key without a list.
+inline bool byte_list_has(const Buffs& buffs, std::uint32_t key, std::uint8_t byte) { return buffs.has(key, byte); }
+
 }  // namespace orv::effects

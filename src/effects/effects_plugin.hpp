@@ -1,5 +1,6 @@
 #pragma once
-// The effects module's plugin (least form): hands the model update the parts' own frames.
+// The effects module's plugin (least form): the effect clock, the buff lists, and the parts' own
+// frames handed to the model update.
 namespace engine {
 class App;
 }

@@ -16,6 +16,8 @@ std::uint32_t shared_rng_next() {
 
 float shared_rng_draw() { return static_cast<float>(shared_rng_next() % 10000u) / 10000.0f; }
 
+std::uint32_t shared_rng_state() { return g_state.load(std::memory_order_relaxed); }
+
 void shared_rng_reset(std::uint32_t state) { g_state.store(state, std::memory_order_relaxed); }
 
 }  // namespace orv::effects

@@ -19,6 +19,8 @@ constexpr std::uint32_t xorshift32(std::uint32_t x) {
 std::uint32_t shared_rng_next();
 // A draw in [0, 1): (x mod 10000) / 10000 of the next value.
 float shared_rng_draw();
+// The state as it stands (tests and replays).
+std::uint32_t shared_rng_state();
 // Puts the state back to `state` (tests and replays).
 void shared_rng_reset(std::uint32_t state = kSharedRngStart);
 

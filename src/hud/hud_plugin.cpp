@@ -4,6 +4,7 @@
 #include "canvas/world_text.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/render/scene/camera.hpp"
+#include "hud/hit_texts.hpp"
 #include "engine/ui/ui_plugin.hpp"
 #include "hud/world_texts.hpp"
 #include "screen/screen.hpp"
@@ -82,6 +83,8 @@ void HudPlugin::build(engine::App& app) {
   app.init_resource<canvas::Typing>();
   app.init_resource<canvas::Stats>();
   app.init_resource<canvas::BoldFont>();
+  app.init_resource<Held>();
+  app.configure_sets(engine::Update, {HudStep::HitTexts});
   app.add_systems(engine::OnEnter(screen::Screen::Playing), enter_world);
   app.add_systems(engine::OnExit(screen::Screen::Playing), leave_world);
   app.configure_sets(engine::PostUpdate, {canvas::HudLayout}).before(engine::UiSystems::Layout);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include <cmath>
 
 namespace {
@@ -60,7 +62,8 @@ TEST(AdvanceAnimation, LoopsKeepAdvancingAfterDays) {
   const float before = a.frame;
   advance_animation(a, 1.0f / 60.0f);
   EXPECT_NEAR(a.frame - before, 25.0f / 60.0f, 1e-4f);
-  EXPECT_LT(a.frame, 10.0f);
+  EXPECT_GE(a.frame, 10.0f) << "past its first lap";
+  EXPECT_LT(a.frame, 20.0f);
 
   // Wrapping keeps the pose: the period is the key count, one less for a one-short action.
   for (std::size_t action : {0u, 1u}) {
@@ -68,9 +71,66 @@ TEST(AdvanceAnimation, LoopsKeepAdvancingAfterDays) {
     w.frame = 120.0f;
     const auto unwrapped = bmd::bone_matrices(*model, action, 123.25f);
     advance_animation(w, 3.25f);
-    EXPECT_LT(w.frame, 10.0f);
+    EXPECT_LT(w.frame, 20.0f);
     EXPECT_EQ(bmd::bone_matrices(*model, action, w.frame), unwrapped) << "action " << action;
   }
+}
+
+TEST(AdvanceAnimation, AFinishedLapStaysVisibleAfterTheWrap) {
+  const auto model = turning_model({{10, false}, {10, true}});
+  // Action 1 is one-short: its period is 9. Frame by frame a looping action crosses its period
+  // once and then stays at or past it, so "frame >= key count" keeps saying a lap has run.
+  Animated a = instance(model, 1, 25.0f, true);
+  bool crossed = false;
+  for (int i = 0; i < 200; ++i) {
+    advance_animation(a, 1.0f / 60.0f);
+    if (a.frame >= 9.0f) crossed = true;
+    if (crossed) {
+      EXPECT_GE(a.frame, 9.0f) << "step " << i;
+      EXPECT_LT(a.frame, 18.0f) << "step " << i;
+    }
+  }
+  EXPECT_TRUE(crossed);
+  Animated back = instance(model, 0, 1.0f, true);
+  back.frame = -12.5f;
+  advance_animation(back, 0.0f);
+  EXPECT_FLOAT_EQ(back.frame, 7.5f) << "a negative frame wraps into the first lap";
+}
+
+TEST(PoseModelBones, TheRootOverrideCarriesEveryBoneWhileOn) {
+  // Two bones: the child sits one unit along x from its parent.
+  auto model = std::make_shared<bmd::BmdModel>();
+  model->actions.push_back({1, false, 0});
+  bmd::BmdBone parent, child;
+  parent.keys.push_back({glm::vec3(0.0f), glm::quat(1, 0, 0, 0)});
+  child.parent = 0;
+  child.keys.push_back({glm::vec3(1.0f, 0, 0), glm::quat(1, 0, 0, 0)});
+  model->bones.push_back(parent);
+  model->bones.push_back(child);
+  Animated a = instance(model, 0, 0.0f, true);
+
+  std::vector<glm::mat4> plain;
+  pose_model_bones(plain, a);
+  ASSERT_EQ(plain.size(), 2u);
+
+  a.root_override.matrix = glm::translate(glm::mat4(1.0f), glm::vec3(0, 110, 0));
+  a.root_override.bones = {{0, glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1))}};
+  std::vector<glm::mat4> off;
+  pose_model_bones(off, a);
+  EXPECT_EQ(off, plain) << "an override that is off changes nothing";
+
+  a.root_override.on = true;
+  std::vector<glm::mat4> lifted;
+  pose_model_bones(lifted, a);
+  const glm::vec3 child_at = glm::vec3(lifted[1][3]);
+  EXPECT_NEAR(child_at.x, 0.0f, 1e-4f) << "the parent's turn swings the child";
+  EXPECT_NEAR(child_at.y, 111.0f, 1e-4f) << "lifted 110 and turned onto y";
+  EXPECT_NEAR(glm::vec3(lifted[0][3]).y, 110.0f, 1e-4f);
+
+  Animated none;
+  std::vector<glm::mat4> empty{glm::mat4(2.0f)};
+  pose_model_bones(empty, none);
+  EXPECT_TRUE(empty.empty()) << "no model, no bones";
 }
 
 TEST(AdvanceAnimation, BlendEndsAtFrameOne) {

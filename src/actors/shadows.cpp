@@ -1,0 +1,78 @@
+// The ground shadows of actors and of the hero: who casts one, how dark, and the two high flyers
+// of map 10 whose shadows lie on the ground below them.
+#include "actors/frame_rules.hpp"
+#include "actors/frame_systems.hpp"
+#include "assets/shadow.hpp"
+#include "engine/core/world.hpp"
+#include "player/hero_control.hpp"
+#include "world/terrain_map.hpp"
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+namespace orv::actors {
+namespace {
+
+bool shadowless_class(std::uint16_t c) {
+  switch (c) {
+    case 22: case 25: case 42: case 59: case 63: case 242: case 367: case 368: case 702: return true;
+    default: return (c >= 100 && c <= 110) || (c >= 131 && c <= 134) || (c >= 152 && c <= 158);
+  }
+}
+
+struct ShadowLook {
+  bool visible = true;
+  float opacity = 0.5f;
+  std::optional<float> ground;
+  float scale = 1.0f;
+};
+
+ShadowLook shadow_look(const Actor& actor, const world::TerrainMap* map) {
+  ShadowLook look;
+  const bool as_player = drawn_as_player(actor);
+  if (as_player && !actor.on_safe_tile && rides_flying_mount(actor)) look.visible = false;
+  else if (!actor.is_monster()) look.visible = true;
+  else look.visible = !shadowless_class(actor.class_number);
+  look.opacity = as_player ? 0.5f : 0.3f;
+  if (map_number(map) == 10 && actor.is_monster() && (actor.class_number == 700 || actor.class_number == 701)) {
+    const glm::vec2 centre = tile_centre(actor.tile);
+    look.ground = ground_height(map, centre.x, centre.y);
+    const float h = actor.class_number == 700 ? 180.0f : 260.0f;
+    look.scale = std::clamp(1.0f - h / 450.0f, 0.45f, 1.0f);
+  }
+  return look;
+}
+
+bool same(const assets::Shadow& s, const ShadowLook& look) {
+  return s.enabled == look.visible && s.darkness == look.opacity && s.ground == look.ground && s.reach == look.scale;
+}
+
+void apply(assets::Shadow& s, const ShadowLook& look) {
+  s.enabled = look.visible;
+  s.darkness = look.opacity;
+  s.ground = look.ground;
+  s.reach = look.scale;
+}
+
+}  // namespace
+
+// The shadow's size has no field of its own: the posed model is its shape.
+void cast_shadows(engine::World& world) {
+  const world::TerrainMap* map = world.get_resource<world::TerrainMap>();
+  if (!map) return;
+  std::vector<std::pair<engine::Entity, ShadowLook>> changes;
+  for (auto [entity, actor, shadow] : world.query<const Actor, const assets::Shadow>()) {
+    const ShadowLook look = shadow_look(actor, map);
+    if (!same(shadow, look)) changes.emplace_back(entity, look);
+  }
+  // The hero: the player module keeps no mount or safe flag on its entity yet, so it always
+  // casts, at half strength.
+  for (auto [entity, shadow] : world.query<const assets::Shadow>(engine::With<player::Player>{})) {
+    const ShadowLook look{true, 0.5f, shadow.ground, shadow.reach};
+    if (!same(shadow, look)) changes.emplace_back(entity, look);
+  }
+  for (const auto& [entity, look] : changes) apply(*world.get_mut<assets::Shadow>(entity), look);
+}
+
+}  // namespace orv::actors

@@ -1,0 +1,110 @@
+#include "actors/character_model.hpp"
+// Weapons carried on the back in safe zones and on event poses, and the weapon hidden while it is
+// thrown.
+#include "actors/frame_rules.hpp"
+#include "actors/frame_seams.hpp"
+#include "actors/frame_systems.hpp"
+#include "effects/clock.hpp"
+#include "engine/core/world.hpp"
+#include "engine/log/log.hpp"
+#include "net/events.hpp"
+#include "world/terrain_map.hpp"
+
+#include <vector>
+
+namespace orv::actors {
+namespace {
+
+constexpr const char* kLog = "orv_client::actors";
+constexpr std::uint16_t kThrowSkill = 41;
+constexpr std::uint32_t kThrowTicks = 15;
+
+bool event_map(std::uint16_t map) { return (map >= 11 && map <= 23) || map == 52 || map == 53; }
+
+// The carry state the weapon placement would choose: 1 = on the back.
+bool weapons_go_on_back(bool safe, std::uint64_t action, std::uint16_t map) {
+  const bool pose = action >= 187 && action <= 218;
+  const bool gate_map = map == 7 || (map >= 24 && map <= 29) || map == 36;
+  if (!safe && !pose && !(gate_map && (action == 24 || action == 33))) return false;
+  return !event_map(map);
+}
+
+}  // namespace
+
+void carry_weapons(engine::World& world) {
+  const world::TerrainMap* map = world.get_resource<world::TerrainMap>();
+  if (!map) return;
+  const std::uint16_t map_no = map_number(map);
+  struct Rebuild {
+    engine::Entity entity;
+    bool safe, on_back;
+  };
+  std::vector<Rebuild> rebuilds;
+  for (auto [entity, actor, model] : world.query<const Actor, const assets::Animated>()) {
+    if (actor.dying || !drawn_as_player(actor)) continue;
+    const bool safe = safe_tile(map, actor.tile);
+    const bool on_back = weapons_go_on_back(safe, model.action, map_no);
+    if (safe != actor.on_safe_tile || on_back != actor.weapons_on_back) rebuilds.push_back({entity, safe, on_back});
+  }
+  for (const Rebuild& r : rebuilds) {
+    if (Actor* actor = world.get_mut<Actor>(r.entity)) rebuild_player_parts(world, r.entity, *actor, r.safe, r.on_back);
+  }
+}
+
+void hide_weapons(engine::World& world) {
+  const Actors& actors = world.resource<Actors>();
+  for (const net::NetEvent& event : world.read<net::NetEvent>()) {
+    std::uint16_t skill = 0, caster = 0;
+    if (const auto* cast = std::get_if<net::SkillUsed>(&event)) {
+      skill = cast->skill;
+      caster = cast->caster;
+    } else if (const auto* area = std::get_if<net::AreaSkill>(&event)) {
+      skill = area->skill;
+      caster = area->caster;
+    } else {
+      continue;
+    }
+    const auto entity = actors.find(caster);
+    if (!entity) continue;
+    if (WeaponHide* hide = world.get_mut<WeaponHide>(*entity)) hide->armed = skill == kThrowSkill;
+  }
+
+  const effects::Clock* clock = world.get_resource<effects::Clock>();
+  const std::uint32_t ticks = clock ? clock->ticks : 0;
+  struct Show {
+    engine::Entity entity;
+    bool show;
+  };
+  std::vector<Show> shows;
+  for (auto [entity, actor, model, hide] : world.query<const Actor, const assets::Animated, WeaponHide>()) {
+    if (!drawn_as_player(actor)) continue;
+    const std::uint64_t a = model.action;
+    const float frame = model.frame;
+    bool hidden = false;
+    if (a == 65 && hide.armed) {
+      if (frame >= 5.0f) {
+        hide.armed = false;
+        hide.countdown = kThrowTicks;
+      }
+      hidden = hide.countdown > ticks;
+      hide.countdown = hide.countdown > ticks ? hide.countdown - ticks : 0;
+    } else {
+      hidden = hide.countdown > ticks;
+      hide.countdown = hide.countdown > ticks ? hide.countdown - ticks : 0;
+      if (!hidden) hidden = a == 66 && frame <= 4.0f;
+    }
+    const bool changed = hidden != hide.hidden;
+    if (changed) {
+      hide.hidden = hidden;
+      ORV_LOG(info, kLog, "actors: {} weapon[0] {} (action {} frame {:.1})", actor.index, hidden ? "hidden" : "shown",
+              a, frame);
+    }
+    if (hidden || changed) shows.push_back({entity, !hidden});
+  }
+  for (const Show& s : shows) {
+    // Only the hidden flags of the model's mesh entities change: the model record stays put.
+    if (const auto* model = world.get<assets::Animated>(s.entity)) show_right_hand_item(world, *model, s.show);
+  }
+}
+
+}  // namespace orv::actors

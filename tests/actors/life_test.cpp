@@ -1,0 +1,329 @@
+// Deaths, corpses, weapons, shadows, NPC idles and chatter, and the unlisted-actor log, driven
+// frame by frame.
+#include "frame_fixture.hpp"
+
+#include "assets/shadow.hpp"
+#include "hud/hit_texts.hpp"
+#include "player/hero_control.hpp"
+#include "support/log_capture.hpp"
+
+#include "effects/buffs.hpp"
+#include "effects/clock.hpp"
+#include "effects/shared_rng.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace orv::actors {
+namespace {
+
+using test::centre_of;
+using test::FrameApp;
+
+void kill(FrameApp& app, std::uint16_t index) { app.world().write(net::NetEvent{net::Killed{index, 512}}); }
+
+// The Fell messages written since the app started, read outside any system.
+struct FellLog {
+  std::vector<std::uint16_t> indexes;
+};
+void record_fell(engine::World& world) {
+  for (const Fell& f : world.read<Fell>()) world.resource_mut<FellLog>().indexes.push_back(f.index);
+}
+
+TEST(PlayDeaths, ADeathWaitsForItsHitTextsAtMostTwoSeconds) {
+  FrameApp app(0.25);
+  app.world().init_resource<FellLog>();
+  app.world().insert_resource(hud::Held{});
+  app.app.add_systems(engine::Last, record_fell);
+  const auto waiting = app.spawn(test::monster(30, 3, {10, 10}));
+  const auto late = app.spawn(test::monster(31, 3, {12, 10}));
+  app.world().resource_mut<hud::Held>().texts = {{30}, {31}};
+  kill(app, 30);
+  kill(app, 31);
+  app.frame();
+  for (auto e : {waiting, late}) {
+    EXPECT_TRUE(app.actor(e).dying);
+    EXPECT_TRUE(std::isinf(app.actor(e).dead_time) && app.actor(e).dead_time < 0);
+  }
+  EXPECT_TRUE(app.world().resource<FellLog>().indexes.empty());
+
+  // 30's hit text goes: its death takes effect in that frame.
+  app.world().resource_mut<hud::Held>().texts = {{31}};
+  app.frame();
+  EXPECT_EQ(app.world().resource<FellLog>().indexes, (std::vector<std::uint16_t>{30}));
+  EXPECT_EQ(app.model(waiting).action, 6u);
+  EXPECT_FALSE(app.model(waiting).looping) << "the die action plays once";
+  EXPECT_EQ(app.model(waiting).speed, 8.0f);
+  EXPECT_GE(app.actor(waiting).dead_time, 0.0f);
+
+  // 31 is still named, but not past two seconds.
+  app.frames(6);
+  EXPECT_EQ(app.world().resource<FellLog>().indexes.size(), 1u) << "1.75 s after its message";
+  app.frame();
+  EXPECT_EQ(app.world().resource<FellLog>().indexes, (std::vector<std::uint16_t>{30, 31}));
+}
+
+TEST(PlayDeaths, UnknownIndexesTheHeroAndRepeatsChangeNothing) {
+  FrameApp app(0.1);
+  app.world().init_resource<FellLog>();
+  app.app.add_systems(engine::Last, record_fell);
+  const auto e = app.spawn(test::monster(40, 3, {10, 10}));
+  app.world().write(net::NetEvent{net::Killed{std::nullopt, 40}});  // the hero died
+  kill(app, 41);                                                  // nobody we know
+  app.frame();
+  EXPECT_FALSE(app.actor(e).dying);
+  kill(app, 40);
+  app.frame();
+  ASSERT_TRUE(app.actor(e).dying);
+  const float falling = app.actor(e).dead_time;
+  EXPECT_GE(falling, 0.0f);
+  kill(app, 40);  // the server says it again
+  app.frame();
+  EXPECT_GT(app.actor(e).dead_time, falling) << "a second message does not send the corpse back to waiting";
+  EXPECT_EQ(app.world().resource<FellLog>().indexes, (std::vector<std::uint16_t>{40}));
+}
+
+TEST(SinkCorpses, OrdinaryCorpsesFadeSinkAndGoSpecialLooksBreakApart) {
+  FrameApp app(0.125, test::flat_map(0, 50.0f));
+  const auto plain = app.spawn(test::monster(50, 3, {10, 10}), {10, 10, 10, 10, 10, 10, 10},
+                               centre_of({10, 10}, 50.0f));
+  const auto special = app.spawn(test::monster(51, 32, {12, 10}));  // look kind 1
+  kill(app, 50);
+  kill(app, 51);
+  app.frame();  // both fall: 0.125 s
+  ASSERT_TRUE(app.world().has<assets::Fade>(special)) << "breaks apart at once";
+  EXPECT_EQ(app.world().get<assets::Fade>(special)->current, 0.0f);
+  EXPECT_FALSE(app.world().has<assets::Fade>(plain));
+  app.frame();  // 0.25 s
+  EXPECT_TRUE(app.world().alive(special));
+  app.frame();  // 0.375 s
+  EXPECT_FALSE(app.world().alive(special));
+  EXPECT_FALSE(app.world().resource<Actors>().find(51));
+
+  app.frames(13);  // 2.0 s
+  EXPECT_FALSE(app.world().has<assets::Fade>(plain));
+  EXPECT_NEAR(app.place(plain).translation.z, 50.0f, 1e-3f);
+  app.frame();  // 2.125 s
+  ASSERT_TRUE(app.world().has<assets::Fade>(plain)) << "fades from 2 s";
+  EXPECT_EQ(app.world().get<assets::Fade>(plain)->current, 1.0f);
+  EXPECT_EQ(app.world().get<assets::Fade>(plain)->target, 0.0f);
+  app.frames(8);  // 3.125 s: nine frames of sinking at 10 a second
+  EXPECT_NEAR(app.place(plain).translation.z, 50.0f - 11.25f, 1e-3f);
+  app.frames(7);  // 4.0 s
+  EXPECT_TRUE(app.world().alive(plain));
+  EXPECT_TRUE(app.world().resource<Actors>().find(50));
+  app.frame();
+  EXPECT_FALSE(app.world().alive(plain)) << "gone after 4 s";
+  EXPECT_FALSE(app.world().resource<Actors>().find(50));
+}
+
+TEST(CarryWeapons, SafeTilesAndEventMapsDecideTheBack) {
+  struct Case {
+    std::uint16_t map;
+    bool safe;
+    std::uint64_t action;
+    bool on_back;
+  };
+  const Case cases[] = {{0, true, 1, true},   {0, false, 1, false}, {0, false, 200, true},
+                        {7, false, 24, true}, {11, true, 1, false}, {53, true, 1, false}};
+  for (const Case& c : cases) {
+    FrameApp app(0.1, test::flat_map(c.map));
+    if (c.safe) test::mark_safe(app.map(), {20, 20});
+    Actor a = test::player(5, {20, 20});
+    a.idle = {c.action, 5.0f, 0};
+    a.on_safe_tile = !c.safe;  // stale: must be rebuilt
+    a.weapons_on_back = !c.on_back;
+    const auto e = app.spawn(a);
+    app.model(e).action = c.action;
+    app.frame();
+    EXPECT_EQ(app.actor(e).on_safe_tile, c.safe) << "map " << c.map << " action " << c.action;
+    EXPECT_EQ(app.actor(e).weapons_on_back, c.on_back) << "map " << c.map << " action " << c.action;
+  }
+}
+
+TEST(HideWeapons, AThrowOfSkill41HidesTheWeaponFromFrame5For15Ticks) {
+  FrameApp app(0.04);  // one effect tick a frame
+  Actor a = test::player(60, {20, 20});
+  a.idle = {65, 5.0f, 0};
+  const auto e = app.spawn(a, std::vector<std::uint32_t>(70, 10));
+  app.model(e).action = 65;
+  app.world().write(net::NetEvent{net::SkillUsed{41, 60, 99}});
+  app.frame();
+  EXPECT_TRUE(app.world().get<WeaponHide>(e)->armed);
+  EXPECT_FALSE(app.world().get<WeaponHide>(e)->hidden) << "not before frame 5";
+  app.model(e).frame = 5.0f;
+  int hidden_frames = 0;
+  for (int i = 0; i < 20; ++i) {
+    app.frame();
+    hidden_frames += app.world().get<WeaponHide>(e)->hidden;
+  }
+  EXPECT_EQ(hidden_frames, 14) << "15 ticks from the frame it was thrown";
+
+  // Another skill disarms it.
+  app.world().write(net::NetEvent{net::AreaSkill{41, 60, 1, 1, 0}});
+  app.frame();
+  app.world().write(net::NetEvent{net::AreaSkill{12, 60, 1, 1, 0}});
+  app.frame();
+  EXPECT_FALSE(app.world().get<WeaponHide>(e)->armed);
+  // Action 66 hides it while its frame is at most 4.
+  app.model(e).action = 66;
+  app.model(e).frame = 2.0f;
+  app.frame();
+  EXPECT_TRUE(app.world().get<WeaponHide>(e)->hidden);
+}
+
+struct ShadowWrites {
+  int count = 0;
+};
+void count_shadow_writes(engine::World& world) {
+  for (auto [e] : world.query<>(engine::Changed<assets::Shadow>{})) ++world.resource_mut<ShadowWrites>().count;
+}
+
+TEST(CastShadows, WhoCastsHowDarkAndTheHighFlyersOfMap10) {
+  struct Case {
+    const char* what;
+    Actor actor;
+    bool visible;
+    float opacity;
+    bool safe = false;
+  };
+  Actor rider = test::player(1, {20, 20});
+  rider.look[8] = LookSlot{3, 13, 0, 0, 0};
+  Actor safe_rider = rider;
+  safe_rider.on_safe_tile = true;
+  const Case cases[] = {
+      {"Pothrak rider off a safe tile", rider, false, 0.5f},
+      {"Pothrak rider on a safe tile", safe_rider, true, 0.5f, true},
+      {"monster", test::monster(2, 3, {20, 20}), true, 0.3f},
+      {"shadowless class", test::monster(3, 152, {20, 20}), false, 0.3f},
+      {"trap", test::monster(4, 105, {20, 20}), false, 0.3f},
+  };
+  for (const Case& c : cases) {
+    FrameApp app(0.1);
+    if (c.safe) test::mark_safe(app.map(), {20, 20});
+    const auto e = app.spawn(c.actor);
+    app.world().insert(e, assets::Shadow{});
+    app.frame();
+    const assets::Shadow& s = *app.world().get<assets::Shadow>(e);
+    EXPECT_EQ(s.enabled, c.visible) << c.what;
+    EXPECT_EQ(s.darkness, c.opacity) << c.what;
+    EXPECT_FALSE(s.ground) << c.what;
+    EXPECT_EQ(s.reach, 1.0f) << c.what;
+  }
+
+  FrameApp app(0.1, test::flat_map(10, 70.0f));
+  Actor flyer = test::monster(5, 701, {20, 20});
+  const auto e = app.spawn(flyer);
+  app.world().insert(e, assets::Shadow{});
+  const auto hero = app.world().spawn(assets::Shadow{}, player::Player{});
+  app.frame();
+  const assets::Shadow& s = *app.world().get<assets::Shadow>(e);
+  ASSERT_TRUE(s.ground);
+  EXPECT_NEAR(*s.ground, 70.0f, 1e-3f);
+  EXPECT_FLOAT_EQ(s.reach, 0.45f);
+  EXPECT_EQ(app.world().get<assets::Shadow>(hero)->darkness, 0.5f);
+  EXPECT_TRUE(app.world().get<assets::Shadow>(hero)->enabled);
+
+  // Unchanged values are not written again.
+  app.world().init_resource<ShadowWrites>();
+  app.app.add_systems(engine::Last, count_shadow_writes);
+  app.frame();
+  const int first = app.world().resource<ShadowWrites>().count;
+  app.frames(2);
+  EXPECT_EQ(app.world().resource<ShadowWrites>().count, first);
+}
+
+TEST(IdleNpcs, NpcsChangeIdleActionsByClassPlainMonstersDoNot) {
+  // The next draw, without taking it.
+  auto next_draw = [] {
+    const std::uint32_t s = effects::shared_rng_state();
+    const float u = effects::shared_rng_draw();
+    effects::shared_rng_reset(s);
+    return u;
+  };
+  for (std::uint32_t seed = 1; seed < 40; seed += 3) {
+    FrameApp app(0.04);
+    const auto npc = app.spawn(test::monster(70, 406, {20, 20}));
+    const auto single = app.spawn(test::monster(71, 250, {22, 20}), {10});
+    Actor plain = test::monster(72, 406, {24, 20});
+    plain.plain_monster = true;
+    const auto p = app.spawn(plain);
+    for (auto e : {npc, single, p}) app.model(e).frame = 10.0f;  // a lap has run
+    effects::shared_rng_reset(seed * 2654435761u);
+    const float u = next_draw();
+    app.frame();
+    EXPECT_EQ(app.model(npc).action, u >= 0.8f ? 1u : 0u) << "draw " << u;
+    EXPECT_EQ(app.model(npc).frame, 0.0f) << "restarted";
+    EXPECT_EQ(app.model(single).action, 0u) << "a model with one action";
+    EXPECT_EQ(app.model(single).frame, 0.0f);
+    EXPECT_EQ(app.model(p).frame, 10.0f) << "plain monsters keep their idle";
+  }
+}
+
+TEST(IdleNpcs, TheGildedArcherFacesItsPostAndSpeaksAfterItsStance) {
+  FrameApp app(0.04, test::flat_map(0));
+  Actor archer = test::monster(80, 236, {20, 20});
+  archer.idle = {1, 7.0f, 0};
+  const auto e = app.spawn(archer, std::vector<std::uint32_t>(210, 10));
+  app.model(e).action = 1;
+  app.frame();
+  EXPECT_NEAR(app.place(e).rotation.z, std::sin(3.14159265f / 4.0f), 1e-6f);
+  EXPECT_NEAR(app.place(e).rotation.w, std::cos(3.14159265f / 4.0f), 1e-6f);
+  const std::uint32_t before = effects::shared_rng_state();
+  app.model(e).frame = 10.0f;
+  app.frame();
+  EXPECT_NE(effects::shared_rng_state(), before) << "a draw picks the next action";
+  EXPECT_EQ(app.model(e).frame, 0.0f);
+  const std::uint64_t a = app.model(e).action;
+  EXPECT_TRUE(a == 1 || a == 191 || a == 193 || a == 205 || a == 199) << a;
+}
+
+TEST(NpcChatter, OneDrawPerTickForEachCallingNpc) {
+  struct Case {
+    std::uint16_t map;
+    std::uint16_t class_number;
+    bool quiet;
+    int draws;  // per tick
+  };
+  const Case cases[] = {{0, 241, false, 1}, {0, 253, false, 1}, {30, 253, false, 0}, {0, 241, true, 0}, {0, 3, false, 0}};
+  for (const Case& c : cases) {
+    effects::shared_rng_reset(99u);
+    for (int i = 0; i < 2 * c.draws; ++i) effects::shared_rng_draw();
+    const std::uint32_t expected = effects::shared_rng_state();
+
+    FrameApp app(0.08, test::flat_map(c.map));  // two ticks a frame
+    Actor npc = test::monster(90, c.class_number, {20, 20});
+    npc.quiet = c.quiet;
+    npc.plain_monster = true;  // the idle rules draw nothing for it
+    app.spawn(npc);
+    effects::shared_rng_reset(99u);
+    app.frame();
+    EXPECT_EQ(app.world().resource<effects::Clock>().ticks, 2u);
+    EXPECT_EQ(effects::shared_rng_state(), expected) << "class " << c.class_number << " map " << c.map;
+  }
+}
+
+TEST(LogUnlistedActors, OncePerIndexEveryTenSeconds) {
+  orv::test::LogCapture log;
+  FrameApp app(1.0);
+  app.spawn(test::monster(100, 3, {20, 20}));
+  auto walk = [&](std::uint16_t index) { app.world().write(net::NetEvent{net::Walked{index, {1, 2, 3, 4}}}); };
+  walk(100);  // known
+  walk(101);
+  app.world().write(net::NetEvent{net::Swing{101, std::nullopt}});
+  app.world().write(net::NetEvent{net::Moved{std::uint16_t{102}, std::nullopt, 5, 5}});
+  app.frame();
+  EXPECT_EQ(log.count("unknown id 101 walks"), 1);
+  EXPECT_EQ(log.count("unknown id 101"), 1) << "the swing came within 10 s";
+  EXPECT_EQ(log.count("unknown id 102 is pushed"), 1);
+  EXPECT_EQ(log.count("unknown id 100"), 0);
+  app.frames(9);
+  walk(101);
+  app.frame();
+  EXPECT_EQ(log.count("unknown id 101"), 2);
+}
+
+}  // namespace
+}  // namespace orv::actors
