@@ -355,11 +355,38 @@ TEST_F(WorldMap, WarLightRebuildsInPlaceWithTheSameHeights) {
   const float height = w.map().terrain.heights[1234];
   const std::vector<Entity> ground = w.with<Ground>();
   // Map 1 has one light map whatever the war lights say: nothing is rebuilt.
-  w.world().resource_mut<WarLight>().siege = 1;
+  w.world().resource_mut<WarLight>().siege = true;
   w.app.update();
   EXPECT_EQ(w.with<Ground>(), ground);
   EXPECT_EQ(w.map().terrain.heights[1234], height);
-  EXPECT_EQ(light_stem_for(30, WarLight{1, 0}), "TerrainLight2");
+  EXPECT_EQ(light_stem_for(30, WarLight{true, 0}), "TerrainLight2");
+}
+
+TEST_F(WorldMap, WarLightFollowsItsTwoPacketsAndIgnoresShortOnes) {
+  WorldApp w;
+  struct Step {
+    std::vector<std::uint8_t> packet;
+    bool siege;
+    std::uint8_t occupation;
+    std::size_t lines;  // state lines logged so far
+  };
+  const Step steps[] = {
+      {{0xC1, 0x05, 0xB2, 0x17, 0x01}, true, 0, 1},
+      {{0xC1, 0x05, 0xB2, 0x17, 0x07}, true, 0, 1},  // still on: nothing new
+      {{0xC1, 0x04, 0xBD, 0x00}, true, 0, 1},        // too short to carry a state
+      {{0xC3, 0x05, 0xBD, 0x00, 0x02}, true, 0, 1},  // another head
+      {{0xC1, 0x05, 0xBD, 0x00, 0x02}, true, 2, 2},
+      {{0xC1, 0x05, 0xB2, 0x17, 0x00}, false, 2, 3},
+  };
+  for (const Step& s : steps) {
+    w.world().write(orv::net::NetEvent{orv::net::Raw{s.packet}});
+    w.app.update();
+    const WarLight war = w.world().resource<WarLight>();
+    EXPECT_EQ(war.siege, s.siege);
+    EXPECT_EQ(war.occupation, s.occupation);
+    EXPECT_EQ(log.count("world: Brennisk occupation"), s.lines);
+  }
+  EXPECT_EQ(log.count("world: Brennisk occupation 2, castle siege off"), 1u);
 }
 
 TEST_F(WorldMap, FrameLightsLightTheGroundOnceUntilTheyChange) {
@@ -556,7 +583,10 @@ TEST_F(WorldMap, LoadingScreenFadesOnceTheWorldShowsAndLifts) {
   EXPECT_EQ(frames, 15) << "0.75 s of 0.05 s frames";
   // The download raised a screen of its own, lifted by its own timers in the same frame.
   EXPECT_EQ(log.count("world: loading screen lifted after 0.75s"), 2u);
-  EXPECT_FALSE(map_load_times().empty());
+  const std::vector<float> loads = take_map_load_seconds();
+  ASSERT_FALSE(loads.empty());
+  EXPECT_NEAR(loads.back(), 0.75f, 1e-3f);
+  EXPECT_TRUE(take_map_load_seconds().empty()) << "taking empties the list";
   EXPECT_EQ(loading_alpha(0.3f), 1.0f);
   EXPECT_NEAR(loading_alpha(0.525f), 0.5f, 1e-6);
   const auto box = fit_box(1600, 900, true);
