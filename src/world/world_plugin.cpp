@@ -7,6 +7,7 @@
 #include "net/events.hpp"
 #include "screen/screen.hpp"
 #include "world/components.hpp"
+#include "world/item_shine.hpp"
 #include "world/model_ground.hpp"
 #include "world/object_entities.hpp"
 #include "world/systems.hpp"
@@ -52,7 +53,7 @@ void WorldPlugin::build(engine::App& app) {
   app.add_systems(PreUpdate, block_input_while_loading).after(InputSystems{});
   app.add_systems(Update, {scroll_tile_uv, sway_grass, fade_roofs, animate_clouds, animate_map_objects,
                             swap_wake_meshes, push_flicker_lights, animate_moving_looks, swing_doors, wave_sea,
-                            fade_arrival, ripple_water})
+                            fade_arrival, ripple_water, shine_system})
       .in_set(WorldSystems::Looks);
   app.add_systems(Update, move_sea_waves).before(wave_sea).in_set(WorldSystems::Looks);
   app.init_resource<GroundHidden>();
