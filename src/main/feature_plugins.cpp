@@ -3,6 +3,7 @@
 #include "actors/actors_plugin.hpp"
 #include "android/android.hpp"
 #include "assets/assets_plugin.hpp"
+#include "audio/audio_plugin.hpp"
 #include "awake/awake.hpp"
 #include "boot/boot.hpp"
 #include "cashshop/cashshop.hpp"
@@ -40,6 +41,7 @@ void add_feature_plugins(engine::App& app) {
   app.add_plugins(actors::ActorsPlugin{});  // 5
   app.add_plugins(login::LoginPlugin{});    // 10
   app.add_plugins(hud::HudPlugin{});        // 12 (the canvas placement until the HUD is built)
+  app.add_plugins(audio::OrvAudioPlugin{});  // 13 (positioned sounds until the audio module is built)
   menu::init_game_options(app);             // 16 (the options from the switches until MenuPlugin is built)
   app.add_plugins(ui::UiPlugin{});          // 19
   app.add_plugins(tooltip::TooltipPlugin{});  // (the set tooltip and item help until the windows take them)

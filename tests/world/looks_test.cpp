@@ -5,6 +5,7 @@
 #include "world/grass.hpp"
 #include "world/map_objects.hpp"
 #include "world/object_looks.hpp"
+#include "world/relight.hpp"
 #include "world/water.hpp"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -319,6 +320,45 @@ TEST(SeaWaves, QueuedWavesNeedAStrengthAndBothReaches) {
   w.queued.push_back({100, 100, 4, 4, 60000});
   step_sea_waves(w, 0.04f, {12800.0f, 5000.0f});
   EXPECT_EQ(stepped_grid(w)[100 * 256 + 100], 14999);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Relight, LevelsFromTheGroundLightAndTheBaseColour) {
+  struct Case {
+    glm::vec3 light;
+    float extra;
+    glm::vec3 base;
+    glm::u8vec3 levels;
+  };
+  const Case cases[] = {
+      {{0.5f, 0.25f, 1.0f}, 0.0f, {1.0f, 1.0f, 1.0f}, {8, 4, 16}},
+      {{0.5f, 0.5f, 0.5f}, 0.0f, {0.5f, 2.0f, 0.25f}, {16, 8, 16}},  // base above 1 counts as 1; ratios cap at 1
+      {{0.0f, 0.0f, 0.0f}, 0.25f, {1.0f, 1.0f, 1.0f}, {4, 4, 4}},    // the extra light adds
+      {{0.9f, 0.9f, 0.9f}, 0.5f, {1.0f, 1.0f, 1.0f}, {16, 16, 16}},  // light + extra capped at 1
+      {{0.001f, 0.0f, 0.0f}, 0.0f, {0.0f, 0.0f, 0.0f}, {4, 0, 0}},   // base floor 0.004
+      {{1.0f / 32.0f, 3.0f / 32.0f, 0.0f}, 0.0f, {1.0f, 1.0f, 1.0f}, {1, 2, 0}},  // halves away from zero
+      {{-1.0f, NAN, 0.0f}, 0.0f, {1.0f, 1.0f, 1.0f}, {0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(relit_levels(c.light, c.extra, c.base), c.levels) << c.light.x << " " << c.base.x;
+  }
+}
+
+TEST(Water, FramesStepAt25ASecondAndCrossFade) {
+  EXPECT_FALSE(water_frame(1.0, 0.0, 0, true).shown) << "no frames, no frame step";
+  const WaterFrame a = water_frame(1.0, 0.0, 8, false);  // t = 25: frame 25 mod 8 = 1
+  EXPECT_TRUE(a.shown);
+  EXPECT_EQ(a.frame, 1u);
+  EXPECT_EQ(a.next, 2u);
+  EXPECT_EQ(a.fade, 0.0f);
+  const WaterFrame b = water_frame(0.3, 0.0, 8, true);  // t = 7.5
+  EXPECT_EQ(b.frame, 7u);
+  EXPECT_EQ(b.next, 0u) << "the last frame fades into the first";
+  EXPECT_NEAR(b.fade, 0.5f, 1e-6f);
+  EXPECT_EQ(water_frame(0.3, 0.04, 8, true).frame, 0u) << "ORV_WATER_AT moves the clock: t = 8.5";
 }
 
 }  // namespace

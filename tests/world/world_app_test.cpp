@@ -3,6 +3,7 @@
 #include "world_fixture.hpp"
 
 #include "assets/cache.hpp"
+#include "audio/sfx.hpp"
 #include "assets/material_extensions.hpp"
 #include "assets/model_inputs.hpp"
 #include "engine/asset/assets.hpp"
@@ -28,6 +29,7 @@
 #include "world/grass.hpp"
 #include "world/loading_screen.hpp"
 #include "world/object_entities.hpp"
+#include "world/relight.hpp"
 #include "world/systems.hpp"
 #include "world/terrain_map.hpp"
 #include "world/water.hpp"
@@ -389,6 +391,70 @@ TEST_F(WorldMap, WarLightFollowsItsTwoPacketsAndIgnoresShortOnes) {
   EXPECT_EQ(log.count("world: Brennisk occupation 2, castle siege off"), 1u);
 }
 
+TEST_F(WorldMap, RelitMeshesNearTheHeroShareDerivedMaterials) {
+  WorldApp w;
+  w.app.update();
+  w.hero({5000, 5000, 0});
+  auto& materials = w.world().resource_mut<engine::Assets<engine::StandardMaterial>>();
+  const MaterialHandle source = materials.add(engine::StandardMaterial{});
+  const Relit relit{source, glm::vec2(5000, 5000), glm::vec3(1.0f), 0.0f};
+  const auto spawn = [&](glm::vec2 at) {
+    Relit r = relit;
+    r.position = at;
+    return w.world().spawn(engine::Mesh3d{}, engine::MeshMaterial3d<engine::StandardMaterial>{source}, r);
+  };
+  const Entity a = spawn({5000, 5000});
+  const Entity b = spawn({5100, 5000});
+  const Entity far = spawn({5000 + 2401, 5000});
+  w.app.update();
+  const glm::vec3 light = terrain_light_at(w.map(), 5000, 5000);
+  const glm::u8vec3 want = relit_levels(light, 0.0f, glm::vec3(1.0f));
+  ASSERT_NE(want, glm::u8vec3(16)) << "the fixture's light is below full";
+  EXPECT_EQ(w.world().get<Relit>(a)->levels, want);
+  const auto material = [&](Entity e) { return w.world().get<engine::MeshMaterial3d<engine::StandardMaterial>>(e)->material; };
+  EXPECT_NE(material(a), source);
+  if (relit_levels(terrain_light_at(w.map(), 5100, 5000), 0.0f, glm::vec3(1.0f)) == want) {
+    EXPECT_EQ(material(a), material(b)) << "same source and levels: one derived material";
+  }
+  const engine::StandardMaterial* derived = w.material_of(a);
+  ASSERT_NE(derived, nullptr);
+  EXPECT_EQ(derived->base_color, engine::Color::linear_rgba(want.r / 16.0f, want.g / 16.0f, want.b / 16.0f, 1.0f));
+  EXPECT_EQ(material(far), source) << "2401 units away: left as it was";
+  EXPECT_EQ(w.world().get<Relit>(far)->levels, glm::u8vec3(16));
+}
+
+TEST_F(WorldMap, WaterMaterialsScrollFadeAndGlow) {
+  WorldApp w;
+  w.app.update();
+  auto& materials = w.world().resource_mut<engine::Assets<engine::StandardMaterial>>();
+  auto& images = w.world().resource_mut<engine::Assets<engine::Image>>();
+  Caustics water;
+  water.scrolling = materials.add(engine::StandardMaterial{});
+  water.caustic = {materials.add(engine::StandardMaterial{})};
+  for (int i = 0; i < 4; ++i) water.frames.push_back(images.add(engine::Image{}));
+  water.crossfading = {materials.add(engine::StandardMaterial{}), materials.add(engine::StandardMaterial{})};
+  water.crossfade = true;
+  water.single = materials.add(engine::StandardMaterial{});
+  water.glow = materials.add(engine::StandardMaterial{});
+  w.world().insert_resource(water);
+  w.app.update();
+  const auto& store = w.world().resource<engine::Assets<engine::StandardMaterial>>();
+  const double t = w.world().resource<engine::Time>().elapsed_secs_f64;
+  ASSERT_GT(t, 0.0);
+  EXPECT_NEAR(store.get(*water.scrolling)->uv_transform.translation.x, -std::fmod(t, 1.0), 1e-5);
+  const float p = std::fmod(1000.0f * static_cast<float>(t), 10000.0f) / 10000.0f;
+  EXPECT_NEAR(store.get(water.caustic[0])->uv_transform.translation.y, 2.0f * p, 1e-5f);
+  const WaterFrame f = water_frame(t, 0.0, 4, true);
+  EXPECT_EQ(store.get(water.crossfading[0])->base_color_texture, water.frames[f.frame]);
+  EXPECT_EQ(store.get(water.crossfading[1])->base_color_texture, water.frames[f.next]);
+  EXPECT_NEAR(store.get(water.crossfading[0])->base_color.r, 1.0f - f.fade, 1e-5f);
+  EXPECT_NEAR(store.get(water.crossfading[1])->base_color.r, f.fade, 1e-5f);
+  EXPECT_EQ(store.get(*water.single)->base_color_texture, water.frames[f.frame]);
+  const engine::Color glow = store.get(*water.glow)->base_color;
+  EXPECT_NEAR(glow.r, 0.3f + 0.1f * std::sin(2.0 * t), 1e-5f);
+  EXPECT_EQ(glow.a, 0.3f);
+}
+
 TEST_F(WorldMap, FrameLightsLightTheGroundOnceUntilTheyChange) {
   WorldApp w;
   w.app.update();
@@ -499,7 +565,7 @@ TEST_F(WorldMap, DoorsOfFolderThreeSwingOpenAndBack) {
   };
   EXPECT_NEAR(yaw(), -60.5f, 1e-3) << "yaw 299.5: 60.5 degrees open";
   std::size_t sounds = 0;
-  for (const DoorSound& s : w.world().read<DoorSound>()) sounds += s.path == "Sound/aDoor.wav" ? 1 : 0;
+  for (const orv::audio::SfxAt& s : w.world().read<orv::audio::SfxAt>()) sounds += s.path == "Sound/aDoor.wav" ? 1 : 0;
   EXPECT_EQ(sounds, 1u);
   w.world().get_mut<engine::Transform>(hero)->translation = glm::vec3(5000, 5000, 0);
   for (int i = 0; i < 20; ++i) w.app.update();
