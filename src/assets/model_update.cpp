@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -164,7 +165,8 @@ void set_visibility(engine::World& world, engine::Entity e, engine::Visibility v
 }  // namespace
 
 std::optional<float> parse_shadow_off_at(const char* value) {
-  if (!value || !*value) return std::nullopt;
+  // The whole text is the number: strtof would skip leading blanks.
+  if (!value || !*value || std::isspace(static_cast<unsigned char>(*value))) return std::nullopt;
   char* end = nullptr;
   const float v = std::strtof(value, &end);
   if (end == value || *end != '\0' || std::isnan(v)) return std::nullopt;

@@ -3,6 +3,7 @@
 #include "actors/actors_plugin.hpp"
 #include "android/android.hpp"
 #include "assets/assets_plugin.hpp"
+#include "audio/audio_plugin.hpp"
 #include "awake/awake.hpp"
 #include "bone_lights/bone_lights.hpp"
 #include "boot/boot.hpp"
@@ -47,6 +48,7 @@ void add_feature_plugins(engine::App& app) {
   install_character_models(app);            // (the actors' builders for the scenes below them)
   app.add_plugins(login::LoginPlugin{});    // 10
   app.add_plugins(hud::HudPlugin{});        // 12 (the canvas placement until the HUD is built)
+  app.add_plugins(audio::OrvAudioPlugin{});  // 13 (positioned sounds until the audio module is built)
   menu::init_game_options(app);             // 16 (the options from the switches until MenuPlugin is built)
   app.add_plugins(effects::EffectsPlugin{});  // 18 (the clock, buff lists, shared generator and parts' own frames until the effects are built)
   app.add_plugins(ui::UiPlugin{});          // 19

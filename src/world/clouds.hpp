@@ -10,6 +10,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <span>
@@ -17,28 +18,45 @@
 
 namespace orv::world {
 
-struct CloudRow {
-  std::uint16_t first_type = 0;  // emitting types, both ends included
-  std::uint16_t last_type = 0;
-  std::uint32_t (*count)(std::uint16_t type) = nullptr;  // sprites per emitting object
-  std::uint16_t (*kind)(std::uint16_t type) = nullptr;   // drift kind
-  glm::vec3 weights{0.0f};                               // colour at full level
-  bool dark = false;                                     // multiplies with the inverted clouds texture
+// One row of a folder's cloud-emitter table: the map-object types it covers (both ends included,
+// compared as signed numbers), how many sprites each such object gets, the sprite variant that
+// signs their drift, the base colour of the row's material ramp and its style (dark: multiplies
+// with the inverted clouds texture).
+struct CloudEmitterRow {
+  std::int16_t first_type = 0;
+  std::int16_t last_type = 0;
+  std::uint32_t (*count)(std::int16_t type) = nullptr;
+  std::uint16_t (*variant)(std::int16_t type) = nullptr;
+  glm::vec3 colour{0.0f};
+  std::uint8_t dark = 0;
 };
 
+std::uint16_t variant_is_type(std::int16_t v);
+std::uint32_t count_20_below_3(std::int16_t v);
+std::uint16_t variant_type_minus_6(std::int16_t v);  // 16-bit, wrapping
+std::uint32_t count_10_below_9(std::int16_t v);
+std::uint16_t variant_7(std::int16_t v);
+std::uint32_t count_7(std::int16_t v);
+
+extern const std::array<CloudEmitterRow, 1> cloud_rows_folder_11;
+extern const std::array<CloudEmitterRow, 2> cloud_rows_folder_19;
+
 // The rows of a folder in table order; empty for every folder but 11 and 19.
-std::span<const CloudRow> cloud_rows(std::uint32_t folder);
+std::span<const CloudEmitterRow> cloud_rows(std::uint32_t folder);
+
+// Whether a placed object's type (its stored 16 bits read as signed) lies in the row's range.
+bool row_covers(const CloudEmitterRow& row, std::uint16_t stored_type);
 
 inline constexpr std::size_t kCloudLevels = 11;
 inline constexpr std::uint32_t kCloudSeed = 0x12345678u;
 
-// Drift speed of sprite j of an object: +20 for kinds 1 and 4, -20 for kinds 2 and 5, else
+// Drift speed of sprite k of an object: +20 for variants 1 and 4, -20 for variants 2 and 5, else
 // alternating +20, -20 from the first sprite.
-float cloud_drift(std::uint16_t kind, std::uint32_t sprite);
+float cloud_drift(std::uint16_t variant, std::uint32_t sprite);
 
-// The material colour of a level 0..10 (t = level x 0.125): a plain row adds (w0 t, w1 t, w2 t, 1);
-// the dark row multiplies by white with alpha min(w0 t, 1).
-glm::vec4 cloud_level_colour(const CloudRow& row, std::size_t level);
+// The material colour of a level 0..10 (t = level x 0.125): a plain row adds (r t, g t, b t, 1);
+// the dark row multiplies by white with alpha min(r t, 1).
+glm::vec4 cloud_level_colour(const CloudEmitterRow& row, std::size_t level);
 
 struct CloudSprite {
   std::uint32_t row = 0;

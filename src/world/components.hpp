@@ -62,10 +62,18 @@ struct SlidingTileMaterials {
   std::vector<MaterialHandle> materials;
 };
 
-// The caustics base material of map 7's upper water and its twin.
+// The water materials the water animation moves, filled by the map build: a texture that scrolls
+// one width a second, caustic materials on a ten-second cycle, the water's frame images (25 a
+// second) on up to two cross-fading materials or one single material, and a softly pulsing glow.
+// Map 7's upper water and its twin overlay are the two cross-fading materials.
 struct Caustics {
-  std::optional<MaterialHandle> base;
-  std::optional<MaterialHandle> twin;
+  std::optional<MaterialHandle> scrolling;
+  std::vector<MaterialHandle> caustic;
+  std::vector<engine::Handle<engine::Image>> frames;
+  std::vector<MaterialHandle> crossfading;  // at most two
+  std::optional<MaterialHandle> single;
+  bool crossfade = false;
+  std::optional<MaterialHandle> glow;
 };
 
 // While set, the ground meshes are not drawn.
@@ -99,12 +107,6 @@ struct LightPasses {
 struct ArrivalNotice {
   std::string text;
   engine::Color colour;
-};
-
-// A door's sound at its rest position; the audio plays it as a positioned sound.
-struct DoorSound {
-  std::string path;
-  glm::vec3 at{0.0f};
 };
 
 // The hero's translation in map space: the one entity with player::Player, else the one with

@@ -119,6 +119,18 @@ engine::Mesh batch_mesh(const TileBatch& batch, float far_z) {
   return mesh;
 }
 
+// The caustic frames of the water, "Object8/wtNN.OZJ", in number order; numbers the game data
+// lacks are left out.
+std::vector<engine::Handle<engine::Image>> caustic_frames(assets::AssetContext& ctx) {
+  constexpr int kMostFrames = 32;
+  std::vector<engine::Handle<engine::Image>> frames;
+  for (int n = 0; n < kMostFrames; ++n) {
+    if (auto t = assets::load_caustics_texture(ctx, n)) frames.push_back(t->image);
+  }
+  ORV_LOG(info, "orv_client::world", "world: {} caustic frames for the water", frames.size());
+  return frames;
+}
+
 }  // namespace
 
 engine::Mesh pass_batch_mesh(const TileBatch& batch) {
@@ -220,7 +232,9 @@ void build_terrain_batches(engine::Commands& cmd, assets::AssetContext& ctx, con
         spawn_ground(twin);
         ORV_LOG(info, "orv_client::world",
                 "world: caustics crossfade on a twin overlay (enhanced; vanilla steps 25 frames a second)");
-        caustics = Caustics{material, twin};
+        caustics.crossfading = {material, twin};
+        caustics.crossfade = true;
+        caustics.frames = caustic_frames(ctx);
         continue;
       }
       sliding.materials.push_back(material);

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <mutex>
+#include <utility>
 
 namespace orv::world {
 
@@ -66,16 +67,16 @@ bool loading_hold() { return std::getenv("ORV_LOADING_HOLD") != nullptr; }
 
 }  // namespace
 
-void note_map_load_time(float seconds) {
+void record_map_load_seconds(float seconds) {
   LoadTimes& t = load_times();
   std::lock_guard lock(t.mutex);
   t.seconds.push_back(seconds);
 }
 
-std::vector<float> map_load_times() {
+std::vector<float> take_map_load_seconds() {
   LoadTimes& t = load_times();
   std::lock_guard lock(t.mutex);
-  return t.seconds;
+  return std::exchange(t.seconds, {});
 }
 
 float loading_alpha(float fade) { return 1.0f - std::clamp((fade - 0.3f) / 0.45f, 0.0f, 1.0f); }
@@ -233,7 +234,7 @@ void lift_loading_screen(engine::World& world) {
     const float alpha = loading_alpha(loading.fade);
     if (loading.elapsed > 15.0f || alpha <= 0.0f) {
       ORV_LOG(info, "orv_client::world", "world: loading screen lifted after {:.2f}s", loading.elapsed);
-      note_map_load_time(loading.elapsed);
+      record_map_load_seconds(loading.elapsed);
       cmd.entity(root).despawn();
       continue;
     }

@@ -57,8 +57,9 @@ float loading_alpha(float fade);
 // (left, top, width, height) in logical pixels.
 std::array<float, 4> fit_box(float window_w, float window_h, bool cover);
 
-// The map load times of the run (seconds), as the loading screen lifts.
-void note_map_load_time(float seconds);
-std::vector<float> map_load_times();
+// The map load times (seconds) noted as the loading screen lifts, kept for the telemetry line,
+// which takes and empties the list. Any thread.
+void record_map_load_seconds(float seconds);
+std::vector<float> take_map_load_seconds();
 
 }  // namespace orv::world

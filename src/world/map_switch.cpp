@@ -201,18 +201,16 @@ void war_light_events(engine::World& world) {
   WarLight& war = world.init_resource<WarLight>();
   for (const net::NetEvent& ev : world.read<net::NetEvent>()) {
     const auto* raw = std::get_if<net::Raw>(&ev);
-    if (raw == nullptr || raw->bytes.size() < 4 || raw->bytes[0] != 0xC1) continue;
+    if (raw == nullptr || raw->bytes.size() < 5 || raw->bytes[0] != 0xC1) continue;
     const auto& b = raw->bytes;
-    // Body byte 4 (counted from the head) carries the state.
-    const std::uint8_t value = b.size() > 4 ? b[4] : 0;
-    if (b[2] == 0xB2 && b[3] == 0x17) {
-      const std::uint8_t on = value != 0 ? 1 : 0;
-      if (war.siege != on) ORV_LOG(info, "orv_client::world", "world: siege light {}", on ? "on" : "off");
-      war.siege = on;
-    } else if (b[2] == 0xBD && b[3] == 0x00) {
-      if (war.fortress != value) ORV_LOG(info, "orv_client::world", "world: fortress light state {}", value);
-      war.fortress = value;
-    }
+    WarLight next = war;
+    if (b[2] == 0xB2 && b[3] == 0x17) next.siege = b[4] != 0;
+    else if (b[2] == 0xBD && b[3] == 0x00) next.occupation = b[4];
+    else continue;
+    if (next.siege == war.siege && next.occupation == war.occupation) continue;
+    war = next;
+    ORV_LOG(info, "orv_client::world", "world: Brennisk occupation {}, castle siege {}", war.occupation,
+            war.siege ? "on" : "off");
   }
 }
 

@@ -1,5 +1,6 @@
 // Per-frame systems over the built map: doors, bobbing objects, the ground-hiding switch and the ground rebuilt when the tile flags changed.
 #include "assets/asset_context.hpp"
+#include "audio/sfx.hpp"
 #include "engine/core/time.hpp"
 #include "engine/log/log.hpp"
 #include "engine/render/scene/visibility.hpp"
@@ -34,7 +35,7 @@ void swing_doors(engine::World& world) {
     DoorPose pose{tf.translation, door_yaw(tf.rotation, door.angles)};
     const float dist = glm::distance(glm::vec2(*hero), glm::vec2(rest));
     if (dist < kDoorReach) {
-      if (ticks > 0) world.write(DoorSound{std::string(door_sound(door.type)), rest});
+      if (ticks > 0) world.write(audio::SfxAt{std::string(door_sound(door.type)), rest});
       pose = door_near(door.type, rest_angle, rest, pose, dist);
     } else {
       for (std::uint32_t i = 0; i < ticks; ++i) pose = door_close_tick(rest_angle, rest, pose);

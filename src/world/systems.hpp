@@ -17,6 +17,8 @@ void light_ground(engine::World& world);
 
 // Objects after the frame lights.
 void relight_objects(engine::World& world);
+// Relit map meshes within reach of the hero take the ground light under them.
+void relight_near_hero(engine::World& world);
 
 // Map looks.
 void sway_grass(engine::World& world);
@@ -32,6 +34,8 @@ void unfog_blended_materials(engine::World& world);
 
 // Water.
 void ripple_water(engine::World& world);
+// The water's scrolling, caustic, frame and glow materials (Caustics).
+void animate_water(engine::World& world);
 void move_sea_waves(engine::World& world);
 void wave_sea(engine::World& world);
 void scroll_tile_uv(engine::World& world);

@@ -23,7 +23,9 @@ void ensure_grids(SeaWaves& w) {
   for (auto& g : w.grids) g.resize(65536, 0);
 }
 
-// Adds a round bump to the cells of rows and columns 1..254 of the grid.
+// Adds a round ripple to the cells of rows and columns 1..254 of the grid: the cosine of the
+// scaled distance swings the height between 0 and twice the strength's share. (Adding the cosine
+// to the full 65535 instead of scaling it would leave a flat plateau one unit deep.)
 void add_bump(std::vector<std::int32_t>& grid, std::int32_t column, std::int32_t row, std::int32_t i_from,
               std::int32_t i_to, std::int32_t j_from, std::int32_t j_to, float limit, bool inclusive, double scale,
               double strength) {
@@ -33,7 +35,7 @@ void add_bump(std::vector<std::int32_t>& grid, std::int32_t column, std::int32_t
       if (inclusive ? d2 > limit : d2 >= limit) continue;
       const std::int32_t r = row + i, c = column + j;
       if (r < 1 || r > 254 || c < 1 || c > 254) continue;
-      const double v = std::floor(((std::cos(std::sqrt(static_cast<double>(d2) * scale)) + 65535.0) * strength) / 524288.0);
+      const double v = std::floor(((std::cos(std::sqrt(static_cast<double>(d2) * scale)) * 65535.0 + 65535.0) * strength) / 524288.0);
       grid[static_cast<std::size_t>(r) * 256 + static_cast<std::size_t>(c)] += static_cast<std::int32_t>(v);
     }
   }

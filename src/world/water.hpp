@@ -38,6 +38,19 @@ void step_sea_waves(SeaWaves& waves, float delta_seconds, glm::vec2 hero);
 // Back to the empty state (off the sea maps), when anything is left.
 void reset_sea_waves(SeaWaves& waves);
 
+// ---- the water's frames ---------------------------------------------------------------------------
+
+// The water frame at a time: frame k = floor(t) mod n with t = (elapsed + offset) x 25, the next
+// frame, and the cross-fade share f = t - floor(t) (0 without the cross-fade). Nothing is shown
+// without frames.
+struct WaterFrame {
+  std::size_t frame = 0;
+  std::size_t next = 0;
+  float fade = 0.0f;
+  bool shown = false;
+};
+WaterFrame water_frame(double elapsed, double offset, std::size_t frames, bool crossfade);
+
 // ---- ripples -----------------------------------------------------------------------------------
 
 inline constexpr float kRippleStep = 0.04f;

@@ -21,13 +21,22 @@ namespace orv::world {
 
 namespace {
 
-double water_offset() {
-  static const double offset = [] {
+// ORV_WATER_AT, read once: whether it is set, and its offset in seconds (0 when it does not parse).
+struct WaterAt {
+  bool set = false;
+  double offset = 0.0;
+};
+
+const WaterAt& water_at() {
+  static const WaterAt value = [] {
     const char* v = std::getenv("ORV_WATER_AT");
-    return static_cast<double>(parse_switch_number(v ? std::optional<std::string_view>(v) : std::nullopt, 0.0f));
+    return WaterAt{v != nullptr, static_cast<double>(parse_switch_number(
+                                     v ? std::optional<std::string_view>(v) : std::nullopt, 0.0f))};
   }();
-  return offset;
+  return value;
 }
+
+double water_offset() { return water_at().offset; }
 
 struct WaterLog {
   std::mutex mutex;
@@ -44,7 +53,7 @@ void ripple_water(engine::World& world) {
   {
     static WaterLog log;
     std::lock_guard lock(log.mutex);
-    if (std::getenv("ORV_WATER_AT") != nullptr && clock - log.last >= 0.5) {
+    if (water_at().set && clock - log.last >= 0.5) {
       log.last = clock;
       ORV_LOG(info, "orv_client::world", "world: water clock {:.3f} s, ripple phase {:.4f}", clock, phase);
     }
@@ -59,6 +68,71 @@ void ripple_water(engine::World& world) {
     for (std::size_t i = 0; i < n && i < m->uv0.size(); ++i) {
       m->uv0[i] = glm::vec2(ripple.base_uvs[i].x, ripple_v(ripple.base_uvs[i].y, ripple.phases[i], phase));
     }
+  }
+}
+
+namespace {
+
+// Sets a material's texture offset, its colour or its texture, each only when it changes.
+void set_offset(engine::Assets<engine::StandardMaterial>& materials, const MaterialHandle& h, glm::vec2 offset) {
+  const engine::StandardMaterial* m = materials.get(h);
+  const engine::UvTransform wanted{glm::mat2(1.0f), offset};
+  if (m != nullptr && !(m->uv_transform == wanted)) materials.get_mut(h)->uv_transform = wanted;
+}
+
+void set_look(engine::Assets<engine::StandardMaterial>& materials, const MaterialHandle& h,
+              std::optional<engine::Handle<engine::Image>> frame, std::optional<engine::Color> colour) {
+  const engine::StandardMaterial* m = materials.get(h);
+  if (m == nullptr) return;
+  const bool new_frame = frame && m->base_color_texture != frame;
+  const bool new_colour = colour && !(m->base_color == *colour);
+  if (!new_frame && !new_colour) return;
+  engine::StandardMaterial* w = materials.get_mut(h);
+  if (new_frame) w->base_color_texture = frame;
+  if (new_colour) w->base_color = *colour;
+}
+
+}  // namespace
+
+WaterFrame water_frame(double elapsed, double offset, std::size_t frames, bool crossfade) {
+  WaterFrame out;
+  if (frames == 0) return out;
+  const double t = (elapsed + offset) * 25.0;
+  const double whole = std::floor(t);
+  const double n = static_cast<double>(frames);
+  double k = std::fmod(whole, n);
+  if (k < 0.0) k += n;
+  out.frame = static_cast<std::size_t>(k) % frames;
+  out.next = (out.frame + 1) % frames;
+  out.fade = crossfade ? static_cast<float>(t - whole) : 0.0f;
+  out.shown = true;
+  return out;
+}
+
+void animate_water(engine::World& world) {
+  const Caustics* water = world.get_resource<Caustics>();
+  auto* materials = world.get_resource_mut<engine::Assets<engine::StandardMaterial>>();
+  if (water == nullptr || materials == nullptr) return;
+  const engine::Time& time = world.resource<engine::Time>();
+  const double elapsed = time.elapsed_secs_f64;
+  if (water->scrolling) set_offset(*materials, *water->scrolling, {-static_cast<float>(std::fmod(elapsed, 1.0)), 0.0f});
+  const float p = std::fmod(1000.0f * time.elapsed_secs, 10000.0f) / 10000.0f;
+  for (const MaterialHandle& h : water->caustic) set_offset(*materials, h, {p, 2.0f * p});
+  const WaterFrame f = water_frame(elapsed, water_offset(), water->frames.size(), water->crossfade);
+  if (f.shown) {
+    const float a = 1.0f - f.fade;
+    if (!water->crossfading.empty()) {
+      set_look(*materials, water->crossfading[0], water->frames[f.frame], engine::Color::linear_rgba(a, a, a, 1.0f));
+    }
+    if (water->crossfading.size() > 1) {
+      set_look(*materials, water->crossfading[1], water->frames[f.next],
+               engine::Color::linear_rgba(f.fade, f.fade, f.fade, 1.0f));
+    }
+    if (water->single) set_look(*materials, *water->single, water->frames[f.frame], std::nullopt);
+  }
+  if (water->glow) {
+    const float v = 0.3f + 0.1f * static_cast<float>(std::sin(2.0 * elapsed));
+    set_look(*materials, *water->glow, std::nullopt, engine::Color::linear_rgba(v, v, v, 0.3f));
   }
 }
 

@@ -1,5 +1,6 @@
 #include "world/world_plugin.hpp"
 
+#include "audio/sfx.hpp"
 #include "engine/core/app.hpp"
 #include "engine/core/state.hpp"
 #include "engine/input/input.hpp"
@@ -7,6 +8,7 @@
 #include "net/events.hpp"
 #include "screen/screen.hpp"
 #include "world/components.hpp"
+#include "world/item_shine.hpp"
 #include "world/model_ground.hpp"
 #include "world/object_entities.hpp"
 #include "world/systems.hpp"
@@ -22,7 +24,7 @@ void WorldPlugin::build(engine::App& app) {
   app.add_message<MapSwitched>();
   app.add_message<ShowMap>();
   app.add_message<ArrivalNotice>();
-  app.add_message<DoorSound>();
+  app.add_message<audio::SfxAt>();
   app.add_message<net::NetEvent>();
   app.add_message<screen::RaiseLoading>();
   // The model update reads heights and the ground light of the loaded map through this.
@@ -52,7 +54,7 @@ void WorldPlugin::build(engine::App& app) {
   app.add_systems(PreUpdate, block_input_while_loading).after(InputSystems{});
   app.add_systems(Update, {scroll_tile_uv, sway_grass, fade_roofs, animate_clouds, animate_map_objects,
                             swap_wake_meshes, push_flicker_lights, animate_moving_looks, swing_doors, wave_sea,
-                            fade_arrival, ripple_water})
+                            fade_arrival, ripple_water, shine_system, relight_near_hero, animate_water})
       .in_set(WorldSystems::Looks);
   app.add_systems(Update, move_sea_waves).before(wave_sea).in_set(WorldSystems::Looks);
   app.init_resource<GroundHidden>();

@@ -13,11 +13,11 @@ struct ShowMap {
 // Written once each time a new map is built, and when the hero re-enters the loaded map.
 struct MapSwitched {};
 
-// The siege light (byte 0, map 30) and the fortress light state (byte 1, map 34: 0 normal, 1 and
-// 2 the two alternatives).
+// The two war states the servers announce: the castle siege (map 30's siege light) and the
+// Brennisk occupation (map 34: 0 normal, 1 and 2 the two alternative lights).
 struct WarLight {
-  std::uint8_t siege = 0;
-  std::uint8_t fortress = 0;
+  bool siege = false;
+  std::uint8_t occupation = 0;
 };
 
 // The map the server put the hero on while the client cannot draw it.
@@ -30,12 +30,12 @@ inline constexpr std::string_view kLightStem = "TerrainLight";
 inline constexpr std::string_view kLightStem1 = "TerrainLight1";
 inline constexpr std::string_view kLightStem2 = "TerrainLight2";
 
-// The light map a map is drawn with: the siege light on map 30, the fortress states on map 34,
+// The light map a map is drawn with: the siege light on map 30, the occupation states on map 34,
 // the plain light everywhere else.
 constexpr std::string_view light_stem_for(std::uint16_t map, WarLight war) {
-  if (map == 30 && war.siege != 0) return kLightStem2;
-  if (map == 34 && war.fortress == 1) return kLightStem1;
-  if (map == 34 && war.fortress == 2) return kLightStem2;
+  if (map == 30 && war.siege) return kLightStem2;
+  if (map == 34 && war.occupation == 1) return kLightStem1;
+  if (map == 34 && war.occupation == 2) return kLightStem2;
   return kLightStem;
 }
 

@@ -177,7 +177,7 @@ TEST(RenderSwitches, NumbersAsAWhole) {
 TEST(Clouds, RowsDriftAndLevels) {
   EXPECT_TRUE(cloud_rows(12).empty());
   ASSERT_EQ(cloud_rows(19).size(), 2u);
-  const CloudRow& dark = cloud_rows(19)[1];
+  const CloudEmitterRow& dark = cloud_rows(19)[1];
   EXPECT_EQ(cloud_level_colour(cloud_rows(11)[0], 8), glm::vec4(0.1f, 0.1f, 0.1f, 1.0f)) << "level 8: full colour";
   EXPECT_EQ(cloud_level_colour(cloud_rows(11)[0], 10), glm::vec4(0.125f, 0.125f, 0.125f, 1.0f));
   EXPECT_EQ(cloud_level_colour(dark, 0), glm::vec4(1, 1, 1, 0));
@@ -186,6 +186,32 @@ TEST(Clouds, RowsDriftAndLevels) {
   EXPECT_EQ(cloud_drift(5, 0), -20.0f);
   EXPECT_EQ(cloud_drift(7, 0), 20.0f);
   EXPECT_EQ(cloud_drift(7, 3), -20.0f);
+}
+
+TEST(Clouds, EmitterRowsDecideCountsAndSigns) {
+  struct Case {
+    std::uint32_t folder;
+    std::uint16_t type;
+    std::size_t sprites;
+    int sign;  // +1 all positive, -1 all negative, 0 alternating from +
+  };
+  const Case cases[] = {
+      {11, 2, 20, -1}, {11, 3, 10, 0}, {11, 4, 10, +1}, {11, 6, 0, 0},  {19, 7, 10, +1},
+      {19, 8, 10, -1}, {19, 9, 5, 0},  {19, 11, 5, -1}, {19, 12, 7, 0}, {19, 5, 0, 0},
+      {19, 13, 0, 0},  {12, 2, 0, 0},  {11, 0xFFFF, 0, 0},  // type -1: below every range
+  };
+  for (const Case& c : cases) {
+    const PlacedObject objects[] = {{{0, 0, 0}, {}, 1.0f, c.type}};
+    const auto sprites = cloud_sprites(c.folder, objects);
+    ASSERT_EQ(sprites.size(), c.sprites) << "folder " << c.folder << " type " << c.type;
+    for (std::size_t k = 0; k < sprites.size(); ++k) {
+      const int want = c.sign != 0 ? c.sign : (k % 2 == 0 ? 1 : -1);
+      EXPECT_EQ(sprites[k].speed > 0.0f ? 1 : -1, want) << "folder " << c.folder << " type " << c.type << " k " << k;
+    }
+  }
+  EXPECT_EQ(cloud_rows_folder_19[1].dark, 1) << "type 12 uses the dark ramp";
+  EXPECT_EQ(variant_type_minus_6(5), 0xFFFF) << "wraps in 16 bits";
+  EXPECT_EQ(cloud_rows_folder_19[1].variant(12), 7);
 }
 
 TEST(Clouds, SpritesFromTheEmittersWithAFixedSeed) {

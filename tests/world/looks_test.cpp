@@ -5,10 +5,14 @@
 #include "world/grass.hpp"
 #include "world/map_objects.hpp"
 #include "world/object_looks.hpp"
+#include "world/relight.hpp"
 #include "world/water.hpp"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
 
 namespace {
 
@@ -262,6 +266,99 @@ TEST(SeaWaves, DropsQueuedWavesAndSpreading) {
   reset_sea_waves(w);
   EXPECT_EQ(nonzero(w), 0u);
   EXPECT_FALSE(w.second_current);
+}
+
+// The grid a step added its drop and waves to: the one that is not current after the swap.
+const std::vector<std::int32_t>& stepped_grid(const SeaWaves& w) { return w.grids[w.second_current ? 0 : 1]; }
+
+TEST(SeaWaves, ADropIsARippleWhoseHeightVariesWithDistance) {
+  SeaWaves w;
+  w.drop_state = 1;
+  w.drop_clock = 1.6f;  // the next step drops
+  step_sea_waves(w, 0.04f, {1050.0f, 1050.0f});
+  const auto& g = stepped_grid(w);
+  // Hero tile (10, 10): row 2 ty + 25 = 45; the column is 5 plus a draw below 30.
+  std::size_t centre = 0;
+  for (std::size_t c = 5; c < 35; ++c) {
+    if (g[45 * 256 + c] == 499) centre = c;
+  }
+  ASSERT_NE(centre, 0u) << "the centre rises by floor(strength x 2 x 65535 / 2^19) = 499";
+  std::int32_t lowest = 499;
+  std::set<std::int32_t> heights;
+  for (int i = -2; i <= 1; ++i) {
+    for (int j = -6; j <= 6; ++j) {
+      if (i * i + j * j > 39) continue;
+      const std::int32_t v = g[static_cast<std::size_t>(45 + i) * 256 + centre + static_cast<std::size_t>(j)];
+      heights.insert(v);
+      lowest = std::min(lowest, v);
+    }
+  }
+  EXPECT_GT(heights.size(), 5u) << "a shaped ripple, not a flat plateau";
+  EXPECT_LT(lowest, 100) << "the troughs reach down near the still level";
+  // Cell (45, centre + 1): distance 1, cos(51.2) = 0.5946 -> floor(1.5946 x 65535 x 2000 / 2^19).
+  EXPECT_EQ(g[45 * 256 + centre + 1], 398);
+}
+
+TEST(SeaWaves, QueuedWavesNeedAStrengthAndBothReaches) {
+  struct Case {
+    QueuedWave wave;
+    bool moves;
+  };
+  for (const Case& k : {Case{{100, 100, 0, 4, 60000}, false}, Case{{100, 100, 4, 0, 60000}, false},
+                        Case{{100, 100, 4, 4, 0}, false}, Case{{100, 100, 4, 4, 60000}, true},
+                        Case{{253, 253, 4, 4, 60000}, true}}) {
+    SeaWaves w;
+    w.queued.push_back(k.wave);
+    step_sea_waves(w, 0.04f, {12800.0f, 5000.0f});
+    const auto& g = stepped_grid(w);
+    const bool moved = std::any_of(g.begin(), g.end(), [](std::int32_t v) { return v != 0; });
+    EXPECT_EQ(moved, k.moves) << k.wave.column << " " << k.wave.reach_across << " " << k.wave.reach_down;
+    for (std::size_t c = 0; c < 256; ++c) EXPECT_EQ(g[255 * 256 + c], 0) << "the border stays still";
+  }
+  // The centre of a wave rises by 2 x 65535 x strength / 2^19.
+  SeaWaves w;
+  w.queued.push_back({100, 100, 4, 4, 60000});
+  step_sea_waves(w, 0.04f, {12800.0f, 5000.0f});
+  EXPECT_EQ(stepped_grid(w)[100 * 256 + 100], 14999);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Relight, LevelsFromTheGroundLightAndTheBaseColour) {
+  struct Case {
+    glm::vec3 light;
+    float extra;
+    glm::vec3 base;
+    glm::u8vec3 levels;
+  };
+  const Case cases[] = {
+      {{0.5f, 0.25f, 1.0f}, 0.0f, {1.0f, 1.0f, 1.0f}, {8, 4, 16}},
+      {{0.5f, 0.5f, 0.5f}, 0.0f, {0.5f, 2.0f, 0.25f}, {16, 8, 16}},  // base above 1 counts as 1; ratios cap at 1
+      {{0.0f, 0.0f, 0.0f}, 0.25f, {1.0f, 1.0f, 1.0f}, {4, 4, 4}},    // the extra light adds
+      {{0.9f, 0.9f, 0.9f}, 0.5f, {1.0f, 1.0f, 1.0f}, {16, 16, 16}},  // light + extra capped at 1
+      {{0.001f, 0.0f, 0.0f}, 0.0f, {0.0f, 0.0f, 0.0f}, {4, 0, 0}},   // base floor 0.004
+      {{1.0f / 32.0f, 3.0f / 32.0f, 0.0f}, 0.0f, {1.0f, 1.0f, 1.0f}, {1, 2, 0}},  // halves away from zero
+      {{-1.0f, NAN, 0.0f}, 0.0f, {1.0f, 1.0f, 1.0f}, {0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(relit_levels(c.light, c.extra, c.base), c.levels) << c.light.x << " " << c.base.x;
+  }
+}
+
+TEST(Water, FramesStepAt25ASecondAndCrossFade) {
+  EXPECT_FALSE(water_frame(1.0, 0.0, 0, true).shown) << "no frames, no frame step";
+  const WaterFrame a = water_frame(1.0, 0.0, 8, false);  // t = 25: frame 25 mod 8 = 1
+  EXPECT_TRUE(a.shown);
+  EXPECT_EQ(a.frame, 1u);
+  EXPECT_EQ(a.next, 2u);
+  EXPECT_EQ(a.fade, 0.0f);
+  const WaterFrame b = water_frame(0.3, 0.0, 8, true);  // t = 7.5
+  EXPECT_EQ(b.frame, 7u);
+  EXPECT_EQ(b.next, 0u) << "the last frame fades into the first";
+  EXPECT_NEAR(b.fade, 0.5f, 1e-6f);
+  EXPECT_EQ(water_frame(0.3, 0.04, 8, true).frame, 0u) << "ORV_WATER_AT moves the clock: t = 8.5";
 }
 
 }  // namespace

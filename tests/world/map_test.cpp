@@ -115,12 +115,12 @@ TEST(MapRecords, DuelArenaBehindItsContentGate) {
 }
 
 TEST(MapRecords, LightStemByWarLight) {
-  EXPECT_EQ(light_stem_for(30, {1, 0}), "TerrainLight2");
-  EXPECT_EQ(light_stem_for(30, {0, 2}), "TerrainLight");
-  EXPECT_EQ(light_stem_for(34, {0, 1}), "TerrainLight1");
-  EXPECT_EQ(light_stem_for(34, {1, 2}), "TerrainLight2");
-  EXPECT_EQ(light_stem_for(34, {0, 3}), "TerrainLight");
-  EXPECT_EQ(light_stem_for(0, {1, 1}), "TerrainLight");
+  EXPECT_EQ(light_stem_for(30, {true, 0}), "TerrainLight2");
+  EXPECT_EQ(light_stem_for(30, {false, 2}), "TerrainLight");
+  EXPECT_EQ(light_stem_for(34, {false, 1}), "TerrainLight1");
+  EXPECT_EQ(light_stem_for(34, {true, 2}), "TerrainLight2");
+  EXPECT_EQ(light_stem_for(34, {false, 3}), "TerrainLight");
+  EXPECT_EQ(light_stem_for(0, {true, 1}), "TerrainLight");
 }
 
 // ---- ground light lookup ---------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "world_fixture.hpp"
 
 #include "assets/cache.hpp"
+#include "audio/sfx.hpp"
 #include "assets/material_extensions.hpp"
 #include "assets/model_inputs.hpp"
 #include "engine/asset/assets.hpp"
@@ -28,6 +29,7 @@
 #include "world/grass.hpp"
 #include "world/loading_screen.hpp"
 #include "world/object_entities.hpp"
+#include "world/relight.hpp"
 #include "world/systems.hpp"
 #include "world/terrain_map.hpp"
 #include "world/water.hpp"
@@ -355,11 +357,102 @@ TEST_F(WorldMap, WarLightRebuildsInPlaceWithTheSameHeights) {
   const float height = w.map().terrain.heights[1234];
   const std::vector<Entity> ground = w.with<Ground>();
   // Map 1 has one light map whatever the war lights say: nothing is rebuilt.
-  w.world().resource_mut<WarLight>().siege = 1;
+  w.world().resource_mut<WarLight>().siege = true;
   w.app.update();
   EXPECT_EQ(w.with<Ground>(), ground);
   EXPECT_EQ(w.map().terrain.heights[1234], height);
-  EXPECT_EQ(light_stem_for(30, WarLight{1, 0}), "TerrainLight2");
+  EXPECT_EQ(light_stem_for(30, WarLight{true, 0}), "TerrainLight2");
+}
+
+TEST_F(WorldMap, WarLightFollowsItsTwoPacketsAndIgnoresShortOnes) {
+  WorldApp w;
+  struct Step {
+    std::vector<std::uint8_t> packet;
+    bool siege;
+    std::uint8_t occupation;
+    std::size_t lines;  // state lines logged so far
+  };
+  const Step steps[] = {
+      {{0xC1, 0x05, 0xB2, 0x17, 0x01}, true, 0, 1},
+      {{0xC1, 0x05, 0xB2, 0x17, 0x07}, true, 0, 1},  // still on: nothing new
+      {{0xC1, 0x04, 0xBD, 0x00}, true, 0, 1},        // too short to carry a state
+      {{0xC3, 0x05, 0xBD, 0x00, 0x02}, true, 0, 1},  // another head
+      {{0xC1, 0x05, 0xBD, 0x00, 0x02}, true, 2, 2},
+      {{0xC1, 0x05, 0xB2, 0x17, 0x00}, false, 2, 3},
+  };
+  for (const Step& s : steps) {
+    w.world().write(orv::net::NetEvent{orv::net::Raw{s.packet}});
+    w.app.update();
+    const WarLight war = w.world().resource<WarLight>();
+    EXPECT_EQ(war.siege, s.siege);
+    EXPECT_EQ(war.occupation, s.occupation);
+    EXPECT_EQ(log.count("world: Brennisk occupation"), s.lines);
+  }
+  EXPECT_EQ(log.count("world: Brennisk occupation 2, castle siege off"), 1u);
+}
+
+TEST_F(WorldMap, RelitMeshesNearTheHeroShareDerivedMaterials) {
+  WorldApp w;
+  w.app.update();
+  w.hero({5000, 5000, 0});
+  auto& materials = w.world().resource_mut<engine::Assets<engine::StandardMaterial>>();
+  const MaterialHandle source = materials.add(engine::StandardMaterial{});
+  const Relit relit{source, glm::vec2(5000, 5000), glm::vec3(1.0f), 0.0f};
+  const auto spawn = [&](glm::vec2 at) {
+    Relit r = relit;
+    r.position = at;
+    return w.world().spawn(engine::Mesh3d{}, engine::MeshMaterial3d<engine::StandardMaterial>{source}, r);
+  };
+  const Entity a = spawn({5000, 5000});
+  const Entity b = spawn({5100, 5000});
+  const Entity far = spawn({5000 + 2401, 5000});
+  w.app.update();
+  const glm::vec3 light = terrain_light_at(w.map(), 5000, 5000);
+  const glm::u8vec3 want = relit_levels(light, 0.0f, glm::vec3(1.0f));
+  ASSERT_NE(want, glm::u8vec3(16)) << "the fixture's light is below full";
+  EXPECT_EQ(w.world().get<Relit>(a)->levels, want);
+  const auto material = [&](Entity e) { return w.world().get<engine::MeshMaterial3d<engine::StandardMaterial>>(e)->material; };
+  EXPECT_NE(material(a), source);
+  if (relit_levels(terrain_light_at(w.map(), 5100, 5000), 0.0f, glm::vec3(1.0f)) == want) {
+    EXPECT_EQ(material(a), material(b)) << "same source and levels: one derived material";
+  }
+  const engine::StandardMaterial* derived = w.material_of(a);
+  ASSERT_NE(derived, nullptr);
+  EXPECT_EQ(derived->base_color, engine::Color::linear_rgba(want.r / 16.0f, want.g / 16.0f, want.b / 16.0f, 1.0f));
+  EXPECT_EQ(material(far), source) << "2401 units away: left as it was";
+  EXPECT_EQ(w.world().get<Relit>(far)->levels, glm::u8vec3(16));
+}
+
+TEST_F(WorldMap, WaterMaterialsScrollFadeAndGlow) {
+  WorldApp w;
+  w.app.update();
+  auto& materials = w.world().resource_mut<engine::Assets<engine::StandardMaterial>>();
+  auto& images = w.world().resource_mut<engine::Assets<engine::Image>>();
+  Caustics water;
+  water.scrolling = materials.add(engine::StandardMaterial{});
+  water.caustic = {materials.add(engine::StandardMaterial{})};
+  for (int i = 0; i < 4; ++i) water.frames.push_back(images.add(engine::Image{}));
+  water.crossfading = {materials.add(engine::StandardMaterial{}), materials.add(engine::StandardMaterial{})};
+  water.crossfade = true;
+  water.single = materials.add(engine::StandardMaterial{});
+  water.glow = materials.add(engine::StandardMaterial{});
+  w.world().insert_resource(water);
+  w.app.update();
+  const auto& store = w.world().resource<engine::Assets<engine::StandardMaterial>>();
+  const double t = w.world().resource<engine::Time>().elapsed_secs_f64;
+  ASSERT_GT(t, 0.0);
+  EXPECT_NEAR(store.get(*water.scrolling)->uv_transform.translation.x, -std::fmod(t, 1.0), 1e-5);
+  const float p = std::fmod(1000.0f * static_cast<float>(t), 10000.0f) / 10000.0f;
+  EXPECT_NEAR(store.get(water.caustic[0])->uv_transform.translation.y, 2.0f * p, 1e-5f);
+  const WaterFrame f = water_frame(t, 0.0, 4, true);
+  EXPECT_EQ(store.get(water.crossfading[0])->base_color_texture, water.frames[f.frame]);
+  EXPECT_EQ(store.get(water.crossfading[1])->base_color_texture, water.frames[f.next]);
+  EXPECT_NEAR(store.get(water.crossfading[0])->base_color.r, 1.0f - f.fade, 1e-5f);
+  EXPECT_NEAR(store.get(water.crossfading[1])->base_color.r, f.fade, 1e-5f);
+  EXPECT_EQ(store.get(*water.single)->base_color_texture, water.frames[f.frame]);
+  const engine::Color glow = store.get(*water.glow)->base_color;
+  EXPECT_NEAR(glow.r, 0.3f + 0.1f * std::sin(2.0 * t), 1e-5f);
+  EXPECT_EQ(glow.a, 0.3f);
 }
 
 TEST_F(WorldMap, FrameLightsLightTheGroundOnceUntilTheyChange) {
@@ -472,7 +565,7 @@ TEST_F(WorldMap, DoorsOfFolderThreeSwingOpenAndBack) {
   };
   EXPECT_NEAR(yaw(), -60.5f, 1e-3) << "yaw 299.5: 60.5 degrees open";
   std::size_t sounds = 0;
-  for (const DoorSound& s : w.world().read<DoorSound>()) sounds += s.path == "Sound/aDoor.wav" ? 1 : 0;
+  for (const orv::audio::SfxAt& s : w.world().read<orv::audio::SfxAt>()) sounds += s.path == "Sound/aDoor.wav" ? 1 : 0;
   EXPECT_EQ(sounds, 1u);
   w.world().get_mut<engine::Transform>(hero)->translation = glm::vec3(5000, 5000, 0);
   for (int i = 0; i < 20; ++i) w.app.update();
@@ -556,7 +649,10 @@ TEST_F(WorldMap, LoadingScreenFadesOnceTheWorldShowsAndLifts) {
   EXPECT_EQ(frames, 15) << "0.75 s of 0.05 s frames";
   // The download raised a screen of its own, lifted by its own timers in the same frame.
   EXPECT_EQ(log.count("world: loading screen lifted after 0.75s"), 2u);
-  EXPECT_FALSE(map_load_times().empty());
+  const std::vector<float> loads = take_map_load_seconds();
+  ASSERT_FALSE(loads.empty());
+  EXPECT_NEAR(loads.back(), 0.75f, 1e-3f);
+  EXPECT_TRUE(take_map_load_seconds().empty()) << "taking empties the list";
   EXPECT_EQ(loading_alpha(0.3f), 1.0f);
   EXPECT_NEAR(loading_alpha(0.525f), 0.5f, 1e-6);
   const auto box = fit_box(1600, 900, true);
