@@ -1,14 +1,15 @@
-// Least form until the audio service's positioned sounds are connected: the sound is noted in
-// the debug log only.
+// The actors' sounds go to the audio module as positioned sounds.
 #include "actors/actor_seams.hpp"
-#include "engine/log/log.hpp"
+#include "audio/sfx.hpp"
+#include "engine/core/world.hpp"
 
 namespace orv::actors {
 
-void sound_at(engine::World&, std::string_view path, glm::vec3 at) {
-  ORV_LOG(debug, "orv_client::actors", "actors: sound {} at ({:.0f}, {:.0f})", path, at.x, at.y);
+void sound_at(engine::World& world, std::string_view path, glm::vec3 at) {
+  world.write(audio::SfxAt{std::string(path), at});
 }
 
+// The skills' sound table is not built yet: casts are silent.
 std::optional<std::string> skill_sound_path(std::uint16_t) { return std::nullopt; }
 
 }  // namespace orv::actors

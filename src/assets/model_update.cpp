@@ -42,10 +42,6 @@ struct UpdateMemory {
   std::optional<bool> gold_reported;
 };
 
-const std::optional<float>& shadow_off_at() {
-  static const std::optional<float> value = parse_shadow_off_at(std::getenv("ORV_SHADOW_OFF_AT"));
-  return value;
-}
 
 void log_shadows_off_once(float elapsed) {
   static std::atomic<bool> logged{false};
@@ -163,6 +159,11 @@ void set_visibility(engine::World& world, engine::Entity e, engine::Visibility v
 }
 
 }  // namespace
+
+const std::optional<float>& shadow_off_at() {
+  static const std::optional<float> value = parse_shadow_off_at(std::getenv("ORV_SHADOW_OFF_AT"));
+  return value;
+}
 
 std::optional<float> parse_shadow_off_at(const char* value) {
   // The whole text is the number: strtof would skip leading blanks.

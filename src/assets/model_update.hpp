@@ -22,4 +22,7 @@ bool shadows_on(std::uint16_t map, bool ground_hidden, std::optional<float> off_
 // ORV_SHADOW_OFF_AT as seconds: nothing when missing or not a number.
 std::optional<float> parse_shadow_off_at(const char* value);
 
+// ORV_SHADOW_OFF_AT, read once per run.
+const std::optional<float>& shadow_off_at();
+
 }  // namespace orv::assets

@@ -6,6 +6,7 @@
 #include "assets/model_inputs.hpp"
 #include "assets/shadow.hpp"
 #include "assets/texture_names.hpp"
+#include "assets/model_update.hpp"
 #include "cloth/cloth.hpp"
 #include "cloth/seams.hpp"
 #include "engine/asset/assets.hpp"
@@ -195,7 +196,7 @@ void cloth_system(engine::World& world) {
   const std::optional<assets::ModelGround> ground = assets::read_model_ground(world);
   const std::uint16_t map = ground ? ground->map : 0;
   const ClothFrame frame = begin_cloth_frame(state.wind, time->delta_secs, time->elapsed_secs_f64, map);
-  const std::optional<float> off_at = shadow_off_at();
+  const std::optional<float> off_at = assets::shadow_off_at();
   const bool shadows_now = !shadowless_map(map) && (!off_at || *off_at > time->elapsed_secs);
   const std::optional<HeroDress> hero_dress_now = hero_dress(world);
 

@@ -19,7 +19,4 @@ struct HeroDress {
 // Nothing while the hero's class and gear are not known.
 std::optional<HeroDress> hero_dress(engine::World& world);
 
-// ORV_SHADOW_OFF_AT in seconds, read once; nothing when unset or not a number.
-std::optional<float> shadow_off_at();
-
 }  // namespace orv::cloth
