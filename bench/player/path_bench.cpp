@@ -54,12 +54,14 @@ const std::vector<std::uint8_t>& maze() {
 void BM_PathMazeAcross(benchmark::State& state) {
   const auto& grid = maze();
   std::size_t length = 0;
+  orv::player::PathSearchStats stats;
   for (auto _ : state) {
-    auto path = path_between_tiles(1, 1, 253, 253, grid);
+    auto path = path_between_tiles(1, 1, 253, 253, grid, &stats);
     length = path.size();
     benchmark::DoNotOptimize(path);
   }
   state.counters["tiles"] = static_cast<double>(length);
+  state.counters["expanded"] = static_cast<double>(stats.expanded);
 }
 BENCHMARK(BM_PathMazeAcross)->Unit(benchmark::kMillisecond);
 
@@ -76,10 +78,12 @@ BENCHMARK(BM_PathMaze60)->Unit(benchmark::kMicrosecond);
 
 void BM_PathOpenStraight(benchmark::State& state) {
   const std::vector<std::uint8_t> grid(65536, 0);
+  orv::player::PathSearchStats stats;
   for (auto _ : state) {
-    auto path = path_between_tiles(20, 30, 230, 200, grid);
+    auto path = path_between_tiles(20, 30, 230, 200, grid, &stats);
     benchmark::DoNotOptimize(path);
   }
+  state.counters["expanded"] = static_cast<double>(stats.expanded);
 }
 BENCHMARK(BM_PathOpenStraight)->Unit(benchmark::kMicrosecond);
 

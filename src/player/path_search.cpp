@@ -96,7 +96,8 @@ std::deque<Tile> search(const Search& s, std::int32_t start_x, std::int32_t star
   const auto y1 = static_cast<std::int32_t>(std::min<std::int64_t>(255, sy + radius));
   if (x1 >= states.x0 && y1 >= states.y0) {
     states.width = x1 - states.x0 + 1;
-    const std::size_t count = static_cast<std::size_t>(states.width) * static_cast<std::size_t>(y1 - states.y0 + 1) * 8u;
+    const std::size_t count =
+        static_cast<std::size_t>(states.width) * static_cast<std::size_t>(y1 - states.y0 + 1) * 8u;
     states.best.assign(count, kNoCost);
     states.from.assign(count, kNoDirection);
   }
@@ -223,35 +224,38 @@ PathHeap path_heap_new(const PathNode& first) {
   return heap;
 }
 
+// Both sifts move a hole instead of swapping, writing the moving node once at its place.
 void path_heap_push(PathHeap& heap, const PathNode& node) {
   auto& n = heap.nodes;
   n.push_back(node);
   std::size_t i = n.size() - 1;
   while (i > 0) {
     const std::size_t parent = (i - 1) / 2;
-    if (!path_node_before(n[i], n[parent])) break;
-    std::swap(n[i], n[parent]);
+    if (!path_node_before(node, n[parent])) break;
+    n[i] = n[parent];
     i = parent;
   }
+  n[i] = node;
 }
 
 std::optional<PathNode> path_heap_pop(PathHeap& heap) {
   auto& n = heap.nodes;
   if (n.empty()) return std::nullopt;
   const PathNode top = n.front();
-  n.front() = n.back();
+  const PathNode last = n.back();
   n.pop_back();
-  std::size_t i = 0;
   const std::size_t size = n.size();
+  if (size == 0) return top;
+  std::size_t i = 0;
   for (;;) {
-    const std::size_t left = 2 * i + 1, right = left + 1;
-    std::size_t smallest = i;
-    if (left < size && path_node_before(n[left], n[smallest])) smallest = left;
-    if (right < size && path_node_before(n[right], n[smallest])) smallest = right;
-    if (smallest == i) break;
-    std::swap(n[i], n[smallest]);
-    i = smallest;
+    std::size_t child = 2 * i + 1;
+    if (child >= size) break;
+    if (child + 1 < size && path_node_before(n[child + 1], n[child])) ++child;
+    if (!path_node_before(n[child], last)) break;
+    n[i] = n[child];
+    i = child;
   }
+  n[i] = last;
   return top;
 }
 

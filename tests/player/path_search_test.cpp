@@ -225,10 +225,18 @@ TEST(PathSearch, EqualCostTiesAlwaysResolveTheSameWay) {
   // Scattered rocks make many equal-cost routes; the answer must not depend on the run.
   Grid g;
   std::mt19937 rng(11);
-  for (int i = 0; i < 6000; ++i) g.set(static_cast<std::int32_t>(rng() % 256), static_cast<std::int32_t>(rng() % 256), 2);
+  for (int i = 0; i < 6000; ++i) {
+    g.set(static_cast<std::int32_t>(rng() % 256), static_cast<std::int32_t>(rng() % 256), 2);
+  }
   g.set(100, 100, 0);
   const auto first = path_between_tiles(100, 100, 140, 125, g.bytes);
   for (int run = 0; run < 3; ++run) EXPECT_EQ(path_between_tiles(100, 100, 140, 125, g.bytes), first);
+
+  // Straight-then-diagonal and diagonal-then-straight both cost 271 and reach the goal as two
+  // states that differ only in their arrival direction: direction 3 (entered straight, from the
+  // diagonal first step) is popped first.
+  const Grid open;
+  EXPECT_EQ(path_between_tiles(10, 10, 12, 11, open.bytes), (std::deque<Tile>{{11, 11}, {12, 11}}));
 
 }
 
