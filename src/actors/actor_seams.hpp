@@ -107,7 +107,7 @@ std::optional<std::string> skill_sound_path(std::uint16_t skill);
 // ---- walk-grid search (path_seam.cpp)
 
 // Tiles from `from` toward `to` on the walk grid (start excluded); leads to the reachable tile
-// closest to the goal when the goal cannot be reached.
+// closest to the goal when the goal cannot be reached. A tile past the grid's end is closed.
 std::deque<Tile> path_between_tiles(std::span<const std::uint8_t> attributes, Tile from, Tile to);
 
 }  // namespace orv::actors

@@ -3,6 +3,7 @@
 // entity. The player systems that keep these current come with the hero's click handling and
 // walking; until then both hold their start values.
 #include "engine/core/entity.hpp"
+#include "player/seat_intent.hpp"
 
 #include <array>
 #include <cstdint>
@@ -30,6 +31,13 @@ struct HeroControl {
   std::optional<Tile> goal;
   std::optional<std::uint16_t> attack_target;  // network index
   std::optional<engine::Entity> hovered;       // the actor under the pointer
+  std::optional<std::uint16_t> talk_target;    // network index of the NPC to talk to
+  struct PickTarget {
+    std::uint16_t index = 0;
+    std::uint32_t x = 0, y = 0;
+  };
+  std::optional<PickTarget> pick_target;  // the ground item to pick up
+  std::optional<SeatIntent> seat_intent;  // the seat being walked to
 
   // The attack throttle.
   float swing_countdown = 0.0f;     // seconds before the next swing may go

@@ -182,11 +182,11 @@ TEST_F(ActorWorld, WalksCatchUpAndPaceWithTheServer) {
   frame({net::Walked{61, {30, 30, 32, 30}}});
   EXPECT_FLOAT_EQ(actor(61).pace, 1.25f);
 
-  // A closed tile on the way: the path ends at the last open tile, then the goal itself.
+  // A closed tile on the way: the walk goes round it (of the two equal routes, always the same).
   block(42, 40);
   frame({monster(62, 0, 40, 40)});
   frame({net::Walked{62, {40, 40, 44, 40}}});
-  EXPECT_EQ(actor(62).path, (std::deque<Tile>{{41, 40}, {44, 40}}));
+  EXPECT_EQ(actor(62).path, (std::deque<Tile>{{41, 41}, {42, 41}, {43, 41}, {44, 40}}));
 
   // A trap never walks.
   frame({monster(63, 100, 50, 50)});
