@@ -47,7 +47,7 @@ void add_feature_plugins(engine::App& app) {
   app.add_plugins(tooltip::TooltipPlugin{});  // (the set tooltip and item help until the windows take them)
   app.add_plugins(bone_lights::BoneLightsPlugin{});  // 20
   app.add_plugins(help::HelpPlugin{});      // 21
-  app.add_plugins(pet::PetPlugin{});        // 22 (its ORV_OPEN switch until the pet window is built)
+  app.add_plugins(pet::PetPlugin{});        // 22
   app.add_plugins(select_forest::SelectForestPlugin{});  // 26
   app.add_plugins(phone::PhonePlugin{});    // 28
   app.add_plugins(webgl2);                  // 29
