@@ -10,6 +10,7 @@
 #include "cloth/cloth.hpp"
 #include "duel/duel.hpp"
 #include "freeze/freeze_plugin.hpp"
+#include "founder_pet/founder_pet.hpp"
 #include "help/help.hpp"
 #include "helper_ui/helper_ui.hpp"
 #include "hud/hud_plugin.hpp"
@@ -51,6 +52,7 @@ void add_feature_plugins(engine::App& app) {
   app.add_plugins(select_forest::SelectForestPlugin{});  // 26
   app.add_plugins(phone::PhonePlugin{});    // 28
   app.add_plugins(webgl2);                  // 29
+  app.add_plugins(founder_pet::FounderPetPlugin{});  // 32
   app.add_plugins(mapview::MapViewPlugin{});  // 38 (its Tab toggle and hover label until the map is drawn)
   app.add_plugins(cloth::ClothPlugin{});    // 41
   app.add_plugins(showcase::ShowcasePlugin{boot::boot_screen_wanted()});  // 47
