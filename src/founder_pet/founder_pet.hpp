@@ -11,6 +11,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -19,6 +20,7 @@ namespace orv::founder_pet {
 
 inline constexpr std::uint8_t kRudavGroup = 13;
 inline constexpr std::uint16_t kRudavIndex = 80;
+inline constexpr std::string_view kRudavModel = "Item/RudavPet.bmd";
 
 enum : std::uint8_t { kFollowing = 0, kWalking = 1, kAtDrop = 2, kReturning = 3 };
 enum : std::uint8_t { kItem = 0, kPelk = 1, kNoTarget = 2 };
@@ -88,6 +90,10 @@ std::optional<std::uint16_t> rudav_pick_ups(Rudav& rudav, std::span<const Ground
 
 // The glow look from ORV_FOUNDER_LOOK: 1 "gold" or "b", 2 "halo" or "c", else 0.
 std::uint8_t founder_look(const std::optional<std::string>& value);
+
+// Builds the Rudav's body under `rudav` (drawn at the Rudav's scale, 0.8); the model's number of
+// bones, 0 without the model, whose Rudav then goes without a body.
+std::size_t spawn_rudav_body(engine::World& world, engine::Entity rudav);
 
 void founder_pet_system(engine::World& world);
 void put_away_rudavs(engine::World& world);

@@ -3,11 +3,12 @@
 
 #include "actors/actor.hpp"
 #include "assets/model_inputs.hpp"
+#include "assets/model_lighting.hpp"
 #include "drops/drops.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/log/log.hpp"
-#include "founder_pet/seams.hpp"
+#include "engine/render/scene/visibility.hpp"
 #include "helper/helper.hpp"
 #include "inventory/inventory.hpp"
 #include "items/item_def.hpp"
@@ -154,12 +155,13 @@ void founder_pet_system(engine::World& world) {
     const glm::vec3 at{o.pos.x + 50.0f, o.pos.y, o.pos.z + 20.0f};
     engine::Transform transform = engine::Transform::from_translation(at);
     transform.scale = glm::vec3(0.8f);
-    auto spawned = cmd.spawn(std::move(rudav), transform);
+    auto spawned = cmd.spawn(std::move(rudav), transform, engine::Visibility::Inherited);
     if (ground && ground->root != engine::Entity::null()) spawned.insert(engine::ChildOf{ground->root});
     const std::uint8_t look = founder_look(shell::env_text("ORV_FOUNDER_LOOK"));
-    const std::size_t bones = spawn_rudav_body(world, spawned.id(), look);
+    const std::size_t bones = spawn_rudav_body(world, spawned.id());
+    if (look == 1) spawned.insert(assets::Tint{{1.0f, 0.82f, 0.35f}});  // the gold look gilds the body
     ORV_LOG(info, "orv_client::founder_pet", "founder_pet: {} bones; {} pet at {:.0f} ({})", bones,
-            o.hero ? "our" : "a player's", at.x, fmt::format("{:.0f}, look {}", at.y, look));
+            o.hero ? "our" : "a player's", at.x, fmt::format("y {:.0f}, glow look {}", at.y, look));
   }
   if (asks.empty()) return;
   const net::Server* server = world.get_resource<net::Server>();

@@ -146,16 +146,19 @@ TEST(RudavPickUps, ChoosesTheNearestWorthATryPelkFirstThenTheLowerIndex) {
   }
 }
 
-TEST(RudavPickUps, GivesUpWhenTheHeroWalksAwayOrDiesOrTheDropGoes) {
+TEST(RudavPickUps, GivesUpWhenTheHeroWalksAwayOrDiesTheDropGoesOrItStraysOrStalls) {
   struct Case {
     const char* what;
     void (*change)(Sim&);
+    float then_run;
     bool counts_as_tried;
   };
   const Case cases[] = {
-      {"owner out of reach", [](Sim& s) { s.frame.hero_tile = {23, 10}; }, true},
-      {"owner died", [](Sim& s) { s.frame.hero_alive = false; }, true},
-      {"gone", [](Sim& s) { s.drops.clear(); }, false},
+      {"owner out of reach", [](Sim& s) { s.frame.hero_tile = {23, 10}; }, kStep, true},
+      {"owner died", [](Sim& s) { s.frame.hero_alive = false; }, kStep, true},
+      {"gone", [](Sim& s) { s.drops.clear(); }, kStep, false},
+      {"too far from its owner", [](Sim& s) { s.pos = s.owner + glm::vec3(1900.0f, 0.0f, 0.0f); }, kStep, true},
+      {"never got there", [](Sim& s) { s.frame.f = 0.0f; }, 5.2f, true},  // frozen in place
   };
   for (const Case& c : cases) {
     Sim s;
@@ -164,7 +167,7 @@ TEST(RudavPickUps, GivesUpWhenTheHeroWalksAwayOrDiesOrTheDropGoes) {
     s.run(kStep);
     ASSERT_EQ(s.rudav.state, kWalking) << c.what;
     c.change(s);
-    s.run(kStep);
+    s.run(c.then_run);
     EXPECT_EQ(s.rudav.state, kReturning) << c.what;
     EXPECT_EQ(s.rudav.target_kind, kNoTarget) << c.what;
     EXPECT_EQ(s.rudav.requests.contains(7), c.counts_as_tried) << c.what;
