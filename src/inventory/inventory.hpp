@@ -6,6 +6,8 @@
 #include "items/item_sets.hpp"
 
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <vector>
 
 namespace orv::inventory {
@@ -13,7 +15,14 @@ namespace orv::inventory {
 // Equipment slots 0..11 (0 right hand .. 11 second ring).
 struct Inventory {
   item_info::Equipment worn;
+  std::map<std::uint8_t, items::Item> bag;  // least form: bag slots 12..75 and the expansion blocks from 76
+  std::uint8_t open_blocks = 0;             // expansion blocks of 8 x 4 open
 };
+
+// The first bag slot (then the open expansion blocks, at most four) where the item, with its cell
+// size, stays inside its grid and overlaps nothing; the item at `ignore` does not count.
+std::optional<std::uint8_t> free_bag_slot_for_item(const Inventory& inventory, const items::Item& item,
+                                                   std::optional<std::uint8_t> ignore = std::nullopt);
 
 // An item kind's figures at one item level (16-bit arithmetic, as the game computes them).
 struct LevelFigures {

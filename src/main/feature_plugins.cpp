@@ -13,6 +13,7 @@
 #include "duel/duel.hpp"
 #include "effects/effects_plugin.hpp"
 #include "freeze/freeze_plugin.hpp"
+#include "founder_pet/founder_pet.hpp"
 #include "gold_look/gold_look.hpp"
 #include "help/help.hpp"
 #include "helper_ui/helper_ui.hpp"
@@ -55,10 +56,11 @@ void add_feature_plugins(engine::App& app) {
   app.add_plugins(tooltip::TooltipPlugin{});  // (the set tooltip and item help until the windows take them)
   app.add_plugins(bone_lights::BoneLightsPlugin{});  // 20
   app.add_plugins(help::HelpPlugin{});      // 21
-  app.add_plugins(pet::PetPlugin{});        // 22 (its ORV_OPEN switch until the pet window is built)
+  app.add_plugins(pet::PetPlugin{});        // 22
   app.add_plugins(select_forest::SelectForestPlugin{});  // 26
   app.add_plugins(phone::PhonePlugin{});    // 28
   app.add_plugins(webgl2);                  // 29
+  app.add_plugins(founder_pet::FounderPetPlugin{});  // 32
   app.add_plugins(chat::ChatPlugin{});      // 33 (the chat log and its notices until the chat panel is built)
   app.add_plugins(mapview::MapViewPlugin{});  // 38 (its Tab toggle and hover label until the map is drawn)
   app.add_plugins(cloth::ClothPlugin{});    // 41

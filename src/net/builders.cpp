@@ -41,6 +41,12 @@ Packet warp_packet(std::uint16_t entry) {
 Packet talk_packet(std::uint16_t npc) { return {0xC3, 0x05, 0x30, hi(npc), lo(npc)}; }
 Packet talk_end_packet() { return {0xC1, 0x03, 0x31}; }
 Packet pick_up_packet(std::uint16_t index) { return {0xC3, 0x05, 0x22, hi(index), lo(index)}; }
+Packet pet_command_packet(std::uint8_t command, std::uint16_t target) {
+  return {0xC1, 0x07, 0xA7, 0x00, command, hi(target), lo(target)};
+}
+Packet pet_info_request_packet(std::uint8_t kind, std::uint8_t inventory_code, std::uint8_t slot) {
+  return {0xC1, 0x06, 0xA9, kind, inventory_code, slot};
+}
 Packet use_item_packet(std::uint8_t slot) { return {0xC3, 0x06, 0x26, slot, 0x00, 0x00}; }
 Packet item_use_packet(std::uint8_t slot, std::uint8_t target_slot) {
   return {0xC3, 0x06, 0x26, slot, target_slot, 0x00};

@@ -18,6 +18,9 @@ Packet warp_packet(std::uint16_t entry);
 Packet talk_packet(std::uint16_t npc);
 Packet talk_end_packet();
 Packet pick_up_packet(std::uint16_t index);
+// The raven's order (target 0xFFFF: none) and a pet's info question (kind 0 raven, 1 horse).
+Packet pet_command_packet(std::uint8_t command, std::uint16_t target);
+Packet pet_info_request_packet(std::uint8_t kind, std::uint8_t inventory_code, std::uint8_t slot);
 Packet use_item_packet(std::uint8_t slot);
 Packet item_use_packet(std::uint8_t slot, std::uint8_t target_slot);
 Packet drop_item_packet(std::uint8_t x, std::uint8_t y, std::uint8_t slot);

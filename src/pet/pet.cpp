@@ -1,5 +1,8 @@
 #include "pet/pet.hpp"
 
+#include "pet/pet_systems.hpp"
+#include "pet/pets.hpp"
+#include "player/hero_control.hpp"
 #include "screen/screen.hpp"
 #include "shell/switches.hpp"
 #include "ui/panes.hpp"
@@ -18,8 +21,24 @@ void open_pet_on_enter(engine::World& world) {
   panes->open("pet", 260, 0, 190, 429);
 }
 
+void reset_pets_on_leave(engine::World& world) {
+  if (Pets* pets = world.get_resource_mut<Pets>()) reset_pets(*pets);
+}
+
 void PetPlugin::build(engine::App& app) {
+  app.init_resource<Pets>();
+  app.add_message<RavenAttack>();
+  const auto in_world = engine::in_state(screen::Screen::Playing);
+  app.add_systems(engine::Update, {pick_raven_command_by_key, send_raven_command_on_click, send_skill_bar_raven_command})
+      .chain()
+      .before(player::HeroInput{})
+      .run_if(in_world);
+  app.add_systems(engine::Update, {read_pet_answers, close_pet_window_with_character_window, watch_worn_pets, pick_pet_tab,
+                                   pick_raven_command_in_window, draw_pet_window})
+      .chain()
+      .run_if(in_world);
   app.add_systems(engine::OnEnter(screen::Screen::Playing), open_pet_on_enter);
+  app.add_systems(engine::OnExit(screen::Screen::Playing), reset_pets_on_leave);
 }
 
 }  // namespace orv::pet

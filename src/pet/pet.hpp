@@ -1,6 +1,7 @@
 #pragma once
-// The pet window's module. For now its start-up switch: ORV_OPEN holding "pet" opens the pet
-// window (the pane "pet") on entering the world, or closes it when it is open.
+// The pet module: the hero's command pets (pets.hpp), the raven's orders, and the pet window
+// (pet_systems.hpp). ORV_OPEN holding "pet" opens the window (the pane "pet") on entering the
+// world, or closes it when it is open.
 #include "engine/core/app.hpp"
 
 #include <optional>
@@ -12,6 +13,8 @@ namespace orv::pet {
 bool open_asks_for_pet(std::optional<std::string_view> value);
 
 void open_pet_on_enter(engine::World& world);
+// Leaving the world forgets the pets' reports, worn items, tab, asks and orders.
+void reset_pets_on_leave(engine::World& world);
 
 struct PetPlugin {
   void build(engine::App& app);

@@ -19,6 +19,10 @@ using Tile = std::pair<std::int32_t, std::int32_t>;  // map grid x, y
 // The local hero's entity; its Animated is the hero's model.
 struct Player {};
 
+// The hero's input systems' set; features that consume clicks or keys first order before it.
+// Least form: the set's name until the hero's click handling joins it.
+struct HeroInput {};
+
 struct HeroControl {
   bool window_focus = true;
   bool pointer_over_ui = false;

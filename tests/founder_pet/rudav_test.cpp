@@ -1,0 +1,273 @@
+// The Rudav: following its owner, its errands to drops with their retries and give-ups, and the
+// system that spawns, puts away and sends its pick-up requests.
+#include "actors/actor.hpp"
+#include "assets/model_inputs.hpp"
+#include "drops/drops.hpp"
+#include "engine/core/app.hpp"
+#include "engine/core/time.hpp"
+#include "engine/core/transform.hpp"
+#include "founder_pet/founder_pet.hpp"
+#include "helper/helper.hpp"
+#include "inventory/inventory.hpp"
+#include "net/server.hpp"
+#include "player/hero_control.hpp"
+#include "screen/screen.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+using namespace orv::founder_pet;
+namespace drops = orv::drops;
+namespace net = orv::net;
+
+constexpr float kStep = 0.04f;  // one frame: f = 1
+
+struct Sim {
+  Rudav rudav;
+  glm::vec3 pos{0.0f};
+  glm::vec3 owner{1050.0f, 1050.0f, 30.0f};  // tile (10, 10)
+  RudavFrame frame;
+  LeftDrops left;
+  std::vector<GroundDrop> drops;
+  std::vector<std::pair<float, std::uint16_t>> asked;  // (time, index)
+
+  Sim() {
+    rudav.hero = true;
+    frame.f = 1.0f;
+    frame.hero_tile = {10, 10};
+    pos = owner + glm::vec3(50.0f, 0.0f, 20.0f);
+  }
+  void run(float seconds) {
+    for (float t = 0.0f; t < seconds; t += kStep) {
+      frame.now += kStep;
+      frame.elapsed_ms = frame.now * 1000.0;
+      move_rudav(rudav, pos, owner, frame);
+      if (auto index = rudav_pick_ups(rudav, drops, pos, owner, frame, left)) asked.push_back({frame.now, *index});
+    }
+  }
+};
+
+GroundDrop item_drop(std::uint16_t index, std::int32_t tx, std::int32_t ty, bool pelk = false) {
+  GroundDrop d;
+  d.index = index;
+  d.entity = engine::Entity{index, 1};
+  d.pelk = pelk;
+  d.wanted = d.fits = true;
+  d.tile_x = tx;
+  d.tile_y = ty;
+  d.x = (tx + 0.5f) * 100.0f;
+  d.y = (ty + 0.5f) * 100.0f;
+  return d;
+}
+
+TEST(RudavMotion, SettlesAtTheFixedAngleBesideItsOwnerAndJumpsBackFromAfar) {
+  Sim s;
+  s.frame.angle_deg = 90.0f;
+  s.pos = s.owner + glm::vec3(-400.0f, 300.0f, 0.0f);
+  s.run(30.0f);
+  EXPECT_NEAR(s.pos.x, s.owner.x, 12.0f);
+  EXPECT_NEAR(s.pos.y, s.owner.y + 50.0f, 12.0f);
+  EXPECT_FLOAT_EQ(s.pos.z, s.owner.z + 20.0f);
+  EXPECT_EQ(s.rudav.state, kFollowing);
+
+  s.rudav.state = kWalking;
+  s.rudav.target_kind = kItem;
+  s.pos = s.owner + glm::vec3(2701.0f, 0.0f, 0.0f);
+  s.frame.now += kStep;
+  move_rudav(s.rudav, s.pos, s.owner, s.frame);
+  EXPECT_NEAR(s.pos.x, s.owner.x, 0.01f);
+  EXPECT_NEAR(s.pos.y, s.owner.y + 50.0f, 0.01f);
+  EXPECT_EQ(s.rudav.state, kFollowing);
+  EXPECT_EQ(s.rudav.target_kind, kNoTarget);
+}
+
+TEST(RudavMotion, CirclesItsOwnerWithoutAFixedAngle) {
+  Sim s;
+  s.run(10.0f);
+  const glm::vec3 a = s.pos;
+  s.run(1.0f);
+  EXPECT_GT(std::hypot(s.pos.x - a.x, s.pos.y - a.y), 20.0f) << "the place beside the owner moves round";
+  EXPECT_LT(std::hypot(s.pos.x - s.owner.x, s.pos.y - s.owner.y), 120.0f);
+}
+
+TEST(RudavPickUps, AnUnansweredDropIsAskedOnArrivalAndOnceMore12SecondsLater) {
+  Sim s;
+  s.drops = {item_drop(7, 11, 10)};
+  s.run(40.0f);
+  ASSERT_EQ(s.asked.size(), 2u);
+  EXPECT_EQ(s.asked[0].second, 7);
+  EXPECT_LT(s.asked[0].first, 3.0f) << "walked there and asked at once";
+  const float gap = s.asked[1].first - s.asked[0].first;
+  EXPECT_GE(gap, 12.0f);
+  EXPECT_LT(gap, 14.0f) << "chosen again 12 s after the first try, asked on arrival";
+  EXPECT_EQ(s.rudav.requests.at(7).tries, 2);
+  EXPECT_EQ(s.rudav.target_kind, kNoTarget) << "given up again after no answer";
+}
+
+TEST(RudavPickUps, AskSwitchOffWalksButNeverAsks) {
+  Sim s;
+  s.frame.ask = false;
+  s.drops = {item_drop(7, 11, 10)};
+  s.run(1.0f);
+  EXPECT_EQ(s.rudav.target_index, 7);
+  s.run(30.0f);
+  EXPECT_TRUE(s.asked.empty());
+}
+
+TEST(RudavPickUps, ChoosesTheNearestWorthATryPelkFirstThenTheLowerIndex) {
+  struct Case {
+    std::vector<GroundDrop> drops;
+    std::optional<std::uint16_t> chosen;
+  };
+  auto unwanted = [](GroundDrop d) { d.wanted = false; return d; };
+  auto ours = [](GroundDrop d) { d.ours = true; return d; };
+  auto full = [](GroundDrop d) { d.fits = false; return d; };
+  const Case cases[] = {
+      {{item_drop(9, 12, 10), item_drop(4, 13, 10)}, 9},
+      {{item_drop(3, 12, 10), item_drop(8, 8, 10, true)}, 8},  // equal distance: pelk first
+      {{item_drop(6, 12, 10), item_drop(5, 8, 10)}, 5},        // equal distance: lower index
+      {{unwanted(item_drop(1, 11, 10)), item_drop(2, 14, 10)}, 2},
+      {{ours(item_drop(1, 11, 10)), full(item_drop(2, 11, 10)), full(item_drop(3, 11, 10, true))}, 3},
+      {{item_drop(1, 19, 10)}, std::nullopt},  // 9 tiles from the hero
+  };
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    Sim s;
+    s.drops = cases[i].drops;
+    s.run(kStep);
+    if (cases[i].chosen) {
+      EXPECT_EQ(s.rudav.target_kind == kNoTarget ? std::nullopt : std::optional(s.rudav.target_index), cases[i].chosen) << i;
+    } else {
+      EXPECT_EQ(s.rudav.target_kind, kNoTarget) << i;
+    }
+  }
+}
+
+TEST(RudavPickUps, GivesUpWhenTheHeroWalksAwayOrDiesTheDropGoesOrItStraysOrStalls) {
+  struct Case {
+    const char* what;
+    void (*change)(Sim&);
+    float then_run;
+    bool counts_as_tried;
+  };
+  const Case cases[] = {
+      {"owner out of reach", [](Sim& s) { s.frame.hero_tile = {23, 10}; }, kStep, true},
+      {"owner died", [](Sim& s) { s.frame.hero_alive = false; }, kStep, true},
+      {"gone", [](Sim& s) { s.drops.clear(); }, kStep, false},
+      {"too far from its owner", [](Sim& s) { s.pos = s.owner + glm::vec3(1900.0f, 0.0f, 0.0f); }, kStep, true},
+      {"never got there", [](Sim& s) { s.frame.f = 0.0f; }, 5.2f, true},  // frozen in place
+  };
+  for (const Case& c : cases) {
+    Sim s;
+    s.frame.ask = false;
+    s.drops = {item_drop(7, 14, 10)};
+    s.run(kStep);
+    ASSERT_EQ(s.rudav.state, kWalking) << c.what;
+    c.change(s);
+    s.run(c.then_run);
+    EXPECT_EQ(s.rudav.state, kReturning) << c.what;
+    EXPECT_EQ(s.rudav.target_kind, kNoTarget) << c.what;
+    EXPECT_EQ(s.rudav.requests.contains(7), c.counts_as_tried) << c.what;
+  }
+}
+
+// The system in an app: a hero wearing the item, a drop, a map, a session.
+std::uint16_t g_map = 0;
+std::optional<orv::assets::ModelGround> ground_of_map(engine::World&) { return orv::assets::ModelGround{g_map}; }
+
+struct FounderWorld {
+  engine::App app;
+  engine::Receiver<net::Packet> out;
+  engine::Entity hero;
+
+  FounderWorld() {
+    orv::screen::init_screen_state(app);
+    app.add_plugins(FounderPetPlugin{});
+    app.insert_resource(engine::TimeUpdateStrategy{kStep});
+    g_map = 0;
+    app.world().insert_resource(orv::assets::ModelGroundSource{&ground_of_map});
+    app.world().init_resource<orv::inventory::Inventory>().worn[8] = orv::items::Item{80, 13};
+    hero = app.world().spawn(orv::player::Player{}, engine::Transform::from_xyz(1050.0f, 1050.0f, 0.0f));
+    auto state = std::make_unique<net::ServerState>();
+    auto [out_tx, out_rx] = engine::channel<net::Packet>();
+    out = std::move(out_rx);
+    state->out = std::move(out_tx);
+    state->shared = std::make_shared<net::SessionShared>();
+    state->shared->online = true;
+    app.world().insert_resource(net::Server(std::move(state)));
+    app.world().resource_mut<engine::NextState<orv::screen::Screen>>().set(orv::screen::Screen::Playing);
+    frame();
+  }
+  void frame() { app.update(); }
+  std::size_t rudavs() {
+    std::size_t n = 0;
+    for (auto row : app.world().query<const Rudav>()) ++n, (void)row;
+    return n;
+  }
+};
+
+TEST(FounderPetSystem, TheWearerGetsARudavThatIsPutAwayOnCastleMapsAndWhenTakenOff) {
+  FounderWorld t;
+  t.frame();
+  EXPECT_EQ(t.rudavs(), 1u);
+  orv::actors::Actor player;
+  player.look[0].state = 0;
+  player.look[8] = orv::actors::LookSlot{80, 13, 0, 0, 0};
+  t.app.world().spawn(player, engine::Transform::from_xyz(3000.0f, 3000.0f, 0.0f));
+  t.frame();
+  EXPECT_EQ(t.rudavs(), 2u);
+  g_map = 21;
+  t.frame();
+  EXPECT_EQ(t.rudavs(), 0u);
+  g_map = 2;
+  t.frame();
+  EXPECT_EQ(t.rudavs(), 2u);
+  t.app.world().resource_mut<orv::inventory::Inventory>().worn[8].reset();
+  t.frame();
+  EXPECT_EQ(t.rudavs(), 1u);
+  t.app.world().resource_mut<engine::NextState<orv::screen::Screen>>().set(orv::screen::Screen::Select);
+  t.frame();
+  EXPECT_EQ(t.rudavs(), 0u);
+}
+
+TEST(FounderPetSystem, TheHerosRudavNotesAndSendsThePickUp) {
+  FounderWorld t;
+  drops::take_pick_up_requests();
+  drops::Drop pelk;
+  pelk.index = 0x0123;
+  pelk.tile_x = 11;
+  pelk.tile_y = 10;
+  pelk.world_x = 1150.0f;
+  pelk.world_y = 1050.0f;
+  const engine::Entity box = t.app.world().spawn(pelk);
+  t.app.world().init_resource<drops::Drops>().by_index[0x0123] = {box, std::nullopt};
+  std::vector<net::Packet> sent;
+  for (int i = 0; i < 100 && sent.empty(); ++i) {
+    t.frame();
+    for (auto r = t.out.try_recv(); r.ok(); r = t.out.try_recv()) sent.push_back(*r);
+  }
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0], (net::Packet{0xC3, 0x05, 0x22, 0x01, 0x23}));
+  EXPECT_EQ(drops::take_pick_up_requests(), std::vector<std::uint16_t>{0x0123});
+}
+
+TEST(FounderPetWanted, TheItemOrTheSwitch) {
+  ::unsetenv("ORV_FOUNDER");
+  EXPECT_TRUE(founder_pet_wanted(orv::items::Item{80, 13}));
+  EXPECT_FALSE(founder_pet_wanted(orv::items::Item{80, 12}));
+  EXPECT_FALSE(founder_pet_wanted(std::nullopt));
+  ::setenv("ORV_FOUNDER", "0", 1);
+  EXPECT_FALSE(founder_pet_wanted(std::nullopt));
+  ::setenv("ORV_FOUNDER", "1", 1);
+  EXPECT_TRUE(founder_pet_wanted(std::nullopt));
+  ::unsetenv("ORV_FOUNDER");
+  EXPECT_EQ(founder_look(std::string("GOLD")), 1);
+  EXPECT_EQ(founder_look(std::string("c")), 2);
+  EXPECT_EQ(founder_look(std::string("x")), 0);
+  EXPECT_EQ(founder_look(std::nullopt), 0);
+}
+
+}  // namespace

@@ -1,0 +1,30 @@
+// Where an item would go in the bag: first free slot of the bag, then of the open expansion blocks.
+#include "inventory/inventory.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using orv::inventory::Inventory;
+using orv::inventory::free_bag_slot_for_item;
+
+// A kind without a model row counts as one cell.
+const orv::items::Item kSmall{4000, 15};
+
+TEST(BagSlots, FirstFreeCellThenTheOpenBlocksAndTheIgnoredSlot) {
+  Inventory inv;
+  EXPECT_EQ(free_bag_slot_for_item(inv, kSmall), 12);
+  inv.bag[12] = kSmall;
+  inv.bag[13] = kSmall;
+  EXPECT_EQ(free_bag_slot_for_item(inv, kSmall), 14);
+  for (std::uint8_t s = 12; s < 76; ++s) inv.bag[s] = kSmall;
+  EXPECT_EQ(free_bag_slot_for_item(inv, kSmall), std::nullopt) << "no block open";
+  EXPECT_EQ(free_bag_slot_for_item(inv, kSmall, std::uint8_t{40}), 40);
+  inv.open_blocks = 9;  // at most four are searched
+  for (int s = 76; s < 76 + 4 * 32; ++s) inv.bag[static_cast<std::uint8_t>(s)] = kSmall;
+  EXPECT_EQ(free_bag_slot_for_item(inv, kSmall), std::nullopt);
+  inv.bag.erase(76 + 32 + 5);
+  EXPECT_EQ(free_bag_slot_for_item(inv, kSmall), 76 + 32 + 5);
+}
+
+}  // namespace
