@@ -10,6 +10,7 @@
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
 #include "orv/terrain.hpp"
+#include "siege_war/siege_war.hpp"
 #include "world/components.hpp"
 #include "world/terrain_map.hpp"
 #include "world/world_state.hpp"
@@ -80,14 +81,6 @@ void remove_actor(MessageContext& ctx, std::uint16_t index) {
   if (!found) return;
   actors.by_index.erase(index);
   despawn_actor(ctx.world, *found);
-}
-
-void start_action(assets::Animated& model, std::uint64_t action, float speed, bool looping) {
-  model.blend = assets::ActionBlend{model.action, model.frame};
-  model.action = static_cast<std::size_t>(action);
-  model.frame = 0.0f;
-  model.speed = speed;
-  model.looping = looping;
 }
 
 void play_standing(engine::World& world, engine::Entity entity, const Actor& actor) {
@@ -216,7 +209,7 @@ void actor_messages(engine::World& world) {
 
   const engine::Time* time = world.get_resource<engine::Time>();
   MessageContext ctx{world, state, world.get_resource<world::TerrainMap>(), time ? time->elapsed_secs : 0.0f,
-                     siege_war_on()};
+                     siege_war::siege_war_on()};
   const std::vector<net::NetEvent> held = std::exchange(state.held_messages, {});
   // A held message whose actor arrives later in this frame's messages gets one more try after them.
   std::vector<const net::NetEvent*> waiting;

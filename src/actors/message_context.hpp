@@ -47,8 +47,6 @@ void despawn_actor(engine::World& world, engine::Entity entity);
 // Removes an actor: its registry entry first, then its entity with everything under it.
 void remove_actor(MessageContext& ctx, std::uint16_t index);
 
-// Plays an action from frame 0, keeping the previous one for the blend.
-void start_action(assets::Animated& model, std::uint64_t action, float speed, bool looping);
 void play_standing(engine::World& world, engine::Entity entity, const Actor& actor);
 
 // Takes a tile at once: with a short glide when it is near and the actor may glide, else snapped.
