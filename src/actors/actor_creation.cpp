@@ -85,15 +85,6 @@ void remove_ghosts(MessageContext& ctx, const std::string& name, std::uint16_t i
   }
 }
 
-bool weapons_on_back_for(std::uint16_t map, bool safe, std::uint64_t idle) {
-  if ((map >= 11 && map <= 23) || map == 52 || map == 53) return false;
-  if (safe || (idle >= 187 && idle <= 218)) return true;
-  const bool event_map = map == 7 || (map >= 24 && map <= 29) || map == 36;
-  return event_map && (idle == 24 || idle == 33);
-}
-
-bool castle_map(std::uint16_t map) { return (map >= 18 && map <= 23) || map == 53; }
-
 float player_scale(std::int32_t class_code) {
   switch (class_code) {
     case 3: return 0.88f;
@@ -252,10 +243,10 @@ void create_actor(MessageContext& ctx, const net::InView& view) {
   } else {
     take_motion_set(actor,
                     motion_set_on_map(map, actor.body, gear_of(actor.look), safe,
-                                      castle_map(map) || (map >= 11 && map <= 17) || map == 52 ? false : safe),
+                                      is_event_map(map) ? false : safe),
                     true);
-    actor.weapons_on_back = weapons_on_back_for(map, safe, actor.idle.action);
-    const ActorLook dress = castle_map(map) ? castle_dress(actor.look, actor.body) : actor.look;
+    actor.weapons_on_back = weapons_on_back(safe, actor.idle.action, map);
+    const ActorLook dress = is_castle_map(map) ? castle_dress(actor.look, actor.body) : actor.look;
     model = build_player_body(ctx.world, entity, actor.body, actor.stage, dress, actor.weapons_on_back);
     scale = player_scale(actor.body);
     actor.player_look = true;
