@@ -1,7 +1,12 @@
 #include "actors/frame_rules.hpp"
 // Actors made from the server's records of players, monsters, NPCs and summons: sent again,
 // replaced, ghosts removed, placed, modelled, and registered; and actors leaving view.
+#include "actors/actor_bodies.hpp"
 #include "actors/actor_seams.hpp"
+#include "actors/animation_rules.hpp"
+#include "actors/character_model.hpp"
+#include "actors/monster_looks.hpp"
+#include "actors/name_box.hpp"
 #include "actors/message_context.hpp"
 #include "assets/animated.hpp"
 #include "assets/model_lighting.hpp"
@@ -81,15 +86,6 @@ void remove_ghosts(MessageContext& ctx, const std::string& name, std::uint16_t i
   }
 }
 
-bool weapons_on_back_for(std::uint16_t map, bool safe, std::uint64_t idle) {
-  if ((map >= 11 && map <= 23) || map == 52 || map == 53) return false;
-  if (safe || (idle >= 187 && idle <= 218)) return true;
-  const bool event_map = map == 7 || (map >= 24 && map <= 29) || map == 36;
-  return event_map && (idle == 24 || idle == 33);
-}
-
-bool castle_map(std::uint16_t map) { return (map >= 18 && map <= 23) || map == 53; }
-
 float player_scale(std::int32_t class_code) {
   switch (class_code) {
     case 3: return 0.88f;
@@ -97,14 +93,6 @@ float player_scale(std::int32_t class_code) {
     case 5: return 0.92f;
     default: return 0.9f;
   }
-}
-
-void apply_motion(Actor& actor, const MotionSet& m) {
-  actor.idle = m.idle;
-  actor.walk = m.walk;
-  actor.run = m.run;
-  actor.attack = m.attack;
-  actor.die = m.die;
 }
 
 // The monster a ringed player is drawn as, when both its model and the player model load.
@@ -210,9 +198,8 @@ void create_actor(MessageContext& ctx, const net::InView& view) {
       const bool s = c == 257 ? false : safe;
       actor.look = dressed->look;
       actor.body = dressed->class_code;
-      apply_motion(actor, motion_set_on_map(map, 1, actor.look, s, s));
-      actor.die = Motion{231, 11.25f, 0};
-      model = spawn_player_model_parts(ctx.world, entity, 1, 1, actor.look, s);
+      take_motion_set(actor, motion_set_on_map(map, 1, gear_of(actor.look), s, s), true);
+      model = build_player_body(ctx.world, entity, 1, 1, actor.look, s);
       scale = (c == 34 && map == 9) ? 1.0f : dressed->scale;
       actor.player_look = true;
       ORV_LOG(info, "orv_client::actors", "actors: monster {} dressed, stands in {} (safe {})", c, actor.idle.action,
@@ -229,13 +216,13 @@ void create_actor(MessageContext& ctx, const net::InView& view) {
       } else if (c == 723) {
         key = 20;
       }
-      model = spawn_monster_model(ctx.world, entity, key);
+      model = build_monster_body(ctx.world, entity, key, (c == 700 || c == 701) && map == 10);
       if (!model.built) {
         ORV_LOG(warn, "orv_client::actors", "no model for monster type {}", c);
         despawn_actor(ctx.world, entity);
         return;
       }
-      apply_motion(actor, monster_motion_set(c, model.model_file));
+      take_motion_set(actor, monster_motion_set(c, model.model_file), false);
       if (const auto keyed = monsters::monster_info(key)) scale = keyed->scale;
       actor.player_look = model.model_file == "Player/player.bmd";
     }
@@ -243,23 +230,25 @@ void create_actor(MessageContext& ctx, const net::InView& view) {
   } else if (const auto skin = ring_skin(ctx, actor)) {
     // A player transformed by a ring: a bare body that follows nothing, and the monster's skin
     // beside it that follows the body.
-    apply_motion(actor, motion_set_on_map(map, actor.body, actor.look, safe, safe));
-    spawn_bare_player_model(ctx.world, entity);
+    take_motion_set(actor, motion_set_on_map(map, actor.body, gear_of(actor.look), safe, safe), true);
+    build_bare_player_body(ctx.world, entity);
     const engine::Entity skin_entity =
         ctx.world.spawn(engine::Transform{}, engine::Visibility::Inherited, assets::Shadow{},
                         SkinOf{entity, std::string(skin->model), 0, 0.0f, actor.ring_class});
     if (ctx.world.alive(root)) ctx.world.insert(skin_entity, engine::ChildOf{root});
-    spawn_monster_model(ctx.world, skin_entity, actor.ring_class);
+    build_monster_body(ctx.world, skin_entity, actor.ring_class);
     scale = player_scale(actor.body);
     actor.player_look = true;
     ORV_LOG(info, "orv_client::actors", "actors: a ringed player drawn as monster {} ({}, {})", actor.ring_class,
             skin->name, skin->model);
   } else {
-    apply_motion(actor, motion_set_on_map(map, actor.body, actor.look, safe,
-                                          castle_map(map) || (map >= 11 && map <= 17) || map == 52 ? false : safe));
-    actor.weapons_on_back = weapons_on_back_for(map, safe, actor.idle.action);
-    const ActorLook dress = castle_map(map) ? castle_dress(actor.look, actor.body) : actor.look;
-    model = spawn_player_model_parts(ctx.world, entity, actor.body, actor.stage, dress, actor.weapons_on_back);
+    take_motion_set(actor,
+                    motion_set_on_map(map, actor.body, gear_of(actor.look), safe,
+                                      is_event_map(map) ? false : safe),
+                    true);
+    actor.weapons_on_back = weapons_on_back(safe, actor.idle.action, map);
+    const ActorLook dress = is_castle_map(map) ? castle_dress(actor.look, actor.body) : actor.look;
+    model = build_player_body(ctx.world, entity, actor.body, actor.stage, dress, actor.weapons_on_back);
     scale = player_scale(actor.body);
     actor.player_look = true;
   }
@@ -313,7 +302,7 @@ void create_actor(MessageContext& ctx, const net::InView& view) {
     ctx.world.insert(entity, ball);
   }
   if (monster_kind && (c == 700 || c == 701) && map == 10) {
-    if (attach_wings(ctx.world, entity)) {
+    if (model.wings) {
       ORV_LOG(info, "orv_client::actors",
               "actors: monster {} ({}) wears wings {},{} in Velisse, flying {} up, its legs tucked", c, index, 12, 0,
               actor.flight_height);
@@ -333,7 +322,7 @@ void create_actor(MessageContext& ctx, const net::InView& view) {
     ORV_LOG(info, "orv_client::actors", "actors: supply stall (NPC/box.bmd) beside monster {} ({}), yaw {}", c, index,
             yaw / kDegrees);
   }
-  if (const auto head = model_head_bone(monster_kind && !actor.player_look ? model.model_file : "Player/player.bmd")) {
+  if (const auto head = model_bone_by_path(monster_kind && !actor.player_look ? model.model_file : "Player/player.bmd")) {
     HeadTurn turn;
     turn.bone = *head;
     ctx.world.insert(entity, turn);
@@ -351,7 +340,10 @@ void create_actor(MessageContext& ctx, const net::InView& view) {
   if (owner && monster_kind) {
     actor.name = *owner + "'s " + actor.name;
   }
-  if (!actor.plain_monster) spawn_name_box(ctx.world, entity, actor);
+  if (!actor.plain_monster) {
+    auto cmd = ctx.world.commands();
+    spawn_name_box(cmd, entity);
+  }
   ctx.world.insert(entity, std::move(actor));
   ctx.world.resource_mut<Actors>().by_index[index] = entity;
 }

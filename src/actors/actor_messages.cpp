@@ -10,6 +10,7 @@
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
 #include "orv/terrain.hpp"
+#include "siege_war/siege_war.hpp"
 #include "world/components.hpp"
 #include "world/terrain_map.hpp"
 #include "world/world_state.hpp"
@@ -208,7 +209,7 @@ void actor_messages(engine::World& world) {
 
   const engine::Time* time = world.get_resource<engine::Time>();
   MessageContext ctx{world, state, world.get_resource<world::TerrainMap>(), time ? time->elapsed_secs : 0.0f,
-                     siege_war_on()};
+                     siege_war::siege_war_on()};
   const std::vector<net::NetEvent> held = std::exchange(state.held_messages, {});
   // A held message whose actor arrives later in this frame's messages gets one more try after them.
   std::vector<const net::NetEvent*> waiting;

@@ -1,13 +1,19 @@
 #include "actors/frame_rules.hpp"
 // What existing actors do with the server's placements, walks, attacks, actions, casts, look
 // changes and the event pose.
+#include "actors/actor_bodies.hpp"
 #include "actors/actor_seams.hpp"
+#include "actors/animation_rules.hpp"
+#include "actors/character_model.hpp"
+#include "actors/monster_looks.hpp"
+#include "effects/shared_rng.hpp"
 #include "actors/message_context.hpp"
 #include "assets/animated.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
 #include "player/hero_control.hpp"
+#include "shell/content.hpp"
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -26,6 +32,26 @@ glm::vec3 position_of(engine::World& world, engine::Entity entity) {
 
 void play_once(engine::World& world, engine::Entity entity, Motion motion) {
   if (auto* model = world.get_mut<assets::Animated>(entity)) restart_action(*model, motion.action, motion.speed, false);
+}
+
+// The next attack action and its speed; raises the attack count.
+Motion attack_motion(engine::World& world, engine::Entity entity, Actor& actor) {
+  const assets::Animated none;
+  const auto* model = world.get<assets::Animated>(entity);
+  const auto [action, speed] = next_attack_action(actor, model != nullptr ? *model : none, &effects::shared_rng_draw);
+  return Motion{action, speed, 0};
+}
+
+// The cast action of an actor drawn as a player.
+Motion cast_motion(std::uint16_t skill, const Actor& actor, std::uint16_t map) {
+  const ActionPair p = skill_cast_action(skill, actor.body, gear_of(actor.look), actor.on_safe_tile,
+                                         actor.attack_speed, actor.magic_speed, map, &effects::shared_rng_draw);
+  return Motion{p.action, p.speed, 0};
+}
+
+// Whether the hands hold a bow or crossbow.
+bool shoots_arrows(const ActorLook& look) {
+  return hand_reach(gear_of(look), shell::content_enabled(12)) >= 2;
 }
 
 // Ends a walk at its last tile; the distance (tiles) from where the actor was drawn, when it moved.
@@ -160,7 +186,7 @@ bool act(MessageContext& ctx, const RawAction& a) {
                 actor->name, a.index, *short_by);
       }
     }
-    const Motion swing = next_attack_action(*actor);
+    const Motion swing = attack_motion(ctx.world, entity, *actor);
     play_once(ctx.world, entity, swing);
     if (actor->is_monster() && actor->class_number == 358 && swing.action == 4) {
       persona_spirits(ctx.world, entity);
@@ -171,7 +197,7 @@ bool act(MessageContext& ctx, const RawAction& a) {
          target_at ? heading_toward(target_at->x - at.x, target_at->y - at.y) : heading_of_direction(a.direction));
     const std::optional<engine::Entity> aimed = a.target != 0 ? entity_by_index(ctx, a.target) : std::nullopt;
     if (aimed && drawn_as_player) {
-      if (shoots_arrows(actor->look)) shoot_arrow(ctx.world, entity, *aimed, actor->look, 0);
+      if (shoots_arrows(actor->look)) shoot_arrow(ctx.world, entity, *aimed, gear_of(actor->look), 0);
     } else if (aimed && actor->is_monster() && actor->class_number != 54 && actor->class_number != 151) {
       if (const auto gear = monster_gear(actor->class_number)) {
         shoot_arrow(ctx.world, entity, *aimed, *gear, 0);
@@ -210,7 +236,7 @@ bool one_of(std::uint16_t c, std::initializer_list<std::uint16_t> list) {
 
 // The weapon sound of a skill-24 cast by an actor drawn as a player; the draw is always taken.
 std::optional<std::string> weapon_sound(const ActorLook& look) {
-  const float draw = shared_draw();
+  const float draw = effects::shared_rng_draw();
   const std::string swing = draw < 0.5f ? "Sound/eSwingWeapon1.wav" : "Sound/eSwingWeapon2.wav";
   const LookSlot& right = look[0];
   const LookSlot& left = look[1];
@@ -232,7 +258,7 @@ std::optional<Motion> monster_cast_action(MessageContext& ctx, Actor& actor, std
   if (actor.is_monster() && nethrine_map(ctx.map_number())) {
     const float speed = actor.attack.speed;
     if (one_of(c, {160, 161, 180, 181, 188, 189, 196, 197, 266, 267, 274, 275})) {
-      return Motion{shared_draw() >= 0.5f ? 4u : 3u, speed, 0};
+      return Motion{effects::shared_rng_draw() >= 0.5f ? 4u : 3u, speed, 0};
     }
     if (one_of(c, {145, 147, 148, 175, 177, 178, 183, 185, 186, 191, 193, 194, 261, 263, 264, 269, 271, 272})) {
       return Motion{skill == 17 ? 4u : 3u, speed, 0};
@@ -252,9 +278,9 @@ std::optional<Motion> monster_cast_action(MessageContext& ctx, Actor& actor, std
   }
   if (actor.player_look && skill != 24 && skill != 51 && skill != 52) {
     Actor bare = actor;
-    bare.class_number = 0;
+    bare.body = 0;
     bare.look = ActorLook{};
-    const Motion m = skill_cast_action(skill, bare, ctx.map_number());
+    const Motion m = cast_motion(skill, bare, ctx.map_number());
     ORV_LOG(info, "orv_client::actors", "actors: monster {} ({}) casts {} as a player with action {}", c, actor.index,
             skill, m.action);
     return m;
@@ -316,11 +342,11 @@ bool cast(MessageContext& ctx, std::uint16_t skill, std::uint16_t caster, std::o
     const std::size_t actions = model != nullptr && model->model ? model->model->actions.size() : 0;
     std::optional<Motion> action;
     if (drawn_as_player) {
-      action = skill_cast_action(skill, *actor, ctx.map_number());
+      action = cast_motion(skill, *actor, ctx.map_number());
     } else {
       action = monster_cast_action(ctx, *actor, skill, actions);
     }
-    if (!action) action = next_attack_action(*actor);
+    if (!action) action = attack_motion(ctx.world, entity, *actor);
     if (model != nullptr) {
       const std::uint64_t was = model->action;
       const float was_frame = model->frame;
@@ -357,10 +383,12 @@ bool cast(MessageContext& ctx, std::uint16_t skill, std::uint16_t caster, std::o
       const glm::vec3 ahead = transform != nullptr ? transform->rotation * glm::vec3(0.0f, -1.0f, 0.0f) : glm::vec3(0.0f);
       toward = at + ahead * 600.0f;
     }
-    spawn_arrow_volley(ctx.world, entity, toward);
+    spawn_arrow_volley(ctx.world, entity, gear_of(actor->look), at, toward);
     ORV_LOG(info, "orv_client::actors", "actors: {} ({}) looses Trine Shot", actor->name, caster);
   }
-  if (skill == 51 && drawn_as_player && target_found) shoot_arrow(ctx.world, entity, *target_found, actor->look, 51);
+  if (skill == 51 && drawn_as_player && target_found) {
+    shoot_arrow(ctx.world, entity, *target_found, gear_of(actor->look), 51);
+  }
   return true;
 }
 
@@ -384,7 +412,7 @@ void change_look(MessageContext& ctx, const net::GearChanged& change) {
   slot.level = change.level;
   slot.grade = change.grade;
   slot.state = change.group == 0xFF ? 2 : 0;
-  rebuild_player_parts(ctx.world, entity, *actor);
+  rebuild_actor_body(ctx, entity, *actor);
 }
 
 void event_pose(MessageContext& ctx, std::uint8_t byte3) {

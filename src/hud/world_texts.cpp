@@ -25,8 +25,11 @@ struct Camera {
 std::optional<Camera> world_camera(engine::World& world) {
   std::optional<Camera> found;
   int count = 0;
-  for (auto [e, computed, transform] :
-       world.query<const engine::ComputedCamera, const engine::GlobalTransform>(engine::With<engine::Camera3d>{})) {
+  // Inactive cameras (the select screen's face camera lives on) draw nothing and place nothing.
+  for (auto [e, camera, computed, transform] :
+       world.query<const engine::Camera, const engine::ComputedCamera, const engine::GlobalTransform>(
+           engine::With<engine::Camera3d>{})) {
+    if (!camera.is_active) continue;
     ++count;
     found = Camera{computed, transform};
   }

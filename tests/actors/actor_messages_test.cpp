@@ -1,7 +1,15 @@
 // The actor system on a bare world (no renderer: models are not drawn, actors still count), fed
 // with the connection's messages frame by frame.
 #include "actors/actor_messages.hpp"
+#include "actors/character_model.hpp"
 #include "assets/animated.hpp"
+#include "assets/asset_context.hpp"
+#include "engine/render/scene/mesh.hpp"
+#include "engine/render/scene/standard_material.hpp"
+#include "items/item_models.hpp"
+#include "monsters/monster_info.hpp"
+#include "orv/bmd_files.hpp"
+#include "paths/folders.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
@@ -13,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 namespace orv::actors {
@@ -321,6 +330,89 @@ TEST_F(ActorWorld, RingedPlayersWearAMonsterSkinThatLeavesWithThem) {
   frame({net::OutOfView{{130}}});
   EXPECT_FALSE(world.alive(body));
   EXPECT_FALSE(world.alive(skins.front()));
+}
+
+// The same system with the renderer's stores: bodies are built from the game data's models and
+// name boxes stand on their model tops.
+class DrawnActors : public ActorWorld {
+ protected:
+  void SetUp() override {
+    setenv("ORV_DATA", (std::string(::testing::TempDir()) + "/orv_actors_drawn_no_data").c_str(), 1);
+    world.insert_resource(engine::Assets<engine::Mesh>{});
+    world.insert_resource(engine::Assets<engine::StandardMaterial>{});
+    world.insert_resource(engine::Assets<engine::Image>{});
+    world.insert_resource(engine::Assets<assets::AlphaTestMaterial>{});
+    world.insert_resource(assets::Cache{});
+    put(std::string(kPlayerModel), model_of(48, 150.0f));
+  }
+  void TearDown() override { unsetenv("ORV_DATA"); }
+
+  // `bones` bones at the origin, two actions, one triangle on bone 0 reaching `height` up.
+  static bmd::SharedBmd model_of(std::size_t bones, float height) {
+    auto m = std::make_shared<bmd::BmdModel>();
+    for (std::uint32_t a = 0; a < 2; ++a) m->actions.push_back({1, false, a});
+    for (std::size_t b = 0; b < bones; ++b) {
+      bmd::BmdBone bone;
+      bone.parent = -1;
+      bone.keys.assign(2, bmd::BoneKey{});
+      m->bones.emplace_back(std::move(bone));
+    }
+    bmd::BmdMesh mesh;
+    mesh.vertices = {{0, {0, 0, 0}}, {0, {1, 0, 0}}, {0, {0, 1, height}}};
+    mesh.normals = {{0, {0, 0, 1}}};
+    mesh.uvs = {{0, 0}, {1, 0}, {0, 1}};
+    mesh.corners = {{0, 0, 0}, {1, 0, 1}, {2, 0, 2}};
+    mesh.corner_max = {2, 0, 2};
+    mesh.texture_name = "skin.jpg";
+    m->meshes.push_back(std::move(mesh));
+    return m;
+  }
+  void put(const std::string& path, bmd::SharedBmd model) {
+    world.resource_mut<assets::Cache>().models.models[(paths::data_dir() / path).string()] = std::move(model);
+  }
+  std::optional<engine::Entity> box_of(engine::Entity owner) {
+    for (auto [root, tag] : world.query<const NameTag>())
+      if (tag.actor == owner) return root;
+    return std::nullopt;
+  }
+};
+
+TEST_F(DrawnActors, BodiesAreBuiltAndNameBoxesStandOnTheirTops) {
+  const auto info = monsters::monster_info(0);
+  ASSERT_TRUE(info);
+  put(std::string(info->model), model_of(2, 80.0f));
+  frame({player(200, "Ida", 10, 10), monster(201, 0, 12, 12), monster(202, 1, 14, 14)});
+
+  const auto* body = world.get<assets::Animated>(entity(200));
+  ASSERT_NE(body, nullptr);
+  EXPECT_EQ(body->model, bmd::read_bmd(world.resource_mut<assets::Cache>().models, kPlayerModel));
+  EXPECT_FLOAT_EQ(world.get<LabelHeight>(entity(200))->height, 0.9f * 150.0f + 10.0f);
+  EXPECT_TRUE(box_of(entity(200)));
+
+  const auto* beast = world.get<assets::Animated>(entity(201));
+  ASSERT_NE(beast, nullptr);
+  EXPECT_FLOAT_EQ(world.get<LabelHeight>(entity(201))->height, info->scale * 80.0f + 10.0f);
+  EXPECT_EQ(actor(201).idle.action, 0u);
+  EXPECT_FALSE(world.resource<Actors>().find(202)) << "a class whose model cannot be read is dropped";
+
+  // A sword in the right hand rebuilds the body with the sword on the hand bone.
+  const auto sword = items::item_model_file(0, 5);
+  ASSERT_TRUE(sword);
+  put(std::string(sword->path), model_of(1, 40.0f));
+  auto in_hand = [&] {
+    bool found = false;
+    for (const assets::ModelPart& part : world.get<assets::Animated>(entity(200))->parts)
+      found |= part.link && part.link->bone == kRightHandBone;
+    return found;
+  };
+  frame({net::GearChanged{200, 5, 0, 0, 0, false, 0}});
+  EXPECT_TRUE(in_hand());
+  const std::vector<engine::Entity> drawn = world.get<assets::Animated>(entity(200))->entities;
+  EXPECT_FALSE(drawn.empty()) << "the sword is drawn";
+  // Emptied again: the sword's meshes leave with it.
+  frame({net::GearChanged{200, 0, 0xFF, 0, 0, std::nullopt, 0}});
+  EXPECT_FALSE(in_hand());
+  for (const engine::Entity old : drawn) EXPECT_FALSE(world.alive(old));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -98,8 +99,10 @@ TEST(ActorsInView, MonstersNpcAndPlayerAppearWalkAndLeave) {
   const fs::path data = home / "data";
   const fs::path gate = home / "gate";
   const fs::path dump_file = home / "actors.txt";
+  const fs::path shots = home / "shots";
   fs::create_directories(data);
   fs::create_directories(gate);
+  fs::create_directories(shots);
   {
     engine::os::SpawnOptions quiet;
     quiet.out = engine::os::Stdio::null;
@@ -126,7 +129,8 @@ TEST(ActorsInView, MonstersNpcAndPlayerAppearWalkAndLeave) {
                        {"ORV_USER", "tester"},
                        {"ORV_PASS", "secret"},
                        {"ORV_CHAR", "Hero"},
-                       {"ORV_ACTORS_DUMP", dump_file.string()}};
+                       {"ORV_ACTORS_DUMP", dump_file.string()},
+                       {"ORV_SHOTS", shots.string()}};
   auto child = engine::os::spawn({ORV_CLIENT_PATH}, options);
   ASSERT_TRUE(child.ok()) << child.error;
   Client client{child.value->stderr_fd()};
@@ -144,6 +148,14 @@ TEST(ActorsInView, MonstersNpcAndPlayerAppearWalkAndLeave) {
   EXPECT_FALSE(holds(dump, 258, "path 0 ")) << text_of(dump);
   EXPECT_TRUE(holds(dump, 259, "monster class 230 ")) << text_of(dump);
   EXPECT_TRUE(holds(dump, 260, "player class 0 name Rowan tile 127,118")) << text_of(dump);
+  // The world's picture, taken once the map has settled, shows them standing around the hero;
+  // ORV_E2E_SHOTS (a folder) keeps a copy as world-actors.png.
+  ASSERT_TRUE(client.wait_line("login: screenshot world.png saved")) << client.log;
+  if (const char* keep = std::getenv("ORV_E2E_SHOTS"); keep != nullptr && *keep != '\0') {
+    std::error_code ignored;
+    fs::copy_file(shots / "world.png", fs::path(keep) / "world-actors.png", fs::copy_options::overwrite_existing,
+                  ignored);
+  }
 
   // Stage 2: the walks queue paths to their goals.
   open_gate(gate, "walk");

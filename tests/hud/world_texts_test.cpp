@@ -67,6 +67,10 @@ TEST_F(WorldTexts, CentredOverTheAnchorWithTheCanvasOffset) {
   text.offset = {0.0f, -10.0f};
   text.size = 10.0f;
   const engine::Entity e = label(text);
+  // An inactive camera beside it (the select screen's face camera lives on) places nothing.
+  engine::Camera idle;
+  idle.is_active = false;
+  w().spawn(engine::Camera3d{}, idle, engine::Transform{}, engine::ComputedCamera{});
   app.update();
 
   const glm::vec2 at = projected({10.0f, 100.0f, 0.0f});
