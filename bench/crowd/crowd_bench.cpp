@@ -10,8 +10,10 @@
 //                                    systems plus the renderer's preparation (packing and
 //                                    uploading every rewritten mesh, culling, sorting, recording).
 //
-// Counters: "models_ms" (the model chain), "prepare_ms" (the renderer's preparation), "threads"
-// (the pool's size), "corners" (posed corners per frame).
+// Counters: "models_ms" (the model chain), "prepare_ms" (the renderer's preparation), "best_ms"
+// (the fastest frame's timed figure; with "_best", each part's fastest frame: on a busy machine
+// these show what the frame costs when the threads get their cores), "threads" (the pool's
+// size), "corners" (posed corners per frame).
 #include "assets/animated.hpp"
 #include "assets/assets_plugin.hpp"
 #include "assets/bone_lights.hpp"
@@ -42,6 +44,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
@@ -188,6 +191,7 @@ struct Spans {
     std::chrono::steady_clock::time_point start;
     double ms = 0.0;     // this frame
     double total = 0.0;  // over the timed frames
+    double best = 0.0;   // the fastest timed frame
   };
   std::vector<Span> spans;
 };
@@ -260,8 +264,8 @@ void run_crowd(benchmark::State& state, bool gpu) {
   // Start-up, the shadow pieces and the first uploads.
   for (int k = 0; k < 3; ++k) app->update();
 
-  for (Spans::Span& s : w.resource_mut<Spans>().spans) s.total = 0.0;
-  double prepare_total = 0.0;
+  for (Spans::Span& s : w.resource_mut<Spans>().spans) s.total = s.best = 0.0;
+  double prepare_total = 0.0, prepare_best = 0.0, timed_best = 0.0;
   int frames = 0;
   for (auto _ : state) {
     app->update();
@@ -269,17 +273,28 @@ void run_crowd(benchmark::State& state, bool gpu) {
     for (Spans::Span& s : w.resource_mut<Spans>().spans) {
       timed += s.ms;
       s.total += s.ms;
+      s.best = frames == 0 ? s.ms : std::min(s.best, s.ms);
     }
     if (gpu) {
       const double prepare = w.resource<engine::RenderDiagnostics>().prepare_ms;
       prepare_total += prepare;
+      prepare_best = frames == 0 ? prepare : std::min(prepare_best, prepare);
       timed += prepare;
     }
+    timed_best = frames == 0 ? timed : std::min(timed_best, timed);
     ++frames;
     state.SetIterationTime(timed / 1000.0);
   }
-  for (const auto& s : w.resource<Spans>().spans) state.counters[s.name] = s.total / frames;
-  if (gpu) state.counters["prepare_ms"] = prepare_total / frames;
+  if (frames == 0) return;
+  for (const auto& s : w.resource<Spans>().spans) {
+    state.counters[s.name] = s.total / frames;
+    state.counters[s.name + "_best"] = s.best;
+  }
+  if (gpu) {
+    state.counters["prepare_ms"] = prepare_total / frames;
+    state.counters["prepare_ms_best"] = prepare_best;
+  }
+  state.counters["best_ms"] = timed_best;
   state.counters["threads"] = static_cast<double>(w.resource<engine::TaskPool>().threads());
   state.counters["models"] = kPlayers + kMonsters;
   state.counters["corners"] = static_cast<double>(crowd.corners);
