@@ -2,7 +2,9 @@
 // The per-frame model update: every model with Animated is advanced, posed on the processor,
 // lit through its vertex colours, given its animated texture coordinates and look layers, and
 // its ground shadow is rebuilt from the same posed corners. Nothing runs while no map is loaded
-// (see ModelGroundSource).
+// (see ModelGroundSource). The posing of the models is spread over the engine's TaskPool (serial
+// without one); the results reach the meshes and entities on the main thread in query order, so
+// they are the same whatever the thread count.
 #include <optional>
 #include <string_view>
 

@@ -6,6 +6,7 @@
 #include "item_info/text_sources.hpp"
 #include "items/item_tables.hpp"
 #include "main/feature_plugins.hpp"
+#include "main/thread_settings.hpp"
 #include "main/window_settings.hpp"
 #include "net/server_address.hpp"
 #include "paths/folders.hpp"
@@ -32,6 +33,7 @@ int main() {
   defaults.window.primary_window.resolution.physical_width = size.width;
   defaults.window.primary_window.resolution.physical_height = size.height;
   defaults.window.headless = orv::shell::orv_offscreen();
+  defaults.tasks.threads = orv::startup::task_threads_from_env();
 
   // 8-10. The application, the engine's defaults, then the features in their fixed order.
   engine::App app;

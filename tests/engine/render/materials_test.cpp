@@ -2,6 +2,7 @@
 // quads and sprites.
 #include "render_test.hpp"
 
+#include "engine/os/task_pool.hpp"
 #include "engine/render/scene/light.hpp"
 #include "engine/render/scene/sprite.hpp"
 
@@ -88,6 +89,39 @@ TEST_F(RenderMaterials, MeshRewrittenEveryFrameShowsThatFramesVertices) {
     const ImageData img = frame();
     EXPECT_TRUE(near(pixel(img, 7 * 8 + 4, 32), {255, 255, 255, 255})) << "still frame " << i;
     EXPECT_TRUE(near(pixel(img, 6 * 8 + 4, 32), {0, 0, 0, 255}));
+  }
+}
+
+TEST_F(RenderMaterials, ManyMeshesRewrittenEveryFrameArePackedOnThePoolEachInItsPlace) {
+  world().insert_resource(TaskPool(4));
+  camera3d(Camera{.clear_color = ClearColorConfig::custom(colors::black)});
+  // Eight columns, each its own mesh in its own grey, rewritten every frame with a height that
+  // changes: from the second frame on they are packed together into the frame's memory.
+  std::vector<Handle<Mesh>> columns;
+  const Handle<StandardMaterial> white = material(StandardMaterial{.base_color = colors::white, .unlit = true});
+  for (int c = 0; c < 8; ++c) {
+    columns.push_back(world().resource_mut<Assets<Mesh>>().add(rectangle_mesh(0.25f, 2)));
+    world().spawn(Mesh3d{columns.back()}, MeshMaterial3d<StandardMaterial>{white}, Transform{}, NoFrustumCulling{});
+  }
+  for (int f = 0; f < 4; ++f) {
+    for (int c = 0; c < 8; ++c) {
+      Mesh& mesh = *world().resource_mut<Assets<Mesh>>().get_mut(columns[c]);
+      const float top = f % 2 == 0 ? 1.0f : 0.0f;  // the upper half shows on even frames only
+      mesh = rectangle_mesh(0.25f, 1.0f + top);
+      for (glm::vec3& p : mesh.positions) {
+        p.x += -1.0f + 0.25f * static_cast<float>(c) + 0.125f;
+        p.y += (top - 1.0f) / 2.0f;
+      }
+      mesh.colors.assign(mesh.positions.size(), glm::vec4(glm::vec3(static_cast<float>(c + 1) / 8.0f), 1.0f));
+    }
+    const ImageData img = frame();
+    ASSERT_EQ(img.width, kSize);
+    for (int c = 0; c < 8; ++c) {
+      const int grey = srgb_byte(static_cast<float>(c + 1) / 8.0f);
+      EXPECT_TRUE(near(pixel(img, c * 8 + 4, 48), {grey, grey, grey, 255})) << "frame " << f << ", column " << c;
+      const int upper = f % 2 == 0 ? grey : 0;
+      EXPECT_TRUE(near(pixel(img, c * 8 + 4, 16), {upper, upper, upper, 255})) << "frame " << f << ", column " << c;
+    }
   }
 }
 

@@ -3,9 +3,11 @@
 // the frame's staging memory and copied in by the frame's upload commands, which run before its
 // drawing and after every earlier frame's drawing. A mesh rewritten in consecutive frames (a
 // posed model) is drawn straight from the frame's own memory instead, with no copy at all, until
-// a frame leaves it alone; then it goes back into a block.
+// a frame leaves it alone; then it goes back into a block. Those meshes are packed on the task
+// pool (serially without one).
 #include "engine/asset/assets.hpp"
 #include "engine/log/log.hpp"
+#include "engine/os/task_pool.hpp"
 #include "engine/render/gpu/vk_context.hpp"
 #include "engine/render/scene/detail/render_world.hpp"
 #include "engine/render/scene/mesh.hpp"
@@ -264,12 +266,18 @@ void sync_meshes(World& world, RenderWorld& rw) {
     g.index_offset = i * 4;
     g.vertex_count = static_cast<std::uint32_t>(d.mesh->positions.size());
     g.index_count = static_cast<std::uint32_t>(d.mesh->indices.size());
-    pack(g, *d.mesh, slice->data + g.vertex_offset, slice->data + vertex_bytes + g.index_offset);
     g.ready = true;
     v += g.vertex_count;
     i += g.index_count;
     rw.dynamic_meshes.push_back(d.id);
   }
+  // Packing every posed model's vertices is most of this frame's preparation: each mesh has its
+  // own stretch of the slice (and its own flags and bounds), so the meshes are packed in parallel.
+  std::byte* data = slice->data;
+  parallel_for(world.get_resource_mut<TaskPool>(), dynamic.size(), [&](std::size_t k) {
+    GpuMesh& g = *dynamic[k].g;
+    pack(g, *dynamic[k].mesh, data + g.vertex_offset, data + vertex_bytes + g.index_offset);
+  });
 }
 
 const GpuMesh* gpu_mesh(const RenderWorld& rw, AssetId id) {
