@@ -1,4 +1,5 @@
 #include "actors/actor_bodies.hpp"
+#include "actors/frame_rules.hpp"
 
 #include "actors/animation_rules.hpp"
 #include "actors/character_model.hpp"
@@ -109,7 +110,7 @@ void build_bare_player_body(engine::World& world, engine::Entity actor) {
   if (!base) return;
   auto cmd = world.commands();
   assets::Animated model = assets::build_item_model(*ctx, cmd, actor, base, {});
-  start_action(model, kStandAction, kStandSpeed, true);
+  restart_action(model, kStandAction, kStandSpeed, true);
   world.insert(actor, std::move(model));
 }
 

@@ -168,8 +168,9 @@ TEST(HideWeapons, AThrowOfSkill41HidesTheWeaponFromFrame5For15Ticks) {
   app.frame();
   EXPECT_FALSE(app.world().get<WeaponHide>(e)->armed);
   // Action 66 hides it while its frame is at most 4.
-  app.model(e).action = 66;
+  app.model(e).action = 66;  // a throw plays once
   app.model(e).frame = 2.0f;
+  app.model(e).looping = false;
   app.frame();
   EXPECT_TRUE(app.world().get<WeaponHide>(e)->hidden);
 }
