@@ -3,6 +3,7 @@
 #include "assets/model_builder.hpp"
 #include "assets/model_lighting.hpp"
 #include "assets/shadow.hpp"
+#include "canvas/on_top.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/visibility.hpp"
@@ -15,12 +16,12 @@
 #include "engine/ui/node.hpp"
 #include "engine/window/window.hpp"
 #include "items/item_def.hpp"
-#include "screen/screen.hpp"
 #include "orv/terrain.hpp"
 #include "player/orbit_cam.hpp"
-#include "showcase/showcase_state.hpp"
+#include "screen/screen.hpp"
 #include "shell/switches.hpp"
-#include "canvas/on_top.hpp"
+#include "showcase/log_target.hpp"
+#include "showcase/showcase_state.hpp"
 #include "world/terrain_map.hpp"
 
 #include <fmt/format.h>
@@ -32,8 +33,6 @@
 
 namespace orv::showcase {
 namespace {
-
-constexpr const char* kTarget = "orv_client::showcase";
 
 template <class T>
 std::optional<T> unsigned_switch(std::optional<std::string_view> value) {
@@ -246,7 +245,7 @@ void showcase_reload_config(engine::World& world) {
   std::optional<LoaderConfig> fresh = reread_loader_config(s.config_stamp);
   if (!fresh || *fresh == s.config) return;
   s.config = std::move(*fresh);
-  ORV_LOG(info, kTarget, "showcase: loader.txt now {}", describe(s.config));
+  ORV_LOG(info, kLog, "showcase: loader.txt now {}", describe(s.config));
 }
 
 void showcase_next_figure(engine::World& world) {
@@ -279,7 +278,7 @@ void showcase_next_figure(engine::World& world) {
 
   const auto [x, y] = s.config.spots[s.spot_counter % s.config.spots.size()];
   s.spot_counter += 1;
-  ORV_LOG(info, kTarget, "showcase: on Quellmira's {},{}", x, y);
+  ORV_LOG(info, kLog, "showcase: on Quellmira's {},{}", x, y);
 
   engine::Commands cmd = world.commands();
   if (!s.veil && !shell::switch_present("ORV_SHOWCASE_BARE")) {
@@ -316,7 +315,7 @@ void showcase_next_figure(engine::World& world) {
       }
     }
   }
-  ORV_LOG(info, kTarget, "showcase: {} in {}", figure_class_name(cls), worn_text(look));
+  ORV_LOG(info, kLog, "showcase: {} in {}", figure_class_name(cls), worn_text(look));
 
   s.figure = figure;
   s.class_number = cls;
@@ -371,12 +370,12 @@ void showcase_act(engine::World& world) {
   if (now < s.next_act_at) return;
   const Act act = choose_act(s, skill_override());
   if (act.cast) {
-    ORV_LOG(info, kTarget, "showcase: casts {}", act.skill);
+    ORV_LOG(info, kLog, "showcase: casts {}", act.skill);
   } else {
     (void)draw(s.random_state);  // the two-swing sound's draw
     s.attack_counter += 1;
     s.arrow_pending = holds(s.look.slots[0], 4) || holds(s.look.slots[1], 4);
-    ORV_LOG(info, kTarget, "showcase: a plain attack, action {}", animated ? animated->action : 0);
+    ORV_LOG(info, kLog, "showcase: a plain attack, action {}", animated ? animated->action : 0);
   }
   const float r = draw(s.random_state);
   s.act_ends_at = now + 1.8f;
@@ -421,7 +420,7 @@ void showcase_end(engine::World& world) {
   s.active = false;
   if (auto* state = world.get_resource_mut<ShowcaseState>()) state->holding = false;
   if (auto* covered = world.get_resource_mut<screen::FrontCovered>()) covered->covered = false;
-  ORV_LOG(info, kTarget, "showcase: done, on to the login screen");
+  ORV_LOG(info, kLog, "showcase: done, on to the login screen");
 }
 
 }  // namespace orv::showcase
