@@ -2,6 +2,42 @@
 include_guard(GLOBAL)
 find_package(PkgConfig REQUIRED)
 
+# Build time (docs/build.md). Unity builds compile a target's sources in batches: the shared
+# headers (the engine's world and query templates, fmt, glm, the standard library) are parsed and
+# their templates instantiated once per batch instead of once per file. A batch holds a few files
+# so that 2 cores and 8 both stay busy.
+#
+# Files of one target share a translation unit, so two files of a target must not define the same
+# name at file scope, anonymous namespaces included. When a new file clashes:
+#   1. the name means the same thing in both files (a module's log target, a shared constant or
+#      helper): give it one home, a header of the module, and include that;
+#   2. the names are different things: rename one so it says what it is, or qualify the use
+#      (::testing::Message when a batched file declares orv::net::testing);
+#   3. only when neither works (a macro or a third-party header that cannot share a unit), list
+#      the file in ORV_UNITY_ALONE below with the reason, and it compiles on its own.
+option(ORV_UNITY "Compile each library, test and benchmark binary in batches of sources (unity build)" ON)
+set(ORV_UNITY_BATCH 8 CACHE STRING "Sources per unity batch")
+
+# Files that compile on their own (last resort, see above): path from the source root, and why.
+set(ORV_UNITY_ALONE
+)
+
+# orv_build_time(target): the build-time properties every target made by the functions below gets.
+function(orv_build_time target)
+  if(NOT ORV_UNITY)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ORV_UNITY_BATCH})
+  get_target_property(sources ${target} SOURCES)
+  foreach(source IN LISTS sources)
+    get_filename_component(source ${source} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${source})
+    if(rel IN_LIST ORV_UNITY_ALONE)
+      set_source_files_properties(${source} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
+endfunction()
+
 # orv_add_subdirs(): adds every direct subfolder of the current folder that has a CMakeLists.txt,
 # in name order, so a new module only needs its own folder.
 function(orv_add_subdirs)
@@ -21,6 +57,7 @@ function(orv_library name)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(sources)
     add_library(${name} STATIC ${sources})
+    orv_build_time(${name})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${A_DEPS})
     set(vis PUBLIC)
@@ -48,6 +85,7 @@ function(orv_test name)
     return()
   endif()
   add_executable(${name} ${sources})
+  orv_build_time(${name})
   target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src)
   set_target_properties(${name} PROPERTIES ENABLE_EXPORTS ON)
@@ -65,6 +103,7 @@ endfunction()
 function(orv_bench name)
   cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
+  orv_build_time(${name})
   target_link_libraries(${name} PRIVATE ${A_DEPS} benchmark::benchmark benchmark::benchmark_main)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/bench)
   add_dependencies(benches ${name})

@@ -1,6 +1,7 @@
 #include "assets/item_look_builder.hpp"
 
 #include "assets/item_looks.hpp"
+#include "assets/log_target.hpp"
 #include "assets/materials.hpp"
 #include "assets/model_mesh.hpp"
 #include "assets/shine_passes.hpp"
@@ -19,8 +20,6 @@
 
 namespace orv::assets {
 namespace {
-
-constexpr const char* kLog = "orv_client::assets";
 
 using OwnMaterial = engine::MeshMaterial3d<engine::StandardMaterial>;
 

@@ -1,5 +1,6 @@
 #include "assets/materials.hpp"
 
+#include "assets/log_target.hpp"
 #include "assets/shine_passes.hpp"
 #include "assets/texture_names.hpp"
 #include "assets/textures.hpp"
@@ -12,8 +13,6 @@
 
 namespace orv::assets {
 namespace {
-
-constexpr const char* kLog = "orv_client::assets";
 
 std::optional<engine::Handle<engine::Image>> image_of(const std::optional<LoadedTexture>& t) {
   if (!t) return std::nullopt;

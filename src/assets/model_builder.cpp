@@ -2,6 +2,7 @@
 
 #include "assets/effect_textures.hpp"
 #include "assets/item_looks.hpp"
+#include "assets/log_target.hpp"
 #include "assets/materials.hpp"
 #include "assets/model_mesh.hpp"
 #include "assets/shine_passes.hpp"
@@ -28,8 +29,6 @@
 
 namespace orv::assets {
 namespace {
-
-constexpr const char* kLog = "orv_client::assets";
 
 using OwnMaterial = engine::MeshMaterial3d<engine::StandardMaterial>;
 

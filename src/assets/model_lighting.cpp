@@ -1,6 +1,7 @@
 #include "assets/model_lighting.hpp"
 
 #include "assets/item_looks.hpp"
+#include "assets/rgb_ops.hpp"
 #include "assets/shine_passes.hpp"
 
 #include <fmt/format.h>
@@ -17,8 +18,6 @@ namespace orv::assets {
 
 namespace {
 
-Rgb mul(const Rgb& a, const Rgb& b) { return {a[0] * b[0], a[1] * b[1], a[2] * b[2]}; }
-Rgb mul(const Rgb& a, float f) { return {a[0] * f, a[1] * f, a[2] * f}; }
 Rgb cap(const Rgb& a) { return {std::min(a[0], 1.0f), std::min(a[1], 1.0f), std::min(a[2], 1.0f)}; }
 
 std::int32_t saturating_trunc(float v) {

@@ -2,6 +2,7 @@
 
 #include "assets/animated.hpp"
 #include "assets/item_looks.hpp"
+#include "assets/log_target.hpp"
 #include "assets/model_inputs.hpp"
 #include "assets/model_lighting.hpp"
 #include "assets/model_mesh.hpp"
@@ -34,8 +35,6 @@
 
 namespace orv::assets {
 namespace {
-
-constexpr const char* kLog = "orv_client::assets";
 
 // Memory of the system between runs.
 struct UpdateMemory {

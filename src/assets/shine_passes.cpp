@@ -1,5 +1,6 @@
 #include "assets/shine_passes.hpp"
 
+#include "assets/rgb_ops.hpp"
 #include "assets/texture_names.hpp"
 #include "paths/folders.hpp"
 
@@ -15,8 +16,6 @@ namespace {
 
 using S = ShineStyle;
 
-Rgb mul(const Rgb& a, const Rgb& b) { return {a[0] * b[0], a[1] * b[1], a[2] * b[2]}; }
-Rgb mul(const Rgb& a, float f) { return {a[0] * f, a[1] * f, a[2] * f}; }
 
 // t / 40 as an unsigned 32-bit step count: below 0 (or not a number) 0, beyond the range the largest.
 std::uint32_t step_count_40ms(float t) {

@@ -1,5 +1,6 @@
 #include "assets/textures.hpp"
 
+#include "assets/log_target.hpp"
 #include "engine/image/codec.hpp"
 #include "engine/image/resample.hpp"
 #include "engine/log/debug_form.hpp"
@@ -16,8 +17,6 @@
 
 namespace orv::assets {
 namespace {
-
-constexpr const char* kLog = "orv_client::assets";
 constexpr std::uint32_t kInterfaceScale = 3;
 
 std::optional<LoadedTexture> lookup(const Cache& cache, const TextureKey& key, bool& found) {

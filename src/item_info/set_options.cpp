@@ -21,7 +21,7 @@ std::int32_t le_i32(std::span<const std::uint8_t> b, std::size_t at) {
                                    (static_cast<std::uint32_t>(b[at + 3]) << 24));
 }
 
-HarmonyTable load_configured() {
+HarmonyTable load_configured_harmony() {
   const auto key = orv::bmd::data_xor_key_from_settings();
   if (!key) return {};
   return load_harmony_table_from(paths::data_dir(), *key);
@@ -71,7 +71,7 @@ HarmonyTable load_harmony_table_from(const std::filesystem::path& data_dir, cons
   return parse_harmony_table(file.bytes, key);
 }
 
-const HarmonyTable& harmony_option_table() { return harmony_cell().get_or_init(load_configured); }
+const HarmonyTable& harmony_option_table() { return harmony_cell().get_or_init(load_configured_harmony); }
 
 bool provide_harmony_option_table(HarmonyTable table) { return harmony_cell().set(std::move(table)); }
 

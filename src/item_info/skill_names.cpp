@@ -11,7 +11,7 @@
 namespace orv::item_info {
 namespace {
 
-SkillNames load_configured() {
+SkillNames load_configured_names() {
   const auto key = orv::bmd::data_xor_key_from_settings();
   if (!key) return {};
   return load_skill_names_from(paths::data_dir(), *key);
@@ -48,7 +48,7 @@ SkillNames load_skill_names_from(const std::filesystem::path& data_dir, const or
   return parse_skill_names(file.bytes, key);
 }
 
-const SkillNames& skill_name_table() { return names_cell().get_or_init(load_configured); }
+const SkillNames& skill_name_table() { return names_cell().get_or_init(load_configured_names); }
 
 bool provide_skill_name_table(SkillNames names) { return names_cell().set(std::move(names)); }
 

@@ -1,5 +1,6 @@
 #pragma once
 // The item record: a plain value copied freely between components, resources and messages.
+#include <cstddef>
 #include <cstdint>
 
 namespace orv::items {
@@ -23,9 +24,11 @@ struct Item {
   friend bool operator==(const Item&, const Item&) = default;
 };
 
-// Tables over all kinds reserve 512 indices per group.
+// Tables over all kinds reserve 512 indices per group, for 16 groups.
+inline constexpr std::size_t kItemGroups = 16;
+inline constexpr std::size_t kKindsPerGroup = 512;
 inline constexpr std::uint32_t item_kind_key(std::uint8_t group, std::uint16_t index) {
-  return std::uint32_t{group} * 512u + index;
+  return std::uint32_t{group} * std::uint32_t{kKindsPerGroup} + index;
 }
 
 inline constexpr bool is_excellent(const Item& item) { return (item.excellent & 0x3F) != 0; }

@@ -30,16 +30,13 @@ constexpr DefRow kRows[] = {
 #undef ORV_RESIST
 };
 
-constexpr std::size_t kGroups = 16;
-constexpr std::size_t kPerGroup = 512;
-
 // Row number of each kind key, -1 where the kind has no definition.
 constexpr auto kRowOf = [] {
-  std::array<std::int16_t, kGroups * kPerGroup> index{};
+  std::array<std::int16_t, kItemGroups * kKindsPerGroup> index{};
   index.fill(-1);
   for (std::size_t r = 0; r < std::size(kRows); ++r) {
     const DefRow& row = kRows[r];
-    if (row.group >= kGroups || row.index >= kPerGroup) throw "item kind out of range";
+    if (row.group >= kItemGroups || row.index >= kKindsPerGroup) throw "item kind out of range";
     const std::uint32_t key = item_kind_key(row.group, row.index);
     if (index[key] != -1) throw "item kind defined twice";
     index[key] = static_cast<std::int16_t>(r);
@@ -50,7 +47,7 @@ constexpr auto kRowOf = [] {
 static_assert(std::size(kRows) == 949);
 
 const DefRow* row_of(std::uint8_t group, std::uint16_t index) {
-  if (group >= kGroups || index >= kPerGroup) return nullptr;
+  if (group >= kItemGroups || index >= kKindsPerGroup) return nullptr;
   const std::int16_t r = kRowOf[item_kind_key(group, index)];
   return r < 0 ? nullptr : &kRows[r];
 }

@@ -8,9 +8,6 @@
 namespace orv::items {
 namespace {
 
-constexpr std::size_t kGroups = 16;
-constexpr std::size_t kPerGroup = 512;
-
 struct Range {
   std::uint16_t first;
   std::uint16_t last;
@@ -359,7 +356,7 @@ struct ModelTable {
 
 ModelTable build_model_table() {
   ModelTable t;
-  t.row_of.assign(kGroups * kPerGroup, -1);
+  t.row_of.assign(kItemGroups * kKindsPerGroup, -1);
   auto put = [&](std::uint8_t g, std::uint16_t i, std::string path) {
     const std::uint32_t key = item_kind_key(g, i);
     if (t.row_of[key] != -1) return;  // the first listing of a kind stands
@@ -368,9 +365,9 @@ ModelTable build_model_table() {
     t.paths.push_back(std::move(path));
     t.sizes.emplace_back(size.w, size.h);
   };
-  for (std::uint8_t g = 0; g < kGroups; ++g) {
+  for (std::uint8_t g = 0; g < kItemGroups; ++g) {
     if (g >= 12 && g <= 14) continue;
-    for (std::uint16_t i = 0; i < kPerGroup; ++i)
+    for (std::uint16_t i = 0; i < kKindsPerGroup; ++i)
       if (auto path = patterned_path(g, i)) put(g, i, std::move(*path));
   }
   for (Listed& row : unpatterned_rows()) put(row.group, row.index, std::move(row.path));
@@ -457,7 +454,7 @@ std::atomic<ItemBoxPose> g_box_pose{nullptr};
 }  // namespace
 
 std::optional<ItemModelRow> item_model_file(std::uint8_t group, std::uint16_t index) {
-  if (group >= kGroups || index >= kPerGroup) return std::nullopt;
+  if (group >= kItemGroups || index >= kKindsPerGroup) return std::nullopt;
   const ModelTable& t = model_table();
   const std::int16_t r = t.row_of[item_kind_key(group, index)];
   if (r < 0) return std::nullopt;

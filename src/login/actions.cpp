@@ -10,6 +10,7 @@
 #include "i18n/text_table.hpp"
 #include "login/fields.hpp"
 #include "login/flow.hpp"
+#include "login/log_target.hpp"
 #include "login/parts.hpp"
 #include "login/test_hooks.hpp"
 #include "login/web_jobs.hpp"
@@ -27,10 +28,6 @@
 
 namespace orv::login {
 namespace {
-
-constexpr const char* kTarget = "orv_client::login";
-
-FrontState& front(engine::World& world) { return world.resource_mut<FrontState>(); }
 
 std::uint8_t effective_group(const FrontState& state) {
   return state.chosen_group.value_or(offset_group(net::world_offset()));
@@ -55,7 +52,7 @@ void cancel(FrontState& state) {
 
 void open_account_form(FrontState& state) {
   if (!orv_register()) {
-    ORV_LOG(info, kTarget, "login: in-game registration is closed, pre-register at {}", signup_url());
+    ORV_LOG(info, kLog, "login: in-game registration is closed, pre-register at {}", signup_url());
     return;
   }
   state.box_shown = true;
@@ -72,14 +69,14 @@ void open_account_form(FrontState& state) {
 void pre_register(FrontState& state) {
   bool opened = false;
   if (!orv_offscreen()) opened = shell::open_in_browser(signup_url());
-  ORV_LOG(info, kTarget, "login: new players go to the web site to pre-register ({})", opened ? "opened" : "not opened");
+  ORV_LOG(info, kLog, "login: new players go to the web site to pre-register ({})", opened ? "opened" : "not opened");
   state.status = i18n::fill_placeholders(i18n::tr("login.pre_register_at_site"), {{"SITE", signup_domain()}});
 }
 
 // Characters beyond the fifth sit on later pages; a page turn unpicks, and the first character
 // of the new page becomes the selected one so Enter never enters a character out of sight.
 void turn_page(FrontState& state, bool next) {
-  ORV_LOG(info, kTarget, "login: page {}", next ? "next" : "back");
+  ORV_LOG(info, kLog, "login: page {}", next ? "next" : "back");
   std::size_t pages = page_count(state);
   std::size_t page = std::min(state.page, pages - 1);
   if (next && page + 1 < pages) ++page;
@@ -143,11 +140,11 @@ void submit_account_form(engine::World& world) {
 void request_enter(engine::World& world) {
   FrontState& state = front(world);
   if (state.enter_sent) {
-    ORV_LOG(info, kTarget, "login: enter already sent, ignored");
+    ORV_LOG(info, kLog, "login: enter already sent, ignored");
     return;
   }
   if (state.refusal && !orv_select_anyway()) {
-    ORV_LOG(info, kTarget, "login: connect refused locally: {}", *state.refusal);
+    ORV_LOG(info, kLog, "login: connect refused locally: {}", *state.refusal);
     state.status = *state.refusal;
     state.dirty = true;
     return;
@@ -187,14 +184,14 @@ void advance_delete(engine::World& world) {
     const net::CharacterEntry* character = selected_character(state);
     std::string name = character ? character->name : std::string();
     if (delete_phrase_matches(state.delete_phrase, name)) {
-      ORV_LOG(info, kTarget, "login: delete {}", name);
+      ORV_LOG(info, kLog, "login: delete {}", name);
       send_request(world, net::DeleteCommand{name, state.delete_password});
       net::wipe(state.delete_password);
       state.delete_password.clear();
       state.delete_step = DeleteMessage{std::string(i18n::tr("login.deleting"))};
       state.focus = FieldKind::NewName;
     } else {
-      ORV_LOG(info, kTarget, "login: delete phrase wrong");
+      ORV_LOG(info, kLog, "login: delete phrase wrong");
       state.delete_phrase.clear();
     }
   } else {
@@ -231,7 +228,7 @@ void press_act(engine::World& world, const Act& act) {
     case ActTag::ToggleMenu: state.menu_open = !state.menu_open; break;
     case ActTag::PickGroup:
       if (act.payload < kServerGroups.size()) {
-        ORV_LOG(info, kTarget, "login: group {} picked", kServerGroups[act.payload].label);
+        ORV_LOG(info, kLog, "login: group {} picked", kServerGroups[act.payload].label);
         state.chosen_group = act.payload;
       }
       break;
@@ -239,7 +236,7 @@ void press_act(engine::World& world, const Act& act) {
     case ActTag::ExitGame: world.write(engine::AppExit{0}); break;
     case ActTag::Refresh:
       if (state.server_down && state.redial_at == 0.0) {
-        ORV_LOG(info, kTarget, "login: refresh clicked, dialling now");
+        ORV_LOG(info, kLog, "login: refresh clicked, dialling now");
         state.redial_at = flow_now(world) + kRefreshDelaySecs;
         // The click dials at once (after the short "Connecting..." beat), not at the next 5 s turn.
         if (std::isfinite(state.next_dial_at)) state.next_dial_at = std::min(state.next_dial_at, state.redial_at);
@@ -307,7 +304,7 @@ void front_keys(engine::World& world) {
     FrontState& state = front(world);
     if (screen == screen::Screen::Select || state.box_shown) {
       std::size_t kept = type_into(field_text(state, state.focus), state.focus, *pasted);
-      ORV_LOG(info, kTarget, "login: pasted {} characters into {}", kept, static_cast<int>(state.focus));
+      ORV_LOG(info, kLog, "login: pasted {} characters into {}", kept, static_cast<int>(state.focus));
       edited = true;
     }
   }
@@ -320,7 +317,7 @@ void front_keys(engine::World& world) {
     if (!fields_take_keys) {
       if (named == engine::NamedKey::Enter && !seen.server_down) {
         std::uint8_t group = effective_group(seen);
-        ORV_LOG(info, kTarget, "login: Enter on the server list, {} picked", kServerGroups[group].name);
+        ORV_LOG(info, kLog, "login: Enter on the server list, {} picked", kServerGroups[group].name);
         join_server_group(world, group);
         front(world).dirty = true;
       }

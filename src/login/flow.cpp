@@ -4,6 +4,7 @@
 #include "engine/log/log.hpp"
 #include "i18n/text_table.hpp"
 #include "login/account_file.hpp"
+#include "login/log_target.hpp"
 #include "login/main_camera.hpp"
 #include "login/parts.hpp"
 #include "login/restart.hpp"
@@ -20,11 +21,10 @@
 #include <cmath>
 
 namespace orv::login {
-namespace {
-
-constexpr const char* kTarget = "orv_client::login";
 
 FrontState& front(engine::World& world) { return world.resource_mut<FrontState>(); }
+
+namespace {
 
 std::vector<std::string_view> names_of(const std::vector<net::CharacterEntry>& characters) {
   std::vector<std::string_view> names;
@@ -41,7 +41,7 @@ void auto_login(engine::World& world, FrontState& state) {
   state.auto_login_done = true;
   const auto& pass = orv_pass();
   if (!pass || pass->empty()) {
-    ORV_LOG(info, kTarget, "login: ORV_USER is set without ORV_PASS, so there is no password to log in with");
+    ORV_LOG(info, kLog, "login: ORV_USER is set without ORV_PASS, so there is no password to log in with");
     return;
   }
   send_request(world, net::LoginCommand{*user, *pass});
@@ -51,7 +51,7 @@ void on_offline(engine::World& world, const std::string& reason) {
   FrontState& state = front(world);
   screen::Screen screen = screen::current_screen(world);
   if (!state.server_down) {
-    ORV_LOG(info, kTarget, "login: server down ({}), trying again every 5 s", reason);
+    ORV_LOG(info, kLog, "login: server down ({}), trying again every 5 s", reason);
   }
   if (screen == screen::Screen::Select || (screen == screen::Screen::Front && state.box_shown)) {
     reset_front_state(state);
@@ -73,7 +73,7 @@ void on_ready(engine::World& world) {
   set_restart_expected_at(0);
   if (state.server_down) {
     state.server_down = false;
-    ORV_LOG(info, kTarget, "login: server back");
+    ORV_LOG(info, kLog, "login: server back");
     state.server_back = true;
   }
   state.ready = true;
@@ -86,7 +86,7 @@ void on_ready(engine::World& world) {
 void on_refused(engine::World& world, const std::string& text) {
   FrontState& state = front(world);
   if (text != kOldSessionRefusal) {
-    ORV_LOG(info, kTarget, "login: refused: {}", text);
+    ORV_LOG(info, kLog, "login: refused: {}", text);
     state.enter_sent = false;
     state.account_retry.reset();
     state.status = text;
@@ -97,13 +97,13 @@ void on_refused(engine::World& world, const std::string& text) {
   double give_up_at = state.account_retry ? state.account_retry->give_up_at : now + kAccountRetryGiveUpSecs;
   state.enter_sent = false;
   if (now < give_up_at) {
-    ORV_LOG(info, kTarget,
+    ORV_LOG(info, kLog,
             "login: refused, the account's last session is still on the server; trying again in {} s (until {} s more)",
             kAccountRetrySecs, give_up_at - now);
     state.account_retry = AccountRetry{now + kAccountRetrySecs, give_up_at};
     state.status = std::string(i18n::tr("login.your_last_game_is_still"));
   } else {
-    ORV_LOG(info, kTarget, "login: refused, still connected after {} s of tries", kAccountRetryGiveUpSecs);
+    ORV_LOG(info, kLog, "login: refused, still connected after {} s of tries", kAccountRetryGiveUpSecs);
     state.account_retry.reset();
     state.status = text;
   }
@@ -127,7 +127,7 @@ void auto_pick(engine::World& world, FrontState& state) {
   }
   if (pick) {
     if (state.refusal) {
-      ORV_LOG(info, kTarget, "login: the gates are closed to this account, ORV_CHAR not entered");
+      ORV_LOG(info, kLog, "login: the gates are closed to this account, ORV_CHAR not entered");
       return;
     }
     state.auto_pick_done = true;
@@ -149,7 +149,7 @@ void on_character_list(engine::World& world, const net::CharacterList& list) {
     if (!state.password.empty()) keep_login_job(world, save_password_in_background(state.account, state.password));
   }
   state.class_unlocks = list.list_flags;
-  ORV_LOG(info, kTarget, "characters: [{}], unlocked {}", fmt::join(names_of(list.characters), ", "), list.list_flags);
+  ORV_LOG(info, kLog, "characters: [{}], unlocked {}", fmt::join(names_of(list.characters), ", "), list.list_flags);
   state.characters = list.characters;
   state.enter_sent = false;
   state.selected = state.characters.empty() ? 0 : std::min(state.selected, state.characters.size() - 1);
@@ -170,7 +170,7 @@ void on_character_list(engine::World& world, const net::CharacterList& list) {
 void on_delete_answer(engine::World& world, std::uint8_t result) {
   FrontState& state = front(world);
   DeleteAnswer answer = delete_answer(result);
-  ORV_LOG(info, kTarget, "login: delete answered {} ({})", result, answer.text);
+  ORV_LOG(info, kLog, "login: delete answered {} ({})", result, answer.text);
   state.delete_step = DeleteMessage{answer.text};
   if (answer.deleted) state.character_picked = false;
   state.dirty = true;
@@ -239,7 +239,7 @@ void dial(engine::World& world) {
 
 void dial_at_startup(engine::World& world) {
   if (world.has_resource<net::Server>()) return;
-  ORV_LOG(info, kTarget, "login: dialling {}", net::server_address());
+  ORV_LOG(info, kLog, "login: dialling {}", net::server_address());
   dial(world);
 }
 
@@ -249,7 +249,7 @@ void join_server_group(engine::World& world, std::uint8_t group) {
   std::uint16_t old = net::world_offset();
   net::set_world_offset(row.world_offset);
   if (old != row.world_offset) {
-    ORV_LOG(info, kTarget, "login: {} picked, dialling {}", row.name, net::server_address());
+    ORV_LOG(info, kLog, "login: {} picked, dialling {}", row.name, net::server_address());
     dial(world);
     front(world).ready = false;
   }
@@ -273,14 +273,14 @@ void login_answers(engine::World& world) {
     } else if (auto* refused = std::get_if<net::Refused>(&e)) {
       on_refused(world, refused->text);
     } else if (auto* gates = std::get_if<net::Gates>(&e)) {
-      ORV_LOG(info, kTarget, "login: the gates are closed to this account: {}", gates->text);
+      ORV_LOG(info, kLog, "login: the gates are closed to this account: {}", gates->text);
       FrontState& state = front(world);
       state.refusal = gates->text;
       state.dirty = true;
     } else if (auto* list = std::get_if<net::CharacterList>(&e)) {
       on_character_list(world, *list);
     } else if (auto* failed = std::get_if<net::CreateRefused>(&e)) {
-      ORV_LOG(warn, kTarget, "create failed: {}", failed->text);
+      ORV_LOG(warn, kLog, "create failed: {}", failed->text);
       FrontState& state = front(world);
       state.status = failed->text;
       state.dirty = true;
@@ -301,7 +301,7 @@ void back_to_server_list(engine::World& world) {
     asked = true;
   }
   if (!asked || !world.has_resource<FrontState>()) return;
-  ORV_LOG(info, kTarget, "login: back to the server list");
+  ORV_LOG(info, kLog, "login: back to the server list");
   if (const net::Server* server = world.get_resource<net::Server>()) net::send_logout(*server, net::kLogoutServerList);
   dial(world);
   FrontState& state = front(world);
@@ -317,7 +317,7 @@ void raise_loading_on_enter(engine::World& world) {
   const FrontState* seen = world.get_resource<FrontState>();
   if (!seen || !seen->entering) return;
   front(world).entering = false;
-  ORV_LOG(info, kTarget, "login: loading screen up");
+  ORV_LOG(info, kLog, "login: loading screen up");
   world.write(screen::RaiseLoading{});
 }
 
@@ -329,14 +329,14 @@ void retries_and_redial(engine::World& world) {
   if (seen->account_retry && now >= seen->account_retry->retry_at && seen->ready) {
     FrontState& state = front(world);
     AccountRetry& retry = *state.account_retry;
-    ORV_LOG(info, kTarget, "login: trying the account again ({})", retry.give_up_at - retry.retry_at);
+    ORV_LOG(info, kLog, "login: trying the account again ({})", retry.give_up_at - retry.retry_at);
     retry.retry_at = kNever;
     state.dirty = true;
     std::string account = !state.account.empty() ? state.account : orv_user().value_or("");
     std::string password = !state.password.empty() ? state.password : orv_pass().value_or("");
     if (account.empty() || password.empty()) {
       // Never a made-up password: without the one the player typed there is nothing to send.
-      ORV_LOG(info, kTarget, "login: no password to try the account again with");
+      ORV_LOG(info, kLog, "login: no password to try the account again with");
       state.account_retry.reset();
     } else {
       send_request(world, net::LoginCommand{std::move(account), std::move(password)});
@@ -358,7 +358,7 @@ void retries_and_redial(engine::World& world) {
       if (hold->holds_dial) return;
     }
     front(world).next_dial_at = kNever;
-    ORV_LOG(info, kTarget, "login: dialling the down server again");
+    ORV_LOG(info, kLog, "login: dialling the down server again");
     dial(world);
   }
 }
@@ -389,7 +389,7 @@ void blocked_account_hints(engine::World& world) {
     else if (word == "prereg") key = "login.prereg_not_confirmed";
     else continue;
     state->status = std::string(i18n::tr(key));
-    ORV_LOG(info, kTarget, "login: refused as blocked, the front says {}", word);
+    ORV_LOG(info, kLog, "login: refused as blocked, the front says {}", word);
     state->dirty = true;
   }
 }
@@ -408,7 +408,7 @@ void note_register_answer(engine::World& world) {
   if (answers.empty() || !world.has_resource<FrontState>()) return;
   FrontState& state = front(world);
   for (Registered& answer : answers) {
-    ORV_LOG(info, kTarget, "login: register: {}", answer.text);
+    ORV_LOG(info, kLog, "login: register: {}", answer.text);
     if (answer.ok) {
       state.account_form = false;
       state.account_form_step2 = false;
@@ -421,16 +421,16 @@ void note_register_answer(engine::World& world) {
 
 void note_front_entered(engine::World& world) {
   (void)world;
-  ORV_LOG(info, kTarget, "login: on the front");
+  ORV_LOG(info, kLog, "login: on the front");
 }
 
 void note_select_entered(engine::World& world) {
   const FrontState* state = world.get_resource<FrontState>();
-  ORV_LOG(info, kTarget, "login: on the character selection, {} characters", state ? state->characters.size() : 0);
+  ORV_LOG(info, kLog, "login: on the character selection, {} characters", state ? state->characters.size() : 0);
 }
 
 void leave_login_screens(engine::World& world) {
-  ORV_LOG(info, kTarget, "login: in the world");
+  ORV_LOG(info, kLog, "login: in the world");
   std::vector<engine::Entity> parts;
   for (auto [e, part] : world.query<const FrontPart>()) parts.push_back(e);
   auto commands = world.commands();

@@ -8,7 +8,6 @@
 namespace orv::login {
 namespace {
 
-constexpr Rgba kWhite{255, 255, 255, 255};
 constexpr Rgba kGold{255, 220, 150, 255};
 constexpr Rgba kFieldText{230, 230, 230, 255};
 constexpr Rgba kGrey{150, 150, 150, 255};

@@ -25,6 +25,7 @@ struct Rgba {
   std::uint8_t r = 255, g = 255, b = 255, a = 255;
   bool operator==(const Rgba&) const = default;
 };
+inline constexpr Rgba kWhite{255, 255, 255, 255};
 
 struct FrontNode {
   NodeKind kind = NodeKind::Picture;

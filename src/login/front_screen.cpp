@@ -33,7 +33,6 @@ engine::Color colour_of(Rgba c) {
   return engine::Color::srgba(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f);
 }
 
-constexpr Rgba kWhite{255, 255, 255, 255};
 
 // A button drawn without its picture: its fill by state (normal, hovered, pressed).
 struct PlainButton {};

@@ -6,7 +6,14 @@
 #include <cstdint>
 #include <optional>
 
+namespace engine {
+class World;
+}
+
 namespace orv::login {
+
+// The front's state resource (defined in flow.cpp).
+FrontState& front(engine::World& world);
 
 // Every node the screen builder spawns; despawned on each rebuild and on entering the world.
 struct FrontPart {};

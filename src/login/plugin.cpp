@@ -2,31 +2,30 @@
 
 #include "engine/log/log.hpp"
 #include "engine/os/thread.hpp"
+#include "engine/ui/ui_plugin.hpp"
 #include "i18n/text_table.hpp"
 #include "login/account_file.hpp"
 #include "login/actions.hpp"
 #include "login/flow.hpp"
 #include "login/front_screen.hpp"
 #include "login/front_state.hpp"
+#include "login/log_target.hpp"
 #include "login/main_camera.hpp"
+#include "login/pictures.hpp"
 #include "login/restart.hpp"
 #include "login/scene_systems.hpp"
-#include "login/pictures.hpp"
-#include "screen/screen.hpp"
-#include "engine/ui/ui_plugin.hpp"
 #include "login/secret_store.hpp"
 #include "login/shots.hpp"
 #include "login/test_hooks.hpp"
 #include "net/events.hpp"
 #include "net/packet.hpp"
 #include "online/online.hpp"
+#include "screen/screen.hpp"
 #include "shell/switches.hpp"
 #include "shell/text.hpp"
 
 namespace orv::login {
 namespace {
-
-constexpr const char* kTarget = "orv_client::login";
 
 // The secret store's answer for the saved account, while it is awaited.
 struct SavedPasswordLookup {
@@ -50,7 +49,7 @@ StartupAccount load_startup_account() {
   if (saved->clear_password) {
     account.password = std::move(*saved->clear_password);
     if (write_account_file(account_file_path(), account.account)) {
-      ORV_LOG(info, kTarget, "login: the password saved in account.txt was taken out of it");
+      ORV_LOG(info, kLog, "login: the password saved in account.txt was taken out of it");
     }
     account.password_save = save_password_in_background(account.account, account.password);
   }
@@ -76,7 +75,7 @@ void fill_saved_password(engine::World& world) {
   if (password && seen && seen->account == account && seen->password.empty()) {
     FrontState& state = world.resource_mut<FrontState>();
     state.password = std::move(*password);
-    ORV_LOG(info, kTarget, "login: the password of {} came from the desktop's secret store", account);
+    ORV_LOG(info, kLog, "login: the password of {} came from the desktop's secret store", account);
     refresh_field_texts(world);
   }
   if (password) net::wipe(*password);

@@ -1,9 +1,9 @@
 #include "login/main_camera.hpp"
 #include "login/scene_systems.hpp"
 
+#include "engine/asset/assets.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
-#include "engine/asset/assets.hpp"
 #include "engine/input/button_input.hpp"
 #include "engine/input/keys.hpp"
 #include "engine/log/log.hpp"
@@ -16,12 +16,13 @@
 #include "engine/window/window.hpp"
 #include "login/actions.hpp"
 #include "login/flow.hpp"
+#include "login/log_target.hpp"
 #include "login/parts.hpp"
-#include "screen/screen.hpp"
 #include "login/select_slots.hpp"
 #include "login/select_stage.hpp"
 #include "login/ship_scene.hpp"
 #include "login/test_hooks.hpp"
+#include "screen/screen.hpp"
 #include "shell/switches.hpp"
 #include "ui/canvas_placement.hpp"
 
@@ -31,8 +32,6 @@
 
 namespace orv::login {
 namespace {
-
-constexpr const char* kTarget = "orv_client::login";
 constexpr double kDoubleClickSecs = 0.4;
 constexpr float kSceneDepth = 80000.0f;
 
@@ -141,7 +140,7 @@ bool pick_click(FrontState& state, LastSlotClick& last, std::optional<std::size_
     if (state.character_picked && canvas_x >= 178.0f && canvas_x < 412.0f) {
       state.character_picked = false;
       state.dirty = true;
-      ORV_LOG(info, kTarget, "login: picked nothing");
+      ORV_LOG(info, kLog, "login: picked nothing");
     }
     return false;
   }
@@ -152,7 +151,7 @@ bool pick_click(FrontState& state, LastSlotClick& last, std::optional<std::size_
     state.selected = index;
     state.character_picked = true;
     state.dirty = true;
-    ORV_LOG(info, kTarget, "login: picked slot {}", *slot);
+    ORV_LOG(info, kLog, "login: picked slot {}", *slot);
   }
   return enter;
 }
@@ -225,11 +224,11 @@ void slide_front(engine::World& world) {
     state.create_progress = probe.create_progress;
     state.dirty = state.dirty || probe.dirty;
   }
-  if (steps.box_comes_up) ORV_LOG(info, kTarget, "login: login box comes up");
-  if (steps.box_up) ORV_LOG(info, kTarget, "login: login box up");
-  if (steps.plates_out) ORV_LOG(info, kTarget, "login: hands {}", "out");
-  if (steps.plates_away) ORV_LOG(info, kTarget, "login: hands {}", "away");
-  if (steps.create_down) ORV_LOG(info, kTarget, "login: create window down");
+  if (steps.box_comes_up) ORV_LOG(info, kLog, "login: login box comes up");
+  if (steps.box_up) ORV_LOG(info, kLog, "login: login box up");
+  if (steps.plates_out) ORV_LOG(info, kLog, "login: hands {}", "out");
+  if (steps.plates_away) ORV_LOG(info, kLog, "login: hands {}", "away");
+  if (steps.create_down) ORV_LOG(info, kLog, "login: create window down");
 }
 
 void add_login_scenes(engine::App& app) {

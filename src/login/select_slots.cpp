@@ -17,6 +17,7 @@
 #include "engine/ui/text.hpp"
 #include "i18n/text_table.hpp"
 #include "login/front_state.hpp"
+#include "login/log_target.hpp"
 #include "login/parts.hpp"
 #include "login/select_stage.hpp"
 #include "paths/folders.hpp"
@@ -32,8 +33,6 @@
 
 namespace orv::login {
 namespace {
-
-constexpr const char* kTarget = "orv_client::login";
 constexpr float kSlotScale = 1.2f;
 constexpr float kIdleLight = 0.8f;
 constexpr float kPickedLight = 1.4f;
@@ -137,7 +136,7 @@ void show_select_characters(engine::World& world) {
           if (auto animated = makers->build(*ctx, cmd, root, c)) cmd.entity(root).insert(std::move(*animated));
         } else if (!shown.builder_missing_logged) {
           shown.builder_missing_logged = true;
-          ORV_LOG(info, kTarget, "login: no character models to stand on the stage; the plates show alone");
+          ORV_LOG(info, kLog, "login: no character models to stand on the stage; the plates show alone");
         }
         engine::Node node;
         node.position_type = engine::PositionType::Absolute;
@@ -159,7 +158,7 @@ void show_select_characters(engine::World& world) {
     const bool first = !shown.plates_hidden.has_value();
     shown.plates_hidden = hide;
     for (engine::Entity e : plates) world.set_if_neq(e, hide ? engine::Visibility::Hidden : engine::Visibility::Inherited);
-    if (!first || hide) ORV_LOG(info, kTarget, "login: plates {}", hide ? "hidden" : "shown");
+    if (!first || hide) ORV_LOG(info, kLog, "login: plates {}", hide ? "hidden" : "shown");
   }
 
   const bool enhanced = select_forest::enhanced_look(world);
@@ -177,7 +176,7 @@ void show_select_characters(engine::World& world) {
     const bool only_pulse = enhanced && selected && current >= kPickedLight && target > current;
     if (only_pulse) continue;
     const assets::Animated* animated = world.get<assets::Animated>(e);
-    ORV_LOG(info, kTarget, "login: slot {} light {:.1f}, action {} at {:.1f} keys/s{}", slot, target,
+    ORV_LOG(info, kLog, "login: slot {} light {:.1f}, action {} at {:.1f} keys/s{}", slot, target,
             animated ? animated->action : 0, animated ? animated->speed : 0.0f, enhanced ? " (pulsing)" : "");
   }
 }
@@ -195,7 +194,7 @@ void show_aurora(engine::World& world) {
   if (seen.shown != shown) {
     const bool first = !seen.shown.has_value();
     seen.shown = shown;
-    if (!first || shown) ORV_LOG(info, kTarget, "login: aurora {}", shown ? "on" : "off");
+    if (!first || shown) ORV_LOG(info, kLog, "login: aurora {}", shown ? "on" : "off");
   }
   if (!shown) {
     despawn_all_of(world, rings);

@@ -6,6 +6,7 @@
 #include "engine/core/visibility.hpp"
 #include "engine/log/log.hpp"
 #include "engine/render/scene/standard_material.hpp"
+#include "login/log_target.hpp"
 #include "login/parts.hpp"
 #include "login/select_slots.hpp"
 #include "paths/folders.hpp"
@@ -20,8 +21,6 @@
 
 namespace orv::login {
 namespace {
-
-constexpr const char* kTarget = "orv_client::login";
 constexpr const char* kForestTarget = "orv_client::select_forest";
 // Stage tables are given around the clearing's own origin; the stage centres them here.
 constexpr float kShiftX = 176.0f;
@@ -189,7 +188,7 @@ void build_select_stage(engine::World& world) {
   engine::Entity root = cmd.spawn(engine::Transform::from_xyz(0.0f, 0.0f, kStageDepth), engine::Visibility::Inherited,
                                   Stage{}, engine::ChildOf{anchor})
                             .id();
-  ORV_LOG(info, kTarget, "login: select stage, camera {:.0f} ahead {:.0f} up, slots {:.0f} apart", kStageCameraAhead,
+  ORV_LOG(info, kLog, "login: select stage, camera {:.0f} ahead {:.0f} up, slots {:.0f} apart", kStageCameraAhead,
           kStageCameraUp, kSlotSpacing);
   CardSpawner spawn{cmd, ctx, root};
   using engine::AlphaMode;

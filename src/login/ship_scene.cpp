@@ -13,6 +13,7 @@
 #include "engine/render/scene/standard_material.hpp"
 #include "engine/render/scene/visibility.hpp"
 #include "login/front_state.hpp"
+#include "login/log_target.hpp"
 #include "login/posed_model.hpp"
 #include "login/select_slots.hpp"
 #include "login/select_stage.hpp"
@@ -28,8 +29,6 @@
 
 namespace orv::login {
 namespace {
-
-constexpr const char* kTarget = "orv_client::login";
 constexpr float kFaceDistance = 1700.0f;  // at 10 degrees, x = +-150 spans the view
 
 glm::quat about(float degrees, glm::vec3 axis) { return glm::angleAxis(glm::radians(degrees), axis); }
@@ -123,7 +122,7 @@ void build_ship_scene(engine::World& world) {
   if (banner) ++built;
   posed({"Logo/Logo03.bmd", at({0, 0, 0}), glm::vec3(1.0f), false});
 
-  ORV_LOG(info, kTarget, "login: ship scene, {} of {} pieces found", built, asked);
+  ORV_LOG(info, kLog, "login: ship scene, {} of {} pieces found", built, asked);
 }
 
 void clear_ship_scene(engine::World& world) {

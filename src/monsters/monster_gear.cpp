@@ -1,5 +1,6 @@
 #include "monsters/monster_gear.hpp"
 
+#include "monsters/monster_info.hpp"
 #include "shell/text.hpp"
 
 #include <algorithm>
@@ -9,7 +10,6 @@
 namespace orv::monsters {
 namespace {
 
-constexpr std::size_t kClassLimit = 1174;
 
 struct HeldRow {
   std::uint16_t class_number;
@@ -21,7 +21,7 @@ constexpr HeldItem item(std::uint8_t g, std::uint16_t i, std::uint8_t l) { retur
 
 // Rows for several classes at once.
 template <std::size_t N>
-constexpr void put(std::array<HeldItems, kClassLimit>& table, std::array<bool, kClassLimit>& set,
+constexpr void put(std::array<HeldItems, kMonsterClassLimit>& table, std::array<bool, kMonsterClassLimit>& set,
                    const std::uint16_t (&classes)[N], HeldItems items) {
   for (std::uint16_t c : classes) {
     if (set[c]) throw "class listed twice";
@@ -31,8 +31,8 @@ constexpr void put(std::array<HeldItems, kClassLimit>& table, std::array<bool, k
 }
 
 constexpr auto kHeld = [] {
-  std::array<HeldItems, kClassLimit> t{};
-  std::array<bool, kClassLimit> s{};
+  std::array<HeldItems, kMonsterClassLimit> t{};
+  std::array<bool, kMonsterClassLimit> s{};
   put(t, s, {0}, {item(1, 6, 0), none});
   put(t, s, {1}, {item(0, 4, 0), none});
   put(t, s, {4}, {item(3, 7, 0), none});
@@ -190,7 +190,7 @@ std::string_view file_name(std::string_view path) {
 
 }  // namespace
 
-HeldItems monster_held_items(std::uint16_t c) { return c < kClassLimit ? kHeld[c] : HeldItems{}; }
+HeldItems monster_held_items(std::uint16_t c) { return c < kMonsterClassLimit ? kHeld[c] : HeldItems{}; }
 
 HandBones monster_hand_bones(std::string_view model_path) {
   std::string_view name = file_name(model_path);

@@ -88,15 +88,14 @@ constexpr std::string_view kHellgateName =
 #undef ORV_NPC_MODEL
 #undef ORV_MONSTER_NAME
 
-constexpr std::size_t kClassLimit = 1174;  // the largest class with a row is 1173
 
 template <std::size_t N, class T, class Key>
-constexpr std::array<std::int16_t, kClassLimit> dense_index(const T (&rows)[N], Key key) {
-  std::array<std::int16_t, kClassLimit> index{};
+constexpr std::array<std::int16_t, kMonsterClassLimit> dense_index(const T (&rows)[N], Key key) {
+  std::array<std::int16_t, kMonsterClassLimit> index{};
   index.fill(-1);
   for (std::size_t i = 0; i < N; ++i) {
     const std::uint16_t c = key(rows[i]);
-    if (c >= kClassLimit || index[c] != -1) throw "class out of range or listed twice";
+    if (c >= kMonsterClassLimit || index[c] != -1) throw "class out of range or listed twice";
     index[c] = static_cast<std::int16_t>(i);
   }
   return index;
@@ -125,7 +124,7 @@ static_assert(std::size(kRows) == 381);
 constexpr auto kClasses = [] {
   std::array<std::uint16_t, std::size(kRows)> classes{};
   std::size_t n = 0;
-  for (std::size_t c = 0; c < kClassLimit; ++c)
+  for (std::size_t c = 0; c < kMonsterClassLimit; ++c)
     if (kRowOf[c] != -1) classes[n++] = static_cast<std::uint16_t>(c);
   return classes;
 }();
@@ -153,7 +152,7 @@ std::string hellgate_name(std::string_view base, std::uint16_t class_number) {
 }
 
 std::optional<MonsterInfo> monster_info(std::uint16_t c) {
-  if (c >= kClassLimit || kRowOf[c] < 0) return std::nullopt;
+  if (c >= kMonsterClassLimit || kRowOf[c] < 0) return std::nullopt;
   const Row& row = kRows[kRowOf[c]];
   MonsterInfo info{{}, row.model, row.parts, row.scale};
   if (kNameOf[c] >= 0) info.name = kNames[kNameOf[c]].text;

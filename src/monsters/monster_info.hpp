@@ -1,6 +1,7 @@
 #pragma once
 // The built-in monster and NPC table. The server names every figure by a class number only;
 // which model file shows it, with which extra part files and at what size, is compiled in.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -8,6 +9,9 @@
 #include <string_view>
 
 namespace orv::monsters {
+
+// One past the largest class number any built-in table has a row for (1173).
+inline constexpr std::size_t kMonsterClassLimit = 1174;
 
 struct MonsterInfo {
   std::string_view name;                   // display name (empty until the content is supplied)

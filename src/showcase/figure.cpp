@@ -3,6 +3,7 @@
 #include "assets/model_builder.hpp"
 #include "assets/model_lighting.hpp"
 #include "assets/shadow.hpp"
+#include "canvas/on_top.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/visibility.hpp"
@@ -15,12 +16,12 @@
 #include "engine/ui/node.hpp"
 #include "engine/window/window.hpp"
 #include "items/item_def.hpp"
-#include "screen/screen.hpp"
 #include "orv/terrain.hpp"
 #include "player/orbit_cam.hpp"
-#include "showcase/showcase_state.hpp"
+#include "screen/screen.hpp"
 #include "shell/switches.hpp"
-#include "canvas/on_top.hpp"
+#include "showcase/log_target.hpp"
+#include "showcase/showcase_state.hpp"
 #include "world/terrain_map.hpp"
 
 #include <fmt/format.h>
@@ -32,8 +33,6 @@
 
 namespace orv::showcase {
 namespace {
-
-constexpr const char* kTarget = "orv_client::showcase";
 
 template <class T>
 std::optional<T> unsigned_switch(std::optional<std::string_view> value) {
@@ -246,7 +245,7 @@ void showcase_reload_config(engine::World& world) {
   std::optional<LoaderConfig> fresh = reread_loader_config(s.config_stamp);
   if (!fresh || *fresh == s.config) return;
   s.config = std::move(*fresh);
-  ORV_LOG(info, kTarget, "showcase: loader.txt now {}", describe(s.config));
+  ORV_LOG(info, kLog, "showcase: loader.txt now {}", describe(s.config));
 }
 
 void showcase_next_figure(engine::World& world) {
@@ -279,7 +278,7 @@ void showcase_next_figure(engine::World& world) {
 
   const auto [x, y] = s.config.spots[s.spot_counter % s.config.spots.size()];
   s.spot_counter += 1;
-  ORV_LOG(info, kTarget, "showcase: on Quellmira's {},{}", x, y);
+  ORV_LOG(info, kLog, "showcase: on Quellmira's {},{}", x, y);
 
   engine::Commands cmd = world.commands();
   if (!s.veil && !shell::switch_present("ORV_SHOWCASE_BARE")) {
@@ -316,7 +315,7 @@ void showcase_next_figure(engine::World& world) {
       }
     }
   }
-  ORV_LOG(info, kTarget, "showcase: {} in {}", figure_class_name(cls), worn_text(look));
+  ORV_LOG(info, kLog, "showcase: {} in {}", figure_class_name(cls), worn_text(look));
 
   s.figure = figure;
   s.class_number = cls;
@@ -412,7 +411,7 @@ void showcase_act(engine::World& world) {
     const bool hidden = weapon_hiding_step(s.weapon, model.action, model.frame, clock_ticks(now, delta));
     if (hidden != s.weapon.hidden) {
       s.weapon.hidden = hidden;
-      ORV_LOG(info, kTarget, "showcase: weapon[0] {} (action {} frame {:.1f})", hidden ? "hidden" : "shown",
+      ORV_LOG(info, kLog, "showcase: weapon[0] {} (action {} frame {:.1f})", hidden ? "hidden" : "shown",
               model.action, model.frame);
       if (rules.show_weapon) {
         const assets::Animated copy = model;  // the call sets the visibility of the model's meshes
@@ -428,7 +427,7 @@ void showcase_act(engine::World& world) {
       const float frame = model.frame;
       world.resource_mut<Showcase>().arrow_pending = false;
       spawn_figure_arrow(world, figure, facing_of(place), world.resource<Showcase>().look);
-      ORV_LOG(info, kTarget, "showcase: its arrow goes at frame {:.1f}", frame);
+      ORV_LOG(info, kLog, "showcase: its arrow goes at frame {:.1f}", frame);
     }
   }
 
@@ -463,7 +462,7 @@ void showcase_act(engine::World& world) {
     if (k == 24 || k == 52) sound = weapon_sound(s.look, false, 0.0f);
     else if (k != 40 && k != 51 && k != 55 && k != 77) sound = showcase_skill_sound(k);
     s.weapon.held = k == 41;
-    ORV_LOG(info, kTarget, "showcase: casts {}", k);
+    ORV_LOG(info, kLog, "showcase: casts {}", k);
   } else {
     if (rules.attack_action && rules.attack_speed) {
       start_once(model, rules.attack_action(s.class_number, s.look, s.attack_counter),
@@ -472,7 +471,7 @@ void showcase_act(engine::World& world) {
     sound = weapon_sound(s.look, true, draw(s.random_state));
     s.attack_counter += 1;
     s.arrow_pending = holds(s.look.slots[0], 4) || holds(s.look.slots[1], 4);
-    ORV_LOG(info, kTarget, "showcase: a plain attack, action {}", model.action);
+    ORV_LOG(info, kLog, "showcase: a plain attack, action {}", model.action);
   }
   const float r = draw(s.random_state);
   s.act_ends_at = now + 1.8f;
@@ -520,7 +519,7 @@ void showcase_end(engine::World& world) {
   s.active = false;
   if (auto* state = world.get_resource_mut<ShowcaseState>()) state->holding = false;
   if (auto* covered = world.get_resource_mut<screen::FrontCovered>()) covered->covered = false;
-  ORV_LOG(info, kTarget, "showcase: done, on to the login screen");
+  ORV_LOG(info, kLog, "showcase: done, on to the login screen");
 }
 
 }  // namespace orv::showcase

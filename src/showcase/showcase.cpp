@@ -5,6 +5,7 @@
 #include "paths/folders.hpp"
 #include "paths/resolve.hpp"
 #include "shell/switches.hpp"
+#include "showcase/log_target.hpp"
 
 #include <fmt/format.h>
 
@@ -158,8 +159,6 @@ LoaderStamp loader_stamp() {
 }
 
 namespace {
-
-constexpr const char* kLog = "orv_client::showcase";
 
 LoaderConfig read_stamped(const LoaderStamp& stamp) {
   if (stamp.path.empty()) return {};

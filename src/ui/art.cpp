@@ -5,13 +5,12 @@
 #include "engine/asset/assets.hpp"
 #include "engine/log/log.hpp"
 #include "paths/folders.hpp"
+#include "ui/log_target.hpp"
 
 #include <filesystem>
 
 namespace orv::ui {
 namespace {
-
-constexpr const char* kLog = "orv_client::ui";
 
 // The game data's picture, shared with the asset caches: a texture the assets module has read is
 // used as it is, and one read here is remembered there too.

@@ -6,6 +6,7 @@
 #include "engine/ui/image_node.hpp"
 #include "engine/ui/interaction.hpp"
 #include "ui/components.hpp"
+#include "ui/log_target.hpp"
 #include "ui/painter.hpp"
 
 #include <cmath>
@@ -13,8 +14,6 @@
 
 namespace orv::ui {
 namespace {
-
-constexpr const char* kLog = "orv_client::ui";
 
 struct BoxLine {
   std::string text;

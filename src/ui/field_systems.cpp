@@ -13,6 +13,7 @@
 #include "ui/chat_rooms.hpp"
 #include "ui/components.hpp"
 #include "ui/fields.hpp"
+#include "ui/log_target.hpp"
 #include "ui/panes.hpp"
 #include "ui/window_env.hpp"
 
@@ -24,8 +25,6 @@
 
 namespace orv::ui {
 namespace {
-
-constexpr const char* kLog = "orv_client::ui";
 
 using Keys = engine::ButtonInput<engine::KeyCode>;
 

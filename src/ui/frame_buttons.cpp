@@ -6,6 +6,7 @@
 #include "engine/ui/interaction.hpp"
 #include "shell/switches.hpp"
 #include "ui/components.hpp"
+#include "ui/log_target.hpp"
 #include "ui/painter.hpp"
 #include "ui/panes.hpp"
 #include "ui/window_env.hpp"
@@ -19,8 +20,6 @@
 
 namespace orv::ui {
 namespace {
-
-constexpr const char* kLog = "orv_client::ui";
 
 int frame_of(engine::Interaction i) {
   switch (i) {

@@ -2,6 +2,7 @@
 
 #include "engine/log/log.hpp"
 #include "touch/touch.hpp"
+#include "ui/log_target.hpp"
 
 #include <algorithm>
 #include <array>
@@ -9,8 +10,6 @@
 
 namespace orv::ui {
 namespace {
-
-constexpr const char* kLog = "orv_client::ui";
 
 constexpr std::array<std::string_view, 10> kNpcWindows = {
     "sollith",     "soldier",     "ev_enter",     "quest npc",    "guildmaster",

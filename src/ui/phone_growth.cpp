@@ -4,6 +4,7 @@
 #include "engine/log/log.hpp"
 #include "touch/touch.hpp"
 #include "ui/components.hpp"
+#include "ui/log_target.hpp"
 #include "ui/panes.hpp"
 #include "ui/window_env.hpp"
 
@@ -14,8 +15,6 @@
 
 namespace orv::ui {
 namespace {
-
-constexpr const char* kLog = "orv_client::ui";
 
 std::optional<canvas::Virt> pane_rect(const Panes& panes, std::string_view pane, const std::optional<canvas::Virt>& msgbox) {
   if (pane == "msgbox") return msgbox;

@@ -7,6 +7,7 @@
 #include "ui/asks.hpp"
 #include "ui/components.hpp"
 #include "ui/dev_windows.hpp"
+#include "ui/log_target.hpp"
 #include "ui/panes.hpp"
 #include "ui/window_env.hpp"
 
@@ -15,8 +16,6 @@
 
 namespace orv::ui {
 namespace {
-
-constexpr const char* kLog = "orv_client::ui";
 
 struct Mouse {
   bool held = false;

@@ -4,6 +4,7 @@
 #include "orv/terrain_files.hpp"
 #include "paths/folders.hpp"
 #include "paths/resolve.hpp"
+#include "world/log_target.hpp"
 
 #include <fmt/format.h>
 
@@ -12,8 +13,6 @@
 
 namespace orv::world {
 namespace {
-
-constexpr const char* kTarget = "orv_client::world";
 constexpr std::size_t kCells = orv::terrain::kCells;
 constexpr std::size_t kSide = orv::terrain::kGridSize;
 constexpr std::size_t kWalkHead = 3;
@@ -98,7 +97,7 @@ std::size_t shade_with_normals(SharedNormals& shared, std::span<const float> hei
   }
   add_height_normals(shared.cache, heights);
   const std::size_t dim = shade_light_grid(light, shared.cache);
-  ORV_LOG(info, kTarget, "world: terrain normals summed over the maps loaded, {} vertices below 0.8 light", dim);
+  ORV_LOG(info, kLog, "world: terrain normals summed over the maps loaded, {} vertices below 0.8 light", dim);
   return dim;
 }
 
@@ -143,21 +142,21 @@ MapTerrainLoad load_map_terrain(const MapRecord& record, std::string_view stem) 
 
   const auto walls = maps_dir() / fmt::format("Terrain{}.att", n);
   if (!load_walk_map_override(terrain, walls))
-    ORV_LOG(warn, kTarget, "{} missing (run server/fetch-maps.sh); walls may not match the server", walls.string());
+    ORV_LOG(warn, kLog, "{} missing (run server/fetch-maps.sh); walls may not match the server", walls.string());
 
   if (stem != kLightStem) {
     if (auto light = read_light_map(out.folder, stem)) {
       terrain.light = std::move(*light);
-      ORV_LOG(info, kTarget, "world: {} light map {}", record.display_name, stem);
+      ORV_LOG(info, kLog, "world: {} light map {}", record.display_name, stem);
     } else {
-      ORV_LOG(warn, kTarget, "world: no {} in {}; TerrainLight stays", stem, out.folder.string());
+      ORV_LOG(warn, kLog, "world: no {} in {}; TerrainLight stays", stem, out.folder.string());
     }
   }
 
   shade_with_normals(terrain.heights, terrain.light);
 
   if (const std::size_t raised = raise_marked_tiles(terrain); raised != 0)
-    ORV_LOG(info, kTarget, "world: {} raised-height vertices raised to 1200 in {}", raised, record.display_name);
+    ORV_LOG(info, kLog, "world: {} raised-height vertices raised to 1200 in {}", raised, record.display_name);
   return out;
 }
 

@@ -11,6 +11,7 @@
 #include "orv/skinning.hpp"
 #include "paths/folders.hpp"
 #include "world/fire_markers.hpp"
+#include "world/log_target.hpp"
 #include "world/market.hpp"
 #include "world/object_classes.hpp"
 #include "world/object_shading.hpp"
@@ -117,8 +118,6 @@ glm::vec4 fire_layer_colour(float s) {
 }
 
 namespace {
-
-constexpr const char* kLog = "orv_client::world";
 
 struct TypeMesh {
   std::size_t index = 0;

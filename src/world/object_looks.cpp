@@ -15,6 +15,7 @@
 #include "world/frame_lights.hpp"
 #include "world/grass.hpp"
 #include "world/ground.hpp"
+#include "world/log_target.hpp"
 #include "world/object_classes.hpp"
 #include "world/options.hpp"
 #include "world/placement.hpp"
@@ -32,7 +33,6 @@
 namespace orv::world {
 
 namespace {
-constexpr const char* kLog = "orv_client::world";
 constexpr float kStep = 0.04f;
 }  // namespace
 

@@ -57,7 +57,7 @@ std::optional<ItemDef> test_def(std::uint8_t group, std::uint16_t index) {
   return it->second;
 }
 
-Item item(std::uint8_t group, std::uint16_t index, std::uint8_t level = 0, std::uint8_t durability = 50) {
+Item hero_item(std::uint8_t group, std::uint16_t index, std::uint8_t level = 0, std::uint8_t durability = 50) {
   Item it;
   it.group = group;
   it.index = index;
@@ -102,8 +102,8 @@ TEST(HeroFigures, NoEquipment) {
 
 TEST(HeroFigures, TwoWeaponsCountHalfEachCutApart) {
   Equipment worn;
-  worn[slot::kRightHand] = item(0, 10);
-  worn[slot::kLeftHand] = item(0, 10);
+  worn[slot::kRightHand] = hero_item(0, 10);
+  worn[slot::kLeftHand] = hero_item(0, 10);
   // Each hand: weapon 10-20 plus the base 66/6 = 11, 66/4 = 16 -> 21 and 36.
   const HeroFigures f = hero_combat_figures(hero(2, 66), worn, tables());
   EXPECT_EQ(f.damage_min, 21u * 55 / 100 * 2);  // 22, not 42 * 55 / 100 = 23
@@ -117,7 +117,7 @@ TEST(HeroFigures, TwoWeaponsCountHalfEachCutApart) {
 
 TEST(HeroFigures, WornOutItemsGiveNothing) {
   Equipment worn;
-  Item helm = item(7, 2, 0, 50);
+  Item helm = hero_item(7, 2, 0, 50);
   helm.option = 2;         // +8 defence
   helm.ancient_bonus = 2;  // +10 strength (bonus stat 1)
   worn[slot::kHelm] = helm;
@@ -135,8 +135,8 @@ TEST(HeroFigures, WornOutItemsGiveNothing) {
 
 TEST(HeroFigures, BowNeedsItsArrows) {
   Equipment worn;
-  worn[slot::kRightHand] = item(4, 1);
-  worn[slot::kLeftHand] = item(4, 7, 0, 0);  // arrows used up: the class formula
+  worn[slot::kRightHand] = hero_item(4, 1);
+  worn[slot::kLeftHand] = hero_item(4, 7, 0, 0);  // arrows used up: the class formula
   const HeroStats s = hero(1, 28, 70);
   const HeroFigures no_arrows = hero_combat_figures(s, worn, tables());
   EXPECT_EQ(no_arrows.damage_min, 5u + 28 / 8);
@@ -161,7 +161,7 @@ TEST(HeroFigures, BowNeedsItsArrows) {
 TEST(HeroFigures, FullArmourSet) {
   Equipment worn;
   for (std::size_t s = slot::kHelm; s <= slot::kBoots; ++s)
-    worn[s] = item(static_cast<std::uint8_t>(7 + s - slot::kHelm), 2, 12);
+    worn[s] = hero_item(static_cast<std::uint8_t>(7 + s - slot::kHelm), 2, 12);
   // Each piece at +12: 8 + 36 + 3 = 47 and the growth of level 12: (3 * 4) / 2 = 6 -> 50.
   HeroFigures f = hero_combat_figures(hero(1, 40), worn, tables());
   EXPECT_EQ(f.full_set, 1);
@@ -180,7 +180,7 @@ TEST(HeroFigures, FullArmourSet) {
   // Class 4 wears no helm: slots 3 to 6 make the set, unless a helm of that index exists.
   Equipment no_helm;
   for (std::size_t s = slot::kArmour; s <= slot::kBoots; ++s)
-    no_helm[s] = item(static_cast<std::uint8_t>(7 + s - slot::kHelm), 5, 12);
+    no_helm[s] = hero_item(static_cast<std::uint8_t>(7 + s - slot::kHelm), 5, 12);
   EXPECT_EQ(hero_combat_figures(hero(4, 40), no_helm, tables()).full_set, 1);
   EXPECT_EQ(hero_combat_figures(hero(1, 40), no_helm, tables()).full_set, 0);
   EXPECT_EQ(hero_combat_figures(hero(4, 40), worn, tables()).full_set, 0);
@@ -188,7 +188,7 @@ TEST(HeroFigures, FullArmourSet) {
 
 TEST(HeroFigures, RingOfLevelZeroAddsATenth) {
   Equipment worn;
-  worn[slot::kRing2] = item(13, 20, 0);
+  worn[slot::kRing2] = hero_item(13, 20, 0);
   HeroFigures f = hero_combat_figures(hero(1, 80, 0, 90), worn, tables());
   EXPECT_EQ(f.damage_min, 11u);
   EXPECT_EQ(f.damage_max, 22u);
@@ -204,7 +204,7 @@ TEST(HeroFigures, RingOfLevelZeroAddsATenth) {
 
 TEST(HeroFigures, PetAddsThirtyPercent) {
   Equipment worn;
-  worn[slot::kPet] = item(13, 1);
+  worn[slot::kPet] = hero_item(13, 1);
   const HeroFigures f = hero_combat_figures(hero(1, 80, 0, 90), worn, tables());
   EXPECT_EQ(f.damage_min, 10u + 3);
   EXPECT_EQ(f.damage_max, 20u + 6);
@@ -220,8 +220,8 @@ TEST(HeroFigures, SetOptionsAndHarmony) {
   sets.sets[4].pieces = 4;
   sets.sets[4].tiers[0] = {{0, 12}, {5, 7}};  // strength +12, minimum damage +7
   Equipment worn;
-  worn[slot::kHelm] = item(7, 2);
-  worn[slot::kArmour] = item(8, 2);
+  worn[slot::kHelm] = hero_item(7, 2);
+  worn[slot::kArmour] = hero_item(8, 2);
   worn[slot::kHelm]->ancient_set = worn[slot::kArmour]->ancient_set = 1;
   const HeroFigures f = hero_combat_figures(hero(1, 40), worn, tables(&sets));
   EXPECT_EQ(f.stat_bonus[0], 12u);
@@ -234,7 +234,7 @@ TEST(HeroFigures, SetOptionsAndHarmony) {
   for (std::size_t v = 0; v < kHarmonyValues; ++v) o.values[v] = static_cast<std::int32_t>(10 * v);
   harmony[0] = o;
   Equipment armed;
-  armed[slot::kRightHand] = item(0, 10, 5);
+  armed[slot::kRightHand] = hero_item(0, 10, 5);
   armed[slot::kRightHand]->harmony_kind = 1;
   armed[slot::kRightHand]->harmony_level = 3;
   const auto w = weapon_damage(armed, slot::kRightHand, tables(nullptr, &harmony));
@@ -247,14 +247,14 @@ TEST(HeroFigures, SetOptionsAndHarmony) {
 
 TEST(HeroFigures, StaffRise) {
   const auto staff_def = test_def(5, 3);
-  EXPECT_EQ(staff_magic_rise(item(5, 3, 0), staff_def), 15u);
-  EXPECT_EQ(staff_magic_rise(item(5, 3, 3), staff_def), (9u + 30) / 2 + 6);
-  Item worn_staff = item(5, 3, 3, 5);  // a tenth of its durability: half
+  EXPECT_EQ(staff_magic_rise(hero_item(5, 3, 0), staff_def), 15u);
+  EXPECT_EQ(staff_magic_rise(hero_item(5, 3, 3), staff_def), (9u + 30) / 2 + 6);
+  Item worn_staff = hero_item(5, 3, 3, 5);  // a tenth of its durability: half
   EXPECT_EQ(staff_magic_rise(worn_staff, staff_def), 12u);
-  EXPECT_EQ(staff_magic_rise(item(0, 10), test_def(0, 10)), 0u);  // no magic power
+  EXPECT_EQ(staff_magic_rise(hero_item(0, 10), test_def(0, 10)), 0u);  // no magic power
 
   Equipment worn;
-  worn[slot::kRightHand] = item(5, 3, 3);
+  worn[slot::kRightHand] = hero_item(5, 3, 3);
   const HeroFigures f = hero_combat_figures(hero(1, 20, 0, 90), worn, tables());
   EXPECT_EQ(f.staff_rise, 25u);
   EXPECT_EQ(f.staff_extra, f.magic_max * 25 / 100);
@@ -262,9 +262,9 @@ TEST(HeroFigures, StaffRise) {
 
 TEST(HeroFigures, MinWornLevel) {
   Equipment worn;
-  worn[2] = item(7, 2, 9);
-  worn[3] = item(8, 2, 4);
-  worn[4] = item(3, 99, 1);  // no definition: not counted
+  worn[2] = hero_item(7, 2, 9);
+  worn[3] = hero_item(8, 2, 4);
+  worn[4] = hero_item(3, 99, 1);  // no definition: not counted
   EXPECT_EQ(min_worn_level(worn, 2, 6, 15, tables()), 4);
   EXPECT_EQ(min_worn_level(worn, 2, 2, 15, tables()), 9);
   EXPECT_EQ(min_worn_level(worn, 5, 40, 3, tables()), 3);

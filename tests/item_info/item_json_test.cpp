@@ -13,7 +13,7 @@ namespace {
 using items::Item;
 
 // Kind (7, 2) belongs to "Warden" in tier 1 and "Grey Wolf's Pelt" in tier 2.
-items::ItemSets fixture_sets() {
+items::ItemSets json_fixture_sets() {
   items::ItemSets s;
   s.types.assign(items::kSetTypeRecords, {0, 0});
   s.sets.resize(items::kSetRecords);
@@ -24,7 +24,7 @@ items::ItemSets fixture_sets() {
 }
 
 std::optional<Item> parse(std::string_view text) {
-  static const items::ItemSets sets = fixture_sets();
+  static const items::ItemSets sets = json_fixture_sets();
   return item_from_json_text(text, &sets);
 }
 

@@ -76,7 +76,7 @@ TEST(Registration, Body) {
 TEST_F(LoginWorld, RegistrationJobPostsAndTheFormCloses) {
   std::mutex mutex;
   std::vector<SeenRequest> seen;
-  TestServer front([&](const SeenRequest& r) {
+  ::TestServer front([&](const SeenRequest& r) {
     std::lock_guard lock(mutex);
     seen.push_back(r);
     return http_reply(200, "Account made. Log in now.");
@@ -124,7 +124,7 @@ TEST_F(LoginWorld, RegistrationRefusedOrUnreachable) {
 }
 
 TEST_F(LoginWorld, MaintenanceCheckStoresTheReturn) {
-  TestServer front([](const SeenRequest& r) {
+  ::TestServer front([](const SeenRequest& r) {
     if (r.path != "/version") return http_reply(404, "");
     return http_reply(200, "version\t1.2.3\nmaintenance-left\t300\n");
   });

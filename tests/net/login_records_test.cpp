@@ -1,5 +1,6 @@
 // Character-list entries and news lines.
 #include "net/login_records.hpp"
+#include "net/packet.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,12 +10,10 @@
 namespace orv::net {
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
 // A list packet of `count` entries of `size` bytes with the name, level and class byte set.
-Bytes list_packet(std::size_t size, std::size_t count, std::uint8_t class_byte, const std::string& name = "Hero",
+Packet list_packet(std::size_t size, std::size_t count, std::uint8_t class_byte, const std::string& name = "Hero",
                   std::uint16_t level = 300) {
-  Bytes p(kCharacterListHead + size * count, 0);
+  Packet p(kCharacterListHead + size * count, 0);
   for (std::size_t i = 0; i < count; ++i) {
     const std::size_t at = kCharacterListHead + size * i;
     std::copy(name.begin(), name.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(name.size(), 10)),
@@ -40,7 +39,7 @@ TEST(CharacterRecord, ClassCodes) {
                  Case{44, 2, 1, 0, 2},
                  Case{44, 3, 1, 0, 3},
                  Case{34, 0xFF, 2, 7, 3}}) {
-    SCOPED_TRACE(testing::Message() << c.size << " byte " << int(c.byte));
+    SCOPED_TRACE(::testing::Message() << c.size << " byte " << int(c.byte));
     auto e = read_character_entry(list_packet(c.size, 1, c.byte), c.size, 0);
     ASSERT_TRUE(e);
     EXPECT_EQ(e->class_kind, c.kind);
@@ -68,7 +67,7 @@ TEST(CharacterRecord, NamesAndGear) {
 }
 
 TEST(CharacterRecord, BoundsAreChecked) {
-  Bytes p = list_packet(44, 2, 0);
+  Packet p = list_packet(44, 2, 0);
   EXPECT_TRUE(read_character_entry(p, 44, 1));
   EXPECT_FALSE(read_character_entry(p, 44, 2));
   p.resize(p.size() - 2);  // the last entry is two bytes short
@@ -76,7 +75,7 @@ TEST(CharacterRecord, BoundsAreChecked) {
   EXPECT_TRUE(read_character_entry(p, 44, 0));
   EXPECT_FALSE(read_character_entry(list_packet(15, 1, 0), 15, 0));  // size below 16
   EXPECT_TRUE(read_character_entry(list_packet(16, 1, 0), 16, 0));
-  EXPECT_FALSE(read_character_entry(Bytes(5, 0), 44, 0));
+  EXPECT_FALSE(read_character_entry(Packet(5, 0), 44, 0));
   EXPECT_FALSE(read_character_entry(list_packet(44, 1, 0), 44, SIZE_MAX));
   EXPECT_FALSE(read_character_entry(list_packet(44, 1, 0), SIZE_MAX, 0));
 }

@@ -19,7 +19,7 @@ using namespace std::chrono_literals;
 using testing::TestServer;
 
 // Collects the session's events until one satisfies `done` or the time is up.
-struct Events {
+struct EventLog {
   std::vector<NetEvent> all;
 
   template <class Pred>
@@ -76,7 +76,7 @@ TEST_F(Session, LoginPickPlayAndSwitchCharacter) {
                                        "  send C1 ** 15 02 00 05 06\n");
   ASSERT_TRUE(test_server);
   Server server = start_session(test_server->address());
-  Events events;
+  EventLog events;
   ASSERT_TRUE(events.wait_status(server, "connected"));
   EXPECT_EQ(events.statuses(), (std::vector<std::string>{"connecting", "connected"}));
   EXPECT_EQ(events.of<Connected>().size(), 1u);
@@ -142,7 +142,7 @@ TEST_F(Session, QuitWaitsForTheServerAndLeavesQuietly) {
     std::lock_guard lock(logged_mutex);
     if (r.target == "orv_client::net") logged.emplace_back(r.message);
   });
-  Events events;
+  EventLog events;
   {
     Server server = start_session(test_server->address());
     ASSERT_TRUE(events.wait_status(server, "connected"));
@@ -181,7 +181,7 @@ TEST_F(Session, RefusalsOfTheConnectDialogue) {
     auto test_server = TestServer::start(c.args);
     ASSERT_TRUE(test_server);
     Server server = start_session(test_server->address());
-    Events events;
+    EventLog events;
     if (c.refused) {
       ASSERT_TRUE(events.wait_for<Refused>(server)) << c.args[0];
       EXPECT_EQ(events.of<Refused>().back().text, c.refused);
@@ -198,21 +198,21 @@ TEST_F(Session, RefusalsOfTheConnectDialogue) {
 TEST_F(Session, LineEnds) {
   {  // Nobody listening (port 1: a freed ephemeral port could go to another test's server).
     Server server = start_session("127.0.0.1:1");
-    Events events;
+    EventLog events;
     EXPECT_TRUE(events.wait_status(server, "offline: no server"));
   }
   {  // The server closes the line while the client waits for a login.
     auto test_server = TestServer::start({}, "at connect\n  close\n");
     ASSERT_TRUE(test_server);
     Server server = start_session(test_server->address());
-    Events events;
+    EventLog events;
     EXPECT_TRUE(events.wait_status(server, "offline: server closed the connection", 5s));
   }
   {  // A short login answer ends the session.
     auto test_server = TestServer::start({"--short-login-reply"});
     ASSERT_TRUE(test_server);
     Server server = start_session(test_server->address());
-    Events events;
+    EventLog events;
     ASSERT_TRUE(events.wait_status(server, "connected"));
     send_session_request(server, LoginCommand{"tester", "secret"});
     EXPECT_TRUE(events.wait_status(server, "offline: short login reply"));
@@ -221,7 +221,7 @@ TEST_F(Session, LineEnds) {
     auto test_server = TestServer::start();
     ASSERT_TRUE(test_server);
     Server server = start_session(test_server->address());
-    Events events;
+    EventLog events;
     ASSERT_TRUE(events.wait_status(server, "connected"));
     send_session_request(server, LoginCommand{"tester", "secret"});
     ASSERT_TRUE(events.wait_for<CharacterList>(server));

@@ -9,3 +9,8 @@ std::string to_string(const AssetId& id) {
 }
 
 }  // namespace engine
+
+fmt::format_context::iterator fmt::formatter<engine::AssetId>::format(const engine::AssetId& id,
+                                                                      fmt::format_context& ctx) const {
+  return fmt::format_to(ctx.out(), "{}", engine::to_string(id));
+}

@@ -69,7 +69,5 @@ struct std::hash<engine::AssetId> {
 
 template <>
 struct fmt::formatter<engine::AssetId> : fmt::formatter<std::string_view> {
-  auto format(const engine::AssetId& id, fmt::format_context& ctx) const {
-    return fmt::format_to(ctx.out(), "{}", engine::to_string(id));
-  }
+  fmt::format_context::iterator format(const engine::AssetId& id, fmt::format_context& ctx) const;  // asset_id.cpp
 };

@@ -27,10 +27,9 @@ struct std::hash<engine::Entity> {
   std::size_t operator()(engine::Entity e) const noexcept { return std::hash<std::uint64_t>{}(e.bits()); }
 };
 
+// format() lives in entity.cpp: an inline body made every file that includes the world compile
+// fmt's formatting of it again.
 template <>
 struct fmt::formatter<engine::Entity> : fmt::formatter<std::string_view> {
-  auto format(engine::Entity e, fmt::format_context& ctx) const {
-    if (e.is_null()) return fmt::format_to(ctx.out(), "PLACEHOLDER");
-    return fmt::format_to(ctx.out(), "{}v{}", e.index, e.generation);
-  }
+  fmt::format_context::iterator format(engine::Entity e, fmt::format_context& ctx) const;
 };

@@ -1,4 +1,5 @@
 #include "engine/log/log.hpp"
+#include "engine/render/gpu/log_target.hpp"
 #include "engine/render/gpu/surface.hpp"
 #include "engine/render/gpu/vk_context.hpp"
 
@@ -11,8 +12,6 @@
 
 namespace engine::gpu {
 namespace {
-
-constexpr const char* kTarget = "engine::render";
 constexpr const char* kValidationLayer = "VK_LAYER_KHRONOS_validation";
 constexpr std::size_t kKeptMessages = 32;
 
@@ -30,11 +29,11 @@ VKAPI_ATTR VkBool32 VKAPI_CALL on_debug_message(VkDebugUtilsMessageSeverityFlagB
     if (log->report.messages.size() < kKeptMessages) log->report.messages.emplace_back(text);
   }
   if (error) {
-    ORV_LOG(error, kTarget, "render: vulkan: {}", text);
+    ORV_LOG(error, kLog, "render: vulkan: {}", text);
   } else if (warning) {
-    ORV_LOG(warn, kTarget, "render: vulkan: {}", text);
+    ORV_LOG(warn, kLog, "render: vulkan: {}", text);
   } else {
-    ORV_LOG(debug, kTarget, "render: vulkan: {}", text);
+    ORV_LOG(debug, kLog, "render: vulkan: {}", text);
   }
   (void)types;
   return VK_FALSE;
@@ -85,7 +84,7 @@ std::string create_instance(Context& c) {
       extensions.push_back(VK_EXT_DEBUG_UTILS_EXTENSION_NAME);
       debug_utils = true;
     } else {
-      ORV_LOG(warn, kTarget, "render: validation asked for but {} is not installed",
+      ORV_LOG(warn, kLog, "render: validation asked for but {} is not installed",
               kValidationLayer);
     }
   }
@@ -300,7 +299,7 @@ ContextResult create_context(const ContextDesc& desc) {
   if (error.empty()) error = pick_physical_device(*c);
   if (error.empty()) error = create_device(*c);
   if (!error.empty()) {
-    ORV_LOG(error, kTarget, "render: {}", error);
+    ORV_LOG(error, kLog, "render: {}", error);
     result.error = std::move(error);
     return result;
   }
@@ -317,7 +316,7 @@ ContextResult create_context(const ContextDesc& desc) {
     c->swapchain.wanted = desc.window_size;
     c->swapchain.stale = true;
   }
-  ORV_LOG(info, kTarget, "render: device {} (Vulkan {}.{}{})", c->info.name,
+  ORV_LOG(info, kLog, "render: device {} (Vulkan {}.{}{})", c->info.name,
           VK_API_VERSION_MAJOR(c->info.api_version), VK_API_VERSION_MINOR(c->info.api_version),
           c->info.validation_active ? ", validation on" : "");
   result.context = std::move(c);

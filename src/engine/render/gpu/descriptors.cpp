@@ -1,13 +1,12 @@
 // Descriptor set layouts (cached), per-frame pools reset each time round, persistent pools.
 #include "engine/log/log.hpp"
+#include "engine/render/gpu/log_target.hpp"
 #include "engine/render/gpu/vk_context.hpp"
 
 #include <functional>
 
 namespace engine::gpu {
 namespace {
-
-constexpr const char* kTarget = "engine::render";
 
 VkDescriptorType to_vk(BindingType type) {
   switch (type) {
@@ -44,7 +43,7 @@ VkDescriptorPool create_pool(Context& c, bool freeable) {
   info.pPoolSizes = sizes;
   VkDescriptorPool pool = VK_NULL_HANDLE;
   if (VkResult r = vkCreateDescriptorPool(c.device, &info, nullptr, &pool); r != VK_SUCCESS) {
-    ORV_LOG(error, kTarget, "render: vkCreateDescriptorPool failed: {}", vk_result_name(r));
+    ORV_LOG(error, kLog, "render: vkCreateDescriptorPool failed: {}", vk_result_name(r));
     return VK_NULL_HANDLE;
   }
   return pool;
@@ -84,7 +83,7 @@ VkDescriptorSetLayout descriptor_set_layout(Context& c, const DescriptorSetLayou
   VkDescriptorSetLayout layout = VK_NULL_HANDLE;
   if (VkResult r = vkCreateDescriptorSetLayout(c.device, &info, nullptr, &layout);
       r != VK_SUCCESS) {
-    ORV_LOG(error, kTarget, "render: vkCreateDescriptorSetLayout failed: {}", vk_result_name(r));
+    ORV_LOG(error, kLog, "render: vkCreateDescriptorSetLayout failed: {}", vk_result_name(r));
     return VK_NULL_HANDLE;
   }
   c.set_layouts.emplace(desc, layout);
@@ -106,7 +105,7 @@ VkDescriptorSet allocate_frame_set(Context& c, VkDescriptorSetLayout layout) {
       return set;
     }
     if (fresh) {
-      ORV_LOG(error, kTarget, "render: a descriptor set does not fit an empty pool");
+      ORV_LOG(error, kLog, "render: a descriptor set does not fit an empty pool");
       return VK_NULL_HANDLE;
     }
     slot.descriptor_pools_used += 1;  // full: the next pool

@@ -1,6 +1,7 @@
 #include "engine/render/gpu/frame.hpp"
 
 #include "engine/log/log.hpp"
+#include "engine/render/gpu/log_target.hpp"
 #include "engine/render/gpu/vk_context.hpp"
 
 #include <algorithm>
@@ -8,10 +9,8 @@
 namespace engine::gpu {
 namespace {
 
-constexpr const char* kTarget = "engine::render";
-
 void check(VkResult r, const char* what) {
-  if (r != VK_SUCCESS) ORV_LOG(error, kTarget, "render: {} failed: {}", what, vk_result_name(r));
+  if (r != VK_SUCCESS) ORV_LOG(error, kLog, "render: {} failed: {}", what, vk_result_name(r));
 }
 
 // Everything submitted before reads what the uploads wrote, whatever stage reads it.
@@ -210,7 +209,7 @@ std::optional<TransientSlice> transient_alloc(Context& c, std::uint64_t size,
 
 std::optional<Frame> begin_frame(Context& c) {
   if (c.frame_open) {
-    ORV_LOG(error, kTarget, "render: begin_frame while a frame is open");
+    ORV_LOG(error, kLog, "render: begin_frame while a frame is open");
     return std::nullopt;
   }
   FrameSlot& slot = current_slot(c);
@@ -291,7 +290,7 @@ bool end_frame(Context& c) {
 bool submit_now(Context& c, const std::function<void(CommandList&)>& record) {
   if (c.frame_open) {
     // The frame's own commands would run after these: order would not match recording.
-    ORV_LOG(error, kTarget, "render: submit_now while a frame is open");
+    ORV_LOG(error, kLog, "render: submit_now while a frame is open");
     return false;
   }
   flush_uploads(c);

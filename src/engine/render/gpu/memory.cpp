@@ -1,14 +1,13 @@
 // Device memory: a few large blocks per memory type, sub-allocated by RangeAllocator; resources
 // larger than half a block get a block of their own.
 #include "engine/log/log.hpp"
+#include "engine/render/gpu/log_target.hpp"
 #include "engine/render/gpu/vk_context.hpp"
 
 #include <algorithm>
 
 namespace engine::gpu {
 namespace {
-
-constexpr const char* kTarget = "engine::render";
 
 std::optional<std::uint32_t> find_memory_type(const Context& c, std::uint32_t type_bits,
                                               MemoryUse use) {
@@ -53,7 +52,7 @@ std::optional<std::uint32_t> new_block(Context& c, std::uint32_t type_index, std
   info.memoryTypeIndex = type_index;
   VkDeviceMemory memory = VK_NULL_HANDLE;
   if (VkResult r = vkAllocateMemory(c.device, &info, nullptr, &memory); r != VK_SUCCESS) {
-    ORV_LOG(error, kTarget, "render: vkAllocateMemory of {} bytes failed: {}", size,
+    ORV_LOG(error, kLog, "render: vkAllocateMemory of {} bytes failed: {}", size,
             vk_result_name(r));
     return std::nullopt;
   }
@@ -67,7 +66,7 @@ std::optional<std::uint32_t> new_block(Context& c, std::uint32_t type_index, std
     void* mapped = nullptr;
     if (vkMapMemory(c.device, memory, 0, VK_WHOLE_SIZE, 0, &mapped) != VK_SUCCESS) {
       vkFreeMemory(c.device, memory, nullptr);
-      ORV_LOG(error, kTarget, "render: vkMapMemory failed");
+      ORV_LOG(error, kLog, "render: vkMapMemory failed");
       return std::nullopt;
     }
     block.mapped = static_cast<std::byte*>(mapped);
@@ -100,7 +99,7 @@ std::optional<Allocation> allocate_memory(Context& c, const VkMemoryRequirements
                                           MemoryUse use, RangeKind kind) {
   const auto type = find_memory_type(c, req.memoryTypeBits, use);
   if (!type) {
-    ORV_LOG(error, kTarget, "render: no memory type for bits {:#x}", req.memoryTypeBits);
+    ORV_LOG(error, kLog, "render: no memory type for bits {:#x}", req.memoryTypeBits);
     return std::nullopt;
   }
   const std::uint64_t block_size =

@@ -2,6 +2,7 @@
 #include "engine/render/gpu/pipeline.hpp"
 
 #include "engine/log/log.hpp"
+#include "engine/render/gpu/log_target.hpp"
 #include "engine/render/gpu/vk_context.hpp"
 
 #include <cstring>
@@ -9,8 +10,6 @@
 
 namespace engine::gpu {
 namespace {
-
-constexpr const char* kTarget = "engine::render";
 
 template <typename T>
 void mix(std::size_t& seed, const T& v) {
@@ -112,7 +111,7 @@ VkPipelineLayout pipeline_layout(Context& c, const PipelineDesc& desc) {
   info.pPushConstantRanges = ranges.data();
   VkPipelineLayout layout = VK_NULL_HANDLE;
   if (VkResult r = vkCreatePipelineLayout(c.device, &info, nullptr, &layout); r != VK_SUCCESS) {
-    ORV_LOG(error, kTarget, "render: vkCreatePipelineLayout failed: {}", vk_result_name(r));
+    ORV_LOG(error, kLog, "render: vkCreatePipelineLayout failed: {}", vk_result_name(r));
     return VK_NULL_HANDLE;
   }
   c.pipeline_layouts.emplace(std::move(key), layout);
@@ -228,7 +227,7 @@ VkPipeline build(Context& c, const PipelineDesc& desc, VkPipelineLayout layout) 
   VkPipeline pipeline = VK_NULL_HANDLE;
   if (VkResult r = vkCreateGraphicsPipelines(c.device, VK_NULL_HANDLE, 1, &info, nullptr, &pipeline);
       r != VK_SUCCESS) {
-    ORV_LOG(error, kTarget, "render: vkCreateGraphicsPipelines failed: {}", vk_result_name(r));
+    ORV_LOG(error, kLog, "render: vkCreateGraphicsPipelines failed: {}", vk_result_name(r));
     return VK_NULL_HANDLE;
   }
   return pipeline;
@@ -250,9 +249,9 @@ ShaderModule shader_module(Context& c, std::span<const std::uint32_t> spirv) {
   info.pCode = spirv.data();
   VkShaderModule module = VK_NULL_HANDLE;
   if (spirv.empty() || spirv[0] != 0x07230203u) {
-    ORV_LOG(error, kTarget, "render: shader code is not SPIR-V ({} words)", spirv.size());
+    ORV_LOG(error, kLog, "render: shader code is not SPIR-V ({} words)", spirv.size());
   } else if (VkResult r = vkCreateShaderModule(c.device, &info, nullptr, &module); r != VK_SUCCESS) {
-    ORV_LOG(error, kTarget, "render: vkCreateShaderModule failed: {}", vk_result_name(r));
+    ORV_LOG(error, kLog, "render: vkCreateShaderModule failed: {}", vk_result_name(r));
     module = VK_NULL_HANDLE;
   }
   bucket.push_back({std::vector<std::uint32_t>(spirv.begin(), spirv.end()), module});
@@ -313,7 +312,7 @@ Pipeline pipeline(Context& c, const PipelineDesc& desc) {
   if (auto it = c.pipelines.find(desc); it != c.pipelines.end()) return it->second;
   Pipeline result;
   if (!desc.vertex.handle) {
-    ORV_LOG(error, kTarget, "render: pipeline without a vertex shader");
+    ORV_LOG(error, kLog, "render: pipeline without a vertex shader");
   } else if (VkPipelineLayout layout = pipeline_layout(c, desc)) {
     result.layout = layout;
     result.handle = build(c, desc, layout);

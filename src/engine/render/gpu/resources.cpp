@@ -1,4 +1,5 @@
 #include "engine/log/log.hpp"
+#include "engine/render/gpu/log_target.hpp"
 #include "engine/render/gpu/vk_context.hpp"
 
 #include <algorithm>
@@ -8,8 +9,6 @@
 
 namespace engine::gpu {
 namespace {
-
-constexpr const char* kTarget = "engine::render";
 
 VkBufferUsageFlags buffer_usage_flags(std::uint32_t usage) {
   VkBufferUsageFlags flags = 0;
@@ -117,7 +116,7 @@ std::uint32_t full_mip_count(std::uint32_t width, std::uint32_t height) {
 
 std::optional<Buffer> create_buffer(Context& c, const BufferDesc& desc) {
   if (desc.size == 0 || desc.usage == 0) {
-    ORV_LOG(error, kTarget, "render: buffer of {} bytes with usage {:#x} refused", desc.size,
+    ORV_LOG(error, kLog, "render: buffer of {} bytes with usage {:#x} refused", desc.size,
             desc.usage);
     return std::nullopt;
   }
@@ -128,7 +127,7 @@ std::optional<Buffer> create_buffer(Context& c, const BufferDesc& desc) {
   Buffer buffer;
   buffer.desc = desc;
   if (VkResult r = vkCreateBuffer(c.device, &info, nullptr, &buffer.handle); r != VK_SUCCESS) {
-    ORV_LOG(error, kTarget, "render: vkCreateBuffer failed: {}", vk_result_name(r));
+    ORV_LOG(error, kLog, "render: vkCreateBuffer failed: {}", vk_result_name(r));
     return std::nullopt;
   }
   VkMemoryRequirements req;
@@ -151,7 +150,7 @@ std::optional<Image> create_image(Context& c, const ImageDesc& in) {
   if (desc.width == 0 || desc.height == 0 || desc.width > max_dim || desc.height > max_dim ||
       desc.format == Format::undefined || !std::has_single_bit(desc.samples) ||
       !(sample_mask & desc.samples) || desc.usage == 0) {
-    ORV_LOG(error, kTarget, "render: image {}x{} (format {}, {} samples) refused", desc.width,
+    ORV_LOG(error, kLog, "render: image {}x{} (format {}, {} samples) refused", desc.width,
             desc.height, static_cast<int>(desc.format), desc.samples);
     return std::nullopt;
   }
@@ -177,7 +176,7 @@ std::optional<Image> create_image(Context& c, const ImageDesc& in) {
   Image image;
   image.desc = desc;
   if (VkResult r = vkCreateImage(c.device, &info, nullptr, &image.handle); r != VK_SUCCESS) {
-    ORV_LOG(error, kTarget, "render: vkCreateImage failed: {}", vk_result_name(r));
+    ORV_LOG(error, kLog, "render: vkCreateImage failed: {}", vk_result_name(r));
     return std::nullopt;
   }
   VkMemoryRequirements req;
@@ -196,7 +195,7 @@ std::optional<Image> create_image(Context& c, const ImageDesc& in) {
   view.format = info.format;
   view.subresourceRange = {aspect_of(desc.format), 0, desc.mip_levels, 0, 1};
   if (VkResult r = vkCreateImageView(c.device, &view, nullptr, &image.view); r != VK_SUCCESS) {
-    ORV_LOG(error, kTarget, "render: vkCreateImageView failed: {}", vk_result_name(r));
+    ORV_LOG(error, kLog, "render: vkCreateImageView failed: {}", vk_result_name(r));
     vkDestroyImage(c.device, image.handle, nullptr);
     free_memory(c, image.allocation);
     return std::nullopt;
@@ -272,7 +271,7 @@ VkSampler sampler(Context& c, const SamplerDesc& desc) {
   info.borderColor = to_vk(desc.border);
   VkSampler handle = VK_NULL_HANDLE;
   if (VkResult r = vkCreateSampler(c.device, &info, nullptr, &handle); r != VK_SUCCESS) {
-    ORV_LOG(error, kTarget, "render: vkCreateSampler failed: {}", vk_result_name(r));
+    ORV_LOG(error, kLog, "render: vkCreateSampler failed: {}", vk_result_name(r));
     return VK_NULL_HANDLE;
   }
   c.samplers.emplace(desc, handle);

@@ -2,14 +2,13 @@
 // surface reports it out of date.
 #include "engine/log/log.hpp"
 #include "engine/render/gpu/frame.hpp"
+#include "engine/render/gpu/log_target.hpp"
 #include "engine/render/gpu/vk_context.hpp"
 
 #include <algorithm>
 
 namespace engine::gpu {
 namespace {
-
-constexpr const char* kTarget = "engine::render";
 
 VkSurfaceFormatKHR choose_format(const std::vector<VkSurfaceFormatKHR>& formats) {
   for (VkFormat wanted : {VK_FORMAT_B8G8R8A8_SRGB, VK_FORMAT_R8G8B8A8_SRGB}) {
@@ -51,7 +50,7 @@ bool create_swapchain(Context& c) {
   Swapchain& sc = c.swapchain;
   VkSurfaceCapabilitiesKHR caps;
   if (vkGetPhysicalDeviceSurfaceCapabilitiesKHR(c.physical, c.surface, &caps) != VK_SUCCESS) {
-    ORV_LOG(error, kTarget, "render: surface capabilities unavailable");
+    ORV_LOG(error, kLog, "render: surface capabilities unavailable");
     return false;
   }
   VkExtent2D extent = caps.currentExtent;
@@ -100,7 +99,7 @@ bool create_swapchain(Context& c) {
   if (sc.handle) vkDestroySwapchainKHR(c.device, sc.handle, nullptr);
   sc.handle = VK_NULL_HANDLE;
   if (r != VK_SUCCESS) {
-    ORV_LOG(error, kTarget, "render: vkCreateSwapchainKHR failed: {}", vk_result_name(r));
+    ORV_LOG(error, kLog, "render: vkCreateSwapchainKHR failed: {}", vk_result_name(r));
     return false;
   }
   sc.handle = handle;
@@ -135,7 +134,7 @@ bool create_swapchain(Context& c) {
   }
   sc.stale = false;
   sc.acquired_index = UINT32_MAX;
-  ORV_LOG(info, kTarget, "render: swapchain {}x{}, {} images", extent.width, extent.height, count);
+  ORV_LOG(info, kLog, "render: swapchain {}x{}, {} images", extent.width, extent.height, count);
   return true;
 }
 

@@ -1,6 +1,7 @@
 // Data in and out of the GPU: staged buffer and image uploads, mip generation, read-back.
 #include "engine/log/log.hpp"
 #include "engine/render/gpu/frame.hpp"
+#include "engine/render/gpu/log_target.hpp"
 #include "engine/render/gpu/vk_context.hpp"
 
 #include <algorithm>
@@ -8,8 +9,6 @@
 
 namespace engine::gpu {
 namespace {
-
-constexpr const char* kTarget = "engine::render";
 
 // A barrier on some mips whose state differs from the image's tracked one.
 void mip_barrier(VkCommandBuffer cmd, Image& image, ImageState from, ImageState to,
@@ -54,7 +53,7 @@ void generate_mips(VkCommandBuffer cmd, Image& image) {
 bool upload_buffer(Context& c, const Buffer& buffer, std::uint64_t offset,
                    std::span<const std::byte> bytes) {
   if (!buffer.handle || offset > buffer.desc.size || bytes.size() > buffer.desc.size - offset) {
-    ORV_LOG(error, kTarget, "render: upload of {} bytes at {} outside a buffer of {}",
+    ORV_LOG(error, kLog, "render: upload of {} bytes at {} outside a buffer of {}",
             bytes.size(), offset, buffer.desc.size);
     return false;
   }
@@ -64,7 +63,7 @@ bool upload_buffer(Context& c, const Buffer& buffer, std::uint64_t offset,
     return true;
   }
   if (!(buffer.desc.usage & buffer_usage::transfer_dst)) {
-    ORV_LOG(error, kTarget, "render: upload into a device buffer without transfer_dst usage");
+    ORV_LOG(error, kLog, "render: upload into a device buffer without transfer_dst usage");
     return false;
   }
   auto staging = transient_alloc(c, bytes.size(), 16);
@@ -82,7 +81,7 @@ bool upload_image(Context& c, Image& image, std::span<const std::byte> pixels,
       std::uint64_t{d.width} * d.height * bytes_per_pixel(d.format);
   if (!image.handle || d.samples != 1 || is_depth(d.format) || pixels.size() != expected ||
       !(d.usage & image_usage::sampled)) {
-    ORV_LOG(error, kTarget, "render: image upload of {} bytes refused ({}x{}, {} expected)",
+    ORV_LOG(error, kLog, "render: image upload of {} bytes refused ({}x{}, {} expected)",
             pixels.size(), d.width, d.height, expected);
     return false;
   }
@@ -106,7 +105,7 @@ bool upload_image(Context& c, Image& image, std::span<const std::byte> pixels,
       generate_mips(cmd, image);
       return true;
     }
-    ORV_LOG(warn, kTarget, "render: format {} cannot be blitted; mips left empty",
+    ORV_LOG(warn, kLog, "render: format {} cannot be blitted; mips left empty",
             static_cast<int>(d.format));
   }
   image_barrier(cmd, image, ImageState::shader_read);
@@ -119,7 +118,7 @@ std::optional<std::vector<std::uint8_t>> read_back(Context& c, Image& image) {
   const bool rgba = d.format == Format::rgba8_unorm || d.format == Format::rgba8_srgb;
   if (!image.handle || d.samples != 1 || !(rgba || bgra) ||
       !(d.usage & image_usage::transfer_src)) {
-    ORV_LOG(error, kTarget,
+    ORV_LOG(error, kLog,
             "render: read-back needs a single-sample 8-bit RGBA/BGRA image with transfer_src");
     return std::nullopt;
   }
