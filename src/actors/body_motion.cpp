@@ -1,6 +1,7 @@
 // Motion that rides on top of the walk: flyers hovering, ring skins following their owners, the
 // ball bouncing and heads looking around.
 #include "actors/frame_rules.hpp"
+#include "actors/log_target.hpp"
 #include "actors/frame_systems.hpp"
 #include "effects/shared_rng.hpp"
 #include "engine/core/commands.hpp"
@@ -24,7 +25,6 @@
 namespace orv::actors {
 namespace {
 
-constexpr const char* kLog = "orv_client::actors";
 const glm::vec3 kX(1.0f, 0.0f, 0.0f), kY(0.0f, 1.0f, 0.0f), kZ(0.0f, 0.0f, 1.0f);
 
 // A skin's action and speed for the owner's motion index, on the player model.

@@ -1,4 +1,5 @@
 #include "actors/character_model.hpp"
+#include "actors/log_target.hpp"
 
 #include "actors/animation_rules.hpp"
 #include "actors/frame_rules.hpp"
@@ -25,7 +26,6 @@
 namespace orv::actors {
 namespace {
 
-constexpr const char* kLog = "orv_client::actors";
 
 glm::mat4 placed(const glm::quat& rotation, glm::vec3 translation) {
   glm::mat4 m = glm::mat4_cast(rotation);

@@ -1,6 +1,7 @@
 // Deaths: the server's death message waits for the actor's last hit numbers, then the death
 // action (or the break-apart) plays; the corpse fades, sinks and is taken away.
 #include "actors/frame_rules.hpp"
+#include "actors/log_target.hpp"
 #include "actors/monster_looks.hpp"
 #include "actors/frame_seams.hpp"
 #include "actors/frame_systems.hpp"
@@ -20,7 +21,6 @@
 namespace orv::actors {
 namespace {
 
-constexpr const char* kLog = "orv_client::actors";
 constexpr float kLongestWait = 2.0f;
 constexpr std::uint8_t kNoSpecialLook = 255;
 

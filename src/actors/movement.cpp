@@ -1,4 +1,5 @@
 #include "actors/animation_rules.hpp"
+#include "actors/log_target.hpp"
 // Actors walking, gliding and standing, each frame.
 #include "actors/frame_rules.hpp"
 #include "actors/frame_seams.hpp"
@@ -21,7 +22,6 @@
 namespace orv::actors {
 namespace {
 
-constexpr const char* kLog = "orv_client::actors";
 constexpr std::uint8_t kSlowBuff = 56;
 
 glm::quat turn_about_up(float radians) { return glm::angleAxis(radians, glm::vec3(0.0f, 0.0f, 1.0f)); }

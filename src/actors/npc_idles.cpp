@@ -1,6 +1,7 @@
 // NPCs at rest: their idle actions change now and then, the Gilded Archer poses and speaks, and
 // four NPC classes call out at random.
 #include "actors/frame_rules.hpp"
+#include "actors/log_target.hpp"
 #include "actors/frame_seams.hpp"
 #include "actors/frame_systems.hpp"
 #include "effects/clock.hpp"
@@ -22,7 +23,6 @@
 namespace orv::actors {
 namespace {
 
-constexpr const char* kLog = "orv_client::actors";
 constexpr std::uint16_t kGildedArcher = 236;
 
 struct NextAction {

@@ -1,4 +1,5 @@
 #include "actors/character_model.hpp"
+#include "actors/log_target.hpp"
 // Weapons carried on the back in safe zones and on event poses, and the weapon hidden while it is
 // thrown.
 #include "actors/frame_rules.hpp"
@@ -15,7 +16,6 @@
 namespace orv::actors {
 namespace {
 
-constexpr const char* kLog = "orv_client::actors";
 constexpr std::uint16_t kThrowSkill = 41;
 constexpr std::uint32_t kThrowTicks = 15;
 

@@ -18,15 +18,6 @@
 
 namespace orv::pet {
 
-namespace {
-
-const item_info::Equipment* worn_equipment(engine::World& world) {
-  const auto* inventory = world.get_resource<inventory::Inventory>();
-  return inventory ? &inventory->worn : nullptr;
-}
-
-}  // namespace
-
 bool zaldrin_castle_map(std::uint16_t map) { return (map >= 18 && map <= 23) || map == 53; }
 
 void pick_raven_command_by_key(engine::World& world) {

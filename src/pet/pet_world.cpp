@@ -13,17 +13,17 @@ namespace orv::pet {
 
 namespace {
 
-const item_info::Equipment* worn_equipment(engine::World& world) {
-  const auto* inventory = world.get_resource<inventory::Inventory>();
-  return inventory ? &inventory->worn : nullptr;
-}
-
 bool pet_slot_answer(const PetAnswer& a, std::uint8_t kind) {
   const bool code = a.inventory_code == 0 || a.inventory_code == 254 || a.inventory_code == 255;
   return a.kind == kind && code && a.slot == (kind == 1 ? 8 : 1);
 }
 
 }  // namespace
+
+const item_info::Equipment* worn_equipment(engine::World& world) {
+  const auto* inventory = world.get_resource<inventory::Inventory>();
+  return inventory ? &inventory->worn : nullptr;
+}
 
 void read_pet_answers(engine::World& world) {
   Pets* pets = world.get_resource_mut<Pets>();

@@ -11,7 +11,14 @@
 #include <string>
 #include <variant>
 
+namespace engine {
+class World;
+}
+
 namespace orv::pet {
+
+// The hero's worn items, or nothing while the inventory is not there.
+const item_info::Equipment* worn_equipment(engine::World& world);
 
 // The raven's order byte; its interface names are game texts 1219 + command.
 enum class RavenCommand : std::uint8_t { Basic = 0, Random = 1, WithOwner = 2, Target = 3 };

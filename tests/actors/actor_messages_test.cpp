@@ -62,7 +62,7 @@ net::Raw raw_monster(std::uint16_t index, bool fresh) {
   return net::Raw{b};
 }
 
-net::Raw raw_action(std::uint16_t index, std::uint8_t direction, std::uint8_t action) {
+net::Raw raw_action_event(std::uint16_t index, std::uint8_t direction, std::uint8_t action) {
   return net::Raw{{0xC1, 9, 0x18, static_cast<std::uint8_t>(index >> 8), static_cast<std::uint8_t>(index & 0xFF),
                    direction, action, 0, 0}};
 }
@@ -207,7 +207,7 @@ TEST_F(ActorWorld, PlacementsAttacksAndGestures) {
   frame({player(70, "Cara", 10, 10), net::Walked{70, {10, 10, 14, 10}}});
   ASSERT_EQ(actor(70).path.size(), 4u);
   // A gesture cuts the walk at its end and loops the action.
-  frame({raw_action(70, 3, 130)});
+  frame({raw_action_event(70, 3, 130)});
   EXPECT_EQ(actor(70).tile, (Tile{14, 10}));
   EXPECT_TRUE(actor(70).path.empty());
   EXPECT_EQ(actor(70).acting, 1u);
@@ -216,7 +216,7 @@ TEST_F(ActorWorld, PlacementsAttacksAndGestures) {
   if (model != nullptr) EXPECT_EQ(model->action, 237u);
 
   // Ending a gesture leaves the held action.
-  frame({raw_action(70, 3, 148)});
+  frame({raw_action_event(70, 3, 148)});
   EXPECT_EQ(actor(70).acting, 0u);
 
   // An attack on the hero draws the attacker to its walk's end.
@@ -276,7 +276,7 @@ TEST_F(ActorWorld, CastOnSomeoneOutOfViewKeepsTheFacing) {
 }
 
 TEST_F(ActorWorld, EventPoseTurnsPlayersOnTheEventMapsOnly) {
-  frame({player(100, "Esk", 10, 10), monster(101, 0, 12, 12), raw_action(100, 3, 128)});
+  frame({player(100, "Esk", 10, 10), monster(101, 0, 12, 12), raw_action_event(100, 3, 128)});
   ASSERT_EQ(actor(100).acting, 1u);
   const net::Raw pose{{0xC1, 4, 0x9B, 0x00}};
   frame({pose});

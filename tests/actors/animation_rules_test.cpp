@@ -10,7 +10,7 @@
 namespace orv::actors {
 namespace {
 
-GearSlot item(std::uint8_t group, std::uint16_t index) { return GearSlot{index, group, 0, 0, 0}; }
+GearSlot gear_item(std::uint8_t group, std::uint16_t index) { return GearSlot{index, group, 0, 0, 0}; }
 
 // Two-handed kinds for these tests (the built-in definitions do not mark any yet).
 bool test_two_handed(std::uint8_t group, std::uint16_t index) {
@@ -34,22 +34,22 @@ TEST_F(Rules, SwingsRotateByTheCounter) {
     std::vector<std::uint64_t> swings;  // counters 0, 1, 2, ...
   };
   const Case cases[] = {
-      {gear({{kRightHand, item(0, 1)}, {kLeftHand, item(0, 2)}}), {39, 41, 40, 42, 39}},
-      {gear({{kRightHand, item(0, 1)}}), {39, 40, 39}},
-      {gear({{kRightHand, item(0, 21)}}), {145, 145}},
-      {gear({{kRightHand, item(0, 20)}}), {43, 44, 45, 43}},
-      {gear({{kLeftHand, item(1, 0)}}), {41, 42}},
-      {gear({{kRightHand, item(3, 7)}, {kLeftHand, item(2, 0)}}), {41, 42}},
-      {gear({{kRightHand, item(5, 3)}}), {148, 149, 148}},
-      {gear({{kRightHand, item(5, 1)}}), {39, 40}},
-      {gear({{kRightHand, item(3, 2)}}), {46, 46}},
-      {gear({{kRightHand, item(3, 5)}}), {47, 48, 49, 47}},
-      {gear({{kLeftHand, item(4, 0)}}), {50}},
-      {gear({{kLeftHand, item(4, 0)}, {kWings, item(12, 0)}}), {52}},
-      {gear({{kRightHand, item(4, 8)}}), {51}},
-      {gear({{kRightHand, item(4, 8)}, {kWings, item(12, 0)}}), {53}},
+      {gear({{kRightHand, gear_item(0, 1)}, {kLeftHand, gear_item(0, 2)}}), {39, 41, 40, 42, 39}},
+      {gear({{kRightHand, gear_item(0, 1)}}), {39, 40, 39}},
+      {gear({{kRightHand, gear_item(0, 21)}}), {145, 145}},
+      {gear({{kRightHand, gear_item(0, 20)}}), {43, 44, 45, 43}},
+      {gear({{kLeftHand, gear_item(1, 0)}}), {41, 42}},
+      {gear({{kRightHand, gear_item(3, 7)}, {kLeftHand, gear_item(2, 0)}}), {41, 42}},
+      {gear({{kRightHand, gear_item(5, 3)}}), {148, 149, 148}},
+      {gear({{kRightHand, gear_item(5, 1)}}), {39, 40}},
+      {gear({{kRightHand, gear_item(3, 2)}}), {46, 46}},
+      {gear({{kRightHand, gear_item(3, 5)}}), {47, 48, 49, 47}},
+      {gear({{kLeftHand, gear_item(4, 0)}}), {50}},
+      {gear({{kLeftHand, gear_item(4, 0)}, {kWings, gear_item(12, 0)}}), {52}},
+      {gear({{kRightHand, gear_item(4, 8)}}), {51}},
+      {gear({{kRightHand, gear_item(4, 8)}, {kWings, gear_item(12, 0)}}), {53}},
       {gear({}), {38}},
-      {gear({{kLeftHand, item(6, 0)}}), {38}},
+      {gear({{kLeftHand, gear_item(6, 0)}}), {38}},
   };
   for (const Case& c : cases) {
     for (std::uint32_t b = 0; b < c.swings.size(); ++b) {
@@ -60,31 +60,31 @@ TEST_F(Rules, SwingsRotateByTheCounter) {
 }
 
 TEST_F(Rules, MountsDecideTheSwingUnlessTheRiderIsPeaceful) {
-  const GearSlot pothrak = item(13, 3), wolf = item(13, 37), zavu = item(13, 4);
+  const GearSlot pothrak = gear_item(13, 3), wolf = gear_item(13, 37), zavu = gear_item(13, 4);
   struct Case {
     GearLook gear;
     std::int32_t cls;
     std::uint64_t action;
   };
   const Case cases[] = {
-      {gear({{kLeftHand, item(4, 0)}, {kPet, pothrak}}), 1, 58},
-      {gear({{kLeftHand, item(4, 0)}, {kPet, wolf}}), 1, 101},
-      {gear({{kRightHand, item(3, 2)}, {kPet, pothrak}}), 1, 56},
-      {gear({{kRightHand, item(3, 7)}, {kPet, item(13, 2)}}), 1, 57},
+      {gear({{kLeftHand, gear_item(4, 0)}, {kPet, pothrak}}), 1, 58},
+      {gear({{kLeftHand, gear_item(4, 0)}, {kPet, wolf}}), 1, 101},
+      {gear({{kRightHand, gear_item(3, 2)}, {kPet, pothrak}}), 1, 56},
+      {gear({{kRightHand, gear_item(3, 7)}, {kPet, gear_item(13, 2)}}), 1, 57},
       {gear({{kPet, pothrak}}), 1, 54},
-      {gear({{kRightHand, item(4, 8)}, {kPet, pothrak}}), 1, 59},
-      {gear({{kRightHand, item(0, 20)}, {kPet, pothrak}}), 1, 55},
-      {gear({{kRightHand, item(0, 1)}, {kPet, zavu}}), 1, 84},
+      {gear({{kRightHand, gear_item(4, 8)}, {kPet, pothrak}}), 1, 59},
+      {gear({{kRightHand, gear_item(0, 20)}, {kPet, pothrak}}), 1, 55},
+      {gear({{kRightHand, gear_item(0, 1)}, {kPet, zavu}}), 1, 84},
       {gear({{kPet, wolf}}), 5, 93},
       {gear({{kPet, wolf}}), 1, 90},
-      {gear({{kLeftHand, item(6, 0)}, {kPet, wolf}}), 1, 100},
-      {gear({{kRightHand, item(4, 8)}, {kPet, wolf}}), 1, 98},
-      {gear({{kRightHand, item(0, 1)}, {kLeftHand, item(6, 0)}, {kPet, wolf}}), 1, 96},
-      {gear({{kRightHand, item(0, 1)}, {kPet, wolf}}), 1, 100},
+      {gear({{kLeftHand, gear_item(6, 0)}, {kPet, wolf}}), 1, 100},
+      {gear({{kRightHand, gear_item(4, 8)}, {kPet, wolf}}), 1, 98},
+      {gear({{kRightHand, gear_item(0, 1)}, {kLeftHand, gear_item(6, 0)}, {kPet, wolf}}), 1, 96},
+      {gear({{kRightHand, gear_item(0, 1)}, {kPet, wolf}}), 1, 100},
   };
   for (const Case& c : cases) EXPECT_EQ(attack_action_for_gear(c.cls, c.gear, false, 0), c.action) << c.action;
   // Peaceful: the foot rules, and the foot set.
-  const GearLook bow_on_pothrak = gear({{kLeftHand, item(4, 0)}, {kPet, pothrak}});
+  const GearLook bow_on_pothrak = gear({{kLeftHand, gear_item(4, 0)}, {kPet, pothrak}});
   EXPECT_EQ(attack_action_for_gear(1, bow_on_pothrak, true, 0), 50u);
   EXPECT_EQ(motion_set_for_gear(1, bow_on_pothrak, true, false).idle.action, 8u);
   const MotionSet riding = motion_set_for_gear(1, bow_on_pothrak, false, false);
@@ -102,28 +102,28 @@ TEST_F(Rules, MotionSetsByGearAndMap) {
     bool peaceful;
     ActionPair idle, walk, run;
   };
-  const GearSlot raven = item(13, 5);
+  const GearSlot raven = gear_item(13, 5);
   const Case cases[] = {
       {"bare feet", 0, 1, gear({}), false, {1, 7.0f}, {15, 8.25f}, {25, 8.5f}},
       {"bare feet, class 3", 0, 3, gear({}), false, {2, 7.0f}, {16, 8.25f}, {25, 8.5f}},
-      {"two swords", 0, 1, gear({{kRightHand, item(0, 1)}, {kLeftHand, item(0, 2)}}), false, {4, 6.5f}, {17, 8.25f}, {27, 8.5f}},
-      {"great sword", 0, 1, gear({{kRightHand, item(0, 21)}}), false, {142, 6.0f}, {143, kJustAbove7_5}, {144, kJustAbove7_5}},
-      {"two-handed sword", 0, 1, gear({{kRightHand, item(0, 20)}}), false, {5, 6.0f}, {18, 8.25f}, {28, 8.5f}},
-      {"spear 2", 0, 1, gear({{kRightHand, item(3, 2)}}), false, {6, 6.0f}, {20, 8.25f}, {29, 8.5f}},
-      {"bow", 0, 1, gear({{kLeftHand, item(4, 0)}}), false, {8, 5.5f}, {21, 8.25f}, {30, 8.5f}},
-      {"crossbow", 0, 1, gear({{kRightHand, item(4, 8)}}), false, {9, 5.5f}, {22, 8.25f}, {31, 8.5f}},
-      {"shield alone", 0, 1, gear({{kLeftHand, item(6, 0)}}), false, {1, 7.0f}, {15, 8.25f}, {25, 8.5f}},
-      {"wings", 0, 1, gear({{kWings, item(12, 0)}}), false, {11, 7.0f}, {34, 8.5f}, {34, 8.5f}},
-      {"wings, crossbow 17", 0, 1, gear({{kRightHand, item(4, 17)}, {kWings, item(12, 0)}}), false, {11, 7.0f}, {34, 8.5f}, {34, 8.5f}},
+      {"two swords", 0, 1, gear({{kRightHand, gear_item(0, 1)}, {kLeftHand, gear_item(0, 2)}}), false, {4, 6.5f}, {17, 8.25f}, {27, 8.5f}},
+      {"great sword", 0, 1, gear({{kRightHand, gear_item(0, 21)}}), false, {142, 6.0f}, {143, kJustAbove7_5}, {144, kJustAbove7_5}},
+      {"two-handed sword", 0, 1, gear({{kRightHand, gear_item(0, 20)}}), false, {5, 6.0f}, {18, 8.25f}, {28, 8.5f}},
+      {"spear 2", 0, 1, gear({{kRightHand, gear_item(3, 2)}}), false, {6, 6.0f}, {20, 8.25f}, {29, 8.5f}},
+      {"bow", 0, 1, gear({{kLeftHand, gear_item(4, 0)}}), false, {8, 5.5f}, {21, 8.25f}, {30, 8.5f}},
+      {"crossbow", 0, 1, gear({{kRightHand, gear_item(4, 8)}}), false, {9, 5.5f}, {22, 8.25f}, {31, 8.5f}},
+      {"shield alone", 0, 1, gear({{kLeftHand, gear_item(6, 0)}}), false, {1, 7.0f}, {15, 8.25f}, {25, 8.5f}},
+      {"wings", 0, 1, gear({{kWings, gear_item(12, 0)}}), false, {11, 7.0f}, {34, 8.5f}, {34, 8.5f}},
+      {"wings, crossbow 17", 0, 1, gear({{kRightHand, gear_item(4, 17)}, {kWings, gear_item(12, 0)}}), false, {11, 7.0f}, {34, 8.5f}, {34, 8.5f}},
       {"map 7", 7, 1, gear({}), false, {11, 7.0f}, {24, 8.75f}, {33, 8.75f}},
-      {"map 7, crossbow 18", 7, 1, gear({{kRightHand, item(4, 18)}}), false, {12, 7.0f}, {24, 8.75f}, {33, 8.75f}},
-      {"map 7 with wings", 7, 1, gear({{kWings, item(12, 0)}}), false, {11, 7.0f}, {34, 8.5f}, {34, 8.5f}},
+      {"map 7, crossbow 18", 7, 1, gear({{kRightHand, gear_item(4, 18)}}), false, {12, 7.0f}, {24, 8.75f}, {33, 8.75f}},
+      {"map 7 with wings", 7, 1, gear({{kWings, gear_item(12, 0)}}), false, {11, 7.0f}, {34, 8.5f}, {34, 8.5f}},
       {"raven, safe, map 0", 0, 1, gear({{kLeftHand, raven}}), true, {76, kJustAbove7_5}, {77, kJustAbove7_5}, {77, kJustAbove7_5}},
       {"raven, safe, map 53", 53, 1, gear({{kLeftHand, raven}}), true, {1, 7.0f}, {15, 8.25f}, {25, 8.5f}},
-      {"pothrak hovers on map 10", 10, 1, gear({{kPet, item(13, 3)}}), false, {13, 7.0f}, {13, 7.0f}, {13, 7.0f}},
-      {"zavu", 0, 1, gear({{kPet, item(13, 4)}}), false, {78, kJustAbove7_5}, {79, 8.25f}, {79, 8.25f}},
-      {"wolf, bow", 0, 2, gear({{kLeftHand, item(4, 0)}, {kPet, item(13, 37)}}), false, {125, 10.0f}, {129, 11.25f}, {121, 17.75f}},
-      {"wolf, class 4, sword", 0, 4, gear({{kRightHand, item(0, 1)}, {kPet, item(13, 37)}}), false, {124, 10.0f}, {128, 11.25f}, {116, 17.75f}},
+      {"pothrak hovers on map 10", 10, 1, gear({{kPet, gear_item(13, 3)}}), false, {13, 7.0f}, {13, 7.0f}, {13, 7.0f}},
+      {"zavu", 0, 1, gear({{kPet, gear_item(13, 4)}}), false, {78, kJustAbove7_5}, {79, 8.25f}, {79, 8.25f}},
+      {"wolf, bow", 0, 2, gear({{kLeftHand, gear_item(4, 0)}, {kPet, gear_item(13, 37)}}), false, {125, 10.0f}, {129, 11.25f}, {121, 17.75f}},
+      {"wolf, class 4, sword", 0, 4, gear({{kRightHand, gear_item(0, 1)}, {kPet, gear_item(13, 37)}}), false, {124, 10.0f}, {128, 11.25f}, {116, 17.75f}},
   };
   for (const Case& c : cases) {
     const MotionSet set = motion_set_on_map(c.map, c.cls, c.gear, c.peaceful, false);
@@ -133,7 +133,7 @@ TEST_F(Rules, MotionSetsByGearAndMap) {
     EXPECT_EQ(set.attack.speed, 6.25f) << c.what;
   }
   // Plain (a safe tile off the event maps) keeps the foot set whatever is held.
-  EXPECT_EQ(motion_set_for_gear(1, gear({{kRightHand, item(0, 1)}}), true, true).idle, (ActionPair{1, 7.0f}));
+  EXPECT_EQ(motion_set_for_gear(1, gear({{kRightHand, gear_item(0, 1)}}), true, true).idle, (ActionPair{1, 7.0f}));
   EXPECT_EQ(kJustAbove7_5, std::bit_cast<float>(0x40F00001u));
 }
 
@@ -147,9 +147,9 @@ TEST_F(Rules, ActionSpeedsAndCasts) {
   EXPECT_FALSE(action_speed(1, 600, 600));
 
   auto half = [] { return 0.25f; };
-  const GearLook foot = gear({{kRightHand, item(0, 1)}});
-  const GearLook zavu = gear({{kRightHand, item(0, 1)}, {kPet, item(13, 4)}});
-  const GearLook wolf = gear({{kPet, item(13, 37)}});
+  const GearLook foot = gear({{kRightHand, gear_item(0, 1)}});
+  const GearLook zavu = gear({{kRightHand, gear_item(0, 1)}, {kPet, gear_item(13, 4)}});
+  const GearLook wolf = gear({{kPet, gear_item(13, 37)}});
   struct Case {
     std::uint16_t skill;
     std::int32_t cls;
@@ -199,9 +199,9 @@ TEST(ActionRules, LastFrameCountsTheLoopsRepeatedKeyAndNeverAHeldPose) {
 
 TEST(ActionRules, ReachPlacementAndMonsterSets) {
   GearLook arrows;
-  arrows[kRightHand] = item(4, 15);
+  arrows[kRightHand] = gear_item(4, 15);
   EXPECT_EQ(hand_reach(arrows, true), 1u);
-  arrows[kLeftHand] = item(4, 0);
+  arrows[kLeftHand] = gear_item(4, 0);
   EXPECT_EQ(hand_reach(arrows, true), 8u);
   EXPECT_EQ(hand_reach(arrows, false), 6u);
   EXPECT_EQ(hand_reach(GearLook{}, true), 1u);
@@ -239,11 +239,11 @@ TEST(ActionRules, WeaponsGoOnTheBackOffTheEventMapsAndCastleCostumes) {
   EXPECT_FALSE(weapons_on_back(false, 1, 7));
 
   GearLook worn;
-  worn[kRightHand] = item(0, 1);
-  worn[kLeftHand] = item(6, 0);
-  worn[kArmour] = item(8, 3);
-  worn[kWings] = item(12, 0);
-  worn[kPet] = item(13, 3);
+  worn[kRightHand] = gear_item(0, 1);
+  worn[kLeftHand] = gear_item(6, 0);
+  worn[kArmour] = gear_item(8, 3);
+  worn[kWings] = gear_item(12, 0);
+  worn[kPet] = gear_item(13, 3);
   const GearLook elf = castle_costume(worn, 3);
   EXPECT_TRUE(elf[kRightHand].is(4, 19));
   EXPECT_FALSE(elf[kLeftHand].present());

@@ -80,7 +80,7 @@ TEST(ItemShine, LevelGlowByLookLevel) {
 
 TEST(ItemShine, ChromeFollowsTheModelsTurn) {
   StillShine s = part();
-  s.rule = TextureRule::Shiny;
+  s.rule = orv::TextureRule::Shiny;
   ShineFrame f;
   shine_part(s, false, glm::quat(1, 0, 0, 0), 0.0f, f);
   ASSERT_TRUE(f.uvs);
@@ -136,7 +136,7 @@ TEST(ItemShine, TheSystemRewritesMeshesAndSkipsMissingOnes) {
   meshes.remove(gone);
   const engine::Entity model = w.spawn(engine::Transform{});
   StillShine chrome = part(assets::OwnLook{{0.5f, 0.5f, 0.5f}, {}});
-  chrome.rule = TextureRule::Shiny;
+  chrome.rule = orv::TextureRule::Shiny;
   w.spawn(engine::Mesh3d{gone}, chrome, engine::ChildOf{model});
   const engine::Entity lit = w.spawn(engine::Mesh3d{kept}, chrome, engine::ChildOf{model}, assets::Picked{});
   w.run_system(orv::world::shine_system);

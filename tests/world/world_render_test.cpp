@@ -30,7 +30,7 @@ TEST_F(WorldRender, TheHomeMapsTerrainFillsTheViewFromAbove) {
   for (int i = 0; i < 3; ++i) image = frame();
   ASSERT_TRUE(world().has_resource<orv::world::TerrainMap>());
   ASSERT_EQ(image.width, kSize);
-  const Rgba magenta{255, 0, 255, 255};
+  const render_test::Rgba magenta{255, 0, 255, 255};
   int ground = 0;
   for (std::uint32_t y = 8; y < kSize; y += 8) {
     for (std::uint32_t x = 8; x < kSize; x += 8) {
