@@ -1,19 +1,24 @@
 // A crowd of 300 posed models on a flat map, animating with ground shadows: 150 player-like
 // models (a skeleton carrying five parts of 372 corners and a weapon of 186 on a hand bone, 2,046
-// corners) and 150 monsters (one part of 2,016 corners), all from BMD files generated here.
+// corners) and 150 monsters (one part of 2,016 corners), all from BMD files generated here. Each
+// is an actor of the actors module walking to and fro on the flat test map, with a name box.
 //
-//   BM_CrowdFrame/threads:N          the CPU time of one frame of the model systems (the assets
-//                                    module's post-update chain: shadow pieces, posing, fades,
-//                                    edge shells, bone lights), with a task pool of N threads
-//                                    (0: one per hardware thread). No GPU.
-//   BM_CrowdFrameUploaded/threads:N  the same frame on lavapipe: the timed figure is the model
-//                                    systems plus the renderer's preparation (packing and
-//                                    uploading every rewritten mesh, culling, sorting, recording).
+//   BM_CrowdFrame/threads:N          the CPU time of one frame of the actors' systems and the
+//                                    model systems (the assets module's post-update chain: shadow
+//                                    pieces, posing, fades, edge shells, bone lights), with a task
+//                                    pool of N threads (0: one per hardware thread). No GPU.
+//   BM_CrowdFrameUploaded/threads:N  the same frame on lavapipe: the timed figure adds the
+//                                    renderer's preparation (packing and uploading every rewritten
+//                                    mesh, culling, sorting, recording).
 //
-// Counters: "models_ms" (the model chain), "prepare_ms" (the renderer's preparation), "best_ms"
-// (the fastest frame's timed figure; with "_best", each part's fastest frame: on a busy machine
+// Counters: "actors_ms" (the actors' each-frame chain, name boxes included), "labels_ms" (placing
+// the name boxes over the heads), "models_ms" (the model chain), "prepare_ms" (the renderer's
+// preparation), "best_ms" (the fastest frame's timed figure; with "_best", each part's fastest frame: on a busy machine
 // these show what the frame costs when the threads get their cores), "threads" (the pool's
-// size), "corners" (posed corners per frame).
+// size), "corners" (posed corners per frame), "walking" (actors walking at the end).
+#include "actors/actor.hpp"
+#include "actors/actors_plugin.hpp"
+#include "actors/name_box.hpp"
 #include "assets/animated.hpp"
 #include "assets/assets_plugin.hpp"
 #include "assets/bone_lights.hpp"
@@ -21,9 +26,12 @@
 #include "assets/model_mesh.hpp"
 #include "assets/shadow.hpp"
 #include "assets/shine_passes.hpp"
+#include "canvas/world_text.hpp"
+#include "effects/effects_plugin.hpp"
 
 #include "engine/asset/assets.hpp"
 #include "engine/core/app.hpp"
+#include "engine/core/commands.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
@@ -35,10 +43,15 @@
 #include "engine/render/scene/mesh.hpp"
 #include "engine/render/scene/render_plugin.hpp"
 #include "engine/render/scene/standard_material.hpp"
+#include "engine/ui/ui_plugin.hpp"
 #include "fixtures/bmd_writer.hpp"
 #include "fixtures/keys.hpp"
+#include "hud/world_texts.hpp"
+#include "net/events.hpp"
 #include "orv/bmd_reader.hpp"
 #include "orv/skinning.hpp"
+#include "orv/terrain.hpp"
+#include "world/terrain_map.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -47,6 +60,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -113,9 +127,55 @@ struct Crowd {
   std::size_t corners = 0;  // posed corners per frame
 };
 
-// Spawns the crowd on a 20 x 15 grid, 150 units apart, around the map's middle. With a material,
-// every shown mesh gets a drawing entity as the model builders give it.
+// The flat test map of the actors: every tile at height 0 and walkable.
+orv::world::TerrainMap flat_terrain() {
+  orv::world::TerrainMap map;
+  map.record.map = 0;
+  map.terrain.heights.assign(orv::terrain::kCells, 0.0f);
+  map.terrain.attributes.assign(orv::terrain::kCells, 0);
+  return map;
+}
+
+// The two ends of the stretch of tiles a crowd member walks to and fro.
+struct Beat {
+  orv::actors::Tile a, b;
+};
+
+constexpr std::int32_t kBeatTiles = 8;
+
+// The straight tiles from `from` (not included) to `to`; the last is the goal.
+std::deque<orv::actors::Tile> straight_path(orv::actors::Tile from, orv::actors::Tile to) {
+  std::deque<orv::actors::Tile> path;
+  while (from != to) {
+    from.first += (to.first > from.first) - (to.first < from.first);
+    from.second += (to.second > from.second) - (to.second < from.second);
+    path.push_back(from);
+  }
+  return path;
+}
+
+// In place of the server's move messages: an actor at the end of its path walks back to the
+// other end of its beat.
+void refill_paths(engine::World& w) {
+  for (auto [e, actor, beat] : w.query<orv::actors::Actor, const Beat>()) {
+    if (!actor.path.empty()) continue;
+    actor.path = straight_path(actor.tile, actor.tile == beat.a ? beat.b : beat.a);
+  }
+}
+
+orv::actors::Motion motion(std::uint16_t action, float speed) {
+  orv::actors::Motion m;
+  m.action = action;
+  m.speed = speed;
+  return m;
+}
+
+// Spawns the crowd on a 20 x 15 grid of tiles two apart around the map's middle, each walking a
+// beat of eight tiles (rows along x, every other one along y so the paths cross), registered as
+// actors with a name box. With a material, every shown mesh gets a drawing entity as the model
+// builders give it.
 Crowd spawn_crowd(engine::World& w, std::optional<engine::Handle<engine::StandardMaterial>> material) {
+  namespace actors = orv::actors;
   auto& meshes = w.resource_mut<engine::Assets<engine::Mesh>>();
   const CrowdModels& models = crowd_models();
   Crowd crowd;
@@ -135,11 +195,33 @@ Crowd spawn_crowd(engine::World& w, std::optional<engine::Handle<engine::Standar
   };
   const std::vector<glm::mat4> player_rest = bmd::bone_matrices(*models.skeleton, 0, 0.0f);
   const std::vector<glm::mat4> monster_rest = bmd::bone_matrices(*models.monster, 0, 0.0f);
+  std::vector<engine::Entity> spawned;
   for (int i = 0; i < kPlayers + kMonsters; ++i) {
     const bool player = i % 2 == 0;  // players and monsters mixed over the grid
-    const float x = 12800.0f + 150.0f * static_cast<float>(i % 20 - 10);
-    const float y = 12800.0f + 150.0f * static_cast<float>(i / 20 - 7);
-    engine::Transform place = engine::Transform::from_xyz(x, y, 0.0f);
+    const actors::Tile tile{108 + 2 * (i % 20), 113 + 2 * (i / 20)};
+    const bool along_x = (i / 20) % 2 == 0;
+    const actors::Tile far = along_x ? actors::Tile{tile.first + kBeatTiles, tile.second}
+                                     : actors::Tile{tile.first, tile.second + kBeatTiles};
+    actors::Actor actor;
+    actor.index = static_cast<std::uint16_t>(i + 1);
+    actor.tile = tile;
+    actor.name = (player ? "Wanderer " : "Beast ") + std::to_string(i);
+    // The crowd's models have four actions: standing, dying, walking, running.
+    actor.idle = motion(0, 5.0f);
+    actor.die = motion(1, 8.0f);
+    actor.walk = motion(2, 6.0f + static_cast<float>(i % 5));
+    actor.run = motion(3, 12.0f);
+    if (player) {
+      actor.kind = actors::ActorKind::Player;
+      actor.player_look = true;
+    } else {
+      actor.kind = actors::ActorKind::Monster;
+      actor.class_number = static_cast<std::uint16_t>(i % 7);
+      actor.look[0].state = actors::kNoLook;
+    }
+    actor.path = straight_path(tile, far);
+
+    engine::Transform place = engine::Transform::from_xyz((tile.first + 0.5f) * 100.0f, (tile.second + 0.5f) * 100.0f, 0.0f);
     place.rotation = glm::angleAxis(0.1f * static_cast<float>(i), glm::vec3(0, 0, 1));
     const engine::Entity e = w.spawn(place);
     Animated a;
@@ -167,22 +249,22 @@ Crowd spawn_crowd(engine::World& w, std::optional<engine::Handle<engine::Standar
       a.model = models.monster;
       a.parts.push_back(show(e, models.monster, monster_rest));
     }
-    a.action = 2;  // walking
-    a.speed = 6.0f + static_cast<float>(i % 5);
+    a.action = static_cast<std::size_t>(actor.walk.action);
+    a.speed = actor.walk.speed;
     a.looping = true;
     a.frame = static_cast<float>(i % 9);  // not all in step
-    w.insert(e, std::move(a), Shadow{});
+    w.resource_mut<actors::Actors>().by_index[actor.index] = e;
+    w.insert(e, std::move(a), Shadow{}, std::move(actor), Beat{tile, far}, actors::WeaponHide{},
+             actors::LabelHeight{player ? 190.0f : 160.0f});
+    spawned.push_back(e);
   }
+  engine::SystemState spawner;
+  w.run_as(spawner, [&](engine::World& world) {
+    auto commands = world.commands();
+    for (engine::Entity e : spawned) actors::spawn_name_box(commands, e);
+  });
   return crowd;
 }
-
-// ---- The actors' systems and name boxes.
-// The actors module's per-frame systems (its ActorStep chain in Update: movement, skins, weapons,
-// shadows, head turns...) and the name boxes join the benchmark here once they are built: add
-// their plugins in add_actor_systems, give each crowd member its actor record in spawn_crowd, and
-// time their steps with add_span(*app, engine::Update, "actors_ms", <first ActorStep>, <last ActorStep>)
-// in crowd_app: every span counts into the timed figure and is reported as a counter.
-void add_actor_systems(engine::App&) {}
 
 // Wall-clock spans inside a frame, each opened and closed by a system of its own.
 struct Spans {
@@ -213,6 +295,35 @@ void add_span(engine::App& app, const engine::ScheduleLabel& schedule, std::stri
   (stop.after(last), ...);
 }
 
+// A system timed on its own, for one that no set brackets.
+template <class System>
+engine::SystemConfig add_timed(engine::App& app, const engine::ScheduleLabel& schedule, std::string name, System system) {
+  Spans& spans = app.world().resource_mut<Spans>();
+  const std::size_t k = spans.spans.size();
+  spans.spans.push_back({std::move(name)});
+  return app.add_systems(schedule, engine::named("timed", [k, system](engine::World& world) {
+    const auto start = std::chrono::steady_clock::now();
+    system(world);
+    world.resource_mut<Spans>().spans[k].ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  }));
+}
+
+// ---- The actors' systems and name boxes: the actors' each-frame chain on the flat test map,
+// the bench's stand-in for the move messages, and the placement of the name boxes over the heads.
+void add_actor_systems(engine::App& app) {
+  app.world().insert_resource(flat_terrain());
+  app.add_message<orv::net::NetEvent>();
+  app.add_plugins(orv::effects::EffectsPlugin{});
+  app.add_plugins(orv::actors::ActorsPlugin{});
+  app.add_systems(engine::Update, refill_paths).before(orv::actors::ActorStep::Forget);
+  app.init_resource<orv::canvas::Overhead>();
+  add_timed(app, engine::PostUpdate, "labels_ms", orv::hud::place_world_texts)
+      .after(engine::TransformSystems::Propagate)
+      .after(engine::CameraUpdateSystems::Update)
+      .before(engine::UiSystems::Layout);
+}
+
 std::unique_ptr<engine::App> crowd_app(std::size_t threads, bool gpu) {
   auto app = std::make_unique<engine::App>();
   engine::DefaultPlugins defaults;
@@ -226,12 +337,14 @@ std::unique_ptr<engine::App> crowd_app(std::size_t threads, bool gpu) {
   defaults.tasks.threads = threads;
   app->add_plugins(std::move(defaults));
   app->add_plugins(AssetsPlugin{});
-  add_actor_systems(*app);
   engine::World& w = app->world();
+  w.insert_resource(Spans{});
+  add_actor_systems(*app);
   w.insert_resource(ModelGroundSource{flat_map});
   w.insert_resource(engine::TimeUpdateStrategy{1.0 / 60.0});
-  w.insert_resource(Spans{});
-  // The whole model chain, with the bone lights that run beside it.
+  // The actors' chain and the whole model chain with the bone lights
+  // that run beside it.
+  add_span(*app, engine::Update, "actors_ms", orv::actors::ActorStep::Forget, orv::actors::ActorStep::TurnHeads);
   add_span(*app, engine::PostUpdate, "models_ms", ModelSystems::ShadowPieces, ModelSystems::EdgeShells,
            bone_light_flicker);
   return app;
@@ -251,11 +364,12 @@ void run_crowd(benchmark::State& state, bool gpu) {
     return;
   }
   std::optional<engine::Handle<engine::StandardMaterial>> material;
+  // The camera the name boxes are placed through, and the frame is drawn from.
+  w.spawn(engine::Camera3d{},
+          engine::Projection::from(engine::PerspectiveProjection{.fov = 0.9f, .near = 10.0f, .far = 20000.0f}),
+          engine::Transform::from_xyz(12800, 12000, 4000).looking_at(glm::vec3(12800, 12800, 0), glm::vec3(0, 1, 0)),
+          engine::Msaa::Off);
   if (gpu) {
-    w.spawn(engine::Camera3d{},
-            engine::Projection::from(engine::PerspectiveProjection{.fov = 0.9f, .near = 10.0f, .far = 20000.0f}),
-            engine::Transform::from_xyz(12800, 12000, 4000).looking_at(glm::vec3(12800, 12800, 0), glm::vec3(0, 1, 0)),
-            engine::Msaa::Off);
     engine::StandardMaterial m;
     m.unlit = true;
     material = w.resource_mut<engine::Assets<engine::StandardMaterial>>().add(m);
@@ -295,6 +409,11 @@ void run_crowd(benchmark::State& state, bool gpu) {
     state.counters["prepare_ms_best"] = prepare_best;
   }
   state.counters["best_ms"] = timed_best;
+  // How many actors are walking at the end (all of them, when the paths keep them going).
+  int walking = 0;
+  for (auto [e, actor, model] : w.query<const orv::actors::Actor, const Animated>())
+    walking += !actor.path.empty() && model.action == actor.walk.action;
+  state.counters["walking"] = walking;
   state.counters["threads"] = static_cast<double>(w.resource<engine::TaskPool>().threads());
   state.counters["models"] = kPlayers + kMonsters;
   state.counters["corners"] = static_cast<double>(crowd.corners);
