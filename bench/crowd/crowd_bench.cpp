@@ -107,12 +107,6 @@ const CrowdModels& crowd_models() {
   return models;
 }
 
-std::size_t corners_of(const bmd::BmdModel& m) {
-  std::size_t n = 0;
-  for (const auto& mesh : m.meshes) n += mesh.corners.size();
-  return n;
-}
-
 // The flat test map: every height 0, a gently varying ground light.
 std::optional<ModelGround> flat_map(engine::World&) {
   static const std::vector<float> heights(65536, 0.0f);
