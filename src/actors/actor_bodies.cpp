@@ -135,26 +135,29 @@ void spawn_stall_box(engine::World& world, engine::Entity actor, float yaw) {
   assets::build_static_model(*ctx, cmd, box, *model, assets::model_folder_of(kBox));
 }
 
-void rebuild_actor_body(MessageContext& ctx, engine::Entity entity, Actor& actor) {
+void rebuild_actor_body(engine::World& world, const world::TerrainMap* map, engine::Entity entity, Actor& actor) {
   static const terrain::Terrain kNoGround{};
-  const terrain::Terrain& ground = ctx.map != nullptr ? ctx.map->terrain : kNoGround;
-  const std::uint16_t map = ctx.map_number();
-  auto* model = ctx.world.get_mut<assets::Animated>(entity);
-  auto assets_ctx = model != nullptr && ctx.world.has_resource<assets::Cache>()
-                        ? assets::asset_context(ctx.world, kSystem)
-                        : std::nullopt;
+  const terrain::Terrain& ground = map != nullptr ? map->terrain : kNoGround;
+  const std::uint16_t map_no = map_number(map);
+  auto* model = world.get_mut<assets::Animated>(entity);
+  auto assets_ctx = model != nullptr && world.has_resource<assets::Cache>() ? assets::asset_context(world, kSystem)
+                                                                           : std::nullopt;
   if (assets_ctx) {
-    auto cmd = ctx.world.commands();
-    rebuild_player_parts(*assets_ctx, cmd, ground, map, entity, actor, *model);
+    auto cmd = world.commands();
+    rebuild_player_parts(*assets_ctx, cmd, ground, map_no, entity, actor, *model);
     return;
   }
   // Nothing drawn: the look still sets the motion set and where the weapons go.
   if (!look_present(actor.look)) return;
-  const bool safe = ctx.safe_tile(actor.tile);
+  const bool safe = safe_tile(map, actor.tile);
   actor.on_safe_tile = safe;
-  actor.weapons_on_back = weapons_on_back(safe, model != nullptr ? model->action : actor.idle.action, map);
-  take_motion_set(actor, motion_set_on_map(map, actor.body, gear_of(actor.look), safe, safe && !is_event_map(map)),
-                  true);
+  actor.weapons_on_back = weapons_on_back(safe, model != nullptr ? model->action : actor.idle.action, map_no);
+  take_motion_set(actor,
+                  motion_set_on_map(map_no, actor.body, gear_of(actor.look), safe, safe && !is_event_map(map_no)), true);
+}
+
+void rebuild_actor_body(MessageContext& ctx, engine::Entity entity, Actor& actor) {
+  rebuild_actor_body(ctx.world, ctx.map, entity, actor);
 }
 
 }  // namespace orv::actors

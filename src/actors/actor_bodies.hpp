@@ -17,6 +17,10 @@ namespace engine {
 class World;
 }
 
+namespace orv::world {
+struct TerrainMap;
+}
+
 namespace orv::actors {
 
 struct MessageContext;
@@ -47,7 +51,10 @@ void build_bare_player_body(engine::World& world, engine::Entity actor);
 bool model_loads(engine::World& world, std::string_view model_file);
 // The supply stall's box beside classes 376 and 377, turned by `yaw` radians against the actor.
 void spawn_stall_box(engine::World& world, engine::Entity actor, float yaw);
-// The body and motion set of an actor drawn as a player after a look change.
+// The body and motion set of an actor drawn as a player after a look change or a change of its
+// safe bit or carry state, on the current map (none between maps): the weapons go on the back or
+// into the hands as the safe bit and action choose.
+void rebuild_actor_body(engine::World& world, const world::TerrainMap* map, engine::Entity entity, Actor& actor);
 void rebuild_actor_body(MessageContext& ctx, engine::Entity entity, Actor& actor);
 
 }  // namespace orv::actors

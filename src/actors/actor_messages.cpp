@@ -88,6 +88,7 @@ void play_standing(engine::World& world, engine::Entity entity, const Actor& act
     model->action = static_cast<std::size_t>(actor.idle.action);
     model->speed = actor.idle.speed;
     model->looping = true;
+    model->hold_frame = 0.0f;
   }
 }
 

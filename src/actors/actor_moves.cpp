@@ -42,6 +42,9 @@ Motion attack_motion(engine::World& world, engine::Entity entity, Actor& actor) 
   return Motion{action, speed, 0};
 }
 
+// Where a held cast pose stops.
+constexpr float kCastHoldFrame = 3.2f;
+
 // The cast action of an actor drawn as a player.
 Motion cast_motion(std::uint16_t skill, const Actor& actor, std::uint16_t map) {
   const ActionPair p = skill_cast_action(skill, actor.body, gear_of(actor.look), actor.on_safe_tile,
@@ -350,7 +353,9 @@ bool cast(MessageContext& ctx, std::uint16_t skill, std::uint16_t caster, std::o
     if (model != nullptr) {
       const std::uint64_t was = model->action;
       const float was_frame = model->frame;
-      restart_action(*model, action->action, action->speed, false);
+      // Skill 52's pose is held at its cast frame until the next action.
+      restart_action(*model, action->action, action->speed, skill == 52);
+      model->hold_frame = kCastHoldFrame;
       if (drawn_as_player) {
         ORV_LOG(info, "orv_client::actors",
                 "actors: player {} ({}) plays cast action {} at {:.1f} ({} keys), was {} frame {:.1f}", actor->name,

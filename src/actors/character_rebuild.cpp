@@ -37,6 +37,7 @@ void rebuild_player_parts(assets::AssetContext& ctx, engine::Commands& commands,
       built->speed = model.speed;
       built->frame = model.frame;
       built->looping = model.looping;
+      built->hold_frame = model.hold_frame;
       built->blend = model.blend;
       model = std::move(*built);
     } else {

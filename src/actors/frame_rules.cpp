@@ -49,6 +49,7 @@ void start_action(assets::Animated& model, std::uint64_t action, float speed, bo
   }
   model.speed = speed;
   model.looping = hold;
+  model.hold_frame = 0.0f;
 }
 
 void restart_action(assets::Animated& model, std::uint64_t action, float speed, bool hold) {
@@ -57,6 +58,7 @@ void restart_action(assets::Animated& model, std::uint64_t action, float speed, 
   model.frame = 0.0f;
   model.speed = speed;
   model.looping = hold;
+  model.hold_frame = 0.0f;
 }
 
 }  // namespace orv::actors

@@ -40,7 +40,8 @@ inline bool drawn_as_player(const Actor& actor) { return look_present(actor.look
 std::uint64_t key_span(const assets::Animated& model);
 
 // Starts an action: a different one begins at frame 0 (the old one kept for blending); the speed
-// and the hold flag are set in every case. Holding repeats it; otherwise it plays once.
+// and the hold flag are set in every case, the hold frame cleared. Holding repeats it; otherwise
+// it plays once.
 void start_action(assets::Animated& model, std::uint64_t action, float speed, bool hold);
 // The same, from frame 0 even when the action is already playing.
 void restart_action(assets::Animated& model, std::uint64_t action, float speed, bool hold);

@@ -1,6 +1,6 @@
 #pragma once
 // Calls of the per-frame actor systems into rules that other parts of the client own (animation
-// rules, model assembly, chat, the hero's walking rules). Each is one function in a *_seam.cpp
+// rules, chat, the hero's walking rules). Each is one function in a *_seam.cpp
 // file with a least behaviour that works alone until the owner's version is connected.
 #include "actors/actor.hpp"
 #include "assets/animated.hpp"
@@ -14,10 +14,6 @@ class World;
 }
 
 namespace orv::actors {
-
-// Rebuilds the parts of an actor drawn as a player for its safe bit and carry state, and stores
-// both in the record.
-void rebuild_player_parts(engine::World& world, engine::Entity entity, Actor& actor, bool safe, bool on_back);
 
 // An NPC's speech line, shown as a balloon over the speaker.
 void npc_say(engine::World& world, engine::Entity speaker, std::string text);

@@ -153,6 +153,9 @@ void move_one(Actor& actor, assets::Animated& model, engine::Transform& place, c
     actor.acting = 0;
   }
 
+  // A held cast pose stays while the actor stands; walking ends it.
+  if (assets::holds_pose(model) && !moved) return;
+
   // An action that plays once: walking cuts it; standing lets it finish.
   if (!model.looping) {
     if (moved) {

@@ -3,7 +3,8 @@
 // Weapons carried on the back in safe zones and on event poses, and the weapon hidden while it is
 // thrown.
 #include "actors/frame_rules.hpp"
-#include "actors/frame_seams.hpp"
+#include "actors/actor_bodies.hpp"
+#include "actors/animation_rules.hpp"
 #include "actors/frame_systems.hpp"
 #include "effects/clock.hpp"
 #include "engine/core/world.hpp"
@@ -19,35 +20,21 @@ namespace {
 constexpr std::uint16_t kThrowSkill = 41;
 constexpr std::uint32_t kThrowTicks = 15;
 
-bool event_map(std::uint16_t map) { return (map >= 11 && map <= 23) || map == 52 || map == 53; }
-
-// The carry state the weapon placement would choose: 1 = on the back.
-bool weapons_go_on_back(bool safe, std::uint64_t action, std::uint16_t map) {
-  const bool pose = action >= 187 && action <= 218;
-  const bool gate_map = map == 7 || (map >= 24 && map <= 29) || map == 36;
-  if (!safe && !pose && !(gate_map && (action == 24 || action == 33))) return false;
-  return !event_map(map);
-}
-
 }  // namespace
 
 void carry_weapons(engine::World& world) {
   const world::TerrainMap* map = world.get_resource<world::TerrainMap>();
   if (!map) return;
   const std::uint16_t map_no = map_number(map);
-  struct Rebuild {
-    engine::Entity entity;
-    bool safe, on_back;
-  };
-  std::vector<Rebuild> rebuilds;
+  std::vector<engine::Entity> rebuilds;
   for (auto [entity, actor, model] : world.query<const Actor, const assets::Animated>()) {
     if (actor.dying || !drawn_as_player(actor)) continue;
     const bool safe = safe_tile(map, actor.tile);
-    const bool on_back = weapons_go_on_back(safe, model.action, map_no);
-    if (safe != actor.on_safe_tile || on_back != actor.weapons_on_back) rebuilds.push_back({entity, safe, on_back});
+    const bool on_back = weapons_on_back(safe, model.action, map_no);
+    if (safe != actor.on_safe_tile || on_back != actor.weapons_on_back) rebuilds.push_back(entity);
   }
-  for (const Rebuild& r : rebuilds) {
-    if (Actor* actor = world.get_mut<Actor>(r.entity)) rebuild_player_parts(world, r.entity, *actor, r.safe, r.on_back);
+  for (engine::Entity e : rebuilds) {
+    if (Actor* actor = world.get_mut<Actor>(e)) rebuild_actor_body(world, map, e, *actor);
   }
 }
 

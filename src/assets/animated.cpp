@@ -36,6 +36,11 @@ std::optional<float> loop_period(const bmd::BmdModel& model, std::size_t action)
 
 void advance_animation(Animated& model, float delta) {
   model.frame += model.speed * delta;
+  if (holds_pose(model)) {
+    model.frame = std::min(model.frame, model.hold_frame);
+    if (model.frame >= 1.0f) model.blend.reset();
+    return;
+  }
   if (!model.looping) {
     std::uint64_t n = 1;
     if (model.model && model.action < model.model->actions.size()) {

@@ -94,7 +94,13 @@ struct Animated {
   float speed = 0.0f;  // frames per second
   float frame = 0.0f;
   bool looping = false;  // repeats; otherwise stops at the action's last frame
+  // Above 0, a repeating action stops at this frame instead (a held cast pose); starting another
+  // action clears it.
+  float hold_frame = 0.0f;
 };
+
+// A repeating action held at its hold frame (a cast pose kept until the next action).
+inline bool holds_pose(const Animated& model) { return model.looping && model.hold_frame > 0.0f; }
 
 // Fades a model in or out; speed in units per second.
 struct Fade {
@@ -115,7 +121,7 @@ FadeStep step_fade(Fade& fade, float delta);
 // its action's last usable frame; a looping one that has run a whole lap wraps within its second
 // lap (the pose is the same, the frame keeps advancing however long the model lives, and a frame
 // at or past the action's frame count still tells that a lap is done). The blend ends once the
-// frame reaches 1.
+// frame reaches 1. A repeating action with a hold frame stops there.
 void advance_animation(Animated& model, float delta);
 
 // The cross-fade for bone_matrices: from the previous action while the blend is set and the

@@ -7,6 +7,7 @@
 
 #include <glm/vec3.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -46,9 +47,54 @@ struct Rudav {
   std::uint8_t state = kFollowing;
 };
 
-// The Rudav's glow quads, children of the Rudav.
-struct Ring {};
-struct Sprite {};
+// The Rudav's glow quads, children of the Rudav, textured with kGlowTexture: one Ring lying flat
+// about its body and kGlowSprites camera-facing Sprites circling it.
+inline constexpr std::string_view kGlowTexture = "flare01.OZJ";  // in the "Effect" folder
+inline constexpr std::size_t kGlowSprites = 3;
+struct Ring {
+  std::uint8_t look = 0;
+};
+struct Sprite {
+  std::uint8_t look = 0;
+  float phase = 0.0f;  // radians round the body, drawn at spawn
+};
+
+// The eight numbers of a glow look; sizes and the orbit in the Rudav's own units (it is drawn at
+// 0.8), speeds in degrees per second.
+struct GlowLook {
+  float ring_size = 0.0f;
+  float ring_spin = 0.0f;
+  float sprite_size = 0.0f;
+  float orbit_radius = 0.0f;
+  float orbit_speed = 0.0f;
+  float red = 1.0f, green = 1.0f, blue = 1.0f;
+};
+// Looks 0 (plain), 1 (gold), 2 (halo); any other number takes look 0.
+const GlowLook& glow_look(std::uint8_t look);
+
+// Where a glow quad stands under its Rudav this frame, how it is turned (about the Rudav's
+// vertical axis; sprites are turned to the camera instead), its size and its colour.
+struct GlowPose {
+  glm::vec3 offset{0.0f};
+  float turn = 0.0f;  // radians
+  float size = 0.0f;
+  glm::vec3 colour{1.0f};
+};
+GlowPose ring_pose(const GlowLook& look, double elapsed_s);
+// Sprites circle the body at their own phase, bob, and twinkle between 0.7 and 1 of the colour.
+GlowPose sprite_pose(const GlowLook& look, float phase, double elapsed_s);
+
+// The founder pet system's random state (seeded with 0x5EEDBA5E on its first run), from which
+// each spawned sprite draws its phase; each draw a fraction in [0, 1).
+struct GlowRandom {
+  std::uint32_t state = 0x5EEDBA5Eu;
+  float next();
+};
+
+// Spawns the glow quads of look `look` under `rudav`, drawing each sprite's phase.
+void spawn_rudav_glow(engine::World& world, engine::Entity rudav, std::uint8_t look, GlowRandom& random);
+// PostUpdate: places, turns, sizes and colours every glow quad.
+void glow_rudavs(engine::World& world);
 
 // The hero's worn pet item is the Rudav, or ORV_FOUNDER is set to anything but "0".
 bool founder_pet_wanted(const std::optional<items::Item>& pet_item);

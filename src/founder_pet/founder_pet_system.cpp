@@ -106,6 +106,7 @@ void founder_pet_system(engine::World& world) {
   if (!time) return;
   struct State {
     LeftDrops left;
+    GlowRandom random;  // seeded on the first run
   };
   State& state = world.local<State>();
   const std::optional<assets::ModelGround> ground = assets::read_model_ground(world);
@@ -159,6 +160,7 @@ void founder_pet_system(engine::World& world) {
     if (ground && ground->root != engine::Entity::null()) spawned.insert(engine::ChildOf{ground->root});
     const std::uint8_t look = founder_look(shell::env_text("ORV_FOUNDER_LOOK"));
     const std::size_t bones = spawn_rudav_body(world, spawned.id());
+    spawn_rudav_glow(world, spawned.id(), look, state.random);
     if (look == 1) spawned.insert(assets::Tint{{1.0f, 0.82f, 0.35f}});  // the gold look gilds the body
     ORV_LOG(info, "orv_client::founder_pet", "founder_pet: {} bones; {} pet at {:.0f} ({})", bones,
             o.hero ? "our" : "a player's", at.x, fmt::format("y {:.0f}, glow look {}", at.y, look));
@@ -179,6 +181,8 @@ void put_away_rudavs(engine::World& world) {
 void FounderPetPlugin::build(engine::App& app) {
   app.add_systems(engine::Update, founder_pet_system).run_if(engine::in_state(screen::Screen::Playing));
   app.add_systems(engine::OnExit(screen::Screen::Playing), put_away_rudavs);
+  // The glow writes transforms: before they are propagated.
+  app.add_systems(engine::PostUpdate, glow_rudavs).before(engine::TransformSystems::Propagate);
 }
 
 }  // namespace orv::founder_pet

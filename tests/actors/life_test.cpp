@@ -2,7 +2,14 @@
 // frame by frame.
 #include "frame_fixture.hpp"
 
+#include "actors/character_model.hpp"
+#include "assets/asset_context.hpp"
+#include "assets/cache.hpp"
 #include "assets/shadow.hpp"
+#include "engine/render/scene/mesh.hpp"
+#include "items/item_models.hpp"
+#include "orv/bmd_files.hpp"
+#include "paths/folders.hpp"
 #include "hud/hit_texts.hpp"
 #include "player/hero_control.hpp"
 #include "support/log_capture.hpp"
@@ -13,7 +20,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace orv::actors {
@@ -143,6 +153,77 @@ TEST(CarryWeapons, SafeTilesAndEventMapsDecideTheBack) {
   }
 }
 
+// A drawable model file: `bones` bones at the origin and one triangle on bone 0.
+bmd::SharedBmd carried_model(std::size_t bones) {
+  auto m = std::make_shared<bmd::BmdModel>();
+  m->actions.push_back({1, false, 0});
+  for (std::size_t b = 0; b < bones; ++b) {
+    bmd::BmdBone bone;
+    bone.parent = -1;
+    bone.keys.assign(1, bmd::BoneKey{});
+    m->bones.emplace_back(std::move(bone));
+  }
+  bmd::BmdMesh mesh;
+  mesh.vertices = {{0, {0, 0, 0}}, {0, {1, 0, 0}}, {0, {0, 1, 0}}};
+  mesh.normals = {{0, {0, 0, 1}}};
+  mesh.uvs = {{0, 0}, {1, 0}, {0, 1}};
+  mesh.corners = {{0, 0, 0}, {1, 0, 1}, {2, 0, 2}};
+  mesh.corner_max = {2, 0, 2};
+  mesh.texture_name = "skin.jpg";
+  m->meshes.push_back(std::move(mesh));
+  return m;
+}
+
+TEST(CarryWeapons, ACharacterSteppingOntoASafeTileIsRedrawnWithHisSwordOnHisBack) {
+  ::setenv("ORV_DATA", (std::string(::testing::TempDir()) + "/orv_actors_carry_no_data").c_str(), 1);
+  FrameApp app(0.1);
+  test::mark_safe(app.map(), {21, 20});
+  engine::World& w = app.world();
+  w.insert_resource(engine::Assets<engine::Mesh>{});
+  w.insert_resource(engine::Assets<engine::StandardMaterial>{});
+  w.insert_resource(engine::Assets<engine::Image>{});
+  w.insert_resource(engine::Assets<assets::AlphaTestMaterial>{});
+  w.insert_resource(assets::Cache{});
+  assets::Cache& cache = w.resource_mut<assets::Cache>();
+  auto put = [&](std::string_view path, std::size_t bones) {
+    cache.models.models[(paths::data_dir() / std::string(path)).string()] = carried_model(bones);
+  };
+  put("Player/player.bmd", 48);
+  for (const char* part : {"Helm", "Armor", "Pant", "Glove", "Boot"}) put(std::string("Player/") + part + "Class01.bmd", 1);
+  put(items::item_model_file(0, 1)->path, 1);
+
+  Actor a = test::player(70, {20, 20});
+  a.body = 1;
+  a.look[kRightHand] = LookSlot{1, 0, 0, 0, 0};
+  const auto e = app.spawn(a);
+  auto sword_bone = [&]() -> std::optional<std::size_t> {
+    for (const assets::ModelPart& p : app.model(e).parts)
+      if (p.link) return p.link->bone;
+    return std::nullopt;
+  };
+  app.frame();
+  EXPECT_FALSE(app.actor(e).weapons_on_back);
+  EXPECT_EQ(sword_bone(), std::nullopt) << "nothing to redraw off a safe tile";
+
+  app.actor(e).tile = {21, 20};
+  app.frame();
+  EXPECT_TRUE(app.actor(e).on_safe_tile);
+  EXPECT_TRUE(app.actor(e).weapons_on_back);
+  EXPECT_EQ(sword_bone(), kBackBone);
+  const std::vector<engine::Entity> drawn = app.model(e).entities;
+  EXPECT_FALSE(drawn.empty());
+  for (engine::Entity part : drawn) EXPECT_TRUE(w.alive(part));
+  app.frame();
+  EXPECT_EQ(app.model(e).entities, drawn) << "settled: not rebuilt again";
+
+  app.actor(e).tile = {22, 20};
+  app.frame();
+  EXPECT_FALSE(app.actor(e).weapons_on_back);
+  EXPECT_EQ(sword_bone(), kRightHandBone) << "back in his hand";
+  for (engine::Entity part : drawn) EXPECT_FALSE(w.alive(part));
+  ::unsetenv("ORV_DATA");
+}
+
 TEST(HideWeapons, AThrowOfSkill41HidesTheWeaponFromFrame5For15Ticks) {
   FrameApp app(0.04);  // one effect tick a frame
   Actor a = test::player(60, {20, 20});
@@ -173,6 +254,35 @@ TEST(HideWeapons, AThrowOfSkill41HidesTheWeaponFromFrame5For15Ticks) {
   app.model(e).looping = false;
   app.frame();
   EXPECT_TRUE(app.world().get<WeaponHide>(e)->hidden);
+}
+
+TEST(CastHold, SkillFiftyTwoHoldsItsPoseAtFrame32UntilTheNextAction) {
+  FrameApp app(0.04);
+  const auto e = app.spawn(test::player(61, {20, 20}), std::vector<std::uint32_t>(260, 10));
+  float furthest = 0.0f;
+  auto play = [&](float seconds) {
+    furthest = 0.0f;
+    for (float t = 0.0f; t < seconds; t += 0.25f) {
+      assets::advance_animation(app.model(e), 0.25f);
+      furthest = std::max(furthest, app.model(e).frame);
+      app.frame();
+    }
+  };
+  app.world().write(net::NetEvent{net::SkillUsed{52, 61, 999}});
+  app.frame();
+  const std::size_t held = app.model(e).action;
+  EXPECT_EQ(app.model(e).frame, 0.0f) << "the cast starts at frame 0";
+  play(6.0f);
+  EXPECT_EQ(app.model(e).action, held);
+  EXPECT_FLOAT_EQ(app.model(e).frame, 3.2f) << "held at its cast frame";
+
+  // The next action lets go: another cast plays through to its end.
+  app.world().write(net::NetEvent{net::SkillUsed{9, 61, 999}});
+  app.frame();
+  EXPECT_FALSE(app.model(e).looping);
+  EXPECT_EQ(app.model(e).hold_frame, 3.2f) << "set by every cast, read only while held";
+  play(6.0f);
+  EXPECT_GT(furthest, 3.2f);
 }
 
 struct ShadowWrites {

@@ -97,6 +97,28 @@ TEST(AdvanceAnimation, AFinishedLapStaysVisibleAfterTheWrap) {
   EXPECT_FLOAT_EQ(back.frame, 7.5f) << "a negative frame wraps into the first lap";
 }
 
+TEST(AdvanceAnimation, AHeldActionStopsAtItsHoldFrame) {
+  const auto model = turning_model({{10, false}});
+  struct Case {
+    bool looping;
+    float hold;
+    float expected;  // after 4 s at 2 frames a second
+  };
+  const Case cases[] = {
+      {true, 3.2f, 3.2f},   // held: stops at the hold frame and stays there
+      {false, 3.2f, 8.0f},  // playing once: the hold frame is not read, the action ends
+      {true, 0.0f, 8.0f},   // repeating without a hold: keeps going
+  };
+  for (const Case& c : cases) {
+    Animated a = instance(model, 0, 2.0f, c.looping);
+    a.hold_frame = c.hold;
+    a.blend = ActionBlend{0, 0.0f};
+    for (int i = 0; i < 8; ++i) advance_animation(a, 0.5f);
+    EXPECT_FLOAT_EQ(a.frame, c.expected) << c.looping << " " << c.hold;
+    EXPECT_FALSE(a.blend.has_value()) << "the blend ends at frame 1";
+  }
+}
+
 TEST(PoseModelBones, TheRootOverrideCarriesEveryBoneWhileOn) {
   // Two bones: the child sits one unit along x from its parent.
   auto model = std::make_shared<bmd::BmdModel>();

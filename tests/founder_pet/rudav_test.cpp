@@ -1,11 +1,19 @@
 // The Rudav: following its owner, its errands to drops with their retries and give-ups, and the
 // system that spawns, puts away and sends its pick-up requests.
 #include "actors/actor.hpp"
+#include "assets/asset_context.hpp"
+#include "assets/cache.hpp"
 #include "assets/model_inputs.hpp"
+#include "assets/model_lighting.hpp"
 #include "drops/drops.hpp"
+#include "engine/asset/assets.hpp"
+#include "engine/asset/image_asset.hpp"
 #include "engine/core/app.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
+#include "engine/render/scene/material.hpp"
+#include "engine/render/scene/mesh.hpp"
+#include "engine/render/scene/standard_material.hpp"
 #include "founder_pet/founder_pet.hpp"
 #include "helper/helper.hpp"
 #include "inventory/inventory.hpp"
@@ -17,6 +25,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -183,8 +192,16 @@ struct FounderWorld {
   engine::Receiver<net::Packet> out;
   engine::Entity hero;
 
-  FounderWorld() {
+  // `drawn`: with the renderer's stores, so the quads get meshes and materials.
+  explicit FounderWorld(bool drawn = false) {
     orv::screen::init_screen_state(app);
+    if (drawn) {
+      app.world().insert_resource(engine::Assets<engine::Mesh>{});
+      app.world().insert_resource(engine::Assets<engine::StandardMaterial>{});
+      app.world().insert_resource(engine::Assets<engine::Image>{});
+      app.world().insert_resource(engine::Assets<orv::assets::AlphaTestMaterial>{});
+      app.world().insert_resource(orv::assets::Cache{});
+    }
     app.add_plugins(FounderPetPlugin{});
     app.insert_resource(engine::TimeUpdateStrategy{kStep});
     g_map = 0;
@@ -252,6 +269,85 @@ TEST(FounderPetSystem, TheHerosRudavNotesAndSendsThePickUp) {
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0], (net::Packet{0xC3, 0x05, 0x22, 0x01, 0x23}));
   EXPECT_EQ(drops::take_pick_up_requests(), std::vector<std::uint16_t>{0x0123});
+}
+
+TEST(RudavGlow, EachLookSizesAndColoursTheQuadsItsOwnWay) {
+  for (std::uint8_t a = 0; a < 3; ++a) {
+    for (std::uint8_t b = a + 1; b < 3; ++b) {
+      const GlowPose ra = ring_pose(glow_look(a), 0.0), rb = ring_pose(glow_look(b), 0.0);
+      const GlowPose sa = sprite_pose(glow_look(a), 0.0f, 0.0), sb = sprite_pose(glow_look(b), 0.0f, 0.0);
+      EXPECT_TRUE(ra.size != rb.size || ra.colour != rb.colour) << int(a) << " " << int(b);
+      EXPECT_TRUE(sa.size != sb.size || sa.colour != sb.colour || sa.offset != sb.offset) << int(a) << " " << int(b);
+    }
+  }
+  EXPECT_EQ(&glow_look(9), &glow_look(0)) << "an unknown look is the plain one";
+  EXPECT_GT(glow_look(1).red, glow_look(1).blue) << "the gold look is golden";
+}
+
+TEST(RudavGlow, TheRingTurnsInPlaceAndTheSpritesCircleTheBody) {
+  const GlowLook& look = glow_look(0);
+  const GlowPose r0 = ring_pose(look, 1.0), r1 = ring_pose(look, 1.5);
+  EXPECT_EQ(r0.offset, r1.offset);
+  EXPECT_NEAR(r1.turn - r0.turn, look.ring_spin * 0.5f * 3.14159265f / 180.0f, 1e-4f);
+  const GlowPose s0 = sprite_pose(look, 1.0f, 2.0), s1 = sprite_pose(look, 1.0f, 2.5);
+  for (const GlowPose& s : {s0, s1}) {
+    EXPECT_NEAR(std::hypot(s.offset.x, s.offset.y), look.orbit_radius, 1e-3f);
+    EXPECT_GT(s.offset.z, 0.0f) << "above the body's feet";
+    EXPECT_LE(s.colour.x, look.red);
+    EXPECT_GE(s.colour.x, 0.7f * look.red);
+  }
+  const float moved = std::atan2(s1.offset.y, s1.offset.x) - std::atan2(s0.offset.y, s0.offset.x);
+  EXPECT_NEAR(std::remainder(moved, 2.0f * 3.14159265f), look.orbit_speed * 0.5f * 3.14159265f / 180.0f, 1e-3f);
+  // Two sprites of different phases stand apart.
+  EXPECT_NE(sprite_pose(look, 0.0f, 2.0).offset, sprite_pose(look, 2.0f, 2.0).offset);
+}
+
+TEST(RudavGlow, EveryRudavGetsItsQuadsWhichMoveAndGoWithIt) {
+  ::setenv("ORV_FOUNDER_LOOK", "gold", 1);
+  ::setenv("ORV_DATA", (std::string(::testing::TempDir()) + "/orv_founder_no_data").c_str(), 1);
+  FounderWorld t(true);
+  engine::World& w = t.app.world();
+  t.frame();
+  ::unsetenv("ORV_FOUNDER_LOOK");
+  ASSERT_EQ(t.rudavs(), 1u);
+  const engine::Entity rudav = std::get<0>(*w.single<const Rudav>());
+  EXPECT_TRUE(w.get<orv::assets::Tint>(rudav)) << "the gold look tints the body";
+  std::vector<engine::Entity> sprites;
+  std::vector<float> phases;
+  std::size_t rings = 0;
+  for (auto [e, ring, child_of] : w.query<const Ring, const engine::ChildOf>()) {
+    ++rings;
+    EXPECT_EQ(child_of.parent, rudav);
+    EXPECT_EQ(ring.look, 1);
+    EXPECT_TRUE(w.get<engine::Mesh3d>(e));
+  }
+  for (auto [e, sprite, child_of] : w.query<const Sprite, const engine::ChildOf>()) {
+    sprites.push_back(e);
+    phases.push_back(sprite.phase);
+    EXPECT_EQ(child_of.parent, rudav);
+    EXPECT_EQ(sprite.look, 1);
+  }
+  EXPECT_EQ(rings, 1u);
+  ASSERT_EQ(sprites.size(), kGlowSprites);
+  EXPECT_NE(phases[0], phases[1]) << "each sprite draws its own phase";
+
+  const glm::vec3 before = w.get<engine::Transform>(sprites[0])->translation;
+  for (int i = 0; i < 5; ++i) t.frame();
+  const glm::vec3 after = w.get<engine::Transform>(sprites[0])->translation;
+  EXPECT_GT(glm::length(after - before), 1.0f) << "the sprite circles";
+  EXPECT_NEAR(std::hypot(after.x, after.y), glow_look(1).orbit_radius, 1e-3f);
+  EXPECT_FLOAT_EQ(w.get<engine::Transform>(sprites[0])->scale.x, glow_look(1).sprite_size);
+  const auto& materials = w.resource<engine::Assets<engine::StandardMaterial>>();
+  const auto* handle = w.get<engine::MeshMaterial3d<engine::StandardMaterial>>(sprites[0]);
+  ASSERT_TRUE(handle);
+  const engine::StandardMaterial* m = materials.get(handle->material);
+  ASSERT_TRUE(m);
+  EXPECT_GT(m->base_color.r, m->base_color.b) << "coloured by the gold look";
+
+  t.app.world().resource_mut<engine::NextState<orv::screen::Screen>>().set(orv::screen::Screen::Select);
+  t.frame();
+  for (engine::Entity e : sprites) EXPECT_FALSE(w.alive(e)) << "put away with the Rudav";
+  ::unsetenv("ORV_DATA");
 }
 
 TEST(FounderPetWanted, TheItemOrTheSwitch) {
