@@ -5,8 +5,8 @@
 // orv-fixtures --demo <data folder>: writes the demo's generated data instead (fixtures/demo_data.hpp),
 // the folder scripts/run points the client at when no game data is given.
 // orv-fixtures --characters <data folder>: the plain fixtures plus the demo's character models
-// (Player/player.bmd and the class parts), so players in view get bodies; the plain set leaves
-// them out, as other tests count on it.
+// (Player/player.bmd and the class parts) and figures for the monsters and NPC in view, so actors
+// show as bodies in pictures; the plain set stays as it is, as other tests count on it.
 #include "fixtures/bmd_writer.hpp"
 #include "fixtures/demo_data.hpp"
 #include "fixtures/ozj_writer.hpp"
@@ -93,6 +93,7 @@ int main(int argc, char** argv) {
     try {
       std::vector<std::string> written;
       write_demo_characters(data, written);
+      write_demo_figures(data, written);
       for (const std::string& file : written) std::printf("%s\n", (data / file).c_str());
     } catch (const std::exception& e) {
       std::fprintf(stderr, "orv-fixtures: cannot write the character models in %s: %s\n", data.c_str(), e.what());
