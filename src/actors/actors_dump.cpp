@@ -1,11 +1,19 @@
 // Test switch ORV_ACTORS_DUMP=<file>: the actors in view written to the file, one line each,
-// whenever they change, so end-to-end tests can watch the client's state from outside.
+// whenever they change, so end-to-end tests can watch the client's state from outside. A line:
+// "257 monster class 0 name - tile 130,120 path 0 goal 130,120 dying 0 at 130,120 standing": the
+// tile is the one it stands on or walks to next; "at" is the tile under where it is drawn, and
+// "standing" once it is drawn on its tile's centre with no path left ("walking" before; "at -"
+// and "unplaced" while it has no place yet).
 #include "actors/actor_messages.hpp"
+#include "actors/frame_rules.hpp"
+#include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
 
 #include <fmt/format.h>
+#include <glm/geometric.hpp>
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -35,9 +43,18 @@ std::string actors_text(const engine::World& world) {
     const Actor* a = world.get<Actor>(entity);
     if (a == nullptr) continue;
     const Tile goal = a->path.empty() ? a->tile : a->path.back();
-    lines[index] = fmt::format("{} {} class {} name {} tile {},{} path {} goal {},{} dying {}\n", index,
+    std::string drawn = "at - unplaced";
+    if (const engine::Transform* place = world.get<engine::Transform>(entity)) {
+      const glm::vec2 at(place->translation.x, place->translation.y);
+      const bool on_centre = glm::length(at - tile_centre(a->tile)) < 0.5f;
+      drawn = fmt::format("at {},{} {}", static_cast<int>(std::floor(at.x / kTileUnits)),
+                          static_cast<int>(std::floor(at.y / kTileUnits)),
+                          on_centre && a->path.empty() ? "standing" : "walking");
+    }
+    lines[index] = fmt::format("{} {} class {} name {} tile {},{} path {} goal {},{} dying {} {}\n", index,
                                a->is_monster() ? "monster" : "player", a->class_number, a->name.empty() ? "-" : a->name,
-                               a->tile.first, a->tile.second, a->path.size(), goal.first, goal.second, a->dying ? 1 : 0);
+                               a->tile.first, a->tile.second, a->path.size(), goal.first, goal.second, a->dying ? 1 : 0,
+                               drawn);
   }
   std::string text;
   for (const auto& [index, line] : lines) text += line;

@@ -1,7 +1,9 @@
 // Others in view, on the real program: the test server's actors script puts two monsters, an NPC
-// and another player around the hero, walks two of them, has one swing at the hero and one fall,
-// and takes the player out of view. The client's actors are read from its ORV_ACTORS_DUMP file
-// between the script's stages; each stage waits for the test's gate file.
+// and another player around the hero, walks two of them to their goals, has one swing at the hero
+// and one fall (its death plays, its corpse is taken away), and takes the player out of view. The
+// client's actors are read from its ORV_ACTORS_DUMP file between the script's stages; each stage
+// waits for the test's gate file. The data folder carries the demo's character models, so the
+// player has a body in the world's picture.
 #include "engine/os/process.hpp"
 #include "net/net_test_support.hpp"
 #include "net/test_server.hpp"
@@ -27,7 +29,8 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using orv::net::testing::TestServer;
 
-// One dump line by network index: "257 monster class 0 name - tile 130,120 path 0 goal 130,120 dying 0".
+// One dump line by network index:
+// "257 monster class 0 name - tile 130,120 path 0 goal 130,120 dying 0 at 130,120 standing".
 using Dump = std::map<int, std::string>;
 
 Dump read_dump(const fs::path& file) {
@@ -93,7 +96,7 @@ struct Client {
 
 void open_gate(const fs::path& gate, const char* name) { std::ofstream(gate / name) << "go\n"; }
 
-TEST(ActorsInView, MonstersNpcAndPlayerAppearWalkAndLeave) {
+TEST(ActorsInView, MonstersNpcAndPlayerAppearWalkDieAndLeave) {
   const fs::path home = fs::temp_directory_path() / ("orv-e2e-actors-" + std::to_string(::getpid()));
   fs::remove_all(home);
   const fs::path data = home / "data";
@@ -106,7 +109,7 @@ TEST(ActorsInView, MonstersNpcAndPlayerAppearWalkAndLeave) {
   {
     engine::os::SpawnOptions quiet;
     quiet.out = engine::os::Stdio::null;
-    auto fixtures = engine::os::spawn({ORV_FIXTURES_PATH, data.string()}, quiet);
+    auto fixtures = engine::os::spawn({ORV_FIXTURES_PATH, "--characters", data.string()}, quiet);
     ASSERT_TRUE(fixtures.ok()) << fixtures.error;
     auto done = fixtures.value->wait();
     ASSERT_TRUE(done.ok() && done.value->success());
@@ -157,25 +160,39 @@ TEST(ActorsInView, MonstersNpcAndPlayerAppearWalkAndLeave) {
                   ignored);
   }
 
-  // Stage 2: the walks queue paths to their goals.
+  // Stage 2: the walks queue paths to their goals, and the walkers are drawn there once they have
+  // played: on the goal's tile, standing, with no path left (258 finishes its first walk too).
   open_gate(gate, "walk");
   dump = client.wait_for(dump_file, [](const Dump& d) {
     return holds(d, 257, "goal 133,120") && holds(d, 260, "goal 125,118");
   });
   EXPECT_TRUE(holds(dump, 257, "goal 133,120")) << text_of(dump);
   EXPECT_TRUE(holds(dump, 260, "goal 125,118")) << text_of(dump);
+  const auto walked = [](const Dump& d) {
+    return holds(d, 257, "tile 133,120 path 0 goal 133,120 dying 0 at 133,120 standing") &&
+           holds(d, 258, "tile 124,121 path 0 goal 124,121 dying 0 at 124,121 standing") &&
+           holds(d, 260, "tile 125,118 path 0 goal 125,118 dying 0 at 125,118 standing");
+  };
+  dump = client.wait_for(dump_file, walked);
+  EXPECT_TRUE(walked(dump)) << text_of(dump);
 
-  // Stage 3: the swing at the hero draws 257 to its walk's end at once. (258's fall is played by
-  // the per-frame death systems; once they are in, it shows here as "dying 1".)
+  // Stage 3: 257 swings at the hero where it stands; 258 falls: it plays its death where it is,
+  // and its corpse is taken away after its time (four seconds of fading and sinking), not before.
   open_gate(gate, "strike");
-  dump = client.wait_for(dump_file, [](const Dump& d) { return holds(d, 257, "tile 133,120 path 0 "); });
-  EXPECT_TRUE(holds(dump, 257, "tile 133,120 path 0 ")) << text_of(dump);
+  dump = client.wait_for(dump_file, [](const Dump& d) { return holds(d, 258, "dying 1"); });
+  ASSERT_TRUE(holds(dump, 258, "dying 1")) << text_of(dump) << client.log;
+  EXPECT_TRUE(holds(dump, 258, "at 124,121 ")) << text_of(dump);
+  const auto fell = std::chrono::steady_clock::now();
+  dump = client.wait_for(dump_file, [](const Dump& d) { return !d.empty() && !d.contains(258); });
+  EXPECT_FALSE(dump.contains(258)) << text_of(dump);
+  EXPECT_GE(std::chrono::steady_clock::now() - fell, 3s) << "the corpse went before its time";
+  EXPECT_TRUE(holds(dump, 257, "tile 133,120 path 0 goal 133,120 dying 0")) << text_of(dump);
 
   // Stage 4: the player leaves view; the others stay.
   open_gate(gate, "leave");
-  dump = client.wait_for(dump_file, [](const Dump& d) { return d.size() == 3 && !d.contains(260); });
+  dump = client.wait_for(dump_file, [](const Dump& d) { return d.size() == 2 && !d.contains(260); });
   EXPECT_FALSE(dump.contains(260)) << text_of(dump);
-  EXPECT_TRUE(dump.contains(257) && dump.contains(258) && dump.contains(259)) << text_of(dump);
+  EXPECT_TRUE(dump.contains(257) && dump.contains(259)) << text_of(dump);
 
   ::kill(child.value->pid(), SIGTERM);
   client.log += orv::test::read_until(client.err_fd, "\n(end of stream)", 120s);

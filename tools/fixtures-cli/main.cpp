@@ -4,6 +4,9 @@
 // (the built-in test values, or those of ORV_SETTINGS).
 // orv-fixtures --demo <data folder>: writes the demo's generated data instead (fixtures/demo_data.hpp),
 // the folder scripts/run points the client at when no game data is given.
+// orv-fixtures --characters <data folder>: the plain fixtures plus the demo's character models
+// (Player/player.bmd and the class parts) and figures for the monsters and NPC in view, so actors
+// show as bodies in pictures; the plain set stays as it is, as other tests count on it.
 #include "fixtures/bmd_writer.hpp"
 #include "fixtures/demo_data.hpp"
 #include "fixtures/ozj_writer.hpp"
@@ -41,12 +44,15 @@ bool write(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
 
 int main(int argc, char** argv) {
   const bool demo = argc == 3 && std::string_view(argv[1]) == "--demo";
-  if (argc != 2 && !demo) {
-    std::fprintf(stderr, "usage: orv-fixtures <data folder>\n       orv-fixtures --demo <data folder>\n");
+  const bool characters = argc == 3 && std::string_view(argv[1]) == "--characters";
+  if (argc != 2 && !demo && !characters) {
+    std::fprintf(stderr,
+                 "usage: orv-fixtures <data folder>\n       orv-fixtures --demo <data folder>\n"
+                 "       orv-fixtures --characters <data folder>\n");
     return 2;
   }
   using namespace orv::fixtures;
-  const fs::path data = argv[demo ? 2 : 1];
+  const fs::path data = argv[argc - 1];
   const auto cipher = orv::bmd::chain_cipher_from_settings();
   const auto attribute_key = orv::bmd::attribute_xor_key_from_settings();
   const auto data_key = orv::bmd::data_xor_key_from_settings();
@@ -83,5 +89,16 @@ int main(int argc, char** argv) {
   ok &= write(data / "Local" / "Eng" / "BuffEffect_eng.bmd", buff_effect_file(buffs, *data_key));
   const FxMonsterSkills skills[] = {{1, {1, 2, 3}}, {2, {7}}};
   ok &= write(data / "Local" / "MonsterSkill.bmd", monster_skill_file(skills, *data_key));
+  if (characters) {
+    try {
+      std::vector<std::string> written;
+      write_demo_characters(data, written);
+      write_demo_figures(data, written);
+      for (const std::string& file : written) std::printf("%s\n", (data / file).c_str());
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "orv-fixtures: cannot write the character models in %s: %s\n", data.c_str(), e.what());
+      ok = false;
+    }
+  }
   return ok ? 0 : 1;
 }
