@@ -3,7 +3,6 @@
 #include "actors/frame_rules.hpp"
 #include "actors/log_target.hpp"
 #include "actors/monster_looks.hpp"
-#include "actors/frame_seams.hpp"
 #include "actors/frame_systems.hpp"
 #include "engine/core/commands.hpp"
 #include "engine/core/time.hpp"

@@ -77,7 +77,7 @@ void move_one(Actor& actor, assets::Animated& model, engine::Transform& place, c
     return;
   }
 
-  const float buff = f.buffs && effects::byte_list_has(*f.buffs, actor.index, kSlowBuff) ? 0.5f : 1.0f;
+  const float buff = f.buffs && f.buffs->has(actor.index, kSlowBuff) ? 0.5f : 1.0f;
   const glm::vec2 start(place.translation.x, place.translation.y);
 
   // A short glide onto a tile the server put the actor on.

@@ -19,7 +19,4 @@ struct Buffs {
   }
 };
 
-// Whether the key's list holds the byte; false for a key without a list.
-inline bool byte_list_has(const Buffs& buffs, std::uint32_t key, std::uint8_t byte) { return buffs.has(key, byte); }
-
 }  // namespace orv::effects

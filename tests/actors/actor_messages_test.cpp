@@ -9,6 +9,7 @@
 #include "items/item_models.hpp"
 #include "monsters/monster_info.hpp"
 #include "orv/bmd_files.hpp"
+#include "triangle_model.hpp"
 #include "paths/folders.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
@@ -348,25 +349,7 @@ class DrawnActors : public ActorWorld {
   void TearDown() override { unsetenv("ORV_DATA"); }
 
   // `bones` bones at the origin, two actions, one triangle on bone 0 reaching `height` up.
-  static bmd::SharedBmd model_of(std::size_t bones, float height) {
-    auto m = std::make_shared<bmd::BmdModel>();
-    for (std::uint32_t a = 0; a < 2; ++a) m->actions.push_back({1, false, a});
-    for (std::size_t b = 0; b < bones; ++b) {
-      bmd::BmdBone bone;
-      bone.parent = -1;
-      bone.keys.assign(2, bmd::BoneKey{});
-      m->bones.emplace_back(std::move(bone));
-    }
-    bmd::BmdMesh mesh;
-    mesh.vertices = {{0, {0, 0, 0}}, {0, {1, 0, 0}}, {0, {0, 1, height}}};
-    mesh.normals = {{0, {0, 0, 1}}};
-    mesh.uvs = {{0, 0}, {1, 0}, {0, 1}};
-    mesh.corners = {{0, 0, 0}, {1, 0, 1}, {2, 0, 2}};
-    mesh.corner_max = {2, 0, 2};
-    mesh.texture_name = "skin.jpg";
-    m->meshes.push_back(std::move(mesh));
-    return m;
-  }
+  static bmd::SharedBmd model_of(std::size_t bones, float height) { return test::triangle_model(bones, 2, height); }
   void put(const std::string& path, bmd::SharedBmd model) {
     world.resource_mut<assets::Cache>().models.models[(paths::data_dir() / path).string()] = std::move(model);
   }

@@ -11,6 +11,7 @@
 #include "net/events.hpp"
 #include "items/item_models.hpp"
 #include "orv/bmd_files.hpp"
+#include "triangle_model.hpp"
 #include "paths/folders.hpp"
 
 #include <glm/gtc/quaternion.hpp>
@@ -24,26 +25,7 @@
 namespace orv::actors {
 namespace {
 
-// A model of `bones` bones (one key each, at the origin) and one small triangle on bone 0.
-bmd::SharedBmd tiny_model(std::size_t bones, std::uint32_t actions = 1) {
-  auto m = std::make_shared<bmd::BmdModel>();
-  for (std::uint32_t a = 0; a < actions; ++a) m->actions.push_back({1, false, a});
-  for (std::size_t b = 0; b < bones; ++b) {
-    bmd::BmdBone bone;
-    bone.parent = -1;
-    bone.keys.assign(actions, bmd::BoneKey{});
-    m->bones.emplace_back(std::move(bone));
-  }
-  bmd::BmdMesh mesh;
-  mesh.vertices = {{0, {0, 0, 0}}, {0, {1, 0, 0}}, {0, {0, 1, 0}}};
-  mesh.normals = {{0, {0, 0, 1}}};
-  mesh.uvs = {{0, 0}, {1, 0}, {0, 1}};
-  mesh.corners = {{0, 0, 0}, {1, 0, 1}, {2, 0, 2}};
-  mesh.corner_max = {2, 0, 2};
-  mesh.texture_name = "skin.jpg";
-  m->meshes.push_back(std::move(mesh));
-  return m;
-}
+bmd::SharedBmd tiny_model(std::size_t bones, std::uint32_t actions = 1) { return test::triangle_model(bones, actions); }
 
 GearSlot item(std::uint8_t group, std::uint16_t index, std::uint8_t level = 0) {
   return GearSlot{index, group, level, 0, 0};

@@ -9,6 +9,7 @@
 #include "engine/render/scene/mesh.hpp"
 #include "items/item_models.hpp"
 #include "orv/bmd_files.hpp"
+#include "triangle_model.hpp"
 #include "paths/folders.hpp"
 #include "hud/hit_texts.hpp"
 #include "player/hero_control.hpp"
@@ -153,26 +154,6 @@ TEST(CarryWeapons, SafeTilesAndEventMapsDecideTheBack) {
   }
 }
 
-// A drawable model file: `bones` bones at the origin and one triangle on bone 0.
-bmd::SharedBmd carried_model(std::size_t bones) {
-  auto m = std::make_shared<bmd::BmdModel>();
-  m->actions.push_back({1, false, 0});
-  for (std::size_t b = 0; b < bones; ++b) {
-    bmd::BmdBone bone;
-    bone.parent = -1;
-    bone.keys.assign(1, bmd::BoneKey{});
-    m->bones.emplace_back(std::move(bone));
-  }
-  bmd::BmdMesh mesh;
-  mesh.vertices = {{0, {0, 0, 0}}, {0, {1, 0, 0}}, {0, {0, 1, 0}}};
-  mesh.normals = {{0, {0, 0, 1}}};
-  mesh.uvs = {{0, 0}, {1, 0}, {0, 1}};
-  mesh.corners = {{0, 0, 0}, {1, 0, 1}, {2, 0, 2}};
-  mesh.corner_max = {2, 0, 2};
-  mesh.texture_name = "skin.jpg";
-  m->meshes.push_back(std::move(mesh));
-  return m;
-}
 
 TEST(CarryWeapons, ACharacterSteppingOntoASafeTileIsRedrawnWithHisSwordOnHisBack) {
   ::setenv("ORV_DATA", (std::string(::testing::TempDir()) + "/orv_actors_carry_no_data").c_str(), 1);
@@ -186,7 +167,7 @@ TEST(CarryWeapons, ACharacterSteppingOntoASafeTileIsRedrawnWithHisSwordOnHisBack
   w.insert_resource(assets::Cache{});
   assets::Cache& cache = w.resource_mut<assets::Cache>();
   auto put = [&](std::string_view path, std::size_t bones) {
-    cache.models.models[(paths::data_dir() / std::string(path)).string()] = carried_model(bones);
+    cache.models.models[(paths::data_dir() / std::string(path)).string()] = test::triangle_model(bones);
   };
   put("Player/player.bmd", 48);
   for (const char* part : {"Helm", "Armor", "Pant", "Glove", "Boot"}) put(std::string("Player/") + part + "Class01.bmd", 1);

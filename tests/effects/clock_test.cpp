@@ -36,10 +36,10 @@ TEST(SharedRng, DrawsFromTheStateItWasGivenAndBuffListsAnswerByKey) {
   Buffs buffs;
   buffs.by_index[7] = {3, 56};
   buffs.by_index[8] = {};
-  EXPECT_TRUE(byte_list_has(buffs, 7, 56));
-  EXPECT_FALSE(byte_list_has(buffs, 7, 41));
-  EXPECT_FALSE(byte_list_has(buffs, 8, 56));
-  EXPECT_FALSE(byte_list_has(buffs, 9, 56));
+  EXPECT_TRUE(buffs.has(7, 56));
+  EXPECT_FALSE(buffs.has(7, 41));
+  EXPECT_FALSE(buffs.has(8, 56));
+  EXPECT_FALSE(buffs.has(9, 56));
 }
 
 }  // namespace
