@@ -12,7 +12,7 @@
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
-#include "player/hero_control.hpp"
+#include "player_core/hero_control.hpp"
 #include "shell/content.hpp"
 
 #include <glm/gtc/quaternion.hpp>

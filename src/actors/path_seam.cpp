@@ -1,7 +1,7 @@
 // The other actors walk on the hero's walk-grid search under its bare rules: the window and the
 // attribute byte only.
 #include "actors/actor_seams.hpp"
-#include "player/path_search.hpp"
+#include "player_core/path_search.hpp"
 
 namespace orv::actors {
 

@@ -4,7 +4,7 @@
 #include "actors/frame_systems.hpp"
 #include "assets/shadow.hpp"
 #include "engine/core/world.hpp"
-#include "player/hero_control.hpp"
+#include "player_core/hero_control.hpp"
 #include "world/terrain_map.hpp"
 
 #include <algorithm>

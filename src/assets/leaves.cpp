@@ -6,8 +6,8 @@
 #include "engine/core/world.hpp"
 #include "engine/render/scene/camera.hpp"
 #include "orv/terrain.hpp"
-#include "player/hero_control.hpp"
-#include "player/orbit_cam.hpp"
+#include "player_core/hero_control.hpp"
+#include "player_core/orbit_cam.hpp"
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>

@@ -21,7 +21,7 @@
 #include "orv/posing.hpp"
 #include "orv/skinning.hpp"
 #include "orv/terrain.hpp"
-#include "player/hero_control.hpp"
+#include "player_core/hero_control.hpp"
 
 #include <glm/glm.hpp>
 

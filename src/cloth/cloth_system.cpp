@@ -21,7 +21,7 @@
 #include "engine/render/scene/visibility.hpp"
 #include "orv/posing.hpp"
 #include "paths/folders.hpp"
-#include "player/hero_control.hpp"
+#include "player_core/hero_control.hpp"
 
 #include <glm/glm.hpp>
 

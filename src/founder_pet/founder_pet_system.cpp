@@ -13,7 +13,7 @@
 #include "inventory/inventory.hpp"
 #include "items/item_def.hpp"
 #include "net/server.hpp"
-#include "player/hero_control.hpp"
+#include "player_core/hero_control.hpp"
 #include "screen/screen.hpp"
 #include "shell/switches.hpp"
 

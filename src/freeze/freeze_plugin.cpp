@@ -4,7 +4,7 @@
 #include "helper/helper.hpp"
 #include "net/framing.hpp"
 #include "net/server.hpp"
-#include "player/hero_control.hpp"
+#include "player_core/hero_control.hpp"
 #include "windows/pointer_over_ui.hpp"
 
 #include "engine/core/time.hpp"

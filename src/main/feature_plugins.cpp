@@ -10,6 +10,7 @@
 #include "cashshop/cashshop.hpp"
 #include "chat/chat_plugin.hpp"
 #include "cloth/cloth.hpp"
+#include "combat/combat_plugin.hpp"
 #include "duel/duel.hpp"
 #include "effects/effects_plugin.hpp"
 #include "freeze/freeze_plugin.hpp"
@@ -26,6 +27,7 @@
 #include "pad_layout/pad_layout.hpp"
 #include "paste/paste.hpp"
 #include "pet/pet.hpp"
+#include "player/player_plugin.hpp"
 #include "phone/phone.hpp"
 #include "quality/quality.hpp"
 #include "safe/safe_plugin.hpp"
@@ -45,7 +47,9 @@ void add_feature_plugins(engine::App& app) {
   app.add_plugins(assets::AssetsPlugin{});  // 1
   app.add_plugins(world::WorldPlugin{});    // 2
   app.add_plugins(online::OnlinePlugin{});  // 3
+  app.add_plugins(player::PlayerPlugin{});  // 4
   app.add_plugins(actors::ActorsPlugin{});  // 5
+  app.add_plugins(combat::CombatPlugin{});  // 6
   install_character_models(app);            // (the actors' builders for the scenes below them)
   app.add_plugins(login::LoginPlugin{});    // 10
   app.add_plugins(hud::HudPlugin{});        // 12 (the canvas placement until the HUD is built)

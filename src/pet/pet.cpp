@@ -2,7 +2,7 @@
 
 #include "pet/pet_systems.hpp"
 #include "pet/pets.hpp"
-#include "player/hero_control.hpp"
+#include "player_core/hero_control.hpp"
 #include "screen/screen.hpp"
 #include "shell/switches.hpp"
 #include "ui/panes.hpp"

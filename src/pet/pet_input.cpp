@@ -10,7 +10,7 @@
 #include "inventory/inventory.hpp"
 #include "menu/menu_options.hpp"
 #include "pet/pets.hpp"
-#include "player/hero_control.hpp"
+#include "player_core/hero_control.hpp"
 #include "skills/skills.hpp"
 #include "windows/pointer_over_ui.hpp"
 

@@ -1,7 +1,7 @@
 #include "showcase/camera.hpp"
 
 #include "engine/render/scene/camera.hpp"
-#include "player/orbit_cam.hpp"
+#include "player_core/orbit_cam.hpp"
 #include "showcase/showcase.hpp"
 
 #include <glm/geometric.hpp>

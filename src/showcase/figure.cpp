@@ -17,7 +17,7 @@
 #include "engine/window/window.hpp"
 #include "items/item_def.hpp"
 #include "orv/terrain.hpp"
-#include "player/orbit_cam.hpp"
+#include "player_core/orbit_cam.hpp"
 #include "screen/screen.hpp"
 #include "shell/switches.hpp"
 #include "showcase/log_target.hpp"

@@ -10,7 +10,7 @@
 #include "world/components.hpp"
 #include "world/fog.hpp"
 
-#include "player/hero_control.hpp"
+#include "player_core/hero_control.hpp"
 #include "world/render_switches.hpp"
 #include "world/systems.hpp"
 #include "world/terrain_map.hpp"

@@ -10,7 +10,7 @@
 #include "i18n/text_table.hpp"
 #include "net/events.hpp"
 #include "paths/folders.hpp"
-#include "player/hero_control.hpp"
+#include "player_core/hero_control.hpp"
 #include "screen/screen.hpp"
 #include "world/builder.hpp"
 #include "world/components.hpp"

@@ -12,7 +12,7 @@
 #include "triangle_model.hpp"
 #include "paths/folders.hpp"
 #include "hud/hit_texts.hpp"
-#include "player/hero_control.hpp"
+#include "player_core/hero_control.hpp"
 #include "support/log_capture.hpp"
 
 #include "effects/buffs.hpp"

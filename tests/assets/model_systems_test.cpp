@@ -17,7 +17,7 @@
 #include "engine/render/scene/camera.hpp"
 #include "engine/render/scene/visibility.hpp"
 #include "model_fixture.hpp"
-#include "player/hero_control.hpp"
+#include "player_core/hero_control.hpp"
 
 namespace {
 

@@ -21,8 +21,8 @@
 #include "model_fixture.hpp"
 #include "orv/shadow_vertex.hpp"
 #include "orv/skinning.hpp"
-#include "player/hero_control.hpp"
-#include "player/orbit_cam.hpp"
+#include "player_core/hero_control.hpp"
+#include "player_core/orbit_cam.hpp"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>

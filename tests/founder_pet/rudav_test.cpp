@@ -18,7 +18,7 @@
 #include "helper/helper.hpp"
 #include "inventory/inventory.hpp"
 #include "net/server.hpp"
-#include "player/hero_control.hpp"
+#include "player_core/hero_control.hpp"
 #include "screen/screen.hpp"
 
 #include <gtest/gtest.h>

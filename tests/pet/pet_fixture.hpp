@@ -6,7 +6,7 @@
 #include "net/server.hpp"
 #include "pet/pet.hpp"
 #include "pet/pets.hpp"
-#include "player/hero_control.hpp"
+#include "player_core/hero_control.hpp"
 #include "ui/panes.hpp"
 #include "ui/toolkit_fixture.hpp"
 

@@ -3,7 +3,7 @@
 
 #include "dev/offscreen.hpp"
 #include "menu/game_options.hpp"
-#include "player/orbit_cam.hpp"
+#include "player_core/orbit_cam.hpp"
 #include "screen/screen.hpp"
 
 #include "engine/asset/assets.hpp"

@@ -23,7 +23,7 @@
 #include "world/components.hpp"
 #include "world/doors.hpp"
 #include "world/fog.hpp"
-#include "player/hero_control.hpp"
+#include "player_core/hero_control.hpp"
 #include "world/clouds.hpp"
 #include "world/fire_markers.hpp"
 #include "world/grass.hpp"

@@ -3,7 +3,7 @@
 // entity. The player systems that keep these current come with the hero's click handling and
 // walking; until then both hold their start values.
 #include "engine/core/entity.hpp"
-#include "player/seat_intent.hpp"
+#include "player_core/seat_intent.hpp"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "player/path_search.hpp"
+#include "player_core/path_search.hpp"
 
-#include "player/path_areas.hpp"
+#include "player_core/path_areas.hpp"
 
 #include <algorithm>
 #include <cstdlib>

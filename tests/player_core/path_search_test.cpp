@@ -1,5 +1,5 @@
-#include "player/path_areas.hpp"
-#include "player/path_search.hpp"
+#include "player_core/path_areas.hpp"
+#include "player_core/path_search.hpp"
 
 #include <gtest/gtest.h>
 

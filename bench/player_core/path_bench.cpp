@@ -1,6 +1,6 @@
 // Long walk-grid searches: across a generated maze (long winding routes, many dead ends), across
 // open ground, and toward a sealed goal that floods the window until the node budget stops it.
-#include "player/path_search.hpp"
+#include "player_core/path_search.hpp"
 
 #include <benchmark/benchmark.h>
 

@@ -3,8 +3,8 @@
 // straight and 141 for a diagonal step, 30 more for each change of direction, a window around the
 // start and a budget of expanded nodes. It never fails: an unreachable goal gives the route to the
 // reachable tile closest to it. Pure: the grid and the hero's state come in as plain views.
-#include "player/hero_control.hpp"
-#include "player/seat_intent.hpp"
+#include "player_core/hero_control.hpp"
+#include "player_core/seat_intent.hpp"
 
 #include <array>
 #include <cstdint>

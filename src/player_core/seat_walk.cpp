@@ -1,5 +1,5 @@
 #include "engine/log/log.hpp"
-#include "player/path_search.hpp"
+#include "player_core/path_search.hpp"
 
 namespace orv::player {
 

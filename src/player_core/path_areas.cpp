@@ -1,4 +1,4 @@
-#include "player/path_areas.hpp"
+#include "player_core/path_areas.hpp"
 
 namespace orv::player {
 
