@@ -78,12 +78,11 @@ FreezeFacts gather_facts(engine::World& world, const HeroModel& hero) {
   f.target = engine::debug_form(c.attack_target);
   f.hovered = engine::debug_form(c.hovered);
   f.swing_cooldown = c.swing_countdown;
-  if (const auto* tokens = world.get_resource<combat::Tokens>()) {
-    f.tokens = tokens->tokens;
-    f.awaiting = fmt::format("{}", tokens->unanswered.size());
-  } else {
-    f.awaiting = "0";
-  }
+  static const combat::Tokens kNoTokens{};
+  const combat::Tokens* found_tokens = world.get_resource<combat::Tokens>();
+  const combat::Tokens& tokens = found_tokens ? *found_tokens : kNoTokens;
+  f.tokens = tokens.tokens;
+  f.awaiting = fmt::format("{}", tokens.unanswered.size());
 
   if (const auto* helper = world.get_resource<helper::Helper>()) {
     f.helper_on = helper->on;

@@ -26,7 +26,8 @@ bool free_fight(const TargetFacts& actor, TargetGround ground, std::int32_t hero
 
 bool can_attack_target(const TargetFacts& actor, bool ctrl_held, const combat::PkStates& pk, TargetGround ground,
                        std::int32_t hero_x, std::int32_t hero_y) {
-  const bool self = actor.name == pk.hero_name;
+  // Before the hero's name is known nobody is the hero: a nameless monster is not "self".
+  const bool self = !pk.hero_name.empty() && actor.name == pk.hero_name;
   const bool winged_monster = actor.kind == 1 && (actor.monster_type == 700 || actor.monster_type == 701);
   const bool other_player = actor.owner_marker && !winged_monster && !self;
   const bool player_character = actor.class_byte != 255;

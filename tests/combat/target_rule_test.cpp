@@ -88,6 +88,13 @@ TEST(CanAttackTarget, Table) {
   EXPECT_FALSE(orv::skills::can_attack_target(player_at("Other", 16, 80), false, pk, TargetGround{6, grid}, 10, 40));
 }
 
+TEST(CanAttackTarget, NamelessMonsterBeforeTheHerosNameIsKnown) {
+  std::vector<std::uint8_t> grid(256 * 256, 0);
+  TargetFacts nameless = monster();
+  nameless.name.clear();
+  EXPECT_TRUE(orv::skills::can_attack_target(nameless, false, PkStates{}, TargetGround{0, grid}, 0, 0));
+}
+
 TEST(CanAttackTarget, MonsterBarAndDuel) {
   std::vector<std::uint8_t> grid(256 * 256, 0);
   PkStates pk;
