@@ -195,10 +195,11 @@ void combat_messages(engine::World& world) {
   player::HeroControl* c = world.get_resource_mut<player::HeroControl>();
   const engine::Time* time = world.get_resource<engine::Time>();
   const float now = time ? time->elapsed_secs : 0.0f;
-  std::vector<net::NetEvent> events;
-  for (const net::NetEvent& event : world.read<net::NetEvent>()) events.push_back(event);
-  if (!c) return;
-
+  auto events = world.read<net::NetEvent>();
+  if (!c) {
+    events.clear();
+    return;
+  }
   for (const net::NetEvent& event : events) {
     if (const auto* h = std::get_if<net::Hit>(&event)) {
       const bool on_other = h->target && *h->target != kHeroIndex;

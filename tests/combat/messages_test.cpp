@@ -1,7 +1,9 @@
 // Combat messages: answers release the pacing, hits feed Stuck and Landed and make the struck
 // flinch, the hero's death and the three ways back to life; the hit reaction tables.
+#include "canvas/canvas.hpp"
 #include "combat_fixture.hpp"
 #include "orv/bmd_model.hpp"
+#include "party/party.hpp"
 
 #include <gtest/gtest.h>
 
@@ -206,4 +208,32 @@ TEST(StallWindow, ParsedWithSpacesOrRefused) {
   EXPECT_FALSE(combat::parse_stall_window("10"));
   EXPECT_FALSE(combat::parse_stall_window("a,20"));
   EXPECT_FALSE(combat::parse_stall_window("10,"));
+}
+
+TEST(TrackPkStates, NamesAndLevelsFromTheHeroThePartyAndRawPackets) {
+  CombatWorld w;
+  w.world.init_resource<orv::canvas::Stats>().name = "Hero";
+  w.world.init_resource<orv::party::Party>().members = {{"Friend"}};
+  w.event(net::Raw{{0xC1, 0x07, 0xF3, 0x08, 0x01, 0x2C, 0x06}});
+  w.event(net::Raw{{0xC1, 0x07, 0xF3, 0x08, 0x02, 0x00, 0x07}});  // the hero: skipped
+  w.world.run_system(combat::track_pk_states);
+  const auto& pk = w.world.resource<combat::PkStates>();
+  EXPECT_EQ(pk.hero_name, "Hero");
+  EXPECT_EQ(pk.party_names, std::vector<std::string>{"Friend"});
+  EXPECT_EQ(pk.levels.size(), 1u);
+  EXPECT_EQ(pk.levels.at(300), 6);
+
+  // The party's names follow the party when it changes.
+  w.world.resource_mut<orv::party::Party>().members.clear();
+  w.world.run_system(combat::track_pk_states);
+  EXPECT_TRUE(w.world.resource<combat::PkStates>().party_names.empty());
+}
+
+TEST(AttackSwitch, IndexReadOrRefused) {
+  EXPECT_EQ(combat::attack_switch_index("257"), std::optional<std::uint16_t>{257});
+  EXPECT_FALSE(combat::attack_switch_index(nullptr));
+  EXPECT_FALSE(combat::attack_switch_index(""));
+  EXPECT_FALSE(combat::attack_switch_index("25x"));
+  EXPECT_FALSE(combat::attack_switch_index("40000"));
+  EXPECT_FALSE(combat::attack_switch_index("-1"));
 }
