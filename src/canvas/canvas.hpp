@@ -70,6 +70,8 @@ struct Stats {
   std::uint32_t class_kind = 0;  // 1..5, 0 when unset
   std::uint16_t level = 0;
   std::uint16_t strength = 0, agility = 0, vitality = 0, energy = 0, command = 0;
+  // Least form: the server's speed message fills them once the HUD reads it.
+  std::uint16_t attack_speed = 0, magic_speed = 0;
 };
 
 namespace detail {

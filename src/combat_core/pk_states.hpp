@@ -1,6 +1,6 @@
 #pragma once
-// Least form of what the target rules know of other players (the combat module keeps it current
-// from the server's PK packets once it is built).
+// What the target rules know of other players. The combat module keeps the hero's name, the
+// party's names and the PK levels current; the duel and the siege war write their own fields.
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -1,6 +1,7 @@
 #include "freeze/freeze_plugin.hpp"
 
 #include "assets/animated.hpp"
+#include "combat_core/pacing.hpp"
 #include "helper/helper.hpp"
 #include "net/framing.hpp"
 #include "net/server.hpp"
@@ -77,8 +78,11 @@ FreezeFacts gather_facts(engine::World& world, const HeroModel& hero) {
   f.target = engine::debug_form(c.attack_target);
   f.hovered = engine::debug_form(c.hovered);
   f.swing_cooldown = c.swing_countdown;
-  f.tokens = c.tokens;
-  f.awaiting = fmt::format("{}", c.unanswered.size());
+  static const combat::Tokens kNoTokens{};
+  const combat::Tokens* found_tokens = world.get_resource<combat::Tokens>();
+  const combat::Tokens& tokens = found_tokens ? *found_tokens : kNoTokens;
+  f.tokens = tokens.tokens;
+  f.awaiting = fmt::format("{}", tokens.unanswered.size());
 
   if (const auto* helper = world.get_resource<helper::Helper>()) {
     f.helper_on = helper->on;

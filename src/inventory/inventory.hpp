@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <span>
+#include <utility>
 #include <vector>
 
 namespace orv::inventory {
@@ -17,7 +19,18 @@ struct Inventory {
   item_info::Equipment worn;
   std::map<std::uint8_t, items::Item> bag;  // least form: bag slots 12..75 and the expansion blocks from 76
   std::uint8_t open_blocks = 0;             // expansion blocks of 8 x 4 open
+  // Moves sent and not yet answered: (from slot, to slot). Least form: the move answers take them.
+  std::vector<std::pair<std::uint8_t, std::uint8_t>> pending_moves;
 };
+
+struct ItemKind {
+  std::uint8_t group = 0;
+  std::uint16_t index = 0;
+};
+// The first bag slot (12..75, then the open expansion blocks of 32 from 76) holding an item of one
+// of the kinds, at the level when one is given.
+std::optional<std::uint8_t> find_bag_item(const Inventory& inventory, std::span<const ItemKind> kinds,
+                                          std::optional<std::uint8_t> level = std::nullopt);
 
 // The first bag slot (then the open expansion blocks, at most four) where the item, with its cell
 // size, stays inside its grid and overlaps nothing; the item at `ignore` does not count.

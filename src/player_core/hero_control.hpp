@@ -23,6 +23,21 @@ struct Player {};
 // Least form: the set's name until the hero's click handling joins it.
 struct HeroInput {};
 
+// The steps of the hero's frame that other modules order against, in this order: the click
+// handling turns clicks into intents, the intents are carried out (the combat module's attack
+// and talk), then the hero walks the path they left.
+enum class HeroStep : std::uint8_t { Click, Intents, Walk };
+
+// One worn slot of the hero: 0 right hand, 1 left hand, ... 7 wings, 8 pet or mount.
+struct HeroGearSlot {
+  std::uint16_t index = 0;
+  std::uint8_t group = 0;
+  std::uint8_t level = 0;
+  std::uint8_t spare = 0;
+  std::uint8_t state = 2;  // 2: empty
+  bool present() const { return state != 2; }
+};
+
 struct HeroControl {
   bool window_focus = true;
   bool pointer_over_ui = false;
@@ -43,10 +58,17 @@ struct HeroControl {
   std::optional<PickTarget> pick_target;  // the ground item to pick up
   std::optional<SeatIntent> seat_intent;  // the seat being walked to
 
-  // The attack throttle.
+  // The hero as the attack, talk and combat messages read it.
+  Tile tile{0, 0};
+  std::int32_t class_code = 0;
+  std::array<HeroGearSlot, 9> gear{};
+  bool on_safe_tile = false;        // bit 0 of the walk grid under the hero
+  std::uint32_t swing_counter = 0;  // picks the next attack action
   float swing_countdown = 0.0f;     // seconds before the next swing may go
-  float tokens = 3.0f;              // sends available, 0..4
-  std::vector<float> unanswered;    // clock times of swings and casts the server has not answered
+  // A turn toward this ground vector (dx, dy) that the hero's movement takes.
+  std::optional<std::pair<float, float>> facing;
+  // Least form of the settings byte that keeps the hero swinging at its target.
+  bool keep_swinging = false;
 
   // Steps and moves awaiting the server's echo.
   std::uint8_t unechoed = 0;       // step packets sent and not yet echoed

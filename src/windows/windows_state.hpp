@@ -23,6 +23,12 @@ namespace orv::windows {
 struct Open {
   ui::DockState dock;
   std::optional<items::Item> held_item;
+  // The NPC talk that is open: the NPC's name and tile. Least form: the talk window clears it.
+  struct Talk {
+    std::string name;
+    std::int32_t x = 0, y = 0;
+  };
+  std::optional<Talk> talk;
 };
 
 // The account's characters: (name, class code), and the hero's own PK state.

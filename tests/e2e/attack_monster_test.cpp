@@ -1,0 +1,118 @@
+// A monster attacked on the real program until it falls: the test server puts a monster beside
+// the hero, the ORV_ATTACK switch names it (the click that sets the target belongs to the hero's
+// input), and the server answers three attacks with hits and then kills the monster. The
+// recorded packets show the attacks with their bytes; after the death no more go out.
+#include "engine/os/process.hpp"
+#include "net/net_test_support.hpp"
+#include "net/test_server.hpp"
+#include "smoke/child_output.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <poll.h>
+#include <string>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using orv::net::testing::TestServer;
+
+// The game-server packets the client sent that start with `prefix` (hex, lower case).
+std::size_t recorded_attacks(const fs::path& file, const std::string& prefix) {
+  std::ifstream in(file);
+  std::string line;
+  std::size_t n = 0;
+  while (std::getline(in, line)) {
+    if (line.rfind("game ", 0) != 0) continue;
+    std::string hex;
+    for (const char ch : line.substr(5))
+      if (ch != ' ') hex += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    if (hex.rfind(prefix, 0) == 0) ++n;
+  }
+  return n;
+}
+
+struct AttackClientLog {
+  int fd = -1;
+  std::string text;
+  bool wait_line(const std::string& needle, std::chrono::seconds limit = 240s) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (text.find(needle) == std::string::npos) {
+      if (std::chrono::steady_clock::now() >= deadline) return false;
+      pollfd p{fd, POLLIN, 0};
+      if (::poll(&p, 1, 200) <= 0) continue;
+      char buffer[4096];
+      const ssize_t n = ::read(fd, buffer, sizeof buffer);
+      if (n <= 0) return false;
+      text.append(buffer, static_cast<std::size_t>(n));
+    }
+    return true;
+  }
+};
+
+}  // namespace
+
+TEST(AttackMonster, TheHeroSwingsUntilTheServerReportsTheDeath) {
+  const fs::path home = fs::temp_directory_path() / ("orv-e2e-attack-" + std::to_string(::getpid()));
+  fs::remove_all(home);
+  const fs::path data = home / "data";
+  const fs::path record = home / "packets.txt";
+  fs::create_directories(data);
+  {
+    engine::os::SpawnOptions quiet;
+    quiet.out = engine::os::Stdio::null;
+    auto fixtures = engine::os::spawn({ORV_FIXTURES_PATH, "--characters", data.string()}, quiet);
+    ASSERT_TRUE(fixtures.ok()) << fixtures.error;
+    auto done = fixtures.value->wait();
+    ASSERT_TRUE(done.ok() && done.value->success());
+  }
+
+  const std::string script = orv::net::testing::source_dir() + "/tools/test-server/scripts/attack_monster.script";
+  auto server = TestServer::start({"--account", "tester:secret", "--character", "Hero:0:10", "--spawn", "128,120,0",
+                                   "--timeout", "900", "--script", script, "--record", record.string()});
+  ASSERT_TRUE(server) << "the test server did not start";
+
+  engine::os::SpawnOptions options;
+  options.in = engine::os::Stdio::null;
+  options.err = engine::os::Stdio::pipe;
+  options.extra_env = {{"ORV_OFFSCREEN", "1"},
+                       {"HOME", home.string()},
+                       {"XDG_DATA_HOME", (home / "user").string()},
+                       {"ORV_SIZE", "640x480"},
+                       {"ORV_DATA", data.string()},
+                       {"ORV_SERVER", server->address()},
+                       {"ORV_USER", "tester"},
+                       {"ORV_PASS", "secret"},
+                       {"ORV_CHAR", "Hero"},
+                       {"ORV_ATTACK", "257"}};
+  auto child = engine::os::spawn({ORV_CLIENT_PATH}, options);
+  ASSERT_TRUE(child.ok()) << child.error;
+  AttackClientLog log{child.value->stderr_fd()};
+  ASSERT_TRUE(log.wait_line("login: in the world")) << log.text;
+  ASSERT_TRUE(log.wait_line("combat: ORV_ATTACK: attacking 257 from [128, 120]")) << log.text;
+  ASSERT_TRUE(log.wait_line("combat: hit 257 for 40")) << log.text;
+  ASSERT_TRUE(log.wait_line("actors: 257 dies")) << log.text;
+
+  // Three attacks answered, perhaps one more paced out before the death arrived; none after it.
+  const std::string attack = "c1071101017803";
+  std::this_thread::sleep_for(1s);
+  const std::size_t at_death = recorded_attacks(record, attack);
+  EXPECT_GE(at_death, 3u) << log.text;
+  EXPECT_LE(at_death, 6u);
+  std::this_thread::sleep_for(3s);
+  EXPECT_EQ(recorded_attacks(record, attack), at_death) << "attacks went on after the death";
+
+  ::kill(child.value->pid(), SIGTERM);
+  log.text += orv::test::read_until(log.fd, "\n(end of stream)", 120s);
+  auto status = child.value->wait();
+  ASSERT_TRUE(status.ok());
+  EXPECT_TRUE(status.value->success()) << status.value->text() << "\n" << log.text;
+  fs::remove_all(home);
+}
