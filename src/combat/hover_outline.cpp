@@ -18,7 +18,8 @@ namespace orv::combat {
 namespace {
 
 struct OutlineState {
-  std::optional<engine::Entity> outlined;
+  std::optional<engine::Entity> hovered;   // as last seen
+  std::optional<engine::Entity> outlined;  // the actor whose shells stand
   bool look_up = false;
   bool seen = false;
 };
@@ -46,14 +47,16 @@ void outline_hovered(engine::World& world) {
   const auto* lookup = world.get_resource<web::Lookup>();
   const bool look_up = lookup != nullptr && lookup->on;
   auto& state = world.local<OutlineState>();
-  if (state.seen && state.outlined == now && state.look_up == look_up) return;
+  // An actor hovered before its body is built is outlined once the body is there.
+  if (state.seen && state.hovered == now && state.look_up == look_up && (!now || state.outlined == now)) return;
 
   auto ctx = assets::asset_context(world, "outline_hovered");
   if (!ctx) return;  // tried again next frame
   engine::Commands commands = world.commands();
   if (state.outlined) remove_outline(world, commands, *state.outlined);
   state.seen = true;
-  state.outlined = now;
+  state.hovered = now;
+  state.outlined.reset();
   state.look_up = look_up;
   if (!now || !world.alive(*now)) return;
 
@@ -65,6 +68,7 @@ void outline_hovered(engine::World& world) {
   const std::uint8_t kind = outline_kind(look_up, actor->player_look, actor->plain_monster);
   std::vector<assets::EdgeShell> shells = assets::build_edge_shells(*ctx, commands, *now, *model, kind, scale);
   commands.entity(*now).insert(assets::Edge{std::move(shells)});
+  state.outlined = now;
   if (look_up) ORV_LOG(info, "orv_client::combat", "combat: hover edge gold (look-up) on {}", actor->index);
 }
 

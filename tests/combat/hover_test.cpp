@@ -1,5 +1,8 @@
 // The hovered actor: the slab test, the pick boxes and the pick through a camera's ray.
 #include "actors/actor.hpp"
+#include "assets/animated.hpp"
+#include "assets/asset_context.hpp"
+#include "assets/edge_shells.hpp"
 #include "combat/hover.hpp"
 #include "combat_core/hovered.hpp"
 #include "engine/core/transform.hpp"
@@ -111,6 +114,34 @@ TEST_F(PickWorld, NoPointerInTheWindowNothingHovered) {
   actor(1, {0, 0, 0});
   world.get_mut<engine::Window>(window)->cursor_position.reset();
   EXPECT_EQ(pick(), std::nullopt);
+}
+
+// The outline follows the hovered actor, and an actor hovered before its body is built gets its
+// outline as soon as the body is there.
+TEST(Outline, FollowsTheHoveredActorAndWaitsForItsBody) {
+  engine::World world;
+  world.insert_resource(engine::Assets<engine::Mesh>{});
+  world.insert_resource(engine::Assets<engine::StandardMaterial>{});
+  world.insert_resource(engine::Assets<engine::Image>{});
+  world.insert_resource(engine::Assets<assets::AlphaTestMaterial>{});
+  world.insert_resource(assets::Cache{});
+  const engine::Entity first = world.spawn(engine::Transform{}, actors::Actor{}, assets::Animated{});
+  const engine::Entity bodiless = world.spawn(engine::Transform{}, actors::Actor{});
+  world.insert_resource(Hovered{first});
+  world.run_system(outline_hovered);
+  EXPECT_TRUE(world.has<assets::Edge>(first));
+
+  world.resource_mut<Hovered>().entity = bodiless;
+  world.run_system(outline_hovered);
+  EXPECT_FALSE(world.has<assets::Edge>(first)) << "the old outline goes";
+  EXPECT_FALSE(world.has<assets::Edge>(bodiless));
+  world.insert(bodiless, assets::Animated{});
+  world.run_system(outline_hovered);
+  EXPECT_TRUE(world.has<assets::Edge>(bodiless));
+
+  world.resource_mut<Hovered>().entity.reset();
+  world.run_system(outline_hovered);
+  EXPECT_FALSE(world.has<assets::Edge>(bodiless));
 }
 
 TEST(Outline, KindByLookUpAndActor) {
