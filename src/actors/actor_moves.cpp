@@ -3,6 +3,7 @@
 // changes and the event pose.
 #include "actors/actor_bodies.hpp"
 #include "actors/actor_seams.hpp"
+#include "actors/arrow_nocks.hpp"
 #include "actors/animation_rules.hpp"
 #include "actors/character_model.hpp"
 #include "actors/monster_looks.hpp"
@@ -375,10 +376,10 @@ bool cast(MessageContext& ctx, std::uint16_t skill, std::uint16_t caster, std::o
     constexpr float kDeg = kPi / 180.0f;
     if (four) {
       const float headings[] = {heading + 5 * kDeg, heading + 15 * kDeg, heading - 5 * kDeg, heading - 15 * kDeg};
-      loose_arrows(ctx.world, entity, at, headings);
+      loose_arrows(ctx.world, entity, gear_of(actor->look), headings, 24);
     } else {
       const float headings[] = {heading - 15 * kDeg, heading, heading + 15 * kDeg};
-      loose_arrows(ctx.world, entity, at, headings);
+      loose_arrows(ctx.world, entity, gear_of(actor->look), headings, 24);
     }
   }
   if (skill == 24 && drawn_as_player && target && actor->plain_monster) {

@@ -1,5 +1,5 @@
 #pragma once
-// What the actor system asks of the developer looks, arrows in flight, sounds and the walk-grid
+// What the actor system asks of the developer looks, effects, sounds and the walk-grid
 // search. Each call sits behind one function in a *_seam.cpp file with a plain
 // behaviour of its own until the module that owns it is connected.
 #include "actors/actor.hpp"
@@ -30,17 +30,8 @@ struct PlayerLikeLook {
 };
 std::optional<PlayerLikeLook> npc_player_look(std::uint16_t class_number);
 
-// ---- arrows (arrow_seam.cpp)
+// ---- effects (spirits_seam.cpp)
 
-// An arrow queued from `shooter` at `target` with a copy of the gear it is shot with.
-void shoot_arrow(engine::World& world, engine::Entity shooter, engine::Entity target, const GearLook& gear,
-                 std::uint16_t skill);
-// Arrows loosed from a point along headings (radians about the vertical axis).
-void loose_arrows(engine::World& world, engine::Entity shooter, glm::vec3 from, std::span<const float> headings);
-// The Trine Shot volley of a monster dressed as a player from `from` toward a point, its arrows
-// along the headings the gear's bow gives.
-void spawn_arrow_volley(engine::World& world, engine::Entity shooter, const GearLook& gear, glm::vec3 from,
-                        glm::vec3 toward);
 // The spirits burst of class 358.
 void persona_spirits(engine::World& world, engine::Entity caster);
 

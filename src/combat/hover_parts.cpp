@@ -1,8 +1,19 @@
+#include "combat/hover.hpp"
 #include "combat/plugin_parts.hpp"
+#include "combat_core/hovered.hpp"
+#include "engine/core/app.hpp"
+#include "world/terrain_map.hpp"
 
 namespace orv::combat {
 
-// Least form: the hovered actor, its outline and the cursors register here.
-void add_hover_systems(engine::App&) {}
+// The pick runs early so every input system of the frame sees this frame's Hovered; the outline
+// follows it; the cursor is applied after the frame's updates.
+void add_hover_systems(engine::App& app) {
+  app.init_resource<Hovered>();
+  app.init_resource<DropUnderPointer>();
+  app.add_systems(engine::PreUpdate, pick_hovered);
+  app.add_systems(engine::Update, outline_hovered);
+  app.add_systems(engine::PostUpdate, choose_cursor).run_if(engine::resource_exists<world::TerrainMap>());
+}
 
 }  // namespace orv::combat

@@ -4,6 +4,7 @@
 #include "actors/character_model.hpp"
 #include "assets/animated.hpp"
 #include "assets/asset_context.hpp"
+#include "combat_core/nock.hpp"
 #include "engine/render/scene/mesh.hpp"
 #include "engine/render/scene/standard_material.hpp"
 #include "items/item_models.hpp"
@@ -301,6 +302,39 @@ TEST_F(ActorWorld, MonstersOfContentThatIsOffAreNotShown) {
   EXPECT_FALSE(world.resource<Actors>().find(110)) << "tier 6 is off unless asked for";
   EXPECT_TRUE(world.resource<Actors>().find(111)) << "tier 2 is always on";
   EXPECT_EQ(count(), 1u);
+}
+
+TEST_F(ActorWorld, ShotsAreQueuedAsPendingShotsWithTheGearTheyAreShotWith) {
+  frame({player(130, "Ira", 10, 10), monster(131, 0, 14, 10)});
+  frame({net::GearChanged{130, 0, 4, 3, 0, false, 1}});  // a bow in the left hand
+  frame({net::Raw{{0xC1, 9, 0x18, 0, 130, 2, 120, 0, 131}}});  // attack action at 131
+  std::vector<combat::Nock> nocks;
+  for (auto [e, n] : world.query<const combat::Nock>()) nocks.push_back(n);
+  ASSERT_EQ(nocks.size(), 1u);
+  EXPECT_FALSE(nocks[0].aimed);
+  EXPECT_FALSE(nocks[0].started);
+  EXPECT_EQ(nocks[0].shooter, entity(130));
+  EXPECT_EQ(nocks[0].target, entity(131));
+  EXPECT_TRUE(nocks[0].gear[1].is(4, 0));
+  EXPECT_EQ(nocks[0].gear[1].level, 3);
+  EXPECT_FALSE(nocks[0].gear[0].present());
+  EXPECT_EQ(nocks[0].skill, 0);
+
+  // Skill 24 at a spot with a four-arrow crossbow: four shots by direction, a quarter turn round.
+  std::vector<engine::Entity> loosed;
+  for (auto [e, n] : world.query<const combat::Nock>()) loosed.push_back(e);
+  for (const engine::Entity e : loosed) world.despawn(e);
+  frame({net::GearChanged{130, 18, 4, 0, 0, false, 0}});
+  frame({net::AreaSkill{24, 130, 12, 10, 64}});
+  nocks.clear();
+  for (auto [e, n] : world.query<const combat::Nock>()) nocks.push_back(n);
+  ASSERT_EQ(nocks.size(), 4u);
+  for (const combat::Nock& n : nocks) {
+    EXPECT_TRUE(n.aimed);
+    EXPECT_EQ(n.skill, 24);
+    EXPECT_GT(n.direction.x, 0.95f) << "east, within 15 degrees";
+    EXPECT_NEAR(n.direction.x * n.direction.x + n.direction.y * n.direction.y, 1.0f, 1e-5f);
+  }
 }
 
 TEST_F(ActorWorld, LookChangesReachPlayersOnly) {

@@ -125,4 +125,33 @@ TEST(Window, HeadlessClipboardReadsBackWhatWasWritten) {
   EXPECT_FALSE(app.world().resource<engine::Clipboard>().read_result.has_value());
 }
 
+// On a real display (the test suite runs under a virtual X server): a picture of our own becomes
+// the window's cursor; a picture too short for its size falls back to a system cursor.
+TEST(Window, CustomCursorPictureIsShownOnTheDisplay) {
+  App app;
+  engine::WindowPlugin plugin;
+  plugin.primary_window.resolution.physical_width = 64;
+  plugin.primary_window.resolution.physical_height = 64;
+  app.add_plugins(std::move(plugin));
+  const engine::Entity win = *engine::primary_window(app.world());
+  if (app.world().get<engine::Window>(win)->headless) GTEST_SKIP() << "no display";
+
+  engine::CustomCursor picture;
+  picture.width = 4;
+  picture.height = 4;
+  picture.hotspot_x = 1;
+  picture.hotspot_y = 2;
+  picture.rgba.assign(4 * 4 * 4, 0xFF);
+  app.world().insert(win, engine::CursorIcon{engine::SystemCursor::Default, picture});
+  app.update();
+  SDL_Cursor* custom = SDL_GetCursor();
+  ASSERT_NE(custom, nullptr);
+  EXPECT_NE(custom, SDL_GetDefaultCursor());
+
+  picture.rgba.resize(10);
+  app.world().insert(win, engine::CursorIcon{engine::SystemCursor::Crosshair, picture});
+  app.update();
+  EXPECT_NE(SDL_GetCursor(), nullptr) << "a system cursor stands in";
+}
+
 }  // namespace

@@ -1,0 +1,155 @@
+// The hovered actor: the slab test, the pick boxes and the pick through a camera's ray.
+#include "actors/actor.hpp"
+#include "assets/animated.hpp"
+#include "assets/asset_context.hpp"
+#include "assets/edge_shells.hpp"
+#include "combat/hover.hpp"
+#include "combat_core/hovered.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/core/world.hpp"
+#include "engine/render/scene/camera.hpp"
+#include "engine/window/window.hpp"
+#include "siege_war/siege_war.hpp"
+#include "windows/pointer_over_ui.hpp"
+
+#include <gtest/gtest.h>
+
+namespace orv::combat {
+namespace {
+
+TEST(PickBoxes, SlabTestHitsAndMisses) {
+  const PickBox box{{0, 0, 0}, {10, 10, 10}};
+  struct Case {
+    glm::vec3 origin, direction;
+    bool hits;
+    const char* what;
+  };
+  const Case cases[] = {
+      {{-5, 5, 5}, {1, 0, 0}, true, "straight through along x"},
+      {{5, 5, 50}, {0, 0, -1}, true, "from above"},
+      {{-5, -5, -5}, glm::normalize(glm::vec3(1, 1, 1)), true, "diagonal through two corners"},
+      {{20, 5, 5}, {1, 0, 0}, false, "box behind the origin"},
+      {{5, 5, 5}, {1, 0, 0}, true, "origin inside"},
+      {{-5, 15, 5}, {1, 0, 0}, false, "parallel to y, outside its range"},
+      {{-5, 10, 5}, {1, 0, 0}, true, "grazing the face"},
+      {{-10, 0, 5}, glm::normalize(glm::vec3(1, -1, 0)), false, "leaves y before entering x"},
+      {{-5, 12, 5}, glm::normalize(glm::vec3(1, -1, 0)), true, "enters x, then y, leaves later"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ray_hits_box(c.origin, c.direction, box), c.hits) << c.what;
+}
+
+TEST(PickBoxes, PlayersAreNarrowerAndLowerThanMonsters) {
+  const PickBox player = pick_box({100, 200, 10}, true);
+  EXPECT_EQ(player.low, glm::vec3(40, 140, 10));
+  EXPECT_EQ(player.high, glm::vec3(140, 240, 130));
+  const PickBox monster = pick_box({100, 200, 10}, false);
+  EXPECT_EQ(monster.low, glm::vec3(40, 140, 10));
+  EXPECT_EQ(monster.high, glm::vec3(150, 250, 160));
+}
+
+// A camera 1000 units above the ground looking straight down, the pointer at the window's centre.
+struct PickWorld : ::testing::Test {
+  engine::World world;
+  engine::Entity window;
+  void SetUp() override {
+    engine::Window w;
+    w.resolution.physical_width = 800;
+    w.resolution.physical_height = 600;
+    w.cursor_position = glm::vec2(400, 300);
+    window = world.spawn(std::move(w), engine::PrimaryWindow{});
+    engine::ComputedCamera c;
+    c.valid = true;
+    c.viewport_size = {800, 600};
+    c.target_size = {800, 600};
+    engine::Projection p = engine::Projection::from(engine::PerspectiveProjection{.near = 1.0f, .far = 5000.0f});
+    engine::update_projection(p, c.logical_viewport_size());
+    c.clip_from_view = engine::projection_matrix(p);
+    const engine::GlobalTransform eye{engine::Transform::from_xyz(0, 0, 1000).matrix()};  // looks along -z
+    world.spawn(engine::Camera{}, engine::Camera3d{}, c, eye);
+    siege_war::set_siege_war_on(false);
+  }
+  engine::Entity actor(std::uint16_t index, glm::vec3 at, std::uint16_t class_number = 1) {
+    actors::Actor a;
+    a.index = index;
+    a.class_number = class_number;
+    a.name = "m" + std::to_string(index);
+    return world.spawn(engine::Transform::from_translation(at), std::move(a));
+  }
+  std::optional<engine::Entity> pick() {
+    world.run_system(pick_hovered);
+    return world.resource<Hovered>().entity;
+  }
+};
+
+TEST_F(PickWorld, EqualDistancesGoToTheLowerIndex) {
+  const engine::Entity high = actor(9, {10, 0, 0});
+  const engine::Entity low = actor(4, {-10, 0, 0});
+  EXPECT_EQ(pick(), low);
+  world.get_mut<actors::Actor>(low)->dying = true;
+  EXPECT_EQ(pick(), high) << "a dying actor is passed over";
+  world.get_mut<actors::Actor>(high)->quiet = true;
+  EXPECT_EQ(pick(), std::nullopt) << "and so is a quiet one";
+}
+
+TEST_F(PickWorld, NearestToTheCameraWins) {
+  actor(1, {0, 0, 0});
+  const engine::Entity raised = actor(2, {20, 0, 300});
+  actor(3, {500, 500, 0});  // off the ray
+  EXPECT_EQ(pick(), raised);
+}
+
+TEST_F(PickWorld, TrapsAreNeverHoveredAndAWindowBlocksThePick) {
+  const engine::Entity trap = actor(5, {0, 0, 0}, 104);
+  EXPECT_EQ(pick(), std::nullopt);
+  world.get_mut<actors::Actor>(trap)->class_number = 216;
+  EXPECT_EQ(pick(), std::nullopt) << "216 is a trap while the siege war is off";
+  siege_war::set_siege_war_on(true);
+  EXPECT_EQ(pick(), trap);
+  world.insert_resource(windows::PointerOverUi{true});
+  EXPECT_EQ(pick(), std::nullopt);
+  siege_war::set_siege_war_on(false);
+}
+
+TEST_F(PickWorld, NoPointerInTheWindowNothingHovered) {
+  actor(1, {0, 0, 0});
+  world.get_mut<engine::Window>(window)->cursor_position.reset();
+  EXPECT_EQ(pick(), std::nullopt);
+}
+
+// The outline follows the hovered actor, and an actor hovered before its body is built gets its
+// outline as soon as the body is there.
+TEST(Outline, FollowsTheHoveredActorAndWaitsForItsBody) {
+  engine::World world;
+  world.insert_resource(engine::Assets<engine::Mesh>{});
+  world.insert_resource(engine::Assets<engine::StandardMaterial>{});
+  world.insert_resource(engine::Assets<engine::Image>{});
+  world.insert_resource(engine::Assets<assets::AlphaTestMaterial>{});
+  world.insert_resource(assets::Cache{});
+  const engine::Entity first = world.spawn(engine::Transform{}, actors::Actor{}, assets::Animated{});
+  const engine::Entity bodiless = world.spawn(engine::Transform{}, actors::Actor{});
+  world.insert_resource(Hovered{first});
+  world.run_system(outline_hovered);
+  EXPECT_TRUE(world.has<assets::Edge>(first));
+
+  world.resource_mut<Hovered>().entity = bodiless;
+  world.run_system(outline_hovered);
+  EXPECT_FALSE(world.has<assets::Edge>(first)) << "the old outline goes";
+  EXPECT_FALSE(world.has<assets::Edge>(bodiless));
+  world.insert(bodiless, assets::Animated{});
+  world.run_system(outline_hovered);
+  EXPECT_TRUE(world.has<assets::Edge>(bodiless));
+
+  world.resource_mut<Hovered>().entity.reset();
+  world.run_system(outline_hovered);
+  EXPECT_FALSE(world.has<assets::Edge>(bodiless));
+}
+
+TEST(Outline, KindByLookUpAndActor) {
+  EXPECT_EQ(outline_kind(true, false, false), 2);
+  EXPECT_EQ(outline_kind(false, true, false), 0);
+  EXPECT_EQ(outline_kind(false, false, true), 0);
+  EXPECT_EQ(outline_kind(false, false, false), 1);
+}
+
+}  // namespace
+}  // namespace orv::combat
