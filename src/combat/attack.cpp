@@ -2,6 +2,7 @@
 // still and for its last action, refuses to shoot without ammunition, is paced, and sends the
 // attack with the swing's sound, turn, arrow and action.
 #include "actors/actor_seams.hpp"
+#include "actors/arrow_nocks.hpp"
 #include "actors/animation_rules.hpp"
 #include "audio/sfx.hpp"
 #include "canvas/canvas.hpp"
