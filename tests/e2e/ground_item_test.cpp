@@ -19,7 +19,7 @@
 #include <thread>
 #include <unistd.h>
 
-namespace {
+namespace ground_item_e2e {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -89,6 +89,8 @@ TEST(GroundItem, DroppedSwordFallsInShowsItsNameAndIsPickedUpWithSpace) {
   ASSERT_TRUE(child.ok()) << child.error;
   Client client{child.value->stderr_fd()};
   ASSERT_TRUE(client.wait_line("login: in the world")) << client.log;
+  // Keys reach the world only once the loading screen is gone.
+  ASSERT_TRUE(client.wait_line("world: loading screen lifted")) << client.log;
 
   // The sword arrives marked as new: it falls in from above, named by its kind and level.
   std::ofstream(gate / "drop") << "go\n";
@@ -125,4 +127,4 @@ TEST(GroundItem, DroppedSwordFallsInShowsItsNameAndIsPickedUpWithSpace) {
   fs::remove_all(home);
 }
 
-}  // namespace
+}  // namespace ground_item_e2e
