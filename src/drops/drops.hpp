@@ -4,6 +4,7 @@
 // of indexes asked for. The systems that keep them live in the other files of this module.
 #include "engine/core/entity.hpp"
 #include "items/item.hpp"
+#include "player_core/pick_up_list.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -64,9 +65,8 @@ struct ShowNames {
   bool on = false;
 };
 
-// Appends an index to the pending pick-up list just before its pick-up packet goes out.
-void note_pick_up_request(std::uint16_t index);
-// Takes the whole list over, leaving it empty.
-std::vector<std::uint16_t> take_pick_up_requests();
+// The pending pick-up list lives with the player's records, so the heads-up display can take it.
+using player::note_pick_up_request;
+using player::take_pick_up_requests;
 
 }  // namespace orv::drops
