@@ -12,10 +12,14 @@
 #include "engine/core/world.hpp"
 #include "engine/input/button_input.hpp"
 #include "engine/input/keys.hpp"
+#include "engine/render/scene/camera.hpp"
+#include "engine/core/transform.hpp"
 #include "engine/ui/text.hpp"
+#include "engine/window/window.hpp"
 #include "canvas/canvas.hpp"
 #include "inventory/inventory.hpp"
 #include "net/events.hpp"
+#include "windows/pointer_over_ui.hpp"
 #include "world/world_state.hpp"
 
 #include <gtest/gtest.h>
@@ -243,6 +247,57 @@ TEST(ShowNames, AnAltTapSwitchesNamesAnAltClickDoesNot) {
   app.frame();
   EXPECT_FALSE(app.world().resource<ShowNames>().on);
   EXPECT_EQ(*app.world().get<engine::Visibility>(box), engine::Visibility::Hidden);
+}
+
+// A camera 1000 above tile (1, 1) looking straight down, the pointer in the middle of the window.
+void look_down_at_tile_one(engine::World& world) {
+  engine::PerspectiveProjection p;
+  p.aspect_ratio = 640.0f / 480.0f;
+  p.far = 5000.0f;
+  engine::ComputedCamera computed;
+  computed.valid = true;
+  computed.target_size = {640, 480};
+  computed.viewport_size = {640, 480};
+  computed.clip_from_view = engine::projection_matrix(engine::Projection::from(p));
+  const engine::Transform eye = engine::Transform::from_xyz(150.0f, 1000.0f, -150.0f)
+                                    .looking_at(glm::vec3(150.0f, 0.0f, -150.0f), glm::vec3(0.0f, 0.0f, -1.0f));
+  world.spawn(engine::Camera{}, engine::Camera3d{}, computed, engine::GlobalTransform{eye.matrix()});
+  engine::Window window;
+  window.resolution.physical_width = 640;
+  window.resolution.physical_height = 480;
+  window.cursor_position = glm::vec2(320.0f, 240.0f);
+  world.spawn(window, engine::PrimaryWindow{});
+}
+
+TEST(HoverGroundItem, TheModelBoxUnderThePointerUnlessAnActorStandsOverIt) {
+  DropsApp app;
+  look_down_at_tile_one(app.world());
+  app.send(pelk(8, 1, 1, 5));
+  app.send(pelk(3, 1, 1, 5));  // the same tile: the lower index wins
+  app.send(pelk(9, 5, 5, 5));
+  app.frame();
+  app.frame();
+  const auto hovered = [&] { return app.world().resource<HoveredDrop>().item; };
+  ASSERT_TRUE(hovered());
+  EXPECT_EQ(*hovered(), (HoveredDrop::Item{3, 1, 1}));
+
+  // A monster standing on the item blocks it; with Alt held the item is found regardless.
+  actors::Actor monster;
+  monster.index = 40;
+  monster.kind = actors::ActorKind::Monster;
+  monster.class_number = 3;
+  const engine::Entity m = app.world().spawn(monster, engine::Transform::from_xyz(150.0f, 150.0f, 0.0f));
+  app.frame();
+  EXPECT_FALSE(hovered());
+  app.press(engine::KeyCode::AltLeft);
+  app.frame();
+  EXPECT_TRUE(hovered());
+
+  // The pointer over an interface panel hovers nothing.
+  app.world().get_mut<actors::Actor>(m)->dying = true;
+  app.world().insert_resource(windows::PointerOverUi{true});
+  app.frame();
+  EXPECT_FALSE(hovered());
 }
 
 TEST(ActorUnderPointer, NearestLivingNonTrapActorOnTheRay) {
