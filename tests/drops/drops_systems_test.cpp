@@ -19,6 +19,9 @@
 #include "canvas/canvas.hpp"
 #include "inventory/inventory.hpp"
 #include "net/events.hpp"
+#include "orv/terrain.hpp"
+#include "player_core/hero_control.hpp"
+#include "world/terrain_map.hpp"
 #include "windows/pointer_over_ui.hpp"
 #include "world/world_state.hpp"
 
@@ -206,6 +209,37 @@ TEST(SpacePickUp, TakesTheLowestIndexNearTheHeroUnlessTyping) {
   app.release(engine::KeyCode::Space);
   app.frame();
   EXPECT_TRUE(take_pick_up_requests().empty()) << "only the press asks";
+}
+
+TEST(ClickPickUp, TakesWithin150UnitsElseWalksThere) {
+  DropsApp app;
+  world::TerrainMap map;
+  map.terrain.heights.assign(terrain::kCells, 0.0f);
+  map.terrain.attributes.assign(terrain::kCells, 0);
+  app.world().insert_resource(std::move(map));
+  app.world().init_resource<player::HeroControl>();
+  app.send(pelk(5, 20, 20, 1));  // centre (2050, 2050)
+  app.frame();
+  const engine::Entity hero = app.world().spawn(player::Player{}, engine::Transform::from_xyz(2050.0f - 151.0f, 2050.0f, 0.0f));
+  auto& control = app.world().resource_mut<player::HeroControl>();
+  control.pick_target = player::HeroControl::PickTarget{5, 20, 20};
+  app.frame();
+  EXPECT_TRUE(take_pick_up_requests().empty()) << "151 away: the hero walks first";
+  const auto& walking = app.world().resource<player::HeroControl>();
+  ASSERT_TRUE(walking.pick_target);
+  EXPECT_EQ(walking.goal, (player::Tile{20, 20}));
+  ASSERT_FALSE(walking.path.empty());
+  EXPECT_EQ(walking.path.back(), (player::Tile{20, 20}));
+
+  app.world().get_mut<engine::Transform>(hero)->translation.x = 2050.0f - 149.0f;
+  app.frame();
+  EXPECT_EQ(take_pick_up_requests(), (std::vector<std::uint16_t>{5}));
+  EXPECT_FALSE(app.world().resource<player::HeroControl>().pick_target);
+
+  // An item that left view meanwhile is still asked for once the hero is near its tile.
+  app.world().resource_mut<player::HeroControl>().pick_target = player::HeroControl::PickTarget{77, 20, 20};
+  app.frame();
+  EXPECT_EQ(take_pick_up_requests(), (std::vector<std::uint16_t>{77}));
 }
 
 TEST(ShowNames, AnAltTapSwitchesNamesAnAltClickDoesNot) {
