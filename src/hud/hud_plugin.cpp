@@ -5,6 +5,7 @@
 #include "engine/core/transform.hpp"
 #include "engine/render/scene/camera.hpp"
 #include "hud/hit_texts.hpp"
+#include "hud/pick_ups.hpp"
 #include "engine/ui/ui_plugin.hpp"
 #include "hud/world_texts.hpp"
 #include "screen/screen.hpp"
@@ -84,6 +85,8 @@ void HudPlugin::build(engine::App& app) {
   app.init_resource<canvas::Stats>();
   app.init_resource<canvas::BoldFont>();
   app.init_resource<Held>();
+  app.init_resource<PickUps>();
+  app.add_systems(engine::Last, take_pick_ups);
   app.configure_sets(engine::Update, {HudStep::HitTexts});
   app.add_systems(engine::OnEnter(screen::Screen::Playing), enter_world);
   app.add_systems(engine::OnExit(screen::Screen::Playing), leave_world);

@@ -11,6 +11,7 @@
 #include "chat/chat_plugin.hpp"
 #include "cloth/cloth.hpp"
 #include "combat/combat_plugin.hpp"
+#include "drops/drops_plugin.hpp"
 #include "duel/duel.hpp"
 #include "effects/effects_plugin.hpp"
 #include "freeze/freeze_plugin.hpp"
@@ -50,6 +51,7 @@ void add_feature_plugins(engine::App& app) {
   app.add_plugins(player::PlayerPlugin{});  // 4
   app.add_plugins(actors::ActorsPlugin{});  // 5
   app.add_plugins(combat::CombatPlugin{});  // 6
+  app.add_plugins(drops::DropsPlugin{});    // 7
   install_character_models(app);            // (the actors' builders for the scenes below them)
   app.add_plugins(login::LoginPlugin{});    // 10
   app.add_plugins(hud::HudPlugin{});        // 12 (the canvas placement until the HUD is built)

@@ -28,3 +28,23 @@ TEST(BagSlots, FirstFreeCellThenTheOpenBlocksAndTheIgnoredSlot) {
 }
 
 }  // namespace
+
+namespace {
+
+// Items larger than one cell stay inside the grid's columns and rows and overlap nothing.
+TEST(BagSlots, LargeItemsKeepInsideTheirGrid) {
+  const orv::items::Item tall{0, 3};    // 2 x 4
+  const orv::items::Item square{0, 7};  // 2 x 2
+  Inventory inv;
+  EXPECT_EQ(free_bag_slot_for_item(inv, tall), 12);
+  for (std::uint8_t s = 12; s < 19; ++s) inv.bag[s] = kSmall;
+  EXPECT_EQ(free_bag_slot_for_item(inv, square), 20) << "column 7 plus two cells leaves the grid";
+  // A block is four rows: a 2 x 4 item fits at its top row only.
+  for (std::uint8_t s = 12; s < 76; ++s) inv.bag[s] = kSmall;
+  inv.open_blocks = 1;
+  for (int s = 76; s < 76 + 8; ++s) inv.bag[static_cast<std::uint8_t>(s)] = kSmall;
+  EXPECT_EQ(free_bag_slot_for_item(inv, tall), std::nullopt);
+  EXPECT_EQ(free_bag_slot_for_item(inv, square), 76 + 8);
+}
+
+}  // namespace

@@ -1,8 +1,9 @@
-#include "drops/drops.hpp"
+#include "player_core/pick_up_list.hpp"
 
 #include <mutex>
+#include <utility>
 
-namespace orv::drops {
+namespace orv::player {
 
 namespace {
 struct PendingList {
@@ -27,4 +28,4 @@ std::vector<std::uint16_t> take_pick_up_requests() {
   return std::exchange(list.indexes, {});
 }
 
-}  // namespace orv::drops
+}  // namespace orv::player
