@@ -40,6 +40,8 @@ void hop_when_bag_full(engine::World& world);
 void fall_ground_items(engine::World& world);
 
 void hover_ground_item(engine::World& world);
+// Tells the cursor choice whether an item is under the pointer.
+void share_hovered_drop(engine::World& world);
 void show_ground_item_names(engine::World& world);
 void highlight_hovered_drop(engine::World& world);
 

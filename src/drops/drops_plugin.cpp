@@ -25,7 +25,7 @@ void DropsPlugin::build(engine::App& app) {
   // The pointer is tested against the actors where they stand this frame, before the hero's
   // click handling reads the hovered item.
   app.add_systems(Update, {hover_ground_item}).after(actors::ActorStep::Move).before(player::HeroInput{});
-  app.add_systems(Update, {click_pick_up}).after(hover_ground_item).before(player::HeroInput{});
+  app.add_systems(Update, {click_pick_up, share_hovered_drop}).after(hover_ground_item).before(player::HeroInput{});
   app.add_systems(Update, {forget_drops_on_map_switch, ground_item_messages, hop_when_bag_full, fall_ground_items,
                            show_ground_item_names, highlight_hovered_drop, space_pick_up})
       .chain()

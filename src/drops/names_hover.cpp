@@ -4,6 +4,7 @@
 #include "assets/assets_plugin.hpp"
 #include "canvas/canvas.hpp"
 #include "canvas/world_text.hpp"
+#include "combat_core/hovered.hpp"
 #include "drops/drop_systems.hpp"
 #include "drops/ground_rules.hpp"
 #include "drops/pointer.hpp"
@@ -81,6 +82,11 @@ void highlight(engine::World& world, engine::Entity root, bool on) {
 }
 
 }  // namespace
+
+void share_hovered_drop(engine::World& world) {
+  const auto* hovered = world.get_resource<HoveredDrop>();
+  world.init_resource<combat::DropUnderPointer>().present = hovered != nullptr && hovered->item.has_value();
+}
 
 void hover_ground_item(engine::World& world) {
   HoveredDrop& hovered = world.init_resource<HoveredDrop>();
