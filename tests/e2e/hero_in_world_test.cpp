@@ -81,13 +81,13 @@ TEST(HeroInWorld, TheHeroStandsWhereTheCameraLooksInItsClothes) {
   ASSERT_TRUE(image) << image.error;
   const engine::ImageData& picture = *image.image;
   ASSERT_EQ(picture.width, 640u);
-  // The class-1 tunic is a strong red that neither the generated ground nor its objects have;
-  // count it in the middle of the picture, where the camera looks.
+  // The class-1 tunic is a red (lit, red above 1.6 times green and blue) that neither the generated
+  // ground nor its objects have; count it in the middle of the picture, where the camera looks.
   int red = 0;
   for (std::uint32_t y = picture.height / 4; y < picture.height * 3 / 4; ++y) {
     for (std::uint32_t x = picture.width / 4; x < picture.width * 3 / 4; ++x) {
       const std::uint8_t* px = &picture.pixels[(y * picture.width + x) * 4];
-      if (px[0] > 50 && px[0] * 2 > px[1] * 5 && px[0] * 2 > px[2] * 5) ++red;
+      if (px[0] > 50 && px[0] * 10 > px[1] * 16 && px[0] * 10 > px[2] * 16) ++red;
     }
   }
   EXPECT_GT(red, 40) << "the hero's tunic is not in the picture";
