@@ -8,6 +8,9 @@
 #include "player_core/path_search.hpp"
 #include "world/terrain_map.hpp"
 
+#include <glm/geometric.hpp>
+
+#include <algorithm>
 #include <cmath>
 
 namespace orv::player {
@@ -39,8 +42,29 @@ std::optional<MapRay> cursor_map_ray(engine::World& world) {
   return std::nullopt;
 }
 
-// Least form: the camera's heading under the cursor comes with the hero's camera.
-std::optional<CursorHeading> cursor_heading_now(engine::World&) { return std::nullopt; }
+// Least form: the cursor's offset on the 640 x 480 canvas from (320, 180), laid on the ground by
+// the 3D camera's heading (screen right along the camera's right, screen up along its view).
+std::optional<CursorHeading> cursor_heading_now(engine::World& world) {
+  const auto window = engine::primary_window(world);
+  if (!window) return std::nullopt;
+  const engine::Window* w = world.get<engine::Window>(*window);
+  if (w == nullptr || !w->cursor_position) return std::nullopt;
+  const float width = w->resolution.width(), height = w->resolution.height();
+  if (!(width > 0.0f) || !(height > 0.0f)) return std::nullopt;
+  const glm::vec2 canvas(w->cursor_position->x * 640.0f / width, w->cursor_position->y * 480.0f / height);
+  for (auto [e, global] : world.query<const engine::GlobalTransform>(engine::With<engine::Camera3d>{})) {
+    (void)e;
+    const auto to_map = [](glm::vec3 v) { return glm::vec2(v.x, -v.z); };
+    const glm::vec3 forward = -glm::vec3(global.matrix[2]), right = glm::vec3(global.matrix[0]);
+    glm::vec2 ahead = to_map(forward), side = to_map(right);
+    if (glm::length(ahead) < 1e-6f || glm::length(side) < 1e-6f) continue;
+    ahead = glm::normalize(ahead);
+    side = glm::normalize(side);
+    const glm::vec2 offset = side * (canvas.x - 320.0f) - ahead * (canvas.y - 180.0f);
+    return CursorHeading{offset, std::min(canvas.y, 480.0f)};
+  }
+  return std::nullopt;
+}
 
 // Least form: the developer override comes with the hero's map rules.
 void apply_wear_override(Worn&) {}
