@@ -180,3 +180,55 @@ TEST(WeaponHiding, Skill41HidesTheRightHandWeaponForFifteenPasses) {
 
 }  // namespace
 }  // namespace orv::player
+
+namespace orv::player {
+namespace {
+
+struct OperateSwitch : ::testing::Test {
+  engine::World w;
+  OperateSwitch() {
+    spawn_hero(w);
+    w.flush();
+    w.init_resource<HeroControl>();
+    engine::Time time;
+    time.elapsed_secs = 11.0f;
+    w.insert_resource(time);
+    w.insert_resource(test::flat_map(0, w.spawn()));
+  }
+  ~OperateSwitch() override { unsetenv("ORV_OPERATE"); }
+  void add_spot(std::int32_t x, std::int32_t y, std::uint8_t kind) {
+    world::SeatSpot s;
+    s.tile_x = x;
+    s.tile_y = y;
+    s.position = {(x + 0.5f) * 100.0f, (y + 0.5f) * 100.0f, 0.0f};
+    s.variant = kind;
+    w.resource_mut<world::TerrainMap>().seats.push_back(s);
+  }
+};
+
+TEST_F(OperateSwitch, WalksToASpotWithinOneTileOnce) {
+  setenv("ORV_OPERATE", "140,125", 1);
+  add_spot(150, 150, 0);
+  add_spot(141, 126, 2);
+  w.resource_mut<engine::Time>().elapsed_secs = 9.0f;
+  walk_to_operate_switch(w);
+  EXPECT_FALSE(w.resource<HeroControl>().seat_intent) << "not before 10 s";
+  w.resource_mut<engine::Time>().elapsed_secs = 11.0f;
+  walk_to_operate_switch(w);
+  const auto& seat = w.resource<HeroControl>().seat_intent;
+  ASSERT_TRUE(seat);
+  EXPECT_EQ(seat->tile, (Tile{141, 126}));
+  EXPECT_EQ(seat->kind, SeatKind::Lean);
+  EXPECT_FALSE(w.resource<HeroControl>().path.empty());
+}
+
+TEST_F(OperateSwitch, NoSpotNearIsNotRetried) {
+  setenv("ORV_OPERATE", "12,34", 1);
+  walk_to_operate_switch(w);
+  add_spot(12, 34, 0);
+  walk_to_operate_switch(w);
+  EXPECT_FALSE(w.resource<HeroControl>().seat_intent);
+}
+
+}  // namespace
+}  // namespace orv::player
