@@ -290,6 +290,17 @@ TEST(Routines, PinAtPoint) {
   EXPECT_EQ(pin_at_point(50, 60, near), "small");
 }
 
+TEST(Routines, SlotItemTextsInSlotOrder) {
+  std::map<std::uint8_t, items::Item> slots;
+  slots[12].group = 14;
+  slots[3].group = 0;
+  const auto texts = slot_item_texts(slots);
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[0].rfind("3:", 0), 0u) << texts[0];
+  EXPECT_EQ(texts[1].rfind("12:", 0), 0u) << texts[1];
+  EXPECT_GT(texts[0].size(), 2u) << "the item's name follows";
+}
+
 TEST(Routines, SkillGreyed) {
   std::vector<GreyEntry> table(130, GreyEntry{true, 0, 0, 0});
   table[3] = {true, 20, 10, 0};
