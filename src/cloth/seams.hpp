@@ -1,6 +1,6 @@
 #pragma once
 // What the cloth takes from modules being built beside it; each is one function in a file of its
-// own (*_seam.cpp) with a least behaviour that works alone.
+// own (*_seam.cpp) with a least behaviour that works alone; the hero's dress is read from its model.
 #include <cstdint>
 #include <optional>
 
@@ -16,7 +16,7 @@ struct HeroDress {
   bool armour_empty = false;
 };
 
-// Nothing while the hero's class and gear are not known.
+// Nothing before the hero's model is first built.
 std::optional<HeroDress> hero_dress(engine::World& world);
 
 }  // namespace orv::cloth

@@ -5,6 +5,7 @@
 #include "orv/bmd_model.hpp"
 #include "world/components.hpp"
 #include "world/object_tables.hpp"
+#include "world/seats.hpp"
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/type_precision.hpp>
@@ -137,10 +138,12 @@ struct RelitObjects {
   float burst_add = 0.0f;
 };
 
-// The world position of the operable object under the pointer (a seat or lean spot), when any;
-// the player's pointer system keeps it.
+// The operable object under the pointer (a seat or lean spot), when any, with the cursor picture
+// it shows; the player's pointer system keeps it.
 struct HoveredOperate {
   std::optional<glm::vec3> position;
+  std::optional<SeatSpot> spot;
+  std::string cursor;  // "CursorSitDown.ozt" or "CursorLeanAgainst.ozt"
   friend bool operator==(const HoveredOperate&, const HoveredOperate&) = default;
 };
 

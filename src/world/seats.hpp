@@ -26,6 +26,7 @@ struct SeatSpot {
   glm::vec3 position{0.0f};
   float distance = 0.0f;
   std::uint8_t variant = 0;
+  friend bool operator==(const SeatSpot&, const SeatSpot&) = default;
 };
 
 // One spot per object with a seat rule, in list order. On map 82 only upright objects count

@@ -28,6 +28,10 @@ MouseButton mouse_button(Uint8 b) {
   }
 }
 
+ModifiersChanged modifiers_of(Uint16 mod) {
+  return {(mod & KMOD_SHIFT) != 0, (mod & KMOD_CTRL) != 0, (mod & KMOD_ALT) != 0, (mod & KMOD_GUI) != 0};
+}
+
 }  // namespace
 
 void read_size(SDL_Window* sdl, WindowResolution& res) {
@@ -47,6 +51,14 @@ void translate_sdl_events(World& world, SdlEventContext& ctx, std::span<const SD
     pending_key.reset();
   };
   Window* win = world.alive(entity) ? world.get_mut<Window>(entity) : nullptr;
+  // The modifier state rides on every key event and is read again when the focus comes back, so
+  // a release that happened while another window had the focus still reaches the program.
+  auto note_modifiers = [&](Uint16 mod) {
+    const ModifiersChanged now = modifiers_of(mod);
+    if (ctx.last_modifiers == now) return;
+    ctx.last_modifiers = now;
+    world.write(now);
+  };
 
   for (const SDL_Event& ev : events) {
     if (ev.type != SDL_TEXTINPUT) flush_key();
@@ -71,6 +83,7 @@ void translate_sdl_events(World& world, SdlEventContext& ctx, std::span<const SD
           case SDL_WINDOWEVENT_FOCUS_GAINED:
             win->focused = true;
             world.write(WindowFocused{entity, true});
+            note_modifiers(static_cast<Uint16>(SDL_GetModState()));
             break;
           case SDL_WINDOWEVENT_FOCUS_LOST:
             win->focused = false;
@@ -95,6 +108,7 @@ void translate_sdl_events(World& world, SdlEventContext& ctx, std::span<const SD
         k.window = entity;
         pending_key = std::move(k);
         if (ev.type == SDL_KEYUP) flush_key();
+        note_modifiers(ev.key.keysym.mod);
         break;
       }
       case SDL_TEXTINPUT: {

@@ -1,6 +1,7 @@
 #pragma once
 // Translation of SDL events into the engine's input messages and Window updates.
 #include "engine/core/world.hpp"
+#include "engine/input/events.hpp"
 #include "engine/window/window.hpp"
 
 #include <SDL2/SDL_events.h>
@@ -15,6 +16,7 @@ struct SdlEventContext {
   Entity window_entity;
   SDL_Window* window = nullptr;  // null in tests: sizes then come from the events themselves
   std::optional<glm::vec2> last_cursor;
+  std::optional<ModifiersChanged> last_modifiers;  // the last state written, to write only changes
 };
 
 void read_size(SDL_Window* sdl, WindowResolution& res);

@@ -57,6 +57,27 @@ TEST(SdlEvents, TextIsPairedWithTheKeyThatTypedIt) {
   EXPECT_EQ(keys[3].text, std::optional<std::string>("\xC3\xA9"));
 }
 
+// The modifier state rides on the key events; each change is reported once, so a release that
+// happened in another window still reaches the program with the next key.
+TEST(SdlEvents, ModifierChangesAreReportedOnce) {
+  World w;
+  engine::Entity win = w.spawn(engine::Window{}, engine::PrimaryWindow{});
+  engine::SdlEventContext ctx{win, nullptr, std::nullopt};
+  SDL_Event shift_down = key_event(SDL_KEYDOWN, SDL_SCANCODE_LSHIFT, SDLK_LSHIFT);
+  shift_down.key.keysym.mod = KMOD_LSHIFT;
+  SDL_Event a_down = key_event(SDL_KEYDOWN, SDL_SCANCODE_A, SDLK_a);
+  a_down.key.keysym.mod = KMOD_LSHIFT | KMOD_RCTRL;
+  SDL_Event a_up = key_event(SDL_KEYUP, SDL_SCANCODE_A, SDLK_a);  // shift let go elsewhere
+  std::vector<SDL_Event> events = {shift_down, shift_down, a_down, a_up};
+  engine::translate_sdl_events(w, ctx, events);
+  std::vector<engine::ModifiersChanged> seen;
+  for (const auto& m : w.read<engine::ModifiersChanged>()) seen.push_back(m);
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[0], (engine::ModifiersChanged{true, false, false, false}));
+  EXPECT_EQ(seen[1], (engine::ModifiersChanged{true, true, false, false}));
+  EXPECT_EQ(seen[2], (engine::ModifiersChanged{}));
+}
+
 TEST(SdlEvents, CursorFocusAndResizeUpdateTheWindow) {
   World w;
   engine::Window window;

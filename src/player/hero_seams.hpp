@@ -1,0 +1,59 @@
+#pragma once
+// What the hero's model, gates, operate spots and head look take from the hero's walking, camera
+// and map rules. Each answers with a least behaviour that works alone (hero_seam.cpp).
+#include "player_core/hero_control.hpp"
+#include "player_core/hero_look.hpp"
+#include "world/seats.hpp"
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include <cstdint>
+#include <optional>
+
+namespace engine {
+class World;
+}
+
+namespace orv::player {
+
+// A ray in map space (x, y on the ground, z up).
+struct MapRay {
+  glm::vec3 origin{0.0f};
+  glm::vec3 direction{0.0f, 0.0f, -1.0f};
+};
+
+// The hero's tile: least form, the tile under the hero's translation.
+std::optional<Tile> hero_tile_now(engine::World& world);
+
+// The camera ray through the cursor in map space, when the cursor lies in the window.
+std::optional<MapRay> cursor_map_ray(engine::World& world);
+
+// The cursor's offset from the canvas point (320, 180) turned into the ground plane, and its
+// canvas y (at most 480).
+struct CursorHeading {
+  glm::vec2 offset{0.0f};
+  float canvas_y = 0.0f;
+};
+std::optional<CursorHeading> cursor_heading_now(engine::World& world);
+
+// The developer override of the worn items (ORV_WEAR).
+void apply_wear_override(Worn& worn);
+
+// The game-text number that refuses the equipment entry to map 7 or 10, if any.
+std::optional<std::uint32_t> map_entry_refusal_now(engine::World& world, std::uint16_t map);
+
+// Walks the hero to an operate spot (empties the walk, plans the path to the spot's tile, keeps
+// the spot as the walk's end).
+void walk_to_operate_now(engine::World& world, const world::SeatSpot& spot);
+
+// The click handling's press record: (ready, taken).
+std::pair<bool, bool> press_state_now(engine::World& world);
+
+// The hero's class, step and place from the server's entry and respawn messages.
+void take_hero_entry(engine::World& world);
+
+// The server's transformation of the hero (a monster number), if any.
+std::optional<std::uint16_t> server_transformation(engine::World& world);
+
+}  // namespace orv::player
