@@ -72,10 +72,40 @@ template <class T> struct Filter<Without<T>> { using Component = T; static const
 template <class T> struct Filter<Added<T>> { using Component = T; static constexpr FilterKind kind = FilterKind::added; };
 template <class T> struct Filter<Changed<T>> { using Component = T; static constexpr FilterKind kind = FilterKind::changed; };
 
+// The parts of a query that do not depend on its terms, compiled once rather than per query.
+struct QueryDriver {
+  std::vector<Entity> all_;
+  const Entity* driver_ = nullptr;  // the entities walked: the smallest required column's
+  std::size_t driver_size_ = 0;
+  int driver_term_ = -1;
+  bool empty_ = false;
+
+  // Offers a required column (null when the world has none, so nothing can match) to be walked.
+  void consider(const Column* col, int term) {
+    if (!col) {
+      driver_size_ = 0;
+      driver_ = nullptr;
+      empty_ = true;
+      return;
+    }
+    if (empty_) return;
+    if (!driver_ || col->entities.size() < driver_size_) {
+      driver_ = col->entities.data();
+      driver_size_ = col->entities.size();
+      driver_term_ = term;
+    }
+  }
+  static void lock(Column* const* cols, std::size_t n, int delta) {
+    for (std::size_t i = 0; i < n; ++i) {
+      if (cols[i]) cols[i]->iterating += delta;
+    }
+  }
+};
+
 }  // namespace detail
 
 template <class... Q, class... F>
-class Query<std::tuple<Q...>, std::tuple<F...>> {
+class Query<std::tuple<Q...>, std::tuple<F...>> : detail::QueryDriver {
   static constexpr std::size_t N = sizeof...(Q);
   static constexpr std::size_t NF = sizeof...(F);
   using Slots = std::array<std::uint32_t, N == 0 ? 1 : N>;
@@ -135,40 +165,21 @@ class Query<std::tuple<Q...>, std::tuple<F...>> {
 
  private:
   void lock(int delta) {
-    for (Column* c : cols_) {
-      if (c) c->iterating += delta;
-    }
-    for (Column* c : fcols_) {
-      if (c) c->iterating += delta;
-    }
-  }
-
-  void consider(const std::vector<Entity>& entities, bool present, int term) {
-    if (!present) {
-      driver_size_ = 0;
-      driver_ = nullptr;
-      empty_ = true;
-      return;
-    }
-    if (empty_) return;
-    if (!driver_ || entities.size() < driver_size_) {
-      driver_ = entities.data();
-      driver_size_ = entities.size();
-      driver_term_ = term;
-    }
+    QueryDriver::lock(cols_.data(), N, delta);
+    QueryDriver::lock(fcols_.data(), NF, delta);
   }
 
   void choose_driver(World& world, std::vector<Entity> (*all)(const World&)) {
     [&]<std::size_t... K>(std::index_sequence<K...>) {
       ((detail::Term<Q>::optional
             ? void()
-            : consider(cols_[K] ? cols_[K]->entities : no_entities(), cols_[K] != nullptr, int(K))),
+            : consider(cols_[K], int(K))),
        ...);
     }(std::make_index_sequence<N>{});
     [&]<std::size_t... K>(std::index_sequence<K...>) {
       ((detail::Filter<F>::kind == detail::FilterKind::without
             ? void()
-            : consider(fcols_[K] ? fcols_[K]->entities : no_entities(), fcols_[K] != nullptr, -1)),
+            : consider(fcols_[K], -1)),
        ...);
     }(std::make_index_sequence<NF>{});
     if (empty_) {
@@ -181,11 +192,6 @@ class Query<std::tuple<Q...>, std::tuple<F...>> {
       driver_size_ = all_.size();
       driver_term_ = -1;
     }
-  }
-
-  static const std::vector<Entity>& no_entities() {
-    static const std::vector<Entity> none;
-    return none;
   }
 
   template <std::size_t K>
@@ -246,11 +252,6 @@ class Query<std::tuple<Q...>, std::tuple<F...>> {
   std::array<Column*, NF> fcols_;
   Views views_;
   FViews fviews_;
-  std::vector<Entity> all_;
-  const Entity* driver_ = nullptr;
-  std::size_t driver_size_ = 0;
-  int driver_term_ = -1;
-  bool empty_ = false;
   Tick last_run_;
   Tick tick_;
 };

@@ -12,6 +12,12 @@ void fatal(std::string_view message) {
   std::abort();
 }
 
+namespace detail {
+void log_insert_into_missing(Entity e) {
+  ORV_LOG(warn, "engine::ecs", "engine: could not insert components into {}: the entity does not exist", e);
+}
+}  // namespace detail
+
 World::World() : schedules_(std::make_unique<Schedules>()) { outside_.name = "outside any system"; }
 
 World::~World() {

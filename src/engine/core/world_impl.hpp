@@ -15,6 +15,8 @@ std::shared_ptr<void> make_erased_shared(T&& value) {
   using V = std::decay_t<T>;
   return std::shared_ptr<void>(static_cast<void*>(new V(std::forward<T>(value))), &delete_as<V>);
 }
+// Out of line so each kind of insert command does not compile its own formatting.
+void log_insert_into_missing(Entity e);
 template <class T>
 std::shared_ptr<void> make_erased_default() {
   return std::shared_ptr<void>(static_cast<void*>(new T()), &delete_as<T>);
@@ -293,9 +295,7 @@ template <class... Cs>
 EntityCommands& EntityCommands::insert(Cs&&... components) {
   Entity e = entity_;
   commands_->push([e, ... c = std::forward<Cs>(components)](World& w) mutable {
-    if (!w.insert(e, std::move(c)...)) {
-      ORV_LOG(warn, "engine::ecs", "engine: could not insert components into {}: the entity does not exist", e);
-    }
+    if (!w.insert(e, std::move(c)...)) detail::log_insert_into_missing(e);
   });
   return *this;
 }
