@@ -1,30 +1,34 @@
 #pragma once
 // Messages: double-buffered queues. A message written in a frame is readable until the end of the
 // next frame; every system keeps its own cursor per message type, so it sees each message once.
+// The queues hold their messages as erased bytes (storage.hpp), so their code compiles once.
+#include "engine/core/storage.hpp"
+
 #include <cstdint>
+#include <type_traits>
 #include <utility>
-#include <vector>
 
 namespace engine {
 
-template <class M>
 struct MessageQueue {
-  std::vector<M> older;
-  std::vector<M> newer;
+  explicit MessageQueue(const TypeOps& ops) : older(ops), newer(ops) {}
+
+  ErasedArray older;
+  ErasedArray newer;
   std::uint64_t older_start = 0;
   std::uint64_t newer_start = 0;
 
   std::uint64_t end() const { return newer_start + newer.size(); }
   std::uint64_t first() const { return older_start; }
-  M* at(std::uint64_t seq) {
-    if (seq >= newer_start) return &newer[seq - newer_start];
-    return &older[seq - older_start];
+  void* at(std::uint64_t seq) const {
+    if (seq >= newer_start) return newer.at(seq - newer_start);
+    return older.at(seq - older_start);
   }
-  void push(M&& m) { newer.push_back(std::move(m)); }
+  void push_moved(void* message) { newer.push_moved(message); }
   // Once per frame: the older buffer is dropped, this frame's messages become the older ones.
   void swap_buffers() {
-    older = std::move(newer);
-    newer.clear();
+    std::swap(older, newer);
+    newer.clear();  // keeps its room for the next frame
     older_start = newer_start;
     newer_start = older_start + older.size();
   }
@@ -37,7 +41,7 @@ class MessageRange {
  public:
   using Ref = std::conditional_t<Mutable, M&, const M&>;
 
-  MessageRange(MessageQueue<M>* queue, std::uint64_t* cursor) : queue_(queue), cursor_(cursor) {
+  MessageRange(MessageQueue* queue, std::uint64_t* cursor) : queue_(queue), cursor_(cursor) {
     if (queue_) {
       end_ = queue_->end();
       if (*cursor_ < queue_->first()) *cursor_ = queue_->first();
@@ -50,7 +54,7 @@ class MessageRange {
     std::uint64_t seq;
     Ref operator*() const {
       *range->cursor_ = seq + 1;
-      return *range->queue_->at(seq);
+      return *static_cast<M*>(range->queue_->at(seq));
     }
     Iterator& operator++() {
       ++seq;
@@ -69,7 +73,7 @@ class MessageRange {
   }
 
  private:
-  MessageQueue<M>* queue_ = nullptr;
+  MessageQueue* queue_ = nullptr;
   std::uint64_t* cursor_ = nullptr;
   std::uint64_t begin_ = 0;
   std::uint64_t end_ = 0;

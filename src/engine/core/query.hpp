@@ -32,7 +32,6 @@ struct Term<Maybe<Q>> {
 // query lives, so they stay valid and the hot loop avoids reloading vector internals.
 template <class T>
 struct ColumnView {
-  Column<T>* column = nullptr;
   T* data = nullptr;
   const Tick* added = nullptr;
   Tick* changed = nullptr;
@@ -41,9 +40,9 @@ struct ColumnView {
   const Entity* entities = nullptr;
   std::size_t size = 0;
 
-  explicit ColumnView(Column<T>* c = nullptr) : column(c) {
+  explicit ColumnView(Column* c = nullptr) {
     if (!c) return;
-    data = c->data.data();
+    data = c->values<T>();
     entities = c->entities.data();
     size = c->entities.size();
     added = c->added.data();
@@ -52,11 +51,11 @@ struct ColumnView {
     page_count = static_cast<std::uint32_t>(c->pages.size());
   }
   std::uint32_t find(std::uint32_t index) const {
-    std::uint32_t page = index >> Column<T>::kPageBits;
+    std::uint32_t page = index >> Column::kPageBits;
     if (page >= page_count) return kNoSlot;
     const std::uint32_t* p = pages[page].get();
     if (!p) return kNoSlot;
-    return p[index & (Column<T>::kPageSize - 1)] - 1;
+    return p[index & (Column::kPageSize - 1)] - 1;
   }
   // The slot of entity e, trying first the slot the driving column has it at: components spawned
   // together sit at the same slot in every column, and one compare beats the page lookup.
@@ -73,10 +72,40 @@ template <class T> struct Filter<Without<T>> { using Component = T; static const
 template <class T> struct Filter<Added<T>> { using Component = T; static constexpr FilterKind kind = FilterKind::added; };
 template <class T> struct Filter<Changed<T>> { using Component = T; static constexpr FilterKind kind = FilterKind::changed; };
 
+// The parts of a query that do not depend on its terms, compiled once rather than per query.
+struct QueryDriver {
+  std::vector<Entity> all_;
+  const Entity* driver_ = nullptr;  // the entities walked: the smallest required column's
+  std::size_t driver_size_ = 0;
+  int driver_term_ = -1;
+  bool empty_ = false;
+
+  // Offers a required column (null when the world has none, so nothing can match) to be walked.
+  void consider(const Column* col, int term) {
+    if (!col) {
+      driver_size_ = 0;
+      driver_ = nullptr;
+      empty_ = true;
+      return;
+    }
+    if (empty_) return;
+    if (!driver_ || col->entities.size() < driver_size_) {
+      driver_ = col->entities.data();
+      driver_size_ = col->entities.size();
+      driver_term_ = term;
+    }
+  }
+  static void lock(Column* const* cols, std::size_t n, int delta) {
+    for (std::size_t i = 0; i < n; ++i) {
+      if (cols[i]) cols[i]->iterating += delta;
+    }
+  }
+};
+
 }  // namespace detail
 
 template <class... Q, class... F>
-class Query<std::tuple<Q...>, std::tuple<F...>> {
+class Query<std::tuple<Q...>, std::tuple<F...>> : detail::QueryDriver {
   static constexpr std::size_t N = sizeof...(Q);
   static constexpr std::size_t NF = sizeof...(F);
   using Slots = std::array<std::uint32_t, N == 0 ? 1 : N>;
@@ -84,14 +113,18 @@ class Query<std::tuple<Q...>, std::tuple<F...>> {
  public:
   using Item = std::tuple<Entity, typename detail::Term<Q>::Ref...>;
 
-  Query(World& world, std::tuple<Column<typename detail::Term<Q>::Component>*...> cols,
-        std::tuple<Column<typename detail::Filter<F>::Component>*...> fcols, std::vector<Entity> (*all)(const World&),
-        Tick last_run, Tick tick)
+  // cols and fcols: the columns of the terms and of the filters, in order (null when absent).
+  Query(World& world, std::array<Column*, N> cols, std::array<Column*, NF> fcols,
+        std::vector<Entity> (*all)(const World&), Tick last_run, Tick tick)
       : cols_(cols), fcols_(fcols), last_run_(last_run), tick_(tick) {
     lock(+1);
     choose_driver(world, all);
-    views_ = std::apply([](auto*... c) { return Views{detail::ColumnView(c)...}; }, cols_);
-    fviews_ = std::apply([](auto*... c) { return FViews{detail::ColumnView(c)...}; }, fcols_);
+    [&]<std::size_t... K>(std::index_sequence<K...>) {
+      views_ = Views{detail::ColumnView<typename detail::Term<Q>::Component>(cols_[K])...};
+    }(std::make_index_sequence<N>{});
+    [&]<std::size_t... K>(std::index_sequence<K...>) {
+      fviews_ = FViews{detail::ColumnView<typename detail::Filter<F>::Component>(fcols_[K])...};
+    }(std::make_index_sequence<NF>{});
   }
   ~Query() { lock(-1); }
   Query(const Query&) = delete;
@@ -132,38 +165,21 @@ class Query<std::tuple<Q...>, std::tuple<F...>> {
 
  private:
   void lock(int delta) {
-    std::apply([delta](auto*... c) { ((c ? (c->iterating += delta, 0) : 0), ...); }, cols_);
-    std::apply([delta](auto*... c) { ((c ? (c->iterating += delta, 0) : 0), ...); }, fcols_);
-  }
-
-  void consider(const std::vector<Entity>& entities, bool present, int term) {
-    if (!present) {
-      driver_size_ = 0;
-      driver_ = nullptr;
-      empty_ = true;
-      return;
-    }
-    if (empty_) return;
-    if (!driver_ || entities.size() < driver_size_) {
-      driver_ = entities.data();
-      driver_size_ = entities.size();
-      driver_term_ = term;
-    }
+    QueryDriver::lock(cols_.data(), N, delta);
+    QueryDriver::lock(fcols_.data(), NF, delta);
   }
 
   void choose_driver(World& world, std::vector<Entity> (*all)(const World&)) {
     [&]<std::size_t... K>(std::index_sequence<K...>) {
       ((detail::Term<Q>::optional
             ? void()
-            : consider(std::get<K>(cols_) ? std::get<K>(cols_)->entities : no_entities(), std::get<K>(cols_) != nullptr,
-                       int(K))),
+            : consider(cols_[K], int(K))),
        ...);
     }(std::make_index_sequence<N>{});
     [&]<std::size_t... K>(std::index_sequence<K...>) {
       ((detail::Filter<F>::kind == detail::FilterKind::without
             ? void()
-            : consider(std::get<K>(fcols_) ? std::get<K>(fcols_)->entities : no_entities(), std::get<K>(fcols_) != nullptr,
-                       -1)),
+            : consider(fcols_[K], -1)),
        ...);
     }(std::make_index_sequence<NF>{});
     if (empty_) {
@@ -176,11 +192,6 @@ class Query<std::tuple<Q...>, std::tuple<F...>> {
       driver_size_ = all_.size();
       driver_term_ = -1;
     }
-  }
-
-  static const std::vector<Entity>& no_entities() {
-    static const std::vector<Entity> none;
-    return none;
   }
 
   template <std::size_t K>
@@ -237,15 +248,10 @@ class Query<std::tuple<Q...>, std::tuple<F...>> {
 
   using Views = std::tuple<detail::ColumnView<typename detail::Term<Q>::Component>...>;
   using FViews = std::tuple<detail::ColumnView<typename detail::Filter<F>::Component>...>;
-  std::tuple<Column<typename detail::Term<Q>::Component>*...> cols_;
-  std::tuple<Column<typename detail::Filter<F>::Component>*...> fcols_;
+  std::array<Column*, N> cols_;
+  std::array<Column*, NF> fcols_;
   Views views_;
   FViews fviews_;
-  std::vector<Entity> all_;
-  const Entity* driver_ = nullptr;
-  std::size_t driver_size_ = 0;
-  int driver_term_ = -1;
-  bool empty_ = false;
   Tick last_run_;
   Tick tick_;
 };

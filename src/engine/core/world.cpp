@@ -12,15 +12,19 @@ void fatal(std::string_view message) {
   std::abort();
 }
 
+namespace detail {
+void log_insert_into_missing(Entity e) {
+  ORV_LOG(warn, "engine::ecs", "engine: could not insert components into {}: the entity does not exist", e);
+}
+}  // namespace detail
+
 World::World() : schedules_(std::make_unique<Schedules>()) { outside_.name = "outside any system"; }
 
 World::~World() {
   // Schedules (and the states they hold) go first; then every component column.
   schedules_.reset();
   adhoc_systems_.clear();
-  for (ColumnSlot& slot : columns_) {
-    if (slot.column) slot.destroy(slot.column);
-  }
+  columns_.clear();
 }
 
 Entity World::spawn_empty() {
@@ -58,9 +62,8 @@ bool World::despawn(Entity e) {
   }
   // Detach from the parent first so its Children never lists a dead entity.
   if (has<ChildOf>(e)) remove<ChildOf>(e);
-  for (std::size_t id = 0; id < columns_.size(); ++id) {
-    ColumnSlot slot = columns_[id];  // copy: hooks may grow the list
-    if (slot.column && slot.contains(slot.column, e.index)) slot.remove_for_despawn(*this, slot.column, e);
+  for (std::uint32_t id = 0; id < columns_.size(); ++id) {  // by index: hooks may add columns
+    if (columns_[id] && columns_[id]->contains(e.index)) remove_at(e, id);
   }
   EntityMeta& meta = metas_[e.index];
   meta.alive = false;
@@ -74,32 +77,119 @@ void World::structural_change_during_query(std::string_view type) const {
   fatal(fmt::format("structural change to {} while a query walks it; use Commands inside query loops", type));
 }
 
+Column& World::column_or_create(std::uint32_t id, const TypeOps& ops, std::uint32_t removed_message) {
+  if (id >= columns_.size()) columns_.resize(id + 1);
+  if (!columns_[id]) columns_[id] = std::make_unique<Column>(ops, removed_message);
+  return *columns_[id];
+}
+
+MessageQueue& World::queue_at(std::uint32_t id, const TypeOps& ops) {
+  if (id >= messages_.size()) messages_.resize(id + 1);
+  if (!messages_[id]) messages_[id] = std::make_unique<MessageQueue>(ops);
+  return *messages_[id];
+}
+
+std::vector<EntityHook>& World::hooks_of(std::uint32_t id, std::vector<EntityHook> Hooks::*which) {
+  if (id >= hooks_.size()) hooks_.resize(id + 1);
+  return hooks_[id].*which;
+}
+
+void World::run_hooks(std::uint32_t id, const std::vector<EntityHook> Hooks::*which, Entity e) {
+  if (id >= hooks_.size() || (hooks_[id].*which).empty()) return;
+  // Copy: a hook may add hooks.
+  std::vector<EntityHook> list = hooks_[id].*which;
+  for (auto& hook : list) hook(*this, e);
+}
+
+void World::insert_moved(Entity e, Column& col, std::uint32_t id, void* value, void (*required)(World&, Entity)) {
+  std::uint32_t slot = col.find(e.index);
+  if (slot != kNoSlot) {
+    col.data.assign_moved(slot, value);
+    col.changed[slot] = change_tick_;
+    run_hooks(id, &Hooks::on_insert, e);
+    return;
+  }
+  check_not_iterating(col.iterating, col.ops().name);
+  col.push_moved(e, value, change_tick_);
+  required(*this, e);
+  run_hooks(id, &Hooks::on_add, e);
+  run_hooks(id, &Hooks::on_insert, e);
+}
+
+void World::insert_child_of(Entity e, ChildOf value) {
+  std::uint32_t id = dense_id<ChildOf, 0>();
+  Column& col = column_of<ChildOf>();
+  std::uint32_t slot = col.find(e.index);
+  if (slot != kNoSlot) {
+    ChildOf& current = *static_cast<ChildOf*>(col.at(slot));
+    Entity old_parent = current.parent;
+    current = value;
+    col.changed[slot] = change_tick_;
+    if (old_parent != value.parent) {
+      detach_child(e, old_parent);
+      attach_child(e, value.parent);
+    }
+    run_hooks(id, &Hooks::on_insert, e);
+    return;
+  }
+  check_not_iterating(col.iterating, type_name<ChildOf>());
+  col.push_moved(e, &value, change_tick_);
+  attach_child(e, value.parent);
+  RequiredComponents<ChildOf>::add(*this, e);
+  run_hooks(id, &Hooks::on_add, e);
+  run_hooks(id, &Hooks::on_insert, e);
+}
+
+bool World::remove_at(Entity e, std::uint32_t id) {
+  Column* col = column_at(id);
+  if (!col || !alive(e)) return false;
+  if (col->find(e.index) == kNoSlot) return false;
+  check_not_iterating(col->iterating, col->ops().name);
+  run_hooks(id, &Hooks::on_remove, e);
+  std::uint32_t slot = col->find(e.index);  // a hook may have moved things
+  if (slot == kNoSlot) return false;
+  if (id == dense_id<ChildOf, 0>()) {
+    Entity parent = static_cast<const ChildOf*>(col->at(slot))->parent;
+    col->erase_slot(slot);
+    detach_child(e, parent);
+  } else {
+    col->erase_slot(slot);
+  }
+  // Every Removed<T> has the layout of Removed<ChildOf>: one Entity.
+  Removed<ChildOf> removed{e};
+  queue_at(col->removed_message, type_ops_v<Removed<ChildOf>>).push_moved(&removed);
+  return true;
+}
+
+std::shared_ptr<void>& World::local_at(TypeKey key) { return ctx_->locals[key]; }
+
 void World::attach_child(Entity child, Entity parent) {
   if (parent == child || !alive(parent)) {
     ORV_LOG(warn, "engine::ecs", "engine: {} cannot be the parent of {}", parent, child);
     return;
   }
-  Column<Children>& col = column_or_create<Children>();
+  std::uint32_t id = dense_id<Children, 0>();
+  Column& col = column_of<Children>();
   std::uint32_t slot = col.find(parent.index);
   if (slot != kNoSlot) {
-    col.data[slot].entities.push_back(child);
+    static_cast<Children*>(col.at(slot))->entities.push_back(child);
     col.changed[slot] = change_tick_;
     return;
   }
   check_not_iterating(col.iterating, type_name<Children>());
-  col.push(parent, Children{{child}}, change_tick_);
-  run_hooks<Children>(&Hooks::on_add, parent);
-  run_hooks<Children>(&Hooks::on_insert, parent);
+  Children children{{child}};
+  col.push_moved(parent, &children, change_tick_);
+  run_hooks(id, &Hooks::on_add, parent);
+  run_hooks(id, &Hooks::on_insert, parent);
 }
 
 void World::detach_child(Entity child, Entity parent) {
-  Column<Children>* col = column<Children>();
-  if (!col || !alive(parent)) return;
-  std::uint32_t slot = col->find(parent.index);
+  auto [col, slot] = find_component(dense_id<Children, 0>(), parent);
   if (slot == kNoSlot) return;
-  std::erase(col->data[slot].entities, child);
+  Children& children = *static_cast<Children*>(col->at(slot));
+  std::erase(children.entities, child);
   col->changed[slot] = change_tick_;
-  if (col->data[slot].entities.empty()) remove<Children>(parent);
+  if (children.entities.empty()) remove<Children>(parent);
 }
 
 void World::missing_resource(std::string_view type) const {
@@ -107,8 +197,8 @@ void World::missing_resource(std::string_view type) const {
 }
 
 void World::update_messages() {
-  for (MessageSlot& slot : messages_) {
-    if (slot.queue) slot.swap(slot.queue.get());
+  for (auto& queue : messages_) {
+    if (queue) queue->swap_buffers();
   }
 }
 

@@ -12,6 +12,8 @@
 #include <optional>
 #include <string_view>
 #include <tuple>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -148,7 +150,6 @@ class World {
   template <class E> void trigger(const E& event, Entity target = Entity::null());
 
  private:
-  template <class T> friend struct ColumnOps;
   friend class Commands;
 
   struct EntityMeta {
@@ -160,20 +161,30 @@ class World {
     Tick added = 0;
     Tick changed = 0;
   };
-  struct MessageSlot {
-    std::shared_ptr<void> queue;
-    void (*swap)(void*) = nullptr;
-  };
   struct Hooks {
     std::vector<EntityHook> on_add, on_insert, on_remove;
   };
 
-  template <class T> Column<T>* column() const;
-  template <class T> Column<T>& column_or_create();
-  template <class M> MessageQueue<M>& queue();
+  // The typed members above are thin: they find the type's ids and forward to these, which are
+  // compiled once (world.cpp) for every type.
+  Column* column_at(std::uint32_t id) const { return id < columns_.size() ? columns_[id].get() : nullptr; }
+  // The slot of e's component in column id, or null column / kNoSlot.
+  std::pair<Column*, std::uint32_t> find_component(std::uint32_t id, Entity e) const {
+    Column* col = column_at(id);
+    if (!col || !alive(e)) return {nullptr, kNoSlot};
+    return {col, col->find(e.index)};
+  }
+  Column& column_or_create(std::uint32_t id, const TypeOps& ops, std::uint32_t removed_message);
+  template <class T> Column& column_of();
+  MessageQueue& queue_at(std::uint32_t id, const TypeOps& ops);
+  template <class M> MessageQueue& queue() { return queue_at(dense_id<M, 2>(), type_ops_v<M>); }
   template <class T> void insert_one(Entity e, T&& value);
-  template <class T> void run_hooks(const std::vector<EntityHook> Hooks::*which, Entity e);
-  template <class T> bool hooks_for(std::uint32_t id) const;
+  // Adds or replaces e's component in column id, moving from *value.
+  void insert_moved(Entity e, Column& col, std::uint32_t id, void* value, void (*required)(World&, Entity));
+  void insert_child_of(Entity e, ChildOf value);
+  bool remove_at(Entity e, std::uint32_t id);
+  void run_hooks(std::uint32_t id, const std::vector<EntityHook> Hooks::*which, Entity e);
+  std::vector<EntityHook>& hooks_of(std::uint32_t id, std::vector<EntityHook> Hooks::*which);
   void check_not_iterating(int iterating, std::string_view type) const {
     if (iterating > 0) structural_change_during_query(type);
   }
@@ -181,13 +192,14 @@ class World {
   void attach_child(Entity child, Entity parent);
   void detach_child(Entity child, Entity parent);
   [[noreturn]] void missing_resource(std::string_view type) const;
+  std::shared_ptr<void>& local_at(TypeKey key);
 
   std::vector<EntityMeta> metas_;
   std::vector<std::uint32_t> free_;
   std::size_t live_count_ = 0;
-  std::vector<ColumnSlot> columns_;
+  std::vector<std::unique_ptr<Column>> columns_;
   std::vector<ResourceSlot> resources_;
-  std::vector<MessageSlot> messages_;
+  std::vector<std::unique_ptr<MessageQueue>> messages_;
   std::vector<Hooks> hooks_;
   std::unordered_map<TypeKey, std::vector<std::function<void(World&, const void*, Entity)>>> observers_;
   Tick change_tick_ = 1;

@@ -4,47 +4,28 @@
 
 namespace engine {
 
+namespace detail {
+// One deleter for every type: a shared_ptr<void> made with it shares one control block type.
 template <class T>
-struct ColumnOps {
-  static ColumnSlot make() {
-    ColumnSlot slot;
-    slot.column = new Column<T>();
-    slot.destroy = [](void* c) { delete static_cast<Column<T>*>(c); };
-    slot.contains = [](const void* c, std::uint32_t index) { return static_cast<const Column<T>*>(c)->contains(index); };
-    slot.iterating = [](const void* c) { return static_cast<const Column<T>*>(c)->iterating; };
-    slot.remove_for_despawn = [](World& w, void*, Entity e) { w.template remove<T>(e); };
-    slot.name = type_name<T>();
-    return slot;
-  }
-};
-
-template <class T>
-Column<T>* World::column() const {
-  std::uint32_t id = dense_id<T, 0>();
-  if (id >= columns_.size() || !columns_[id].column) return nullptr;
-  return static_cast<Column<T>*>(columns_[id].column);
+void delete_as(void* value) {
+  delete static_cast<T*>(value);
 }
-
 template <class T>
-Column<T>& World::column_or_create() {
-  std::uint32_t id = dense_id<T, 0>();
-  if (id >= columns_.size()) columns_.resize(id + 1);
-  if (!columns_[id].column) columns_[id] = ColumnOps<T>::make();
-  return *static_cast<Column<T>*>(columns_[id].column);
+std::shared_ptr<void> make_erased_shared(T&& value) {
+  using V = std::decay_t<T>;
+  return std::shared_ptr<void>(static_cast<void*>(new V(std::forward<T>(value))), &delete_as<V>);
 }
-
+// Out of line so each kind of insert command does not compile its own formatting.
+void log_insert_into_missing(Entity e);
 template <class T>
-bool World::hooks_for(std::uint32_t id) const {
-  return id < hooks_.size();
+std::shared_ptr<void> make_erased_default() {
+  return std::shared_ptr<void>(static_cast<void*>(new T()), &delete_as<T>);
 }
+}  // namespace detail
 
 template <class T>
-void World::run_hooks(const std::vector<EntityHook> Hooks::*which, Entity e) {
-  std::uint32_t id = dense_id<T, 0>();
-  if (id >= hooks_.size()) return;
-  // Copy: a hook may add hooks.
-  std::vector<EntityHook> list = hooks_[id].*which;
-  for (auto& hook : list) hook(*this, e);
+Column& World::column_of() {
+  return column_or_create(dense_id<T, 0>(), type_ops_v<T>, dense_id<Removed<T>, 2>());
 }
 
 template <class... Cs>
@@ -56,57 +37,35 @@ Entity World::spawn(Cs&&... components) {
 
 template <class T>
 const T* World::get(Entity e) const {
-  Column<T>* col = column<T>();
-  if (!col || !alive(e)) return nullptr;
-  std::uint32_t slot = col->find(e.index);
-  return slot == kNoSlot ? nullptr : &col->data[slot];
+  auto [col, slot] = find_component(dense_id<T, 0>(), e);
+  return slot == kNoSlot ? nullptr : static_cast<const T*>(col->at(slot));
 }
 
 template <class T>
 T* World::get_mut(Entity e) {
-  Column<T>* col = column<T>();
-  if (!col || !alive(e)) return nullptr;
-  std::uint32_t slot = col->find(e.index);
+  auto [col, slot] = find_component(dense_id<T, 0>(), e);
   if (slot == kNoSlot) return nullptr;
   col->changed[slot] = change_tick_;
-  return &col->data[slot];
+  return static_cast<T*>(col->at(slot));
 }
 
 template <class T>
 bool World::has(Entity e) const {
-  Column<T>* col = column<T>();
-  return col && alive(e) && col->contains(e.index);
+  return find_component(dense_id<T, 0>(), e).second != kNoSlot;
 }
 
 template <class T>
 void World::insert_one(Entity e, T&& value) {
   using C = std::decay_t<T>;
   static_assert(!std::is_same_v<C, Children>, "Children is kept by the world; insert ChildOf on the child");
-  Column<C>& col = column_or_create<C>();
-  std::uint32_t slot = col.find(e.index);
-  if (slot != kNoSlot) {
-    if constexpr (std::is_same_v<C, ChildOf>) {
-      Entity old_parent = col.data[slot].parent;
-      Entity new_parent = value.parent;
-      col.data[slot] = std::forward<T>(value);
-      col.changed[slot] = change_tick_;
-      if (old_parent != new_parent) {
-        detach_child(e, old_parent);
-        attach_child(e, new_parent);
-      }
-    } else {
-      col.data[slot] = std::forward<T>(value);
-      col.changed[slot] = change_tick_;
-    }
-    run_hooks<C>(&Hooks::on_insert, e);
-    return;
+  if constexpr (std::is_same_v<C, ChildOf>) {
+    insert_child_of(e, value);
+  } else if constexpr (std::is_rvalue_reference_v<T&&> && !std::is_const_v<std::remove_reference_t<T>>) {
+    insert_moved(e, column_of<C>(), dense_id<C, 0>(), std::addressof(value), &RequiredComponents<C>::add);
+  } else {
+    C copy(value);
+    insert_moved(e, column_of<C>(), dense_id<C, 0>(), std::addressof(copy), &RequiredComponents<C>::add);
   }
-  check_not_iterating(col.iterating, type_name<C>());
-  col.push(e, C(std::forward<T>(value)), change_tick_);
-  if constexpr (std::is_same_v<C, ChildOf>) attach_child(e, col.data[col.find(e.index)].parent);
-  RequiredComponents<C>::add(*this, e);
-  run_hooks<C>(&Hooks::on_add, e);
-  run_hooks<C>(&Hooks::on_insert, e);
 }
 
 template <class... Cs>
@@ -118,38 +77,19 @@ bool World::insert(Entity e, Cs&&... components) {
 
 template <class T>
 bool World::remove(Entity e) {
-  Column<T>* col = column<T>();
-  if (!col || !alive(e)) return false;
-  if (col->find(e.index) == kNoSlot) return false;
-  check_not_iterating(col->iterating, type_name<T>());
-  run_hooks<T>(&Hooks::on_remove, e);
-  std::uint32_t slot = col->find(e.index);  // a hook may have moved things
-  if (slot == kNoSlot) return false;
-  if constexpr (std::is_same_v<T, ChildOf>) {
-    Entity parent = col->data[slot].parent;
-    col->erase_slot(slot);
-    detach_child(e, parent);
-  } else {
-    col->erase_slot(slot);
-  }
-  queue<Removed<T>>().push(Removed<T>{e});
-  return true;
+  return remove_at(e, dense_id<T, 0>());
 }
 
 template <class T>
 bool World::set_if_neq(Entity e, T value) {
-  Column<T>* col = column<T>();
-  if (col && alive(e)) {
-    std::uint32_t slot = col->find(e.index);
-    if (slot != kNoSlot) {
-      if (col->data[slot] == value) return false;
-      if constexpr (std::is_same_v<T, ChildOf>) {
-        return insert(e, std::move(value));
-      } else {
-        col->data[slot] = std::move(value);
-        col->changed[slot] = change_tick_;
-        return true;
-      }
+  auto [col, slot] = find_component(dense_id<T, 0>(), e);
+  if (slot != kNoSlot) {
+    T& current = *static_cast<T*>(col->at(slot));
+    if (current == value) return false;
+    if constexpr (!std::is_same_v<T, ChildOf>) {
+      current = std::move(value);
+      col->changed[slot] = change_tick_;
+      return true;
     }
   }
   return insert(e, std::move(value));
@@ -157,32 +97,28 @@ bool World::set_if_neq(Entity e, T value) {
 
 template <class T>
 bool World::is_added(Entity e) const {
-  Column<T>* col = column<T>();
-  if (!col || !alive(e)) return false;
-  std::uint32_t slot = col->find(e.index);
+  auto [col, slot] = find_component(dense_id<T, 0>(), e);
   return slot != kNoSlot && col->added[slot] > ctx_->last_run;
 }
 
 template <class T>
 bool World::is_changed(Entity e) const {
-  Column<T>* col = column<T>();
-  if (!col || !alive(e)) return false;
-  std::uint32_t slot = col->find(e.index);
+  auto [col, slot] = find_component(dense_id<T, 0>(), e);
   return slot != kNoSlot && col->changed[slot] > ctx_->last_run;
 }
 
 template <class T>
 std::size_t World::count() const {
-  Column<T>* col = column<T>();
+  Column* col = column_at(dense_id<T, 0>());
   return col ? col->size() : 0;
 }
 
 template <class... Q, class... F>
 Query<std::tuple<Q...>, std::tuple<F...>> World::query(F...) {
   return Query<std::tuple<Q...>, std::tuple<F...>>(
-      *this, std::tuple<Column<typename detail::Term<Q>::Component>*...>{column<typename detail::Term<Q>::Component>()...},
-      std::tuple<Column<typename detail::Filter<F>::Component>*...>{column<typename detail::Filter<F>::Component>()...},
-      [](const World& w) { return w.entities(); }, ctx_->last_run, change_tick_);
+      *this, {column_at(dense_id<typename detail::Term<Q>::Component, 0>())...},
+      {column_at(dense_id<typename detail::Filter<F>::Component, 0>())...}, [](const World& w) { return w.entities(); },
+      ctx_->last_run, change_tick_);
 }
 
 template <class... Q, class... F>
@@ -207,7 +143,7 @@ void World::insert_resource(R value) {
   if (slot.value) {
     *static_cast<R*>(slot.value.get()) = std::move(value);
   } else {
-    slot.value = std::make_shared<R>(std::move(value));
+    slot.value = detail::make_erased_shared(std::move(value));
     slot.added = change_tick_;
   }
   slot.changed = change_tick_;
@@ -285,25 +221,13 @@ bool World::set_resource_if_neq(R value) {
 // ---- messages
 
 template <class M>
-MessageQueue<M>& World::queue() {
-  std::uint32_t id = dense_id<M, 2>();
-  if (id >= messages_.size()) messages_.resize(id + 1);
-  MessageSlot& slot = messages_[id];
-  if (!slot.queue) {
-    slot.queue = std::make_shared<MessageQueue<M>>();
-    slot.swap = [](void* q) { static_cast<MessageQueue<M>*>(q)->swap_buffers(); };
-  }
-  return *static_cast<MessageQueue<M>*>(slot.queue.get());
-}
-
-template <class M>
 void World::add_message() {
   queue<M>();
 }
 
 template <class M>
 void World::write(M message) {
-  queue<M>().push(std::move(message));
+  queue<M>().push_moved(std::addressof(message));
 }
 
 template <class M>
@@ -325,8 +249,8 @@ MessageRange<Removed<T>, false> World::removed() {
 
 template <class T>
 T& World::local() {
-  auto& slot = ctx_->locals[type_key<T>()];
-  if (!slot) slot = std::make_shared<T>();
+  std::shared_ptr<void>& slot = local_at(type_key<T>());
+  if (!slot) slot = detail::make_erased_default<T>();
   return *static_cast<T*>(slot.get());
 }
 
@@ -336,23 +260,17 @@ inline Commands World::commands() { return Commands(this, &ctx_->commands); }
 
 template <class T>
 void World::on_add(EntityHook hook) {
-  std::uint32_t id = dense_id<T, 0>();
-  if (id >= hooks_.size()) hooks_.resize(id + 1);
-  hooks_[id].on_add.push_back(std::move(hook));
+  hooks_of(dense_id<T, 0>(), &Hooks::on_add).push_back(std::move(hook));
 }
 
 template <class T>
 void World::on_insert(EntityHook hook) {
-  std::uint32_t id = dense_id<T, 0>();
-  if (id >= hooks_.size()) hooks_.resize(id + 1);
-  hooks_[id].on_insert.push_back(std::move(hook));
+  hooks_of(dense_id<T, 0>(), &Hooks::on_insert).push_back(std::move(hook));
 }
 
 template <class T>
 void World::on_remove(EntityHook hook) {
-  std::uint32_t id = dense_id<T, 0>();
-  if (id >= hooks_.size()) hooks_.resize(id + 1);
-  hooks_[id].on_remove.push_back(std::move(hook));
+  hooks_of(dense_id<T, 0>(), &Hooks::on_remove).push_back(std::move(hook));
 }
 
 template <class E>
@@ -377,9 +295,7 @@ template <class... Cs>
 EntityCommands& EntityCommands::insert(Cs&&... components) {
   Entity e = entity_;
   commands_->push([e, ... c = std::forward<Cs>(components)](World& w) mutable {
-    if (!w.insert(e, std::move(c)...)) {
-      ORV_LOG(warn, "engine::ecs", "engine: could not insert components into {}: the entity does not exist", e);
-    }
+    if (!w.insert(e, std::move(c)...)) detail::log_insert_into_missing(e);
   });
   return *this;
 }
