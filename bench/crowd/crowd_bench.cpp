@@ -15,8 +15,8 @@
 // the name boxes over the heads), "models_ms" (the model chain), "prepare_ms" (the renderer's
 // preparation), "best_ms" (the fastest frame's timed figure; with "_best", each part's fastest frame: on a busy machine
 // these show what the frame costs when the threads get their cores), "threads" (the pool's
-// size), "corners" (posed corners per frame), "walking" (actors walking at the end), "faults" (minor page
-// faults per timed frame, all threads: memory touched for the first time).
+// size), "corners" (posed corners per frame), "walking" (actors walking at the end), "faults" (the main
+// thread's minor page faults per timed frame: memory touched for the first time).
 #include "actors/actor.hpp"
 #include "actors/actors_plugin.hpp"
 #include "actors/name_box.hpp"
@@ -347,7 +347,7 @@ std::unique_ptr<engine::App> crowd_app(std::size_t threads, bool gpu) {
   return app;
 }
 
-// The process's minor page faults so far: memory touched for the first time (fresh allocations
+// The calling thread's minor page faults so far: memory touched for the first time (fresh allocations
 // the kernel has to clear) shows here.
 long minor_faults() {
   rusage usage{};
