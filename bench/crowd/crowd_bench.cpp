@@ -15,7 +15,8 @@
 // the name boxes over the heads), "models_ms" (the model chain), "prepare_ms" (the renderer's
 // preparation), "best_ms" (the fastest frame's timed figure; with "_best", each part's fastest frame: on a busy machine
 // these show what the frame costs when the threads get their cores), "threads" (the pool's
-// size), "corners" (posed corners per frame), "walking" (actors walking at the end).
+// size), "corners" (posed corners per frame), "walking" (actors walking at the end), "faults" (the main
+// thread's minor page faults per timed frame: memory touched for the first time).
 #include "actors/actor.hpp"
 #include "actors/actors_plugin.hpp"
 #include "actors/name_box.hpp"
@@ -54,6 +55,8 @@
 #include "world/terrain_map.hpp"
 
 #include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -344,6 +347,14 @@ std::unique_ptr<engine::App> crowd_app(std::size_t threads, bool gpu) {
   return app;
 }
 
+// The calling thread's minor page faults so far: memory touched for the first time (fresh allocations
+// the kernel has to clear) shows here.
+long minor_faults() {
+  rusage usage{};
+  getrusage(RUSAGE_THREAD, &usage);
+  return usage.ru_minflt;
+}
+
 void run_crowd(benchmark::State& state, bool gpu) {
   const auto threads = static_cast<std::size_t>(state.range(0));
   auto app = crowd_app(threads, gpu);
@@ -375,6 +386,7 @@ void run_crowd(benchmark::State& state, bool gpu) {
   for (Spans::Span& s : w.resource_mut<Spans>().spans) s.total = s.best = 0.0;
   double prepare_total = 0.0, prepare_best = 0.0, timed_best = 0.0;
   int frames = 0;
+  const long faults_before = minor_faults();
   for (auto _ : state) {
     app->update();
     double timed = 0.0;
@@ -403,6 +415,7 @@ void run_crowd(benchmark::State& state, bool gpu) {
     state.counters["prepare_ms_best"] = prepare_best;
   }
   state.counters["best_ms"] = timed_best;
+  state.counters["faults"] = static_cast<double>(minor_faults() - faults_before) / frames;
   // How many actors are walking at the end (all of them, when the paths keep them going).
   int walking = 0;
   for (auto [e, actor, model] : w.query<const orv::actors::Actor, const Animated>())

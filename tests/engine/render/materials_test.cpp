@@ -3,8 +3,12 @@
 #include "render_test.hpp"
 
 #include "engine/os/task_pool.hpp"
+#include "engine/render/scene/detail/render_world.hpp"
 #include "engine/render/scene/light.hpp"
 #include "engine/render/scene/sprite.hpp"
+
+#include <cmath>
+#include <utility>
 
 namespace {
 
@@ -123,6 +127,89 @@ TEST_F(RenderMaterials, ManyMeshesRewrittenEveryFrameArePackedOnThePoolEachInIts
       EXPECT_TRUE(near(pixel(img, c * 8 + 4, 16), {upper, upper, upper, 255})) << "frame " << f << ", column " << c;
     }
   }
+}
+
+// A patch of 4 x 8 cells across `x0`..`x0 + 0.6`, y -0.9..0.9, with slanted normals, colours
+// that go above 1 and uv0 that repeats the texture; indexed or as plain triangles, with uv1 or not.
+Mesh patch(float x0, bool indexed, bool uv1) {
+  constexpr int kW = 4, kH = 8;
+  auto corner = [&](Mesh& m, int i, int j) {
+    const float fx = static_cast<float>(i) / kW, fy = static_cast<float>(j) / kH;
+    m.positions.push_back({x0 + 0.6f * fx, -0.9f + 1.8f * fy, 0.0f});
+    m.normals.push_back(glm::normalize(glm::vec3(0.6f * std::sin(7.0f * fx + 3.0f * fy), 0.5f * std::cos(5.0f * fy), 1.0f)));
+    m.uv0.push_back({1.7f * fx, 2.3f * fy});
+    if (uv1) m.uv1.push_back({fx, fy});
+    m.colors.push_back({0.3f + 0.93f * fx, 0.2f + 1.1f * fy, 0.7f - 0.4f * fx * fy, 1.0f});
+  };
+  Mesh m;
+  if (indexed) {
+    for (int j = 0; j <= kH; ++j)
+      for (int i = 0; i <= kW; ++i) corner(m, i, j);
+    for (int j = 0; j < kH; ++j) {
+      for (int i = 0; i < kW; ++i) {
+        const auto a = static_cast<std::uint32_t>(j * (kW + 1) + i), b = a + 1, c = a + kW + 1, d = c + 1;
+        m.indices.insert(m.indices.end(), {a, b, d, a, d, c});
+      }
+    }
+  } else {
+    for (int j = 0; j < kH; ++j) {
+      for (int i = 0; i < kW; ++i) {
+        for (auto [di, dj] : {std::pair{0, 0}, {1, 0}, {1, 1}, {0, 0}, {1, 1}, {0, 1}}) corner(m, i + di, j + dj);
+      }
+    }
+  }
+  return m;
+}
+
+TEST_F(RenderMaterials, MeshesRewrittenEveryFrameDrawAsTheyDidStill) {
+  world().insert_resource(TaskPool(2));
+  camera3d(Camera{.clear_color = ClearColorConfig::custom(colors::black)});
+  world().insert_resource(AmbientLight{colors::white, 0.2f});
+  world().spawn(DirectionalLight{colors::white, 0.6f}, Transform{});
+  ImageData texels{2, 2, ImageFormat::rgba8, {250, 40, 40, 255, 40, 250, 90, 255, 60, 60, 250, 255, 240, 240, 240, 255}};
+  ImageSampler nearest;
+  nearest.mag_filter = nearest.min_filter = ImageFilter::nearest;
+  nearest.address_u = nearest.address_v = ImageAddressMode::repeat;
+  StandardMaterial lit{.fog_enabled = false};
+  lit.base_color_texture =
+      world().resource_mut<Assets<Image>>().add(image_from(std::move(texels), TextureFormat::rgba8_srgb, nearest));
+  const Handle<StandardMaterial> m = material(lit);
+  // Slim once rewritten: indexed and plain; full: with uv1. Drawn in one frame's memory together.
+  const Mesh meshes[] = {patch(-0.95f, true, false), patch(-0.3f, false, false), patch(0.35f, true, true)};
+  std::vector<Handle<Mesh>> handles;
+  for (const Mesh& mesh : meshes) {
+    handles.push_back(world().resource_mut<Assets<Mesh>>().add(Mesh(mesh)));
+    world().spawn(Mesh3d{handles.back()}, MeshMaterial3d<StandardMaterial>{m}, Transform{}, NoFrustumCulling{});
+  }
+  auto same_picture = [](const ImageData& a, const ImageData& b) -> testing::AssertionResult {
+    if (a.width != b.width || a.height != b.height || a.pixels.size() != b.pixels.size())
+      return testing::AssertionFailure() << "sizes differ";
+    int worst = 0, lit_pixels = 0;
+    for (std::size_t k = 0; k < a.pixels.size(); ++k) {
+      worst = std::max(worst, std::abs(int(a.pixels[k]) - int(b.pixels[k])));
+      lit_pixels += k % 4 == 0 && a.pixels[k] > 0;
+    }
+    if (lit_pixels < 1000) return testing::AssertionFailure() << "the patches are not drawn: " << lit_pixels;
+    if (worst > 1) return testing::AssertionFailure() << "a channel differs by " << worst;
+    return testing::AssertionSuccess();
+  };
+  const ImageData still = frame();
+  ASSERT_EQ(still.width, kSize);
+  for (int f = 0; f < 2; ++f) {
+    for (std::size_t k = 0; k < handles.size(); ++k) *world().resource_mut<Assets<Mesh>>().get_mut(handles[k]) = meshes[k];
+    const ImageData moving = frame();
+    EXPECT_TRUE(same_picture(still, moving)) << "rewritten frame " << f;
+    const detail::RenderWorld& rw = *detail::render_world(world());
+    for (std::size_t k = 0; k < handles.size(); ++k) {
+      const detail::GpuMesh* g = detail::gpu_mesh(rw, handles[k].id());
+      ASSERT_TRUE(g);
+      EXPECT_EQ(g->block, detail::kDynamicBlock) << "mesh " << k;
+      if (__builtin_cpu_supports("f16c")) EXPECT_EQ(g->slim, k < 2) << "mesh " << k;
+    }
+  }
+  // Left alone again: back into a block in the full layout.
+  EXPECT_TRUE(same_picture(still, frame()));
+  EXPECT_FALSE(detail::gpu_mesh(*detail::render_world(world()), handles[0].id())->slim);
 }
 
 TEST_F(RenderMaterials, LightsFogAndToneMappingOfTheStandardMaterial) {

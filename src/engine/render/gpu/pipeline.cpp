@@ -36,6 +36,8 @@ VkFormat to_vk(VertexFormat f) {
     case VertexFormat::unorm8x4: return VK_FORMAT_R8G8B8A8_UNORM;
     case VertexFormat::uint8x4: return VK_FORMAT_R8G8B8A8_UINT;
     case VertexFormat::uint32: return VK_FORMAT_R32_UINT;
+    case VertexFormat::snorm16x4: return VK_FORMAT_R16G16B16A16_SNORM;
+    case VertexFormat::float16x4: return VK_FORMAT_R16G16B16A16_SFLOAT;
   }
   return VK_FORMAT_UNDEFINED;
 }

@@ -42,6 +42,8 @@ enum class VertexFormat : std::uint8_t {
   unorm8x4,
   uint8x4,
   uint32,
+  snorm16x4,
+  float16x4,
 };
 
 enum class IndexType : std::uint8_t { uint16, uint32 };

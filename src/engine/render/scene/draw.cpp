@@ -280,10 +280,11 @@ void record_phase(World& world, RenderWorld& rw, gpu::CommandList& cmd, const st
         if (!buffer) continue;
         const bool dynamic = mesh.block == kDynamicBlock;
         gpu::cmd_bind_vertex_buffer(cmd, 0, *buffer, dynamic ? rw.dynamic_vertex_base : 0);
+        if (dynamic) gpu::cmd_bind_vertex_buffer(cmd, 1, *buffer, rw.dynamic_zeros);
         gpu::cmd_bind_index_buffer(cmd, *buffer, dynamic ? rw.dynamic_index_base : 0, gpu::IndexType::uint32);
         bound.block = mesh.block;
       }
-      const auto first_vertex = static_cast<std::uint32_t>(mesh.vertex_offset / kVertexStride);
+      const auto first_vertex = static_cast<std::uint32_t>(mesh.vertex_offset / (mesh.slim ? kSlimVertexStride : kVertexStride));
       if (mesh.index_count > 0) {
         gpu::cmd_draw_indexed(cmd, mesh.index_count, 1, static_cast<std::uint32_t>(mesh.index_offset / 4),
                               static_cast<std::int32_t>(first_vertex), info.instance);
@@ -323,7 +324,8 @@ void queue_camera(World& world, RenderWorld& rw, const CameraEntry& cam, std::ui
     if (!item.no_cull && !frustum.intersects_obb(info.aabb, item.world)) continue;
     MaterialKindState& kind = *rw.kinds[item.kind];
     if (!material_ready(world, rw, kind, *info.inst)) continue;
-    const std::uint32_t pipeline = material_pipeline(world, rw, item.kind, *info.inst, samples, format);
+    const std::uint32_t pipeline =
+        material_pipeline(world, rw, item.kind, *info.inst, samples, format, info.mesh && info.mesh->slim);
     if (pipeline == kNoIndex) continue;
     s.visible[i] = 1;
     const AlphaMode alpha = info.inst->data.alpha_mode;

@@ -109,7 +109,7 @@ void prepare_instance(World& world, RenderWorld& rw, MaterialKindState& kind, As
   }
   inst.version += 1;
   inst.prepared = allocate_uniforms(rw, kind, inst);
-  inst.view_key = kNoIndex;  // the key may have changed
+  inst.view_key = inst.slim_view_key = kNoIndex;  // the key may have changed
   inst.last_frame = ~0ull;
   (void)world;
 }
@@ -137,7 +137,8 @@ std::size_t PipelineKeyHash::operator()(const PipelineKey& k) const noexcept {
   std::memcpy(&bias, &k.depth_bias, 4);
   h = h * 0x9E3779B97F4A7C15ull + bias;
   h = h * 0x9E3779B97F4A7C15ull + (std::uint64_t{k.alpha} | std::uint64_t{k.cull} << 8 |
-                                   std::uint64_t{k.samples} << 16 | std::uint64_t{k.format} << 24);
+                                   std::uint64_t{k.samples} << 16 | std::uint64_t{k.format} << 24 |
+                                   std::uint64_t{k.slim} << 32);
   return static_cast<std::size_t>(h ^ (h >> 31));
 }
 
@@ -276,9 +277,11 @@ std::span<const std::uint32_t> shader_words(World& world, const ShaderRef& ref, 
 }
 
 std::uint32_t material_pipeline(World& world, RenderWorld& rw, std::uint32_t kind_index, MaterialInstance& inst,
-                                std::uint32_t samples, gpu::Format format) {
+                                std::uint32_t samples, gpu::Format format, bool slim) {
   const std::uint32_t view_key = samples | static_cast<std::uint32_t>(format) << 8;
-  if (inst.view_key == view_key) return inst.pipeline;
+  std::uint32_t& cached_key = slim ? inst.slim_view_key : inst.view_key;
+  std::uint32_t& cached = slim ? inst.slim_pipeline : inst.pipeline;
+  if (cached_key == view_key) return cached;
   MaterialKindState& kind = *rw.kinds[kind_index];
   PipelineKey key;
   key.kind = kind_index;
@@ -288,10 +291,11 @@ std::uint32_t material_pipeline(World& world, RenderWorld& rw, std::uint32_t kin
   key.cull = !inst.data.cull_mode ? 0 : *inst.data.cull_mode == Face::Front ? 1 : 2;
   key.samples = static_cast<std::uint8_t>(samples);
   key.format = static_cast<std::uint8_t>(format);
+  key.slim = slim;
   if (auto it = rw.pipeline_index.find(key); it != rw.pipeline_index.end()) {
-    inst.view_key = view_key;
-    inst.pipeline = it->second;
-    return inst.pipeline;
+    cached_key = view_key;
+    cached = it->second;
+    return cached;
   }
   std::span<const std::uint32_t> vs = kind.shaders.vertex.empty() ? mesh_vertex_spirv() : shader_words(world, kind.shaders.vertex, true);
   std::span<const std::uint32_t> fs =
@@ -308,12 +312,22 @@ std::uint32_t material_pipeline(World& world, RenderWorld& rw, std::uint32_t kin
   gpu::PipelineDesc desc;
   desc.vertex = gpu::shader_module(c, vs);
   desc.fragment = gpu::shader_module(c, fs);
-  desc.vertex_bindings = {{0, kVertexStride, false}};
-  desc.vertex_attributes = {{0, 0, gpu::VertexFormat::float32x3, 0},
-                            {1, 0, gpu::VertexFormat::float32x3, 12},
-                            {2, 0, gpu::VertexFormat::float32x2, 24},
-                            {3, 0, gpu::VertexFormat::float32x2, 32},
-                            {5, 0, gpu::VertexFormat::float32x4, 40}};
+  if (slim) {
+    // uv1 from binding 1 with no stride: the same zeros for every vertex.
+    desc.vertex_bindings = {{0, kSlimVertexStride, false}, {1, 0, false}};
+    desc.vertex_attributes = {{0, 0, gpu::VertexFormat::float32x3, 0},
+                              {1, 0, gpu::VertexFormat::snorm16x4, 12},
+                              {2, 0, gpu::VertexFormat::float32x2, 20},
+                              {3, 1, gpu::VertexFormat::float32x2, 0},
+                              {5, 0, gpu::VertexFormat::float16x4, 28}};
+  } else {
+    desc.vertex_bindings = {{0, kVertexStride, false}};
+    desc.vertex_attributes = {{0, 0, gpu::VertexFormat::float32x3, 0},
+                              {1, 0, gpu::VertexFormat::float32x3, 12},
+                              {2, 0, gpu::VertexFormat::float32x2, 24},
+                              {3, 0, gpu::VertexFormat::float32x2, 32},
+                              {5, 0, gpu::VertexFormat::float32x4, 40}};
+  }
   desc.cull_mode = key.cull == 0 ? gpu::CullMode::none : key.cull == 1 ? gpu::CullMode::front : gpu::CullMode::back;
   gpu::ColorTarget target;
   target.format = format;
@@ -367,8 +381,8 @@ std::uint32_t material_pipeline(World& world, RenderWorld& rw, std::uint32_t kin
             static_cast<int>(alpha));
   }
   rw.pipeline_index.emplace(key, index);
-  inst.view_key = view_key;
-  inst.pipeline = index;
+  cached_key = view_key;
+  cached = index;
   return index;
 }
 

@@ -1,10 +1,10 @@
-// Meshes on the GPU: vertices (one interleaved layout for every mesh) and indices live in large
+// Meshes on the GPU: vertices (one interleaved layout for every mesh in a block) and indices live in large
 // device-local blocks, sub-allocated, so draws only move offsets. A changed mesh is packed into
 // the frame's staging memory and copied in by the frame's upload commands, which run before its
 // drawing and after every earlier frame's drawing. A mesh rewritten in consecutive frames (a
 // posed model) is drawn straight from the frame's own memory instead, with no copy at all, until
 // a frame leaves it alone; then it goes back into a block. Those meshes are packed on the task
-// pool (serially without one).
+// pool (serially without one), in a slimmer layout when they have no second coordinate set.
 #include "engine/asset/assets.hpp"
 #include "engine/log/log.hpp"
 #include "engine/os/task_pool.hpp"
@@ -17,8 +17,8 @@
 #include <cstring>
 #include <utility>
 
-#if defined(__SSE2__)
-#include <xmmintrin.h>
+#if defined(__x86_64__)
+#include <immintrin.h>
 #endif
 
 namespace engine::detail {
@@ -31,6 +31,7 @@ void free_ranges(RenderWorld& rw, GpuMesh& g) {
   if (g.block == kDynamicBlock) {
     g.block = kNoIndex;
     g.ready = false;
+    g.slim = false;  // blocks hold the full layout
   }
   if (g.block == kNoIndex) return;
   MeshBlock& block = rw.mesh_blocks[g.block];
@@ -135,7 +136,68 @@ constexpr std::array<PackFn, 16> pack_table(std::index_sequence<I...>) {
 }
 constexpr std::array<PackFn, 16> kPackers = pack_table(std::make_index_sequence<16>{});
 
-// Packs the vertices at `out` and the indices at `index_out`; sets the mesh's flags and bounds.
+// The slim packing (kSlimVertexStride), for meshes without uv1: half the bytes of the full
+// layout to write, which is what a frame of posed models spends its preparation on. Needs the
+// processor's half-float conversion; without it every mesh takes the full layout.
+#if defined(__x86_64__) && defined(__GNUC__)
+
+template <bool kNormals, bool kUv0, bool kColors>
+__attribute__((target("sse4.1,f16c"))) void pack_slim(const Mesh& mesh, std::byte* out, std::uint32_t count,
+                                                      glm::vec3& lo_out, glm::vec3& hi_out) {
+  const glm::vec3* positions = mesh.positions.data();
+  const glm::vec3* normals = kNormals ? mesh.normals.data() : nullptr;
+  const glm::vec2* uv0 = kUv0 ? mesh.uv0.data() : nullptr;
+  const glm::vec4* colors = kColors ? mesh.colors.data() : nullptr;
+  const __m128 one = _mm_set1_ps(1.0f), minus_one = _mm_set1_ps(-1.0f), norm_scale = _mm_set1_ps(32767.0f);
+  __m128 lo = _mm_setr_ps(positions[0].x, positions[0].y, positions[0].z, 0.0f), hi = lo;
+  const __m128i default_normal = _mm_setr_epi16(0, 0, 32767, 0, 0, 0, 0, 0);
+  const __m128i default_colour = _mm_cvtps_ph(one, _MM_FROUND_TO_NEAREST_INT);
+  std::byte* dst = out;
+  for (std::uint32_t i = 0; i < count; ++i, dst += kSlimVertexStride) {
+    const glm::vec3 p = positions[i];
+    const __m128 position = _mm_setr_ps(p.x, p.y, p.z, 0.0f);
+    // Operand order as glm::min/max: a NaN coordinate leaves the bounds as they were.
+    lo = _mm_min_ps(position, lo);
+    hi = _mm_max_ps(position, hi);
+    std::memcpy(dst, &p, 12);
+    __m128i normal = default_normal;
+    if constexpr (kNormals) {
+      const glm::vec3 n = normals[i];
+      // Clamped as the unpacking clamps; rounded to nearest. A NaN ends up -1, not garbage.
+      const __m128 clamped = _mm_max_ps(_mm_min_ps(_mm_setr_ps(n.x, n.y, n.z, 0.0f), one), minus_one);
+      const __m128i ints = _mm_cvtps_epi32(_mm_mul_ps(clamped, norm_scale));
+      normal = _mm_packs_epi32(ints, ints);
+    }
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + 12), normal);
+    const glm::vec2 t0 = kUv0 ? uv0[i] : glm::vec2(0.0f);
+    std::memcpy(dst + 20, &t0, 8);
+    __m128i colour = default_colour;
+    if constexpr (kColors) colour = _mm_cvtps_ph(_mm_loadu_ps(&colors[i].x), _MM_FROUND_TO_NEAREST_INT);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + 28), colour);
+  }
+  alignas(16) float l[4], h[4];
+  _mm_store_ps(l, lo);
+  _mm_store_ps(h, hi);
+  lo_out = glm::vec3(l[0], l[1], l[2]);
+  hi_out = glm::vec3(h[0], h[1], h[2]);
+}
+
+template <std::size_t... I>
+constexpr std::array<PackFn, 8> slim_table(std::index_sequence<I...>) {
+  return {&pack_slim<(I & 1) != 0, (I & 2) != 0, (I & 4) != 0>...};
+}
+constexpr std::array<PackFn, 8> kSlimPackers = slim_table(std::make_index_sequence<8>{});
+
+bool slim_supported() {
+  static const bool supported = __builtin_cpu_supports("sse4.1") && __builtin_cpu_supports("f16c");
+  return supported;
+}
+#else
+bool slim_supported() { return false; }
+#endif
+
+// Packs the vertices at `out` (in the slim layout when `g.slim`) and the indices at
+// `index_out`; sets the mesh's flags and bounds.
 void pack(GpuMesh& g, const Mesh& mesh, std::byte* out, std::byte* index_out) {
   const auto vertex_count = static_cast<std::uint32_t>(mesh.positions.size());
   const bool has_normals = !mesh.normals.empty(), has_colors = !mesh.colors.empty();
@@ -143,7 +205,15 @@ void pack(GpuMesh& g, const Mesh& mesh, std::byte* out, std::byte* index_out) {
   g.flags = (has_normals ? mesh_flags::normals : 0) | (has_uv0 ? mesh_flags::uv0 : 0) |
             (has_uv1 ? mesh_flags::uv1 : 0) | (has_colors ? mesh_flags::colors : 0);
   glm::vec3 lo, hi;
+#if defined(__x86_64__) && defined(__GNUC__)
+  if (g.slim) {
+    kSlimPackers[(has_normals ? 1 : 0) | (has_uv0 ? 2 : 0) | (has_colors ? 4 : 0)](mesh, out, vertex_count, lo, hi);
+  } else {
+    kPackers[g.flags](mesh, out, vertex_count, lo, hi);
+  }
+#else
   kPackers[g.flags](mesh, out, vertex_count, lo, hi);
+#endif
   if (!mesh.indices.empty()) std::memcpy(index_out, mesh.indices.data(), mesh.indices.size() * 4);
   g.aabb = Aabb::from_min_max(lo, hi);
 }
@@ -211,7 +281,8 @@ void sync_meshes(World& world, RenderWorld& rw) {
   };
   std::vector<Dynamic>& dynamic = world.local<std::vector<Dynamic>>();
   dynamic.clear();
-  std::uint64_t dynamic_vertices = 0, dynamic_indices = 0;
+  const bool slim = slim_supported();
+  std::uint64_t full_vertices = 0, slim_vertices = 0, dynamic_indices = 0;
   for (AssetId id : rw.dirty_meshes) {
     const Mesh* mesh = assets ? assets->get(id) : nullptr;
     if (!mesh) {
@@ -239,7 +310,7 @@ void sync_meshes(World& world, RenderWorld& rw) {
     g.uploaded_frame = rw.frame;
     if (changed_last_frame) {
       dynamic.push_back({&g, mesh, id});
-      dynamic_vertices += mesh->positions.size();
+      (slim && mesh->uv1.empty() ? slim_vertices : full_vertices) += mesh->positions.size();
       dynamic_indices += mesh->indices.size();
     } else {
       upload(rw, id, g, *mesh);
@@ -247,9 +318,13 @@ void sync_meshes(World& world, RenderWorld& rw) {
   }
   rw.dirty_meshes.clear();
   if (dynamic.empty()) return;
-  // One stretch of this frame's memory for every dynamic mesh, so draws only move offsets.
-  const std::uint64_t vertex_bytes = dynamic_vertices * kVertexStride;
-  auto slice = gpu::transient_alloc(*rw.ctx, vertex_bytes + dynamic_indices * 4 + kVertexStride, kVertexStride);
+  // One stretch of this frame's memory for every dynamic mesh, so draws only move offsets: the
+  // full-layout meshes, then the slim ones from a multiple of their stride, the indices, and 16
+  // zero bytes the slim meshes read their uv1 from.
+  const std::uint64_t slim_start = (full_vertices * kVertexStride + kSlimVertexStride - 1) / kSlimVertexStride * kSlimVertexStride;
+  const std::uint64_t vertex_bytes = slim_start + slim_vertices * kSlimVertexStride;
+  const std::uint64_t index_bytes = dynamic_indices * 4;
+  auto slice = gpu::transient_alloc(*rw.ctx, vertex_bytes + index_bytes + 16, kVertexStride);
   if (!slice) {
     for (Dynamic& d : dynamic) upload(rw, d.id, *d.g, *d.mesh);
     return;
@@ -257,17 +332,20 @@ void sync_meshes(World& world, RenderWorld& rw) {
   rw.dynamic_block = *slice->buffer;
   rw.dynamic_vertex_base = slice->offset;
   rw.dynamic_index_base = slice->offset + vertex_bytes;
-  std::uint64_t v = 0, i = 0;
+  rw.dynamic_zeros = rw.dynamic_index_base + index_bytes;
+  std::memset(slice->data + vertex_bytes + index_bytes, 0, 16);
+  std::uint64_t full = 0, thin = 0, i = 0;
   for (Dynamic& d : dynamic) {
     GpuMesh& g = *d.g;
     free_ranges(rw, g);
     g.block = kDynamicBlock;
-    g.vertex_offset = v * kVertexStride;
+    g.slim = slim && d.mesh->uv1.empty();
+    g.vertex_offset = g.slim ? slim_start + thin * kSlimVertexStride : full * kVertexStride;
     g.index_offset = i * 4;
     g.vertex_count = static_cast<std::uint32_t>(d.mesh->positions.size());
     g.index_count = static_cast<std::uint32_t>(d.mesh->indices.size());
     g.ready = true;
-    v += g.vertex_count;
+    (g.slim ? thin : full) += g.vertex_count;
     i += g.index_count;
     rw.dynamic_meshes.push_back(d.id);
   }

@@ -45,6 +45,11 @@ struct PackedVertex {
 };
 static_assert(sizeof(PackedVertex) == kVertexStride);
 
+// The slim layout of meshes rewritten every frame without a second coordinate set: position,
+// normal as four 16-bit signed norms (the last 0), uv0, colour as four half floats. The normal
+// and colour lose nothing an 8-bit target shows; uv1 is read as zeros from a second binding.
+inline constexpr std::uint32_t kSlimVertexStride = 36;
+
 namespace mesh_flags {
 inline constexpr std::uint32_t normals = 1u;
 inline constexpr std::uint32_t uv0 = 2u;
@@ -115,6 +120,7 @@ struct GpuMesh {
   std::uint32_t vertex_count = 0;
   std::uint32_t index_count = 0;    // 0: not indexed
   std::uint32_t flags = 0;
+  bool slim = false;  // in the slim layout (kSlimVertexStride)
   Aabb aabb;
   bool ready = false;
   bool refused = false;  // logged once; cleared by the next change
@@ -134,9 +140,11 @@ struct MaterialInstance {
   std::uint64_t images_stamp = 0;          // sum of the texture images' versions when last checked
   std::uint64_t last_frame = ~0ull;        // frame of the last readiness check
   bool ready_this_frame = false;
-  // Cached pipeline for the last view configuration.
+  // Cached pipelines for the last view configuration, for the full and the slim vertex layout.
   std::uint32_t view_key = kNoIndex;
   std::uint32_t pipeline = kNoIndex;
+  std::uint32_t slim_view_key = kNoIndex;
+  std::uint32_t slim_pipeline = kNoIndex;
 };
 
 struct MaterialKindState {
@@ -170,6 +178,7 @@ struct PipelineKey {
   std::uint8_t cull = 0;     // 0 none, 1 front, 2 back
   std::uint8_t samples = 1;
   std::uint8_t format = 0;
+  bool slim = false;  // the slim vertex layout
   friend bool operator==(const PipelineKey&, const PipelineKey&) = default;
 };
 struct PipelineKeyHash {
@@ -273,6 +282,7 @@ struct RenderWorld {
   gpu::Buffer dynamic_block;            // this frame's vertex and index memory (a view, not owned)
   std::uint64_t dynamic_vertex_base = 0;
   std::uint64_t dynamic_index_base = 0;
+  std::uint64_t dynamic_zeros = 0;  // 16 zero bytes in dynamic_block: slim meshes' uv1
   std::vector<std::unique_ptr<MaterialKindState>> kinds;
   std::vector<UniformBlock> uniform_blocks;
   std::unordered_set<AssetId> changed_shaders;
@@ -357,7 +367,7 @@ bool material_ready(World& world, RenderWorld& rw, MaterialKindState& kind, Mate
 MaterialInstance* material_instance(RenderWorld& rw, std::uint32_t kind, AssetId id);
 // The pipeline for an instance in a view; kNoIndex when it cannot be built (logged once).
 std::uint32_t material_pipeline(World& world, RenderWorld& rw, std::uint32_t kind, MaterialInstance& inst,
-                                std::uint32_t samples, gpu::Format format);
+                                std::uint32_t samples, gpu::Format format, bool slim = false);
 void destroy_materials(RenderWorld& rw);
 // Shader words of a reference: built-in words, or a Shader asset's stage; empty when missing.
 std::span<const std::uint32_t> shader_words(World& world, const ShaderRef& ref, bool vertex);
