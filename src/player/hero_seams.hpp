@@ -1,0 +1,39 @@
+#pragma once
+// What the hero's click handling reads of features built beside it: the actor under the cursor
+// (the combat hover, or a ray test), the ground item under the cursor, the operate spot under the
+// cursor, and the hero's entity spawn. Each lives in a *_seam.cpp of its own.
+#include "engine/core/world.hpp"
+#include "player_core/hero_control.hpp"
+
+#include <cstdint>
+#include <optional>
+
+namespace orv::player {
+
+struct ActorUnderCursor {
+  engine::Entity entity;
+  bool from_hover = false;  // the combat hover named it
+};
+// The combat hover's actor, else the first actor the cursor's ray meets.
+std::optional<ActorUnderCursor> actor_under_cursor(engine::World& world);
+
+struct DropUnderCursor {
+  std::uint16_t index = 0;
+  Tile tile{0, 0};
+};
+std::optional<DropUnderCursor> drop_under_cursor(engine::World& world);
+
+std::optional<OperateSpot> operate_under_cursor(engine::World& world);
+
+// Entering the world: the hero's entity (Player, Transform, under the map root) when none exists.
+void ensure_hero_entity(engine::World& world);
+
+}  // namespace orv::player
+
+namespace orv::actors {
+struct Actor;
+}
+namespace orv::player {
+// Whether an actor of the monster kind is an NPC one talks to (the monster table's business).
+bool actor_is_npc(const actors::Actor& actor);
+}  // namespace orv::player
