@@ -200,7 +200,7 @@ void handle_world_click(engine::World& world) {
   const Cursor cursor = cursor_of(world);
   bool blocked_press = false;
   if (over_ui && left_press) {
-    ORV_LOG(info, "orv_client::player", "player: click blocked by UI at {:.0},{:.0} (ORV {:.0},{:.0})", cursor.logical.x,
+    ORV_LOG(info, "orv_client::player", "player: click blocked by UI at {:.0f},{:.0f} (ORV {:.0f},{:.0f})", cursor.logical.x,
             cursor.logical.y, cursor.canvas.x, cursor.canvas.y);
     blocked_press = true;
   }
@@ -232,7 +232,7 @@ void handle_world_click(engine::World& world) {
   if (hero.push_hold > 0.0f || hero.dead || (over_ui && !press.elsewhere)) {
     if (left_press && !over_ui) {
       ORV_LOG(info, "orv_client::player", "player: click dropped, {}",
-              hero.dead ? std::string("the hero is dead") : fmt::format("a push holds the hero {:.1} s more", hero.push_hold));
+              hero.dead ? std::string("the hero is dead") : fmt::format("a push holds the hero {:.1f} s more", hero.push_hold));
     }
     return;
   }
@@ -254,12 +254,12 @@ void handle_world_click(engine::World& world) {
         if (auto tile = ground_tile(world, cursor)) intent = WalkTo{*tile};
       }
       if (intent) {
-        ORV_LOG(info, "orv_client::player", "player: click queued {} (replaces {}), action {} still playing (frame {:.1})",
+        ORV_LOG(info, "orv_client::player", "player: click queued {} (replaces {}), action {} still playing (frame {:.1f})",
                 intent_text(*intent), intent_text(queue.intent), action, frame);
         queue.intent = intent;
         queue.queued_at = now;
       } else {
-        ORV_LOG(info, "orv_client::player", "player: click dropped, action {} still playing (frame {:.1}; target {})",
+        ORV_LOG(info, "orv_client::player", "player: click dropped, action {} still playing (frame {:.1f}; target {})",
                 action, frame, opt_text(hero.attack_target));
       }
     }
@@ -271,7 +271,7 @@ void handle_world_click(engine::World& world) {
     const auto under = press.elsewhere ? std::nullopt : actor_under_cursor(world);
     const actors::Actor* actor = actor_at(world, under);
     const auto tile = ground_tile(world, cursor);
-    ORV_LOG(info, "orv_client::player", "player: click at screen {:.0},{:.0} from ({}, {}) hit tile {} actor {} (hover {}) drop {} seat {}",
+    ORV_LOG(info, "orv_client::player", "player: click at screen {:.0f},{:.0f} from ({}, {}) hit tile {} actor {} (hover {}) drop {} seat {}",
             cursor.logical.x, cursor.logical.y, hero.tile.first, hero.tile.second,
             tile ? fmt::format("({}, {})", tile->first, tile->second) : std::string("None"),
             actor ? fmt::format("{}", actor->index) : std::string("None"), under && under->from_hover, drop.has_value(),

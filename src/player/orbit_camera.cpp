@@ -97,7 +97,7 @@ void update_orbit_zoom(engine::World& world, OrbitMemory& m, std::uint16_t map) 
       }
       const float before = orbit.distance;
       orbit.distance = std::clamp(orbit.distance - 40.0f * notches, range.near_limit, range.far_limit);
-      ORV_LOG(info, "orv_client::player", "player: wheel {:.2} notches, camera {} -> {}", notches, before, orbit.distance);
+      ORV_LOG(info, "orv_client::player", "player: wheel {:.2f} notches, camera {} -> {}", notches, before, orbit.distance);
     }
   }
   orbit.distance = std::clamp(orbit.distance, range.near_limit, range.far_limit);

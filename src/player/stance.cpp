@@ -48,10 +48,10 @@ void choose_stance(assets::Animated& model, const Player& hero, std::uint16_t ma
     const float seconds = model.speed > 0.0f ? model.frame / model.speed : 0.0f;
     if (hero.glide > 0.0f) {
       ORV_LOG(info, "orv_client::player",
-              "player: action {} ended at frame {:.1} of {:.0} at {:.3} s, stance {} starts in the slide (glide {:.2} s left)",
+              "player: action {} ended at frame {:.1f} of {:.0f} at {:.3f} s, stance {} starts in the slide (glide {:.2f} s left)",
               model.action, model.frame, key_count(model), seconds, pair.action, hero.glide);
     } else {
-      ORV_LOG(info, "orv_client::player", "player: action {} ended at frame {:.1} of {:.0} at {:.3} s, stance {} starts",
+      ORV_LOG(info, "orv_client::player", "player: action {} ended at frame {:.1f} of {:.0f} at {:.3f} s, stance {} starts",
               model.action, model.frame, key_count(model), seconds, pair.action);
     }
   }

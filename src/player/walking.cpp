@@ -83,7 +83,7 @@ void walk_hero(engine::World& world) {
   const float rider = rider_float(hero, grid.map);
   if (rider != memory.camera.rider) {
     memory.camera.rider = rider;
-    ORV_LOG(info, "orv_client::player", "player: the rider floats {:.0} over map {}", rider, grid.map);
+    ORV_LOG(info, "orv_client::player", "player: the rider floats {:.0f} over map {}", rider, grid.map);
   }
   const glm::vec2 start{tf->translation.x, tf->translation.y};
   glm::vec2 pos = start;
@@ -143,7 +143,7 @@ void walk_hero(engine::World& world) {
     if (!hero.awaited_moves.empty()) {
       if (!memory.logged_sword_wait) {
         memory.logged_sword_wait = true;
-        ORV_LOG(info, "orv_client::player", "player: walk waits for the sword skill's move ({} due, {:.1} s at most)",
+        ORV_LOG(info, "orv_client::player", "player: walk waits for the sword skill's move ({} due, {:.1f} s at most)",
                 hero.awaited_moves.size(), hero.steps_wait);
       }
       break;
@@ -154,7 +154,7 @@ void walk_hero(engine::World& world) {
       break;
     }
     if (attack_playing(model)) {
-      ORV_LOG(info, "orv_client::player", "player: walk waits for action {} to end (frame {:.1})", model->action, model->frame);
+      ORV_LOG(info, "orv_client::player", "player: walk waits for action {} to end (frame {:.1f})", model->action, model->frame);
       break;
     }
     const Tile next = hero.path.front();
@@ -188,7 +188,7 @@ void walk_hero(engine::World& world) {
   } else if (hero.turn_to) {
     tf->rotation = facing_toward(hero.turn_to->first, hero.turn_to->second);
     const float degrees = std::atan2(hero.turn_to->second, hero.turn_to->first) * 180.0f / std::numbers::pi_v<float> + 90.0f;
-    ORV_LOG(info, "orv_client::player", "player: turns to {:.0}° (dir {}){}", degrees, direction_of_angle(degrees), "");
+    ORV_LOG(info, "orv_client::player", "player: turns to {:.0f}° (dir {}){}", degrees, direction_of_angle(degrees), "");
     hero.turn_to.reset();
   }
 

@@ -1,4 +1,6 @@
+#include "assets/animated.hpp"
 #include "hero_fixture.hpp"
+#include "orv/bmd_model.hpp"
 #include "support/log_capture.hpp"
 
 #include <gtest/gtest.h>
@@ -17,12 +19,13 @@ TEST(HeroClick, AGroundClickWalksToTheTileUnderTheCursor) {
   app.left(ButtonState::Pressed);
   app.frame();
   EXPECT_EQ(app.player().goal, (Tile{136, 120}));
-  EXPECT_EQ(app.player().path.size(), 6u);
+  EXPECT_EQ(app.player().path.size(), 5u);  // the first step went out in the same frame
   EXPECT_TRUE(app.world().resource<MoveMarker>().shown);
+  EXPECT_EQ(app.world().resource<MoveMarker>().last, (Tile{136, 120}));
   EXPECT_EQ(log.count("player: walk to (136, 120) from (130, 120), path 6"), 1);
   app.left(ButtonState::Released);
   app.frame();
-  EXPECT_FALSE(app.sent().empty());
+  EXPECT_EQ(app.sent().size(), 1u);
 }
 
 TEST(HeroClick, APressHeldIntoTheWorldWaitsForItsRelease) {
@@ -82,7 +85,10 @@ TEST(HeroClick, ClicksDuringAnAttackAreQueuedAndActedOnOrDropped) {
   // Queued, then the action runs 2.5 s: silently dropped.
   app.player().goal.reset();
   app.player().path.clear();
+  app.frames(10);  // at rest: a moving hero ends any action at once
   auto& anim = *app.world().get_mut<orv::assets::Animated>(app.hero);
+  anim.action = 40;
+  anim.looping = false;
   anim.frame = 1.0f;
   anim.speed = 0.0f;
   app.left(ButtonState::Pressed);

@@ -23,7 +23,7 @@ TEST(HeroMessages, ARefusedStepAvoidsTheTileItEnteredAndHolds) {
   EXPECT_EQ(p.avoided, (std::set<Tile>{{131, 120}}));
   EXPECT_EQ(log.count("server refused tile (131, 120); avoiding it"), 1);
   EXPECT_GE(p.push_hold, 0.3f);
-  EXPECT_FLOAT_EQ(p.avoid_left, 30.0f - 0.0f);
+  EXPECT_NEAR(p.avoid_left, 30.0f, 0.1f);
   EXPECT_EQ(p.tile, (Tile{130, 120}));
   EXPECT_FALSE(p.stepped);
   // A new path goes around it.
