@@ -18,6 +18,7 @@
 #include "player_core/path_areas.hpp"
 #include "player_core/screen_geometry.hpp"
 #include "skills/target_rule.hpp"
+#include "ui/panes.hpp"
 #include "windows/pointer_over_ui.hpp"
 
 #include <fmt/format.h>
@@ -253,7 +254,8 @@ void handle_world_click(engine::World& world) {
       if (!intent && !f.alt && !f.shift && !operate) {
         if (auto tile = ground_tile(world, cursor)) intent = WalkTo{*tile};
       }
-      if (intent) {
+      const auto* panes = world.get_resource<ui::Panes>();
+      if (intent && !(panes && (panes->is_open("zaldrin") || panes->is_open("vhoskar")))) {
         ORV_LOG(info, "orv_client::player", "player: click queued {} (replaces {}), action {} still playing (frame {:.1f})",
                 intent_text(*intent), intent_text(queue.intent), action, frame);
         queue.intent = intent;
@@ -264,6 +266,18 @@ void handle_world_click(engine::World& world) {
       }
     }
     return;
+  }
+
+  // 9. The combination machine and the gateway dialog keep the hero where it is.
+  if (const auto* panes = world.get_resource<ui::Panes>(); panes && left_press) {
+    if (panes->is_open("zaldrin")) {
+      ORV_LOG(info, "orv_client::player", "player: click ignored, the mix box is open: the move is refused");
+      return;
+    }
+    if (panes->is_open("vhoskar")) {
+      ORV_LOG(info, "orv_client::player", "player: click ignored, the gateway dialog is open: the move is refused");
+      return;
+    }
   }
 
   // 10. A fresh press.

@@ -8,7 +8,10 @@
 #include "player/hero_access.hpp"
 #include "player/orbit_camera.hpp"
 #include "player/stance.hpp"
+#include "engine/window/window.hpp"
 #include "player_core/move_rules.hpp"
+#include "player_core/orbit_cam.hpp"
+#include "player_core/screen_geometry.hpp"
 #include "player_core/path_areas.hpp"
 #include "player_core/step_ring.hpp"
 #include "windows/pointer_over_ui.hpp"
@@ -25,6 +28,8 @@ constexpr float kEchoWait = 10.0f;
 
 struct WalkMemory {
   OrbitMemory camera;
+  std::optional<std::uint8_t> turn_candidate;  // the idle turn's candidate direction
+  float turn_time = 0.0f;
   bool logged_sword_wait = false;
   bool stalled = false;  // in a wait for echoes
 };
@@ -35,6 +40,58 @@ float rider_float(const Player& hero, std::uint16_t map) {
 }
 
 bool buff_on(engine::World&, std::uint8_t) { return false; }  // the hero's effect list joins with the effects
+
+float facing_degrees(const glm::quat& q) {
+  return 2.0f * std::atan2(q.z, q.w) * 180.0f / std::numbers::pi_v<float>;
+}
+
+// Step 8: a hero standing still turns toward the cursor's side once it has stayed there 1.6 s.
+void idle_turn(engine::World& world, const Player& hero, engine::Transform& tf, const assets::Animated* model,
+               WalkMemory& memory, float dt, bool at_rest) {
+  const auto* control = world.get_resource<HeroControl>();
+  const auto* over = world.get_resource<windows::PointerOverUi>();
+  const bool allowed = at_rest && hero.path.empty() && !hero.attack_target && !hero.dead && !hero.pose &&
+                       (!model || model->looping || at_last_frame(*model)) &&
+                       !(control && (control->typing || control->npc_talk || control->menu_open)) &&
+                       !(over && over->value) && !phone_layout_on();
+  std::optional<std::uint8_t> candidate;
+  if (allowed) {
+    std::optional<engine::Entity> camera;
+    for (auto [e, orbit] : world.query<const OrbitCam>()) camera = e;
+    const OrbitCam* orbit = camera ? world.get<OrbitCam>(*camera) : nullptr;
+    for (auto [e, window] : world.query<const engine::Window>(engine::With<engine::PrimaryWindow>{})) {
+      if (!orbit) break;
+      const glm::quat r = orbit_camera_transform(glm::vec3(0.0f), orbit->yaw, orbit->distance).rotation;
+      if (auto heading = cursor_ground_direction(window, canvas_placement(window), r);
+          heading && glm::length(heading->direction) >= 16.0f) {
+        const float degrees =
+            std::atan2(heading->direction.y, heading->direction.x) * 180.0f / std::numbers::pi_v<float> + 90.0f;
+        candidate = direction_of_angle(degrees);
+      }
+      break;
+    }
+  }
+  if (!candidate) {
+    memory.turn_candidate.reset();
+    memory.turn_time = 0.0f;
+    return;
+  }
+  if (candidate != memory.turn_candidate) {
+    memory.turn_candidate = candidate;
+    memory.turn_time = 0.0f;
+  }
+  memory.turn_time += dt;
+  const float now_degrees = facing_degrees(tf.rotation);
+  const std::uint8_t current = direction_of_angle(now_degrees);
+  if (memory.turn_time < 1.6f || *candidate == current) return;
+  memory.turn_time = 0.0f;
+  const float degrees = (static_cast<float>(*candidate) - 1.0f) * 45.0f;
+  tf.rotation = glm::angleAxis(degrees * std::numbers::pi_v<float> / 180.0f, glm::vec3(0.0f, 0.0f, 1.0f));
+  if (const auto* server = world.get_resource<net::Server>()) net::send_packet(*server, {0xC1, 0x05, 0x18, *candidate, 0x7A});
+  float from = std::fmod(now_degrees, 360.0f);
+  if (from < 0.0f) from += 360.0f;
+  ORV_LOG(info, "orv_client::player", "player: idle turn to dir {} (from {}, {:.0f}°)", *candidate, current, from);
+}
 
 }  // namespace
 
@@ -191,6 +248,9 @@ void walk_hero(engine::World& world) {
     ORV_LOG(info, "orv_client::player", "player: turns to {:.0f}° (dir {}){}", degrees, direction_of_angle(degrees), "");
     hero.turn_to.reset();
   }
+
+  // 8. The idle turn toward the cursor.
+  idle_turn(world, hero, *tf, model, memory, dt, !moved && glm::length(rest - pos) < 1.0f);
 
   // 9. Moving time and a held pose.
   if (moved) hero.moving_for += dt;

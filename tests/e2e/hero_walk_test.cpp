@@ -107,7 +107,9 @@ TEST(HeroWalk, AClickOnTheGroundWalksThereStepByStep) {
   Output out{child.value->stderr_fd()};
   ASSERT_TRUE(out.wait_line("login: in the world")) << out.log;
   ASSERT_TRUE(out.wait_line("player: the main camera follows the hero")) << out.log;
-  std::this_thread::sleep_for(1s);  // a few frames: the camera stands over the hero
+  // The loading screen swallows every press while it is up.
+  ASSERT_TRUE(out.wait_line("world: loading screen lifted")) << out.log;
+  std::this_thread::sleep_for(2s);  // a few frames more: the camera stands over the hero
 
   // Up and to the left of the screen's centre: a few tiles away from the hero, over open ground.
   // Written aside and renamed, so the client never reads half a file.

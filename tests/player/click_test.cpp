@@ -1,5 +1,6 @@
 #include "assets/animated.hpp"
 #include "hero_fixture.hpp"
+#include "chat/chat_log.hpp"
 #include "orv/bmd_model.hpp"
 #include "support/log_capture.hpp"
 
@@ -115,6 +116,46 @@ TEST(HeroClick, EscapeClearsTheQueuedClick) {
   app.frame();
   EXPECT_FALSE(app.world().resource<ClickQueue>().intent.has_value());
   EXPECT_EQ(log.count("player: queued click Walk((140, 122)) cleared"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace orv::player;
+using orv::player::test::HeroApp;
+using engine::ButtonState;
+
+TEST(HeroClick, AWalkTargetOnTheIceWithoutWingsShowsTheNoticeAtMostEveryFiveSeconds) {
+  HeroApp app(0.1, {90, 100});
+  app.world().resource_mut<orv::world::TerrainMap>().record.map = 82;
+  app.world().init_resource<orv::chat::ChatLog>();
+  app.camera_over({10050.0f, 10050.0f});  // tile (100, 100), inside the ring
+  app.frame();
+  const auto notices = [&] {
+    int n = 0;
+    for (const auto& line : app.world().resource<orv::chat::ChatLog>().notice_ring) {
+      if (line.text == "You need wings to cross the ice.") ++n;
+    }
+    return n;
+  };
+  app.left(ButtonState::Pressed);
+  app.frame();
+  EXPECT_EQ(notices(), 1);
+  // The path stops short of the ice.
+  for (const Tile& t : app.player().path) EXPECT_LT(t.first, 96);
+  app.left(ButtonState::Released);
+  app.frame();
+  app.left(ButtonState::Pressed);  // 0.2 s later: no second notice
+  app.frame();
+  app.left(ButtonState::Released);
+  app.frame();
+  EXPECT_EQ(notices(), 1);
+  app.frames(50);
+  app.player().goal.reset();
+  app.left(ButtonState::Pressed);  // 5 s on
+  app.frame();
+  EXPECT_EQ(notices(), 2);
 }
 
 }  // namespace

@@ -91,3 +91,30 @@ TEST(HeroWalk, FacesTheWayItWalksAndCountsMovingTime) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace orv::player;
+using orv::player::test::HeroApp;
+
+TEST(HeroIdleTurn, TurnsOnceAfterTheCursorStaysOnASideForOnePointSixSeconds) {
+  HeroApp app(0.1);
+  app.camera_over({13050.0f, 12050.0f});
+  const auto cursor = [&](float y) { app.world().get_mut<engine::Window>(app.window)->cursor_position = glm::vec2(320.0f, y); };
+  cursor(80.0f);  // ahead of the camera, which looks toward -x, +y
+  app.frames(15);
+  EXPECT_TRUE(app.sent().empty());
+  app.frames(2);
+  EXPECT_EQ(app.sent(), (std::vector<orv::net::Packet>{{0xC1, 0x05, 0x18, 0x06, 0x7A}}));
+  app.frames(20);
+  EXPECT_TRUE(app.sent().empty());  // it faces that way now
+
+  // A cursor moved between two sides faster than that never turns the hero.
+  for (int i = 0; i < 6; ++i) {
+    cursor(i % 2 == 0 ? 300.0f : 80.0f);
+    app.frames(10);
+  }
+  EXPECT_TRUE(app.sent().empty());
+}
+
+}  // namespace
