@@ -2,6 +2,7 @@
 #include "hero_fixture.hpp"
 #include "chat/chat_log.hpp"
 #include "orv/bmd_model.hpp"
+#include "player_core/path_areas.hpp"
 #include "support/log_capture.hpp"
 
 #include <gtest/gtest.h>
@@ -143,7 +144,7 @@ TEST(HeroClick, AWalkTargetOnTheIceWithoutWingsShowsTheNoticeAtMostEveryFiveSeco
   app.frame();
   EXPECT_EQ(notices(), 1);
   // The path stops short of the ice.
-  for (const Tile& t : app.player().path) EXPECT_LT(t.first, 96);
+  for (const Tile& t : app.player().path) EXPECT_FALSE(in_flight_only_area(82, t.first, t.second));
   app.left(ButtonState::Released);
   app.frame();
   app.left(ButtonState::Pressed);  // 0.2 s later: no second notice

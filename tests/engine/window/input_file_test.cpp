@@ -13,13 +13,15 @@ TEST(InputFile, LinesBecomeThePrimaryWindowsInput) {
   defaults.log.settings.to_stderr = false;
   defaults.window.headless = true;
   app.add_plugins(std::move(defaults));
+  int frame = 0;
   app.add_systems(engine::PreUpdate,
-                  engine::named("lines", [](engine::World& w) {
-                    if (w.resource<engine::FrameCount>().count == 0) {
+                  engine::named("lines", [&frame](engine::World& w) {
+                    if (frame == 0) {
                       engine::apply_input_lines(w, "# a click\ncursor 12 34\npress left\nwheel -2\nsqueeze left\n");
-                    } else if (w.resource<engine::FrameCount>().count == 1) {
+                    } else if (frame == 1) {
                       engine::apply_input_lines(w, "release left\n");
                     }
+                    ++frame;
                   }))
       .before(engine::InputSystems{});
   app.update();
