@@ -1,6 +1,7 @@
 #include "player/walking.hpp"
 
 #include "assets/animated.hpp"
+#include "effects/buffs.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/log/log.hpp"
@@ -39,7 +40,11 @@ float rider_float(const Player& hero, std::uint16_t map) {
   return map == 8 || map == 10 ? 90.0f : 30.0f;
 }
 
-bool buff_on(engine::World&, std::uint8_t) { return false; }  // the hero's effect list joins with the effects
+
+bool buff_on(engine::World& world, std::uint8_t effect) {
+  const auto* buffs = world.get_resource<effects::Buffs>();
+  return buffs && buffs->has(kHeroIndex, effect);
+}
 
 float facing_degrees(const glm::quat& q) {
   return 2.0f * std::atan2(q.z, q.w) * 180.0f / std::numbers::pi_v<float>;
@@ -53,7 +58,7 @@ void idle_turn(engine::World& world, const Player& hero, engine::Transform& tf, 
   const bool allowed = at_rest && hero.path.empty() && !hero.attack_target && !hero.dead && !hero.pose &&
                        (!model || model->looping || at_last_frame(*model)) &&
                        !(control && (control->typing || control->npc_talk || control->menu_open)) &&
-                       !(over && over->value) && !phone_layout_on();
+                       !(over && over->value) && !phone_layout_on() && !buff_on(world, 61);
   std::optional<std::uint8_t> candidate;
   if (allowed) {
     std::optional<engine::Entity> camera;

@@ -1,3 +1,4 @@
+#include "effects/buffs.hpp"
 #include "hero_fixture.hpp"
 #include "support/log_capture.hpp"
 
@@ -115,6 +116,24 @@ TEST(HeroIdleTurn, TurnsOnceAfterTheCursorStaysOnASideForOnePointSixSeconds) {
     app.frames(10);
   }
   EXPECT_TRUE(app.sent().empty());
+}
+
+}  // namespace
+
+namespace {
+
+using namespace orv::player;
+using orv::player::test::HeroApp;
+
+TEST(HeroWalk, Effect56HalvesTheSpeed) {
+  for (const bool slowed : {false, true}) {
+    HeroApp app(0.05);
+    if (slowed) app.world().insert_resource(orv::effects::Buffs{{{512u, {56}}}});
+    app.walk({{131, 120}, {132, 120}});
+    app.frames(4);  // 0.2 s
+    const float walked = app.place().translation.x - 13050.0f;
+    EXPECT_NEAR(walked, slowed ? 30.0f : 60.0f, 0.5f) << slowed;
+  }
 }
 
 }  // namespace
