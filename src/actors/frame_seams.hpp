@@ -1,6 +1,5 @@
 #pragma once
-// The hero's walking rule the per-frame actor systems call: the player module owns it; until its
-// walking is built, move_speed_seam.cpp holds a least form that works alone.
+// The hero's walking rule the per-frame actor systems call, read from an actor's look.
 #include "actors/actor.hpp"
 
 #include <cstdint>

@@ -1,6 +1,7 @@
 // The hero's attack flow: the attack intent is followed into reach, waits for the hero to stand
 // still and for its last action, refuses to shoot without ammunition, is paced, and sends the
 // attack with the swing's sound, turn, arrow and action.
+#include "player_core/hero_state.hpp"
 #include "actors/actor_seams.hpp"
 #include "actors/arrow_nocks.hpp"
 #include "actors/animation_rules.hpp"
@@ -51,11 +52,11 @@ bool is_crossbow(const std::optional<items::Item>& item) {
 
 std::string tile_text(player::Tile t) { return fmt::format("[{}, {}]", t.first, t.second); }
 
-player::PathHero path_hero(const player::HeroControl& c) {
+player::PathHero path_hero(const player::Player& c) {
   player::PathHero hero;
   hero.tile = c.tile;
-  hero.wings = {c.gear[7].index, c.gear[7].group, c.gear[7].state};
-  hero.pet = {c.gear[8].index, c.gear[8].group, c.gear[8].state};
+  hero.wings = {c.worn[7].index, c.worn[7].group, c.worn[7].state};
+  hero.pet = {c.worn[8].index, c.worn[8].group, c.worn[8].state};
   return hero;
 }
 
@@ -71,10 +72,10 @@ bool left_held(const engine::World& world) {
 
 }  // namespace
 
-actors::GearLook hero_gear(const player::HeroControl& control) {
+actors::GearLook hero_gear(const player::Player& control) {
   actors::GearLook gear;
   for (std::size_t k = 0; k < gear.slots.size(); ++k) {
-    const player::HeroGearSlot& s = control.gear[k];
+    const player::HeroGearSlot& s = control.worn[k];
     gear[k] = actors::GearSlot{s.index, s.group, s.level, s.spare, s.state};
   }
   return gear;
@@ -138,9 +139,9 @@ bool arrows_or_reload(inventory::Inventory& inventory, const net::Server* server
 }
 
 void pursue_attack(engine::World& world) {
-  auto* control_ptr = world.get_resource_mut<player::HeroControl>();
+  auto* control_ptr = player::hero_state(world);
   if (!control_ptr) return;
-  player::HeroControl& c = *control_ptr;
+  player::Player& c = *control_ptr;
   const engine::Time* time = world.get_resource<engine::Time>();
   const float now = time ? time->elapsed_secs : 0.0f;
   const float dt = time ? time->delta_secs : 0.0f;
@@ -254,10 +255,10 @@ void pursue_attack(engine::World& world) {
   }
 
   c.swing_countdown = 0.0f;
-  c.facing = std::pair{static_cast<float>(dx), static_cast<float>(dy)};
+  c.turn_to = std::pair{static_cast<float>(dx), static_cast<float>(dy)};
   if (!keep) c.attack_target.reset();
 
-  const std::uint64_t action = actors::attack_action_for_gear(c.class_code, gear, c.on_safe_tile, c.swing_counter);
+  const std::uint64_t action = actors::attack_action_for_gear(c.class_code, gear, c.in_safe_zone, c.swing_counter);
   ++c.swing_counter;
   const float speed = actors::action_speed(action, attack_speed, magic_speed).value_or(kPlainSwingSpeed);
   if (hero) {

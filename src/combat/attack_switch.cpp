@@ -1,10 +1,9 @@
 // The developer switch ORV_ATTACK=INDEX: the hero attacks that network index as soon as it is in
-// view and keeps swinging until it falls, with no click. Until the hero's own server messages
-// keep its tile, a world entry without a hero entity places the tile too.
+// view and keeps swinging until it falls, with no click.
+#include "player_core/hero_state.hpp"
 #include "combat/combat_systems.hpp"
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
-#include "net/events.hpp"
 
 #include <cstdlib>
 #include <string>
@@ -21,17 +20,9 @@ std::optional<std::uint16_t> attack_switch_index(const char* text) {
 
 void attack_by_switch(engine::World& world) {
   static const std::optional<std::uint16_t> index = attack_switch_index(std::getenv("ORV_ATTACK"));
-  auto events = world.read<net::NetEvent>();
-  if (!index) {
-    events.clear();
-    return;
-  }
-  auto* control = world.get_resource_mut<player::HeroControl>();
-  std::optional<net::EnteredWorld> entry;
-  for (const net::NetEvent& event : events)
-    if (const auto* e = std::get_if<net::EnteredWorld>(&event)) entry = *e;
+  if (!index) return;
+  auto* control = player::hero_state(world);
   if (!control) return;
-  if (entry && world.count<player::Player>() == 0) control->tile = {entry->x, entry->y};
 
   bool& started = world.local<bool>();
   const auto* registry = world.get_resource<actors::Actors>();

@@ -1,6 +1,7 @@
 // The server's messages that matter to combat: hits (the pacing's answers, the arrows' landings,
 // the flinches), the hero's own cast reports, the hero's death and the three messages after which
 // the hero lives again; the unanswered swings are forgotten on every map switch.
+#include "player_core/hero_state.hpp"
 #include "actors/animation_rules.hpp"
 #include "actors/frame_rules.hpp"
 #include "combat/combat_systems.hpp"
@@ -50,15 +51,15 @@ void answer(engine::World& world, float now) {
   note_answer(world.resource_mut<Tokens>(), now);
 }
 
-void enter_world_alive(engine::World& world, player::HeroControl& c, std::uint16_t map) {
+void enter_world_alive(engine::World& world, player::Player& c, std::uint16_t map) {
   if (!c.dead) return;
   ORV_LOG(info, "orv_client::combat", "combat: entered the world, no longer dead");
   c.dead = false;
   const auto hero = hero_entity(world);
   assets::Animated* model = hero ? world.get_mut<assets::Animated>(*hero) : nullptr;
   if (!model) return;
-  const bool plain = c.on_safe_tile && !castle_or_event_plain_map(map);
-  const actors::MotionSet set = actors::motion_set_on_map(map, c.class_code, hero_gear(c), c.on_safe_tile, plain);
+  const bool plain = c.in_safe_zone && !castle_or_event_plain_map(map);
+  const actors::MotionSet set = actors::motion_set_on_map(map, c.class_code, hero_gear(c), c.in_safe_zone, plain);
   if (model->action != set.idle.action) {
     model->blend = assets::ActionBlend{model->action, model->frame};
     model->action = static_cast<std::size_t>(set.idle.action);
@@ -68,13 +69,13 @@ void enter_world_alive(engine::World& world, player::HeroControl& c, std::uint16
   model->looping = true;
 }
 
-void hero_died(engine::World& world, player::HeroControl& c) {
+void hero_died(engine::World& world, player::Player& c) {
   ORV_LOG(info, "orv_client::combat", "we died");
   c.dead = true;
   c.path.clear();
   c.goal.reset();
   c.attack_target.reset();
-  c.pick_target.reset();
+  c.pick.reset();
   c.talk_target.reset();
   const auto hero = hero_entity(world);
   assets::Animated* model = hero ? world.get_mut<assets::Animated>(*hero) : nullptr;
@@ -89,7 +90,7 @@ void hero_died(engine::World& world, player::HeroControl& c) {
   model->hold_frame = 0.0f;
 }
 
-void hit(engine::World& world, player::HeroControl& c, const net::Hit& h) {
+void hit(engine::World& world, player::Player& c, const net::Hit& h) {
   const bool on_hero = !h.target || *h.target == kHeroIndex;
   const std::uint16_t struck = h.target.value_or(kHeroIndex);
   const auto* registry = world.get_resource<actors::Actors>();
@@ -109,7 +110,7 @@ void hit(engine::World& world, player::HeroControl& c, const net::Hit& h) {
     const auto hero = hero_entity(world);
     assets::Animated* model = hero ? world.get_mut<assets::Animated>(*hero) : nullptr;
     if (!model) return;
-    if (const auto reaction = player_hit_reaction(hero_gear(c), c.on_safe_tile, model->action)) {
+    if (const auto reaction = player_hit_reaction(hero_gear(c), c.in_safe_zone, model->action)) {
       start_reaction(*model, {reaction->action, 10.0f});
     }
     return;
@@ -192,7 +193,7 @@ void combat_messages(engine::World& world) {
   // The previous life report this system saw: the hero lives again when a report of life follows
   // one of none, whichever of this system and the display reads the report first.
   std::optional<std::uint32_t>& last_life = world.local<std::optional<std::uint32_t>>();
-  player::HeroControl* c = world.get_resource_mut<player::HeroControl>();
+  player::Player* c = player::hero_state(world);
   const engine::Time* time = world.get_resource<engine::Time>();
   const float now = time ? time->elapsed_secs : 0.0f;
   auto events = world.read<net::NetEvent>();

@@ -42,7 +42,7 @@ std::optional<std::uint16_t> attack_switch_index(const char* text);
 
 // ---- rules
 // The hero's worn slots as a character model's gear.
-actors::GearLook hero_gear(const player::HeroControl& control);
+actors::GearLook hero_gear(const player::Player& control);
 // What the target rule reads of an actor.
 skills::TargetFacts target_facts(const actors::Actor& actor);
 // Tiles the hero reaches from: 1.8 for melee, 6 with a bow or crossbow in either hand (8 with the
@@ -90,7 +90,7 @@ struct ActionClock {
 // One frame of the watchdog; `fake_at` is the freeze test's time. Jumps a stuck action to its
 // last frame and logs why.
 void watch_stuck_action(Watchdog& watchdog, ActionClock& model, float now, std::optional<float> fake_at,
-                        const player::HeroControl& control);
+                        const player::Player& control);
 
 // The ORV_STALL window (from, until) in game-clock seconds, read from its text.
 std::optional<std::pair<float, float>> parse_stall_window(std::string_view text);

@@ -1,5 +1,6 @@
 // The target rules' facts kept current: the hero's and the party's names and the PK levels from
 // the raw player packets; and the record of which Arena ground the hero stands on.
+#include "player_core/hero_state.hpp"
 #include "canvas/canvas.hpp"
 #include "combat/combat_systems.hpp"
 #include "combat_core/pk_states.hpp"
@@ -43,7 +44,7 @@ void report_arena_ground(engine::World& world) {
     return;
   }
   const auto* map = world.get_resource<world::TerrainMap>();
-  const auto* control = world.get_resource<player::HeroControl>();
+  const auto* control = player::hero_state(world);
   if (!map || !control || world.count<player::Player>() == 0) return;
   const std::uint16_t number = map->record.map;
   if (number == kArenaMap) {

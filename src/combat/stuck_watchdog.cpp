@@ -1,5 +1,6 @@
 // The stuck-action watchdog: an action of the hero that stops advancing, or plays far past its
 // length, is jumped to its last frame, so the attacks, casts and walks waiting for it go on.
+#include "player_core/hero_state.hpp"
 #include "actors/frame_rules.hpp"
 #include "combat/combat_systems.hpp"
 #include "engine/core/time.hpp"
@@ -30,7 +31,7 @@ bool capped_action(std::uint64_t action) { return (action >= 38 && action <= 156
 }  // namespace
 
 void watch_stuck_action(Watchdog& w, ActionClock& model, float now, std::optional<float> fake_at,
-                        const player::HeroControl& control) {
+                        const player::Player& control) {
   const std::uint64_t keys = model.keys;
   const float last = static_cast<float>(keys) - 1.0f;
   if (!w.frozen_once && !model.hold && model.frame < last && fake_at && now >= *fake_at) {
@@ -75,7 +76,7 @@ void watch_stuck_action(Watchdog& w, ActionClock& model, float now, std::optiona
 
 void stuck_action_watchdog(engine::World& world) {
   Watchdog& watchdog = world.local<Watchdog>();
-  const auto* control = world.get_resource<player::HeroControl>();
+  const auto* control = player::hero_state(world);
   if (!control) return;
   const engine::Time* time = world.get_resource<engine::Time>();
   const float now = time ? time->elapsed_secs : 0.0f;

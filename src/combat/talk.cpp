@@ -1,6 +1,7 @@
 // Talking at the walk's end: the talk intent walks the hero to within two tiles of the NPC (onto
 // the altar's own tile for a Brennisk altar), waits until the hero stands on its tile, closes a
 // talk that is still open and asks for the new one.
+#include "player_core/hero_state.hpp"
 #include "canvas/canvas.hpp"
 #include "chat/chat_log.hpp"
 #include "combat/combat_systems.hpp"
@@ -20,7 +21,7 @@
 namespace orv::combat {
 namespace {
 
-bool brennisk_altar(engine::World& world, const player::HeroControl& c, const actors::Actor& actor, std::uint16_t map) {
+bool brennisk_altar(engine::World& world, const player::Player& c, const actors::Actor& actor, std::uint16_t map) {
   const auto* event = world.get_resource<brennisk::Brennisk>();
   return map == 34 && c.class_code == 3 && event && (event->state == 3 || event->state == 4) &&
          actor.kind != actors::ActorKind::Player && actor.class_number >= 205 && actor.class_number <= 209;
@@ -29,9 +30,9 @@ bool brennisk_altar(engine::World& world, const player::HeroControl& c, const ac
 }  // namespace
 
 void talk_at_walk_end(engine::World& world) {
-  auto* control = world.get_resource_mut<player::HeroControl>();
+  auto* control = player::hero_state(world);
   if (!control || !control->talk_target) return;
-  player::HeroControl& c = *control;
+  player::Player& c = *control;
   const std::uint16_t index = *c.talk_target;
   const auto* registry = world.get_resource<actors::Actors>();
   const auto entity = registry ? registry->find(index) : std::nullopt;
@@ -56,8 +57,8 @@ void talk_at_walk_end(engine::World& world) {
     if (c.goal == npc.tile && !c.path.empty()) return;  // already walking there
     player::PathHero hero;
     hero.tile = c.tile;
-    hero.wings = {c.gear[7].index, c.gear[7].group, c.gear[7].state};
-    hero.pet = {c.gear[8].index, c.gear[8].group, c.gear[8].state};
+    hero.wings = {c.worn[7].index, c.worn[7].group, c.worn[7].state};
+    hero.pet = {c.worn[8].index, c.worn[8].group, c.worn[8].state};
     std::deque<player::Tile> path =
         player::find_path_to_tile(hero, player::WalkGrid{attributes, map_no}, npc.tile.first, npc.tile.second);
     if (!altar && !path.empty() && path.back() == npc.tile) path.pop_back();
@@ -78,7 +79,7 @@ void talk_at_walk_end(engine::World& world) {
   c.talk_target.reset();
   c.path.clear();
   c.goal.reset();
-  c.facing = altar ? std::pair{0.0f, 0.0f} : std::pair{static_cast<float>(dx), static_cast<float>(dy)};
+  c.turn_to = altar ? std::pair{0.0f, 0.0f} : std::pair{static_cast<float>(dx), static_cast<float>(dy)};
 
   const auto* stats = world.get_resource<canvas::Stats>();
   if (zaldrin_goblin_gate(npc, stats ? stats->level : std::uint16_t{0}, world.get_resource_mut<chat::ChatLog>())) return;

@@ -1,4 +1,5 @@
 // Picking ground items up: the common request, the Space key and a click on the hovered item.
+#include "player_core/hero_state.hpp"
 #include "actors/animation_rules.hpp"
 #include "assets/animated.hpp"
 #include "canvas/canvas.hpp"
@@ -116,24 +117,27 @@ void space_pick_up(engine::World& world) {
 }
 
 void click_pick_up(engine::World& world) {
-  auto* control = world.get_resource_mut<player::HeroControl>();
+  player::Player* control = player::hero_state(world);
   if (!control) return;
   const auto* mouse = world.get_resource<engine::ButtonInput<engine::MouseButton>>();
   const auto* hovered = world.get_resource<HoveredDrop>();
   if (mouse && mouse->just_pressed(engine::MouseButton::Left) && hovered && hovered->item && !hero_busy_swinging(world))
-    control->pick_target = player::HeroControl::PickTarget{hovered->item->index, hovered->item->tile_x, hovered->item->tile_y};
-  if (!control->pick_target) return;
+    control->pick = player::GroundPick{hovered->item->index,
+                                       {static_cast<std::int32_t>(hovered->item->tile_x),
+                                        static_cast<std::int32_t>(hovered->item->tile_y)}};
+  if (!control->pick) return;
 
   const std::optional<glm::vec3> hero = hero_position(world);
   if (!hero) return;
-  const player::HeroControl::PickTarget target = *control->pick_target;
-  const float tx = (target.x + 0.5f) * 100.0f, ty = (target.y + 0.5f) * 100.0f;
+  const player::GroundPick target = *control->pick;
+  const float tx = (static_cast<float>(target.tile.first) + 0.5f) * 100.0f;
+  const float ty = (static_cast<float>(target.tile.second) + 0.5f) * 100.0f;
   const float d = std::hypot(tx - hero->x, ty - hero->y);
-  const player::Tile goal{static_cast<std::int32_t>(target.x), static_cast<std::int32_t>(target.y)};
+  const player::Tile goal = target.tile;
   if (d <= 150.0f) {
-    ORV_LOG(info, kLog, "drops: pick up {} at {} (click, from {})", target.index, tile_text(target.x, target.y),
+    ORV_LOG(info, kLog, "drops: pick up {} at {} (click, from {})", target.index, tile_text(target.tile.first, target.tile.second),
             hero_tile_text(tile_of(*hero)));
-    control->pick_target.reset();
+    control->pick.reset();
     const Drops& drops = world.init_resource<Drops>();
     const auto it = drops.by_index.find(target.index);
     const Drop* drop = it != drops.by_index.end() ? world.get<Drop>(it->second.first) : nullptr;
@@ -152,8 +156,8 @@ void click_pick_up(engine::World& world) {
                                      goal.second);
   }
   if (path.empty()) {
-    ORV_LOG(info, kLog, "drops: no way to {} at {}", target.index, tile_text(target.x, target.y));
-    control->pick_target.reset();
+    ORV_LOG(info, kLog, "drops: no way to {} at {}", target.index, tile_text(target.tile.first, target.tile.second));
+    control->pick.reset();
     return;
   }
   control->path = std::move(path);

@@ -6,6 +6,7 @@
 #include "net/framing.hpp"
 #include "net/server.hpp"
 #include "player_core/hero_control.hpp"
+#include "player_core/hero_state.hpp"
 #include "windows/pointer_over_ui.hpp"
 
 #include "engine/core/time.hpp"
@@ -77,7 +78,8 @@ FreezeFacts gather_facts(engine::World& world, const HeroModel& hero) {
   f.goal = engine::debug_form(c.goal);
   f.target = engine::debug_form(c.attack_target);
   f.hovered = engine::debug_form(c.hovered);
-  f.swing_cooldown = c.swing_countdown;
+  const player::Player* state = player::hero_state(world);
+  f.swing_cooldown = state ? state->swing_countdown : 0.0f;
   static const combat::Tokens kNoTokens{};
   const combat::Tokens* found_tokens = world.get_resource<combat::Tokens>();
   const combat::Tokens& tokens = found_tokens ? *found_tokens : kNoTokens;

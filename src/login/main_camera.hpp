@@ -1,5 +1,5 @@
 #pragma once
-// The main 3D camera the login screens place, and where it looks once the world is entered.
+// The main 3D camera the login screens place (in the world the player's orbit camera takes it over).
 #include "engine/core/world.hpp"
 
 #include <cstdint>
@@ -21,9 +21,5 @@ struct EnteredAt {
   std::uint8_t x = 0, y = 0;
   std::uint16_t map = 0;
 };
-
-// On entering the world: the main camera looks down on the tile the hero entered at, so the map
-// shows until the player's own camera takes over (it places the camera every frame).
-void look_at_entry(engine::World& world);
 
 }  // namespace orv::login

@@ -132,7 +132,7 @@ void LoginPlugin::build(engine::App& app) {
       .run_if(screen::in_screen(screen::Screen::Front));
   app.add_systems(OnEnter(screen::Screen::Front), note_front_entered);
   app.add_systems(OnEnter(screen::Screen::Select), note_select_entered);
-  app.add_systems(OnEnter(screen::Screen::World), {leave_login_screens, look_at_entry}).chain();
+  app.add_systems(OnEnter(screen::Screen::World), leave_login_screens);
   add_screen_shots(app);
   add_login_scenes(app);
 }

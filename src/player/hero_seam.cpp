@@ -5,6 +5,8 @@
 #include "net/events.hpp"
 #include "orv/terrain.hpp"
 #include "player/hero_seams.hpp"
+#include "player/records.hpp"
+#include "player_core/hero_state.hpp"
 #include "player_core/path_search.hpp"
 #include "world/terrain_map.hpp"
 
@@ -15,13 +17,11 @@
 
 namespace orv::player {
 
-// Least form: the walking keeps the hero's tile; until then it is the tile under the hero.
+// The tile the walking keeps on the hero.
 std::optional<Tile> hero_tile_now(engine::World& world) {
-  auto hero = world.single<const engine::Transform>(engine::With<Player>{});
+  const Player* hero = hero_state(world);
   if (!hero) return std::nullopt;
-  const glm::vec3 t = std::get<1>(*hero).translation;
-  if (!std::isfinite(t.x) || !std::isfinite(t.y)) return std::nullopt;
-  return Tile{static_cast<std::int32_t>(std::floor(t.x / 100.0f)), static_cast<std::int32_t>(std::floor(t.y / 100.0f))};
+  return hero->tile;
 }
 
 // Least form: the camera's own ray through the cursor, turned from the engine's y-up frame into
@@ -72,12 +72,13 @@ void apply_wear_override(Worn&) {}
 // Least form: the equipment rule of maps 7 and 10 comes with the hero's map rules.
 std::optional<std::uint32_t> map_entry_refusal_now(engine::World&, std::uint16_t) { return std::nullopt; }
 
-// Least form: the walk to a seat stands in for the walk to an operate spot.
+// The walk to an operate spot: the walk to a seat, kept on the hero as its operate spot.
 void walk_to_operate_now(engine::World& world, const world::SeatSpot& spot) {
-  auto* control = world.get_resource_mut<HeroControl>();
+  Player* state = hero_state(world);
   const auto* map = world.get_resource<world::TerrainMap>();
   const auto tile = hero_tile_now(world);
-  if (control == nullptr || map == nullptr || !tile) return;
+  if (state == nullptr || map == nullptr || !tile) return;
+  HeroControl walk;
   PathHero hero;
   hero.tile = *tile;
   SeatIntent seat;
@@ -85,41 +86,31 @@ void walk_to_operate_now(engine::World& world, const world::SeatSpot& spot) {
   seat.angle = spot.angle_z;
   seat.tile = {spot.tile_x, spot.tile_y};
   seat.kind = spot.variant == 2 ? SeatKind::Lean : SeatKind::Sit;
-  walk_to_seat(*control, hero, WalkGrid{map->terrain.attributes, map->record.map}, seat);
+  walk_to_seat(walk, hero, WalkGrid{map->terrain.attributes, map->record.map}, seat);
+  state->path = std::move(walk.path);
+  state->goal = walk.goal;
+  state->operate = OperateSpot{seat.kind, seat.tile, std::string(seat_kind_name(seat.kind))};
 }
 
-// Least form: the click handling keeps the press record; until then no press is ready or taken.
-std::pair<bool, bool> press_state_now(engine::World&) { return {false, false}; }
+// The click handling's press record.
+std::pair<bool, bool> press_state_now(engine::World& world) {
+  const auto* press = world.get_resource<Press>();
+  return press ? std::pair{press->ready, press->taken} : std::pair{false, false};
+}
 
-// Least form: until the hero's server messages place it, the entry and respawn messages set its
-// class, step and tile centre here.
+// The hero's class and step for its look, from the entry message (the hero's server messages
+// place the hero).
 void take_hero_entry(engine::World& world) {
   std::optional<net::EnteredWorld> entered;
-  std::optional<net::Respawned> respawned;
   for (const net::NetEvent& ev : world.read<net::NetEvent>()) {
     if (const auto* e = std::get_if<net::EnteredWorld>(&ev)) entered = *e;
-    if (const auto* r = std::get_if<net::Respawned>(&ev)) respawned = *r;
   }
-  if (!entered && !respawned) return;
-  auto hero = world.single<HeroLook, engine::Transform>(engine::With<Player>{});
+  if (!entered) return;
+  auto hero = world.single<HeroLook>(engine::With<Player>{});
   if (!hero) return;
   HeroLook& look = std::get<1>(*hero);
-  engine::Transform& place = std::get<2>(*hero);
-  std::uint8_t x = 0, y = 0;
-  if (entered) {
-    look.class_number = static_cast<std::int32_t>(entered->class_code);
-    look.class_step = entered->stage;
-    x = entered->x;
-    y = entered->y;
-  }
-  if (respawned) {
-    x = respawned->x;
-    y = respawned->y;
-  }
-  place.translation.x = (static_cast<float>(x) + 0.5f) * 100.0f;
-  place.translation.y = (static_cast<float>(y) + 0.5f) * 100.0f;
-  if (const auto* map = world.get_resource<world::TerrainMap>())
-    place.translation.z = terrain::terrain_height_at(map->terrain, place.translation.x, place.translation.y);
+  look.class_number = static_cast<std::int32_t>(entered->class_code);
+  look.class_step = entered->stage;
 }
 
 // Least form: no server transformation is tracked yet; the ring alone transforms the hero.

@@ -2,6 +2,7 @@
 
 #include "engine/render/scene/camera.hpp"
 #include "player_core/orbit_cam.hpp"
+#include "player_core/screen_geometry.hpp"
 #include "showcase/showcase.hpp"
 
 #include <glm/geometric.hpp>
@@ -28,11 +29,7 @@ glm::quat look_along(glm::vec3 dir) {
 }  // namespace
 
 engine::Transform orbit_camera_transform(glm::vec3 point, float yaw, float d) {
-  const glm::vec3 dir{-0.7489557f * std::cos(yaw), -0.7489557f * std::sin(yaw), -0.6626201f};
-  engine::Transform t;
-  t.translation = point + glm::vec3(d * std::cos(yaw), d * std::sin(yaw), d - 150.0f);
-  t.rotation = look_along(dir);
-  return t;
+  return player::orbit_camera_transform(point, yaw, d);
 }
 
 engine::Transform follow_placement(glm::vec3 f, float zoom, float rise, float lift) {

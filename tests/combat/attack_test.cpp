@@ -29,8 +29,8 @@ TEST(PursueAttack, InReachSendsOneSwingAndLetsGo) {
   w.world.run_system(combat::pursue_attack);
   EXPECT_EQ(w.sent(), std::vector<net::Packet>{kAttackEast});
   EXPECT_FALSE(w.control().attack_target);  // one click, one swing
-  ASSERT_TRUE(w.control().facing);
-  EXPECT_EQ(*w.control().facing, (std::pair{1.0f, 0.0f}));
+  ASSERT_TRUE(w.control().turn_to);
+  EXPECT_EQ(*w.control().turn_to, (std::pair{1.0f, 0.0f}));
   EXPECT_EQ(w.control().swing_counter, 1u);
   EXPECT_EQ(w.world.resource<combat::Stuck>().unanswered_swings.at(300), 1u);
 }

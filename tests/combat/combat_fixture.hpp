@@ -63,7 +63,7 @@ struct CombatWorld {
     place_hero({100, 100});
   }
 
-  player::HeroControl& control() { return world.resource_mut<player::HeroControl>(); }
+  player::Player& control() { return *world.get_mut<player::Player>(hero); }
   combat::Tokens& tokens() { return world.resource_mut<combat::Tokens>(); }
   orv::world::TerrainMap& map() { return world.resource_mut<orv::world::TerrainMap>(); }
 

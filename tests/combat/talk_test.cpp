@@ -33,7 +33,7 @@ TEST(TalkAtWalkEnd, InReachTalksAndRecordsTheOpenTalk) {
   EXPECT_FALSE(w.control().talk_target);
   ASSERT_TRUE(w.open().talk);
   EXPECT_EQ(w.open().talk->x, 102);
-  EXPECT_EQ(*w.control().facing, (std::pair{2.0f, -2.0f}));
+  EXPECT_EQ(*w.control().turn_to, (std::pair{2.0f, -2.0f}));
 
   // A second talk ends the open one first.
   w.control().talk_target = 300;

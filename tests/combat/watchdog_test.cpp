@@ -12,7 +12,7 @@ namespace {
 // second; returns the time the frame was jumped to the last one, or nothing.
 std::optional<float> run(combat::ActionClock& a, float until, std::optional<float> fake = std::nullopt) {
   combat::Watchdog w;
-  orv::player::HeroControl control;
+  orv::player::Player control;
   for (int step = 0; step * 0.1f <= until; ++step) {
     const float now = step * 0.1f;
     const float before = a.frame;

@@ -221,12 +221,11 @@ TEST(ClickPickUp, TakesWithin150UnitsElseWalksThere) {
   app.send(pelk(5, 20, 20, 1));  // centre (2050, 2050)
   app.frame();
   const engine::Entity hero = app.world().spawn(player::Player{}, engine::Transform::from_xyz(2050.0f - 151.0f, 2050.0f, 0.0f));
-  auto& control = app.world().resource_mut<player::HeroControl>();
-  control.pick_target = player::HeroControl::PickTarget{5, 20, 20};
+  app.world().get_mut<player::Player>(hero)->pick = player::GroundPick{5, {20, 20}};
   app.frame();
   EXPECT_TRUE(take_pick_up_requests().empty()) << "151 away: the hero walks first";
-  const auto& walking = app.world().resource<player::HeroControl>();
-  ASSERT_TRUE(walking.pick_target);
+  const auto& walking = *app.world().get<player::Player>(hero);
+  ASSERT_TRUE(walking.pick);
   EXPECT_EQ(walking.goal, (player::Tile{20, 20}));
   ASSERT_FALSE(walking.path.empty());
   EXPECT_EQ(walking.path.back(), (player::Tile{20, 20}));
@@ -234,10 +233,10 @@ TEST(ClickPickUp, TakesWithin150UnitsElseWalksThere) {
   app.world().get_mut<engine::Transform>(hero)->translation.x = 2050.0f - 149.0f;
   app.frame();
   EXPECT_EQ(take_pick_up_requests(), (std::vector<std::uint16_t>{5}));
-  EXPECT_FALSE(app.world().resource<player::HeroControl>().pick_target);
+  EXPECT_FALSE(app.world().get<player::Player>(hero)->pick);
 
   // An item that left view meanwhile is still asked for once the hero is near its tile.
-  app.world().resource_mut<player::HeroControl>().pick_target = player::HeroControl::PickTarget{77, 20, 20};
+  app.world().get_mut<player::Player>(hero)->pick = player::GroundPick{77, {20, 20}};
   app.frame();
   EXPECT_EQ(take_pick_up_requests(), (std::vector<std::uint16_t>{77}));
 }

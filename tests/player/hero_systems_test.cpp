@@ -17,6 +17,7 @@
 #include "player/hero_model.hpp"
 #include "player/input_hygiene.hpp"
 #include "player/operate_spots.hpp"
+#include "player_core/hero_state.hpp"
 #include "player_core/hero_control.hpp"
 #include "player_core/hero_senses.hpp"
 #include "player_fixture.hpp"
@@ -44,6 +45,7 @@ class Gates : public ::testing::Test {
   void stand(std::int32_t x, std::int32_t y, float dx = 0.0f) {
     auto hero = w.single<engine::Transform>(engine::With<Player>{});
     std::get<1>(*hero).translation = {(x + 0.5f) * 100.0f + dx, (y + 0.5f) * 100.0f, 0.0f};
+    for (auto [e, state] : w.query<Player>()) state.tile = {x, y};
   }
   std::size_t notices() { return w.resource<chat::ChatLog>().notice_ring.size(); }
   std::vector<net::Packet> sent() {
@@ -196,6 +198,7 @@ struct OperateSwitch : ::testing::Test {
     w.insert_resource(test::flat_map(0, w.spawn()));
   }
   ~OperateSwitch() override { unsetenv("ORV_OPERATE"); }
+  Player& hero() { return *hero_state(w); }
   void add_spot(std::int32_t x, std::int32_t y, std::uint8_t kind) {
     world::SeatSpot s;
     s.tile_x = x;
@@ -212,14 +215,14 @@ TEST_F(OperateSwitch, WalksToASpotWithinOneTileOnce) {
   add_spot(141, 126, 2);
   w.resource_mut<engine::Time>().elapsed_secs = 9.0f;
   walk_to_operate_switch(w);
-  EXPECT_FALSE(w.resource<HeroControl>().seat_intent) << "not before 10 s";
+  EXPECT_FALSE(hero().operate) << "not before 10 s";
   w.resource_mut<engine::Time>().elapsed_secs = 11.0f;
   walk_to_operate_switch(w);
-  const auto& seat = w.resource<HeroControl>().seat_intent;
+  const auto& seat = hero().operate;
   ASSERT_TRUE(seat);
   EXPECT_EQ(seat->tile, (Tile{141, 126}));
   EXPECT_EQ(seat->kind, SeatKind::Lean);
-  EXPECT_FALSE(w.resource<HeroControl>().path.empty());
+  EXPECT_FALSE(hero().path.empty());
 }
 
 TEST_F(OperateSwitch, NoSpotNearIsNotRetried) {
@@ -227,7 +230,7 @@ TEST_F(OperateSwitch, NoSpotNearIsNotRetried) {
   walk_to_operate_switch(w);
   add_spot(12, 34, 0);
   walk_to_operate_switch(w);
-  EXPECT_FALSE(w.resource<HeroControl>().seat_intent);
+  EXPECT_FALSE(hero().operate);
 }
 
 }  // namespace

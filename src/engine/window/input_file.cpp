@@ -1,0 +1,79 @@
+#include "engine/window/input_file.hpp"
+
+#include "engine/input/events.hpp"
+#include "engine/log/log.hpp"
+#include "engine/window/window.hpp"
+
+#include <charconv>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace engine {
+namespace {
+
+std::optional<MouseButton> button_named(std::string_view name) {
+  if (name == "left") return MouseButton::Left;
+  if (name == "right") return MouseButton::Right;
+  if (name == "middle") return MouseButton::Middle;
+  return std::nullopt;
+}
+
+}  // namespace
+
+void apply_input_lines(World& world, std::string_view text) {
+  std::optional<Entity> window_entity;
+  for (auto [e, w] : world.query<Window>(With<PrimaryWindow>{})) window_entity = e;
+  if (!window_entity) return;
+  std::istringstream lines{std::string(text)};
+  std::string line;
+  while (std::getline(lines, line)) {
+    std::istringstream words(line);
+    std::string verb;
+    if (!(words >> verb) || verb.front() == '#') continue;
+    if (verb == "cursor") {
+      float x = 0.0f, y = 0.0f;
+      if (words >> x >> y) {
+        Window& w = *world.get_mut<Window>(*window_entity);
+        std::optional<glm::vec2> delta;
+        if (w.cursor_position) delta = glm::vec2(x, y) - *w.cursor_position;
+        w.cursor_position = glm::vec2(x, y);
+        world.write(CursorMoved{*window_entity, {x, y}, delta});
+        continue;
+      }
+    } else if (verb == "press" || verb == "release") {
+      std::string name;
+      if (words >> name) {
+        if (auto b = button_named(name)) {
+          world.write(MouseButtonInput{*b, verb == "press" ? ButtonState::Pressed : ButtonState::Released, *window_entity});
+          continue;
+        }
+      }
+    } else if (verb == "wheel") {
+      float lines_turned = 0.0f;
+      if (words >> lines_turned) {
+        world.write(MouseWheel{MouseScrollUnit::Line, 0.0f, lines_turned, *window_entity});
+        continue;
+      }
+    }
+    ORV_LOG(warn, "engine::input", "input file: line not understood: {}", line);
+  }
+}
+
+void input_file_system(World& world) {
+  static const char* path = std::getenv("ORV_INPUT_FILE");
+  if (!path || !*path) return;
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return;
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  in.close();
+  std::filesystem::remove(path, ec);
+  ORV_LOG(info, "engine::input", "input file: {} read", path);
+  apply_input_lines(world, text.str());
+}
+
+}  // namespace engine

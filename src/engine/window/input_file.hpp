@@ -1,0 +1,21 @@
+#pragma once
+// A documented test and developer input path: with ORV_INPUT_FILE set, the named file is read
+// once it appears, then removed, and its lines become input events of the primary window, exactly
+// as the platform's events would be:
+//   cursor X Y        the pointer moves to logical pixel (X, Y)
+//   press BUTTON      left, right or middle goes down
+//   release BUTTON    ... and up
+//   wheel N           the wheel turns N lines (positive: away from the user)
+// Unknown lines are logged and skipped. The file is looked for once per frame.
+#include "engine/core/world.hpp"
+
+#include <string_view>
+
+namespace engine {
+
+// One file's text applied to the primary window.
+void apply_input_lines(World& world, std::string_view text);
+// PreUpdate, before the input systems: reads ORV_INPUT_FILE when present.
+void input_file_system(World& world);
+
+}  // namespace engine

@@ -1,0 +1,84 @@
+#include "player/hero_access.hpp"
+
+#include "engine/render/scene/camera.hpp"
+#include "orv/terrain.hpp"
+#include "world/terrain_map.hpp"
+
+#include <algorithm>
+#include <limits>
+
+namespace orv::player {
+
+WalkGrid walk_grid(engine::World& world) {
+  const auto* map = world.get_resource<world::TerrainMap>();
+  if (!map) return {};
+  return WalkGrid{map->terrain.attributes, map->record.map};
+}
+
+float ground_height(engine::World& world, float x, float y) {
+  const auto* map = world.get_resource<world::TerrainMap>();
+  if (!map || map->terrain.heights.size() < terrain::kCells) return 0.0f;
+  return terrain::terrain_height_at(map->terrain, x, y);
+}
+
+std::optional<std::uint8_t> tile_attribute(const WalkGrid& grid, Tile t) {
+  if (t.first < 0 || t.second < 0 || t.first > 255 || t.second > 255) return std::nullopt;
+  const auto i = static_cast<std::size_t>(t.first) + 256u * static_cast<std::size_t>(t.second);
+  if (i >= grid.attributes.size()) return std::nullopt;
+  return grid.attributes[i];
+}
+
+bool tile_is_safe(const WalkGrid& grid, Tile t) {
+  auto a = tile_attribute(grid, t);
+  return a && (*a & 1) != 0;
+}
+
+float key_count(const assets::Animated& model) {
+  std::uint64_t keys = 1;
+  if (model.model && model.action < model.model->actions.size()) {
+    const auto& act = model.model->actions[model.action];
+    keys = act.key_count;
+    if (act.lock_positions && keys > 0) --keys;
+  }
+  return static_cast<float>(std::max<std::uint64_t>(keys, 1));
+}
+
+bool at_last_frame(const assets::Animated& model) { return model.frame >= key_count(model) - 1.0f; }
+
+bool attack_playing(const assets::Animated* model) {
+  if (!model || model->looping) return false;
+  const auto a = model->action;
+  if (!((a >= 38 && a <= 156) || a == 230)) return false;
+  return !at_last_frame(*model);
+}
+
+PathHero path_hero(const Player& p) {
+  PathHero h;
+  h.tile = p.tile;
+  h.blocked_tiles = &p.avoided;
+  h.wings = GearEntry{p.worn[7].index, p.worn[7].group, p.worn[7].state};
+  h.pet = GearEntry{p.worn[8].index, p.worn[8].group, p.worn[8].state};
+  return h;
+}
+
+std::optional<std::uint8_t> direction_of(Tile from, Tile to) {
+  const std::int32_t dx = to.first - from.first, dy = to.second - from.second;
+  for (std::uint8_t d = 0; d < 8; ++d) {
+    if (step_directions[d].dx == dx && step_directions[d].dy == dy) return d;
+  }
+  return std::nullopt;
+}
+
+std::optional<engine::Entity> main_camera(engine::World& world) {
+  std::optional<engine::Entity> best;
+  std::int32_t best_order = std::numeric_limits<std::int32_t>::max();
+  for (auto [e, camera] : world.query<const engine::Camera>(engine::With<engine::Camera3d>{})) {
+    if (camera.is_active && camera.order < best_order) {
+      best = e;
+      best_order = camera.order;
+    }
+  }
+  return best;
+}
+
+}  // namespace orv::player

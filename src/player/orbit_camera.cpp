@@ -1,0 +1,146 @@
+#include "player/orbit_camera.hpp"
+
+#include "engine/core/time.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/input/events.hpp"
+#include "engine/log/log.hpp"
+#include "engine/render/scene/camera.hpp"
+#include "player/hero_access.hpp"
+#include "player_core/screen_geometry.hpp"
+#include "windows/pointer_over_ui.hpp"
+#include "world/terrain_map.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <numbers>
+#include <string_view>
+
+namespace orv::player {
+namespace {
+
+constexpr float kFov = 0.53232545f;
+constexpr float kNear = 20.0f;
+constexpr float kFar = 3500.0f;
+
+std::optional<engine::Entity> orbit_camera(engine::World& world) {
+  for (auto [e, orbit] : world.query<const OrbitCam>()) return e;
+  return std::nullopt;
+}
+
+// The main camera becomes the orbit camera.
+std::optional<engine::Entity> adopt_camera(engine::World& world) {
+  if (auto e = orbit_camera(world)) return e;
+  auto camera = main_camera(world);
+  if (!camera) return std::nullopt;
+  OrbitCam orbit;
+  orbit.distance = number_switch("ORV_ZOOM").value_or(1300.0f);
+  world.insert(*camera, orbit);
+  if (auto* projection = world.get_mut<engine::Projection>(*camera); projection && projection->is_perspective()) {
+    projection->perspective.fov = kFov;
+    projection->perspective.near = kNear;
+    projection->perspective.far = kFar;
+  }
+  ORV_LOG(info, "orv_client::player", "player: the main camera follows the hero");
+  return camera;
+}
+
+}  // namespace
+
+std::optional<float> number_switch(const char* name) {
+  const char* raw = std::getenv(name);
+  if (!raw) return std::nullopt;
+  std::string_view text(raw);
+  float value = 0.0f;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc{} || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+ZoomRange zoom_range(std::optional<float> zoom, bool small_touch, std::uint16_t map, bool wheel_option) {
+  ZoomRange r;
+  r.near_limit = zoom.value_or(small_touch ? 1100.0f : 1300.0f);
+  float far = (small_touch ? 1300.0f : 1800.0f) + (map == 6 ? 400.0f : 0.0f);
+  r.far_limit = wheel_option ? std::max(far, r.near_limit) : r.near_limit;
+  return r;
+}
+
+void update_orbit_zoom(engine::World& world, OrbitMemory& m, std::uint16_t map) {
+  auto camera = adopt_camera(world);
+  if (!camera) return;
+  OrbitCam& orbit = *world.get_mut<OrbitCam>(*camera);
+  // Least form: no touch layout and the wheel-zoom option on until the options carry it.
+  const ZoomRange range = zoom_range(number_switch("ORV_ZOOM"), false, map, true);
+  if (range.near_limit != m.near_limit) {
+    m.near_limit = range.near_limit;
+    orbit.distance = range.near_limit;
+  }
+  float notches = 0.0f;
+  for (const engine::MouseWheel& w : world.read<engine::MouseWheel>()) {
+    notches += w.unit == engine::MouseScrollUnit::Line ? w.y : w.y / 40.0f;
+  }
+  if (notches != 0.0f) {
+    const auto* over = world.get_resource<windows::PointerOverUi>();
+    std::string reason = over && over->value ? "over a window" : "";
+    if (!reason.empty()) {
+      if (reason != m.refusal) {
+        m.refusal = reason;
+        ORV_LOG(info, "orv_client::player", "player: the wheel does not zoom: {} (camera {} of {} to {})", reason,
+                orbit.distance, range.near_limit, range.far_limit);
+      }
+    } else {
+      if (!m.refusal.empty()) {
+        m.refusal.clear();
+        ORV_LOG(info, "orv_client::player", "player: the wheel zooms again (camera {} of {} to {})", orbit.distance,
+                range.near_limit, range.far_limit);
+      }
+      const float before = orbit.distance;
+      orbit.distance = std::clamp(orbit.distance - 40.0f * notches, range.near_limit, range.far_limit);
+      ORV_LOG(info, "orv_client::player", "player: wheel {:.2f} notches, camera {} -> {}", notches, before, orbit.distance);
+    }
+  }
+  orbit.distance = std::clamp(orbit.distance, range.near_limit, range.far_limit);
+  const float far = kFar * std::max(1.0f, orbit.distance / 1800.0f);
+  if (far != m.far_plane) {
+    if (auto* projection = world.get_mut<engine::Projection>(*camera); projection && projection->is_perspective()) {
+      projection->perspective.far = far;
+    }
+    if ((m.far_plane <= kFar) != (far <= kFar)) {
+      ORV_LOG(info, "orv_client::player", "player: far plane {} at camera {} on map {} (wheel out to {})", far,
+              orbit.distance, map, range.far_limit);
+    }
+    m.far_plane = far;
+  }
+  if (m.logged_far > 0.0f && range.far_limit != m.logged_far) {
+    ORV_LOG(info, "orv_client::player", "player: map {} lets the wheel out to {} (was {})", map, range.far_limit, m.logged_far);
+  }
+  if (orbit.distance != m.logged_distance || range.far_limit != m.logged_far) {
+    m.logged_distance = orbit.distance;
+    m.logged_far = range.far_limit;
+    ORV_LOG(info, "orv_client::player", "player: camera at {} ({} to {})", orbit.distance, range.near_limit, range.far_limit);
+  }
+}
+
+void place_orbit_camera(engine::World& world, glm::vec3 hero) {
+  auto camera = orbit_camera(world);
+  if (!camera) return;
+  const OrbitCam& orbit = *world.get<OrbitCam>(*camera);
+  const float elapsed = world.resource<engine::Time>().elapsed_secs;
+  const float yaw = (number_switch("ORV_YAW").value_or(0.0f) + number_switch("ORV_SPIN").value_or(0.0f) * elapsed) *
+                        std::numbers::pi_v<float> / 180.0f +
+                    orbit.yaw;
+  const engine::Transform in_map = orbit_camera_transform(hero, yaw, orbit.distance);
+  // The camera is no child of the map: the map root's turn brings the map frame into the world.
+  engine::Transform placed = in_map;
+  if (const auto* map = world.get_resource<world::TerrainMap>(); map && world.alive(map->root)) {
+    if (const auto* root = world.get<engine::Transform>(map->root)) {
+      placed.translation = root->translation + root->rotation * (root->scale * in_map.translation);
+      placed.rotation = root->rotation * in_map.rotation;
+    }
+  }
+  if (auto* tf = world.get_mut<engine::Transform>(*camera)) *tf = placed;
+  else world.insert(*camera, placed);
+}
+
+}  // namespace orv::player

@@ -1,0 +1,158 @@
+// The hero walks, on the real program: after entering the world a left click on the ground is
+// made through the engine's input file (ORV_INPUT_FILE); the hero plans a path there and sends one
+// step packet per tile, which the test server records and echoes (hero_walk.script), so every
+// step goes out without the echo watch holding the walk.
+#include "engine/os/process.hpp"
+#include "net/net_test_support.hpp"
+#include "net/test_server.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <poll.h>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using orv::net::testing::TestServer;
+
+struct Output {
+  int fd = -1;
+  std::string log;
+
+  bool wait_line(const std::string& needle, std::chrono::seconds limit = 240s) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (log.find(needle) == std::string::npos) {
+      if (std::chrono::steady_clock::now() >= deadline) return false;
+      pollfd p{fd, POLLIN, 0};
+      if (::poll(&p, 1, 200) <= 0) continue;
+      char buffer[4096];
+      const ssize_t n = ::read(fd, buffer, sizeof buffer);
+      if (n <= 0) return false;
+      log.append(buffer, static_cast<std::size_t>(n));
+    }
+    return true;
+  }
+};
+
+// The step packets the server recorded: (tile left x, y, direction).
+struct Step {
+  int x, y, dir;
+};
+std::vector<Step> recorded_steps(const fs::path& file) {
+  std::vector<Step> steps;
+  std::ifstream in(file);
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream words(line);
+    std::string side;
+    std::vector<int> bytes;
+    words >> side;
+    std::string hex;
+    while (words >> hex) bytes.push_back(std::stoi(hex, nullptr, 16));
+    if (side == "game" && bytes.size() == 7 && bytes[0] == 0xC1 && bytes[2] == 0xD4) {
+      EXPECT_EQ(bytes[5], bytes[6] + 1) << line;
+      steps.push_back({bytes[3], bytes[4], bytes[6] >> 4});
+    }
+  }
+  return steps;
+}
+
+TEST(HeroWalk, AClickOnTheGroundWalksThereStepByStep) {
+  const fs::path home = fs::temp_directory_path() / ("orv-e2e-walk-" + std::to_string(::getpid()));
+  fs::remove_all(home);
+  const fs::path data = home / "data";
+  const fs::path record = home / "packets.txt";
+  const fs::path input = home / "input.txt";
+  fs::create_directories(data);
+  {
+    engine::os::SpawnOptions quiet;
+    quiet.out = engine::os::Stdio::null;
+    auto fixtures = engine::os::spawn({ORV_FIXTURES_PATH, "--characters", data.string()}, quiet);
+    ASSERT_TRUE(fixtures.ok()) << fixtures.error;
+    auto done = fixtures.value->wait();
+    ASSERT_TRUE(done.ok() && done.value->success());
+  }
+  const std::string script = orv::net::testing::source_dir() + "/tools/test-server/scripts/hero_walk.script";
+  auto server = TestServer::start({"--account", "tester:secret", "--character", "Hero:0:10", "--spawn", "128,120,0",
+                                   "--timeout", "900", "--script", script, "--record", record.string()});
+  ASSERT_TRUE(server) << "the test server did not start";
+
+  engine::os::SpawnOptions options;
+  options.in = engine::os::Stdio::null;
+  options.err = engine::os::Stdio::pipe;
+  options.extra_env = {{"ORV_OFFSCREEN", "1"},
+                       {"HOME", home.string()},
+                       {"XDG_DATA_HOME", (home / "user").string()},
+                       {"ORV_SIZE", "640x480"},
+                       {"ORV_DATA", data.string()},
+                       {"ORV_SERVER", server->address()},
+                       {"ORV_USER", "tester"},
+                       {"ORV_PASS", "secret"},
+                       {"ORV_CHAR", "Hero"},
+                       {"ORV_INPUT_FILE", input.string()}};
+  auto child = engine::os::spawn({ORV_CLIENT_PATH}, options);
+  ASSERT_TRUE(child.ok()) << child.error;
+  Output out{child.value->stderr_fd()};
+  ASSERT_TRUE(out.wait_line("login: in the world")) << out.log;
+  ASSERT_TRUE(out.wait_line("player: the main camera follows the hero")) << out.log;
+  // The loading screen swallows every press while it is up.
+  ASSERT_TRUE(out.wait_line("world: loading screen lifted")) << out.log;
+  std::this_thread::sleep_for(2s);  // a few frames more: the camera stands over the hero
+
+  // Up and to the left of the screen's centre: a few tiles away from the hero, over open ground.
+  // Written aside and renamed, so the client never reads half a file.
+  const auto send_input = [&](const char* lines) {
+    std::ofstream(input.string() + ".tmp") << lines;
+    fs::rename(input.string() + ".tmp", input);
+  };
+  send_input("cursor 220 110\npress left\n");
+  ASSERT_TRUE(out.wait_line("player: walk to (")) << out.log;
+  send_input("release left\n");
+
+  const std::regex walk_line(R"(player: walk to \((\d+), (\d+)\) from \(128, 120\), path (\d+))");
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(out.log, m, walk_line)) << out.log;
+  const int goal_x = std::stoi(m[1]), goal_y = std::stoi(m[2]), length = std::stoi(m[3]);
+  ASSERT_GE(length, 3) << "the click should land a few tiles away\n" << out.log;
+
+  // Every step reaches the server in order, ending on the goal.
+  std::vector<Step> steps;
+  const auto deadline = std::chrono::steady_clock::now() + 120s;
+  while (std::chrono::steady_clock::now() < deadline) {
+    steps = recorded_steps(record);
+    if (static_cast<int>(steps.size()) >= length) break;
+    out.wait_line("\x01never", 1s);  // keeps reading the client's output meanwhile
+  }
+  ASSERT_EQ(static_cast<int>(steps.size()), length) << out.log;
+  constexpr int kDx[8] = {-1, 0, 1, 1, 1, 0, -1, -1};
+  constexpr int kDy[8] = {-1, -1, -1, 0, 1, 1, 1, 0};
+  int x = 128, y = 120;
+  for (const Step& s : steps) {
+    EXPECT_EQ(s.x, x);
+    EXPECT_EQ(s.y, y);
+    ASSERT_LT(s.dir, 8);
+    x += kDx[s.dir];
+    y += kDy[s.dir];
+  }
+  EXPECT_EQ(x, goal_x);
+  EXPECT_EQ(y, goal_y);
+  EXPECT_EQ(out.log.find("no echo for our steps"), std::string::npos);
+
+  ::kill(child.value->pid(), SIGTERM);
+  (void)child.value->wait();
+  fs::remove_all(home);
+}
+
+}  // namespace

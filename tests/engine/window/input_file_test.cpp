@@ -1,0 +1,42 @@
+#include "engine/defaults/default_plugins.hpp"
+#include "engine/window/input_file.hpp"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+TEST(InputFile, LinesBecomeThePrimaryWindowsInput) {
+  engine::App app;
+  engine::DefaultPlugins defaults;
+  defaults.log.settings.to_stderr = false;
+  defaults.window.headless = true;
+  app.add_plugins(std::move(defaults));
+  int frame = 0;
+  app.add_systems(engine::PreUpdate,
+                  engine::named("lines", [&frame](engine::World& w) {
+                    if (frame == 0) {
+                      engine::apply_input_lines(w, "# a click\ncursor 12 34\npress left\nwheel -2\nsqueeze left\n");
+                    } else if (frame == 1) {
+                      engine::apply_input_lines(w, "release left\n");
+                    }
+                    ++frame;
+                  }))
+      .before(engine::InputSystems{});
+  app.update();
+  engine::World& w = app.world();
+  const auto& mouse = w.resource<engine::ButtonInput<engine::MouseButton>>();
+  EXPECT_TRUE(mouse.just_pressed(engine::MouseButton::Left));
+  EXPECT_TRUE(mouse.pressed(engine::MouseButton::Left));
+  const engine::Window* window = w.get<engine::Window>(*engine::primary_window(w));
+  ASSERT_TRUE(window->cursor_position.has_value());
+  EXPECT_EQ(*window->cursor_position, glm::vec2(12.0f, 34.0f));
+  std::vector<float> wheels;
+  for (const engine::MouseWheel& m : w.read<engine::MouseWheel>()) wheels.push_back(m.y);
+  EXPECT_EQ(wheels, std::vector<float>{-2.0f});
+  app.update();
+  EXPECT_TRUE(w.resource<engine::ButtonInput<engine::MouseButton>>().just_released(engine::MouseButton::Left));
+}
+
+}  // namespace

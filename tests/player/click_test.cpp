@@ -1,0 +1,162 @@
+#include "assets/animated.hpp"
+#include "hero_fixture.hpp"
+#include "chat/chat_log.hpp"
+#include "orv/bmd_model.hpp"
+#include "player_core/path_areas.hpp"
+#include "support/log_capture.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace orv::player;
+using orv::player::test::HeroApp;
+using engine::ButtonState;
+
+TEST(HeroClick, AGroundClickWalksToTheTileUnderTheCursor) {
+  orv::test::LogCapture log;
+  HeroApp app(0.02);
+  app.camera_over({13650.0f, 12050.0f});  // tile (136, 120)
+  app.frame();                            // the button is seen up: presses count from now
+  app.left(ButtonState::Pressed);
+  app.frame();
+  EXPECT_EQ(app.player().goal, (Tile{136, 120}));
+  EXPECT_EQ(app.player().path.size(), 5u);  // the first step went out in the same frame
+  EXPECT_TRUE(app.world().resource<MoveMarker>().shown);
+  EXPECT_EQ(app.world().resource<MoveMarker>().last, (Tile{136, 120}));
+  EXPECT_EQ(log.count("player: walk to (136, 120) from (130, 120), path 6"), 1);
+  app.left(ButtonState::Released);
+  app.frame();
+  EXPECT_EQ(app.sent().size(), 1u);
+}
+
+TEST(HeroClick, APressHeldIntoTheWorldWaitsForItsRelease) {
+  orv::test::LogCapture log;
+  HeroApp app;
+  app.camera_over({13650.0f, 12050.0f});
+  app.left(ButtonState::Pressed);
+  app.frame();
+  EXPECT_FALSE(app.player().goal.has_value());
+  EXPECT_EQ(log.count("click dropped, the press that entered the world was never let go"), 1);
+  app.left(ButtonState::Released);
+  app.frame();
+  app.left(ButtonState::Pressed);
+  app.frame();
+  EXPECT_EQ(app.player().goal, (Tile{136, 120}));
+}
+
+TEST(HeroClick, ShiftOrAltClickOnTheGroundDoesNotWalk) {
+  for (auto key : {engine::KeyCode::ShiftLeft, engine::KeyCode::AltRight}) {
+    orv::test::LogCapture log;
+    HeroApp app;
+    app.camera_over({13650.0f, 12050.0f});
+    app.frame();
+    app.world().write(engine::KeyboardInput{.key_code = key, .state = ButtonState::Pressed});
+    app.left(ButtonState::Pressed);
+    app.frame();
+    EXPECT_FALSE(app.player().goal.has_value());
+    EXPECT_EQ(log.count("held: the ground click does not walk"), 1);
+  }
+}
+
+TEST(HeroClick, ClicksDuringAnAttackAreQueuedAndActedOnOrDropped) {
+  orv::test::LogCapture log;
+  HeroApp app(0.1);
+  app.camera_over({13650.0f, 12050.0f});
+  auto model = std::make_shared<orv::bmd::BmdModel>();
+  model->actions.push_back({10, false, 0});
+  for (int i = 0; i < 60; ++i) model->actions.push_back({10, false, 0});
+  orv::assets::Animated animated;
+  animated.model = model;
+  animated.action = 40;  // an attack
+  animated.frame = 3.0f;
+  app.world().insert(app.hero, animated);
+  app.frame();
+  app.left(ButtonState::Pressed);
+  app.frame();
+  EXPECT_FALSE(app.player().goal.has_value());
+  EXPECT_EQ(log.count("player: click queued Walk((136, 120)) (replaces None), action 40 still playing"), 1);
+  app.left(ButtonState::Released);
+  app.frame();
+  // The action ends 1 s later: the queued walk is taken.
+  app.world().get_mut<orv::assets::Animated>(app.hero)->frame = 9.0f;
+  app.frame();
+  EXPECT_EQ(app.player().goal, (Tile{136, 120}));
+  EXPECT_EQ(log.count("player: queued click acted: Walk((136, 120)) (action 40 ended)"), 1);
+
+  // Queued, then the action runs 2.5 s: silently dropped.
+  app.player().goal.reset();
+  app.player().path.clear();
+  app.frames(10);  // at rest: a moving hero ends any action at once
+  auto& anim = *app.world().get_mut<orv::assets::Animated>(app.hero);
+  anim.action = 40;
+  anim.looping = false;
+  anim.frame = 1.0f;
+  anim.speed = 0.0f;
+  app.left(ButtonState::Pressed);
+  app.frame();
+  app.left(ButtonState::Released);
+  app.frames(25);
+  app.world().get_mut<orv::assets::Animated>(app.hero)->frame = 9.0f;
+  app.frame();
+  EXPECT_FALSE(app.player().goal.has_value());
+  EXPECT_EQ(log.count("queued click acted"), 1);
+}
+
+TEST(HeroClick, EscapeClearsTheQueuedClick) {
+  orv::test::LogCapture log;
+  HeroApp app;
+  app.world().resource_mut<ClickQueue>().intent = WalkTo{{140, 122}};
+  auto model = std::make_shared<orv::bmd::BmdModel>();
+  for (int i = 0; i < 41; ++i) model->actions.push_back({10, false, 0});
+  orv::assets::Animated animated;
+  animated.model = model;
+  animated.action = 40;
+  app.world().insert(app.hero, animated);
+  app.world().write(engine::KeyboardInput{.key_code = engine::KeyCode::Escape, .state = ButtonState::Pressed});
+  app.frame();
+  EXPECT_FALSE(app.world().resource<ClickQueue>().intent.has_value());
+  EXPECT_EQ(log.count("player: queued click Walk((140, 122)) cleared"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace orv::player;
+using orv::player::test::HeroApp;
+using engine::ButtonState;
+
+TEST(HeroClick, AWalkTargetOnTheIceWithoutWingsShowsTheNoticeAtMostEveryFiveSeconds) {
+  HeroApp app(0.1, {90, 100});
+  app.world().resource_mut<orv::world::TerrainMap>().record.map = 82;
+  app.world().init_resource<orv::chat::ChatLog>();
+  app.camera_over({10050.0f, 10050.0f});  // tile (100, 100), inside the ring
+  app.frame();
+  const auto notices = [&] {
+    int n = 0;
+    for (const auto& line : app.world().resource<orv::chat::ChatLog>().notice_ring) {
+      if (line.text == "You need wings to cross the ice.") ++n;
+    }
+    return n;
+  };
+  app.left(ButtonState::Pressed);
+  app.frame();
+  EXPECT_EQ(notices(), 1);
+  // The path stops short of the ice.
+  for (const Tile& t : app.player().path) EXPECT_FALSE(in_flight_only_area(82, t.first, t.second));
+  app.left(ButtonState::Released);
+  app.frame();
+  app.left(ButtonState::Pressed);  // 0.2 s later: no second notice
+  app.frame();
+  app.left(ButtonState::Released);
+  app.frame();
+  EXPECT_EQ(notices(), 1);
+  app.frames(50);
+  app.player().goal.reset();
+  app.left(ButtonState::Pressed);  // 5 s on
+  app.frame();
+  EXPECT_EQ(notices(), 2);
+}
+
+}  // namespace

@@ -1,0 +1,135 @@
+#include "hero_fixture.hpp"
+#include "player_core/path_search.hpp"
+#include "support/log_capture.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace orv::player;
+using orv::player::test::centre_of;
+using orv::player::test::HeroApp;
+namespace net = orv::net;
+
+TEST(HeroMessages, ARefusedStepAvoidsTheTileItEnteredAndHolds) {
+  orv::test::LogCapture log;
+  HeroApp app(0.05);
+  app.walk({{131, 120}, {132, 120}});
+  app.frames(2);
+  ASSERT_EQ(app.player().last_step, (std::pair<Tile, Tile>{{130, 120}, {131, 120}}));
+  app.event(net::Moved{std::nullopt, std::nullopt, 130, 120});  // back on the tile left
+  app.frame();
+  const Player& p = app.player();
+  EXPECT_EQ(p.avoided, (std::set<Tile>{{131, 120}}));
+  EXPECT_EQ(log.count("server refused tile (131, 120); avoiding it"), 1);
+  EXPECT_GE(p.push_hold, 0.3f);
+  EXPECT_NEAR(p.avoid_left, 30.0f, 0.1f);
+  EXPECT_EQ(p.tile, (Tile{130, 120}));
+  EXPECT_FALSE(p.stepped);
+  // A new path goes around it.
+  auto path = find_path_for_click(PathHero{p.tile, &p.avoided}, WalkGrid{app.world().resource<orv::world::TerrainMap>().terrain.attributes, 0},
+                                  132, 120);
+  ASSERT_FALSE(path.empty());
+  for (const Tile& t : path) EXPECT_NE(t, (Tile{131, 120}));
+  // The refusal is forgotten after 30 s.
+  app.step(1.0);
+  app.frames(31);
+  EXPECT_TRUE(app.player().avoided.empty());
+}
+
+TEST(HeroMessages, APushGlidesAFarOnePlacesAtOnce) {
+  HeroApp app(0.04);
+  app.event(net::Moved{std::nullopt, std::nullopt, 133, 120});
+  app.frame();
+  EXPECT_EQ(app.player().tile, (Tile{133, 120}));
+  EXPECT_LT(app.place().translation.x, centre_of({133, 120}).x);  // still sliding
+  app.frames(15);  // 0.6 s
+  EXPECT_FLOAT_EQ(app.place().translation.x, centre_of({133, 120}).x);
+
+  app.event(net::Moved{std::nullopt, std::nullopt, 140, 120});  // 700 units away
+  app.frame();
+  EXPECT_FLOAT_EQ(app.place().translation.x, centre_of({140, 120}).x);
+  EXPECT_FLOAT_EQ(app.player().glide, 0.0f);
+}
+
+TEST(HeroMessages, TeleportEmptiesTheAwaitedMovesAPushKeepsOurLanding) {
+  HeroApp app;
+  app.player().awaited_moves = {512};
+  app.player().steps_wait = 5.0f;
+  app.event(net::Moved{std::nullopt, std::nullopt, 131, 120});  // a push
+  app.frame();
+  EXPECT_EQ(app.player().awaited_moves, (std::deque<std::uint16_t>{512}));
+  app.player().awaited_moves = {300, 512};
+  app.event(net::Moved{std::nullopt, std::nullopt, 131, 121});  // a push drops the oldest
+  app.frame();
+  EXPECT_EQ(app.player().awaited_moves, (std::deque<std::uint16_t>{512}));
+  app.event(net::Moved{std::nullopt, std::uint16_t{3}, 10, 20});  // a teleport
+  app.frame();
+  EXPECT_TRUE(app.player().awaited_moves.empty());
+  EXPECT_EQ(app.player().tile, (Tile{10, 20}));
+}
+
+TEST(HeroMessages, ADeathDropsTheMovesOntoThatActor) {
+  orv::test::LogCapture log;
+  HeroApp app;
+  app.player().awaited_moves = {300, 301, 300};
+  app.player().steps_wait = 5.0f;
+  app.event(net::Killed{std::uint16_t{300}, 512});
+  app.frame();
+  EXPECT_EQ(app.player().awaited_moves, (std::deque<std::uint16_t>{301}));
+  EXPECT_EQ(log.count("player: 300 died, 2 sword skill move(s) of us no longer due"), 1);
+}
+
+TEST(HeroMessages, EchoesLowerTheCountNeverBelowZeroAndReportOnceAMinute) {
+  orv::test::LogCapture log;
+  HeroApp app;
+  app.walk({{131, 120}});
+  app.frames(3);
+  ASSERT_EQ(app.player().unechoed, 1);
+  app.echo();
+  app.echo();  // one more than was sent
+  app.frame();
+  EXPECT_EQ(app.player().unechoed, 0);
+  app.echo();
+  app.frame();
+  // The first echo reports; the next within the minute does not.
+  EXPECT_EQ(log.count("net: rtt median"), 1);
+  // An echo not about the hero (index 513) changes nothing.
+  app.player().unechoed = 1;
+  app.event(net::Raw{{0xC1, 0x09, 0xD4, 0x02, 0x01, 0, 0, 0, 0}});
+  app.event(net::Raw{{0xC1, 0x08, 0xD4, 0x02, 0x00, 0, 0, 0}});  // too short
+  app.frame();
+  EXPECT_EQ(app.player().unechoed, 1);
+}
+
+TEST(HeroMessages, EnteringTheWorldScalesAndPlacesTheHero) {
+  HeroApp app;
+  net::EnteredWorld entered;
+  entered.class_code = 4;
+  entered.x = 140;
+  entered.y = 122;
+  app.player().path = {{131, 120}};
+  app.player().unechoed = 2;
+  app.event(entered);
+  app.frame();
+  EXPECT_FLOAT_EQ(app.place().scale.x, 0.95f);
+  EXPECT_EQ(app.player().tile, (Tile{140, 122}));
+  EXPECT_TRUE(app.player().path.empty());
+  EXPECT_EQ(app.player().unechoed, 0);
+  EXPECT_FLOAT_EQ(app.place().translation.y, centre_of({140, 122}).y);
+}
+
+TEST(HeroMessages, ClassStepFromTheHerosLookChange) {
+  HeroApp app;
+  app.event(net::Raw{{0xC1, 0x07, 0xA3, 0x02, 0x00, 0xCC, 0x18}});  // bits 3..4 = 3
+  app.frame();
+  EXPECT_EQ(app.player().class_step, 3);
+  app.event(net::Raw{{0xC1, 0x07, 0xA3, 0x02, 0x00, 0xC9, 0x10}});  // bits 3..4 = 2
+  app.frame();
+  EXPECT_EQ(app.player().class_step, 2);
+  app.event(net::Raw{{0xC1, 0x06, 0xA3, 0x02, 0x00, 0xCC}});  // short: ignored
+  app.frame();
+  EXPECT_EQ(app.player().class_step, 2);
+}
+
+}  // namespace

@@ -1,0 +1,139 @@
+#include "effects/buffs.hpp"
+#include "hero_fixture.hpp"
+#include "support/log_capture.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace orv::player;
+using orv::player::test::centre_of;
+using orv::player::test::HeroApp;
+
+std::deque<Tile> east(Tile from, int n) {
+  std::deque<Tile> path;
+  for (int i = 1; i <= n; ++i) path.push_back({from.first + i, from.second});
+  return path;
+}
+
+TEST(HeroWalk, FiveTilesWithEchoesEverySecondStepNeverStop) {
+  HeroApp app(0.02);
+  app.walk(east({130, 120}, 5));
+  std::vector<orv::net::Packet> steps;
+  for (int frame = 0; frame < 200 && steps.size() < 5; ++frame) {
+    app.frame();
+    for (auto& p : app.sent()) steps.push_back(p);
+    if (app.player().unechoed == 2) {  // the server answers both
+      app.echo();
+      app.echo();
+    }
+  }
+  ASSERT_EQ(steps.size(), 5u);
+  // C1 07 D4, the tile left, direction 3 (east) as 3 * 16 + 1 and 3 * 16.
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(steps[i], (orv::net::Packet{0xC1, 0x07, 0xD4, static_cast<std::uint8_t>(130 + i), 120, 0x31, 0x30}));
+  }
+  EXPECT_EQ(app.player().tile, (Tile{135, 120}));
+  EXPECT_LT(app.player().stall_time, 0.1f);
+}
+
+TEST(HeroWalk, WithoutEchoesTwoStepsThenTheWatchdogLetsItOn) {
+  orv::test::LogCapture log;
+  HeroApp app(0.05);
+  app.walk(east({130, 120}, 5));
+  app.frames(40);  // 2 s: far enough for five tiles
+  EXPECT_EQ(app.sent().size(), 2u);
+  EXPECT_EQ(app.player().tile, (Tile{132, 120}));
+  EXPECT_FLOAT_EQ(app.place().translation.x, centre_of({132, 120}).x);  // stopped on the centre
+  EXPECT_EQ(log.count("no echo for our steps in 10 s"), 0);
+  app.frames(200);  // 10 more seconds
+  EXPECT_EQ(log.count("no echo for our steps in 10 s; walking on"), 1);
+  EXPECT_GE(app.sent().size(), 1u);
+  EXPECT_GT(app.player().tile.first, 132);
+}
+
+TEST(HeroWalk, StopsAtABlockedTileOrAWingsZone) {
+  HeroApp app(0.05);
+  app.world().resource_mut<orv::world::TerrainMap>().terrain.attributes[132 + 256 * 120] = 2;
+  app.walk(east({130, 120}, 4));
+  app.frames(20);
+  EXPECT_EQ(app.sent().size(), 1u);  // onto 131; 132 is a wall
+  EXPECT_TRUE(app.player().path.empty());
+
+  HeroApp ice(0.05, {90, 100});
+  ice.world().resource_mut<orv::world::TerrainMap>().record.map = 82;
+  // Row 100 of the ring starts at x 96.
+  ice.walk(east({90, 100}, 8));
+  for (int i = 0; i < 60; ++i) {
+    ice.frame();
+    if (ice.player().unechoed > 0) ice.echo();
+  }
+  EXPECT_EQ(ice.player().tile, (Tile{95, 100}));
+  EXPECT_TRUE(ice.player().path.empty());
+}
+
+TEST(HeroWalk, DeathEmptiesThePathAndAPushHoldsStill) {
+  HeroApp app(0.05);
+  app.walk(east({130, 120}, 3));
+  app.player().dead = true;
+  app.frame();
+  EXPECT_TRUE(app.player().path.empty());
+  EXPECT_TRUE(app.sent().empty());
+}
+
+TEST(HeroWalk, FacesTheWayItWalksAndCountsMovingTime) {
+  HeroApp app(0.05);
+  app.walk(east({130, 120}, 2));
+  app.frames(3);
+  // Walking east (+x): atan2(0, 1) + 90 degrees about z.
+  const glm::vec3 forward = app.place().rotation * glm::vec3(0.0f, -1.0f, 0.0f);
+  EXPECT_NEAR(forward.x, 1.0f, 1e-4f);
+  EXPECT_GT(app.player().moving_for, 0.1f);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace orv::player;
+using orv::player::test::HeroApp;
+
+TEST(HeroIdleTurn, TurnsOnceAfterTheCursorStaysOnASideForOnePointSixSeconds) {
+  HeroApp app(0.1);
+  app.camera_over({13050.0f, 12050.0f});
+  const auto cursor = [&](float y) { app.world().get_mut<engine::Window>(app.window)->cursor_position = glm::vec2(320.0f, y); };
+  cursor(80.0f);  // ahead of the camera, which looks toward -x, +y
+  app.frames(15);
+  EXPECT_TRUE(app.sent().empty());
+  app.frames(2);
+  EXPECT_EQ(app.sent(), (std::vector<orv::net::Packet>{{0xC1, 0x05, 0x18, 0x06, 0x7A}}));
+  app.frames(20);
+  EXPECT_TRUE(app.sent().empty());  // it faces that way now
+
+  // A cursor moved between two sides faster than that never turns the hero.
+  for (int i = 0; i < 6; ++i) {
+    cursor(i % 2 == 0 ? 300.0f : 80.0f);
+    app.frames(10);
+  }
+  EXPECT_TRUE(app.sent().empty());
+}
+
+}  // namespace
+
+namespace {
+
+using namespace orv::player;
+using orv::player::test::HeroApp;
+
+TEST(HeroWalk, Effect56HalvesTheSpeed) {
+  for (const bool slowed : {false, true}) {
+    HeroApp app(0.05);
+    if (slowed) app.world().insert_resource(orv::effects::Buffs{{{512u, {56}}}});
+    app.walk({{131, 120}, {132, 120}});
+    app.frames(4);  // 0.2 s
+    const float walked = app.place().translation.x - 13050.0f;
+    EXPECT_NEAR(walked, slowed ? 30.0f : 60.0f, 0.5f) << slowed;
+  }
+}
+
+}  // namespace
