@@ -1,3 +1,4 @@
+#include "engine/core/world.hpp"
 #include "net/events.hpp"
 #include "shell/content.hpp"
 #include "skills/skill_list.hpp"
@@ -181,6 +182,30 @@ TEST(SkillListSync, DeathMapChangeAndTeleportAnswer) {
   EXPECT_TRUE(s.teleport_at.has_value());  // too short
   sync(s, {net::Raw{std::vector<std::uint8_t>{0xC3, 9, 0x1C, 0x0F, 0, 0, 0, 0, 0}}}, inputs());
   EXPECT_FALSE(s.teleport_at.has_value());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SkillListSync, TheSystemReadsTheFramesNetEventsAndTheTableNames) {
+  engine::World world;
+  world.add_message<net::NetEvent>();
+  world.insert_resource(Skills{});
+  orv::skills::SkillTable table;
+  table.records.resize(8);
+  table.records[7].name = "Ice";
+  world.insert_resource(std::move(table));
+  world.write(net::NetEvent{full_list({{0, 66}, {1, 7}})});
+  engine::SystemState state;
+  world.run_as(state, orv::skills::skill_list_sync);
+  const Skills& s = world.resource<Skills>();
+  EXPECT_EQ(skills_of(s.learned), (std::vector<std::uint16_t>{7}));
+  EXPECT_EQ(s.current_skill, 7);
+  // A message is taken once: a second frame without new ones changes nothing.
+  world.resource_mut<Skills>().current_skill = 3;
+  world.run_as(state, orv::skills::skill_list_sync);
+  EXPECT_EQ(world.resource<Skills>().current_skill, 3);
 }
 
 }  // namespace
