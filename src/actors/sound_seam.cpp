@@ -2,6 +2,7 @@
 #include "actors/actor_seams.hpp"
 #include "audio/sfx.hpp"
 #include "engine/core/world.hpp"
+#include "skills/swing_sound.hpp"
 
 namespace orv::actors {
 
@@ -9,7 +10,6 @@ void sound_at(engine::World& world, std::string_view path, glm::vec3 at) {
   world.write(audio::SfxAt{std::string(path), at});
 }
 
-// The skills' sound table is not built yet: casts are silent.
-std::optional<std::string> skill_sound_path(std::uint16_t) { return std::nullopt; }
+std::optional<std::string> skill_sound_path(std::uint16_t skill) { return std::string(skills::skill_sound_path(skill)); }
 
 }  // namespace orv::actors

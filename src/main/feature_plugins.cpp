@@ -35,6 +35,7 @@
 #include "select_forest/plugin.hpp"
 #include "showcase/plugin.hpp"
 #include "siege/siege.hpp"
+#include "skills/skills_plugin.hpp"
 #include "tooltip/tooltip.hpp"
 #include "ui/ui_plugin.hpp"
 #include "webgl2/webgl2.hpp"
@@ -54,6 +55,7 @@ void add_feature_plugins(engine::App& app) {
   app.add_plugins(drops::DropsPlugin{});    // 7
   install_character_models(app);            // (the actors' builders for the scenes below them)
   app.add_plugins(login::LoginPlugin{});    // 10
+  app.add_plugins(skills::SkillsPlugin{});  // 11
   app.add_plugins(hud::HudPlugin{});        // 12 (the canvas placement until the HUD is built)
   app.add_plugins(audio::OrvAudioPlugin{});  // 13 (positioned sounds until the audio module is built)
   menu::init_game_options(app);             // 16 (the options from the switches until MenuPlugin is built)

@@ -1,6 +1,5 @@
 #pragma once
-// The sound of a weapon's swing, by what the two hands hold.
-// Least form of the skill module's sound lookups: the swing sound alone.
+// The sounds of skills and of a weapon's swing.
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -12,6 +11,9 @@ struct HandItem {
   std::uint8_t group = 0;
   bool empty = true;
 };
+
+// The sound played when the skill is cast; every number has one.
+std::string_view skill_sound_path(std::uint16_t skill);
 
 // `r` in [0, 1) picks between the two plain swings.
 std::optional<std::string_view> swing_sound_for(HandItem right, HandItem left, float r);

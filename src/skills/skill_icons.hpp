@@ -1,0 +1,39 @@
+#pragma once
+// Where each skill's and raven command's 60x84 icon is cut from: three sheets of 8 cells a row,
+// each with a greyed ("non") twin, and two whole brand icons when the data folder holds them.
+#include "assets/cache.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace orv::assets {
+struct AssetContext;
+}  // namespace orv::assets
+
+namespace orv::skills {
+
+struct IconCell {
+  std::string_view file;  // inside the game data's "Interface" folder
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool operator==(const IconCell&) const = default;
+};
+
+struct BrandIcons {
+  bool skill37 = false;
+  bool skill29 = false;
+};
+
+// With the brand icons given (for tests and callers that know them).
+IconCell skill_icon_cell_with(std::uint16_t number, bool greyed, BrandIcons brands);
+// With the brand icons looked up once per run in the data folder.
+IconCell skill_icon_cell(std::uint16_t number, bool greyed);
+
+// True when the cell's sheet is not in the data folder: the bar then draws a framed stand-in with
+// the skill's number.
+bool icon_picture_missing(const IconCell& cell);
+
+// "Interface/newui_number1.OZT", the digits of the key numbers; nothing when it cannot be loaded.
+std::optional<assets::LoadedTexture> number_sheet(assets::AssetContext& ctx);
+
+}  // namespace orv::skills

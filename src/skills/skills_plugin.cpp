@@ -1,0 +1,26 @@
+#include "skills/skills_plugin.hpp"
+
+#include "engine/log/log.hpp"
+#include "paths/folders.hpp"
+#include "shell/content.hpp"
+#include "skills/skill_list.hpp"
+#include "skills/skill_table.hpp"
+#include "skills/skills.hpp"
+
+namespace orv::skills {
+
+void SkillsPlugin::build(::engine::App& app) {
+  app.init_resource<Skills>();
+  SkillTable table{load_skill_table(paths::data_dir(), [](std::uint8_t tier) { return shell::content_enabled(tier); })};
+  std::vector<std::uint8_t> use_types;
+  use_types.reserve(table.records.size());
+  for (const SkillRecord& r : table.records) use_types.push_back(r.use_type);
+  offer_skill_use_types(std::move(use_types));
+  ORV_LOG(info, "orv_client::skills", "skills: {} skills in the table", table.records.size());
+  // The tooltip and the pet window still read the records from Skills.
+  app.world().get_resource_mut<Skills>()->records = table.records;
+  app.insert_resource(std::move(table));
+  app.add_systems(::engine::Update, {skill_list_sync});
+}
+
+}  // namespace orv::skills
