@@ -35,7 +35,6 @@ void CombatPlugin::build(engine::App& app) {
       .after(HeroStep::Click)
       .before(HeroStep::Walk);
   app.add_systems(Update, {combat_messages, track_pk_states});
-  app.add_systems(Update, {attack_by_switch}).before(pursue_attack);
   // A cleared action already counts as finished for this frame's click handling and attack.
   app.add_systems(Update, {stuck_action_watchdog}).before(HeroStep::Click).run_if(map_terrain_present);
   app.add_systems(Update, {report_arena_ground}).run_if(map_terrain_present);

@@ -36,9 +36,6 @@ void talk_at_walk_end(engine::World& world);
 void combat_messages(engine::World& world);
 void stuck_action_watchdog(engine::World& world);
 bool map_terrain_present(engine::World& world);
-// ORV_ATTACK: attacks the named index without a click (developer switch).
-void attack_by_switch(engine::World& world);
-std::optional<std::uint16_t> attack_switch_index(const char* text);
 
 // ---- rules
 // The hero's worn slots as a character model's gear.

@@ -2,7 +2,6 @@
 // application (engine defaults, window, log) and adds every feature plugin in its fixed order,
 // then hands the main thread to the frame loop until the window closes.
 #include "engine/defaults/default_plugins.hpp"
-#include "engine/input/scripted_keys.hpp"
 #include "engine/os/process.hpp"
 #include "item_info/text_sources.hpp"
 #include "items/item_tables.hpp"
@@ -39,10 +38,6 @@ int main() {
   // 8-10. The application, the engine's defaults, then the features in their fixed order.
   engine::App app;
   app.add_plugins(std::move(defaults));
-  // Test switch ORV_KEYS_DIR: key presses read from a file in that folder (end-to-end tests).
-  const std::optional<std::string> keys_dir = orv::shell::env_text("ORV_KEYS_DIR");
-  engine::add_scripted_keys(app, keys_dir && !keys_dir->empty() ? std::optional<std::filesystem::path>(*keys_dir)
-                                                                : std::nullopt);
   orv::startup::add_feature_plugins(app);
 
   // 11. The frame loop returns when the window has closed.

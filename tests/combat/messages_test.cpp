@@ -229,11 +229,3 @@ TEST(TrackPkStates, NamesAndLevelsFromTheHeroThePartyAndRawPackets) {
   EXPECT_TRUE(w.world.resource<combat::PkStates>().party_names.empty());
 }
 
-TEST(AttackSwitch, IndexReadOrRefused) {
-  EXPECT_EQ(combat::attack_switch_index("257"), std::optional<std::uint16_t>{257});
-  EXPECT_FALSE(combat::attack_switch_index(nullptr));
-  EXPECT_FALSE(combat::attack_switch_index(""));
-  EXPECT_FALSE(combat::attack_switch_index("25x"));
-  EXPECT_FALSE(combat::attack_switch_index("40000"));
-  EXPECT_FALSE(combat::attack_switch_index("-1"));
-}

@@ -1,7 +1,7 @@
 // A monster attacked on the real program until it falls: the test server puts a monster beside
-// the hero, the ORV_ATTACK switch names it (the click that sets the target belongs to the hero's
-// input), and the server answers three attacks with hits and then kills the monster. The
-// recorded packets show the attacks with their bytes; after the death no more go out.
+// the hero, the player clicks it through the engine's input file and holds the button, and the
+// server answers three attacks with hits and then kills the monster. The recorded packets show
+// the attacks with their bytes; after the death no more go out.
 #include "engine/os/process.hpp"
 #include "net/net_test_support.hpp"
 #include "net/test_server.hpp"
@@ -64,7 +64,10 @@ TEST(AttackMonster, TheHeroSwingsUntilTheServerReportsTheDeath) {
   fs::remove_all(home);
   const fs::path data = home / "data";
   const fs::path record = home / "packets.txt";
+  const fs::path gate = home / "gate";
+  const fs::path input = home / "input";
   fs::create_directories(data);
+  fs::create_directories(gate);
   {
     engine::os::SpawnOptions quiet;
     quiet.out = engine::os::Stdio::null;
@@ -76,7 +79,8 @@ TEST(AttackMonster, TheHeroSwingsUntilTheServerReportsTheDeath) {
 
   const std::string script = orv::net::testing::source_dir() + "/tools/test-server/scripts/attack_monster.script";
   auto server = TestServer::start({"--account", "tester:secret", "--character", "Hero:0:10", "--spawn", "128,120,0",
-                                   "--timeout", "900", "--script", script, "--record", record.string()});
+                                   "--timeout", "900", "--script", script, "--record", record.string(), "--gate",
+                                   gate.string()});
   ASSERT_TRUE(server) << "the test server did not start";
 
   engine::os::SpawnOptions options;
@@ -91,12 +95,24 @@ TEST(AttackMonster, TheHeroSwingsUntilTheServerReportsTheDeath) {
                        {"ORV_USER", "tester"},
                        {"ORV_PASS", "secret"},
                        {"ORV_CHAR", "Hero"},
-                       {"ORV_ATTACK", "257"}};
+                       // The hovered actor is the one drawn nearest the window's centre.
+                       {"ORV_HOVER", "1"},
+                       {"ORV_INPUT_FILE", input.string()}};
   auto child = engine::os::spawn({ORV_CLIENT_PATH}, options);
   ASSERT_TRUE(child.ok()) << child.error;
   AttackClientLog log{child.value->stderr_fd()};
   ASSERT_TRUE(log.wait_line("login: in the world")) << log.text;
-  ASSERT_TRUE(log.wait_line("combat: ORV_ATTACK: attacking 257 from [128, 120]")) << log.text;
+  // Clicks reach the world once the loading screen is gone; the button stays held, so the hero
+  // keeps swinging.
+  ASSERT_TRUE(log.wait_line("world: loading screen lifted")) << log.text;
+  ASSERT_TRUE(log.wait_line("actors: monster 1 (257)")) << log.text;
+  {
+    const fs::path part = input.string() + ".part";
+    std::ofstream(part) << "cursor 320 240\npress left\n";
+    fs::rename(part, input);
+  }
+  ASSERT_TRUE(log.wait_line("player: click at screen 320,240")) << log.text;
+  std::ofstream(gate / "clicked") << "go\n";
   ASSERT_TRUE(log.wait_line("combat: hit 257 for 40")) << log.text;
   ASSERT_TRUE(log.wait_line("actors: 257 dies")) << log.text;
 

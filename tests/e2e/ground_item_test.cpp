@@ -1,6 +1,6 @@
 // A ground item on the real program: the test server drops a sword next to the hero, the client
 // lets it fall in with its name, a tap of Alt shows the names, Space (pressed through the
-// ORV_KEYS_DIR test input) asks for it with the pick-up packet, and the server's answer and
+// ORV_INPUT_FILE test input) asks for it with the pick-up packet, and the server's answer and
 // out-of-view message take it off the ground.
 #include "engine/os/process.hpp"
 #include "net/net_test_support.hpp"
@@ -44,11 +44,11 @@ struct Client {
   }
 };
 
-// Presses keys through the test input: the client reads the file and removes it.
-void press(const fs::path& keys_dir, const std::string& keys) {
-  const fs::path part = keys_dir / "keys.part";
-  std::ofstream(part) << keys << "\n";
-  fs::rename(part, keys_dir / "keys");
+// Taps a key through the engine's input file: the client reads the file and removes it.
+void press(const fs::path& input, const std::string& key) {
+  const fs::path part = input.string() + ".part";
+  std::ofstream(part) << "key " << key << "\n";
+  fs::rename(part, input);
 }
 
 TEST(GroundItem, DroppedSwordFallsInShowsItsNameAndIsPickedUpWithSpace) {
@@ -56,8 +56,8 @@ TEST(GroundItem, DroppedSwordFallsInShowsItsNameAndIsPickedUpWithSpace) {
   fs::remove_all(home);
   const fs::path data = home / "data";
   const fs::path gate = home / "gate";
-  const fs::path keys = home / "keys";
-  for (const fs::path& dir : {data, gate, keys}) fs::create_directories(dir);
+  const fs::path keys = home / "input";
+  for (const fs::path& dir : {data, gate}) fs::create_directories(dir);
   {
     engine::os::SpawnOptions quiet;
     quiet.out = engine::os::Stdio::null;
@@ -84,7 +84,7 @@ TEST(GroundItem, DroppedSwordFallsInShowsItsNameAndIsPickedUpWithSpace) {
                        {"ORV_USER", "tester"},
                        {"ORV_PASS", "secret"},
                        {"ORV_CHAR", "Hero"},
-                       {"ORV_KEYS_DIR", keys.string()}};
+                       {"ORV_INPUT_FILE", keys.string()}};
   auto child = engine::os::spawn({ORV_CLIENT_PATH}, options);
   ASSERT_TRUE(child.ok()) << child.error;
   Client client{child.value->stderr_fd()};

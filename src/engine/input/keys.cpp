@@ -27,4 +27,10 @@ std::string_view key_code_name(KeyCode key) {
   return i < names.size() ? names[i] : "Unidentified";
 }
 
+std::optional<KeyCode> key_code_from_name(std::string_view name) {
+  for (std::uint16_t i = 1; i < static_cast<std::uint16_t>(KeyCode::Count); ++i)
+    if (key_code_name(static_cast<KeyCode>(i)) == name) return static_cast<KeyCode>(i);
+  return std::nullopt;
+}
+
 }  // namespace engine

@@ -2,6 +2,7 @@
 // Physical keys (where a key sits on the keyboard) and logical keys (what it means in the layout).
 #include <cstdint>
 #include <string>
+#include <optional>
 #include <string_view>
 
 namespace engine {
@@ -47,5 +48,7 @@ enum class MouseButton : std::uint8_t { Left, Right, Middle, Back, Forward, Othe
 enum class ButtonState : std::uint8_t { Pressed, Released };
 
 std::string_view key_code_name(KeyCode key);
+// The key code of a name as key_code_name writes it; nothing for an unknown name.
+std::optional<KeyCode> key_code_from_name(std::string_view name);
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -23,10 +24,11 @@ std::optional<MouseButton> button_named(std::string_view name) {
 
 }  // namespace
 
-void apply_input_lines(World& world, std::string_view text) {
+std::vector<KeyCode> apply_input_lines(World& world, std::string_view text) {
+  std::vector<KeyCode> taps;
   std::optional<Entity> window_entity;
   for (auto [e, w] : world.query<Window>(With<PrimaryWindow>{})) window_entity = e;
-  if (!window_entity) return;
+  if (!window_entity) return taps;
   std::istringstream lines{std::string(text)};
   std::string line;
   while (std::getline(lines, line)) {
@@ -46,8 +48,22 @@ void apply_input_lines(World& world, std::string_view text) {
     } else if (verb == "press" || verb == "release") {
       std::string name;
       if (words >> name) {
+        const ButtonState state = verb == "press" ? ButtonState::Pressed : ButtonState::Released;
         if (auto b = button_named(name)) {
-          world.write(MouseButtonInput{*b, verb == "press" ? ButtonState::Pressed : ButtonState::Released, *window_entity});
+          world.write(MouseButtonInput{*b, state, *window_entity});
+          continue;
+        }
+        if (auto k = key_code_from_name(name)) {
+          world.write(KeyboardInput{*k, {}, state, {}, false, *window_entity});
+          continue;
+        }
+      }
+    } else if (verb == "key") {
+      std::string name;
+      if (words >> name) {
+        if (auto k = key_code_from_name(name)) {
+          world.write(KeyboardInput{*k, {}, ButtonState::Pressed, {}, false, *window_entity});
+          taps.push_back(*k);
           continue;
         }
       }
@@ -60,11 +76,14 @@ void apply_input_lines(World& world, std::string_view text) {
     }
     ORV_LOG(warn, "engine::input", "input file: line not understood: {}", line);
   }
+  return taps;
 }
 
 void input_file_system(World& world) {
   static const char* path = std::getenv("ORV_INPUT_FILE");
   if (!path || !*path) return;
+  std::vector<KeyCode>& tapped = world.local<std::vector<KeyCode>>();
+  for (KeyCode k : std::exchange(tapped, {})) world.write(KeyboardInput{k, {}, ButtonState::Released, {}, false, {}});
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) return;
   std::ifstream in(path);
@@ -73,7 +92,7 @@ void input_file_system(World& world) {
   in.close();
   std::filesystem::remove(path, ec);
   ORV_LOG(info, "engine::input", "input file: {} read", path);
-  apply_input_lines(world, text.str());
+  tapped = apply_input_lines(world, text.str());
 }
 
 }  // namespace engine

@@ -3,18 +3,22 @@
 // once it appears, then removed, and its lines become input events of the primary window, exactly
 // as the platform's events would be:
 //   cursor X Y        the pointer moves to logical pixel (X, Y)
-//   press BUTTON      left, right or middle goes down
+//   press BUTTON      left, right or middle goes down, or a key by its code name (Space, AltLeft)
 //   release BUTTON    ... and up
+//   key NAME          the key goes down now and up in the next frame
 //   wheel N           the wheel turns N lines (positive: away from the user)
 // Unknown lines are logged and skipped. The file is looked for once per frame.
 #include "engine/core/world.hpp"
+#include "engine/input/keys.hpp"
 
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
-// One file's text applied to the primary window.
-void apply_input_lines(World& world, std::string_view text);
+// One file's text applied to the primary window; returns the keys of `key` lines, which the
+// caller lets go in the next frame.
+std::vector<KeyCode> apply_input_lines(World& world, std::string_view text);
 // PreUpdate, before the input systems: reads ORV_INPUT_FILE when present.
 void input_file_system(World& world);
 

@@ -17,9 +17,9 @@ TEST(InputFile, LinesBecomeThePrimaryWindowsInput) {
   app.add_systems(engine::PreUpdate,
                   engine::named("lines", [&frame](engine::World& w) {
                     if (frame == 0) {
-                      engine::apply_input_lines(w, "# a click\ncursor 12 34\npress left\nwheel -2\nsqueeze left\n");
+                      engine::apply_input_lines(w, "# a click\ncursor 12 34\npress left\nwheel -2\nsqueeze left\npress AltLeft\n");
                     } else if (frame == 1) {
-                      engine::apply_input_lines(w, "release left\n");
+                      engine::apply_input_lines(w, "release left\nrelease AltLeft\n");
                     }
                     ++frame;
                   }))
@@ -35,8 +35,32 @@ TEST(InputFile, LinesBecomeThePrimaryWindowsInput) {
   std::vector<float> wheels;
   for (const engine::MouseWheel& m : w.read<engine::MouseWheel>()) wheels.push_back(m.y);
   EXPECT_EQ(wheels, std::vector<float>{-2.0f});
+  EXPECT_TRUE(w.resource<engine::ButtonInput<engine::KeyCode>>().just_pressed(engine::KeyCode::AltLeft));
   app.update();
   EXPECT_TRUE(w.resource<engine::ButtonInput<engine::MouseButton>>().just_released(engine::MouseButton::Left));
+  EXPECT_TRUE(w.resource<engine::ButtonInput<engine::KeyCode>>().just_released(engine::KeyCode::AltLeft));
+}
+
+TEST(InputFile, KeyNamesAndTaps) {
+  EXPECT_EQ(engine::key_code_from_name("Digit7"), engine::KeyCode::Digit7);
+  EXPECT_EQ(engine::key_code_from_name("Unidentified"), std::nullopt);
+  EXPECT_EQ(engine::key_code_from_name("space"), std::nullopt);
+
+  engine::App app;
+  engine::DefaultPlugins defaults;
+  defaults.log.settings.to_stderr = false;
+  defaults.window.headless = true;
+  app.add_plugins(std::move(defaults));
+  std::vector<engine::KeyCode> taps;
+  bool done = false;
+  app.add_systems(engine::PreUpdate, engine::named("lines", [&](engine::World& w) {
+                    if (!done) taps = engine::apply_input_lines(w, "key Space\nkey NotAKey\n");
+                    done = true;
+                  }))
+      .before(engine::InputSystems{});
+  app.update();
+  EXPECT_TRUE(app.world().resource<engine::ButtonInput<engine::KeyCode>>().just_pressed(engine::KeyCode::Space));
+  EXPECT_EQ(taps, std::vector<engine::KeyCode>{engine::KeyCode::Space}) << "the caller lets the tapped keys go";
 }
 
 }  // namespace
