@@ -1,10 +1,13 @@
 // The hero's frame with 300 actors in view: the player plugin's systems (click handling with the
 // button held, so the cursor's ground ray is marched and the walk re-planned every frame the tile
 // changes; walking with step packets and echoes; the orbit camera; the hero's server messages)
-// on a flat map, the cursor sweeping across the ground.
+// and the combat plugin's (the hovered actor's ray and box tests against every actor, its
+// outline, the cursor choice, attacks, arrows, combat messages) on a flat map, the cursor
+// sweeping across the ground.
 //
 //   BM_HeroFrame/<actors>   one app update
 #include "actors/actor.hpp"
+#include "combat/combat_plugin.hpp"
 #include "engine/core/app.hpp"
 #include "engine/core/state.hpp"
 #include "engine/core/time.hpp"
@@ -39,6 +42,7 @@ void BM_HeroFrame(benchmark::State& state) {
   app.add_message<orv::world::MapSwitched>();
   orv::screen::init_screen_state(app);
   app.add_plugins(orv::player::PlayerPlugin{});
+  app.add_plugins(orv::combat::CombatPlugin{});
   engine::Window window;
   window.resolution.physical_width = 1280;
   window.resolution.physical_height = 720;

@@ -238,7 +238,8 @@ void pursue_attack(engine::World& world) {
             actor->name, kSwingsBeforeBar, kBarSeconds);
   }
 
-  if (reach > 1.0f) {
+  // Only a bow or crossbow looses an arrow: melee's reach of 1.8 tiles is above one tile too.
+  if (reach > kMeleeReach) {
     ORV_LOG(info, "orv_client::combat", "combat: shot at {} from {:.1f} tiles (reach {})", index, distance,
             static_cast<std::uint32_t>(reach));
     if (hero) actors::shoot_arrow(world, *hero, *target_entity, gear, 0);

@@ -1,5 +1,6 @@
 // The attack flow on a bare world: the packet it sends, the reach, the waits, the walk into
 // reach, one click one swing, the bar after unanswered swings, and the ammunition.
+#include "combat_core/nock.hpp"
 #include "chat/chat_log.hpp"
 #include "combat_fixture.hpp"
 #include "inventory/inventory.hpp"
@@ -33,6 +34,8 @@ TEST(PursueAttack, InReachSendsOneSwingAndLetsGo) {
   EXPECT_EQ(*w.control().turn_to, (std::pair{1.0f, 0.0f}));
   EXPECT_EQ(w.control().swing_counter, 1u);
   EXPECT_EQ(w.world.resource<combat::Stuck>().unanswered_swings.at(300), 1u);
+  w.world.flush();
+  EXPECT_EQ(w.world.count<combat::Nock>(), 0u) << "a bare-handed swing looses no arrow";
 }
 
 TEST(PursueAttack, ReachAtTheEdges) {
