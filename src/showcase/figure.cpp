@@ -22,6 +22,7 @@
 #include "shell/switches.hpp"
 #include "showcase/log_target.hpp"
 #include "showcase/showcase_state.hpp"
+#include "skills/swing_sound.hpp"
 #include "world/terrain_map.hpp"
 
 #include <fmt/format.h>
@@ -135,46 +136,7 @@ std::vector<std::uint16_t> showcase_class_skills(std::uint32_t cls, const GearLo
   return out;
 }
 
-std::string_view showcase_skill_sound(std::uint16_t s) {
-  switch (s) {
-    case 1: return "Sound/pHeartBeat.wav";
-    case 2: case 4: return "Sound/eMeteorite.wav";
-    case 3: return "Sound/eThunder.wav";
-    case 5: return "Sound/sFlame.wav";
-    case 7: return "Sound/sIce.wav";
-    case 8: return "Sound/sTornado.wav";
-    case 9: return "Sound/sEvil.wav";
-    case 10: return "Sound/sHellFire.wav";
-    case 12: return "Sound/sAquaFlash.wav";
-    case 15: return "Sound/eTelekinesis.wav";
-    case 16: return "Sound/eSoulBarrier.wav";
-    case 19: case 20: case 43: case 60: case 66: return "Sound/sKnightSkill1.wav";
-    case 21: return "Sound/sKnightSkill2.wav";
-    case 22: case 49: case 55: case 56: return "Sound/sKnightSkill3.wav";
-    case 23: case 41: return "Sound/sKnightSkill4.wav";
-    case 24: return "Sound/eBow.wav";
-    case 38: return "Sound/eBlastPoison_1.wav";
-    case 39: return "Sound/eSuddenIce_1.wav";
-    case 40: return "Sound/eHellFire2_2.wav";
-    case 42: return "Sound/eRageBlow_1.wav";
-    case 47: return "Sound/eRidingSpear.wav";
-    case 48: return "Sound/eSwellLife.wav";
-    case 51: return "Sound/eIceArrow.wav";
-    case 52: return "Sound/ePiercing.wav";
-    case 58: return "Sound/eHellFire2_1.wav";
-    case 61: case 74: return "Sound/eFirebust.wav";
-    case 62: return "Sound/sDarkEarthQuake.wav";
-    case 63: return "Sound/eSummon.wav";
-    case 64: return "Sound/sDarkCritical.wav";
-    case 65: return "Sound/sDarkElecSpike.wav";
-    case 76: return "Sound/pWskill.wav";
-    case 77: return "Sound/infinityArrow.wav";
-    case 78: return "Sound/Ostranne_firescream.wav";
-    default:
-      if (s >= 18 && s <= 37 && (s == 18 || s >= 26)) return "Sound/sKnightDefense.wav";
-      return "Sound/sMagic.wav";
-  }
-}
+std::string_view showcase_skill_sound(std::uint16_t s) { return skills::skill_sound_path(s); }
 
 std::string_view weapon_sound(const GearLook& look, bool attack_form, float r) {
   const LookSlot& right = look.slots[0];
