@@ -7,6 +7,7 @@
 #include "engine/os/process.hpp"
 #include "net/net_test_support.hpp"
 #include "net/test_server.hpp"
+#include "world_client.hpp"
 #include "smoke/child_output.hpp"
 
 #include <gtest/gtest.h>
@@ -106,14 +107,7 @@ TEST(ActorsInView, MonstersNpcAndPlayerAppearWalkDieAndLeave) {
   fs::create_directories(data);
   fs::create_directories(gate);
   fs::create_directories(shots);
-  {
-    engine::os::SpawnOptions quiet;
-    quiet.out = engine::os::Stdio::null;
-    auto fixtures = engine::os::spawn({ORV_FIXTURES_PATH, "--characters", data.string()}, quiet);
-    ASSERT_TRUE(fixtures.ok()) << fixtures.error;
-    auto done = fixtures.value->wait();
-    ASSERT_TRUE(done.ok() && done.value->success());
-  }
+  ASSERT_TRUE(orv::e2e::write_fixtures(data));
 
   const std::string script = orv::net::testing::source_dir() + "/tools/test-server/scripts/actors_in_view.script";
   auto server = TestServer::start({"--account", "tester:secret", "--character", "Hero:0:10", "--spawn", "128,120,0",
@@ -123,17 +117,8 @@ TEST(ActorsInView, MonstersNpcAndPlayerAppearWalkDieAndLeave) {
   engine::os::SpawnOptions options;
   options.in = engine::os::Stdio::null;
   options.err = engine::os::Stdio::pipe;
-  options.extra_env = {{"ORV_OFFSCREEN", "1"},
-                       {"HOME", home.string()},
-                       {"XDG_DATA_HOME", (home / "user").string()},
-                       {"ORV_SIZE", "640x480"},
-                       {"ORV_DATA", data.string()},
-                       {"ORV_SERVER", server->address()},
-                       {"ORV_USER", "tester"},
-                       {"ORV_PASS", "secret"},
-                       {"ORV_CHAR", "Hero"},
-                       {"ORV_ACTORS_DUMP", dump_file.string()},
-                       {"ORV_SHOTS", shots.string()}};
+  options.extra_env = orv::e2e::world_client_env(
+      home, data, server->address(), {{"ORV_ACTORS_DUMP", dump_file.string()}, {"ORV_SHOTS", shots.string()}});
   auto child = engine::os::spawn({ORV_CLIENT_PATH}, options);
   ASSERT_TRUE(child.ok()) << child.error;
   Client client{child.value->stderr_fd()};

@@ -5,6 +5,7 @@
 #include "engine/os/process.hpp"
 #include "net/net_test_support.hpp"
 #include "net/test_server.hpp"
+#include "world_client.hpp"
 
 #include <gtest/gtest.h>
 
@@ -76,14 +77,7 @@ TEST(HeroWalk, AClickOnTheGroundWalksThereStepByStep) {
   const fs::path record = home / "packets.txt";
   const fs::path input = home / "input.txt";
   fs::create_directories(data);
-  {
-    engine::os::SpawnOptions quiet;
-    quiet.out = engine::os::Stdio::null;
-    auto fixtures = engine::os::spawn({ORV_FIXTURES_PATH, "--characters", data.string()}, quiet);
-    ASSERT_TRUE(fixtures.ok()) << fixtures.error;
-    auto done = fixtures.value->wait();
-    ASSERT_TRUE(done.ok() && done.value->success());
-  }
+  ASSERT_TRUE(orv::e2e::write_fixtures(data));
   const std::string script = orv::net::testing::source_dir() + "/tools/test-server/scripts/hero_walk.script";
   auto server = TestServer::start({"--account", "tester:secret", "--character", "Hero:0:10", "--spawn", "128,120,0",
                                    "--timeout", "900", "--script", script, "--record", record.string()});
@@ -92,16 +86,7 @@ TEST(HeroWalk, AClickOnTheGroundWalksThereStepByStep) {
   engine::os::SpawnOptions options;
   options.in = engine::os::Stdio::null;
   options.err = engine::os::Stdio::pipe;
-  options.extra_env = {{"ORV_OFFSCREEN", "1"},
-                       {"HOME", home.string()},
-                       {"XDG_DATA_HOME", (home / "user").string()},
-                       {"ORV_SIZE", "640x480"},
-                       {"ORV_DATA", data.string()},
-                       {"ORV_SERVER", server->address()},
-                       {"ORV_USER", "tester"},
-                       {"ORV_PASS", "secret"},
-                       {"ORV_CHAR", "Hero"},
-                       {"ORV_INPUT_FILE", input.string()}};
+  options.extra_env = orv::e2e::world_client_env(home, data, server->address(), {{"ORV_INPUT_FILE", input.string()}});
   auto child = engine::os::spawn({ORV_CLIENT_PATH}, options);
   ASSERT_TRUE(child.ok()) << child.error;
   Output out{child.value->stderr_fd()};

@@ -6,6 +6,7 @@
 #include "engine/os/process.hpp"
 #include "net/net_test_support.hpp"
 #include "net/test_server.hpp"
+#include "world_client.hpp"
 #include "smoke/child_output.hpp"
 
 #include <gtest/gtest.h>
@@ -35,14 +36,7 @@ TEST(HoverOutline, TheActorNearestTheCentreIsOutlinedInTheWorldsPicture) {
   fs::create_directories(data);
   fs::create_directories(gate);
   fs::create_directories(shots);
-  {
-    engine::os::SpawnOptions quiet;
-    quiet.out = engine::os::Stdio::null;
-    auto fixtures = engine::os::spawn({ORV_FIXTURES_PATH, "--characters", data.string()}, quiet);
-    ASSERT_TRUE(fixtures.ok()) << fixtures.error;
-    auto done = fixtures.value->wait();
-    ASSERT_TRUE(done.ok() && done.value->success());
-  }
+  ASSERT_TRUE(orv::e2e::write_fixtures(data));
   // Everyone is in view at once: the player Rowan stands nearest the middle of the picture.
   std::ofstream(gate / "appear") << "go\n";
 
@@ -54,17 +48,8 @@ TEST(HoverOutline, TheActorNearestTheCentreIsOutlinedInTheWorldsPicture) {
   engine::os::SpawnOptions options;
   options.in = engine::os::Stdio::null;
   options.err = engine::os::Stdio::pipe;
-  options.extra_env = {{"ORV_OFFSCREEN", "1"},
-                       {"HOME", home.string()},
-                       {"XDG_DATA_HOME", (home / "user").string()},
-                       {"ORV_SIZE", "640x480"},
-                       {"ORV_DATA", data.string()},
-                       {"ORV_SERVER", server->address()},
-                       {"ORV_USER", "tester"},
-                       {"ORV_PASS", "secret"},
-                       {"ORV_CHAR", "Hero"},
-                       {"ORV_HOVER", "1"},
-                       {"ORV_SHOTS", shots.string()}};
+  options.extra_env =
+      orv::e2e::world_client_env(home, data, server->address(), {{"ORV_HOVER", "1"}, {"ORV_SHOTS", shots.string()}});
   auto child = engine::os::spawn({ORV_CLIENT_PATH}, options);
   ASSERT_TRUE(child.ok()) << child.error;
   std::string log = orv::test::read_until(child.value->stderr_fd(), "login: screenshot world.png saved", 300s);

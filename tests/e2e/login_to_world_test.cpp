@@ -5,6 +5,7 @@
 #include "engine/os/files.hpp"
 #include "engine/os/process.hpp"
 #include "net/test_server.hpp"
+#include "world_client.hpp"
 #include "smoke/child_output.hpp"
 
 #include <gtest/gtest.h>
@@ -80,14 +81,7 @@ TEST(LoginToWorld, NewCharacterEntersTheGeneratedMapAndLeaves) {
   fs::create_directories(data);
 
   // The game data: the generated home map (World1) with its objects and loading pictures.
-  {
-    engine::os::SpawnOptions quiet;
-    quiet.out = engine::os::Stdio::null;
-    auto fixtures = engine::os::spawn({ORV_FIXTURES_PATH, data.string()}, quiet);
-    ASSERT_TRUE(fixtures.ok()) << fixtures.error;
-    auto done = fixtures.value->wait();
-    ASSERT_TRUE(done.ok() && done.value->success());
-  }
+  ASSERT_TRUE(orv::e2e::write_fixtures(data, false));
 
   auto server = TestServer::start({"--account", "tester:secret", "--character", "Hero:0:10", "--spawn", "128,120,0",
                                    "--timeout", "900"});
@@ -96,17 +90,8 @@ TEST(LoginToWorld, NewCharacterEntersTheGeneratedMapAndLeaves) {
   engine::os::SpawnOptions options;
   options.in = engine::os::Stdio::null;
   options.err = engine::os::Stdio::pipe;
-  options.extra_env = {{"ORV_OFFSCREEN", "1"},
-                       {"HOME", home.string()},
-                       {"XDG_DATA_HOME", (home / "user").string()},
-                       {"ORV_SIZE", "640x480"},
-                       {"ORV_DATA", data.string()},
-                       {"ORV_SERVER", server->address()},
-                       {"ORV_USER", "tester"},
-                       {"ORV_PASS", "secret"},
-                       {"ORV_CHAR", "Newbie"},
-                       {"ORV_CLASS", "8"},
-                       {"ORV_SHOTS", shots.string()}};
+  options.extra_env = orv::e2e::world_client_env(home, data, server->address(),
+                                                 {{"ORV_CLASS", "8"}, {"ORV_SHOTS", shots.string()}}, "Newbie");
   auto child = engine::os::spawn({ORV_CLIENT_PATH}, options);
   ASSERT_TRUE(child.ok()) << child.error;
   ClientLog log{child.value->stderr_fd()};
