@@ -87,6 +87,25 @@ void BM_PathOpenStraight(benchmark::State& state) {
 }
 BENCHMARK(BM_PathOpenStraight)->Unit(benchmark::kMicrosecond);
 
+// A typical walk: 60 tiles across open ground strewn with single blocked tiles (rocks, trees),
+// about one tile in thirty.
+void BM_PathTypical60(benchmark::State& state) {
+  std::vector<std::uint8_t> grid(65536, 0);
+  for (int y = 0; y < 256; ++y)
+    for (int x = 0; x < 256; ++x)
+      if ((x * 7 + y * 13) % 29 == 0) grid[static_cast<std::size_t>(y) * 256 + static_cast<std::size_t>(x)] = 4;
+  orv::player::PathSearchStats stats;
+  std::size_t tiles = 0;
+  for (auto _ : state) {
+    auto path = path_between_tiles(100, 100, 160, 120, grid, &stats);
+    tiles = path.size();
+    benchmark::DoNotOptimize(path);
+  }
+  state.counters["expanded"] = static_cast<double>(stats.expanded);
+  state.counters["tiles"] = static_cast<double>(tiles);
+}
+BENCHMARK(BM_PathTypical60)->Unit(benchmark::kMicrosecond);
+
 void BM_PathSealedGoalBudget(benchmark::State& state) {
   std::vector<std::uint8_t> grid(65536, 0);
   for (int x = 127; x <= 129; ++x)
