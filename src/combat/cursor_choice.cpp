@@ -3,7 +3,6 @@
 #include "actors/actor.hpp"
 #include "combat/hover.hpp"
 #include "combat/combat_systems.hpp"
-#include "combat/hover_seams.hpp"
 #include "combat_core/hovered.hpp"
 #include "combat_core/pk_states.hpp"
 #include "engine/core/time.hpp"
@@ -19,6 +18,7 @@
 #include "skills/target_rule.hpp"
 #include "ui/ui_plugin.hpp"
 #include "windows/pointer_over_ui.hpp"
+#include "world/object_entities.hpp"
 #include "world/terrain_map.hpp"
 
 #include <cmath>
@@ -98,7 +98,9 @@ void choose_cursor(engine::World& world) {
   const auto* mouse = world.get_resource<engine::ButtonInput<engine::MouseButton>>();
   facts.left_held = mouse != nullptr && mouse->pressed(engine::MouseButton::Left);
   if (const auto* drop = world.get_resource<DropUnderPointer>()) facts.drop_hovered = drop->present;
-  facts.operate_file = operate_cursor_file(world);
+  if (const auto* spot = world.get_resource<world::HoveredOperate>(); spot != nullptr && spot->spot) {
+    facts.operate_file = spot->cursor;
+  }
 
   std::optional<std::uint16_t> over_player;
   const auto* hovered = world.get_resource<Hovered>();

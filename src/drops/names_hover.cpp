@@ -26,23 +26,10 @@
 namespace orv::drops {
 namespace {
 
-struct Camera {
-  engine::ComputedCamera computed;
-  engine::GlobalTransform transform;
-};
-
-// The one active 3D camera, as the HUD places world labels with it.
-std::optional<Camera> world_camera(engine::World& world) {
-  std::optional<Camera> found;
-  int count = 0;
-  for (auto [e, camera, computed, transform] :
-       world.query<const engine::Camera, const engine::ComputedCamera, const engine::GlobalTransform>(
-           engine::With<engine::Camera3d>{})) {
-    if (!camera.is_active) continue;
-    ++count;
-    found = Camera{computed, transform};
-  }
-  if (count != 1 || !found->computed.valid) return std::nullopt;
+// The one active 3D camera, as the HUD places world labels with it, once its matrices are known.
+std::optional<engine::ActiveCamera3d> world_camera(engine::World& world) {
+  std::optional<engine::ActiveCamera3d> found = engine::sole_active_camera_3d(world);
+  if (!found || !found->computed.valid) return std::nullopt;
   return found;
 }
 
@@ -95,7 +82,7 @@ void hover_ground_item(engine::World& world) {
   if (const auto* over = world.get_resource<windows::PointerOverUi>(); over && over->value) return;
   const std::optional<Pointer> pointer = pointer_in_window(world);
   if (!pointer) return;
-  const std::optional<Camera> camera = world_camera(world);
+  const std::optional<engine::ActiveCamera3d> camera = world_camera(world);
   if (!camera) return;
   const engine::ComputedCamera& cam = camera->computed;
   const float inv = cam.target_scale_factor > 0.0f ? 1.0f / cam.target_scale_factor : 1.0f;

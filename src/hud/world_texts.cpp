@@ -17,26 +17,6 @@
 namespace orv::hud {
 namespace {
 
-struct Camera {
-  engine::ComputedCamera computed;
-  engine::GlobalTransform transform;
-};
-
-std::optional<Camera> world_camera(engine::World& world) {
-  std::optional<Camera> found;
-  int count = 0;
-  // Inactive cameras (the select screen's face camera lives on) draw nothing and place nothing.
-  for (auto [e, camera, computed, transform] :
-       world.query<const engine::Camera, const engine::ComputedCamera, const engine::GlobalTransform>(
-           engine::With<engine::Camera3d>{})) {
-    if (!camera.is_active) continue;
-    ++count;
-    found = Camera{computed, transform};
-  }
-  if (count != 1) return std::nullopt;
-  return found;
-}
-
 struct Placement {
   engine::Entity label;
   std::optional<glm::vec2> at;  // logical window pixels; none: hidden
@@ -49,7 +29,7 @@ void place_world_texts(engine::World& world) {
   world.init_resource<canvas::Overhead>();
   world.resource_mut<canvas::Overhead>().top_by_anchor.clear();
 
-  const std::optional<Camera> camera = world_camera(world);
+  const std::optional<engine::ActiveCamera3d> camera = engine::sole_active_camera_3d(world);
   if (!camera) return;
   const float s = ui::primary_canvas_fit(world).scale;
   const float dt = world.resource<engine::Time>().delta_secs;

@@ -180,4 +180,17 @@ std::optional<Ray3d> viewport_to_world(const ComputedCamera& camera, const Globa
   return Ray3d{near, d / len};
 }
 
+std::optional<ActiveCamera3d> sole_active_camera_3d(World& world) {
+  std::optional<ActiveCamera3d> found;
+  int count = 0;
+  for (auto [e, camera, computed, transform] :
+       world.query<const Camera, const ComputedCamera, const GlobalTransform>(With<Camera3d>{})) {
+    if (!camera.is_active) continue;
+    ++count;
+    found = ActiveCamera3d{computed, transform};
+  }
+  if (count != 1) return std::nullopt;
+  return found;
+}
+
 }  // namespace engine

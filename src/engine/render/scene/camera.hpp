@@ -174,6 +174,14 @@ std::optional<glm::vec3> world_to_viewport_with_depth(const ComputedCamera& came
                                                       const GlobalTransform& camera_transform,
                                                       glm::vec3 world_position);
 
+// The one active 3D camera as placing and picking in the world see it; none when no 3D camera or
+// more than one is active (inactive cameras draw nothing and place nothing).
+struct ActiveCamera3d {
+  ComputedCamera computed;
+  GlobalTransform transform;
+};
+std::optional<ActiveCamera3d> sole_active_camera_3d(World& world);
+
 enum class CameraUpdateSystems : std::uint8_t { Update };
 
 // PostUpdate: fills ComputedCamera and the projections from each camera's target.
