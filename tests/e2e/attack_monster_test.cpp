@@ -40,23 +40,6 @@ std::size_t recorded_attacks(const fs::path& file, const std::string& prefix) {
   return n;
 }
 
-struct AttackClientLog {
-  int fd = -1;
-  std::string text;
-  bool wait_line(const std::string& needle, std::chrono::seconds limit = 240s) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (text.find(needle) == std::string::npos) {
-      if (std::chrono::steady_clock::now() >= deadline) return false;
-      pollfd p{fd, POLLIN, 0};
-      if (::poll(&p, 1, 200) <= 0) continue;
-      char buffer[4096];
-      const ssize_t n = ::read(fd, buffer, sizeof buffer);
-      if (n <= 0) return false;
-      text.append(buffer, static_cast<std::size_t>(n));
-    }
-    return true;
-  }
-};
 
 }  // namespace
 
@@ -85,35 +68,35 @@ TEST(AttackMonster, TheHeroSwingsUntilTheServerReportsTheDeath) {
       orv::e2e::world_client_env(home, data, server->address(), {{"ORV_HOVER", "1"}, {"ORV_INPUT_FILE", input.string()}});
   auto child = engine::os::spawn({ORV_CLIENT_PATH}, options);
   ASSERT_TRUE(child.ok()) << child.error;
-  AttackClientLog log{child.value->stderr_fd()};
-  ASSERT_TRUE(log.wait_line("login: in the world")) << log.text;
+  orv::e2e::ClientOutput client{child.value->stderr_fd()};
+  ASSERT_TRUE(client.wait_line("login: in the world")) << client.log;
   // Clicks reach the world once the loading screen is gone; the button stays held, so the hero
   // keeps swinging.
-  ASSERT_TRUE(log.wait_line("world: loading screen lifted")) << log.text;
-  ASSERT_TRUE(log.wait_line("actors: monster 1 (257)")) << log.text;
+  ASSERT_TRUE(client.wait_line("world: loading screen lifted")) << client.log;
+  ASSERT_TRUE(client.wait_line("actors: monster 1 (257)")) << client.log;
   {
     const fs::path part = input.string() + ".part";
     std::ofstream(part) << "cursor 320 240\npress left\n";
     fs::rename(part, input);
   }
-  ASSERT_TRUE(log.wait_line("player: click at screen 320,240")) << log.text;
+  ASSERT_TRUE(client.wait_line("player: click at screen 320,240")) << client.log;
   std::ofstream(gate / "clicked") << "go\n";
-  ASSERT_TRUE(log.wait_line("combat: hit 257 for 40")) << log.text;
-  ASSERT_TRUE(log.wait_line("actors: 257 dies")) << log.text;
+  ASSERT_TRUE(client.wait_line("combat: hit 257 for 40")) << client.log;
+  ASSERT_TRUE(client.wait_line("actors: 257 dies")) << client.log;
 
   // Three attacks answered, perhaps one more paced out before the death arrived; none after it.
   const std::string attack = "c1071101017803";
   std::this_thread::sleep_for(1s);
   const std::size_t at_death = recorded_attacks(record, attack);
-  EXPECT_GE(at_death, 3u) << log.text;
+  EXPECT_GE(at_death, 3u) << client.log;
   EXPECT_LE(at_death, 6u);
   std::this_thread::sleep_for(3s);
   EXPECT_EQ(recorded_attacks(record, attack), at_death) << "attacks went on after the death";
 
   ::kill(child.value->pid(), SIGTERM);
-  log.text += orv::test::read_until(log.fd, "\n(end of stream)", 120s);
+  client.log += orv::test::read_until(client.fd, "\n(end of stream)", 120s);
   auto status = child.value->wait();
   ASSERT_TRUE(status.ok());
-  EXPECT_TRUE(status.value->success()) << status.value->text() << "\n" << log.text;
+  EXPECT_TRUE(status.value->success()) << status.value->text() << "\n" << client.log;
   fs::remove_all(home);
 }

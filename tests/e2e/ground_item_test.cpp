@@ -26,24 +26,6 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using orv::net::testing::TestServer;
 
-struct Client {
-  int err_fd = -1;
-  std::string log;
-
-  bool wait_line(const std::string& needle, std::chrono::seconds limit = 240s) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (log.find(needle) == std::string::npos) {
-      if (std::chrono::steady_clock::now() >= deadline) return false;
-      pollfd p{err_fd, POLLIN, 0};
-      if (::poll(&p, 1, 200) <= 0) continue;
-      char buffer[4096];
-      const ssize_t n = ::read(err_fd, buffer, sizeof buffer);
-      if (n <= 0) return false;
-      log.append(buffer, static_cast<std::size_t>(n));
-    }
-    return true;
-  }
-};
 
 // Taps a key through the engine's input file: the client reads the file and removes it.
 void press(const fs::path& input, const std::string& key) {
@@ -72,7 +54,7 @@ TEST(GroundItem, DroppedSwordFallsInShowsItsNameAndIsPickedUpWithSpace) {
   options.extra_env = orv::e2e::world_client_env(home, data, server->address(), {{"ORV_INPUT_FILE", keys.string()}});
   auto child = engine::os::spawn({ORV_CLIENT_PATH}, options);
   ASSERT_TRUE(child.ok()) << child.error;
-  Client client{child.value->stderr_fd()};
+  orv::e2e::ClientOutput client{child.value->stderr_fd()};
   ASSERT_TRUE(client.wait_line("login: in the world")) << client.log;
   // Keys reach the world only once the loading screen is gone.
   ASSERT_TRUE(client.wait_line("world: loading screen lifted")) << client.log;
@@ -105,7 +87,7 @@ TEST(GroundItem, DroppedSwordFallsInShowsItsNameAndIsPickedUpWithSpace) {
       << client.log;
 
   ::kill(child.value->pid(), SIGTERM);
-  client.log += orv::test::read_until(client.err_fd, "\n(end of stream)", 120s);
+  client.log += orv::test::read_until(client.fd, "\n(end of stream)", 120s);
   auto status = child.value->wait();
   ASSERT_TRUE(status.ok());
   EXPECT_TRUE(status.value->success()) << status.value->text() << "\n" << client.log;

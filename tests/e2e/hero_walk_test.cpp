@@ -28,24 +28,6 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using orv::net::testing::TestServer;
 
-struct Output {
-  int fd = -1;
-  std::string log;
-
-  bool wait_line(const std::string& needle, std::chrono::seconds limit = 240s) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (log.find(needle) == std::string::npos) {
-      if (std::chrono::steady_clock::now() >= deadline) return false;
-      pollfd p{fd, POLLIN, 0};
-      if (::poll(&p, 1, 200) <= 0) continue;
-      char buffer[4096];
-      const ssize_t n = ::read(fd, buffer, sizeof buffer);
-      if (n <= 0) return false;
-      log.append(buffer, static_cast<std::size_t>(n));
-    }
-    return true;
-  }
-};
 
 // The step packets the server recorded: (tile left x, y, direction).
 struct Step {
@@ -89,7 +71,7 @@ TEST(HeroWalk, AClickOnTheGroundWalksThereStepByStep) {
   options.extra_env = orv::e2e::world_client_env(home, data, server->address(), {{"ORV_INPUT_FILE", input.string()}});
   auto child = engine::os::spawn({ORV_CLIENT_PATH}, options);
   ASSERT_TRUE(child.ok()) << child.error;
-  Output out{child.value->stderr_fd()};
+  orv::e2e::ClientOutput out{child.value->stderr_fd()};
   ASSERT_TRUE(out.wait_line("login: in the world")) << out.log;
   ASSERT_TRUE(out.wait_line("player: the main camera follows the hero")) << out.log;
   // The loading screen swallows every press while it is up.

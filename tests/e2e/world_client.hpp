@@ -3,12 +3,37 @@
 // switches that start the real client offscreen against the test server as the tester's account.
 #include "engine/os/process.hpp"
 
+#include <poll.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <filesystem>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
 namespace orv::e2e {
+
+// The client's standard error as it comes, read so the client never blocks on a full pipe.
+struct ClientOutput {
+  int fd = -1;
+  std::string log;
+
+  // Waits (generously: a sanitized client on a loaded machine is slow) until `needle` was printed.
+  bool wait_line(const std::string& needle, std::chrono::seconds limit = std::chrono::seconds(240)) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (log.find(needle) == std::string::npos) {
+      if (std::chrono::steady_clock::now() >= deadline) return false;
+      pollfd p{fd, POLLIN, 0};
+      if (::poll(&p, 1, 200) <= 0) continue;
+      char buffer[4096];
+      const ssize_t n = ::read(fd, buffer, sizeof buffer);
+      if (n <= 0) return false;
+      log.append(buffer, static_cast<std::size_t>(n));
+    }
+    return true;
+  }
+};
 
 // Writes the fixture maker's game data into `data` (with `--characters` the character and
 // figure models too); false when the maker cannot run or fails.
