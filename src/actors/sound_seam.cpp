@@ -2,7 +2,7 @@
 #include "actors/actor_seams.hpp"
 #include "audio/sfx.hpp"
 #include "engine/core/world.hpp"
-#include "skills/swing_sound.hpp"
+#include "skills_core/swing_sound.hpp"
 
 namespace orv::actors {
 

@@ -34,6 +34,12 @@ struct Zoom {
   friend bool operator==(const Zoom&, const Zoom&) = default;
 };
 
+// Markers: a node of the HUD; a node of the bottom bar (the skill bar and its list); a node of the
+// skill list, which is removed and rebuilt as a whole.
+struct HudPart {};
+struct OnBar {};
+struct ListPart {};
+
 // Scales a text node's size (1.0 when absent).
 struct FontScale {
   float value = 1.0f;

@@ -23,7 +23,7 @@
 #include "net/server.hpp"
 #include "player_core/path_search.hpp"
 #include "shell/content.hpp"
-#include "skills/swing_sound.hpp"
+#include "skills_core/swing_sound.hpp"
 #include "world/terrain_map.hpp"
 
 #include <cmath>

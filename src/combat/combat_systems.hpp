@@ -7,7 +7,7 @@
 #include "assets/animated.hpp"
 #include "combat_core/pacing.hpp"
 #include "player_core/hero_control.hpp"
-#include "skills/target_rule.hpp"
+#include "skills_core/target_rule.hpp"
 
 #include <cstdint>
 #include <optional>

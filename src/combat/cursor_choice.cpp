@@ -15,7 +15,7 @@
 #include "orv/oz_texture.hpp"
 #include "paths/folders.hpp"
 #include "player_core/hero_control.hpp"
-#include "skills/target_rule.hpp"
+#include "skills_core/target_rule.hpp"
 #include "ui/ui_plugin.hpp"
 #include "windows/pointer_over_ui.hpp"
 #include "world/object_entities.hpp"

@@ -11,7 +11,7 @@
 #include "menu/menu_options.hpp"
 #include "pet/pets.hpp"
 #include "player_core/hero_control.hpp"
-#include "skills/skills.hpp"
+#include "skills_core/skills.hpp"
 #include "windows/pointer_over_ui.hpp"
 
 #include <array>

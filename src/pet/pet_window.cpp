@@ -7,7 +7,7 @@
 #include "inventory/inventory.hpp"
 #include "item_info/game_text.hpp"
 #include "items/item_def.hpp"
-#include "skills/skills.hpp"
+#include "skills_core/skills.hpp"
 #include "ui/components.hpp"
 #include "ui/painter.hpp"
 #include "ui/panes.hpp"

@@ -17,7 +17,7 @@
 #include "player_core/orbit_cam.hpp"
 #include "player_core/path_areas.hpp"
 #include "player_core/screen_geometry.hpp"
-#include "skills/target_rule.hpp"
+#include "skills_core/target_rule.hpp"
 #include "ui/panes.hpp"
 #include "windows/pointer_over_ui.hpp"
 

@@ -22,7 +22,7 @@
 #include "shell/switches.hpp"
 #include "showcase/log_target.hpp"
 #include "showcase/showcase_state.hpp"
-#include "skills/swing_sound.hpp"
+#include "skills_core/swing_sound.hpp"
 #include "world/terrain_map.hpp"
 
 #include <fmt/format.h>

@@ -3,7 +3,7 @@
 // its key configuration and its teleport answer.
 #include "net/events.hpp"
 #include "skills/skill_table.hpp"
-#include "skills/skills.hpp"
+#include "skills_core/skills.hpp"
 
 #include <cstdint>
 #include <optional>

@@ -4,8 +4,9 @@
 #include "paths/folders.hpp"
 #include "shell/content.hpp"
 #include "skills/skill_list.hpp"
+#include "skills/plugin_parts.hpp"
 #include "skills/skill_table.hpp"
-#include "skills/skills.hpp"
+#include "skills_core/skills.hpp"
 
 namespace orv::skills {
 
@@ -21,6 +22,13 @@ void SkillsPlugin::build(::engine::App& app) {
   app.world().get_resource_mut<Skills>()->records = table.records;
   app.insert_resource(std::move(table));
   app.add_systems(::engine::Update, {skill_list_sync});
+  add_cast_input(app);
+  add_cast_systems(app);
+  add_bar_input(app);
+  add_hot_key_store(app);
+  add_bar_display(app);
+  add_list_window(app);
+  add_skill_tooltip(app);
 }
 
 }  // namespace orv::skills

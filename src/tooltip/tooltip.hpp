@@ -4,7 +4,7 @@
 #include "engine/core/app.hpp"
 #include "items/item_def.hpp"
 #include "items/item_sets.hpp"
-#include "skills/skills.hpp"
+#include "skills_core/skills.hpp"
 
 #include <cstdint>
 #include <optional>

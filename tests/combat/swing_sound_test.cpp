@@ -1,4 +1,4 @@
-#include "skills/swing_sound.hpp"
+#include "skills_core/swing_sound.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Who the hero may attack: the hero itself, party members, the duel, the castle maps, the Arena's
 // pens, the siege sides, the monster bar, NPCs and murderers.
-#include "skills/target_rule.hpp"
+#include "skills_core/target_rule.hpp"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "actors/actor.hpp"
 #include "assets/model_inputs.hpp"
 #include "pet_fixture.hpp"
-#include "skills/skills.hpp"
+#include "skills_core/skills.hpp"
 #include "windows/pointer_over_ui.hpp"
 
 #include <gtest/gtest.h>

@@ -168,12 +168,12 @@ TEST(SkillListSync, SkillSwitchAndNumberParsing) {
 
 TEST(SkillListSync, DeathMapChangeAndTeleportAnswer) {
   Skills s;
-  s.request = orv::skills::CastRequest{3, std::nullopt};
+  s.request = orv::skills::CastAim{orv::skills::AimKind::Monster, 3};
   sync(s, {net::Killed{std::uint16_t{40}, 512}}, inputs());  // someone else died
   EXPECT_TRUE(s.request.has_value());
   sync(s, {net::Killed{std::nullopt, 40}}, inputs());
   EXPECT_FALSE(s.request.has_value());
-  s.request = orv::skills::CastRequest{3, std::nullopt};
+  s.request = orv::skills::CastAim{orv::skills::AimKind::Monster, 3};
   sync(s, {net::Respawned{}}, inputs());
   EXPECT_FALSE(s.request.has_value());
 

@@ -1,5 +1,5 @@
 #include "skills/skill_icons.hpp"
-#include "skills/swing_sound.hpp"
+#include "skills_core/swing_sound.hpp"
 
 #include <gtest/gtest.h>
 

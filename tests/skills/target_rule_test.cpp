@@ -1,4 +1,4 @@
-#include "skills/target_rule.hpp"
+#include "skills_core/target_rule.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,8 @@
+#include "engine/core/app.hpp"
+#include "skills/plugin_parts.hpp"
+
+namespace orv::skills {
+
+void add_bar_display(engine::App&) {}
+
+}  // namespace orv::skills
