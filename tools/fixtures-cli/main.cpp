@@ -89,6 +89,11 @@ int main(int argc, char** argv) {
   ok &= write(data / "Local" / "Eng" / "BuffEffect_eng.bmd", buff_effect_file(buffs, *data_key));
   const FxMonsterSkills skills[] = {{1, {1, 2, 3}}, {2, {7}}};
   ok &= write(data / "Local" / "MonsterSkill.bmd", monster_skill_file(skills, *data_key));
+  // Two attack skills the end-to-end tests teach the hero: 1 with a cooldown, 3 costing mana.
+  const FxSkillRecord skill_rows[] = {
+      {.number = 1, .name = "Fixture Bolt", .damage = 12, .mana = 2, .distance = 4, .delay_ms = 3000},
+      {.number = 3, .name = "Fixture Flame", .damage = 20, .mana = 6, .distance = 3}};
+  ok &= write(data / "Local" / "Eng" / "skill_eng.bmd", skill_table_file(skill_rows, *data_key));
   if (characters) {
     try {
       std::vector<std::string> written;
