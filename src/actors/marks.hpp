@@ -1,7 +1,6 @@
 #pragma once
 // Marks that other features put on actors and their name boxes, kept here below those features so
-// that the name boxes (and the chat's balloons) can read them: the hovered actor (written by the
-// combat's pick), and the gold look's name colours, gilded look, crown badge and crown picture.
+// that the name boxes (and the chat's balloons) can read them: the gold look's name colours, gilded look, crown badge and crown picture.
 #include "engine/asset/handle.hpp"
 #include "engine/asset/image_asset.hpp"
 #include "engine/core/color.hpp"
@@ -13,11 +12,6 @@
 #include <string>
 
 namespace orv::actors {
-
-// The actor under the pointer this frame; none at start.
-struct Hovered {
-  std::optional<engine::Entity> entity;
-};
 
 // Names drawn in a colour of their own (characters at PK state 4 and above), by character name.
 struct NameColors {

@@ -5,6 +5,7 @@
 #include "actors/marks.hpp"
 #include "canvas/world_text.hpp"
 #include "chat/chat_log.hpp"
+#include "combat_core/hovered.hpp"
 #include "engine/core/commands.hpp"
 #include "engine/core/visibility.hpp"
 #include "engine/core/world.hpp"
@@ -121,7 +122,7 @@ std::optional<float> model_top(const bmd::BmdModel& base, std::span<const assets
 void update_name_boxes(engine::World& world) {
   const auto* terrain = world.get_resource<world::TerrainMap>();
   const bool z = terrain && zaldrin_castle(terrain->record.map);
-  const auto* hovered_res = world.get_resource<Hovered>();
+  const auto* hovered_res = world.get_resource<combat::Hovered>();
   const std::optional<engine::Entity> hovered = hovered_res ? hovered_res->entity : std::nullopt;
 
   LastHovered& last = world.local<LastHovered>();

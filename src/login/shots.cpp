@@ -2,6 +2,8 @@
 
 #include "engine/log/log.hpp"
 #include "engine/render/scene/render_plugin.hpp"
+#include "engine/window/input_file.hpp"
+#include "engine/window/window.hpp"
 #include "shell/switches.hpp"
 
 #include <filesystem>
@@ -20,7 +22,29 @@ struct ShotFolder {
 struct PendingShot {
   engine::Entity request = engine::Entity::null();
   std::string name;
+  bool with_pointer = false;  // asked for by a `shot` input line: the pointer is drawn in
 };
+
+// Offscreen there is no pointer on the screen; a picture asked for at a moment of a scripted run
+// shows the window's own pointer picture where the pointer stands.
+void draw_pointer(engine::ImageData& image, const engine::Window& window, const engine::CursorIcon& icon) {
+  if (!window.cursor_position || !icon.custom || image.width == 0) return;
+  const engine::CustomCursor& c = *icon.custom;
+  if (c.rgba.size() < std::size_t{c.width} * c.height * 4) return;
+  const float scale = window.resolution.scale_factor > 0.0f ? window.resolution.scale_factor : 1.0f;
+  const long left = std::lround(window.cursor_position->x * scale) - long(c.hotspot_x);
+  const long top = std::lround(window.cursor_position->y * scale) - long(c.hotspot_y);
+  for (std::uint32_t y = 0; y < c.height; ++y) {
+    for (std::uint32_t x = 0; x < c.width; ++x) {
+      const long px = left + long(x), py = top + long(y);
+      if (px < 0 || py < 0 || px >= long(image.width) || py >= long(image.height)) continue;
+      const std::uint8_t* from = &c.rgba[(std::size_t{y} * c.width + x) * 4];
+      std::uint8_t* to = &image.pixels[(std::size_t(py) * image.width + std::size_t(px)) * 4];
+      const unsigned a = from[3];
+      for (int k = 0; k < 3; ++k) to[k] = static_cast<std::uint8_t>((from[k] * a + to[k] * (255u - a) + 127u) / 255u);
+    }
+  }
+}
 
 // What of the front state shows on screen, folded into one number.
 std::uint64_t look_of(const FrontState& s) {
@@ -36,10 +60,26 @@ std::uint64_t look_of(const FrontState& s) {
   return h;
 }
 
+void draw_shot_pointer(engine::World& world, engine::ImageData& image) {
+  for (auto [e, window, icon] : world.query<const engine::Window, const engine::CursorIcon>(engine::With<engine::PrimaryWindow>{})) {
+    (void)e;
+    draw_pointer(image, window, icon);
+  }
+}
+
 void request_shots(engine::World& world) {
   ShotWatch& watch = world.local<ShotWatch>();
+  std::vector<std::string>& asked = world.local<std::vector<std::string>>();
+  for (const engine::ShotAsked& a : world.read<engine::ShotAsked>()) asked.push_back(a.name);
   PendingShot& pending = world.resource_mut<PendingShot>();
   if (!pending.name.empty()) return;  // one picture at a time
+  if (!asked.empty()) {
+    pending.request = engine::request_screenshot(world);
+    pending.name = asked.front();
+    pending.with_pointer = true;
+    asked.erase(asked.begin());
+    return;
+  }
   std::optional<std::string> name = watch_screen(watch, screen::current_screen(world), world.get_resource<FrontState>());
   if (!name) return;
   pending.request = engine::request_screenshot(world);
@@ -49,17 +89,21 @@ void request_shots(engine::World& world) {
 void save_shots(engine::World& world) {
   std::vector<engine::ScreenshotCaptured> captured;
   for (const engine::ScreenshotCaptured& c : world.read<engine::ScreenshotCaptured>()) captured.push_back(c);
-  PendingShot& pending = world.resource_mut<PendingShot>();
-  for (const engine::ScreenshotCaptured& c : captured) {
+  for (engine::ScreenshotCaptured& c : captured) {
+    PendingShot& pending = world.resource_mut<PendingShot>();
     if (pending.name.empty() || c.request != pending.request) continue;
-    std::string file = pending.name + ".png";
-    std::filesystem::path path = world.resource<ShotFolder>().folder / file;
+    const std::string file = pending.name + ".png";
+    const std::filesystem::path path = world.resource<ShotFolder>().folder / file;
+    const bool with_pointer = pending.with_pointer;
+    pending = {};
     if (c.image.width == 0) {
       ORV_LOG(warn, "orv_client::login", "login: screenshot {} could not be read", file);
-    } else if (engine::save_screenshot(c.image, path.string())) {
+      continue;
+    }
+    if (with_pointer) draw_shot_pointer(world, c.image);
+    if (engine::save_screenshot(c.image, path.string())) {
       ORV_LOG(info, "orv_client::login", "login: screenshot {} saved", file);
     }
-    pending = {};
   }
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // ORV_SHOTS (a folder): headless and scripted test runs keep one picture of each screen once it
 // has settled: "front.png" (the server list answered, nothing moving), "login-box.png" (the login
-// box up), "select.png" and "world.png". Each saved picture logs "login: screenshot {file} saved".
+// box up), "select.png" and "world.png"; a `shot NAME` line of the input file (ORV_INPUT_FILE) adds
+// "NAME.png" of that frame with the pointer drawn in. Each saved picture logs
+// "login: screenshot {file} saved".
 #include "engine/core/app.hpp"
 #include "login/front_state.hpp"
 #include "screen/screen.hpp"

@@ -7,6 +7,7 @@
 #include "assets/animated.hpp"
 #include "canvas/world_text.hpp"
 #include "chat/chat_log.hpp"
+#include "combat_core/hovered.hpp"
 #include "engine/core/visibility.hpp"
 #include "engine/core/world.hpp"
 #include "engine/ui/image_node.hpp"
@@ -64,7 +65,7 @@ class NameBoxes : public testing::Test {
     w().insert_resource(guilds());
     w().insert_resource(trade::Store{});
     w().insert_resource(menu::GameOptions{});
-    w().insert_resource(Hovered{});
+    w().insert_resource(orv::combat::Hovered{});
     w().insert_resource(CrownImage{});
   }
 
@@ -79,7 +80,7 @@ class NameBoxes : public testing::Test {
     return root;
   }
   void update() { w().run_system(update_name_boxes); }
-  void hover(std::optional<engine::Entity> e) { w().resource_mut<Hovered>().entity = e; }
+  void hover(std::optional<engine::Entity> e) { w().resource_mut<orv::combat::Hovered>().entity = e; }
 
   bool shown(engine::Entity root) const { return *w().get<engine::Visibility>(root) != engine::Visibility::Hidden; }
   engine::Entity child(engine::Entity parent, std::size_t i) const { return (*w().get<engine::Children>(parent))[i]; }

@@ -1,6 +1,6 @@
 // orv-fixtures <data folder>: writes Player/fixture.bmd, a few monster and NPC bodies, the World1
 // test map (terrain, objects, tile textures, an object model, the loading pictures) and the
-// buff-effect and monster-skill tables under the folder, scrambled with the keys of the settings
+// buff-effect, monster-skill and skill tables and two pointer pictures under the folder, scrambled with the keys of the settings
 // (the built-in test values, or those of ORV_SETTINGS).
 // orv-fixtures --demo <data folder>: writes the demo's generated data instead (fixtures/demo_data.hpp),
 // the folder scripts/run points the client at when no game data is given.
@@ -10,6 +10,7 @@
 #include "fixtures/bmd_writer.hpp"
 #include "fixtures/demo_data.hpp"
 #include "fixtures/ozj_writer.hpp"
+#include "fixtures/ozt_writer.hpp"
 #include "fixtures/table_writer.hpp"
 #include "fixtures/terrain_writer.hpp"
 #include "fixtures/test_map.hpp"
@@ -38,6 +39,31 @@ bool write(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
   }
   std::printf("%s (%zu bytes)\n", path.c_str(), bytes.size());
   return true;
+}
+
+// A 32 x 32 pointer picture: the plain arrow (white, black rim) or the attack pointer (a red
+// blade from the top-left corner with a yellow guard), so pictures of a run show the pointer.
+std::vector<std::uint8_t> pointer_picture(bool attack) {
+  constexpr int kSize = 32;
+  std::vector<std::uint8_t> rgba(kSize * kSize * 4, 0);
+  const auto put = [&](int x, int y, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    if (x < 0 || y < 0 || x >= kSize || y >= kSize) return;
+    std::uint8_t* p = &rgba[(y * kSize + x) * 4];
+    p[0] = r, p[1] = g, p[2] = b, p[3] = 255;
+  };
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) {
+      if (attack) {
+        const int off = std::abs(x - y);
+        if (off <= 2 && x < 24) put(x, y, off == 2 ? 60 : 220, 20, 20);
+        if (std::abs((x + y) - 44) <= 1 && x >= 16 && x <= 28) put(x, y, 240, 200, 40);
+      } else if (x <= y / 2 + 1 && y < 24) {
+        const bool rim = x == 0 || x >= y / 2 || y == 23;
+        put(x, y, rim ? 0 : 255, rim ? 0 : 255, rim ? 0 : 255);
+      }
+    }
+  }
+  return orv::fixtures::ozt_file(rgba, kSize, kSize);
 }
 
 }  // namespace
@@ -89,6 +115,8 @@ int main(int argc, char** argv) {
   ok &= write(data / "Local" / "Eng" / "BuffEffect_eng.bmd", buff_effect_file(buffs, *data_key));
   const FxMonsterSkills skills[] = {{1, {1, 2, 3}}, {2, {7}}};
   ok &= write(data / "Local" / "MonsterSkill.bmd", monster_skill_file(skills, *data_key));
+  ok &= write(data / "Interface" / "Cursor.ozt", pointer_picture(false));
+  ok &= write(data / "Interface" / "CursorAttack.ozt", pointer_picture(true));
   // Two attack skills the end-to-end tests teach the hero: 1 with a cooldown, 3 costing mana.
   const FxSkillRecord skill_rows[] = {
       {.number = 1, .name = "Fixture Bolt", .damage = 12, .mana = 2, .distance = 4, .delay_ms = 3000},

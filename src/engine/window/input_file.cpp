@@ -4,6 +4,8 @@
 #include "engine/log/log.hpp"
 #include "engine/window/window.hpp"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
@@ -66,6 +68,13 @@ std::vector<KeyCode> apply_input_lines(World& world, std::string_view text) {
           taps.push_back(*k);
           continue;
         }
+      }
+    } else if (verb == "shot") {
+      std::string name;
+      const auto plain = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_'; };
+      if (words >> name && name.size() <= 64 && std::all_of(name.begin(), name.end(), plain)) {
+        world.write(ShotAsked{name});
+        continue;
       }
     } else if (verb == "wheel") {
       float lines_turned = 0.0f;

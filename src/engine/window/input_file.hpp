@@ -7,14 +7,22 @@
 //   release BUTTON    ... and up
 //   key NAME          the key goes down now and up in the next frame
 //   wheel N           the wheel turns N lines (positive: away from the user)
+//   shot NAME         asks for a picture of this frame named NAME (a ShotAsked message; the
+//                     program decides where it goes)
 // Unknown lines are logged and skipped. The file is looked for once per frame.
 #include "engine/core/world.hpp"
 #include "engine/input/keys.hpp"
 
+#include <string>
 #include <string_view>
 #include <vector>
 
 namespace engine {
+
+// A picture asked for by a `shot` line; NAME holds letters, digits, '-' and '_' only.
+struct ShotAsked {
+  std::string name;
+};
 
 // One file's text applied to the primary window; returns the keys of `key` lines, which the
 // caller lets go in the next frame.
