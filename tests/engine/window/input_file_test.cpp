@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -17,7 +18,7 @@ TEST(InputFile, LinesBecomeThePrimaryWindowsInput) {
   app.add_systems(engine::PreUpdate,
                   engine::named("lines", [&frame](engine::World& w) {
                     if (frame == 0) {
-                      engine::apply_input_lines(w, "# a click\ncursor 12 34\npress left\nwheel -2\nsqueeze left\npress AltLeft\n");
+                      engine::apply_input_lines(w, "# a click\ncursor 12 34\npress left\nwheel -2\nsqueeze left\npress AltLeft\nshot after-click\nshot ../../etc/x\nshot\n");
                     } else if (frame == 1) {
                       engine::apply_input_lines(w, "release left\nrelease AltLeft\n");
                     }
@@ -36,6 +37,10 @@ TEST(InputFile, LinesBecomeThePrimaryWindowsInput) {
   for (const engine::MouseWheel& m : w.read<engine::MouseWheel>()) wheels.push_back(m.y);
   EXPECT_EQ(wheels, std::vector<float>{-2.0f});
   EXPECT_TRUE(w.resource<engine::ButtonInput<engine::KeyCode>>().just_pressed(engine::KeyCode::AltLeft));
+  // A picture is asked for by a plain name only: a name that could leave the folder is refused.
+  std::vector<std::string> shots;
+  for (const engine::ShotAsked& s : w.read<engine::ShotAsked>()) shots.push_back(s.name);
+  EXPECT_EQ(shots, std::vector<std::string>{"after-click"});
   app.update();
   EXPECT_TRUE(w.resource<engine::ButtonInput<engine::MouseButton>>().just_released(engine::MouseButton::Left));
   EXPECT_TRUE(w.resource<engine::ButtonInput<engine::KeyCode>>().just_released(engine::KeyCode::AltLeft));
