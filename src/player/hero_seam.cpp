@@ -89,7 +89,7 @@ void walk_to_operate_now(engine::World& world, const world::SeatSpot& spot) {
   walk_to_seat(walk, hero, WalkGrid{map->terrain.attributes, map->record.map}, seat);
   state->path = std::move(walk.path);
   state->goal = walk.goal;
-  state->operate = OperateSpot{seat.kind, seat.tile, std::string(seat_kind_name(seat.kind))};
+  state->operate = OperateSpot{seat.kind, seat.tile, std::string(seat_kind_name(seat.kind)), spot.angle_z, spot.position};
 }
 
 // The click handling's press record.

@@ -26,7 +26,7 @@ std::optional<OperateSpot> operate_under_cursor(engine::World& world) {
   if (!hovered || !hovered->spot) return std::nullopt;
   const bool lean = hovered->cursor == "CursorLeanAgainst.ozt";
   return OperateSpot{lean ? SeatKind::Lean : SeatKind::Sit, {hovered->spot->tile_x, hovered->spot->tile_y},
-                     lean ? "lean spot" : "seat"};
+                     lean ? "lean spot" : "seat", hovered->spot->angle_z, hovered->spot->position};
 }
 
 // NPCs carry a name box; the monsters one fights are shown without one.

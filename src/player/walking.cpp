@@ -8,6 +8,7 @@
 #include "net/server.hpp"
 #include "player/hero_access.hpp"
 #include "player/orbit_camera.hpp"
+#include "player/seat_arrival.hpp"
 #include "player/stance.hpp"
 #include "engine/window/window.hpp"
 #include "player_core/move_rules.hpp"
@@ -263,6 +264,10 @@ void walk_hero(engine::World& world) {
   if (hero.pose && (moved || hero.dead || (model && model->action != *hero.pose))) {
     ORV_LOG(info, "orv_client::player", "player: pose {} ends", *hero.pose);
     hero.pose.reset();
+  }
+  // At rest on the tile's centre at the end of a walk to a seat or lean spot: it is taken.
+  if (!moved && hero.path.empty() && glm::length(rest - pos) < 1.0f && hero.operate) {
+    arrive_at_operate_spot(world, hero, *tf, model);
   }
 
   // 10. Stance and camera.

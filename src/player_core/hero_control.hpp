@@ -4,6 +4,8 @@
 #include "engine/core/entity.hpp"
 #include "player_core/seat_intent.hpp"
 
+#include <glm/vec3.hpp>
+
 #include <array>
 #include <cstdint>
 #include <deque>
@@ -38,6 +40,8 @@ struct OperateSpot {
   SeatKind kind = SeatKind::Sit;
   Tile tile{0, 0};
   std::string name;
+  std::optional<float> angle;        // the facing the spot gives, degrees about the vertical
+  std::optional<glm::vec3> position;  // where the hero is placed on it (map frame)
   friend bool operator==(const OperateSpot&, const OperateSpot&) = default;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 // A small app with the hero's click handling, walking and server messages on a flat test map,
 // a session whose sent packets the test reads, and a camera whose ray the click follows.
+#include "audio/sfx.hpp"
 #include "engine/core/app.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
@@ -50,6 +51,7 @@ struct HeroApp {
     app.add_plugins(engine::InputPlugin{});
     app.add_message<net::NetEvent>();
     app.add_message<world::MapSwitched>();
+    app.add_message<audio::SfxAt>();
     w.init_resource<Press>();
     w.init_resource<MoveMarker>();
     w.init_resource<ClickQueue>();

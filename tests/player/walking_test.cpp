@@ -137,3 +137,48 @@ TEST(HeroWalk, Effect56HalvesTheSpeed) {
 }
 
 }  // namespace
+
+namespace {
+
+// A walk that ends beside a seat: the hero sits on it, facing its way, told to the server, with
+// the seat's sound; a spot the walk ended too far from is dropped without a pose.
+TEST(HeroWalk, AWalkToASeatEndsSeatedOnIt) {
+  HeroApp app(0.02);
+  app.world().insert(app.hero, orv::assets::Animated{});
+  app.walk(east({130, 120}, 2));
+  app.player().operate = OperateSpot{SeatKind::Sit, {133, 120}, "seat", 90.0f, glm::vec3(13350.0f, 12050.0f, 4.0f)};
+  std::vector<orv::net::Packet> sent;
+  std::vector<std::string> sounds;
+  for (int frame = 0; frame < 200 && !app.player().pose; ++frame) {
+    app.frame();
+    for (auto& p : app.sent()) sent.push_back(p);
+    for (const auto& s : app.world().read<orv::audio::SfxAt>()) sounds.push_back(s.path);
+    while (app.player().unechoed > 0) {
+      app.echo();
+      app.frame();
+      for (const auto& s : app.world().read<orv::audio::SfxAt>()) sounds.push_back(s.path);
+    }
+  }
+  ASSERT_TRUE(app.player().pose.has_value());
+  EXPECT_FALSE(app.player().operate);
+  EXPECT_EQ(app.player().tile, (Tile{133, 120}));
+  EXPECT_EQ(app.place().translation, glm::vec3(13350.0f, 12050.0f, 4.0f));
+  for (auto& p : app.sent()) sent.push_back(p);
+  ASSERT_GE(sent.size(), 4u);
+  // Two steps, then the seat (a walk packet with no steps, on the seat's tile) and the pose.
+  EXPECT_EQ(sent[2][2], 0xD4);
+  EXPECT_EQ(sent[2].size(), 6u);
+  EXPECT_EQ(sent[2][3], 133);
+  EXPECT_EQ(sent[3][2], 0x18);
+  EXPECT_EQ(sounds, std::vector<std::string>{"Sound/pDropItem.wav"});
+
+  HeroApp far(0.02);
+  far.world().insert(far.hero, orv::assets::Animated{});
+  far.player().operate = OperateSpot{SeatKind::Lean, {135, 120}, "lean spot", 0.0f, glm::vec3(0.0f)};
+  far.frames(3);
+  EXPECT_FALSE(far.player().operate) << "the spot is used up";
+  EXPECT_FALSE(far.player().pose);
+  EXPECT_EQ(far.player().tile, (Tile{130, 120}));
+}
+
+}  // namespace
