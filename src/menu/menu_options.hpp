@@ -1,5 +1,6 @@
 #pragma once
 // The menu's options resource as other modules read it.
+#include <cstdint>
 
 namespace orv::menu {
 
@@ -7,6 +8,7 @@ struct MenuOptions {
   bool enhanced_looks = true;  // off when the options file says 0 or ORV_VANILLA is set
   bool options_open = false;   // the options window is open
   bool raven_keys_blocked = false;  // least form: the menu's flag that stands the Shift+digit raven keys down
+  std::uint8_t auto_attack = 1;     // least form: the options' auto-attack switch (1 on), stored with the hot keys
 };
 
 }  // namespace orv::menu

@@ -20,8 +20,8 @@ SessionShared& shared_of(const Server& server) { return *server.state->shared; }
 
 bool online(const Server& server) { return server.state && shared_of(server).online.load(); }
 
-void queue(const Server& server, Packet packet) {
-  if (online(server)) server.state->out.send(std::move(packet));
+bool queue(const Server& server, Packet packet) {
+  return online(server) && server.state->out.send(std::move(packet));
 }
 
 // Leaves the session as a dropped connection, then stops the session thread (which shuts its
@@ -147,7 +147,7 @@ bool close_socket_slot(SessionShared& shared) {
   return true;
 }
 
-void send_packet(const Server& server, Packet packet) { queue(server, std::move(packet)); }
+bool send_packet(const Server& server, Packet packet) { return queue(server, std::move(packet)); }
 
 void send_logout(const Server& server, std::uint8_t type) {
   if (!server.state) return;

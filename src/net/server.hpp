@@ -114,8 +114,9 @@ struct AccountSlot {
 std::optional<AccountSlot> account_slot();
 void clear_account_slot();
 
-// The send path: only while online (send_logout always sends).
-void send_packet(const Server& server, Packet packet);
+// The send path: only while online (send_logout always sends). True when the packet was handed to
+// the connection; false when it was dropped (not logged in, or the line already closed).
+bool send_packet(const Server& server, Packet packet);
 void send_logout(const Server& server, std::uint8_t type);
 std::uint8_t await_logout_answer(const Server& server, std::string_view reason, bool wait);
 void cut_line(const Server& server);

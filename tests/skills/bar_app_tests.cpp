@@ -1,0 +1,135 @@
+// The bar's systems in a headless in-world app: a digit key picks its slot's skill, a mouse drag
+// on the bar moves a slot and the key configuration goes out, and a change made while not logged
+// in goes out after the server's copy arrives at the next login.
+#include "engine/core/visibility.hpp"
+#include "net/server.hpp"
+#include "skills/bar_nodes.hpp"
+#include "skills/hot_keys.hpp"
+#include "skills/plugin_parts.hpp"
+#include "skills/skill_list.hpp"
+#include "ui/toolkit_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace sk = orv::skills;
+namespace net = orv::net;
+using orv::screen::Screen;
+
+
+net::Packet key_packet(sk::HotSlots slots, std::optional<std::uint16_t> main) {
+  sk::Skills s;
+  s.hot_slots = slots;
+  s.main_skill = main;
+  s.server_key_body = std::array<std::uint8_t, 30>{};
+  (*s.server_key_body)[20] = 0x01;
+  return sk::key_config_packet(s, 1);
+}
+
+struct BarApp : toolkit_test::Toolkit {
+  engine::Receiver<net::Packet> out;
+  std::shared_ptr<net::SessionShared> shared;
+
+  BarApp() : toolkit_test::Toolkit(false) {
+    app.world().init_resource<sk::Skills>();
+    app.add_message<net::NetEvent>();
+    app.add_systems(engine::Update, sk::skill_list_sync);
+    sk::add_bar_input(app);
+    sk::add_hot_key_store(app);
+    auto state = std::make_unique<net::ServerState>();
+    auto [tx, rx] = engine::channel<net::Packet>();
+    out = std::move(rx);
+    state->out = std::move(tx);
+    state->shared = shared = std::make_shared<net::SessionShared>();
+    shared->online = true;
+    world().insert_resource(net::Server(std::move(state)));
+    go(Screen::World);
+  }
+  ~BarApp() { shared->left = true; }
+
+  sk::Skills& skills() { return world().resource_mut<sk::Skills>(); }
+  std::vector<net::Packet> sent() {
+    std::vector<net::Packet> all;
+    for (auto r = out.try_recv(); r.ok(); r = out.try_recv()) all.push_back(*r);
+    return all;
+  }
+  // The world entry, the learned skills and the server's key configuration, as a login brings them.
+  void login(sk::HotSlots slots, std::optional<std::uint16_t> main) {
+    world().write(net::NetEvent{net::EnteredWorld{"Aldric"}});
+    world().write(net::NetEvent{net::SkillList{{{0, 16}, {1, 12}, {2, 7}}}});
+    world().write(net::NetEvent{net::Raw{key_packet(slots, main)}});
+    frame();
+  }
+  void drag_slot(int from, int to) {
+    pointer(238.0f + 32.0f * static_cast<float>(from), 450.0f);
+    mouse(engine::ButtonState::Pressed);
+    frame();
+    pointer(238.0f + 32.0f * static_cast<float>(to), 452.0f);
+    frame();
+    mouse(engine::ButtonState::Released);
+    frame();
+  }
+};
+
+TEST(SkillBarApp, ADigitKeyPicksItsSlotsSkill) {
+  BarApp t;
+  t.login({16, 12}, 16);
+  ASSERT_EQ(t.skills().current_skill, 16);
+  t.key(engine::KeyCode::Digit2, engine::NamedKey::Character, "2");
+  t.frame();
+  EXPECT_EQ(t.skills().current_skill, 12);
+
+  t.world().resource_mut<orv::canvas::Typing>().chat_typing = true;
+  t.key(engine::KeyCode::Digit1, engine::NamedKey::Character, "1", engine::ButtonState::Released);
+  t.key(engine::KeyCode::Digit1, engine::NamedKey::Character, "1");
+  t.frame();
+  EXPECT_EQ(t.skills().current_skill, 12);  // the chat line holds the keyboard
+}
+
+TEST(SkillBarApp, DraggingASlotSendsTheKeyConfiguration) {
+  BarApp t;
+  const engine::Entity ghost = t.world().spawn(sk::Ghost{}, engine::Node{}, orv::canvas::Virt{0, 0, 20, 28});
+  t.login({16, 12, 7}, 16);
+  EXPECT_TRUE(t.sent().empty());  // the server's own copy is not echoed
+
+  t.pointer(238.0f, 450.0f);
+  t.mouse(engine::ButtonState::Pressed);
+  t.frame();
+  t.pointer(302.0f, 452.0f);
+  t.frame();
+  const auto* shown = t.world().get<engine::Visibility>(ghost);
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(*shown, engine::Visibility::Visible);
+  EXPECT_FLOAT_EQ(t.world().get<orv::canvas::Virt>(ghost)->x0, 278.0f);
+  t.mouse(engine::ButtonState::Released);
+  t.frame();
+  EXPECT_EQ(*t.world().get<engine::Visibility>(ghost), engine::Visibility::Hidden);
+
+  EXPECT_EQ(t.skills().hot_slots, (sk::HotSlots{12, 7, 16}));
+  const auto sent = t.sent();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0], key_packet({12, 7, 16}, 16));
+}
+
+TEST(SkillBarApp, KeysChangedWhileNotLoggedInGoOutAtTheNextLogin) {
+  BarApp t;
+  t.login({16, 12}, 16);
+  t.shared->online = false;
+  t.drag_slot(0, 1);
+  EXPECT_EQ(t.skills().hot_slots, (sk::HotSlots{12, 16}));
+  EXPECT_TRUE(t.sent().empty());
+
+  t.go(Screen::Select);
+  EXPECT_EQ(t.skills().hot_slots, sk::HotSlots{});
+  t.shared->online = true;
+  t.go(Screen::World);
+  EXPECT_TRUE(t.sent().empty());
+  t.login({16, 12}, 16);
+  const auto sent = t.sent();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0], key_packet({12, 16}, 16));
+  EXPECT_EQ(t.skills().hot_slots, (sk::HotSlots{12, 16}));
+}
+
+}  // namespace
