@@ -78,6 +78,8 @@ struct Stats {
   std::uint16_t strength = 0, agility = 0, vitality = 0, energy = 0, command = 0;
   // Least form: the server's speed message fills them once the HUD reads it.
   std::uint16_t attack_speed = 0, magic_speed = 0;
+  // Least form: the server's life and mana message fills them once the HUD reads it.
+  std::uint32_t mana = 0, max_mana = 0;
 };
 
 namespace detail {
