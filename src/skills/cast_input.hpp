@@ -2,9 +2,9 @@
 // The right button's skill input and the small decisions it is made of: which party card a buff
 // goes to, which monster a touch direction points at, which player lies under the cursor, and
 // when a waiting cast or the automatic attack ends.
+#include "engine/core/entity.hpp"
+#include "skills/cursor_targeting.hpp"
 #include "skills_core/skills.hpp"
-
-#include <glm/vec3.hpp>
 
 #include <array>
 #include <cstddef>
@@ -59,15 +59,10 @@ std::optional<std::uint16_t> touch_aim_pick(std::span<const AimCandidate> candid
 
 // ---- the player under the cursor
 
-struct BoxCandidate {
-  std::uint16_t index = 0;
-  glm::vec3 at{0.0f};  // map frame: x, y on the ground, z up
-};
-
-// The player whose box (x - 60 .. x + 40, y - 60 .. y + 40, z .. z + 120) the ray meets, nearest
-// to the ray's origin; the lower network index on equal distance.
-std::optional<std::uint16_t> player_box_pick(std::span<const BoxCandidate> players, glm::vec3 origin,
-                                             glm::vec3 direction);
+// The living player character whose pick box the ray meets, nearest to the ray's origin (the
+// lower network index on a tie); monsters, NPCs, quiet and harmless actors are passed over.
+std::optional<engine::Entity> player_under_ray(std::span<const PickCandidate> actors, const MapAxesRay& ray,
+                                               bool siege_war_on);
 
 // ---- the waiting cast and the automatic attack
 

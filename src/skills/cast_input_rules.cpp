@@ -1,5 +1,7 @@
 #include "skills/cast_input.hpp"
 
+#include "actors/actor.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -46,36 +48,15 @@ std::optional<std::uint16_t> touch_aim_pick(std::span<const AimCandidate> candid
   return best;
 }
 
-std::optional<std::uint16_t> player_box_pick(std::span<const BoxCandidate> players, glm::vec3 origin,
-                                             glm::vec3 direction) {
-  std::optional<std::uint16_t> best;
-  float best_distance = std::numeric_limits<float>::infinity();
-  for (const BoxCandidate& p : players) {
-    const glm::vec3 low{p.at.x - 60.0f, p.at.y - 60.0f, p.at.z};
-    const glm::vec3 high{p.at.x + 40.0f, p.at.y + 40.0f, p.at.z + 120.0f};
-    float enter = -std::numeric_limits<float>::infinity();
-    float leave = std::numeric_limits<float>::infinity();
-    bool missed = false;
-    for (int axis = 0; axis < 3 && !missed; ++axis) {
-      const float o = origin[axis], d = direction[axis];
-      if (d == 0.0f) {
-        missed = o < low[axis] || o > high[axis];
-        continue;
-      }
-      float t1 = (low[axis] - o) / d, t2 = (high[axis] - o) / d;
-      if (t1 > t2) std::swap(t1, t2);
-      enter = std::max(enter, t1);
-      leave = std::min(leave, t2);
-    }
-    if (missed || leave < enter || leave < 0.0f) continue;
-    const glm::vec3 off = p.at - origin;
-    const float distance = off.x * off.x + off.y * off.y + off.z * off.z;
-    if (distance < best_distance || (distance == best_distance && best && p.index < *best)) {
-      best = p.index;
-      best_distance = distance;
-    }
+std::optional<engine::Entity> player_under_ray(std::span<const PickCandidate> actors, const MapAxesRay& ray,
+                                               bool siege_war_on) {
+  std::vector<PickCandidate> players;
+  for (const PickCandidate& c : actors) {
+    if (c.actor && c.actor->kind == actors::ActorKind::Player) players.push_back(c);
   }
-  return best;
+  const auto picked = pick_among(players, ray, siege_war_on);
+  if (!picked) return std::nullopt;
+  return picked->entity;
 }
 
 std::optional<std::string_view> mana_wait_drop_reason(const ManaWait& wait, const WaitFacts& facts) {

@@ -1,45 +1,27 @@
-// Least forms of the cast flow's cursor targeting and charge functions for the right button's
-// input: the ground under the cursor through the hero camera, the actor registry, and a charge
-// that keeps its flags and packets but no poses. No ray is cast here yet.
+// Least forms of the cast flow's charge functions for the right button's input: a charge that
+// keeps its rules, flags, packets and log lines but takes no poses; the mana from the hero's
+// numbers; the aim's text.
 #include "skills/cast_input_seam.hpp"
 
-#include "actors/actor.hpp"
 #include "canvas/canvas.hpp"
 #include "combat_core/targeting.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
-#include "engine/render/scene/camera.hpp"
-#include "engine/window/window.hpp"
 #include "net/server.hpp"
-#include "player/hero_access.hpp"
 #include "player_core/hero_control.hpp"
-#include "player_core/screen_geometry.hpp"
 #include "windows/pointer_over_ui.hpp"
 #include "world/terrain_map.hpp"
 
 #include <fmt/format.h>
-
-#include <cmath>
 
 namespace orv::skills::input_seam {
 namespace {
 
 constexpr const char* kSeamLog = "orv_client::skills";
 
-std::optional<player::GroundPoint> ground_under_cursor(engine::World& world) {
-  const auto window_entity = engine::primary_window(world);
-  const auto* window = window_entity ? world.get<engine::Window>(*window_entity) : nullptr;
-  if (!window || !window->cursor_position) return std::nullopt;
-  const auto camera = engine::sole_active_camera_3d(world);
-  if (!camera) return std::nullopt;
-  return player::cursor_ground_point(
-      camera->computed, camera->transform, [&](float x, float y) { return player::ground_height(world, x, y); },
-      *window->cursor_position);
-}
-
 player::Player* hero(engine::World& world) {
-  for (auto [e, p] : world.query<player::Player>()) return world.get_mut<player::Player>(e);
+  for (auto [e, p] : world.query<const player::Player>()) return world.get_mut<player::Player>(e);
   return nullptr;
 }
 
@@ -48,31 +30,6 @@ void send_skill(engine::World& world, std::uint16_t skill, std::uint16_t target)
 }
 
 }  // namespace
-
-std::optional<Ray> cursor_ray(engine::World&) { return std::nullopt; }
-
-std::optional<std::pair<std::int32_t, std::int32_t>> cursor_ground_tile(engine::World& world) {
-  const auto point = ground_under_cursor(world);
-  if (!point) return std::nullopt;
-  return std::pair{static_cast<std::int32_t>(std::floor(point->x / 100.0f)),
-                   static_cast<std::int32_t>(std::floor(point->y / 100.0f))};
-}
-
-std::optional<glm::vec3> cursor_ground_point(engine::World& world) {
-  const auto point = ground_under_cursor(world);
-  if (!point) return std::nullopt;
-  return glm::vec3{point->x, point->y, point->height};
-}
-
-std::optional<engine::Entity> actor_by_index(engine::World& world, std::uint16_t index) {
-  const auto* registry = world.get_resource<actors::Actors>();
-  if (!registry) return std::nullopt;
-  const auto entity = registry->find(index);
-  if (!entity) return std::nullopt;
-  const auto* actor = world.get<actors::Actor>(*entity);
-  if (!actor || actor->dying) return std::nullopt;
-  return entity;
-}
 
 std::optional<std::uint32_t> hero_mana(engine::World& world) {
   const auto* stats = world.get_resource<canvas::Stats>();

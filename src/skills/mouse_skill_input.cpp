@@ -12,14 +12,18 @@
 #include "engine/input/button_input.hpp"
 #include "engine/input/keys.hpp"
 #include "engine/log/log.hpp"
+#include "engine/render/scene/camera.hpp"
+#include "engine/window/window.hpp"
 #include "helper/helper.hpp"
 #include "menu/game_options.hpp"
 #include "party/party.hpp"
+#include "player/hero_access.hpp"
 #include "player_core/hero_control.hpp"
 #include "player_core/skill_kinds.hpp"
 #include "siege_war/siege_war.hpp"
 #include "skills/cast_input.hpp"
 #include "skills/cast_input_seam.hpp"
+#include "skills/cursor_targeting.hpp"
 #include "skills/skill_table.hpp"
 #include "skills_core/skills.hpp"
 #include "skills_core/target_rule.hpp"
@@ -91,8 +95,32 @@ void clear_attack_target(Frame& f) {
 }
 
 const actors::Actor* living_actor(engine::World& world, std::uint16_t index) {
-  const auto entity = input_seam::actor_by_index(world, index);
-  return entity ? world.get<actors::Actor>(*entity) : nullptr;
+  const auto found = actor_by_index(world, index);
+  return found ? found->actor : nullptr;
+}
+
+// The window and the world camera the cursor is aimed through; none without either.
+struct CursorView {
+  const engine::Window* window = nullptr;
+  engine::ActiveCamera3d camera;
+};
+std::optional<CursorView> cursor_view(engine::World& world) {
+  const auto window_entity = engine::primary_window(world);
+  const auto* window = window_entity ? world.get<engine::Window>(*window_entity) : nullptr;
+  if (!window) return std::nullopt;
+  const auto camera = engine::sole_active_camera_3d(world);
+  if (!camera) return std::nullopt;
+  return CursorView{window, *camera};
+}
+
+GroundHeight ground_of(engine::World& world) {
+  return [&world](float x, float y) { return player::ground_height(world, x, y); };
+}
+
+std::optional<CastAim> ground_tile_under_cursor(engine::World& world) {
+  const auto view = cursor_view(world);
+  if (!view) return std::nullopt;
+  return cursor_ground_tile(*view->window, view->camera, ground_of(world));
 }
 
 bool monster_in_view(engine::World& world, std::uint16_t index) {
@@ -249,17 +277,17 @@ bool party_card(Frame& f, CastState& s, std::uint16_t skill, UseKind kind) {
 
 // Step 8d: the player character whose box the cursor's ray meets.
 std::optional<engine::Entity> player_under_cursor(engine::World& world) {
-  const auto ray = input_seam::cursor_ray(world);
+  const auto view = cursor_view(world);
+  if (!view) return std::nullopt;
+  const auto cursor = cursor_logical(*view->window);
+  if (!cursor) return std::nullopt;
+  const auto ray = cursor_ray(view->camera, *cursor);
   if (!ray) return std::nullopt;
-  const bool siege = siege_war::siege_war_on();
-  std::vector<BoxCandidate> candidates;
+  std::vector<PickCandidate> candidates;
   for (auto [e, a, t] : world.query<const actors::Actor, const engine::Transform>()) {
-    if (a.dying || a.quiet || a.kind != actors::ActorKind::Player || actors::is_trap_class(a, siege)) continue;
-    candidates.push_back({a.index, t.translation});
+    candidates.push_back({e, &a, t.translation});
   }
-  const auto index = player_box_pick(candidates, ray->origin, ray->direction);
-  if (!index) return std::nullopt;
-  return input_seam::actor_by_index(world, *index);
+  return player_under_ray(candidates, *ray, siege_war::siege_war_on());
 }
 
 std::string_view fight_ground(const Frame& f, const actors::Actor& a) {
@@ -321,7 +349,7 @@ void right_button(Frame& f, CastState& s) {
       if (player_character) aim = CastAim{AimKind::Player, a->index};
       break;
     case UseKind::Teleport:
-      if (const auto tile = input_seam::cursor_ground_tile(f.world)) aim = CastAim{AimKind::Ground, 0, tile->first, tile->second};
+      aim = ground_tile_under_cursor(f.world);
       break;
     case UseKind::Nova:
       if (f.right_press) input_seam::start_charge_by_mouse(f.world);
@@ -336,10 +364,8 @@ void right_button(Frame& f, CastState& s) {
         ORV_LOG(info, kInputLog, "skills: {} aimed at player {} ({}){}", skill, a->index, a->name, fight_ground(f, *a));
         aim = CastAim{AimKind::Player, a->index};
       } else if (kind != UseKind::Target) {
-        if (const auto tile = input_seam::cursor_ground_tile(f.world)) {
-          aim = CastAim{AimKind::Ground, 0, tile->first, tile->second};
-          ground_from_cursor = true;
-        }
+        aim = ground_tile_under_cursor(f.world);
+        ground_from_cursor = aim.has_value();
       }
       break;
     }
@@ -347,7 +373,10 @@ void right_button(Frame& f, CastState& s) {
   if (!aim) return;
   if (ground_from_cursor) {
     s.ground_point.reset();
-    if (const auto point = input_seam::cursor_ground_point(f.world)) s.ground_point = std::array{point->x, point->y};
+    if (const auto view = cursor_view(f.world)) {
+      if (const auto point = ray_ground_point(*view->window, view->camera, ground_of(f.world)))
+        s.ground_point = std::array{point->x, point->y};
+    }
   }
   issue(f, s, *aim);
 }

@@ -79,27 +79,30 @@ TEST(PartyCardTarget, OwnCardVisibleMemberOutOfSightAndNoCard) {
   for (const Case& c : cases) EXPECT_EQ(party_card_target(c.card, names, c.hero, seen), c.expected) << c.card.value_or(99);
 }
 
-TEST(PlayerBoxPick, AsymmetricBoxNearestAndLowerIndexOnTies) {
-  // A ray straight down from above the ground through (x, y).
-  const auto down = [](std::vector<BoxCandidate> players, float x, float y) {
-    return player_box_pick(players, {x, y, 1000.0f}, {0.0f, 0.0f, -1.0f});
+TEST(PlayerUnderRay, OnlyLivingPlayersNearestAndLowerIndexOnTies) {
+  const auto actor = [](std::uint16_t index, actors::ActorKind kind) {
+    actors::Actor a;
+    a.index = index;
+    a.kind = kind;
+    return a;
   };
-  const glm::vec3 at{1000.0f, 2000.0f, 0.0f};
-  EXPECT_EQ(down({{5, at}}, 1039.0f, 2000.0f), 5);
-  EXPECT_EQ(down({{5, at}}, 1041.0f, 2000.0f), std::nullopt) << "the box reaches 40 units to +x";
-  EXPECT_EQ(down({{5, at}}, 941.0f, 1941.0f), 5) << "and 60 units to -x and -y";
-  EXPECT_EQ(down({{5, at}}, 1000.0f, 2041.0f), std::nullopt);
-
-  // Along +x at chest height: the nearer of two players in a row wins, the lower index on a tie.
-  const glm::vec3 origin{0.0f, 2000.0f, 60.0f}, along{1.0f, 0.0f, 0.0f};
-  EXPECT_EQ(player_box_pick(std::vector<BoxCandidate>{{9, {1500, 2000, 0}}, {8, at}}, origin, along), 8);
-  EXPECT_EQ(player_box_pick(std::vector<BoxCandidate>{{9, at}, {7, at}}, origin, along), 7);
-  EXPECT_EQ(player_box_pick(std::vector<BoxCandidate>{{9, at}}, {990.0f, 2000.0f, 60.0f}, along), 9)
-      << "a ray starting inside the box hits it";
-  EXPECT_EQ(player_box_pick(std::vector<BoxCandidate>{{9, at}}, {1100.0f, 2000.0f, 60.0f}, along), std::nullopt)
-      << "a box behind the origin is not met";
-  EXPECT_EQ(player_box_pick(std::vector<BoxCandidate>{{9, at}}, origin, {1.0f, 0.0f, 0.2f}), std::nullopt)
-      << "passing over the head";
+  actors::Actor near_player = actor(9, actors::ActorKind::Player), far_player = actor(8, actors::ActorKind::Player);
+  actors::Actor twin = actor(7, actors::ActorKind::Player), monster = actor(3, actors::ActorKind::Monster);
+  actors::Actor quiet = actor(2, actors::ActorKind::Player), dying = actor(1, actors::ActorKind::Player);
+  quiet.quiet = true;
+  dying.dying = true;
+  const engine::Entity e1{1, 0}, e2{2, 0}, e3{3, 0}, e4{4, 0};
+  // Along +x at chest height through players standing on the line y = 2000.
+  const MapAxesRay ray{{0.0f, 2000.0f, 60.0f}, {1.0f, 0.0f, 0.0f}};
+  const auto pick = [&](std::vector<PickCandidate> c) { return player_under_ray(c, ray, false); };
+  EXPECT_EQ(pick({{e1, &far_player, {1500, 2000, 0}}, {e2, &near_player, {1000, 2000, 0}}}), e2) << "the nearer";
+  EXPECT_EQ(pick({{e1, &near_player, {1000, 2000, 0}}, {e2, &twin, {1000, 2000, 0}}}), e2) << "7 before 9";
+  EXPECT_EQ(pick({{e1, &far_player, {1500, 2000, 0}}, {e3, &monster, {1000, 2000, 0}}}), e1) << "a monster is passed over";
+  EXPECT_EQ(pick({{e3, &quiet, {1000, 2000, 0}}, {e4, &dying, {900, 2000, 0}}}), std::nullopt);
+  EXPECT_EQ(pick({{e1, &near_player, {1000, 2059, 0}}}), e1) << "the box reaches 60 units to -y";
+  EXPECT_EQ(pick({{e1, &near_player, {1000, 1959, 0}}}), std::nullopt) << "and only 40 to +y";
+  EXPECT_EQ(pick({{e1, &near_player, {1000, 1961, 0}}}), e1);
+  EXPECT_EQ(pick({{e1, &near_player, {-100, 2000, 0}}}), std::nullopt) << "behind the camera";
 }
 
 TEST(ManaWaitDropReason, FirstMatchWins) {
