@@ -20,6 +20,7 @@ struct GameOptions {
   // Least form of the options window's auto-attack switch: 1 lets a right click on a monster keep
   // the skill going on it; off until the options file says otherwise.
   std::uint8_t auto_attack_option = 0;
+  std::uint8_t auto_mana_potion = 0;  // 1: a cast short of mana drinks a mana potion (least form)
   friend bool operator==(const GameOptions&, const GameOptions&) = default;
 };
 

@@ -9,10 +9,10 @@
 namespace orv::skills {
 
 // The input runs after the hero's click handling (its right press may take a target, which a
-// cast request lets go) and before the intents act on that target; the cast system follows it.
+// cast request lets go) and before the intents act on that target; the cast system follows it
+// (the order of the two steps is set with the cast systems).
 void add_cast_input(engine::App& app) {
-  app.configure_sets(engine::Update, {SkillSteps::Input, SkillSteps::Cast}).chain();
-  app.configure_sets(engine::Update, {SkillSteps::Input}).after(player::HeroStep::Click).before(player::HeroStep::Intents);
+  app.configure_sets(engine::Update, {SkillSteps::Input}).before(player::HeroStep::Intents);
   app.add_systems(engine::Update, {mouse_skill_input})
       .in_set(SkillSteps::Input)
       .run_if(engine::in_state(screen::Screen::World));

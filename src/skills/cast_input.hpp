@@ -21,8 +21,6 @@ class World;
 
 namespace orv::skills {
 
-inline constexpr std::uint16_t kHeroIndex = 512;
-
 // The system: pointer and touch input into cast requests, the waiting cast, the automatic attack
 // and the charge's mouse half.
 void mouse_skill_input(engine::World& world);

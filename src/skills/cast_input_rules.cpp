@@ -1,6 +1,7 @@
 #include "skills/cast_input.hpp"
 
 #include "actors/actor.hpp"
+#include "skills/cast_rules.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +13,7 @@ CardTarget party_card_target(std::optional<std::size_t> card, std::span<const st
                              std::string_view hero_name, std::span<const SeenPlayer> players) {
   if (!card || *card >= member_names.size()) return {};
   const std::string& name = member_names[*card];
-  if (!hero_name.empty() && name == hero_name) return {CardTarget::Kind::Own, kHeroIndex};
+  if (!hero_name.empty() && name == hero_name) return {CardTarget::Kind::Own, kHeroTarget};
   for (const SeenPlayer& p : players) {
     if (p.name == name) return {CardTarget::Kind::Member, p.index};
   }

@@ -2,6 +2,7 @@
 // automatic attack become at most one cast request for the cast system that runs next. Every
 // check, refusal and packet of the cast itself is the cast system's.
 #include "actors/actor.hpp"
+#include "canvas/canvas.hpp"
 #include "combat/combat_systems.hpp"
 #include "combat_core/hovered.hpp"
 #include "combat_core/pk_states.hpp"
@@ -22,7 +23,8 @@
 #include "player_core/skill_kinds.hpp"
 #include "siege_war/siege_war.hpp"
 #include "skills/cast_input.hpp"
-#include "skills/cast_input_seam.hpp"
+#include "skills/cast_rules.hpp"
+#include "skills/charge.hpp"
 #include "skills/cursor_targeting.hpp"
 #include "skills/skill_table.hpp"
 #include "skills_core/skills.hpp"
@@ -151,9 +153,9 @@ bool waiting_cast(Frame& f, CastState& s) {
   }
   if (s.request || f.hero.cast_hold > 0.0f) return false;
   const SkillRecord* record = record_of(f.world, wait.skill);
-  const auto mana = input_seam::hero_mana(f.world);
-  if (record && mana && *mana >= record->mana) {
-    ORV_LOG(info, kInputLog, "skills: mana in ({}), casting {} at {}", *mana, wait.skill, input_seam::aim_text(wait.aim));
+  const auto* stats = f.world.get_resource<canvas::Stats>();
+  if (record && stats && stats->mana >= record->mana) {
+    ORV_LOG(info, kInputLog, "skills: mana in ({}), casting {} at {}", stats->mana, wait.skill, aim_text(wait.aim));
     s.mana_wait.reset();
   }
   s.request = wait.aim;
@@ -164,17 +166,8 @@ bool waiting_cast(Frame& f, CastState& s) {
 
 // Step 4: the charge's death drop and its release by the mouse. True when the frame ends here.
 bool charge(Frame& f) {
-  const Skills& skills = f.world.resource<Skills>();
-  if (skills.nova_charging && f.hero.dead) input_seam::drop_charge_on_death(f.world);
-  const Skills& now = f.world.resource<Skills>();
-  if (!now.nova_charging || now.nova_by_slot || f.right_held) return false;
-  std::uint16_t target = kHeroIndex;
-  if (const auto* hovered = f.world.get_resource<combat::Hovered>(); hovered && hovered->entity) {
-    const auto* a = f.world.get<actors::Actor>(*hovered->entity);
-    if (a && attackable(f, *a)) target = a->index;
-  }
-  input_seam::release_charge_by_mouse(f.world, target);
-  return true;
+  drop_charge_on_death(f.world);
+  return release_charge_by_mouse(f.world, f.right_held);
 }
 
 // Step 5: the automatic attack ends with a click, a right click, death, the helper, or the loss of
@@ -352,7 +345,7 @@ void right_button(Frame& f, CastState& s) {
       aim = ground_tile_under_cursor(f.world);
       break;
     case UseKind::Nova:
-      if (f.right_press) input_seam::start_charge_by_mouse(f.world);
+      if (f.right_press) start_charge_by_mouse(f.world);
       return;
     case UseKind::Target:
     case UseKind::AroundUs:
