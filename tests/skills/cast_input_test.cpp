@@ -1,6 +1,7 @@
 // The right button's skill input: the pure picks as tables, then the system in a small world with
 // a hero, a few actors and a session that keeps what is sent.
 #include "actors/actor.hpp"
+#include "cast_fixture.hpp"
 #include "canvas/canvas.hpp"
 #include "combat_core/hovered.hpp"
 #include "combat_core/pk_states.hpp"
@@ -17,6 +18,7 @@
 #include "party/party.hpp"
 #include "player_core/hero_control.hpp"
 #include "skills/cast_input.hpp"
+#include "skills/casting.hpp"
 #include "skills/skill_table.hpp"
 #include "skills_core/skills.hpp"
 #include "windows/pointer_over_ui.hpp"
@@ -526,6 +528,43 @@ TEST_F(CastInput, DyingWhileChargingBySlotSendsNothing) {
   EXPECT_FALSE(skills().nova_charging);
   EXPECT_FALSE(skills().nova_by_slot);
   EXPECT_TRUE(sent().empty());
+}
+
+// ---- the input and the cast flow in one frame
+
+TEST(RightButtonAndCastFlow, AHeldButtonOverAMonsterCastsOncePerHold) {
+  constexpr std::uint8_t kAttack = 1;  // one foe
+  cast_test::CastWorld w;
+  w.world.init_resource<engine::ButtonInput<engine::MouseButton>>();
+  w.record(kAttack).distance = 3;
+  w.world.resource_mut<combat::Hovered>().entity = w.add_monster(0x0101, {102, 100});
+  w.sk().current_skill = kAttack;
+  w.world.resource_mut<engine::ButtonInput<engine::MouseButton>>().press(engine::MouseButton::Right);
+  const auto frame = [&](double now) {
+    w.set_time(now, 0.1f);
+    mouse_skill_input(w.world);
+    w.cast();
+    w.world.resource_mut<engine::ButtonInput<engine::MouseButton>>().clear();
+    return w.sent().size();
+  };
+  const cast_test::Bytes packet{0xC3, 0x07, 0x19, 0x00, kAttack, 0x01, 0x01};
+  w.set_time(10.0, 0.1f);
+  mouse_skill_input(w.world);
+  w.cast();
+  w.world.resource_mut<engine::ButtonInput<engine::MouseButton>>().clear();
+  EXPECT_EQ(w.sent(), std::vector<cast_test::Bytes>{packet}) << "written and sent in the same frame";
+  EXPECT_FALSE(w.sk().request);
+  std::size_t during_hold = 0;
+  for (int i = 1; i <= 2; ++i) during_hold += frame(10.0 + 0.1 * i);
+  EXPECT_EQ(during_hold, 0u) << "the next cast waits for the 0.3 s hold";
+  std::size_t after_hold = 0;
+  for (int i = 3; i <= 5; ++i) after_hold += frame(10.0 + 0.1 * i);
+  EXPECT_EQ(after_hold, 1u) << "then one more while the button is held";
+  w.world.resource_mut<engine::ButtonInput<engine::MouseButton>>().release(engine::MouseButton::Right);
+  std::size_t let_go = 0;
+  for (int i = 6; i <= 12; ++i) let_go += frame(10.0 + 0.1 * i);
+  EXPECT_EQ(let_go, 0u);
+  EXPECT_FALSE(w.sk().request);
 }
 
 }  // namespace
