@@ -153,8 +153,9 @@ bool waiting_cast(Frame& f, CastState& s) {
   }
   if (s.request || f.hero.cast_hold > 0.0f) return false;
   const SkillRecord* record = record_of(f.world, wait.skill);
+  // Without a record the cast flow counts the cost as 0, as here.
   const auto* stats = f.world.get_resource<canvas::Stats>();
-  if (record && stats && stats->mana >= record->mana) {
+  if (stats && stats->mana >= (record ? record->mana : 0u)) {
     ORV_LOG(info, kInputLog, "skills: mana in ({}), casting {} at {}", stats->mana, wait.skill, aim_text(wait.aim));
     s.mana_wait.reset();
   }
