@@ -57,8 +57,10 @@ constexpr const char* kSafeZoneNotice = "Skills can't be used in a safe zone.";
 
 using player::UseKind;
 
+// A stance (a looping action, a held pose among them) never holds a cast back; a one-shot action
+// does until its last frame.
 bool model_free(const assets::Animated* model) {
-  return model == nullptr || assets::holds_pose(*model) || actors::action_at_last_frame(*model, false);
+  return model == nullptr || model->looping || actors::action_at_last_frame(*model, false);
 }
 
 bool ranged_weapon(const player::Player& hero) {

@@ -168,8 +168,13 @@ TEST(CastSystem, WaitsForTheHeroToBeReady) {
   w.cast();
   EXPECT_TRUE(w.sent().empty());
   EXPECT_TRUE(w.sk().request);
-  // A push lets it go off between tiles.
+  // A push lets it go off between tiles, once the hold after the last cast has run out.
   w.sk().sliding_until = 1.0;
+  w.control().cast_hold = 0.15f;
+  w.set_time(0.1, 0.1f);
+  w.cast();
+  EXPECT_TRUE(w.sent().empty());
+  w.set_time(0.2, 0.1f);
   w.cast();
   EXPECT_EQ(w.sent().size(), 1u);
 }
