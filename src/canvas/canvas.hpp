@@ -78,6 +78,14 @@ struct Stats {
   std::uint16_t strength = 0, agility = 0, vitality = 0, energy = 0, command = 0;
   // Least form: the server's speed message fills them once the HUD reads it.
   std::uint16_t attack_speed = 0, magic_speed = 0;
+  // Least form: the HUD's vitals and gauge messages fill these once it reads them.
+  std::uint32_t life = 0, max_life = 0, mana = 0, max_mana = 0;
+  std::uint32_t ability = 0;  // the ability gauge
+};
+
+// Least form of the HUD's cast mark: the clock time (s) until which the hero counts as casting.
+struct Casting {
+  float until = 0.0f;
 };
 
 namespace detail {

@@ -4,9 +4,11 @@
 #include "canvas/world_text.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/render/scene/camera.hpp"
+#include "hud/hero_figures.hpp"
 #include "hud/hit_texts.hpp"
 #include "hud/pick_ups.hpp"
 #include "engine/ui/ui_plugin.hpp"
+#include "net/events.hpp"
 #include "hud/world_texts.hpp"
 #include "screen/screen.hpp"
 #include "ui/art.hpp"
@@ -86,6 +88,8 @@ void HudPlugin::build(engine::App& app) {
   app.init_resource<canvas::BoldFont>();
   app.init_resource<Held>();
   app.init_resource<PickUps>();
+  app.add_message<net::NetEvent>();
+  app.add_systems(engine::PreUpdate, take_hero_figures);
   app.add_systems(engine::Last, take_pick_ups);
   app.configure_sets(engine::Update, {HudStep::HitTexts});
   app.add_systems(engine::OnEnter(screen::Screen::Playing), enter_world);

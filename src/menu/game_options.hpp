@@ -17,6 +17,10 @@ struct GameOptions {
   std::uint8_t pad_layout = 0;    // 0 "Tablet", 1 "Phone", 2 "Desktop"
   bool keep_awake = true;         // keep the computer from idling into sleep
   std::uint8_t names = 1;         // 1: player names always shown; 0: only while hovered
+  // Least form of the options window's auto-attack switch: 1 lets a right click on a monster keep
+  // the skill going on it; off until the options file says otherwise.
+  std::uint8_t auto_attack_option = 0;
+  std::uint8_t auto_mana_potion = 0;  // 1: a cast short of mana drinks a mana potion (least form)
   friend bool operator==(const GameOptions&, const GameOptions&) = default;
 };
 

@@ -1,5 +1,7 @@
 #pragma once
 // Least form of the hero's party (the party module fills it from the server once it is built).
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,11 @@ struct PartyMember {
 struct Party {
   std::vector<PartyMember> members;  // empty while the hero is in no party
   friend bool operator==(const Party&, const Party&) = default;
+};
+
+// Least form of the party window's hover: the card under the pointer (its index in `members`).
+struct ListHover {
+  std::optional<std::size_t> card;
 };
 
 }  // namespace orv::party

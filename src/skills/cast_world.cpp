@@ -1,0 +1,26 @@
+#include "skills/cast_world.hpp"
+
+#include "engine/core/time.hpp"
+#include "engine/core/world.hpp"
+#include "player_core/hero_control.hpp"
+#include "world/terrain_map.hpp"
+
+namespace orv::skills {
+
+std::optional<engine::Entity> hero_entity(engine::World& world) {
+  for (auto [e] : world.query<>(engine::With<player::Player>{})) return e;
+  return std::nullopt;
+}
+
+double clock_now(const engine::World& world) {
+  const auto* time = world.get_resource<engine::Time>();
+  return time ? time->elapsed_secs_f64 : 0.0;
+}
+
+player::WalkGrid map_grid(engine::World& world) {
+  const auto* map = world.get_resource<world::TerrainMap>();
+  if (map == nullptr) return {};
+  return {map->terrain.attributes, map->record.map};
+}
+
+}  // namespace orv::skills

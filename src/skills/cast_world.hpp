@@ -1,0 +1,23 @@
+#pragma once
+// Lookups the cast flow, the charge and the cast echoes share.
+#include "engine/core/entity.hpp"
+#include "player_core/path_search.hpp"
+
+#include <optional>
+
+namespace engine {
+class World;
+}
+
+namespace orv::skills {
+
+inline constexpr const char* kCastLog = "orv_client::skills";
+
+// The hero's entity (the one with the Player component).
+std::optional<engine::Entity> hero_entity(engine::World& world);
+// The game clock, seconds.
+double clock_now(const engine::World& world);
+// The current map's walk grid and number (empty without a map).
+player::WalkGrid map_grid(engine::World& world);
+
+}  // namespace orv::skills
