@@ -75,7 +75,7 @@ bool same_wait(const std::optional<ManaWait>& a, const std::optional<ManaWait>& 
                 a->skill == b->skill);
 }
 
-struct Frame {
+struct InputFrame {
   engine::World& world;
   engine::Entity hero_entity;
   const player::Player& hero;
@@ -91,7 +91,7 @@ struct Frame {
   std::optional<std::uint16_t> current;
 };
 
-void clear_attack_target(Frame& f) {
+void clear_attack_target(InputFrame& f) {
   if (!f.hero.attack_target) return;
   if (auto* p = f.world.get_mut<player::Player>(f.hero_entity)) p->attack_target.reset();
 }
@@ -138,12 +138,12 @@ const SkillRecord* record_of(engine::World& world, std::uint16_t skill) {
   return &(*records)[skill];
 }
 
-bool attackable(const Frame& f, const actors::Actor& a) {
+bool attackable(const InputFrame& f, const actors::Actor& a) {
   return can_attack_target(combat::target_facts(a), f.ctrl, f.pk, f.ground, f.hero.tile.first, f.hero.tile.second);
 }
 
 // Step 3: the cast waiting for mana is dropped, or asked for again. True when the frame ends here.
-bool waiting_cast(Frame& f, CastState& s) {
+bool waiting_cast(InputFrame& f, CastState& s) {
   if (!s.mana_wait) return false;
   const ManaWait wait = *s.mana_wait;
   if (const auto reason = mana_wait_drop_reason(wait, {f.left_click, f.hero.dead, f.current, f.now})) {
@@ -166,14 +166,14 @@ bool waiting_cast(Frame& f, CastState& s) {
 }
 
 // Step 4: the charge's death drop and its release by the mouse. True when the frame ends here.
-bool charge(Frame& f) {
+bool charge(InputFrame& f) {
   drop_charge_on_death(f.world);
   return release_charge_by_mouse(f.world, f.right_held);
 }
 
 // Step 5: the automatic attack ends with a click, a right click, death, the helper, or the loss of
 // its monster.
-void auto_attack_bookkeeping(Frame& f, CastState& s) {
+void auto_attack_bookkeeping(InputFrame& f, CastState& s) {
   if (f.left_press || f.right_press || f.hero.dead) s.auto_attack.reset();
   const auto* helper = f.world.get_resource<helper::Helper>();
   if (helper && helper->on && s.auto_attack) {
@@ -191,7 +191,7 @@ std::optional<std::int32_t> tile_of(float world_units) {
 }
 
 // Step 7: the touch controls' aim.
-void touch_aim(Frame& f, CastState& s, const TouchAim& aim) {
+void touch_aim(InputFrame& f, CastState& s, const TouchAim& aim) {
   std::optional<CastAim> request;
   if (aim.mode == 1) {
     const bool duel = f.pk.duel != 0;
@@ -220,7 +220,7 @@ void touch_aim(Frame& f, CastState& s, const TouchAim& aim) {
   clear_attack_target(f);
 }
 
-void issue(Frame& f, CastState& s, CastAim aim) {
+void issue(InputFrame& f, CastState& s, CastAim aim) {
   s.aim_dir.reset();
   s.request = aim;
   clear_attack_target(f);
@@ -238,7 +238,7 @@ std::vector<SeenPlayer> players_in_view(engine::World& world) {
 }
 
 // Step 8a: a buff or ally skill with the pointer on a party card. True when the pointer is on one.
-bool party_card(Frame& f, CastState& s, std::uint16_t skill, UseKind kind) {
+bool party_card(InputFrame& f, CastState& s, std::uint16_t skill, UseKind kind) {
   const auto* hover = f.world.get_resource<party::ListHover>();
   if (!hover || !hover->card) return false;
   std::vector<std::string> names;
@@ -284,7 +284,7 @@ std::optional<engine::Entity> player_under_cursor(engine::World& world) {
   return player_under_ray(candidates, *ray, siege_war::siege_war_on());
 }
 
-std::string_view fight_ground(const Frame& f, const actors::Actor& a) {
+std::string_view fight_ground(const InputFrame& f, const actors::Actor& a) {
   if (castle_map(f.ground.map)) return ", in Zaldrin Castle";
   if (f.ground.map != combat::kArenaMap) return "";
   if (combat::safe_tile_at(f.ground.attributes, a.tile.first, a.tile.second)) return "";
@@ -296,7 +296,7 @@ std::string_view fight_ground(const Frame& f, const actors::Actor& a) {
 }
 
 // Step 8: the right button.
-void right_button(Frame& f, CastState& s) {
+void right_button(InputFrame& f, CastState& s) {
   const std::uint16_t skill = *f.current;
   const UseKind kind = player::skill_use_kind(skill, skill_use_types());
   const bool alive = !f.hero.dead;
@@ -375,7 +375,7 @@ void right_button(Frame& f, CastState& s) {
   issue(f, s, *aim);
 }
 
-void run(Frame& f, CastState& s) {
+void run(InputFrame& f, CastState& s) {
   if (!s.request) s.pending.reset();
   if (f.left_click) s.request.reset();
   if (waiting_cast(f, s)) return;
@@ -419,7 +419,7 @@ void mouse_skill_input(engine::World& world) {
   const auto* over = world.get_resource<windows::PointerOverUi>();
   const auto* time = world.get_resource<engine::Time>();
   using engine::MouseButton;
-  Frame f{world, *hero_entity, hero, time ? time->elapsed_secs_f64 : 0.0, over && over->value,
+  InputFrame f{world, *hero_entity, hero, time ? time->elapsed_secs_f64 : 0.0, over && over->value,
           keys && keys->any_pressed({engine::KeyCode::ControlLeft, engine::KeyCode::ControlRight}),
           mouse && mouse->just_pressed(MouseButton::Left), false,
           mouse && mouse->just_pressed(MouseButton::Right), mouse && mouse->pressed(MouseButton::Right),
