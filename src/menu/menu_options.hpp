@@ -8,7 +8,6 @@ struct MenuOptions {
   bool enhanced_looks = true;  // off when the options file says 0 or ORV_VANILLA is set
   bool options_open = false;   // the options window is open
   bool raven_keys_blocked = false;  // least form: the menu's flag that stands the Shift+digit raven keys down
-  std::uint8_t auto_attack = 1;     // least form: the options' auto-attack switch (1 on), stored with the hot keys
 };
 
 }  // namespace orv::menu

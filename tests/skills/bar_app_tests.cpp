@@ -2,6 +2,7 @@
 // on the bar moves a slot and the key configuration goes out, and a change made while not logged
 // in goes out after the server's copy arrives at the next login.
 #include "engine/core/visibility.hpp"
+#include "menu/game_options.hpp"
 #include "net/server.hpp"
 #include "skills/bar_nodes.hpp"
 #include "skills/hot_keys.hpp"
@@ -33,6 +34,7 @@ struct BarApp : toolkit_test::Toolkit {
 
   BarApp() : toolkit_test::Toolkit(false) {
     app.world().init_resource<sk::Skills>();
+    app.world().init_resource<orv::menu::GameOptions>();
     app.add_message<net::NetEvent>();
     app.add_systems(engine::Update, sk::skill_list_sync);
     sk::add_bar_input(app);
@@ -92,6 +94,8 @@ TEST(SkillBarApp, DraggingASlotSendsTheKeyConfiguration) {
   const engine::Entity ghost = t.world().spawn(sk::Ghost{}, engine::Node{}, orv::canvas::Virt{0, 0, 20, 28});
   t.login({16, 12, 7}, 16);
   EXPECT_TRUE(t.sent().empty());  // the server's own copy is not echoed
+  // Its option byte turned the auto-attack option on, and the sent copy keeps it on.
+  EXPECT_EQ(t.world().resource<orv::menu::GameOptions>().auto_attack_option, 1);
 
   t.pointer(238.0f, 450.0f);
   t.mouse(engine::ButtonState::Pressed);
