@@ -156,6 +156,8 @@ void after_refusal(Frame& f, std::uint16_t skill, const CastAim& aim, const Skil
         auto& potions = f.world.init_resource<inventory::PotionState>();
         const inventory::PotionVitals vitals{stats ? stats->life : 0u, stats ? stats->max_life : 0u, facts.mana,
                                              facts.max_mana};
+        // A pending drink is over once the value it was drunk at has moved.
+        inventory::note_potion_vitals(potions, vitals);
         if (inventory::try_drink_potion(potions, *inventory, *slot, vitals, f.now, 1.5)) {
           const auto it = inventory->bag.find(*slot);
           ORV_LOG(info, kCastLog, "skills: drank mana potion, slot {} ({}), for {}: mana {}/{}", *slot,

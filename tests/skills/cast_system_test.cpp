@@ -122,6 +122,12 @@ TEST(CastSystem, ManaPotionAndTheWaitingCast) {
   w.cast();
   EXPECT_TRUE(w.sent().empty());
   EXPECT_DOUBLE_EQ(w.sk().mana_wait->deadline, 5.5);
+  // Once the mana moved the drink is over: 1.5 s after the first, the next potion goes.
+  w.stats().mana = 20;
+  w.set_time(4.6);
+  w.request(monster_aim(300), kTargetSkill);
+  w.cast();
+  EXPECT_EQ(w.sent(), (std::vector<Bytes>{{0xC3, 0x06, 0x26, 20, 0x00, 0x00}}));
 
   // Option off, or a cost beyond the maximum: no potion, no waiting cast.
   for (int variant = 0; variant < 2; ++variant) {
