@@ -110,13 +110,23 @@ void skill_bar_spawn(engine::World& world) {
   const auto bar_node = [&](bool shown, canvas::Virt rect, std::int32_t z) {
     return cmd.spawn(absolute_node(shown), canvas::HudPart{}, canvas::OnBar{}, rect, engine::GlobalZIndex{z});
   };
+  // Without the game's interface art nothing would mark the cells; then they get a faint box.
+  const bool bare = interface_picture_missing(world, kPageBackdrop);
+  const auto mark_cell = [&](engine::EntityCommands e, bool shown) {
+    if (!bare) return;
+    engine::Node n = absolute_node(shown);
+    n.border = engine::UiRect::all(engine::Val::px(1));
+    e.insert(n, engine::BackgroundColor{engine::Color::srgba_u8(0, 0, 0, 80)},
+             engine::BorderColor::all(engine::Color::srgba_u8(150, 130, 90, 140)));
+  };
   cmd.entity(spawn_icon_node(cmd, kBarZ)).insert(HotPage{});
   for (std::uint8_t i = 0; i < 10; ++i) {
     const auto cut = slot_button_cut(i, 0.0f);
-    bar_node(cut.has_value(), cut ? cut->rect : canvas::Virt{}, kBarZ + 1).insert(HotSlot{i}, engine::Button{});
+    mark_cell(bar_node(cut.has_value(), cut ? cut->rect : canvas::Virt{}, kBarZ + 1).insert(HotSlot{i}, engine::Button{}),
+              cut.has_value());
   }
   for (std::uint8_t i = 0; i < 10; ++i) cmd.entity(spawn_icon_node(cmd, kBarZ + 2)).insert(HotIcon{i});
-  bar_node(true, {386.0f, 431.0f, 418.0f, 469.0f}, kBarZ + 1).insert(CurrentBox{}, engine::Button{});
+  mark_cell(bar_node(true, {386.0f, 431.0f, 418.0f, 469.0f}, kBarZ + 1).insert(CurrentBox{}, engine::Button{}), true);
   cmd.entity(spawn_icon_node(cmd, kBarZ + 2)).insert(SkillIcon{}, kBoxIcon);
   // The shades lie over the icons, the frame and the key digits over everything of the bar.
   const engine::BackgroundColor shade{engine::Color::srgba_u8(0, 0, 0, 150)};
@@ -228,6 +238,12 @@ void add_bar_display(engine::App& app) {
   app.add_systems(engine::PostUpdate, {hot_bar_view, current_skill_icon, drag_ghost_look, cooldown_view})
       .chain()
       .before(canvas::HudLayout);
+  if (const auto hold = cooldown_hold_switch()) {
+    app.add_systems(engine::PostUpdate, engine::named("hold the ORV_COOLDOWN skill's cooldown",
+                                                      [h = *hold](engine::World& w) { hold_cooldown(w, h); }))
+        .before(cooldown_view)
+        .run_if(engine::in_state(screen::Screen::World));
+  }
   app.add_systems(engine::PostUpdate, skill_greying)
       .before(hot_bar_view)
       .run_if(engine::in_state(screen::Screen::World));

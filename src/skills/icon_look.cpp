@@ -55,9 +55,9 @@ void set_border(engine::World& world, engine::Entity node, float px) {
 
 StandIn icon_stand_in(bool greyed) {
   if (greyed)
-    return {engine::Color::srgba_u8(38, 38, 40, 235), engine::Color::srgb_u8(110, 110, 110),
+    return {engine::Color::srgb_u8(38, 38, 40), engine::Color::srgb_u8(110, 110, 110),
             engine::Color::srgb_u8(140, 140, 140)};
-  return {engine::Color::srgba_u8(28, 34, 58, 235), engine::Color::srgb_u8(214, 178, 96),
+  return {engine::Color::srgb_u8(48, 62, 104), engine::Color::srgb_u8(214, 178, 96),
           engine::Color::srgb_u8(245, 235, 205)};
 }
 
@@ -77,7 +77,8 @@ engine::Entity spawn_icon_node(engine::Commands& cmd, std::int32_t z) {
   cmd.spawn(text, IconNumber{}, engine::ChildOf{icon}, engine::Text{},
             engine::TextFont{engine::text::kDefaultFont, 8.0f, engine::LineHeight::relative(1.0f), 600},
             canvas::CanvasText{8.0f}, engine::TextColor{},
-            engine::TextLayout{engine::Justify::Center, engine::LineBreak::NoWrap});
+            engine::TextLayout{engine::Justify::Center, engine::LineBreak::NoWrap},
+            engine::TextShadow{{1.0f, 1.0f}, engine::Color{0.0f, 0.0f, 0.0f, 0.8f}});
   return icon;
 }
 

@@ -1,6 +1,6 @@
 // orv-fixtures <data folder>: writes Player/fixture.bmd, a few monster and NPC bodies, the World1
 // test map (terrain, objects, tile textures, an object model, the loading pictures) and the
-// buff-effect and monster-skill tables under the folder, scrambled with the keys of the settings
+// buff-effect, monster-skill and skill tables under the folder, scrambled with the keys of the settings
 // (the built-in test values, or those of ORV_SETTINGS).
 // orv-fixtures --demo <data folder>: writes the demo's generated data instead (fixtures/demo_data.hpp),
 // the folder scripts/run points the client at when no game data is given.
@@ -89,6 +89,9 @@ int main(int argc, char** argv) {
   ok &= write(data / "Local" / "Eng" / "BuffEffect_eng.bmd", buff_effect_file(buffs, *data_key));
   const FxMonsterSkills skills[] = {{1, {1, 2, 3}}, {2, {7}}};
   ok &= write(data / "Local" / "MonsterSkill.bmd", monster_skill_file(skills, *data_key));
+  // Two skills with cooldowns for the skill bar's runs.
+  const FxSkillRecord skill_table[] = {{1, "Fixture bolt", 10, 6, 2000}, {3, "Fixture flame", 20, 6, 4000}};
+  ok &= write(data / "Local" / "Eng" / "skill_eng.bmd", skill_table_file(skill_table, *data_key));
   if (characters) {
     try {
       std::vector<std::string> written;
