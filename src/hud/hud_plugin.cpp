@@ -23,6 +23,7 @@ struct Placed {
   engine::Entity node;
   canvas::Virt rect;
   std::optional<canvas::Zoom> zoom;
+  const ui::CanvasPlacement* fit;
 };
 
 void enter_world(engine::World&) { canvas::set_in_world(true); }
@@ -38,13 +39,21 @@ bool small_touch_screen(engine::World& world) {
 void place_virt_nodes(engine::World& world) {
   const auto metrics = ui::primary_window_metrics(world);
   if (!metrics) return;
-  const ui::CanvasPlacement fit = ui::ui_canvas_fit(*metrics, ui::placement_env());
-  const float s = fit.scale;
+  const ui::PlacementEnv env = ui::placement_env();
+  const ui::CanvasPlacement main = ui::ui_canvas_fit(*metrics, env);
+  // The skill bar slides with the bottom bar; the skill list keeps to the bottom edge.
+  const ui::CanvasPlacement bar = ui::ui_canvas_fit_sliding(*metrics, env);
+  const ui::CanvasPlacement bottom = ui::bottom_bar_offset(*metrics, env);
   std::vector<Placed> nodes;
-  for (auto [e, rect, zoom] : world.query<const canvas::Virt, engine::Maybe<const canvas::Zoom>>(engine::With<engine::Node>{}))
-    nodes.push_back({e, rect, zoom ? std::optional<canvas::Zoom>(*zoom) : std::nullopt});
+  for (auto [e, rect, zoom, on_bar, in_list] :
+       world.query<const canvas::Virt, engine::Maybe<const canvas::Zoom>, engine::Maybe<const canvas::OnBar>,
+                   engine::Maybe<const canvas::ListPart>>(engine::With<engine::Node>{}))
+    nodes.push_back({e, rect, zoom ? std::optional<canvas::Zoom>(*zoom) : std::nullopt,
+                     in_list ? &bottom : on_bar ? &bar : &main});
 
   for (const Placed& p : nodes) {
+    const ui::CanvasPlacement& fit = *p.fit;
+    const float s = fit.scale;
     const engine::Node* node = world.get<engine::Node>(p.node);
     engine::Node next = *node;
     next.position_type = engine::PositionType::Absolute;
@@ -74,6 +83,7 @@ void place_virt_nodes(engine::World& world) {
   }
 
   // Text sized in canvas units, on the placed nodes and on their children (labels, field lines).
+  const float s = main.scale;
   std::vector<std::pair<engine::Entity, float>> texts;
   for (auto [e, size, font, scale] : world.query<const canvas::CanvasText, const engine::TextFont, engine::Maybe<const canvas::FontScale>>()) {
     const float px = size.size * s * (scale ? scale->value : 1.0f);

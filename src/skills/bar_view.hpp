@@ -1,0 +1,48 @@
+#pragma once
+// The skill bar on the canvas: its nodes, spawned once, and the systems that move, re-image,
+// show and hide them each frame; the greyed skills and the cooldown shades.
+#include "skills_core/skills.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace engine {
+class World;
+}
+namespace orv::pet {
+struct Pets;
+}
+
+namespace orv::skills {
+
+// Drawing order of the bar's pieces (higher is in front).
+inline constexpr std::int32_t kBarZ = 20;
+inline constexpr std::int32_t kGhostZ = 56;
+
+// The slot's skill when it counts as present: learned, or a raven command while the raven is out.
+std::optional<std::uint16_t> present_slot_skill(const Skills& skills, std::uint8_t slot);
+// The ten slots as shown: each present skill, else nothing.
+HotSlots shown_keys(const Skills& skills);
+// The shown raven command (120 + command) while the raven command mode is on.
+std::optional<std::uint16_t> raven_command_shown(const pet::Pets* pets);
+
+// ORV_COOLDOWN ("SKILL:SHARE", a test hook): in the world, the skill's cooldown is held at that
+// share (above 0, at most 1) of its delay every frame, so its shade keeps one height.
+struct CooldownHold {
+  std::uint16_t skill = 0;
+  float share = 0.0f;
+};
+std::optional<CooldownHold> parse_cooldown_hold(std::optional<std::string_view> value);
+std::optional<CooldownHold> cooldown_hold_switch();  // read once, at start-up
+void hold_cooldown(engine::World& world, const CooldownHold& hold);
+
+void skill_bar_spawn(engine::World& world);
+void hot_bar_view(engine::World& world);
+void current_skill_icon(engine::World& world);
+// The ghost shows the dragged skill's icon; the bar input moves and shows it.
+void drag_ghost_look(engine::World& world);
+void skill_greying(engine::World& world);
+void cooldown_view(engine::World& world);
+
+}  // namespace orv::skills
