@@ -93,9 +93,16 @@ void skill_tooltip(engine::World& world) {
     for (auto [e, interaction, rect] : world.query<const engine::Interaction, const canvas::Virt>(engine::With<CurrentBox>{}))
       if (tip_pointed(interaction)) for_wiki = TipPointed{*skills->current_skill, rect};
   web::Under& under = world.init_resource<web::Under>();
+  std::string wiki_name;
   if (for_wiki && for_wiki->skill < 120) {
-    const std::string name = skill_name(for_wiki->skill);
-    under.put("skill", name, tip_screen_rect(for_wiki->rect, fit));
+    // The table's name (the one the tooltip shows), else the built-in or file name.
+    const SkillTable* table = world.get_resource<SkillTable>();
+    const std::uint16_t n = for_wiki->skill;
+    if (table && n < table->records.size() && n != 29 && n != 37) wiki_name = table->records[n].name;
+    if (wiki_name.empty()) wiki_name = skill_name(n);
+  }
+  if (!wiki_name.empty()) {
+    under.put("skill", wiki_name, tip_screen_rect(for_wiki->rect, fit));
   } else {
     under.put("skill", std::nullopt, {});
   }
