@@ -4,7 +4,10 @@
 #include "engine/render/scene/render_plugin.hpp"
 #include "shell/switches.hpp"
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 namespace orv::login {
@@ -36,10 +39,33 @@ std::uint64_t look_of(const FrontState& s) {
   return h;
 }
 
+// A test asks for one more picture by writing its name into "shot-request" in the folder.
+std::optional<std::string> requested_shot(const std::filesystem::path& folder) {
+  const std::filesystem::path file = folder / "shot-request";
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) return std::nullopt;
+  std::string name;
+  std::getline(std::ifstream(file) >> std::ws, name);
+  std::filesystem::remove(file, ec);
+  const bool plain = !name.empty() && name.size() <= 64 && std::all_of(name.begin(), name.end(), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_';
+  });
+  if (!plain) {
+    ORV_LOG(warn, "orv_client::login", "login: screenshot request ignored (a name of letters, digits, - and _ only)");
+    return std::nullopt;
+  }
+  return name;
+}
+
 void request_shots(engine::World& world) {
   ShotWatch& watch = world.local<ShotWatch>();
   PendingShot& pending = world.resource_mut<PendingShot>();
   if (!pending.name.empty()) return;  // one picture at a time
+  if (auto asked = requested_shot(world.resource<ShotFolder>().folder)) {
+    pending.request = engine::request_screenshot(world);
+    pending.name = *asked;
+    return;
+  }
   std::optional<std::string> name = watch_screen(watch, screen::current_screen(world), world.get_resource<FrontState>());
   if (!name) return;
   pending.request = engine::request_screenshot(world);

@@ -1,7 +1,9 @@
 #pragma once
 // ORV_SHOTS (a folder): headless and scripted test runs keep one picture of each screen once it
 // has settled: "front.png" (the server list answered, nothing moving), "login-box.png" (the login
-// box up), "select.png" and "world.png". Each saved picture logs "login: screenshot {file} saved".
+// box up), "select.png" and "world.png"; and, when a test writes a name into the folder's
+// "shot-request" file, one picture of the next frame as "<name>.png". Each saved picture logs
+// "login: screenshot {file} saved".
 #include "engine/core/app.hpp"
 #include "login/front_state.hpp"
 #include "screen/screen.hpp"

@@ -10,9 +10,9 @@ namespace orv::skills {
 StandInLook icon_stand_in_look(std::uint16_t skill, bool greyed) {
   using engine::Color;
   if (greyed)
-    return {Color::linear_rgba(0.03f, 0.03f, 0.03f, 0.9f), Color::linear_rgba(0.25f, 0.25f, 0.25f, 1.0f),
+    return {Color::linear_rgba(0.03f, 0.03f, 0.03f, 1.0f), Color::linear_rgba(0.25f, 0.25f, 0.25f, 1.0f),
             Color::linear_rgba(0.35f, 0.35f, 0.35f, 1.0f), std::to_string(skill)};
-  return {Color::linear_rgba(0.02f, 0.04f, 0.10f, 0.95f), Color::linear_rgba(0.80f, 0.62f, 0.25f, 1.0f),
+  return {Color::linear_rgba(0.01f, 0.02f, 0.05f, 1.0f), Color::linear_rgba(0.80f, 0.62f, 0.25f, 1.0f),
           Color::linear_rgba(1.0f, 0.92f, 0.70f, 1.0f), std::to_string(skill)};
 }
 
@@ -29,8 +29,11 @@ void draw_icon_stand_in(engine::Commands& commands, engine::Entity icon, std::ui
   frame.align_items = engine::AlignItems::Center;
   const engine::Entity box =
       commands.spawn(frame, engine::BorderColor::all(look.frame), engine::ChildOf{icon}, IconStandIn{}).id();
-  commands.spawn(engine::Text{look.label}, engine::TextFont{.font_size = text_size}, engine::TextColor{look.text},
-                 engine::TextLayout{engine::Justify::Center, engine::LineBreak::NoWrap},
+  engine::Node label;
+  label.width = engine::Val::percent(100);
+  commands.spawn(label, engine::Text{look.label},
+                 engine::TextFont{engine::text::kDefaultFont, text_size, engine::LineHeight::relative(1.0f), 400},
+                 engine::TextColor{look.text}, engine::TextLayout{engine::Justify::Center, engine::LineBreak::WordBoundary},
                  canvas::CanvasText{text_size}, engine::ChildOf{box});
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
 #include "engine/ui/image_node.hpp"
+#include "engine/ui/interaction.hpp"
 #include "engine/ui/node.hpp"
 #include "skills/bar_nodes.hpp"
 
@@ -40,6 +41,14 @@ void ensure_skill_tip(engine::World& world) {
   node.padding = engine::UiRect::all(engine::Val::px(2));
   world.commands().spawn(node, engine::BackgroundColor{engine::Color::linear_rgba(0.0f, 0.0f, 0.0f, 0.8f)},
                          engine::GlobalZIndex{300}, canvas::HudPart{}, SkillTip{});
+}
+
+void ensure_current_box(engine::World& world) {
+  if (world.count<CurrentBox>() > 0) return;
+  engine::Node node;
+  node.position_type = engine::PositionType::Absolute;
+  world.commands().spawn(node, canvas::Virt::from_rect(386, 431, 32, 38), engine::Button{}, canvas::HudPart{},
+                         canvas::OnBar{}, engine::GlobalZIndex{200}, CurrentBox{});
 }
 
 }  // namespace orv::skills

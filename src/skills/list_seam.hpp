@@ -22,5 +22,7 @@ float touch_button_centre_x(const ui::WindowMetrics& window, const ui::Placement
 
 // Spawns the skill tooltip box when no SkillTip node exists (the skill bar spawns it).
 void ensure_skill_tip(engine::World& world);
+// Spawns the current-skill box's button when no CurrentBox node exists (the skill bar spawns it).
+void ensure_current_box(engine::World& world);
 
 }  // namespace orv::skills

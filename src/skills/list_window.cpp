@@ -101,7 +101,8 @@ void spawn_list_entry(engine::World& world, engine::Commands& cmd, const ListEnt
   } else {
     // Without the frame picture: a thin frame, gold around the highlighted entry.
     frame_node.border = engine::UiRect::all(engine::Val::px(1));
-    entry.insert(frame_node, engine::ImageNode{.color = engine::Color::linear_rgba(0.0f, 0.0f, 0.0f, 0.55f)},
+    const engine::Color back = engine::Color::linear_rgba(16.0f / 255.0f, 14.0f / 255.0f, 12.0f / 255.0f, 220.0f / 255.0f);
+    entry.insert(frame_node, engine::ImageNode{.color = back},
                  engine::BorderColor::all(e.highlighted ? engine::Color::linear_rgba(1.0f, 0.8f, 0.2f, 1.0f)
                                                         : engine::Color::linear_rgba(0.45f, 0.40f, 0.32f, 1.0f)));
   }
@@ -128,9 +129,10 @@ void spawn_list_entry(engine::World& world, engine::Commands& cmd, const ListEnt
     if (auto sheet = list_picture(world, "newui_number1.OZT", 36.0f * d, 0.0f, 36.0f * d + 36.0f, 42.0f)) {
       digit.insert(engine::ImageNode{.image = sheet->image, .rect = sheet->rect});
     } else {
-      digit.insert(engine::Text{std::to_string(*e.digit)}, engine::TextFont{.font_size = 9.0f},
+      digit.insert(engine::Text{std::to_string(*e.digit)},
+                   engine::TextFont{engine::text::kDefaultFont, 9.0f, engine::LineHeight::relative(1.0f), 400},
                    engine::TextColor{engine::Color::linear_rgba(1.0f, 1.0f, 1.0f, 1.0f)},
-                   engine::TextLayout{engine::Justify::Center, engine::LineBreak::NoWrap}, canvas::CanvasText{9.0f});
+                   engine::TextLayout{engine::Justify::Center, engine::LineBreak::WordBoundary}, canvas::CanvasText{9.0f});
     }
   }
 
@@ -220,6 +222,7 @@ CanvasRect entries_union(const std::vector<ListEntry>& entries) {
 }
 
 void skill_list_window(engine::World& world) {
+  ensure_current_box(world);
   Skills* skills_res = world.get_resource_mut<Skills>();
   if (!skills_res) return;
   Skills& skills = *skills_res;
