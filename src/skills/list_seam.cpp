@@ -10,7 +10,14 @@
 #include "engine/ui/node.hpp"
 #include "skills/bar_nodes.hpp"
 
+#include <vector>
+
 namespace orv::skills {
+namespace {
+
+struct SeamBox {};  // the box spawned here, not the skill bar's
+
+}  // namespace
 
 void list_pick_skill(Skills& skills, pet::Pets& pets, std::uint16_t number) {
   if (number >= 120 && number <= 123) {
@@ -44,11 +51,20 @@ void ensure_skill_tip(engine::World& world) {
 }
 
 void ensure_current_box(engine::World& world) {
-  if (world.count<CurrentBox>() > 0) return;
-  engine::Node node;
-  node.position_type = engine::PositionType::Absolute;
-  world.commands().spawn(node, canvas::Virt::from_rect(386, 431, 32, 38), engine::Button{}, canvas::HudPart{},
-                         canvas::OnBar{}, engine::GlobalZIndex{200}, CurrentBox{});
+  // Shown in the world only, so it never takes clicks meant for the login screens.
+  const engine::Display display = canvas::in_world() ? engine::Display::Flex : engine::Display::None;
+  if (world.count<CurrentBox>() == 0) {
+    engine::Node node;
+    node.position_type = engine::PositionType::Absolute;
+    node.display = display;
+    world.commands().spawn(node, canvas::Virt::from_rect(386, 431, 32, 38), engine::Button{}, canvas::HudPart{},
+                           canvas::OnBar{}, engine::GlobalZIndex{200}, CurrentBox{}, SeamBox{});
+    return;
+  }
+  std::vector<engine::Entity> stale;
+  for (auto [e, node] : world.query<const engine::Node>(engine::With<SeamBox>{}))
+    if (node.display != display) stale.push_back(e);
+  for (engine::Entity e : stale) world.get_mut<engine::Node>(e)->display = display;
 }
 
 }  // namespace orv::skills

@@ -52,12 +52,25 @@ std::optional<std::uint8_t> list_key_digit(const HotSlots& slots, std::uint16_t 
 }
 
 // What the system remembers between frames.
+// Everything the built list depends on; a change of any of it rebuilds the list.
+struct ListBuildKey {
+  bool open = false;
+  std::vector<ListedSkill> learned;
+  std::optional<std::uint16_t> current_skill;
+  HotSlots slots{};
+  std::vector<std::uint16_t> greyed;
+  bool raven_out = false;
+  bool raven_on = false;
+  std::uint8_t raven_command = 0;
+  float window_w = 0.0f, window_h = 0.0f;
+  std::vector<ListEntry> entries;  // the places, which follow the layout
+  bool operator==(const ListBuildKey&) const = default;
+};
+
 struct ListWindowState {
   bool seen_open = false;
   double changed_at = -1.0e9;
-  bool built = false;
-  bool built_open = false;
-  std::vector<ListEntry> built_entries;
+  std::optional<ListBuildKey> built;
 };
 
 // An interface picture cut to a rectangle given in the picture's pixels as read.
@@ -304,10 +317,11 @@ void skill_list_window(engine::World& world) {
     small_phone = layout.small_phone;
     entries = list_entries(skills, raven, layout);
   }
-  if (state.built && state.built_open == skills.list_open && state.built_entries == entries) return;
-  state.built = true;
-  state.built_open = skills.list_open;
-  state.built_entries = entries;
+  ListBuildKey key{skills.list_open, skills.learned, skills.current_skill, skills.hot_slots, skills.greyed,
+                   skills.raven_out, raven.on, raven.command, window ? window->width() : 0.0f,
+                   window ? window->height() : 0.0f, entries};
+  if (state.built == key) return;
+  state.built = std::move(key);
 
   auto cmd = world.commands();
   for (auto [e] : world.query<>(engine::With<canvas::ListPart>{})) cmd.entity(e).despawn();
