@@ -21,6 +21,7 @@ struct Placed {
   engine::Entity node;
   canvas::Virt rect;
   std::optional<canvas::Zoom> zoom;
+  bool on_bar = false;
 };
 
 void enter_world(engine::World&) { canvas::set_in_world(true); }
@@ -36,18 +37,24 @@ bool small_touch_screen(engine::World& world) {
 void place_virt_nodes(engine::World& world) {
   const auto metrics = ui::primary_window_metrics(world);
   if (!metrics) return;
-  const ui::CanvasPlacement fit = ui::ui_canvas_fit(*metrics, ui::placement_env());
+  const ui::PlacementEnv env = ui::placement_env();
+  const ui::CanvasPlacement fit = ui::ui_canvas_fit(*metrics, env);
+  // The bottom bar and its skill list stay on the window's bottom edge (the same scale).
+  const ui::CanvasPlacement bar = ui::bottom_bar_offset(*metrics, env);
   const float s = fit.scale;
   std::vector<Placed> nodes;
-  for (auto [e, rect, zoom] : world.query<const canvas::Virt, engine::Maybe<const canvas::Zoom>>(engine::With<engine::Node>{}))
-    nodes.push_back({e, rect, zoom ? std::optional<canvas::Zoom>(*zoom) : std::nullopt});
+  for (auto [e, rect, zoom, on_bar] :
+       world.query<const canvas::Virt, engine::Maybe<const canvas::Zoom>, engine::Maybe<const canvas::OnBar>>(
+           engine::With<engine::Node>{}))
+    nodes.push_back({e, rect, zoom ? std::optional<canvas::Zoom>(*zoom) : std::nullopt, on_bar != nullptr});
 
   for (const Placed& p : nodes) {
     const engine::Node* node = world.get<engine::Node>(p.node);
     engine::Node next = *node;
+    const ui::CanvasPlacement& origin = p.on_bar ? bar : fit;
     next.position_type = engine::PositionType::Absolute;
-    next.left = engine::Val::px(fit.x + p.rect.x0 * s);
-    next.top = engine::Val::px(fit.y + p.rect.y0 * s);
+    next.left = engine::Val::px(origin.x + p.rect.x0 * s);
+    next.top = engine::Val::px(origin.y + p.rect.y0 * s);
     next.width = engine::Val::px(p.rect.width() * s);
     next.height = engine::Val::px(p.rect.height() * s);
     world.set_if_neq(p.node, next);
