@@ -7,7 +7,8 @@
 
 namespace orv::hud {
 
-// Every node with a Virt gets its window position and size from the main canvas placement; text
+// Every node with a Virt gets its window position and size from the main canvas placement (the
+// bottom bar's nodes, marked OnBar, from the bottom-anchored placement); text
 // sized in canvas units (CanvasText, times FontScale) gets its pixel size; a Zoom becomes the
 // node's transform about the zoom point; tiled canvas art gets three texels per canvas unit.
 void place_virt_nodes(engine::World& world);

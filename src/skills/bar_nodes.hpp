@@ -17,9 +17,8 @@ struct HotDigit {
   std::uint8_t index = 0;  // 0..9 the slots' keys, 10 the current-skill box
 };
 struct Cool {          // a cooldown shade
-  std::int16_t slot = 0;  // bar slot 0..9, -1 the current-skill box; list entries carry ListedButton too
-  // A list entry's shade: the entry's icon's left and top on the canvas and its scale.
-  float left = 0.0f, top = 0.0f, scale = 1.0f;
+  std::int16_t slot = 0;  // bar slot 0..9, -1 the current-skill box, -2 a list entry (with ListedButton)
+  float left = 0.0f, top = 0.0f, scale = 1.0f;  // a list entry's icon: canvas left and top, entry scale
 };
 struct CurrentBox {};  // the current-skill box's button
 struct SkillIcon {};   // the current skill's icon in the box

@@ -5,12 +5,14 @@
 #include "canvas/canvas.hpp"
 
 #include <atomic>
+#include <cstdint>
 
 namespace orv::touch {
 
 namespace detail {
 inline std::atomic<bool> g_touch_active{false};
 inline std::atomic<float> g_bar_slide{0.0f};
+inline std::atomic<std::uint8_t> g_quick_slot_choice{255};
 }  // namespace detail
 
 // True while the touch controls are in force (their main system sets it each frame).
@@ -20,6 +22,11 @@ inline void set_touch_active(bool on) { detail::g_touch_active.store(on, std::me
 // 0 the bottom bar shown .. 1 slid off screen.
 inline float bar_slide() { return detail::g_bar_slide.load(std::memory_order_relaxed); }
 inline void set_bar_slide(float s) { detail::g_bar_slide.store(s, std::memory_order_relaxed); }
+
+// Least form of the touch controls' quick-slot choice: 0..2 while the skill list was opened to
+// fill that quick slot, any larger value otherwise.
+inline std::uint8_t quick_slot_choice() { return detail::g_quick_slot_choice.load(std::memory_order_relaxed); }
+inline void set_quick_slot_choice(std::uint8_t k) { detail::g_quick_slot_choice.store(k, std::memory_order_relaxed); }
 
 // The zoom that enlarges the canvas rectangle (x0, y0)-(x1, y1) by `scale` (at least 1, at most
 // 394.68 / its height) and keeps it inside the canvas above the bottom bar: mapping each corner c

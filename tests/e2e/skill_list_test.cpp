@@ -1,0 +1,115 @@
+// The skill list window on the real program at 1024 x 768: the server teaches two skills, the
+// player clicks the current-skill box through the engine's input file, and the list opens with
+// one entry per skill above the box. The picture of that frame is checked where the entries
+// stand; ORV_E2E_SHOTS (a folder) keeps a copy as skill-list.png.
+#include "engine/image/codec.hpp"
+#include "engine/os/files.hpp"
+#include "engine/os/process.hpp"
+#include "net/net_test_support.hpp"
+#include "net/test_server.hpp"
+#include "smoke/child_output.hpp"
+#include "world_client.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using orv::net::testing::TestServer;
+
+void put_file(const fs::path& path, const std::string& text) {
+  const fs::path part = path.string() + ".part";
+  std::ofstream(part) << text;
+  fs::rename(part, path);
+}
+
+struct Rgb {
+  int r = 0, g = 0, b = 0;
+};
+
+}  // namespace
+
+TEST(SkillList, TheBoxClickOpensTheListWithTwoEntriesAboveTheBox) {
+  const fs::path home = fs::temp_directory_path() / ("orv-e2e-skill-list-" + std::to_string(::getpid()));
+  fs::remove_all(home);
+  const fs::path data = home / "data";
+  const fs::path shots = home / "shots";
+  const fs::path input = home / "input";
+  fs::create_directories(data);
+  ASSERT_TRUE(orv::e2e::write_fixtures(data));
+
+  const std::string script = orv::net::testing::source_dir() + "/tools/test-server/scripts/skill_list.script";
+  auto server = TestServer::start({"--account", "tester:secret", "--character", "Hero:0:10", "--spawn", "128,120,0",
+                                   "--timeout", "900", "--script", script});
+  ASSERT_TRUE(server) << "the test server did not start";
+
+  engine::os::SpawnOptions options;
+  options.in = engine::os::Stdio::null;
+  options.err = engine::os::Stdio::pipe;
+  options.extra_env = orv::e2e::world_client_env(
+      home, data, server->address(), {{"ORV_INPUT_FILE", input.string()}, {"ORV_SHOTS", shots.string()}});
+  for (auto& [name, value] : options.extra_env)
+    if (name == "ORV_SIZE") value = "1024x768";
+  auto child = engine::os::spawn({ORV_CLIENT_PATH}, options);
+  ASSERT_TRUE(child.ok()) << child.error;
+  orv::e2e::ClientOutput client{child.value->stderr_fd()};
+  ASSERT_TRUE(client.wait_line("login: in the world")) << client.log;
+  ASSERT_TRUE(client.wait_line("world: loading screen lifted")) << client.log;
+  ASSERT_TRUE(client.wait_line("skills: current 17")) << client.log;
+
+  // The box is canvas 386..418 x 431..469, at 1.6 pixels a unit.
+  put_file(input, "cursor 643 720\npress left\n");
+  ASSERT_TRUE(client.wait_line("skills: list open, 2 skills, phone false")) << client.log;
+  put_file(input, "release left\nshot skill-list\n");
+  ASSERT_TRUE(client.wait_line("login: screenshot skill-list.png saved")) << client.log;
+  if (const char* keep = std::getenv("ORV_E2E_SHOTS"); keep != nullptr && *keep != '\0') {
+    std::error_code ignored;
+    fs::copy_file(shots / "skill-list.png", fs::path(keep) / "skill-list.png", fs::copy_options::overwrite_existing,
+                  ignored);
+  }
+
+  ::kill(child.value->pid(), SIGTERM);
+  client.log += orv::test::read_until(client.fd, "\n(end of stream)", 120s);
+  auto status = child.value->wait();
+  ASSERT_TRUE(status.ok());
+  EXPECT_TRUE(status.value->success()) << status.value->text() << "\n" << client.log;
+
+  auto bytes = engine::os::read_file((shots / "skill-list.png").string(), 64u << 20);
+  ASSERT_TRUE(bytes.ok()) << bytes.error;
+  auto image = engine::decode_png(*bytes);
+  ASSERT_TRUE(image) << image.error;
+  const engine::ImageData& picture = *image.image;
+  ASSERT_EQ(picture.width, 1024u);
+  ASSERT_EQ(picture.height, 768u);
+  const auto at = [&](int x, int y) {
+    const std::uint8_t* px = &picture.pixels[(static_cast<std::uint32_t>(y) * picture.width + static_cast<std::uint32_t>(x)) * 4];
+    return Rgb{px[0], px[1], px[2]};
+  };
+  const auto gold = [](Rgb c) { return c.r > 170 && c.g > 130 && c.b < 190 && c.r > c.b + 40; };
+  const auto dark = [](Rgb c) { return c.r < 60 && c.g < 60 && c.b < 90; };
+  // A one-pixel line may land on either pixel next to its exact place.
+  const auto gold_near = [&](float cx, float cy) {
+    const int x = static_cast<int>(cx * 1.6f), y = static_cast<int>(cy * 1.6f);
+    for (int dx = -1; dx <= 1; ++dx)
+      if (gold(at(x + dx, y))) return true;
+    return false;
+  };
+  // Skill 17 (the current skill) above the box at x 385, skill 13 left of it at 353: each icon is
+  // a framed cell, gold edged and dark inside; 17's entry frame is lit, 13's is not.
+  for (const float left : {385.0f, 353.0f}) {
+    EXPECT_TRUE(gold_near(left + 6.0f, 410)) << "icon frame of the entry at " << left;
+    EXPECT_TRUE(dark(at(static_cast<int>((left + 8.5f) * 1.6f), static_cast<int>(398.5f * 1.6f))))
+        << "icon inside of the entry at " << left;
+  }
+  EXPECT_TRUE(gold_near(385.0f, 420)) << "the current skill's entry is not lit";
+  EXPECT_FALSE(gold_near(353.0f, 420)) << "another entry is lit";
+  fs::remove_all(home);
+}
