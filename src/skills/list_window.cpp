@@ -16,7 +16,8 @@
 #include "pet/pets.hpp"
 #include "skills/bar_nodes.hpp"
 #include "skills/icon_stand_in.hpp"
-#include "skills/list_seam.hpp"
+#include "skills/bar_rules.hpp"
+#include "skills/touch_buttons.hpp"
 #include "skills/plugin_parts.hpp"
 #include "skills/skill_icons.hpp"
 #include "touch/touch.hpp"
@@ -172,7 +173,7 @@ ListLayout list_layout_for(const ui::WindowMetrics& window, const ui::PlacementE
   const ui::Margins inset = ui::inset_offset(env);
   const chat::CoveredRects covered = chat::covered_rects(window, env);
   out.grid.left = std::max(inset.left + 4.0f, covered.left_touch.x1 + 4.0f);
-  out.grid.right = touch_button_centre_x(window, env) - 27.0f * s - 8.0f;
+  out.grid.right = touch_button_rect(1, 0, touch_layout(window, env))[0] - 27.0f * s - 8.0f;
   out.grid.centre = list_slide_eased(env.bar_slide) < 0.5f ? out.phone.x + 402.0f * out.phone.scale : out.grid.right;
   return out;
 }
@@ -235,7 +236,6 @@ CanvasRect entries_union(const std::vector<ListEntry>& entries) {
 }
 
 void skill_list_window(engine::World& world) {
-  ensure_current_box(world);
   Skills* skills_res = world.get_resource_mut<Skills>();
   if (!skills_res) return;
   Skills& skills = *skills_res;
@@ -297,7 +297,7 @@ void skill_list_window(engine::World& world) {
         skills.hot_slots[5 + k] = static_cast<std::uint16_t>(120 + *command);
         ORV_LOG(info, kListLog, "skills: raven command {} onto cluster slot {} (touch)", *command, k);
       } else {
-        if (pets) list_pick_skill(skills, *pets, static_cast<std::uint16_t>(120 + *command));
+        pick_skill(skills, pets, static_cast<std::uint16_t>(120 + *command));
         ORV_LOG(info, kListLog, "skills: raven command {} picked in the skill list", *command);
       }
       skills.list_open = false;

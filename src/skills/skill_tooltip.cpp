@@ -12,7 +12,6 @@
 #include "items/item_def.hpp"
 #include "pet/pets.hpp"
 #include "skills/bar_nodes.hpp"
-#include "skills/list_seam.hpp"
 #include "skills/list_window.hpp"
 #include "skills/plugin_parts.hpp"
 #include "skills/skill_table.hpp"
@@ -64,7 +63,6 @@ bool tip_uses_entry_66(const item_info::Equipment* worn) {
 }  // namespace
 
 void skill_tooltip(engine::World& world) {
-  ensure_skill_tip(world);
   const Skills* skills = world.get_resource<Skills>();
   const auto window = ui::primary_window_metrics(world);
   if (!skills || !window) return;

@@ -21,7 +21,7 @@
 #include <string>
 #include <unistd.h>
 
-namespace {
+namespace skill_bar_e2e {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -120,4 +120,4 @@ TEST(SkillBar, StandInIconsSitAtTheirSlotAndTheCoolingSkillIsShaded) {
   fs::remove_all(home);
 }
 
-}  // namespace
+}  // namespace skill_bar_e2e

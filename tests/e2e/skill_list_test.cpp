@@ -19,7 +19,7 @@
 #include <string>
 #include <unistd.h>
 
-namespace {
+namespace skill_list_e2e {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -35,7 +35,6 @@ struct Rgb {
   int r = 0, g = 0, b = 0;
 };
 
-}  // namespace
 
 TEST(SkillList, TheBoxClickOpensTheListWithTwoEntriesAboveTheBox) {
   const fs::path home = fs::temp_directory_path() / ("orv-e2e-skill-list-" + std::to_string(::getpid()));
@@ -113,3 +112,5 @@ TEST(SkillList, TheBoxClickOpensTheListWithTwoEntriesAboveTheBox) {
   EXPECT_FALSE(gold_near(353.0f, 420)) << "another entry is lit";
   fs::remove_all(home);
 }
+
+}  // namespace skill_list_e2e

@@ -170,7 +170,11 @@ struct TipWorld : ::testing::Test {
                          orv::canvas::Virt::from_rect(353, 390, 32, 38));
     command = world.spawn(engine::Node{}, engine::Interaction::None, sk::ListedCommand{1},
                           orv::canvas::Virt::from_rect(385, 352, 32, 38));
-    frame();  // the tooltip box comes
+    // The bar spawns the tooltip box hidden.
+    engine::Node hidden;
+    hidden.display = engine::Display::None;
+    world.spawn(hidden, sk::SkillTip{});
+    frame();
   }
   void frame() { world.run_system(sk::skill_tooltip); }
   void hover(engine::Entity e, engine::Interaction i = engine::Interaction::Hovered) {
