@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdlib>
 #include <limits>
+#include <memory>
 #include <tuple>
 #include <vector>
 
@@ -20,8 +21,6 @@ constexpr std::uint32_t kTurn = 30;
 constexpr std::uint32_t kNoCost = std::numeric_limits<std::uint32_t>::max();
 // Coordinates beyond this reach nothing on the grid; clamping keeps every cost inside 32 bits.
 constexpr std::int64_t kFar = 1 << 16;
-constexpr std::array<std::uint32_t, 8> kStepCost{kDiagonal, kStraight, kDiagonal, kStraight,
-                                                 kDiagonal, kStraight, kDiagonal, kStraight};
 
 enum class Rules { Bare, Click, Command, ToTile };
 
@@ -70,23 +69,27 @@ bool enterable(const EntryRules& r, std::int32_t x, std::int32_t y) {
   return true;
 }
 
-// One tile of the window in one search: the best cost of each arrival direction, the direction
-// its predecessor was entered in (that tile is one step back), and whether the search's rules let
-// a walk in. Valid only while `stamp` is the search's own number, so nothing is cleared between
-// searches; `from` is read only where `best` was written.
-struct WindowTile {
+// One tile of the window in one search: the best cost of each arrival direction (0 in every
+// direction for a tile no walk may enter, so no cost beats it), the direction its predecessor was
+// entered in (that tile is one step back), its estimate and its coordinates. Valid only while
+// `stamp` is the search's own number, so nothing is cleared between searches; `from` is read only
+// where `best` was written.
+struct alignas(64) WindowTile {
   std::array<std::uint32_t, 8> best;
   std::array<std::uint8_t, 8> from;
   std::uint32_t stamp;
-  bool open;
+  std::uint32_t estimate;
+  std::int16_t x, y;
 };
 
-// An open-list entry past its f: g, then x, y and dir, so the list's order is the node order (x and
-// y take 8 bits: only on-grid tiles are pushed; the start, which may lie off the grid, is expanded
-// before the loop).
-std::uint64_t open_entry(std::uint32_t g, std::int32_t x, std::int32_t y, std::uint8_t dir) {
-  return std::uint64_t{g} << 32 | static_cast<std::uint64_t>(x) << 11 | static_cast<std::uint64_t>(y) << 3 | dir;
-}
+// Step and turn cost by the direction a tile was entered in (8: the start) and the next step's.
+constexpr std::array<std::array<std::uint32_t, 8>, 9> kStepTurnCost = [] {
+  std::array<std::array<std::uint32_t, 8>, 9> table{};
+  for (std::uint32_t from = 0; from < 9; ++from)
+    for (std::uint32_t d = 0; d < 8; ++d)
+      table[from][d] = (d % 2 == 0 ? kDiagonal : kStraight) + (from != kNoDirection && from != d ? kTurn : 0);
+  return table;
+}();
 
 // What a thread's searches reuse: the window's tiles and the open list keep their storage, and
 // a search only bumps the stamp.
@@ -96,9 +99,11 @@ struct SearchScratch {
   std::uint32_t stamp = 0;
 };
 
+// On the heap, so the search reaches it through a plain pointer.
 SearchScratch& search_scratch() {
-  thread_local SearchScratch scratch;
-  return scratch;
+  thread_local std::unique_ptr<SearchScratch> scratch;
+  if (!scratch) scratch = std::make_unique<SearchScratch>();
+  return *scratch;
 }
 
 std::deque<Tile> search(const EntryRules& rules, std::int32_t start_x, std::int32_t start_y, std::int32_t goal_x,
@@ -110,14 +115,27 @@ std::deque<Tile> search(const EntryRules& rules, std::int32_t start_x, std::int3
   const std::int64_t radius = std::max<std::int64_t>(distance + 16, 32);
   const std::uint64_t budget = std::max<std::uint64_t>(20000, 4 * static_cast<std::uint64_t>(radius * radius));
 
-  // The window around the start clipped to the grid; a tile is inside it exactly when it is on
-  // the grid and within the radius of the start.
+  // The window around the start clipped to the grid: a tile is inside it exactly when it is on
+  // the grid and within the radius of the start. Its tiles are stored column by column with a
+  // border one tile wide that no walk enters, so a step from any window tile lands on a stored
+  // tile, and the order of the tiles' numbers is the order of x, then y.
   const auto x0 = static_cast<std::int32_t>(std::max<std::int64_t>(0, sx - radius));
   const auto y0 = static_cast<std::int32_t>(std::max<std::int64_t>(0, sy - radius));
   const auto x1 = static_cast<std::int32_t>(std::min<std::int64_t>(255, sx + radius));
   const auto y1 = static_cast<std::int32_t>(std::min<std::int64_t>(255, sy + radius));
-  const std::uint32_t width = x1 >= x0 && y1 >= y0 ? static_cast<std::uint32_t>(x1 - x0 + 1) : 0;
-  const std::uint32_t height = width != 0 ? static_cast<std::uint32_t>(y1 - y0 + 1) : 0;
+  const bool has_window = x1 >= x0 && y1 >= y0;
+  const std::int32_t columns = has_window ? x1 - x0 + 3 : 0;
+  const std::int32_t stride = has_window ? y1 - y0 + 3 : 0;
+  auto inside = [&](std::int32_t x, std::int32_t y) { return x >= x0 && x <= x1 && y >= y0 && y <= y1; };
+  auto index_of = [&](std::int32_t x, std::int32_t y) {
+    return static_cast<std::uint32_t>((x - x0 + 1) * stride + (y - y0 + 1));
+  };
+  std::array<std::uint32_t, 8> step_offset{};
+  for (std::uint8_t d = 0; d < 8; ++d) {
+    step_offset[d] = static_cast<std::uint32_t>(step_directions[d].dx * stride + step_directions[d].dy);
+  }
+  // The goal's number when the search can reach it, else one no tile has.
+  const std::uint32_t goal_index = inside(gx, gy) ? index_of(gx, gy) : std::numeric_limits<std::uint32_t>::max();
 
   SearchScratch& scratch = search_scratch();
   if (++scratch.stamp == 0) {
@@ -125,75 +143,87 @@ std::deque<Tile> search(const EntryRules& rules, std::int32_t start_x, std::int3
     scratch.stamp = 1;
   }
   const std::uint32_t stamp = scratch.stamp;
-  if (scratch.tiles.size() < std::size_t{width} * height) scratch.tiles.resize(std::size_t{width} * height);
+  const auto tile_count = static_cast<std::size_t>(columns) * static_cast<std::size_t>(stride);
+  if (scratch.tiles.size() < tile_count) scratch.tiles.resize(tile_count);
   WindowTile* const tiles = scratch.tiles.data();
   PathOpenList& open = scratch.open;
   open_list_reset(open, estimate(sx, sy, gx, gy), 0);
 
-  auto expand = [&](std::int32_t x, std::int32_t y, std::uint8_t dir, std::uint32_t g) {
-    for (std::uint8_t d = 0; d < 8; ++d) {
-      const std::int32_t tx = x + step_directions[d].dx;
-      const std::int32_t ty = y + step_directions[d].dy;
-      const auto wx = static_cast<std::uint32_t>(tx - x0), wy = static_cast<std::uint32_t>(ty - y0);
-      if (wx >= width || wy >= height) continue;
-      const std::uint32_t index = wy * width + wx;
-      WindowTile& tile = tiles[index];
-      if (tile.stamp != stamp) {
-        tile.stamp = stamp;
-        tile.best.fill(kNoCost);
-        tile.open = enterable(rules, tx, ty);
-      }
-      if (!tile.open) continue;
-      const std::uint32_t cost = g + kStepCost[d] + (dir != kNoDirection && dir != d ? kTurn : 0);
-      if (tile.best[d] <= cost) continue;
-      tile.best[d] = cost;
-      tile.from[d] = dir;
-      open_list_push(open, cost + estimate(tx, ty, gx, gy), open_entry(cost, tx, ty, d));
-    }
+  auto first_visit = [&](WindowTile& tile, std::int32_t x, std::int32_t y) __attribute__((noinline)) {
+    tile.stamp = stamp;
+    tile.best.fill(inside(x, y) && enterable(rules, x, y) ? kNoCost : 0);
+    tile.estimate = estimate(x, y, gx, gy);
+    tile.x = static_cast<std::int16_t>(x);
+    tile.y = static_cast<std::int16_t>(y);
+  };
+  // An open-list entry past its f: g, then the tile's number (x, then y) and dir, which is the
+  // node order.
+  auto offer = [&](std::uint32_t index, std::uint8_t d, std::uint32_t cost, std::uint8_t dir) {
+    WindowTile& tile = tiles[index];
+    if (cost >= tile.best[d]) return;
+    tile.best[d] = cost;
+    tile.from[d] = dir;
+    open_list_push(open, cost + tile.estimate, std::uint64_t{cost} << 32 | index << 3 | d);
   };
 
   // The start is the smallest entry and the only one with no direction: it leaves the list first.
-  std::int32_t closest_x = sx, closest_y = sy;
+  // It may lie off the grid, so its steps are checked against the window.
+  std::uint32_t closest_index = 0;
   std::uint8_t closest_dir = kNoDirection;
   std::uint32_t closest_estimate = estimate(sx, sy, gx, gy);
   std::uint64_t expanded = 0;
   if (sx != gx || sy != gy) {
     ++expanded;
-    expand(sx, sy, kNoDirection, 0);
+    for (std::uint8_t d = 0; d < 8; ++d) {
+      const std::int32_t tx = sx + step_directions[d].dx, ty = sy + step_directions[d].dy;
+      if (!inside(tx, ty)) continue;
+      const std::uint32_t index = index_of(tx, ty);
+      if (tiles[index].stamp != stamp) first_visit(tiles[index], tx, ty);
+      offer(index, d, kStepTurnCost[kNoDirection][d], kNoDirection);
+    }
   }
   std::uint32_t f = 0;
   std::uint64_t entry = 0;
   while (open_list_pop(open, f, entry)) {
     const auto g = static_cast<std::uint32_t>(entry >> 32);
-    const auto x = static_cast<std::int32_t>((entry >> 11) & 0xff);
-    const auto y = static_cast<std::int32_t>((entry >> 3) & 0xff);
+    const auto index = static_cast<std::uint32_t>(entry & 0xffffffffu) >> 3;
     const auto dir = static_cast<std::uint8_t>(entry & 7);
-    const WindowTile& tile =
-        tiles[static_cast<std::uint32_t>(y - y0) * width + static_cast<std::uint32_t>(x - x0)];
+    const WindowTile& tile = tiles[index];
     // Every pushed state has a best cost; none means the search itself is broken.
     if (tile.stamp != stamp) std::abort();
     if (g > tile.best[dir]) continue;
     const std::uint32_t h = f - g;
     if (h < closest_estimate) {
-      closest_x = x;
-      closest_y = y;
+      closest_index = index;
       closest_dir = dir;
       closest_estimate = h;
     }
-    if ((x == gx && y == gy) || expanded >= budget) break;
+    if (index == goal_index || expanded >= budget) break;
     ++expanded;
-    expand(x, y, dir, g);
+    const std::array<std::uint32_t, 8>& step_cost = kStepTurnCost[dir];
+#pragma GCC unroll 8
+    for (std::uint8_t d = 0; d < 8; ++d) {
+      const std::uint32_t next =
+          index + static_cast<std::uint32_t>(step_directions[d].dx * stride + step_directions[d].dy);
+      if (tiles[next].stamp != stamp) {
+        first_visit(tiles[next], tile.x + step_directions[d].dx, tile.y + step_directions[d].dy);
+      }
+      offer(next, d, g + step_cost[d], dir);
+    }
   }
 
   if (stats != nullptr) *stats = PathSearchStats{radius, budget, expanded};
 
   std::deque<Tile> path;
-  std::int32_t x = closest_x, y = closest_y;
+  std::int32_t x = sx, y = sy;
   std::uint8_t dir = closest_dir;
+  if (dir != kNoDirection) {
+    x = tiles[closest_index].x;
+    y = tiles[closest_index].y;
+  }
   while (dir != kNoDirection) {
     path.push_front(Tile{x, y});
-    const WindowTile& tile = tiles[static_cast<std::uint32_t>(y - y0) * width + static_cast<std::uint32_t>(x - x0)];
-    const std::uint8_t previous = tile.from[dir];
+    const std::uint8_t previous = tiles[index_of(x, y)].from[dir];
     x -= step_directions[dir].dx;
     y -= step_directions[dir].dy;
     dir = previous;
