@@ -22,7 +22,7 @@ constexpr std::uint32_t kNoCost = std::numeric_limits<std::uint32_t>::max();
 // Coordinates beyond this reach nothing on the grid; clamping keeps every cost inside 32 bits.
 constexpr std::int64_t kFar = 1 << 16;
 
-enum class Rules { Bare, Click, Command, ToTile };
+enum class Rules { Click, Command, ToTile };
 
 std::int32_t clamp_coordinate(std::int32_t v) {
   return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, -kFar, 255 + kFar));
@@ -47,7 +47,6 @@ std::uint32_t estimate(std::int32_t x, std::int32_t y, std::int32_t gx, std::int
 // reaches it. The area tables come as masks of the current map; null means the rule is off.
 struct EntryRules {
   std::span<const std::uint8_t> grid;
-  bool bare = true;
   const std::set<Tile>* blocked = nullptr;  // null when there is none
   const TileMask* flight_only = nullptr;    // set only when the hero cannot fly
   bool avoid_safe = false;
@@ -56,12 +55,13 @@ struct EntryRules {
 };
 
 // `x`, `y` are on the grid: the window is clipped to it.
+template <bool Bare>
 bool enterable(const EntryRules& r, std::int32_t x, std::int32_t y) {
   const std::size_t at = static_cast<std::size_t>(y) * 256u + static_cast<std::size_t>(x);
   if (at >= r.grid.size()) return false;
   const std::uint8_t byte = r.grid[at];
   if (byte >= 2) return false;
-  if (r.bare) return true;
+  if (Bare) return true;
   if (r.blocked != nullptr && r.blocked->contains(Tile{x, y})) return false;
   if (r.flight_only != nullptr && r.flight_only->test(at)) return false;
   if (r.avoid_safe && (byte & 1) != 0) return false;
@@ -106,6 +106,8 @@ SearchScratch& search_scratch() {
   return *scratch;
 }
 
+// Bare: only the window and the attribute byte, so a tile's first visit needs no rule look-ups.
+template <bool Bare>
 std::deque<Tile> search(const EntryRules& rules, std::int32_t start_x, std::int32_t start_y, std::int32_t goal_x,
                         std::int32_t goal_y, PathSearchStats* stats = nullptr) {
   const std::int32_t sx = clamp_coordinate(start_x), sy = clamp_coordinate(start_y);
@@ -151,7 +153,7 @@ std::deque<Tile> search(const EntryRules& rules, std::int32_t start_x, std::int3
 
   auto first_visit = [&](WindowTile& tile, std::int32_t x, std::int32_t y) __attribute__((noinline)) {
     tile.stamp = stamp;
-    tile.best.fill(inside(x, y) && enterable(rules, x, y) ? kNoCost : 0);
+    tile.best.fill(inside(x, y) && enterable<Bare>(rules, x, y) ? kNoCost : 0);
     tile.estimate = estimate(x, y, gx, gy);
     tile.x = static_cast<std::int16_t>(x);
     tile.y = static_cast<std::int16_t>(y);
@@ -237,7 +239,6 @@ std::deque<Tile> hero_search(Rules rules, const PathHero& hero, WalkGrid grid, s
                              std::int32_t goal_y) {
   EntryRules r;
   r.grid = grid.attributes;
-  r.bare = false;
   if (hero.blocked_tiles != nullptr && !hero.blocked_tiles->empty()) r.blocked = hero.blocked_tiles;
   if (!can_fly(hero)) r.flight_only = flight_only_mask(grid.map);
   bool avoid_gates = rules == Rules::Command;
@@ -251,7 +252,7 @@ std::deque<Tile> hero_search(Rules rules, const PathHero& hero, WalkGrid grid, s
   if (avoid_gates) r.gates = gate_mask(grid.map);
   // The gate rule exempts the start as the search sees it: clamped like every coordinate.
   r.start = Tile{clamp_coordinate(hero.tile.first), clamp_coordinate(hero.tile.second)};
-  return search(r, hero.tile.first, hero.tile.second, goal_x, goal_y);
+  return search<false>(r, hero.tile.first, hero.tile.second, goal_x, goal_y);
 }
 
 }  // namespace
@@ -287,7 +288,7 @@ std::deque<Tile> path_between_tiles(std::int32_t start_x, std::int32_t start_y, 
                                     PathSearchStats* stats) {
   EntryRules r;
   r.grid = grid;
-  return search(r, start_x, start_y, goal_x, goal_y, stats);
+  return search<true>(r, start_x, start_y, goal_x, goal_y, stats);
 }
 
 bool path_node_before(const PathNode& a, const PathNode& b) {
