@@ -1,7 +1,6 @@
 #include "player_core/path_open_list.hpp"
 
 #include <algorithm>
-#include <bit>
 #include <cstdlib>
 
 namespace orv::player {
@@ -32,57 +31,24 @@ void open_run_grow(PathOpenRun& run) {
   run.capacity = capacity;
 }
 
-void open_list_reset(PathOpenList& open, std::uint32_t f, std::uint32_t g) {
+void open_list_reset(PathOpenList& open, std::uint32_t f) {
   for (PathOpenRun& run : open.ahead) run.size = 0;
-  for (std::size_t w = 0; w < open.by_g_filled.size(); ++w) {
-    for (std::uint64_t bits = open.by_g_filled[w]; bits != 0; bits &= bits - 1) {
-      const std::size_t at = w * 64 + static_cast<std::size_t>(std::countr_zero(bits));
-      open.by_g[at].size = 0;
-      open.by_g_head[at] = 0;
-    }
-    open.by_g_filled[w] = 0;
-  }
   open.current.size = 0;
   open.current_head = 0;
+  open.now.size = 0;
+  open.now_head = 0;
   open.f = f;
-  open.g = g;
-  open.least_g = kNoLeastG;
 }
 
 void open_list_push_current(PathOpenList& open, std::uint32_t f_ahead, std::uint64_t rest) {
-  const auto g = static_cast<std::uint32_t>(rest >> 32);
-  if (f_ahead != 0 || g - open.g >= kOpenRingG) std::abort();
-  const std::uint32_t at = g % kOpenRingG;
-  PathOpenRun& run = open.by_g[at];
+  if (f_ahead != 0) std::abort();
+  PathOpenRun& run = open.now;
   if (run.size == run.capacity) open_run_grow(run);
-  // Kept sorted: an insertion from the back, as the run is short.
   std::uint64_t* const keys = run.keys.get();
   std::uint32_t i = run.size;
-  for (; i > open.by_g_head[at] && keys[i - 1] > rest; --i) keys[i] = keys[i - 1];
+  for (; i > open.now_head && keys[i - 1] > rest; --i) keys[i] = keys[i - 1];
   keys[i] = rest;
   ++run.size;
-  open.by_g_filled[at / 64] |= std::uint64_t{1} << (at % 64);
-  open.least_g = std::min(open.least_g, g);
-}
-
-void open_list_next_g(PathOpenList& open) {
-  const std::uint32_t from = open.least_g % kOpenRingG;
-  open.by_g[from].size = 0;
-  open.by_g_head[from] = 0;
-  open.by_g_filled[from / 64] &= ~(std::uint64_t{1} << (from % 64));
-  // Every g left is above this one and less than a ring's width above it.
-  for (std::uint32_t d = 1; d < kOpenRingG;) {
-    const std::uint32_t at = (from + d) % kOpenRingG;
-    const std::uint64_t word = open.by_g_filled[at / 64] >> (at % 64);
-    if (word != 0) {
-      d += static_cast<std::uint32_t>(std::countr_zero(word));
-      if (d >= kOpenRingG) break;
-      open.least_g += d;
-      return;
-    }
-    d += 64 - at % 64;
-  }
-  open.least_g = kNoLeastG;
 }
 
 bool open_list_next_f(PathOpenList& open) {

@@ -149,7 +149,7 @@ std::deque<Tile> search(const EntryRules& rules, std::int32_t start_x, std::int3
   if (scratch.tiles.size() < tile_count) scratch.tiles.resize(tile_count);
   WindowTile* const tiles = scratch.tiles.data();
   PathOpenList& open = scratch.open;
-  open_list_reset(open, estimate(sx, sy, gx, gy), 0);
+  open_list_reset(open, estimate(sx, sy, gx, gy));
 
   auto first_visit = [&](WindowTile& tile, std::int32_t x, std::int32_t y) __attribute__((noinline)) {
     tile.stamp = stamp;

@@ -200,7 +200,7 @@ TEST(PathEquality, OpenListTakesEntriesInKeyOrder) {
     PathOpenList open;
     std::set<std::pair<std::uint32_t, std::uint64_t>> want;
     const std::uint32_t f0 = 1000 + seed, g0 = 0;
-    open_list_reset(open, f0, g0);
+    open_list_reset(open, f0);
     std::pair<std::uint32_t, std::uint64_t> last{f0, std::uint64_t{g0} << 32};
     std::uint64_t serial = 0;
     auto push_children = [&] {
