@@ -40,6 +40,18 @@ void open_list_reset(PathOpenList& open, std::uint32_t f) {
   open.f = f;
 }
 
+void open_list_trim(PathOpenList& open, std::size_t keys) {
+  std::size_t room = open.current.capacity + open.now.capacity;
+  for (const PathOpenRun& run : open.ahead) room += run.capacity;
+  if (room <= keys) return;
+  auto release = [](PathOpenRun& run) { run = PathOpenRun{}; };
+  for (PathOpenRun& run : open.ahead) release(run);
+  release(open.current);
+  release(open.now);
+  open.current_head = 0;
+  open.now_head = 0;
+}
+
 void open_list_push_current(PathOpenList& open, std::uint32_t f_ahead, std::uint64_t rest) {
   if (f_ahead != 0) std::abort();
   PathOpenRun& run = open.now;

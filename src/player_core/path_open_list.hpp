@@ -9,6 +9,7 @@
 // most 171 above, so they pass over few keys. Most pushes are a plain append and most takes a read.
 // Runs keep their storage between searches.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -34,6 +35,10 @@ struct PathOpenList {
 
 // Empties the list for a search whose first entry, at `f`, is taken outside it.
 void open_list_reset(PathOpenList& open, std::uint32_t f);
+// Between searches (it drops what the list holds): frees the runs' storage when together they have
+// room for more than `keys` entries, so one flood of the whole grid does not keep its memory for
+// the thread's life.
+void open_list_trim(PathOpenList& open, std::size_t keys);
 
 void open_run_grow(PathOpenRun& run);
 // The pushes at the current f; an f outside the ring ends the program: the search is broken.

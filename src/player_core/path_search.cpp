@@ -215,6 +215,8 @@ std::deque<Tile> search(const EntryRules& rules, std::int32_t start_x, std::int3
   }
 
   if (stats != nullptr) *stats = PathSearchStats{radius, budget, expanded};
+  // Room for a million entries (8 MB) covers every search with a near goal many times over.
+  open_list_trim(open, std::size_t{1} << 20);
 
   std::deque<Tile> path;
   std::int32_t x = sx, y = sy;

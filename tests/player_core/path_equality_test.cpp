@@ -193,11 +193,13 @@ TEST(PathEquality, EveryEntryPointMatchesTheOldSearch) {
 
 // The open list on its own: entries pushed under the search's guarantees (each above the last one
 // taken, f at most 312 and, at the same f, g at most 171 above) leave in the order a sorted set
-// gives, with many equal f and g values so the tie-breaking bits decide.
+// gives, with many equal f and g values so the tie-breaking bits decide, also after the list was
+// reused and after its storage was freed.
 TEST(PathEquality, OpenListTakesEntriesInKeyOrder) {
+  PathOpenList open;  // reused, as a thread's searches reuse theirs; freed before the last round
   for (unsigned seed : {1u, 2u, 3u}) {
     std::mt19937 rng(seed);
-    PathOpenList open;
+    if (seed == 3) open_list_trim(open, 0);
     std::set<std::pair<std::uint32_t, std::uint64_t>> want;
     const std::uint32_t f0 = 1000 + seed, g0 = 0;
     open_list_reset(open, f0);
