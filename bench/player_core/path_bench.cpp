@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <random>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -105,6 +106,28 @@ void BM_PathTypical60(benchmark::State& state) {
   state.counters["tiles"] = static_cast<double>(tiles);
 }
 BENCHMARK(BM_PathTypical60)->Unit(benchmark::kMicrosecond);
+
+// The same walk as the hero's walk into reach on foot with the helper's keep-out flag, on the map
+// with the flight-only ring: every rule of the walk is looked up once per tile.
+void BM_PathTypical60HeroRules(benchmark::State& state) {
+  std::vector<std::uint8_t> grid(65536, 0);
+  for (int y = 0; y < 256; ++y)
+    for (int x = 0; x < 256; ++x)
+      if ((x * 7 + y * 13) % 29 == 0) grid[static_cast<std::size_t>(y) * 256 + static_cast<std::size_t>(x)] = 4;
+  orv::player::PathHero hero;
+  hero.tile = {160, 160};
+  hero.keep_out = true;
+  const std::set<orv::player::Tile> refused{{190, 170}};
+  hero.blocked_tiles = &refused;
+  std::size_t tiles = 0;
+  for (auto _ : state) {
+    auto path = orv::player::find_path_to_tile(hero, {grid, 82}, 220, 180);
+    tiles = path.size();
+    benchmark::DoNotOptimize(path);
+  }
+  state.counters["tiles"] = static_cast<double>(tiles);
+}
+BENCHMARK(BM_PathTypical60HeroRules)->Unit(benchmark::kMicrosecond);
 
 void BM_PathSealedGoalBudget(benchmark::State& state) {
   std::vector<std::uint8_t> grid(65536, 0);

@@ -1,5 +1,10 @@
 #include "player_core/path_areas.hpp"
 
+#include <algorithm>
+#include <memory>
+#include <span>
+#include <vector>
+
 namespace orv::player {
 
 // A ring around the central island of map 82.
@@ -52,6 +57,48 @@ bool in_flight_only_area(std::uint16_t map, std::int32_t x, std::int32_t y) {
     if (a.map == map && x >= a.x_min && x <= a.x_max && y >= a.y_min && y <= a.y_max) return true;
   }
   return false;
+}
+
+namespace {
+
+struct MapMask {
+  std::uint16_t map;
+  std::unique_ptr<TileMask> tiles;
+};
+
+// One mask per map that has rows; rectangles are clipped to the grid.
+template <typename Row, typename Bounds>
+std::vector<MapMask> masks_of(std::span<const Row> rows, Bounds bounds) {
+  std::vector<MapMask> masks;
+  for (const Row& row : rows) {
+    auto it = std::find_if(masks.begin(), masks.end(), [&](const MapMask& m) { return m.map == row.map; });
+    if (it == masks.end()) it = masks.insert(masks.end(), MapMask{row.map, std::make_unique<TileMask>()});
+    const auto [x_min, x_max, y_min, y_max] = bounds(row);
+    for (std::int32_t y = std::max(y_min, 0); y <= std::min(y_max, 255); ++y)
+      for (std::int32_t x = std::max(x_min, 0); x <= std::min(x_max, 255); ++x)
+        it->tiles->set(static_cast<std::size_t>(y) * 256u + static_cast<std::size_t>(x));
+  }
+  return masks;
+}
+
+const TileMask* mask_for(const std::vector<MapMask>& masks, std::uint16_t map) {
+  for (const MapMask& m : masks)
+    if (m.map == map) return m.tiles.get();
+  return nullptr;
+}
+
+}  // namespace
+
+const TileMask* flight_only_mask(std::uint16_t map) {
+  static const std::vector<MapMask> masks = masks_of(std::span<const FlightOnlyArea>(flight_only_areas),
+      [](const FlightOnlyArea& a) { return std::array<std::int32_t, 4>{a.x_min, a.x_max, a.y_min, a.y_max}; });
+  return mask_for(masks, map);
+}
+
+const TileMask* gate_mask(std::uint16_t map) {
+  static const std::vector<MapMask> masks = masks_of(std::span<const GateArea>(gate_areas),
+      [](const GateArea& g) { return std::array<std::int32_t, 4>{g.x1, g.x2, g.y1, g.y2}; });
+  return mask_for(masks, map);
 }
 
 }  // namespace orv::player

@@ -2,6 +2,7 @@
 // The two compiled-in area tables the walk-grid search consults: the ring on map 82 that only a
 // flying hero may cross, and the gate rectangles that some walks stay out of.
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <optional>
 
@@ -31,5 +32,12 @@ extern const std::array<GateArea, 43> gate_areas;
 std::optional<GateHit> gate_at(std::uint16_t map, std::int32_t x, std::int32_t y);
 // Whether a hero who cannot fly is kept off the tile.
 bool in_flight_only_area(std::uint16_t map, std::int32_t x, std::int32_t y);
+
+// The same tables as one bit per grid tile (index x + 256 * y) for one map, so a search tests a
+// tile in one look-up instead of a scan of every row. Null when no row is on the map. Built once,
+// on first use, from the tables above.
+using TileMask = std::bitset<65536>;
+const TileMask* flight_only_mask(std::uint16_t map);
+const TileMask* gate_mask(std::uint16_t map);
 
 }  // namespace orv::player

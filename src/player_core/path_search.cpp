@@ -1,11 +1,15 @@
 #include "player_core/path_search.hpp"
 
 #include "player_core/path_areas.hpp"
+#include "player_core/path_open_list.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <limits>
+#include <memory>
 #include <tuple>
+#include <vector>
 
 namespace orv::player {
 
@@ -18,7 +22,7 @@ constexpr std::uint32_t kNoCost = std::numeric_limits<std::uint32_t>::max();
 // Coordinates beyond this reach nothing on the grid; clamping keeps every cost inside 32 bits.
 constexpr std::int64_t kFar = 1 << 16;
 
-enum class Rules { Bare, Click, Command, ToTile };
+enum class Rules { Click, Command, ToTile };
 
 std::int32_t clamp_coordinate(std::int32_t v) {
   return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, -kFar, 255 + kFar));
@@ -39,116 +43,191 @@ std::uint32_t estimate(std::int32_t x, std::int32_t y, std::int32_t gx, std::int
   return 100 * std::max(a, b) + 41 * std::min(a, b);
 }
 
-struct Search {
+// Which tiles one search may enter beyond the window, resolved per tile the first time the search
+// reaches it. The area tables come as masks of the current map; null means the rule is off.
+struct EntryRules {
   std::span<const std::uint8_t> grid;
-  Rules rules = Rules::Bare;
-  const PathHero* hero = nullptr;
-  std::uint16_t map = 0;
-  bool flies = true;
+  const std::set<Tile>* blocked = nullptr;  // null when there is none
+  const TileMask* flight_only = nullptr;    // set only when the hero cannot fly
   bool avoid_safe = false;
-  bool avoid_gates = false;
+  const TileMask* gates = nullptr;  // set only when the walk stays out of gates
+  Tile start{0, 0};                 // the one gate tile a walk may leave
 };
 
-// Per-search state over the window clipped to the grid: the best cost of each (tile, arrival
-// direction) and the direction the predecessor was entered in (its tile is one step back). The
-// start is the only state with direction 8 and is kept apart, as it may lie off the grid.
-struct States {
-  std::int32_t x0 = 0, y0 = 0, width = 0;
-  std::vector<std::uint32_t> best;
-  std::vector<std::uint8_t> from;
-
-  std::size_t slot(std::int32_t x, std::int32_t y, std::uint8_t dir) const {
-    return (static_cast<std::size_t>(y - y0) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x - x0)) *
-               8u +
-           dir;
-  }
-};
-
-bool enterable(const Search& s, Tile start, std::int32_t x, std::int32_t y) {
-  if (!on_grid(x, y)) return false;
-  const auto byte = attribute(s.grid, x, y);
-  if (!byte || *byte >= 2) return false;
-  if (s.rules == Rules::Bare) return true;
-  if (s.hero->blocked_tiles != nullptr && !s.hero->blocked_tiles->empty() &&
-      s.hero->blocked_tiles->contains(Tile{x, y})) {
-    return false;
-  }
-  if (!s.flies && in_flight_only_area(s.map, x, y)) return false;
-  if (s.avoid_safe && (*byte & 1) != 0) return false;
-  if (s.avoid_gates && Tile{x, y} != start && gate_at(s.map, x, y)) return false;
+// `x`, `y` are on the grid: the window is clipped to it.
+template <bool Bare>
+bool enterable(const EntryRules& r, std::int32_t x, std::int32_t y) {
+  const std::size_t at = static_cast<std::size_t>(y) * 256u + static_cast<std::size_t>(x);
+  if (at >= r.grid.size()) return false;
+  const std::uint8_t byte = r.grid[at];
+  if (byte >= 2) return false;
+  if (Bare) return true;
+  if (r.blocked != nullptr && r.blocked->contains(Tile{x, y})) return false;
+  if (r.flight_only != nullptr && r.flight_only->test(at)) return false;
+  if (r.avoid_safe && (byte & 1) != 0) return false;
+  if (r.gates != nullptr && r.gates->test(at) && Tile{x, y} != r.start) return false;
   return true;
 }
 
-std::deque<Tile> search(const Search& s, std::int32_t start_x, std::int32_t start_y, std::int32_t goal_x,
+// One tile of the window in one search: the best cost of each arrival direction (0 in every
+// direction for a tile no walk may enter, so no cost beats it), the direction its predecessor was
+// entered in (that tile is one step back), its estimate and its coordinates. Valid only while
+// `stamp` is the search's own number, so nothing is cleared between searches; `from` is read only
+// where `best` was written.
+struct alignas(64) WindowTile {
+  std::array<std::uint32_t, 8> best;
+  std::array<std::uint8_t, 8> from;
+  std::uint32_t stamp;
+  std::uint32_t estimate;
+  std::int16_t x, y;
+};
+
+// Step and turn cost by the direction a tile was entered in (8: the start) and the next step's.
+constexpr std::array<std::array<std::uint32_t, 8>, 9> kStepTurnCost = [] {
+  std::array<std::array<std::uint32_t, 8>, 9> table{};
+  for (std::uint32_t from = 0; from < 9; ++from)
+    for (std::uint32_t d = 0; d < 8; ++d)
+      table[from][d] = (d % 2 == 0 ? kDiagonal : kStraight) + (from != kNoDirection && from != d ? kTurn : 0);
+  return table;
+}();
+
+// What a thread's searches reuse: the window's tiles and the open list keep their storage, and
+// a search only bumps the stamp.
+struct SearchScratch {
+  std::vector<WindowTile> tiles;
+  PathOpenList open;
+  std::uint32_t stamp = 0;
+};
+
+// On the heap, so the search reaches it through a plain pointer.
+SearchScratch& search_scratch() {
+  thread_local std::unique_ptr<SearchScratch> scratch;
+  if (!scratch) scratch = std::make_unique<SearchScratch>();
+  return *scratch;
+}
+
+// Bare: only the window and the attribute byte, so a tile's first visit needs no rule look-ups.
+template <bool Bare>
+std::deque<Tile> search(const EntryRules& rules, std::int32_t start_x, std::int32_t start_y, std::int32_t goal_x,
                         std::int32_t goal_y, PathSearchStats* stats = nullptr) {
   const std::int32_t sx = clamp_coordinate(start_x), sy = clamp_coordinate(start_y);
   const std::int32_t gx = clamp_coordinate(goal_x), gy = clamp_coordinate(goal_y);
-  const Tile start{sx, sy};
 
   const std::int64_t distance = std::max(std::abs(std::int64_t{gx} - sx), std::abs(std::int64_t{gy} - sy));
   const std::int64_t radius = std::max<std::int64_t>(distance + 16, 32);
   const std::uint64_t budget = std::max<std::uint64_t>(20000, 4 * static_cast<std::uint64_t>(radius * radius));
 
-  States states;
-  states.x0 = static_cast<std::int32_t>(std::max<std::int64_t>(0, sx - radius));
-  states.y0 = static_cast<std::int32_t>(std::max<std::int64_t>(0, sy - radius));
+  // The window around the start clipped to the grid: a tile is inside it exactly when it is on
+  // the grid and within the radius of the start. Its tiles are stored column by column with a
+  // border one tile wide that no walk enters, so a step from any window tile lands on a stored
+  // tile, and the order of the tiles' numbers is the order of x, then y.
+  const auto x0 = static_cast<std::int32_t>(std::max<std::int64_t>(0, sx - radius));
+  const auto y0 = static_cast<std::int32_t>(std::max<std::int64_t>(0, sy - radius));
   const auto x1 = static_cast<std::int32_t>(std::min<std::int64_t>(255, sx + radius));
   const auto y1 = static_cast<std::int32_t>(std::min<std::int64_t>(255, sy + radius));
-  if (x1 >= states.x0 && y1 >= states.y0) {
-    states.width = x1 - states.x0 + 1;
-    const std::size_t count =
-        static_cast<std::size_t>(states.width) * static_cast<std::size_t>(y1 - states.y0 + 1) * 8u;
-    states.best.assign(count, kNoCost);
-    states.from.assign(count, kNoDirection);
+  const bool has_window = x1 >= x0 && y1 >= y0;
+  const std::int32_t columns = has_window ? x1 - x0 + 3 : 0;
+  const std::int32_t stride = has_window ? y1 - y0 + 3 : 0;
+  auto inside = [&](std::int32_t x, std::int32_t y) { return x >= x0 && x <= x1 && y >= y0 && y <= y1; };
+  auto index_of = [&](std::int32_t x, std::int32_t y) {
+    return static_cast<std::uint32_t>((x - x0 + 1) * stride + (y - y0 + 1));
+  };
+  std::array<std::uint32_t, 8> step_offset{};
+  for (std::uint8_t d = 0; d < 8; ++d) {
+    step_offset[d] = static_cast<std::uint32_t>(step_directions[d].dx * stride + step_directions[d].dy);
   }
-  auto best_of = [&](const PathNode& n) -> std::uint32_t {
-    if (n.dir == kNoDirection) return 0;
-    return states.best[states.slot(n.x, n.y, n.dir)];
+  // The goal's number when the search can reach it, else one no tile has.
+  const std::uint32_t goal_index = inside(gx, gy) ? index_of(gx, gy) : std::numeric_limits<std::uint32_t>::max();
+
+  SearchScratch& scratch = search_scratch();
+  if (++scratch.stamp == 0) {
+    for (WindowTile& t : scratch.tiles) t.stamp = 0;
+    scratch.stamp = 1;
+  }
+  const std::uint32_t stamp = scratch.stamp;
+  const auto tile_count = static_cast<std::size_t>(columns) * static_cast<std::size_t>(stride);
+  if (scratch.tiles.size() < tile_count) scratch.tiles.resize(tile_count);
+  WindowTile* const tiles = scratch.tiles.data();
+  PathOpenList& open = scratch.open;
+  open_list_reset(open, estimate(sx, sy, gx, gy));
+
+  auto first_visit = [&](WindowTile& tile, std::int32_t x, std::int32_t y) __attribute__((noinline)) {
+    tile.stamp = stamp;
+    tile.best.fill(inside(x, y) && enterable<Bare>(rules, x, y) ? kNoCost : 0);
+    tile.estimate = estimate(x, y, gx, gy);
+    tile.x = static_cast<std::int16_t>(x);
+    tile.y = static_cast<std::int16_t>(y);
+  };
+  // An open-list entry past its f: g, then the tile's number (x, then y) and dir, which is the
+  // node order.
+  auto offer = [&](std::uint32_t index, std::uint8_t d, std::uint32_t cost, std::uint8_t dir) {
+    WindowTile& tile = tiles[index];
+    if (cost >= tile.best[d]) return;
+    tile.best[d] = cost;
+    tile.from[d] = dir;
+    open_list_push(open, cost + tile.estimate, std::uint64_t{cost} << 32 | index << 3 | d);
   };
 
-  PathHeap open = path_heap_new(PathNode{estimate(sx, sy, gx, gy), 0, sx, sy, kNoDirection});
-  PathNode closest = open.nodes.front();
-  std::uint32_t closest_estimate = closest.f;
+  // The start is the smallest entry and the only one with no direction: it leaves the list first.
+  // It may lie off the grid, so its steps are checked against the window.
+  std::uint32_t closest_index = 0;
+  std::uint8_t closest_dir = kNoDirection;
+  std::uint32_t closest_estimate = estimate(sx, sy, gx, gy);
   std::uint64_t expanded = 0;
-
-  while (auto popped = path_heap_pop(open)) {
-    const PathNode node = *popped;
-    const std::uint32_t best = best_of(node);
+  if (sx != gx || sy != gy) {
+    ++expanded;
+    for (std::uint8_t d = 0; d < 8; ++d) {
+      const std::int32_t tx = sx + step_directions[d].dx, ty = sy + step_directions[d].dy;
+      if (!inside(tx, ty)) continue;
+      const std::uint32_t index = index_of(tx, ty);
+      if (tiles[index].stamp != stamp) first_visit(tiles[index], tx, ty);
+      offer(index, d, kStepTurnCost[kNoDirection][d], kNoDirection);
+    }
+  }
+  std::uint32_t f = 0;
+  std::uint64_t entry = 0;
+  while (open_list_pop(open, f, entry)) {
+    const auto g = static_cast<std::uint32_t>(entry >> 32);
+    const auto index = static_cast<std::uint32_t>(entry & 0xffffffffu) >> 3;
+    const auto dir = static_cast<std::uint8_t>(entry & 7);
+    const WindowTile& tile = tiles[index];
     // Every pushed state has a best cost; none means the search itself is broken.
-    if (best == kNoCost) std::abort();
-    if (node.g > best) continue;
-    const std::uint32_t h = estimate(node.x, node.y, gx, gy);
+    if (tile.stamp != stamp) std::abort();
+    if (g > tile.best[dir]) continue;
+    const std::uint32_t h = f - g;
     if (h < closest_estimate) {
-      closest = node;
+      closest_index = index;
+      closest_dir = dir;
       closest_estimate = h;
     }
-    if ((node.x == gx && node.y == gy) || expanded >= budget) break;
+    if (index == goal_index || expanded >= budget) break;
     ++expanded;
-
+    const std::array<std::uint32_t, 8>& step_cost = kStepTurnCost[dir];
+#pragma GCC unroll 8
     for (std::uint8_t d = 0; d < 8; ++d) {
-      const std::int32_t tx = node.x + step_directions[d].dx;
-      const std::int32_t ty = node.y + step_directions[d].dy;
-      if (std::max(std::abs(std::int64_t{tx} - sx), std::abs(std::int64_t{ty} - sy)) > radius) continue;
-      if (!enterable(s, start, tx, ty)) continue;
-      const bool diagonal = step_directions[d].dx != 0 && step_directions[d].dy != 0;
-      const std::uint32_t cost = node.g + (diagonal ? kDiagonal : kStraight) +
-                                 (node.dir != kNoDirection && node.dir != d ? kTurn : 0);
-      const std::size_t at = states.slot(tx, ty, d);
-      if (states.best[at] <= cost) continue;
-      states.best[at] = cost;
-      states.from[at] = node.dir;
-      path_heap_push(open, PathNode{cost + estimate(tx, ty, gx, gy), cost, tx, ty, d});
+      const std::uint32_t next =
+          index + static_cast<std::uint32_t>(step_directions[d].dx * stride + step_directions[d].dy);
+      if (tiles[next].stamp != stamp) {
+        first_visit(tiles[next], tile.x + step_directions[d].dx, tile.y + step_directions[d].dy);
+      }
+      offer(next, d, g + step_cost[d], dir);
     }
   }
 
   if (stats != nullptr) *stats = PathSearchStats{radius, budget, expanded};
+  // Room for a million entries (8 MB) covers every search with a near goal many times over.
+  open_list_trim(open, std::size_t{1} << 20);
 
   std::deque<Tile> path;
-  std::int32_t x = closest.x, y = closest.y;
-  std::uint8_t dir = closest.dir;
+  std::int32_t x = sx, y = sy;
+  std::uint8_t dir = closest_dir;
+  if (dir != kNoDirection) {
+    x = tiles[closest_index].x;
+    y = tiles[closest_index].y;
+  }
   while (dir != kNoDirection) {
     path.push_front(Tile{x, y});
-    const std::uint8_t previous = states.from[states.slot(x, y, dir)];
+    const std::uint8_t previous = tiles[index_of(x, y)].from[dir];
     x -= step_directions[dir].dx;
     y -= step_directions[dir].dy;
     dir = previous;
@@ -160,21 +239,22 @@ std::deque<Tile> search(const Search& s, std::int32_t start_x, std::int32_t star
 
 std::deque<Tile> hero_search(Rules rules, const PathHero& hero, WalkGrid grid, std::int32_t goal_x,
                              std::int32_t goal_y) {
-  Search s;
-  s.grid = grid.attributes;
-  s.rules = rules;
-  s.hero = &hero;
-  s.map = grid.map;
-  s.flies = can_fly(hero);
+  EntryRules r;
+  r.grid = grid.attributes;
+  if (hero.blocked_tiles != nullptr && !hero.blocked_tiles->empty()) r.blocked = hero.blocked_tiles;
+  if (!can_fly(hero)) r.flight_only = flight_only_mask(grid.map);
+  bool avoid_gates = rules == Rules::Command;
   if (rules == Rules::ToTile && hero.keep_out) {
     const auto [hx, hy] = hero.tile;
     const auto byte = on_grid(hx, hy) ? attribute(grid.attributes, hx, hy) : std::nullopt;
     const bool starts_safe = byte && (*byte & 1) != 0;
-    s.avoid_safe = !starts_safe;
-    s.avoid_gates = true;
+    r.avoid_safe = !starts_safe;
+    avoid_gates = true;
   }
-  if (rules == Rules::Command) s.avoid_gates = true;
-  return search(s, hero.tile.first, hero.tile.second, goal_x, goal_y);
+  if (avoid_gates) r.gates = gate_mask(grid.map);
+  // The gate rule exempts the start as the search sees it: clamped like every coordinate.
+  r.start = Tile{clamp_coordinate(hero.tile.first), clamp_coordinate(hero.tile.second)};
+  return search<false>(r, hero.tile.first, hero.tile.second, goal_x, goal_y);
 }
 
 }  // namespace
@@ -208,9 +288,9 @@ std::deque<Tile> find_path_to_tile(const PathHero& hero, WalkGrid grid, std::int
 std::deque<Tile> path_between_tiles(std::int32_t start_x, std::int32_t start_y, std::int32_t goal_x,
                                     std::int32_t goal_y, std::span<const std::uint8_t> grid,
                                     PathSearchStats* stats) {
-  Search s;
-  s.grid = grid;
-  return search(s, start_x, start_y, goal_x, goal_y, stats);
+  EntryRules r;
+  r.grid = grid;
+  return search<true>(r, start_x, start_y, goal_x, goal_y, stats);
 }
 
 bool path_node_before(const PathNode& a, const PathNode& b) {
