@@ -67,7 +67,7 @@ void play_deaths(engine::World& world) {
     assets::Animated* model = world.get_mut<assets::Animated>(*entity);
     Actor* actor = world.get_mut<Actor>(*entity);
     if (!model || !actor) continue;
-    ORV_LOG(info, kLog, "actors: {} dies after {:.2}s", death.index, now - death.at);
+    ORV_LOG(info, kLog, "actors: {} dies after {:.2f}s", death.index, now - death.at);
     actor->dead_time = 0.0f;
     const std::uint8_t look = monster_look_kind(*actor);
     if (look == kNoSpecialLook) {

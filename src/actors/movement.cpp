@@ -129,7 +129,7 @@ void move_one(Actor& actor, assets::Animated& model, engine::Transform& place, c
     if (actor.path.empty()) actor.pace = 1.0f;
     if (actor.tiles_walked > 0) {
       if (actor.owner && !winged_class(actor) && actor.walk_time > 0.0f)
-        ORV_LOG(info, kLog, "actors: summon {} walked {} tiles in {:.2} s ({:.2} tiles a second)", actor.index,
+        ORV_LOG(info, kLog, "actors: summon {} walked {} tiles in {:.2f} s ({:.2f} tiles a second)", actor.index,
                 actor.tiles_walked, actor.walk_time, static_cast<float>(actor.tiles_walked) / actor.walk_time);
       actor.tiles_walked = 0;
     }
@@ -160,7 +160,7 @@ void move_one(Actor& actor, assets::Animated& model, engine::Transform& place, c
   if (!model.looping) {
     if (moved) {
       if (as_player && !action_at_last_frame(model, actor.held()))
-        ORV_LOG(debug, kLog, "actors: player {} ({}) walks {:.2} units (glide {:.2}, path {}): its action {} cut at frame {:.1}",
+        ORV_LOG(debug, kLog, "actors: player {} ({}) walks {:.2f} units (glide {:.2f}, path {}): its action {} cut at frame {:.1f}",
                 actor.name, actor.index, glm::length(p - start), actor.glide, actor.path.size(), model.action,
                 model.frame);
     } else if (model.frame < static_cast<float>(key_span(model)) - 1.0f) {

@@ -83,7 +83,7 @@ void hide_weapons(engine::World& world) {
     const bool changed = hidden != hide.hidden;
     if (changed) {
       hide.hidden = hidden;
-      ORV_LOG(info, kLog, "actors: {} weapon[0] {} (action {} frame {:.1})", actor.index, hidden ? "hidden" : "shown",
+      ORV_LOG(info, kLog, "actors: {} weapon[0] {} (action {} frame {:.1f})", actor.index, hidden ? "hidden" : "shown",
               a, frame);
     }
     if (hidden || changed) shows.push_back({entity, !hidden});

@@ -2,6 +2,7 @@
 #include "combat/plugin_parts.hpp"
 #include "combat_core/hovered.hpp"
 #include "engine/core/app.hpp"
+#include "windows/windows_plugin.hpp"
 #include "world/terrain_map.hpp"
 
 namespace orv::combat {
@@ -11,7 +12,7 @@ namespace orv::combat {
 void add_hover_systems(engine::App& app) {
   app.init_resource<Hovered>();
   app.init_resource<DropUnderPointer>();
-  app.add_systems(engine::PreUpdate, pick_hovered);
+  app.add_systems(engine::PreUpdate, pick_hovered).after(windows::PointerTest{});
   app.add_systems(engine::Update, outline_hovered);
   app.add_systems(engine::PostUpdate, choose_cursor).run_if(engine::resource_exists<world::TerrainMap>());
 }

@@ -39,6 +39,7 @@
 #include "tooltip/tooltip.hpp"
 #include "ui/ui_plugin.hpp"
 #include "webgl2/webgl2.hpp"
+#include "windows/windows_plugin.hpp"
 #include "world/world_plugin.hpp"
 
 namespace orv::startup {
@@ -54,6 +55,7 @@ void add_feature_plugins(engine::App& app) {
   app.add_plugins(combat::CombatPlugin{});  // 6
   app.add_plugins(drops::DropsPlugin{});    // 7
   install_character_models(app);            // (the actors' builders for the scenes below them)
+  app.add_plugins(windows::WindowsPlugin{});  // 9 (the pointer test until the windows are built)
   app.add_plugins(login::LoginPlugin{});    // 10
   app.add_plugins(skills::SkillsPlugin{});  // 11
   app.add_plugins(hud::HudPlugin{});        // 12 (the canvas placement until the HUD is built)

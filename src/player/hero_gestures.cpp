@@ -98,7 +98,7 @@ void turn_to_clicked_point(glm::quat& rotation, const std::optional<MapRay>& cur
   }
   const float degrees = glm::degrees(std::atan2(v.y, v.x));
   rotation = heading_rotation(degrees + 90.0f);
-  ORV_LOG(info, kLog, "player: turns to {:.0}° (dir {}){}", degrees, direction_8_of(rotation),
+  ORV_LOG(info, kLog, "player: turns to {:.0f}° (dir {}){}", degrees, direction_8_of(rotation),
           used ? " at the cursor's point" : "");
 }
 

@@ -79,7 +79,7 @@ void log_part_heights(const assets::Animated& model, float scale) {
     const bool slung = part.link->bone == actors::kBackBone;
     if (part.link->bone != actors::kRightHandBone && part.link->bone != actors::kLeftHandBone && !slung) continue;
     if (const auto h = part_height_range(bones, scale, part))
-      ORV_LOG(info, kLog, "player: weapon on bone {} (slung {}) from {:.0} to {:.0} above the feet", h->bone, slung,
+      ORV_LOG(info, kLog, "player: weapon on bone {} (slung {}) from {:.0f} to {:.0f} above the feet", h->bone, slung,
               h->lowest, h->highest);
   }
 }

@@ -119,7 +119,7 @@ void log_focus_back(engine::World& world) {
   const bool paused = helper_on && helper->pause_until && time != nullptr && time->elapsed_secs < *helper->pause_until;
   const auto [ready, taken] = press_state_now(world);
   ORV_LOG(info, kLog,
-          "player: focus back: over ui {}, buttons {}, keys {}, press ready {} taken {}, push hold {:.1} s, glide {:.1} "
+          "player: focus back: over ui {}, buttons {}, keys {}, press ready {} taken {}, push hold {:.1f} s, glide {:.1f} "
           "s, dead {}, action {} acting {}, unechoed {}, warp {}, path {}, target {}, typing {} npc {}, menu {}, "
           "helper on {} paused {}",
           over_ui != nullptr && over_ui->value, buttons ? button_list(*buttons) : "[]", keys ? key_list(*keys) : "[]",
@@ -140,7 +140,7 @@ void look_toward_cursor(engine::World& world) {
     const glm::vec2 forward = heading_forward(heading_degrees(place.rotation));
     const HeadTarget t = head_look_target(forward, heading->offset, heading->canvas_y,
                                           control != nullptr && control->attack_target.has_value());
-    if (std::fabs(t.yaw - head.target_z) >= 10.0f) ORV_LOG(info, kLog, "player: head looks {:.0}° tilt {:.1}", t.yaw, t.tilt);
+    if (std::fabs(t.yaw - head.target_z) >= 10.0f) ORV_LOG(info, kLog, "player: head looks {:.0f}° tilt {:.1f}", t.yaw, t.tilt);
     head.target_z = t.yaw;
     head.target_x = t.tilt;
   }
@@ -164,7 +164,7 @@ void hide_weapon_for_skill(engine::World& world) {
   const std::uint32_t passes = world.get_resource<effects::Clock>() ? world.resource<effects::Clock>().ticks : 0;
   if (!weapon_hide_step(state, passes, skill, model.action, model.frame)) return;
   actors::show_right_hand_item(world, model, !state.hidden);
-  ORV_LOG(info, kLog, "player: weapon[0] {} (action {} frame {:.1})", state.hidden ? "hidden" : "shown", model.action,
+  ORV_LOG(info, kLog, "player: weapon[0] {} (action {} frame {:.1f})", state.hidden ? "hidden" : "shown", model.action,
           model.frame);
 }
 

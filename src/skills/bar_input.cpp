@@ -171,7 +171,7 @@ void bar_pointer_step(Skills& skills, pet::Pets* pets, const BarScene& scene, co
       if (press.dragging) {
         const float gx = step.x - kGhostOffset, gy = step.y - kGhostOffset;
         ghost.push_back({GhostOp::Kind::Place, 0, gx, gy});
-        ORV_LOG(info, kInputLog, "skills: ghost at {:.0},{:.0}", gx, gy);
+        ORV_LOG(info, kInputLog, "skills: ghost at {:.0f},{:.0f}", gx, gy);
       }
       return;
     }

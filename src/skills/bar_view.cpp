@@ -238,12 +238,6 @@ void add_bar_display(engine::App& app) {
   app.add_systems(engine::PostUpdate, {hot_bar_view, current_skill_icon, drag_ghost_look, cooldown_view})
       .chain()
       .before(canvas::HudLayout);
-  if (const auto hold = cooldown_hold_switch()) {
-    app.add_systems(engine::PostUpdate, engine::named("hold the ORV_COOLDOWN skill's cooldown",
-                                                      [h = *hold](engine::World& w) { hold_cooldown(w, h); }))
-        .before(cooldown_view)
-        .run_if(engine::in_state(screen::Screen::World));
-  }
   app.add_systems(engine::PostUpdate, skill_greying)
       .before(hot_bar_view)
       .run_if(engine::in_state(screen::Screen::World));

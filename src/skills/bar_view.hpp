@@ -27,16 +27,6 @@ HotSlots shown_keys(const Skills& skills);
 // The shown raven command (120 + command) while the raven command mode is on.
 std::optional<std::uint16_t> raven_command_shown(const pet::Pets* pets);
 
-// ORV_COOLDOWN ("SKILL:SHARE", a test hook): in the world, the skill's cooldown is held at that
-// share (above 0, at most 1) of its delay every frame, so its shade keeps one height.
-struct CooldownHold {
-  std::uint16_t skill = 0;
-  float share = 0.0f;
-};
-std::optional<CooldownHold> parse_cooldown_hold(std::optional<std::string_view> value);
-std::optional<CooldownHold> cooldown_hold_switch();  // read once, at start-up
-void hold_cooldown(engine::World& world, const CooldownHold& hold);
-
 void skill_bar_spawn(engine::World& world);
 void hot_bar_view(engine::World& world);
 void current_skill_icon(engine::World& world);

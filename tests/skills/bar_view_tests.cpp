@@ -387,15 +387,5 @@ TEST(BarView, ShadesFollowTheCooldownSlideWithTheBarAndSkipTheRavenAndSkill77) {
   EXPECT_FALSE(bar.shown(bar.shade(-1))) << "the raven command mode's box shows no shade";
 }
 
-TEST(BarView, TheCooldownHoldHookParsesSkillAndShare) {
-  const auto hold = parse_cooldown_hold("3:0.5");
-  ASSERT_TRUE(hold);
-  EXPECT_EQ(hold->skill, 3);
-  EXPECT_FLOAT_EQ(hold->share, 0.5f);
-  for (const char* bad : {"", "3", "3:", ":0.5", "3:0", "3:1.5", "x:0.5", "3:0.5s", "70000:0.5"})
-    EXPECT_FALSE(parse_cooldown_hold(std::string_view(bad))) << bad;
-  EXPECT_FALSE(parse_cooldown_hold(std::nullopt));
-}
-
 }  // namespace
 }  // namespace orv::skills

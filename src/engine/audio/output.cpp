@@ -153,14 +153,14 @@ SoundId upload(Output& out, const Pcm& pcm) {
     alGetError();
     alGenBuffers(1, &record.buffer);
     if (alGetError() != AL_NO_ERROR) {
-      ORV_LOG(warn, "engine::audio", "audio: no buffer for a sound of {:.2} s", record.seconds);
+      ORV_LOG(warn, "engine::audio", "audio: no buffer for a sound of {:.2f} s", record.seconds);
       return {};
     }
     alBufferData(record.buffer, pcm.channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, pcm.samples.data(),
                  static_cast<ALsizei>(pcm.samples.size() * sizeof(std::int16_t)),
                  static_cast<ALsizei>(pcm.sample_rate));
     if (const ALenum error = alGetError(); error != AL_NO_ERROR) {
-      ORV_LOG(warn, "engine::audio", "audio: the device refused a sound of {:.2} s (error {:#x})", record.seconds,
+      ORV_LOG(warn, "engine::audio", "audio: the device refused a sound of {:.2f} s (error {:#x})", record.seconds,
               error);
       alDeleteBuffers(1, &record.buffer);
       return {};

@@ -1,0 +1,203 @@
+// The skills on the real program at 1024 x 768, with input through the engine's input file: the
+// test server teaches skills 1 and 3 and keeps skill 1 on key 1; the player drags skill 3 from the
+// skill list onto key 2, and the key configuration goes to the server at once; key 1 then picks
+// skill 1 and the right button casts it on the monster beside the hero; key 2 and the right button
+// cast skill 3. The server receives exactly those two casts, and the picture taken right after the
+// first shows skill 1's slot shaded by its cooldown. The data folder has no icon sheets, so the
+// icons are drawn stand-ins.
+#include "engine/image/codec.hpp"
+#include "engine/os/files.hpp"
+#include "engine/os/process.hpp"
+#include "net/net_test_support.hpp"
+#include "net/test_server.hpp"
+#include "smoke/child_output.hpp"
+#include "world_client.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace skills_cast_e2e {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using orv::net::testing::TestServer;
+
+constexpr float kScale = 1.6f;  // the 640 x 480 canvas in a 1024 x 768 window
+
+using Rgb = std::array<int, 3>;
+
+Rgb at_canvas(const engine::ImageData& picture, float u, float v) {
+  const auto x = static_cast<std::uint32_t>(u * kScale), y = static_cast<std::uint32_t>(v * kScale);
+  const std::uint8_t* px = &picture.pixels[(y * picture.width + x) * 4];
+  return {px[0], px[1], px[2]};
+}
+
+int distance(const Rgb& a, const Rgb& b) {
+  return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
+}
+
+int sum(const Rgb& c) { return c[0] + c[1] + c[2]; }
+
+// Pixels of the canvas rectangle whose every channel is above `floor`.
+int light_pixels(const engine::ImageData& picture, float u0, float v0, float u1, float v1, int floor) {
+  int n = 0;
+  for (auto y = static_cast<std::uint32_t>(v0 * kScale); y < static_cast<std::uint32_t>(v1 * kScale); ++y)
+    for (auto x = static_cast<std::uint32_t>(u0 * kScale); x < static_cast<std::uint32_t>(u1 * kScale); ++x) {
+      const std::uint8_t* px = &picture.pixels[(y * picture.width + x) * 4];
+      if (px[0] > floor && px[1] > floor && px[2] > floor) ++n;
+    }
+  return n;
+}
+
+// The client's game packets that start with `prefix` (lower-case hex), as the server recorded them.
+std::vector<std::string> recorded(const fs::path& file, const std::string& prefix) {
+  std::vector<std::string> out;
+  std::ifstream in(file);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind("game ", 0) != 0) continue;
+    std::string hex;
+    for (const char ch : line.substr(5))
+      if (ch != ' ') hex += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    if (hex.rfind(prefix, 0) == 0) out.push_back(hex);
+  }
+  return out;
+}
+
+// Written aside and renamed, so the client never reads half a file; the client removes it once
+// read, and the next lines wait for that so none are lost.
+void send_input(const fs::path& input, const std::string& lines) {
+  for (int i = 0; i < 600 && fs::exists(input); ++i) std::this_thread::sleep_for(100ms);
+  std::ofstream(input.string() + ".part") << lines;
+  fs::rename(input.string() + ".part", input);
+  for (int i = 0; i < 600 && fs::exists(input); ++i) std::this_thread::sleep_for(100ms);
+}
+
+// A window point of a canvas point.
+std::string at(float u, float v) {
+  return "cursor " + std::to_string(static_cast<int>(u * kScale)) + " " + std::to_string(static_cast<int>(v * kScale)) + "\n";
+}
+
+TEST(Skills, TaughtSkillsGoOnTheBarAndAreCastOnAMonsterWithTheirKeysAndTheRightButton) {
+  const fs::path home = fs::temp_directory_path() / ("orv-e2e-skills-" + std::to_string(::getpid()));
+  fs::remove_all(home);
+  const fs::path data = home / "data", shots = home / "shots", record = home / "packets.txt", input = home / "input";
+  fs::create_directories(data);
+  fs::create_directories(shots);
+  ASSERT_TRUE(orv::e2e::write_fixtures(data));
+
+  const std::string script = orv::net::testing::source_dir() + "/tools/test-server/scripts/skills_cast.script";
+  auto server = TestServer::start({"--account", "tester:secret", "--character", "Hero:0:10", "--spawn", "128,120,0",
+                                   "--timeout", "900", "--script", script, "--record", record.string()});
+  ASSERT_TRUE(server) << "the test server did not start";
+
+  engine::os::SpawnOptions options;
+  options.in = engine::os::Stdio::null;
+  options.err = engine::os::Stdio::pipe;
+  // The hovered actor is the one drawn nearest the window's centre: the monster beside the hero.
+  options.extra_env = orv::e2e::world_client_env(
+      home, data, server->address(),
+      {{"ORV_SHOTS", shots.string()}, {"ORV_INPUT_FILE", input.string()}, {"ORV_HOVER", "1"}});
+  for (auto& [name, value] : options.extra_env)
+    if (name == "ORV_SIZE") value = "1024x768";
+  auto child = engine::os::spawn({ORV_CLIENT_PATH}, options);
+  ASSERT_TRUE(child.ok()) << child.error;
+  orv::e2e::ClientOutput client{child.value->stderr_fd()};
+  ASSERT_TRUE(client.wait_line("skills: current 3")) << client.log;
+  ASSERT_TRUE(client.wait_line("world: loading screen lifted")) << client.log;
+  ASSERT_TRUE(client.wait_line("actors: monster 1 (257)")) << client.log;
+  std::this_thread::sleep_for(2s);
+
+  // The current-skill box opens the list: skill 1 above the box at 385, skill 3 left of it at 353.
+  send_input(input, at(402, 450) + "press left\n");
+  ASSERT_TRUE(client.wait_line("skills: list open, 2 skills")) << client.log;
+  send_input(input, "release left\n");
+  std::this_thread::sleep_for(1s);
+  // Skill 3 dragged from its entry onto the second slot (key 2); the press on the entry picks it
+  // and closes the list, and the drag goes on.
+  send_input(input, at(369, 409) + "press left\n");
+  ASSERT_TRUE(client.wait_line("skills: finger on Listed(3)")) << client.log;
+  send_input(input, at(340, 420));
+  ASSERT_TRUE(client.wait_line("skills: drag began on Listed(3)")) << client.log;
+  send_input(input, at(270, 450));
+  ASSERT_TRUE(client.wait_line("skills: ghost at 408,")) << client.log;
+  send_input(input, "release left\n");
+  ASSERT_TRUE(client.wait_line("skills: bound Fixture Flame to slot 2")) << client.log;
+  // The key configuration goes out at once: key 0 empty, key 1 skill 1, key 2 skill 3, the rest
+  // empty, the auto-attack option off as the server had it, and 'M' with the main skill 3.
+  const std::string keys = "c125f330ffff00010003" + std::string(28, 'f') + "02" + std::string(18, '0') + "4d0003";
+  for (int i = 0; i < 60 && recorded(record, "c125f330").empty(); ++i) client.wait_line("\x01never", 1s);
+  EXPECT_EQ(recorded(record, "c125f330"), std::vector<std::string>{keys}) << client.log;
+  std::this_thread::sleep_for(1s);
+
+  // Key 1 picks skill 1; the right button over the monster casts it, and a picture is taken.
+  send_input(input, "key Digit1\n");
+  std::this_thread::sleep_for(1s);
+  send_input(input, "cursor 512 384\npress right\n");
+  ASSERT_TRUE(client.wait_line("skills: cast 1 action")) << client.log;
+  send_input(input, "release right\nshot skills-cast\n");
+  ASSERT_TRUE(client.wait_line("login: screenshot skills-cast.png saved")) << client.log;
+
+  // Key 2 picks skill 3, and the right button casts it too.
+  send_input(input, "key Digit2\n");
+  std::this_thread::sleep_for(1s);
+  send_input(input, "press right\n");
+  ASSERT_TRUE(client.wait_line("skills: cast 3 action")) << client.log;
+  send_input(input, "release right\n");
+  for (int i = 0; i < 60 && recorded(record, "c30719").size() < 2; ++i) client.wait_line("\x01never", 1s);
+  std::this_thread::sleep_for(2s);  // nothing more follows
+  // Exactly the two casts: skill-on-target, the skill and the target high byte first.
+  EXPECT_EQ(recorded(record, "c30719"), (std::vector<std::string>{"c3071900010101", "c3071900030101"})) << client.log;
+
+  ::kill(child.value->pid(), SIGTERM);
+  client.log += orv::test::read_until(client.fd, "\n(end of stream)", 120s);
+  auto status = child.value->wait();
+  ASSERT_TRUE(status.ok());
+  EXPECT_TRUE(status.value->success()) << status.value->text() << "\n" << client.log;
+
+  auto bytes = engine::os::read_file((shots / "skills-cast.png").string(), 64u << 20);
+  ASSERT_TRUE(bytes.ok()) << bytes.error;
+  auto image = engine::decode_png(*bytes);
+  ASSERT_TRUE(image) << image.error;
+  const engine::ImageData& picture = *image.image;
+  ASSERT_EQ(picture.width, 1024u);
+  ASSERT_EQ(picture.height, 768u);
+  if (const char* keep = std::getenv("ORV_E2E_SHOTS"); keep != nullptr && *keep != '\0') {
+    std::error_code ignored;
+    fs::copy_file(shots / "skills-cast.png", fs::path(keep) / "skill-bar.png", fs::copy_options::overwrite_existing,
+                  ignored);
+  }
+
+  // Key 2's icon (skill 3, not cooling) covers (260, 437)-(280, 465): one fill in its corners (the
+  // number is in the middle, the key digit over the bottom right), another picture just left and
+  // right of it, and its key digit.
+  const Rgb fill = at_canvas(picture, 262.5f, 440.0f);
+  EXPECT_GT(fill[2], fill[0] + 20) << "the stand-in's blue fill";
+  for (auto [u, v] : {std::pair{278.0f, 440.0f}, {262.5f, 462.0f}})
+    EXPECT_LT(distance(at_canvas(picture, u, v), fill), 30) << u << "," << v;
+  for (auto [u, v] : {std::pair{256.0f, 451.0f}, {283.0f, 451.0f}})
+    EXPECT_GT(distance(at_canvas(picture, u, v), fill), 30) << "outside the cell at " << u << "," << v;
+  EXPECT_GT(light_pixels(picture, 264.0f, 443.0f, 276.0f, 459.0f, 180), 5) << "the skill's number";
+  EXPECT_GT(light_pixels(picture, 275.8f, 457.0f, 284.2f, 468.2f, 180), 2) << "key digit 2";
+  // Key 1's icon (skill 1, cast a moment ago, 3 s cooldown) lies under its shade: darker than
+  // key 2's at the same place of the cell, at its top and at its bottom.
+  for (const float v : {441.0f, 462.0f}) {
+    const Rgb cooling = at_canvas(picture, 230.5f, v), free = at_canvas(picture, 262.5f, v);
+    EXPECT_LT(sum(cooling) * 10, sum(free) * 8) << "key 1's shade at " << v;
+  }
+  fs::remove_all(home);
+}
+
+}  // namespace skills_cast_e2e

@@ -1,0 +1,37 @@
+// The pointer test: world clicks are held back while a blocking interface node lies under the
+// pointer or an item hangs on it, and only then.
+#include "engine/core/world.hpp"
+#include "engine/ui/interaction.hpp"
+#include "items/item.hpp"
+#include "windows/pointer_over_ui.hpp"
+#include "windows/windows_plugin.hpp"
+#include "windows/windows_state.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(PointerTest, BlockingNodesAndAHeldItemKeepClicksFromTheWorld) {
+  engine::World world;
+  world.insert_resource(engine::UiPointer{});
+  world.insert_resource(orv::windows::Open{});
+  world.insert_resource(orv::windows::PointerOverUi{true});
+  const auto over = [&] {
+    orv::windows::test_pointer_over_ui(world);
+    return world.resource<orv::windows::PointerOverUi>().value;
+  };
+  EXPECT_FALSE(over()) << "no pointer, nothing held";
+
+  auto& pointer = world.resource_mut<engine::UiPointer>();
+  pointer.position = glm::vec2(100.0f, 100.0f);
+  EXPECT_FALSE(over()) << "over the world";
+  world.resource_mut<engine::UiPointer>().blocked = true;
+  EXPECT_TRUE(over()) << "over a button";
+  world.resource_mut<engine::UiPointer>().position.reset();
+  EXPECT_FALSE(over()) << "the pointer left the window";
+
+  world.resource_mut<orv::windows::Open>().held_item = orv::items::Item{};
+  EXPECT_TRUE(over()) << "an item hangs on the pointer";
+}
+
+}  // namespace
