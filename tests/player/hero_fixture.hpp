@@ -73,6 +73,9 @@ struct HeroApp {
     p.tile = start;
     hero = w.spawn(std::move(p), engine::Transform::from_translation(centre_of(start)));
     ring_clear_sent();
+    // The echo report is made at most once a minute in a process; each test starts due for one.
+    std::lock_guard hold(step_ring_lock());
+    step_ring().last_report.reset();
   }
 
   engine::World& world() { return app.world(); }

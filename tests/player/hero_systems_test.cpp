@@ -29,10 +29,13 @@
 namespace orv::player {
 namespace {
 
+// The text table is set once in a process, by whoever reads a text first: it is given here before
+// any test runs.
+const bool kGateTexts = item_info::provide_game_text_table({{350, "Level %d is needed to pass"}});
+
 class Gates : public ::testing::Test {
  protected:
   Gates() {
-    item_info::provide_game_text_table({{350, "Level %d is needed to pass"}});
     root = w.spawn();
     spawn_hero(w);
     w.flush();
