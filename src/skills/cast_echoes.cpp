@@ -33,13 +33,7 @@ void echo_cast_action(engine::World& world, std::uint16_t skill) {
   bool restarted = false;
   const auto* model = world.get<assets::Animated>(*hero_e);
   if (model && model->action != cast.action) {
-    auto* m = world.get_mut<assets::Animated>(*hero_e);
-    m->blend = assets::ActionBlend{m->action, m->frame};
-    m->action = static_cast<std::size_t>(cast.action);
-    m->frame = 0.0f;
-    m->speed = cast.speed;
-    m->looping = false;
-    m->hold_frame = 0.0f;
+    play_cast_action(*world.get_mut<assets::Animated>(*hero_e), cast.action, cast.speed);
     restarted = true;
   }
   ORV_LOG(info, kCastLog, "skills: cast {} action {} (echo{})", skill, cast.action, restarted ? ", restarted" : "");

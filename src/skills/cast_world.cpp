@@ -23,4 +23,13 @@ player::WalkGrid map_grid(engine::World& world) {
   return {map->terrain.attributes, map->record.map};
 }
 
+void play_cast_action(assets::Animated& model, std::uint64_t action, float speed) {
+  model.blend = assets::ActionBlend{model.action, model.frame};
+  model.action = static_cast<std::size_t>(action);
+  model.frame = 0.0f;
+  model.speed = speed;
+  model.looping = false;
+  model.hold_frame = 0.0f;
+}
+
 }  // namespace orv::skills

@@ -1,8 +1,10 @@
 #pragma once
 // Lookups the cast flow, the charge and the cast echoes share.
+#include "assets/animated.hpp"
 #include "engine/core/entity.hpp"
 #include "player_core/path_search.hpp"
 
+#include <cstdint>
 #include <optional>
 
 namespace engine {
@@ -19,5 +21,8 @@ std::optional<engine::Entity> hero_entity(engine::World& world);
 double clock_now(const engine::World& world);
 // The current map's walk grid and number (empty without a map).
 player::WalkGrid map_grid(engine::World& world);
+// The model plays `action` once from its start at `speed` frames a second, blending from what it
+// played.
+void play_cast_action(assets::Animated& model, std::uint64_t action, float speed);
 
 }  // namespace orv::skills

@@ -486,14 +486,7 @@ void cast_skill(engine::World& world) {
   const actors::GearLook gear = combat::hero_gear(hero);
   const actors::ActionPair cast = actors::skill_cast_action(skill, hero.class_code, gear, hero.in_safe_zone, stats.attack_speed,
                                                             stats.magic_speed, grid.map, &effects::shared_rng_draw);
-  if (auto* m = world.get_mut<assets::Animated>(*hero_e)) {
-    m->blend = assets::ActionBlend{m->action, m->frame};
-    m->action = static_cast<std::size_t>(cast.action);
-    m->frame = 0.0f;
-    m->speed = cast.speed;
-    m->looping = false;
-    m->hold_frame = 0.0f;
-  }
+  if (auto* m = world.get_mut<assets::Animated>(*hero_e)) play_cast_action(*m, cast.action, cast.speed);
   ORV_LOG(info, kCastLog, "skills: cast {} action {} at {:.1f} frames/s{}", skill, cast.action, cast.speed,
           f.now < skills.sliding_until ? " (sliding)" : "");
   hero.cast_hold = (kind == UseKind::AroundUs || kind == UseKind::AtSpot) ? 0.0f : kCastHold;

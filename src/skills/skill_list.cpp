@@ -1,5 +1,7 @@
 #include "skills/skill_list.hpp"
 
+#include "skills/bar_rules.hpp"
+
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
 #include "player_core/skill_kinds.hpp"
@@ -65,14 +67,6 @@ std::string list_text(std::span<const ListedSkill> list) {
   return out + "]";
 }
 
-std::string slots_text(const HotSlots& slots) {
-  std::string out = "[";
-  for (std::size_t i = 0; i < slots.size(); ++i) {
-    if (i) out += ", ";
-    out += slots[i] ? std::to_string(*slots[i]) : std::string("-");
-  }
-  return out + "]";
-}
 
 std::string skill_text(std::optional<std::uint16_t> s) { return s ? std::to_string(*s) : std::string("none"); }
 
@@ -174,7 +168,7 @@ void apply_hotkeys(Skills& skills, std::string_view value) {
     value.remove_prefix(comma + 1);
   }
   skills.hot_slots = slots;
-  ORV_LOG(info, kLog, "skills: ORV_HOTKEYS {}", slots_text(slots));
+  ORV_LOG(info, kLog, "skills: ORV_HOTKEYS {}", hot_slots_text(slots));
 }
 
 void sync_skill_list(Skills& skills, std::span<const net::NetEvent> events, const SyncInputs& in) {
@@ -216,7 +210,7 @@ void sync_skill_list(Skills& skills, std::span<const net::NetEvent> events, cons
       if (is_teleport_answer(raw->bytes)) {
         skills.teleport_at.reset();
       } else if (take_key_config(skills, raw->bytes)) {
-        ORV_LOG(info, kLog, "skills: key config {} main {}", slots_text(skills.hot_slots), skill_text(skills.main_skill));
+        ORV_LOG(info, kLog, "skills: key config {} main {}", hot_slots_text(skills.hot_slots), skill_text(skills.main_skill));
         const bool all_empty = std::all_of(skills.hot_slots.begin(), skills.hot_slots.end(),
                                            [](const auto& s) { return !s.has_value(); });
         if (in.hotkeys) {

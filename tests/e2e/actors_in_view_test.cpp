@@ -139,11 +139,7 @@ TEST(ActorsInView, MonstersNpcAndPlayerAppearWalkDieAndLeave) {
   // The world's picture, taken once the map has settled, shows them standing around the hero;
   // ORV_E2E_SHOTS (a folder) keeps a copy as world-actors.png.
   ASSERT_TRUE(client.wait_line("login: screenshot world.png saved")) << client.log;
-  if (const char* keep = std::getenv("ORV_E2E_SHOTS"); keep != nullptr && *keep != '\0') {
-    std::error_code ignored;
-    fs::copy_file(shots / "world.png", fs::path(keep) / "world-actors.png", fs::copy_options::overwrite_existing,
-                  ignored);
-  }
+  orv::e2e::keep_picture(shots / "world.png", "world-actors.png");
 
   // Stage 2: the walks queue paths to their goals, and the walkers are drawn there once they have
   // played: on the goal's tile, standing, with no path left (258 finishes its first walk too).

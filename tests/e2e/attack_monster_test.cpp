@@ -27,19 +27,8 @@ using orv::net::testing::TestServer;
 
 // The game-server packets the client sent that start with `prefix` (hex, lower case).
 std::size_t recorded_attacks(const fs::path& file, const std::string& prefix) {
-  std::ifstream in(file);
-  std::string line;
-  std::size_t n = 0;
-  while (std::getline(in, line)) {
-    if (line.rfind("game ", 0) != 0) continue;
-    std::string hex;
-    for (const char ch : line.substr(5))
-      if (ch != ' ') hex += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    if (hex.rfind(prefix, 0) == 0) ++n;
-  }
-  return n;
+  return orv::e2e::recorded_game_packets(file, prefix).size();
 }
-
 
 }  // namespace
 

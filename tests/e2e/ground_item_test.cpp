@@ -28,11 +28,7 @@ using orv::net::testing::TestServer;
 
 
 // Taps a key through the engine's input file: the client reads the file and removes it.
-void press(const fs::path& input, const std::string& key) {
-  const fs::path part = input.string() + ".part";
-  std::ofstream(part) << "key " << key << "\n";
-  fs::rename(part, input);
-}
+void press(const fs::path& input, const std::string& key) { orv::e2e::send_input(input, "key " + key + "\n"); }
 
 TEST(GroundItem, DroppedSwordFallsInShowsItsNameAndIsPickedUpWithSpace) {
   const fs::path home = fs::temp_directory_path() / ("orv-e2e-drops-" + std::to_string(::getpid()));

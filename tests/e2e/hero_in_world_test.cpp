@@ -76,10 +76,7 @@ TEST(HeroInWorld, TheHeroStandsWhereTheCameraLooksInItsClothes) {
     }
   }
   EXPECT_GT(red, 40) << "the hero's tunic is not in the picture";
-  if (const char* keep = std::getenv("ORV_E2E_SHOTS"); keep != nullptr && *keep != '\0') {
-    std::error_code ignored;
-    fs::copy_file(shots / "world.png", fs::path(keep) / "world-hero.png", fs::copy_options::overwrite_existing, ignored);
-  }
+  orv::e2e::keep_picture(shots / "world.png", "world-hero.png");
   fs::remove_all(home);
 }
 

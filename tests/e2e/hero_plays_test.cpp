@@ -3,8 +3,6 @@
 // the server reports its death, the sword it leaves is taken with Space, and a picture of the next
 // monster under the pointer, beside a player with his name box, is kept. The server must have received exactly the packets of that
 // play: the steps, the attacks and one pick-up.
-#include "engine/image/codec.hpp"
-#include "engine/os/files.hpp"
 #include "engine/os/process.hpp"
 #include "net/net_test_support.hpp"
 #include "net/test_server.hpp"
@@ -31,26 +29,8 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using orv::net::testing::TestServer;
 
-// The client's game packets as the server recorded them: lower-case hex, no spaces.
-std::vector<std::string> game_packets(const fs::path& file) {
-  std::vector<std::string> packets;
-  std::ifstream in(file);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.rfind("game ", 0) != 0) continue;
-    std::string hex;
-    for (const char ch : line.substr(5))
-      if (ch != ' ') hex += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    packets.push_back(hex);
-  }
-  return packets;
-}
-
-// Written aside and renamed, so the client never reads half a file.
-void send_input(const fs::path& input, const std::string& lines) {
-  std::ofstream(input.string() + ".part") << lines;
-  fs::rename(input.string() + ".part", input);
-}
+using orv::e2e::recorded_game_packets;
+using orv::e2e::send_input;
 
 void open_gate(const fs::path& gate, const char* name) { std::ofstream(gate / name) << "go\n"; }
 
@@ -86,7 +66,7 @@ TEST(HeroPlays, WalksFightsAMonsterAndTakesTheSwordItLeaves) {
   send_input(input, "cursor 220 110\npress left\nrelease left\n");
   ASSERT_TRUE(client.wait_line("player: walk to (123, 122) from (128, 120), path 5")) << client.log;
   const auto steps_recorded = [&] {
-    const auto sent = game_packets(record);
+    const auto sent = recorded_game_packets(record);
     return std::count_if(sent.begin(), sent.end(), [](const std::string& p) { return p.substr(4, 2) == "d4"; });
   };
   for (int i = 0; i < 240 && steps_recorded() < 5; ++i) client.wait_line("\x01never", 1s);
@@ -118,7 +98,7 @@ TEST(HeroPlays, WalksFightsAMonsterAndTakesTheSwordItLeaves) {
 
   // Exactly the play's packets: five steps from 128,120, the attacks on 257 (three answered,
   // perhaps more paced out before the death arrived) and one pick-up of the sword.
-  const std::vector<std::string> sent = game_packets(record);
+  const std::vector<std::string> sent = recorded_game_packets(record);
   std::vector<std::string> play;
   for (const std::string& p : sent) {
     const std::string code = p.substr(4, 2);
@@ -135,11 +115,9 @@ TEST(HeroPlays, WalksFightsAMonsterAndTakesTheSwordItLeaves) {
 
   // The picture: the attack pointer (its red blade) stands at the pointer's place, and the hero
   // and the monsters stand on the ground around the middle.
-  auto bytes = engine::os::read_file((shots / "hero-plays.png").string(), 64u << 20);
-  ASSERT_TRUE(bytes.ok()) << bytes.error;
-  auto image = engine::decode_png(*bytes);
-  ASSERT_TRUE(image) << image.error;
-  const engine::ImageData& picture = *image.image;
+  const auto image = orv::e2e::read_picture(shots / "hero-plays.png");
+  ASSERT_TRUE(image) << "the picture cannot be read";
+  const engine::ImageData& picture = *image;
   ASSERT_EQ(picture.width, 640u);
   int blade = 0;
   for (std::uint32_t y = 250; y < 274; ++y) {
@@ -156,11 +134,7 @@ TEST(HeroPlays, WalksFightsAMonsterAndTakesTheSwordItLeaves) {
     if (b > g + 10 && g > r + 20 && b - r > 50) ++name_row;
   }
   EXPECT_GT(name_row, 150) << "no name box in the picture";
-  if (const char* keep = std::getenv("ORV_E2E_SHOTS"); keep != nullptr && *keep != '\0') {
-    std::error_code ignored;
-    fs::copy_file(shots / "hero-plays.png", fs::path(keep) / "hero-plays.png", fs::copy_options::overwrite_existing,
-                  ignored);
-  }
+  orv::e2e::keep_picture(shots / "hero-plays.png", "hero-plays.png");
 
   ::kill(child.value->pid(), SIGTERM);
   client.log += orv::test::read_until(client.fd, "\n(end of stream)", 120s);

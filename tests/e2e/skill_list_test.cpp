@@ -25,11 +25,7 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using orv::net::testing::TestServer;
 
-void put_file(const fs::path& path, const std::string& text) {
-  const fs::path part = path.string() + ".part";
-  std::ofstream(part) << text;
-  fs::rename(part, path);
-}
+using orv::e2e::send_input;
 
 struct Rgb {
   int r = 0, g = 0, b = 0;
@@ -65,15 +61,11 @@ TEST(SkillList, TheBoxClickOpensTheListWithTwoEntriesAboveTheBox) {
   ASSERT_TRUE(client.wait_line("skills: current 17")) << client.log;
 
   // The box is canvas 386..418 x 431..469, at 1.6 pixels a unit.
-  put_file(input, "cursor 643 720\npress left\n");
+  send_input(input, "cursor 643 720\npress left\n");
   ASSERT_TRUE(client.wait_line("skills: list open, 2 skills, phone false")) << client.log;
-  put_file(input, "release left\nshot skill-list\n");
+  send_input(input, "release left\nshot skill-list\n");
   ASSERT_TRUE(client.wait_line("login: screenshot skill-list.png saved")) << client.log;
-  if (const char* keep = std::getenv("ORV_E2E_SHOTS"); keep != nullptr && *keep != '\0') {
-    std::error_code ignored;
-    fs::copy_file(shots / "skill-list.png", fs::path(keep) / "skill-list.png", fs::copy_options::overwrite_existing,
-                  ignored);
-  }
+  orv::e2e::keep_picture(shots / "skill-list.png", "skill-list.png");
 
   ::kill(child.value->pid(), SIGTERM);
   client.log += orv::test::read_until(client.fd, "\n(end of stream)", 120s);
@@ -81,11 +73,9 @@ TEST(SkillList, TheBoxClickOpensTheListWithTwoEntriesAboveTheBox) {
   ASSERT_TRUE(status.ok());
   EXPECT_TRUE(status.value->success()) << status.value->text() << "\n" << client.log;
 
-  auto bytes = engine::os::read_file((shots / "skill-list.png").string(), 64u << 20);
-  ASSERT_TRUE(bytes.ok()) << bytes.error;
-  auto image = engine::decode_png(*bytes);
-  ASSERT_TRUE(image) << image.error;
-  const engine::ImageData& picture = *image.image;
+  const auto image = orv::e2e::read_picture(shots / "skill-list.png");
+  ASSERT_TRUE(image) << "the picture cannot be read";
+  const engine::ImageData& picture = *image;
   ASSERT_EQ(picture.width, 1024u);
   ASSERT_EQ(picture.height, 768u);
   const auto at = [&](int x, int y) {

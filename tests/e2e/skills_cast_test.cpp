@@ -5,8 +5,6 @@
 // cast skill 3. The server receives exactly those two casts, and the picture taken right after the
 // first shows skill 1's slot shaded by its cooldown. The data folder has no icon sheets, so the
 // icons are drawn stand-ins.
-#include "engine/image/codec.hpp"
-#include "engine/os/files.hpp"
 #include "engine/os/process.hpp"
 #include "net/net_test_support.hpp"
 #include "net/test_server.hpp"
@@ -61,28 +59,10 @@ int light_pixels(const engine::ImageData& picture, float u0, float v0, float u1,
   return n;
 }
 
-// The client's game packets that start with `prefix` (lower-case hex), as the server recorded them.
-std::vector<std::string> recorded(const fs::path& file, const std::string& prefix) {
-  std::vector<std::string> out;
-  std::ifstream in(file);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.rfind("game ", 0) != 0) continue;
-    std::string hex;
-    for (const char ch : line.substr(5))
-      if (ch != ' ') hex += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    if (hex.rfind(prefix, 0) == 0) out.push_back(hex);
-  }
-  return out;
-}
+using orv::e2e::send_input;
 
-// Written aside and renamed, so the client never reads half a file; the client removes it once
-// read, and the next lines wait for that so none are lost.
-void send_input(const fs::path& input, const std::string& lines) {
-  for (int i = 0; i < 600 && fs::exists(input); ++i) std::this_thread::sleep_for(100ms);
-  std::ofstream(input.string() + ".part") << lines;
-  fs::rename(input.string() + ".part", input);
-  for (int i = 0; i < 600 && fs::exists(input); ++i) std::this_thread::sleep_for(100ms);
+std::vector<std::string> recorded(const fs::path& file, const std::string& prefix) {
+  return orv::e2e::recorded_game_packets(file, prefix);
 }
 
 // A window point of a canvas point.
@@ -167,18 +147,12 @@ TEST(Skills, TaughtSkillsGoOnTheBarAndAreCastOnAMonsterWithTheirKeysAndTheRightB
   ASSERT_TRUE(status.ok());
   EXPECT_TRUE(status.value->success()) << status.value->text() << "\n" << client.log;
 
-  auto bytes = engine::os::read_file((shots / "skills-cast.png").string(), 64u << 20);
-  ASSERT_TRUE(bytes.ok()) << bytes.error;
-  auto image = engine::decode_png(*bytes);
-  ASSERT_TRUE(image) << image.error;
-  const engine::ImageData& picture = *image.image;
+  const auto image = orv::e2e::read_picture(shots / "skills-cast.png");
+  ASSERT_TRUE(image) << "the picture cannot be read";
+  const engine::ImageData& picture = *image;
   ASSERT_EQ(picture.width, 1024u);
   ASSERT_EQ(picture.height, 768u);
-  if (const char* keep = std::getenv("ORV_E2E_SHOTS"); keep != nullptr && *keep != '\0') {
-    std::error_code ignored;
-    fs::copy_file(shots / "skills-cast.png", fs::path(keep) / "skill-bar.png", fs::copy_options::overwrite_existing,
-                  ignored);
-  }
+  orv::e2e::keep_picture(shots / "skills-cast.png", "skill-bar.png");
 
   // Key 2's icon (skill 3, not cooling) covers (260, 437)-(280, 465): one fill in its corners (the
   // number is in the middle, the key digit over the bottom right), another picture just left and

@@ -1,15 +1,22 @@
 #pragma once
 // What the end-to-end tests share: the generated game data in a test's home folder, and the
 // switches that start the real client offscreen against the test server as the tester's account.
+#include "engine/image/codec.hpp"
+#include "engine/os/files.hpp"
 #include "engine/os/process.hpp"
 
 #include <poll.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <initializer_list>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace orv::e2e {
@@ -67,6 +74,51 @@ inline std::vector<engine::os::EnvVar> world_client_env(const std::filesystem::p
                                       {"ORV_CHAR", name}};
   env.insert(env.end(), more);
   return env;
+}
+
+// The client's game packets as the server recorded them (`--record`), lower-case hex without
+// spaces, those that start with `prefix`.
+inline std::vector<std::string> recorded_game_packets(const std::filesystem::path& file, const std::string& prefix = "") {
+  std::vector<std::string> out;
+  std::ifstream in(file);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind("game ", 0) != 0) continue;
+    std::string hex;
+    for (const char ch : line.substr(5))
+      if (ch != ' ') hex += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    if (hex.rfind(prefix, 0) == 0) out.push_back(hex);
+  }
+  return out;
+}
+
+// Lines for the client's input file (ORV_INPUT_FILE): written aside and renamed, so the client
+// never reads half a file. The client removes the file once read; the next lines wait for that,
+// and so do these, so none are lost.
+inline void send_input(const std::filesystem::path& input, const std::string& lines) {
+  using namespace std::chrono_literals;
+  for (int i = 0; i < 600 && std::filesystem::exists(input); ++i) std::this_thread::sleep_for(100ms);
+  std::ofstream(input.string() + ".part") << lines;
+  std::filesystem::rename(input.string() + ".part", input);
+  for (int i = 0; i < 600 && std::filesystem::exists(input); ++i) std::this_thread::sleep_for(100ms);
+}
+
+// A picture the client saved, decoded; none when it cannot be read.
+inline std::optional<engine::ImageData> read_picture(const std::filesystem::path& file) {
+  auto bytes = engine::os::read_file(file.string(), 64u << 20);
+  if (!bytes.ok()) return std::nullopt;
+  auto image = engine::decode_png(*bytes);
+  if (!image) return std::nullopt;
+  return std::move(*image.image);
+}
+
+// ORV_E2E_SHOTS (a folder) keeps a copy of a run's picture under `name`.
+inline void keep_picture(const std::filesystem::path& file, const std::string& name) {
+  const char* keep = std::getenv("ORV_E2E_SHOTS");
+  if (keep == nullptr || *keep == '\0') return;
+  std::error_code ignored;
+  std::filesystem::copy_file(file, std::filesystem::path(keep) / name, std::filesystem::copy_options::overwrite_existing,
+                             ignored);
 }
 
 }  // namespace orv::e2e
