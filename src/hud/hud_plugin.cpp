@@ -4,6 +4,7 @@
 #include "canvas/world_text.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/render/scene/camera.hpp"
+#include "hud/disconnect_box.hpp"
 #include "hud/hero_figures.hpp"
 #include "hud/hit_texts.hpp"
 #include "hud/pick_ups.hpp"
@@ -100,6 +101,7 @@ void HudPlugin::build(engine::App& app) {
   app.init_resource<PickUps>();
   app.add_message<net::NetEvent>();
   app.add_systems(engine::PreUpdate, take_hero_figures);
+  app.add_systems(engine::Update, disconnect_box).run_if(engine::in_state(screen::Screen::Playing));
   app.add_systems(engine::Last, take_pick_ups);
   app.configure_sets(engine::Update, {HudStep::HitTexts});
   app.add_systems(engine::OnEnter(screen::Screen::Playing), enter_world);
