@@ -284,6 +284,17 @@ void front_keys(engine::World& world) {
   for (const engine::KeyboardInput& k : world.read<engine::KeyboardInput>()) {
     if (k.state == engine::ButtonState::Pressed) keys.push_back(k);
   }
+  // Key presses live two frames: those of the frame that changed the screen belong to the screen
+  // before (the Enter that answered the disconnection box must not also pick a server).
+  struct ScreenSeen {
+    std::optional<screen::Screen> screen;
+  };
+  auto& seen_screen = world.local<ScreenSeen>();
+  const screen::Screen showing = screen::current_screen(world);
+  if (seen_screen.screen != showing) {
+    seen_screen.screen = showing;
+    return;
+  }
   std::optional<std::string> pasted;
   if (paste.waiting) {
     if (engine::Clipboard* clipboard = world.get_resource_mut<engine::Clipboard>(); clipboard && clipboard->read_result) {

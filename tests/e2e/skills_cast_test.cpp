@@ -3,8 +3,10 @@
 // skill list onto key 2, and the key configuration goes to the server at once; key 1 then picks
 // skill 1 and the right button casts it on the monster beside the hero; key 2 and the right button
 // cast skill 3. The server receives exactly those two casts, and the picture taken right after the
-// first shows skill 1's slot shaded by its cooldown. The data folder has no icon sheets, so the
-// icons are drawn stand-ins.
+// first shows skill 1's slot shaded by its cooldown. Then the line drops: with the disconnection
+// box up, the player moves skill 3 to key 3, which cannot go out; Refresh, the server list, the
+// password and the character lead to the next login, where the change goes to the server. The
+// data folder has no icon sheets, so the icons are drawn stand-ins.
 #include "engine/os/process.hpp"
 #include "net/net_test_support.hpp"
 #include "net/test_server.hpp"
@@ -74,13 +76,14 @@ TEST(Skills, TaughtSkillsGoOnTheBarAndAreCastOnAMonsterWithTheirKeysAndTheRightB
   const fs::path home = fs::temp_directory_path() / ("orv-e2e-skills-" + std::to_string(::getpid()));
   fs::remove_all(home);
   const fs::path data = home / "data", shots = home / "shots", record = home / "packets.txt", input = home / "input";
-  fs::create_directories(data);
-  fs::create_directories(shots);
+  const fs::path gate = home / "gate";
+  for (const fs::path& dir : {data, shots, gate}) fs::create_directories(dir);
   ASSERT_TRUE(orv::e2e::write_fixtures(data));
 
   const std::string script = orv::net::testing::source_dir() + "/tools/test-server/scripts/skills_cast.script";
   auto server = TestServer::start({"--account", "tester:secret", "--character", "Hero:0:10", "--spawn", "128,120,0",
-                                   "--timeout", "900", "--script", script, "--record", record.string()});
+                                   "--timeout", "900", "--script", script, "--record", record.string(), "--gate",
+                                   gate.string()});
   ASSERT_TRUE(server) << "the test server did not start";
 
   engine::os::SpawnOptions options;
@@ -140,6 +143,46 @@ TEST(Skills, TaughtSkillsGoOnTheBarAndAreCastOnAMonsterWithTheirKeysAndTheRightB
   std::this_thread::sleep_for(2s);  // nothing more follows
   // Exactly the two casts: skill-on-target, the skill and the target high byte first.
   EXPECT_EQ(recorded(record, "c30719"), (std::vector<std::string>{"c3071900010101", "c3071900030101"})) << client.log;
+
+  // The line drops and the disconnection box comes up; the next session will not drop.
+  const std::size_t configs_before = recorded(record, "c125f330").size();
+  std::ofstream(gate / "offline") << "go\n";
+  ASSERT_TRUE(client.wait_line("hud: connection lost")) << client.log;
+  fs::remove(gate / "offline");
+  // Offline, skill 3 moves from key 2 to key 3 on the bar; the change cannot go out.
+  send_input(input, at(270, 450) + "press left\n");
+  ASSERT_TRUE(client.wait_line("skills: finger on Slot(1)")) << client.log;
+  send_input(input, at(288, 452));
+  ASSERT_TRUE(client.wait_line("skills: drag began on Slot(1)")) << client.log;
+  send_input(input, at(302, 450));
+  send_input(input, "release left\n");
+  ASSERT_TRUE(client.wait_line("skills: slot 2 moved to 3")) << client.log;
+  ASSERT_TRUE(client.wait_line("not sent (not logged in), kept for the next login")) << client.log;
+  // Refresh (Enter answers the box), the server list (Enter), the password, the character (Enter).
+  const auto wait_after = [&](const std::string& needle, std::size_t from) {
+    for (int i = 0; i < 240 && client.log.find(needle, from) == std::string::npos; ++i) client.wait_line("\x01never", 1s);
+    return client.log.find(needle, from) != std::string::npos;
+  };
+  send_input(input, "key Enter\n");
+  ASSERT_TRUE(client.wait_line("login: back to the server list")) << client.log;
+  std::this_thread::sleep_for(3s);  // the fresh session connects
+  send_input(input, "key Enter\n");
+  ASSERT_TRUE(client.wait_line("login: Enter on the server list")) << client.log;
+  std::this_thread::sleep_for(2s);
+  // A test run keeps no account name: both fields are typed.
+  send_input(input, "type tester\nkey Enter\ntype secret\nkey Enter\n");
+  ASSERT_TRUE(client.wait_line("login: on the character selection")) << client.log;
+  std::this_thread::sleep_for(2s);
+  const std::size_t before_entry = client.log.size();
+  send_input(input, "key Enter\n");
+  ASSERT_TRUE(wait_after("login: in the world", before_entry)) << client.log;
+  // The server's copy arrives as before; the change made offline replaces it and goes out: key 1
+  // skill 1, key 2 empty, key 3 skill 3.
+  for (int i = 0; i < 120 && recorded(record, "c125f330").size() <= configs_before; ++i)
+    client.wait_line("\x01never", 1s);
+  const auto configs = recorded(record, "c125f330");
+  ASSERT_GT(configs.size(), configs_before) << client.log;
+  EXPECT_EQ(configs.back().substr(0, 24), "c125f330ffff0001ffff0003") << configs.back();
 
   ::kill(child.value->pid(), SIGTERM);
   client.log += orv::test::read_until(client.fd, "\n(end of stream)", 120s);

@@ -24,6 +24,24 @@ std::optional<MouseButton> button_named(std::string_view name) {
   return std::nullopt;
 }
 
+// The meaning the platform gives the keys that text fields and dialogs act on; the other keys come
+// without one, as a test needs them only by their code.
+LogicalKey logical_of(KeyCode code) {
+  switch (code) {
+    case KeyCode::Enter:
+    case KeyCode::NumpadEnter: return {NamedKey::Enter, {}};
+    case KeyCode::Tab: return {NamedKey::Tab, {}};
+    case KeyCode::Space: return {NamedKey::Space, {}};
+    case KeyCode::Backspace: return {NamedKey::Backspace, {}};
+    case KeyCode::Escape: return {NamedKey::Escape, {}};
+    case KeyCode::ArrowLeft: return {NamedKey::ArrowLeft, {}};
+    case KeyCode::ArrowRight: return {NamedKey::ArrowRight, {}};
+    case KeyCode::ArrowUp: return {NamedKey::ArrowUp, {}};
+    case KeyCode::ArrowDown: return {NamedKey::ArrowDown, {}};
+    default: return {};
+  }
+}
+
 }  // namespace
 
 std::vector<KeyCode> apply_input_lines(World& world, std::string_view text) {
@@ -56,7 +74,7 @@ std::vector<KeyCode> apply_input_lines(World& world, std::string_view text) {
           continue;
         }
         if (auto k = key_code_from_name(name)) {
-          world.write(KeyboardInput{*k, {}, state, {}, false, *window_entity});
+          world.write(KeyboardInput{*k, logical_of(*k), state, {}, false, *window_entity});
           continue;
         }
       }
@@ -64,11 +82,21 @@ std::vector<KeyCode> apply_input_lines(World& world, std::string_view text) {
       std::string name;
       if (words >> name) {
         if (auto k = key_code_from_name(name)) {
-          world.write(KeyboardInput{*k, {}, ButtonState::Pressed, {}, false, *window_entity});
+          world.write(KeyboardInput{*k, logical_of(*k), ButtonState::Pressed, {}, false, *window_entity});
           taps.push_back(*k);
           continue;
         }
       }
+    } else if (verb == "type") {
+      // The rest of the line, one character at a time, as the platform's text input gives it.
+      std::string text;
+      std::getline(words >> std::ws, text);
+      for (char c : text) {
+        const std::string ch(1, c);
+        world.write(KeyboardInput{KeyCode::Unidentified, {NamedKey::Character, ch}, ButtonState::Pressed, ch, false,
+                                  *window_entity});
+      }
+      if (!text.empty()) continue;
     } else if (verb == "shot") {
       std::string name;
       const auto plain = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_'; };
@@ -92,7 +120,7 @@ void input_file_system(World& world) {
   static const char* path = std::getenv("ORV_INPUT_FILE");
   if (!path || !*path) return;
   std::vector<KeyCode>& tapped = world.local<std::vector<KeyCode>>();
-  for (KeyCode k : std::exchange(tapped, {})) world.write(KeyboardInput{k, {}, ButtonState::Released, {}, false, {}});
+  for (KeyCode k : std::exchange(tapped, {})) world.write(KeyboardInput{k, logical_of(k), ButtonState::Released, {}, false, {}});
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) return;
   std::ifstream in(path);

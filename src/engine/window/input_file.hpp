@@ -6,6 +6,7 @@
 //   press BUTTON      left, right or middle goes down, or a key by its code name (Space, AltLeft)
 //   release BUTTON    ... and up
 //   key NAME          the key goes down now and up in the next frame
+//   type TEXT         the rest of the line arrives as typed text, one character at a time
 //   wheel N           the wheel turns N lines (positive: away from the user)
 //   shot NAME         asks for a picture of this frame named NAME (a ShotAsked message; the
 //                     program decides where it goes)

@@ -18,7 +18,7 @@ TEST(InputFile, LinesBecomeThePrimaryWindowsInput) {
   app.add_systems(engine::PreUpdate,
                   engine::named("lines", [&frame](engine::World& w) {
                     if (frame == 0) {
-                      engine::apply_input_lines(w, "# a click\ncursor 12 34\npress left\nwheel -2\nsqueeze left\npress AltLeft\nshot after-click\nshot ../../etc/x\nshot\n");
+                      engine::apply_input_lines(w, "# a click\ncursor 12 34\npress left\nwheel -2\nsqueeze left\npress AltLeft\nshot after-click\nshot ../../etc/x\nshot\ntype sec 1\nkey Enter\n");
                     } else if (frame == 1) {
                       engine::apply_input_lines(w, "release left\nrelease AltLeft\n");
                     }
@@ -37,6 +37,15 @@ TEST(InputFile, LinesBecomeThePrimaryWindowsInput) {
   for (const engine::MouseWheel& m : w.read<engine::MouseWheel>()) wheels.push_back(m.y);
   EXPECT_EQ(wheels, std::vector<float>{-2.0f});
   EXPECT_TRUE(w.resource<engine::ButtonInput<engine::KeyCode>>().just_pressed(engine::KeyCode::AltLeft));
+  // Named keys carry their meaning; typed text comes one character at a time.
+  std::vector<std::string> typed;
+  bool enter = false;
+  for (const engine::KeyboardInput& k : w.read<engine::KeyboardInput>()) {
+    if (k.text) typed.push_back(*k.text);
+    if (k.logical_key.named == engine::NamedKey::Enter) enter = true;
+  }
+  EXPECT_EQ(typed, (std::vector<std::string>{"s", "e", "c", " ", "1"}));
+  EXPECT_TRUE(enter);
   // A picture is asked for by a plain name only: a name that could leave the folder is refused.
   std::vector<std::string> shots;
   for (const engine::ShotAsked& s : w.read<engine::ShotAsked>()) shots.push_back(s.name);
