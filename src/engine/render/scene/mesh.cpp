@@ -21,7 +21,9 @@ std::optional<std::string> mesh_problem(const Mesh& mesh) {
   if (n > 0xffffffu) return fmt::format("{} vertices (at most 16777215)", n);
   if (mesh.is_indexed()) {
     if (mesh.indices.size() % 3 != 0) return fmt::format("{} indices, not whole triangles", mesh.indices.size());
-    const std::uint32_t top = *std::max_element(mesh.indices.begin(), mesh.indices.end());
+    // A plain reduction the compiler vectorises: posed models are checked every frame.
+    std::uint32_t top = 0;
+    for (const std::uint32_t i : mesh.indices) top = std::max(top, i);
     if (top >= n) return fmt::format("index {} past {} vertices", top, n);
   } else if (n % 3 != 0) {
     return fmt::format("{} vertices, not whole triangles", n);
