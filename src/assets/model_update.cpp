@@ -58,8 +58,8 @@ void log_shadows_off_once(float elapsed) {
 // Projects the shadow corners of one model: the world placement and its inverse are fixed per
 // model, the hanging point and the bones per part. The arithmetic is terrain::shadow_vertex's
 // (and grid_height_triangle's), written out here because it runs for every shadow corner of every
-// model in every frame: each distinct vertex is placed and projected once, then the corners
-// gather them, as the posing does.
+// model in every frame: each vertex is placed and projected once, then the mesh's distinct
+// corners gather them and its corners index those, as the posing does.
 struct ShadowProjector {
   glm::mat4 place{1.0f};
   glm::mat4 inverse{1.0f};
