@@ -14,7 +14,8 @@
 namespace orv::assets {
 
 // A triangle list without indices from posed corner arrays, every corner coloured white. The
-// mesh stays on the CPU side, so its attributes can be replaced at any later frame.
+// mesh stays on the CPU side, so its attributes can be replaced at any later frame (the model
+// update rewrites it indexed: each distinct corner once, see corner_table.hpp).
 engine::Mesh write_mesh_vertices(const bmd::PosedMesh& posed);
 engine::Mesh write_mesh_vertices(bmd::PosedMesh&& posed);
 

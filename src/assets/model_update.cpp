@@ -1,6 +1,7 @@
 #include "assets/model_update.hpp"
 
 #include "assets/animated.hpp"
+#include "assets/corner_table.hpp"
 #include "assets/item_looks.hpp"
 #include "assets/log_target.hpp"
 #include "assets/model_inputs.hpp"
@@ -24,6 +25,11 @@
 #include "player_core/hero_control.hpp"
 
 #include <glm/glm.hpp>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#include <xmmintrin.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -52,8 +58,8 @@ void log_shadows_off_once(float elapsed) {
 // Projects the shadow corners of one model: the world placement and its inverse are fixed per
 // model, the hanging point and the bones per part. The arithmetic is terrain::shadow_vertex's
 // (and grid_height_triangle's), written out here because it runs for every shadow corner of every
-// model in every frame: each distinct vertex is placed and projected once, then the corners
-// gather them, as the posing does.
+// model in every frame: each vertex is placed and projected once, then the mesh's distinct
+// corners gather them and its corners index those, as the posing does.
 struct ShadowProjector {
   glm::mat4 place{1.0f};
   glm::mat4 inverse{1.0f};
@@ -64,8 +70,10 @@ struct ShadowProjector {
   std::vector<glm::mat4> world_bones;  // place x each bone of the part
   std::vector<glm::vec3> projected;    // per distinct vertex of the mesh at hand
 
-  void set_part(glm::vec3 offset, std::span<const glm::mat4> bones) {
+  // `placed`: world_bones already hold these bones placed (parts sharing the bearer's bones).
+  void set_part(glm::vec3 offset, std::span<const glm::mat4> bones, bool placed) {
     anchor = glm::vec3(place * glm::vec4(offset, 1.0f));
+    if (placed) return;
     world_bones.resize(bones.size());
     for (std::size_t k = 0; k < bones.size(); ++k) world_bones[k] = place * bones[k];
   }
@@ -98,13 +106,117 @@ struct ShadowProjector {
            glm::vec3(inverse[3]);
   }
 
-  // The corners of a mesh posed with the part's bones, projected, written to `out` from `used` on
-  // (which then counts them too). The list only grows: a model writes the same number of corners
-  // each frame, so its list is not filled with zeros first every time.
-  void project_mesh(const bmd::BmdMesh& mesh, std::vector<glm::vec3>& out, std::size_t& used) {
+#if defined(__SSE2__)
+  // project_point's arithmetic on four vertices at once, operation for operation the same (so
+  // the same results); returns how many vertices it did (a multiple of four).
+  std::size_t project_four_at_a_time(const bmd::BmdMesh& mesh) {
+    const std::size_t nv = mesh.vertices.size();
+    const bool grid = !ground && heights.size() >= terrain::kCells;
+    const __m128 ax = _mm_set1_ps(anchor.x), ay = _mm_set1_ps(anchor.y), az = _mm_set1_ps(anchor.z);
+    const __m128 vreach = _mm_set1_ps(reach), pole = _mm_set1_ps(4000.0f), one = _mm_set1_ps(1.0f);
+    const __m128 near_pole = _mm_set1_ps(3999.0f), half_pole = _mm_set1_ps(2000.0f);
+    const __m128 abs_mask = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
+    const __m128 cell_units = _mm_set1_ps(terrain::kCellUnits), last_cell = _mm_set1_ps(254.0f);
+    const __m128 zero = _mm_setzero_ps(), lift = _mm_set1_ps(5.0f), fixed = _mm_set1_ps(ground.value_or(0.0f));
+    const __m128 i0 = _mm_loadu_ps(&inverse[0].x), i1 = _mm_loadu_ps(&inverse[1].x), i2 = _mm_loadu_ps(&inverse[2].x),
+                 i3 = _mm_loadu_ps(&inverse[3].x);
+    auto splat = [](__m128 r, int k) {
+      switch (k) {
+        case 0: return _mm_shuffle_ps(r, r, 0x00);
+        case 1: return _mm_shuffle_ps(r, r, 0x55);
+        default: return _mm_shuffle_ps(r, r, 0xAA);
+      }
+    };
+    // The inverse's rows as four lanes each: lane k of ix is inverse[k].x.
+    __m128 ix = i0, iy = i1, iz = i2, iw = i3;
+    _MM_TRANSPOSE4_PS(ix, iy, iz, iw);
+    (void)iw;
+    const __m128 inv_x[4] = {splat(ix, 0), splat(ix, 1), splat(ix, 2), splat(_mm_shuffle_ps(ix, ix, 0xFF), 0)};
+    const __m128 inv_y[4] = {splat(iy, 0), splat(iy, 1), splat(iy, 2), splat(_mm_shuffle_ps(iy, iy, 0xFF), 0)};
+    const __m128 inv_z[4] = {splat(iz, 0), splat(iz, 1), splat(iz, 2), splat(_mm_shuffle_ps(iz, iz, 0xFF), 0)};
+    constexpr std::size_t kRow = terrain::kGridSize;
+    const float* hs = heights.data();
+    std::size_t v = 0;
+    for (; v + 4 <= nv; v += 4) {
+      __m128 r[4];
+      for (int k = 0; k < 4; ++k) {
+        const bmd::BmdVertex& vertex = mesh.vertices[v + k];
+        const bool own = (vertex.bone & 0x8000u) == 0 && vertex.bone < world_bones.size();
+        const glm::mat4& m = own ? world_bones[vertex.bone] : place;
+        const glm::vec3 p = vertex.position;
+        r[k] = _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_loadu_ps(&m[0].x), _mm_set1_ps(p.x)),
+                                                _mm_mul_ps(_mm_loadu_ps(&m[1].x), _mm_set1_ps(p.y))),
+                                     _mm_mul_ps(_mm_loadu_ps(&m[2].x), _mm_set1_ps(p.z))),
+                          _mm_loadu_ps(&m[3].x));
+      }
+      _MM_TRANSPOSE4_PS(r[0], r[1], r[2], r[3]);  // r[0] the four x, r[1] the y, r[2] the z
+      const __m128 dx = _mm_sub_ps(r[0], ax), dy = _mm_sub_ps(r[1], ay), dz = _mm_sub_ps(r[2], az);
+      const __m128 at_pole = _mm_cmplt_ps(_mm_and_ps(_mm_sub_ps(dz, pole), abs_mask), one);
+      const __m128 rise = _mm_or_ps(_mm_and_ps(at_pole, near_pole), _mm_andnot_ps(at_pole, dz));
+      const __m128 px = _mm_add_ps(
+          ax, _mm_mul_ps(vreach, _mm_add_ps(dx, _mm_div_ps(_mm_mul_ps(_mm_add_ps(half_pole, dx), rise),
+                                                           _mm_sub_ps(rise, pole)))));
+      const __m128 py = _mm_add_ps(ay, _mm_mul_ps(vreach, dy));
+      __m128 h = fixed;
+      if (grid) {
+        auto cell = [&](__m128 world) {
+          const __m128 f = _mm_div_ps(world, cell_units);
+          return _mm_min_ps(_mm_and_ps(_mm_cmpgt_ps(f, zero), f), last_cell);  // NaN counts as 0
+        };
+        const __m128 fx = cell(px), fy = cell(py);
+        const __m128i col = _mm_cvttps_epi32(fx), row = _mm_cvttps_epi32(fy);
+        const __m128 tx = _mm_sub_ps(fx, _mm_cvtepi32_ps(col)), ty = _mm_sub_ps(fy, _mm_cvtepi32_ps(row));
+        alignas(16) std::int32_t cols[4], rows[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(cols), col);
+        _mm_store_si128(reinterpret_cast<__m128i*>(rows), row);
+        alignas(16) float g00[4], g01[4], g10[4], g11[4];
+        for (int k = 0; k < 4; ++k) {
+          const float* g = hs + static_cast<std::size_t>(rows[k]) * kRow + static_cast<std::size_t>(cols[k]);
+          g00[k] = g[0];
+          g01[k] = g[1];
+          g10[k] = g[kRow];
+          g11[k] = g[kRow + 1];
+        }
+        const __m128 a = _mm_load_ps(g00), b = _mm_load_ps(g01), c = _mm_load_ps(g10), d = _mm_load_ps(g11);
+        const __m128 upper = _mm_add_ps(_mm_add_ps(a, _mm_mul_ps(_mm_sub_ps(b, a), tx)), _mm_mul_ps(_mm_sub_ps(d, b), ty));
+        const __m128 lower = _mm_add_ps(_mm_add_ps(a, _mm_mul_ps(_mm_sub_ps(c, a), ty)), _mm_mul_ps(_mm_sub_ps(d, c), tx));
+        const __m128 first = _mm_cmpge_ps(tx, ty);
+        h = _mm_or_ps(_mm_and_ps(first, upper), _mm_andnot_ps(first, lower));
+      }
+      const __m128 hh = _mm_add_ps(h, lift);
+      // Back into the model's space: inverse[0] * px + inverse[1] * py + inverse[2] * hh + inverse[3].
+      __m128 out[3];
+      for (int k = 0; k < 3; ++k) {
+        const __m128 col0 = k == 0 ? inv_x[0] : k == 1 ? inv_y[0] : inv_z[0];
+        const __m128 col1 = k == 0 ? inv_x[1] : k == 1 ? inv_y[1] : inv_z[1];
+        const __m128 col2 = k == 0 ? inv_x[2] : k == 1 ? inv_y[2] : inv_z[2];
+        const __m128 col3 = k == 0 ? inv_x[3] : k == 1 ? inv_y[3] : inv_z[3];
+        out[k] = _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(col0, px), _mm_mul_ps(col1, py)), _mm_mul_ps(col2, hh)),
+                            col3);
+      }
+      alignas(16) float xs[4], ys[4], zs[4];
+      _mm_store_ps(xs, out[0]);
+      _mm_store_ps(ys, out[1]);
+      _mm_store_ps(zs, out[2]);
+      for (int k = 0; k < 4; ++k) projected[v + k] = glm::vec3(xs[k], ys[k], zs[k]);
+    }
+    return v;
+  }
+#endif
+
+  // The distinct corners of a mesh posed with the part's bones, projected, written to `out` from
+  // `used` on (which then counts them too), and the mesh's corner indices, moved past the corners
+  // before them, to `indices` from `indices_used` on. The lists only grow: a model writes the
+  // same number each frame, so they are not filled with zeros first every time.
+  void project_mesh(const bmd::BmdMesh& mesh, const CornerTable& table, std::vector<glm::vec3>& out,
+                    std::size_t& used, std::vector<std::uint32_t>& indices, std::size_t& indices_used) {
     const std::size_t nv = mesh.vertices.size();
     projected.resize(nv);
-    for (std::size_t v = 0; v < nv; ++v) {
+    std::size_t v = 0;
+#if defined(__SSE2__)
+    v = project_four_at_a_time(mesh);
+#endif
+    for (; v < nv; ++v) {
       const bmd::BmdVertex& vertex = mesh.vertices[v];
       const bool own = (vertex.bone & 0x8000u) == 0 && vertex.bone < world_bones.size();
       const glm::mat4& m = own ? world_bones[vertex.bone] : place;
@@ -115,22 +227,29 @@ struct ShadowProjector {
     // A corner whose vertex is out of range stands at bone 0's origin, as posing puts it.
     const glm::vec3 stray = project_point(glm::vec3((world_bones.empty() ? place : world_bones[0])[3]));
     const std::size_t start = used;
-    used += mesh.corners.size();
+    used += table.distinct.size();
     if (out.size() < used) out.resize(used);
     glm::vec3* o = out.data() + start;
-    for (const bmd::MeshCorner& c : mesh.corners) *o++ = c.vertex < nv ? projected[c.vertex] : stray;
+    for (const bmd::MeshCorner& c : table.distinct) *o++ = c.vertex < nv ? projected[c.vertex] : stray;
+    const std::size_t first = indices_used;
+    indices_used += table.indices.size();
+    if (indices.size() < indices_used) indices.resize(indices_used);
+    const auto base = static_cast<std::uint32_t>(start);
+    std::uint32_t* k = indices.data() + first;
+    for (const std::uint32_t i : table.indices) *k++ = base + i;
   }
 };
 
 // One mesh rewrite a model's posing produced, applied to the mesh store after the parallel loop.
 // Its lists are swapped with the mesh's, so the next frame poses into last frame's memory.
 struct MeshWrite {
-  enum : std::uint8_t { kPositions = 1, kNormals = 2, kColours = 4, kCoords = 8 };
+  enum : std::uint8_t { kPositions = 1, kNormals = 2, kColours = 4, kCoords = 8, kIndices = 16 };
   engine::AssetId mesh;
   std::uint8_t lists = 0;  // which of the lists below replace the mesh's
   std::vector<glm::vec3> positions, normals;
   std::vector<glm::vec4> colours;
   std::vector<glm::vec2> coords;
+  std::vector<std::uint32_t> indices;
 };
 
 // What the posing of one model reads: prepared on the main thread, never the world itself.
@@ -147,6 +266,7 @@ struct ModelJob {
   bool full_bright = false;
   bmd::PoseTurn turn;
   std::vector<PartFrame> part_frames;   // per part
+  std::vector<const std::vector<CornerTable>*> tables;  // per part with a model: per mesh
   std::vector<std::uint8_t> live_layers;  // per look layer: its mesh is in the store
 };
 
@@ -157,8 +277,11 @@ struct ModelSlot {
   std::size_t writes_used = 0;
   std::vector<glm::vec3> shared;  // projected corners of the shared shadow mesh
   std::size_t shared_used = 0;
+  std::vector<std::uint32_t> shared_indices;
+  std::size_t shared_indices_used = 0;
   std::vector<std::vector<glm::vec3>> pieces;  // ... of each textured piece
   std::vector<std::vector<glm::vec2>> piece_uvs;
+  std::vector<std::vector<std::uint32_t>> piece_indices;
   std::vector<std::uint8_t> piece_hit;  // the piece received corners this run
   std::vector<glm::mat4> bones, part, grown;
   bmd::PosedMesh posed;
@@ -178,6 +301,7 @@ struct ModelSlot {
 struct UpdateBuffers {
   std::vector<ModelJob> jobs;
   std::vector<ModelSlot> slots;
+  CornerTables tables;
 };
 
 // Where a part hangs from for its shadow: a linked part with its own skeleton hangs from its
@@ -235,6 +359,7 @@ void pose_model(const ModelJob& job, ModelSlot& s, std::span<const float> height
   const Shadow* shadow = job.shadow;
   s.writes_used = 0;
   s.shared_used = 0;
+  s.shared_indices_used = 0;
 
   pose_model_bones(s.bones, model, job.turn);
 
@@ -248,11 +373,14 @@ void pose_model(const ModelJob& job, ModelSlot& s, std::span<const float> height
     project.heights = heights;
     s.pieces.resize(shadow->pieces.size());
     s.piece_uvs.resize(shadow->pieces.size());
+    s.piece_indices.resize(shadow->pieces.size());
     for (auto& v : s.pieces) v.clear();
     for (auto& v : s.piece_uvs) v.clear();
+    for (auto& v : s.piece_indices) v.clear();
   }
   s.piece_hit.assign(gather ? shadow->pieces.size() : 0, 0);
 
+  bool bearer_placed = false;  // the projector holds the bearer's bones placed
   for (std::size_t p = 0; p < model.parts.size(); ++p) {
     const ModelPart& part = model.parts[p];
     if (!part.model) continue;
@@ -268,21 +396,29 @@ void pose_model(const ModelJob& job, ModelSlot& s, std::span<const float> height
     colour_in.frame = model.frame;
     colour_in.t_ms = t_ms;
     const bool part_casts = gather && !casts_no_shadow(part) && !small_item_shadowless(look);
-    if (part_casts) project.set_part(link_offset(part, s.bones), bones);
+    if (part_casts) {
+      const bool bearer = bones.data() == s.bones.data() && bones.size() == s.bones.size();
+      project.set_part(link_offset(part, s.bones), bones, bearer && bearer_placed);
+      bearer_placed = bearer;
+    }
     const std::vector<std::optional<ImageHandle>>* keys =
         p < model.texture_keys.size() ? &model.texture_keys[p] : nullptr;
 
     const std::size_t count = std::min(part.model->meshes.size(), part.display.size());
+    const std::vector<CornerTable>& tables = *job.tables[p];
     for (std::size_t m = 0; m < count; ++m) {
       const bmd::BmdMesh& bmd_mesh = part.model->meshes[m];
+      const CornerTable& table = tables[m];
       // Pose straight into the write's lists when the mesh is shown; otherwise into scratch.
       std::optional<std::size_t> base;
       if (part.display[m]) {
-        base = s.add_write(part.display[m]->id(), MeshWrite::kPositions | MeshWrite::kNormals | MeshWrite::kColours);
+        base = s.add_write(part.display[m]->id(),
+                           MeshWrite::kPositions | MeshWrite::kNormals | MeshWrite::kColours | MeshWrite::kIndices);
         std::swap(s.posed.positions, s.writes[*base].positions);
         std::swap(s.posed.normals, s.writes[*base].normals);
+        s.writes[*base].indices.assign(table.indices.begin(), table.indices.end());
       }
-      bmd::pose_mesh_vertices_into(s.posed, bmd_mesh, bones);
+      bmd::pose_corners_into(s.posed, bmd_mesh, bones, table.distinct, table.top);
       const std::vector<glm::vec3>& positions = s.posed.positions;
       const std::vector<glm::vec3>& normals = s.posed.normals;
       const std::vector<glm::vec2>& uvs = s.posed.uvs;
@@ -290,8 +426,10 @@ void pose_model(const ModelJob& job, ModelSlot& s, std::span<const float> height
       for (std::size_t l = 0; l < model.look_layers.size(); ++l) {
         const LookLayer& layer = model.look_layers[l];
         if (layer.part != p || layer.mesh_index != m || !job.live_layers[l]) continue;
-        MeshWrite& over = s.writes[s.add_write(layer.mesh.id(), MeshWrite::kPositions | MeshWrite::kNormals |
-                                                                     MeshWrite::kColours | MeshWrite::kCoords)];
+        MeshWrite& over =
+            s.writes[s.add_write(layer.mesh.id(), MeshWrite::kPositions | MeshWrite::kNormals | MeshWrite::kColours |
+                                                      MeshWrite::kCoords | MeshWrite::kIndices)];
+        over.indices.assign(table.indices.begin(), table.indices.end());
         const glm::vec4 colour = look_layer_colour(layer.mode, look, job.light, t_ms, job.alpha, enhanced);
         over.colours.assign(positions.size(), colour);
         if (layer.keep_own_coordinates) {
@@ -311,7 +449,7 @@ void pose_model(const ModelJob& job, ModelSlot& s, std::span<const float> height
           std::swap(shell.positions, over.positions);
           std::swap(shell.normals, over.normals);
           std::swap(shell.uvs, s.uvs);
-          bmd::pose_mesh_vertices_into(shell, bmd_mesh, s.grown);
+          bmd::pose_corners_into(shell, bmd_mesh, s.grown, table.distinct, table.top);
           std::swap(shell.positions, over.positions);
           std::swap(shell.normals, over.normals);
           std::swap(shell.uvs, s.uvs);
@@ -336,32 +474,33 @@ void pose_model(const ModelJob& job, ModelSlot& s, std::span<const float> height
             }
           }
           if (piece < shadow->pieces.size()) {
-            std::size_t used = s.pieces[piece].size();
-            project.project_mesh(bmd_mesh, s.pieces[piece], used);
+            std::size_t used = s.pieces[piece].size(), indices_used = s.piece_indices[piece].size();
+            project.project_mesh(bmd_mesh, table, s.pieces[piece], used, s.piece_indices[piece], indices_used);
             s.piece_uvs[piece].insert(s.piece_uvs[piece].end(), uvs.begin(), uvs.end());
             s.piece_hit[piece] = 1;
           } else {
-            project.project_mesh(bmd_mesh, s.shared, s.shared_used);
+            project.project_mesh(bmd_mesh, table, s.shared, s.shared_used, s.shared_indices, s.shared_indices_used);
           }
         }
         colour_in.rule = rule;
         mesh_vertex_colours(look, m, colour_in, normals, write.colours);
-        // Texture coordinates, only where they move.
+        // Texture coordinates: moved where they move, else the distinct corners' own (the mesh
+        // may still hold its corner list's from the build).
+        write.lists |= MeshWrite::kCoords;
         if (rule == TextureRule::Shiny) {
           const UvMode shiny = fixed_pass(UvKind::Plus9);
           write.coords.resize(uvs.size());
           for (std::size_t i = 0; i < uvs.size(); ++i) write.coords[i] = animated_uv(shiny, normals[i], uvs[i], t_ms);
-          write.lists |= MeshWrite::kCoords;
         } else if (look.scroll && look.scroll->mesh == m && (look.scroll->u != 0.0f || look.scroll->v != 0.0f)) {
           const float t = -std::fmod(t_ms, 10000.0f);
           const glm::vec2 shift(t * look.scroll->u, t * look.scroll->v);
           write.coords.resize(uvs.size());
           for (std::size_t i = 0; i < uvs.size(); ++i) write.coords[i] = uvs[i] + shift;
-          write.lists |= MeshWrite::kCoords;
         } else if (rule == TextureRule::Glow && look.glow_offset != 0.0f) {
           write.coords.resize(uvs.size());
           for (std::size_t i = 0; i < uvs.size(); ++i) write.coords[i] = uvs[i] + glm::vec2(look.glow_offset, 0.0f);
-          write.lists |= MeshWrite::kCoords;
+        } else {
+          write.coords.assign(uvs.begin(), uvs.end());
         }
         std::swap(s.posed.positions, write.positions);
         std::swap(s.posed.normals, write.normals);
@@ -380,6 +519,7 @@ void apply_writes(engine::Assets<engine::Mesh>& meshes, ModelSlot& s) {
     if (w.lists & MeshWrite::kNormals) std::swap(mesh->normals, w.normals);
     if (w.lists & MeshWrite::kColours) std::swap(mesh->colors, w.colours);
     if (w.lists & MeshWrite::kCoords) std::swap(mesh->uv0, w.coords);
+    if (w.lists & MeshWrite::kIndices) std::swap(mesh->indices, w.indices);
   }
 }
 
@@ -407,12 +547,14 @@ void apply_shadow(engine::World& world, engine::Assets<engine::Mesh>& meshes, co
   if (engine::Mesh* mesh = meshes.get_mut(*shadow->shared_mesh)) {
     std::swap(mesh->positions, s.shared);
     mesh->positions.resize(s.shared_used);
+    std::swap(mesh->indices, s.shared_indices);
+    mesh->indices.resize(s.shared_indices_used);
     finish_shadow_mesh(*mesh, {}, strength * shadow->darkness * shadow->reach);
   }
   for (std::size_t k = 0; k < shadow->pieces.size(); ++k) {
     if (k >= s.piece_hit.size() || !s.piece_hit[k]) continue;
-    write_shadow_mesh(meshes, shadow->pieces[k].mesh, s.pieces[k], s.piece_uvs[k], strength, shadow->darkness,
-                      shadow->reach);
+    write_shadow_mesh(meshes, shadow->pieces[k].mesh, s.pieces[k], s.piece_uvs[k], s.piece_indices[k], strength,
+                      shadow->darkness, shadow->reach);
   }
 }
 
@@ -440,6 +582,7 @@ void animate_models(engine::World& world) {
   UpdateMemory& memory = world.local<UpdateMemory>();
   UpdateBuffers& buffers = world.local<UpdateBuffers>();
   engine::Commands commands = world.commands();
+  age_corner_tables(buffers.tables);
 
   // 1. On the main thread, in query order: fades, lights, animation clocks and everything else
   // the posing reads from the world.
@@ -497,8 +640,11 @@ void animate_models(engine::World& world) {
     advance_animation(model, delta);
     job.turn = head ? bmd::PoseTurn{true, head->bone, head->angle_x, head->angle_z} : bmd::PoseTurn{};
     job.part_frames.resize(model.parts.size());
+    job.tables.assign(model.parts.size(), nullptr);
     for (std::size_t p = 0; p < model.parts.size(); ++p) {
-      if (model.parts[p].model) job.part_frames[p] = part_frame(frames, model.parts[p], model, elapsed);
+      if (!model.parts[p].model) continue;
+      job.part_frames[p] = part_frame(frames, model.parts[p], model, elapsed);
+      job.tables[p] = &corner_tables(buffers.tables, model.parts[p].model);
     }
 
     // Look layers drawn over a shown mesh whose own mesh is in the store.

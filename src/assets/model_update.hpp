@@ -4,7 +4,8 @@
 // its ground shadow is rebuilt from the same posed corners. Nothing runs while no map is loaded
 // (see ModelGroundSource). The posing of the models is spread over the engine's TaskPool (serial
 // without one); the results reach the meshes and entities on the main thread in query order, so
-// they are the same whatever the thread count.
+// they are the same whatever the thread count. Posed meshes and shadows are written indexed,
+// each distinct corner once (corner_table.hpp).
 #include <optional>
 #include <string_view>
 

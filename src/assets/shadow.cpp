@@ -54,11 +54,12 @@ float grid_height_at(std::span<const float> heights, float x, float y) {
 }
 
 bool write_shadow_mesh(engine::Assets<engine::Mesh>& meshes, const engine::Handle<engine::Mesh>& handle,
-                       std::span<const glm::vec3> points, std::span<const glm::vec2> uvs, float strength,
-                       float darkness, float reach) {
+                       std::span<const glm::vec3> points, std::span<const glm::vec2> uvs,
+                       std::span<const std::uint32_t> indices, float strength, float darkness, float reach) {
   engine::Mesh* mesh = meshes.get_mut(handle);
   if (!mesh) return false;
   mesh->positions.assign(points.begin(), points.end());
+  mesh->indices.assign(indices.begin(), indices.end());
   finish_shadow_mesh(*mesh, uvs, strength * darkness * reach);
   return true;
 }

@@ -116,17 +116,21 @@ inline void put_xyz4(glm::vec3* out, const glm::vec4& a, const glm::vec4& b, con
 }  // namespace
 
 void pose_mesh_vertices_into(PosedMesh& out, const BmdMesh& mesh, std::span<const glm::mat4> bones) {
+  pose_corners_into(out, mesh, bones, mesh.corners, mesh.corner_max);
+}
+
+void pose_corners_into(PosedMesh& out, const BmdMesh& mesh, std::span<const glm::mat4> bones,
+                       std::span<const MeshCorner> corners, MeshCorner top) {
   Scratch& s = scratch();
   move_vertices(s, mesh, bones);
   move_normals(s, mesh, bones);
-  const std::size_t n = mesh.corners.size();
+  const std::size_t n = corners.size();
   out.positions.resize(n);
   out.normals.resize(n);
   out.uvs.resize(n);
   const std::size_t nv = s.positions.size(), nn = s.normals.size(), nt = mesh.uvs.size();
-  const MeshCorner& top = mesh.corner_max;
   if (top.vertex < nv && top.normal < nn && top.uv < nt) {
-    const MeshCorner* c = mesh.corners.data();
+    const MeshCorner* c = corners.data();
     const glm::vec4* positions = s.positions.data();
     const glm::vec4* normals = s.normals.data();
     const glm::vec2* uvs = mesh.uvs.data();
@@ -153,7 +157,7 @@ void pose_mesh_vertices_into(PosedMesh& out, const BmdMesh& mesh, std::span<cons
   }
   const glm::vec3 stray = stray_position(bones);
   for (std::size_t i = 0; i < n; ++i) {
-    const MeshCorner& c = mesh.corners[i];
+    const MeshCorner& c = corners[i];
     out.positions[i] = c.vertex < nv ? glm::vec3(s.positions[c.vertex]) : stray;
     out.normals[i] = c.normal < nn ? glm::vec3(s.normals[c.normal]) : glm::vec3(0.0f);
     out.uvs[i] = c.uv < nt ? mesh.uvs[c.uv] : glm::vec2(0.0f);

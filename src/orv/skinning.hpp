@@ -22,6 +22,11 @@ struct PosedMesh {
 PosedMesh pose_mesh_vertices(const BmdMesh& mesh, std::span<const glm::mat4> bones);
 // The same into a caller's buffers, which keep their memory between frames.
 void pose_mesh_vertices_into(PosedMesh& out, const BmdMesh& mesh, std::span<const glm::mat4> bones);
+// The same for a list of the mesh's corners in place of all of them (one entry per listed corner),
+// so a caller drawing indexed poses each distinct corner once. `top` holds the largest index of
+// each kind among them, as `BmdMesh::corner_max` does for the mesh's own.
+void pose_corners_into(PosedMesh& out, const BmdMesh& mesh, std::span<const glm::mat4> bones,
+                       std::span<const MeshCorner> corners, MeshCorner top);
 
 // Lowest and highest posed vertex height (z) times scale over all meshes, starting from the given
 // values; NaN heights change neither.

@@ -3,12 +3,14 @@
 // world with the asset stores for the model builders and systems.
 #include "asset_fixture.hpp"
 #include "engine/core/world.hpp"
+#include "engine/render/scene/mesh.hpp"
 #include "orv/bmd_model.hpp"
 
 #include <glm/gtc/quaternion.hpp>
 
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace assets_test {
@@ -80,5 +82,22 @@ class ModelWorld : public AssetFiles {
   void flush() { w.flush(); }
   engine::World w;
 };
+
+// A mesh as drawn: an indexed mesh's lists expanded to one entry per triangle corner (an index
+// past a list gives a default entry, so the comparison fails instead of the test).
+inline engine::Mesh drawn_corners(const engine::Mesh& m) {
+  if (m.indices.empty()) return m;
+  engine::Mesh out;
+  auto expand = [&](const auto& list, auto& to) {
+    if (list.empty()) return;
+    for (const std::uint32_t i : m.indices) to.push_back(i < list.size() ? list[i] : typename std::decay_t<decltype(list)>::value_type{});
+  };
+  expand(m.positions, out.positions);
+  expand(m.normals, out.normals);
+  expand(m.colors, out.colors);
+  expand(m.uv0, out.uv0);
+  expand(m.uv1, out.uv1);
+  return out;
+}
 
 }  // namespace assets_test

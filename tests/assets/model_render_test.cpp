@@ -163,3 +163,87 @@ TEST_F(ModelRender, AHoveredModelIsOutlinedByItsTwoShells) {
 }
 
 }  // namespace
+
+namespace {
+
+// A 3 x 3 grid of vertices (eight triangles sharing them), each vertex with its own slanted
+// normal and coordinates: lit, it shades across the mesh.
+orv::bmd::BmdMesh tent_mesh(std::string texture, glm::vec3 centre, float side) {
+  orv::bmd::BmdMesh m;
+  for (int y = 0; y < 3; ++y) {
+    for (int x = 0; x < 3; ++x) {
+      const glm::vec3 p = centre + glm::vec3((x - 1) * side / 2, (y - 1) * side / 2, x == 1 && y == 1 ? side / 4 : 0.0f);
+      m.vertices.push_back({0, p});
+      m.normals.push_back({0, glm::normalize(glm::vec3(0.6f * (x - 1), 0.5f * (y - 1), 1.0f))});
+      m.uvs.emplace_back(x / 2.0f, y / 2.0f);
+    }
+  }
+  for (int y = 0; y < 2; ++y) {
+    for (int x = 0; x < 2; ++x) {
+      const auto a = static_cast<std::uint16_t>(y * 3 + x), b = static_cast<std::uint16_t>(a + 1),
+                 c = static_cast<std::uint16_t>(a + 4), d = static_cast<std::uint16_t>(a + 3);
+      for (std::uint16_t v : {a, b, c, a, c, d}) m.corners.push_back({v, v, v});
+    }
+  }
+  m.corner_max = {8, 8, 8};
+  m.texture_name = std::move(texture);
+  return m;
+}
+
+TEST_F(ModelRender, PosedMeshesAndShadowsDrawAsTheirCornerListsDo) {
+  // The posing writes indexed meshes (each shared corner once); the same triangles as plain
+  // corner lists must give the very same picture: shaded body, shine layer and shadow.
+  quad(0, 0, -0.5f, 2, 2, material(StandardMaterial{.base_color = Color{1, 1, 1, 1}, .unlit = true}));
+  auto skeleton = std::const_pointer_cast<orv::bmd::BmdModel>(make_model({{-1, {}}}, {}));
+  skeleton->actions = {{2, false, 0}};
+  skeleton->bones[0]->keys = {key({0, -300, 0}), key({0, 300, 0}, assets_test::turn_z(30))};
+  ModelPart part;
+  part.model = make_model({}, {tent_mesh("body.jpg", {0, 0, 1000}, 500)});
+  static constexpr ShineLayer kLayer[] = {{ShineStyle::Chrome, 0.0f, std::nullopt, {0.25f, 0.125f, 0.0f}, 0}};
+  part.look.layers = kLayer;
+  const float units = 2000;
+  const Entity e = model(skeleton, {part}, units);
+  Shadow shadow;
+  shadow.darkness = 0.5f;
+  world().insert(e, std::move(shadow), GroundLight{{0.5f, 0.375f, 0.25f}});
+  world().get_mut<Animated>(e)->frame = 0.4f;
+
+  frame();
+  const ImageData posed = frame();
+  ASSERT_EQ(posed.width, kSize);
+  const Animated& a = *world().get<Animated>(e);
+  std::vector<MeshHandle> written{*a.parts[0].display[0], *world().get<Shadow>(e)->shared_mesh};
+  for (const LookLayer& layer : a.look_layers) written.push_back(layer.mesh);
+  ASSERT_EQ(written.size(), 3u);
+  for (const MeshHandle& h : written) {
+    ASSERT_FALSE(world().resource<Assets<Mesh>>().get(h)->indices.empty()) << "the posing draws indexed";
+  }
+
+  // The model stops moving; its meshes become their corner lists.
+  world().remove<Animated>(e);
+  for (const MeshHandle& h : written) {
+    Mesh* m = world().resource_mut<Assets<Mesh>>().get_mut(h);
+    *m = assets_test::drawn_corners(*m);
+  }
+  const ImageData listed = frame();
+  ASSERT_EQ(listed.width, kSize);
+  int differing = 0, shaded = 0;
+  for (std::uint32_t y = 0; y < kSize; ++y) {
+    for (std::uint32_t x = 0; x < kSize; ++x) {
+      differing += !near(pixel(posed, x, y), pixel(listed, x, y), 0);
+      const Rgba p = pixel(posed, x, y);
+      shaded += p.r != p.g;  // the lit body and its layer, not the white ground or the grey shadow
+    }
+  }
+  EXPECT_GT(shaded, 50) << "the body is in view";
+  EXPECT_EQ(differing, 0);
+  // And the shadow is there: a grey pixel under the model, toward -x.
+  int shadowed = 0;
+  for (std::uint32_t x = 0; x < kSize; ++x) {
+    const Rgba p = pixel(posed, x, kSize / 2);
+    shadowed += p.r == p.g && p.g == p.b && p.r < 200 && p.r > 60;
+  }
+  EXPECT_GT(shadowed, 3) << "the shadow is in the picture";
+}
+
+}  // namespace

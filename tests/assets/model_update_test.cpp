@@ -78,7 +78,8 @@ class ModelUpdate : public ::testing::Test {
     w.insert_resource(TestGround{});
   }
   engine::Assets<engine::Mesh>& meshes() { return w.resource_mut<engine::Assets<engine::Mesh>>(); }
-  const engine::Mesh& mesh(const MeshHandle& h) { return *w.resource<engine::Assets<engine::Mesh>>().get(h); }
+  // The mesh as drawn: an indexed mesh's lists expanded to one entry per triangle corner.
+  engine::Mesh mesh(const MeshHandle& h) { return drawn_corners(*w.resource<engine::Assets<engine::Mesh>>().get(h)); }
   MeshHandle new_mesh(const bmd::BmdMesh& m) { return meshes().add(write_mesh_vertices(bmd::pose_mesh_vertices(m, {}))); }
   // A part over `model` with every mesh shown.
   ModelPart shown(bmd::SharedBmd model) {

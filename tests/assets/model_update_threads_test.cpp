@@ -154,7 +154,7 @@ TEST(ModelUpdateThreads, PosedMeshesAndShadowsMatchTheSerialRunByteForByte) {
   // Not a vacuous comparison: the models moved and cast.
   ASSERT_FALSE(serial.mesh(0).positions.empty());
   std::size_t corners = 0;
-  for (std::size_t k = 0; k < serial.written.size(); ++k) corners += serial.mesh(k).positions.size();
+  for (std::size_t k = 0; k < serial.written.size(); ++k) corners += serial.mesh(k).element_count();
   ASSERT_GT(corners, 50000u);
   std::size_t shown = 0;
   for (engine::Entity mark : serial.marks) shown += *serial.w.get<engine::Visibility>(mark) == engine::Visibility::Inherited;
@@ -171,6 +171,7 @@ TEST(ModelUpdateThreads, PosedMeshesAndShadowsMatchTheSerialRunByteForByte) {
       EXPECT_TRUE(same_bytes(got.normals, want.normals)) << threads << " threads, mesh " << k << " normals";
       EXPECT_TRUE(same_bytes(got.colors, want.colors)) << threads << " threads, mesh " << k << " colours";
       EXPECT_TRUE(same_bytes(got.uv0, want.uv0)) << threads << " threads, mesh " << k << " coordinates";
+      EXPECT_TRUE(same_bytes(got.indices, want.indices)) << threads << " threads, mesh " << k << " indices";
     }
     for (std::size_t k = 0; k < serial.marks.size(); ++k) {
       EXPECT_EQ(*pooled.w.get<engine::Visibility>(pooled.marks[k]), *serial.w.get<engine::Visibility>(serial.marks[k]))

@@ -102,6 +102,15 @@ TEST(RenderCpu, MeshChecksAndPrimitives) {
   EXPECT_TRUE(mesh_problem(m)) << "index out of range, and not whole triangles";
   Mesh sphere = uv_sphere_mesh(2, 12, 8);
   EXPECT_FALSE(mesh_problem(sphere));
+  // An index past the vertices wherever it stands in a long list (the check runs many at a time,
+  // the rest one by one), and one whose top bit is set (no signed comparison).
+  for (std::size_t at : {std::size_t{0}, std::size_t{17}, std::size_t{200}, sphere.indices.size() - 1}) {
+    for (std::uint32_t bad : {static_cast<std::uint32_t>(sphere.positions.size()), 0x80000000u}) {
+      Mesh broken = sphere;
+      broken.indices[at] = bad;
+      EXPECT_TRUE(mesh_problem(broken)) << "index " << bad << " at " << at;
+    }
+  }
   EXPECT_EQ(sphere.positions.size(), 13u * 9u);
   EXPECT_EQ(sphere.indices.size(), 12u * 6u * 2u * 3u + 2u * 12u * 3u);
   // Every triangle faces outward (counter-clockwise seen from outside).

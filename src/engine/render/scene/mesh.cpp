@@ -6,7 +6,46 @@
 #include <cmath>
 #include <numbers>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
 namespace engine {
+namespace {
+
+std::uint32_t largest_plain(const std::uint32_t* i, std::size_t n) {
+  std::uint32_t top = 0;
+  for (std::size_t k = 0; k < n; ++k) top = std::max(top, i[k]);
+  return top;
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// Sixteen at a time: posed models are checked every frame, over a million indices.
+__attribute__((target("sse4.1"))) std::uint32_t largest_sse41(const std::uint32_t* i, std::size_t n) {
+  __m128i a = _mm_setzero_si128(), b = a, c = a, d = a;
+  std::size_t k = 0;
+  for (; k + 16 <= n; k += 16) {
+    a = _mm_max_epu32(a, _mm_loadu_si128(reinterpret_cast<const __m128i*>(i + k)));
+    b = _mm_max_epu32(b, _mm_loadu_si128(reinterpret_cast<const __m128i*>(i + k + 4)));
+    c = _mm_max_epu32(c, _mm_loadu_si128(reinterpret_cast<const __m128i*>(i + k + 8)));
+    d = _mm_max_epu32(d, _mm_loadu_si128(reinterpret_cast<const __m128i*>(i + k + 12)));
+  }
+  a = _mm_max_epu32(_mm_max_epu32(a, b), _mm_max_epu32(c, d));
+  alignas(16) std::uint32_t lanes[4];
+  _mm_store_si128(reinterpret_cast<__m128i*>(lanes), a);
+  return std::max({lanes[0], lanes[1], lanes[2], lanes[3], largest_plain(i + k, n - k)});
+}
+#endif
+
+std::uint32_t largest_index(const std::vector<std::uint32_t>& indices) {
+#if defined(__x86_64__) && defined(__GNUC__)
+  static const bool sse41 = __builtin_cpu_supports("sse4.1");
+  if (sse41) return largest_sse41(indices.data(), indices.size());
+#endif
+  return largest_plain(indices.data(), indices.size());
+}
+
+}  // namespace
 
 std::optional<std::string> mesh_problem(const Mesh& mesh) {
   const std::size_t n = mesh.positions.size();
@@ -21,7 +60,7 @@ std::optional<std::string> mesh_problem(const Mesh& mesh) {
   if (n > 0xffffffu) return fmt::format("{} vertices (at most 16777215)", n);
   if (mesh.is_indexed()) {
     if (mesh.indices.size() % 3 != 0) return fmt::format("{} indices, not whole triangles", mesh.indices.size());
-    const std::uint32_t top = *std::max_element(mesh.indices.begin(), mesh.indices.end());
+    const std::uint32_t top = largest_index(mesh.indices);
     if (top >= n) return fmt::format("index {} past {} vertices", top, n);
   } else if (n % 3 != 0) {
     return fmt::format("{} vertices, not whole triangles", n);

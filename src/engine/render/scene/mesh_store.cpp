@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
+#include <string>
 #include <utility>
 
 #if defined(__x86_64__)
@@ -279,10 +281,21 @@ void sync_meshes(World& world, RenderWorld& rw) {
     const Mesh* mesh;
     AssetId id;
   };
-  std::vector<Dynamic>& dynamic = world.local<std::vector<Dynamic>>();
+  struct Changed {
+    AssetId id;
+    const Mesh* mesh;
+    GpuMesh* g;
+    std::optional<std::string> problem;
+  };
+  struct Lists {
+    std::vector<Dynamic> dynamic;
+    std::vector<Changed> changed;
+  };
+  Lists& lists = world.local<Lists>();
+  std::vector<Dynamic>& dynamic = lists.dynamic;
+  std::vector<Changed>& changed = lists.changed;
   dynamic.clear();
-  const bool slim = slim_supported();
-  std::uint64_t full_vertices = 0, slim_vertices = 0, dynamic_indices = 0;
+  changed.clear();
   for (AssetId id : rw.dirty_meshes) {
     const Mesh* mesh = assets ? assets->get(id) : nullptr;
     if (!mesh) {
@@ -292,8 +305,18 @@ void sync_meshes(World& world, RenderWorld& rw) {
       }
       continue;
     }
-    GpuMesh& g = rw.meshes[id];
-    if (auto problem = mesh_problem(*mesh)) {
+    changed.push_back({id, mesh, &rw.meshes[id], std::nullopt});
+  }
+  // Checking every index of every posed model is a pass over all their memory: on the pool too.
+  parallel_for(world.get_resource_mut<TaskPool>(), changed.size(),
+               [&](std::size_t k) { changed[k].problem = mesh_problem(*changed[k].mesh); });
+  const bool slim = slim_supported();
+  std::uint64_t full_vertices = 0, slim_vertices = 0, dynamic_indices = 0;
+  for (Changed& c : changed) {
+    const AssetId id = c.id;
+    const Mesh* mesh = c.mesh;
+    GpuMesh& g = *c.g;
+    if (auto& problem = c.problem) {
       if (!g.refused) ORV_LOG(warn, kLog, "render: mesh {} not drawn: {}", id, *problem);
       g.refused = true;
       free_ranges(rw, g);
