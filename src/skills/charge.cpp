@@ -27,15 +27,6 @@ std::pair<std::uint16_t, std::uint16_t> speeds(const engine::World& world) {
   return stats ? std::pair{stats->attack_speed, stats->magic_speed} : std::pair<std::uint16_t, std::uint16_t>{0, 0};
 }
 
-void start_pose(assets::Animated& model, std::uint64_t action, float speed) {
-  model.blend = assets::ActionBlend{model.action, model.frame};
-  model.action = static_cast<std::size_t>(action);
-  model.frame = 0.0f;
-  model.speed = speed;
-  model.looping = false;
-  model.hold_frame = 0.0f;
-}
-
 // Takes a pose on the hero's model, when the hero has one.
 template <typename Pose>
 void pose_hero(engine::World& world, Pose pose) {
@@ -70,12 +61,12 @@ void take_charging_pose(assets::Animated& model, std::uint16_t attack_speed, std
   const auto speed = actors::action_speed(kChargingAction, attack_speed, magic_speed);
   // The engine's model has no held-still flag: a non-looping action 72 plays once and stays on its
   // last frame, and the hero's stance leaves action 72 alone until the hero moves.
-  start_pose(model, kChargingAction, speed ? *speed * 0.5f : 6.25f);
+  play_cast_action(model, kChargingAction, speed ? *speed * 0.5f : 6.25f);
 }
 
 void take_release_pose(assets::Animated& model, std::uint16_t attack_speed, std::uint16_t magic_speed) {
   const auto speed = actors::action_speed(kReleaseAction, attack_speed, magic_speed);
-  start_pose(model, kReleaseAction, speed.value_or(7.5000005f));
+  play_cast_action(model, kReleaseAction, speed.value_or(7.5000005f));
 }
 
 ChargeStartFacts charge_start_facts(engine::World& world) {

@@ -42,20 +42,12 @@ TEST(HeroPlays, WalksFightsAMonsterAndTakesTheSwordItLeaves) {
   for (const fs::path& dir : {data, gate, shots}) fs::create_directories(dir);
   ASSERT_TRUE(orv::e2e::write_fixtures(data));
 
-  const std::string script = orv::net::testing::source_dir() + "/tools/test-server/scripts/hero_plays.script";
-  auto server = TestServer::start({"--account", "tester:secret", "--character", "Hero:0:10", "--spawn", "128,120,0",
-                                   "--timeout", "900", "--script", script, "--record", record.string(), "--gate",
-                                   gate.string()});
+  auto server = orv::e2e::scripted_server("hero_plays.script", record, gate);
   ASSERT_TRUE(server) << "the test server did not start";
-
-  engine::os::SpawnOptions options;
-  options.in = engine::os::Stdio::null;
-  options.err = engine::os::Stdio::pipe;
   // The hovered actor is the one drawn nearest the window's centre, where the pointer goes.
-  options.extra_env = orv::e2e::world_client_env(
+  auto child = orv::e2e::start_world_client(
       home, data, server->address(),
       {{"ORV_HOVER", "1"}, {"ORV_INPUT_FILE", input.string()}, {"ORV_SHOTS", shots.string()}});
-  auto child = engine::os::spawn({ORV_CLIENT_PATH}, options);
   ASSERT_TRUE(child.ok()) << child.error;
   orv::e2e::ClientOutput client{child.value->stderr_fd()};
   ASSERT_TRUE(client.wait_line("login: in the world")) << client.log;

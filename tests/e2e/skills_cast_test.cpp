@@ -80,22 +80,12 @@ TEST(Skills, TaughtSkillsGoOnTheBarAndAreCastOnAMonsterWithTheirKeysAndTheRightB
   for (const fs::path& dir : {data, shots, gate}) fs::create_directories(dir);
   ASSERT_TRUE(orv::e2e::write_fixtures(data));
 
-  const std::string script = orv::net::testing::source_dir() + "/tools/test-server/scripts/skills_cast.script";
-  auto server = TestServer::start({"--account", "tester:secret", "--character", "Hero:0:10", "--spawn", "128,120,0",
-                                   "--timeout", "900", "--script", script, "--record", record.string(), "--gate",
-                                   gate.string()});
+  auto server = orv::e2e::scripted_server("skills_cast.script", record, gate);
   ASSERT_TRUE(server) << "the test server did not start";
-
-  engine::os::SpawnOptions options;
-  options.in = engine::os::Stdio::null;
-  options.err = engine::os::Stdio::pipe;
   // The hovered actor is the one drawn nearest the window's centre: the monster beside the hero.
-  options.extra_env = orv::e2e::world_client_env(
+  auto child = orv::e2e::start_world_client(
       home, data, server->address(),
-      {{"ORV_SHOTS", shots.string()}, {"ORV_INPUT_FILE", input.string()}, {"ORV_HOVER", "1"}});
-  for (auto& [name, value] : options.extra_env)
-    if (name == "ORV_SIZE") value = "1024x768";
-  auto child = engine::os::spawn({ORV_CLIENT_PATH}, options);
+      {{"ORV_SHOTS", shots.string()}, {"ORV_INPUT_FILE", input.string()}, {"ORV_HOVER", "1"}}, "1024x768");
   ASSERT_TRUE(child.ok()) << child.error;
   orv::e2e::ClientOutput client{child.value->stderr_fd()};
   ASSERT_TRUE(client.wait_line("skills: current 3")) << client.log;
