@@ -35,6 +35,7 @@ std::optional<float> loop_period(const bmd::BmdModel& model, std::size_t action)
 }  // namespace
 
 void advance_animation(Animated& model, float delta) {
+  if (held_still(model)) return;
   model.frame += model.speed * delta;
   if (holds_pose(model)) {
     model.frame = std::min(model.frame, model.hold_frame);

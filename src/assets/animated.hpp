@@ -97,7 +97,13 @@ struct Animated {
   // Above 0, a repeating action stops at this frame instead (a held cast pose); starting another
   // action clears it.
   float hold_frame = 0.0f;
+  // While the model plays this action it keeps its frame (the charging pose); any other action
+  // ends the hold.
+  std::optional<std::size_t> held_still;
 };
+
+// The model keeps its frame: it is held still in the action it plays.
+inline bool held_still(const Animated& model) { return model.held_still == model.action; }
 
 // A repeating action held at its hold frame (a cast pose kept until the next action).
 inline bool holds_pose(const Animated& model) { return model.looping && model.hold_frame > 0.0f; }

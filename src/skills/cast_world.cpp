@@ -30,6 +30,7 @@ void play_cast_action(assets::Animated& model, std::uint64_t action, float speed
   model.speed = speed;
   model.looping = false;
   model.hold_frame = 0.0f;
+  model.held_still.reset();
 }
 
 }  // namespace orv::skills

@@ -60,7 +60,7 @@ using player::UseKind;
 // A stance (a looping action, a held pose among them) never holds a cast back; a one-shot action
 // does until its last frame.
 bool model_free(const assets::Animated* model) {
-  return model == nullptr || model->looping || actors::action_at_last_frame(*model, false);
+  return model == nullptr || model->looping || assets::held_still(*model) || actors::action_at_last_frame(*model, false);
 }
 
 bool ranged_weapon(const player::Player& hero) {

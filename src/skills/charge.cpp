@@ -59,9 +59,9 @@ bool charge_start_allowed(const ChargeStartFacts& f) {
 
 void take_charging_pose(assets::Animated& model, std::uint16_t attack_speed, std::uint16_t magic_speed) {
   const auto speed = actors::action_speed(kChargingAction, attack_speed, magic_speed);
-  // The engine's model has no held-still flag: a non-looping action 72 plays once and stays on its
-  // last frame, and the hero's stance leaves action 72 alone until the hero moves.
+  // Held still on its first frame until the release (or any other action) replaces it.
   play_cast_action(model, kChargingAction, speed ? *speed * 0.5f : 6.25f);
+  model.held_still = model.action;
 }
 
 void take_release_pose(assets::Animated& model, std::uint16_t attack_speed, std::uint16_t magic_speed) {

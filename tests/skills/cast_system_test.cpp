@@ -304,11 +304,19 @@ TEST(Charge, MouseStartRulesAndRelease) {
   ASSERT_TRUE(skills::start_charge_by_mouse(w.world));
   EXPECT_EQ(w.sent(), (std::vector<Bytes>{{0xC3, 0x07, 0x19, 0x00, 58, 0x02, 0x00}}));
   EXPECT_EQ(skills::charge_state(w.sk()), skills::ChargeState::ByMouse);
+  // The charging pose keeps its first frame, and the model counts as free meanwhile.
+  EXPECT_EQ(w.model().action, 72u);
+  orv::assets::advance_animation(w.model(), 1.0f);
+  EXPECT_EQ(w.model().frame, 0.0f);
+  EXPECT_TRUE(orv::assets::held_still(w.model()));
   // Held: nothing; let go with nothing attackable under the cursor: at us.
   EXPECT_FALSE(skills::release_charge_by_mouse(w.world, true));
   EXPECT_TRUE(skills::release_charge_by_mouse(w.world, false));
   EXPECT_EQ(w.sent(), (std::vector<Bytes>{{0xC3, 0x07, 0x19, 0x00, 40, 0x02, 0x00}}));
   EXPECT_EQ(skills::charge_state(w.sk()), skills::ChargeState::Idle);
+  // The release pose plays on.
+  EXPECT_EQ(w.model().action, 73u);
+  EXPECT_FALSE(orv::assets::held_still(w.model()));
 
   // Let go over a monster: at it.
   ASSERT_TRUE(skills::start_charge_by_mouse(w.world));
