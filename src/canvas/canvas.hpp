@@ -76,9 +76,8 @@ struct Stats {
   std::uint32_t class_kind = 0;  // 1..5, 0 when unset
   std::uint16_t level = 0;
   std::uint16_t strength = 0, agility = 0, vitality = 0, energy = 0, command = 0;
-  // Least form: the server's speed message fills them once the HUD reads it.
+  // Filled from the server's speed, vitals and gauge messages (hud/hero_figures).
   std::uint16_t attack_speed = 0, magic_speed = 0;
-  // Least form: the HUD's vitals and gauge messages fill these once it reads them.
   std::uint32_t life = 0, max_life = 0, mana = 0, max_mana = 0;
   std::uint32_t ability = 0;  // the ability gauge
 };

@@ -13,17 +13,7 @@ constexpr float kWorldFar = 12000.0f;
 
 }  // namespace
 
-std::optional<engine::Entity> main_camera(engine::World& world) {
-  std::optional<engine::Entity> best;
-  std::int32_t best_order = std::numeric_limits<std::int32_t>::max();
-  for (auto [e, camera] : world.query<const engine::Camera>(engine::With<engine::Camera3d>{})) {
-    if (camera.is_active && camera.order < best_order) {
-      best = e;
-      best_order = camera.order;
-    }
-  }
-  return best;
-}
+std::optional<engine::Entity> main_camera(engine::World& world) { return engine::first_active_camera_3d(world); }
 
 void spawn_main_camera(engine::World& world) {
   if (auto existing = main_camera(world)) {

@@ -69,16 +69,6 @@ std::optional<std::uint8_t> direction_of(Tile from, Tile to) {
   return std::nullopt;
 }
 
-std::optional<engine::Entity> main_camera(engine::World& world) {
-  std::optional<engine::Entity> best;
-  std::int32_t best_order = std::numeric_limits<std::int32_t>::max();
-  for (auto [e, camera] : world.query<const engine::Camera>(engine::With<engine::Camera3d>{})) {
-    if (camera.is_active && camera.order < best_order) {
-      best = e;
-      best_order = camera.order;
-    }
-  }
-  return best;
-}
+std::optional<engine::Entity> main_camera(engine::World& world) { return engine::first_active_camera_3d(world); }
 
 }  // namespace orv::player

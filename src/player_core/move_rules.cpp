@@ -1,5 +1,7 @@
 #include "player_core/move_rules.hpp"
 
+#include "combat_core/targeting.hpp"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -11,29 +13,7 @@
 namespace orv::player {
 namespace {
 
-struct Pen {
-  std::int32_t x1, x2, y1, y2;
-};
-constexpr std::array<Pen, 11> kArenaPens{{{6, 15, 34, 43},
-                                          {6, 15, 52, 61},
-                                          {6, 15, 70, 79},
-                                          {6, 16, 87, 98},
-                                          {25, 34, 34, 43},
-                                          {25, 34, 52, 61},
-                                          {25, 35, 70, 79},
-                                          {25, 34, 87, 98},
-                                          {42, 52, 34, 44},
-                                          {42, 52, 52, 62},
-                                          {42, 52, 69, 98}}};
-
-bool in_pen(std::int32_t x, std::int32_t y) {
-  // Compared as unsigned: negative coordinates lie outside every pen.
-  const auto ux = static_cast<std::uint32_t>(x), uy = static_cast<std::uint32_t>(y);
-  return std::any_of(kArenaPens.begin(), kArenaPens.end(), [&](const Pen& p) {
-    return ux >= static_cast<std::uint32_t>(p.x1) && ux <= static_cast<std::uint32_t>(p.x2) &&
-           uy >= static_cast<std::uint32_t>(p.y1) && uy <= static_cast<std::uint32_t>(p.y2);
-  });
-}
+bool in_pen(std::int32_t x, std::int32_t y) { return combat::in_arena_pen(x, y); }
 
 const EquippedItem* slot(const std::map<std::uint8_t, EquippedItem>& eq, std::uint8_t n) {
   auto it = eq.find(n);

@@ -17,6 +17,7 @@
 #include "player_core/hero_control.hpp"
 #include "world/terrain_map.hpp"
 #include "world/world_state.hpp"
+#include "support/recording_session.hpp"
 
 #include <memory>
 #include <vector>
@@ -51,13 +52,8 @@ struct CombatWorld {
     map.terrain.attributes.assign(256 * 256, 0);
     world.insert_resource(std::move(map));
 
-    auto state = std::make_unique<net::ServerState>();
-    auto [out_tx, out_rx] = engine::channel<net::Packet>();
-    out = std::move(out_rx);
-    state->out = std::move(out_tx);
-    state->shared = std::make_shared<net::SessionShared>();
-    state->shared->online = true;
-    world.insert_resource(net::Server(std::move(state)));
+    std::shared_ptr<net::SessionShared> shared;
+    world.insert_resource(test_support::recording_server(out, shared));
 
     hero = world.spawn(player::Player{}, engine::Transform{}, orv::assets::Animated{});
     place_hero({100, 100});
@@ -94,11 +90,7 @@ struct CombatWorld {
   actors::Actor& actor(engine::Entity e) { return *world.get_mut<actors::Actor>(e); }
 
   void event(net::NetEvent e) { world.write(std::move(e)); }
-  std::vector<net::Packet> sent() {
-    std::vector<net::Packet> all;
-    for (auto r = out.try_recv(); r.ok(); r = out.try_recv()) all.push_back(*r);
-    return all;
-  }
+  std::vector<net::Packet> sent() { return test_support::drain(out); }
   void hold_left(bool on) {
     auto& mouse = world.resource_mut<engine::ButtonInput<engine::MouseButton>>();
     if (on) mouse.press(engine::MouseButton::Left);

@@ -12,6 +12,7 @@
 #include "orv/terrain.hpp"
 #include "paths/folders.hpp"
 #include "world/terrain_map.hpp"
+#include "support/recording_session.hpp"
 
 #include <gtest/gtest.h>
 
@@ -55,24 +56,10 @@ inline world::TerrainMap flat_map(std::uint16_t map_number, engine::Entity root)
 // A session that is online and keeps what is sent.
 struct TestSession {
   engine::Receiver<net::Packet> out;
+  std::shared_ptr<net::SessionShared> shared;
   net::Server server;
-  TestSession() {
-    auto state = std::make_unique<net::ServerState>();
-    auto [event_tx, event_rx] = engine::channel<net::NetEvent>();
-    auto [out_tx, out_rx] = engine::channel<net::Packet>();
-    (void)event_tx;
-    out = std::move(out_rx);
-    state->events = std::move(event_rx);
-    state->out = std::move(out_tx);
-    state->shared = std::make_shared<net::SessionShared>();
-    state->shared->online = true;
-    server = net::Server(std::move(state));
-  }
-  std::vector<net::Packet> sent() {
-    std::vector<net::Packet> all;
-    for (auto r = out.try_recv(); r.ok(); r = out.try_recv()) all.push_back(*r);
-    return all;
-  }
+  TestSession() : server(test_support::recording_server(out, shared)) {}
+  std::vector<net::Packet> sent() { return test_support::drain(out); }
 };
 
 class HeroWorld : public ::testing::Test {

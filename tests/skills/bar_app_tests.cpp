@@ -9,6 +9,7 @@
 #include "skills/plugin_parts.hpp"
 #include "skills/skill_list.hpp"
 #include "ui/toolkit_fixture.hpp"
+#include "support/recording_session.hpp"
 
 #include <gtest/gtest.h>
 
@@ -39,23 +40,13 @@ struct BarApp : toolkit_test::Toolkit {
     app.add_systems(engine::Update, sk::skill_list_sync);
     sk::add_bar_input(app);
     sk::add_hot_key_store(app);
-    auto state = std::make_unique<net::ServerState>();
-    auto [tx, rx] = engine::channel<net::Packet>();
-    out = std::move(rx);
-    state->out = std::move(tx);
-    state->shared = shared = std::make_shared<net::SessionShared>();
-    shared->online = true;
-    world().insert_resource(net::Server(std::move(state)));
+    world().insert_resource(test_support::recording_server(out, shared));
     go(Screen::World);
   }
   ~BarApp() { shared->left = true; }
 
   sk::Skills& skills() { return world().resource_mut<sk::Skills>(); }
-  std::vector<net::Packet> sent() {
-    std::vector<net::Packet> all;
-    for (auto r = out.try_recv(); r.ok(); r = out.try_recv()) all.push_back(*r);
-    return all;
-  }
+  std::vector<net::Packet> sent() { return test_support::drain(out); }
   // The world entry, the learned skills and the server's key configuration, as a login brings them.
   void login(sk::HotSlots slots, std::optional<std::uint16_t> main) {
     world().write(net::NetEvent{net::EnteredWorld{"Aldric"}});

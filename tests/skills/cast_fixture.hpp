@@ -24,6 +24,7 @@
 #include "skills/casting.hpp"
 #include "skills_core/skills.hpp"
 #include "world/terrain_map.hpp"
+#include "support/recording_session.hpp"
 
 #include <memory>
 #include <string>
@@ -67,13 +68,8 @@ struct CastWorld {
     map.terrain.attributes.assign(256 * 256, 0);
     world.insert_resource(std::move(map));
 
-    auto state = std::make_unique<net::ServerState>();
-    auto [out_tx, out_rx] = engine::channel<net::Packet>();
-    out = std::move(out_rx);
-    state->out = std::move(out_tx);
-    state->shared = std::make_shared<net::SessionShared>();
-    state->shared->online = true;
-    world.insert_resource(net::Server(std::move(state)));
+    std::shared_ptr<net::SessionShared> shared;
+    world.insert_resource(test_support::recording_server(out, shared));
 
     hero = world.spawn(player::Player{}, engine::Transform{}, orv::assets::Animated{});
     place_hero({100, 100});

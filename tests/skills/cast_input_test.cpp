@@ -23,6 +23,7 @@
 #include "skills_core/skills.hpp"
 #include "windows/pointer_over_ui.hpp"
 #include "world/terrain_map.hpp"
+#include "support/recording_session.hpp"
 
 #include <gtest/gtest.h>
 
@@ -141,19 +142,9 @@ TEST(StartsAutoAttack, OptionMapsAndSkills) {
 // A session that is online and keeps what is sent.
 struct Session {
   engine::Receiver<net::Packet> out;
+  std::shared_ptr<net::SessionShared> shared;
   net::Server server;
-  Session() {
-    auto state = std::make_unique<net::ServerState>();
-    auto [event_tx, event_rx] = engine::channel<net::NetEvent>();
-    auto [out_tx, out_rx] = engine::channel<net::Packet>();
-    (void)event_tx;
-    out = std::move(out_rx);
-    state->events = std::move(event_rx);
-    state->out = std::move(out_tx);
-    state->shared = std::make_shared<net::SessionShared>();
-    state->shared->online = true;
-    server = net::Server(std::move(state));
-  }
+  Session() : server(test_support::recording_server(out, shared)) {}
 };
 
 constexpr std::uint16_t kTargetSkill = 19;  // one foe

@@ -3,6 +3,7 @@
 #include "net/server.hpp"
 #include "skills/hot_keys.hpp"
 #include "skills/skill_list.hpp"
+#include "support/recording_session.hpp"
 
 #include <gtest/gtest.h>
 
@@ -23,21 +24,9 @@ struct Line {
   std::shared_ptr<net::SessionShared> shared;
   net::Server server;
 
-  Line() {
-    auto state = std::make_unique<net::ServerState>();
-    auto [tx, rx] = engine::channel<net::Packet>();
-    out = std::move(rx);
-    state->out = std::move(tx);
-    state->shared = shared = std::make_shared<net::SessionShared>();
-    shared->online = true;
-    server = net::Server(std::move(state));
-  }
+  Line() : server(test_support::recording_server(out, shared)) {}
   ~Line() { shared->left = true; }  // a session of the test's own: nothing to leave
-  std::vector<net::Packet> sent() {
-    std::vector<net::Packet> all;
-    for (auto r = out.try_recv(); r.ok(); r = out.try_recv()) all.push_back(*r);
-    return all;
-  }
+  std::vector<net::Packet> sent() { return test_support::drain(out); }
 };
 
 // The server's copy: C1 25 F3 30, slots in body order, option byte and nine kept bytes, 'M', main.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace engine {
 
@@ -178,6 +179,18 @@ std::optional<Ray3d> viewport_to_world(const ComputedCamera& camera, const Globa
   const float len = glm::length(d);
   if (!std::isfinite(len) || len <= 0.0f || !std::isfinite(near.x)) return std::nullopt;
   return Ray3d{near, d / len};
+}
+
+std::optional<Entity> first_active_camera_3d(World& world) {
+  std::optional<Entity> best;
+  std::int32_t best_order = std::numeric_limits<std::int32_t>::max();
+  for (auto [e, camera] : world.query<const Camera>(With<Camera3d>{})) {
+    if (camera.is_active && camera.order < best_order) {
+      best = e;
+      best_order = camera.order;
+    }
+  }
+  return best;
 }
 
 std::optional<ActiveCamera3d> sole_active_camera_3d(World& world) {

@@ -181,6 +181,8 @@ struct ActiveCamera3d {
   GlobalTransform transform;
 };
 std::optional<ActiveCamera3d> sole_active_camera_3d(World& world);
+// The active 3D camera drawn first (the lowest order), if any.
+std::optional<Entity> first_active_camera_3d(World& world);
 
 enum class CameraUpdateSystems : std::uint8_t { Update };
 
