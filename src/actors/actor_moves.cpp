@@ -7,7 +7,7 @@
 #include "actors/animation_rules.hpp"
 #include "actors/character_model.hpp"
 #include "actors/monster_looks.hpp"
-#include "effects/shared_rng.hpp"
+#include "effects_core/shared_rng.hpp"
 #include "actors/message_context.hpp"
 #include "assets/animated.hpp"
 #include "engine/core/transform.hpp"

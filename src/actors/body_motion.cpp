@@ -3,7 +3,7 @@
 #include "actors/frame_rules.hpp"
 #include "actors/log_target.hpp"
 #include "actors/frame_systems.hpp"
-#include "effects/shared_rng.hpp"
+#include "effects_core/shared_rng.hpp"
 #include "engine/core/commands.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"

@@ -5,7 +5,7 @@
 #include "actors/frame_rules.hpp"
 #include "assets/item_looks.hpp"
 #include "assets/model_builder.hpp"
-#include "effects/held.hpp"
+#include "effects_core/held.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"

@@ -4,7 +4,7 @@
 #include "actors/frame_rules.hpp"
 #include "actors/frame_seams.hpp"
 #include "actors/frame_systems.hpp"
-#include "effects/buffs.hpp"
+#include "effects_core/buffs.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"

@@ -3,8 +3,8 @@
 #include "actors/frame_rules.hpp"
 #include "actors/log_target.hpp"
 #include "actors/frame_systems.hpp"
-#include "effects/clock.hpp"
-#include "effects/shared_rng.hpp"
+#include "effects_core/clock.hpp"
+#include "effects_core/shared_rng.hpp"
 #include "chat/chat_log.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
@@ -115,7 +115,7 @@ void npc_chatter(engine::World& world) {
   const std::uint16_t map_no = map_number(map);
   std::vector<Line> lines;
   // The clock counts a fraction of a second per frame; the bound only guards a clock gone wrong.
-  const std::uint32_t ticks = std::min<std::uint32_t>(clock->ticks, 250);
+  const std::uint32_t ticks = std::min<std::uint32_t>(clock->ticks_due, 250);
   for (std::uint32_t t = 0; t < ticks; ++t) {
     for (auto [entity, actor] : world.query<const Actor>()) {
       if (!actor.is_monster() || actor.dying || actor.quiet) continue;

@@ -6,7 +6,7 @@
 #include "actors/actor_bodies.hpp"
 #include "actors/animation_rules.hpp"
 #include "actors/frame_systems.hpp"
-#include "effects/clock.hpp"
+#include "effects_core/clock.hpp"
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
 #include "net/events.hpp"
@@ -57,7 +57,7 @@ void hide_weapons(engine::World& world) {
   }
 
   const effects::Clock* clock = world.get_resource<effects::Clock>();
-  const std::uint32_t ticks = clock ? clock->ticks : 0;
+  const std::uint32_t ticks = clock ? clock->ticks_due : 0;
   struct Show {
     engine::Entity entity;
     bool show;

@@ -3,7 +3,7 @@
 #include "assets/animated.hpp"
 #include "audio/sfx.hpp"
 #include "combat/arrows.hpp"
-#include "effects/bomb.hpp"
+#include "effects_core/bomb.hpp"
 #include "engine/core/commands.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"

@@ -1,7 +1,7 @@
 #include "audio/sfx.hpp"
 #include "combat/arrows.hpp"
 #include "combat/plugin_parts.hpp"
-#include "effects/bomb.hpp"
+#include "effects_core/bomb.hpp"
 #include "engine/core/app.hpp"
 
 namespace orv::combat {

@@ -11,7 +11,7 @@
 #include "combat/combat_systems.hpp"
 #include "combat_core/pk_states.hpp"
 #include "combat_core/targeting.hpp"
-#include "effects/shared_rng.hpp"
+#include "effects_core/shared_rng.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"

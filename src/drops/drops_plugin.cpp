@@ -2,7 +2,7 @@
 
 #include "actors/actors_plugin.hpp"
 #include "drops/drop_systems.hpp"
-#include "effects/medal_lands.hpp"
+#include "effects_core/medal_lands.hpp"
 #include "engine/core/app.hpp"
 #include "net/events.hpp"
 #include "player_core/hero_control.hpp"

@@ -9,7 +9,7 @@
 #include "chat/chat_log.hpp"
 #include "drops/drop_systems.hpp"
 #include "drops/ground_rules.hpp"
-#include "effects/medal_lands.hpp"
+#include "effects_core/medal_lands.hpp"
 #include "engine/core/commands.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"

@@ -1,19 +1,41 @@
 #include "effects/effects_plugin.hpp"
 
 #include "assets/model_inputs.hpp"
-#include "effects/bomb.hpp"
-#include "effects/buffs.hpp"
-#include "effects/clock.hpp"
-#include "effects/part_frames.hpp"
+#include "effects/quake.hpp"
+#include "effects/scene.hpp"
+#include "effects_core/bomb.hpp"
+#include "effects_core/buffs.hpp"
+#include "effects_core/clock.hpp"
+#include "effects_core/part_frames.hpp"
 #include "engine/core/app.hpp"
+#include "engine/core/time.hpp"
+#include "engine/core/world.hpp"
 
 namespace orv::effects {
+namespace {
+
+// Filled in with the schedule: the clock advances before the effect systems read it.
+void advance_effect_clock(engine::World& world) {
+  Clock& clock = world.resource_mut<Clock>();
+  advance_clock(clock, world.resource<engine::Time>().delta_secs);
+  if (clock.ticks_due > 0) {
+    Scene& scene = world.resource_mut<Scene>();
+    scene.current_tick = clock.tick_count;
+    scene.rings.clear();
+    scene.bands.clear();
+    scene.ground_lights.clear();
+  }
+}
+
+}  // namespace
 
 void EffectsPlugin::build(engine::App& app) {
   app.init_resource<Clock>();
-  app.init_resource<Buffs>();
   app.add_message<Bomb>();
-  app.add_systems(engine::PreUpdate, tick_effect_clock);
+  app.init_resource<Buffs>();
+  app.init_resource<Scene>();
+  app.init_resource<Quake>();
+  app.add_systems(engine::PreUpdate, advance_effect_clock);
   app.insert_resource(assets::PartFrames{&next_anim_frame});
 }
 

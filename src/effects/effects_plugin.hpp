@@ -1,6 +1,5 @@
 #pragma once
-// The effects module's plugin (least form): the effect clock, the buff lists, and the parts' own
-// frames handed to the model update.
+// The effects module's plugin: the effect clock, the scene, the animator and every effect system.
 namespace engine {
 class App;
 }

@@ -3,7 +3,7 @@
 #include "actors/animation_rules.hpp"
 #include "actors/character_model.hpp"
 #include "actors/gear_look.hpp"
-#include "effects/shared_rng.hpp"
+#include "effects_core/shared_rng.hpp"
 #include "engine/core/app.hpp"
 #include "login/select_slots.hpp"
 #include "showcase/figure.hpp"

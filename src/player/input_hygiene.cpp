@@ -3,7 +3,7 @@
 #include "actors/character_model.hpp"
 #include "assets/animated.hpp"
 #include "assets/model_inputs.hpp"
-#include "effects/clock.hpp"
+#include "effects_core/clock.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
@@ -161,7 +161,7 @@ void hide_weapon_for_skill(engine::World& world) {
   if (!hero) return;
   const assets::Animated& model = std::get<1>(*hero);
   WeaponHideState& state = world.local<WeaponHideState>();
-  const std::uint32_t passes = world.get_resource<effects::Clock>() ? world.resource<effects::Clock>().ticks : 0;
+  const std::uint32_t passes = world.get_resource<effects::Clock>() ? world.resource<effects::Clock>().ticks_due : 0;
   if (!weapon_hide_step(state, passes, skill, model.action, model.frame)) return;
   actors::show_right_hand_item(world, model, !state.hidden);
   ORV_LOG(info, kLog, "player: weapon[0] {} (action {} frame {:.1f})", state.hidden ? "hidden" : "shown", model.action,

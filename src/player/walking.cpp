@@ -1,7 +1,7 @@
 #include "player/walking.hpp"
 
 #include "assets/animated.hpp"
-#include "effects/buffs.hpp"
+#include "effects_core/buffs.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/log/log.hpp"

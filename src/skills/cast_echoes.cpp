@@ -6,7 +6,7 @@
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
-#include "effects/shared_rng.hpp"
+#include "effects_core/shared_rng.hpp"
 #include "net/events.hpp"
 #include "player_core/hero_control.hpp"
 #include "skills/cast_rules.hpp"

@@ -12,7 +12,7 @@
 #include "combat_core/pacing.hpp"
 #include "combat_core/pk_states.hpp"
 #include "combat_core/targeting.hpp"
-#include "effects/shared_rng.hpp"
+#include "effects_core/shared_rng.hpp"
 #include "engine/core/app.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"

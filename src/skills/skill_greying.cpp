@@ -1,5 +1,5 @@
 // The learned skills the hero cannot cast now, kept in `greyed` for the bar, the box and the list.
-#include "effects/buffs.hpp"
+#include "effects_core/buffs.hpp"
 #include "engine/core/world.hpp"
 #include "engine/log/debug_form.hpp"
 #include "engine/log/log.hpp"

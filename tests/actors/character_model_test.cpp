@@ -4,7 +4,7 @@
 #include "actors/animation_rules.hpp"
 #include "actors/character_model.hpp"
 #include "actors/character_rebuild.hpp"
-#include "effects/held.hpp"
+#include "effects_core/held.hpp"
 #include "engine/core/world.hpp"
 #include "engine/render/scene/mesh.hpp"
 #include "engine/render/scene/visibility.hpp"

@@ -5,7 +5,7 @@
 #include "actors/actors_plugin.hpp"
 #include "assets/animated.hpp"
 #include "effects/effects_plugin.hpp"
-#include "effects/shared_rng.hpp"
+#include "effects_core/shared_rng.hpp"
 #include "engine/core/app.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"

@@ -15,9 +15,9 @@
 #include "player_core/hero_control.hpp"
 #include "support/log_capture.hpp"
 
-#include "effects/buffs.hpp"
-#include "effects/clock.hpp"
-#include "effects/shared_rng.hpp"
+#include "effects_core/buffs.hpp"
+#include "effects_core/clock.hpp"
+#include "effects_core/shared_rng.hpp"
 
 #include <gtest/gtest.h>
 
@@ -392,7 +392,7 @@ TEST(NpcChatter, OneDrawPerTickForEachCallingNpc) {
     app.spawn(npc);
     effects::shared_rng_reset(99u);
     app.frame();
-    EXPECT_EQ(app.world().resource<effects::Clock>().ticks, 2u);
+    EXPECT_EQ(app.world().resource<effects::Clock>().ticks_due, 2u);
     EXPECT_EQ(effects::shared_rng_state(), expected) << "class " << c.class_number << " map " << c.map;
   }
 }

@@ -5,9 +5,9 @@
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
-#include "effects/buffs.hpp"
-#include "effects/clock.hpp"
-#include "effects/shared_rng.hpp"
+#include "effects_core/buffs.hpp"
+#include "effects_core/clock.hpp"
+#include "effects_core/shared_rng.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The effect clock's ticks and the buff lists.
-#include "effects/buffs.hpp"
-#include "effects/clock.hpp"
+#include "effects_core/buffs.hpp"
+#include "effects_core/clock.hpp"
 #include "effects/effects_plugin.hpp"
-#include "effects/shared_rng.hpp"
+#include "effects_core/shared_rng.hpp"
 #include "engine/core/app.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/world.hpp"
@@ -21,10 +21,32 @@ TEST(EffectClock, CountsWholeTicksAndCarriesTheRest) {
   std::vector<std::uint32_t> ticks;
   for (int i = 0; i < 8; ++i) {
     app.update();
-    ticks.push_back(app.world().resource<Clock>().ticks);
+    ticks.push_back(app.world().resource<Clock>().ticks_due);
   }
   EXPECT_EQ(ticks, (std::vector<std::uint32_t>{0, 1, 0, 1, 0, 1, 0, 1}));
-  EXPECT_EQ(app.world().resource<Clock>().total, 4u);
+  EXPECT_EQ(app.world().resource<Clock>().tick_count, 4u);
+}
+
+TEST(EffectClock, RunsAtMostFiveTicksAndDropsTheBacklog) {
+  struct Case {
+    std::vector<float> frames;
+    std::uint32_t last_due;
+    float last_carry;
+  };
+  const std::vector<Case> cases = {
+      {{0.04f}, 1, 0.0f},
+      {{0.039f}, 0, 0.039f},
+      {{0.039f, 0.039f}, 1, 0.038f},
+      {{1.0f}, 5, 0.04f},
+      {{1.0f, 0.0f}, 1, 0.0f},
+      {{-1.0f}, 0, 0.0f},
+  };
+  for (const Case& c : cases) {
+    Clock clock;
+    for (float dt : c.frames) advance_clock(clock, dt);
+    EXPECT_EQ(clock.ticks_due, c.last_due);
+    EXPECT_NEAR(clock.carry, c.last_carry, 1e-5f);
+  }
 }
 
 TEST(SharedRng, DrawsFromTheStateItWasGivenAndBuffListsAnswerByKey) {

@@ -5,7 +5,7 @@
 #include "assets/model_lighting.hpp"
 #include "canvas/canvas.hpp"
 #include "combat_core/pk_states.hpp"
-#include "effects/buffs.hpp"
+#include "effects_core/buffs.hpp"
 #include "engine/core/app.hpp"
 #include "engine/image/image.hpp"
 #include "engine/ui/node.hpp"

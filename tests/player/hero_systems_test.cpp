@@ -3,7 +3,7 @@
 #include "actors/actor.hpp"
 #include "canvas/canvas.hpp"
 #include "chat/chat_log.hpp"
-#include "effects/clock.hpp"
+#include "effects_core/clock.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/input/button_input.hpp"
@@ -167,7 +167,7 @@ TEST(WeaponHiding, Skill41HidesTheRightHandWeaponForFifteenPasses) {
   model.action = 65;
   model.frame = 2.0f;
   w.insert(hero, std::move(model));
-  w.insert_resource(effects::Clock{0, 1, 0.0f});
+  w.insert_resource(effects::Clock{0.0f, 1, 0});
   w.write(net::NetEvent{net::SkillUsed{41, 512, 3}});
   hide_weapon_for_skill(w);
   w.get_mut<assets::Animated>(hero)->frame = 5.0f;

@@ -1,4 +1,4 @@
-#include "effects/buffs.hpp"
+#include "effects_core/buffs.hpp"
 #include "hero_fixture.hpp"
 #include "support/log_capture.hpp"
 

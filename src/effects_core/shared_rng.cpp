@@ -1,4 +1,4 @@
-#include "effects/shared_rng.hpp"
+#include "effects_core/shared_rng.hpp"
 
 #include <atomic>
 

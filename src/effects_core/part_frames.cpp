@@ -1,4 +1,4 @@
-#include "effects/part_frames.hpp"
+#include "effects_core/part_frames.hpp"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 // The shared generator's sequence and draws, and the frames parts are posed at.
-#include "effects/part_frames.hpp"
-#include "effects/shared_rng.hpp"
+#include "effects_core/part_frames.hpp"
+#include "effects_core/shared_rng.hpp"
 
 #include <gtest/gtest.h>
 
