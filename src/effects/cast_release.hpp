@@ -1,0 +1,51 @@
+#pragma once
+// Skill casts wait for the caster's cast animation: each cast record is watched until the cast
+// action reaches its release frame, and only then is the skill's effect born. While a cast waits,
+// a few skills get effects of their own (hand glows, flames, ice shells, the gathering light).
+#include "actors/gear_look.hpp"
+#include "engine/core/entity.hpp"
+
+#include <glm/vec3.hpp>
+
+#include <cstdint>
+#include <optional>
+#include <unordered_map>
+
+namespace engine {
+class World;
+}
+
+namespace orv::effects {
+
+struct Pending;
+
+// Spells on their way to each character. Least form: only the hero's released-cast counter is
+// kept; the counts and `ours` are filled by the inbound tracker when it comes.
+struct Inbound {
+  std::unordered_map<std::uint16_t, std::int32_t> counts;
+  std::uint32_t our_counter = 0;  // casts of the hero born so far
+  bool ours = false;
+};
+
+// Main effect set, every frame (the release check), then one pass a due effect tick.
+void release_cast_effects(engine::World& world);
+
+// Character looks cast in actions 38..155 but 142..144 (and not 72 while a nova is pending);
+// monster looks in 3, 4, 8 and 9.
+bool is_cast_action(std::uint64_t action, bool monster_look, std::uint16_t skill);
+// The frame of the cast action at which the effect is born.
+float release_frame(std::uint16_t skill, bool monster_look);
+// 721..723 become 19, 23, 20; the castle wizards (163..173, odd) take 1000 more when the low 16
+// bits of index x -25033 are negative as a signed number.
+std::uint16_t effective_monster_class(std::uint16_t monster_class, std::uint16_t index);
+
+// The release check of one record against its caster's action and frame: true when released.
+// `at_last_frame` is whether the action reached its last key; `hero` whether the caster is the hero.
+bool check_release(Pending& record, std::uint64_t action, float frame, bool monster_look, bool at_last_frame, bool hero);
+
+// Stand-ins for the effect systems that come later (see cast_release_seam.cpp).
+std::optional<std::uint8_t> skill_stage_of(const engine::World& world, std::uint16_t key);
+void monster_cast_effects(engine::World& world, const Pending& record, std::optional<glm::vec3> aim_point);
+void arc_storm(engine::World& world, const Pending& record, std::optional<glm::vec3> aim_point);
+
+}  // namespace orv::effects

@@ -1,0 +1,62 @@
+#pragma once
+// Effects the server's packets order: blood on hits, the Zeva Diveroz capsule, the castle death
+// burst, monster swings, traps, a few skills cast by others, fireworks, the medal fanfare, the
+// summon circle, and one cast record per caster and skill that the cast release turns into the
+// skill's effect at the caster's animation frame.
+#include "actors/gear_look.hpp"
+#include "engine/core/entity.hpp"
+
+#include <glm/vec3.hpp>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <utility>
+
+namespace engine {
+class World;
+}
+
+namespace orv::effects {
+
+// One cast seen, kept per (caster, skill). An echo arriving while the record waits is folded
+// into it; one arriving once it has run more than two ticks is the next cast: the waiting one is
+// born at once and the record then waits again with the new event's values.
+struct Pending {
+  engine::Entity caster{};
+  std::uint16_t skill = 0;
+  std::uint32_t ticks = 0;                      // effect ticks the record has been through
+  bool next_cast = false;                       // a later echo of the same skill waits behind this one
+  std::optional<glm::vec3> aim_point;           // the cast's point (the target's position when cast)
+  std::optional<engine::Entity> target;         // the event's first value: the object cast at
+  std::optional<std::pair<std::int32_t, std::int32_t>> aim_tile;  // its second: the tile of an area skill
+  std::optional<std::uint64_t> last_action;     // none (the record's byte 255) until a cast action is seen
+  float last_frame = 0.0f;
+  std::optional<actors::GearLook> look;         // the caster's gear when the cast was seen
+  bool released = false;
+  // The values the next cast takes over when this one is born.
+  std::optional<engine::Entity> next_target;
+  std::optional<glm::vec3> next_aim_point;
+  std::optional<std::pair<std::int32_t, std::int32_t>> next_aim_tile;
+};
+
+// What the packet effects remember between frames (kept across effect clear-outs).
+struct PacketMemory {
+  std::unordered_map<engine::Entity, std::uint32_t> swing_throttle;  // monster -> tick of its last swing effect
+  std::unordered_map<engine::Entity, std::pair<std::uint16_t, std::uint32_t>> last_skill;  // caster -> (skill, tick)
+};
+
+// Main effect set, every frame in the world, after the network events are pumped.
+void spawn_packet_effects(engine::World& world);
+
+// A point as the effect log lines print it: [x, y, z].
+std::string vec_text(glm::vec3 v);
+
+// Monsters whose swings show an effect of their own.
+bool monster_swing_has_effect(std::uint16_t monster);
+// The number the swing effect carries: 721..723 become 19, 23, 20; castle wizards (163..173,
+// odd) take 1000 more when bit 15 of index x 40503 (mod 2^16) is set.
+std::uint16_t swing_effect_number(std::uint16_t monster, std::uint32_t value);
+
+}  // namespace orv::effects
