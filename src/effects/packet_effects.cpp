@@ -206,7 +206,9 @@ void keep_cast_record(Run& run, const CastSeen& cast) {
     record.aim_point = cast.aim_point;
     record.aim_tile = cast.aim_tile;
     record.look = look_of(run.world, cast.caster);
-    run.ctx.commands.spawn(std::move(record));
+    // A child of the map root: the record goes with the map like every effect.
+    auto spawned = run.ctx.commands.spawn(std::move(record));
+    if (run.ctx.map && !run.ctx.map->root.is_null()) spawned.insert(engine::ChildOf{run.ctx.map->root});
     return;
   }
   for (auto [e, record] : run.world.query<Pending>()) {
