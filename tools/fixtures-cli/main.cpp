@@ -9,6 +9,7 @@
 // show as bodies in pictures; the plain set stays as it is, as other tests count on it.
 #include "fixtures/bmd_writer.hpp"
 #include "fixtures/demo_data.hpp"
+#include "fixtures/effect_textures.hpp"
 #include "fixtures/ozj_writer.hpp"
 #include "fixtures/ozt_writer.hpp"
 #include "fixtures/table_writer.hpp"
@@ -127,6 +128,7 @@ int main(int argc, char** argv) {
       std::vector<std::string> written;
       write_demo_characters(data, written);
       write_demo_figures(data, written);
+      write_effect_textures(data, written);
       for (const std::string& file : written) std::printf("%s\n", (data / file).c_str());
     } catch (const std::exception& e) {
       std::fprintf(stderr, "orv-fixtures: cannot write the character models in %s: %s\n", data.c_str(), e.what());
