@@ -58,18 +58,19 @@ TEST(EffectsShow, AnotherPlayersCastAndAMonstersAttack) {
   ASSERT_TRUE(before && after) << "a picture cannot be read";
   ASSERT_EQ(before->width, after->width);
   ASSERT_EQ(before->height, after->height);
-  // Around the hero, the monster west of it and Rowan east of it: pixels the effects brightened.
-  int brighter = 0;
+  // Around the hero, the monster west of it and Rowan east of it: pixels the effects turned blue
+  // (the spark line's sparks are blue-white; the green ground, the bodies and their idle motion
+  // never gain that much blue).
+  int bluer = 0;
   for (std::uint32_t y = after->height / 8; y < after->height * 7 / 8; ++y) {
     for (std::uint32_t x = after->width / 8; x < after->width * 7 / 8; ++x) {
       const std::size_t at = (static_cast<std::size_t>(y) * after->width + x) * 4;
-      int gain = 0;
-      for (int c = 0; c < 3; ++c) gain += int(after->pixels[at + c]) - int(before->pixels[at + c]);
-      if (gain > 90) ++brighter;
+      if (int(after->pixels[at + 2]) - int(before->pixels[at + 2]) > 60) ++bluer;
     }
   }
-  EXPECT_GT(brighter, 400) << "the effects do not show";
+  EXPECT_GT(bluer, 150) << "the effects do not show";
   orv::e2e::keep_picture(shots / "effects.png", "effects.png");
+  orv::e2e::keep_picture(shots / "effects-before.png", "effects-before.png");
 
   ::kill(child.value->pid(), SIGTERM);
   client.log += orv::test::read_until(client.fd, "\n(end of stream)", 120s);
