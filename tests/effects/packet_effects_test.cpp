@@ -2,6 +2,7 @@
 // and the cast records the skill uses leave.
 #include "effects/cast_release.hpp"
 #include "effects/packet_effects.hpp"
+#include "effects/spawn.hpp"
 #include "packets_fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -177,6 +178,27 @@ TEST_F(PacketEffects, TeleportSkillsSparkAndFade) {
   run({net::SkillUsed{6, 21, 21}});
   EXPECT_EQ(fx_of(FxKind::SparkColumn).size(), 3u);
   EXPECT_FLOAT_EQ(world.get<assets::Fade>(alda)->speed, 1.25f);
+}
+
+TEST_F(PacketEffects, EchoesAtMagicImmuneMonstersDrawNothing) {
+  std::optional<std::uint16_t> immune;
+  for (std::uint16_t m = 144; m <= 335 && !immune; ++m) {
+    if (monster_series_rank(m) == 7 || monster_series_rank(m) == 8) immune = m;
+  }
+  if (!immune) GTEST_SKIP() << "no series monster of rank 7 or 8";
+  player(21, {500.0f, 500.0f, 0.0f});
+  monster(30, *immune, {700.0f, 500.0f, 0.0f});
+  const std::vector<std::uint8_t> echo{0xC3, 9, 0x19, 0x00, 0x0F, 0x00, 21, 0x00, 30};
+  run({raw(echo), net::SkillUsed{15, 21, 30}});
+  EXPECT_EQ(fx_count(), 0u);
+  EXPECT_EQ(world.count<Pending>(), 0u);
+
+  // Without the raw echo (or with one naming the caster as its target) it is any skill use.
+  std::vector<std::uint8_t> self = echo;
+  self[8] = 21;
+  run({raw(self), net::SkillUsed{15, 21, 30}});
+  EXPECT_EQ(fx_of(FxKind::SparkColumn).size(), 2u);
+  EXPECT_EQ(world.count<Pending>(), 1u);
 }
 
 TEST_F(PacketEffects, OneCastRecordPerCasterAndSkill) {
