@@ -1,4 +1,5 @@
 // The effect of each skill number: what it queues, pushes and plays, for whom, and from where.
+#include "combat/arrows.hpp"
 #include "effects/context.hpp"
 #include "effects/skill_effects.hpp"
 #include "packets_fixture.hpp"
@@ -169,6 +170,31 @@ TEST_F(SkillEffects, PenetrationWithoutABow) {
   EXPECT_EQ(bolts[0]->vel, glm::vec3(1050.0f, 1050.0f, 0.0f)) << "the start point";
   EXPECT_EQ(bolts[0]->pos, glm::vec3(1050.0f, 990.0f, 135.0f));
   EXPECT_EQ(sounds(), (std::vector<std::string>{"Sound/eBow.wav", "Sound/sAquaFlash.wav"}));
+}
+
+TEST_F(SkillEffects, PenetrationLoosesAnArrowFromABowInEitherHand) {
+  for (const std::size_t hand : {actors::kRightHand, actors::kLeftHand}) {
+    EffectWorld w;
+    SkillCast c = cast(52);
+    c.caster = w.hero;
+    actors::GearLook look;
+    look[hand] = actors::GearSlot{3, 4, 0, 0, 0};
+    c.look = look;
+    g_cast = c;
+    w.world.run_system([](engine::World& world) {
+      FxContext ctx = fx_context(world, nullptr);
+      spawn_skill_effect(ctx, g_cast);
+    });
+    w.world.flush();
+    EXPECT_EQ(w.world.count<combat::Arrow>(), 1u) << hand;
+    EXPECT_EQ(w.fx_of(FxKind::PierceBolt).size(), 1u);
+  }
+  SkillCast sword = cast(52);
+  actors::GearLook look;
+  look[actors::kRightHand] = actors::GearSlot{3, 0, 0, 0, 0};
+  sword.look = look;
+  spawn(sword);
+  EXPECT_EQ(world.count<combat::Arrow>(), 0u);
 }
 
 TEST_F(SkillEffects, FireBoltSparksSplitAcrossTheCastLine) {
