@@ -11,7 +11,7 @@ namespace {
 using testing_b::effect;
 using testing_b::KindRig;
 
-Fx poison_ball(float z, std::uint8_t sub = 0) {
+Fx poison_ball_fx(float z, std::uint8_t sub = 0) {
   return effect(KindPart::of(FxKind::PoisonBlast, sub).set_vec3(4, {0.2f, 1.0f, 0.4f}), 30, {3000.0f, 4000.0f, z});
 }
 
@@ -27,7 +27,7 @@ TEST(FallingBlasts, ThePoisonBallBurstsHigherOnTheRaisedMaps) {
                        Case{30, -1.0f, true, 80.0f}, Case{24, 51.0f, false, 0.0f}}) {
     KindRig rig;
     rig.flat_map(k.map, ground);
-    Fx fx = poison_ball(ground + k.z);
+    Fx fx = poison_ball_fx(ground + k.z);
     const FxPass pass = rig.tick(fx);
     EXPECT_EQ(pass.end, k.bursts) << "map " << k.map << " z " << k.z;
     const auto& blasts = rig.scene().blast_points;
@@ -47,7 +47,7 @@ TEST(FallingBlasts, APoisonBallWithItsSubFlagBurstsLightly) {
   for (const std::uint8_t sub : {0, 1}) {
     KindRig rig;
     rig.flat_map(1, 0.0f);
-    Fx fx = poison_ball(-5.0f, sub);
+    Fx fx = poison_ball_fx(-5.0f, sub);
     rig.tick(fx);
     std::size_t puffs = 0;
     for (const Sprite& s : rig.scene().sprites) {

@@ -10,7 +10,7 @@ namespace {
 using testing_b::effect;
 using testing_b::KindRig;
 
-Fx fire_trail(float turn_limit, float steps, float height, std::int32_t life = 20) {
+Fx fire_trail_fx(float turn_limit, float steps, float height, std::int32_t life = 20) {
   return effect(KindPart::of(FxKind::FireBurstTrail).set_f32(4, turn_limit).set_f32(8, steps).set_f32(12, height), life,
                 {1000.0f, 1000.0f, 100.0f}, {1.0f, 0.0f, 0.0f});
 }
@@ -26,7 +26,7 @@ TEST(FireTrail, TakesOneStepFewerThanItsWholeStepCount) {
                        Case{3.0f, 9, 2, 11.0f}, Case{std::nanf(""), 20, 0, 10.0f}}) {
     KindRig rig;
     rig.fill_sprites();  // the sparks are dropped, the pieces are not
-    Fx fx = fire_trail(10.0f, k.steps, 160.0f, k.life + 1);
+    Fx fx = fire_trail_fx(10.0f, k.steps, 160.0f, k.life + 1);
     const glm::vec3 start = fx.pos;
     rig.tick(fx);
     const auto pieces = rig.queued(FxKind::FadeOutModel);
@@ -54,7 +54,7 @@ TEST(FireTrail, TurnsByAtMostItsLimitTowardsTheAim) {
   };
   for (const Case k : {Case{10.0f, 10.0f}, Case{45.0f, 45.0f}, Case{180.0f, 90.0f}}) {
     KindRig rig;
-    Fx fx = fire_trail(k.limit, 2.0f, 0.0f);
+    Fx fx = fire_trail_fx(k.limit, 2.0f, 0.0f);
     // The target stands square to the left of the head, at its height.
     fx.owner = rig.thing_at(fx.pos + glm::vec3(0.0f, 500.0f, 0.0f));
     testing_b::draw_below_half(2, false);  // the tick's draw, then no wobble
@@ -68,7 +68,7 @@ TEST(FireTrail, TurnsByAtMostItsLimitTowardsTheAim) {
 
 TEST(FireTrail, AnAimOnTheHeadLeavesTheDirectionAlone) {
   KindRig rig;
-  Fx fx = fire_trail(10.0f, 2.0f, 0.0f);
+  Fx fx = fire_trail_fx(10.0f, 2.0f, 0.0f);
   fx.owner = rig.thing_at(fx.pos);
   testing_b::draw_below_half(2, false);
   rig.tick(fx);
@@ -79,7 +79,7 @@ TEST(FireTrail, AnAimOnTheHeadLeavesTheDirectionAlone) {
 
 TEST(FireTrail, TheWobbleTiltsTheHeadTwentyDegrees) {
   KindRig rig;
-  Fx fx = fire_trail(10.0f, 2.0f, 0.0f);
+  Fx fx = fire_trail_fx(10.0f, 2.0f, 0.0f);
   testing_b::draw_below_half(2, true);
   rig.tick(fx);
   // No owner: it aims straight ahead, so only the wobble turns it, about a level axis.
@@ -91,7 +91,7 @@ TEST(FireTrail, TheWobbleTiltsTheHeadTwentyDegrees) {
 TEST(FireTrail, SparksFlyFromEveryStepAndTheGroundIsLit) {
   KindRig rig;
   rig.scene().current_tick = 4;
-  Fx fx = fire_trail(10.0f, 4.5f, 0.0f);
+  Fx fx = fire_trail_fx(10.0f, 4.5f, 0.0f);
   rig.tick(fx);
   ASSERT_EQ(rig.scene().sprites.size(), 3u);
   for (const Sprite& s : rig.scene().sprites) {

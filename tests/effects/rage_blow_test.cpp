@@ -12,12 +12,12 @@ namespace {
 using testing_b::effect;
 using testing_b::KindRig;
 
-Fx rage_blow(std::int32_t c, std::uint8_t sub = 0) {
+Fx rage_blow_fx(std::int32_t c, std::uint8_t sub = 0) {
   // The step keys on c, the life before the tick's decrement.
   return effect(KindPart::of(FxKind::RageBlow, sub), c, {5000.0f, 5000.0f, 0.0f});
 }
 
-bool near(glm::vec3 a, glm::vec3 b, float eps = 0.02f) { return glm::length(a - b) < eps; }
+bool lies_near(glm::vec3 a, glm::vec3 b, float eps = 0.02f) { return glm::length(a - b) < eps; }
 
 TEST(RageBlow, SwingsTheModelAlongItsArc) {
   struct Case {
@@ -32,25 +32,25 @@ TEST(RageBlow, SwingsTheModelAlongItsArc) {
   for (const Case& k : cases) {
     KindRig rig;
     rig.flat_map(1, 0.0f);
-    Fx fx = rage_blow(k.c);
+    Fx fx = rage_blow_fx(k.c);
     fx.second = rig.thing_at({0.0f, 0.0f, 0.0f});
     rig.tick(fx);
     const auto* t = rig.world.get<engine::Transform>(*fx.second);
     ASSERT_NE(t, nullptr);
-    EXPECT_TRUE(near(t->translation, fx.pos + glm::vec3(0.0f, -k.along, k.up))) << "c " << k.c;
+    EXPECT_TRUE(lies_near(t->translation, fx.pos + glm::vec3(0.0f, -k.along, k.up))) << "c " << k.c;
     EXPECT_EQ(t->scale, glm::vec3(k.scale)) << "c " << k.c;
     EXPECT_EQ(fx.pos, glm::vec3(5000.0f, 5000.0f, 0.0f)) << "the impact point never moves";
   }
 
   // The arc hangs over the base point when there is one, leaning along dir.
   KindRig rig;
-  Fx fx = rage_blow(16);
+  Fx fx = rage_blow_fx(16);
   fx.dir = {1.0f, 0.0f, 0.0f};
   fx.second = rig.thing_at({});
   Fall base{{100.0f, 200.0f, 10.0f}};
   rig.tick(fx, &base);
   const auto* t = rig.world.get<engine::Transform>(*fx.second);
-  EXPECT_TRUE(near(t->translation, glm::vec3(139.10f, 200.0f, 521.75f)));
+  EXPECT_TRUE(lies_near(t->translation, glm::vec3(139.10f, 200.0f, 521.75f)));
   // Facing dir: the model's (0, -1, 0) turned onto +x before its own turns.
   const glm::quat expected = facing(fx.dir) * turn({0, 0, 1}, -30.0f) * turn({1, 0, 0}, 5 * 80.0f);
   EXPECT_NEAR(std::fabs(glm::dot(t->rotation, expected)), 1.0f, 1e-4f);
@@ -59,7 +59,7 @@ TEST(RageBlow, SwingsTheModelAlongItsArc) {
 TEST(RageBlow, AShortLifeNeverStrikes) {
   KindRig rig;
   rig.flat_map(1, 0.0f);
-  Fx fx = rage_blow(9);
+  Fx fx = rage_blow_fx(9);
   std::vector<bool> ends;
   for (int i = 0; i < 9; ++i) ends.push_back(rig.tick(fx).end);
   EXPECT_EQ(ends, (std::vector<bool>{false, false, false, false, false, false, false, false, true}));
@@ -71,7 +71,7 @@ TEST(RageBlow, AShortLifeNeverStrikes) {
 TEST(RageBlow, StreaksFallBesideTheSwingOnlyInTheFullBlow) {
   KindRig rig;
   rig.flat_map(1, 0.0f);
-  Fx fx = rage_blow(13);
+  Fx fx = rage_blow_fx(13);
   rig.tick(fx);
   const auto drops = rig.queued(FxKind::DropModel);
   ASSERT_EQ(drops.size(), 8u);
@@ -82,7 +82,7 @@ TEST(RageBlow, StreaksFallBesideTheSwingOnlyInTheFullBlow) {
     EXPECT_EQ(d.life, 6);
     EXPECT_EQ(d.part.f32(4), 80.0f);
     EXPECT_EQ(d.dir, fx.dir);
-    for (int i = 0; i < 4; ++i) behind += near(d.pos, swing + glm::vec3(-25.0f, -40.0f, -50.0f * i), 0.05f) ? 1 : 0;
+    for (int i = 0; i < 4; ++i) behind += lies_near(d.pos, swing + glm::vec3(-25.0f, -40.0f, -50.0f * i), 0.05f) ? 1 : 0;
   }
   EXPECT_EQ(behind, 4);
   // The other four stand across dir, 20 to 49 to the side of the first four.
@@ -98,7 +98,7 @@ TEST(RageBlow, StreaksFallBesideTheSwingOnlyInTheFullBlow) {
   EXPECT_EQ(sounds[0].at, fx.pos);
 
   KindRig quiet;
-  Fx skill = rage_blow(13, 2);
+  Fx skill = rage_blow_fx(13, 2);
   quiet.tick(skill);
   EXPECT_TRUE(quiet.queued(FxKind::DropModel).empty());
   EXPECT_TRUE(quiet.sounds().empty());
@@ -116,7 +116,7 @@ TEST(RageBlow, TheImpactStandsHigherOnTheRaisedMaps) {
                        Case{1, 1, 25.0f, 3.0f}}) {
     KindRig rig;
     rig.flat_map(k.map, ground);
-    Fx fx = rage_blow(11, k.sub);
+    Fx fx = rage_blow_fx(11, k.sub);
     rig.tick(fx);
     const auto& blasts = rig.scene().blast_points;
     ASSERT_EQ(blasts.size(), 1u);
@@ -138,7 +138,7 @@ TEST(RageBlow, TheImpactStandsHigherOnTheRaisedMaps) {
 TEST(RageBlow, BlockedGroundRefusesTheSlabsButKeepsTheCentre) {
   KindRig rig;
   rig.flat_map(1, 0.0f, 2);
-  Fx fx = rage_blow(11);
+  Fx fx = rage_blow_fx(11);
   rig.tick(fx);
   const auto cracks = rig.queued(FxKind::QuakeCrack);
   ASSERT_EQ(cracks.size(), 3u);
@@ -157,7 +157,7 @@ TEST(RageBlow, BlockedGroundRefusesTheSlabsButKeepsTheCentre) {
 TEST(RageBlow, TheLastTickTearsFiveCrackChainsAndEnds) {
   KindRig rig;
   rig.flat_map(1, 50.0f);
-  Fx fx = rage_blow(10);
+  Fx fx = rage_blow_fx(10);
   const FxPass pass = rig.tick(fx);
   EXPECT_TRUE(pass.end);
   const auto cracks = rig.queued(FxKind::QuakeCrack);

@@ -12,7 +12,7 @@ namespace {
 using testing_b::effect;
 using testing_b::KindRig;
 
-std::size_t joints_of(KindRig& rig, JointKind kind) {
+std::size_t joints_of_kind(KindRig& rig, JointKind kind) {
   std::size_t n = 0;
   for (const Joint& j : rig.scene().joints) n += j.kind == kind ? 1 : 0;
   return n;
@@ -29,8 +29,8 @@ TEST(FireScream, RushesRibbonsAtTheCasterAndHandsOverToItsTarget) {
     Fx fx = effect(part, 20, {0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f});
     fx.owner = caster;
     for (int i = 0; i < 8; ++i) rig.tick(fx);
-    EXPECT_EQ(joints_of(rig, JointKind::Line), 18u) << "three a tick while younger than 7";
-    EXPECT_EQ(joints_of(rig, JointKind::Helix) % 2, 0u) << "spirals come in pairs";
+    EXPECT_EQ(joints_of_kind(rig, JointKind::Line), 18u) << "three a tick while younger than 7";
+    EXPECT_EQ(joints_of_kind(rig, JointKind::Helix) % 2, 0u) << "spirals come in pairs";
     for (const Joint& j : rig.scene().joints) {
       if (j.kind != JointKind::Line) continue;
       // From far behind the caster to 300 ahead of it, 110 up.
