@@ -37,6 +37,20 @@ struct KeyHash {
   }
 };
 
+// The same key by where its text lies: texture paths are static, so most lookups need no
+// hashing of the text.
+struct PlaceKey {
+  const char* data = nullptr;
+  std::size_t size = 0;
+  std::uint8_t mode = 0;
+  friend bool operator==(const PlaceKey&, const PlaceKey&) = default;
+};
+struct PlaceHash {
+  std::size_t operator()(const PlaceKey& k) const {
+    return std::hash<const void*>{}(k.data) ^ (k.size * 0x9E3779B97F4A7C15ull) ^ k.mode;
+  }
+};
+
 struct Bucket {
   KeyView key;
   std::string name;  // the key in the scene's batch table
@@ -52,12 +66,15 @@ struct Slot {
 
 struct DrawState {
   std::unordered_map<KeyView, std::size_t, KeyHash> bucket_of;
+  std::unordered_map<PlaceKey, std::size_t, PlaceHash> bucket_at;
   std::vector<Bucket> buckets;
   std::unordered_map<std::string, Slot> slots;
   std::unordered_map<std::string_view, glm::vec2> texture_sizes;
 };
 
 Bucket& bucket(DrawState& state, std::string_view texture, std::uint8_t mode) {
+  const PlaceKey place{texture.data(), texture.size(), mode};
+  if (auto hit = state.bucket_at.find(place); hit != state.bucket_at.end()) return state.buckets[hit->second];
   const KeyView key{texture, mode};
   auto [it, added] = state.bucket_of.try_emplace(key, state.buckets.size());
   if (added) {
@@ -66,6 +83,7 @@ Bucket& bucket(DrawState& state, std::string_view texture, std::uint8_t mode) {
     b.name = std::string(texture) + '#' + std::to_string(mode);
     state.buckets.push_back(std::move(b));
   }
+  state.bucket_at.emplace(place, it->second);
   return state.buckets[it->second];
 }
 
