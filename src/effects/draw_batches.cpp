@@ -146,6 +146,7 @@ engine::Handle<engine::StandardMaterial> sprite_batch_material(assets::AssetCont
 }
 
 std::optional<glm::vec3> anchor_point(engine::World& world, const Anchor& anchor, BonePoses& poses) {
+  if (anchor.tag == Anchor::Tag::World) return glm::vec3(0.0f);
   const engine::Transform* tf = world.get<engine::Transform>(anchor.entity);
   if (tf == nullptr) return std::nullopt;
   if (anchor.tag != Anchor::Tag::Bone) return tf->translation;

@@ -2,6 +2,7 @@
 // tick's records only, ground lights, anchors and the hero it needs.
 #include "effects/draw_batches.hpp"
 
+#include "assets/animated.hpp"
 #include "assets/asset_context.hpp"
 #include "assets/cache.hpp"
 #include "effects/scene.hpp"
@@ -10,9 +11,11 @@
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
 #include "engine/render/scene/material.hpp"
+#include "orv/bmd_model.hpp"
 #include "player_core/hero_control.hpp"
 #include "world/frame_lights.hpp"
 
+#include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -148,6 +151,51 @@ TEST_F(DrawBatches, AnchorsAreResolvedEveryFrameAndGoneOnesSkipped) {
   EXPECT_EQ(mesh_of("Effect/flare01.OZJ#0").positions.size(), 3u);  // skipped: the empty mesh
   EXPECT_EQ(world.resource<Scene>().sprites.size(), 2u);            // not removed by the draw
   EXPECT_TRUE(world.resource<Scene>().joints[0].drawn);
+}
+
+TEST(AnchorPoint, BonesArePosedThenScaledTurnedAndMoved) {
+  engine::World world;
+  // Two bones: the child one unit along x from its parent.
+  auto model = std::make_shared<bmd::BmdModel>();
+  model->actions.push_back({1, false, 0});
+  bmd::BmdBone parent, child;
+  parent.keys.push_back({glm::vec3(0.0f), glm::quat(1, 0, 0, 0)});
+  child.parent = 0;
+  child.keys.push_back({glm::vec3(1.0f, 0, 0), glm::quat(1, 0, 0, 0)});
+  model->bones = {parent, child};
+  assets::Animated animated;
+  animated.model = model;
+  engine::Transform tf = engine::Transform::from_xyz(1000, 2300, 0);
+  tf.rotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1));
+  tf.scale = glm::vec3(10.0f);
+  const engine::Entity posed = world.spawn(tf, animated);
+  const engine::Entity plain = world.spawn(tf);
+  const engine::Entity gone = world.spawn(tf);
+  world.despawn(gone);
+
+  struct Case {
+    Anchor anchor;
+    std::optional<glm::vec3> want;
+  };
+  const Case cases[] = {
+      {Anchor::of_bone(posed, 1, {0, 0, 5}), glm::vec3(1000, 2310, 50)},
+      {Anchor::of_bone(posed, 5, {0, 0, 5}), glm::vec3(1000, 2300, 0)},  // past the bones
+      {Anchor::of_entity(posed), glm::vec3(1000, 2300, 0)},
+      {Anchor::of_bone(plain, 1, {}), std::nullopt},                     // no animated model
+      {Anchor::of_entity(gone), std::nullopt},
+      {Anchor::world(), glm::vec3(0.0f)},
+  };
+  BonePoses poses;
+  for (const Case& c : cases) {
+    const auto got = anchor_point(world, c.anchor, poses);
+    ASSERT_EQ(got.has_value(), c.want.has_value());
+    if (got) {
+      EXPECT_NEAR(got->x, c.want->x, 1e-3f);
+      EXPECT_NEAR(got->y, c.want->y, 1e-3f);
+      EXPECT_NEAR(got->z, c.want->z, 1e-3f);
+    }
+  }
+  EXPECT_EQ(poses.size(), 1u);  // posed once for the frame
 }
 
 TEST_F(DrawBatches, WithoutOneHeroNothingIsDrawnOrMarked) {
