@@ -8,11 +8,15 @@
 //                    ground rings and 10 bands of the tick) into the batch meshes, commands
 //                    applied. Counters: "sprites_ms", "ribbons_ms", "models_ms", "draw_ms" (each
 //                    part's mean), "best_ms" (the fastest frame), "quads" (drawn per frame).
+//   BM_EffectsFrameUploaded  the same frame on lavapipe through the engine's frame loop: the
+//                    timed figure adds the renderer's preparation of the frame ("prepare_ms":
+//                    packing and uploading the rewritten batch meshes, culling, sorting, recording).
 //   BM_SpawnEffects  1,000 effect entities queued through queue_fx_spawn in one system run and
 //                    the commands applied (the entities made under the map root).
 //
 // The 200 effect entities are stepped by a stand-in here (age, life, motion, the transform
 // written) until the effect animator is merged; the effect models' posing is not in the figure.
+#include "assets/assets_plugin.hpp"
 #include "assets/cache.hpp"
 #include "assets/material_extensions.hpp"
 #include "effects/context.hpp"
@@ -25,9 +29,14 @@
 #include "effects_core/clock.hpp"
 #include "effects_core/shared_rng.hpp"
 #include "engine/asset/assets.hpp"
+#include "engine/core/app.hpp"
+#include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
+#include "engine/defaults/default_plugins.hpp"
 #include "engine/log/log.hpp"
+#include "engine/render/scene/camera.hpp"
+#include "engine/render/scene/render_plugin.hpp"
 #include "engine/render/scene/mesh.hpp"
 #include "engine/render/scene/standard_material.hpp"
 #include "fixtures/ozj_writer.hpp"
@@ -81,12 +90,14 @@ using Ms = std::chrono::duration<double, std::milli>;
 double since(std::chrono::steady_clock::time_point t0) { return Ms(std::chrono::steady_clock::now() - t0).count(); }
 
 // The map, its root turned like the game's, the hero at its middle and the camera over it.
-void build_map(engine::World& w) {
-  w.insert_resource(engine::Assets<engine::Mesh>{});
-  w.insert_resource(engine::Assets<engine::StandardMaterial>{});
-  w.insert_resource(engine::Assets<engine::Image>{});
-  w.insert_resource(engine::Assets<orv::assets::AlphaTestMaterial>{});
-  w.insert_resource(orv::assets::Cache{});
+void build_map(engine::World& w, bool gpu = false) {
+  if (!gpu) {
+    w.insert_resource(engine::Assets<engine::Mesh>{});
+    w.insert_resource(engine::Assets<engine::StandardMaterial>{});
+    w.insert_resource(engine::Assets<engine::Image>{});
+    w.insert_resource(engine::Assets<orv::assets::AlphaTestMaterial>{});
+    w.insert_resource(orv::assets::Cache{});
+  }
   w.insert_resource(Clock{});
   w.insert_resource(Scene{});
   const glm::quat turn = glm::angleAxis(-std::numbers::pi_v<float> / 2, glm::vec3(1, 0, 0));
@@ -98,7 +109,12 @@ void build_map(engine::World& w) {
   w.insert_resource(std::move(map));
   w.spawn(orv::player::Player{}, engine::Transform::from_xyz(12800, 12800, 0), engine::ChildOf{root});
   const engine::Transform cam = engine::Transform::from_xyz(12000, 1500, -12000).looking_at({12800, 0, -12800}, {0, 1, 0});
-  w.spawn(orv::player::OrbitCam{}, cam, engine::GlobalTransform{cam.matrix()});
+  if (gpu) {
+    w.spawn(engine::Camera3d{}, orv::player::OrbitCam{}, cam, engine::Msaa::Off,
+            engine::Projection::from(engine::PerspectiveProjection{.fov = 0.9f, .near = 10.0f, .far = 20000.0f}));
+  } else {
+    w.spawn(orv::player::OrbitCam{}, cam, engine::GlobalTransform{cam.matrix()});
+  }
 }
 
 void fill_scene(engine::World& w) {
@@ -171,42 +187,89 @@ void lay_rings(Scene& scene, std::uint32_t tick) {
   }
 }
 
-void BM_EffectsFrame(benchmark::State& state) {
+// The parts of the last frame, in ms: sprites, ribbons, effect entities, the batch draw.
+struct Parts {
+  std::array<double, 4> ms{};
+};
+
+// One frame of the effects with one tick due, each part timed.
+void effects_frame(engine::World& w) {
+  Clock& clock = w.resource_mut<Clock>();
+  clock.ticks_due = 1;
+  clock.tick_count += 1;
+  lay_rings(w.resource_mut<Scene>(), clock.tick_count);
+  std::array<double, 4>& part = w.resource_mut<Parts>().ms;
+  auto t0 = std::chrono::steady_clock::now();
+  update_sprites(w);
+  part[0] = since(t0);
+  t0 = std::chrono::steady_clock::now();
+  update_ribbons(w);
+  part[1] = since(t0);
+  t0 = std::chrono::steady_clock::now();
+  step_effect_entities(w);
+  part[2] = since(t0);
+  t0 = std::chrono::steady_clock::now();
+  draw_effect_batches(w);  // its commands (new batches only) are applied after it
+  part[3] = since(t0);
+}
+
+std::unique_ptr<engine::App> effects_app() {
+  auto app = std::make_unique<engine::App>();
+  engine::DefaultPlugins defaults;
+  defaults.log.settings.filter = "error";
+  defaults.window.headless = true;
+  defaults.window.primary_window.resolution.physical_width = 320;
+  defaults.window.primary_window.resolution.physical_height = 240;
+  defaults.render.prefer_software = true;
+  defaults.audio.silent = true;
+  app->add_plugins(std::move(defaults));
+  app->add_plugins(orv::assets::AssetsPlugin{});
+  app->world().insert_resource(engine::TimeUpdateStrategy{1.0 / 60.0});
+  app->add_systems(engine::Update, effects_frame);
+  return app;
+}
+
+void run_frames(benchmark::State& state, bool gpu) {
   engine::log::init({.filter = "error"});
   DataFolder data;
-  engine::World w;
-  build_map(w);
+  std::unique_ptr<engine::App> app;
+  engine::World plain;
+  if (gpu) {
+    app = effects_app();
+    if (!app->finish() || !app->world().has_resource<engine::RenderDiagnostics>()) {
+      state.SkipWithError("no Vulkan device");
+      return;
+    }
+  }
+  engine::World& w = gpu ? app->world() : plain;
+  w.insert_resource(Parts{});
+  build_map(w, gpu);
   fill_scene(w);
   spawn_effect_entities(w, kModels);
-  std::array<double, 4> total{}, part{};
+  auto frame = [&] {
+    if (gpu) {
+      app->update();
+    } else {
+      effects_frame(w);
+      w.flush();
+    }
+  };
+  for (int k = 0; k < 3; ++k) frame();  // the batches, materials and first uploads made
+  std::array<double, 5> total{};
   double best = 0.0;
   int frames = 0;
-  auto frame = [&] {
-    Clock& clock = w.resource_mut<Clock>();
-    clock.ticks_due = 1;
-    clock.tick_count += 1;
-    lay_rings(w.resource_mut<Scene>(), clock.tick_count);
-    auto t0 = std::chrono::steady_clock::now();
-    update_sprites(w);
-    part[0] = since(t0);
-    t0 = std::chrono::steady_clock::now();
-    update_ribbons(w);
-    part[1] = since(t0);
-    t0 = std::chrono::steady_clock::now();
-    step_effect_entities(w);
-    part[2] = since(t0);
-    t0 = std::chrono::steady_clock::now();
-    draw_effect_batches(w);
-    w.flush();
-    part[3] = since(t0);
-  };
-  for (int k = 0; k < 3; ++k) frame();  // the batches and materials made
   for (auto _ : state) {
     frame();
+    const std::array<double, 4>& part = w.resource<Parts>().ms;
     double sum = 0.0;
     for (std::size_t i = 0; i < part.size(); ++i) {
       total[i] += part[i];
       sum += part[i];
+    }
+    if (gpu) {
+      const double prepare = w.resource<engine::RenderDiagnostics>().prepare_ms;
+      total[4] += prepare;
+      sum += prepare;
     }
     best = frames == 0 ? sum : std::min(best, sum);
     ++frames;
@@ -217,13 +280,20 @@ void BM_EffectsFrame(benchmark::State& state) {
   state.counters["ribbons_ms"] = total[1] / frames;
   state.counters["models_ms"] = total[2] / frames;
   state.counters["draw_ms"] = total[3] / frames;
+  if (gpu) state.counters["prepare_ms"] = total[4] / frames;
   state.counters["best_ms"] = best;
   std::size_t quads = 0;
-  w.resource<engine::Assets<engine::Mesh>>().for_each(
-      [&](engine::AssetId, const engine::Mesh& mesh) { quads += mesh.indices.size() / 6; });
+  for (const auto& [key, entity] : w.resource<Scene>().batches) {
+    const auto* mesh3d = w.get<engine::Mesh3d>(entity);
+    const engine::Mesh* mesh = mesh3d ? w.resource<engine::Assets<engine::Mesh>>().get(mesh3d->mesh) : nullptr;
+    if (mesh) quads += mesh->indices.size() / 6;
+  }
   state.counters["quads"] = static_cast<double>(quads);
   state.counters["sprites"] = static_cast<double>(w.resource<Scene>().sprites.size());
 }
+
+void BM_EffectsFrame(benchmark::State& state) { run_frames(state, false); }
+void BM_EffectsFrameUploaded(benchmark::State& state) { run_frames(state, true); }
 
 void BM_SpawnEffects(benchmark::State& state) {
   engine::log::init({.filter = "error"});
@@ -244,6 +314,7 @@ void BM_SpawnEffects(benchmark::State& state) {
 }
 
 BENCHMARK(BM_EffectsFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EffectsFrameUploaded)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SpawnEffects)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
