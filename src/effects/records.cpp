@@ -15,31 +15,31 @@
 namespace orv::effects {
 namespace {
 
-constexpr float kTwoPi = 6.2831855f;
+constexpr float kRecordFullTurn = 6.2831855f;
 constexpr std::string_view kExplosionSound = "Sound/eExplosion.wav";
 
 // v / |v| when 1 / |v| is a finite positive number.
-std::optional<glm::vec3> try_normalize(glm::vec3 v) {
+std::optional<glm::vec3> record_unit(glm::vec3 v) {
   const float inverse = 1.0f / glm::length(v);
   if (!std::isfinite(inverse) || !(inverse > 0.0f)) return std::nullopt;
   return v * inverse;
 }
 
 // v turned about the vertical by `radians`.
-glm::vec3 turn_about_z(glm::vec3 v, float radians) {
+glm::vec3 record_yawed(glm::vec3 v, float radians) {
   const float c = std::cos(radians);
   const float s = std::sin(radians);
   return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
 }
 
 // v turned about the unit axis `k` by `radians` (Rodrigues).
-glm::vec3 turn_about(glm::vec3 v, glm::vec3 k, float radians) {
+glm::vec3 record_turned(glm::vec3 v, glm::vec3 k, float radians) {
   const float c = std::cos(radians);
   const float s = std::sin(radians);
   return v * c + glm::cross(k, v) * s + k * glm::dot(k, v) * (1.0f - c);
 }
 
-glm::vec3 side_of(glm::vec3 d) { return try_normalize({d.y, -d.x, 0.0f}).value_or(glm::vec3(1.0f, 0.0f, 0.0f)); }
+glm::vec3 record_side(glm::vec3 d) { return record_unit({d.y, -d.x, 0.0f}).value_or(glm::vec3(1.0f, 0.0f, 0.0f)); }
 
 // A spark of the explosion and spark bursts: rises, falls back and bounces, fading out.
 Sprite spark(glm::vec3 at, std::int32_t life, glm::vec3 velocity, float rise, float size) {
@@ -105,7 +105,7 @@ void spawn_explosion(FxContext& ctx, glm::vec3 point) {
     const float u2 = fx_rand_unit();
     const float u3 = fx_rand_unit();
     const float u4 = fx_rand_unit();
-    const glm::vec3 d = turn_about_z({0.0f, 1.0f, 0.0f}, kTwoPi * u0);
+    const glm::vec3 d = record_yawed({0.0f, 1.0f, 0.0f}, kRecordFullTurn * u0);
     const float v = 6.0f + 5.7f * u1;
     push_sprite(ctx.scene, spark(e, static_cast<std::int32_t>(24.0f + 15.0f * u2), v * d, 6.0f + 15.0f * u3,
                                  0.8f + 0.6f * u4));
@@ -150,23 +150,23 @@ void spawn_energy_sparks(FxContext& ctx, glm::vec3 point, glm::vec3 direction) {
 
 glm::vec3 spark_direction(glm::vec3 axis) {
   const float u0 = fx_rand_unit();
-  const glm::vec3 side = side_of(axis);
+  const glm::vec3 side = record_side(axis);
   const float a = glm::radians(360.0f * u0 - 180.0f);
   const float u1 = fx_rand_unit();
   const float b = glm::radians(360.0f * u1 - 180.0f);
-  const glm::vec3 turned = turn_about(turn_about_z(axis, a), side, b);
-  return try_normalize(turned).value_or(turned);
+  const glm::vec3 turned = record_turned(record_yawed(axis, a), side, b);
+  return record_unit(turned).value_or(turned);
 }
 
 Sprite make_smoke_puff(glm::vec3 point, glm::vec3 colour) {
   const float u0 = fx_rand_unit();
-  const glm::vec3 h = turn_about_z({0.0f, 1.0f, 0.0f}, kTwoPi * u0);
-  const glm::vec3 side = side_of(h);
+  const glm::vec3 h = record_yawed({0.0f, 1.0f, 0.0f}, kRecordFullTurn * u0);
+  const glm::vec3 side = record_side(h);
   const float u1 = fx_rand_unit();
   const float u2 = fx_rand_unit();
   const glm::vec3 turned =
-      turn_about(turn_about_z(h, glm::radians(90.0f * u1 - 45.0f)), side, glm::radians(90.0f * u2 - 45.0f));
-  const glm::vec3 d = try_normalize(turned).value_or(turned);
+      record_turned(record_yawed(h, glm::radians(90.0f * u1 - 45.0f)), side, glm::radians(90.0f * u2 - 45.0f));
+  const glm::vec3 d = record_unit(turned).value_or(turned);
   const float u3 = fx_rand_unit();
   const float u4 = fx_rand_unit();
   const float u5 = fx_rand_unit();
@@ -189,7 +189,7 @@ void move_joint_head(std::vector<Joint>& joints, std::uint32_t id, glm::vec3 poi
   auto it = std::find_if(joints.begin(), joints.end(), [id](const Joint& j) { return j.id == id; });
   if (it == joints.end()) return;
   Joint& j = *it;
-  if (auto d = try_normalize(point - j.head)) j.direction = *d;
+  if (auto d = record_unit(point - j.head)) j.direction = *d;
   j.head = point;
   j.life = 2;
   j.tail.push_front(standard_tail_point(point, j.direction, j.width));
@@ -197,8 +197,8 @@ void move_joint_head(std::vector<Joint>& joints, std::uint32_t id, glm::vec3 poi
 }
 
 TailPoint standard_tail_point(glm::vec3 position, glm::vec3 direction, float width) {
-  const glm::vec3 side = side_of(direction);
-  const glm::vec3 up = try_normalize(glm::cross(side, direction)).value_or(glm::vec3(0.0f, 0.0f, 1.0f));
+  const glm::vec3 side = record_side(direction);
+  const glm::vec3 up = record_unit(glm::cross(side, direction)).value_or(glm::vec3(0.0f, 0.0f, 1.0f));
   return {position, side * width * 0.5f, up * width * 0.5f};
 }
 

@@ -1,6 +1,7 @@
 // The sprite and ribbon record helpers: exact records from known draws, the sprite limit that
 // still draws, the explosion's two sounds, and moving a driven ribbon's head.
 #include "audio/sfx.hpp"
+#include "draws.hpp"
 #include "effects/records.hpp"
 #include "effects/scene.hpp"
 #include "effects_core/bomb.hpp"
@@ -17,25 +18,19 @@
 namespace orv::effects {
 namespace {
 
-constexpr std::uint32_t kSeed = 0x1234567u;
+using effects_test::expect_vec;
 
-// The draws the shared generator will give after shared_rng_reset(kSeed).
-struct Draws {
-  std::uint32_t state = kSeed;
-  float next() {
-    state = xorshift32(state);
-    return static_cast<float>(state % 10000u) / 10000.0f;
-  }
-  void skip(int n) {
-    for (int i = 0; i < n; ++i) next();
-  }
+constexpr std::uint32_t kRecordSeed = 0x1234567u;
+
+struct Draws : effects_test::Draws {
+  Draws() : effects_test::Draws(kRecordSeed) {}
 };
 
 struct RecordsTest : ::testing::Test {
   engine::World world;
   RecordsTest() {
     world.insert_resource(Scene{});
-    shared_rng_reset(kSeed);
+    shared_rng_reset(kRecordSeed);
   }
   Scene& scene() { return world.resource_mut<Scene>(); }
   FxContext ctx() { return fx_context(world, nullptr); }
@@ -50,12 +45,6 @@ struct RecordsTest : ::testing::Test {
     scene().sprites.assign(n, s);
   }
 };
-
-void expect_vec(glm::vec3 got, glm::vec3 want) {
-  EXPECT_NEAR(got.x, want.x, 1e-4f);
-  EXPECT_NEAR(got.y, want.y, 1e-4f);
-  EXPECT_NEAR(got.z, want.z, 1e-4f);
-}
 
 TEST_F(RecordsTest, ExplosionSheetSparksBlastPointAndSound) {
   auto c = ctx();
