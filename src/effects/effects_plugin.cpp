@@ -4,10 +4,14 @@
 #include "assets/model_inputs.hpp"
 #include "effects/animator.hpp"
 #include "effects/clear.hpp"
+#include "effects/draw_batches.hpp"
 #include "effects/event_state.hpp"
 #include "effects/quake.hpp"
+#include "effects/records.hpp"
+#include "effects/ribbon_update.hpp"
 #include "effects/scene.hpp"
 #include "effects/schedule.hpp"
+#include "effects/sprite_update.hpp"
 #include "effects_core/bomb.hpp"
 #include "effects_core/buffs.hpp"
 #include "effects_core/clock.hpp"
@@ -60,12 +64,11 @@ void EffectsPlugin::build(engine::App& app) {
       .in_set(EffectSystems::MapSwitch)
       .run_if(engine::on_message<world::MapSwitched>());
   app.add_systems(Update, advance_effect_clock).in_set(EffectSystems::Clock);
-  // The main effect set. Its other members join it with .in_set(EffectSystems::Main) where their
-  // systems are registered below: the sprite update, the ribbon update, the packet effects, the
-  // cast release and every event effect system.
-  app.add_systems(Update, {animate_effects, explode_bombs_system}).in_set(EffectSystems::Main);
-  // The batch draw joins shake_camera in the drawing preparation with .in_set(EffectSystems::Draw).
-  app.add_systems(PostUpdate, shake_camera).in_set(EffectSystems::Draw);
+  // The main effect set: its members have no order among themselves, so they run (and draw from
+  // the shared generator) in the order they are registered here. The packet effects, the cast
+  // release and the event effect systems join it the same way.
+  app.add_systems(Update, {animate_effects, explode_bombs, update_sprites, update_ribbons}).in_set(EffectSystems::Main);
+  app.add_systems(PostUpdate, {shake_camera, draw_effect_batches}).in_set(EffectSystems::Draw);
 
   app.add_systems(Update, clear_effects_after_showcase)
       .run_if(showcase::showcase_over)

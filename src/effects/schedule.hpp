@@ -30,7 +30,4 @@ void clear_effects_on_map_switch(engine::World& world);
 void clear_effects_after_showcase(engine::World& world);
 void leave_effects(engine::World& world);
 
-// Every Bomb message read becomes one explosion at its point.
-void explode_bombs_system(engine::World& world);
-
 }  // namespace orv::effects
