@@ -94,14 +94,14 @@ engine::Entity spawn_fire_model(FxContext& ctx, glm::vec3 point) {
 
 namespace {
 
+// The materials whose colour follows the model's opacity (the bright ones); the plain ones keep
+// the ground light they were built with.
 template <class Fn>
 void for_each_material(engine::World& world, const Still& still, Fn&& fn) {
   auto* store = world.get_resource_mut<engine::Assets<engine::StandardMaterial>>();
   if (!store) return;
-  for (const auto* list : {&still.plain, &still.bright}) {
-    for (const auto& handle : *list) {
-      if (engine::StandardMaterial* material = store->get_mut(handle)) fn(*material);  // marks it modified
-    }
+  for (const auto& handle : still.bright) {
+    if (engine::StandardMaterial* material = store->get_mut(handle)) fn(*material);  // marks it modified
   }
 }
 
@@ -134,8 +134,9 @@ void set_model_opacity(engine::World& world, engine::Entity model, float x) {
     if (look.dark) {
       m.base_color.a = material;
     } else {
-      m.base_color = engine::Color::linear_rgba(look.colour.r * material, look.colour.g * material,
-                                                look.colour.b * material, material);
+      m.base_color = engine::Color::linear_rgba(std::min(look.colour.r * material, 1.0f),
+                                                std::min(look.colour.g * material, 1.0f),
+                                                std::min(look.colour.b * material, 1.0f), 1.0f);
     }
   });
 }

@@ -138,7 +138,7 @@ TEST(FireModel, StandsAboveAndBesideThePointForFortyTicks) {
   EXPECT_EQ(effects[0].second.pos.z, 450.0f);
 }
 
-TEST(ModelFade, ColoursTheModelsMaterialsByLevel) {
+TEST(ModelFade, ColoursTheModelsBrightMaterialsByLevel) {
   struct Case {
     bool alpha_blend;
     float level;
@@ -162,14 +162,31 @@ TEST(ModelFade, ColoursTheModelsMaterialsByLevel) {
     still.dark = c.alpha_blend;
     const engine::Entity model = world.spawn(still);
     fade_effect_model(world, model, c.level);
-    for (const auto& h : {still.plain[0], still.bright[0]}) {
-      const engine::Color got = world.resource<engine::Assets<engine::StandardMaterial>>().get(h)->base_color;
-      EXPECT_NEAR(got.r, c.expected.r, 1e-5f) << c.level;
-      EXPECT_NEAR(got.g, c.expected.g, 1e-5f) << c.level;
-      EXPECT_NEAR(got.b, c.expected.b, 1e-5f) << c.level;
-      EXPECT_NEAR(got.a, c.expected.a, 1e-5f) << c.level;
-    }
+    const auto& materials = world.resource<engine::Assets<engine::StandardMaterial>>();
+    const engine::Color got = materials.get(still.bright[0])->base_color;
+    EXPECT_NEAR(got.r, c.expected.r, 1e-5f) << c.level;
+    EXPECT_NEAR(got.g, c.expected.g, 1e-5f) << c.level;
+    EXPECT_NEAR(got.b, c.expected.b, 1e-5f) << c.level;
+    EXPECT_NEAR(got.a, c.expected.a, 1e-5f) << c.level;
+    EXPECT_EQ(materials.get(still.plain[0])->base_color, engine::StandardMaterial{}.base_color) << "lit by the ground";
   }
+}
+
+TEST(ModelFade, OpacityCapsAtOneBeforeItScalesTheColour) {
+  engine::World world;
+  world.insert_resource(engine::Assets<engine::StandardMaterial>{});
+  Still still;
+  still.bright.push_back(world.resource_mut<engine::Assets<engine::StandardMaterial>>().add(engine::StandardMaterial{}));
+  still.colour = {0.4f, 0.6f, 1.0f};
+  const engine::Entity model = world.spawn(still);
+  set_model_opacity(world, model, 2.0f);
+  EXPECT_EQ(world.resource<engine::Assets<engine::StandardMaterial>>().get(still.bright[0])->base_color,
+            engine::Color::linear_rgba(0.4f, 0.6f, 1.0f, 1.0f));
+  EXPECT_EQ(world.get<Still>(model)->alpha, 2.0f);
+  set_model_opacity(world, model, -3.0f);
+  EXPECT_EQ(world.resource<engine::Assets<engine::StandardMaterial>>().get(still.bright[0])->base_color,
+            engine::Color::linear_rgba(0.0f, 0.0f, 0.0f, 1.0f));
+  set_model_opacity(world, world.spawn_empty(), 1.0f);  // not an effect model: left alone
 }
 
 TEST(SeriesRank, FollowsTheSeriesTable) {
