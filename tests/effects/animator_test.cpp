@@ -196,6 +196,17 @@ TEST(Animator, PlacesAndTurnsTheVisualUnlessTheKindPlacesItItself) {
   EXPECT_EQ(f.translation, glm::vec3(25, 5, 5));
   EXPECT_NEAR(glm::degrees(glm::angle(f.rotation)), 60.0f, 1e-3f);
   EXPECT_NEAR(glm::axis(f.rotation).z, -1.0f, 1e-4f);
+
+  // A firefly faces its heading (degrees at byte 4) turned from its base rotation (x, y, z, w at 16).
+  const engine::Entity fly = w.world.spawn(engine::Transform{});
+  const engine::Entity firefly = w.effect(FxKind::Firefly, 10, {0, 0, 0}, std::nullopt, fly);
+  const glm::quat base = glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0));
+  w.world.get_mut<Fx>(firefly)->part.set_f32(4, 90.0f).set_f32(16, base.x).set_f32(20, base.y).set_f32(24, base.z).set_f32(
+      28, base.w);
+  w.frame(1);
+  const glm::quat want = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1)) * base;
+  const glm::quat got = w.world.get<engine::Transform>(fly)->rotation;
+  EXPECT_NEAR(std::abs(glm::dot(got, want)), 1.0f, 1e-5f);
 }
 
 TEST(Animator, AnEffectWhoseVisualIsGoneStillEnds) {
