@@ -3,6 +3,7 @@
 // draw, the owner, the ground under it) and runs its kind's step, so step tests see the records,
 // fields, queued effects and sounds a tick leaves.
 #include "audio/sfx.hpp"
+#include "effects/animator.hpp"
 #include "effects/context.hpp"
 #include "effects/fx.hpp"
 #include "effects/kind_steps.hpp"
@@ -52,7 +53,7 @@ struct KindRig {
   FxPass tick(Fx& fx, Fall* fall = nullptr, const Trail* trail = nullptr) {
     fx.age += 1;
     fx.life -= 1;
-    FxPass pass;
+    FxPass pass = pass_for(fx.pos, world.get_resource<world::TerrainMap>());
     pass.life = fx.life;
     pass.draw = fx_rand_next();
     if (fx.owner && world.alive(*fx.owner)) {
@@ -62,13 +63,6 @@ struct KindRig {
         const glm::vec2 d(t->translation.x - fx.pos.x, t->translation.y - fx.pos.y);
         pass.owner_near = glm::length(d) < 100.0f;
       }
-    }
-    pass.tile_x = std::clamp(fx.pos.x / 100.0f, 0.0f, 254.0f);
-    pass.tile_y = std::clamp(fx.pos.y / 100.0f, 0.0f, 254.0f);
-    if (const auto* map = world.get_resource<world::TerrainMap>()) {
-      const auto& h = map->terrain.heights;
-      const std::size_t i = static_cast<std::size_t>(pass.tile_x) + 256u * static_cast<std::size_t>(pass.tile_y);
-      pass.corners = {h[i], h[i + 1], h[i + 256], h[i + 257]};
     }
     pass.end = pass.life <= 0;
     FxContext ctx = fx_context(world, nullptr);

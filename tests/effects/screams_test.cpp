@@ -1,5 +1,8 @@
 // The flame howl and its strike, the spirit rings and the fireworks.
 #include "effects/kind_helpers_b.hpp"
+#include "effects/animator.hpp"
+#include "effects_core/buffs.hpp"
+#include "effects_core/clock.hpp"
 #include "kind_rig_b.hpp"
 
 #include <gtest/gtest.h>
@@ -191,6 +194,26 @@ TEST(Fireworks, TheBurstThrowsSparksInTheUprightPlaneOnce) {
     EXPECT_EQ(f.pos.z, 900.0f);
   }
   EXPECT_GT(rig.queued(FxKind::FirecrackerFlash).size(), 0u);
+}
+
+TEST(Fireworks, ALauncherShowRunsThroughTheAnimator) {
+  KindRig rig;
+  rig.flat_map(1, 0.0f);
+  rig.world.insert_resource(rig.quake);
+  rig.world.insert_resource(Buffs{});
+  rig.world.insert_resource(Clock{0.0f, 1, 0});
+  rig.world.spawn(effect(KindPart::of(FxKind::FireworkLauncher), 31, {2000.0f, 2000.0f, 0.0f}),
+                  engine::Transform::from_translation({2000.0f, 2000.0f, 0.0f}));
+  std::size_t bangs = 0;
+  for (int frame = 0; frame < 120; ++frame) {
+    rig.world.resource_mut<Clock>().tick_count += 1;
+    rig.world.run_system(&animate_effects);
+    for (const auto& s : rig.sounds()) bangs += s.path == "Sound/xmas/Christmas_Fireworks01.wav" ? 1 : 0;
+  }
+  EXPECT_EQ(bangs, 5u) << "five rockets, each bursting once";
+  EXPECT_EQ(joints_of_kind(rig, JointKind::Driven), 5u);
+  for (const Joint& j : rig.scene().joints) EXPECT_EQ(j.width, 49.0f) << "every trail climbed its 16 ticks";
+  EXPECT_TRUE(rig.world.query<const Fx>().empty()) << "the show is over";
 }
 
 }  // namespace
