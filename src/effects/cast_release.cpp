@@ -7,6 +7,7 @@
 #include "audio/sfx.hpp"
 #include "combat/combat_systems.hpp"
 #include "effects/bone_points.hpp"
+#include "effects/event_state.hpp"
 #include "effects/models.hpp"
 #include "effects/packet_effects.hpp"
 #include "effects/scene.hpp"
@@ -175,8 +176,7 @@ void log_birth(engine::World& world, const Pending& record, const Caster& c, std
   const std::uint64_t action = c.model->action;
   const float frame = c.model->frame;
   if (c.hero != nullptr) {
-    auto& inbound = world.init_resource<Inbound>();
-    ++inbound.our_counter;
+    ++world.init_resource<Inbound>().value;  // the hero's casts born so far
     ORV_LOG(info, kReleaseLog, "effects: our {} born at tick {} of the echo, action {} frame {:.1f}", record.skill,
             record.ticks, action, frame);
     return;

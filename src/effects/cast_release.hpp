@@ -9,7 +9,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <unordered_map>
 
 namespace engine {
 class World;
@@ -18,14 +17,6 @@ class World;
 namespace orv::effects {
 
 struct Pending;
-
-// Spells on their way to each character. Least form: only the hero's released-cast counter is
-// kept; the counts and `ours` are filled by the inbound tracker when it comes.
-struct Inbound {
-  std::unordered_map<std::uint16_t, std::int32_t> counts;
-  std::uint32_t our_counter = 0;  // casts of the hero born so far
-  bool ours = false;
-};
 
 // Main effect set, every frame (the release check), then one pass a due effect tick.
 void release_cast_effects(engine::World& world);

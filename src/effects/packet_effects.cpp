@@ -6,6 +6,7 @@
 #include "audio/sfx.hpp"
 #include "combat/combat_systems.hpp"
 #include "effects/fx.hpp"
+#include "effects/kind_helpers_b.hpp"
 #include "effects/models.hpp"
 #include "effects/scene.hpp"
 #include "effects/spawn.hpp"
@@ -82,10 +83,6 @@ glm::quat turn_onto(glm::vec3 d) {
 }
 
 const actors::Actor* actor_of(const engine::World& world, engine::Entity e) { return world.get<actors::Actor>(e); }
-
-float ground_at(const FxContext& ctx, float x, float y) {
-  return ctx.map ? terrain::terrain_height_at(ctx.map->terrain, x, y) : 0.0f;
-}
 
 glm::vec3 tile_point(const FxContext& ctx, std::uint8_t x, std::uint8_t y) {
   const float px = (static_cast<float>(x) + 0.5f) * 100.0f;

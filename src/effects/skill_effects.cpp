@@ -5,6 +5,7 @@
 #include "audio/sfx.hpp"
 #include "combat/arrows.hpp"
 #include "effects/fx.hpp"
+#include "effects/kind_helpers_b.hpp"
 #include "effects/model_spawners.hpp"
 #include "effects/models.hpp"
 #include "effects/packet_effects.hpp"
@@ -77,10 +78,6 @@ engine::Entity fx(Cast& k, KindPart part, std::int32_t life, glm::vec3 at, std::
 }
 
 KindPart colour_part(FxKind kind, glm::vec3 colour) { return KindPart::of(kind).set_vec3(4, colour); }
-
-float ground(const FxContext& ctx, float x, float y) {
-  return ctx.map ? terrain::terrain_height_at(ctx.map->terrain, x, y) : 0.0f;
-}
 
 void sound(Cast& k, const char* path, glm::vec3 at) { k.ctx.world.write(audio::SfxAt{path, at}); }
 
@@ -211,7 +208,7 @@ void ice(Cast& k) {
 }
 
 void storm(Cast& k) {
-  const glm::vec3 at{k.c.x, k.c.y, ground(k.ctx, k.c.x, k.c.y)};
+  const glm::vec3 at{k.c.x, k.c.y, ground_at(k.ctx, k.c.x, k.c.y)};
   const auto model =
       animated(k, "Skill/Storm01.bmd", place(at, face_turn(k.face), 0.9f), 1, 0, 5.9f, 0.3f, glm::vec3(1.0f));
   queue_fx_spawn(k.ctx, KindPart::of(FxKind::StormSweep), 59, at, k.face, std::nullopt, model);
@@ -241,7 +238,7 @@ void spirits(Cast& k) {
 }
 
 void circles(Cast& k) {
-  const glm::vec3 at{k.c.x, k.c.y, ground(k.ctx, k.c.x, k.c.y)};
+  const glm::vec3 at{k.c.x, k.c.y, ground_at(k.ctx, k.c.x, k.c.y)};
   const auto first = spawn_effect_model(k.ctx, "Skill/Circle01.bmd", place(at, k.turn, 0.9f), glow_look(1, 0, 4.5f));
   fx(k, KindPart::of(FxKind::FadingModel), 45, at, first);
   const auto second = spawn_effect_model(k.ctx, "Skill/Circle02.bmd", place(at, k.turn, 0.9f), glow_look(1, 0, 0.0f));
@@ -309,7 +306,7 @@ void gather(Cast& k, glm::vec3 colour, bool at_target) {
 
 void blizzard(Cast& k) {
   const glm::vec3 p = spot(k);
-  const float g = ground(k.ctx, p.x, p.y);
+  const float g = ground_at(k.ctx, p.x, p.y);
   for (int n = 0; n < 10; ++n) {
     const float ux = u(), uy = u(), uz = u();
     const glm::vec3 at{p.x - 50.0f + 300.0f * ux, p.y - 150.0f + 300.0f * uy, g + 600.0f + 50.0f * n * uz};
@@ -511,7 +508,7 @@ void earthshake(Cast& k) {
       }
       const char* path = u() < 0.5f ? "Skill/GroundStone.bmd" : "Skill/GroundStone2.bmd";
       const float u1 = u(), u2 = u();
-      const glm::vec3 stone_at{x, y, ground(k.ctx, x, y)};
+      const glm::vec3 stone_at{x, y, ground_at(k.ctx, x, y)};
       const auto model = animated(k, path, place(stone_at, about(kUp, 360.0f * u1), 1.0f + 0.49f * u2), 0, 0, 1.0f, 0.3f);
       if (model && ice_mode) k.ctx.commands.entity(*model).insert(assets::GroundLight{{0.25f, 0.6f, 2.6f}});
       fx(k, KindPart::of(FxKind::GlowSmoke, ice_mode ? 1 : 0), 40 - 4 * i, stone_at, model);
@@ -522,7 +519,7 @@ void earthshake(Cast& k) {
 }
 
 void thunder_circles(Cast& k) {
-  const glm::vec3 at{k.c.x, k.c.y, ground(k.ctx, k.c.x, k.c.y)};
+  const glm::vec3 at{k.c.x, k.c.y, ground_at(k.ctx, k.c.x, k.c.y)};
   ModelLook first = glow_look(1, 0, 0.0f);
   first.texture = "Skill/magic_b.OZJ";
   first.light = LightOption::fixed({0.5f, 0.5f, 1.0f});
@@ -577,7 +574,7 @@ void flame_howl(Cast& k) {
     const glm::quat r = k.turn * about(kUp, a);
     const glm::vec3 d = r * kSouth;
     const glm::vec3 m = k.c + r * glm::vec3(o - 10.0f, -60.0f, 135.0f);
-    const float g = ground(k.ctx, m.x, m.y) + 3.0f;
+    const float g = ground_at(k.ctx, m.x, m.y) + 3.0f;
     Joint j = joint(JointKind::Crawler, "Effect/inferno.OZJ", 13, 150.0f, glm::vec3(1.0f), 20, {m.x, m.y, g}, d, 8.0f);
     payload(j, std::array<float, 1>{4.5f});
     fade(j, 5, 1.3f);

@@ -1,6 +1,7 @@
 // Casts wait for their caster's animation: the release check, the ticks that give birth, and the
 // effects of a waiting cast.
 #include "effects/cast_release.hpp"
+#include "effects/event_state.hpp"
 #include "effects/packet_effects.hpp"
 #include "packets_fixture.hpp"
 
@@ -9,7 +10,7 @@
 namespace orv::effects {
 namespace {
 
-using testing::EffectWorld;
+using packet_fixture::EffectWorld;
 
 TEST(ReleaseCheck, FollowsTheCastAnimation) {
   struct Step {
@@ -185,7 +186,7 @@ TEST_F(CastRelease, NovaReleasedAtTheDefaultCount) {
   ASSERT_EQ(fx_of(FxKind::SpiritRing).size(), 1u);
   EXPECT_EQ(scene().nova_count, 6);
   EXPECT_EQ(fx_of(FxKind::SpiritRing)[0]->part.i32(4), 6);
-  EXPECT_EQ(world.resource<Inbound>().our_counter, 1u);
+  EXPECT_EQ(world.resource<Inbound>().value, 1u);
 }
 
 TEST_F(CastRelease, TheNextCastWaitsInTheSameRecord) {

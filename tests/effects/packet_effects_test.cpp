@@ -10,8 +10,8 @@
 namespace orv::effects {
 namespace {
 
-using testing::EffectWorld;
-using testing::raw;
+using packet_fixture::EffectWorld;
+using packet_fixture::raw;
 
 struct PacketEffects : ::testing::Test, EffectWorld {
   void run(std::vector<net::NetEvent> events) { frame(spawn_packet_effects, std::move(events)); }

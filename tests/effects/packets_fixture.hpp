@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-namespace orv::effects::testing {
+namespace orv::effects::packet_fixture {
 
 struct EffectWorld {
   engine::World world;
@@ -101,4 +101,4 @@ struct EffectWorld {
 
 inline net::Raw raw(std::vector<std::uint8_t> bytes) { return net::Raw{std::move(bytes)}; }
 
-}  // namespace orv::effects::testing
+}  // namespace orv::effects::packet_fixture

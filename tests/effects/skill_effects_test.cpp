@@ -11,7 +11,7 @@
 namespace orv::effects {
 namespace {
 
-using testing::EffectWorld;
+using packet_fixture::EffectWorld;
 
 SkillCast g_cast;
 
