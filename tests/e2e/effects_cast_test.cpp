@@ -68,7 +68,7 @@ TEST(EffectsShow, AnotherPlayersCastAndAMonstersAttack) {
       if (int(after->pixels[at + 2]) - int(before->pixels[at + 2]) > 60) ++bluer;
     }
   }
-  EXPECT_GT(bluer, 150) << "the effects do not show";
+  EXPECT_GT(bluer, 500) << "the effects do not show";
   orv::e2e::keep_picture(shots / "effects.png", "effects.png");
   orv::e2e::keep_picture(shots / "effects-before.png", "effects-before.png");
 
