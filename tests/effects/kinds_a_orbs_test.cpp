@@ -206,6 +206,14 @@ TEST(BoltKinds, FallingRockFallsByItsStepAndLeavesAnImpactOnlyWithSubZero) {
     EXPECT_TRUE(bench.scene().blast_points.empty());
     for (const auto& s : bench.world.read<audio::SfxAt>()) ADD_FAILURE() << "a sound: " << s.path;
   }
+  {
+    // The ground is read under the rock before its move: here 1000, though the ground under
+    // its new place is only 500.
+    KindBench bench([](int c, int) { return 100.0f * static_cast<float>(c); });
+    bench.fall = Fall{{-500.0f, 0.0f, -60.0f}};
+    Fx fx = make_fx(FxKind::FallingRock, 40, {1000.0f, 1000.0f, 1050.0f}, {0.0f, -1.0f, 0.0f}, 1);
+    EXPECT_TRUE(bench.tick(fx).end);
+  }
   KindBench bench([](int, int) { return 100.0f; });
   Fx fx = make_fx(FxKind::FallingRock, 40, {1000.0f, 1000.0f, 130.0f});
   EXPECT_TRUE(bench.tick(fx).end);
