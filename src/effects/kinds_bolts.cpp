@@ -1,6 +1,6 @@
 // The steps of smoke bolts, slanting meteors, falling rocks and sky fireballs.
-#include "audio/sfx.hpp"
 #include "effects/kind_helpers_a.hpp"
+#include "effects/kind_helpers_b.hpp"
 #include "effects/kind_steps.hpp"
 #include "effects/model_spawners.hpp"
 #include "effects/models.hpp"
@@ -19,9 +19,7 @@
 namespace orv::effects {
 namespace {
 
-constexpr glm::vec3 kDown{0.0f, -1.0f, 0.0f};
-
-Sprite smoke(glm::vec3 at, std::int32_t life, float size, float grow, glm::vec3 colour, float fade_out) {
+Sprite rising_smoke(glm::vec3 at, std::int32_t life, float size, float grow, glm::vec3 colour, float fade_out) {
   Sprite s;
   s.texture = "Effect/smoke01.OZJ";
   s.life = life;
@@ -45,13 +43,13 @@ void land_sky_fireball(FxFrame& frame, Fx& fx, float ground) {
   at.scale = glm::vec3(0.9f);
   const auto model = spawn_effect_model_animated(ctx, "Skill/Inferno01.bmd", at, 1, kEveryMesh, 1.0f, 0.5f,
                                                  {1.0f, 0.5f, 0.2f}, 0);
-  queue_fx_spawn(ctx, KindPart::of(FxKind::FlareScorch), 35, h, kDown, std::nullopt, model);
+  queue_fx_spawn(ctx, KindPart::of(FxKind::FlareScorch), 35, h, kDefaultHeading, std::nullopt, model);
 
   for (int i = 0; i < 4; ++i) {
     fx_rand_unit();  // the turn about the vertical leaves the up axis as it is
     const float a2 = glm::radians(120.0f * fx_rand_unit() - 60.0f);
     const glm::vec3 d{0.0f, -std::sin(a2), std::cos(a2)};
-    Sprite s = smoke({h.x, h.y, ground + 60.0f}, 30, 0.0f, 0.05f, {1.0f, 0.6f, 0.2f}, 6.0f);
+    Sprite s = rising_smoke({h.x, h.y, ground + 60.0f}, 30, 0.0f, 0.05f, {1.0f, 0.6f, 0.2f}, 6.0f);
     s.velocity = (4.0f + 5.0f * fx_rand_unit()) * d;
     s.damping = 0.1f;
     s.rise = 0.0f;
@@ -70,11 +68,11 @@ void land_sky_fireball(FxFrame& frame, Fx& fx, float ground) {
 void step_smoke_bolt(FxFrame& frame, FxStep& step) {
   FxContext& ctx = frame.ctx;
   Fx& fx = step.fx;
-  const float a = 0.7f + 0.3f * unit_of_draw(step.pass.draw);
+  const float a = 0.7f + 0.3f * draw_unit(step.pass.draw);
   for (int i = 0; i < 4; ++i) push_sprite(ctx.scene, make_smoke_puff(fx.pos, {0.8f, 0.8f, 1.0f}));
-  push_ground_light(ctx.scene, fx.pos, {0.3f * a, 0.6f * a, a}, 3.0f);
+  push_ground_light(ctx.scene, fx.pos.x, fx.pos.y, {0.3f * a, 0.6f * a, a}, 3.0f);
   const float life = static_cast<float>(fx.life);
-  set_opacity_if_placed(ctx.world, fx.second, 0.1f * life);
+  set_visual_opacity(ctx.world, fx, 0.1f * life);
   if (fx.second) scroll_effect_model_texture(ctx.world, *fx.second, -0.2f * life);
   fx.pos += 60.0f * fx.dir;
 }
@@ -83,14 +81,14 @@ void step_slant_meteor(FxFrame& frame, FxStep& step) {
   FxContext& ctx = frame.ctx;
   Fx& fx = step.fx;
   const float ground = step.pass.ground_height();
-  const float a = 0.7f + 0.3f * unit_of_draw(step.pass.draw);
+  const float a = 0.7f + 0.3f * draw_unit(step.pass.draw);
   const float flicker = fx_rand_unit();
-  set_opacity_if_placed(ctx.world, fx.second, 0.4f + 0.3f * flicker);
+  set_visual_opacity(ctx.world, fx, 0.4f + 0.3f * flicker);
   const glm::vec3 colour{a, 0.1f * a, 0.0f};
-  push_ground_light(ctx.scene, fx.pos, colour, 2.0f);
+  push_ground_light(ctx.scene, fx.pos.x, fx.pos.y, colour, 2.0f);
   push_sprite(ctx.scene, fire_sheet(fx.pos, colour));
   if (ground > fx.pos.z) {
-    for (int i = 0; i < 6; ++i) spawn_stone(ctx, {fx.pos.x, fx.pos.y, ground}, 0);
+    for (int i = 0; i < 6; ++i) throw_stone(ctx, {fx.pos.x, fx.pos.y, ground});
     push_explosion_sheet(ctx.scene, {fx.pos.x, fx.pos.y, ground + 80.0f}, 1.0f);
     step.pass.end = true;
   }
@@ -120,13 +118,13 @@ void step_falling_rock(FxFrame& frame, FxStep& step) {
   const auto model = spawn_effect_model(ctx, "Skill/Inferno01.bmd", at, look);
   KindPart grow = KindPart::of(FxKind::SteadyGrowModel);
   grow.set_f32(4, 0.04f).set_f32(8, 20.0f);
-  queue_fx_spawn(ctx, grow, 12, h, kDown, std::nullopt, model);
+  queue_fx_spawn(ctx, grow, 12, h, kDefaultHeading, std::nullopt, model);
 
   for (int i = 0; i < 15; ++i) {
     const float u1 = fx_rand_unit();
     const float u2 = fx_rand_unit();
     const float u3 = fx_rand_unit();
-    push_sprite(ctx.scene, smoke({h.x - 80.0f + 160.0f * u1, h.y - 100.0f + 160.0f * u2, ground + 50.0f}, 30,
+    push_sprite(ctx.scene, rising_smoke({h.x - 80.0f + 160.0f * u1, h.y - 100.0f + 160.0f * u2, ground + 50.0f}, 30,
                                  2.0f + 0.8f * u3, 0.02f, {0.15f, 0.25f, 0.5f}, 30.0f));
   }
   for (int i = 0; i < 6; ++i) {
@@ -134,7 +132,7 @@ void step_falling_rock(FxFrame& frame, FxStep& step) {
     spawn_sprite_particle(ctx, path, h, 0, std::nullopt, 1.0f);
   }
   push_explosion_sheet(ctx.scene, {h.x, h.y, ground + 80.0f}, 4.0f);
-  ctx.world.write(audio::SfxAt{"Sound/eExplosion.wav", h});
+  sound_at(ctx.world, "Sound/eExplosion.wav", h);
 }
 
 void step_sky_fireball(FxFrame& frame, FxStep& step) {
@@ -143,18 +141,18 @@ void step_sky_fireball(FxFrame& frame, FxStep& step) {
   if (fx.vz != 0.0f) {
     // The crater left after the landing, fading with the life it kept.
     const float l = static_cast<float>(fx.life) / 24.0f;
-    push_ground_light(ctx.scene, fx.pos, {l, 0.0f, 0.0f}, 4.0f);
-    push_ground_ring(ctx.scene, "Effect/cratered.OZT", fx.pos, 150.0f, glm::vec3(l));
+    push_ground_light(ctx.scene, fx.pos.x, fx.pos.y, {l, 0.0f, 0.0f}, 4.0f);
+    push_ground_mark(ctx.scene, "Effect/cratered.OZT", fx.pos, 150.0f, glm::vec3(l), 0.0f);
     return;
   }
   push_sprite(ctx.scene, fire_sheet(fx.pos, {1.0f, 1.0f, 1.0f}));
   push_sprite(ctx.scene, fire_sheet(fx.pos, {1.0f, 0.4f, 0.0f}));
   const float u1 = fx_rand_unit();
   const float u2 = fx_rand_unit();
-  Sprite trail = smoke(fx.pos, 20, 0.8f + 0.4f * u1, 0.04f, glm::vec3(0.6f), 8.0f);
+  Sprite trail = rising_smoke(fx.pos, 20, 0.8f + 0.4f * u1, 0.04f, glm::vec3(0.6f), 8.0f);
   trail.angle = 360.0f * u2;
   push_sprite(ctx.scene, trail);
-  push_ground_light(ctx.scene, fx.pos, {1.0f, 0.4f, 0.1f}, 2.0f);
+  push_ground_light(ctx.scene, fx.pos.x, fx.pos.y, {1.0f, 0.4f, 0.1f}, 2.0f);
 
   const float ground = step.pass.ground_height();
   if (ground + 80.0f > fx.pos.z) {

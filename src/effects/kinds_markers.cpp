@@ -1,5 +1,6 @@
 // The steps of the click-to-move marker's pieces.
 #include "effects/kind_helpers_a.hpp"
+#include "effects/kind_helpers_b.hpp"
 #include "effects/kind_steps.hpp"
 #include "effects/marker_part.hpp"
 #include "effects/scene.hpp"
@@ -48,7 +49,7 @@ void step_marker_model(FxFrame& frame, FxStep& step) {
     const engine::Entity e = queue_fx_spawn(ctx, ring, 20, fx.pos, fx.dir, std::nullopt, std::nullopt);
     ctx.commands.entity(e).insert(MarkerPart{});
   }
-  set_opacity_if_placed(ctx.world, fx.second, 1.0f - 0.05f * static_cast<float>(std::max(0, 11 - fx.life)));
+  set_visual_opacity(ctx.world, fx, 1.0f - 0.05f * static_cast<float>(std::max(0, 11 - fx.life)));
 }
 
 void step_marker_ring(FxFrame& frame, FxStep& step) {
@@ -57,8 +58,8 @@ void step_marker_ring(FxFrame& frame, FxStep& step) {
   float fade = fx.part.f32(8);
   float brightness = fx.part.f32(12);
   fade_last_ticks(fx.life, fade, brightness);
-  push_ground_ring(frame.ctx.scene, "Effect/cursorpin01.OZJ", fx.pos, std::max(100.0f * size, 1.0f),
-                   {brightness, 0.7f * brightness, 0.3f * brightness});
+  push_ground_mark(frame.ctx.scene, "Effect/cursorpin01.OZJ", fx.pos, std::max(100.0f * size, 1.0f),
+                   {brightness, 0.7f * brightness, 0.3f * brightness}, 0.0f);
   step.pass.end = fx.life <= 0 || size <= 0.2f;
   fx.part.set_f32(4, size).set_f32(8, fade).set_f32(12, brightness);
 }
@@ -74,8 +75,8 @@ void step_marker_pin(FxFrame& frame, FxStep& step) {
     growing = true;
   }
   size += growing ? 0.15f : -0.15f;
-  push_ground_ring(frame.ctx.scene, "Effect/cursorpin02.OZJ", fx.pos, std::max(100.0f * size, 1.0f),
-                   {1.0f, 0.7f, 0.3f});
+  push_ground_mark(frame.ctx.scene, "Effect/cursorpin02.OZJ", fx.pos, std::max(100.0f * size, 1.0f),
+                   {1.0f, 0.7f, 0.3f}, 0.0f);
   fx.part.set_f32(4, size);
   fx.part.set_sub(growing ? 1 : 0);
 }
@@ -89,8 +90,8 @@ void step_marker_impact(FxFrame& frame, FxStep& step) {
   const float c = brightness * fade;
   const glm::vec3 colour{c, 0.7f * c, 0.3f * c};
   const float angle = 2.0f * static_cast<float>(fx.age);
-  push_ground_ring(frame.ctx.scene, "Effect/empact01.OZJ", fx.pos, 80.0f, colour, -angle);
-  push_ground_ring(frame.ctx.scene, "Effect/empact01.OZJ", fx.pos, 96.0f, colour, angle);
+  push_ground_mark(frame.ctx.scene, "Effect/empact01.OZJ", fx.pos, 80.0f, colour, -angle);
+  push_ground_mark(frame.ctx.scene, "Effect/empact01.OZJ", fx.pos, 96.0f, colour, angle);
   fx.part.set_f32(4, fade).set_f32(8, brightness);
 }
 

@@ -1,5 +1,6 @@
 // The steps of orbs, particles and smoking debris.
 #include "effects/kind_helpers_a.hpp"
+#include "effects/kind_helpers_b.hpp"
 #include "effects/kind_steps.hpp"
 #include "effects/records.hpp"
 #include "effects/scene.hpp"
@@ -25,7 +26,7 @@ void throw_particle(const FxContext& ctx, Fx& fx, float gravity) {
   }
 }
 
-Sprite smoke_puff(glm::vec3 at, float size) {
+Sprite debris_smoke(glm::vec3 at, float size) {
   Sprite s;
   s.texture = "Effect/smoke01.OZJ";
   s.life = 16;
@@ -64,7 +65,7 @@ void step_thunder_orb(FxFrame& frame, FxStep& step) {
   glow.colour = glm::vec3(l);
   push_sprite(scene, glow);
 
-  push_ground_light(scene, fx.pos, {0.2f * l, 0.4f * l, l}, 2.0f);
+  push_ground_light(scene, fx.pos.x, fx.pos.y, {0.2f * l, 0.4f * l, l}, 2.0f);
 
   if (step.pass.owner_near) {
     const glm::vec3 d = spark_direction({0.0f, 1.0f, 0.0f});
@@ -83,9 +84,9 @@ void step_thunder_orb(FxFrame& frame, FxStep& step) {
 void step_fire_orb(FxFrame& frame, FxStep& step) {
   Scene& scene = frame.ctx.scene;
   Fx& fx = step.fx;
-  const float a = 0.7f + 0.3f * unit_of_draw(step.pass.draw);
+  const float a = 0.7f + 0.3f * draw_unit(step.pass.draw);
   const glm::vec3 colour{a, 0.1f * a, 0.0f};
-  push_ground_light(scene, fx.pos, colour, 2.0f);
+  push_ground_light(scene, fx.pos.x, fx.pos.y, colour, 2.0f);
 
   Sprite fire;
   fire.texture = "Effect/Fire01.OZJ";
@@ -104,8 +105,8 @@ void step_fire_orb(FxFrame& frame, FxStep& step) {
   push_sprite(scene, fire);
 
   if (step.pass.owner_near) {
-    spawn_stone(frame.ctx, fx.pos, 0);
-    spawn_stone(frame.ctx, fx.pos, 0);
+    throw_stone(frame.ctx, fx.pos);
+    throw_stone(frame.ctx, fx.pos);
     step.pass.end = true;
   }
   fx.pos += 50.0f * fx.dir;
@@ -127,8 +128,8 @@ void step_particle(FxFrame& frame, FxStep& step) {
 void step_smoke_scorch(FxFrame& frame, FxStep& step) {
   Scene& scene = frame.ctx.scene;
   Fx& fx = step.fx;
-  const float a = 0.7f + 0.3f * unit_of_draw(step.pass.draw);
-  push_ground_light(scene, fx.pos, {-0.4f * a, -0.3f * a, -0.2f * a}, 2.0f);
+  const float a = 0.7f + 0.3f * draw_unit(step.pass.draw);
+  push_ground_light(scene, fx.pos.x, fx.pos.y, {-0.4f * a, -0.3f * a, -0.2f * a}, 2.0f);
   if (fx.age < 5) return;
   if (fx_rand_unit() < 0.5f) {
     const float u1 = fx_rand_unit();
@@ -136,7 +137,7 @@ void step_smoke_scorch(FxFrame& frame, FxStep& step) {
     const float u3 = fx_rand_unit();
     const float u4 = fx_rand_unit();
     const glm::vec3 at{fx.pos.x - 32.0f + 64.0f * u1, fx.pos.y - 32.0f + 64.0f * u2, fx.pos.z + 32.0f + 127.0f * u3};
-    push_sprite(scene, smoke_puff(at, 0.48f + 0.31f * u4));
+    push_sprite(scene, debris_smoke(at, 0.48f + 0.31f * u4));
   }
   step.pass.end = step.pass.end || fx.age >= 25;
 }
@@ -144,7 +145,7 @@ void step_smoke_scorch(FxFrame& frame, FxStep& step) {
 void step_smoking_debris(FxFrame& frame, FxStep& step) {
   Fx& fx = step.fx;
   throw_particle(frame.ctx, fx, -3.0f);
-  if (fx_rand_unit() < 0.1f) push_sprite(frame.ctx.scene, smoke_puff(fx.pos, 0.48f + 0.31f * fx_rand_unit()));
+  if (fx_rand_unit() < 0.1f) push_sprite(frame.ctx.scene, debris_smoke(fx.pos, 0.48f + 0.31f * fx_rand_unit()));
   step.pass.end = step.pass.end || fx.life <= 0;
 }
 

@@ -1,6 +1,7 @@
 // The step of the twisting slash: a blade circling its owner after a start delay, spinning ever
 // faster, with smoke, short spark ribbons and sparks.
 #include "effects/kind_helpers_a.hpp"
+#include "effects/kind_helpers_b.hpp"
 #include "effects/kind_steps.hpp"
 #include "effects/records.hpp"
 #include "effects/scene.hpp"
@@ -79,7 +80,7 @@ void step_twisting_slash(FxFrame& frame, FxStep& step) {
   fx.pos = {centre.x + radius * std::cos(a), centre.y + radius * std::sin(a), centre.z};
   fx.part.set_f32(4, angle - 18.0f);
 
-  if (engine::Transform* t = model_transform(ctx.world, fx.second)) {
+  if (engine::Transform* t = visual_transform(ctx.world, fx)) {
     const float spin = angle - 15.0f * static_cast<float>(k) * static_cast<float>(k + 1);
     t->translation = {fx.pos.x, fx.pos.y, fx.pos.z + 100.0f};
     t->rotation = glm::angleAxis(glm::radians(spin), glm::vec3(0.0f, 0.0f, 1.0f)) *
@@ -87,7 +88,7 @@ void step_twisting_slash(FxFrame& frame, FxStep& step) {
     t->scale = glm::vec3(1.0f);
   }
   push_sprite(ctx.scene, make_smoke_puff(fx.pos, glm::vec3(1.0f)));
-  const float glow = 0.7f + 0.3f * unit_of_draw(step.pass.draw);
+  const float glow = 0.7f + 0.3f * draw_unit(step.pass.draw);
   for (int i = 0; i < 4; ++i) throw_spark(ctx.scene, fx.pos, angle);
 
   Sprite flare;
@@ -97,7 +98,7 @@ void step_twisting_slash(FxFrame& frame, FxStep& step) {
   flare.size = 2.0f;
   flare.colour = {1.0f, 0.8f, 0.6f};
   push_sprite(ctx.scene, flare);
-  push_ground_light(ctx.scene, fx.pos, glm::vec3(0.3f * glow), 3.0f);
+  push_ground_light(ctx.scene, fx.pos.x, fx.pos.y, glm::vec3(0.3f * glow), 3.0f);
 }
 
 }  // namespace orv::effects

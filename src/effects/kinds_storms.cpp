@@ -1,5 +1,6 @@
 // The steps of storms, quakes, energy gathering, lightning fields and spark columns.
 #include "effects/kind_helpers_a.hpp"
+#include "effects/kind_helpers_b.hpp"
 #include "effects/kind_steps.hpp"
 #include "effects/model_spawners.hpp"
 #include "effects/quake.hpp"
@@ -48,13 +49,13 @@ void step_storm_sweep(FxFrame& frame, FxStep& step) {
   push_sprite(ctx.scene, make_smoke_puff(fx.pos, {0.8f, 0.8f, 1.0f}));
   if (fx_rand_unit() < 0.5f) push_joint(ctx.scene, storm_bolt(fx.pos, -200.0f));
   if (fx_rand_unit() < 0.5f) push_joint(ctx.scene, storm_bolt(fx.pos, 200.0f));
-  if (fx_rand_unit() < 0.25f) spawn_stone(ctx, fx.pos, 2);
-  const float a = 0.7f + 0.3f * unit_of_draw(step.pass.draw);
-  push_ground_light(ctx.scene, fx.pos, {-0.4f * a, -0.3f * a, -0.2f * a}, 5.0f);
+  if (fx_rand_unit() < 0.25f) throw_stone_as(ctx, fx.pos, 2);
+  const float a = 0.7f + 0.3f * draw_unit(step.pass.draw);
+  push_ground_light(ctx.scene, fx.pos.x, fx.pos.y, {-0.4f * a, -0.3f * a, -0.2f * a}, 5.0f);
 
   fx.pos += 10.0f * fx.dir;
   fx.pos.z = ground_at(ctx, fx.pos.x, fx.pos.y);
-  if (engine::Transform* t = model_transform(ctx.world, fx.second)) {
+  if (engine::Transform* t = visual_transform(ctx.world, fx)) {
     t->translation = fx.pos;
     const float life = static_cast<float>(fx.life);
     scroll_effect_model_texture(ctx.world, *fx.second, -0.1f * life);
@@ -68,16 +69,16 @@ void step_quake_field(FxFrame& frame, FxStep& step) {
   frame.quake.angle = 0.5f * fx_rand_unit() - 0.6f;
   // Fades in over the first ten ticks of a 40-tick quake and out over its last ten.
   const float f = static_cast<float>(fx.life >= 30 ? 40 - fx.life : fx.life);
-  set_opacity_if_placed(ctx.world, fx.second, 0.1f * f);
+  set_visual_opacity(ctx.world, fx, 0.1f * f);
   if (fx.second) scroll_effect_model_texture(ctx.world, *fx.second, -0.01f * static_cast<float>(fx.life));
   if (fx_rand_unit() < 0.25f) {
     const float u2 = fx_rand_unit();
     const float u3 = fx_rand_unit();
     const glm::vec3 at = fx.pos + 299.0f * u3 * turn_about_z({0.0f, 1.0f, 0.0f}, 360.0f * u2);
-    spawn_stone(ctx, at, 1);
+    throw_stone_as(ctx, at, 1);
   }
-  const float a = 0.7f + 0.3f * unit_of_draw(step.pass.draw);
-  push_ground_light(ctx.scene, fx.pos, {a, 0.8f * a, 0.2f * a}, 4.0f);
+  const float a = 0.7f + 0.3f * draw_unit(step.pass.draw);
+  push_ground_light(ctx.scene, fx.pos.x, fx.pos.y, {a, 0.8f * a, 0.2f * a}, 4.0f);
 }
 
 void step_energy_gather(FxFrame& frame, FxStep& step) {
@@ -110,7 +111,7 @@ void step_energy_gather(FxFrame& frame, FxStep& step) {
   }
   const float life = static_cast<float>(fx.life);
   const float m = std::min(life / 5.0f, 1.0f);
-  push_ground_ring(scene, "Effect/Magic_Ground2.OZJ", fx.pos, magic_mark_size(fx.life), m * colour);
+  push_ground_mark(scene, "Effect/Magic_Ground2.OZJ", fx.pos, magic_mark_size(fx.life), m * colour, 0.0f);
 }
 
 void step_lightning_field(FxFrame& frame, FxStep& step) {
@@ -122,7 +123,7 @@ void step_lightning_field(FxFrame& frame, FxStep& step) {
     fade /= 1.1f;
     fx.part.set_f32(16, fade);
   }
-  if (engine::Transform* t = model_transform(ctx.world, fx.second)) {
+  if (engine::Transform* t = visual_transform(ctx.world, fx)) {
     set_model_opacity(ctx.world, *fx.second, fade);
     t->rotation = t->rotation * glm::quat(0.9659258f, 0.0f, 0.25881904f, 0.0f);
   }

@@ -1,14 +1,13 @@
 #include "effects/model_spawners.hpp"
 
 #include "audio/sfx.hpp"
+#include "effects/kind_helpers_b.hpp"
 #include "effects/records.hpp"
 #include "effects/scene.hpp"
 #include "engine/asset/assets.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
 #include "engine/render/scene/standard_material.hpp"
-#include "orv/terrain.hpp"
-#include "world/terrain_map.hpp"
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -46,10 +45,6 @@ glm::quat rotation_arc(glm::vec3 a, glm::vec3 b) {
 
 engine::Transform placed(glm::vec3 at, glm::quat rotation, float scale) {
   return engine::Transform{at, rotation, glm::vec3(scale)};
-}
-
-float ground_at(const FxContext& ctx, float x, float y) {
-  return ctx.map != nullptr ? terrain::terrain_height_at(ctx.map->terrain, x, y) : 0.0f;
 }
 
 ModelLook glowing(std::uint8_t glow_mesh, float alpha) {

@@ -1,7 +1,9 @@
 #pragma once
 // A small world for driving one effect kind's step tick by tick, with the bookkeeping the
-// animator does before every step (age, life, the tick's draw, the owner and the ground corners).
+// animator does before every step (age, life, the tick's draw, the owner and, through the
+// animator's own look, the ground corners).
 #include "audio/sfx.hpp"
+#include "effects/animator.hpp"
 #include "effects/context.hpp"
 #include "effects/fx.hpp"
 #include "effects/kind_steps.hpp"
@@ -31,7 +33,6 @@ using HeightRule = std::function<float(int column, int row)>;
 struct KindBench {
   engine::World world;
   std::unordered_set<engine::Entity> buffed;
-  std::optional<engine::Entity> owner;   // looked up each tick like the animator does
   std::optional<Fall> fall;
   std::optional<Trail> trail;
 
@@ -56,25 +57,17 @@ struct KindBench {
   FxPass tick(Fx& fx) {
     fx.age += 1;
     fx.life -= 1;
-    FxPass pass;
+    FxPass pass = pass_for(fx.pos, world.get_resource<world::TerrainMap>());
     pass.life = fx.life;
     pass.draw = fx_rand_next();
-    if (owner) {
-      if (const auto* t = world.get<engine::Transform>(*owner)) {
+    if (fx.owner && world.alive(*fx.owner)) {
+      if (const auto* t = world.get<engine::Transform>(*fx.owner)) {
         pass.owner_found = true;
         pass.owner_pos = t->translation;
         const float dx = t->translation.x - fx.pos.x;
         const float dy = t->translation.y - fx.pos.y;
         pass.owner_near = std::sqrt(dx * dx + dy * dy) < 100.0f;
       }
-    }
-    pass.tile_x = std::clamp(fx.pos.x / 100.0f, 0.0f, 254.0f);
-    pass.tile_y = std::clamp(fx.pos.y / 100.0f, 0.0f, 254.0f);
-    if (const auto* map = world.get_resource<world::TerrainMap>()) {
-      const auto& h = map->terrain.heights;
-      const auto ix = static_cast<std::size_t>(pass.tile_x);
-      const auto iy = static_cast<std::size_t>(pass.tile_y);
-      pass.corners = {h[iy * 256 + ix], h[iy * 256 + ix + 1], h[(iy + 1) * 256 + ix], h[(iy + 1) * 256 + ix + 1]};
     }
     pass.end = fx.life <= 0;
     Scene& s = scene();

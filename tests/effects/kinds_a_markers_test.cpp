@@ -117,9 +117,9 @@ float quat_match(glm::quat a, glm::quat b) { return std::abs(glm::dot(a, b)); }
 
 TEST(SlashKind, WaitsOutItsDelayThenCirclesTheOwnerSpinningFaster) {
   KindBench bench;
-  bench.owner = bench.world.spawn(engine::Transform::from_xyz(0.0f, 0.0f, 0.0f));
   const engine::Entity blade = bench.world.spawn(engine::Transform{});
   Fx fx = slash(0.0f, 3, 100.0f, 2);
+  fx.owner = bench.world.spawn(engine::Transform::from_xyz(0.0f, 0.0f, 0.0f));
   fx.second = blade;
   for (int i = 0; i < 3; ++i) {
     const std::uint32_t state = shared_rng_state();
@@ -160,9 +160,9 @@ TEST(SlashKind, WaitsOutItsDelayThenCirclesTheOwnerSpinningFaster) {
 TEST(SlashKind, ThrowsFourSparkRibbonsATickEvenWithAFullSpriteList) {
   for (const bool full : {false, true}) {
     KindBench bench;
-    bench.owner = bench.world.spawn(engine::Transform::from_xyz(1000.0f, 1000.0f, 50.0f));
     if (full) bench.scene().sprites.resize(kMostSprites);
     Fx fx = slash(90.0f, 0, 150.0f, 10);
+    fx.owner = bench.world.spawn(engine::Transform::from_xyz(1000.0f, 1000.0f, 50.0f));
     bench.tick(fx);
     EXPECT_NEAR(fx.pos.x, 1000.0f, 1e-3f);
     EXPECT_NEAR(fx.pos.y, 1150.0f, 1e-3f);
@@ -195,7 +195,7 @@ TEST(SlashKind, WithoutItsOwnerItCirclesItsOwnLastPlace) {
   KindBench bench;
   Fx fx = slash(0.0f, 0, 100.0f, 10);
   fx.pos = {500.0f, 500.0f, 10.0f};
-  bench.owner = engine::Entity{12345, 7};  // never existed
+  fx.owner = engine::Entity{12345, 7};  // never existed
   bench.tick(fx);
   EXPECT_NEAR(fx.pos.x, 600.0f, 1e-3f);
   bench.tick(fx);

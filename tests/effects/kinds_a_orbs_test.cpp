@@ -39,8 +39,8 @@ TEST(OrbKinds, ThunderOrbDimsInItsLastTicksAndBurstsNearItsOwner) {
 
   // Within 100 units of its owner it bursts in its first tick, and still flies one step.
   KindBench bench;
-  bench.owner = spawn_owner(bench, {1050.0f, 1000.0f, 0.0f});
   Fx fx = make_fx(FxKind::ThunderOrb, 30, {1000.0f, 1000.0f, 50.0f}, kEast);
+  fx.owner = spawn_owner(bench, {1050.0f, 1000.0f, 0.0f});
   const FxPass pass = bench.tick(fx);
   EXPECT_TRUE(pass.end);
   ASSERT_EQ(bench.scene().sprites.size(), 3u);
@@ -50,8 +50,8 @@ TEST(OrbKinds, ThunderOrbDimsInItsLastTicksAndBurstsNearItsOwner) {
 
 TEST(OrbKinds, FireOrbThrowsTwoStonesWhenItReachesItsOwner) {
   KindBench bench;
-  bench.owner = spawn_owner(bench, {1000.0f, 1400.0f, 0.0f});
   Fx fx = make_fx(FxKind::FireOrb, 40, {1000.0f, 1000.0f, 50.0f}, {0.0f, 1.0f, 0.0f});
+  fx.owner = spawn_owner(bench, {1000.0f, 1400.0f, 0.0f});
   const std::vector<float> u = peek_draws(4);
   FxPass pass = bench.tick(fx);
   EXPECT_FALSE(pass.end);

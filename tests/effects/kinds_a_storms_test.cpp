@@ -1,6 +1,6 @@
 // Storms, quakes, energy gathering, lightning fields, spark columns and the ground-mark kinds,
 // driven tick by tick.
-#include "effects/kind_helpers_a.hpp"
+#include "effects/kind_helpers_b.hpp"
 #include "effects/records.hpp"
 #include "kinds_a_bench.hpp"
 
@@ -23,7 +23,7 @@ TEST(StormKinds, StormCrawlsOverASlopeCallingBoltsBesideIt) {
   for (int i = 0; i < 6; ++i) {
     // The generator as the step will see it: the tick's draw, the puff's own draws, then the two bolts.
     const std::uint32_t state = shared_rng_state();
-    const float u0 = unit_of_draw(fx_rand_next());
+    const float u0 = draw_unit(fx_rand_next());
     make_smoke_puff(fx.pos, glm::vec3(1.0f));
     const float left = fx_rand_unit();
     const float right = fx_rand_unit();
