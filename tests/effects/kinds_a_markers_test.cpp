@@ -1,5 +1,8 @@
 // The move marker's pieces and the twisting slash, driven tick by tick.
+#include "effects/animator.hpp"
 #include "effects/marker_part.hpp"
+#include "effects_core/buffs.hpp"
+#include "effects_core/clock.hpp"
 #include "kinds_a_bench.hpp"
 
 #include <gtest/gtest.h>
@@ -202,6 +205,31 @@ TEST(SlashKind, WithoutItsOwnerItCirclesItsOwnLastPlace) {
   EXPECT_NEAR(fx.pos.x, 600.0f + 100.0f * std::cos(glm::radians(-18.0f)), 1e-3f);
   EXPECT_NEAR(fx.pos.y, 500.0f + 100.0f * std::sin(glm::radians(-18.0f)), 1e-3f);
   EXPECT_EQ(fx.pos.z, 10.0f);
+}
+
+TEST(SlashKind, ThroughTheAnimatorItWaitsThenPlacesItsOwnBladeAboveTheCircle) {
+  KindBench bench;
+  bench.world.insert_resource(Buffs{});
+  bench.world.insert_resource(Clock{0.0f, 1, 0});
+  const engine::Entity owner = bench.world.spawn(engine::Transform::from_xyz(300.0f, 400.0f, 30.0f));
+  const engine::Entity blade = bench.world.spawn(engine::Transform{});
+  Fx fx = slash(90.0f, 2, 100.0f, 12);
+  fx.owner = owner;
+  fx.second = blade;
+  const engine::Entity e = bench.world.spawn(fx, engine::Transform::from_translation(fx.pos));
+  const auto frame = [&] { bench.world.run_system(+[](engine::World& w) { animate_effects_with(w, &kind_step); }); };
+  frame();
+  frame();
+  EXPECT_TRUE(bench.world.alive(e));
+  EXPECT_TRUE(bench.scene().joints.empty());
+  EXPECT_EQ(bench.world.get<engine::Transform>(blade)->translation, glm::vec3(0.0f));
+  frame();
+  EXPECT_EQ(bench.scene().joints.size(), 4u);
+  const glm::vec3 placed = bench.world.get<engine::Transform>(blade)->translation;
+  EXPECT_NEAR(placed.x, 300.0f, 1e-3f);
+  EXPECT_NEAR(placed.y, 500.0f, 1e-3f);
+  EXPECT_EQ(placed.z, 130.0f) << "the animator leaves the blade where the step put it";
+  EXPECT_EQ(bench.world.get<Fx>(e)->part.f32(4), 72.0f);
 }
 
 }  // namespace
