@@ -117,7 +117,8 @@ void step_lance_volley(FxFrame& frame, FxStep& step) {
       const glm::vec3 at = base + 145.0f * fx.dir +
                            glm::vec3(60.0f * u1 - 30.0f, 60.0f * u2 - 30.0f, 60.0f * u3 - 30.0f + 110.0f);
       engine::Transform place = engine::Transform::from_translation(at);
-      place.rotation = shortest_arc(ribbon_kinds::kModelForward, fx.dir);
+      place.rotation =
+          shortest_arc(ribbon_kinds::kModelForward, unit_or(fx.dir, ribbon_kinds::kModelForward));
       place.scale = glm::vec3(1.5f);
       ModelLook look;
       look.glow = 1;

@@ -101,6 +101,11 @@ TEST(ModelKinds, PoseTableModelRidesItsJointOrEndsAtAgeTwo) {
   EXPECT_NEAR(facing.x, 1.0f, 1e-5f);
   EXPECT_NEAR(facing.y, 0.0f, 1e-5f);
 
+  bench.scene().joint_heads[7].direction = {0.0f, 5.0f, 0.0f};  // straight behind: a half turn
+  bench.pass(late);
+  const glm::vec3 behind = place_of(bench, *late.second).rotation * glm::vec3(0.0f, -1.0f, 0.0f);
+  EXPECT_NEAR(behind.y, 1.0f, 1e-5f);
+
   bench.scene().joint_heads[7].direction = glm::vec3(0.0f);  // no heading: no turn
   bench.pass(late);
   EXPECT_EQ(place_of(bench, *late.second).rotation, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
