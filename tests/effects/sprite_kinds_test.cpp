@@ -1,6 +1,8 @@
 // The sprite, light and ground-mark kinds: the records they push, in the generator's order.
 #include "kind_bench_d.hpp"
 
+#include "effects/records.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -50,6 +52,36 @@ TEST(SpriteKinds, FireBoltFliesWithTwoFireSheetsInDrawOrder) {
   EXPECT_EQ(sprites[1].sheet->cols, 4u);
   EXPECT_FLOAT_EQ(sprites[1].grow, -0.04f);
   EXPECT_EQ(bench.scene().ground_lights.size(), 1u);
+}
+
+TEST(SpriteKinds, ExplosionsComeAtTheirPasses) {
+  KindBench bench;
+  Fx bolt = fx_of(FxKind::FireBolt, 10, {0.0f, 0.0f, 500.0f});
+  bolt.dir = {0.0f, 1.0f, 0.0f};
+  std::vector<std::int32_t> blasts;
+  bool ended = false;
+  while (!ended) {
+    const std::size_t before = bench.scene().blast_points.size();
+    ended = bench.pass(bolt).end;
+    if (bench.scene().blast_points.size() > before) blasts.push_back(bolt.age);
+  }
+  EXPECT_EQ(blasts, std::vector<std::int32_t>{9});  // one pass before the bolt ends at age 10
+  EXPECT_EQ(bench.scene().blast_points[0], glm::vec3(0.0f, 270.0f, 500.0f));
+
+  for (const auto& [life, count] : {std::pair{40, 6u}, std::pair{20, 3u}}) {
+    KindBench barrage;
+    Fx fx = fx_of(FxKind::ExplosionBarrage, life, {1000.0f, 1000.0f, 0.0f});
+    fx.owner = barrage.model({2000.0f, 2000.0f, 100.0f});
+    while (fx.life > 0) barrage.pass(fx);
+    const auto& points = barrage.scene().blast_points;
+    ASSERT_EQ(points.size(), count) << life;
+    for (const glm::vec3& p : points) {
+      EXPECT_GE(p.x, 1920.0f);
+      EXPECT_LE(p.x, 2080.0f);
+      EXPECT_GE(p.z, 70.0f);
+      EXPECT_LE(p.z, 230.0f);
+    }
+  }
 }
 
 TEST(SpriteKinds, ShockwaveRingShrinksAndEndsWhenItsCounterRunsOut) {
@@ -151,7 +183,31 @@ TEST(SpriteKinds, HomingFlameSpeedsUpAndEndsBesideOrFarFromItsOwner) {
 
   Fx beside = fx_of(FxKind::HomingFlame, 100, {0.0f, 640.0f, 0.0f});
   beside.owner = owner;
-  EXPECT_TRUE(bench.pass(beside).end);
+  Joint tail;
+  tail.kind = JointKind::Driven;
+  tail.max_points = 5;
+  const Trail trail{push_joint(bench.scene(), tail)};
+  bench.scene().blast_points.clear();
+  EXPECT_TRUE(bench.pass(beside, nullptr, &trail).end);
+  ASSERT_EQ(bench.scene().blast_points.size(), 1u);
+  EXPECT_EQ(bench.scene().blast_points[0], glm::vec3(0.0f, 645.0f, 20.0f));
+  EXPECT_EQ(bench.scene().joints.back().head, beside.pos);
+  EXPECT_EQ(bench.scene().joints.back().tail.size(), 1u);
+}
+
+TEST(SpriteKinds, HomingFlameSmokeTakesTheDrawAfterItsFlare) {
+  KindBench bench;
+  Fx fx = fx_of(FxKind::HomingFlame, 100);
+  fx.owner = bench.model({0.0f, 300.0f, -100.0f});
+  bench.pass(fx);
+  const std::uint32_t after = shared_rng_state();
+  const float smoke = bench.scene().sprites.back().size;
+
+  KindBench scratch;  // the flare's own draws, whatever they are, then the smoke's
+  FxContext ctx = fx_context(scratch.world, nullptr);
+  spawn_pulse_flare(ctx, glm::vec3(0.0f));
+  EXPECT_FLOAT_EQ(smoke, 0.48f + 0.31f * shared_rng_draw());
+  EXPECT_EQ(shared_rng_state(), after);
 }
 
 TEST(SpriteKinds, GlowSmokePuffsOnlyInItsFourPasses) {
