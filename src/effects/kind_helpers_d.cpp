@@ -61,7 +61,7 @@ glm::vec3 unit_or(glm::vec3 v, glm::vec3 fallback) {
   return v * inv;
 }
 
-glm::quat shortest_arc(glm::vec3 from, glm::vec3 to) {
+glm::quat turn_onto(glm::vec3 from, glm::vec3 to) {
   const float d = glm::dot(from, to);
   if (d >= 1.0f - 1e-6f) return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
   if (d <= -1.0f + 1e-6f) {

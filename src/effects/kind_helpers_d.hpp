@@ -47,6 +47,6 @@ Joint joint_of(JointKind kind, std::string_view texture, std::string_view head_t
 glm::vec3 unit_or(glm::vec3 v, glm::vec3 fallback);
 // The shortest rotation taking the unit vector `from` onto the unit vector `to`: the identity when
 // they agree, a half turn about an axis across `from` when they are opposite.
-glm::quat shortest_arc(glm::vec3 from, glm::vec3 to);
+glm::quat turn_onto(glm::vec3 from, glm::vec3 to);
 
 }  // namespace orv::effects

@@ -73,7 +73,7 @@ void step_pose_table_model(FxFrame& frame, FxStep& step) {
   const JointHead& pose = it->second;
   model->translation = pose.head;
   const glm::vec3 forward(0.0f, -1.0f, 0.0f);
-  model->rotation = shortest_arc(forward, unit_or(pose.direction, forward));
+  model->rotation = turn_onto(forward, unit_or(pose.direction, forward));
   give_model_opacity(frame.ctx.world, step.fx, pose.brightness);
 }
 

@@ -118,7 +118,7 @@ void step_lance_volley(FxFrame& frame, FxStep& step) {
                            glm::vec3(60.0f * u1 - 30.0f, 60.0f * u2 - 30.0f, 60.0f * u3 - 30.0f + 110.0f);
       engine::Transform place = engine::Transform::from_translation(at);
       place.rotation =
-          shortest_arc(ribbon_kinds::kModelForward, unit_or(fx.dir, ribbon_kinds::kModelForward));
+          turn_onto(ribbon_kinds::kModelForward, unit_or(fx.dir, ribbon_kinds::kModelForward));
       place.scale = glm::vec3(1.5f);
       ModelLook look;
       look.glow = 1;
@@ -195,7 +195,7 @@ void step_pierce_bolt(FxFrame& frame, FxStep& step) {
   if (engine::Transform* model = model_transform(world, fx)) {
     model->translation = fx.pos;
     const glm::quat spin = glm::angleAxis(glm::radians(90.0f * static_cast<float>(fx.age)), glm::vec3(0.0f, 1.0f, 0.0f));
-    model->rotation = shortest_arc(ribbon_kinds::kModelForward, unit_or(dir, ribbon_kinds::kModelForward)) * spin;
+    model->rotation = turn_onto(ribbon_kinds::kModelForward, unit_or(dir, ribbon_kinds::kModelForward)) * spin;
   }
 }
 

@@ -2,6 +2,7 @@
 // A world to run one kind step in, pass by pass, the way the animator does: the Fx ages and
 // loses a life, the end flag starts as life <= 0, and the owner is looked up. The animator's own
 // draw is not taken from the generator here, so a step's first draw is the first after a reset.
+#include "effects/animator.hpp"
 #include "effects/context.hpp"
 #include "effects/fx.hpp"
 #include "effects/kind_steps.hpp"
@@ -13,7 +14,6 @@
 
 #include <glm/geometric.hpp>
 
-#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <unordered_set>
@@ -44,7 +44,7 @@ struct KindBench {
   FxPass pass(Fx& fx, Fall* fall = nullptr, const Trail* trail = nullptr) {
     fx.age += 1;
     fx.life -= 1;
-    FxPass p;
+    FxPass p = pass_for(fx.pos, nullptr);
     p.life = fx.life;
     p.draw = draw;
     if (fx.owner && world.alive(*fx.owner)) {
@@ -54,8 +54,6 @@ struct KindBench {
         p.owner_near = glm::length(glm::vec2(t->translation.x - fx.pos.x, t->translation.y - fx.pos.y)) < 100.0f;
       }
     }
-    p.tile_x = std::clamp(fx.pos.x / 100.0f, 0.0f, 254.0f);
-    p.tile_y = std::clamp(fx.pos.y / 100.0f, 0.0f, 254.0f);
     p.end = p.life <= 0;
     {
       FxContext ctx = fx_context(world, nullptr);

@@ -1,9 +1,14 @@
 // The model-driving kinds: how they move, scale, turn and light; what they keep between passes.
 #include "kind_bench_d.hpp"
 
+#include "effects/models.hpp"
+
 #include <glm/gtc/quaternion.hpp>
 
 #include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
 
 namespace orv::effects {
 namespace {
@@ -12,6 +17,55 @@ using testing::fx_of;
 using testing::KindBench;
 
 const engine::Transform& place_of(KindBench& bench, engine::Entity e) { return *bench.world.get<engine::Transform>(e); }
+
+// The opacity each pass gives the model, by the life after the pass.
+std::map<std::int32_t, float> opacity_by_life(Fx fx, KindBench& bench) {
+  const engine::Entity model = bench.model();
+  bench.world.insert(model, Still{});
+  fx.second = model;
+  std::map<std::int32_t, float> seen;
+  bool ended = false;
+  while (!ended) {
+    bench.world.get_mut<Still>(model)->alpha = -1.0f;
+    ended = bench.pass(fx).end;
+    seen[fx.life] = bench.world.get<Still>(model)->alpha;
+  }
+  return seen;
+}
+
+TEST(ModelKinds, FadesFollowTheirLives) {
+  struct Case {
+    FxKind kind;
+    std::uint8_t sub;
+    std::int32_t life;
+    std::map<std::int32_t, float> expected;  // life after the pass -> opacity
+  };
+  const std::vector<Case> cases = {
+      {FxKind::FadeInOutModel, 0, 250, {{249, 0.1f}, {241, 0.9f}, {240, 1.0f}, {10, 1.0f}, {4, 0.4f}, {0, 0.0f}}},
+      {FxKind::FadeInOutModel, 1, 30, {{29, 0.1f}, {11, 1.9f}, {10, 1.0f}, {3, 0.3f}}},
+      {FxKind::SwellFadeModel, 0, 3, {{2, 1.0f / 1.5f}, {1, 1.0f / 2.25f}}},
+      {FxKind::FadeOutModel, 0, 20, {{19, -1.0f}, {5, -1.0f}, {4, 0.8f}, {1, 0.2f}}},
+      {FxKind::FollowFadeModel, 0, 20, {{19, 1.0f}, {10, 1.0f}, {7, 0.7f}}},
+      {FxKind::LanceFlight, 0, 20, {{19, 19 * 0.3f * 0.05f}}},
+      {FxKind::DropModel, 0, 20, {{10, 0.5f}}},
+  };
+  for (const Case& c : cases) {
+    KindBench bench;
+    const auto seen = opacity_by_life(fx_of(c.kind, c.life, glm::vec3(0.0f), c.sub), bench);
+    for (const auto& [life, alpha] : c.expected) {
+      ASSERT_TRUE(seen.contains(life)) << static_cast<int>(c.kind) << " life " << life;
+      EXPECT_NEAR(seen.at(life), alpha, 1e-5f) << static_cast<int>(c.kind) << " life " << life;
+    }
+  }
+}
+
+TEST(ModelKinds, SteadyGrowWithNoDivisorNeverGivesANotANumberOpacity) {
+  KindBench bench;
+  Fx fx = fx_of(FxKind::SteadyGrowModel, 2);
+  fx.part.set_f32(4, 0.5f).set_f32(8, 0.0f);
+  const auto seen = opacity_by_life(fx, bench);
+  EXPECT_EQ(seen.at(0), 0.0f);
+}
 
 TEST(ModelKinds, PuffGrowsWhileLifeLastsAndKeepsFading) {
   KindBench bench;
@@ -147,11 +201,17 @@ TEST(ModelKinds, BuffAuraCirclesWhileTheOwnerKeepsTheBuffThenFades) {
   EXPECT_EQ(sheet.sheet->start, 23);
   EXPECT_FLOAT_EQ(sheet.size_mul, 0.95f);
 
+  bench.world.insert(*fx.second, Still{});
+  bench.world.get_mut<Still>(*fx.second)->alpha = 7.0f;
+  bench.pass(fx);
+  EXPECT_EQ(bench.world.get<Still>(*fx.second)->alpha, 7.0f);  // untouched while the buff lasts
+
   bench.buffed.clear();
   bench.pass(fx);
   EXPECT_EQ(fx.life, 10);
+  EXPECT_FLOAT_EQ(bench.world.get<Still>(*fx.second)->alpha, 97 * 0.05f);  // this pass's life
   bench.pass(fx);
-  EXPECT_EQ(bench.scene().sprites.size(), 2u);  // no sheet once the fade began
+  EXPECT_EQ(bench.scene().sprites.size(), 3u);  // no sheet once the fade began
   for (int i = 0; i < 9; ++i) bench.pass(fx);
   EXPECT_EQ(fx.life, 0);
 }
