@@ -160,6 +160,19 @@ TEST(RibbonKinds, HandBoneEffectNeedsAnAnimatedOwner) {
   held.owner = bench.world.spawn(engine::Transform::from_translation({7.0f, 8.0f, 9.0f}), assets::Animated{});
   EXPECT_FALSE(bench.pass(held).end);
   EXPECT_EQ(held.pos, glm::vec3(7.0f, 8.0f, 9.0f));
+
+  Fx grown = fx_of(FxKind::HandBoneEffect, 20, glm::vec3(0.0f), 1);
+  const glm::quat turned = glm::angleAxis(glm::radians(30.0f), glm::vec3(0.0f, 0.0f, 1.0f));
+  engine::Transform owner_place = engine::Transform::from_translation({1.0f, 2.0f, 3.0f});
+  owner_place.rotation = turned;
+  grown.owner = bench.world.spawn(owner_place, assets::Animated{});
+  grown.second = bench.model();
+  bench.pass(grown);
+  bench.pass(grown);
+  const auto* model = bench.world.get<engine::Transform>(*grown.second);
+  EXPECT_FLOAT_EQ(model->scale.x, 1.44f);
+  EXPECT_EQ(model->rotation, turned);
+  EXPECT_TRUE(bench.scene().joints.empty());
 }
 
 TEST(RibbonKinds, ArrowRibbonsFollowTheBonesTheModelHas) {
