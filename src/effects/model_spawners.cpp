@@ -48,10 +48,6 @@ engine::Transform placed(glm::vec3 at, glm::quat rotation, float scale) {
   return engine::Transform{at, rotation, glm::vec3(scale)};
 }
 
-float ground_at(const FxContext& ctx, float x, float y) {
-  return ctx.map != nullptr ? terrain::terrain_height_at(ctx.map->terrain, x, y) : 0.0f;
-}
-
 ModelLook glowing(std::uint8_t glow_mesh, float alpha) {
   ModelLook look;
   look.glow = 1;
