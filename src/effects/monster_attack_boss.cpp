@@ -17,7 +17,7 @@
 namespace orv::effects {
 namespace {
 
-void spawn_summon_circle(FxContext& ctx, const AttackFrame& swing, const Fx& fx) {
+void spawn_boss_summon_circle(FxContext& ctx, const AttackFrame& swing, const Fx& fx) {
   const engine::Transform place = attack_place(swing.anchor, swing.facing, 1.0f);
   ModelLook outer;
   outer.glow = 1;
@@ -37,7 +37,7 @@ void spawn_summon_circle(FxContext& ctx, const AttackFrame& swing, const Fx& fx)
   ORV_LOG(info, kAttackLog, "effects: Xelvorn {} calls (summon circle, attack time {})", swing.monster, fx.age);
 }
 
-void raise_shield(FxContext& ctx, const AttackFrame& swing, engine::Entity owner, bool magic) {
+void raise_boss_shield(FxContext& ctx, const AttackFrame& swing, engine::Entity owner, bool magic) {
   auto* shields = ctx.world.get_resource_mut<BossShields>();
   if (shields == nullptr) {
     ctx.world.insert_resource(BossShields{});
@@ -48,7 +48,7 @@ void raise_shield(FxContext& ctx, const AttackFrame& swing, engine::Entity owner
   ORV_LOG(info, kAttackLog, "effects: Xelvorn {} raises his {} shield", swing.monster, magic ? "magic" : "physical");
 }
 
-Joint skull_tail(glm::vec3 at, std::uint64_t points) {
+Joint boss_skull_tail(glm::vec3 at, std::uint64_t points) {
   Joint joint;
   joint.kind = JointKind::Driven;
   joint.texture = "Effect/JointEnergy01.OZJ";
@@ -64,7 +64,7 @@ Joint skull_tail(glm::vec3 at, std::uint64_t points) {
   return joint;
 }
 
-void spawn_three_skulls(FxContext& ctx, const AttackFrame& swing, const Fx& fx) {
+void spawn_boss_skulls(FxContext& ctx, const AttackFrame& swing, const Fx& fx) {
   const glm::vec3 at = swing.anchor + glm::vec3(0.0f, 0.0f, 200.0f);
   for (int i = 0; i < 3; ++i) {
     const float theta = 120.0f * static_cast<float>(i);
@@ -75,8 +75,8 @@ void spawn_three_skulls(FxContext& ctx, const AttackFrame& swing, const Fx& fx) 
     look.light = LightOption::fixed({1.0f, 0.6f, 0.3f});
     const glm::quat turn = glm::angleAxis(glm::radians(theta), glm::vec3(0.0f, 0.0f, 1.0f));
     const auto skull = spawn_effect_model(ctx, "Skill/skull.bmd", attack_place(at, turn, 2.0f), look);
-    const std::uint32_t first = push_joint(ctx.scene, skull_tail(at, 5));
-    const std::uint32_t second = push_joint(ctx.scene, skull_tail(at, 8));
+    const std::uint32_t first = push_joint(ctx.scene, boss_skull_tail(at, 5));
+    const std::uint32_t second = push_joint(ctx.scene, boss_skull_tail(at, 8));
     KindPart part = KindPart::of(FxKind::Xelvorn);
     part.set_u8(8, 0).set_f32(12, theta).set_u32(28, first).set_u32(32, second).set_entity(40, fx.owner);
     queue_fx_spawn(ctx, part, 49, at, {0.0f, -1.0f, 0.0f}, std::nullopt, skull);
@@ -85,7 +85,7 @@ void spawn_three_skulls(FxContext& ctx, const AttackFrame& swing, const Fx& fx) 
   ORV_LOG(info, kAttackLog, "effects: Xelvorn {} sends three skulls (defense down, attack time {})", swing.monster, fx.age);
 }
 
-void spawn_poison_stars(FxContext& ctx, const AttackFrame& swing, const Fx& fx) {
+void spawn_boss_poison_stars(FxContext& ctx, const AttackFrame& swing, const Fx& fx) {
   const glm::vec3 a = swing.anchor;
   const float phi = 360.0f * fx_rand_unit();
   for (int i = 1; i <= 5; ++i) {
@@ -125,17 +125,17 @@ void spawn_boss_skill(FxFrame& frame, FxStep& step, const AttackFrame& swing) {
   const bool hit = fx.age == 13 || fx.age == 14;
   switch (*swing.skill) {
     case 200:
-      if (hit) spawn_summon_circle(ctx, swing, fx);
+      if (hit) spawn_boss_summon_circle(ctx, swing, fx);
       break;
     case 201:
     case 202:
-      if (fx.age == 13) raise_shield(ctx, swing, *fx.owner, *swing.skill == 201);
+      if (fx.age == 13) raise_boss_shield(ctx, swing, *fx.owner, *swing.skill == 201);
       break;
     case 55:
-      if (hit) spawn_three_skulls(ctx, swing, fx);
+      if (hit) spawn_boss_skulls(ctx, swing, fx);
       break;
     case 1:
-      if (hit) spawn_poison_stars(ctx, swing, fx);
+      if (hit) spawn_boss_poison_stars(ctx, swing, fx);
       break;
     default:
       break;

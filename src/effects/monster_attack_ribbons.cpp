@@ -21,7 +21,7 @@ namespace orv::effects {
 namespace {
 
 // Twenty sparks 50 apart along `d` from `from` and a line of ground lights along it.
-void spawn_spark_line(FxContext& ctx, glm::vec3 from, glm::vec3 d, glm::vec3 colour) {
+void monster_spark_line(FxContext& ctx, glm::vec3 from, glm::vec3 d, glm::vec3 colour) {
   for (int i = 0; i < 20; ++i) {
     Sprite spark;
     spark.texture = "Effect/Spark03.OZJ";
@@ -36,7 +36,7 @@ void spawn_spark_line(FxContext& ctx, glm::vec3 from, glm::vec3 d, glm::vec3 col
   queue_fx_spawn(ctx, part, 20, from, d, std::nullopt, std::nullopt);
 }
 
-Joint spirit_joint(glm::vec3 head, float width, glm::vec3 colour, std::uint64_t points, float speed) {
+Joint monster_spirit_joint(glm::vec3 head, float width, glm::vec3 colour, std::uint64_t points, float speed) {
   Joint joint;
   joint.kind = JointKind::Straight;
   joint.texture = "Effect/JointSpirit01.OZJ";
@@ -69,12 +69,12 @@ glm::vec3 phoenix_weapon_point(const AttackFrame& swing) {
 
 void spawn_spark_lines(FxContext& ctx, const AttackFrame& swing, const Fx& fx) {
   if (fx.age % 5 == 1) {
-    spawn_spark_line(ctx, attack_bone_point(swing, 63, glm::vec3(0.0f)), fx.dir, {1.0f, 0.4f, 0.2f});
+    monster_spark_line(ctx, attack_bone_point(swing, 63, glm::vec3(0.0f)), fx.dir, {1.0f, 0.4f, 0.2f});
   }
   if (fx.age == 1 && swing.charged) {
     const glm::vec3 base = swing.anchor + glm::vec3(0.0f, 0.0f, 50.0f);
     for (int k = 0; k < 9; ++k) {
-      spawn_spark_line(ctx, base, turn_about_z(fx.dir, 40.0f * static_cast<float>(k) + 60.0f), {0.5f, 0.7f, 1.0f});
+      monster_spark_line(ctx, base, turn_about_z(fx.dir, 40.0f * static_cast<float>(k) + 60.0f), {0.5f, 0.7f, 1.0f});
     }
   }
 }
@@ -109,7 +109,7 @@ void spawn_four_flares(FxContext& ctx, const AttackFrame& swing) {
 void spawn_spirit_burst(FxContext& ctx, const AttackFrame& swing) {
   const glm::vec3 head = swing.anchor + glm::vec3(0.0f, 0.0f, 100.0f);
   for (int i = 0; i < 36; ++i) {
-    Joint joint = spirit_joint(head, 60.0f, glm::vec3(1.0f), 6, 70.0f);
+    Joint joint = monster_spirit_joint(head, 60.0f, glm::vec3(1.0f), 6, 70.0f);
     joint.head_colour = glm::vec3(0.8f, 0.4f, 1.0f);
     joint.head_size = 4.0f;
     joint.head_mode = 0;
@@ -121,7 +121,7 @@ void spawn_spirit_burst(FxContext& ctx, const AttackFrame& swing) {
 void spawn_dark_phoenix(FxContext& ctx, const AttackFrame& swing, const Fx& fx) {
   if ((fx.age == 2 || fx.age == 6) && swing.charged) {
     const glm::vec3 head = swing.anchor + glm::vec3(0.0f, 0.0f, 100.0f);
-    for (int i = 0; i < 40; ++i) push_joint(ctx.scene, spirit_joint(head, 50.0f, {1.0f, 0.5f, 0.1f}, 10, 140.0f));
+    for (int i = 0; i < 40; ++i) push_joint(ctx.scene, monster_spirit_joint(head, 50.0f, {1.0f, 0.5f, 0.1f}, 10, 140.0f));
     return;
   }
   if (!swing.skill) return;

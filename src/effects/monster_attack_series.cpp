@@ -42,7 +42,7 @@ void spawn_series_flares(FxContext& ctx, const AttackFrame& swing, const Fx& fx)
 }
 
 // The rage blow's ground break 25 ahead and 80 below the anchor, optionally with a sky bolt.
-void spawn_ground_break(FxContext& ctx, const AttackFrame& swing, const Fx& fx, bool with_bolt) {
+void spawn_series_ground_break(FxContext& ctx, const AttackFrame& swing, const Fx& fx, bool with_bolt) {
   const glm::vec3 at = swing.anchor + swing.facing * glm::vec3(0.0f, -25.0f, -80.0f);
   const engine::Entity blow =
       queue_fx_spawn(ctx, KindPart::of(FxKind::RageBlow, 1), 20, at, fx.dir, std::nullopt, std::nullopt);
@@ -51,7 +51,7 @@ void spawn_ground_break(FxContext& ctx, const AttackFrame& swing, const Fx& fx, 
   ORV_LOG(info, kAttackLog, "effects: Nethrine {} breaks the ground", swing.monster);
 }
 
-void spawn_rank_effect(FxFrame& frame, FxStep& step, const AttackFrame& swing, std::uint8_t rank) {
+void spawn_series_rank_effect(FxFrame& frame, FxStep& step, const AttackFrame& swing, std::uint8_t rank) {
   FxContext& ctx = frame.ctx;
   const Fx& fx = step.fx;
   switch (rank) {
@@ -74,7 +74,7 @@ void spawn_rank_effect(FxFrame& frame, FxStep& step, const AttackFrame& swing, s
       break;
     }
     case 1:
-      if (swing.action == 4) spawn_ground_break(ctx, swing, fx, true);
+      if (swing.action == 4) spawn_series_ground_break(ctx, swing, fx, true);
       break;
     case 3:
       if (swing.action == 4) {
@@ -92,7 +92,7 @@ void spawn_rank_effect(FxFrame& frame, FxStep& step, const AttackFrame& swing, s
       }
       break;
     case 4:
-      if (swing.skill == std::uint16_t{17}) spawn_ground_break(ctx, swing, fx, false);
+      if (swing.skill == std::uint16_t{17}) spawn_series_ground_break(ctx, swing, fx, false);
       break;
     case 5:
       if (swing.skill == std::uint16_t{17} && swing.target) spawn_series_flares(ctx, swing, fx);
@@ -128,7 +128,7 @@ void spawn_series_attack(FxFrame& frame, FxStep& step, const AttackFrame& swing,
     }
     ORV_LOG(info, kAttackLog, "effects: Nethrine {} burns", swing.monster);
   }
-  if (age == 14 && rank <= 5) spawn_rank_effect(frame, step, swing, rank);
+  if (age == 14 && rank <= 5) spawn_series_rank_effect(frame, step, swing, rank);
 }
 
 }  // namespace orv::effects

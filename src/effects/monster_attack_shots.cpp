@@ -19,7 +19,7 @@ namespace orv::effects {
 namespace {
 
 // A shooter's weapons holding only the bow of item index `index` (group 4) in the right hand.
-combat::ShotGear bow_only(std::uint16_t index) {
+combat::ShotGear monster_bow_only(std::uint16_t index) {
   combat::ShotGear gear{};
   gear[0].index = index;
   gear[0].group = 4;
@@ -27,10 +27,10 @@ combat::ShotGear bow_only(std::uint16_t index) {
   return gear;
 }
 
-void loose_arrow(FxContext& ctx, const AttackFrame& swing, const Fx& fx, std::uint16_t bow, glm::vec2 direction) {
+void monster_loose_arrow(FxContext& ctx, const AttackFrame& swing, const Fx& fx, std::uint16_t bow, glm::vec2 direction) {
   combat::ArrowShot shot;
   shot.map = ctx.map;
-  shot.gear = bow_only(bow);
+  shot.gear = monster_bow_only(bow);
   shot.shooter_at = swing.anchor;
   shot.shooter = fx.owner.value_or(engine::Entity::null());
   shot.direction = direction;
@@ -50,7 +50,7 @@ void spawn_bomb_arrows(FxContext& ctx, const AttackFrame& swing, const Fx& fx) {
   const std::initializer_list<float> one{0.0f};
   for (const float angle : swing.monster == 57 ? three : one) {
     const glm::vec3 d = turn_about_z({fx.dir.x, fx.dir.y, 0.0f}, angle);
-    loose_arrow(ctx, swing, fx, 14, {d.x, d.y});
+    monster_loose_arrow(ctx, swing, fx, 14, {d.x, d.y});
   }
   ORV_LOG(info, kAttackLog, "effects: monster {} looses its bomb arrow", swing.monster);
 }
@@ -62,7 +62,7 @@ void spawn_castle_archer_shot(FxContext& ctx, const AttackFrame& swing, const Fx
     const float length = std::sqrt(to.x * to.x + to.y * to.y);
     if (length > 1.0f) direction = to / length;
   }
-  loose_arrow(ctx, swing, fx, 19, direction);
+  monster_loose_arrow(ctx, swing, fx, 19, direction);
   ORV_LOG(info, kAttackLog, "effects: Zaldrin Castle archer {} shoots (action {})", swing.monster, swing.action);
   spawn_spark_burst(ctx, attack_bone_point(swing, 33, {0.0f, 10.0f, -130.0f}), fx.dir);
 }

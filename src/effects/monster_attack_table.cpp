@@ -29,16 +29,16 @@ glm::vec3 attack_downward(glm::vec3 dir) {
   return length > 0.0f ? d / length : glm::vec3(0.0f, 0.0f, -1.0f);
 }
 
-void inferno_scorch_plain(FxContext& ctx, const AttackFrame& swing) {
+void monster_inferno_scorch_plain(FxContext& ctx, const AttackFrame& swing) {
   spawn_inferno_scorch(ctx, swing, 0.75f, glm::vec3(0.8f), 15);
 }
 
-void inferno_scorch_hot(FxContext& ctx, const AttackFrame& swing) {
+void monster_inferno_scorch_hot(FxContext& ctx, const AttackFrame& swing) {
   spawn_inferno_scorch(ctx, swing, 1.0f, {1.0f, 0.5f, 0.2f}, 35);
 }
 
 // The rows of tick 1 (the swing).
-void swing_rows(FxContext& ctx, const AttackFrame& swing, const Fx& fx) {
+void monster_swing_rows(FxContext& ctx, const AttackFrame& swing, const Fx& fx) {
   const std::uint16_t m = swing.monster;
   const glm::vec3 a = swing.anchor;
   switch (m) {
@@ -55,14 +55,14 @@ void swing_rows(FxContext& ctx, const AttackFrame& swing, const Fx& fx) {
       spawn_bomb_arrows(ctx, swing, fx);
       break;
     case 61:
-      inferno_scorch_plain(ctx, swing);
+      monster_inferno_scorch_plain(ctx, swing);
       break;
     case 63:
       spawn_stone_ring(ctx, a);
-      inferno_scorch_plain(ctx, swing);
+      monster_inferno_scorch_plain(ctx, swing);
       break;
     case 66:
-      if (swing.charged) inferno_scorch_hot(ctx, swing);
+      if (swing.charged) monster_inferno_scorch_hot(ctx, swing);
       break;
     case 69:
       if (swing.skill == std::uint16_t{17} && swing.target) spawn_four_flares(ctx, swing);
@@ -76,14 +76,14 @@ void swing_rows(FxContext& ctx, const AttackFrame& swing, const Fx& fx) {
 }
 
 // The rows of one given tick other than the first.
-void tick_rows(FxContext& ctx, const AttackFrame& swing, const Fx& fx) {
+void monster_tick_rows(FxContext& ctx, const AttackFrame& swing, const Fx& fx) {
   const std::uint16_t m = swing.monster;
   const std::int32_t age = fx.age;
   const glm::vec3 a = swing.anchor;
   if (age == 5 && m == 70) spawn_frost_shower(ctx, swing, fx);
   if (age == 5 && (m == 71 || m == 74)) {
     spawn_stone_ring(ctx, a);
-    inferno_scorch_plain(ctx, swing);
+    monster_inferno_scorch_plain(ctx, swing);
   }
   if (age == 14 && m == 72 && swing.charged) {
     spawn_spirit_burst(ctx, swing);
@@ -94,7 +94,7 @@ void tick_rows(FxContext& ctx, const AttackFrame& swing, const Fx& fx) {
     const glm::vec3 down = attack_downward(fx.dir);
     if (age == 11 && swing.action != 4) {
       spawn_stone_ring(ctx, a);
-      inferno_scorch_plain(ctx, swing);
+      monster_inferno_scorch_plain(ctx, swing);
       for (int i = 0; i < 5; ++i) {
         glm::vec3 at;
         at.x = a.x + 1000.0f * fx_rand_unit() - 500.0f;
@@ -116,7 +116,7 @@ void tick_rows(FxContext& ctx, const AttackFrame& swing, const Fx& fx) {
 }
 
 // The rows of every tick, the first included (after the first tick's own rows).
-void every_tick_rows(FxContext& ctx, const AttackFrame& swing, const Fx& fx) {
+void monster_every_tick_rows(FxContext& ctx, const AttackFrame& swing, const Fx& fx) {
   const std::uint16_t m = swing.monster;
   const glm::vec3 a = swing.anchor;
   if ((m == 38 || m == 67) && swing.charged) {
@@ -133,7 +133,7 @@ void every_tick_rows(FxContext& ctx, const AttackFrame& swing, const Fx& fx) {
   if (m == 77) spawn_dark_phoenix(ctx, swing, fx);
   if (is_among_monsters(m, kFireCallers) && swing.charged) {
     if (fx_rand_unit() < 0.5f) {
-      if (fx.age == 1) inferno_scorch_hot(ctx, swing);
+      if (fx.age == 1) monster_inferno_scorch_hot(ctx, swing);
     } else {
       spawn_sky_fire(ctx, swing);
     }
@@ -151,14 +151,14 @@ void spawn_monster_number_attack(FxFrame& frame, FxStep& step, const AttackFrame
     return;
   }
   if (fx.age == 1) {
-    swing_rows(ctx, swing, fx);
+    monster_swing_rows(ctx, swing, fx);
   } else if (fx.age == 14 && swing.charged && swing.monster == 59) {
     spawn_staff_ring(ctx, swing.anchor, fx.dir);
     return;
   } else {
-    tick_rows(ctx, swing, fx);
+    monster_tick_rows(ctx, swing, fx);
   }
-  every_tick_rows(ctx, swing, fx);
+  monster_every_tick_rows(ctx, swing, fx);
 }
 
 }  // namespace orv::effects
