@@ -1,0 +1,320 @@
+// The effects' CPU cost per frame, no GPU: a full sprite list and a crowd of effect entities on a
+// flat map, and a burst of spawns.
+//
+//   BM_EffectsFrame  one frame with one effect tick due: the sprite update over 3,000 live
+//                    sprites (8 textures, three blends; some jitter, sheets, bouncing), the ribbon
+//                    update over 100 straight ribbons of 20 points, 200 effect entities stepped,
+//                    and the batch draw of all of it (camera-facing quads, crossed strips, 10
+//                    ground rings and 10 bands of the tick) into the batch meshes, commands
+//                    applied. Counters: "sprites_ms", "ribbons_ms", "models_ms", "draw_ms" (each
+//                    part's mean), "best_ms" (the fastest frame), "quads" (drawn per frame).
+//   BM_EffectsFrameUploaded  the same frame on lavapipe through the engine's frame loop: the
+//                    timed figure adds the renderer's preparation of the frame ("prepare_ms":
+//                    packing and uploading the rewritten batch meshes, culling, sorting, recording).
+//   BM_SpawnEffects  1,000 effect entities queued through queue_fx_spawn in one system run and
+//                    the commands applied (the entities made under the map root).
+//
+// The 200 effect entities are stepped by a stand-in here (age, life, motion, the transform
+// written) until the effect animator is merged; the effect models' posing is not in the figure.
+#include "assets/assets_plugin.hpp"
+#include "assets/cache.hpp"
+#include "assets/material_extensions.hpp"
+#include "effects/context.hpp"
+#include "effects/draw_batches.hpp"
+#include "effects/fx.hpp"
+#include "effects/ribbon_update.hpp"
+#include "effects/scene.hpp"
+#include "effects/spawn.hpp"
+#include "effects/sprite_update.hpp"
+#include "effects_core/clock.hpp"
+#include "effects_core/shared_rng.hpp"
+#include "engine/asset/assets.hpp"
+#include "engine/core/app.hpp"
+#include "engine/core/time.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/core/world.hpp"
+#include "engine/defaults/default_plugins.hpp"
+#include "engine/log/log.hpp"
+#include "engine/render/scene/camera.hpp"
+#include "engine/render/scene/render_plugin.hpp"
+#include "engine/render/scene/mesh.hpp"
+#include "engine/render/scene/standard_material.hpp"
+#include "fixtures/ozj_writer.hpp"
+#include "player_core/hero_control.hpp"
+#include "player_core/orbit_cam.hpp"
+#include "world/terrain_map.hpp"
+
+#include <benchmark/benchmark.h>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <numbers>
+#include <string>
+
+namespace {
+
+using namespace orv::effects;
+namespace fs = std::filesystem;
+
+constexpr int kSprites = 3000;
+constexpr int kRibbons = 100;
+constexpr int kModels = 200;
+constexpr std::array<std::string_view, 8> kTextures{
+    "Effect/t0.OZJ", "Effect/t1.OZJ", "Effect/t2.OZJ", "Effect/t3.OZJ",
+    "Effect/t4.OZJ", "Effect/t5.OZJ", "Effect/t6.OZJ", "Effect/t7.OZJ"};
+
+// A game-data folder holding the effect textures (32 x 32), for the life of the benchmark.
+struct DataFolder {
+  fs::path dir = fs::temp_directory_path() / ("orv-bench-effects-" + std::to_string(::getpid()));
+  DataFolder() {
+    fs::create_directories(dir / "Data" / "Effect");
+    const std::vector<std::uint8_t> pixels(32 * 32 * 4, 200);
+    const auto file = orv::fixtures::ozj_file(pixels, 32, 32, false);
+    for (std::string_view t : kTextures) {
+      std::ofstream(dir / "Data" / std::string(t), std::ios::binary)
+          .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+    }
+    ::setenv("ORV_DATA", (dir / "Data").c_str(), 1);
+  }
+  ~DataFolder() { fs::remove_all(dir); }
+};
+
+using Ms = std::chrono::duration<double, std::milli>;
+double since(std::chrono::steady_clock::time_point t0) { return Ms(std::chrono::steady_clock::now() - t0).count(); }
+
+// The map, its root turned like the game's, the hero at its middle and the camera over it.
+void build_map(engine::World& w, bool gpu = false) {
+  if (!gpu) {
+    w.insert_resource(engine::Assets<engine::Mesh>{});
+    w.insert_resource(engine::Assets<engine::StandardMaterial>{});
+    w.insert_resource(engine::Assets<engine::Image>{});
+    w.insert_resource(engine::Assets<orv::assets::AlphaTestMaterial>{});
+    w.insert_resource(orv::assets::Cache{});
+  }
+  w.insert_resource(Clock{});
+  w.insert_resource(Scene{});
+  const glm::quat turn = glm::angleAxis(-std::numbers::pi_v<float> / 2, glm::vec3(1, 0, 0));
+  const engine::Entity root = w.spawn(engine::Transform::from_rotation(turn), engine::GlobalTransform{glm::mat4_cast(turn)});
+  orv::world::TerrainMap map;
+  map.root = root;
+  map.terrain.heights.resize(256 * 256);
+  for (std::size_t i = 0; i < map.terrain.heights.size(); ++i) map.terrain.heights[i] = static_cast<float>(i % 7) * 10.0f;
+  w.insert_resource(std::move(map));
+  w.spawn(orv::player::Player{}, engine::Transform::from_xyz(12800, 12800, 0), engine::ChildOf{root});
+  const engine::Transform cam = engine::Transform::from_xyz(12000, 1500, -12000).looking_at({12800, 0, -12800}, {0, 1, 0});
+  if (gpu) {
+    w.spawn(engine::Camera3d{}, orv::player::OrbitCam{}, cam, engine::Msaa::Off,
+            engine::Projection::from(engine::PerspectiveProjection{.fov = 0.9f, .near = 10.0f, .far = 20000.0f}));
+  } else {
+    w.spawn(orv::player::OrbitCam{}, cam, engine::GlobalTransform{cam.matrix()});
+  }
+}
+
+void fill_scene(engine::World& w) {
+  shared_rng_reset();
+  Scene& scene = w.resource_mut<Scene>();
+  for (int i = 0; i < kSprites; ++i) {
+    Sprite s;
+    s.texture = kTextures[static_cast<std::size_t>(i) % kTextures.size()];
+    s.blend = static_cast<std::uint8_t>(std::array<int, 3>{0, 1, 4}[static_cast<std::size_t>(i) % 3]);
+    s.life = 1 << 30;  // live for the whole run
+    s.pos = glm::vec3(12800 + fx_rand_unit() * 2000 - 1000, 12800 + fx_rand_unit() * 2000 - 1000, 100 + fx_rand_unit() * 200);
+    s.velocity = glm::vec3(fx_rand_unit() - 0.5f, fx_rand_unit() - 0.5f, 0.0f);
+    s.size = 0.5f + fx_rand_unit();
+    s.spin = 3.0f;
+    s.dim = 0.9999f;
+    s.fade_out = 10.0f;
+    if (i % 10 == 0) s.jitter = 1.0f;
+    if (i % 7 == 0) s.sheet = Sheet{4, 4, 20, 2};
+    if (i % 13 == 0) s.bounce = true;
+    push_sprite(scene, std::move(s));
+  }
+  for (int i = 0; i < kRibbons; ++i) {
+    Joint j;
+    j.kind = i % 2 == 0 ? JointKind::Straight : JointKind::Driven;
+    j.texture = kTextures[static_cast<std::size_t>(i) % 4];
+    j.max_points = 20;
+    j.width = 20.0f;
+    j.life = 1 << 30;
+    j.head = glm::vec3(12800 + 10.0f * static_cast<float>(i), 12800, 150);
+    j.direction = glm::vec3(0, 1, 0);
+    j.speed = 2.0f;
+    j.colour_mode = static_cast<std::uint8_t>(i % 2);
+    for (int k = 0; k < 20; ++k) {
+      j.tail.push_back(TailPoint{j.head - glm::vec3(0, 10.0f * static_cast<float>(k), 0), {10, 0, 0}, {0, 0, 10}});
+    }
+    push_joint(scene, std::move(j));
+  }
+}
+
+// Stand-in for the effect animator: each effect entity's tick (age, life, motion) and transform.
+void step_effect_entities(engine::World& w) {
+  for (auto [e, fx, tf] : w.query<Fx, engine::Transform>()) {
+    fx.age += 1;
+    fx.life -= 1;
+    fx.pos += fx.vel;
+    fx.pos.z += fx.vz;
+    tf.translation = fx.pos;
+    tf.rotation = glm::angleAxis(0.01f * static_cast<float>(fx.age), glm::vec3(0, 0, 1));
+  }
+}
+
+void spawn_effect_entities(engine::World& w, int count) {
+  FxContext ctx = fx_context(w, nullptr);
+  for (int i = 0; i < count; ++i) {
+    const float f = static_cast<float>(i);
+    queue_fx_spawn(ctx, KindPart::of(FxKind::GlowModel), 1 << 30, glm::vec3(12800 + f, 12800 - f, 100), {0, -1, 0},
+                   std::nullopt, std::nullopt);
+  }
+  w.flush();
+}
+
+// The tick's rings and bands, as the effects that lay them do each tick.
+void lay_rings(Scene& scene, std::uint32_t tick) {
+  scene.rings.clear();
+  scene.bands.clear();
+  for (int i = 0; i < 10; ++i) {
+    const float f = static_cast<float>(i);
+    scene.rings.push_back(GroundRing{kTextures[5], tick, {12500 + 60 * f, 12800, 0}, 150.0f, glm::vec3(1.0f), 10 * f});
+    scene.bands.push_back(Band{kTextures[6], tick, {12800, 12500 + 60 * f, 0}, 50.0f, 80.0f, 120.0f, 5 * f});
+  }
+}
+
+// The parts of the last frame, in ms: sprites, ribbons, effect entities, the batch draw.
+struct Parts {
+  std::array<double, 4> ms{};
+};
+
+// One frame of the effects with one tick due, each part timed.
+void effects_frame(engine::World& w) {
+  Clock& clock = w.resource_mut<Clock>();
+  clock.ticks_due = 1;
+  clock.tick_count += 1;
+  lay_rings(w.resource_mut<Scene>(), clock.tick_count);
+  std::array<double, 4>& part = w.resource_mut<Parts>().ms;
+  auto t0 = std::chrono::steady_clock::now();
+  update_sprites(w);
+  part[0] = since(t0);
+  t0 = std::chrono::steady_clock::now();
+  update_ribbons(w);
+  part[1] = since(t0);
+  t0 = std::chrono::steady_clock::now();
+  step_effect_entities(w);
+  part[2] = since(t0);
+  t0 = std::chrono::steady_clock::now();
+  draw_effect_batches(w);  // its commands (new batches only) are applied after it
+  part[3] = since(t0);
+}
+
+std::unique_ptr<engine::App> effects_app() {
+  auto app = std::make_unique<engine::App>();
+  engine::DefaultPlugins defaults;
+  defaults.log.settings.filter = "error";
+  defaults.window.headless = true;
+  defaults.window.primary_window.resolution.physical_width = 320;
+  defaults.window.primary_window.resolution.physical_height = 240;
+  defaults.render.prefer_software = true;
+  defaults.audio.silent = true;
+  app->add_plugins(std::move(defaults));
+  app->add_plugins(orv::assets::AssetsPlugin{});
+  app->world().insert_resource(engine::TimeUpdateStrategy{1.0 / 60.0});
+  app->add_systems(engine::Update, effects_frame);
+  return app;
+}
+
+void run_frames(benchmark::State& state, bool gpu) {
+  engine::log::init({.filter = "error"});
+  DataFolder data;
+  std::unique_ptr<engine::App> app;
+  engine::World plain;
+  if (gpu) {
+    app = effects_app();
+    if (!app->finish() || !app->world().has_resource<engine::RenderDiagnostics>()) {
+      state.SkipWithError("no Vulkan device");
+      return;
+    }
+  }
+  engine::World& w = gpu ? app->world() : plain;
+  w.insert_resource(Parts{});
+  build_map(w, gpu);
+  fill_scene(w);
+  spawn_effect_entities(w, kModels);
+  auto frame = [&] {
+    if (gpu) {
+      app->update();
+    } else {
+      effects_frame(w);
+      w.flush();
+    }
+  };
+  for (int k = 0; k < 3; ++k) frame();  // the batches, materials and first uploads made
+  std::array<double, 5> total{};
+  double best = 0.0;
+  int frames = 0;
+  for (auto _ : state) {
+    frame();
+    const std::array<double, 4>& part = w.resource<Parts>().ms;
+    double sum = 0.0;
+    for (std::size_t i = 0; i < part.size(); ++i) {
+      total[i] += part[i];
+      sum += part[i];
+    }
+    if (gpu) {
+      const double prepare = w.resource<engine::RenderDiagnostics>().prepare_ms;
+      total[4] += prepare;
+      sum += prepare;
+    }
+    best = frames == 0 ? sum : std::min(best, sum);
+    ++frames;
+    state.SetIterationTime(sum / 1000.0);
+  }
+  if (frames == 0) return;
+  state.counters["sprites_ms"] = total[0] / frames;
+  state.counters["ribbons_ms"] = total[1] / frames;
+  state.counters["models_ms"] = total[2] / frames;
+  state.counters["draw_ms"] = total[3] / frames;
+  if (gpu) state.counters["prepare_ms"] = total[4] / frames;
+  state.counters["best_ms"] = best;
+  std::size_t quads = 0;
+  for (const auto& [key, entity] : w.resource<Scene>().batches) {
+    const auto* mesh3d = w.get<engine::Mesh3d>(entity);
+    const engine::Mesh* mesh = mesh3d ? w.resource<engine::Assets<engine::Mesh>>().get(mesh3d->mesh) : nullptr;
+    if (mesh) quads += mesh->indices.size() / 6;
+  }
+  state.counters["quads"] = static_cast<double>(quads);
+  state.counters["sprites"] = static_cast<double>(w.resource<Scene>().sprites.size());
+}
+
+void BM_EffectsFrame(benchmark::State& state) { run_frames(state, false); }
+void BM_EffectsFrameUploaded(benchmark::State& state) { run_frames(state, true); }
+
+void BM_SpawnEffects(benchmark::State& state) {
+  engine::log::init({.filter = "error"});
+  engine::World w;
+  build_map(w);
+  std::vector<engine::Entity> made;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    spawn_effect_entities(w, 1000);
+    state.SetIterationTime(since(t0) / 1000.0);
+    state.PauseTiming();
+    made.clear();
+    for (auto [e] : w.query<>(engine::With<Fx>{})) made.push_back(e);
+    for (engine::Entity e : made) w.despawn(e);
+    state.ResumeTiming();
+  }
+  state.counters["entities"] = static_cast<double>(made.size());
+}
+
+BENCHMARK(BM_EffectsFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EffectsFrameUploaded)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpawnEffects)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace

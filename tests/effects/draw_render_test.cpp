@@ -1,0 +1,144 @@
+// The batch draw on lavapipe through the real renderer: a burst of sprites in each blend, a
+// ribbon and a ground mark show where they stand, seen from above through a map root turned like
+// the game's.
+#include "engine/render/render_test.hpp"
+
+#include "assets/assets_plugin.hpp"
+#include "effects/draw_batches.hpp"
+#include "effects/scene.hpp"
+#include "effects_core/clock.hpp"
+#include "fixtures/ozj_writer.hpp"
+#include "player_core/hero_control.hpp"
+#include "player_core/orbit_cam.hpp"
+#include "world/terrain_map.hpp"
+
+#include <glm/gtc/quaternion.hpp>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <numbers>
+
+namespace orv::effects {
+namespace {
+
+using namespace render_test;
+namespace fs = std::filesystem;
+
+// 64 pixels cover 800 game units; game +x is right, game +y is up on the picture.
+constexpr float kUnitsPerPixel = 800.0f / 64.0f;
+
+render_test::Rgba at_game(const ImageData& image, float x, float y) {
+  const auto px = static_cast<std::uint32_t>((x + 400.0f) / kUnitsPerPixel);
+  const auto py = static_cast<std::uint32_t>((400.0f - y) / kUnitsPerPixel);
+  return pixel(image, px, py);
+}
+
+class DrawRender : public RenderTest {
+ protected:
+  void SetUp() override {
+    RenderTest::SetUp();
+    dir = fs::temp_directory_path() / ("orv-effects-draw-" + std::to_string(::getpid()));
+    fs::create_directories(dir / "Data" / "Effect");
+    const std::vector<std::uint8_t> white(8 * 8 * 4, 255);
+    const auto file = fixtures::ozj_file(white, 8, 8, false);
+    std::ofstream(dir / "Data" / "Effect" / "white.OZJ", std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+    ::setenv("ORV_DATA", (dir / "Data").c_str(), 1);
+
+    app().add_plugins(assets::AssetsPlugin{});
+    app().add_systems(Update, draw_effect_batches);
+    world().insert_resource(Clock{.carry = 0.0f, .ticks_due = 0, .tick_count = 9});
+    world().insert_resource(Scene{});
+    // Game (x, y, z) lies at (x, z, -y) in the engine.
+    const Entity root = world().spawn(
+        Transform::from_rotation(glm::angleAxis(-std::numbers::pi_v<float> / 2, glm::vec3(1, 0, 0))));
+    world::TerrainMap map;
+    map.root = root;
+    map.terrain.heights.assign(256 * 256, 0.0f);
+    world().insert_resource(std::move(map));
+    world().spawn(player::Player{}, Transform::from_xyz(0, 0, 0), ChildOf{root});
+    OrthographicProjection o;
+    o.near = 0.0f;
+    o.far = 5000.0f;
+    o.scaling_mode = {ScalingMode::Kind::Fixed, 800.0f, 800.0f};
+    world().spawn(Camera3d{}, Camera{.clear_color = ClearColorConfig::custom(Color::linear_rgba(0.25f, 0.25f, 0.25f, 1))},
+                  Projection::from(o), Msaa::Off, player::OrbitCam{},
+                  Transform::from_xyz(0, 1000, 0).looking_at({0, 0, 0}, {0, 0, -1}));
+  }
+  void TearDown() override {
+    RenderTest::TearDown();
+    ::unsetenv("ORV_DATA");
+    fs::remove_all(dir);
+  }
+
+  Scene& scene() { return world().resource_mut<Scene>(); }
+  ImageData settle() {
+    ImageData image;
+    for (int i = 0; i < 3; ++i) image = frame();
+    return image;
+  }
+
+  fs::path dir;
+};
+
+// Five sprites of 120 units around a point.
+void burst(Scene& scene, glm::vec2 centre, std::uint8_t blend, glm::vec3 colour) {
+  for (glm::vec2 d : {glm::vec2(0, 0), glm::vec2(40, 0), glm::vec2(-40, 0), glm::vec2(0, 40), glm::vec2(0, -40)}) {
+    Sprite s;
+    s.texture = "Effect/white.OZJ";
+    s.life = 10;
+    s.size = 15.0f;
+    s.blend = blend;
+    s.colour = colour;
+    s.pos = glm::vec3(centre + d, 0.0f);
+    scene.sprites.push_back(s);
+  }
+}
+
+TEST_F(DrawRender, SpriteBurstsShowWhereTheyStandInTheirBlend) {
+  burst(scene(), {-200, 200}, 0, {1, 0, 0});      // added to the grey
+  burst(scene(), {200, 200}, 4, {0, 1, 0});       // over it
+  burst(scene(), {-200, -200}, 1, {0.5f, 0.5f, 0.5f});  // the inverted white (black) at half strength
+  burst(scene(), {200, -200}, 2, {0, 0, 1});      // cut out, opaque
+  const ImageData image = settle();
+  ASSERT_EQ(image.width, kSize);
+  const int grey = srgb_byte(0.25f);
+  EXPECT_TRUE(near(at_game(image, -200, 200), {255, grey, grey, 255}, 4));
+  EXPECT_TRUE(near(at_game(image, -150, 250), {255, grey, grey, 255}, 4));  // the burst's spread
+  EXPECT_TRUE(near(at_game(image, 200, 200), {0, 255, 0, 255}, 4));
+  // All five overlap the centre, each halving what lies below.
+  const int darkened = srgb_byte(0.25f / 32.0f);
+  EXPECT_TRUE(near(at_game(image, -200, -200), {darkened, darkened, darkened, 255}, 4));
+  EXPECT_TRUE(near(at_game(image, 200, -200), {0, 0, 255, 255}, 4));
+  // Between the bursts the ground stays as cleared.
+  EXPECT_TRUE(near(at_game(image, 0, 0), {grey, grey, grey, 255}, 4));
+  EXPECT_TRUE(near(at_game(image, -200, 330), {grey, grey, grey, 255}, 4));
+}
+
+TEST_F(DrawRender, RibbonAndGroundMarkShowWhereTheyLie) {
+  Joint j;
+  j.texture = "Effect/white.OZJ";
+  j.colour = {1, 1, 0};
+  j.flat = 1;
+  j.max_points = 7;
+  for (int i = 0; i < 7; ++i) {
+    j.tail.push_back(TailPoint{{-300.0f + 100.0f * static_cast<float>(i), 150.0f, 10.0f}, {0, 40, 0}, {0, 0, 40}});
+  }
+  scene().joints.push_back(j);
+  scene().rings.push_back(GroundRing{"Effect/white.OZJ", 9, {0, -200, 0}, 200.0f, {0, 1, 1}, 30.0f});
+  scene().rings.push_back(GroundRing{"Effect/white.OZJ", 8, {-250, -200, 0}, 200.0f, {1, 0, 1}, 0.0f});  // another tick
+  const ImageData image = settle();
+  const int grey = srgb_byte(0.25f);
+  for (float x : {-250.0f, 0.0f, 250.0f}) EXPECT_TRUE(near(at_game(image, x, 150), {255, 255, grey, 255}, 4)) << x;
+  EXPECT_TRUE(near(at_game(image, 0, 220), {grey, grey, grey, 255}, 4));   // past the ribbon's width
+  EXPECT_TRUE(near(at_game(image, 0, -200), {grey, 255, 255, 255}, 4));
+  EXPECT_TRUE(near(at_game(image, 80, -120), {grey, 255, 255, 255}, 4));
+  EXPECT_TRUE(near(at_game(image, -250, -200), {grey, grey, grey, 255}, 4));
+  EXPECT_TRUE(near(at_game(image, 0, -340), {grey, grey, grey, 255}, 4));
+}
+
+}  // namespace
+}  // namespace orv::effects
