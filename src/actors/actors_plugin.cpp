@@ -3,6 +3,7 @@
 #include "actors/actor.hpp"
 #include "actors/item_look.hpp"
 #include "actors/plugin_parts.hpp"
+#include "effects_core/clock.hpp"
 #include "engine/core/app.hpp"
 #include "world/world_plugin.hpp"
 
@@ -22,6 +23,8 @@ void ActorsPlugin::build(engine::App& app) {
   // A map switch of this frame has run before the actors forget the old map's actors, so the
   // registry is empty before this frame's messages are read.
   app.configure_sets(Update, {ActorStep::Forget}).after(world::WorldSystems::Switch);
+  // The idle, chatter and weapon steps count this frame's effect ticks.
+  app.configure_sets(Update, {ActorStep::Forget}).after(effects::EffectSystems::Clock);
   add_message_systems(app);
   add_motion_systems(app);
   add_life_systems(app);

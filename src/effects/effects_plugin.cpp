@@ -1,42 +1,79 @@
 #include "effects/effects_plugin.hpp"
 
+#include "assets/assets_plugin.hpp"
 #include "assets/model_inputs.hpp"
+#include "effects/animator.hpp"
+#include "effects/clear.hpp"
+#include "effects/draw_batches.hpp"
+#include "effects/event_state.hpp"
 #include "effects/quake.hpp"
+#include "effects/records.hpp"
+#include "effects/ribbon_update.hpp"
 #include "effects/scene.hpp"
+#include "effects/schedule.hpp"
+#include "effects/sprite_update.hpp"
 #include "effects_core/bomb.hpp"
 #include "effects_core/buffs.hpp"
 #include "effects_core/clock.hpp"
+#include "effects_core/event_messages.hpp"
+#include "effects_core/medal_lands.hpp"
 #include "effects_core/part_frames.hpp"
 #include "engine/core/app.hpp"
-#include "engine/core/time.hpp"
-#include "engine/core/world.hpp"
+#include "engine/core/transform.hpp"
+#include "screen/screen.hpp"
+#include "showcase/figure.hpp"
+#include "showcase/showcase.hpp"
+#include "world/world_plugin.hpp"
+#include "world/world_state.hpp"
 
 namespace orv::effects {
-namespace {
-
-// Filled in with the schedule: the clock advances before the effect systems read it.
-void advance_effect_clock(engine::World& world) {
-  Clock& clock = world.resource_mut<Clock>();
-  advance_clock(clock, world.resource<engine::Time>().delta_secs);
-  if (clock.ticks_due > 0) {
-    Scene& scene = world.resource_mut<Scene>();
-    scene.current_tick = clock.tick_count;
-    scene.rings.clear();
-    scene.bands.clear();
-    scene.ground_lights.clear();
-  }
-}
-
-}  // namespace
 
 void EffectsPlugin::build(engine::App& app) {
+  using engine::PostUpdate;
+  using engine::Update;
   app.init_resource<Clock>();
+  app.add_message<Flare>();
   app.add_message<Bomb>();
+  app.add_message<TankerShot>();
+  app.add_message<PersonaSpirits>();
+  app.add_message<MapFlame>();
+  app.add_message<MedalLands>();
+  app.add_message<CastleSmoke>();
+  app.add_message<Mist>();
   app.init_resource<Buffs>();
   app.init_resource<Scene>();
   app.init_resource<Quake>();
-  app.add_systems(engine::PreUpdate, advance_effect_clock);
+  app.init_resource<LevelUps>();
+  app.init_resource<Inbound>();
   app.insert_resource(assets::PartFrames{&next_anim_frame});
+
+  // Update (after the event pump, which runs in PreUpdate): the map-switch clear-out, then the
+  // clock, then every per-tick effect system, so they all read this frame's ticks. The map
+  // switch itself (the world's Switch set) comes first so its message is seen in the same frame.
+  app.configure_sets(Update, {EffectSystems::MapSwitch, EffectSystems::Clock, EffectSystems::Main}).chain();
+  app.configure_sets(Update, {EffectSystems::MapSwitch}).after(world::WorldSystems::Switch);
+  app.configure_sets(Update, {EffectSystems::Clock}).run_if(world_or_showcase);
+  app.configure_sets(Update, {EffectSystems::Main}).run_if(world_or_showcase);
+  // The drawing preparation: after the models are posed, before transforms are propagated.
+  app.configure_sets(PostUpdate, {EffectSystems::Draw})
+      .after(assets::ModelSystems::Animate)
+      .before(engine::TransformSystems::Propagate)
+      .run_if(world_or_showcase);
+
+  app.add_systems(Update, clear_effects_on_map_switch)
+      .in_set(EffectSystems::MapSwitch)
+      .run_if(engine::on_message<world::MapSwitched>());
+  app.add_systems(Update, advance_effect_clock).in_set(EffectSystems::Clock);
+  // The main effect set: its members have no order among themselves, so they run (and draw from
+  // the shared generator) in the order they are registered here. The packet effects, the cast
+  // release and the event effect systems join it the same way.
+  app.add_systems(Update, {animate_effects, explode_bombs, update_sprites, update_ribbons}).in_set(EffectSystems::Main);
+  app.add_systems(PostUpdate, {shake_camera, draw_effect_batches}).in_set(EffectSystems::Draw);
+
+  app.add_systems(Update, clear_effects_after_showcase)
+      .run_if(showcase::showcase_over)
+      .before(showcase::showcase_end);
+  app.add_systems(engine::OnExit(screen::Screen::World), leave_effects);
 }
 
 }  // namespace orv::effects

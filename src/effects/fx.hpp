@@ -77,15 +77,16 @@ struct KindPart {
     return *this;
   }
   KindPart& set_vec3(std::size_t at, glm::vec3 v) { return set_f32(at, v.x).set_f32(at + 4, v.y).set_f32(at + 8, v.z); }
-  // An entity kept in 8 bytes; the null entity reads back as nothing.
+  // An entity kept in 8 bytes, stored so that zero bytes (a part never written) read back as
+  // nothing rather than as the entity in slot 0.
   std::optional<engine::Entity> entity(std::size_t at) const {
-    const std::uint64_t bits = get<std::uint64_t>(at);
+    const std::uint64_t bits = get<std::uint64_t>(at) ^ engine::Entity::null().bits();
     engine::Entity e{static_cast<std::uint32_t>(bits & 0xffffffffu), static_cast<std::uint32_t>(bits >> 32)};
     if (e.is_null()) return std::nullopt;
     return e;
   }
   KindPart& set_entity(std::size_t at, std::optional<engine::Entity> e) {
-    return set<std::uint64_t>(at, e ? e->bits() : engine::Entity::null().bits());
+    return set<std::uint64_t>(at, (e ? e->bits() : engine::Entity::null().bits()) ^ engine::Entity::null().bits());
   }
 };
 

@@ -1,6 +1,6 @@
 #pragma once
-// Least form of the exploding arrow's blast message: the arrow flight writes it; the blast's look
-// joins with the effect systems.
+// The exploding arrow's blast message: the arrow flight writes it, the effects plugin turns each
+// one into an explosion at its point.
 #include <glm/vec3.hpp>
 
 namespace orv::effects {

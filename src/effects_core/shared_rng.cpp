@@ -1,23 +1,37 @@
 #include "effects_core/shared_rng.hpp"
 
-#include <atomic>
+#include <thread>
 
 namespace orv::effects {
 namespace {
-std::atomic<std::uint32_t> g_state{kSharedRngStart};
+
+// One plain state, owned by the thread that draws first (the main thread: every system runs
+// there), so the draws of a frame come in the fixed order of its systems. A draw from any other
+// thread never touches it: that thread gets its own sequence, and the shared one stays the same.
+std::uint32_t g_state = kSharedRngStart;
+
+bool on_owner_thread() {
+  static const std::thread::id owner = std::this_thread::get_id();
+  return std::this_thread::get_id() == owner;
 }
 
+std::uint32_t& state_for_this_thread() {
+  thread_local std::uint32_t stray = kSharedRngStart;
+  return on_owner_thread() ? g_state : stray;
+}
+
+}  // namespace
+
 std::uint32_t shared_rng_next() {
-  std::uint32_t x = g_state.load(std::memory_order_relaxed);
-  while (!g_state.compare_exchange_weak(x, xorshift32(x), std::memory_order_relaxed)) {
-  }
-  return xorshift32(x);
+  std::uint32_t& state = state_for_this_thread();
+  state = xorshift32(state);
+  return state;
 }
 
 float shared_rng_draw() { return static_cast<float>(shared_rng_next() % 10000u) / 10000.0f; }
 
-std::uint32_t shared_rng_state() { return g_state.load(std::memory_order_relaxed); }
+std::uint32_t shared_rng_state() { return state_for_this_thread(); }
 
-void shared_rng_reset(std::uint32_t state) { g_state.store(state, std::memory_order_relaxed); }
+void shared_rng_reset(std::uint32_t state) { state_for_this_thread() = state; }
 
 }  // namespace orv::effects

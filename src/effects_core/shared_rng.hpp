@@ -1,6 +1,7 @@
 #pragma once
 // The one process-wide random generator the effect and actor systems draw from, in frame order.
-// Least form: the effects module's own systems will draw from it as they arrive.
+// It is drawn on the main thread only (systems run there one after another), so the sequence of
+// draws is the fixed order of the systems and of the draws inside each; nothing locks it.
 #include <cstdint>
 
 namespace orv::effects {

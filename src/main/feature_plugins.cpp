@@ -61,7 +61,7 @@ void add_feature_plugins(engine::App& app) {
   app.add_plugins(hud::HudPlugin{});        // 12 (the canvas placement until the HUD is built)
   app.add_plugins(audio::OrvAudioPlugin{});  // 13 (positioned sounds until the audio module is built)
   menu::init_game_options(app);             // 16 (the options from the switches until MenuPlugin is built)
-  app.add_plugins(effects::EffectsPlugin{});  // 18 (the clock, buff lists, shared generator and parts' own frames until the effects are built)
+  app.add_plugins(effects::EffectsPlugin{});  // 18
   app.add_plugins(ui::UiPlugin{});          // 19
   app.add_plugins(tooltip::TooltipPlugin{});  // (the set tooltip and item help until the windows take them)
   app.add_plugins(bone_lights::BoneLightsPlugin{});  // 20

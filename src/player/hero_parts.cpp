@@ -1,3 +1,4 @@
+#include "effects_core/clock.hpp"
 #include "engine/core/app.hpp"
 #include "engine/core/state.hpp"
 #include "engine/input/events.hpp"
@@ -33,6 +34,7 @@ void add_hero_world_systems(engine::App& app) {
                                    look_toward_cursor, hide_weapon_for_skill, walk_into_gates})
       .chain()
       .after(world::WorldSystems::Switch)
+      .after(effects::EffectSystems::Clock)  // the weapon hiding counts this frame's effect ticks
       .run_if(engine::in_state(screen::Screen::World));
 }
 

@@ -7,12 +7,14 @@
 #include "effects/effects_plugin.hpp"
 #include "effects_core/shared_rng.hpp"
 #include "engine/core/app.hpp"
+#include "engine/core/state.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
 #include "net/events.hpp"
 #include "orv/bmd_model.hpp"
 #include "orv/terrain.hpp"
+#include "screen/screen.hpp"
 #include "world/terrain_map.hpp"
 
 #include <glm/vec3.hpp>
@@ -94,6 +96,7 @@ struct FrameApp {
     engine::World& w = app.world();
     w.insert_resource(engine::TimeUpdateStrategy{step});
     w.insert_resource(std::move(map));
+    w.insert_resource(engine::State<screen::Screen>{screen::Screen::World});  // the effect clock runs in the world
     app.add_message<net::NetEvent>();
     app.add_plugins(effects::EffectsPlugin{});
     app.add_plugins(ActorsPlugin{});

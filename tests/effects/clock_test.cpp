@@ -3,7 +3,9 @@
 #include "effects_core/clock.hpp"
 #include "effects/effects_plugin.hpp"
 #include "effects_core/shared_rng.hpp"
+#include "screen/screen.hpp"
 #include "engine/core/app.hpp"
+#include "engine/core/state.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/world.hpp"
 
@@ -17,6 +19,7 @@ namespace {
 TEST(EffectClock, CountsWholeTicksAndCarriesTheRest) {
   engine::App app;
   app.world().insert_resource(engine::TimeUpdateStrategy{0.02});  // half a tick a frame
+  app.world().insert_resource(engine::State<screen::Screen>{screen::Screen::World});
   app.add_plugins(EffectsPlugin{});
   std::vector<std::uint32_t> ticks;
   for (int i = 0; i < 8; ++i) {
