@@ -1,6 +1,7 @@
 // Monster swings (kind 34): the tick's frame, the event-map series with the bosses' skills, and the
 // effects chosen by monster number. Only the step's own records, queued effects, sounds and draws
 // are checked here; the spawn helpers it calls are tested where they are built.
+#include "effects/animator.hpp"
 #include "effects/fx.hpp"
 #include "effects/monster_attack.hpp"
 #include "effects/quake.hpp"
@@ -10,6 +11,7 @@
 #include "assets/animated.hpp"
 #include "audio/sfx.hpp"
 #include "combat/arrows.hpp"
+#include "effects_core/clock.hpp"
 #include "effects_core/shared_rng.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
@@ -777,6 +779,44 @@ TEST(MonsterAttackNumbers, FireCallersScorchOrCallSkyFireByADraw) {
       EXPECT_EQ(scorches[0].second.life, 35);
     }
     EXPECT_EQ(rig.sounds_named("Sound/eMeteorite.wav"), scorch ? 0u : 1u);
+  }
+}
+
+
+// ---- through the animator
+
+// A series monster of the given rank with no effect of its own by number, or none.
+std::optional<std::uint16_t> plain_series_monster(std::uint8_t rank) {
+  for (std::uint16_t m = 144; m <= 335; ++m) {
+    if (m == 151 || is_castle_archer(m)) continue;
+    if (monster_series_rank(m) == rank) return m;
+  }
+  return std::nullopt;
+}
+
+TEST(MonsterAttackAnimated, SeriesRingShowsOnTheEventMapsAtTheLastTickAndTheSwingEnds) {
+  const auto monster = plain_series_monster(0);
+  ASSERT_TRUE(monster);
+  for (const std::uint16_t map : {25, 36, 30}) {
+    SCOPED_TRACE(map);
+    Rig rig;
+    rig.add_flat_map(map, 0.0f);
+    rig.world.insert_resource(Quake{});
+    rig.world.insert_resource(Clock{0.0f, 1, 0});
+    Fx swing = rig.swing(*monster);
+    swing.life = 14;
+    const engine::Entity e = rig.world.spawn(swing, engine::Transform::from_translation(kAt));
+    const bool event_map = map != 30;
+    for (int tick = 1; tick <= 14; ++tick) {
+      ASSERT_TRUE(rig.world.alive(e));
+      Clock& clock = rig.world.resource_mut<Clock>();
+      clock.ticks_due = 1;
+      clock.tick_count += 1;
+      rig.world.run_system(&animate_effects);
+      EXPECT_EQ(rig.scene().sprites.size(), event_map && tick == 14 ? 1u : 0u) << tick;
+    }
+    EXPECT_FALSE(rig.world.alive(e));
+    if (event_map && !rig.scene().sprites.empty()) expect_near(rig.scene().sprites[0].pos, kAt + glm::vec3(0, 0, 150));
   }
 }
 
