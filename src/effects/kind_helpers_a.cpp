@@ -18,7 +18,7 @@ void throw_stone_as(FxContext& ctx, glm::vec3 point, std::uint8_t sub) {
   spawn_sprite_particle(ctx, model, point, sub, std::nullopt, 1.0f);
 }
 
-Sprite fire_sheet(glm::vec3 pos, glm::vec3 colour) {
+Sprite meteor_fire(glm::vec3 pos, glm::vec3 colour) {
   Sprite s = fire_strip("Effect/Fire01.OZJ", pos);
   s.damping = 1.0f;
   s.rise = 0.0f;
@@ -36,10 +36,8 @@ void push_explosion_sheet(Scene& scene, glm::vec3 at, float size) {
   push_sprite(scene, explosion_sheet("Effect/Explotion01.OZJ", 20, at, size));
 }
 
-glm::vec3 turn_about_z(glm::vec3 v, float degrees) { return turn(kVertical, degrees) * v; }
-
 glm::vec3 spread_about(glm::vec3 axis, float a, float b) {
-  const glm::vec3 d = turn(across(axis), b) * turn_about_z(axis, a);
+  const glm::vec3 d = turn(across(axis), b) * (turn(kVertical, a) * axis);
   const float inv = 1.0f / glm::length(d);
   return (std::isfinite(inv) && inv > 0.0f) ? d * inv : axis;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Small pieces the orb, bolt, storm, mark, marker and slash steps share beyond the common kind
-// helpers: the magic mark's size, stones with another sub flag, the burning fire sheet, the
+// helpers: the magic mark's size, stones with another sub flag, the fire of falling meteors, the
 // explosion sheet with its blast point, and the spread of a spark direction with given angles.
 #include "effects/context.hpp"
 #include "effects/scene.hpp"
@@ -17,13 +17,12 @@ float magic_mark_size(std::int32_t life);
 // A stone particle as throw_stone makes it, with the given sub flag (1 rises, 2 drifts).
 void throw_stone_as(FxContext& ctx, glm::vec3 point, std::uint8_t sub);
 
-// The burning fire sheet: shrinking, spinning, slowly rising (two draws: size, then angle).
-Sprite fire_sheet(glm::vec3 pos, glm::vec3 colour);
+// The fire around a falling meteor or fireball: a shrinking, spinning, slowly rising fire strip
+// (two draws: size, then angle).
+Sprite meteor_fire(glm::vec3 pos, glm::vec3 colour);
 // The explosion sheet with its blast point (queued first, so a full sprite list still sounds it).
 void push_explosion_sheet(Scene& scene, glm::vec3 at, float size);
 
-// v turned about the vertical by `degrees`.
-glm::vec3 turn_about_z(glm::vec3 v, float degrees);
 // The spark direction's spread with its two angles given: the axis turned about the vertical by
 // `a`, then about its side (axis.y, -axis.x, 0) by `b`, normalised.
 glm::vec3 spread_about(glm::vec3 axis, float a, float b);

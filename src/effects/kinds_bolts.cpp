@@ -86,7 +86,7 @@ void step_slant_meteor(FxFrame& frame, FxStep& step) {
   set_visual_opacity(ctx.world, fx, 0.4f + 0.3f * flicker);
   const glm::vec3 colour{a, 0.1f * a, 0.0f};
   push_ground_light(ctx.scene, fx.pos.x, fx.pos.y, colour, 2.0f);
-  push_sprite(ctx.scene, fire_sheet(fx.pos, colour));
+  push_sprite(ctx.scene, meteor_fire(fx.pos, colour));
   if (ground > fx.pos.z) {
     for (int i = 0; i < 6; ++i) throw_stone(ctx, {fx.pos.x, fx.pos.y, ground});
     push_explosion_sheet(ctx.scene, {fx.pos.x, fx.pos.y, ground + 80.0f}, 1.0f);
@@ -145,8 +145,8 @@ void step_sky_fireball(FxFrame& frame, FxStep& step) {
     push_ground_mark(ctx.scene, "Effect/cratered.OZT", fx.pos, 150.0f, glm::vec3(l), 0.0f);
     return;
   }
-  push_sprite(ctx.scene, fire_sheet(fx.pos, {1.0f, 1.0f, 1.0f}));
-  push_sprite(ctx.scene, fire_sheet(fx.pos, {1.0f, 0.4f, 0.0f}));
+  push_sprite(ctx.scene, meteor_fire(fx.pos, {1.0f, 1.0f, 1.0f}));
+  push_sprite(ctx.scene, meteor_fire(fx.pos, {1.0f, 0.4f, 0.0f}));
   const float u1 = fx_rand_unit();
   const float u2 = fx_rand_unit();
   Sprite trail = rising_smoke(fx.pos, 20, 0.8f + 0.4f * u1, 0.04f, glm::vec3(0.6f), 8.0f);

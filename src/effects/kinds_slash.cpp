@@ -22,7 +22,7 @@ constexpr const char* kSlashLog = "orv_client::effects";
 // One short spark ribbon flying off the blade, and now and then a spark.
 void throw_spark(Scene& scene, glm::vec3 pos, float angle) {
   const float gamma = angle + 90.0f + 29.0f * fx_rand_unit();
-  const glm::vec3 axis = turn_about_z({0.0f, -1.0f, 0.0f}, gamma);
+  const glm::vec3 axis = turn(kVertical, gamma) * kDefaultHeading;
   const float t1 = fx_rand_unit();
   const float t2 = fx_rand_unit();
   const glm::vec3 d = spread_about(axis, 60.0f * t1 - 30.0f, 60.0f * t2 - 30.0f);

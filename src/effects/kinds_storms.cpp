@@ -74,7 +74,7 @@ void step_quake_field(FxFrame& frame, FxStep& step) {
   if (fx_rand_unit() < 0.25f) {
     const float u2 = fx_rand_unit();
     const float u3 = fx_rand_unit();
-    const glm::vec3 at = fx.pos + 299.0f * u3 * turn_about_z({0.0f, 1.0f, 0.0f}, 360.0f * u2);
+    const glm::vec3 at = fx.pos + 299.0f * u3 * (turn(kVertical, 360.0f * u2) * glm::vec3(0.0f, 1.0f, 0.0f));
     throw_stone_as(ctx, at, 1);
   }
   const float a = 0.7f + 0.3f * draw_unit(step.pass.draw);

@@ -1,13 +1,14 @@
 #include "effects/model_spawners.hpp"
 
 #include "audio/sfx.hpp"
-#include "effects/kind_helpers_b.hpp"
 #include "effects/records.hpp"
 #include "effects/scene.hpp"
 #include "engine/asset/assets.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
 #include "engine/render/scene/standard_material.hpp"
+#include "orv/terrain.hpp"
+#include "world/terrain_map.hpp"
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
