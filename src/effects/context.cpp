@@ -2,12 +2,17 @@
 
 #include "effects/scene.hpp"
 #include "engine/core/world.hpp"
+#include "orv/terrain.hpp"
 #include "world/terrain_map.hpp"
 
 namespace orv::effects {
 
 FxContext fx_context(engine::World& world, assets::AssetContext* assets) {
   return FxContext{world, world.commands(), world.resource_mut<Scene>(), world.get_resource<world::TerrainMap>(), assets};
+}
+
+float ground_at(const FxContext& ctx, float x, float y) {
+  return ctx.map != nullptr ? terrain::terrain_height_at(ctx.map->terrain, x, y) : 0.0f;
 }
 
 float FxPass::ground_height() const {

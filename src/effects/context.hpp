@@ -42,6 +42,8 @@ struct FxContext {
 // The context of the running system; the caller keeps `assets` alive while it uses the context.
 // Scene must exist.
 FxContext fx_context(engine::World& world, assets::AssetContext* assets);
+// The terrain's height at a world point; 0 without a map.
+float ground_at(const FxContext& ctx, float x, float y);
 
 // What the animator hands a kind step for one effect in one tick.
 struct FxPass {

@@ -58,11 +58,6 @@ glm::vec3 across(glm::vec3 v, glm::vec3 fallback) {
   return s * inv;
 }
 
-float ground_at(const FxContext& ctx, float x, float y) {
-  if (!ctx.map) return 0.0f;
-  return orv::terrain::terrain_height_at(ctx.map->terrain, x, y);
-}
-
 std::uint16_t map_number(const FxContext& ctx) { return ctx.map ? ctx.map->record.map : 0; }
 
 bool raised_ground_map(const FxContext& ctx) {

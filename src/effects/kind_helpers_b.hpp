@@ -43,8 +43,6 @@ glm::quat facing(glm::vec3 dir);
 // (v.y, -v.x, 0) normalised, or `fallback` when that cannot be normalised.
 glm::vec3 across(glm::vec3 v, glm::vec3 fallback = {1.0f, 0.0f, 0.0f});
 
-// The ground height at a world point (0 without a map).
-float ground_at(const FxContext& ctx, float x, float y);
 // The map's number, 0 without a map.
 std::uint16_t map_number(const FxContext& ctx);
 // Maps 24 to 29 and 36, where ground-level pieces stand higher.

@@ -1,7 +1,6 @@
 #include "effects/model_spawners.hpp"
 
 #include "audio/sfx.hpp"
-#include "effects/kind_helpers_b.hpp"
 #include "effects/records.hpp"
 #include "effects/scene.hpp"
 #include "engine/asset/assets.hpp"

@@ -6,7 +6,6 @@
 #include "audio/sfx.hpp"
 #include "combat/combat_systems.hpp"
 #include "effects/fx.hpp"
-#include "effects/kind_helpers_b.hpp"
 #include "effects/models.hpp"
 #include "effects/scene.hpp"
 #include "effects/spawn.hpp"

@@ -5,7 +5,6 @@
 #include "audio/sfx.hpp"
 #include "combat/arrows.hpp"
 #include "effects/fx.hpp"
-#include "effects/kind_helpers_b.hpp"
 #include "effects/model_spawners.hpp"
 #include "effects/models.hpp"
 #include "effects/packet_effects.hpp"
