@@ -97,6 +97,26 @@ FxPass pass_for(glm::vec3 pos, const world::TerrainMap* map) {
   return pass;
 }
 
+FxPass begin_effect_tick(const engine::World& world, Fx& fx, const world::TerrainMap* map) {
+  fx.age += 1;
+  fx.life -= 1;
+  const std::uint32_t draw = fx_rand_next();
+  FxPass pass = pass_for(fx.pos, map);
+  pass.life = fx.life;
+  pass.draw = draw;
+  if (fx.owner) {
+    if (const engine::Transform* owner = world.get<engine::Transform>(*fx.owner)) {
+      pass.owner_found = true;
+      pass.owner_pos = owner->translation;
+      const float dx = owner->translation.x - fx.pos.x;
+      const float dy = owner->translation.y - fx.pos.y;
+      pass.owner_near = std::sqrt(dx * dx + dy * dy) < kNear;
+    }
+  }
+  pass.end = decides_own_end(fx.part.tag()) ? false : pass.life <= 0;
+  return pass;
+}
+
 void run_effect_tick(FxFrame& frame, const std::vector<engine::Entity>& effects, std::unordered_set<engine::Entity>& gone,
                      StepLookup steps) {
   engine::World& world = frame.ctx.world;
@@ -104,25 +124,8 @@ void run_effect_tick(FxFrame& frame, const std::vector<engine::Entity>& effects,
     if (gone.contains(self)) continue;
     Fx* fx = world.get_mut<Fx>(self);
     if (!fx) continue;
-    fx->age += 1;
-    fx->life -= 1;
-    const std::uint32_t draw = fx_rand_next();
-    FxPass pass = pass_for(fx->pos, frame.ctx.map);
-    pass.life = fx->life;
-    pass.draw = draw;
-    if (fx->owner) {
-      if (const engine::Transform* owner = world.get<engine::Transform>(*fx->owner)) {
-        pass.owner_found = true;
-        pass.owner_pos = owner->translation;
-        const float dx = owner->translation.x - fx->pos.x;
-        const float dy = owner->translation.y - fx->pos.y;
-        pass.owner_near = std::sqrt(dx * dx + dy * dy) < kNear;
-      }
-    }
-    const std::uint8_t kind = fx->part.tag();
-    pass.end = decides_own_end(kind) ? false : pass.life <= 0;
-
-    if (const KindStep step = steps(kind)) {
+    FxPass pass = begin_effect_tick(world, *fx, frame.ctx.map);
+    if (const KindStep step = steps(fx->part.tag())) {
       FxStep state{self, *fx, world.get_mut<Fall>(self), world.get<Trail>(self), pass};
       step(frame, state);
     }

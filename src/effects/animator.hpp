@@ -26,6 +26,7 @@ struct Actors;
 namespace orv::effects {
 
 struct Buffs;
+struct Fx;
 
 // The system: Clock.ticks_due ticks over every Fx entity, then the explosion sounds.
 void animate_effects(engine::World& world);
@@ -43,6 +44,10 @@ std::unordered_set<engine::Entity> entities_with_state_57(const Buffs& buffs, co
 // The tick's look at the ground and the owner for an effect at `pos` (life and draw left to the
 // caller): tiles clamped to 0..254, corner heights from the map (0 without one).
 FxPass pass_for(glm::vec3 pos, const world::TerrainMap* map);
+
+// The bookkeeping before an effect's step in a tick: age and life, the tick's draw, the ground
+// and the owner, and the end flag (left to the step for the kinds that decide their own end).
+FxPass begin_effect_tick(const engine::World& world, Fx& fx, const world::TerrainMap* map);
 
 // One tick over the given effects, in the given order; `gone` collects the effects ended so far
 // this frame (and is skipped).

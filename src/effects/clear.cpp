@@ -1,4 +1,5 @@
 #include "effects/clear.hpp"
+#include "effects/log_target.hpp"
 
 #include "assets/animated.hpp"
 #include "assets/model_lighting.hpp"
@@ -41,7 +42,7 @@ std::size_t clear(engine::World& world, bool keep_hero) {
     scene->bands.clear();
     scene->ground_lights.clear();
   }
-  if (count > 0) ORV_LOG(info, "orv_client::effects", "effects: cleared {}", count);
+  if (count > 0) ORV_LOG(info, kLog, "effects: cleared {}", count);
   for (const engine::Entity e : effects) commands.entity(e).despawn();
 
   if (Buffs* buffs = world.get_resource_mut<Buffs>()) {

@@ -1,4 +1,5 @@
 #include "effects/draw_batches.hpp"
+#include "effects/log_target.hpp"
 
 #include "assets/animated.hpp"
 #include "assets/asset_context.hpp"
@@ -128,7 +129,7 @@ engine::Handle<engine::StandardMaterial> sprite_batch_material(assets::AssetCont
   } else {
     loaded = assets::load_texture(ctx, path, false);
   }
-  if (!loaded) ORV_LOG(warn, "orv_client::effects", "effects: missing sprite texture {}", path.string());
+  if (!loaded) ORV_LOG(warn, kLog, "effects: missing sprite texture {}", path.string());
   engine::StandardMaterial material;
   material.unlit = true;
   material.cull_mode = std::nullopt;  // quads and strips are seen from both sides

@@ -13,11 +13,6 @@ namespace orv::effects {
 
 float magic_mark_size(std::int32_t life) { return std::max(15.0f * (20.0f - static_cast<float>(life)), 1.0f); }
 
-void throw_stone_as(FxContext& ctx, glm::vec3 point, std::uint8_t sub) {
-  const std::string_view model = fx_rand_unit() < 0.5f ? "Skill/Stone01.bmd" : "Skill/Stone02.bmd";
-  spawn_sprite_particle(ctx, model, point, sub, std::nullopt, 1.0f);
-}
-
 Sprite meteor_fire(glm::vec3 pos, glm::vec3 colour) {
   Sprite s = fire_strip("Effect/Fire01.OZJ", pos);
   s.damping = 1.0f;

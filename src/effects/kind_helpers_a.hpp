@@ -14,8 +14,6 @@ namespace orv::effects {
 // The magic mark under a circle or a gathering: size 1 until the last 20 ticks, then 15 more a tick.
 float magic_mark_size(std::int32_t life);
 
-// A stone particle as throw_stone makes it, with the given sub flag (1 rises, 2 drifts).
-void throw_stone_as(FxContext& ctx, glm::vec3 point, std::uint8_t sub);
 
 // The fire around a falling meteor or fireball: a shrinking, spinning, slowly rising fire strip
 // (two draws: size, then angle).

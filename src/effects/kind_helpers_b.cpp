@@ -110,9 +110,9 @@ void sound_at(engine::World& world, std::string_view path, glm::vec3 point) {
   world.write(audio::SfxAt{std::string(path), point});
 }
 
-void throw_stone(FxContext& ctx, glm::vec3 point) {
+void throw_stone(FxContext& ctx, glm::vec3 point, std::uint8_t sub) {
   const std::string_view model = fx_rand_unit() < 0.5f ? "Skill/Stone01.bmd" : "Skill/Stone02.bmd";
-  spawn_sprite_particle(ctx, model, point, 0, std::nullopt, 1.0f);
+  spawn_sprite_particle(ctx, model, point, sub, std::nullopt, 1.0f);
 }
 
 KindPart quake_crack_part(std::uint8_t sub, std::uint8_t shakes, float divisor, std::int32_t full_at,

@@ -64,8 +64,9 @@ Sprite explosion_sheet(std::string_view texture, std::int32_t life, glm::vec3 po
 
 // A sound at a map point.
 void sound_at(engine::World& world, std::string_view path, glm::vec3 point);
-// One stone thrown from a point: draws which of the two stone models, then a drifting particle.
-void throw_stone(FxContext& ctx, glm::vec3 point);
+// One stone thrown from a point: draws which of the two stone models, then a particle (sub 0
+// falls under gravity, 1 rises only, 2 drifts and floats upward).
+void throw_stone(FxContext& ctx, glm::vec3 point, std::uint8_t sub = 0);
 
 // The kind part of a quake crack.
 KindPart quake_crack_part(std::uint8_t sub, std::uint8_t shakes, float divisor, std::int32_t full_at,

@@ -1,6 +1,7 @@
 // The homing fire trail: a fire head that steers at its target by a growing turn limit, wobbles,
 // speeds up, and leaves sparks and small fading model pieces behind.
 #include "effects/kind_helpers_b.hpp"
+#include "effects/log_target.hpp"
 #include "effects/kind_steps.hpp"
 #include "effects/models.hpp"
 #include "effects/spawn.hpp"
@@ -17,7 +18,6 @@
 namespace orv::effects {
 namespace {
 
-constexpr const char* kFireTrailLog = "orv_client::effects";
 
 // The head's direction turned towards the aim by at most `limit_deg`.
 glm::vec3 steer_fire_head(glm::vec3 dir, glm::vec3 from, glm::vec3 aim, float limit_deg) {
@@ -86,7 +86,7 @@ void step_fire_burst_trail(FxFrame& frame, FxStep& step) {
 
   const float a = 0.7f + 0.3f * draw_unit(pass.draw);
   push_ground_light(ctx.scene, fx.pos.x, fx.pos.y, {a, 0.4f * a, 0.1f * a}, 1.5f);
-  if (pass.life == 1) ORV_LOG(info, kFireTrailLog, "effects: fire burst trail circled {} ticks", fx.age);
+  if (pass.life == 1) ORV_LOG(info, kLog, "effects: fire burst trail circled {} ticks", fx.age);
 }
 
 }  // namespace orv::effects

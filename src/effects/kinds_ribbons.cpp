@@ -2,6 +2,7 @@
 // way it heads; the ribbon update moves and draws it. Ribbon parameters are written in record
 // order, whole numbers among them as their float values.
 #include "effects/kind_helpers_d.hpp"
+#include "effects/log_target.hpp"
 #include "effects/kind_steps.hpp"
 #include "effects/kind_ribbons_d.hpp"
 #include "effects/model_spawners.hpp"
@@ -189,7 +190,7 @@ void step_pierce_bolt(FxFrame& frame, FxStep& step) {
   for (const Crossing& c : crossings) {
     const float d = fx_rand_unit();
     push_joint(frame.ctx.scene, ribbon_kinds::helix_joint(c.point, dir, {40.0f, 0.88f, ribbon_kinds::kTwoPi * d, 0.4f, 5.0f, 0.1f}, 150, 30.0f, 20));
-    ORV_LOG(info, "orv_client::effects", "effects: penetration passes through at Vec2({:.1f}, {:.1f})",
+    ORV_LOG(info, kLog, "effects: penetration passes through at Vec2({:.1f}, {:.1f})",
             std::floor(c.point.x / 100.0f), std::floor(c.point.y / 100.0f));
   }
   if (engine::Transform* model = model_transform(world, fx)) {

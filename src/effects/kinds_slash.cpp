@@ -1,6 +1,7 @@
 // The step of the twisting slash: a blade circling its owner after a start delay, spinning ever
 // faster, with smoke, short spark ribbons and sparks.
 #include "effects/kind_helpers_a.hpp"
+#include "effects/log_target.hpp"
 #include "effects/kind_helpers_b.hpp"
 #include "effects/kind_steps.hpp"
 #include "effects/records.hpp"
@@ -17,7 +18,6 @@
 namespace orv::effects {
 namespace {
 
-constexpr const char* kSlashLog = "orv_client::effects";
 
 // One short spark ribbon flying off the blade, and now and then a spark.
 void throw_spark(Scene& scene, glm::vec3 pos, float angle) {
@@ -73,7 +73,7 @@ void step_twisting_slash(FxFrame& frame, FxStep& step) {
     return;
   }
   step.pass.end = fx.life <= 0;
-  if (!step.pass.owner_found && delay == 0 && k == 1) ORV_LOG(info, kSlashLog, "effects: whirling cut lost its owner");
+  if (!step.pass.owner_found && delay == 0 && k == 1) ORV_LOG(info, kLog, "effects: whirling cut lost its owner");
 
   const glm::vec3 centre = step.pass.owner_found ? step.pass.owner_pos : fx.pos;
   const float a = glm::radians(angle);

@@ -49,7 +49,7 @@ void step_storm_sweep(FxFrame& frame, FxStep& step) {
   push_sprite(ctx.scene, make_smoke_puff(fx.pos, {0.8f, 0.8f, 1.0f}));
   if (fx_rand_unit() < 0.5f) push_joint(ctx.scene, storm_bolt(fx.pos, -200.0f));
   if (fx_rand_unit() < 0.5f) push_joint(ctx.scene, storm_bolt(fx.pos, 200.0f));
-  if (fx_rand_unit() < 0.25f) throw_stone_as(ctx, fx.pos, 2);
+  if (fx_rand_unit() < 0.25f) throw_stone(ctx, fx.pos, 2);
   const float a = 0.7f + 0.3f * draw_unit(step.pass.draw);
   push_ground_light(ctx.scene, fx.pos.x, fx.pos.y, {-0.4f * a, -0.3f * a, -0.2f * a}, 5.0f);
 
@@ -75,7 +75,7 @@ void step_quake_field(FxFrame& frame, FxStep& step) {
     const float u2 = fx_rand_unit();
     const float u3 = fx_rand_unit();
     const glm::vec3 at = fx.pos + 299.0f * u3 * (turn(kVertical, 360.0f * u2) * glm::vec3(0.0f, 1.0f, 0.0f));
-    throw_stone_as(ctx, at, 1);
+    throw_stone(ctx, at, 1);
   }
   const float a = 0.7f + 0.3f * draw_unit(step.pass.draw);
   push_ground_light(ctx.scene, fx.pos.x, fx.pos.y, {a, 0.8f * a, 0.2f * a}, 4.0f);

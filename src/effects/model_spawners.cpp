@@ -1,6 +1,7 @@
 #include "effects/model_spawners.hpp"
 
 #include "audio/sfx.hpp"
+#include "effects/kind_helpers_a.hpp"
 #include "effects/records.hpp"
 #include "effects/scene.hpp"
 #include "engine/asset/assets.hpp"
@@ -125,15 +126,7 @@ void spawn_stone_burst(FxContext& ctx, glm::vec3 point) {
     spawn_sprite_particle(ctx, stone, point, 0, std::nullopt, 1.0f);
   }
   const glm::vec3 raised = point + glm::vec3(0.0f, 0.0f, 80.0f);
-  ctx.scene.blast_points.push_back(raised);
-  Sprite sheet;
-  sheet.texture = "Effect/Explotion01.OZJ";
-  sheet.life = 20;
-  sheet.sheet = Sheet{4, 4, 20, 2};
-  sheet.pos = raised;
-  sheet.size = 1.0f;
-  sheet.colour = glm::vec3(1.0f);
-  push_sprite(ctx.scene, sheet);
+  push_explosion_sheet(ctx.scene, raised, 1.0f);
 }
 
 void spawn_item_model_burst(FxContext& ctx, glm::vec3 point, glm::vec3 direction, std::optional<ItemRef> item) {

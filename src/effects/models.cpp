@@ -1,4 +1,5 @@
 #include "effects/models.hpp"
+#include "effects/log_target.hpp"
 
 #include "assets/asset_context.hpp"
 #include "assets/ground_pose.hpp"
@@ -37,7 +38,6 @@
 namespace orv::effects {
 namespace {
 
-constexpr const char* kModelsLog = "orv_client::effects";
 using OwnMaterial = engine::MeshMaterial3d<engine::StandardMaterial>;
 using MaterialHandle = engine::Handle<engine::StandardMaterial>;
 
@@ -107,11 +107,11 @@ FoundTexture find_texture(FxContext& ctx, std::string_view model_path, const std
   if (auto t = assets::load_texture(*ctx.assets, path, true)) return {path, t};
   for (const std::filesystem::path& candidate : model_texture_candidates(paths::data_dir(), path)) {
     if (auto t = assets::load_texture(*ctx.assets, candidate, true)) {
-      if (!cached) ORV_LOG(info, kModelsLog, "effects: {} skin found at {}", model_path, candidate.string());
+      if (!cached) ORV_LOG(info, kLog, "effects: {} skin found at {}", model_path, candidate.string());
       return {candidate, t};
     }
   }
-  ORV_LOG(warn, kModelsLog, "effects: missing model texture {}", path.string());
+  ORV_LOG(warn, kLog, "effects: missing model texture {}", path.string());
   return {path, std::nullopt};
 }
 
@@ -164,7 +164,7 @@ std::optional<engine::Entity> spawn_effect_model(FxContext& ctx, std::string_vie
 
   std::string shade_key;
   if (shaded) {
-    ORV_LOG(info, kModelsLog, "effects: arrow model {} lit ({}, {}, {})", model_path, colour.r, colour.g, colour.b);
+    ORV_LOG(info, kLog, "effects: arrow model {} lit ({}, {}, {})", model_path, colour.r, colour.g, colour.b);
     shade_key = *key + '\x01' + "shade";
     if (!ctx.scene.mesh_cache.contains(shade_key)) {
       if (bones.empty()) bones = rest_pose(*model);

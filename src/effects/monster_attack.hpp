@@ -2,6 +2,7 @@
 // A monster's swing (kind 34): what the step reads and derives every tick, shared by the event-map
 // series and the effects chosen by monster number, plus the boss shield list it appends to.
 #include "effects/context.hpp"
+#include "effects/log_target.hpp"
 #include "effects/fx.hpp"
 
 #include "engine/core/entity.hpp"
@@ -21,7 +22,6 @@ struct Animated;
 
 namespace orv::effects {
 
-inline constexpr const char* kAttackLog = "orv_client::effects";
 
 // Byte places of the kind part.
 inline constexpr std::size_t kAttackMonsterAt = 2;  // u16: the monster number (castle wizards + 1000)

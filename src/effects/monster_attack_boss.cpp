@@ -34,7 +34,7 @@ void spawn_boss_summon_circle(FxContext& ctx, const AttackFrame& swing, const Fx
   inner.light = LightOption::fixed({0.1f, 0.1f, 1.0f});
   const auto storm = spawn_effect_model(ctx, "Skill/Circle02.bmd", place, inner);
   queue_fx_spawn(ctx, KindPart::of(FxKind::ThunderStorm, 1), 20, swing.anchor, fx.dir, std::nullopt, storm);
-  ORV_LOG(info, kAttackLog, "effects: Xelvorn {} calls (summon circle, attack time {})", swing.monster, fx.age);
+  ORV_LOG(info, kLog, "effects: Xelvorn {} calls (summon circle, attack time {})", swing.monster, fx.age);
 }
 
 void raise_boss_shield(FxContext& ctx, const AttackFrame& swing, engine::Entity owner, bool magic) {
@@ -45,7 +45,7 @@ void raise_boss_shield(FxContext& ctx, const AttackFrame& swing, engine::Entity 
   }
   shields->list.push_back({owner, static_cast<std::uint8_t>(magic ? 1 : 0)});
   play_at(ctx, "Sound/eGreatShield.wav", swing.anchor);
-  ORV_LOG(info, kAttackLog, "effects: Xelvorn {} raises his {} shield", swing.monster, magic ? "magic" : "physical");
+  ORV_LOG(info, kLog, "effects: Xelvorn {} raises his {} shield", swing.monster, magic ? "magic" : "physical");
 }
 
 Joint boss_skull_tail(glm::vec3 at, std::uint64_t points) {
@@ -82,7 +82,7 @@ void spawn_boss_skulls(FxContext& ctx, const AttackFrame& swing, const Fx& fx) {
     queue_fx_spawn(ctx, part, 49, at, {0.0f, -1.0f, 0.0f}, std::nullopt, skull);
   }
   play_at(ctx, "Sound/eSkull.wav", swing.anchor);
-  ORV_LOG(info, kAttackLog, "effects: Xelvorn {} sends three skulls (defense down, attack time {})", swing.monster, fx.age);
+  ORV_LOG(info, kLog, "effects: Xelvorn {} sends three skulls (defense down, attack time {})", swing.monster, fx.age);
 }
 
 void spawn_boss_poison_stars(FxContext& ctx, const AttackFrame& swing, const Fx& fx) {
@@ -113,7 +113,7 @@ void spawn_boss_poison_stars(FxContext& ctx, const AttackFrame& swing, const Fx&
     ctx.commands.entity(star).insert(Trail{id}, Fall{{-drop * std::sin(tilt), 0.0f, -drop * std::cos(tilt)}});
   }
   play_at(ctx, "Sound/eGreatPoison.wav", a);
-  ORV_LOG(info, kAttackLog, "effects: Xelvorn {} drops five poison stars (attack time {})", swing.monster, fx.age);
+  ORV_LOG(info, kLog, "effects: Xelvorn {} drops five poison stars (attack time {})", swing.monster, fx.age);
 }
 
 }  // namespace

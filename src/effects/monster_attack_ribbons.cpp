@@ -103,7 +103,7 @@ void spawn_four_flares(FxContext& ctx, const AttackFrame& swing) {
     joint.speed = 0.0f;
     push_joint(ctx.scene, std::move(joint));
   }
-  ORV_LOG(info, kAttackLog, "effects: Quorveth sends its flares");
+  ORV_LOG(info, kLog, "effects: Quorveth sends its flares");
 }
 
 void spawn_spirit_burst(FxContext& ctx, const AttackFrame& swing) {
@@ -170,7 +170,7 @@ void spawn_dark_phoenix(FxContext& ctx, const AttackFrame& swing, const Fx& fx) 
       push_joint(ctx.scene, std::move(joint));
     }
   }
-  ORV_LOG(info, kAttackLog, "effects: ash phoenix attack effect, skill Some({}) tick {}", *swing.skill, fx.age);
+  ORV_LOG(info, kLog, "effects: ash phoenix attack effect, skill Some({}) tick {}", *swing.skill, fx.age);
 }
 
 }  // namespace orv::effects

@@ -38,7 +38,7 @@ void spawn_series_flares(FxContext& ctx, const AttackFrame& swing, const Fx& fx)
     joint.colour_mode = 3;
     push_joint(ctx.scene, std::move(joint));
   }
-  ORV_LOG(info, kAttackLog, "effects: Nethrine {} sends its flares", swing.monster);
+  ORV_LOG(info, kLog, "effects: Nethrine {} sends its flares", swing.monster);
 }
 
 // The rage blow's ground break 25 ahead and 80 below the anchor, optionally with a sky bolt.
@@ -48,7 +48,7 @@ void spawn_series_ground_break(FxContext& ctx, const AttackFrame& swing, const F
       queue_fx_spawn(ctx, KindPart::of(FxKind::RageBlow, 1), 20, at, fx.dir, std::nullopt, std::nullopt);
   ctx.commands.entity(blow).insert(Fall{swing.anchor});
   if (with_bolt) queue_fx_spawn(ctx, KindPart::of(FxKind::SkyBolt), 10, at, fx.dir, std::nullopt, std::nullopt);
-  ORV_LOG(info, kAttackLog, "effects: Nethrine {} breaks the ground", swing.monster);
+  ORV_LOG(info, kLog, "effects: Nethrine {} breaks the ground", swing.monster);
 }
 
 void spawn_series_rank_effect(FxFrame& frame, FxStep& step, const AttackFrame& swing, std::uint8_t rank) {
@@ -70,7 +70,7 @@ void spawn_series_rank_effect(FxFrame& frame, FxStep& step, const AttackFrame& s
       ring.angle = 360.0f * fx_rand_unit();
       ring.size_mode = 2;
       push_sprite(ctx.scene, std::move(ring));
-      ORV_LOG(info, kAttackLog, "effects: Nethrine {} rings its victim", swing.monster);
+      ORV_LOG(info, kLog, "effects: Nethrine {} rings its victim", swing.monster);
       break;
     }
     case 1:
@@ -88,7 +88,7 @@ void spawn_series_rank_effect(FxFrame& frame, FxStep& step, const AttackFrame& s
         look.colour_offset = glm::vec3(1.0f);
         const auto model = spawn_effect_model(ctx, "Skill/seamanfx.bmd", place, look);
         queue_fx_spawn(ctx, KindPart::of(FxKind::WaterJet), 20, swing.anchor, fx.dir, std::nullopt, model);
-        ORV_LOG(info, kAttackLog, "effects: Nethrine {} throws a wave", swing.monster);
+        ORV_LOG(info, kLog, "effects: Nethrine {} throws a wave", swing.monster);
       }
       break;
     case 4:
@@ -114,7 +114,7 @@ void spawn_series_attack(FxFrame& frame, FxStep& step, const AttackFrame& swing,
 
   if (age == 7 && rank == 7 && swing.action != 4) {
     spawn_item_model_burst(ctx, swing.anchor, fx.dir, std::nullopt);
-    ORV_LOG(info, kAttackLog, "effects: Nethrine {} strikes", swing.monster);
+    ORV_LOG(info, kLog, "effects: Nethrine {} strikes", swing.monster);
   }
   if (age == 13 && (rank == 6 || rank == 7) && swing.action != 4) {
     const auto model = spawn_inferno(ctx, swing, 0.75f, glm::vec3(0.8f));
@@ -126,7 +126,7 @@ void spawn_series_attack(FxFrame& frame, FxStep& step, const AttackFrame& swing,
                      model);
       queue_fx_spawn(ctx, KindPart::of(FxKind::FlameRing, 0), 10, swing.anchor, fx.dir, std::nullopt, std::nullopt);
     }
-    ORV_LOG(info, kAttackLog, "effects: Nethrine {} burns", swing.monster);
+    ORV_LOG(info, kLog, "effects: Nethrine {} burns", swing.monster);
   }
   if (age == 14 && rank <= 5) spawn_series_rank_effect(frame, step, swing, rank);
 }

@@ -52,7 +52,7 @@ void spawn_bomb_arrows(FxContext& ctx, const AttackFrame& swing, const Fx& fx) {
     const glm::vec3 d = turn_about_z({fx.dir.x, fx.dir.y, 0.0f}, angle);
     monster_loose_arrow(ctx, swing, fx, 14, {d.x, d.y});
   }
-  ORV_LOG(info, kAttackLog, "effects: monster {} looses its bomb arrow", swing.monster);
+  ORV_LOG(info, kLog, "effects: monster {} looses its bomb arrow", swing.monster);
 }
 
 void spawn_castle_archer_shot(FxContext& ctx, const AttackFrame& swing, const Fx& fx) {
@@ -63,7 +63,7 @@ void spawn_castle_archer_shot(FxContext& ctx, const AttackFrame& swing, const Fx
     if (length > 1.0f) direction = to / length;
   }
   monster_loose_arrow(ctx, swing, fx, 19, direction);
-  ORV_LOG(info, kAttackLog, "effects: Zaldrin Castle archer {} shoots (action {})", swing.monster, swing.action);
+  ORV_LOG(info, kLog, "effects: Zaldrin Castle archer {} shoots (action {})", swing.monster, swing.action);
   spawn_spark_burst(ctx, attack_bone_point(swing, 33, {0.0f, 10.0f, -130.0f}), fx.dir);
 }
 
@@ -77,7 +77,7 @@ void spawn_castle_wizard_spell(FxContext& ctx, const AttackFrame& swing) {
     spawn_ground_flare(ctx, t.x, t.y, {0.8f, 0.5f, 0.1f});
     spawn_ground_flare(ctx, t.x, t.y, {0.8f, 0.5f, 0.1f});
   }
-  ORV_LOG(info, kAttackLog, "effects: Zaldrin Castle wizard {} casts", swing.monster);
+  ORV_LOG(info, kLog, "effects: Zaldrin Castle wizard {} casts", swing.monster);
 }
 
 }  // namespace orv::effects

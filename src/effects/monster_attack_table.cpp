@@ -1,6 +1,7 @@
 // Which effect a monster's swing shows in which tick, by monster number: tick 1 is the swing,
 // 13 and 14 the hit; some monsters repeat theirs every tick while charged.
 #include "effects/model_spawners.hpp"
+#include "effects/log_target.hpp"
 #include "effects/monster_attack.hpp"
 #include "effects/spawn.hpp"
 
@@ -87,7 +88,7 @@ void monster_tick_rows(FxContext& ctx, const AttackFrame& swing, const Fx& fx) {
   }
   if (age == 14 && m == 72 && swing.charged) {
     spawn_spirit_burst(ctx, swing);
-    ORV_LOG(info, "orv_client::effects", "effects: Spectral Knight throws 36 spirits straight out");
+    ORV_LOG(info, kLog, "effects: Spectral Knight throws 36 spirits straight out");
     play_at(ctx, "Sound/eSwingLightSword.wav", a);
   }
   if (m == 73 || m == 75) {

@@ -1,6 +1,7 @@
 #include "effects/records.hpp"
 
 #include "audio/sfx.hpp"
+#include "effects/kind_helpers_b.hpp"
 #include "effects/spawn.hpp"
 #include "effects_core/bomb.hpp"
 #include "engine/core/world.hpp"
@@ -90,12 +91,7 @@ void spawn_explosion(FxContext& ctx, glm::vec3 point) {
   const glm::vec3 e = point + glm::vec3(0.0f, 0.0f, 80.0f);
   ctx.scene.blast_points.push_back(e);
 
-  Sprite sheet;
-  sheet.texture = "Effect/Explotion01.OZJ";
-  sheet.life = 20;
-  sheet.sheet = Sheet{4, 4, 20, 2};
-  sheet.pos = e;
-  sheet.size = 1.0f;
+  Sprite sheet = explosion_sheet("Effect/Explotion01.OZJ", 20, e, 1.0f);
   sheet.colour = glm::vec3(0.7f);
   push_sprite(ctx.scene, sheet);
 

@@ -51,20 +51,7 @@ struct KindRig {
 
   // One tick of one effect, then its queued commands applied.
   FxPass tick(Fx& fx, Fall* fall = nullptr, const Trail* trail = nullptr) {
-    fx.age += 1;
-    fx.life -= 1;
-    FxPass pass = pass_for(fx.pos, world.get_resource<world::TerrainMap>());
-    pass.life = fx.life;
-    pass.draw = fx_rand_next();
-    if (fx.owner && world.alive(*fx.owner)) {
-      if (const auto* t = world.get<engine::Transform>(*fx.owner)) {
-        pass.owner_found = true;
-        pass.owner_pos = t->translation;
-        const glm::vec2 d(t->translation.x - fx.pos.x, t->translation.y - fx.pos.y);
-        pass.owner_near = glm::length(d) < 100.0f;
-      }
-    }
-    pass.end = pass.life <= 0;
+    FxPass pass = begin_effect_tick(world, fx, world.get_resource<world::TerrainMap>());
     FxContext ctx = fx_context(world, nullptr);
     FxFrame frame{ctx, quake, buffed, std::nullopt};
     FxStep step{engine::Entity::null(), fx, fall, trail, pass};

@@ -55,21 +55,7 @@ struct KindBench {
 
   // One tick of the kind of `fx`: the animator's bookkeeping, the step, then the queued commands.
   FxPass tick(Fx& fx) {
-    fx.age += 1;
-    fx.life -= 1;
-    FxPass pass = pass_for(fx.pos, world.get_resource<world::TerrainMap>());
-    pass.life = fx.life;
-    pass.draw = fx_rand_next();
-    if (fx.owner && world.alive(*fx.owner)) {
-      if (const auto* t = world.get<engine::Transform>(*fx.owner)) {
-        pass.owner_found = true;
-        pass.owner_pos = t->translation;
-        const float dx = t->translation.x - fx.pos.x;
-        const float dy = t->translation.y - fx.pos.y;
-        pass.owner_near = std::sqrt(dx * dx + dy * dy) < 100.0f;
-      }
-    }
-    pass.end = fx.life <= 0;
+    FxPass pass = begin_effect_tick(world, fx, world.get_resource<world::TerrainMap>());
     Scene& s = scene();
     ++s.current_tick;
     FxContext ctx = fx_context(world, nullptr);
