@@ -7,6 +7,7 @@
 #include "audio/sfx.hpp"
 #include "combat/combat_systems.hpp"
 #include "effects/bone_points.hpp"
+#include "effects/log_target.hpp"
 #include "effects/event_state.hpp"
 #include "effects/models.hpp"
 #include "effects/packet_effects.hpp"
@@ -37,7 +38,6 @@
 namespace orv::effects {
 namespace {
 
-constexpr const char* kReleaseLog = "orv_client::effects";
 
 struct Caster {
   const engine::Transform* transform = nullptr;
@@ -161,14 +161,14 @@ void ice_shells(FxContext& ctx, const Pending& record, glm::vec3 aim, glm::vec3 
     part.set_f32(4, shells[i].second);
     queue_fx_spawn(ctx, part, 400, aim, dir, record.target, model);
   }
-  ORV_LOG(info, kReleaseLog, "effects: ice arrow cases its target at the echo");
+  ORV_LOG(info, kLog, "effects: ice arrow cases its target at the echo");
 }
 
 void gathering(FxContext& ctx, const Pending& record, glm::vec3 at, glm::vec3 dir) {
   const glm::vec3 p{at.x + 100.0f * dir.x, at.y + 100.0f * dir.y, at.z + 150.0f};
   queue_fx_spawn(ctx, KindPart::of(FxKind::SparkSphere, 0), 10, p, dir, record.caster, std::nullopt);
   ctx.world.write(audio::SfxAt{"Sound/ePiercing.wav", at});
-  ORV_LOG(info, kReleaseLog, "effects: penetration gathers at tick 3 of the echo");
+  ORV_LOG(info, kLog, "effects: penetration gathers at tick 3 of the echo");
 }
 
 void log_birth(engine::World& world, const Pending& record, const Caster& c, std::optional<glm::vec3> aim,
@@ -177,7 +177,7 @@ void log_birth(engine::World& world, const Pending& record, const Caster& c, std
   const float frame = c.model->frame;
   if (c.hero != nullptr) {
     ++world.init_resource<Inbound>().value;  // the hero's casts born so far
-    ORV_LOG(info, kReleaseLog, "effects: our {} born at tick {} of the echo, action {} frame {:.1f}", record.skill,
+    ORV_LOG(info, kLog, "effects: our {} born at tick {} of the echo, action {} frame {:.1f}", record.skill,
             record.ticks, action, frame);
     return;
   }
@@ -197,7 +197,7 @@ void log_birth(engine::World& world, const Pending& record, const Caster& c, std
       angle = fmt::format("{:.0f}", glm::degrees(std::acos(std::clamp(glm::dot(f, to) / (glm::length(f) * len), -1.0f, 1.0f))));
     }
   }
-  ORV_LOG(info, kReleaseLog,
+  ORV_LOG(info, kLog,
           "effects: {}'s {} born at tick {}, action {} frame {:.1f}, from {} (server tile {}) toward {}, facing {}° off it",
           c.actor->name, record.skill, record.ticks, action, frame, pair_text(from), pair_text(c.actor->tile),
           aimed ? "Some(" + pair_text(*aimed) + ")" : std::string("None"), angle);
@@ -217,7 +217,7 @@ bool give_birth(engine::World& world, FxContext& ctx, Pending& record, const Cas
     if (c.hero != nullptr) stage = skill_stage_of(world, 512);
     else if (c.actor != nullptr) stage = skill_stage_of(world, c.actor->index);
     ctx.scene.nova_count = stage.value_or(6);
-    ORV_LOG(info, kReleaseLog, "effects: nova released at count {}", ctx.scene.nova_count);
+    ORV_LOG(info, kLog, "effects: nova released at count {}", ctx.scene.nova_count);
   }
   if (record.skill == 76) arc_storm(world, record, aim ? aim : tile_point);
   const bool monster = monster_look(c);

@@ -6,6 +6,7 @@
 #include "audio/sfx.hpp"
 #include "combat/combat_systems.hpp"
 #include "effects/fx.hpp"
+#include "effects/log_target.hpp"
 #include "effects/models.hpp"
 #include "effects/scene.hpp"
 #include "effects/spawn.hpp"
@@ -33,7 +34,6 @@
 namespace orv::effects {
 namespace {
 
-constexpr const char* kPacketLog = "orv_client::effects";
 constexpr std::uint32_t kSwingGap = 12;    // a monster's next swing effect waits more than this
 constexpr std::uint32_t kMemoryTicks = 33;  // swing and last-skill entries are forgotten this old
 
@@ -133,7 +133,7 @@ void spawn_combo(Run& run, glm::vec3 caster_at) {
     j.speed = 10.0f + 9.0f * u0;
     push_joint(run.ctx.scene, std::move(j));
   }
-  ORV_LOG(info, kPacketLog, "effects: combo at {}", vec_text(caster_at));
+  ORV_LOG(info, kLog, "effects: combo at {}", vec_text(caster_at));
 }
 
 void skill_by_number(Run& run, const net::SkillUsed& used, engine::Entity caster, std::optional<engine::Entity> target) {
@@ -175,7 +175,7 @@ void monster_swing(Run& run, engine::Entity caster, std::optional<engine::Entity
   part.set_entity(8, target);
   queue_fx_spawn(run.ctx, part, 14, position_of(run.world, caster).value_or(glm::vec3(0.0f)), {0.0f, -1.0f, 0.0f},
                  caster, std::nullopt);
-  ORV_LOG(info, kPacketLog, "effects: monster {} swings", actor->class_number);
+  ORV_LOG(info, kLog, "effects: monster {} swings", actor->class_number);
 }
 
 std::optional<actors::GearLook> look_of(const engine::World& world, engine::Entity e) {
@@ -213,7 +213,7 @@ void keep_cast_record(Run& run, const CastSeen& cast) {
     record.next_target = cast.target;
     record.next_aim_point = cast.aim_point;
     record.next_aim_tile = cast.aim_tile;
-    ORV_LOG(info, kPacketLog, "effects: echo of {} is the next cast, the last one born now", cast.skill);
+    ORV_LOG(info, kLog, "effects: echo of {} is the next cast, the last one born now", cast.skill);
     return;
   }
   std::optional<std::pair<std::int32_t, std::int32_t>> tile = cast.aim_tile;
@@ -221,7 +221,7 @@ void keep_cast_record(Run& run, const CastSeen& cast) {
     tile = std::make_pair(static_cast<std::int32_t>(std::floor(cast.aim_point->x / 100.0f)),
                           static_cast<std::int32_t>(std::floor(cast.aim_point->y / 100.0f)));
   }
-  ORV_LOG(info, kPacketLog, "effects: echo of {}, folded into the cast already waiting (tile {})", cast.skill,
+  ORV_LOG(info, kLog, "effects: echo of {}, folded into the cast already waiting (tile {})", cast.skill,
           tile ? fmt::format("[{}, {}]", tile->first, tile->second) : std::string("none"));
 }
 
@@ -245,7 +245,7 @@ void on_skill_used(Run& run, const net::SkillUsed& used) {
     if (struck && struck->is_monster()) {
       const std::uint8_t rank = monster_series_rank(struck->class_number);
       if (rank == 7 || rank == 8) {
-        ORV_LOG(info, kPacketLog, "effects: {}'s {} refused by Xelvorn {}'s magic immunity: not drawn again", used.caster,
+        ORV_LOG(info, kLog, "effects: {}'s {} refused by Xelvorn {}'s magic immunity: not drawn again", used.caster,
                 used.skill, used.target);
         return;
       }
@@ -306,7 +306,7 @@ void zeva_capsule(Run& run, std::uint16_t struck_id, engine::Entity struck, glm:
   look.glow_mesh = 0;
   const auto model = spawn_effect_model(run.ctx, "Skill/Protect02.bmd", place, look);
   queue_fx_spawn(run.ctx, KindPart::of(FxKind::FollowFadeModel), 20, at, d, struck, model);
-  ORV_LOG(info, kPacketLog, "effects: zeva diveroz capsule on {}", struck);
+  ORV_LOG(info, kLog, "effects: zeva diveroz capsule on {}", struck);
 }
 
 void on_hit(Run& run, const net::Hit& hit) {
@@ -385,7 +385,7 @@ void on_action(Run& run, const net::Swing& swing) {
     default:
       break;
   }
-  ORV_LOG(info, kPacketLog, "effects: trap {} strikes", number);
+  ORV_LOG(info, kLog, "effects: trap {} strikes", number);
 }
 
 // ---- raw packets
@@ -412,18 +412,18 @@ void on_raw(Run& run, std::span<const std::uint8_t> p) {
     s.life = 20;
     s.pos = at + glm::vec3(0.0f, 0.0f, 80.0f);
     push_sprite(run.ctx.scene, std::move(s));
-    ORV_LOG(info, kPacketLog, "effects: summon appears at [{}, {}]", p[9], p[10]);
+    ORV_LOG(info, kLog, "effects: summon appears at [{}, {}]", p[9], p[10]);
     return;
   }
   if (p.size() >= 7 && p[0] == 0xC1 && p[2] == 0xF3 && p[3] == 0x40) {
     if (p[4] == 0 || p[4] == 59) {
       queue_fx_spawn(run.ctx, KindPart::of(FxKind::FireworkLauncher), 31, tile_point(run.ctx, p[5], p[6]),
                      {0.0f, -1.0f, 0.0f}, std::nullopt, std::nullopt);
-      ORV_LOG(info, kPacketLog, "effects: fireworks at [{}, {}]", p[5], p[6]);
+      ORV_LOG(info, kLog, "effects: fireworks at [{}, {}]", p[5], p[6]);
     } else if (p[4] == 2) {
       const glm::vec3 at = run.hero ? position_of(run.world, *run.hero).value_or(glm::vec3(0.0f)) : glm::vec3(0.0f);
       sound_at(run.world, "Sound/eMedal.wav", at);
-      ORV_LOG(info, kPacketLog, "effects: medal fanfare");
+      ORV_LOG(info, kLog, "effects: medal fanfare");
     }
   }
 }

@@ -5,6 +5,7 @@
 #include "audio/sfx.hpp"
 #include "combat/arrows.hpp"
 #include "effects/fx.hpp"
+#include "effects/log_target.hpp"
 #include "effects/model_spawners.hpp"
 #include "effects/models.hpp"
 #include "effects/packet_effects.hpp"
@@ -28,7 +29,6 @@
 namespace orv::effects {
 namespace {
 
-constexpr const char* kSkillLog = "orv_client::effects";
 constexpr glm::vec3 kUp{0.0f, 0.0f, 1.0f};
 constexpr glm::vec3 kSouth{0.0f, -1.0f, 0.0f};
 
@@ -193,7 +193,7 @@ void fire_ball(Cast& k) {
   const float scale = 0.8f + 0.3f * u();
   const auto model = animated(k, "Skill/Fire01.bmd", place(at, k.turn, scale), 1, 1, 0.0f, 0.3f, glm::vec3(1.0f));
   fx(k, KindPart::of(FxKind::FireOrb), 60, at, model, k.in.target);
-  ORV_LOG(info, kSkillLog, "effects: fire ball born, its rock {}", model ? "ready" : "missing");
+  ORV_LOG(info, kLog, "effects: fire ball born, its rock {}", model ? "ready" : "missing");
 }
 
 glm::vec3 spot(const Cast& k) { return k.in.other_point.value_or(k.in.target_point.value_or(k.c)); }
@@ -215,7 +215,7 @@ void storm(Cast& k) {
 
 void spirits(Cast& k) {
   const bool hunger = k.in.monster == std::uint16_t{760};
-  if (hunger) ORV_LOG(info, kSkillLog, "twins: Xelvorn's Hunger casts Grim Wraith");
+  if (hunger) ORV_LOG(info, kLog, "twins: Xelvorn's Hunger casts Grim Wraith");
   for (int n = 0; n < 4; ++n) {
     const float angle = 90.0f * static_cast<float>(n);
     const glm::vec3 p = k.c + glm::vec3(0.0f, 0.0f, 100.0f);
@@ -290,11 +290,11 @@ void energy_ball(Cast& k) {
     const auto model = spawn_effect_model(k.ctx, "Skill/Snow01.bmd", place(at, k.turn, 0.55f), look);
     const auto e = fx(k, KindPart::of(FxKind::FallingSnowball), 20, at, model, k.in.target);
     k.ctx.commands.entity(e).insert(Fall{{40.0f * k.dir.x, 40.0f * k.dir.y, 10.0f}});
-    ORV_LOG(info, kSkillLog, "effects: monster {} throws a snowball", monster_text(k.in.monster));
+    ORV_LOG(info, kLog, "effects: monster {} throws a snowball", monster_text(k.in.monster));
     return;
   }
   if (k.in.monster && (shows_no_energy_ball(*k.in.monster) || series_hides(k.in.monster))) return;
-  ORV_LOG(info, kSkillLog, "effects: monster {} casts an energy ball", monster_text(k.in.monster));
+  ORV_LOG(info, kLog, "effects: monster {} casts an energy ball", monster_text(k.in.monster));
   fx(k, KindPart::of(FxKind::ThunderOrb), 20, k.c + glm::vec3(0.0f, 0.0f, 100.0f), std::nullopt, k.in.target);
 }
 
@@ -319,7 +319,7 @@ void blizzard(Cast& k) {
 void whirl(Cast& k) {
   const auto item = weapon(k.in);
   const float radius = (item && item->group == 3) ? 180.0f : 150.0f;
-  ORV_LOG(info, kSkillLog, "effects: whirling cut whirls {} at {}", item_text(item), radius);
+  ORV_LOG(info, kLog, "effects: whirling cut whirls {} at {}", item_text(item), radius);
   constexpr std::array<float, 5> kAlphas{1.0f, 1.0f, 0.6f, 0.5f, 0.4f};
   const float facing = glm::degrees(std::atan2(k.dir.y, k.dir.x));
   for (int i = 0; i < 5; ++i) {
@@ -413,7 +413,7 @@ void penetration(Cast& k) {
   queue_fx(k.ctx, std::move(bolt));
   sound(k, "Sound/eBow.wav", k.c);
   sound(k, "Sound/sAquaFlash.wav", k.c);
-  ORV_LOG(info, kSkillLog, "effects: penetration flies from {:.1f} up, {} its bolt", s.z - k.c.z, bow ? "with" : "without");
+  ORV_LOG(info, kLog, "effects: penetration flies from {:.1f} up, {} its bolt", s.z - k.c.z, bow ? "with" : "without");
 }
 
 void blade_ring(Cast& k) {
@@ -489,7 +489,7 @@ void fire_bursts(Cast& k) {
 
 void earthshake(Cast& k) {
   const bool ice_mode = k.in.monster == std::uint16_t{704};
-  if (ice_mode) ORV_LOG(info, kSkillLog, "effects: the Zezu Diri's Earthshake, ice blue, no lava cracks");
+  if (ice_mode) ORV_LOG(info, kLog, "effects: the Zezu Diri's Earthshake, ice blue, no lava cracks");
   const auto* map = k.ctx.map;
   for (int i = 0; i < 3; ++i) {
     const float radius = 150.0f * static_cast<float>(i + 1);
@@ -563,7 +563,7 @@ void endless_arrows(Cast& k) {
     queue_fx_spawn(k.ctx, KindPart::of(FxKind::HandBoneEffect, a.sub), a.life, k.c, k.face, k.in.caster, model);
   }
   queue_fx_spawn(k.ctx, KindPart::of(FxKind::HandBoneEffect, 2), 40, k.c, k.face, k.in.caster, std::nullopt);
-  ORV_LOG(info, kSkillLog, "effects: endless arrow cast at [{}, {}]", static_cast<int>(std::floor(k.c.x / 100.0f)),
+  ORV_LOG(info, kLog, "effects: endless arrow cast at [{}, {}]", static_cast<int>(std::floor(k.c.x / 100.0f)),
           static_cast<int>(std::floor(k.c.y / 100.0f)));
 }
 
@@ -597,10 +597,10 @@ void flame_howl(Cast& k) {
     queue_fx_spawn(k.ctx, KindPart::of(FxKind::CreepingFlame, 0).set_f32(4, 0.9f), 19, low, d, std::nullopt, lick);
     const auto flame = spawn_effect_model(k.ctx, "Skill/darkfirescrem01.bmd", place(m, r, 2.3f),
                                           glow_look(1, kEveryMesh, 1.0f, glm::vec3(1.0f)));
-    if (!flame) ORV_LOG(warn, kSkillLog, "effects: flame howl's darkfirescrem01.bmd missing");
+    if (!flame) ORV_LOG(warn, kLog, "effects: flame howl's darkfirescrem01.bmd missing");
     queue_fx_spawn(k.ctx, KindPart::of(FxKind::CreepingFlame, 1).set_f32(4, 2.3f), 19, m, d, std::nullopt, flame);
   }
-  ORV_LOG(info, kSkillLog, "effects: flame howl, three screams out");
+  ORV_LOG(info, kLog, "effects: flame howl, three screams out");
 }
 
 void dispatch(Cast& k) {
@@ -631,7 +631,7 @@ void dispatch(Cast& k) {
     case 30: case 31: case 32: case 33: case 34: case 35: case 36: return gather(k, {1.0f, 0.6f, 0.4f}, false);
     case 37:
       gather(k, {0.4f, 0.7f, 1.0f}, false);
-      ORV_LOG(info, kSkillLog, "ice_elemental: summoned, the ice-blue circle at {}", vec_text(k.c));
+      ORV_LOG(info, kLog, "ice_elemental: summoned, the ice-blue circle at {}", vec_text(k.c));
       return;
     case 38: {
       const glm::vec3 p = spot(k);
@@ -647,7 +647,7 @@ void dispatch(Cast& k) {
     case 41: return whirl(k);
     case 42: {
       const auto item = weapon(k.in);
-      ORV_LOG(info, kSkillLog, "effects: wrathful strike throws {}", item_text(item));
+      ORV_LOG(info, kLog, "effects: wrathful strike throws {}", item_text(item));
       spawn_item_model_burst(k.ctx, k.c, k.dir, item);
       return;
     }
@@ -655,7 +655,7 @@ void dispatch(Cast& k) {
     case 47: fx(k, KindPart::of(FxKind::LanceVolley), 13, k.c, std::nullopt, k.in.caster); return;
     case 48: return blossom(k);
     case 49: return fire_bolt(k);
-    case 50: ORV_LOG(info, kSkillLog, "effects: boss skill of monster {}", monster_text(k.in.monster)); return;
+    case 50: ORV_LOG(info, kLog, "effects: boss skill of monster {}", monster_text(k.in.monster)); return;
     case 52: return penetration(k);
     case 55: return blade_ring(k);
     case 56: return smoke_shells(k);
