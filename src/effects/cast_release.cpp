@@ -6,7 +6,9 @@
 #include "assets/asset_context.hpp"
 #include "audio/sfx.hpp"
 #include "combat/combat_systems.hpp"
+#include "effects/arc_storm.hpp"
 #include "effects/bone_points.hpp"
+#include "effects/cast_lightning.hpp"
 #include "effects/log_target.hpp"
 #include "effects/event_state.hpp"
 #include "effects/models.hpp"
@@ -219,7 +221,10 @@ bool give_birth(engine::World& world, FxContext& ctx, Pending& record, const Cas
     ctx.scene.nova_count = stage.value_or(6);
     ORV_LOG(info, kLog, "effects: nova released at count {}", ctx.scene.nova_count);
   }
-  if (record.skill == 76) arc_storm(world, record, aim ? aim : tile_point);
+  if (record.skill == 76) {
+    const glm::vec3 f = facing_now(*c.transform);
+    release_arc_storm(world, ctx.scene, record.caster, {f.x, f.y}, aim ? aim : tile_point);
+  }
   const bool monster = monster_look(c);
   SkillCast cast;
   cast.skill = record.skill;
@@ -332,7 +337,13 @@ void release_cast_effects(engine::World& world) {
       if (record->target) {
         if (const auto t = caster_of(world, *record->target)) aim = t->transform->translation;
       }
-      monster_cast_effects(world, *record, aim);
+      const bool monster = monster_look(*c);
+      const glm::vec3 facing = facing_now(*c->transform);
+      throw_cast_lightning(ctx.scene,
+                           LightningCaster{*c->transform, c->model, {facing.x, facing.y}, monster,
+                                           c->actor ? effective_monster_class(c->actor->class_number, c->actor->index)
+                                                    : std::uint16_t{0}},
+                           record->skill, aim);
       if (c->model->action == 154) flames_154(ctx.scene, *c);
       const glm::vec3 dir = aim_direction(*c->transform, aim);
       if (record->skill == 51 && record->ticks == 1 && aim && record->target) ice_shells(ctx, *record, *aim, dir);

@@ -34,9 +34,8 @@ std::uint16_t effective_monster_class(std::uint16_t monster_class, std::uint16_t
 // `at_last_frame` is whether the action reached its last key; `hero` whether the caster is the hero.
 bool check_release(Pending& record, std::uint64_t action, float frame, bool monster_look, bool at_last_frame, bool hero);
 
-// Stand-ins for the effect systems that come later (see cast_release_seam.cpp).
+// The stage the buff tracker keeps for an object's skill (512 the hero); a stand-in until the
+// tracker comes (see cast_release_seam.cpp).
 std::optional<std::uint8_t> skill_stage_of(const engine::World& world, std::uint16_t key);
-void monster_cast_effects(engine::World& world, const Pending& record, std::optional<glm::vec3> aim_point);
-void arc_storm(engine::World& world, const Pending& record, std::optional<glm::vec3> aim_point);
 
 }  // namespace orv::effects

@@ -189,6 +189,16 @@ TEST_F(CastRelease, NovaReleasedAtTheDefaultCount) {
   EXPECT_EQ(world.resource<Inbound>().value, 1u);
 }
 
+TEST_F(CastRelease, ArcStormThrowsItsBoltsWhenBorn) {
+  const auto record = pending(alda, 76, wolf);
+  animate(alda, 60, 5.0f);
+  run(0);
+  EXPECT_TRUE(scene().joints.empty());
+  run(1);
+  EXPECT_FALSE(world.alive(record));
+  EXPECT_FALSE(scene().joints.empty()) << "the storm's bolts";
+}
+
 TEST_F(CastRelease, TheNextCastWaitsInTheSameRecord) {
   const auto boar = monster(31, 36, {800.0f, 500.0f, 0.0f});
   const auto record = pending(alda, 4, wolf);
