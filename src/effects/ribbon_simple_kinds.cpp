@@ -68,7 +68,9 @@ std::optional<TailPoint> ribbon_dive(Joint& j, std::int32_t life, RibbonTick& t)
   j.speed = jitter != 0.0f ? std::min(j.speed + 7.0f, 40.0f) : std::min(j.speed + 5.0f, 30.0f);
   j.direction = ribbon_turn_toward(j.direction, goal - j.head, j.speed);
   j.head += j.direction * j.speed;
-  if (glm::length(j.head - goal) <= 35.0f) {
+  // It strikes once: a ribbon past its end (life below 0) still near the target would otherwise
+  // set its life back to 0 every tick and never go.
+  if (life >= 0 && glm::length(j.head - goal) <= 35.0f) {
     j.life = 0;
     t.light(goal.x, goal.y, {0.5f, 1.0f, 0.8f}, 3.0f);
     t.sound("Sound/pEnergy.wav", goal);
