@@ -23,6 +23,7 @@
 #include "screen/screen.hpp"
 #include "showcase/figure.hpp"
 #include "showcase/showcase.hpp"
+#include "siege_war/spirit_scan.hpp"
 #include "world/world_plugin.hpp"
 #include "world/world_state.hpp"
 
@@ -40,6 +41,7 @@ void EffectsPlugin::build(engine::App& app) {
   app.add_message<MedalLands>();
   app.add_message<CastleSmoke>();
   app.add_message<Mist>();
+  app.add_message<siege_war::SpiritScan>();  // written by the spirit ribbons
   app.init_resource<Buffs>();
   app.init_resource<Scene>();
   app.init_resource<Quake>();
