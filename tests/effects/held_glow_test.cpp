@@ -3,14 +3,19 @@
 #include "actors/actor.hpp"
 #include "assets/animated.hpp"
 #include "effects/draw_batches.hpp"
+#include "effects/effects_plugin.hpp"
 #include "effects/held_glow.hpp"
 #include "effects/scene.hpp"
 #include "effects_core/clock.hpp"
 #include "effects_core/shared_rng.hpp"
+#include "engine/core/app.hpp"
+#include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
 #include "menu/menu_options.hpp"
 #include "orv/posing.hpp"
+#include "screen/screen.hpp"
+#include "world/world_state.hpp"
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -451,6 +456,26 @@ TEST(HeldGlow, EventSwordsShareOneHoppingLight) {
   ASSERT_EQ(shared.size(), 2u);
   EXPECT_EQ(shared[0], shared[1]);
   EXPECT_GE(shared[0], 2u) << "sixteen calls: hopped";
+}
+
+TEST(HeldGlow, TheEffectsPluginLightsHeldItemsInTheTicksOwnLists) {
+  engine::App app;
+  app.world().insert_resource(engine::TimeUpdateStrategy{0.04});
+  screen::init_screen_state(app);
+  app.add_message<world::MapSwitched>();
+  app.add_plugins(EffectsPlugin{});
+  screen::set_next_screen(app.world(), screen::Screen::World);
+  app.update();
+  assets::Animated animated;
+  animated.model = character_model();
+  const engine::Entity who = app.world().spawn(engine::Transform::from_xyz(5000, 6000, 0), std::move(animated));
+  app.world().spawn(held_item(0, 12), engine::ChildOf{who});
+  for (int i = 0; i < 3; ++i) app.update();
+  const Scene& scene = app.world().resource<Scene>();
+  ASSERT_EQ(scene.ground_lights.size(), 1u) << "the clock empties the list before the tick's light is added";
+  EXPECT_EQ(scene.ground_lights[0].tick, app.world().resource<Clock>().tick_count) << "the draw takes it this frame";
+  EXPECT_TRUE(std::any_of(scene.sprites.begin(), scene.sprites.end(),
+                          [](const Sprite& s) { return s.texture == "Effect/flare01.OZJ" && s.life <= 1; }));
 }
 
 }  // namespace
