@@ -17,6 +17,7 @@
 #include <glm/mat4x4.hpp>
 #include <glm/matrix.hpp>
 
+#include <algorithm>
 #include <vector>
 
 namespace orv::effects {

@@ -11,15 +11,15 @@
 namespace orv::effects {
 namespace {
 
-constexpr float kEveryTick = 1.0f;
+constexpr float kTipEveryTick = 1.0f;
 
 constexpr TipLight tip_row(std::string_view texture, glm::vec3 offset, float size, glm::vec3 colour,
-                           bool size_pulse, bool colour_pulse, float chance = kEveryTick) {
+                           bool size_pulse, bool colour_pulse, float chance = kTipEveryTick) {
   return TipLight{0, 0, texture, offset, size, colour, chance, size_pulse, colour_pulse, 0};
 }
 constexpr TipLight tip_bone_row(std::uint64_t bone, std::string_view texture, float size, glm::vec3 colour,
                                 bool colour_pulse, std::uint8_t spin = 0) {
-  return TipLight{1, bone, texture, glm::vec3(0.0f), size, colour, kEveryTick, false, colour_pulse, spin};
+  return TipLight{1, bone, texture, glm::vec3(0.0f), size, colour, kTipEveryTick, false, colour_pulse, spin};
 }
 
 // A column of rows along the item's y axis.
@@ -73,7 +73,7 @@ constexpr auto kMace5 =
     tip_column<8>("Effect/flare01.OZJ", {-30, -50, -70, -90, -110, -130, -150, -170}, 1, {1, 0.6f, 0.4f}, 0.75f);
 constexpr auto kAxe6 = tip_join(
     tip_join(std::array{tip_row("Effect/Shiny02.OZJ", {0, -84, 0}, 1.5f, kEmberRed, true, true)},
-             tip_column<5>("Effect/Shiny02.OZJ", {-10, -30, -50, -70, -90}, 1, kEmberRed, kEveryTick)),
+             tip_column<5>("Effect/Shiny02.OZJ", {-10, -30, -50, -70, -90}, 1, kEmberRed, kTipEveryTick)),
     std::array{tip_bone_row(2, "Effect/Shiny02.OZJ", 1, {0.5f, 0.1f, 0.05f}, true),
                tip_bone_row(6, "Effect/Shiny02.OZJ", 1, {0.5f, 0.1f, 0.05f}, true)});
 

@@ -31,12 +31,12 @@
 namespace orv::effects {
 namespace {
 
-constexpr std::uint64_t kHand = 33;
-constexpr std::uint64_t kOtherHand = 42;
-constexpr std::uint64_t kBack = 47;
+constexpr std::uint64_t kGlowHand = 33;
+constexpr std::uint64_t kGlowOtherHand = 42;
+constexpr std::uint64_t kGlowBack = 47;
 
 // A character model of 48 bones, each placed and turned differently.
-bmd::SharedBmd character_model() {
+bmd::SharedBmd glow_character_model() {
   auto model = std::make_shared<bmd::BmdModel>();
   for (int k = 0; k < 48; ++k) {
     bmd::BmdBone bone;
@@ -49,7 +49,7 @@ bmd::SharedBmd character_model() {
 }
 
 // Item bone k sits k x 10 down the item and a little aside, so every bone has its own point.
-std::vector<glm::mat4> item_bones(std::size_t n) {
+std::vector<glm::mat4> glow_item_bones(std::size_t n) {
   std::vector<glm::mat4> out;
   for (std::size_t k = 0; k < n; ++k) {
     out.push_back(glm::translate(glm::mat4(1.0f), glm::vec3(3.0f, -10.0f * static_cast<float>(k), 1.0f + static_cast<float>(k))));
@@ -57,7 +57,7 @@ std::vector<glm::mat4> item_bones(std::size_t n) {
   return out;
 }
 
-Held held_item(std::uint8_t group, std::uint16_t index, std::uint64_t bone = kHand, std::size_t bones = 0,
+Held glow_held(std::uint8_t group, std::uint16_t index, std::uint64_t bone = kGlowHand, std::size_t bones = 0,
                std::uint8_t level = 0) {
   Held h;
   h.placement = glm::translate(glm::rotate(glm::mat4(1.0f), 0.6f, glm::vec3(0, 0, 1)), glm::vec3(2, 4, -1));
@@ -65,25 +65,25 @@ Held held_item(std::uint8_t group, std::uint16_t index, std::uint64_t bone = kHa
   h.group = group;
   h.index = index;
   h.level = level;
-  h.item_bones = item_bones(bones);
+  h.item_bones = glow_item_bones(bones);
   return h;
 }
 
 // The n-th coming unit draw of the shared generator from its current state.
-float coming_draw(int n) {
+float glow_coming_draw(int n) {
   std::uint32_t s = shared_rng_state();
   for (int i = 0; i < n; ++i) s = xorshift32(s);
   return static_cast<float>(s % 10000u) / 10000.0f;
 }
 
 // Moves the generator until the n-th coming draw is below (or not below) `edge`.
-void set_coming_draw(int n, float edge, bool below) {
-  while ((coming_draw(n) < edge) != below) shared_rng_next();
+void glow_set_coming_draw(int n, float edge, bool below) {
+  while ((glow_coming_draw(n) < edge) != below) shared_rng_next();
 }
 
 struct GlowRig {
   engine::World world;
-  bmd::SharedBmd model = character_model();
+  bmd::SharedBmd model = glow_character_model();
 
   GlowRig() {
     world.insert_resource(Scene{});
@@ -136,7 +136,7 @@ struct GlowRig {
   }
 };
 
-void expect_near(glm::vec3 got, glm::vec3 want, float tolerance = 1e-3f) {
+void glow_expect_near(glm::vec3 got, glm::vec3 want, float tolerance = 1e-3f) {
   EXPECT_NEAR(got.x, want.x, tolerance);
   EXPECT_NEAR(got.y, want.y, tolerance);
   EXPECT_NEAR(got.z, want.z, tolerance);
@@ -159,19 +159,19 @@ TEST(HeldGlow, SwordTipSitsAtTheBladesTipInItsLevelsColour) {
     SCOPED_TRACE(::testing::Message() << "sword 0/" << c.index << " +" << int(c.level));
     GlowRig rig;
     const engine::Entity who = rig.character({5000, 6000, 100}, glm::angleAxis(0.8f, glm::vec3(0, 0, 1)));
-    const Held held = held_item(0, c.index, kHand, 0, c.level);
+    const Held held = glow_held(0, c.index, kGlowHand, 0, c.level);
     rig.hold(who, held);
-    const float u = coming_draw(2);  // the first draw is the item's flicker
+    const float u = glow_coming_draw(2);  // the first draw is the item's flicker
     rig.run();
     const auto tips = rig.named("Effect/flare01.OZJ");
     ASSERT_EQ(tips.size(), 1u);
     const Sprite& s = tips[0];
     ASSERT_EQ(s.anchor.tag, Anchor::Tag::Bone);
     EXPECT_EQ(s.anchor.entity, who);
-    EXPECT_EQ(s.anchor.bone, kHand);
-    expect_near(s.anchor.offset, glm::vec3(held.placement * glm::vec4(c.tip, 1.0f)));
-    expect_near(rig.drawn_at(s), rig.expected_world(who, held, std::nullopt, c.tip), 1e-2f);
-    expect_near(s.colour, c.base * (0.7f + 0.29f * u), 1e-5f);
+    EXPECT_EQ(s.anchor.bone, kGlowHand);
+    glow_expect_near(s.anchor.offset, glm::vec3(held.placement * glm::vec4(c.tip, 1.0f)));
+    glow_expect_near(rig.drawn_at(s), rig.expected_world(who, held, std::nullopt, c.tip), 1e-2f);
+    glow_expect_near(s.colour, c.base * (0.7f + 0.29f * u), 1e-5f);
     EXPECT_EQ(s.life, 1);
     EXPECT_FLOAT_EQ(s.size, 1.4f);
   }
@@ -187,12 +187,12 @@ TEST(HeldGlow, OpacityHiddenAndSheathedWeaponsDecideWhatShows) {
     bool tip;
   };
   const Case cases[] = {
-      {"faded out", 0.005f, false, kHand, false, false},
-      {"barely seen", 0.01f, false, kHand, true, true},
-      {"thrown from the hand", -1.0f, true, kHand, true, false},
-      {"in hand", -1.0f, false, kHand, true, true},
-      {"hidden flag, other hand", -1.0f, true, kOtherHand, true, true},
-      {"on the back", -1.0f, false, kBack, true, false},
+      {"faded out", 0.005f, false, kGlowHand, false, false},
+      {"barely seen", 0.01f, false, kGlowHand, true, true},
+      {"thrown from the hand", -1.0f, true, kGlowHand, true, false},
+      {"in hand", -1.0f, false, kGlowHand, true, true},
+      {"hidden flag, other hand", -1.0f, true, kGlowOtherHand, true, true},
+      {"on the back", -1.0f, false, kGlowBack, true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -202,7 +202,7 @@ TEST(HeldGlow, OpacityHiddenAndSheathedWeaponsDecideWhatShows) {
     actors::WeaponHide hide;
     hide.hidden = c.hidden;
     rig.world.insert(who, hide);
-    rig.hold(who, held_item(0, 12, c.bone));  // the heliacal sword
+    rig.hold(who, glow_held(0, 12, c.bone));  // the heliacal sword
     rig.run();
     const Scene& scene = rig.scene();
     ASSERT_EQ(scene.ground_lights.size(), c.ground ? 1u : 0u);
@@ -211,7 +211,7 @@ TEST(HeldGlow, OpacityHiddenAndSheathedWeaponsDecideWhatShows) {
       EXPECT_EQ(g.x, 5000.0f);
       EXPECT_EQ(g.y, 6000.0f);
       EXPECT_EQ(g.tick, 250u);
-      expect_near(g.colour, {0.8f, 0.64f, 0.4f}, 1e-6f);
+      glow_expect_near(g.colour, {0.8f, 0.64f, 0.4f}, 1e-6f);
       EXPECT_EQ(g.range, 3.0f);
     }
     ASSERT_EQ(scene.sprites.size(), c.tip ? 1u : 0u);
@@ -224,8 +224,8 @@ TEST(HeldGlow, OpacityHiddenAndSheathedWeaponsDecideWhatShows) {
 TEST(HeldGlow, EveryTickDueMakesAWholeSetWithOnePulse) {
   GlowRig rig;
   const engine::Entity who = rig.character();
-  rig.hold(who, held_item(0, 18));  // the thunder sword's table pulses in size and colour
-  rig.hold(who, held_item(0, 19));  // a divine weapon lights the ground only
+  rig.hold(who, glow_held(0, 18));  // the thunder sword's table pulses in size and colour
+  rig.hold(who, glow_held(0, 19));  // a divine weapon lights the ground only
   rig.run(0);
   EXPECT_TRUE(rig.scene().sprites.empty());
   EXPECT_TRUE(rig.scene().ground_lights.empty());
@@ -237,10 +237,10 @@ TEST(HeldGlow, EveryTickDueMakesAWholeSetWithOnePulse) {
   for (const Sprite& s : scene.sprites) {
     EXPECT_EQ(s.texture, "Effect/Shiny02.OZJ");
     EXPECT_NEAR(s.size, 1.0f + m, 1e-5f);
-    expect_near(s.colour, glm::vec3(0.2f, 0.2f, 1.0f) * m, 1e-5f);
+    glow_expect_near(s.colour, glm::vec3(0.2f, 0.2f, 1.0f) * m, 1e-5f);
   }
   ASSERT_EQ(scene.ground_lights.size(), 2u);
-  expect_near(scene.ground_lights[0].colour, {0.64f, 0.4f, 0.24f}, 1e-6f);
+  glow_expect_near(scene.ground_lights[0].colour, {0.64f, 0.4f, 0.24f}, 1e-6f);
   EXPECT_EQ(scene.ground_lights[0].range, 2.0f);
 }
 
@@ -253,22 +253,22 @@ TEST(HeldGlow, TablesShowTheRowsTheirItemHas) {
     std::size_t sprites;
   };
   const Case cases[] = {
-      {5, 7, kHand, 30, 3},   // the star at bone 27 and flares at 28 and 29 only
-      {5, 7, kHand, 40, 11},  //
-      {5, 7, kBack, 40, 0},   // sheathed tables stay dark
-      {5, 11, kBack, 10, 9},  // ... except this staff's
-      {5, 11, kHand, 7, 6},   // no bone 8
-      {5, 4, kHand, 0, 1},    //
-      {5, 9, kHand, 0, 3},    //
-      {2, 6, kHand, 7, 8},    //
-      {2, 6, kHand, 3, 7},    // no bone 6
-      {5, 12, kHand, 40, 0},  // no table
+      {5, 7, kGlowHand, 30, 3},   // the star at bone 27 and flares at 28 and 29 only
+      {5, 7, kGlowHand, 40, 11},  //
+      {5, 7, kGlowBack, 40, 0},   // sheathed tables stay dark
+      {5, 11, kGlowBack, 10, 9},  // ... except this staff's
+      {5, 11, kGlowHand, 7, 6},   // no bone 8
+      {5, 4, kGlowHand, 0, 1},    //
+      {5, 9, kGlowHand, 0, 3},    //
+      {2, 6, kGlowHand, 7, 8},    //
+      {2, 6, kGlowHand, 3, 7},    // no bone 6
+      {5, 12, kGlowHand, 40, 0},  // no table
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << int(c.group) << "/" << c.index << " on bone " << c.bone << " with "
                                     << c.item_bones << " bones");
     GlowRig rig;
-    rig.hold(rig.character(), held_item(c.group, c.index, c.bone, c.item_bones));
+    rig.hold(rig.character(), glow_held(c.group, c.index, c.bone, c.item_bones));
     rig.run();
     EXPECT_EQ(rig.scene().sprites.size(), c.sprites);
   }
@@ -277,7 +277,7 @@ TEST(HeldGlow, TablesShowTheRowsTheirItemHas) {
 TEST(HeldGlow, TableLightsSitOnTheItemsBonesAndSpin) {
   GlowRig rig;
   const engine::Entity who = rig.character({3000, 3000, 0}, glm::angleAxis(-1.1f, glm::vec3(0, 0, 1)));
-  const Held staff = held_item(5, 7, kHand, 30);
+  const Held staff = glow_held(5, 7, kGlowHand, 30);
   rig.hold(who, staff);
   rig.run();
   const auto& sprites = rig.scene().sprites;
@@ -285,12 +285,12 @@ TEST(HeldGlow, TableLightsSitOnTheItemsBonesAndSpin) {
   EXPECT_EQ(sprites[0].texture, "Effect/Shiny02.OZJ");
   for (std::size_t i = 0; i < 3; ++i) {
     EXPECT_EQ(sprites[i].anchor.tag, Anchor::Tag::Bone);
-    expect_near(rig.drawn_at(sprites[i]), rig.expected_world(who, staff, 27 + i, glm::vec3(0.0f)), 1e-2f);
+    glow_expect_near(rig.drawn_at(sprites[i]), rig.expected_world(who, staff, 27 + i, glm::vec3(0.0f)), 1e-2f);
   }
 
   GlowRig sin_rig;
-  sin_rig.hold(sin_rig.character(), held_item(5, 11, kHand, 10));
-  const float s = 360.0f * coming_draw(2);  // after the flicker; the Sin pulse draws nothing
+  sin_rig.hold(sin_rig.character(), glow_held(5, 11, kGlowHand, 10));
+  const float s = 360.0f * glow_coming_draw(2);  // after the flicker; the Sin pulse draws nothing
   sin_rig.run();
   const auto& turned = sin_rig.scene().sprites;
   ASSERT_EQ(turned.size(), 9u);
@@ -331,20 +331,20 @@ TEST(HeldGlow, StillWorldGlowsEndTheTickOnTheBone) {
   // Through the system: a bow's star is drawn where its bone is.
   GlowRig rig;
   const engine::Entity who = rig.character({7000, 2000, 40}, glm::angleAxis(2.0f, glm::vec3(0, 0, 1)));
-  const Held bow = held_item(4, 4, kOtherHand, 4);
+  const Held bow = glow_held(4, 4, kGlowOtherHand, 4);
   rig.hold(who, bow);
   rig.run();
   ASSERT_EQ(rig.scene().sprites.size(), 1u) << "bone 6 is missing";
   const Sprite& star = rig.scene().sprites[0];
   EXPECT_EQ(star.anchor.tag, Anchor::Tag::Bone);
-  EXPECT_EQ(star.anchor.bone, kOtherHand);
-  expect_near(rig.drawn_at(star), rig.expected_world(who, bow, 2, glm::vec3(0.0f)), 1e-2f);
+  EXPECT_EQ(star.anchor.bone, kGlowOtherHand);
+  glow_expect_near(rig.drawn_at(star), rig.expected_world(who, bow, 2, glm::vec3(0.0f)), 1e-2f);
 }
 
 TEST(HeldGlow, SparkingBowsSparksFlyWhileItsFlaresStay) {
   GlowRig rig;
-  rig.hold(rig.character(), held_item(4, 21, kOtherHand, 16));
-  set_coming_draw(2, 0.5f, true);  // after the flicker: sparks this tick
+  rig.hold(rig.character(), glow_held(4, 21, kGlowOtherHand, 16));
+  glow_set_coming_draw(2, 0.5f, true);  // after the flicker: sparks this tick
   rig.run();
   const auto sparks = rig.named("Effect/Spark03.OZJ");
   ASSERT_EQ(sparks.size(), 2u);
@@ -367,25 +367,25 @@ TEST(HeldGlow, BowsShowTheLightsTheirModelAndSwitchAllow) {
     std::size_t sprites;
   };
   const Case cases[] = {
-      {"pulsing bow, 9 bones", 20, 9, kOtherHand, true, 2},
-      {"pulsing bow, 10 bones", 20, 10, kOtherHand, true, 5},
-      {"pulsing bow on the back", 20, 10, kBack, true, 2},
-      {"flare row", 13, 0, kOtherHand, true, 6},
-      {"flare row on the back", 16, 0, kBack, true, 0},
-      {"star flares", 19, 6, kOtherHand, true, 10},
-      {"divine crossbow, plain looks", 18, 1, kOtherHand, false, 0},
+      {"pulsing bow, 9 bones", 20, 9, kGlowOtherHand, true, 2},
+      {"pulsing bow, 10 bones", 20, 10, kGlowOtherHand, true, 5},
+      {"pulsing bow on the back", 20, 10, kGlowBack, true, 2},
+      {"flare row", 13, 0, kGlowOtherHand, true, 6},
+      {"flare row on the back", 16, 0, kGlowBack, true, 0},
+      {"star flares", 19, 6, kGlowOtherHand, true, 10},
+      {"divine crossbow, plain looks", 18, 1, kGlowOtherHand, false, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     GlowRig rig;
     rig.world.resource_mut<menu::MenuOptions>().enhanced_looks = c.enhanced;
-    rig.hold(rig.character(), held_item(4, c.index, c.bone, c.item_bones));
+    rig.hold(rig.character(), glow_held(4, c.index, c.bone, c.item_bones));
     rig.run();
     EXPECT_EQ(rig.scene().sprites.size(), c.sprites);
   }
 
   GlowRig rig;
-  rig.hold(rig.character(), held_item(4, 18, kOtherHand, 1));
+  rig.hold(rig.character(), glow_held(4, 18, kGlowOtherHand, 1));
   rig.run();
   EXPECT_GE(rig.named("Effect/flare01.OZJ").size(), 4u) << "the crossbow sparkles with enhanced looks";
   EXPECT_EQ(rig.scene().ground_lights.size(), 1u);
@@ -398,8 +398,8 @@ TEST(HeldGlow, BladesThrowSparksBehindTheirRunnerOnly) {
     // Turned a quarter about the vertical: the bearer's back faces -x.
     const engine::Entity who = rig.character({5000, 6000, 100}, glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1)));
     rig.world.get_mut<assets::Animated>(who)->action = action;
-    rig.hold(who, held_item(0, 21, kHand, 2));
-    set_coming_draw(2, 0.5f, true);
+    rig.hold(who, glow_held(0, 21, kGlowHand, 2));
+    glow_set_coming_draw(2, 0.5f, true);
     rig.run();
     const Scene& scene = rig.scene();
     if (action != 144) {
@@ -434,7 +434,7 @@ TEST(HeldGlow, EventSwordsShareOneHoppingLight) {
     std::vector<std::pair<engine::Entity, Held>> held;
     for (int i = 0; i < swords; ++i) {
       const engine::Entity who = rig.character({4000.0f + 300.0f * static_cast<float>(i), 4000, 0});
-      held.emplace_back(who, held_item(0, 25, kHand, 7));
+      held.emplace_back(who, glow_held(0, 25, kGlowHand, 7));
       rig.hold(who, held.back().second);
     }
     std::vector<std::size_t> bones;
@@ -467,9 +467,9 @@ TEST(HeldGlow, TheEffectsPluginLightsHeldItemsInTheTicksOwnLists) {
   screen::set_next_screen(app.world(), screen::Screen::World);
   app.update();
   assets::Animated animated;
-  animated.model = character_model();
+  animated.model = glow_character_model();
   const engine::Entity who = app.world().spawn(engine::Transform::from_xyz(5000, 6000, 0), std::move(animated));
-  app.world().spawn(held_item(0, 12), engine::ChildOf{who});
+  app.world().spawn(glow_held(0, 12), engine::ChildOf{who});
   for (int i = 0; i < 3; ++i) app.update();
   const Scene& scene = app.world().resource<Scene>();
   ASSERT_EQ(scene.ground_lights.size(), 1u) << "the clock empties the list before the tick's light is added";
