@@ -6,6 +6,7 @@
 #include "effects/clear.hpp"
 #include "effects/draw_batches.hpp"
 #include "effects/event_state.hpp"
+#include "effects/held_glow.hpp"
 #include "effects/quake.hpp"
 #include "effects/records.hpp"
 #include "effects/ribbon_update.hpp"
@@ -70,6 +71,7 @@ void EffectsPlugin::build(engine::App& app) {
   // the shared generator) in the order they are registered here. The packet effects, the cast
   // release and the event effect systems join it the same way.
   app.add_systems(Update, {animate_effects, explode_bombs, update_sprites, update_ribbons}).in_set(EffectSystems::Main);
+  add_held_glow_systems(app);
   app.add_systems(PostUpdate, {shake_camera, draw_effect_batches}).in_set(EffectSystems::Draw);
 
   app.add_systems(Update, clear_effects_after_showcase)
