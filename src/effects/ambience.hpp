@@ -4,6 +4,7 @@
 // folder into one emitter per such object; every effect tick each emitter within 1500 units of
 // the hero spawns its effect, and sprites that carry an emitter's index live while it stays near.
 #include "effects/context.hpp"
+#include "engine/core/entity.hpp"
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
@@ -49,6 +50,7 @@ struct AmbienceState {
   std::vector<AmbienceEmitter> emitters;       // in object-file order
   std::vector<std::uint32_t> butterfly_ticks;  // the spawn tick of each butterfly still counted
   std::uint32_t folder = 0;                    // the map folder seen last
+  engine::Entity root = engine::Entity::null();  // the root of the map seen last
   std::uint32_t last_report = 0;               // the tick of the last report line
 };
 

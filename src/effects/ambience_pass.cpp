@@ -84,7 +84,10 @@ void run_map_ambience(engine::World& world) {
 
   AmbienceState& state = world.local<AmbienceState>();
   const std::uint32_t folder = world::data_folder_number(map->record);
-  if (folder != state.folder) {
+  // A map built again on the same folder (a return to the world, a switch to the same map) has
+  // lost its effect records with the clear-out: its one-time effects are built anew as well.
+  if (folder != state.folder || map->root != state.root) {
+    state.root = map->root;
     // The anchor model is read through the model cache, when the asset stores exist.
     assets::Cache* cache = world.get_resource_mut<assets::Cache>();
     enter_ambience_folder(state, folder, cache != nullptr ? &cache->models : nullptr);

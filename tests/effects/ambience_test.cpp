@@ -299,8 +299,9 @@ struct AmbienceWorld {
     shared_rng_reset();
     hero = world.spawn(engine::Transform::from_translation({0.0f, 0.0f, 0.0f}), player::Player{});
   }
-  void map_folder(std::uint32_t folder) {
+  void map_folder(std::uint32_t folder, engine::Entity root = engine::Entity::null()) {
     world::TerrainMap map;
+    map.root = root;
     map.terrain.heights.assign(65536, 0.0f);
     map.record.folder = folder;
     world.insert_resource(std::move(map));
@@ -354,6 +355,25 @@ TEST(MapAmbience, ReadsTheObjectFileAndTheAnchorModelAndRunsEveryDueTick) {
   w.map_folder(39);
   w.frame(1);
   EXPECT_EQ(w.thunder(), 6u);
+}
+
+TEST(MapAmbience, AMapBuiltAgainOnTheSameFolderBuildsItsCloudBanksAgain) {
+  AmbienceWorld w;
+  w.objects(40, {{46, {0.0f, 0.0f, 0.0f}, {}, 1.0f}});
+  const engine::Entity first = w.world.spawn();
+  w.map_folder(40, first);
+  w.frame(1);
+  EXPECT_EQ(w.world.resource<Scene>().sprites.size(), 20u);
+
+  // The clear-out empties the records; the same map stays: the bank counts as standing.
+  w.world.resource_mut<Scene>().sprites.clear();
+  w.frame(1);
+  EXPECT_TRUE(w.world.resource<Scene>().sprites.empty());
+
+  // The map is built again (same folder, new root): the bank is built again at once.
+  w.map_folder(40, w.world.spawn());
+  w.frame(1);
+  EXPECT_EQ(w.world.resource<Scene>().sprites.size(), 20u);
 }
 
 TEST(MapAmbience, MissingOrBrokenFilesGiveAMapWithoutAmbience) {
