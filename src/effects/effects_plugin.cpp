@@ -2,6 +2,7 @@
 
 #include "assets/assets_plugin.hpp"
 #include "assets/model_inputs.hpp"
+#include "effects/ambience.hpp"
 #include "effects/animator.hpp"
 #include "effects/clear.hpp"
 #include "effects/draw_batches.hpp"
@@ -72,6 +73,7 @@ void EffectsPlugin::build(engine::App& app) {
   // release and the event effect systems join it the same way.
   app.add_systems(Update, {animate_effects, explode_bombs, update_sprites, update_ribbons}).in_set(EffectSystems::Main);
   add_held_glow_systems(app);
+  add_ambience_systems(app);
   app.add_systems(PostUpdate, {shake_camera, draw_effect_batches}).in_set(EffectSystems::Draw);
 
   app.add_systems(Update, clear_effects_after_showcase)
