@@ -12,6 +12,7 @@
 #include "effects/scene.hpp"
 #include "effects/schedule.hpp"
 #include "effects/sprite_update.hpp"
+#include "effects/wing_effects.hpp"
 #include "effects_core/bomb.hpp"
 #include "effects_core/buffs.hpp"
 #include "effects_core/clock.hpp"
@@ -69,6 +70,7 @@ void EffectsPlugin::build(engine::App& app) {
   // release and the event effect systems join it the same way.
   app.add_systems(Update, {animate_effects, explode_bombs, update_sprites, update_ribbons}).in_set(EffectSystems::Main);
   app.add_systems(PostUpdate, {shake_camera, draw_effect_batches}).in_set(EffectSystems::Draw);
+  add_wing_systems(app);
 
   app.add_systems(Update, clear_effects_after_showcase)
       .run_if(showcase::showcase_over)

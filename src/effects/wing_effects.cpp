@@ -1,0 +1,158 @@
+#include "effects/wing_effects.hpp"
+
+#include "assets/animated.hpp"
+#include "assets/asset_context.hpp"
+#include "assets/model_inputs.hpp"
+#include "assets/model_mesh.hpp"
+#include "effects/draw_batches.hpp"
+#include "effects/wing_meshes.hpp"
+#include "effects_core/clock.hpp"
+#include "engine/core/app.hpp"
+#include "engine/core/time.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/core/world.hpp"
+#include "engine/render/scene/material.hpp"
+#include "engine/render/scene/visibility.hpp"
+#include "player_core/orbit_cam.hpp"
+
+#include <glm/gtc/quaternion.hpp>
+
+#include <string_view>
+
+namespace orv::effects {
+namespace {
+
+// The look id of a part that is a shining-wing candidate, or nothing.
+std::optional<std::string_view> wing_look_of(const assets::ModelPart& part) {
+  const LookSpec& look = part.look;
+  if (!part.model || !look.item || look.item->group != 12 || !look.rule || !look.rule->look_id) return std::nullopt;
+  const std::string_view id = *look.rule->look_id;
+  if (!id.starts_with("wing")) return std::nullopt;
+  return id;
+}
+
+// The rotation of a placed matrix (its scale taken out).
+glm::quat rotation_of(const glm::mat4& m) {
+  glm::mat3 r(m);
+  for (int c = 0; c < 3; ++c) {
+    const float len = glm::length(r[c]);
+    if (len > 0.0f) r[c] /= len;
+  }
+  return glm::normalize(glm::quat_cast(r));
+}
+
+// Whether the model's wings are still the ones the component shows.
+bool same_wings(const assets::Animated& model, const WornWingGlows& glows) {
+  std::size_t seen = 0;
+  for (std::size_t p = 0; p < model.parts.size(); ++p) {
+    const auto id = wing_look_of(model.parts[p]);
+    if (!id || wing_glow_layout(*id, 0.0f).glows.empty()) continue;
+    if (seen >= glows.wings.size()) return false;
+    const WornWing& w = glows.wings[seen++];
+    if (w.part != p || w.wing.look_id != *id) return false;
+  }
+  return seen == glows.wings.size();
+}
+
+WornWingGlows wings_worn_by(const assets::Animated& model) {
+  WornWingGlows out;
+  for (std::size_t p = 0; p < model.parts.size(); ++p) {
+    if (!wing_look_of(model.parts[p])) continue;
+    if (auto wing = still_wing_for(model.parts[p].look, {})) out.wings.push_back(WornWing{p, std::move(*wing), {}});
+  }
+  return out;
+}
+
+struct WingScratch {
+  std::vector<glm::mat4> bearer;
+  std::vector<glm::mat4> part;
+};
+
+}  // namespace
+
+void show_worn_wing_glows(engine::World& world) {
+  std::optional<assets::AssetContext> ctx = assets::asset_context(world, "show_worn_wing_glows");
+  if (!ctx) return;
+  glm::quat camera(1.0f, 0.0f, 0.0f, 0.0f);
+  if (auto cam = world.single<const engine::GlobalTransform>(engine::With<player::OrbitCam>{})) {
+    camera = rotation_of(std::get<1>(*cam).matrix);
+  }
+  const float t = world.has_resource<Clock>() ? static_cast<float>(world.resource<Clock>().tick_count) * 40.0f : 0.0f;
+  const engine::Time* time = world.get_resource<engine::Time>();
+  const float elapsed = time ? time->elapsed_secs : 0.0f;
+  const assets::PartFrames* frames = world.get_resource<assets::PartFrames>();
+  WingScratch& scratch = world.local<WingScratch>();
+
+  // Models whose wings changed (or that wear none any more) first, so the walk below only updates.
+  std::vector<std::pair<engine::Entity, WornWingGlows>> changed;
+  std::vector<engine::Entity> bare;
+  for (auto [e, model] : world.query<const assets::Animated>()) {
+    const WornWingGlows* glows = world.get<WornWingGlows>(e);
+    if (glows != nullptr ? same_wings(model, *glows) : !std::any_of(model.parts.begin(), model.parts.end(), [](const auto& p) {
+          return wing_look_of(p).has_value();
+        }))
+      continue;
+    WornWingGlows made = wings_worn_by(model);
+    if (made.wings.empty()) {
+      if (glows != nullptr) bare.push_back(e);
+      continue;
+    }
+    changed.emplace_back(e, std::move(made));
+  }
+  auto cmd = world.commands();
+  auto drop_shown = [&](const WornWingGlows& glows) {
+    for (const WornWing& w : glows.wings)
+      for (const auto& [key, shown] : w.shown) cmd.entity(shown).despawn();
+  };
+  for (engine::Entity e : bare) {
+    drop_shown(*world.get<WornWingGlows>(e));
+    world.remove<WornWingGlows>(e);
+  }
+  for (auto& [e, made] : changed) {
+    if (const WornWingGlows* old = world.get<WornWingGlows>(e)) drop_shown(*old);
+    world.insert(e, std::move(made));
+  }
+
+  for (auto [e, glows, model, place] :
+       world.query<WornWingGlows, const assets::Animated, const engine::GlobalTransform>()) {
+    const assets::Fade* fade = world.get<assets::Fade>(e);
+    const bool hidden = fade != nullptr && fade->current < 0.01f;
+    const glm::quat view = glm::inverse(rotation_of(place.matrix)) * camera;
+    bool posed = false;
+    for (WornWing& w : glows.wings) {
+      if (!hidden && w.part < model.parts.size()) {
+        if (!posed) {
+          assets::pose_model_bones(scratch.bearer, model);
+          posed = true;
+        }
+        const assets::ModelPart& part = model.parts[w.part];
+        const assets::PartFrame pf = assets::part_frame(frames, part, model, elapsed);
+        const std::span<const glm::mat4> bones =
+            assets::part_bones(part, scratch.bearer, pf.action, pf.frame, scratch.part);
+        w.wing.bones.assign(bones.begin(), bones.end());
+        build_wing_glow_meshes(w.wing, *ctx, view, t);
+      }
+      for (const auto& [key, mesh] : w.wing.meshes) {
+        auto shown = w.shown.find(key);
+        if (shown == w.shown.end()) {
+          const auto material = sprite_batch_material(*ctx, key.texture, key.mode);
+          const engine::Entity made = cmd.spawn(engine::Mesh3d{mesh}, engine::MeshMaterial3d<engine::StandardMaterial>{material},
+                                                engine::Transform{}, engine::Visibility::Inherited,
+                                                engine::NoFrustumCulling{}, WingGlowMesh{}, engine::ChildOf{e})
+                                         .id();
+          shown = w.shown.emplace(key, made).first;
+        }
+        if (engine::Visibility* v = world.get_mut<engine::Visibility>(shown->second)) {
+          const engine::Visibility wanted = hidden ? engine::Visibility::Hidden : engine::Visibility::Inherited;
+          if (*v != wanted) *v = wanted;
+        }
+      }
+    }
+  }
+}
+
+void add_wing_systems(engine::App& app) {
+  app.add_systems(engine::PostUpdate, show_worn_wing_glows).in_set(EffectSystems::Draw);
+}
+
+}  // namespace orv::effects
