@@ -3,7 +3,7 @@
 #include "assets/animated.hpp"
 #include "assets/asset_context.hpp"
 #include "assets/model_inputs.hpp"
-#include "assets/model_mesh.hpp"
+#include "orv/posing.hpp"
 #include "effects/draw_batches.hpp"
 #include "effects/wing_meshes.hpp"
 #include "effects_core/clock.hpp"
@@ -17,6 +17,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include <algorithm>
 #include <string_view>
 
 namespace orv::effects {
@@ -41,12 +42,21 @@ glm::quat rotation_of(const glm::mat4& m) {
   return glm::normalize(glm::quat_cast(r));
 }
 
+// A placement matrix as a transform (its scale taken per axis).
+engine::Transform wing_placement(const glm::mat4& m) {
+  engine::Transform t;
+  t.translation = glm::vec3(m[3]);
+  t.rotation = rotation_of(m);
+  t.scale = glm::vec3(glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2])));
+  return t;
+}
+
 // Whether the model's wings are still the ones the component shows.
 bool same_wings(const assets::Animated& model, const WornWingGlows& glows) {
   std::size_t seen = 0;
   for (std::size_t p = 0; p < model.parts.size(); ++p) {
     const auto id = wing_look_of(model.parts[p]);
-    if (!id || wing_glow_layout(*id, 0.0f).glows.empty()) continue;
+    if (!id || !wing_look_shines(*id)) continue;
     if (seen >= glows.wings.size()) return false;
     const WornWing& w = glows.wings[seen++];
     if (w.part != p || w.wing.look_id != *id) return false;
@@ -65,7 +75,6 @@ WornWingGlows wings_worn_by(const assets::Animated& model) {
 
 struct WingScratch {
   std::vector<glm::mat4> bearer;
-  std::vector<glm::mat4> part;
 };
 
 }  // namespace
@@ -117,19 +126,28 @@ void show_worn_wing_glows(engine::World& world) {
        world.query<WornWingGlows, const assets::Animated, const engine::GlobalTransform>()) {
     const assets::Fade* fade = world.get<assets::Fade>(e);
     const bool hidden = fade != nullptr && fade->current < 0.01f;
-    const glm::quat view = glm::inverse(rotation_of(place.matrix)) * camera;
     bool posed = false;
     for (WornWing& w : glows.wings) {
+      engine::Transform placed;  // where the wing's own space lies in the wearer's
       if (!hidden && w.part < model.parts.size()) {
-        if (!posed) {
+        const assets::ModelPart& part = model.parts[w.part];
+        const assets::LinkKind link = assets::link_kind(part);
+        if (link != assets::LinkKind::OwnSkeleton && !posed) {
           assets::pose_model_bones(scratch.bearer, model);
           posed = true;
         }
-        const assets::ModelPart& part = model.parts[w.part];
-        const assets::PartFrame pf = assets::part_frame(frames, part, model, elapsed);
-        const std::span<const glm::mat4> bones =
-            assets::part_bones(part, scratch.bearer, pf.action, pf.frame, scratch.part);
-        w.wing.bones.assign(bones.begin(), bones.end());
+        if (link == assets::LinkKind::SharesBearer) {
+          w.wing.bones.assign(scratch.bearer.begin(), scratch.bearer.end());
+        } else {
+          const assets::PartFrame pf = assets::part_frame(frames, part, model, elapsed);
+          bmd::bone_matrices_into(w.wing.bones, *part.model, pf.action, pf.frame);
+        }
+        if (link == assets::LinkKind::Linked) {
+          const std::size_t bone = part.link->bone;
+          placed = wing_placement((bone < scratch.bearer.size() ? scratch.bearer[bone] : glm::mat4(1.0f)) *
+                                  part.link->offset);
+        }
+        const glm::quat view = glm::inverse(rotation_of(place.matrix * placed.matrix())) * camera;
         build_wing_glow_meshes(w.wing, *ctx, view, t);
       }
       for (const auto& [key, mesh] : w.wing.meshes) {
@@ -137,15 +155,17 @@ void show_worn_wing_glows(engine::World& world) {
         if (shown == w.shown.end()) {
           const auto material = sprite_batch_material(*ctx, key.texture, key.mode);
           const engine::Entity made = cmd.spawn(engine::Mesh3d{mesh}, engine::MeshMaterial3d<engine::StandardMaterial>{material},
-                                                engine::Transform{}, engine::Visibility::Inherited,
-                                                engine::NoFrustumCulling{}, WingGlowMesh{}, engine::ChildOf{e})
+                                                placed, engine::Visibility::Inherited, engine::NoFrustumCulling{},
+                                                WingGlowMesh{}, engine::ChildOf{e})
                                          .id();
           shown = w.shown.emplace(key, made).first;
+          continue;
         }
-        if (engine::Visibility* v = world.get_mut<engine::Visibility>(shown->second)) {
-          const engine::Visibility wanted = hidden ? engine::Visibility::Hidden : engine::Visibility::Inherited;
-          if (*v != wanted) *v = wanted;
-        }
+        const engine::Visibility wanted = hidden ? engine::Visibility::Hidden : engine::Visibility::Inherited;
+        const engine::Visibility* v = world.get<engine::Visibility>(shown->second);
+        if (v != nullptr && *v != wanted) *world.get_mut<engine::Visibility>(shown->second) = wanted;
+        const engine::Transform* at = world.get<engine::Transform>(shown->second);
+        if (!hidden && at != nullptr && *at != placed) *world.get_mut<engine::Transform>(shown->second) = placed;
       }
     }
   }

@@ -97,6 +97,11 @@ std::array<WingGlow, 6> ruin_wing_glows(const std::array<std::uint64_t, 6>& bone
   return out;
 }
 
+bool wing_look_shines(std::string_view id) {
+  return id == "wingOfDecay" || id == "wingOfTempest" || id == "wingOfAges" || id == "wingOfMirage" ||
+         id == "wingsOfShade";
+}
+
 WingGlowLayout wing_glow_layout(std::string_view look_id, float t) {
   WingGlowLayout out;
   if (look_id == "wingOfDecay") wings_of_decay(out, t);
@@ -111,7 +116,7 @@ std::optional<StillWing> still_wing_for(const LookSpec& look, std::vector<glm::m
   if (!look.rule || !look.rule->look_id || !look.item) return std::nullopt;
   const std::string_view id = *look.rule->look_id;
   if (id.size() < 4 || !id.starts_with("wing")) return std::nullopt;
-  if (wing_glow_layout(id, 0.0f).glows.empty()) return std::nullopt;
+  if (wing_glow_layout(id, 0.0f).glows.empty()) return std::nullopt;  // computed and dropped
   ORV_LOG(info, kLog, "effects: {} drawn still on its {} bones", id, bones.size());
   StillWing wing;
   wing.bones = std::move(bones);

@@ -47,6 +47,9 @@ struct WingGlowLayout {
 // that is not one of the five shining looks gives two empty lists.
 WingGlowLayout wing_glow_layout(std::string_view look_id, float t);
 
+// Whether the look id is one of the five that shine (the layout has glows at any time).
+bool wing_look_shines(std::string_view look_id);
+
 // Least form of the event effects' glow maker: the six pulsing glows of "wingOfDecay", one per
 // bone in the given order, for the pulse x.
 std::array<WingGlow, 6> ruin_wing_glows(const std::array<std::uint64_t, 6>& bones, float x);

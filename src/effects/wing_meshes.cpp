@@ -7,6 +7,7 @@
 #include "effects/records.hpp"
 #include "paths/folders.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <mutex>
 #include <string>
@@ -24,21 +25,13 @@ WingSizeCache& wing_size_cache() {
   return cache;
 }
 
-// A straight ribbon of nine points from a to b, as the scene's ribbons are drawn.
-Joint wing_ribbon_joint(const WingRibbon& r, glm::vec3 a, glm::vec3 b) {
-  Joint j;
-  j.texture = r.texture;
-  j.max_points = 9;
-  j.width = r.width;
-  j.colour = r.colour;
-  j.scroll = r.scroll ? 1 : 0;
-  const glm::vec3 direction = b - a;
-  for (int k = 0; k <= 8; ++k) {
-    const glm::vec3 p = a + direction * (static_cast<float>(k) / 8.0f);
-    j.tail.push_back(standard_tail_point(p, direction, r.width));
-  }
-  return j;
-}
+float wing_clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+
+// The lists of one call, kept between calls so their memory is reused (swapped with the meshes').
+struct WingLists {
+  std::vector<std::pair<WingBatchKey, BatchGeometry>> lists;
+  std::size_t used = 0;
+};
 
 }  // namespace
 
@@ -54,7 +47,25 @@ void push_wing_glow(BatchGeometry& out, const WingGlow& glow, glm::vec3 point, g
 }
 
 void push_wing_ribbon(BatchGeometry& out, const WingRibbon& ribbon, glm::vec3 a, glm::vec3 b, float scroll_t) {
-  push_ribbon(out, wing_ribbon_joint(ribbon, a, b), glm::vec3(0.0f), scroll_t);
+  // Nine points from a (k = 0) to b (k = 8); u = (9 - k) / 8, scrolled as 2u - t.
+  const glm::vec3 direction = b - a;
+  const TailPoint frame = standard_tail_point(a, direction, ribbon.width);
+  const glm::vec4 c(wing_clamp01(ribbon.colour.r), wing_clamp01(ribbon.colour.g), wing_clamp01(ribbon.colour.b), 1.0f);
+  const std::array<glm::vec4, 4> colours{c, c, c, c};
+  auto u_at = [&](int k) {
+    const float u = static_cast<float>(9 - k) / 8.0f;
+    return ribbon.scroll ? 2.0f * u - scroll_t : u;
+  };
+  for (int k = 0; k < 8; ++k) {
+    const glm::vec3 p = a + direction * (static_cast<float>(k) / 8.0f);
+    const glm::vec3 q = a + direction * (static_cast<float>(k + 1) / 8.0f);
+    const float up = u_at(k);
+    const float uq = u_at(k + 1);
+    const std::array<glm::vec2, 4> uv{glm::vec2(up, 0.0f), glm::vec2(up, 1.0f), glm::vec2(uq, 1.0f),
+                                      glm::vec2(uq, 0.0f)};
+    out.quad({p - frame.side, p + frame.side, q + frame.side, q - frame.side}, uv, colours);
+    out.quad({p - frame.up, p + frame.up, q + frame.up, q - frame.up}, uv, colours);
+  }
 }
 
 glm::vec2 wing_texture_size(assets::AssetContext& ctx, std::string_view texture) {
@@ -77,41 +88,54 @@ void build_wing_glow_meshes(StillWing& wing, assets::AssetContext& ctx, glm::qua
   const glm::vec3 up = view * glm::vec3(0.0f, 1.0f, 0.0f);
   const std::size_t bone_count = wing.bones.size();
 
-  std::vector<std::pair<WingBatchKey, BatchGeometry>> lists;
-  auto list_for = [&](std::string_view texture, std::uint8_t mode) -> BatchGeometry& {
+  thread_local WingLists scratch;
+  scratch.used = 0;
+  std::array<glm::vec2, 8> sizes{};  // per list, for the glows
+  auto list_for = [&](std::string_view texture, std::uint8_t mode) -> std::size_t {
     const WingBatchKey key{texture, mode};
-    for (auto& [k, g] : lists) {
-      if (k == key) return g;
+    for (std::size_t i = 0; i < scratch.used; ++i) {
+      if (scratch.lists[i].first == key) return i;
     }
-    return lists.emplace_back(key, BatchGeometry{}).second;
+    if (scratch.used == scratch.lists.size()) scratch.lists.emplace_back();
+    scratch.lists[scratch.used].first = key;
+    scratch.lists[scratch.used].second.clear();
+    if (scratch.used < sizes.size()) sizes[scratch.used] = glm::vec2(-1.0f);
+    return scratch.used++;
   };
 
   for (const WingGlow& glow : layout.glows) {
     if (glow.bone >= bone_count) continue;
-    const glm::vec3 point(wing.bones[glow.bone][3]);
-    push_wing_glow(list_for(glow.sprite.texture, glow.sprite.blend), glow, point, right, up,
-                   wing_texture_size(ctx, glow.sprite.texture));
+    const std::size_t i = list_for(glow.sprite.texture, glow.sprite.blend);
+    glm::vec2 size = i < sizes.size() ? sizes[i] : glm::vec2(-1.0f);
+    if (size.x < 0.0f) {
+      size = wing_texture_size(ctx, glow.sprite.texture);
+      if (i < sizes.size()) sizes[i] = size;
+    }
+    push_wing_glow(scratch.lists[i].second, glow, glm::vec3(wing.bones[glow.bone][3]), right, up, size);
   }
 
   const float scroll_t = std::fmod(t, 1000.0f) / 1000.0f;
   for (const WingRibbon& r : layout.ribbons) {
     if (r.from_bone >= bone_count || r.to_bone >= bone_count) continue;
-    push_wing_ribbon(list_for(r.texture, 0), r, glm::vec3(wing.bones[r.from_bone][3]),
+    push_wing_ribbon(scratch.lists[list_for(r.texture, 0)].second, r, glm::vec3(wing.bones[r.from_bone][3]),
                      glm::vec3(wing.bones[r.to_bone][3]), scroll_t);
   }
 
-  for (auto& [key, geometry] : lists) {
+  for (std::size_t i = 0; i < scratch.used; ++i) {
+    auto& [key, geometry] = scratch.lists[i];
     if (geometry.empty()) continue;
     auto it = wing.meshes.find(key);
     if (it == wing.meshes.end()) it = wing.meshes.emplace(key, ctx.meshes.add(empty_batch_mesh())).first;
     if (engine::Mesh* mesh = ctx.meshes.get_mut(it->second)) {
-      mesh->positions = std::move(geometry.positions);
-      mesh->uv0 = std::move(geometry.uvs);
-      mesh->colors = std::move(geometry.colours);
-      mesh->indices = std::move(geometry.indices);
+      // Swapped: the mesh's old lists come back to be refilled by a later call.
+      mesh->positions.swap(geometry.positions);
+      mesh->uv0.swap(geometry.uvs);
+      mesh->colors.swap(geometry.colours);
+      mesh->indices.swap(geometry.indices);
       mesh->normals.clear();
       mesh->uv1.clear();
     }
+    geometry.clear();
   }
 }
 

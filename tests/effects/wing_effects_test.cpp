@@ -52,8 +52,11 @@ class WornWings : public ::testing::Test {
 glm::vec3 along_x(std::size_t b) { return {10.0f * static_cast<float>(b), 0.0f, 0.0f}; }
 
 TEST_F(WornWings, AShiningWingShowsItsGlowsUnderTheWearerPosedWithTheWing) {
-  const engine::Entity wearer =
-      world.spawn(engine::Transform::from_xyz(500, 0, 0), wing_test::winged_body("wingsOfShade", 31, along_x));
+  // The wing hangs on a body bone 100 units up: its glow entities stand there, the glows in the
+  // wing's own space.
+  assets::Animated body = wing_test::winged_body("wingsOfShade", 31, along_x);
+  body.model = wing_test::model_with_bones(1, [](std::size_t) { return glm::vec3(0, 0, 100); });
+  const engine::Entity wearer = world.spawn(engine::Transform::from_xyz(500, 0, 0), std::move(body));
   const engine::Entity plain =
       world.spawn(engine::Transform{}, wing_test::winged_body("wingsOfShade", 31, along_x, 7));  // not a wing item
   const engine::Entity dull = world.spawn(engine::Transform{}, wing_test::winged_body("wingOfSilk", 31, along_x));
@@ -66,7 +69,7 @@ TEST_F(WornWings, AShiningWingShowsItsGlowsUnderTheWearerPosedWithTheWing) {
   std::size_t quads = 0;
   for (engine::Entity e : glows) {
     EXPECT_EQ(world.get<engine::ChildOf>(e)->parent, wearer);
-    EXPECT_EQ(world.get<engine::Transform>(e)->translation, glm::vec3(0.0f));  // in the wearer's space
+    EXPECT_EQ(world.get<engine::Transform>(e)->translation, glm::vec3(0, 0, 100));  // in the wearer's space
     EXPECT_NE(world.get<engine::MeshMaterial3d<engine::StandardMaterial>>(e), nullptr);
     const engine::Mesh& m = mesh_of(e);
     quads += m.positions.size() / 4;
