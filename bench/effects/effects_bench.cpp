@@ -12,8 +12,9 @@
 //                    timed figure adds the renderer's preparation of the frame ("prepare_ms":
 //                    packing and uploading the rewritten batch meshes, culling, sorting, recording).
 //   BM_WingsAndRibbonsFrame  one frame with one effect tick due: the ribbon update over 200
-//                    ribbons of 20 points, 50 characters (a 60-bone body each) wearing the five
-//                    shining wings, ten of each, their wings posed and glow meshes rebuilt
+//                    ribbons of 20 points, 50 characters (a 60-bone body each, each at its own
+//                    frame) wearing the five shining wings (one model of 36 to 112 bones per
+//                    look), ten of each, their wings posed and glow meshes rebuilt
 //                    (show_worn_wing_glows: 1,120 glows and 200 bone-to-bone ribbons), and the
 //                    batch draw of the ribbons, commands applied. Counters: "ribbons_ms",
 //                    "wings_ms", "draw_ms", "best_ms", "wing_quads" (glow quads per frame).
@@ -365,7 +366,10 @@ void fill_wings_and_ribbons(engine::World& w) {
   }
   w.insert_resource(orv::assets::PartFrames{&next_anim_frame});
   const orv::bmd::SharedBmd body = chained_model(60, 4.0f);
-  const orv::bmd::SharedBmd wing = chained_model(110, 6.0f);  // enough bones for every look
+  // One wing model per look, each with five bones past the highest its glows use.
+  std::array<orv::bmd::SharedBmd, 5> wings;
+  const std::array<std::size_t, 5> wing_bones{57, 107, 59, 39, 31};
+  for (std::size_t k = 0; k < wings.size(); ++k) wings[k] = chained_model(wing_bones[k] + 5, 6.0f);
   const engine::Entity root = w.resource<orv::world::TerrainMap>().root;
   for (int i = 0; i < kWinged; ++i) {
     orv::assets::Animated model;
@@ -373,7 +377,7 @@ void fill_wings_and_ribbons(engine::World& w) {
     model.looping = true;
     model.frame = 0.1f * static_cast<float>(i);
     orv::assets::ModelPart part;
-    part.model = wing;
+    part.model = wings[static_cast<std::size_t>(i) % wings.size()];
     part.link = orv::assets::PartLink{1, glm::mat4(1.0f)};
     part.own_skeleton = true;
     orv::LookRule rule;

@@ -5,12 +5,14 @@
 #include "assets/model_inputs.hpp"
 #include "orv/posing.hpp"
 #include "effects/draw_batches.hpp"
+#include "effects/log_target.hpp"
 #include "effects/wing_meshes.hpp"
 #include "effects_core/clock.hpp"
 #include "engine/core/app.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
+#include "engine/log/log.hpp"
 #include "engine/render/scene/material.hpp"
 #include "engine/render/scene/visibility.hpp"
 #include "player_core/orbit_cam.hpp"
@@ -18,7 +20,9 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <algorithm>
+#include <string>
 #include <string_view>
+#include <unordered_set>
 
 namespace orv::effects {
 namespace {
@@ -64,17 +68,50 @@ bool same_wings(const assets::Animated& model, const WornWingGlows& glows) {
   return seen == glows.wings.size();
 }
 
-WornWingGlows wings_worn_by(const assets::Animated& model) {
+// The shining wings the model wears; each wing look is logged the first time it is worn.
+WornWingGlows wings_worn_by(const assets::Animated& model, std::unordered_set<std::string>& announced) {
   WornWingGlows out;
   for (std::size_t p = 0; p < model.parts.size(); ++p) {
-    if (!wing_look_of(model.parts[p])) continue;
-    if (auto wing = still_wing_for(model.parts[p].look, {})) out.wings.push_back(WornWing{p, std::move(*wing), {}});
+    const auto id = wing_look_of(model.parts[p]);
+    if (!id || !wing_look_shines(*id)) continue;
+    const std::size_t bones = model.parts[p].model->bones.size();
+    if (announced.emplace(*id).second) ORV_LOG(info, kLog, "effects: {} worn, its glows on its {} bones", *id, bones);
+    WornWing worn;
+    worn.part = p;
+    worn.wing.look_id = std::string(*id);
+    out.wings.push_back(std::move(worn));
   }
   return out;
 }
 
+// A wing model's own pose at an action and frame, shared by every wearer of that model this run
+// (wings loop on the frame clock, so wearers of one model mostly stand at one frame).
+struct WingPose {
+  const bmd::BmdModel* model = nullptr;
+  std::size_t action = 0;
+  float frame = 0.0f;
+  std::vector<glm::mat4> bones;
+};
+
 struct WingScratch {
   std::vector<glm::mat4> bearer;
+  std::vector<WingPose> poses;  // memory kept between runs
+  std::size_t poses_used = 0;
+  std::unordered_set<std::string> announced;  // wing looks already logged
+
+  const std::vector<glm::mat4>& own_pose(const bmd::BmdModel& model, std::size_t action, float frame) {
+    for (std::size_t i = 0; i < poses_used; ++i) {
+      const WingPose& p = poses[i];
+      if (p.model == &model && p.action == action && p.frame == frame) return p.bones;
+    }
+    if (poses_used == poses.size()) poses.emplace_back();
+    WingPose& p = poses[poses_used++];
+    p.model = &model;
+    p.action = action;
+    p.frame = frame;
+    bmd::bone_matrices_into(p.bones, model, action, frame);
+    return p.bones;
+  }
 };
 
 }  // namespace
@@ -91,6 +128,7 @@ void show_worn_wing_glows(engine::World& world) {
   const float elapsed = time ? time->elapsed_secs : 0.0f;
   const assets::PartFrames* frames = world.get_resource<assets::PartFrames>();
   WingScratch& scratch = world.local<WingScratch>();
+  scratch.poses_used = 0;  // poses hold for this run only
 
   // Models whose wings changed (or that wear none any more) first, so the walk below only updates.
   std::vector<std::pair<engine::Entity, WornWingGlows>> changed;
@@ -101,7 +139,7 @@ void show_worn_wing_glows(engine::World& world) {
           return wing_look_of(p).has_value();
         }))
       continue;
-    WornWingGlows made = wings_worn_by(model);
+    WornWingGlows made = wings_worn_by(model, scratch.announced);
     if (made.wings.empty()) {
       if (glows != nullptr) bare.push_back(e);
       continue;
@@ -140,7 +178,8 @@ void show_worn_wing_glows(engine::World& world) {
           w.wing.bones.assign(scratch.bearer.begin(), scratch.bearer.end());
         } else {
           const assets::PartFrame pf = assets::part_frame(frames, part, model, elapsed);
-          bmd::bone_matrices_into(w.wing.bones, *part.model, pf.action, pf.frame);
+          const std::vector<glm::mat4>& own = scratch.own_pose(*part.model, pf.action, pf.frame);
+          w.wing.bones.assign(own.begin(), own.end());
         }
         if (link == assets::LinkKind::Linked) {
           const std::size_t bone = part.link->bone;
