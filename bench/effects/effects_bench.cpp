@@ -50,6 +50,8 @@
 #include "engine/render/scene/mesh.hpp"
 #include "engine/render/scene/standard_material.hpp"
 #include "fixtures/ozj_writer.hpp"
+#include "orv/bmd_model.hpp"
+#include "orv/look_spec.hpp"
 #include "player_core/hero_control.hpp"
 #include "player_core/orbit_cam.hpp"
 #include "world/terrain_map.hpp"
