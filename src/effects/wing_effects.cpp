@@ -98,6 +98,8 @@ struct WingScratch {
   std::vector<WingPose> poses;  // memory kept between runs
   std::size_t poses_used = 0;
   std::unordered_set<std::string> announced;  // wing looks already logged
+  // One material per batch key for every wing's meshes, so wearers draw alike.
+  std::unordered_map<WingBatchKey, engine::Handle<engine::StandardMaterial>, WingBatchKeyHash> materials;
 
   const std::vector<glm::mat4>& own_pose(const bmd::BmdModel& model, std::size_t action, float frame) {
     for (std::size_t i = 0; i < poses_used; ++i) {
@@ -192,7 +194,11 @@ void show_worn_wing_glows(engine::World& world) {
       for (const auto& [key, mesh] : w.wing.meshes) {
         auto shown = w.shown.find(key);
         if (shown == w.shown.end()) {
-          const auto material = sprite_batch_material(*ctx, key.texture, key.mode);
+          auto material_at = scratch.materials.find(key);
+          if (material_at == scratch.materials.end()) {
+            material_at = scratch.materials.emplace(key, sprite_batch_material(*ctx, key.texture, key.mode)).first;
+          }
+          const auto& material = material_at->second;
           const engine::Entity made = cmd.spawn(engine::Mesh3d{mesh}, engine::MeshMaterial3d<engine::StandardMaterial>{material},
                                                 placed, engine::Visibility::Inherited, engine::NoFrustumCulling{},
                                                 WingGlowMesh{}, engine::ChildOf{e})

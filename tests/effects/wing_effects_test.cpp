@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <set>
 
 namespace orv::effects {
 namespace {
@@ -81,6 +82,16 @@ TEST_F(WornWings, AShiningWingShowsItsGlowsUnderTheWearerPosedWithTheWing) {
     }
   }
   EXPECT_EQ(quads, 10u + 2u * 10u * 16u);
+
+  // A second wearer of the look draws with the same materials.
+  world.spawn(engine::Transform{}, wing_test::winged_body("wingsOfShade", 31, along_x));
+  run();
+  std::set<engine::Handle<engine::StandardMaterial>> materials;
+  for (engine::Entity e : glow_entities()) {
+    materials.insert(world.get<engine::MeshMaterial3d<engine::StandardMaterial>>(e)->material);
+  }
+  EXPECT_EQ(glow_entities().size(), 6u);
+  EXPECT_EQ(materials.size(), 3u);
 }
 
 TEST_F(WornWings, FadedOutTheGlowsHideAndWithoutTheWingTheyGo) {
