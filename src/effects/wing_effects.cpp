@@ -37,7 +37,7 @@ std::optional<std::string_view> wing_look_of(const assets::ModelPart& part) {
 }
 
 // The rotation of a placed matrix (its scale taken out).
-glm::quat rotation_of(const glm::mat4& m) {
+glm::quat wing_rotation_of(const glm::mat4& m) {
   glm::mat3 r(m);
   for (int c = 0; c < 3; ++c) {
     const float len = glm::length(r[c]);
@@ -50,7 +50,7 @@ glm::quat rotation_of(const glm::mat4& m) {
 engine::Transform wing_placement(const glm::mat4& m) {
   engine::Transform t;
   t.translation = glm::vec3(m[3]);
-  t.rotation = rotation_of(m);
+  t.rotation = wing_rotation_of(m);
   t.scale = glm::vec3(glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2])));
   return t;
 }
@@ -123,7 +123,7 @@ void show_worn_wing_glows(engine::World& world) {
   if (!ctx) return;
   glm::quat camera(1.0f, 0.0f, 0.0f, 0.0f);
   if (auto cam = world.single<const engine::GlobalTransform>(engine::With<player::OrbitCam>{})) {
-    camera = rotation_of(std::get<1>(*cam).matrix);
+    camera = wing_rotation_of(std::get<1>(*cam).matrix);
   }
   const float t = world.has_resource<Clock>() ? static_cast<float>(world.resource<Clock>().tick_count) * 40.0f : 0.0f;
   const engine::Time* time = world.get_resource<engine::Time>();
@@ -188,7 +188,7 @@ void show_worn_wing_glows(engine::World& world) {
           placed = wing_placement((bone < scratch.bearer.size() ? scratch.bearer[bone] : glm::mat4(1.0f)) *
                                   part.link->offset);
         }
-        const glm::quat view = glm::inverse(rotation_of(place.matrix * placed.matrix())) * camera;
+        const glm::quat view = glm::inverse(wing_rotation_of(place.matrix * placed.matrix())) * camera;
         build_wing_glow_meshes(w.wing, *ctx, view, t);
       }
       for (const auto& [key, mesh] : w.wing.meshes) {

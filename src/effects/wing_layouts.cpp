@@ -9,7 +9,7 @@
 namespace orv::effects {
 namespace {
 
-constexpr std::string_view kFlare01 = "Effect/flare01.OZJ";
+constexpr std::string_view kWingFlare01 = "Effect/flare01.OZJ";
 
 // A glow template: the bone's own point, life 2, every motion and fade off.
 WingGlow wing_glow_on(std::uint64_t bone, std::string_view texture, float size, glm::vec3 colour) {
@@ -41,7 +41,7 @@ void wings_of_tempest(WingGlowLayout& out, float t) {
   for (std::uint64_t bone : {64, 61, 69, 77, 86, 98, 97, 99, 104, 103, 105, 12, 8, 17, 26, 34, 52, 44, 51, 50, 49,
                              45}) {
     const bool big = bone == 52 || bone == 64 || bone == 98 || bone == 12;
-    out.glows.push_back(wing_glow_on(bone, kFlare01, big ? 1.4f + s : 0.3f + s,
+    out.glows.push_back(wing_glow_on(bone, kWingFlare01, big ? 1.4f + s : 0.3f + s,
                                      big ? glm::vec3(0.9f, 0.0f, 0.0f) : glm::vec3(0.8f, 0.5f, 0.2f)));
   }
 }
@@ -49,14 +49,14 @@ void wings_of_tempest(WingGlowLayout& out, float t) {
 void wings_of_ages(WingGlowLayout& out, float t) {
   const float x = std::fabs(std::sin(0.003f * t));
   for (std::uint64_t bone : {24, 31, 15, 8, 53, 35}) {
-    out.glows.push_back(wing_glow_on(bone, kFlare01, 1.3f + 0.2f * x,
+    out.glows.push_back(wing_glow_on(bone, kWingFlare01, 1.3f + 0.2f * x,
                                      glm::vec3(0.5f + 0.3f * x, 0.5f + 0.3f * x, 0.6f + 0.3f * x)));
   }
   const glm::vec3 blue(0.1f, 0.1f, 0.9f);
   for (std::uint64_t bone : {22, 23, 25, 29, 30, 28, 32, 13, 16, 14, 12, 9, 7, 6, 57, 58, 40, 39}) {
-    out.glows.push_back(wing_glow_on(bone, kFlare01, 1.5f + 0.2f * x, blue));
+    out.glows.push_back(wing_glow_on(bone, kWingFlare01, 1.5f + 0.2f * x, blue));
   }
-  for (std::uint64_t bone : {56, 38, 51, 45}) out.glows.push_back(wing_glow_on(bone, kFlare01, 0.5f + 0.2f * x, blue));
+  for (std::uint64_t bone : {56, 38, 51, 45}) out.glows.push_back(wing_glow_on(bone, kWingFlare01, 0.5f + 0.2f * x, blue));
 }
 
 void wings_of_mirage(WingGlowLayout& out, float t) {
@@ -67,9 +67,9 @@ void wings_of_mirage(WingGlowLayout& out, float t) {
         wing_glow_on(bone, "Effect/Flare.OZJ", 0.6f + 0.2f * s, glm::vec3(0.5f + 0.4f * s, 0.4f * s, 0.4f * s)));
   }
   for (std::uint64_t bone : {4, 9, 13, 14, 26, 32, 31, 33}) {
-    out.glows.push_back(wing_glow_on(bone, kFlare01, 1.3f, glm::vec3(0.4f * s, 0.5f + 0.4f * s, 0.4f * s)));
+    out.glows.push_back(wing_glow_on(bone, kWingFlare01, 1.3f, glm::vec3(0.4f * s, 0.5f + 0.4f * s, 0.4f * s)));
   }
-  WingGlow last = wing_glow_on(33, kFlare01, 0.4f, glm::vec3(0.8f + y, 0.8f + y, 0.3f + y));
+  WingGlow last = wing_glow_on(33, kWingFlare01, 0.4f, glm::vec3(0.8f + y, 0.8f + y, 0.3f + y));
   last.sprite.angle = 0.5f;
   out.glows.push_back(last);
 }
@@ -91,7 +91,7 @@ void wings_of_shade(WingGlowLayout& out, float t) {
 std::array<WingGlow, 6> ruin_wing_glows(const std::array<std::uint64_t, 6>& bones, float x) {
   std::array<WingGlow, 6> out;
   for (std::size_t i = 0; i < bones.size(); ++i) {
-    out[i] = wing_glow_on(bones[i], kFlare01, 1.5f + 0.2f * x,
+    out[i] = wing_glow_on(bones[i], kWingFlare01, 1.5f + 0.2f * x,
                           glm::vec3(0.7f + 0.3f * x, 0.5f + 0.3f * x, 0.8f + 0.3f * x));
   }
   return out;
