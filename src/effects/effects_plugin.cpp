@@ -14,6 +14,7 @@
 #include "effects/scene.hpp"
 #include "effects/schedule.hpp"
 #include "effects/sprite_update.hpp"
+#include "effects/wing_effects.hpp"
 #include "effects_core/bomb.hpp"
 #include "effects_core/buffs.hpp"
 #include "effects_core/clock.hpp"
@@ -75,6 +76,7 @@ void EffectsPlugin::build(engine::App& app) {
   add_held_glow_systems(app);
   add_ambience_systems(app);
   app.add_systems(PostUpdate, {shake_camera, draw_effect_batches}).in_set(EffectSystems::Draw);
+  add_wing_systems(app);
 
   app.add_systems(Update, clear_effects_after_showcase)
       .run_if(showcase::showcase_over)
