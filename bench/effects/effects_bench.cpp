@@ -11,6 +11,13 @@
 //   BM_EffectsFrameUploaded  the same frame on lavapipe through the engine's frame loop: the
 //                    timed figure adds the renderer's preparation of the frame ("prepare_ms":
 //                    packing and uploading the rewritten batch meshes, culling, sorting, recording).
+//   BM_WingsAndRibbonsFrame  one frame with one effect tick due: the ribbon update over 200
+//                    ribbons of 20 points, 50 characters (a 60-bone body each, each at its own
+//                    frame) wearing the five shining wings (one model of 36 to 112 bones per
+//                    look), ten of each, their wings posed and glow meshes rebuilt
+//                    (show_worn_wing_glows: 1,120 glows and 200 bone-to-bone ribbons), and the
+//                    batch draw of the ribbons, commands applied. Counters: "ribbons_ms",
+//                    "wings_ms", "draw_ms", "best_ms", "wing_quads" (glow quads per frame).
 //   BM_SpawnEffects  1,000 effect entities queued through queue_fx_spawn in one system run and
 //                    the commands applied (the entities made under the map root).
 //
@@ -26,6 +33,9 @@
 #include "effects/scene.hpp"
 #include "effects/spawn.hpp"
 #include "effects/sprite_update.hpp"
+#include "effects/wing_effects.hpp"
+#include "effects_core/part_frames.hpp"
+#include "assets/model_inputs.hpp"
 #include "effects_core/clock.hpp"
 #include "effects_core/shared_rng.hpp"
 #include "engine/asset/assets.hpp"
@@ -40,6 +50,8 @@
 #include "engine/render/scene/mesh.hpp"
 #include "engine/render/scene/standard_material.hpp"
 #include "fixtures/ozj_writer.hpp"
+#include "orv/bmd_model.hpp"
+#include "orv/look_spec.hpp"
 #include "player_core/hero_control.hpp"
 #include "player_core/orbit_cam.hpp"
 #include "world/terrain_map.hpp"
@@ -313,8 +325,137 @@ void BM_SpawnEffects(benchmark::State& state) {
   state.counters["entities"] = static_cast<double>(made.size());
 }
 
+// ---- wings and ribbons ----
+
+constexpr int kWingRibbons = 200;
+constexpr int kWinged = 50;
+constexpr std::array<std::string_view, 5> kWingLooks{"wingOfDecay", "wingOfTempest", "wingOfAges", "wingOfMirage",
+                                                      "wingsOfShade"};
+
+// A model of `count` bones in a chain, each a little along and turned from its parent, with one
+// action of two keys.
+orv::bmd::SharedBmd chained_model(std::size_t count, float step) {
+  auto model = std::make_shared<orv::bmd::BmdModel>();
+  model->actions.push_back({2, false, 0});
+  for (std::size_t b = 0; b < count; ++b) {
+    orv::bmd::BmdBone bone;
+    bone.parent = b == 0 ? -1 : static_cast<std::int16_t>((b - 1) / 2);
+    const glm::vec3 at(step, 0.3f * step, 0.1f * step * static_cast<float>(b % 3));
+    bone.keys.push_back({at, glm::angleAxis(0.1f, glm::vec3(0, 0, 1))});
+    bone.keys.push_back({at, glm::angleAxis(0.2f, glm::vec3(0, 1, 0))});
+    model->bones.emplace_back(bone);
+  }
+  return model;
+}
+
+void fill_wings_and_ribbons(engine::World& w) {
+  Scene& scene = w.resource_mut<Scene>();
+  for (int i = 0; i < kWingRibbons; ++i) {
+    Joint j;
+    j.kind = i % 2 == 0 ? JointKind::Straight : JointKind::Driven;
+    j.texture = kTextures[static_cast<std::size_t>(i) % 4];
+    j.max_points = 20;
+    j.width = 20.0f;
+    j.life = 1 << 30;
+    j.head = glm::vec3(12800 + 5.0f * static_cast<float>(i), 12800, 150);
+    j.direction = glm::vec3(0, 1, 0);
+    j.speed = 2.0f;
+    j.colour_mode = static_cast<std::uint8_t>(i % 2);
+    for (int k = 0; k < 20; ++k) {
+      j.tail.push_back(TailPoint{j.head - glm::vec3(0, 10.0f * static_cast<float>(k), 0), {10, 0, 0}, {0, 0, 10}});
+    }
+    push_joint(scene, std::move(j));
+  }
+  w.insert_resource(orv::assets::PartFrames{&next_anim_frame});
+  const orv::bmd::SharedBmd body = chained_model(60, 4.0f);
+  // One wing model per look, each with five bones past the highest its glows use.
+  std::array<orv::bmd::SharedBmd, 5> wings;
+  const std::array<std::size_t, 5> wing_bones{57, 107, 59, 39, 31};
+  for (std::size_t k = 0; k < wings.size(); ++k) wings[k] = chained_model(wing_bones[k] + 5, 6.0f);
+  const engine::Entity root = w.resource<orv::world::TerrainMap>().root;
+  for (int i = 0; i < kWinged; ++i) {
+    orv::assets::Animated model;
+    model.model = body;
+    model.looping = true;
+    model.frame = 0.1f * static_cast<float>(i);
+    orv::assets::ModelPart part;
+    part.model = wings[static_cast<std::size_t>(i) % wings.size()];
+    part.link = orv::assets::PartLink{1, glm::mat4(1.0f)};
+    part.own_skeleton = true;
+    orv::LookRule rule;
+    rule.look_id = kWingLooks[static_cast<std::size_t>(i) % kWingLooks.size()];
+    part.look.rule = rule;
+    part.look.item = orv::ItemKind{12, static_cast<std::uint16_t>(36 + i % 5)};
+    model.parts.push_back(std::move(part));
+    const float f = static_cast<float>(i);
+    w.spawn(std::move(model), engine::Transform::from_xyz(12400 + 80 * (f - 10 * std::floor(f / 10)), 12400 + 150 * std::floor(f / 10), 0),
+            engine::ChildOf{root});
+  }
+  w.flush();
+}
+
+struct WingParts {
+  std::array<double, 3> ms{};
+};
+
+void wings_frame(engine::World& w) {
+  Clock& clock = w.resource_mut<Clock>();
+  clock.ticks_due = 1;
+  clock.tick_count += 1;
+  std::array<double, 3>& part = w.resource_mut<WingParts>().ms;
+  auto t0 = std::chrono::steady_clock::now();
+  update_ribbons(w);
+  part[0] = since(t0);
+  t0 = std::chrono::steady_clock::now();
+  show_worn_wing_glows(w);
+  w.flush();
+  part[1] = since(t0);
+  t0 = std::chrono::steady_clock::now();
+  draw_effect_batches(w);
+  w.flush();
+  part[2] = since(t0);
+}
+
+void BM_WingsAndRibbonsFrame(benchmark::State& state) {
+  engine::log::init({.filter = "error"});
+  DataFolder data;
+  engine::World w;
+  w.insert_resource(WingParts{});
+  build_map(w);
+  fill_wings_and_ribbons(w);
+  for (int k = 0; k < 3; ++k) wings_frame(w);  // the glow meshes, entities and batches made
+  std::array<double, 3> total{};
+  double best = 0.0;
+  int frames = 0;
+  for (auto _ : state) {
+    wings_frame(w);
+    const std::array<double, 3>& part = w.resource<WingParts>().ms;
+    double sum = 0.0;
+    for (std::size_t i = 0; i < part.size(); ++i) {
+      total[i] += part[i];
+      sum += part[i];
+    }
+    best = frames == 0 ? sum : std::min(best, sum);
+    ++frames;
+    state.SetIterationTime(sum / 1000.0);
+  }
+  if (frames == 0) return;
+  state.counters["ribbons_ms"] = total[0] / frames;
+  state.counters["wings_ms"] = total[1] / frames;
+  state.counters["draw_ms"] = total[2] / frames;
+  state.counters["best_ms"] = best;
+  std::size_t quads = 0;
+  const auto& meshes = w.resource<engine::Assets<engine::Mesh>>();
+  for (auto [e, marker, mesh3d] : w.query<const WingGlowMesh, const engine::Mesh3d>()) {
+    if (const engine::Mesh* m = meshes.get(mesh3d.mesh)) quads += m->indices.size() / 6;
+  }
+  state.counters["wing_quads"] = static_cast<double>(quads);
+  state.counters["ribbons"] = static_cast<double>(w.resource<Scene>().joints.size());
+}
+
 BENCHMARK(BM_EffectsFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EffectsFrameUploaded)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SpawnEffects)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WingsAndRibbonsFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -26,7 +26,6 @@
 namespace orv::effects {
 namespace {
 
-constexpr std::uint16_t kHeroNumber = 512;
 constexpr std::uint8_t kState57 = 57;
 constexpr float kNear = 100.0f;
 constexpr std::size_t kGrid = 256;

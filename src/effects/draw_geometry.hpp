@@ -2,6 +2,7 @@
 // The geometry of the effect batches: camera-facing sprite quads, crossed ribbon strips, rings
 // laid on the terrain and open cones, each appended to the vertex lists of its batch. Positions
 // are relative to an origin near the hero so the numbers stay small.
+#include "effects/joint_link_frames.hpp"
 #include "effects/scene.hpp"
 
 #include <glm/vec2.hpp>
@@ -54,6 +55,12 @@ void push_sprite_quad(BatchGeometry& out, const Sprite& sprite, glm::vec3 point,
 // The ribbon's strips (one quad per segment, two crossed ones unless flat), every tail point
 // moved by `offset`; `scroll_t` is the texture's scroll phase (0..1).
 void push_ribbon(BatchGeometry& out, const Joint& joint, glm::vec3 offset, float scroll_t);
+
+// One straight link of a ribbon from `a` to `b` as a band: nine cross-sections at tenths of the
+// link, and for each of the eight neighbouring pairs a quad across the side vectors and one across
+// the up vectors; u runs from 0 to 1 in steps of 1/8, v across the band. `scratch` is reused.
+void push_joint_link(BatchGeometry& out, glm::vec3 a, glm::vec3 b, float width, glm::vec4 colour,
+                     std::vector<LinkFrame>& scratch);
 
 // An 8 x 8 grid laid on the terrain 4 units above the ground.
 void push_ground_ring(BatchGeometry& out, const GroundRing& ring, std::span<const float> heights, glm::vec3 origin);

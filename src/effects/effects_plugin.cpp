@@ -2,11 +2,13 @@
 
 #include "assets/assets_plugin.hpp"
 #include "assets/model_inputs.hpp"
+#include "effects/ambience.hpp"
 #include "effects/animator.hpp"
 #include "effects/cast_release.hpp"
 #include "effects/clear.hpp"
 #include "effects/draw_batches.hpp"
 #include "effects/event_state.hpp"
+#include "effects/held_glow.hpp"
 #include "effects/packet_effects.hpp"
 #include "effects/quake.hpp"
 #include "effects/records.hpp"
@@ -14,6 +16,7 @@
 #include "effects/scene.hpp"
 #include "effects/schedule.hpp"
 #include "effects/sprite_update.hpp"
+#include "effects/wing_effects.hpp"
 #include "effects_core/bomb.hpp"
 #include "effects_core/buffs.hpp"
 #include "effects_core/clock.hpp"
@@ -25,6 +28,7 @@
 #include "screen/screen.hpp"
 #include "showcase/figure.hpp"
 #include "showcase/showcase.hpp"
+#include "siege_war/spirit_scan.hpp"
 #include "world/world_plugin.hpp"
 #include "world/world_state.hpp"
 
@@ -42,6 +46,7 @@ void EffectsPlugin::build(engine::App& app) {
   app.add_message<MedalLands>();
   app.add_message<CastleSmoke>();
   app.add_message<Mist>();
+  app.add_message<siege_war::SpiritScan>();  // written by the spirit ribbons
   app.init_resource<Buffs>();
   app.init_resource<Scene>();
   app.init_resource<Quake>();
@@ -67,11 +72,15 @@ void EffectsPlugin::build(engine::App& app) {
       .run_if(engine::on_message<world::MapSwitched>());
   app.add_systems(Update, advance_effect_clock).in_set(EffectSystems::Clock);
   // The main effect set: its members have no order among themselves, so they run (and draw from
-  // the shared generator) in the order they are registered here. The packet effects, the cast
-  // release and the event effect systems join it the same way.
+  // the shared generator) in the order they are registered here: the packet effects and the cast
+  // release first (casts born this frame are stepped in it), and the event effect systems join it
+  // the same way.
   app.add_systems(Update, {spawn_packet_effects, release_cast_effects}).in_set(EffectSystems::Main);
   app.add_systems(Update, {animate_effects, explode_bombs, update_sprites, update_ribbons}).in_set(EffectSystems::Main);
+  add_held_glow_systems(app);
+  add_ambience_systems(app);
   app.add_systems(PostUpdate, {shake_camera, draw_effect_batches}).in_set(EffectSystems::Draw);
+  add_wing_systems(app);
 
   app.add_systems(Update, clear_effects_after_showcase)
       .run_if(showcase::showcase_over)

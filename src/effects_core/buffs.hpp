@@ -14,6 +14,7 @@
 namespace orv::effects {
 
 inline constexpr std::uint8_t kGoldMemberBuff = 41;  // the gilded look
+inline constexpr std::uint32_t kHeroNumber = 512;     // the hero's index in the buff lists
 
 struct Buffs {
   std::unordered_map<std::uint32_t, std::vector<std::uint8_t>> by_index;

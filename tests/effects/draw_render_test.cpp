@@ -5,6 +5,7 @@
 
 #include "assets/assets_plugin.hpp"
 #include "effects/draw_batches.hpp"
+#include "effects/ribbon_update.hpp"
 #include "effects/scene.hpp"
 #include "effects_core/clock.hpp"
 #include "fixtures/ozj_writer.hpp"
@@ -138,6 +139,34 @@ TEST_F(DrawRender, RibbonAndGroundMarkShowWhereTheyLie) {
   EXPECT_TRUE(near(at_game(image, 80, -120), {grey, 255, 255, 255}, 4));
   EXPECT_TRUE(near(at_game(image, -250, -200), {grey, grey, grey, 255}, 4));
   EXPECT_TRUE(near(at_game(image, 0, -340), {grey, grey, grey, 255}, 4));
+}
+
+TEST_F(DrawRender, LightningBoltShowsAlongItsPathToItsTarget) {
+  // A bolt laid by the ribbon update from the left toward a target on the right, straight (no
+  // jitter), seen from above: its crossed strips show as a band 40 units wide.
+  Joint bolt;
+  bolt.kind = JointKind::Bolt;
+  bolt.params = {300.0f, -100.0f, 10.0f, 0.0f, 90.0f, 0.0f};
+  bolt.texture = "Effect/white.OZJ";
+  bolt.max_points = 20;
+  bolt.width = 40.0f;
+  bolt.colour = {0.2f, 0.4f, 1.0f};
+  bolt.life = 10;
+  bolt.head = {-300.0f, -100.0f, 10.0f};
+  bolt.direction = {0, 0, 1};
+  bolt.speed = 50.0f;
+  bolt.scroll = 1;
+  push_joint(scene(), bolt);
+  step_ribbons(scene(), 9, {});
+  ASSERT_EQ(scene().joints[0].tail.size(), 12u);
+  const ImageData image = settle();
+  const int grey = srgb_byte(0.25f);
+  const render_test::Rgba lit{srgb_byte(0.45f), srgb_byte(0.65f), 255, 255};  // added to the grey
+  for (float x : {-250.0f, -100.0f, 50.0f, 200.0f}) EXPECT_TRUE(near(at_game(image, x, -100), lit, 6)) << x;
+  EXPECT_TRUE(near(at_game(image, 0, -40), {grey, grey, grey, 255}, 4));   // beside it
+  EXPECT_TRUE(near(at_game(image, 0, -160), {grey, grey, grey, 255}, 4));
+  EXPECT_TRUE(near(at_game(image, -360, -100), {grey, grey, grey, 255}, 4));  // behind its start
+  EXPECT_TRUE(near(at_game(image, 340, -100), {grey, grey, grey, 255}, 4));   // past its target
 }
 
 }  // namespace

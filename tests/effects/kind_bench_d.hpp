@@ -19,7 +19,7 @@
 #include <unordered_set>
 #include <vector>
 
-namespace orv::effects::testing {
+namespace orv::effects::kinds_d_test {
 
 struct KindBench {
   engine::World world;
@@ -96,4 +96,4 @@ inline Fx fx_of(FxKind kind, std::int32_t life, glm::vec3 pos = glm::vec3(0.0f),
   return fx;
 }
 
-}  // namespace orv::effects::testing
+}  // namespace orv::effects::kinds_d_test

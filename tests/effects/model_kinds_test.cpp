@@ -13,8 +13,8 @@
 namespace orv::effects {
 namespace {
 
-using testing::fx_of;
-using testing::KindBench;
+using kinds_d_test::fx_of;
+using kinds_d_test::KindBench;
 
 const engine::Transform& place_of(KindBench& bench, engine::Entity e) { return *bench.world.get<engine::Transform>(e); }
 

@@ -22,8 +22,8 @@ using effects_test::expect_vec;
 
 constexpr std::uint32_t kRecordSeed = 0x1234567u;
 
-struct Draws : effects_test::Draws {
-  Draws() : effects_test::Draws(kRecordSeed) {}
+struct RecordDraws : effects_test::Draws {
+  RecordDraws() : effects_test::Draws(kRecordSeed) {}
 };
 
 struct RecordsTest : ::testing::Test {
@@ -60,7 +60,7 @@ TEST_F(RecordsTest, ExplosionSheetSparksBlastPointAndSound) {
   EXPECT_EQ(sheet.sheet->ticks_per_frame, 2);
   expect_vec(sheet.colour, glm::vec3(0.7f));
 
-  Draws d;
+  RecordDraws d;
   const float u0 = d.next(), u1 = d.next(), u2 = d.next(), u3 = d.next(), u4 = d.next();
   const Sprite& first = scene().sprites[1];
   EXPECT_EQ(first.texture, "Effect/Spark02.OZJ");
@@ -89,7 +89,7 @@ TEST_F(RecordsTest, FullSpriteListStillDrawsQueuesAndSounds) {
   auto c = ctx();
   spawn_explosion(c, {0.0f, 0.0f, 0.0f});
   EXPECT_EQ(scene().sprites.size(), kMostSprites);
-  Draws d;
+  RecordDraws d;
   d.skip(100);
   EXPECT_EQ(shared_rng_state(), d.state);
   EXPECT_EQ(scene().blast_points.size(), 1u);
@@ -108,7 +108,7 @@ TEST_F(RecordsTest, PulseFlareWithOneFreeSlotKeepsOnlyTheBall) {
   const float s = (std::sin(0.002f * t) + 1.0f) * 0.1f;
   EXPECT_FLOAT_EQ(ball.size, 0.7f + s);
   EXPECT_FLOAT_EQ(ball.angle, t / 10.0f);
-  Draws d;
+  RecordDraws d;
   d.skip(3);
   EXPECT_EQ(shared_rng_state(), d.state);
 }
@@ -118,7 +118,7 @@ TEST_F(RecordsTest, PulseFlaresShareOneColourAndTurnOpposite) {
   auto c = ctx();
   spawn_pulse_flare(c, {});
   ASSERT_EQ(scene().sprites.size(), 3u);
-  Draws d;
+  RecordDraws d;
   const float u1 = d.next(), u2 = d.next(), u3 = d.next();
   const glm::vec3 colour{2.0f + 0.3f * u1, 0.4f + 0.3f * u2, 0.4f + 0.3f * u3};
   const float t = 3.0f * 0.04f * 1000.0f;
@@ -131,7 +131,7 @@ TEST_F(RecordsTest, PulseFlaresShareOneColourAndTurnOpposite) {
 }
 
 TEST_F(RecordsTest, SparkDirectionOfTheVerticalTurnsAboutX) {
-  Draws d;
+  RecordDraws d;
   d.next();
   const float b = glm::radians(360.0f * d.next() - 180.0f);
   const glm::vec3 got = spark_direction({0.0f, 0.0f, 1.0f});
@@ -142,7 +142,7 @@ TEST_F(RecordsTest, SparkDirectionOfTheVerticalTurnsAboutX) {
 TEST_F(RecordsTest, SparkBurstTakesTheLifeBeforeTheDirection) {
   auto c = ctx();
   spawn_spark_burst(c, {5.0f, 5.0f, 5.0f}, {0.0f, 0.0f, 1.0f});
-  Draws d;
+  RecordDraws d;
   const bool energy = d.next() < 0.5f;
   if (energy) d.skip(4);  // the direction, then the joint's two
   const float u0 = d.next();
@@ -163,7 +163,7 @@ TEST_F(RecordsTest, EnergySparksAreAStraightJointWithTheNextId) {
   spawn_energy_sparks(c, {1.0f, 2.0f, 3.0f}, {0.0f, 1.0f, 0.0f});
   ASSERT_EQ(scene().joints.size(), 1u);
   const Joint& j = scene().joints[0];
-  Draws d;
+  RecordDraws d;
   const float u0 = d.next(), u1 = d.next();
   EXPECT_EQ(j.id, 42u);
   EXPECT_EQ(j.texture, "Effect/Spark01.OZJ");
@@ -176,7 +176,7 @@ TEST_F(RecordsTest, EnergySparksAreAStraightJointWithTheNextId) {
 
 TEST_F(RecordsTest, SmokePuffRecord) {
   const Sprite s = make_smoke_puff({0.0f, 0.0f, 50.0f}, {0.2f, 0.3f, 0.4f});
-  Draws d;
+  RecordDraws d;
   d.skip(3);
   const float u3 = d.next(), u4 = d.next(), u5 = d.next();
   EXPECT_EQ(shared_rng_state(), d.state);

@@ -13,10 +13,10 @@
 namespace orv::effects {
 namespace {
 
-using testing::draws_made;
-using testing::fx_of;
-using testing::KindBench;
-using testing::next_draws;
+using kinds_d_test::draws_made;
+using kinds_d_test::fx_of;
+using kinds_d_test::KindBench;
+using kinds_d_test::next_draws;
 
 std::size_t joints_of(const Scene& scene, JointKind kind) {
   std::size_t n = 0;

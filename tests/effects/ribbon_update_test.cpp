@@ -3,7 +3,10 @@
 
 #include "effects/scene.hpp"
 #include "effects_core/clock.hpp"
+#include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
+#include "player_core/hero_control.hpp"
+#include "siege_war/spirit_scan.hpp"
 
 #include <gtest/gtest.h>
 
@@ -74,9 +77,9 @@ TEST(RibbonUpdate, FinishedRibbonsGoOnlyOnceDrawn) {
   EXPECT_EQ(scene.joints[0].id, 3u);
 }
 
-TEST(RibbonUpdate, DrivenAndNotYetBuiltKindsKeepTheirHeadAndDie) {
+TEST(RibbonUpdate, DrivenAndUnknownKindsKeepTheirHeadAndDie) {
   Scene scene;
-  for (JointKind kind : {JointKind::Driven, JointKind::Bolt, JointKind::Crawler}) {
+  for (JointKind kind : {JointKind::Driven, static_cast<JointKind>(40)}) {
     Joint j = straight(1);
     j.kind = kind;
     j.head = {5, 6, 7};
@@ -84,7 +87,7 @@ TEST(RibbonUpdate, DrivenAndNotYetBuiltKindsKeepTheirHeadAndDie) {
     push_joint(scene, j);
   }
   step_ribbons(scene, 1, {});
-  ASSERT_EQ(scene.joints.size(), 3u);
+  ASSERT_EQ(scene.joints.size(), 2u);
   for (const Joint& j : scene.joints) {
     EXPECT_EQ(j.head, glm::vec3(5, 6, 7));
     EXPECT_TRUE(j.tail.empty());
@@ -163,6 +166,89 @@ TEST(RibbonUpdate, ExplosionSpritesBecomeBlastPointsAndTheSpriteListIsCapped) {
   step_ribbons(scene, 2, {});
   EXPECT_EQ(scene.sprites.size(), kMostSprites);  // dropped, not grown
   EXPECT_EQ(scene.blast_points.size(), 2u);       // never capped
+}
+
+TEST(RibbonUpdate, FinishedRibbonsGoWithoutAHeroAndTheListIsCapped) {
+  // No hero: the draw never runs, so nothing would ever mark the ribbons drawn.
+  engine::World world;
+  world.insert_resource(Clock{.carry = 0.0f, .ticks_due = 1, .tick_count = 1});
+  world.insert_resource(Scene{});
+  push_joint(world.resource_mut<Scene>(), straight(0));
+  push_joint(world.resource_mut<Scene>(), straight(5));
+  update_ribbons(world);
+  ASSERT_EQ(world.resource<Scene>().joints.size(), 1u);
+  EXPECT_EQ(world.resource<Scene>().joints[0].id, 2u);
+
+  // With a hero they wait for the draw.
+  world.spawn(player::Player{}, engine::Transform::from_xyz(0, 0, 0));
+  push_joint(world.resource_mut<Scene>(), straight(0));
+  update_ribbons(world);
+  EXPECT_EQ(world.resource<Scene>().joints.size(), 2u);
+
+  // Past the cap the oldest go, whatever their life.
+  Scene& scene = world.resource_mut<Scene>();
+  scene.joints.clear();
+  for (std::size_t i = 0; i < kMostJoints + 5; ++i) push_joint(scene, straight(100));
+  update_ribbons(world);
+  const Scene& capped = world.resource<Scene>();
+  ASSERT_EQ(capped.joints.size(), kMostJoints);
+  EXPECT_EQ(capped.joints.front().id, capped.joints.back().id - kMostJoints + 1);
+  EXPECT_EQ(capped.joints.back().id, capped.next_joint_id);
+}
+
+TEST(RibbonUpdate, TwoTicksInAFrameGiveTwoPointsAndTwoStampedLights) {
+  engine::World world;
+  world.insert_resource(Clock{.carry = 0.0f, .ticks_due = 2, .tick_count = 7});
+  world.insert_resource(Scene{});
+  Joint j = straight(20);
+  j.kind = JointKind::Swirl;  // lights the ground every tick
+  j.params[0] = 1.0f;         // gentle: launches without a target
+  j.max_points = 10;
+  push_joint(world.resource_mut<Scene>(), j);
+  update_ribbons(world);
+  const Scene& scene = world.resource<Scene>();
+  EXPECT_EQ(scene.joints[0].tail.size(), 2u);
+  ASSERT_EQ(scene.ground_lights.size(), 2u);
+  EXPECT_EQ(scene.ground_lights[0].tick, 6u);
+  EXPECT_EQ(scene.ground_lights[1].tick, 7u);
+}
+
+TEST(RibbonUpdate, SpiritScansEveryFifteenTicksAreWrittenAfterTheFrame) {
+  engine::World world;
+  world.add_message<siege_war::SpiritScan>();
+  world.insert_resource(Clock{.carry = 0.0f, .ticks_due = 5, .tick_count = 5});
+  world.insert_resource(Scene{});
+  const engine::Entity owner = world.spawn(engine::Transform::from_xyz(0, 0, 0));
+  Joint spirit;
+  spirit.kind = JointKind::Spirit;
+  spirit.params[0] = 1.0f;
+  spirit.params[3] = 300.0f;  // steering position high above the owner
+  spirit.target = owner;
+  spirit.life = 30;
+  spirit.max_points = 5;
+  spirit.width = 80.0f;
+  spirit.drawn = true;
+  push_joint(world.resource_mut<Scene>(), spirit);
+  spirit.width = 79.9f;
+  spirit.params[0] = 0.0f;
+  push_joint(world.resource_mut<Scene>(), spirit);
+  std::vector<std::int32_t> scan_lives;
+  for (std::int32_t frame = 0; frame < 7; ++frame) {
+    update_ribbons(world);
+    const Scene& scene = world.resource<Scene>();
+    // Only the wide spirit is recorded, for this tick only.
+    if (!scene.joints.empty() && scene.joints[0].life >= 0) {
+      EXPECT_EQ(scene.joint_heads.size(), 1u);
+      EXPECT_TRUE(scene.joint_heads.contains(1u));
+    }
+    for (const auto& scan : world.read<siege_war::SpiritScan>()) {
+      EXPECT_EQ(scan.owner, owner);
+      scan_lives.push_back(frame);
+    }
+    world.update_messages();
+  }
+  // Lives 29 (frame 0), 14 (frame 3) and -1 (frame 6).
+  EXPECT_EQ(scan_lives, (std::vector<std::int32_t>{0, 3, 6}));
 }
 
 }  // namespace

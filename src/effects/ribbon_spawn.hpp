@@ -1,0 +1,36 @@
+#pragma once
+// The ribbon helpers other effect systems call: a drifting glow circling a point, a circling
+// flare trail, and the step that keeps a ribbon's head on a moving point for a few ticks.
+#include "effects/scene.hpp"
+
+#include <glm/vec3.hpp>
+
+#include <cstdint>
+#include <map>
+#include <utility>
+
+namespace orv::effects {
+
+// Appends a circling glow of one head sprite (no body) around `centre`. Draws three values.
+void spawn_glow_sprite(glm::vec3 centre, glm::vec3 colour, Scene& scene);
+
+// Appends a circling flare trail of 20 points without a head sprite; `turn` (1 or -1) is the
+// sense it circles in. Draws two values.
+void push_flare_particle(glm::vec3 centre, glm::vec3 colour, Scene& scene, bool strong, float turn);
+
+// A ribbon whose head follows one point of an owner for a while.
+struct HeadFollow {
+  std::uint64_t owner = 0;
+  float point = 0.0f;  // the owner's point number
+  std::uint32_t ribbon = 0;
+  std::uint32_t start_tick = 0;
+};
+
+// The caller's points this frame, by (owner, point number).
+using HeadFollowPoints = std::map<std::pair<std::uint64_t, std::int32_t>, glm::vec3>;
+
+// Moves the entry's ribbon head to its point and tells whether to keep the entry: dropped at once
+// when its point is missing, kept while fewer than 8 ticks have passed since it started.
+bool keep_joint_following(const HeadFollow& entry, const HeadFollowPoints& points, Scene& scene, std::uint32_t now);
+
+}  // namespace orv::effects

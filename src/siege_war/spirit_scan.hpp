@@ -1,0 +1,16 @@
+#pragma once
+// Least form: the scan request a spirit ribbon sends to the Grim Wraith effect, which reads it
+// once it joins this module.
+#include "engine/core/entity.hpp"
+
+#include <glm/vec3.hpp>
+
+namespace orv::siege_war {
+
+// A spirit of `owner` passes `point` and asks what stands there.
+struct SpiritScan {
+  engine::Entity owner{};
+  glm::vec3 point{0.0f};
+};
+
+}  // namespace orv::siege_war
