@@ -3,6 +3,7 @@
 #include "assets/assets_plugin.hpp"
 #include "assets/model_inputs.hpp"
 #include "effects/animator.hpp"
+#include "effects/arrow_flight.hpp"
 #include "effects/clear.hpp"
 #include "effects/draw_batches.hpp"
 #include "effects/event_state.hpp"
@@ -68,6 +69,7 @@ void EffectsPlugin::build(engine::App& app) {
   // the shared generator) in the order they are registered here. The packet effects, the cast
   // release and the event effect systems join it the same way.
   app.add_systems(Update, {animate_effects, explode_bombs, update_sprites, update_ribbons}).in_set(EffectSystems::Main);
+  add_arrow_systems(app);
   app.add_systems(PostUpdate, {shake_camera, draw_effect_batches}).in_set(EffectSystems::Draw);
 
   app.add_systems(Update, clear_effects_after_showcase)

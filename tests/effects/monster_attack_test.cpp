@@ -225,7 +225,7 @@ TEST(MonsterAttackFrame, SkillIsRecentFromTwoTicksBeforeTheSwingBegan) {
       {0, 3, 5, false},                   // the swing began before the counter wrapped
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.used << " " << c.tick << " " << c.age);
+    SCOPED_TRACE(::testing::Message() << c.used << " " << c.tick << " " << c.age);
     const auto s = recent_skill(LastSkill{17, c.used}, c.tick, c.age);
     EXPECT_EQ(s.has_value(), c.recent);
     if (c.recent) {
@@ -307,7 +307,7 @@ TEST(MonsterAttackSeries, InfernosBurnAtTheHitUnlessTheSecondAttackIsPlayed) {
       {5, 3, {}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << int(c.rank) << " " << c.action);
+    SCOPED_TRACE(::testing::Message() << int(c.rank) << " " << c.action);
     Rig rig;
     Fx fx = rig.swing(150);
     fx.dir = {1, 0, 0};
@@ -343,7 +343,7 @@ TEST(MonsterAttackSeries, GroundBreakLandsAheadOfTheSwingWithItsBasePoint) {
       {4, 0, 16, 0, 0},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << int(c.rank));
+    SCOPED_TRACE(::testing::Message() << int(c.rank));
     Rig rig;
     Fx fx = rig.swing(150);
     fx.dir = {1, 0, 0};
@@ -546,7 +546,7 @@ TEST(MonsterAttackNumbers, CastleArchersShootAtTheirTargetOnTickEight) {
       {163, 7, true, std::nullopt},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.monster << " " << c.age);
+    SCOPED_TRACE(::testing::Message() << c.monster << " " << c.age);
     Rig rig;
     const engine::Entity owner = rig.world.spawn(engine::Transform::from_translation(kAt));
     const engine::Entity target = rig.world.spawn(engine::Transform::from_translation(kAt + glm::vec3(300, 400, 0)));
