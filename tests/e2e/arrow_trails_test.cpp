@@ -90,7 +90,12 @@ TEST(ArrowTrails, AnotherPlayersArrowsFlyWithFlameTrails) {
   // spot: between Rowan and the hero in the middle.
   const WarmChange warm = warm_change(*before, *after);
   EXPECT_GT(warm.count, 200) << "no flame trail in the picture";
-  EXPECT_GT(std::max(warm.max_x - warm.min_x, warm.max_y - warm.min_y), 60u) << "the warm change is a spot, not a trail";
+  // Rowan shoots across the view (left to right on screen): the change stretches along the
+  // flight, wider than it is tall, not a spot.
+  ASSERT_GT(warm.count, 0);
+  const std::uint32_t wide = warm.max_x - warm.min_x, tall = warm.max_y - warm.min_y;
+  EXPECT_GT(wide, 60u) << "the warm change is a spot, not a trail";
+  EXPECT_GE(wide, 2 * tall) << "the warm change does not follow the flight: " << wide << " x " << tall;
   orv::e2e::keep_picture(shots / "arrow-trails.png", "arrow-trails.png");
   orv::e2e::keep_picture(shots / "arrows-before.png", "arrows-before.png");
 
