@@ -58,7 +58,7 @@ ArrowLook arrow_look_for(std::string_view model) {
   return {};
 }
 
-glm::quat about_y(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 1.0f, 0.0f)); }
+glm::quat arrow_turn_about_y(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 1.0f, 0.0f)); }
 
 // A driven ribbon that an arrow keeps moving: alive while moved, gone two ticks after.
 Joint arrow_ribbon(std::string_view texture, std::uint64_t max_points, float width, glm::vec3 colour, glm::vec3 head,
@@ -170,7 +170,7 @@ void link_ribbons(FxContext& ctx, engine::Entity arrow, std::string_view model, 
   if (core) ctx.commands.entity(arrow).insert(Core{*core});
 }
 
-void launch_pass(FxContext& ctx, ArrowFlightMemory& memory, bool enhanced) {
+void arrow_launch_pass(FxContext& ctx, ArrowFlightMemory& memory, bool enhanced) {
   std::vector<engine::Entity> sparked;
   std::vector<engine::Entity> fresh;
   for (auto [e, t, arrow] : ctx.world.query<const engine::Transform, const combat::Arrow>()) {
@@ -187,7 +187,7 @@ void launch_pass(FxContext& ctx, ArrowFlightMemory& memory, bool enhanced) {
     if (flight.model == combat::kCarowArrow) spark_off_bow(ctx, arrow, flight, sparked);
 
     const ArrowLook look = arrow_look_for(flight.model);
-    const glm::quat start = look.turned ? about_y(static_cast<float>(e.bits() % 360u)) : glm::quat(1, 0, 0, 0);
+    const glm::quat start = look.turned ? arrow_turn_about_y(static_cast<float>(e.bits() % 360u)) : glm::quat(1, 0, 0, 0);
     const auto model = build_arrow_model(ctx, flight, engine::Transform{at, start, glm::vec3(look.scale)});
     if (model) {
       ctx.commands.entity(*model).insert(engine::ChildOf{e},
@@ -202,13 +202,13 @@ void launch_pass(FxContext& ctx, ArrowFlightMemory& memory, bool enhanced) {
   }
 }
 
-std::string light_text(glm::vec3 c) { return fmt::format("[{:.2f}, {:.2f}, {:.2f}]", c.r, c.g, c.b); }
+std::string arrow_light_text(glm::vec3 c) { return fmt::format("[{:.2f}, {:.2f}, {:.2f}]", c.r, c.g, c.b); }
 
-engine::Color capped(glm::vec3 c, float alpha) {
+engine::Color arrow_capped_colour(glm::vec3 c, float alpha) {
   return engine::Color::linear_rgba(std::min(c.r, 1.0f), std::min(c.g, 1.0f), std::min(c.b, 1.0f), alpha);
 }
 
-void paint_materials(engine::World& world, const std::vector<engine::Handle<engine::StandardMaterial>>& list,
+void paint_arrow_materials(engine::World& world, const std::vector<engine::Handle<engine::StandardMaterial>>& list,
                      engine::Color colour) {
   auto* store = world.get_resource_mut<engine::Assets<engine::StandardMaterial>>();
   if (store == nullptr) return;
@@ -218,10 +218,10 @@ void paint_materials(engine::World& world, const std::vector<engine::Handle<engi
 }
 
 // One tick of one arrow model: its roll, the ground's light on it, its fade-in and its colours.
-void model_tick(engine::World& world, ArrowFlightMemory& memory, engine::Entity model) {
+void arrow_model_tick(engine::World& world, ArrowFlightMemory& memory, engine::Entity model) {
   const Roll roll = *world.get<Roll>(model);
   const float degrees = roll.degrees < 0.0f ? 30.0f + 59.0f * fx_rand_unit() : roll.degrees;
-  if (auto* t = world.get_mut<engine::Transform>(model)) t->rotation = t->rotation * about_y(degrees);
+  if (auto* t = world.get_mut<engine::Transform>(model)) t->rotation = t->rotation * arrow_turn_about_y(degrees);
 
   Still* still = world.get_mut<Still>(model);
   const auto* parent = world.get<engine::ChildOf>(model);
@@ -235,7 +235,7 @@ void model_tick(engine::World& world, ArrowFlightMemory& memory, engine::Entity 
                                            : glm::vec3(1.0f);
     if (still != nullptr && still->follows_light == 1) {
       still->colour = still->colour_offset + light;
-      paint_materials(world, still->plain, capped(still->colour, 1.0f));
+      paint_arrow_materials(world, still->plain, arrow_capped_colour(still->colour, 1.0f));
     }
     if (auto* ground = world.get_mut<assets::GroundLight>(model)) {
       ground->colour = {std::min(light.r, 1.0f), std::min(light.g, 1.0f), std::min(light.b, 1.0f)};
@@ -246,8 +246,8 @@ void model_tick(engine::World& world, ArrowFlightMemory& memory, engine::Entity 
     } else if (found->second) {
       const glm::vec3 d = glm::abs(light - *found->second);
       if (std::max({d.r, d.g, d.b}) > 0.05f) {
-        ORV_LOG(info, kLog, "effects: arrow light follows its flight, {} at launch, {} now", light_text(*found->second),
-                light_text(light));
+        ORV_LOG(info, kLog, "effects: arrow light follows its flight, {} at launch, {} now", arrow_light_text(*found->second),
+                arrow_light_text(light));
         found->second.reset();
       }
     }
@@ -268,8 +268,8 @@ void model_tick(engine::World& world, ArrowFlightMemory& memory, engine::Entity 
   if (still != nullptr) {
     const float o = std::max(still->alpha, 0.0f);
     const engine::Color colour = still->dark ? engine::Color::linear_rgba(1.0f, 1.0f, 1.0f, std::min(o, 1.0f))
-                                             : capped(still->colour * o, 1.0f);
-    paint_materials(world, still->bright, colour);
+                                             : arrow_capped_colour(still->colour * o, 1.0f);
+    paint_arrow_materials(world, still->bright, colour);
   }
 }
 
@@ -297,7 +297,7 @@ void arrow_flight_effects(engine::World& world) {
   std::optional<assets::AssetContext> assets = assets::asset_context(world, "arrow_flight_effects");
   FxContext ctx = fx_context(world, assets ? &*assets : nullptr);
 
-  launch_pass(ctx, memory, enhanced);
+  arrow_launch_pass(ctx, memory, enhanced);
 
   for (const engine::Removed<combat::Arrow>& gone : world.removed<combat::Arrow>()) {
     memory.celestial_arrows.erase(gone.entity);
@@ -310,7 +310,7 @@ void arrow_flight_effects(engine::World& world) {
     ctx.scene.current_tick = clock->tick_count - clock->ticks_due + pass;
     std::vector<engine::Entity> models;
     for (auto [e, roll] : world.query<const Roll>()) models.push_back(e);
-    for (const engine::Entity model : models) model_tick(world, memory, model);
+    for (const engine::Entity model : models) arrow_model_tick(world, memory, model);
     if (memory.launch_lights.size() >= 513) memory.launch_lights.clear();
 
     std::vector<ArrowInFlight> arrows;

@@ -22,7 +22,7 @@ namespace {
 
 constexpr float kNearEnd = 0.833333f;
 
-Sprite trail_sprite(std::string_view texture, std::int32_t life, glm::vec3 at, float size, glm::vec3 colour) {
+Sprite arrow_trail_sprite(std::string_view texture, std::int32_t life, glm::vec3 at, float size, glm::vec3 colour) {
   Sprite s;
   s.anchor = Anchor::world();
   s.texture = texture;
@@ -35,22 +35,22 @@ Sprite trail_sprite(std::string_view texture, std::int32_t life, glm::vec3 at, f
 
 // A one-tick sprite that glows where the arrow is.
 Sprite arrow_glow(std::string_view texture, glm::vec3 at, float size, glm::vec3 colour, float angle = 0.0f) {
-  Sprite s = trail_sprite(texture, 1, at, size, colour);
+  Sprite s = arrow_trail_sprite(texture, 1, at, size, colour);
   s.angle = angle;
   return s;
 }
 
-void light_under(Scene& scene, glm::vec3 at, glm::vec3 colour) {
+void arrow_light_under(Scene& scene, glm::vec3 at, glm::vec3 colour) {
   scene.ground_lights.push_back({at.x, at.y, scene.current_tick, colour, 2.0f});
 }
 
 // The green after-light of some arrows.
-glm::vec3 after_light() {
+glm::vec3 arrow_after_light() {
   const float r = std::floor(8.0f + 4.0f * fx_rand_unit());
   return {0.012f * r, 0.03f * r, 0.024f * r};
 }
 
-Joint* joint_by_id(Scene& scene, std::uint32_t id) {
+Joint* arrow_joint_by_id(Scene& scene, std::uint32_t id) {
   const auto found = std::ranges::find_if(scene.joints, [id](const Joint& j) { return j.id == id; });
   return found != scene.joints.end() ? &*found : nullptr;
 }
@@ -108,7 +108,7 @@ void celestial_tick(FxContext& ctx, CelestialArrow& e, const ArrowInFlight& arro
     if (i == 1) ctx.commands.entity(arrow.entity).insert(combat::Lead{{head.x, head.y}, head.z});
   }
   const float v = 0.7f + 0.3f * fx_rand_unit();
-  light_under(ctx.scene, arrow.at, {0.2f * v, 0.4f * v, v});
+  arrow_light_under(ctx.scene, arrow.at, {0.2f * v, 0.4f * v, v});
 }
 
 void flame_trail(Scene& scene, const ArrowInFlight& arrow, float b) {
@@ -117,14 +117,14 @@ void flame_trail(Scene& scene, const ArrowInFlight& arrow, float b) {
   const float u2 = fx_rand_unit();
   fx_rand_unit();  // taken, not used
   const glm::vec3 fire{0.8f * b, 0.5f * b, 0.2f * b};
-  Sprite s = trail_sprite("Effect/Fire01.OZJ", 24, p, 1.28f + 0.63f * u2, fire);
+  Sprite s = arrow_trail_sprite("Effect/Fire01.OZJ", 24, p, 1.28f + 0.63f * u2, fire);
   s.sheet = Sheet{4, 1, 23, 6};
   s.velocity = d * (3.2f + 1.5f * u1);
   s.rise = 0.04f;
   s.rise_accel = 0.04f;
   s.grow = -0.04f;
   push_sprite(scene, s);
-  light_under(scene, p, fire);
+  arrow_light_under(scene, p, fire);
 }
 
 void lace_trail(FxContext& ctx, const ArrowInFlight& arrow, std::uint32_t tick, float b) {
@@ -138,7 +138,7 @@ void lace_trail(FxContext& ctx, const ArrowInFlight& arrow, std::uint32_t tick, 
       const float e = std::floor(300.0f * a2 - 150.0f);
       const float sink = 5.0f * a3 + 1.0f;
       const float theta = 0.1f * (e + 40.0f);
-      Sprite s = trail_sprite("Effect/Flare.OZJ", 40,
+      Sprite s = arrow_trail_sprite("Effect/Flare.OZJ", 40,
                               p + glm::vec3(dx + 40.0f * std::sin(theta), dy - 40.0f * std::cos(theta), dz),
                               0.2f + 0.06f * a4, {0.4f, 0.2f, 1.0f});
       s.swirl = e;
@@ -149,20 +149,20 @@ void lace_trail(FxContext& ctx, const ArrowInFlight& arrow, std::uint32_t tick, 
     }
   }
   spawn_arrow_waves(ctx, arrow, std::nullopt, glm::vec3(0.0f), {0.0f, 0.01f, 0.005f, 1.5f, 1.3f, 1.0f, 45.0f});
-  light_under(ctx.scene, p, {0.6f * b, 0.2f * b, 0.8f * b});
-  light_under(ctx.scene, p, after_light());
+  arrow_light_under(ctx.scene, p, {0.6f * b, 0.2f * b, 0.8f * b});
+  arrow_light_under(ctx.scene, p, arrow_after_light());
 }
 
 void wing_trail(Scene& scene, const ArrowInFlight& arrow, std::uint32_t tick, glm::vec3 common) {
   spawn_water_drops(scene, arrow.at);
-  Sprite s = trail_sprite("Effect/smoke01.OZJ", 16, arrow.at, 0.48f + 0.32f * fx_rand_unit(), glm::vec3(1.0f));
+  Sprite s = arrow_trail_sprite("Effect/smoke01.OZJ", 16, arrow.at, 0.48f + 0.32f * fx_rand_unit(), glm::vec3(1.0f));
   s.rise = 0.2f;
   s.rise_accel = 0.2f;
   s.grow = 0.05f;
   s.angle = static_cast<float>((40u * tick) % 360u);
   s.fade_out = 8.0f;
   push_sprite(scene, s);
-  light_under(scene, arrow.at, common);
+  arrow_light_under(scene, arrow.at, common);
 }
 
 void bomb_trail(Scene& scene, const ArrowInFlight& arrow, std::uint32_t tick, glm::vec3 common) {
@@ -170,7 +170,7 @@ void bomb_trail(Scene& scene, const ArrowInFlight& arrow, std::uint32_t tick, gl
   push_sprite(scene, arrow_glow("Effect/flare01.OZJ", arrow.at, 1.0f, {1.0f, 0.6f, 0.4f}, spin));
   push_sprite(scene, arrow_glow("Effect/flare01.OZJ", arrow.at, 2.0f, {1.0f, 0.6f, 0.4f}, -spin));
   spawn_water_drops(scene, arrow.at);
-  light_under(scene, arrow.at, common);
+  arrow_light_under(scene, arrow.at, common);
 }
 
 void spark_trail(Scene& scene, const ArrowInFlight& arrow, float k) {
@@ -178,7 +178,7 @@ void spark_trail(Scene& scene, const ArrowInFlight& arrow, float k) {
   const glm::vec3 first = arrow.flight.progress <= 1.0f ? glm::vec3(1.0f) : glm::vec3(k, k, 0.2f * k);
   push_sprite(scene, arrow_glow("Effect/Spark03.OZJ", p, 5.0f, first));
   for (int i = 0; i < 2; ++i) {
-    Sprite smoke = trail_sprite("Effect/smoke01.OZJ", 30, p, 1.0f, {1.0f, 0.2f, 0.2f});
+    Sprite smoke = arrow_trail_sprite("Effect/smoke01.OZJ", 30, p, 1.0f, {1.0f, 0.2f, 0.2f});
     smoke.grow = 0.06f;
     smoke.angle = 360.0f * fx_rand_unit();
     smoke.dim = 0.9615385f;
@@ -188,12 +188,12 @@ void spark_trail(Scene& scene, const ArrowInFlight& arrow, float k) {
   const float g = std::floor(8.0f * fx_rand_unit() - 4.0f);
   const float h = std::floor(8.0f * fx_rand_unit() - 4.0f);
   const float size = 0.1f * std::floor(10.0f + 5.0f * fx_rand_unit());
-  Sprite spray = trail_sprite("Effect/Spark03.OZJ", 20, p, size, {0.7f, 0.3f, 0.3f});
+  Sprite spray = arrow_trail_sprite("Effect/Spark03.OZJ", 20, p, size, {0.7f, 0.3f, 0.3f});
   spray.velocity = {-d.y * g, d.x * g, h};
   spray.grow = -0.03f;
   spray.dim = 0.925926f;
   push_sprite(scene, spray);
-  light_under(scene, p, after_light());
+  arrow_light_under(scene, p, arrow_after_light());
 }
 
 void cross_bow_trail(FxContext& ctx, const ArrowInFlight& arrow, float over, float b) {
@@ -207,15 +207,15 @@ void cross_bow_trail(FxContext& ctx, const ArrowInFlight& arrow, float over, flo
     const float side = m * std::sin(theta) + a * std::cos(theta);
     const float up = m * std::cos(theta) - a * std::sin(theta);
     const float size = std::floor(10.0f * fx_rand_unit()) / 20.0f + 0.5f;
-    Sprite s = trail_sprite("Effect/Shiny01.OZJ", 30, p, size, colour);
+    Sprite s = arrow_trail_sprite("Effect/Shiny01.OZJ", 30, p, size, colour);
     s.velocity = {-h * d.x - side * d.y, side * d.x - h * d.y, up - h * d.z};
     s.grow = -0.04f;
     s.dim = 0.952381f;
     push_sprite(ctx.scene, s);
   }
   spawn_arrow_waves(ctx, arrow, "Skill/pinkwave.OZJ", {0.0f, 1.0f, 0.1f}, {0.0f, 0.01f, 0.002f, 2.5f, 1.2f, 1.0f, 45.0f});
-  light_under(ctx.scene, p, {0.6f * b, 0.2f * b, 0.8f * b});
-  light_under(ctx.scene, p, after_light());
+  arrow_light_under(ctx.scene, p, {0.6f * b, 0.2f * b, 0.8f * b});
+  arrow_light_under(ctx.scene, p, arrow_after_light());
 }
 
 void nature_trail(Scene& scene, const ArrowInFlight& arrow, std::uint32_t tick, glm::vec3 common, bool enhanced) {
@@ -235,7 +235,7 @@ void nature_trail(Scene& scene, const ArrowInFlight& arrow, std::uint32_t tick, 
     velocity.z = std::floor(32.0f * fx_rand_unit() - 32.0f) * 0.1f;
     const auto life = 15 + static_cast<std::int32_t>(10.0f * fx_rand_unit());
     const float size = 0.03f * (std::floor(8.0f * fx_rand_unit()) + 4.0f);
-    Sprite s = trail_sprite(texture, life, p + offset, size, glm::vec3(1.0f));
+    Sprite s = arrow_trail_sprite(texture, life, p + offset, size, glm::vec3(1.0f));
     s.velocity = velocity;
     s.jitter = 1.6f;
     s.spin_jitter = 16.0f;
@@ -243,7 +243,7 @@ void nature_trail(Scene& scene, const ArrowInFlight& arrow, std::uint32_t tick, 
     push_sprite(scene, s);
   }
   push_sprite(scene, arrow_glow("Effect/flare01.OZJ", p, 0.8f, {0.4f, 0.55f, 0.2f}, 4.0f * static_cast<float>(tick)));
-  light_under(scene, p, common);
+  arrow_light_under(scene, p, common);
   if (!enhanced) return;
 
   push_sprite(scene, arrow_glow("Effect/flare01.OZJ", p, 1.0f, {0.5f, 0.8f, 0.35f}));
@@ -268,7 +268,7 @@ void nature_trail(Scene& scene, const ArrowInFlight& arrow, std::uint32_t tick, 
     velocity.z = 0.05f + 0.35f * fx_rand_unit();
     const float spin = 12.0f * fx_rand_unit() - 6.0f;
     const float t = 0.1f + 0.12f * w1;
-    Sprite s = trail_sprite(w2 < 0.5f ? "Effect/Shiny01.OZJ" : "Effect/Shiny02.OZJ",
+    Sprite s = arrow_trail_sprite(w2 < 0.5f ? "Effect/Shiny01.OZJ" : "Effect/Shiny02.OZJ",
                             static_cast<std::int32_t>(16.0f + 18.0f * w3), p - back * d + offset, t + 0.12f, colour);
     s.angle = 360.0f * w4;
     s.velocity = velocity;
@@ -285,7 +285,7 @@ void spawn_water_drops(Scene& scene, glm::vec3 point) {
   for (int i = 0; i < 4; ++i) {
     const float u1 = fx_rand_unit(), u2 = fx_rand_unit(), u3 = fx_rand_unit(), u4 = fx_rand_unit(),
                 u5 = fx_rand_unit();
-    Sprite s = trail_sprite("Object8/drop01.OZJ", static_cast<std::int32_t>(30.0f + 10.0f * u4),
+    Sprite s = arrow_trail_sprite("Object8/drop01.OZJ", static_cast<std::int32_t>(30.0f + 10.0f * u4),
                             point + glm::vec3(16.0f * u1 - 8.0f, 16.0f * u2 - 8.0f, 16.0f * u3 - 8.0f),
                             0.03f * std::floor(4.0f + 6.0f * u5), glm::vec3(1.0f));
     s.grow = 0.002f;
@@ -312,7 +312,7 @@ void run_arrow_trail(FxContext& ctx, ArrowFlightMemory& memory, const ArrowInFli
   const glm::vec3 common{0.6f * b, 0.8f * b, 0.8f * b};
 
   if (arrow.trail) {
-    if (Joint* j = joint_by_id(scene, *arrow.trail)) {
+    if (Joint* j = arrow_joint_by_id(scene, *arrow.trail)) {
       if (model == "Skill/CW_Bow_Skill.bmd") {
         j->width = 50.0f;
         j->colour = glm::vec3(0.4f, 0.9f, 0.5f) * std::pow(kNearEnd, over);
@@ -332,15 +332,15 @@ void run_arrow_trail(FxContext& ctx, ArrowFlightMemory& memory, const ArrowInFli
   if (model == "Skill/Carow.bmd") {
     for (int i = 0; i < 3; ++i) {
       const float size = 0.64f + 0.63f * fx_rand_unit();
-      Sprite s = trail_sprite("Effect/smoke01.OZJ", 20, p, size, {1.0f, 0.5f, 0.1f});
+      Sprite s = arrow_trail_sprite("Effect/smoke01.OZJ", 20, p, size, {1.0f, 0.5f, 0.1f});
       s.grow = 0.09f;
       s.angle = 360.0f * fx_rand_unit();
       s.fade_out = 20.0f;
       push_sprite(scene, s);
     }
-    light_under(scene, p, {b, 0.4f * b, 0.2f * b});
+    arrow_light_under(scene, p, {b, 0.4f * b, 0.2f * b});
   } else if (model == "Skill/kcross.bmd") {
-    light_under(scene, p, {b, 0.4f * b, 0.2f * b});
+    arrow_light_under(scene, p, {b, 0.4f * b, 0.2f * b});
     if (enhanced) push_sprite(scene, arrow_glow("Effect/flare01.OZJ", p, 1.5f, {b, 0.4f * b, 0.2f * b}));
   } else if (model == "Skill/LaceArrow.bmd") {
     lace_trail(ctx, arrow, tick, b);
@@ -355,7 +355,7 @@ void run_arrow_trail(FxContext& ctx, ArrowFlightMemory& memory, const ArrowInFli
   } else if (model == "Skill/ArrowNature01.bmd") {
     nature_trail(scene, arrow, tick, common, enhanced);
   } else if (model == "Skill/ArrowDouble01.bmd") {
-    light_under(scene, p, {0.2f * b, 0.4f * b, b});
+    arrow_light_under(scene, p, {0.2f * b, 0.4f * b, b});
   }
 }
 
