@@ -24,6 +24,14 @@ using namespace std::chrono_literals;
 
 void open_gate(const fs::path& gate, const char* name) { std::ofstream(gate / name) << "go\n"; }
 
+// A failed check returns early: the client must not keep running (and drawing) after the test.
+struct StopClientOnReturn {
+  pid_t pid = -1;
+  ~StopClientOnReturn() {
+    if (pid > 0) ::kill(pid, SIGKILL);
+  }
+};
+
 // Pixels that the shot made warmer: much more red than before, and more red than blue gained.
 struct WarmChange {
   int count = 0;
@@ -61,6 +69,7 @@ TEST(ArrowTrails, AnotherPlayersArrowsFlyWithFlameTrails) {
   auto child = orv::e2e::start_world_client(home, data, server->address(),
                                             {{"ORV_INPUT_FILE", input.string()}, {"ORV_SHOTS", shots.string()}});
   ASSERT_TRUE(child.ok()) << child.error;
+  StopClientOnReturn stop_client{child.value->pid()};
   orv::e2e::ClientOutput client{child.value->stderr_fd()};
   ASSERT_TRUE(client.wait_line("login: in the world")) << client.log;
   ASSERT_TRUE(client.wait_line("world: loading screen lifted")) << client.log;
@@ -99,6 +108,7 @@ TEST(ArrowTrails, AnotherPlayersArrowsFlyWithFlameTrails) {
   orv::e2e::keep_picture(shots / "arrow-trails.png", "arrow-trails.png");
   orv::e2e::keep_picture(shots / "arrows-before.png", "arrows-before.png");
 
+  stop_client.pid = -1;
   ::kill(child.value->pid(), SIGTERM);
   client.log += orv::test::read_until(client.fd, "\n(end of stream)", 120s);
   auto status = child.value->wait();
