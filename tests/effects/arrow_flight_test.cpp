@@ -2,6 +2,7 @@
 // sparks, the celestial arrow), the model pass (roll, fade-in, colours) and the trails per tick.
 #include "actors/actor.hpp"
 #include "assets/animated.hpp"
+#include "assets/model_lighting.hpp"
 #include "audio/sfx.hpp"
 #include "combat/arrows.hpp"
 #include "effects/arrow_flight.hpp"
@@ -17,6 +18,7 @@
 #include "engine/render/scene/standard_material.hpp"
 #include "menu/menu_options.hpp"
 #include "player_core/hero_control.hpp"
+#include "world/terrain_map.hpp"
 
 #include <gtest/gtest.h>
 
@@ -216,6 +218,39 @@ TEST(ArrowModels, DivineBoltFadesInOverFourTicksThenShowsFully) {
   }
   rig.frame(0);
   EXPECT_EQ(rig.world.get<engine::Transform>(m.model)->rotation, before) << "no ticks, no turn";
+}
+
+TEST(ArrowModels, TakeTheGroundsLightWhereTheArrowFlies) {
+  ArrowRig rig;
+  world::TerrainMap map;  // light 0.6 west of x = 5000, 1.4 east of it
+  map.terrain.light.assign(256 * 256, glm::vec3(0.6f));
+  for (std::size_t i = 0; i < map.terrain.light.size(); ++i)
+    if (i % 256 >= 50) map.terrain.light[i] = glm::vec3(1.4f);
+  rig.world.insert_resource(std::move(map));
+  const engine::Entity a = rig.arrow("Skill/CW_Bow_Skill.bmd");
+  const RiggedModel m = rig_model(rig, a, 0.0f, false);
+  auto& store = rig.world.resource_mut<engine::Assets<engine::StandardMaterial>>();
+  Still* still = rig.world.get_mut<Still>(m.model);
+  still->colour_offset = {0.0f, 1.0f, 0.1f};  // the cross-bow's green tint
+  still->plain.push_back(store.add(engine::StandardMaterial{}));
+  const auto tinted = still->plain[0];
+  rig.world.insert(m.model, assets::GroundLight{{1.0f, 1.0f, 1.0f}});
+
+  rig.frame(1);
+  const auto& materials = rig.world.resource<engine::Assets<engine::StandardMaterial>>();
+  EXPECT_NEAR(rig.world.get<Still>(m.model)->colour.g, 1.6f, 1e-5f) << "offset plus light, unclamped";
+  engine::Color c = materials.get(tinted)->base_color;
+  EXPECT_NEAR(c.r, 0.6f, 1e-5f);
+  EXPECT_NEAR(c.g, 1.0f, 1e-5f);
+  EXPECT_NEAR(c.b, 0.7f, 1e-5f);
+  EXPECT_NEAR(rig.world.get<assets::GroundLight>(m.model)->colour[0], 0.6f, 1e-5f);
+
+  rig.world.get_mut<engine::Transform>(a)->translation.x = 8000.0f;
+  rig.frame(1);
+  c = materials.get(tinted)->base_color;
+  EXPECT_NEAR(c.r, 1.0f, 1e-5f);
+  EXPECT_NEAR(c.b, 1.0f, 1e-5f);
+  EXPECT_NEAR(rig.world.get<assets::GroundLight>(m.model)->colour[0], 1.0f, 1e-5f) << "clamped to 1";
 }
 
 TEST(ArrowTrails, EachKindLeavesItsTrail) {
