@@ -5,6 +5,7 @@
 #include "effects/ambience.hpp"
 #include "effects/animator.hpp"
 #include "effects/cast_release.hpp"
+#include "effects/arrow_flight.hpp"
 #include "effects/clear.hpp"
 #include "effects/draw_batches.hpp"
 #include "effects/event_state.hpp"
@@ -79,6 +80,7 @@ void EffectsPlugin::build(engine::App& app) {
   app.add_systems(Update, {animate_effects, explode_bombs, update_sprites, update_ribbons}).in_set(EffectSystems::Main);
   add_held_glow_systems(app);
   add_ambience_systems(app);
+  add_arrow_systems(app);
   app.add_systems(PostUpdate, {shake_camera, draw_effect_batches}).in_set(EffectSystems::Draw);
   add_wing_systems(app);
 

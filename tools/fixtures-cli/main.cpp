@@ -129,6 +129,7 @@ int main(int argc, char** argv) {
       write_demo_characters(data, written);
       write_demo_figures(data, written);
       write_effect_textures(data, written);
+      write_arrow_effects(data, written);
       for (const std::string& file : written) std::printf("%s\n", (data / file).c_str());
     } catch (const std::exception& e) {
       std::fprintf(stderr, "orv-fixtures: cannot write the character models in %s: %s\n", data.c_str(), e.what());

@@ -1,0 +1,120 @@
+// Another player's arrows on the real program: Rowan, with a bow, shoots across the view at a
+// monster again and again; a picture taken while the arrows fly shows their flame trails along the
+// flight (warm light that the same view before the shots does not have).
+#include "engine/os/process.hpp"
+#include "net/net_test_support.hpp"
+#include "net/test_server.hpp"
+#include "smoke/child_output.hpp"
+#include "world_client.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+namespace arrow_trails_e2e {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+void open_gate(const fs::path& gate, const char* name) { std::ofstream(gate / name) << "go\n"; }
+
+// A failed check returns early: the client must not keep running (and drawing) after the test.
+struct StopClientOnReturn {
+  pid_t pid = -1;
+  ~StopClientOnReturn() {
+    if (pid > 0) ::kill(pid, SIGKILL);
+  }
+};
+
+// Pixels that the shot made warmer: much more red than before, and more red than blue gained.
+struct WarmChange {
+  int count = 0;
+  std::uint32_t min_x = ~0u, max_x = 0, min_y = ~0u, max_y = 0;
+};
+WarmChange warm_change(const engine::ImageData& before, const engine::ImageData& after) {
+  WarmChange out;
+  for (std::uint32_t y = 0; y < after.height; ++y) {
+    for (std::uint32_t x = 0; x < after.width; ++x) {
+      const std::size_t i = (std::size_t{y} * after.width + x) * 4;
+      const int dr = after.pixels[i] - before.pixels[i];
+      const int dg = after.pixels[i + 1] - before.pixels[i + 1];
+      const int db = after.pixels[i + 2] - before.pixels[i + 2];
+      if (dr < 40 || dr < db + 25 || dg < 0) continue;
+      ++out.count;
+      out.min_x = std::min(out.min_x, x);
+      out.max_x = std::max(out.max_x, x);
+      out.min_y = std::min(out.min_y, y);
+      out.max_y = std::max(out.max_y, y);
+    }
+  }
+  return out;
+}
+
+TEST(ArrowTrails, AnotherPlayersArrowsFlyWithFlameTrails) {
+  const fs::path home = fs::temp_directory_path() / ("orv-e2e-arrows-" + std::to_string(::getpid()));
+  fs::remove_all(home);
+  const fs::path data = home / "data", gate = home / "gate", shots = home / "shots";
+  const fs::path record = home / "packets.txt", input = home / "input";
+  for (const fs::path& dir : {data, gate, shots}) fs::create_directories(dir);
+  ASSERT_TRUE(orv::e2e::write_fixtures(data));
+
+  auto server = orv::e2e::scripted_server("arrow_trails.script", record, gate);
+  ASSERT_TRUE(server) << "the test server did not start";
+  auto child = orv::e2e::start_world_client(home, data, server->address(),
+                                            {{"ORV_INPUT_FILE", input.string()}, {"ORV_SHOTS", shots.string()}});
+  ASSERT_TRUE(child.ok()) << child.error;
+  StopClientOnReturn stop_client{child.value->pid()};
+  orv::e2e::ClientOutput client{child.value->stderr_fd()};
+  ASSERT_TRUE(client.wait_line("login: in the world")) << client.log;
+  ASSERT_TRUE(client.wait_line("world: loading screen lifted")) << client.log;
+
+  // The view without a shot: Rowan stands with his bow, faded in, the camera settled.
+  open_gate(gate, "appear");
+  ASSERT_TRUE(client.wait_line("Rowan")) << client.log;
+  ASSERT_TRUE(client.wait_line("actors: monster 0 (257)")) << client.log;
+  std::this_thread::sleep_for(4s);
+  orv::e2e::send_input(input, "shot arrows-before\n");
+  ASSERT_TRUE(client.wait_line("login: screenshot arrows-before.png saved")) << client.log;
+
+  // The same view while his arrows fly.
+  open_gate(gate, "shoot");
+  ASSERT_TRUE(client.wait_line("effects: arrow Skill/Arrow01.bmd flies")) << client.log;
+  ASSERT_TRUE(client.wait_line("(shot) ends")) << client.log;
+  std::this_thread::sleep_for(2s);
+  orv::e2e::send_input(input, "shot arrow-trails\n");
+  ASSERT_TRUE(client.wait_line("login: screenshot arrow-trails.png saved")) << client.log;
+
+  const auto before = orv::e2e::read_picture(shots / "arrows-before.png");
+  const auto after = orv::e2e::read_picture(shots / "arrow-trails.png");
+  ASSERT_TRUE(before && after) << "the pictures cannot be read";
+  ASSERT_EQ(before->width, after->width);
+  ASSERT_EQ(before->height, after->height);
+  // The flames and the warm light under them lie along the flight, a stretch of the view, not a
+  // spot: between Rowan and the hero in the middle.
+  const WarmChange warm = warm_change(*before, *after);
+  EXPECT_GT(warm.count, 200) << "no flame trail in the picture";
+  // Rowan shoots across the view (left to right on screen): the change stretches along the
+  // flight, wider than it is tall, not a spot.
+  ASSERT_GT(warm.count, 0);
+  const std::uint32_t wide = warm.max_x - warm.min_x, tall = warm.max_y - warm.min_y;
+  EXPECT_GT(wide, 60u) << "the warm change is a spot, not a trail";
+  EXPECT_GE(wide, 2 * tall) << "the warm change does not follow the flight: " << wide << " x " << tall;
+  orv::e2e::keep_picture(shots / "arrow-trails.png", "arrow-trails.png");
+  orv::e2e::keep_picture(shots / "arrows-before.png", "arrows-before.png");
+
+  stop_client.pid = -1;
+  ::kill(child.value->pid(), SIGTERM);
+  client.log += orv::test::read_until(client.fd, "\n(end of stream)", 120s);
+  auto status = child.value->wait();
+  ASSERT_TRUE(status.ok());
+  EXPECT_TRUE(status.value->success()) << status.value->text() << "\n" << client.log;
+  fs::remove_all(home);
+}
+
+}  // namespace arrow_trails_e2e
