@@ -20,7 +20,7 @@ void add_event_effect_systems(engine::App& app) {
   app.add_systems(engine::Update, {drift_mist_clouds, spin_flare_glows, mark_medal_landings, strike_velisse_thunder,
                                    bubble_oshkara_heads})
       .in_set(EffectSystems::Main);
-  app.add_systems(engine::Update, nyrathe_effects)
+  app.add_systems(engine::Update, {nyrathe_effects, show_brennisk_monster_skills})
       .after(advance_effect_clock)
       .before(animate_effects)
       .run_if(screen::in_screen(screen::Screen::World));
