@@ -2,18 +2,23 @@
 // boss points with their fallbacks, and the message read by the system.
 #include "assets/cache.hpp"
 #include "draws.hpp"
+#include "effects/effects_plugin.hpp"
 #include "effects/fx.hpp"
 #include "effects/nyrathe_effects.hpp"
 #include "effects/scene.hpp"
 #include "effects_core/clock.hpp"
 #include "effects_core/shared_rng.hpp"
+#include "engine/core/app.hpp"
+#include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
 #include "fixtures/bmd_writer.hpp"
 #include "model_files.hpp"
 #include "player_core/hero_control.hpp"
+#include "screen/screen.hpp"
 #include "siege_war/nyrathe_fx.hpp"
 #include "world/components.hpp"
+#include "world/world_state.hpp"
 
 #include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
@@ -263,6 +268,28 @@ TEST(NyratheSystem, ReadsEachActOnceAndRainsInTheFrameOfTheMessage) {
   world.run_system(nyrathe_effects);
   world.flush();
   EXPECT_EQ(world.count<Fx>(), 40u) << "the second wave at tick 325";
+}
+
+// In the plugin the acts are read after the clock and before the animator: the first wave's stones
+// are stepped in the frame of the message.
+TEST(NyratheSystem, TheFirstWaveIsSteppedInTheFrameOfItsMessage) {
+  engine::App app;
+  app.world().insert_resource(engine::TimeUpdateStrategy{0.04});
+  screen::init_screen_state(app);
+  app.add_message<world::MapSwitched>();
+  app.add_plugins(EffectsPlugin{});
+  screen::set_next_screen(app.world(), screen::Screen::World);
+  app.world().spawn(engine::Transform::from_translation(kNyratheHero), player::Player{});
+  app.update();
+  app.world().write(NyratheFx::StoneRain);
+  app.update();
+  std::size_t stones = 0;
+  for (auto [e, fx] : app.world().query<const Fx>()) {
+    ASSERT_EQ(fx.kind(), FxKind::FallingRock);
+    EXPECT_EQ(fx.age, 1) << "stepped once, in this frame";
+    ++stones;
+  }
+  EXPECT_EQ(stones, 20u);
 }
 
 }  // namespace
