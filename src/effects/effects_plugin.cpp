@@ -8,6 +8,7 @@
 #include "effects/arrow_flight.hpp"
 #include "effects/clear.hpp"
 #include "effects/draw_batches.hpp"
+#include "effects/event_effects.hpp"
 #include "effects/event_state.hpp"
 #include "effects/held_glow.hpp"
 #include "effects/map_effects.hpp"
@@ -83,6 +84,7 @@ void EffectsPlugin::build(engine::App& app) {
   add_ambience_systems(app);
   add_arrow_systems(app);
   add_map_effect_systems(app);
+  add_event_effect_systems(app);
   app.add_systems(PostUpdate, {shake_camera, draw_effect_batches}).in_set(EffectSystems::Draw);
   add_wing_systems(app);
 

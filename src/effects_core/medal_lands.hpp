@@ -1,11 +1,12 @@
 #pragma once
-// Least form: the message a falling medal writes where it lands; the effect that answers it
-// joins the effects module.
+// The message a falling medal writes where it lands (the item drops write it, the effects answer
+// it with two ground-shock models).
 #include <glm/vec3.hpp>
 
 namespace orv::effects {
 
-// A medal dropped on the ground lands at `at` (map frame: ground x, ground y, height).
+// A medal dropped on the ground lands at `at` (map frame: ground x, ground y, height); the effect
+// reads only x and y and finds the ground itself.
 struct MedalLands {
   glm::vec3 at{0.0f};
 };
