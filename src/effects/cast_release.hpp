@@ -34,8 +34,7 @@ std::uint16_t effective_monster_class(std::uint16_t monster_class, std::uint16_t
 // `at_last_frame` is whether the action reached its last key; `hero` whether the caster is the hero.
 bool check_release(Pending& record, std::uint64_t action, float frame, bool monster_look, bool at_last_frame, bool hero);
 
-// The stage the buff tracker keeps for an object's skill (512 the hero); a stand-in until the
-// tracker comes (see cast_release_seam.cpp).
+// The stage the buff tracker keeps for an object's charging skill (512 the hero), if any.
 std::optional<std::uint8_t> skill_stage_of(const engine::World& world, std::uint16_t key);
 
 }  // namespace orv::effects

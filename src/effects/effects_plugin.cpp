@@ -6,6 +6,7 @@
 #include "effects/animator.hpp"
 #include "effects/cast_release.hpp"
 #include "effects/arrow_flight.hpp"
+#include "effects/buff_systems.hpp"
 #include "effects/clear.hpp"
 #include "effects/draw_batches.hpp"
 #include "effects/event_effects.hpp"
@@ -80,6 +81,7 @@ void EffectsPlugin::build(engine::App& app) {
   // the same way.
   app.add_systems(Update, {spawn_packet_effects, release_cast_effects}).in_set(EffectSystems::Main);
   app.add_systems(Update, {animate_effects, explode_bombs, update_sprites, update_ribbons}).in_set(EffectSystems::Main);
+  add_buff_systems(app);
   add_held_glow_systems(app);
   add_ambience_systems(app);
   add_arrow_systems(app);

@@ -1,9 +1,10 @@
 #pragma once
-// Least form of two resources of the event effect systems, kept by the effects plugin from the
-// start: the level-up effect's entries and counters, and the spells on their way per object.
+// Two resources of the event effect systems, kept by the effects plugin from the start: the
+// level-up effect's entries and counters (least form), and the spells on their way per object.
 #include "engine/core/entity.hpp"
 
 #include <cstdint>
+#include <map>
 #include <unordered_map>
 #include <vector>
 
@@ -16,10 +17,11 @@ struct LevelUps {
   std::uint32_t third = 0;
 };
 
+// The spells on their way to each character, kept by the inbound-spell tracker.
 struct Inbound {
-  std::unordered_map<std::uint16_t, std::uint32_t> by_object;  // spells on their way per object number
-  std::uint32_t value = 0;
-  bool ours = false;
+  std::map<std::uint16_t, std::int32_t> counts;  // per object number, the hero under 512
+  std::uint32_t value = 0;                       // the hero's casts born so far (the cast release counts them)
+  bool ours = false;                             // the hero has a cast pending at someone else
 };
 
 }  // namespace orv::effects

@@ -1,29 +1,42 @@
 #pragma once
-// Least form of the active buffs (the buff tracker fills it from the server once it is built):
-// each actor's state bytes by network index (512 the hero), and the tints effects laid on models
-// with what each model wore before, so the clear-out can put it back.
+// The buffs the client knows of, kept by the buff tracker from the server's messages: the effect
+// bytes each object in view carries (by object number, 512 the hero), the last stage of a charging
+// skill per object, and the tints effects laid on models with what each model wore before, so the
+// tint system and the clear-out can put it back.
+//
+// Every map is ordered: systems that walk the lists draw from the shared random generator, and
+// the draws must not depend on a hash order.
 #include "assets/model_lighting.hpp"
 #include "engine/core/entity.hpp"
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 namespace orv::effects {
 
 inline constexpr std::uint8_t kGoldMemberBuff = 41;  // the gilded look
-inline constexpr std::uint32_t kHeroNumber = 512;     // the hero's index in the buff lists
+inline constexpr std::uint32_t kHeroNumber = 512;     // the hero's number in the buff lists
 
 struct Buffs {
-  std::unordered_map<std::uint32_t, std::vector<std::uint8_t>> by_index;
+  // Effect bytes per object number, in order of arrival, each at most once (a character record
+  // may bring duplicates).
+  std::map<std::uint32_t, std::vector<std::uint8_t>> by_index;
   // Per tinted model: the tint it had before an effect tinted it (nothing: it had none).
-  std::unordered_map<engine::Entity, std::optional<assets::Tint>> tints;
+  std::map<engine::Entity, std::optional<assets::Tint>> tints;
+  // The last reported stage of a charging skill per object number.
+  std::map<std::uint32_t, std::uint8_t> stages;
 
   bool has(std::uint32_t index, std::uint8_t effect) const {
     const auto it = by_index.find(index);
     return it != by_index.end() && std::ranges::find(it->second, effect) != it->second.end();
+  }
+  std::optional<std::uint8_t> stage_of(std::uint32_t index) const {
+    const auto it = stages.find(index);
+    if (it == stages.end()) return std::nullopt;
+    return it->second;
   }
 };
 
