@@ -45,7 +45,9 @@ TEST(LevelUpShows, AFlarePillarRisesFromTheHero) {
     stop_client();
     FAIL() << client.log;
   }
-  // The circles of the arrival are gone and the hero has faded in.
+  // The world entry comes before the hero's entity: its arrival circles still open under the hero.
+  EXPECT_TRUE(client.wait_line("effects: arrival circle at (128, 120) (login)", 30s)) << client.log;
+  // The circles are gone and the hero has faded in.
   std::this_thread::sleep_for(3s);
 
   orv::e2e::send_input(input, "shot level-up-before\n");
