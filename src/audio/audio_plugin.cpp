@@ -40,6 +40,7 @@ void play_sfx_at(engine::World& world) {
   SoundFiles& files = world.init_resource<SoundFiles>();
   std::vector<std::string> asked;
   for (const SfxAt& s : world.read<SfxAt>()) asked.push_back(s.path);
+  for (const Sfx& s : world.read<Sfx>()) asked.push_back(s.path);
   for (const std::string& path : asked) {
     if (path.empty()) continue;
     const auto handle = sound_file(world, files, path);
@@ -50,6 +51,7 @@ void play_sfx_at(engine::World& world) {
 
 void OrvAudioPlugin::build(engine::App& app) {
   app.add_message<SfxAt>();
+  app.add_message<Sfx>();
   app.init_resource<SoundFiles>();
   // Sounds asked for during the frame start in the same frame.
   app.add_systems(engine::PostUpdate, play_sfx_at).before(engine::AudioSystems{});

@@ -21,7 +21,7 @@ struct SoundFiles {
   std::unordered_set<std::string> missing;
 };
 
-// Plays every SfxAt of the frame: one despawn-when-done player entity each.
+// Plays every SfxAt and Sfx of the frame: one despawn-when-done player entity each.
 void play_sfx_at(engine::World& world);
 
 struct OrvAudioPlugin {

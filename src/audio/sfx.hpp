@@ -1,5 +1,5 @@
 #pragma once
-// A sound asked for at a place in the map: any feature writes it, the audio module plays it.
+// Sounds asked for by any feature, played by the audio module: at a place in the map, or unplaced.
 #include <glm/vec3.hpp>
 
 #include <string>
@@ -11,6 +11,11 @@ namespace orv::audio {
 struct SfxAt {
   std::string path;
   glm::vec3 at{0.0f};
+};
+
+// A sound file (a game path) to play once, not placed in the map.
+struct Sfx {
+  std::string path;
 };
 
 }  // namespace orv::audio

@@ -10,6 +10,7 @@
 #include "effects/clear.hpp"
 #include "effects/draw_batches.hpp"
 #include "effects/event_effects.hpp"
+#include "effects/event_bursts.hpp"
 #include "effects/event_state.hpp"
 #include "effects/held_glow.hpp"
 #include "effects/map_effects.hpp"
@@ -89,6 +90,7 @@ void EffectsPlugin::build(engine::App& app) {
   add_event_effect_systems(app);
   app.add_systems(PostUpdate, {shake_camera, draw_effect_batches}).in_set(EffectSystems::Draw);
   add_wing_systems(app);
+  add_event_burst_systems(app);
 
   app.add_systems(Update, clear_effects_after_showcase)
       .run_if(showcase::showcase_over)

@@ -1,20 +1,23 @@
 #pragma once
-// Two resources of the event effect systems, kept by the effects plugin from the start: the
-// level-up effect's entries and counters (least form), and the spells on their way per object.
+// Resources of the event effect systems, kept by the effects plugin from the start: the hero's
+// level-ups waiting for their burst, and the spells on their way per object.
 #include "engine/core/entity.hpp"
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <unordered_map>
 #include <vector>
 
 namespace orv::effects {
 
+// The hero's levels still waiting for their burst (oldest first, at most kMostQueued), the ticks
+// before the next burst may play, and the hero's level as last known.
 struct LevelUps {
-  std::vector<engine::Entity> entries;
-  std::uint32_t first = 0;
-  std::uint32_t second = 0;
-  std::uint32_t third = 0;
+  static constexpr std::size_t kMostQueued = 5;
+  std::deque<std::uint16_t> queue;
+  std::uint32_t countdown = 0;
+  std::uint16_t level = 0;
 };
 
 // The spells on their way to each character, kept by the inbound-spell tracker.

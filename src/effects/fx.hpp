@@ -123,7 +123,10 @@ struct Trail {
 // Marker on the root entity of every effect model.
 struct FxModel {};
 
-// An actor fading out together with a Fade (removed by the clear-out).
-struct Vanish {};
+// An actor fading out together with a Fade (removed by the clear-out), with the effect ticks it
+// has been vanishing: the arrival effects bring it back after 100 at the latest.
+struct Vanish {
+  std::uint32_t ticks = 0;
+};
 
 }  // namespace orv::effects
