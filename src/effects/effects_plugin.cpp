@@ -9,6 +9,7 @@
 #include "effects/clear.hpp"
 #include "effects/draw_batches.hpp"
 #include "effects/event_state.hpp"
+#include "effects/gear_effects.hpp"
 #include "effects/held_glow.hpp"
 #include "effects/packet_effects.hpp"
 #include "effects/quake.hpp"
@@ -81,6 +82,7 @@ void EffectsPlugin::build(engine::App& app) {
   add_held_glow_systems(app);
   add_ambience_systems(app);
   add_arrow_systems(app);
+  add_gear_effect_systems(app);
   app.add_systems(PostUpdate, {shake_camera, draw_effect_batches}).in_set(EffectSystems::Draw);
   add_wing_systems(app);
 
