@@ -18,6 +18,7 @@
 
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -46,9 +47,21 @@ glm::vec3 sign_point(const assets::Animated* model, std::vector<glm::mat4>& pose
   return glm::vec3(pose[kSignBone] * glm::vec4(70.0f, -5.0f, 0.0f, 1.0f));
 }
 
+// The signs of the last frame by their wearers, so a sign that left with its wearer (a player
+// walking out of view takes his children along) is logged as gone too.
+struct GmMarkSeen {
+  std::unordered_map<engine::Entity, engine::Entity> by_sign;
+};
+
 }  // namespace
 
 void show_gm_marks(engine::World& world) {
+  GmMarkSeen& seen = world.local<GmMarkSeen>();
+  std::erase_if(seen.by_sign, [&](const auto& entry) {
+    if (world.alive(entry.first)) return false;
+    ORV_LOG(info, kLog, "effects: gm mark off {}", entry.second);
+    return true;
+  });
   const Buffs* buffs = world.get_resource<Buffs>();
   const auto marked = [&](engine::Entity owner) -> std::optional<std::uint32_t> {
     if (!world.alive(owner)) return std::nullopt;
@@ -66,6 +79,7 @@ void show_gm_marks(engine::World& world) {
   for (const auto& [sign, owner] : signs) {
     if (!marked(owner)) {
       cmd.entity(sign).despawn();
+      seen.by_sign.erase(sign);
       ORV_LOG(info, kLog, "effects: gm mark off {}", owner);
       continue;
     }
@@ -102,6 +116,7 @@ void show_gm_marks(engine::World& world) {
     animated.looping = true;
     cmd.entity(sign).insert(std::move(animated));
     wearing.insert(owner);
+    seen.by_sign[sign] = owner;
     const actors::Actor* actor = world.get<actors::Actor>(owner);
     ORV_LOG(info, kLog, "effects: gm mark on {} ({})", owner,
             world.has<player::Player>(owner) || actor == nullptr ? std::string("us") : actor->name);
