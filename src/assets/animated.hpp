@@ -39,6 +39,9 @@ struct ModelPart {
   std::vector<std::optional<MeshHandle>> display;
   std::optional<PartLink> link;
   bool own_skeleton = false;  // posed by its own bones rather than the bearer's
+  // Keeps the owner's clock (its part settings' time) and, for wings, the quicker rates outside
+  // the flying actions.
+  bool own_clock = false;
   LookSpec look;
 };
 
@@ -55,7 +58,9 @@ struct LookLayer {
   bool keep_own_coordinates = false;  // keeps the posed coordinates instead of the mode's
 };
 
-// Animation settings of parts, read only by the effects module's next_anim_frame.
+// The model's settings for its parts' posing, read only by the effects module's part_anim_frame:
+// a clock (seconds) that parts keeping the owner's clock run on, and a held frame (while `flag`)
+// a drawn bow stands at.
 struct PartSettings {
   std::optional<float> value;
   bool flag = false;

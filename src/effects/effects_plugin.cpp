@@ -12,6 +12,7 @@
 #include "effects/gear_effects.hpp"
 #include "effects/held_glow.hpp"
 #include "effects/packet_effects.hpp"
+#include "effects/part_posing.hpp"
 #include "effects/quake.hpp"
 #include "effects/records.hpp"
 #include "effects/ribbon_update.hpp"
@@ -24,7 +25,6 @@
 #include "effects_core/clock.hpp"
 #include "effects_core/event_messages.hpp"
 #include "effects_core/medal_lands.hpp"
-#include "effects_core/part_frames.hpp"
 #include "engine/core/app.hpp"
 #include "engine/core/transform.hpp"
 #include "screen/screen.hpp"
@@ -54,7 +54,7 @@ void EffectsPlugin::build(engine::App& app) {
   app.init_resource<Quake>();
   app.init_resource<LevelUps>();
   app.init_resource<Inbound>();
-  app.insert_resource(assets::PartFrames{&next_anim_frame});
+  app.insert_resource(assets::PartFrames{&part_anim_frame});
 
   // Update (after the event pump, which runs in PreUpdate): the map-switch clear-out, then the
   // clock, then every per-tick effect system, so they all read this frame's ticks. The map
