@@ -4,6 +4,7 @@
 #include "actors/item_look.hpp"
 #include "assets/animated.hpp"
 #include "effects/log_target.hpp"
+#include "effects/part_posing.hpp"
 #include "effects/scene.hpp"
 #include "effects/spawn.hpp"
 #include "effects_core/clock.hpp"
@@ -205,7 +206,7 @@ void glow_full_armour_sets(engine::World& world) {
     }
 
     if (set->level < kSetTopLevel) continue;
-    assets::pose_model_bones(pose, *model);
+    animated_pose(pose, *model);
     const float s = std::sin(static_cast<float>(now) * 0.08f);
     for (const float d : {3.0f, -3.0f}) {
       const glm::vec3 offset(13.0f, 10.0f, d);

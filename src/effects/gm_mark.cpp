@@ -6,6 +6,7 @@
 #include "assets/cache.hpp"
 #include "assets/model_builder.hpp"
 #include "effects/log_target.hpp"
+#include "effects/part_posing.hpp"
 #include "effects_core/buffs.hpp"
 #include "effects_core/clock.hpp"
 #include "engine/core/app.hpp"
@@ -42,7 +43,7 @@ std::optional<std::uint32_t> gm_key_of(const engine::World& world, engine::Entit
 // height over a model with fewer bones.
 glm::vec3 sign_point(const assets::Animated* model, std::vector<glm::mat4>& pose) {
   if (model == nullptr) return kSignHigh;
-  assets::pose_model_bones(pose, *model);
+  animated_pose(pose, *model);
   if (pose.size() <= kSignBone) return kSignHigh;
   return glm::vec3(pose[kSignBone] * glm::vec4(70.0f, -5.0f, 0.0f, 1.0f));
 }
