@@ -12,6 +12,7 @@
 #include "effects/event_effects.hpp"
 #include "effects/event_bursts.hpp"
 #include "effects/event_state.hpp"
+#include "effects/gear_effects.hpp"
 #include "effects/held_glow.hpp"
 #include "effects/map_effects.hpp"
 #include "effects/packet_effects.hpp"
@@ -88,6 +89,7 @@ void EffectsPlugin::build(engine::App& app) {
   add_arrow_systems(app);
   add_map_effect_systems(app);
   add_event_effect_systems(app);
+  add_gear_effect_systems(app);
   app.add_systems(PostUpdate, {shake_camera, draw_effect_batches}).in_set(EffectSystems::Draw);
   add_wing_systems(app);
   add_event_burst_systems(app);
