@@ -17,6 +17,7 @@
 #include "effects/scene.hpp"
 #include "effects/schedule.hpp"
 #include "effects/sprite_update.hpp"
+#include "effects/weapon_blurs.hpp"
 #include "effects/wing_effects.hpp"
 #include "effects_core/bomb.hpp"
 #include "effects_core/buffs.hpp"
@@ -81,6 +82,7 @@ void EffectsPlugin::build(engine::App& app) {
   add_held_glow_systems(app);
   add_ambience_systems(app);
   add_arrow_systems(app);
+  add_weapon_blur_systems(app);
   app.add_systems(PostUpdate, {shake_camera, draw_effect_batches}).in_set(EffectSystems::Draw);
   add_wing_systems(app);
 
