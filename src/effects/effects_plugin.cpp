@@ -11,6 +11,7 @@
 #include "effects/event_state.hpp"
 #include "effects/held_glow.hpp"
 #include "effects/packet_effects.hpp"
+#include "effects/plus15_extras.hpp"
 #include "effects/quake.hpp"
 #include "effects/records.hpp"
 #include "effects/ribbon_update.hpp"
@@ -83,6 +84,7 @@ void EffectsPlugin::build(engine::App& app) {
   add_ambience_systems(app);
   add_arrow_systems(app);
   add_weapon_blur_systems(app);
+  add_plus15_systems(app);
   app.add_systems(PostUpdate, {shake_camera, draw_effect_batches}).in_set(EffectSystems::Draw);
   add_wing_systems(app);
 
