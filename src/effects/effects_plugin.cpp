@@ -16,6 +16,7 @@
 #include "effects/records.hpp"
 #include "effects/ribbon_update.hpp"
 #include "effects/scene.hpp"
+#include "effects/skill_read_ahead.hpp"
 #include "effects/schedule.hpp"
 #include "effects/sprite_update.hpp"
 #include "effects/weapon_blurs.hpp"
@@ -85,6 +86,7 @@ void EffectsPlugin::build(engine::App& app) {
   add_arrow_systems(app);
   add_weapon_blur_systems(app);
   add_plus15_systems(app);
+  add_skill_read_ahead_systems(app);
   app.add_systems(PostUpdate, {shake_camera, draw_effect_batches}).in_set(EffectSystems::Draw);
   add_wing_systems(app);
 
