@@ -19,6 +19,7 @@
 #include "effects/skill_read_ahead.hpp"
 #include "effects/schedule.hpp"
 #include "effects/sprite_update.hpp"
+#include "effects/test_caster.hpp"
 #include "effects/weapon_blurs.hpp"
 #include "effects/wing_effects.hpp"
 #include "effects_core/bomb.hpp"
@@ -87,6 +88,7 @@ void EffectsPlugin::build(engine::App& app) {
   add_weapon_blur_systems(app);
   add_plus15_systems(app);
   add_skill_read_ahead_systems(app);
+  add_test_caster_systems(app);
   app.add_systems(PostUpdate, {shake_camera, draw_effect_batches}).in_set(EffectSystems::Draw);
   add_wing_systems(app);
 
