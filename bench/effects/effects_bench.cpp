@@ -29,12 +29,12 @@
 #include "effects/context.hpp"
 #include "effects/draw_batches.hpp"
 #include "effects/fx.hpp"
+#include "effects/part_posing.hpp"
 #include "effects/ribbon_update.hpp"
 #include "effects/scene.hpp"
 #include "effects/spawn.hpp"
 #include "effects/sprite_update.hpp"
 #include "effects/wing_effects.hpp"
-#include "effects_core/part_frames.hpp"
 #include "assets/model_inputs.hpp"
 #include "effects_core/clock.hpp"
 #include "effects_core/shared_rng.hpp"
@@ -366,7 +366,7 @@ void fill_wings_and_ribbons(engine::World& w) {
     }
     push_joint(scene, std::move(j));
   }
-  w.insert_resource(orv::assets::PartFrames{&next_anim_frame});
+  w.insert_resource(orv::assets::PartFrames{&orv::effects::part_anim_frame});
   const orv::bmd::SharedBmd body = chained_model(60, 4.0f);
   // One wing model per look, each with five bones past the highest its glows use.
   std::array<orv::bmd::SharedBmd, 5> wings;

@@ -10,10 +10,12 @@
 #include "orv/posing.hpp"
 
 #include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
 
 #include <cstddef>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace engine {
@@ -31,6 +33,20 @@ struct PartLink {
   glm::mat4 offset{1.0f};
 };
 
+// A colour laid over a part by an effect (mode 0: an added glow).
+struct GlowLayer {
+  std::uint32_t mode = 0;
+  glm::vec3 colour{1.0f};
+};
+
+// The glow an effect keeps on a part: on or off, its strength and its layers (views of constant
+// tables, so setting a glow copies nothing).
+struct PartGlow {
+  bool on = false;
+  float strength = 0.0f;
+  std::span<const GlowLayer> layers{};
+};
+
 struct ModelPart {
   bmd::SharedBmd model;
   std::filesystem::path folder;  // where the model's textures are looked for
@@ -39,7 +55,11 @@ struct ModelPart {
   std::vector<std::optional<MeshHandle>> display;
   std::optional<PartLink> link;
   bool own_skeleton = false;  // posed by its own bones rather than the bearer's
+  // Keeps the owner's clock (its part settings' time) and, for wings, the quicker rates outside
+  // the flying actions.
+  bool own_clock = false;
   LookSpec look;
+  PartGlow glow;  // written by effects (the quiver glow)
 };
 
 enum class LinkKind : std::uint8_t { Linked, OwnSkeleton, SharesBearer };
@@ -55,7 +75,9 @@ struct LookLayer {
   bool keep_own_coordinates = false;  // keeps the posed coordinates instead of the mode's
 };
 
-// Animation settings of parts, read only by the effects module's next_anim_frame.
+// The model's settings for its parts' posing, read only by the effects module's part_anim_frame:
+// a clock (seconds) that parts keeping the owner's clock run on, and a held frame (while `flag`)
+// a drawn bow stands at.
 struct PartSettings {
   std::optional<float> value;
   bool flag = false;

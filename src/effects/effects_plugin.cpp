@@ -10,7 +10,9 @@
 #include "effects/draw_batches.hpp"
 #include "effects/event_state.hpp"
 #include "effects/held_glow.hpp"
+#include "effects/map_effects.hpp"
 #include "effects/packet_effects.hpp"
+#include "effects/part_posing.hpp"
 #include "effects/plus15_extras.hpp"
 #include "effects/quake.hpp"
 #include "effects/records.hpp"
@@ -27,7 +29,6 @@
 #include "effects_core/clock.hpp"
 #include "effects_core/event_messages.hpp"
 #include "effects_core/medal_lands.hpp"
-#include "effects_core/part_frames.hpp"
 #include "engine/core/app.hpp"
 #include "engine/core/transform.hpp"
 #include "screen/screen.hpp"
@@ -57,7 +58,7 @@ void EffectsPlugin::build(engine::App& app) {
   app.init_resource<Quake>();
   app.init_resource<LevelUps>();
   app.init_resource<Inbound>();
-  app.insert_resource(assets::PartFrames{&next_anim_frame});
+  app.insert_resource(assets::PartFrames{&part_anim_frame});
 
   // Update (after the event pump, which runs in PreUpdate): the map-switch clear-out, then the
   // clock, then every per-tick effect system, so they all read this frame's ticks. The map
@@ -85,6 +86,7 @@ void EffectsPlugin::build(engine::App& app) {
   add_held_glow_systems(app);
   add_ambience_systems(app);
   add_arrow_systems(app);
+  add_map_effect_systems(app);
   add_weapon_blur_systems(app);
   add_plus15_systems(app);
   add_skill_read_ahead_systems(app);
