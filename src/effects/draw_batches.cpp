@@ -5,6 +5,7 @@
 #include "assets/asset_context.hpp"
 #include "assets/textures.hpp"
 #include "effects/draw_geometry.hpp"
+#include "effects/weapon_blurs.hpp"
 #include "effects_core/clock.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
@@ -228,6 +229,11 @@ void draw_effect_batches(engine::World& world) {
   }
   for (const Band& b : scene.bands) {
     if (b.tick == tick) push_band(bucket(state, b.texture, 0).geometry, b, origin);
+  }
+
+  // 8. The weapons' motion-blur bands.
+  for (auto [e, blur] : world.query<const Blur>()) {
+    if (blur.points.size() >= 2) push_blur_trail(bucket(state, blur.texture, 0).geometry, blur, origin);
   }
 
   // 9, 10. The meshes: batches with geometry take this frame's lists; those that drew last time

@@ -1,6 +1,7 @@
 #pragma once
-// The batch draw: every frame, after the effects' update, the scene's sprites, ribbons, rings and
-// bands become one mesh per (texture, blend mode), each on a batch entity under the map root,
+// The batch draw: every frame, after the effects' update, the scene's sprites, ribbons, rings,
+// bands and weapon blur bands become one mesh per (texture, blend mode), each on a batch entity
+// under the map root,
 // and the tick's ground lights join the terrain's lights.
 #include "effects/scene.hpp"
 #include "engine/asset/handle.hpp"

@@ -17,12 +17,16 @@
 #include "effects/map_effects.hpp"
 #include "effects/packet_effects.hpp"
 #include "effects/part_posing.hpp"
+#include "effects/plus15_extras.hpp"
 #include "effects/quake.hpp"
 #include "effects/records.hpp"
 #include "effects/ribbon_update.hpp"
 #include "effects/scene.hpp"
+#include "effects/skill_read_ahead.hpp"
 #include "effects/schedule.hpp"
 #include "effects/sprite_update.hpp"
+#include "effects/test_caster.hpp"
+#include "effects/weapon_blurs.hpp"
 #include "effects/wing_effects.hpp"
 #include "effects_core/bomb.hpp"
 #include "effects_core/buffs.hpp"
@@ -90,6 +94,10 @@ void EffectsPlugin::build(engine::App& app) {
   add_map_effect_systems(app);
   add_event_effect_systems(app);
   add_gear_effect_systems(app);
+  add_weapon_blur_systems(app);
+  add_plus15_systems(app);
+  add_skill_read_ahead_systems(app);
+  add_test_caster_systems(app);
   app.add_systems(PostUpdate, {shake_camera, draw_effect_batches}).in_set(EffectSystems::Draw);
   add_wing_systems(app);
   add_event_burst_systems(app);

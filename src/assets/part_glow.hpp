@@ -1,0 +1,25 @@
+#pragma once
+// The glow effects lay over a model part (the quiver glow): drawn by brightening the part's
+// corner colours.
+#include <glm/vec3.hpp>
+
+#include <cstdint>
+#include <span>
+
+namespace orv::assets {
+
+// A colour laid over a part by an effect (mode 0: an added glow).
+struct GlowLayer {
+  std::uint32_t mode = 0;
+  glm::vec3 colour{1.0f};
+};
+
+// The glow an effect keeps on a part: on or off, its strength and its layers (views of constant
+// tables, so setting a glow copies nothing).
+struct PartGlow {
+  bool on = false;
+  float strength = 0.0f;
+  std::span<const GlowLayer> layers{};
+};
+
+}  // namespace orv::assets
