@@ -7,15 +7,19 @@
 #include "effects/cast_release.hpp"
 #include "effects/arrow_flight.hpp"
 #include "effects/clear.hpp"
+#include "effects/death_bursts.hpp"
 #include "effects/draw_batches.hpp"
 #include "effects/event_state.hpp"
 #include "effects/held_glow.hpp"
+#include "effects/move_marker.hpp"
 #include "effects/packet_effects.hpp"
 #include "effects/quake.hpp"
 #include "effects/records.hpp"
+#include "effects/rewards_and_spirits.hpp"
 #include "effects/ribbon_update.hpp"
 #include "effects/scene.hpp"
 #include "effects/schedule.hpp"
+#include "effects/sparkles.hpp"
 #include "effects/sprite_update.hpp"
 #include "effects/wing_effects.hpp"
 #include "effects_core/bomb.hpp"
@@ -81,6 +85,10 @@ void EffectsPlugin::build(engine::App& app) {
   add_held_glow_systems(app);
   add_ambience_systems(app);
   add_arrow_systems(app);
+  add_move_marker_systems(app);
+  add_death_burst_systems(app);
+  add_sparkle_systems(app);
+  add_reward_and_spirit_systems(app);
   app.add_systems(PostUpdate, {shake_camera, draw_effect_batches}).in_set(EffectSystems::Draw);
   add_wing_systems(app);
 
