@@ -7,6 +7,7 @@
 #include "actors/animation_rules.hpp"
 #include "actors/character_model.hpp"
 #include "actors/monster_looks.hpp"
+#include "effects_core/event_messages.hpp"
 #include "effects_core/shared_rng.hpp"
 #include "actors/message_context.hpp"
 #include "assets/animated.hpp"
@@ -193,7 +194,7 @@ bool act(MessageContext& ctx, const RawAction& a) {
     const Motion swing = attack_motion(ctx.world, entity, *actor);
     play_once(ctx.world, entity, swing);
     if (actor->is_monster() && actor->class_number == 358 && swing.action == 4) {
-      persona_spirits(ctx.world, entity);
+      ctx.world.write(effects::PersonaSpirits{entity});
       ORV_LOG(info, "orv_client::actors", "actors: Persona {} bursts spirits (action 4)", a.index);
     }
     const glm::vec3 at = position_of(ctx.world, entity);

@@ -30,11 +30,6 @@ struct PlayerLikeLook {
 };
 std::optional<PlayerLikeLook> npc_player_look(std::uint16_t class_number);
 
-// ---- effects (spirits_seam.cpp)
-
-// The spirits burst of class 358.
-void persona_spirits(engine::World& world, engine::Entity caster);
-
 // ---- sounds (sound_seam.cpp)
 
 // A sound file played at a map-frame point.

@@ -8,6 +8,7 @@
 #include "effects/arrow_flight.hpp"
 #include "effects/buff_systems.hpp"
 #include "effects/clear.hpp"
+#include "effects/death_bursts.hpp"
 #include "effects/draw_batches.hpp"
 #include "effects/event_effects.hpp"
 #include "effects/event_bursts.hpp"
@@ -15,15 +16,18 @@
 #include "effects/gear_effects.hpp"
 #include "effects/held_glow.hpp"
 #include "effects/map_effects.hpp"
+#include "effects/move_marker.hpp"
 #include "effects/packet_effects.hpp"
 #include "effects/part_posing.hpp"
 #include "effects/plus15_extras.hpp"
 #include "effects/quake.hpp"
 #include "effects/records.hpp"
+#include "effects/rewards_and_spirits.hpp"
 #include "effects/ribbon_update.hpp"
 #include "effects/scene.hpp"
 #include "effects/skill_read_ahead.hpp"
 #include "effects/schedule.hpp"
+#include "effects/sparkles.hpp"
 #include "effects/sprite_update.hpp"
 #include "effects/test_caster.hpp"
 #include "effects/weapon_blurs.hpp"
@@ -98,6 +102,10 @@ void EffectsPlugin::build(engine::App& app) {
   add_plus15_systems(app);
   add_skill_read_ahead_systems(app);
   add_test_caster_systems(app);
+  add_move_marker_systems(app);
+  add_death_burst_systems(app);
+  add_sparkle_systems(app);
+  add_reward_and_spirit_systems(app);
   app.add_systems(PostUpdate, {shake_camera, draw_effect_batches}).in_set(EffectSystems::Draw);
   add_wing_systems(app);
   add_event_burst_systems(app);
