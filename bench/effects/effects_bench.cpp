@@ -7,7 +7,8 @@
 //                    and the batch draw of all of it (camera-facing quads, crossed strips, 10
 //                    ground rings and 10 bands of the tick) into the batch meshes, commands
 //                    applied. Counters: "sprites_ms", "ribbons_ms", "models_ms", "draw_ms" (each
-//                    part's mean), "best_ms" (the fastest frame), "quads" (drawn per frame).
+//                    part's mean), "best_ms" (the fastest frame), "quads" (drawn per frame),
+//                    "effect_models" (the effect models standing).
 //   BM_EffectsFrameUploaded  the same frame on lavapipe through the engine's frame loop: the
 //                    timed figure adds the renderer's preparation of the frame ("prepare_ms":
 //                    packing and uploading the rewritten batch meshes, culling, sorting, recording).
@@ -347,6 +348,9 @@ void run_frames(benchmark::State& state, bool gpu) {
   }
   state.counters["quads"] = static_cast<double>(quads);
   state.counters["sprites"] = static_cast<double>(w.resource<Scene>().sprites.size());
+  std::size_t models = 0;
+  for (auto [e, still] : w.query<const Still>()) ++models;
+  state.counters["effect_models"] = static_cast<double>(models);
 }
 
 void BM_EffectsFrame(benchmark::State& state) { run_frames(state, false); }
