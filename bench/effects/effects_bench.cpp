@@ -3,11 +3,12 @@
 //
 //   BM_EffectsFrame  one frame with one effect tick due: the sprite update over 3,000 live
 //                    sprites (8 textures, three blends; some jitter, sheets, bouncing), the ribbon
-//                    update over 100 straight ribbons of 20 points, 200 effect entities stepped,
+//                    update over 100 straight ribbons of 20 points, 200 effect models animated,
 //                    and the batch draw of all of it (camera-facing quads, crossed strips, 10
 //                    ground rings and 10 bands of the tick) into the batch meshes, commands
 //                    applied. Counters: "sprites_ms", "ribbons_ms", "models_ms", "draw_ms" (each
-//                    part's mean), "best_ms" (the fastest frame), "quads" (drawn per frame).
+//                    part's mean), "best_ms" (the fastest frame), "quads" (drawn per frame),
+//                    "effect_models" (the effect models standing).
 //   BM_EffectsFrameUploaded  the same frame on lavapipe through the engine's frame loop: the
 //                    timed figure adds the renderer's preparation of the frame ("prepare_ms":
 //                    packing and uploading the rewritten batch meshes, culling, sorting, recording).
@@ -21,15 +22,21 @@
 //   BM_SpawnEffects  1,000 effect entities queued through queue_fx_spawn in one system run and
 //                    the commands applied (the entities made under the map root).
 //
-// The 200 effect entities are stepped by a stand-in here (age, life, motion, the transform
-// written) until the effect animator is merged; the effect models' posing is not in the figure.
+// The 200 effect entities each carry an effect model (8 bones, two textured meshes) and are
+// stepped by the effect animator (animate_effects) with the steps of four model kinds (fading,
+// glowing, pulsing and swelling models): opacity, scale and turn written to their models. The
+// models' skinning (the asset module's model update) is not in the figure.
+#include "assets/asset_context.hpp"
 #include "assets/assets_plugin.hpp"
 #include "assets/cache.hpp"
 #include "assets/material_extensions.hpp"
+#include "effects/animator.hpp"
 #include "effects/context.hpp"
 #include "effects/draw_batches.hpp"
 #include "effects/fx.hpp"
+#include "effects/models.hpp"
 #include "effects/part_posing.hpp"
+#include "effects/quake.hpp"
 #include "effects/ribbon_update.hpp"
 #include "effects/scene.hpp"
 #include "effects/spawn.hpp"
@@ -49,6 +56,7 @@
 #include "engine/render/scene/render_plugin.hpp"
 #include "engine/render/scene/mesh.hpp"
 #include "engine/render/scene/standard_material.hpp"
+#include "fixtures/bmd_writer.hpp"
 #include "fixtures/ozj_writer.hpp"
 #include "orv/bmd_model.hpp"
 #include "orv/look_spec.hpp"
@@ -82,7 +90,10 @@ constexpr std::array<std::string_view, 8> kTextures{
     "Effect/t0.OZJ", "Effect/t1.OZJ", "Effect/t2.OZJ", "Effect/t3.OZJ",
     "Effect/t4.OZJ", "Effect/t5.OZJ", "Effect/t6.OZJ", "Effect/t7.OZJ"};
 
-// A game-data folder holding the effect textures (32 x 32), for the life of the benchmark.
+void write_bench_model(const fs::path& data);
+
+// A game-data folder holding the effect textures (32 x 32) and the effect model, for the life of
+// the benchmark.
 struct DataFolder {
   fs::path dir = fs::temp_directory_path() / ("orv-bench-effects-" + std::to_string(::getpid()));
   DataFolder() {
@@ -93,6 +104,7 @@ struct DataFolder {
       std::ofstream(dir / "Data" / std::string(t), std::ios::binary)
           .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
     }
+    write_bench_model(dir / "Data");
     ::setenv("ORV_DATA", (dir / "Data").c_str(), 1);
   }
   ~DataFolder() { fs::remove_all(dir); }
@@ -112,6 +124,7 @@ void build_map(engine::World& w, bool gpu = false) {
   }
   w.insert_resource(Clock{});
   w.insert_resource(Scene{});
+  w.insert_resource(Quake{});
   const glm::quat turn = glm::angleAxis(-std::numbers::pi_v<float> / 2, glm::vec3(1, 0, 0));
   const engine::Entity root = w.spawn(engine::Transform::from_rotation(turn), engine::GlobalTransform{glm::mat4_cast(turn)});
   orv::world::TerrainMap map;
@@ -166,24 +179,56 @@ void fill_scene(engine::World& w) {
   }
 }
 
-// Stand-in for the effect animator: each effect entity's tick (age, life, motion) and transform.
-void step_effect_entities(engine::World& w) {
-  for (auto [e, fx, tf] : w.query<Fx, engine::Transform>()) {
-    fx.age += 1;
-    fx.life -= 1;
-    fx.pos += fx.vel;
-    fx.pos.z += fx.vz;
-    tf.translation = fx.pos;
-    tf.rotation = glm::angleAxis(0.01f * static_cast<float>(fx.age), glm::vec3(0, 0, 1));
+// The effect model of the crowd: 8 bones in a chain turning over 10 keys, two textured quads.
+constexpr std::string_view kBenchModel = "Effect/bench_glow.bmd";
+
+void write_bench_model(const fs::path& data) {
+  orv::fixtures::FxModel model;
+  model.actions = {{10, false, {}}};
+  for (int b = 0; b < 8; ++b) {
+    orv::fixtures::FxBone bone;
+    bone.parent = static_cast<std::int16_t>(b - 1);
+    std::vector<orv::fixtures::FxKey> keys;
+    for (int k = 0; k < 10; ++k) keys.push_back({{0.0f, 0.0f, 10.0f}, {0.05f * static_cast<float>(k), 0.0f, 0.1f}});
+    bone.keys = {keys};
+    model.bones.push_back(std::move(bone));
   }
+  for (int m = 0; m < 2; ++m) {
+    orv::fixtures::FxMesh mesh;
+    for (int b = 0; b < 8; ++b) {
+      const float z = 10.0f * static_cast<float>(b);
+      const auto bone = static_cast<std::uint16_t>(b);
+      mesh.vertices.push_back({bone, {-20.0f, 0.0f, z}});
+      mesh.vertices.push_back({bone, {20.0f, 0.0f, z}});
+    }
+    mesh.normals = {{0, {0, 1, 0}}};
+    mesh.uvs = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    for (std::uint16_t b = 0; b + 1 < 8; ++b) {
+      const std::uint16_t v = static_cast<std::uint16_t>(2 * b);
+      mesh.triangles.push_back({3, {v, static_cast<std::uint16_t>(v + 1), static_cast<std::uint16_t>(v + 3), 0}, {}, {0, 1, 3, 0}});
+      mesh.triangles.push_back({3, {v, static_cast<std::uint16_t>(v + 3), static_cast<std::uint16_t>(v + 2), 0}, {}, {0, 3, 2, 0}});
+    }
+    mesh.texture = m == 0 ? "t0.jpg" : "t1.jpg";
+    model.meshes.push_back(std::move(mesh));
+  }
+  const auto bytes = orv::fixtures::bmd_file_plain(model);
+  std::ofstream(data / std::string(kBenchModel), std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
+// The crowd: each effect with its model, the kinds taken in turn.
 void spawn_effect_entities(engine::World& w, int count) {
-  FxContext ctx = fx_context(w, nullptr);
+  std::optional<orv::assets::AssetContext> assets = orv::assets::asset_context(w, "bench");
+  FxContext ctx = fx_context(w, assets ? &*assets : nullptr);
+  constexpr std::array<FxKind, 4> kinds{FxKind::FadingModel, FxKind::GlowModel, FxKind::PulsingModel,
+                                        FxKind::SwellingGlowModel};
   for (int i = 0; i < count; ++i) {
     const float f = static_cast<float>(i);
-    queue_fx_spawn(ctx, KindPart::of(FxKind::GlowModel), 1 << 30, glm::vec3(12800 + f, 12800 - f, 100), {0, -1, 0},
-                   std::nullopt, std::nullopt);
+    const glm::vec3 at(12800 + f, 12800 - f, 100);
+    std::optional<engine::Entity> model;
+    if (assets) model = spawn_effect_model(ctx, kBenchModel, engine::Transform::from_translation(at), ModelLook{.glow = 1});
+    queue_fx_spawn(ctx, KindPart::of(kinds[static_cast<std::size_t>(i) % kinds.size()]), 1 << 30, at, {0, -1, 0},
+                   std::nullopt, model);
   }
   w.flush();
 }
@@ -218,7 +263,8 @@ void effects_frame(engine::World& w) {
   update_ribbons(w);
   part[1] = since(t0);
   t0 = std::chrono::steady_clock::now();
-  step_effect_entities(w);
+  animate_effects(w);
+  w.flush();  // the animator's commands
   part[2] = since(t0);
   t0 = std::chrono::steady_clock::now();
   draw_effect_batches(w);  // its commands (new batches only) are applied after it
@@ -302,6 +348,9 @@ void run_frames(benchmark::State& state, bool gpu) {
   }
   state.counters["quads"] = static_cast<double>(quads);
   state.counters["sprites"] = static_cast<double>(w.resource<Scene>().sprites.size());
+  std::size_t models = 0;
+  for (auto [e, still] : w.query<const Still>()) ++models;
+  state.counters["effect_models"] = static_cast<double>(models);
 }
 
 void BM_EffectsFrame(benchmark::State& state) { run_frames(state, false); }

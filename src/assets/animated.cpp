@@ -1,7 +1,10 @@
 #include "assets/animated.hpp"
+#include "assets/pose_through.hpp"
+#include "orv/posing_through.hpp"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace orv::assets {
 
@@ -85,7 +88,10 @@ void apply_root(const glm::mat4& root, std::vector<glm::mat4>& bones) {
   for (glm::mat4& bone : bones) bone = root * bone;
 }
 
-void pose_model_bones(std::vector<glm::mat4>& out, const Animated& model, const bmd::PoseTurn& turn) {
+namespace {
+
+// The model's bones as drawn, slots 0..last.
+void pose_model_slots(std::vector<glm::mat4>& out, const Animated& model, std::size_t last, const bmd::PoseTurn& turn) {
   out.clear();
   const RootOverride& over = model.root_override;
   if (model.model) {
@@ -95,14 +101,24 @@ void pose_model_bones(std::vector<glm::mat4>& out, const Animated& model, const 
       thread_local std::vector<bmd::BoneOverride> joined;
       joined.assign(over.bones.begin(), over.bones.end());
       joined.insert(joined.end(), model.bone_adjustments.begin(), model.bone_adjustments.end());
-      bmd::bone_matrices_into(out, *model.model, model.action, model.frame, pose_blend(model), turn, joined);
+      bmd::bone_matrices_through(out, last, *model.model, model.action, model.frame, pose_blend(model), turn, joined);
     } else {
-      bmd::bone_matrices_into(out, *model.model, model.action, model.frame, pose_blend(model), turn,
-                              model.bone_adjustments);
+      bmd::bone_matrices_through(out, last, *model.model, model.action, model.frame, pose_blend(model), turn,
+                                 model.bone_adjustments);
     }
   }
   apply_root(model.root, out);
   if (over.on) apply_root(over.matrix, out);
+}
+
+}  // namespace
+
+void pose_model_bones(std::vector<glm::mat4>& out, const Animated& model, const bmd::PoseTurn& turn) {
+  pose_model_slots(out, model, std::numeric_limits<std::size_t>::max(), turn);
+}
+
+void pose_model_bones_through(std::vector<glm::mat4>& out, const Animated& model, std::size_t last) {
+  pose_model_slots(out, model, last, {});
 }
 
 }  // namespace orv::assets

@@ -70,6 +70,6 @@ std::size_t clear(engine::World& world, bool keep_hero) {
 
 void clear_effects(engine::World& world) { clear(world, false); }
 
-std::size_t clear_effects_keeping_hero(engine::World& world) { return clear(world, true); }
+void clear_effects_keep_hero_buffs(engine::World& world) { clear(world, true); }
 
 }  // namespace orv::effects

@@ -1,8 +1,6 @@
 #pragma once
 // Clearing every running effect at once: on leaving the world, at the end of the showcase and on
 // a map switch.
-#include <cstddef>
-
 namespace engine {
 class World;
 }
@@ -14,8 +12,7 @@ namespace orv::effects {
 // had laid on models, forgets the state bytes and ends the vanishing fades. Logs
 // "effects: cleared {}" with the number of effects and records when there were any.
 void clear_effects(engine::World& world);
-// The same, keeping the hero's state bytes (a map switch keeps the hero's buffs). Returns the
-// count it logged (0 when nothing was running).
-std::size_t clear_effects_keeping_hero(engine::World& world);
+// The same, keeping the hero's state bytes (a map switch keeps the hero's buffs).
+void clear_effects_keep_hero_buffs(engine::World& world);
 
 }  // namespace orv::effects

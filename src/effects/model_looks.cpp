@@ -14,13 +14,6 @@ bool shaded_effect_model(std::string_view path, bool flat_shade_switch) {
          path == "Skill/Snow03.bmd";
 }
 
-std::array<std::filesystem::path, 6> model_texture_candidates(const std::filesystem::path& data_folder,
-                                                              const std::filesystem::path& texture) {
-  const std::filesystem::path name = texture.filename();
-  return {data_folder / "Item" / name,    data_folder / "Player" / name,  data_folder / "Skill" / name,
-          data_folder / "NPC" / name,     data_folder / "Monster" / name, data_folder / "Effect" / name};
-}
-
 float item_effect_scale(std::uint8_t group, std::uint16_t index) {
   switch (group) {
     case 3:

@@ -1,7 +1,6 @@
 #pragma once
-// Small decisions of the effect model spawners: which models are shaded arrows, where a model
-// texture that is not beside its model is looked for, and how large an item is shown when it
-// flies or falls as an effect.
+// Small decisions of the effect model spawners: which models are shaded arrows and how large an
+// item is shown when it flies or falls as an effect.
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -17,11 +16,6 @@ bool is_arrow_model(std::string_view path);
 // The arrow models and the three snowballs are drawn with shading baked into their corners,
 // unless ORV_FLAT_SHADE is set (any value).
 bool shaded_effect_model(std::string_view path, bool flat_shade_switch);
-
-// The game-data folder's Item, Player, Skill, NPC, Monster and Effect folders joined with the
-// texture's file name, in this order.
-std::array<std::filesystem::path, 6> model_texture_candidates(const std::filesystem::path& data_folder,
-                                                              const std::filesystem::path& texture);
 
 // The scale of an item shown as an effect when its ground pose gives none.
 float item_effect_scale(std::uint8_t group, std::uint16_t index);

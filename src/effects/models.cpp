@@ -13,6 +13,7 @@
 #include "effects/fx.hpp"
 #include "effects/model_looks.hpp"
 #include "effects/scene.hpp"
+#include "effects/support.hpp"
 #include "engine/core/commands.hpp"
 #include "engine/core/world.hpp"
 #include "engine/core/visibility.hpp"
@@ -105,7 +106,7 @@ struct FoundTexture {
 FoundTexture find_texture(FxContext& ctx, std::string_view model_path, const std::filesystem::path& path,
                           bool cached) {
   if (auto t = assets::load_texture(*ctx.assets, path, true)) return {path, t};
-  for (const std::filesystem::path& candidate : model_texture_candidates(paths::data_dir(), path)) {
+  for (const std::filesystem::path& candidate : texture_fallback_paths(paths::data_dir(), path.filename().string())) {
     if (auto t = assets::load_texture(*ctx.assets, candidate, true)) {
       if (!cached) ORV_LOG(info, kLog, "effects: {} skin found at {}", model_path, candidate.string());
       return {candidate, t};

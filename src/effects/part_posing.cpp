@@ -1,6 +1,7 @@
 #include "effects/part_posing.hpp"
 
 #include "assets/model_mesh.hpp"
+#include "assets/pose_through.hpp"
 
 #include <cmath>
 
@@ -84,7 +85,14 @@ void part_bone_matrices_from(std::vector<glm::mat4>& out, const assets::ModelPar
 }
 
 std::vector<glm::mat4> part_bone_matrices(const assets::ModelPart& part, const assets::Animated& owner, float t) {
-  const std::vector<glm::mat4> owner_bones = animated_pose(owner);
+  // The owner is posed as far as the part needs it: not at all for a part on its own bones, through
+  // the bone it hangs on, or whole for a part drawn on the owner's bones.
+  std::vector<glm::mat4> owner_bones;
+  switch (assets::link_kind(part)) {
+    case assets::LinkKind::OwnSkeleton: break;
+    case assets::LinkKind::Linked: assets::pose_model_bones_through(owner_bones, owner, part.link->bone); break;
+    case assets::LinkKind::SharesBearer: animated_pose(owner_bones, owner); break;
+  }
   std::vector<glm::mat4> out;
   part_bone_matrices_from(out, part, owner, owner_bones, t);
   return out;

@@ -62,7 +62,7 @@ void shake_camera(engine::World& world) {
 void clear_effects_on_map_switch(engine::World& world) {
   for ([[maybe_unused]] const world::MapSwitched& m : world.read<world::MapSwitched>()) {
   }
-  clear_effects_keeping_hero(world);
+  clear_effects_keep_hero_buffs(world);
 }
 
 void clear_effects_after_showcase(engine::World& world) {

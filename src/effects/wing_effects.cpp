@@ -3,6 +3,7 @@
 #include "assets/animated.hpp"
 #include "assets/asset_context.hpp"
 #include "assets/model_inputs.hpp"
+#include "assets/pose_through.hpp"
 #include "orv/posing.hpp"
 #include "effects/draw_batches.hpp"
 #include "effects/log_target.hpp"
@@ -20,6 +21,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -166,16 +168,31 @@ void show_worn_wing_glows(engine::World& world) {
        world.query<WornWingGlows, const assets::Animated, const engine::GlobalTransform>()) {
     const assets::Fade* fade = world.get<assets::Fade>(e);
     const bool hidden = fade != nullptr && fade->current < 0.01f;
-    bool posed = false;
+    // The wearer is posed only as far as its wings need: through the bones they hang on, or
+    // whole for a wing drawn on the wearer's own bones.
+    bool needs_bearer = false;
+    std::size_t last_needed = 0;
+    for (const WornWing& w : glows.wings) {
+      if (w.part >= model.parts.size()) continue;
+      const assets::ModelPart& part = model.parts[w.part];
+      switch (assets::link_kind(part)) {
+        case assets::LinkKind::OwnSkeleton: break;
+        case assets::LinkKind::Linked:
+          needs_bearer = true;
+          last_needed = std::max(last_needed, part.link->bone);
+          break;
+        case assets::LinkKind::SharesBearer:
+          needs_bearer = true;
+          last_needed = std::numeric_limits<std::size_t>::max();
+          break;
+      }
+    }
+    if (!hidden && needs_bearer) assets::pose_model_bones_through(scratch.bearer, model, last_needed);
     for (WornWing& w : glows.wings) {
       engine::Transform placed;  // where the wing's own space lies in the wearer's
       if (!hidden && w.part < model.parts.size()) {
         const assets::ModelPart& part = model.parts[w.part];
         const assets::LinkKind link = assets::link_kind(part);
-        if (link != assets::LinkKind::OwnSkeleton && !posed) {
-          assets::pose_model_bones(scratch.bearer, model);
-          posed = true;
-        }
         if (link == assets::LinkKind::SharesBearer) {
           w.wing.bones.assign(scratch.bearer.begin(), scratch.bearer.end());
         } else {

@@ -104,12 +104,18 @@ bool wing_look_shines(std::string_view id) {
 
 WingGlowLayout wing_glow_layout(std::string_view look_id, float t) {
   WingGlowLayout out;
+  wing_glow_layout_into(out, look_id, t);
+  return out;
+}
+
+void wing_glow_layout_into(WingGlowLayout& out, std::string_view look_id, float t) {
+  out.glows.clear();
+  out.ribbons.clear();
   if (look_id == "wingOfDecay") wings_of_decay(out, t);
   else if (look_id == "wingOfTempest") wings_of_tempest(out, t);
   else if (look_id == "wingOfAges") wings_of_ages(out, t);
   else if (look_id == "wingOfMirage") wings_of_mirage(out, t);
   else if (look_id == "wingsOfShade") wings_of_shade(out, t);
-  return out;
 }
 
 std::optional<StillWing> still_wing_for(const LookSpec& look, std::vector<glm::mat4> bones) {

@@ -46,12 +46,15 @@ struct WingGlowLayout {
 // The layout of a look id at time t (ms). The id is compared whole and case-sensitive; an id
 // that is not one of the five shining looks gives two empty lists.
 WingGlowLayout wing_glow_layout(std::string_view look_id, float t);
+// The same into a caller's lists (emptied first), so per-frame callers reuse their memory.
+void wing_glow_layout_into(WingGlowLayout& out, std::string_view look_id, float t);
 
 // Whether the look id is one of the five that shine (the layout has glows at any time).
 bool wing_look_shines(std::string_view look_id);
 
-// Least form of the event effects' glow maker: the six pulsing glows of "wingOfDecay", one per
-// bone in the given order, for the pulse x.
+// The six pulsing glows of "wingOfDecay", one per bone in the given order, for the pulse
+// x = |sin(0.003 t)|: "Effect/flare01.OZJ", life 2, size 1.5 + 0.2 x, colour
+// (0.7 + 0.3 x, 0.5 + 0.3 x, 0.8 + 0.3 x), every other field as for every wing glow.
 std::array<WingGlow, 6> ruin_wing_glows(const std::array<std::uint64_t, 6>& bones, float x);
 
 // A batch key of a wing's meshes: (texture, blend mode). The texture is static text.

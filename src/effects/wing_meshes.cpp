@@ -83,7 +83,8 @@ glm::vec2 wing_texture_size(assets::AssetContext& ctx, std::string_view texture)
 }
 
 void build_wing_glow_meshes(StillWing& wing, assets::AssetContext& ctx, glm::quat view, float t) {
-  const WingGlowLayout layout = wing_glow_layout(wing.look_id, t);
+  thread_local WingGlowLayout layout;
+  wing_glow_layout_into(layout, wing.look_id, t);
   const glm::vec3 right = view * glm::vec3(1.0f, 0.0f, 0.0f);
   const glm::vec3 up = view * glm::vec3(0.0f, 1.0f, 0.0f);
   const std::size_t bone_count = wing.bones.size();

@@ -1,4 +1,5 @@
 #include "orv/posing.hpp"
+#include "orv/posing_through.hpp"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -54,9 +55,12 @@ std::optional<SampledKey> sample_bone_key(const BmdModel& model, std::size_t bon
   return out;
 }
 
-void bone_matrices_into(std::vector<glm::mat4>& out, const BmdModel& model, std::size_t action, float frame,
-                        const PoseBlend& blend, const PoseTurn& turn, std::span<const BoneOverride> overrides) {
-  const std::size_t count = model.bones.size();
+namespace {
+
+// Posed slots 0..count - 1 (parents come before their children, so a prefix is complete).
+void pose_bone_slots(std::vector<glm::mat4>& out, std::size_t count, const BmdModel& model, std::size_t action,
+                     float frame, const PoseBlend& blend, const PoseTurn& turn,
+                     std::span<const BoneOverride> overrides) {
   out.resize(count);
   for (std::size_t s = 0; s < count; ++s) {
     const auto k = sample_bone_key(model, s, action, frame);
@@ -99,6 +103,20 @@ void bone_matrices_into(std::vector<glm::mat4>& out, const BmdModel& model, std:
     }
     out[s] = m;
   }
+}
+
+}  // namespace
+
+void bone_matrices_into(std::vector<glm::mat4>& out, const BmdModel& model, std::size_t action, float frame,
+                        const PoseBlend& blend, const PoseTurn& turn, std::span<const BoneOverride> overrides) {
+  pose_bone_slots(out, model.bones.size(), model, action, frame, blend, turn, overrides);
+}
+
+void bone_matrices_through(std::vector<glm::mat4>& out, std::size_t last, const BmdModel& model, std::size_t action,
+                           float frame, const PoseBlend& blend, const PoseTurn& turn,
+                           std::span<const BoneOverride> overrides) {
+  const std::size_t count = model.bones.size();
+  pose_bone_slots(out, last < count ? last + 1 : count, model, action, frame, blend, turn, overrides);
 }
 
 std::vector<glm::mat4> bone_matrices(const BmdModel& model, std::size_t action, float frame, const PoseBlend& blend,

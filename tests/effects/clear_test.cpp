@@ -58,7 +58,7 @@ TEST(ClearEffects, KeepsTheHerosStateBytesWhenAskedAndEveryRibbonIdStaysUnique) 
   const engine::Entity child = w.world.spawn(engine::ChildOf{effect});
   w.world.resource_mut<Buffs>().by_index = {{512, {55}}, {7, {56}}};
 
-  w.run(+[](engine::World& world) { clear_effects_keeping_hero(world); });
+  w.run(+[](engine::World& world) { clear_effects_keep_hero_buffs(world); });
   EXPECT_FALSE(w.world.alive(effect));
   EXPECT_FALSE(w.world.alive(child));
   const Buffs& buffs = w.world.resource<Buffs>();

@@ -1,9 +1,12 @@
 // The action and frame a model part stands at, and its bones in the owner's space.
 #include "effects/part_posing.hpp"
 
+#include "assets/pose_through.hpp"
+
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -196,6 +199,24 @@ TEST(AnimatedPose, TheCrossFadeWeighsTheNewActionByItsFrameAndNeverBelowZero) {
   EXPECT_NEAR(bones[0][3].y, 200.0f, 1e-3f);
   owner.frame = 1.0f;  // the blend is over
   EXPECT_NEAR(animated_pose(owner)[0][3].y, 300.0f, 1e-4f);
+}
+
+TEST(AnimatedPose, PosingOnlyTheFirstBonesGivesTheSameMatricesAsTheWholePose) {
+  assets::Animated owner = owner_at(3, 0.4f);
+  owner.model = sliding_model(12, std::vector<std::uint32_t>(5, 6));
+  auto chained = std::make_shared<bmd::BmdModel>(*owner.model);
+  for (std::size_t b = 1; b < chained->bones.size(); ++b) chained->bones[b]->parent = static_cast<std::int16_t>(b - 1);
+  owner.model = chained;
+  owner.blend = assets::ActionBlend{1, 2.0f};
+  owner.root = glm::translate(glm::mat4(1.0f), glm::vec3(1, 2, 3));
+  owner.bone_adjustments = {{4, glm::angleAxis(0.5f, glm::vec3(0, 0, 1))}};
+  const std::vector<glm::mat4> whole = animated_pose(owner);
+  std::vector<glm::mat4> first;
+  assets::pose_model_bones_through(first, owner, 5);
+  ASSERT_EQ(first.size(), 6u);
+  EXPECT_TRUE(std::equal(first.begin(), first.end(), whole.begin()));
+  assets::pose_model_bones_through(first, owner, 40);  // past the last bone: all of them
+  EXPECT_EQ(first, whole);
 }
 
 }  // namespace
