@@ -7,6 +7,7 @@
 #include "engine/core/entity.hpp"
 #include "orv/bmd_model.hpp"
 #include "orv/look_spec.hpp"
+#include "assets/part_glow.hpp"
 #include "orv/posing.hpp"
 
 #include <glm/mat4x4.hpp>
@@ -31,20 +32,6 @@ using ImageHandle = engine::Handle<engine::Image>;
 struct PartLink {
   std::size_t bone = 0;
   glm::mat4 offset{1.0f};
-};
-
-// A colour laid over a part by an effect (mode 0: an added glow).
-struct GlowLayer {
-  std::uint32_t mode = 0;
-  glm::vec3 colour{1.0f};
-};
-
-// The glow an effect keeps on a part: on or off, its strength and its layers (views of constant
-// tables, so setting a glow copies nothing).
-struct PartGlow {
-  bool on = false;
-  float strength = 0.0f;
-  std::span<const GlowLayer> layers{};
 };
 
 struct ModelPart {

@@ -5,6 +5,7 @@
 #include "assets/shine_passes.hpp"
 
 #include <fmt/format.h>
+#include <glm/common.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -138,6 +139,13 @@ bool gold_state_changed(std::optional<bool>& last_reported, bool enhanced_looks)
 
 std::string gold_state_line(bool enhanced_looks) {
   return fmt::format("assets: enhanced gold over the Kelvaroth {}", enhanced_looks ? "drawn" : "held back (vanilla)");
+}
+
+void add_part_glow(const PartGlow& glow, std::vector<glm::vec4>& colours) {
+  if (!glow.on || !(glow.strength > 0.0f)) return;
+  glm::vec3 add(0.0f);
+  for (const GlowLayer& layer : glow.layers) add += layer.colour * glow.strength;
+  for (glm::vec4& c : colours) c = glm::vec4(glm::min(glm::vec3(c) + add, glm::vec3(1.0f)), c.a);
 }
 
 }  // namespace orv::assets

@@ -2,6 +2,7 @@
 // Models are not lit by the engine's lights: every corner of every part mesh and look layer gets
 // a vertex colour each frame, which the unlit model materials multiply with their textures. This
 // is how that colour is made, with the light components spawners attach to their models.
+#include "assets/part_glow.hpp"
 #include "orv/look_spec.hpp"
 
 #include <glm/vec3.hpp>
@@ -68,6 +69,10 @@ struct MeshColourInputs {
 // length, in the model's frame), written into `out` (resized).
 void mesh_vertex_colours(const LookSpec& spec, std::size_t mesh, const MeshColourInputs& in,
                          std::span<const glm::vec3> normals, std::vector<glm::vec4>& out);
+
+// An effect's glow on a part (its layers' colours times its strength) added to the corners'
+// colours, each channel capped at 1; nothing while the glow is off.
+void add_part_glow(const PartGlow& glow, std::vector<glm::vec4>& colours);
 
 // The one colour of all corners of a look layer with mode `mode` over a part with look `spec`.
 // `enhanced_looks`: the menu's option (a Gild layer draws black without it).

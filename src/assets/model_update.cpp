@@ -484,6 +484,7 @@ void pose_model(const ModelJob& job, ModelSlot& s, std::span<const float> height
         }
         colour_in.rule = rule;
         mesh_vertex_colours(look, m, colour_in, normals, write.colours);
+        add_part_glow(part.glow, write.colours);
         // Texture coordinates: moved where they move, else the distinct corners' own (the mesh
         // may still hold its corner list's from the build).
         write.lists |= MeshWrite::kCoords;

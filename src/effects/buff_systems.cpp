@@ -1,5 +1,6 @@
 #include "effects/buff_systems.hpp"
 
+#include "effects/cast_release.hpp"
 #include "effects_core/clock.hpp"
 #include "engine/core/app.hpp"
 
@@ -8,7 +9,8 @@ namespace orv::effects {
 void add_buff_systems(engine::App& app) {
   // The tracker comes first so the systems that show its buffs see this frame's packets; other
   // systems order themselves after it by its name.
-  app.add_systems(engine::Update, track_buffs).in_set(EffectSystems::Main);
+  // Before the cast release too, so a stage read this frame counts for a nova released in it.
+  app.add_systems(engine::Update, track_buffs).in_set(EffectSystems::Main).before(release_cast_effects);
   app.add_systems(engine::Update, {track_inbound_spells, tint_buffed_characters, show_buff_visuals})
       .in_set(EffectSystems::Main)
       .after(track_buffs);

@@ -8,6 +8,7 @@
 #include "effects/cast_release.hpp"
 #include "effects/log_target.hpp"
 #include "effects/scene.hpp"
+#include "effects/spawn.hpp"
 
 #include "actors/actor.hpp"
 #include "assets/animated.hpp"

@@ -2,6 +2,7 @@
 
 #include "effects/altar_rings.hpp"
 #include "effects/animator.hpp"
+#include "effects/buff_systems.hpp"
 #include "effects/court_rain.hpp"
 #include "effects/map_flames.hpp"
 #include "effects/monster_items.hpp"
@@ -25,9 +26,9 @@ void add_map_effect_systems(engine::App& app) {
       .after(EffectSystems::Clock)
       .before(update_sprites)
       .run_if(screen::in_screen(screen::Screen::World));
-  // After the whole main set, so after the buff tracker: a buff read in a frame shows in it.
+  // After the buff tracker: a buff read in a frame shows in it.
   app.add_systems(engine::Update, glow_quivers)
-      .after(EffectSystems::Main)
+      .after(track_buffs)
       .run_if(screen::in_screen(screen::Screen::World));
 }
 

@@ -53,7 +53,8 @@ bool asset_available(assets::AssetContext& ctx, std::string_view path) {
   const std::filesystem::path relative{std::string(path)};
   if (!inside_data_folder(relative)) return false;
   const std::filesystem::path joined = paths::data_dir() / relative;
-  if (path.empty() || !support_ends_with_bmd(path)) return assets::load_texture(ctx, joined, true).has_value();
+  // A plain texture is read as the sprites read it, so a read-ahead warms the key they use.
+  if (path.empty() || !support_ends_with_bmd(path)) return assets::load_texture(ctx, joined, false).has_value();
 
   const bmd::SharedBmd model = bmd::read_bmd(ctx.cache.models, path);
   if (!model) return false;

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -166,3 +168,17 @@ TEST(GoldLog, ReportsEachChangeOnce) {
 }
 
 }  // namespace
+
+TEST(PartGlowColours, AddsEachLayerTimesStrengthCappedAtOneAndKeepsAlpha) {
+  static constexpr std::array<GlowLayer, 2> kLayers{GlowLayer{0, {0.5f, 0.25f, 0.0f}}, GlowLayer{0, {0.5f, 0.0f, 0.0f}}};
+  std::vector<glm::vec4> colours{{0.2f, 0.2f, 0.2f, 0.5f}};
+  add_part_glow(PartGlow{false, 1.0f, kLayers}, colours);
+  EXPECT_EQ(colours[0], glm::vec4(0.2f, 0.2f, 0.2f, 0.5f));  // off: untouched
+  add_part_glow(PartGlow{true, 0.0f, kLayers}, colours);
+  EXPECT_EQ(colours[0], glm::vec4(0.2f, 0.2f, 0.2f, 0.5f));  // no strength: untouched
+  add_part_glow(PartGlow{true, 1.0f, kLayers}, colours);
+  EXPECT_FLOAT_EQ(colours[0].r, 1.0f);  // 0.2 + 0.5 + 0.5, capped
+  EXPECT_FLOAT_EQ(colours[0].g, 0.45f);
+  EXPECT_FLOAT_EQ(colours[0].b, 0.2f);
+  EXPECT_FLOAT_EQ(colours[0].a, 0.5f);
+}

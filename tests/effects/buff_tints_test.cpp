@@ -70,7 +70,7 @@ TEST(TintBuffedCharacters, AMapSwitchKeepsTheHerosOwnTintToGiveBack) {
   w.set(512, {55});
   w.run();
   // The clear-out puts the own tint back; the hero keeps its effect and is tinted again.
-  w.world.run_system(+[](engine::World& world) { clear_effects_keeping_hero(world); });
+  w.world.run_system(+[](engine::World& world) { clear_effects_keep_hero_buffs(world); });
   w.world.flush();
   w.run();
   EXPECT_EQ(w.tint(w.hero), (Rgb{0.3f, 1.0f, 0.5f}));
