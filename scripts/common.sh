@@ -12,7 +12,7 @@ export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(dirname "$orv_root")}"
 export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
 export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
 export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-8G}"
-orv_jobs="${ORV_JOBS:-$(nproc)}"
+orv_jobs="${ORV_JOBS:-$(nproc)}"  # read again by orv_build, so ORV_JOBS=N orv_build ... works too
 
 orv_build() {
   local dir="$1"; shift
@@ -24,7 +24,7 @@ orv_build() {
   else
     cmake "$dir" "${args[@]}" >/dev/null
   fi
-  cmake --build "$dir" -j "$orv_jobs" ${1:+--target "$@"}
+  cmake --build "$dir" -j "${ORV_JOBS:-$orv_jobs}" ${1:+--target "$@"}
 }
 
 # The sanitized trees' compile flags: -Og compiles the template-heavy sources far faster than -O1
