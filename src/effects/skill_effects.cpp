@@ -224,7 +224,8 @@ void spirits(Cast& k) {
     for (int wide = 1; wide >= 0; --wide) {
       Joint j = joint(JointKind::Spirit, "Effect/JointSpirit01.OZJ", 6, wide ? 80.0f : (hunger ? 34.0f : 20.0f),
                       (!wide && hunger) ? glm::vec3(1.0f, 0.12f, 0.05f) : glm::vec3(1.0f), 49, p, d, 70.0f);
-      payload(j, std::array<float, 10>{static_cast<float>(wide), p.x, p.y, p.z, 0.0f, angle, 0.0f, k.c.x, k.c.y, k.c.z});
+      // Scan flag, position, pitch 0, yaw, pitch and yaw speeds 0, the steering target.
+      payload(j, std::array<float, 11>{static_cast<float>(wide), p.x, p.y, p.z, 0.0f, angle, 0.0f, 0.0f, k.c.x, k.c.y, k.c.z});
       j.target = k.in.caster;
       j.colour_mode = wide ? 1 : 0;
       const std::uint32_t id = push_joint(k.ctx.scene, std::move(j));

@@ -152,6 +152,12 @@ TEST_F(SkillEffects, SpiritsCarryTheirWideJointsId) {
   for (const Fx* s : spirits) carried.push_back(s->part.u32(4));
   std::ranges::sort(carried);
   EXPECT_EQ(carried, wide_ids);
+  // Each spirit starts still (no pitch or yaw speed) and steers toward its caster.
+  for (const Joint& j : joints) {
+    EXPECT_EQ(j.params[6], 0.0f);
+    EXPECT_EQ(j.params[7], 0.0f);
+    EXPECT_EQ(glm::vec3(j.params[8], j.params[9], j.params[10]), cast(9).caster_transform.translation);
+  }
 
   SkillCast hunger = cast(9);
   hunger.monster = 760;
