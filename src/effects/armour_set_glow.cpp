@@ -46,18 +46,6 @@ ArmourLook set_look_of(std::int32_t class_number, const std::array<Slot, 9>& slo
   return look;
 }
 
-// A one-tick sprite with the still motion values.
-Sprite set_glow_sprite(Anchor anchor, std::string_view texture, float size, glm::vec3 colour, float angle = 0.0f) {
-  Sprite s;
-  s.anchor = anchor;
-  s.texture = texture;
-  s.life = 1;
-  s.size = size;
-  s.colour = colour;
-  s.angle = angle;
-  return s;
-}
-
 // The flat ring of light that breaks from a set of +13 or more.
 Joint set_ring_light(glm::vec3 at, float o) {
   Joint j;
@@ -199,7 +187,7 @@ void glow_full_armour_sets(engine::World& world) {
     const glm::vec3 colour = glm::vec3(a[0], a[1], a[2]) * 0.5f * o;
     for (std::uint32_t k = 0; k < due; ++k) {
       for (std::uint64_t bone : kSetFlareBones) {
-        push_sprite(scene, set_glow_sprite(Anchor::of_bone(w.entity, bone, glm::vec3(0.0f)), "Effect/flare01.OZJ", 1.3f,
+        push_sprite(scene, one_tick_glow(Anchor::of_bone(w.entity, bone, glm::vec3(0.0f)), "Effect/flare01.OZJ", 1.3f,
                                            colour));
       }
       break_set_sparkles(scene, set->level, place->translation, o);
@@ -211,8 +199,8 @@ void glow_full_armour_sets(engine::World& world) {
     for (const float d : {3.0f, -3.0f}) {
       const glm::vec3 offset(13.0f, 10.0f, d);
       const Anchor pin = Anchor::of_bone(w.entity, kPinBone, offset);
-      push_sprite(scene, set_glow_sprite(pin, "Effect/shiny05.OZJ", std::abs(s) * 0.5f, glm::vec3(0.2f, 0.4f, 0.8f) * o));
-      push_sprite(scene, set_glow_sprite(pin, "Effect/pin_lights.OZJ", std::abs(1.3f * s + 0.5f),
+      push_sprite(scene, one_tick_glow(pin, "Effect/shiny05.OZJ", std::abs(s) * 0.5f, glm::vec3(0.2f, 0.4f, 0.8f) * o));
+      push_sprite(scene, one_tick_glow(pin, "Effect/pin_lights.OZJ", std::abs(1.3f * s + 0.5f),
                                          glm::vec3(0.1f, 0.15f, 1.0f) * o, d > 0.0f ? 100.0f : 80.0f));
       glm::vec3 spot = place->translation;
       if (pose.size() > kPinBone) {

@@ -72,7 +72,7 @@ void bow_sparks(Scene& scene, const GlowItem& item) {
     for (std::size_t b : {std::size_t{4}, std::size_t{12}}) {
       const std::optional<glm::vec3> at = held_world_point(item, b, kBowOrigin);
       if (!at) continue;
-      Sprite spark = glow_sprite("Effect/Spark03.OZJ", 1.0f, glm::vec3(0.8f, 0.8f, 0.2f) * item.alpha);
+      Sprite spark = one_tick_glow(Anchor::world(), "Effect/Spark03.OZJ", 1.0f, glm::vec3(0.8f, 0.8f, 0.2f) * item.alpha);
       spark.life = 30;
       spark.pos = *at;
       spark.velocity.x = std::floor(8.0f * fx_rand_unit()) - 4.0f;

@@ -42,8 +42,6 @@ std::optional<glm::vec3> held_world_point(const GlowItem& item, std::optional<st
 // The same point in the space of the character bone the item hangs on.
 std::optional<glm::vec3> held_bone_point(const GlowItem& item, std::optional<std::size_t> item_bone, glm::vec3 q);
 
-// A glow sprite: one tick of life, still, no fades; the colour as given.
-Sprite glow_sprite(std::string_view texture, float size, glm::vec3 colour, float angle = 0.0f);
 // Appends a glow at the item point's world position (re-anchored to the bone at the end of the
 // tick), colour times the item's opacity. False when the bone is missing or the list is full.
 bool push_world_glow(Scene& scene, const GlowItem& item, std::optional<std::size_t> item_bone, glm::vec3 q,

@@ -65,7 +65,7 @@ void event_bow(Scene& scene, const GlowItem& item) {
     if (!(fx_rand_unit() < 0.25f)) continue;
     const std::optional<glm::vec3> at = held_world_point(item, std::nullopt, q);
     if (!at) continue;
-    Sprite spark = glow_sprite("Effect/Spark03.OZJ", 1.0f, green * item.alpha);
+    Sprite spark = one_tick_glow(Anchor::world(), "Effect/Spark03.OZJ", 1.0f, green * item.alpha);
     spark.pos = *at;
     spark.life = 30;
     spark.grow = -0.01f;

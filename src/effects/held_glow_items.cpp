@@ -65,21 +65,11 @@ std::optional<glm::vec3> held_bone_point(const GlowItem& item, std::optional<std
   return glm::vec3(item.held->placement * glm::vec4(*p, 1.0f));
 }
 
-Sprite glow_sprite(std::string_view texture, float size, glm::vec3 colour, float angle) {
-  Sprite s;
-  s.texture = texture;
-  s.life = 1;
-  s.size = size;
-  s.colour = colour;
-  s.angle = angle;
-  return s;
-}
-
 bool push_world_glow(Scene& scene, const GlowItem& item, std::optional<std::size_t> item_bone, glm::vec3 q,
                      std::string_view texture, float size, glm::vec3 colour, float angle) {
   const std::optional<glm::vec3> at = held_world_point(item, item_bone, q);
   if (!at) return false;
-  Sprite s = glow_sprite(texture, size, colour * item.alpha, angle);
+  Sprite s = one_tick_glow(Anchor::world(), texture, size, colour * item.alpha, angle);
   s.pos = *at;
   return push_sprite(scene, std::move(s));
 }
@@ -88,7 +78,7 @@ bool push_bone_glow(Scene& scene, const GlowItem& item, std::optional<std::size_
                     std::string_view texture, float size, glm::vec3 colour, float angle) {
   const std::optional<glm::vec3> at = held_bone_point(item, item_bone, q);
   if (!at) return false;
-  Sprite s = glow_sprite(texture, size, colour * item.alpha, angle);
+  Sprite s = one_tick_glow(Anchor::world(), texture, size, colour * item.alpha, angle);
   s.anchor = Anchor::of_bone(item.character, item.held->bone, *at);
   return push_sprite(scene, std::move(s));
 }

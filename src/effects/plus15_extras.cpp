@@ -56,17 +56,6 @@ glm::vec3 plus15_blade_point(const assets::Animated& model, std::uint64_t bone, 
   return glm::vec3(0.0f);
 }
 
-Sprite plus15_sprite(std::string_view texture, Anchor anchor, float size, glm::vec3 colour, float angle = 0.0f) {
-  Sprite s;
-  s.anchor = anchor;
-  s.texture = texture;
-  s.life = 1;
-  s.size = size;
-  s.colour = colour;
-  s.angle = angle;
-  return s;
-}
-
 using Plus15Counts = std::pair<std::size_t, std::size_t>;  // weapons, blades
 
 struct Plus15State {
@@ -88,10 +77,10 @@ void light_plus15_weapon(Scene& scene, const Plus15Wearer& w, std::uint64_t a, s
   const float al = w.alpha;
   const glm::vec3 flare(al, 0.6f * al, 0.0f);
   for (const float x : {0.0f, 10.0f, 20.0f}) {
-    push_sprite(scene, plus15_sprite("Effect/flare01.OZJ", Anchor::of_bone(w.entity, a, {x, 0.0f, 0.0f}), 0.6f, flare));
+    push_sprite(scene, one_tick_glow(Anchor::of_bone(w.entity, a, {x, 0.0f, 0.0f}), "Effect/flare01.OZJ", 0.6f, flare));
   }
   const Anchor core = Anchor::of_bone(w.entity, b, {10.0f, 0.0f, 0.0f});
-  push_sprite(scene, plus15_sprite("Effect/Magic_Ground1.OZJ", core, 0.35f,
+  push_sprite(scene, one_tick_glow(core, "Effect/Magic_Ground1.OZJ", 0.35f,
                                    {(0.7f * pulse + 0.3f) * al, (0.1f * pulse + 0.1f) * al, 0.0f}));
   // The draws come in this order whether or not the list has room, so the shared sequence does
   // not depend on how full it is.
@@ -99,14 +88,14 @@ void light_plus15_weapon(Scene& scene, const Plus15Wearer& w, std::uint64_t a, s
   const auto k = std::min<std::size_t>(static_cast<std::size_t>(3.0f * fx_rand_unit()), 2);
   const float spark_size = 0.8f * fx_rand_unit() + 0.1f;
   const float spark_angle = 360.0f * fx_rand_unit();
-  push_sprite(scene, plus15_sprite("Effect/flareRed.OZJ", core, red_size, glm::vec3(al)));
+  push_sprite(scene, one_tick_glow(core, "Effect/flareRed.OZJ", red_size, glm::vec3(al)));
 
   glm::vec3 at = w.place->translation;
   if (w.model->model) {
     bmd::bone_matrices_into(bones, *w.model->model, w.model->action, w.model->frame);
     if (b < bones.size()) at = glm::vec3(w.place->matrix() * bones[b] * glm::vec4(10.0f, 0.0f, 0.0f, 1.0f));
   }
-  Sprite spark = plus15_sprite(kPlus15Sparks[k], Anchor::world(), spark_size, {al, 0.2f * al, 0.0f}, spark_angle);
+  Sprite spark = one_tick_glow(Anchor::world(), kPlus15Sparks[k], spark_size, {al, 0.2f * al, 0.0f}, spark_angle);
   spark.pos = at;
   spark.life = 6;
   spark.fade_out = 6.0f;
@@ -115,10 +104,10 @@ void light_plus15_weapon(Scene& scene, const Plus15Wearer& w, std::uint64_t a, s
 
 void light_plus15_blade(Scene& scene, const Plus15Wearer& w, std::uint64_t n, glm::vec3 p, float pulse) {
   const Anchor at = Anchor::of_bone(w.entity, n, p);
-  push_sprite(scene, plus15_sprite("Effect/Magic_Ground1.OZJ", at, 0.12f,
+  push_sprite(scene, one_tick_glow(at, "Effect/Magic_Ground1.OZJ", 0.12f,
                                    glm::vec3(0.2f * pulse, 0.4f * pulse, pulse) * w.alpha));
-  push_sprite(scene, plus15_sprite("Effect/shiny05.OZJ", at, 0.4f, glm::vec3(0.4f, 0.7f, 1.0f) * w.alpha));
-  push_sprite(scene, plus15_sprite("Effect/pin_lights.OZJ", at, 0.6f, glm::vec3(0.1f, 0.3f, 1.0f) * w.alpha, 90.0f));
+  push_sprite(scene, one_tick_glow(at, "Effect/shiny05.OZJ", 0.4f, glm::vec3(0.4f, 0.7f, 1.0f) * w.alpha));
+  push_sprite(scene, one_tick_glow(at, "Effect/pin_lights.OZJ", 0.6f, glm::vec3(0.1f, 0.3f, 1.0f) * w.alpha, 90.0f));
 }
 
 }  // namespace

@@ -27,4 +27,15 @@ std::string_view intern_path(std::string_view path) {
   return *paths->emplace(path).first;
 }
 
+Sprite one_tick_glow(Anchor anchor, std::string_view texture, float size, glm::vec3 colour, float angle) {
+  Sprite s;
+  s.anchor = anchor;
+  s.texture = texture;
+  s.life = 1;
+  s.size = size;
+  s.colour = colour;
+  s.angle = angle;
+  return s;
+}
+
 }  // namespace orv::effects

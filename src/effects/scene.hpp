@@ -193,6 +193,9 @@ struct Scene {
 
 // Appends a sprite while the list holds fewer than 3000; false when it was dropped.
 bool push_sprite(Scene& scene, Sprite sprite);
+
+// A sprite that lives one tick: a glow laid again every tick it shows.
+Sprite one_tick_glow(Anchor anchor, std::string_view texture, float size, glm::vec3 colour, float angle = 0.0f);
 // Takes the next ribbon id (ids start at 1 and are never reused).
 std::uint32_t take_joint_id(Scene& scene);
 // Gives the joint the next id and appends it; returns the id.

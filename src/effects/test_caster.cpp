@@ -12,6 +12,7 @@
 #include "effects/skill_effects.hpp"
 #include "effects_core/clock.hpp"
 #include "effects_core/shared_rng.hpp"
+#include "skills_core/swing_sound.hpp"
 #include "engine/core/app.hpp"
 #include "engine/core/commands.hpp"
 #include "engine/core/time.hpp"
@@ -96,40 +97,8 @@ TestCastPause parse_test_cast_pause(std::optional<std::string_view> text) {
 std::optional<std::string_view> test_cast_sound(std::uint16_t skill, const actors::GearLook& gear) {
   if (test_cast_in(skill, {24, 51, 52})) return test_weapon_sound(gear);
   if (test_cast_in(skill, {40, 55})) return std::nullopt;
-  if (skill >= 26 && skill <= 37) return "Sound/sKnightDefense.wav";
-  switch (skill) {
-    case 1: return "Sound/pHeartBeat.wav";
-    case 2: case 4: return "Sound/eMeteorite.wav";
-    case 3: return "Sound/eThunder.wav";
-    case 5: return "Sound/sFlame.wav";
-    case 7: return "Sound/sIce.wav";
-    case 8: return "Sound/sTornado.wav";
-    case 9: return "Sound/sEvil.wav";
-    case 10: return "Sound/sHellFire.wav";
-    case 12: return "Sound/sAquaFlash.wav";
-    case 15: return "Sound/eTelekinesis.wav";
-    case 16: return "Sound/eSoulBarrier.wav";
-    case 18: return "Sound/sKnightDefense.wav";
-    case 19: case 20: case 43: case 60: case 66: return "Sound/sKnightSkill1.wav";
-    case 21: return "Sound/sKnightSkill2.wav";
-    case 22: case 49: case 56: return "Sound/sKnightSkill3.wav";
-    case 23: case 41: return "Sound/sKnightSkill4.wav";
-    case 38: return "Sound/eBlastPoison_1.wav";
-    case 39: return "Sound/eSuddenIce_1.wav";
-    case 42: return "Sound/eRageBlow_1.wav";
-    case 47: return "Sound/eRidingSpear.wav";
-    case 48: return "Sound/eSwellLife.wav";
-    case 58: return "Sound/eHellFire2_1.wav";
-    case 61: case 74: return "Sound/eFirebust.wav";
-    case 62: return "Sound/sDarkEarthQuake.wav";
-    case 63: return "Sound/eSummon.wav";
-    case 64: return "Sound/sDarkCritical.wav";
-    case 65: return "Sound/sDarkElecSpike.wav";
-    case 76: return "Sound/pWskill.wav";
-    case 77: return "Sound/infinityArrow.wav";
-    case 78: return "Sound/Ostranne_firescream.wav";
-    default: return "Sound/sMagic.wav";
-  }
+  // Every other skill sounds as its cast does.
+  return skills::skill_sound_path(skill);
 }
 
 engine::Entity spawn_cast_effect(engine::Commands& commands, engine::Entity root, std::uint16_t skill,
