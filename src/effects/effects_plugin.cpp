@@ -31,7 +31,7 @@
 #include "effects/sprite_update.hpp"
 #include "effects/test_caster.hpp"
 #include "effects/weapon_blurs.hpp"
-#include "effects/wing_effects.hpp"
+#include "effects/wing_sprites.hpp"
 #include "effects_core/bomb.hpp"
 #include "effects_core/buffs.hpp"
 #include "effects_core/clock.hpp"
@@ -106,8 +106,8 @@ void EffectsPlugin::build(engine::App& app) {
   add_death_burst_systems(app);
   add_sparkle_systems(app);
   add_reward_and_spirit_systems(app);
+  add_wing_sprite_systems(app);
   app.add_systems(PostUpdate, {shake_camera, draw_effect_batches}).in_set(EffectSystems::Draw);
-  add_wing_systems(app);
   add_event_burst_systems(app);
 
   app.add_systems(Update, clear_effects_after_showcase)

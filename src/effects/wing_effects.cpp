@@ -9,7 +9,6 @@
 #include "effects/log_target.hpp"
 #include "effects/wing_meshes.hpp"
 #include "effects_core/clock.hpp"
-#include "engine/core/app.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
@@ -231,10 +230,6 @@ void show_worn_wing_glows(engine::World& world) {
       }
     }
   }
-}
-
-void add_wing_systems(engine::App& app) {
-  app.add_systems(engine::PostUpdate, show_worn_wing_glows).in_set(EffectSystems::Draw);
 }
 
 }  // namespace orv::effects

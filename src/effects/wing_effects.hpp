@@ -1,8 +1,9 @@
 #pragma once
-// Least form of the worn-wing glow system (the full wing effects belong to the event and item
-// effect systems): every model wearing a shining wing (an item of group 12 whose look id begins
-// with "wing") shows its wing's glows and ribbons as still-wing meshes under the model, posed
-// with the wing every frame and pulsing on the effect clock.
+// Worn-wing glows as still-wing meshes: every model wearing a shining wing (an item of group 12
+// whose look id begins with "wing") shows its wing's glows and ribbons as meshes under the model,
+// posed with the wing every frame and pulsing on the effect clock. The game draws worn wings with
+// the per-tick wing sprites (wing_sprites.hpp) instead; this mesh path is not registered and is
+// kept for the wing benchmarks and the mesh tests.
 #include "effects/wing_layouts.hpp"
 #include "engine/core/entity.hpp"
 
@@ -11,7 +12,6 @@
 #include <vector>
 
 namespace engine {
-class App;
 class World;
 }  // namespace engine
 
@@ -35,7 +35,5 @@ struct WingGlowMesh {};
 // System (draw stage, after the models are posed): makes, updates and removes the wing glows of
 // every animated model. Does nothing without the asset stores.
 void show_worn_wing_glows(engine::World& world);
-
-void add_wing_systems(engine::App& app);
 
 }  // namespace orv::effects

@@ -1,18 +1,27 @@
-// Worn wing glows on lavapipe through the real renderer: a wearer seen from above shows its
-// wing's glows on the wing's bones and the ribbons strung between them.
+// Worn wing glows on lavapipe through the real renderer, seen from above: as the game draws them
+// (the per-tick wing sprites through the effects' batch draw), one set of glows on the wing's
+// bones that does not pile up from frame to frame; and as still-wing meshes (the mesh path the
+// wing benchmarks run), the glows and the ribbons strung between the bones.
 #include "engine/render/render_test.hpp"
 
 #include "assets/assets_plugin.hpp"
+#include "effects/draw_batches.hpp"
+#include "effects/scene.hpp"
+#include "effects/sprite_update.hpp"
 #include "effects/wing_effects.hpp"
+#include "effects/wing_sprites.hpp"
 #include "effects_core/clock.hpp"
 #include "fixtures/ozj_writer.hpp"
+#include "player_core/hero_control.hpp"
 #include "player_core/orbit_cam.hpp"
+#include "world/terrain_map.hpp"
 #include "wing_rig.hpp"
 
 #include <glm/gtc/quaternion.hpp>
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -119,6 +128,71 @@ TEST_F(WingRender, AWornWingShowsItsGlowsAndRibbons) {
     EXPECT_TRUE(near(wing_pixel(image, x + 25.0f, -143.75f), shade_glow, 4)) << p;
     EXPECT_TRUE(near(wing_pixel(image, x + 25.0f, -218.75f), {grey, grey, grey, 255}, 4)) << p;  // beside the ribbons
   }
+}
+
+// The game's path: the wearer stands in the map root (game frame, z up) beside the hero.
+class WingSpriteRender : public RenderTest {
+ protected:
+  void SetUp() override {
+    RenderTest::SetUp();
+    dir = fs::temp_directory_path() / ("orv-effects-wing-sprites-" + std::to_string(::getpid()));
+    fs::create_directories(dir / "Data" / "Effect");
+    const std::vector<std::uint8_t> white(64 * 64 * 4, 255);
+    const auto file = fixtures::ozj_file(white, 64, 64, false);
+    std::ofstream(dir / "Data" / "Effect" / "flare01.OZJ", std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+    ::setenv("ORV_DATA", (dir / "Data").c_str(), 1);
+
+    app().add_plugins(assets::AssetsPlugin{});
+    app().add_systems(Update, update_sprites);
+    app().add_systems(Update, glow_worn_wing_sprites).after(update_sprites);
+    app().add_systems(Update, draw_effect_batches).after(glow_worn_wing_sprites);
+    // One tick due every frame, always tick 1 (t = 40 ms).
+    world().insert_resource(Clock{.carry = 0.0f, .ticks_due = 1, .tick_count = 1});
+    world().insert_resource(Scene{});
+    root = world().spawn(Transform::from_rotation(glm::angleAxis(-std::numbers::pi_v<float> / 2, glm::vec3(1, 0, 0))));
+    world::TerrainMap map;
+    map.root = root;
+    map.terrain.heights.assign(256 * 256, 0.0f);
+    world().insert_resource(std::move(map));
+    world().spawn(player::Player{}, Transform::from_xyz(0, 0, 0), ChildOf{root});
+    OrthographicProjection o;
+    o.near = 0.0f;
+    o.far = 5000.0f;
+    o.scaling_mode = {ScalingMode::Kind::Fixed, 800.0f, 800.0f};
+    world().spawn(Camera3d{}, Camera{.clear_color = ClearColorConfig::custom(Color::linear_rgba(0.25f, 0.25f, 0.25f, 1))},
+                  Projection::from(o), Msaa::Off, player::OrbitCam{},
+                  Transform::from_xyz(0, 1000, 0).looking_at({0, 0, 0}, {0, 0, -1}));
+  }
+  void TearDown() override {
+    RenderTest::TearDown();
+    ::unsetenv("ORV_DATA");
+    fs::remove_all(dir);
+  }
+
+  fs::path dir;
+  Entity root{};
+};
+
+TEST_F(WingSpriteRender, AWornWingShowsOneSetOfGlowsOnItsBones) {
+  // Decay's six glows on bones 6, 15, 24, 56, 47 and 38; only the first two in sight.
+  world().spawn(Transform::from_xyz(0, 0, 0), ChildOf{root}, wing_test::winged_body("wingOfDecay", 57, [](std::size_t b) {
+                  if (b == 6) return glm::vec3(-250, 250, 0);
+                  if (b == 15) return glm::vec3(250, 250, 0);
+                  return glm::vec3(5000, 0, 0);
+                }));
+  ImageData image;
+  for (int i = 0; i < 5; ++i) image = frame();
+  ASSERT_EQ(image.width, kSize);
+  const int grey = srgb_byte(0.25f);
+  // Added to the grey once: (0.7, 0.5, 0.8) + 0.3 |sin(0.12)|, about 97 units across.
+  const float x = std::fabs(std::sin(0.12f));
+  const render_test::Rgba glow{srgb_byte(0.95f + 0.3f * x), srgb_byte(0.75f + 0.3f * x), 255, 255};
+  EXPECT_TRUE(near(wing_pixel(image, -250, 250), glow, 4));
+  EXPECT_TRUE(near(wing_pixel(image, 250, 250), glow, 4));
+  EXPECT_TRUE(near(wing_pixel(image, 275, 225), glow, 4));  // within the glow
+  EXPECT_TRUE(near(wing_pixel(image, 0, 250), {grey, grey, grey, 255}, 4));
+  EXPECT_TRUE(near(wing_pixel(image, 250, 340), {grey, grey, grey, 255}, 4));
 }
 
 }  // namespace
