@@ -682,7 +682,7 @@ void BM_CrowdGearAndBuffsFrame(benchmark::State& state) {
   state.counters["sprites"] = static_cast<double>(scene.sprites.size());
   state.counters["ribbons"] = static_cast<double>(scene.joints.size());
   std::size_t tinted = 0, blurs = 0, quads = 0;
-  for (auto [e, tint] : w.query<const orv::assets::Tint>()) ++tinted;
+  for ([[maybe_unused]] auto [e, tint] : w.query<const orv::assets::Tint>()) ++tinted;
   for (auto [e, blur] : w.query<const Blur>()) blurs += blur.points.size() >= 2 ? 1 : 0;
   for (const auto& [key, entity] : scene.batches) {
     const auto* mesh3d = w.get<engine::Mesh3d>(entity);
