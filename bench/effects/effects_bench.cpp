@@ -19,6 +19,16 @@
 //                    (show_worn_wing_glows: 1,120 glows and 200 bone-to-bone ribbons), and the
 //                    batch draw of the ribbons, commands applied. Counters: "ribbons_ms",
 //                    "wings_ms", "draw_ms", "best_ms", "wing_quads" (glow quads per frame).
+//   BM_CrowdGearAndBuffsFrame  one frame with one effect tick due over 100 characters in view
+//                    (a 60-bone body each, at its own frame), all in level-15 weapons and a full
+//                    +15 armour set: the buff tracker reading 20 buff packets (ten stuns on, the
+//                    last frame's ten off), the tints of effects 55/56 (75 tinted), the buff
+//                    visuals (stun flares, 10 charge auras, rings, hand glows, shoulder sparks,
+//                    skulls), the level-15 lights, the full-set glow with its pin-light lasers,
+//                    the swing blurs of the 90 swinging, then the sprite and ribbon updates and
+//                    the batch draw, commands applied after each. Counters: one "<system>_ms" per
+//                    system (its mean), "total_ms", "best_ms", "sprites", "ribbons", "tinted",
+//                    "blurs" and "quads" (what the frame left standing).
 //   BM_SpawnEffects  1,000 effect entities queued through queue_fx_spawn in one system run and
 //                    the commands applied (the entities made under the map root).
 //
@@ -30,7 +40,16 @@
 #include "assets/assets_plugin.hpp"
 #include "assets/cache.hpp"
 #include "assets/material_extensions.hpp"
+#include "actors/actor.hpp"
+#include "assets/model_lighting.hpp"
 #include "effects/animator.hpp"
+#include "effects/armour_set_glow.hpp"
+#include "effects/buff_systems.hpp"
+#include "effects/plus15_extras.hpp"
+#include "effects/weapon_blurs.hpp"
+#include "effects_core/buffs.hpp"
+#include "menu/menu_options.hpp"
+#include "net/events.hpp"
 #include "effects/context.hpp"
 #include "effects/draw_batches.hpp"
 #include "effects/fx.hpp"
@@ -502,9 +521,183 @@ void BM_WingsAndRibbonsFrame(benchmark::State& state) {
   state.counters["ribbons"] = static_cast<double>(w.resource<Scene>().joints.size());
 }
 
+// ---- a crowd in shining gear with buffs ----
+
+constexpr int kCrowd = 100;
+constexpr int kStunnedAtOnce = 10;
+
+// Every texture the crowd's effects name, so the draw finds them all.
+constexpr std::array<std::string_view, 19> kCrowdTextures{
+    "Effect/flare01.OZJ", "Effect/JointEnergy01.OZJ", "Effect/flareBlue.OZJ", "Effect/Shiny02.OZJ",
+    "Skill/Skull.OZJ", "Effect/Magic_Ground1.OZJ", "Effect/flareRed.OZJ", "Effect/lighting_mega01.OZJ",
+    "Effect/lighting_mega02.OZJ", "Effect/lighting_mega03.OZJ", "Effect/shiny05.OZJ", "Effect/pin_lights.OZJ",
+    "Effect/JointLaser01.OZJ", "Effect/Shiny01.OZJ", "Effect/Flare.OZJ", "Effect/blur01.OZJ",
+    "Effect/motion_blur.OZJ", "Effect/motion_blur_r.OZJ", "Effect/motion_blur_r3.OZJ"};
+
+void write_crowd_textures(const fs::path& data) {
+  fs::create_directories(data / "Skill");
+  const std::vector<std::uint8_t> pixels(32 * 32 * 4, 200);
+  const auto file = orv::fixtures::ozj_file(pixels, 32, 32, false);
+  for (std::string_view t : kCrowdTextures) {
+    std::ofstream(data / std::string(t), std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+  }
+}
+
+// A character body: 60 bones as chained_model, 80 actions of two keys each (so the swing and the
+// charge actions play).
+orv::bmd::SharedBmd crowd_body_model() {
+  auto model = std::make_shared<orv::bmd::BmdModel>(*chained_model(60, 4.0f));
+  constexpr std::uint32_t kActions = 80;
+  model->actions.clear();
+  for (std::uint32_t a = 0; a < kActions; ++a) model->actions.push_back({2, false, 2 * a});
+  for (auto& bone : model->bones) {
+    const std::vector<orv::bmd::BoneKey> two = bone->keys;
+    bone->keys.clear();
+    for (std::uint32_t a = 0; a < kActions; ++a) bone->keys.insert(bone->keys.end(), two.begin(), two.end());
+  }
+  return model;
+}
+
+orv::actors::LookSlot crowd_item(std::uint8_t group, std::uint16_t index) { return {index, group, 15, 0, 0}; }
+
+// Actor i (network index i + 1): a +15 sword (and every other one a +15 shield), a full +15 set;
+// one in ten charges (action 72), the others swing (action 40).
+void spawn_crowd(engine::World& w) {
+  w.add_message<orv::net::NetEvent>();
+  w.insert_resource(orv::menu::MenuOptions{});
+  w.insert_resource(orv::actors::Actors{});
+  Buffs buffs;
+  const orv::bmd::SharedBmd body = crowd_body_model();
+  const engine::Entity root = w.resource<orv::world::TerrainMap>().root;
+  for (int i = 0; i < kCrowd; ++i) {
+    const auto index = static_cast<std::uint16_t>(i + 1);
+    orv::actors::Actor actor;
+    actor.kind = orv::actors::ActorKind::Player;
+    actor.player_look = true;
+    actor.index = index;
+    actor.body = i % 5;
+    actor.look[orv::actors::kRightHand] = crowd_item(0, 5);
+    if (i % 2 == 0) actor.look[orv::actors::kLeftHand] = crowd_item(6, 1);
+    for (std::size_t slot = orv::actors::kHelm; slot <= orv::actors::kBoots; ++slot) {
+      actor.look[slot] = crowd_item(static_cast<std::uint8_t>(5 + slot), 10);
+    }
+    const bool charging = i % 10 == 0;
+    orv::assets::Animated model;
+    model.model = body;
+    model.looping = true;
+    model.action = charging ? 72 : 40;
+    model.speed = 10.0f;
+    model.frame = 0.01f * static_cast<float>(i);
+    const float f = static_cast<float>(i);
+    const engine::Entity e = w.spawn(std::move(actor), std::move(model),
+                                     engine::Transform::from_xyz(12400 + 80 * (f - 10 * std::floor(f / 10)),
+                                                                 12400 + 80 * std::floor(f / 10), 0),
+                                     engine::ChildOf{root});
+    w.resource_mut<orv::actors::Actors>().by_index[index] = e;
+    std::vector<std::uint8_t>& list = buffs.by_index[index];
+    if (i % 4 != 3) list.push_back(i % 4 == 1 ? 56 : 55);
+    if (i % 4 == 2) list.push_back(56);
+    list.push_back(std::array<std::uint8_t, 5>{1, 4, 8, 58, 3}[static_cast<std::size_t>(i) % 5]);
+    if (charging) buffs.stages[index] = static_cast<std::uint8_t>((i / 10) % 3);
+  }
+  w.insert_resource(std::move(buffs));
+  w.flush();
+}
+
+// A buff packet: effect `effect` on or off for object `index`.
+orv::net::NetEvent crowd_buff_packet(std::uint16_t index, bool on, std::uint8_t effect) {
+  return orv::net::Raw{{0xC1, 7, 0x07, static_cast<std::uint8_t>(on ? 1 : 0), static_cast<std::uint8_t>(index >> 8),
+                        static_cast<std::uint8_t>(index & 0xFF), effect}};
+}
+
+using CrowdSystem = void (*)(engine::World&);
+constexpr std::array<std::pair<const char*, CrowdSystem>, 9> kCrowdSystems{{
+    {"track_buffs_ms", &track_buffs},
+    {"tint_buffed_characters_ms", &tint_buffed_characters},
+    {"show_buff_visuals_ms", &show_buff_visuals},
+    {"plus15_extras_ms", &plus15_extras},
+    {"glow_full_armour_sets_ms", &glow_full_armour_sets},
+    {"trail_weapon_blurs_ms", &trail_weapon_blurs},
+    {"update_sprites_ms", &update_sprites},
+    {"update_ribbons_ms", &update_ribbons},
+    {"draw_effect_batches_ms", &draw_effect_batches},
+}};
+
+// One frame: ten other characters stunned, one tick due, every system run and timed in turn.
+std::array<double, kCrowdSystems.size()> crowd_frame(engine::World& w, int frame) {
+  Clock& clock = w.resource_mut<Clock>();
+  clock.ticks_due = 1;
+  clock.tick_count += 1;
+  const int now = (frame % (kCrowd / kStunnedAtOnce)) * kStunnedAtOnce;
+  const int before = ((frame + kCrowd / kStunnedAtOnce - 1) % (kCrowd / kStunnedAtOnce)) * kStunnedAtOnce;
+  for (int k = 0; k < kStunnedAtOnce; ++k) {
+    w.write(crowd_buff_packet(static_cast<std::uint16_t>(before + k + 1), false, 61));
+    w.write(crowd_buff_packet(static_cast<std::uint16_t>(now + k + 1), true, 61));
+  }
+  std::array<double, kCrowdSystems.size()> ms{};
+  for (std::size_t i = 0; i < kCrowdSystems.size(); ++i) {
+    const auto t0 = std::chrono::steady_clock::now();
+    w.run_system(kCrowdSystems[i].second);
+    w.flush();
+    ms[i] = since(t0);
+  }
+  w.update_messages();
+  return ms;
+}
+
+void BM_CrowdGearAndBuffsFrame(benchmark::State& state) {
+  engine::log::init({.filter = "error"});
+  DataFolder data;
+  write_crowd_textures(data.dir / "Data");
+  engine::World w;
+  build_map(w);
+  spawn_crowd(w);
+  shared_rng_reset();
+  int frame = 0;
+  for (; frame < 30; ++frame) crowd_frame(w, frame);  // sprites, rings, blurs and batches at their steady count
+  std::array<double, kCrowdSystems.size()> total{};
+  double best = 0.0;
+  int frames = 0;
+  for (auto _ : state) {
+    const auto ms = crowd_frame(w, frame++);
+    double sum = 0.0;
+    for (std::size_t i = 0; i < ms.size(); ++i) {
+      total[i] += ms[i];
+      sum += ms[i];
+    }
+    best = frames == 0 ? sum : std::min(best, sum);
+    ++frames;
+    state.SetIterationTime(sum / 1000.0);
+  }
+  if (frames == 0) return;
+  double all = 0.0;
+  for (std::size_t i = 0; i < total.size(); ++i) {
+    state.counters[kCrowdSystems[i].first] = total[i] / frames;
+    all += total[i];
+  }
+  state.counters["total_ms"] = all / frames;
+  state.counters["best_ms"] = best;
+  const Scene& scene = w.resource<Scene>();
+  state.counters["sprites"] = static_cast<double>(scene.sprites.size());
+  state.counters["ribbons"] = static_cast<double>(scene.joints.size());
+  std::size_t tinted = 0, blurs = 0, quads = 0;
+  for ([[maybe_unused]] auto [e, tint] : w.query<const orv::assets::Tint>()) ++tinted;
+  for (auto [e, blur] : w.query<const Blur>()) blurs += blur.points.size() >= 2 ? 1 : 0;
+  for (const auto& [key, entity] : scene.batches) {
+    const auto* mesh3d = w.get<engine::Mesh3d>(entity);
+    const engine::Mesh* mesh = mesh3d ? w.resource<engine::Assets<engine::Mesh>>().get(mesh3d->mesh) : nullptr;
+    if (mesh) quads += mesh->indices.size() / 6;
+  }
+  state.counters["tinted"] = static_cast<double>(tinted);
+  state.counters["blurs"] = static_cast<double>(blurs);
+  state.counters["quads"] = static_cast<double>(quads);
+}
+
 BENCHMARK(BM_EffectsFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EffectsFrameUploaded)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SpawnEffects)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WingsAndRibbonsFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CrowdGearAndBuffsFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -215,7 +215,9 @@ void glow_full_armour_sets(engine::World& world) {
     }
   }
 
-  std::erase_if(state.lasers, [&](const HeadFollow& link) { return !keep_joint_following(link, pin_points, scene, now); });
+  // One lookup for all the lasers: a hundred sets keep some 1,600 of them following.
+  const JointsById ribbons = joints_by_id(scene.joints);
+  std::erase_if(state.lasers, [&](const HeadFollow& link) { return !keep_joint_following(link, pin_points, ribbons, now); });
   state.shown = std::move(shown);
 }
 

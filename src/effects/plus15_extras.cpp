@@ -73,7 +73,7 @@ struct Plus15Wearer {
 };
 
 void light_plus15_weapon(Scene& scene, const Plus15Wearer& w, std::uint64_t a, std::uint64_t b, float pulse,
-                         std::vector<glm::mat4>& bones) {
+                         const std::vector<glm::mat4>& bones) {
   const float al = w.alpha;
   const glm::vec3 flare(al, 0.6f * al, 0.0f);
   for (const float x : {0.0f, 10.0f, 20.0f}) {
@@ -91,9 +91,8 @@ void light_plus15_weapon(Scene& scene, const Plus15Wearer& w, std::uint64_t a, s
   push_sprite(scene, one_tick_glow(core, "Effect/flareRed.OZJ", red_size, glm::vec3(al)));
 
   glm::vec3 at = w.place->translation;
-  if (w.model->model) {
-    bmd::bone_matrices_into(bones, *w.model->model, w.model->action, w.model->frame);
-    if (b < bones.size()) at = glm::vec3(w.place->matrix() * bones[b] * glm::vec4(10.0f, 0.0f, 0.0f, 1.0f));
+  if (w.model->model && b < bones.size()) {
+    at = glm::vec3(w.place->matrix() * bones[b] * glm::vec4(10.0f, 0.0f, 0.0f, 1.0f));
   }
   Sprite spark = one_tick_glow(Anchor::world(), kPlus15Sparks[k], spark_size, {al, 0.2f * al, 0.0f}, spark_angle);
   spark.pos = at;
@@ -172,6 +171,11 @@ void plus15_extras(engine::World& world) {
 
   Scene& scene = world.resource_mut<Scene>();
   for (const Plus15Wearer& w : wearers) {
+    // The pose is the same for every weapon and tick of the frame.
+    state.bones.clear();
+    if (!w.weapons.empty() && w.model->model) {
+      bmd::bone_matrices_into(state.bones, *w.model->model, w.model->action, w.model->frame);
+    }
     for (std::uint32_t n = 0; n < clock->ticks_due; ++n) {
       for (const auto& [a, b] : w.weapons) light_plus15_weapon(scene, w, a, b, pulse_a, state.bones);
       for (const auto& [bone, p] : w.blades) light_plus15_blade(scene, w, bone, p, pulse_b);

@@ -183,8 +183,10 @@ Sprite make_smoke_puff(glm::vec3 point, glm::vec3 colour) {
 
 void move_joint_head(std::vector<Joint>& joints, std::uint32_t id, glm::vec3 point) {
   auto it = std::find_if(joints.begin(), joints.end(), [id](const Joint& j) { return j.id == id; });
-  if (it == joints.end()) return;
-  Joint& j = *it;
+  if (it != joints.end()) move_joint_head(*it, point);
+}
+
+void move_joint_head(Joint& j, glm::vec3 point) {
   if (auto d = record_unit(point - j.head)) j.direction = *d;
   j.head = point;
   j.life = 2;

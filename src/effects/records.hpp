@@ -26,6 +26,8 @@ glm::vec3 spark_direction(glm::vec3 axis);
 Sprite make_smoke_puff(glm::vec3 point, glm::vec3 colour);
 // Moves the head of joint `id` to `point`, keeps it alive two more ticks and pushes a tail point.
 void move_joint_head(std::vector<Joint>& joints, std::uint32_t id, glm::vec3 point);
+// The same for a joint already found.
+void move_joint_head(Joint& joint, glm::vec3 point);
 // The standard tail point for a direction and width: side = (d.y, -d.x, 0) and up = side x d,
 // both normalised (falling back to +x and +z) and half the width long.
 TailPoint standard_tail_point(glm::vec3 position, glm::vec3 direction, float width);

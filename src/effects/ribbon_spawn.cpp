@@ -76,4 +76,20 @@ bool keep_joint_following(const HeadFollow& entry, const HeadFollowPoints& point
   return passed < 8;
 }
 
+JointsById joints_by_id(std::vector<Joint>& joints) {
+  JointsById out;
+  out.reserve(joints.size());
+  for (Joint& j : joints) out.emplace(j.id, &j);
+  return out;
+}
+
+bool keep_joint_following(const HeadFollow& entry, const HeadFollowPoints& points, const JointsById& joints,
+                          std::uint32_t now) {
+  const auto found = points.find({entry.owner, follow_point_key(entry.point)});
+  if (found == points.end()) return false;
+  if (const auto j = joints.find(entry.ribbon); j != joints.end()) move_joint_head(*j->second, found->second);
+  const std::uint32_t passed = now > entry.start_tick ? now - entry.start_tick : 0;
+  return passed < 8;
+}
+
 }  // namespace orv::effects

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <map>
+#include <unordered_map>
 #include <utility>
 
 namespace orv::effects {
@@ -32,5 +33,13 @@ using HeadFollowPoints = std::map<std::pair<std::uint64_t, std::int32_t>, glm::v
 // Moves the entry's ribbon head to its point and tells whether to keep the entry: dropped at once
 // when its point is missing, kept while fewer than 8 ticks have passed since it started.
 bool keep_joint_following(const HeadFollow& entry, const HeadFollowPoints& points, Scene& scene, std::uint32_t now);
+
+// The scene's ribbons by id (the first of an id), so a caller following many ribbons finds each
+// without a walk over the whole list; valid until the list changes.
+using JointsById = std::unordered_map<std::uint32_t, Joint*>;
+JointsById joints_by_id(std::vector<Joint>& joints);
+// keep_joint_following over such a lookup.
+bool keep_joint_following(const HeadFollow& entry, const HeadFollowPoints& points, const JointsById& joints,
+                          std::uint32_t now);
 
 }  // namespace orv::effects

@@ -92,12 +92,22 @@ TEST(RibbonSpawn, KeepJointFollowingMovesTheHeadAndDropsStaleEntries) {
       {std::nanf(""), 10, 11, true, {7, 8, 9}},  // not a number is point 0
       {4.0f, 10, 11, false, {7, 8, 9}},       // missing point: dropped at once, head unmoved
   };
+  // The lookup form the many-laser caller uses answers the same; a ribbon gone from the list is
+  // left alone.
+  Scene looked_up = scene;
+  push_joint(looked_up, j);
+  const JointsById by_id = joints_by_id(looked_up.joints);
   for (const Case& c : cases) {
     EXPECT_EQ(keep_joint_following({7u, c.point, id, c.start}, points, scene, c.now), c.kept) << c.point;
     expect_vec(scene.joints[0].head, c.head);
     EXPECT_EQ(scene.joints[0].life, 2);
+    EXPECT_EQ(keep_joint_following({7u, c.point, id, c.start}, points, by_id, c.now), c.kept) << c.point;
+    expect_vec(looked_up.joints[0].head, c.head);
+    EXPECT_EQ(looked_up.joints[1].life, 0) << "another ribbon never moves";
   }
   EXPECT_FALSE(keep_joint_following({7u, 3.0f, id, 0}, {}, scene, 0));
+  EXPECT_TRUE(keep_joint_following({7u, 3.0f, 999u, 10}, points, by_id, 11)) << "a missing ribbon: kept, nothing moved";
+  expect_vec(looked_up.joints[0].head, glm::vec3(7, 8, 9));
 }
 
 TEST(RibbonLinks, FramesSitAtTenthsWithSideAndUpAcrossTheLink) {
