@@ -12,13 +12,14 @@
 //   BM_EffectsFrameUploaded  the same frame on lavapipe through the engine's frame loop: the
 //                    timed figure adds the renderer's preparation of the frame ("prepare_ms":
 //                    packing and uploading the rewritten batch meshes, culling, sorting, recording).
-//   BM_WingsAndRibbonsFrame  one frame with one effect tick due: the ribbon update over 200
-//                    ribbons of 20 points, 50 characters (a 60-bone body each, each at its own
-//                    frame) wearing the five shining wings (one model of 36 to 112 bones per
-//                    look), ten of each, their wings posed and glow meshes rebuilt
-//                    (show_worn_wing_glows: 1,120 glows and 200 bone-to-bone ribbons), and the
-//                    batch draw of the ribbons, commands applied. Counters: "ribbons_ms",
-//                    "wings_ms", "draw_ms", "best_ms", "wing_quads" (glow quads per frame).
+//   BM_WingsAndRibbonsFrame  one frame with one effect tick due: the ribbon and sprite updates
+//                    over 200 ribbons of 20 points (and the last tick's wing sprites), 50
+//                    characters (a 60-bone body each, each at its own frame) wearing the five
+//                    shining wings (one model of 36 to 112 bones per look), ten of each, their
+//                    wings posed and their glows, beams and extras laid as the game does
+//                    (glow_worn_wing_sprites), and the batch draw of all of it, commands applied.
+//                    Counters: "updates_ms", "wings_ms", "draw_ms", "best_ms", "wing_sprites"
+//                    (sprites laid by the wings per frame), "quads" (drawn per frame).
 //   BM_CrowdGearAndBuffsFrame  one frame with one effect tick due over 100 characters in view
 //                    (a 60-bone body each, at its own frame), all in level-15 weapons and a full
 //                    +15 armour set: the buff tracker reading 20 buff packets (ten stuns on, the
@@ -60,7 +61,7 @@
 #include "effects/scene.hpp"
 #include "effects/spawn.hpp"
 #include "effects/sprite_update.hpp"
-#include "effects/wing_effects.hpp"
+#include "effects/wing_sprites.hpp"
 #include "assets/model_inputs.hpp"
 #include "effects_core/clock.hpp"
 #include "effects_core/shared_rng.hpp"
@@ -448,7 +449,7 @@ void fill_wings_and_ribbons(engine::World& w) {
     model.frame = 0.1f * static_cast<float>(i);
     orv::assets::ModelPart part;
     part.model = wings[static_cast<std::size_t>(i) % wings.size()];
-    part.link = orv::assets::PartLink{1, glm::mat4(1.0f)};
+    part.link = orv::assets::PartLink{47, glm::mat4(1.0f)};  // where a character wears its wings
     part.own_skeleton = true;
     orv::LookRule rule;
     rule.look_id = kWingLooks[static_cast<std::size_t>(i) % kWingLooks.size()];
@@ -464,6 +465,7 @@ void fill_wings_and_ribbons(engine::World& w) {
 
 struct WingParts {
   std::array<double, 3> ms{};
+  std::size_t sprites = 0;  // laid by the wings in the last frame
 };
 
 void wings_frame(engine::World& w) {
@@ -473,11 +475,14 @@ void wings_frame(engine::World& w) {
   std::array<double, 3>& part = w.resource_mut<WingParts>().ms;
   auto t0 = std::chrono::steady_clock::now();
   update_ribbons(w);
+  update_sprites(w);
   part[0] = since(t0);
+  const std::size_t before = w.resource<Scene>().sprites.size();
   t0 = std::chrono::steady_clock::now();
-  show_worn_wing_glows(w);
+  glow_worn_wing_sprites(w);
   w.flush();
   part[1] = since(t0);
+  w.resource_mut<WingParts>().sprites = w.resource<Scene>().sprites.size() - before;
   t0 = std::chrono::steady_clock::now();
   draw_effect_batches(w);
   w.flush();
@@ -491,7 +496,7 @@ void BM_WingsAndRibbonsFrame(benchmark::State& state) {
   w.insert_resource(WingParts{});
   build_map(w);
   fill_wings_and_ribbons(w);
-  for (int k = 0; k < 3; ++k) wings_frame(w);  // the glow meshes, entities and batches made
+  for (int k = 0; k < 3; ++k) wings_frame(w);  // the batches and their materials made
   std::array<double, 3> total{};
   double best = 0.0;
   int frames = 0;
@@ -508,16 +513,18 @@ void BM_WingsAndRibbonsFrame(benchmark::State& state) {
     state.SetIterationTime(sum / 1000.0);
   }
   if (frames == 0) return;
-  state.counters["ribbons_ms"] = total[0] / frames;
+  state.counters["updates_ms"] = total[0] / frames;
   state.counters["wings_ms"] = total[1] / frames;
   state.counters["draw_ms"] = total[2] / frames;
   state.counters["best_ms"] = best;
+  state.counters["wing_sprites"] = static_cast<double>(w.resource<WingParts>().sprites);
   std::size_t quads = 0;
   const auto& meshes = w.resource<engine::Assets<engine::Mesh>>();
-  for (auto [e, marker, mesh3d] : w.query<const WingGlowMesh, const engine::Mesh3d>()) {
-    if (const engine::Mesh* m = meshes.get(mesh3d.mesh)) quads += m->indices.size() / 6;
+  for (const auto& [key, entity] : w.resource<Scene>().batches) {
+    const auto* mesh3d = w.get<engine::Mesh3d>(entity);
+    if (const engine::Mesh* m = mesh3d ? meshes.get(mesh3d->mesh) : nullptr) quads += m->indices.size() / 6;
   }
-  state.counters["wing_quads"] = static_cast<double>(quads);
+  state.counters["quads"] = static_cast<double>(quads);
   state.counters["ribbons"] = static_cast<double>(w.resource<Scene>().joints.size());
 }
 

@@ -1,5 +1,6 @@
 #include "effects/wing_sprites.hpp"
 
+#include "assets/pose_through.hpp"
 #include "assets/animated.hpp"
 #include "assets/asset_context.hpp"
 #include "effects/context.hpp"
@@ -18,14 +19,18 @@
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
+#include "orv/posing.hpp"
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -42,11 +47,61 @@ constexpr std::array<std::uint64_t, 38> kWingEnergyBones{7,  16, 25, 57, 48, 39,
 constexpr std::array<std::uint64_t, 6> kWingBoltBones{11, 21, 29, 63, 81, 89};
 constexpr std::array<std::uint64_t, 2> kWingSparkleBones{13, 31};
 
+// A wing model's own pose at an action and frame. Wings run on the clock, so the wearers of one
+// look mostly stand at one frame and share it: each is posed once a run.
+struct WingOwnPose {
+  const bmd::BmdModel* model = nullptr;
+  std::size_t action = 0;
+  float frame = 0.0f;
+  std::vector<glm::mat4> bones;
+};
+
 struct WingSpriteState {
   std::unordered_set<std::string> announced;  // look ids already logged
   std::vector<glm::mat4> owner_bones;         // memory kept between frames
   WingGlowLayout layout;
+  std::vector<WingOwnPose> own_poses;  // memory kept between frames; the first own_used hold
+  std::size_t own_used = 0;
+
+  const std::vector<glm::mat4>& own_pose(const bmd::BmdModel& model, std::size_t action, float frame) {
+    for (std::size_t i = 0; i < own_used; ++i) {
+      const WingOwnPose& p = own_poses[i];
+      if (p.model == &model && p.action == action && p.frame == frame) return p.bones;
+    }
+    if (own_used == own_poses.size()) own_poses.emplace_back();
+    WingOwnPose& p = own_poses[own_used++];
+    p.model = &model;
+    p.action = action;
+    p.frame = frame;
+    bmd::bone_matrices_into(p.bones, model, action, frame);
+    return p.bones;
+  }
 };
+
+// A worn wing's bones in its wearer's space, as part_bone_matrices_from gives them, with the
+// wing's own pose shared between the wearers that stand at the same frame.
+void worn_wing_bones(std::vector<glm::mat4>& out, const assets::ModelPart& part, const assets::Animated& wearer,
+                     std::span<const glm::mat4> wearer_bones, float elapsed, WingSpriteState& state) {
+  const assets::LinkKind kind = assets::link_kind(part);
+  if (kind == assets::LinkKind::SharesBearer || !part.model) {
+    part_bone_matrices_from(out, part, wearer, wearer_bones, elapsed);
+    return;
+  }
+  const assets::PartFrame at = part_anim_frame(part, wearer, elapsed);
+  const std::vector<glm::mat4>& own = state.own_pose(*part.model, at.action, at.frame);
+  if (kind == assets::LinkKind::OwnSkeleton) {
+    out.assign(own.begin(), own.end());
+    return;
+  }
+  const glm::mat4 bone = part.link->bone < wearer_bones.size() ? wearer_bones[part.link->bone] : glm::mat4(1.0f);
+  const glm::mat4 link = bone * part.link->offset;
+  if (own.empty()) {
+    out.assign(1, link);
+    return;
+  }
+  out.resize(own.size());
+  for (std::size_t i = 0; i < own.size(); ++i) out[i] = link * own[i];
+}
 
 // The look id of a part that is a worn wing here: an item of group 12 with a shine setting whose
 // id is at least four characters long and begins with "wing".
@@ -191,21 +246,31 @@ void glow_worn_wing_sprites(engine::World& world) {
   const float elapsed = time != nullptr ? time->elapsed_secs : 0.0f;
   WingSpriteState& state = world.local<WingSpriteState>();
 
+  state.own_used = 0;  // own poses hold for this run only
   std::vector<WingPass> wings;
   for (auto [e, model, place] : world.query<const assets::Animated, const engine::Transform>()) {
     const assets::Fade* fade = world.get<assets::Fade>(e);
     const float opacity = fade != nullptr ? fade->current : 1.0f;
     if (opacity < 0.01f) continue;
-    bool posed = false;
+    // The wearer is posed once, and only as far as its wings need: a wing hung on bone b needs
+    // bones 0..b (every parent of b); a wing that shares the wearer's skeleton needs them all.
+    std::optional<std::size_t> last_needed;
+    for (const assets::ModelPart& part : model.parts) {
+      if (!worn_wing_look(part)) continue;
+      const std::size_t need = part.link ? part.link->bone : std::numeric_limits<std::size_t>::max();
+      last_needed = std::max(last_needed.value_or(0), need);
+    }
+    if (!last_needed) continue;
+    if (*last_needed == std::numeric_limits<std::size_t>::max()) {
+      animated_pose(state.owner_bones, model);
+    } else {
+      assets::pose_model_bones_through(state.owner_bones, model, *last_needed);
+    }
     for (const assets::ModelPart& part : model.parts) {
       const std::optional<std::string_view> look = worn_wing_look(part);
       if (!look) continue;
-      if (!posed) {
-        animated_pose(state.owner_bones, model);
-        posed = true;
-      }
       WingPass w{e, place, opacity, *look, {}};
-      part_bone_matrices_from(w.bones, part, model, state.owner_bones, elapsed);
+      worn_wing_bones(w.bones, part, model, state.owner_bones, elapsed, state);
       if (state.announced.emplace(*look).second) {
         ORV_LOG(info, kLog, "effects: {} (12/{}) on {}: sprites on its {} bones", *look, part.look.item->index, e,
                 w.bones.size());
