@@ -8,25 +8,15 @@
 #include "effects/ribbon_update.hpp"
 #include "effects/scene.hpp"
 #include "effects_core/clock.hpp"
-#include "fixtures/ozj_writer.hpp"
-#include "player_core/hero_control.hpp"
-#include "player_core/orbit_cam.hpp"
-#include "world/terrain_map.hpp"
+#include "model_files.hpp"
+#include "render_scene.hpp"
 
-#include <glm/gtc/quaternion.hpp>
-
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <numbers>
+#include <optional>
 
 namespace orv::effects {
 namespace {
 
 using namespace render_test;
-namespace fs = std::filesystem;
 
 // 64 pixels cover 800 game units; game +x is right, game +y is up on the picture.
 constexpr float kUnitsPerPixel = 800.0f / 64.0f;
@@ -41,38 +31,19 @@ class DrawRender : public RenderTest {
  protected:
   void SetUp() override {
     RenderTest::SetUp();
-    dir = fs::temp_directory_path() / ("orv-effects-draw-" + std::to_string(::getpid()));
-    fs::create_directories(dir / "Data" / "Effect");
-    const std::vector<std::uint8_t> white(8 * 8 * 4, 255);
-    const auto file = fixtures::ozj_file(white, 8, 8, false);
-    std::ofstream(dir / "Data" / "Effect" / "white.OZJ", std::ios::binary)
-        .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
-    ::setenv("ORV_DATA", (dir / "Data").c_str(), 1);
+    files.emplace();
+    files->white_texture("Effect/white.OZJ", 8);
 
     app().add_plugins(assets::AssetsPlugin{});
     app().add_systems(Update, draw_effect_batches);
     world().insert_resource(Clock{.carry = 0.0f, .ticks_due = 0, .tick_count = 9});
     world().insert_resource(Scene{});
-    // Game (x, y, z) lies at (x, z, -y) in the engine.
-    const Entity root = world().spawn(
-        Transform::from_rotation(glm::angleAxis(-std::numbers::pi_v<float> / 2, glm::vec3(1, 0, 0))));
-    world::TerrainMap map;
-    map.root = root;
-    map.terrain.heights.assign(256 * 256, 0.0f);
-    world().insert_resource(std::move(map));
-    world().spawn(player::Player{}, Transform::from_xyz(0, 0, 0), ChildOf{root});
-    OrthographicProjection o;
-    o.near = 0.0f;
-    o.far = 5000.0f;
-    o.scaling_mode = {ScalingMode::Kind::Fixed, 800.0f, 800.0f};
-    world().spawn(Camera3d{}, Camera{.clear_color = ClearColorConfig::custom(Color::linear_rgba(0.25f, 0.25f, 0.25f, 1))},
-                  Projection::from(o), Msaa::Off, player::OrbitCam{},
-                  Transform::from_xyz(0, 1000, 0).looking_at({0, 0, 0}, {0, 0, -1}));
+    effects_test::spawn_flat_map(world());
+    effects_test::spawn_ortho_camera(world(), Transform::from_xyz(0, 1000, 0).looking_at({0, 0, 0}, {0, 0, -1}), 0.25f);
   }
   void TearDown() override {
     RenderTest::TearDown();
-    ::unsetenv("ORV_DATA");
-    fs::remove_all(dir);
+    files.reset();
   }
 
   Scene& scene() { return world().resource_mut<Scene>(); }
@@ -82,7 +53,7 @@ class DrawRender : public RenderTest {
     return image;
   }
 
-  fs::path dir;
+  std::optional<effects_test::DataFolder> files;
 };
 
 // Five sprites of 120 units around a point.

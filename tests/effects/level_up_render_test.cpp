@@ -11,28 +11,20 @@
 #include "effects_core/clock.hpp"
 #include "effects_core/shared_rng.hpp"
 #include "engine/core/state.hpp"
-#include "fixtures/ozj_writer.hpp"
 #include "net/events.hpp"
-#include "player_core/hero_control.hpp"
-#include "player_core/orbit_cam.hpp"
 #include "screen/screen.hpp"
 #include "siege_war/spirit_scan.hpp"
-#include "world/terrain_map.hpp"
+#include "model_files.hpp"
+#include "render_scene.hpp"
 
-#include <glm/gtc/quaternion.hpp>
+#include <cmath>
+#include <optional>
 
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <numbers>
 
 namespace orv::effects {
 namespace {
 
 using namespace render_test;
-namespace fs = std::filesystem;
 
 // 64 pixels cover 800 game units, seen from the game's -y: game +x is right, game z is up, the
 // view spans heights -250 to 550.
@@ -56,15 +48,8 @@ class LevelUpRender : public RenderTest {
  protected:
   void SetUp() override {
     RenderTest::SetUp();
-    dir = fs::temp_directory_path() / ("orv-effects-level-up-" + std::to_string(::getpid()));
-    fs::create_directories(dir / "Data" / "Effect");
-    const std::vector<std::uint8_t> white(8 * 8 * 4, 255);
-    const auto file = fixtures::ozj_file(white, 8, 8, false);
-    for (const char* name : {"Flare.OZJ", "flare01.OZJ"}) {
-      std::ofstream(dir / "Data" / "Effect" / name, std::ios::binary)
-          .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
-    }
-    ::setenv("ORV_DATA", (dir / "Data").c_str(), 1);
+    files.emplace();
+    for (const char* name : {"Effect/Flare.OZJ", "Effect/flare01.OZJ"}) files->white_texture(name, 8);
     shared_rng_reset();
 
     app().add_plugins(assets::AssetsPlugin{});
@@ -76,26 +61,12 @@ class LevelUpRender : public RenderTest {
     world().insert_resource(engine::State<screen::Screen>{screen::Screen::World});
     world().insert_resource(Clock{.carry = 0.0f, .ticks_due = 0, .tick_count = 100});
     world().insert_resource(Scene{});
-    // Game (x, y, z) lies at (x, z, -y) in the engine.
-    const Entity root = world().spawn(
-        Transform::from_rotation(glm::angleAxis(-std::numbers::pi_v<float> / 2, glm::vec3(1, 0, 0))));
-    world::TerrainMap map;
-    map.root = root;
-    map.terrain.heights.assign(256 * 256, 0.0f);
-    world().insert_resource(std::move(map));
-    world().spawn(player::Player{}, Transform::from_xyz(0, 0, 0), ChildOf{root});
-    OrthographicProjection o;
-    o.near = 0.0f;
-    o.far = 5000.0f;
-    o.scaling_mode = {ScalingMode::Kind::Fixed, 800.0f, 800.0f};
-    world().spawn(Camera3d{}, Camera{.clear_color = ClearColorConfig::custom(Color::linear_rgba(0.1f, 0.1f, 0.1f, 1))},
-                  Projection::from(o), Msaa::Off, player::OrbitCam{},
-                  Transform::from_xyz(0, 150, 1000).looking_at({0, 150, 0}, {0, 1, 0}));
+    effects_test::spawn_flat_map(world());
+    effects_test::spawn_ortho_camera(world(), Transform::from_xyz(0, 150, 1000).looking_at({0, 150, 0}, {0, 1, 0}), 0.1f);
   }
   void TearDown() override {
     RenderTest::TearDown();
-    ::unsetenv("ORV_DATA");
-    fs::remove_all(dir);
+    files.reset();
   }
 
   // Pixels brighter than the cleared background in the box around the hero (game x -120..120,
@@ -114,7 +85,7 @@ class LevelUpRender : public RenderTest {
     return {inside, outside};
   }
 
-  fs::path dir;
+  std::optional<effects_test::DataFolder> files;
 };
 
 TEST_F(LevelUpRender, TheFlarePillarRisesAroundTheHero) {

@@ -87,6 +87,10 @@ class DataFolder {
   void texture(const std::string& relative, std::uint8_t r, std::uint8_t g, std::uint8_t b) const {
     write(relative, orv::fixtures::ozj_file(solid_rgba(4, 4, r, g, b), 4, 4, false));
   }
+  // A white square texture of `side` texels.
+  void white_texture(const std::string& relative, std::uint32_t side) const {
+    write(relative, orv::fixtures::ozj_file(solid_rgba(side, side, 255, 255, 255), side, side, false));
+  }
 
  private:
   fs::path root_;

@@ -12,14 +12,9 @@
 #include "effects/scene.hpp"
 #include "effects_core/clock.hpp"
 #include "model_files.hpp"
+#include "render_scene.hpp"
 #include "player/records.hpp"
-#include "player_core/hero_control.hpp"
-#include "player_core/orbit_cam.hpp"
 #include "world/terrain_map.hpp"
-
-#include <glm/gtc/quaternion.hpp>
-
-#include <numbers>
 
 namespace orv::effects {
 namespace {
@@ -72,22 +67,12 @@ class MoveMarkerRender : public RenderTest {
     world().insert_resource(Scene{});
     world().insert_resource(Quake{});
     world().insert_resource(player::MoveMarker{});
-    const Entity root = world().spawn(
-        Transform::from_rotation(glm::angleAxis(-std::numbers::pi_v<float> / 2, glm::vec3(1, 0, 0))));
-    world::TerrainMap map;
-    map.root = root;
-    map.terrain.heights.assign(256 * 256, 0.0f);
-    map.terrain.attributes.assign(256 * 256, 0);
-    world().insert_resource(std::move(map));
-    world().spawn(player::Player{}, Transform::from_xyz(350, 300, 0), ChildOf{root});
-    OrthographicProjection o;
-    o.near = 0.0f;
-    o.far = 5000.0f;
-    o.scaling_mode = {ScalingMode::Kind::Fixed, 800.0f, 800.0f};
-    world().spawn(Camera3d{}, Camera{.clear_color = ClearColorConfig::custom(Color::linear_rgba(0.1f, 0.1f, 0.1f, 1))},
-                  Projection::from(o), Msaa::Off, player::OrbitCam{},
-                  Transform::from_xyz(kMarkerView.x, 1000, -kMarkerView.y)
-                      .looking_at({kMarkerView.x, 0, -kMarkerView.y}, {0, 0, -1}));
+    effects_test::spawn_flat_map(world(), {350, 300, 0});
+    world().resource_mut<world::TerrainMap>().terrain.attributes.assign(256 * 256, 0);
+    effects_test::spawn_ortho_camera(world(),
+                                     Transform::from_xyz(kMarkerView.x, 1000, -kMarkerView.y)
+                                         .looking_at({kMarkerView.x, 0, -kMarkerView.y}, {0, 0, -1}),
+                                     0.1f);
   }
   void TearDown() override {
     RenderTest::TearDown();

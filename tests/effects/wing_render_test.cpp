@@ -11,27 +11,21 @@
 #include "effects/wing_effects.hpp"
 #include "effects/wing_sprites.hpp"
 #include "effects_core/clock.hpp"
-#include "fixtures/ozj_writer.hpp"
-#include "player_core/hero_control.hpp"
-#include "player_core/orbit_cam.hpp"
-#include "world/terrain_map.hpp"
+#include "model_files.hpp"
+#include "render_scene.hpp"
 #include "wing_rig.hpp"
 
 #include <glm/gtc/quaternion.hpp>
 
-#include <unistd.h>
-
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <numbers>
+#include <optional>
+#include <string>
 
 namespace orv::effects {
 namespace {
 
 using namespace render_test;
-namespace fs = std::filesystem;
 
 // 64 pixels cover 800 units of the wearer's space; +x is right, +y is up on the picture.
 constexpr float kWingUnitsPerPixel = 800.0f / 64.0f;
@@ -46,31 +40,19 @@ class WingRender : public RenderTest {
  protected:
   void SetUp() override {
     RenderTest::SetUp();
-    dir = fs::temp_directory_path() / ("orv-effects-wing-" + std::to_string(::getpid()));
-    fs::create_directories(dir / "Data" / "Effect");
-    const std::vector<std::uint8_t> white(64 * 64 * 4, 255);
-    const auto file = fixtures::ozj_file(white, 64, 64, false);
+    files.emplace();
     for (const char* name : {"flare01.OZJ", "flareBlue.OZJ", "JointThunder01.OZJ", "JointSpirit01.OZJ"}) {
-      std::ofstream(dir / "Data" / "Effect" / name, std::ios::binary)
-          .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+      files->white_texture(std::string("Effect/") + name, 64);
     }
-    ::setenv("ORV_DATA", (dir / "Data").c_str(), 1);
 
     app().add_plugins(assets::AssetsPlugin{});
     app().add_systems(Update, show_worn_wing_glows);
     world().insert_resource(Clock{.carry = 0.0f, .ticks_due = 0, .tick_count = 0});
-    OrthographicProjection o;
-    o.near = 0.0f;
-    o.far = 5000.0f;
-    o.scaling_mode = {ScalingMode::Kind::Fixed, 800.0f, 800.0f};
-    world().spawn(Camera3d{}, Camera{.clear_color = ClearColorConfig::custom(Color::linear_rgba(0.25f, 0.25f, 0.25f, 1))},
-                  Projection::from(o), Msaa::Off, player::OrbitCam{},
-                  Transform::from_xyz(0, 1000, 0).looking_at({0, 0, 0}, {0, 0, -1}));
+    effects_test::spawn_ortho_camera(world(), Transform::from_xyz(0, 1000, 0).looking_at({0, 0, 0}, {0, 0, -1}), 0.25f);
   }
   void TearDown() override {
     RenderTest::TearDown();
-    ::unsetenv("ORV_DATA");
-    fs::remove_all(dir);
+    files.reset();
   }
   // A wearer whose own +x is right and +y up on the picture (turned like the game's map).
   void wear(assets::Animated body) {
@@ -83,7 +65,7 @@ class WingRender : public RenderTest {
     return image;
   }
 
-  fs::path dir;
+  std::optional<effects_test::DataFolder> files;
 };
 
 // Where shade's bone b stands: pair p (its from and to bones) at x = -268.75 + 62.5 p, the from
@@ -135,13 +117,8 @@ class WingSpriteRender : public RenderTest {
  protected:
   void SetUp() override {
     RenderTest::SetUp();
-    dir = fs::temp_directory_path() / ("orv-effects-wing-sprites-" + std::to_string(::getpid()));
-    fs::create_directories(dir / "Data" / "Effect");
-    const std::vector<std::uint8_t> white(64 * 64 * 4, 255);
-    const auto file = fixtures::ozj_file(white, 64, 64, false);
-    std::ofstream(dir / "Data" / "Effect" / "flare01.OZJ", std::ios::binary)
-        .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
-    ::setenv("ORV_DATA", (dir / "Data").c_str(), 1);
+    files.emplace();
+    files->white_texture("Effect/flare01.OZJ", 64);
 
     app().add_plugins(assets::AssetsPlugin{});
     app().add_systems(Update, update_sprites);
@@ -150,27 +127,15 @@ class WingSpriteRender : public RenderTest {
     // One tick due every frame, always tick 1 (t = 40 ms).
     world().insert_resource(Clock{.carry = 0.0f, .ticks_due = 1, .tick_count = 1});
     world().insert_resource(Scene{});
-    root = world().spawn(Transform::from_rotation(glm::angleAxis(-std::numbers::pi_v<float> / 2, glm::vec3(1, 0, 0))));
-    world::TerrainMap map;
-    map.root = root;
-    map.terrain.heights.assign(256 * 256, 0.0f);
-    world().insert_resource(std::move(map));
-    world().spawn(player::Player{}, Transform::from_xyz(0, 0, 0), ChildOf{root});
-    OrthographicProjection o;
-    o.near = 0.0f;
-    o.far = 5000.0f;
-    o.scaling_mode = {ScalingMode::Kind::Fixed, 800.0f, 800.0f};
-    world().spawn(Camera3d{}, Camera{.clear_color = ClearColorConfig::custom(Color::linear_rgba(0.25f, 0.25f, 0.25f, 1))},
-                  Projection::from(o), Msaa::Off, player::OrbitCam{},
-                  Transform::from_xyz(0, 1000, 0).looking_at({0, 0, 0}, {0, 0, -1}));
+    root = effects_test::spawn_flat_map(world());
+    effects_test::spawn_ortho_camera(world(), Transform::from_xyz(0, 1000, 0).looking_at({0, 0, 0}, {0, 0, -1}), 0.25f);
   }
   void TearDown() override {
     RenderTest::TearDown();
-    ::unsetenv("ORV_DATA");
-    fs::remove_all(dir);
+    files.reset();
   }
 
-  fs::path dir;
+  std::optional<effects_test::DataFolder> files;
   Entity root{};
 };
 
