@@ -61,13 +61,9 @@ TEST(EffectsShow, AnotherPlayersCastAndAMonstersAttack) {
   // Around the hero, the monster west of it and Rowan east of it: pixels the effects turned blue
   // (the spark line's sparks are blue-white; the green ground, the bodies and their idle motion
   // never gain that much blue).
-  int bluer = 0;
-  for (std::uint32_t y = after->height / 8; y < after->height * 7 / 8; ++y) {
-    for (std::uint32_t x = after->width / 8; x < after->width * 7 / 8; ++x) {
-      const std::size_t at = (static_cast<std::size_t>(y) * after->width + x) * 4;
-      if (int(after->pixels[at + 2]) - int(before->pixels[at + 2]) > 60) ++bluer;
-    }
-  }
+  const int bluer = orv::e2e::count_changed_pixels(*before, *after, [](const std::uint8_t* was, const std::uint8_t* is) {
+    return int(is[2]) - int(was[2]) > 60;
+  });
   EXPECT_GT(bluer, 500) << "the effects do not show";
   orv::e2e::keep_picture(shots / "effects.png", "effects.png");
   orv::e2e::keep_picture(shots / "effects-before.png", "effects-before.png");

@@ -72,15 +72,12 @@ TEST(LevelUpShows, AFlarePillarRisesFromTheHero) {
   ASSERT_EQ(before->height, after->height);
   // Around the hero in the middle of the view: pixels the flares brightened in all three channels
   // (the flares are warm white; the green ground and the idle hero never brighten that much).
-  int brighter = 0;
-  for (std::uint32_t y = after->height / 8; y < after->height * 7 / 8; ++y) {
-    for (std::uint32_t x = after->width / 8; x < after->width * 7 / 8; ++x) {
-      const std::size_t at = (static_cast<std::size_t>(y) * after->width + x) * 4;
-      bool all = true;
-      for (int c = 0; c < 3; ++c) all = all && int(after->pixels[at + c]) - int(before->pixels[at + c]) > 40;
-      if (all) ++brighter;
+  const int brighter = orv::e2e::count_changed_pixels(*before, *after, [](const std::uint8_t* was, const std::uint8_t* is) {
+    for (int c = 0; c < 3; ++c) {
+      if (int(is[c]) - int(was[c]) <= 40) return false;
     }
-  }
+    return true;
+  });
   EXPECT_GT(brighter, 300) << "the level-up burst does not show";
   orv::e2e::keep_picture(shots / "level-up.png", "level-up.png");
 

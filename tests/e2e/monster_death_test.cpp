@@ -65,13 +65,9 @@ TEST(MonsterDeath, AnIcyMonsterBreaksApartInColdSmoke) {
   ASSERT_EQ(before->height, after->height);
   // Pixels the cold smoke turned bluer (the green ground and the hero's idle motion never gain
   // that much blue).
-  int bluer = 0;
-  for (std::uint32_t y = after->height / 8; y < after->height * 7 / 8; ++y) {
-    for (std::uint32_t x = after->width / 8; x < after->width * 7 / 8; ++x) {
-      const std::size_t at = (static_cast<std::size_t>(y) * after->width + x) * 4;
-      if (int(after->pixels[at + 2]) - int(before->pixels[at + 2]) > 40) ++bluer;
-    }
-  }
+  const int bluer = orv::e2e::count_changed_pixels(*before, *after, [](const std::uint8_t* was, const std::uint8_t* is) {
+    return int(is[2]) - int(was[2]) > 40;
+  });
   EXPECT_GT(bluer, 300) << "the death burst does not show";
   orv::e2e::keep_picture(shots / "monster-death.png", "monster-death.png");
   orv::e2e::keep_picture(shots / "monster-death-before.png", "monster-death-before.png");

@@ -12,6 +12,7 @@
 
 #include <cctype>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -113,6 +114,20 @@ inline std::optional<engine::ImageData> read_picture(const std::filesystem::path
   auto image = engine::decode_png(*bytes);
   if (!image) return std::nullopt;
   return std::move(*image.image);
+}
+
+// The pixels in the middle three quarters (each way) of two pictures of one size for which
+// `changed(before, after)` holds, each pixel given as a pointer to its four bytes.
+template <class Changed>
+int count_changed_pixels(const engine::ImageData& before, const engine::ImageData& after, Changed changed) {
+  int count = 0;
+  for (std::uint32_t y = after.height / 8; y < after.height * 7 / 8; ++y) {
+    for (std::uint32_t x = after.width / 8; x < after.width * 7 / 8; ++x) {
+      const std::size_t at = (static_cast<std::size_t>(y) * after.width + x) * 4;
+      if (changed(&before.pixels[at], &after.pixels[at])) ++count;
+    }
+  }
+  return count;
 }
 
 // ORV_E2E_SHOTS (a folder) keeps a copy of a run's picture under `name`.
