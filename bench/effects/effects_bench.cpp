@@ -162,6 +162,27 @@ void build_map(engine::World& w, bool gpu = false) {
   }
 }
 
+// `count` live ribbons of 20 points side by side, `apart` units from one another, half straight
+// and half driven.
+void add_straight_ribbons(Scene& scene, int count, float apart) {
+  for (int i = 0; i < count; ++i) {
+    Joint j;
+    j.kind = i % 2 == 0 ? JointKind::Straight : JointKind::Driven;
+    j.texture = kTextures[static_cast<std::size_t>(i) % 4];
+    j.max_points = 20;
+    j.width = 20.0f;
+    j.life = 1 << 30;
+    j.head = glm::vec3(12800 + apart * static_cast<float>(i), 12800, 150);
+    j.direction = glm::vec3(0, 1, 0);
+    j.speed = 2.0f;
+    j.colour_mode = static_cast<std::uint8_t>(i % 2);
+    for (int k = 0; k < 20; ++k) {
+      j.tail.push_back(TailPoint{j.head - glm::vec3(0, 10.0f * static_cast<float>(k), 0), {10, 0, 0}, {0, 0, 10}});
+    }
+    push_joint(scene, std::move(j));
+  }
+}
+
 void fill_scene(engine::World& w) {
   shared_rng_reset();
   Scene& scene = w.resource_mut<Scene>();
@@ -181,22 +202,7 @@ void fill_scene(engine::World& w) {
     if (i % 13 == 0) s.bounce = true;
     push_sprite(scene, std::move(s));
   }
-  for (int i = 0; i < kRibbons; ++i) {
-    Joint j;
-    j.kind = i % 2 == 0 ? JointKind::Straight : JointKind::Driven;
-    j.texture = kTextures[static_cast<std::size_t>(i) % 4];
-    j.max_points = 20;
-    j.width = 20.0f;
-    j.life = 1 << 30;
-    j.head = glm::vec3(12800 + 10.0f * static_cast<float>(i), 12800, 150);
-    j.direction = glm::vec3(0, 1, 0);
-    j.speed = 2.0f;
-    j.colour_mode = static_cast<std::uint8_t>(i % 2);
-    for (int k = 0; k < 20; ++k) {
-      j.tail.push_back(TailPoint{j.head - glm::vec3(0, 10.0f * static_cast<float>(k), 0), {10, 0, 0}, {0, 0, 10}});
-    }
-    push_joint(scene, std::move(j));
-  }
+  add_straight_ribbons(scene, kRibbons, 10.0f);
 }
 
 // The effect model of the crowd: 8 bones in a chain turning over 10 keys, two textured quads.
@@ -419,22 +425,7 @@ orv::bmd::SharedBmd chained_model(std::size_t count, float step) {
 
 void fill_wings_and_ribbons(engine::World& w) {
   Scene& scene = w.resource_mut<Scene>();
-  for (int i = 0; i < kWingRibbons; ++i) {
-    Joint j;
-    j.kind = i % 2 == 0 ? JointKind::Straight : JointKind::Driven;
-    j.texture = kTextures[static_cast<std::size_t>(i) % 4];
-    j.max_points = 20;
-    j.width = 20.0f;
-    j.life = 1 << 30;
-    j.head = glm::vec3(12800 + 5.0f * static_cast<float>(i), 12800, 150);
-    j.direction = glm::vec3(0, 1, 0);
-    j.speed = 2.0f;
-    j.colour_mode = static_cast<std::uint8_t>(i % 2);
-    for (int k = 0; k < 20; ++k) {
-      j.tail.push_back(TailPoint{j.head - glm::vec3(0, 10.0f * static_cast<float>(k), 0), {10, 0, 0}, {0, 0, 10}});
-    }
-    push_joint(scene, std::move(j));
-  }
+  add_straight_ribbons(scene, kWingRibbons, 5.0f);
   w.insert_resource(orv::assets::PartFrames{&orv::effects::part_anim_frame});
   const orv::bmd::SharedBmd body = chained_model(60, 4.0f);
   // One wing model per look, each with five bones past the highest its glows use.
