@@ -1,6 +1,6 @@
 #pragma once
-// Least form: the one-shot effect messages other subsystems write (the effects plugin registers
-// them; the systems that answer them join the effects module one by one).
+// The one-shot effect messages other subsystems write; the effects plugin registers them and its
+// event effect systems answer each.
 #include "engine/core/entity.hpp"
 
 #include <glm/vec3.hpp>
