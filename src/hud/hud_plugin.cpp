@@ -6,7 +6,7 @@
 #include "engine/render/scene/camera.hpp"
 #include "hud/disconnect_box.hpp"
 #include "hud/hero_figures.hpp"
-#include "hud/hit_texts.hpp"
+#include "hud_core/hit_texts.hpp"
 #include "hud/pick_ups.hpp"
 #include "engine/ui/ui_plugin.hpp"
 #include "net/events.hpp"

@@ -11,7 +11,7 @@
 #include "orv/bmd_files.hpp"
 #include "triangle_model.hpp"
 #include "paths/folders.hpp"
-#include "hud/hit_texts.hpp"
+#include "hud_core/hit_texts.hpp"
 #include "player_core/hero_control.hpp"
 #include "support/log_capture.hpp"
 
