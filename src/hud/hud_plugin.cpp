@@ -10,6 +10,7 @@
 #include "engine/ui/ui_plugin.hpp"
 #include "hud/bar_buttons.hpp"
 #include "hud/bar_readouts.hpp"
+#include "hud/bar_tips.hpp"
 #include "hud/disconnect_box.hpp"
 #include "hud/hero_figures.hpp"
 #include "hud/hud_layout.hpp"
@@ -99,6 +100,7 @@ void HudPlugin::build(engine::App& app) {
   app.add_systems(engine::Update, show_phone_exp_digit);
   app.add_systems(engine::Update, update_bar_readouts);
   app.add_systems(engine::Update, press_bar_buttons).run_if(screen::in_screen(screen::Screen::World));
+  app.add_systems(engine::Update, show_bar_tips).run_if(screen::in_screen(screen::Screen::World));
   app.add_systems(engine::Update, disconnect_box).run_if(screen::in_screen(screen::Screen::World));
   app.add_systems(engine::Last, take_pick_ups);
   app.configure_sets(engine::Update, {HudStep::HitTexts});
