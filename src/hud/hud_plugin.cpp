@@ -5,9 +5,9 @@
 #include "engine/core/transform.hpp"
 #include "engine/render/scene/camera.hpp"
 #include "hud/disconnect_box.hpp"
-#include "hud/hero_figures.hpp"
 #include "hud_core/hit_texts.hpp"
-#include "hud/pick_ups.hpp"
+#include "hud/server_notices.hpp"
+#include "hud/target_health.hpp"
 #include "engine/ui/ui_plugin.hpp"
 #include "net/events.hpp"
 #include "hud/world_texts.hpp"
@@ -98,11 +98,10 @@ void HudPlugin::build(engine::App& app) {
   app.init_resource<canvas::Stats>();
   app.init_resource<canvas::BoldFont>();
   app.init_resource<Held>();
-  app.init_resource<PickUps>();
   app.add_message<net::NetEvent>();
-  app.add_systems(engine::PreUpdate, take_hero_figures);
-  app.add_systems(engine::Update, disconnect_box).run_if(engine::in_state(screen::Screen::Playing));
-  app.add_systems(engine::Last, take_pick_ups);
+  add_server_notices_systems(app);
+  add_disconnect_box_systems(app);
+  add_target_health_systems(app);
   app.configure_sets(engine::Update, {HudStep::HitTexts});
   app.add_systems(engine::OnEnter(screen::Screen::Playing), enter_world);
   app.add_systems(engine::OnExit(screen::Screen::Playing), leave_world);
