@@ -8,6 +8,7 @@
 #include "hud_core/hit_texts.hpp"
 #include "hud/points.hpp"
 #include "hud/server_notices.hpp"
+#include "hud/summons.hpp"
 #include "hud/target_health.hpp"
 #include "engine/ui/ui_plugin.hpp"
 #include "net/events.hpp"
@@ -104,6 +105,7 @@ void HudPlugin::build(engine::App& app) {
   add_disconnect_box_systems(app);
   add_target_health_systems(app);
   add_points_systems(app);
+  add_summons_systems(app);
   app.configure_sets(engine::Update, {HudStep::HitTexts});
   app.add_systems(engine::OnEnter(screen::Screen::Playing), enter_world);
   app.add_systems(engine::OnExit(screen::Screen::Playing), leave_world);
