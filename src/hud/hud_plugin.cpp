@@ -6,6 +6,7 @@
 #include "engine/render/scene/camera.hpp"
 #include "hud/disconnect_box.hpp"
 #include "hud_core/hit_texts.hpp"
+#include "hud/hit_texts.hpp"
 #include "hud/points.hpp"
 #include "hud/server_notices.hpp"
 #include "hud/summons.hpp"
@@ -106,6 +107,7 @@ void HudPlugin::build(engine::App& app) {
   add_target_health_systems(app);
   add_points_systems(app);
   add_summons_systems(app);
+  add_hit_texts_systems(app);
   app.configure_sets(engine::Update, {HudStep::HitTexts});
   app.add_systems(engine::OnEnter(screen::Screen::Playing), enter_world);
   app.add_systems(engine::OnExit(screen::Screen::Playing), leave_world);
