@@ -79,6 +79,7 @@ struct alignas(64) WindowTile {
   std::array<std::uint8_t, 8> from;
   std::uint32_t stamp;
   std::uint32_t estimate;
+  std::uint32_t first_expanded;  // g of the tile's first expanded state; kNoCost before
   std::int16_t x, y;
 };
 
@@ -155,6 +156,7 @@ std::deque<Tile> search(const EntryRules& rules, std::int32_t start_x, std::int3
     tile.stamp = stamp;
     tile.best.fill(inside(x, y) && enterable<Bare>(rules, x, y) ? kNoCost : 0);
     tile.estimate = estimate(x, y, gx, gy);
+    tile.first_expanded = kNoCost;
     tile.x = static_cast<std::int16_t>(x);
     tile.y = static_cast<std::int16_t>(y);
   };
@@ -176,6 +178,11 @@ std::deque<Tile> search(const EntryRules& rules, std::int32_t start_x, std::int3
   std::uint64_t expanded = 0;
   if (sx != gx || sy != gy) {
     ++expanded;
+    if (inside(sx, sy)) {
+      WindowTile& start = tiles[index_of(sx, sy)];
+      first_visit(start, sx, sy);
+      start.first_expanded = 0;
+    }
     for (std::uint8_t d = 0; d < 8; ++d) {
       const std::int32_t tx = sx + step_directions[d].dx, ty = sy + step_directions[d].dy;
       if (!inside(tx, ty)) continue;
@@ -190,7 +197,7 @@ std::deque<Tile> search(const EntryRules& rules, std::int32_t start_x, std::int3
     const auto g = static_cast<std::uint32_t>(entry >> 32);
     const auto index = static_cast<std::uint32_t>(entry & 0xffffffffu) >> 3;
     const auto dir = static_cast<std::uint8_t>(entry & 7);
-    const WindowTile& tile = tiles[index];
+    WindowTile& tile = tiles[index];
     // Every pushed state has a best cost; none means the search itself is broken.
     if (tile.stamp != stamp) std::abort();
     if (g > tile.best[dir]) continue;
@@ -202,6 +209,17 @@ std::deque<Tile> search(const EntryRules& rules, std::int32_t start_x, std::int3
     }
     if (index == goal_index || expanded >= budget) break;
     ++expanded;
+    // A later state of an expanded tile, entered in d at cost g, can only improve on what the
+    // tile's first state (g0 <= g, another direction) offered by going straight on, and only
+    // while g < g0 + 30: any other step costs it the turn the first state may have paid. Skipping
+    // the offers that lose changes nothing.
+    if (tile.first_expanded != kNoCost) {
+      if (g - tile.first_expanded < kTurn) {
+        offer(index + step_offset[dir], dir, g + (dir % 2 == 0 ? kDiagonal : kStraight), dir);
+      }
+      continue;
+    }
+    tile.first_expanded = g;
     const std::array<std::uint32_t, 8>& step_cost = kStepTurnCost[dir];
 #pragma GCC unroll 8
     for (std::uint8_t d = 0; d < 8; ++d) {
