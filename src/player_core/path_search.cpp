@@ -133,8 +133,6 @@ std::uint32_t forward_route_cost(std::int32_t sx, std::int32_t sy, std::int32_t 
       any = any || by_straight != kNoCost || by_diagonal != kNoCost;
     }
     if (!any) return kNoCost;
-    // Offsets below the range are left as they were; they are never read again.
-    if (low > 0) straight_cost[low - 1] = diagonal_cost[low - 1] = kNoCost;
   }
   return std::min(straight_cost[minor], diagonal_cost[minor]);
 }
@@ -207,10 +205,6 @@ std::deque<Tile> search(const EntryRules& rules, std::int32_t start_x, std::int3
     tile.x = static_cast<std::int16_t>(x);
     tile.y = static_cast<std::int16_t>(y);
   };
-  // An open-list entry past its f: g, then the tile's number (x, then y) and dir, which is the
-  // node order.
-  // An entry whose f exceeds the cost of a known route to the goal would never be taken: the goal
-  // leaves the list first. Dropping it, and not recording its cost, changes nothing.
   // The hero's rules are decided in the tiles' first visits, which the search then reuses.
   auto open_at = [&](std::int32_t x, std::int32_t y) {
     if (!inside(x, y)) return false;
@@ -222,6 +216,10 @@ std::deque<Tile> search(const EntryRules& rules, std::int32_t start_x, std::int3
   const std::uint32_t bound = goal_index == std::numeric_limits<std::uint32_t>::max()
                                   ? kNoCost
                                   : forward_route_cost(sx, sy, gx, gy, open_at);
+  // An entry whose f exceeds the cost of a known route to the goal would never be taken: the goal
+  // leaves the list first. Dropping it, and not recording its cost, changes nothing.
+  // An open-list entry past its f: g, then the tile's number (x, then y) and dir, which is the
+  // node order.
   auto offer = [&](std::uint32_t index, std::uint8_t d, std::uint32_t cost, std::uint8_t dir) {
     WindowTile& tile = tiles[index];
     if (cost >= tile.best[d] || cost + tile.estimate > bound) return;
