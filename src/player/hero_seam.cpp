@@ -32,36 +32,50 @@ std::optional<Tile> hero_tile_now(engine::World& world) {
   return hero->tile;
 }
 
-// Least form: the camera's own ray through the cursor, turned from the engine's y-up frame into
-// the map's z-up frame (x, -z, y).
+namespace {
+
+// The map root's placement, or, without a map root, the fixed turn of the map's z-up frame into the
+// engine's y-up one (map (x, y, z) at world (x, z, -y)).
+engine::Transform seam_map_root(engine::World& world) {
+  engine::Transform root = engine::Transform::from_rotation(
+      glm::angleAxis(-std::numbers::pi_v<float> / 2.0f, glm::vec3(1.0f, 0.0f, 0.0f)));
+  if (const auto* map = world.get_resource<world::TerrainMap>(); map && world.alive(map->root)) {
+    if (const auto* t = world.get<engine::Transform>(map->root)) root = *t;
+  }
+  return root;
+}
+
+}  // namespace
+
+// The camera's own ray through the cursor, taken from the world into the map's frame.
 std::optional<MapRay> cursor_map_ray(engine::World& world) {
   const auto window = engine::primary_window(world);
   if (!window) return std::nullopt;
   const engine::Window* w = world.get<engine::Window>(*window);
   if (w == nullptr || !w->cursor_position) return std::nullopt;
+  const engine::Transform root = seam_map_root(world);
+  const glm::quat back = glm::inverse(root.rotation);
   for (auto [e, camera, global] :
        world.query<const engine::ComputedCamera, const engine::GlobalTransform>(engine::With<engine::Camera3d>{})) {
     (void)e;
     const auto ray = engine::viewport_to_world(camera, global, *w->cursor_position);
     if (!ray) continue;
-    const auto to_map = [](glm::vec3 v) { return glm::vec3(v.x, -v.z, v.y); };
-    return MapRay{to_map(ray->origin), to_map(ray->direction)};
+    const glm::vec3 origin = back * (ray->origin - root.translation) / root.scale;
+    const glm::vec3 direction = back * (ray->direction / root.scale);
+    if (!(glm::length(direction) > 0.0f)) continue;
+    return MapRay{origin, glm::normalize(direction)};
   }
   return std::nullopt;
 }
 
 // The cursor's offset on the canvas from (320, 180), laid on the ground by the 3D camera's
-// rotation in the map frame: the map root's turn taken back off the camera's world rotation
-// (without a map root, the fixed turn of the map's z-up frame into the engine's y-up one).
+// rotation in the map frame: the map root's turn taken back off the camera's world rotation.
 std::optional<CursorHeading> cursor_heading_now(engine::World& world) {
   const auto window = engine::primary_window(world);
   if (!window) return std::nullopt;
   const engine::Window* w = world.get<engine::Window>(*window);
   if (w == nullptr) return std::nullopt;
-  glm::quat root = glm::angleAxis(-std::numbers::pi_v<float> / 2.0f, glm::vec3(1.0f, 0.0f, 0.0f));
-  if (const auto* map = world.get_resource<world::TerrainMap>(); map && world.alive(map->root)) {
-    if (const auto* t = world.get<engine::Transform>(map->root)) root = t->rotation;
-  }
+  const glm::quat root = seam_map_root(world).rotation;
   for (auto [e, global] : world.query<const engine::GlobalTransform>(engine::With<engine::Camera3d>{})) {
     (void)e;
     glm::mat3 turn(global.matrix);

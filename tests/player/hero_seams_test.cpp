@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include <cstdlib>
@@ -105,6 +106,42 @@ TEST(HeroSeams, TheCursorHeadingLaysTheCanvasOffsetOnTheGround) {
     EXPECT_NEAR(up->offset.y, 0.0f, 1e-3f);
     world.get_mut<engine::Window>(app.window)->cursor_position.reset();
     EXPECT_FALSE(cursor_heading_now(world).has_value());
+  }
+}
+
+// The ray through the window's centre leaves the orbit camera along its view, in the map frame,
+// whether the map root is the plain turn of the frames or moved and turned further.
+TEST(HeroSeams, TheCursorRayComesBackIntoTheMapFrame) {
+  const glm::quat to_world = glm::angleAxis(-std::numbers::pi_v<float> / 2.0f, glm::vec3(1.0f, 0.0f, 0.0f));
+  for (bool rooted : {false, true}) {
+    orv::player::test::HeroApp app;
+    engine::World& world = app.world();
+    engine::Transform root = engine::Transform::from_rotation(to_world);
+    if (rooted) {
+      root = engine::Transform{{100.0f, 0.0f, -200.0f}, to_world * glm::angleAxis(0.7f, glm::vec3(0.0f, 0.0f, 1.0f)),
+                               glm::vec3(1.0f)};
+      world.resource_mut<orv::world::TerrainMap>().root = world.spawn(root);
+    }
+    const engine::Transform in_map = orbit_camera_transform({5000.0f, 5000.0f, 0.0f}, 0.0f, 1300.0f);
+    engine::PerspectiveProjection lens;
+    lens.fov = 0.5f;
+    lens.aspect_ratio = 640.0f / 480.0f;
+    lens.near = 20.0f;
+    engine::ComputedCamera computed;
+    computed.valid = true;
+    computed.target_size = {640, 480};
+    computed.viewport_size = {640, 480};
+    computed.clip_from_view = engine::projection_matrix(engine::Projection::from(lens));
+    world.spawn(engine::Camera3d{}, engine::Camera{}, computed, engine::GlobalTransform{root.matrix() * in_map.matrix()});
+    world.get_mut<engine::Window>(app.window)->cursor_position = glm::vec2(320.0f, 240.0f);
+    const auto ray = cursor_map_ray(world);
+    ASSERT_TRUE(ray.has_value()) << rooted;
+    EXPECT_NEAR(ray->direction.x, -0.7489557f, 1e-3f) << rooted;
+    EXPECT_NEAR(ray->direction.y, 0.0f, 1e-3f) << rooted;
+    EXPECT_NEAR(ray->direction.z, -0.6626201f, 1e-3f) << rooted;
+    // The origin lies on the camera's line of sight.
+    const glm::vec3 off = ray->origin - in_map.translation;
+    EXPECT_LT(glm::length(glm::cross(off, ray->direction)), 0.5f) << rooted;
   }
 }
 
