@@ -33,7 +33,6 @@ namespace orv::hud {
 namespace {
 
 constexpr std::size_t kHitPacketMin = 16;
-constexpr std::uint8_t kHitShieldTier = 11;
 constexpr float kSwingStrikeFrame = 5.0f;
 constexpr std::array<std::size_t, 6> kSwingFreeActions{106, 107, 108, 109, 230, 231};
 
@@ -163,7 +162,7 @@ void show_hit(HitFrame& f, const std::vector<std::uint8_t>& p) {
   for (const HitCopy& c : copies)
     spawn_point(cmd, sheets, base + glm::vec3(0.0f, 140.0f + c.lift, 0.0f), damage != 0, damage,
                 darker(look.colour, c.darken), look.size + c.grow);
-  if (shield != 0 && shell::content_enabled(kHitShieldTier))
+  if (shield != 0 && shell::content_enabled(kShieldContentTier))
     spawn_point(cmd, sheets, base + glm::vec3(0.0f, 165.0f, 0.0f), true, shield, {0.8f, 1.0f, 0.0f}, 15.0f);
   ORV_LOG(info, kLog, "hud: hit {} for {} (kind {}{})", id, damage, flags & 0x0F,
           (flags & 0x40) ? ", double" : (flags & 0x80) ? ", triple" : "");
