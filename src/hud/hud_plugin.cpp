@@ -19,6 +19,7 @@
 #include "hud/points.hpp"
 #include "hud/server_notices.hpp"
 #include "hud/summons.hpp"
+#include "hud/target_bar.hpp"
 #include "hud/target_health.hpp"
 #include "hud/hit_texts.hpp"
 #include "hud/world_texts.hpp"
@@ -108,6 +109,7 @@ void HudPlugin::build(engine::App& app) {
   add_points_systems(app);
   add_summons_systems(app);
   add_hit_texts_systems(app);
+  add_target_bar_systems(app);
   app.configure_sets(engine::Update, {HudStep::HitTexts});
 
   app.configure_sets(engine::PostUpdate, {canvas::HudLayout}).before(engine::UiSystems::Layout);
