@@ -16,6 +16,7 @@
 #include "i18n/text_table.hpp"
 #include "ui/art.hpp"
 
+#include <algorithm>
 #include <array>
 #include <numbers>
 #include <optional>
@@ -65,10 +66,39 @@ engine::Entity spawn_hud(engine::World& world, canvas::Virt rect, std::int32_t z
                      std::forward<Cs>(components)...);
 }
 
+// A stand-in shaded from `top` to `bottom` in place of its plain colour.
+void shade_stand_in(engine::World& world, engine::Entity e, Color top, Color bottom) {
+  engine::ImageNode image = *world.get<engine::ImageNode>(e);
+  image.color = engine::colors::transparent;
+  world.insert(e, image);
+  engine::LinearGradient shade;
+  shade.angle = engine::LinearGradient::to_bottom;
+  shade.stops = {{top, engine::Val::percent(0), 0.5f}, {bottom, engine::Val::percent(100), 0.5f}};
+  world.insert(e, engine::BackgroundGradient{{shade}});
+}
+
+// An orb's stand-in: lit in its upper middle, darker toward the rim.
+void glow_stand_in(engine::World& world, engine::Entity e, Color light, Color rim) {
+  engine::ImageNode image = *world.get<engine::ImageNode>(e);
+  image.color = engine::colors::transparent;
+  world.insert(e, image);
+  engine::RadialGradient glow;
+  glow.position = engine::UiPosition{{0.0f, -0.2f}, engine::Val::px(0), engine::Val::px(0)};
+  glow.stops = {{light, engine::Val::percent(0), 0.5f}, {rim, engine::Val::percent(100), 0.5f}};
+  world.insert(e, engine::BackgroundGradient{{glow}});
+}
+
 void hide_node(engine::World& world, engine::Entity e) {
   engine::Node n = *world.get<engine::Node>(e);
   n.display = engine::Display::None;
   world.insert(e, n);
+}
+
+// The key a button's label names in parentheses ("Inventory (I,V)" gives "I,V").
+std::string button_key(std::string_view label) {
+  const std::size_t open = label.rfind('('), close = label.rfind(')');
+  if (open == std::string_view::npos || close == std::string_view::npos || close <= open + 1) return {};
+  return std::string(label.substr(open + 1, close - open - 1));
 }
 
 engine::TextFont font_of(float size) {
@@ -79,7 +109,9 @@ engine::TextFont font_of(float size) {
 }
 
 // The stand-in colours of the pictures, dark bronze and the figures' own colours.
-constexpr Color kBarUpper = Color::linear_rgb(0.055f, 0.045f, 0.035f);
+constexpr Color kBarUpperTop = Color::linear_rgb(0.10f, 0.08f, 0.055f);
+constexpr Color kBarUpper = Color::linear_rgb(0.04f, 0.032f, 0.025f);
+constexpr Color kBarEdge = Color::linear_rgb(0.45f, 0.33f, 0.14f);
 constexpr Color kBarLower = Color::linear_rgb(0.025f, 0.02f, 0.016f);
 constexpr Color kLifeOrb = Color::linear_rgb(0.55f, 0.03f, 0.02f);
 constexpr Color kManaOrb = Color::linear_rgb(0.04f, 0.10f, 0.60f);
@@ -102,8 +134,20 @@ void spawn_bar_background(engine::World& world) {
   for (const Piece& p : pieces) {
     const auto image = bar_picture(world, p.file);
     const float w3 = 3 * p.width;
-    spawn_hud(world, {p.x, 429, p.x + p.width, 470}, 1, picture_node(image, texels(0, 0, w3, 123), kBarUpper));
-    spawn_hud(world, {p.x, 470, p.x + p.width, 480}, 1, picture_node(image, texels(0, 123, w3, 153), kBarLower));
+    const engine::Entity upper =
+        spawn_hud(world, {p.x, 429, p.x + p.width, 470}, 1, picture_node(image, texels(0, 0, w3, 123), kBarUpper));
+    const engine::Entity lower =
+        spawn_hud(world, {p.x, 470, p.x + p.width, 480}, 1, picture_node(image, texels(0, 123, w3, 153), kBarLower));
+    if (!image) {
+      // Without the pictures: dark bronze shading down to the bottom, a lit edge along the top.
+      shade_stand_in(world, upper, kBarUpperTop, kBarUpper);
+      shade_stand_in(world, lower, kBarLower, kBarLower);
+      world.insert(upper, engine::BorderColor{kBarEdge, engine::colors::transparent, engine::colors::transparent,
+                                              engine::colors::transparent});
+      engine::Node n = *world.get<engine::Node>(upper);
+      n.border.top = engine::Val::px(1);
+      world.insert(upper, n);
+    }
   }
 }
 
@@ -128,9 +172,13 @@ void spawn_gauges(engine::World& world, const Sheets& sheets) {
     }
     engine::Entity e = spawn_hud(world, row.rect, 2, picture_node(image, std::nullopt, row.stand_in), Gauge{row.figure},
                                  engine::Interaction::None, Tip{row.figure, {}});
-    // Without the orb pictures the orbs are round boxes.
-    if (!image && (row.figure == Figure::Life || row.figure == Figure::Mana))
+    // Without the orb pictures the orbs are lit round boxes.
+    if (!image && (row.figure == Figure::Life || row.figure == Figure::Mana)) {
       world.insert(e, engine::BorderRadius::all(engine::Val::px(6)));
+      const Color light{std::min(1.0f, row.stand_in.r * 1.6f + 0.05f), std::min(1.0f, row.stand_in.g * 1.6f + 0.03f),
+                        std::min(1.0f, row.stand_in.b * 1.6f + 0.03f), 1.0f};
+      glow_stand_in(world, e, light, row.stand_in);
+    }
     if (row.figure == Figure::Shield || row.figure == Figure::Ability) {
       const bool found = image.has_value();
       ORV_LOG(info, kLog, "hud: {} tube texture {}", row.figure == Figure::Shield ? "SD" : "AG",
@@ -173,11 +221,16 @@ void spawn_menu_buttons(engine::World& world) {
     engine::Entity e = spawn_hud(world, {x, 429, x + 30, 470}, 3, picture_node(image, texels(0, 0, 90, 123), kButton),
                                  engine::Button{}, BarButton{rows[i].kind}, Tip{Figure::Fixed, std::string(i18n::tr(rows[i].label_key))});
     if (!image) {
-      // A framed box per button without the pictures.
+      // A framed box per button without the pictures, with the button's key from its label.
       world.insert(e, engine::BorderColor::all(Color::linear_rgb(0.35f, 0.27f, 0.14f)));
       engine::Node n = *world.get<engine::Node>(e);
       n.border = engine::UiRect::all(engine::Val::px(1));
+      n.justify_content = engine::JustifyContent::Center;
+      n.align_items = engine::AlignItems::Center;
       world.insert(e, n);
+      world.spawn(engine::Node{}, engine::Text{button_key(i18n::tr(rows[i].label_key))}, font_of(10),
+                  engine::TextColor{Color::linear_rgb(0.85f, 0.7f, 0.4f)},
+                  engine::TextShadow{{1, 1}, Color::linear_rgba(0, 0, 0, 0.8f)}, engine::Pickable::ignore(), engine::ChildOf{e});
     }
   }
 }
