@@ -20,19 +20,19 @@ constexpr std::uint16_t kSpeedRise = 20;
 constexpr orv::Rgb kAleColour{0.9f, 0.5f, 0.5f};
 constexpr std::uint8_t kAleGroup = 14, kAleIndex = 9;
 
-void drunk_again(Ale& ale, std::uint8_t slot, float now) {
+void ale_drunk_again(Ale& ale, std::uint8_t slot, float now) {
   ale.until = now + kAleSecs;
   ORV_LOG(info, kLog, "hud: ale drunk again from slot {}, {}s from now", slot, kAleSecs);
 }
 
-const std::pair<std::uint8_t, std::uint8_t>* ale_slot(const Ale& ale, std::uint8_t slot) {
+const std::pair<std::uint8_t, std::uint8_t>* listed_ale_slot(const Ale& ale, std::uint8_t slot) {
   const auto it = std::ranges::find_if(ale.slots, [slot](const auto& s) { return s.first == slot; });
   return it == ale.slots.end() ? nullptr : &*it;
 }
 
-std::uint32_t whole_secs(float secs) { return secs > 0.0f ? static_cast<std::uint32_t>(secs) : 0u; }
+std::uint32_t ale_whole_secs(float secs) { return secs > 0.0f ? static_cast<std::uint32_t>(secs) : 0u; }
 
-void stamp_clock(engine::World& world, double now, std::uint32_t secs) {
+void stamp_ale_clock(engine::World& world, double now, std::uint32_t secs) {
   if (auto* clocks = world.get_resource_mut<BuffClock>()) clocks->clocks[kAleBuff] = ClockEntry{now, secs};
 }
 
@@ -55,10 +55,10 @@ void note_ale_event(Ale& ale, const net::NetEvent& event, float now) {
   const std::uint8_t code = p[2];
   if (code == 0x2A && p.size() >= 5 && now < ale.until) {
     // An item's count changed: an ale stack shrank.
-    if (const auto* held = ale_slot(ale, p[3]); held && p[4] < held->second) drunk_again(ale, p[3], now);
+    if (const auto* held = listed_ale_slot(ale, p[3]); held && p[4] < held->second) ale_drunk_again(ale, p[3], now);
   } else if (code == 0x28 && now < ale.until) {
     // An item left its slot: the last ale of a stack.
-    if (ale_slot(ale, p[3])) drunk_again(ale, p[3], now);
+    if (listed_ale_slot(ale, p[3])) ale_drunk_again(ale, p[3], now);
   } else if (code == 0x29 && p.size() >= 6 && p[3] == 0x00) {
     ale.until = now + static_cast<float>(p[4] | (p[5] << 8));
   }
@@ -81,19 +81,19 @@ void light_ale(engine::World& world) {
   const bool lit = world.has<assets::AbilityLight>(e);
   const float until = ale.until;
   if (!lit && now < until) {
-    const std::uint32_t secs = whole_secs(until - now);
+    const std::uint32_t secs = ale_whole_secs(until - now);
     ORV_LOG(info, kLog, "hud: ale lights the hero (0.9, 0.5, 0.5) for {}s", secs);
     world.insert(e, assets::AbilityLight{kAleColour});
-    stamp_clock(world, now, secs);
+    stamp_ale_clock(world, now, secs);
   } else if (lit && now < until) {
     const BuffClock* clocks = world.get_resource<BuffClock>();
     if (clocks == nullptr) return;
     const auto it = clocks->clocks.find(kAleBuff);
     const double end = it == clocks->clocks.end() ? 0.0 : it->second.start + it->second.duration.value_or(0);
     if (it == clocks->clocks.end() || std::abs(end - static_cast<double>(until)) > 1.0) {
-      const std::uint32_t secs = whole_secs(until - now);
+      const std::uint32_t secs = ale_whole_secs(until - now);
       ORV_LOG(info, kLog, "hud: ale's time left now {}s", secs);
-      stamp_clock(world, now, secs);
+      stamp_ale_clock(world, now, secs);
     }
   } else if (lit) {
     ORV_LOG(info, kLog, "hud: ale light off");
