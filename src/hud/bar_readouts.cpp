@@ -34,7 +34,6 @@
 namespace orv::hud {
 namespace {
 
-constexpr std::uint8_t kReadoutShieldTier = 11;
 constexpr std::uint8_t kReadoutGreenOrbBuff = 55;
 constexpr float kExpBarWidth = 629.0f;
 constexpr float kExpGlowSecs = 2.0f;
@@ -185,7 +184,7 @@ void update_bar_readouts(engine::World& world) {
   const ui::PlacementEnv env = ui::placement_env();
   const ui::CanvasPlacement fit = ui::ui_canvas_fit_sliding(*metrics, env);
   const float s = fit.scale;
-  const bool shield_on = stats.max_sd != 0 && shell::content_enabled(kReadoutShieldTier);
+  const bool shield_on = stats.max_sd != 0 && shell::content_enabled(kShieldContentTier);
   const engine::Time* time = world.get_resource<engine::Time>();
   const float now = time ? time->elapsed_secs : 0.0f;
   const Sheets sheets = world.get_resource<Sheets>() ? *world.get_resource<Sheets>() : Sheets{};

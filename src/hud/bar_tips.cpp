@@ -22,7 +22,6 @@ namespace orv::hud {
 namespace {
 
 constexpr std::string_view kBarTipSpotKey = "bar";
-constexpr std::uint8_t kBarTipShieldTier = 11;
 
 struct BarTipNode {
   Figure figure;
@@ -101,7 +100,7 @@ void show_bar_tips(engine::World& world) {
     const auto pointer = metrics ? ui::cursor_virtual_pos(*metrics, env) : std::nullopt;
     const BarTipNode* spot = nullptr;
     if (pointer) {
-      const bool shield_on = stats.max_sd != 0 && shell::content_enabled(kBarTipShieldTier);
+      const bool shield_on = stats.max_sd != 0 && shell::content_enabled(kShieldContentTier);
       for (const BarTipNode& t : tips) {
         const bool qualifies = t.figure == Figure::Life || t.figure == Figure::Mana || t.figure == Figure::Ability ||
                                t.figure == Figure::Experience || (t.figure == Figure::Shield && shield_on);
