@@ -16,10 +16,10 @@
 namespace orv::hud {
 namespace {
 
-constexpr std::string_view kFriendsPane = "friends";
-constexpr std::string_view kCashShopPane = "cashshop";
+constexpr std::string_view kBarFriendsPane = "friends";
+constexpr std::string_view kBarCashShopPane = "cashshop";
 
-std::string_view button_name(BarButtonKind kind) {
+std::string_view bar_button_name(BarButtonKind kind) {
   switch (kind) {
     case BarButtonKind::Shop: return "Shop";
     case BarButtonKind::Character: return "Character";
@@ -30,8 +30,8 @@ std::string_view button_name(BarButtonKind kind) {
   return "?";
 }
 
-void act_on_press(engine::World& world, BarButtonKind kind) {
-  ORV_LOG(info, kLog, "hud: bar button {}", button_name(kind));
+void act_on_bar_press(engine::World& world, BarButtonKind kind) {
+  ORV_LOG(info, kLog, "hud: bar button {}", bar_button_name(kind));
   switch (kind) {
     case BarButtonKind::Shop: canvas::cash_shop_request.store(true, std::memory_order_release); break;
     case BarButtonKind::Character:
@@ -41,8 +41,8 @@ void act_on_press(engine::World& world, BarButtonKind kind) {
       if (auto* open = world.get_resource_mut<windows::Open>()) open->dock.inventory_open = !open->dock.inventory_open;
       break;
     case BarButtonKind::Friend:
-      if (auto* panes = world.get_resource_mut<ui::Panes>(); panes && !panes->close(kFriendsPane))
-        panes->open(kFriendsPane, 390, 259, 250, 170);
+      if (auto* panes = world.get_resource_mut<ui::Panes>(); panes && !panes->close(kBarFriendsPane))
+        panes->open(kBarFriendsPane, 390, 259, 250, 170);
       break;
     case BarButtonKind::Window:
       if (auto* menu = world.get_resource_mut<menu::MenuOptions>()) menu->menu_open = !menu->menu_open;
@@ -50,14 +50,14 @@ void act_on_press(engine::World& world, BarButtonKind kind) {
   }
 }
 
-bool window_open(const engine::World& world, BarButtonKind kind) {
+bool bar_window_open(const engine::World& world, BarButtonKind kind) {
   const auto* panes = world.get_resource<ui::Panes>();
   const auto* open = world.get_resource<windows::Open>();
   switch (kind) {
-    case BarButtonKind::Shop: return panes && panes->is_open(kCashShopPane);
+    case BarButtonKind::Shop: return panes && panes->is_open(kBarCashShopPane);
     case BarButtonKind::Character: return open && open->dock.character_open;
     case BarButtonKind::Inventory: return open && open->dock.inventory_open;
-    case BarButtonKind::Friend: return panes && panes->is_open(kFriendsPane);
+    case BarButtonKind::Friend: return panes && panes->is_open(kBarFriendsPane);
     case BarButtonKind::Window: {
       const auto* menu = world.get_resource<menu::MenuOptions>();
       return menu && menu->menu_open;
@@ -67,7 +67,7 @@ bool window_open(const engine::World& world, BarButtonKind kind) {
 }
 
 // Without the button pictures the plain box brightens for each frame instead.
-engine::Color stand_in_for_frame(std::uint8_t frame) {
+engine::Color bar_button_stand_in(std::uint8_t frame) {
   switch (frame) {
     case 1: return engine::Color::linear_rgb(0.22f, 0.17f, 0.10f);
     case 2: return engine::Color::linear_rgb(0.40f, 0.28f, 0.10f);
@@ -100,11 +100,11 @@ void press_bar_buttons(engine::World& world) {
   std::vector<BarButtonKind> pressed;
   for (auto [e, button, state] : world.query<const BarButton, const engine::Interaction>(engine::Changed<engine::Interaction>{}))
     if (state == engine::Interaction::Pressed) pressed.push_back(button.kind);
-  for (BarButtonKind kind : pressed) act_on_press(world, kind);
+  for (BarButtonKind kind : pressed) act_on_bar_press(world, kind);
 
   std::vector<std::pair<engine::Entity, std::uint8_t>> frames;
   for (auto [e, button, state] : world.query<const BarButton, const engine::Interaction>()) {
-    const bool is_open = window_open(world, button.kind);
+    const bool is_open = bar_window_open(world, button.kind);
     frames.emplace_back(e, bar_button_frame(state == engine::Interaction::Pressed, state == engine::Interaction::Hovered, is_open));
   }
   for (auto [e, frame] : frames) {
@@ -116,7 +116,7 @@ void press_bar_buttons(engine::World& world) {
       next.rect = engine::ImageRect{{x0, 0.0f}, {x0 + 3.0f * 41.0f, 90.0f}};
       next.color = engine::colors::white;
     } else {
-      next.color = stand_in_for_frame(frame);
+      next.color = bar_button_stand_in(frame);
     }
     if (!(next == *image)) *world.get_mut<engine::ImageNode>(e) = next;
   }

@@ -34,26 +34,25 @@
 namespace orv::hud {
 namespace {
 
-constexpr std::uint8_t kShieldTier = 11;
-constexpr std::uint8_t kGreenOrbBuff = 55;
-constexpr float kBarWidth = 629.0f;
-constexpr float kGlowSecs = 2.0f;
+constexpr std::uint8_t kReadoutGreenOrbBuff = 55;
+constexpr float kExpBarWidth = 629.0f;
+constexpr float kExpGlowSecs = 2.0f;
 constexpr float kGlyphWidth = 8.4f, kGlyphHeight = 11.2f, kGlyphStep = 8.4f * 0.8f;
 
-struct GlowState {
+struct ExpGlowState {
   std::uint64_t last_exp = 0;
   float gained_at = -std::numeric_limits<float>::max();
   float from_fraction = 0.0f;
 };
 
 template <class T>
-void write_if_neq(engine::World& world, engine::Entity e, const T& value) {
+void readout_write_if_neq(engine::World& world, engine::Entity e, const T& value) {
   const T* now = world.get<T>(e);
   if (now == nullptr || !(*now == value)) world.insert(e, value);
 }
 
 // The figure and its maximum.
-std::pair<std::uint32_t, std::uint32_t> figure_of(const canvas::Stats& s, Figure f) {
+std::pair<std::uint32_t, std::uint32_t> bar_figure_of(const canvas::Stats& s, Figure f) {
   switch (f) {
     case Figure::Life: return {s.life, s.max_life};
     case Figure::Mana: return {s.mana, s.max_mana};
@@ -67,7 +66,7 @@ using Kinds = std::vector<inventory::ItemKind>;
 
 // The potions a hot key counts: its item's family, else the item alone; the slot's default list
 // while nothing is assigned.
-Kinds default_potions(std::uint8_t slot) {
+Kinds default_hot_key_potions(std::uint8_t slot) {
   switch (slot) {
     case 0: return {{14, 3}, {14, 2}, {14, 1}, {14, 0}};
     case 1: return {{14, 6}, {14, 5}, {14, 4}};
@@ -76,7 +75,7 @@ Kinds default_potions(std::uint8_t slot) {
   }
 }
 
-void place_glyph_text(engine::World& world, engine::Entity e, std::uint8_t digit) {
+void write_glyph_digit(engine::World& world, engine::Entity e, std::uint8_t digit) {
   world.spawn(engine::Node{}, engine::Text{std::string(1, static_cast<char>('0' + digit))}, engine::TextFont{},
               engine::TextColor{engine::colors::white}, engine::TextShadow{{1, 1}, engine::Color::linear_rgba(0, 0, 0, 0.8f)},
               engine::ChildOf{e});
@@ -95,7 +94,7 @@ std::uint64_t bag_count(const inventory::Inventory& inventory, std::span<const i
 }
 
 std::uint32_t potion_count(const inventory::Inventory& inventory, std::uint8_t slot) {
-  const Kinds kinds = default_potions(slot);
+  const Kinds kinds = default_hot_key_potions(slot);
   return static_cast<std::uint32_t>(std::min<std::uint64_t>(bag_count(inventory, kinds, 0), 0xFFFFFFFFu));
 }
 
@@ -137,7 +136,7 @@ std::vector<engine::Entity> layout_number_glyphs(engine::World& world, const eng
     } else {
       // Without the digit sheet the digit is written as text.
       e = world.spawn(node, canvas::HudPart{}, rect, engine::GlobalZIndex{4}, vis);
-      place_glyph_text(world, e, d);
+      write_glyph_digit(world, e, d);
     }
     glyphs.push_back(e);
     x += kGlyphStep;
@@ -185,19 +184,19 @@ void update_bar_readouts(engine::World& world) {
   const ui::PlacementEnv env = ui::placement_env();
   const ui::CanvasPlacement fit = ui::ui_canvas_fit_sliding(*metrics, env);
   const float s = fit.scale;
-  const bool shield_on = stats.max_sd != 0 && shell::content_enabled(kShieldTier);
+  const bool shield_on = stats.max_sd != 0 && shell::content_enabled(kShieldContentTier);
   const engine::Time* time = world.get_resource<engine::Time>();
   const float now = time ? time->elapsed_secs : 0.0f;
   const Sheets sheets = world.get_resource<Sheets>() ? *world.get_resource<Sheets>() : Sheets{};
   const auto* buffs = world.get_resource<effects::Buffs>();
-  const bool green = buffs && buffs->has(effects::kHeroNumber, kGreenOrbBuff);
+  const bool green = buffs && buffs->has(effects::kHeroNumber, kReadoutGreenOrbBuff);
 
   // 1. Gauges drain from the top.
   std::vector<std::pair<engine::Entity, std::pair<Figure, canvas::Virt>>> gauges;
   for (auto [e, gauge, rect] : world.query<const Gauge, const canvas::Virt>()) gauges.push_back({e, {gauge.figure, rect}});
   for (const auto& [e, fr] : gauges) {
     const auto [figure, r] = fr;
-    const auto [cur, max] = figure_of(stats, figure);
+    const auto [cur, max] = bar_figure_of(stats, figure);
     const float empty = max == 0 ? 0.0f : 1.0f - std::min(1.0f, static_cast<float>(cur) / static_cast<float>(max));
     const float w = r.width(), h = r.height();
     engine::ImageNode image = *world.get<engine::ImageNode>(e);
@@ -206,7 +205,7 @@ void update_bar_readouts(engine::World& world) {
       if (wanted != engine::Handle<engine::Image>{}) image.image = wanted;
     }
     if (image.image != engine::Handle<engine::Image>{}) image.rect = engine::ImageRect{{0.0f, empty * h * 3.0f}, {w * 3.0f, h * 3.0f}};
-    write_if_neq(world, e, image);
+    readout_write_if_neq(world, e, image);
     engine::Node node = *world.get<engine::Node>(e);
     node.position_type = engine::PositionType::Absolute;
     node.left = engine::Val::px(r.x0 * s + fit.x);
@@ -214,7 +213,7 @@ void update_bar_readouts(engine::World& world) {
     node.width = engine::Val::px(w * s);
     node.height = engine::Val::px((1.0f - empty) * h * s);
     node.display = figure != Figure::Shield || shield_on ? engine::Display::Flex : engine::Display::None;
-    write_if_neq(world, e, node);
+    readout_write_if_neq(world, e, node);
   }
 
   // 2. The experience bar shows the fraction of the current tenth.
@@ -225,35 +224,35 @@ void update_bar_readouts(engine::World& world) {
     node.position_type = engine::PositionType::Absolute;
     node.left = engine::Val::px(rect.x0 * s + fit.x);
     node.top = engine::Val::px(rect.y0 * s + fit.y);
-    node.width = engine::Val::px(kBarWidth * frac * s);
+    node.width = engine::Val::px(kExpBarWidth * frac * s);
     node.height = engine::Val::px(rect.height() * s);
     if (!(node == *world.get<engine::Node>(e))) *world.get_mut<engine::Node>(e) = node;
   }
 
   // 3. The glow over what was earned since the last change, within the current tenth.
-  GlowState& glow = world.local<GlowState>();
+  ExpGlowState& glow = world.local<ExpGlowState>();
   if (stats.experience != glow.last_exp) {
     glow.from_fraction = glow_start_fraction(stats.level, glow.last_exp, stats.experience);
     glow.gained_at = glow.last_exp != 0 && stats.experience > glow.last_exp ? now : -std::numeric_limits<float>::max();
     glow.last_exp = stats.experience;
   }
-  const bool glowing = now - glow.gained_at < kGlowSecs;
+  const bool glowing = now - glow.gained_at < kExpGlowSecs;
   std::vector<engine::Entity> glows;
   for (auto [e] : world.query<>(engine::With<ExpGlow>{})) glows.push_back(e);
   for (engine::Entity e : glows) {
     engine::Node node = *world.get<engine::Node>(e);
     node.position_type = engine::PositionType::Absolute;
     node.display = glowing ? engine::Display::Flex : engine::Display::None;
-    node.left = engine::Val::px((glow.from_fraction * kBarWidth + 2.0f) * s + fit.x);
+    node.left = engine::Val::px((glow.from_fraction * kExpBarWidth + 2.0f) * s + fit.x);
     node.top = engine::Val::px(473.0f * s + fit.y);
-    node.width = engine::Val::px(std::max(0.0f, (frac - glow.from_fraction) * kBarWidth) * s);
+    node.width = engine::Val::px(std::max(0.0f, (frac - glow.from_fraction) * kExpBarWidth) * s);
     node.height = engine::Val::px(4.0f * s);
-    write_if_neq(world, e, node);
+    readout_write_if_neq(world, e, node);
   }
 
   // 4. The map and the hero's tile.
   std::string map;
-  if (const auto* undrawn = world.get_resource<world::Undrawn>(); undrawn && undrawn->map != 0) map = map_display_name(undrawn->map);
+  if (const auto* undrawn = world.get_resource<world::Undrawn>(); undrawn && undrawn->flag != 0) map = map_display_name(undrawn->map);
   else if (const auto* terrain = world.get_resource<world::TerrainMap>()) map = std::string(terrain->record.display_name);
   std::pair<std::int32_t, std::int32_t> tile{0, 0};
   if (auto hero = world.single<const player::Player>()) tile = std::get<1>(*hero).tile;
@@ -273,7 +272,7 @@ void update_bar_readouts(engine::World& world) {
     std::uint32_t value = 0;
     bool shown = true;
     switch (n.figure) {
-      case Figure::Life: case Figure::Mana: case Figure::Ability: value = figure_of(stats, n.figure).first; break;
+      case Figure::Life: case Figure::Mana: case Figure::Ability: value = bar_figure_of(stats, n.figure).first; break;
       case Figure::Shield: value = stats.sd, shown = shield_on; break;
       case Figure::Experience: value = static_cast<std::uint32_t>(tenths), shown = !small && !phone_env; break;
       case Figure::Fixed:

@@ -21,16 +21,16 @@
 namespace orv::hud {
 namespace {
 
-constexpr std::string_view kSpotKey = "bar";
+constexpr std::string_view kBarTipSpotKey = "bar";
 
-struct TipNode {
+struct BarTipNode {
   Figure figure;
   std::string text;
   canvas::Virt rect;
   bool active;  // hovered or pressed
 };
 
-std::string_view guide_page(Figure f) {
+std::string_view bar_tip_guide_page(Figure f) {
   return f == Figure::Experience ? "guide-experience.html" : "guide-health-mana-and-ag.html";
 }
 
@@ -67,13 +67,13 @@ canvas::Virt bar_tip_box(Figure figure, const canvas::Virt& node, std::string_vi
 
 void show_bar_tips(engine::World& world) {
   const bool phone = shell::switch_present("ORV_PHONE");
-  std::vector<TipNode> tips;
+  std::vector<BarTipNode> tips;
   for (auto [e, tip, state, rect] : world.query<const Tip, const engine::Interaction, const canvas::Virt>())
     tips.push_back({tip.figure, tip.text, rect, state == engine::Interaction::Hovered || state == engine::Interaction::Pressed});
 
-  const TipNode* hovered = nullptr;
-  const TipNode* touched_button = nullptr;
-  for (const TipNode& t : tips) {
+  const BarTipNode* hovered = nullptr;
+  const BarTipNode* touched_button = nullptr;
+  for (const BarTipNode& t : tips) {
     if (!t.active) continue;
     if (t.figure == Figure::Fixed && !touched_button) touched_button = &t;
     if (phone && t.figure == Figure::Fixed) continue;
@@ -98,10 +98,10 @@ void show_bar_tips(engine::World& world) {
     const auto metrics = ui::primary_window_metrics(world);
     const ui::PlacementEnv env = ui::placement_env();
     const auto pointer = metrics ? ui::cursor_virtual_pos(*metrics, env) : std::nullopt;
-    const TipNode* spot = nullptr;
+    const BarTipNode* spot = nullptr;
     if (pointer) {
       const bool shield_on = stats.max_sd != 0 && shell::content_enabled(kShieldContentTier);
-      for (const TipNode& t : tips) {
+      for (const BarTipNode& t : tips) {
         const bool qualifies = t.figure == Figure::Life || t.figure == Figure::Mana || t.figure == Figure::Ability ||
                                t.figure == Figure::Experience || (t.figure == Figure::Shield && shield_on);
         const bool inside = t.rect.x0 <= pointer->x && pointer->x <= t.rect.x1 && t.rect.y0 <= pointer->y && pointer->y <= t.rect.y1;
@@ -115,9 +115,9 @@ void show_bar_tips(engine::World& world) {
       const ui::CanvasPlacement fit = ui::ui_canvas_fit_sliding(*metrics, env);
       const web::SpotRect px{fit.x + spot->rect.x0 * fit.scale, fit.y + spot->rect.y0 * fit.scale, fit.x + spot->rect.x1 * fit.scale,
                              fit.y + spot->rect.y1 * fit.scale};
-      under->put(kSpotKey, guide_page(spot->figure), px);
+      under->put(kBarTipSpotKey, bar_tip_guide_page(spot->figure), px);
     } else {
-      under->put(kSpotKey, std::nullopt, {});
+      under->put(kBarTipSpotKey, std::nullopt, {});
     }
   }
 

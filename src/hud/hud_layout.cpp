@@ -34,7 +34,7 @@ float phone_corner_factor(const LayoutFrame& f) {
   return k;
 }
 
-struct Laid {
+struct LaidVirtNode {
   engine::Entity node;
   canvas::Virt rect;
   float sx, sy, ox, oy, zoom;
@@ -102,7 +102,7 @@ void place_virt_nodes(engine::World& world) {
   const auto metrics = ui::primary_window_metrics(world);
   if (!metrics) return;
   const LayoutFrame frame = layout_frame(*metrics, ui::placement_env());
-  std::vector<Laid> nodes;
+  std::vector<LaidVirtNode> nodes;
   for (auto [e, rect, zoom, on_bar, in_list, corner, top, stretched, chat, hud, own_size] :
        world.query<const canvas::Virt, engine::Maybe<const canvas::Zoom>, engine::Maybe<const canvas::OnBar>,
                    engine::Maybe<const canvas::ListPart>, engine::Maybe<const canvas::PinCorner>, engine::Maybe<const canvas::PinTop>,
@@ -112,10 +112,10 @@ void place_virt_nodes(engine::World& world) {
     const Markers m{on_bar != nullptr, in_list != nullptr, corner != nullptr, top != nullptr,
                     stretched != nullptr, chat != nullptr, hud != nullptr};
     const NodePlacement p = place_node(frame, rect, zoom ? std::optional<canvas::Zoom>(*zoom) : std::nullopt, m);
-    nodes.push_back(Laid{e, p.rect, p.sx, p.sy, p.ox, p.oy, p.zoom, own_size == nullptr && hud != nullptr});
+    nodes.push_back(LaidVirtNode{e, p.rect, p.sx, p.sy, p.ox, p.oy, p.zoom, own_size == nullptr && hud != nullptr});
   }
 
-  for (const Laid& p : nodes) {
+  for (const LaidVirtNode& p : nodes) {
     const engine::Node* node = world.get<engine::Node>(p.node);
     engine::Node next = *node;
     next.position_type = engine::PositionType::Absolute;

@@ -8,6 +8,7 @@
 #include "engine/render/scene/camera.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_plugin.hpp"
+#include "hud/ale_light.hpp"
 #include "hud/bar_buttons.hpp"
 #include "hud/bar_readouts.hpp"
 #include "hud/bar_tips.hpp"
@@ -23,6 +24,7 @@
 #include "hud/target_health.hpp"
 #include "hud/hit_texts.hpp"
 #include "hud/world_texts.hpp"
+#include "hud_core/buff_clocks.hpp"
 #include "hud_core/hit_texts.hpp"
 #include "net/events.hpp"
 #include "orv/font_file.hpp"
@@ -74,6 +76,7 @@ void reset_hud(engine::World& world) {
   if (auto* health = world.get_resource_mut<TargetHealth>()) *health = TargetHealth{};
   if (auto* casting = world.get_resource_mut<canvas::Casting>()) *casting = canvas::Casting{};
   if (auto* held = world.get_resource_mut<Held>()) *held = Held{};
+  if (auto* clocks = world.get_resource_mut<BuffClock>()) *clocks = BuffClock{};
 }
 
 void HudPlugin::build(engine::App& app) {
@@ -87,6 +90,7 @@ void HudPlugin::build(engine::App& app) {
   app.init_resource<canvas::Casting>();
   app.init_resource<canvas::BoldFont>();
   app.init_resource<canvas::Overhead>();
+  app.init_resource<Ale>();
   app.add_message<Struck>();
   app.add_message<Looted>();
   app.add_message<net::NetEvent>();
@@ -97,12 +101,15 @@ void HudPlugin::build(engine::App& app) {
   app.add_systems(engine::OnEnter(screen::Screen::World), enter_world);
   app.add_systems(engine::OnExit(screen::Screen::World), leave_world);
   app.add_systems(engine::OnExit(screen::Screen::World), reset_hud);
+  app.add_systems(engine::OnExit(screen::Screen::World), clear_ability_lights);
+  app.add_systems(engine::OnExit(screen::Screen::World), reset_ale);
 
   app.add_systems(engine::Update, show_hud_for_screen);
   app.add_systems(engine::Update, show_phone_exp_digit);
   app.add_systems(engine::Update, update_bar_readouts);
   app.add_systems(engine::Update, press_bar_buttons).run_if(screen::in_screen(screen::Screen::World));
   app.add_systems(engine::Update, show_bar_tips).run_if(screen::in_screen(screen::Screen::World));
+  app.add_systems(engine::Update, light_ale).run_if(screen::in_screen(screen::Screen::World));
   add_server_notices_systems(app);
   add_disconnect_box_systems(app);
   add_target_health_systems(app);

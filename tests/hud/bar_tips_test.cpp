@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -78,6 +79,22 @@ TEST(BarTips, BoxFollowsTheHoveredTip) {
   world.run_system(hud::show_bar_tips);
   EXPECT_EQ(world.get<engine::Node>(box)->display, engine::Display::None);
   EXPECT_EQ(world.get<engine::Text>(text)->text, "SD: 3/0");  // kept while hidden
+}
+
+TEST(BarTips, PhoneHoldsBackAButtonsTip) {
+  ::setenv("ORV_PHONE", "1", 1);
+  engine::World world;
+  world.init_resource<canvas::Stats>();
+  engine::Node hidden;
+  hidden.display = engine::Display::None;
+  const engine::Entity box = world.spawn(hidden, canvas::Virt{0, 415, 120, 430}, hud::TipBox{});
+  world.spawn(canvas::Virt{489, 429, 519, 470}, engine::Interaction::Pressed, hud::Tip{Figure::Fixed, "ORV Item Shop(X)"});
+  world.run_system(hud::show_bar_tips);
+  ::unsetenv("ORV_PHONE");
+  EXPECT_EQ(world.get<engine::Node>(box)->display, engine::Display::None);
+  world.run_system(hud::show_bar_tips);
+  EXPECT_EQ(world.get<engine::Node>(box)->display, engine::Display::Flex);
+  EXPECT_EQ(*world.get<canvas::Virt>(box), (canvas::Virt{462, 415, 546, 430}));
 }
 
 }  // namespace

@@ -99,6 +99,23 @@ TEST(HudLayout, StretchedCoversAnyWindowAndCornersTakeTheInsets) {
   EXPECT_FLOAT_EQ(top.oy, 20.0f);
 }
 
+TEST(HudLayout, CornerGrowsOnASmallTouchScreen) {
+  ui::PlacementEnv env;
+  env.touch_active = true;
+  env.safe = {12.0f, 8.0f, 0.0f, 0.0f};
+  const hud::LayoutFrame f = hud::layout_frame(window_of(800, 400), env);  // short side 400
+  ASSERT_TRUE(f.small_screen);
+  EXPECT_GE(f.corner_factor, 1.0f);
+  EXPECT_LE(f.corner_factor, 1.6f);
+  const hud::NodePlacement corner = hud::place_node(f, {0, 0, 22, 25}, std::nullopt, {.pin_corner = true});
+  EXPECT_FLOAT_EQ(corner.sx, f.corner_factor);
+  EXPECT_FLOAT_EQ(corner.ox, 0.0f);  // no side inset on a small screen
+  EXPECT_FLOAT_EQ(corner.oy, f.inset.top);
+  // The bar's own parts take the phone's placement there, not the sliding bar's.
+  const hud::NodePlacement bar = hud::place_node(f, {10, 300, 20, 310}, std::nullopt, {.on_bar = true});
+  EXPECT_FLOAT_EQ(bar.oy, f.plain.y);
+}
+
 TEST(HudLayout, ZoomScalesTheRectangleAndItsText) {
   const hud::LayoutFrame f = hud::layout_frame(window_of(640, 480), {});
   const hud::NodePlacement p = hud::place_node(f, {100, 100, 120, 110}, canvas::Zoom{100, 100, -2.0f}, {});
