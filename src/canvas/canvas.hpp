@@ -39,6 +39,10 @@ struct Zoom {
 struct HudPart {};
 struct OnBar {};
 struct ListPart {};
+// Placed on the plain canvas from the top safe-area inset (the buff icons, the target strip); a
+// corner node placed from the window's corner (on small touch screens, with the phone factor).
+struct PinTop {};
+struct PinCorner {};
 
 // Scales a text node's size (1.0 when absent).
 struct FontScale {

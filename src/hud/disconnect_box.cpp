@@ -2,6 +2,7 @@
 
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
+#include "hud/log_target.hpp"
 #include "i18n/text_table.hpp"
 #include "login/restart.hpp"
 #include "net/events.hpp"
@@ -14,7 +15,6 @@
 namespace orv::hud {
 namespace {
 
-constexpr const char* kLog = "orv_client::hud";
 constexpr std::string_view kLostId = "lost";
 constexpr std::uint64_t kGraceSecs = 600;
 

@@ -4,10 +4,13 @@
 #include "canvas/world_text.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/render/scene/camera.hpp"
+#include "hud/buff_icons.hpp"
+#include "hud/buff_tracker.hpp"
 #include "hud/disconnect_box.hpp"
 #include "hud/hero_figures.hpp"
 #include "hud_core/hit_texts.hpp"
 #include "hud/pick_ups.hpp"
+#include "hud/screenshots.hpp"
 #include "engine/ui/ui_plugin.hpp"
 #include "net/events.hpp"
 #include "hud/world_texts.hpp"
@@ -113,6 +116,9 @@ void HudPlugin::build(engine::App& app) {
       .in_set(canvas::HudLayout)
       .after(engine::TransformSystems::Propagate)
       .after(engine::CameraUpdateSystems::Update);
+  add_buff_clock_systems(app);
+  add_buff_icon_systems(app);
+  add_screenshot_systems(app);
 }
 
 }  // namespace orv::hud
