@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <fmt/format.h>
 
 namespace orv::hud {
@@ -147,7 +148,8 @@ std::vector<TipLine> buff_tip_lines(const TipFacts& f, const TimeWords& words) {
       ORV_LOG(info, kLog, "hud: buff tip {} {}s \"{}\" (last day)", f.type, left, out.back().text);
     } else {
       const std::string shown = time_left_text(left, words, f.kind == 0);
-      out.push_back({item_info::game_text_fmt(2533, {shown}), 0, 6});
+      const item_info::TextArg arg(shown);
+      out.push_back({item_info::fill_game_text(words.time_left_line, std::span(&arg, 1)), 0, 6});
       ORV_LOG(info, kLog, "hud: buff tip {} {}s \"{}\"", f.type, left, out.back().text);
     }
   }
@@ -252,7 +254,7 @@ void show_buff_tips(engine::World& world) {
   memory = want;
 
   const TimeWords words{item_info::game_text(2299), item_info::game_text(2300), item_info::game_text(2301),
-                        item_info::game_text(2308)};
+                        item_info::game_text(2308), item_info::game_text(2533)};
   std::vector<item_info::DescLine> desc;
   for (TipLine& line : buff_tip_lines(facts, words)) desc.push_back({std::move(line.text), line.bold, line.colour});
   auto cmd = world.commands();

@@ -15,9 +15,11 @@ class World;
 
 namespace orv::hud {
 
-// The words after hours, minutes and seconds, and the text shown instead of seconds.
+// The words after hours, minutes and seconds, the text shown instead of seconds, and the time-left
+// line whose %s takes the time (game texts 2299, 2300, 2301, 2308 and 2533).
 struct TimeWords {
   std::string hours, minutes, seconds, no_seconds;
+  std::string time_left_line;
 };
 
 std::string time_left_text(std::uint32_t secs, const TimeWords& words, bool show_seconds);
