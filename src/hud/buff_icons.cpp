@@ -35,7 +35,7 @@ constexpr float kIconsPerRow = 8.0f;
 constexpr std::int32_t kBuffIconZ = 30;
 
 // The row as last drawn.
-struct RowMemory {
+struct BuffRowMemory {
   std::vector<std::uint8_t> drawn;
   float x = 0.0f;
   bool corner = false;
@@ -67,12 +67,12 @@ engine::Color placeholder_icon_colour(std::optional<std::uint8_t> kind) {
   return kind == 1 ? engine::Color::srgb(0.78f, 0.36f, 0.28f) : engine::Color::srgb(0.30f, 0.55f, 0.85f);
 }
 
-std::optional<std::uint8_t> table_kind(std::uint8_t type) {
+std::optional<std::uint8_t> buff_kind_in_table(std::uint8_t type) {
   const item_info::BuffEffect* row = item_info::buff_effect(type);
   return row ? std::optional<std::uint8_t>(row->kind) : std::nullopt;
 }
 
-std::string list_for_log(const std::vector<std::uint8_t>& list) {
+std::string buff_list_for_log(const std::vector<std::uint8_t>& list) {
   std::string out = "[";
   for (std::size_t i = 0; i < list.size(); ++i) out += fmt::format("{}{}", i ? ", " : "", list[i]);
   return out + "]";
@@ -127,7 +127,7 @@ void draw_buff_icons(engine::World& world) {
     if (const auto it = buffs->by_index.find(effects::kHeroNumber); it != buffs->by_index.end()) hero = it->second;
   const auto* clocks = world.get_resource<BuffClock>();
   const bool ale = clocks && clocks->clocks.contains(kAleBuff);
-  std::vector<std::uint8_t> drawn = drawn_buff_list(hero, ale, table_kind);
+  std::vector<std::uint8_t> drawn = drawn_buff_list(hero, ale, buff_kind_in_table);
 
   const auto metrics = ui::primary_window_metrics(world);
   const ui::PlacementEnv env = ui::placement_env();
@@ -135,9 +135,9 @@ void draw_buff_icons(engine::World& world) {
   const std::optional<float> k = phone_bar_factor(small_touch_screen(world));
   const BuffRow row = buff_row_place(k ? 0 : top_right_crowding(world), fit.scale, fit.x, k);
 
-  RowMemory& memory = world.local<RowMemory>();
+  BuffRowMemory& memory = world.local<BuffRowMemory>();
   if (memory.drawn == drawn && memory.x == row.x && memory.corner == row.corner) return;
-  ORV_LOG(info, kLog, "hud: buffs {}", list_for_log(drawn));
+  ORV_LOG(info, kLog, "hud: buffs {}", buff_list_for_log(drawn));
   memory = {drawn, row.x, row.corner};
 
   std::vector<engine::Entity> old;
@@ -151,7 +151,7 @@ void draw_buff_icons(engine::World& world) {
     const SheetCell cell = buff_sheet_cell(t);
     const engine::Handle<engine::Image>& sheet = sheets.images[cell.sheet];
     const bool have_sheet = sheet != engine::Handle<engine::Image>{};
-    const BuffIcon icon{t, have_sheet ? engine::colors::white : placeholder_icon_colour(table_kind(t))};
+    const BuffIcon icon{t, have_sheet ? engine::colors::white : placeholder_icon_colour(buff_kind_in_table(t))};
     engine::Node node;
     node.position_type = engine::PositionType::Absolute;
     node.overflow = engine::Overflow{engine::OverflowAxis::Clip, engine::OverflowAxis::Clip};

@@ -84,7 +84,7 @@ std::string uses_for_log(const std::optional<std::uint32_t>& uses) {
   return uses ? fmt::format("Some({})", *uses) : "None";
 }
 
-std::uint64_t distance(std::uint64_t a, std::uint64_t b) { return a > b ? a - b : b - a; }
+std::uint64_t run_end_gap(std::uint64_t a, std::uint64_t b) { return a > b ? a - b : b - a; }
 
 void save_buff_runs(Runs& runs, std::uint64_t now, const std::filesystem::path& file) {
   std::erase_if(runs.runs, [now](const BuffRun& r) { return r.ends + kKeepEndedSecs <= now; });
@@ -198,7 +198,7 @@ void keep_buff_run(Runs& runs, std::uint8_t type, std::uint32_t secs_left, const
     if (exact->ends + kSameRunSecs > now) prev = exact;
   } else {
     for (const BuffRun& r : runs.runs)
-      if (r.server == runs.server && r.buff_type == type && distance(r.ends, end) <= kSameRunSecs) {
+      if (r.server == runs.server && r.buff_type == type && run_end_gap(r.ends, end) <= kSameRunSecs) {
         if (r.ends + kSameRunSecs > now) prev = &r;
         break;
       }
@@ -209,7 +209,7 @@ void keep_buff_run(Runs& runs, std::uint8_t type, std::uint32_t secs_left, const
   if (prev) {
     since = prev->since;
     uses = prev->uses;
-    if (distance(prev->ends, end) > kSameRunSecs) {
+    if (run_end_gap(prev->ends, end) > kSameRunSecs) {
       if (login || prev->ends >= end) uses.reset();
       else if (uses) ++*uses;
     }

@@ -50,7 +50,7 @@ engine::ImageRect digit_cell(std::uint32_t d) {
 }
 
 // What animate_buff_icons remembers of each buff type between frames.
-struct TimerMemory {
+struct BuffTimerMemory {
   struct Seen {
     double start = 0.0;
     bool low = false;
@@ -59,7 +59,7 @@ struct TimerMemory {
   std::set<std::uint8_t> breathing;
 };
 
-void announce_timer(TimerMemory& memory, TimerLook look, std::uint8_t type, double start,
+void announce_timer(BuffTimerMemory& memory, TimerLook look, std::uint8_t type, double start,
                     std::optional<std::uint32_t> duration, const TimerState& s) {
   if (s.breathing) {
     if (memory.breathing.insert(type).second)
@@ -86,13 +86,13 @@ void announce_timer(TimerMemory& memory, TimerLook look, std::uint8_t type, doub
   memory.seen[type] = {start, s.low};
 }
 
-void show_node(engine::World& world, engine::Entity e, bool shown) {
+void show_timer_child(engine::World& world, engine::Entity e, bool shown) {
   const engine::Node* node = world.get<engine::Node>(e);
   const engine::Display want = shown ? engine::Display::Flex : engine::Display::None;
   if (node && node->display != want) world.get_mut<engine::Node>(e)->display = want;
 }
 
-void size_node(engine::World& world, engine::Entity e, std::optional<engine::Val> width, std::optional<engine::Val> height) {
+void size_timer_child(engine::World& world, engine::Entity e, std::optional<engine::Val> width, std::optional<engine::Val> height) {
   const engine::Node* node = world.get<engine::Node>(e);
   if (!node) return;
   if ((width && node->width != *width) || (height && node->height != *height)) {
@@ -224,7 +224,7 @@ void animate_buff_icons(engine::World& world) {
   const BuffClock* clocks = world.get_resource<BuffClock>();
   const auto* time = world.get_resource<engine::Time>();
   const double now = time ? time->elapsed_secs_f64 : 0.0;
-  TimerMemory& memory = world.local<TimerMemory>();
+  BuffTimerMemory& memory = world.local<BuffTimerMemory>();
 
   std::map<std::uint8_t, TimerState> states;
   std::vector<std::pair<engine::Entity, engine::Color>> tints;
@@ -252,17 +252,17 @@ void animate_buff_icons(engine::World& world) {
     const auto it = states.find(child.buff_type);
     const TimerState s = it == states.end() ? TimerState{} : it->second;
     switch (child.role) {
-      case TimerRole::BarBack: show_node(world, e, s.running); break;
-      case TimerRole::Fill: size_node(world, e, engine::Val::percent(s.share_left * 100.0f), std::nullopt); break;
+      case TimerRole::BarBack: show_timer_child(world, e, s.running); break;
+      case TimerRole::Fill: size_timer_child(world, e, engine::Val::percent(s.share_left * 100.0f), std::nullopt); break;
       case TimerRole::Shade:
-        size_node(world, e, std::nullopt, engine::Val::percent((1.0f - s.share_left) * 100.0f));
-        show_node(world, e, s.running);
+        size_timer_child(world, e, std::nullopt, engine::Val::percent((1.0f - s.share_left) * 100.0f));
+        show_timer_child(world, e, s.running);
         break;
-      case TimerRole::CountBox: show_node(world, e, s.count.has_value()); break;
+      case TimerRole::CountBox: show_timer_child(world, e, s.count.has_value()); break;
       case TimerRole::Digit: {
         const std::string digits = s.count ? std::to_string(*s.count) : std::string();
         const bool shown = digits.size() > child.digit;
-        show_node(world, e, shown);
+        show_timer_child(world, e, shown);
         if (!shown) break;
         const std::uint32_t d = static_cast<std::uint32_t>(digits[child.digit] - '0');
         const engine::Color colour = s.red_digits ? red_digit_colour() : engine::colors::white;

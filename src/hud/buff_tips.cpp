@@ -31,14 +31,14 @@ namespace orv::hud {
 namespace {
 
 constexpr std::uint64_t kTipSameRunSecs = 180;
-constexpr std::uint32_t kDaySecs = 86400;
+constexpr std::uint32_t kTipDaySecs = 86400;
 constexpr std::int32_t kBuffTipZ = 300;
 constexpr float kTouchTipScale = 1.6f;
 
 struct BuffTipBox {};
 
 // What the shown tip was built from; the tip is rebuilt only when one of these changes.
-struct TipMemory {
+struct BuffTipMemory {
   bool built = false;
   std::optional<std::uint32_t> left;
   std::optional<std::uint32_t> amount;
@@ -47,12 +47,12 @@ struct TipMemory {
   std::optional<std::uint64_t> since;
   std::optional<std::uint32_t> uses;
   std::uint64_t ends = 0;
-  friend bool operator==(const TipMemory&, const TipMemory&) = default;
+  friend bool operator==(const BuffTipMemory&, const BuffTipMemory&) = default;
 };
 
 std::string clock_left_text(std::uint32_t secs) { return fmt::format("{}:{:02}", secs / 3600, secs % 3600 / 60); }
 
-std::string lines_for_log(const std::vector<TipLine>& lines) {
+std::string tip_lines_for_log(const std::vector<TipLine>& lines) {
   std::string out = "[";
   for (std::size_t i = 0; i < lines.size(); ++i) out += fmt::format("{}\"{}\"", i ? ", " : "", lines[i].text);
   return out + "]";
@@ -86,7 +86,7 @@ engine::Entity spawn_buff_tip_box(engine::World& world) {
                      engine::GlobalZIndex{kBuffTipZ}, engine::Pickable::ignore());
 }
 
-void hide_buff_tip(engine::World& world, TipMemory& memory) {
+void hide_buff_tip(engine::World& world, BuffTipMemory& memory) {
   world.init_resource<web::Under>().put("buff", std::nullopt, {});
   memory = {};
   const auto tip = buff_tip_box(world);
@@ -98,7 +98,7 @@ void hide_buff_tip(engine::World& world, TipMemory& memory) {
 }  // namespace
 
 std::string time_left_text(std::uint32_t s, const TimeWords& w, bool show_seconds) {
-  if (s >= kDaySecs) return fmt::format("{}d {:02}:{:02}", s / kDaySecs, s / 3600 % 24, s % 3600 / 60);
+  if (s >= kTipDaySecs) return fmt::format("{}d {:02}:{:02}", s / kTipDaySecs, s / 3600 % 24, s % 3600 / 60);
   if (s >= 3600)
     return fmt::format("{} {} {} {} {} {}", s / 3600, w.hours, s % 3600 / 60, w.minutes, s % 60, w.seconds);
   if (s >= 60) return fmt::format("{} {} {} {}", s / 60, w.minutes, s % 60, w.seconds);
@@ -141,7 +141,7 @@ std::vector<TipLine> buff_tip_lines(const TipFacts& f, const TimeWords& words) {
   }
   if (f.left) {
     const std::uint32_t left = *f.left;
-    if (f.run_facts && left < kDaySecs) {
+    if (f.run_facts && left < kTipDaySecs) {
       const std::string shown = left >= 3600 ? clock_left_text(left) : time_left_text(left, words, true);
       out.push_back({i18n::fill_placeholders(i18n::tr("hud.buff_runs_out"), {{"left", shown}}), 0,
                      static_cast<std::uint8_t>(left >= 3600 ? 3 : 2)});
@@ -164,13 +164,13 @@ std::vector<TipLine> buff_tip_lines(const TipFacts& f, const TimeWords& words) {
     }
     out.push_back({i18n::fill_placeholders(i18n::tr("hud.buff_ends"), {{"when", date_text(f.ends)}}), 0, 1});
     ORV_LOG(info, kLog, "hud: buff tip {} run {}", f.type,
-            lines_for_log(std::vector<TipLine>(out.begin() + static_cast<std::ptrdiff_t>(first), out.end())));
+            tip_lines_for_log(std::vector<TipLine>(out.begin() + static_cast<std::ptrdiff_t>(first), out.end())));
   }
   return out;
 }
 
 void show_buff_tips(engine::World& world) {
-  TipMemory& memory = world.local<TipMemory>();
+  BuffTipMemory& memory = world.local<BuffTipMemory>();
   std::optional<std::pair<std::uint8_t, engine::ComputedNode>> hovered;
   for (auto [e, icon, interaction, computed] :
        world.query<const BuffIcon, const engine::Interaction, const engine::ComputedNode>()) {
@@ -249,7 +249,7 @@ void show_buff_tips(engine::World& world) {
   if ((t == 1 || t == 2) && amounts && amounts->amounts.contains(t)) facts.amount = amounts->amounts.at(t);
   else if ((t == 1 || t == 2) && own && own->types.contains(t)) facts.amount = own_buff_amount(t, stats ? stats->energy : 0);
 
-  const TipMemory want{true, facts.left, facts.amount, scale, t, facts.since, facts.uses, facts.run_facts ? facts.ends : 0};
+  const BuffTipMemory want{true, facts.left, facts.amount, scale, t, facts.since, facts.uses, facts.run_facts ? facts.ends : 0};
   if (memory == want) return;
   memory = want;
 
