@@ -70,7 +70,7 @@ struct HudScene {
     computed.clip_from_view = engine::projection_matrix(engine::Projection::from(lens));
     w.insert(camera, computed);
 
-    screen::set_next_screen(w, screen::Screen::Playing);
+    screen::set_next_screen(w, screen::Screen::World);
     app.update();
 
     // The hero's buffs, each with a clock that runs for minutes.

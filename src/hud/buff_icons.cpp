@@ -8,7 +8,7 @@
 #include "engine/ui/ui_plugin.hpp"
 #include "hud/buff_timers.hpp"
 #include "hud/buff_tips.hpp"
-#include "hud/hud_plugin.hpp"
+#include "hud/hud_layout.hpp"
 #include "hud/hud_types.hpp"
 #include "hud/log_target.hpp"
 #include "hud_core/buff_clocks.hpp"
@@ -56,11 +56,6 @@ int top_right_crowding(engine::World& world) {
   }
   return count;
 }
-
-// The small touch screen's bar factor; the HUD layout's test tells only whether the screen is
-// one, at the factor 1.
-std::optional<float> phone_bar_factor(bool small_touch) { return small_touch ? std::optional<float>(1.0f) : std::nullopt; }
-[[maybe_unused]] std::optional<float> phone_bar_factor(std::optional<float> k) { return k; }
 
 // A plain tile for the icons while the status-icon sheets are missing: cool for kind 0, warm for kind 1.
 engine::Color placeholder_icon_colour(std::optional<std::uint8_t> kind) {
@@ -132,7 +127,7 @@ void draw_buff_icons(engine::World& world) {
   const auto metrics = ui::primary_window_metrics(world);
   const ui::PlacementEnv env = ui::placement_env();
   const ui::CanvasPlacement fit = metrics ? ui::ui_canvas_fit(*metrics, env) : ui::CanvasPlacement{};
-  const std::optional<float> k = phone_bar_factor(small_touch_screen(world));
+  const std::optional<float> k = small_touch_screen(world);
   const BuffRow row = buff_row_place(k ? 0 : top_right_crowding(world), fit.scale, fit.x, k);
 
   BuffRowMemory& memory = world.local<BuffRowMemory>();
@@ -170,7 +165,7 @@ void draw_buff_icons(engine::World& world) {
 
 void add_buff_icon_systems(engine::App& app) {
   app.init_resource<Sheets>();
-  const auto playing = engine::in_state(screen::Screen::Playing);
+  const auto playing = screen::in_screen(screen::Screen::World);
   app.add_systems(engine::Update, draw_buff_icons).run_if(playing);
   app.add_systems(engine::Update, show_buff_tips).run_if(playing);
   app.add_systems(engine::Update, animate_buff_icons).run_if(playing).after(show_buff_tips);

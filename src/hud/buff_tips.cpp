@@ -9,7 +9,7 @@
 #include "engine/ui/node.hpp"
 #include "hud/buff_icons.hpp"
 #include "hud/buff_runs.hpp"
-#include "hud/hud_plugin.hpp"
+#include "hud/hud_layout.hpp"
 #include "hud/log_target.hpp"
 #include "hud_core/buff_clocks.hpp"
 #include "i18n/text_table.hpp"

@@ -149,9 +149,9 @@ void add_buff_clock_systems(engine::App& app) {
   app.init_resource<BuffAmounts>();
   app.init_resource<Runs>();
   app.add_message<net::NetEvent>();
-  app.add_systems(engine::OnEnter(screen::Screen::Playing), stamp_buff_runs);
-  app.add_systems(engine::OnExit(screen::Screen::Playing), reset_own_buffs);
-  app.add_systems(engine::Update, track_buffs).run_if(engine::in_state(screen::Screen::Playing));
+  app.add_systems(engine::OnEnter(screen::Screen::World), stamp_buff_runs);
+  app.add_systems(engine::OnExit(screen::Screen::World), reset_own_buffs);
+  app.add_systems(engine::Update, track_buffs).run_if(screen::in_screen(screen::Screen::World));
 }
 
 }  // namespace orv::hud

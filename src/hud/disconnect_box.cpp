@@ -1,4 +1,5 @@
 #include "hud/disconnect_box.hpp"
+#include "hud/log_target.hpp"
 
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
