@@ -1,7 +1,10 @@
 // A buff on the hero's buff row in the real program: the server turns the ale on for the hero
 // with 8 seconds left. Its icon shows at the row's place at the top of the window (a plain tile
 // while the status-icon pictures are missing), and its clock runs: a few seconds on, the shade
-// has grown over the icon's top.
+// has grown over the icon's top. Then F13 saves a screenshot of it in the per-user folder, told
+// only once written.
+#include "engine/image/codec.hpp"
+#include "engine/os/files.hpp"
 #include "engine/os/process.hpp"
 #include "net/net_test_support.hpp"
 #include "net/test_server.hpp"
@@ -17,6 +20,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace hud_buff_e2e {
 
@@ -93,6 +97,23 @@ TEST(HudBuffShows, TheHerosBuffGetsItsIconAndItsClockRuns) {
   EXPECT_GT(shaded, 100) << "the icon's clock does not show";
   orv::e2e::keep_picture(shots / "hud-buff.png", "hud-buff.png");
   orv::e2e::keep_picture(shots / "hud-buff-later.png", "hud-buff-later.png");
+
+  // The screenshot key: one JPEG of the offscreen picture, the owner's alone.
+  orv::e2e::send_input(input, "key F13\n");
+  ASSERT_TRUE(client.wait_line("hud: screenshot saved ")) << client.log;
+  const fs::path folder = home / "user" / "orv-client" / "screenshots";
+  std::vector<fs::path> saved;
+  for (const auto& entry : fs::directory_iterator(folder)) saved.push_back(entry.path());
+  ASSERT_EQ(saved.size(), 1u);
+  EXPECT_TRUE(saved[0].filename().string().ends_with(")-0000.jpg")) << saved[0];
+  EXPECT_EQ(fs::status(saved[0]).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(fs::status(folder).permissions() & (fs::perms::group_all | fs::perms::others_all), fs::perms::none);
+  const auto bytes = engine::os::read_file(saved[0].string(), 16u << 20);
+  ASSERT_TRUE(bytes.ok()) << bytes.error;
+  const auto picture = engine::decode_jpeg(*bytes);
+  ASSERT_TRUE(picture) << "the screenshot is no JPEG";
+  EXPECT_EQ(picture.image->width, 640u);
+  EXPECT_EQ(picture.image->height, 480u);
 
   auto status = stop();
   ASSERT_TRUE(status.ok());
