@@ -11,6 +11,9 @@
 
 namespace orv::hud {
 
+// The content tier from which the shield (SD) is part of the game: its gauge, tips and hit numbers.
+inline constexpr std::uint8_t kShieldContentTier = 11;
+
 // Loaded once by the main bar builder, in this order: the floating numbers' digit sheet
 // ("FontTest.OZT"), the readouts' number picture ("newui_number1.OZT"), the two status-icon
 // sheets ("newui_statusicon.OZJ", "newui_statusicon2.OZJ"), the red and the green orb.
