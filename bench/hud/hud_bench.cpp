@@ -1,9 +1,11 @@
 // The HUD's frame in the world: 30 buffs in the icon row with their clocks running (one icon
-// hovered, so its tip is kept up too), and 100 name labels over actors, placed on the canvas and
+// hovered, so its tip is kept up too), 50 floating combat numbers rising over the actors (those
+// that fade out are replaced), and 100 name labels over actors, placed on the canvas and
 // projected through the camera. One app update runs every HUD system of the frame.
 #include "canvas/world_text.hpp"
 #include "effects_core/buffs.hpp"
 #include "engine/core/app.hpp"
+#include "engine/core/commands.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/defaults/default_plugins.hpp"
@@ -14,6 +16,8 @@
 #include "engine/window/window.hpp"
 #include "hud/buff_icons.hpp"
 #include "hud/hud_plugin.hpp"
+#include "hud/hud_types.hpp"
+#include "hud/points.hpp"
 #include "hud_core/buff_clocks.hpp"
 #include "item_info/buff_effects.hpp"
 #include "screen/screen.hpp"
@@ -28,6 +32,7 @@ using namespace orv;
 
 constexpr int kBuffs = 30;
 constexpr int kLabels = 100;
+constexpr std::size_t kPoints = 50;
 
 // 30 buff types the row shows (kinds 0 and 1), none of the hidden ones.
 std::vector<std::uint8_t> bench_buff_types() {
@@ -46,6 +51,22 @@ void provide_bench_buff_table() {
 
 struct HudScene {
   engine::App app;
+  std::uint32_t spawned = 0;
+
+  // Keeps 50 floating numbers in the air: each one that faded out is replaced over another actor.
+  void top_up_points() {
+    engine::World& w = app.world();
+    const std::size_t alive = w.query<const hud::Point>().count();
+    if (alive >= kPoints) return;
+    const hud::Sheets sheets = w.resource<hud::Sheets>();
+    auto commands = w.commands();
+    for (std::size_t i = alive; i < kPoints; ++i, ++spawned) {
+      const int at = static_cast<int>(spawned % kLabels);
+      const glm::vec3 position{float(at % 10) * 100.0f - 450.0f, 150.0f, float(at / 10) * 100.0f - 450.0f};
+      hud::spawn_point(commands, sheets, position, true, 100 + spawned % 9000, {1.0f, 0.9f, 0.3f}, 15.0f);
+    }
+    w.flush();
+  }
 
   HudScene() {
     provide_bench_buff_table();
@@ -98,13 +119,17 @@ struct HudScene {
       w.insert(e, engine::Interaction::Hovered);
       break;
     }
+    top_up_points();
     app.update();
   }
 };
 
-void BM_HudFrame30Buffs100Labels(benchmark::State& state) {
+void BM_HudFrame30Buffs50Numbers100Labels(benchmark::State& state) {
   HudScene scene;
-  for (auto _ : state) scene.app.update();
+  for (auto _ : state) {
+    scene.top_up_points();
+    scene.app.update();
+  }
   std::size_t icons = 0;
   for (auto [e, icon] : scene.app.world().query<const hud::BuffIcon>()) ++icons;
   state.counters["icons"] = static_cast<double>(icons);
@@ -112,7 +137,8 @@ void BM_HudFrame30Buffs100Labels(benchmark::State& state) {
   for (auto [e, text, node] : scene.app.world().query<const canvas::WorldText, const engine::Node>())
     if (node.display == engine::Display::Flex && node.left != engine::Val::Auto) ++placed;
   state.counters["labels_placed"] = static_cast<double>(placed);
+  state.counters["points"] = static_cast<double>(scene.app.world().query<const hud::Point>().count());
 }
-BENCHMARK(BM_HudFrame30Buffs100Labels)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HudFrame30Buffs50Numbers100Labels)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
