@@ -5,6 +5,7 @@
 #include "engine/core/state.hpp"
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
+#include "hud/log_target.hpp"
 #include "i18n/text_table.hpp"
 #include "login/restart.hpp"
 #include "net/events.hpp"

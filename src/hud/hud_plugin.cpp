@@ -12,17 +12,20 @@
 #include "hud/bar_buttons.hpp"
 #include "hud/bar_readouts.hpp"
 #include "hud/bar_tips.hpp"
+#include "hud/buff_icons.hpp"
+#include "hud/buff_tracker.hpp"
 #include "hud/disconnect_box.hpp"
 #include "hud/hud_layout.hpp"
 #include "hud/hud_types.hpp"
 #include "hud/log_target.hpp"
 #include "hud/main_bar.hpp"
+#include "hud/hit_texts.hpp"
 #include "hud/points.hpp"
+#include "hud/screenshots.hpp"
 #include "hud/server_notices.hpp"
 #include "hud/summons.hpp"
 #include "hud/target_bar.hpp"
 #include "hud/target_health.hpp"
-#include "hud/hit_texts.hpp"
 #include "hud/world_texts.hpp"
 #include "hud_core/buff_clocks.hpp"
 #include "hud_core/hit_texts.hpp"
@@ -125,6 +128,9 @@ void HudPlugin::build(engine::App& app) {
       .in_set(canvas::HudLayout)
       .after(engine::TransformSystems::Propagate)
       .after(engine::CameraUpdateSystems::Update);
+  add_buff_clock_systems(app);
+  add_buff_icon_systems(app);
+  add_screenshot_systems(app);
 }
 
 }  // namespace orv::hud
