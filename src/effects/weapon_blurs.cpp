@@ -3,17 +3,18 @@
 
 #include "actors/actor.hpp"
 #include "assets/animated.hpp"
+#include "effects/body_poses.hpp"
 #include "effects/draw_geometry.hpp"
 #include "effects_core/clock.hpp"
 #include "engine/core/app.hpp"
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
-#include "orv/posing.hpp"
 #include "player_core/hero_control.hpp"
 
 #include <glm/common.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 
@@ -52,9 +53,10 @@ void feed_blur(Blur& blur, const WeaponTrail& trail, const SwingPose& pose, cons
   const std::size_t k = blur_step_count(trail.segments, f0, pose.frame, pose.speed, ticks_due);
   const glm::mat4 to_world = place.matrix();
   const std::uint64_t top_bone = std::max(trail.bone_a, trail.bone_b);
+  const std::array<std::size_t, 2> hand_bones{trail.bone_a, trail.bone_b};
   for (std::size_t i = 1; i <= k && pose.model != nullptr; ++i) {
     const float f = f0 + (pose.frame - f0) * static_cast<float>(i) / static_cast<float>(k);
-    bmd::bone_matrices_into(bones, *pose.model, pose.action, f);
+    pose_chains_into(bones, *pose.model, pose.action, f, hand_bones);  // only the two hand bones are read
     if (top_bone >= bones.size()) break;
     const glm::vec4 a = bones[trail.bone_a] * glm::vec4(0.0f, trail.start, 0.0f, 1.0f);
     const glm::vec4 b = bones[trail.bone_b] * glm::vec4(0.0f, trail.end, 0.0f, 1.0f);

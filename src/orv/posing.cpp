@@ -55,6 +55,50 @@ std::optional<SampledKey> sample_bone_key(const BmdModel& model, std::size_t bon
   return out;
 }
 
+glm::mat4 pose_bone_slot(const BmdModel& model, std::size_t s, std::span<const glm::mat4> posed, std::size_t action,
+                         float frame, const PoseBlend& blend, const PoseTurn& turn,
+                         std::span<const BoneOverride> overrides) {
+  const auto k = sample_bone_key(model, s, action, frame);
+  std::optional<SampledKey> local;
+  if (blend.enabled) {
+    if (auto from = sample_bone_key(model, s, blend.from_action, blend.from_frame)) {
+      if (k) {
+        local = SampledKey{from->position * (1.0f - blend.weight) + k->position * blend.weight,
+                           slerp_short(from->rotation, k->rotation, blend.weight)};
+      }
+    } else {
+      local = k;
+    }
+  } else {
+    local = k;
+  }
+
+  glm::mat4 m(1.0f);
+  if (local) {
+    glm::quat rotation = local->rotation;
+    if (turn.enabled && turn.bone == s) {
+      const glm::quat rz = glm::angleAxis(-glm::radians(turn.angle_z), glm::vec3(0.0f, 0.0f, 1.0f));
+      const glm::quat rx = glm::angleAxis(-glm::radians(turn.angle_x), glm::vec3(1.0f, 0.0f, 0.0f));
+      rotation = rz * rotation * rx;
+    }
+    m = glm::mat4_cast(rotation);
+    m[3] = glm::vec4(local->position, 1.0f);
+  }
+
+  if (model.bones[s]) {
+    const int p = model.bones[s]->parent;
+    if (p >= 0 && static_cast<std::size_t>(p) < s) m = posed[static_cast<std::size_t>(p)] * m;
+  }
+
+  for (const BoneOverride& o : overrides) {
+    if (o.bone != s) continue;
+    const glm::vec3 c(m[3]);
+    m = glm::translate(glm::mat4(1.0f), c) * glm::mat4_cast(o.rotation) * glm::translate(glm::mat4(1.0f), -c) * m;
+    break;
+  }
+  return m;
+}
+
 namespace {
 
 // Posed slots 0..count - 1 (parents come before their children, so a prefix is complete).
@@ -62,47 +106,7 @@ void pose_bone_slots(std::vector<glm::mat4>& out, std::size_t count, const BmdMo
                      float frame, const PoseBlend& blend, const PoseTurn& turn,
                      std::span<const BoneOverride> overrides) {
   out.resize(count);
-  for (std::size_t s = 0; s < count; ++s) {
-    const auto k = sample_bone_key(model, s, action, frame);
-    std::optional<SampledKey> local;
-    if (blend.enabled) {
-      if (auto from = sample_bone_key(model, s, blend.from_action, blend.from_frame)) {
-        if (k) {
-          local = SampledKey{from->position * (1.0f - blend.weight) + k->position * blend.weight,
-                             slerp_short(from->rotation, k->rotation, blend.weight)};
-        }
-      } else {
-        local = k;
-      }
-    } else {
-      local = k;
-    }
-
-    glm::mat4 m(1.0f);
-    if (local) {
-      glm::quat rotation = local->rotation;
-      if (turn.enabled && turn.bone == s) {
-        const glm::quat rz = glm::angleAxis(-glm::radians(turn.angle_z), glm::vec3(0.0f, 0.0f, 1.0f));
-        const glm::quat rx = glm::angleAxis(-glm::radians(turn.angle_x), glm::vec3(1.0f, 0.0f, 0.0f));
-        rotation = rz * rotation * rx;
-      }
-      m = glm::mat4_cast(rotation);
-      m[3] = glm::vec4(local->position, 1.0f);
-    }
-
-    if (model.bones[s]) {
-      const int p = model.bones[s]->parent;
-      if (p >= 0 && static_cast<std::size_t>(p) < s) m = out[static_cast<std::size_t>(p)] * m;
-    }
-
-    for (const BoneOverride& o : overrides) {
-      if (o.bone != s) continue;
-      const glm::vec3 c(m[3]);
-      m = glm::translate(glm::mat4(1.0f), c) * glm::mat4_cast(o.rotation) * glm::translate(glm::mat4(1.0f), -c) * m;
-      break;
-    }
-    out[s] = m;
-  }
+  for (std::size_t s = 0; s < count; ++s) out[s] = pose_bone_slot(model, s, out, action, frame, blend, turn, overrides);
 }
 
 }  // namespace
