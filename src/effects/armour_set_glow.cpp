@@ -187,6 +187,7 @@ void glow_full_armour_sets(engine::World& world) {
     const glm::vec3 colour = glm::vec3(a[0], a[1], a[2]) * 0.5f * o;
     for (std::uint32_t k = 0; k < due; ++k) {
       for (std::uint64_t bone : kSetFlareBones) {
+        if (scene.sprites.size() >= kMostSprites) break;  // a full list takes none of them
         push_sprite(scene, one_tick_glow(Anchor::of_bone(w.entity, bone, glm::vec3(0.0f)), "Effect/flare01.OZJ", 1.3f,
                                            colour));
       }

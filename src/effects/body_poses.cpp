@@ -110,21 +110,26 @@ const glm::mat4* pose_bone(LazyPose& pose, std::size_t bone) {
   return pose.rooted.empty() ? &pose.chain[bone] : &pose.rooted[bone];
 }
 
-void pose_chains_into(std::vector<glm::mat4>& out, const bmd::BmdModel& model, std::size_t action, float frame,
-                      std::span<const std::size_t> bones) {
-  out.resize(model.bones.size());
-  // Parents stand before their children, so the chains' slots posed in ascending order find
-  // their parents posed.
-  thread_local std::vector<std::size_t> slots;
-  slots.clear();
+void aim_bone_chains(BoneChains& chains, const bmd::BmdModel& model, std::span<const std::size_t> bones) {
+  chains.slots.clear();
   for (const std::size_t bone : bones) {
-    if (bone >= out.size()) continue;
-    for (std::optional<std::size_t> s = bone; s; s = posed_parent(model, *s)) slots.push_back(*s);
+    if (bone >= model.bones.size()) continue;
+    for (std::optional<std::size_t> s = bone; s; s = posed_parent(model, *s)) chains.slots.push_back(*s);
   }
-  std::ranges::sort(slots);
-  const auto repeated = std::ranges::unique(slots);
-  slots.erase(repeated.begin(), repeated.end());
-  for (const std::size_t s : slots) out[s] = bmd::pose_bone_slot(model, s, out, action, frame);
+  // Parents stand before their children, so the slots in ascending order find their parents posed.
+  std::ranges::sort(chains.slots);
+  const auto repeated = std::ranges::unique(chains.slots);
+  chains.slots.erase(repeated.begin(), repeated.end());
+  chains.arcs.assign(chains.slots.size(), bmd::KeyArc{});
+}
+
+void pose_bone_chains(std::vector<glm::mat4>& out, BoneChains& chains, const bmd::BmdModel& model, std::size_t action,
+                      float frame) {
+  out.resize(model.bones.size());
+  for (std::size_t k = 0; k < chains.slots.size(); ++k) {
+    const std::size_t s = chains.slots[k];
+    out[s] = bmd::pose_bone_slot(model, s, out, action, frame, {}, {}, {}, &chains.arcs[k]);
+  }
 }
 
 bool drawn_pose_is_plain(const assets::Animated& model) {

@@ -55,11 +55,22 @@ std::size_t pose_slot_count(const LazyPose& pose);
 // slots.
 const glm::mat4* pose_bone(LazyPose& pose, std::size_t bone);
 
-// Poses only `bones` and their parent chains plainly at (action, frame) into `out`, resized to the
-// model's slot count: those slots hold what bmd::bone_matrices_into gives them, the others are
-// left as they were. Bones past the slots are skipped.
-void pose_chains_into(std::vector<glm::mat4>& out, const bmd::BmdModel& model, std::size_t action, float frame,
-                      std::span<const std::size_t> bones);
+// The parent chains of a few bones of one model, parents first, with the key arcs met along
+// them: for posing just those bones plainly at many frames of one action (a swing's sub-frames),
+// each arc between two keys measured once.
+struct BoneChains {
+  std::vector<std::size_t> slots;
+  std::vector<bmd::KeyArc> arcs;  // one per slot
+};
+
+// Aims the chains at `bones` of `model` (bones past its slots are left out) and forgets the arcs;
+// aim again before posing another model.
+void aim_bone_chains(BoneChains& chains, const bmd::BmdModel& model, std::span<const std::size_t> bones);
+// Poses the chains' slots plainly at (action, frame) into `out`, resized to the model's slot
+// count: those slots hold what bmd::bone_matrices_into gives them, the others are left as they
+// were.
+void pose_bone_chains(std::vector<glm::mat4>& out, BoneChains& chains, const bmd::BmdModel& model, std::size_t action,
+                      float frame);
 
 // Whether the model's drawn pose is its plain pose: no cross-fade, adjustments or roots.
 bool drawn_pose_is_plain(const assets::Animated& model);

@@ -102,6 +102,7 @@ void light_plus15_weapon(Scene& scene, const Plus15Wearer& w, std::uint64_t a, s
 }
 
 void light_plus15_blade(Scene& scene, const Plus15Wearer& w, std::uint64_t n, glm::vec3 p, float pulse) {
+  if (scene.sprites.size() >= kMostSprites) return;  // a full list takes none of them (and they draw nothing)
   const Anchor at = Anchor::of_bone(w.entity, n, p);
   push_sprite(scene, one_tick_glow(at, "Effect/Magic_Ground1.OZJ", 0.12f,
                                    glm::vec3(0.2f * pulse, 0.4f * pulse, pulse) * w.alpha));

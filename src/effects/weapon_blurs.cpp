@@ -53,10 +53,13 @@ void feed_blur(Blur& blur, const WeaponTrail& trail, const SwingPose& pose, cons
   const std::size_t k = blur_step_count(trail.segments, f0, pose.frame, pose.speed, ticks_due);
   const glm::mat4 to_world = place.matrix();
   const std::uint64_t top_bone = std::max(trail.bone_a, trail.bone_b);
-  const std::array<std::size_t, 2> hand_bones{trail.bone_a, trail.bone_b};
+  // Only the two hand bones are read: their chains are posed, sharing the key arcs between the
+  // samples. Per thread, as posing elsewhere.
+  thread_local BoneChains chains;
+  if (pose.model != nullptr) aim_bone_chains(chains, *pose.model, std::array<std::size_t, 2>{trail.bone_a, trail.bone_b});
   for (std::size_t i = 1; i <= k && pose.model != nullptr; ++i) {
     const float f = f0 + (pose.frame - f0) * static_cast<float>(i) / static_cast<float>(k);
-    pose_chains_into(bones, *pose.model, pose.action, f, hand_bones);  // only the two hand bones are read
+    pose_bone_chains(bones, chains, *pose.model, pose.action, f);
     if (top_bone >= bones.size()) break;
     const glm::vec4 a = bones[trail.bone_a] * glm::vec4(0.0f, trail.start, 0.0f, 1.0f);
     const glm::vec4 b = bones[trail.bone_b] * glm::vec4(0.0f, trail.end, 0.0f, 1.0f);

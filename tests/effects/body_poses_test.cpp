@@ -174,12 +174,19 @@ TEST(BodyPoses, APoseIsPosedAgainWhenTheModelMovesOn) {
 
 TEST(BodyPoses, ChainsPosedAloneMatchTheWholePoseAndUnaskedPosesAreForgotten) {
   const bmd::SharedBmd model = pose_test_model();
-  const std::vector<glm::mat4> whole = bmd::bone_matrices(*model, 2, 1.6f);
   std::vector<glm::mat4> out;
   const std::array<std::size_t, 4> asked{33, 9, 33, 99};  // a repeat and one past the slots
-  pose_chains_into(out, *model, 2, 1.6f, asked);
-  ASSERT_EQ(out.size(), whole.size());
-  for (const std::size_t b : {33u, 16u, 7u, 3u, 1u, 0u, 9u}) EXPECT_EQ(out[b], whole[b]) << "bone " << b;
+  BoneChains chains;
+  aim_bone_chains(chains, *model, asked);
+  EXPECT_EQ(chains.slots, (std::vector<std::size_t>{0, 1, 3, 7, 9, 16, 33}));
+  // Frames along one action: the arcs kept from one frame to the next, within a key pair and
+  // across into the next.
+  for (const float frame : {1.6f, 1.7f, 1.95f, 0.2f, 1.6f}) {
+    const std::vector<glm::mat4> whole = bmd::bone_matrices(*model, 2, frame);
+    pose_bone_chains(out, chains, *model, 2, frame);
+    ASSERT_EQ(out.size(), whole.size());
+    for (const std::size_t b : chains.slots) EXPECT_EQ(out[b], whole[b]) << "frame " << frame << ", bone " << b;
+  }
 
   engine::World world;
   world.insert_resource(BodyPoses{});
