@@ -34,16 +34,14 @@ constexpr std::uint64_t kAlignment = kVertexStride;
 // Lets go of the shared list the mesh draws from, if any.
 void drop_shared_indices(RenderWorld& rw, GpuMesh& g) {
   if (!g.shared_indices) return;
-  if (auto it = rw.shared_indices.find(g.shared_indices); it != rw.shared_indices.end()) {
-    if (--it->second.meshes == 0) it->second.unused_since = rw.frame;
-  }
+  if (--g.shared_indices->meshes == 0) g.shared_indices->unused_since = rw.frame;
   g.shared_indices = nullptr;
 }
 
 void take_shared_indices(RenderWorld& rw, GpuMesh& g, SharedIndexList& list) {
-  if (g.shared_indices == list.list.get()) return;
+  if (g.shared_indices == &list) return;
   drop_shared_indices(rw, g);
-  g.shared_indices = list.list.get();
+  g.shared_indices = &list;
   ++list.meshes;
 }
 
@@ -304,9 +302,11 @@ void pack(GpuMesh& g, const Mesh& mesh, std::byte* out, std::byte* index_out, st
 }
 
 // The shared list a mesh draws with, put into a block (and its largest index found) when first
-// met; null for a mesh with indices of its own or none.
-SharedIndexList* shared_list(RenderWorld& rw, const Mesh& mesh) {
+// met; null for a mesh with indices of its own or none. `g`: the mesh's GPU side, which most
+// frames draws with that list already.
+SharedIndexList* shared_list(RenderWorld& rw, const Mesh& mesh, const GpuMesh* g = nullptr) {
   if (!mesh.indices.empty() || !mesh.shared_indices || mesh.shared_indices->empty()) return nullptr;
+  if (g && g->shared_indices && g->shared_indices->list == mesh.shared_indices) return g->shared_indices;
   auto [it, fresh] = rw.shared_indices.try_emplace(mesh.shared_indices.get());
   SharedIndexList& list = it->second;
   if (!fresh) return &list;
@@ -348,7 +348,7 @@ void forget_unused_shared_lists(RenderWorld& rw) {
 
 void upload(RenderWorld& rw, AssetId id, GpuMesh& g, const Mesh& mesh) {
   gpu::Context& c = *rw.ctx;
-  SharedIndexList* shared = shared_list(rw, mesh);
+  SharedIndexList* shared = shared_list(rw, mesh, &g);
   if (shared && shared->block == kNoIndex) shared = nullptr;
   const auto vertex_count = static_cast<std::uint32_t>(mesh.positions.size());
   const auto index_count = static_cast<std::uint32_t>(mesh.index_list().size());
@@ -443,7 +443,8 @@ void sync_meshes(World& world, RenderWorld& rw) {
       }
       continue;
     }
-    changed.push_back({id, mesh, &rw.meshes[id], shared_list(rw, *mesh), std::nullopt});
+    GpuMesh* g = &rw.meshes[id];
+    changed.push_back({id, mesh, g, shared_list(rw, *mesh, g), std::nullopt});
   }
   // Checking every index of every posed model is a pass over all their memory: on the pool too.
   // A shared list's largest index is known.

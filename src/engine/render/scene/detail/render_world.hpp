@@ -132,6 +132,8 @@ struct MeshBlock {
 // The block of meshes rewritten in consecutive frames: this frame's own memory.
 inline constexpr std::uint32_t kDynamicBlock = 0xfffffffeu;
 
+struct SharedIndexList;
+
 struct GpuMesh {
   std::uint32_t block = kNoIndex;        // the vertices': a MeshBlock, or kDynamicBlock
   std::uint32_t index_block = kNoIndex;  // the indices': the same, or a shared list's block
@@ -143,7 +145,7 @@ struct GpuMesh {
   std::uint32_t index_count = 0;    // 0: not indexed
   std::uint32_t flags = 0;
   VertexLayout layout = VertexLayout::full;
-  const std::vector<std::uint32_t>* shared_indices = nullptr;  // the shared list drawn from (counted in it)
+  SharedIndexList* shared_indices = nullptr;  // the shared list drawn from (counted in it, so it stays)
   Aabb aabb;
   bool ready = false;
   bool refused = false;  // logged once; cleared by the next change
