@@ -22,7 +22,7 @@ void take_hero_figures(engine::World& world) {
       stats->attack_speed = s->attack;
       stats->magic_speed = s->magic;
     } else if (const auto* g = std::get_if<net::Gauge>(&event)) {
-      if (g->current != 0xFFFFFFFFu) stats->ability = g->current;
+      if (g->current != 0xFFFFFFFFu) stats->ag = g->current;
     }
   }
 }
