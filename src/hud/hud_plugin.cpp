@@ -7,7 +7,9 @@
 #include "hud/disconnect_box.hpp"
 #include "hud/hero_figures.hpp"
 #include "hud_core/hit_texts.hpp"
+#include "hud/pet_panel.hpp"
 #include "hud/pick_ups.hpp"
+#include "hud/raven_icon.hpp"
 #include "engine/ui/ui_plugin.hpp"
 #include "net/events.hpp"
 #include "hud/world_texts.hpp"
@@ -101,6 +103,8 @@ void HudPlugin::build(engine::App& app) {
   app.init_resource<PickUps>();
   app.add_message<net::NetEvent>();
   app.add_systems(engine::PreUpdate, take_hero_figures);
+  add_pet_panel_systems(app);
+  add_raven_icon_systems(app);
   app.add_systems(engine::Update, disconnect_box).run_if(engine::in_state(screen::Screen::Playing));
   app.add_systems(engine::Last, take_pick_ups);
   app.configure_sets(engine::Update, {HudStep::HitTexts});

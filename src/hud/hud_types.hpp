@@ -7,7 +7,9 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace orv::hud {
 
@@ -41,6 +43,18 @@ struct RavenFrame {
   float left = 0, top = 0, right = 0, bottom = 0;
 
   bool operator==(const RavenFrame&) const = default;
+};
+
+// The hero's own summoned creatures in view, in the order they came: object id (top bit cleared)
+// and display name.
+struct Summon {
+  struct Entry {
+    std::uint16_t id = 0;
+    std::string name;
+    friend bool operator==(const Entry&, const Entry&) = default;
+  };
+  std::vector<Entry> entries;
+  friend bool operator==(const Summon&, const Summon&) = default;
 };
 
 // Experience needed to reach level n: 10 n^2 (n + 9), plus (n - 255)^2 (1000 n - 246000) from
