@@ -34,11 +34,20 @@ struct Zoom {
   friend bool operator==(const Zoom&, const Zoom&) = default;
 };
 
-// Markers: a node of the HUD; a node of the bottom bar (the skill bar and its list); a node of the
-// skill list, which is removed and rebuilt as a whole.
+// Placement markers. HudPart: a node of the in-play HUD, shown only in the world screen (in the
+// upright layout only its bottom-band nodes follow the sliding bar). OnBar: a bottom-bar part,
+// always on the sliding bar placement unless the phone layout is in force. ListPart: a node of the
+// skill list, which keeps to the window's bottom edge and is removed and rebuilt as a whole.
+// PinCorner: a corner node, offset by the safe-area insets. PinTop: a node at the top edge, offset
+// by the top inset. Stretched: a full-canvas picture filling the window in x and y apart.
+// ChatScaled: a part of the chat line and log, on the chat placement.
 struct HudPart {};
 struct OnBar {};
 struct ListPart {};
+struct PinCorner {};
+struct PinTop {};
+struct Stretched {};
+struct ChatScaled {};
 
 // Scales a text node's size (1.0 when absent).
 struct FontScale {

@@ -1,4 +1,5 @@
 #include "hud/disconnect_box.hpp"
+#include "hud/log_target.hpp"
 
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
@@ -14,7 +15,6 @@
 namespace orv::hud {
 namespace {
 
-constexpr const char* kLog = "orv_client::hud";
 constexpr std::string_view kLostId = "lost";
 constexpr std::uint64_t kGraceSecs = 600;
 

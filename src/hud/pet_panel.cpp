@@ -1,11 +1,14 @@
 #include "hud/pet_panel.hpp"
 
 #include "canvas/canvas.hpp"
+#include "engine/asset/handle.hpp"
+#include "engine/asset/image_asset.hpp"
 #include "engine/log/log.hpp"
 #include "engine/ui/image_node.hpp"
 #include "engine/ui/node.hpp"
 #include "engine/ui/text.hpp"
 #include "hud/bar_parts.hpp"
+#include "hud/log_target.hpp"
 #include "hud_core/pet_panel_edge.hpp"
 #include "inventory/inventory.hpp"
 #include "item_info/game_text.hpp"
@@ -19,10 +22,10 @@
 namespace orv::hud {
 namespace {
 
-constexpr const char* kPetPanelLog = "orv_client::hud";
 constexpr std::uint32_t kLunethe = 3, kOstrane = 5;
 constexpr std::string_view kNightRaven = "Night Raven";
 constexpr float kFrameWidth = 57.0f, kBarWidth = 49.0f;
+constexpr engine::Color kBarStandIn = engine::Color::linear_rgba(0.6f, 0.05f, 0.03f, 1.0f);
 
 // Helvetica advance widths (thousandths of an em) of the characters from the space to the tilde.
 constexpr std::array<std::uint16_t, 95> kHelveticaWidths = {
@@ -158,8 +161,13 @@ void fill_frame(engine::World& world, engine::Entity frame, const PetLine& line,
                                                                   : engine::colors::transparent});
       if (const auto* image = world.get<engine::ImageNode>(child)) {
         engine::ImageNode next = *image;
-        next.rect = engine::ImageRect{{0.0f, 0.0f}, {bar_units * 3.0f, 9.0f}};
-        next.color = summon_look ? engine::colors::transparent : engine::colors::white;
+        if (image->image == engine::Handle<engine::Image>{}) {
+          // No life-bar picture: the plain bar stands in, in the picture's red.
+          next.color = summon_look ? engine::colors::transparent : kBarStandIn;
+        } else {
+          next.rect = engine::ImageRect{{0.0f, 0.0f}, {bar_units * 3.0f, 9.0f}};
+          next.color = summon_look ? engine::colors::transparent : engine::colors::white;
+        }
         world.set_if_neq(child, next);
       }
     } else if (world.has<engine::Text>(child)) {
@@ -205,7 +213,7 @@ void update_pet_panel(engine::World& world) {
   }
 
   if (panel.lines != memory.logged) {
-    ORV_LOG(info, kPetPanelLog, "hud: pet lines {}", pet_lines_text(panel.lines));
+    ORV_LOG(info, kLog, "hud: pet lines {}", pet_lines_text(panel.lines));
     memory.logged = panel.lines;
   }
   const std::string arrow = panel.ammunition.value_or("");
@@ -216,7 +224,7 @@ void update_pet_panel(engine::World& world) {
     for (engine::Entity child : pet_children(world, e)) {
       const engine::Text* text = world.get<engine::Text>(child);
       if (!text || text->text == arrow) continue;
-      ORV_LOG(info, kPetPanelLog, "hud: arrow line {}", arrow);
+      ORV_LOG(info, kLog, "hud: arrow line {}", arrow);
       world.get_mut<engine::Text>(child)->text = arrow;
     }
   }

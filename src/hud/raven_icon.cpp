@@ -8,6 +8,7 @@
 #include "engine/ui/text.hpp"
 #include "hud/bar_parts.hpp"
 #include "hud/hud_types.hpp"
+#include "hud/log_target.hpp"
 #include "hud/pet_panel.hpp"
 #include "item_info/game_text.hpp"
 #include "pet/pets.hpp"
@@ -21,7 +22,6 @@
 namespace orv::hud {
 namespace {
 
-constexpr const char* kRavenIconLog = "orv_client::hud";
 constexpr std::string_view kCommandSheet = "newui_command.OZJ";
 
 struct RavenIconMemory {
@@ -63,7 +63,7 @@ void raven_command_icon(engine::World& world) {
       }
       world.set_if_neq(*icon, canvas::Virt{frame.right + 2.0f, frame.top + 1.5f, frame.right + 18.0f, frame.top + 21.5f});
       raven_display(world, *icon, engine::Display::Flex);
-      ORV_LOG(info, kRavenIconLog, "hud: raven command icon {} ({})", g, name);
+      ORV_LOG(info, kLog, "hud: raven command icon {} ({})", g, name);
       memory = {true, g, frame};
     }
   } else if (memory.shown) {

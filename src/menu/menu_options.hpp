@@ -7,6 +7,7 @@ namespace orv::menu {
 struct MenuOptions {
   bool enhanced_looks = true;  // off when the options file says 0 or ORV_VANILLA is set
   bool options_open = false;   // the options window is open
+  bool menu_open = false;      // the game menu is open (the bar's Menu button toggles it)
   bool raven_keys_blocked = false;  // least form: the menu's flag that stands the Shift+digit raven keys down
 };
 

@@ -9,7 +9,7 @@
 #include "engine/ui/interaction.hpp"
 #include "i18n/text_table.hpp"
 #include "paths/folders.hpp"
-#include "player_core/hero_control.hpp"
+#include "menu/menu_options.hpp"
 #include "shell/switches.hpp"
 #include "sidebar/log_target.hpp"
 
@@ -179,7 +179,7 @@ void sidebar_o_key(engine::World& world) {
   const auto* keys = world.get_resource<engine::ButtonInput<engine::KeyCode>>();
   if (!keys || !keys->just_pressed(engine::KeyCode::KeyO)) return;
   if (const auto* typing = world.get_resource<canvas::Typing>(); typing && (typing->chat_typing || typing->in_field)) return;
-  if (const auto* control = world.get_resource<player::HeroControl>(); control && control->menu_open) return;
+  if (const auto* menu = world.get_resource<menu::MenuOptions>(); menu && menu->menu_open) return;
   const std::optional<PanelKind> now = toggle_tracker(world.resource<Sidebar>().open);
   set_open(world, now);
   ORV_LOG(info, kLog, "sidebar: O, Hunting Tracker {}", now == PanelKind::Xp ? "shown" : "hidden");

@@ -2,6 +2,7 @@
 // Lunethe's ammunition line, name scaling, bar looks, the raven's frame and the panel's edge; and
 // the raven command icon beside the raven's frame.
 #include "canvas/canvas.hpp"
+#include "engine/asset/assets.hpp"
 #include "engine/core/app.hpp"
 #include "engine/core/state.hpp"
 #include "engine/image/image.hpp"
@@ -115,11 +116,14 @@ struct CornerRig {
     w.init_resource<orv::pet::Pets>();
     w.insert_resource(orv::ui::InterfaceArt{{}, &command_sheet});
     add_pet_panel_systems(app);
+    const engine::Handle<engine::Image> life = w.init_resource<engine::Assets<engine::Image>>().add(engine::default_image());
     add_raven_icon_systems(app);
     for (std::uint8_t i = 0; i < 2; ++i) {
       const engine::Entity f = w.spawn(engine::Node{}, canvas_virt(), orv::canvas::FontScale{}, PetFrame{i});
       w.spawn(engine::Node{}, engine::BackgroundColor{engine::colors::transparent}, PetTrack{}, engine::ChildOf{f});
-      w.spawn(engine::Node{}, engine::ImageNode{}, engine::BackgroundColor{engine::colors::transparent}, PetBar{}, engine::ChildOf{f});
+      engine::ImageNode bar;
+      if (i == 0) bar.image = life;  // the second frame's bar has no picture: a plain stand-in
+      w.spawn(engine::Node{}, std::move(bar), engine::BackgroundColor{engine::colors::transparent}, PetBar{}, engine::ChildOf{f});
       w.spawn(engine::Node{}, engine::Text{}, engine::ChildOf{f});
       frames.push_back(f);
     }

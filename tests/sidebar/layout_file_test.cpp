@@ -3,6 +3,7 @@
 #include "sidebar_rig.hpp"
 
 #include "engine/ui/interaction.hpp"
+#include "menu/menu_options.hpp"
 #include "sidebar/sidebar_state.hpp"
 
 #include <gtest/gtest.h>
@@ -129,7 +130,7 @@ TEST(SidebarOpenPanel, OKeyTogglesTheTrackerUnlessTypingOrInTheMenu) {
   rig.key(engine::KeyCode::KeyO);
   EXPECT_EQ(rig.open(), std::nullopt);
   rig.w().resource_mut<orv::canvas::Typing>().chat_typing = false;
-  rig.w().resource_mut<orv::player::HeroControl>().menu_open = true;
+  rig.w().resource_mut<orv::menu::MenuOptions>().menu_open = true;
   rig.key(engine::KeyCode::KeyO);
   EXPECT_EQ(rig.open(), std::nullopt);
 }

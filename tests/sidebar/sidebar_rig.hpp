@@ -9,6 +9,7 @@
 #include "engine/input/keys.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/window/window.hpp"
+#include "menu/menu_options.hpp"
 #include "party/party.hpp"
 #include "player_core/hero_control.hpp"
 #include "screen/screen.hpp"
@@ -62,6 +63,7 @@ struct Rig {
     w.init_resource<orv::canvas::BoldFont>();
     w.init_resource<orv::canvas::Typing>();
     w.init_resource<orv::player::HeroControl>();
+    w.init_resource<orv::menu::MenuOptions>();
     w.init_resource<orv::ui::Asks>();
     w.init_resource<orv::windows::Open>();
     w.init_resource<orv::party::Party>();
