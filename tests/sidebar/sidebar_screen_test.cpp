@@ -1,6 +1,8 @@
 // The sidebar drawn on lavapipe: the tab strip with its outline at the right edge, and the
 // Hunting Tracker beside it with its level meter filled to the hero's share of the level.
+#include "actors/actor.hpp"
 #include "canvas/canvas.hpp"
+#include "combat_core/hovered.hpp"
 #include "engine/core/app.hpp"
 #include "engine/core/state.hpp"
 #include "engine/core/transform.hpp"
@@ -47,6 +49,16 @@ void expect_colour(const Rgb& got, int r, int g, int b, const char* what) {
   EXPECT_NEAR(got.r, to_srgb(r), 3) << what;
   EXPECT_NEAR(got.g, to_srgb(g), 3) << what;
   EXPECT_NEAR(got.b, to_srgb(b), 3) << what;
+}
+
+// ORV_SIDEBAR_SHOTS names a folder that keeps the pictures for a person to look at.
+void keep_picture(const engine::ImageData& img, const char* name) {
+  const char* shots = std::getenv("ORV_SIDEBAR_SHOTS");
+  if (!shots) return;
+  std::filesystem::create_directories(shots);
+  const engine::EncodeResult png = engine::encode_png(img);
+  std::ofstream(std::filesystem::path(shots) / name, std::ios::binary)
+      .write(reinterpret_cast<const char*>(png.bytes.data()), static_cast<std::streamsize>(png.bytes.size()));
 }
 
 class SidebarOnScreen : public testing::Test {
@@ -101,13 +113,7 @@ TEST_F(SidebarOnScreen, TheStripAndTheTrackerWithItsLevelMeter) {
   frame();
   const engine::ImageData img = frame();
   ASSERT_EQ(img.width, 640u);
-  // ORV_SIDEBAR_SHOTS names a folder that keeps the picture for a person to look at.
-  if (const char* shots = std::getenv("ORV_SIDEBAR_SHOTS")) {
-    std::filesystem::create_directories(shots);
-    const engine::EncodeResult png = engine::encode_png(img);
-    std::ofstream(std::filesystem::path(shots) / "sidebar-tracker.png", std::ios::binary)
-        .write(reinterpret_cast<const char*>(png.bytes.data()), static_cast<std::streamsize>(png.bytes.size()));
-  }
+  keep_picture(img, "sidebar-tracker.png");
 
   // The strip: a column of 24 x 66 at (616, 34), outlined in grey with a dark line inside.
   expect_colour(sidebar_pixel(img, 616, 70), 120, 120, 120, "the strip's outline");
@@ -124,6 +130,30 @@ TEST_F(SidebarOnScreen, TheStripAndTheTrackerWithItsLevelMeter) {
   expect_colour(sidebar_pixel(img, 470, 194), 96, 200, 56, "the meter's fill");
   expect_colour(sidebar_pixel(img, 586, 194), 14, 14, 14, "the meter's empty well");
   expect_colour(sidebar_pixel(img, 446, 188), 150, 150, 150, "the meter's frame");
+}
+
+TEST_F(SidebarOnScreen, TargetInfoShowsTheMonstersHealthInTenSegments) {
+  world().init_resource<actors::Actors>();
+  world().init_resource<combat::Hovered>();
+  actors::Actor wolf;
+  wolf.index = 300;
+  wolf.name = "Wolf";
+  wolf.class_number = 60000;  // not in the level table: no level, no maximum life
+  const engine::Entity e = world().spawn(std::move(wolf));
+  world().resource_mut<actors::Actors>().by_index[300] = e;
+  world().resource_mut<hud::TargetHealth>().health[300] = 100;  // 40 %
+  world().resource_mut<combat::Hovered>().entity = e;
+  world().resource_mut<sidebar::Sidebar>().open = sidebar::PanelKind::Target;
+  frame();
+  frame();
+  frame();
+  const engine::ImageData img = frame();
+  keep_picture(img, "sidebar-target.png");
+
+  // The meter at (446, 141), 146 x 15: 40 % of its inner 144 units red, separators every 14.4.
+  expect_colour(sidebar_pixel(img, 450, 148), 196, 40, 40, "the health fill");
+  expect_colour(sidebar_pixel(img, 461, 148), 20, 4, 4, "the first separator, 447 + 14.4");
+  expect_colour(sidebar_pixel(img, 560, 148), 14, 14, 14, "the empty well past 40 % (58 units)");
 }
 
 }  // namespace
