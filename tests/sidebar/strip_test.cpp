@@ -120,3 +120,24 @@ TEST(SidebarStrip, AMovedPaneSnapsToEdgesAndIsRemembered) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SidebarStripPhone, NoStripAndThePanelsCarryTheirOwnTabs) {
+  sidebar_rig::Rig rig;
+  ::setenv("ORV_PHONE", "1", 1);
+  rig.key(engine::KeyCode::KeyO);
+  rig.frame();
+  ::unsetenv("ORV_PHONE");
+  EXPECT_TRUE(rig.texts("sidebar strip").empty());
+  std::size_t strip_nodes = 0, tabs = 0;
+  for (auto [e, part] : rig.w().query<const orv::ui::Part>()) strip_nodes += part.pane == "sidebar strip";
+  for (auto [e, tab] : rig.w().query<const StripTab>()) ++tabs;
+  EXPECT_EQ(strip_nodes, 0u);
+  EXPECT_EQ(tabs, 2u);
+  const auto r = rig.w().resource<orv::ui::Panes>().rect_of("sidebar xp");
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->height(), 352.0f) << "22 units taller for the tabs";
+}
+
+}  // namespace
