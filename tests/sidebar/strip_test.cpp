@@ -82,6 +82,16 @@ TEST(SidebarStrip, AClickOnATabTogglesItsPanel) {
   rig.mouse(true);
   rig.mouse(false);
   EXPECT_EQ(rig.open(), PanelKind::Target);
+  // Nor does a press where a sidebar panel lies over the strip.
+  rig.w().resource_mut<orv::ui::Asks>().queue.clear();
+  rig.layout().target_at = CanvasXY{500, 20};
+  rig.w().resource_mut<orv::ui::Panes>().open("sidebar target", 500, 20, 190, 212);
+  rig.frame();
+  rig.pointer(620, 34 + 8);
+  rig.mouse(true);
+  rig.mouse(false);
+  EXPECT_EQ(rig.open(), PanelKind::Target);
+  EXPECT_EQ(rig.w().resource<Grab>().phase, Grab::Phase::Idle);
 }
 
 TEST(SidebarStrip, DraggingMovesTheStripAndTheAutomaticPanelFollows) {
