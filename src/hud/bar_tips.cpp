@@ -22,7 +22,6 @@ namespace orv::hud {
 namespace {
 
 constexpr std::string_view kSpotKey = "bar";
-constexpr std::uint8_t kShieldContentTier = 11;
 
 struct TipNode {
   Figure figure;

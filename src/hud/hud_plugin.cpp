@@ -12,14 +12,17 @@
 #include "hud/bar_readouts.hpp"
 #include "hud/bar_tips.hpp"
 #include "hud/disconnect_box.hpp"
-#include "hud/hero_figures.hpp"
 #include "hud/hud_layout.hpp"
 #include "hud/hud_types.hpp"
 #include "hud/log_target.hpp"
 #include "hud/main_bar.hpp"
 #include "hud/pet_panel.hpp"
-#include "hud/pick_ups.hpp"
+#include "hud/points.hpp"
 #include "hud/raven_icon.hpp"
+#include "hud/server_notices.hpp"
+#include "hud/summons.hpp"
+#include "hud/target_health.hpp"
+#include "hud/hit_texts.hpp"
 #include "hud/world_texts.hpp"
 #include "hud_core/hit_texts.hpp"
 #include "net/events.hpp"
@@ -85,7 +88,6 @@ void HudPlugin::build(engine::App& app) {
   app.init_resource<canvas::Casting>();
   app.init_resource<canvas::BoldFont>();
   app.init_resource<canvas::Overhead>();
-  app.init_resource<PickUps>();
   app.add_message<Struck>();
   app.add_message<Looted>();
   app.add_message<net::NetEvent>();
@@ -97,16 +99,19 @@ void HudPlugin::build(engine::App& app) {
   app.add_systems(engine::OnExit(screen::Screen::World), leave_world);
   app.add_systems(engine::OnExit(screen::Screen::World), reset_hud);
 
-  app.add_systems(engine::PreUpdate, take_hero_figures);
   app.add_systems(engine::Update, show_hud_for_screen);
   app.add_systems(engine::Update, show_phone_exp_digit);
   app.add_systems(engine::Update, update_bar_readouts);
   app.add_systems(engine::Update, press_bar_buttons).run_if(screen::in_screen(screen::Screen::World));
   app.add_systems(engine::Update, show_bar_tips).run_if(screen::in_screen(screen::Screen::World));
-  app.add_systems(engine::Update, disconnect_box).run_if(screen::in_screen(screen::Screen::World));
+  add_server_notices_systems(app);
+  add_disconnect_box_systems(app);
+  add_target_health_systems(app);
+  add_points_systems(app);
+  add_summons_systems(app);
+  add_hit_texts_systems(app);
   add_pet_panel_systems(app);
   add_raven_icon_systems(app);
-  app.add_systems(engine::Last, take_pick_ups);
   app.configure_sets(engine::Update, {HudStep::HitTexts});
 
   app.configure_sets(engine::PostUpdate, {canvas::HudLayout}).before(engine::UiSystems::Layout);

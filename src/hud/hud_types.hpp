@@ -7,11 +7,12 @@
 
 #include <array>
 #include <cstdint>
-#include <string>
 #include <unordered_map>
-#include <vector>
 
 namespace orv::hud {
+
+// The content tier from which the shield (SD) is part of the game: its gauge, tips and hit numbers.
+inline constexpr std::uint8_t kShieldContentTier = 11;
 
 // Loaded once by the main bar builder, in this order: the floating numbers' digit sheet
 // ("FontTest.OZT"), the readouts' number picture ("newui_number1.OZT"), the two status-icon
@@ -43,18 +44,6 @@ struct RavenFrame {
   float left = 0, top = 0, right = 0, bottom = 0;
 
   bool operator==(const RavenFrame&) const = default;
-};
-
-// The hero's own summoned creatures in view, in the order they came: object id (top bit cleared)
-// and display name.
-struct Summon {
-  struct Entry {
-    std::uint16_t id = 0;
-    std::string name;
-    friend bool operator==(const Entry&, const Entry&) = default;
-  };
-  std::vector<Entry> entries;
-  friend bool operator==(const Summon&, const Summon&) = default;
 };
 
 // Experience needed to reach level n: 10 n^2 (n + 9), plus (n - 255)^2 (1000 n - 246000) from

@@ -99,7 +99,7 @@ PetPanel pet_panel_lines(std::uint32_t class_code, const item_info::Equipment& w
   if (const auto& pet = worn[item_info::slot::kPet]; pet && pet->group == 13)
     if (const auto name = pet_name(pet->index)) panel.lines.push_back({std::string(*name), pet->durability});
   if (class_code == kOstrane && is_kind(worn[1], 13, 5)) panel.lines.push_back({std::string(kNightRaven), worn[1]->durability});
-  for (const Summon::Entry& s : summon.entries) {
+  for (const SummonEntry& s : summon.entries) {
     std::uint8_t v = 255;
     if (const auto it = health.health.find(s.id); it != health.health.end())
       v = static_cast<std::uint8_t>(std::min<std::uint32_t>(it->second, 250) * 255 / 250);

@@ -5,6 +5,7 @@
 // where the panel ends.
 #include "engine/core/app.hpp"
 #include "hud/hud_types.hpp"
+#include "hud/summons.hpp"
 #include "item_info/equipment.hpp"
 
 #include <cstdint>

@@ -1,22 +1,26 @@
 #pragma once
-// Least form of the HUD's hit texts: the list of hit numbers being shown over actors, each naming
-// its actor's network index, and the Update set in which the hit-text system fills it (the actors'
-// death system runs after it). The hit-text system itself comes with the HUD's drawing.
+// The hit packets the HUD holds back until the hero's swing or spell lands (Held), and the Update
+// set in which the hit texts run (the actors' deaths wait for it: an actor whose hit is still
+// held is not shown dying yet).
 #include <algorithm>
 #include <cstdint>
 #include <vector>
 
 namespace orv::hud {
 
-struct HitText {
-  std::uint16_t index = 0;  // the actor the number belongs to
+struct HeldHit {
+  std::vector<std::uint8_t> packet;  // the whole hit packet
+  float arrived = 0.0f;              // frame clock (s) when it was read
+  std::uint16_t object = 0;          // the object hit, top bit cleared
+  bool ready = false;                // the hold on it no longer applies
+  std::uint32_t launch_serial = 0;   // the hero's casts born when it was read
 };
 
 struct Held {
-  std::vector<HitText> texts;
+  std::vector<HeldHit> hits;  // in arrival order
 
-  bool names(std::uint16_t index) const {
-    return std::any_of(texts.begin(), texts.end(), [index](const HitText& t) { return t.index == index; });
+  bool names(std::uint16_t object) const {
+    return std::any_of(hits.begin(), hits.end(), [object](const HeldHit& h) { return h.object == object; });
   }
 };
 

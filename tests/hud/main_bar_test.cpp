@@ -90,13 +90,13 @@ TEST_F(MainBar, ShownOnlyInTheWorldScreen) {
   EXPECT_TRUE(canvas::in_world());
 
   w().resource_mut<hud::TargetHealth>().health[7] = 100;
-  w().resource_mut<hud::Held>().texts.push_back({7});
+  w().resource_mut<hud::Held>().hits.push_back({.object = 7});
   w().resource_mut<canvas::Casting>().until = 3.0f;
   go_to(screen::Screen::Select);
   EXPECT_TRUE(all(engine::Visibility::Hidden));
   EXPECT_FALSE(canvas::in_world());
   EXPECT_TRUE(w().resource<hud::TargetHealth>().health.empty());
-  EXPECT_TRUE(w().resource<hud::Held>().texts.empty());
+  EXPECT_TRUE(w().resource<hud::Held>().hits.empty());
   EXPECT_EQ(w().resource<canvas::Casting>().until, 0.0f);
 
   // Between two other screens the nodes are written again and stay hidden.
