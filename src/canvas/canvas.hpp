@@ -97,7 +97,9 @@ struct Stats {
   friend bool operator==(const Stats&, const Stats&) = default;
 };
 
-// Least form of the HUD's cast mark: the clock time (s) until which the hero counts as casting.
+// The frame-clock time (s) until which the hero's hit texts are held: the cast flow sets it 0.4 s
+// ahead for the skills whose blow lands later; the hit texts zero it once a spell of the hero's
+// own is on its way (then the spell's arrival releases them).
 struct Casting {
   float until = 0.0f;
 };

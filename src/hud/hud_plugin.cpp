@@ -21,6 +21,7 @@
 #include "hud/raven_icon.hpp"
 #include "hud/server_notices.hpp"
 #include "hud/summons.hpp"
+#include "hud/target_bar.hpp"
 #include "hud/target_health.hpp"
 #include "hud/hit_texts.hpp"
 #include "hud/world_texts.hpp"
@@ -110,6 +111,7 @@ void HudPlugin::build(engine::App& app) {
   add_points_systems(app);
   add_summons_systems(app);
   add_hit_texts_systems(app);
+  add_target_bar_systems(app);
   add_pet_panel_systems(app);
   add_raven_icon_systems(app);
   app.configure_sets(engine::Update, {HudStep::HitTexts});

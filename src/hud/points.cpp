@@ -51,7 +51,7 @@ void spawn_point_glyph(engine::Commands& commands, const Sheets& sheets, std::ve
     glyphs.push_back(commands
                          .spawn(hidden_glyph_node(), engine::Text{std::move(stand_in)}, engine::TextColor{tint},
                                 engine::TextFont{}, engine::TextLayout{engine::Justify::Center, engine::LineBreak::NoWrap},
-                                engine::TextShadow{})
+                                engine::TextShadow{{1.0f, 1.0f}, engine::Color::linear_rgba(0.0f, 0.0f, 0.0f, 0.75f)})
                          .id());
     return;
   }

@@ -51,6 +51,8 @@ struct NoticeFrame {
 };
 
 void notify(NoticeFrame& f, std::string text, engine::Color colour) {
+  if (text.empty()) return;
+  ORV_LOG(info, kLog, "hud: notice: {}", text);
   if (f.log != nullptr) chat::post_notice(*f.log, std::move(text), colour);
 }
 

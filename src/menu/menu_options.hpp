@@ -9,6 +9,9 @@ struct MenuOptions {
   bool options_open = false;   // the options window is open
   bool menu_open = false;      // the game menu is open (the bar's Menu button toggles it)
   bool raven_keys_blocked = false;  // least form: the menu's flag that stands the Shift+digit raven keys down
+  // Least form of the options' wheel zoom: the mouse wheel zooms the hero camera. On until the
+  // options file is read into it.
+  bool wheel_zoom = true;
 };
 
 }  // namespace orv::menu
