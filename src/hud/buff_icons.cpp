@@ -6,6 +6,7 @@
 #include "engine/log/log.hpp"
 #include "engine/ui/node.hpp"
 #include "engine/ui/ui_plugin.hpp"
+#include "hud/ale_light.hpp"
 #include "hud/buff_timers.hpp"
 #include "hud/buff_tips.hpp"
 #include "hud/hud_layout.hpp"
@@ -26,7 +27,6 @@
 namespace orv::hud {
 namespace {
 
-constexpr std::uint8_t kAleBuff = 11;
 constexpr std::uint8_t kHiddenBuffs[] = {7,  12, 13, 19, 20, 27, 28, 32, 33, 59, 60, 62, 63, 64, 66, 67, 68, 69,
                                          70, 83, 84, 85, 98, 105, 106, 109, 110, 111, 120, 122, 123, 124, 125,
                                          126, 127, 128, 157, 158};

@@ -22,6 +22,8 @@
 #include "hud/hit_texts.hpp"
 #include "hud/points.hpp"
 #include "hud/screenshots.hpp"
+#include "hud/pet_panel.hpp"
+#include "hud/raven_icon.hpp"
 #include "hud/server_notices.hpp"
 #include "hud/summons.hpp"
 #include "hud/target_bar.hpp"
@@ -120,6 +122,8 @@ void HudPlugin::build(engine::App& app) {
   add_summons_systems(app);
   add_hit_texts_systems(app);
   add_target_bar_systems(app);
+  add_pet_panel_systems(app);
+  add_raven_icon_systems(app);
   app.configure_sets(engine::Update, {HudStep::HitTexts});
 
   app.configure_sets(engine::PostUpdate, {canvas::HudLayout}).before(engine::UiSystems::Layout);

@@ -14,6 +14,7 @@
 #include "drops/drops_plugin.hpp"
 #include "duel/duel.hpp"
 #include "effects/effects_plugin.hpp"
+#include "endurance/endurance_plugin.hpp"
 #include "freeze/freeze_plugin.hpp"
 #include "founder_pet/founder_pet.hpp"
 #include "gold_look/gold_look.hpp"
@@ -34,6 +35,7 @@
 #include "safe/safe_plugin.hpp"
 #include "select_forest/plugin.hpp"
 #include "showcase/plugin.hpp"
+#include "sidebar/sidebar_plugin.hpp"
 #include "siege/siege.hpp"
 #include "skills/skills_plugin.hpp"
 #include "tooltip/tooltip.hpp"
@@ -70,6 +72,7 @@ void add_feature_plugins(engine::App& app) {
   app.add_plugins(select_forest::SelectForestPlugin{});  // 26
   app.add_plugins(phone::PhonePlugin{});    // 28
   app.add_plugins(webgl2);                  // 29
+  app.add_plugins(endurance::EndurancePlugin{});  // 31
   app.add_plugins(founder_pet::FounderPetPlugin{});  // 32
   app.add_plugins(chat::ChatPlugin{});      // 33 (the chat log and its notices until the chat panel is built)
   app.add_plugins(mapview::MapViewPlugin{});  // 38 (its Tab toggle and hover label until the map is drawn)
@@ -85,6 +88,7 @@ void add_feature_plugins(engine::App& app) {
   app.add_plugins(android);                 // 60
   app.add_plugins(freeze::FreezePlugin{});  // 63
   app.add_plugins(siege::SiegePlugin{});    // 65
+  app.add_plugins(sidebar::SidebarPlugin{});  // 67
   app.add_plugins(paste::PastePlugin{});    // 69
   app.add_plugins(duel::DuelPlugin{});      // 73 (the score and result boxes until the duel module is built)
   app.add_plugins(pad_layout::PadLayoutPlugin{});  // 79

@@ -3,6 +3,7 @@
 #include "engine/core/app.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
+#include "engine/defaults/default_plugins.hpp"
 #include "engine/render/scene/camera.hpp"
 #include "engine/ui/image_node.hpp"
 #include "engine/ui/node.hpp"
