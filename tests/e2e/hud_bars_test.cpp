@@ -105,7 +105,7 @@ TEST_F(HudBars, OrbsFollowTheLifeAndManaTheServerSends) {
   EXPECT_NEAR(mana_low, 0.25, 0.06) << "the mana orb does not show a quarter";
   // The quarter left is the orb's lower part: its top rows no longer show the orb's colour.
   EXPECT_LT(share(*low, 1.6f, 159, 432, 169, 450, reddish), 0.02);
-  orv::e2e::keep_picture(run.shots / "hud-full.png", "hud-1024.png");
+  orv::e2e::keep_picture(run.shots / "hud-full.png", "hud-bars-1024.png");
   orv::e2e::keep_picture(run.shots / "hud-low.png", "hud-1024-low.png");
 }
 
@@ -123,7 +123,7 @@ TEST_F(HudBars, TheBarSpansAWideWindow) {
     }
   }
   EXPECT_GT(red, all * 9 / 10) << "the life orb is not where the bar stands";
-  orv::e2e::keep_picture(run.shots / "hud-wide.png", "hud-1920.png");
+  orv::e2e::keep_picture(run.shots / "hud-wide.png", "hud-bars-1920.png");
 }
 
 }  // namespace hud_bars_e2e

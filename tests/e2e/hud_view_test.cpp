@@ -1,0 +1,104 @@
+// The HUD in play on the real program, at two window sizes: the main bar with its orbs part
+// drained, a buff in the icon row, the target bar over a monster under the pointer and the
+// sidebar's Hunting Tracker opened with O. The pictures are kept with ORV_E2E_SHOTS.
+#include "engine/os/process.hpp"
+#include "net/test_server.hpp"
+#include "smoke/child_output.hpp"
+#include "world_client.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+namespace hud_view_e2e {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// Plays the scene in a window of `size` and returns the picture, or nothing with the log in `log`.
+std::optional<engine::ImageData> hud_in_play(const std::string& size, const std::string& name, std::string& log) {
+  const fs::path home = fs::temp_directory_path() / ("orv-e2e-hud-view-" + std::to_string(::getpid()));
+  fs::remove_all(home);
+  const fs::path data = home / "data", gate = home / "gate", shots = home / "shots";
+  const fs::path record = home / "packets.txt", input = home / "input";
+  for (const fs::path& dir : {data, gate, shots}) fs::create_directories(dir);
+  if (!orv::e2e::write_fixtures(data)) return std::nullopt;
+  auto server = orv::e2e::scripted_server("hud_view.script", record, gate);
+  if (!server) return std::nullopt;
+  auto child = orv::e2e::start_world_client(
+      home, data, server->address(),
+      {{"ORV_HOVER", "1"}, {"ORV_INPUT_FILE", input.string()}, {"ORV_SHOTS", shots.string()}}, size);
+  if (!child.ok()) {
+    log = child.error;
+    return std::nullopt;
+  }
+  orv::e2e::ClientOutput client{child.value->stderr_fd()};
+  std::optional<engine::ImageData> picture;
+  if (client.wait_line("login: in the world") && client.wait_line("world: loading screen lifted") &&
+      client.wait_line("actors: monster 1 (257)")) {
+    std::this_thread::sleep_for(3s);  // the arrival's circles are gone, the monster has faded in
+    orv::e2e::send_input(input, "key KeyO\n");
+    if (client.wait_line("sidebar: O, Hunting Tracker shown")) {
+      // The monster stands just right of the hero at the window's centre.
+      orv::e2e::send_input(input, "cursor 330 245\n");
+      std::this_thread::sleep_for(2s);
+      orv::e2e::send_input(input, "shot " + name + "\n");
+      if (client.wait_line("login: screenshot " + name + ".png saved")) picture = orv::e2e::read_picture(shots / (name + ".png"));
+    }
+  }
+  ::kill(child.value->pid(), SIGTERM);
+  client.log += orv::test::read_until(client.fd, "\n(end of stream)", 120s);
+  child.value->wait();
+  log = client.log;
+  if (picture) orv::e2e::keep_picture(shots / (name + ".png"), name + ".png");
+  fs::remove_all(home);
+  return picture;
+}
+
+// Pixels of the canvas rectangle (x0, y0)-(x1, y1), placed at `scale` and `left`, that `pick` says yes to.
+template <typename Pick>
+double share(const engine::ImageData& p, float scale, float left, int x0, int y0, int x1, int y1, Pick pick) {
+  int yes = 0, all = 0;
+  for (int y = int(y0 * scale); y < int(y1 * scale); ++y)
+    for (int x = int(left + x0 * scale); x < int(left + x1 * scale); ++x) {
+      ++all;
+      yes += pick(&p.pixels[(std::size_t(y) * p.width + std::size_t(x)) * 4]) ? 1 : 0;
+    }
+  return all ? double(yes) / all : 0.0;
+}
+
+bool reddish(const std::uint8_t* p) { return p[0] > 60 && p[0] > 2 * p[1] && p[0] > 2 * p[2]; }
+// Not the grass: the world under the HUD is green.
+bool not_grass(const std::uint8_t* p) { return !(p[1] > p[0] + 10 && p[1] > p[2] + 10); }
+
+void expect_hud(const engine::ImageData& p, float scale, float left) {
+  // The life orb at canvas (158, 432)-(203, 471) is three quarters full: its top rows are empty.
+  EXPECT_LT(share(p, scale, left, 159, 433, 169, 440, reddish), 0.1) << "the life orb is full";
+  EXPECT_GT(share(p, scale, left, 159, 455, 169, 470, reddish), 0.9) << "the life orb is empty";
+  // The buff row at the top left of the centre, the target strip at the top and the tracker's pane
+  // at (424, 34)-(614, 364) all cover the grass.
+  EXPECT_GT(share(p, scale, left, 211, 2, 231, 30, not_grass), 0.8) << "no buff icon";
+  EXPECT_GT(share(p, scale, left, 430, 60, 600, 300, not_grass), 0.8) << "no sidebar pane";
+}
+
+TEST(HudView, TheHudInPlayAt1024x768) {
+  std::string log;
+  const auto p = hud_in_play("1024x768", "hud-1024", log);
+  ASSERT_TRUE(p) << log;
+  ASSERT_EQ(p->width, 1024u);
+  expect_hud(*p, 1.6f, 0.0f);
+}
+
+TEST(HudView, TheHudInPlayAt1920x1080) {
+  std::string log;
+  const auto p = hud_in_play("1920x1080", "hud-1920", log);
+  ASSERT_TRUE(p) << log;
+  ASSERT_EQ(p->width, 1920u);
+  expect_hud(*p, 2.25f, 240.0f);
+}
+
+}  // namespace hud_view_e2e
