@@ -228,7 +228,7 @@ void animate_map_objects(engine::World& world) {
   orv::bmd::PosedMesh& posed = world.local<orv::bmd::PosedMesh>();
   for (auto [e, set] : world.query<SharedAnim>()) {
     if (!set.model || set.model->actions.empty()) continue;
-    auto keys = [&](std::size_t action) {
+    auto keys = [&, &set = set](std::size_t action) {
       const auto& a = set.model->actions[std::min(action, set.model->actions.size() - 1)];
       return std::max<std::uint32_t>(shown_frames(a.key_count, a.lock_positions), 1);
     };
