@@ -268,7 +268,7 @@ void swap_wake_meshes(engine::World& world) {
   if (!hero) return;
   std::optional<glm::vec2>& check = world.local<std::optional<glm::vec2>>();
   bool fresh = false;
-  for (auto [e] : world.query<>(engine::Changed<Wake>{})) {
+  for ([[maybe_unused]] auto [e] : world.query<>(engine::Changed<Wake>{})) {
     fresh = true;
     break;
   }
