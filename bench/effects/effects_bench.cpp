@@ -21,7 +21,8 @@
 //                    Counters: "updates_ms", "wings_ms", "draw_ms", "best_ms", "wing_sprites"
 //                    (sprites laid by the wings per frame), "quads" (drawn per frame).
 //   BM_CrowdGearAndBuffsFrame  one frame with one effect tick due over 100 characters in view
-//                    (a 60-bone body each, at its own frame), all in level-15 weapons and a full
+//                    (a 60-bone body each, at its own frame, moved on 40 ms before each frame as
+//                    the model update does, so no pose carries over), all in level-15 weapons and a full
 //                    +15 armour set: the buff tracker reading 20 buff packets (ten stuns on, the
 //                    last frame's ten off), the tints of effects 55/56 (75 tinted), the buff
 //                    visuals (stun flares, 10 charge auras, rings, hand glows, shoulder sparks,
@@ -45,6 +46,7 @@
 #include "assets/model_lighting.hpp"
 #include "effects/animator.hpp"
 #include "effects/armour_set_glow.hpp"
+#include "effects/body_poses.hpp"
 #include "effects/buff_systems.hpp"
 #include "effects/plus15_extras.hpp"
 #include "effects/weapon_blurs.hpp"
@@ -523,6 +525,7 @@ void BM_WingsAndRibbonsFrame(benchmark::State& state) {
 
 constexpr int kCrowd = 100;
 constexpr int kStunnedAtOnce = 10;
+constexpr float kCrowdFrameSeconds = 0.04f;
 
 // Every texture the crowd's effects name, so the draw finds them all.
 constexpr std::array<std::string_view, 19> kCrowdTextures{
@@ -610,7 +613,8 @@ orv::net::NetEvent crowd_buff_packet(std::uint16_t index, bool on, std::uint8_t 
 }
 
 using CrowdSystem = void (*)(engine::World&);
-constexpr std::array<std::pair<const char*, CrowdSystem>, 9> kCrowdSystems{{
+constexpr std::array<std::pair<const char*, CrowdSystem>, 10> kCrowdSystems{{
+    {"forget_unused_poses_ms", &forget_unused_poses},
     {"track_buffs_ms", &track_buffs},
     {"tint_buffed_characters_ms", &tint_buffed_characters},
     {"show_buff_visuals_ms", &show_buff_visuals},
@@ -633,6 +637,8 @@ std::array<double, kCrowdSystems.size()> crowd_frame(engine::World& w, int frame
     w.write(crowd_buff_packet(static_cast<std::uint16_t>(before + k + 1), false, 61));
     w.write(crowd_buff_packet(static_cast<std::uint16_t>(now + k + 1), true, 61));
   }
+  // The crowd moves on as the model update moves it (not timed): a frame of 40 ms, one tick.
+  for (auto [e, model] : w.query<orv::assets::Animated>()) orv::assets::advance_animation(model, kCrowdFrameSeconds);
   std::array<double, kCrowdSystems.size()> ms{};
   for (std::size_t i = 0; i < kCrowdSystems.size(); ++i) {
     const auto t0 = std::chrono::steady_clock::now();

@@ -9,7 +9,7 @@
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
-#include "hud/hit_texts.hpp"
+#include "hud_core/hit_texts.hpp"
 #include "net/events.hpp"
 
 #include <cmath>

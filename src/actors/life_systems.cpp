@@ -2,7 +2,7 @@
 #include "actors/frame_systems.hpp"
 #include "actors/plugin_parts.hpp"
 #include "engine/core/app.hpp"
-#include "hud/hit_texts.hpp"
+#include "hud_core/hit_texts.hpp"
 
 namespace orv::actors {
 

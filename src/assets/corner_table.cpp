@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 namespace orv::assets {
 
 CornerTable build_corner_table(const bmd::BmdMesh& mesh) {
   CornerTable t;
-  t.indices.reserve(mesh.corners.size());
+  std::vector<std::uint32_t> indices;
+  indices.reserve(mesh.corners.size());
   std::unordered_map<std::uint64_t, std::uint32_t> seen;
   seen.reserve(mesh.corners.size());
   for (const bmd::MeshCorner& c : mesh.corners) {
@@ -19,8 +21,9 @@ CornerTable build_corner_table(const bmd::BmdMesh& mesh) {
       t.top.normal = std::max(t.top.normal, c.normal);
       t.top.uv = std::max(t.top.uv, c.uv);
     }
-    t.indices.push_back(it->second);
+    indices.push_back(it->second);
   }
+  t.indices = std::make_shared<const std::vector<std::uint32_t>>(std::move(indices));
   return t;
 }
 

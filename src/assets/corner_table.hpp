@@ -6,6 +6,7 @@
 #include "orv/bmd_model.hpp"
 
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -14,7 +15,9 @@ namespace orv::assets {
 struct CornerTable {
   std::vector<bmd::MeshCorner> distinct;  // in the order first met
   bmd::MeshCorner top{0, 0, 0};           // the largest index of each kind among them
-  std::vector<std::uint32_t> indices;     // per corner of the mesh, into `distinct`
+  // Per corner of the mesh, into `distinct`; never changed once built, so every mesh posed from
+  // it draws with this one list (the renderer keeps a single copy).
+  std::shared_ptr<const std::vector<std::uint32_t>> indices;
 };
 
 CornerTable build_corner_table(const bmd::BmdMesh& mesh);

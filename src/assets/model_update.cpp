@@ -205,11 +205,10 @@ struct ShadowProjector {
 #endif
 
   // The distinct corners of a mesh posed with the part's bones, projected, written to `out` from
-  // `used` on (which then counts them too), and the mesh's corner indices, moved past the corners
-  // before them, to `indices` from `indices_used` on. The lists only grow: a model writes the
-  // same number each frame, so they are not filled with zeros first every time.
+  // `used` on (which then counts them too). The list only grows: a model writes the same number
+  // each frame, so it is not filled with zeros first every time.
   void project_mesh(const bmd::BmdMesh& mesh, const CornerTable& table, std::vector<glm::vec3>& out,
-                    std::size_t& used, std::vector<std::uint32_t>& indices, std::size_t& indices_used) {
+                    std::size_t& used) {
     const std::size_t nv = mesh.vertices.size();
     projected.resize(nv);
     std::size_t v = 0;
@@ -231,12 +230,55 @@ struct ShadowProjector {
     if (out.size() < used) out.resize(used);
     glm::vec3* o = out.data() + start;
     for (const bmd::MeshCorner& c : table.distinct) *o++ = c.vertex < nv ? projected[c.vertex] : stray;
-    const std::size_t first = indices_used;
-    indices_used += table.indices.size();
-    if (indices.size() < indices_used) indices.resize(indices_used);
-    const auto base = static_cast<std::uint32_t>(start);
-    std::uint32_t* k = indices.data() + first;
-    for (const std::uint32_t i : table.indices) *k++ = base + i;
+  }
+};
+
+// The corner indices of meshes projected one after the other into one shadow mesh: each table's,
+// moved past the corners before them, appended to `indices`.
+void append_shadow_indices(const CornerTable& table, std::size_t base, std::vector<std::uint32_t>& indices) {
+  const std::size_t first = indices.size();
+  indices.resize(first + table.indices->size());
+  std::uint32_t* k = indices.data() + first;
+  for (const std::uint32_t i : *table.indices) *k++ = static_cast<std::uint32_t>(base) + i;
+}
+
+// The indices of a model's shared shadow mesh, which depend only on which meshes cast into it:
+// kept while the same tables cast in the same order, so the renderer sees the same list.
+struct ShadowIndices {
+  std::vector<const CornerTable*> tables;  // this run's, in order
+  engine::SharedIndices list;
+  // The tables' lists `list` was built from, held so that no other list takes their addresses,
+  // and their distinct corner counts.
+  std::vector<engine::SharedIndices> built;
+  std::vector<std::size_t> built_corners;
+
+  bool same_as_built() const {
+    if (!list || tables.size() != built.size()) return false;
+    for (std::size_t k = 0; k < tables.size(); ++k) {
+      if (tables[k]->indices != built[k] || tables[k]->distinct.size() != built_corners[k]) return false;
+    }
+    return true;
+  }
+
+  void finish() {
+    if (tables.empty()) {
+      list.reset();
+      built.clear();
+      built_corners.clear();
+    } else if (!same_as_built()) {
+      auto indices = std::make_shared<std::vector<std::uint32_t>>();
+      built.clear();
+      built_corners.clear();
+      std::size_t base = 0;
+      for (const CornerTable* t : tables) {
+        append_shadow_indices(*t, base, *indices);
+        base += t->distinct.size();
+        built.push_back(t->indices);
+        built_corners.push_back(t->distinct.size());
+      }
+      list = std::move(indices);
+    }
+    tables.clear();
   }
 };
 
@@ -249,7 +291,7 @@ struct MeshWrite {
   std::vector<glm::vec3> positions, normals;
   std::vector<glm::vec4> colours;
   std::vector<glm::vec2> coords;
-  std::vector<std::uint32_t> indices;
+  engine::SharedIndices indices;  // the corner table's
 };
 
 // What the posing of one model reads: prepared on the main thread, never the world itself.
@@ -277,8 +319,7 @@ struct ModelSlot {
   std::size_t writes_used = 0;
   std::vector<glm::vec3> shared;  // projected corners of the shared shadow mesh
   std::size_t shared_used = 0;
-  std::vector<std::uint32_t> shared_indices;
-  std::size_t shared_indices_used = 0;
+  ShadowIndices shared_indices;
   std::vector<std::vector<glm::vec3>> pieces;  // ... of each textured piece
   std::vector<std::vector<glm::vec2>> piece_uvs;
   std::vector<std::vector<std::uint32_t>> piece_indices;
@@ -359,7 +400,6 @@ void pose_model(const ModelJob& job, ModelSlot& s, std::span<const float> height
   const Shadow* shadow = job.shadow;
   s.writes_used = 0;
   s.shared_used = 0;
-  s.shared_indices_used = 0;
 
   pose_model_bones(s.bones, model, job.turn);
 
@@ -416,7 +456,7 @@ void pose_model(const ModelJob& job, ModelSlot& s, std::span<const float> height
                            MeshWrite::kPositions | MeshWrite::kNormals | MeshWrite::kColours | MeshWrite::kIndices);
         std::swap(s.posed.positions, s.writes[*base].positions);
         std::swap(s.posed.normals, s.writes[*base].normals);
-        s.writes[*base].indices.assign(table.indices.begin(), table.indices.end());
+        s.writes[*base].indices = table.indices;
       }
       bmd::pose_corners_into(s.posed, bmd_mesh, bones, table.distinct, table.top);
       const std::vector<glm::vec3>& positions = s.posed.positions;
@@ -429,7 +469,7 @@ void pose_model(const ModelJob& job, ModelSlot& s, std::span<const float> height
         MeshWrite& over =
             s.writes[s.add_write(layer.mesh.id(), MeshWrite::kPositions | MeshWrite::kNormals | MeshWrite::kColours |
                                                       MeshWrite::kCoords | MeshWrite::kIndices)];
-        over.indices.assign(table.indices.begin(), table.indices.end());
+        over.indices = table.indices;
         const glm::vec4 colour = look_layer_colour(layer.mode, look, job.light, t_ms, job.alpha, enhanced);
         over.colours.assign(positions.size(), colour);
         if (layer.keep_own_coordinates) {
@@ -474,12 +514,14 @@ void pose_model(const ModelJob& job, ModelSlot& s, std::span<const float> height
             }
           }
           if (piece < shadow->pieces.size()) {
-            std::size_t used = s.pieces[piece].size(), indices_used = s.piece_indices[piece].size();
-            project.project_mesh(bmd_mesh, table, s.pieces[piece], used, s.piece_indices[piece], indices_used);
+            std::size_t used = s.pieces[piece].size();
+            append_shadow_indices(table, used, s.piece_indices[piece]);
+            project.project_mesh(bmd_mesh, table, s.pieces[piece], used);
             s.piece_uvs[piece].insert(s.piece_uvs[piece].end(), uvs.begin(), uvs.end());
             s.piece_hit[piece] = 1;
           } else {
-            project.project_mesh(bmd_mesh, table, s.shared, s.shared_used, s.shared_indices, s.shared_indices_used);
+            s.shared_indices.tables.push_back(&table);
+            project.project_mesh(bmd_mesh, table, s.shared, s.shared_used);
           }
         }
         colour_in.rule = rule;
@@ -508,6 +550,7 @@ void pose_model(const ModelJob& job, ModelSlot& s, std::span<const float> height
       }
     }
   }
+  s.shared_indices.finish();
 }
 
 // Hands a model's results to the mesh store, in the order they were made.
@@ -520,7 +563,10 @@ void apply_writes(engine::Assets<engine::Mesh>& meshes, ModelSlot& s) {
     if (w.lists & MeshWrite::kNormals) std::swap(mesh->normals, w.normals);
     if (w.lists & MeshWrite::kColours) std::swap(mesh->colors, w.colours);
     if (w.lists & MeshWrite::kCoords) std::swap(mesh->uv0, w.coords);
-    if (w.lists & MeshWrite::kIndices) std::swap(mesh->indices, w.indices);
+    if (w.lists & MeshWrite::kIndices) {
+      mesh->indices.clear();
+      mesh->shared_indices = w.indices;
+    }
   }
 }
 
@@ -548,8 +594,8 @@ void apply_shadow(engine::World& world, engine::Assets<engine::Mesh>& meshes, co
   if (engine::Mesh* mesh = meshes.get_mut(*shadow->shared_mesh)) {
     std::swap(mesh->positions, s.shared);
     mesh->positions.resize(s.shared_used);
-    std::swap(mesh->indices, s.shared_indices);
-    mesh->indices.resize(s.shared_indices_used);
+    mesh->indices.clear();
+    mesh->shared_indices = s.shared_indices.list;
     finish_shadow_mesh(*mesh, {}, strength * shadow->darkness * shadow->reach);
   }
   for (std::size_t k = 0; k < shadow->pieces.size(); ++k) {

@@ -41,9 +41,7 @@ std::pair<engine::Entity, engine::Handle<engine::Mesh>> make_shadow_mesh(
     const engine::Handle<OnceDarkMaterial>& mark, const engine::Handle<Extended<ApplyDark>>& apply) {
   engine::Mesh mesh;
   mesh.positions.assign(3, glm::vec3(0.0f));
-  mesh.normals.assign(3, glm::vec3(0.0f, 0.0f, 1.0f));
-  mesh.colors.assign(3, glm::vec4(1.0f, 1.0f, 1.0f, 0.0f));
-  mesh.uv0.assign(3, glm::vec2(0.0f));
+  finish_shadow_mesh(mesh, {}, 0.0f);
   engine::Handle<engine::Mesh> handle = meshes.add(std::move(mesh));
   const engine::Entity entity = spawn_shadow_pair(commands, model, handle, mark, apply);
   return {entity, std::move(handle)};
@@ -60,20 +58,31 @@ bool write_shadow_mesh(engine::Assets<engine::Mesh>& meshes, const engine::Handl
   if (!mesh) return false;
   mesh->positions.assign(points.begin(), points.end());
   mesh->indices.assign(indices.begin(), indices.end());
+  mesh->shared_indices.reset();
   finish_shadow_mesh(*mesh, uvs, strength * darkness * reach);
   return true;
 }
 
 void finish_shadow_mesh(engine::Mesh& mesh, std::span<const glm::vec2> uvs, float alpha) {
+  const std::size_t n = mesh.positions.size();
+  const glm::vec3 up(0.0f, 0.0f, 1.0f);
+  const glm::vec4 colour(1.0f, 1.0f, 1.0f, alpha);
+  if (uvs.size() != n || n == 0) {
+    // Without coordinates every corner is alike but for its place: the normal, coordinates and
+    // colour are constants, and the renderer sends the positions alone.
+    mesh.normals.clear();
+    mesh.colors.clear();
+    mesh.uv0.clear();
+    mesh.constants = engine::VertexConstants{up, glm::vec2(0.0f), colour};
+    return;
+  }
   // Shadow meshes are only ever written here, so lists of the right length already hold the
   // constant normals (and a colour list whose first entry matches holds that colour throughout):
-  // most frames only the positions are new.
-  const std::size_t n = mesh.positions.size();
-  if (mesh.normals.size() != n) mesh.normals.assign(n, glm::vec3(0.0f, 0.0f, 1.0f));
-  const glm::vec4 colour(1.0f, 1.0f, 1.0f, alpha);
-  if (mesh.colors.size() != n || (n > 0 && mesh.colors.front() != colour)) mesh.colors.assign(n, colour);
-  if (uvs.size() == n) mesh.uv0.assign(uvs.begin(), uvs.end());
-  else if (mesh.uv0.size() != n || (n > 0 && mesh.uv0.front() != glm::vec2(0.0f))) mesh.uv0.assign(n, glm::vec2(0.0f));
+  // most frames only the positions and coordinates are new.
+  mesh.constants.reset();
+  if (mesh.normals.size() != n) mesh.normals.assign(n, up);
+  if (mesh.colors.size() != n || mesh.colors.front() != colour) mesh.colors.assign(n, colour);
+  mesh.uv0.assign(uvs.begin(), uvs.end());
 }
 
 glm::vec3 project_shadow_vertex(const engine::Transform& model, float reach, std::optional<float> ground,

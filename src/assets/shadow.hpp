@@ -75,14 +75,15 @@ float grid_height_at(std::span<const float> heights, float x, float y);
 
 // Rewrites a shadow mesh: the points as positions, the indices (empty: every three points make a
 // triangle), every normal (0, 0, 1), every colour white with alpha strength x darkness x reach,
-// the given texture coordinates (zeros when empty). A mesh no longer in the store is left alone.
-// False when it was not found.
+// the given texture coordinates (zeros when empty: then the normal, coordinates and colour are
+// the mesh's constants). A mesh no longer in the store is left alone. False when it was not found.
 bool write_shadow_mesh(engine::Assets<engine::Mesh>& meshes, const engine::Handle<engine::Mesh>& mesh,
                        std::span<const glm::vec3> points, std::span<const glm::vec2> uvs,
                        std::span<const std::uint32_t> indices, float strength, float darkness, float reach);
 
 // The rest of a shadow mesh whose positions are already written: normals (0, 0, 1), colours
-// white at the alpha, the coordinates given (zeros when their count differs).
+// white at the alpha, the coordinates given; without them (or with a count that differs) these
+// are the mesh's constants, coordinates zero, and its lists are emptied.
 void finish_shadow_mesh(engine::Mesh& mesh, std::span<const glm::vec2> uvs, float alpha);
 
 // A shadow corner (posed position p, hanging from link offset o, both in the model's space) on

@@ -34,11 +34,20 @@ struct Zoom {
   friend bool operator==(const Zoom&, const Zoom&) = default;
 };
 
-// Markers: a node of the HUD; a node of the bottom bar (the skill bar and its list); a node of the
-// skill list, which is removed and rebuilt as a whole.
+// Placement markers. HudPart: a node of the in-play HUD, shown only in the world screen (in the
+// upright layout only its bottom-band nodes follow the sliding bar). OnBar: a bottom-bar part,
+// always on the sliding bar placement unless the phone layout is in force. ListPart: a node of the
+// skill list, which keeps to the window's bottom edge and is removed and rebuilt as a whole.
+// PinCorner: a corner node, offset by the safe-area insets. PinTop: a node at the top edge, offset
+// by the top inset. Stretched: a full-canvas picture filling the window in x and y apart.
+// ChatScaled: a part of the chat line and log, on the chat placement.
 struct HudPart {};
 struct OnBar {};
 struct ListPart {};
+struct PinCorner {};
+struct PinTop {};
+struct Stretched {};
+struct ChatScaled {};
 
 // Scales a text node's size (1.0 when absent).
 struct FontScale {
@@ -70,19 +79,27 @@ struct Typing {
   friend bool operator==(const Typing&, const Typing&) = default;
 };
 
-// The hero's numbers.
+// The hero's numbers, kept by the HUD's server notices from the session's events; 0 and an empty
+// name until the hero enters the world (level 0 means not entered yet).
 struct Stats {
   std::string name;
-  std::uint32_t class_kind = 0;  // 1..5, 0 when unset
+  std::uint64_t experience = 0;
+  std::uint32_t class_code = 0;  // 1 Kaelith, 2 Sterrick, 3 Lunethe, 4 Halvander, 5 Ostrane; 0 unset
+  std::uint32_t life = 0, max_life = 0;
+  std::uint32_t mana = 0, max_mana = 0;
+  std::uint32_t pelk = 0;  // money carried
+  std::uint16_t attack_speed = 0, magic_speed = 0;
+  std::uint32_t ag = 0, max_ag = 0;  // the ability gauge
+  std::uint32_t sd = 0, max_sd = 0;  // the shield; 0 while the server never sent shield numbers
   std::uint16_t level = 0;
   std::uint16_t strength = 0, agility = 0, vitality = 0, energy = 0, command = 0;
-  // Filled from the server's speed, vitals and gauge messages (hud/hero_figures).
-  std::uint16_t attack_speed = 0, magic_speed = 0;
-  std::uint32_t life = 0, max_life = 0, mana = 0, max_mana = 0;
-  std::uint32_t ability = 0;  // the ability gauge
+  std::uint16_t free_points = 0;  // unspent level-up points
+  friend bool operator==(const Stats&, const Stats&) = default;
 };
 
-// Least form of the HUD's cast mark: the clock time (s) until which the hero counts as casting.
+// The frame-clock time (s) until which the hero's hit texts are held: the cast flow sets it 0.4 s
+// ahead for the skills whose blow lands later; the hit texts zero it once a spell of the hero's
+// own is on its way (then the spell's arrival releases them).
 struct Casting {
   float until = 0.0f;
 };

@@ -47,6 +47,14 @@ void push_notice_ring(ChatLog& log, std::string text, engine::Color colour);
 // out of the full log; while game text 918 is empty every text reaches the log.
 void post_notice(ChatLog& log, std::string text, engine::Color colour);
 
+// Least form of what the chat box shows this frame, as the hero camera's wheel reads it: whether
+// the log box is displayed and how many lines it shows. The chat box's drawing fills it once the
+// chat panel is built; until then no box is shown.
+struct ChatBoxShown {
+  bool shown = false;
+  std::uint32_t lines = 0;
+};
+
 // Message: an NPC's or actor's speech line, shown as a balloon over `speaker`.
 struct NpcSay {
   std::string text;

@@ -16,6 +16,7 @@ void post_arrival_notices(engine::World& world) {
 
 void ChatPlugin::build(engine::App& app) {
   app.init_resource<ChatLog>();
+  app.init_resource<ChatBoxShown>();
   app.add_message<NpcSay>();
   // Every screen: an arrival notice may come while the loading screen is still up.
   app.add_systems(engine::Update, post_arrival_notices);

@@ -4,7 +4,7 @@
 #include "actors/item_look.hpp"
 #include "assets/animated.hpp"
 #include "effects/log_target.hpp"
-#include "effects/part_posing.hpp"
+#include "effects/body_poses.hpp"
 #include "effects/scene.hpp"
 #include "effects/spawn.hpp"
 #include "effects_core/clock.hpp"
@@ -161,7 +161,7 @@ void glow_full_armour_sets(engine::World& world) {
   Scene& scene = world.resource_mut<Scene>();
   std::set<std::pair<engine::Entity, std::uint8_t>> shown;
   HeadFollowPoints pin_points;
-  std::vector<glm::mat4> pose;
+  BodyPoses& poses = world.init_resource<BodyPoses>();
 
   for (const SetWearer& w : wearers) {
     const std::optional<FullArmourSet> set = full_armour_set(w.look);
@@ -187,6 +187,7 @@ void glow_full_armour_sets(engine::World& world) {
     const glm::vec3 colour = glm::vec3(a[0], a[1], a[2]) * 0.5f * o;
     for (std::uint32_t k = 0; k < due; ++k) {
       for (std::uint64_t bone : kSetFlareBones) {
+        if (scene.sprites.size() >= kMostSprites) break;  // a full list takes none of them
         push_sprite(scene, one_tick_glow(Anchor::of_bone(w.entity, bone, glm::vec3(0.0f)), "Effect/flare01.OZJ", 1.3f,
                                            colour));
       }
@@ -194,7 +195,7 @@ void glow_full_armour_sets(engine::World& world) {
     }
 
     if (set->level < kSetTopLevel) continue;
-    animated_pose(pose, *model);
+    LazyPose& pose = drawn_pose_of(poses, w.entity, *model);
     const float s = std::sin(static_cast<float>(now) * 0.08f);
     for (const float d : {3.0f, -3.0f}) {
       const glm::vec3 offset(13.0f, 10.0f, d);
@@ -203,8 +204,8 @@ void glow_full_armour_sets(engine::World& world) {
       push_sprite(scene, one_tick_glow(pin, "Effect/pin_lights.OZJ", std::abs(1.3f * s + 0.5f),
                                          glm::vec3(0.1f, 0.15f, 1.0f) * o, d > 0.0f ? 100.0f : 80.0f));
       glm::vec3 spot = place->translation;
-      if (pose.size() > kPinBone) {
-        const glm::vec3 q(pose[kPinBone] * glm::vec4(offset, 1.0f));
+      if (const glm::mat4* pin_bone = pose_bone(pose, kPinBone)) {
+        const glm::vec3 q(*pin_bone * glm::vec4(offset, 1.0f));
         spot = place->rotation * (q * place->scale) + place->translation;
       }
       pin_points[{w.entity.bits(), static_cast<std::int32_t>(d)}] = spot;

@@ -4,6 +4,7 @@
 //
 // Every walk that draws from the shared random generator goes in a fixed order (object numbers
 // ascending, entities ascending), so a run replays the same effects.
+#include "effects/body_poses.hpp"
 #include "effects/buff_systems.hpp"
 #include "effects/cast_release.hpp"
 #include "effects/log_target.hpp"
@@ -37,6 +38,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace orv::effects {
@@ -66,6 +68,10 @@ struct BuffModel {
   std::size_t bones() const { return animated->model ? animated->model->bones.size() : 0; }
 };
 
+// The orbiting rings in the ribbon list by the entity they circle (positions in the list), taken
+// once a frame and kept up as rings are made.
+using RingsByTarget = std::unordered_map<engine::Entity, std::vector<std::size_t>>;
+
 struct BuffFrame {
   engine::World& world;
   Scene& scene;
@@ -76,6 +82,8 @@ struct BuffFrame {
   bool enhanced = false;
   std::uint32_t ticks = 0;
   std::uint32_t tick_count = 0;
+  BodyPoses& poses;
+  RingsByTarget rings;
 
   std::optional<engine::Entity> entity_of(std::uint32_t number) const {
     if (number == kHeroNumber) return hero;
@@ -86,17 +94,18 @@ struct BuffFrame {
   }
 };
 
-std::vector<glm::mat4> buff_pose(const assets::Animated& model) {
-  std::vector<glm::mat4> bones;
-  assets::pose_model_bones(bones, model);
-  return bones;
-}
-
 // A point in the model's space turned and scaled as the model stands (not moved).
 glm::vec3 buff_offset(const engine::Transform& t, glm::vec3 p) { return t.rotation * (t.scale * p); }
 
-glm::vec3 buff_bone_origin(const std::vector<glm::mat4>& pose, std::size_t bone) {
-  return bone < pose.size() ? glm::vec3(pose[bone][3]) : glm::vec3(0.0f);
+// A point in a bone's space, in the model's space (the model's origin past its bones).
+glm::vec3 buff_bone_point(LazyPose& pose, std::size_t bone, glm::vec3 offset) {
+  const glm::mat4* m = pose_bone(pose, bone);
+  return m != nullptr ? glm::vec3(*m * glm::vec4(offset, 1.0f)) : glm::vec3(0.0f);
+}
+
+glm::vec3 buff_bone_origin(LazyPose& pose, std::size_t bone) {
+  const glm::mat4* m = pose_bone(pose, bone);
+  return m != nullptr ? glm::vec3((*m)[3]) : glm::vec3(0.0f);
 }
 
 bool buff_list_holds(const std::vector<std::uint8_t>& list, std::uint8_t b) {
@@ -162,12 +171,13 @@ Sprite buff_sprite(engine::Entity e, std::string_view texture, std::int32_t life
 }
 
 void show_charge_aura(BuffFrame& f, engine::Entity e, const BuffModel& m, std::uint8_t stage) {
-  const std::vector<glm::mat4> pose = buff_pose(*m.animated);
+  LazyPose& pose = drawn_pose_of(f.poses, e, *m.animated);
   const float s = static_cast<float>(stage);
   for (std::uint32_t tick = 0; tick < f.ticks; ++tick) {
     for (std::size_t b = 0; b <= 38; b += 2) {
-      const glm::vec3 q = b < pose.size() ? buff_offset(*m.transform, glm::vec3(pose[b] * glm::vec4(-15.0f, 0.0f, 0.0f, 1.0f)))
-                                          : glm::vec3(0.0f);
+      const glm::vec3 q = b < pose_slot_count(pose)
+                              ? buff_offset(*m.transform, buff_bone_point(pose, b, glm::vec3(-15.0f, 0.0f, 0.0f)))
+                              : glm::vec3(0.0f);
       for (std::uint32_t i = 0; i <= stage; ++i) {
         const float u1 = fx_rand_unit();
         const float u2 = fx_rand_unit();
@@ -253,15 +263,15 @@ void make_rings(BuffFrame& f, engine::Entity e, std::uint32_t number, const Ring
     j.direction = {0.0f, 0.0f, 1.0f};
     j.mid_sprite = 1;
     push_joint(f.scene, std::move(j));
+    f.rings[e].push_back(f.scene.joints.size() - 1);
   }
 }
 
 void show_rings(BuffFrame& f, engine::Entity e, std::uint32_t number, const std::vector<std::uint8_t>& list,
                 const BuffModel& m) {
   bool white = false, green = false;
-  for (const Joint& j : f.scene.joints) {
-    if (j.kind != JointKind::BuffOrbit || j.target != e) continue;
-    (is_white_ring(j) ? white : green) = true;
+  if (const auto rings = f.rings.find(e); rings != f.rings.end()) {
+    for (const std::size_t k : rings->second) (is_white_ring(f.scene.joints[k]) ? white : green) = true;
   }
   const RingKind white_kind{{4}, f.enhanced ? 33.0f : 50.0f, {1.0f, 1.0f, 1.0f}};
   if (!white && buff_list_holds(list, 4) && m.bones() > 42) make_rings(f, e, number, white_kind);
@@ -274,21 +284,22 @@ void show_rings(BuffFrame& f, engine::Entity e, std::uint32_t number, const std:
 }
 
 void measure_aura_band(BuffFrame& f, BuffVisualState& state, engine::Entity e, const BuffModel& m) {
-  std::vector<float> heights;
-  for (const Joint& j : f.scene.joints) {
-    if (j.kind == JointKind::BuffOrbit && j.target == e) heights.push_back(j.head.z);
-  }
-  if (heights.empty()) {
+  const auto rings = f.rings.find(e);
+  if (rings == f.rings.end() || rings->second.empty()) {
     state.aura_band.erase(e);
     return;
   }
   AuraBand& band = state.aura_band[e];
-  for (const float h : heights) band.lowest = std::min(band.lowest, h), band.highest = std::max(band.highest, h);
+  for (const std::size_t k : rings->second) {
+    const float h = f.scene.joints[k].head.z;
+    band.lowest = std::min(band.lowest, h), band.highest = std::max(band.highest, h);
+  }
   const std::uint32_t before = band.counted;
   band.counted += f.ticks;
   if (before >= kAuraBandTicks || band.counted < kAuraBandTicks) return;
   float top = -std::numeric_limits<float>::max();
-  for (const glm::mat4& bone : buff_pose(*m.animated)) top = std::max(top, buff_offset(*m.transform, glm::vec3(bone[3])).z);
+  LazyPose& pose = drawn_pose_of(f.poses, e, *m.animated);
+  for (std::size_t b = 0; b < pose_slot_count(pose); ++b) top = std::max(top, buff_offset(*m.transform, buff_bone_origin(pose, b)).z);
   ORV_LOG(info, kLog, "effects: aura band on {} {:.0f}..{:.0f} over the feet, top bone {:.0f} (scale {:.2f})", e,
           band.lowest, band.highest, top, m.transform->scale.z);
 }
@@ -319,10 +330,9 @@ HandSet hand_bones_of(const BuffFrame& f, engine::Entity e, const BuffModel& m) 
   return out;
 }
 
-void shoulder_spark(BuffFrame& f, engine::Entity e, const BuffModel& m, const std::vector<glm::mat4>& pose,
-                    std::size_t bone, float u) {
+void shoulder_spark(BuffFrame& f, engine::Entity e, const BuffModel& m, LazyPose& pose, std::size_t bone, float u) {
   const float rise = (0.4f * u + 0.6f) * 9.5f;
-  const glm::vec3 q = bone < pose.size() ? buff_offset(*m.transform, buff_bone_origin(pose, bone)) : glm::vec3(0.0f);
+  const glm::vec3 q = bone < pose_slot_count(pose) ? buff_offset(*m.transform, buff_bone_origin(pose, bone)) : glm::vec3(0.0f);
   const float u2 = fx_rand_unit();
   Sprite s = buff_sprite(e, "Effect/flare01.OZJ", 10, q, 2.0f, {1.0f, 0.5f, 0.1f});
   s.rise = rise;
@@ -347,8 +357,7 @@ void show_buffs_of(BuffFrame& f, BuffVisualState& state, std::uint32_t number, c
             fmt::join(hands.bones, ", "));
   }
   const bool sparks = buff_list_holds(list, 8) && m.bones() >= 43;
-  std::vector<glm::mat4> pose;
-  if (sparks) pose = buff_pose(*m.animated);
+  LazyPose* pose = sparks ? &drawn_pose_of(f.poses, *e, *m.animated) : nullptr;
   const bool glow = buff_list_holds(list, 1) || buff_list_holds(list, 3);
   const bool skulls = buff_list_holds(list, 58);
 
@@ -369,8 +378,8 @@ void show_buffs_of(BuffFrame& f, BuffVisualState& state, std::uint32_t number, c
       const float u1 = fx_rand_unit();
       const float u2 = fx_rand_unit();
       const std::size_t k = static_cast<std::size_t>(7.0f * u1) % 7;
-      shoulder_spark(f, *e, m, pose, kShoulderBones[k], u2);
-      shoulder_spark(f, *e, m, pose, kShoulderBones[6 - k], fx_rand_unit());
+      shoulder_spark(f, *e, m, *pose, kShoulderBones[k], u2);
+      shoulder_spark(f, *e, m, *pose, kShoulderBones[6 - k], fx_rand_unit());
     }
     if (skulls) {
       for (std::size_t i = 0; i < 3; ++i) {
@@ -394,7 +403,8 @@ void show_buff_visuals(engine::World& world) {
   std::optional<engine::Entity> hero;
   if (auto h = world.single<const player::Player>()) hero = std::get<0>(*h);
   BuffFrame f{world, world.resource_mut<Scene>(), *buffs, hero, world.get_resource<actors::Actors>(), {},
-              options != nullptr && options->enhanced_looks, clock->ticks_due, clock->tick_count};
+              options != nullptr && options->enhanced_looks, clock->ticks_due, clock->tick_count,
+              world.init_resource<BodyPoses>(), {}};
   for (auto [e, t, model] : world.query<const engine::Transform, const assets::Animated>()) {
     const auto* fade = world.get<assets::Fade>(e);
     f.models[e] = BuffModel{&t, &model, fade ? fade->current : 1.0f};
@@ -414,6 +424,11 @@ void show_buff_visuals(engine::World& world) {
   }
 
   std::erase_if(state.glow_logged, [&](engine::Entity e) { return !f.models.contains(e); });
+  // One walk over the ribbons for every character's ring check and aura band.
+  for (std::size_t k = 0; k < f.scene.joints.size(); ++k) {
+    const Joint& j = f.scene.joints[k];
+    if (j.kind == JointKind::BuffOrbit && j.target) f.rings[*j.target].push_back(k);
+  }
   for (const auto& [number, list] : buffs->by_index) show_buffs_of(f, state, number, list);
 }
 

@@ -3,6 +3,7 @@
 
 #include "assets/animated.hpp"
 #include "assets/model_lighting.hpp"
+#include "effects/body_poses.hpp"
 #include "effects/fx.hpp"
 #include "effects/models.hpp"
 #include "effects/scene.hpp"
@@ -59,6 +60,8 @@ std::size_t clear(engine::World& world, bool keep_hero) {
     buffs->by_index.clear();
     if (hero) buffs->by_index[kHeroNumber] = std::move(*hero);
   }
+
+  if (BodyPoses* poses = world.get_resource_mut<BodyPoses>()) poses->entries.clear();
 
   std::vector<engine::Entity> vanishing;
   for (auto [e, vanish] : world.query<const Vanish>()) vanishing.push_back(e);

@@ -155,10 +155,10 @@ std::optional<glm::vec3> anchor_point(engine::World& world, const Anchor& anchor
   const assets::Animated* model = world.get<assets::Animated>(anchor.entity);
   if (model == nullptr) return std::nullopt;
   auto [it, added] = poses.try_emplace(anchor.entity);
-  if (added) assets::pose_model_bones(it->second, *model);
-  const std::vector<glm::mat4>& bones = it->second;
-  if (anchor.bone >= bones.size()) return tf->translation;
-  const glm::vec3 local(bones[anchor.bone] * glm::vec4(anchor.offset, 1.0f));
+  if (added) it->second = &drawn_pose_of(world.init_resource<BodyPoses>(), anchor.entity, *model);
+  const glm::mat4* bone = pose_bone(*it->second, anchor.bone);
+  if (bone == nullptr) return tf->translation;
+  const glm::vec3 local(*bone * glm::vec4(anchor.offset, 1.0f));
   return tf->rotation * (local * tf->scale) + tf->translation;
 }
 

@@ -3,6 +3,7 @@
 // bands and weapon blur bands become one mesh per (texture, blend mode), each on a batch entity
 // under the map root,
 // and the tick's ground lights join the terrain's lights.
+#include "effects/body_poses.hpp"
 #include "effects/scene.hpp"
 #include "engine/asset/handle.hpp"
 #include "engine/core/entity.hpp"
@@ -43,8 +44,8 @@ engine::Handle<engine::StandardMaterial> sprite_batch_material(assets::AssetCont
 // A batch's mesh with nothing to draw: three vertices at the origin.
 engine::Mesh empty_batch_mesh();
 
-// Bone matrices of the entities an anchor names, posed once per frame.
-using BonePoses = std::unordered_map<engine::Entity, std::vector<glm::mat4>>;
+// The poses of the entities the anchors of one draw name (their shared poses), looked up once.
+using BonePoses = std::unordered_map<engine::Entity, LazyPose*>;
 
 // Where an anchor stands now: the entity's translation (Entity), or a point on one of its bones
 // (Bone; past the model's bones the translation). Nothing when the entity is gone, or a bone is

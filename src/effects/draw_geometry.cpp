@@ -25,20 +25,13 @@ float power_of_two_above(float h) {
 
 void BatchGeometry::quad(const std::array<glm::vec3, 4>& p, const std::array<glm::vec2, 4>& uv,
                          const std::array<glm::vec4, 4>& c) {
-  const std::size_t first = positions.size();
-  const auto base = static_cast<std::uint32_t>(first);
-  positions.resize(first + 4);
-  uvs.resize(first + 4);
-  colours.resize(first + 4);
-  for (std::size_t k = 0; k < 4; ++k) {
-    positions[first + k] = p[k];
-    uvs[first + k] = uv[k];
-    colours[first + k] = c[k];
-  }
-  const std::size_t at = indices.size();
-  indices.resize(at + 6);
-  const std::array<std::uint32_t, 6> order{0, 1, 2, 0, 2, 3};
-  for (std::size_t k = 0; k < 6; ++k) indices[at + k] = base + order[k];
+  // Appended as they are (no zeroed slots written over): the draw lays thousands a frame.
+  const auto base = static_cast<std::uint32_t>(positions.size());
+  positions.insert(positions.end(), p.begin(), p.end());
+  uvs.insert(uvs.end(), uv.begin(), uv.end());
+  colours.insert(colours.end(), c.begin(), c.end());
+  const std::array<std::uint32_t, 6> corners{base, base + 1, base + 2, base, base + 2, base + 3};
+  indices.insert(indices.end(), corners.begin(), corners.end());
 }
 
 void BatchGeometry::clear() {

@@ -6,6 +6,7 @@
 #include "effects/animator.hpp"
 #include "effects/cast_release.hpp"
 #include "effects/arrow_flight.hpp"
+#include "effects/body_poses.hpp"
 #include "effects/buff_systems.hpp"
 #include "effects/clear.hpp"
 #include "effects/death_bursts.hpp"
@@ -63,6 +64,7 @@ void EffectsPlugin::build(engine::App& app) {
   app.add_message<siege_war::SpiritScan>();  // written by the spirit ribbons
   app.init_resource<Buffs>();
   app.init_resource<Scene>();
+  app.init_resource<BodyPoses>();
   app.init_resource<Quake>();
   app.init_resource<LevelUps>();
   app.init_resource<Inbound>();
@@ -84,7 +86,7 @@ void EffectsPlugin::build(engine::App& app) {
   app.add_systems(Update, clear_effects_on_map_switch)
       .in_set(EffectSystems::MapSwitch)
       .run_if(engine::on_message<world::MapSwitched>());
-  app.add_systems(Update, advance_effect_clock).in_set(EffectSystems::Clock);
+  app.add_systems(Update, {advance_effect_clock, forget_unused_poses}).in_set(EffectSystems::Clock);
   // The main effect set: its members have no order among themselves, so they run (and draw from
   // the shared generator) in the order they are registered here: the packet effects and the cast
   // release first (casts born this frame are stepped in it), and the event effect systems join it

@@ -4,6 +4,7 @@
 #include "actors/actor.hpp"
 #include "assets/animated.hpp"
 #include "combat/combat_systems.hpp"
+#include "effects/body_poses.hpp"
 #include "effects/scene.hpp"
 #include "effects/spawn.hpp"
 #include "effects_core/clock.hpp"
@@ -11,7 +12,7 @@
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
-#include "orv/posing.hpp"
+#include "orv/posing_through.hpp"
 #include "player_core/hero_control.hpp"
 
 #include <algorithm>
@@ -49,7 +50,7 @@ glm::vec3 plus15_blade_point(const assets::Animated& model, std::uint64_t bone, 
   for (const assets::ModelPart& part : model.parts) {
     if (!plus15_body_part_on(part, bone)) continue;
     if (!part.model) return glm::vec3(0.0f);
-    bmd::bone_matrices_into(scratch, *part.model, 0, 0.0f);
+    bmd::bone_matrices_through(scratch, 0, *part.model, 0, 0.0f);  // only bone 0 is read
     if (scratch.empty()) return glm::vec3(0.0f);
     return glm::vec3(part.link->offset * scratch[0][3]);
   }
@@ -60,7 +61,6 @@ using Plus15Counts = std::pair<std::size_t, std::size_t>;  // weapons, blades
 
 struct Plus15State {
   std::unordered_map<engine::Entity, Plus15Counts> last_counts;
-  std::vector<glm::mat4> bones;
 };
 
 struct Plus15Wearer {
@@ -73,7 +73,7 @@ struct Plus15Wearer {
 };
 
 void light_plus15_weapon(Scene& scene, const Plus15Wearer& w, std::uint64_t a, std::uint64_t b, float pulse,
-                         const std::vector<glm::mat4>& bones) {
+                         LazyPose& pose) {
   const float al = w.alpha;
   const glm::vec3 flare(al, 0.6f * al, 0.0f);
   for (const float x : {0.0f, 10.0f, 20.0f}) {
@@ -91,8 +91,8 @@ void light_plus15_weapon(Scene& scene, const Plus15Wearer& w, std::uint64_t a, s
   push_sprite(scene, one_tick_glow(core, "Effect/flareRed.OZJ", red_size, glm::vec3(al)));
 
   glm::vec3 at = w.place->translation;
-  if (w.model->model && b < bones.size()) {
-    at = glm::vec3(w.place->matrix() * bones[b] * glm::vec4(10.0f, 0.0f, 0.0f, 1.0f));
+  if (const glm::mat4* bone = pose_bone(pose, b)) {
+    at = glm::vec3(w.place->matrix() * *bone * glm::vec4(10.0f, 0.0f, 0.0f, 1.0f));
   }
   Sprite spark = one_tick_glow(Anchor::world(), kPlus15Sparks[k], spark_size, {al, 0.2f * al, 0.0f}, spark_angle);
   spark.pos = at;
@@ -102,6 +102,7 @@ void light_plus15_weapon(Scene& scene, const Plus15Wearer& w, std::uint64_t a, s
 }
 
 void light_plus15_blade(Scene& scene, const Plus15Wearer& w, std::uint64_t n, glm::vec3 p, float pulse) {
+  if (scene.sprites.size() >= kMostSprites) return;  // a full list takes none of them (and they draw nothing)
   const Anchor at = Anchor::of_bone(w.entity, n, p);
   push_sprite(scene, one_tick_glow(at, "Effect/Magic_Ground1.OZJ", 0.12f,
                                    glm::vec3(0.2f * pulse, 0.4f * pulse, pulse) * w.alpha));
@@ -170,14 +171,12 @@ void plus15_extras(engine::World& world) {
   }
 
   Scene& scene = world.resource_mut<Scene>();
+  BodyPoses& poses = world.init_resource<BodyPoses>();
   for (const Plus15Wearer& w : wearers) {
-    // The pose is the same for every weapon and tick of the frame.
-    state.bones.clear();
-    if (!w.weapons.empty() && w.model->model) {
-      bmd::bone_matrices_into(state.bones, *w.model->model, w.model->action, w.model->frame);
-    }
+    // The sparks sit on the weapon bones of the body posed plainly (no cross-fade or roots).
+    LazyPose* pose = w.weapons.empty() ? nullptr : &plain_pose_of(poses, w.entity, *w.model);
     for (std::uint32_t n = 0; n < clock->ticks_due; ++n) {
-      for (const auto& [a, b] : w.weapons) light_plus15_weapon(scene, w, a, b, pulse_a, state.bones);
+      for (const auto& [a, b] : w.weapons) light_plus15_weapon(scene, w, a, b, pulse_a, *pose);
       for (const auto& [bone, p] : w.blades) light_plus15_blade(scene, w, bone, p, pulse_b);
     }
   }

@@ -3,17 +3,19 @@
 
 #include "actors/actor.hpp"
 #include "assets/animated.hpp"
+#include "effects/body_poses.hpp"
 #include "effects/draw_geometry.hpp"
 #include "effects_core/clock.hpp"
 #include "engine/core/app.hpp"
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
-#include "orv/posing.hpp"
 #include "player_core/hero_control.hpp"
 
 #include <glm/common.hpp>
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <optional>
 
@@ -52,12 +54,24 @@ void feed_blur(Blur& blur, const WeaponTrail& trail, const SwingPose& pose, cons
   const std::size_t k = blur_step_count(trail.segments, f0, pose.frame, pose.speed, ticks_due);
   const glm::mat4 to_world = place.matrix();
   const std::uint64_t top_bone = std::max(trail.bone_a, trail.bone_b);
+  // Only the two hand bones are read: their chains are posed, sharing the key arcs between the
+  // samples. Per thread, as posing elsewhere.
+  thread_local BoneChains chains;
+  if (pose.model != nullptr) aim_bone_chains(chains, *pose.model, std::array<std::size_t, 2>{trail.bone_a, trail.bone_b});
   for (std::size_t i = 1; i <= k && pose.model != nullptr; ++i) {
     const float f = f0 + (pose.frame - f0) * static_cast<float>(i) / static_cast<float>(k);
-    bmd::bone_matrices_into(bones, *pose.model, pose.action, f);
-    if (top_bone >= bones.size()) break;
-    const glm::vec4 a = bones[trail.bone_a] * glm::vec4(0.0f, trail.start, 0.0f, 1.0f);
-    const glm::vec4 b = bones[trail.bone_b] * glm::vec4(0.0f, trail.end, 0.0f, 1.0f);
+    const glm::mat4* bone_a = nullptr;
+    const glm::mat4* bone_b = nullptr;
+    if (pose.now != nullptr && std::bit_cast<std::uint32_t>(f) == std::bit_cast<std::uint32_t>(pose.frame)) {
+      bone_a = pose_bone(*pose.now, trail.bone_a);
+      bone_b = pose_bone(*pose.now, trail.bone_b);
+    } else {
+      pose_bone_chains(bones, chains, *pose.model, pose.action, f);
+      if (top_bone < bones.size()) bone_a = &bones[trail.bone_a], bone_b = &bones[trail.bone_b];
+    }
+    if (bone_a == nullptr || bone_b == nullptr) break;
+    const glm::vec4 a = *bone_a * glm::vec4(0.0f, trail.start, 0.0f, 1.0f);
+    const glm::vec4 b = *bone_b * glm::vec4(0.0f, trail.end, 0.0f, 1.0f);
     blur.points.push_front({glm::vec3(to_world * a), glm::vec3(to_world * b)});
   }
   if (blur.points.size() > kBlurMostPairs) blur.points.resize(kBlurMostPairs);
@@ -108,6 +122,13 @@ void trail_weapon_blurs(engine::World& world) {
   for (auto [e, model, place, actor] : world.query<const assets::Animated, const engine::Transform, const actors::Actor>()) {
     const auto trail = weapon_trail_for(actor, model.action, model.frame, model.speed);
     if (trail) sources.push_back({e, *trail, {model.model.get(), model.action, model.frame, model.speed}, place});
+  }
+  // Each trailing character's shared pose at its frame: the last sample of a frame lands on it.
+  BodyPoses& poses = world.init_resource<BodyPoses>();
+  for (BlurSource& s : sources) {
+    if (const auto* model = world.get<assets::Animated>(s.entity); model != nullptr && model->model) {
+      s.pose.now = &plain_pose_of(poses, s.entity, *model);
+    }
   }
   auto source_of = [&](engine::Entity e) -> const BlurSource* {
     const auto it = std::ranges::find(sources, e, &BlurSource::entity);

@@ -3,6 +3,7 @@
 // points on its weapon-hand bones are sampled along the animation into a Blur entity of its own;
 // old pairs age out each tick, and a band whose character stopped swinging shrinks away. The
 // batch draw turns every band into a strip of quads.
+#include "effects/body_poses.hpp"
 #include "effects/bone_points.hpp"
 #include "effects/helpers.hpp"
 #include "engine/core/entity.hpp"
@@ -53,6 +54,9 @@ struct SwingPose {
   std::uint64_t action = 0;
   float frame = 0.0f;
   float speed = 0.0f;  // frames a second
+  // The character's shared plain pose, aimed at this action and frame, when at hand: the sample
+  // that falls on the frame itself is read from it.
+  LazyPose* now = nullptr;
 };
 
 // How many pairs to sample between frames f0 and f: one a frame with a tick due for a trail of one

@@ -1,7 +1,11 @@
 #include "hud/disconnect_box.hpp"
+#include "hud/log_target.hpp"
 
+#include "engine/core/app.hpp"
+#include "engine/core/state.hpp"
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
+#include "hud/log_target.hpp"
 #include "i18n/text_table.hpp"
 #include "login/restart.hpp"
 #include "net/events.hpp"
@@ -14,7 +18,6 @@
 namespace orv::hud {
 namespace {
 
-constexpr const char* kLog = "orv_client::hud";
 constexpr std::string_view kLostId = "lost";
 constexpr std::uint64_t kGraceSecs = 600;
 
@@ -40,14 +43,21 @@ void disconnect_box(engine::World& world) {
                              i18n::tr("hud.refresh"));
     }
   }
-  bool back = false;
+  // The first answer of the box leads back; answers behind it stay unread for the next frame.
   for (const ui::Answer& answer : world.read<ui::Answer>()) {
-    if (!back && answer.id == kLostId) back = true;
-  }
-  if (back) {
+    if (answer.id != kLostId) continue;
     ORV_LOG(info, kLog, "hud: reconnecting to the login screen");
     world.write(screen::ToServerList{});
+    break;
   }
+}
+
+void add_disconnect_box_systems(engine::App& app) {
+  app.add_message<net::NetEvent>();
+  app.add_message<ui::Answer>();
+  app.add_message<screen::ToServerList>();
+  app.init_resource<ui::Asks>();
+  app.add_systems(engine::Update, disconnect_box).run_if(engine::in_state(screen::Screen::Playing));
 }
 
 }  // namespace orv::hud

@@ -5,8 +5,9 @@
 #include <string_view>
 
 namespace engine {
+class App;
 class World;
-}
+}  // namespace engine
 
 namespace orv::hud {
 
@@ -16,5 +17,7 @@ bool back_without_box(std::uint64_t expected_back, std::uint64_t now);
 
 // Each frame: offline status lines put up the box (or go back at once); the box's answer goes back.
 void disconnect_box(engine::World& world);
+
+void add_disconnect_box_systems(engine::App& app);
 
 }  // namespace orv::hud

@@ -3,116 +3,134 @@
 #include "canvas/canvas.hpp"
 #include "canvas/world_text.hpp"
 #include "engine/core/transform.hpp"
+#include "engine/core/visibility.hpp"
+#include "engine/log/log.hpp"
 #include "engine/render/scene/camera.hpp"
-#include "hud/disconnect_box.hpp"
-#include "hud/hero_figures.hpp"
-#include "hud/hit_texts.hpp"
-#include "hud/pick_ups.hpp"
+#include "engine/ui/text.hpp"
 #include "engine/ui/ui_plugin.hpp"
-#include "net/events.hpp"
+#include "hud/ale_light.hpp"
+#include "hud/bar_buttons.hpp"
+#include "hud/bar_readouts.hpp"
+#include "hud/bar_tips.hpp"
+#include "hud/buff_icons.hpp"
+#include "hud/buff_tracker.hpp"
+#include "hud/disconnect_box.hpp"
+#include "hud/hud_layout.hpp"
+#include "hud/hud_types.hpp"
+#include "hud/log_target.hpp"
+#include "hud/main_bar.hpp"
+#include "hud/hit_texts.hpp"
+#include "hud/points.hpp"
+#include "hud/screenshots.hpp"
+#include "hud/server_notices.hpp"
+#include "hud/summons.hpp"
+#include "hud/target_bar.hpp"
+#include "hud/target_health.hpp"
 #include "hud/world_texts.hpp"
+#include "hud_core/buff_clocks.hpp"
+#include "hud_core/hit_texts.hpp"
+#include "net/events.hpp"
+#include "orv/font_file.hpp"
+#include "paths/folders.hpp"
 #include "screen/screen.hpp"
-#include "ui/art.hpp"
-#include "ui/window_env.hpp"
 
+#include <optional>
 #include <vector>
 
 namespace orv::hud {
 namespace {
-
-struct Placed {
-  engine::Entity node;
-  canvas::Virt rect;
-  std::optional<canvas::Zoom> zoom;
-  const ui::CanvasPlacement* fit;
-};
 
 void enter_world(engine::World&) { canvas::set_in_world(true); }
 void leave_world(engine::World&) { canvas::set_in_world(false); }
 
 }  // namespace
 
-bool small_touch_screen(engine::World& world) {
-  const auto m = ui::primary_window_metrics(world);
-  return m && ui::small_touch(*m, ui::placement_env());
+void load_interface_fonts(engine::World& world) {
+  auto* pipeline = world.get_resource_mut<engine::TextPipeline>();
+  if (pipeline == nullptr) return;
+  const std::optional<std::filesystem::path> bundle = paths::bundle_dir();
+  const std::filesystem::path folder = bundle ? *bundle / "fonts" : std::filesystem::path("fonts");
+  if (paths::FileBytes regular = data::font_file_path(folder, "Arial.ttf"); regular.ok()) {
+    const engine::text::FontLoad loaded = engine::text::set_default_font(pipeline->fonts, std::move(regular.bytes));
+    if (!loaded.id) ORV_LOG(warn, kLog, "hud: the interface font did not load: {}", loaded.error);
+  }
+  if (paths::FileBytes bold = data::font_file_path(folder, "Arial Bold.ttf"); bold.ok()) {
+    const engine::text::FontLoad loaded = engine::text::add_font(pipeline->fonts, std::move(bold.bytes));
+    if (loaded.id) world.init_resource<canvas::BoldFont>().font = *loaded.id;
+    else ORV_LOG(warn, kLog, "hud: the bold interface font did not load: {}", loaded.error);
+  }
 }
 
-void place_virt_nodes(engine::World& world) {
-  const auto metrics = ui::primary_window_metrics(world);
-  if (!metrics) return;
-  const ui::PlacementEnv env = ui::placement_env();
-  const ui::CanvasPlacement main = ui::ui_canvas_fit(*metrics, env);
-  // The skill bar slides with the bottom bar; the skill list keeps to the bottom edge.
-  const ui::CanvasPlacement bar = ui::ui_canvas_fit_sliding(*metrics, env);
-  const ui::CanvasPlacement bottom = ui::bottom_bar_offset(*metrics, env);
-  std::vector<Placed> nodes;
-  for (auto [e, rect, zoom, on_bar, in_list] :
-       world.query<const canvas::Virt, engine::Maybe<const canvas::Zoom>, engine::Maybe<const canvas::OnBar>,
-                   engine::Maybe<const canvas::ListPart>>(engine::With<engine::Node>{}))
-    nodes.push_back({e, rect, zoom ? std::optional<canvas::Zoom>(*zoom) : std::nullopt,
-                     in_list ? &bottom : on_bar ? &bar : &main});
+void show_hud_for_screen(engine::World& world) {
+  struct Seen {
+    std::optional<screen::Screen> screen;
+  };
+  Seen& seen = world.local<Seen>();
+  const screen::Screen now = screen::current_screen(world);
+  if (seen.screen == now) return;
+  seen.screen = now;
+  const engine::Visibility wanted = now == screen::Screen::World ? engine::Visibility::Inherited : engine::Visibility::Hidden;
+  std::vector<engine::Entity> parts;
+  for (auto [e] : world.query<>(engine::With<canvas::HudPart>{})) parts.push_back(e);
+  for (engine::Entity e : parts) world.insert(e, wanted);
+}
 
-  for (const Placed& p : nodes) {
-    const ui::CanvasPlacement& fit = *p.fit;
-    const float s = fit.scale;
-    const engine::Node* node = world.get<engine::Node>(p.node);
-    engine::Node next = *node;
-    next.position_type = engine::PositionType::Absolute;
-    next.left = engine::Val::px(fit.x + p.rect.x0 * s);
-    next.top = engine::Val::px(fit.y + p.rect.y0 * s);
-    next.width = engine::Val::px(p.rect.width() * s);
-    next.height = engine::Val::px(p.rect.height() * s);
-    world.set_if_neq(p.node, next);
-
-    if (p.zoom) {
-      const float mx = (p.rect.x0 + p.rect.x1) / 2.0f, my = (p.rect.y0 + p.rect.y1) / 2.0f;
-      const float tx = (mx - p.zoom->cx) * p.zoom->scale + p.zoom->cx - mx;
-      const float ty = (my - p.zoom->cy) * p.zoom->scale + p.zoom->cy - my;
-      engine::UiTransform t;
-      t.scale = {p.zoom->scale, p.zoom->scale};
-      t.translation = {engine::Val::px(tx * s), engine::Val::px(ty * s)};
-      world.set_if_neq(p.node, t);
-    } else if (const engine::UiTransform* t = world.get<engine::UiTransform>(p.node); t && !(*t == engine::UiTransform{})) {
-      world.set_if_neq(p.node, engine::UiTransform{});
-    }
-
-    if (const engine::ImageNode* image = world.get<engine::ImageNode>(p.node);
-        image && image->image_mode.kind == engine::NodeImageMode::Kind::Tiled) {
-      const float per_texel = s * metrics->scale_factor / ui::kTexelsPerUnit;
-      if (image->image_mode.stretch_value != per_texel) world.get_mut<engine::ImageNode>(p.node)->image_mode.stretch_value = per_texel;
-    }
-  }
-
-  // Text sized in canvas units, on the placed nodes and on their children (labels, field lines).
-  const float s = main.scale;
-  std::vector<std::pair<engine::Entity, float>> texts;
-  for (auto [e, size, font, scale] : world.query<const canvas::CanvasText, const engine::TextFont, engine::Maybe<const canvas::FontScale>>()) {
-    const float px = size.size * s * (scale ? scale->value : 1.0f);
-    if (font.font_size != px) texts.emplace_back(e, px);
-  }
-  for (auto [e, px] : texts) world.get_mut<engine::TextFont>(e)->font_size = px;
+void reset_hud(engine::World& world) {
+  if (auto* health = world.get_resource_mut<TargetHealth>()) *health = TargetHealth{};
+  if (auto* casting = world.get_resource_mut<canvas::Casting>()) *casting = canvas::Casting{};
+  if (auto* held = world.get_resource_mut<Held>()) *held = Held{};
+  if (auto* clocks = world.get_resource_mut<BuffClock>()) *clocks = BuffClock{};
 }
 
 void HudPlugin::build(engine::App& app) {
-  app.init_resource<canvas::Typing>();
-  app.init_resource<canvas::Stats>();
-  app.init_resource<canvas::BoldFont>();
+  // Resources, then messages, then systems by schedule.
+  app.init_resource<RavenFrame>();
+  app.init_resource<TargetHealth>();
   app.init_resource<Held>();
-  app.init_resource<PickUps>();
+  app.init_resource<canvas::Stats>();
+  app.init_resource<Sheets>();
+  app.init_resource<canvas::Typing>();
+  app.init_resource<canvas::Casting>();
+  app.init_resource<canvas::BoldFont>();
+  app.init_resource<canvas::Overhead>();
+  app.init_resource<Ale>();
+  app.add_message<Struck>();
+  app.add_message<Looted>();
   app.add_message<net::NetEvent>();
-  app.add_systems(engine::PreUpdate, take_hero_figures);
-  app.add_systems(engine::Update, disconnect_box).run_if(engine::in_state(screen::Screen::Playing));
-  app.add_systems(engine::Last, take_pick_ups);
+
+  app.add_systems(engine::Startup, load_interface_fonts);
+  app.add_systems(engine::Startup, build_main_bar).after(load_interface_fonts);
+  app.add_systems(engine::First, slide_bottom_bar);
+  app.add_systems(engine::OnEnter(screen::Screen::World), enter_world);
+  app.add_systems(engine::OnExit(screen::Screen::World), leave_world);
+  app.add_systems(engine::OnExit(screen::Screen::World), reset_hud);
+  app.add_systems(engine::OnExit(screen::Screen::World), clear_ability_lights);
+  app.add_systems(engine::OnExit(screen::Screen::World), reset_ale);
+
+  app.add_systems(engine::Update, show_hud_for_screen);
+  app.add_systems(engine::Update, show_phone_exp_digit);
+  app.add_systems(engine::Update, update_bar_readouts);
+  app.add_systems(engine::Update, press_bar_buttons).run_if(screen::in_screen(screen::Screen::World));
+  app.add_systems(engine::Update, show_bar_tips).run_if(screen::in_screen(screen::Screen::World));
+  app.add_systems(engine::Update, light_ale).run_if(screen::in_screen(screen::Screen::World));
+  add_server_notices_systems(app);
+  add_disconnect_box_systems(app);
+  add_target_health_systems(app);
+  add_points_systems(app);
+  add_summons_systems(app);
+  add_hit_texts_systems(app);
+  add_target_bar_systems(app);
   app.configure_sets(engine::Update, {HudStep::HitTexts});
-  app.add_systems(engine::OnEnter(screen::Screen::Playing), enter_world);
-  app.add_systems(engine::OnExit(screen::Screen::Playing), leave_world);
+
   app.configure_sets(engine::PostUpdate, {canvas::HudLayout}).before(engine::UiSystems::Layout);
   app.add_systems(engine::PostUpdate, place_virt_nodes).in_set(canvas::HudLayout);
-  app.init_resource<canvas::Overhead>();
   app.add_systems(engine::PostUpdate, place_world_texts)
       .in_set(canvas::HudLayout)
       .after(engine::TransformSystems::Propagate)
       .after(engine::CameraUpdateSystems::Update);
+  add_buff_clock_systems(app);
+  add_buff_icon_systems(app);
+  add_screenshot_systems(app);
 }
 
 }  // namespace orv::hud

@@ -1,20 +1,19 @@
 #pragma once
-// The heads-up display's plugin (place 12 of the start-up order). For now it holds what the
-// interface toolkit needs of the HUD: the canvas placement of every node with a Virt rectangle,
-// the in-world flag, the keyboard-ownership flags, the hero's numbers and the bold font. The
-// HUD's own bars, buffs and trackers join here.
+// The heads-up display's plugin (place 12 of the start-up order): the HUD's resources and
+// messages, its systems by schedule, and the plugin's own small systems: the interface fonts, the
+// HUD shown only in the world screen, and the HUD's reset on leaving the world.
 #include "engine/core/app.hpp"
 
 namespace orv::hud {
 
-// Every node with a Virt gets its window position and size from the main canvas placement (the
-// bottom bar's nodes, marked OnBar, from the bottom-anchored placement); text
-// sized in canvas units (CanvasText, times FontScale) gets its pixel size; a Zoom becomes the
-// node's transform about the zoom point; tiled canvas art gets three texels per canvas unit.
-void place_virt_nodes(engine::World& world);
-
-// Touch input active and the usable logical height under 460.
-bool small_touch_screen(engine::World& world);
+// Start-up: "Arial.ttf" (or the system's fallback) becomes the default font, "Arial Bold.ttf" the
+// bold font, both from the game data's "fonts" folder.
+void load_interface_fonts(engine::World& world);
+// Every HudPart node is shown in the world screen and hidden in any other, written when the
+// screen changes.
+void show_hud_for_screen(engine::World& world);
+// Leaving the world: the target health, the cast mark and the held hits start over.
+void reset_hud(engine::World& world);
 
 struct HudPlugin {
   void build(engine::App& app);

@@ -58,7 +58,7 @@ void add_feature_plugins(engine::App& app) {
   app.add_plugins(windows::WindowsPlugin{});  // 9 (the pointer test until the windows are built)
   app.add_plugins(login::LoginPlugin{});    // 10
   app.add_plugins(skills::SkillsPlugin{});  // 11
-  app.add_plugins(hud::HudPlugin{});        // 12 (the canvas placement until the HUD is built)
+  app.add_plugins(hud::HudPlugin{});        // 12
   app.add_plugins(audio::OrvAudioPlugin{});  // 13 (positioned sounds until the audio module is built)
   menu::init_game_options(app);             // 16 (the options from the switches until MenuPlugin is built)
   app.add_plugins(effects::EffectsPlugin{});  // 18

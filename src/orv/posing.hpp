@@ -42,9 +42,31 @@ struct BoneOverride {
 // Spherical interpolation along the shorter arc, linear (normalised) when nearly parallel.
 glm::quat slerp_short(glm::quat a, glm::quat b, float t);
 
+// The arc slerp_short takes between two rotations, measured once for taking several points along
+// it: slerp_along(slerp_arc(a, b), t) is slerp_short(a, b, t).
+struct SlerpArc {
+  glm::quat a{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::quat b{1.0f, 0.0f, 0.0f, 0.0f};  // on a's side
+  float theta = 0.0f;
+  float sin_theta = 0.0f;
+  bool linear = false;  // nearly parallel
+};
+SlerpArc slerp_arc(glm::quat a, glm::quat b);
+glm::quat slerp_along(const SlerpArc& arc, float t);
+
+// The arc of the key pair a bone was last sampled between (the keys by address), kept by a caller
+// sampling one bone of one model at many frames; results are the same as without it.
+struct KeyArc {
+  const BoneKey* a = nullptr;
+  const BoneKey* b = nullptr;
+  SlerpArc arc;
+};
+
 // Nothing for a missing or empty slot, or no keys for the action. An action index past the end
-// poses action 0; a frame that is not finite counts as 0.
-std::optional<SampledKey> sample_bone_key(const BmdModel& model, std::size_t bone, std::size_t action, float frame);
+// poses action 0; a frame that is not finite counts as 0. `arc`, when given, must belong to this
+// model's bone and outlive no change to the model.
+std::optional<SampledKey> sample_bone_key(const BmdModel& model, std::size_t bone, std::size_t action, float frame,
+                                          KeyArc* arc = nullptr);
 
 // One column-major matrix per bone slot (bone space to model space), parents before children.
 std::vector<glm::mat4> bone_matrices(const BmdModel& model, std::size_t action, float frame,

@@ -16,6 +16,12 @@ struct Party {
   friend bool operator==(const Party&, const Party&) = default;
 };
 
+// The party's sharing rules; pelk 1: pelk picked up is shared equally among the members.
+struct Rules {
+  std::uint8_t pelk = 0;
+  friend bool operator==(const Rules&, const Rules&) = default;
+};
+
 // Least form of the party window's hover: the card under the pointer (its index in `members`).
 struct ListHover {
   std::optional<std::size_t> card;

@@ -20,6 +20,7 @@
 #include "skills_core/target_rule.hpp"
 #include "ui/panes.hpp"
 #include "windows/pointer_over_ui.hpp"
+#include "windows/windows_state.hpp"
 
 #include <fmt/format.h>
 
@@ -36,11 +37,15 @@ struct Cursor {
   glm::vec2 logical{0.0f};
   glm::vec2 canvas{0.0f};
   bool inside = false;
+  glm::vec2 window{0.0f};  // the window's size in logical pixels
+  float scale = 1.0f;      // its effective scale factor
 };
 
 Cursor cursor_of(engine::World& world) {
   Cursor c;
   for (auto [e, window] : world.query<const engine::Window>(engine::With<engine::PrimaryWindow>{})) {
+    c.scale = window.resolution.effective_scale();
+    c.window = {window.resolution.width(), window.resolution.height()};
     if (auto p = cursor_in_window(window)) {
       c.inside = true;
       c.logical = *p / window.resolution.effective_scale();
@@ -107,7 +112,17 @@ bool may_attack(const Frame& f, const actors::Actor& a) {
   return plain_monster || !hero_on_safe_tile(f);
 }
 
-bool talkable(const actors::Actor& a) { return a.is_monster() && actor_is_npc(a) && a.class_number != 750; }
+bool is_npc(const actors::Actor& a) { return a.is_monster() && actor_is_npc(a); }
+
+// A shop or the vault is open: a click on an NPC walks instead of starting another talk.
+bool shop_or_vault_open(engine::World& world) {
+  const auto* open = world.get_resource<windows::Open>();
+  return open && open->talk && is_vault_or_shop(open->talk->kind);
+}
+
+bool talkable(engine::World& world, const actors::Actor& a) {
+  return is_npc(a) && a.class_number != 750 && !shop_or_vault_open(world);
+}
 
 const actors::Actor* actor_at(engine::World& world, const std::optional<ActorUnderCursor>& under) {
   if (!under || !world.alive(under->entity)) return nullptr;
@@ -249,7 +264,7 @@ void handle_world_click(engine::World& world) {
         intent = PickItem{drop->index, drop->tile};
       } else if (const actors::Actor* a = actor_at(world, actor_under_cursor(world))) {
         if (may_attack(f, *a)) intent = AttackActor{a->index};
-        else if (talkable(*a)) intent = TalkTo{a->index};
+        else if (talkable(world, *a)) intent = TalkTo{a->index};
       }
       if (!intent && !f.alt && !f.shift && !operate) {
         if (auto tile = ground_tile(world, cursor)) intent = WalkTo{*tile};
@@ -285,10 +300,13 @@ void handle_world_click(engine::World& world) {
     const auto under = press.elsewhere ? std::nullopt : actor_under_cursor(world);
     const actors::Actor* actor = actor_at(world, under);
     const auto tile = ground_tile(world, cursor);
+    const std::string tile_text = tile ? fmt::format("({}, {})", tile->first, tile->second) : std::string("None");
+    ORV_LOG(debug, "orv_client::player", "web: click at {:.0f},{:.0f} of {:.0f}x{:.0f} @{} (ORV {:.0f},{:.0f}) -> world {}",
+            cursor.logical.x, cursor.logical.y, cursor.window.x, cursor.window.y, cursor.scale, cursor.canvas.x,
+            cursor.canvas.y, tile_text);
     ORV_LOG(info, "orv_client::player", "player: click at screen {:.0f},{:.0f} from ({}, {}) hit tile {} actor {} (hover {}) drop {} seat {}",
             cursor.logical.x, cursor.logical.y, hero.tile.first, hero.tile.second,
-            tile ? fmt::format("({}, {})", tile->first, tile->second) : std::string("None"),
-            actor ? fmt::format("{}", actor->index) : std::string("None"), under && under->from_hover, drop.has_value(),
+            tile_text, actor ? fmt::format("{}", actor->index) : std::string("None"), under && under->from_hover, drop.has_value(),
             operate ? operate->name : std::string("None"));
     clear_targets(hero);
     if (drop) {
@@ -297,7 +315,7 @@ void handle_world_click(engine::World& world) {
     }
     bool walk_on = true;
     if (actor) {
-      press.taken = talkable(*actor) || operate.has_value();
+      press.taken = talkable(world, *actor) || operate.has_value();
       if (may_attack(f, *actor)) {
         hero.attack_target = actor->index;
         if (actor->kind == actors::ActorKind::Player) {
@@ -318,11 +336,14 @@ void handle_world_click(engine::World& world) {
         }
         return;
       }
-      if (talkable(*actor)) {
+      if (talkable(world, *actor)) {
         hero.talk_target = actor->index;
         return;
       }
-      if (actor->kind == actors::ActorKind::Player || actor->owner) {
+      if (is_npc(*actor) && shop_or_vault_open(world)) {
+        ORV_LOG(info, "orv_client::player", "player: NPC {} under the click, a shop or the vault is open: walks, no talk",
+                actor->index);
+      } else if (actor->kind == actors::ActorKind::Player || actor->owner) {
         const auto* pk = world.get_resource<combat::PkStates>();
         std::uint8_t level = 0;
         if (pk) {

@@ -2,18 +2,26 @@
 #include "engine/core/world.hpp"
 #include "engine/render/scene/camera.hpp"
 #include "engine/window/window.hpp"
+#include "inventory/inventory.hpp"
 #include "net/events.hpp"
 #include "orv/terrain.hpp"
 #include "player/hero_seams.hpp"
 #include "player/records.hpp"
 #include "player_core/hero_state.hpp"
+#include "player_core/move_rules.hpp"
 #include "player_core/path_search.hpp"
+#include "player_core/screen_geometry.hpp"
+#include "ui/window_env.hpp"
 #include "world/terrain_map.hpp"
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <map>
+#include <numbers>
 
 namespace orv::player {
 
@@ -24,53 +32,93 @@ std::optional<Tile> hero_tile_now(engine::World& world) {
   return hero->tile;
 }
 
-// Least form: the camera's own ray through the cursor, turned from the engine's y-up frame into
-// the map's z-up frame (x, -z, y).
+namespace {
+
+// The map root's placement, or, without a map root, the fixed turn of the map's z-up frame into the
+// engine's y-up one (map (x, y, z) at world (x, z, -y)).
+engine::Transform seam_map_root(engine::World& world) {
+  engine::Transform root = engine::Transform::from_rotation(
+      glm::angleAxis(-std::numbers::pi_v<float> / 2.0f, glm::vec3(1.0f, 0.0f, 0.0f)));
+  if (const auto* map = world.get_resource<world::TerrainMap>(); map && world.alive(map->root)) {
+    if (const auto* t = world.get<engine::Transform>(map->root)) root = *t;
+  }
+  return root;
+}
+
+}  // namespace
+
+// The camera's own ray through the cursor, taken from the world into the map's frame.
 std::optional<MapRay> cursor_map_ray(engine::World& world) {
   const auto window = engine::primary_window(world);
   if (!window) return std::nullopt;
   const engine::Window* w = world.get<engine::Window>(*window);
   if (w == nullptr || !w->cursor_position) return std::nullopt;
+  const engine::Transform root = seam_map_root(world);
+  const glm::quat back = glm::inverse(root.rotation);
   for (auto [e, camera, global] :
        world.query<const engine::ComputedCamera, const engine::GlobalTransform>(engine::With<engine::Camera3d>{})) {
     (void)e;
     const auto ray = engine::viewport_to_world(camera, global, *w->cursor_position);
     if (!ray) continue;
-    const auto to_map = [](glm::vec3 v) { return glm::vec3(v.x, -v.z, v.y); };
-    return MapRay{to_map(ray->origin), to_map(ray->direction)};
+    const glm::vec3 origin = back * (ray->origin - root.translation) / root.scale;
+    const glm::vec3 direction = back * (ray->direction / root.scale);
+    if (!(glm::length(direction) > 0.0f)) continue;
+    return MapRay{origin, glm::normalize(direction)};
   }
   return std::nullopt;
 }
 
-// Least form: the cursor's offset on the 640 x 480 canvas from (320, 180), laid on the ground by
-// the 3D camera's heading (screen right along the camera's right, screen up along its view).
+// The cursor's offset on the canvas from (320, 180), laid on the ground by the 3D camera's
+// rotation in the map frame: the map root's turn taken back off the camera's world rotation.
 std::optional<CursorHeading> cursor_heading_now(engine::World& world) {
   const auto window = engine::primary_window(world);
   if (!window) return std::nullopt;
   const engine::Window* w = world.get<engine::Window>(*window);
-  if (w == nullptr || !w->cursor_position) return std::nullopt;
-  const float width = w->resolution.width(), height = w->resolution.height();
-  if (!(width > 0.0f) || !(height > 0.0f)) return std::nullopt;
-  const glm::vec2 canvas(w->cursor_position->x * 640.0f / width, w->cursor_position->y * 480.0f / height);
+  if (w == nullptr) return std::nullopt;
+  const glm::quat root = seam_map_root(world).rotation;
   for (auto [e, global] : world.query<const engine::GlobalTransform>(engine::With<engine::Camera3d>{})) {
     (void)e;
-    const auto to_map = [](glm::vec3 v) { return glm::vec2(v.x, -v.z); };
-    const glm::vec3 forward = -glm::vec3(global.matrix[2]), right = glm::vec3(global.matrix[0]);
-    glm::vec2 ahead = to_map(forward), side = to_map(right);
-    if (glm::length(ahead) < 1e-6f || glm::length(side) < 1e-6f) continue;
-    ahead = glm::normalize(ahead);
-    side = glm::normalize(side);
-    const glm::vec2 offset = side * (canvas.x - 320.0f) - ahead * (canvas.y - 180.0f);
-    return CursorHeading{offset, std::min(canvas.y, 480.0f)};
+    glm::mat3 turn(global.matrix);
+    for (int c = 0; c < 3; ++c) turn[c] = glm::normalize(turn[c]);  // scale off
+    const glm::quat in_map = glm::inverse(root) * glm::quat_cast(turn);
+    const ui::CanvasPlacement place = ui::bottom_bar_offset(ui::window_metrics(*w), ui::placement_env());
+    const auto heading = cursor_ground_direction(*w, CanvasPlacement{place.scale, place.x, place.y}, in_map);
+    if (!heading) return std::nullopt;
+    return CursorHeading{heading->direction, heading->canvas_y};
   }
   return std::nullopt;
 }
 
-// Least form: the developer override comes with the hero's map rules.
-void apply_wear_override(Worn&) {}
+// The developer override ORV_WEAR on the snapshot. A slot's spare byte carries its option bits
+// through; the override's state byte 1 ("x") comes back as option bit 1.
+void apply_wear_override(Worn& worn) {
+  if (std::getenv("ORV_WEAR") == nullptr) return;
+  GearSlots gear;
+  for (std::size_t k = 0; k < worn.size(); ++k) {
+    if (worn[k]) gear[k] = WornSlot{worn[k]->index, worn[k]->group, worn[k]->level, worn[k]->options, 0};
+  }
+  wear_override(gear);
+  for (std::size_t k = 0; k < worn.size(); ++k) {
+    const WornSlot& slot = gear[k];
+    if (slot.empty()) worn[k].reset();
+    else worn[k] = WornItem{slot.group, slot.index, slot.level, static_cast<std::uint8_t>(slot.state == 1 ? 1 : slot.spare)};
+  }
+}
 
-// Least form: the equipment rule of maps 7 and 10 comes with the hero's map rules.
-std::optional<std::uint32_t> map_entry_refusal_now(engine::World&, std::uint16_t) { return std::nullopt; }
+// The equipment rule of maps 7 and 10 over the hero's worn items.
+std::optional<std::uint32_t> map_entry_refusal_now(engine::World& world, std::uint16_t map) {
+  std::map<std::uint8_t, EquippedItem> equipment;
+  if (const auto* inventory = world.get_resource<inventory::Inventory>()) {
+    for (std::size_t k = 0; k < inventory->worn.size(); ++k) {
+      if (const auto& item = inventory->worn[k]) {
+        equipment[static_cast<std::uint8_t>(k)] = EquippedItem{item->index, item->group, item->durability};
+      }
+    }
+  }
+  const EntryRefusal refusal = map_entry_refusal(map, equipment);
+  if (!refusal.refused) return std::nullopt;
+  return refusal.text;
+}
 
 // The walk to an operate spot: the walk to a seat, kept on the hero as its operate spot.
 void walk_to_operate_now(engine::World& world, const world::SeatSpot& spot) {

@@ -1,6 +1,6 @@
 #pragma once
-// What the hero's model, gates, operate spots and head look take from the hero's walking, camera
-// and map rules. Each answers with a least behaviour that works alone (hero_seam.cpp).
+// What the hero's model, gates, operate spots and head look take from the hero's walking, camera,
+// worn items and map rules (hero_seam.cpp).
 #include "player_core/hero_control.hpp"
 #include "player_core/hero_look.hpp"
 #include "world/seats.hpp"
@@ -23,7 +23,7 @@ struct MapRay {
   glm::vec3 direction{0.0f, 0.0f, -1.0f};
 };
 
-// The hero's tile: least form, the tile under the hero's translation.
+// The tile the hero stands on, as its walking keeps it.
 std::optional<Tile> hero_tile_now(engine::World& world);
 
 // The camera ray through the cursor in map space, when the cursor lies in the window.
@@ -53,7 +53,8 @@ std::pair<bool, bool> press_state_now(engine::World& world);
 // The hero's class, step and place from the server's entry and respawn messages.
 void take_hero_entry(engine::World& world);
 
-// The server's transformation of the hero (a monster number), if any.
+// The server's transformation of the hero (a monster number), if any. Least form: none until a
+// module keeps the server's transformation state of the hero.
 std::optional<std::uint16_t> server_transformation(engine::World& world);
 
 }  // namespace orv::player

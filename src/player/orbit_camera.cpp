@@ -1,12 +1,19 @@
 #include "player/orbit_camera.hpp"
 
+#include "canvas/canvas.hpp"
+#include "chat/chat_log.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/input/events.hpp"
+#include "engine/input/input.hpp"
 #include "engine/log/log.hpp"
 #include "engine/render/scene/camera.hpp"
+#include "engine/window/window.hpp"
+#include "menu/menu_options.hpp"
 #include "player/hero_access.hpp"
 #include "player_core/screen_geometry.hpp"
+#include "touch/touch.hpp"
+#include "ui/window_env.hpp"
 #include "windows/pointer_over_ui.hpp"
 #include "world/terrain_map.hpp"
 
@@ -46,7 +53,32 @@ std::optional<engine::Entity> adopt_camera(engine::World& world) {
   return camera;
 }
 
+// The pointer over the chat log: the box is shown with at least one line, and the cursor, mapped
+// through the chat's placement, lies in x 4..285 and in the box's rows above canvas y 383.
+bool pointer_over_chat_log(engine::World& world) {
+  const auto* box = world.get_resource<chat::ChatBoxShown>();
+  if (!box || !box->shown || box->lines == 0) return false;
+  const auto metrics = ui::primary_window_metrics(world);
+  if (!metrics || !metrics->pointer_physical) return false;
+  const auto* typing = world.get_resource<canvas::Typing>();
+  const ui::CanvasPlacement at = ui::chat_line_placement(*metrics, ui::placement_env(), typing && typing->chat_typing);
+  const float x = (metrics->pointer_physical->x / metrics->scale_factor - at.x) / at.scale;
+  const float y = (metrics->pointer_physical->y / metrics->scale_factor - at.y) / at.scale;
+  const float top = 383.0f - (15.0f * static_cast<float>(box->lines) + 10.0f);
+  return x >= 4.0f && x < 285.0f && y >= top && y < 383.0f;
+}
+
 }  // namespace
+
+std::string wheel_refusal(engine::World& world) {
+  if (const auto* over = world.get_resource<windows::PointerOverUi>(); over && over->value) return "over a window";
+  if (touch::touch_active()) {
+    const auto* touches = world.get_resource<engine::Touches>();
+    if (!touches || touches->active.size() < 2) return "a finger's wheel, only a pinch zooms";
+  }
+  if (pointer_over_chat_log(world)) return "over the chat log";
+  return "";
+}
 
 std::optional<float> number_switch(const char* name) {
   const char* raw = std::getenv(name);
@@ -70,8 +102,10 @@ void update_orbit_zoom(engine::World& world, OrbitMemory& m, std::uint16_t map) 
   auto camera = adopt_camera(world);
   if (!camera) return;
   OrbitCam& orbit = *world.get_mut<OrbitCam>(*camera);
-  // Least form: no touch layout and the wheel-zoom option on until the options carry it.
-  const ZoomRange range = zoom_range(number_switch("ORV_ZOOM"), false, map, true);
+  const auto window = world.single<const engine::Window>(engine::With<engine::PrimaryWindow>{});
+  const bool compact = window && compact_touch_view(std::get<1>(*window));
+  const auto* options = world.get_resource<menu::MenuOptions>();
+  const ZoomRange range = zoom_range(number_switch("ORV_ZOOM"), compact, map, !options || options->wheel_zoom);
   if (range.near_limit != m.near_limit) {
     m.near_limit = range.near_limit;
     orbit.distance = range.near_limit;
@@ -81,8 +115,7 @@ void update_orbit_zoom(engine::World& world, OrbitMemory& m, std::uint16_t map) 
     notches += w.unit == engine::MouseScrollUnit::Line ? w.y : w.y / 40.0f;
   }
   if (notches != 0.0f) {
-    const auto* over = world.get_resource<windows::PointerOverUi>();
-    std::string reason = over && over->value ? "over a window" : "";
+    const std::string reason = wheel_refusal(world);
     if (!reason.empty()) {
       if (reason != m.refusal) {
         m.refusal = reason;

@@ -29,6 +29,11 @@ struct OrbitMemory {
   float rider = 0.0f;
 };
 
+// Why the wheel does not zoom this frame, empty when it does: the pointer over a window (this
+// wins), the touch controls in force with fewer than two fingers down (only a pinch zooms), or the
+// pointer over the chat log.
+std::string wheel_refusal(engine::World& world);
+
 // Steps 1 to 5: the range, the wheel and the far plane. Makes the main camera the orbit camera
 // on its first call in the world.
 void update_orbit_zoom(engine::World& world, OrbitMemory& memory, std::uint16_t map);

@@ -51,6 +51,12 @@ float facing_degrees(const glm::quat& q) {
   return 2.0f * std::atan2(q.z, q.w) * 180.0f / std::numbers::pi_v<float>;
 }
 
+// The touch layout's game view is under 460 logical pixels high.
+bool small_touch_view(engine::World& world) {
+  const auto window = world.single<const engine::Window>(engine::With<engine::PrimaryWindow>{});
+  return window && compact_touch_view(std::get<1>(*window));
+}
+
 // Step 8: a hero standing still turns toward the cursor's side once it has stayed there 1.6 s.
 void idle_turn(engine::World& world, const Player& hero, engine::Transform& tf, const assets::Animated* model,
                WalkMemory& memory, float dt, bool at_rest) {
@@ -59,7 +65,7 @@ void idle_turn(engine::World& world, const Player& hero, engine::Transform& tf, 
   const bool allowed = at_rest && hero.path.empty() && !hero.attack_target && !hero.dead && !hero.pose &&
                        (!model || model->looping || at_last_frame(*model)) &&
                        !(control && (control->typing || control->npc_talk || control->menu_open)) &&
-                       !(over && over->value) && !phone_layout_on() && !buff_on(world, 61);
+                       !(over && over->value) && !phone_layout_on() && !small_touch_view(world) && !buff_on(world, 61);
   std::optional<std::uint8_t> candidate;
   if (allowed) {
     std::optional<engine::Entity> camera;

@@ -79,6 +79,7 @@ struct alignas(64) WindowTile {
   std::array<std::uint8_t, 8> from;
   std::uint32_t stamp;
   std::uint32_t estimate;
+  std::uint32_t first_expanded;  // g of the tile's first expanded state; kNoCost before
   std::int16_t x, y;
 };
 
@@ -90,6 +91,51 @@ constexpr std::array<std::array<std::uint32_t, 8>, 9> kStepTurnCost = [] {
       table[from][d] = (d % 2 == 0 ? kDiagonal : kStraight) + (from != kNoDirection && from != d ? kTurn : 0);
   return table;
 }();
+
+// The cost of the cheapest route from the start to the goal that only ever steps toward the goal
+// (along the longer axis, or diagonally), turns included, over tiles `open_at` allows; kNoCost
+// when every such route is blocked. No walk costs less to reach the goal, so it bounds the f of
+// every entry the search will take. `open_at` must refuse tiles outside the window.
+template <typename OpenAt>
+std::uint32_t forward_route_cost(std::int32_t sx, std::int32_t sy, std::int32_t gx, std::int32_t gy, OpenAt open_at) {
+  const std::int32_t step_x = gx > sx ? 1 : -1, step_y = gy > sy ? 1 : -1;
+  const std::int32_t ax = std::abs(gx - sx), ay = std::abs(gy - sy);
+  const bool along_x = ax >= ay;
+  const std::int32_t major = std::max(ax, ay), minor = std::min(ax, ay);
+  if (major == 0) return 0;
+  // Per column i of the longer axis and offset j on the shorter one: the cheapest cost arriving
+  // by a straight step and by a diagonal one.
+  thread_local std::vector<std::uint32_t> straight_cost, diagonal_cost;
+  straight_cost.assign(static_cast<std::size_t>(minor) + 1, kNoCost);
+  diagonal_cost.assign(static_cast<std::size_t>(minor) + 1, kNoCost);
+  auto turned = [](std::uint32_t cost) { return cost == kNoCost ? kNoCost : cost + kTurn; };
+  for (std::int32_t i = 1; i <= major; ++i) {
+    // Offsets j from which the goal is still reachable, going down so column i - 1 is still
+    // in place when read.
+    const std::int32_t low = std::max(0, minor - (major - i)), high = std::min(i, minor);
+    bool any = false;
+    for (std::int32_t j = high; j >= low; --j) {
+      const std::int32_t x = sx + step_x * (along_x ? i : j), y = sy + step_y * (along_x ? j : i);
+      std::uint32_t by_straight = kNoCost, by_diagonal = kNoCost;
+      if (open_at(x, y)) {
+        // From (i - 1, j) straight and from (i - 1, j - 1) diagonally; the start has no turn.
+        if (j <= i - 1) {
+          const std::uint32_t before = i == 1 ? 0 : std::min(straight_cost[j], turned(diagonal_cost[j]));
+          if (before != kNoCost) by_straight = before + kStraight;
+        }
+        if (j >= 1) {
+          const std::uint32_t before = i == 1 ? 0 : std::min(diagonal_cost[j - 1], turned(straight_cost[j - 1]));
+          if (before != kNoCost) by_diagonal = before + kDiagonal;
+        }
+      }
+      straight_cost[j] = by_straight;
+      diagonal_cost[j] = by_diagonal;
+      any = any || by_straight != kNoCost || by_diagonal != kNoCost;
+    }
+    if (!any) return kNoCost;
+  }
+  return std::min(straight_cost[minor], diagonal_cost[minor]);
+}
 
 // What a thread's searches reuse: the window's tiles and the open list keep their storage, and
 // a search only bumps the stamp.
@@ -155,14 +201,28 @@ std::deque<Tile> search(const EntryRules& rules, std::int32_t start_x, std::int3
     tile.stamp = stamp;
     tile.best.fill(inside(x, y) && enterable<Bare>(rules, x, y) ? kNoCost : 0);
     tile.estimate = estimate(x, y, gx, gy);
+    tile.first_expanded = kNoCost;
     tile.x = static_cast<std::int16_t>(x);
     tile.y = static_cast<std::int16_t>(y);
   };
+  // The hero's rules are decided in the tiles' first visits, which the search then reuses.
+  auto open_at = [&](std::int32_t x, std::int32_t y) {
+    if (!inside(x, y)) return false;
+    if (Bare) return enterable<true>(rules, x, y);
+    WindowTile& tile = tiles[index_of(x, y)];
+    if (tile.stamp != stamp) first_visit(tile, x, y);
+    return tile.best[0] != 0;
+  };
+  const std::uint32_t bound = goal_index == std::numeric_limits<std::uint32_t>::max()
+                                  ? kNoCost
+                                  : forward_route_cost(sx, sy, gx, gy, open_at);
+  // An entry whose f exceeds the cost of a known route to the goal would never be taken: the goal
+  // leaves the list first. Dropping it, and not recording its cost, changes nothing.
   // An open-list entry past its f: g, then the tile's number (x, then y) and dir, which is the
   // node order.
   auto offer = [&](std::uint32_t index, std::uint8_t d, std::uint32_t cost, std::uint8_t dir) {
     WindowTile& tile = tiles[index];
-    if (cost >= tile.best[d]) return;
+    if (cost >= tile.best[d] || cost + tile.estimate > bound) return;
     tile.best[d] = cost;
     tile.from[d] = dir;
     open_list_push(open, cost + tile.estimate, std::uint64_t{cost} << 32 | index << 3 | d);
@@ -176,6 +236,11 @@ std::deque<Tile> search(const EntryRules& rules, std::int32_t start_x, std::int3
   std::uint64_t expanded = 0;
   if (sx != gx || sy != gy) {
     ++expanded;
+    if (inside(sx, sy)) {
+      WindowTile& start = tiles[index_of(sx, sy)];
+      if (start.stamp != stamp) first_visit(start, sx, sy);
+      start.first_expanded = 0;
+    }
     for (std::uint8_t d = 0; d < 8; ++d) {
       const std::int32_t tx = sx + step_directions[d].dx, ty = sy + step_directions[d].dy;
       if (!inside(tx, ty)) continue;
@@ -190,7 +255,7 @@ std::deque<Tile> search(const EntryRules& rules, std::int32_t start_x, std::int3
     const auto g = static_cast<std::uint32_t>(entry >> 32);
     const auto index = static_cast<std::uint32_t>(entry & 0xffffffffu) >> 3;
     const auto dir = static_cast<std::uint8_t>(entry & 7);
-    const WindowTile& tile = tiles[index];
+    WindowTile& tile = tiles[index];
     // Every pushed state has a best cost; none means the search itself is broken.
     if (tile.stamp != stamp) std::abort();
     if (g > tile.best[dir]) continue;
@@ -202,6 +267,17 @@ std::deque<Tile> search(const EntryRules& rules, std::int32_t start_x, std::int3
     }
     if (index == goal_index || expanded >= budget) break;
     ++expanded;
+    // A later state of an expanded tile, entered in d at cost g, can only improve on what the
+    // tile's first state (g0 <= g, another direction) offered by going straight on, and only
+    // while g < g0 + 30: any other step costs it the turn the first state may have paid. Skipping
+    // the offers that lose changes nothing.
+    if (tile.first_expanded != kNoCost) {
+      if (g - tile.first_expanded < kTurn) {
+        offer(index + step_offset[dir], dir, g + (dir % 2 == 0 ? kDiagonal : kStraight), dir);
+      }
+      continue;
+    }
+    tile.first_expanded = g;
     const std::array<std::uint32_t, 8>& step_cost = kStepTurnCost[dir];
 #pragma GCC unroll 8
     for (std::uint8_t d = 0; d < 8; ++d) {

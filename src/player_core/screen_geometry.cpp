@@ -1,5 +1,8 @@
 #include "player_core/screen_geometry.hpp"
 
+#include "touch/touch.hpp"
+#include "upright/upright.hpp"
+
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -87,5 +90,16 @@ std::optional<GroundHeading> cursor_ground_direction(const engine::Window& windo
 }
 
 bool phone_layout_on() { return std::getenv("ORV_PHONE") != nullptr; }
+
+bool compact_touch_view(const engine::Window& window) {
+  if (!touch::touch_active()) return false;
+  const float k = window.resolution.effective_scale();
+  const float height = static_cast<float>(window.resolution.physical_height) / k;
+  if (!upright::upright_on()) return height < 460.0f;
+  const float width = static_cast<float>(window.resolution.physical_width) / k;
+  // std::round takes halves away from zero; fmin keeps the rounded width when the height is NaN.
+  const float view = std::fmin(height, std::round(width * (upright::upright_wide() ? 0.75f : 0.5625f)));
+  return view < 460.0f;
+}
 
 }  // namespace orv::player

@@ -56,4 +56,9 @@ CanvasPlacement canvas_placement(const engine::Window& window);
 // ORV_PHONE present (any value, an empty one too) forces the phone layout.
 bool phone_layout_on();
 
+// The touch layout shows a game view under 460 logical pixels high: the window's height, in the
+// upright layout no more than its width x 0.75 (UI-scale flag set) or x 0.5625, rounded. False
+// while the touch controls are not in force.
+bool compact_touch_view(const engine::Window& window);
+
 }  // namespace orv::player

@@ -251,7 +251,7 @@ void cast_skill(engine::World& world) {
   facts.command = stats.command;
   facts.mana = stats.mana;
   facts.max_mana = stats.max_mana;
-  facts.ability = stats.ability;
+  facts.ability = stats.ag;
   facts.dead = hero.dead;
   facts.on_safe_tile = combat::safe_tile_at(grid.attributes, hero.tile.first, hero.tile.second);
   facts.map = grid.map;
@@ -419,7 +419,7 @@ void cast_skill(engine::World& world) {
   ORV_LOG(info, kCastLog,
           "skills: cast {} ({}) at {} as {} from {} toward {}, rotation {} target {}, {} monsters within {} of it, mana {} ag {}",
           skill, record.name, aim_text(aim), use_kind_name(kind), tile_text(hero.tile), tile_text(target_tile), direction,
-          target_field, nearby, record.distance, stats.mana, stats.ability);
+          target_field, nearby, record.distance, stats.mana, stats.ag);
   skills.last_cast_at = f.now;
   skills.mana_wait.reset();
   if (aim.kind == AimKind::Player && target_actor) {

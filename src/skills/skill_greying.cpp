@@ -41,7 +41,7 @@ const std::vector<player::GreyEntry>& grey_table(engine::World& world) {
 player::GreyFacts grey_facts(engine::World& world) {
   player::GreyFacts f;
   if (const auto* stats = world.get_resource<canvas::Stats>()) {
-    f.class_code = static_cast<std::int32_t>(stats->class_kind);
+    f.class_code = static_cast<std::int32_t>(stats->class_code);
     f.energy = stats->energy;
     f.command = stats->command;
     f.agility = stats->agility;

@@ -149,9 +149,9 @@ void skill_tooltip(engine::World& world) {
       TipHero hero;
       item_info::HeroStats figures_in;
       if (stats) {
-        hero = {stats->class_kind == 0 ? -1 : static_cast<std::int32_t>(stats->class_kind) - 1, stats->energy,
+        hero = {stats->class_code == 0 ? -1 : static_cast<std::int32_t>(stats->class_code) - 1, stats->energy,
                 stats->command, stats->agility};
-        figures_in = {stats->class_kind, stats->level,  stats->strength, stats->agility,
+        figures_in = {stats->class_code, stats->level,  stats->strength, stats->agility,
                       stats->vitality,   stats->energy, stats->command};
       }
       const item_info::HeroFigures figures =

@@ -321,7 +321,7 @@ void item_help_window(engine::World& world) {
                                             {"", 0, 0}};
   for (int r = 0; r < (table->one_row ? 1 : 16); ++r) lines.push_back({" ", 0, 0});
   lines.push_back({"", 0, 0});
-  const item_info::HeroClass hero_class{hero.class_kind != 0, static_cast<std::uint8_t>(hero.class_kind - 1), stage};
+  const item_info::HeroClass hero_class{hero.class_code != 0, static_cast<std::uint8_t>(hero.class_code - 1), stage};
   for (item_info::DescLine& l : item_info::item_class_lines(*def, hero_class)) lines.push_back(std::move(l));
   lines.push_back({"", 0, 0});
 

@@ -27,6 +27,9 @@ struct Open {
   struct Talk {
     std::string name;
     std::int32_t x = 0, y = 0;
+    // The talk's kind name ("shop", "vault", "zaldrin", ...). Least form: empty until the NPC
+    // talks are built and fill it.
+    std::string kind;
   };
   std::optional<Talk> talk;
 };

@@ -11,7 +11,7 @@
 #include "orv/bmd_files.hpp"
 #include "triangle_model.hpp"
 #include "paths/folders.hpp"
-#include "hud/hit_texts.hpp"
+#include "hud_core/hit_texts.hpp"
 #include "player_core/hero_control.hpp"
 #include "support/log_capture.hpp"
 
@@ -50,7 +50,7 @@ TEST(PlayDeaths, ADeathWaitsForItsHitTextsAtMostTwoSeconds) {
   app.app.add_systems(engine::Last, record_fell);
   const auto waiting = app.spawn(test::monster(30, 3, {10, 10}));
   const auto late = app.spawn(test::monster(31, 3, {12, 10}));
-  app.world().resource_mut<hud::Held>().texts = {{30}, {31}};
+  app.world().resource_mut<hud::Held>().hits = {{.object = 30}, {.object = 31}};
   kill(app, 30);
   kill(app, 31);
   app.frame();
@@ -61,7 +61,7 @@ TEST(PlayDeaths, ADeathWaitsForItsHitTextsAtMostTwoSeconds) {
   EXPECT_TRUE(app.world().resource<FellLog>().indexes.empty());
 
   // 30's hit text goes: its death takes effect in that frame.
-  app.world().resource_mut<hud::Held>().texts = {{31}};
+  app.world().resource_mut<hud::Held>().hits = {{.object = 31}};
   app.frame();
   EXPECT_EQ(app.world().resource<FellLog>().indexes, (std::vector<std::uint16_t>{30}));
   EXPECT_EQ(app.model(waiting).action, 6u);

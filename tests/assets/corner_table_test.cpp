@@ -19,7 +19,7 @@ TEST(CornerTable, SharedCornersAreKeptOnceInTheOrderFirstMet) {
   for (bmd::MeshCorner c : {bmd::MeshCorner{0, 0, 0}, bmd::MeshCorner{2, 0, 4}, bmd::MeshCorner{3, 0, 3}}) m.corners.push_back(c);
   const CornerTable t = build_corner_table(m);
   ASSERT_EQ(t.distinct.size(), 5u);
-  EXPECT_EQ(t.indices, (std::vector<std::uint32_t>{0, 1, 2, 0, 2, 3, 0, 4, 3}));
+  EXPECT_EQ(*t.indices, (std::vector<std::uint32_t>{0, 1, 2, 0, 2, 3, 0, 4, 3}));
   EXPECT_EQ(t.distinct[4].vertex, 2);
   EXPECT_EQ(t.distinct[4].uv, 4);
   EXPECT_EQ(t.top.vertex, 3);
@@ -41,11 +41,11 @@ TEST(CornerTable, PosingTheDistinctCornersGivesEveryCornersPose) {
   bmd::PosedMesh got;
   bmd::pose_corners_into(got, m, bones, t.distinct, t.top);
   ASSERT_EQ(got.positions.size(), t.distinct.size());
-  ASSERT_EQ(t.indices.size(), m.corners.size());
+  ASSERT_EQ(t.indices->size(), m.corners.size());
   for (std::size_t k = 0; k < m.corners.size(); ++k) {
-    EXPECT_EQ(got.positions[t.indices[k]], want.positions[k]) << "corner " << k;
-    EXPECT_EQ(got.normals[t.indices[k]], want.normals[k]) << "corner " << k;
-    EXPECT_EQ(got.uvs[t.indices[k]], want.uvs[k]) << "corner " << k;
+    EXPECT_EQ(got.positions[(*t.indices)[k]], want.positions[k]) << "corner " << k;
+    EXPECT_EQ(got.normals[(*t.indices)[k]], want.normals[k]) << "corner " << k;
+    EXPECT_EQ(got.uvs[(*t.indices)[k]], want.uvs[k]) << "corner " << k;
   }
 }
 

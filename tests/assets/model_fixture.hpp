@@ -86,11 +86,12 @@ class ModelWorld : public AssetFiles {
 // A mesh as drawn: an indexed mesh's lists expanded to one entry per triangle corner (an index
 // past a list gives a default entry, so the comparison fails instead of the test).
 inline engine::Mesh drawn_corners(const engine::Mesh& m) {
-  if (m.indices.empty()) return m;
+  if (!m.is_indexed()) return m;
   engine::Mesh out;
+  out.constants = m.constants;
   auto expand = [&](const auto& list, auto& to) {
     if (list.empty()) return;
-    for (const std::uint32_t i : m.indices) to.push_back(i < list.size() ? list[i] : typename std::decay_t<decltype(list)>::value_type{});
+    for (const std::uint32_t i : m.index_list()) to.push_back(i < list.size() ? list[i] : typename std::decay_t<decltype(list)>::value_type{});
   };
   expand(m.positions, out.positions);
   expand(m.normals, out.normals);

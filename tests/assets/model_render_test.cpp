@@ -216,7 +216,7 @@ TEST_F(ModelRender, PosedMeshesAndShadowsDrawAsTheirCornerListsDo) {
   for (const LookLayer& layer : a.look_layers) written.push_back(layer.mesh);
   ASSERT_EQ(written.size(), 3u);
   for (const MeshHandle& h : written) {
-    ASSERT_FALSE(world().resource<Assets<Mesh>>().get(h)->indices.empty()) << "the posing draws indexed";
+    ASSERT_TRUE(world().resource<Assets<Mesh>>().get(h)->is_indexed()) << "the posing draws indexed";
   }
 
   // The model stops moving; its meshes become their corner lists.

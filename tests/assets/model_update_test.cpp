@@ -290,14 +290,17 @@ TEST_F(ModelShadow, TheShadowLiesOnTheGroundUnderTheModel) {
   const glm::vec3 want = project_shadow_vertex(placed, 0.8f, std::nullopt, ground().heights, inverse, corner, {0, 0, 0});
   expect_near(m.positions[0], want, "projected", 1e-3f);
   EXPECT_NEAR(m.positions[0].z, 5.0f, 1e-3f) << "5 units over the ground, in the model's space";
-  expect_near(m.colors[0], {1, 1, 1, 1.0f * 0.5f * 0.8f}, "strength x darkness x reach");
-  EXPECT_EQ(m.normals[0], glm::vec3(0, 0, 1));
-  EXPECT_EQ(m.uv0[0], glm::vec2(0));
+  // Every corner alike but for its place: the rest are the mesh's constants.
+  ASSERT_TRUE(m.constants);
+  EXPECT_TRUE(m.normals.empty() && m.colors.empty() && m.uv0.empty());
+  expect_near(m.constants->color, {1, 1, 1, 1.0f * 0.5f * 0.8f}, "strength x darkness x reach");
+  EXPECT_EQ(m.constants->normal, glm::vec3(0, 0, 1));
+  EXPECT_EQ(m.constants->uv0, glm::vec2(0));
 
   // Sunk 60 units below the ground: half the strength.
   w.get_mut<engine::Transform>(e)->translation.z = -30.0f;
   step(0.1f);
-  EXPECT_NEAR(mesh(*shadow(e).shared_mesh).colors[0].w, 0.5f * 0.5f * 0.8f, 1e-5f);
+  EXPECT_NEAR(mesh(*shadow(e).shared_mesh).constants->color.w, 0.5f * 0.5f * 0.8f, 1e-5f);
 }
 
 TEST_F(ModelShadow, TheShadowKeepsOneCornerPerShownCornerAndStaysFinite) {

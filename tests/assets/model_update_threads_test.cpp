@@ -27,6 +27,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace {
@@ -144,8 +145,12 @@ struct Scene {
 };
 
 template <class T>
-bool same_bytes(const std::vector<T>& a, const std::vector<T>& b) {
+bool same_bytes(std::span<const T> a, std::span<const T> b) {
   return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+}
+template <class T>
+bool same_bytes(const std::vector<T>& a, const std::vector<T>& b) {
+  return same_bytes(std::span<const T>(a), std::span<const T>(b));
 }
 
 TEST(ModelUpdateThreads, PosedMeshesAndShadowsMatchTheSerialRunByteForByte) {
@@ -171,7 +176,8 @@ TEST(ModelUpdateThreads, PosedMeshesAndShadowsMatchTheSerialRunByteForByte) {
       EXPECT_TRUE(same_bytes(got.normals, want.normals)) << threads << " threads, mesh " << k << " normals";
       EXPECT_TRUE(same_bytes(got.colors, want.colors)) << threads << " threads, mesh " << k << " colours";
       EXPECT_TRUE(same_bytes(got.uv0, want.uv0)) << threads << " threads, mesh " << k << " coordinates";
-      EXPECT_TRUE(same_bytes(got.indices, want.indices)) << threads << " threads, mesh " << k << " indices";
+      EXPECT_TRUE(same_bytes(got.index_list(), want.index_list())) << threads << " threads, mesh " << k << " indices";
+      EXPECT_EQ(got.constants, want.constants) << threads << " threads, mesh " << k << " constants";
     }
     for (std::size_t k = 0; k < serial.marks.size(); ++k) {
       EXPECT_EQ(*pooled.w.get<engine::Visibility>(pooled.marks[k]), *serial.w.get<engine::Visibility>(serial.marks[k]))

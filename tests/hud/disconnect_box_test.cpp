@@ -46,6 +46,19 @@ TEST(DisconnectBox, OfflineLinesPutUpTheBoxAndOnlyItsAnswerGoesBack) {
   EXPECT_EQ(t.back(), 1u);
 }
 
+TEST(DisconnectBox, TwoOfflineLinesPutUpTwoBoxesAndTwoAnswersInOneFrameGoBackOnce) {
+  BoxWorld t;
+  t.w().write(orv::net::NetEvent{orv::net::Status{"offline: reset"}});
+  t.w().write(orv::net::NetEvent{orv::net::Status{"offline: reset"}});
+  t.w().write(orv::net::NetEvent{orv::net::Status{"no server"}});
+  t.app.update();
+  EXPECT_EQ(t.w().resource<orv::ui::Asks>().queue.size(), 2u);
+  t.w().write(orv::ui::Answer{"lost", 0, 1});
+  t.w().write(orv::ui::Answer{"lost", 0, 1});
+  t.app.update();
+  EXPECT_EQ(t.back(), 1u) << "reading stops at the first answer of the box";
+}
+
 TEST(DisconnectBox, AnAnnouncedRestartGoesBackWithoutABoxForTenMinutesPastItsTime) {
   // Announced at 1000 as due in 300 s: back at 1300.
   struct Case {

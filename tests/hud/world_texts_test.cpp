@@ -98,6 +98,18 @@ TEST_F(WorldTexts, CentredOverTheAnchorWithTheCanvasOffset) {
   EXPECT_FALSE(w().alive(e));
 }
 
+TEST_F(WorldTexts, TwoLabelsOnOneActorRecordTheHigherTopEdge) {
+  canvas::WorldText name_box;
+  name_box.anchor = canvas::EntityAnchor{anchor, 100.0f};
+  canvas::WorldText balloon = name_box;
+  balloon.anchor = canvas::EntityAnchor{anchor, 160.0f};
+  label(balloon);
+  label(name_box);
+  app.update();
+  EXPECT_EQ(w().resource<canvas::Overhead>().top_by_anchor.at(anchor),
+            std::round(projected({10.0f, 160.0f, 0.0f}).y - 10.0f));
+}
+
 TEST_F(WorldTexts, TimedLabelsRiseFadeAndGo) {
   canvas::WorldText text;
   text.anchor = canvas::WorldPoint{{0.0f, 0.0f, 0.0f}};

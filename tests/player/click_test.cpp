@@ -1,9 +1,12 @@
+#include "actors/actor.hpp"
 #include "assets/animated.hpp"
-#include "hero_fixture.hpp"
 #include "chat/chat_log.hpp"
+#include "combat_core/hovered.hpp"
+#include "hero_fixture.hpp"
 #include "orv/bmd_model.hpp"
 #include "player_core/path_areas.hpp"
 #include "support/log_capture.hpp"
+#include "windows/windows_state.hpp"
 
 #include <gtest/gtest.h>
 
@@ -157,6 +160,44 @@ TEST(HeroClick, AWalkTargetOnTheIceWithoutWingsShowsTheNoticeAtMostEveryFiveSeco
   app.left(ButtonState::Pressed);  // 5 s on
   app.frame();
   EXPECT_EQ(notices(), 2);
+}
+
+// An NPC stands on the tile under the cursor. With no talk open, or another kind of talk, the
+// click talks to it; with a shop or the vault open it walks there instead.
+TEST(HeroClick, AnNpcClickedWhileAShopOrTheVaultIsOpenWalksInsteadOfTalking) {
+  struct Case {
+    std::optional<std::string> open_talk;
+    bool talks;
+  };
+  for (const Case& c : {Case{std::nullopt, true}, Case{"zen", true}, Case{"shop", false}, Case{"vault", false}}) {
+    orv::test::LogCapture log;
+    engine::log::init({.filter = "info,orv_client::player=debug"});  // the next capture sets it back
+    HeroApp app;
+    app.camera_over({13650.0f, 12050.0f});  // tile (136, 120)
+    orv::actors::Actor npc;
+    npc.kind = orv::actors::ActorKind::Monster;
+    npc.plain_monster = false;
+    npc.index = 77;
+    npc.class_number = 250;
+    npc.tile = {136, 120};
+    const engine::Entity e = app.world().spawn(std::move(npc));
+    app.world().insert_resource(orv::combat::Hovered{e});
+    orv::windows::Open open;
+    if (c.open_talk) open.talk = orv::windows::Open::Talk{"Merchant", 135, 118, *c.open_talk};
+    app.world().insert_resource(std::move(open));
+    app.frame();
+    app.left(ButtonState::Pressed);
+    app.frame();
+    const std::string what = c.open_talk.value_or("no talk");
+    EXPECT_EQ(app.player().talk_target.has_value(), c.talks) << what;
+    EXPECT_EQ(app.player().goal.has_value(), !c.talks) << what;
+    if (!c.talks) EXPECT_EQ(app.player().goal, (Tile{136, 120})) << what;
+    EXPECT_EQ(log.count("player: NPC 77 under the click, a shop or the vault is open: walks, no talk"), c.talks ? 0 : 1)
+        << what;
+    // The debug line of every fresh press: cursor, window, scale, canvas point and ground tile.
+    EXPECT_EQ(log.count("web: click at 320,240 of 640x480 @1 (ORV 320,240) -> world (136, 120)"), 1) << what;
+  }
+  engine::log::init({});
 }
 
 }  // namespace

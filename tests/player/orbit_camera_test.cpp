@@ -1,7 +1,12 @@
+#include "chat/chat_log.hpp"
+#include "engine/input/input.hpp"
 #include "hero_fixture.hpp"
+#include "menu/menu_options.hpp"
 #include "player/orbit_camera.hpp"
 #include "player_core/orbit_cam.hpp"
 #include "support/log_capture.hpp"
+#include "touch/touch.hpp"
+#include "windows/pointer_over_ui.hpp"
 
 #include <gtest/gtest.h>
 
@@ -58,6 +63,101 @@ TEST(OrbitCamera, TheWheelStepsFortyUnitsInsideTheRangeAndTheCameraFollows) {
   const engine::Transform* placed = app.world().get<engine::Transform>(*camera);
   ASSERT_NE(placed, nullptr);
   EXPECT_NEAR(placed->translation.z, 1300.0f - 150.0f, 1e-2f);
+}
+
+// The camera of a HeroApp and a wheel roll of some notches.
+struct WheelRig {
+  HeroApp app;
+  engine::Entity camera;
+  WheelRig() {
+    app.camera_over({13050.0f, 12050.0f});
+    app.frame();
+    for (auto [e, orbit] : app.world().query<const OrbitCam>()) camera = e;
+  }
+  float distance() { return app.world().get<OrbitCam>(camera)->distance; }
+  void cursor(float x, float y) { app.world().get_mut<engine::Window>(app.window)->cursor_position = glm::vec2(x, y); }
+  void wheel(float lines) {
+    app.world().write(engine::MouseWheel{engine::MouseScrollUnit::Line, 0.0f, lines, app.window});
+    app.frame();
+  }
+};
+
+// The 640 x 480 window shows the canvas one to one: the chat log of three lines covers canvas
+// x 4..285 and y 328..383.
+TEST(OrbitCamera, TheWheelOverTheChatLogDoesNotZoom) {
+  orv::test::LogCapture log;
+  WheelRig rig;
+  rig.app.world().insert_resource(orv::chat::ChatBoxShown{true, 3});
+  const std::string refused = "player: the wheel does not zoom: over the chat log (camera 1300 of 1300 to 1800)";
+  struct Case {
+    float x, y;
+    bool over;
+  };
+  for (const Case c : {Case{4.0f, 328.0f, true}, Case{284.5f, 382.5f, true}, Case{285.0f, 350.0f, false},
+                       Case{100.0f, 327.5f, false}, Case{100.0f, 383.0f, false}, Case{3.5f, 350.0f, false}}) {
+    rig.cursor(c.x, c.y);
+    EXPECT_EQ(wheel_refusal(rig.app.world()), c.over ? "over the chat log" : "") << c.x << "," << c.y;
+  }
+  rig.cursor(100.0f, 350.0f);
+  rig.wheel(-2.0f);
+  rig.wheel(-2.0f);
+  EXPECT_EQ(rig.distance(), 1300.0f);
+  EXPECT_EQ(log.count(refused), 1);  // once, not once per roll
+  // Off the log the wheel zooms again, and says so once.
+  rig.cursor(400.0f, 350.0f);
+  rig.wheel(-2.0f);
+  EXPECT_EQ(rig.distance(), 1380.0f);
+  EXPECT_EQ(log.count("player: the wheel zooms again (camera 1300 of 1300 to 1800)"), 1);
+  // A log with no line, or a hidden one, leaves the wheel alone.
+  rig.cursor(100.0f, 350.0f);
+  rig.app.world().insert_resource(orv::chat::ChatBoxShown{true, 0});
+  rig.wheel(-1.0f);
+  rig.app.world().insert_resource(orv::chat::ChatBoxShown{false, 3});
+  rig.wheel(-1.0f);
+  EXPECT_EQ(rig.distance(), 1460.0f);
+  EXPECT_EQ(log.count(refused), 1);
+}
+
+TEST(OrbitCamera, UnderTouchControlsOnlyAPinchZoomsAndASmallViewNarrowsTheRange) {
+  orv::test::LogCapture log;
+  WheelRig rig;
+  orv::touch::set_touch_active(true);
+  auto finger = [&](std::uint64_t id, engine::TouchPhase phase) {
+    rig.app.world().write(engine::TouchInput{phase, {300.0f, 200.0f}, id, rig.app.window});
+  };
+  finger(1, engine::TouchPhase::Started);
+  rig.wheel(-2.0f);
+  EXPECT_EQ(rig.distance(), 1300.0f);
+  EXPECT_EQ(log.count("player: the wheel does not zoom: a finger's wheel, only a pinch zooms (camera 1300 of 1300 to 1800)"), 1);
+  finger(2, engine::TouchPhase::Started);
+  rig.wheel(-2.0f);
+  EXPECT_EQ(rig.distance(), 1380.0f);
+  // Over a window the window's reason wins.
+  rig.app.world().insert_resource(orv::windows::PointerOverUi{true});
+  finger(2, engine::TouchPhase::Ended);
+  rig.app.frame();
+  EXPECT_EQ(wheel_refusal(rig.app.world()), "over a window");
+  rig.app.world().insert_resource(orv::windows::PointerOverUi{false});
+  // A game view under 460 high: the default comes in to 1100 and the wheel reaches 1300.
+  rig.app.world().get_mut<engine::Window>(rig.app.window)->resolution.physical_height = 450;
+  finger(2, engine::TouchPhase::Started);
+  rig.app.frame();
+  EXPECT_EQ(rig.distance(), 1100.0f);
+  rig.wheel(-20.0f);
+  EXPECT_EQ(rig.distance(), 1300.0f);
+  orv::touch::set_touch_active(false);
+}
+
+TEST(OrbitCamera, WithTheWheelZoomOptionOffTheDistanceStaysPut) {
+  WheelRig rig;
+  orv::menu::MenuOptions options;
+  options.wheel_zoom = false;
+  rig.app.world().insert_resource(options);
+  rig.wheel(-5.0f);
+  EXPECT_EQ(rig.distance(), 1300.0f);
+  rig.app.world().insert_resource(orv::menu::MenuOptions{});
+  rig.wheel(-5.0f);
+  EXPECT_EQ(rig.distance(), 1500.0f);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "effects_core/buffs.hpp"
 #include "hero_fixture.hpp"
 #include "support/log_capture.hpp"
+#include "touch/touch.hpp"
 
 #include <gtest/gtest.h>
 
@@ -115,6 +116,18 @@ TEST(HeroIdleTurn, TurnsOnceAfterTheCursorStaysOnASideForOnePointSixSeconds) {
     cursor(i % 2 == 0 ? 300.0f : 80.0f);
     app.frames(10);
   }
+  EXPECT_TRUE(app.sent().empty());
+}
+
+// Under the touch controls with a game view under 460 high the hero does not turn after the cursor.
+TEST(HeroIdleTurn, ASmallTouchViewNeverTurnsTheHero) {
+  HeroApp app(0.1);
+  app.camera_over({13050.0f, 12050.0f});
+  app.world().get_mut<engine::Window>(app.window)->cursor_position = glm::vec2(320.0f, 80.0f);
+  app.world().get_mut<engine::Window>(app.window)->resolution.physical_height = 450;
+  orv::touch::set_touch_active(true);
+  app.frames(30);
+  orv::touch::set_touch_active(false);
   EXPECT_TRUE(app.sent().empty());
 }
 

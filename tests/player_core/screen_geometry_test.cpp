@@ -1,4 +1,7 @@
 #include "player_core/screen_geometry.hpp"
+#include "safe/safe_area.hpp"
+#include "touch/touch.hpp"
+#include "upright/upright.hpp"
 
 #include <gtest/gtest.h>
 
@@ -92,3 +95,45 @@ TEST(GroundDirection, CanvasHeightCappedAt480) {
 }
 
 }  // namespace
+
+// The touch flag, the upright layout and its UI-scale flag are process-wide: each case sets all
+// three and the test leaves them off.
+TEST(CompactTouchView, GameViewUnder460LogicalPixels) {
+  struct Case {
+    bool touch, upright, wide;
+    std::uint32_t width, height;  // physical pixels
+    float scale;
+    bool compact;
+  };
+  const Case cases[] = {
+      {false, false, false, 800, 400, 1.0f, false},  // no touch controls: never compact
+      {true, false, false, 800, 918, 2.0f, true},    // 459 logical
+      {true, false, false, 800, 920, 2.0f, false},   // 460 logical
+      {true, true, false, 700, 1400, 1.0f, true},    // round(393.75) = 394 under the tall window
+      {true, true, true, 700, 1400, 1.0f, false},    // round(525) = 525
+      {true, true, true, 600, 1400, 1.0f, true},     // round(450) = 450
+      {true, true, false, 818, 1400, 1.0f, false},   // round(460.125) = 460
+      {true, true, false, 700, 300, 1.0f, true},     // the window itself is lower
+  };
+  for (const Case& c : cases) {
+    orv::touch::set_touch_active(c.touch);
+    orv::safe::set_portrait_layout(c.upright);
+    orv::upright::set_upright_wide(c.wide);
+    engine::Window w;
+    w.resolution.physical_width = c.width;
+    w.resolution.physical_height = c.height;
+    w.resolution.scale_factor = c.scale;
+    EXPECT_EQ(compact_touch_view(w), c.compact) << c.width << "x" << c.height << " upright " << c.upright;
+  }
+  // The override scale wins over the window's own.
+  orv::touch::set_touch_active(true);
+  orv::safe::set_portrait_layout(false);
+  engine::Window w;
+  w.resolution.physical_width = 800;
+  w.resolution.physical_height = 600;
+  w.resolution.scale_factor = 1.0f;
+  w.resolution.scale_factor_override = 2.0f;
+  EXPECT_TRUE(compact_touch_view(w));
+  orv::touch::set_touch_active(false);
+  orv::upright::set_upright_wide(false);
+}

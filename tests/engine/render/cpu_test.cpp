@@ -111,6 +111,25 @@ TEST(RenderCpu, MeshChecksAndPrimitives) {
       EXPECT_TRUE(mesh_problem(broken)) << "index " << bad << " at " << at;
     }
   }
+  // Shared indices are drawn (and checked) when the mesh has none of its own; constants stand in
+  // for the normal, colour and uv0 lists, never beside them.
+  Mesh shared = rectangle_mesh(2, 1);
+  shared.shared_indices = std::make_shared<const std::vector<std::uint32_t>>(std::vector<std::uint32_t>{0, 2, 3});
+  EXPECT_EQ(shared.element_count(), 6u) << "its own indices come first";
+  shared.indices.clear();
+  EXPECT_EQ(shared.element_count(), 3u);
+  EXPECT_FALSE(mesh_problem(shared));
+  shared.positions.pop_back();
+  shared.normals.pop_back();
+  shared.uv0.pop_back();
+  EXPECT_TRUE(mesh_problem(shared)) << "a shared index past the vertices";
+  EXPECT_FALSE(mesh_problem(shared, 2)) << "the largest index given, not looked for again";
+  Mesh flat = rectangle_mesh(2, 1);
+  flat.constants = VertexConstants{};
+  EXPECT_TRUE(mesh_problem(flat)) << "constants beside lists";
+  flat.normals.clear();
+  flat.uv0.clear();
+  EXPECT_FALSE(mesh_problem(flat));
   EXPECT_EQ(sphere.positions.size(), 13u * 9u);
   EXPECT_EQ(sphere.indices.size(), 12u * 6u * 2u * 3u + 2u * 12u * 3u);
   // Every triangle faces outward (counter-clockwise seen from outside).

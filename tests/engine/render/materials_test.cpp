@@ -163,6 +163,20 @@ Mesh patch(float x0, bool indexed, bool uv1) {
   return m;
 }
 
+// Two pictures the same within one step of 8 bits, and with the patches in them.
+testing::AssertionResult same_picture(const ImageData& a, const ImageData& b) {
+  if (a.width != b.width || a.height != b.height || a.pixels.size() != b.pixels.size())
+    return testing::AssertionFailure() << "sizes differ";
+  int worst = 0, lit_pixels = 0;
+  for (std::size_t k = 0; k < a.pixels.size(); ++k) {
+    worst = std::max(worst, std::abs(int(a.pixels[k]) - int(b.pixels[k])));
+    lit_pixels += k % 4 == 0 && a.pixels[k] > 0;
+  }
+  if (lit_pixels < 1000) return testing::AssertionFailure() << "the patches are not drawn: " << lit_pixels;
+  if (worst > 1) return testing::AssertionFailure() << "a channel differs by " << worst;
+  return testing::AssertionSuccess();
+}
+
 TEST_F(RenderMaterials, MeshesRewrittenEveryFrameDrawAsTheyDidStill) {
   world().insert_resource(TaskPool(2));
   camera3d(Camera{.clear_color = ClearColorConfig::custom(colors::black)});
@@ -183,18 +197,6 @@ TEST_F(RenderMaterials, MeshesRewrittenEveryFrameDrawAsTheyDidStill) {
     handles.push_back(world().resource_mut<Assets<Mesh>>().add(Mesh(mesh)));
     world().spawn(Mesh3d{handles.back()}, MeshMaterial3d<StandardMaterial>{m}, Transform{}, NoFrustumCulling{});
   }
-  auto same_picture = [](const ImageData& a, const ImageData& b) -> testing::AssertionResult {
-    if (a.width != b.width || a.height != b.height || a.pixels.size() != b.pixels.size())
-      return testing::AssertionFailure() << "sizes differ";
-    int worst = 0, lit_pixels = 0;
-    for (std::size_t k = 0; k < a.pixels.size(); ++k) {
-      worst = std::max(worst, std::abs(int(a.pixels[k]) - int(b.pixels[k])));
-      lit_pixels += k % 4 == 0 && a.pixels[k] > 0;
-    }
-    if (lit_pixels < 1000) return testing::AssertionFailure() << "the patches are not drawn: " << lit_pixels;
-    if (worst > 1) return testing::AssertionFailure() << "a channel differs by " << worst;
-    return testing::AssertionSuccess();
-  };
   const ImageData still = frame();
   ASSERT_EQ(still.width, kSize);
   for (int f = 0; f < 2; ++f) {
@@ -207,12 +209,94 @@ TEST_F(RenderMaterials, MeshesRewrittenEveryFrameDrawAsTheyDidStill) {
       ASSERT_TRUE(g);
       EXPECT_EQ(g->block, detail::kDynamicBlock) << "mesh " << k;
       unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;  // the half-float conversion (clang 14 cannot ask for "f16c")
-      if (__get_cpuid(1, &eax, &ebx, &ecx, &edx) && (ecx & bit_F16C) != 0) EXPECT_EQ(g->slim, k < 2) << "mesh " << k;
+      if (__get_cpuid(1, &eax, &ebx, &ecx, &edx) && (ecx & bit_F16C) != 0)
+        EXPECT_EQ(g->layout == detail::VertexLayout::slim, k < 2) << "mesh " << k;
     }
   }
   // Left alone again: back into a block in the full layout.
   EXPECT_TRUE(same_picture(still, frame()));
-  EXPECT_FALSE(detail::gpu_mesh(*detail::render_world(world()), handles[0].id())->slim);
+  EXPECT_EQ(detail::gpu_mesh(*detail::render_world(world()), handles[0].id())->layout, detail::VertexLayout::full);
+}
+
+TEST_F(RenderMaterials, ConstantAttributesAndSharedIndicesDrawAsListsDo) {
+  world().insert_resource(TaskPool(2));
+  camera3d(Camera{.clear_color = ClearColorConfig::custom(colors::black)});
+  world().insert_resource(AmbientLight{colors::white, 0.2f});
+  world().spawn(DirectionalLight{colors::white, 0.6f}, Transform{});
+  // Left, lit and opaque: a slanted normal, a colour above 1. Right, blended over a grey quad as a
+  // shadow's mark is: white at alpha 0.37. Each once with lists (and indices of its own) and once with
+  // the same values as constants (and shared indices, one list for both).
+  const Handle<StandardMaterial> lit = material(StandardMaterial{.fog_enabled = false});
+  const Handle<StandardMaterial> dark =
+      material(StandardMaterial{.unlit = true, .alpha_mode = AlphaMode::Blend, .fog_enabled = false});
+  quad(0.35f, 0, -0.5f, 0.6f, 1.8f, material(StandardMaterial{.base_color = Color{0.5f, 0.5f, 0.5f, 1}, .unlit = true}));
+  const VertexConstants kinds[] = {{glm::normalize(glm::vec3(0.4f, -0.3f, 1.0f)), glm::vec2(0.3f), {1.4f, 0.6f, 0.2f, 1.0f}},
+                                   {glm::vec3(0, 0, 1), glm::vec2(0.0f), {1.0f, 1.0f, 1.0f, 0.37f}}};
+  const Handle<StandardMaterial> materials[] = {lit, dark};
+  const float places[] = {-0.95f, 0.35f};
+  auto shared = std::make_shared<const std::vector<std::uint32_t>>(patch(0, true, false).indices);
+  auto as_lists = [&](std::size_t k) {
+    Mesh m = patch(places[k], true, false);
+    m.normals.assign(m.positions.size(), kinds[k].normal);
+    m.uv0.assign(m.positions.size(), kinds[k].uv0);
+    m.colors.assign(m.positions.size(), kinds[k].color);
+    return m;
+  };
+  auto as_constants = [&](std::size_t k) {
+    Mesh m = as_lists(k);
+    m.normals.clear();
+    m.uv0.clear();
+    m.colors.clear();
+    m.indices.clear();
+    m.shared_indices = shared;
+    m.constants = kinds[k];
+    return m;
+  };
+  std::vector<Handle<Mesh>> handles;
+  for (std::size_t k = 0; k < 2; ++k) {
+    handles.push_back(world().resource_mut<Assets<Mesh>>().add(as_lists(k)));
+    world().spawn(Mesh3d{handles.back()}, MeshMaterial3d<StandardMaterial>{materials[k]}, Transform{}, NoFrustumCulling{});
+  }
+  auto rewrite = [&](auto make) {
+    for (std::size_t k = 0; k < 2; ++k) *world().resource_mut<Assets<Mesh>>().get_mut(handles[k]) = make(k);
+  };
+  const ImageData lists = frame();
+  ASSERT_EQ(lists.width, kSize);
+  const int blended = srgb_byte(0.37f + 0.5f * 0.63f);
+  EXPECT_TRUE(near(pixel(lists, 52, 32), {blended, blended, blended, 255})) << "blended over the grey";
+  for (int f = 0; f < 2; ++f) {
+    rewrite(as_constants);
+    EXPECT_TRUE(same_picture(lists, frame())) << "constants rewritten: positions alone, frame " << f;
+    const detail::RenderWorld& rw = *detail::render_world(world());
+    const detail::GpuMesh* a = detail::gpu_mesh(rw, handles[0].id());
+    const detail::GpuMesh* b = detail::gpu_mesh(rw, handles[1].id());
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->layout, detail::VertexLayout::positions);
+    EXPECT_EQ(b->layout, detail::VertexLayout::positions);
+    EXPECT_NE(a->index_block, detail::kDynamicBlock) << "shared indices stay in a block";
+    EXPECT_EQ(a->index_block, b->index_block);
+    EXPECT_EQ(a->index_offset, b->index_offset) << "one copy for both";
+  }
+  // Left alone: back into a block in the full layout, drawing from the same shared copy.
+  EXPECT_TRUE(same_picture(lists, frame())) << "constants drawn from a block";
+  {
+    const detail::RenderWorld& rw = *detail::render_world(world());
+    const detail::GpuMesh* a = detail::gpu_mesh(rw, handles[0].id());
+    const detail::GpuMesh* b = detail::gpu_mesh(rw, handles[1].id());
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->layout, detail::VertexLayout::full);
+    EXPECT_NE(a->block, detail::kDynamicBlock);
+    EXPECT_EQ(a->index_offset, b->index_offset);
+  }
+  // Back to lists with indices of their own, rewritten: the slim or full layout, the same picture.
+  rewrite(as_lists);
+  EXPECT_TRUE(same_picture(lists, frame()));
+  // A shared list that reaches past a mesh's vertices keeps that mesh from being drawn.
+  Mesh short_one = as_constants(0);
+  short_one.positions.resize(10);
+  *world().resource_mut<Assets<Mesh>>().get_mut(handles[0]) = std::move(short_one);
+  frame();
+  EXPECT_FALSE(detail::gpu_mesh(*detail::render_world(world()), handles[0].id()));
 }
 
 TEST_F(RenderMaterials, LightsFogAndToneMappingOfTheStandardMaterial) {

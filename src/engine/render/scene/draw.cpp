@@ -244,7 +244,9 @@ struct BindState {
   std::uint32_t pipeline = kNoIndex;
   VkPipelineLayout_T* layout = nullptr;
   VkDescriptorSet_T* material = nullptr;
-  std::uint32_t block = kNoIndex;
+  std::uint32_t block = kNoIndex;        // of the vertex buffer on binding 0
+  std::uint32_t index_block = kNoIndex;  // of the index buffer
+  std::uint64_t second = ~0ull;          // offset of binding 1 in the frame's memory
   bool view_bound = false;
 };
 
@@ -278,13 +280,26 @@ void record_phase(World& world, RenderWorld& rw, gpu::CommandList& cmd, const st
       if (mesh.block != bound.block) {
         const gpu::Buffer* buffer = mesh_block_buffer(rw, mesh.block);
         if (!buffer) continue;
-        const bool dynamic = mesh.block == kDynamicBlock;
-        gpu::cmd_bind_vertex_buffer(cmd, 0, *buffer, dynamic ? rw.dynamic_vertex_base : 0);
-        if (dynamic) gpu::cmd_bind_vertex_buffer(cmd, 1, *buffer, rw.dynamic_zeros);
-        gpu::cmd_bind_index_buffer(cmd, *buffer, dynamic ? rw.dynamic_index_base : 0, gpu::IndexType::uint32);
+        gpu::cmd_bind_vertex_buffer(cmd, 0, *buffer, mesh.block == kDynamicBlock ? rw.dynamic_vertex_base : 0);
         bound.block = mesh.block;
       }
-      const auto first_vertex = static_cast<std::uint32_t>(mesh.vertex_offset / (mesh.slim ? kSlimVertexStride : kVertexStride));
+      if (mesh.index_count > 0 && mesh.index_block != bound.index_block) {
+        const gpu::Buffer* buffer = mesh_block_buffer(rw, mesh.index_block);
+        if (!buffer) continue;
+        gpu::cmd_bind_index_buffer(cmd, *buffer, mesh.index_block == kDynamicBlock ? rw.dynamic_index_base : 0,
+                                   gpu::IndexType::uint32);
+        bound.index_block = mesh.index_block;
+      }
+      // The second binding: the slim layout's zeros, or the positions layout's record.
+      if (mesh.layout != VertexLayout::full) {
+        const std::uint64_t second =
+            mesh.layout == VertexLayout::slim ? rw.dynamic_zeros : rw.dynamic_constants_base + mesh.constants_offset;
+        if (second != bound.second) {
+          gpu::cmd_bind_vertex_buffer(cmd, 1, rw.dynamic_block, second);
+          bound.second = second;
+        }
+      }
+      const auto first_vertex = static_cast<std::uint32_t>(mesh.vertex_offset / vertex_stride(mesh.layout));
       if (mesh.index_count > 0) {
         gpu::cmd_draw_indexed(cmd, mesh.index_count, 1, static_cast<std::uint32_t>(mesh.index_offset / 4),
                               static_cast<std::int32_t>(first_vertex), info.instance);
@@ -296,7 +311,7 @@ void record_phase(World& world, RenderWorld& rw, gpu::CommandList& cmd, const st
       if (!write_quads(rw, *item.quads, item.world, cam.transform->matrix, vertices, indices)) continue;
       gpu::cmd_bind_vertex_buffer(cmd, 0, *vertices.buffer, vertices.offset);
       gpu::cmd_bind_index_buffer(cmd, *indices.buffer, indices.offset, gpu::IndexType::uint32);
-      bound.block = kNoIndex;
+      bound.block = bound.index_block = kNoIndex;
       gpu::cmd_draw_indexed(cmd, static_cast<std::uint32_t>(item.quads->quads.size() * 6), 1, 0, 0, info.instance);
     }
     ++rw.draws;
@@ -325,7 +340,8 @@ void queue_camera(World& world, RenderWorld& rw, const CameraEntry& cam, std::ui
     MaterialKindState& kind = *rw.kinds[item.kind];
     if (!material_ready(world, rw, kind, *info.inst)) continue;
     const std::uint32_t pipeline =
-        material_pipeline(world, rw, item.kind, *info.inst, samples, format, info.mesh && info.mesh->slim);
+        material_pipeline(world, rw, item.kind, *info.inst, samples, format,
+                          info.mesh ? info.mesh->layout : VertexLayout::full);
     if (pipeline == kNoIndex) continue;
     s.visible[i] = 1;
     const AlphaMode alpha = info.inst->data.alpha_mode;

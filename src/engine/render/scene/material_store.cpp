@@ -109,7 +109,7 @@ void prepare_instance(World& world, RenderWorld& rw, MaterialKindState& kind, As
   }
   inst.version += 1;
   inst.prepared = allocate_uniforms(rw, kind, inst);
-  inst.view_key = inst.slim_view_key = kNoIndex;  // the key may have changed
+  inst.view_keys = MaterialInstance::filled_no_index();  // the key may have changed
   inst.last_frame = ~0ull;
   (void)world;
 }
@@ -138,7 +138,7 @@ std::size_t PipelineKeyHash::operator()(const PipelineKey& k) const noexcept {
   h = h * 0x9E3779B97F4A7C15ull + bias;
   h = h * 0x9E3779B97F4A7C15ull + (std::uint64_t{k.alpha} | std::uint64_t{k.cull} << 8 |
                                    std::uint64_t{k.samples} << 16 | std::uint64_t{k.format} << 24 |
-                                   std::uint64_t{k.slim} << 32);
+                                   std::uint64_t{static_cast<std::uint8_t>(k.layout)} << 32);
   return static_cast<std::size_t>(h ^ (h >> 31));
 }
 
@@ -277,10 +277,10 @@ std::span<const std::uint32_t> shader_words(World& world, const ShaderRef& ref, 
 }
 
 std::uint32_t material_pipeline(World& world, RenderWorld& rw, std::uint32_t kind_index, MaterialInstance& inst,
-                                std::uint32_t samples, gpu::Format format, bool slim) {
+                                std::uint32_t samples, gpu::Format format, VertexLayout layout) {
   const std::uint32_t view_key = samples | static_cast<std::uint32_t>(format) << 8;
-  std::uint32_t& cached_key = slim ? inst.slim_view_key : inst.view_key;
-  std::uint32_t& cached = slim ? inst.slim_pipeline : inst.pipeline;
+  std::uint32_t& cached_key = inst.view_keys[static_cast<std::size_t>(layout)];
+  std::uint32_t& cached = inst.pipelines[static_cast<std::size_t>(layout)];
   if (cached_key == view_key) return cached;
   MaterialKindState& kind = *rw.kinds[kind_index];
   PipelineKey key;
@@ -291,7 +291,7 @@ std::uint32_t material_pipeline(World& world, RenderWorld& rw, std::uint32_t kin
   key.cull = !inst.data.cull_mode ? 0 : *inst.data.cull_mode == Face::Front ? 1 : 2;
   key.samples = static_cast<std::uint8_t>(samples);
   key.format = static_cast<std::uint8_t>(format);
-  key.slim = slim;
+  key.layout = layout;
   if (auto it = rw.pipeline_index.find(key); it != rw.pipeline_index.end()) {
     cached_key = view_key;
     cached = it->second;
@@ -312,7 +312,7 @@ std::uint32_t material_pipeline(World& world, RenderWorld& rw, std::uint32_t kin
   gpu::PipelineDesc desc;
   desc.vertex = gpu::shader_module(c, vs);
   desc.fragment = gpu::shader_module(c, fs);
-  if (slim) {
+  if (layout == VertexLayout::slim) {
     // uv1 from binding 1 with no stride: the same zeros for every vertex.
     desc.vertex_bindings = {{0, kSlimVertexStride, false}, {1, 0, false}};
     desc.vertex_attributes = {{0, 0, gpu::VertexFormat::float32x3, 0},
@@ -320,6 +320,14 @@ std::uint32_t material_pipeline(World& world, RenderWorld& rw, std::uint32_t kin
                               {2, 0, gpu::VertexFormat::float32x2, 20},
                               {3, 1, gpu::VertexFormat::float32x2, 0},
                               {5, 0, gpu::VertexFormat::float16x4, 28}};
+  } else if (layout == VertexLayout::positions) {
+    // Everything but the position from the mesh's record on binding 1, with no stride.
+    desc.vertex_bindings = {{0, kPositionsVertexStride, false}, {1, 0, false}};
+    desc.vertex_attributes = {{0, 0, gpu::VertexFormat::float32x3, 0},
+                              {1, 1, gpu::VertexFormat::float32x3, 0},
+                              {2, 1, gpu::VertexFormat::float32x2, 12},
+                              {3, 1, gpu::VertexFormat::float32x2, 20},
+                              {5, 1, gpu::VertexFormat::float32x4, 32}};
   } else {
     desc.vertex_bindings = {{0, kVertexStride, false}};
     desc.vertex_attributes = {{0, 0, gpu::VertexFormat::float32x3, 0},

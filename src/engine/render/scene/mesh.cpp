@@ -37,7 +37,9 @@ __attribute__((target("sse4.1"))) std::uint32_t largest_sse41(const std::uint32_
 }
 #endif
 
-std::uint32_t largest_index(const std::vector<std::uint32_t>& indices) {
+}  // namespace
+
+std::uint32_t largest_index(std::span<const std::uint32_t> indices) {
 #if defined(__x86_64__) && defined(__GNUC__)
   static const bool sse41 = __builtin_cpu_supports("sse4.1");
   if (sse41) return largest_sse41(indices.data(), indices.size());
@@ -45,9 +47,9 @@ std::uint32_t largest_index(const std::vector<std::uint32_t>& indices) {
   return largest_plain(indices.data(), indices.size());
 }
 
-}  // namespace
+std::optional<std::string> mesh_problem(const Mesh& mesh) { return mesh_problem(mesh, largest_index(mesh.index_list())); }
 
-std::optional<std::string> mesh_problem(const Mesh& mesh) {
+std::optional<std::string> mesh_problem(const Mesh& mesh, std::uint32_t largest) {
   const std::size_t n = mesh.positions.size();
   auto check = [&](std::size_t size, const char* name) -> std::optional<std::string> {
     if (size != 0 && size != n) return fmt::format("{} {} for {} positions", size, name, n);
@@ -57,11 +59,13 @@ std::optional<std::string> mesh_problem(const Mesh& mesh) {
   if (auto p = check(mesh.colors.size(), "colours")) return p;
   if (auto p = check(mesh.uv0.size(), "uv0 coordinates")) return p;
   if (auto p = check(mesh.uv1.size(), "uv1 coordinates")) return p;
+  if (mesh.constants && (!mesh.normals.empty() || !mesh.colors.empty() || !mesh.uv0.empty()))
+    return std::string("constant attributes beside normal, colour or uv0 lists");
   if (n > 0xffffffu) return fmt::format("{} vertices (at most 16777215)", n);
   if (mesh.is_indexed()) {
-    if (mesh.indices.size() % 3 != 0) return fmt::format("{} indices, not whole triangles", mesh.indices.size());
-    const std::uint32_t top = largest_index(mesh.indices);
-    if (top >= n) return fmt::format("index {} past {} vertices", top, n);
+    const std::size_t count = mesh.index_list().size();
+    if (count % 3 != 0) return fmt::format("{} indices, not whole triangles", count);
+    if (largest >= n) return fmt::format("index {} past {} vertices", largest, n);
   } else if (n % 3 != 0) {
     return fmt::format("{} vertices, not whole triangles", n);
   }

@@ -4,7 +4,9 @@
 // drawing and after every earlier frame's drawing. A mesh rewritten in consecutive frames (a
 // posed model) is drawn straight from the frame's own memory instead, with no copy at all, until
 // a frame leaves it alone; then it goes back into a block. Those meshes are packed on the task
-// pool (serially without one), in a slimmer layout when they have no second coordinate set.
+// pool (serially without one), in a slimmer layout when they have no second coordinate set, as
+// positions alone when their other attributes are constants. Shared index lists go into a block
+// once, however many meshes and frames draw with them.
 #include "engine/asset/assets.hpp"
 #include "engine/log/log.hpp"
 #include "engine/os/task_pool.hpp"
@@ -30,17 +32,33 @@ namespace {
 constexpr std::uint64_t kBlockSize = 16ull << 20;
 constexpr std::uint64_t kAlignment = kVertexStride;
 
+// Lets go of the shared list the mesh draws from, if any.
+void drop_shared_indices(RenderWorld& rw, GpuMesh& g) {
+  if (!g.shared_indices) return;
+  if (--g.shared_indices->meshes == 0) g.shared_indices->unused_since = rw.frame;
+  g.shared_indices = nullptr;
+}
+
+void take_shared_indices(RenderWorld& rw, GpuMesh& g, SharedIndexList& list) {
+  if (g.shared_indices == &list) return;
+  drop_shared_indices(rw, g);
+  g.shared_indices = &list;
+  ++list.meshes;
+}
+
 void free_ranges(RenderWorld& rw, GpuMesh& g) {
+  const bool own_indices = !g.shared_indices;
+  drop_shared_indices(rw, g);
   if (g.block == kDynamicBlock) {
-    g.block = kNoIndex;
+    g.block = g.index_block = kNoIndex;
     g.ready = false;
-    g.slim = false;  // blocks hold the full layout
+    g.layout = VertexLayout::full;  // blocks hold the full layout
   }
   if (g.block == kNoIndex) return;
   MeshBlock& block = rw.mesh_blocks[g.block];
   gpu::range_free(block.ranges, g.vertex_offset);
-  if (g.index_count > 0) gpu::range_free(block.ranges, g.index_offset);
-  g.block = kNoIndex;
+  if (g.index_count > 0 && own_indices) gpu::range_free(block.ranges, g.index_offset);
+  g.block = g.index_block = kNoIndex;
   g.ready = false;
 }
 
@@ -210,43 +228,160 @@ bool slim_supported() {
 bool slim_supported() { return false; }
 #endif
 
-// Packs the vertices at `out` (in the slim layout when `g.slim`) and the indices at
-// `index_out`; sets the mesh's flags and bounds.
-void pack(GpuMesh& g, const Mesh& mesh, std::byte* out, std::byte* index_out) {
+// The bounds of the positions, as the packers find them.
+void position_bounds(const glm::vec3* positions, std::uint32_t count, glm::vec3& lo_out, glm::vec3& hi_out) {
+#if defined(__SSE2__)
+  __m128 lo = _mm_setr_ps(positions[0].x, positions[0].y, positions[0].z, 0.0f), hi = lo;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const glm::vec3 p = positions[i];
+    const __m128 position = _mm_setr_ps(p.x, p.y, p.z, 0.0f);
+    // Operand order as glm::min/max: a NaN coordinate leaves the bounds as they were.
+    lo = _mm_min_ps(position, lo);
+    hi = _mm_max_ps(position, hi);
+  }
+  alignas(16) float l[4], h[4];
+  _mm_store_ps(l, lo);
+  _mm_store_ps(h, hi);
+  lo_out = glm::vec3(l[0], l[1], l[2]);
+  hi_out = glm::vec3(h[0], h[1], h[2]);
+#else
+  glm::vec3 lo = positions[0], hi = lo;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    lo = glm::min(lo, positions[i]);
+    hi = glm::max(hi, positions[i]);
+  }
+  lo_out = lo;
+  hi_out = hi;
+#endif
+}
+
+// The full layout of a mesh with constant attributes (one left alone goes back into a block).
+void pack_constants_full(const Mesh& mesh, std::byte* out, std::uint32_t count, glm::vec3& lo, glm::vec3& hi) {
+  const VertexConstants& k = *mesh.constants;
+  PackedVertex v;
+  v.normal = k.normal;
+  v.uv0 = k.uv0;
+  v.color = k.color;
+  v.padding = glm::vec2(0.0f);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    v.position = mesh.positions[i];
+    v.uv1 = mesh.uv1.empty() ? glm::vec2(0.0f) : mesh.uv1[i];
+    std::memcpy(out + std::size_t{i} * kVertexStride, &v, sizeof v);
+  }
+  position_bounds(mesh.positions.data(), count, lo, hi);
+}
+
+// The record the positions layout reads a mesh's constants from.
+void write_constants_record(const VertexConstants& k, std::byte* out) {
+  float record[kConstantsRecord / 4] = {k.normal.x, k.normal.y, k.normal.z, k.uv0.x, k.uv0.y, 0.0f, 0.0f, 0.0f,
+                                        k.color.x,  k.color.y,  k.color.z,  k.color.w};
+  std::memcpy(out, record, sizeof record);
+}
+
+// The layout a mesh rewritten every frame is packed in.
+VertexLayout dynamic_layout(const Mesh& mesh, bool slim) {
+  if (!mesh.uv1.empty()) return VertexLayout::full;
+  if (mesh.constants) return VertexLayout::positions;
+  return slim ? VertexLayout::slim : VertexLayout::full;
+}
+
+// Packs the vertices at `out` in the mesh's layout (its record at `constants_out` for the
+// positions layout) and, with `index_out`, the indices; sets the mesh's flags and bounds.
+void pack(GpuMesh& g, const Mesh& mesh, std::byte* out, std::byte* index_out, std::byte* constants_out = nullptr) {
   const auto vertex_count = static_cast<std::uint32_t>(mesh.positions.size());
-  const bool has_normals = !mesh.normals.empty(), has_colors = !mesh.colors.empty();
-  const bool has_uv0 = !mesh.uv0.empty(), has_uv1 = !mesh.uv1.empty();
+  const bool constants = mesh.constants.has_value();
+  const bool has_normals = constants || !mesh.normals.empty(), has_colors = constants || !mesh.colors.empty();
+  const bool has_uv0 = constants || !mesh.uv0.empty(), has_uv1 = !mesh.uv1.empty();
   g.flags = (has_normals ? mesh_flags::normals : 0) | (has_uv0 ? mesh_flags::uv0 : 0) |
             (has_uv1 ? mesh_flags::uv1 : 0) | (has_colors ? mesh_flags::colors : 0);
   glm::vec3 lo, hi;
+  if (g.layout == VertexLayout::positions) {
+    std::memcpy(out, mesh.positions.data(), std::size_t{vertex_count} * kPositionsVertexStride);
+    position_bounds(mesh.positions.data(), vertex_count, lo, hi);
+    write_constants_record(*mesh.constants, constants_out);
+  } else if (constants) {
+    pack_constants_full(mesh, out, vertex_count, lo, hi);
 #if defined(__x86_64__) && defined(__GNUC__)
-  if (g.slim) {
+  } else if (g.layout == VertexLayout::slim) {
     kSlimPackers[(has_normals ? 1 : 0) | (has_uv0 ? 2 : 0) | (has_colors ? 4 : 0)](mesh, out, vertex_count, lo, hi);
+#endif
   } else {
     kPackers[g.flags](mesh, out, vertex_count, lo, hi);
   }
-#else
-  kPackers[g.flags](mesh, out, vertex_count, lo, hi);
-#endif
-  if (!mesh.indices.empty()) std::memcpy(index_out, mesh.indices.data(), mesh.indices.size() * 4);
+  const std::span<const std::uint32_t> indices = mesh.index_list();
+  if (index_out && !indices.empty()) std::memcpy(index_out, indices.data(), indices.size() * 4);
   g.aabb = Aabb::from_min_max(lo, hi);
+}
+
+// The shared list a mesh draws with, put into a block (and its largest index found) when first
+// met; null for a mesh with indices of its own or none. `g`: the mesh's GPU side, which most
+// frames draws with that list already.
+SharedIndexList* shared_list(RenderWorld& rw, const Mesh& mesh, const GpuMesh* g = nullptr) {
+  if (!mesh.indices.empty() || !mesh.shared_indices || mesh.shared_indices->empty()) return nullptr;
+  if (g && g->shared_indices && g->shared_indices->list == mesh.shared_indices) return g->shared_indices;
+  auto [it, fresh] = rw.shared_indices.try_emplace(mesh.shared_indices.get());
+  SharedIndexList& list = it->second;
+  if (!fresh) return &list;
+  list.list = mesh.shared_indices;
+  list.largest = largest_index(*list.list);
+  list.unused_since = rw.frame;
+  const std::uint64_t bytes = list.list->size() * 4;
+  std::uint64_t offset = 0, unused = 0;
+  auto block = allocate(rw, bytes, 0, offset, unused);
+  if (!block) {
+    ORV_LOG(warn, kLog, "render: no room for {} shared indices; their meshes carry copies", list.list->size());
+    return &list;
+  }
+  auto staging = gpu::transient_alloc(*rw.ctx, bytes, 16);
+  if (!staging) {
+    gpu::range_free(rw.mesh_blocks[*block].ranges, offset);
+    return &list;
+  }
+  std::memcpy(staging->data, list.list->data(), bytes);
+  const VkBufferCopy region{staging->offset, offset, bytes};
+  vkCmdCopyBuffer(gpu::upload_commands(*rw.ctx), staging->buffer->handle, rw.mesh_blocks[*block].buffer.handle, 1,
+                  &region);
+  list.block = *block;
+  list.offset = offset;
+  return &list;
+}
+
+// Lists no mesh has drawn with for a while leave their block.
+void forget_unused_shared_lists(RenderWorld& rw) {
+  constexpr std::uint64_t kKeep = 120;  // frames: a mesh rebuilt soon after finds its list still there
+  if (rw.frame % 30 != 0) return;
+  std::erase_if(rw.shared_indices, [&](const auto& kv) {
+    const SharedIndexList& list = kv.second;
+    if (list.meshes > 0 || rw.frame - list.unused_since < kKeep) return false;
+    if (list.block != kNoIndex) gpu::range_free(rw.mesh_blocks[list.block].ranges, list.offset);
+    return true;
+  });
 }
 
 void upload(RenderWorld& rw, AssetId id, GpuMesh& g, const Mesh& mesh) {
   gpu::Context& c = *rw.ctx;
+  SharedIndexList* shared = shared_list(rw, mesh, &g);
+  if (shared && shared->block == kNoIndex) shared = nullptr;
   const auto vertex_count = static_cast<std::uint32_t>(mesh.positions.size());
-  const auto index_count = static_cast<std::uint32_t>(mesh.indices.size());
+  const auto index_count = static_cast<std::uint32_t>(mesh.index_list().size());
   const std::uint64_t vertex_bytes = std::uint64_t{vertex_count} * kVertexStride;
-  const std::uint64_t index_bytes = std::uint64_t{index_count} * 4;
-  // Same sizes: rewrite in place.
-  if (g.block == kNoIndex || g.block == kDynamicBlock || g.vertex_count != vertex_count || g.index_count != index_count) {
+  const std::uint64_t index_bytes = shared ? 0 : std::uint64_t{index_count} * 4;
+  // Same sizes and the same kind of indices: rewrite in place.
+  const bool was_shared = g.shared_indices != nullptr;
+  if (g.block == kNoIndex || g.block == kDynamicBlock || g.vertex_count != vertex_count ||
+      g.index_count != index_count || was_shared != (shared != nullptr)) {
     free_ranges(rw, g);
     auto block = allocate(rw, vertex_bytes, index_bytes, g.vertex_offset, g.index_offset);
     if (!block) {
       ORV_LOG(warn, kLog, "render: no room for mesh {} ({} vertices)", id, vertex_count);
       return;
     }
-    g.block = *block;
+    g.block = g.index_block = *block;
+  }
+  if (shared) {
+    take_shared_indices(rw, g, *shared);
+    g.index_block = shared->block;
+    g.index_offset = shared->offset;
   }
   g.vertex_count = vertex_count;
   g.index_count = index_count;
@@ -255,11 +390,11 @@ void upload(RenderWorld& rw, AssetId id, GpuMesh& g, const Mesh& mesh) {
     g.ready = false;
     return;
   }
-  pack(g, mesh, staging->data, staging->data + vertex_bytes);
+  pack(g, mesh, staging->data, shared ? nullptr : staging->data + vertex_bytes);
   VkBufferCopy regions[2] = {{staging->offset, g.vertex_offset, vertex_bytes},
                              {staging->offset + vertex_bytes, g.index_offset, index_bytes}};
   vkCmdCopyBuffer(gpu::upload_commands(c), staging->buffer->handle, rw.mesh_blocks[g.block].buffer.handle,
-                  index_count > 0 ? 2 : 1, regions);
+                  index_bytes > 0 ? 2 : 1, regions);
   g.ready = true;
 }
 
@@ -287,16 +422,19 @@ void sync_meshes(World& world, RenderWorld& rw) {
   }
   rw.dynamic_meshes.clear();
   rw.dynamic_block = {};
+  forget_unused_shared_lists(rw);
   if (rw.dirty_meshes.empty()) return;
   struct Dynamic {
     GpuMesh* g;
     const Mesh* mesh;
+    SharedIndexList* shared;  // in a block: the mesh's indices are not copied
     AssetId id;
   };
   struct Changed {
     AssetId id;
     const Mesh* mesh;
     GpuMesh* g;
+    SharedIndexList* shared;
     std::optional<std::string> problem;
   };
   struct Lists {
@@ -317,13 +455,17 @@ void sync_meshes(World& world, RenderWorld& rw) {
       }
       continue;
     }
-    changed.push_back({id, mesh, &rw.meshes[id], std::nullopt});
+    GpuMesh* g = &rw.meshes[id];
+    changed.push_back({id, mesh, g, shared_list(rw, *mesh, g), std::nullopt});
   }
   // Checking every index of every posed model is a pass over all their memory: on the pool too.
-  parallel_for(world.get_resource_mut<TaskPool>(), changed.size(),
-               [&](std::size_t k) { changed[k].problem = mesh_problem(*changed[k].mesh); });
+  // A shared list's largest index is known.
+  parallel_for(world.get_resource_mut<TaskPool>(), changed.size(), [&](std::size_t k) {
+    Changed& c = changed[k];
+    c.problem = c.shared ? mesh_problem(*c.mesh, c.shared->largest) : mesh_problem(*c.mesh);
+  });
   const bool slim = slim_supported();
-  std::uint64_t full_vertices = 0, slim_vertices = 0, dynamic_indices = 0;
+  std::uint64_t full_vertices = 0, slim_vertices = 0, position_vertices = 0, dynamic_indices = 0, records = 0;
   for (Changed& c : changed) {
     const AssetId id = c.id;
     const Mesh* mesh = c.mesh;
@@ -344,9 +486,17 @@ void sync_meshes(World& world, RenderWorld& rw) {
     const bool changed_last_frame = g.uploaded_frame + 1 == rw.frame;
     g.uploaded_frame = rw.frame;
     if (changed_last_frame) {
-      dynamic.push_back({&g, mesh, id});
-      (slim && mesh->uv1.empty() ? slim_vertices : full_vertices) += mesh->positions.size();
-      dynamic_indices += mesh->indices.size();
+      SharedIndexList* shared = c.shared && c.shared->block != kNoIndex ? c.shared : nullptr;
+      dynamic.push_back({&g, mesh, shared, id});
+      switch (dynamic_layout(*mesh, slim)) {
+        case VertexLayout::full: full_vertices += mesh->positions.size(); break;
+        case VertexLayout::slim: slim_vertices += mesh->positions.size(); break;
+        case VertexLayout::positions:
+          position_vertices += mesh->positions.size();
+          ++records;
+          break;
+      }
+      if (!shared) dynamic_indices += mesh->index_list().size();
     } else {
       upload(rw, id, g, *mesh);
     }
@@ -354,12 +504,16 @@ void sync_meshes(World& world, RenderWorld& rw) {
   rw.dirty_meshes.clear();
   if (dynamic.empty()) return;
   // One stretch of this frame's memory for every dynamic mesh, so draws only move offsets: the
-  // full-layout meshes, then the slim ones from a multiple of their stride, the indices, and 16
-  // zero bytes the slim meshes read their uv1 from.
+  // full-layout meshes, then the slim ones from a multiple of their stride, the positions
+  // layout's (36 is a multiple of 12), the indices, 16 zero bytes the slim meshes read their uv1
+  // from, and the positions layout's records.
   const std::uint64_t slim_start = (full_vertices * kVertexStride + kSlimVertexStride - 1) / kSlimVertexStride * kSlimVertexStride;
-  const std::uint64_t vertex_bytes = slim_start + slim_vertices * kSlimVertexStride;
+  const std::uint64_t positions_start = slim_start + slim_vertices * kSlimVertexStride;
+  const std::uint64_t vertex_bytes = positions_start + position_vertices * kPositionsVertexStride;
   const std::uint64_t index_bytes = dynamic_indices * 4;
-  auto slice = gpu::transient_alloc(*rw.ctx, vertex_bytes + index_bytes + 16, kVertexStride);
+  const std::uint64_t zeros = (vertex_bytes + index_bytes + 15) / 16 * 16;
+  const std::uint64_t records_start = zeros + 16;
+  auto slice = gpu::transient_alloc(*rw.ctx, records_start + records * kConstantsRecord, kVertexStride);
   if (!slice) {
     for (Dynamic& d : dynamic) upload(rw, d.id, *d.g, *d.mesh);
     return;
@@ -367,29 +521,52 @@ void sync_meshes(World& world, RenderWorld& rw) {
   rw.dynamic_block = *slice->buffer;
   rw.dynamic_vertex_base = slice->offset;
   rw.dynamic_index_base = slice->offset + vertex_bytes;
-  rw.dynamic_zeros = rw.dynamic_index_base + index_bytes;
-  std::memset(slice->data + vertex_bytes + index_bytes, 0, 16);
-  std::uint64_t full = 0, thin = 0, i = 0;
+  rw.dynamic_zeros = slice->offset + zeros;
+  rw.dynamic_constants_base = slice->offset + records_start;
+  std::memset(slice->data + zeros, 0, 16);
+  std::uint64_t full = 0, thin = 0, bare = 0, i = 0, record = 0;
   for (Dynamic& d : dynamic) {
     GpuMesh& g = *d.g;
     free_ranges(rw, g);
     g.block = kDynamicBlock;
-    g.slim = slim && d.mesh->uv1.empty();
-    g.vertex_offset = g.slim ? slim_start + thin * kSlimVertexStride : full * kVertexStride;
-    g.index_offset = i * 4;
+    g.layout = dynamic_layout(*d.mesh, slim);
     g.vertex_count = static_cast<std::uint32_t>(d.mesh->positions.size());
-    g.index_count = static_cast<std::uint32_t>(d.mesh->indices.size());
+    g.index_count = static_cast<std::uint32_t>(d.mesh->index_list().size());
+    switch (g.layout) {
+      case VertexLayout::full:
+        g.vertex_offset = full * kVertexStride;
+        full += g.vertex_count;
+        break;
+      case VertexLayout::slim:
+        g.vertex_offset = slim_start + thin * kSlimVertexStride;
+        thin += g.vertex_count;
+        break;
+      case VertexLayout::positions:
+        g.vertex_offset = positions_start + bare * kPositionsVertexStride;
+        bare += g.vertex_count;
+        g.constants_offset = record++ * kConstantsRecord;
+        break;
+    }
+    if (d.shared) {
+      take_shared_indices(rw, g, *d.shared);
+      g.index_block = d.shared->block;
+      g.index_offset = d.shared->offset;
+    } else {
+      g.index_block = kDynamicBlock;
+      g.index_offset = i * 4;
+      i += g.index_count;
+    }
     g.ready = true;
-    (g.slim ? thin : full) += g.vertex_count;
-    i += g.index_count;
     rw.dynamic_meshes.push_back(d.id);
   }
   // Packing every posed model's vertices is most of this frame's preparation: each mesh has its
   // own stretch of the slice (and its own flags and bounds), so the meshes are packed in parallel.
   std::byte* data = slice->data;
+  std::byte* constants = data + records_start;
   parallel_for(world.get_resource_mut<TaskPool>(), dynamic.size(), [&](std::size_t k) {
     GpuMesh& g = *dynamic[k].g;
-    pack(g, *dynamic[k].mesh, data + g.vertex_offset, data + vertex_bytes + g.index_offset);
+    std::byte* indices = dynamic[k].shared ? nullptr : data + vertex_bytes + g.index_offset;
+    pack(g, *dynamic[k].mesh, data + g.vertex_offset, indices, constants + g.constants_offset);
   });
 }
 
@@ -407,6 +584,7 @@ void destroy_meshes(RenderWorld& rw) {
   for (MeshBlock& b : rw.mesh_blocks) gpu::destroy(*rw.ctx, b.buffer);
   rw.mesh_blocks.clear();
   rw.meshes.clear();
+  rw.shared_indices.clear();
 }
 
 }  // namespace engine::detail

@@ -139,7 +139,7 @@ void read_shader_events(World& world, RenderWorld& rw) {
   rw.pipeline_index.clear();
   for (auto& kind : rw.kinds) {
     kind->shader_missing_logged = false;
-    for (MaterialInstance& inst : kind->instances) inst.view_key = inst.slim_view_key = kNoIndex;
+    for (MaterialInstance& inst : kind->instances) inst.view_keys = MaterialInstance::filled_no_index();
   }
 }
 

@@ -50,6 +50,26 @@ static_assert(sizeof(PackedVertex) == kVertexStride);
 // and colour lose nothing an 8-bit target shows; uv1 is read as zeros from a second binding.
 inline constexpr std::uint32_t kSlimVertexStride = 36;
 
+// The positions layout of meshes rewritten every frame whose other attributes are constants:
+// the positions alone, and the constants read from a second binding with no stride (a record of
+// kConstantsRecord bytes: normal, uv0, uv1 as zeros, 4 bytes unused, colour; all floats, so the
+// same values as the full layout).
+inline constexpr std::uint32_t kPositionsVertexStride = 12;
+inline constexpr std::uint32_t kConstantsRecord = 48;
+
+// How a mesh's vertices are laid out in memory, and so which pipelines draw it.
+enum class VertexLayout : std::uint8_t { full, slim, positions };
+inline constexpr std::size_t kVertexLayouts = 3;
+
+inline std::uint32_t vertex_stride(VertexLayout layout) {
+  switch (layout) {
+    case VertexLayout::slim: return kSlimVertexStride;
+    case VertexLayout::positions: return kPositionsVertexStride;
+    case VertexLayout::full: break;
+  }
+  return kVertexStride;
+}
+
 namespace mesh_flags {
 inline constexpr std::uint32_t normals = 1u;
 inline constexpr std::uint32_t uv0 = 2u;
@@ -112,18 +132,34 @@ struct MeshBlock {
 // The block of meshes rewritten in consecutive frames: this frame's own memory.
 inline constexpr std::uint32_t kDynamicBlock = 0xfffffffeu;
 
+struct SharedIndexList;
+
 struct GpuMesh {
-  std::uint32_t block = kNoIndex;   // a MeshBlock, or kDynamicBlock
-  std::uint64_t vertex_offset = 0;  // bytes into the block
-  std::uint64_t index_offset = 0;
+  std::uint32_t block = kNoIndex;        // the vertices': a MeshBlock, or kDynamicBlock
+  std::uint32_t index_block = kNoIndex;  // the indices': the same, or a shared list's block
+  std::uint64_t vertex_offset = 0;       // bytes into the block
+  std::uint64_t index_offset = 0;        // bytes into the index block (the frame's indices when dynamic)
+  std::uint64_t constants_offset = 0;    // positions layout: its record, bytes into the frame's memory
   std::uint64_t uploaded_frame = ~0ull;
   std::uint32_t vertex_count = 0;
   std::uint32_t index_count = 0;    // 0: not indexed
   std::uint32_t flags = 0;
-  bool slim = false;  // in the slim layout (kSlimVertexStride)
+  VertexLayout layout = VertexLayout::full;
+  SharedIndexList* shared_indices = nullptr;  // the shared list drawn from (counted in it, so it stays)
   Aabb aabb;
   bool ready = false;
   bool refused = false;  // logged once; cleared by the next change
+};
+
+// A shared index list on the GPU: one copy in a block for every mesh that draws with it, its
+// largest index found once.
+struct SharedIndexList {
+  std::shared_ptr<const std::vector<std::uint32_t>> list;  // held, so its address is not reused
+  std::uint32_t block = kNoIndex;  // kNoIndex: no room; its meshes carry copies
+  std::uint64_t offset = 0;
+  std::uint32_t largest = 0;
+  std::uint32_t meshes = 0;        // GpuMeshes drawing from it
+  std::uint64_t unused_since = 0;  // the frame its last mesh let go of it
 };
 
 // ---- materials
@@ -140,11 +176,13 @@ struct MaterialInstance {
   std::uint64_t images_stamp = 0;          // sum of the texture images' versions when last checked
   std::uint64_t last_frame = ~0ull;        // frame of the last readiness check
   bool ready_this_frame = false;
-  // Cached pipelines for the last view configuration, for the full and the slim vertex layout.
-  std::uint32_t view_key = kNoIndex;
-  std::uint32_t pipeline = kNoIndex;
-  std::uint32_t slim_view_key = kNoIndex;
-  std::uint32_t slim_pipeline = kNoIndex;
+  // Cached pipelines for the last view configuration, one per vertex layout.
+  std::array<std::uint32_t, kVertexLayouts> view_keys = filled_no_index();
+  std::array<std::uint32_t, kVertexLayouts> pipelines = filled_no_index();
+
+  static constexpr std::array<std::uint32_t, kVertexLayouts> filled_no_index() {
+    return {kNoIndex, kNoIndex, kNoIndex};
+  }
 };
 
 struct MaterialKindState {
@@ -178,7 +216,7 @@ struct PipelineKey {
   std::uint8_t cull = 0;     // 0 none, 1 front, 2 back
   std::uint8_t samples = 1;
   std::uint8_t format = 0;
-  bool slim = false;  // the slim vertex layout
+  VertexLayout layout = VertexLayout::full;
   friend bool operator==(const PipelineKey&, const PipelineKey&) = default;
 };
 struct PipelineKeyHash {
@@ -278,11 +316,13 @@ struct RenderWorld {
   std::vector<MeshBlock> mesh_blocks;
   std::unordered_map<AssetId, GpuMesh> meshes;
   std::unordered_set<AssetId> dirty_meshes;
+  std::unordered_map<const std::vector<std::uint32_t>*, SharedIndexList> shared_indices;
   std::vector<AssetId> dynamic_meshes;  // in this frame's memory
   gpu::Buffer dynamic_block;            // this frame's vertex and index memory (a view, not owned)
   std::uint64_t dynamic_vertex_base = 0;
   std::uint64_t dynamic_index_base = 0;
   std::uint64_t dynamic_zeros = 0;  // 16 zero bytes in dynamic_block: slim meshes' uv1
+  std::uint64_t dynamic_constants_base = 0;  // the positions layout's records in dynamic_block
   std::vector<std::unique_ptr<MaterialKindState>> kinds;
   std::vector<UniformBlock> uniform_blocks;
   std::unordered_set<AssetId> changed_shaders;
@@ -367,7 +407,7 @@ bool material_ready(World& world, RenderWorld& rw, MaterialKindState& kind, Mate
 MaterialInstance* material_instance(RenderWorld& rw, std::uint32_t kind, AssetId id);
 // The pipeline for an instance in a view; kNoIndex when it cannot be built (logged once).
 std::uint32_t material_pipeline(World& world, RenderWorld& rw, std::uint32_t kind, MaterialInstance& inst,
-                                std::uint32_t samples, gpu::Format format, bool slim = false);
+                                std::uint32_t samples, gpu::Format format, VertexLayout layout = VertexLayout::full);
 void destroy_materials(RenderWorld& rw);
 // Shader words of a reference: built-in words, or a Shader asset's stage; empty when missing.
 std::span<const std::uint32_t> shader_words(World& world, const ShaderRef& ref, bool vertex);

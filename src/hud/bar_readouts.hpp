@@ -1,0 +1,42 @@
+#pragma once
+// The main bar's live figures: the orbs and tubes drain from the top, the experience bar shows
+// the current tenth with a glow over fresh experience, the digit readouts (the four figures, the
+// experience tenth, the potion hot keys' counts) and the map-and-position text.
+#include "engine/asset/handle.hpp"
+#include "engine/asset/image_asset.hpp"
+#include "engine/core/world.hpp"
+#include "inventory/inventory.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace orv::hud {
+
+// Each frame in every screen.
+void update_bar_readouts(engine::World& world);
+
+// The decimal digits of `value` as glyph nodes of the digit sheet, 8.4 x 11.2 units each, 6.72
+// apart, centred on `centre_x` from `top_y` (written as text when the sheet is missing).
+std::vector<engine::Entity> layout_number_glyphs(engine::World& world, const engine::Handle<engine::Image>& sheet,
+                                                 std::uint32_t value, float centre_x, float top_y, bool shown);
+
+// The short name of a map number: one name per group of maps.
+std::string map_display_name(std::uint16_t map);
+// The first map of the number's group (the number itself for a map of its own), nothing when the
+// number is in no group.
+std::optional<std::uint16_t> map_group(std::uint16_t map);
+
+// Tenths of the current level's experience (0 .. 9.999), and where the glow starts after a gain
+// from `last` to `now` (the old fraction of its tenth, 0 when the gain crossed into a new one).
+float exp_tenths(std::uint16_t level, std::uint64_t experience);
+float glow_start_fraction(std::uint16_t level, std::uint64_t last, std::uint64_t now);
+
+// The stack counts of the bag's items of the given kinds at `level`, added up; a potion hot
+// key's count (slot 0..3, its default potions).
+std::uint64_t bag_count(const inventory::Inventory& inventory, std::span<const inventory::ItemKind> kinds, std::uint8_t level);
+std::uint32_t potion_count(const inventory::Inventory& inventory, std::uint8_t slot);
+
+}  // namespace orv::hud

@@ -1,0 +1,129 @@
+// The main bar on the real program: the life and mana orbs follow the figures the server sends.
+// A picture with full figures and one after life fell to a quarter and mana to a quarter: the
+// orbs' own colours fill their rectangles in the first and about a quarter of them in the second.
+// Also the pictures of the HUD in the world at two window sizes (kept with ORV_E2E_SHOTS).
+#include "engine/os/process.hpp"
+#include "net/net_test_support.hpp"
+#include "net/test_server.hpp"
+#include "smoke/child_output.hpp"
+#include "world_client.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+
+namespace hud_bars_e2e {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// The share of a canvas rectangle's pixels (the window `scale` times canvas units, the canvas at
+// the top left) for which `is` holds.
+double share(const engine::ImageData& picture, float scale, float x0, float y0, float x1, float y1,
+             const std::function<bool(const std::uint8_t*)>& is) {
+  int hits = 0, all = 0;
+  for (auto y = std::uint32_t(y0 * scale) + 1; y + 1 < std::uint32_t(y1 * scale); ++y) {
+    for (auto x = std::uint32_t(x0 * scale) + 1; x + 1 < std::uint32_t(x1 * scale); ++x) {
+      ++all;
+      if (is(&picture.pixels[(std::size_t(y) * picture.width + x) * 4])) ++hits;
+    }
+  }
+  return all == 0 ? 0.0 : double(hits) / all;
+}
+
+bool reddish(const std::uint8_t* p) { return p[0] > 60 && p[0] > 2 * p[1] && p[0] > 2 * p[2]; }
+bool bluish(const std::uint8_t* p) { return p[2] > 60 && p[2] > 2 * p[0] && p[2] > p[1] + p[1] / 2; }
+
+struct ClientRun {
+  fs::path home, gate, shots, input;
+  std::unique_ptr<orv::net::testing::TestServer> server;
+};
+
+class HudBars : public testing::Test {
+ protected:
+  void start(const std::string& size) {
+    run.home = fs::temp_directory_path() / ("orv-e2e-hud-bars-" + std::to_string(::getpid()));
+    fs::remove_all(run.home);
+    const fs::path data = run.home / "data", record = run.home / "packets.txt";
+    run.gate = run.home / "gate", run.shots = run.home / "shots", run.input = run.home / "input";
+    for (const fs::path& dir : {data, run.gate, run.shots}) fs::create_directories(dir);
+    ASSERT_TRUE(orv::e2e::write_fixtures(data));
+    run.server = orv::e2e::scripted_server("hud_bars.script", record, run.gate);
+    ASSERT_TRUE(run.server) << "the test server did not start";
+    auto started = orv::e2e::start_world_client(run.home, data, run.server->address(),
+                                                {{"ORV_INPUT_FILE", run.input.string()}, {"ORV_SHOTS", run.shots.string()}},
+                                                size);
+    ASSERT_TRUE(started.ok()) << started.error;
+    child.emplace(std::move(*started.value));
+    client.fd = child->stderr_fd();
+    ASSERT_TRUE(client.wait_line("login: in the world") && client.wait_line("world: loading screen lifted")) << client.log;
+    std::this_thread::sleep_for(3s);  // the arrival's circles are gone
+  }
+  std::optional<engine::ImageData> shot(const std::string& name) {
+    orv::e2e::send_input(run.input, "shot " + name + "\n");
+    if (!client.wait_line("login: screenshot " + name + ".png saved")) return std::nullopt;
+    return orv::e2e::read_picture(run.shots / (name + ".png"));
+  }
+  void TearDown() override {
+    if (child) {
+      ::kill(child->pid(), SIGTERM);
+      client.log += orv::test::read_until(client.fd, "\n(end of stream)", 120s);
+      auto status = child->wait();
+      EXPECT_TRUE(status.ok() && status.value->success()) << client.log;
+    }
+    fs::remove_all(run.home);
+  }
+  ClientRun run;
+  std::optional<engine::os::Child> child;
+  orv::e2e::ClientOutput client;
+};
+
+TEST_F(HudBars, OrbsFollowTheLifeAndManaTheServerSends) {
+  start("1024x768");  // the canvas at scale 1.6
+  const auto full = shot("hud-full");
+  ASSERT_TRUE(full) << client.log;
+  ASSERT_EQ(full->width, 1024u);
+  std::ofstream(run.gate / "hurt") << "go\n";
+  std::this_thread::sleep_for(2s);
+  const auto low = shot("hud-low");
+  ASSERT_TRUE(low) << client.log;
+
+  // The orbs' left parts, clear of the digits drawn over their middles.
+  const double life_full = share(*full, 1.6f, 159, 432, 169, 471, reddish);
+  const double life_low = share(*low, 1.6f, 159, 432, 169, 471, reddish);
+  const double mana_full = share(*full, 1.6f, 438, 432, 452, 471, bluish);
+  const double mana_low = share(*low, 1.6f, 438, 432, 452, 471, bluish);
+  EXPECT_GT(life_full, 0.9) << "the life orb is not full";
+  EXPECT_GT(mana_full, 0.9) << "the mana orb is not full";
+  EXPECT_NEAR(life_low, 0.25, 0.06) << "the life orb does not show a quarter";
+  EXPECT_NEAR(mana_low, 0.25, 0.06) << "the mana orb does not show a quarter";
+  // The quarter left is the orb's lower part: its top rows no longer show the orb's colour.
+  EXPECT_LT(share(*low, 1.6f, 159, 432, 169, 450, reddish), 0.02);
+  orv::e2e::keep_picture(run.shots / "hud-full.png", "hud-1024.png");
+  orv::e2e::keep_picture(run.shots / "hud-low.png", "hud-1024-low.png");
+}
+
+TEST_F(HudBars, TheBarSpansAWideWindow) {
+  start("1920x1080");  // scale 2.25, the canvas centred with 240 pixels each side
+  const auto picture = shot("hud-wide");
+  ASSERT_TRUE(picture) << client.log;
+  ASSERT_EQ(picture->width, 1920u);
+  // The life orb at canvas (158, 432)-(203, 471), shifted by the side margin.
+  int red = 0, all = 0;
+  for (std::uint32_t y = 432 * 9 / 4 + 2; y < 471 * 9 / 4 - 2; ++y) {
+    for (std::uint32_t x = 240 + 159 * 9 / 4; x < 240 + 169 * 9 / 4; ++x) {
+      ++all;
+      red += reddish(&picture->pixels[(std::size_t(y) * picture->width + x) * 4]);
+    }
+  }
+  EXPECT_GT(red, all * 9 / 10) << "the life orb is not where the bar stands";
+  orv::e2e::keep_picture(run.shots / "hud-wide.png", "hud-1920.png");
+}
+
+}  // namespace hud_bars_e2e

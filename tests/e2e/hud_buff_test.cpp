@@ -1,0 +1,124 @@
+// A buff on the hero's buff row in the real program: the server turns the ale on for the hero
+// with 8 seconds left. Its icon shows at the row's place at the top of the window (a plain tile
+// while the status-icon pictures are missing), and its clock runs: a few seconds on, the shade
+// has grown over the icon's top. Then F13 saves a screenshot of it in the per-user folder, told
+// only once written.
+#include "engine/image/codec.hpp"
+#include "engine/os/files.hpp"
+#include "engine/os/process.hpp"
+#include "net/net_test_support.hpp"
+#include "net/test_server.hpp"
+#include "smoke/child_output.hpp"
+#include "world_client.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace hud_buff_e2e {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// The pixels of a window rectangle (x0..x1, y0..y1) for which `pick(before, after)` holds.
+template <class Pick>
+int count_in(const engine::ImageData& before, const engine::ImageData& after, std::uint32_t x0, std::uint32_t y0,
+             std::uint32_t x1, std::uint32_t y1, Pick pick) {
+  int n = 0;
+  for (std::uint32_t y = y0; y < y1 && y < after.height; ++y)
+    for (std::uint32_t x = x0; x < x1 && x < after.width; ++x) {
+      const std::size_t at = (static_cast<std::size_t>(y) * after.width + x) * 4;
+      if (pick(&before.pixels[at], &after.pixels[at])) ++n;
+    }
+  return n;
+}
+
+TEST(HudBuffShows, TheHerosBuffGetsItsIconAndItsClockRuns) {
+  const fs::path home = fs::temp_directory_path() / ("orv-e2e-hud-buff-" + std::to_string(::getpid()));
+  fs::remove_all(home);
+  const fs::path data = home / "data", gate = home / "gate", shots = home / "shots";
+  const fs::path record = home / "packets.txt", input = home / "input";
+  for (const fs::path& dir : {data, gate, shots}) fs::create_directories(dir);
+  ASSERT_TRUE(orv::e2e::write_fixtures(data));
+
+  auto server = orv::e2e::scripted_server("hud_buff.script", record, gate);
+  ASSERT_TRUE(server) << "the test server did not start";
+  auto child = orv::e2e::start_world_client(home, data, server->address(),
+                                            {{"ORV_INPUT_FILE", input.string()}, {"ORV_SHOTS", shots.string()}});
+  ASSERT_TRUE(child.ok()) << child.error;
+  orv::e2e::ClientOutput client{child.value->stderr_fd()};
+  const auto stop = [&] {
+    ::kill(child.value->pid(), SIGTERM);
+    client.log += orv::test::read_until(client.fd, "\n(end of stream)", 120s);
+    return child.value->wait();
+  };
+  ASSERT_TRUE(client.wait_line("login: in the world")) << client.log;
+  ASSERT_TRUE(client.wait_line("world: loading screen lifted")) << client.log;
+  std::this_thread::sleep_for(2s);
+
+  orv::e2e::send_input(input, "shot hud-buff-before\n");
+  ASSERT_TRUE(client.wait_line("login: screenshot hud-buff-before.png saved")) << client.log;
+
+  std::ofstream(gate / "seen") << "go\n";
+  if (!client.wait_line("hud: buff 11 for 8s") || !client.wait_line("hud: buffs [11]") ||
+      !client.wait_line("buffs: Ale ends at logout, Shade timer")) {
+    stop();
+    FAIL() << "the buff's icon and clock were not taken up\n" << client.log;
+  }
+  orv::e2e::send_input(input, "shot hud-buff\n");
+  ASSERT_TRUE(client.wait_line("login: screenshot hud-buff.png saved")) << client.log;
+  ASSERT_TRUE(client.wait_line("buffs: Ale wearing out")) << client.log;
+  std::this_thread::sleep_for(1s);  // about 4 of the 8 seconds are gone
+  orv::e2e::send_input(input, "shot hud-buff-later\n");
+  ASSERT_TRUE(client.wait_line("login: screenshot hud-buff-later.png saved")) << client.log;
+
+  const auto before = orv::e2e::read_picture(shots / "hud-buff-before.png");
+  const auto shown = orv::e2e::read_picture(shots / "hud-buff.png");
+  const auto later = orv::e2e::read_picture(shots / "hud-buff-later.png");
+  ASSERT_TRUE(before && shown && later) << "a picture cannot be read";
+  ASSERT_EQ(before->width, 640u);
+  ASSERT_EQ(shown->width, 640u);
+  // The row begins 211 canvas units in, 2 down; the icon is 25 x 35 units (one pixel a unit here).
+  const int tile = count_in(*before, *shown, 213, 4, 234, 35, [](const std::uint8_t* was, const std::uint8_t* is) {
+    return int(is[2]) - int(is[0]) > 60 && (is[0] != was[0] || is[2] != was[2]);
+  });
+  EXPECT_GT(tile, 400) << "the ale's icon does not show";
+  // The shade grows from the icon's top as the clock runs: its upper third has darkened.
+  const int shaded = count_in(*shown, *later, 213, 4, 234, 14, [](const std::uint8_t* was, const std::uint8_t* is) {
+    return int(was[2]) - int(is[2]) > 40;
+  });
+  EXPECT_GT(shaded, 100) << "the icon's clock does not show";
+  orv::e2e::keep_picture(shots / "hud-buff.png", "hud-buff.png");
+  orv::e2e::keep_picture(shots / "hud-buff-later.png", "hud-buff-later.png");
+
+  // The screenshot key: one JPEG of the offscreen picture, the owner's alone.
+  orv::e2e::send_input(input, "key F13\n");
+  ASSERT_TRUE(client.wait_line("hud: screenshot saved ")) << client.log;
+  const fs::path folder = home / "user" / "orv-client" / "screenshots";
+  std::vector<fs::path> saved;
+  for (const auto& entry : fs::directory_iterator(folder)) saved.push_back(entry.path());
+  ASSERT_EQ(saved.size(), 1u);
+  EXPECT_TRUE(saved[0].filename().string().ends_with(")-0000.jpg")) << saved[0];
+  EXPECT_EQ(fs::status(saved[0]).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(fs::status(folder).permissions() & (fs::perms::group_all | fs::perms::others_all), fs::perms::none);
+  const auto bytes = engine::os::read_file(saved[0].string(), 16u << 20);
+  ASSERT_TRUE(bytes.ok()) << bytes.error;
+  const auto picture = engine::decode_jpeg(*bytes);
+  ASSERT_TRUE(picture) << "the screenshot is no JPEG";
+  EXPECT_EQ(picture.image->width, 640u);
+  EXPECT_EQ(picture.image->height, 480u);
+
+  auto status = stop();
+  ASSERT_TRUE(status.ok());
+  EXPECT_TRUE(status.value->success()) << status.value->text() << "\n" << client.log;
+  fs::remove_all(home);
+}
+
+}  // namespace hud_buff_e2e

@@ -1,0 +1,151 @@
+// The canvas layout: which placement a node takes by its markers and its top, what that makes of
+// its rectangle in window pixels, its text size, the bar's slide and the phone's experience digit.
+#include "canvas/canvas.hpp"
+#include "engine/core/world.hpp"
+#include "engine/ui/node.hpp"
+#include "engine/ui/text.hpp"
+#include "engine/window/window.hpp"
+#include "hud/hud_layout.hpp"
+#include "hud/hud_types.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace orv;
+
+ui::WindowMetrics window_of(std::uint32_t w, std::uint32_t h) {
+  ui::WindowMetrics m;
+  m.physical_width = w;
+  m.physical_height = h;
+  return m;
+}
+
+struct Px {
+  float left, top, width, height;
+};
+Px pixels(const hud::NodePlacement& p) {
+  return {p.ox + p.sx * p.rect.x0, p.oy + p.sy * p.rect.y0, p.sx * p.rect.width(), p.sy * p.rect.height()};
+}
+
+TEST(HudLayout, BarBandAtScaleTwo) {
+  const hud::LayoutFrame f = hud::layout_frame(window_of(1280, 960), {});
+  const Px bar = pixels(hud::place_node(f, {0, 429, 256, 480}, std::nullopt, {}));
+  EXPECT_FLOAT_EQ(bar.top, 858.0f);
+  EXPECT_FLOAT_EQ(bar.top + bar.height, 960.0f);
+  const Px orb = pixels(hud::place_node(f, {158, 432, 203, 471}, std::nullopt, {.hud_part = true}));
+  EXPECT_FLOAT_EQ(orb.width, 90.0f);
+  EXPECT_FLOAT_EQ(orb.height, 78.0f);
+}
+
+TEST(HudLayout, PlacementByMarkersAndTop) {
+  // A window taller than the canvas (scale 1.6, 256 pixels below the canvas) tells the plain
+  // placement (at the top) from the sliding bar's (on the bottom edge).
+  const hud::LayoutFrame f = hud::layout_frame(window_of(1024, 1024), {});
+  const float plain = 0.0f, sliding = 256.0f;
+  struct Case {
+    const char* what;
+    canvas::Virt rect;
+    hud::Markers markers;
+    float offset;
+  };
+  const Case cases[] = {
+      {"top exactly 429", {10, 429, 20, 440}, {}, sliding},
+      {"top 428.9", {10, 428.9f, 20, 440}, {}, plain},
+      {"OnBar above the band", {10, 300, 20, 310}, {.on_bar = true}, sliding},
+      {"PinTop in the band", {10, 440, 20, 450}, {.pin_top = true}, plain},
+      {"PinCorner in the band", {10, 440, 20, 450}, {.pin_corner = true}, plain},
+      {"Stretched in the band", {10, 440, 20, 450}, {.stretched = true}, plain},
+  };
+  for (const Case& c : cases) {
+    const hud::NodePlacement p = hud::place_node(f, c.rect, std::nullopt, c.markers);
+    EXPECT_FLOAT_EQ(pixels(p).top - c.rect.y0 * p.sy, c.offset) << c.what;
+  }
+}
+
+TEST(HudLayout, BarNodesMoveWhileTheBarSlides) {
+  // The bar slides in the phone layout (ORV_PHONE in the world on a large window).
+  ui::PlacementEnv still;
+  still.phone_env = true;
+  still.in_world = true;
+  ui::PlacementEnv sliding = still;
+  sliding.bar_slide = 0.5f;
+  const auto at = [](const ui::PlacementEnv& env, canvas::Virt r) {
+    return pixels(hud::place_node(hud::layout_frame(window_of(1280, 960), env), r, std::nullopt, {.hud_part = true})).top;
+  };
+  EXPECT_NE(at(still, {158, 432, 203, 471}), at(sliding, {158, 432, 203, 471}));
+
+  EXPECT_FLOAT_EQ(hud::next_bar_slide(0.0f, 0.1f, true), 0.5f);
+  EXPECT_FLOAT_EQ(hud::next_bar_slide(0.9f, 0.1f, true), 1.0f);
+  EXPECT_FLOAT_EQ(hud::next_bar_slide(0.1f, 0.1f, false), 0.0f);
+}
+
+TEST(HudLayout, StretchedCoversAnyWindowAndCornersTakeTheInsets) {
+  ui::PlacementEnv env;
+  env.safe = {10.0f, 20.0f, 30.0f, 0.0f};
+  const hud::LayoutFrame f = hud::layout_frame(window_of(1600, 600), env);
+  const Px full = pixels(hud::place_node(f, {0, 0, 640, 480}, std::nullopt, {.stretched = true}));
+  EXPECT_FLOAT_EQ(full.left, 0.0f);
+  EXPECT_FLOAT_EQ(full.top, 0.0f);
+  EXPECT_FLOAT_EQ(full.width, 1600.0f);
+  EXPECT_FLOAT_EQ(full.height, 600.0f);
+
+  const hud::NodePlacement corner = hud::place_node(f, {0, 0, 22, 25}, std::nullopt, {.pin_corner = true});
+  EXPECT_FLOAT_EQ(corner.ox, 30.0f);  // the larger side inset
+  EXPECT_FLOAT_EQ(corner.oy, 20.0f);
+  EXPECT_FLOAT_EQ(corner.sx, f.plain.scale);
+  const hud::NodePlacement top = hud::place_node(f, {0, 8, 640, 28}, std::nullopt, {.pin_top = true});
+  EXPECT_FLOAT_EQ(top.ox, f.plain.x);
+  EXPECT_FLOAT_EQ(top.oy, 20.0f);
+}
+
+TEST(HudLayout, CornerGrowsOnASmallTouchScreen) {
+  ui::PlacementEnv env;
+  env.touch_active = true;
+  env.safe = {12.0f, 8.0f, 0.0f, 0.0f};
+  const hud::LayoutFrame f = hud::layout_frame(window_of(800, 400), env);  // short side 400
+  ASSERT_TRUE(f.small_screen);
+  EXPECT_GE(f.corner_factor, 1.0f);
+  EXPECT_LE(f.corner_factor, 1.6f);
+  const hud::NodePlacement corner = hud::place_node(f, {0, 0, 22, 25}, std::nullopt, {.pin_corner = true});
+  EXPECT_FLOAT_EQ(corner.sx, f.corner_factor);
+  EXPECT_FLOAT_EQ(corner.ox, 0.0f);  // no side inset on a small screen
+  EXPECT_FLOAT_EQ(corner.oy, f.inset.top);
+  // The bar's own parts take the phone's placement there, not the sliding bar's.
+  const hud::NodePlacement bar = hud::place_node(f, {10, 300, 20, 310}, std::nullopt, {.on_bar = true});
+  EXPECT_FLOAT_EQ(bar.oy, f.plain.y);
+}
+
+TEST(HudLayout, ZoomScalesTheRectangleAndItsText) {
+  const hud::LayoutFrame f = hud::layout_frame(window_of(640, 480), {});
+  const hud::NodePlacement p = hud::place_node(f, {100, 100, 120, 110}, canvas::Zoom{100, 100, -2.0f}, {});
+  EXPECT_EQ(p.rect, (canvas::Virt{60, 80, 100, 100}));  // a negative factor flips, re-ordered
+  EXPECT_FLOAT_EQ(p.zoom, -2.0f);
+}
+
+TEST(HudLayout, TextFollowsFontScale) {
+  engine::World world;
+  engine::Window window;
+  window.resolution.physical_width = 1280;
+  window.resolution.physical_height = 960;
+  world.spawn(std::move(window), engine::PrimaryWindow{});
+  const engine::Entity text = world.spawn(engine::Node{}, canvas::Virt{10, 3.5f, 142, 14.5f}, canvas::HudPart{},
+                                          canvas::FontScale{0.84f}, engine::Text{"x"}, engine::TextFont{});
+  const engine::Entity child = world.spawn(engine::Node{}, engine::Text{"y"}, engine::TextFont{}, engine::ChildOf{text});
+  world.run_system(hud::place_virt_nodes);
+  EXPECT_FLOAT_EQ(world.get<engine::TextFont>(text)->font_size, 16.8f);
+  EXPECT_FLOAT_EQ(world.get<engine::TextFont>(child)->font_size, 16.8f);
+  EXPECT_EQ(world.get<engine::Node>(text)->left, engine::Val::px(20.0f));
+
+}
+
+TEST(HudLayout, PhoneExperienceDigit) {
+  const std::uint64_t lo = hud::exp_for_level(9), hi = hud::exp_for_level(10);
+  EXPECT_EQ(hud::exp_tenth_digit(10, lo + (hi - lo) / 2), 5u);
+  EXPECT_EQ(hud::exp_tenth_digit(10, hi), 9u);        // a full level stays at 9
+  EXPECT_EQ(hud::exp_tenth_digit(10, 0), 0u);         // below the level's start
+  EXPECT_EQ(hud::exp_tenth_digit(0, 50), 0u);         // not in the world yet
+  EXPECT_EQ(hud::exp_tenth_digit(1, 55), 5u);
+}
+
+}  // namespace
