@@ -95,7 +95,8 @@ function(orv_test name)
   # One variable only: test discovery splits a list at its semicolons and keeps the first item.
   # The sources' folder tells tests where tools/ lives (__FILE__ is relative under ccache's base
   # folder); scripts/test also exports it, with the silent audio driver.
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+  # Listing a sanitized binary's tests can take more than the default 5 s on a busy machine.
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT ${A_TIMEOUT} ENVIRONMENT "ORV_TEST_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 endfunction()
 

@@ -19,6 +19,23 @@ orv_build() {
   local args=()
   while [ $# -gt 0 ] && [ "$1" != "--" ]; do args+=("$1"); shift; done
   [ "${1:-}" = "--" ] && shift
+  # The AddressSanitizer trees build with clang unless the arguments name a compiler (docs/build.md).
+  local compiler=""
+  case " ${args[*]} " in
+    *" -DCMAKE_CXX_COMPILER="*) ;;
+    *" -DORV_SANITIZE=ON "*) args=("${orv_sanitized_compilers[@]}" "${args[@]}") ;;
+  esac
+  local arg
+  for arg in "${args[@]}"; do
+    case "$arg" in -DCMAKE_CXX_COMPILER=*) compiler="$(command -v "${arg#*=}" || echo "${arg#*=}")" ;; esac
+  done
+  # CMake cannot switch an existing tree's compiler (it drops every cache entry on the way), so a
+  # tree configured with another compiler is configured afresh; its objects are rebuilt anyway.
+  if [ -n "$compiler" ] && [ -f "$dir/CMakeCache.txt" ] &&
+     ! grep -qx "CMAKE_CXX_COMPILER:[A-Z]*=$compiler" "$dir/CMakeCache.txt"; then
+    echo "build: $dir was configured with another compiler; configuring it afresh with $compiler"
+    rm -rf "$dir/CMakeCache.txt" "$dir/CMakeFiles" "$dir/build.ninja"
+  fi
   if [ ! -f "$dir/build.ninja" ]; then
     cmake -S "$orv_root" -B "$dir" -G Ninja "${args[@]}" >/dev/null
   else
@@ -27,6 +44,16 @@ orv_build() {
   cmake --build "$dir" -j "${ORV_JOBS:-$orv_jobs}" ${1:+--target "$@"}
 }
 
-# The sanitized trees' compile flags: -Og compiles the template-heavy sources far faster than -O1
-# under the sanitizers, and line tables (-g1) are all their stack traces need.
-orv_sanitized_flags="-Og -g1"
+# The AddressSanitizer trees (the test tree) build with clang at -O0 with line tables (-g1), which
+# is all their stack traces need. Measured on the heaviest batches, clang -O0 takes about 60% of
+# the CPU time of GCC -Og (GCC at -O0 is slower than at -Og under the sanitizers, and clang at -O1
+# as slow as GCC -Og). orv_build adds the compilers by itself. The ThreadSanitizer tree
+# (scripts/tsan, not part of CI) stays on GCC -Og.
+orv_sanitized_flags="-O0 -g1"
+orv_tsan_flags="-Og -g1"
+orv_sanitized_compilers=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
+
+# The test tree of scripts/test and scripts/build-time: sanitizers, tests, benchmarks (built so
+# they keep compiling) and the libFuzzer targets (for the suite's short fuzzing pass).
+orv_test_tree_args=(-DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=$orv_sanitized_flags"
+  -DORV_SANITIZE=ON -DORV_BUILD_TESTS=ON -DORV_BUILD_BENCH=ON -DORV_FUZZ=ON)

@@ -377,7 +377,7 @@ void run_frames(benchmark::State& state, bool gpu) {
   state.counters["quads"] = static_cast<double>(quads);
   state.counters["sprites"] = static_cast<double>(w.resource<Scene>().sprites.size());
   std::size_t models = 0;
-  for (auto [e, still] : w.query<const Still>()) ++models;
+  for ([[maybe_unused]] auto [e, still] : w.query<const Still>()) ++models;
   state.counters["effect_models"] = static_cast<double>(models);
 }
 

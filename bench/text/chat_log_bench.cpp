@@ -26,7 +26,7 @@ std::vector<ChatLine> make_log(int first) {
   static const char* const texts[] = {
       "anyone selling a blessed jewel? paying well \xE2\x99\xA5",
       "party for the lower caves, need one more healer \xE2\x80\x93 pm me",
-      "Caf\xC3\xA9 at the fountain in five minutes, bring the \xC3\xBC" "ber sword",
+      ("Caf\xC3\xA9 at the fountain in five minutes, bring the \xC3\xBC" "ber sword"),
       "\xE2\x96\xB2 level up! \xE2\x96\xBC the boss drops at 21:30 \xC2\xB7 don't be late",
       "ok",
       "the quick brown fox jumps over the lazy dog while the dragon sleeps in its lair beneath the hills",

@@ -139,7 +139,7 @@ struct ChatBox {
     static const char* const texts[] = {
         "anyone selling a blessed jewel? paying well \xE2\x99\xA5",
         "party for the lower caves, need one more healer \xE2\x80\x93 pm me",
-        "Caf\xC3\xA9 at the fountain in five minutes, bring the \xC3\xBC" "ber sword",
+        ("Caf\xC3\xA9 at the fountain in five minutes, bring the \xC3\xBC" "ber sword"),
         "ok",
         "the quick brown fox jumps over the lazy dog while the dragon sleeps in its lair beneath the hills",
     };

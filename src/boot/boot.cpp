@@ -152,7 +152,7 @@ void boot_release(engine::World& world) {
 
 void boot_fade(engine::World& world) {
   bool any = false;
-  for (auto [e, part] : world.query<const Part>()) {
+  for ([[maybe_unused]] auto [e, part] : world.query<const Part>()) {
     any = true;
     break;
   }

@@ -208,7 +208,7 @@ void fly_arrows(engine::World& world) {
       }
       for (const Candidate* c : candidates) {
         if (landed == nullptr) break;
-        const auto hit = std::find_if(landed->hits.begin(), landed->hits.end(), [&](const auto& h) {
+        const auto hit = std::find_if(landed->hits.begin(), landed->hits.end(), [&, &arrow = arrow](const auto& h) {
           return h.first == c->index && h.second >= arrow.shot_time - 0.1f;
         });
         if (hit != landed->hits.end()) {

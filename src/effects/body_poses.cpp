@@ -118,8 +118,8 @@ void aim_bone_chains(BoneChains& chains, const bmd::BmdModel& model, std::span<c
   }
   // Parents stand before their children, so the slots in ascending order find their parents posed.
   std::ranges::sort(chains.slots);
-  const auto repeated = std::ranges::unique(chains.slots);
-  chains.slots.erase(repeated.begin(), repeated.end());
+  // std::unique: clang 14 cannot take the subrange std::ranges::unique returns with libstdc++ 12.
+  chains.slots.erase(std::unique(chains.slots.begin(), chains.slots.end()), chains.slots.end());
   chains.arcs.assign(chains.slots.size(), bmd::KeyArc{});
 }
 

@@ -131,7 +131,7 @@ void founder_pet_system(engine::World& world) {
   std::vector<std::uint16_t> asks;
   std::optional<std::vector<GroundDrop>> drops;
   for (auto [e, rudav, transform] : world.query<Rudav, engine::Transform>()) {
-    const auto owner = std::find_if(owners.begin(), owners.end(), [&](const Owner& o) { return o.entity == rudav.owner; });
+    const auto owner = std::find_if(owners.begin(), owners.end(), [&, &rudav = rudav](const Owner& o) { return o.entity == rudav.owner; });
     if (owner == owners.end()) {
       ORV_LOG(info, "orv_client::founder_pet", "founder_pet: put away");
       cmd.entity(e).despawn();

@@ -87,7 +87,7 @@ std::uint64_t bag_count(const inventory::Inventory& inventory, std::span<const i
   std::uint64_t total = 0;
   for (const auto& [slot, item] : inventory.bag) {
     if (slot < 12) continue;
-    const bool listed = std::ranges::any_of(kinds, [&](const inventory::ItemKind& k) { return k.group == item.group && k.index == item.index; });
+    const bool listed = std::ranges::any_of(kinds, [&, &item = item](const inventory::ItemKind& k) { return k.group == item.group && k.index == item.index; });
     if (listed && item.level == level) total += item.durability;
   }
   return total;

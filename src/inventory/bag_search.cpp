@@ -11,7 +11,7 @@ std::optional<std::uint8_t> find_bag_item(const Inventory& inventory, std::span<
     if (slot < 12 || slot > last) continue;
     if (level && item.level != *level) continue;
     const bool kind = std::any_of(kinds.begin(), kinds.end(),
-                                  [&](const ItemKind& k) { return k.group == item.group && k.index == item.index; });
+                                  [&, &item = item](const ItemKind& k) { return k.group == item.group && k.index == item.index; });
     if (kind) return slot;
   }
   return std::nullopt;

@@ -40,7 +40,7 @@ void release_with_pose(engine::World& world) {
   skills.nova_charging = false;
   skills.nova_by_slot = false;
   const auto [as, ms] = speeds(world);
-  pose_hero(world, [&](assets::Animated& m) { take_release_pose(m, as, ms); });
+  pose_hero(world, [&, as = as, ms = ms](assets::Animated& m) { take_release_pose(m, as, ms); });
   if (auto* hero = player::hero_state(world)) hero->cast_hold = kReleaseHold;
 }
 
@@ -126,7 +126,7 @@ bool start_charge_by_mouse(engine::World& world) {
   send_charge_packet(world, kChargeStartSkill, kHeroTarget);
   ORV_LOG(info, kCastLog, "skills: nova charging");
   const auto [as, ms] = speeds(world);
-  pose_hero(world, [&](assets::Animated& m) { take_charging_pose(m, as, ms); });
+  pose_hero(world, [&, as = as, ms = ms](assets::Animated& m) { take_charging_pose(m, as, ms); });
   return true;
 }
 
@@ -137,7 +137,7 @@ void start_charge_by_slot(engine::World& world) {
   send_charge_packet(world, kChargeStartSkill, kHeroTarget);
   ORV_LOG(info, kCastLog, "skills: nova charging (a slot's: the server or the slot's next tap lets it go)");
   const auto [as, ms] = speeds(world);
-  pose_hero(world, [&](assets::Animated& m) { take_charging_pose(m, as, ms); });
+  pose_hero(world, [&, as = as, ms = ms](assets::Animated& m) { take_charging_pose(m, as, ms); });
 }
 
 void release_charge_by_server(engine::World& world) {

@@ -228,7 +228,7 @@ void animate_map_objects(engine::World& world) {
   orv::bmd::PosedMesh& posed = world.local<orv::bmd::PosedMesh>();
   for (auto [e, set] : world.query<SharedAnim>()) {
     if (!set.model || set.model->actions.empty()) continue;
-    auto keys = [&](std::size_t action) {
+    auto keys = [&, &set = set](std::size_t action) {
       const auto& a = set.model->actions[std::min(action, set.model->actions.size() - 1)];
       return std::max<std::uint32_t>(shown_frames(a.key_count, a.lock_positions), 1);
     };
@@ -268,7 +268,7 @@ void swap_wake_meshes(engine::World& world) {
   if (!hero) return;
   std::optional<glm::vec2>& check = world.local<std::optional<glm::vec2>>();
   bool fresh = false;
-  for (auto [e] : world.query<>(engine::Changed<Wake>{})) {
+  for ([[maybe_unused]] auto [e] : world.query<>(engine::Changed<Wake>{})) {
     fresh = true;
     break;
   }

@@ -228,7 +228,7 @@ TEST_F(Characters, NoBaseModelNoCharacter) {
   put_item(0, 5);
   EXPECT_FALSE(build(gear));
   std::size_t held = 0;
-  for (auto [e, h] : w.query<const effects::Held>()) held += 1;
+  for ([[maybe_unused]] auto [e, h] : w.query<const effects::Held>()) held += 1;
   EXPECT_EQ(held, 0u);
 }
 

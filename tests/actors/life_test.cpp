@@ -270,7 +270,7 @@ struct ShadowWrites {
   int count = 0;
 };
 void count_shadow_writes(engine::World& world) {
-  for (auto [e] : world.query<>(engine::Changed<assets::Shadow>{})) ++world.resource_mut<ShadowWrites>().count;
+  for ([[maybe_unused]] auto [e] : world.query<>(engine::Changed<assets::Shadow>{})) ++world.resource_mut<ShadowWrites>().count;
 }
 
 TEST(CastShadows, WhoCastsHowDarkAndTheHighFlyersOfMap10) {

@@ -61,7 +61,7 @@ struct SoundDir {
 
 std::size_t players(engine::World& w) {
   std::size_t n = 0;
-  for (auto [e] : w.query<>(engine::With<engine::AudioPlayer>{})) n += 1;
+  for ([[maybe_unused]] auto [e] : w.query<>(engine::With<engine::AudioPlayer>{})) n += 1;
   return n;
 }
 

@@ -114,7 +114,7 @@ struct Probe {
   int text_changes = 0;
 };
 void count_text_changes(engine::World& w) {
-  for (auto [e, text] : w.query<const engine::Text>(engine::Changed<engine::Text>{})) ++w.init_resource<Probe>().text_changes;
+  for ([[maybe_unused]] auto [e, text] : w.query<const engine::Text>(engine::Changed<engine::Text>{})) ++w.init_resource<Probe>().text_changes;
 }
 
 TEST(HintNodes, WrittenOnlyWhereTheyDiffer) {

@@ -164,7 +164,7 @@ TEST(StormKinds, LightningFieldKeepsItsFadeUntilItsLast30TicksAndTurnsItsModel) 
 }
 
 TEST(StormKinds, SparkColumnStacksEighteenSparksDimmingWithItsLife) {
-  for (const auto [life, brightness] : {std::pair{10, 1.0f}, std::pair{1, 0.1f}}) {
+  for (const auto& [life, brightness] : {std::pair{10, 1.0f}, std::pair{1, 0.1f}}) {
     KindBench bench;
     Fx fx = make_fx(FxKind::SparkColumn, life, {100.0f, 200.0f, 300.0f});
     bench.tick(fx);
@@ -228,7 +228,7 @@ TEST(MarkKinds, MarksCarryTheirTickSizeAndFadingColour) {
 }
 
 TEST(MarkKinds, MagicCircleTurnsTwoBandsAgainstEachOther) {
-  for (const auto [tick, angle] : {std::pair{90u, 0.0f}, std::pair{10u, 40.0f}, std::pair{100u, 40.0f}}) {
+  for (const auto& [tick, angle] : {std::pair{90u, 0.0f}, std::pair{10u, 40.0f}, std::pair{100u, 40.0f}}) {
     KindBench bench;
     bench.scene().current_tick = tick - 1;
     Fx fx = make_fx(FxKind::MagicCircle, 30, {300.0f, 400.0f, 50.0f});
@@ -248,7 +248,7 @@ TEST(MarkKinds, MagicCircleTurnsTwoBandsAgainstEachOther) {
 }
 
 TEST(MarkKinds, FlamePatchLaysItsMarkAlongItsDirection) {
-  for (const auto [dir, angle] : {std::pair{glm::vec3(0.0f, -1.0f, 0.0f), 0.0f}, std::pair{glm::vec3(1.0f, 0.0f, 0.0f), -90.0f}}) {
+  for (const auto& [dir, angle] : {std::pair{glm::vec3(0.0f, -1.0f, 0.0f), 0.0f}, std::pair{glm::vec3(1.0f, 0.0f, 0.0f), -90.0f}}) {
     KindBench bench;
     Fx fx = make_fx(FxKind::FlamePatch, 30, {300.0f, 400.0f, 50.0f}, dir);
     bench.tick(fx);

@@ -198,7 +198,7 @@ TEST(SeriesRank, FollowsTheSeriesTable) {
 }
 
 TEST(FlarePillar, RisesFifteenFlaresAndFallsFifteenMoreUnlessModeZeroOrTwo) {
-  for (const auto [mode, ribbons] : {std::pair{1, 30u}, std::pair{0, 15u}, std::pair{2, 15u}, std::pair{7, 30u}}) {
+  for (const auto& [mode, ribbons] : {std::pair{1, 30u}, std::pair{0, 15u}, std::pair{2, 15u}, std::pair{7, 30u}}) {
     SpawnWorld w;
     w.world.resource_mut<Scene>().next_joint_id = 41;
     FxContext ctx = w.ctx();

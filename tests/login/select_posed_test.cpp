@@ -127,7 +127,7 @@ TEST_F(PosedModels, MissingOrFolderlessModelsGiveNothing) {
   EXPECT_FALSE(spawn({"Boat.bmd", engine::Transform{}}));
   EXPECT_FALSE(spawn({"Object1/None.bmd", engine::Transform{}}));
   std::size_t drawn = 0;
-  for (auto [e, m] : w.query<const engine::Mesh3d>()) ++drawn;
+  for ([[maybe_unused]] auto [e, m] : w.query<const engine::Mesh3d>()) ++drawn;
   EXPECT_EQ(drawn, 0u);
 }
 
@@ -141,11 +141,11 @@ TEST_F(PosedModels, ShipSceneIsBuiltOnceWithWhatIsThere) {
   EXPECT_EQ(w.get<engine::Transform>(roots[0])->translation, glm::vec3(0, 0, -80000));
   // Three ships of two meshes each; every other piece is missing and left out.
   std::size_t drawn = 0;
-  for (auto [e, m] : w.query<const engine::Mesh3d>()) ++drawn;
+  for ([[maybe_unused]] auto [e, m] : w.query<const engine::Mesh3d>()) ++drawn;
   EXPECT_EQ(drawn, 6u);
   EXPECT_EQ(log.count("login: ship scene, 3 of 10 pieces found"), 1);
   run(clear_ship_scene);
-  for (auto [e, s] : w.query<const ShipScene>()) ADD_FAILURE() << "the ship scene is left";
+  for ([[maybe_unused]] auto [e, s] : w.query<const ShipScene>()) ADD_FAILURE() << "the ship scene is left";
   run(build_ship_scene);
   roots.clear();
   for (auto [e, s] : w.query<const ShipScene>()) roots.push_back(e);

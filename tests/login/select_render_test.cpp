@@ -251,7 +251,7 @@ class SelectRender : public SceneWorld {
     const std::pair<const char*, glm::vec3> cloths[] = {
         {"Player/cloth.OZJ", {70, 60, 110}}, {"Player/mail.OZJ", {150, 150, 165}}, {"Player/skin.OZJ", {220, 180, 150}}};
     for (const auto& [name, c] : cloths) {
-      auto rgba = paint(16, 16, [c](float, float, std::uint32_t x, std::uint32_t y) {
+      auto rgba = paint(16, 16, [c = c](float, float, std::uint32_t x, std::uint32_t y) {
         const float n = 0.85f + 0.15f * noise(x, y);
         return glm::vec4(c * n, 255);
       });
@@ -286,7 +286,7 @@ class SelectRender : public SceneWorld {
     auto folder_of = [](std::string_view path) { return std::string(path.substr(0, path.rfind('/'))); };
     for (const std::string& folder : {std::string("Player"), folder_of(sword->path), folder_of(shield->path)}) {
       for (const auto& [name, c] : paints) {
-        auto rgba = paint(16, 16, [c](float, float, std::uint32_t x, std::uint32_t y) { return glm::vec4(c * (0.9f + 0.1f * noise(x, y)), 255); });
+        auto rgba = paint(16, 16, [c = c](float, float, std::uint32_t x, std::uint32_t y) { return glm::vec4(c * (0.9f + 0.1f * noise(x, y)), 255); });
         write(folder + "/" + name + ".OZJ", orv::fixtures::ozj_file(rgba, 16, 16, false));
       }
     }

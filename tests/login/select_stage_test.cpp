@@ -155,12 +155,12 @@ TEST_F(SelectStage, LeavingTakesTheStageTheCharactersAndThePlates) {
   const engine::Entity character = w.spawn(SelectChar{0}, engine::ChildOf{anchor});
   const engine::Entity plate = w.spawn(Plate{0, character});
   run(clear_select_stage);
-  for (auto [e, s] : w.query<const Stage>()) ADD_FAILURE() << "a stage root is left";
+  for ([[maybe_unused]] auto [e, s] : w.query<const Stage>()) ADD_FAILURE() << "a stage root is left";
   EXPECT_FALSE(w.alive(character));
   EXPECT_FALSE(w.alive(plate));
   EXPECT_TRUE(w.alive(anchor));
   std::size_t left = 0;
-  for (auto [e, m] : w.query<const Material>()) ++left;
+  for ([[maybe_unused]] auto [e, m] : w.query<const Material>()) ++left;
   EXPECT_EQ(left, 0u);
   // A second clear finds nothing to do; a new visit builds again under the same anchor.
   run(clear_select_stage);

@@ -36,7 +36,7 @@ TEST(ChatRoomLine, JoinTalkLeave) {
             (std::vector<std::pair<std::uint8_t, std::string>>{{0, "Friend"}}));
 
   // A line as the friends module builds it: C1 L 04 [index] [n] [text XORed with the login key].
-  LoginKey key{0xb2, 0xb0, 0xb2};  // the default net.login.xor_key
+  [[maybe_unused]] LoginKey key{0xb2, 0xb0, 0xb2};  // the default net.login.xor_key
   Packet line{0xC1, 0x08, 0x04, 0x00, 0x03, 'a' ^ 0xb2, 'b' ^ 0xb0, 'c' ^ 0xb2};
   line_tx.send(line);
   auto echoed = next(event_rx);

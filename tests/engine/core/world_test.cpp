@@ -295,7 +295,7 @@ TEST(WorldDeathTest, StructuralChangeDuringAQueryIsRefused) {
   w.spawn(Pos{1});
   EXPECT_DEATH(
       {
-        for (auto [e, p] : w.query<const Pos>()) w.spawn(Pos{2});
+        for ([[maybe_unused]] auto [e, p] : w.query<const Pos>()) w.spawn(Pos{2});
       },
       "structural change");
 }

@@ -7,6 +7,8 @@
 #include "engine/render/scene/light.hpp"
 #include "engine/render/scene/sprite.hpp"
 
+#include <cpuid.h>
+
 #include <cmath>
 #include <utility>
 
@@ -206,7 +208,9 @@ TEST_F(RenderMaterials, MeshesRewrittenEveryFrameDrawAsTheyDidStill) {
       const detail::GpuMesh* g = detail::gpu_mesh(rw, handles[k].id());
       ASSERT_TRUE(g);
       EXPECT_EQ(g->block, detail::kDynamicBlock) << "mesh " << k;
-      if (__builtin_cpu_supports("f16c")) EXPECT_EQ(g->layout == detail::VertexLayout::slim, k < 2) << "mesh " << k;
+      unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;  // the half-float conversion (clang 14 cannot ask for "f16c")
+      if (__get_cpuid(1, &eax, &ebx, &ecx, &edx) && (ecx & bit_F16C) != 0)
+        EXPECT_EQ(g->layout == detail::VertexLayout::slim, k < 2) << "mesh " << k;
     }
   }
   // Left alone again: back into a block in the full layout.

@@ -22,6 +22,7 @@
 #include <utility>
 
 #if defined(__x86_64__)
+#include <cpuid.h>
 #include <immintrin.h>
 #endif
 
@@ -208,8 +209,19 @@ constexpr std::array<PackFn, 8> slim_table(std::index_sequence<I...>) {
 }
 constexpr std::array<PackFn, 8> kSlimPackers = slim_table(std::make_index_sequence<8>{});
 
+// The half-float conversion is a VEX instruction: the processor must have it and the system must
+// save the AVX registers. Read from CPUID and XCR0, as clang's __builtin_cpu_supports does not
+// know "f16c".
+bool mesh_store_has_f16c() {
+  unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+  if (!__get_cpuid(1, &eax, &ebx, &ecx, &edx) || (ecx & bit_F16C) == 0 || (ecx & bit_OSXSAVE) == 0) return false;
+  unsigned xcr0_lo = 0, xcr0_hi = 0;
+  __asm__("xgetbv" : "=a"(xcr0_lo), "=d"(xcr0_hi) : "c"(0));
+  return (xcr0_lo & 6u) == 6u;
+}
+
 bool slim_supported() {
-  static const bool supported = __builtin_cpu_supports("sse4.1") && __builtin_cpu_supports("f16c");
+  static const bool supported = __builtin_cpu_supports("sse4.1") && mesh_store_has_f16c();
   return supported;
 }
 #else
