@@ -79,9 +79,10 @@ void expect_hud(const engine::ImageData& p, float scale, float left) {
   // The life orb at canvas (158, 432)-(203, 471) is three quarters full: its top rows are empty.
   EXPECT_LT(share(p, scale, left, 159, 433, 169, 440, reddish), 0.1) << "the life orb is full";
   EXPECT_GT(share(p, scale, left, 159, 455, 169, 470, reddish), 0.9) << "the life orb is empty";
-  // The buff row at the top left of the centre, the target strip at the top and the tracker's pane
-  // at (424, 34)-(614, 364) all cover the grass.
-  EXPECT_GT(share(p, scale, left, 211, 2, 231, 30, not_grass), 0.8) << "no buff icon";
+  // The buff row begins 211 canvas units from the window's left edge wherever the canvas stands;
+  // it and the tracker's pane at (424, 34)-(614, 364) cover the grass.
+  const int buff_x = static_cast<int>(211.0f - left / scale) + 1;
+  EXPECT_GT(share(p, scale, left, buff_x, 2, buff_x + 18, 30, not_grass), 0.8) << "no buff icon";
   EXPECT_GT(share(p, scale, left, 430, 60, 600, 300, not_grass), 0.8) << "no sidebar pane";
 }
 
