@@ -113,6 +113,7 @@ void tick_centre_notices(engine::World& world) {
   const bool any_text = std::any_of(notices->lines.begin(), notices->lines.end(), [](const CentreLine& l) { return !l.text.empty(); });
   if (notices->idle >= kCentreIdleSecs && any_text) push_wrapped_line(*notices, "", false);
 
+  static const std::string kNoText;
   const std::uint8_t blink = centre_blink_alpha(time ? time->elapsed_secs_f64 : 0.0);
   std::vector<std::pair<engine::Entity, std::uint32_t>> rows;
   for (auto [e, row] : world.query<const NoticeRow>()) rows.emplace_back(e, row.index);
@@ -126,7 +127,7 @@ void tick_centre_notices(engine::World& world) {
     for (const engine::Entity t : kids) {
       const engine::Text* shown = world.get<engine::Text>(t);
       if (shown == nullptr) continue;
-      const std::string& text = line ? line->text : std::string();
+      const std::string& text = line ? line->text : kNoText;
       if (shown->text != text) world.set_if_neq(t, engine::Text{text});
       if (!empty) {
         engine::Color colour = kCentreText;
