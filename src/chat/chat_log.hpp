@@ -1,7 +1,7 @@
 #pragma once
 // Least form of the chat model: the full log's lines and the notice ring of the system box, with
-// post_notice, through which every module posts a system notice. The chat panel that shows them,
-// the bottom box and the centre lines join with the chat module.
+// post_notice, through which every module posts a system notice. The system box draws the ring
+// (notice_ring.hpp); the chat panel, the bottom box and the centre lines join with the chat module.
 #include "engine/core/color.hpp"
 #include "engine/core/entity.hpp"
 
@@ -34,7 +34,8 @@ struct NoticeLine {
 struct ChatLog {
   std::vector<ChatLine> lines;          // the full log, oldest first
   std::deque<NoticeLine> notice_ring;   // the system box, oldest first, at most 6
-  bool notices_dirty = true;
+  bool notices_shown = true;            // the system box is shown
+  bool notices_dirty = true;            // the ring changed since its rows were built
 };
 
 ChatLine new_chat_line(std::uint32_t channel, std::string sender, std::string peer, std::string text);

@@ -1,6 +1,7 @@
 #pragma once
 // Least form of the chat's plugin (place 33 of the start-up order): the chat log, the speech
-// message, and the posting of the world's arrival notices. The chat panel's systems join here.
+// message, the posting of the world's arrival notices, the system box that draws the notice ring
+// and the centre notice lines. The chat panel's systems join here.
 namespace engine {
 class App;
 class World;
