@@ -38,22 +38,6 @@ void buff_set(std::vector<std::uint8_t>& list, std::uint8_t b) {
 }
 void buff_clear(std::vector<std::uint8_t>& list, std::uint8_t b) { std::erase(list, b); }
 
-// The effect byte a cleared skill takes away (0: none).
-std::uint8_t effect_of_cleared_skill(std::uint32_t skill) {
-  switch (skill) {
-    case 1: case 38: return 55;
-    case 7: case 39: return 56;
-    case 16: return 4;
-    case 27: return 2;
-    case 28: return 1;
-    case 48: return 8;
-    case 51: return 57;
-    case 55: return 58;
-    case 64: return 5;
-    case 77: return 6;
-    default: return 0;
-  }
-}
 
 // A packet of a kind this tracker reads, too short for what it must carry: skipped, said once.
 bool buff_packet_short(Bytes p, std::size_t need, const char* what) {
@@ -84,7 +68,7 @@ void on_buff_raw(Buffs& buffs, Bytes p) {
   if (c1 && p[2] == 0x1B) {
     if (buff_packet_short(p, 7, "skill clear")) return;
     const std::uint32_t skill = (static_cast<std::uint32_t>(p[3]) << 8) | p[4];
-    const std::uint8_t effect = effect_of_cleared_skill(skill);
+    const std::uint8_t effect = buff_of_skill(static_cast<std::uint16_t>(skill)).value_or(0);
     if (effect != 0) buff_clear(buffs.by_index[buff_number_be(p, 5)], effect);
     return;
   }

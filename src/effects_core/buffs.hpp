@@ -17,6 +17,23 @@
 
 namespace orv::effects {
 
+// The buff a skill puts on its target (and takes away when the skill is cleared), or nothing.
+constexpr std::optional<std::uint8_t> buff_of_skill(std::uint16_t skill) {
+  switch (skill) {
+    case 1: case 38: return 55;
+    case 7: case 39: return 56;
+    case 16: return 4;
+    case 27: return 2;
+    case 28: return 1;
+    case 48: return 8;
+    case 51: return 57;
+    case 55: return 58;
+    case 64: return 5;
+    case 77: return 6;
+    default: return std::nullopt;
+  }
+}
+
 inline constexpr std::uint8_t kGoldMemberBuff = 41;  // the gilded look
 inline constexpr std::uint32_t kHeroNumber = 512;     // the hero's number in the buff lists
 

@@ -1,6 +1,7 @@
 #include "hud/buff_tracker.hpp"
 
 #include "canvas/canvas.hpp"
+#include "effects_core/buffs.hpp"
 #include "engine/core/app.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/world.hpp"
@@ -62,7 +63,7 @@ void take_buff_news(BuffBooks& b, const BuffNews& news, const LastSkillHit& last
   } else {
     b.amounts.amounts.erase(t);
   }
-  if (last.caster == Caster::Hero && buff_of_skill(last.skill) == t) {
+  if (last.caster == Caster::Hero && effects::buff_of_skill(last.skill) == t) {
     b.own.types.insert(t);
     log_ours(t, b.stats);
   } else {

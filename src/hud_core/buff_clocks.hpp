@@ -33,22 +33,6 @@ struct BuffAmounts {
 // Who cast the skill behind a buff, as buff_duration_secs takes it.
 enum class Caster : std::uint8_t { Other = 0, Hero = 1, Unknown = 2 };
 
-// The buff a skill puts on its target, or nothing.
-constexpr std::optional<std::uint8_t> buff_of_skill(std::uint16_t skill) {
-  switch (skill) {
-    case 1: case 38: return 55;
-    case 7: case 39: return 56;
-    case 16: return 4;
-    case 27: return 2;
-    case 28: return 1;
-    case 48: return 8;
-    case 51: return 57;
-    case 55: return 58;
-    case 64: return 5;
-    case 77: return 6;
-    default: return std::nullopt;
-  }
-}
 
 // The bonus of the hero's own cast of buff 1 or 2 at this energy (0 for any other buff).
 constexpr std::uint32_t own_buff_amount(std::uint8_t type, std::uint32_t energy) {
