@@ -13,6 +13,7 @@
 #include "net/packet.hpp"
 #include "screen/screen.hpp"
 #include "support/recording_session.hpp"
+#include "ui/panes.hpp"
 
 #include <gtest/gtest.h>
 
@@ -199,6 +200,12 @@ TEST_F(PotionKeys, RightClicksCountOnTheSlotsRowAndCtrlTiesAKey) {
   pointer(31, 450);
   frame({}, {}, true);
   EXPECT_TRUE(uses().empty()) << "between two slots";
+  w().init_resource<ui::Panes>().entries.push_back(ui::PaneEntry("msgbox", canvas::Virt{0, 430, 100, 470}));
+  pointer(15, 450);
+  frame({}, {}, true);
+  EXPECT_TRUE(uses().empty()) << "a floating pane over the slot takes the click";
+  w().resource_mut<ui::Panes>().entries.clear();
+  pointer(31, 450);
 
   g_pointed = PointedBagSlot{30};
   frame({engine::KeyCode::ControlLeft}, {engine::KeyCode::KeyR});
