@@ -50,9 +50,10 @@ void tick_drinks(Drinks& drinks, float frame_secs, const canvas::Stats& stats);
 // seconds; nothing for other packets.
 std::optional<float> potion_wait_of(std::span<const std::uint8_t> packet);
 
-// The bag slot under the pointer for the Ctrl+key assignment: nothing when the pointer is not over
-// the inventory's bag grid (the windows decide), else the slot of the item there, if any. The game
-// windows install the lookup; without one no key is tied.
+// The bag slot under the pointer for the Ctrl+key assignment. The game windows install the
+// lookup: nothing unless the inventory's column is shown and the pointer lies above canvas row
+// 429 over its bag or extension grid; else the slot of the item there, if any. Without a lookup
+// no key is tied.
 struct PointedBagSlot {
   std::optional<std::uint8_t> slot;
 };
