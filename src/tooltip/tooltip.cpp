@@ -7,8 +7,10 @@
 #include "engine/ui/node.hpp"
 #include "engine/ui/text.hpp"
 #include "inventory/inventory.hpp"
+#include "inventory/item_desc.hpp"
 #include "item_info/game_text.hpp"
 #include "item_info/help_lines.hpp"
+#include "item_info/item_rules.hpp"
 #include "items/item_def.hpp"
 #include "items/item_sets.hpp"
 #include "screen/screen.hpp"
@@ -53,13 +55,17 @@ item_info::FontSet font_set(engine::World& world) {
   return {engine::text::kDefaultFont, bold ? std::optional(bold->font) : std::nullopt};
 }
 
-// The set tooltip's lines for the worn sets.
-std::vector<item_info::DescLine> set_lines(const std::vector<windows::WornSetEntry>& entries, const items::ItemSets& sets) {
+// The set tooltip's lines for the worn sets: each set's name, then the lines after the set
+// heading of one worn item's description.
+std::vector<item_info::DescLine> set_lines(const std::vector<windows::WornSetEntry>& entries, const canvas::Stats& hero,
+                                           std::span<const item_info::ItemSlot> worn, const items::ItemSets& sets) {
   const item_info::DescLine marker{item_info::game_text(1089) + " " + item_info::game_text(159), 0, 3};
+  inventory::DescTables tables = inventory::installed_desc_tables();
+  tables.sets = &sets;
   std::vector<item_info::DescLine> lines;
   for (const windows::WornSetEntry& e : entries) {
     lines.push_back({e.record->name + " " + item_info::game_text(1089), 1, 3});
-    const std::vector<item_info::DescLine> desc = inventory::item_description_tooltip(e.item, &sets);
+    const std::vector<item_info::DescLine> desc = inventory::item_description_tooltip(e.item, hero, worn, tables);
     auto at = std::find(desc.begin(), desc.end(), marker);
     if (at != desc.end()) lines.insert(lines.end(), at + 1, desc.end());
   }
@@ -125,9 +131,11 @@ void set_tooltip(engine::World& world) {
   const SetTables* given = world.get_resource<SetTables>();
   const items::ItemSets* sets = given ? given->sets : items::item_sets() ? &*items::item_sets() : nullptr;
   if (!sets) return hide();
-  const std::vector<windows::WornSetEntry> entries = windows::worn_set_summary(inventory->worn, *sets);
+  const std::vector<windows::WornSetEntry> entries = windows::worn_set_summary(inventory::worn_equipment(*inventory), *sets);
   if (entries.empty()) return hide();
-  const std::vector<item_info::DescLine> lines = set_lines(entries, *sets);
+  const canvas::Stats* stats = world.get_resource<canvas::Stats>();
+  const std::vector<item_info::DescLine> lines =
+      set_lines(entries, stats ? *stats : canvas::Stats{}, inventory::worn_item_slots(*inventory), *sets);
 
   // 6. The box, corrected by the laid-out width once the same lines stand.
   const item_info::LinesBox box = item_info::desc_lines_box(lines);
@@ -171,17 +179,17 @@ std::optional<HelpTable> item_help_table(std::uint8_t g, std::uint16_t i, const 
   else if (g == 15) one_row = true;
   else return std::nullopt;
 
-  std::array<inventory::LevelFigures, 16> rows{};
+  std::array<item_info::ItemLevelStats, 16> rows{};
   std::array<bool, 16> meets{};
   for (std::uint8_t l = 0; l < 16; ++l) {
-    rows[l] = inventory::item_level_figures(g, i, def, l);
-    const inventory::LevelFigures& r = rows[l];
+    rows[l] = item_info::item_stats_at_level(g, i, def, l);
+    const item_info::ItemLevelStats& r = rows[l];
     meets[l] = hero.strength >= r.strength && hero.agility >= r.agility && hero.energy >= r.energy &&
-               hero.vitality >= r.vitality && hero.command >= r.command && hero.level >= r.level_req;
+               hero.vitality >= r.vitality && hero.command >= r.command && hero.level >= r.level;
   }
-  const inventory::LevelFigures& r0 = rows[0];
-  const bool has_level = !one_row, has_req = r0.level_req != 0, has_min = !one_row && r0.min_damage != 0,
-             has_max = !one_row && r0.max_damage != 0, has_magic = r0.magic_power != 0, has_def = r0.defence != 0,
+  const item_info::ItemLevelStats& r0 = rows[0];
+  const bool has_level = !one_row, has_req = r0.level != 0, has_min = !one_row && r0.damage_low != 0,
+             has_max = !one_row && r0.damage_high != 0, has_magic = r0.magic != 0, has_def = r0.defence != 0,
              has_rate = r0.defence_rate != 0, has_str = r0.strength != 0, has_agi = r0.agility != 0 || g < 15,
              has_vit = r0.vitality != 0, has_ene = r0.energy != 0, has_cmd = r0.command != 0;
   const float u = 1.1f * static_cast<float>(has_cmd + has_vit + has_ene + has_rate + has_def + has_req) +
@@ -213,23 +221,23 @@ std::optional<HelpTable> item_help_table(std::uint8_t g, std::uint16_t i, const 
   if (has_req) {
     x += 2.0f;
     header(1931, x);
-    column(x, one_row, [&](std::uint8_t l) { return number(rows[l].level_req); });
+    column(x, one_row, [&](std::uint8_t l) { return number(rows[l].level); });
     x += 41.8f;
   }
   if (has_min) {
-    column(x, false, [&](std::uint8_t l) { return number(rows[l].min_damage); });
+    column(x, false, [&](std::uint8_t l) { return number(rows[l].damage_low); });
     header(162, x + 13.9f);
     column(x + 15.9f, false, [](std::uint8_t) { return std::string("~"); });
     x += 29.8f;
   }
   if (has_max) {
-    column(x, false, [&](std::uint8_t l) { return number(rows[l].max_damage); });
+    column(x, false, [&](std::uint8_t l) { return number(rows[l].damage_high); });
     x += 27.8f;
   }
   if (has_magic) {
     const bool staff_rise = g == 2 && ((i >= 8 && i <= 15) || i == 17 || i == 18);
     header(staff_rise ? 1239 : 163, x);
-    column(x, false, [&](std::uint8_t l) { return fmt::format("{:>2}%", rows[l].magic_power); });
+    column(x, false, [&](std::uint8_t l) { return fmt::format("{:>2}%", rows[l].magic); });
     x += 27.8f;
   }
   if (has_def) {
@@ -245,14 +253,14 @@ std::optional<HelpTable> item_help_table(std::uint8_t g, std::uint16_t i, const 
   struct Need {
     bool present;
     std::uint32_t text;
-    std::uint16_t inventory::LevelFigures::*field;
+    std::uint16_t item_info::ItemLevelStats::*field;
     bool single;
   };
-  const Need needs[] = {{has_str, 166, &inventory::LevelFigures::strength, false},
-                        {has_agi, 167, &inventory::LevelFigures::agility, false},
-                        {has_vit, 169, &inventory::LevelFigures::vitality, false},
-                        {has_ene, 168, &inventory::LevelFigures::energy, one_row},
-                        {has_cmd, 1738, &inventory::LevelFigures::command, false}};
+  const Need needs[] = {{has_str, 166, &item_info::ItemLevelStats::strength, false},
+                        {has_agi, 167, &item_info::ItemLevelStats::agility, false},
+                        {has_vit, 169, &item_info::ItemLevelStats::vitality, false},
+                        {has_ene, 168, &item_info::ItemLevelStats::energy, one_row},
+                        {has_cmd, 1738, &item_info::ItemLevelStats::command, false}};
   for (const Need& n : needs) {
     if (!n.present) continue;
     header(n.text, x);

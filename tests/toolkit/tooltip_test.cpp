@@ -3,6 +3,7 @@
 #include "engine/ui/node.hpp"
 #include "inventory/inventory.hpp"
 #include "item_info/help_lines.hpp"
+#include "item_info/item_rules.hpp"
 #include "tooltip/placement.hpp"
 #include "tooltip/tooltip.hpp"
 #include "ui/log_lines.hpp"
@@ -122,9 +123,9 @@ struct SetTooltipWorld : toolkit_test::Toolkit {
     open.dock.inventory_open = true;  // docked at 450
     world().insert_resource(open);
     inventory::Inventory inv;
-    inv.worn[item_info::slot::kGloves] = piece(7);
-    inv.worn[item_info::slot::kBoots] = piece(8);
-    inv.worn[item_info::slot::kPants] = piece(9);
+    inv.items[item_info::slot::kGloves] = piece(7);
+    inv.items[item_info::slot::kBoots] = piece(8);
+    inv.items[item_info::slot::kPants] = piece(9);
     world().insert_resource(inv);
     go(screen::Screen::Playing);
     panel = with<windows::SetTooltipPanel>().front();
@@ -145,7 +146,8 @@ TEST(SetTooltip, ShowsTheWornSetsOverTheEquipmentStrip) {
   t.frame();
   t.frame();
   ASSERT_EQ(t.display(), engine::Display::Flex);
-  EXPECT_THAT(t.lines(), ElementsAre("Alpha Set", "Set option 4 +10", "Set option 5 +20")) << "Beta has one piece";
+  EXPECT_THAT(t.lines(), ElementsAre("Alpha Set", "", "", "Strength +10", "Agility +20", "", "", ""))
+      << "the set rows of the item's description; Beta has one piece";
   const engine::Node& node = *t.world().get<engine::Node>(t.panel);
   EXPECT_EQ(node.top, engine::Val::px(40)) << "the preferred top";
   EXPECT_EQ(node.padding.left, engine::Val::px(2));
@@ -165,7 +167,7 @@ TEST(SetTooltip, ShowsTheWornSetsOverTheEquipmentStrip) {
 
 TEST(SetTooltip, OnePieceOfASetShowsNothing) {
   SetTooltipWorld t;
-  t.world().resource_mut<inventory::Inventory>().worn[item_info::slot::kBoots].reset();
+  t.world().resource_mut<inventory::Inventory>().items.erase(item_info::slot::kBoots);
   t.pointer(500, 30);
   t.frame();
   EXPECT_EQ(t.display(), engine::Display::None);
@@ -268,14 +270,14 @@ TEST(ItemFigures, LevelFigures) {
   d.level = 6;
   d.defense = 10;
   d.wing_tier = 3;
-  const auto f0 = inventory::item_level_figures(0, 0, d, 0);
-  EXPECT_EQ(f0.min_damage, 6);
+  const auto f0 = item_info::item_stats_at_level(0, 0, d, 0);
+  EXPECT_EQ(f0.damage_low, 6);
   EXPECT_EQ(f0.strength, (6 * 40 * 3) / 100 + 20);
-  const auto f11 = inventory::item_level_figures(0, 0, d, 11);
-  EXPECT_EQ(f11.min_damage, 33 + 6 + 3);
+  const auto f11 = item_info::item_stats_at_level(0, 0, d, 11);
+  EXPECT_EQ(f11.damage_low, 33 + 6 + 3);
   EXPECT_EQ(f11.defence, 10 + 44 + 3 + 2) << "growth 3: 4 per level, the high-level bonus and L - 9";
-  EXPECT_EQ(inventory::item_level_figures(6, 0, d, 11).defence, 21) << "shields: one per level";
-  EXPECT_EQ(inventory::item_level_figures(12, 8, d, 0).level_req, 0);
+  EXPECT_EQ(item_info::item_stats_at_level(6, 0, d, 11).defence, 21) << "shields: one per level";
+  EXPECT_EQ(item_info::item_stats_at_level(12, 8, d, 0).level, 0);
   EXPECT_EQ(tooltip::class_stage(13), 3);
   EXPECT_EQ(tooltip::class_stage(9), 1);
   EXPECT_EQ(tooltip::class_stage(2), 2);
