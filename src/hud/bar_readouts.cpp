@@ -83,12 +83,21 @@ void write_glyph_digit(engine::World& world, engine::Entity e, std::uint8_t digi
 
 }  // namespace
 
+// Least form of the count the inventory's bag search is to give with its slot (it gives only the
+// slot so far): bag slots 12..75 and the open expansion blocks, kinds whose content is on, the
+// level matched except for the healing potions 0..3, one for each item of the kinds 14/9, 14/10
+// and 14/20, else the stack's count byte (at least 1).
 std::uint64_t bag_count(const inventory::Inventory& inventory, std::span<const inventory::ItemKind> kinds, std::uint8_t level) {
+  const unsigned last = 75u + 32u * std::min<unsigned>(inventory.open_blocks, 4u);
   std::uint64_t total = 0;
   for (const auto& [slot, item] : inventory.bag) {
-    if (slot < 12) continue;
+    if (slot < 12 || slot > last) continue;
     const bool listed = std::ranges::any_of(kinds, [&, &item = item](const inventory::ItemKind& k) { return k.group == item.group && k.index == item.index; });
-    if (listed && item.level == level) total += item.durability;
+    if (!listed || !shell::content_enabled(shell::item_content_tier(item.group, item.index))) continue;
+    const bool any_level = item.group == 14 && item.index <= 3;
+    if (!any_level && item.level != level) continue;
+    const bool single = item.group == 14 && (item.index == 9 || item.index == 10 || item.index == 20);
+    total += single ? 1u : std::max<std::uint8_t>(item.durability, 1);
   }
   return total;
 }

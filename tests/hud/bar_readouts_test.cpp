@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 namespace {
 
 using namespace orv;
@@ -109,9 +111,19 @@ TEST_F(BarReadouts, PotionCountsAddUpTheFamily) {
   items::Item big{.index = 2, .group = 14, .level = 0, .durability = 5};
   items::Item levelled{.index = 2, .group = 14, .level = 1, .durability = 7};
   items::Item other{.index = 2, .group = 13, .level = 0, .durability = 9};
-  bag.bag = {{12, small}, {13, big}, {14, levelled}, {15, other}};
-  EXPECT_EQ(hud::potion_count(bag, 0), 8u);
+  items::Item beyond{.index = 3, .group = 14, .level = 0, .durability = 4};
+  bag.bag = {{12, small}, {13, big}, {14, levelled}, {15, other}, {120, beyond}};
+  EXPECT_EQ(hud::potion_count(bag, 0), 15u) << "the healing potions count at any level; a closed block does not";
   EXPECT_EQ(hud::potion_count(bag, 1), 0u);
+  bag.open_blocks = 2;
+  EXPECT_EQ(hud::potion_count(bag, 0), 19u);
+
+  // Ales count one each, an empty stack counts one, other kinds keep their level.
+  const std::array<inventory::ItemKind, 2> ale_and_mana{{{14, 9}, {14, 5}}};
+  bag.bag = {{12, {.index = 9, .group = 14, .durability = 3}}, {13, {.index = 5, .group = 14, .durability = 0}},
+             {14, {.index = 5, .group = 14, .level = 2, .durability = 6}}};
+  EXPECT_EQ(hud::bag_count(bag, ale_and_mana, 0), 2u);
+  EXPECT_EQ(hud::bag_count(bag, ale_and_mana, 2), 6u) << "the mana potions of level 2 alone";
 }
 
 TEST(MapDisplayName, GroupsShareOneName) {
