@@ -12,6 +12,7 @@
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_plugin.hpp"
 #include "hud/hud_types.hpp"
+#include "hud/view_projection.hpp"
 #include "screen/screen.hpp"
 
 #include <glm/geometric.hpp>
@@ -126,7 +127,7 @@ void animate_points(engine::World& world) {
   glm::vec3 across(m[0][0], 0.0f, m[0][2]);
   across = glm::length(across) > 0.0f ? glm::normalize(across) : glm::vec3(0.0f);
   const glm::vec3 up = glm::normalize(glm::vec3(m[1]));
-  const auto project = [&](glm::vec3 p) { return engine::world_to_viewport(camera->computed, camera->transform, p); };
+  const ViewProjection project(camera->computed, camera->transform);
 
   std::vector<GlyphPlace> places;
   std::vector<engine::Entity> gone;
