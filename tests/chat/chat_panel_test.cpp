@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <string>
 #include <vector>
 
@@ -323,6 +325,30 @@ TEST_F(Panel, ASmallTouchScreenShowsFourRows) {
   EXPECT_EQ(chat::rows_shown(9, true), 4u);
   EXPECT_EQ(chat::rows_shown(3, true), 3u);
   EXPECT_EQ(chat::rows_shown(9, false), 9u);
+}
+
+TEST_F(Panel, OnAPhoneATapOnTheRecentLinesOpensTheSheet) {
+  ::setenv("ORV_PHONE", "1", 1);
+  for (int i = 0; i < 3; ++i) add(ChatKind::Normal, "A", "x");
+  auto tap = [&](float y) {
+    pointer_at(100.0f, y);
+    auto& mouse = rig.w.resource_mut<engine::ButtonInput<engine::MouseButton>>();
+    mouse.release(engine::MouseButton::Left);
+    mouse.clear();
+    mouse.press(engine::MouseButton::Left);
+    rig.run(chat::tap_box_opens_sheet);
+    return rig.messages<ui::Social>().size();
+  };
+  EXPECT_EQ(tap(334.0f), 0u);  // above the three lines (380 - 45 = 335)
+  EXPECT_EQ(tap(336.0f), 1u);
+  EXPECT_FALSE(rig.w.resource<engine::ButtonInput<engine::MouseButton>>().just_pressed(engine::MouseButton::Left));
+  open_line();
+  EXPECT_EQ(tap(336.0f), 0u);  // the line is open: the tap is the line's
+  rig.run(chat::close_phone_chat_line);
+  EXPECT_TRUE(displayed(the<chat::CloseLine>()));
+  ::unsetenv("ORV_PHONE");
+  rig.run(chat::close_phone_chat_line);
+  EXPECT_FALSE(displayed(the<chat::CloseLine>()));
 }
 
 TEST(PhoneChatLine, TheKeyboardAndTheXCloseTheLine) {
