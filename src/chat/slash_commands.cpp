@@ -190,7 +190,7 @@ void command_effect(Line& l, const SlashRow& row, const std::string& argument) {
 
 bool hero_rides(const inventory::Inventory* inventory) {
   if (!inventory) return false;
-  const auto& mount = inventory->worn[item_info::slot::kPet];
+  const items::Item* mount = inventory::item_at(*inventory, item_info::slot::kPet);
   if (!mount || mount->group != 13) return false;
   return mount->index == 2 || mount->index == 3 || mount->index == 4 || mount->index == 37;
 }

@@ -97,8 +97,12 @@ void warp_command(engine::World& world, std::string_view line, std::string_view 
   }
 
   const auto* inventory = world.get_resource<inventory::Inventory>();
-  const std::optional<items::Item> wings = inventory ? inventory->worn[item_info::slot::kWings] : std::nullopt;
-  const std::optional<items::Item> mount = inventory ? inventory->worn[item_info::slot::kPet] : std::nullopt;
+  const auto worn_at = [inventory](std::uint8_t slot) -> std::optional<items::Item> {
+    const items::Item* item = inventory ? inventory::item_at(*inventory, slot) : nullptr;
+    return item ? std::optional<items::Item>(*item) : std::nullopt;
+  };
+  const std::optional<items::Item> wings = worn_at(item_info::slot::kWings);
+  const std::optional<items::Item> mount = worn_at(item_info::slot::kPet);
   const std::string lowered = unicode_lower(argument);
   std::string refusal;
   if (lowered.find("oshkara") != std::string::npos && (worn_is(mount, 13, 2) || worn_is(mount, 13, 3))) {

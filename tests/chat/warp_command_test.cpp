@@ -59,7 +59,7 @@ struct Warp : testing::Test {
     items::Item item;
     item.group = group;
     item.index = index;
-    rig.w.resource_mut<inventory::Inventory>().worn[slot] = item;
+    rig.w.resource_mut<inventory::Inventory>().items[slot] = item;
   }
 };
 
