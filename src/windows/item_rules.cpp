@@ -1,6 +1,7 @@
 #include "windows/item_rules.hpp"
 
 #include "shell/content.hpp"
+#include "windows_core/grid_geometry.hpp"
 
 namespace orv::windows {
 namespace {
@@ -62,6 +63,79 @@ bool class_check_passes(const items::ItemDef& def, std::uint8_t code, std::uint3
   }
   const std::uint8_t needed = def.classes[base];
   return needed != 0 && needed <= limit;
+}
+
+namespace {
+
+bool mount_refused_on_map(const items::Item& t, std::uint16_t map) {
+  if (t.group != 13) return false;
+  const bool castle = (map >= 18 && map <= 23) || map == 53;
+  if (t.index == 2) return castle || map == 7 || map == 10;
+  if (t.index == 3) return castle || map == 7;
+  if (t.index == 4 || t.index == 5 || t.index == 37 || t.index == 80) return castle;
+  return false;
+}
+
+bool stats_meet(const canvas::Stats& stats, const WearNeeds& needs) {
+  return needs.strength <= stats.strength && needs.agility <= stats.agility && needs.vitality <= stats.vitality &&
+         needs.energy <= stats.energy && needs.command <= stats.command && needs.level <= stats.level;
+}
+
+}  // namespace
+
+bool can_wear_in_slot(const items::Item& t, std::uint8_t slot, const canvas::Stats& stats, std::uint8_t class_code,
+                      std::uint16_t map, const WearNeeds& needs, item_info::ItemDefLookup defs) {
+  if (slot == 8 && mount_refused_on_map(t, map)) return false;
+  if ((slot >= 12 && slot <= 203) || stats.level == 0) return true;
+  const std::optional<std::uint8_t> kind_slot = wear_slot_of(t.group, t.index);
+  if (!kind_slot) return false;
+  const std::optional<items::ItemDef> def = defs(t.group, t.index);
+  if (!def) return true;
+  const std::uint8_t base = class_code / 4;
+  const bool fits = slot == *kind_slot || (slot == 1 && *kind_slot == 0 && (base == 1 || base == 3) && !def->two_handed) ||
+                    (*kind_slot == 10 && slot == 11);
+  if (!fits || !class_check_passes(*def, class_code, stats.class_code)) return false;
+  return stats_meet(stats, needs);
+}
+
+bool meets_item_requirements(const items::Item& t, const canvas::Stats& stats, std::uint8_t class_code,
+                             const WearNeeds& needs, item_info::ItemDefLookup defs) {
+  const std::optional<items::ItemDef> def = defs(t.group, t.index);
+  if (!def) return true;
+  return class_check_passes(*def, class_code, stats.class_code) && stats_meet(stats, needs);
+}
+
+namespace {
+
+bool placement_fits(std::uint8_t target, const CarryContext& c, std::optional<std::uint8_t> skip) {
+  if (is_expansion_slot(target) && (target - kExpansionFirst) / 32 >= c.open_blocks) return false;
+  const CellSize size = item_cell_size(c.item);
+  return c.inventory && item_fits_at(*c.inventory, target, size.w, size.h, skip);
+}
+
+bool equipment_target(std::uint8_t target) { return target < kBagFirst || target >= kStoreFirst; }
+
+}  // namespace
+
+bool may_place_carried_bag_item(bool found, std::uint8_t target, const CarryContext& c) {
+  if (!found || target == c.source) return false;
+  if (equipment_target(target)) {
+    if (c.inventory && c.inventory->contains(target)) return false;
+  } else if (!placement_fits(target, c, c.source)) {
+    return false;
+  }
+  return can_wear_in_slot(c.item, target, c.stats, c.class_code, c.map, c.needs, c.defs);
+}
+
+bool may_place_panel_item(bool found, std::uint8_t target, const CarryContext& c) {
+  if (!found) return false;
+  if (equipment_target(target)) {
+    const bool storage = c.source == kVaultGrid || is_mix_box(c.source) || c.source == kExpandedVaultGrid;
+    if (!storage || (c.inventory && c.inventory->contains(target))) return false;
+  } else if (!placement_fits(target, c, std::nullopt)) {
+    return false;
+  }
+  return can_wear_in_slot(c.item, target, c.stats, c.class_code, c.map, c.needs, c.defs);
 }
 
 bool jewel_applies_to(std::uint16_t jewel, const items::Item& t) {

@@ -164,6 +164,7 @@ std::vector<Spot> window_code_list(const Open& open);
 // The spots a docking slot's tabs offer: with no side window Equip, Stats, Bag; with one its dock
 // spots, Equip, Bag; then Pack 1 and Pack 2 when expansion packs are open.
 std::vector<Spot> spot_choices(const Open& open, bool packs_open);
+inline std::vector<Spot> docked_panel_codes(const Open& open, bool packs_listed) { return spot_choices(open, packs_listed); }
 
 // The pair a docked layout starts from: with no side window (Equip, Bag), with one its first dock
 // spot and Bag (or (Equip, Bag) when it has none).

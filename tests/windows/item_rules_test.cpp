@@ -121,3 +121,82 @@ TEST(ItemPose, DefaultsSharedRowsAndTellingRows) {
 }
 
 }  // namespace
+
+namespace {
+
+std::optional<orv::items::ItemDef> wear_defs(std::uint8_t group, std::uint16_t index) {
+  orv::items::ItemDef d;
+  d.classes = {1, 1, 1, 1, 1, 0, 0};
+  d.two_handed = group == 0 && index == 20;
+  if (group == 13 && index == 8) return std::nullopt;
+  if (group == 7 && index == 9) d.classes[0] = 0;
+  return d;
+}
+
+orv::canvas::Stats hero(std::uint16_t level = 100) {
+  orv::canvas::Stats s;
+  s.level = level;
+  s.class_code = 2;
+  s.strength = s.agility = s.vitality = s.energy = s.command = 100;
+  return s;
+}
+
+TEST(CanWear, SlotFitClassStatsAndMaps) {
+  const WearNeeds none;
+  auto wear = [&](std::uint8_t g, std::uint16_t i, std::uint8_t slot, std::uint8_t code, std::uint16_t map = 0,
+                  const orv::canvas::Stats& s = hero(), const WearNeeds& n = WearNeeds{}) {
+    return can_wear_in_slot(rule_item(g, i), slot, s, code, map, n, wear_defs);
+  };
+  EXPECT_FALSE(wear(0, 20, 1, 4)) << "two-handed, slot 1, base class 1";
+  EXPECT_TRUE(wear(0, 1, 1, 4)) << "one-handed";
+  EXPECT_FALSE(wear(0, 1, 1, 0)) << "base class 0";
+  EXPECT_TRUE(wear(13, 20, 11, 0)) << "a ring in either ring slot";
+  EXPECT_FALSE(wear(13, 26, 10, 0)) << "a pendant in a ring slot";
+  EXPECT_TRUE(wear(14, 1, 40, 0)) << "any bag slot";
+  EXPECT_FALSE(wear(13, 3, 8, 0, 18)) << "the mount on a castle map";
+  EXPECT_TRUE(wear(13, 3, 8, 0, 0));
+  EXPECT_FALSE(wear(7, 9, 2, 0)) << "the class byte is 0";
+  EXPECT_TRUE(wear(7, 9, 2, 28)) << "no class code: the check is skipped";
+  EXPECT_TRUE(wear(7, 1, 2, 0, 0, hero(0), WearNeeds{500})) << "stats not received";
+  EXPECT_FALSE(wear(7, 1, 2, 0, 0, hero(), WearNeeds{101}));
+  EXPECT_FALSE(wear(7, 1, 2, 0, 0, hero(), WearNeeds{0, 0, 0, 101}));
+  EXPECT_TRUE(wear(7, 1, 2, 0, 0, hero(), WearNeeds{100, 100, 100, 100, 100, 100}));
+  EXPECT_TRUE(wear(13, 8, 3, 0)) << "no definition: any equipment slot";
+  EXPECT_FALSE(wear(14, 1, 3, 0)) << "not worn at all";
+  EXPECT_TRUE(meets_item_requirements(rule_item(7, 1), hero(), 0, none, wear_defs));
+  EXPECT_FALSE(meets_item_requirements(rule_item(7, 9), hero(), 0, none, wear_defs));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CarriedItems, WhereABagOrAGridItemMayGoDown) {
+  const SlotItems inv{{0, rule_item(0, 1)}, {20, rule_item(14, 1)}, {30, rule_item(14, 1)}};
+  CarryContext c;
+  c.source = 30;
+  c.inventory = &inv;
+  c.item = rule_item(14, 1);
+  c.stats = hero();
+  c.defs = wear_defs;
+  EXPECT_FALSE(may_place_carried_bag_item(false, 31, c)) << "no target";
+  EXPECT_FALSE(may_place_carried_bag_item(true, 30, c)) << "its own slot";
+  EXPECT_TRUE(may_place_carried_bag_item(true, 31, c));
+  EXPECT_FALSE(may_place_carried_bag_item(true, 20, c)) << "taken";
+  EXPECT_FALSE(may_place_carried_bag_item(true, 76, c)) << "no block open";
+  c.open_blocks = 1;
+  EXPECT_TRUE(may_place_carried_bag_item(true, 76, c));
+  EXPECT_FALSE(may_place_carried_bag_item(true, 0, c)) << "a taken worn slot";
+
+  CarryContext from_trade = c;
+  from_trade.source = kTradeBoxGrid;
+  from_trade.item = rule_item(13, 20);
+  EXPECT_FALSE(may_place_panel_item(true, 10, from_trade)) << "the trade box never onto the equipment";
+  from_trade.source = kVaultGrid;
+  EXPECT_TRUE(may_place_panel_item(true, 10, from_trade)) << "the vault may, onto a free slot it fits";
+  EXPECT_FALSE(may_place_panel_item(true, 0, from_trade)) << "a taken slot";
+  from_trade.item = rule_item(14, 1);
+  EXPECT_FALSE(may_place_panel_item(true, 30, from_trade)) << "a grid item never skips the cell it lands on";
+}
+
+}  // namespace
