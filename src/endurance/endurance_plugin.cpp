@@ -111,7 +111,7 @@ void update_endurance_pieces(engine::World& world) {
   const float right = docked_right(open);
   std::vector<Warning> warnings;
   const auto* inventory = world.get_resource<inventory::Inventory>();
-  if (inventory && !trading(open)) warnings = worn_gear_warnings(inventory->worn, right, max_durability_of);
+  if (inventory && !trading(open)) warnings = worn_gear_warnings(inventory::worn_equipment(*inventory), right, max_durability_of);
 
   const PieceIcons* icons = world.get_resource<PieceIcons>();
   std::vector<std::pair<engine::Entity, std::uint8_t>> pieces;
@@ -190,12 +190,13 @@ void update_endurance_pieces(engine::World& world) {
   for (auto [e] : world.query<>(engine::With<TipText>{})) tip_text = e;
   if (!tip || !tip_text) return;
   const std::optional<std::uint8_t> slot = pointer ? hovered_slot(warnings, pointer->x, pointer->y) : std::nullopt;
-  if (!slot || !inventory || !inventory->worn[*slot]) {
+  const items::Item* pointed = slot && inventory ? inventory::item_at(*inventory, *slot) : nullptr;
+  if (!pointed) {
     memory.tip_slot.reset();
     set_display(world, *tip, engine::Display::None);
     return;
   }
-  const items::Item& item = *inventory->worn[*slot];
+  const items::Item& item = *pointed;
   const std::uint16_t max = item_info::item_max_durability(item);
   const std::optional<items::ItemDef> def = items::item_def(item.group, item.index);
   const std::string line = fmt::format("{} ({}/{})", def ? std::string(def->name) : std::string(), item.durability, max);

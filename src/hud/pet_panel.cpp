@@ -193,8 +193,9 @@ void update_pet_panel(engine::World& world) {
   const canvas::Stats* stats = world.get_resource<canvas::Stats>();
   const inventory::Inventory* inv = world.get_resource<inventory::Inventory>();
   const TargetHealth* health = world.get_resource<TargetHealth>();
-  const PetPanel panel = pet_panel_lines(stats ? stats->class_code : 0, (inv ? inv : &kNoInventory)->worn,
-                                         (inv ? inv : &kNoInventory)->bag, summon ? *summon : kNoSummons,
+  const inventory::Inventory& carried = inv ? *inv : kNoInventory;
+  const PetPanel panel = pet_panel_lines(stats ? stats->class_code : 0, inventory::worn_equipment(carried),
+                                         carried.items, summon ? *summon : kNoSummons,
                                          health ? *health : kNoHealth);
   const std::size_t n = panel.lines.size(), k = panel.living_summons;
   const float y0 = pet_frames_top(panel);

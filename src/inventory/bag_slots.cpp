@@ -30,7 +30,7 @@ bool fits_at(const Inventory& inventory, int slot, int w, int h, std::optional<s
   if (!grid) return false;
   const int col = (slot - grid->first) % kColumns, row = (slot - grid->first) / kColumns;
   if (col + w > kColumns || row + h > grid->rows) return false;
-  for (const auto& [at, other] : inventory.bag) {
+  for (const auto& [at, other] : inventory.items) {
     if (ignore && at == *ignore) continue;
     const std::optional<Grid> other_grid = grid_of(at);
     if (!other_grid || other_grid->first != grid->first) continue;
@@ -46,7 +46,7 @@ bool fits_at(const Inventory& inventory, int slot, int w, int h, std::optional<s
 std::optional<std::uint8_t> free_bag_slot_for_item(const Inventory& inventory, const items::Item& item,
                                                    std::optional<std::uint8_t> ignore) {
   const auto [w, h] = cells_of(item);
-  const int end = 76 + 32 * std::min<int>(inventory.open_blocks, 4);
+  const int end = 76 + 32 * std::min<int>(inventory.open_extensions, 4);
   for (int slot = 12; slot < end; ++slot)
     if (fits_at(inventory, slot, w, h, ignore)) return static_cast<std::uint8_t>(slot);
   return std::nullopt;

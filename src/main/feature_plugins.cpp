@@ -21,6 +21,7 @@
 #include "help/help.hpp"
 #include "helper_ui/helper_ui.hpp"
 #include "hud/hud_plugin.hpp"
+#include "inventory/inventory_plugin.hpp"
 #include "login/plugin.hpp"
 #include "main/character_models.hpp"
 #include "mapview/mapview.hpp"
@@ -57,6 +58,7 @@ void add_feature_plugins(engine::App& app) {
   app.add_plugins(combat::CombatPlugin{});  // 6
   app.add_plugins(drops::DropsPlugin{});    // 7
   install_character_models(app);            // (the actors' builders for the scenes below them)
+  app.add_plugins(inventory::InventoryPlugin{});  // 8
   app.add_plugins(windows::WindowsPlugin{});  // 9
   app.add_plugins(login::LoginPlugin{});    // 10
   app.add_plugins(skills::SkillsPlugin{});  // 11

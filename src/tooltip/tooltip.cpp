@@ -7,8 +7,10 @@
 #include "engine/ui/node.hpp"
 #include "engine/ui/text.hpp"
 #include "inventory/inventory.hpp"
+#include "inventory/item_desc.hpp"
 #include "item_info/game_text.hpp"
 #include "item_info/help_lines.hpp"
+#include "item_info/item_rules.hpp"
 #include "items/item_def.hpp"
 #include "screen/screen.hpp"
 #include "shell/utf8.hpp"
@@ -55,17 +57,17 @@ std::optional<HelpTable> item_help_table(std::uint8_t g, std::uint16_t i, const 
   else if (g == 15) one_row = true;
   else return std::nullopt;
 
-  std::array<inventory::LevelFigures, 16> rows{};
+  std::array<item_info::ItemLevelStats, 16> rows{};
   std::array<bool, 16> meets{};
   for (std::uint8_t l = 0; l < 16; ++l) {
-    rows[l] = inventory::item_level_figures(g, i, def, l);
-    const inventory::LevelFigures& r = rows[l];
+    rows[l] = item_info::item_stats_at_level(g, i, def, l);
+    const item_info::ItemLevelStats& r = rows[l];
     meets[l] = hero.strength >= r.strength && hero.agility >= r.agility && hero.energy >= r.energy &&
-               hero.vitality >= r.vitality && hero.command >= r.command && hero.level >= r.level_req;
+               hero.vitality >= r.vitality && hero.command >= r.command && hero.level >= r.level;
   }
-  const inventory::LevelFigures& r0 = rows[0];
-  const bool has_level = !one_row, has_req = r0.level_req != 0, has_min = !one_row && r0.min_damage != 0,
-             has_max = !one_row && r0.max_damage != 0, has_magic = r0.magic_power != 0, has_def = r0.defence != 0,
+  const item_info::ItemLevelStats& r0 = rows[0];
+  const bool has_level = !one_row, has_req = r0.level != 0, has_min = !one_row && r0.damage_low != 0,
+             has_max = !one_row && r0.damage_high != 0, has_magic = r0.magic != 0, has_def = r0.defence != 0,
              has_rate = r0.defence_rate != 0, has_str = r0.strength != 0, has_agi = r0.agility != 0 || g < 15,
              has_vit = r0.vitality != 0, has_ene = r0.energy != 0, has_cmd = r0.command != 0;
   const float u = 1.1f * static_cast<float>(has_cmd + has_vit + has_ene + has_rate + has_def + has_req) +
@@ -97,23 +99,23 @@ std::optional<HelpTable> item_help_table(std::uint8_t g, std::uint16_t i, const 
   if (has_req) {
     x += 2.0f;
     header(1931, x);
-    column(x, one_row, [&](std::uint8_t l) { return number(rows[l].level_req); });
+    column(x, one_row, [&](std::uint8_t l) { return number(rows[l].level); });
     x += 41.8f;
   }
   if (has_min) {
-    column(x, false, [&](std::uint8_t l) { return number(rows[l].min_damage); });
+    column(x, false, [&](std::uint8_t l) { return number(rows[l].damage_low); });
     header(162, x + 13.9f);
     column(x + 15.9f, false, [](std::uint8_t) { return std::string("~"); });
     x += 29.8f;
   }
   if (has_max) {
-    column(x, false, [&](std::uint8_t l) { return number(rows[l].max_damage); });
+    column(x, false, [&](std::uint8_t l) { return number(rows[l].damage_high); });
     x += 27.8f;
   }
   if (has_magic) {
     const bool staff_rise = g == 2 && ((i >= 8 && i <= 15) || i == 17 || i == 18);
     header(staff_rise ? 1239 : 163, x);
-    column(x, false, [&](std::uint8_t l) { return fmt::format("{:>2}%", rows[l].magic_power); });
+    column(x, false, [&](std::uint8_t l) { return fmt::format("{:>2}%", rows[l].magic); });
     x += 27.8f;
   }
   if (has_def) {
@@ -129,14 +131,14 @@ std::optional<HelpTable> item_help_table(std::uint8_t g, std::uint16_t i, const 
   struct Need {
     bool present;
     std::uint32_t text;
-    std::uint16_t inventory::LevelFigures::*field;
+    std::uint16_t item_info::ItemLevelStats::*field;
     bool single;
   };
-  const Need needs[] = {{has_str, 166, &inventory::LevelFigures::strength, false},
-                        {has_agi, 167, &inventory::LevelFigures::agility, false},
-                        {has_vit, 169, &inventory::LevelFigures::vitality, false},
-                        {has_ene, 168, &inventory::LevelFigures::energy, one_row},
-                        {has_cmd, 1738, &inventory::LevelFigures::command, false}};
+  const Need needs[] = {{has_str, 166, &item_info::ItemLevelStats::strength, false},
+                        {has_agi, 167, &item_info::ItemLevelStats::agility, false},
+                        {has_vit, 169, &item_info::ItemLevelStats::vitality, false},
+                        {has_ene, 168, &item_info::ItemLevelStats::energy, one_row},
+                        {has_cmd, 1738, &item_info::ItemLevelStats::command, false}};
   for (const Need& n : needs) {
     if (!n.present) continue;
     header(n.text, x);

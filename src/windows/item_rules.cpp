@@ -84,7 +84,7 @@ bool stats_meet(const canvas::Stats& stats, const WearNeeds& needs) {
 }  // namespace
 
 bool can_wear_in_slot(const items::Item& t, std::uint8_t slot, const canvas::Stats& stats, std::uint8_t class_code,
-                      std::uint16_t map, const WearNeeds& needs, item_info::ItemDefLookup defs) {
+                      std::uint16_t map, std::optional<WearNeeds> needs, item_info::ItemDefLookup defs) {
   if (slot == 8 && mount_refused_on_map(t, map)) return false;
   if ((slot >= 12 && slot <= 203) || stats.level == 0) return true;
   const std::optional<std::uint8_t> kind_slot = wear_slot_of(t.group, t.index);
@@ -95,14 +95,15 @@ bool can_wear_in_slot(const items::Item& t, std::uint8_t slot, const canvas::Sta
   const bool fits = slot == *kind_slot || (slot == 1 && *kind_slot == 0 && (base == 1 || base == 3) && !def->two_handed) ||
                     (*kind_slot == 10 && slot == 11);
   if (!fits || !class_check_passes(*def, class_code, stats.class_code)) return false;
-  return stats_meet(stats, needs);
+  return stats_meet(stats, needs ? *needs : item_info::item_requirements(t, defs));
 }
 
 bool meets_item_requirements(const items::Item& t, const canvas::Stats& stats, std::uint8_t class_code,
-                             const WearNeeds& needs, item_info::ItemDefLookup defs) {
+                             std::optional<WearNeeds> needs, item_info::ItemDefLookup defs) {
   const std::optional<items::ItemDef> def = defs(t.group, t.index);
   if (!def) return true;
-  return class_check_passes(*def, class_code, stats.class_code) && stats_meet(stats, needs);
+  return class_check_passes(*def, class_code, stats.class_code) &&
+         stats_meet(stats, needs ? *needs : item_info::item_requirements(t, defs));
 }
 
 namespace {

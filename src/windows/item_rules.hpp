@@ -5,6 +5,7 @@
 #include "items/item.hpp"
 #include "canvas/canvas.hpp"
 #include "item_info/equipment.hpp"
+#include "item_info/item_rules.hpp"
 #include "items/item_def.hpp"
 #include "windows_core/open.hpp"
 
@@ -22,19 +23,18 @@ std::optional<std::uint8_t> wear_slot_of(std::uint8_t group, std::uint16_t index
 bool class_check_passes(const items::ItemDef& def, std::uint8_t class_code, std::uint32_t class_number);
 
 // An item's requirements as the wearing rules compare them with the hero's base stats.
-struct WearNeeds {
-  std::uint16_t level = 0, strength = 0, agility = 0, vitality = 0, energy = 0, command = 0;
-};
+using WearNeeds = item_info::ItemRequirements;
 
 // Whether the hero may put the item into the slot: the mount rules of the map, the slot fit (a
 // one-handed weapon in the second hand for base classes 1 and 3, either ring slot), the class
 // check, the stats and the level. Bag and block slots always; so does a hero not entered yet.
-// `needs` are the item's requirements (nothing for a kind without them).
+// `needs` are the item's requirements: item_requirements of the kind's definition unless given.
 bool can_wear_in_slot(const items::Item& item, std::uint8_t slot, const canvas::Stats& stats, std::uint8_t class_code,
-                      std::uint16_t map, const WearNeeds& needs, item_info::ItemDefLookup defs = items::item_def);
+                      std::uint16_t map, std::optional<WearNeeds> needs = std::nullopt,
+                      item_info::ItemDefLookup defs = items::item_def);
 // The class check, the stats and the level alone.
 bool meets_item_requirements(const items::Item& item, const canvas::Stats& stats, std::uint8_t class_code,
-                             const WearNeeds& needs, item_info::ItemDefLookup defs = items::item_def);
+                             std::optional<WearNeeds> needs = std::nullopt, item_info::ItemDefLookup defs = items::item_def);
 
 // What the carrying rules know of a carried item: where it came from (an inventory slot, or a
 // side-window grid kind), the hero's items, and what the wearing rules read.
@@ -46,7 +46,7 @@ struct CarryContext {
   canvas::Stats stats;
   std::uint8_t class_code = 0;
   std::uint16_t map = 0;
-  WearNeeds needs;
+  std::optional<WearNeeds> needs;  // the item's requirements unless given
   item_info::ItemDefLookup defs = items::item_def;
 };
 // Whether a carried inventory item may be put down at the target slot (`found`: the pointer gave

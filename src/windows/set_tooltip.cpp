@@ -3,6 +3,7 @@
 #include "canvas/canvas.hpp"
 #include "engine/ui/node.hpp"
 #include "inventory/inventory.hpp"
+#include "inventory/item_desc.hpp"
 #include "item_info/game_text.hpp"
 #include "item_info/help_lines.hpp"
 #include "ui/panes.hpp"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <vector>
 
 namespace orv::windows {
@@ -33,13 +35,17 @@ item_info::FontSet tip_fonts(engine::World& world) {
   return {engine::text::kDefaultFont, bold ? std::optional(bold->font) : std::nullopt};
 }
 
-// The set tooltip's lines for the worn sets.
-std::vector<item_info::DescLine> set_lines(const std::vector<WornSetEntry>& entries, const items::ItemSets& sets) {
+// The set tooltip's lines for the worn sets: each set's name, then the lines after the set
+// heading of one worn item's description.
+std::vector<item_info::DescLine> set_lines(const std::vector<WornSetEntry>& entries, const canvas::Stats& hero,
+                                           std::span<const item_info::ItemSlot> worn, const items::ItemSets& sets) {
   const item_info::DescLine marker{item_info::game_text(1089) + " " + item_info::game_text(159), 0, 3};
+  inventory::DescTables tables = inventory::installed_desc_tables();
+  tables.sets = &sets;
   std::vector<item_info::DescLine> lines;
   for (const WornSetEntry& e : entries) {
     lines.push_back({e.record->name + " " + item_info::game_text(1089), 1, 3});
-    const std::vector<item_info::DescLine> desc = inventory::item_description_tooltip(e.item, &sets);
+    const std::vector<item_info::DescLine> desc = inventory::item_description_tooltip(e.item, hero, worn, tables);
     auto at = std::find(desc.begin(), desc.end(), marker);
     if (at != desc.end()) lines.insert(lines.end(), at + 1, desc.end());
   }
@@ -97,9 +103,11 @@ void show_set_tooltip(engine::World& world) {
   const SetTables* given = world.get_resource<SetTables>();
   const items::ItemSets* sets = given ? given->sets : items::item_sets() ? &*items::item_sets() : nullptr;
   if (!sets) return hide();
-  const std::vector<WornSetEntry> entries = worn_set_summary(inventory->worn, *sets);
+  const std::vector<WornSetEntry> entries = worn_set_summary(*inventory, *sets);
   if (entries.empty()) return hide();
-  const std::vector<item_info::DescLine> lines = set_lines(entries, *sets);
+  const canvas::Stats* stats = world.get_resource<canvas::Stats>();
+  const std::vector<item_info::DescLine> lines =
+      set_lines(entries, stats ? *stats : canvas::Stats{}, inventory::worn_item_slots(*inventory), *sets);
 
   // 6. The box, corrected by the laid-out width once the same lines stand.
   const item_info::LinesBox lines_box = item_info::desc_lines_box(lines);

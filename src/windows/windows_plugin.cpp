@@ -13,6 +13,8 @@
 #include "engine/ui/ui_plugin.hpp"
 #include "engine/ui/viewport.hpp"
 #include "net/events.hpp"
+#include "inventory/item_desc.hpp"
+#include "inventory/potions.hpp"
 #include "items/item_models.hpp"
 #include "screen/screen.hpp"
 #include "ui/panes.hpp"
@@ -20,6 +22,7 @@
 #include "audio/sfx.hpp"
 #include "windows/action_labels.hpp"
 #include "windows/hero_record.hpp"
+#include "windows/inventory_hooks.hpp"
 #include "windows/item_pose.hpp"
 #include "windows/opening.hpp"
 #include "windows/repair.hpp"
@@ -136,6 +139,8 @@ void clear_windows_on_leave(engine::World& world) {
 void WindowsPlugin::build(engine::App& app) {
   engine::World& world = app.world();
   items::set_item_box_pose(item_box_pose);
+  inventory::set_item_value_source(inventory_item_value);
+  world.insert_resource(inventory::BagPointer{bag_slot_under_pointer});
   world.insert_resource(OnTopCamera{spawn_on_top_camera(world)});
   app.init_resource<PointerOverUi>();
   app.init_resource<Hero>();

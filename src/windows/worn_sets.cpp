@@ -21,4 +21,8 @@ std::vector<WornSetEntry> worn_set_summary(const item_info::Equipment& worn, con
   return out;
 }
 
+std::vector<WornSetEntry> worn_set_summary(const inventory::Inventory& inventory, const items::ItemSets& sets) {
+  return worn_set_summary(inventory::worn_equipment(inventory), sets);
+}
+
 }  // namespace orv::windows

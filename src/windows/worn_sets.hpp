@@ -1,6 +1,7 @@
 #pragma once
 // The ancient sets of which the hero wears at least two pieces, for the set header and the set
 // tooltip.
+#include "inventory/inventory.hpp"
 #include "item_info/equipment.hpp"
 #include "items/item.hpp"
 #include "items/item_sets.hpp"
@@ -17,5 +18,6 @@ struct WornSetEntry {
   items::Item item;
 };
 std::vector<WornSetEntry> worn_set_summary(const item_info::Equipment& worn, const items::ItemSets& sets);
+std::vector<WornSetEntry> worn_set_summary(const inventory::Inventory& inventory, const items::ItemSets& sets);
 
 }  // namespace orv::windows

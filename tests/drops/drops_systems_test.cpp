@@ -170,7 +170,7 @@ TEST(Hop, FullBagHopsInsteadOfAsking) {
   DropsApp app;
   app.world().init_resource<chat::ChatLog>();
   inventory::Inventory full;
-  for (std::uint8_t s = 12; s < 76; ++s) full.bag[s] = items::Item{4000, 15};
+  for (std::uint8_t s = 12; s < 76; ++s) full.items[s] = items::Item{4000, 15};
   app.send(sword(5, 10, 10));
   app.send(pelk(6, 10, 11, 3));
   app.frame();

@@ -127,7 +127,7 @@ TEST(WornGearIcons, ShowTheWarningsWithATipAndHideDuringATrade) {
   const std::uint8_t max = orv::item_info::item_max_durability(rig.helm);
   ASSERT_GT(max, 0);
   rig.helm.durability = max / 4;
-  rig.w().resource_mut<orv::inventory::Inventory>().worn[2] = rig.helm;
+  rig.w().resource_mut<orv::inventory::Inventory>().items[2] = rig.helm;
   rig.app.update();
   auto icons = rig.icons();
   ASSERT_EQ(icons.size(), 12u);

@@ -105,7 +105,7 @@ TEST(PetValues, RavenWeaponBonusFromPowerLevelExcellenceAndAncientSet) {
 
 TEST(PetWindow, RavenFiguresLifeBarAndOrders) {
   WindowWorld t;
-  t.worn()[1] = kRaven;  // durability 200 overrides the reported life
+  t.items()[1] = kRaven;  // durability 200 overrides the reported life
   t.pets().raven = pet::PetReport{1, pet::PetInfo{0, 0, 90}};
   t.pets().tab = 1;
   t.frame();
@@ -119,7 +119,7 @@ TEST(PetWindow, RavenFiguresLifeBarAndOrders) {
   EXPECT_EQ(t.with<orv::ui::Close>().size(), 1u);
 
   for (auto [durability, width] : {std::pair{255, 147.0f}, {0, 0.0f}, {2, 1.0f}}) {
-    (*t.worn()[1]).durability = static_cast<std::uint8_t>(durability);
+    t.items()[1].durability = static_cast<std::uint8_t>(durability);
     t.frame();
     t.frame();
     if (width == 0.0f) {
@@ -153,13 +153,13 @@ TEST(PetWindow, OrderButtonsArmOnlyWithTheRavenAndTheServerModeTurnsTheLabelYell
                       engine::Interaction::Pressed);
     t.frame();
   };
-  t.worn()[1] = kRaven;
+  t.items()[1] = kRaven;
   t.pets().raven.present = 1;
   t.frame();
-  t.worn()[1].reset();  // taken off: the buttons still stand this frame
+  t.items().erase(1);  // taken off: the buttons still stand this frame
   press(2);
   EXPECT_FALSE(t.pets().armed);
-  t.worn()[1] = kRaven;
+  t.items()[1] = kRaven;
   t.frame();
   t.pets().raven.present = 1;  // the server's answer
   t.frame();

@@ -3,6 +3,7 @@
 #include "engine/ui/node.hpp"
 #include "inventory/inventory.hpp"
 #include "item_info/help_lines.hpp"
+#include "item_info/item_rules.hpp"
 #include "tooltip/tooltip.hpp"
 #include "ui/log_lines.hpp"
 #include "ui/panes.hpp"
@@ -120,14 +121,14 @@ TEST(ItemFigures, LevelFigures) {
   d.level = 6;
   d.defense = 10;
   d.wing_tier = 3;
-  const auto f0 = inventory::item_level_figures(0, 0, d, 0);
-  EXPECT_EQ(f0.min_damage, 6);
+  const auto f0 = item_info::item_stats_at_level(0, 0, d, 0);
+  EXPECT_EQ(f0.damage_low, 6);
   EXPECT_EQ(f0.strength, (6 * 40 * 3) / 100 + 20);
-  const auto f11 = inventory::item_level_figures(0, 0, d, 11);
-  EXPECT_EQ(f11.min_damage, 33 + 6 + 3);
+  const auto f11 = item_info::item_stats_at_level(0, 0, d, 11);
+  EXPECT_EQ(f11.damage_low, 33 + 6 + 3);
   EXPECT_EQ(f11.defence, 10 + 44 + 3 + 2) << "growth 3: 4 per level, the high-level bonus and L - 9";
-  EXPECT_EQ(inventory::item_level_figures(6, 0, d, 11).defence, 21) << "shields: one per level";
-  EXPECT_EQ(inventory::item_level_figures(12, 8, d, 0).level_req, 0);
+  EXPECT_EQ(item_info::item_stats_at_level(6, 0, d, 11).defence, 21) << "shields: one per level";
+  EXPECT_EQ(item_info::item_stats_at_level(12, 8, d, 0).level, 0);
   EXPECT_EQ(tooltip::class_stage(13), 3);
   EXPECT_EQ(tooltip::class_stage(9), 1);
   EXPECT_EQ(tooltip::class_stage(2), 2);

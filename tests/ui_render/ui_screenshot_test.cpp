@@ -166,8 +166,8 @@ TEST_P(ToolkitOnScreen, BoxFieldAndTooltipStandWhereTheCanvasPutsThem) {
   a.index = b.index = 1;
   a.durability = b.durability = 10;
   a.ancient_set = b.ancient_set = 1;
-  inv.worn[item_info::slot::kGloves] = a;
-  inv.worn[item_info::slot::kBoots] = b;
+  inv.items[item_info::slot::kGloves] = a;
+  inv.items[item_info::slot::kBoots] = b;
   world().insert_resource(inv);
 
   const auto metrics = ui::primary_window_metrics(world());

@@ -72,7 +72,7 @@ TEST(ActionLabels, ByWindowAndByItem) {
 TEST(ActionLabels, AStillPointerDoesNotRewriteTheRecord) {
   windows_test::WindowsRig t;
   t.open().inventory_open = true;
-  t.world().resource_mut<orv::inventory::Inventory>().bag[12] = label_item(14, 3);
+  t.world().resource_mut<orv::inventory::Inventory>().items[12] = label_item(14, 3);
   t.pointer(470, 205);
   t.frame();
   ASSERT_EQ(t.world().resource<Pointed>().secondary, std::optional<std::string>("Use"));

@@ -144,7 +144,7 @@ orv::canvas::Stats hero(std::uint16_t level = 100) {
 TEST(CanWear, SlotFitClassStatsAndMaps) {
   const WearNeeds none;
   auto wear = [&](std::uint8_t g, std::uint16_t i, std::uint8_t slot, std::uint8_t code, std::uint16_t map = 0,
-                  const orv::canvas::Stats& s = hero(), const WearNeeds& n = WearNeeds{}) {
+                  const orv::canvas::Stats& s = hero(), const WearNeeds& n = WearNeeds{}) -> bool {
     return can_wear_in_slot(rule_item(g, i), slot, s, code, map, n, wear_defs);
   };
   EXPECT_FALSE(wear(0, 20, 1, 4)) << "two-handed, slot 1, base class 1";

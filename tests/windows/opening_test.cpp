@@ -28,7 +28,7 @@ SideWindow opened_side(std::string name, std::initializer_list<std::uint8_t> kin
 
 TEST(WindowKeys, InventoryCharacterAndExpandedInventory) {
   WindowsRig t;
-  t.world().resource_mut<orv::inventory::Inventory>().bag[20] = orv::items::Item{};
+  t.world().resource_mut<orv::inventory::Inventory>().items[20] = orv::items::Item{};
   t.open().held = {true, 0, 20};
   t.panes().open("quest", 260, 0, 190, 429);
   t.press(KeyCode::KeyI);
@@ -308,11 +308,11 @@ TEST(StandAlonePanes, AWideNpcPaneClosesTheInventoryAndTakesTheColumn) {
 TEST(LostHeldItem, TheHandEmptiesWhenTheSourceCellIsEmpty) {
   WindowsRig t;
   auto& inv = t.world().resource_mut<orv::inventory::Inventory>();
-  inv.bag[30] = orv::items::Item{};
+  inv.items[30] = orv::items::Item{};
   t.open().held = {true, 0, 30};
   t.frame();
   EXPECT_TRUE(t.seen().held.held);
-  t.world().resource_mut<orv::inventory::Inventory>().bag.erase(30);
+  t.world().resource_mut<orv::inventory::Inventory>().items.erase(30);
   t.frame();
   EXPECT_FALSE(t.seen().held.held);
 

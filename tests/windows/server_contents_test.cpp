@@ -189,7 +189,7 @@ TEST(VaultAnswers, ProtectionAndPelk) {
 
 TEST(SideWindowEvents, TheSystemAppliesThemAndRemovesTheSoldItem) {
   windows_test::WindowsRig t;
-  t.world().resource_mut<orv::inventory::Inventory>().bag[30] = orv::items::Item{};
+  t.world().resource_mut<orv::inventory::Inventory>().items[30] = orv::items::Item{};
   t.open().talk = Open::Talk{"Hild", 1, 1};
   t.net(orv::net::NpcTalk{2});
   t.net(orv::net::ItemList{{{0, wire_item(0, 1)}}});
@@ -200,7 +200,7 @@ TEST(SideWindowEvents, TheSystemAppliesThemAndRemovesTheSoldItem) {
   t.open().pending = {true, 0, 30};
   t.net(orv::net::Sold{100, true});
   t.frame();
-  EXPECT_FALSE(t.world().resource<orv::inventory::Inventory>().bag.contains(30));
+  EXPECT_FALSE(t.world().resource<orv::inventory::Inventory>().items.contains(30));
 
   t.raw({0xC1, 4, 0x83, 1});
   t.frame();

@@ -53,9 +53,9 @@ struct SetTooltipWorld : toolkit_test::Toolkit {
     world().insert_resource(windows::SetTables{&sets});
     world().resource_mut<windows::Open>().inventory_open = true;  // docked at 450
     inventory::Inventory inv;
-    inv.worn[item_info::slot::kGloves] = piece(7);
-    inv.worn[item_info::slot::kBoots] = piece(8);
-    inv.worn[item_info::slot::kPants] = piece(9);
+    inv.items[item_info::slot::kGloves] = piece(7);
+    inv.items[item_info::slot::kBoots] = piece(8);
+    inv.items[item_info::slot::kPants] = piece(9);
     world().insert_resource(inv);
     go(screen::Screen::Playing);
     panel = with<windows::SetTip>().front();
@@ -76,7 +76,8 @@ TEST(SetTooltip, ShowsTheWornSetsOverTheEquipmentStrip) {
   t.frame();
   t.frame();
   ASSERT_EQ(t.display(), engine::Display::Flex);
-  EXPECT_THAT(t.lines(), ElementsAre("Alpha Set", "Set option 4 +10", "Set option 5 +20")) << "Beta has one piece";
+  EXPECT_THAT(t.lines(), ElementsAre("Alpha Set", "", "", "Strength +10", "Agility +20", "", "", ""))
+      << "the set rows of the item's description; Beta has one piece";
   const engine::Node& node = *t.world().get<engine::Node>(t.panel);
   EXPECT_EQ(node.top, engine::Val::px(40)) << "the preferred top";
   EXPECT_EQ(node.padding.left, engine::Val::px(2));
@@ -96,7 +97,7 @@ TEST(SetTooltip, ShowsTheWornSetsOverTheEquipmentStrip) {
 
 TEST(SetTooltip, OnePieceOfASetShowsNothing) {
   SetTooltipWorld t;
-  t.world().resource_mut<inventory::Inventory>().worn[item_info::slot::kBoots].reset();
+  t.world().resource_mut<inventory::Inventory>().items.erase(item_info::slot::kBoots);
   t.pointer(500, 30);
   t.frame();
   EXPECT_EQ(t.display(), engine::Display::None);

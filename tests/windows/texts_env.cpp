@@ -12,6 +12,8 @@ class WindowTextsEnv : public testing::Environment {
         {159, "Options"},
         {1089, "Set"},
         {593, "Take the items out of the machine first"},
+        {954, "Strength +%d"},
+        {955, "Agility +%d"},
     }));
   }
 };
