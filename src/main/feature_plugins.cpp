@@ -76,7 +76,7 @@ void add_feature_plugins(engine::App& app) {
   app.add_plugins(webgl2);                  // 29
   app.add_plugins(endurance::EndurancePlugin{});  // 31
   app.add_plugins(founder_pet::FounderPetPlugin{});  // 32
-  app.add_plugins(chat::ChatPlugin{});      // 33 (the chat log and its notices until the chat panel is built)
+  app.add_plugins(chat::ChatPlugin{});      // 33
   app.add_plugins(mapview::MapViewPlugin{});  // 38 (its Tab toggle and hover label until the map is drawn)
   app.add_plugins(cloth::ClothPlugin{});    // 41
   app.add_plugins(showcase::ShowcasePlugin{boot::boot_screen_wanted()});  // 47

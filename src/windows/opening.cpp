@@ -32,7 +32,6 @@
 namespace orv::windows {
 namespace {
 
-constexpr std::uint8_t kOpenStoreAction = 12;  // the social action that opens the hero's own store
 constexpr std::uint8_t kWalkedAwayGuard = 4;
 
 const char* opens_or_closes(bool opening) { return opening ? "opens" : "closes"; }
@@ -181,7 +180,7 @@ void press_window_keys(KeyTargets& t, const KeysDown& keys) {
   if (keys.s) {
     if (!open.side && !typing.in_field && !typing.npc_window) {
       ORV_LOG(info, kLog, "windows: S opens the personal store");
-      t.socials.push_back(ui::Social{kOpenStoreAction, {}});
+      t.socials.push_back(ui::Social{ui::SocialAction::OpenStore, {}});
     } else if (side_is(open, "store") && !typing.in_field) {
       ORV_LOG(info, kLog, "windows: S closes the personal store");
       close_side_window(open);
@@ -299,7 +298,7 @@ void press_window_buttons(engine::World& world) {
           break;
         case WinButtonKind::Store:
           if (side_is(open, "store")) close_side_window(open);
-          else world.write(ui::Social{kOpenStoreAction, {}});
+          else world.write(ui::Social{ui::SocialAction::OpenStore, {}});
           break;
         case WinButtonKind::Deposit:
         case WinButtonKind::Withdraw:

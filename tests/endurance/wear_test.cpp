@@ -135,6 +135,12 @@ TEST(WornGearIcons, ShowTheWarningsWithATipAndHideDuringATrade) {
   EXPECT_EQ(icons[1].second, engine::Display::None);
   EXPECT_EQ(rig.tip().display, engine::Display::None);
 
+  // No icon pictures here: the tile names the piece.
+  std::vector<std::string> marks;
+  for (auto [e, text, parent] : rig.w().query<const engine::Text, const engine::ChildOf>())
+    if (rig.w().has<PieceImage>(parent.parent) && !text.text.empty()) marks.push_back(text.text);
+  EXPECT_EQ(marks, std::vector<std::string>{"Cap"});
+
   rig.pointer(glm::vec2{620.0f, 150.0f});  // over the icon at (615, 140)
   rig.app.update();
   EXPECT_EQ(rig.tip().display, engine::Display::Flex);

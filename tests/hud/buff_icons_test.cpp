@@ -5,6 +5,7 @@
 #include "effects_core/buffs.hpp"
 #include "engine/core/world.hpp"
 #include "engine/ui/image_node.hpp"
+#include "engine/ui/text.hpp"
 #include "hud/buff_icons.hpp"
 #include "hud/hud_types.hpp"
 #include "hud_core/buff_clocks.hpp"
@@ -62,6 +63,13 @@ TEST(BuffIconRow, SheetCells) {
   const SheetCell second = buff_sheet_cell(81);
   EXPECT_EQ(second.sheet, 3u);
   EXPECT_EQ(second.rect, (engine::ImageRect{{0, 0}, {60, 84}}));
+}
+
+TEST(BuffIconRow, StandInLetters) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"Ale", "Ale"}, {"Greater Defense", "GD"}, {"Seal of Mastery Plus", "SOM"}, {"Heal", "Hea"},
+      {"\xc3\x89lan", "\xc3\x89la"}, {"", ""}, {"  two  words ", "TW"}};
+  for (const auto& [name, letters] : cases) EXPECT_EQ(buff_icon_letters(name), letters) << name;
 }
 
 class BuffIconSystemTest : public ::testing::Test {
@@ -127,6 +135,10 @@ TEST_F(BuffIconSystemTest, AleWithAClockButNotInTheListGetsAnIconAndPlainTilesSt
   const engine::ImageNode* image = world.get<engine::ImageNode>(row[11].first);
   ASSERT_NE(image, nullptr);
   EXPECT_NE(image->color, engine::colors::white) << "no sheet: a coloured tile, not a white block";
+  std::vector<std::string> marks;
+  for (auto [e, text, parent] : world.query<const engine::Text, const engine::ChildOf>())
+    if (parent.parent == row[11].first) marks.push_back(text.text);
+  EXPECT_EQ(marks, std::vector<std::string>{buff_icon_letters(item_info::buff_effect(11)->name)}) << "the tile says which buff";
   world.resource_mut<BuffClock>().clocks.clear();
   world.run_system(draw_buff_icons);
   EXPECT_TRUE(icons().empty());

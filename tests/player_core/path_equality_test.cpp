@@ -31,6 +31,8 @@ struct GridCase {
   std::size_t length;  // bytes of the grid; short grids end early
 };
 
+void PrintTo(const GridCase& c, std::ostream* out) { *out << "seed " << c.seed << " map " << c.map << ", " << c.length << " bytes"; }
+
 // Open ground with scattered rocks, long walls with gaps, or rooms joined by doors; every kind gets
 // a few safe patches and odd attribute values (3, 5, 255 all block).
 std::vector<std::uint8_t> make_grid(const GridCase& c) {
@@ -134,16 +136,22 @@ std::string describe(const GridCase& c, Tile s, Tile g, const char* what) {
   return out.str();
 }
 
-TEST(PathEquality, EveryEntryPointMatchesTheOldSearch) {
-  const GridCase cases[] = {
+// One case per grid, so each runs as its own test process: together they take minutes in the
+// sanitized build.
+constexpr GridCase kGridCases[] = {
       {1, Terrain::Rocks, 0, 65536},  {2, Terrain::Walls, 0, 65536},   {3, Terrain::Rooms, 1, 65536},
       {4, Terrain::Rocks, 82, 65536}, {5, Terrain::Walls, 82, 65536},  {6, Terrain::Rocks, 4, 65536},
       {7, Terrain::Rooms, 4, 65536},  {8, Terrain::Rocks, 30, 40000},  {9, Terrain::Walls, 1, 65536},
       {10, Terrain::Rocks, 3, 65536}, {11, Terrain::Rooms, 82, 30000}, {12, Terrain::Walls, 2, 65536},
       {13, Terrain::Mirrored, 5, 65536}, {14, Terrain::Mirrored, 5, 65536},
-  };
+};
+
+class PathEqualityOnGrid : public ::testing::TestWithParam<GridCase> {};
+
+TEST_P(PathEqualityOnGrid, EveryEntryPointMatchesTheOldSearch) {
   std::size_t compared = 0, pair_index = 0;
-  for (const GridCase& c : cases) {
+  {
+    const GridCase& c = GetParam();
     std::vector<std::uint8_t> grid = make_grid(c);
     if (c.terrain == Terrain::Mirrored) {
       // Seal (110, 110) in: four tiles at distance 2 are closest, two of them mirrored.
@@ -188,8 +196,11 @@ TEST(PathEquality, EveryEntryPointMatchesTheOldSearch) {
       compared += 3;
     }
   }
-  EXPECT_GT(compared, 300u);
+  EXPECT_GE(compared, 12u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Grids, PathEqualityOnGrid, ::testing::ValuesIn(kGridCases),
+                         [](const ::testing::TestParamInfo<GridCase>& info) { return "seed" + std::to_string(info.param.seed); });
 
 // The open list on its own: entries pushed under the search's guarantees (each above the last one
 // taken, f at most 312 and, at the same f, g at most 171 above) leave in the order a sorted set

@@ -83,7 +83,7 @@ TEST(WindowKeys, SOpensAndClosesThePersonalStore) {
   t.press(KeyCode::KeyS);
   const auto socials = t.messages<orv::ui::Social>();
   ASSERT_EQ(socials.size(), 1u);
-  EXPECT_EQ(socials[0].action, 12);
+  EXPECT_EQ(socials[0].action, orv::ui::SocialAction::OpenStore);
   t.open().side = opened_side("store");
   t.open().inventory_open = true;
   t.press(KeyCode::KeyS);

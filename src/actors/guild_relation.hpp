@@ -2,7 +2,7 @@
 // How a guild stands to the hero's own guild: hostile, allied, or neither.
 #include "guild/guild.hpp"
 
-namespace orv::chat {
+namespace orv::actors {
 
 struct GuildRelation {
   bool hostile = false;
@@ -15,4 +15,4 @@ struct GuildRelation {
 // known, has an alliance, and it is the record's alliance.
 GuildRelation guild_relation(const guild::Guild& guild, const guild::GuildRecord& record);
 
-}  // namespace orv::chat
+}  // namespace orv::actors

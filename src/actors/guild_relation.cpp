@@ -1,6 +1,6 @@
-#include "chat/guild_relation.hpp"
+#include "actors/guild_relation.hpp"
 
-namespace orv::chat {
+namespace orv::actors {
 
 GuildRelation guild_relation(const guild::Guild& guild, const guild::GuildRecord& record) {
   GuildRelation out;
@@ -16,4 +16,4 @@ GuildRelation guild_relation(const guild::Guild& guild, const guild::GuildRecord
   return out;
 }
 
-}  // namespace orv::chat
+}  // namespace orv::actors
