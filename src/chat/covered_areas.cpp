@@ -38,9 +38,8 @@ CoveredRects covered_rects(const ui::WindowMetrics& window, const ui::PlacementE
   }
 
   std::vector<CoveredRect> canvas_areas;
-  if (inputs.docked)
-    if (const auto edge = ui::docked_windows_edge(*inputs.docked))
-      canvas_areas.push_back({std::min(*edge, 100000.0f), 0.0f, std::max(*edge, 100000.0f), 429.0f});
+  if (const std::optional<float> edge = inputs.docked_edge)
+    canvas_areas.push_back({std::min(*edge, 100000.0f), 0.0f, std::max(*edge, 100000.0f), 429.0f});
   if (inputs.panes)
     for (const ui::PaneEntry& pane : inputs.panes->entries)
       if (const ui::PaneEntry* first = inputs.panes->find(pane.name))

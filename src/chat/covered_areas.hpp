@@ -5,10 +5,10 @@
 // top-left panel. Other parts of the interface place themselves around them and tell a tap on a
 // key from a tap on the world. A pure function of the window and what covers the screen.
 #include "ui/canvas_placement.hpp"
-#include "ui/dock_slots.hpp"
 #include "ui/panes.hpp"
 
 #include <array>
+#include <optional>
 #include <span>
 
 namespace orv::chat {
@@ -29,7 +29,7 @@ struct CoveredRects {
 // What the placement reads besides the window and the layout values: the pet panel's lower edge
 // (25 without a pet or mount panel, 39 with one).
 struct CoverInputs {
-  const ui::DockState* docked = nullptr;  // the open windows, for the docked column
+  std::optional<float> docked_edge;   // where the docked window column begins (windows::docked_windows_edge)
   const ui::Panes* panes = nullptr;       // the open panes
   float pet_panel = 25.0f;
 };

@@ -17,7 +17,7 @@
 #include "ui/panes.hpp"
 #include "ui/social.hpp"
 #include "ui/window_env.hpp"
-#include "windows/pointer_over_ui.hpp"
+#include "windows_core/pointer_over_ui.hpp"
 
 namespace orv::chat {
 namespace {

@@ -27,7 +27,7 @@
 #include "shell/content.hpp"
 #include "tooltip/tooltip.hpp"
 #include "ui/panes.hpp"
-#include "windows/windows_state.hpp"
+#include "windows_core/open.hpp"
 #include "world/terrain_map.hpp"
 
 #include <algorithm>

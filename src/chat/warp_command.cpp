@@ -12,7 +12,7 @@
 #include "net/server.hpp"
 #include "player_core/hero_control.hpp"
 #include "shell/utf8.hpp"
-#include "windows/windows_state.hpp"
+#include "windows_core/records.hpp"
 #include "world/map_records.hpp"
 
 #include <array>
@@ -80,8 +80,8 @@ void warp_command(engine::World& world, std::string_view line, std::string_view 
     return;
   }
   const auto* hero = world.get_resource<windows::Hero>();
-  if (hero && hero->pk_state >= 5) {
-    ORV_LOG(info, kLog, "chat: {}: refused, a murderer (PK state {})", line, hero->pk_state);
+  if (hero && hero->pk_level >= 5) {
+    ORV_LOG(info, kLog, "chat: {}: refused, a murderer (PK state {})", line, hero->pk_level);
     post_notice(world.resource_mut<ChatLog>(), std::string(i18n::tr("menu.murderer_move")), kNoticeBlue);
     return;
   }
@@ -97,12 +97,10 @@ void warp_command(engine::World& world, std::string_view line, std::string_view 
   }
 
   const auto* inventory = world.get_resource<inventory::Inventory>();
-  const auto worn_at = [inventory](std::uint8_t slot) -> std::optional<items::Item> {
-    const items::Item* item = inventory ? inventory::item_at(*inventory, slot) : nullptr;
-    return item ? std::optional<items::Item>(*item) : std::nullopt;
-  };
-  const std::optional<items::Item> wings = worn_at(item_info::slot::kWings);
-  const std::optional<items::Item> mount = worn_at(item_info::slot::kPet);
+  const items::Item* worn_wings = inventory ? inventory::item_at(*inventory, item_info::slot::kWings) : nullptr;
+  const items::Item* worn_mount = inventory ? inventory::item_at(*inventory, item_info::slot::kPet) : nullptr;
+  const std::optional<items::Item> wings = worn_wings ? std::optional(*worn_wings) : std::nullopt;
+  const std::optional<items::Item> mount = worn_mount ? std::optional(*worn_mount) : std::nullopt;
   const std::string lowered = unicode_lower(argument);
   std::string refusal;
   if (lowered.find("oshkara") != std::string::npos && (worn_is(mount, 13, 2) || worn_is(mount, 13, 3))) {

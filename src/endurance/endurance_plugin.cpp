@@ -16,10 +16,10 @@
 #include "screen/screen.hpp"
 #include "ui/art.hpp"
 #include "ui/canvas_placement.hpp"
-#include "ui/dock_slots.hpp"
 #include "ui/window_env.hpp"
 #include "web/under.hpp"
-#include "windows/windows_state.hpp"
+#include "windows_core/dock_layout.hpp"
+#include "windows_core/open.hpp"
 
 #include <algorithm>
 #include <fmt/format.h>
@@ -62,8 +62,8 @@ void set_display(engine::World& world, engine::Entity e, engine::Display d) {
 // Where the panels docked at the right edge begin (the canvas's right edge when none is docked).
 float docked_right(const windows::Open* open) {
   if (!open) return 640.0f;
-  const float w = open->dock.canvas_width > 0.0f ? open->dock.canvas_width : 640.0f;
-  return ui::docked_windows_edge(open->dock).value_or(w);
+  const float w = open->dock.right_edge > 0.0f ? open->dock.right_edge : 640.0f;
+  return windows::docked_windows_edge(*open).value_or(w);
 }
 
 // Without its picture an icon is a dark tile that names the piece in a few letters (the wear
@@ -80,7 +80,7 @@ std::string_view piece_letters(std::string_view icon) {
 }
 
 bool trading(const windows::Open* open) {
-  return open && open->dock.trading && ui::window_kind_of(open->dock.trading->name) == 1;
+  return open && open->side && windows::window_kind_of(open->side->name) == 1;
 }
 
 std::uint8_t max_durability_of(const items::Item& item) { return item_info::item_max_durability(item); }

@@ -20,7 +20,7 @@
 #include "ui/canvas_placement.hpp"
 #include "ui/panes.hpp"
 #include "ui/window_env.hpp"
-#include "windows/windows_state.hpp"
+#include "windows_core/open.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -47,7 +47,7 @@ struct BuffRowMemory {
 int top_right_crowding(engine::World& world) {
   int count = 0;
   if (const auto* open = world.get_resource<windows::Open>()) {
-    count += open->dock.inventory_open + open->dock.expanded_open + open->dock.character_open;
+    count += open->inventory_open + open->expanded_open + open->character_open;
     count += open->talk.has_value();
   }
   if (const auto* panes = world.get_resource<ui::Panes>()) {

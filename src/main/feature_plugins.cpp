@@ -59,7 +59,7 @@ void add_feature_plugins(engine::App& app) {
   app.add_plugins(drops::DropsPlugin{});    // 7
   install_character_models(app);            // (the actors' builders for the scenes below them)
   app.add_plugins(inventory::InventoryPlugin{});  // 8
-  app.add_plugins(windows::WindowsPlugin{});  // 9 (the pointer test until the windows are built)
+  app.add_plugins(windows::WindowsPlugin{});  // 9
   app.add_plugins(login::LoginPlugin{});    // 10
   app.add_plugins(skills::SkillsPlugin{});  // 11
   app.add_plugins(hud::HudPlugin{});        // 12
@@ -67,7 +67,7 @@ void add_feature_plugins(engine::App& app) {
   menu::init_game_options(app);             // 16 (the options from the switches until MenuPlugin is built)
   app.add_plugins(effects::EffectsPlugin{});  // 18
   app.add_plugins(ui::UiPlugin{});          // 19
-  app.add_plugins(tooltip::TooltipPlugin{});  // (the set tooltip and item help until the windows take them)
+  app.add_plugins(tooltip::TooltipPlugin{});  // (the item help window until the chat plugin registers it)
   app.add_plugins(bone_lights::BoneLightsPlugin{});  // 20
   app.add_plugins(help::HelpPlugin{});      // 21
   app.add_plugins(pet::PetPlugin{});        // 22

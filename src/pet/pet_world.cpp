@@ -7,7 +7,7 @@
 #include "net/events.hpp"
 #include "pet/pets.hpp"
 #include "ui/panes.hpp"
-#include "windows/windows_state.hpp"
+#include "windows_core/open.hpp"
 
 namespace orv::pet {
 
@@ -62,7 +62,7 @@ void close_pet_window_with_character_window(engine::World& world) {
   };
   Seen& seen = world.local<Seen>();
   const auto* open = world.get_resource<windows::Open>();
-  const bool now = open && open->dock.character_open;
+  const bool now = open && open->character_open;
   const bool closed_now = seen.character_open && !now;
   seen.character_open = now;
   if (!closed_now) return;

@@ -14,7 +14,7 @@
 #include "player/walking.hpp"
 #include "player_core/hero_control.hpp"
 #include "screen/screen.hpp"
-#include "windows/pointer_over_ui.hpp"
+#include "windows_core/pointer_over_ui.hpp"
 
 #include <vector>
 

@@ -12,15 +12,12 @@
 #include "item_info/help_lines.hpp"
 #include "item_info/item_rules.hpp"
 #include "items/item_def.hpp"
-#include "items/item_sets.hpp"
 #include "screen/screen.hpp"
 #include "shell/utf8.hpp"
-#include "tooltip/placement.hpp"
 #include "ui/components.hpp"
-#include "ui/dock_slots.hpp"
 #include "ui/panes.hpp"
 #include "ui/window_env.hpp"
-#include "windows/windows_state.hpp"
+#include "windows_core/records.hpp"
 
 #include <fmt/format.h>
 
@@ -37,39 +34,9 @@ engine::Color palette(std::uint8_t code) {
   return engine::Color::linear_rgb(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f);
 }
 
-std::vector<ui::CanvasRect> free_pane_rects(const ui::Panes* panes) {
-  std::vector<ui::CanvasRect> out;
-  if (!panes) return out;
-  for (const ui::PaneEntry& e : panes->entries)
-    if (e.column == ui::Column::Free) out.push_back({e.rect.x0, e.rect.y0, e.rect.x1, e.rect.y1});
-  return out;
-}
-
-void despawn_children(engine::World& world, engine::Commands& commands, engine::Entity parent) {
-  if (const engine::Children* children = world.get<engine::Children>(parent))
-    for (engine::Entity c : *children) commands.entity(c).despawn();
-}
-
 item_info::FontSet font_set(engine::World& world) {
   const canvas::BoldFont* bold = world.get_resource<canvas::BoldFont>();
   return {engine::text::kDefaultFont, bold ? std::optional(bold->font) : std::nullopt};
-}
-
-// The set tooltip's lines for the worn sets: each set's name, then the lines after the set
-// heading of one worn item's description.
-std::vector<item_info::DescLine> set_lines(const std::vector<windows::WornSetEntry>& entries, const canvas::Stats& hero,
-                                           std::span<const item_info::ItemSlot> worn, const items::ItemSets& sets) {
-  const item_info::DescLine marker{item_info::game_text(1089) + " " + item_info::game_text(159), 0, 3};
-  inventory::DescTables tables = inventory::installed_desc_tables();
-  tables.sets = &sets;
-  std::vector<item_info::DescLine> lines;
-  for (const windows::WornSetEntry& e : entries) {
-    lines.push_back({e.record->name + " " + item_info::game_text(1089), 1, 3});
-    const std::vector<item_info::DescLine> desc = inventory::item_description_tooltip(e.item, hero, worn, tables);
-    auto at = std::find(desc.begin(), desc.end(), marker);
-    if (at != desc.end()) lines.insert(lines.end(), at + 1, desc.end());
-  }
-  return lines;
 }
 
 }  // namespace
@@ -79,96 +46,7 @@ std::uint16_t skill_figure(const skills::Skills& table, std::uint16_t n) {
   return table.records[n].figure;
 }
 
-void set_tooltip(engine::World& world) {
-  struct Shown {
-    bool shown = false;
-    std::size_t count = 0;
-    float scale = 0.0f;
-  };
-  Shown& state = world.local<Shown>();
-  auto panel_found = world.single<const engine::Node>(engine::With<windows::SetTooltipPanel>{});
-  if (!panel_found) return;
-  const engine::Entity panel = std::get<0>(*panel_found);
-
-  auto hide = [&] {
-    const engine::Node* node = world.get<engine::Node>(panel);
-    if (node->display != engine::Display::None) world.get_mut<engine::Node>(panel)->display = engine::Display::None;
-    state.shown = false;
-  };
-
-  const windows::Open* open = world.get_resource<windows::Open>();
-  const inventory::Inventory* inventory = world.get_resource<inventory::Inventory>();
-  const auto window = ui::primary_window_metrics(world);
-  if (!open || !inventory || !window) return hide();
-
-  // 1-2. The hover zone over the docked equipment, and the anchor below it.
-  const ui::DockSlots d = ui::dock_slots(open->dock);
-  if (!d.inventory) return hide();
-  canvas::Virt zone;
-  ui::CanvasRect anchor;
-  if (d.kind == ui::kColumnLayoutKind) {
-    const float i = *d.inventory;
-    zone = {i, 20.0f, i + 95.0f, 35.0f};
-    anchor = {i + 95.0f, 40.0f, i + 95.0f, 40.0f};
-  } else {
-    if (!d.optimized) return hide();
-    const ui::PanelRect* panel_rect = d.panels[0] == ui::kPanelEquipment   ? &d.optimized->left
-                                      : d.panels[2] == ui::kPanelEquipment ? &d.optimized->right
-                                                                           : nullptr;
-    if (!panel_rect) return hide();
-    const float c = (panel_rect->x0 + panel_rect->x1) / 2.0f;
-    zone = {c - 47.0f, 23.5f, c + 47.0f, 35.0f};
-    anchor = {c, 38.0f, c, 38.0f};
-  }
-
-  // 3. The pointer, off the floating panes and without an item in hand.
-  const ui::PlacementEnv env = ui::placement_env();
-  const std::vector<ui::CanvasRect> panes = free_pane_rects(world.get_resource<ui::Panes>());
-  const std::optional<ui::CanvasPoint> p = ui::pointer_off_panes(*window, env, panes);
-  if (!p || open->held_item || p->x < zone.x0 || p->x > zone.x1 || p->y < zone.y0 || p->y > zone.y1) return hide();
-
-  // 4-5. The worn sets and their option lines.
-  const SetTables* given = world.get_resource<SetTables>();
-  const items::ItemSets* sets = given ? given->sets : items::item_sets() ? &*items::item_sets() : nullptr;
-  if (!sets) return hide();
-  const std::vector<windows::WornSetEntry> entries = windows::worn_set_summary(inventory::worn_equipment(*inventory), *sets);
-  if (entries.empty()) return hide();
-  const canvas::Stats* stats = world.get_resource<canvas::Stats>();
-  const std::vector<item_info::DescLine> lines =
-      set_lines(entries, stats ? *stats : canvas::Stats{}, inventory::worn_item_slots(*inventory), *sets);
-
-  // 6. The box, corrected by the laid-out width once the same lines stand.
-  const item_info::LinesBox box = item_info::desc_lines_box(lines);
-  float width = box.width;
-  if (state.shown && state.count == lines.size() && state.scale > 0.0f) {
-    if (const engine::ComputedNode* computed = world.get<engine::ComputedNode>(panel))
-      width = std::max(width, computed->logical_size().x / state.scale);
-  }
-
-  // 7-8. Placed and shown; the lines rebuilt only when they come up, their count or scale changes.
-  const TooltipPlace place = place_tooltip(anchor, tooltip_layout(*window, env), 40.0f, width, box.height);
-  engine::Node next = *world.get<engine::Node>(panel);
-  next.display = engine::Display::Flex;
-  next.left = engine::Val::px(std::round(place.x));
-  next.top = engine::Val::px(std::round(place.y));
-  next.padding = engine::UiRect::px(2.0f * place.scale, 2.0f * place.scale, 0.0f, 0.0f);
-  world.set_if_neq(panel, next);
-  if (!state.shown || state.count != lines.size() || state.scale != place.scale) {
-    state = {true, lines.size(), place.scale};
-    auto commands = world.commands();
-    despawn_children(world, commands, panel);
-    item_info::item_help_line(commands, panel, lines, font_set(world), place.scale);
-  }
-}
-
-std::uint8_t class_stage(std::uint8_t code) {
-  switch (code & 3) {
-    case 0: return 1;
-    case 1: return (code >> 2) == 3 || (code >> 2) == 4 ? 3 : 1;
-    case 2: return 2;
-    default: return 3;
-  }
-}
+std::uint8_t class_stage(std::uint8_t code) { return windows::class_tier(code); }
 
 std::optional<HelpTable> item_help_table(std::uint8_t g, std::uint16_t i, const items::ItemDef& def,
                                          const HeroNeeds& hero) {
@@ -315,9 +193,9 @@ void item_help_window(engine::World& world) {
 
   std::uint8_t stage = 1;
   if (const windows::Hero* account = world.get_resource<windows::Hero>())
-    for (const auto& [name, code] : account->characters)
-      if (name == hero.name) {
-        stage = class_stage(code);
+    for (const windows::Hero::Character& c : account->classes)
+      if (c.name == hero.name) {
+        stage = class_stage(c.class_code);
         break;
       }
 
@@ -363,11 +241,6 @@ void item_help_window(engine::World& world) {
 
 void TooltipPlugin::build(engine::App& app) {
   app.init_resource<ItemHelp>();
-  app.add_systems(engine::Startup, engine::named("spawn the set tooltip's panel", [](engine::World& w) {
-                    if (w.query<const windows::SetTooltipPanel>().empty()) windows::spawn_set_tooltip_panel(w);
-                  }));
-  // The set tooltip runs on every screen so that a tooltip up when the world is left is hidden.
-  app.add_systems(engine::Update, set_tooltip);
   app.add_systems(engine::Update, item_help_window).run_if(engine::in_state(screen::Screen::Playing));
 }
 

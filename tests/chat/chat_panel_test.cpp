@@ -378,12 +378,12 @@ TEST(TouchKeys, TheThreeRectanglesAroundWhatCoversTheScreen) {
   panes.open("left", 500.0f, 0.0f, 60.0f, 100.0f);
   panes.open("right", 570.0f, 0.0f, 70.0f, 100.0f);
   const ui::CanvasPlacement fit = ui::ui_canvas_fit(window, env);
-  const chat::CoveredRects pushed = chat::covered_rects(window, env, {nullptr, &panes});
+  const chat::CoveredRects pushed = chat::covered_rects(window, env, {std::nullopt, &panes});
   EXPECT_FLOAT_EQ(pushed.top_right.x1, fit.x + 500.0f * fit.scale - 6.0f);  // past both panes
 
   ui::Panes wide;
   wide.open("all", 0.0f, 0.0f, 640.0f, 429.0f);
-  const chat::CoveredRects stopped = chat::covered_rects(window, env, {nullptr, &wide});
+  const chat::CoveredRects stopped = chat::covered_rects(window, env, {std::nullopt, &wide});
   EXPECT_FLOAT_EQ(stopped.top_right.x1, fit.scale * 207.0f + 50.0f);  // never left of the left column
 
   window.physical_height = 300;

@@ -9,7 +9,7 @@
 #include "menu/move_lands.hpp"
 #include "player_core/hero_control.hpp"
 #include "support/log_capture.hpp"
-#include "windows/windows_state.hpp"
+#include "windows_core/records.hpp"
 #include "world/map_records.hpp"
 
 #include <gtest/gtest.h>
@@ -59,7 +59,7 @@ struct Warp : testing::Test {
     items::Item item;
     item.group = group;
     item.index = index;
-    rig.w.resource_mut<inventory::Inventory>().items[slot] = item;
+    rig.w.resource_mut<inventory::Inventory>().items[static_cast<std::uint8_t>(slot)] = item;
   }
 };
 
@@ -101,10 +101,10 @@ TEST_F(Warp, TheWarpPacket) {
 }
 
 TEST_F(Warp, RefusalsInTheirOrder) {
-  rig.w.insert_resource(windows::Hero{{}, 5});
+  rig.w.insert_resource(windows::Hero{.pk_level = 5});
   move("nowhere");  // the outlaw is refused before the list is searched
   EXPECT_EQ(last_notice(), "An outlaw cannot use the /warp command.");
-  rig.w.resource_mut<windows::Hero>().pk_state = 1;
+  rig.w.resource_mut<windows::Hero>().pk_level = 1;
 
   orv::test::LogCapture capture;
   move("nowhere");
@@ -144,7 +144,7 @@ TEST_F(Warp, AGameMastersCoordinatesGoToTheServerAsTyped) {
   effects::Buffs buffs;
   buffs.by_index[effects::kHeroNumber] = {28};
   rig.w.insert_resource(buffs);
-  rig.w.insert_resource(windows::Hero{{}, 6});
+  rig.w.insert_resource(windows::Hero{.pk_level = 6});
   move("130 130");
   move("arenhold");  // one word: the checks apply (here the outlaw's)
   const auto sent = rig.sent();

@@ -22,7 +22,7 @@
 #include "orv/terrain.hpp"
 #include "player_core/hero_control.hpp"
 #include "world/terrain_map.hpp"
-#include "windows/pointer_over_ui.hpp"
+#include "windows_core/pointer_over_ui.hpp"
 #include "world/world_state.hpp"
 
 #include <gtest/gtest.h>

@@ -12,9 +12,8 @@
 #include "item_info/item_figures.hpp"
 #include "items/item.hpp"
 #include "screen/screen.hpp"
-#include "ui/dock_slots.hpp"
 #include "web/under.hpp"
-#include "windows/windows_state.hpp"
+#include "windows_core/open.hpp"
 
 #include <gtest/gtest.h>
 
@@ -154,7 +153,7 @@ TEST(WornGearIcons, ShowTheWarningsWithATipAndHideDuringATrade) {
   EXPECT_EQ(rig.w().resource<orv::web::Under>().spots.at("endurance").target,
             "guide-durability-and-repair.html#worn-gear-gets-weaker");
 
-  rig.w().resource_mut<orv::windows::Open>().dock.trading = orv::ui::TradingWindow{"trade", {}, std::nullopt};
+  rig.w().resource_mut<orv::windows::Open>().side = orv::windows::SideWindow{.name = "trade"};
   rig.app.update();
   icons = rig.icons();
   EXPECT_EQ(icons[0].second, engine::Display::None);

@@ -11,7 +11,7 @@
 #include "hud_core/buff_clocks.hpp"
 #include "item_info/buff_effects.hpp"
 #include "ui/panes.hpp"
-#include "windows/windows_state.hpp"
+#include "windows_core/open.hpp"
 
 #include <gtest/gtest.h>
 
@@ -106,22 +106,22 @@ TEST_F(BuffIconSystemTest, RebuildsOnlyWhenTheListOrThePlaceChanges) {
   world.run_system(draw_buff_icons);
   EXPECT_EQ(icons()[4].first, first[4].first) << "an unchanged row is left alone";
 
-  world.resource_mut<windows::Open>().dock.inventory_open = true;
-  world.resource_mut<windows::Open>().dock.character_open = true;
+  world.resource_mut<windows::Open>().inventory_open = true;
+  world.resource_mut<windows::Open>().character_open = true;
   world.run_system(draw_buff_icons);
   auto crowded = icons();
   EXPECT_EQ(crowded[4].second.x0, 30.0f);
   EXPECT_EQ(crowded[4].second.y0, 28.0f);
   EXPECT_EQ(world.query<const BuffIcon>().count(), 4u) << "the old icons are gone";
 
-  world.resource_mut<windows::Open>().dock.character_open = false;
+  world.resource_mut<windows::Open>().character_open = false;
   world.run_system(draw_buff_icons);
   EXPECT_EQ(icons()[4].second.x0, 211.0f);
 }
 
 TEST_F(BuffIconSystemTest, APaneOverTheTopRightCountsAsCrowding) {
   hero({1});
-  world.resource_mut<windows::Open>().dock.inventory_open = true;
+  world.resource_mut<windows::Open>().inventory_open = true;
   world.resource_mut<ui::Panes>().open("friends", 450.0f, 100.0f, 190.0f, 200.0f);
   world.run_system(draw_buff_icons);
   EXPECT_EQ(icons()[1].second.x0, 30.0f);

@@ -3,7 +3,7 @@
 #include "item_info/game_text.hpp"
 #include "pet/pet_systems.hpp"
 #include "pet_fixture.hpp"
-#include "windows/windows_state.hpp"
+#include "windows_core/open.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -184,16 +184,16 @@ TEST(PetWindow, ClosingTheCharacterWindowClosesItAndTheNodesGo) {
   t.world().init_resource<orv::windows::Open>();
   t.frame();
   EXPECT_FALSE(t.pane_nodes("pet").empty());
-  t.world().resource_mut<orv::windows::Open>().dock.character_open = true;
+  t.world().resource_mut<orv::windows::Open>().character_open = true;
   t.frame();
   EXPECT_TRUE(t.world().resource<orv::ui::Panes>().is_open("pet"));
-  t.world().resource_mut<orv::windows::Open>().dock.character_open = false;
+  t.world().resource_mut<orv::windows::Open>().character_open = false;
   t.frame();
   t.frame();
   EXPECT_FALSE(t.world().resource<orv::ui::Panes>().is_open("pet"));
   EXPECT_TRUE(t.pane_nodes("pet").empty());
 
-  t.world().resource_mut<orv::windows::Open>().dock.character_open = true;
+  t.world().resource_mut<orv::windows::Open>().character_open = true;
   t.frame();
   EXPECT_FALSE(t.world().resource<orv::ui::Panes>().is_open("pet")) << "opening it does not open the pet window";
 }

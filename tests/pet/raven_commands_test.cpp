@@ -4,7 +4,7 @@
 #include "assets/model_inputs.hpp"
 #include "pet_fixture.hpp"
 #include "skills_core/skills.hpp"
-#include "windows/pointer_over_ui.hpp"
+#include "windows_core/pointer_over_ui.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,20 +1,8 @@
-#include "windows/windows_state.hpp"
+#include "windows/worn_sets.hpp"
 
-#include "canvas/on_top.hpp"
-#include "engine/ui/node.hpp"
 #include "item_info/set_options.hpp"
 
 namespace orv::windows {
-
-engine::Entity spawn_set_tooltip_panel(engine::World& world) {
-  engine::Node node;
-  node.display = engine::Display::None;
-  node.position_type = engine::PositionType::Absolute;
-  node.flex_direction = engine::FlexDirection::Column;
-  return world.spawn(std::move(node), engine::BackgroundColor{engine::Color::linear_rgba(0, 0, 0, 0.8f)},
-                     engine::Outline{engine::Val::px(1), engine::Val::px(0), engine::colors::black},
-                     engine::GlobalZIndex{57}, canvas::OnTop{}, SetTooltipPanel{});
-}
 
 std::vector<WornSetEntry> worn_set_summary(const item_info::Equipment& worn, const items::ItemSets& sets) {
   std::vector<WornSetEntry> out;
@@ -31,6 +19,10 @@ std::vector<WornSetEntry> worn_set_summary(const item_info::Equipment& worn, con
     }
   }
   return out;
+}
+
+std::vector<WornSetEntry> worn_set_summary(const inventory::Inventory& inventory, const items::ItemSets& sets) {
+  return worn_set_summary(inventory::worn_equipment(inventory), sets);
 }
 
 }  // namespace orv::windows

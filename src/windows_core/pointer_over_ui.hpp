@@ -8,4 +8,10 @@ struct PointerOverUi {
   bool value = false;
 };
 
+// The set of the pointer test that writes it, in the pre-update schedule after the interface's
+// picking; the hover pick and the world's input systems run after it.
+struct PointerTest {
+  bool operator==(const PointerTest&) const = default;
+};
+
 }  // namespace orv::windows

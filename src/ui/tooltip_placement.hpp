@@ -4,12 +4,12 @@
 // or below its anchor, whichever fits first.
 #include "ui/canvas_placement.hpp"
 
-namespace orv::tooltip {
+namespace orv::ui {
 
 struct TooltipLayout {
   float scale = 1.0f, x = 0.0f, y = 0.0f;  // the main canvas placement
   float width = 0.0f, height = 0.0f;       // logical width, usable height
-  ui::Margins margins;
+  Margins margins;
   bool phone = false;  // small touch screen, or ORV_PHONE present
 };
 
@@ -19,9 +19,9 @@ struct TooltipPlace {
   friend bool operator==(const TooltipPlace&, const TooltipPlace&) = default;
 };
 
-TooltipLayout tooltip_layout(const ui::WindowMetrics& window, const ui::PlacementEnv& env);
+TooltipLayout tooltip_layout(const WindowMetrics& window, const PlacementEnv& env);
 
 // anchor in canvas units; pref_top a canvas y; w and h the box in canvas units.
-TooltipPlace place_tooltip(const ui::CanvasRect& anchor, const TooltipLayout& layout, float pref_top, float w, float h);
+TooltipPlace place_tooltip(const CanvasRect& anchor, const TooltipLayout& layout, float pref_top, float w, float h);
 
-}  // namespace orv::tooltip
+}  // namespace orv::ui
