@@ -17,12 +17,14 @@
 #include "inventory/potions.hpp"
 #include "items/item_models.hpp"
 #include "screen/screen.hpp"
+#include "ui/panel_pointer.hpp"
 #include "ui/panes.hpp"
 #include "ui/social.hpp"
 #include "audio/sfx.hpp"
 #include "windows/action_labels.hpp"
 #include "windows/hero_record.hpp"
 #include "windows/inventory_hooks.hpp"
+#include "windows/item_clicks.hpp"
 #include "windows/item_pose.hpp"
 #include "windows/opening.hpp"
 #include "windows/repair.hpp"
@@ -30,8 +32,11 @@
 #include "windows/set_tooltip.hpp"
 #include "windows/window_layout.hpp"
 #include "windows_core/components.hpp"
+#include "windows_core/dock_layout.hpp"
+#include "windows_core/grid_geometry.hpp"
 #include "windows_core/log_target.hpp"
 #include "windows_core/open.hpp"
+#include "windows_core/pointer_geometry.hpp"
 #include "windows_core/pointer_over_ui.hpp"
 #include "windows_core/records.hpp"
 
@@ -76,7 +81,14 @@ bool on_top_camera_draws(const engine::World& world, engine::Entity camera) {
 void test_pointer_over_ui(engine::World& world) {
   const auto* pointer = world.get_resource<engine::UiPointer>();
   const auto* open = world.get_resource<Open>();
-  const bool over = (pointer && pointer->position && pointer->blocked) || (open && open->held.held);
+  bool over = (pointer && pointer->position && pointer->blocked) || (open && open->held.held);
+  // The item clicks act on the windows' columns whether or not their panels are drawn.
+  if (!over && open) {
+    if (const std::optional<ui::CanvasPoint> p = ui::panel_under_pointer(world)) {
+      const DockLayout layout = dock_slots(*open);
+      over = over_inventory_column(layout, p->x, p->y) || over_trading_column(layout, p->x, p->y);
+    }
+  }
   const auto* flag = world.get_resource<PointerOverUi>();
   if (!flag || flag->value != over) world.insert_resource(PointerOverUi{over});
 }
@@ -178,6 +190,7 @@ void WindowsPlugin::build(engine::App& app) {
       .run_if(world_screen);
   app.add_systems(engine::Update, update_action_labels).after(WindowSystems::Main).run_if(world_screen);
   app.add_systems(engine::Update, {press_slot_tabs, scroll_docked_grid}).after(WindowSystems::Main).run_if(world_screen);
+  add_item_click_systems(app);
   app.add_systems(engine::OnExit(screen::Screen::World), clear_windows_on_leave);
 }
 

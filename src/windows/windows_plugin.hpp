@@ -20,7 +20,8 @@ inline constexpr std::uint32_t kItemLayer = 11;
 struct ItemCamera {};
 
 // Least form of the menu's pointer test: the pointer is over the interface when a node that blocks
-// the pointer lies under it (a button, a panel), or an item hangs on the pointer.
+// the pointer lies under it (a button, a panel), an item hangs on the pointer, or the pointer lies
+// over the inventory's or the side window's column.
 void test_pointer_over_ui(engine::World& world);
 
 // Start-up: the item-model camera and the two tooltip boxes (Tooltip, SetTip), hidden.

@@ -14,6 +14,19 @@ class WindowTextsEnv : public testing::Environment {
         {593, "Take the items out of the machine first"},
         {954, "Strength +%d"},
         {955, "Agility +%d"},
+        // The item clicks' notices and questions.
+        {166, " Energy "},
+        {269, "Too valuable to drop"},
+        {536, "Sell it?"},
+        {537, "It is worth a lot."},
+        {538, "Really?"},
+        {668, "Shops do not buy this"},
+        {749, "Fruits from level 10"},
+        {1865, "Repair the wolf?"},
+        {1905, "A fruit for class 5"},
+        {2211, "No harmony sales"},
+        {2217, "Harmony items stay"},
+        {3148, "Too much pelk"},
     }));
   }
 };
