@@ -2,7 +2,8 @@
 // slot 12 and healing potions in bag slot 14; the player opens the inventory (V), carries the
 // sword from its bag cell onto the right hand's slot by two clicks at the inventory's geometry,
 // and the server receives exactly one move, C3 07 24 00 0C 00 01, answers it, and the hero's
-// model wears the sword. A right click on the potions then sends their use, C3 06 26 0E 00 00.
+// model wears the sword. A right click on the potions then sends their use, C3 06 26 0E 00 00,
+// and the potions carried off the windows onto the ground are dropped there, C3 06 23 x y 0E.
 #include "engine/os/process.hpp"
 #include "net/net_test_support.hpp"
 #include "net/test_server.hpp"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <csignal>
 #include <filesystem>
 #include <string>
@@ -103,6 +105,21 @@ TEST(ItemClicks, TheSwordCarriedOntoTheRightHandIsWornAndAPotionIsUsed) {
   for (int i = 0; i < 60 && orv::e2e::recorded_game_packets(record, "c30626").empty(); ++i) client.wait_line("\x01never", 1s);
   EXPECT_EQ(orv::e2e::recorded_game_packets(record, "c30626"), std::vector<std::string>{"c306260e0000"}) << client.log;
   EXPECT_EQ(orv::e2e::recorded_game_packets(record, "c30724").size(), 1u) << "no other move";
+
+  // The potions carried off the windows and dropped on the ground near the hero: C3 06 23 x y 0E.
+  orv::e2e::send_input(input, std::string(kPotionCell) + "press left\n");
+  orv::e2e::send_input(input, "release left\n");
+  ASSERT_TRUE(client.wait_line("windows: picked up slot 14")) << client.log;
+  orv::e2e::send_input(input, "cursor 200 300\npress left\n");
+  orv::e2e::send_input(input, "release left\n");
+  ASSERT_TRUE(client.wait_line("windows: drop slot 14 at ")) << client.log;
+  for (int i = 0; i < 60 && orv::e2e::recorded_game_packets(record, "c30623").empty(); ++i) client.wait_line("\x01never", 1s);
+  const auto drops = orv::e2e::recorded_game_packets(record, "c30623");
+  ASSERT_EQ(drops.size(), 1u) << client.log;
+  ASSERT_EQ(drops[0].size(), 12u);
+  const int x = std::stoi(drops[0].substr(6, 2), nullptr, 16), y = std::stoi(drops[0].substr(8, 2), nullptr, 16);
+  EXPECT_LE(std::abs(x - 128) + std::abs(y - 120), 12) << drops[0] << ": a tile near the hero";
+  EXPECT_EQ(drops[0].substr(10), "0e");
 
   ::kill(child.value->pid(), SIGTERM);
   client.log += orv::test::read_until(client.fd, "\n(end of stream)", 120s);
