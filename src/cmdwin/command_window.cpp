@@ -34,8 +34,8 @@ constexpr float kEntryHeight = 29.0f;
 constexpr std::uint8_t kGmMark = 28;
 
 // The stand-ins drawn where the interface's pictures are missing: bronze-framed dark boxes.
-constexpr engine::Color kStandInBack = ui::rgb255(20, 17, 13, 235);
-constexpr engine::Color kStandInFace = ui::rgb255(58, 49, 36);
+constexpr engine::Color kStandInBack = ui::rgb255(7, 6, 4, 235);
+constexpr engine::Color kStandInFace = ui::rgb255(34, 27, 18);
 constexpr engine::Color kStandInLit = ui::rgb255(128, 98, 46);
 constexpr engine::Color kStandInLine = ui::rgb255(168, 136, 82);
 constexpr engine::Color kStandInClose = ui::rgb255(96, 34, 26);

@@ -67,7 +67,11 @@ void spawn_key(engine::Commands& commands, std::size_t i, float s) {
                  engine::BorderRadius::all(engine::Val::px(8.75f * s)), engine::GlobalZIndex{kFanDepth}, FanNode{},
                  FanKeyLabel{i})
           .id();
-  commands.spawn(engine::Node{}, engine::Text{std::string(kFanKeys[i].label)}, engine::TextFont{{}, 12.5f * s, {}, 400},
+  // One line: the drawn face runs a little wider than the advances the box is sized by.
+  engine::Node line;
+  line.flex_shrink = 0.0f;
+  commands.spawn(line, engine::Text{std::string(kFanKeys[i].label)}, engine::TextFont{{}, 12.5f * s, {}, 400},
+                 engine::TextLayout{engine::Justify::Center, engine::LineBreak::NoWrap},
                  engine::TextColor{engine::Color::linear_rgba(1.0f, 1.0f, 1.0f, 0.0f)}, engine::ChildOf{box});
 }
 
