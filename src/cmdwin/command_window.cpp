@@ -192,11 +192,13 @@ void draw_close_and_tags(ui::Painter& p, float x) {
   }
   p.commands.entity(*close).insert(engine::Button{}, ui::Close{kPane}, CloseButton{});
 
-  const engine::Entity tip = p.fill({x, 0.0f, 60.0f, 12.0f}, ui::rgb255(0, 0, 0, 180), 30);
-  p.commands.entity(tip).insert(hidden_canvas_node(), CloseTip{});
-  const engine::Entity tip_text =
-      p.plain_text(item_info::game_text_fmt(927, {"D"}), {x, 0.0f, 60.0f}, kWhiteText, ui::Justify::Centre, 31);
-  p.commands.entity(tip_text).insert(hidden_canvas_node(), CloseTip{});
+  // Without the game's text for it the tip would be an empty black box: then there is none.
+  if (std::string tip_text = item_info::game_text_fmt(927, {"D"}); !tip_text.empty()) {
+    const engine::Entity tip = p.fill({x, 0.0f, 60.0f, 12.0f}, ui::rgb255(0, 0, 0, 180), 30);
+    p.commands.entity(tip).insert(hidden_canvas_node(), CloseTip{});
+    const engine::Entity text = p.plain_text(std::move(tip_text), {x, 0.0f, 60.0f}, kWhiteText, ui::Justify::Centre, 31);
+    p.commands.entity(text).insert(hidden_canvas_node(), CloseTip{});
+  }
 
   std::optional<engine::Entity> box;
   if (art_present(*p.world, "newui_Cursorid_wnd.OZJ")) box = p.image("newui_Cursorid_wnd.OZJ", {x, 0.0f, 128.0f, 32.0f}, 30);

@@ -36,7 +36,8 @@ inline void provide_texts() {
                                                  {255, "You are already in a guild."},
                                                  {507, "That player is no guild master."},
                                                  {2704, "You must be level %d to duel."},
-                                                 {944, "Invite"}});
+                                                 {944, "Invite"},
+                                                 {927, "Close (%s)"}});
 }
 
 struct SocialLog {

@@ -221,10 +221,13 @@ TEST(CommandTag, TheTagNamesThePlayerUnderThePointerInRedOutOfReach) {
   EXPECT_FALSE(shown(t, tips[0]));
   t.set_interaction(*close, engine::Interaction::Hovered);
   t.frame();
+  bool worded = false;
   for (engine::Entity tip : tips) {
     EXPECT_TRUE(shown(t, tip));
     EXPECT_EQ(*t.world().get<orv::canvas::Virt>(tip), (orv::canvas::Virt{451, 378, 511, 390}));
+    if (const engine::Text* text = t.world().get<engine::Text>(tip)) worded = text->text == "Close (D)";
   }
+  EXPECT_TRUE(worded) << "the window's key in the tip";
 }
 
 }  // namespace
