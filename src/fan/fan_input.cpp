@@ -78,11 +78,13 @@ void notice(engine::World& world, std::string text) {
   if (auto* log = world.get_resource_mut<chat::ChatLog>()) chat::post_notice(*log, std::move(text), kFanNotice);
 }
 
-// Least form of opening the chat line on a channel: the chat line takes its channel requests
-// once it is built here.
+// The rows Normal, Party, Guild and Whisper share their numbers with the chat line's channels.
+static_assert(static_cast<int>(ChatRow::Normal) == static_cast<int>(chat::ChatChannel::Normal) &&
+              static_cast<int>(ChatRow::Party) == static_cast<int>(chat::ChatChannel::Party) &&
+              static_cast<int>(ChatRow::Guild) == static_cast<int>(chat::ChatChannel::Guild) &&
+              static_cast<int>(ChatRow::Whisper) == static_cast<int>(chat::ChatChannel::Whisper));
 void open_chat_line(engine::World& world, ChatRow row) {
-  (void)world;
-  ORV_LOG(info, kLog, "fan: the chat line on {} waits for the chat line", chat_row_name(row));
+  world.write(chat::SayTo{static_cast<chat::ChatChannel>(row)});
 }
 
 void choose_key(engine::World& world, FanKey key, std::vector<engine::KeyCode>& pending) {

@@ -1,11 +1,13 @@
 // Where the fan's key and the chat key sit, and the stand-ins drawn for them until the phone HUD
 // draws them.
+#include "chat/covered_areas.hpp"
 #include "engine/core/world.hpp"
 #include "engine/ui/interaction.hpp"
 #include "engine/ui/node.hpp"
 #include "engine/ui/text.hpp"
 #include "fan/fan_systems.hpp"
 #include "fan/log_target.hpp"
+#include "hud_core/pet_panel_edge.hpp"
 #include "safe/safe_area.hpp"
 #include "ui/window_env.hpp"
 
@@ -14,9 +16,6 @@
 namespace orv::fan {
 namespace {
 
-// The HUD's pet and mount panel extent while no such panel is shown; the panel is not drawn on
-// the phone screen yet.
-constexpr float kPanelExtent = 25.0f;
 constexpr std::int32_t kKeyDepth = 60;
 
 constexpr engine::Color kKeyFace = engine::Color::linear_rgba(0.03f, 0.025f, 0.02f, 0.85f);
@@ -36,39 +35,23 @@ engine::Node key_node(const Box& b) {
   return n;
 }
 
-}  // namespace
+Box box_of(const chat::CoveredRect& r) { return {r.x0, r.y0, r.x1, r.y1}; }
 
-KeyRects fan_key_rects(const ui::WindowMetrics& w, const ui::PlacementEnv& env) {
-  const float hl = ui::usable_height(w, env);
-  const float d = std::clamp(hl / 402.0f, 0.85f, 1.6f);
-  const ui::CanvasPlacement fit = ui::ui_canvas_fit(w, env);
-  const float top = ui::inset_offset(env).top;
-  const ui::CanvasPlacement phone = ui::place_for_phone(w, env);
-  const float bar = phone.y + ui::kBarTop * phone.scale;
-  const float bottom = bar - 14.0f * d;
-  KeyRects r;
-  r.chat = {14.0f, bottom - 44.0f, 58.0f, bottom};
-  const float g = 220.0f * fit.scale + fit.x - 6.0f;
-  const float q = std::clamp(std::min(g / 207.0f, (g - 48.0f) / 171.0f), 1.0f, 1.6f);
-  float f = top + q * kPanelExtent + 12.0f;
-  if (ui::phone_layout(w, env)) f = top + 12.0f + fit.scale * kPanelExtent;
-  float x = 14.0f;
-  if (f + 44.0f > hl / 3.0f) x += env.safe.left;
-  r.fan = {x, f, x + 44.0f, f + 44.0f};
-  return r;
-}
+}  // namespace
 
 std::optional<LayoutInputs> layout_inputs(engine::World& world) {
   const std::optional<ui::WindowMetrics> m = ui::primary_window_metrics(world);
   if (!m) return std::nullopt;
   const ui::PlacementEnv env = ui::placement_env();
-  const KeyRects keys = fan_key_rects(*m, env);
+  chat::CoverInputs cover;
+  cover.pet_panel = hud::pet_panel_bottom();
+  const chat::CoveredRects keys = chat::covered_rects(*m, env, cover);
   LayoutInputs in;
   in.height = ui::usable_height(*m, env);
   in.width = m->width();
   in.scale = std::clamp(in.height / 402.0f, 0.85f, 1.1f);
-  in.fan_key = keys.fan;
-  in.chat_key = keys.chat;
+  in.fan_key = box_of(keys.fan_key);
+  in.chat_key = box_of(keys.chat_key);
   in.insets = {env.safe.left, env.safe.top, env.safe.right, std::max(env.safe.bottom, safe::keyboard_height())};
   in.column = ui::phone_layout(*m, env);
   return in;

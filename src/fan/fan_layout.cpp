@@ -1,5 +1,6 @@
 #include "fan/fan_layout.hpp"
 
+#include "canvas/text_metrics.hpp"
 #include "fan/fan_tables.hpp"
 
 #include <algorithm>
@@ -13,17 +14,6 @@ namespace {
 
 constexpr float kDegrees = 3.14159265358979f / 180.0f;
 constexpr float kSin60 = 0.8660254f;
-
-// The published advances of Helvetica for the characters 32..126 (the apostrophe as quotesingle,
-// the grave accent as grave), in thousandths of an em.
-constexpr std::array<std::uint16_t, 95> kHelvetica{
-    278, 278, 355, 556, 556, 889, 667, 191, 333, 333, 389, 584, 278, 333, 278, 278,  // space .. /
-    556, 556, 556, 556, 556, 556, 556, 556, 556, 556, 278, 278, 584, 584, 584, 556,  // 0 .. ?
-    1015, 667, 667, 722, 722, 667, 611, 778, 722, 278, 500, 667, 556, 833, 722, 778,  // @ .. O
-    667, 778, 722, 667, 611, 722, 667, 944, 667, 667, 611, 278, 278, 278, 469, 556,  // P .. _
-    333, 556, 556, 500, 556, 556, 278, 556, 556, 222, 222, 500, 222, 833, 556, 556,  // ` .. o
-    556, 556, 333, 500, 278, 556, 500, 722, 500, 500, 500, 334, 260, 334, 584,       // p .. ~
-};
 
 bool overlaps(const Box& a, const Box& b) { return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1; }
 
@@ -84,22 +74,10 @@ std::vector<KeyPoint> column_keys(const LayoutInputs& in, Point& arc_centre, flo
 
 float fan_scale(float height) { return std::clamp(height / 402.0f, 0.85f, 1.1f); }
 
-float label_text_width(std::string_view text) {
-  std::uint32_t sum = 0;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    const std::size_t n = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    sum += (lead >= 32 && lead <= 126) ? kHelvetica[lead - 32] : 556u;
-    i += n;  // a cut sequence at the end counts once and ends the text
-  }
-  return static_cast<float>(sum) * 10.0f / 1000.0f;
-}
-
 std::vector<LabelSize> label_boxes(std::span<const std::string_view> labels, float s) {
   std::vector<LabelSize> out;
   out.reserve(labels.size());
-  for (std::string_view l : labels) out.push_back({6.0f * s + label_text_width(l) * 12.5f * s / 9.0f * 0.8f, 12.5f * s * 1.4f});
+  for (std::string_view l : labels) out.push_back({6.0f * s + canvas::text_width(l, canvas::WrapFont::Regular) * 12.5f * s / 9.0f * 0.8f, 12.5f * s * 1.4f});
   return out;
 }
 

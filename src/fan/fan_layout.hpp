@@ -12,13 +12,11 @@ namespace orv::fan {
 // clamp(H / 402, 0.85, 1.1) for a UI height H.
 float fan_scale(float height);
 
-// The estimated width of a text in the regular UI face at size 10 (built-in Helvetica advances,
-// 556 for any character outside printable ASCII).
-float label_text_width(std::string_view text);
-
 struct LabelSize {
   float w = 0.0f, h = 0.0f;
 };
+// Each label's box at the fan scale s: the label's width in the regular face (the canvas' advance
+// widths) at 12.5 s with 6 s of margin, 17.5 s high.
 std::vector<LabelSize> label_boxes(std::span<const std::string_view> labels, float s);
 
 // Points i*24 - base degrees round the centre, for i in [first, last).

@@ -1,9 +1,8 @@
 #pragma once
-// The fan's systems (run each frame in the world while ORV_PHONE is set) and the seams it uses
-// until the phone controls and the chat line take their parts.
+// The fan's systems (run each frame in the world while ORV_PHONE is set), and the stand-ins of the
+// phone HUD's two keys until the phone controls draw them.
 #include "fan/fan_state.hpp"
 #include "fan/fan_tables.hpp"
-#include "ui/canvas_placement.hpp"
 
 #include <optional>
 #include <string_view>
@@ -14,17 +13,8 @@ class World;
 
 namespace orv::fan {
 
-// The chat key's and the fan key's rectangles on the phone screen, 44 units square: the chat key
-// at the bottom left above the main bar, the fan key at the top left below the HUD's top-left
-// panel. Least form of the touch keys' shared rectangles, here until the chat's are wired.
-struct KeyRects {
-  Box chat;
-  Box fan;
-  friend bool operator==(const KeyRects&, const KeyRects&) = default;
-};
-KeyRects fan_key_rects(const ui::WindowMetrics& window, const ui::PlacementEnv& env);
-
-// What the layout reads this frame; none without a primary window.
+// What the layout reads this frame: the chat key's and the fan key's rectangles among the touch
+// keys (with the pet panel's edge), the window's size and insets; none without a primary window.
 std::optional<LayoutInputs> layout_inputs(engine::World& world);
 
 // ORV_FAN_SLOW's factor: a number of at least 1, else 1.

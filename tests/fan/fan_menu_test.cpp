@@ -2,13 +2,16 @@
 // it the presses, holds, lifts, taps and Escape that open, fold and choose, what each choice does
 // (keys pressed for the player, commands armed, the look-up, global chat), the opening time, the
 // face of the fan's key, the test script and the reset on leaving the world.
+#include "chat/chat_line.hpp"
 #include "chat/chat_log.hpp"
+#include "chat/covered_areas.hpp"
 #include "cmdwin/cmdwin_plugin.hpp"
 #include "cmdwin/command_state.hpp"
 #include "engine/core/time.hpp"
 #include "fan/fan_plugin.hpp"
 #include "fan/fan_state.hpp"
 #include "fan/fan_systems.hpp"
+#include "hud_core/pet_panel_edge.hpp"
 #include "menu/menu_options.hpp"
 #include "player_core/hero_control.hpp"
 #include "ui/panes.hpp"
@@ -60,11 +63,22 @@ struct FanRig : toolkit_test::Toolkit {
     world().init_resource<orv::chat::ChatLog>();
     world().init_resource<orv::menu::MenuOptions>();
     world().insert_resource(Seen{});
+    // The chat line, which the chat rows open.
+    world().init_resource<orv::chat::Chat>();
+    app.add_message<orv::chat::SayTo>();
+    app.add_message<orv::chat::Said>();
+    app.add_systems(engine::Update, orv::chat::chat_line_input);
     // Where the hero's click handling would see the frame: after the fan's systems.
     app.add_systems(engine::Update, watch_fan).in_set(orv::player::HeroInput{});
     go(orv::screen::Screen::Playing);
   }
   fan::Fan& state() { return world().resource_mut<fan::Fan>(); }
+  // The touch keys as the chat places them, with the HUD's pet panel edge.
+  orv::chat::CoveredRects keys() {
+    orv::chat::CoverInputs cover;
+    cover.pet_panel = orv::hud::pet_panel_bottom();
+    return orv::chat::covered_rects(*orv::ui::primary_window_metrics(world()), orv::ui::placement_env(), cover);
+  }
   Seen& seen() { return world().resource_mut<Seen>(); }
   void press_fan_key(std::uint8_t key = 0) {
     world().write(fan::Press{key});
@@ -212,8 +226,8 @@ TEST(FanMenu, PartyAndTradeArmTheirCommandsAndLookArmsTheWikiLookUp) {
 TEST(FanMenu, ALiftChoosesWhatLiesUnderItAndAHoldOnTheChatKeyOpensTheRows) {
   Switch phone("ORV_PHONE", "1");
   FanRig t;
-  const fan::KeyRects keys = fan::fan_key_rects(*orv::ui::primary_window_metrics(t.world()), orv::ui::placement_env());
-  t.world().write(fan::Held{(keys.fan.x0 + keys.fan.x1) / 2, (keys.fan.y0 + keys.fan.y1) / 2});
+  const orv::chat::CoveredRects keys = t.keys();
+  t.world().write(fan::Held{(keys.fan_key.x0 + keys.fan_key.x1) / 2, (keys.fan_key.y0 + keys.fan_key.y1) / 2});
   t.frames(5);
   ASSERT_TRUE(t.state().open);
   ASSERT_EQ(t.state().targets.size(), 6u);
@@ -226,7 +240,7 @@ TEST(FanMenu, ALiftChoosesWhatLiesUnderItAndAHoldOnTheChatKeyOpensTheRows) {
   EXPECT_FALSE(t.state().release_armed);
 
   // Both rectangles hold the point: the chat key is tested first.
-  t.world().write(fan::Held{(keys.chat.x0 + keys.chat.x1) / 2, (keys.chat.y0 + keys.chat.y1) / 2});
+  t.world().write(fan::Held{(keys.chat_key.x0 + keys.chat_key.x1) / 2, (keys.chat_key.y0 + keys.chat_key.y1) / 2});
   t.frames(5);  // the keys fold away meanwhile
   EXPECT_TRUE(t.state().rows_open);
   EXPECT_FALSE(t.state().open);
@@ -238,13 +252,77 @@ TEST(FanMenu, ALiftChoosesWhatLiesUnderItAndAHoldOnTheChatKeyOpensTheRows) {
   t.world().write(fan::Lifted{rows[1].x + 71.0f, rows[1].y});
   t.frame();
   EXPECT_TRUE(t.seen().choices.empty()) << "71 units to the side is off the row";
-  t.world().write(fan::Held{(keys.chat.x0 + keys.chat.x1) / 2, (keys.chat.y0 + keys.chat.y1) / 2});
+  t.world().write(fan::Held{(keys.chat_key.x0 + keys.chat_key.x1) / 2, (keys.chat_key.y0 + keys.chat_key.y1) / 2});
   t.frame();
   t.world().write(fan::Lifted{rows[1].x + 69.0f, rows[1].y + 20.0f});
   t.frame();
   ASSERT_EQ(t.seen().choices.size(), 1u);
   EXPECT_EQ(t.seen().choices[0].kind, fan::kRowTarget);
   EXPECT_EQ(t.seen().choices[0].value, static_cast<std::uint8_t>(fan::ChatRow::Whisper));
+}
+
+TEST(FanChatRows, EachRowOpensTheChatLineOnItsChannel) {
+  Switch phone("ORV_PHONE", "1");
+  FanRig t;
+  orv::chat::Chat& chat = t.world().resource_mut<orv::chat::Chat>();
+  chat.name_history = {"Brannoc", "Ysolde"};
+  const auto typing = [&t]() -> orv::canvas::Typing& { return t.world().resource_mut<orv::canvas::Typing>(); };
+
+  // A real tap: the chat key opens the rows, and the Party row (the fourth) is tapped.
+  t.press_fan_key(1);
+  t.frames(2);
+  std::optional<engine::Entity> party;
+  for (auto [e, row] : t.world().query<const fan::FanRowButton>())
+    if (row.index == 3) party = e;
+  ASSERT_TRUE(party);
+  chat.whisper_mode = false;
+  t.tap(*party);
+  t.frame();
+  EXPECT_TRUE(typing().chat_typing);
+  EXPECT_EQ(chat.channel, 1);
+  EXPECT_FALSE(chat.whisper_mode);
+  EXPECT_FALSE(t.state().rows_open) << "a choice folds the fan";
+
+  struct Case {
+    fan::ChatRow row;
+    std::uint8_t channel;  // where the line stands afterwards
+    bool whisper;
+  };
+  for (const Case& c : {Case{fan::ChatRow::Guild, 2, false}, Case{fan::ChatRow::Normal, 0, false},
+                        Case{fan::ChatRow::Whisper, 0, true}}) {
+    typing().chat_typing = false;
+    chat.whisper_mode = false;
+    t.world().write(fan::Do{fan::kRowTarget, static_cast<std::uint8_t>(c.row)});
+    t.frames(2);
+    EXPECT_TRUE(typing().chat_typing) << fan::chat_row_name(c.row);
+    EXPECT_EQ(chat.channel, c.channel) << fan::chat_row_name(c.row);
+    EXPECT_EQ(chat.whisper_mode, c.whisper) << fan::chat_row_name(c.row);
+  }
+  EXPECT_EQ(chat.whisper_name, "Ysolde") << "a whisper goes to the newest name";
+  EXPECT_FALSE(chat.name_focused);
+}
+
+// The HUD's pet panel edge, put back for the tests after.
+struct PetPanelEdge {
+  explicit PetPanelEdge(float y) { orv::hud::set_pet_panel_bottom(y); }
+  ~PetPanelEdge() { orv::hud::set_pet_panel_bottom(25.0f); }
+};
+
+TEST(FanKeys, TheFanKeyStandsAmongTheTouchKeysBelowTheHudsPetPanel) {
+  Switch phone("ORV_PHONE", "1");
+  FanRig t;
+  t.press_fan_key();
+  t.frames(5);
+  const orv::chat::CoveredRects bare = t.keys();
+  EXPECT_FLOAT_EQ(t.state().origin.x, (bare.fan_key.x0 + bare.fan_key.x1) / 2);
+  EXPECT_FLOAT_EQ(t.state().origin.y, (bare.fan_key.y0 + bare.fan_key.y1) / 2);
+  const float first_key_y = t.state().targets[0].y;
+
+  PetPanelEdge panel(39.0f);
+  t.frames(2);
+  EXPECT_FLOAT_EQ(t.state().origin.y, (bare.fan_key.y0 + bare.fan_key.y1) / 2 + 14.0f)
+      << "a pet or mount panel pushes the fan key down by its extra 14 units";
+  EXPECT_GT(t.state().targets[0].y, first_key_y) << "and the keys with it";
 }
 
 TEST(FanMenu, AClickOutsideFoldsNextFrameAClickOnAKeyChoosesAndEscapeFoldsAtOnce) {
@@ -299,6 +377,7 @@ TEST(FanScript, StepsRunAtTheirTimesFromStartUp) {
   ASSERT_EQ(t.seen().choices.size(), 2u);
   EXPECT_EQ(t.seen().choices[1].kind, fan::kRowTarget);
   EXPECT_EQ(t.seen().choices[1].value, static_cast<std::uint8_t>(fan::ChatRow::Whisper));
+  EXPECT_TRUE(t.world().resource<orv::canvas::Typing>().chat_typing) << "the chat line opens on Whisper";
   t.frames(8);
   EXPECT_EQ(t.state().script_step, 4u);
   EXPECT_EQ(t.seen().choices.size(), 2u) << "a name that matches nothing is skipped";

@@ -1,4 +1,4 @@
-// The fan's geometry: its scale, the label widths from the built-in advances, the arc and the
+// The fan's geometry: its scale, the label boxes from the canvas' text widths, the arc and the
 // column of keys, the label cost, the fly-out and the chat rows' column.
 #include "fan/fan_layout.hpp"
 
@@ -26,17 +26,16 @@ TEST(FanGeometry, TheScaleFollowsTheHeightWithinItsBounds) {
   EXPECT_FLOAT_EQ(fan::fan_scale(1000), 1.1f);
 }
 
-TEST(FanGeometry, LabelWidthsComeFromTheAdvanceTable) {
-  const std::vector<std::pair<std::string, float>> cases{
-      {"Map", 19.45f},     {"Wiki lookup", 51.12f}, {"A", 6.67f}, {"", 0.0f}, {"@'`", 10.15f + 1.91f + 3.33f},
-      {"\t", 5.56f},       {"\xC3\xA9", 5.56f},     {"\xF0\x9F\x98\x80", 5.56f},
-      {"W\xC3", 9.44f + 5.56f},  // a sequence cut at the end counts once and reads nothing past the text
-  };
-  for (const auto& [text, want] : cases) EXPECT_NEAR(fan::label_text_width(text), want, 1e-3) << text;
-  const std::vector<std::string_view> labels{"Map"};
-  const std::vector<fan::LabelSize> boxes = fan::label_boxes(labels, 1.0f);
-  EXPECT_NEAR(boxes[0].w, 6.0f + 19.45f * 12.5f / 9.0f * 0.8f, 1e-3);
-  EXPECT_FLOAT_EQ(boxes[0].h, 17.5f);
+TEST(FanGeometry, LabelBoxesTakeTheLabelsWidthsInTheRegularFace) {
+  // "Map" is 833 + 556 + 556 thousandths, "Wiki lookup" 5112, at 10 units to the em.
+  const std::vector<std::string_view> labels{"Map", "Wiki lookup"};
+  for (const float s : {1.0f, 0.85f}) {
+    const std::vector<fan::LabelSize> boxes = fan::label_boxes(labels, s);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_NEAR(boxes[0].w, 6.0f * s + 19.45f * 12.5f * s / 9.0f * 0.8f, 1e-3) << s;
+    EXPECT_NEAR(boxes[1].w, 6.0f * s + 51.12f * 12.5f * s / 9.0f * 0.8f, 1e-3) << s;
+    EXPECT_FLOAT_EQ(boxes[0].h, 17.5f * s);
+  }
 }
 
 TEST(FanGeometry, TheArcStartsBesideTheFanKeyAndShrinksWhenTheChatKeyIsClose) {
