@@ -161,7 +161,7 @@ void command_effect(Line& l, const SlashRow& row, const std::string& argument) {
     }
     case 10: {
       ui::Social s = social_of(ui::SocialAction::StoreTitles, 0);
-      s.on = row.argument == 1;
+      s.flag = row.argument == 1;
       world.write(std::move(s));
       break;
     }

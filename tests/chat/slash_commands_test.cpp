@@ -114,6 +114,16 @@ TEST_F(Slash, SocialCommandsAimAtThePlayerInFront) {
   EXPECT_TRUE(rig.sent().empty());
 }
 
+TEST_F(Slash, TheStoreTitlesCommandsCarryTheirSwitch) {
+  for (const auto& [line, shown] : {std::pair{"/view store on", true}, std::pair{"/view store off", false}}) {
+    say(line);
+    const auto social = rig.messages<ui::Social>();
+    ASSERT_EQ(social.size(), 1u) << line;
+    EXPECT_EQ(social[0].action, ui::SocialAction::StoreTitles) << line;
+    EXPECT_EQ(social[0].flag, shown) << line;
+  }
+}
+
 TEST_F(Slash, RefusalsByTheCommandsGates) {
   rig.stats().level = 5;
   say("/trade");
