@@ -12,7 +12,6 @@
 #include "item_info/help_lines.hpp"
 #include "item_info/item_rules.hpp"
 #include "items/item_def.hpp"
-#include "screen/screen.hpp"
 #include "shell/utf8.hpp"
 #include "ui/components.hpp"
 #include "ui/panes.hpp"
@@ -237,11 +236,6 @@ void item_help_window(engine::World& world) {
   }
   ORV_LOG(info, kLog, "tooltip: item help {}/{}: {} rows of {} columns, box {} wide", g, i, table->cells.size(),
           table->headers, table->half_width);
-}
-
-void TooltipPlugin::build(engine::App& app) {
-  app.init_resource<ItemHelp>();
-  app.add_systems(engine::Update, item_help_window).run_if(engine::in_state(screen::Screen::Playing));
 }
 
 }  // namespace orv::tooltip

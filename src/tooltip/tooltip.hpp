@@ -1,7 +1,7 @@
 #pragma once
-// The item help window: the per-level figures of an item kind, opened from the chat line.
-// Stand-in registration: the chat plugin registers the window once the chat panel is built.
-#include "engine/core/app.hpp"
+// The item help window: the per-level figures of an item kind, opened from the chat line; the
+// chat plugin registers it.
+#include "engine/core/world.hpp"
 #include "items/item_def.hpp"
 #include "skills_core/skills.hpp"
 
@@ -53,10 +53,5 @@ std::optional<HelpTable> item_help_table(std::uint8_t group, std::uint16_t index
 
 // Rebuilds the window when the kind or the canvas scale changes; removes it when the pane closes.
 void item_help_window(engine::World& world);
-
-// Registers ItemHelp and the item help window (world screen).
-struct TooltipPlugin {
-  void build(engine::App& app);
-};
 
 }  // namespace orv::tooltip

@@ -90,7 +90,8 @@ TEST(ItemHelpTable, RowsTheHeroCannotUseAreRed) {
 TEST(ItemHelpWindow, BuildsOnceClosesItselfForKindsWithoutAWindow) {
   toolkit_test::LogLines log("orv_client::tooltip");
   toolkit_test::Toolkit t;
-  t.app.add_plugins(tooltip::TooltipPlugin{});
+  t.app.init_resource<tooltip::ItemHelp>();
+  t.app.add_systems(engine::Update, tooltip::item_help_window);
   t.world().resource_mut<tooltip::ItemHelp>().kind = tooltip::ItemKind{6, 0};
   t.world().resource_mut<ui::Panes>().open("item help", 0, 0, 0, 0);
   t.frame();
