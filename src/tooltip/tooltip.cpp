@@ -40,11 +40,6 @@ item_info::FontSet font_set(engine::World& world) {
 
 }  // namespace
 
-std::uint16_t skill_figure(const skills::Skills& table, std::uint16_t n) {
-  if (n >= table.records.size() || table.records[n].name.empty()) return 0;
-  return table.records[n].figure;
-}
-
 std::uint8_t class_stage(std::uint8_t code) { return windows::class_tier(code); }
 
 std::optional<HelpTable> item_help_table(std::uint8_t g, std::uint16_t i, const items::ItemDef& def,

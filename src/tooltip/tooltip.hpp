@@ -3,7 +3,6 @@
 // chat plugin registers it.
 #include "engine/core/world.hpp"
 #include "items/item_def.hpp"
-#include "skills_core/skills.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -11,10 +10,6 @@
 #include <vector>
 
 namespace orv::tooltip {
-
-// The figure of skill n for description lines that quote one; 0 past the table or for a record
-// without a name.
-std::uint16_t skill_figure(const skills::Skills& table, std::uint16_t n);
 
 // The item kind the item help window shows; set by the chat line's item help command.
 struct ItemKind {

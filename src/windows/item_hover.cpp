@@ -10,7 +10,6 @@
 #include "pet/pets.hpp"
 #include "siege/siege.hpp"
 #include "skills_core/skills.hpp"
-#include "tooltip/tooltip.hpp"
 #include "trade/store_currency.hpp"
 #include "ui/panel_pointer.hpp"
 #include "ui/panes.hpp"
@@ -132,6 +131,11 @@ std::optional<HoveredItem> hovered_item(const Open& open, const inventory::Inven
     return h;
   }
   return std::nullopt;
+}
+
+std::uint16_t hover_skill_value(const skills::Skills& table, std::uint16_t skill) {
+  if (skill >= table.records.size() || table.records[skill].name.empty()) return 0;
+  return table.records[skill].mana;
 }
 
 inventory::PriceMode hover_price_mode(const Open& open, const HoveredItem& h, const PriceFacts& facts) {
@@ -263,7 +267,7 @@ void show_item_hover(engine::World& world) {
     context.class_stage = class_tier(hero ? hero_class_code(*hero, stats.name, stats.class_code) : 0);
     const skills::Skills* skills = world.get_resource<skills::Skills>();
     inventory::SkillValue skill_value;
-    if (skills) skill_value = [skills](std::uint16_t n) { return tooltip::skill_figure(*skills, n); };
+    if (skills) skill_value = [skills](std::uint16_t n) { return hover_skill_value(*skills, n); };
     const bool worn = !hovered->grid && hovered->slot < kBagFirst;
     lines = inventory::item_description(item, stats, context, inventory::worn_item_slots(*inv), worn, skill_value);
   }

@@ -7,6 +7,7 @@
 #include "inventory/item_desc.hpp"
 #include "item_info/desc_lines.hpp"
 #include "items/item.hpp"
+#include "skills_core/skills.hpp"
 #include "windows_core/dock_layout.hpp"
 #include "windows_core/open.hpp"
 
@@ -42,6 +43,10 @@ struct PriceFacts {
   bool stores_sell_for_pelk = false;
 };
 inventory::PriceMode hover_price_mode(const Open& open, const HoveredItem& hovered, const PriceFacts& facts);
+
+// The number a description's skill row quotes: the skill's mana cost, as its own tooltip shows it;
+// 0 past the table or for a record without a name.
+std::uint16_t hover_skill_value(const skills::Skills& table, std::uint16_t skill);
 
 // The lines shown in repair mode: the repair price and the durability around the heading.
 std::vector<item_info::DescLine> repair_lines(const items::Item& item, bool self_repair);

@@ -1,4 +1,4 @@
-// The skill figures of the description lines and the item help window.
+// The item help window: its table by kind and hero, its building and closing, its lines.
 #include "canvas/canvas.hpp"
 #include "engine/ui/node.hpp"
 #include "inventory/inventory.hpp"
@@ -16,13 +16,6 @@ namespace {
 
 using namespace orv;
 using testing::ElementsAre;
-
-TEST(ItemHelpTable, SkillFigures) {
-  skills::Skills table{{{"Poison", 7}, {"", 9}}};
-  EXPECT_EQ(tooltip::skill_figure(table, 0), 7);
-  EXPECT_EQ(tooltip::skill_figure(table, 1), 0) << "a record without a name";
-  EXPECT_EQ(tooltip::skill_figure(table, 62), 0);
-}
 
 items::ItemDef def_with(std::uint16_t dmin, std::uint16_t dmax, std::uint16_t magic, std::uint16_t str) {
   items::ItemDef d;

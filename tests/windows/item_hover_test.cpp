@@ -6,6 +6,7 @@
 #include "item_info/desc_lines.hpp"
 #include "item_info/equipment.hpp"
 #include "pet/pets.hpp"
+#include "skills_core/skills.hpp"
 #include "ui/tooltip_placement.hpp"
 #include "ui/window_env.hpp"
 #include "web/under.hpp"
@@ -18,6 +19,7 @@
 
 #include "support/log_capture.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -136,6 +138,26 @@ TEST(ItemHover, NothingShowsWhileHeldUnderTheMapOrUnderAFloatingWindow) {
   t.panes().close("msgbox");
   t.frame();
   EXPECT_EQ(t.node().display, engine::Display::Flex);
+}
+
+TEST(ItemHover, ASkillRowQuotesTheSkillsManaCost) {
+  skills::Skills table;
+  table.records.resize(25);
+  table.records[24] = {.name = "Triple Shot", .figure = 7, .mana = 5};
+  table.records[3] = {.name = "", .figure = 9, .mana = 9};
+  EXPECT_EQ(hover_skill_value(table, 24), 5);
+  EXPECT_EQ(hover_skill_value(table, 3), 0) << "a record without a name";
+  EXPECT_EQ(hover_skill_value(table, 62), 0) << "past the table";
+
+  HoverRig t;
+  t.world().insert_resource(table);
+  items::Item bow = hover_item(4, 0, 20);  // a bow of the triple shot
+  bow.skill = true;
+  t.inv().items[12] = bow;
+  t.pointer(475, 210);
+  t.frame();
+  const auto lines = t.lines();
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "Triple Shot skill (Mana: 5)"), lines.end());
 }
 
 TEST(ItemHover, RepairModeShowsThePriceAndDurabilityAroundTheHeadingPotionsOnlyTheHeading) {

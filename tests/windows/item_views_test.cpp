@@ -176,6 +176,17 @@ TEST(ItemViews, AModelDrawsOnTheItemLayerThroughTheItemCamera) {
   EXPECT_TRUE(t.item_camera_drawing());
   EXPECT_NE(t.world().get<engine::Transform>(views[0])->scale, glm::vec3(1.0f)) << "placed in its cell";
 
+  const engine::Entity mesh = meshes->entities[0];
+  t.go(screen::Screen::Select);
+  EXPECT_TRUE(t.with<ItemView>().empty()) << "leaving the world";
+  EXPECT_FALSE(t.world().alive(mesh)) << "the meshes go with their model";
+  EXPECT_FALSE(t.item_camera_drawing());
+  t.go(screen::Screen::Playing);
+  t.open().inventory_open = true;
+  t.frame();
+  ASSERT_EQ(t.with<ItemView>().size(), 1u) << "back in the world";
+  EXPECT_TRUE(t.item_camera_drawing());
+
   t.inv().items.clear();
   t.frame();
   EXPECT_TRUE(t.with<ItemView>().empty());
