@@ -65,7 +65,8 @@ void ChatPlugin::build(engine::App& app) {
   app.add_systems(engine::Startup, spawn_chat_panel);
   app.add_systems(engine::Update, {read_server_chat, chat_line_input, close_phone_chat_line, scroll_chat_box, press_chat_buttons,
                                    said_line_interpreter, macro_keys, update_chat_fields, draw_chat_box, draw_notice_ring,
-                                   colour_box_lines, tap_box_opens_sheet, tick_centre_notices, update_balloons})
+                                   colour_box_lines, tap_box_opens_sheet, tick_centre_notices, update_balloons,
+                                   tooltip::item_help_window})
       .after(post_arrival_notices)
       .run_if(screen::in_screen(screen::Screen::World));
   app.add_systems(engine::OnExit(screen::Screen::World), leave_world_chat);

@@ -2,7 +2,7 @@
 // The chat's plugin (place 33 of the start-up order): the chat model and its messages, the chat
 // panel spawned at start, and the chat's systems in the world screen: the server's chat and
 // notices, the chat line, the slash commands and macros, the panel's buttons and fields, the
-// chat box, the system box, the centre notices and the speech balloons.
+// chat box, the system box, the centre notices, the speech balloons and the item help window.
 namespace engine {
 class App;
 class World;

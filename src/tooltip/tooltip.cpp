@@ -12,7 +12,6 @@
 #include "item_info/help_lines.hpp"
 #include "item_info/item_rules.hpp"
 #include "items/item_def.hpp"
-#include "screen/screen.hpp"
 #include "shell/utf8.hpp"
 #include "ui/components.hpp"
 #include "ui/panes.hpp"
@@ -40,11 +39,6 @@ item_info::FontSet font_set(engine::World& world) {
 }
 
 }  // namespace
-
-std::uint16_t skill_figure(const skills::Skills& table, std::uint16_t n) {
-  if (n >= table.records.size() || table.records[n].name.empty()) return 0;
-  return table.records[n].figure;
-}
 
 std::uint8_t class_stage(std::uint8_t code) { return windows::class_tier(code); }
 
@@ -237,11 +231,6 @@ void item_help_window(engine::World& world) {
   }
   ORV_LOG(info, kLog, "tooltip: item help {}/{}: {} rows of {} columns, box {} wide", g, i, table->cells.size(),
           table->headers, table->half_width);
-}
-
-void TooltipPlugin::build(engine::App& app) {
-  app.init_resource<ItemHelp>();
-  app.add_systems(engine::Update, item_help_window).run_if(engine::in_state(screen::Screen::Playing));
 }
 
 }  // namespace orv::tooltip

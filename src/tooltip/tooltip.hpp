@@ -1,9 +1,8 @@
 #pragma once
-// The item help window: the per-level figures of an item kind, opened from the chat line.
-// Stand-in registration: the chat plugin registers the window once the chat panel is built.
-#include "engine/core/app.hpp"
+// The item help window: the per-level figures of an item kind, opened from the chat line; the
+// chat plugin registers it.
+#include "engine/core/world.hpp"
 #include "items/item_def.hpp"
-#include "skills_core/skills.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -11,10 +10,6 @@
 #include <vector>
 
 namespace orv::tooltip {
-
-// The figure of skill n for description lines that quote one; 0 past the table or for a record
-// without a name.
-std::uint16_t skill_figure(const skills::Skills& table, std::uint16_t n);
 
 // The item kind the item help window shows; set by the chat line's item help command.
 struct ItemKind {
@@ -53,10 +48,5 @@ std::optional<HelpTable> item_help_table(std::uint8_t group, std::uint16_t index
 
 // Rebuilds the window when the kind or the canvas scale changes; removes it when the pane closes.
 void item_help_window(engine::World& world);
-
-// Registers ItemHelp and the item help window (world screen).
-struct TooltipPlugin {
-  void build(engine::App& app);
-};
 
 }  // namespace orv::tooltip

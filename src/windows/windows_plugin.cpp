@@ -26,6 +26,7 @@
 #include "windows/inventory_hooks.hpp"
 #include "windows/item_clicks.hpp"
 #include "windows/item_pose.hpp"
+#include "windows/item_systems.hpp"
 #include "windows/opening.hpp"
 #include "windows/repair.hpp"
 #include "windows/server_contents.hpp"
@@ -34,6 +35,7 @@
 #include "windows_core/components.hpp"
 #include "windows_core/dock_layout.hpp"
 #include "windows_core/grid_geometry.hpp"
+#include "windows_core/item_view.hpp"
 #include "windows_core/log_target.hpp"
 #include "windows_core/open.hpp"
 #include "windows_core/pointer_geometry.hpp"
@@ -45,15 +47,26 @@
 namespace orv::windows {
 namespace {
 
-// Above the world's and the ordinary interface's cameras and the item models.
-constexpr std::int32_t kOnTopOrder = 100;
+// The world draws first (orders 0 and 1), then the ordinary interface, the item models and the
+// on-top interface.
+constexpr std::int32_t kInterfaceOrder = 10;
 constexpr std::int32_t kItemOrder = 50;
+constexpr std::int32_t kOnTopOrder = 100;
 
 engine::Entity spawn_on_top_camera(engine::World& world) {
   engine::Camera camera;
   camera.order = kOnTopOrder;
   camera.clear_color = engine::ClearColorConfig::none();
   return world.spawn(engine::Camera2d{}, camera, engine::Msaa::Off, engine::RenderLayers::none());
+}
+
+// The ordinary interface gets a camera of its own below the item models.
+void spawn_interface_camera(engine::World& world) {
+  engine::Camera camera;
+  camera.order = kInterfaceOrder;
+  camera.clear_color = engine::ClearColorConfig::none();
+  world.spawn(engine::Camera2d{}, camera, engine::Msaa::Off, engine::RenderLayers::none(), engine::IsDefaultUiCamera{},
+              InterfaceCamera{});
 }
 
 engine::Entity spawn_tip_box(engine::World& world) {
@@ -102,11 +115,11 @@ void spawn_item_camera_and_tips(engine::World& world) {
   engine::Camera camera;
   camera.order = kItemOrder;
   camera.clear_color = engine::ClearColorConfig::none();
-  // Kept inactive until item models stand in the cells: a second active 3D camera would hide the
-  // world camera from the features that look for the one active 3D camera.
+  // Drawing only while some cell shows a model; the world-camera lookups pass it by.
   camera.is_active = false;
   world.spawn(engine::Camera3d{}, camera, engine::Projection::from(ortho), engine::Tonemapping::AcesFitted,
-              engine::RenderLayers::layer(kItemLayer), engine::Transform{}, ItemCamera{});
+              engine::RenderLayers::layer(kItemLayer), engine::Transform{}, engine::Msaa::Off, engine::OverlayCamera{},
+              ItemCamera{});
   const engine::Entity tooltip = spawn_tip_box(world);
   world.insert(tooltip, Tooltip{});
   const engine::Entity set_tip = spawn_tip_box(world);
@@ -143,6 +156,13 @@ void clear_windows_on_leave(engine::World& world) {
     if (node.display != engine::Display::None) node.display = engine::Display::None;
     parts.push_back(e);
   }
+  for (auto [e, node] : world.query<engine::Node>(engine::With<CellTint>{})) {
+    if (node.display != engine::Display::None) node.display = engine::Display::None;
+    parts.push_back(e);
+  }
+  for (auto [e, node] : world.query<const engine::Node>(engine::With<PlaceSquare>{})) parts.push_back(e);
+  for (auto [e, view] : world.query<const ItemView>()) parts.push_back(e);
+  for (auto [e, camera] : world.query<engine::Camera>(engine::With<ItemCamera>{})) camera.is_active = false;
   ORV_LOG(info, kLog, "windows: left the world, {} window and item views removed", parts.size());
   auto cmd = world.commands();
   for (engine::Entity e : parts) cmd.entity(e).despawn();
@@ -154,6 +174,7 @@ void WindowsPlugin::build(engine::App& app) {
   inventory::set_item_value_source(inventory_item_value);
   world.insert_resource(inventory::BagPointer{bag_slot_under_pointer});
   world.insert_resource(OnTopCamera{spawn_on_top_camera(world)});
+  spawn_interface_camera(world);
   app.init_resource<PointerOverUi>();
   app.init_resource<Hero>();
   app.init_resource<Open>();
@@ -188,6 +209,7 @@ void WindowsPlugin::build(engine::App& app) {
       .in_set(WindowSystems::Main)
       .after(WindowSystems::Buttons)
       .run_if(world_screen);
+  add_item_systems(app, world_screen);
   app.add_systems(engine::Update, update_action_labels).after(WindowSystems::Main).run_if(world_screen);
   app.add_systems(engine::Update, {press_slot_tabs, scroll_docked_grid}).after(WindowSystems::Main).run_if(world_screen);
   add_item_click_systems(app);

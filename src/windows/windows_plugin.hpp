@@ -18,6 +18,8 @@ inline constexpr std::uint32_t kItemLayer = 11;
 
 // Marks the orthographic camera that draws the item models of the window cells.
 struct ItemCamera {};
+// Marks the camera of the ordinary interface (nodes without OnTop), drawn below the item models.
+struct InterfaceCamera {};
 
 // Least form of the menu's pointer test: the pointer is over the interface when a node that blocks
 // the pointer lies under it (a button, a panel), an item hangs on the pointer, or the pointer lies
@@ -32,7 +34,8 @@ void spawn_item_camera_and_tips(engine::World& world);
 void target_on_top_camera(engine::World& world, engine::Entity e);
 void keep_on_top_targets(engine::World& world);
 
-// Leaving the world: Open and Vault to their start values, every window node hidden and removed.
+// Leaving the world: Open and Vault to their start values, every window node, item view, tint and
+// placement square hidden and removed.
 void clear_windows_on_leave(engine::World& world);
 
 struct WindowsPlugin {

@@ -1,4 +1,4 @@
-// The skill figures of the description lines and the item help window.
+// The item help window: its table by kind and hero, its building and closing, its lines.
 #include "canvas/canvas.hpp"
 #include "engine/ui/node.hpp"
 #include "inventory/inventory.hpp"
@@ -16,13 +16,6 @@ namespace {
 
 using namespace orv;
 using testing::ElementsAre;
-
-TEST(ItemHelpTable, SkillFigures) {
-  skills::Skills table{{{"Poison", 7}, {"", 9}}};
-  EXPECT_EQ(tooltip::skill_figure(table, 0), 7);
-  EXPECT_EQ(tooltip::skill_figure(table, 1), 0) << "a record without a name";
-  EXPECT_EQ(tooltip::skill_figure(table, 62), 0);
-}
 
 items::ItemDef def_with(std::uint16_t dmin, std::uint16_t dmax, std::uint16_t magic, std::uint16_t str) {
   items::ItemDef d;
@@ -90,7 +83,8 @@ TEST(ItemHelpTable, RowsTheHeroCannotUseAreRed) {
 TEST(ItemHelpWindow, BuildsOnceClosesItselfForKindsWithoutAWindow) {
   toolkit_test::LogLines log("orv_client::tooltip");
   toolkit_test::Toolkit t;
-  t.app.add_plugins(tooltip::TooltipPlugin{});
+  t.app.init_resource<tooltip::ItemHelp>();
+  t.app.add_systems(engine::Update, tooltip::item_help_window);
   t.world().resource_mut<tooltip::ItemHelp>().kind = tooltip::ItemKind{6, 0};
   t.world().resource_mut<ui::Panes>().open("item help", 0, 0, 0, 0);
   t.frame();

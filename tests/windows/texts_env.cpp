@@ -10,6 +10,8 @@ class WindowTextsEnv : public testing::Environment {
   void SetUp() override {
     ASSERT_TRUE(orv::item_info::provide_game_text_table({
         {159, "Options"},
+        {86, "Triple Shot skill (Mana: %d)"},
+        {238, "Repair cost: %d pelk"},
         {1089, "Set"},
         {593, "Take the items out of the machine first"},
         {954, "Strength +%d"},
