@@ -14,6 +14,19 @@ class WindowTextsEnv : public testing::Environment {
         {593, "Take the items out of the machine first"},
         {954, "Strength +%d"},
         {955, "Agility +%d"},
+        {166, " Strength "},
+        {200, "Level %d"},
+        {201, "Exp %u of %u"},
+        {209, "Defense %d"},
+        {217, "Points %d"},
+        {230, "Shop"},
+        {234, "Vault"},
+        {240, "open"},
+        {241, "locked"},
+        {266, "Fee"},
+        {423, "Not that much"},
+        {989, "Set"},
+        {1623, "Tax %d%%"},
     }));
   }
 };
