@@ -86,11 +86,16 @@ TEST(PelkBox, AWithdrawalSentWithEnterARefusalToldAndNothingSent) {
   EXPECT_EQ(t.tagged<PelkAnswer>().size(), 2u);
   EXPECT_TRUE(t.world().resource<orv::ui::Fields>().has_keyboard("vault pelk", "amount"));
 
-  t.amount("0");
-  t.enter();
+  t.type("0");
+  t.key(engine::KeyCode::Enter, engine::NamedKey::Enter);
+  t.frame();
+  t.frame();
   EXPECT_EQ(t.action(), kWithdrawPelk) << "an empty amount leaves the box open";
-  t.amount("301");
-  t.enter();
+  // Typed into the field and sent with Enter.
+  t.type("301");
+  t.key(engine::KeyCode::Enter, engine::NamedKey::Enter);
+  t.frame();
+  t.frame();
   EXPECT_TRUE(t.packets().empty());
   EXPECT_EQ(t.action(), kNoPelkAction);
   ASSERT_EQ(t.world().resource<orv::ui::Asks>().queue.size(), 1u);
