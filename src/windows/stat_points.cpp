@@ -129,7 +129,8 @@ void handle_fruit_answers(engine::World& world) {
     ORV_LOG(info, kLog, "fruit: result {} {} {}: \"{}\"", r.result, r.amount, fruit_stat_name(r.stat), message);
     if (auto* stats = world.get_resource_mut<canvas::Stats>())
       if (auto* hero = world.get_resource_mut<Hero>()) apply_fruit_result(r, *stats, *hero);
-    world.init_resource<ui::Asks>().tell(message);
+    world.init_resource<ui::Asks>();
+    world.resource_mut<ui::Asks>().tell(message);  // marked changed, so the box is drawn
   }
 }
 

@@ -68,6 +68,8 @@ TEST(StatPoints, TheFruitResultChangesTheStatAndTellsThePlayer) {
       EXPECT_EQ(told[0], " " + c.told.substr(sign)) << what;
     else
       EXPECT_EQ(told[0], c.told);
+    t.frame();
+    EXPECT_GT(t.pane_nodes("msgbox").size(), 0u) << what << ": the message box is drawn";
     EXPECT_EQ(t.stats().energy, c.energy) << what;
     EXPECT_EQ(t.stats().command, c.command) << what;
     EXPECT_EQ(t.stats().free_points, c.free_points) << what;

@@ -100,6 +100,7 @@ TEST(PelkBox, AWithdrawalSentWithEnterARefusalToldAndNothingSent) {
   EXPECT_EQ(t.action(), kNoPelkAction);
   ASSERT_EQ(t.world().resource<orv::ui::Asks>().queue.size(), 1u);
   EXPECT_EQ(t.world().resource<orv::ui::Asks>().queue.front().text, "Not that much");
+  EXPECT_GT(t.pane_nodes("msgbox").size(), 0u) << "the refusal's message box is drawn";
   EXPECT_EQ(t.box_nodes(), 0u);
   EXPECT_FALSE(t.world().resource<orv::ui::Fields>().focus);
 
