@@ -28,6 +28,7 @@
 #include "windows/item_pose.hpp"
 #include "windows/item_systems.hpp"
 #include "windows/opening.hpp"
+#include "windows/panels_plugin.hpp"
 #include "windows/repair.hpp"
 #include "windows/server_contents.hpp"
 #include "windows/set_tooltip.hpp"
@@ -213,6 +214,7 @@ void WindowsPlugin::build(engine::App& app) {
   app.add_systems(engine::Update, update_action_labels).after(WindowSystems::Main).run_if(world_screen);
   app.add_systems(engine::Update, {press_slot_tabs, scroll_docked_grid}).after(WindowSystems::Main).run_if(world_screen);
   add_item_click_systems(app);
+  register_panels(app);
   app.add_systems(engine::OnExit(screen::Screen::World), clear_windows_on_leave);
 }
 

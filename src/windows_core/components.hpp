@@ -49,7 +49,7 @@ struct RepairButton {
   bool all = false;
 };
 
-// A button whose picture holds the normal and the pressed frame side by side.
+// A button whose picture holds the normal frame on top and the pressed frame right below it.
 struct TwoFrames {
   float width = 0.0f, height = 0.0f;
 };
@@ -65,8 +65,12 @@ struct VaultLine {
 };
 struct SetHeader {};
 struct RepairSum {};
+// A character-window line: its kind (0..9), the stat section and the row within the section.
 struct CharLine {
-  std::uint8_t line = 0;
+  std::uint8_t kind = 0;
+  std::uint8_t section = 0;
+  std::uint8_t row = 0;
+  friend bool operator==(const CharLine&, const CharLine&) = default;
 };
 
 // A stat row's plus button: 0 strength, 1 agility, 2 vitality, 3 energy, 4 command.

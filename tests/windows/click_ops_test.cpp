@@ -47,7 +47,7 @@ TEST(UseVerdict, FruitsTicketsAndEverythingElse) {
 }
 
 TEST(FruitName, StatTextBelowLevelFiveItsOwnNameFrom) {
-  EXPECT_EQ(fruit_name(op_item(13, 15, 3)), "Fruit of Energy") << "game text 166, trimmed";
+  EXPECT_EQ(fruit_name(op_item(13, 15, 3)), "Fruit of Strength") << "game text 166, trimmed";
   EXPECT_EQ(fruit_name(op_item(13, 15, 7)), orv::items::item_name(op_item(13, 15, 7)));
 }
 

@@ -250,7 +250,7 @@ TEST(ItemClicks, TheFruitQuestionIsAskedAndAnswered) {
   ASSERT_TRUE(choice.menu);
   EXPECT_EQ(choice.menu->what, "fruit");
   EXPECT_EQ(choice.menu->extra, 14u);
-  EXPECT_EQ(choice.menu->title, "Fruit of Energy");
+  EXPECT_EQ(choice.menu->title, "Fruit of Strength");
   ASSERT_EQ(t.world().resource<orv::ui::Asks>().queue.size(), 1u);
   t.world().resource_mut<orv::ui::Asks>().answer(t.world(), 1);
   t.frame();

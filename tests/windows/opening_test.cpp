@@ -218,6 +218,7 @@ TEST(CloseButtons, BothSlotsClosedTakeTheInventoryAndTheSideWindow) {
 TEST(WindowButtons, PelkBoxPetAndRepair) {
   WindowsRig t;
   t.open().inventory_open = true;
+  t.open().side = SideWindow{"vault"};  // the pelk box stays only beside the vault
   press_button(t, spawn_button(t, WinButton{WinButtonKind::Withdraw}));
   EXPECT_EQ(t.world().resource<Vault>().pending_action, kWithdrawPelk);
   EXPECT_TRUE(t.world().resource<orv::ui::Fields>().has_keyboard("vault pelk", "amount"));

@@ -17,7 +17,6 @@ class WindowTextsEnv : public testing::Environment {
         {954, "Strength +%d"},
         {955, "Agility +%d"},
         // The item clicks' notices and questions.
-        {166, " Energy "},
         {269, "Too valuable to drop"},
         {536, "Sell it?"},
         {537, "It is worth a lot."},
@@ -29,6 +28,20 @@ class WindowTextsEnv : public testing::Environment {
         {2211, "No harmony sales"},
         {2217, "Harmony items stay"},
         {3148, "Too much pelk"},
+        // The panels' labels.
+        {166, " Strength "},
+        {200, "Level %d"},
+        {201, "Exp %u of %u"},
+        {209, "Defense %d"},
+        {217, "Points %d"},
+        {230, "Shop"},
+        {234, "Vault"},
+        {240, "open"},
+        {241, "locked"},
+        {266, "Fee"},
+        {423, "Not that much"},
+        {989, "Set"},
+        {1623, "Tax %d%%"},
     }));
   }
 };
