@@ -4,6 +4,7 @@
 #include "i18n/text_table.hpp"
 #include "item_info/game_text.hpp"
 #include "items/item_names.hpp"
+#include "ui/painter.hpp"
 #include "windows/item_rules.hpp"
 #include "windows/item_value.hpp"
 #include "windows_core/ask.hpp"
@@ -32,8 +33,6 @@ std::string trimmed(std::string_view s) {
   const auto last = s.find_last_not_of(" \t\r\n");
   return std::string(s.substr(first, last - first + 1));
 }
-
-engine::Color rgb255(float r, float g, float b) { return engine::Color::linear_rgba(r / 255.0f, g / 255.0f, b / 255.0f, 1.0f); }
 
 std::int32_t saturated(float v) {
   if (std::isnan(v)) return 0;
@@ -148,7 +147,7 @@ bool sell_item(std::uint8_t slot, const items::Item& item, std::uint32_t hero_pe
   // 2. The pelk the hero may carry.
   const std::int64_t value = std::max<std::int64_t>(item_value(item, ValueMode::Sell), 0);
   if (value + static_cast<std::int64_t>(hero_pelk) > 2000000000) {
-    out.notices.push_back({item_info::game_text(3148), rgb255(100, 150, 255)});
+    out.notices.push_back({item_info::game_text(3148), ui::rgb255(100, 150, 255)});
     return true;
   }
   // 3. Harmony options are not sold.

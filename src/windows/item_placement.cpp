@@ -6,6 +6,7 @@
 #include "ui/panel_pointer.hpp"
 #include "ui/window_env.hpp"
 #include "windows/item_views.hpp"
+#include "windows/model_fit.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -14,7 +15,6 @@
 namespace orv::windows {
 namespace {
 
-constexpr float kCanvasPerModelUnit = 137.5f;
 constexpr float kHeldEnlargement = 1.4285715f;
 constexpr float kHeldDepth = 1500.0f;
 constexpr double kSpinDegreesPerSecond = 450.0;

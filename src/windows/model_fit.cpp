@@ -7,8 +7,6 @@
 namespace orv::windows {
 namespace {
 
-constexpr float kCanvasPerModelUnit = 137.5f;
-
 glm::vec3 posed_vertex(const bmd::BmdVertex& v, const std::vector<glm::mat4>& bones) {
   if ((v.bone & 0x8000) != 0 || v.bone >= bones.size()) return v.position;
   return glm::vec3(bones[v.bone] * glm::vec4(v.position, 1.0f));

@@ -13,6 +13,9 @@
 
 namespace orv::windows {
 
+// Canvas units to one model unit for the models drawn in window cells.
+inline constexpr float kCanvasPerModelUnit = 137.5f;
+
 struct ModelFit {
   float scale = 1.0f;
   glm::vec3 centre{0.0f};  // the middle of the scaled, unturned model
