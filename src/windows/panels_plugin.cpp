@@ -2,7 +2,6 @@
 
 #include "screen/screen.hpp"
 #include "ui/asks.hpp"
-#include "ui/choice.hpp"
 #include "ui/fields.hpp"
 #include "ui/panes.hpp"
 #include "windows/item_panels.hpp"
@@ -27,7 +26,6 @@ bool panels_map_closed(engine::World& world) {
 }  // namespace
 
 void register_panels(engine::App& app) {
-  app.add_message<ui::Chosen>();
   app.add_message<ui::Answer>();
   app.add_message<ui::Submit>();
   const engine::Condition world_screen = screen::in_screen(screen::Screen::World);

@@ -7,7 +7,7 @@
 #include "net/events.hpp"
 #include "net/server.hpp"
 #include "ui/asks.hpp"
-#include "ui/choice.hpp"
+#include "windows_core/choice.hpp"
 #include "windows_core/components.hpp"
 #include "windows_core/log_target.hpp"
 #include "windows_core/open.hpp"
@@ -95,29 +95,13 @@ void send_stat_points(engine::World& world) {
 void handle_fruit_answers(engine::World& world) {
   const auto* server = world.get_resource<net::Server>();
 
+  // The fruit question's answer; the item clicks answer the sale and the stormwolf repair.
   std::vector<std::uint8_t> fruits;
-  for (const ui::Chosen& c : world.read<ui::Chosen>())
-    if (c.id == "fruit" && c.option == std::uint8_t{0}) fruits.push_back(c.data);
+  for (const Chosen& c : world.read<Chosen>())
+    if (c.what == "fruit" && c.picked == std::uint8_t{0}) fruits.push_back(static_cast<std::uint8_t>(c.extra));
   for (std::uint8_t slot : fruits) {
     ORV_LOG(info, kLog, "fruit: add with slot {}", slot);
     if (server) net::send_packet(*server, net::Packet{0xC3, 0x06, 0x26, slot, 0x00, 0x00});
-  }
-
-  std::vector<ui::Answer> answers;
-  for (const ui::Answer& a : world.read<ui::Answer>())
-    if (a.button == 1 && (a.id == "stormwolf repair" || a.id == "sell")) answers.push_back(a);
-  for (const ui::Answer& a : answers) {
-    const auto value = static_cast<std::uint32_t>(a.value);
-    if (a.id == "stormwolf repair") {
-      if (server) net::send_item_use(*server, static_cast<std::uint8_t>(value >> 8), static_cast<std::uint8_t>(value));
-      continue;
-    }
-    Open* open = world.get_resource<Open>() && world.resource<Open>().side ? world.get_resource_mut<Open>() : nullptr;
-    if (!open) continue;
-    const auto slot = static_cast<std::uint8_t>(value);
-    ORV_LOG(info, kLog, "windows: sell slot {} (high value, confirmed)", slot);
-    if (server) net::send_sell_item(*server, slot);
-    open->pending = PendingMove{true, kOwnInventory, slot};
   }
 
   std::vector<FruitResult> results;

@@ -31,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -56,10 +57,12 @@ Px pixel_at(const engine::ImageData& image, int x, int y) {
 
 std::string text_of(Px p) { return "(" + std::to_string(p.r) + ", " + std::to_string(p.g) + ", " + std::to_string(p.b) + ")"; }
 bool greenish(Px p) { return p.g > p.r + 40 && p.g > p.b + 40; }
-bool reddish(Px p) { return p.r > p.g + 40 && p.r > p.b + 40; }
 bool blueish(Px p) { return p.b > p.r + 40 && p.b > p.g + 40; }
-bool light(Px p) { return p.r > 200 && p.g > 200 && p.b > 190; }
-// The stand-in's frame: a pale gold, far from the red panel and the cell tint.
+// The name's letters: a pale grey, apart from the gold frame.
+bool light(Px p) { return std::min({p.r, p.g, p.b}) > 150 && std::max({p.r, p.g, p.b}) - std::min({p.r, p.g, p.b}) < 30; }
+// The stand-in's frame: a pale gold, far from the panel and the cell tint.
+// The bag's panel: dark, neither the model's green nor the letters.
+bool panel(Px p) { return std::max({p.r, p.g, p.b}) < 90 && !greenish(p); }
 bool goldish(Px p) { return p.r > 200 && p.g > 170 && p.b > 120 && p.b + 15 < p.g; }
 
 void write_file(const fs::path& file, const std::vector<std::uint8_t>& bytes) {
@@ -157,7 +160,7 @@ TEST_F(ItemCameraOnScreen, TheModelAndTheStandInDrawInTheirCellsOverThePanel) {
   app_->update();
 
   // The inventory at 450: the sword's 1 x 3 cell from (465, 200), a second sword kind without a
-  // model file two cells further at (505, 200); a red panel behind the bag.
+  // model file two cells further at (505, 200); the bag's own panel behind them.
   world().resource_mut<windows::Open>().inventory_open = true;
   inventory::Inventory inv;
   items::Item sword;
@@ -167,7 +170,6 @@ TEST_F(ItemCameraOnScreen, TheModelAndTheStandInDrawInTheirCellsOverThePanel) {
   blade.index = 1;
   inv.items[14] = blade;
   world().insert_resource(inv);
-  spawn_quad(world(), {440, 180, 530, 300}, engine::Color::linear_rgb(0.8f, 0.05f, 0.05f), 2);
   frame();
   frame();
 
@@ -189,7 +191,7 @@ TEST_F(ItemCameraOnScreen, TheModelAndTheStandInDrawInTheirCellsOverThePanel) {
 
   EXPECT_TRUE(greenish(pixel_at(img, cx + 1, cy))) << "the model over the panel: " << text_of(pixel_at(img, cx + 1, cy));
   EXPECT_TRUE(greenish(pixel_at(img, cx + 5, cy - 5))) << text_of(pixel_at(img, cx + 5, cy - 5));
-  EXPECT_TRUE(reddish(pixel_at(img, 450, 190))) << "the panel beside it: " << text_of(pixel_at(img, 450, 190));
+  EXPECT_TRUE(panel(pixel_at(img, 458, 230))) << "the panel beside it: " << text_of(pixel_at(img, 450, 190));
   EXPECT_TRUE(blueish(pixel_at(img, cx - 6, cy))) << "the on-top node over the model: " << text_of(pixel_at(img, cx - 6, cy));
 
   // The stand-in: one framed box over the second cell with the item's name, nothing of it outside.
@@ -218,8 +220,8 @@ TEST_F(ItemCameraOnScreen, TheModelAndTheStandInDrawInTheirCellsOverThePanel) {
     }
   EXPECT_GT(lit, 3) << "the name's letters inside the frame";
   EXPECT_EQ(lit_outside, 0);
-  EXPECT_TRUE(reddish(pixel_at(img, x0 - 4, my))) << "the panel left of the cell: " << text_of(pixel_at(img, x0 - 4, my));
-  EXPECT_TRUE(reddish(pixel_at(img, x1 + 3, my))) << "the panel right of the cell: " << text_of(pixel_at(img, x1 + 3, my));
+  EXPECT_TRUE(panel(pixel_at(img, x0 - 4, my))) << "the panel left of the cell: " << text_of(pixel_at(img, x0 - 4, my));
+  EXPECT_TRUE(panel(pixel_at(img, x1 + 3, my))) << "the panel right of the cell: " << text_of(pixel_at(img, x1 + 3, my));
 
   // The item camera draws, and the world's features still find one world camera.
   bool item_camera_drawing = false;
