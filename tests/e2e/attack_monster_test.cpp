@@ -50,6 +50,7 @@ TEST(AttackMonster, TheHeroSwingsUntilTheServerReportsTheDeath) {
   ASSERT_TRUE(server) << "the test server did not start";
 
   engine::os::SpawnOptions options;
+  options.kill_on_drop = true;
   options.in = engine::os::Stdio::null;
   options.err = engine::os::Stdio::pipe;
   // The hovered actor is the one drawn nearest the window's centre.

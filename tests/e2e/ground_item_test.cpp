@@ -45,6 +45,7 @@ TEST(GroundItem, DroppedSwordFallsInShowsItsNameAndIsPickedUpWithSpace) {
   ASSERT_TRUE(server) << "the test server did not start";
 
   engine::os::SpawnOptions options;
+  options.kill_on_drop = true;
   options.in = engine::os::Stdio::null;
   options.err = engine::os::Stdio::pipe;
   options.extra_env = orv::e2e::world_client_env(home, data, server->address(), {{"ORV_INPUT_FILE", keys.string()}});

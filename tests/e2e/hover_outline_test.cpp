@@ -46,6 +46,7 @@ TEST(HoverOutline, TheActorNearestTheCentreIsOutlinedInTheWorldsPicture) {
   ASSERT_TRUE(server) << "the test server did not start";
 
   engine::os::SpawnOptions options;
+  options.kill_on_drop = true;
   options.in = engine::os::Stdio::null;
   options.err = engine::os::Stdio::pipe;
   options.extra_env =

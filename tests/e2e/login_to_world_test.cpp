@@ -88,6 +88,7 @@ TEST(LoginToWorld, NewCharacterEntersTheGeneratedMapAndLeaves) {
   ASSERT_TRUE(server) << "the test server did not start";
 
   engine::os::SpawnOptions options;
+  options.kill_on_drop = true;
   options.in = engine::os::Stdio::null;
   options.err = engine::os::Stdio::pipe;
   options.extra_env = orv::e2e::world_client_env(home, data, server->address(),

@@ -61,7 +61,10 @@ inline bool write_fixtures(const std::filesystem::path& data, bool characters = 
 }
 
 // The client's switches: offscreen at 640 x 480, the home folder and its data, the server, the
-// account tester:secret and the character `name`; `more` are added after them.
+// account tester:secret and the character `name`; `more` are added after them. Two task-pool
+// threads and two lavapipe rasteriser threads (each would start one per core): CTest runs several
+// clients at once, and a client's threads fighting the others' only cost CPU time.
+// Start the client with SpawnOptions::kill_on_drop, so a failed assertion leaves none running.
 inline std::vector<engine::os::EnvVar> world_client_env(const std::filesystem::path& home,
                                                         const std::filesystem::path& data,
                                                         const std::string& server_address,
@@ -75,7 +78,9 @@ inline std::vector<engine::os::EnvVar> world_client_env(const std::filesystem::p
                                       {"ORV_SERVER", server_address},
                                       {"ORV_USER", "tester"},
                                       {"ORV_PASS", "secret"},
-                                      {"ORV_CHAR", name}};
+                                      {"ORV_CHAR", name},
+                                      {"ORV_THREADS", "2"},
+                                      {"LP_NUM_THREADS", "2"}};
   env.insert(env.end(), more);
   return env;
 }
@@ -156,6 +161,7 @@ inline engine::Outcome<engine::os::Child> start_world_client(
     const std::filesystem::path& home, const std::filesystem::path& data, const std::string& server_address,
     std::initializer_list<engine::os::EnvVar> more, const std::string& size = "640x480") {
   engine::os::SpawnOptions options;
+  options.kill_on_drop = true;
   options.in = engine::os::Stdio::null;
   options.err = engine::os::Stdio::pipe;
   options.extra_env = world_client_env(home, data, server_address, more);
