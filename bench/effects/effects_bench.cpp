@@ -31,6 +31,9 @@
 //                    the batch draw, commands applied after each. Counters: one "<system>_ms" per
 //                    system (its mean), "total_ms", "best_ms", "sprites", "ribbons", "tinted",
 //                    "blurs" and "quads" (what the frame left standing).
+//   BM_CrowdDigest   the same crowd once over 70 frames; counter "digest": what frames 30 to 69
+//                    left (sprites, ribbons, bands, tints, batch meshes) folded into 48 bits, for
+//                    proving a faster build leaves the same results.
 //   BM_SpawnEffects  1,000 effect entities queued through queue_fx_spawn in one system run and
 //                    the commands applied (the entities made under the map root).
 //
@@ -92,13 +95,18 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <numbers>
 #include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
 
 namespace {
 
@@ -698,10 +706,116 @@ void BM_CrowdGearAndBuffsFrame(benchmark::State& state) {
   state.counters["quads"] = static_cast<double>(quads);
 }
 
+// What 40 frames of the crowd leave, folded into one number: every sprite, ribbon (its tail too),
+// blur band and tint after each frame, and the batch meshes. A change meant to keep the results
+// must keep it (run with --benchmark_format=json to read every digit).
+struct CrowdDigest {
+  std::uint64_t h = 14695981039346656037ull;
+  void bytes(const void* p, std::size_t n) {
+    const auto* b = static_cast<const unsigned char*>(p);
+    for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+  }
+  template <class T>
+  void value(const T& v) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    bytes(&v, sizeof v);
+  }
+  void text(std::string_view t) {
+    value(t.size());
+    bytes(t.data(), t.size());
+  }
+  void anchor(const Anchor& a) {
+    value(a.tag);
+    value(a.entity.bits());
+    value(a.bone);
+    value(a.offset);
+  }
+  template <class T>
+  void list(const std::vector<T>& v) {
+    value(v.size());
+    if (!v.empty()) bytes(v.data(), v.size() * sizeof(T));
+  }
+};
+
+void digest_crowd(CrowdDigest& d, engine::World& w) {
+  const Scene& scene = w.resource<Scene>();
+  d.value(scene.sprites.size());
+  for (const Sprite& s : scene.sprites) {
+    d.anchor(s.anchor);
+    d.text(s.texture);
+    d.value(s.life);
+    d.value(s.pos);
+    d.value(s.velocity);
+    d.value(s.size);
+    d.value(s.angle);
+    d.value(s.colour);
+    d.value(s.blend);
+    d.value(s.age);
+  }
+  d.value(scene.joints.size());
+  for (const Joint& j : scene.joints) {
+    d.anchor(j.anchor);
+    d.value(j.id);
+    d.value(j.kind);
+    d.text(j.texture);
+    d.value(j.life);
+    d.value(j.head);
+    d.value(j.direction);
+    d.value(j.speed);
+    d.value(j.width);
+    d.value(j.colour);
+    d.value(j.tail.size());
+    for (std::size_t i = 0; i < j.tail.size(); ++i) d.value(j.tail[i]);
+  }
+  for (auto [e, blur] : w.query<const Blur>()) {
+    d.value(e.bits());
+    d.value(blur.source.bits());
+    d.value(blur.points.size());
+    for (const BlurPair& p : blur.points) d.value(p);
+  }
+  for (auto [e, tint] : w.query<const orv::assets::Tint>()) {
+    d.value(e.bits());
+    d.value(tint.colour);
+  }
+  std::vector<std::string> keys;
+  for (const auto& [key, entity] : scene.batches) keys.push_back(key);
+  std::ranges::sort(keys);
+  for (const std::string& key : keys) {
+    const auto* mesh3d = w.get<engine::Mesh3d>(scene.batches.at(key));
+    const engine::Mesh* mesh = mesh3d ? w.resource<engine::Assets<engine::Mesh>>().get(mesh3d->mesh) : nullptr;
+    d.text(key);
+    if (mesh == nullptr) continue;
+    d.list(mesh->positions);
+    d.list(mesh->uv0);
+    d.list(mesh->colors);
+    d.list(mesh->indices);
+  }
+}
+
+// The crowd's digest over frames 30 to 69 (one run; its time means nothing).
+void BM_CrowdDigest(benchmark::State& state) {
+  engine::log::init({.filter = "error"});
+  DataFolder data;
+  write_crowd_textures(data.dir / "Data");
+  engine::World w;
+  build_map(w);
+  spawn_crowd(w);
+  shared_rng_reset();
+  CrowdDigest d;
+  for (auto _ : state) {
+    for (int frame = 0; frame < 70; ++frame) {
+      crowd_frame(w, frame);
+      if (frame >= 30) digest_crowd(d, w);
+    }
+  }
+  state.counters["digest"] = static_cast<double>(d.h & ((std::uint64_t{1} << 48) - 1));
+}
+
 BENCHMARK(BM_EffectsFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EffectsFrameUploaded)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SpawnEffects)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WingsAndRibbonsFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CrowdGearAndBuffsFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CrowdDigest)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include "actors/guild_lines.hpp"
 
 #include "actors/actor.hpp"
-#include "chat/guild_relation.hpp"
+#include "actors/guild_relation.hpp"
 #include "item_info/game_text.hpp"
 
 namespace orv::actors {
@@ -54,7 +54,7 @@ GuildColors guild_colors_of_index(const guild::Guild& guild, std::uint16_t index
   const guild::GuildRecord* record = record_of(guild, id);
   const bool ours = guild.hero_in_guild && guild.hero_guild_id == id;
   if (!record) return ours ? kFriendlyColors : kNeutralColors;
-  const chat::GuildRelation relation = chat::guild_relation(guild, *record);
+  const GuildRelation relation = guild_relation(guild, *record);
   if (relation.allied || ours) return kFriendlyColors;
   return relation.hostile ? kHostileColors : kNeutralColors;
 }
@@ -68,7 +68,7 @@ GuildLines guild_lines_of_index(const guild::Guild& guild, std::uint16_t index) 
   out.guild = "[" + record->name + "] " + item_info::game_text(rank_text(member->status));
   if (record->alliance.empty()) return out;
 
-  const chat::GuildRelation relation = chat::guild_relation(guild, *record);
+  const GuildRelation relation = guild_relation(guild, *record);
   std::uint32_t word = 0;
   if (relation.allied) {
     const bool leading = record->alliance == record->name;

@@ -3,8 +3,8 @@
 #include "actors/actor.hpp"
 #include "actors/guild_lines.hpp"
 #include "actors/marks.hpp"
+#include "actors/speech.hpp"
 #include "canvas/world_text.hpp"
-#include "chat/chat_log.hpp"
 #include "combat_core/hovered.hpp"
 #include "engine/core/commands.hpp"
 #include "engine/core/visibility.hpp"
@@ -137,7 +137,7 @@ void update_name_boxes(engine::World& world) {
   if (boxes.empty()) return;
 
   std::unordered_set<engine::Entity> speaking;
-  for (auto [e, balloon] : world.query<const chat::Balloon>()) speaking.insert(balloon.speaker);
+  for (auto [e, balloon] : world.query<const BalloonOver>()) speaking.insert(balloon.speaker);
 
   static const guild::Guild kNoGuild;
   static const trade::Store kNoStore;

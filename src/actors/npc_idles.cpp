@@ -3,9 +3,9 @@
 #include "actors/frame_rules.hpp"
 #include "actors/log_target.hpp"
 #include "actors/frame_systems.hpp"
+#include "actors/speech.hpp"
 #include "effects_core/clock.hpp"
 #include "effects_core/shared_rng.hpp"
-#include "chat/chat_log.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
@@ -105,7 +105,7 @@ void idle_npcs(engine::World& world) {
     if (i >= actions) i = 0;
     restart_action(model, i, actor.idle.speed, true);
   }
-  for (const Line& line : lines) world.write(chat::NpcSay{item_info::game_text(line.text), line.speaker});
+  for (const Line& line : lines) world.write(NpcSay{item_info::game_text(line.text), line.speaker});
 }
 
 void npc_chatter(engine::World& world) {
@@ -124,7 +124,7 @@ void npc_chatter(engine::World& world) {
       if (effects::shared_rng_draw() < 0.5f) lines.push_back({entity, *text});
     }
   }
-  for (const Line& line : lines) world.write(chat::NpcSay{item_info::game_text(line.text), line.speaker});
+  for (const Line& line : lines) world.write(NpcSay{item_info::game_text(line.text), line.speaker});
 }
 
 }  // namespace orv::actors

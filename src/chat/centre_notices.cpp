@@ -1,6 +1,7 @@
 #include "chat/centre_notices.hpp"
 
 #include "canvas/canvas.hpp"
+#include "chat/text_cuts.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/visibility.hpp"
 #include "engine/ui/interaction.hpp"
@@ -22,53 +23,23 @@ constexpr engine::Color kCentreHighlight = centre_rgba(255, 200, 80, 255);
 constexpr engine::Color kCentreBack = centre_rgba(0, 0, 0, 128);
 constexpr engine::Color kCentreNoBack = centre_rgba(0, 0, 0, 0);
 
-bool utf8_lead_byte(char c) { return (static_cast<unsigned char>(c) & 0xC0u) != 0x80u; }
-
-std::size_t utf8_char_count(std::string_view text) {
-  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), utf8_lead_byte));
-}
-
-// The byte position after the first `chars` characters.
-std::size_t utf8_byte_after(std::string_view text, std::size_t chars) {
-  std::size_t seen = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (utf8_lead_byte(text[i])) {
-      if (seen == chars) return i;
-      ++seen;
-    }
-  }
-  return text.size();
-}
-
-bool centre_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
-
-std::string_view trim_end(std::string_view s) {
-  while (!s.empty() && centre_space(s.back())) s.remove_suffix(1);
-  return s;
-}
-
-std::string_view trim_start(std::string_view s) {
-  while (!s.empty() && centre_space(s.front())) s.remove_prefix(1);
-  return s;
-}
-
 }  // namespace
 
 std::vector<std::string> split_in_two(std::string_view text) {
-  const std::size_t chars = utf8_char_count(text);
+  const std::size_t chars = char_count(text);
   if (chars < 20) return {std::string(text)};
-  const std::size_t middle = utf8_byte_after(text, chars / 2);
+  const std::size_t middle = byte_after_chars(text, chars / 2);
   std::size_t cut = text.find(' ', middle);
   if (cut == std::string_view::npos) {
     cut = middle == 0 ? std::string_view::npos : text.rfind(' ', middle - 1);
     if (cut == std::string_view::npos) cut = middle;
   }
-  return {std::string(trim_end(text.substr(0, cut))), std::string(trim_start(text.substr(cut)))};
+  return {std::string(trim_trailing_space(text.substr(0, cut))), std::string(trim_leading_space(text.substr(cut)))};
 }
 
 void push_wrapped_line(Notices& notices, std::string_view text, bool highlight) {
   std::vector<std::string> pieces;
-  if (utf8_char_count(text) >= 64) pieces = split_in_two(text);
+  if (char_count(text) >= 64) pieces = split_in_two(text);
   else pieces.emplace_back(text);
   for (std::string& piece : pieces) {
     if (notices.lines.size() >= kCentreLineCount) notices.lines.pop_front();

@@ -56,23 +56,27 @@ void spawn_system_box(engine::World& world) {
 }
 
 void draw_notice_ring(engine::World& world) {
-  ChatLog* log = world.get_resource_mut<ChatLog>();
-  if (log == nullptr) return;
+  const ChatLog* shown_log = world.get_resource<ChatLog>();
+  if (shown_log == nullptr) return;
   engine::Entity box = engine::Entity::null();
   for (auto [e] : world.query<>(engine::With<SystemBox>{})) box = e;
   if (box == engine::Entity::null()) return;
 
   engine::Node n = *world.get<engine::Node>(box);
-  n.display = log->notices_shown ? engine::Display::Flex : engine::Display::None;
+  n.display = shown_log->notices_shown ? engine::Display::Flex : engine::Display::None;
   world.set_if_neq(box, n);
 
-  expire_notice_ring(*log, std::chrono::steady_clock::now());
+  // Only a change takes the log mutably: its other readers rebuild on a change.
+  const auto now = std::chrono::steady_clock::now();
+  const bool expiring = !shown_log->notice_ring.empty() && now - shown_log->notice_ring.front().pushed_at >= kNoticeLifetime;
+  if (expiring) expire_notice_ring(world.resource_mut<ChatLog>(), now);
 
   const float scale = ui::primary_canvas_fit(world).scale;
-  SystemBox& memory = *world.get_mut<SystemBox>(box);
-  if (!log->notices_dirty && memory.built_scale == scale) return;
+  const SystemBox& memory = *world.get<SystemBox>(box);
+  if (!shown_log->notices_dirty && memory.built_scale == scale) return;
+  ChatLog* log = world.get_resource_mut<ChatLog>();
   log->notices_dirty = false;
-  memory.built_scale = scale;
+  world.get_mut<SystemBox>(box)->built_scale = scale;
 
   std::vector<engine::Entity> rows;
   if (const engine::Children* children = world.get<engine::Children>(box)) rows = children->entities;

@@ -18,6 +18,7 @@
 #include "engine/input/button_input.hpp"
 #include "engine/input/keys.hpp"
 #include "engine/log/log.hpp"
+#include "inventory/bag_search.hpp"
 #include "inventory/inventory.hpp"
 #include "item_info/game_text.hpp"
 #include "net/server.hpp"
@@ -104,7 +105,7 @@ float attack_reach(const actors::GearLook& gear, bool long_reach) {
 
 bool arrows_or_reload(inventory::Inventory& inventory, const net::Server* server, chat::ChatLog* chat, Quiver& quiver,
                       float now) {
-  const auto& worn = inventory.worn;
+  const item_info::Equipment worn = inventory::worn_equipment(inventory);
   std::uint8_t ammo_slot = 0;
   std::uint16_t ammo_index = 0;
   if (is_bow(worn[1])) {
@@ -121,12 +122,12 @@ bool arrows_or_reload(inventory::Inventory& inventory, const net::Server* server
   if (now - quiver.last_reload <= 1.0f) return false;
 
   const inventory::ItemKind kind{4, ammo_index};
-  const auto found = inventory::find_bag_item(inventory, std::span(&kind, 1));
-  if (found && !in_hand) {
-    if (server) net::send_item_move(*server, 0, *found, 0, ammo_slot);
-    inventory.pending_moves.emplace_back(*found, ammo_slot);
+  const inventory::BagFind found = inventory::find_bag_item(inventory, std::span(&kind, 1), false, 0);
+  if (found.found && !in_hand) {
+    if (server) net::send_item_move(*server, 0, found.slot, 0, ammo_slot);
+    inventory::push_pending_move(inventory, 1, found.slot);
     quiver.last_reload = now;
-    ORV_LOG(info, "orv_client::combat", "skills: no arrows, reloading bag slot {} into {}", *found, ammo_slot);
+    ORV_LOG(info, "orv_client::combat", "skills: no arrows, reloading bag slot {} into {}", found.slot, ammo_slot);
     if (chat) chat::post_notice(*chat, item_info::game_text(250), engine::Color{100.0f / 255.0f, 150.0f / 255.0f, 1.0f, 1.0f});
     return false;
   }

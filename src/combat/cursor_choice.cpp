@@ -17,7 +17,7 @@
 #include "player_core/hero_control.hpp"
 #include "skills_core/target_rule.hpp"
 #include "ui/ui_plugin.hpp"
-#include "windows/pointer_over_ui.hpp"
+#include "windows_core/pointer_over_ui.hpp"
 #include "world/object_entities.hpp"
 #include "world/terrain_map.hpp"
 

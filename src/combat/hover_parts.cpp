@@ -2,7 +2,7 @@
 #include "combat/plugin_parts.hpp"
 #include "combat_core/hovered.hpp"
 #include "engine/core/app.hpp"
-#include "windows/windows_plugin.hpp"
+#include "windows_core/pointer_over_ui.hpp"
 #include "world/terrain_map.hpp"
 
 namespace orv::combat {

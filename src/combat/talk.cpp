@@ -12,7 +12,7 @@
 #include "net/server.hpp"
 #include "player_core/path_search.hpp"
 #include "siege_war/brennisk.hpp"
-#include "windows/windows_state.hpp"
+#include "windows_core/open.hpp"
 #include "world/terrain_map.hpp"
 
 #include <cmath>
@@ -91,8 +91,7 @@ void talk_at_walk_end(engine::World& world) {
   auto* open = world.get_resource_mut<windows::Open>();
   if (open && open->talk) {
     if (server) net::send_talk_end(*server);
-    open->dock.trading.reset();
-    open->held_item.reset();
+    windows::close_side_window(*open);
   }
   if (server) net::send_talk(*server, index);
   if (open) open->talk = windows::Open::Talk{npc.name, npc.tile.first, npc.tile.second};

@@ -19,7 +19,7 @@
 #include "engine/window/window.hpp"
 #include "siege_war/siege_war.hpp"
 #include "ui/window_env.hpp"
-#include "windows/pointer_over_ui.hpp"
+#include "windows_core/pointer_over_ui.hpp"
 
 #include <vector>
 

@@ -16,7 +16,7 @@
 #include "player_core/path_search.hpp"
 #include "ui/canvas_placement.hpp"
 #include "ui/window_env.hpp"
-#include "windows/windows_state.hpp"
+#include "windows_core/open.hpp"
 #include "world/terrain_map.hpp"
 
 #include <cmath>
@@ -90,7 +90,7 @@ void space_pick_up(engine::World& world) {
   if (!keys || !keys->just_pressed(engine::KeyCode::Space)) return;
   if (const auto* typing = world.get_resource<canvas::Typing>(); typing && (typing->chat_typing || typing->in_field))
     return;
-  if (const auto* open = world.get_resource<windows::Open>(); open && open->held_item) return;
+  if (const auto* open = world.get_resource<windows::Open>(); open && open->held.held) return;
   if (pointer_over_bottom_bar(world)) return;
   const std::optional<glm::vec3> hero = hero_position(world);
   if (!hero) return;

@@ -34,11 +34,14 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <map>
 #include <set>
+#include <span>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace orv::effects {
@@ -54,12 +57,6 @@ struct AuraBand {
   std::uint32_t counted = 0;
 };
 
-struct BuffVisualState {
-  std::set<engine::Entity> stunned;
-  std::set<engine::Entity> glow_logged;
-  std::map<engine::Entity, AuraBand> aura_band;
-};
-
 // A model the visuals can sit on.
 struct BuffModel {
   const engine::Transform* transform = nullptr;
@@ -68,9 +65,21 @@ struct BuffModel {
   std::size_t bones() const { return animated->model ? animated->model->bones.size() : 0; }
 };
 
+// The models of the frame in entity order.
+using BuffModels = std::vector<std::pair<engine::Entity, BuffModel>>;
+
 // The orbiting rings in the ribbon list by the entity they circle (positions in the list), taken
-// once a frame and kept up as rings are made.
+// once a frame and kept up as rings are made. An entity may keep an empty list.
 using RingsByTarget = std::unordered_map<engine::Entity, std::vector<std::size_t>>;
+
+struct BuffVisualState {
+  std::set<engine::Entity> stunned;
+  std::set<engine::Entity> glow_logged;
+  std::map<engine::Entity, AuraBand> aura_band;
+  // Kept from frame to frame so their memory is used again.
+  BuffModels models;
+  RingsByTarget rings;
+};
 
 struct BuffFrame {
   engine::World& world;
@@ -78,12 +87,17 @@ struct BuffFrame {
   const Buffs& buffs;
   std::optional<engine::Entity> hero;
   const actors::Actors* actors = nullptr;
-  std::map<engine::Entity, BuffModel> models;
+  BuffModels& models;
   bool enhanced = false;
   std::uint32_t ticks = 0;
   std::uint32_t tick_count = 0;
   BodyPoses& poses;
-  RingsByTarget rings;
+  RingsByTarget& rings;
+
+  const BuffModel* model_of(engine::Entity e) const {
+    const auto it = std::ranges::lower_bound(models, e, std::less<>{}, &std::pair<engine::Entity, BuffModel>::first);
+    return it != models.end() && it->first == e ? &it->second : nullptr;
+  }
 
   std::optional<engine::Entity> entity_of(std::uint32_t number) const {
     if (number == kHeroNumber) return hero;
@@ -228,7 +242,7 @@ void show_charge_aura(BuffFrame& f, engine::Entity e, const BuffModel& m, std::u
 // ---- rings
 
 struct RingKind {
-  std::vector<std::uint8_t> bytes;
+  std::span<const std::uint8_t> bytes;
   float width;
   glm::vec3 colour;
 };
@@ -273,9 +287,12 @@ void show_rings(BuffFrame& f, engine::Entity e, std::uint32_t number, const std:
   if (const auto rings = f.rings.find(e); rings != f.rings.end()) {
     for (const std::size_t k : rings->second) (is_white_ring(f.scene.joints[k]) ? white : green) = true;
   }
-  const RingKind white_kind{{4}, f.enhanced ? 33.0f : 50.0f, {1.0f, 1.0f, 1.0f}};
+  static constexpr std::array<std::uint8_t, 1> kWhiteBytes{4};
+  static constexpr std::array<std::uint8_t, 2> kEnhancedGreenBytes{2, 3};
+  static constexpr std::array<std::uint8_t, 3> kGreenBytes{1, 2, 3};
+  const RingKind white_kind{kWhiteBytes, f.enhanced ? 33.0f : 50.0f, {1.0f, 1.0f, 1.0f}};
   if (!white && buff_list_holds(list, 4) && m.bones() > 42) make_rings(f, e, number, white_kind);
-  const RingKind green_kind{f.enhanced ? std::vector<std::uint8_t>{2, 3} : std::vector<std::uint8_t>{1, 2, 3}, 20.0f,
+  const RingKind green_kind{f.enhanced ? std::span<const std::uint8_t>(kEnhancedGreenBytes) : std::span<const std::uint8_t>(kGreenBytes), 20.0f,
                             {0.4f, 0.8f, 0.2f}};
   if (!green && std::ranges::any_of(green_kind.bytes, [&](std::uint8_t b) { return buff_list_holds(list, b); })) {
     ORV_LOG(info, kLog, "effects: green ring on {} (buffs [{}], enhanced {})", number, fmt::join(list, ", "), f.enhanced);
@@ -307,8 +324,10 @@ void measure_aura_band(BuffFrame& f, BuffVisualState& state, engine::Entity e, c
 // ---- hands, shoulders, skulls
 
 struct HandSet {
-  std::vector<std::size_t> bones;
+  std::array<std::size_t, 6> slots{};
+  std::size_t count = 0;
   std::string who = "a player";
+  std::span<const std::size_t> bones() const { return {slots.data(), count}; }
 };
 
 HandSet hand_bones_of(const BuffFrame& f, engine::Entity e, const BuffModel& m) {
@@ -325,7 +344,7 @@ HandSet hand_bones_of(const BuffFrame& f, engine::Entity e, const BuffModel& m) 
   }
   for (const std::int64_t bone : {std::int64_t{a}, std::int64_t{a} - 6, std::int64_t{a} - 7, std::int64_t{b},
                                   std::int64_t{b} - 6, std::int64_t{b} - 7}) {
-    if (bone >= 0 && static_cast<std::size_t>(bone) < m.bones()) out.bones.push_back(static_cast<std::size_t>(bone));
+    if (bone >= 0 && static_cast<std::size_t>(bone) < m.bones()) out.slots[out.count++] = static_cast<std::size_t>(bone);
   }
   return out;
 }
@@ -344,9 +363,9 @@ void shoulder_spark(BuffFrame& f, engine::Entity e, const BuffModel& m, LazyPose
 void show_buffs_of(BuffFrame& f, BuffVisualState& state, std::uint32_t number, const std::vector<std::uint8_t>& list) {
   const auto e = f.entity_of(number);
   if (!e) return;
-  const auto found = f.models.find(*e);
-  if (found == f.models.end() || found->second.opacity < kLeastOpacity) return;
-  const BuffModel& m = found->second;
+  const BuffModel* found = f.model_of(*e);
+  if (found == nullptr || found->opacity < kLeastOpacity) return;
+  const BuffModel& m = *found;
 
   show_rings(f, *e, number, list, m);
   measure_aura_band(f, state, *e, m);
@@ -354,7 +373,7 @@ void show_buffs_of(BuffFrame& f, BuffVisualState& state, std::uint32_t number, c
   const HandSet hands = hand_bones_of(f, *e, m);
   if (buff_list_holds(list, 1) && state.glow_logged.insert(*e).second) {
     ORV_LOG(info, kLog, "effects: Greater Might glow on {} ({}) at bones [{}]", number, hands.who,
-            fmt::join(hands.bones, ", "));
+            fmt::join(hands.bones(), ", "));
   }
   const bool sparks = buff_list_holds(list, 8) && m.bones() >= 43;
   LazyPose* pose = sparks ? &drawn_pose_of(f.poses, *e, *m.animated) : nullptr;
@@ -367,7 +386,7 @@ void show_buffs_of(BuffFrame& f, BuffVisualState& state, std::uint32_t number, c
       glm::vec2{0.9916648f, -0.1288445f}, glm::vec2{-0.6074151f, -0.7943846f}, glm::vec2{-0.3842499f, 0.9232292f}};
   for (std::uint32_t tick = 0; tick < f.ticks; ++tick) {
     if (glow) {
-      for (const std::size_t bone : hands.bones) {
+      for (const std::size_t bone : hands.bones()) {
         const float c = 2.0f * (0.3f * fx_rand_unit() + 0.7f);
         Sprite s = buff_sprite(*e, "Effect/Shiny02.OZJ", 1, glm::vec3(0.0f), 1.5f, {c, 0.3f * c, 0.2f * c});
         s.anchor = Anchor::of_bone(*e, bone, glm::vec3(0.0f));
@@ -402,13 +421,18 @@ void show_buff_visuals(engine::World& world) {
 
   std::optional<engine::Entity> hero;
   if (auto h = world.single<const player::Player>()) hero = std::get<0>(*h);
-  BuffFrame f{world, world.resource_mut<Scene>(), *buffs, hero, world.get_resource<actors::Actors>(), {},
+  // Lists left empty last frame go; the others are emptied and refilled below.
+  std::erase_if(state.rings, [](const auto& kv) { return kv.second.empty(); });
+  for (auto& [e, list] : state.rings) list.clear();
+  state.models.clear();
+  BuffFrame f{world, world.resource_mut<Scene>(), *buffs, hero, world.get_resource<actors::Actors>(), state.models,
               options != nullptr && options->enhanced_looks, clock->ticks_due, clock->tick_count,
-              world.init_resource<BodyPoses>(), {}};
+              world.init_resource<BodyPoses>(), state.rings};
   for (auto [e, t, model] : world.query<const engine::Transform, const assets::Animated>()) {
     const auto* fade = world.get<assets::Fade>(e);
-    f.models[e] = BuffModel{&t, &model, fade ? fade->current : 1.0f};
+    f.models.emplace_back(e, BuffModel{&t, &model, fade ? fade->current : 1.0f});
   }
+  std::ranges::sort(f.models, std::less<>{}, &std::pair<engine::Entity, BuffModel>::first);
 
   show_stun_flares(f, state);
 
@@ -423,7 +447,7 @@ void show_buff_visuals(engine::World& world) {
     show_charge_aura(f, e, m, stage != stages.end() ? stage->second : 0);
   }
 
-  std::erase_if(state.glow_logged, [&](engine::Entity e) { return !f.models.contains(e); });
+  std::erase_if(state.glow_logged, [&](engine::Entity e) { return f.model_of(e) == nullptr; });
   // One walk over the ribbons for every character's ring check and aura band.
   for (std::size_t k = 0; k < f.scene.joints.size(); ++k) {
     const Joint& j = f.scene.joints[k];

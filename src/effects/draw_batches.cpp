@@ -102,10 +102,35 @@ glm::vec2 texture_size(DrawState& state, assets::AssetContext* ctx, std::string_
   return size;
 }
 
-// The offset an anchored record's positions take, or nothing when it is skipped this frame.
-std::optional<glm::vec3> anchor_offset(engine::World& world, const Anchor& anchor, BonePoses& poses) {
+// The components of the entity the last anchor named: the records of one character come in runs.
+struct AnchorMemo {
+  engine::Entity entity{};
+  bool valid = false;
+  const engine::Transform* transform = nullptr;
+  const assets::Animated* model = nullptr;
+  LazyPose* pose = nullptr;
+};
+
+std::optional<glm::vec3> anchor_point_with(engine::World& world, const Anchor& anchor, BonePoses& poses,
+                                           AnchorMemo& memo) {
   if (anchor.tag == Anchor::Tag::World) return glm::vec3(0.0f);
-  return anchor_point(world, anchor, poses);
+  if (!memo.valid || memo.entity != anchor.entity) {
+    memo = AnchorMemo{anchor.entity, true, world.get<engine::Transform>(anchor.entity), nullptr, nullptr};
+    if (memo.transform != nullptr) memo.model = world.get<assets::Animated>(anchor.entity);
+  }
+  const engine::Transform* tf = memo.transform;
+  if (tf == nullptr) return std::nullopt;
+  if (anchor.tag != Anchor::Tag::Bone) return tf->translation;
+  if (memo.model == nullptr) return std::nullopt;
+  if (memo.pose == nullptr) {
+    auto [it, added] = poses.try_emplace(anchor.entity);
+    if (added) it->second = &drawn_pose_of(world.init_resource<BodyPoses>(), anchor.entity, *memo.model);
+    memo.pose = it->second;
+  }
+  const glm::mat4* bone = pose_bone(*memo.pose, anchor.bone);
+  if (bone == nullptr) return tf->translation;
+  const glm::vec3 local(*bone * glm::vec4(anchor.offset, 1.0f));
+  return tf->rotation * (local * tf->scale) + tf->translation;
 }
 
 }  // namespace
@@ -148,18 +173,8 @@ engine::Handle<engine::StandardMaterial> sprite_batch_material(assets::AssetCont
 }
 
 std::optional<glm::vec3> anchor_point(engine::World& world, const Anchor& anchor, BonePoses& poses) {
-  if (anchor.tag == Anchor::Tag::World) return glm::vec3(0.0f);
-  const engine::Transform* tf = world.get<engine::Transform>(anchor.entity);
-  if (tf == nullptr) return std::nullopt;
-  if (anchor.tag != Anchor::Tag::Bone) return tf->translation;
-  const assets::Animated* model = world.get<assets::Animated>(anchor.entity);
-  if (model == nullptr) return std::nullopt;
-  auto [it, added] = poses.try_emplace(anchor.entity);
-  if (added) it->second = &drawn_pose_of(world.init_resource<BodyPoses>(), anchor.entity, *model);
-  const glm::mat4* bone = pose_bone(*it->second, anchor.bone);
-  if (bone == nullptr) return tf->translation;
-  const glm::vec3 local(*bone * glm::vec4(anchor.offset, 1.0f));
-  return tf->rotation * (local * tf->scale) + tf->translation;
+  AnchorMemo memo;
+  return anchor_point_with(world, anchor, poses, memo);
 }
 
 void draw_effect_batches(engine::World& world) {
@@ -198,6 +213,7 @@ void draw_effect_batches(engine::World& world) {
   DrawState& state = world.local<DrawState>();
   std::optional<assets::AssetContext> ctx = assets::asset_context(world, "draw_effect_batches");
   BonePoses poses;
+  AnchorMemo memo;  // no entity is added or removed while the records are laid
 
   // 3, 4. Sprites.
   for (Sprite& s : scene.sprites) {
@@ -206,7 +222,7 @@ void draw_effect_batches(engine::World& world) {
       const glm::vec2 size = texture_size(state, ctx ? &*ctx : nullptr, s.texture);
       s.tex_size = std::array<float, 2>{size.x, size.y};
     }
-    const auto offset = anchor_offset(world, s.anchor, poses);
+    const auto offset = anchor_point_with(world, s.anchor, poses, memo);
     if (!offset) continue;
     push_sprite_quad(bucket(state, s.texture, s.blend).geometry, s, *offset + s.pos - origin, right, up);
   }
@@ -217,7 +233,7 @@ void draw_effect_batches(engine::World& world) {
   for (Joint& j : scene.joints) {
     j.drawn = true;
     if (j.tail.size() < 2) continue;
-    const auto offset = anchor_offset(world, j.anchor, poses);
+    const auto offset = anchor_point_with(world, j.anchor, poses, memo);
     if (!offset) continue;
     push_ribbon(bucket(state, j.texture, j.colour_mode).geometry, j, *offset - origin, scroll_t);
   }

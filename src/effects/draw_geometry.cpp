@@ -105,8 +105,9 @@ void push_sprite_quad(BatchGeometry& out, const Sprite& s, glm::vec3 p, glm::vec
   const SpriteFrame frame = sprite_frame(s, tex);
   const glm::vec4 colour = batch_colour(s.colour * sprite_alpha(s), s.blend);
   const float a = s.angle * kDegree;
-  const float ca = std::cos(a);
-  const float sa = std::sin(a);
+  // Most sprites stand upright: cos and sin of a zero angle are 1 and the zero itself, exactly.
+  const float ca = a == 0.0f ? 1.0f : std::cos(a);
+  const float sa = a == 0.0f ? a : std::sin(a);
   const glm::vec3 r = right * ca + up * sa;
   const glm::vec3 u = up * ca - right * sa;
   const glm::vec3 half_w = r * (s.size * frame.texels.x * 0.5f);

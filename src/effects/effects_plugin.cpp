@@ -30,6 +30,7 @@
 #include "effects/schedule.hpp"
 #include "effects/sparkles.hpp"
 #include "effects/sprite_update.hpp"
+#include "effects/still_wing_meshes.hpp"
 #include "effects/test_caster.hpp"
 #include "effects/weapon_blurs.hpp"
 #include "effects/wing_sprites.hpp"
@@ -109,6 +110,7 @@ void EffectsPlugin::build(engine::App& app) {
   add_sparkle_systems(app);
   add_reward_and_spirit_systems(app);
   add_wing_sprite_systems(app);
+  add_still_wing_systems(app);
   app.add_systems(PostUpdate, {shake_camera, draw_effect_batches}).in_set(EffectSystems::Draw);
   add_event_burst_systems(app);
 

@@ -75,7 +75,7 @@ glm::vec3 held_item_colour(const monsters::HeldItem& item) {
 bool carries_listed_item(const inventory::Inventory& inventory, std::uint32_t n) {
   if (n >= kListedItems.size()) return false;  // no such entry: never carried
   const Listed want = kListedItems[n];
-  for (const auto& [slot, item] : inventory.bag) {
+  for (const auto& [slot, item] : inventory.items) {
     if (slot < kFirstBagSlot || slot >= kBagSlotEnd) continue;
     if (item.group == want.group && item.index == want.index) return true;
   }

@@ -32,8 +32,8 @@ struct InboundCharacter {
   glm::vec3 at;
 };
 
-std::optional<std::uint16_t> inbound_number_of(const engine::World& world, std::optional<engine::Entity> hero,
-                                               engine::Entity e) {
+std::optional<std::uint16_t> target_number_of(const engine::World& world, std::optional<engine::Entity> hero,
+                                              engine::Entity e) {
   if (hero && e == *hero) return net::kHeroIndex;
   if (!world.alive(e)) return std::nullopt;
   if (const auto* actor = world.get<actors::Actor>(e)) return actor->index;
@@ -54,7 +54,7 @@ void track_inbound_spells(engine::World& world) {
   std::map<std::uint16_t, std::int32_t> counts;
   const auto count = [&](std::optional<engine::Entity> e) {
     if (!e) return;
-    if (const auto n = inbound_number_of(world, hero, *e)) ++counts[*n];
+    if (const auto n = target_number_of(world, hero, *e)) ++counts[*n];
   };
 
   bool ours = false;

@@ -26,7 +26,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <set>
 #include <span>
 #include <variant>
 #include <vector>
@@ -49,7 +48,7 @@ struct Run {
   std::optional<engine::Entity> hero;
   const actors::Actors* actors = nullptr;
   std::vector<Echo> echoes;
-  std::set<std::pair<engine::Entity, std::uint16_t>> casts;
+  CastKeys casts;
   std::unordered_map<std::uint16_t, std::uint16_t> swung_at;  // struck id -> the last monster seen swinging at it
 };
 
@@ -435,6 +434,10 @@ std::optional<engine::Entity> find_hero(engine::World& world) {
 
 }  // namespace
 
+void collect_ids_to_entities(engine::World& world, CastKeys& keys) {
+  for (auto [e, record] : world.query<const Pending>()) keys.insert({record.caster, record.skill});
+}
+
 std::string vec_text(glm::vec3 v) { return fmt::format("[{}, {}, {}]", v.x, v.y, v.z); }
 
 bool monster_swing_has_effect(std::uint16_t m) {
@@ -474,7 +477,7 @@ void spawn_packet_effects(engine::World& world) {
   auto stores = assets::asset_context(world, "spawn_packet_effects");
   FxContext ctx = fx_context(world, stores ? &*stores : nullptr);
   Run run{world, ctx, find_hero(world), world.get_resource<actors::Actors>(), {}, {}, {}};
-  for (auto [e, record] : world.query<const Pending>()) run.casts.insert({record.caster, record.skill});
+  collect_ids_to_entities(world, run.casts);
   for (const net::NetEvent& e : events) {
     std::visit(
         [&](const auto& v) {

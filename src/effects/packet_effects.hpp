@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 namespace engine {
@@ -46,6 +47,19 @@ struct PacketMemory {
   std::unordered_map<engine::Entity, std::uint32_t> swing_throttle;  // monster -> tick of its last swing effect
   std::unordered_map<engine::Entity, std::pair<std::uint16_t, std::uint32_t>> last_skill;  // caster -> (skill, tick)
 };
+
+// A cast record's key: its caster and skill.
+using CastKey = std::pair<engine::Entity, std::uint16_t>;
+struct CastKeyHash {
+  std::size_t operator()(const CastKey& k) const noexcept {
+    return std::hash<engine::Entity>{}(k.first) * 31u + k.second;
+  }
+};
+using CastKeys = std::unordered_set<CastKey, CastKeyHash>;
+
+// Adds the (caster, skill) pair of every cast record there is, the packet effects' own and those
+// the test caster made, to `keys`: an echo of a pair already waiting is folded into its record.
+void collect_ids_to_entities(engine::World& world, CastKeys& keys);
 
 // Main effect set, every frame in the world, after the network events are pumped.
 void spawn_packet_effects(engine::World& world);

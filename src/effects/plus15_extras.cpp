@@ -18,7 +18,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <unordered_map>
 
@@ -59,10 +61,6 @@ glm::vec3 plus15_blade_point(const assets::Animated& model, std::uint64_t bone, 
 
 using Plus15Counts = std::pair<std::size_t, std::size_t>;  // weapons, blades
 
-struct Plus15State {
-  std::unordered_map<engine::Entity, Plus15Counts> last_counts;
-};
-
 struct Plus15Wearer {
   engine::Entity entity{};
   const engine::Transform* place = nullptr;
@@ -70,6 +68,15 @@ struct Plus15Wearer {
   float alpha = 1.0f;
   std::vector<std::pair<std::uint64_t, std::uint64_t>> weapons;
   std::vector<std::pair<std::uint64_t, glm::vec3>> blades;
+};
+
+// Kept from frame to frame: the counts logged last (by entity, in entity order) and the lists of
+// this frame's wearers, whose memory is used again.
+struct Plus15State {
+  std::vector<std::pair<engine::Entity, Plus15Counts>> last_counts;
+  std::vector<std::pair<engine::Entity, Plus15Counts>> seen;
+  std::vector<Plus15Wearer> wearers;
+  std::vector<glm::mat4> scratch;
 };
 
 void light_plus15_weapon(Scene& scene, const Plus15Wearer& w, std::uint64_t a, std::uint64_t b, float pulse,
@@ -118,24 +125,35 @@ bool wears_shining_gear(const actors::GearLook& gear) {
 
 std::vector<std::pair<std::uint64_t, std::uint64_t>> weapon_bone_pairs(const actors::GearLook& gear) {
   std::vector<std::pair<std::uint64_t, std::uint64_t>> out;
+  weapon_bone_pairs_into(out, gear);
+  return out;
+}
+
+void weapon_bone_pairs_into(std::vector<std::pair<std::uint64_t, std::uint64_t>>& out, const actors::GearLook& gear) {
+  out.clear();
   for (const std::size_t slot : {actors::kRightHand, actors::kLeftHand}) {
     const actors::GearSlot& s = gear[slot];
     if (!plus15_shines(s) || s.group >= kFirstArmourGroup) continue;
     const bool right_bones = slot == actors::kRightHand || s.group == kBowGroup;
     out.push_back(right_bones ? std::pair<std::uint64_t, std::uint64_t>{27, 28} : std::pair<std::uint64_t, std::uint64_t>{36, 37});
   }
-  return out;
 }
 
 std::vector<std::pair<std::uint64_t, glm::vec3>> blade_points(const assets::Animated& model,
                                                               const actors::GearLook& gear) {
   std::vector<std::pair<std::uint64_t, glm::vec3>> out;
   std::vector<glm::mat4> scratch;
+  blade_points_into(out, model, gear, scratch);
+  return out;
+}
+
+void blade_points_into(std::vector<std::pair<std::uint64_t, glm::vec3>>& out, const assets::Animated& model,
+                       const actors::GearLook& gear, std::vector<glm::mat4>& scratch) {
+  out.clear();
   for (std::size_t slot = actors::kHelm; slot <= actors::kBoots; ++slot) {
     if (!plus15_shines(gear[slot])) continue;
     for (const std::uint64_t bone : plus15_slot_bones(slot)) out.emplace_back(bone, plus15_blade_point(model, bone, scratch));
   }
-  return out;
 }
 
 void plus15_extras(engine::World& world) {
@@ -146,8 +164,8 @@ void plus15_extras(engine::World& world) {
   const float pulse_b = std::abs(std::sin(0.01f * t));
 
   Plus15State& state = world.local<Plus15State>();
-  std::unordered_map<engine::Entity, Plus15Counts> seen;
-  std::vector<Plus15Wearer> wearers;
+  state.seen.clear();
+  std::size_t count = 0;
   for (auto [e, place, model] : world.query<const engine::Transform, const assets::Animated>()) {
     std::optional<actors::GearLook> gear;
     if (const auto* hero = world.get<player::Player>(e)) {
@@ -160,15 +178,22 @@ void plus15_extras(engine::World& world) {
     const float alpha = fade != nullptr ? fade->current : 1.0f;
     if (alpha < kPlus15Unseen || !wears_shining_gear(*gear)) continue;
 
-    Plus15Wearer w{e, &place, &model, alpha, weapon_bone_pairs(*gear), blade_points(model, *gear)};
+    if (count == state.wearers.size()) state.wearers.emplace_back();
+    Plus15Wearer& w = state.wearers[count++];
+    w.entity = e;
+    w.place = &place;
+    w.model = &model;
+    w.alpha = alpha;
+    weapon_bone_pairs_into(w.weapons, *gear);
+    blade_points_into(w.blades, model, *gear, state.scratch);
     const Plus15Counts counts{w.weapons.size(), w.blades.size()};
-    seen.emplace(e, counts);
-    const auto last = state.last_counts.find(e);
-    if (last == state.last_counts.end() || last->second != counts) {
+    state.seen.emplace_back(e, counts);
+    const auto last = std::ranges::lower_bound(state.last_counts, e, std::less<>{}, &std::pair<engine::Entity, Plus15Counts>::first);
+    if (last == state.last_counts.end() || last->first != e || last->second != counts) {
       ORV_LOG(info, kLog, "effects: +15 extras on {}: {} weapons, {} blades", e, counts.first, counts.second);
     }
-    wearers.push_back(std::move(w));
   }
+  const std::span<const Plus15Wearer> wearers(state.wearers.data(), count);
 
   Scene& scene = world.resource_mut<Scene>();
   BodyPoses& poses = world.init_resource<BodyPoses>();
@@ -180,7 +205,8 @@ void plus15_extras(engine::World& world) {
       for (const auto& [bone, p] : w.blades) light_plus15_blade(scene, w, bone, p, pulse_b);
     }
   }
-  state.last_counts = std::move(seen);
+  std::ranges::sort(state.seen, std::less<>{}, &std::pair<engine::Entity, Plus15Counts>::first);
+  state.last_counts.swap(state.seen);
 }
 
 void add_plus15_systems(engine::App& app) {

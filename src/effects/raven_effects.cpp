@@ -70,7 +70,7 @@ void raven_dive(FxContext& ctx, const ambience::RavenDive& dive) {
   ORV_LOG(info, kLog, "effects: raven dives at [{}, {}, {}]", dive.point.x, dive.point.y, dive.point.z);
 }
 
-void raven_strike(FxContext& ctx, const ambience::RavenStrike& strike) {
+void raven_wing_strike(FxContext& ctx, const ambience::RavenWingSpark& strike) {
   const glm::vec3 a = glm::radians(strike.angles);
   const glm::quat turn = glm::angleAxis(a.z, glm::vec3(0.0f, 0.0f, 1.0f)) * glm::angleAxis(a.y, glm::vec3(0.0f, 1.0f, 0.0f)) *
                          glm::angleAxis(a.x, glm::vec3(1.0f, 0.0f, 0.0f));
@@ -79,8 +79,8 @@ void raven_strike(FxContext& ctx, const ambience::RavenStrike& strike) {
   queue_fx_spawn(ctx, KindPart::of(FxKind::SwellFadeModel), 15, strike.point, kRavenAhead, std::nullopt, model);
 }
 
-void raven_trail(FxContext& ctx, const ambience::RavenTrail& trail) {
-  for (const glm::vec3& q : trail.points) {
+void raven_afterimage(FxContext& ctx, const ambience::RavenAfterimage& image) {
+  for (const glm::vec3& q : image.points) {
     Sprite s;
     s.texture = "Effect/flare01.OZJ";
     s.life = 2;
@@ -130,8 +130,8 @@ void draw_raven_fx(engine::World& world) {
         [&](const auto& what) {
           using T = std::decay_t<decltype(what)>;
           if constexpr (std::is_same_v<T, ambience::RavenDive>) raven_dive(ctx, what);
-          if constexpr (std::is_same_v<T, ambience::RavenStrike>) raven_strike(ctx, what);
-          if constexpr (std::is_same_v<T, ambience::RavenTrail>) raven_trail(ctx, what);
+          if constexpr (std::is_same_v<T, ambience::RavenWingSpark>) raven_wing_strike(ctx, what);
+          if constexpr (std::is_same_v<T, ambience::RavenAfterimage>) raven_afterimage(ctx, what);
           if constexpr (std::is_same_v<T, ambience::RavenBurst>) raven_burst(ctx, what);
         },
         m.what);

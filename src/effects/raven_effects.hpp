@@ -1,6 +1,7 @@
 #pragma once
 // What a raven does in the world, drawn as it happens: the flare ribbons and the Ostrane model of
-// its dive, its wind model's strike, the flares along its trail and the spirits it bursts into.
+// its dive, the wind model's strike at its wing, flares on its afterimages and the spirits it
+// bursts into.
 // Every raven message is drawn in the frame it is read; nothing is kept.
 #include <glm/vec3.hpp>
 

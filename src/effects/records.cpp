@@ -190,8 +190,7 @@ void move_joint_head(Joint& j, glm::vec3 point) {
   if (auto d = record_unit(point - j.head)) j.direction = *d;
   j.head = point;
   j.life = 2;
-  j.tail.push_front(standard_tail_point(point, j.direction, j.width));
-  while (j.tail.size() > j.max_points) j.tail.pop_back();
+  j.tail.push_front_within(standard_tail_point(point, j.direction, j.width), j.max_points);
 }
 
 TailPoint standard_tail_point(glm::vec3 position, glm::vec3 direction, float width) {

@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
 
 namespace orv::effects {
 namespace {
@@ -69,7 +68,7 @@ std::optional<TailPoint> ribbon_bolt(Joint& j, std::int32_t, RibbonTick& t) {
   glm::vec3 pos = j.head;
   glm::vec3 d = j.direction;
   bool reached = false;
-  std::deque<TailPoint> built;
+  TailPoints& built = j.tail;  // empty: the bolt is laid once
   for (std::uint64_t i = 0; i < j.max_points; ++i) {
     if (1.5f * step > glm::length(target - pos)) {
       reached = true;
@@ -81,7 +80,6 @@ std::optional<TailPoint> ribbon_bolt(Joint& j, std::int32_t, RibbonTick& t) {
     pos += d * step;
   }
   built.push_front(standard_tail_point(pos, d, j.width));
-  j.tail = std::move(built);
   if (reached && impact) {
     t.sprites.push_back(ribbon_thunder_flash(j.anchor, pos));
     if (fx_rand_unit() < 0.125f) t.sprites.push_back(ribbon_smoke(j.anchor, pos));
@@ -133,7 +131,9 @@ std::optional<TailPoint> ribbon_flicker(Joint& j, std::int32_t, RibbonTick&) {
     const float z = (2.0f * fx_rand_unit() - 1.0f) * k.z;
     return glm::vec3(x, y, z);
   };
-  std::deque<TailPoint> built;
+  // Laid anew each tick in the ribbon's own buffer.
+  TailPoints& built = j.tail;
+  built.clear();
   glm::vec3 p = j.head;
   // Fewer than five points is not supported: such a bolt is only its approach and its end.
   const std::uint64_t body = j.max_points > 5 ? j.max_points - 5 : 0;
@@ -147,7 +147,6 @@ std::optional<TailPoint> ribbon_flicker(Joint& j, std::int32_t, RibbonTick&) {
     built.push_front(standard_tail_point(p, v, j.width));
   }
   built.push_front(standard_tail_point(end, v, j.width));
-  j.tail = std::move(built);
   return std::nullopt;
 }
 
@@ -155,7 +154,9 @@ std::optional<TailPoint> ribbon_seek_flicker(Joint& j, std::int32_t, RibbonTick&
   const glm::vec3 target = bolt_param3(j, 0);
   const float turn = j.params[3];
   const float jitter = j.params[4];
-  std::deque<TailPoint> built;
+  // Laid anew each tick in the ribbon's own buffer.
+  TailPoints& built = j.tail;
+  built.clear();
   glm::vec3 pos = j.head;
   glm::vec3 d = j.direction;
   for (std::uint64_t i = 0; i < j.max_points; ++i) {
@@ -163,7 +164,6 @@ std::optional<TailPoint> ribbon_seek_flicker(Joint& j, std::int32_t, RibbonTick&
     built.push_front(standard_tail_point(pos, d, j.width));
     pos += d * j.speed;
   }
-  j.tail = std::move(built);
   return std::nullopt;
 }
 

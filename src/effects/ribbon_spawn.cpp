@@ -3,6 +3,7 @@
 #include "effects/records.hpp"
 #include "effects/spawn.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -76,18 +77,48 @@ bool keep_joint_following(const HeadFollow& entry, const HeadFollowPoints& point
   return passed < 8;
 }
 
-JointsById joints_by_id(std::vector<Joint>& joints) {
-  JointsById out;
-  out.reserve(joints.size());
-  for (Joint& j : joints) out.emplace(j.id, &j);
-  return out;
+JointsById::JointsById(std::vector<Joint>& joints) : joints_(&joints) {
+  ids_.reserve(joints.size());
+  for (const Joint& j : joints) ids_.push_back(j.id);
+  in_order_ = std::ranges::is_sorted(ids_);
+  if (in_order_) return;
+  ids_.clear();
+  table_.reserve(joints.size());
+  for (Joint& j : joints) table_.emplace(j.id, &j);
 }
+
+Joint* JointsById::find(std::uint32_t id) const {
+  if (!in_order_) {
+    const auto it = table_.find(id);
+    return it != table_.end() ? it->second : nullptr;
+  }
+  // On from the last lookup in growing strides, then a search between the last two; from the
+  // start when the id lies before it.
+  auto from = ids_.begin();
+  auto to = ids_.end();
+  if (next_ < ids_.size() && ids_[next_] <= id) {
+    std::size_t low = next_;
+    std::size_t stride = 1;
+    while (low + stride < ids_.size() && ids_[low + stride] < id) {
+      low += stride;
+      stride *= 2;
+    }
+    from = ids_.begin() + static_cast<std::ptrdiff_t>(low);
+    to = ids_.begin() + static_cast<std::ptrdiff_t>(std::min(low + stride + 1, ids_.size()));
+  }
+  const auto it = std::lower_bound(from, to, id);
+  next_ = static_cast<std::size_t>(it - ids_.begin());
+  if (it == ids_.end() || *it != id) return nullptr;
+  return &(*joints_)[next_];
+}
+
+JointsById joints_by_id(std::vector<Joint>& joints) { return JointsById(joints); }
 
 bool keep_joint_following(const HeadFollow& entry, const HeadFollowPoints& points, const JointsById& joints,
                           std::uint32_t now) {
   const auto found = points.find({entry.owner, follow_point_key(entry.point)});
   if (found == points.end()) return false;
-  if (const auto j = joints.find(entry.ribbon); j != joints.end()) move_joint_head(*j->second, found->second);
+  if (Joint* j = joints.find(entry.ribbon)) move_joint_head(*j, found->second);
   const std::uint32_t passed = now > entry.start_tick ? now - entry.start_tick : 0;
   return passed < 8;
 }

@@ -9,6 +9,7 @@
 #include <map>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace orv::effects {
 
@@ -35,8 +36,21 @@ using HeadFollowPoints = std::map<std::pair<std::uint64_t, std::int32_t>, glm::v
 bool keep_joint_following(const HeadFollow& entry, const HeadFollowPoints& points, Scene& scene, std::uint32_t now);
 
 // The scene's ribbons by id (the first of an id), so a caller following many ribbons finds each
-// without a walk over the whole list; valid until the list changes.
-using JointsById = std::unordered_map<std::uint32_t, Joint*>;
+// without a walk over the whole list; valid until the list changes. The list is in the order of
+// its ids (each ribbon is appended with the next id), so a lookup is a binary search over the ids
+// alone; a list out of that order is looked up through a table.
+class JointsById {
+ public:
+  explicit JointsById(std::vector<Joint>& joints);
+  Joint* find(std::uint32_t id) const;
+
+ private:
+  std::vector<Joint>* joints_;
+  std::vector<std::uint32_t> ids_;                   // the list's ids in its order, when that is theirs
+  std::unordered_map<std::uint32_t, Joint*> table_;  // only for a list out of order
+  bool in_order_ = true;
+  mutable std::size_t next_ = 0;  // where the last lookup ended: callers mostly ask in rising order
+};
 JointsById joints_by_id(std::vector<Joint>& joints);
 // keep_joint_following over such a lookup.
 bool keep_joint_following(const HeadFollow& entry, const HeadFollowPoints& points, const JointsById& joints,

@@ -44,10 +44,7 @@ void ribbon_common_tail(Joint& j, std::int32_t life, std::optional<TailPoint> po
     t.sprites.push_back(
         one_tick_sprite(j.anchor, j.head_texture, j.head, size, j.head_colour.value_or(glm::vec3(0.0f)) * a));
   }
-  if (point) {
-    j.tail.push_front(*point);
-    while (j.tail.size() > j.max_points) j.tail.pop_back();
-  }
+  if (point) j.tail.push_front_within(*point, j.max_points);
   if (j.mid_sprite != 0 && !j.tail.empty()) {
     const glm::vec3 mid = j.tail[j.tail.size() / 2].position;
     const float k = std::max((mid.z - 50.0f) * 0.01f, 0.0f);

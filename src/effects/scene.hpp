@@ -9,7 +9,11 @@
 
 #include <glm/vec3.hpp>
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
+#include <initializer_list>
+#include <iterator>
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -95,6 +99,111 @@ struct TailPoint {
   glm::vec3 position{0.0f};
   glm::vec3 side{0.0f};
   glm::vec3 up{0.0f};
+  friend bool operator==(const TailPoint&, const TailPoint&) = default;
+};
+
+// A ribbon's points, newest first: a ring over one buffer, so a ribbon is moved without
+// allocating, and adding a point at the front and dropping the oldest touch only one slot.
+class TailPoints {
+ public:
+  template <class Self, class Point>
+  class Iter {
+   public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = TailPoint;
+    using difference_type = std::ptrdiff_t;
+    using pointer = Point*;
+    using reference = Point&;
+    Iter() = default;
+    Iter(Self* points, std::size_t i) : points_(points), i_(i) {}
+    reference operator*() const { return (*points_)[i_]; }
+    pointer operator->() const { return &(*points_)[i_]; }
+    Iter& operator++() {
+      ++i_;
+      return *this;
+    }
+    Iter operator++(int) {
+      Iter was = *this;
+      ++i_;
+      return was;
+    }
+    friend bool operator==(const Iter& a, const Iter& b) { return a.i_ == b.i_; }
+
+   private:
+    Self* points_ = nullptr;
+    std::size_t i_ = 0;
+  };
+  using iterator = Iter<TailPoints, TailPoint>;
+  using const_iterator = Iter<const TailPoints, const TailPoint>;
+
+  TailPoints() = default;
+  TailPoints(std::initializer_list<TailPoint> newest_first) : slots_(newest_first), count_(newest_first.size()) {}
+
+  std::size_t size() const { return count_; }
+  bool empty() const { return count_ == 0; }
+  TailPoint& operator[](std::size_t i) { return slots_[slot(i)]; }
+  const TailPoint& operator[](std::size_t i) const { return slots_[slot(i)]; }
+  TailPoint& front() { return (*this)[0]; }
+  const TailPoint& front() const { return (*this)[0]; }
+  TailPoint& back() { return (*this)[count_ - 1]; }
+  const TailPoint& back() const { return (*this)[count_ - 1]; }
+  iterator begin() { return {this, 0}; }
+  iterator end() { return {this, count_}; }
+  const_iterator begin() const { return {this, 0}; }
+  const_iterator end() const { return {this, count_}; }
+
+  void push_front(const TailPoint& p) {
+    if (count_ == slots_.size()) grow();
+    first_ = first_ == 0 ? slots_.size() - 1 : first_ - 1;
+    slots_[first_] = p;
+    ++count_;
+  }
+  void push_back(const TailPoint& p) {
+    if (count_ == slots_.size()) grow();
+    ++count_;
+    back() = p;
+  }
+  void pop_back() { --count_; }
+  // push_front, then the oldest dropped past `most` (all of them when it is 0), without ever
+  // holding more than `most`.
+  void push_front_within(const TailPoint& p, std::size_t most) {
+    if (most == 0) {
+      clear();
+      return;
+    }
+    while (count_ >= most) pop_back();
+    push_front(p);
+  }
+  // Empties the list and keeps its buffer.
+  void clear() {
+    first_ = 0;
+    count_ = 0;
+  }
+
+  friend bool operator==(const TailPoints& a, const TailPoints& b) {
+    if (a.count_ != b.count_) return false;
+    for (std::size_t i = 0; i < a.count_; ++i) {
+      if (!(a[i] == b[i])) return false;
+    }
+    return true;
+  }
+
+ private:
+  std::size_t slot(std::size_t i) const {
+    const std::size_t at = first_ + i;
+    return at < slots_.size() ? at : at - slots_.size();
+  }
+  // Twice the room (at least 8, what most short ribbons hold), the points laid out from the start.
+  void grow() {
+    std::vector<TailPoint> bigger(std::max<std::size_t>(8, 2 * slots_.size()));
+    for (std::size_t i = 0; i < count_; ++i) bigger[i] = (*this)[i];
+    slots_.swap(bigger);
+    first_ = 0;
+  }
+
+  std::vector<TailPoint> slots_;
+  std::size_t first_ = 0;  // the slot of the newest point
+  std::size_t count_ = 0;
 };
 
 enum class JointKind : std::uint8_t {
@@ -133,7 +242,7 @@ struct Joint {
   std::uint8_t flat = 0;                   // one quad per segment instead of a cross (single strip)
   std::uint8_t tail_fade = 0;
   std::uint8_t colour_mode = 0;            // blend mode of the strips
-  std::deque<TailPoint> tail;              // newest first
+  TailPoints tail;
   std::uint32_t age = 0;
   std::uint32_t id = 0;
   bool drawn = false;

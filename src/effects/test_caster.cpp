@@ -32,7 +32,8 @@
 namespace orv::effects {
 namespace {
 
-constexpr float kTestCastAim = 300.0f;  // a cast record aims this far ahead of its caster
+constexpr float kTestCastAim = 300.0f;        // a cast record aims this far ahead of its caster
+constexpr float kTestCastHoldFrame = 3.2f;    // where a repeating cast is held
 
 struct TestCasterState {
   float next_time = 0.0f;
@@ -184,8 +185,9 @@ void cast_test_skills(engine::World& world) {
     model->frame = 0.0f;
     model->speed = cast.speed;
     model->held_still.reset();
-    model->hold_frame = 0.0f;
-    model->looping = false;
+    // Skill 52's cast repeats and is held at its cast frame until the next action.
+    model->looping = skill == 52;
+    model->hold_frame = kTestCastHoldFrame;
   }
 
   if (const auto sound = test_cast_sound(skill, gear)) world.write(audio::SfxAt{std::string(*sound), place.translation});

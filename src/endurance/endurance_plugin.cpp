@@ -7,6 +7,7 @@
 #include "engine/core/visibility.hpp"
 #include "engine/log/log.hpp"
 #include "engine/ui/image_node.hpp"
+#include "engine/ui/interaction.hpp"
 #include "engine/ui/node.hpp"
 #include "engine/ui/text.hpp"
 #include "inventory/inventory.hpp"
@@ -15,10 +16,10 @@
 #include "screen/screen.hpp"
 #include "ui/art.hpp"
 #include "ui/canvas_placement.hpp"
-#include "ui/dock_slots.hpp"
 #include "ui/window_env.hpp"
 #include "web/under.hpp"
-#include "windows/windows_state.hpp"
+#include "windows_core/dock_layout.hpp"
+#include "windows_core/open.hpp"
 
 #include <algorithm>
 #include <fmt/format.h>
@@ -61,12 +62,25 @@ void set_display(engine::World& world, engine::Entity e, engine::Display d) {
 // Where the panels docked at the right edge begin (the canvas's right edge when none is docked).
 float docked_right(const windows::Open* open) {
   if (!open) return 640.0f;
-  const float w = open->dock.canvas_width > 0.0f ? open->dock.canvas_width : 640.0f;
-  return ui::docked_windows_edge(open->dock).value_or(w);
+  const float w = open->dock.right_edge > 0.0f ? open->dock.right_edge : 640.0f;
+  return windows::docked_windows_edge(*open).value_or(w);
+}
+
+// Without its picture an icon is a dark tile that names the piece in a few letters (the wear
+// tint still lies over it).
+constexpr engine::Color kStandInTile = engine::Color::linear_rgba(0.03f, 0.025f, 0.02f, 0.9f);
+
+std::string_view piece_letters(std::string_view icon) {
+  static constexpr std::pair<std::string_view, std::string_view> kLetters[] = {
+      {"weapon", "Wpn"}, {"shield", "Shd"}, {"cap", "Cap"},  {"upper", "Arm"},    {"lower", "Pnt"},
+      {"gloves", "Glv"}, {"boots", "Bts"},  {"wing", "Wng"}, {"necklace", "Nck"}, {"ring", "Rng"}};
+  for (const auto& [name, letters] : kLetters)
+    if (name == icon) return letters;
+  return {};
 }
 
 bool trading(const windows::Open* open) {
-  return open && open->dock.trading && ui::window_kind_of(open->dock.trading->name) == 1;
+  return open && open->side && windows::window_kind_of(open->side->name) == 1;
 }
 
 std::uint8_t max_durability_of(const items::Item& item) { return item_info::item_max_durability(item); }
@@ -89,7 +103,14 @@ void spawn_endurance_pieces(engine::World& world) {
     engine::Node full;
     full.width = engine::Val::percent(100.0f);
     full.height = engine::Val::percent(100.0f);
-    world.spawn(PieceImage{}, std::move(full), engine::ImageNode{}, engine::ChildOf{icon});
+    full.justify_content = engine::JustifyContent::Center;
+    full.align_items = engine::AlignItems::Center;
+    const engine::Entity image = world.spawn(PieceImage{}, std::move(full), engine::ImageNode{}, engine::ChildOf{icon});
+    engine::TextFont letters_font{engine::text::kDefaultFont, 7.0f};
+    letters_font.weight = 700;
+    world.spawn(engine::Node{}, engine::Text{}, letters_font, engine::TextColor{engine::colors::white},
+                engine::TextShadow{{1.0f, 1.0f}, engine::Color::linear_rgba(0.0f, 0.0f, 0.0f, 0.85f)}, canvas::CanvasText{7.0f},
+                engine::Pickable::ignore(), engine::ChildOf{image});
     world.spawn(PieceTint{0}, percent_box(0.0f, 100.0f), engine::BackgroundColor{engine::colors::transparent}, engine::ChildOf{icon});
     world.spawn(PieceTint{1}, percent_box(0.0f, 50.0f), engine::BackgroundColor{engine::colors::transparent}, engine::ChildOf{icon});
     world.spawn(PieceTint{2}, percent_box(50.0f, 50.0f), engine::BackgroundColor{engine::colors::transparent}, engine::ChildOf{icon});
@@ -111,7 +132,7 @@ void update_endurance_pieces(engine::World& world) {
   const float right = docked_right(open);
   std::vector<Warning> warnings;
   const auto* inventory = world.get_resource<inventory::Inventory>();
-  if (inventory && !trading(open)) warnings = worn_gear_warnings(inventory->worn, right, max_durability_of);
+  if (inventory && !trading(open)) warnings = worn_gear_warnings(inventory::worn_equipment(*inventory), right, max_durability_of);
 
   const PieceIcons* icons = world.get_resource<PieceIcons>();
   std::vector<std::pair<engine::Entity, std::uint8_t>> pieces;
@@ -133,8 +154,18 @@ void update_endurance_pieces(engine::World& world) {
     const std::vector<engine::Entity> kids(children->begin(), children->end());
     for (engine::Entity child : kids) {
       if (world.has<PieceImage>(child)) {
-        if (const auto* node = world.get<engine::ImageNode>(child); node && !(node->image == image))
-          world.get_mut<engine::ImageNode>(child)->image = image;
+        const bool pictured = image != engine::Handle<engine::Image>{};
+        if (const auto* node = world.get<engine::ImageNode>(child)) {
+          engine::ImageNode next = *node;
+          next.image = image;
+          next.color = pictured ? engine::colors::white : kStandInTile;
+          world.set_if_neq(child, next);
+        }
+        const std::string letters(pictured ? std::string_view() : piece_letters(w.icon));
+        if (const engine::Children* marks = world.get<engine::Children>(child))
+          for (engine::Entity mark : *marks)
+            if (const auto* text = world.get<engine::Text>(mark); text && text->text != letters)
+              world.get_mut<engine::Text>(mark)->text = letters;
       } else if (const PieceTint* tint = world.get<PieceTint>(child)) {
         engine::Color colour = engine::colors::transparent;
         for (const TintEntry& t : w.tints)
@@ -190,12 +221,13 @@ void update_endurance_pieces(engine::World& world) {
   for (auto [e] : world.query<>(engine::With<TipText>{})) tip_text = e;
   if (!tip || !tip_text) return;
   const std::optional<std::uint8_t> slot = pointer ? hovered_slot(warnings, pointer->x, pointer->y) : std::nullopt;
-  if (!slot || !inventory || !inventory->worn[*slot]) {
+  const items::Item* pointed = slot && inventory ? inventory::item_at(*inventory, *slot) : nullptr;
+  if (!pointed) {
     memory.tip_slot.reset();
     set_display(world, *tip, engine::Display::None);
     return;
   }
-  const items::Item& item = *inventory->worn[*slot];
+  const items::Item& item = *pointed;
   const std::uint16_t max = item_info::item_max_durability(item);
   const std::optional<items::ItemDef> def = items::item_def(item.group, item.index);
   const std::string line = fmt::format("{} ({}/{})", def ? std::string(def->name) : std::string(), item.durability, max);

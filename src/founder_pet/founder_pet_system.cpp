@@ -88,7 +88,8 @@ std::vector<Owner> owners_now(engine::World& world, std::uint16_t map) {
   if (zaldrin_castle(map)) return owners;
   if (auto hero = world.single<const engine::Transform>(engine::With<player::Player>{})) {
     const auto* inventory = world.get_resource<inventory::Inventory>();
-    const std::optional<items::Item> pet = inventory ? inventory->worn[item_info::slot::kPet] : std::nullopt;
+    const items::Item* worn_pet = inventory ? inventory::item_at(*inventory, item_info::slot::kPet) : nullptr;
+    const std::optional<items::Item> pet = worn_pet ? std::optional<items::Item>(*worn_pet) : std::nullopt;
     if (founder_pet_wanted(pet)) owners.push_back({std::get<0>(*hero), std::get<1>(*hero).translation, true});
   }
   for (auto [e, actor, transform] : world.query<const actors::Actor, const engine::Transform>()) {

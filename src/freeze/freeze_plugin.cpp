@@ -7,7 +7,7 @@
 #include "net/server.hpp"
 #include "player_core/hero_control.hpp"
 #include "player_core/hero_state.hpp"
-#include "windows/pointer_over_ui.hpp"
+#include "windows_core/pointer_over_ui.hpp"
 
 #include "engine/core/time.hpp"
 #include "engine/input/input.hpp"

@@ -14,7 +14,7 @@
 #include "player_core/hero_control.hpp"
 #include "screen/screen.hpp"
 #include "ui/window_env.hpp"
-#include "windows/windows_state.hpp"
+#include "windows_core/records.hpp"
 
 #include <optional>
 #include <string>
@@ -39,7 +39,7 @@ std::optional<engine::Entity> hero_entity(engine::World& world) {
 
 std::uint8_t hero_pk_state(engine::World& world) {
   const auto* hero = world.get_resource<windows::Hero>();
-  return hero ? hero->pk_state : 0;
+  return hero ? hero->pk_level : 0;
 }
 
 const combat::PkStates& pk_states(engine::World& world) {

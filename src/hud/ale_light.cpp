@@ -72,7 +72,7 @@ void light_ale(engine::World& world) {
 
   ale.slots.clear();
   if (const auto* bag = world.get_resource<inventory::Inventory>())
-    for (const auto& [slot, item] : bag->bag)
+    for (const auto& [slot, item] : bag->items)
       if (item.group == kAleGroup && item.index == kAleIndex) ale.slots.emplace_back(slot, item.durability);
 
   const auto hero = world.single<const player::Player>();

@@ -9,7 +9,7 @@
 #include "hud/log_target.hpp"
 #include "menu/menu_options.hpp"
 #include "ui/panes.hpp"
-#include "windows/windows_state.hpp"
+#include "windows_core/open.hpp"
 
 #include <vector>
 
@@ -35,10 +35,10 @@ void act_on_bar_press(engine::World& world, BarButtonKind kind) {
   switch (kind) {
     case BarButtonKind::Shop: canvas::cash_shop_request.store(true, std::memory_order_release); break;
     case BarButtonKind::Character:
-      if (auto* open = world.get_resource_mut<windows::Open>()) open->dock.character_open = !open->dock.character_open;
+      if (auto* open = world.get_resource_mut<windows::Open>()) open->character_open = !open->character_open;
       break;
     case BarButtonKind::Inventory:
-      if (auto* open = world.get_resource_mut<windows::Open>()) open->dock.inventory_open = !open->dock.inventory_open;
+      if (auto* open = world.get_resource_mut<windows::Open>()) open->inventory_open = !open->inventory_open;
       break;
     case BarButtonKind::Friend:
       if (auto* panes = world.get_resource_mut<ui::Panes>(); panes && !panes->close(kBarFriendsPane))
@@ -55,8 +55,8 @@ bool bar_window_open(const engine::World& world, BarButtonKind kind) {
   const auto* open = world.get_resource<windows::Open>();
   switch (kind) {
     case BarButtonKind::Shop: return panes && panes->is_open(kBarCashShopPane);
-    case BarButtonKind::Character: return open && open->dock.character_open;
-    case BarButtonKind::Inventory: return open && open->dock.inventory_open;
+    case BarButtonKind::Character: return open && open->character_open;
+    case BarButtonKind::Inventory: return open && open->inventory_open;
     case BarButtonKind::Friend: return panes && panes->is_open(kBarFriendsPane);
     case BarButtonKind::Window: {
       const auto* menu = world.get_resource<menu::MenuOptions>();
@@ -91,7 +91,7 @@ void press_bar_buttons(engine::World& world) {
   FreePoints& last = world.local<FreePoints>();
   const auto* stats = world.get_resource<canvas::Stats>();
   const auto* open = world.get_resource<windows::Open>();
-  const bool flag = stats && stats->free_points != 0 && !(open && open->dock.character_open);
+  const bool flag = stats && stats->free_points != 0 && !(open && open->character_open);
   if (flag != last.flag) {
     last.flag = flag;
     ORV_LOG(info, kLog, "hud: free points {}, Character button steady", stats ? stats->free_points : 0);

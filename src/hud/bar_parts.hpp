@@ -2,6 +2,7 @@
 // The components of the main bar's nodes, spawned once by the main bar builder; the systems that
 // keep each kind current are named beside it.
 #include "engine/core/entity.hpp"
+#include "inventory/potions.hpp"
 
 #include <cstdint>
 #include <string>
@@ -45,10 +46,8 @@ struct BarNumber {
   std::uint32_t value = 0;
 };
 
-// The cooldown shade over a potion hot key's slot 0..3 (the inventory's cooldown shows it).
-struct PotionCool {
-  std::uint8_t slot = 0;
-};
+// The cooldown shade over a potion hot key's slot 0..3 is the inventory's (it shows it).
+using PotionCool = inventory::PotionCool;
 
 // The map-and-position text.
 struct Readout {};

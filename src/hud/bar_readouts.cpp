@@ -12,6 +12,7 @@
 #include "hud/hud_layout.hpp"
 #include "hud/hud_types.hpp"
 #include "inventory/inventory.hpp"
+#include "inventory/potions.hpp"
 #include "player_core/hero_control.hpp"
 #include "screen/screen.hpp"
 #include "shell/content.hpp"
@@ -62,19 +63,6 @@ std::pair<std::uint32_t, std::uint32_t> bar_figure_of(const canvas::Stats& s, Fi
   }
 }
 
-using Kinds = std::vector<inventory::ItemKind>;
-
-// The potions a hot key counts: its item's family, else the item alone; the slot's default list
-// while nothing is assigned.
-Kinds default_hot_key_potions(std::uint8_t slot) {
-  switch (slot) {
-    case 0: return {{14, 3}, {14, 2}, {14, 1}, {14, 0}};
-    case 1: return {{14, 6}, {14, 5}, {14, 4}};
-    case 2: return {{14, 8}};
-    default: return {{14, 37}, {14, 36}, {14, 35}, {14, 9}};
-  }
-}
-
 void write_glyph_digit(engine::World& world, engine::Entity e, std::uint8_t digit) {
   world.spawn(engine::Node{}, engine::Text{std::string(1, static_cast<char>('0' + digit))}, engine::TextFont{},
               engine::TextColor{engine::colors::white}, engine::TextShadow{{1, 1}, engine::Color::linear_rgba(0, 0, 0, 0.8f)},
@@ -83,19 +71,8 @@ void write_glyph_digit(engine::World& world, engine::Entity e, std::uint8_t digi
 
 }  // namespace
 
-std::uint64_t bag_count(const inventory::Inventory& inventory, std::span<const inventory::ItemKind> kinds, std::uint8_t level) {
-  std::uint64_t total = 0;
-  for (const auto& [slot, item] : inventory.bag) {
-    if (slot < 12) continue;
-    const bool listed = std::ranges::any_of(kinds, [&, &item = item](const inventory::ItemKind& k) { return k.group == item.group && k.index == item.index; });
-    if (listed && item.level == level) total += item.durability;
-  }
-  return total;
-}
-
 std::uint32_t potion_count(const inventory::Inventory& inventory, std::uint8_t slot) {
-  const Kinds kinds = default_hot_key_potions(slot);
-  return static_cast<std::uint32_t>(std::min<std::uint64_t>(bag_count(inventory, kinds, 0), 0xFFFFFFFFu));
+  return inventory::find_quick_slot_item(inventory, std::min<std::uint8_t>(slot, 3)).carried;
 }
 
 float exp_tenths(std::uint16_t level, std::uint64_t experience) {

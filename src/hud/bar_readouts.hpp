@@ -34,9 +34,8 @@ std::optional<std::uint16_t> map_group(std::uint16_t map);
 float exp_tenths(std::uint16_t level, std::uint64_t experience);
 float glow_start_fraction(std::uint16_t level, std::uint64_t last, std::uint64_t now);
 
-// The stack counts of the bag's items of the given kinds at `level`, added up; a potion hot
-// key's count (slot 0..3, its default potions).
-std::uint64_t bag_count(const inventory::Inventory& inventory, std::span<const inventory::ItemKind> kinds, std::uint8_t level);
+// A potion hot key's count (slot 0..3): what the inventory's search for the key's potions finds
+// carried.
 std::uint32_t potion_count(const inventory::Inventory& inventory, std::uint8_t slot);
 
 }  // namespace orv::hud

@@ -4,7 +4,9 @@
 #include "engine/core/app.hpp"
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
+#include "engine/ui/interaction.hpp"
 #include "engine/ui/node.hpp"
+#include "engine/ui/text.hpp"
 #include "engine/ui/ui_plugin.hpp"
 #include "hud/ale_light.hpp"
 #include "hud/buff_timers.hpp"
@@ -18,9 +20,10 @@
 #include "ui/canvas_placement.hpp"
 #include "ui/panes.hpp"
 #include "ui/window_env.hpp"
-#include "windows/windows_state.hpp"
+#include "windows_core/open.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <deque>
 #include <fmt/format.h>
 
@@ -44,7 +47,7 @@ struct BuffRowMemory {
 int top_right_crowding(engine::World& world) {
   int count = 0;
   if (const auto* open = world.get_resource<windows::Open>()) {
-    count += open->dock.inventory_open + open->dock.expanded_open + open->dock.character_open;
+    count += open->inventory_open + open->expanded_open + open->character_open;
     count += open->talk.has_value();
   }
   if (const auto* panes = world.get_resource<ui::Panes>()) {
@@ -60,6 +63,24 @@ int top_right_crowding(engine::World& world) {
 // A plain tile for the icons while the status-icon sheets are missing: cool for kind 0, warm for kind 1.
 engine::Color placeholder_icon_colour(std::optional<std::uint8_t> kind) {
   return kind == 1 ? engine::Color::srgb(0.78f, 0.36f, 0.28f) : engine::Color::srgb(0.30f, 0.55f, 0.85f);
+}
+
+// The stand-in icon's mark: a plain tile says little, its letters say which buff it is.
+void mark_stand_in_icon(engine::World& world, engine::Entity icon, std::uint8_t type) {
+  engine::Node& node = *world.get_mut<engine::Node>(icon);
+  node.border = engine::UiRect::all(engine::Val::px(1));
+  node.justify_content = engine::JustifyContent::Center;
+  node.align_items = engine::AlignItems::Center;
+  world.insert(icon, engine::BorderColor::all(engine::Color::srgba(0.85f, 0.78f, 0.55f, 0.9f)));
+  const item_info::BuffEffect* row = item_info::buff_effect(type);
+  engine::TextFont font;
+  font.font_size = 8.0f;
+  font.weight = 700;
+  world.spawn(engine::Node{}, engine::Text{buff_icon_letters(row ? std::string_view(row->name) : std::string_view())},
+              font, engine::TextColor{engine::colors::white},
+              engine::TextShadow{{1.0f, 1.0f}, engine::Color::linear_rgba(0.0f, 0.0f, 0.0f, 0.85f)},
+              engine::TextLayout{engine::Justify::Center, engine::LineBreak::NoWrap}, canvas::CanvasText{8.0f},
+              engine::Pickable::ignore(), engine::ChildOf{icon});
 }
 
 std::optional<std::uint8_t> buff_kind_in_table(std::uint8_t type) {
@@ -108,6 +129,32 @@ canvas::Virt buff_icon_rect(const BuffRow& row, std::size_t k) {
   return {left, top, left + 20.0f * s, top + 28.0f * s};
 }
 
+std::string buff_icon_letters(std::string_view name) {
+  std::vector<std::string_view> words;
+  for (std::size_t at = 0; at < name.size();) {
+    const std::size_t end = std::min(name.find(' ', at), name.size());
+    if (end > at) words.push_back(name.substr(at, end - at));
+    at = end + 1;
+  }
+  if (words.empty()) return {};
+  if (words.size() == 1) {
+    // One word: its first three characters (whole UTF-8 characters).
+    std::size_t chars = 0, cut = 0;
+    while (cut < words[0].size() && chars < 3) {
+      ++cut;
+      while (cut < words[0].size() && (static_cast<unsigned char>(words[0][cut]) & 0xC0) == 0x80) ++cut;
+      ++chars;
+    }
+    return std::string(words[0].substr(0, cut));
+  }
+  std::string out;
+  // Several words: the initials of the first three that begin with an ASCII letter or digit.
+  for (std::size_t i = 0; i < words.size() && out.size() < 3; ++i)
+    if (const auto c = static_cast<unsigned char>(words[i][0]); std::isalnum(c))
+      out.push_back(static_cast<char>(std::toupper(c)));
+  return out;
+}
+
 SheetCell buff_sheet_cell(std::uint8_t type) {
   const bool second = type >= 81;
   const std::size_t index = second ? type - 81u : (type == 0 ? 0u : type - 1u);
@@ -154,10 +201,7 @@ void draw_buff_icons(engine::World& world) {
         node, engine::ImageNode{sheet, icon.base, have_sheet ? std::optional(cell.rect) : std::nullopt},
         buff_icon_rect(row, i), canvas::HudPart{}, canvas::PinTop{}, icon, engine::Button{},
         engine::GlobalZIndex{kBuffIconZ});
-    if (!have_sheet) {
-      world.get_mut<engine::Node>(e)->border = engine::UiRect::all(engine::Val::px(1));
-      world.insert(e, engine::BorderColor::all(engine::Color::srgba(0.05f, 0.05f, 0.08f, 0.9f)));
-    }
+    if (!have_sheet) mark_stand_in_icon(world, e, t);
     if (row.corner) world.insert(e, canvas::PinCorner{});
     build_timer_children(world, e, t, sheets, look);
   }

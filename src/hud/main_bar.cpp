@@ -122,7 +122,19 @@ constexpr Color kButton = Color::linear_rgb(0.12f, 0.09f, 0.06f);
 constexpr Color kCornerFrame = Color::linear_rgba(0.02f, 0.02f, 0.025f, 0.75f);
 constexpr Color kPetBack = Color::linear_rgba(0.03f, 0.03f, 0.03f, 0.8f);
 constexpr Color kPetLife = Color::linear_rgb(0.6f, 0.05f, 0.03f);
+constexpr Color kPotionWell = Color::linear_rgba(0.012f, 0.01f, 0.008f, 0.9f);
 constexpr Color kRavenIcon = Color::linear_rgba(0.2f, 0.2f, 0.25f, 0.8f);
+
+// The left picture holds the four potion hot keys' slots; without it, framed wells stand in where
+// the cooldown shades and the counts go.
+void spawn_potion_slot_stand_ins(engine::World& world) {
+  for (int k = 0; k < 4; ++k) {
+    const float x = 10.0f + 38.0f * static_cast<float>(k);
+    const engine::Entity well = spawn_bar_node(world, {x, 443, x + 20, 463}, 2, engine::BackgroundColor{kPotionWell},
+                                               engine::BorderColor{kBarLower, kBarEdge, kBarEdge, kBarLower});
+    world.get_mut<engine::Node>(well)->border = engine::UiRect::all(engine::Val::px(1));
+  }
+}
 
 void spawn_bar_background(engine::World& world) {
   struct Piece {
@@ -147,6 +159,7 @@ void spawn_bar_background(engine::World& world) {
       engine::Node n = *world.get<engine::Node>(upper);
       n.border.top = engine::Val::px(1);
       world.insert(upper, n);
+      if (p.x == 0) spawn_potion_slot_stand_ins(world);
     }
   }
 }
@@ -293,8 +306,11 @@ void spawn_target_strip(engine::World& world) {
   n.justify_content = engine::JustifyContent::Center;
   n.align_items = engine::AlignItems::Center;
   world.insert(strip, n);
+  engine::Node centred;
+  centred.justify_content = engine::JustifyContent::Center;
+  centred.align_items = engine::AlignItems::Center;
   const engine::Entity box =
-      world.spawn(engine::Node{}, BarPart{}, engine::BackgroundColor{Color::linear_rgb(30 / 255.0f, 6 / 255.0f, 4 / 255.0f)},
+      world.spawn(centred, BarPart{}, engine::BackgroundColor{Color::linear_rgb(30 / 255.0f, 6 / 255.0f, 4 / 255.0f)},
                   engine::BorderColor{Color::linear_rgb(186 / 255.0f, 64 / 255.0f, 40 / 255.0f), Color::linear_rgb(40 / 255.0f, 0, 0),
                                       Color::linear_rgb(28 / 255.0f, 0, 0), Color::linear_rgb(40 / 255.0f, 0, 0)},
                   engine::ChildOf{strip});

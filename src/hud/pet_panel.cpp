@@ -1,6 +1,7 @@
 #include "hud/pet_panel.hpp"
 
 #include "canvas/canvas.hpp"
+#include "canvas/text_metrics.hpp"
 #include "engine/asset/handle.hpp"
 #include "engine/asset/image_asset.hpp"
 #include "engine/log/log.hpp"
@@ -15,7 +16,6 @@
 #include "screen/screen.hpp"
 
 #include <algorithm>
-#include <array>
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
@@ -26,18 +26,6 @@ constexpr std::uint32_t kLunethe = 3, kOstrane = 5;
 constexpr std::string_view kNightRaven = "Night Raven";
 constexpr float kFrameWidth = 57.0f, kBarWidth = 49.0f;
 constexpr engine::Color kBarStandIn = engine::Color::linear_rgba(0.6f, 0.05f, 0.03f, 1.0f);
-
-// Helvetica advance widths (thousandths of an em) of the characters from the space to the tilde.
-constexpr std::array<std::uint16_t, 95> kHelveticaWidths = {
-    278, 278, 355, 556, 556, 889, 667, 191, 333, 333, 389, 584, 278, 333, 278, 278,   // space .. /
-    556, 556, 556, 556, 556, 556, 556, 556, 556, 556,                                 // 0 .. 9
-    278, 278, 584, 584, 584, 556, 1015,                                               // : .. @
-    667, 667, 722, 722, 667, 611, 778, 722, 278, 500, 667, 556, 833,                  // A .. M
-    722, 778, 667, 778, 722, 667, 611, 722, 667, 944, 667, 667, 611,                  // N .. Z
-    278, 278, 278, 469, 556, 333,                                                     // [ .. `
-    556, 556, 500, 556, 556, 278, 556, 556, 222, 222, 500, 222, 833,                  // a .. m
-    556, 556, 556, 556, 333, 500, 278, 556, 500, 722, 500, 500, 500,                  // n .. z
-    334, 260, 334, 584};                                                              // { .. ~
 
 bool pet_in(std::uint16_t v, std::initializer_list<std::pair<std::uint16_t, std::uint16_t>> ranges) {
   for (auto [lo, hi] : ranges)
@@ -69,14 +57,7 @@ std::optional<std::string_view> pet_name(std::uint16_t index) {
   }
 }
 
-float name_width(std::string_view name) {
-  std::uint32_t sum = 0;
-  for (char ch : name) {
-    const auto c = static_cast<unsigned char>(ch);
-    sum += c >= 32 && c <= 126 ? kHelveticaWidths[c - 32] : 556;
-  }
-  return static_cast<float>(sum) * 10.0f / 1000.0f;
-}
+float name_width(std::string_view name) { return canvas::text_width(name, canvas::WrapFont::Regular); }
 
 PetPanel pet_panel_lines(std::uint32_t class_code, const item_info::Equipment& worn,
                          const std::map<std::uint8_t, items::Item>& bag, const Summon& summon, const TargetHealth& health) {
@@ -193,8 +174,9 @@ void update_pet_panel(engine::World& world) {
   const canvas::Stats* stats = world.get_resource<canvas::Stats>();
   const inventory::Inventory* inv = world.get_resource<inventory::Inventory>();
   const TargetHealth* health = world.get_resource<TargetHealth>();
-  const PetPanel panel = pet_panel_lines(stats ? stats->class_code : 0, (inv ? inv : &kNoInventory)->worn,
-                                         (inv ? inv : &kNoInventory)->bag, summon ? *summon : kNoSummons,
+  const inventory::Inventory& carried = inv ? *inv : kNoInventory;
+  const PetPanel panel = pet_panel_lines(stats ? stats->class_code : 0, inventory::worn_equipment(carried),
+                                         carried.items, summon ? *summon : kNoSummons,
                                          health ? *health : kNoHealth);
   const std::size_t n = panel.lines.size(), k = panel.living_summons;
   const float y0 = pet_frames_top(panel);

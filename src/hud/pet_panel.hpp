@@ -37,7 +37,8 @@ std::optional<std::string_view> pet_name(std::uint16_t index);
 PetPanel pet_panel_lines(std::uint32_t class_code, const item_info::Equipment& worn,
                          const std::map<std::uint8_t, items::Item>& bag, const Summon& summon, const TargetHealth& health);
 
-// A name's width at font size 10 in canvas units, from the Helvetica advance widths.
+// A name's width at font size 10 in canvas units, from the interface's Helvetica advance widths
+// (a character outside the printable ASCII range counts as a digit).
 float name_width(std::string_view name);
 
 // Where the first frame stands, the panel's lower edge, and the raven's frame.

@@ -12,6 +12,7 @@
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_plugin.hpp"
 #include "hud/hud_types.hpp"
+#include "hud/view_projection.hpp"
 #include "screen/screen.hpp"
 
 #include <glm/geometric.hpp>
@@ -63,10 +64,15 @@ void spawn_point_glyph(engine::Commands& commands, const Sheets& sheets, std::ve
   glyphs.push_back(commands.spawn(hidden_glyph_node(), std::move(image)).id());
 }
 
+// A stand-in digit drawn as text fills its glyph's box as the sheet's digit would: the font's
+// figures are about 0.7 of its size tall.
+constexpr float kStandInDigitFont = 1.4f;
+
 struct GlyphPlace {
   engine::Entity glyph;
   std::optional<glm::vec4> rect;  // left, top, width, height in logical pixels; none: hidden
   engine::Color tint;
+  float font = 1.0f;  // the stand-in text's size per pixel of the glyph's height
 };
 
 void place_point_glyph(engine::World& world, const GlyphPlace& g) {
@@ -87,9 +93,9 @@ void place_point_glyph(engine::World& world, const GlyphPlace& g) {
     world.get_mut<engine::ImageNode>(g.glyph)->color = g.tint;
   if (const auto* text = world.get<engine::TextColor>(g.glyph); text && text->color != g.tint)
     world.set_if_neq(g.glyph, engine::TextColor{g.tint});
-  if (const auto* font = world.get<engine::TextFont>(g.glyph); font && g.rect && font->font_size != g.rect->w) {
+  if (const auto* font = world.get<engine::TextFont>(g.glyph); font && g.rect && font->font_size != g.rect->w * g.font) {
     engine::TextFont sized = *font;
-    sized.font_size = g.rect->w;
+    sized.font_size = g.rect->w * g.font;
     world.set_if_neq(g.glyph, sized);
   }
 }
@@ -121,7 +127,7 @@ void animate_points(engine::World& world) {
   glm::vec3 across(m[0][0], 0.0f, m[0][2]);
   across = glm::length(across) > 0.0f ? glm::normalize(across) : glm::vec3(0.0f);
   const glm::vec3 up = glm::normalize(glm::vec3(m[1]));
-  const auto project = [&](glm::vec3 p) { return engine::world_to_viewport(camera->computed, camera->transform, p); };
+  const ViewProjection project(camera->computed, camera->transform);
 
   std::vector<GlyphPlace> places;
   std::vector<engine::Entity> gone;
@@ -155,7 +161,8 @@ void animate_points(engine::World& world) {
         places.push_back({point.glyphs[i], std::nullopt, tint});
         continue;
       }
-      places.push_back({point.glyphs[i], glm::vec4(seen->x - width / 2.0f, seen->y - height / 2.0f, width, height), tint});
+      places.push_back({point.glyphs[i], glm::vec4(seen->x - width / 2.0f, seen->y - height / 2.0f, width, height), tint,
+                        point.number ? kStandInDigitFont : 1.0f});
     }
   }
   for (const GlyphPlace& g : places) place_point_glyph(world, g);

@@ -151,6 +151,18 @@ struct TargetCache {
 
 }  // namespace
 
+std::string target_bar_text(std::string_view name, std::optional<std::uint16_t> level) {
+  if (!level) return std::string(name);
+  // A kind whose name the game data does not give yet shows its level alone, not a dangling
+  // separator.
+  if (name.empty()) {
+    std::string alone = i18n::fill_placeholders(i18n::tr("hud.lv_lv"), {{"lv", *level}});
+    const auto first = alone.find_first_not_of(' ');
+    return first == std::string::npos ? std::string() : alone.substr(first);
+  }
+  return i18n::fill_placeholders(i18n::tr("hud.name_lv_lv"), {{"name", name}, {"lv", *level}});
+}
+
 TargetBarSizes target_bar_sizes(float s) {
   return {whole_px(4 * s), whole_px(2 * s), whole_px(s), whole_px(82 * s), whole_px(0.75f * s), 10 * s};
 }
@@ -184,7 +196,7 @@ void draw_target_bar(engine::World& world) {
   }
 
   TargetLook bar;
-  bar.text = level ? i18n::fill_placeholders(i18n::tr("hud.name_lv_lv"), {{"name", actor.name}, {"lv", *level}}) : actor.name;
+  bar.text = target_bar_text(actor.name, level);
   bar.fill_percent = health ? *health / 250.0f * 100.0f : 100.0f;
   const bool player_palette = look && !(actor.kind != actors::ActorKind::Player && winged_class);
   bar.palette = player_palette ? &kPlayerPalette : &kMonsterPalette;

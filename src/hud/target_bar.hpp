@@ -3,6 +3,9 @@
 // target, with its name, a monster's level and a health fill, red for monsters and NPCs and blue
 // for player characters. The strip's nodes come with the main bar; this only restyles them.
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
 
 namespace engine {
 class App;
@@ -16,6 +19,9 @@ struct TargetBarSizes {
   float pad_x = 0, pad_y = 0, border = 0, min_width = 0, shadow = 0, font = 0;
 };
 TargetBarSizes target_bar_sizes(float scale);
+
+// "{name} · Lv {lv}" with a level, the name alone without; "Lv {lv}" for a kind without a name.
+std::string target_bar_text(std::string_view name, std::optional<std::uint16_t> level);
 
 // Each frame, after the target health.
 void draw_target_bar(engine::World& world);

@@ -7,6 +7,7 @@
 #include "engine/render/scene/camera.hpp"
 #include "engine/ui/node.hpp"
 #include "engine/ui/text.hpp"
+#include "hud/view_projection.hpp"
 #include "ui/window_env.hpp"
 
 #include <cmath>
@@ -39,6 +40,7 @@ void place_world_texts(engine::World& world) {
   const glm::vec2 view_origin = glm::vec2(cam.viewport_position) * inv;
   const glm::vec2 view_size = glm::vec2(cam.viewport_size) * inv;
   const bool target_known = cam.valid && cam.target_size.x > 0 && cam.target_size.y > 0;
+  const ViewProjection project(cam, camera->transform);
 
   std::vector<Placement> placements;
   std::vector<engine::Entity> expired;
@@ -70,13 +72,15 @@ void place_world_texts(engine::World& world) {
     if (point) {
       *point += glm::vec3(0.0f, label.rise * label.age, 0.0f);
       std::optional<glm::vec2> projected;
-      if (target_known) projected = engine::world_to_viewport(cam, camera->transform, *point);
-      if (!projected || projected->x < 0.0f || projected->y < 0.0f || projected->x > view_size.x ||
-          projected->y > view_size.y) {
+      if (target_known) projected = project(*point);
+      // The projection is in the window's logical pixels already (the viewport's corner included).
+      const glm::vec2 view_end = view_origin + view_size;
+      if (!projected || projected->x < view_origin.x || projected->y < view_origin.y || projected->x > view_end.x ||
+          projected->y > view_end.y) {
         placements.push_back({e, std::nullopt, std::nullopt});
         continue;
       }
-      screen = *projected + view_origin;
+      screen = *projected;
     }
     placements.push_back({e, *screen + label.offset * s, anchor});
   }

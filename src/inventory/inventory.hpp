@@ -1,56 +1,95 @@
 #pragma once
-// The hero's worn equipment, an item kind's figures at each item level, and item descriptions as
-// the tooltips read them. The bag, moves, use and drop join here.
-#include "item_info/desc_lines.hpp"
+// What the hero carries and wears, as the server last said: the slot map with the equipment, the
+// bag, the four extension blocks and the personal store's cells, the item moves that wait for
+// the server's answer, the potion keys' items and the opened extension blocks. A request the
+// client sends changes nothing here; only the server's item messages do (item_messages.hpp).
 #include "item_info/equipment.hpp"
-#include "items/item_sets.hpp"
+#include "items/item.hpp"
 
+#include <array>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <optional>
 #include <span>
-#include <utility>
 #include <vector>
 
 namespace orv::inventory {
 
-// Equipment slots 0..11 (0 right hand .. 11 second ring).
-struct Inventory {
-  item_info::Equipment worn;
-  std::map<std::uint8_t, items::Item> bag;  // least form: bag slots 12..75 and the expansion blocks from 76
-  std::uint8_t open_blocks = 0;             // expansion blocks of 8 x 4 open
-  // Moves sent and not yet answered: (from slot, to slot). Least form: the move answers take them.
-  std::vector<std::pair<std::uint8_t, std::uint8_t>> pending_moves;
+using item_info::ItemSlot;
+
+// Slot numbers: 0..11 equipment, 12..75 the 8 x 8 bag, 76..203 four extension blocks of 8 x 4
+// (block k usable while k < open_extensions), 204 and up the personal store's cells.
+inline constexpr std::uint8_t kEquipmentEnd = 12;
+inline constexpr std::uint8_t kBagFirst = 12;
+inline constexpr std::uint8_t kBagEnd = 76;
+inline constexpr std::uint8_t kExtensionFirst = 76;
+inline constexpr std::uint8_t kExtensionSlots = 32;
+inline constexpr std::uint8_t kExtensionBlocks = 4;
+inline constexpr std::uint8_t kStoreFirst = 204;
+
+// An item move sent and not yet answered. `from_bag` is 1 when the moved item lies in the slot
+// map (the inventory's own slots or the personal store's cells), 0 when it comes from another
+// store (the vault, a trade box); `slot` is its source slot in the slot map's numbering.
+struct PendingMove {
+  std::uint8_t from_bag = 0;
+  std::uint8_t slot = 0;
+  friend bool operator==(const PendingMove&, const PendingMove&) = default;
 };
+
+// The item kind and level a potion key stands for.
+struct QuickSlot {
+  std::uint16_t index = 0;
+  std::uint8_t group = 0;
+  std::uint8_t level = 0;
+  friend bool operator==(const QuickSlot&, const QuickSlot&) = default;
+};
+
+struct Inventory {
+  std::deque<PendingMove> pending_moves;                 // oldest first
+  std::array<std::optional<QuickSlot>, 4> quick_slots{};  // keys Q, W, E, R
+  std::map<std::uint8_t, items::Item> items;             // an item larger than a cell under its top-left slot
+  std::uint8_t open_extensions = 0;                      // 0..4
+  friend bool operator==(const Inventory&, const Inventory&) = default;
+};
+
+// The potion state: drinks sent that have not shown yet (the life or mana when each was sent),
+// the time since each kind was last sent, and the server's wait on healing potions.
+struct Drinks {
+  std::optional<std::uint32_t> heal_pending;
+  float heal_age = 0.0f;  // seconds
+  std::optional<std::uint32_t> mana_pending;
+  float mana_age = 0.0f;
+  float wait = 0.0f;        // seconds left, down to 0
+  float wait_total = 0.0f;  // the current wait's full length
+  friend bool operator==(const Drinks&, const Drinks&) = default;
+};
+
+// Every sender of an item move appends its entry right after sending.
+void push_pending_move(Inventory& inventory, std::uint8_t from_bag, std::uint8_t slot);
+
+// The item in the slot, or null.
+const items::Item* item_at(const Inventory& inventory, std::uint8_t slot);
+
+// Slots 12..75.
+constexpr bool is_bag_slot(unsigned slot) { return slot >= kBagFirst && slot < kBagEnd; }
+// A slot of an extension block that is open.
+bool is_open_extension_slot(const Inventory& inventory, unsigned slot);
+
+// The equipment slots 0..11 as the hero's figures read them.
+item_info::Equipment worn_equipment(const Inventory& inventory);
+// The equipment slots that hold an item, in slot order.
+std::vector<ItemSlot> worn_item_slots(const Inventory& inventory);
 
 struct ItemKind {
   std::uint8_t group = 0;
   std::uint16_t index = 0;
+  friend bool operator==(const ItemKind&, const ItemKind&) = default;
 };
-// The first bag slot (12..75, then the open expansion blocks of 32 from 76) holding an item of one
-// of the kinds, at the level when one is given.
-std::optional<std::uint8_t> find_bag_item(const Inventory& inventory, std::span<const ItemKind> kinds,
-                                          std::optional<std::uint8_t> level = std::nullopt);
 
 // The first bag slot (then the open expansion blocks, at most four) where the item, with its cell
 // size, stays inside its grid and overlaps nothing; the item at `ignore` does not count.
 std::optional<std::uint8_t> free_bag_slot_for_item(const Inventory& inventory, const items::Item& item,
                                                    std::optional<std::uint8_t> ignore = std::nullopt);
-
-// An item kind's figures at one item level (16-bit arithmetic, as the game computes them).
-struct LevelFigures {
-  std::uint16_t min_damage = 0, max_damage = 0;
-  std::uint16_t strength = 0, agility = 0, energy = 0, vitality = 0, command = 0;
-  std::uint16_t level_req = 0;
-  std::uint16_t magic_power = 0;
-  std::uint16_t defence = 0;
-  std::uint16_t defence_rate = 0;
-  friend bool operator==(const LevelFigures&, const LevelFigures&) = default;
-};
-LevelFigures item_level_figures(std::uint8_t group, std::uint16_t index, const items::ItemDef& def, std::uint8_t level);
-
-// The item's description lines. For now: the name, and for an item of an ancient set the line
-// "set item" (game texts 1089 and 159, colour 3) followed by one line per option of its set.
-std::vector<item_info::DescLine> item_description_tooltip(const items::Item& item, const items::ItemSets* sets);
 
 }  // namespace orv::inventory

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 
 namespace orv::item_info {
@@ -18,6 +19,14 @@ namespace slot {
 inline constexpr std::size_t kRightHand = 0, kLeftHand = 1, kHelm = 2, kArmour = 3, kPants = 4, kGloves = 5,
                              kBoots = 6, kWings = 7, kPet = 8, kPendant = 9, kRing1 = 10, kRing2 = 11;
 }
+
+// One entry of the hero's slot map: a slot number (0..11 equipment, 12 and up the bag, the
+// extension blocks and the personal store's cells) and the item in it.
+struct ItemSlot {
+  std::uint8_t slot = 0;
+  items::Item item;
+  friend bool operator==(const ItemSlot&, const ItemSlot&) = default;
+};
 
 // The definition lookup; items::item_def unless a caller (a tool, a test) brings its own table.
 using ItemDefLookup = std::optional<items::ItemDef> (*)(std::uint8_t group, std::uint16_t index);

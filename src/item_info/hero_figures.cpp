@@ -122,8 +122,9 @@ std::optional<WeaponDamage> weapon_damage(const Equipment& worn, std::size_t han
   if (!item || item->group > 5) return std::nullopt;
   const auto def = def_of(t, *item);
   if (!def || def->damage_max == 0) return std::nullopt;
-  const DamageRange m = item_damage_range(def->damage_min, def->damage_max, def->level, item->level, excellent(*item),
-                                          item->ancient_set != 0, special_bonus(*item));
+  const DamageRange m = item_damage_range(def->damage_min, def->damage_max, def->level,
+                                          static_cast<std::uint16_t>(special_bonus(*item)), item->level, excellent(*item),
+                                          item->ancient_set != 0);
   const float f = durability_factor(*item, def);
   const std::uint32_t opt = option_value_for(*item, 88);
   const auto section = *harmony_section(item->group);

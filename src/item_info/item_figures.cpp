@@ -13,20 +13,10 @@ std::uint32_t growth_per_level(const items::ItemDef& def) {
   return 3;
 }
 
-constexpr std::array<std::uint32_t, 16> kDurabilityBonus = {0, 1, 2, 3, 4, 6, 8, 10, 12, 14, 17, 21, 26, 32, 39, 47};
-
-std::uint32_t durability_bonus(std::uint32_t level) {
-  if (level < kDurabilityBonus.size()) return kDurabilityBonus[level];
-  return kDurabilityBonus.back() + 8 * (level - 15);
-}
-
 // Kinds whose excellent copies get no extra durability.
 bool no_excellent_durability(std::uint8_t g, std::uint16_t i) {
+  if (is_divine_weapon(g, i)) return true;
   switch (g) {
-    case 0: return i == 19;
-    case 2: return i == 13;
-    case 4: return i == 18;
-    case 5: return i == 10 || i == 36;
     case 12:
       return (i >= 3 && i <= 6) || (i >= 36 && i <= 40) || i == 42 || i == 43 || i == 49 || i == 50;
     case 13: return i == 30;
@@ -129,14 +119,11 @@ std::uint16_t option_value_for(const items::Item& item, std::uint32_t text) {
 
 std::uint8_t item_max_durability(const items::Item& item, const std::optional<items::ItemDef>& def) {
   if (!def) return 0;
-  std::uint32_t base = def->durability;
+  std::uint16_t base = def->durability;
   if (item.group == 5 && def->magic_durability != 0) base = def->magic_durability;
-  std::uint32_t level = item.level;
-  if (item.group > 13 || (item.group == 13 && item.index > 50)) level = 0;
-  std::uint32_t d = std::min<std::uint32_t>(base + durability_bonus(level), 255);
-  if (item.ancient_set != 0) d += 20;
-  else if (item.excellent != 0 && !no_excellent_durability(item.group, item.index)) d += 15;
-  return static_cast<std::uint8_t>(std::min<std::uint32_t>(d, 255));
+  const bool level_counts = item.group < 13 || (item.group == 13 && item.index < 51);
+  const bool excellent = item.excellent != 0 && !no_excellent_durability(item.group, item.index);
+  return item_max_durability(base, level_counts ? item.level : 0, excellent, ancient_byte(item) != 0);
 }
 
 std::uint8_t item_max_durability(const items::Item& item) {
@@ -161,18 +148,5 @@ float durability_factor(const items::Item& item, const std::optional<items::Item
 }
 
 float durability_factor(const items::Item& item) { return durability_factor(item, items::item_def(item.group, item.index)); }
-
-DamageRange item_damage_range(std::uint16_t minimum, std::uint16_t maximum, std::uint16_t kind_level, std::uint8_t level,
-                              bool excellent, bool ancient, std::uint32_t special_bonus) {
-  const std::uint32_t k = kind_level;
-  const std::uint32_t x = k == 0 ? 0 : 25u * minimum / k;
-  const std::uint32_t o = (k + 30) / 40;
-  std::uint32_t gain = 0;
-  if (ancient) gain = (k != 0 ? x + 5 : 0) + o + 5;
-  else if (excellent) gain = special_bonus != 0 ? special_bonus : (k != 0 ? x + 5 : 0);
-  const std::uint32_t level_gain = 3u * level + high_level_bonus(level);
-  auto grown = [&](std::uint32_t v) { return v == 0 ? 0 : v + gain + level_gain; };
-  return {grown(minimum), grown(maximum)};
-}
 
 }  // namespace orv::item_info

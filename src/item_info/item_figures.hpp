@@ -1,8 +1,8 @@
 #pragma once
 // Figures of one item from its record and its kind's definition: defence at its level, the
-// additional option's line and value, maximum durability and the factor wear applies, and the
-// damage range of a weapon. Whole-number arithmetic, division rounding down.
+// additional option's line and value, maximum durability and the factor wear applies. Whole-number arithmetic, division rounding down.
 #include "item_info/equipment.hpp"
+#include "item_info/item_rules.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -24,25 +24,14 @@ std::optional<OptionLine> item_option_value(const items::Item& item);
 // The value of the option when its line is `text`, else 0.
 std::uint16_t option_value_for(const items::Item& item, std::uint32_t text);
 
-// 0..255; 0 without a definition.
+// The kind's base (a staff's second base when it has one), the level (0 for groups above 13 and
+// group 13 from index 51), the excellent gain (not for wing-like kinds and divine weapons) and
+// the ancient gain, through the rule. 0 without a definition.
 std::uint8_t item_max_durability(const items::Item& item, const std::optional<items::ItemDef>& def);
 std::uint8_t item_max_durability(const items::Item& item);
 
 // 0 when worn out, else 0.5, 0.7, 0.8 or 1.0 by the share of durability left.
 float durability_factor(const items::Item& item, const std::optional<items::ItemDef>& def);
 float durability_factor(const items::Item& item);
-
-// A weapon's damage range at its level, with the excellent or ancient gain (`special_bonus`
-// replaces the excellent gain of a few kinds). A zero end of the range stays 0.
-struct DamageRange {
-  std::uint32_t min = 0;
-  std::uint32_t max = 0;
-  friend bool operator==(const DamageRange&, const DamageRange&) = default;
-};
-DamageRange item_damage_range(std::uint16_t minimum, std::uint16_t maximum, std::uint16_t kind_level, std::uint8_t level,
-                              bool excellent, bool ancient, std::uint32_t special_bonus);
-
-// Extra level growth from +10 on: (L - 9)(L - 8) / 2.
-constexpr std::uint32_t high_level_bonus(std::uint32_t level) { return level >= 10 ? (level - 9) * (level - 8) / 2 : 0; }
 
 }  // namespace orv::item_info

@@ -1,5 +1,7 @@
 #include "item_info/set_options.hpp"
 
+#include "item_info/item_rules.hpp"
+
 #include "engine/log/log.hpp"
 #include "engine/os/once_cell.hpp"
 #include "orv/text.hpp"
@@ -30,13 +32,6 @@ HarmonyTable load_configured_harmony() {
 engine::OnceCell<HarmonyTable>& harmony_cell() {
   static engine::OnceCell<HarmonyTable> cell;
   return cell;
-}
-
-// The set number of a worn ancient copy, when the set tables name one.
-std::optional<std::uint8_t> set_number_of(const items::Item& item, const items::ItemSets& sets) {
-  const items::ItemSet* set = items::ancient_set_of(item, sets);
-  if (!set) return std::nullopt;
-  return static_cast<std::uint8_t>(set - sets.sets.data());
 }
 
 }  // namespace
@@ -83,24 +78,13 @@ std::optional<std::size_t> harmony_section(std::uint8_t group) {
 }
 
 std::vector<WornSet> count_worn_set_pieces(const Equipment& worn, const items::ItemSets& sets) {
-  std::map<std::uint8_t, std::uint8_t> counts;
-  std::optional<std::pair<std::uint32_t, std::uint8_t>> counted_partner;  // (kind, set) of slot 0 or 10
-  for (std::size_t s = 0; s < worn.size(); ++s) {
-    if (s == slot::kWings || s == slot::kPet) continue;
-    if (s == slot::kRightHand || s == slot::kRing1) counted_partner.reset();
-    const auto& item = worn[s];
-    if (!item || item->durability == 0) continue;
-    const auto set = set_number_of(*item, sets);
-    if (!set) continue;
-    const std::pair<std::uint32_t, std::uint8_t> kind{items::item_kind_key(item->group, item->index), *set};
-    // The second hand and the second ring repeat the first one's kind: one piece.
-    if ((s == slot::kLeftHand || s == slot::kRing2) && counted_partner == kind) continue;
-    if (s == slot::kRightHand || s == slot::kRing1) counted_partner = kind;
-    std::uint8_t& n = counts[*set];
-    if (n < 255) ++n;
-  }
+  std::vector<ItemSlot> slots;
+  for (std::size_t s = 0; s < worn.size(); ++s)
+    if (worn[s]) slots.push_back({static_cast<std::uint8_t>(s), *worn[s]});
   std::vector<WornSet> out;
-  for (const auto& [set, pieces] : counts) out.push_back({set, pieces});
+  for (const WornSetCount& w : count_worn_set_pieces(std::span<const ItemSlot>(slots), sets))
+    out.push_back({static_cast<std::uint8_t>(w.set - sets.sets.data()), w.count});
+  std::sort(out.begin(), out.end(), [](const WornSet& a, const WornSet& b) { return a.set < b.set; });
   return out;
 }
 

@@ -56,8 +56,8 @@ struct WornSet {
   friend bool operator==(const WornSet&, const WornSet&) = default;
 };
 
-// Worn pieces per ancient set, in set order: wings and pet slots and worn-out items are skipped;
-// the same kind in both hands or on both rings counts once.
+// Worn pieces per ancient set of the equipment, in set order (count_worn_set_pieces over its
+// slots).
 std::vector<WornSet> count_worn_set_pieces(const Equipment& worn, const items::ItemSets& sets);
 
 // The options granted by the worn sets: for a set with f >= 2 of its c pieces worn, its steps 0

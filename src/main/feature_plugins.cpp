@@ -10,17 +10,20 @@
 #include "cashshop/cashshop.hpp"
 #include "chat/chat_plugin.hpp"
 #include "cloth/cloth.hpp"
+#include "cmdwin/cmdwin_plugin.hpp"
 #include "combat/combat_plugin.hpp"
 #include "drops/drops_plugin.hpp"
 #include "duel/duel.hpp"
 #include "effects/effects_plugin.hpp"
 #include "endurance/endurance_plugin.hpp"
+#include "fan/fan_plugin.hpp"
 #include "freeze/freeze_plugin.hpp"
 #include "founder_pet/founder_pet.hpp"
 #include "gold_look/gold_look.hpp"
 #include "help/help.hpp"
 #include "helper_ui/helper_ui.hpp"
 #include "hud/hud_plugin.hpp"
+#include "inventory/inventory_plugin.hpp"
 #include "login/plugin.hpp"
 #include "main/character_models.hpp"
 #include "mapview/mapview.hpp"
@@ -32,13 +35,13 @@
 #include "player/player_plugin.hpp"
 #include "phone/phone.hpp"
 #include "quality/quality.hpp"
+#include "quest/quest.hpp"
 #include "safe/safe_plugin.hpp"
 #include "select_forest/plugin.hpp"
 #include "showcase/plugin.hpp"
 #include "sidebar/sidebar_plugin.hpp"
 #include "siege/siege.hpp"
 #include "skills/skills_plugin.hpp"
-#include "tooltip/tooltip.hpp"
 #include "ui/ui_plugin.hpp"
 #include "webgl2/webgl2.hpp"
 #include "windows/windows_plugin.hpp"
@@ -57,7 +60,8 @@ void add_feature_plugins(engine::App& app) {
   app.add_plugins(combat::CombatPlugin{});  // 6
   app.add_plugins(drops::DropsPlugin{});    // 7
   install_character_models(app);            // (the actors' builders for the scenes below them)
-  app.add_plugins(windows::WindowsPlugin{});  // 9 (the pointer test until the windows are built)
+  app.add_plugins(inventory::InventoryPlugin{});  // 8
+  app.add_plugins(windows::WindowsPlugin{});  // 9
   app.add_plugins(login::LoginPlugin{});    // 10
   app.add_plugins(skills::SkillsPlugin{});  // 11
   app.add_plugins(hud::HudPlugin{});        // 12
@@ -65,17 +69,18 @@ void add_feature_plugins(engine::App& app) {
   menu::init_game_options(app);             // 16 (the options from the switches until MenuPlugin is built)
   app.add_plugins(effects::EffectsPlugin{});  // 18
   app.add_plugins(ui::UiPlugin{});          // 19
-  app.add_plugins(tooltip::TooltipPlugin{});  // (the set tooltip and item help until the windows take them)
   app.add_plugins(bone_lights::BoneLightsPlugin{});  // 20
   app.add_plugins(help::HelpPlugin{});      // 21
   app.add_plugins(pet::PetPlugin{});        // 22
+  app.add_plugins(quest::QuestPlugin{});    // 25 (the quest NPC's window and the talk until the quests are built)
   app.add_plugins(select_forest::SelectForestPlugin{});  // 26
   app.add_plugins(phone::PhonePlugin{});    // 28
   app.add_plugins(webgl2);                  // 29
   app.add_plugins(endurance::EndurancePlugin{});  // 31
   app.add_plugins(founder_pet::FounderPetPlugin{});  // 32
-  app.add_plugins(chat::ChatPlugin{});      // 33 (the chat log and its notices until the chat panel is built)
+  app.add_plugins(chat::ChatPlugin{});      // 33
   app.add_plugins(mapview::MapViewPlugin{});  // 38 (its Tab toggle and hover label until the map is drawn)
+  app.add_plugins(cmdwin::CommandPlugin{});  // 39
   app.add_plugins(cloth::ClothPlugin{});    // 41
   app.add_plugins(showcase::ShowcasePlugin{boot::boot_screen_wanted()});  // 47
   app.add_plugins(cashshop::CashShopPlugin{});  // 48 (its key until the shop is built)
@@ -86,6 +91,7 @@ void add_feature_plugins(engine::App& app) {
   app.add_plugins(awake::AwakePlugin{});    // 56
   app.add_plugins(quality::QualityPlugin{});  // 57
   app.add_plugins(android);                 // 60
+  app.add_plugins(fan::FanPlugin{});        // 62
   app.add_plugins(freeze::FreezePlugin{});  // 63
   app.add_plugins(siege::SiegePlugin{});    // 65
   app.add_plugins(sidebar::SidebarPlugin{});  // 67

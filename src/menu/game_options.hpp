@@ -21,6 +21,8 @@ struct GameOptions {
   // the skill going on it; off until the options file says otherwise.
   std::uint8_t auto_attack_option = 0;
   std::uint8_t auto_mana_potion = 0;  // 1: a cast short of mana drinks a mana potion (least form)
+  // Least form of "Whisper sound": 1 plays a sound on a whisper or a filter-word match.
+  std::uint8_t whisper_sound = 1;
   friend bool operator==(const GameOptions&, const GameOptions&) = default;
 };
 

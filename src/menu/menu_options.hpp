@@ -12,6 +12,15 @@ struct MenuOptions {
   // Least form of the options' wheel zoom: the mouse wheel zooms the hero camera. On until the
   // options file is read into it.
   bool wheel_zoom = true;
+  // Least form of the menu's three other windows (the one key U toggles, a third one, the one key
+  // M toggles) and its pending-input byte (255: the menu awaits no input), as the window keys and
+  // Esc read them until the game menu is built.
+  bool u_window = false;
+  bool third_window = false;
+  bool m_window = false;
+  std::uint8_t pending_input = 255;
+  // Least form of the options' window layout: 0 original, 1 optimized (two panels), 2 automatic.
+  std::uint8_t window_layout = 2;
 };
 
 }  // namespace orv::menu

@@ -82,6 +82,12 @@ Packet chat_line_packet(std::string_view name, std::string_view text) {
   return p;
 }
 
+Packet whisper_packet(std::string_view target, std::string_view text) {
+  Packet p = chat_line_packet(target, text);
+  p[2] = 0x02;
+  return p;
+}
+
 Packet logout_packet(std::uint8_t type) { return {0xC3, 0x05, 0xF1, 0x02, type}; }
 
 bool is_move_command(std::string_view text) {

@@ -32,6 +32,8 @@ Packet add_stat_point_packet(std::uint8_t stat);
 Packet alive_report_packet(std::uint32_t millis, std::uint16_t attack_speed);
 // C1 L 00 [name: 10] [text: up to 60 bytes] 00.
 Packet chat_line_packet(std::string_view name, std::string_view text);
+// C1 L 02 [target: 10] [text: up to 60 bytes] 00: a whisper.
+Packet whisper_packet(std::string_view target, std::string_view text);
 Packet logout_packet(std::uint8_t type);
 
 // Whether a chat text is a "/move " command (first six bytes, ASCII case ignored, and only when

@@ -46,57 +46,16 @@ bool path_exists(const fs::path& path) {
   return ::stat(path.c_str(), &st) == 0;
 }
 
-// Lower-cased comparison key of a stored name; bytes that are not UTF-8 each become U+FFFD.
-std::string name_key(const std::string& name) {
-  std::string key;
-  key.reserve(name.size());
-  std::size_t i = 0;
-  while (i < name.size()) {
-    auto b = static_cast<unsigned char>(name[i]);
-    if (b < 0x80) {
-      key.push_back(b >= 'A' && b <= 'Z' ? char(b + 32) : char(b));
-      ++i;
-      continue;
-    }
-    std::size_t len = (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
-    bool valid = len != 0 && i + len <= name.size();
-    std::uint32_t cp = len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
-    for (std::size_t k = 1; valid && k < len; ++k) {
-      auto c = static_cast<unsigned char>(name[i + k]);
-      valid = (c & 0xC0) == 0x80;
-      cp = (cp << 6) | (c & 0x3F);
-    }
-    if (valid && ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000) ||
-                  (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF))
-      valid = false;
-    if (valid) {
-      key.append(name, i, len);
-      i += len;
-    } else {
-      key += "\xEF\xBF\xBD";
-      ++i;
-    }
-  }
-  return key;
-}
-
 std::optional<DirListing> list_dir(const fs::path& dir, std::chrono::steady_clock::time_point now) {
-  DIR* handle = ::opendir(dir.empty() ? "." : dir.c_str());
-  if (!handle) return std::nullopt;
-  DirListing listing{now, {}};
-  while (dirent* entry = ::readdir(handle)) {
-    std::string name = entry->d_name;
-    if (name == "." || name == "..") continue;
-    listing.names[name_key(name)] = name;
-  }
-  ::closedir(handle);
-  return listing;
+  auto names = folder_listing_nocase(dir.empty() ? fs::path(".") : dir);
+  if (!names) return std::nullopt;
+  return DirListing{now, std::move(*names)};
 }
 
 // The stored name of `name` in `dir`, from the cache or a fresh listing.
 std::optional<std::string> find_name(ListingCache& cache, const fs::path& dir, const std::string& name,
                                      std::chrono::steady_clock::time_point now) {
-  std::string key = name_key(name);
+  std::string key = fold_name(name);
   std::lock_guard lock(cache.mutex);
   auto it = cache.dirs.find(dir);
   if (it != cache.dirs.end()) {
@@ -153,6 +112,65 @@ void record_read(const fs::path& requested) {
 }
 
 }  // namespace
+
+std::string fold_name(std::string_view name) {
+  static constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+  std::string key;
+  key.reserve(name.size());
+  std::size_t i = 0;
+  while (i < name.size()) {
+    const auto b = static_cast<unsigned char>(name[i]);
+    if (b < 0x80) {
+      key.push_back(b >= 'A' && b <= 'Z' ? static_cast<char>(b + 32) : static_cast<char>(b));
+      ++i;
+      continue;
+    }
+    // A broken sequence becomes one replacement for its longest valid start (at least one byte).
+    std::size_t need = 0;
+    unsigned lo = 0x80, hi = 0xBF;  // the range of the next byte
+    if (b >= 0xC2 && b <= 0xDF) {
+      need = 1;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+      need = 2;
+      if (b == 0xE0) lo = 0xA0;  // no overlong forms
+      if (b == 0xED) hi = 0x9F;  // no surrogates
+    } else if (b >= 0xF0 && b <= 0xF4) {
+      need = 3;
+      if (b == 0xF0) lo = 0x90;
+      if (b == 0xF4) hi = 0x8F;  // nothing past U+10FFFF
+    }
+    std::size_t j = i + 1;
+    std::size_t got = 0;
+    while (got < need && j < name.size()) {
+      const auto c = static_cast<unsigned char>(name[j]);
+      if (c < lo || c > hi) break;
+      lo = 0x80;
+      hi = 0xBF;
+      ++j;
+      ++got;
+    }
+    if (need > 0 && got == need) {
+      key.append(name.substr(i, j - i));
+    } else {
+      key.append(kReplacement);
+    }
+    i = j;
+  }
+  return key;
+}
+
+std::optional<FolderListing> folder_listing_nocase(const fs::path& folder) {
+  DIR* handle = ::opendir(folder.c_str());
+  if (!handle) return std::nullopt;
+  FolderListing listing;
+  while (dirent* entry = ::readdir(handle)) {
+    const std::string_view name = entry->d_name;
+    if (name.empty() || name == "." || name == "..") continue;
+    listing.insert_or_assign(fold_name(name), std::string(name));
+  }
+  ::closedir(handle);
+  return listing;
+}
 
 std::optional<fs::path> relative_inside(const fs::path& path, const fs::path& base) {
   Parts p = split(path), b = split(base);

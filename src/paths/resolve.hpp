@@ -14,16 +14,27 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <unordered_map>
 #include <vector>
 
 namespace orv::paths {
 
+// One folder's names by their folded form (fold_name) -> the name as stored on disk.
+using FolderListing = std::unordered_map<std::string, std::string>;
+
+// The key a name is looked up by: ASCII letters A to Z lowered, every other byte kept; a name that
+// is not UTF-8 is folded from its lossy form (each broken sequence one U+FFFD).
+std::string fold_name(std::string_view name);
+
+// Reads one folder into its listing. Entries that cannot be read are skipped; when two names fold
+// to the same key, the one listed later wins. Nothing when the folder cannot be opened.
+std::optional<FolderListing> folder_listing_nocase(const std::filesystem::path& folder);
+
 struct DirListing {
   std::chrono::steady_clock::time_point listed_at;
-  // ASCII-lower-cased name (invalid UTF-8 shown as U+FFFD) -> the name as stored on disk.
-  std::unordered_map<std::string, std::string> names;
+  FolderListing names;
 };
 
 // Directory listings by directory path (compared component by component). Entries are never

@@ -12,7 +12,7 @@
 #include "pet/pets.hpp"
 #include "player_core/hero_control.hpp"
 #include "skills_core/skills.hpp"
-#include "windows/pointer_over_ui.hpp"
+#include "windows_core/pointer_over_ui.hpp"
 
 #include <array>
 

@@ -198,7 +198,7 @@ void draw_pet_window(engine::World& world) {
   }
   hero.horse_skill_damage = horse_skill_damage(world.get_resource<skills::Skills>());
   if (const auto* inventory = world.get_resource<inventory::Inventory>())
-    hero.weapon_bonus = raven_weapon_bonus(inventory->worn[item_info::slot::kRightHand], &items::item_def);
+    hero.weapon_bonus = raven_weapon_bonus(inventory::worn_equipment(*inventory)[item_info::slot::kRightHand], &items::item_def);
 
   PetWindowShown next;
   next.state = report.present ? 1 : 0;

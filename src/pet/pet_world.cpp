@@ -7,7 +7,7 @@
 #include "net/events.hpp"
 #include "pet/pets.hpp"
 #include "ui/panes.hpp"
-#include "windows/windows_state.hpp"
+#include "windows_core/open.hpp"
 
 namespace orv::pet {
 
@@ -20,9 +20,10 @@ bool pet_slot_answer(const PetAnswer& a, std::uint8_t kind) {
 
 }  // namespace
 
-const item_info::Equipment* worn_equipment(engine::World& world) {
+std::optional<item_info::Equipment> worn_equipment(engine::World& world) {
   const auto* inventory = world.get_resource<inventory::Inventory>();
-  return inventory ? &inventory->worn : nullptr;
+  if (!inventory) return std::nullopt;
+  return inventory::worn_equipment(*inventory);
 }
 
 void read_pet_answers(engine::World& world) {
@@ -61,7 +62,7 @@ void close_pet_window_with_character_window(engine::World& world) {
   };
   Seen& seen = world.local<Seen>();
   const auto* open = world.get_resource<windows::Open>();
-  const bool now = open && open->dock.character_open;
+  const bool now = open && open->character_open;
   const bool closed_now = seen.character_open && !now;
   seen.character_open = now;
   if (!closed_now) return;
@@ -71,7 +72,7 @@ void close_pet_window_with_character_window(engine::World& world) {
 void watch_worn_pets(engine::World& world) {
   Pets* pets = world.get_resource_mut<Pets>();
   if (!pets) return;
-  const item_info::Equipment* equipment = worn_equipment(world);
+  const std::optional<item_info::Equipment> equipment = worn_equipment(world);
   const WornPets worn = equipment ? worn_pet_items(*equipment) : WornPets{};
   const auto* panes = world.get_resource<ui::Panes>();
   const bool open_now = panes && panes->is_open("pet");

@@ -59,6 +59,6 @@ WornPets worn_pet_items(const item_info::Equipment& worn) {
   return out;
 }
 
-bool raven_worn(const item_info::Equipment* worn) { return worn && worn_pet_items(*worn).raven.has_value(); }
+bool raven_worn(const std::optional<item_info::Equipment>& worn) { return worn && worn_pet_items(*worn).raven.has_value(); }
 
 }  // namespace orv::pet

@@ -18,7 +18,7 @@ class World;
 namespace orv::pet {
 
 // The hero's worn items, or nothing while the inventory is not there.
-const item_info::Equipment* worn_equipment(engine::World& world);
+std::optional<item_info::Equipment> worn_equipment(engine::World& world);
 
 // The raven's order byte; its interface names are game texts 1219 + command.
 enum class RavenCommand : std::uint8_t { Basic = 0, Random = 1, WithOwner = 2, Target = 3 };
@@ -104,6 +104,6 @@ struct WornPets {
   std::optional<items::Item> raven;  // slot 1 holding group 13 index 5
 };
 WornPets worn_pet_items(const item_info::Equipment& worn);
-bool raven_worn(const item_info::Equipment* worn);
+bool raven_worn(const std::optional<item_info::Equipment>& worn);
 
 }  // namespace orv::pet

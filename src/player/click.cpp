@@ -19,8 +19,8 @@
 #include "player_core/screen_geometry.hpp"
 #include "skills_core/target_rule.hpp"
 #include "ui/panes.hpp"
-#include "windows/pointer_over_ui.hpp"
-#include "windows/windows_state.hpp"
+#include "windows_core/pointer_over_ui.hpp"
+#include "windows_core/open.hpp"
 
 #include <fmt/format.h>
 

@@ -36,6 +36,15 @@ std::optional<WornItem> worn_item_of(const std::optional<items::Item>& item) {
   return WornItem{item->group, item->index, item->level, item->excellent};
 }
 
+// The worn slots 0..8 as the hero's rules read them (mount speed, wings, stance); the spare byte
+// carries a pet's option bits.
+GearSlots gear_slots_of(const item_info::Equipment& worn) {
+  GearSlots gear{};
+  for (std::size_t k = 0; k < gear.size(); ++k)
+    if (const auto& item = worn[k]) gear[k] = WornSlot{item->index, item->group, item->level, item->excellent, 0};
+  return gear;
+}
+
 actors::GearLook gear_of_worn(const Worn& worn) {
   actors::GearLook gear;
   for (std::size_t k = 0; k < worn.size(); ++k) {
@@ -151,9 +160,14 @@ void own_model(engine::World& world) {
   Worn equipment{};
   std::optional<WornItem> ring1, ring2;
   if (const auto* inventory = world.get_resource<inventory::Inventory>()) {
-    for (std::size_t k = 0; k < equipment.size(); ++k) equipment[k] = worn_item_of(inventory->worn[k]);
-    ring1 = worn_item_of(inventory->worn[item_info::slot::kRing1]);
-    ring2 = worn_item_of(inventory->worn[item_info::slot::kRing2]);
+    const item_info::Equipment worn = inventory::worn_equipment(*inventory);
+    for (std::size_t k = 0; k < equipment.size(); ++k) equipment[k] = worn_item_of(worn[k]);
+    ring1 = worn_item_of(worn[item_info::slot::kRing1]);
+    ring2 = worn_item_of(worn[item_info::slot::kRing2]);
+    // The hero's rules (mount speed, wings, stance) read the same slots from its state.
+    const GearSlots gear = gear_slots_of(worn);
+    if (const Player* state = world.get<Player>(hero); state != nullptr && state->worn != gear)
+      world.get_mut<Player>(hero)->worn = gear;
   }
   apply_wear_override(equipment);
   const WornDecision decided =

@@ -109,11 +109,8 @@ void apply_wear_override(Worn& worn) {
 std::optional<std::uint32_t> map_entry_refusal_now(engine::World& world, std::uint16_t map) {
   std::map<std::uint8_t, EquippedItem> equipment;
   if (const auto* inventory = world.get_resource<inventory::Inventory>()) {
-    for (std::size_t k = 0; k < inventory->worn.size(); ++k) {
-      if (const auto& item = inventory->worn[k]) {
-        equipment[static_cast<std::uint8_t>(k)] = EquippedItem{item->index, item->group, item->durability};
-      }
-    }
+    for (const inventory::ItemSlot& worn : inventory::worn_item_slots(*inventory))
+      equipment[worn.slot] = EquippedItem{worn.item.index, worn.item.group, worn.item.durability};
   }
   const EntryRefusal refusal = map_entry_refusal(map, equipment);
   if (!refusal.refused) return std::nullopt;

@@ -20,7 +20,7 @@
 #include "player/log_target.hpp"
 #include "player_core/gestures.hpp"
 #include "player_core/hero_senses.hpp"
-#include "windows/pointer_over_ui.hpp"
+#include "windows_core/pointer_over_ui.hpp"
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>

@@ -5,7 +5,7 @@
 #include "engine/log/log.hpp"
 #include "player/log_target.hpp"
 #include "player_core/path_search.hpp"
-#include "windows/pointer_over_ui.hpp"
+#include "windows_core/pointer_over_ui.hpp"
 #include "world/object_entities.hpp"
 #include "world/terrain_map.hpp"
 

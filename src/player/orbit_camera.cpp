@@ -14,7 +14,7 @@
 #include "player_core/screen_geometry.hpp"
 #include "touch/touch.hpp"
 #include "ui/window_env.hpp"
-#include "windows/pointer_over_ui.hpp"
+#include "windows_core/pointer_over_ui.hpp"
 #include "world/terrain_map.hpp"
 
 #include <algorithm>

@@ -1,8 +1,12 @@
 #include "player/player_plugin.hpp"
 
+#include "assets/animated.hpp"
+#include "chat/chat_log.hpp"
 #include "engine/core/app.hpp"
 #include "engine/core/state.hpp"
+#include "net/server.hpp"
 #include "player/click.hpp"
+#include "player/hero_gestures.hpp"
 #include "player/hero_messages.hpp"
 #include "player/under_cursor.hpp"
 #include "player/plugin_parts.hpp"
@@ -10,7 +14,9 @@
 #include "player/walking.hpp"
 #include "player_core/hero_control.hpp"
 #include "screen/screen.hpp"
-#include "windows/pointer_over_ui.hpp"
+#include "windows_core/pointer_over_ui.hpp"
+
+#include <vector>
 
 namespace orv::player {
 namespace {
@@ -45,6 +51,16 @@ void mirror_hero_control(engine::World& world) {
   }
 }
 
+// The gestures the chat's words ask for: the hero plays them and the server is told.
+void play_chat_gestures(engine::World& world) {
+  std::vector<chat::Gesture> asked;
+  for (const chat::Gesture& g : world.read<chat::Gesture>()) asked.push_back(g);
+  if (asked.empty()) return;
+  const net::Server* server = world.get_resource<net::Server>();
+  for (auto [e, hero, model] : world.query<const Player, assets::Animated>())
+    for (const chat::Gesture& g : asked) start_gesture(server, model, g.direction, g.action, g.code);
+}
+
 }  // namespace
 
 void PlayerPlugin::build(engine::App& app) {
@@ -73,6 +89,8 @@ void PlayerPlugin::build(engine::App& app) {
       .in_set(HeroInput{})
       .in_set(HeroStep::Walk)
       .run_if(in_world);
+  app.add_message<chat::Gesture>();
+  app.add_systems(engine::Update, play_chat_gestures).in_set(HeroInput{}).run_if(in_world);
   // 6. The hero's server messages, on every screen.
   app.add_systems(engine::Update, hero_messages).before(HeroInput{});
 }

@@ -16,7 +16,7 @@
 #include "player_core/screen_geometry.hpp"
 #include "player_core/path_areas.hpp"
 #include "player_core/step_ring.hpp"
-#include "windows/pointer_over_ui.hpp"
+#include "windows_core/pointer_over_ui.hpp"
 
 #include <glm/geometric.hpp>
 

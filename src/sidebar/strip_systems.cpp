@@ -16,7 +16,8 @@
 #include "ui/panes.hpp"
 #include "ui/scroll_drag.hpp"
 #include "ui/window_env.hpp"
-#include "windows/windows_state.hpp"
+#include "windows_core/dock_layout.hpp"
+#include "windows_core/open.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -35,7 +36,7 @@ bool is_sidebar_pane(std::string_view name) { return name == pane_name(PanelKind
 bool strip_inside(const ui::CanvasRect& r, float x, float y) { return x >= r.x0 && x <= r.x1 && y >= r.y0 && y <= r.y1; }
 
 float strip_canvas_width(engine::World& world) {
-  if (const auto* open = world.get_resource<windows::Open>(); open && open->dock.canvas_width > 0.0f) return open->dock.canvas_width;
+  if (const auto* open = world.get_resource<windows::Open>(); open && open->dock.right_edge > 0.0f) return open->dock.right_edge;
   return 640.0f;
 }
 
@@ -43,7 +44,7 @@ StripScene strip_scene(engine::World& world) {
   StripScene scene;
   scene.fit = ui::primary_canvas_fit(world);
   scene.canvas_width = strip_canvas_width(world);
-  if (const auto* open = world.get_resource<windows::Open>()) scene.docked_edge = ui::docked_windows_edge(open->dock);
+  if (const auto* open = world.get_resource<windows::Open>()) scene.docked_edge = windows::docked_windows_edge(*open);
   if (const auto* panes = world.get_resource<ui::Panes>())
     for (const ui::PaneEntry& e : panes->entries)
       if (!is_sidebar_pane(e.name)) scene.other_panes.push_back({e.rect.x0, e.rect.y0, e.rect.x1, e.rect.y1});

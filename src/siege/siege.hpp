@@ -15,6 +15,11 @@ struct SiegeTalk {};
 std::uint8_t siege_flag();
 void set_siege_flag(std::uint8_t value);
 
+// The castle's current tax rate on shop prices, as the server's castle information gave it
+// (least form: nothing stores it until the castle information is read; 0 until then).
+std::uint8_t shop_rate();
+void set_shop_rate(std::uint8_t rate);
+
 struct SiegePlugin {
   void build(engine::App& app);
 };

@@ -19,8 +19,9 @@
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
 #include "helper/mana_potion.hpp"
+#include "inventory/bag_search.hpp"
 #include "inventory/inventory.hpp"
-#include "inventory/potion_gate.hpp"
+#include "inventory/potions.hpp"
 #include "items/item_names.hpp"
 #include "menu/game_options.hpp"
 #include "net/server.hpp"
@@ -144,24 +145,24 @@ void after_refusal(Frame& f, std::uint16_t skill, const CastAim& aim, const Skil
     if (options && options->auto_mana_potion == 1 && inventory) {
       const auto* stats = f.world.get_resource<canvas::Stats>();
       const helper::ManaFigures figures{facts.mana, facts.max_mana, stats ? stats->level : std::uint16_t{0}};
+      const auto slot_of = [](const inventory::BagFind& f) { return f.found ? std::optional(f.slot) : std::nullopt; };
       const auto find = [&](std::uint8_t group, std::uint16_t index) {
         const inventory::ItemKind kind{group, index};
-        return inventory::find_bag_item(*inventory, std::span(&kind, 1));
+        return slot_of(inventory::find_bag_item(*inventory, std::span(&kind, 1), false, 0));
       };
       const auto find_any = [&] {
         const inventory::ItemKind kinds[] = {{14, 4}, {14, 5}, {14, 6}};
-        return inventory::find_bag_item(*inventory, kinds);
+        return slot_of(inventory::find_bag_item(*inventory, kinds, false, 0));
       };
       if (const auto slot = helper::pick_mana_potion(find, find_any, record.mana, figures)) {
-        auto& potions = f.world.init_resource<inventory::PotionState>();
-        const inventory::PotionVitals vitals{stats ? stats->life : 0u, stats ? stats->max_life : 0u, facts.mana,
-                                             facts.max_mana};
-        // A pending drink is over once the value it was drunk at has moved.
-        inventory::note_potion_vitals(potions, vitals);
-        if (inventory::try_drink_potion(potions, *inventory, *slot, vitals, f.now, 1.5)) {
-          const auto it = inventory->bag.find(*slot);
+        auto& drinks = f.world.init_resource<inventory::Drinks>();
+        canvas::Stats vitals = stats ? *stats : canvas::Stats{};
+        vitals.mana = facts.mana;
+        vitals.max_mana = facts.max_mana;
+        if (inventory::try_drink_potion(drinks, *inventory, *slot, vitals, 1.5f)) {
+          const items::Item* drunk = inventory::item_at(*inventory, *slot);
           ORV_LOG(info, kCastLog, "skills: drank mana potion, slot {} ({}), for {}: mana {}/{}", *slot,
-                  it != inventory->bag.end() ? items::item_name(it->second) : std::string{}, skill, facts.mana,
+                  drunk ? items::item_name(*drunk) : std::string{}, skill, facts.mana,
                   record.mana);
           if (const auto* server = f.world.get_resource<net::Server>()) net::send_use_item(*server, *slot);
         }
@@ -513,7 +514,7 @@ void cast_skill(engine::World& world) {
 
 void add_cast_systems(engine::App& app) {
   app.init_resource<canvas::Casting>();
-  app.init_resource<inventory::PotionState>();
+  app.init_resource<inventory::Drinks>();
   app.add_message<net::NetEvent>();
   app.add_message<audio::SfxAt>();
   const auto in_world = engine::in_state(screen::Screen::World);

@@ -172,7 +172,7 @@ ListLayout list_layout_for(const ui::WindowMetrics& window, const ui::PlacementE
   const float s = std::clamp(h / 402.0f, 0.85f, 1.6f);
   const ui::Margins inset = ui::inset_offset(env);
   const chat::CoveredRects covered = chat::covered_rects(window, env);
-  out.grid.left = std::max(inset.left + 4.0f, covered.left_touch.x1 + 4.0f);
+  out.grid.left = std::max(inset.left + 4.0f, covered.chat_key.x1 + 4.0f);
   out.grid.right = touch_button_rect(1, 0, touch_layout(window, env))[0] - 27.0f * s - 8.0f;
   out.grid.centre = list_slide_eased(env.bar_slide) < 0.5f ? out.phone.x + 402.0f * out.phone.scale : out.grid.right;
   return out;

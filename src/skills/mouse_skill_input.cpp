@@ -29,7 +29,7 @@
 #include "skills/skill_table.hpp"
 #include "skills_core/skills.hpp"
 #include "skills_core/target_rule.hpp"
-#include "windows/pointer_over_ui.hpp"
+#include "windows_core/pointer_over_ui.hpp"
 #include "world/terrain_map.hpp"
 
 #include <fmt/format.h>

@@ -145,7 +145,8 @@ void skill_tooltip(engine::World& world) {
     const SkillTable* table = world.get_resource<SkillTable>();
     if (table && *number < table->records.size() && !table->records[*number].name.empty()) {
       const canvas::Stats* stats = world.get_resource<canvas::Stats>();
-      const item_info::Equipment* worn = pet::worn_equipment(world);
+      const std::optional<item_info::Equipment> worn_now = pet::worn_equipment(world);
+      const item_info::Equipment* worn = worn_now ? &*worn_now : nullptr;
       TipHero hero;
       item_info::HeroStats figures_in;
       if (stats) {

@@ -7,18 +7,16 @@
 #include "engine/ui/node.hpp"
 #include "engine/ui/text.hpp"
 #include "inventory/inventory.hpp"
+#include "inventory/item_desc.hpp"
 #include "item_info/game_text.hpp"
 #include "item_info/help_lines.hpp"
+#include "item_info/item_rules.hpp"
 #include "items/item_def.hpp"
-#include "items/item_sets.hpp"
-#include "screen/screen.hpp"
 #include "shell/utf8.hpp"
-#include "tooltip/placement.hpp"
 #include "ui/components.hpp"
-#include "ui/dock_slots.hpp"
 #include "ui/panes.hpp"
 #include "ui/window_env.hpp"
-#include "windows/windows_state.hpp"
+#include "windows_core/records.hpp"
 
 #include <fmt/format.h>
 
@@ -35,132 +33,14 @@ engine::Color palette(std::uint8_t code) {
   return engine::Color::linear_rgb(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f);
 }
 
-std::vector<ui::CanvasRect> free_pane_rects(const ui::Panes* panes) {
-  std::vector<ui::CanvasRect> out;
-  if (!panes) return out;
-  for (const ui::PaneEntry& e : panes->entries)
-    if (e.column == ui::Column::Free) out.push_back({e.rect.x0, e.rect.y0, e.rect.x1, e.rect.y1});
-  return out;
-}
-
-void despawn_children(engine::World& world, engine::Commands& commands, engine::Entity parent) {
-  if (const engine::Children* children = world.get<engine::Children>(parent))
-    for (engine::Entity c : *children) commands.entity(c).despawn();
-}
-
 item_info::FontSet font_set(engine::World& world) {
   const canvas::BoldFont* bold = world.get_resource<canvas::BoldFont>();
   return {engine::text::kDefaultFont, bold ? std::optional(bold->font) : std::nullopt};
 }
 
-// The set tooltip's lines for the worn sets.
-std::vector<item_info::DescLine> set_lines(const std::vector<windows::WornSetEntry>& entries, const items::ItemSets& sets) {
-  const item_info::DescLine marker{item_info::game_text(1089) + " " + item_info::game_text(159), 0, 3};
-  std::vector<item_info::DescLine> lines;
-  for (const windows::WornSetEntry& e : entries) {
-    lines.push_back({e.record->name + " " + item_info::game_text(1089), 1, 3});
-    const std::vector<item_info::DescLine> desc = inventory::item_description_tooltip(e.item, &sets);
-    auto at = std::find(desc.begin(), desc.end(), marker);
-    if (at != desc.end()) lines.insert(lines.end(), at + 1, desc.end());
-  }
-  return lines;
-}
-
 }  // namespace
 
-std::uint16_t skill_figure(const skills::Skills& table, std::uint16_t n) {
-  if (n >= table.records.size() || table.records[n].name.empty()) return 0;
-  return table.records[n].figure;
-}
-
-void set_tooltip(engine::World& world) {
-  struct Shown {
-    bool shown = false;
-    std::size_t count = 0;
-    float scale = 0.0f;
-  };
-  Shown& state = world.local<Shown>();
-  auto panel_found = world.single<const engine::Node>(engine::With<windows::SetTooltipPanel>{});
-  if (!panel_found) return;
-  const engine::Entity panel = std::get<0>(*panel_found);
-
-  auto hide = [&] {
-    const engine::Node* node = world.get<engine::Node>(panel);
-    if (node->display != engine::Display::None) world.get_mut<engine::Node>(panel)->display = engine::Display::None;
-    state.shown = false;
-  };
-
-  const windows::Open* open = world.get_resource<windows::Open>();
-  const inventory::Inventory* inventory = world.get_resource<inventory::Inventory>();
-  const auto window = ui::primary_window_metrics(world);
-  if (!open || !inventory || !window) return hide();
-
-  // 1-2. The hover zone over the docked equipment, and the anchor below it.
-  const ui::DockSlots d = ui::dock_slots(open->dock);
-  if (!d.inventory) return hide();
-  canvas::Virt zone;
-  ui::CanvasRect anchor;
-  if (d.kind == ui::kColumnLayoutKind) {
-    const float i = *d.inventory;
-    zone = {i, 20.0f, i + 95.0f, 35.0f};
-    anchor = {i + 95.0f, 40.0f, i + 95.0f, 40.0f};
-  } else {
-    if (!d.optimized) return hide();
-    const ui::PanelRect* panel_rect = d.panels[0] == ui::kPanelEquipment   ? &d.optimized->left
-                                      : d.panels[2] == ui::kPanelEquipment ? &d.optimized->right
-                                                                           : nullptr;
-    if (!panel_rect) return hide();
-    const float c = (panel_rect->x0 + panel_rect->x1) / 2.0f;
-    zone = {c - 47.0f, 23.5f, c + 47.0f, 35.0f};
-    anchor = {c, 38.0f, c, 38.0f};
-  }
-
-  // 3. The pointer, off the floating panes and without an item in hand.
-  const ui::PlacementEnv env = ui::placement_env();
-  const std::vector<ui::CanvasRect> panes = free_pane_rects(world.get_resource<ui::Panes>());
-  const std::optional<ui::CanvasPoint> p = ui::pointer_off_panes(*window, env, panes);
-  if (!p || open->held_item || p->x < zone.x0 || p->x > zone.x1 || p->y < zone.y0 || p->y > zone.y1) return hide();
-
-  // 4-5. The worn sets and their option lines.
-  const SetTables* given = world.get_resource<SetTables>();
-  const items::ItemSets* sets = given ? given->sets : items::item_sets() ? &*items::item_sets() : nullptr;
-  if (!sets) return hide();
-  const std::vector<windows::WornSetEntry> entries = windows::worn_set_summary(inventory->worn, *sets);
-  if (entries.empty()) return hide();
-  const std::vector<item_info::DescLine> lines = set_lines(entries, *sets);
-
-  // 6. The box, corrected by the laid-out width once the same lines stand.
-  const item_info::LinesBox box = item_info::desc_lines_box(lines);
-  float width = box.width;
-  if (state.shown && state.count == lines.size() && state.scale > 0.0f) {
-    if (const engine::ComputedNode* computed = world.get<engine::ComputedNode>(panel))
-      width = std::max(width, computed->logical_size().x / state.scale);
-  }
-
-  // 7-8. Placed and shown; the lines rebuilt only when they come up, their count or scale changes.
-  const TooltipPlace place = place_tooltip(anchor, tooltip_layout(*window, env), 40.0f, width, box.height);
-  engine::Node next = *world.get<engine::Node>(panel);
-  next.display = engine::Display::Flex;
-  next.left = engine::Val::px(std::round(place.x));
-  next.top = engine::Val::px(std::round(place.y));
-  next.padding = engine::UiRect::px(2.0f * place.scale, 2.0f * place.scale, 0.0f, 0.0f);
-  world.set_if_neq(panel, next);
-  if (!state.shown || state.count != lines.size() || state.scale != place.scale) {
-    state = {true, lines.size(), place.scale};
-    auto commands = world.commands();
-    despawn_children(world, commands, panel);
-    item_info::item_help_line(commands, panel, lines, font_set(world), place.scale);
-  }
-}
-
-std::uint8_t class_stage(std::uint8_t code) {
-  switch (code & 3) {
-    case 0: return 1;
-    case 1: return (code >> 2) == 3 || (code >> 2) == 4 ? 3 : 1;
-    case 2: return 2;
-    default: return 3;
-  }
-}
+std::uint8_t class_stage(std::uint8_t code) { return windows::class_tier(code); }
 
 std::optional<HelpTable> item_help_table(std::uint8_t g, std::uint16_t i, const items::ItemDef& def,
                                          const HeroNeeds& hero) {
@@ -171,17 +51,17 @@ std::optional<HelpTable> item_help_table(std::uint8_t g, std::uint16_t i, const 
   else if (g == 15) one_row = true;
   else return std::nullopt;
 
-  std::array<inventory::LevelFigures, 16> rows{};
+  std::array<item_info::ItemLevelStats, 16> rows{};
   std::array<bool, 16> meets{};
   for (std::uint8_t l = 0; l < 16; ++l) {
-    rows[l] = inventory::item_level_figures(g, i, def, l);
-    const inventory::LevelFigures& r = rows[l];
+    rows[l] = item_info::item_stats_at_level(g, i, def, l);
+    const item_info::ItemLevelStats& r = rows[l];
     meets[l] = hero.strength >= r.strength && hero.agility >= r.agility && hero.energy >= r.energy &&
-               hero.vitality >= r.vitality && hero.command >= r.command && hero.level >= r.level_req;
+               hero.vitality >= r.vitality && hero.command >= r.command && hero.level >= r.level;
   }
-  const inventory::LevelFigures& r0 = rows[0];
-  const bool has_level = !one_row, has_req = r0.level_req != 0, has_min = !one_row && r0.min_damage != 0,
-             has_max = !one_row && r0.max_damage != 0, has_magic = r0.magic_power != 0, has_def = r0.defence != 0,
+  const item_info::ItemLevelStats& r0 = rows[0];
+  const bool has_level = !one_row, has_req = r0.level != 0, has_min = !one_row && r0.damage_low != 0,
+             has_max = !one_row && r0.damage_high != 0, has_magic = r0.magic != 0, has_def = r0.defence != 0,
              has_rate = r0.defence_rate != 0, has_str = r0.strength != 0, has_agi = r0.agility != 0 || g < 15,
              has_vit = r0.vitality != 0, has_ene = r0.energy != 0, has_cmd = r0.command != 0;
   const float u = 1.1f * static_cast<float>(has_cmd + has_vit + has_ene + has_rate + has_def + has_req) +
@@ -213,23 +93,23 @@ std::optional<HelpTable> item_help_table(std::uint8_t g, std::uint16_t i, const 
   if (has_req) {
     x += 2.0f;
     header(1931, x);
-    column(x, one_row, [&](std::uint8_t l) { return number(rows[l].level_req); });
+    column(x, one_row, [&](std::uint8_t l) { return number(rows[l].level); });
     x += 41.8f;
   }
   if (has_min) {
-    column(x, false, [&](std::uint8_t l) { return number(rows[l].min_damage); });
+    column(x, false, [&](std::uint8_t l) { return number(rows[l].damage_low); });
     header(162, x + 13.9f);
     column(x + 15.9f, false, [](std::uint8_t) { return std::string("~"); });
     x += 29.8f;
   }
   if (has_max) {
-    column(x, false, [&](std::uint8_t l) { return number(rows[l].max_damage); });
+    column(x, false, [&](std::uint8_t l) { return number(rows[l].damage_high); });
     x += 27.8f;
   }
   if (has_magic) {
     const bool staff_rise = g == 2 && ((i >= 8 && i <= 15) || i == 17 || i == 18);
     header(staff_rise ? 1239 : 163, x);
-    column(x, false, [&](std::uint8_t l) { return fmt::format("{:>2}%", rows[l].magic_power); });
+    column(x, false, [&](std::uint8_t l) { return fmt::format("{:>2}%", rows[l].magic); });
     x += 27.8f;
   }
   if (has_def) {
@@ -245,14 +125,14 @@ std::optional<HelpTable> item_help_table(std::uint8_t g, std::uint16_t i, const 
   struct Need {
     bool present;
     std::uint32_t text;
-    std::uint16_t inventory::LevelFigures::*field;
+    std::uint16_t item_info::ItemLevelStats::*field;
     bool single;
   };
-  const Need needs[] = {{has_str, 166, &inventory::LevelFigures::strength, false},
-                        {has_agi, 167, &inventory::LevelFigures::agility, false},
-                        {has_vit, 169, &inventory::LevelFigures::vitality, false},
-                        {has_ene, 168, &inventory::LevelFigures::energy, one_row},
-                        {has_cmd, 1738, &inventory::LevelFigures::command, false}};
+  const Need needs[] = {{has_str, 166, &item_info::ItemLevelStats::strength, false},
+                        {has_agi, 167, &item_info::ItemLevelStats::agility, false},
+                        {has_vit, 169, &item_info::ItemLevelStats::vitality, false},
+                        {has_ene, 168, &item_info::ItemLevelStats::energy, one_row},
+                        {has_cmd, 1738, &item_info::ItemLevelStats::command, false}};
   for (const Need& n : needs) {
     if (!n.present) continue;
     header(n.text, x);
@@ -307,9 +187,9 @@ void item_help_window(engine::World& world) {
 
   std::uint8_t stage = 1;
   if (const windows::Hero* account = world.get_resource<windows::Hero>())
-    for (const auto& [name, code] : account->characters)
-      if (name == hero.name) {
-        stage = class_stage(code);
+    for (const windows::Hero::Character& c : account->classes)
+      if (c.name == hero.name) {
+        stage = class_stage(c.class_code);
         break;
       }
 
@@ -351,16 +231,6 @@ void item_help_window(engine::World& world) {
   }
   ORV_LOG(info, kLog, "tooltip: item help {}/{}: {} rows of {} columns, box {} wide", g, i, table->cells.size(),
           table->headers, table->half_width);
-}
-
-void TooltipPlugin::build(engine::App& app) {
-  app.init_resource<ItemHelp>();
-  app.add_systems(engine::Startup, engine::named("spawn the set tooltip's panel", [](engine::World& w) {
-                    if (w.query<const windows::SetTooltipPanel>().empty()) windows::spawn_set_tooltip_panel(w);
-                  }));
-  // The set tooltip runs on every screen so that a tooltip up when the world is left is hidden.
-  app.add_systems(engine::Update, set_tooltip);
-  app.add_systems(engine::Update, item_help_window).run_if(engine::in_state(screen::Screen::Playing));
 }
 
 }  // namespace orv::tooltip

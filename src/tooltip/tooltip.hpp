@@ -1,10 +1,8 @@
 #pragma once
-// The tooltip module's systems: the set tooltip over the docked inventory's equipment strip, and
-// the item help window (per-level figures of an item kind, opened from the chat line).
-#include "engine/core/app.hpp"
+// The item help window: the per-level figures of an item kind, opened from the chat line; the
+// chat plugin registers it.
+#include "engine/core/world.hpp"
 #include "items/item_def.hpp"
-#include "items/item_sets.hpp"
-#include "skills_core/skills.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -12,19 +10,6 @@
 #include <vector>
 
 namespace orv::tooltip {
-
-// The figure of skill n for description lines that quote one; 0 past the table or for a record
-// without a name.
-std::uint16_t skill_figure(const skills::Skills& table, std::uint16_t n);
-
-// The set tables the set tooltip reads: the process-wide ones unless a tool or a test gives others.
-struct SetTables {
-  const items::ItemSets* sets = nullptr;
-};
-
-// While the pointer rests on the strip at the top of the docked equipment, the options of every
-// ancient set worn with at least two pieces, in the windows module's set tooltip panel.
-void set_tooltip(engine::World& world);
 
 // The item kind the item help window shows; set by the chat line's item help command.
 struct ItemKind {
@@ -63,10 +48,5 @@ std::optional<HelpTable> item_help_table(std::uint8_t group, std::uint16_t index
 
 // Rebuilds the window when the kind or the canvas scale changes; removes it when the pane closes.
 void item_help_window(engine::World& world);
-
-// Registers ItemHelp, the set tooltip's panel and the two systems (every frame).
-struct TooltipPlugin {
-  void build(engine::App& app);
-};
 
 }  // namespace orv::tooltip

@@ -6,7 +6,7 @@
 #include "actors/name_box.hpp"
 #include "assets/animated.hpp"
 #include "canvas/world_text.hpp"
-#include "chat/chat_log.hpp"
+#include "actors/speech.hpp"
 #include "combat_core/hovered.hpp"
 #include "engine/core/visibility.hpp"
 #include "engine/core/world.hpp"
@@ -115,7 +115,7 @@ TEST_F(NameBoxes, APlayerShowsNameAndGuildLinesAndHidesWhileItsBalloonSpeaks) {
   EXPECT_EQ(anchor.entity, actor);
   EXPECT_EQ(anchor.height, 180.0f);
 
-  const engine::Entity balloon = w().spawn(chat::Balloon{actor});
+  const engine::Entity balloon = w().spawn(actors::BalloonOver{actor});
   update();
   EXPECT_FALSE(shown(root));
   w().despawn(balloon);

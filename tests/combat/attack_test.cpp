@@ -142,8 +142,8 @@ TEST(PursueAttack, HeldButtonKeepsSwingingAtThePaceThenEightUnansweredBar) {
 TEST(ArrowsOrReload, CrossbowReloadsBoltsOnceASecond) {
   CombatWorld w;
   orv::inventory::Inventory inv;
-  inv.worn[0] = item(4, 10);   // a crossbow, the left hand empty
-  inv.bag[20] = item(4, 7);    // bolts
+  inv.items[0] = item(4, 10);   // a crossbow, the left hand empty
+  inv.items[20] = item(4, 7);    // bolts
   orv::chat::ChatLog chat;
   combat::Quiver quiver;
   const auto& server = w.world.resource<net::Server>();
@@ -152,14 +152,14 @@ TEST(ArrowsOrReload, CrossbowReloadsBoltsOnceASecond) {
   ASSERT_EQ(inv.pending_moves.size(), 1u);
   EXPECT_FALSE(combat::arrows_or_reload(inv, &server, &chat, quiver, 10.5f));
   EXPECT_TRUE(w.sent().empty());
-  inv.worn[1] = item(4, 7, 50);
+  inv.items[1] = item(4, 7, 50);
   EXPECT_TRUE(combat::arrows_or_reload(inv, &server, &chat, quiver, 10.6f));
 }
 
 TEST(ArrowsOrReload, EmptyQuiverIsRefusedAtMostEveryFiveSeconds) {
   orv::inventory::Inventory inv;
-  inv.worn[1] = item(4, 3);      // a bow
-  inv.worn[0] = item(4, 15, 0);  // arrows, used up
+  inv.items[1] = item(4, 3);      // a bow
+  inv.items[0] = item(4, 15, 0);  // arrows, used up
   orv::chat::ChatLog chat;
   combat::Quiver quiver;
   EXPECT_FALSE(combat::arrows_or_reload(inv, nullptr, &chat, quiver, 10.0f));
@@ -171,7 +171,7 @@ TEST(ArrowsOrReload, EmptyQuiverIsRefusedAtMostEveryFiveSeconds) {
   EXPECT_FLOAT_EQ(quiver.last_reload, 0.0f);  // nothing in the bag to reload
   // No ranged weapon: nothing needed.
   orv::inventory::Inventory melee;
-  melee.worn[0] = item(0, 1);
+  melee.items[0] = item(0, 1);
   EXPECT_TRUE(combat::arrows_or_reload(melee, nullptr, &chat, quiver, 20.0f));
 }
 

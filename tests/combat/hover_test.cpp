@@ -10,7 +10,7 @@
 #include "engine/render/scene/camera.hpp"
 #include "engine/window/window.hpp"
 #include "siege_war/siege_war.hpp"
-#include "windows/pointer_over_ui.hpp"
+#include "windows_core/pointer_over_ui.hpp"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "canvas/canvas.hpp"
 #include "combat_fixture.hpp"
 #include "siege_war/brennisk.hpp"
-#include "windows/windows_state.hpp"
+#include "windows_core/open.hpp"
 
 #include <gtest/gtest.h>
 

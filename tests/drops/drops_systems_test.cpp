@@ -22,7 +22,7 @@
 #include "orv/terrain.hpp"
 #include "player_core/hero_control.hpp"
 #include "world/terrain_map.hpp"
-#include "windows/pointer_over_ui.hpp"
+#include "windows_core/pointer_over_ui.hpp"
 #include "world/world_state.hpp"
 
 #include <gtest/gtest.h>
@@ -170,7 +170,7 @@ TEST(Hop, FullBagHopsInsteadOfAsking) {
   DropsApp app;
   app.world().init_resource<chat::ChatLog>();
   inventory::Inventory full;
-  for (std::uint8_t s = 12; s < 76; ++s) full.bag[s] = items::Item{4000, 15};
+  for (std::uint8_t s = 12; s < 76; ++s) full.items[s] = items::Item{4000, 15};
   app.send(sword(5, 10, 10));
   app.send(pelk(6, 10, 11, 3));
   app.frame();

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -80,10 +82,12 @@ void expect_hud(const engine::ImageData& p, float scale, float left) {
   EXPECT_LT(share(p, scale, left, 159, 433, 169, 440, reddish), 0.1) << "the life orb is full";
   EXPECT_GT(share(p, scale, left, 159, 455, 169, 470, reddish), 0.9) << "the life orb is empty";
   // The buff row begins 211 canvas units from the window's left edge wherever the canvas stands;
-  // it and the tracker's pane at (424, 34)-(614, 364) cover the grass.
+  // it and the tracker's pane cover the grass. The pane keeps to the screen's right edge: at
+  // (424, 34)-(614, 364) on a 640-unit-wide screen, further right on a wider one.
   const int buff_x = static_cast<int>(211.0f - left / scale) + 1;
   EXPECT_GT(share(p, scale, left, buff_x, 2, buff_x + 18, 30, not_grass), 0.8) << "no buff icon";
-  EXPECT_GT(share(p, scale, left, 430, 60, 600, 300, not_grass), 0.8) << "no sidebar pane";
+  const int right_edge = static_cast<int>(std::round((static_cast<float>(p.width) - left) / scale));
+  EXPECT_GT(share(p, scale, left, right_edge - 210, 60, right_edge - 40, 300, not_grass), 0.8) << "no sidebar pane";
 }
 
 TEST(HudView, TheHudInPlayAt1024x768) {

@@ -146,12 +146,14 @@ inline void keep_picture(const std::filesystem::path& file, const std::string& n
 
 // The test server for the tester's account and the character Hero on map 0 at 128,120, running
 // the script of that name (tools/test-server/scripts), recording the client's packets in `record`
-// and waiting on gate files in `gate`.
+// and waiting on gate files in `gate`. `character` is NAME:CLASS:LEVEL (class 1: the second base
+// class).
 inline std::unique_ptr<orv::net::testing::TestServer> scripted_server(const std::string& script_name,
                                                                       const std::filesystem::path& record,
-                                                                      const std::filesystem::path& gate) {
+                                                                      const std::filesystem::path& gate,
+                                                                      const std::string& character = "Hero:0:10") {
   const std::string script = orv::net::testing::source_dir() + "/tools/test-server/scripts/" + script_name;
-  return orv::net::testing::TestServer::start({"--account", "tester:secret", "--character", "Hero:0:10", "--spawn",
+  return orv::net::testing::TestServer::start({"--account", "tester:secret", "--character", character, "--spawn",
                                                "128,120,0", "--timeout", "900", "--script", script, "--record",
                                                record.string(), "--gate", gate.string()});
 }

@@ -18,10 +18,10 @@ namespace {
 TEST(CarriedItem, FindsAListedItemOnlyInTheBag) {
   inventory::Inventory inv;
   EXPECT_FALSE(carries_listed_item(inv, 0));
-  inv.bag[12] = items::Item{.index = 15, .group = 12};  // entry 7
-  inv.bag[203] = items::Item{.index = 44, .group = 14};  // entry 9, the last bag slot
-  inv.bag[204] = items::Item{.index = 13, .group = 14};  // entry 0, past the bag
-  inv.bag[11] = items::Item{.index = 14, .group = 14};   // entry 1, worn
+  inv.items[12] = items::Item{.index = 15, .group = 12};  // entry 7
+  inv.items[203] = items::Item{.index = 44, .group = 14};  // entry 9, the last bag slot
+  inv.items[204] = items::Item{.index = 13, .group = 14};  // entry 0, past the bag
+  inv.items[11] = items::Item{.index = 14, .group = 14};   // entry 1, worn
   EXPECT_TRUE(carries_listed_item(inv, 7));
   EXPECT_TRUE(carries_listed_item(inv, 9));
   EXPECT_FALSE(carries_listed_item(inv, 0));

@@ -3,6 +3,7 @@
 #include "effects/cast_release.hpp"
 #include "effects/packet_effects.hpp"
 #include "effects/spawn.hpp"
+#include "effects/test_caster.hpp"
 #include "packets_fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -231,6 +232,26 @@ TEST_F(PacketEffects, OneCastRecordPerCasterAndSkill) {
     EXPECT_EQ(p.target, wolf);
   }
   EXPECT_EQ(world.count<Pending>(), 2u);
+}
+
+TEST_F(PacketEffects, CastRecordsOfAnyMakerAreKeyedByCasterAndSkill) {
+  const auto alda = player(21, {500.0f, 500.0f, 0.0f});
+  monster(30, 36, {700.0f, 500.0f, 0.0f});
+  {
+    auto commands = world.commands();
+    const auto& place = *world.get<engine::Transform>(hero);
+    spawn_cast_effect(commands, engine::Entity{}, 4, hero, place, std::nullopt, std::nullopt);
+    spawn_cast_effect(commands, engine::Entity{}, 4, hero, place, std::nullopt, std::nullopt);
+    spawn_cast_effect(commands, engine::Entity{}, 13, alda, place, std::nullopt, std::nullopt);
+  }
+  world.flush();
+  CastKeys keys{{alda, 99}};  // what the set held is kept
+  collect_ids_to_entities(world, keys);
+  EXPECT_EQ(keys, (CastKeys{{hero, 4}, {alda, 13}, {alda, 99}}));
+
+  // The server's echo of a cast already waiting (here the test caster's) makes no second record.
+  run({net::SkillUsed{4, net::kHeroIndex, 30}, net::SkillUsed{13, 21, 30}, net::SkillUsed{4, 21, 30}});
+  EXPECT_EQ(world.count<Pending>(), 4u);
 }
 
 }  // namespace

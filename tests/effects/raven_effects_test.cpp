@@ -49,7 +49,7 @@ struct RavenScene {
 TEST(RavenEffects, DiveRibbonsAndTheOstraneModelOnItsFirstFrame) {
   RavenScene s;
   const glm::vec3 p(500, 600, 300);
-  s.send({ambience::RavenDive{p, false}});
+  s.send({ambience::RavenDive{false, p, {}}});
   const auto& joints = s.rig.scene().joints;
   ASSERT_EQ(joints.size(), 10u);
   for (const Joint& j : joints) {
@@ -65,7 +65,7 @@ TEST(RavenEffects, DiveRibbonsAndTheOstraneModelOnItsFirstFrame) {
   }
   EXPECT_TRUE(s.fx_of(FxKind::SideGrowModel).empty()) << "no model after the first frame";
 
-  s.send({ambience::RavenDive{p, true}});
+  s.send({ambience::RavenDive{true, p, {}}});
   EXPECT_EQ(joints.size(), 20u);
   const auto dive = s.fx_of(FxKind::SideGrowModel);
   ASSERT_EQ(dive.size(), 1u);
@@ -78,7 +78,7 @@ TEST(RavenEffects, DiveRibbonsAndTheOstraneModelOnItsFirstFrame) {
 
 TEST(RavenEffects, StrikeTurnsTheWindModelByItsAngles) {
   RavenScene s;
-  s.send({ambience::RavenStrike{{100, 200, 50}, {0, 0, 90}}});
+  s.send({ambience::RavenWingSpark{{100, 200, 50}, {0, 0, 90}}});
   const auto strike = s.fx_of(FxKind::SwellFadeModel);
   ASSERT_EQ(strike.size(), 1u);
   EXPECT_EQ(strike[0].life, 15);
@@ -89,11 +89,22 @@ TEST(RavenEffects, StrikeTurnsTheWindModelByItsAngles) {
   EXPECT_NEAR(x.y, 1.0f, 1e-5f) << "a quarter turn about the vertical";
   EXPECT_NEAR(z.z, 1.0f, 1e-5f) << "and about nothing else";
   EXPECT_FLOAT_EQ(t->scale.x, 0.6f);
+
+  // A diving raven's angles (pitch, 0, yaw): pitched about x first, then turned about the vertical.
+  s.send({ambience::RavenWingSpark{{100, 200, 50}, {90, 0, 90}}});
+  const auto both = s.fx_of(FxKind::SwellFadeModel);
+  ASSERT_EQ(both.size(), 2u);
+  const auto pitched = both[0].second == strike[0].second ? both[1].second : both[0].second;
+  ASSERT_TRUE(pitched.has_value());
+  const glm::quat r = s.rig.world.get<engine::Transform>(*pitched)->rotation;
+  const glm::vec3 up = r * glm::vec3(0, 1, 0);
+  EXPECT_NEAR(up.z, 1.0f, 1e-5f);
+  EXPECT_NEAR((r * glm::vec3(1, 0, 0)).y, 1.0f, 1e-5f);
 }
 
-TEST(RavenEffects, TrailFlaresAndAFullList) {
+TEST(RavenEffects, AfterimageFlaresAndAFullList) {
   RavenScene s;
-  s.send({ambience::RavenTrail{{{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}}});
+  s.send({ambience::RavenAfterimage{{}, {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}}});
   const auto& sprites = s.rig.scene().sprites;
   ASSERT_EQ(sprites.size(), 3u);
   EXPECT_EQ(sprites[1].pos, glm::vec3(4, 5, 6));
@@ -102,7 +113,7 @@ TEST(RavenEffects, TrailFlaresAndAFullList) {
   EXPECT_EQ(sprites[1].colour, glm::vec3(1.0f, 0.6f, 0.4f));
 
   s.rig.scene().sprites.assign(kMostSprites - 1, Sprite{});
-  s.send({ambience::RavenTrail{{{1, 2, 3}, {4, 5, 6}}}});
+  s.send({ambience::RavenAfterimage{{}, {{1, 2, 3}, {4, 5, 6}}}});
   EXPECT_EQ(sprites.size(), kMostSprites) << "the list never passes 3000";
 }
 

@@ -59,7 +59,7 @@ TEST(RibbonLightning, BoltIsLaidOnceTowardItsTarget) {
   expect_vec(flashes[1], {0, 0, 0});
 
   // Built once: a moved target changes nothing.
-  const std::deque<TailPoint> before = scene.joints[0].tail;
+  const TailPoints before = scene.joints[0].tail;
   scene.joints[0].params[1] = 900.0f;
   step_ribbons(scene, 2, {});
   ASSERT_EQ(scene.joints[0].tail.size(), before.size());

@@ -9,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace orv::effects {
 namespace {
@@ -108,6 +110,21 @@ TEST(RibbonSpawn, KeepJointFollowingMovesTheHeadAndDropsStaleEntries) {
   EXPECT_FALSE(keep_joint_following({7u, 3.0f, id, 0}, {}, scene, 0));
   EXPECT_TRUE(keep_joint_following({7u, 3.0f, 999u, 10}, points, by_id, 11)) << "a missing ribbon: kept, nothing moved";
   expect_vec(looked_up.joints[0].head, glm::vec3(7, 8, 9));
+
+  // Ids in order or not, with a repeated id: each id finds its first ribbon.
+  for (const std::vector<std::uint32_t>& ids : {std::vector<std::uint32_t>{2, 5, 5, 9}, std::vector<std::uint32_t>{9, 5, 2, 5}}) {
+    std::vector<Joint> list(ids.size());
+    for (std::size_t i = 0; i < ids.size(); ++i) list[i].id = ids[i], list[i].width = static_cast<float>(i);
+    const JointsById lookup = joints_by_id(list);
+    // Rising, falling and repeated lookups alike.
+    for (const std::uint32_t id : {2u, 5u, 9u, 9u, 5u, 2u, 5u, 9u}) {
+      const Joint* found = lookup.find(id);
+      ASSERT_NE(found, nullptr) << id;
+      EXPECT_EQ(found, &*std::ranges::find(list, id, &Joint::id)) << id;
+    }
+    EXPECT_EQ(lookup.find(3), nullptr);
+    EXPECT_EQ(lookup.find(10), nullptr);
+  }
 }
 
 TEST(RibbonLinks, FramesSitAtTenthsWithSideAndUpAcrossTheLink) {

@@ -11,9 +11,54 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <deque>
 
 namespace orv::effects {
 namespace {
+
+// The ribbon's point list against a plain double-ended queue through wraps, growth, clears and
+// copies: the same points in the same order.
+TEST(TailPoints, KeepsNewestFirstThroughWrapsGrowthAndClears) {
+  TailPoints ring;
+  std::deque<TailPoint> model;
+  auto point = [](int n) { return TailPoint{glm::vec3(static_cast<float>(n)), glm::vec3(1.0f), glm::vec3(2.0f)}; };
+  auto same = [&](const TailPoints& r) {
+    ASSERT_EQ(r.size(), model.size());
+    for (std::size_t i = 0; i < model.size(); ++i) ASSERT_EQ(r[i], model[i]) << i;
+    std::size_t walked = 0;
+    for (const TailPoint& p : r) EXPECT_EQ(p, model[walked++]);
+    EXPECT_EQ(walked, model.size());
+  };
+  // A ribbon's life: a point a tick at the front, the oldest past 5 dropped, now and then a point
+  // at the back, one clear, and the whole list copied on the way.
+  for (int n = 0; n < 60; ++n) {
+    ring.push_front(point(n));
+    model.push_front(point(n));
+    if (n % 7 == 3) {
+      ring.push_back(point(-n));
+      model.push_back(point(-n));
+    }
+    while (model.size() > 5) {
+      ring.pop_back();
+      model.pop_back();
+    }
+    if (n == 40) {
+      ring.clear();
+      model.clear();
+    }
+    same(ring);
+    if (n % 10 == 9) {
+      const TailPoints copy = ring;
+      same(copy);
+    }
+  }
+  EXPECT_EQ(ring.front(), model.front());
+  EXPECT_EQ(ring.back(), model.back());
+  ring.front().position.x = 99.0f;
+  EXPECT_EQ(ring[0].position.x, 99.0f);
+  EXPECT_EQ((TailPoints{point(1), point(2)}), (TailPoints{point(1), point(2)}));
+  EXPECT_FALSE((TailPoints{point(1), point(2)}) == (TailPoints{point(2), point(1)}));
+}
 
 Joint straight(std::int32_t life) {
   Joint j;

@@ -176,6 +176,26 @@ TEST(TestCaster, CastsTheListInTurnAtTheNearestLivingActor) {
   EXPECT_TRUE(rig.frame(40.0f).second.empty()) << "nothing readable: idle";
 }
 
+TEST(TestCaster, SkillFiftyTwoRepeatsHeldAtItsCastFrameAndTheNextCastEndsIt) {
+  CasterRig rig;
+  setenv("ORV_FX", "52, 1", 1);
+  rig.frame(12.0f);
+  assets::Animated& model = *rig.world.get_mut<assets::Animated>(rig.hero);
+  EXPECT_TRUE(model.looping);
+  EXPECT_EQ(model.hold_frame, 3.2f);
+  model.speed = 10.0f;
+  assets::advance_animation(model, 5.0f);  // far past the action's end
+  EXPECT_EQ(model.frame, 3.2f) << "held, not looped back";
+
+  rig.frame(14.0f);
+  const assets::Animated& next = *rig.world.get<assets::Animated>(rig.hero);
+  EXPECT_FALSE(next.looping);
+  EXPECT_EQ(next.frame, 0.0f);
+  ASSERT_TRUE(next.blend);
+  EXPECT_EQ(next.blend->from_frame, 3.2f);
+  unsetenv("ORV_FX");
+}
+
 TEST(TestCaster, SkillSixShowsItsSparkColumnAndFadesTheHero) {
   CasterRig rig;
   setenv("ORV_FX", "6", 1);

@@ -5,8 +5,13 @@
 #include "assets/asset_context.hpp"
 #include "assets/cache.hpp"
 #include "effects/draw_geometry.hpp"
+#include "effects/still_wing_meshes.hpp"
 #include "engine/asset/assets.hpp"
+#include "engine/core/time.hpp"
+#include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
+#include "engine/render/scene/material.hpp"
+#include "engine/render/scene/mesh.hpp"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
@@ -83,6 +88,47 @@ TEST_F(WingMeshes, GlowsFaceTheViewAndAMissingTextureIs64Texels) {
   EXPECT_NEAR(first.y, -half, 1e-3f);
   EXPECT_NEAR(first.z, 0.0f, 1e-3f);
   EXPECT_EQ(m.colors[0], glm::vec4(0.6f, 0.3f, 0.8f, 1.0f));
+}
+
+TEST_F(WingMeshes, AStillWingEntityShowsEachMeshOnOneChildRebuiltEveryFrame) {
+  engine::Time time;
+  time.elapsed_secs_f64 = 0.25;
+  world.insert_resource(time);
+  // The wing turned a quarter about the vertical: its glows face a view turned back by as much.
+  engine::Transform place;
+  place.rotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1));
+  const engine::Entity wing = world.spawn(shade(31), place);
+  world.run_system(refresh_still_wing_meshes);
+  world.flush();
+
+  const StillWing& built = *world.get<StillWing>(wing);
+  ASSERT_EQ(built.meshes.size(), 3u);
+  std::vector<WingBatchKey> keys;
+  for (auto [e, mark, parent, shown] : world.query<const StillWingMesh, const engine::ChildOf, const engine::Mesh3d>()) {
+    EXPECT_EQ(parent.parent, wing);
+    EXPECT_EQ(shown.mesh, built.meshes.at(mark.key));
+    EXPECT_TRUE(world.has<engine::MeshMaterial3d<engine::StandardMaterial>>(e));
+    keys.push_back(mark.key);
+  }
+  EXPECT_EQ(keys.size(), 3u);
+
+  // The same glows as a direct build with the inverse rotation and the clock's 250 ms.
+  StillWing direct = shade(31);
+  auto c = ctx();
+  build_wing_glow_meshes(direct, c, glm::conjugate(place.rotation), 250.0f);
+  const auto key = WingBatchKey{"Effect/JointThunder01.OZJ", 0};
+  const auto& meshes = world.resource<engine::Assets<engine::Mesh>>();
+  EXPECT_EQ(meshes.get(built.meshes.at(key))->positions, meshes.get(direct.meshes.at(key))->positions);
+  EXPECT_EQ(meshes.get(built.meshes.at(key))->uv0, meshes.get(direct.meshes.at(key))->uv0);
+  EXPECT_EQ(mesh(built, "Effect/flareBlue.OZJ").positions, mesh(direct, "Effect/flareBlue.OZJ").positions);
+
+  // A later frame rewrites the meshes in place and adds no children.
+  world.resource_mut<engine::Time>().elapsed_secs_f64 = 0.5;
+  const auto before = meshes.get(built.meshes.at(key))->uv0;
+  world.run_system(refresh_still_wing_meshes);
+  world.flush();
+  EXPECT_EQ(world.count<StillWingMesh>(), 3u);
+  EXPECT_NE(meshes.get(world.get<StillWing>(wing)->meshes.at(key))->uv0, before) << "the texture scrolls";
 }
 
 TEST(WingGlowQuad, ASheetShowsTheFrameOfItsLastTick) {

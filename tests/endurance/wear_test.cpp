@@ -12,9 +12,8 @@
 #include "item_info/item_figures.hpp"
 #include "items/item.hpp"
 #include "screen/screen.hpp"
-#include "ui/dock_slots.hpp"
 #include "web/under.hpp"
-#include "windows/windows_state.hpp"
+#include "windows_core/open.hpp"
 
 #include <gtest/gtest.h>
 
@@ -128,13 +127,19 @@ TEST(WornGearIcons, ShowTheWarningsWithATipAndHideDuringATrade) {
   const std::uint8_t max = orv::item_info::item_max_durability(rig.helm);
   ASSERT_GT(max, 0);
   rig.helm.durability = max / 4;
-  rig.w().resource_mut<orv::inventory::Inventory>().worn[2] = rig.helm;
+  rig.w().resource_mut<orv::inventory::Inventory>().items[2] = rig.helm;
   rig.app.update();
   auto icons = rig.icons();
   ASSERT_EQ(icons.size(), 12u);
   EXPECT_EQ(icons[0].second, engine::Display::Flex);
   EXPECT_EQ(icons[1].second, engine::Display::None);
   EXPECT_EQ(rig.tip().display, engine::Display::None);
+
+  // No icon pictures here: the tile names the piece.
+  std::vector<std::string> marks;
+  for (auto [e, text, parent] : rig.w().query<const engine::Text, const engine::ChildOf>())
+    if (rig.w().has<PieceImage>(parent.parent) && !text.text.empty()) marks.push_back(text.text);
+  EXPECT_EQ(marks, std::vector<std::string>{"Cap"});
 
   rig.pointer(glm::vec2{620.0f, 150.0f});  // over the icon at (615, 140)
   rig.app.update();
@@ -148,7 +153,7 @@ TEST(WornGearIcons, ShowTheWarningsWithATipAndHideDuringATrade) {
   EXPECT_EQ(rig.w().resource<orv::web::Under>().spots.at("endurance").target,
             "guide-durability-and-repair.html#worn-gear-gets-weaker");
 
-  rig.w().resource_mut<orv::windows::Open>().dock.trading = orv::ui::TradingWindow{"trade", {}, std::nullopt};
+  rig.w().resource_mut<orv::windows::Open>().side = orv::windows::SideWindow{.name = "trade"};
   rig.app.update();
   icons = rig.icons();
   EXPECT_EQ(icons[0].second, engine::Display::None);

@@ -206,7 +206,7 @@ struct FounderWorld {
     app.insert_resource(engine::TimeUpdateStrategy{kStep});
     g_map = 0;
     app.world().insert_resource(orv::assets::ModelGroundSource{&ground_of_map});
-    app.world().init_resource<orv::inventory::Inventory>().worn[8] = orv::items::Item{80, 13};
+    app.world().init_resource<orv::inventory::Inventory>().items[8] = orv::items::Item{80, 13};
     hero = app.world().spawn(orv::player::Player{}, engine::Transform::from_xyz(1050.0f, 1050.0f, 0.0f));
     auto state = std::make_unique<net::ServerState>();
     auto [out_tx, out_rx] = engine::channel<net::Packet>();
@@ -242,7 +242,7 @@ TEST(FounderPetSystem, TheWearerGetsARudavThatIsPutAwayOnCastleMapsAndWhenTakenO
   g_map = 2;
   t.frame();
   EXPECT_EQ(t.rudavs(), 2u);
-  t.app.world().resource_mut<orv::inventory::Inventory>().worn[8].reset();
+  t.app.world().resource_mut<orv::inventory::Inventory>().items.erase(8);
   t.frame();
   EXPECT_EQ(t.rudavs(), 1u);
   t.app.world().resource_mut<engine::NextState<orv::screen::Screen>>().set(orv::screen::Screen::Select);

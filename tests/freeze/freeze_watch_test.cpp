@@ -5,7 +5,7 @@
 #include "helper/helper.hpp"
 #include "net/framing.hpp"
 #include "player_core/hero_control.hpp"
-#include "windows/pointer_over_ui.hpp"
+#include "windows_core/pointer_over_ui.hpp"
 
 #include "engine/input/input.hpp"
 #include "engine/log/log.hpp"

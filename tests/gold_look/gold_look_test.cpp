@@ -12,7 +12,7 @@
 #include "gold_look/gold_look.hpp"
 #include "player_core/hero_control.hpp"
 #include "screen/screen.hpp"
-#include "windows/windows_state.hpp"
+#include "windows_core/records.hpp"
 
 #include <gtest/gtest.h>
 
@@ -81,15 +81,15 @@ class GoldLook : public testing::Test {
 };
 
 TEST_F(GoldLook, TheHerosNameIsColouredFromState4) {
-  w().resource_mut<windows::Hero>().pk_state = 3;
+  w().resource_mut<windows::Hero>().pk_level = 3;
   app.update();
   EXPECT_TRUE(colours().by_name.empty());
   EXPECT_FALSE(lit(hero));
-  w().resource_mut<windows::Hero>().pk_state = 4;
+  w().resource_mut<windows::Hero>().pk_level = 4;
   app.update();
   ASSERT_EQ(colours().by_name.size(), 1u);
   EXPECT_EQ(colours().by_name.at("Hero"), bytes(255, 150, 60));
-  w().resource_mut<windows::Hero>().pk_state = 6;
+  w().resource_mut<windows::Hero>().pk_level = 6;
   app.update();
   EXPECT_TRUE(lit(hero));
   ASSERT_TRUE(w().has<assets::GroundLight>(hero));

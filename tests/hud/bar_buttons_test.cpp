@@ -8,7 +8,7 @@
 #include "hud/bar_parts.hpp"
 #include "menu/menu_options.hpp"
 #include "ui/panes.hpp"
-#include "windows/windows_state.hpp"
+#include "windows_core/open.hpp"
 
 #include <gtest/gtest.h>
 

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 namespace {
 
 using namespace orv;
@@ -109,9 +111,14 @@ TEST_F(BarReadouts, PotionCountsAddUpTheFamily) {
   items::Item big{.index = 2, .group = 14, .level = 0, .durability = 5};
   items::Item levelled{.index = 2, .group = 14, .level = 1, .durability = 7};
   items::Item other{.index = 2, .group = 13, .level = 0, .durability = 9};
-  bag.bag = {{12, small}, {13, big}, {14, levelled}, {15, other}};
-  EXPECT_EQ(hud::potion_count(bag, 0), 8u);
+  items::Item beyond{.index = 3, .group = 14, .level = 0, .durability = 4};
+  bag.items = {{12, small}, {13, big}, {14, levelled}, {15, other}, {120, beyond}};
+  EXPECT_EQ(hud::potion_count(bag, 0), 15u) << "healing potions count at any level; a closed block does not";
+  bag.open_extensions = 2;
+  EXPECT_EQ(hud::potion_count(bag, 0), 19u);
   EXPECT_EQ(hud::potion_count(bag, 1), 0u);
+  bag.quick_slots[1] = inventory::QuickSlot{2, 13, 0};
+  EXPECT_EQ(hud::potion_count(bag, 1), 9u) << "a key tied to another kind counts that kind";
 }
 
 TEST(MapDisplayName, GroupsShareOneName) {

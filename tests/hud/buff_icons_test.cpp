@@ -5,12 +5,13 @@
 #include "effects_core/buffs.hpp"
 #include "engine/core/world.hpp"
 #include "engine/ui/image_node.hpp"
+#include "engine/ui/text.hpp"
 #include "hud/buff_icons.hpp"
 #include "hud/hud_types.hpp"
 #include "hud_core/buff_clocks.hpp"
 #include "item_info/buff_effects.hpp"
 #include "ui/panes.hpp"
-#include "windows/windows_state.hpp"
+#include "windows_core/open.hpp"
 
 #include <gtest/gtest.h>
 
@@ -64,6 +65,13 @@ TEST(BuffIconRow, SheetCells) {
   EXPECT_EQ(second.rect, (engine::ImageRect{{0, 0}, {60, 84}}));
 }
 
+TEST(BuffIconRow, StandInLetters) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"Ale", "Ale"}, {"Greater Defense", "GD"}, {"Seal of Mastery Plus", "SOM"}, {"Heal", "Hea"},
+      {"\xc3\x89lan", "\xc3\x89la"}, {"", ""}, {"  two  words ", "TW"}};
+  for (const auto& [name, letters] : cases) EXPECT_EQ(buff_icon_letters(name), letters) << name;
+}
+
 class BuffIconSystemTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -98,22 +106,22 @@ TEST_F(BuffIconSystemTest, RebuildsOnlyWhenTheListOrThePlaceChanges) {
   world.run_system(draw_buff_icons);
   EXPECT_EQ(icons()[4].first, first[4].first) << "an unchanged row is left alone";
 
-  world.resource_mut<windows::Open>().dock.inventory_open = true;
-  world.resource_mut<windows::Open>().dock.character_open = true;
+  world.resource_mut<windows::Open>().inventory_open = true;
+  world.resource_mut<windows::Open>().character_open = true;
   world.run_system(draw_buff_icons);
   auto crowded = icons();
   EXPECT_EQ(crowded[4].second.x0, 30.0f);
   EXPECT_EQ(crowded[4].second.y0, 28.0f);
   EXPECT_EQ(world.query<const BuffIcon>().count(), 4u) << "the old icons are gone";
 
-  world.resource_mut<windows::Open>().dock.character_open = false;
+  world.resource_mut<windows::Open>().character_open = false;
   world.run_system(draw_buff_icons);
   EXPECT_EQ(icons()[4].second.x0, 211.0f);
 }
 
 TEST_F(BuffIconSystemTest, APaneOverTheTopRightCountsAsCrowding) {
   hero({1});
-  world.resource_mut<windows::Open>().dock.inventory_open = true;
+  world.resource_mut<windows::Open>().inventory_open = true;
   world.resource_mut<ui::Panes>().open("friends", 450.0f, 100.0f, 190.0f, 200.0f);
   world.run_system(draw_buff_icons);
   EXPECT_EQ(icons()[1].second.x0, 30.0f);
@@ -127,6 +135,10 @@ TEST_F(BuffIconSystemTest, AleWithAClockButNotInTheListGetsAnIconAndPlainTilesSt
   const engine::ImageNode* image = world.get<engine::ImageNode>(row[11].first);
   ASSERT_NE(image, nullptr);
   EXPECT_NE(image->color, engine::colors::white) << "no sheet: a coloured tile, not a white block";
+  std::vector<std::string> marks;
+  for (auto [e, text, parent] : world.query<const engine::Text, const engine::ChildOf>())
+    if (parent.parent == row[11].first) marks.push_back(text.text);
+  EXPECT_EQ(marks, std::vector<std::string>{buff_icon_letters(item_info::buff_effect(11)->name)}) << "the tile says which buff";
   world.resource_mut<BuffClock>().clocks.clear();
   world.run_system(draw_buff_icons);
   EXPECT_TRUE(icons().empty());

@@ -94,7 +94,7 @@ TEST(PetPanelLines, ALunethesAmmunitionLine) {
 TEST(PetPanelLines, NamesScaleByTheirHelveticaWidth) {
   EXPECT_FLOAT_EQ(name_width("Voravaze Zuzav"), 72.25f);
   EXPECT_FLOAT_EQ(name_width("Imp"), 16.67f);
-  EXPECT_FLOAT_EQ(name_width("W@\xc3\xa9"), 9.44f + 10.15f + 5.56f * 2);
+  EXPECT_FLOAT_EQ(name_width("W@\xc3\xa9"), 9.44f + 10.15f + 5.56f) << "one character, however many bytes";
 }
 
 std::optional<orv::ui::ArtPixels> command_sheet(std::string_view file) {
@@ -148,7 +148,7 @@ struct CornerRig {
 TEST(PetPanelFrames, FramesFollowTheLinesAndIdleWithoutChanges) {
   CornerRig rig;
   auto& inv = rig.w().resource_mut<orv::inventory::Inventory>();
-  inv.worn[8] = pet_item(13, 0);  // Voravaze Zuzav
+  inv.items[8] = pet_item(13, 0);  // Voravaze Zuzav
   rig.app.update();
   EXPECT_EQ(rig.display(rig.frames[0]), engine::Display::Flex);
   EXPECT_EQ(rig.display(rig.frames[1]), engine::Display::None);
@@ -180,7 +180,7 @@ TEST(PetPanelFrames, FramesFollowTheLinesAndIdleWithoutChanges) {
 TEST(RavenCommandIcon, SitsBesideTheRavensFrameWithItsCellAndTip) {
   CornerRig rig;
   rig.w().resource_mut<orv::canvas::Stats>().class_code = 5;
-  rig.w().resource_mut<orv::inventory::Inventory>().worn[1] = pet_item(13, 5);
+  rig.w().resource_mut<orv::inventory::Inventory>().items[1] = pet_item(13, 5);
   rig.w().resource_mut<orv::pet::Pets>().mode = 7;
   rig.app.update();
   // The raven alone: its frame at (2, 26)-(59, 49).
@@ -190,7 +190,7 @@ TEST(RavenCommandIcon, SitsBesideTheRavensFrameWithItsCellAndTip) {
   EXPECT_EQ(rig.display(rig.tip), engine::Display::None);
 
   // A pet above it moves the raven's frame to (2, 50): the icon follows in the same frame.
-  rig.w().resource_mut<orv::inventory::Inventory>().worn[8] = pet_item(13, 1);
+  rig.w().resource_mut<orv::inventory::Inventory>().items[8] = pet_item(13, 1);
   rig.w().insert(rig.icon, engine::Interaction::Hovered);
   rig.app.update();
   EXPECT_EQ(*rig.w().get<orv::canvas::Virt>(rig.icon), (orv::canvas::Virt{61, 51.5f, 77, 71.5f}));
@@ -198,10 +198,30 @@ TEST(RavenCommandIcon, SitsBesideTheRavensFrameWithItsCellAndTip) {
   EXPECT_EQ(*rig.w().get<orv::canvas::Virt>(rig.tip), (orv::canvas::Virt{61, 72.5f, 181, 85.5f}));
 
   // The raven taken off: icon and tip go.
-  rig.w().resource_mut<orv::inventory::Inventory>().worn[1].reset();
+  rig.w().resource_mut<orv::inventory::Inventory>().items.erase(1);
   rig.app.update();
   EXPECT_EQ(rig.display(rig.icon), engine::Display::None);
   EXPECT_EQ(rig.display(rig.tip), engine::Display::None);
+}
+
+TEST(RavenCommandIcon, WithoutTheCommandSheetAFramedNumberStandsIn) {
+  CornerRig rig;
+  // No interface pictures at all.
+  rig.w().insert_resource(orv::ui::InterfaceArt{{}, [](std::string_view) -> std::optional<orv::ui::ArtPixels> { return {}; }});
+  rig.w().resource_mut<orv::canvas::Stats>().class_code = 5;
+  rig.w().resource_mut<orv::inventory::Inventory>().items[1] = pet_item(13, 5);
+  rig.w().resource_mut<orv::pet::Pets>().mode = 1;
+  rig.app.update();
+  EXPECT_EQ(rig.display(rig.icon), engine::Display::Flex) << "the raven's order shows without its picture";
+  EXPECT_EQ(*rig.w().get<orv::canvas::Virt>(rig.icon), (orv::canvas::Virt{61, 27.5f, 77, 47.5f}));
+  const engine::Children* marks = rig.w().get<engine::Children>(rig.icon);
+  ASSERT_TRUE(marks && marks->size() == 1);
+  EXPECT_EQ(rig.w().get<engine::Text>(marks->entities.front())->text, "2");
+
+  rig.w().resource_mut<orv::pet::Pets>().mode = 3;
+  rig.app.update();
+  EXPECT_EQ(rig.w().get<engine::Children>(rig.icon)->size(), 1u) << "the mark is reused, not stacked";
+  EXPECT_EQ(rig.w().get<engine::Text>(marks->entities.front())->text, "4");
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include "party/party.hpp"
 #include "player_core/hero_control.hpp"
 #include "player_core/pick_up_list.hpp"
-#include "windows/windows_state.hpp"
+#include "windows_core/open.hpp"
 #include "world/terrain_map.hpp"
 #include "world/world_state.hpp"
 

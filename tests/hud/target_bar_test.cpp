@@ -116,6 +116,12 @@ TEST(TargetBar, NothingTargetedHidesTheStrip) {
   EXPECT_FALSE(t.shown());
 }
 
+TEST(TargetBar, TextNamesTheTargetWithItsLevel) {
+  EXPECT_EQ(hud::target_bar_text("Gorlak", 45), "Gorlak · Lv 45");
+  EXPECT_EQ(hud::target_bar_text("Brenna", std::nullopt), "Brenna");
+  EXPECT_EQ(hud::target_bar_text("", 9), "Lv 9") << "a kind the game data does not name yet";
+}
+
 TEST(TargetBar, SizesFollowTheCanvasScale) {
   const hud::TargetBarSizes two = hud::target_bar_sizes(2.0f);
   EXPECT_EQ(std::tie(two.pad_x, two.pad_y, two.border, two.min_width, two.font), std::make_tuple(8.f, 4.f, 2.f, 164.f, 20.f));

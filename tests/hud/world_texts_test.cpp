@@ -98,6 +98,27 @@ TEST_F(WorldTexts, CentredOverTheAnchorWithTheCanvasOffset) {
   EXPECT_FALSE(w().alive(e));
 }
 
+TEST_F(WorldTexts, ACameraViewportPlacesLabelsInsideItOnce) {
+  // The camera draws into the window's quarter from (200, 100).
+  engine::ComputedCamera& cam = *w().get_mut<engine::ComputedCamera>(camera);
+  cam.viewport_position = {200, 100};
+  cam.viewport_size = {640, 480};
+  app.update();  // the camera's transform propagated
+  // A point that shows near the viewport's right edge (beyond 640 in the window).
+  const auto ray = engine::viewport_to_world(*w().get<engine::ComputedCamera>(camera), *w().get<engine::GlobalTransform>(camera), {200.0f + 600.0f, 100.0f + 240.0f});
+  ASSERT_TRUE(ray);
+  const glm::vec3 right = ray->point_at(-ray->origin.z / ray->direction.z);
+  canvas::WorldText text;
+  text.anchor = canvas::WorldPoint{right};
+  const engine::Entity e = label(text);
+  app.update();
+  const glm::vec2 at = projected(right);
+  EXPECT_NEAR(at.x, 800.0f, 0.5f);
+  EXPECT_EQ(node(e).display, engine::Display::Flex) << "inside the viewport";
+  EXPECT_EQ(node(e).left, engine::Val::px(std::round(at.x - 20.0f))) << "the viewport's corner counts once";
+  EXPECT_EQ(node(e).top, engine::Val::px(std::round(at.y - 10.0f)));
+}
+
 TEST_F(WorldTexts, TwoLabelsOnOneActorRecordTheHigherTopEdge) {
   canvas::WorldText name_box;
   name_box.anchor = canvas::EntityAnchor{anchor, 100.0f};

@@ -115,17 +115,5 @@ TEST(DurabilityFactor, WearSteps) {
   EXPECT_FLOAT_EQ(durability_factor(item(7, 1, 0, 1), std::nullopt), 1.0f);  // no maximum
 }
 
-TEST(ItemDamageRange, Gains) {
-  // x = 25 * 6 / 6 = 25, o = 36 / 40 = 0.
-  EXPECT_EQ(item_damage_range(6, 11, 6, 0, false, false, 0), (DamageRange{6, 11}));
-  EXPECT_EQ(item_damage_range(6, 11, 6, 0, true, false, 0), (DamageRange{36, 41}));
-  EXPECT_EQ(item_damage_range(6, 11, 6, 0, true, false, 15), (DamageRange{21, 26}));
-  // Ancient: x + 5 and o + 5, whatever the special bonus.
-  EXPECT_EQ(item_damage_range(6, 11, 6, 0, true, true, 15), (DamageRange{41, 46}));
-  EXPECT_EQ(item_damage_range(6, 11, 6, 11, false, false, 0), (DamageRange{6 + 33 + 3, 11 + 33 + 3}));
-  EXPECT_EQ(item_damage_range(0, 11, 6, 11, false, false, 0), (DamageRange{0, 47}));
-  EXPECT_EQ(item_damage_range(6, 0, 0, 0, true, true, 0), (DamageRange{6 + 5, 0}));
-}
-
 }  // namespace
 }  // namespace orv::item_info

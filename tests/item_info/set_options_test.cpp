@@ -62,9 +62,9 @@ TEST(WornSets, CountingPieces) {
   worn[slot::kPendant] = piece(8, 3, 0);        // not ancient
   EXPECT_EQ(count_worn_set_pieces(worn, sets), (std::vector<WornSet>{{5, 3}, {9, 3}}));
 
-  // A worn-out right hand lets the left one count.
+  // A worn-out right hand counts nothing and still makes the same left one its twin.
   worn[slot::kRightHand]->durability = 0;
-  EXPECT_EQ(count_worn_set_pieces(worn, sets), (std::vector<WornSet>{{5, 3}, {9, 3}}));
+  EXPECT_EQ(count_worn_set_pieces(worn, sets), (std::vector<WornSet>{{5, 3}, {9, 2}}));
   worn[slot::kLeftHand].reset();
   EXPECT_EQ(count_worn_set_pieces(worn, sets), (std::vector<WornSet>{{5, 3}, {9, 2}}));
 }

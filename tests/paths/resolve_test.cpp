@@ -45,6 +45,47 @@ TEST(ResolveNocase, MissesListAgainOnlyAfterTenSecondsAndFoundNamesStay) {
   EXPECT_EQ(resolve_nocase_in(cache, tmp / "data/old.bmd", t0 + std::chrono::seconds(60)), tmp / "data/Old.bmd");
 }
 
+TEST(FoldName, LowersOnlyAsciiLettersAndReplacesEachBrokenSequenceOnce) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"Armor01.BMD", "armor01.bmd"},
+      {"[Z]@_`{a}", "[z]@_`{a}"},                   // the bytes around A-Z and a-z stay
+      {"\xC3\x89p\xC3\xA9" "e.OZJ", "\xC3\x89p\xC3\xA9" "e.ozj"},  // accented letters keep their case
+      {"\xD0\x9C\xD0\xB5\xD1\x87", "\xD0\x9C\xD0\xB5\xD1\x87"},  // other scripts too
+      {"a\xFF" "b", "a\xEF\xBF\xBD" "b"},           // a byte that starts nothing
+      {"a\xE2\x82" "B", "a\xEF\xBF\xBD" "b"},       // a cut sequence is one replacement
+      {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},     // an overlong form: two
+      {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // a surrogate: three
+      {"X\xF0\x9F\x98", "x\xEF\xBF\xBD"},           // cut at the end
+      {"", ""},
+  };
+  for (const auto& [name, key] : cases) EXPECT_EQ(orv::paths::fold_name(name), key) << name;
+}
+
+TEST(FolderListing, KeysEveryNameByItsFoldAndTheLaterOfTwoSpellingsWins) {
+  orv::test::TempDir tmp;
+  tmp.write("skill/Tex.OZJ", "a");
+  tmp.write("skill/TEX.ozj", "b");
+  tmp.write("skill/\xC3\x89toile.bmd", "c");
+  tmp.write("skill/bad\xFF.bmd", "d");
+  fs::create_directories(tmp / "skill/Sub");
+  const auto listing = orv::paths::folder_listing_nocase(tmp / "skill");
+  ASSERT_TRUE(listing);
+  EXPECT_EQ(listing->size(), 4u);  // no "." or ".."; folders are listed too
+  EXPECT_EQ(listing->at("sub"), "Sub");
+  EXPECT_EQ(listing->at("\xC3\x89toile.bmd"), "\xC3\x89toile.bmd");
+  EXPECT_EQ(listing->at("bad\xEF\xBF\xBD.bmd"), "bad\xFF.bmd");  // the stored name as it is
+  // The two spellings of one name: the one the folder lists later stays.
+  std::string later;
+  for (const auto& entry : fs::directory_iterator(tmp / "skill")) {
+    const std::string name = entry.path().filename().string();
+    if (name == "Tex.OZJ" || name == "TEX.ozj") later = name;
+  }
+  EXPECT_EQ(listing->at("tex.ozj"), later);
+
+  EXPECT_FALSE(orv::paths::folder_listing_nocase(tmp / "missing"));
+  EXPECT_FALSE(orv::paths::folder_listing_nocase(tmp / "skill/Tex.OZJ"));  // not a folder
+}
+
 TEST(ResolveNocase, BundleLowerCasesBelowItsTopFolderWithoutTouchingTheDisk) {
   fs::path bundle = "/no/such/bundle";
   EXPECT_EQ(orv::paths::resolve_in_bundle(bundle, bundle / "Data/Player/Foo.BMD"), bundle / "Data/player/foo.bmd");

@@ -60,8 +60,8 @@ TEST(PetAnswers, AnswersLandInHorseRavenOrOtherAndStrikesArePublished) {
   PetWorld t;
   t.app.add_systems(engine::Update, collect_strikes);
   g_strikes.clear();
-  t.worn()[8] = kHorse;  // without the worn pets their reports would be cleared at once
-  t.worn()[1] = kRaven;
+  t.items()[8] = kHorse;  // without the worn pets their reports would be cleared at once
+  t.items()[1] = kRaven;
   t.raw({0xC1, 13, 0xA9, 1, 0, 5, 9, 0, 1, 0, 0, 0, 50});     // kind 1, slot 5: not the worn horse
   t.raw({0xC1, 13, 0xA9, 1, 254, 8, 10, 0, 2, 0, 0, 0, 60});  // the horse
   t.raw({0xC1, 13, 0xA9, 0, 255, 1, 11, 0, 3, 0, 0, 0, 70});  // the raven

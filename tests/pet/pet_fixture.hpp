@@ -58,7 +58,7 @@ struct PetWorld : toolkit_test::Toolkit {
   }
 
   pet::Pets& pets() { return world().resource_mut<pet::Pets>(); }
-  orv::item_info::Equipment& worn() { return world().resource_mut<orv::inventory::Inventory>().worn; }
+  std::map<std::uint8_t, orv::items::Item>& items() { return world().resource_mut<orv::inventory::Inventory>().items; }
   std::vector<net::Packet> sent() {
     std::vector<net::Packet> all;
     for (auto r = out.try_recv(); r.ok(); r = out.try_recv()) all.push_back(*r);

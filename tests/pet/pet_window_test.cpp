@@ -3,7 +3,7 @@
 #include "item_info/game_text.hpp"
 #include "pet/pet_systems.hpp"
 #include "pet_fixture.hpp"
-#include "windows/windows_state.hpp"
+#include "windows_core/open.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -105,7 +105,7 @@ TEST(PetValues, RavenWeaponBonusFromPowerLevelExcellenceAndAncientSet) {
 
 TEST(PetWindow, RavenFiguresLifeBarAndOrders) {
   WindowWorld t;
-  t.worn()[1] = kRaven;  // durability 200 overrides the reported life
+  t.items()[1] = kRaven;  // durability 200 overrides the reported life
   t.pets().raven = pet::PetReport{1, pet::PetInfo{0, 0, 90}};
   t.pets().tab = 1;
   t.frame();
@@ -119,7 +119,7 @@ TEST(PetWindow, RavenFiguresLifeBarAndOrders) {
   EXPECT_EQ(t.with<orv::ui::Close>().size(), 1u);
 
   for (auto [durability, width] : {std::pair{255, 147.0f}, {0, 0.0f}, {2, 1.0f}}) {
-    (*t.worn()[1]).durability = static_cast<std::uint8_t>(durability);
+    t.items()[1].durability = static_cast<std::uint8_t>(durability);
     t.frame();
     t.frame();
     if (width == 0.0f) {
@@ -153,13 +153,13 @@ TEST(PetWindow, OrderButtonsArmOnlyWithTheRavenAndTheServerModeTurnsTheLabelYell
                       engine::Interaction::Pressed);
     t.frame();
   };
-  t.worn()[1] = kRaven;
+  t.items()[1] = kRaven;
   t.pets().raven.present = 1;
   t.frame();
-  t.worn()[1].reset();  // taken off: the buttons still stand this frame
+  t.items().erase(1);  // taken off: the buttons still stand this frame
   press(2);
   EXPECT_FALSE(t.pets().armed);
-  t.worn()[1] = kRaven;
+  t.items()[1] = kRaven;
   t.frame();
   t.pets().raven.present = 1;  // the server's answer
   t.frame();
@@ -184,16 +184,16 @@ TEST(PetWindow, ClosingTheCharacterWindowClosesItAndTheNodesGo) {
   t.world().init_resource<orv::windows::Open>();
   t.frame();
   EXPECT_FALSE(t.pane_nodes("pet").empty());
-  t.world().resource_mut<orv::windows::Open>().dock.character_open = true;
+  t.world().resource_mut<orv::windows::Open>().character_open = true;
   t.frame();
   EXPECT_TRUE(t.world().resource<orv::ui::Panes>().is_open("pet"));
-  t.world().resource_mut<orv::windows::Open>().dock.character_open = false;
+  t.world().resource_mut<orv::windows::Open>().character_open = false;
   t.frame();
   t.frame();
   EXPECT_FALSE(t.world().resource<orv::ui::Panes>().is_open("pet"));
   EXPECT_TRUE(t.pane_nodes("pet").empty());
 
-  t.world().resource_mut<orv::windows::Open>().dock.character_open = true;
+  t.world().resource_mut<orv::windows::Open>().character_open = true;
   t.frame();
   EXPECT_FALSE(t.world().resource<orv::ui::Panes>().is_open("pet")) << "opening it does not open the pet window";
 }

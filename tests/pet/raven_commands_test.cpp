@@ -4,7 +4,7 @@
 #include "assets/model_inputs.hpp"
 #include "pet_fixture.hpp"
 #include "skills_core/skills.hpp"
-#include "windows/pointer_over_ui.hpp"
+#include "windows_core/pointer_over_ui.hpp"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +26,7 @@ void watch_right_after_pets(engine::World& w) {
 struct RavenWorld : PetWorld {
   RavenWorld() {
     app.add_systems(engine::Update, watch_right_after_pets).in_set(orv::player::HeroInput{});
-    worn()[1] = kRaven;
+    items()[1] = kRaven;
     frame();
     sent();  // the raven's info question
   }
@@ -73,13 +73,13 @@ TEST(RavenCommands, TakingTheRavenOffDisarmsAndKeysStandDownWhileTyping) {
   RavenWorld t;
   t.shift_digit(KeyCode::Digit1);
   ASSERT_TRUE(t.pets().armed);
-  t.worn()[1].reset();
+  t.items().erase(1);
   t.frame();
   EXPECT_FALSE(t.pets().armed);
   t.shift_digit(KeyCode::Digit2);
   EXPECT_FALSE(t.pets().armed) << "no raven, no pick";
 
-  t.worn()[1] = kRaven;
+  t.items()[1] = kRaven;
   t.world().resource_mut<orv::canvas::Typing>().chat_typing = true;
   t.shift_digit(KeyCode::Digit2);
   EXPECT_FALSE(t.pets().armed);
@@ -157,7 +157,7 @@ TEST(RavenCommands, SkillBarOrderIsTakenOutAndSentOnlyWithTheRaven) {
   t.world().resource_mut<orv::skills::Skills>().pending_raven = orv::skills::RavenOrder{3, true, 0x0105};
   t.frame();
   EXPECT_EQ(t.sent(), (std::vector<Bytes>{{0xC1, 0x07, 0xA7, 0x00, 0x03, 0x01, 0x05}}));
-  t.worn()[1].reset();
+  t.items().erase(1);
   t.world().resource_mut<orv::skills::Skills>().pending_raven = orv::skills::RavenOrder{0, false, 0};
   t.frame();
   EXPECT_TRUE(t.sent().empty());
@@ -176,7 +176,7 @@ TEST(WornPets, EquippingOpeningAndAskingSendEachQuestionOnce) {
   PetWorld t;
   t.frame();
   EXPECT_TRUE(t.sent().empty());
-  t.worn()[8] = kHorse;
+  t.items()[8] = kHorse;
   t.frame();
   t.frame();
   EXPECT_EQ(t.sent(), (std::vector<Bytes>{{0xC1, 0x06, 0xA9, 0x01, 0x00, 0x08}}));
@@ -186,18 +186,18 @@ TEST(WornPets, EquippingOpeningAndAskingSendEachQuestionOnce) {
   t.frame();
   EXPECT_EQ(t.sent(), (std::vector<Bytes>{{0xC1, 0x06, 0xA9, 0x01, 0x00, 0x08}})) << "asked again on opening";
 
-  t.worn()[8]->level = 3;  // any byte changed counts as another horse
+  t.items()[8].level = 3;  // any byte changed counts as another horse
   t.frame();
   EXPECT_EQ(t.sent().size(), 1u);
 
   t.pets().horse.present = 1;
-  t.worn()[8].reset();
+  t.items().erase(8);
   t.frame();
   EXPECT_EQ(t.pets().horse.present, 0u);
   EXPECT_TRUE(t.sent().empty());
 
   // A posted question equal to the horse's own goes out once, not twice.
-  t.worn()[8] = kHorse;
+  t.items()[8] = kHorse;
   t.pets().ask = pet::PetAsk{1, 1, 0, 8};
   t.frame();
   t.frame();
@@ -209,7 +209,7 @@ TEST(WornPets, EquippingOpeningAndAskingSendEachQuestionOnce) {
 
 TEST(WornPets, LeavingTheWorldForgetsAllButThePick) {
   PetWorld t;
-  t.worn()[1] = kRaven;
+  t.items()[1] = kRaven;
   t.frame();
   auto& pets = t.pets();
   pets.raven.present = 1;

@@ -6,7 +6,7 @@
 #include "orv/bmd_model.hpp"
 #include "player_core/path_areas.hpp"
 #include "support/log_capture.hpp"
-#include "windows/windows_state.hpp"
+#include "windows_core/open.hpp"
 
 #include <gtest/gtest.h>
 

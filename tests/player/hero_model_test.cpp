@@ -4,6 +4,7 @@
 #include "assets/animated.hpp"
 #include "engine/core/transform.hpp"
 #include "inventory/inventory.hpp"
+#include "inventory/item_messages.hpp"
 #include "items/item_models.hpp"
 #include "monsters/monster_gear.hpp"
 #include "monsters/monster_info.hpp"
@@ -36,7 +37,7 @@ class HeroModel : public test::HeroWorld {
   void on_map(std::uint16_t number) { w.insert_resource(test::flat_map(number, root)); }
   void wear(std::size_t slot, items::Item it) {
     if (const auto row = items::item_model_file(it.group, it.index)) put(std::string(row->path), test::triangle_model(1));
-    w.resource_mut<inventory::Inventory>().worn[slot] = it;
+    w.resource_mut<inventory::Inventory>().items[slot] = it;
   }
   void frame() {
     own_model(w);
@@ -118,6 +119,30 @@ TEST_F(HeroModel, WeaponsSlungInTheSafeZoneAndHeldOutsideIt) {
   EXPECT_EQ(bone_of(0, 3), actors::kRightHandBone);
 }
 
+TEST_F(HeroModel, TheServersInventoryListDressesTheHeroAndItsRules) {
+  on_map(0);
+  const items::Item sword = item(0, 3, 7), mount = item(13, 3);
+  for (const items::Item& it : {sword, mount})
+    if (const auto row = items::item_model_file(it.group, it.index)) put(std::string(row->path), test::triangle_model(1));
+  inventory::apply_item_change(w.resource_mut<inventory::Inventory>(),
+                               inventory::NewItemList{{{0, sword}, {8, mount}, {20, item(14, 3)}}});
+  frame();
+  ASSERT_TRUE(look().worn[0]);
+  EXPECT_EQ(*look().worn[0], (WornItem{0, 3, 7, 0}));
+  ASSERT_TRUE(look().worn[8]);
+  EXPECT_TRUE(look().worn[8]->is(13, 3));
+  EXPECT_TRUE(bone_of(0, 3)) << "the sword is part of the model";
+  const Player& state = *w.get<Player>(hero());
+  EXPECT_TRUE(state.worn[8].holds(13, 3)) << "the mount rules read the worn slots";
+  EXPECT_TRUE(state.worn[0].holds(0, 3));
+  EXPECT_TRUE(state.worn[1].empty());
+
+  inventory::apply_item_change(w.resource_mut<inventory::Inventory>(), inventory::RemoveSlot{8});
+  frame();
+  EXPECT_FALSE(look().worn[8]);
+  EXPECT_TRUE(w.get<Player>(hero())->worn[8].empty());
+}
+
 TEST_F(HeroModel, MountRefusedInTheCastleAndCastleOutfit) {
   on_map(0);
   wear(8, item(13, 4));
@@ -148,7 +173,7 @@ TEST_F(HeroModel, ShapeshiftRingShowsTheMonsterAndFollowsTheHero) {
   ASSERT_TRUE(info);
   put(std::string(info->model), test::triangle_model(2, 7));
   wear(7, item(12, 0));
-  w.resource_mut<inventory::Inventory>().worn[11] = item(13, 10, 0);
+  w.resource_mut<inventory::Inventory>().items[11] = item(13, 10, 0);
   frame();
   EXPECT_EQ(look().monster, 2);
   EXPECT_FALSE(look().worn[7]) << "a transformation empties the wings";
@@ -161,7 +186,7 @@ TEST_F(HeroModel, ShapeshiftRingShowsTheMonsterAndFollowsTheHero) {
     EXPECT_FLOAT_EQ(body.speed, 25.0f * monsters::monster_action_speeds(info->model)[0]);
   }
 
-  w.resource_mut<inventory::Inventory>().worn[11].reset();
+  w.resource_mut<inventory::Inventory>().items.erase(11);
   frame();
   EXPECT_FALSE(look().monster);
   EXPECT_EQ(skins(), 0u);

@@ -48,9 +48,8 @@ TEST(HeroSeams, TheWornItemsDecideTheEquipmentRuleOfMaps7And10) {
   for (const Case& c : cases) {
     engine::World world;
     orv::inventory::Inventory inventory;
-    inventory.worn[7] = c.wings;
-    inventory.worn[8] = c.mount;
-    inventory.worn[11] = c.ring2;
+    for (const auto& [slot, worn] : {std::pair{7, c.wings}, std::pair{8, c.mount}, std::pair{11, c.ring2}})
+      if (worn) inventory.items[static_cast<std::uint8_t>(slot)] = *worn;
     world.insert_resource(std::move(inventory));
     EXPECT_EQ(map_entry_refusal_now(world, c.map), c.refusal) << c.what;
   }

@@ -21,7 +21,7 @@
 #include "player_core/hero_control.hpp"
 #include "player_core/hero_senses.hpp"
 #include "player_fixture.hpp"
-#include "windows/pointer_over_ui.hpp"
+#include "windows_core/pointer_over_ui.hpp"
 #include "world/object_entities.hpp"
 
 #include <gtest/gtest.h>

@@ -18,7 +18,7 @@
 #include "ui/asks.hpp"
 #include "ui/components.hpp"
 #include "ui/panes.hpp"
-#include "windows/windows_state.hpp"
+#include "windows_core/open.hpp"
 
 #include <cstdlib>
 #include <filesystem>

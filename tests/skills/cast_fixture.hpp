@@ -15,8 +15,8 @@
 #include "engine/input/button_input.hpp"
 #include "engine/input/keys.hpp"
 #include "inventory/inventory.hpp"
+#include "inventory/potions.hpp"
 #include "items/item.hpp"
-#include "inventory/potion_gate.hpp"
 #include "menu/game_options.hpp"
 #include "net/events.hpp"
 #include "net/server.hpp"
@@ -43,6 +43,7 @@ struct CastWorld {
   engine::World world;
   engine::Receiver<net::Packet> out;
   engine::Entity hero;
+  double clock_now = 0.0;
 
   CastWorld() {
     world.init_resource<skills::Skills>();
@@ -58,7 +59,7 @@ struct CastWorld {
     world.init_resource<actors::Actors>();
     world.init_resource<orv::chat::ChatLog>();
     world.init_resource<orv::inventory::Inventory>();
-    world.init_resource<orv::inventory::PotionState>();
+    world.init_resource<orv::inventory::Drinks>();
     world.init_resource<orv::menu::GameOptions>();
     world.init_resource<engine::ButtonInput<engine::KeyCode>>();
     world.insert_resource(engine::Time{});
@@ -94,7 +95,10 @@ struct CastWorld {
     control().tile = tile;
     world.get_mut<engine::Transform>(hero)->translation = {(tile.first + 0.5f) * 100.0f, (tile.second + 0.5f) * 100.0f, 0.0f};
   }
+  // The frame clock at `now`; the inventory's drink clocks run on with it.
   void set_time(double now, float delta = 0.0f) {
+    orv::inventory::tick_drinks(world.resource_mut<orv::inventory::Drinks>(), static_cast<float>(now - clock_now), stats());
+    clock_now = now;
     auto& t = world.resource_mut<engine::Time>();
     t.elapsed_secs_f64 = now;
     t.elapsed_secs = static_cast<float>(now);

@@ -21,7 +21,7 @@
 #include "skills/casting.hpp"
 #include "skills/skill_table.hpp"
 #include "skills_core/skills.hpp"
-#include "windows/pointer_over_ui.hpp"
+#include "windows_core/pointer_over_ui.hpp"
 #include "world/terrain_map.hpp"
 #include "support/recording_session.hpp"
 

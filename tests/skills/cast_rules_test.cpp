@@ -1,7 +1,7 @@
 #include "skills/cast_rules.hpp"
 
 #include "helper/mana_potion.hpp"
-#include "inventory/potion_gate.hpp"
+#include "inventory/potions.hpp"
 #include "items/item.hpp"
 
 #include <gtest/gtest.h>
@@ -224,7 +224,7 @@ TEST(ManaPotion, SmallestThatCoversElseAny) {
   EXPECT_FALSE(orv::helper::pick_mana_potion(find, any, 80, fig));
 }
 
-TEST(PotionGate, PendingFullAndIntervals) {
+TEST(PotionGate, TheSkillsPotionKeyKeepsOneAndAHalfSeconds) {
   orv::inventory::Inventory inv;
   orv::items::Item mana_potion, heal_potion, other;
   mana_potion.group = heal_potion.group = 14;
@@ -232,24 +232,33 @@ TEST(PotionGate, PendingFullAndIntervals) {
   heal_potion.index = 1;
   other.group = 14;
   other.index = 9;
-  inv.bag[12] = mana_potion;
-  inv.bag[13] = heal_potion;
-  inv.bag[14] = other;
-  orv::inventory::PotionState st;
-  orv::inventory::PotionVitals v{50, 100, 10, 100};
-  EXPECT_FALSE(orv::inventory::try_drink_potion(st, inv, 14, v, 0.0, 1.5));
-  EXPECT_FALSE(orv::inventory::try_drink_potion(st, inv, 30, v, 0.0, 1.5));
-  EXPECT_TRUE(orv::inventory::try_drink_potion(st, inv, 12, v, 10.0, 1.5));
-  EXPECT_FALSE(orv::inventory::try_drink_potion(st, inv, 12, v, 20.0, 1.5));  // still pending
-  EXPECT_FALSE(orv::inventory::try_drink_potion(st, inv, 13, v, 10.4, 1.5));  // 0.4 s after the other kind
-  EXPECT_TRUE(orv::inventory::try_drink_potion(st, inv, 13, v, 10.5, 1.5));
+  inv.items[12] = mana_potion;
+  inv.items[13] = heal_potion;
+  inv.items[14] = other;
+  orv::inventory::Drinks d;
+  d.heal_age = d.mana_age = 10.0f;
+  orv::canvas::Stats v;
+  v.life = 50, v.max_life = 100, v.mana = 10, v.max_mana = 100;
+  using orv::inventory::try_drink_potion;
+  EXPECT_TRUE(try_drink_potion(d, inv, 14, v, 1.5f));  // not a healing or mana potion: never held back
+  EXPECT_TRUE(try_drink_potion(d, inv, 30, v, 1.5f));
+  EXPECT_FALSE(d.heal_pending || d.mana_pending);
+  EXPECT_TRUE(try_drink_potion(d, inv, 12, v, 1.5f));
+  EXPECT_FALSE(try_drink_potion(d, inv, 12, v, 1.5f));  // still pending
+  orv::inventory::tick_drinks(d, 0.4f, v);
+  EXPECT_FALSE(try_drink_potion(d, inv, 13, v, 1.5f));  // 0.4 s after the other kind
+  orv::inventory::tick_drinks(d, 0.1f, v);
+  EXPECT_TRUE(try_drink_potion(d, inv, 13, v, 1.5f));
   v.mana = 40;
-  orv::inventory::note_potion_vitals(st, v);  // the mana arrived
-  EXPECT_FALSE(orv::inventory::try_drink_potion(st, inv, 12, v, 11.4, 1.5));  // within 1.5 s of the last
-  EXPECT_TRUE(orv::inventory::try_drink_potion(st, inv, 12, v, 11.6, 1.5));
-  orv::inventory::PotionState fresh;
-  v.mana = 99;
-  EXPECT_FALSE(orv::inventory::try_drink_potion(fresh, inv, 12, v, 30.0, 1.5));  // full
+  orv::inventory::tick_drinks(d, 0.9f, v);  // the mana arrived
+  EXPECT_FALSE(d.mana_pending);
+  EXPECT_FALSE(try_drink_potion(d, inv, 12, v, 1.5f));  // within 1.5 s of the last
+  orv::inventory::tick_drinks(d, 0.2f, v);
+  EXPECT_TRUE(try_drink_potion(d, inv, 12, v, 1.5f));
+  orv::inventory::Drinks fresh;
+  fresh.heal_age = fresh.mana_age = 10.0f;
+  v.mana = 100;
+  EXPECT_FALSE(try_drink_potion(fresh, inv, 12, v, 1.5f));  // full
 }
 
 }  // namespace

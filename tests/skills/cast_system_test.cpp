@@ -108,7 +108,7 @@ TEST(CastSystem, ManaPotionAndTheWaitingCast) {
   orv::items::Item potion;
   potion.group = 14;
   potion.index = 4;
-  w.world.resource_mut<orv::inventory::Inventory>().bag[20] = potion;
+  w.world.resource_mut<orv::inventory::Inventory>().items[20] = potion;
   w.set_time(3.0);
   w.request(monster_aim(300), kTargetSkill);
   w.cast();
@@ -137,7 +137,7 @@ TEST(CastSystem, ManaPotionAndTheWaitingCast) {
     v.stats().mana = 10;
     v.stats().max_mana = 100;
     v.world.resource_mut<orv::menu::GameOptions>().auto_mana_potion = variant == 0 ? 0 : 1;
-    v.world.resource_mut<orv::inventory::Inventory>().bag[20] = potion;
+    v.world.resource_mut<orv::inventory::Inventory>().items[20] = potion;
     v.sk().auto_attack = 300;
     v.request(monster_aim(300), kTargetSkill);
     v.cast();

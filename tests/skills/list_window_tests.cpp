@@ -209,7 +209,7 @@ TEST_F(ListWorld, ItIsRebuiltWhenLearnedGreyedOrTheRavenChangeAndOnlyThen) {
   EXPECT_EQ(entries().at(40).second, orv::canvas::Virt::from_rect(417, 390, 32, 38));
 
   // Wearing the raven brings its four commands in the second row.
-  world.resource_mut<orv::inventory::Inventory>().worn[1] = orv::items::Item{.index = 5, .group = 13};
+  world.resource_mut<orv::inventory::Inventory>().items[1] = orv::items::Item{.index = 5, .group = 13};
   frame();
   EXPECT_TRUE(skills().raven_out);
   std::vector<std::pair<std::uint8_t, orv::canvas::Virt>> commands;
@@ -220,7 +220,7 @@ TEST_F(ListWorld, ItIsRebuiltWhenLearnedGreyedOrTheRavenChangeAndOnlyThen) {
   EXPECT_EQ(commands[3].second, orv::canvas::Virt::from_rect(449, 352, 32, 38));
   EXPECT_EQ(skills().list_rect, (sk::CanvasRect{353, 352, 96 + 32, 76}));
 
-  world.resource_mut<orv::inventory::Inventory>().worn[1].reset();
+  world.resource_mut<orv::inventory::Inventory>().items.erase(1);
   frame();
   EXPECT_FALSE(skills().raven_out);
   EXPECT_EQ(world.count<sk::ListedCommand>(), 0u);
@@ -248,7 +248,7 @@ TEST_F(ListWorld, PressingAnEntryPicksItOrFillsTheTouchQuickSlot) {
 }
 
 TEST_F(ListWorld, PressingARavenCommandSwitchesTheRavenAndKeepsTheSkill) {
-  world.resource_mut<orv::inventory::Inventory>().worn[1] = orv::items::Item{.index = 5, .group = 13};
+  world.resource_mut<orv::inventory::Inventory>().items[1] = orv::items::Item{.index = 5, .group = 13};
   skills().current_skill = 17;
   press(box);
   engine::Entity third{};

@@ -13,8 +13,7 @@
 #include "hud/hud_plugin.hpp"
 #include "inventory/inventory.hpp"
 #include "screen/screen.hpp"
-#include "tooltip/placement.hpp"
-#include "tooltip/tooltip.hpp"
+#include "ui/tooltip_placement.hpp"
 #include "ui/art.hpp"
 #include "ui/asks.hpp"
 #include "ui/fields.hpp"
@@ -22,7 +21,11 @@
 #include "ui/panes.hpp"
 #include "ui/ui_plugin.hpp"
 #include "ui/window_env.hpp"
-#include "windows/windows_state.hpp"
+#include "windows/set_tooltip.hpp"
+#include "windows/windows_plugin.hpp"
+#include "windows_core/components.hpp"
+#include "windows_core/dock_layout.hpp"
+#include "windows_core/open.hpp"
 
 #include <gtest/gtest.h>
 
@@ -116,10 +119,10 @@ class ToolkitOnScreen : public testing::TestWithParam<std::pair<std::uint32_t, s
     screen::init_screen_state(*app_);
     app_->add_plugins(hud::HudPlugin{});
     app_->add_plugins(ui::UiPlugin{});
-    app_->add_plugins(tooltip::TooltipPlugin{});
+    app_->add_plugins(windows::WindowsPlugin{});
     world().insert_resource(engine::ClearColor{engine::colors::black});
     world().insert_resource(ui::InterfaceArt{{}, &art});
-    world().insert_resource(tooltip::SetTables{&sets_});
+    world().insert_resource(windows::SetTables{&sets_});
     world().resource_mut<engine::NextState<screen::Screen>>().set(screen::Screen::Playing);
   }
   engine::World& world() { return app_->world(); }
@@ -153,9 +156,9 @@ TEST_P(ToolkitOnScreen, BoxFieldAndTooltipStandWhereTheCanvasPutsThem) {
   world().flush();
   world().resource_mut<ui::Fields>().focus = ui::FieldKey("form", "name");
 
-  windows::Open open;
-  open.dock.inventory_open = true;  // docked at 450: the set tooltip's strip is x 450..545, y 20..35
-  world().insert_resource(open);
+  // The inventory docks at the visible right edge (450 at 640 x 480, further right on a wider
+  // screen): the set tooltip's strip runs from its left edge 95 units, y 20..35.
+  world().resource_mut<windows::Open>().inventory_open = true;
   inventory::Inventory inv;
   items::Item a, b;
   a.group = 7;
@@ -163,8 +166,8 @@ TEST_P(ToolkitOnScreen, BoxFieldAndTooltipStandWhereTheCanvasPutsThem) {
   a.index = b.index = 1;
   a.durability = b.durability = 10;
   a.ancient_set = b.ancient_set = 1;
-  inv.worn[item_info::slot::kGloves] = a;
-  inv.worn[item_info::slot::kBoots] = b;
+  inv.items[item_info::slot::kGloves] = a;
+  inv.items[item_info::slot::kBoots] = b;
   world().insert_resource(inv);
 
   const auto metrics = ui::primary_window_metrics(world());
@@ -172,8 +175,11 @@ TEST_P(ToolkitOnScreen, BoxFieldAndTooltipStandWhereTheCanvasPutsThem) {
   const ui::CanvasPlacement fit = ui::ui_canvas_fit(*metrics, ui::placement_env());
   const float s = fit.scale;
   auto at = [&](float u, float v) { return std::pair{fit.x + u * s, fit.y + v * s}; };
+  // The visible right edge in canvas units, less the inventory's 190-unit column.
+  const float strip = std::round((metrics->width() - fit.x) / s) - 190.0f;
+  if (w * 3 > h * 4) EXPECT_GT(strip, 450.0f) << "a wide screen's right edge lies past canvas x 640";
   {
-    auto [px, py] = at(500, 30);
+    auto [px, py] = at(strip + 50, 30);
     world().get_mut<engine::Window>(*engine::primary_window(world()))->cursor_position = glm::vec2(px, py);
   }
 
@@ -181,6 +187,7 @@ TEST_P(ToolkitOnScreen, BoxFieldAndTooltipStandWhereTheCanvasPutsThem) {
   frame();
   const engine::ImageData img = frame();
   ASSERT_EQ(img.width, w);
+  EXPECT_EQ(windows::dock_slots(world().resource<windows::Open>()).inventory.x, strip);
   ASSERT_EQ(img.height, h);
 
   // The message box: its top strip at canvas (205..435, 100..167), the bottom strip below it, OK
@@ -196,15 +203,15 @@ TEST_P(ToolkitOnScreen, BoxFieldAndTooltipStandWhereTheCanvasPutsThem) {
   EXPECT_TRUE(near(look(40, 318), {0, 0, srgb(120)})) << "right of the caret";
 
   // The set tooltip: a dark panel where place_tooltip puts it, under the strip's anchor.
-  const tooltip::TooltipLayout layout = tooltip::tooltip_layout(*metrics, ui::placement_env());
-  const engine::Entity panel = std::get<0>(*world().single<const engine::Node>(engine::With<windows::SetTooltipPanel>{}));
+  const ui::TooltipLayout layout = ui::tooltip_layout(*metrics, ui::placement_env());
+  const engine::Entity panel = std::get<0>(*world().single<const engine::Node>(engine::With<windows::SetTip>{}));
   ASSERT_EQ(world().get<engine::Node>(panel)->display, engine::Display::Flex);
   const engine::ComputedNode& computed = *world().get<engine::ComputedNode>(panel);
   const float box_w = computed.logical_size().x / s;
-  const tooltip::TooltipPlace place = tooltip::place_tooltip({545, 40, 545, 40}, layout, 40, box_w, 22);
+  const ui::TooltipPlace place = ui::place_tooltip({strip + 95, 40, strip + 95, 40}, layout, 40, box_w, 22);
   EXPECT_NEAR(computed.position.x, std::round(place.x), 1.5f);
   EXPECT_NEAR(computed.position.y, std::round(place.y), 1.5f);
-  EXPECT_NEAR((computed.position.x + computed.size.x / 2 - fit.x) / s, 545, 3.0f) << "centred under the anchor";
+  EXPECT_NEAR((computed.position.x + computed.size.x / 2 - fit.x) / s, strip + 95, 3.0f) << "centred under the anchor";
   EXPECT_LT(pixel(img, computed.position.x + 2, computed.position.y + computed.size.y - 2).r, 40) << "the dark panel";
 }
 

@@ -2,10 +2,9 @@
 // pointer or an item hangs on it, and only then.
 #include "engine/core/world.hpp"
 #include "engine/ui/interaction.hpp"
-#include "items/item.hpp"
-#include "windows/pointer_over_ui.hpp"
 #include "windows/windows_plugin.hpp"
-#include "windows/windows_state.hpp"
+#include "windows_core/open.hpp"
+#include "windows_core/pointer_over_ui.hpp"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +29,7 @@ TEST(PointerTest, BlockingNodesAndAHeldItemKeepClicksFromTheWorld) {
   world.resource_mut<engine::UiPointer>().position.reset();
   EXPECT_FALSE(over()) << "the pointer left the window";
 
-  world.resource_mut<orv::windows::Open>().held_item = orv::items::Item{};
+  world.resource_mut<orv::windows::Open>().held = {true, 0, 12};
   EXPECT_TRUE(over()) << "an item hangs on the pointer";
 }
 

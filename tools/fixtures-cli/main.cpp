@@ -1,6 +1,6 @@
 // orv-fixtures <data folder>: writes Player/fixture.bmd, a few monster and NPC bodies, the World1
 // test map (terrain, objects, tile textures, an object model, the loading pictures) and the
-// buff-effect, monster-skill and skill tables and two pointer pictures under the folder, scrambled with the keys of the settings
+// buff-effect, monster-skill, skill and game-text tables and two pointer pictures under the folder, scrambled with the keys of the settings
 // (the built-in test values, or those of ORV_SETTINGS).
 // orv-fixtures --demo <data folder>: writes the demo's generated data instead (fixtures/demo_data.hpp),
 // the folder scripts/run points the client at when no game data is given.
@@ -116,6 +116,18 @@ int main(int argc, char** argv) {
   ok &= write(data / "Local" / "Eng" / "BuffEffect_eng.bmd", buff_effect_file(buffs, *data_key));
   const FxMonsterSkills skills[] = {{1, {1, 2, 3}}, {2, {7}}};
   ok &= write(data / "Local" / "MonsterSkill.bmd", monster_skill_file(skills, *data_key));
+  // The numbered texts the game windows show, in wordings of the fixtures' own.
+  const FxGameText texts[] = {
+      {166, "Strength"}, {167, "Agility"}, {168, "Energy"}, {169, "Vitality"}, {1900, "Command"},
+      {200, "Level %d"}, {201, "Exp %u / %u"}, {203, "Damage %d~%d (rate %d)"}, {204, "Damage %d~%d"},
+      {206, "Defense %d (rate %d +%d)"}, {207, "Defense %d (rate %d)"}, {208, "Defense %d (rate %d)"}, {209, "Defense %d"},
+      {211, "Life %d / %d"}, {213, "Mana %d / %d"}, {215, "Wizardry %d~%d (+%d)"}, {216, "Wizardry %d~%d"},
+      {217, "Points %d"}, {230, "Shop"}, {234, "Vault"}, {239, "Repair all"}, {240, "open"}, {241, "locked"},
+      {266, "Fee"}, {420, "How much pelk goes into the vault?"}, {421, "How much pelk comes out of the vault?"},
+      {423, "The vault cannot move that amount."}, {461, "%s server %d"}, {582, "Skill damage %d%%"}, {989, "Set"},
+      {1412, "Fruits"}, {1623, "Tax %d%%"}, {1903, "taken"}, {1907, "Fruit chance %d%% / %d%%"}, {2044, "Attack rate %d"},
+      {2045, "Defense rate %d"}};
+  ok &= write(data / "Local" / "Eng" / "text_eng.bmd", game_text_file(texts, *data_key));
   ok &= write(data / "Interface" / "Cursor.ozt", pointer_picture(false));
   ok &= write(data / "Interface" / "CursorAttack.ozt", pointer_picture(true));
   // Two attack skills the end-to-end tests teach the hero: 1 with a cooldown, 3 costing mana.

@@ -1,4 +1,5 @@
 #include "engine/input/input.hpp"
+#include "engine/input/synthetic_keys.hpp"
 
 #include <gtest/gtest.h>
 
@@ -96,6 +97,49 @@ TEST(Input, TouchesStartMoveAndEnd) {
   EXPECT_EQ(w.resource<engine::Touches>().get(7), nullptr);
   ASSERT_EQ(w.resource<engine::Touches>().ended.size(), 1u);
   EXPECT_EQ(w.resource<engine::Touches>().ended[0].start, glm::vec2(10, 20));
+}
+
+// A key pressed by the program in one frame's update is seen as the platform's would be: down in
+// the next frame's input step, up in the frame after the release was written, with the logical
+// key and text a text field expects (Tab is Tab; a letter types nothing).
+TEST(Input, SyntheticKeysReachTheKeyStateInTheNextFrame) {
+  App app;
+  app.add_plugins(engine::InputPlugin{});
+  World& w = app.world();
+  const engine::Entity window = w.spawn();
+  struct Script {
+    int frame = 0;
+  };
+  app.insert_resource(Script{});
+  app.add_systems(engine::Update, engine::named("presser", [window](World& world) {
+    const int f = world.resource_mut<Script>().frame++;
+    if (f == 0) {
+      world.write(engine::synthetic_key(KeyCode::Tab, engine::ButtonState::Pressed, window));
+      world.write(engine::synthetic_key(KeyCode::KeyD, engine::ButtonState::Pressed, window));
+    }
+    if (f == 1) world.write(engine::synthetic_key(KeyCode::Tab, engine::ButtonState::Released, window));
+  }));
+  app.update();
+  EXPECT_FALSE(w.resource<engine::ButtonInput<KeyCode>>().pressed(KeyCode::Tab)) << "not before the next input step";
+  app.update();
+  EXPECT_TRUE(w.resource<engine::ButtonInput<KeyCode>>().just_pressed(KeyCode::Tab));
+  EXPECT_TRUE(w.resource<engine::ButtonInput<KeyCode>>().just_pressed(KeyCode::KeyD));
+  app.update();
+  EXPECT_TRUE(w.resource<engine::ButtonInput<KeyCode>>().just_released(KeyCode::Tab));
+  EXPECT_TRUE(w.resource<engine::ButtonInput<KeyCode>>().pressed(KeyCode::KeyD));
+
+  const engine::KeyboardInput tab = engine::synthetic_key(KeyCode::Tab, engine::ButtonState::Pressed, window);
+  EXPECT_EQ(tab.logical_key, (engine::LogicalKey{engine::NamedKey::Tab, {}}));
+  EXPECT_EQ(tab.text, std::optional<std::string>(""));
+  EXPECT_FALSE(tab.repeat);
+  EXPECT_EQ(tab.window, window);
+  const engine::KeyboardInput d_up = engine::synthetic_key(KeyCode::KeyD, engine::ButtonState::Released, window);
+  EXPECT_EQ(d_up.logical_key, (engine::LogicalKey{engine::NamedKey::Character, {}}));
+  EXPECT_EQ(d_up.text, std::nullopt);
+  EXPECT_EQ(engine::synthetic_key(KeyCode::Escape, engine::ButtonState::Pressed, window).logical_key.named,
+            engine::NamedKey::Escape);
+  EXPECT_EQ(engine::synthetic_key(KeyCode::Enter, engine::ButtonState::Pressed, window).logical_key.named,
+            engine::NamedKey::Enter);
 }
 
 }  // namespace

@@ -59,6 +59,29 @@ TEST(RenderCpu, OrthographicAreaFollowsTheViewport) {
   EXPECT_NEAR((m * glm::vec4(0, 0, -3000, 1)).z, 0.0f, 1e-6f);
 }
 
+TEST(RenderCpu, OverlayCamerasStayOutOfTheWorldCameraLookups) {
+  World w;
+  auto camera3d = [&](std::int32_t order, bool active) {
+    const Entity e = w.spawn(Camera3d{}, Camera{.order = order, .is_active = active});
+    w.insert(e, GlobalTransform{});
+    return e;
+  };
+  const Entity world_camera = camera3d(0, true);
+  const Entity overlay = camera3d(-5, true);
+  w.insert(overlay, OverlayCamera{});
+  EXPECT_EQ(first_active_camera_3d(w), world_camera) << "the overlay's lower order does not count";
+  EXPECT_TRUE(sole_active_camera_3d(w)) << "the overlay does not make two";
+
+  w.get_mut<Camera>(world_camera)->is_active = false;
+  EXPECT_FALSE(first_active_camera_3d(w)) << "an overlay alone is no world camera";
+  EXPECT_FALSE(sole_active_camera_3d(w));
+
+  w.get_mut<Camera>(world_camera)->is_active = true;
+  camera3d(3, true);
+  EXPECT_FALSE(sole_active_camera_3d(w)) << "two world cameras are still two";
+  EXPECT_EQ(first_active_camera_3d(w), world_camera);
+}
+
 TEST(RenderCpu, FrustumKeepsWhatIsInFrontAndDropsWhatIsNot) {
   Projection p = Projection::from(PerspectiveProjection{.fov = 1.0f, .aspect_ratio = 1.0f, .near = 1.0f, .far = 100.0f});
   const glm::mat4 clip_from_world = projection_matrix(p);  // camera at the origin looking down -Z

@@ -90,6 +90,22 @@ TEST_F(RenderUi, ScaledSceneUnderTheUiThroughAMaterialNode) {
   EXPECT_EQ(world().resource<UiViewports>().default_camera, ui_cam);
 }
 
+TEST_F(RenderUi, OfTwoMarkedUiCamerasTheLaterDrawsTheUi) {
+  // An interface camera above a scaled scene's camera that is marked too: the nodes go to the
+  // later one, so what draws between the two (orders 1..9) lies under the interface.
+  const Entity early =
+      world().spawn(Camera2d{}, Camera{.order = 1, .clear_color = ClearColorConfig::custom(colors::black)}, Msaa::Off,
+                    IsDefaultUiCamera{});
+  const Entity late = world().spawn(Camera2d{}, Camera{.order = 10, .clear_color = ClearColorConfig::none()}, Msaa::Off,
+                                    IsDefaultUiCamera{});
+  world().spawn(box(0, 0, 16, 16), BackgroundColor{Color{1, 0, 0, 1}});
+  const ImageData img = frame();
+  ASSERT_EQ(img.width, kSize);
+  EXPECT_TRUE(near(pixel(img, 4, 4), {255, 0, 0, 255}));
+  EXPECT_EQ(world().resource<UiViewports>().default_camera, late);
+  EXPECT_NE(world().resource<UiViewports>().default_camera, early);
+}
+
 TEST_F(RenderUi, WithoutACameraTheUiStillReachesTheWindow) {
   world().insert_resource(ClearColor{colors::black});
   world().spawn(box(0, 0, 32, 64), BackgroundColor{Color{0, 1, 0, 1}});

@@ -184,7 +184,7 @@ std::optional<Ray3d> viewport_to_world(const ComputedCamera& camera, const Globa
 std::optional<Entity> first_active_camera_3d(World& world) {
   std::optional<Entity> best;
   std::int32_t best_order = std::numeric_limits<std::int32_t>::max();
-  for (auto [e, camera] : world.query<const Camera>(With<Camera3d>{})) {
+  for (auto [e, camera] : world.query<const Camera>(With<Camera3d>{}, Without<OverlayCamera>{})) {
     if (camera.is_active && camera.order < best_order) {
       best = e;
       best_order = camera.order;
@@ -197,7 +197,7 @@ std::optional<ActiveCamera3d> sole_active_camera_3d(World& world) {
   std::optional<ActiveCamera3d> found;
   int count = 0;
   for (auto [e, camera, computed, transform] :
-       world.query<const Camera, const ComputedCamera, const GlobalTransform>(With<Camera3d>{})) {
+       world.query<const Camera, const ComputedCamera, const GlobalTransform>(With<Camera3d>{}, Without<OverlayCamera>{})) {
     if (!camera.is_active) continue;
     ++count;
     found = ActiveCamera3d{computed, transform};

@@ -84,8 +84,12 @@ enum class Msaa : std::uint8_t { Off = 1, Sample2 = 2, Sample4 = 4, Sample8 = 8 
 // Markers: what a camera draws.
 struct Camera3d {};
 struct Camera2d {};
-// The camera whose viewport takes UI roots without a UiTargetCamera.
+// The camera whose viewport takes UI roots without a UiTargetCamera (of several, the highest
+// order).
 struct IsDefaultUiCamera {};
+// A camera that draws an overlay over the picture (models shown in the interface, say): the
+// world-camera lookups below pass it by, so it never hides the camera of the world.
+struct OverlayCamera {};
 
 struct PerspectiveProjection {
   float fov = std::numbers::pi_v<float> / 4.0f;  // vertical, radians
@@ -175,13 +179,14 @@ std::optional<glm::vec3> world_to_viewport_with_depth(const ComputedCamera& came
                                                       glm::vec3 world_position);
 
 // The one active 3D camera as placing and picking in the world see it; none when no 3D camera or
-// more than one is active (inactive cameras draw nothing and place nothing).
+// more than one is active (inactive cameras draw nothing and place nothing; overlay cameras do not
+// count).
 struct ActiveCamera3d {
   ComputedCamera computed;
   GlobalTransform transform;
 };
 std::optional<ActiveCamera3d> sole_active_camera_3d(World& world);
-// The active 3D camera drawn first (the lowest order), if any.
+// The active 3D camera drawn first (the lowest order), if any; overlay cameras do not count.
 std::optional<Entity> first_active_camera_3d(World& world);
 
 enum class CameraUpdateSystems : std::uint8_t { Update };

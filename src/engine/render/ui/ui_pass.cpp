@@ -270,8 +270,11 @@ void ui_viewports_from_cameras(World& world) {
   UiViewports next;
   next.managed = true;
   const std::optional<Entity> window = primary_window(world);
-  std::optional<std::pair<std::int32_t, Entity>> best;
-  bool explicit_default = false;
+  // The marked camera of the highest order, else the highest-order camera on the window.
+  std::optional<std::pair<std::int32_t, Entity>> best, marked;
+  const auto higher = [](const std::optional<std::pair<std::int32_t, Entity>>& than, std::int32_t order, Entity e) {
+    return !than || std::make_pair(order, e.index) > std::make_pair(than->first, than->second.index);
+  };
   for (auto [e, camera, computed, is_default] :
        world.query<const Camera, const ComputedCamera, Maybe<const IsDefaultUiCamera>>()) {
     if (!camera.is_active || !computed.valid) continue;
@@ -283,21 +286,17 @@ void ui_viewports_from_cameras(World& world) {
     vp.scale_factor = computed.target_scale_factor;
     vp.order = camera.order;
     next.list.push_back(vp);
-    if (is_default && !explicit_default) {
-      next.default_camera = e;
-      explicit_default = true;
-    } else if (!explicit_default && camera.target.is_window() &&
-               (!best || std::make_pair(camera.order, e.index) > std::make_pair(best->first, best->second.index))) {
-      best = {camera.order, e};
-    }
+    if (is_default && higher(marked, camera.order, e)) marked = {camera.order, e};
+    if (camera.target.is_window() && higher(best, camera.order, e)) best = {camera.order, e};
   }
+  if (marked) best = marked;
   if (next.list.empty()) {
     // No camera: the UI's own window entry stands (the renderer draws it onto the bare window).
     const UiViewports* current = world.get_resource<UiViewports>();
     if (current && current->managed) world.resource_mut<UiViewports>() = UiViewports{};
     return;
   }
-  if (!explicit_default && best) next.default_camera = best->second;
+  if (best) next.default_camera = best->second;
   std::stable_sort(next.list.begin(), next.list.end(), [](const UiViewport& a, const UiViewport& b) {
     return a.order != b.order ? a.order < b.order : a.camera.index < b.camera.index;
   });

@@ -1,10 +1,10 @@
 #pragma once
 // The renderer's UI pass: after each camera's own passes, the UI draw list of that camera
 // (engine/ui/ui_draw.hpp) is drawn over its target, single-sampled, without depth. The plugin
-// also keeps UiViewports (one entry per active camera, by order; the default UI camera is the one
-// with IsDefaultUiCamera, else the highest-order camera on the primary window; with no camera at
-// all the UI's own window entry stands and is drawn onto the bare window) and uploads the glyph
-// atlas pages as they change. Add it after RenderPlugin and UiPlugin.
+// also keeps UiViewports (one entry per active camera, by order; the default UI camera is the
+// highest-order one with IsDefaultUiCamera, else the highest-order camera on the primary window;
+// with no camera at all the UI's own window entry stands and is drawn onto the bare window) and
+// uploads the glyph atlas pages as they change. Add it after RenderPlugin and UiPlugin.
 //
 // UI materials: UiMaterialPlugin<M> for a material type M (material.hpp interface; its vertex
 // stage defaults to the UI one, its fragment stage is its own, see shaders/ui_material.glsl);

@@ -1,0 +1,30 @@
+#pragma once
+// The scale and centre that fit a posed item model into a canvas rectangle, for the models drawn
+// in window cells (137.5 canvas units to a model unit).
+#include "orv/bmd_model.hpp"
+#include "windows_core/open.hpp"
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+
+#include <optional>
+#include <vector>
+
+namespace orv::windows {
+
+// Canvas units to one model unit for the models drawn in window cells.
+inline constexpr float kCanvasPerModelUnit = 137.5f;
+
+struct ModelFit {
+  float scale = 1.0f;
+  glm::vec3 centre{0.0f};  // the middle of the scaled, unturned model
+  friend bool operator==(const ModelFit&, const ModelFit&) = default;
+};
+
+// Every vertex posed by its bone's matrix (a vertex of no bone stays as it is), scaled by `scale`,
+// then turned by `rotation`; nothing when the turned model has no width or no height.
+std::optional<ModelFit> fit_model_in_rect(const bmd::BmdModel& model, const std::vector<glm::mat4>& bones,
+                                          const PanelRect& rect, glm::quat rotation, float scale);
+
+}  // namespace orv::windows

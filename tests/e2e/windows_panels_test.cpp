@@ -1,0 +1,143 @@
+// The game windows on the real program at 1024 x 768: V opens the inventory and C the character
+// window beside it; talking to the vault keeper opens the vault beside the inventory; its
+// Withdraw button asks for an amount, refuses one larger than the vault holds (nothing sent, a
+// message box shown) and sends the exact request for one it holds. The pictures are kept with
+// ORV_E2E_SHOTS.
+#include "engine/os/process.hpp"
+#include "net/test_server.hpp"
+#include "smoke/child_output.hpp"
+#include "world_client.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+namespace windows_panels_e2e {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr float kScale = 1.6f;  // the canvas at 1024 x 768
+
+// A click at a canvas point.
+std::string click(float x, float y) {
+  return "cursor " + std::to_string(static_cast<int>(x * kScale)) + " " + std::to_string(static_cast<int>(y * kScale)) +
+         "\npress left\nrelease left\n";
+}
+
+// Dark, nearly grey pixels: the windows' bodies and wells, not the green meadow.
+bool window_dark(const std::uint8_t* p) { return p[0] < 90 && p[1] < 90 && p[2] < 90 && p[1] < p[0] + 20; }
+
+// The share of the canvas rectangle's pixels that `pick` says yes to.
+template <typename Pick>
+double canvas_share(const engine::ImageData& p, float x0, float y0, float x1, float y1, Pick pick) {
+  int yes = 0, all = 0;
+  for (int y = int(y0 * kScale); y < int(y1 * kScale); ++y)
+    for (int x = int(x0 * kScale); x < int(x1 * kScale); ++x) {
+      ++all;
+      yes += pick(&p.pixels[(std::size_t(y) * p.width + std::size_t(x)) * 4]) ? 1 : 0;
+    }
+  return all ? double(yes) / all : 0.0;
+}
+
+struct PanelsRun {
+  fs::path home, data, gate, shots, record, input;
+  std::unique_ptr<orv::net::testing::TestServer> server;
+  orv::e2e::ClientOutput client;
+
+  std::optional<engine::ImageData> shot(const std::string& name) {
+    orv::e2e::send_input(input, "shot " + name + "\n");
+    if (!client.wait_line("login: screenshot " + name + ".png saved")) return std::nullopt;
+    orv::e2e::keep_picture(shots / (name + ".png"), name + ".png");
+    return orv::e2e::read_picture(shots / (name + ".png"));
+  }
+  std::vector<std::string> pelk_requests() { return orv::e2e::recorded_game_packets(record, "c10881"); }
+};
+
+TEST(WindowsPanels, InventoryCharacterAndTheVaultsPelkBox) {
+  PanelsRun r;
+  r.home = fs::temp_directory_path() / ("orv-e2e-windows-" + std::to_string(::getpid()));
+  fs::remove_all(r.home);
+  r.data = r.home / "data", r.gate = r.home / "gate", r.shots = r.home / "shots";
+  r.record = r.home / "packets.txt", r.input = r.home / "input";
+  for (const fs::path& dir : {r.data, r.gate, r.shots}) fs::create_directories(dir);
+  ASSERT_TRUE(orv::e2e::write_fixtures(r.data));
+  r.server = orv::e2e::scripted_server("vault_pelk.script", r.record, r.gate);
+  ASSERT_TRUE(r.server) << "the test server did not start";
+  auto child = orv::e2e::start_world_client(r.home, r.data, r.server->address(),
+                                            {{"ORV_HOVER", "1"},
+                                             {"ORV_INPUT_FILE", r.input.string()},
+                                             {"ORV_SHOTS", r.shots.string()},
+                                             {"ORV_LOG_FILTER", "info,orv_client::windows=debug"}},
+                                            "1024x768");
+  ASSERT_TRUE(child.ok()) << child.error;
+  r.client.fd = child.value->stderr_fd();
+  std::optional<engine::ImageData> inventory, character, vault, asking, refused;
+  bool talked = false;
+  if (r.client.wait_line("world: loading screen lifted")) {
+    std::this_thread::sleep_for(3s);  // the arrival's circles fade
+    orv::e2e::send_input(r.input, "key KeyV\n");
+    if (r.client.wait_line("windows: window parts rebuilt")) inventory = r.shot("window-inventory");
+    orv::e2e::send_input(r.input, "key KeyC\n");
+    std::this_thread::sleep_for(1s);
+    character = r.shot("window-character");
+    orv::e2e::send_input(r.input, "key KeyC\n");
+    // The vault keeper stands beside the hero in the middle of the screen.
+    orv::e2e::send_input(r.input, click(320, 240));
+    talked = r.client.wait_line("windows: vault of") && r.client.wait_line("vault: pelk 5000");
+  }
+  if (talked) {
+    std::this_thread::sleep_for(1s);
+    vault = r.shot("window-vault");
+    // The vault stands left of the inventory, at x 260; its Withdraw button at (310, 391). The log
+    // lines waited for only pace the input; what counts is the screen and the packets.
+    orv::e2e::send_input(r.input, click(328, 405));
+    r.client.wait_line("windows: Withdraw button");
+    // Enter comes in a frame of its own, after the typing, as a player's would.
+    orv::e2e::send_input(r.input, "type 6000\n");
+    asking = r.shot("window-vault-asking");
+    orv::e2e::send_input(r.input, "key Enter\n");
+    r.client.wait_line("vault: withdraw of 6000 refused");
+    std::this_thread::sleep_for(2s);
+    refused = r.shot("window-vault-refused");
+    EXPECT_TRUE(r.pelk_requests().empty()) << "a refused amount is never sent";
+    orv::e2e::send_input(r.input, "key Enter\n");  // the message box's OK
+    std::this_thread::sleep_for(1s);
+    orv::e2e::send_input(r.input, click(328, 405));
+    orv::e2e::send_input(r.input, "type 1234\n");
+    orv::e2e::send_input(r.input, "key Enter\n");
+    for (int i = 0; i < 600 && r.pelk_requests().empty(); ++i) std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(r.pelk_requests(), std::vector<std::string>{"c1088101d2040000"});
+  }
+
+  ::kill(child.value->pid(), SIGTERM);
+  r.client.log += orv::test::read_until(r.client.fd, "\n(end of stream)", 120s);
+  child.value->wait();
+  ASSERT_TRUE(inventory && character && vault && asking && refused) << r.client.log;
+  ASSERT_EQ(inventory->width, 1024u);
+
+  // The inventory's column (x 450..640) is a window, not the meadow; the character window stands
+  // left of it, the vault likewise.
+  EXPECT_GT(canvas_share(*inventory, 455, 70, 635, 380, window_dark), 0.8);
+  EXPECT_LT(canvas_share(*inventory, 265, 70, 445, 380, window_dark), 0.5) << "nothing left of the inventory";
+  EXPECT_GT(canvas_share(*character, 265, 70, 445, 380, window_dark), 0.8);
+  EXPECT_GT(canvas_share(*vault, 265, 70, 445, 380, window_dark), 0.8);
+  // The boxes stand over the meadow left of the vault: the asking box reaches below the message
+  // box's bottom (y 217), so Enter leaves a message box where the asking box's top was and the
+  // meadow where its bottom was.
+  const auto box_top = [](const engine::ImageData& p) { return canvas_share(p, 210, 110, 255, 200, window_dark); };
+  const auto box_bottom = [](const engine::ImageData& p) { return canvas_share(p, 208, 226, 232, 242, window_dark); };
+  EXPECT_LT(box_top(*vault), 0.3) << "no box before Withdraw";
+  EXPECT_GT(box_top(*asking), 0.8) << "no pelk box";
+  EXPECT_GT(box_bottom(*asking), 0.8) << "no pelk box";
+  EXPECT_GT(box_top(*refused), 0.8) << "no message box";
+  EXPECT_LT(box_bottom(*refused), 0.3) << "the pelk box stayed";
+  fs::remove_all(r.home);
+}
+
+}  // namespace windows_panels_e2e
