@@ -5,10 +5,7 @@
 // waits for the test's gate file. The data folder carries the demo's character models, so the
 // player has a body in the world's picture.
 #include "engine/os/process.hpp"
-#include "net/net_test_support.hpp"
-#include "net/test_server.hpp"
 #include "scripted_world.hpp"
-#include "smoke/child_output.hpp"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +25,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using orv::net::testing::TestServer;
 
 // One dump line by network index:
 // "257 monster class 0 name - tile 130,120 path 0 goal 130,120 dying 0 at 130,120 standing".

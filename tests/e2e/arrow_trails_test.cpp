@@ -2,9 +2,6 @@
 // monster again and again; a picture taken while the arrows fly shows their flame trails along the
 // flight (warm light that the same view before the shots does not have).
 #include "engine/os/process.hpp"
-#include "net/net_test_support.hpp"
-#include "net/test_server.hpp"
-#include "smoke/child_output.hpp"
 #include "scripted_world.hpp"
 
 #include <gtest/gtest.h>

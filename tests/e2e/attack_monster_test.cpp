@@ -3,10 +3,7 @@
 // server answers three attacks with hits and then kills the monster. The recorded packets show
 // the attacks with their bytes; after the death no more go out.
 #include "engine/os/process.hpp"
-#include "net/net_test_support.hpp"
-#include "net/test_server.hpp"
 #include "scripted_world.hpp"
-#include "smoke/child_output.hpp"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using orv::net::testing::TestServer;
 
 // The game-server packets the client sent that start with `prefix` (hex, lower case).
 std::size_t recorded_attacks(const fs::path& file, const std::string& prefix) {

@@ -4,9 +4,6 @@
 // a stat command, a macro (defined from the chat line, saved in macro.txt, sent with Alt and its
 // digit) and a whisper leave as the exact packets the server records.
 #include "engine/os/process.hpp"
-#include "net/net_test_support.hpp"
-#include "net/test_server.hpp"
-#include "smoke/child_output.hpp"
 #include "scripted_world.hpp"
 
 #include <gtest/gtest.h>

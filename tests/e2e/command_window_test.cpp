@@ -3,8 +3,6 @@
 // on the player Rowan beside the hero completes it; when Rowan walks off, the hero walks after
 // him, one step packet per tile, and stops beside him.
 #include "engine/os/process.hpp"
-#include "net/test_server.hpp"
-#include "smoke/child_output.hpp"
 #include "scripted_world.hpp"
 
 #include <gtest/gtest.h>

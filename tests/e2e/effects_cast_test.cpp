@@ -3,9 +3,6 @@
 // taken before the packets and one while they keep coming must differ around where they stand:
 // the spark line, the blood and the energy ball, drawn brighter than the ground.
 #include "engine/os/process.hpp"
-#include "net/net_test_support.hpp"
-#include "net/test_server.hpp"
-#include "smoke/child_output.hpp"
 #include "scripted_world.hpp"
 
 #include <gtest/gtest.h>

@@ -4,8 +4,6 @@
 // window; the fan folds away. A tap on the chat key opens the chat rows, and the Normal row opens
 // the chat line, whose typed line leaves as its packet.
 #include "engine/os/process.hpp"
-#include "net/test_server.hpp"
-#include "smoke/child_output.hpp"
 #include "scripted_world.hpp"
 
 #include <gtest/gtest.h>

@@ -3,10 +3,7 @@
 // ORV_INPUT_FILE test input) asks for it with the pick-up packet, and the server's answer and
 // out-of-view message take it off the ground.
 #include "engine/os/process.hpp"
-#include "net/net_test_support.hpp"
-#include "net/test_server.hpp"
 #include "scripted_world.hpp"
-#include "smoke/child_output.hpp"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +21,6 @@ namespace ground_item_e2e {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using orv::net::testing::TestServer;
 
 
 // Taps a key through the engine's input file: the client reads the file and removes it.

@@ -2,9 +2,6 @@
 // turns green. A picture before the packet and one after must differ where the hero stands: the
 // model loses most of its red.
 #include "engine/os/process.hpp"
-#include "net/net_test_support.hpp"
-#include "net/test_server.hpp"
-#include "smoke/child_output.hpp"
 #include "scripted_world.hpp"
 
 #include <gtest/gtest.h>

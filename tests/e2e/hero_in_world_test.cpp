@@ -4,7 +4,6 @@
 #include "engine/image/codec.hpp"
 #include "engine/os/files.hpp"
 #include "engine/os/process.hpp"
-#include "net/test_server.hpp"
 #include "scripted_world.hpp"
 
 #include <gtest/gtest.h>
@@ -20,7 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using orv::net::testing::TestServer;
 
 TEST(HeroInWorld, TheHeroStandsWhereTheCameraLooksInItsClothes) {
   orv::e2e::ScriptedWorld w;

@@ -4,9 +4,6 @@
 // monster under the pointer, beside a player with his name box, is kept. The server must have received exactly the packets of that
 // play: the steps, the attacks and one pick-up.
 #include "engine/os/process.hpp"
-#include "net/net_test_support.hpp"
-#include "net/test_server.hpp"
-#include "smoke/child_output.hpp"
 #include "scripted_world.hpp"
 
 #include <gtest/gtest.h>
@@ -27,7 +24,6 @@ namespace hero_plays_e2e {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using orv::net::testing::TestServer;
 
 using orv::e2e::recorded_game_packets;
 using orv::e2e::send_input;

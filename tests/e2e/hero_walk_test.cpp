@@ -3,8 +3,6 @@
 // step packet per tile, which the test server records and echoes (hero_walk.script), so every
 // step goes out without the echo watch holding the walk.
 #include "engine/os/process.hpp"
-#include "net/net_test_support.hpp"
-#include "net/test_server.hpp"
 #include "scripted_world.hpp"
 
 #include <gtest/gtest.h>
@@ -26,7 +24,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using orv::net::testing::TestServer;
 
 
 // The step packets the server recorded: (tile left x, y, direction).

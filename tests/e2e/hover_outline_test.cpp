@@ -4,10 +4,7 @@
 #include "engine/image/codec.hpp"
 #include "engine/os/files.hpp"
 #include "engine/os/process.hpp"
-#include "net/net_test_support.hpp"
-#include "net/test_server.hpp"
 #include "scripted_world.hpp"
-#include "smoke/child_output.hpp"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +19,6 @@ namespace hover_e2e {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using orv::net::testing::TestServer;
 
 // Grass (green well above red) lit by the outline's red: red strong, green still high, blue low.
 bool outline_lit(const std::uint8_t* px) { return px[0] >= 160 && px[1] >= 110 && px[2] < 150 && px[0] > px[1] + 25; }

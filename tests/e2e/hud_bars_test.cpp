@@ -3,9 +3,6 @@
 // orbs' own colours fill their rectangles in the first and about a quarter of them in the second.
 // Also the pictures of the HUD in the world at two window sizes (kept with ORV_E2E_SHOTS).
 #include "engine/os/process.hpp"
-#include "net/net_test_support.hpp"
-#include "net/test_server.hpp"
-#include "smoke/child_output.hpp"
 #include "scripted_world.hpp"
 
 #include <gtest/gtest.h>

@@ -6,9 +6,6 @@
 #include "engine/image/codec.hpp"
 #include "engine/os/files.hpp"
 #include "engine/os/process.hpp"
-#include "net/net_test_support.hpp"
-#include "net/test_server.hpp"
-#include "smoke/child_output.hpp"
 #include "scripted_world.hpp"
 
 #include <gtest/gtest.h>

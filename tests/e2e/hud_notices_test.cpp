@@ -4,9 +4,6 @@
 // its notice there (the box's pixels change against a picture without notices) and brings the
 // disconnection box, and Refresh (Enter) leads back to the server list.
 #include "engine/os/process.hpp"
-#include "net/net_test_support.hpp"
-#include "net/test_server.hpp"
-#include "smoke/child_output.hpp"
 #include "scripted_world.hpp"
 
 #include <gtest/gtest.h>

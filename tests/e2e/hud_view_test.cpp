@@ -2,8 +2,6 @@
 // drained, a buff in the icon row, the target bar over a monster under the pointer and the
 // sidebar's Hunting Tracker opened with O. The pictures are kept with ORV_E2E_SHOTS.
 #include "engine/os/process.hpp"
-#include "net/test_server.hpp"
-#include "smoke/child_output.hpp"
 #include "scripted_world.hpp"
 
 #include <gtest/gtest.h>

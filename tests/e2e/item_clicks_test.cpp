@@ -5,9 +5,6 @@
 // model wears the sword. A right click on the potions then sends their use, C3 06 26 0E 00 00,
 // and the potions carried off the windows onto the ground are dropped there, C3 06 23 x y 0E.
 #include "engine/os/process.hpp"
-#include "net/net_test_support.hpp"
-#include "net/test_server.hpp"
-#include "smoke/child_output.hpp"
 #include "scripted_world.hpp"
 
 #include <gtest/gtest.h>

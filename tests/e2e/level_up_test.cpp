@@ -2,9 +2,6 @@
 // rises from the hero. A picture taken before and one while the pillar stands must differ around
 // the hero, brighter than the ground and the hero's idle motion ever make it.
 #include "engine/os/process.hpp"
-#include "net/net_test_support.hpp"
-#include "net/test_server.hpp"
-#include "smoke/child_output.hpp"
 #include "scripted_world.hpp"
 
 #include <gtest/gtest.h>

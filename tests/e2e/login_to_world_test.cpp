@@ -4,7 +4,6 @@
 #include "engine/image/codec.hpp"
 #include "engine/os/files.hpp"
 #include "engine/os/process.hpp"
-#include "net/test_server.hpp"
 #include "scripted_world.hpp"
 #include "smoke/child_output.hpp"
 
@@ -23,7 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using orv::net::testing::TestServer;
 
 // Everything the client printed, read on as the test waits for lines in order.
 struct ClientLog {

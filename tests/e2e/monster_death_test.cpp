@@ -2,9 +2,6 @@
 // into rocks, shards and cold smoke. A picture taken before the fall and one just after it must
 // differ around where it stood: the smoke puffs, drawn bluish over the ground.
 #include "engine/os/process.hpp"
-#include "net/net_test_support.hpp"
-#include "net/test_server.hpp"
-#include "smoke/child_output.hpp"
 #include "scripted_world.hpp"
 
 #include <gtest/gtest.h>

@@ -2,9 +2,6 @@
 // with healing potions in bag slot 20 and the hero hurt; the player presses Q, and the server
 // receives the use of slot 20 (C3 06 26 14 00 00) once.
 #include "engine/os/process.hpp"
-#include "net/net_test_support.hpp"
-#include "net/test_server.hpp"
-#include "smoke/child_output.hpp"
 #include "scripted_world.hpp"
 
 #include <gtest/gtest.h>

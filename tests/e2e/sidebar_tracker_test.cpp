@@ -2,8 +2,6 @@
 // tab strip with the hero's name and level from the server, and a click on the strip's second
 // tab turns it into Target Info.
 #include "engine/os/process.hpp"
-#include "net/test_server.hpp"
-#include "smoke/child_output.hpp"
 #include "scripted_world.hpp"
 
 #include <gtest/gtest.h>

@@ -5,9 +5,6 @@
 #include "engine/image/codec.hpp"
 #include "engine/os/files.hpp"
 #include "engine/os/process.hpp"
-#include "net/net_test_support.hpp"
-#include "net/test_server.hpp"
-#include "smoke/child_output.hpp"
 #include "scripted_world.hpp"
 
 #include <gtest/gtest.h>
@@ -23,7 +20,6 @@ namespace skill_list_e2e {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using orv::net::testing::TestServer;
 
 using orv::e2e::send_input;
 

@@ -8,9 +8,6 @@
 // password and the character lead to the next login, where the change goes to the server. The
 // data folder has no icon sheets, so the icons are drawn stand-ins.
 #include "engine/os/process.hpp"
-#include "net/net_test_support.hpp"
-#include "net/test_server.hpp"
-#include "smoke/child_output.hpp"
 #include "scripted_world.hpp"
 
 #include <gtest/gtest.h>
@@ -32,7 +29,6 @@ namespace skills_cast_e2e {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using orv::net::testing::TestServer;
 
 constexpr float kScale = 1.6f;  // the 640 x 480 canvas in a 1024 x 768 window
 

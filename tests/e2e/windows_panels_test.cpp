@@ -4,8 +4,6 @@
 // message box shown) and sends the exact request for one it holds. The pictures are kept with
 // ORV_E2E_SHOTS.
 #include "engine/os/process.hpp"
-#include "net/test_server.hpp"
-#include "smoke/child_output.hpp"
 #include "scripted_world.hpp"
 
 #include <gtest/gtest.h>
