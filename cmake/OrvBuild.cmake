@@ -38,6 +38,16 @@ function(orv_build_time target)
   endforeach()
 endfunction()
 
+# orv_optimised_in_test_tree(source...): in the sanitized test tree, these sources of the current
+# folder compile at -O2 (the sanitizers still check them), each on its own outside the batches.
+# For the few engine paths a sanitized client runs thousands of times a frame, which at -O0 cost
+# the end-to-end tests seconds each; everything else stays at -O0, which compiles fastest.
+function(orv_optimised_in_test_tree)
+  if(ORV_SANITIZE)
+    set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS -O2)
+  endif()
+endfunction()
+
 # orv_add_subdirs(): adds every direct subfolder of the current folder that has a CMakeLists.txt,
 # in name order, so a new module only needs its own folder.
 function(orv_add_subdirs)
@@ -75,10 +85,12 @@ function(orv_library name)
   set_property(GLOBAL APPEND PROPERTY ORV_LIBRARIES ${name})
 endfunction()
 
-# orv_test(name [DEPS ...]): one GoogleTest binary from every .cpp in the current folder, each test
-# case registered with CTest when CTest runs (so a crash in one case names it).
+# orv_test(name [TIMEOUT s] [COST c] [DEPS ...]): one GoogleTest binary from every .cpp in the
+# current folder, each test case registered with CTest when CTest runs (so a crash in one case
+# names it). COST (seconds one case takes, roughly) makes CTest start the long cases first, so they
+# do not run on alone at the end; a tree that has run the suite before orders by its own times.
 function(orv_test name)
-  cmake_parse_arguments(A "" "TIMEOUT" "DEPS" ${ARGN})
+  cmake_parse_arguments(A "" "TIMEOUT;COST" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     message(STATUS "orv_test(${name}): no sources yet, skipped")
@@ -92,12 +104,15 @@ function(orv_test name)
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 120)
   endif()
+  if(NOT A_COST)
+    set(A_COST 0)
+  endif()
   # One variable only: test discovery splits a list at its semicolons and keeps the first item.
   # The sources' folder tells tests where tools/ lives (__FILE__ is relative under ccache's base
   # folder); scripts/test also exports it, with the silent audio driver.
   # Listing a sanitized binary's tests can take more than the default 5 s on a busy machine.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT ${A_TIMEOUT} ENVIRONMENT "ORV_TEST_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+    PROPERTIES TIMEOUT ${A_TIMEOUT} COST ${A_COST} ENVIRONMENT "ORV_TEST_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 endfunction()
 
 # orv_bench(name [DEPS ...]): a Google Benchmark binary from bench/<name>.cpp-style sources.
@@ -107,6 +122,11 @@ function(orv_bench name)
   orv_build_time(${name})
   target_link_libraries(${name} PRIVATE ${A_DEPS} benchmark::benchmark benchmark::benchmark_main)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/bench)
+  if(ORV_SANITIZE)
+    # The test tree only builds the benchmarks, so they keep compiling and linking; scripts/bench
+    # runs them from its own optimised tree. Their own code needs no checks and no line tables.
+    target_compile_options(${name} PRIVATE -fno-sanitize=all -g0)
+  endif()
   add_dependencies(benches ${name})
 endfunction()
 

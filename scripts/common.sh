@@ -12,6 +12,9 @@ export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(dirname "$orv_root")}"
 export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
 export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
 export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-8G}"
+# Depend mode: on a miss ccache takes the headers from the compiler's depfile instead of running
+# the preprocessor first, which cost a cold build (CI on a fresh machine) about 2% more CPU.
+export CCACHE_DEPEND="${CCACHE_DEPEND:-1}"
 orv_jobs="${ORV_JOBS:-$(nproc)}"  # read again by orv_build, so ORV_JOBS=N orv_build ... works too
 
 orv_build() {

@@ -5,10 +5,7 @@
 // waits for the test's gate file. The data folder carries the demo's character models, so the
 // player has a body in the world's picture.
 #include "engine/os/process.hpp"
-#include "net/net_test_support.hpp"
-#include "net/test_server.hpp"
-#include "world_client.hpp"
-#include "smoke/child_output.hpp"
+#include "scripted_world.hpp"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +25,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using orv::net::testing::TestServer;
 
 // One dump line by network index:
 // "257 monster class 0 name - tile 130,120 path 0 goal 130,120 dying 0 at 130,120 standing".
@@ -58,77 +54,33 @@ std::string text_of(const Dump& dump) {
   return out;
 }
 
-struct Client {
-  int err_fd = -1;
-  std::string log;
-
-  // Reads what the client printed (so it never blocks on a full pipe) until the dump satisfies
-  // `ready` or the time is up; generous, as a sanitized client on a loaded machine is slow.
-  Dump wait_for(const fs::path& file, const std::function<bool(const Dump&)>& ready, std::chrono::seconds limit = 240s) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    Dump dump;
-    while (std::chrono::steady_clock::now() < deadline) {
-      dump = read_dump(file);
-      if (ready(dump)) return dump;
-      drain(100);
-    }
-    return dump;
+// Reads what the client printed (so it never blocks on a full pipe) until the dump satisfies
+// `ready` or the time is up; generous, as a sanitized client on a loaded machine is slow.
+Dump wait_for(orv::e2e::ClientOutput& client, const fs::path& file, const std::function<bool(const Dump&)>& ready,
+              std::chrono::seconds limit = 240s) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  Dump dump;
+  while (std::chrono::steady_clock::now() < deadline) {
+    dump = read_dump(file);
+    if (ready(dump)) return dump;
+    client.drain(100);
   }
-
-  bool wait_line(const std::string& needle, std::chrono::seconds limit = 240s) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (log.find(needle) == std::string::npos) {
-      if (std::chrono::steady_clock::now() >= deadline) return false;
-      if (!drain(200)) return false;
-    }
-    return true;
-  }
-
-  bool drain(int millis) {
-    pollfd p{err_fd, POLLIN, 0};
-    if (::poll(&p, 1, millis) <= 0) return true;
-    char buffer[4096];
-    const ssize_t n = ::read(err_fd, buffer, sizeof buffer);
-    if (n <= 0) return false;
-    log.append(buffer, static_cast<std::size_t>(n));
-    return true;
-  }
-};
-
-void open_gate(const fs::path& gate, const char* name) { std::ofstream(gate / name) << "go\n"; }
+  return dump;
+}
 
 TEST(ActorsInView, MonstersNpcAndPlayerAppearWalkDieAndLeave) {
-  const fs::path home = fs::temp_directory_path() / ("orv-e2e-actors-" + std::to_string(::getpid()));
-  fs::remove_all(home);
-  const fs::path data = home / "data";
-  const fs::path gate = home / "gate";
-  const fs::path dump_file = home / "actors.txt";
-  const fs::path shots = home / "shots";
-  fs::create_directories(data);
-  fs::create_directories(gate);
-  fs::create_directories(shots);
-  ASSERT_TRUE(orv::e2e::write_fixtures(data));
-
-  const std::string script = orv::net::testing::source_dir() + "/tools/test-server/scripts/actors_in_view.script";
-  auto server = TestServer::start({"--account", "tester:secret", "--character", "Hero:0:10", "--spawn", "128,120,0",
-                                   "--timeout", "900", "--script", script, "--gate", gate.string()});
-  ASSERT_TRUE(server) << "the test server did not start";
-
-  engine::os::SpawnOptions options;
-  options.in = engine::os::Stdio::null;
-  options.err = engine::os::Stdio::pipe;
-  options.extra_env = orv::e2e::world_client_env(
-      home, data, server->address(), {{"ORV_ACTORS_DUMP", dump_file.string()}, {"ORV_SHOTS", shots.string()}});
-  auto child = engine::os::spawn({ORV_CLIENT_PATH}, options);
-  ASSERT_TRUE(child.ok()) << child.error;
-  Client client{child.value->stderr_fd()};
-  ASSERT_TRUE(client.wait_line("login: in the world")) << client.log;
+  orv::e2e::ScriptedWorld w;
+  ASSERT_TRUE(orv::e2e::make_world_home(w, "actors"));
+  const fs::path dump_file = w.home / "actors.txt";
+  ASSERT_TRUE(orv::e2e::start_world_run(
+      w, {.script = "actors_in_view.script", .env = {{"ORV_ACTORS_DUMP", dump_file.string()}}, .input = false}));
+  ASSERT_TRUE(orv::e2e::printed(w, "login: in the world"));
 
   // Stage 1: everyone appears where the server put them. 257 is new, so it fades in and does not
   // walk yet; 258 is not, so it takes its first walk at once.
-  open_gate(gate, "appear");
-  Dump dump = client.wait_for(dump_file, [](const Dump& d) { return d.size() == 4; });
-  ASSERT_EQ(dump.size(), 4u) << text_of(dump) << client.log;
+  orv::e2e::open_gate(w.gate, "appear");
+  Dump dump = wait_for(w.client, dump_file, [](const Dump& d) { return d.size() == 4; });
+  ASSERT_EQ(dump.size(), 4u) << text_of(dump) << w.client.log;
   EXPECT_TRUE(holds(dump, 257, "monster class 0 ")) << text_of(dump);
   EXPECT_TRUE(holds(dump, 257, "tile 130,120 path 0 ")) << text_of(dump);
   EXPECT_TRUE(holds(dump, 258, "monster class 1 ")) << text_of(dump);
@@ -138,13 +90,13 @@ TEST(ActorsInView, MonstersNpcAndPlayerAppearWalkDieAndLeave) {
   EXPECT_TRUE(holds(dump, 260, "player class 0 name Rowan tile 127,118")) << text_of(dump);
   // The world's picture, taken once the map has settled, shows them standing around the hero;
   // ORV_E2E_SHOTS (a folder) keeps a copy as world-actors.png.
-  ASSERT_TRUE(client.wait_line("login: screenshot world.png saved")) << client.log;
-  orv::e2e::keep_picture(shots / "world.png", "world-actors.png");
+  ASSERT_TRUE(orv::e2e::printed(w, "login: screenshot world.png saved"));
+  orv::e2e::keep_picture(w.shots / "world.png", "world-actors.png");
 
   // Stage 2: the walks queue paths to their goals, and the walkers are drawn there once they have
   // played: on the goal's tile, standing, with no path left (258 finishes its first walk too).
-  open_gate(gate, "walk");
-  dump = client.wait_for(dump_file, [](const Dump& d) {
+  orv::e2e::open_gate(w.gate, "walk");
+  dump = wait_for(w.client, dump_file, [](const Dump& d) {
     return holds(d, 257, "goal 133,120") && holds(d, 260, "goal 125,118");
   });
   EXPECT_TRUE(holds(dump, 257, "goal 133,120")) << text_of(dump);
@@ -154,33 +106,29 @@ TEST(ActorsInView, MonstersNpcAndPlayerAppearWalkDieAndLeave) {
            holds(d, 258, "tile 124,121 path 0 goal 124,121 dying 0 at 124,121 standing") &&
            holds(d, 260, "tile 125,118 path 0 goal 125,118 dying 0 at 125,118 standing");
   };
-  dump = client.wait_for(dump_file, walked);
+  dump = wait_for(w.client, dump_file, walked);
   EXPECT_TRUE(walked(dump)) << text_of(dump);
 
   // Stage 3: 257 swings at the hero where it stands; 258 falls: it plays its death where it is,
   // and its corpse is taken away after its time (four seconds of fading and sinking), not before.
-  open_gate(gate, "strike");
-  dump = client.wait_for(dump_file, [](const Dump& d) { return holds(d, 258, "dying 1"); });
-  ASSERT_TRUE(holds(dump, 258, "dying 1")) << text_of(dump) << client.log;
+  orv::e2e::open_gate(w.gate, "strike");
+  dump = wait_for(w.client, dump_file, [](const Dump& d) { return holds(d, 258, "dying 1"); });
+  ASSERT_TRUE(holds(dump, 258, "dying 1")) << text_of(dump) << w.client.log;
   EXPECT_TRUE(holds(dump, 258, "at 124,121 ")) << text_of(dump);
   const auto fell = std::chrono::steady_clock::now();
-  dump = client.wait_for(dump_file, [](const Dump& d) { return !d.empty() && !d.contains(258); });
+  dump = wait_for(w.client, dump_file, [](const Dump& d) { return !d.empty() && !d.contains(258); });
   EXPECT_FALSE(dump.contains(258)) << text_of(dump);
   EXPECT_GE(std::chrono::steady_clock::now() - fell, 3s) << "the corpse went before its time";
   EXPECT_TRUE(holds(dump, 257, "tile 133,120 path 0 goal 133,120 dying 0")) << text_of(dump);
 
   // Stage 4: the player leaves view; the others stay.
-  open_gate(gate, "leave");
-  dump = client.wait_for(dump_file, [](const Dump& d) { return d.size() == 2 && !d.contains(260); });
+  orv::e2e::open_gate(w.gate, "leave");
+  dump = wait_for(w.client, dump_file, [](const Dump& d) { return d.size() == 2 && !d.contains(260); });
   EXPECT_FALSE(dump.contains(260)) << text_of(dump);
   EXPECT_TRUE(dump.contains(257) && dump.contains(259)) << text_of(dump);
 
-  ::kill(child.value->pid(), SIGTERM);
-  client.log += orv::test::read_until(client.err_fd, "\n(end of stream)", 120s);
-  auto status = child.value->wait();
-  ASSERT_TRUE(status.ok());
-  EXPECT_TRUE(status.value->success()) << status.value->text() << "\n" << client.log;
-  fs::remove_all(home);
+  ASSERT_TRUE(orv::e2e::stops_cleanly(w));
+  fs::remove_all(w.home);
 }
 
 }  // namespace

@@ -2,10 +2,7 @@
 // monster again and again; a picture taken while the arrows fly shows their flame trails along the
 // flight (warm light that the same view before the shots does not have).
 #include "engine/os/process.hpp"
-#include "net/net_test_support.hpp"
-#include "net/test_server.hpp"
-#include "smoke/child_output.hpp"
-#include "world_client.hpp"
+#include "scripted_world.hpp"
 
 #include <gtest/gtest.h>
 
@@ -21,16 +18,6 @@ namespace arrow_trails_e2e {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-void open_gate(const fs::path& gate, const char* name) { std::ofstream(gate / name) << "go\n"; }
-
-// A failed check returns early: the client must not keep running (and drawing) after the test.
-struct StopClientOnReturn {
-  pid_t pid = -1;
-  ~StopClientOnReturn() {
-    if (pid > 0) ::kill(pid, SIGKILL);
-  }
-};
 
 // Pixels that the shot made warmer: much more red than before, and more red than blue gained.
 struct WarmChange {
@@ -57,41 +44,26 @@ WarmChange warm_change(const engine::ImageData& before, const engine::ImageData&
 }
 
 TEST(ArrowTrails, AnotherPlayersArrowsFlyWithFlameTrails) {
-  const fs::path home = fs::temp_directory_path() / ("orv-e2e-arrows-" + std::to_string(::getpid()));
-  fs::remove_all(home);
-  const fs::path data = home / "data", gate = home / "gate", shots = home / "shots";
-  const fs::path record = home / "packets.txt", input = home / "input";
-  for (const fs::path& dir : {data, gate, shots}) fs::create_directories(dir);
-  ASSERT_TRUE(orv::e2e::write_fixtures(data));
-
-  auto server = orv::e2e::scripted_server("arrow_trails.script", record, gate);
-  ASSERT_TRUE(server) << "the test server did not start";
-  auto child = orv::e2e::start_world_client(home, data, server->address(),
-                                            {{"ORV_INPUT_FILE", input.string()}, {"ORV_SHOTS", shots.string()}});
-  ASSERT_TRUE(child.ok()) << child.error;
-  StopClientOnReturn stop_client{child.value->pid()};
-  orv::e2e::ClientOutput client{child.value->stderr_fd()};
-  ASSERT_TRUE(client.wait_line("login: in the world")) << client.log;
-  ASSERT_TRUE(client.wait_line("world: loading screen lifted")) << client.log;
+  orv::e2e::ScriptedWorld w;
+  ASSERT_TRUE(orv::e2e::start_world(w, "arrows", {.script = "arrow_trails.script"}));
+  ASSERT_TRUE(orv::e2e::enter_world(w));
 
   // The view without a shot: Rowan stands with his bow, faded in, the camera settled.
-  open_gate(gate, "appear");
-  ASSERT_TRUE(client.wait_line("Rowan")) << client.log;
-  ASSERT_TRUE(client.wait_line("actors: monster 0 (257)")) << client.log;
+  orv::e2e::open_gate(w.gate, "appear");
+  ASSERT_TRUE(orv::e2e::printed(w, "Rowan"));
+  ASSERT_TRUE(orv::e2e::printed(w, "actors: monster 0 (257)"));
   std::this_thread::sleep_for(4s);
-  orv::e2e::send_input(input, "shot arrows-before\n");
-  ASSERT_TRUE(client.wait_line("login: screenshot arrows-before.png saved")) << client.log;
+  ASSERT_TRUE(orv::e2e::take_shot(w, "arrows-before"));
 
   // The same view while his arrows fly.
-  open_gate(gate, "shoot");
-  ASSERT_TRUE(client.wait_line("effects: arrow Skill/Arrow01.bmd flies")) << client.log;
-  ASSERT_TRUE(client.wait_line("(shot) ends")) << client.log;
+  orv::e2e::open_gate(w.gate, "shoot");
+  ASSERT_TRUE(orv::e2e::printed(w, "effects: arrow Skill/Arrow01.bmd flies"));
+  ASSERT_TRUE(orv::e2e::printed(w, "(shot) ends"));
   std::this_thread::sleep_for(2s);
-  orv::e2e::send_input(input, "shot arrow-trails\n");
-  ASSERT_TRUE(client.wait_line("login: screenshot arrow-trails.png saved")) << client.log;
+  ASSERT_TRUE(orv::e2e::take_shot(w, "arrow-trails"));
 
-  const auto before = orv::e2e::read_picture(shots / "arrows-before.png");
-  const auto after = orv::e2e::read_picture(shots / "arrow-trails.png");
+  const auto before = orv::e2e::read_picture(w.shots / "arrows-before.png");
+  const auto after = orv::e2e::read_picture(w.shots / "arrow-trails.png");
   ASSERT_TRUE(before && after) << "the pictures cannot be read";
   ASSERT_EQ(before->width, after->width);
   ASSERT_EQ(before->height, after->height);
@@ -105,16 +77,11 @@ TEST(ArrowTrails, AnotherPlayersArrowsFlyWithFlameTrails) {
   const std::uint32_t wide = warm.max_x - warm.min_x, tall = warm.max_y - warm.min_y;
   EXPECT_GT(wide, 60u) << "the warm change is a spot, not a trail";
   EXPECT_GE(wide, 2 * tall) << "the warm change does not follow the flight: " << wide << " x " << tall;
-  orv::e2e::keep_picture(shots / "arrow-trails.png", "arrow-trails.png");
-  orv::e2e::keep_picture(shots / "arrows-before.png", "arrows-before.png");
+  orv::e2e::keep_picture(w.shots / "arrow-trails.png", "arrow-trails.png");
+  orv::e2e::keep_picture(w.shots / "arrows-before.png", "arrows-before.png");
 
-  stop_client.pid = -1;
-  ::kill(child.value->pid(), SIGTERM);
-  client.log += orv::test::read_until(client.fd, "\n(end of stream)", 120s);
-  auto status = child.value->wait();
-  ASSERT_TRUE(status.ok());
-  EXPECT_TRUE(status.value->success()) << status.value->text() << "\n" << client.log;
-  fs::remove_all(home);
+  ASSERT_TRUE(orv::e2e::stops_cleanly(w));
+  fs::remove_all(w.home);
 }
 
 }  // namespace arrow_trails_e2e

@@ -3,10 +3,7 @@
 // ORV_INPUT_FILE test input) asks for it with the pick-up packet, and the server's answer and
 // out-of-view message take it off the ground.
 #include "engine/os/process.hpp"
-#include "net/net_test_support.hpp"
-#include "net/test_server.hpp"
-#include "world_client.hpp"
-#include "smoke/child_output.hpp"
+#include "scripted_world.hpp"
 
 #include <gtest/gtest.h>
 
@@ -24,70 +21,46 @@ namespace ground_item_e2e {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using orv::net::testing::TestServer;
 
 
 // Taps a key through the engine's input file: the client reads the file and removes it.
 void press(const fs::path& input, const std::string& key) { orv::e2e::send_input(input, "key " + key + "\n"); }
 
 TEST(GroundItem, DroppedSwordFallsInShowsItsNameAndIsPickedUpWithSpace) {
-  const fs::path home = fs::temp_directory_path() / ("orv-e2e-drops-" + std::to_string(::getpid()));
-  fs::remove_all(home);
-  const fs::path data = home / "data";
-  const fs::path gate = home / "gate";
-  const fs::path keys = home / "input";
-  for (const fs::path& dir : {data, gate}) fs::create_directories(dir);
-  ASSERT_TRUE(orv::e2e::write_fixtures(data));
-
-  const std::string script = orv::net::testing::source_dir() + "/tools/test-server/scripts/ground_item_pick_up.script";
-  auto server = TestServer::start({"--account", "tester:secret", "--character", "Hero:0:10", "--spawn", "128,120,0",
-                                   "--timeout", "900", "--script", script, "--gate", gate.string()});
-  ASSERT_TRUE(server) << "the test server did not start";
-
-  engine::os::SpawnOptions options;
-  options.in = engine::os::Stdio::null;
-  options.err = engine::os::Stdio::pipe;
-  options.extra_env = orv::e2e::world_client_env(home, data, server->address(), {{"ORV_INPUT_FILE", keys.string()}});
-  auto child = engine::os::spawn({ORV_CLIENT_PATH}, options);
-  ASSERT_TRUE(child.ok()) << child.error;
-  orv::e2e::ClientOutput client{child.value->stderr_fd()};
-  ASSERT_TRUE(client.wait_line("login: in the world")) << client.log;
+  orv::e2e::ScriptedWorld w;
+  ASSERT_TRUE(orv::e2e::start_world(w, "drops", {.script = "ground_item_pick_up.script", .shots = false}));
   // Keys reach the world only once the loading screen is gone.
-  ASSERT_TRUE(client.wait_line("world: loading screen lifted")) << client.log;
+  ASSERT_TRUE(orv::e2e::enter_world(w));
 
   // The sword arrives marked as new: it falls in from above, named by its kind and level.
-  std::ofstream(gate / "drop") << "go\n";
-  ASSERT_TRUE(client.wait_line("drop 5 at [129, 120]: ")) << client.log;
-  const std::size_t at = client.log.find("drop 5 at [129, 120]: ");
-  const std::string line = client.log.substr(at, client.log.find('\n', at) - at);
+  orv::e2e::open_gate(w.gate, "drop");
+  ASSERT_TRUE(orv::e2e::printed(w, "drop 5 at [129, 120]: "));
+  const std::size_t at = w.client.log.find("drop 5 at [129, 120]: ");
+  const std::string line = w.client.log.substr(at, w.client.log.find('\n', at) - at);
   EXPECT_NE(line.find("+3"), std::string::npos) << line;
   EXPECT_NE(line.find(", falling in"), std::string::npos) << line;
 
   // A lone Alt tap shows every name.
-  press(keys, "AltLeft");
-  ASSERT_TRUE(client.wait_line("drops: item names shown")) << client.log;
+  press(w.input, "AltLeft");
+  ASSERT_TRUE(orv::e2e::printed(w, "drops: item names shown"));
 
   // Space takes the one item within three tiles; the packet carries its index high byte first.
-  press(keys, "Space");
-  ASSERT_TRUE(client.wait_line("drops: pick up 5 at [129, 120] (Space, from [128, 120])")) << client.log;
+  press(w.input, "Space");
+  ASSERT_TRUE(orv::e2e::printed(w, "drops: pick up 5 at [129, 120] (Space, from [128, 120])"));
 
   // The answer is logged and the out-of-view message takes the item off the ground.
-  ASSERT_TRUE(client.wait_line("drops: picked up into slot 12")) << client.log;
-  const std::vector<std::string> sent = server->recorded("game");
-  EXPECT_EQ(std::count(sent.begin(), sent.end(), "c3 05 22 00 05"), 1) << client.log;
-  ASSERT_TRUE(client.wait_line("drops: gone [5]")) << client.log;
+  ASSERT_TRUE(orv::e2e::printed(w, "drops: picked up into slot 12"));
+  const std::vector<std::string> sent = w.server->recorded("game");
+  EXPECT_EQ(std::count(sent.begin(), sent.end(), "c3 05 22 00 05"), 1) << w.client.log;
+  ASSERT_TRUE(orv::e2e::printed(w, "drops: gone [5]"));
 
   // Space again: nothing is left to take.
-  press(keys, "Space");
-  EXPECT_TRUE(client.wait_line("drops: Space, nothing within 3 tiles of [128, 120] (0 lying in view)", 60s))
-      << client.log;
+  press(w.input, "Space");
+  EXPECT_TRUE(w.client.wait_line("drops: Space, nothing within 3 tiles of [128, 120] (0 lying in view)", 60s))
+      << w.client.log;
 
-  ::kill(child.value->pid(), SIGTERM);
-  client.log += orv::test::read_until(client.fd, "\n(end of stream)", 120s);
-  auto status = child.value->wait();
-  ASSERT_TRUE(status.ok());
-  EXPECT_TRUE(status.value->success()) << status.value->text() << "\n" << client.log;
-  fs::remove_all(home);
+  ASSERT_TRUE(orv::e2e::stops_cleanly(w));
+  fs::remove_all(w.home);
 }
 
 }  // namespace ground_item_e2e

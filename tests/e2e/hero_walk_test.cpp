@@ -3,9 +3,7 @@
 // step packet per tile, which the test server records and echoes (hero_walk.script), so every
 // step goes out without the echo watch holding the walk.
 #include "engine/os/process.hpp"
-#include "net/net_test_support.hpp"
-#include "net/test_server.hpp"
-#include "world_client.hpp"
+#include "scripted_world.hpp"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +24,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using orv::net::testing::TestServer;
 
 
 // The step packets the server recorded: (tile left x, y, direction).
@@ -53,56 +50,34 @@ std::vector<Step> recorded_steps(const fs::path& file) {
 }
 
 TEST(HeroWalk, AClickOnTheGroundWalksThereStepByStep) {
-  const fs::path home = fs::temp_directory_path() / ("orv-e2e-walk-" + std::to_string(::getpid()));
-  fs::remove_all(home);
-  const fs::path data = home / "data";
-  const fs::path record = home / "packets.txt";
-  const fs::path input = home / "input.txt";
-  fs::create_directories(data);
-  ASSERT_TRUE(orv::e2e::write_fixtures(data));
-  const std::string script = orv::net::testing::source_dir() + "/tools/test-server/scripts/hero_walk.script";
-  auto server = TestServer::start({"--account", "tester:secret", "--character", "Hero:0:10", "--spawn", "128,120,0",
-                                   "--timeout", "900", "--script", script, "--record", record.string()});
-  ASSERT_TRUE(server) << "the test server did not start";
-
-  engine::os::SpawnOptions options;
-  options.in = engine::os::Stdio::null;
-  options.err = engine::os::Stdio::pipe;
-  options.extra_env = orv::e2e::world_client_env(home, data, server->address(), {{"ORV_INPUT_FILE", input.string()}});
-  auto child = engine::os::spawn({ORV_CLIENT_PATH}, options);
-  ASSERT_TRUE(child.ok()) << child.error;
-  orv::e2e::ClientOutput out{child.value->stderr_fd()};
-  ASSERT_TRUE(out.wait_line("login: in the world")) << out.log;
-  ASSERT_TRUE(out.wait_line("player: the main camera follows the hero")) << out.log;
+  orv::e2e::ScriptedWorld w;
+  ASSERT_TRUE(orv::e2e::start_world(w, "walk", {.script = "hero_walk.script", .shots = false}));
+  ASSERT_TRUE(orv::e2e::printed(w, "login: in the world"));
+  ASSERT_TRUE(orv::e2e::printed(w, "player: the main camera follows the hero"));
   // The loading screen swallows every press while it is up.
-  ASSERT_TRUE(out.wait_line("world: loading screen lifted")) << out.log;
+  ASSERT_TRUE(orv::e2e::printed(w, "world: loading screen lifted"));
   std::this_thread::sleep_for(2s);  // a few frames more: the camera stands over the hero
 
   // Up and to the left of the screen's centre: a few tiles away from the hero, over open ground.
-  // Written aside and renamed, so the client never reads half a file.
-  const auto send_input = [&](const char* lines) {
-    std::ofstream(input.string() + ".tmp") << lines;
-    fs::rename(input.string() + ".tmp", input);
-  };
-  send_input("cursor 220 110\npress left\n");
-  ASSERT_TRUE(out.wait_line("player: walk to (")) << out.log;
-  send_input("release left\n");
+  orv::e2e::send_input(w.input, "cursor 220 110\npress left\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "player: walk to ("));
+  orv::e2e::send_input(w.input, "release left\n");
 
   const std::regex walk_line(R"(player: walk to \((\d+), (\d+)\) from \(128, 120\), path (\d+))");
   std::smatch m;
-  ASSERT_TRUE(std::regex_search(out.log, m, walk_line)) << out.log;
+  ASSERT_TRUE(std::regex_search(w.client.log, m, walk_line)) << w.client.log;
   const int goal_x = std::stoi(m[1]), goal_y = std::stoi(m[2]), length = std::stoi(m[3]);
-  ASSERT_GE(length, 3) << "the click should land a few tiles away\n" << out.log;
+  ASSERT_GE(length, 3) << "the click should land a few tiles away\n" << w.client.log;
 
   // Every step reaches the server in order, ending on the goal.
   std::vector<Step> steps;
   const auto deadline = std::chrono::steady_clock::now() + 120s;
   while (std::chrono::steady_clock::now() < deadline) {
-    steps = recorded_steps(record);
+    steps = recorded_steps(w.record);
     if (static_cast<int>(steps.size()) >= length) break;
-    out.wait_line("\x01never", 1s);  // keeps reading the client's output meanwhile
+    w.client.wait_line("\x01never", 1s);  // keeps reading the client's output meanwhile
   }
-  ASSERT_EQ(static_cast<int>(steps.size()), length) << out.log;
+  ASSERT_EQ(static_cast<int>(steps.size()), length) << w.client.log;
   constexpr int kDx[8] = {-1, 0, 1, 1, 1, 0, -1, -1};
   constexpr int kDy[8] = {-1, -1, -1, 0, 1, 1, 1, 0};
   int x = 128, y = 120;
@@ -115,11 +90,10 @@ TEST(HeroWalk, AClickOnTheGroundWalksThereStepByStep) {
   }
   EXPECT_EQ(x, goal_x);
   EXPECT_EQ(y, goal_y);
-  EXPECT_EQ(out.log.find("no echo for our steps"), std::string::npos);
+  EXPECT_EQ(w.client.log.find("no echo for our steps"), std::string::npos);
 
-  ::kill(child.value->pid(), SIGTERM);
-  (void)child.value->wait();
-  fs::remove_all(home);
+  (void)orv::e2e::stop_world(w);
+  fs::remove_all(w.home);
 }
 
 }  // namespace

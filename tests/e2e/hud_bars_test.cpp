@@ -3,10 +3,7 @@
 // orbs' own colours fill their rectangles in the first and about a quarter of them in the second.
 // Also the pictures of the HUD in the world at two window sizes (kept with ORV_E2E_SHOTS).
 #include "engine/os/process.hpp"
-#include "net/net_test_support.hpp"
-#include "net/test_server.hpp"
-#include "smoke/child_output.hpp"
-#include "world_client.hpp"
+#include "scripted_world.hpp"
 
 #include <gtest/gtest.h>
 
@@ -40,59 +37,33 @@ double share(const engine::ImageData& picture, float scale, float x0, float y0, 
 bool reddish(const std::uint8_t* p) { return p[0] > 60 && p[0] > 2 * p[1] && p[0] > 2 * p[2]; }
 bool bluish(const std::uint8_t* p) { return p[2] > 60 && p[2] > 2 * p[0] && p[2] > p[1] + p[1] / 2; }
 
-struct ClientRun {
-  fs::path home, gate, shots, input;
-  std::unique_ptr<orv::net::testing::TestServer> server;
-};
-
 class HudBars : public testing::Test {
  protected:
   void start(const std::string& size) {
-    run.home = fs::temp_directory_path() / ("orv-e2e-hud-bars-" + std::to_string(::getpid()));
-    fs::remove_all(run.home);
-    const fs::path data = run.home / "data", record = run.home / "packets.txt";
-    run.gate = run.home / "gate", run.shots = run.home / "shots", run.input = run.home / "input";
-    for (const fs::path& dir : {data, run.gate, run.shots}) fs::create_directories(dir);
-    ASSERT_TRUE(orv::e2e::write_fixtures(data));
-    run.server = orv::e2e::scripted_server("hud_bars.script", record, run.gate);
-    ASSERT_TRUE(run.server) << "the test server did not start";
-    auto started = orv::e2e::start_world_client(run.home, data, run.server->address(),
-                                                {{"ORV_INPUT_FILE", run.input.string()}, {"ORV_SHOTS", run.shots.string()}},
-                                                size);
-    ASSERT_TRUE(started.ok()) << started.error;
-    child.emplace(std::move(*started.value));
-    client.fd = child->stderr_fd();
-    ASSERT_TRUE(client.wait_line("login: in the world") && client.wait_line("world: loading screen lifted")) << client.log;
+    ASSERT_TRUE(orv::e2e::start_world(run, "hud-bars", {.script = "hud_bars.script", .size = size}));
+    ASSERT_TRUE(orv::e2e::enter_world(run));
     std::this_thread::sleep_for(3s);  // the arrival's circles are gone
   }
   std::optional<engine::ImageData> shot(const std::string& name) {
-    orv::e2e::send_input(run.input, "shot " + name + "\n");
-    if (!client.wait_line("login: screenshot " + name + ".png saved")) return std::nullopt;
+    if (!orv::e2e::take_shot(run, name)) return std::nullopt;
     return orv::e2e::read_picture(run.shots / (name + ".png"));
   }
   void TearDown() override {
-    if (child) {
-      ::kill(child->pid(), SIGTERM);
-      client.log += orv::test::read_until(client.fd, "\n(end of stream)", 120s);
-      auto status = child->wait();
-      EXPECT_TRUE(status.ok() && status.value->success()) << client.log;
-    }
+    if (run.child) EXPECT_TRUE(orv::e2e::stops_cleanly(run));
     fs::remove_all(run.home);
   }
-  ClientRun run;
-  std::optional<engine::os::Child> child;
-  orv::e2e::ClientOutput client;
+  orv::e2e::ScriptedWorld run;
 };
 
 TEST_F(HudBars, OrbsFollowTheLifeAndManaTheServerSends) {
   start("1024x768");  // the canvas at scale 1.6
   const auto full = shot("hud-full");
-  ASSERT_TRUE(full) << client.log;
+  ASSERT_TRUE(full) << run.client.log;
   ASSERT_EQ(full->width, 1024u);
-  std::ofstream(run.gate / "hurt") << "go\n";
+  orv::e2e::open_gate(run.gate, "hurt");
   std::this_thread::sleep_for(2s);
   const auto low = shot("hud-low");
-  ASSERT_TRUE(low) << client.log;
+  ASSERT_TRUE(low) << run.client.log;
 
   // The orbs' left parts, clear of the digits drawn over their middles.
   const double life_full = share(*full, 1.6f, 159, 432, 169, 471, reddish);
@@ -112,7 +83,7 @@ TEST_F(HudBars, OrbsFollowTheLifeAndManaTheServerSends) {
 TEST_F(HudBars, TheBarSpansAWideWindow) {
   start("1920x1080");  // scale 2.25, the canvas centred with 240 pixels each side
   const auto picture = shot("hud-wide");
-  ASSERT_TRUE(picture) << client.log;
+  ASSERT_TRUE(picture) << run.client.log;
   ASSERT_EQ(picture->width, 1920u);
   // The life orb at canvas (158, 432)-(203, 471), shifted by the side margin.
   int red = 0, all = 0;

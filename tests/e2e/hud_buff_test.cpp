@@ -6,10 +6,7 @@
 #include "engine/image/codec.hpp"
 #include "engine/os/files.hpp"
 #include "engine/os/process.hpp"
-#include "net/net_test_support.hpp"
-#include "net/test_server.hpp"
-#include "smoke/child_output.hpp"
-#include "world_client.hpp"
+#include "scripted_world.hpp"
 
 #include <gtest/gtest.h>
 
@@ -41,47 +38,27 @@ int count_in(const engine::ImageData& before, const engine::ImageData& after, st
 }
 
 TEST(HudBuffShows, TheHerosBuffGetsItsIconAndItsClockRuns) {
-  const fs::path home = fs::temp_directory_path() / ("orv-e2e-hud-buff-" + std::to_string(::getpid()));
-  fs::remove_all(home);
-  const fs::path data = home / "data", gate = home / "gate", shots = home / "shots";
-  const fs::path record = home / "packets.txt", input = home / "input";
-  for (const fs::path& dir : {data, gate, shots}) fs::create_directories(dir);
-  ASSERT_TRUE(orv::e2e::write_fixtures(data));
-
-  auto server = orv::e2e::scripted_server("hud_buff.script", record, gate);
-  ASSERT_TRUE(server) << "the test server did not start";
-  auto child = orv::e2e::start_world_client(home, data, server->address(),
-                                            {{"ORV_INPUT_FILE", input.string()}, {"ORV_SHOTS", shots.string()}});
-  ASSERT_TRUE(child.ok()) << child.error;
-  orv::e2e::ClientOutput client{child.value->stderr_fd()};
-  const auto stop = [&] {
-    ::kill(child.value->pid(), SIGTERM);
-    client.log += orv::test::read_until(client.fd, "\n(end of stream)", 120s);
-    return child.value->wait();
-  };
-  ASSERT_TRUE(client.wait_line("login: in the world")) << client.log;
-  ASSERT_TRUE(client.wait_line("world: loading screen lifted")) << client.log;
+  orv::e2e::ScriptedWorld w;
+  ASSERT_TRUE(orv::e2e::start_world(w, "hud-buff", {.script = "hud_buff.script"}));
+  ASSERT_TRUE(orv::e2e::enter_world(w));
   std::this_thread::sleep_for(2s);
 
-  orv::e2e::send_input(input, "shot hud-buff-before\n");
-  ASSERT_TRUE(client.wait_line("login: screenshot hud-buff-before.png saved")) << client.log;
+  ASSERT_TRUE(orv::e2e::take_shot(w, "hud-buff-before"));
 
-  std::ofstream(gate / "seen") << "go\n";
-  if (!client.wait_line("hud: buff 11 for 8s") || !client.wait_line("hud: buffs [11]") ||
-      !client.wait_line("buffs: Ale ends at logout, Shade timer")) {
-    stop();
-    FAIL() << "the buff's icon and clock were not taken up\n" << client.log;
+  orv::e2e::open_gate(w.gate, "seen");
+  if (!w.client.wait_line("hud: buff 11 for 8s") || !w.client.wait_line("hud: buffs [11]") ||
+      !w.client.wait_line("buffs: Ale ends at logout, Shade timer")) {
+    (void)orv::e2e::stop_world(w);
+    FAIL() << "the buff's icon and clock were not taken up\n" << w.client.log;
   }
-  orv::e2e::send_input(input, "shot hud-buff\n");
-  ASSERT_TRUE(client.wait_line("login: screenshot hud-buff.png saved")) << client.log;
-  ASSERT_TRUE(client.wait_line("buffs: Ale wearing out")) << client.log;
+  ASSERT_TRUE(orv::e2e::take_shot(w, "hud-buff"));
+  ASSERT_TRUE(orv::e2e::printed(w, "buffs: Ale wearing out"));
   std::this_thread::sleep_for(1s);  // about 4 of the 8 seconds are gone
-  orv::e2e::send_input(input, "shot hud-buff-later\n");
-  ASSERT_TRUE(client.wait_line("login: screenshot hud-buff-later.png saved")) << client.log;
+  ASSERT_TRUE(orv::e2e::take_shot(w, "hud-buff-later"));
 
-  const auto before = orv::e2e::read_picture(shots / "hud-buff-before.png");
-  const auto shown = orv::e2e::read_picture(shots / "hud-buff.png");
-  const auto later = orv::e2e::read_picture(shots / "hud-buff-later.png");
+  const auto before = orv::e2e::read_picture(w.shots / "hud-buff-before.png");
+  const auto shown = orv::e2e::read_picture(w.shots / "hud-buff.png");
+  const auto later = orv::e2e::read_picture(w.shots / "hud-buff-later.png");
   ASSERT_TRUE(before && shown && later) << "a picture cannot be read";
   ASSERT_EQ(before->width, 640u);
   ASSERT_EQ(shown->width, 640u);
@@ -95,13 +72,13 @@ TEST(HudBuffShows, TheHerosBuffGetsItsIconAndItsClockRuns) {
     return int(was[2]) - int(is[2]) > 40;
   });
   EXPECT_GT(shaded, 100) << "the icon's clock does not show";
-  orv::e2e::keep_picture(shots / "hud-buff.png", "hud-buff.png");
-  orv::e2e::keep_picture(shots / "hud-buff-later.png", "hud-buff-later.png");
+  orv::e2e::keep_picture(w.shots / "hud-buff.png", "hud-buff.png");
+  orv::e2e::keep_picture(w.shots / "hud-buff-later.png", "hud-buff-later.png");
 
   // The screenshot key: one JPEG of the offscreen picture, the owner's alone.
-  orv::e2e::send_input(input, "key F13\n");
-  ASSERT_TRUE(client.wait_line("hud: screenshot saved ")) << client.log;
-  const fs::path folder = home / "user" / "orv-client" / "screenshots";
+  orv::e2e::send_input(w.input, "key F13\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "hud: screenshot saved "));
+  const fs::path folder = w.home / "user" / "orv-client" / "screenshots";
   std::vector<fs::path> saved;
   for (const auto& entry : fs::directory_iterator(folder)) saved.push_back(entry.path());
   ASSERT_EQ(saved.size(), 1u);
@@ -115,10 +92,8 @@ TEST(HudBuffShows, TheHerosBuffGetsItsIconAndItsClockRuns) {
   EXPECT_EQ(picture.image->width, 640u);
   EXPECT_EQ(picture.image->height, 480u);
 
-  auto status = stop();
-  ASSERT_TRUE(status.ok());
-  EXPECT_TRUE(status.value->success()) << status.value->text() << "\n" << client.log;
-  fs::remove_all(home);
+  ASSERT_TRUE(orv::e2e::stops_cleanly(w));
+  fs::remove_all(w.home);
 }
 
 }  // namespace hud_buff_e2e

@@ -2,9 +2,7 @@
 // drained, a buff in the icon row, the target bar over a monster under the pointer and the
 // sidebar's Hunting Tracker opened with O. The pictures are kept with ORV_E2E_SHOTS.
 #include "engine/os/process.hpp"
-#include "net/test_server.hpp"
-#include "smoke/child_output.hpp"
-#include "world_client.hpp"
+#include "scripted_world.hpp"
 
 #include <gtest/gtest.h>
 
@@ -23,41 +21,27 @@ using namespace std::chrono_literals;
 
 // Plays the scene in a window of `size` and returns the picture, or nothing with the log in `log`.
 std::optional<engine::ImageData> hud_in_play(const std::string& size, const std::string& name, std::string& log) {
-  const fs::path home = fs::temp_directory_path() / ("orv-e2e-hud-view-" + std::to_string(::getpid()));
-  fs::remove_all(home);
-  const fs::path data = home / "data", gate = home / "gate", shots = home / "shots";
-  const fs::path record = home / "packets.txt", input = home / "input";
-  for (const fs::path& dir : {data, gate, shots}) fs::create_directories(dir);
-  if (!orv::e2e::write_fixtures(data)) return std::nullopt;
-  auto server = orv::e2e::scripted_server("hud_view.script", record, gate);
-  if (!server) return std::nullopt;
-  auto child = orv::e2e::start_world_client(
-      home, data, server->address(),
-      {{"ORV_HOVER", "1"}, {"ORV_INPUT_FILE", input.string()}, {"ORV_SHOTS", shots.string()}}, size);
-  if (!child.ok()) {
-    log = child.error;
+  orv::e2e::ScriptedWorld w;
+  const orv::e2e::WorldOptions options{.script = "hud_view.script", .env = {{"ORV_HOVER", "1"}}, .size = size};
+  if (auto started = orv::e2e::start_world(w, "hud-view", options); !started) {
+    log = started.message();
     return std::nullopt;
   }
-  orv::e2e::ClientOutput client{child.value->stderr_fd()};
   std::optional<engine::ImageData> picture;
-  if (client.wait_line("login: in the world") && client.wait_line("world: loading screen lifted") &&
-      client.wait_line("actors: monster 1 (257)")) {
+  if (orv::e2e::enter_world(w) && w.client.wait_line("actors: monster 1 (257)")) {
     std::this_thread::sleep_for(3s);  // the arrival's circles are gone, the monster has faded in
-    orv::e2e::send_input(input, "key KeyO\n");
-    if (client.wait_line("sidebar: O, Hunting Tracker shown")) {
+    orv::e2e::send_input(w.input, "key KeyO\n");
+    if (w.client.wait_line("sidebar: O, Hunting Tracker shown")) {
       // The monster stands just right of the hero at the window's centre.
-      orv::e2e::send_input(input, "cursor 330 245\n");
+      orv::e2e::send_input(w.input, "cursor 330 245\n");
       std::this_thread::sleep_for(2s);
-      orv::e2e::send_input(input, "shot " + name + "\n");
-      if (client.wait_line("login: screenshot " + name + ".png saved")) picture = orv::e2e::read_picture(shots / (name + ".png"));
+      if (orv::e2e::take_shot(w, name)) picture = orv::e2e::read_picture(w.shots / (name + ".png"));
     }
   }
-  ::kill(child.value->pid(), SIGTERM);
-  client.log += orv::test::read_until(client.fd, "\n(end of stream)", 120s);
-  child.value->wait();
-  log = client.log;
-  if (picture) orv::e2e::keep_picture(shots / (name + ".png"), name + ".png");
-  fs::remove_all(home);
+  (void)orv::e2e::stop_world(w);
+  log = w.client.log;
+  if (picture) orv::e2e::keep_picture(w.shots / (name + ".png"), name + ".png");
+  fs::remove_all(w.home);
   return picture;
 }
 

@@ -2,10 +2,7 @@
 // rises from the hero. A picture taken before and one while the pillar stands must differ around
 // the hero, brighter than the ground and the hero's idle motion ever make it.
 #include "engine/os/process.hpp"
-#include "net/net_test_support.hpp"
-#include "net/test_server.hpp"
-#include "smoke/child_output.hpp"
-#include "world_client.hpp"
+#include "scripted_world.hpp"
 
 #include <gtest/gtest.h>
 
@@ -23,50 +20,32 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 TEST(LevelUpShows, AFlarePillarRisesFromTheHero) {
-  const fs::path home = fs::temp_directory_path() / ("orv-e2e-level-up-" + std::to_string(::getpid()));
-  fs::remove_all(home);
-  const fs::path data = home / "data", gate = home / "gate", shots = home / "shots";
-  const fs::path record = home / "packets.txt", input = home / "input";
-  for (const fs::path& dir : {data, gate, shots}) fs::create_directories(dir);
-  ASSERT_TRUE(orv::e2e::write_fixtures(data));
-
-  auto server = orv::e2e::scripted_server("level_up.script", record, gate);
-  ASSERT_TRUE(server) << "the test server did not start";
-  auto child = orv::e2e::start_world_client(home, data, server->address(),
-                                            {{"ORV_INPUT_FILE", input.string()}, {"ORV_SHOTS", shots.string()}});
-  ASSERT_TRUE(child.ok()) << child.error;
-  orv::e2e::ClientOutput client{child.value->stderr_fd()};
-  auto stop_client = [&] {
-    ::kill(child.value->pid(), SIGTERM);
-    client.log += orv::test::read_until(client.fd, "\n(end of stream)", 120s);
-    return child.value->wait();
-  };
-  if (!client.wait_line("login: in the world") || !client.wait_line("world: loading screen lifted")) {
-    stop_client();
-    FAIL() << client.log;
+  orv::e2e::ScriptedWorld w;
+  ASSERT_TRUE(orv::e2e::start_world(w, "level-up", {.script = "level_up.script"}));
+  if (!orv::e2e::enter_world(w)) {
+    (void)orv::e2e::stop_world(w);
+    FAIL() << w.client.log;
   }
   // The world entry comes before the hero's entity: its arrival circles still open under the hero.
-  EXPECT_TRUE(client.wait_line("effects: arrival circle at (128, 120) (login)", 30s)) << client.log;
+  EXPECT_TRUE(w.client.wait_line("effects: arrival circle at (128, 120) (login)", 30s)) << w.client.log;
   // The circles are gone and the hero has faded in.
   std::this_thread::sleep_for(3s);
 
-  orv::e2e::send_input(input, "shot level-up-before\n");
-  ASSERT_TRUE(client.wait_line("login: screenshot level-up-before.png saved")) << client.log;
+  ASSERT_TRUE(orv::e2e::take_shot(w, "level-up-before"));
 
-  std::ofstream(gate / "seen") << "go\n";
-  const bool burst = client.wait_line("effects: level burst 11");
+  orv::e2e::open_gate(w.gate, "seen");
+  const bool burst = w.client.wait_line("effects: level burst 11");
   if (!burst) {
-    stop_client();
-    FAIL() << "no burst for level 11\n" << client.log;
+    (void)orv::e2e::stop_world(w);
+    FAIL() << "no burst for level 11\n" << w.client.log;
   }
   std::this_thread::sleep_for(400ms);  // the flares rise around the hero
-  orv::e2e::send_input(input, "shot level-up\n");
-  ASSERT_TRUE(client.wait_line("login: screenshot level-up.png saved")) << client.log;
+  ASSERT_TRUE(orv::e2e::take_shot(w, "level-up"));
   // Levels 12 and 13 came in one go: their bursts follow 10 ticks apart.
-  EXPECT_TRUE(client.wait_line("effects: level burst 13")) << client.log;
+  EXPECT_TRUE(w.client.wait_line("effects: level burst 13")) << w.client.log;
 
-  const auto before = orv::e2e::read_picture(shots / "level-up-before.png");
-  const auto after = orv::e2e::read_picture(shots / "level-up.png");
+  const auto before = orv::e2e::read_picture(w.shots / "level-up-before.png");
+  const auto after = orv::e2e::read_picture(w.shots / "level-up.png");
   ASSERT_TRUE(before && after) << "a picture cannot be read";
   ASSERT_EQ(before->width, after->width);
   ASSERT_EQ(before->height, after->height);
@@ -79,12 +58,10 @@ TEST(LevelUpShows, AFlarePillarRisesFromTheHero) {
     return true;
   });
   EXPECT_GT(brighter, 300) << "the level-up burst does not show";
-  orv::e2e::keep_picture(shots / "level-up.png", "level-up.png");
+  orv::e2e::keep_picture(w.shots / "level-up.png", "level-up.png");
 
-  auto status = stop_client();
-  ASSERT_TRUE(status.ok());
-  EXPECT_TRUE(status.value->success()) << status.value->text() << "\n" << client.log;
-  fs::remove_all(home);
+  ASSERT_TRUE(orv::e2e::stops_cleanly(w));
+  fs::remove_all(w.home);
 }
 
 }  // namespace level_up_e2e

@@ -4,8 +4,7 @@
 #include "engine/image/codec.hpp"
 #include "engine/os/files.hpp"
 #include "engine/os/process.hpp"
-#include "net/test_server.hpp"
-#include "world_client.hpp"
+#include "scripted_world.hpp"
 #include "smoke/child_output.hpp"
 
 #include <gtest/gtest.h>
@@ -23,7 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using orv::net::testing::TestServer;
 
 // Everything the client printed, read on as the test waits for lines in order.
 struct ClientLog {
@@ -74,27 +72,11 @@ std::string hex_of(std::string_view text) {
 }
 
 TEST(LoginToWorld, NewCharacterEntersTheGeneratedMapAndLeaves) {
-  const fs::path home = fs::temp_directory_path() / ("orv-e2e-" + std::to_string(::getpid()));
-  fs::remove_all(home);
-  const fs::path data = home / "data";
-  const fs::path shots = home / "shots";
-  fs::create_directories(data);
-
+  orv::e2e::ScriptedWorld w;
   // The game data: the generated home map (World1) with its objects and loading pictures.
-  ASSERT_TRUE(orv::e2e::write_fixtures(data, false));
-
-  auto server = TestServer::start({"--account", "tester:secret", "--character", "Hero:0:10", "--spawn", "128,120,0",
-                                   "--timeout", "900"});
-  ASSERT_TRUE(server) << "the test server did not start";
-
-  engine::os::SpawnOptions options;
-  options.in = engine::os::Stdio::null;
-  options.err = engine::os::Stdio::pipe;
-  options.extra_env = orv::e2e::world_client_env(home, data, server->address(),
-                                                 {{"ORV_CLASS", "8"}, {"ORV_SHOTS", shots.string()}}, "Newbie");
-  auto child = engine::os::spawn({ORV_CLIENT_PATH}, options);
-  ASSERT_TRUE(child.ok()) << child.error;
-  ClientLog log{child.value->stderr_fd()};
+  ASSERT_TRUE(orv::e2e::make_world_home(w, "login", false));
+  ASSERT_TRUE(orv::e2e::start_world_run(w, {.env = {{"ORV_CLASS", "8"}}, .input = false, .pick = "Newbie"}));
+  ClientLog log{w.client.fd};
 
   // The screens, in the order a run goes through them.
   ASSERT_TRUE(log.next("login: on the front")) << log.text;
@@ -106,18 +88,18 @@ TEST(LoginToWorld, NewCharacterEntersTheGeneratedMapAndLeaves) {
   ASSERT_TRUE(log.next("login: screenshot world.png saved")) << log.text;
 
   // Leaving: the client ends as closing its window would end it, and says goodbye first.
-  ::kill(child.value->pid(), SIGTERM);
+  ::kill(w.child->pid(), SIGTERM);
   log.text += orv::test::read_until(log.fd, "\n(end of stream)", 120s);
-  auto status = child.value->wait();
+  auto status = w.child->wait();
   ASSERT_TRUE(status.ok());
   EXPECT_TRUE(status.value->success()) << status.value->text() << "\n" << log.text;
 
   // What the servers received: the server list asked of the connect server; on the game server
   // the login, the list, the new character, the pick and the logout.
-  auto connect = server->recorded("connect");
+  auto connect = w.server->recorded("connect");
   EXPECT_TRUE(std::any_of(connect.begin(), connect.end(), [](const std::string& p) { return p.rfind("c1 04 f4 06", 0) == 0; }))
       << "the server list was not asked for";
-  auto game = server->recorded_at_least("game", 5);
+  auto game = w.server->recorded_at_least("game", 5);
   EXPECT_TRUE(has_packet(game, "f1 01")) << "no login";
   EXPECT_TRUE(has_packet(game, "f3 00")) << "no character list asked";
   EXPECT_TRUE(has_packet(game, "f3 01", hex_of("Newbie"))) << "no new character";
@@ -126,7 +108,7 @@ TEST(LoginToWorld, NewCharacterEntersTheGeneratedMapAndLeaves) {
 
   // The world's picture shows the map's ground, not the clear colour: most of the lower half
   // is lit terrain, in more than one shade.
-  auto bytes = engine::os::read_file((shots / "world.png").string(), 64u << 20);
+  auto bytes = engine::os::read_file((w.shots / "world.png").string(), 64u << 20);
   ASSERT_TRUE(bytes.ok()) << bytes.error;
   auto image = engine::decode_png(*bytes);
   ASSERT_TRUE(image) << image.error;
@@ -146,7 +128,7 @@ TEST(LoginToWorld, NewCharacterEntersTheGeneratedMapAndLeaves) {
   }
   EXPECT_GT(ground, samples * 3 / 4) << ground << " of " << samples;
   EXPECT_GT(max_sum - min_sum, 20);
-  fs::remove_all(home);
+  fs::remove_all(w.home);
 }
 
 }  // namespace

@@ -2,10 +2,7 @@
 // into rocks, shards and cold smoke. A picture taken before the fall and one just after it must
 // differ around where it stood: the smoke puffs, drawn bluish over the ground.
 #include "engine/os/process.hpp"
-#include "net/net_test_support.hpp"
-#include "net/test_server.hpp"
-#include "smoke/child_output.hpp"
-#include "world_client.hpp"
+#include "scripted_world.hpp"
 
 #include <gtest/gtest.h>
 
@@ -23,43 +20,26 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 TEST(MonsterDeath, AnIcyMonsterBreaksApartInColdSmoke) {
-  const fs::path home = fs::temp_directory_path() / ("orv-e2e-death-" + std::to_string(::getpid()));
-  fs::remove_all(home);
-  const fs::path data = home / "data", gate = home / "gate", shots = home / "shots";
-  const fs::path record = home / "packets.txt", input = home / "input";
-  for (const fs::path& dir : {data, gate, shots}) fs::create_directories(dir);
-  ASSERT_TRUE(orv::e2e::write_fixtures(data));
+  orv::e2e::ScriptedWorld w;
+  ASSERT_TRUE(orv::e2e::make_world_home(w, "death"));
   // The fixtures have no body for the icy class 732: it wears the first beast's.
-  fs::copy_file(data / "Monster" / "Monster01.bmd", data / "Monster" / "IceElemental.bmd");
-
-  auto server = orv::e2e::scripted_server("monster_death.script", record, gate);
-  ASSERT_TRUE(server) << "the test server did not start";
-  auto child = orv::e2e::start_world_client(home, data, server->address(),
-                                            {{"ORV_INPUT_FILE", input.string()}, {"ORV_SHOTS", shots.string()}});
-  ASSERT_TRUE(child.ok()) << child.error;
-  orv::e2e::ClientOutput client{child.value->stderr_fd()};
-  const auto stop_client = [&] {
-    ::kill(child.value->pid(), SIGTERM);
-    client.log += orv::test::read_until(client.fd, "\n(end of stream)", 120s);
-    return child.value->wait();
-  };
-  if (!client.wait_line("world: loading screen lifted") || !client.wait_line("actors: monster 732 (257)")) {
-    stop_client();
-    FAIL() << client.log;
+  fs::copy_file(w.data / "Monster" / "Monster01.bmd", w.data / "Monster" / "IceElemental.bmd");
+  ASSERT_TRUE(orv::e2e::start_world_run(w, {.script = "monster_death.script"}));
+  if (!w.client.wait_line("world: loading screen lifted") || !w.client.wait_line("actors: monster 732 (257)")) {
+    (void)orv::e2e::stop_world(w);
+    FAIL() << w.client.log;
   }
   std::this_thread::sleep_for(3s);  // the monster fades in and the camera settles over the hero
 
-  orv::e2e::send_input(input, "shot monster-death-before\n");
-  ASSERT_TRUE(client.wait_line("login: screenshot monster-death-before.png saved")) << client.log;
+  ASSERT_TRUE(orv::e2e::take_shot(w, "monster-death-before"));
 
-  std::ofstream(gate / "seen") << "go\n";
-  ASSERT_TRUE(client.wait_line("effects: 257 (monster 732) breaks into 16 pieces (Ice")) << client.log;
+  orv::e2e::open_gate(w.gate, "seen");
+  ASSERT_TRUE(orv::e2e::printed(w, "effects: 257 (monster 732) breaks into 16 pieces (Ice"));
   std::this_thread::sleep_for(300ms);  // the smoke rises around where it stood
-  orv::e2e::send_input(input, "shot monster-death\n");
-  ASSERT_TRUE(client.wait_line("login: screenshot monster-death.png saved")) << client.log;
+  ASSERT_TRUE(orv::e2e::take_shot(w, "monster-death"));
 
-  const auto before = orv::e2e::read_picture(shots / "monster-death-before.png");
-  const auto after = orv::e2e::read_picture(shots / "monster-death.png");
+  const auto before = orv::e2e::read_picture(w.shots / "monster-death-before.png");
+  const auto after = orv::e2e::read_picture(w.shots / "monster-death.png");
   ASSERT_TRUE(before && after) << "a picture cannot be read";
   ASSERT_EQ(before->width, after->width);
   ASSERT_EQ(before->height, after->height);
@@ -69,13 +49,11 @@ TEST(MonsterDeath, AnIcyMonsterBreaksApartInColdSmoke) {
     return int(is[2]) - int(was[2]) > 40;
   });
   EXPECT_GT(bluer, 300) << "the death burst does not show";
-  orv::e2e::keep_picture(shots / "monster-death.png", "monster-death.png");
-  orv::e2e::keep_picture(shots / "monster-death-before.png", "monster-death-before.png");
+  orv::e2e::keep_picture(w.shots / "monster-death.png", "monster-death.png");
+  orv::e2e::keep_picture(w.shots / "monster-death-before.png", "monster-death-before.png");
 
-  auto status = stop_client();
-  ASSERT_TRUE(status.ok());
-  EXPECT_TRUE(status.value->success()) << status.value->text() << "\n" << client.log;
-  fs::remove_all(home);
+  ASSERT_TRUE(orv::e2e::stops_cleanly(w));
+  fs::remove_all(w.home);
 }
 
 }  // namespace death_e2e

@@ -5,10 +5,7 @@
 #include "engine/image/codec.hpp"
 #include "engine/os/files.hpp"
 #include "engine/os/process.hpp"
-#include "net/net_test_support.hpp"
-#include "net/test_server.hpp"
-#include "smoke/child_output.hpp"
-#include "world_client.hpp"
+#include "scripted_world.hpp"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +20,6 @@ namespace skill_list_e2e {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using orv::net::testing::TestServer;
 
 using orv::e2e::send_input;
 
@@ -33,47 +29,21 @@ struct Rgb {
 
 
 TEST(SkillList, TheBoxClickOpensTheListWithTwoEntriesAboveTheBox) {
-  const fs::path home = fs::temp_directory_path() / ("orv-e2e-skill-list-" + std::to_string(::getpid()));
-  fs::remove_all(home);
-  const fs::path data = home / "data";
-  const fs::path shots = home / "shots";
-  const fs::path input = home / "input";
-  fs::create_directories(data);
-  ASSERT_TRUE(orv::e2e::write_fixtures(data));
-
-  const std::string script = orv::net::testing::source_dir() + "/tools/test-server/scripts/skill_list.script";
-  auto server = TestServer::start({"--account", "tester:secret", "--character", "Hero:0:10", "--spawn", "128,120,0",
-                                   "--timeout", "900", "--script", script});
-  ASSERT_TRUE(server) << "the test server did not start";
-
-  engine::os::SpawnOptions options;
-  options.in = engine::os::Stdio::null;
-  options.err = engine::os::Stdio::pipe;
-  options.extra_env = orv::e2e::world_client_env(
-      home, data, server->address(), {{"ORV_INPUT_FILE", input.string()}, {"ORV_SHOTS", shots.string()}});
-  for (auto& [name, value] : options.extra_env)
-    if (name == "ORV_SIZE") value = "1024x768";
-  auto child = engine::os::spawn({ORV_CLIENT_PATH}, options);
-  ASSERT_TRUE(child.ok()) << child.error;
-  orv::e2e::ClientOutput client{child.value->stderr_fd()};
-  ASSERT_TRUE(client.wait_line("login: in the world")) << client.log;
-  ASSERT_TRUE(client.wait_line("world: loading screen lifted")) << client.log;
-  ASSERT_TRUE(client.wait_line("skills: current 17")) << client.log;
+  orv::e2e::ScriptedWorld w;
+  ASSERT_TRUE(orv::e2e::start_world(w, "skill-list", {.script = "skill_list.script", .size = "1024x768"}));
+  ASSERT_TRUE(orv::e2e::enter_world(w));
+  ASSERT_TRUE(orv::e2e::printed(w, "skills: current 17"));
 
   // The box is canvas 386..418 x 431..469, at 1.6 pixels a unit.
-  send_input(input, "cursor 643 720\npress left\n");
-  ASSERT_TRUE(client.wait_line("skills: list open, 2 skills, phone false")) << client.log;
-  send_input(input, "release left\nshot skill-list\n");
-  ASSERT_TRUE(client.wait_line("login: screenshot skill-list.png saved")) << client.log;
-  orv::e2e::keep_picture(shots / "skill-list.png", "skill-list.png");
+  send_input(w.input, "cursor 643 720\npress left\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "skills: list open, 2 skills, phone false"));
+  send_input(w.input, "release left\nshot skill-list\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "login: screenshot skill-list.png saved"));
+  orv::e2e::keep_picture(w.shots / "skill-list.png", "skill-list.png");
 
-  ::kill(child.value->pid(), SIGTERM);
-  client.log += orv::test::read_until(client.fd, "\n(end of stream)", 120s);
-  auto status = child.value->wait();
-  ASSERT_TRUE(status.ok());
-  EXPECT_TRUE(status.value->success()) << status.value->text() << "\n" << client.log;
+  ASSERT_TRUE(orv::e2e::stops_cleanly(w));
 
-  const auto image = orv::e2e::read_picture(shots / "skill-list.png");
+  const auto image = orv::e2e::read_picture(w.shots / "skill-list.png");
   ASSERT_TRUE(image) << "the picture cannot be read";
   const engine::ImageData& picture = *image;
   ASSERT_EQ(picture.width, 1024u);
@@ -100,7 +70,7 @@ TEST(SkillList, TheBoxClickOpensTheListWithTwoEntriesAboveTheBox) {
   }
   EXPECT_TRUE(gold_near(385.0f, 420)) << "the current skill's entry is not lit";
   EXPECT_FALSE(gold_near(353.0f, 420)) << "another entry is lit";
-  fs::remove_all(home);
+  fs::remove_all(w.home);
 }
 
 }  // namespace skill_list_e2e

@@ -8,10 +8,7 @@
 // password and the character lead to the next login, where the change goes to the server. The
 // data folder has no icon sheets, so the icons are drawn stand-ins.
 #include "engine/os/process.hpp"
-#include "net/net_test_support.hpp"
-#include "net/test_server.hpp"
-#include "smoke/child_output.hpp"
-#include "world_client.hpp"
+#include "scripted_world.hpp"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +29,6 @@ namespace skills_cast_e2e {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using orv::net::testing::TestServer;
 
 constexpr float kScale = 1.6f;  // the 640 x 480 canvas in a 1024 x 768 window
 
@@ -73,119 +69,104 @@ std::string at(float u, float v) {
 }
 
 TEST(Skills, TaughtSkillsGoOnTheBarAndAreCastOnAMonsterWithTheirKeysAndTheRightButton) {
-  const fs::path home = fs::temp_directory_path() / ("orv-e2e-skills-" + std::to_string(::getpid()));
-  fs::remove_all(home);
-  const fs::path data = home / "data", shots = home / "shots", record = home / "packets.txt", input = home / "input";
-  const fs::path gate = home / "gate";
-  for (const fs::path& dir : {data, shots, gate}) fs::create_directories(dir);
-  ASSERT_TRUE(orv::e2e::write_fixtures(data));
-
-  auto server = orv::e2e::scripted_server("skills_cast.script", record, gate);
-  ASSERT_TRUE(server) << "the test server did not start";
+  orv::e2e::ScriptedWorld w;
   // The hovered actor is the one drawn nearest the window's centre: the monster beside the hero.
-  auto child = orv::e2e::start_world_client(
-      home, data, server->address(),
-      {{"ORV_SHOTS", shots.string()}, {"ORV_INPUT_FILE", input.string()}, {"ORV_HOVER", "1"}}, "1024x768");
-  ASSERT_TRUE(child.ok()) << child.error;
-  orv::e2e::ClientOutput client{child.value->stderr_fd()};
-  ASSERT_TRUE(client.wait_line("skills: current 3")) << client.log;
-  ASSERT_TRUE(client.wait_line("world: loading screen lifted")) << client.log;
-  ASSERT_TRUE(client.wait_line("actors: monster 1 (257)")) << client.log;
+  ASSERT_TRUE(orv::e2e::start_world(
+      w, "skills", {.script = "skills_cast.script", .env = {{"ORV_HOVER", "1"}}, .size = "1024x768"}));
+  ASSERT_TRUE(orv::e2e::printed(w, "skills: current 3"));
+  ASSERT_TRUE(orv::e2e::printed(w, "world: loading screen lifted"));
+  ASSERT_TRUE(orv::e2e::printed(w, "actors: monster 1 (257)"));
   std::this_thread::sleep_for(2s);
 
   // The current-skill box opens the list: skill 1 above the box at 385, skill 3 left of it at 353.
-  send_input(input, at(402, 450) + "press left\n");
-  ASSERT_TRUE(client.wait_line("skills: list open, 2 skills")) << client.log;
-  send_input(input, "release left\n");
+  send_input(w.input, at(402, 450) + "press left\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "skills: list open, 2 skills"));
+  send_input(w.input, "release left\n");
   std::this_thread::sleep_for(1s);
   // Skill 3 dragged from its entry onto the second slot (key 2); the press on the entry picks it
   // and closes the list, and the drag goes on.
-  send_input(input, at(369, 409) + "press left\n");
-  ASSERT_TRUE(client.wait_line("skills: finger on Listed(3)")) << client.log;
-  send_input(input, at(340, 420));
-  ASSERT_TRUE(client.wait_line("skills: drag began on Listed(3)")) << client.log;
-  send_input(input, at(270, 450));
-  ASSERT_TRUE(client.wait_line("skills: ghost at 408,")) << client.log;
-  send_input(input, "release left\n");
-  ASSERT_TRUE(client.wait_line("skills: bound Fixture Flame to slot 2")) << client.log;
+  send_input(w.input, at(369, 409) + "press left\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "skills: finger on Listed(3)"));
+  send_input(w.input, at(340, 420));
+  ASSERT_TRUE(orv::e2e::printed(w, "skills: drag began on Listed(3)"));
+  send_input(w.input, at(270, 450));
+  ASSERT_TRUE(orv::e2e::printed(w, "skills: ghost at 408,"));
+  send_input(w.input, "release left\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "skills: bound Fixture Flame to slot 2"));
   // The key configuration goes out at once: key 0 empty, key 1 skill 1, key 2 skill 3, the rest
   // empty, the auto-attack option off as the server had it, and 'M' with the main skill 3.
   const std::string keys = "c125f330ffff00010003" + std::string(28, 'f') + "02" + std::string(18, '0') + "4d0003";
-  for (int i = 0; i < 60 && recorded(record, "c125f330").empty(); ++i) client.wait_line("\x01never", 1s);
-  EXPECT_EQ(recorded(record, "c125f330"), std::vector<std::string>{keys}) << client.log;
+  for (int i = 0; i < 60 && recorded(w.record, "c125f330").empty(); ++i) w.client.wait_line("\x01never", 1s);
+  EXPECT_EQ(recorded(w.record, "c125f330"), std::vector<std::string>{keys}) << w.client.log;
   std::this_thread::sleep_for(1s);
 
   // Key 1 picks skill 1; the right button over the monster casts it, and a picture is taken.
-  send_input(input, "key Digit1\n");
+  send_input(w.input, "key Digit1\n");
   std::this_thread::sleep_for(1s);
-  send_input(input, "cursor 512 384\npress right\n");
-  ASSERT_TRUE(client.wait_line("skills: cast 1 action")) << client.log;
-  send_input(input, "release right\nshot skills-cast\n");
-  ASSERT_TRUE(client.wait_line("login: screenshot skills-cast.png saved")) << client.log;
+  send_input(w.input, "cursor 512 384\npress right\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "skills: cast 1 action"));
+  send_input(w.input, "release right\nshot skills-cast\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "login: screenshot skills-cast.png saved"));
 
   // Key 2 picks skill 3, and the right button casts it too.
-  send_input(input, "key Digit2\n");
+  send_input(w.input, "key Digit2\n");
   std::this_thread::sleep_for(1s);
-  send_input(input, "press right\n");
-  ASSERT_TRUE(client.wait_line("skills: cast 3 action")) << client.log;
-  send_input(input, "release right\n");
-  for (int i = 0; i < 60 && recorded(record, "c30719").size() < 2; ++i) client.wait_line("\x01never", 1s);
+  send_input(w.input, "press right\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "skills: cast 3 action"));
+  send_input(w.input, "release right\n");
+  for (int i = 0; i < 60 && recorded(w.record, "c30719").size() < 2; ++i) w.client.wait_line("\x01never", 1s);
   std::this_thread::sleep_for(2s);  // nothing more follows
   // Exactly the two casts: skill-on-target, the skill and the target high byte first.
-  EXPECT_EQ(recorded(record, "c30719"), (std::vector<std::string>{"c3071900010101", "c3071900030101"})) << client.log;
+  EXPECT_EQ(recorded(w.record, "c30719"), (std::vector<std::string>{"c3071900010101", "c3071900030101"})) << w.client.log;
 
   // The line drops and the disconnection box comes up; the next session will not drop.
-  const std::size_t configs_before = recorded(record, "c125f330").size();
-  std::ofstream(gate / "offline") << "go\n";
-  ASSERT_TRUE(client.wait_line("hud: connection lost")) << client.log;
-  fs::remove(gate / "offline");
+  const std::size_t configs_before = recorded(w.record, "c125f330").size();
+  orv::e2e::open_gate(w.gate, "offline");
+  ASSERT_TRUE(orv::e2e::printed(w, "hud: connection lost"));
+  fs::remove(w.gate / "offline");
   // Offline, skill 3 moves from key 2 to key 3 on the bar; the change cannot go out.
-  send_input(input, at(270, 450) + "press left\n");
-  ASSERT_TRUE(client.wait_line("skills: finger on Slot(1)")) << client.log;
-  send_input(input, at(288, 452));
-  ASSERT_TRUE(client.wait_line("skills: drag began on Slot(1)")) << client.log;
-  send_input(input, at(302, 450));
-  send_input(input, "release left\n");
-  ASSERT_TRUE(client.wait_line("skills: slot 2 moved to 3")) << client.log;
-  ASSERT_TRUE(client.wait_line("not sent (not logged in), kept for the next login")) << client.log;
+  send_input(w.input, at(270, 450) + "press left\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "skills: finger on Slot(1)"));
+  send_input(w.input, at(288, 452));
+  ASSERT_TRUE(orv::e2e::printed(w, "skills: drag began on Slot(1)"));
+  send_input(w.input, at(302, 450));
+  send_input(w.input, "release left\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "skills: slot 2 moved to 3"));
+  ASSERT_TRUE(orv::e2e::printed(w, "not sent (not logged in), kept for the next login"));
   // Refresh (Enter answers the box), the server list (Enter), the password, the character (Enter).
   const auto wait_after = [&](const std::string& needle, std::size_t from) {
-    for (int i = 0; i < 240 && client.log.find(needle, from) == std::string::npos; ++i) client.wait_line("\x01never", 1s);
-    return client.log.find(needle, from) != std::string::npos;
+    for (int i = 0; i < 240 && w.client.log.find(needle, from) == std::string::npos; ++i) w.client.wait_line("\x01never", 1s);
+    return w.client.log.find(needle, from) != std::string::npos;
   };
-  send_input(input, "key Enter\n");
-  ASSERT_TRUE(client.wait_line("login: back to the server list")) << client.log;
+  send_input(w.input, "key Enter\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "login: back to the server list"));
   std::this_thread::sleep_for(3s);  // the fresh session connects
-  send_input(input, "key Enter\n");
-  ASSERT_TRUE(client.wait_line("login: Enter on the server list")) << client.log;
+  send_input(w.input, "key Enter\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "login: Enter on the server list"));
   std::this_thread::sleep_for(2s);
   // A test run keeps no account name: both fields are typed.
-  send_input(input, "type tester\nkey Enter\ntype secret\nkey Enter\n");
-  ASSERT_TRUE(client.wait_line("login: on the character selection")) << client.log;
+  send_input(w.input, "type tester\nkey Enter\ntype secret\nkey Enter\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "login: on the character selection"));
   std::this_thread::sleep_for(2s);
-  const std::size_t before_entry = client.log.size();
-  send_input(input, "key Enter\n");
-  ASSERT_TRUE(wait_after("login: in the world", before_entry)) << client.log;
+  const std::size_t before_entry = w.client.log.size();
+  send_input(w.input, "key Enter\n");
+  ASSERT_TRUE(wait_after("login: in the world", before_entry)) << w.client.log;
   // The server's copy arrives as before; the change made offline replaces it and goes out: key 1
   // skill 1, key 2 empty, key 3 skill 3.
-  for (int i = 0; i < 120 && recorded(record, "c125f330").size() <= configs_before; ++i)
-    client.wait_line("\x01never", 1s);
-  const auto configs = recorded(record, "c125f330");
-  ASSERT_GT(configs.size(), configs_before) << client.log;
+  for (int i = 0; i < 120 && recorded(w.record, "c125f330").size() <= configs_before; ++i)
+    w.client.wait_line("\x01never", 1s);
+  const auto configs = recorded(w.record, "c125f330");
+  ASSERT_GT(configs.size(), configs_before) << w.client.log;
   EXPECT_EQ(configs.back().substr(0, 24), "c125f330ffff0001ffff0003") << configs.back();
 
-  ::kill(child.value->pid(), SIGTERM);
-  client.log += orv::test::read_until(client.fd, "\n(end of stream)", 120s);
-  auto status = child.value->wait();
-  ASSERT_TRUE(status.ok());
-  EXPECT_TRUE(status.value->success()) << status.value->text() << "\n" << client.log;
+  ASSERT_TRUE(orv::e2e::stops_cleanly(w));
 
-  const auto image = orv::e2e::read_picture(shots / "skills-cast.png");
+  const auto image = orv::e2e::read_picture(w.shots / "skills-cast.png");
   ASSERT_TRUE(image) << "the picture cannot be read";
   const engine::ImageData& picture = *image;
   ASSERT_EQ(picture.width, 1024u);
   ASSERT_EQ(picture.height, 768u);
-  orv::e2e::keep_picture(shots / "skills-cast.png", "skill-bar.png");
+  orv::e2e::keep_picture(w.shots / "skills-cast.png", "skill-bar.png");
 
   // Key 2's icon (skill 3, not cooling) covers (260, 437)-(280, 465): one fill in its corners (the
   // number is in the middle, the key digit over the bottom right), another picture just left and
@@ -204,7 +185,7 @@ TEST(Skills, TaughtSkillsGoOnTheBarAndAreCastOnAMonsterWithTheirKeysAndTheRightB
     const Rgb cooling = at_canvas(picture, 230.5f, v), free = at_canvas(picture, 262.5f, v);
     EXPECT_LT(sum(cooling) * 10, sum(free) * 8) << "key 1's shade at " << v;
   }
-  fs::remove_all(home);
+  fs::remove_all(w.home);
 }
 
 }  // namespace skills_cast_e2e

@@ -4,9 +4,7 @@
 // message box shown) and sends the exact request for one it holds. The pictures are kept with
 // ORV_E2E_SHOTS.
 #include "engine/os/process.hpp"
-#include "net/test_server.hpp"
-#include "smoke/child_output.hpp"
-#include "world_client.hpp"
+#include "scripted_world.hpp"
 
 #include <gtest/gtest.h>
 
@@ -45,47 +43,33 @@ double canvas_share(const engine::ImageData& p, float x0, float y0, float x1, fl
   return all ? double(yes) / all : 0.0;
 }
 
-struct PanelsRun {
-  fs::path home, data, gate, shots, record, input;
-  std::unique_ptr<orv::net::testing::TestServer> server;
-  orv::e2e::ClientOutput client;
+// The picture `name`, kept aside; nothing when it was not saved.
+std::optional<engine::ImageData> panel_shot(orv::e2e::ScriptedWorld& r, const std::string& name) {
+  if (!orv::e2e::take_shot(r, name)) return std::nullopt;
+  orv::e2e::keep_picture(r.shots / (name + ".png"), name + ".png");
+  return orv::e2e::read_picture(r.shots / (name + ".png"));
+}
 
-  std::optional<engine::ImageData> shot(const std::string& name) {
-    orv::e2e::send_input(input, "shot " + name + "\n");
-    if (!client.wait_line("login: screenshot " + name + ".png saved")) return std::nullopt;
-    orv::e2e::keep_picture(shots / (name + ".png"), name + ".png");
-    return orv::e2e::read_picture(shots / (name + ".png"));
-  }
-  std::vector<std::string> pelk_requests() { return orv::e2e::recorded_game_packets(record, "c10881"); }
-};
+std::vector<std::string> pelk_requests(const orv::e2e::ScriptedWorld& r) {
+  return orv::e2e::recorded_game_packets(r.record, "c10881");
+}
 
 TEST(WindowsPanels, InventoryCharacterAndTheVaultsPelkBox) {
-  PanelsRun r;
-  r.home = fs::temp_directory_path() / ("orv-e2e-windows-" + std::to_string(::getpid()));
-  fs::remove_all(r.home);
-  r.data = r.home / "data", r.gate = r.home / "gate", r.shots = r.home / "shots";
-  r.record = r.home / "packets.txt", r.input = r.home / "input";
-  for (const fs::path& dir : {r.data, r.gate, r.shots}) fs::create_directories(dir);
-  ASSERT_TRUE(orv::e2e::write_fixtures(r.data));
-  r.server = orv::e2e::scripted_server("vault_pelk.script", r.record, r.gate);
-  ASSERT_TRUE(r.server) << "the test server did not start";
-  auto child = orv::e2e::start_world_client(r.home, r.data, r.server->address(),
-                                            {{"ORV_HOVER", "1"},
-                                             {"ORV_INPUT_FILE", r.input.string()},
-                                             {"ORV_SHOTS", r.shots.string()},
-                                             {"ORV_LOG_FILTER", "info,orv_client::windows=debug"}},
-                                            "1024x768");
-  ASSERT_TRUE(child.ok()) << child.error;
-  r.client.fd = child.value->stderr_fd();
+  orv::e2e::ScriptedWorld r;
+  ASSERT_TRUE(orv::e2e::start_world(
+      r, "windows",
+      {.script = "vault_pelk.script",
+       .env = {{"ORV_HOVER", "1"}, {"ORV_LOG_FILTER", "info,orv_client::windows=debug"}},
+       .size = "1024x768"}));
   std::optional<engine::ImageData> inventory, character, vault, asking, refused;
   bool talked = false;
   if (r.client.wait_line("world: loading screen lifted")) {
     std::this_thread::sleep_for(3s);  // the arrival's circles fade
     orv::e2e::send_input(r.input, "key KeyV\n");
-    if (r.client.wait_line("windows: window parts rebuilt")) inventory = r.shot("window-inventory");
+    if (r.client.wait_line("windows: window parts rebuilt")) inventory = panel_shot(r, "window-inventory");
     orv::e2e::send_input(r.input, "key KeyC\n");
     std::this_thread::sleep_for(1s);
-    character = r.shot("window-character");
+    character = panel_shot(r, "window-character");
     orv::e2e::send_input(r.input, "key KeyC\n");
     // The vault keeper stands beside the hero in the middle of the screen.
     orv::e2e::send_input(r.input, click(320, 240));
@@ -93,31 +77,29 @@ TEST(WindowsPanels, InventoryCharacterAndTheVaultsPelkBox) {
   }
   if (talked) {
     std::this_thread::sleep_for(1s);
-    vault = r.shot("window-vault");
+    vault = panel_shot(r, "window-vault");
     // The vault stands left of the inventory, at x 260; its Withdraw button at (310, 391). The log
     // lines waited for only pace the input; what counts is the screen and the packets.
     orv::e2e::send_input(r.input, click(328, 405));
     r.client.wait_line("windows: Withdraw button");
     // Enter comes in a frame of its own, after the typing, as a player's would.
     orv::e2e::send_input(r.input, "type 6000\n");
-    asking = r.shot("window-vault-asking");
+    asking = panel_shot(r, "window-vault-asking");
     orv::e2e::send_input(r.input, "key Enter\n");
     r.client.wait_line("vault: withdraw of 6000 refused");
     std::this_thread::sleep_for(2s);
-    refused = r.shot("window-vault-refused");
-    EXPECT_TRUE(r.pelk_requests().empty()) << "a refused amount is never sent";
+    refused = panel_shot(r, "window-vault-refused");
+    EXPECT_TRUE(pelk_requests(r).empty()) << "a refused amount is never sent";
     orv::e2e::send_input(r.input, "key Enter\n");  // the message box's OK
     std::this_thread::sleep_for(1s);
     orv::e2e::send_input(r.input, click(328, 405));
     orv::e2e::send_input(r.input, "type 1234\n");
     orv::e2e::send_input(r.input, "key Enter\n");
-    for (int i = 0; i < 600 && r.pelk_requests().empty(); ++i) std::this_thread::sleep_for(100ms);
-    EXPECT_EQ(r.pelk_requests(), std::vector<std::string>{"c1088101d2040000"});
+    for (int i = 0; i < 600 && pelk_requests(r).empty(); ++i) std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(pelk_requests(r), std::vector<std::string>{"c1088101d2040000"});
   }
 
-  ::kill(child.value->pid(), SIGTERM);
-  r.client.log += orv::test::read_until(r.client.fd, "\n(end of stream)", 120s);
-  child.value->wait();
+  (void)orv::e2e::stop_world(r);
   ASSERT_TRUE(inventory && character && vault && asking && refused) << r.client.log;
   ASSERT_EQ(inventory->width, 1024u);
 

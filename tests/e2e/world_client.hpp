@@ -4,8 +4,6 @@
 #include "engine/image/codec.hpp"
 #include "engine/os/files.hpp"
 #include "engine/os/process.hpp"
-#include "net/net_test_support.hpp"
-#include "net/test_server.hpp"
 
 #include <poll.h>
 #include <unistd.h>
@@ -17,7 +15,6 @@
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
-#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -35,13 +32,19 @@ struct ClientOutput {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (log.find(needle) == std::string::npos) {
       if (std::chrono::steady_clock::now() >= deadline) return false;
-      pollfd p{fd, POLLIN, 0};
-      if (::poll(&p, 1, 200) <= 0) continue;
-      char buffer[4096];
-      const ssize_t n = ::read(fd, buffer, sizeof buffer);
-      if (n <= 0) return false;
-      log.append(buffer, static_cast<std::size_t>(n));
+      if (!drain(200)) return false;
     }
+    return true;
+  }
+
+  // Reads what comes within `millis`; false once the stream has ended.
+  bool drain(int millis) {
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, millis) <= 0) return true;
+    char buffer[4096];
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n <= 0) return false;
+    log.append(buffer, static_cast<std::size_t>(n));
     return true;
   }
 };
@@ -61,7 +64,10 @@ inline bool write_fixtures(const std::filesystem::path& data, bool characters = 
 }
 
 // The client's switches: offscreen at 640 x 480, the home folder and its data, the server, the
-// account tester:secret and the character `name`; `more` are added after them.
+// account tester:secret and the character `name`; `more` are added after them. Two task-pool
+// threads and two lavapipe rasteriser threads (each would start one per core): CTest runs several
+// clients at once, and a client's threads fighting the others' only cost CPU time.
+// Start the client with SpawnOptions::kill_on_drop, so a failed assertion leaves none running.
 inline std::vector<engine::os::EnvVar> world_client_env(const std::filesystem::path& home,
                                                         const std::filesystem::path& data,
                                                         const std::string& server_address,
@@ -75,7 +81,9 @@ inline std::vector<engine::os::EnvVar> world_client_env(const std::filesystem::p
                                       {"ORV_SERVER", server_address},
                                       {"ORV_USER", "tester"},
                                       {"ORV_PASS", "secret"},
-                                      {"ORV_CHAR", name}};
+                                      {"ORV_CHAR", name},
+                                      {"ORV_THREADS", "2"},
+                                      {"LP_NUM_THREADS", "2"}};
   env.insert(env.end(), more);
   return env;
 }
@@ -137,33 +145,6 @@ inline void keep_picture(const std::filesystem::path& file, const std::string& n
   std::error_code ignored;
   std::filesystem::copy_file(file, std::filesystem::path(keep) / name, std::filesystem::copy_options::overwrite_existing,
                              ignored);
-}
-
-// The test server for the tester's account and the character Hero on map 0 at 128,120, running
-// the script of that name (tools/test-server/scripts), recording the client's packets in `record`
-// and waiting on gate files in `gate`. `character` is NAME:CLASS:LEVEL (class 1: the second base
-// class).
-inline std::unique_ptr<orv::net::testing::TestServer> scripted_server(const std::string& script_name,
-                                                                      const std::filesystem::path& record,
-                                                                      const std::filesystem::path& gate,
-                                                                      const std::string& character = "Hero:0:10") {
-  const std::string script = orv::net::testing::source_dir() + "/tools/test-server/scripts/" + script_name;
-  return orv::net::testing::TestServer::start({"--account", "tester:secret", "--character", character, "--spawn",
-                                               "128,120,0", "--timeout", "900", "--script", script, "--record",
-                                               record.string(), "--gate", gate.string()});
-}
-
-// The real client started with world_client_env and `more`, its standard error piped.
-inline engine::Outcome<engine::os::Child> start_world_client(
-    const std::filesystem::path& home, const std::filesystem::path& data, const std::string& server_address,
-    std::initializer_list<engine::os::EnvVar> more, const std::string& size = "640x480") {
-  engine::os::SpawnOptions options;
-  options.in = engine::os::Stdio::null;
-  options.err = engine::os::Stdio::pipe;
-  options.extra_env = world_client_env(home, data, server_address, more);
-  for (auto& [name, value] : options.extra_env)
-    if (name == "ORV_SIZE") value = size;
-  return engine::os::spawn({ORV_CLIENT_PATH}, options);
 }
 
 }  // namespace orv::e2e

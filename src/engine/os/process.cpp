@@ -93,21 +93,31 @@ Child::Child(Child&& other) noexcept
       in_(std::exchange(other.in_, -1)),
       out_(std::exchange(other.out_, -1)),
       err_(std::exchange(other.err_, -1)),
-      status_(std::exchange(other.status_, std::nullopt)) {}
+      status_(std::exchange(other.status_, std::nullopt)),
+      kill_on_drop_(std::exchange(other.kill_on_drop_, false)) {}
 
 Child& Child::operator=(Child&& other) noexcept {
   if (this != &other) {
-    close_fds();
+    release();
     pid_ = std::exchange(other.pid_, -1);
     in_ = std::exchange(other.in_, -1);
     out_ = std::exchange(other.out_, -1);
     err_ = std::exchange(other.err_, -1);
     status_ = std::exchange(other.status_, std::nullopt);
+    kill_on_drop_ = std::exchange(other.kill_on_drop_, false);
   }
   return *this;
 }
 
-Child::~Child() { close_fds(); }
+Child::~Child() { release(); }
+
+void Child::release() {
+  close_fds();
+  if (kill_on_drop_ && pid_ > 0 && !status_) {
+    (void)kill();
+    (void)wait();
+  }
+}
 
 void Child::close_fds() {
   close_fd(in_);
@@ -237,7 +247,7 @@ Outcome<Child> spawn(const std::vector<std::string>& argv, const SpawnOptions& o
     close_pipes();
     return fail(error_text(rc));
   }
-  return Child(pid, pipes[0].parent, pipes[1].parent, pipes[2].parent);
+  return Child(pid, pipes[0].parent, pipes[1].parent, pipes[2].parent, options.kill_on_drop);
 }
 
 Outcome<Captured> run_captured(const std::vector<std::string>& argv, const CaptureOptions& options) {

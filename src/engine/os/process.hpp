@@ -30,6 +30,9 @@ struct SpawnOptions {
   Stdio err = Stdio::inherit;
   std::string stdin_path;           // when set, standard input reads this file (overrides `in`)
   std::vector<EnvVar> extra_env;    // added to this process's environment
+  // Dropping (or assigning over) the Child kills and reaps the child unless it was waited for,
+  // so a caller that leaves early (a failed test's assertion) leaves nothing running.
+  bool kill_on_drop = false;
 };
 
 struct ExitStatus {
@@ -40,7 +43,7 @@ struct ExitStatus {
 };
 
 // A started child. Move-only; closing or dropping it closes our pipe ends but neither kills nor
-// waits for the child (use wait, kill or detach).
+// waits for the child (use wait, kill or detach), unless it was started with kill_on_drop.
 class Child {
  public:
   Child() = default;
@@ -68,13 +71,16 @@ class Child {
   void detach();
 
   // Used by spawn.
-  Child(int pid, int in, int out, int err) : pid_(pid), in_(in), out_(out), err_(err) {}
+  Child(int pid, int in, int out, int err, bool kill_on_drop = false)
+      : pid_(pid), in_(in), out_(out), err_(err), kill_on_drop_(kill_on_drop) {}
 
  private:
   void close_fds();
+  void release();  // closes the pipes; kills and reaps first when kill_on_drop and still running
   int pid_ = -1;
   int in_ = -1, out_ = -1, err_ = -1;
   std::optional<ExitStatus> status_;
+  bool kill_on_drop_ = false;
 };
 
 // Starts argv[0] (searched in PATH when it holds no slash) with exactly these arguments.

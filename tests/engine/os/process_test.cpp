@@ -86,6 +86,33 @@ TEST(Process, KillWaitAndTryWait) {
   EXPECT_EQ((*again)->signal, SIGKILL);
 }
 
+TEST(Process, KillOnDropEndsAndReapsTheChildWhenDroppedOrAssignedOver) {
+  engine::os::SpawnOptions options;
+  options.out = engine::os::Stdio::null;
+  options.kill_on_drop = true;
+  int dropped_pid = 0;
+  {
+    auto child = engine::os::spawn({"sleep", "30"}, options);
+    ASSERT_TRUE(child.ok()) << child.error;
+    dropped_pid = child->pid();
+  }
+  // Reaped, so the pid names no process (not even a zombie) any more.
+  EXPECT_NE(::kill(dropped_pid, 0), 0) << "the dropped child still runs";
+
+  auto first = engine::os::spawn({"sleep", "30"}, options);
+  ASSERT_TRUE(first.ok()) << first.error;
+  const int first_pid = first->pid();
+  auto second = engine::os::spawn({"sleep", "30"}, options);
+  ASSERT_TRUE(second.ok()) << second.error;
+  *first = std::move(*second);
+  EXPECT_NE(::kill(first_pid, 0), 0) << "the child assigned over still runs";
+  EXPECT_EQ(::kill(first->pid(), 0), 0) << "the moved-in child must run on";
+  ASSERT_TRUE(first->kill().ok());
+  auto status = first->wait();
+  ASSERT_TRUE(status.ok());
+  EXPECT_EQ(status->signal, SIGKILL);
+}
+
 TEST(Process, PipesBothWays) {
   engine::os::SpawnOptions options;
   options.in = engine::os::Stdio::pipe;

@@ -240,6 +240,43 @@ void prepare_items(World& world, RenderWorld& rw, gpu::TransientSlice& instances
   (void)world;
 }
 
+// Draws `count` elements from `first`: indices over the vertices from `base_vertex`, or vertices.
+void draw_range(gpu::CommandList& cmd, bool indexed, std::uint32_t first, std::uint32_t count, std::uint32_t base_vertex,
+                std::uint32_t instance) {
+  if (indexed) {
+    gpu::cmd_draw_indexed(cmd, count, 1, first, static_cast<std::int32_t>(base_vertex), instance);
+  } else {
+    gpu::cmd_draw(cmd, count, 1, first, instance);
+  }
+}
+
+// Draws a large mesh's runs that reach the view, neighbours as one draw, and returns the
+// elements drawn. A run left out lies wholly outside the view volume: its triangles would have
+// been clipped away, so the picture is the same. Only for the standard vertex stage, which
+// places a vertex by the instance transform alone.
+std::uint64_t draw_runs_in_view(gpu::CommandList& cmd, const GpuMesh& mesh, const glm::mat4& world_from_local,
+                                const Frustum& view, bool indexed, std::uint32_t first, std::uint32_t base_vertex,
+                                std::uint32_t instance) {
+  const std::uint32_t elements = indexed ? mesh.index_count : mesh.vertex_count;
+  const auto runs = static_cast<std::uint32_t>(mesh.chunks.size());
+  std::uint64_t drawn = 0;
+  std::uint32_t from = 0;
+  bool open = false;
+  for (std::uint32_t k = 0; k <= runs; ++k) {
+    const bool in_view = k < runs && view.intersects_obb(mesh.chunks[k], world_from_local);
+    if (in_view && !open) {
+      from = k * kCullChunkElements;
+      open = true;
+    } else if (!in_view && open) {
+      const std::uint32_t to = std::min(elements, k * kCullChunkElements);
+      draw_range(cmd, indexed, first + from, to - from, base_vertex, instance);
+      drawn += to - from;
+      open = false;
+    }
+  }
+  return drawn;
+}
+
 struct BindState {
   std::uint32_t pipeline = kNoIndex;
   VkPipelineLayout_T* layout = nullptr;
@@ -300,11 +337,17 @@ void record_phase(World& world, RenderWorld& rw, gpu::CommandList& cmd, const st
         }
       }
       const auto first_vertex = static_cast<std::uint32_t>(mesh.vertex_offset / vertex_stride(mesh.layout));
-      if (mesh.index_count > 0) {
-        gpu::cmd_draw_indexed(cmd, mesh.index_count, 1, static_cast<std::uint32_t>(mesh.index_offset / 4),
-                              static_cast<std::int32_t>(first_vertex), info.instance);
+      const bool indexed = mesh.index_count > 0;
+      const std::uint32_t first = indexed ? static_cast<std::uint32_t>(mesh.index_offset / 4) : first_vertex;
+      const std::uint32_t elements = indexed ? mesh.index_count : mesh.vertex_count;
+      const bool by_runs = !mesh.chunks.empty() && !item.no_cull && rw.kinds[item.kind]->standard_vertex &&
+                           mesh.chunks.size() == (elements + kCullChunkElements - 1) / kCullChunkElements;
+      if (by_runs) {
+        rw.mesh_elements +=
+            draw_runs_in_view(cmd, mesh, item.world, s.view_volume, indexed, first, first_vertex, info.instance);
       } else {
-        gpu::cmd_draw(cmd, mesh.vertex_count, 1, first_vertex, info.instance);
+        draw_range(cmd, indexed, first, elements, first_vertex, info.instance);
+        rw.mesh_elements += elements;
       }
     } else if (item.quads) {
       gpu::TransientSlice vertices, indices;
@@ -330,6 +373,8 @@ void queue_camera(World& world, RenderWorld& rw, const CameraEntry& cam, std::ui
   const Projection* projection = world.get<Projection>(cam.entity);
   const float far = projection ? projection->far() : 1000.0f;
   const Frustum frustum = Frustum::from_clip_from_world(clip_from_world, eye, forward, far);
+  s.view_volume = frustum;
+  s.view_volume.planes[5] = glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);  // always on the inner side
   const glm::mat4 view_from_world = glm::inverse(world_from_view);
   const glm::vec4 view_row2(view_from_world[0][2], view_from_world[1][2], view_from_world[2][2], view_from_world[3][2]);
   for (std::uint32_t i = 0; i < rw.items.size(); ++i) {

@@ -146,6 +146,9 @@ std::uint32_t add_material_kind(RenderWorld& rw, MaterialKindDesc desc) {
   auto kind = std::make_unique<MaterialKindState>();
   kind->desc = std::move(desc);
   kind->shaders = kind->desc.shaders();
+  const ShaderRef& vertex = kind->shaders.vertex;
+  kind->standard_vertex = vertex.empty() || (!vertex.asset && vertex.words.data() == mesh_vertex_spirv().data() &&
+                                             vertex.words.size() == mesh_vertex_spirv().size());
   kind->layout = kind->desc.layout();
   const std::uint64_t alignment = std::max<std::uint64_t>(gpu::device_info(*rw.ctx).uniform_offset_alignment, 16);
   std::uint64_t offset = 0;

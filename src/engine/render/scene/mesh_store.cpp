@@ -255,6 +255,33 @@ void position_bounds(const glm::vec3* positions, std::uint32_t count, glm::vec3&
 #endif
 }
 
+// The bounds of each run of kCullChunkElements elements of a large mesh (none for a smaller one),
+// widened a little so that rounding in the view test never drops a run that reaches the view.
+// A NaN coordinate is skipped as the packers skip it; a run that starts with one is never culled.
+void chunk_bounds(GpuMesh& g, const Mesh& mesh) {
+  g.chunks.clear();
+  const std::span<const std::uint32_t> indices = mesh.index_list();
+  const std::size_t elements = indices.empty() ? mesh.positions.size() : indices.size();
+  if (elements < std::size_t{kCullChunkElements} * kCullChunksFrom) return;
+  const glm::vec3* positions = mesh.positions.data();
+  const std::uint32_t* index = indices.data();
+  g.chunks.reserve((elements + kCullChunkElements - 1) / kCullChunkElements);
+  for (std::size_t start = 0; start < elements; start += kCullChunkElements) {
+    const std::size_t end = std::min(elements, start + kCullChunkElements);
+    glm::vec3 lo = positions[index ? index[start] : start], hi = lo;
+    for (std::size_t e = start + 1; e < end; ++e) {
+      const glm::vec3 p = positions[index ? index[e] : e];
+      for (int k = 0; k < 3; ++k) {
+        if (p[k] < lo[k]) lo[k] = p[k];
+        if (p[k] > hi[k]) hi[k] = p[k];
+      }
+    }
+    Aabb box = Aabb::from_min_max(lo, hi);
+    box.half_extents += 1e-4f * (glm::abs(box.center) + box.half_extents);
+    g.chunks.push_back(box);
+  }
+}
+
 // The full layout of a mesh with constant attributes (one left alone goes back into a block).
 void pack_constants_full(const Mesh& mesh, std::byte* out, std::uint32_t count, glm::vec3& lo, glm::vec3& hi) {
   const VertexConstants& k = *mesh.constants;
@@ -311,6 +338,7 @@ void pack(GpuMesh& g, const Mesh& mesh, std::byte* out, std::byte* index_out, st
   const std::span<const std::uint32_t> indices = mesh.index_list();
   if (index_out && !indices.empty()) std::memcpy(index_out, indices.data(), indices.size() * 4);
   g.aabb = Aabb::from_min_max(lo, hi);
+  chunk_bounds(g, mesh);
 }
 
 // The shared list a mesh draws with, put into a block (and its largest index found) when first

@@ -92,10 +92,12 @@ void create_layouts(RenderWorld& rw) {
 }
 
 void update_diagnostics(World& world, RenderWorld& rw, std::uint32_t draws, double prepare_ms, double submit_ms) {
+  const std::uint64_t mesh_elements = std::exchange(rw.mesh_elements, 0);
   RenderDiagnostics* d = world.get_resource<RenderDiagnostics>() ? &world.resource_mut<RenderDiagnostics>() : nullptr;
   if (!d) return;
   d->frames = gpu::frame_number(*rw.ctx);
   d->draws = draws;
+  d->mesh_elements = mesh_elements;
   d->prepare_ms = prepare_ms;
   d->submit_ms = submit_ms;
   d->pipelines = static_cast<std::uint32_t>(gpu::pipeline_cache_size(*rw.ctx));

@@ -53,6 +53,7 @@ struct RenderDiagnostics {
   bool software = false;
   std::uint64_t frames = 0;
   std::uint32_t draws = 0;              // last frame
+  std::uint64_t mesh_elements = 0;      // last frame: the meshes' vertices (indices when indexed) drawn
   double prepare_ms = 0.0;              // last frame: uploads, culling, sorting, recording
   double submit_ms = 0.0;               // last frame: submission, and waiting for the frame before
                                         // last to finish (the device's own time on a CPU driver)

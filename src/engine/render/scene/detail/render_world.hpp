@@ -33,6 +33,12 @@ inline constexpr const char* kLog = "engine::render";
 inline constexpr std::uint32_t kVertexStride = 64;  // position, normal, uv0, uv1, colour, padding
 inline constexpr std::uint32_t kNoIndex = 0xffffffffu;
 inline constexpr std::uint32_t kMaxFramesInFlight = 4;
+// A mesh of at least kCullChunksFrom runs of kCullChunkElements vertices (indices when indexed)
+// keeps each run's bounds: a camera draws only the runs in its view (a map's ground seen from
+// close by). Whole triangles per run.
+inline constexpr std::uint32_t kCullChunkElements = 96;
+inline constexpr std::uint32_t kCullChunksFrom = 8;
+static_assert(kCullChunkElements % 3 == 0);
 
 // The vertex layout every mesh is uploaded in.
 struct PackedVertex {
@@ -147,6 +153,9 @@ struct GpuMesh {
   VertexLayout layout = VertexLayout::full;
   SharedIndexList* shared_indices = nullptr;  // the shared list drawn from (counted in it, so it stays)
   Aabb aabb;
+  // A large mesh's bounds per run of kCullChunkElements vertices (indices when indexed), so a
+  // camera draws only the runs in its view; empty for smaller meshes.
+  std::vector<Aabb> chunks;
   bool ready = false;
   bool refused = false;  // logged once; cleared by the next change
 };
@@ -188,6 +197,7 @@ struct MaterialInstance {
 struct MaterialKindState {
   MaterialKindDesc desc;
   MaterialShaders shaders;
+  bool standard_vertex = false;  // its vertex stage is the standard mesh one
   MaterialLayout layout;
   VkDescriptorSetLayout_T* set_layout = nullptr;
   std::vector<gpu::LayoutBinding> bindings;
@@ -282,6 +292,9 @@ struct DrawScratch {
   std::vector<SpriteItem> sprites;
   std::vector<std::uint32_t> sprite_order;
   std::vector<Entity> visible_entities;
+  // The 3D camera being recorded: its view volume without the far side (the projection clips
+  // none), for a large mesh's runs.
+  Frustum view_volume;
 };
 
 // A camera's pass after the 3D passes (the UI pass registers one).
@@ -351,6 +364,7 @@ struct RenderWorld {
   DrawScratch scratch;
   std::vector<Entity> seen_entities;
   std::uint32_t draws = 0;  // this frame's, so far
+  std::uint64_t mesh_elements = 0;  // this frame's, so far: vertices (indices when indexed) drawn
   bool warned_bad_target = false;
   std::uint64_t frame = 0;
   std::uint32_t frame_slot = 0;
