@@ -16,18 +16,23 @@ find_package(PkgConfig REQUIRED)
 #   3. only when neither works (a macro or a third-party header that cannot share a unit), list
 #      the file in ORV_UNITY_ALONE below with the reason, and it compiles on its own.
 option(ORV_UNITY "Compile each library, test and benchmark binary in batches of sources (unity build)" ON)
-set(ORV_UNITY_BATCH 8 CACHE STRING "Sources per unity batch")
+set(ORV_UNITY_BATCH 16 CACHE STRING "Sources per unity batch")
 
 # Files that compile on their own (last resort, see above): path from the source root, and why.
 set(ORV_UNITY_ALONE
 )
 
-# orv_build_time(target): the build-time properties every target made by the functions below gets.
+# orv_build_time(target [batch]): the build-time properties every target made by the functions
+# below gets; batch overrides ORV_UNITY_BATCH for this target.
 function(orv_build_time target)
   if(NOT ORV_UNITY)
     return()
   endif()
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ORV_UNITY_BATCH})
+  set(batch ${ORV_UNITY_BATCH})
+  if(ARGC GREATER 1)
+    set(batch ${ARGV1})
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
   get_target_property(sources ${target} SOURCES)
   foreach(source IN LISTS sources)
     get_filename_component(source ${source} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
@@ -85,19 +90,20 @@ function(orv_library name)
   set_property(GLOBAL APPEND PROPERTY ORV_LIBRARIES ${name})
 endfunction()
 
-# orv_test(name [TIMEOUT s] [COST c] [DEPS ...]): one GoogleTest binary from every .cpp in the
+# orv_test(name [TIMEOUT s] [COST c] [UNITY_BATCH n] [DEPS ...]): one GoogleTest binary from every .cpp in the
 # current folder, each test case registered with CTest when CTest runs (so a crash in one case
 # names it). COST (seconds one case takes, roughly) makes CTest start the long cases first, so they
 # do not run on alone at the end; a tree that has run the suite before orders by its own times.
+# UNITY_BATCH sets the target's own batch size (smaller for files whose local names clash).
 function(orv_test name)
-  cmake_parse_arguments(A "" "TIMEOUT;COST" "DEPS" ${ARGN})
+  cmake_parse_arguments(A "" "TIMEOUT;COST;UNITY_BATCH" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     message(STATUS "orv_test(${name}): no sources yet, skipped")
     return()
   endif()
   add_executable(${name} ${sources})
-  orv_build_time(${name})
+  orv_build_time(${name} ${A_UNITY_BATCH})
   target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src)
   set_target_properties(${name} PROPERTIES ENABLE_EXPORTS ON)
