@@ -4,8 +4,8 @@ find_package(PkgConfig REQUIRED)
 
 # Build time (docs/build.md). Unity builds compile a target's sources in batches: the shared
 # headers (the engine's world and query templates, fmt, glm, the standard library) are parsed and
-# their templates instantiated once per batch instead of once per file. A batch holds a few files
-# so that 2 cores and 8 both stay busy.
+# their templates instantiated once per batch instead of once per file. 16 files a batch cost about
+# a fifth less CPU than 8; the longest batch stays near a minute and a half, so 2 cores stay busy.
 #
 # Files of one target share a translation unit, so two files of a target must not define the same
 # name at file scope, anonymous namespaces included. When a new file clashes:
@@ -22,17 +22,12 @@ set(ORV_UNITY_BATCH 16 CACHE STRING "Sources per unity batch")
 set(ORV_UNITY_ALONE
 )
 
-# orv_build_time(target [batch]): the build-time properties every target made by the functions
-# below gets; batch overrides ORV_UNITY_BATCH for this target.
+# orv_build_time(target): the build-time properties every target made by the functions below gets.
 function(orv_build_time target)
   if(NOT ORV_UNITY)
     return()
   endif()
-  set(batch ${ORV_UNITY_BATCH})
-  if(ARGC GREATER 1)
-    set(batch ${ARGV1})
-  endif()
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ORV_UNITY_BATCH})
   get_target_property(sources ${target} SOURCES)
   foreach(source IN LISTS sources)
     get_filename_component(source ${source} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
@@ -90,20 +85,19 @@ function(orv_library name)
   set_property(GLOBAL APPEND PROPERTY ORV_LIBRARIES ${name})
 endfunction()
 
-# orv_test(name [TIMEOUT s] [COST c] [UNITY_BATCH n] [DEPS ...]): one GoogleTest binary from every .cpp in the
+# orv_test(name [TIMEOUT s] [COST c] [DEPS ...]): one GoogleTest binary from every .cpp in the
 # current folder, each test case registered with CTest when CTest runs (so a crash in one case
 # names it). COST (seconds one case takes, roughly) makes CTest start the long cases first, so they
 # do not run on alone at the end; a tree that has run the suite before orders by its own times.
-# UNITY_BATCH sets the target's own batch size (smaller for files whose local names clash).
 function(orv_test name)
-  cmake_parse_arguments(A "" "TIMEOUT;COST;UNITY_BATCH" "DEPS" ${ARGN})
+  cmake_parse_arguments(A "" "TIMEOUT;COST" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     message(STATUS "orv_test(${name}): no sources yet, skipped")
     return()
   endif()
   add_executable(${name} ${sources})
-  orv_build_time(${name} ${A_UNITY_BATCH})
+  orv_build_time(${name})
   target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src)
   set_target_properties(${name} PROPERTIES ENABLE_EXPORTS ON)
