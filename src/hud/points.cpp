@@ -153,7 +153,8 @@ void animate_points(engine::World& world) {
     const float n = static_cast<float>(point.glyphs.size());
     const glm::vec3 start(anchor.x - 5.0f * n - s * n / 8.0f, anchor.y, anchor.z + s * n / 8.0f);
     for (std::size_t i = 0; i < point.glyphs.size(); ++i) {
-      const glm::vec3 at = point.number ? start + static_cast<float>(i) * (s * kPointGlyphStepPerSize) * across : anchor;
+      const float step = s * kPointGlyphStepPerSize;
+      const glm::vec3 at = point.number ? start + static_cast<float>(i) * step * across : anchor;
       const float width = (point.number ? s : kMissWidth) * pixels;
       const float height = (point.number ? s : kMissHeight) * pixels;
       const auto seen = project(at);

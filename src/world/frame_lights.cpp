@@ -85,8 +85,9 @@ void fill_dynamic_light(DynamicLightTable& table, std::span<const FrameLight> li
     const float gx = l.x / 100.0f, gy = l.y / 100.0f;
     const std::int64_t cx = truncated(gx), cy = truncated(gy);
     const auto n = static_cast<std::int64_t>(std::ceil(l.range));
-    const std::int64_t row0 = std::max<std::int64_t>(cy - n, 0), row1 = std::min<std::int64_t>(cy + n, kSignedGridSide - 1);
-    const std::int64_t col0 = std::max<std::int64_t>(cx - n, 0), col1 = std::min<std::int64_t>(cx + n, kSignedGridSide - 1);
+    const std::int64_t last = kSignedGridSide - 1;
+    const std::int64_t row0 = std::max<std::int64_t>(cy - n, 0), row1 = std::min<std::int64_t>(cy + n, last);
+    const std::int64_t col0 = std::max<std::int64_t>(cx - n, 0), col1 = std::min<std::int64_t>(cx + n, last);
     for (std::int64_t j = row0; j <= row1; ++j) {
       for (std::int64_t k = col0; k <= col1; ++k) {
         const float dx = static_cast<float>(k) - gx, dy = static_cast<float>(j) - gy;
@@ -127,7 +128,8 @@ std::vector<glm::ivec2> lit_tiles(const DynamicLightTable& table) {
   std::vector<glm::ivec2> tiles;
   std::vector<std::uint8_t> seen(static_cast<std::size_t>(kSignedGridSide) * kSignedGridSide, 0);
   for (std::uint32_t point : table.points) {
-    const std::int32_t x = static_cast<std::int32_t>(point % kSignedGridSide), y = static_cast<std::int32_t>(point / kSignedGridSide);
+    const std::int32_t x = static_cast<std::int32_t>(point % kSignedGridSide);
+    const std::int32_t y = static_cast<std::int32_t>(point / kSignedGridSide);
     const glm::ivec2 around[] = {{x, y}, {x - 1, y}, {x, y - 1}, {x - 1, y - 1}};
     for (const glm::ivec2 t : around) {
       if (t.x < 0 || t.y < 0 || t.x > 251 || t.y > 251) continue;
@@ -159,7 +161,8 @@ float pass_jitter_offset(std::int32_t cx, std::int32_t cy, glm::vec3 hero, float
 glm::vec3 pass_corner_position(std::int32_t cx, std::int32_t cy, std::span<const float> heights, glm::vec3 hero,
                                const PassLift& lift) {
   const auto i = static_cast<std::size_t>(cy) * kSignedGridSide + static_cast<std::size_t>(cx);
-  const float h = (cx >= 0 && cy >= 0 && cx < kSignedGridSide && cy < kSignedGridSide && i < heights.size()) ? heights[i] : 0.0f;
+  const bool inside = cx >= 0 && cy >= 0 && cx < kSignedGridSide && cy < kSignedGridSide && i < heights.size();
+  const float h = inside ? heights[i] : 0.0f;
   return {static_cast<float>(cx) * 100.0f - hero.x, static_cast<float>(cy) * 100.0f - hero.y,
           h + lift.lift + pass_jitter_offset(cx, cy, hero, lift.jitter) - hero.z};
 }
