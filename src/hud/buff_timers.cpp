@@ -44,7 +44,7 @@ engine::Node timer_node(engine::Val left, engine::Val top, engine::Val width, en
   return node;
 }
 
-engine::ImageRect digit_cell(std::uint32_t d) {
+engine::ImageRect timer_digit_cell(std::uint32_t d) {
   const float x = kDigitCellWidth * static_cast<float>(d);
   return {{x, 0.0f}, {x + kDigitCellWidth, kDigitCellHeight}};
 }
@@ -204,7 +204,7 @@ void build_timer_children(engine::World& world, engine::Entity icon, std::uint8_
         if (i == 1) digit.margin.left = Val::percent(-8.4f);
         const TimerChild marker{TimerRole::Digit, i, type};
         if (sheet != engine::Handle<engine::Image>{}) {
-          world.spawn(digit, engine::ImageNode{sheet, engine::colors::white, digit_cell(0)}, marker, engine::ChildOf{count});
+          world.spawn(digit, engine::ImageNode{sheet, engine::colors::white, timer_digit_cell(0)}, marker, engine::ChildOf{count});
         } else {
           // Without the number picture the digits are plain text of the same size.
           engine::TextFont font;
@@ -267,9 +267,9 @@ void animate_buff_icons(engine::World& world) {
         const std::uint32_t d = static_cast<std::uint32_t>(digits[child.digit] - '0');
         const engine::Color colour = s.red_digits ? red_digit_colour() : engine::colors::white;
         if (const engine::ImageNode* image = world.get<engine::ImageNode>(e)) {
-          if (image->rect != digit_cell(d) || image->color != colour) {
+          if (image->rect != timer_digit_cell(d) || image->color != colour) {
             engine::ImageNode next = *image;
-            next.rect = digit_cell(d);
+            next.rect = timer_digit_cell(d);
             next.color = colour;
             world.set_if_neq(e, next);
           }

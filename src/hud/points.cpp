@@ -27,7 +27,7 @@ namespace {
 constexpr float kPointFrameRate = 25.0f;  // the animation runs in units of 1/25 s
 constexpr float kPointMinSize = 15.0f;
 constexpr float kMissWidth = 45.0f, kMissHeight = 20.0f;
-constexpr float kGlyphStep = 0.70710677f;
+constexpr float kPointGlyphStepPerSize = 0.70710677f;
 
 engine::ImageRect digit_cell(int digit) {
   const float x = kDigitCell * static_cast<float>(digit);
@@ -153,7 +153,8 @@ void animate_points(engine::World& world) {
     const float n = static_cast<float>(point.glyphs.size());
     const glm::vec3 start(anchor.x - 5.0f * n - s * n / 8.0f, anchor.y, anchor.z + s * n / 8.0f);
     for (std::size_t i = 0; i < point.glyphs.size(); ++i) {
-      const glm::vec3 at = point.number ? start + static_cast<float>(i) * (s * kGlyphStep) * across : anchor;
+      const float step = s * kPointGlyphStepPerSize;
+      const glm::vec3 at = point.number ? start + static_cast<float>(i) * step * across : anchor;
       const float width = (point.number ? s : kMissWidth) * pixels;
       const float height = (point.number ? s : kMissHeight) * pixels;
       const auto seen = project(at);

@@ -11,7 +11,7 @@
 namespace orv::world {
 namespace {
 
-constexpr std::int32_t kSide = orv::terrain::kGridSize;
+constexpr std::int32_t kSignedGridSide = orv::terrain::kGridSize;
 
 std::uint32_t saturating_u32(float v) {
   if (!(v > 0.0f)) return 0;
@@ -85,8 +85,9 @@ void fill_dynamic_light(DynamicLightTable& table, std::span<const FrameLight> li
     const float gx = l.x / 100.0f, gy = l.y / 100.0f;
     const std::int64_t cx = truncated(gx), cy = truncated(gy);
     const auto n = static_cast<std::int64_t>(std::ceil(l.range));
-    const std::int64_t row0 = std::max<std::int64_t>(cy - n, 0), row1 = std::min<std::int64_t>(cy + n, kSide - 1);
-    const std::int64_t col0 = std::max<std::int64_t>(cx - n, 0), col1 = std::min<std::int64_t>(cx + n, kSide - 1);
+    const std::int64_t last = kSignedGridSide - 1;
+    const std::int64_t row0 = std::max<std::int64_t>(cy - n, 0), row1 = std::min<std::int64_t>(cy + n, last);
+    const std::int64_t col0 = std::max<std::int64_t>(cx - n, 0), col1 = std::min<std::int64_t>(cx + n, last);
     for (std::int64_t j = row0; j <= row1; ++j) {
       for (std::int64_t k = col0; k <= col1; ++k) {
         const float dx = static_cast<float>(k) - gx, dy = static_cast<float>(j) - gy;
@@ -115,8 +116,8 @@ bool eased_ground_light(const TerrainMap& map, std::span<const std::uint32_t> in
   for (std::size_t n = 0; n < indexes.size(); ++n) {
     const std::uint32_t i = indexes[n];
     if (i >= light.size() || n >= out.size()) return false;
-    const glm::vec3* d = find_dynamic_light(map.dynamic, static_cast<std::int32_t>(i % kSide),
-                                            static_cast<std::int32_t>(i / kSide));
+    const glm::vec3* d = find_dynamic_light(map.dynamic, static_cast<std::int32_t>(i % kSignedGridSide),
+                                            static_cast<std::int32_t>(i / kSignedGridSide));
     const glm::vec3 extra = d ? ease_ground_light(*d, raw) : glm::vec3(0.0f);
     out[n] = glm::vec4(glm::clamp(light[i] + extra, glm::vec3(0.0f), glm::vec3(1.0f)), 1.0f);
   }
@@ -125,13 +126,14 @@ bool eased_ground_light(const TerrainMap& map, std::span<const std::uint32_t> in
 
 std::vector<glm::ivec2> lit_tiles(const DynamicLightTable& table) {
   std::vector<glm::ivec2> tiles;
-  std::vector<std::uint8_t> seen(static_cast<std::size_t>(kSide) * kSide, 0);
+  std::vector<std::uint8_t> seen(static_cast<std::size_t>(kSignedGridSide) * kSignedGridSide, 0);
   for (std::uint32_t point : table.points) {
-    const std::int32_t x = static_cast<std::int32_t>(point % kSide), y = static_cast<std::int32_t>(point / kSide);
+    const std::int32_t x = static_cast<std::int32_t>(point % kSignedGridSide);
+    const std::int32_t y = static_cast<std::int32_t>(point / kSignedGridSide);
     const glm::ivec2 around[] = {{x, y}, {x - 1, y}, {x, y - 1}, {x - 1, y - 1}};
     for (const glm::ivec2 t : around) {
       if (t.x < 0 || t.y < 0 || t.x > 251 || t.y > 251) continue;
-      std::uint8_t& s = seen[static_cast<std::size_t>(t.y) * kSide + t.x];
+      std::uint8_t& s = seen[static_cast<std::size_t>(t.y) * kSignedGridSide + t.x];
       if (s) continue;
       s = 1;
       tiles.push_back(t);
@@ -142,8 +144,8 @@ std::vector<glm::ivec2> lit_tiles(const DynamicLightTable& table) {
 
 std::uint32_t packed_tile_alpha(std::span<const std::uint8_t> alpha, std::int32_t x, std::int32_t y) {
   const auto at = [&](std::int32_t cx, std::int32_t cy) -> std::uint32_t {
-    if (cx < 0 || cy < 0 || cx >= kSide || cy >= kSide) return 0;
-    const auto i = static_cast<std::size_t>(cy) * kSide + static_cast<std::size_t>(cx);
+    if (cx < 0 || cy < 0 || cx >= kSignedGridSide || cy >= kSignedGridSide) return 0;
+    const auto i = static_cast<std::size_t>(cy) * kSignedGridSide + static_cast<std::size_t>(cx);
     return i < alpha.size() ? alpha[i] : 0u;
   };
   return at(x, y) | at(x + 1, y) << 8 | at(x + 1, y + 1) << 16 | at(x, y + 1) << 24;
@@ -158,8 +160,9 @@ float pass_jitter_offset(std::int32_t cx, std::int32_t cy, glm::vec3 hero, float
 
 glm::vec3 pass_corner_position(std::int32_t cx, std::int32_t cy, std::span<const float> heights, glm::vec3 hero,
                                const PassLift& lift) {
-  const auto i = static_cast<std::size_t>(cy) * kSide + static_cast<std::size_t>(cx);
-  const float h = (cx >= 0 && cy >= 0 && cx < kSide && cy < kSide && i < heights.size()) ? heights[i] : 0.0f;
+  const auto i = static_cast<std::size_t>(cy) * kSignedGridSide + static_cast<std::size_t>(cx);
+  const bool inside = cx >= 0 && cy >= 0 && cx < kSignedGridSide && cy < kSignedGridSide && i < heights.size();
+  const float h = inside ? heights[i] : 0.0f;
   return {static_cast<float>(cx) * 100.0f - hero.x, static_cast<float>(cy) * 100.0f - hero.y,
           h + lift.lift + pass_jitter_offset(cx, cy, hero, lift.jitter) - hero.z};
 }

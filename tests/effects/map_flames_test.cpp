@@ -15,7 +15,7 @@
 namespace orv::effects {
 namespace {
 
-void expect_near(glm::vec3 got, glm::vec3 want) {
+void expect_vec3_near(glm::vec3 got, glm::vec3 want) {
   EXPECT_NEAR(got.x, want.x, 1e-4f);
   EXPECT_NEAR(got.y, want.y, 1e-4f);
   EXPECT_NEAR(got.z, want.z, 1e-4f);
@@ -50,9 +50,9 @@ struct FlameWorld {
 };
 
 TEST(MapFlames, FlameAimsByItsAngleFromItsOwnPoint) {
-  expect_near(map_flame_aim(0.0f), {0.0f, -1.0f, 0.0f});
-  expect_near(map_flame_aim(90.0f), {1.0f, 0.0f, 0.0f});
-  expect_near(map_flame_aim(180.0f), {0.0f, 1.0f, 0.0f});
+  expect_vec3_near(map_flame_aim(0.0f), {0.0f, -1.0f, 0.0f});
+  expect_vec3_near(map_flame_aim(90.0f), {1.0f, 0.0f, 0.0f});
+  expect_vec3_near(map_flame_aim(180.0f), {0.0f, 1.0f, 0.0f});
 
   FlameWorld w;
   w.world.write(MapFlame{{50.0f, 60.0f, 7.0f}, 180.0f});
@@ -65,9 +65,9 @@ TEST(MapFlames, FlameAimsByItsAngleFromItsOwnPoint) {
   EXPECT_EQ(fx[0].age, 0);
   EXPECT_FALSE(fx[0].owner.has_value());
   EXPECT_EQ(fx[0].pos, glm::vec3(50.0f, 60.0f, 7.0f));  // the terrain below is not asked
-  expect_near(fx[0].dir, {0.0f, 1.0f, 0.0f});
+  expect_vec3_near(fx[0].dir, {0.0f, 1.0f, 0.0f});
   EXPECT_EQ(fx[1].pos, glm::vec3(300.0f, 10.0f, 0.0f));
-  expect_near(fx[1].dir, {1.0f, 0.0f, 0.0f});
+  expect_vec3_near(fx[1].dir, {1.0f, 0.0f, 0.0f});
 
   w.world.run_system(spawn_map_flames);  // each message once
   EXPECT_EQ(w.effects().size(), 2u);
@@ -80,7 +80,7 @@ TEST(MapFlames, TankerShotFallsOntoTheTileCentreFromItsSide) {
   };
   const Case cases[] = {{0, {250.0f, 1150.0f, 810.0f}}, {62, {-550.0f, 350.0f, 810.0f}},
                         {183, {1050.0f, 350.0f, 810.0f}}, {255, {250.0f, 1150.0f, 810.0f}}};
-  for (const Case& c : cases) expect_near(tanker_shot_start(2, 3, c.side, 10.0f), c.start);
+  for (const Case& c : cases) expect_vec3_near(tanker_shot_start(2, 3, c.side, 10.0f), c.start);
 
   FlameWorld w;
   w.world.write(TankerShot{0, 0, 0});
@@ -90,10 +90,10 @@ TEST(MapFlames, TankerShotFallsOntoTheTileCentreFromItsSide) {
   ASSERT_EQ(fx.size(), 2u);
   EXPECT_EQ(fx[0].kind(), FxKind::SkyFireball);
   EXPECT_EQ(fx[0].life, 60);
-  expect_near(fx[0].pos, {50.0f, 850.0f, 920.0f});
-  expect_near(fx[0].dir, glm::normalize(glm::vec3(0.0f, -800.0f, -700.0f)));
-  expect_near(fx[1].pos, {-750.0f, 50.0f, 920.0f});
-  expect_near(fx[1].dir, glm::normalize(glm::vec3(800.0f, 0.0f, -700.0f)));
+  expect_vec3_near(fx[0].pos, {50.0f, 850.0f, 920.0f});
+  expect_vec3_near(fx[0].dir, glm::normalize(glm::vec3(0.0f, -800.0f, -700.0f)));
+  expect_vec3_near(fx[1].pos, {-750.0f, 50.0f, 920.0f});
+  expect_vec3_near(fx[1].dir, glm::normalize(glm::vec3(800.0f, 0.0f, -700.0f)));
 }
 
 }  // namespace

@@ -9,7 +9,7 @@ namespace {
 
 using testing::hex;
 
-const LoginKey kKey{0x11, 0x22, 0x33};
+using testing::kTestLoginKey;
 
 TEST(ChatRoom, PortWraps) {
   EXPECT_EQ(chat_room_port(0), 55980);
@@ -20,8 +20,8 @@ TEST(ChatRoom, PortWraps) {
 
 TEST(ChatRoom, JoinCarriesTheScrambledTicket) {
   // Ticket 7: the digit '7' then nine zeros, each XORed with the key.
-  EXPECT_EQ(chat_room_join(0x0102, 7, kKey), hex("c1 10 00 00 02 01 26 22 33 11 22 33 11 22 33 11"));
-  Packet big = chat_room_join(1, 4294967295u, kKey);
+  EXPECT_EQ(chat_room_join(0x0102, 7, kTestLoginKey), hex("c1 10 00 00 02 01 26 22 33 11 22 33 11 22 33 11"));
+  Packet big = chat_room_join(1, 4294967295u, kTestLoginKey);
   EXPECT_EQ(big.size(), 16u);
   EXPECT_EQ(big[6], '4' ^ 0x11);
   EXPECT_EQ(big[15], '5' ^ 0x11);
@@ -37,32 +37,32 @@ TEST(ChatRoom, HostRule) {
 
 TEST(ChatRoom, Packets) {
   Packet joined = hex("c1 0f 01 00 05 41 6e 6e 00 00 00 00 00 00 00");
-  EXPECT_EQ(parse_chat_room_packet(joined, kKey), (std::optional<ChatRoomEvent>{ChatRoomJoined{5, "Ann"}}));
+  EXPECT_EQ(parse_chat_room_packet(joined, kTestLoginKey), (std::optional<ChatRoomEvent>{ChatRoomJoined{5, "Ann"}}));
   Packet left = joined;
   left[3] = 1;
-  EXPECT_EQ(parse_chat_room_packet(left, kKey), (std::optional<ChatRoomEvent>{ChatRoomLeft{5, "Ann"}}));
+  EXPECT_EQ(parse_chat_room_packet(left, kTestLoginKey), (std::optional<ChatRoomEvent>{ChatRoomLeft{5, "Ann"}}));
   left[3] = 2;
-  EXPECT_FALSE(parse_chat_room_packet(left, kKey));
-  EXPECT_FALSE(parse_chat_room_packet(Packet(joined.begin(), joined.end() - 1), kKey));
+  EXPECT_FALSE(parse_chat_room_packet(left, kTestLoginKey));
+  EXPECT_FALSE(parse_chat_room_packet(Packet(joined.begin(), joined.end() - 1), kTestLoginKey));
 
   // A line's text is XORed with the key from its first byte.
   Packet line = hex("c1 07 04 03 02 00 00");
   line[5] = 'h' ^ 0x11;
   line[6] = 'i' ^ 0x22;
-  EXPECT_EQ(parse_chat_room_packet(line, kKey), (std::optional<ChatRoomEvent>{ChatRoomLine{3, "hi"}}));
+  EXPECT_EQ(parse_chat_room_packet(line, kTestLoginKey), (std::optional<ChatRoomEvent>{ChatRoomLine{3, "hi"}}));
   Packet overlong = line;
   overlong[4] = 3;
-  EXPECT_FALSE(parse_chat_room_packet(overlong, kKey));
+  EXPECT_FALSE(parse_chat_room_packet(overlong, kTestLoginKey));
 
   // Member list: count 3, but only two whole records.
   Packet members = hex("c2 00 1e 02 00 00 03 00 01 41 00 00 00 00 00 00 00 00 00 02 42 00 00 00 00 00 00 00 00 00");
   ASSERT_EQ(members.size(), 30u);
-  auto list = parse_chat_room_packet(members, kKey);
+  auto list = parse_chat_room_packet(members, kTestLoginKey);
   ASSERT_TRUE(list);
   EXPECT_EQ(std::get<ChatRoomMembers>(*list).members,
             (std::vector<std::pair<std::uint8_t, std::string>>{{1, "A"}, {2, "B"}}));
-  EXPECT_FALSE(parse_chat_room_packet(hex("c1 02"), kKey));
-  EXPECT_FALSE(parse_chat_room_packet(hex("c1 03 09"), kKey));
+  EXPECT_FALSE(parse_chat_room_packet(hex("c1 02"), kTestLoginKey));
+  EXPECT_FALSE(parse_chat_room_packet(hex("c1 03 09"), kTestLoginKey));
 }
 
 TEST(ChatRoom, PlainFraming) {

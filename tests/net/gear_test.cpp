@@ -52,7 +52,7 @@ TEST(ClassByte, CodesAndStages) {
   }
 }
 
-Packet list_packet(std::size_t stride, std::size_t count, std::uint8_t class_byte) {
+Packet numbered_heroes_packet(std::size_t stride, std::size_t count, std::uint8_t class_byte) {
   Packet p(8 + stride * count, 0);
   p[0] = 0xC1;
   p[1] = static_cast<std::uint8_t>(p.size());
@@ -75,7 +75,7 @@ Packet list_packet(std::size_t stride, std::size_t count, std::uint8_t class_byt
 
 TEST(CharacterList, RecordsOfBothStrides) {
   // 44-byte records carry the gear block.
-  auto list = parse_character_list(list_packet(44, 2, 0x0D));
+  auto list = parse_character_list(numbered_heroes_packet(44, 2, 0x0D));
   ASSERT_TRUE(list);
   ASSERT_EQ(list->characters.size(), 2u);
   const KnownCharacter& first = list->characters[0];
@@ -89,7 +89,7 @@ TEST(CharacterList, RecordsOfBothStrides) {
   EXPECT_EQ(list->characters[1].entry.name, "Hero1");
 
   // 34-byte records keep the class byte in bits 3..7: 0x68 -> 0x0D.
-  auto short_list = parse_character_list(list_packet(34, 1, 0x68));
+  auto short_list = parse_character_list(numbered_heroes_packet(34, 1, 0x68));
   ASSERT_TRUE(short_list);
   ASSERT_EQ(short_list->characters.size(), 1u);
   EXPECT_EQ(short_list->characters[0].class_number, 3);

@@ -10,10 +10,10 @@ namespace {
 
 using testing::hex;
 
-const LoginKey kKey{0x11, 0x22, 0x33};
+using testing::kTestLoginKey;
 
 TEST(Login, RequestLayout) {
-  Packet p = login_request("alpha", "pw", kKey, "SERIAL0123456789");
+  Packet p = login_request("alpha", "pw", kTestLoginKey, "SERIAL0123456789");
   ASSERT_EQ(p.size(), 60u);
   EXPECT_EQ(Packet(p.begin(), p.begin() + 4), hex("c3 3c f1 01"));
   // Every byte of a field is XORed, the zero padding included, the key restarting per field.
@@ -28,10 +28,10 @@ TEST(Login, RequestLayout) {
 
 TEST(Login, LongFieldsAreCut) {
   std::string password(25, 'p');
-  Packet p = login_request("abcdefghijklm", password, kKey, "S");
+  Packet p = login_request("abcdefghijklm", password, kTestLoginKey, "S");
   ASSERT_EQ(p.size(), 60u);
-  EXPECT_EQ(p[13], 'j' ^ kKey[9 % 3]);    // the account's 10th byte ends its field
-  EXPECT_EQ(p[33], 'p' ^ kKey[19 % 3]);   // 20 password bytes, no terminating zero
+  EXPECT_EQ(p[13], 'j' ^ kTestLoginKey[9 % 3]);    // the account's 10th byte ends its field
+  EXPECT_EQ(p[33], 'p' ^ kTestLoginKey[19 % 3]);   // 20 password bytes, no terminating zero
   EXPECT_EQ(std::string(p.begin() + 38, p.begin() + 43), "20404");
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// Helpers of the net tests: hex bytes, and running the test server's Python tools.
+// Helpers of the net tests: hex bytes, a login key, and running the test server's Python tools.
+#include "net/login.hpp"
 #include "net/packet.hpp"
 
 #include <string>
@@ -11,6 +12,9 @@ namespace orv::net::testing {
 // "c1 03 31" or "c10331" -> bytes; spaces ignored.
 Packet hex(std::string_view text);
 std::string to_hex(const Packet& bytes);  // "c10331"
+
+// The key the login and chat-room tests encode names and tickets with.
+inline constexpr LoginKey kTestLoginKey{0x11, 0x22, 0x33};
 
 struct ProgramResult {
   int exit_code = -1;
