@@ -12,6 +12,7 @@
 #include "engine/core/app.hpp"
 #include "engine/defaults/default_plugins.hpp"
 #include "engine/core/transform.hpp"
+#include "engine/render/capture_frame.hpp"
 #include "engine/render/scene/camera.hpp"
 #include "engine/render/scene/render_plugin.hpp"
 #include "engine/window/window.hpp"
@@ -292,17 +293,7 @@ class SelectRender : public SceneWorld {
     }
   }
 
-  engine::ImageData frame() {
-    std::shared_ptr<engine::ImageData> got = std::make_shared<engine::ImageData>();
-    engine::World& world = app->world();
-    const engine::Entity request = world.spawn(engine::Screenshot{engine::RenderTarget::primary_window()});
-    world.observe<engine::ScreenshotCaptured>([got, request](engine::World&, const engine::ScreenshotCaptured& c,
-                                                             engine::Entity e) {
-      if (e == request) *got = c.image;
-    });
-    app->update();
-    return *got;
-  }
+  engine::ImageData frame() { return render_test::capture_frame(*app); }
 
   std::unique_ptr<engine::App> app;
 };

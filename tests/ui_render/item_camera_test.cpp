@@ -10,6 +10,7 @@
 #include "engine/core/transform.hpp"
 #include "engine/defaults/default_plugins.hpp"
 #include "engine/log/log.hpp"
+#include "engine/render/capture_frame.hpp"
 #include "engine/render/scene/camera.hpp"
 #include "engine/render/scene/render_plugin.hpp"
 #include "engine/render/ui/ui_render_plugin.hpp"
@@ -130,16 +131,7 @@ class ItemCameraOnScreen : public testing::Test {
   }
   engine::World& world() { return app_->world(); }
 
-  engine::ImageData frame() {
-    auto got = std::make_shared<engine::ImageData>();
-    const engine::Entity request = world().spawn(engine::Screenshot{engine::RenderTarget::primary_window()});
-    world().observe<engine::ScreenshotCaptured>([got, request](engine::World&, const engine::ScreenshotCaptured& c,
-                                                               engine::Entity e) {
-      if (e == request) *got = c.image;
-    });
-    app_->update();
-    return *got;
-  }
+  engine::ImageData frame() { return render_test::capture_frame(*app_); }
 
   fs::path data_;
   std::unique_ptr<engine::App> app_;

@@ -5,6 +5,7 @@
 #include "engine/core/transform.hpp"
 #include "engine/defaults/default_plugins.hpp"
 #include "engine/log/log.hpp"
+#include "engine/render/capture_frame.hpp"
 #include "engine/render/scene/camera.hpp"
 #include "engine/render/scene/render_plugin.hpp"
 #include "engine/render/ui/ui_render_plugin.hpp"
@@ -127,16 +128,7 @@ class ToolkitOnScreen : public testing::TestWithParam<std::pair<std::uint32_t, s
   }
   engine::World& world() { return app_->world(); }
 
-  engine::ImageData frame() {
-    auto got = std::make_shared<engine::ImageData>();
-    const engine::Entity request = world().spawn(engine::Screenshot{engine::RenderTarget::primary_window()});
-    world().observe<engine::ScreenshotCaptured>([got, request](engine::World&, const engine::ScreenshotCaptured& c,
-                                                               engine::Entity e) {
-      if (e == request) *got = c.image;
-    });
-    app_->update();
-    return *got;
-  }
+  engine::ImageData frame() { return render_test::capture_frame(*app_); }
 
   items::ItemSets sets_ = one_set();
   std::unique_ptr<engine::App> app_;

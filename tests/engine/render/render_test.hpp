@@ -4,6 +4,7 @@
 // validation warning or error, including those raised while the device is torn down, fails the
 // test.
 #include "engine/asset/assets.hpp"
+#include "engine/render/capture_frame.hpp"
 #include "engine/core/app.hpp"
 #include "engine/defaults/default_plugins.hpp"
 #include "engine/log/log.hpp"
@@ -121,15 +122,7 @@ class RenderTest : public testing::Test {
   }
 
   // Runs one frame and returns the primary window's pixels.
-  ImageData frame(RenderTarget target = RenderTarget::primary_window()) {
-    std::shared_ptr<ImageData> got = std::make_shared<ImageData>();
-    const Entity request = world().spawn(Screenshot{std::move(target)});
-    world().observe<ScreenshotCaptured>([got, request](World&, const ScreenshotCaptured& c, Entity e) {
-      if (e == request) *got = c.image;
-    });
-    app_->update();
-    return *got;
-  }
+  ImageData frame(RenderTarget target = RenderTarget::primary_window()) { return capture_frame(*app_, std::move(target)); }
 
   // Pixel centre of column/row i of the 64-pixel target in the camera's -1..1 square.
   static float at(int i) { return -1.0f + (static_cast<float>(i) + 0.5f) * 2.0f / kSize; }
