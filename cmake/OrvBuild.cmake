@@ -38,13 +38,64 @@ function(orv_build_time target)
   endforeach()
 endfunction()
 
+# Precompiled headers, in the sanitized clang tree only: every library reuses one header compiled
+# once (cmake/precompiled/common.hpp: the standard library, fmt and glm), every test binary another
+# (the same with GoogleTest), instead of each batch parsing them again (a third of a small batch's
+# time). A precompiled header only fits sources compiled with the same language options, so the
+# sources at -O2, the benchmarks (no sanitizers) and the libraries under fuzzing coverage go
+# without. The release and ThreadSanitizer trees build without them.
+option(ORV_PCH "Reuse precompiled headers in the sanitized clang tree" ON)
+if(ORV_PCH AND ORV_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  set(ORV_PCH_ON TRUE)
+else()
+  set(ORV_PCH_ON FALSE)
+endif()
+
+# orv_test_objects(target): how the test binaries' own code compiles in the sanitized tree: no line
+# tables and no alignment check, which took two fifths of a test batch's CPU time (docs/build.md);
+# a failing check still names the test, and the libraries under test keep both.
+function(orv_test_objects target)
+  if(ORV_SANITIZE)
+    target_compile_options(${target} PRIVATE -g0)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+      target_compile_options(${target} PRIVATE -fno-sanitize=alignment)
+    endif()
+  endif()
+endfunction()
+
+# orv_precompiled(target donor): the target reuses the donor's precompiled header.
+function(orv_precompiled target donor)
+  if(ORV_PCH_ON)
+    target_precompile_headers(${target} REUSE_FROM ${donor})
+  endif()
+endfunction()
+
+# orv_precompiled_donor(name header [LINKS ...] [TEST_OBJECTS]): the target that compiles a
+# shared header. It compiles with the definitions its users compile with: glm's settings, as the
+# engine's core gives them (taken from its properties: linking it would make a cycle, the core
+# being one of the users), and those of the LINKS (imported targets: fmt, GoogleTest).
+# TEST_OBJECTS compiles it as the test binaries' own code compiles.
+function(orv_precompiled_donor name header)
+  cmake_parse_arguments(A "TEST_OBJECTS" "" "LINKS" ${ARGN})
+  if(NOT ORV_PCH_ON)
+    return()
+  endif()
+  add_library(${name} OBJECT ${CMAKE_SOURCE_DIR}/cmake/precompiled/donor.cpp)
+  target_link_libraries(${name} PRIVATE ${A_LINKS})
+  target_compile_definitions(${name} PRIVATE $<TARGET_PROPERTY:orv_engine_core,INTERFACE_COMPILE_DEFINITIONS>)
+  if(A_TEST_OBJECTS)
+    orv_test_objects(${name})
+  endif()
+  target_precompile_headers(${name} PRIVATE ${header})
+endfunction()
+
 # orv_optimised_in_test_tree(source...): in the sanitized test tree, these sources of the current
 # folder compile at -O2 (the sanitizers still check them), each on its own outside the batches.
 # For the few engine paths a sanitized client runs thousands of times a frame, which at -O0 cost
 # the end-to-end tests seconds each; everything else stays at -O0, which compiles fastest.
 function(orv_optimised_in_test_tree)
   if(ORV_SANITIZE)
-    set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS -O2)
+    set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS -O2 SKIP_PRECOMPILE_HEADERS ON)
   endif()
 endfunction()
 
@@ -68,6 +119,7 @@ function(orv_library name)
   if(sources)
     add_library(${name} STATIC ${sources})
     orv_build_time(${name})
+    orv_precompiled(${name} orv_pch_common)
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${A_DEPS})
     set(vis PUBLIC)
@@ -85,12 +137,15 @@ function(orv_library name)
   set_property(GLOBAL APPEND PROPERTY ORV_LIBRARIES ${name})
 endfunction()
 
-# orv_test(name [TIMEOUT s] [COST c] [DEPS ...]): one GoogleTest binary from every .cpp in the
-# current folder, each test case registered with CTest when CTest runs (so a crash in one case
-# names it). COST (seconds one case takes, roughly) makes CTest start the long cases first, so they
-# do not run on alone at the end; a tree that has run the suite before orders by its own times.
+# orv_test(name [EACH_CASE] [TIMEOUT s] [COST c] [DEPS ...]): one GoogleTest binary from every .cpp
+# in the current folder. When CTest runs, each test suite of it becomes one CTest test,
+# "<name>/<suite>", running the suite's cases in one process (the output names a failing case);
+# EACH_CASE registers every case as its own test instead (the end-to-end runs, each minutes long).
+# TIMEOUT is the seconds one case may take. COST (seconds one case takes, roughly) makes CTest start
+# the long ones first, so they do not run on alone at the end; a tree that has run the suite before
+# orders by its own times.
 function(orv_test name)
-  cmake_parse_arguments(A "" "TIMEOUT;COST" "DEPS" ${ARGN})
+  cmake_parse_arguments(A "EACH_CASE" "TIMEOUT;COST" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     message(STATUS "orv_test(${name}): no sources yet, skipped")
@@ -98,6 +153,8 @@ function(orv_test name)
   endif()
   add_executable(${name} ${sources})
   orv_build_time(${name})
+  orv_test_objects(${name})
+  orv_precompiled(${name} orv_pch_tests)
   target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src)
   set_target_properties(${name} PROPERTIES ENABLE_EXPORTS ON)
@@ -110,9 +167,35 @@ function(orv_test name)
   # One variable only: test discovery splits a list at its semicolons and keeps the first item.
   # The sources' folder tells tests where tools/ lives (__FILE__ is relative under ccache's base
   # folder); scripts/test also exports it, with the silent audio driver.
-  # Listing a sanitized binary's tests can take more than the default 5 s on a busy machine.
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT ${A_TIMEOUT} COST ${A_COST} ENVIRONMENT "ORV_TEST_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  set(env "ORV_TEST_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  if(A_EACH_CASE)
+    # Listing a sanitized binary's tests can take more than the default 5 s on a busy machine.
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+      PROPERTIES TIMEOUT ${A_TIMEOUT} COST ${A_COST} ENVIRONMENT "${env}")
+    return()
+  endif()
+  # One CTest test per test suite, listed when CTest runs (cmake/OrvTestSuites.cmake).
+  set(base "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites")
+  string(CONCAT include_content
+    "if(NOT EXISTS \"$<TARGET_FILE:${name}>\")\n"
+    "  add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)\n"
+    "  return()\n"
+    "endif()\n"
+    "if(NOT EXISTS \"${base}_tests.cmake\" OR\n"
+    "   NOT \"${base}_tests.cmake\" IS_NEWER_THAN \"$<TARGET_FILE:${name}>\" OR\n"
+    "   NOT \"${base}_tests.cmake\" IS_NEWER_THAN \"\${CMAKE_CURRENT_LIST_FILE}\")\n"
+    "  set(ORV_SUITES_BINARY [==[$<TARGET_FILE:${name}>]==])\n"
+    "  set(ORV_SUITES_NAME [==[${name}]==])\n"
+    "  set(ORV_SUITES_DIR [==[${CMAKE_CURRENT_BINARY_DIR}]==])\n"
+    "  set(ORV_SUITES_TIMEOUT ${A_TIMEOUT})\n"
+    "  set(ORV_SUITES_COST ${A_COST})\n"
+    "  set(ORV_SUITES_ENV [==[${env}]==])\n"
+    "  set(ORV_SUITES_FILE [==[${base}_tests.cmake]==])\n"
+    "  include([==[${CMAKE_SOURCE_DIR}/cmake/OrvTestSuites.cmake]==])\n"
+    "endif()\n"
+    "include([==[${base}_tests.cmake]==])\n")
+  file(GENERATE OUTPUT "${base}_include.cmake" CONTENT "${include_content}")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${base}_include.cmake")
 endfunction()
 
 # orv_bench(name [DEPS ...]): a Google Benchmark binary from bench/<name>.cpp-style sources.
