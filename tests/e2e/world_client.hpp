@@ -84,6 +84,10 @@ inline std::vector<engine::os::EnvVar> world_client_env(const std::filesystem::p
                                       {"ORV_CHAR", name},
                                       {"ORV_THREADS", "2"},
                                       {"LP_NUM_THREADS", "2"}};
+  // Multisampling is a fifth of a run's CPU on the software rasteriser; the renderer's own tests
+  // cover it. The runs that keep pictures for the documentation (ORV_E2E_SHOTS) draw with it.
+  const char* keep = std::getenv("ORV_E2E_SHOTS");
+  if (keep == nullptr || *keep == '\0') env.push_back({"ORV_MSAA", "0"});
   env.insert(env.end(), more);
   return env;
 }
