@@ -4,8 +4,10 @@ find_package(PkgConfig REQUIRED)
 
 # Build time (docs/build.md). Unity builds compile a target's sources in batches: the shared
 # headers (the engine's world and query templates, fmt, glm, the standard library) are parsed and
-# their templates instantiated once per batch instead of once per file. 16 files a batch cost about
-# a fifth less CPU than 8; the longest batch stays near a minute and a half, so 2 cores stay busy.
+# their templates instantiated once per batch instead of once per file, and each inline function
+# and template the batch uses is compiled once. 16 files a batch cost about a fifth less CPU than 8,
+# and 32 about a third less than 16 on the larger modules; the longest batch stays near two
+# minutes, so 2 cores stay busy.
 #
 # Files of one target share a translation unit, so two files of a target must not define the same
 # name at file scope, anonymous namespaces included. When a new file clashes:
@@ -16,7 +18,7 @@ find_package(PkgConfig REQUIRED)
 #   3. only when neither works (a macro or a third-party header that cannot share a unit), list
 #      the file in ORV_UNITY_ALONE below with the reason, and it compiles on its own.
 option(ORV_UNITY "Compile each library, test and benchmark binary in batches of sources (unity build)" ON)
-set(ORV_UNITY_BATCH 16 CACHE STRING "Sources per unity batch")
+set(ORV_UNITY_BATCH 32 CACHE STRING "Sources per unity batch")
 
 # Files that compile on their own (last resort, see above): path from the source root, and why.
 set(ORV_UNITY_ALONE

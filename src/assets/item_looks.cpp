@@ -1,6 +1,7 @@
 #include "assets/item_looks.hpp"
 
 #include "assets/content_tables.hpp"
+#include "assets/mesh_list.hpp"
 #include "assets/texture_names.hpp"
 
 #include <algorithm>
@@ -11,10 +12,6 @@ namespace orv::assets {
 namespace {
 
 std::atomic<ItemLookSource> g_item_look{nullptr};
-
-bool contains(std::span<const std::uint8_t> list, std::size_t mesh) {
-  return std::any_of(list.begin(), list.end(), [&](std::uint8_t m) { return m == mesh; });
-}
 
 constexpr std::array<std::uint8_t, 16> kJewelGlow{0, 0, 0, 9, 4, 0, 8, 7, 1, 3, 5, 7, 9, 13, 0, 0};
 
@@ -179,7 +176,7 @@ LooseLook loose_item_look(const LookSpec& spec) {
 
 bool mesh_drawn_as_item(std::optional<std::span<const std::uint8_t>> drawn_meshes, const LookSpec& spec,
                         std::size_t mesh, std::string_view texture_name) {
-  if (drawn_meshes && !contains(*drawn_meshes, mesh)) return false;
+  if (drawn_meshes && !mesh_listed(*drawn_meshes, mesh)) return false;
   const bool overridden = std::any_of(spec.texture_overrides.begin(), spec.texture_overrides.end(),
                                       [&](const TextureOverride& o) { return selects_mesh(o.mesh, mesh); });
   if (!overridden && texture_name_flags(texture_name).special_prefix) return false;
@@ -192,8 +189,8 @@ TextureRule item_texture_rule(const LookSpec& spec, std::size_t mesh, std::strin
   if (f.hidden) return TextureRule::Hidden;
   if (spec.mesh_filter && selects_mesh(*spec.mesh_filter, mesh) && !mesh_entry(spec, mesh)) return TextureRule::Hidden;
   if (spec.recipe) {
-    if (contains(spec.recipe->hidden_meshes, mesh)) return TextureRule::Hidden;
-    if (contains(spec.recipe->shiny_meshes, mesh)) return TextureRule::Shiny;
+    if (mesh_listed(spec.recipe->hidden_meshes, mesh)) return TextureRule::Hidden;
+    if (mesh_listed(spec.recipe->shiny_meshes, mesh)) return TextureRule::Shiny;
     if (recipe_mesh_alpha(spec, mesh) < 1.0f) return TextureRule::Plain;
   }
   if (spec.only_mesh)

@@ -1,6 +1,7 @@
 #include "assets/shine_passes.hpp"
 
 #include "assets/rgb_ops.hpp"
+#include "assets/mesh_list.hpp"
 #include "assets/texture_names.hpp"
 #include "paths/folders.hpp"
 
@@ -40,10 +41,6 @@ bool is_chrome_like(ShineStyle y) {
 }
 
 bool lights_own_colour(ShineStyle y) { return y == S::Added || y == S::Opaque || y == S::Color; }
-
-bool contains(std::span<const std::uint8_t> list, std::size_t mesh) {
-  return std::any_of(list.begin(), list.end(), [&](std::uint8_t m) { return m == mesh; });
-}
 
 bool names_other_mesh(const ShineLayer& layer, std::size_t mesh) { return layer.mesh && *layer.mesh != mesh; }
 
@@ -135,7 +132,7 @@ bool pass_applies(const UvMode& pass, const LookSpec& spec, std::size_t mesh, st
     return !(y == S::Flat && e);
   }
   if (pass.kind == UvKind::MeshColour) return spec.mesh_colour && spec.mesh_colour->mesh == mesh;
-  bool eligible = !f.suffix_n && !(spec.rule && contains(spec.rule->no_plain_shine, mesh));
+  bool eligible = !f.suffix_n && !(spec.rule && mesh_listed(spec.rule->no_plain_shine, mesh));
   if (is_step_pass(pass.kind)) {
     if (lights_own_colour(pass.layer.style)) eligible = true;
     if (names_other_mesh(pass.layer, mesh)) return false;

@@ -13,7 +13,7 @@
 namespace orv::net {
 namespace {
 
-constexpr auto kConnectTimeout = std::chrono::seconds(8);
+constexpr auto kChatRoomConnectTimeout = std::chrono::seconds(8);
 constexpr auto kKeepAlive = std::chrono::seconds(15);
 
 engine::Worker start_or_abort(const char* name, std::function<void(std::stop_token)> fn) {
@@ -62,7 +62,7 @@ void chat_room_thread_main(ChatRoomStart start, std::stop_token stop) {
     return;
   }
   std::uint16_t port = chat_room_port(start.world_offset);
-  auto connected = engine::net::connect_resolved(start.host, port, kConnectTimeout, stop);
+  auto connected = engine::net::connect_resolved(start.host, port, kChatRoomConnectTimeout, stop);
   if (!connected) {
     ORV_LOG(info, "orv_client::net", "net: chat room {}:{} not reached ({})", start.host, port, connected.error);
     start.events.send(ChatRoomClosed{});

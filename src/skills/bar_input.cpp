@@ -1,4 +1,5 @@
 #include "skills/bar_input.hpp"
+#include "skills/log_target.hpp"
 
 #include "canvas/canvas.hpp"
 #include "engine/core/app.hpp"
@@ -20,7 +21,6 @@
 namespace orv::skills {
 namespace {
 
-constexpr const char* kInputLog = "orv_client::skills";
 constexpr float kDragSlop = 8.0f;     // logical pixels before a press becomes a drag
 constexpr float kSwipeMin = 40.0f;    // logical pixels of a page swipe
 constexpr double kTouchHold = 0.35;   // a touch held this long is no tap
@@ -42,7 +42,7 @@ std::optional<PressTarget> press_target_at(const Skills& skills, const BarScene&
 
 void lifted_off_list(Skills& skills, pet::Pets* pets, const BarScene& scene, std::uint16_t skill) {
   pick_skill(skills, pets, skill);
-  ORV_LOG(info, kInputLog, "skills: {} lifted off the list is now the current skill", skill_log_name(scene.table, skill));
+  ORV_LOG(info, kLog, "skills: {} lifted off the list is now the current skill", skill_log_name(scene.table, skill));
 }
 
 void drop_listed(Skills& skills, pet::Pets* pets, const BarScene& scene, std::uint16_t skill, float x, float y,
@@ -50,14 +50,14 @@ void drop_listed(Skills& skills, pet::Pets* pets, const BarScene& scene, std::ui
   if (scene.touch) {
     if (const auto k = touch_cluster_hit_in(*scene.touch, x, y)) {
       skills.hot_slots[kQuickSlotBase + *k] = skill;
-      ORV_LOG(info, kInputLog, "skills: bound {} to cluster slot {} (touch)", skill_log_name(scene.table, skill), *k + 1);
+      ORV_LOG(info, kLog, "skills: bound {} to cluster slot {} (touch)", skill_log_name(scene.table, skill), *k + 1);
       lifted_off_list(skills, pets, scene, skill);
       return;
     }
     if (!is_raven_command(skill) && touch_main_button_hit_in(*scene.touch, x, y)) {
       skills.current_skill = skill;
       if (pets) pets->armed = false;
-      ORV_LOG(info, kInputLog, "skills: skill {} is the main one (touch)", skill);
+      ORV_LOG(info, kLog, "skills: skill {} is the main one (touch)", skill);
       return;
     }
   }
@@ -67,7 +67,7 @@ void drop_listed(Skills& skills, pet::Pets* pets, const BarScene& scene, std::ui
     for (auto& held : skills.hot_slots)
       if (held == skill) held.reset();
   skills.hot_slots[*slot] = skill;
-  ORV_LOG(info, kInputLog, "skills: bound {} to slot {}", skill_log_name(scene.table, skill), key_digit(*slot));
+  ORV_LOG(info, kLog, "skills: bound {} to slot {}", skill_log_name(scene.table, skill), key_digit(*slot));
   lifted_off_list(skills, pets, scene, skill);
 }
 
@@ -77,7 +77,7 @@ void drop_slot(Skills& skills, const HotPress& press, const ui::CanvasPoint& bar
   if (slot) {
     if (*slot == from) return;
     move_slot(skills.hot_slots, from, *slot);
-    ORV_LOG(info, kInputLog, "skills: slot {} moved to {} (the ones between shift)", key_digit(from), key_digit(*slot));
+    ORV_LOG(info, kLog, "skills: slot {} moved to {} (the ones between shift)", key_digit(from), key_digit(*slot));
     return;
   }
   if (bar_point.y >= ui::kBarTop) {
@@ -87,11 +87,11 @@ void drop_slot(Skills& skills, const HotPress& press, const ui::CanvasPoint& bar
     const std::uint8_t page = dx < 0.0f ? 1 : 0;
     if (page == skills.hot_page) return;
     skills.hot_page = page;
-    ORV_LOG(info, kInputLog, "skills: page {}", page + 1);
+    ORV_LOG(info, kLog, "skills: page {}", page + 1);
     return;
   }
   skills.hot_slots[from].reset();
-  ORV_LOG(info, kInputLog, "skills: cleared slot {}", key_digit(from));
+  ORV_LOG(info, kLog, "skills: cleared slot {}", key_digit(from));
 }
 
 void release_press(Skills& skills, pet::Pets* pets, const BarScene& scene, const HotPress& press, float x, float y, bool touch) {
@@ -114,7 +114,7 @@ void release_press(Skills& skills, pet::Pets* pets, const BarScene& scene, const
       const auto skill = skills.hot_slots[i];
       if (!skill || !skill_present(skills, *skill)) return;
       pick_skill(skills, pets, *skill);
-      ORV_LOG(info, kInputLog, "skills: slot {} clicked, {} is the current skill", key_digit(i), skill_log_name(scene.table, *skill));
+      ORV_LOG(info, kLog, "skills: slot {} clicked, {} is the current skill", key_digit(i), skill_log_name(scene.table, *skill));
       return;
     }
     case PressTarget::Kind::Box:
@@ -151,7 +151,7 @@ void bar_pointer_step(Skills& skills, pet::Pets* pets, const BarScene& scene, co
       if (skills.hot_press) return;  // a second pointer while one presses is ignored
       const auto target = press_target_at(skills, scene, step.x, step.y, touch);
       if (!target) return;
-      ORV_LOG(info, kInputLog, "skills: finger on {}", press_target_text(*target));
+      ORV_LOG(info, kLog, "skills: finger on {}", press_target_text(*target));
       skills.hot_press = HotPress{*target, step.pointer, {step.x, step.y}, {step.x, step.y}, scene.now, false};
       return;
     }
@@ -161,7 +161,7 @@ void bar_pointer_step(Skills& skills, pet::Pets* pets, const BarScene& scene, co
       press.last_at = {step.x, step.y};
       if (!press.dragging && press_distance(press.pressed_at, step.x, step.y) > kDragSlop) {
         press.dragging = true;
-        ORV_LOG(info, kInputLog, "skills: drag began on {}", press_target_text(press.target));
+        ORV_LOG(info, kLog, "skills: drag began on {}", press_target_text(press.target));
         if (press.target.kind == PressTarget::Kind::Listed) {
           ghost.push_back({GhostOp::Kind::Picture, press.target.number});
         } else if (press.target.kind == PressTarget::Kind::Slot && press.target.number < kHotSlots) {
@@ -171,7 +171,7 @@ void bar_pointer_step(Skills& skills, pet::Pets* pets, const BarScene& scene, co
       if (press.dragging) {
         const float gx = step.x - kGhostOffset, gy = step.y - kGhostOffset;
         ghost.push_back({GhostOp::Kind::Place, 0, gx, gy});
-        ORV_LOG(info, kInputLog, "skills: ghost at {:.0f},{:.0f}", gx, gy);
+        ORV_LOG(info, kLog, "skills: ghost at {:.0f},{:.0f}", gx, gy);
       }
       return;
     }
@@ -195,7 +195,7 @@ void digit_keys_step(Skills& skills, pet::Pets* pets, const DigitKeys& keys) {
       for (auto& held : skills.hot_slots)
         if (held == *keys.hovered) held.reset();
       skills.hot_slots[i] = *keys.hovered;
-      ORV_LOG(info, kInputLog, "skills: hotkey {} = skill {}", key_digit(i), *keys.hovered);
+      ORV_LOG(info, kLog, "skills: hotkey {} = skill {}", key_digit(i), *keys.hovered);
       continue;
     }
     if (keys.shift) continue;

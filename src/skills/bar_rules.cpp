@@ -1,4 +1,5 @@
 #include "skills/bar_rules.hpp"
+#include "skills/log_target.hpp"
 
 #include "engine/log/log.hpp"
 #include "pet/pets.hpp"
@@ -9,7 +10,6 @@
 namespace orv::skills {
 namespace {
 
-constexpr const char* kRulesLog = "orv_client::skills";
 constexpr float kCellsLeft = 222.0f, kCellsRight = 382.0f, kCellWidth = 32.0f;
 constexpr float kBoxLeft = 386.0f, kBoxRight = 418.0f;
 
@@ -73,39 +73,39 @@ void pick_skill(Skills& skills, pet::Pets* pets, std::uint16_t number) {
       pets->armed = true;
       pets->picked = command;
     }
-    ORV_LOG(info, kRulesLog, "skills: raven command {} picked from a key", command);
+    ORV_LOG(info, kLog, "skills: raven command {} picked from a key", command);
     return;
   }
   if (pets && pets->armed) {
     pets->armed = false;
-    ORV_LOG(info, kRulesLog, "skills: raven command put away for skill {}", number);
+    ORV_LOG(info, kLog, "skills: raven command put away for skill {}", number);
   }
   skills.current_skill = number;
 }
 
 void hot_slot_put_current(Skills& skills, std::size_t slot) {
   if (slot >= kHotSlots) {
-    ORV_LOG(warn, kRulesLog, "skills: no bar slot {} to put the current skill in", slot);
+    ORV_LOG(warn, kLog, "skills: no bar slot {} to put the current skill in", slot);
     return;
   }
   if (!skills.current_skill) return;
   skills.hot_slots[slot] = skills.current_skill;
-  ORV_LOG(info, kRulesLog, "skills: hotkey {} = skill {}", key_digit(slot), *skills.current_skill);
+  ORV_LOG(info, kLog, "skills: hotkey {} = skill {}", key_digit(slot), *skills.current_skill);
 }
 
 void hot_slot_assign(Skills& skills, std::size_t k, std::optional<std::uint16_t> skill) {
   if (kQuickSlotBase + k >= kHotSlots) {
-    ORV_LOG(warn, kRulesLog, "skills: no quick slot {}", k);
+    ORV_LOG(warn, kLog, "skills: no quick slot {}", k);
     return;
   }
   skills.hot_slots[kQuickSlotBase + k] = skill;
-  ORV_LOG(info, kRulesLog, "skills: hotkey {} = {} (touch)", k + 6,
+  ORV_LOG(info, kLog, "skills: hotkey {} = {} (touch)", k + 6,
           skill ? "Some(" + std::to_string(*skill) + ")" : std::string("None"));
 }
 
 void hot_slot_swap(Skills& skills, std::size_t from, std::size_t to) {
   if (from < 3 && to < 3 && from != to) move_slot(skills.hot_slots, kQuickSlotBase + from, kQuickSlotBase + to);
-  ORV_LOG(info, kRulesLog, "skills: cluster slot {} moved to {} (touch)", from + 1, to + 1);
+  ORV_LOG(info, kLog, "skills: cluster slot {} moved to {} (touch)", from + 1, to + 1);
 }
 
 std::pair<std::uint16_t, std::optional<bool>> hot_slot_skill(const Skills& skills, std::size_t k) {
@@ -155,7 +155,7 @@ void page_follow_step(Skills& skills, bool small_phone, float frame_secs) {
     }
     if (page && *page != skills.hot_page) {
       skills.hot_page = *page;
-      ORV_LOG(info, kRulesLog, "skills: page {}", *page + 1);
+      ORV_LOG(info, kLog, "skills: page {}", *page + 1);
     }
     skills.page_seen = now;
   }

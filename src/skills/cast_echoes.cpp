@@ -36,7 +36,7 @@ void echo_cast_action(engine::World& world, std::uint16_t skill) {
     play_cast_action(*world.get_mut<assets::Animated>(*hero_e), cast.action, cast.speed);
     restarted = true;
   }
-  ORV_LOG(info, kCastLog, "skills: cast {} action {} (echo{})", skill, cast.action, restarted ? ", restarted" : "");
+  ORV_LOG(info, kLog, "skills: cast {} action {} (echo{})", skill, cast.action, restarted ? ", restarted" : "");
 }
 
 }  // namespace
@@ -69,7 +69,7 @@ void cast_echoes(engine::World& world) {
       if (const auto hero = hero_entity(world)) {
         if (const auto* m = world.get<assets::Animated>(*hero)) action = m->action;
       }
-      ORV_LOG(info, kCastLog, "skills: pushed to [{}, {}] in action {}", moved->x, moved->y, action);
+      ORV_LOG(info, kLog, "skills: pushed to [{}, {}] in action {}", moved->x, moved->y, action);
     }
   }
 }

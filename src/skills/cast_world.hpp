@@ -1,5 +1,6 @@
 #pragma once
 // Lookups the cast flow, the charge and the cast echoes share.
+#include "skills/log_target.hpp"
 #include "assets/animated.hpp"
 #include "engine/core/entity.hpp"
 #include "player_core/path_search.hpp"
@@ -13,7 +14,6 @@ class World;
 
 namespace orv::skills {
 
-inline constexpr const char* kCastLog = "orv_client::skills";
 
 // The hero's entity (the one with the Player component).
 std::optional<engine::Entity> hero_entity(engine::World& world);

@@ -128,14 +128,14 @@ struct Frame {
 // waiting cast.
 void after_refusal(Frame& f, std::uint16_t skill, const CastAim& aim, const SkillRecord& record, const Requirements& q,
                    const CastFacts& facts) {
-  ORV_LOG(info, kCastLog, "skills: refused {}: dead {} safe {} mana {}/{} ag {}/{} cooling {} short {}", skill, q.dead,
+  ORV_LOG(info, kLog, "skills: refused {}: dead {} safe {} mana {}/{} ag {}/{} cooling {} short {}", skill, q.dead,
           q.safe, facts.mana, record.mana, facts.ability, record.ability, q.cooling, q.short_of_stats);
   if (q.safe && !q.dead && f.now - f.skills.safe_notice_at > kSafeNoticeEvery) {
     f.skills.safe_notice_at = f.now;
     if (auto* chat = f.world.get_resource_mut<chat::ChatLog>()) {
       chat::post_notice(*chat, kSafeZoneNotice, engine::Color{100.0f / 255.0f, 150.0f / 255.0f, 1.0f, 1.0f});
     }
-    ORV_LOG(info, kCastLog, "skills: said \"{}\"", kSafeZoneNotice);
+    ORV_LOG(info, kLog, "skills: said \"{}\"", kSafeZoneNotice);
   }
   if (!q.keeps_auto_attack) {
     f.skills.auto_attack.reset();
@@ -161,7 +161,7 @@ void after_refusal(Frame& f, std::uint16_t skill, const CastAim& aim, const Skil
         vitals.max_mana = facts.max_mana;
         if (inventory::try_drink_potion(drinks, *inventory, *slot, vitals, 1.5f)) {
           const items::Item* drunk = inventory::item_at(*inventory, *slot);
-          ORV_LOG(info, kCastLog, "skills: drank mana potion, slot {} ({}), for {}: mana {}/{}", *slot,
+          ORV_LOG(info, kLog, "skills: drank mana potion, slot {} ({}), for {}: mana {}/{}", *slot,
                   drunk ? items::item_name(*drunk) : std::string{}, skill, facts.mana,
                   record.mana);
           if (const auto* server = f.world.get_resource<net::Server>()) net::send_use_item(*server, *slot);
@@ -189,7 +189,7 @@ void nova_request(Frame& f, const CastChoice& choice, const CastAim& aim, const 
   if (start) {
     start_charge_by_slot(f.world);
   } else {
-    ORV_LOG(info, kCastLog, "skills: dropped a waiting {}: Nova casts only by its charge", aim_text(aim));
+    ORV_LOG(info, kLog, "skills: dropped a waiting {}: Nova casts only by its charge", aim_text(aim));
   }
   f.skills.pending.reset();
   f.skills.auto_attack.reset();
@@ -234,12 +234,12 @@ void cast_skill(engine::World& world) {
   if (kind == UseKind::Nova) return nova_request(f, *choice, aim, model);
   // 3.
   if (aim.kind == AimKind::Me && kind == UseKind::Target) {
-    ORV_LOG(info, kCastLog, "skills: refused {}: an attack on one foe never goes at us", skill);
+    ORV_LOG(info, kLog, "skills: refused {}: an attack on one foe never goes at us", skill);
     return f.stop();
   }
   // 4.
   if (skill == 77 && std::find(skills.greyed.begin(), skills.greyed.end(), 77) != skills.greyed.end()) {
-    ORV_LOG(info, kCastLog, "skills: 77 refused, its icon is grey (Endless Arrow is on)");
+    ORV_LOG(info, kLog, "skills: 77 refused, its icon is grey (Endless Arrow is on)");
     skills.auto_attack.reset();
     return f.refuse_with_hold();
   }
@@ -262,7 +262,7 @@ void cast_skill(engine::World& world) {
   if (q.refused) return after_refusal(f, skill, aim, record, q, facts);
   // 6.
   if (skill == 62 && (!hero.worn[8].holds(13, 4) || hero.in_safe_zone)) {
-    ORV_LOG(info, kCastLog, "skills: refused 62: not on the Zavu Rizer");
+    ORV_LOG(info, kLog, "skills: refused 62: not on the Zavu Rizer");
     return f.stop();
   }
 
@@ -283,12 +283,12 @@ void cast_skill(engine::World& world) {
     if (aim.kind == AimKind::Monster) {
       const bool summon = a.owner.has_value() && !(a.is_monster() && (a.class_number == 700 || a.class_number == 701));
       if ((kind == UseKind::Target || kind == UseKind::AroundUs || kind == UseKind::AtSpot) && summon && !own) {
-        ORV_LOG(info, kCastLog, "skills: refused {}: {} is {}, a summon now, not the monster it was aimed at", skill, aim.index,
+        ORV_LOG(info, kLog, "skills: refused {}: {} is {}, a summon now, not the monster it was aimed at", skill, aim.index,
                 a.name);
         return f.stop();
       }
       if (kind == UseKind::Ally) {
-        ORV_LOG(info, kCastLog, "skills: refused {}: it goes at players, not the monster", skill);
+        ORV_LOG(info, kLog, "skills: refused {}: it goes at players, not the monster", skill);
         return f.stop();
       }
       if (kind == UseKind::Buff && !own) {
@@ -308,12 +308,12 @@ void cast_skill(engine::World& world) {
   // 8. Teleport.
   if (kind == UseKind::Teleport) {
     if (skills.teleport_at && f.now < *skills.teleport_at + kTeleportBlock) {
-      ORV_LOG(info, kCastLog, "skills: refused 6: still teleporting");
+      ORV_LOG(info, kLog, "skills: refused 6: still teleporting");
       return f.stop();
     }
     if (!teleport_landing_ok(world, {grid.attributes, grid.map}, hero.tile, player::wears_cape(hero.worn), landing.first,
                              landing.second)) {
-      ORV_LOG(info, kCastLog, "skills: refused 6: landing {} taken or closed (from {})", tile_text(landing), tile_text(hero.tile));
+      ORV_LOG(info, kLog, "skills: refused 6: landing {} taken or closed (from {})", tile_text(landing), tile_text(hero.tile));
       return f.stop();
     }
   }
@@ -333,7 +333,7 @@ void cast_skill(engine::World& world) {
                                                                     target_tile.second);
           if (!path.empty() && path.back() == target_tile) path.pop_back();
           if (path.empty()) {
-            ORV_LOG(info, kCastLog, "skills: refused: {} out of reach from {}, nowhere closer to stand", tile_text(target_tile),
+            ORV_LOG(info, kLog, "skills: refused: {} out of reach from {}, nowhere closer to stand", tile_text(target_tile),
                     tile_text(hero.tile));
             return f.stop();
           }
@@ -360,7 +360,7 @@ void cast_skill(engine::World& world) {
   // 11. Bow skills.
   if (skill_in(skill, {24, 51, 52})) {
     if (!ranged_weapon(hero)) {
-      ORV_LOG(info, kCastLog, "skills: no bow, {} refused", skill);
+      ORV_LOG(info, kLog, "skills: no bow, {} refused", skill);
       return f.stop();
     }
     if (auto* inventory = world.get_resource_mut<inventory::Inventory>()) {
@@ -415,9 +415,9 @@ void cast_skill(engine::World& world) {
       if (!list.empty()) list += ' ';
       list += fmt::format("{}@{:.1f}", index, d);
     }
-    ORV_LOG(info, kCastLog, "skills: round us at {}: {}", skill, list);
+    ORV_LOG(info, kLog, "skills: round us at {}: {}", skill, list);
   }
-  ORV_LOG(info, kCastLog,
+  ORV_LOG(info, kLog,
           "skills: cast {} ({}) at {} as {} from {} toward {}, rotation {} target {}, {} monsters within {} of it, mana {} ag {}",
           skill, record.name, aim_text(aim), use_kind_name(kind), tile_text(hero.tile), tile_text(target_tile), direction,
           target_field, nearby, record.distance, stats.mana, stats.ag);
@@ -427,7 +427,7 @@ void cast_skill(engine::World& world) {
     if (const auto* party = world.get_resource<party::Party>()) {
       for (const auto& member : party->members) {
         if (member.name == target_actor->actor->name) {
-          ORV_LOG(info, kCastLog, "skills: cast {} ({}) on member {} ({})", skill, record.name, aim.index, member.name);
+          ORV_LOG(info, kLog, "skills: cast {} ({}) on member {} ({})", skill, record.name, aim.index, member.name);
           break;
         }
       }
@@ -452,7 +452,7 @@ void cast_skill(engine::World& world) {
       skills.teleport_at = f.now;
       hero.awaited_moves.push_back(kHeroTarget);
       hero.steps_wait = std::max(hero.steps_wait, echo_wait() + kLandingWaitExtra);
-      ORV_LOG(info, kCastLog, "skills: Teleport to {}; steps wait for the landing, {:.1f} s at most", tile_text(landing),
+      ORV_LOG(info, kLog, "skills: Teleport to {}; steps wait for the landing, {:.1f} s at most", tile_text(landing),
               hero.steps_wait);
       break;
     }
@@ -474,7 +474,7 @@ void cast_skill(engine::World& world) {
   if (((skill >= 19 && skill <= 23) || skill == 44) && actor_aim) {
     hero.awaited_moves.push_back(aim.index);
     hero.steps_wait = std::max(hero.steps_wait, echo_wait());
-    ORV_LOG(info, kCastLog, "skills: {} moves us onto {}; steps wait for {} move(s), {:.1f} s at most", skill, aim.index,
+    ORV_LOG(info, kLog, "skills: {} moves us onto {}; steps wait for {} move(s), {:.1f} s at most", skill, aim.index,
             hero.awaited_moves.size(), hero.steps_wait);
   }
   if (kind == UseKind::Target || kind == UseKind::AroundUs || kind == UseKind::AtSpot || kind == UseKind::Nova) {
@@ -488,7 +488,7 @@ void cast_skill(engine::World& world) {
   const actors::ActionPair cast = actors::skill_cast_action(skill, hero.class_code, gear, hero.in_safe_zone, stats.attack_speed,
                                                             stats.magic_speed, grid.map, &effects::shared_rng_draw);
   if (auto* m = world.get_mut<assets::Animated>(*hero_e)) play_cast_action(*m, cast.action, cast.speed);
-  ORV_LOG(info, kCastLog, "skills: cast {} action {} at {:.1f} frames/s{}", skill, cast.action, cast.speed,
+  ORV_LOG(info, kLog, "skills: cast {} action {} at {:.1f} frames/s{}", skill, cast.action, cast.speed,
           f.now < skills.sliding_until ? " (sliding)" : "");
   hero.cast_hold = (kind == UseKind::AroundUs || kind == UseKind::AtSpot) ? 0.0f : kCastHold;
 

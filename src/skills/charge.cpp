@@ -88,7 +88,7 @@ bool drop_charge_on_death(engine::World& world) {
   auto& s = world.resource_mut<Skills>();
   s.nova_charging = false;
   s.nova_by_slot = false;
-  ORV_LOG(info, kCastLog, "skills: nova dropped, we died");
+  ORV_LOG(info, kLog, "skills: nova dropped, we died");
   return true;
 }
 
@@ -111,7 +111,7 @@ bool release_charge_by_mouse(engine::World& world, bool right_held) {
     }
   }
   send_charge_packet(world, kChargeReleaseSkill, target);
-  ORV_LOG(info, kCastLog, "skills: nova let go at {}", target);
+  ORV_LOG(info, kLog, "skills: nova let go at {}", target);
   release_with_pose(world);
   return true;
 }
@@ -124,7 +124,7 @@ bool start_charge_by_mouse(engine::World& world) {
   s.nova_charging = true;
   s.nova_by_slot = false;
   send_charge_packet(world, kChargeStartSkill, kHeroTarget);
-  ORV_LOG(info, kCastLog, "skills: nova charging");
+  ORV_LOG(info, kLog, "skills: nova charging");
   const auto [as, ms] = speeds(world);
   pose_hero(world, [&, as = as, ms = ms](assets::Animated& m) { take_charging_pose(m, as, ms); });
   return true;
@@ -135,7 +135,7 @@ void start_charge_by_slot(engine::World& world) {
   s.nova_charging = true;
   s.nova_by_slot = true;
   send_charge_packet(world, kChargeStartSkill, kHeroTarget);
-  ORV_LOG(info, kCastLog, "skills: nova charging (a slot's: the server or the slot's next tap lets it go)");
+  ORV_LOG(info, kLog, "skills: nova charging (a slot's: the server or the slot's next tap lets it go)");
   const auto [as, ms] = speeds(world);
   pose_hero(world, [&, as = as, ms = ms](assets::Animated& m) { take_charging_pose(m, as, ms); });
 }
@@ -146,7 +146,7 @@ void release_charge_by_server(engine::World& world) {
   if (const auto hero = hero_entity(world)) {
     if (const auto* model = world.get<assets::Animated>(*hero)) action = model->action;
   }
-  ORV_LOG(info, kCastLog, "skills: nova let go by the server (full charge or out of mana), action {}", action);
+  ORV_LOG(info, kLog, "skills: nova let go by the server (full charge or out of mana), action {}", action);
 }
 
 }  // namespace orv::skills

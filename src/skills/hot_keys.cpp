@@ -1,4 +1,5 @@
 #include "skills/hot_keys.hpp"
+#include "skills/log_target.hpp"
 
 #include "engine/log/log.hpp"
 #include "net/server.hpp"
@@ -11,7 +12,6 @@
 namespace orv::skills {
 namespace {
 
-constexpr const char* kKeysLog = "orv_client::skills";
 constexpr std::uint8_t kMainMarker = 'M';
 
 void push_key_skill(net::Packet& p, std::optional<std::uint16_t> skill) {
@@ -58,7 +58,7 @@ bool send_hot_keys(Skills& skills, const net::Server* server, std::uint8_t auto_
   skills.sent_main_skill = skills.main_skill;
   skills.server_key_body = body;
   skills.key_save_due.reset();
-  ORV_LOG(info, kKeysLog, "skills: key config saved {} main {}", hot_slots_text(skills.hot_slots),
+  ORV_LOG(info, kLog, "skills: key config saved {} main {}", hot_slots_text(skills.hot_slots),
           optional_skill_text(skills.main_skill));
   return true;
 }
@@ -70,7 +70,7 @@ bool save_hot_keys(Skills& skills, UnsentHotKeys& unsent, const net::Server* ser
   }
   const UnsentHotKeys::Change change{unsent.hero, skills.hot_slots, skills.main_skill};
   if (unsent.waiting != change) {
-    ORV_LOG(info, kKeysLog, "skills: key config {} main {} not sent (not logged in), kept for the next login",
+    ORV_LOG(info, kLog, "skills: key config {} main {} not sent (not logged in), kept for the next login",
             hot_slots_text(skills.hot_slots), optional_skill_text(skills.main_skill));
     unsent.waiting = change;
   }
@@ -110,7 +110,7 @@ void resume_unsent_hot_keys(Skills& skills, UnsentHotKeys& unsent) {
     if (hero_learned(skills, *change.main_skill)) skills.current_skill = change.main_skill;
     skills.seen_current_skill = skills.current_skill;
   }
-  ORV_LOG(info, kKeysLog, "skills: key config {} main {} changed while not logged in goes out now",
+  ORV_LOG(info, kLog, "skills: key config {} main {} changed while not logged in goes out now",
           hot_slots_text(skills.hot_slots), optional_skill_text(skills.main_skill));
   if (matches_sent(skills)) unsent.waiting.reset();
 }

@@ -2,6 +2,7 @@
 // automatic attack become at most one cast request for the cast system that runs next. Every
 // check, refusal and packet of the cast itself is the cast system's.
 #include "actors/actor.hpp"
+#include "skills/log_target.hpp"
 #include "canvas/canvas.hpp"
 #include "combat/combat_systems.hpp"
 #include "combat_core/hovered.hpp"
@@ -40,7 +41,6 @@
 namespace orv::skills {
 namespace {
 
-constexpr const char* kInputLog = "orv_client::skills";
 constexpr float kPickedPlayerLife = 8.0f;
 
 using player::UseKind;
@@ -147,7 +147,7 @@ bool waiting_cast(InputFrame& f, CastState& s) {
   if (!s.mana_wait) return false;
   const ManaWait wait = *s.mana_wait;
   if (const auto reason = mana_wait_drop_reason(wait, {f.left_click, f.hero.dead, f.current, f.now})) {
-    ORV_LOG(info, kInputLog, "skills: the cast of {} waiting for mana dropped: {}", wait.skill, *reason);
+    ORV_LOG(info, kLog, "skills: the cast of {} waiting for mana dropped: {}", wait.skill, *reason);
     s.mana_wait.reset();
     return false;
   }
@@ -156,7 +156,7 @@ bool waiting_cast(InputFrame& f, CastState& s) {
   // Without a record the cast flow counts the cost as 0, as here.
   const auto* stats = f.world.get_resource<canvas::Stats>();
   if (stats && stats->mana >= (record ? record->mana : 0u)) {
-    ORV_LOG(info, kInputLog, "skills: mana in ({}), casting {} at {}", stats->mana, wait.skill, aim_text(wait.aim));
+    ORV_LOG(info, kLog, "skills: mana in ({}), casting {} at {}", stats->mana, wait.skill, aim_text(wait.aim));
     s.mana_wait.reset();
   }
   s.request = wait.aim;
@@ -179,7 +179,7 @@ void auto_attack_bookkeeping(InputFrame& f, CastState& s) {
   if (helper && helper->on && s.auto_attack) {
     const std::uint16_t index = *s.auto_attack;
     if (s.request == CastAim{AimKind::Monster, index} && !s.pending) s.request.reset();
-    ORV_LOG(info, kInputLog, "skills: auto attack on {} let go, the ORV Helper picks its own skills", index);
+    ORV_LOG(info, kLog, "skills: auto attack on {} let go, the ORV Helper picks its own skills", index);
     s.auto_attack.reset();
   }
   if (s.auto_attack && !monster_in_view(f.world, *s.auto_attack)) s.auto_attack.reset();
@@ -204,7 +204,7 @@ void touch_aim(InputFrame& f, CastState& s, const TouchAim& aim) {
     const auto picked = touch_aim_pick(candidates, f.hero.tile.first, f.hero.tile.second, aim.direction, aim.reach);
     if (!picked) return;
     const bool opponent = duel && *picked == f.pk.duel_opponent_index;
-    ORV_LOG(info, kInputLog, "skills: touch aim picks {} {} toward {:.2f},{:.2f}", opponent ? "duel opponent" : "monster",
+    ORV_LOG(info, kLog, "skills: touch aim picks {} {} toward {:.2f},{:.2f}", opponent ? "duel opponent" : "monster",
             *picked, aim.direction[0], aim.direction[1]);
     request = CastAim{opponent ? AimKind::Player : AimKind::Monster, *picked};
   } else if (aim.mode == 0) {
@@ -252,12 +252,12 @@ bool party_card(InputFrame& f, CastState& s, std::uint16_t skill, UseKind kind) 
     case CardTarget::Kind::NoCard:
       return false;
     case CardTarget::Kind::Member:
-      ORV_LOG(info, kInputLog, "party: card {} targeted ({})", card, skill);
+      ORV_LOG(info, kLog, "party: card {} targeted ({})", card, skill);
       issue(f, s, CastAim{AimKind::Player, target.index});
       return true;
     case CardTarget::Kind::Own:
       if (kind == UseKind::Buff) {
-        ORV_LOG(info, kInputLog, "party: card {} targeted ({})", card, skill);
+        ORV_LOG(info, kLog, "party: card {} targeted ({})", card, skill);
         issue(f, s, CastAim{AimKind::Me});
         return true;
       }
@@ -265,7 +265,7 @@ bool party_card(InputFrame& f, CastState& s, std::uint16_t skill, UseKind kind) 
     case CardTarget::Kind::OutOfSight:
       break;
   }
-  ORV_LOG(info, kInputLog, "party: card {} out of sight, nothing cast ({})", card, skill);
+  ORV_LOG(info, kLog, "party: card {} out of sight, nothing cast ({})", card, skill);
   return true;
 }
 
@@ -307,7 +307,7 @@ void right_button(InputFrame& f, CastState& s) {
   if (kind == UseKind::Buff && alive) {
     if (const auto& picked = f.world.resource<Skills>().picked_player;
         picked && f.now - picked->second < kPickedPlayerLife && living_actor(f.world, picked->first)) {
-      ORV_LOG(info, kInputLog, "skills: {} at picked player {}", skill, picked->first);
+      ORV_LOG(info, kLog, "skills: {} at picked player {}", skill, picked->first);
       issue(f, s, CastAim{AimKind::Player, picked->first});
       return;
     }
@@ -321,7 +321,7 @@ void right_button(InputFrame& f, CastState& s) {
     if (const auto under = player_under_cursor(f.world); under && under != hovered) {
       const auto* a = f.world.get<actors::Actor>(*under);
       const auto* before = hovered ? f.world.get<actors::Actor>(*hovered) : nullptr;
-      ORV_LOG(info, kInputLog, "skills: {} goes at player {} ({}) under the cursor, not {}", skill, a->index, a->name,
+      ORV_LOG(info, kLog, "skills: {} goes at player {} ({}) under the cursor, not {}", skill, a->index, a->name,
               before ? fmt::format("{}", before->index) : std::string("none"));
       hovered = under;
     }
@@ -355,7 +355,7 @@ void right_button(InputFrame& f, CastState& s) {
       if (a && aimable_monster(combat::target_facts(*a))) {
         aim = CastAim{AimKind::Monster, a->index};
       } else if (a && !hero_safe && attackable(f, *a)) {
-        ORV_LOG(info, kInputLog, "skills: {} aimed at player {} ({}){}", skill, a->index, a->name, fight_ground(f, *a));
+        ORV_LOG(info, kLog, "skills: {} aimed at player {} ({}){}", skill, a->index, a->name, fight_ground(f, *a));
         aim = CastAim{AimKind::Player, a->index};
       } else if (kind != UseKind::Target) {
         aim = ground_tile_under_cursor(f.world);

@@ -1,4 +1,5 @@
 #include "skills/skill_list.hpp"
+#include "skills/log_target.hpp"
 
 #include "skills/bar_rules.hpp"
 
@@ -18,7 +19,6 @@
 namespace orv::skills {
 namespace {
 
-constexpr const char* kLog = "orv_client::skills";
 
 bool always_on(std::uint16_t s) {
   return (s >= 1 && s <= 24) || (s >= 26 && s <= 43) || s == 47 || s == 48 || s == 49 || s == 51 || s == 52 ||

@@ -1,5 +1,6 @@
 #include "world/frame_lights.hpp"
 
+#include "world/saturating.hpp"
 #include "world/xorshift.hpp"
 
 #include <glm/glm.hpp>
@@ -12,12 +13,6 @@ namespace orv::world {
 namespace {
 
 constexpr std::int32_t kSignedGridSide = orv::terrain::kGridSize;
-
-std::uint32_t saturating_u32(float v) {
-  if (!(v > 0.0f)) return 0;
-  if (v >= 4294967295.0f) return 4294967295u;
-  return static_cast<std::uint32_t>(v);
-}
 
 std::int64_t truncated(float v) {
   if (std::isnan(v)) return 0;

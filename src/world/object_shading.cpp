@@ -2,6 +2,7 @@
 
 #include "world/object_classes.hpp"
 #include "world/placement.hpp"
+#include "world/saturating.hpp"
 
 #include <fmt/format.h>
 #include <glm/glm.hpp>
@@ -42,12 +43,6 @@ bool unshaded_by_name(std::string_view stem) {
     at = next;
   }
   return false;
-}
-
-std::uint32_t saturating_u32(float v) {
-  if (!(v > 0.0f)) return 0;  // also NaN
-  if (v >= 4294967295.0f) return 4294967295u;
-  return static_cast<std::uint32_t>(v);
 }
 
 void mix(std::size_t& seed, std::size_t v) { seed ^= v + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2); }

@@ -5,7 +5,7 @@
 namespace orv::world {
 namespace {
 
-constexpr std::int32_t kSide = orv::terrain::kGridSize;
+constexpr std::int32_t kLightGridSide = orv::terrain::kGridSize;
 
 float grid_coord(float world) {
   float f = world / orv::terrain::kCellUnits;
@@ -30,13 +30,13 @@ void clear_dynamic_light(DynamicLightTable& table) {
 }
 
 void add_dynamic_light(DynamicLightTable& table, std::int32_t x, std::int32_t y, glm::vec3 rgb) {
-  if (x < 0 || y < 0 || x >= kSide || y >= kSide) return;
+  if (x < 0 || y < 0 || x >= kLightGridSide || y >= kLightGridSide) return;
   if (table.add.size() != orv::terrain::kCells) {
     table.add.assign(orv::terrain::kCells, glm::vec3(0.0f));
     table.present.assign(orv::terrain::kCells, 0);
     table.points.clear();
   }
-  const auto i = static_cast<std::uint32_t>(y * kSide + x);
+  const auto i = static_cast<std::uint32_t>(y * kLightGridSide + x);
   if (!table.present[i]) {
     table.present[i] = 1;
     table.points.push_back(i);
@@ -45,8 +45,8 @@ void add_dynamic_light(DynamicLightTable& table, std::int32_t x, std::int32_t y,
 }
 
 const glm::vec3* find_dynamic_light(const DynamicLightTable& table, std::int32_t x, std::int32_t y) {
-  if (table.points.empty() || x < 0 || y < 0 || x >= kSide || y >= kSide) return nullptr;
-  const auto i = static_cast<std::size_t>(y * kSide + x);
+  if (table.points.empty() || x < 0 || y < 0 || x >= kLightGridSide || y >= kLightGridSide) return nullptr;
+  const auto i = static_cast<std::size_t>(y * kLightGridSide + x);
   return table.present[i] ? &table.add[i] : nullptr;
 }
 
@@ -55,9 +55,9 @@ glm::vec3 dynamic_light_at(const DynamicLightTable& table, float x, float y) {
   const float gx = grid_coord(x), gy = grid_coord(y);
   const auto cx = static_cast<std::size_t>(gx), cy = static_cast<std::size_t>(gy);
   const float fx = gx - static_cast<float>(cx), fy = gy - static_cast<float>(cy);
-  const std::size_t i = cy * kSide + cx;
+  const std::size_t i = cy * kLightGridSide + cx;
   const glm::vec3 top = entry_or_zero(table, i) * (1.0f - fx) + entry_or_zero(table, i + 1) * fx;
-  const glm::vec3 bottom = entry_or_zero(table, i + kSide) * (1.0f - fx) + entry_or_zero(table, i + kSide + 1) * fx;
+  const glm::vec3 bottom = entry_or_zero(table, i + kLightGridSide) * (1.0f - fx) + entry_or_zero(table, i + kLightGridSide + 1) * fx;
   return top * (1.0f - fy) + bottom * fy;
 }
 

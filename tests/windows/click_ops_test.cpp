@@ -22,7 +22,7 @@ Item op_item(std::uint8_t group, std::uint16_t index, std::uint8_t level = 0, st
   return it;
 }
 
-orv::canvas::Stats strong_hero(std::uint32_t class_number) {
+orv::canvas::Stats strong_hero_of_class(std::uint32_t class_number) {
   orv::canvas::Stats s;
   s.name = "Hero";
   s.class_code = class_number;
@@ -55,16 +55,16 @@ TEST(EquipTarget, SecondHandAndRingButNeverASwap) {
   const Item sword = op_item(0, 0);  // one-handed, every class
   const Item ring = op_item(13, 8);
   orv::inventory::Inventory inv;
-  EXPECT_EQ(equip_target_slot(sword, inv, strong_hero(2), 4, 0), std::uint8_t{0});
+  EXPECT_EQ(equip_target_slot(sword, inv, strong_hero_of_class(2), 4, 0), std::uint8_t{0});
   inv.items[0] = sword;
-  EXPECT_EQ(equip_target_slot(sword, inv, strong_hero(2), 4, 0), std::uint8_t{1}) << "base class 1 wields two";
-  EXPECT_EQ(equip_target_slot(sword, inv, strong_hero(1), 0, 0), std::nullopt) << "base class 0 does not";
+  EXPECT_EQ(equip_target_slot(sword, inv, strong_hero_of_class(2), 4, 0), std::uint8_t{1}) << "base class 1 wields two";
+  EXPECT_EQ(equip_target_slot(sword, inv, strong_hero_of_class(1), 0, 0), std::nullopt) << "base class 0 does not";
   inv.items[1] = sword;
-  EXPECT_EQ(equip_target_slot(sword, inv, strong_hero(2), 4, 0), std::nullopt);
-  EXPECT_EQ(equip_target_slot(op_item(14, 3), inv, strong_hero(2), 4, 0), std::nullopt) << "not worn at all";
+  EXPECT_EQ(equip_target_slot(sword, inv, strong_hero_of_class(2), 4, 0), std::nullopt);
+  EXPECT_EQ(equip_target_slot(op_item(14, 3), inv, strong_hero_of_class(2), 4, 0), std::nullopt) << "not worn at all";
   inv.items[10] = ring;
-  EXPECT_EQ(equip_target_slot(ring, inv, strong_hero(1), 0, 0), std::uint8_t{11});
-  orv::canvas::Stats weak = strong_hero(1);
+  EXPECT_EQ(equip_target_slot(ring, inv, strong_hero_of_class(1), 0, 0), std::uint8_t{11});
+  orv::canvas::Stats weak = strong_hero_of_class(1);
   weak.strength = 1;
   inv.items.erase(0);
   EXPECT_EQ(equip_target_slot(sword, inv, weak, 0, 0), std::nullopt) << "requirements not met";

@@ -25,7 +25,7 @@ items::Item cell_item(std::uint8_t group, std::uint16_t index, std::uint8_t dura
 
 engine::Color tint_rgba(float r, float g, float b, float a) { return engine::Color::linear_rgba(r / 255, g / 255, b / 255, a); }
 
-canvas::Stats strong_hero(std::uint16_t strength) {
+canvas::Stats hero_of_strength(std::uint16_t strength) {
   canvas::Stats s;
   s.name = "Hero";
   s.level = 10;
@@ -57,12 +57,12 @@ TEST(CellTint, DurabilityShadesOnlyForWearingItemsWithAFullDurability) {
 TEST(EquipmentTint, WearRedWhenTheHeroMayNotWearItAndNoneForRingsOfLevelTwo) {
   const float a = 64.0f / 255.0f;
   const items::Item sword = cell_item(0, 0, 20);
-  EXPECT_FALSE(equipment_tint_colour(sword, 0, strong_hero(100), 0, 0)) << "in good repair and wearable";
-  EXPECT_EQ(equipment_tint_colour(sword, 0, strong_hero(5), 0, 0), tint_rgba(255, 0, 0, a)) << "too weak";
-  EXPECT_EQ(equipment_tint_colour(cell_item(0, 0, 4), 0, strong_hero(100), 0, 0), tint_rgba(255, 38, 0, a));
-  EXPECT_EQ(equipment_tint_colour(cell_item(0, 0, 6), 0, strong_hero(100), 0, 0), tint_rgba(255, 128, 0, a));
-  EXPECT_FALSE(equipment_tint_colour(cell_item(13, 8, 0, 2), 10, strong_hero(5), 0, 0)) << "a ring of level 2";
-  EXPECT_FALSE(equipment_tint_colour(cell_item(13, 20, 0, 1), 11, strong_hero(5), 0, 0));
+  EXPECT_FALSE(equipment_tint_colour(sword, 0, hero_of_strength(100), 0, 0)) << "in good repair and wearable";
+  EXPECT_EQ(equipment_tint_colour(sword, 0, hero_of_strength(5), 0, 0), tint_rgba(255, 0, 0, a)) << "too weak";
+  EXPECT_EQ(equipment_tint_colour(cell_item(0, 0, 4), 0, hero_of_strength(100), 0, 0), tint_rgba(255, 38, 0, a));
+  EXPECT_EQ(equipment_tint_colour(cell_item(0, 0, 6), 0, hero_of_strength(100), 0, 0), tint_rgba(255, 128, 0, a));
+  EXPECT_FALSE(equipment_tint_colour(cell_item(13, 8, 0, 2), 10, hero_of_strength(5), 0, 0)) << "a ring of level 2";
+  EXPECT_FALSE(equipment_tint_colour(cell_item(13, 20, 0, 1), 11, hero_of_strength(5), 0, 0));
 }
 
 TEST(StackCount, PotionsAndJewelsFromTwoBundlesByLevel) {
@@ -94,7 +94,7 @@ struct Cells {
   inventory::Inventory inv;
   Hero hero_record;
   Pictures pictures;
-  canvas::Stats stats = strong_hero(100);
+  canvas::Stats stats = hero_of_strength(100);
   std::vector<ShownItem> last;
   std::vector<ShownItem> shown() { return shown_items({&open, &inv, stats, &hero_record, &pictures, 0}); }
   // Looked up in a fresh list.
