@@ -4,6 +4,7 @@
 #include "engine/render/scene/render_plugin.hpp"
 #include "engine/window/input_file.hpp"
 #include "engine/window/window.hpp"
+#include "screen/screen.hpp"
 #include "shell/switches.hpp"
 
 #include <filesystem>
@@ -80,7 +81,9 @@ void request_shots(engine::World& world) {
     asked.erase(asked.begin());
     return;
   }
-  std::optional<std::string> name = watch_screen(watch, screen::current_screen(world), world.get_resource<FrontState>());
+  const auto* cover = world.get_resource<screen::FrontCovered>();
+  std::optional<std::string> name = watch_screen(watch, screen::current_screen(world), world.get_resource<FrontState>(),
+                                                 cover != nullptr && cover->covered);
   if (!name) return;
   pending.request = engine::request_screenshot(world);
   pending.name = *name;
@@ -109,7 +112,8 @@ void save_shots(engine::World& world) {
 
 }  // namespace
 
-std::optional<std::string> watch_screen(ShotWatch& watch, screen::Screen screen, const FrontState* state) {
+std::optional<std::string> watch_screen(ShotWatch& watch, screen::Screen screen, const FrontState* state,
+                                        bool front_covered) {
   if (watch.screen != screen) {
     watch.screen = screen;
     watch.frames_on_screen = 0;
@@ -117,7 +121,8 @@ std::optional<std::string> watch_screen(ShotWatch& watch, screen::Screen screen,
   }
   ++watch.frames_on_screen;
   std::uint64_t look = state ? look_of(*state) : 0;
-  watch.quiet_frames = look == watch.last_look ? watch.quiet_frames + 1 : 0;
+  const bool covered = front_covered && screen == screen::Screen::Front;
+  watch.quiet_frames = look == watch.last_look && !covered ? watch.quiet_frames + 1 : 0;
   watch.last_look = look;
 
   // Pictures: 0 the front's server list, 1 the login box up, 2 the selection, 3 the world.

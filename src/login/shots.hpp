@@ -26,7 +26,9 @@ struct ShotWatch {
   bool taken[4] = {false, false, false, false};
 };
 // One frame; returns the picture's name ("front", "login-box", "select", "world") when it is time
-// to take it.
-std::optional<std::string> watch_screen(ShotWatch& watch, screen::Screen screen, const FrontState* state);
+// to take it. `front_covered`: something covers the front (the showcase), which is then not
+// settled, and its quiet count starts when the cover goes.
+std::optional<std::string> watch_screen(ShotWatch& watch, screen::Screen screen, const FrontState* state,
+                                        bool front_covered = false);
 
 }  // namespace orv::login

@@ -222,6 +222,12 @@ TEST(ScreenShots, TakenOnceEachScreenHasSettled) {
   }
   EXPECT_EQ(run(orv::screen::Screen::Front, &front, 31), std::vector<std::string>{"front"});
   EXPECT_TRUE(run(orv::screen::Screen::Front, &front, 100).empty()) << "once per screen";
+
+  // The showcase covers the front: no picture until it has gone and the front stood still.
+  ShotWatch under_cover;
+  for (int i = 0; i < 100; ++i) EXPECT_FALSE(watch_screen(under_cover, orv::screen::Screen::Front, &front, true));
+  for (int i = 0; i < 29; ++i) EXPECT_FALSE(watch_screen(under_cover, orv::screen::Screen::Front, &front, false));
+  EXPECT_EQ(watch_screen(under_cover, orv::screen::Screen::Front, &front, false), std::optional<std::string>("front"));
   // The login box gets its own picture, once it is all the way up.
   front.box_shown = true;
   front.box_progress = 0.5f;
