@@ -1,5 +1,4 @@
 #include "skills/bar_input.hpp"
-#include "skills/log_target.hpp"
 
 #include "canvas/canvas.hpp"
 #include "engine/core/app.hpp"
@@ -12,6 +11,7 @@
 #include "screen/screen.hpp"
 #include "skills/bar_nodes.hpp"
 #include "skills/bar_rules.hpp"
+#include "skills/log_target.hpp"
 #include "skills/plugin_parts.hpp"
 #include "ui/window_env.hpp"
 

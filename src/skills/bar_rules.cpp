@@ -1,8 +1,8 @@
 #include "skills/bar_rules.hpp"
-#include "skills/log_target.hpp"
 
 #include "engine/log/log.hpp"
 #include "pet/pets.hpp"
+#include "skills/log_target.hpp"
 
 #include <algorithm>
 #include <cmath>

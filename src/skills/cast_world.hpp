@@ -1,9 +1,9 @@
 #pragma once
 // Lookups the cast flow, the charge and the cast echoes share.
-#include "skills/log_target.hpp"
 #include "assets/animated.hpp"
 #include "engine/core/entity.hpp"
 #include "player_core/path_search.hpp"
+#include "skills/log_target.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -13,7 +13,6 @@ class World;
 }
 
 namespace orv::skills {
-
 
 // The hero's entity (the one with the Player component).
 std::optional<engine::Entity> hero_entity(engine::World& world);

@@ -1,10 +1,10 @@
 #include "skills/hot_keys.hpp"
-#include "skills/log_target.hpp"
 
 #include "engine/log/log.hpp"
 #include "net/server.hpp"
 #include "shell/switches.hpp"
 #include "skills/bar_rules.hpp"
+#include "skills/log_target.hpp"
 #include "skills/skill_list.hpp"
 
 #include <algorithm>

@@ -2,7 +2,6 @@
 // automatic attack become at most one cast request for the cast system that runs next. Every
 // check, refusal and packet of the cast itself is the cast system's.
 #include "actors/actor.hpp"
-#include "skills/log_target.hpp"
 #include "canvas/canvas.hpp"
 #include "combat/combat_systems.hpp"
 #include "combat_core/hovered.hpp"
@@ -27,6 +26,7 @@
 #include "skills/cast_rules.hpp"
 #include "skills/charge.hpp"
 #include "skills/cursor_targeting.hpp"
+#include "skills/log_target.hpp"
 #include "skills/skill_table.hpp"
 #include "skills_core/skills.hpp"
 #include "skills_core/target_rule.hpp"

@@ -1,5 +1,4 @@
 #include "skills/skill_list.hpp"
-#include "skills/log_target.hpp"
 
 #include "skills/bar_rules.hpp"
 
@@ -8,6 +7,7 @@
 #include "player_core/skill_kinds.hpp"
 #include "shell/content.hpp"
 #include "shell/switches.hpp"
+#include "skills/log_target.hpp"
 #include "world/terrain_map.hpp"
 
 #include <algorithm>
@@ -18,7 +18,6 @@
 
 namespace orv::skills {
 namespace {
-
 
 bool always_on(std::uint16_t s) {
   return (s >= 1 && s <= 24) || (s >= 26 && s <= 43) || s == 47 || s == 48 || s == 49 || s == 51 || s == 52 ||

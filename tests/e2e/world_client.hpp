@@ -63,6 +63,13 @@ inline bool write_fixtures(const std::filesystem::path& data, bool characters = 
   return done.ok() && done.value->success();
 }
 
+// The folder ORV_E2E_SHOTS names, where runs keep their pictures for the documentation; none when unset.
+inline std::optional<std::filesystem::path> kept_pictures_folder() {
+  const char* keep = std::getenv("ORV_E2E_SHOTS");
+  if (keep == nullptr || *keep == '\0') return std::nullopt;
+  return std::filesystem::path(keep);
+}
+
 // The client's switches: offscreen at 640 x 480, the home folder and its data, the server, the
 // account tester:secret and the character `name`; `more` are added after them. Two task-pool
 // threads and two lavapipe rasteriser threads (each would start one per core): CTest runs several
@@ -86,8 +93,7 @@ inline std::vector<engine::os::EnvVar> world_client_env(const std::filesystem::p
                                       {"LP_NUM_THREADS", "2"}};
   // Multisampling is a fifth of a run's CPU on the software rasteriser; the renderer's own tests
   // cover it. The runs that keep pictures for the documentation (ORV_E2E_SHOTS) draw with it.
-  const char* keep = std::getenv("ORV_E2E_SHOTS");
-  if (keep == nullptr || *keep == '\0') env.push_back({"ORV_MSAA", "0"});
+  if (!kept_pictures_folder()) env.push_back({"ORV_MSAA", "0"});
   env.insert(env.end(), more);
   return env;
 }
@@ -144,11 +150,10 @@ int count_changed_pixels(const engine::ImageData& before, const engine::ImageDat
 
 // ORV_E2E_SHOTS (a folder) keeps a copy of a run's picture under `name`.
 inline void keep_picture(const std::filesystem::path& file, const std::string& name) {
-  const char* keep = std::getenv("ORV_E2E_SHOTS");
-  if (keep == nullptr || *keep == '\0') return;
+  const auto keep = kept_pictures_folder();
+  if (!keep) return;
   std::error_code ignored;
-  std::filesystem::copy_file(file, std::filesystem::path(keep) / name, std::filesystem::copy_options::overwrite_existing,
-                             ignored);
+  std::filesystem::copy_file(file, *keep / name, std::filesystem::copy_options::overwrite_existing, ignored);
 }
 
 }  // namespace orv::e2e
