@@ -1,5 +1,6 @@
 """Monsters: one lives at each den, wanders around it, goes for the hero when it comes near,
 strikes it, falls, leaves view and comes back after a while."""
+import math
 from dataclasses import dataclass, field
 
 from . import hero as hero_rules
@@ -94,7 +95,7 @@ def beside_hero(world, m):
 
 
 def within_area(tile):
-    return max(abs(tile[0] - rules.ENTRY[0]), abs(tile[1] - rules.ENTRY[1])) <= rules.AREA_RADIUS
+    return math.hypot(tile[0] - rules.ENTRY[0], tile[1] - rules.ENTRY[1]) <= rules.AREA_RADIUS
 
 
 def think(world, m):

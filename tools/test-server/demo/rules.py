@@ -8,7 +8,8 @@ TICK = 0.1                      # the world clock's step, seconds (10 Hz)
 
 # The entry and the ground the world's life keeps to (the generated vale's clearing).
 ENTRY = (128, 120)
-AREA_RADIUS = 14                # monsters, drops and the bot stay within this many tiles of the entry
+AREA_RADIUS = 12                # monsters stay within this many tiles of the entry: the clearing of
+                                # the demo map, where no tree stands between them and the camera
 
 # Monsters: the classes the demo data has bodies for, with their life, blows and rewards.
 MONSTER_CLASSES = {
@@ -16,14 +17,15 @@ MONSTER_CLASSES = {
     1: dict(name="wolf", life=80, damage=(3, 6), experience=3000, pelk=(60, 120)),
     2: dict(name="beetle", life=45, damage=(2, 4), experience=1600, pelk=(30, 70)),
 }
-# The dens: (class, home tile). One monster lives at each; the first stands nearest the entry.
+# The dens: (class, home tile). One monster lives at each; the first stands nearest the entry,
+# far enough that it notices a hero only once the hero walks toward it.
 DENS = (
-    (0, (132, 121)),
+    (0, (132, 126)),
     (1, (135, 116)),
-    (2, (134, 126)),
-    (0, (138, 121)),
-    (1, (131, 128)),
-    (2, (138, 113)),
+    (2, (136, 124)),
+    (0, (138, 120)),
+    (1, (127, 129)),
+    (2, (133, 111)),
 )
 MAX_MONSTERS = len(DENS)
 FIRST_INDEX = 257               # monsters are 257 upwards; NPCs and the bot above them

@@ -52,8 +52,7 @@ class World:
         npcs.show_npcs(self)
         monsters.spawn_dens(self)
         self.bot = bot.make_bot(self)
-        self.send(packets.notice("Demo world (test server): monsters roam east of the entry; the "
-                                 "merchant and the vault keeper stand to the west."))
+        self.send(packets.notice("Demo world: hunt in the clearing, shop to the west."))
         self.log(f"demo: {self.character.name} entered the demo world")
 
     def seconds_to_tick(self):
