@@ -44,7 +44,7 @@ def screen_of(dx, dy, lift=0.0, size=SIZE):
 class Demo:
     """scripts/run under xvfb-run with the client's test switches, its standard error in a file."""
 
-    def __init__(self, work):
+    def __init__(self, work, login=True, character=True):
         self.work = work
         self.shots = os.path.join(work, "shots")
         self.input = os.path.join(work, "input")
@@ -56,6 +56,11 @@ class Demo:
                    HOME=os.path.join(work, "home"), XDG_DATA_HOME=os.path.join(work, "home", "data"))
         env.pop("ORV_SERVER", None)
         env.pop("ORV_DATA", None)
+        if not login:  # the front waits with its server list
+            for name in ("ORV_USER", "ORV_PASS", "ORV_CHAR"):
+                env.pop(name)
+        elif not character:  # the selection waits with the two characters
+            env.pop("ORV_CHAR")
         self.log_file = open(self.log_path, "w")
         self.run = subprocess.Popen(["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", os.path.join(ROOT, "scripts", "run")],
                                     env=env, stdout=self.log_file, stderr=subprocess.STDOUT, start_new_session=True)
@@ -64,7 +69,7 @@ class Demo:
         with open(self.log_path, errors="replace") as f:
             return f.read()
 
-    def wait_line(self, needle, seconds=600, after=0):
+    def wait_line(self, needle, seconds=600, after=0, required=True):
         deadline = time.monotonic() + seconds
         while time.monotonic() < deadline:
             text = self.log()
@@ -74,7 +79,9 @@ class Demo:
             if self.run.poll() is not None:
                 raise SystemExit("demo_play: scripts/run ended:\n" + text[-3000:])
             time.sleep(0.2)
-        raise SystemExit(f"demo_play: no {needle!r} in time")
+        if required:
+            raise SystemExit(f"demo_play: no {needle!r} in time")
+        return ""
 
     def send(self, lines):
         for _ in range(100):
@@ -109,27 +116,29 @@ class Demo:
                                       dying=m[7] == "1", at=(int(m[8]), int(m[9])), standing=m[10] == "standing")
         return out
 
-    def click(self, x, y, hold=False):
-        """A click; the log line it gives (the hero's tile, what it hit)."""
+    def click(self, x, y, hold=False, world=True):
+        """A click; in the world, the log line it gives (the hero's tile, what it hit)."""
         after = len(self.log())
         self.send(f"cursor {x} {y}")
         time.sleep(0.4)
         self.send("press left" if hold else "press left\nrelease left")
-        return self.wait_line("player: click at screen", 30, after)
+        return self.wait_line("player: click at screen", 10, after, required=False) if world else ""
 
     def hero(self):
-        """The hero's tile: a click on the middle of the screen (where the hero stands) says it."""
+        """The hero's tile: a click on the middle of the screen (where the hero stands) says it;
+        nothing when the click went to a window."""
         line = self.click(SIZE[0] // 2, SIZE[1] // 2)
         m = re.search(r"from \((\d+), (\d+)\)", line)
         time.sleep(0.5)
-        return int(m[1]), int(m[2])
+        return (int(m[1]), int(m[2])) if m else None
 
     def press_on(self, index, hold=True):
         """Points at the actor and presses; whether the click took it (else the button is let go)."""
         a = self.actors().get(index)
-        if a is None or a["dying"]:
+        hero = self.hero()
+        if a is None or a["dying"] or hero is None:
             return False
-        hx, hy = self.hero()
+        hx, hy = hero
         x, y = screen_of(a["at"][0] - hx, a["at"][1] - hy, 60.0)
         took = f"actor {index} " in self.click(x, y, hold=hold)
         if hold and not took:
@@ -138,7 +147,10 @@ class Demo:
 
     def walk_toward(self, tile, reach=2):
         for _ in range(8):
-            hx, hy = self.hero()
+            hero = self.hero()
+            if hero is None:
+                return
+            hx, hy = hero
             dx, dy = tile[0] - hx, tile[1] - hy
             n = max(abs(dx), abs(dy))
             if n <= reach:
@@ -159,7 +171,10 @@ class Demo:
 
 
 def nearest_monster(demo):
-    hx, hy = demo.hero()
+    hero = demo.hero()
+    if hero is None:
+        return None
+    hx, hy = hero
     monsters = [(max(abs(a["tile"][0] - hx), abs(a["tile"][1] - hy)), i) for i, a in demo.actors().items()
                 if a["kind"] == "monster" and a["cls"] < 100 and not a["dying"]]
     return min(monsters)[1] if monsters else None
@@ -174,29 +189,40 @@ def fight(demo, index, seconds=20):
     else:
         return False
     after = len(demo.log())
-    try:
-        demo.wait_line(f"actors: {index} dies", seconds, after)
-    except SystemExit:
-        pass
+    demo.wait_line(f"actors: {index} dies", seconds, after, required=False)
     demo.send("release left")
     return True
 
 
+def screen_picture(args, name, **login):
+    """The front (no login) or the selection (no character) as the client keeps it once settled."""
+    work = tempfile.mkdtemp(prefix="demo-play-")
+    demo = Demo(work, **login)
+    try:
+        demo.wait_line(f"screenshot {name}.png saved", 1800)
+        shutil.copy(os.path.join(demo.shots, name + ".png"), os.path.join(args.out, f"demo-{name}.png"))
+        print(f"demo_play: {os.path.join(args.out, f'demo-{name}.png')}")
+    finally:
+        demo.stop()
+        shutil.rmtree(work, ignore_errors=True)
+
+
 def pictures(args):
+    screen_picture(args, "front", login=False)
+    screen_picture(args, "select", character=False)
     work = tempfile.mkdtemp(prefix="demo-play-")
     demo = Demo(work)
     try:
         demo.wait_line("world: loading screen lifted", 1800)
         time.sleep(4)
-        keep = {}
+        keep = {"demo-world.png": demo.shot("world-start")}
         # The gear on: the bag open, the sword, the shield and the boots carried to their slots.
         demo.send("key KeyV")
-        demo.wait_line("windows: window parts rebuilt", 30)
-        time.sleep(1)
+        time.sleep(2)
         for (fx, fy), (tx, ty) in (((825, 352), (780, 192)), ((905, 352), (972, 192)), ((968, 352), (972, 277))):
-            demo.click(fx, fy)
+            demo.click(fx, fy, world=False)
             time.sleep(0.8)
-            demo.click(tx, ty)
+            demo.click(tx, ty, world=False)
             time.sleep(0.8)
         demo.send("cursor 620 420")
         time.sleep(2)
@@ -211,10 +237,7 @@ def pictures(args):
             demo.wait_line(f"hud: hit {target} for", 30, after)
             time.sleep(0.3)
             keep["demo-fight.png"] = demo.shot("fight")
-            try:
-                demo.wait_line(f"actors: {target} dies", 30, after)
-            except SystemExit:
-                pass
+            demo.wait_line(f"actors: {target} dies", 30, after, required=False)
             demo.send("release left")
         time.sleep(2)
         demo.send("key Space")
@@ -294,6 +317,7 @@ def soak(args):
             now = time.monotonic() - start
             if now >= next_fight:
                 next_fight = now + 30
+                demo.send("key Escape")  # a window a stray click opened
                 target = nearest_monster(demo)
                 if target is not None:
                     demo.walk_toward(demo.actors()[target]["tile"], 2)

@@ -2,7 +2,8 @@
 // (tools/test-server/demo-server, the account on its standard input) and the demo data
 // (orv-fixtures --demo), played through scripted input. The hero walks to a monster, fights it
 // until it falls, takes the potion it leaves, drinks a potion (the life orb rises), buys a sword
-// from the merchant and reads the bot's whisper, then whispers back and reads the answer. Each
+// from the merchant and sells it back, and reads the bot's whisper, then whispers back and reads
+// the answer. Each
 // step is checked on the packets the server recorded and on what the client shows: the actors
 // dump, its inventory lines and the HUD's orb.
 #include "engine/os/process.hpp"
@@ -319,6 +320,12 @@ TEST(DemoWorld, TheHeroFightsTakesDrinksBuysAndWhispersInTheDemoThatScriptsRunSt
   ASSERT_TRUE(run.printed("windows: buy shop cell 2")) << run.log.log;
   ASSERT_TRUE(run.printed("inventory: slot 13 gets ")) << "the sword did not come into the bag";
   EXPECT_EQ(run.sent("c3043202"), 1u);
+  // And sold back with a right click on it in the bag (slot 13, the second cell of its top row).
+  std::this_thread::sleep_for(1s);
+  run.input("cursor " + std::to_string(static_cast<int>((465 + 20 + 10) * kWidth / 640.0)) + " " +
+            std::to_string(static_cast<int>((200 + 10) * kHeight / 480.0)) + "\npress right\nrelease right\n");
+  ASSERT_TRUE(run.printed("windows: sold slot 13, pelk now 4400")) << run.log.log;
+  EXPECT_EQ(run.sent("c304330d"), 1u);
 
   // The bot's whisper, and the answer to the hero's own: the chat box shows the new lines.
   ASSERT_TRUE(run.printed("chat: whisper from Wren (", 60s)) << run.log.log;

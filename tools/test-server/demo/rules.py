@@ -13,9 +13,9 @@ AREA_RADIUS = 12                # monsters stay within this many tiles of the en
 
 # Monsters: the classes the demo data has bodies for, with their life, blows and rewards.
 MONSTER_CLASSES = {
-    0: dict(name="boar", life=60, damage=(2, 5), experience=2200, pelk=(40, 90)),
-    1: dict(name="wolf", life=80, damage=(3, 6), experience=3000, pelk=(60, 120)),
-    2: dict(name="beetle", life=45, damage=(2, 4), experience=1600, pelk=(30, 70)),
+    0: dict(name="boar", life=100, damage=(2, 5), experience=2200, pelk=(40, 90)),
+    1: dict(name="wolf", life=130, damage=(3, 6), experience=3000, pelk=(60, 120)),
+    2: dict(name="beetle", life=80, damage=(2, 4), experience=1600, pelk=(30, 70)),
 }
 # The dens: (class, home tile). One monster lives at each; the first stands nearest the entry,
 # far enough that it notices a hero only once the hero walks toward it.
@@ -93,9 +93,9 @@ BOT_HIT_EVERY = 1.2
 BOT_HIT_DAMAGE = (12, 20)
 BOT_ANSWER_DELAY = 1.5
 BOT_LINES = (
-    "The boars east of the well are easy game.",
+    "The boars in the clearing are easy game.",
     "Anyone seen the wolf den?",
     "Selling nothing, buying everything.",
-    "The merchant west of here sells potions.",
+    "The merchant west of the entry sells potions.",
     "Lovely weather in the vale today.",
 )
