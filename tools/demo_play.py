@@ -242,6 +242,24 @@ def pictures(args):
         time.sleep(2)
         demo.send("key Space")
         time.sleep(2)
+        # A skill: the ember orb (key 1) cast with the right button at the next monster.
+        target = nearest_monster(demo)
+        if target is not None:
+            demo.walk_toward(demo.actors()[target]["tile"], 4)
+            demo.send("key Digit1")
+            hero = demo.hero()
+            a = demo.actors().get(target)
+            if hero and a:
+                x, y = screen_of(a["at"][0] - hero[0], a["at"][1] - hero[1], 60.0)
+                after = len(demo.log())
+                demo.send(f"cursor {x} {y}")
+                time.sleep(0.5)
+                demo.send("press right")
+                if demo.wait_line("skills: cast 17", 15, after, required=False):
+                    time.sleep(0.6)
+                    keep["demo-skill.png"] = demo.shot("skill")
+                demo.send("release right")
+        time.sleep(2)
         # The merchant's shop.
         demo.walk_toward(demo.actors()[300]["tile"], 3)
         for _ in range(4):

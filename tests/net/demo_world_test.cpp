@@ -26,7 +26,8 @@ std::vector<std::uint8_t> from_hex(const std::string& text) {
 }
 
 // Packets the world phase reads raw (the session's pick answer, the echo of the hero's steps, the
-// key configuration, the base stats, the shop's prices, the vault's pelk) and the two answers of
+// key configuration, the base stats, the shop's prices, the vault's pelk, another's hit on a
+// monster) and the two answers of
 // nothing (a pick-up and a purchase refused), which give no parsed event by design.
 bool read_raw(const std::vector<std::uint8_t>& p) {
   const std::uint8_t head = p[0];
@@ -36,7 +37,7 @@ bool read_raw(const std::vector<std::uint8_t>& p) {
     return sub == 0x03 || sub == 0x30 || sub == 0x32;
   }
   if (head == 0xC1 && code == 0xD4) return p.size() >= 5 && p[3] == 0x02 && p[4] == 0x00;
-  return (head == 0xC2 && code == 0x7B) || (head == 0xC1 && code == 0x81) || (head == 0xC3 && code == 0x22 && p.size() == 4) ||
+  return (head == 0xC2 && code == 0x7B) || (head == 0xC1 && code == 0x1E) || (head == 0xC1 && code == 0x81) || (head == 0xC3 && code == 0x22 && p.size() == 4) ||
          (head == 0xC1 && code == 0x32 && p.size() == 4);
 }
 
@@ -53,7 +54,7 @@ TEST(DemoWorld, TwentyMinutesOfItsPacketsReadAsTheirEventsWithinTheRulesCaps) {
   std::size_t packets = 0;
   std::set<std::uint16_t> monsters;
   std::set<std::string> players;
-  bool hits = false, deaths = false, drops = false, levels = false, items = false, chat = false;
+  bool hits = false, deaths = false, drops = false, levels = false, items = false, chat = false, casts = false;
   for (std::string line; std::getline(in, line);) {
     const std::vector<std::uint8_t> p = from_hex(line);
     ASSERT_GE(p.size(), 3u) << line;
@@ -75,6 +76,7 @@ TEST(DemoWorld, TwentyMinutesOfItsPacketsReadAsTheirEventsWithinTheRulesCaps) {
       levels |= std::holds_alternative<LevelUp>(e);
       items |= std::holds_alternative<ItemAdded>(e) || std::holds_alternative<ItemMoved>(e);
       chat |= std::holds_alternative<ChatLine>(e);
+      casts |= std::holds_alternative<SkillUsed>(e) || std::holds_alternative<AreaSkill>(e);
     }
   }
   fs::remove(file);
@@ -83,7 +85,7 @@ TEST(DemoWorld, TwentyMinutesOfItsPacketsReadAsTheirEventsWithinTheRulesCaps) {
   // keeper (250); the bot player.
   EXPECT_EQ(monsters, (std::set<std::uint16_t>{0, 1, 2, 230, 250}));
   EXPECT_EQ(players, (std::set<std::string>{"Wren"}));
-  EXPECT_TRUE(hits && deaths && drops && levels && items && chat);
+  EXPECT_TRUE(hits && deaths && drops && levels && items && chat && casts);
 }
 
 }  // namespace

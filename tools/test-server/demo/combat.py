@@ -17,9 +17,13 @@ def damage(world, m, amount, killer=packets.HERO):
     """Takes life off the monster and shows the hit; a kill brings its rewards (the experience
     only to the hero)."""
     m.life = max(0, m.life - amount)
-    world.send(packets.hit(m.index, amount, health=m.life * 250 // max(1, m.max_life)))
+    health = m.life * 250 // max(1, m.max_life)
     if killer == packets.HERO:
+        world.send(packets.hit(m.index, amount, health=health))
         m.chasing = True
+    else:
+        # Only the striker and the struck get the hit itself; the hero sees the health left.
+        world.send(packets.hit_notice(m.index, health))
     if m.life == 0:
         kill(world, m, killer)
 

@@ -94,7 +94,7 @@ def player_in_view(index, x, y, tx, ty, direction, name, gear, new=False):
     """C2 12: one player: index (le; the top bit marks one just made), tile, target, direction,
     the state bits, name, gear block."""
     body = bytearray([0x12]) + le16(index | (0x8000 if new else 0)) + bytes([x, y, tx, ty, (direction & 7) << 4, 0])
-    body += le32(0) + text_field(name, 10) + gear
+    body += le32(0) + text_field(name, 10) + gear + bytes([0])  # no effects on it
     return c2(body)
 
 
@@ -126,6 +126,11 @@ def hit(target, damage, health=255, kind=0):
     return c1(bytes([0x11, kind & 0x0F]) + le16(target) + bytes([health & 0xFF, 0]) + le32(damage) + le32(0))
 
 
+def hit_notice(target, health):
+    """C1 1E: someone else's hit on a monster: its index (le) and the health it has left."""
+    return c1(bytes([0x1E, 0]) + le16(target) + bytes([health & 0xFF]))
+
+
 def killed(victim, killer):
     """C1 17: the victim and the killer, both high byte first."""
     return c1(bytes([0x17]) + be16(victim) + b"\x00\x00" + be16(killer))
@@ -134,6 +139,11 @@ def killed(victim, killer):
 def skill_used(skill, caster, target):
     """C3 19: skill, caster and target, all high byte first."""
     return c3(bytes([0x19]) + be16(skill) + be16(caster) + be16(target))
+
+
+def area_skill_used(skill, caster, x, y, direction):
+    """C3 1E: skill and caster (high byte first), the spot, the direction."""
+    return c3(bytes([0x1E]) + be16(skill) + be16(caster) + bytes([x, y, direction & 0xFF]))
 
 
 # ---- the hero's numbers ------------------------------------------------------------------------

@@ -57,7 +57,8 @@ START_EXPERIENCE_SHARE = 0.85   # the hero enters 85% of the way to its next lev
 START_LIFE_SHARE = 0.5          # ... and hurt, so that its potions have work to do
 
 # Skills: number -> mana, damage; the bar's first two keys.
-SKILLS = {17: dict(mana=8, damage=(30, 42), reach=6), 12: dict(mana=14, damage=(40, 55), reach=5)}
+SKILLS = {17: dict(mana=8, damage=(30, 42), reach=6),
+          12: dict(mana=14, damage=(40, 55), reach=5, area=2)}
 SKILL_KEYS = (17, 12)
 
 # Ground items.

@@ -47,6 +47,8 @@ def play(world, now):
         m = near[0]
         if int(now * 2) % 3 == 0 and h.mana >= 20:
             return [bytes([0xC3, 0x07, 0x19, 0x00, 17, m.index >> 8, m.index & 0xFF])]
+        if int(now * 2) % 5 == 1 and h.mana >= 20:
+            return [bytes([0xC3, 0x0D, 0x1E, 0x00, 12, m.x, m.y, 0, 0, 0, m.index >> 8, m.index & 0xFF, 0])]
         return [bytes([0xC1, 0x07, 0x11, m.index >> 8, m.index & 0xFF, 0x78, 3])]
     if phase == 3:
         # A visit to the merchant and the vault keeper: buy, sell, move items, the vault's pelk.

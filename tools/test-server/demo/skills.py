@@ -31,6 +31,27 @@ def on_cast(world, p):
     combat.damage(world, m, world.rng.randint(*skill["damage"]))
 
 
+def on_area_cast(world, p):
+    """C3 0D 1E: the skill (high byte first), the spot, a rotation, two bytes, the target: every
+    monster within the skill's area of the spot is struck."""
+    if len(p) < 8:
+        return
+    number = p[3] << 8 | p[4]
+    skill = rules.SKILLS.get(number)
+    h = world.hero
+    if skill is None or h.dead or h.mana < skill["mana"]:
+        return
+    x, y = p[5], p[6]
+    if world.distance_to_hero((x, y)) > skill["reach"]:
+        return
+    h.mana -= skill["mana"]
+    world.send(packets.area_skill_used(number, packets.HERO, x, y, p[7] if len(p) > 7 else 0))
+    hero.send_vitals(world)
+    for m in list(world.monsters.values()):
+        if m.alive and max(abs(m.x - x), abs(m.y - y)) <= skill.get("area", 1):
+            combat.damage(world, m, world.rng.randint(*skill["damage"]))
+
+
 def on_key_configuration(world, p):
     """C1 F3 30 from the client: its bar after a change, kept while this world lasts."""
     if len(p) < 24:

@@ -88,6 +88,7 @@ HANDLERS = {
     0xD4: hero.on_step,
     0x11: combat.on_attack,
     0x19: skills.on_cast,
+    0x1E: skills.on_area_cast,
     0x22: drops.on_pick_up,
     0x23: drops.on_drop_from_bag,
     0x24: bag.on_move,
