@@ -90,11 +90,14 @@ void talk_at_walk_end(engine::World& world) {
   const auto* server = world.get_resource<net::Server>();
   auto* open = world.get_resource_mut<windows::Open>();
   if (open && open->talk) {
-    if (server) net::send_talk_end(*server);
+    if (server) net::send_packet(*server, net::Packet{0xC1, 0x03, windows::talk_close_code(*open)});
     windows::close_side_window(*open);
   }
   if (server) net::send_talk(*server, index);
-  if (open) open->talk = windows::Open::Talk{npc.name, npc.tile.first, npc.tile.second};
+  if (open) {
+    open->talk = windows::Open::Talk{npc.name, npc.tile.first, npc.tile.second};
+    open->npc_class = npc.class_number;  // whether its shop repairs
+  }
 }
 
 }  // namespace orv::combat
