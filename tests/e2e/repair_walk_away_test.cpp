@@ -2,7 +2,8 @@
 // beside the hero (its shop opens beside the inventory), turns repair mode on with L and repairs
 // the sword in bag slot 12 (C1 05 34 0C 00), then walks off: the shop closes with the talk's
 // close packet (C1 03 31) while the inventory stays open, and the next click on the sword picks
-// it up instead of asking for a repair; putting it down in another cell sends its move.
+// it up instead of asking for a repair; putting it down in another cell sends its move. Over the
+// sword, the labels of what a click does stand by the pointer.
 #include "scripted_world.hpp"
 
 #include <gtest/gtest.h>
@@ -32,7 +33,7 @@ bool recorded_soon(const orv::e2e::ScriptedWorld& w, const std::string& prefix) 
 
 TEST(RepairWalkAway, LeavingTheSmithEndsRepairModeAndTheNextClickPicksTheItemUp) {
   orv::e2e::ScriptedWorld w;
-  ASSERT_TRUE(orv::e2e::start_world(w, "repair-walk", {.script = "repair_walk_away.script", .env = {{"ORV_HOVER", "1"}}, .shots = false}));
+  ASSERT_TRUE(orv::e2e::start_world(w, "repair-walk", {.script = "repair_walk_away.script", .env = {{"ORV_HOVER", "1"}}}));
   ASSERT_TRUE(orv::e2e::enter_world(w));
   ASSERT_TRUE(orv::e2e::printed(w, "inventory: 12:"));
   std::this_thread::sleep_for(3s);  // the arrival's circles fade
@@ -43,6 +44,19 @@ TEST(RepairWalkAway, LeavingTheSmithEndsRepairModeAndTheNextClickPicksTheItemUp)
   orv::e2e::send_input(w.input, "release left\n");
   ASSERT_TRUE(orv::e2e::printed(w, "windows: shop of ")) << "the smith's shop";
   ASSERT_NE(w.client.log.find("(repairs)"), std::string::npos) << w.client.log;
+
+  // Over the sword the labels of a click stand left of the shop's column (x 260), level with the
+  // pointer: "Move" and "Sell".
+  orv::e2e::send_input(w.input, kSwordCell);
+  ASSERT_TRUE(orv::e2e::take_shot(w, "labels-sword"));
+  orv::e2e::send_input(w.input, "cursor 535 290\n");  // an empty cell of the bag
+  ASSERT_TRUE(orv::e2e::take_shot(w, "labels-none"));
+  const auto labelled = orv::e2e::read_picture(w.shots / "labels-sword.png");
+  const auto plain = orv::e2e::read_picture(w.shots / "labels-none.png");
+  ASSERT_TRUE(labelled && plain);
+  orv::e2e::keep_picture(w.shots / "labels-sword.png", "labels-sword.png");
+  EXPECT_GT(orv::e2e::changed_on_canvas(*plain, *labelled, 200, 204, 256, 234), 60) << "the labels' box by the pointer";
+  EXPECT_LT(orv::e2e::changed_on_canvas(*plain, *labelled, 200, 250, 256, 280), 10) << "and nothing below it";
 
   orv::e2e::send_input(w.input, "key KeyL\n");
   orv::e2e::send_input(w.input, click(kSwordCell));
