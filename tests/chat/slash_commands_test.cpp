@@ -51,6 +51,15 @@ struct Slash : testing::Test {
     a.tile = {101, 100};
     return rig.w.spawn(a, engine::Transform{glm::vec3(0.0f), player::heading_rotation(180.0f), glm::vec3(1.0f)});
   }
+  // A player in view, far from the hero.
+  void spawn_merchant() {
+    actors::Actor seller;
+    seller.name = "Merchant";
+    seller.kind = actors::ActorKind::Player;
+    seller.index = 77;
+    seller.tile = {140, 140};
+    rig.w.spawn(seller);
+  }
   std::vector<std::string> sent_texts() {
     std::vector<std::string> out;
     for (const net::Packet& p : rig.sent()) out.push_back(chat_test::bytes_of(p).substr(13, p.size() - 14));
@@ -169,12 +178,7 @@ TEST_F(Slash, FilterAndWhisperSwitchesAnswerInTheSystemLine) {
 
 TEST_F(Slash, BuyNamesAPlayerInView) {
   orv::test::LogCapture capture;
-  actors::Actor seller;
-  seller.name = "Merchant";
-  seller.kind = actors::ActorKind::Player;
-  seller.index = 77;
-  seller.tile = {140, 140};
-  rig.w.spawn(seller);
+  spawn_merchant();
   say("/buy merchant");
   auto social = rig.messages<ui::Social>();
   ASSERT_EQ(social.size(), 1u);
@@ -185,12 +189,7 @@ TEST_F(Slash, BuyNamesAPlayerInView) {
 }
 
 TEST_F(Slash, BuyIsRefusedWhileAShopVaultMachineOrTradeWindowIsOpen) {
-  actors::Actor seller;
-  seller.name = "Merchant";
-  seller.kind = actors::ActorKind::Player;
-  seller.index = 77;
-  seller.tile = {140, 140};
-  rig.w.spawn(seller);
+  spawn_merchant();
   rig.w.init_resource<windows::Open>();
   for (const char* name : {"shop", "vault", "zaldrin", "trade"}) {
     rig.w.resource_mut<windows::Open>().side = windows::SideWindow{.name = name};
