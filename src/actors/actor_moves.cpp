@@ -73,13 +73,9 @@ std::optional<float> end_walk_here(MessageContext& ctx, engine::Entity entity, A
 
 // The entity an index names: the hero's own for 512, else the actor's.
 std::optional<engine::Entity> entity_by_index(MessageContext& ctx, std::uint16_t index) {
-  if (index == kHeroIndex) {
-    if (auto hero = ctx.world.single<const engine::Transform>(engine::With<player::Player>{})) {
-      return std::get<0>(*hero);
-    }
-    return std::nullopt;
-  }
-  return ctx.world.resource<Actors>().find(index);
+  const auto hero = ctx.world.single<const engine::Transform>(engine::With<player::Player>{});
+  if (index == kHeroIndex && !hero) return std::nullopt;
+  return actor_entity_by_index(hero ? std::get<0>(*hero) : engine::Entity::null(), ctx.world.resource<Actors>(), index);
 }
 
 }  // namespace

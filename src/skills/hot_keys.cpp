@@ -126,8 +126,4 @@ void leave_world_hot_keys(Skills& skills, UnsentHotKeys& unsent, const net::Serv
   reset_skill_state(skills);
 }
 
-void apply_hotkeys_env(Skills& skills) {
-  if (const auto value = shell::env_text("ORV_HOTKEYS")) apply_hotkeys(skills, *value);
-}
-
 }  // namespace orv::skills
