@@ -65,8 +65,10 @@ void send_raven_command_on_click(engine::World& world) {
   const actors::Actor* actor = nullptr;
   if (const auto* hovered = world.get_resource<combat::Hovered>(); hovered && hovered->entity)
     actor = world.get<actors::Actor>(*hovered->entity);
+  // A monster shown without a name box (the NPCs and the other boxed classes are no prey), or
+  // anyone drawn as a player.
   const bool valid = actor && !actor->dying &&
-                     ((actor->is_monster() && !actor->plain_monster) || actors::look_present(actor->look));
+                     ((actor->is_monster() && actor->plain_monster) || actors::look_present(actor->look));
   if (!valid) {
     ORV_LOG(info, "orv_client::pet", "pet: attack target dropped, nothing under the cursor");
     return;

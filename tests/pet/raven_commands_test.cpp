@@ -117,8 +117,9 @@ TEST(RavenCommands, ClicksAreLeftAloneOnCastleMapsOverPanelsAndWhenDead) {
   }
 }
 
-// The Target order aims at the actor the combat module's hover finds under the pointer: a camera
-// 1000 units above the ground looks straight down, and the pointer is moved over each actor.
+// The Target order aims at the actor the combat module's hover finds under the pointer, a monster
+// or a player but never an NPC: a camera 1000 units above the ground looks straight down, and the
+// pointer is moved over each actor.
 TEST(RavenCommands, TargetOrderSendsTheActorUnderThePointerBigEndianOrNothing) {
   RavenWorld t;
   t.app.add_systems(engine::PreUpdate, orv::combat::pick_hovered).after(orv::windows::PointerTest{});
@@ -134,18 +135,20 @@ TEST(RavenCommands, TargetOrderSendsTheActorUnderThePointerBigEndianOrNothing) {
 
   orv::actors::Actor monster;
   monster.index = 0x1234;
+  monster.plain_monster = true;  // shown without a name box, as monsters are
   monster.look[0].state = orv::actors::kNoLook;  // drawn as a monster
-  orv::actors::Actor plain = monster;
-  plain.plain_monster = true;  // no name box: not a target
+  orv::actors::Actor npc = monster;
+  npc.class_number = 229;
+  npc.plain_monster = false;  // a name box: an NPC, not a target
   orv::actors::Actor player;
   player.kind = orv::actors::ActorKind::Player;
   player.index = 0x0042;
   player.look[0].state = 0;  // drawn as a player
   player.player_look = true;
-  const glm::vec3 monster_at{-300, 0, 0}, player_at{0, 0, 0}, plain_at{300, 0, 0}, ground{0, 300, 0};
+  const glm::vec3 monster_at{-300, 0, 0}, player_at{0, 0, 0}, npc_at{300, 0, 0}, ground{0, 300, 0};
   t.world().spawn(monster, engine::Transform::from_translation(monster_at));
   t.world().spawn(player, engine::Transform::from_translation(player_at));
-  t.world().spawn(plain, engine::Transform::from_translation(plain_at));
+  t.world().spawn(npc, engine::Transform::from_translation(npc_at));
   t.pets().armed = true;
   t.pets().picked = 3;
   t.sent();
@@ -154,7 +157,7 @@ TEST(RavenCommands, TargetOrderSendsTheActorUnderThePointerBigEndianOrNothing) {
     std::vector<Bytes> sent;
   };
   for (const Case& c : {Case{monster_at, {{0xC1, 0x07, 0xA7, 0x00, 0x03, 0x12, 0x34}}},
-                        Case{player_at, {{0xC1, 0x07, 0xA7, 0x00, 0x03, 0x00, 0x42}}}, Case{plain_at, {}},
+                        Case{player_at, {{0xC1, 0x07, 0xA7, 0x00, 0x03, 0x00, 0x42}}}, Case{npc_at, {}},
                         Case{ground, {}}}) {
     const auto on_screen = engine::world_to_viewport(camera, eye, c.pointed_at + glm::vec3(0, 0, 50));
     ASSERT_TRUE(on_screen);
