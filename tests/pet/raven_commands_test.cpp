@@ -4,8 +4,8 @@
 #include "assets/model_inputs.hpp"
 #include "combat/hover.hpp"
 #include "engine/core/transform.hpp"
-#include "engine/render/scene/camera.hpp"
 #include "pet_fixture.hpp"
+#include "support/top_camera.hpp"
 #include "skills_core/skills.hpp"
 #include "windows_core/pointer_over_ui.hpp"
 
@@ -123,15 +123,7 @@ TEST(RavenCommands, ClicksAreLeftAloneOnCastleMapsOverPanelsAndWhenDead) {
 TEST(RavenCommands, TargetOrderSendsTheActorUnderThePointerBigEndianOrNothing) {
   RavenWorld t;
   t.app.add_systems(engine::PreUpdate, orv::combat::pick_hovered).after(orv::windows::PointerTest{});
-  engine::ComputedCamera camera;
-  camera.valid = true;
-  camera.viewport_size = {640, 480};
-  camera.target_size = {640, 480};
-  engine::Projection p = engine::Projection::from(engine::PerspectiveProjection{.near = 1.0f, .far = 5000.0f});
-  engine::update_projection(p, camera.logical_viewport_size());
-  camera.clip_from_view = engine::projection_matrix(p);
-  const engine::GlobalTransform eye{engine::Transform::from_xyz(0, 0, 1000).matrix()};
-  t.world().spawn(engine::Camera{}, engine::Camera3d{}, camera, eye);
+  const test_support::TopCamera camera = test_support::spawn_top_camera(t.world(), 640, 480);
 
   orv::actors::Actor monster;
   monster.index = 0x1234;
@@ -159,7 +151,7 @@ TEST(RavenCommands, TargetOrderSendsTheActorUnderThePointerBigEndianOrNothing) {
   for (const Case& c : {Case{monster_at, {{0xC1, 0x07, 0xA7, 0x00, 0x03, 0x12, 0x34}}},
                         Case{player_at, {{0xC1, 0x07, 0xA7, 0x00, 0x03, 0x00, 0x42}}}, Case{npc_at, {}},
                         Case{ground, {}}}) {
-    const auto on_screen = engine::world_to_viewport(camera, eye, c.pointed_at + glm::vec3(0, 0, 50));
+    const auto on_screen = engine::world_to_viewport(camera.computed, camera.eye, c.pointed_at + glm::vec3(0, 0, 50));
     ASSERT_TRUE(on_screen);
     t.pointer(on_screen->x, on_screen->y);
     t.click_right();
