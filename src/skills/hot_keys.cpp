@@ -2,7 +2,6 @@
 
 #include "engine/log/log.hpp"
 #include "net/server.hpp"
-#include "shell/switches.hpp"
 #include "skills/bar_rules.hpp"
 #include "skills/log_target.hpp"
 #include "skills/skill_list.hpp"

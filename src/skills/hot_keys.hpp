@@ -67,7 +67,6 @@ void resume_unsent_hot_keys(Skills& skills, UnsentHotKeys& unsent);
 void leave_world_hot_keys(Skills& skills, UnsentHotKeys& unsent, const net::Server* server, std::uint8_t auto_attack);
 void reset_skill_state(Skills& skills);
 
-
 // The systems.
 void hot_keys_save_timer(::engine::World& world);
 void skills_reset_on_leave(::engine::World& world);

@@ -7,6 +7,7 @@
 #include "engine/ui/image_node.hpp"
 
 #include <array>
+#include <cstddef>
 #include <optional>
 
 namespace engine {
