@@ -77,6 +77,7 @@ void hero_died(engine::World& world, player::Player& c) {
   c.attack_target.reset();
   c.pick.reset();
   c.talk_target.reset();
+  c.operate.reset();  // a seat walked to before the death is not taken after it
   const auto hero = hero_entity(world);
   assets::Animated* model = hero ? world.get_mut<assets::Animated>(*hero) : nullptr;
   if (!model) return;
