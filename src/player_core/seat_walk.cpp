@@ -1,4 +1,5 @@
 #include "engine/log/log.hpp"
+#include "player_core/hero_state.hpp"
 #include "player_core/path_search.hpp"
 
 namespace orv::player {
@@ -23,12 +24,7 @@ PathHero path_hero(const Player& hero) {
 }
 
 void walk_to_seat(Player& hero, WalkGrid grid, const OperateSpot& seat) {
-  hero.path.clear();
-  hero.goal.reset();
-  hero.pick.reset();
-  hero.attack_target.reset();
-  hero.talk_target.reset();
-  hero.operate.reset();
+  forget_walk_and_intents(hero);
   hero.path = find_path_for_click(path_hero(hero), grid, seat.tile.first, seat.tile.second);
   hero.operate = seat;
   ORV_LOG(info, "orv_client::player", "player: to the {} at [{}, {}]", seat_kind_name(seat.kind), seat.tile.first,
