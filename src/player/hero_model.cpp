@@ -174,8 +174,8 @@ void own_model(engine::World& world) {
   const WornDecision decided =
       decide_worn(equipment, ring1, ring2, server_transformation(world), map_number, look.mount_refusal_logged);
 
-  // 4: the safe zone, the hero's one flag for every rule that reads it (stance, speed, rider,
-  // casts, seats).
+  // 4: the safe zone, the hero's one flag for every rule that reads it (the stance, the rider's
+  // float, the shadow, the casts, the seats).
   const bool safe = safe_at(map->terrain, hero_tile_now(world));
   if (const Player* state = world.get<Player>(hero); state != nullptr && state->in_safe_zone != safe)
     world.get_mut<Player>(hero)->in_safe_zone = safe;
