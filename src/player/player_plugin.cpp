@@ -11,7 +11,6 @@
 #include "player/under_cursor.hpp"
 #include "player/plugin_parts.hpp"
 #include "player/records.hpp"
-#include "player/skill_icon_caches.hpp"
 #include "player/walking.hpp"
 #include "player_core/hero_control.hpp"
 #include "screen/screen.hpp"
@@ -94,9 +93,6 @@ void PlayerPlugin::build(engine::App& app) {
   app.add_systems(engine::Update, play_chat_gestures).in_set(HeroInput{}).run_if(in_world);
   // 6. The hero's server messages, on every screen.
   app.add_systems(engine::Update, hero_messages).before(HeroInput{});
-  // The selected skills' icon caches follow the skill state on every screen.
-  app.init_resource<SkillIcons>();
-  app.add_systems(engine::Update, follow_skill_selection);
 }
 
 }  // namespace orv::player

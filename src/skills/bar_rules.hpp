@@ -18,6 +18,7 @@ struct Pets;
 namespace orv::skills {
 
 inline constexpr std::size_t kHotSlots = 10;
+inline constexpr std::size_t kQuickSlotBase = 5;  // touch quick slot k is bar slot 5 + k
 inline constexpr std::uint16_t kRavenCommandBase = 120;
 
 // Slot i belongs to the digit key (i + 1) mod 10: slot 9 is the key 0.

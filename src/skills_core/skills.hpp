@@ -102,7 +102,6 @@ struct CanvasRect {
 };
 
 using HotSlots = std::array<std::optional<std::uint16_t>, 10>;
-inline constexpr std::size_t kQuickSlotBase = 5;  // touch quick slot k is bar slot 5 + k
 
 // What the bar's page follow last looked at.
 struct PageSeen {
