@@ -1,0 +1,171 @@
+// The still wing's glow meshes without a GPU: which glows and ribbons a wing's bones carry, one
+// mesh per key, the frame of a sheet, clamped ribbon colours and the scrolling texture.
+#include "effects/wings/wing_meshes.hpp"
+
+#include "assets/asset_context.hpp"
+#include "assets/cache.hpp"
+#include "effects/draw/draw_geometry.hpp"
+#include "effects/wings/still_wing_meshes.hpp"
+#include "engine/asset/assets.hpp"
+#include "engine/core/time.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/core/world.hpp"
+#include "engine/render/scene/material.hpp"
+#include "engine/render/scene/mesh.hpp"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace orv::effects {
+namespace {
+
+class WingMeshes : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ::setenv("ORV_DATA", "/nonexistent-orv-wing-test", 1);
+    world.insert_resource(engine::Assets<engine::Mesh>{});
+    world.insert_resource(engine::Assets<engine::StandardMaterial>{});
+    world.insert_resource(engine::Assets<engine::Image>{});
+    world.insert_resource(engine::Assets<assets::AlphaTestMaterial>{});
+    world.insert_resource(assets::Cache{});
+  }
+  void TearDown() override { ::unsetenv("ORV_DATA"); }
+
+  assets::AssetContext ctx() { return *assets::asset_context(world, "wing_meshes_test"); }
+  // A shade wing whose bone b stands at (10 b, 0, 0).
+  StillWing shade(std::size_t bones) {
+    StillWing w;
+    w.look_id = "wingsOfShade";
+    for (std::size_t b = 0; b < bones; ++b) {
+      w.bones.push_back(glm::translate(glm::mat4(1.0f), glm::vec3(10.0f * static_cast<float>(b), 0, 0)));
+    }
+    return w;
+  }
+  const engine::Mesh& mesh(const StillWing& w, std::string_view texture, std::uint8_t mode = 0) {
+    return *world.resource<engine::Assets<engine::Mesh>>().get(w.meshes.at(WingBatchKey{texture, mode}));
+  }
+
+  engine::World world;
+};
+
+TEST_F(WingMeshes, BonesTheWingLacksSkipTheirGlowsAndRibbons) {
+  StillWing small = shade(5);
+  auto c = ctx();
+  build_wing_glow_meshes(small, c, glm::quat(1, 0, 0, 0), 0.0f);
+  // Only the glows on bones 4 and 3 stand; every ribbon needs a bone of 5 or more.
+  ASSERT_EQ(small.meshes.size(), 1u);
+  const engine::Mesh& glows = mesh(small, "Effect/flareBlue.OZJ");
+  EXPECT_EQ(glows.positions.size(), 8u);
+  EXPECT_EQ(glows.indices.size(), 12u);
+
+  StillWing full = shade(31);
+  build_wing_glow_meshes(full, c, glm::quat(1, 0, 0, 0), 0.0f);
+  ASSERT_EQ(full.meshes.size(), 3u);
+  EXPECT_EQ(mesh(full, "Effect/flareBlue.OZJ").positions.size(), 10u * 4);  // ten glows share one mesh
+  // Ten ribbons of eight segments, two crossed quads each.
+  EXPECT_EQ(mesh(full, "Effect/JointThunder01.OZJ").positions.size(), 10u * 8 * 2 * 4);
+  EXPECT_EQ(mesh(full, "Effect/JointSpirit01.OZJ").indices.size(), 10u * 8 * 2 * 6);
+
+  // A second build reuses the meshes and replaces their lists.
+  const auto handle = full.meshes.at(WingBatchKey{"Effect/flareBlue.OZJ", 0});
+  build_wing_glow_meshes(full, c, glm::quat(1, 0, 0, 0), 40.0f);
+  EXPECT_EQ(full.meshes.at(WingBatchKey{"Effect/flareBlue.OZJ", 0}), handle);
+  EXPECT_EQ(mesh(full, "Effect/flareBlue.OZJ").positions.size(), 10u * 4);
+}
+
+TEST_F(WingMeshes, GlowsFaceTheViewAndAMissingTextureIs64Texels) {
+  StillWing w = shade(5);
+  auto c = ctx();
+  // The view turned a quarter about z: the glow's right axis is +y.
+  build_wing_glow_meshes(w, c, glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1)), 0.0f);
+  const engine::Mesh& m = mesh(w, "Effect/flareBlue.OZJ");
+  // The first glow is bone 4 at (40, 0, 0), size 23/28 of 64 texels.
+  const float half = 23.0f / 28.0f * 64.0f / 2.0f;
+  const glm::vec3 first = m.positions[0];  // P - A + B: A along +y, B along -x
+  EXPECT_NEAR(first.x, 40.0f - half, 1e-3f);
+  EXPECT_NEAR(first.y, -half, 1e-3f);
+  EXPECT_NEAR(first.z, 0.0f, 1e-3f);
+  EXPECT_EQ(m.colors[0], glm::vec4(0.6f, 0.3f, 0.8f, 1.0f));
+}
+
+TEST_F(WingMeshes, AStillWingEntityShowsEachMeshOnOneChildRebuiltEveryFrame) {
+  engine::Time time;
+  time.elapsed_secs_f64 = 0.25;
+  world.insert_resource(time);
+  // The wing turned a quarter about the vertical: its glows face a view turned back by as much.
+  engine::Transform place;
+  place.rotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1));
+  const engine::Entity wing = world.spawn(shade(31), place);
+  world.run_system(refresh_still_wing_meshes);
+  world.flush();
+
+  const StillWing& built = *world.get<StillWing>(wing);
+  ASSERT_EQ(built.meshes.size(), 3u);
+  std::vector<WingBatchKey> keys;
+  for (auto [e, mark, parent, shown] : world.query<const StillWingMesh, const engine::ChildOf, const engine::Mesh3d>()) {
+    EXPECT_EQ(parent.parent, wing);
+    EXPECT_EQ(shown.mesh, built.meshes.at(mark.key));
+    EXPECT_TRUE(world.has<engine::MeshMaterial3d<engine::StandardMaterial>>(e));
+    keys.push_back(mark.key);
+  }
+  EXPECT_EQ(keys.size(), 3u);
+
+  // The same glows as a direct build with the inverse rotation and the clock's 250 ms.
+  StillWing direct = shade(31);
+  auto c = ctx();
+  build_wing_glow_meshes(direct, c, glm::conjugate(place.rotation), 250.0f);
+  const auto key = WingBatchKey{"Effect/JointThunder01.OZJ", 0};
+  const auto& meshes = world.resource<engine::Assets<engine::Mesh>>();
+  EXPECT_EQ(meshes.get(built.meshes.at(key))->positions, meshes.get(direct.meshes.at(key))->positions);
+  EXPECT_EQ(meshes.get(built.meshes.at(key))->uv0, meshes.get(direct.meshes.at(key))->uv0);
+  EXPECT_EQ(mesh(built, "Effect/flareBlue.OZJ").positions, mesh(direct, "Effect/flareBlue.OZJ").positions);
+
+  // A later frame rewrites the meshes in place and adds no children.
+  world.resource_mut<engine::Time>().elapsed_secs_f64 = 0.5;
+  const auto before = meshes.get(built.meshes.at(key))->uv0;
+  world.run_system(refresh_still_wing_meshes);
+  world.flush();
+  EXPECT_EQ(world.count<StillWingMesh>(), 3u);
+  EXPECT_NE(meshes.get(world.get<StillWing>(wing)->meshes.at(key))->uv0, before) << "the texture scrolls";
+}
+
+TEST(WingGlowQuad, ASheetShowsTheFrameOfItsLastTick) {
+  WingGlow g;
+  g.sprite.texture = "Effect/sheet.OZJ";
+  g.sprite.life = 2;
+  g.sprite.sheet = Sheet{4, 4, 20, 2};
+  BatchGeometry out;
+  push_wing_glow(out, g, glm::vec3(0.0f), {1, 0, 0}, {0, 1, 0}, {64.0f, 64.0f});
+  ASSERT_EQ(out.quads(), 1u);
+  // Frame 9 = (20 - 1) div 2: column 1, row 2 of the 4 x 4 sheet, shrunk by half a texel.
+  EXPECT_NEAR(out.uvs[0].x, 0.25f + 0.5f / 64.0f, 1e-6f);
+  EXPECT_NEAR(out.uvs[0].y, 0.5f + 0.5f / 64.0f, 1e-6f);
+  // A frame is 16 texels wide.
+  EXPECT_NEAR(out.positions[1].x - out.positions[0].x, 16.0f, 1e-4f);
+}
+
+TEST(WingRibbonStrip, ColourIsClampedAndTheTextureScrollsWithTime) {
+  const WingRibbon r{"Effect/JointThunder01.OZJ", 0, 1, 10.0f, {2.0f, 0.5f, -1.0f}, true};
+  BatchGeometry at0, at250;
+  push_wing_ribbon(at0, r, {0, 0, 0}, {80, 0, 0}, 0.0f);
+  push_wing_ribbon(at250, r, {0, 0, 0}, {80, 0, 0}, 0.25f);
+  ASSERT_EQ(at0.quads(), 16u);
+  for (const glm::vec4& c : at0.colours) EXPECT_EQ(c, glm::vec4(1.0f, 0.5f, 0.0f, 1.0f));
+  // Point 0 (at a) has u = 2 * 9/8 - t; a quarter second later it has moved a quarter texture.
+  EXPECT_FLOAT_EQ(at0.uvs[0].x, 2.25f);
+  EXPECT_FLOAT_EQ(at250.uvs[0].x, 2.0f);
+  // The last segment ends at b with u = 2 * 1/8.
+  EXPECT_FLOAT_EQ(at0.uvs[at0.uvs.size() - 2].x, 0.25f);
+  EXPECT_NEAR(at0.positions[at0.positions.size() - 2].x, 80.0f, 1e-4f);
+  // Half the width across.
+  EXPECT_NEAR(glm::length(at0.positions[1] - at0.positions[0]), 10.0f, 1e-4f);
+
+  BatchGeometry still;
+  push_wing_ribbon(still, WingRibbon{r.texture, 0, 1, 10.0f, {0.3f, 0.3f, 1.0f}, false}, {0, 0, 0}, {80, 0, 0}, 0.25f);
+  EXPECT_FLOAT_EQ(still.uvs[0].x, 9.0f / 8.0f);
+}
+
+}  // namespace
+}  // namespace orv::effects
