@@ -2,7 +2,7 @@
 // Mist, a circling white glow for each Flare and two ground-shock models for each MedalLands.
 #include "assets/asset_context.hpp"
 #include "effects/events/event_effects.hpp"
-#include "effects/kinds/kind_helpers_b.hpp"
+#include "effects/kinds/quake_crack.hpp"
 #include "effects/log_target.hpp"
 #include "effects/machinery/model_spawners.hpp"
 #include "effects/machinery/scene.hpp"

@@ -3,7 +3,7 @@
 #include "actors/actor.hpp"
 #include "assets/animated.hpp"
 #include "assets/asset_context.hpp"
-#include "effects/items/helpers.hpp"
+#include "effects/items/ridden_mount.hpp"
 #include "effects/log_target.hpp"
 #include "effects/machinery/context.hpp"
 #include "effects/machinery/models.hpp"

@@ -4,7 +4,7 @@
 // old pairs age out each tick, and a band whose character stopped swinging shrinks away. The
 // batch draw turns every band into a strip of quads.
 #include "effects/items/bone_points.hpp"
-#include "effects/items/helpers.hpp"
+#include "effects/items/weapon_trail.hpp"
 #include "effects/machinery/body_poses.hpp"
 #include "engine/core/entity.hpp"
 #include "engine/core/transform.hpp"

@@ -3,7 +3,16 @@
 #include "effects/machinery/context.hpp"
 #include "effects/machinery/fx.hpp"
 
+#include <cstdint>
+
 namespace orv::effects {
+
+// What a step reads of its pass: the animator's draw as a unit value, (draw mod 10000) / 10000,
+// and the pass's life (after this pass's decrement) and the effect's age as numbers.
+inline float draw_unit(std::uint32_t draw) { return static_cast<float>(draw % 10000u) / 10000.0f; }
+inline float pass_unit(const FxPass& pass) { return draw_unit(pass.draw); }
+inline float pass_life(const FxStep& step) { return static_cast<float>(step.pass.life); }
+inline float fx_age(const FxStep& step) { return static_cast<float>(step.fx.age); }
 
 // Orbs, particles and smoking debris (kinds_orbs.cpp).
 void step_thunder_orb(FxFrame& frame, FxStep& step);
@@ -80,7 +89,7 @@ void step_creeping_flame(FxFrame& frame, FxStep& step);
 void step_flash_model(FxFrame& frame, FxStep& step);
 void step_lightning_mark(FxFrame& frame, FxStep& step);
 
-// Monster attack effects (kinds_monster.cpp).
+// Monster attack effects (monsters/monster_attack_step.cpp).
 void step_monster_attack(FxFrame& frame, FxStep& step);
 
 // Model-driving kinds (kinds_models.cpp).
@@ -114,7 +123,7 @@ void step_flame_ring(FxFrame& frame, FxStep& step);
 void step_fire_jet(FxFrame& frame, FxStep& step);
 void step_homing_flame(FxFrame& frame, FxStep& step);
 
-// Ribbon kinds (kinds_ribbons.cpp).
+// Ribbon effect kinds (kinds_ribbon_effects.cpp).
 void step_hand_thunder(FxFrame& frame, FxStep& step);
 void step_lance_volley(FxFrame& frame, FxStep& step);
 void step_spark_sphere(FxFrame& frame, FxStep& step);

@@ -1,6 +1,8 @@
 // Balls falling from the sky that burst on the ground: the meteor, the poison ball and the frost
 // ball share one step; the frost mist is the blizzard model the frost ball leaves behind.
-#include "effects/kinds/kind_helpers_b.hpp"
+#include "effects/kinds/effect_model.hpp"
+#include "effects/kinds/kind_map.hpp"
+#include "effects/kinds/kind_outputs.hpp"
 #include "effects/kinds/kind_steps.hpp"
 #include "effects/machinery/model_spawners.hpp"
 #include "effects/machinery/models.hpp"
@@ -13,6 +15,12 @@
 #include <cmath>
 
 namespace orv::effects {
+
+// When the frost balls last played their burst sound (several bursting close together give one).
+struct FrostSound {
+  std::uint32_t tick = 0;
+};
+
 namespace {
 
 void blast_stones(FxContext& ctx, glm::vec3 at) {

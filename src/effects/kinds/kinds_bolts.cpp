@@ -1,7 +1,8 @@
 // The steps of smoke bolts, slanting meteors, falling rocks and sky fireballs.
-#include "effects/kinds/kind_helpers_a.hpp"
-#include "effects/kinds/kind_helpers_b.hpp"
+#include "effects/kinds/effect_model.hpp"
+#include "effects/kinds/kind_outputs.hpp"
 #include "effects/kinds/kind_steps.hpp"
+#include "effects/kinds/kind_turns.hpp"
 #include "effects/machinery/model_spawners.hpp"
 #include "effects/machinery/models.hpp"
 #include "effects/machinery/quake.hpp"

@@ -1,7 +1,8 @@
 // The homing fire trail: a fire head that steers at its target by a growing turn limit, wobbles,
 // speeds up, and leaves sparks and small fading model pieces behind.
-#include "effects/kinds/kind_helpers_b.hpp"
+#include "effects/kinds/kind_outputs.hpp"
 #include "effects/kinds/kind_steps.hpp"
+#include "effects/kinds/kind_turns.hpp"
 #include "effects/log_target.hpp"
 #include "effects/machinery/models.hpp"
 #include "effects/machinery/spawn.hpp"

@@ -1,7 +1,9 @@
 // Small kinds: a pulsing ground glow, a line of ground lights, a wave emitter and its rings, a
 // flame creeping over the ground, a model flash and a cycling lightning mark.
-#include "effects/kinds/kind_helpers_b.hpp"
+#include "effects/kinds/effect_model.hpp"
+#include "effects/kinds/kind_outputs.hpp"
 #include "effects/kinds/kind_steps.hpp"
+#include "effects/kinds/kind_turns.hpp"
 #include "effects/machinery/models.hpp"
 #include "effects/machinery/spawn.hpp"
 
@@ -74,7 +76,7 @@ void step_wave_ring(FxFrame& frame, FxStep& step) {
   const float scale = std::isnan(largest) ? grown : std::min(grown, largest);
   const float opacity = fx.part.f32(24) / fx.part.f32(20);
   fx.part.set_f32(4, scale).set_f32(8, fx.part.f32(8) + fx.part.f32(12)).set_f32(24, opacity);
-  if (engine::Transform* visual = visual_transform(frame.ctx.world, fx)) {
+  if (engine::Transform* visual = model_transform(frame.ctx.world, fx)) {
     visual->scale = glm::vec3(scale);
     visual->rotation = visual->rotation * turn({0.0f, 0.0f, 1.0f}, -fx.part.f32(28));
     set_model_opacity(frame.ctx.world, *fx.second, opacity);
@@ -91,7 +93,7 @@ void step_creeping_flame(FxFrame& frame, FxStep& step) {
   float size = fx.part.f32(4) - (fx.part.sub() != 0 ? 0.14f : 0.04f);
   if (size < 0.1f) size = 0.0f;
   fx.part.set_f32(4, size);
-  if (engine::Transform* visual = visual_transform(ctx.world, fx)) visual->scale = glm::vec3(size);
+  if (engine::Transform* visual = model_transform(ctx.world, fx)) visual->scale = glm::vec3(size);
 
   const float c = 3.5f * (size - 0.4f) - std::floor(20.0f * fx_rand_unit()) / 100.0f;
   if (c <= 0.0f) return;

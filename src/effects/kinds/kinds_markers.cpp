@@ -1,6 +1,6 @@
 // The steps of the click-to-move marker's pieces.
-#include "effects/kinds/kind_helpers_a.hpp"
-#include "effects/kinds/kind_helpers_b.hpp"
+#include "effects/kinds/effect_model.hpp"
+#include "effects/kinds/kind_outputs.hpp"
 #include "effects/kinds/kind_steps.hpp"
 #include "effects/kinds/marker_part.hpp"
 #include "effects/machinery/scene.hpp"

@@ -1,6 +1,6 @@
 // The steps of ground marks, rings and fading models.
-#include "effects/kinds/kind_helpers_a.hpp"
-#include "effects/kinds/kind_helpers_b.hpp"
+#include "effects/kinds/effect_model.hpp"
+#include "effects/kinds/kind_outputs.hpp"
 #include "effects/kinds/kind_steps.hpp"
 #include "effects/machinery/quake.hpp"
 #include "effects/machinery/scene.hpp"
@@ -81,7 +81,7 @@ void step_pulsing_model(FxFrame& frame, FxStep& step) {
   size = std::max(size + 2.0f * std::sin(0.04f * 1000.0f * 0.005f * tick), 0.3f);
   fx.part.set_f32(4, size).set_f32(8, fade);
   set_visual_opacity(ctx.world, fx, fade);
-  if (engine::Transform* t = visual_transform(ctx.world, fx)) {
+  if (engine::Transform* t = model_transform(ctx.world, fx)) {
     t->scale = glm::vec3(size);
     t->rotation = t->rotation * glm::quat(0.9961947f, 0.0f, 0.08715574f, 0.0f);
   }

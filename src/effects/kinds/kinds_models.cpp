@@ -1,7 +1,9 @@
 // The steps of model-driving kinds: each moves, scales, turns or fades the effect's model
 // (`second`); a few also light the ground or draw a sprite.
-#include "effects/kinds/kind_helpers_d.hpp"
+#include "effects/kinds/effect_model.hpp"
+#include "effects/kinds/kind_outputs.hpp"
 #include "effects/kinds/kind_steps.hpp"
+#include "effects/kinds/kind_turns.hpp"
 #include "effects/xelvorn/xelvorn_seam.hpp"
 
 #include "engine/core/world.hpp"

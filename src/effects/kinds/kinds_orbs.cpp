@@ -1,6 +1,5 @@
 // The steps of orbs, particles and smoking debris.
-#include "effects/kinds/kind_helpers_a.hpp"
-#include "effects/kinds/kind_helpers_b.hpp"
+#include "effects/kinds/kind_outputs.hpp"
 #include "effects/kinds/kind_steps.hpp"
 #include "effects/machinery/records.hpp"
 #include "effects/machinery/scene.hpp"

@@ -1,7 +1,11 @@
 // The rage blow: a model swung up and over above a base point and brought down, with falling
 // streaks, an impact with sparks, a flash and cracks, and finally five winding chains of cracks.
-#include "effects/kinds/kind_helpers_b.hpp"
+#include "effects/kinds/effect_model.hpp"
+#include "effects/kinds/kind_map.hpp"
+#include "effects/kinds/kind_outputs.hpp"
 #include "effects/kinds/kind_steps.hpp"
+#include "effects/kinds/kind_turns.hpp"
+#include "effects/kinds/quake_crack.hpp"
 #include "effects/machinery/model_spawners.hpp"
 #include "effects/machinery/models.hpp"
 #include "effects/machinery/records.hpp"
@@ -180,7 +184,7 @@ void step_rage_blow(FxFrame& frame, FxStep& step) {
   const glm::vec3 swing = rage_swing_point(base, fx.dir, c);
   const glm::quat q = facing(fx.dir);
 
-  if (engine::Transform* visual = visual_transform(frame.ctx.world, fx)) {
+  if (engine::Transform* visual = model_transform(frame.ctx.world, fx)) {
     visual->translation = swing;
     visual->rotation = q * turn(kVertical, -30.0f) * turn({1.0f, 0.0f, 0.0f}, static_cast<float>(21 - c) * 80.0f);
     visual->scale = glm::vec3(pass.life >= 11 ? 1.0f : 0.0f);

@@ -2,9 +2,11 @@
 // way it heads; the ribbon update moves and draws it. Ribbon parameters are written in record
 // order, whole numbers among them as their float values.
 #include "effects/items/bone_points.hpp"
+#include "effects/kinds/effect_model.hpp"
 #include "effects/kinds/hand_arrow_ribbons.hpp"
-#include "effects/kinds/kind_helpers_d.hpp"
+#include "effects/kinds/kind_outputs.hpp"
 #include "effects/kinds/kind_steps.hpp"
+#include "effects/kinds/kind_turns.hpp"
 #include "effects/log_target.hpp"
 #include "effects/machinery/model_spawners.hpp"
 #include "effects/machinery/models.hpp"

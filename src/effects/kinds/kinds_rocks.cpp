@@ -1,7 +1,10 @@
 // Solid things: ground cracks that fade, sink, throw stones and shake the screen; a snowball that
 // shatters; a falling staff and a bouncing fire rock that burst into stones; a spinning bolt.
-#include "effects/kinds/kind_helpers_b.hpp"
+#include "effects/kinds/effect_model.hpp"
+#include "effects/kinds/kind_outputs.hpp"
 #include "effects/kinds/kind_steps.hpp"
+#include "effects/kinds/kind_turns.hpp"
+#include "effects/kinds/quake_crack.hpp"
 #include "effects/machinery/model_spawners.hpp"
 #include "effects/machinery/models.hpp"
 #include "effects/machinery/quake.hpp"
@@ -56,7 +59,7 @@ void step_quake_crack(FxFrame& frame, FxStep& step) {
     }
     push_ground_light(ctx.scene, fx.pos.x, fx.pos.y, {rock_light(pass), 0.0f, 0.0f}, 1.0f);
   }
-  if (engine::Transform* visual = visual_transform(ctx.world, fx)) {
+  if (engine::Transform* visual = model_transform(ctx.world, fx)) {
     visual->translation = fx.pos;
     set_model_opacity(ctx.world, *fx.second, opacity);
   }
@@ -71,7 +74,7 @@ void step_falling_snowball(FxFrame& frame, FxStep& step) {
     fx.pos += step.fall->v;
     step.fall->v.z -= 2.5f;
   }
-  if (engine::Transform* visual = visual_transform(ctx.world, fx)) visual->translation = fx.pos;
+  if (engine::Transform* visual = model_transform(ctx.world, fx)) visual->translation = fx.pos;
   if (!pass.owner_near && !(pass.ground_height() > fx.pos.z)) return;
 
   ModelLook look;
@@ -121,7 +124,7 @@ void step_piercing_shot(FxFrame& frame, FxStep& step) {
   FxPass& pass = step.pass;
   fx.pos += 70.0f * fx.dir;
   pass.end = pass.life <= 0;
-  if (engine::Transform* visual = visual_transform(ctx.world, fx)) {
+  if (engine::Transform* visual = model_transform(ctx.world, fx)) {
     visual->translation = fx.pos;
     visual->rotation = facing(fx.dir) * turn({0.0f, 1.0f, 0.0f}, static_cast<float>(fx.age) * 90.0f);
   }
@@ -155,7 +158,7 @@ void step_bouncing_fire_rock(FxFrame& frame, FxStep& step) {
       step.fall->v.x *= 0.5f;
       step.fall->v.y *= 0.5f;
       step.fall->v.z = 10.0f;
-      if (engine::Transform* visual = visual_transform(ctx.world, fx)) visual->scale *= 1.1f;
+      if (engine::Transform* visual = model_transform(ctx.world, fx)) visual->scale *= 1.1f;
     }
   }
   if (pass.life < 2) {

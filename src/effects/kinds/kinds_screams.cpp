@@ -1,7 +1,8 @@
 // Ribbon effects: the flame howl and the strike it hands over to, the spirit rings, and the
 // fireworks (a launcher, its climbing rockets and their bursts).
-#include "effects/kinds/kind_helpers_b.hpp"
+#include "effects/kinds/kind_outputs.hpp"
 #include "effects/kinds/kind_steps.hpp"
+#include "effects/kinds/kind_turns.hpp"
 #include "effects/machinery/records.hpp"
 #include "effects/machinery/spawn.hpp"
 

@@ -1,8 +1,9 @@
 // The step of the twisting slash: a blade circling its owner after a start delay, spinning ever
 // faster, with smoke, short spark ribbons and sparks.
-#include "effects/kinds/kind_helpers_a.hpp"
-#include "effects/kinds/kind_helpers_b.hpp"
+#include "effects/kinds/effect_model.hpp"
+#include "effects/kinds/kind_outputs.hpp"
 #include "effects/kinds/kind_steps.hpp"
+#include "effects/kinds/kind_turns.hpp"
 #include "effects/log_target.hpp"
 #include "effects/machinery/records.hpp"
 #include "effects/machinery/scene.hpp"
@@ -80,7 +81,7 @@ void step_twisting_slash(FxFrame& frame, FxStep& step) {
   fx.pos = {centre.x + radius * std::cos(a), centre.y + radius * std::sin(a), centre.z};
   fx.part.set_f32(4, angle - 18.0f);
 
-  if (engine::Transform* t = visual_transform(ctx.world, fx)) {
+  if (engine::Transform* t = model_transform(ctx.world, fx)) {
     const float spin = angle - 15.0f * static_cast<float>(k) * static_cast<float>(k + 1);
     t->translation = {fx.pos.x, fx.pos.y, fx.pos.z + 100.0f};
     t->rotation = glm::angleAxis(glm::radians(spin), glm::vec3(0.0f, 0.0f, 1.0f)) *

@@ -1,7 +1,9 @@
 // The steps of sprite, light and ground-mark kinds: each pass they push records into the scene,
 // some while flying along a path, exploding, or driving a model as well.
-#include "effects/kinds/kind_helpers_d.hpp"
+#include "effects/kinds/effect_model.hpp"
+#include "effects/kinds/kind_outputs.hpp"
 #include "effects/kinds/kind_steps.hpp"
+#include "effects/kinds/kind_turns.hpp"
 #include "effects/machinery/records.hpp"
 #include "effects/machinery/spawn.hpp"
 

@@ -1,7 +1,8 @@
 // The steps of storms, quakes, energy gathering, lightning fields and spark columns.
-#include "effects/kinds/kind_helpers_a.hpp"
-#include "effects/kinds/kind_helpers_b.hpp"
+#include "effects/kinds/effect_model.hpp"
+#include "effects/kinds/kind_outputs.hpp"
 #include "effects/kinds/kind_steps.hpp"
+#include "effects/kinds/kind_turns.hpp"
 #include "effects/machinery/model_spawners.hpp"
 #include "effects/machinery/quake.hpp"
 #include "effects/machinery/records.hpp"
@@ -55,7 +56,7 @@ void step_storm_sweep(FxFrame& frame, FxStep& step) {
 
   fx.pos += 10.0f * fx.dir;
   fx.pos.z = ground_at(ctx, fx.pos.x, fx.pos.y);
-  if (engine::Transform* t = visual_transform(ctx.world, fx)) {
+  if (engine::Transform* t = model_transform(ctx.world, fx)) {
     t->translation = fx.pos;
     const float life = static_cast<float>(fx.life);
     scroll_effect_model_texture(ctx.world, *fx.second, -0.1f * life);
@@ -123,7 +124,7 @@ void step_lightning_field(FxFrame& frame, FxStep& step) {
     fade /= 1.1f;
     fx.part.set_f32(16, fade);
   }
-  if (engine::Transform* t = visual_transform(ctx.world, fx)) {
+  if (engine::Transform* t = model_transform(ctx.world, fx)) {
     set_model_opacity(ctx.world, *fx.second, fade);
     t->rotation = t->rotation * glm::quat(0.9659258f, 0.0f, 0.25881904f, 0.0f);
   }

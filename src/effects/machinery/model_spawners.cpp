@@ -1,7 +1,7 @@
 #include "effects/machinery/model_spawners.hpp"
 
 #include "audio/sfx.hpp"
-#include "effects/kinds/kind_helpers_a.hpp"
+#include "effects/kinds/kind_outputs.hpp"
 #include "effects/machinery/records.hpp"
 #include "effects/machinery/scene.hpp"
 #include "engine/asset/assets.hpp"

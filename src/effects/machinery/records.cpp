@@ -1,7 +1,7 @@
 #include "effects/machinery/records.hpp"
 
 #include "audio/sfx.hpp"
-#include "effects/kinds/kind_helpers_b.hpp"
+#include "effects/kinds/kind_outputs.hpp"
 #include "effects/machinery/spawn.hpp"
 #include "effects_core/bomb.hpp"
 #include "engine/core/world.hpp"

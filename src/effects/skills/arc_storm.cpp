@@ -2,8 +2,7 @@
 
 #include "actors/actor.hpp"
 #include "assets/animated.hpp"
-#include "effects/kinds/kind_helpers_b.hpp"
-#include "effects/kinds/kind_helpers_d.hpp"
+#include "effects/kinds/kind_outputs.hpp"
 #include "effects/log_target.hpp"
 #include "effects/machinery/spawn.hpp"
 #include "engine/core/transform.hpp"

@@ -1,7 +1,8 @@
 #include "effects/skills/cast_lightning.hpp"
 
 #include "assets/animated.hpp"
-#include "effects/kinds/kind_helpers_d.hpp"
+#include "effects/kinds/kind_outputs.hpp"
+#include "effects/kinds/kind_turns.hpp"
 #include "effects/machinery/spawn.hpp"
 #include "orv/posing.hpp"
 

@@ -1,6 +1,6 @@
 // The Tulvarach map's ambience (folder 32): butterflies out of the flowers, falling water and
 // rising smoke.
-#include "effects/kinds/kind_helpers_d.hpp"
+#include "effects/kinds/kind_outputs.hpp"
 #include "effects/machinery/fx.hpp"
 #include "effects/machinery/models.hpp"
 #include "effects/machinery/scene.hpp"

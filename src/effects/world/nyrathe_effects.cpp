@@ -4,7 +4,8 @@
 // of its skeleton.
 #include "assets/asset_context.hpp"
 #include "assets/cache.hpp"
-#include "effects/kinds/kind_helpers_b.hpp"
+#include "effects/kinds/kind_outputs.hpp"
+#include "effects/kinds/kind_turns.hpp"
 #include "effects/log_target.hpp"
 #include "effects/machinery/models.hpp"
 #include "effects/machinery/scene.hpp"

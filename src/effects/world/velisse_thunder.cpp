@@ -2,8 +2,8 @@
 // ground under the hero, and with a fifth of the flashes a pair of bolts 300 units below the hero.
 #include "effects/events/event_effects.hpp"
 #include "effects/events/packet_effects.hpp"
-#include "effects/kinds/kind_helpers_b.hpp"
-#include "effects/kinds/kind_helpers_d.hpp"
+#include "effects/kinds/kind_outputs.hpp"
+#include "effects/kinds/kind_turns.hpp"
 #include "effects/log_target.hpp"
 #include "effects/machinery/scene.hpp"
 #include "effects/machinery/spawn.hpp"

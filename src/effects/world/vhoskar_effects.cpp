@@ -1,7 +1,8 @@
 // The Vhoskar maps' ambience (folders 39 and 40), by object type: thunder, water spray and mist,
 // clouds, flickering bolts and beams, lightning models, smoke, puffs, and cloud banks that stay
 // around an object while the hero is near.
-#include "effects/kinds/kind_helpers_d.hpp"
+#include "effects/kinds/kind_outputs.hpp"
+#include "effects/kinds/kind_turns.hpp"
 #include "effects/machinery/fx.hpp"
 #include "effects/machinery/models.hpp"
 #include "effects/machinery/scene.hpp"

@@ -3,7 +3,7 @@
 #include "effects/draws.hpp"
 #include "effects/effects_plugin.hpp"
 #include "effects/events/event_effects.hpp"
-#include "effects/kinds/kind_helpers_b.hpp"
+#include "effects/kinds/quake_crack.hpp"
 #include "effects/machinery/fx.hpp"
 #include "effects/machinery/scene.hpp"
 #include "effects/model_files.hpp"

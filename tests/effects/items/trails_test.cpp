@@ -2,7 +2,7 @@
 #include "actors/actor.hpp"
 #include "assets/animated.hpp"
 #include "effects/items/bone_points.hpp"
-#include "effects/items/helpers.hpp"
+#include "effects/items/weapon_trail.hpp"
 #include "monsters/monster_info.hpp"
 #include "orv/bmd_model.hpp"
 

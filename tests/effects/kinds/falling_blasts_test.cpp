@@ -1,6 +1,6 @@
 // The falling blast balls: where they burst, what a burst leaves, the frost ball's fade-in and its
 // shared burst sound, and the frost mist.
-#include "effects/kinds/kind_helpers_b.hpp"
+#include "effects/kinds/kind_steps.hpp"
 #include "kind_rig.hpp"
 
 #include <gtest/gtest.h>
@@ -8,8 +8,8 @@
 namespace orv::effects {
 namespace {
 
-using testing_b::effect;
-using testing_b::KindRig;
+using kind_rig::effect;
+using kind_rig::KindRig;
 
 Fx poison_ball_fx(float z, std::uint8_t sub = 0) {
   return effect(KindPart::of(FxKind::PoisonBlast, sub).set_vec3(4, {0.2f, 1.0f, 0.4f}), 30, {3000.0f, 4000.0f, z});
@@ -123,7 +123,7 @@ TEST(FallingBlasts, ABallOutOfLifeAboveTheGroundVanishesWithoutABurst) {
   const auto& lights = rig.scene().ground_lights;
   ASSERT_EQ(lights.size(), 3u);
   EXPECT_EQ(lights[0].tick, 7u);
-  EXPECT_NEAR(lights[0].colour.b, 0.7f + 0.3f * draw_unit(testing_b::state_after_draws(1)), 1e-6f);
+  EXPECT_NEAR(lights[0].colour.b, 0.7f + 0.3f * draw_unit(kind_rig::state_after_draws(1)), 1e-6f);
   EXPECT_FLOAT_EQ(lights[0].colour.r, 0.2f * lights[0].colour.b);
 }
 

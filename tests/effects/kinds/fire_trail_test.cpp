@@ -1,5 +1,4 @@
 // The homing fire trail: how many steps a tick takes, how far it turns, and what each step leaves.
-#include "effects/kinds/kind_helpers_b.hpp"
 #include "kind_rig.hpp"
 
 #include <gtest/gtest.h>
@@ -7,8 +6,8 @@
 namespace orv::effects {
 namespace {
 
-using testing_b::effect;
-using testing_b::KindRig;
+using kind_rig::effect;
+using kind_rig::KindRig;
 
 Fx fire_trail_fx(float turn_limit, float steps, float height, std::int32_t life = 20) {
   return effect(KindPart::of(FxKind::FireBurstTrail).set_f32(4, turn_limit).set_f32(8, steps).set_f32(12, height), life,
@@ -57,7 +56,7 @@ TEST(FireTrail, TurnsByAtMostItsLimitTowardsTheAim) {
     Fx fx = fire_trail_fx(k.limit, 2.0f, 0.0f);
     // The target stands square to the left of the head, at its height.
     fx.owner = rig.thing_at(fx.pos + glm::vec3(0.0f, 500.0f, 0.0f));
-    testing_b::draw_below_half(2, false);  // the tick's draw, then no wobble
+    kind_rig::draw_below_half(2, false);  // the tick's draw, then no wobble
     rig.tick(fx);
     const float turned = glm::degrees(std::acos(std::clamp(glm::dot(fx.dir, glm::vec3(1, 0, 0)), -1.0f, 1.0f)));
     EXPECT_NEAR(turned, k.expected_deg, 1e-3f) << "limit " << k.limit;
@@ -70,7 +69,7 @@ TEST(FireTrail, AnAimOnTheHeadLeavesTheDirectionAlone) {
   KindRig rig;
   Fx fx = fire_trail_fx(10.0f, 2.0f, 0.0f);
   fx.owner = rig.thing_at(fx.pos);
-  testing_b::draw_below_half(2, false);
+  kind_rig::draw_below_half(2, false);
   rig.tick(fx);
   EXPECT_EQ(fx.dir, glm::vec3(1.0f, 0.0f, 0.0f));
   EXPECT_EQ(fx.pos, glm::vec3(1026.0f, 1000.0f, 100.0f));
@@ -80,7 +79,7 @@ TEST(FireTrail, AnAimOnTheHeadLeavesTheDirectionAlone) {
 TEST(FireTrail, TheWobbleTiltsTheHeadTwentyDegrees) {
   KindRig rig;
   Fx fx = fire_trail_fx(10.0f, 2.0f, 0.0f);
-  testing_b::draw_below_half(2, true);
+  kind_rig::draw_below_half(2, true);
   rig.tick(fx);
   // No owner: it aims straight ahead, so only the wobble turns it, about a level axis.
   EXPECT_NEAR(glm::degrees(std::acos(glm::dot(fx.dir, glm::vec3(1, 0, 0)))), 20.0f, 1e-3f);

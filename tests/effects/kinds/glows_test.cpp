@@ -1,6 +1,5 @@
 // The ground glow, the light line, the wave emitter and rings, the creeping flame, the flash and
 // the lightning mark.
-#include "effects/kinds/kind_helpers_b.hpp"
 #include "kind_rig.hpp"
 
 #include <gtest/gtest.h>
@@ -10,8 +9,8 @@
 namespace orv::effects {
 namespace {
 
-using testing_b::effect;
-using testing_b::KindRig;
+using kind_rig::effect;
+using kind_rig::KindRig;
 
 TEST(GlowCircle, PulsesThenFadesInItsLastTicks) {
   struct Case {

@@ -25,7 +25,7 @@
 #include <unordered_set>
 #include <vector>
 
-namespace orv::effects::kinds_test {
+namespace orv::effects::kind_bench {
 
 // The ground height of the bench's map at a grid point.
 using HeightRule = std::function<float(int column, int row)>;
@@ -120,4 +120,4 @@ inline std::uint32_t state_where(const std::function<bool(const std::vector<floa
   return state;
 }
 
-}  // namespace orv::effects::kinds_test
+}  // namespace orv::effects::kind_bench

@@ -6,8 +6,8 @@
 namespace orv::effects {
 namespace {
 
-using testing_b::effect;
-using testing_b::KindRig;
+using kind_rig::effect;
+using kind_rig::KindRig;
 
 TEST(KindDraws, EachStepTakesItsOwnNumberOfDrawsATick) {
   struct Case {
@@ -37,7 +37,7 @@ TEST(KindDraws, EachStepTakesItsOwnNumberOfDrawsATick) {
     KindRig rig;
     Fx fx = k.fx;
     rig.tick(fx);
-    EXPECT_EQ(shared_rng_state(), testing_b::state_after_draws(k.draws)) << k.name;
+    EXPECT_EQ(shared_rng_state(), kind_rig::state_after_draws(k.draws)) << k.name;
   }
 }
 
@@ -47,7 +47,7 @@ TEST(KindDraws, TheStrikeDrawsEachBoltsPointBeforeItsReach) {
   Fx fx = effect(KindPart::of(FxKind::ScreamStrike), 35);
   fx.owner = rig.thing_at(at);
   rig.tick(fx);
-  EXPECT_EQ(shared_rng_state(), testing_b::state_after_draws(1 + 24));
+  EXPECT_EQ(shared_rng_state(), kind_rig::state_after_draws(1 + 24));
   shared_rng_reset();
   fx_rand_next();  // the tick's own draw
   float u[6];

@@ -19,16 +19,16 @@
 #include <unordered_set>
 #include <vector>
 
-namespace orv::effects::kinds_d_test {
+namespace orv::effects::kind_pass_bench {
 
-struct KindBench {
+struct PassBench {
   engine::World world;
   Quake quake;
   std::unordered_set<engine::Entity> buffed;
   std::optional<engine::Entity> hero;
   std::uint32_t draw = 0;  // the animator's draw handed to the step
 
-  KindBench() {
+  PassBench() {
     world.insert_resource(Scene{});
     shared_rng_reset();
   }
@@ -96,4 +96,4 @@ inline Fx fx_of(FxKind kind, std::int32_t life, glm::vec3 pos = glm::vec3(0.0f),
   return fx;
 }
 
-}  // namespace orv::effects::kinds_d_test
+}  // namespace orv::effects::kind_pass_bench

@@ -23,7 +23,7 @@
 #include <unordered_set>
 #include <vector>
 
-namespace orv::effects::testing_b {
+namespace orv::effects::kind_rig {
 
 struct KindRig {
   engine::World world;
@@ -113,4 +113,4 @@ inline void draw_below_half(int n, bool below) {
   shared_rng_reset(s);
 }
 
-}  // namespace orv::effects::testing_b
+}  // namespace orv::effects::kind_rig

@@ -12,7 +12,7 @@
 
 #include <cmath>
 
-namespace orv::effects::kinds_test {
+namespace orv::effects::kind_bench {
 namespace {
 
 TEST(MarkerKinds, PinSwingsBetweenItsTwoTurningSizes) {
@@ -233,4 +233,4 @@ TEST(SlashKind, ThroughTheAnimatorItWaitsThenPlacesItsOwnBladeAboveTheCircle) {
 }
 
 }  // namespace
-}  // namespace orv::effects::kinds_test
+}  // namespace orv::effects::kind_bench

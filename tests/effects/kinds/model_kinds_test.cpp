@@ -13,13 +13,13 @@
 namespace orv::effects {
 namespace {
 
-using kinds_d_test::fx_of;
-using kinds_d_test::KindBench;
+using kind_pass_bench::fx_of;
+using kind_pass_bench::PassBench;
 
-const engine::Transform& place_of(KindBench& bench, engine::Entity e) { return *bench.world.get<engine::Transform>(e); }
+const engine::Transform& place_of(PassBench& bench, engine::Entity e) { return *bench.world.get<engine::Transform>(e); }
 
 // The opacity each pass gives the model, by the life after the pass.
-std::map<std::int32_t, float> opacity_by_life(Fx fx, KindBench& bench) {
+std::map<std::int32_t, float> opacity_by_life(Fx fx, PassBench& bench) {
   const engine::Entity model = bench.model();
   bench.world.insert(model, Still{});
   fx.second = model;
@@ -50,7 +50,7 @@ TEST(ModelKinds, FadesFollowTheirLives) {
       {FxKind::DropModel, 0, 20, {{10, 0.5f}}},
   };
   for (const Case& c : cases) {
-    KindBench bench;
+    PassBench bench;
     const auto seen = opacity_by_life(fx_of(c.kind, c.life, glm::vec3(0.0f), c.sub), bench);
     for (const auto& [life, alpha] : c.expected) {
       ASSERT_TRUE(seen.contains(life)) << static_cast<int>(c.kind) << " life " << life;
@@ -60,7 +60,7 @@ TEST(ModelKinds, FadesFollowTheirLives) {
 }
 
 TEST(ModelKinds, SteadyGrowWithNoDivisorNeverGivesANotANumberOpacity) {
-  KindBench bench;
+  PassBench bench;
   Fx fx = fx_of(FxKind::SteadyGrowModel, 2);
   fx.part.set_f32(4, 0.5f).set_f32(8, 0.0f);
   const auto seen = opacity_by_life(fx, bench);
@@ -68,7 +68,7 @@ TEST(ModelKinds, SteadyGrowWithNoDivisorNeverGivesANotANumberOpacity) {
 }
 
 TEST(ModelKinds, PuffGrowsWhileLifeLastsAndKeepsFading) {
-  KindBench bench;
+  PassBench bench;
   Fx fx = fx_of(FxKind::PuffModel, 20);
   fx.second = bench.model();
   fx.part.set_f32(4, 1.0f).set_f32(8, 0.1f).set_f32(12, 1.0f);
@@ -88,7 +88,7 @@ TEST(ModelKinds, PuffGrowsWhileLifeLastsAndKeepsFading) {
 }
 
 TEST(ModelKinds, DriftGrowsFastThenSlowlyAndDarkensTheGround) {
-  KindBench bench;
+  PassBench bench;
   bench.draw = 12345;  // pass unit 0.2345
   bench.scene().current_tick = 77;
   Fx fx = fx_of(FxKind::DriftGrowModel, 40, {300.0f, 400.0f, 0.0f});
@@ -109,7 +109,7 @@ TEST(ModelKinds, DriftGrowsFastThenSlowlyAndDarkensTheGround) {
 }
 
 TEST(ModelKinds, DropFallsEverFasterAndCarriesItsModel) {
-  KindBench bench;
+  PassBench bench;
   Fx fx = fx_of(FxKind::DropModel, 10, {0.0f, 0.0f, 1000.0f});
   fx.second = bench.model();
   std::vector<float> heights;
@@ -122,7 +122,7 @@ TEST(ModelKinds, DropFallsEverFasterAndCarriesItsModel) {
 }
 
 TEST(ModelKinds, RisingSpinTurnsOnceAroundInEighteenPasses) {
-  KindBench bench;
+  PassBench bench;
   Fx fx = fx_of(FxKind::RisingSpinModel, 30);
   fx.second = bench.model();
   bench.pass(fx);
@@ -138,7 +138,7 @@ TEST(ModelKinds, RisingSpinTurnsOnceAroundInEighteenPasses) {
 }
 
 TEST(ModelKinds, PoseTableModelRidesItsJointOrEndsAtAgeTwo) {
-  KindBench bench;
+  PassBench bench;
   Fx late = fx_of(FxKind::PoseTableModel, 50);
   late.second = bench.model();
   late.part.set_u32(4, 7);
@@ -166,7 +166,7 @@ TEST(ModelKinds, PoseTableModelRidesItsJointOrEndsAtAgeTwo) {
 }
 
 TEST(ModelKinds, SideGrowHoldsItsModelBesideTheOwner) {
-  KindBench bench;
+  PassBench bench;
   Fx fx = fx_of(FxKind::SideGrowModel, 20);
   fx.owner = bench.model({100.0f, 200.0f, 10.0f});
   fx.second = bench.model();
@@ -180,7 +180,7 @@ TEST(ModelKinds, SideGrowHoldsItsModelBesideTheOwner) {
 }
 
 TEST(ModelKinds, BuffAuraCirclesWhileTheOwnerKeepsTheBuffThenFades) {
-  KindBench bench;
+  PassBench bench;
   const engine::Entity owner = bench.model({500.0f, 500.0f, 0.0f});
   bench.buffed.insert(owner);
   Fx fx = fx_of(FxKind::BuffAura, 100, glm::vec3(0.0f), 1);
@@ -217,7 +217,7 @@ TEST(ModelKinds, BuffAuraCirclesWhileTheOwnerKeepsTheBuffThenFades) {
 }
 
 TEST(ModelKinds, ModelStepsWithoutAModelStillMoveAndLight) {
-  KindBench bench;
+  PassBench bench;
   Fx swell = fx_of(FxKind::SwellingGlowModel, 30, {50.0f, 60.0f, 0.0f});
   swell.second = bench.model();
   bench.world.despawn(*swell.second);
@@ -238,7 +238,7 @@ TEST(ModelKinds, ModelStepsWithoutAModelStillMoveAndLight) {
 }
 
 TEST(ModelKinds, XelvornEndsWhenItsEffectIsDone) {
-  KindBench bench;
+  PassBench bench;
   Fx fx = fx_of(FxKind::Xelvorn, 100);
   EXPECT_TRUE(bench.pass(fx).end);
 }

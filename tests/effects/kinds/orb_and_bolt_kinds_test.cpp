@@ -6,7 +6,7 @@
 
 #include <glm/geometric.hpp>
 
-namespace orv::effects::kinds_test {
+namespace orv::effects::kind_bench {
 namespace {
 
 constexpr glm::vec3 kEast{1.0f, 0.0f, 0.0f};
@@ -315,4 +315,4 @@ TEST(OrbKinds, AFullSpriteListDropsTheSpritesButNotTheirDraws) {
 }
 
 }  // namespace
-}  // namespace orv::effects::kinds_test
+}  // namespace orv::effects::kind_bench

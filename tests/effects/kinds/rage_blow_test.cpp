@@ -1,5 +1,5 @@
 // The rage blow: the swung model's arc, the streaks, the impact and its cracks, the crack chains.
-#include "effects/kinds/kind_helpers_b.hpp"
+#include "effects/kinds/kind_turns.hpp"
 #include "kind_rig.hpp"
 
 #include <gtest/gtest.h>
@@ -9,8 +9,8 @@
 namespace orv::effects {
 namespace {
 
-using testing_b::effect;
-using testing_b::KindRig;
+using kind_rig::effect;
+using kind_rig::KindRig;
 
 Fx rage_blow_fx(std::int32_t c, std::uint8_t sub = 0) {
   // The step keys on c, the life before the tick's decrement.
@@ -172,7 +172,7 @@ TEST(RageBlow, TheLastTickTearsFiveCrackChainsAndEnds) {
   EXPECT_EQ(fading_in, 20);
   // The tick's own draw, the first side, the fourth stage's side, four step lengths and two
   // draws for each of five chains in each stage.
-  EXPECT_EQ(shared_rng_state(), testing_b::state_after_draws(1 + 1 + 1 + 4 + 40));
+  EXPECT_EQ(shared_rng_state(), kind_rig::state_after_draws(1 + 1 + 1 + 4 + 40));
   const auto sounds = rig.sounds();
   ASSERT_EQ(sounds.size(), 1u);
   EXPECT_EQ(sounds[0].path, "Sound/eRageBlow_3.wav");

@@ -13,10 +13,10 @@
 namespace orv::effects {
 namespace {
 
-using kinds_d_test::draws_made;
-using kinds_d_test::fx_of;
-using kinds_d_test::KindBench;
-using kinds_d_test::next_draws;
+using kind_pass_bench::draws_made;
+using kind_pass_bench::fx_of;
+using kind_pass_bench::PassBench;
+using kind_pass_bench::next_draws;
 
 std::size_t joints_of(const Scene& scene, JointKind kind) {
   std::size_t n = 0;
@@ -25,7 +25,7 @@ std::size_t joints_of(const Scene& scene, JointKind kind) {
 }
 
 TEST(RibbonKinds, HandThunderGlintsEveryPassAndStrikesOnEvenLives) {
-  KindBench bench;
+  PassBench bench;
   Fx fx = fx_of(FxKind::HandThunder, 6);
   bench.pass(fx);  // no owner: nothing
   EXPECT_TRUE(bench.scene().sprites.empty());
@@ -59,7 +59,7 @@ TEST(RibbonKinds, HandThunderGlintsEveryPassAndStrikesOnEvenLives) {
 }
 
 TEST(RibbonKinds, LanceVolleyGathersEnergyWindsTwoSpiralsAndThrowsSixLances) {
-  KindBench bench;
+  PassBench bench;
   Fx fx = fx_of(FxKind::LanceVolley, 12);
   fx.dir = {0.0f, -1.0f, 0.0f};
   bool ended = false;
@@ -92,7 +92,7 @@ TEST(RibbonKinds, LanceVolleyGathersEnergyWindsTwoSpiralsAndThrowsSixLances) {
 }
 
 TEST(RibbonKinds, SparkSphereAlternatesSparksAndThunderAroundItsOwner) {
-  KindBench bench;
+  PassBench bench;
   Fx fx = fx_of(FxKind::SparkSphere, 10, glm::vec3(0.0f), 1);
   fx.owner = bench.model({100.0f, 200.0f, 0.0f});
   bench.pass(fx);  // life 9: sparks
@@ -113,7 +113,7 @@ TEST(RibbonKinds, SparkSphereAlternatesSparksAndThunderAroundItsOwner) {
 }
 
 TEST(RibbonKinds, PierceBoltSpiralsThroughActorsBesideItsPathOnly) {
-  KindBench bench;
+  PassBench bench;
   const auto actor_at = [&](glm::vec3 p) { return bench.world.spawn(actors::Actor{}, engine::Transform::from_translation(p)); };
   actor_at({30.0f, 99.0f, 0.0f});    // passed
   actor_at({30.0f, 100.0f, 0.0f});   // too far aside
@@ -140,7 +140,7 @@ TEST(RibbonKinds, PierceBoltSpiralsThroughActorsBesideItsPathOnly) {
   const glm::vec3 forward = model->rotation * glm::vec3(0.0f, -1.0f, 0.0f);
   EXPECT_NEAR(forward.x, 1.0f, 1e-5f);
 
-  KindBench near_origin;
+  PassBench near_origin;
   near_origin.world.spawn(actors::Actor{}, engine::Transform::from_translation({60.0f, 0.0f, 0.0f}));
   Fx shot = fx_of(FxKind::PierceBolt, 20);
   shot.dir = {1.0f, 0.0f, 0.0f};
@@ -149,7 +149,7 @@ TEST(RibbonKinds, PierceBoltSpiralsThroughActorsBesideItsPathOnly) {
 }
 
 TEST(RibbonKinds, HandBoneEffectNeedsAnAnimatedOwner) {
-  KindBench bench;
+  PassBench bench;
   Fx lone = fx_of(FxKind::HandBoneEffect, 20);
   EXPECT_TRUE(bench.pass(lone).end);
   Fx plain = lone;
@@ -205,7 +205,7 @@ TEST(RibbonKinds, ArrowRibbonsFollowTheBonesTheModelHas) {
 }
 
 TEST(RibbonKinds, ThunderStormStrikesOnlyInItsWindow) {
-  KindBench bench;
+  PassBench bench;
   Fx fx = fx_of(FxKind::ThunderStorm, 60);
   std::size_t sprites = 0;
   std::size_t strikes = 0;
@@ -235,7 +235,7 @@ TEST(RibbonKinds, ThunderStormStrikesOnlyInItsWindow) {
   EXPECT_FLOAT_EQ(lights.front().colour.r, 0.5f);
   EXPECT_FLOAT_EQ(lights.back().colour.r, 0.0f);
 
-  KindBench small;
+  PassBench small;
   Fx storm = fx_of(FxKind::ThunderStorm, 7, glm::vec3(0.0f), 1);
   const auto u = next_draws(1);
   small.pass(storm);  // life 6: one draw, and seven more when it is below 0.2
@@ -245,7 +245,7 @@ TEST(RibbonKinds, ThunderStormStrikesOnlyInItsWindow) {
 
 TEST(RibbonKinds, SkyBoltStrikesAtLivesFourAndTwo) {
   for (const auto& [life, strikes] : {std::pair{3, 1u}, std::pair{5, 2u}}) {
-    KindBench bench;
+    PassBench bench;
     Fx fx = fx_of(FxKind::SkyBolt, life, {100.0f, 100.0f, 50.0f});
     while (fx.life > 0) bench.pass(fx);
     const auto& joints = bench.scene().joints;

@@ -1,5 +1,6 @@
 // Cracks, snowballs, the falling staff, the piercing shot and the bouncing fire rock.
-#include "effects/kinds/kind_helpers_b.hpp"
+#include "effects/kinds/kind_turns.hpp"
+#include "effects/kinds/quake_crack.hpp"
 #include "kind_rig.hpp"
 
 #include <gtest/gtest.h>
@@ -9,8 +10,8 @@
 namespace orv::effects {
 namespace {
 
-using testing_b::effect;
-using testing_b::KindRig;
+using kind_rig::effect;
+using kind_rig::KindRig;
 
 TEST(QuakeCrack, FadesInWhileAboveItsMarkThenOutToNothing) {
   struct Case {
@@ -71,7 +72,7 @@ TEST(QuakeCrack, SinksLightsAndCarriesItsModel) {
   Fx quiet = effect(quake_crack_part(0, 0, 1.0f, 0, 0, 0), 10);
   plain.tick(quiet);
   EXPECT_TRUE(plain.scene().ground_lights.empty());
-  EXPECT_EQ(shared_rng_state(), testing_b::state_after_draws(1)) << "a crack without stones draws nothing";
+  EXPECT_EQ(shared_rng_state(), kind_rig::state_after_draws(1)) << "a crack without stones draws nothing";
 }
 
 TEST(Snowball, ShattersNearItsOwnerEvenHighInTheAir) {

@@ -1,5 +1,4 @@
 // The flame howl and its strike, the spirit rings and the fireworks.
-#include "effects/kinds/kind_helpers_b.hpp"
 #include "effects/machinery/animator.hpp"
 #include "effects_core/buffs.hpp"
 #include "effects_core/clock.hpp"
@@ -12,8 +11,8 @@
 namespace orv::effects {
 namespace {
 
-using testing_b::effect;
-using testing_b::KindRig;
+using kind_rig::effect;
+using kind_rig::KindRig;
 
 std::size_t joints_of_kind(KindRig& rig, JointKind kind) {
   std::size_t n = 0;

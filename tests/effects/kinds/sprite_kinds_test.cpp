@@ -10,13 +10,13 @@
 namespace orv::effects {
 namespace {
 
-using kinds_d_test::draws_made;
-using kinds_d_test::fx_of;
-using kinds_d_test::KindBench;
-using kinds_d_test::next_draws;
+using kind_pass_bench::draws_made;
+using kind_pass_bench::fx_of;
+using kind_pass_bench::PassBench;
+using kind_pass_bench::next_draws;
 
 TEST(SpriteKinds, FirecrackerShowsItsSevenFramesThenSinksAndDims) {
-  KindBench bench;
+  PassBench bench;
   Fx fx = fx_of(FxKind::FirecrackerFlash, 16, {0.0f, 0.0f, 100.0f});
   fx.part.set_vec3(4, {1.05f, 2.1f, 1.05f}).set_f32(16, 1.0f).set_f32(20, 45.0f);
   std::string frames;
@@ -35,7 +35,7 @@ TEST(SpriteKinds, FirecrackerShowsItsSevenFramesThenSinksAndDims) {
 }
 
 TEST(SpriteKinds, FireBoltFliesWithTwoFireSheetsInDrawOrder) {
-  KindBench bench;
+  PassBench bench;
   const auto u = next_draws(5);
   Fx fx = fx_of(FxKind::FireBolt, 10);
   fx.dir = {1.0f, 0.0f, 0.0f};
@@ -55,7 +55,7 @@ TEST(SpriteKinds, FireBoltFliesWithTwoFireSheetsInDrawOrder) {
 }
 
 TEST(SpriteKinds, ExplosionsComeAtTheirPasses) {
-  KindBench bench;
+  PassBench bench;
   Fx bolt = fx_of(FxKind::FireBolt, 10, {0.0f, 0.0f, 500.0f});
   bolt.dir = {0.0f, 1.0f, 0.0f};
   std::vector<std::int32_t> blasts;
@@ -69,7 +69,7 @@ TEST(SpriteKinds, ExplosionsComeAtTheirPasses) {
   EXPECT_EQ(bench.scene().blast_points[0], glm::vec3(0.0f, 270.0f, 500.0f));
 
   for (const auto& [life, count] : {std::pair{40, 6u}, std::pair{20, 3u}}) {
-    KindBench barrage;
+    PassBench barrage;
     Fx fx = fx_of(FxKind::ExplosionBarrage, life, {1000.0f, 1000.0f, 0.0f});
     fx.owner = barrage.model({2000.0f, 2000.0f, 100.0f});
     while (fx.life > 0) barrage.pass(fx);
@@ -85,7 +85,7 @@ TEST(SpriteKinds, ExplosionsComeAtTheirPasses) {
 }
 
 TEST(SpriteKinds, ShockwaveRingShrinksAndEndsWhenItsCounterRunsOut) {
-  KindBench bench;
+  PassBench bench;
   Fx fx = fx_of(FxKind::ShockwaveRing, 100, glm::vec3(0.0f), 1);
   fx.part.set_f32(4, 5.0f);
   std::vector<float> sizes;
@@ -100,7 +100,7 @@ TEST(SpriteKinds, ShockwaveRingShrinksAndEndsWhenItsCounterRunsOut) {
 }
 
 TEST(SpriteKinds, FlameRingMakesEveryDrawEvenWhenTheListFills) {
-  KindBench bench;
+  PassBench bench;
   bench.scene().sprites.resize(2990);
   Fx fx = fx_of(FxKind::FlameRing, 20, {1000.0f, 1000.0f, 0.0f});
   const auto u = next_draws(4);
@@ -113,7 +113,7 @@ TEST(SpriteKinds, FlameRingMakesEveryDrawEvenWhenTheListFills) {
   EXPECT_FLOAT_EQ(first.pos.y, 1250.0f + 64.0f * u[1] - 32.0f);
   EXPECT_FLOAT_EQ(first.rise, 19.2f + 19.2f * u[2]);
 
-  KindBench sheets;
+  PassBench sheets;
   Fx fire = fx_of(FxKind::FlameRing, 20, glm::vec3(0.0f), 1);
   sheets.pass(fire);
   EXPECT_EQ(draws_made(), 18u * 6u);
@@ -122,7 +122,7 @@ TEST(SpriteKinds, FlameRingMakesEveryDrawEvenWhenTheListFills) {
 }
 
 TEST(SpriteKinds, SmokeShellSpraysEightSpritesAndCarriesItsModel) {
-  KindBench bench;
+  PassBench bench;
   Fx fx = fx_of(FxKind::SmokeShell, 20);
   fx.dir = {0.0f, 1.0f, 0.0f};
   fx.second = bench.model();
@@ -142,7 +142,7 @@ TEST(SpriteKinds, SmokeShellSpraysEightSpritesAndCarriesItsModel) {
 
 TEST(SpriteKinds, FireflyTurnsTheOtherWayWithItsFlagAndClimbsBelowTheGround) {
   const auto run = [](std::uint8_t flag) {
-    KindBench bench;
+    PassBench bench;
     Fx fx = fx_of(FxKind::Firefly, 100, glm::vec3(0.0f, 0.0f, -100.0f));
     fx.part.set_u8(2, flag).set_f32(4, 0.0f).set_f32(8, 0.0f).set_f32(12, 3.0f);
     fx.part.set_f32(28, 1.0f);  // the base orientation: identity
@@ -162,7 +162,7 @@ TEST(SpriteKinds, FireflyTurnsTheOtherWayWithItsFlagAndClimbsBelowTheGround) {
 }
 
 TEST(SpriteKinds, HomingFlameSpeedsUpAndEndsBesideOrFarFromItsOwner) {
-  KindBench bench;
+  PassBench bench;
   const engine::Entity owner = bench.model({0.0f, 500.0f, -100.0f});
   Fx fx = fx_of(FxKind::HomingFlame, 100);
   fx.owner = owner;
@@ -196,14 +196,14 @@ TEST(SpriteKinds, HomingFlameSpeedsUpAndEndsBesideOrFarFromItsOwner) {
 }
 
 TEST(SpriteKinds, HomingFlameSmokeTakesTheDrawAfterItsFlare) {
-  KindBench bench;
+  PassBench bench;
   Fx fx = fx_of(FxKind::HomingFlame, 100);
   fx.owner = bench.model({0.0f, 300.0f, -100.0f});
   bench.pass(fx);
   const std::uint32_t after = shared_rng_state();
   const float smoke = bench.scene().sprites.back().size;
 
-  KindBench scratch;  // the flare's own draws, whatever they are, then the smoke's
+  PassBench scratch;  // the flare's own draws, whatever they are, then the smoke's
   FxContext ctx = fx_context(scratch.world, nullptr);
   spawn_pulse_flare(ctx, glm::vec3(0.0f));
   EXPECT_FLOAT_EQ(smoke, 0.48f + 0.31f * shared_rng_draw());
@@ -211,7 +211,7 @@ TEST(SpriteKinds, HomingFlameSmokeTakesTheDrawAfterItsFlare) {
 }
 
 TEST(SpriteKinds, GlowSmokePuffsOnlyInItsFourPasses) {
-  KindBench bench;
+  PassBench bench;
   Fx fx = fx_of(FxKind::GlowSmoke, 40, glm::vec3(0.0f), 1);
   std::vector<std::int32_t> puffs;
   while (fx.life > 0) {
@@ -226,7 +226,7 @@ TEST(SpriteKinds, GlowSmokePuffsOnlyInItsFourPasses) {
 }
 
 TEST(SpriteKinds, WaterJetRushesAheadThrowingWater) {
-  KindBench bench;
+  PassBench bench;
   Fx fx = fx_of(FxKind::WaterJet, 20);
   fx.dir = {1.0f, 0.0f, 0.0f};
   fx.second = bench.model();

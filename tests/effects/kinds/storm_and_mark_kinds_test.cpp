@@ -1,6 +1,6 @@
 // Storms, quakes, energy gathering, lightning fields, spark columns and the ground-mark kinds,
 // driven tick by tick.
-#include "effects/kinds/kind_helpers_b.hpp"
+#include "effects/kinds/kind_steps.hpp"
 #include "effects/machinery/records.hpp"
 #include "kind_bench.hpp"
 
@@ -11,7 +11,7 @@
 
 #include <cmath>
 
-namespace orv::effects::kinds_test {
+namespace orv::effects::kind_bench {
 namespace {
 
 TEST(StormKinds, StormCrawlsOverASlopeCallingBoltsBesideIt) {
@@ -303,4 +303,4 @@ TEST(MarkKinds, PulsingModelNeverShrinksBelowAThirdAndFadesInItsLast20Ticks) {
 }
 
 }  // namespace
-}  // namespace orv::effects::kinds_test
+}  // namespace orv::effects::kind_bench
