@@ -19,20 +19,16 @@ Sprite sprite_at(std::string_view texture, std::int32_t life, glm::vec3 pos, flo
 }
 
 Sprite sprite_of(std::string_view texture, std::int32_t life, glm::vec3 pos) {
-  Sprite s;
-  s.texture = texture;
-  s.life = life;
-  s.pos = pos;
-  return s;
-}
-
-Sprite fire_strip(std::string_view texture, glm::vec3 pos) {
-  Sprite s = sprite_at(texture, 24, pos, 1.0f);
-  s.sheet = Sheet{4, 1, 23, 6};
-  return s;
+  return sprite_at(texture, life, pos, Sprite{}.size);
 }
 
 Sheet fire_sheet() { return Sheet{4, 1, 23, 6}; }
+
+Sprite fire_strip(std::string_view texture, glm::vec3 pos) {
+  Sprite s = sprite_at(texture, 24, pos, 1.0f);
+  s.sheet = fire_sheet();
+  return s;
+}
 
 Sprite explosion_sheet(std::string_view texture, std::int32_t life, glm::vec3 pos, float size) {
   Sprite s = sprite_at(texture, life, pos, size);
@@ -79,7 +75,7 @@ void push_ground_light(Scene& scene, float x, float y, glm::vec3 colour, float r
 }
 
 void push_light(Scene& scene, glm::vec3 at, glm::vec3 colour, float range) {
-  scene.ground_lights.push_back(GroundLightRec{at.x, at.y, scene.current_tick, colour, range});
+  push_ground_light(scene, at.x, at.y, colour, range);
 }
 
 void push_ground_mark(Scene& scene, std::string_view texture, glm::vec3 centre, float size, glm::vec3 colour,
