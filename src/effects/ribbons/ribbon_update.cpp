@@ -52,17 +52,6 @@ void ribbon_common_tail(Joint& j, std::int32_t life, std::optional<TailPoint> po
   }
 }
 
-// Drops the oldest ribbons past the cap, so a list nobody draws or empties stays bounded.
-void cap_ribbon_list(Scene& scene) {
-  if (scene.joints.size() <= kMostJoints) return;
-  const std::size_t surplus = scene.joints.size() - kMostJoints;
-  static std::atomic<bool> told{false};
-  if (!told.exchange(true)) {
-    ORV_LOG(info, kLog, "effects: more than {} ribbons, dropping the oldest {}", kMostJoints, surplus);
-  }
-  scene.joints.erase(scene.joints.begin(), scene.joints.begin() + static_cast<std::ptrdiff_t>(surplus));
-}
-
 }  // namespace
 
 std::optional<glm::vec3> RibbonTick::position_of(std::optional<engine::Entity> entity) const {
@@ -184,6 +173,8 @@ void step_ribbons(Scene& scene, std::uint32_t tick, const RibbonInputs& in, Ribb
     }
     ribbon_common_tail(j, life, point, t);
   }
+  // The list is bounded by its ribbons' lives: a finished ribbon goes once drawn (at once while
+  // nothing draws), and no live one is ever dropped.
   const bool wait_for_draw = in.drawn_each_frame;
   std::erase_if(scene.joints, [wait_for_draw](const Joint& j) { return j.life < 0 && (j.drawn || !wait_for_draw); });
   scene.ground_lights.insert(scene.ground_lights.end(), t.lights.begin(), t.lights.end());
@@ -200,7 +191,6 @@ void step_ribbons(Scene& scene, std::uint32_t tick, const RibbonInputs& in, Ribb
     j.drawn = false;
     push_joint(scene, std::move(j));
   }
-  cap_ribbon_list(scene);
 }
 
 void step_ribbons(Scene& scene, std::uint32_t tick, std::span<const float> heights) {

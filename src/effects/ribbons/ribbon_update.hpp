@@ -41,9 +41,6 @@ class World;
 
 namespace orv::effects {
 
-// The ribbon list never holds more than this many ribbons: past it the oldest are dropped.
-inline constexpr std::size_t kMostJoints = 1000;
-
 // System: one tick per Clock::ticks_due, each stamped with its own tick number; the frame's
 // sounds and spirit scans are written after the last tick.
 void update_ribbons(engine::World& world);

@@ -1,6 +1,7 @@
 // The ribbon update's frame and common tail, with the straight and driven kinds.
 #include "effects/ribbons/ribbon_update.hpp"
 
+#include "effects/draw/draw_batches.hpp"
 #include "effects/machinery/scene.hpp"
 #include "effects_core/clock.hpp"
 #include "engine/core/transform.hpp"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 
@@ -213,7 +215,7 @@ TEST(RibbonUpdate, ExplosionSpritesBecomeBlastPointsAndTheSpriteListIsCapped) {
   EXPECT_EQ(scene.blast_points.size(), 2u);       // never capped
 }
 
-TEST(RibbonUpdate, FinishedRibbonsGoWithoutAHeroAndTheListIsCapped) {
+TEST(RibbonUpdate, FinishedRibbonsGoWithoutAHero) {
   // No hero: the draw never runs, so nothing would ever mark the ribbons drawn.
   engine::World world;
   world.insert_resource(Clock{.carry = 0.0f, .ticks_due = 1, .tick_count = 1});
@@ -229,16 +231,43 @@ TEST(RibbonUpdate, FinishedRibbonsGoWithoutAHeroAndTheListIsCapped) {
   push_joint(world.resource_mut<Scene>(), straight(0));
   update_ribbons(world);
   EXPECT_EQ(world.resource<Scene>().joints.size(), 2u);
+}
 
-  // Past the cap the oldest go, whatever their life.
-  Scene& scene = world.resource_mut<Scene>();
-  scene.joints.clear();
-  for (std::size_t i = 0; i < kMostJoints + 5; ++i) push_joint(scene, straight(100));
-  update_ribbons(world);
-  const Scene& capped = world.resource<Scene>();
-  ASSERT_EQ(capped.joints.size(), kMostJoints);
-  EXPECT_EQ(capped.joints.front().id, capped.joints.back().id - kMostJoints + 1);
-  EXPECT_EQ(capped.joints.back().id, capped.next_joint_id);
+// A crowded town: far more than a thousand ribbons alive at once (orbit rings of buffed
+// characters among them), while short ones come and go every frame. The update and the batch
+// draw run frame by frame as in play: no live ribbon is dropped or rebuilt, each keeps moving,
+// and the finished ones leave, so the list holds only what lives.
+TEST(RibbonUpdate, EveryLiveRibbonStaysAndOnlyFinishedOnesLeave) {
+  engine::World world;
+  world.insert_resource(Clock{.carry = 0.0f, .ticks_due = 1, .tick_count = 0});
+  world.insert_resource(Scene{});
+  world.spawn(player::Player{}, engine::Transform::from_xyz(0, 0, 0));
+  constexpr std::size_t kLong = 1200;
+  constexpr std::size_t kShortEachFrame = 100;
+  constexpr int kFrames = 20;
+  for (std::size_t i = 0; i < kLong; ++i) push_joint(world.resource_mut<Scene>(), straight(1000));
+  std::size_t most = 0;
+  for (int f = 1; f <= kFrames; ++f) {
+    for (std::size_t i = 0; i < kShortEachFrame; ++i) push_joint(world.resource_mut<Scene>(), straight(2));
+    world.resource_mut<Clock>().tick_count = static_cast<std::uint32_t>(f);
+    update_ribbons(world);
+    draw_effect_batches(world);
+    most = std::max(most, world.resource<Scene>().joints.size());
+  }
+  const Scene& scene = world.resource<Scene>();
+  // The first ribbons are still the first, each stepped once a frame.
+  ASSERT_GE(scene.joints.size(), kLong);
+  for (std::size_t i = 0; i < kLong; ++i) {
+    const Joint& j = scene.joints[i];
+    ASSERT_EQ(j.id, i + 1) << "a live ribbon was dropped";
+    EXPECT_EQ(j.age, static_cast<std::uint32_t>(kFrames));
+    EXPECT_GT(j.head.x, 0.0f);
+  }
+  // A short ribbon lives three ticks and goes the tick after its draw: only the last frames'
+  // stay, and the list never held more than the long ones and those.
+  EXPECT_LE(scene.joints.size(), kLong + 3 * kShortEachFrame);
+  EXPECT_LE(most, kLong + 4 * kShortEachFrame);
+  EXPECT_GT(scene.next_joint_id, kLong + kFrames * kShortEachFrame - 1);
 }
 
 TEST(RibbonUpdate, TwoTicksInAFrameGiveTwoPointsAndTwoStampedLights) {
