@@ -38,13 +38,9 @@ void buff_set(std::vector<std::uint8_t>& list, std::uint8_t b) {
 }
 void buff_clear(std::vector<std::uint8_t>& list, std::uint8_t b) { std::erase(list, b); }
 
-
-// A packet of a kind this tracker reads, too short for what it must carry: skipped, said once.
-bool buff_packet_short(Bytes p, std::size_t need, const char* what) {
-  if (p.size() >= need) return false;
-  ORV_LOG(info, kLog, "effects: short {} packet of {} bytes skipped (needs {})", what, p.size(), need);
-  return true;
-}
+// A packet of a kind this tracker reads, too short for what it must carry: skipped without a
+// word, since a bad server may send them without end.
+bool buff_packet_short(Bytes p, std::size_t need) { return p.size() < need; }
 
 void on_buff_raw(Buffs& buffs, Bytes p) {
   if (p.size() < 3) return;
@@ -55,7 +51,7 @@ void on_buff_raw(Buffs& buffs, Bytes p) {
     ORV_LOG(debug, kLog, "effects: buff packet {}", buff_packet_hex(p));
   }
   if (c1 && p[2] == 0x07) {
-    if (buff_packet_short(p, 7, "buff")) return;
+    if (buff_packet_short(p, 7)) return;
     const std::uint32_t object = buff_number_be(p, 4);
     const bool on = p[3] != 0;
     const std::uint8_t effect = p[6];
@@ -66,14 +62,14 @@ void on_buff_raw(Buffs& buffs, Bytes p) {
     return;
   }
   if (c1 && p[2] == 0x1B) {
-    if (buff_packet_short(p, 7, "skill clear")) return;
+    if (buff_packet_short(p, 7)) return;
     const std::uint32_t skill = (static_cast<std::uint32_t>(p[3]) << 8) | p[4];
     const std::uint8_t effect = buff_of_skill(static_cast<std::uint16_t>(skill)).value_or(0);
     if (effect != 0) buff_clear(buffs.by_index[buff_number_be(p, 5)], effect);
     return;
   }
   if (c1 && p[2] == 0x2D) {
-    if (buff_packet_short(p, 17, "hero buff")) return;
+    if (buff_packet_short(p, 17)) return;
     auto& list = buffs.by_index[kHeroNumber];
     if (p[8] == 1) buff_clear(list, p[16]);
     else buff_set(list, p[16]);
@@ -81,7 +77,7 @@ void on_buff_raw(Buffs& buffs, Bytes p) {
   }
   if ((c1 || head == 0xC3) && p[2] == 0xBA) {
     ORV_LOG(debug, kLog, "effects: skill stage packet {}", buff_packet_hex(p));
-    if (buff_packet_short(p, 7, "skill stage")) return;
+    if (buff_packet_short(p, 7)) return;
     const std::uint8_t skill = p[5];
     const std::uint8_t stage = p[6];
     std::uint32_t object = 0;
@@ -94,9 +90,9 @@ void on_buff_raw(Buffs& buffs, Bytes p) {
   }
   if (!c2 || p.size() < 4) return;
   if (p[3] == 0x12) {
-    if (buff_packet_short(p, 54, "character record")) return;
+    if (buff_packet_short(p, 54)) return;
     const std::size_t n = p[53];
-    if (buff_packet_short(p, 54 + n, "character record")) return;
+    if (buff_packet_short(p, 54 + n)) return;
     const Bytes effects = p.subspan(54, n);
     const std::uint32_t object = buff_number_le(p, 4);
     if (object == kHeroNumber) {
@@ -108,10 +104,10 @@ void on_buff_raw(Buffs& buffs, Bytes p) {
     return;
   }
   if (p[3] == 0x1F) {
-    if (buff_packet_short(p, 25, "summon")) return;
+    if (buff_packet_short(p, 25)) return;
     if (p[4] == 0) return;  // no record in it
     const std::size_t n = p[24];
-    if (buff_packet_short(p, 25 + n, "summon")) return;
+    if (buff_packet_short(p, 25 + n)) return;
     const Bytes effects = p.subspan(25, n);
     const std::uint32_t object = buff_number_be(p, 5);
     ORV_LOG(info, kLog, "effects: summon {} comes with buffs [{}]", object, fmt::join(effects, ", "));

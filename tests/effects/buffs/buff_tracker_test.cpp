@@ -116,11 +116,17 @@ TEST(TrackBuffs, ShortOrForeignPacketsChangeNothing) {
       raw({0xC1, 0x05, 0xBA, 0x00, 0x07}),
   };
   Tracker t;
-  test::LogCapture log;
-  t.feed(bad);
+  test::LogCapture log;  // info and above
+  // A bad server sends them again and again: nothing changes, nothing is said.
+  for (int i = 0; i < 200; ++i) t.feed(bad);
   EXPECT_TRUE(t.buffs().by_index.empty());
   EXPECT_TRUE(t.buffs().stages.empty());
-  EXPECT_EQ(log.count("skipped"), 6) << "each short packet of a kind the tracker reads is said once";
+  EXPECT_TRUE(log.lines.empty()) << log.lines.size() << " lines, the first: " << (log.lines.empty() ? "" : log.lines[0]);
+  // And the packets that follow are read as ever.
+  t.feed({buff_onoff(7, true, 6), character_record(9, {5}), skill_stage(0xC1, 0x01, 0x02, 58, 3)});
+  EXPECT_EQ(t.list(7), List{6});
+  EXPECT_EQ(t.list(9), List{5});
+  EXPECT_EQ(t.buffs().stage_of(0x0201), 3);
 }
 
 TEST(TrackBuffs, SkillStagesReadTheNumberByTheSkill) {
