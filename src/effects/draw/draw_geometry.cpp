@@ -154,7 +154,7 @@ void push_ribbon(BatchGeometry& out, const Joint& joint, glm::vec3 offset, float
   }
 }
 
-void push_joint_link(BatchGeometry& out, glm::vec3 a, glm::vec3 b, float width, glm::vec4 colour,
+void push_joint_link(BatchGeometry& out, glm::vec3 a, glm::vec3 b, float width, glm::vec4 colour, LinkTexture along,
                      std::vector<LinkFrame>& scratch) {
   scratch.clear();
   joint_link_frames(a, b - a, width, 0, 9, scratch);
@@ -162,8 +162,8 @@ void push_joint_link(BatchGeometry& out, glm::vec3 a, glm::vec3 b, float width, 
   for (std::size_t k = 0; k + 1 < scratch.size(); ++k) {
     const LinkFrame& f = scratch[k];
     const LinkFrame& g = scratch[k + 1];
-    const float u0 = static_cast<float>(k) / 8.0f;
-    const float u1 = static_cast<float>(k + 1) / 8.0f;
+    const float u0 = along.first + along.step * static_cast<float>(k);
+    const float u1 = along.first + along.step * static_cast<float>(k + 1);
     const std::array<glm::vec2, 4> uv{glm::vec2(u0, 0.0f), glm::vec2(u0, 1.0f), glm::vec2(u1, 1.0f), glm::vec2(u1, 0.0f)};
     out.quad({f.centre - f.side, f.centre + f.side, g.centre + g.side, g.centre - g.side}, uv, colours);
     out.quad({f.centre - f.up, f.centre + f.up, g.centre + g.up, g.centre - g.up}, uv, colours);

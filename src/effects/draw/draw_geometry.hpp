@@ -56,10 +56,17 @@ void push_sprite_quad(BatchGeometry& out, const Sprite& sprite, glm::vec3 point,
 // moved by `offset`; `scroll_t` is the texture's scroll phase (0..1).
 void push_ribbon(BatchGeometry& out, const Joint& joint, glm::vec3 offset, float scroll_t);
 
+// The texture coordinate along a link's band: u at its first cross-section and the change from
+// one section to the next.
+struct LinkTexture {
+  float first = 0.0f;
+  float step = 0.125f;
+};
+
 // One straight link of a ribbon from `a` to `b` as a band: nine cross-sections at tenths of the
 // link, and for each of the eight neighbouring pairs a quad across the side vectors and one across
-// the up vectors; u runs from 0 to 1 in steps of 1/8, v across the band. `scratch` is reused.
-void push_joint_link(BatchGeometry& out, glm::vec3 a, glm::vec3 b, float width, glm::vec4 colour,
+// the up vectors; u as `along` gives it, v across the band. `scratch` is reused.
+void push_joint_link(BatchGeometry& out, glm::vec3 a, glm::vec3 b, float width, glm::vec4 colour, LinkTexture along,
                      std::vector<LinkFrame>& scratch);
 
 // An 8 x 8 grid laid on the terrain 4 units above the ground.

@@ -4,7 +4,6 @@
 #include "assets/textures.hpp"
 #include "effects/draw/draw_batches.hpp"
 #include "effects/draw/draw_geometry.hpp"
-#include "effects/machinery/records.hpp"
 #include "paths/folders.hpp"
 
 #include <algorithm>
@@ -46,26 +45,12 @@ void push_wing_glow(BatchGeometry& out, const WingGlow& glow, glm::vec3 point, g
   push_sprite_quad(out, s, point, right, up);
 }
 
-void push_wing_ribbon(BatchGeometry& out, const WingRibbon& ribbon, glm::vec3 a, glm::vec3 b, float scroll_t) {
-  // Nine points from a (k = 0) to b (k = 8); u = (9 - k) / 8, scrolled as 2u - t.
-  const glm::vec3 direction = b - a;
-  const TailPoint frame = standard_tail_point(a, direction, ribbon.width);
+void push_wing_ribbon(BatchGeometry& out, const WingRibbon& ribbon, glm::vec3 a, glm::vec3 b, float scroll_t,
+                      std::vector<LinkFrame>& scratch) {
   const glm::vec4 c(wing_clamp01(ribbon.colour.r), wing_clamp01(ribbon.colour.g), wing_clamp01(ribbon.colour.b), 1.0f);
-  const std::array<glm::vec4, 4> colours{c, c, c, c};
-  auto u_at = [&](int k) {
-    const float u = static_cast<float>(9 - k) / 8.0f;
-    return ribbon.scroll ? 2.0f * u - scroll_t : u;
-  };
-  for (int k = 0; k < 8; ++k) {
-    const glm::vec3 p = a + direction * (static_cast<float>(k) / 8.0f);
-    const glm::vec3 q = a + direction * (static_cast<float>(k + 1) / 8.0f);
-    const float up = u_at(k);
-    const float uq = u_at(k + 1);
-    const std::array<glm::vec2, 4> uv{glm::vec2(up, 0.0f), glm::vec2(up, 1.0f), glm::vec2(uq, 1.0f),
-                                      glm::vec2(uq, 0.0f)};
-    out.quad({p - frame.side, p + frame.side, q + frame.side, q - frame.side}, uv, colours);
-    out.quad({p - frame.up, p + frame.up, q + frame.up, q - frame.up}, uv, colours);
-  }
+  const LinkTexture along = ribbon.scroll ? LinkTexture{2.0f * 9.0f / 8.0f - scroll_t, -2.0f / 8.0f}
+                                          : LinkTexture{9.0f / 8.0f, -1.0f / 8.0f};
+  push_joint_link(out, a, b, ribbon.width, c, along, scratch);
 }
 
 glm::vec2 wing_texture_size(assets::AssetContext& ctx, std::string_view texture) {
@@ -116,10 +101,11 @@ void build_wing_glow_meshes(StillWing& wing, assets::AssetContext& ctx, glm::qua
   }
 
   const float scroll_t = std::fmod(t, 1000.0f) / 1000.0f;
+  thread_local std::vector<LinkFrame> frames;
   for (const WingRibbon& r : layout.ribbons) {
     if (r.from_bone >= bone_count || r.to_bone >= bone_count) continue;
     push_wing_ribbon(scratch.lists[list_for(r.texture, 0)].second, r, glm::vec3(wing.bones[r.from_bone][3]),
-                     glm::vec3(wing.bones[r.to_bone][3]), scroll_t);
+                     glm::vec3(wing.bones[r.to_bone][3]), scroll_t, frames);
   }
 
   for (std::size_t i = 0; i < scratch.used; ++i) {

@@ -53,7 +53,7 @@ TEST(RibbonLinks, FramesSitAtTenthsWithSideAndUpAcrossTheLink) {
 TEST(RibbonLinks, ALinkIsABandOfSixteenQuadsBetweenItsEnds) {
   BatchGeometry out;
   std::vector<LinkFrame> scratch;
-  push_joint_link(out, {0, 0, 0}, {100, 0, 0}, 20.0f, {1, 0, 0, 1}, scratch);
+  push_joint_link(out, {0, 0, 0}, {100, 0, 0}, 20.0f, {1, 0, 0, 1}, LinkTexture{}, scratch);
   ASSERT_EQ(out.quads(), 16u);
   ASSERT_EQ(out.indices.size(), 96u);
   // The first pair: across the side, from 1/10 to 2/10 of the link, u from 0 to 1/8.

@@ -5,6 +5,7 @@
 #include "assets/asset_context.hpp"
 #include "assets/cache.hpp"
 #include "effects/draw/draw_geometry.hpp"
+#include "effects/draw/joint_link_frames.hpp"
 #include "effects/wings/still_wing_meshes.hpp"
 #include "engine/asset/assets.hpp"
 #include "engine/core/time.hpp"
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
 
 namespace orv::effects {
 namespace {
@@ -121,6 +123,10 @@ TEST_F(WingMeshes, AStillWingEntityShowsEachMeshOnOneChildRebuiltEveryFrame) {
   EXPECT_EQ(meshes.get(built.meshes.at(key))->positions, meshes.get(direct.meshes.at(key))->positions);
   EXPECT_EQ(meshes.get(built.meshes.at(key))->uv0, meshes.get(direct.meshes.at(key))->uv0);
   EXPECT_EQ(mesh(built, "Effect/flareBlue.OZJ").positions, mesh(direct, "Effect/flareBlue.OZJ").positions);
+  // Each ribbon is a band through the cross-sections at tenths of its link: the first spirit
+  // ribbon runs from bone 22 (220, 0, 0) to bone 30 (300, 0, 0), so its band starts at 228.
+  const glm::vec3 start = mesh(built, "Effect/JointSpirit01.OZJ").positions[0];
+  EXPECT_NEAR(start.x, 228.0f, 1e-3f);
 
   // A later frame rewrites the meshes in place and adds no children.
   world.resource_mut<engine::Time>().elapsed_secs_f64 = 0.5;
@@ -146,25 +152,30 @@ TEST(WingGlowQuad, ASheetShowsTheFrameOfItsLastTick) {
   EXPECT_NEAR(out.positions[1].x - out.positions[0].x, 16.0f, 1e-4f);
 }
 
-TEST(WingRibbonStrip, ColourIsClampedAndTheTextureScrollsWithTime) {
+TEST(WingRibbonStrip, ABandAtTenthsOfTheLinkClampedAndScrollingWithTime) {
   const WingRibbon r{"Effect/JointThunder01.OZJ", 0, 1, 10.0f, {2.0f, 0.5f, -1.0f}, true};
+  std::vector<LinkFrame> scratch;
   BatchGeometry at0, at250;
-  push_wing_ribbon(at0, r, {0, 0, 0}, {80, 0, 0}, 0.0f);
-  push_wing_ribbon(at250, r, {0, 0, 0}, {80, 0, 0}, 0.25f);
+  push_wing_ribbon(at0, r, {0, 0, 0}, {80, 0, 0}, 0.0f, scratch);
+  push_wing_ribbon(at250, r, {0, 0, 0}, {80, 0, 0}, 0.25f, scratch);
   ASSERT_EQ(at0.quads(), 16u);
   for (const glm::vec4& c : at0.colours) EXPECT_EQ(c, glm::vec4(1.0f, 0.5f, 0.0f, 1.0f));
-  // Point 0 (at a) has u = 2 * 9/8 - t; a quarter second later it has moved a quarter texture.
+  // The band runs through the link's cross-sections from 1/10 (8, 0, 0) to 9/10 (72, 0, 0).
+  EXPECT_NEAR(at0.positions[0].x, 8.0f, 1e-4f);
+  EXPECT_NEAR(at0.positions[at0.positions.size() - 2].x, 72.0f, 1e-4f);
+  // The first section has u = 2 * 9/8 - t; a quarter second later it has moved a quarter texture.
   EXPECT_FLOAT_EQ(at0.uvs[0].x, 2.25f);
   EXPECT_FLOAT_EQ(at250.uvs[0].x, 2.0f);
-  // The last segment ends at b with u = 2 * 1/8.
+  // The last one has u = 2 * 1/8.
   EXPECT_FLOAT_EQ(at0.uvs[at0.uvs.size() - 2].x, 0.25f);
-  EXPECT_NEAR(at0.positions[at0.positions.size() - 2].x, 80.0f, 1e-4f);
   // Half the width across.
   EXPECT_NEAR(glm::length(at0.positions[1] - at0.positions[0]), 10.0f, 1e-4f);
 
   BatchGeometry still;
-  push_wing_ribbon(still, WingRibbon{r.texture, 0, 1, 10.0f, {0.3f, 0.3f, 1.0f}, false}, {0, 0, 0}, {80, 0, 0}, 0.25f);
+  push_wing_ribbon(still, WingRibbon{r.texture, 0, 1, 10.0f, {0.3f, 0.3f, 1.0f}, false}, {0, 0, 0}, {80, 0, 0}, 0.25f,
+                   scratch);
   EXPECT_FLOAT_EQ(still.uvs[0].x, 9.0f / 8.0f);
+  EXPECT_FLOAT_EQ(still.uvs[still.uvs.size() - 2].x, 1.0f / 8.0f);
 }
 
 }  // namespace
