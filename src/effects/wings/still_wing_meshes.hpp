@@ -17,8 +17,9 @@ struct StillWingMesh {
 };
 
 // System, every frame: for every entity with a StillWing and a Transform, its glow meshes at the
-// clock's elapsed time in ms, the glows facing a view along the entity's inverse rotation; a key
-// not shown yet gets its child (mesh, the key's material, StillWingMesh).
+// clock's elapsed time in ms, the glows facing the camera that shows the wing (the active 3D camera
+// of the lowest order on one of its render layers); a key not shown yet gets its child (mesh, the
+// key's material, StillWingMesh, the wing's render layers).
 void refresh_still_wing_meshes(engine::World& world);
 
 // Registers refresh_still_wing_meshes after the models are posed, in every screen.

@@ -11,8 +11,10 @@
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
+#include "engine/render/scene/camera.hpp"
 #include "engine/render/scene/material.hpp"
 #include "engine/render/scene/mesh.hpp"
+#include "engine/render/scene/visibility.hpp"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
@@ -135,6 +137,42 @@ TEST_F(WingMeshes, AStillWingEntityShowsEachMeshOnOneChildRebuiltEveryFrame) {
   world.flush();
   EXPECT_EQ(world.count<StillWingMesh>(), 3u);
   EXPECT_NE(meshes.get(world.get<StillWing>(wing)->meshes.at(key))->uv0, before) << "the texture scrolls";
+}
+
+// The glows face the camera that shows the wing: a turned camera turns them, and of two cameras
+// the one on the wing's render layer counts, its glows on that layer too.
+TEST_F(WingMeshes, GlowsFaceTheCameraThatShowsTheWing) {
+  world.insert_resource(engine::Time{});
+  engine::Transform place;
+  place.rotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1));
+  engine::Transform eye;
+  eye.rotation = glm::angleAxis(glm::radians(30.0f), glm::vec3(1, 0, 0)) *
+                 glm::angleAxis(glm::radians(-40.0f), glm::vec3(0, 1, 0));
+  world.spawn(engine::Camera{}, engine::Camera3d{}, eye);
+  const engine::Entity wing = world.spawn(shade(31), place);
+  // A camera of the item view: its own layer, drawn later, looking straight down -z.
+  world.spawn(engine::Camera{.order = 20}, engine::Camera3d{}, engine::Transform{}, engine::RenderLayers::layer(6));
+  const engine::Entity viewed = world.spawn(shade(31), place, engine::RenderLayers::layer(6));
+  world.run_system(refresh_still_wing_meshes);
+  world.flush();
+
+  auto c = ctx();
+  StillWing seen_by_eye = shade(31);
+  build_wing_glow_meshes(seen_by_eye, c, glm::conjugate(place.rotation) * eye.rotation, 0.0f);
+  StillWing seen_by_view = shade(31);
+  build_wing_glow_meshes(seen_by_view, c, glm::conjugate(place.rotation), 0.0f);
+  const std::string_view glow = "Effect/flareBlue.OZJ";
+  const auto& near = [](const std::vector<glm::vec3>& a, const std::vector<glm::vec3>& b) {
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t i = 0; i < a.size(); ++i) EXPECT_LT(glm::length(a[i] - b[i]), 1e-3f) << i;
+  };
+  near(mesh(*world.get<StillWing>(wing), glow).positions, mesh(seen_by_eye, glow).positions);
+  near(mesh(*world.get<StillWing>(viewed), glow).positions, mesh(seen_by_view, glow).positions);
+  for (auto [e, mark, parent] : world.query<const StillWingMesh, const engine::ChildOf>()) {
+    const engine::RenderLayers* layers = world.get<engine::RenderLayers>(e);
+    ASSERT_NE(layers, nullptr);
+    EXPECT_EQ(*layers, parent.parent == viewed ? engine::RenderLayers::layer(6) : engine::RenderLayers{});
+  }
 }
 
 TEST(WingGlowQuad, ASheetShowsTheFrameOfItsLastTick) {
