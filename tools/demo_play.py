@@ -44,7 +44,7 @@ def screen_of(dx, dy, lift=0.0, size=SIZE):
 class Demo:
     """scripts/run under xvfb-run with the client's test switches, its standard error in a file."""
 
-    def __init__(self, work, login=True, character=True):
+    def __init__(self, work, login=True):
         self.work = work
         self.shots = os.path.join(work, "shots")
         self.input = os.path.join(work, "input")
@@ -59,8 +59,6 @@ class Demo:
         if not login:  # the front waits with its server list
             for name in ("ORV_USER", "ORV_PASS", "ORV_CHAR"):
                 env.pop(name)
-        elif not character:  # the selection waits with the two characters
-            env.pop("ORV_CHAR")
         self.log_file = open(self.log_path, "w")
         self.run = subprocess.Popen(["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", os.path.join(ROOT, "scripts", "run")],
                                     env=env, stdout=self.log_file, stderr=subprocess.STDOUT, start_new_session=True)
@@ -170,13 +168,16 @@ class Demo:
         self.log_file.close()
 
 
-def nearest_monster(demo):
+def nearest_monster(demo, open_ground=False):
+    """The nearest living monster; with `open_ground`, only one in the middle of the clearing
+    (nothing stands between it and the camera there)."""
     hero = demo.hero()
     if hero is None:
         return None
     hx, hy = hero
     monsters = [(max(abs(a["tile"][0] - hx), abs(a["tile"][1] - hy)), i) for i, a in demo.actors().items()
-                if a["kind"] == "monster" and a["cls"] < 100 and not a["dying"]]
+                if a["kind"] == "monster" and a["cls"] < 100 and not a["dying"]
+                and (not open_ground or math.hypot(a["tile"][0] - 128, a["tile"][1] - 120) <= 8)]
     return min(monsters)[1] if monsters else None
 
 
@@ -194,22 +195,28 @@ def fight(demo, index, seconds=20):
     return True
 
 
-def screen_picture(args, name, **login):
-    """The front (no login) or the selection (no character) as the client keeps it once settled."""
+def front_pictures(args):
+    """The front with its server list, then the selection after a login typed as a person would
+    (the client's own test login would go on into the world)."""
     work = tempfile.mkdtemp(prefix="demo-play-")
-    demo = Demo(work, **login)
+    demo = Demo(work, login=False)
     try:
-        demo.wait_line(f"screenshot {name}.png saved", 1800)
-        shutil.copy(os.path.join(demo.shots, name + ".png"), os.path.join(args.out, f"demo-{name}.png"))
-        print(f"demo_play: {os.path.join(args.out, f'demo-{name}.png')}")
+        for name in ("front", "select"):
+            if name == "select":
+                demo.click(593, 384, world=False)  # the demo server's entry in the list
+                demo.wait_line("screenshot login-box.png saved", 120)
+                password = demo.wait_line("password:", 60).split()[-1]  # scripts/run made a fresh one
+                demo.send(f"type demo\nkey Tab\ntype {password}\nkey Enter")
+            demo.wait_line(f"screenshot {name}.png saved", 600)
+            shutil.copy(os.path.join(demo.shots, name + ".png"), os.path.join(args.out, f"demo-{name}.png"))
+            print(f"demo_play: {os.path.join(args.out, f'demo-{name}.png')}")
     finally:
         demo.stop()
         shutil.rmtree(work, ignore_errors=True)
 
 
 def pictures(args):
-    screen_picture(args, "front", login=False)
-    screen_picture(args, "select", character=False)
+    front_pictures(args)
     work = tempfile.mkdtemp(prefix="demo-play-")
     demo = Demo(work)
     try:
@@ -243,7 +250,12 @@ def pictures(args):
         demo.send("key Space")
         time.sleep(2)
         # A skill: the ember orb (key 1) cast with the right button at the next monster.
-        target = nearest_monster(demo)
+        target = None
+        for _ in range(30):
+            target = nearest_monster(demo, open_ground=True)
+            if target is not None:
+                break
+            time.sleep(2)
         if target is not None:
             demo.walk_toward(demo.actors()[target]["tile"], 4)
             demo.send("key Digit1")
