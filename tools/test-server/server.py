@@ -3,7 +3,8 @@
 
 It speaks the connect dialogue with a signed server proof, login with result codes, the character
 list with create, delete and pick, world entry, logout, and sends scripted packets (see script.py
-and README.md). Every packet the client sends is written, deciphered, to the --record file.
+and README.md), or plays the demo world (--demo, see demo/). Every packet the client sends is
+written, deciphered, to the --record file.
 
 Prints "ready connect=PORT game=PORT chat=PORT" on standard output once it listens, and stops by
 itself after --timeout seconds.
