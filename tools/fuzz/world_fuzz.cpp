@@ -140,6 +140,9 @@ void prepare_process() {
     std::fprintf(stderr, "fuzz_world: the fixture maker %s failed\n", ORV_FIXTURES_PATH);
     std::abort();
   }
+  // No grass blades: swaying them near the hero was a fifth of every frame, and no packet
+  // reaches them.
+  for (const char* blades : {"World1/TileGrass01.OZT", "World1/TileGrass02.OZT"}) fs::remove(data / blades);
   const std::pair<const char*, std::string> env[] = {
       {"ORV_OFFSCREEN", "1"},          {"HOME", home.string()},  {"XDG_DATA_HOME", (home / "user").string()},
       {"ORV_SIZE", "640x480"},         {"ORV_DATA", data.string()}, {"ORV_SERVER", "127.0.0.1:9"},
@@ -254,7 +257,16 @@ std::uint64_t g_fresh_every = 0;
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  // The world lives on from input to input, so every input leaves more allocated than it found:
+  // libFuzzer's check for a leak per input would run each new input a second time for nothing.
+  // Leaks still show when the process ends (the world is dropped first).
+  static std::vector<char*> args(*argv, *argv + *argc);
+  static char no_leak_runs[] = "-detect_leaks=0";
+  args.insert(args.begin() + 1, no_leak_runs);
+  args.push_back(nullptr);
+  *argc = static_cast<int>(args.size()) - 1;
+  *argv = args.data();
   prepare_process();
   if (const char* fresh = std::getenv("ORV_FUZZ_FRESH")) g_fresh_every = std::strtoull(fresh, nullptr, 10);
   const auto began = std::chrono::steady_clock::now();
