@@ -19,8 +19,8 @@ sys.path.insert(0, str(ROOT / "tools" / "test-server"))
 import script  # noqa: E402
 
 OUT = ROOT / "tools" / "fuzz" / "seeds" / "world"
-MAX_SEQUENCE_PACKETS = 48
-MAX_SEQUENCE_BYTES = 2048
+MAX_SEQUENCE_PACKETS = 16
+MAX_SEQUENCE_BYTES = 768
 BYTE_LIST = re.compile(r"\{\s*(0x[Cc][1-4]\s*(?:,\s*(?:0x[0-9A-Fa-f]{1,2}|\d{1,3})\s*)+)\}")
 
 

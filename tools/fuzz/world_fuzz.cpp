@@ -4,9 +4,12 @@
 // them: the raw packet, then the events parsed from it, one frame per packet and a few at the end.
 //
 // Input: plain packets back to back, each framed by its own head. The head byte's low two bits
-// pick C1..C4 (so every mutation of it is a packet); C1/C3 carry a size byte, C2/C4 two, and the
-// size is clamped to what is left and written back, as the line reader hands packets on. At most
-// kMaxPackets per input.
+// pick the head (1..3: C1..C3, 0: C4), so every mutation of it is a packet; C1/C3 carry a size
+// byte, C2/C4 two, and the size is clamped to what is left and written back, as the line reader
+// hands packets on. A frame passes before each packet unless its head byte has bit 0x20 set (then
+// it arrives in the same frame as the one before: the session hands on what came since the last
+// frame in one go); real heads do not have it. At most kMaxPackets packets and kMaxFrames frames
+// an input: later packets come in the last frame.
 //
 // One world serves every input (building it costs about a second); each input starts with the
 // hero entering the world again (the pick answer's events), which features treat as a new entry.
@@ -46,6 +49,7 @@ namespace fs = std::filesystem;
 using namespace orv;
 
 constexpr std::size_t kMaxPackets = 64;
+constexpr int kMaxFrames = 16;
 constexpr int kFramesAfter = 2;
 constexpr double kFrameSecs = 1.0 / 25.0;
 constexpr const char* kHeroName = "Hero";
@@ -147,7 +151,7 @@ void prepare_process() {
       {"ORV_OFFSCREEN", "1"},          {"HOME", home.string()},  {"XDG_DATA_HOME", (home / "user").string()},
       {"ORV_SIZE", "640x480"},         {"ORV_DATA", data.string()}, {"ORV_SERVER", "127.0.0.1:9"},
       {"ORV_USER", "tester"},          {"ORV_PASS", "secret"},   {"ORV_CHAR", kHeroName},
-      {"ORV_THREADS", "1"},            {"ALSOFT_DRIVERS", "null"}};
+      {"ORV_THREADS", "1"},            {"ALSOFT_DRIVERS", "null"},  {"ORV_FPS_CAP", "0"}};  // frames back to back
   for (const auto& [name, value] : env) ::setenv(name, value.c_str(), 1);
 
   // What main does before it builds the application.
@@ -229,11 +233,18 @@ struct ClientWorld {
   }
 };
 
-std::vector<net::Packet> split_packets(const std::uint8_t* data, std::size_t size) {
-  std::vector<net::Packet> packets;
+struct Arrival {
+  net::Packet packet;
+  bool same_frame = false;  // comes with the packet before it
+};
+
+std::vector<Arrival> split_packets(const std::uint8_t* data, std::size_t size) {
+  static constexpr std::uint8_t kHeads[4] = {0xC4, 0xC1, 0xC2, 0xC3};
+  std::vector<Arrival> packets;
   std::size_t at = 0;
   while (at < size && packets.size() < kMaxPackets) {
-    const std::uint8_t head = static_cast<std::uint8_t>(0xC1 + (data[at] & 3));
+    const std::uint8_t head = kHeads[data[at] & 3];
+    const bool same_frame = (data[at] & 0x20) != 0;
     const std::size_t h = (head == 0xC1 || head == 0xC3) ? 2 : 3;
     if (at + h > size) break;
     std::size_t length = h == 2 ? data[at + 1] : (std::size_t{data[at + 1]} << 8 | data[at + 2]);
@@ -245,7 +256,7 @@ std::vector<net::Packet> split_packets(const std::uint8_t* data, std::size_t siz
     } else {
       p[1] = static_cast<std::uint8_t>(length >> 8), p[2] = static_cast<std::uint8_t>(length);
     }
-    packets.push_back(std::move(p));
+    packets.push_back({std::move(p), same_frame});
     at += length;
   }
   return packets;
@@ -260,10 +271,13 @@ std::uint64_t g_fresh_every = 0;
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   // The world lives on from input to input, so every input leaves more allocated than it found:
   // libFuzzer's check for a leak per input would run each new input a second time for nothing.
-  // Leaks still show when the process ends (the world is dropped first).
+  // Leaks still show when the process ends (the world is dropped first). Each input also touches
+  // tens of thousands of features, whose frequency bookkeeping for the entropic schedule took
+  // three fifths of the time. Flags given later on the command line win.
   static std::vector<char*> args(*argv, *argv + *argc);
   static char no_leak_runs[] = "-detect_leaks=0";
-  args.insert(args.begin() + 1, no_leak_runs);
+  static char no_entropic[] = "-entropic=0";
+  args.insert(args.begin() + 1, {no_leak_runs, no_entropic});
   args.push_back(nullptr);
   *argc = static_cast<int>(args.size()) - 1;
   *argv = args.data();
@@ -287,9 +301,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The entry's events come in the first frame, with the first packet's: the session reads the
   // pick answer and what follows it in one go.
   world.enter();
-  for (net::Packet& packet : split_packets(data, size)) {
-    world.receive(std::move(packet));
-    world.step(1);
+  int frames = 0;
+  bool first = true;
+  for (Arrival& arrival : split_packets(data, size)) {
+    if (!first && !arrival.same_frame && frames < kMaxFrames) {
+      world.step(1);
+      ++frames;
+    }
+    first = false;
+    world.receive(std::move(arrival.packet));
   }
   world.step(kFramesAfter);
   return 0;
