@@ -1,4 +1,4 @@
-// Every reader of a game-data table or data text: the first byte picks the reader (mod the count
+// Every reader of a game-data table or data file: the first byte picks the reader (mod the count
 // of readers), the rest is the file. What a reader returns is used the way its callers use it
 // (looked up, formatted, posed), so the values it lets through reach the code that follows them.
 //   0 buff effects "Local/Eng/BuffEffect_eng.bmd"       7 map objects "World{N}/EncTerrain{N}.obj"
@@ -8,9 +8,12 @@
 //   4 harmony options "JewelOfHarmonyOption_eng.bmd"   11 an item as JSON (web answers)
 //   5 item set tables "ItemSetType.bmd" + option file  12 a picture (PNG, JPEG) as the boot and
 //   6 an item record and the add-option table             texture readers decode it
+//                                                      13 a sound file (WAV, Ogg Vorbis, MP3)
+#include "engine/audio/decode.hpp"
 #include "engine/image/codec.hpp"
 #include "engine/log/log.hpp"
 #include "i18n/text_table.hpp"
+#include "item_info/buff_effects.hpp"
 #include "item_info/game_text.hpp"
 #include "item_info/item_json.hpp"
 #include "item_info/set_options.hpp"
@@ -49,6 +52,7 @@ void buff_effects(Bytes file, const orv::bmd::XorKey& key) {
   for (const auto& [number, entry] : table) {
     if (number > 255 || entry.description.empty()) __builtin_trap();
   }
+  (void)orv::item_info::complete_buff_effects(table);  // the corrections and built-in rows over the file's
 }
 
 void monster_skills(Bytes file, const orv::bmd::XorKey& key) {
@@ -173,6 +177,14 @@ void picture(Bytes in) {
   }
 }
 
+void sound(Bytes in) {
+  auto decoded = engine::audio::decode_sound(in);
+  if (decoded && (decoded.pcm->channels == 0 || decoded.pcm->channels > 2 ||
+                  decoded.pcm->samples.size() > engine::audio::kMaxSoundSamples)) {
+    __builtin_trap();
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -186,7 +198,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return 0;
   static const orv::bmd::XorKey key = orv::fixtures::test_data_xor_key();
   const Bytes file(data + 1, size - 1);
-  switch (data[0] % 13) {
+  switch (data[0] % 14) {
     case 0: buff_effects(file, key); break;
     case 1: monster_skills(file, key); break;
     case 2: skill_table(file, key, data[0]); break;
@@ -200,6 +212,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 10: catalogue(file); break;
     case 11: item_json(file); break;
     case 12: picture(file); break;
+    case 13: sound(file); break;
   }
   return 0;
 }

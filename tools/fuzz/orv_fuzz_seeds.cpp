@@ -36,7 +36,7 @@ void with_selector(const std::filesystem::path& path, std::uint8_t selector, con
   write(path, seed);
 }
 
-// fuzz_data_tables: the selector byte (reader mod 13), then the file, made with the test data key.
+// fuzz_data_tables: the selector byte (reader mod 14), then the file, made with the test data key.
 void write_data_table_seeds(const std::filesystem::path& folder) {
   using namespace orv::fixtures;
   std::filesystem::create_directories(folder);
@@ -47,11 +47,11 @@ void write_data_table_seeds(const std::filesystem::path& folder) {
   with_selector(folder / "monster_skills.bin", 1, monster_skill_file(monsters, key));
   const FxSkillRecord skills[] = {{.number = 1, .name = "Bolt", .damage = 12, .mana = 2, .distance = 4, .delay_ms = 3000},
                                   {.number = 3, .name = "Flame", .damage = 20, .mana = 6, .distance = 3}};
-  with_selector(folder / "skill_table.bin", 2 + 13 * 3, skill_table_file(skills, key));  // content gates 0b101001
+  with_selector(folder / "skill_table.bin", 2 + 14 * 3, skill_table_file(skills, key));  // content gates 0b101100
   const FxGameText texts[] = {{200, "Level %d"}, {201, "Exp %u / %u"}, {1900, "Command"}, {989, "100%% %s"}};
   with_selector(folder / "game_texts.bin", 3, game_text_file(texts, key));
 
-  // Sets: the type file's length (u16), the two files; selector 18 (5, and bit 4 pads the files
+  // Sets: the type file's length (u16), the two files; selector 19 (5, and bit 4 pads the files
   // with zeros to the part the reader uses).
   FxItemSet set;
   set.number = 1;
@@ -63,7 +63,7 @@ void write_data_table_seeds(const std::filesystem::path& folder) {
   std::vector<std::uint8_t> sets{static_cast<std::uint8_t>(types.size()), 0};
   sets.insert(sets.end(), types.begin(), types.end());
   sets.insert(sets.end(), options.begin(), options.end());
-  with_selector(folder / "item_sets.bin", 18, sets);
+  with_selector(folder / "item_sets.bin", 19, sets);
 
   // An item record (an excellent sword with options) followed by an add-option table's start.
   orv::items::Item sword;
