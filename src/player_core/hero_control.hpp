@@ -1,7 +1,6 @@
 #pragma once
 // The hero's state component and the control state as the rest of the client reads it (the
 // player module copies the hero's walk and targets into HeroControl each frame).
-#include "engine/core/entity.hpp"
 #include "player_core/seat_intent.hpp"
 
 #include <glm/vec3.hpp>
@@ -114,7 +113,6 @@ struct HeroControl {
   std::deque<Tile> path;  // the front is the next tile to step onto
   std::optional<Tile> goal;
   std::optional<std::uint16_t> attack_target;  // network index
-  std::optional<engine::Entity> hovered;       // the actor under the pointer
   std::optional<std::uint16_t> talk_target;    // network index of the NPC to talk to
   struct PickTarget {
     std::uint16_t index = 0;
