@@ -66,10 +66,11 @@ void cast_shadows(engine::World& world) {
     const ShadowLook look = shadow_look(actor, map);
     if (!same(shadow, look)) changes.emplace_back(entity, look);
   }
-  // The hero: the player module keeps no mount or safe flag on its entity yet, so it always
-  // casts, at half strength.
-  for (auto [entity, shadow] : world.query<const assets::Shadow>(engine::With<player::Player>{})) {
-    const ShadowLook look{true, 0.5f, shadow.ground, shadow.reach};
+  // The hero, by the same mount rule on its own mount slot and safe flag, at half strength.
+  for (auto [entity, shadow, hero] : world.query<const assets::Shadow, const player::Player>()) {
+    const player::WornSlot& mount = hero.worn[8];
+    const bool flying = mount.holds(13, 2) || mount.holds(13, 3);
+    const ShadowLook look{!(flying && !hero.in_safe_zone), 0.5f, std::nullopt, 1.0f};
     if (!same(shadow, look)) changes.emplace_back(entity, look);
   }
   for (const auto& [entity, look] : changes) apply(*world.get_mut<assets::Shadow>(entity), look);
