@@ -61,7 +61,7 @@ TEST(HeroSafeZone, TheTileUnderTheHeroSetsTheFlagTheHerosRulesRead) {
     rider.app.frames(3);
     EXPECT_FLOAT_EQ(rider.app.place().translation.z, safe ? 0.0f : 30.0f);
     EXPECT_EQ(rider.shadow().enabled, safe);
-    EXPECT_EQ(rider.shadow().darkness, 0.5f);
+    EXPECT_EQ(rider.shadow().min_alpha, 0.5f);
 
     // A mount keeps the hero from sitting down outside the safe zone.
     OnMap seat(safe, 0);
