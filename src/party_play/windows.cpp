@@ -43,6 +43,11 @@ engine::Entity picture_button(ui::Painter& p, std::string_view file, ui::Rect re
   return *e;
 }
 
+// The window's area takes the pointer, so a click on it never reaches the world.
+void block_pointer(ui::Painter& p, float x) {
+  p.commands.entity(p.fill({x, 0, 190, 429}, engine::colors::transparent, 5)).insert(engine::Pickable{true, false});
+}
+
 void close_button(ui::Painter& p, float x, std::string_view pane) {
   const engine::Entity close = picture_button(p, "newui_exit_00.OZT", {x + 13.0f, 392.0f, 36.0f, 29.0f}, 7);
   p.commands.entity(close).insert(ui::Close{pane});
@@ -141,6 +146,7 @@ void draw_party_window(engine::World& world) {
   if (!at) return;
   const float x = at->x0;
   p.panel_back({x, 0, 190, 429}, item_info::game_text(190), std::nullopt);
+  block_pointer(p, x);
   close_button(p, x, "party");
   rule_button(p, i18n::tr("party.rules"), {x + 70, 392, 108}, RuleBtn{RuleBtn::Kind::Window, {}});
   const Party& party = world.resource<Party>();
@@ -181,6 +187,7 @@ void draw_party_rules(engine::World& world) {
   const float x = now.x;
   const Settings& s = now.settings;
   p.panel_back({x, 0, 190, 429}, i18n::tr("party.party_rules"), std::nullopt);
+  block_pointer(p, x);
   close_button(p, x, "party_rules");
   const bool solo = party.members.empty();
   const bool lead = we_lead(party, now.hero);
