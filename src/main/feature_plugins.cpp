@@ -18,6 +18,7 @@
 #include "endurance/endurance_plugin.hpp"
 #include "fan/fan_plugin.hpp"
 #include "freeze/freeze_plugin.hpp"
+#include "friends_play/friends_plugin.hpp"
 #include "founder_pet/founder_pet.hpp"
 #include "gold_look/gold_look.hpp"
 #include "guild_play/guild_plugin.hpp"
@@ -81,6 +82,7 @@ void add_feature_plugins(engine::App& app) {
   app.add_plugins(endurance::EndurancePlugin{});  // 31
   app.add_plugins(founder_pet::FounderPetPlugin{});  // 32
   app.add_plugins(chat::ChatPlugin{});      // 33
+  app.add_plugins(friends::FriendsPlugin{});  // 34
   app.add_plugins(party::PartyPlugin{});    // 35
   app.add_plugins(guild::GuildPlugin{});    // 37
   app.add_plugins(mapview::MapViewPlugin{});  // 38 (its Tab toggle and hover label until the map is drawn)
