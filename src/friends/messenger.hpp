@@ -99,7 +99,9 @@ struct RoomLine {
 // the connection's thread. Dropping it says goodbye to the room server and joins the thread.
 struct RoomLink {
   engine::Sender<net::Packet> outgoing;
-  engine::Receiver<net::ChatRoomEvent> events;
+  // Drained every frame without counting as a change of the messenger: only what the events
+  // bring does.
+  mutable engine::Receiver<net::ChatRoomEvent> events;
   engine::Worker connection;
 };
 

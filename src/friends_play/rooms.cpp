@@ -19,9 +19,9 @@ constexpr std::string_view kCornerPanes[] = {"friends", "friend_add", "letter_wr
 
 std::pair<float, float> corner_of(const canvas::Virt& r) { return {std::trunc(r.x0), std::trunc(r.y0)}; }
 
-CanvasBox box_of(const canvas::Virt& r) { return {r.x0, r.y0, r.x1, r.y1}; }
-
 }  // namespace
+
+CanvasBox box_of(const canvas::Virt& r) { return {r.x0, r.y0, r.x1, r.y1}; }
 
 RoomLink connect_room_line(const RoomDial& dial) {
   auto [out_tx, out_rx] = engine::channel<net::Packet>();

@@ -31,6 +31,8 @@ struct RoomConnector {
   std::function<RoomLink(const RoomDial&)> connect;
 };
 
+CanvasBox box_of(const canvas::Virt& rect);
+
 // The line to the room server: two fresh channels and the connection thread.
 RoomLink connect_room_line(const RoomDial& dial);
 
