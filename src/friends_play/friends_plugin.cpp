@@ -2,6 +2,8 @@
 
 #include "friends/messenger.hpp"
 #include "friends_play/answers.hpp"
+#include "friends_play/friends_window.hpp"
+#include "friends_play/letter_windows.hpp"
 #include "friends_play/messages.hpp"
 #include "friends_play/room_events.hpp"
 #include "net/events.hpp"
@@ -24,7 +26,9 @@ void FriendsPlugin::build(engine::App& app) {
   app.add_message<ui::Social>();
   app.add_message<ui::Answer>();
   app.add_message<ui::Submit>();
-  app.add_systems(engine::Update, {messenger_messages, drain_room_events, add_friend_on_social, messenger_answers, messenger_submits}).run_if(engine::in_state(screen::Screen::World));
+  app.add_systems(engine::Update, {messenger_messages, drain_room_events, toggle_friends_key, add_friend_on_social, messenger_answers,
+                                   messenger_submits, friends_level_gate, draw_friends_windows}).run_if(engine::in_state(screen::Screen::World));
+  app.add_systems(engine::Startup, spawn_staff_letter_camera);
   app.add_systems(engine::OnExit(screen::Screen::World), reset_messenger);
 }
 

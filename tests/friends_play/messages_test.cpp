@@ -115,10 +115,18 @@ TEST(MessengerMessages, AFriendRequestOpensTheWindowUnlessOpenAndAsks) {
   FriendsRig t;
   t.server({with_name({0xC1, 0, 0xC2}, "Ann")});
   EXPECT_EQ(t.world().resource<orv::ui::Panes>().rect_of("friends"), Virt::from_rect(390, 259, 250, 170));
-  EXPECT_TRUE(t.seen().opened_by_request);
-  t.messenger().opened_by_request = false;
   t.server({with_name({0xC1, 0, 0xC2}, "Bob")});
-  EXPECT_FALSE(t.seen().opened_by_request) << "the window was open already";
+  {
+    friends::Messenger m;
+    orv::ui::Panes panes;
+    orv::ui::Asks asks;
+    friends::MessengerScene scene{m, panes, asks};
+    friends::apply_messenger_packet(scene, friends::FriendAsks{"Cid"});
+    EXPECT_TRUE(m.opened_by_request);
+    m.opened_by_request = false;
+    friends::apply_messenger_packet(scene, friends::FriendAsks{"Dee"});
+    EXPECT_FALSE(m.opened_by_request) << "the window was open already";
+  }
   const auto& queue = t.world().resource<orv::ui::Asks>().queue;
   ASSERT_EQ(queue.size(), 2u);
   EXPECT_EQ(queue[1].text, "Bob t1051");
