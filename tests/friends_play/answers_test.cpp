@@ -107,9 +107,9 @@ TEST(MessengerSubmits, EnterMovesOnBreaksTheBodyAndAddsAFriend) {
     t.frame();
   };
   submit("letter_write", "to");
-  EXPECT_EQ(t.seen().focus_request, (friends::FocusRequest{"letter_write", "title"}));
+  EXPECT_EQ(t.world().resource<orv::ui::Fields>().focus, (orv::ui::FieldKey{"letter_write", "title"})) << "handed over";
   submit("letter_write", "title");
-  EXPECT_EQ(t.seen().focus_request, (friends::FocusRequest{"letter_write", "body"}));
+  EXPECT_EQ(t.world().resource<orv::ui::Fields>().focus, (orv::ui::FieldKey{"letter_write", "body"}));
   auto& fields = t.world().resource_mut<orv::ui::Fields>();
   fields.set("letter_write", "body", std::string(998, 'a'));
   submit("letter_write", "body");

@@ -18,6 +18,18 @@ void sized(Packet& p) {
 
 }  // namespace
 
+bool FriendsRig::press(const orv::friends::Act& act) {
+  std::optional<engine::Entity> found;
+  for (auto [e, a] : world().query<const orv::friends::Act>())
+    if (!found && a == act && world().has<engine::Interaction>(e)) found = e;
+  if (!found) return false;
+  set_interaction(*found, engine::Interaction::Pressed);
+  frame();
+  if (world().alive(*found)) set_interaction(*found, engine::Interaction::None);
+  frame();
+  return true;
+}
+
 Packet with_name(std::initializer_list<std::uint8_t> head, std::string_view name, std::initializer_list<std::uint8_t> tail) {
   Packet p(head);
   put_text(p, name, 10);

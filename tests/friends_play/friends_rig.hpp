@@ -6,6 +6,7 @@
 #include "chat/chat_log.hpp"
 #include "engine/core/time.hpp"
 #include "friends/messenger.hpp"
+#include "friends_play/act.hpp"
 #include "friends_play/friends_plugin.hpp"
 #include "friends_play/rooms.hpp"
 #include "item_info/game_text.hpp"
@@ -89,6 +90,11 @@ struct FriendsRig : toolkit_test::Toolkit {
     std::vector<std::string> out_texts;
     for (const auto& n : world().resource<orv::chat::ChatLog>().notice_ring) out_texts.push_back(n.text);
     return out_texts;
+  }
+  // The hit area carrying the record, pressed for a frame; false when none is drawn.
+  bool press(const orv::friends::Act& act);
+  void wait(float secs) {
+    for (float t = 0.0f; t < secs - 1e-3f; t += 0.1f) frame();
   }
   std::vector<std::string> boxes() {
     std::vector<std::string> texts;

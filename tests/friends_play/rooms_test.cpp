@@ -38,7 +38,7 @@ TEST(ChatRooms, AGrantedAnswerConnectsAtTheGameServersHostAndOpensTheFirstFreeWi
 
   t.server({room_answer(8, 1, "Bob"), room_answer(9, 1, "Cid", 2), room_answer(9, 1, "Dee", 5)});
   EXPECT_EQ(t.world().resource<orv::ui::Panes>().rect_of("chat_room1"), Virt::from_rect(120, 120, 250, 170));
-  EXPECT_EQ(t.seen().focus_request, (friends::FocusRequest{"chat_room1", "line"}));
+  EXPECT_EQ(t.world().resource<orv::ui::Fields>().focus, (orv::ui::FieldKey{"chat_room1", "line"}));
   EXPECT_EQ(t.boxes(), (std::vector<std::string>{"t1070", "t1069"}));
 
   // A freed window in the middle is taken first; hidden rooms keep theirs.
