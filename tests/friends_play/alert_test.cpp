@@ -92,6 +92,20 @@ TEST(StaffLetter, TheCameraDrawsOnlyWhileNothingCoversTheStaffLetter) {
   EXPECT_FALSE(camera_active(t));
 }
 
+TEST(StaffLetter, OnAWideWindowTheFigureSitsInItsFrame) {
+  FriendsRig t(1920, 1080);
+  t.server({letter(1, "Tarn Team", "", "News", 1), letter_text(1, "Welcome")});
+  t.panes().open("letter_read", 270, 100, 370, 182);
+  t.frame();
+  auto cam = t.world().single<const engine::Camera>(engine::With<friends::StaffCamera>{});
+  ASSERT_TRUE(cam);
+  const auto& viewport = std::get<1>(*cam).viewport;
+  ASSERT_TRUE(viewport);
+  // The canvas at scale 2.25, centred: the box (520, 138)-(634, 255) from x 240 + 520 x 2.25.
+  EXPECT_EQ(viewport->physical_position, glm::uvec2(1410, 310));
+  EXPECT_EQ(viewport->physical_size, glm::uvec2(256, 263));
+}
+
 TEST(LetterSwitches, TheLetterAndItsShownPositionsAreRead) {
   const auto a = friends::parse_letter_switch("Tom|Hello|line one|line two");
   EXPECT_EQ(a.to, "Tom");

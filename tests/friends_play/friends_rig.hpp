@@ -56,7 +56,7 @@ struct FriendsRig : toolkit_test::Toolkit {
   std::shared_ptr<orv::net::SessionShared> shared;
   std::shared_ptr<Dialled> dialled = std::make_shared<Dialled>();
 
-  FriendsRig() : toolkit_test::Toolkit(false) {
+  explicit FriendsRig(std::uint32_t width = 640, std::uint32_t height = 480) : toolkit_test::Toolkit(false, width, height) {
     provide_texts();
     app.add_plugins(friends::FriendsPlugin{});
     world().insert_resource(engine::TimeUpdateStrategy{0.1});
