@@ -10,7 +10,7 @@ import random
 import time
 from dataclasses import dataclass, field
 
-from . import bag, bot, combat, drops, guild, hero, monsters, npcs, packets, party, progress, rules, skills
+from . import bag, bot, combat, drops, friends, guild, hero, monsters, npcs, packets, party, progress, rules, skills
 
 
 @dataclass
@@ -34,6 +34,12 @@ class World:
     talking_to: object = None                      # the NPC whose window is open
     bot: object = None
     skill_keys: list = None                        # the bar as the client last sent it
+    chat_rooms: object = None                      # the chat-room server (server.ChatRooms), if any
+    letters: object = None                         # the friend list and letter box (friends.py)
+    letter_due: float = None
+    room_due: float = None
+    replies_due: list = None
+    room_number: int = 0
     kills: int = 0                                 # the hero's
     first_loot_dropped: bool = False
     ticks: int = 0
@@ -52,6 +58,7 @@ class World:
         npcs.show_npcs(self)
         monsters.spawn_dens(self)
         self.bot = bot.make_bot(self)
+        friends.make_friends(self)
         self.send(packets.notice("Demo world: hunt in the clearing, shop to the west."))
         self.log(f"demo: {self.character.name} entered the demo world")
 
@@ -69,6 +76,7 @@ class World:
         monsters.tick(self)
         drops.tick(self)
         bot.tick(self)
+        friends.tick(self)
 
     def on_packet(self, p):
         self.now = self.clock()
@@ -106,6 +114,14 @@ HANDLERS = {
     0x55: guild.on_create,
     0x66: guild.on_info_request,
     0x02: bot.on_whisper,
+    # The messenger: friends, letters, chat rooms (C4 C5 carries its code at byte 3).
+    0xC1: friends.on_packet,
+    0xC2: friends.on_packet,
+    0xC3: friends.on_packet,
+    0xC5: friends.on_packet,
+    0xC7: friends.on_packet,
+    0xC8: friends.on_packet,
+    0xCA: friends.on_packet,
     0xF3: lambda world, p: F3_HANDLERS.get(p[3] if len(p) > 3 else None, lambda w, q: None)(world, p),
 }
 
