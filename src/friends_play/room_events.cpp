@@ -39,7 +39,7 @@ void apply(ChatRoom& room, const net::ChatRoomLeft& e) {
 void apply(ChatRoom& room, const net::ChatRoomLine& e) {
   const auto speaker = std::ranges::find(room.members, e.index, &RoomMember::number);
   const std::string name = speaker == room.members.end() ? std::string() : speaker->name;
-  ORV_LOG(info, kLog, "friends: room {}: a line from {} ({} bytes)", room.room, name, e.text.size());
+  // Debug level only: what is said stays out of the usual log, and a busy room cannot fill it.
   ORV_LOG(debug, kLog, "friends: room {}: {}: {}", room.room, name, e.text);
   room.lines.push_back({name.empty() ? e.text : name + ": " + e.text, false});
 }
