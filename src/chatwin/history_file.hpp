@@ -1,0 +1,44 @@
+#pragma once
+// The per-character chat history: in the folder chat of the per-user folder, one file per
+// character holding its whisper threads, the shown view, the channels kept out of the bottom-left
+// chat, the muted names and every line of the window. TAB-separated records, one a line:
+// T label t+partner; A index; O channel letters; M name; L letter sender extra text stamp time.
+#include "chat/chat_log.hpp"
+#include "chatwin/chat_win.hpp"
+#include "chatwin/placement.hpp"
+#include "engine/core/world.hpp"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orv::chatwin {
+
+// The file's name for a character: its letters, digits and "_" as they are, with every other
+// byte written %XX, so two names never share a file; a name that would give "purged.txt" (the
+// list of purges beside the histories) is written %XX throughout.
+std::string history_file_name(std::string_view hero);
+std::filesystem::path chat_history_path(const Folder& folder, std::string_view hero);
+std::filesystem::path purged_path(const Folder& folder);
+
+// The whole file's text.
+std::string history_text(const ChatWin& win, const std::vector<std::string>& muted, const std::vector<std::uint32_t>& hidden);
+// Writes it ("chat: history not saved: ..." when it cannot).
+void save_chat_history(const ChatWin& win, const std::vector<std::string>& muted, const std::vector<std::uint32_t>& hidden,
+                       const Folder& folder);
+
+// One L record: the channel by its letter, sender, extra text and text (each may be empty), the
+// stamp and the time (unsigned decimal, "+" allowed; missing or unreadable gives 0).
+std::optional<chat::ChatLine> read_history_line(std::string_view record);
+// The channels of the letters, in order; other characters skipped.
+std::vector<std::uint32_t> channels_from_letters(std::string_view letters);
+
+// In the window's main chain: writes the file after a change, System lines at most every 5 s.
+void autosave_chat_history(engine::World& world);
+// On leaving the world: a last save, then the window's state, the muted names and the channel
+// set back to their defaults.
+void reset_chat_window(engine::World& world);
+
+}  // namespace orv::chatwin
