@@ -5,6 +5,8 @@
 #include "chat/chat_log.hpp"
 #include "chatwin/chat_win.hpp"
 #include "chatwin/desktop_list.hpp"
+#include "chatwin/line_view.hpp"
+#include "chatwin/sheet_place.hpp"
 #include "chatwin/log_target.hpp"
 #include "chatwin/placement.hpp"
 #include "chatwin/search.hpp"
@@ -79,7 +81,8 @@ void draw_chat_body(engine::World& world) {
     return;
   }
   win.strip_dirty = true;
-  (void)bold;
+  draw_line_view(p, body, win, log ? &log->ignored : nullptr, names, phone_units_per_pixel(world),
+                 bold ? bold->font : engine::text::kDefaultFont);
 }
 
 }  // namespace orv::chatwin

@@ -56,13 +56,6 @@ ListRow head_row(const chat::ChatLine& line, std::size_t index, bool own) {
   return r;
 }
 
-std::optional<engine::Color> named_colour(const actors::NameColors* names, const std::string& name) {
-  if (!names || name.empty()) return std::nullopt;
-  const auto it = names->by_name.find(name);
-  if (it == names->by_name.end()) return std::nullopt;
-  return it->second;
-}
-
 engine::Color plain_colour(std::uint32_t channel, const ChatView* view) {
   engine::Color c = channel_colour(channel);
   if (channel == kSystem && view && !view->is_thread() && view->channels.size() >= 2) c.a *= 0.5f;

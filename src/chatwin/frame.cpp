@@ -6,6 +6,9 @@
 #include "chatwin/log_target.hpp"
 #include "chatwin/placement.hpp"
 #include "chatwin/post_targets.hpp"
+#include "chatwin/sheet_frame.hpp"
+#include "chatwin/sheet_place.hpp"
+#include "upright/upright.hpp"
 #include "chatwin/text_fit.hpp"
 #include "engine/core/visibility.hpp"
 #include "engine/log/log.hpp"
@@ -77,24 +80,32 @@ void draw_tip(ui::Painter& p, ui::Rect anchor, std::string_view text, const Hit&
 
 void draw_chat_frame(engine::World& world) {
   const bool phone = shell::switch_present("ORV_PHONE");
-  if (phone) return;  // the phone sheet's frame: draw_sheet_frame
   const ChatWin& win = world.resource<ChatWin>();
-  const float label_w = target_label_width(win);
+  const float P = phone ? phone_units_per_pixel(world) : 0.0f;
+  const float label_w = phone ? P + (upright::upright_on() ? 1000.0f : 0.0f) : target_label_width(win);
   const auto* panes = world.get_resource<ui::Panes>();
   const auto rect = panes ? panes->rect_of(kPane) : std::nullopt;
   const Place* place = world.get_resource<Place>();
-  const std::uint8_t step = place ? place->opacity_step : 0;
+  const std::uint8_t step = phone ? 0 : place ? place->opacity_step : 0;
   if (!rect) {
     if (!win.frame_key.drawn) return;
     world.resource_mut<ChatWin>().frame_key.drawn = false;
     ui::Painter::begin(world, engine::text::kDefaultFont, kPane);
     return;
   }
-  const FrameKey next{true, {rect->x0, rect->y0, rect->x1, rect->y1}, label_w, step, 0};
+  const FrameKey next{true, {rect->x0, rect->y0, rect->x1, rect->y1}, label_w, step, phone ? 60u : 0u};
   if (win.frame_key == next) return;
   world.resource_mut<ChatWin>().frame_key = next;
   std::uint32_t& draws = world.local<std::uint32_t>();
   ++draws;
+  if (phone) {
+    ORV_LOG(info, kLog, "chat: sheet frame drawn #{} at {:.0f},{:.0f} {:.0f}x{:.0f}, {:.2f} units a px", draws, rect->x0, rect->y0,
+            rect->width(), rect->height(), P);
+    const auto* bold = world.get_resource<canvas::BoldFont>();
+    ui::Painter p = ui::Painter::begin(world, engine::text::kDefaultFont, kPane);
+    draw_sheet_frame(p, *rect, P, upright::upright_on(), bold ? bold->font : engine::text::kDefaultFont);
+    return;
+  }
   const float a = opacity_of(step);
   ORV_LOG(info, kLog, "chat: frame drawn #{} at {:.0f},{:.0f} {:.0f}x{:.0f}, opacity {:.0f}%", draws, rect->x0, rect->y0,
           rect->width(), rect->height(), 100.0f * a);

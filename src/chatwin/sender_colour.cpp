@@ -18,6 +18,13 @@ float linear(float c) { return c <= 0.03928f ? c / 12.92f : std::pow((c + 0.055f
 
 }  // namespace
 
+std::optional<engine::Color> named_colour(const actors::NameColors* names, std::string_view name) {
+  if (!names || name.empty()) return std::nullopt;
+  const auto it = names->by_name.find(std::string(name));
+  if (it == names->by_name.end()) return std::nullopt;
+  return it->second;
+}
+
 std::uint32_t name_hash(std::string_view name) {
   std::uint32_t h = 2166136261u;
   for (char ch : name) {

@@ -13,6 +13,8 @@ namespace orv::phone {
 
 // Marks the text-input boxes the interface spawns, for the phone's typing board.
 struct Entry {};
+// Marks a node the phone app leaves in place when it puts its own screens up (the whisper banner).
+struct Stay {};
 
 struct PhonePlugin {
   void build(engine::App&) {}
