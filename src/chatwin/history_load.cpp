@@ -109,7 +109,7 @@ void load_chat_history(engine::World& world) {
     std::filesystem::path copy = path;
     copy += ".damaged";
     const auto kept = write_private_file(copy, *text);
-    ORV_LOG(warn, kLog, "chat: history for {}: {} damaged lines skipped{}", hero, h.damaged,
+    ORV_LOG(warn, kLog, "chat: history for {}: {} damaged lines, read as far as they go{}", hero, h.damaged,
             kept ? fmt::format(" (no copy kept: {})", *kept) : std::string(", the file kept as ") + copy.filename().string());
   }
   ChatWin win;
