@@ -51,13 +51,13 @@ void draw_sheet_frame(ui::Painter& p, const canvas::Virt& pane, float P, bool up
   // The close cross and the search button.
   const engine::Entity close = rounded(p, {R - px(48), T + px(8), px(40), px(40)}, {engine::colors::transparent, std::nullopt, kRound}, 8);
   mark(p, close, Face{hit(HitKind::CloseView), engine::colors::transparent, kButtonPressed});
-  turned_bar(p, R - px(28), T + px(28), px(14), px(2), 45.0f, kText, 8);
-  turned_bar(p, R - px(28), T + px(28), px(14), px(2), -45.0f, kText, 8);
+  turned_bar(p, R - px(28), T + px(28), px(14), px(2), 45.0f, kText, 9);
+  turned_bar(p, R - px(28), T + px(28), px(14), px(2), -45.0f, kText, 9);
   hit_box(p, {R - px(56), T, px(56), px(56)}, hit(HitKind::CloseView), -1);
   const engine::Entity search = rounded(p, {R - px(98), T + px(8), px(40), px(40)}, {kButton, std::nullopt, kRound}, 8);
   mark(p, search, Face{hit(HitKind::OpenSearch), kButton, kButtonPressed});
-  rounded(p, {R - px(86) - px(6.5f), T + px(20) - px(6.5f), px(13), px(13)}, {engine::colors::transparent, kText, kRound}, 8);
-  turned_bar(p, R - px(76), T + px(34), px(8), px(2), 45.0f, kText, 8);
+  rounded(p, {R - px(86) - px(6.5f), T + px(20) - px(6.5f), px(13), px(13)}, {engine::colors::transparent, kText, kRound}, 9);
+  turned_bar(p, R - px(76), T + px(34), px(8), px(2), 45.0f, kText, 9);
   hit_box(p, {R - px(100), T, px(44), px(56)}, hit(HitKind::OpenSearch), -1);
 
   // The search row, shown while a search is open.
