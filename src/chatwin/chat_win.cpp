@@ -2,6 +2,8 @@
 
 #include "ui/painter.hpp"
 
+#include <algorithm>
+
 namespace orv::chatwin {
 namespace {
 
@@ -48,32 +50,89 @@ std::size_t line_bucket(std::uint32_t channel) {
   }
 }
 
-std::size_t WindowLines::bucket_count(std::size_t bucket) const {
-  switch (bucket) {
-    case 0: return counts_[0] + counts_[kChannelCount];
-    case 3: return counts_[3] + counts_[4] + counts_[5] + counts_[6];
-    default: return counts_[bucket <= 2 ? bucket : bucket + 3];
-  }
+namespace {
+
+std::string peer_key(std::string_view peer) {
+  std::string key(peer);
+  for (char& c : key)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return key;
+}
+
+}  // namespace
+
+std::uint32_t WindowLines::peer_count(std::string_view peer) const {
+  const auto it = peers_.find(peer_key(peer));
+  return it == peers_.end() ? 0 : it->second;
 }
 
 void WindowLines::push_back(chat::ChatLine line) {
   ++counts_[line.channel < kChannelCount ? line.channel : kChannelCount];
-  lines_.push_back(std::move(line));
+  if (line.channel == kWhisper) ++peers_[peer_key(line.peer)];
+  ++total_;
+  auto& bucket = buckets_[line_bucket(line.channel)];
+  bucket.push_back(Entry{next_seq_++, std::move(line)});
+  // The new line is the newest: a merged order only grows at its end (a deque's push_back leaves
+  // the other elements where they are).
+  if (merged_) order_.push_back({bucket.back().seq, &bucket.back().line});
+}
+
+void WindowLines::forget(const chat::ChatLine& line) {
+  --counts_[line.channel < kChannelCount ? line.channel : kChannelCount];
+  if (line.channel == kWhisper)
+    if (auto it = peers_.find(peer_key(line.peer)); it != peers_.end() && --it->second == 0) peers_.erase(it);
+  --total_;
 }
 
 void WindowLines::clear() {
-  lines_.clear();
+  for (auto& b : buckets_) b.clear();
   counts_ = {};
+  peers_.clear();
+  total_ = 0;
+  order_.clear();
+  holes_ = 0;
+  merged_ = true;
 }
 
 bool WindowLines::drop_oldest_of_bucket(std::size_t bucket) {
-  for (auto it = lines_.begin(); it != lines_.end(); ++it) {
-    if (line_bucket(it->channel) != bucket) continue;
-    --counts_[it->channel < kChannelCount ? it->channel : kChannelCount];
-    lines_.erase(it);
-    return true;
+  auto& b = buckets_[bucket];
+  if (b.empty()) return false;
+  if (merged_) {
+    const std::uint64_t seq = b.front().seq;
+    const auto it = std::lower_bound(order_.begin(), order_.end(), seq, [](const Ordered& o, std::uint64_t s) { return o.seq < s; });
+    if (it != order_.end() && it->seq == seq && it->line) {
+      it->line = nullptr;
+      ++holes_;
+    } else {
+      merged_ = false;
+    }
   }
-  return false;
+  forget(b.front().line);
+  b.pop_front();
+  return true;
+}
+
+const std::vector<WindowLines::Ordered>& WindowLines::order() const {
+  if (merged_) {
+    if (holes_ > 0) {
+      std::erase_if(order_, [](const Ordered& o) { return o.line == nullptr; });
+      holes_ = 0;
+    }
+    return order_;
+  }
+  order_.clear();
+  order_.reserve(total_);
+  std::array<std::size_t, kBucketCount> at{};
+  for (std::size_t n = 0; n < total_; ++n) {
+    std::size_t best = kBucketCount;
+    for (std::size_t b = 0; b < kBucketCount; ++b)
+      if (at[b] < buckets_[b].size() && (best == kBucketCount || buckets_[b][at[b]].seq < buckets_[best][at[best]].seq)) best = b;
+    const Entry& e = buckets_[best][at[best]++];
+    order_.push_back({e.seq, &e.line});
+  }
+  holes_ = 0;
+  merged_ = true;
+  return order_;
 }
 
 }  // namespace orv::chatwin

@@ -69,18 +69,48 @@ inline constexpr std::size_t kBucketCount = 7;
 std::size_t line_bucket(std::uint32_t channel);
 inline constexpr std::array<std::size_t, kBucketCount> kBucketCaps = {300, 300, 300, 1000, 2000, 500, 500};
 
-// The window's lines, oldest first, with a count per channel kept as lines come and go.
+// The window's lines, oldest first. Each group of channels keeps its lines in a queue of its own
+// (a full group gives up its oldest line at once, however far back it lies); the arrival order
+// across the groups is merged again, once, when a reader asks after a change. Counts per channel
+// and per whisper partner are kept as lines come and go.
 class WindowLines {
  public:
-  std::size_t size() const { return lines_.size(); }
-  bool empty() const { return lines_.empty(); }
-  const chat::ChatLine& operator[](std::size_t i) const { return lines_[i]; }
-  const chat::ChatLine& back() const { return lines_.back(); }
-  auto begin() const { return lines_.begin(); }
-  auto end() const { return lines_.end(); }
+  // A line's place in the arrival order.
+  struct Ordered {
+    std::uint64_t seq = 0;
+    const chat::ChatLine* line = nullptr;  // null: dropped, gone at the next read
+  };
+
+  std::size_t size() const { return total_; }
+  bool empty() const { return total_ == 0; }
+  const chat::ChatLine& operator[](std::size_t i) const { return *order()[i].line; }
+  const chat::ChatLine& back() const { return *order().back().line; }
+
+  class Iterator {
+   public:
+    using value_type = chat::ChatLine;
+    using difference_type = std::ptrdiff_t;
+    Iterator() = default;
+    explicit Iterator(std::vector<Ordered>::const_iterator it) : it_(it) {}
+    const chat::ChatLine& operator*() const { return *it_->line; }
+    const chat::ChatLine* operator->() const { return it_->line; }
+    Iterator& operator++() {
+      ++it_;
+      return *this;
+    }
+    friend bool operator==(const Iterator&, const Iterator&) = default;
+
+   private:
+    std::vector<Ordered>::const_iterator it_;
+  };
+  Iterator begin() const { return Iterator(order().begin()); }
+  Iterator end() const { return Iterator(order().end()); }
+
   // Lines of channel 0..9; index 10 counts the numbers outside that range.
   std::uint32_t channel_count(std::uint32_t channel) const { return counts_[channel < kChannelCount ? channel : kChannelCount]; }
-  std::size_t bucket_count(std::size_t bucket) const;
+  std::size_t bucket_count(std::size_t bucket) const { return buckets_[bucket].size(); }
+  // Whispers whose other side is `peer` (ASCII case ignored).
+  std::uint32_t peer_count(std::string_view peer) const;
 
   void push_back(chat::ChatLine line);
   void clear();
@@ -89,18 +119,34 @@ class WindowLines {
   template <class Drop>
   std::size_t erase_if(Drop drop) {
     std::size_t removed = 0;
-    std::erase_if(lines_, [&](const chat::ChatLine& l) {
-      if (!drop(l)) return false;
-      --counts_[l.channel < kChannelCount ? l.channel : kChannelCount];
-      ++removed;
-      return true;
-    });
+    for (auto& bucket : buckets_)
+      removed += std::erase_if(bucket, [&](const Entry& e) {
+        if (!drop(e.line)) return false;
+        forget(e.line);
+        return true;
+      });
+    if (removed > 0) merged_ = false;
     return removed;
   }
 
  private:
-  std::deque<chat::ChatLine> lines_;
+  struct Entry {
+    std::uint64_t seq;
+    chat::ChatLine line;
+  };
+  void forget(const chat::ChatLine& line);
+  const std::vector<Ordered>& order() const;
+
+  std::array<std::deque<Entry>, 7> buckets_;
+  std::uint64_t next_seq_ = 0;
+  std::size_t total_ = 0;
   std::array<std::uint32_t, kChannelCount + 1> counts_{};
+  std::map<std::string, std::uint32_t, std::less<>> peers_;  // ASCII-lower-cased partner -> whispers
+  // The arrival order: rebuilt by merging the buckets after a purge; a dropped oldest line only
+  // leaves a hole, closed at the next read.
+  mutable std::vector<Ordered> order_;
+  mutable std::size_t holes_ = 0;
+  mutable bool merged_ = true;
 };
 
 struct Point {

@@ -45,6 +45,7 @@ void ChatWinPlugin::build(engine::App& app) {
   app.init_resource<PostGate>();
   app.init_resource<Purges>();
   app.init_resource<Intake>();
+  app.init_resource<HistoryWriter>();
   if (!world.has_resource<Folder>()) world.insert_resource(Folder{paths::user_dir()});
   app.add_systems(engine::Startup, load_window_place);
 

@@ -240,8 +240,11 @@ void draw_chat_list(ui::Painter& p, ui::Rect body, const ChatWin& win, const Lis
   const float top = T + 13.0f * static_cast<float>(defences);
   const float list_h = B - top;
 
-  const std::vector<std::size_t> shown = visible_lines(win, in.now);
   const auto page = static_cast<std::size_t>(std::max(0.0f, std::floor(list_h / 13.0f)));
+  // Only the lines that can reach the list: those scrolled past, a page, and one older to tell
+  // whether the top line opens its speaker's run.
+  const std::size_t total = visible_count(win, in.now);
+  const std::vector<std::size_t> shown = newest_visible_lines(win, in.now, static_cast<std::size_t>(win.scroll_lines) + page + 2);
   const std::vector<ListRow> rows = list_rows(win, shown, static_cast<std::size_t>(win.scroll_lines), LW, list_h);
 
   const float R = L + 3;
@@ -277,7 +280,7 @@ void draw_chat_list(ui::Painter& p, ui::Rect body, const ChatWin& win, const Lis
     highlight(p, row.text, find, row.kind == ListRow::Kind::Plain ? R + kStampWidth : x, rt);
   }
 
-  if (shown.empty()) {
+  if (total == 0) {
     std::string text;
     if (!find.empty()) text = fill_placeholders(tr("chatwin.no_lines_with_find"), {{"find", std::string(trimmed_find(win))}});
     else if (thread) text = fill_placeholders(tr("chatwin.no_messages_yet_write_below"), {{"who", view->partner}});
@@ -287,7 +290,7 @@ void draw_chat_list(ui::Painter& p, ui::Rect body, const ChatWin& win, const Lis
     small_text(p, std::move(text), {L + 6, top + 6.18f, LW - 25}, kGrey, 6);
   }
 
-  if (!shown.empty() && win.scroll_lines > 0 && win.unseen > 0) {
+  if (total > 0 && win.scroll_lines > 0 && win.unseen > 0) {
     const std::string text = fill_placeholders(tr("chatwin.unseen_new"), {{"unseen", win.unseen}});
     const float w = small_width(text) + 22;
     const float x = L + LW - 13 - w - 3, y = B - 17;
@@ -298,10 +301,10 @@ void draw_chat_list(ui::Painter& p, ui::Rect body, const ChatWin& win, const Lis
     hit_box(p, {x - 1, y - 1, w + 2, 17}, hit(HitKind::NewLines), 12);
   }
 
-  const float total = static_cast<float>(shown.size());
+  const float all = static_cast<float>(total);
   const float pg = static_cast<float>(page);
-  const float position = std::max(0.0f, total - pg - static_cast<float>(win.scroll_lines));
-  const ui::ScrollArrows arrows = ui::draw_win_scrollbar(p, {X + W - 18, Y + 38, H - 60}, pg, total, position, 3);
+  const float position = std::max(0.0f, all - pg - static_cast<float>(win.scroll_lines));
+  const ui::ScrollArrows arrows = ui::draw_win_scrollbar(p, {X + W - 18, Y + 38, H - 60}, pg, all, position, 3);
   hit_box(p, arrows.up, hit(HitKind::Scroll, 1), 3);
   hit_box(p, arrows.down, hit(HitKind::Scroll, -1), 3);
 

@@ -17,7 +17,9 @@ namespace {
 
 void append_field(std::string& out, std::string_view field) {
   out += '\t';
-  for (char c : field) out += c == '\t' || c == '\n' || c == '\r' ? ' ' : c;
+  const std::size_t at = out.size();
+  out.append(field);
+  for (std::size_t i = out.find_first_of("\t\n\r", at); i != std::string::npos; i = out.find_first_of("\t\n\r", i + 1)) out[i] = ' ';
 }
 
 std::string escaped(std::string_view bytes, bool everything) {
@@ -54,6 +56,7 @@ std::filesystem::path purged_path(const Folder& folder) { return folder.chat_dir
 
 std::string history_text(const ChatWin& win, const std::vector<std::string>& muted, const std::vector<std::uint32_t>& hidden) {
   std::string out;
+  out.reserve(win.lines.size() * 96);
   for (const ChatView& v : win.views) {
     if (!v.is_thread()) continue;
     out += 'T';
@@ -83,13 +86,51 @@ std::string history_text(const ChatWin& win, const std::vector<std::string>& mut
   return out;
 }
 
-void save_chat_history(const ChatWin& win, const std::vector<std::string>& muted, const std::vector<std::uint32_t>& hidden,
-                       const Folder& folder) {
-  if (auto error = write_private_file(chat_history_path(folder, win.hero_name), history_text(win, muted, hidden))) {
+namespace {
+
+void write_history(const std::filesystem::path& path, const std::string& text, std::string_view hero, std::size_t lines,
+                   std::size_t views) {
+  if (auto error = write_private_file(path, text)) {
     ORV_LOG(warn, kLog, "chat: history not saved: {}", *error);
     return;
   }
-  ORV_LOG(info, kLog, "chat: history saved for {}: {} lines, {} views", win.hero_name, win.lines.size(), win.views.size());
+  ORV_LOG(info, kLog, "chat: history saved for {}: {} lines, {} views", hero, lines, views);
+}
+
+// Where the save goes: to the writer's thread when there is one.
+void save_now_or_later(engine::World& world, const ChatWin& win, const Folder& folder) {
+  static const std::vector<std::string> kNoNames;
+  static const std::vector<std::uint32_t> kNoChannels;
+  const chat::ChatLog* log = world.get_resource<chat::ChatLog>();
+  const auto& muted = log ? log->ignored : kNoNames;
+  const auto& hidden = log ? log->hidden_channels : kNoChannels;
+  HistoryWriter* writer = world.get_resource_mut<HistoryWriter>();
+  if (!writer) {
+    save_chat_history(win, muted, hidden, folder);
+    return;
+  }
+  HistorySave save{chat_history_path(folder, win.hero_name), history_text(win, muted, hidden), win.hero_name, win.lines.size(),
+                   win.views.size()};
+  if (!writer->jobs.send(std::move(save))) save_chat_history(win, muted, hidden, folder);
+}
+
+}  // namespace
+
+void save_chat_history(const ChatWin& win, const std::vector<std::string>& muted, const std::vector<std::uint32_t>& hidden,
+                       const Folder& folder) {
+  write_history(chat_history_path(folder, win.hero_name), history_text(win, muted, hidden), win.hero_name, win.lines.size(),
+                win.views.size());
+}
+
+HistoryWriter::HistoryWriter() {
+  auto [tx, rx] = engine::channel<HistorySave>();
+  jobs = std::move(tx);
+  auto queue = std::make_shared<engine::Receiver<HistorySave>>(std::move(rx));
+  worker = engine::start_worker("orv-chat-save", [queue](std::stop_token stop) {
+    // A stop ends the wait only once nothing is queued: every save handed over is written.
+    for (auto job = queue->recv(stop); job.ok(); job = queue->recv(stop))
+      write_history(job->path, job->text, job->hero, job->lines, job->views);
+  });
 }
 
 std::vector<std::uint32_t> channels_from_letters(std::string_view letters) {
@@ -136,28 +177,22 @@ void autosave_chat_history(engine::World& world) {
   if (!win.save_needed || win.hero_name.empty()) return;
   const auto* time = world.get_resource<engine::Time>();
   const float now = time ? time->elapsed_secs : 0.0f;
-  float& last = world.local<float>();
-  if (!win.lines.empty() && win.lines.back().channel == kSystem && now - last < 5.0f) return;
+  std::optional<float>& last = world.local<std::optional<float>>();
+  const float wait = !win.lines.empty() && win.lines.back().channel == kSystem ? kSystemWriteSecs : kHistoryWriteSecs;
+  if (last && now - *last < wait) return;
   last = now;
   world.resource_mut<ChatWin>().save_needed = false;
-  const chat::ChatLog* log = world.get_resource<chat::ChatLog>();
-  const Folder* folder = world.get_resource<Folder>();
-  if (!folder) return;
-  static const std::vector<std::string> kNoNames;
-  static const std::vector<std::uint32_t> kNoChannels;
-  save_chat_history(win, log ? log->ignored : kNoNames, log ? log->hidden_channels : kNoChannels, *folder);
+  if (const Folder* folder = world.get_resource<Folder>()) save_now_or_later(world, win, *folder);
 }
 
 void reset_chat_window(engine::World& world) {
   safe::set_split_column_width(0.0f);
   if (Purges* purges = world.get_resource_mut<Purges>()) purges->requested = 0;
-  chat::ChatLog* log = world.get_resource_mut<chat::ChatLog>();
   const ChatWin& win = world.resource<ChatWin>();
   if (win.save_needed && !win.hero_name.empty())
-    if (const Folder* folder = world.get_resource<Folder>())
-      save_chat_history(win, log ? log->ignored : std::vector<std::string>{}, log ? log->hidden_channels : std::vector<std::uint32_t>{},
-                        *folder);
+    if (const Folder* folder = world.get_resource<Folder>()) save_now_or_later(world, win, *folder);
   world.insert_resource(ChatWin{});
+  chat::ChatLog* log = world.get_resource_mut<chat::ChatLog>();
   if (log) {
     log->ignored.clear();
     log->hidden_channels = {kSystem};

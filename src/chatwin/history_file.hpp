@@ -7,6 +7,8 @@
 #include "chatwin/chat_win.hpp"
 #include "chatwin/placement.hpp"
 #include "engine/core/world.hpp"
+#include "engine/os/channel.hpp"
+#include "engine/os/thread.hpp"
 
 #include <filesystem>
 #include <optional>
@@ -29,13 +31,33 @@ std::string history_text(const ChatWin& win, const std::vector<std::string>& mut
 void save_chat_history(const ChatWin& win, const std::vector<std::string>& muted, const std::vector<std::uint32_t>& hidden,
                        const Folder& folder);
 
+// The thread that writes the history files off the frame loop, in the order they were handed
+// over; it finishes what it was given before it ends (when the resource goes). Without it the
+// saves are written where they are asked for.
+struct HistorySave {
+  std::filesystem::path path;
+  std::string text;
+  std::string hero;  // for the log line, with the counts
+  std::size_t lines = 0, views = 0;
+};
+struct HistoryWriter {
+  HistoryWriter();
+  engine::Sender<HistorySave> jobs;
+  engine::Worker worker;
+};
+
+// The least time between two writes of the history, and between two for System lines.
+inline constexpr float kHistoryWriteSecs = 1.0f;
+inline constexpr float kSystemWriteSecs = 5.0f;
+
 // One L record: the channel by its letter, sender, extra text and text (each may be empty), the
 // stamp and the time (unsigned decimal, "+" allowed; missing or unreadable gives 0).
 std::optional<chat::ChatLine> read_history_line(std::string_view record);
 // The channels of the letters, in order; other characters skipped.
 std::vector<std::uint32_t> channels_from_letters(std::string_view letters);
 
-// In the window's main chain: writes the file after a change, System lines at most every 5 s.
+// In the window's main chain: writes the file after a change, at most once a second (a busy
+// chat would otherwise rewrite the whole file every frame), after System lines at most every 5 s.
 void autosave_chat_history(engine::World& world);
 // On leaving the world: a last save, then the window's state, the muted names and the channel
 // set back to their defaults.

@@ -20,9 +20,7 @@ std::size_t lines_shown_by(const ChatWin& win, const ChatView& view) {
     for (std::uint8_t c : view.channels) n += win.lines.channel_count(c);
     return n;
   }
-  std::size_t n = 0;
-  for (const chat::ChatLine& l : win.lines) n += view_shows(view, l) ? 1 : 0;
-  return n;
+  return win.lines.peer_count(view.partner);
 }
 
 }  // namespace

@@ -56,10 +56,13 @@ bool pictograph(char32_t c) {
   return (c >= 0x2B00 && c <= 0x2BFF) || (c >= 0x1F000 && c <= 0x1FAFF) || (c >= 0x2600 && c <= 0x27BF) || c == 0x200D || c == 0xFE0F;
 }
 
-// The partner's latest line of a thread (the hero's, empty, "[" and channel 7/8 lines passed over).
-const chat::ChatLine* partner_line(const ChatWin& win, const std::vector<std::size_t>& shown) {
-  for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
-    const chat::ChatLine& l = win.lines[*it];
+// The partner's latest line of the shown thread (the hero's, empty, "[" and channel 7/8 lines
+// passed over).
+const chat::ChatLine* partner_line(const ChatWin& win) {
+  const ChatView* view = win.current_view();
+  for (std::size_t i = win.lines.size(); i-- > 0;) {
+    const chat::ChatLine& l = win.lines[i];
+    if (!line_in_view(view, l)) continue;
     if (chat::ascii_iequal(l.sender, win.hero_name) || l.sender.empty() || l.sender[0] == '[' || l.channel == kAnnouncements ||
         l.channel == kSystem)
       continue;
@@ -166,18 +169,28 @@ void draw_line_view(ui::Painter& p, ui::Rect rect, ChatWin& win, const std::vect
     hit_box(p, {rect.x, top, rect.w, 24.0f * s}, name_hit(name, {rect.x + 12.0f * s, top + 24.0f * s}), 17, false);
   }
 
-  const std::vector<std::size_t> shown = visible_lines(win, unix_now_secs());
-  std::vector<const chat::ChatLine*> lines;
-  lines.reserve(shown.size());
-  for (std::size_t i : shown) lines.push_back(&win.lines[i]);
-
+  // Only the lines a layout can reach: every row advances at least 32 pixels.
+  const std::optional<std::uint64_t> now = unix_now_secs();
+  const std::size_t total = visible_count(win, now);
+  const auto lines_for = [&](float limit) {
+    const std::size_t most = static_cast<std::size_t>(std::max(0.0f, limit) / 32.0f) + 2;
+    std::vector<const chat::ChatLine*> lines;
+    for (std::size_t i : newest_visible_lines(win, now, most)) lines.push_back(&win.lines[i]);
+    return lines;
+  };
+  const auto laid = [&](float limit) {
+    const std::vector<const chat::ChatLine*> lines = lines_for(limit);
+    RowLayout l = layout_rows(lines, win.hero_name, W, limit);
+    l.complete = l.complete && lines.size() == total;
+    return l;
+  };
   if (win.arrived_while_up > 0) {
-    const RowLayout pass = layout_rows(lines, win.hero_name, W, win.scroll + H + E + 2000.0f);
+    const RowLayout pass = laid(win.scroll + H + E + 2000.0f);
     for (std::size_t i = 0; i < pass.rows.size() && i < win.arrived_while_up; ++i) win.scroll += pass.rows[i].advance();
     win.arrived_while_up = 0;
   }
   const float S = std::max(win.scroll, 0.0f);
-  const RowLayout layout = layout_rows(lines, win.hero_name, W, H + S + E);
+  const RowLayout layout = laid(H + S + E);
   if (layout.complete) {
     const float content = layout.rows.empty() ? 0.0f : layout.rows.back().y + layout.rows.back().block() + 8.0f;
     win.content_height = content;
@@ -217,7 +230,8 @@ void draw_line_view(ui::Painter& p, ui::Rect rect, ChatWin& win, const std::vect
   if (open) win.sender_groups.push_back(std::move(*open));
 
   // The pinned head's parts; the pinning fills them.
-  const bool header = thread && !shown.empty() && partner_line(win, shown) != nullptr;
+  const chat::ChatLine* partner = thread && total > 0 ? partner_line(win) : nullptr;
+  const bool header = partner != nullptr;
   const float T = header ? 52.0f : 0.0f;
   auto cmd = p.commands;
   {
@@ -295,7 +309,7 @@ void draw_line_view(ui::Painter& p, ui::Rect rect, ChatWin& win, const std::vect
   // The thread's header, or the empty state.
   if (header) {
     win.thread_header_shown = true;
-    const chat::ChatLine* l = partner_line(win, shown);
+    const chat::ChatLine* l = partner;
     p.fill({rect.x, list_top, rect.w, 52.0f * s}, kBandFill, 30);
     p.fill({rect.x, list_top + 52.0f * s - s, rect.w, s}, kDivider, 31);
     const std::string title = fill_placeholders(tr("chatwin.to_name"), {{"name", view->partner}});
@@ -305,7 +319,7 @@ void draw_line_view(ui::Painter& p, ui::Rect rect, ChatWin& win, const std::vect
                {rect.x + 12.0f * s, list_top + 24.0f * s, rect.w - 24.0f * s, 18.0f * s}, 14.0f, s, kBody, engine::text::kDefaultFont, 32);
   } else {
     win.thread_header_shown = false;
-    if (shown.empty()) {
+    if (total == 0) {
       const EmptyState state = empty_state(win);
       const float centre = list_top + list_h / 2.0f;
       phone_text(p, state.title, {rect.x + 24.0f * s, centre - 28.0f * s, rect.w - 48.0f * s, 28.0f * s}, 17.0f, s, kBody,

@@ -49,26 +49,60 @@ std::uint64_t find_earliest(std::uint8_t window, std::optional<std::uint64_t> no
 
 std::string_view trimmed_find(const ChatWin& win) { return shell::trim_white_space(win.find); }
 
+namespace {
+
+// A view's filter, worked out once for a pass over the lines.
+struct ViewFilter {
+  const ChatView* view = nullptr;
+  std::uint32_t mask = 0;  // channel views: bit c for channel c (0..31)
+  bool wide = false;       // a channel number past 31: the slow test
+  bool operator()(const chat::ChatLine& line) const {
+    if (view == nullptr) return false;
+    if (view->is_thread() || wide) return line_in_view(view, line);
+    return line.channel < 32 && (mask >> line.channel & 1u) != 0;
+  }
+};
+
+ViewFilter filter_of(const ChatView* view) {
+  ViewFilter f{view};
+  if (view)
+    for (std::uint8_t c : view->channels) {
+      if (c < 32) f.mask |= 1u << c;
+      else f.wide = true;
+    }
+  return f;
+}
+
+}  // namespace
+
 std::vector<std::size_t> visible_lines(const ChatWin& win, std::optional<std::uint64_t> now) {
+  return newest_visible_lines(win, now, win.lines.size());
+}
+
+std::vector<std::size_t> newest_visible_lines(const ChatWin& win, std::optional<std::uint64_t> now, std::size_t most) {
   std::vector<std::size_t> out;
   const ChatView* view = win.current_view();
   const std::string_view find = trimmed_find(win);
   if (find.empty()) {
-    for (std::size_t i = 0; i < win.lines.size(); ++i)
-      if (line_in_view(view, win.lines[i])) out.push_back(i);
+    const ViewFilter in_view = filter_of(view);
+    for (std::size_t i = win.lines.size(); i-- > 0 && out.size() < most;)
+      if (in_view(win.lines[i])) out.push_back(i);
+    std::reverse(out.begin(), out.end());
     return out;
   }
   const std::uint64_t earliest = find_earliest(win.find_window, now);
   const std::string lower = shell::unicode_lower(find);
-  for (std::size_t i = 0; i < win.lines.size(); ++i)
+  for (std::size_t i = win.lines.size(); i-- > 0 && out.size() < most;)
     if (line_matches_find(win.find_every_channel, view, earliest, lower, win.lines[i])) out.push_back(i);
+  std::reverse(out.begin(), out.end());
   return out;
 }
 
 std::size_t visible_count(const ChatWin& win, std::optional<std::uint64_t> now) {
   const ChatView* view = win.current_view();
-  if (!trimmed_find(win).empty() || (view && view->is_thread())) return visible_lines(win, now).size();
+  if (!trimmed_find(win).empty()) return visible_lines(win, now).size();
   if (view == nullptr) return 0;
+  if (view->is_thread()) return win.lines.peer_count(view->partner);
   std::size_t n = 0;
   std::array<bool, kChannelCount + 1> seen{};
   for (std::uint8_t c : view->channels) {

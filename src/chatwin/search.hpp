@@ -29,6 +29,9 @@ std::uint64_t find_earliest(std::uint8_t window, std::optional<std::uint64_t> no
 // The indexes into win.lines of the lines to show, oldest first. `now` is the wall clock's Unix
 // seconds (none when it cannot be read).
 std::vector<std::size_t> visible_lines(const ChatWin& win, std::optional<std::uint64_t> now);
+// The same, only the newest `most` of them (oldest first); without a search text only those lines
+// are looked at.
+std::vector<std::size_t> newest_visible_lines(const ChatWin& win, std::optional<std::uint64_t> now, std::size_t most);
 // How many lines visible_lines gives, without listing them when no search text is set.
 std::size_t visible_count(const ChatWin& win, std::optional<std::uint64_t> now);
 // The search text trimmed of Unicode white space.

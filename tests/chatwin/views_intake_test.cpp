@@ -135,6 +135,27 @@ TEST(Intake, EachGroupOfChannelsKeepsItsCap) {
   EXPECT_EQ(t.views[mira].unread, 499u);
 }
 
+TEST(Intake, TheStoreKeepsTheArrivalOrderAcrossItsGroups) {
+  orv::chatwin::WindowLines lines;
+  for (int i = 0; i < 6; ++i) lines.push_back(line(i % 2 ? 9 : 1, "S", std::to_string(i), 1, "Mira"));
+  const auto texts = [&] {
+    std::string out;
+    for (const auto& l : lines) out += l.text;
+    return out;
+  };
+  EXPECT_EQ(texts(), "012345");
+  EXPECT_EQ(lines.peer_count("MIRA"), 3u);
+  lines.drop_oldest_of_bucket(orv::chatwin::line_bucket(9));
+  EXPECT_EQ(texts(), "02345");
+  lines.push_back(line(0, "S", "6"));
+  EXPECT_EQ(lines.erase_if([](const auto& l) { return l.text == "2"; }), 1u);
+  EXPECT_EQ(texts(), "03456");
+  EXPECT_EQ(lines[1].text, "3");
+  EXPECT_EQ(lines.back().text, "6");
+  EXPECT_EQ(lines.peer_count("mira"), 2u);
+  EXPECT_EQ(lines.channel_count(1), 2u);
+}
+
 TEST(Intake, TheWindowReadsTheLogThroughItsOwnCursor) {
   Rig rig;
   rig.log().lines.push(line(0, "Early", "before the history"));
