@@ -44,7 +44,7 @@ void draw_desktop_frame(ui::Painter& p, const canvas::Virt& pane, float label_w,
   p.fill({s.x + 3.5f, s.y + 3.5f, 2, 2}, kBlack, 9);
   hit_box(p, s, hit(HitKind::Settings), -1);
   draw_tip(p, s, i18n::tr("chatwin.settings"), hit(HitKind::Settings));
-  hit_box(p, {x, y, w, h}, hit(HitKind::Inert), -1);
+  hit_box(p, {x, y, w, h}, hit(HitKind::Inert), -2);  // under every spot of the window
   p.fill({x + 5, y + 21, 104, B - (y + 21)}, black, 4);
   p.fill({x + 109, y + 21, 1, B - (y + 21)}, kRule, 5);
   p.fill({x + 110, y + 21, w - 115, 15}, black, 4);
