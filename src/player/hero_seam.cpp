@@ -5,6 +5,7 @@
 #include "inventory/inventory.hpp"
 #include "net/events.hpp"
 #include "orv/terrain.hpp"
+#include "player/hero_access.hpp"
 #include "player/hero_seams.hpp"
 #include "player/records.hpp"
 #include "player_core/hero_state.hpp"
@@ -47,7 +48,8 @@ engine::Transform seam_map_root(engine::World& world) {
 
 }  // namespace
 
-// The camera's own ray through the cursor, taken from the world into the map's frame.
+// The world camera's own ray through the cursor, taken from the world into the map's frame (overlay
+// cameras, such as the windows' item camera, draw over the world and do not count).
 std::optional<MapRay> cursor_map_ray(engine::World& world) {
   const auto window = engine::primary_window(world);
   if (!window) return std::nullopt;
@@ -56,7 +58,8 @@ std::optional<MapRay> cursor_map_ray(engine::World& world) {
   const engine::Transform root = seam_map_root(world);
   const glm::quat back = glm::inverse(root.rotation);
   for (auto [e, camera, global] :
-       world.query<const engine::ComputedCamera, const engine::GlobalTransform>(engine::With<engine::Camera3d>{})) {
+       world.query<const engine::ComputedCamera, const engine::GlobalTransform>(engine::With<engine::Camera3d>{},
+                                                                                engine::Without<engine::OverlayCamera>{})) {
     (void)e;
     const auto ray = engine::viewport_to_world(camera, global, *w->cursor_position);
     if (!ray) continue;
@@ -76,7 +79,8 @@ std::optional<CursorHeading> cursor_heading_now(engine::World& world) {
   const engine::Window* w = world.get<engine::Window>(*window);
   if (w == nullptr) return std::nullopt;
   const glm::quat root = seam_map_root(world).rotation;
-  for (auto [e, global] : world.query<const engine::GlobalTransform>(engine::With<engine::Camera3d>{})) {
+  for (auto [e, global] :
+       world.query<const engine::GlobalTransform>(engine::With<engine::Camera3d>{}, engine::Without<engine::OverlayCamera>{})) {
     (void)e;
     glm::mat3 turn(global.matrix);
     for (int c = 0; c < 3; ++c) turn[c] = glm::normalize(turn[c]);  // scale off
@@ -118,23 +122,10 @@ std::optional<std::uint32_t> map_entry_refusal_now(engine::World& world, std::ui
 }
 
 // The walk to an operate spot: the walk to a seat, kept on the hero as its operate spot.
-void walk_to_operate_now(engine::World& world, const world::SeatSpot& spot) {
+void walk_to_operate_now(engine::World& world, const OperateSpot& spot) {
   Player* state = hero_state(world);
-  const auto* map = world.get_resource<world::TerrainMap>();
-  const auto tile = hero_tile_now(world);
-  if (state == nullptr || map == nullptr || !tile) return;
-  HeroControl walk;
-  PathHero hero;
-  hero.tile = *tile;
-  SeatIntent seat;
-  seat.has_angle = true;
-  seat.angle = spot.angle_z;
-  seat.tile = {spot.tile_x, spot.tile_y};
-  seat.kind = spot.variant == 2 ? SeatKind::Lean : SeatKind::Sit;
-  walk_to_seat(walk, hero, WalkGrid{map->terrain.attributes, map->record.map}, seat);
-  state->path = std::move(walk.path);
-  state->goal = walk.goal;
-  state->operate = OperateSpot{seat.kind, seat.tile, std::string(seat_kind_name(seat.kind)), spot.angle_z, spot.position};
+  if (state == nullptr || !world.has_resource<world::TerrainMap>()) return;
+  walk_to_seat(*state, walk_grid(world), spot);
 }
 
 // The click handling's press record.

@@ -119,7 +119,6 @@ struct HeroControl {
     std::uint32_t x = 0, y = 0;
   };
   std::optional<PickTarget> pick_target;  // the ground item to pick up
-  std::optional<SeatIntent> seat_intent;  // the seat being walked to
 
   // Steps and moves awaiting the server's echo.
   std::uint8_t unechoed = 0;       // step packets sent and not yet echoed
