@@ -39,14 +39,6 @@ std::optional<std::uint16_t> player_in_view(engine::World& world, std::string_vi
   return best;
 }
 
-void clamp_scroll(ChatWin& win, std::int64_t step, std::size_t shown) {
-  const std::int64_t most = std::max<std::int64_t>(static_cast<std::int64_t>(shown) - 1, 0);
-  const auto next = static_cast<std::uint64_t>(std::clamp<std::int64_t>(static_cast<std::int64_t>(win.scroll_lines) + step, 0, most));
-  if (next != win.scroll_lines) win.dirty = true;
-  win.scroll_lines = next;
-  if (next == 0) win.unseen = 0;
-}
-
 void act(engine::World& world, const Hit& h) {
   ChatWin& win = world.resource_mut<ChatWin>();
   switch (h.kind) {
@@ -143,7 +135,7 @@ void act(engine::World& world, const Hit& h) {
       }
       break;
     }
-    case HitKind::Scroll: clamp_scroll(win, h.value, visible_count(win, unix_now_secs())); break;
+    case HitKind::Scroll: scroll_list_by(win, h.value, visible_count(win, unix_now_secs())); break;
     case HitKind::Target: {
       const ChatView* view = win.current_view();
       if (view && view->is_thread()) {

@@ -133,6 +133,16 @@ HistoryWriter::HistoryWriter() {
   });
 }
 
+std::vector<std::string_view> split_fields(std::string_view text, char sep) {
+  std::vector<std::string_view> out;
+  for (;;) {
+    const std::size_t at = text.find(sep);
+    out.push_back(text.substr(0, at));
+    if (at == std::string_view::npos) return out;
+    text.remove_prefix(at + 1);
+  }
+}
+
 std::vector<std::uint32_t> channels_from_letters(std::string_view letters) {
   std::vector<std::uint32_t> out;
   for (char c : letters)

@@ -53,6 +53,9 @@ inline constexpr float kSystemWriteSecs = 5.0f;
 // One L record: the channel by its letter, sender, extra text and text (each may be empty), the
 // stamp and the time (unsigned decimal, "+" allowed; missing or unreadable gives 0).
 std::optional<chat::ChatLine> read_history_line(std::string_view record);
+// The pieces of the text between `sep`s (an empty text gives one empty piece).
+std::vector<std::string_view> split_fields(std::string_view text, char sep);
+
 // The channels of the letters, in order; other characters skipped.
 std::vector<std::uint32_t> channels_from_letters(std::string_view letters);
 

@@ -22,16 +22,6 @@ namespace {
 
 constexpr std::uint64_t kPublicAgeSecs = 86'400;
 
-std::vector<std::string_view> split_tabs(std::string_view line) {
-  std::vector<std::string_view> out;
-  for (;;) {
-    const std::size_t tab = line.find('\t');
-    out.push_back(line.substr(0, tab));
-    if (tab == std::string_view::npos) return out;
-    line.remove_prefix(tab + 1);
-  }
-}
-
 }  // namespace
 
 LoadedHistory parse_history(std::string_view text, std::optional<std::uint64_t> now) {
@@ -50,7 +40,7 @@ LoadedHistory parse_history(std::string_view text, std::optional<std::uint64_t> 
       repaired = shell::to_utf8(shell::to_chars(raw));
       line = repaired;
     }
-    const std::vector<std::string_view> f = split_tabs(line);
+    const std::vector<std::string_view> f = split_fields(line, '\t');
     if (f[0] == "T") {
       if (f.size() >= 3 && f[2].size() > 1 && f[2][0] == 't') {
         ChatView v;

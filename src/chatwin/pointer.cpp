@@ -4,6 +4,7 @@
 #include "chatwin/column.hpp"
 #include "chatwin/hit.hpp"
 #include "chatwin/search.hpp"
+#include "chatwin/views.hpp"
 #include "engine/core/visibility.hpp"
 #include "engine/input/button_input.hpp"
 #include "engine/input/events.hpp"
@@ -22,14 +23,6 @@
 
 namespace orv::chatwin {
 namespace {
-
-void scroll_list(ChatWin& win, std::int64_t step, std::size_t shown) {
-  const std::int64_t most = std::max<std::int64_t>(static_cast<std::int64_t>(shown) - 1, 0);
-  const auto next = static_cast<std::uint64_t>(std::clamp<std::int64_t>(static_cast<std::int64_t>(win.scroll_lines) + step, 0, most));
-  if (next != win.scroll_lines) win.dirty = true;
-  win.scroll_lines = next;
-  if (next == 0) win.unseen = 0;
-}
 
 bool touches_on_screen(engine::World& world) {
   const auto* touches = world.get_resource<engine::Touches>();
@@ -57,7 +50,7 @@ void scroll_chat_by_pointer(engine::World& world) {
   if (wheel != 0.0f) {
     if (in_list) {
       ChatWin& win = world.resource_mut<ChatWin>();
-      scroll_list(win, wheel > 0.0f ? 2 : -2, visible_count(win, unix_now_secs()));
+      scroll_list_by(win, wheel > 0.0f ? 2 : -2, visible_count(win, unix_now_secs()));
     } else if (in_column) {
       static const std::vector<friends::Friend> kNone;
       const auto* messenger = world.get_resource<friends::Messenger>();
@@ -88,7 +81,7 @@ void scroll_chat_by_pointer(engine::World& world) {
   if (std::abs(d) < 13.0f) return;
   const auto k = static_cast<std::int64_t>(d / 13.0f);
   ChatWin& win = world.resource_mut<ChatWin>();
-  scroll_list(win, k, visible_count(win, unix_now_secs()));
+  scroll_list_by(win, k, visible_count(win, unix_now_secs()));
   *anchor += 13.0f * static_cast<float>(k);
 }
 

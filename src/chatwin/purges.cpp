@@ -20,16 +20,6 @@
 namespace orv::chatwin {
 namespace {
 
-std::vector<std::string_view> tab_fields(std::string_view line) {
-  std::vector<std::string_view> out;
-  for (;;) {
-    const std::size_t tab = line.find('\t');
-    out.push_back(line.substr(0, tab));
-    if (tab == std::string_view::npos) return out;
-    line.remove_prefix(tab + 1);
-  }
-}
-
 std::string channel_word(std::uint32_t channel) {
   std::string name = shell::ascii_lower(channel_name(channel));
   if (!name.empty() && name[0] == '#') name.erase(0, 1);
@@ -99,7 +89,7 @@ Purges::Purges() : receiver_lock(std::make_unique<std::mutex>()) {
 }
 
 std::optional<PurgeRecord> parse_purge_line(std::string_view line) {
-  const std::vector<std::string_view> raw = tab_fields(line);
+  const std::vector<std::string_view> raw = split_fields(line, '\t');
   if (raw.size() < 4) return std::nullopt;
   std::vector<std::string_view> f;
   for (std::string_view v : raw) f.push_back(shell::trim_white_space(v));

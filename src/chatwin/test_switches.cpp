@@ -3,6 +3,7 @@
 #include "canvas/canvas.hpp"
 #include "chat/chat_log.hpp"
 #include "chatwin/chat_win.hpp"
+#include "chatwin/history_file.hpp"
 #include "chatwin/log_target.hpp"
 #include "chatwin/views.hpp"
 #include "engine/core/time.hpp"
@@ -16,13 +17,9 @@ namespace {
 
 std::vector<std::string_view> items_of(std::string_view value) {
   std::vector<std::string_view> out;
-  for (;;) {
-    const std::size_t semi = value.find(';');
-    const std::string_view item = shell::trim_white_space(value.substr(0, semi));
-    if (!item.empty()) out.push_back(item);
-    if (semi == std::string_view::npos) return out;
-    value.remove_prefix(semi + 1);
-  }
+  for (std::string_view piece : split_fields(value, ';'))
+    if (const std::string_view item = shell::trim_white_space(piece); !item.empty()) out.push_back(item);
+  return out;
 }
 
 float now_of(engine::World& world) {

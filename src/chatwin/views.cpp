@@ -2,6 +2,8 @@
 
 #include "chat/text_cuts.hpp"
 
+#include <algorithm>
+
 namespace orv::chatwin {
 
 void select_view(ChatWin& win, std::size_t index) {
@@ -32,6 +34,14 @@ void select_view(ChatWin& win, std::size_t index) {
   win.current = index;
   win.dirty = true;
   win.show_current_tab = true;
+}
+
+void scroll_list_by(ChatWin& win, std::int64_t step, std::size_t shown) {
+  const std::int64_t most = std::max<std::int64_t>(static_cast<std::int64_t>(shown) - 1, 0);
+  const auto next = static_cast<std::uint64_t>(std::clamp<std::int64_t>(static_cast<std::int64_t>(win.scroll_lines) + step, 0, most));
+  if (next != win.scroll_lines) win.dirty = true;
+  win.scroll_lines = next;
+  if (next == 0) win.unseen = 0;
 }
 
 std::optional<std::size_t> find_thread(const ChatWin& win, std::string_view name) {

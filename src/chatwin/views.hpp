@@ -18,6 +18,10 @@ void open_whisper_thread(ChatWin& win, std::string_view name);
 // Closes a whisper thread; a channel view or an index beyond the list does nothing.
 void close_view(ChatWin& win, std::size_t index);
 
+// The desktop list scrolled by `step` lines (older when above 0), within the `shown` lines of the
+// view; back at the newest line the unseen count goes.
+void scroll_list_by(ChatWin& win, std::int64_t step, std::size_t shown);
+
 // The first thread whose partner is `name` (ASCII case ignored).
 std::optional<std::size_t> find_thread(const ChatWin& win, std::string_view name);
 // The first view whose label is `label` (ASCII case ignored).
