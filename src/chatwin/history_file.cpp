@@ -12,6 +12,8 @@
 
 #include <fmt/format.h>
 
+#include <chrono>
+
 namespace orv::chatwin {
 namespace {
 
@@ -111,7 +113,16 @@ void save_now_or_later(engine::World& world, const ChatWin& win, const Folder& f
   }
   HistorySave save{chat_history_path(folder, win.hero_name), history_text(win, muted, hidden), win.hero_name, win.lines.size(),
                    win.views.size()};
-  if (!writer->jobs.send(std::move(save))) save_chat_history(win, muted, hidden, folder);
+  {
+    std::scoped_lock lock(writer->pending->lock);
+    ++writer->pending->count;
+  }
+  if (writer->jobs.send(std::move(save))) return;
+  {
+    std::scoped_lock lock(writer->pending->lock);
+    --writer->pending->count;
+  }
+  save_chat_history(win, muted, hidden, folder);
 }
 
 }  // namespace
@@ -126,11 +137,22 @@ HistoryWriter::HistoryWriter() {
   auto [tx, rx] = engine::channel<HistorySave>();
   jobs = std::move(tx);
   auto queue = std::make_shared<engine::Receiver<HistorySave>>(std::move(rx));
-  worker = engine::start_worker("orv-chat-save", [queue](std::stop_token stop) {
+  worker = engine::start_worker("orv-chat-save", [queue, pending = pending](std::stop_token stop) {
     // A stop ends the wait only once nothing is queued: every save handed over is written.
-    for (auto job = queue->recv(stop); job.ok(); job = queue->recv(stop))
+    for (auto job = queue->recv(stop); job.ok(); job = queue->recv(stop)) {
       write_history(job->path, job->text, job->hero, job->lines, job->views);
+      std::scoped_lock lock(pending->lock);
+      --pending->count;
+      pending->done.notify_all();
+    }
   });
+}
+
+void wait_for_history_writes(engine::World& world) {
+  const HistoryWriter* writer = world.get_resource<HistoryWriter>();
+  if (!writer) return;
+  std::unique_lock lock(writer->pending->lock);
+  writer->pending->done.wait_for(lock, std::chrono::seconds(5), [&] { return writer->pending->count == 0; });
 }
 
 std::vector<std::string_view> split_fields(std::string_view text, char sep) {

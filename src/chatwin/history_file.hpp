@@ -10,7 +10,10 @@
 #include "engine/os/channel.hpp"
 #include "engine/os/thread.hpp"
 
+#include <condition_variable>
 #include <filesystem>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,10 +44,19 @@ struct HistorySave {
   std::size_t lines = 0, views = 0;
 };
 struct HistoryWriter {
+  struct Pending {
+    std::mutex lock;
+    std::condition_variable done;
+    std::size_t count = 0;
+  };
   HistoryWriter();
+  std::shared_ptr<Pending> pending = std::make_shared<Pending>();
   engine::Sender<HistorySave> jobs;
   engine::Worker worker;
 };
+// Waits (a few seconds at most) until every save handed to the writer is on disk: before a
+// history file is read or rewritten here.
+void wait_for_history_writes(engine::World& world);
 
 // The least time between two writes of the history, and between two for System lines.
 inline constexpr float kHistoryWriteSecs = 1.0f;

@@ -90,6 +90,7 @@ void load_chat_history(engine::World& world) {
   std::optional<std::string> text;
   std::filesystem::path path;
   if (folder) {
+    wait_for_history_writes(world);  // the last character's save on leaving, say
     path = chat_history_path(*folder, hero);
     text = read_small_text(path, "the chat history");
   }

@@ -196,6 +196,8 @@ void apply_purges(engine::World& world) {
     }
   }
   const bool any_new = std::any_of(list.begin(), list.end(), [&](const PurgeRecord& r) { return !purges.applied->contains(r.id); });
+  // Saves handed over before this list came are on disk first, so none of them brings a purged line back.
+  if (any_new) wait_for_history_writes(world);
   const std::vector<std::filesystem::path> files = any_new && folder ? history_files(*folder) : std::vector<std::filesystem::path>{};
   ChatWin& win = world.resource_mut<ChatWin>();
   chat::ChatLog* log = world.get_resource_mut<chat::ChatLog>();

@@ -198,6 +198,23 @@ TEST(HistoryFile, SystemLinesSaveAtMostEvery5SecondsAndTheResetSavesFirst) {
   EXPECT_EQ(log.count("chat: history saved for Hero"), 3) << "nothing to save the second time";
 }
 
+TEST(HistoryFile, TheWriterThreadSavesInOrderAndALoadWaitsForIt) {
+  Rig rig;
+  rig.w.init_resource<orv::chatwin::HistoryWriter>();
+  rig.in_world();
+  for (int i = 0; i < 20; ++i) {
+    rig.at(static_cast<float>(i) * 2.0f);
+    rig.win().lines.push_back(line(0, "Rowan", "line " + std::to_string(i)));
+    rig.win().save_needed = true;
+    rig.run(orv::chatwin::autosave_chat_history);
+  }
+  rig.run(orv::chatwin::reset_chat_window);
+  rig.run(orv::chatwin::load_chat_history);  // waits for the writes before it reads
+  const ChatWin& back = rig.w.resource<ChatWin>();
+  ASSERT_EQ(back.lines.size(), 20u);
+  EXPECT_EQ(back.lines.back().text, "line 19");
+}
+
 TEST(HistoryFile, AFolderThatCannotBeWrittenWarnsAndTheGameGoesOn) {
   orv::test::LogCapture log;
   Rig rig;
