@@ -71,10 +71,11 @@ void WindowLines::push_back(chat::ChatLine line) {
   if (line.channel == kWhisper) ++peers_[peer_key(line.peer)];
   ++total_;
   auto& bucket = buckets_[line_bucket(line.channel)];
-  bucket.push_back(Entry{next_seq_++, std::move(line)});
+  std::string record = history_record(line);
+  bucket.push_back(Entry{next_seq_++, std::move(line), std::move(record)});
   // The new line is the newest: a merged order only grows at its end (a deque's push_back leaves
   // the other elements where they are).
-  if (merged_) order_.push_back({bucket.back().seq, &bucket.back().line});
+  if (merged_) order_.push_back({bucket.back().seq, &bucket.back()});
 }
 
 void WindowLines::forget(const chat::ChatLine& line) {
@@ -100,8 +101,8 @@ bool WindowLines::drop_oldest_of_bucket(std::size_t bucket) {
   if (merged_) {
     const std::uint64_t seq = b.front().seq;
     const auto it = std::lower_bound(order_.begin(), order_.end(), seq, [](const Ordered& o, std::uint64_t s) { return o.seq < s; });
-    if (it != order_.end() && it->seq == seq && it->line) {
-      it->line = nullptr;
+    if (it != order_.end() && it->seq == seq && it->entry) {
+      it->entry = nullptr;
       ++holes_;
     } else {
       merged_ = false;
@@ -115,7 +116,7 @@ bool WindowLines::drop_oldest_of_bucket(std::size_t bucket) {
 const std::vector<WindowLines::Ordered>& WindowLines::order() const {
   if (merged_) {
     if (holes_ > 0) {
-      std::erase_if(order_, [](const Ordered& o) { return o.line == nullptr; });
+      std::erase_if(order_, [](const Ordered& o) { return o.entry == nullptr; });
       holes_ = 0;
     }
     return order_;
@@ -128,7 +129,7 @@ const std::vector<WindowLines::Ordered>& WindowLines::order() const {
     for (std::size_t b = 0; b < kBucketCount; ++b)
       if (at[b] < buckets_[b].size() && (best == kBucketCount || buckets_[b][at[b]].seq < buckets_[best][at[best]].seq)) best = b;
     const Entry& e = buckets_[best][at[best]++];
-    order_.push_back({e.seq, &e.line});
+    order_.push_back({e.seq, &e});
   }
   holes_ = 0;
   merged_ = true;

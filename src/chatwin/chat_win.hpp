@@ -75,16 +75,23 @@ inline constexpr std::array<std::size_t, kBucketCount> kBucketCaps = {300, 300, 
 // and per whisper partner are kept as lines come and go.
 class WindowLines {
  public:
+    struct Entry {
+    std::uint64_t seq;
+    chat::ChatLine line;
+    std::string record;  // its record in the history file, made once
+  };
   // A line's place in the arrival order.
   struct Ordered {
     std::uint64_t seq = 0;
-    const chat::ChatLine* line = nullptr;  // null: dropped, gone at the next read
+    const Entry* entry = nullptr;  // null: dropped, gone at the next read
   };
 
   std::size_t size() const { return total_; }
   bool empty() const { return total_ == 0; }
-  const chat::ChatLine& operator[](std::size_t i) const { return *order()[i].line; }
-  const chat::ChatLine& back() const { return *order().back().line; }
+  const chat::ChatLine& operator[](std::size_t i) const { return order()[i].entry->line; }
+  const chat::ChatLine& back() const { return order().back().entry->line; }
+  // The history file's record of line i (history_record).
+  const std::string& record(std::size_t i) const { return order()[i].entry->record; }
 
   class Iterator {
    public:
@@ -92,8 +99,8 @@ class WindowLines {
     using difference_type = std::ptrdiff_t;
     Iterator() = default;
     explicit Iterator(std::vector<Ordered>::const_iterator it) : it_(it) {}
-    const chat::ChatLine& operator*() const { return *it_->line; }
-    const chat::ChatLine* operator->() const { return it_->line; }
+    const chat::ChatLine& operator*() const { return it_->entry->line; }
+    const chat::ChatLine* operator->() const { return &it_->entry->line; }
     Iterator& operator++() {
       ++it_;
       return *this;
@@ -130,10 +137,6 @@ class WindowLines {
   }
 
  private:
-  struct Entry {
-    std::uint64_t seq;
-    chat::ChatLine line;
-  };
   void forget(const chat::ChatLine& line);
   const std::vector<Ordered>& order() const;
 
@@ -148,6 +151,9 @@ class WindowLines {
   mutable std::size_t holes_ = 0;
   mutable bool merged_ = true;
 };
+
+// The line's "L" record of the history file, with its line feed.
+std::string history_record(const chat::ChatLine& line);
 
 struct Point {
   float x = 0.0f, y = 0.0f;

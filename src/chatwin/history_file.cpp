@@ -58,7 +58,9 @@ std::filesystem::path purged_path(const Folder& folder) { return folder.chat_dir
 
 std::string history_text(const ChatWin& win, const std::vector<std::string>& muted, const std::vector<std::uint32_t>& hidden) {
   std::string out;
-  out.reserve(win.lines.size() * 96);
+  std::size_t bytes = 64;
+  for (std::size_t i = 0; i < win.lines.size(); ++i) bytes += win.lines.record(i).size();
+  out.reserve(bytes);
   for (const ChatView& v : win.views) {
     if (!v.is_thread()) continue;
     out += 'T';
@@ -76,15 +78,18 @@ std::string history_text(const ChatWin& win, const std::vector<std::string>& mut
     append_field(out, m);
     out += '\n';
   }
-  for (const chat::ChatLine& l : win.lines) {
-    out += "L\t";
-    out += kChannelLetters[l.channel < kChannelCount ? l.channel : 0];
-    append_field(out, l.sender);
-    append_field(out, l.peer);
-    append_field(out, l.text);
-    append_field(out, l.stamp);
-    out += '\t' + std::to_string(l.unix_secs) + '\n';
-  }
+  for (std::size_t i = 0; i < win.lines.size(); ++i) out += win.lines.record(i);
+  return out;
+}
+
+std::string history_record(const chat::ChatLine& l) {
+  std::string out = "L\t";
+  out += kChannelLetters[l.channel < kChannelCount ? l.channel : 0];
+  append_field(out, l.sender);
+  append_field(out, l.peer);
+  append_field(out, l.text);
+  append_field(out, l.stamp);
+  out += '\t' + std::to_string(l.unix_secs) + '\n';
   return out;
 }
 
