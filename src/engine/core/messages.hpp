@@ -20,10 +20,6 @@ struct MessageQueue {
 
   std::uint64_t end() const { return newer_start + newer.size(); }
   std::uint64_t first() const { return older_start; }
-  void* at(std::uint64_t seq) const {
-    if (seq >= newer_start) return newer.at(seq - newer_start);
-    return older.at(seq - older_start);
-  }
   void push_moved(void* message) { newer.push_moved(message); }
   // Once per frame: the older buffer is dropped, this frame's messages become the older ones.
   void swap_buffers() {

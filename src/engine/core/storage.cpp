@@ -83,11 +83,6 @@ void ErasedArray::push_moved(void* value) {
   ++size_;
 }
 
-void ErasedArray::pop_back() {
-  --size_;
-  if (ops_->destroy) ops_->destroy(at(size_));
-}
-
 void ErasedArray::clear() {
   destroy_range(*ops_, data_, size_);
   size_ = 0;

@@ -143,7 +143,6 @@ class ErasedArray {
     std::memcpy(data_ + size_ * sizeof(T), &value, sizeof(T));
     ++size_;
   }
-  void pop_back();
   void clear();
 
  private:

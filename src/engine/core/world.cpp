@@ -130,11 +130,11 @@ void World::structural_change_during_query(std::string_view type) const {
   fatal(fmt::format("structural change to {} while a query walks it; use Commands inside query loops", type));
 }
 
-Column& World::column_or_create(std::uint32_t id, const TypeOps& ops, std::uint32_t removed_message,
+Column& World::column_or_create(std::uint32_t id, const TypeOps& ops, std::uint32_t (*removed_message)(),
                                 void (*required)(World&, Entity)) {
   if (id >= columns_.size()) columns_.resize(id + 1);
   if (!columns_[id]) {
-    columns_[id] = std::make_unique<Column>(id, ops, removed_message, required);
+    columns_[id] = std::make_unique<Column>(id, ops, removed_message(), required);
     refresh_quick(*columns_[id]);
     auto at = std::lower_bound(column_list_.begin(), column_list_.end(), id,
                                [](const Column* c, std::uint32_t id) { return c->id < id; });

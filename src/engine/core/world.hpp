@@ -180,7 +180,8 @@ class World {
     if (!col || !alive(e)) return {nullptr, kNoSlot};
     return {col, col->find(e.index)};
   }
-  Column& column_or_create(std::uint32_t id, const TypeOps& ops, std::uint32_t removed_message,
+  // removed_message: gives the message id of Removed<T> (called once, when the column is made).
+  Column& column_or_create(std::uint32_t id, const TypeOps& ops, std::uint32_t (*removed_message)(),
                            void (*required)(World&, Entity));
   template <class T> Column& column_of();
   MessageQueue& queue_at(std::uint32_t id, const TypeOps& ops);

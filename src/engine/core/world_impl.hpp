@@ -53,7 +53,7 @@ template <class T>
 Column& World::column_of() {
   std::uint32_t id = dense_id<T, 0>();
   if (id < columns_.size() && columns_[id]) [[likely]] return *columns_[id];
-  return column_or_create(id, type_ops_v<T>, dense_id<Removed<T>, 2>(), detail::required_of<T>());
+  return column_or_create(id, type_ops_v<T>, &dense_id<Removed<T>, 2>, detail::required_of<T>());
 }
 
 template <class M>
