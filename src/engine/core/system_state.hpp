@@ -38,13 +38,13 @@ class CommandQueue {
   template <class F>
   void push(F&& f) {
     using Fn = std::decay_t<F>;
-    if (ops_.size() == ops_.capacity()) ops_.reserve(ops_.empty() ? 64 : ops_.size() * 2);
     if constexpr (sizeof(Fn) <= kLargest && alignof(Fn) <= kAlign) {
       void* at = place(sizeof(Fn));
       ::new (at) Fn(std::forward<F>(f));
-      ops_.push_back({&run_as<Fn>, std::is_trivially_destructible_v<Fn> ? nullptr : &destroy_as<Fn>, at});
+      record(&run_as<Fn>, std::is_trivially_destructible_v<Fn> ? nullptr : &destroy_as<Fn>, at);
     } else {
-      ops_.push_back({&run_as<Fn>, &delete_as<Fn>, new Fn(std::forward<F>(f))});
+      reserve_op();
+      record(&run_as<Fn>, &delete_as<Fn>, new Fn(std::forward<F>(f)));
     }
   }
   bool empty() const { return ops_.empty(); }
@@ -82,13 +82,12 @@ class CommandQueue {
   static void delete_as(void* d) {
     delete static_cast<Fn*>(d);
   }
-  // Room for `size` bytes at kAlign in the blocks.
-  void* place(std::size_t size) {
-    used_ = (used_ + kAlign - 1) & ~(kAlign - 1);
-    if (block_ >= blocks_.size() || used_ + size > kBlockSize) next_block();
-    void* at = blocks_[block_].get() + used_;
-    used_ += size;
-    return at;
+  // Room for an op of `size` bytes at kAlign in the blocks (and for its record).
+  void* place(std::size_t size);
+  // Room for one more record, so that record() cannot fail after the op is built.
+  void reserve_op();
+  void record(void (*run)(void*, World&), void (*destroy)(void*), void* data) noexcept {
+    ops_.push_back({run, destroy, data});
   }
   void next_block();
 

@@ -333,6 +333,19 @@ void CommandQueue::clear() {
   used_ = 0;
 }
 
+void CommandQueue::reserve_op() {
+  if (ops_.size() == ops_.capacity()) ops_.reserve(ops_.empty() ? 64 : ops_.size() * 2);
+}
+
+void* CommandQueue::place(std::size_t size) {
+  reserve_op();
+  used_ = (used_ + kAlign - 1) & ~(kAlign - 1);
+  if (block_ >= blocks_.size() || used_ + size > kBlockSize) next_block();
+  void* at = blocks_[block_].get() + used_;
+  used_ += size;
+  return at;
+}
+
 void CommandQueue::next_block() {
   if (block_ < blocks_.size()) ++block_;
   if (block_ >= blocks_.size()) blocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(kBlockSize));

@@ -110,20 +110,16 @@ void World::insert_one(Entity e, T&& value) {
 
 template <class... Cs>
 void World::insert_alive(Entity e, Cs&&... components) {
-  if constexpr (sizeof...(Cs) == 1 || (std::is_same_v<std::decay_t<Cs>, ChildOf> || ...)) {
+  constexpr bool movable = ((std::is_rvalue_reference_v<Cs&&> && !std::is_const_v<std::remove_reference_t<Cs>>) && ...);
+  if constexpr (sizeof...(Cs) == 1 || !movable || (std::is_same_v<std::decay_t<Cs>, ChildOf> || ...)) {
     (insert_one(e, std::forward<Cs>(components)), ...);
   } else {
     static_assert(!(std::is_same_v<std::decay_t<Cs>, Children> || ...),
                   "Children is kept by the world; insert ChildOf on the child");
-    // Moved from where they are; lvalues are copied first.
-    std::tuple<std::conditional_t<std::is_rvalue_reference_v<Cs&&> && !std::is_const_v<std::remove_reference_t<Cs>>,
-                                  std::decay_t<Cs>&&, std::decay_t<Cs>>...>
-        held(std::forward<Cs>(components)...);
+    // Moved from where the caller has them.
     Column* cols[] = {&column_of<std::decay_t<Cs>>()...};
-    [&]<std::size_t... K>(std::index_sequence<K...>) {
-      void* values[] = {static_cast<void*>(std::addressof(std::get<K>(held)))...};
-      insert_bundle(e, cols, values, sizeof...(Cs));
-    }(std::index_sequence_for<Cs...>{});
+    void* values[] = {static_cast<void*>(std::addressof(components))...};
+    insert_bundle(e, cols, values, sizeof...(Cs));
   }
 }
 
