@@ -42,6 +42,7 @@
 #include "sidebar/sidebar_plugin.hpp"
 #include "siege/siege.hpp"
 #include "skills/skills_plugin.hpp"
+#include "trade/trade_plugin.hpp"
 #include "ui/ui_plugin.hpp"
 #include "webgl2/webgl2.hpp"
 #include "windows/windows_plugin.hpp"
@@ -79,6 +80,7 @@ void add_feature_plugins(engine::App& app) {
   app.add_plugins(endurance::EndurancePlugin{});  // 31
   app.add_plugins(founder_pet::FounderPetPlugin{});  // 32
   app.add_plugins(chat::ChatPlugin{});      // 33
+  app.add_plugins(trade::TradePlugin{});    // 36
   app.add_plugins(mapview::MapViewPlugin{});  // 38 (its Tab toggle and hover label until the map is drawn)
   app.add_plugins(cmdwin::CommandPlugin{});  // 39
   app.add_plugins(cloth::ClothPlugin{});    // 41

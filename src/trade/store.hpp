@@ -1,18 +1,24 @@
 #pragma once
-// Least form of the personal stores (the trade module fills it once it is built): whether store
-// titles are shown and each seller's title by network index.
+// The personal store: the one click system of the module's buttons, the store box's bookkeeping
+// (prices that follow their items, items waiting for a price), the price rule, re-pricing, asking
+// to buy from a browsed store, the Pelk-only switch and the currency notice.
+#include "engine/core/world.hpp"
+
 #include <cstdint>
-#include <string>
-#include <unordered_map>
 
 namespace orv::trade {
 
-struct Store {
-  std::uint8_t titles_shown = 1;  // 1: titles are drawn over sellers
-  std::unordered_map<std::uint16_t, std::string> titles;
-  bool own_open = false;  // the hero's own personal store is open
+void trade_button_clicks(engine::World& world);
+void store_buy_click(engine::World& world);
+void store_reprice_click(engine::World& world);
+void store_box_sync(engine::World& world);
+void prompt_next_price(engine::World& world);
+void note_pelk_only_stores(engine::World& world);
+void store_currency_notice(engine::World& world);
 
-  bool shows_title_of(std::uint16_t index) const { return titles_shown == 1 && titles.contains(index); }
-};
+// Sends the open packet with the title field's text and keeps it as our store's title.
+void send_store_open(engine::World& world);
+// A valid price p for store slot s from the number box.
+void accept_price(engine::World& world, std::uint8_t slot, std::uint32_t price);
 
 }  // namespace orv::trade
