@@ -4,6 +4,7 @@
 #include "engine/ui/interaction.hpp"
 #include "item_info/game_text.hpp"
 #include "trade/components.hpp"
+#include "trade/picture_button.hpp"
 #include "trade_core/state.hpp"
 #include "ui/components.hpp"
 #include "ui/painter.hpp"
@@ -27,10 +28,8 @@ void draw_duel_box(engine::World& world) {
   p.text("[" + duel.challenge->second + "]", {205, 185, 230}, ui::rgb255(255, 255, 0), ui::Justify::Centre, 43);
   p.plain_text(std::string(item_info::game_text(910)), {205, 205, 230}, engine::colors::white, ui::Justify::Centre, 43);
   p.plain_text(std::string(item_info::game_text(911)), {205, 221, 230}, engine::colors::white, ui::Justify::Centre, 43);
-  if (auto ok = p.image_part("newui_button_ok.OZT", {235.5f, 242, 54, 30}, {0, 0, 54, 30}, 43))
-    p.commands.entity(*ok).insert(engine::Button{}, ui::Frames{54, 30}, Btn::DuelOk);
-  if (auto cancel = p.image_part("newui_button_cancel.OZT", {350.5f, 242, 54, 30}, {0, 0, 54, 30}, 43))
-    p.commands.entity(*cancel).insert(engine::Button{}, ui::Frames{54, 30}, Btn::DuelCancel);
+  p.commands.entity(picture_button(p, "newui_button_ok.OZT", {235.5f, 242, 54, 30}, {0, 0, 54, 30}, 43)).insert(Btn::DuelOk);
+  p.commands.entity(picture_button(p, "newui_button_cancel.OZT", {350.5f, 242, 54, 30}, {0, 0, 54, 30}, 43)).insert(Btn::DuelCancel);
 }
 
 }  // namespace orv::trade

@@ -10,6 +10,7 @@
 #include "trade/components.hpp"
 #include "trade/log_target.hpp"
 #include "trade/packets.hpp"
+#include "trade/picture_button.hpp"
 #include "trade/shared.hpp"
 #include "trade/store.hpp"
 #include "trade_core/store_currency.hpp"
@@ -28,8 +29,7 @@ constexpr std::string_view kPane = "trade_prompt";
 constexpr std::string_view kField = "amount";
 
 void prompt_button(ui::Painter& p, std::string_view file, float x, Btn btn) {
-  if (auto e = p.image_part(file, {x, 182, 54, 30}, {0, 0, 54, 30}, 42))
-    p.commands.entity(*e).insert(engine::Button{}, ui::Frames{54, 30}, btn);
+  p.commands.entity(picture_button(p, file, {x, 182, 54, 30}, {0, 0, 54, 30}, 42)).insert(btn);
 }
 
 void offer_pelk(engine::World& world, std::uint32_t n) {

@@ -8,6 +8,7 @@
 #include "item_info/game_text.hpp"
 #include "trade/components.hpp"
 #include "trade/log_target.hpp"
+#include "trade/picture_button.hpp"
 #include "trade/shared.hpp"
 #include "trade_core/prices.hpp"
 #include "trade_core/store_currency.hpp"
@@ -29,12 +30,8 @@ constexpr engine::Color kStoreRed = rgb255(255, 45, 47);
 // The accept picture's frame: the upper one while the flag is clear.
 ui::Source accept_frame(bool on) { return on ? ui::Source{0, 29, 36, 58} : ui::Source{0, 0, 36, 29}; }
 
-void button(ui::Painter& p, std::string_view file, ui::Rect r, ui::Source source, Btn btn, bool two_frames = true) {
-  auto e = p.image_part(file, r, source, 7);
-  if (!e) return;
-  auto cmd = p.commands.entity(*e);
-  cmd.insert(engine::Button{}, btn);
-  if (two_frames) cmd.insert(ui::Frames{r.w, r.h});
+void button(ui::Painter& p, std::string_view file, ui::Rect r, ui::Source source, Btn btn) {
+  p.commands.entity(picture_button(p, file, r, source, 7)).insert(btn);
 }
 
 engine::Entity scaled(ui::Painter& p, std::string text, ui::At at, engine::Color colour, float scale, bool one_line,
@@ -46,7 +43,10 @@ engine::Entity scaled(ui::Painter& p, std::string text, ui::At at, engine::Color
 }
 
 std::string band_text(const LevelBand& band) {
-  return band.band == 400 ? "400" : item_info::game_text_fmt(369, {band.band});
+  if (band.band == 400) return "400";
+  std::string text = item_info::game_text_fmt(369, {band.band});
+  // Without the game's text the band's number still shows.
+  return text.empty() ? std::to_string(band.band) : text;
 }
 
 void trade_docked(ui::Painter& p, const Trade& trade, const std::string& our_name, float x0) {
@@ -70,8 +70,9 @@ void trade_docked(ui::Painter& p, const Trade& trade, const std::string& our_nam
   scaled(p, std::string(game_text(366)), {x0 + 20, 200, 125}, kWarmText, 0.85f, true);
   scaled(p, std::string(game_text(367)), {x0 + 20, 215, 125}, kWarmText, 0.85f, true);
   p.image_part("newui_Bt_accept.OZT", {x0 + 146, 186, 36, 29}, accept_frame(trade.their_accept), 7);
-  if (auto e = p.image_part("newui_Bt_accept.OZT", {x0 + 144, 390, 36, 29}, accept_frame(trade.our_accept), 7))
-    p.commands.entity(*e).insert(engine::Button{}, Btn::TradeAccept, MyAccept{});
+  // The accept picture shows our accept by its frame, so it is not a two-frame button.
+  const engine::Entity accept = picture_button(p, "newui_Bt_accept.OZT", {x0 + 144, 390, 36, 29}, accept_frame(trade.our_accept), 7, false);
+  p.commands.entity(accept).insert(Btn::TradeAccept, MyAccept{});
   button(p, "newui_exit_00.OZT", {x0 + 13, 390, 36, 29}, {0, 0, 36, 29}, Btn::TradeCancel);
   button(p, "newui_Bt_money01.OZT", {x0 + 104, 390, 36, 29}, {0, 0, 36, 29}, Btn::TradePelk);
   const engine::Entity corner = p.fill({x0 + 169, 7, 13, 12}, engine::Color::linear_rgba(0, 0, 0, 0), 7);
