@@ -20,6 +20,7 @@ void draw_duel_box(engine::World& world) {
   ui::Painter p = ui::Painter::begin(world, bold ? bold->font : engine::text::kDefaultFont, "duel_box");
   p.on_top = true;
   if (!duel.challenge) return;
+  p.commands.entity(p.fill({205, 70, 230, 222}, engine::Color::linear_rgba(0, 0, 0, 0), 40)).insert(engine::Pickable{});
   p.image("newui_msgbox_back.OZJ", {205, 72, 222, 212}, 40);
   p.image("newui_DuelWindow.OZT", {246, 85, 148, 138}, 41);
   p.image("newui_msgbox_top.OZT", {205, 70, 230, 67}, 42);

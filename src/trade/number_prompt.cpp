@@ -107,6 +107,8 @@ void draw_number_prompt(engine::World& world) {
   ui::Painter p = ui::Painter::begin(world, bold ? bold->font : engine::text::kDefaultFont, kPane);
   p.on_top = true;
   if (now.kind == kNoBox) return;
+  // The box takes the pointer, so a click on it never walks the hero.
+  p.commands.entity(p.fill({205, 100, 230, 132}, engine::Color::linear_rgba(0, 0, 0, 0), 40)).insert(engine::Pickable{});
   p.image("newui_msgbox_back.OZJ", {205, 102, 222, 122}, 40);
   p.image("newui_msgbox_top.OZT", {205, 100, 230, 67}, 41);
   p.image("newui_msgbox_middle.OZT", {205, 167, 230, 15}, 41);

@@ -51,6 +51,8 @@ void open_trading_window(windows::Open& open, std::string name, std::vector<wind
   side.name = std::move(name);
   side.grids = std::move(grids);
   open.side = std::move(side);
+  // A side window lives with the inventory beside it (the windows close one without it).
+  open.inventory_open = true;
 }
 
 void close_trading_window(windows::Open& open, std::string_view name) {

@@ -32,7 +32,8 @@ BagItems bag_of(const inventory::Inventory* inventory);
 // The personal store's positions 204.. of the inventory, by store slot.
 std::map<std::uint8_t, items::Item> store_box_of(const inventory::Inventory& inventory);
 
-// Replaces the windows' record of the side window with a trading window of these grids.
+// Replaces the windows' record of the side window with a trading window of these grids, the
+// inventory open beside it.
 void open_trading_window(windows::Open& open, std::string name, std::vector<windows::WindowGrid> grids);
 // Closes the side window when it is that one.
 void close_trading_window(windows::Open& open, std::string_view name);

@@ -40,14 +40,14 @@ TEST(Trade, AnItemAndPelkTradedWithAnotherPlayer) {
   orv::e2e::open_gate(w.gate, "ask");
   ASSERT_TRUE(orv::e2e::printed(w, "trade: request from Ivo"));
   orv::e2e::send_input(w.input, "key Enter\n");
-  ASSERT_TRUE(orv::e2e::wait_recorded(w.record, "c1043701"));
+  ASSERT_TRUE(orv::e2e::wait_recorded(w.record, "c1043701")) << w.client.log;
   ASSERT_TRUE(orv::e2e::printed(w, "trade: open with Ivo level 120"));
   ASSERT_TRUE(orv::e2e::printed(w, "trade: their pelk 250"));
 
   click(w, kSwordCell);
   ASSERT_TRUE(orv::e2e::printed(w, "windows: picked up slot 12"));
   click(w, kOurBoxCell);
-  ASSERT_TRUE(orv::e2e::wait_recorded(w.record, "c30724000c0100"));
+  ASSERT_TRUE(orv::e2e::wait_recorded(w.record, "c30724000c0100")) << w.client.log;
   ASSERT_TRUE(orv::e2e::printed(w, "into cell 0, from bag slot 12"));
 
   click(w, kPelkButton);
@@ -55,14 +55,14 @@ TEST(Trade, AnItemAndPelkTradedWithAnotherPlayer) {
   orv::e2e::send_input(w.input, "type 500\n");
   std::this_thread::sleep_for(500ms);
   orv::e2e::send_input(w.input, "key Enter\n");
-  ASSERT_TRUE(orv::e2e::wait_recorded(w.record, "c1083a00f4010000"));
+  ASSERT_TRUE(orv::e2e::wait_recorded(w.record, "c1083a00f4010000")) << w.client.log;
   ASSERT_TRUE(orv::e2e::printed(w, "trade: my pelk 500"));
   orv::e2e::send_input(w.input, "cursor 100 100\n");
   ASSERT_TRUE(orv::e2e::take_shot(w, "trade-window"));
   orv::e2e::keep_picture(w.shots / "trade-window.png", "trade-window.png");
 
   click(w, kAcceptButton);
-  ASSERT_TRUE(orv::e2e::wait_recorded(w.record, "c1043c01"));
+  ASSERT_TRUE(orv::e2e::wait_recorded(w.record, "c1043c01")) << w.client.log;
   ASSERT_TRUE(orv::e2e::printed(w, "trade: result 1 (done)"));
   ASSERT_TRUE(orv::e2e::printed(w, "trade: gave "));
   ASSERT_TRUE(orv::e2e::printed(w, "trade: got "));
