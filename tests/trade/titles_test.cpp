@@ -86,8 +86,10 @@ TEST(TradeWindow, DrawnOnChangeOnlyAndGoneWithTheWindow) {
   // Accept locked: the accept button's tint is red.
   rig.trade().accept_unlock_at = rig.now() + 5.0f;
   rig.frame();
-  for (auto e : rig.with<orv::trade::MyAccept>())
-    EXPECT_EQ(rig.world().get<engine::ImageNode>(e)->color, engine::Color::linear_rgba(1, 0, 0, 1));
+  const auto accept = rig.with<orv::trade::MyAccept>();
+  ASSERT_EQ(accept.size(), 1u);
+  ASSERT_TRUE(rig.world().get<engine::ImageNode>(accept[0]));
+  EXPECT_EQ(rig.world().get<engine::ImageNode>(accept[0])->color, engine::Color::linear_rgba(1, 0, 0, 1));
   rig.raw({0xC1, 0x04, 0x3D, 0x00});
   rig.frame();
   rig.frame();

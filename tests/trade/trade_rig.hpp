@@ -62,12 +62,22 @@ inline void provide_trade_texts() {
   (void)orv::item_info::provide_game_text_table(std::move(table));
 }
 
+// The toolkit's made-up art and the trade window's pictures.
+inline std::optional<orv::ui::ArtPixels> trade_art(std::string_view file) {
+  if (auto art = toolkit_test::fake_art(file)) return art;
+  for (std::string_view name : {"newui_Bt_accept.OZT", "newui_exit_00.OZT", "newui_Bt_money01.OZT", "newui_Bt_openshop.OZT",
+                                "newui_Bt_closeshop.OZT"})
+    if (file == name) return orv::ui::ArtPixels{engine::make_image(36 * 3, 58 * 3, engine::ImageFormat::rgba8), 36, 58};
+  return std::nullopt;
+}
+
 struct TradeRig : toolkit_test::Toolkit {
   engine::Receiver<orv::net::Packet> sent;
   std::shared_ptr<orv::net::SessionShared> session;
 
   TradeRig() : Toolkit(false) {
     provide_trade_texts();
+    world().insert_resource(orv::ui::InterfaceArt{{}, &trade_art});
     world().insert_resource(engine::TimeUpdateStrategy{0.1});
     app.add_plugins(orv::trade::TradePlugin{});
     world().init_resource<orv::chat::ChatLog>();
