@@ -27,6 +27,7 @@
 #include "login/plugin.hpp"
 #include "main/character_models.hpp"
 #include "mapview/mapview.hpp"
+#include "market/market_plugin.hpp"
 #include "menu/game_options.hpp"
 #include "online/online.hpp"
 #include "pad_layout/pad_layout.hpp"
@@ -99,6 +100,7 @@ void add_feature_plugins(engine::App& app) {
   app.add_plugins(sidebar::SidebarPlugin{});  // 67
   app.add_plugins(paste::PastePlugin{});    // 69
   app.add_plugins(duel::DuelPlugin{});      // 73 (the score and result boxes until the duel module is built)
+  app.add_plugins(market::MarketPlugin{});  // 77
   app.add_plugins(pad_layout::PadLayoutPlugin{});  // 79
   //  1 assets::AssetsPlugin          21 help::HelpPlugin             41 cloth::ClothPlugin           61 event_times::EventTimesPlugin
   //  2 world::WorldPlugin            22 pet::PetPlugin               42 gm::GmPlugin                 62 fan::FanPlugin
