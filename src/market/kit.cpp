@@ -49,12 +49,12 @@ void draw_framed_box(ui::Painter& p, ui::Rect r) {
   p.fill({r.x + r.w - 1, r.y, 1, r.h}, edge, 6);
 }
 
-void draw_choice_button(ui::Painter& p, std::string_view label, ui::At at, bool chosen, const Btn& btn) {
+void draw_choice_button(ui::Painter& p, std::string_view label, ui::At at, bool chosen, const Btn& btn, std::int32_t lift) {
   const float h = phone_layout() ? 20.0f : 14.0f;
-  p.fill({at.x, at.y, at.w, h}, chosen ? rgb255(200, 160, 60, 160) : rgb255(0, 0, 0, 150), 6);
-  p.fill({at.x, at.y + h - 1, at.w, 1}, rgb255(70, 56, 34), 6);
+  p.fill({at.x, at.y, at.w, h}, chosen ? rgb255(200, 160, 60, 160) : rgb255(0, 0, 0, 150), 6 + lift);
+  p.fill({at.x, at.y + h - 1, at.w, 1}, rgb255(70, 56, 34), 6 + lift);
   const engine::Entity text = line(p, std::string(label), {at.x, at.y + (h - 12.0f) / 2.0f, at.w}, chosen ? kWhite : kGrey,
-                                   ui::Justify::Centre, 7);
+                                   ui::Justify::Centre, 7 + lift);
   tag(p, text, btn);
 }
 

@@ -50,7 +50,8 @@ struct Header {
 
 void tag(ui::Painter& p, engine::Entity e, const Btn& btn);
 void draw_framed_box(ui::Painter& p, ui::Rect r);
-void draw_choice_button(ui::Painter& p, std::string_view label, ui::At at, bool chosen, const Btn& btn);
+// `lift` raises it over a list row's own click area (a row's buttons).
+void draw_choice_button(ui::Painter& p, std::string_view label, ui::At at, bool chosen, const Btn& btn, std::int32_t lift = 0);
 void draw_market_field(ui::Painter& p, const ui::Fields* fields, std::string_view name, ui::At at, std::size_t max,
                        std::string_view placeholder);
 void draw_header_row(ui::Painter& p, const Columns& columns, const std::vector<Header>& headers, float left, float right);

@@ -173,7 +173,7 @@ void draw_mine_view(View& v) {
       const float h = phone_layout() ? 20.0f : 14.0f;
       const float y = list_row_rect(at, left, right2).y + std::round((g.height - h) / 2.0f);
       draw_choice_button(p, r.state == 0 ? "Cancel" : "Collect", {cx + 3, y, cw - 4}, false,
-                         {r.state == 0 ? C::Withdraw : C::Collect, 0, i});
+                         {r.state == 0 ? C::Withdraw : C::Collect, 0, i}, 3);
     }
   }
   if (v.rows.empty()) line(p, "Nothing of yours at the Clerk. Sell on the Sell tab.", {left, sell_empty_y(), colw}, kGrey, ui::Justify::Centre, 7);
