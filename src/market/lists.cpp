@@ -10,6 +10,8 @@
 #include <atomic>
 #include <charconv>
 #include <map>
+#include <mutex>
+#include <unordered_map>
 
 namespace orv::market {
 namespace {
@@ -24,6 +26,42 @@ constexpr Category kCategories[kCategoryCount] = {
 };
 
 std::atomic<NameOf> g_name_of{nullptr};
+
+// A kind row's name and its lower-case form, made once per kind: the lists are rebuilt on every
+// key press, and the names of kinds do not change while the program runs.
+struct KindName {
+  std::string name, lower;
+};
+struct NameCache {
+  std::mutex mutex;
+  std::unordered_map<std::uint32_t, KindName> names;
+};
+NameCache& name_cache() {
+  static NameCache cache;
+  return cache;
+}
+const KindName& kind_name(const items::Item& item) {
+  NameCache& c = name_cache();
+  std::lock_guard lock(c.mutex);
+  const std::uint32_t key = std::uint32_t{item.group} << 16 | item.index;
+  auto it = c.names.find(key);
+  if (it == c.names.end()) {
+    items::Item plain;
+    plain.group = item.group;
+    plain.index = item.index;
+    std::string name = list_name(plain);
+    std::string lower = chat::unicode_lower(name);
+    it = c.names.emplace(key, KindName{std::move(name), std::move(lower)}).first;
+  }
+  return it->second;
+}
+// Whether the item is a bare kind (a kinds-list row): only its group and index are set.
+bool bare_kind(const items::Item& item) {
+  items::Item plain;
+  plain.group = item.group;
+  plain.index = item.index;
+  return item == plain;
+}
 
 std::string_view trim_blank(std::string_view s) {
   const auto first = s.find_first_not_of(" \t\r\n\f\v");
@@ -85,7 +123,11 @@ std::string write_favourites(const std::vector<Kind>& favourites) {
 
 const Category& category_at(std::uint32_t index) { return kCategories[std::min<std::uint32_t>(index, 16)]; }
 
-void set_list_name_source(NameOf source) { g_name_of.store(source); }
+void set_list_name_source(NameOf source) {
+  g_name_of.store(source);
+  std::lock_guard lock(name_cache().mutex);
+  name_cache().names.clear();
+}
 std::string list_name(const items::Item& item) {
   if (const NameOf f = g_name_of.load()) return f(item);
   return inventory::short_item_name(item);
@@ -100,7 +142,11 @@ bool kind_passes(const Market& m, const Listing& row) {
   } else if (c.cls != 0) {
     if (kind_class(g, i) != c.cls || (c.group && g != *c.group)) return false;
   }
-  if (!m.search.empty() && chat::unicode_lower(list_name(row.item)).find(m.search) == std::string::npos) return false;
+  if (!m.search.empty()) {
+    const bool found = bare_kind(row.item) ? kind_name(row.item).lower.find(m.search) != std::string::npos
+                                           : chat::unicode_lower(list_name(row.item)).find(m.search) != std::string::npos;
+    if (!found) return false;
+  }
   if (m.usable_only && m.hero_class) {
     if (const auto def = items::item_def(g, i)) {
       const bool any = std::any_of(def->classes.begin(), def->classes.end(), [](std::uint8_t b) { return b != 0; });
@@ -114,40 +160,75 @@ bool item_kind_order(const Market& m, const Listing& a, const Listing& b) {
   const bool fa = is_favourite(m, a.item.group, a.item.index), fb = is_favourite(m, b.item.group, b.item.index);
   if (fa != fb) return fa;
   switch (m.kinds_order) {
-    case 1: return list_name(a.item) < list_name(b.item);
+    case 1: return kind_name(a.item).name < kind_name(b.item).name;
     case 2: return a.price < b.price;
     default: return a.count > b.count;
   }
 }
 
 std::vector<Listing> sorted_item_kinds(const Market& m) {
-  std::vector<Listing> rows;
-  for (const Listing& k : m.kinds)
-    if (kind_passes(m, k)) rows.push_back(k);
-  if (m.kinds_order == 1) {
-    // The names once per row, not once per comparison.
-    std::vector<std::pair<std::string, std::size_t>> names;
-    names.reserve(rows.size());
-    for (std::size_t i = 0; i < rows.size(); ++i) names.emplace_back(list_name(rows[i].item), i);
-    std::vector<std::size_t> order(rows.size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) {
-      const bool fx = is_favourite(m, rows[x].item.group, rows[x].item.index), fy = is_favourite(m, rows[y].item.group, rows[y].item.index);
-      if (fx != fy) return fx;
-      return names[x].first < names[y].first;
-    });
-    std::vector<Listing> out;
-    out.reserve(rows.size());
-    for (std::size_t i : order) out.push_back(std::move(rows[i]));
-    return out;
+  // The kinds' names looked up once, under one lock, for the search and the name order.
+  std::vector<const KindName*> names(m.kinds.size());
+  {
+    NameCache& c = name_cache();
+    std::lock_guard lock(c.mutex);
+    for (std::size_t i = 0; i < m.kinds.size(); ++i) {
+      const items::Item& item = m.kinds[i].item;
+      const std::uint32_t key = std::uint32_t{item.group} << 16 | item.index;
+      auto it = c.names.find(key);
+      if (it == c.names.end()) {
+        items::Item plain;
+        plain.group = item.group;
+        plain.index = item.index;
+        std::string name = list_name(plain);
+        std::string lower = chat::unicode_lower(name);
+        it = c.names.emplace(key, KindName{std::move(name), std::move(lower)}).first;
+      }
+      names[i] = &it->second;
+    }
   }
-  std::stable_sort(rows.begin(), rows.end(), [&](const Listing& a, const Listing& b) { return item_kind_order(m, a, b); });
-  return rows;
+  Market unsearched;
+  unsearched.category = m.category;
+  unsearched.usable_only = m.usable_only;
+  unsearched.hero_class = m.hero_class;
+  unsearched.favourites = m.favourites;
+  struct Row {
+    std::uint32_t at;
+    bool favourite;
+  };
+  std::vector<Row> rows;
+  rows.reserve(m.kinds.size());
+  for (std::uint32_t i = 0; i < m.kinds.size(); ++i) {
+    const Listing& k = m.kinds[i];
+    if (!m.search.empty() && names[i]->lower.find(m.search) == std::string::npos) continue;
+    if (!kind_passes(unsearched, k)) continue;
+    rows.push_back({i, is_favourite(m, k.item.group, k.item.index)});
+  }
+  std::stable_sort(rows.begin(), rows.end(), [&](const Row& x, const Row& y) {
+    if (x.favourite != y.favourite) return x.favourite;
+    const Listing& a = m.kinds[x.at];
+    const Listing& b = m.kinds[y.at];
+    switch (m.kinds_order) {
+      case 1: return names[x.at]->name < names[y.at]->name;
+      case 2: return a.price < b.price;
+      default: return a.count > b.count;
+    }
+  });
+  std::vector<Listing> out;
+  out.reserve(rows.size());
+  for (const Row& r : rows) out.push_back(m.kinds[r.at]);
+  return out;
 }
 
 std::vector<Listing> sort_listings(std::vector<Listing> listings, std::uint8_t mode) {
-  std::stable_sort(listings.begin(), listings.end(), [&](const Listing& x, const Listing& y) { return listing_less(x, y, mode); });
-  return listings;
+  // Sorted by position, then moved once: a listing is large (its seller's name, its item).
+  std::vector<std::uint32_t> order(listings.size());
+  for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](std::uint32_t x, std::uint32_t y) { return listing_less(listings[x], listings[y], mode); });
+  std::vector<Listing> out;
+  out.reserve(listings.size());
+  for (std::uint32_t i : order) out.push_back(std::move(listings[i]));
+  return out;
 }
 
 std::vector<Step> group_listings(const std::vector<Listing>& listings) {
