@@ -45,7 +45,7 @@
 #include "sidebar/sidebar_plugin.hpp"
 #include "siege/siege.hpp"
 #include "skills/skills_plugin.hpp"
-#include "trade/trade_plugin.hpp"
+#include "trade_play/trade_plugin.hpp"
 #include "ui/ui_plugin.hpp"
 #include "webgl2/webgl2.hpp"
 #include "windows/windows_plugin.hpp"

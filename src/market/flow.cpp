@@ -14,7 +14,7 @@
 #include "market/texts.hpp"
 #include "market/web.hpp"
 #include "market/web_links.hpp"
-#include "trade_core/prices.hpp"
+#include "trade/prices.hpp"
 #include "ui/social.hpp"
 #include "windows_core/open.hpp"
 

@@ -1,4 +1,4 @@
-#include "trade/picture_button.hpp"
+#include "trade_play/picture_button.hpp"
 
 #include "engine/ui/interaction.hpp"
 #include "ui/components.hpp"
