@@ -40,9 +40,8 @@ NameCache& name_cache() {
   static NameCache cache;
   return cache;
 }
-const KindName& kind_name(const items::Item& item) {
-  NameCache& c = name_cache();
-  std::lock_guard lock(c.mutex);
+// The cache's entry of the item's kind; the caller holds the cache's lock.
+const KindName& kind_name_locked(NameCache& c, const items::Item& item) {
   const std::uint32_t key = std::uint32_t{item.group} << 16 | item.index;
   auto it = c.names.find(key);
   if (it == c.names.end()) {
@@ -54,6 +53,11 @@ const KindName& kind_name(const items::Item& item) {
     it = c.names.emplace(key, KindName{std::move(name), std::move(lower)}).first;
   }
   return it->second;
+}
+const KindName& kind_name(const items::Item& item) {
+  NameCache& c = name_cache();
+  std::lock_guard lock(c.mutex);
+  return kind_name_locked(c, item);
 }
 // Whether the item is a bare kind (a kinds-list row): only its group and index are set.
 bool bare_kind(const items::Item& item) {
@@ -172,20 +176,7 @@ std::vector<Listing> sorted_item_kinds(const Market& m) {
   {
     NameCache& c = name_cache();
     std::lock_guard lock(c.mutex);
-    for (std::size_t i = 0; i < m.kinds.size(); ++i) {
-      const items::Item& item = m.kinds[i].item;
-      const std::uint32_t key = std::uint32_t{item.group} << 16 | item.index;
-      auto it = c.names.find(key);
-      if (it == c.names.end()) {
-        items::Item plain;
-        plain.group = item.group;
-        plain.index = item.index;
-        std::string name = list_name(plain);
-        std::string lower = chat::unicode_lower(name);
-        it = c.names.emplace(key, KindName{std::move(name), std::move(lower)}).first;
-      }
-      names[i] = &it->second;
-    }
+    for (std::size_t i = 0; i < m.kinds.size(); ++i) names[i] = &kind_name_locked(c, m.kinds[i].item);
   }
   Market unsearched;
   unsearched.category = m.category;

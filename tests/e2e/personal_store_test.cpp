@@ -17,12 +17,7 @@ namespace personal_store_e2e {
 
 using namespace std::chrono_literals;
 
-void click_at(orv::e2e::ScriptedWorld& w, int x, int y) {
-  orv::e2e::send_input(w.input, "cursor " + std::to_string(x) + " " + std::to_string(y) + "\npress left\n");
-  std::this_thread::sleep_for(300ms);
-  orv::e2e::send_input(w.input, "release left\n");
-  std::this_thread::sleep_for(300ms);
-}
+using orv::e2e::click_at;
 
 // The centre of the yellow seller names of the title boxes left of the windows (x below 440).
 std::optional<std::pair<int, int>> title_name_at(const engine::ImageData& image) {

@@ -19,17 +19,12 @@ using namespace std::chrono_literals;
 // The 640 x 480 window with the inventory open: the trade window's column starts at x 260, its
 // own box (grid 1) at (276, 274); the bag's slot 12 at (465, 200); the Pelk button at (364, 390),
 // the accept button at (404, 390).
-constexpr const char* kSwordCell = "cursor 475 210\n";
-constexpr const char* kOurBoxCell = "cursor 286 284\n";
-constexpr const char* kPelkButton = "cursor 382 404\n";
-constexpr const char* kAcceptButton = "cursor 422 404\n";
+struct Point {
+  int x, y;
+};
+constexpr Point kSwordCell{475, 210}, kOurBoxCell{286, 284}, kPelkButton{382, 404}, kAcceptButton{422, 404};
 
-void click(orv::e2e::ScriptedWorld& w, const char* at) {
-  orv::e2e::send_input(w.input, std::string(at) + "press left\n");
-  std::this_thread::sleep_for(300ms);
-  orv::e2e::send_input(w.input, "release left\n");
-  std::this_thread::sleep_for(300ms);
-}
+void click(orv::e2e::ScriptedWorld& w, Point p) { orv::e2e::click_at(w, p.x, p.y); }
 
 TEST(Trade, AnItemAndPelkTradedWithAnotherPlayer) {
   orv::e2e::ScriptedWorld w;
