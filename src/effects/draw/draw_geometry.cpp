@@ -23,22 +23,81 @@ float power_of_two_above(float h) {
 
 }  // namespace
 
-void BatchGeometry::quad(const std::array<glm::vec3, 4>& p, const std::array<glm::vec2, 4>& uv,
-                         const std::array<glm::vec4, 4>& c) {
-  // Appended as they are (no zeroed slots written over): the draw lays thousands a frame.
-  const auto base = static_cast<std::uint32_t>(positions.size());
-  positions.insert(positions.end(), p.begin(), p.end());
-  uvs.insert(uvs.end(), uv.begin(), uv.end());
-  colours.insert(colours.end(), c.begin(), c.end());
-  const std::array<std::uint32_t, 6> corners{base, base + 1, base + 2, base, base + 2, base + 3};
-  indices.insert(indices.end(), corners.begin(), corners.end());
+BatchGeometry::Room BatchGeometry::take(std::size_t quads) {
+  const std::size_t from = laid_;
+  const std::size_t to = from + 4 * quads;
+  // Grown only past the lists' old length; what lies below is written over as it stands.
+  if (positions.size() < to) positions.resize(to);
+  if (uvs.size() < to) uvs.resize(to);
+  if (colours.size() < to) colours.resize(to);
+  const std::size_t quads_to = to / 4;
+  if (indexed_ < quads_to) {
+    if (indices.size() < 6 * quads_to) indices.resize(6 * quads_to);
+    std::uint32_t* out = indices.data() + 6 * indexed_;
+    for (std::size_t q = indexed_; q < quads_to; ++q, out += 6) {
+      const auto base = static_cast<std::uint32_t>(4 * q);
+      out[0] = base;
+      out[1] = base + 1;
+      out[2] = base + 2;
+      out[3] = base;
+      out[4] = base + 2;
+      out[5] = base + 3;
+    }
+    indexed_ = quads_to;
+  }
+  laid_ = to;
+  return {positions.data() + from, uvs.data() + from, colours.data() + from};
 }
 
-void BatchGeometry::clear() {
-  positions.clear();
-  uvs.clear();
-  colours.clear();
-  indices.clear();
+void BatchGeometry::quad(const std::array<glm::vec3, 4>& p, const std::array<glm::vec2, 4>& uv,
+                         const std::array<glm::vec4, 4>& c) {
+  const Room room = take(1);
+  std::copy(p.begin(), p.end(), room.positions);
+  std::copy(uv.begin(), uv.end(), room.uvs);
+  std::copy(c.begin(), c.end(), room.colours);
+}
+
+void BatchGeometry::finish() {
+  positions.resize(laid_);
+  uvs.resize(laid_);
+  colours.resize(laid_);
+  indices.resize(6 * quads());
+  indexed_ = std::min(indexed_, quads());
+}
+
+void BatchGeometry::swap_lists(engine::Mesh& mesh) {
+  mesh.positions.swap(positions);
+  mesh.uv0.swap(uvs);
+  mesh.colors.swap(colours);
+  mesh.indices.swap(indices);
+}
+
+bool BatchGeometry::holds_handed(const engine::Mesh& mesh) const {
+  return handed_ != nullptr && mesh.indices.data() == handed_ && mesh.indices.size() == 6 * handed_quads_;
+}
+
+void BatchGeometry::hand_to(engine::Mesh& mesh) {
+  finish();
+  // The lists coming back hold the quads' indices when they are the ones handed before (a mesh
+  // taking turns with this geometry); any others are written again.
+  const bool returning = holds_handed(mesh);
+  const std::size_t returning_quads = handed_quads_;
+  swap_lists(mesh);
+  mesh.normals.clear();
+  mesh.uv1.clear();
+  handed_ = mesh.indices.data();
+  handed_quads_ = mesh.indices.size() / 6;
+  laid_ = 0;
+  indexed_ = returning ? returning_quads : 0;
+}
+
+void BatchGeometry::take_back(engine::Mesh& mesh) {
+  const bool ours = holds_handed(mesh);
+  swap_lists(mesh);
+  laid_ = 0;
+  indexed_ = ours ? handed_quads_ : 0;
+  handed_ = nullptr;
+  handed_quads_ = 0;
 }
 
 SpriteFrame sprite_frame(const Sprite& sprite, glm::vec2 tex_size) {
@@ -95,11 +154,6 @@ float sprite_alpha(const Sprite& s) {
   return alpha;
 }
 
-glm::vec4 batch_colour(glm::vec3 c, std::uint8_t mode) {
-  if (mode == 1) return {1.0f, 1.0f, 1.0f, clamp01(std::max({c.r, c.g, c.b}))};
-  return {clamp01(c.r), clamp01(c.g), clamp01(c.b), 1.0f};
-}
-
 void push_sprite_quad(BatchGeometry& out, const Sprite& s, glm::vec3 p, glm::vec3 right, glm::vec3 up) {
   const glm::vec2 tex = s.tex_size ? glm::vec2((*s.tex_size)[0], (*s.tex_size)[1]) : glm::vec2(64.0f);
   const SpriteFrame frame = sprite_frame(s, tex);
@@ -122,35 +176,77 @@ void push_sprite_quad(BatchGeometry& out, const Sprite& s, glm::vec3 p, glm::vec
 void push_ribbon(BatchGeometry& out, const Joint& joint, glm::vec3 offset, float scroll_t) {
   const std::size_t count = joint.tail.size();
   if (count < 2) return;
+  const bool cross = joint.flat == 0;
   const float length = static_cast<float>(count);
   const float d = static_cast<float>(std::max<std::uint64_t>(joint.max_points, 2) - 1);
-  auto u_at = [&](std::size_t j) {
-    const float u = (length - static_cast<float>(j)) / d;
-    return joint.scroll != 0 ? 2.0f * u - scroll_t : u;
+  const bool fades = joint.tail_fade != 0 && count >= 3;
+  const glm::vec4 steady = batch_colour(joint.colour, joint.colour_mode);
+  // What the quads on both sides of a point share: its four corners, its colour and its u.
+  struct Section {
+    glm::vec3 side_minus, side_plus, up_minus, up_plus;
+    glm::vec4 colour;
+    float u;
   };
-  auto colour_at = [&](std::size_t j) {
-    glm::vec3 c = joint.colour;
-    if (joint.tail_fade != 0 && count >= 3) {
-      c *= j == 0 ? 0.0f : (length - 1.0f - static_cast<float>(j)) / (length - 2.0f);
+  auto section = [&](const TailPoint& p, std::size_t j) {
+    Section s;
+    const glm::vec3 a = p.position + offset;
+    s.side_minus = a - p.side;
+    s.side_plus = a + p.side;
+    if (cross) {
+      s.up_minus = a - p.up;
+      s.up_plus = a + p.up;
     }
-    return batch_colour(c, joint.colour_mode);
+    if (fades) {
+      glm::vec3 c = joint.colour;
+      c *= j == 0 ? 0.0f : (length - 1.0f - static_cast<float>(j)) / (length - 2.0f);
+      s.colour = batch_colour(c, joint.colour_mode);
+    } else {
+      s.colour = steady;
+    }
+    const float u = (length - static_cast<float>(j)) / d;
+    s.u = joint.scroll != 0 ? 2.0f * u - scroll_t : u;
+    return s;
   };
-  glm::vec4 ca = colour_at(0);
-  float ua = u_at(0);
-  for (std::size_t j = 0; j + 1 < count; ++j) {
-    const TailPoint& pa = joint.tail[j];
-    const TailPoint& pb = joint.tail[j + 1];
-    const glm::vec4 cb = colour_at(j + 1);
-    const float ub = u_at(j + 1);
-    const glm::vec3 a = pa.position + offset;
-    const glm::vec3 b = pb.position + offset;
-    const std::array<glm::vec2, 4> uv{glm::vec2(ua, 0.0f), glm::vec2(ua, 1.0f), glm::vec2(ub, 1.0f),
-                                      glm::vec2(ub, 0.0f)};
-    const std::array<glm::vec4, 4> colours{ca, ca, cb, cb};
-    out.quad({a - pa.side, a + pa.side, b + pb.side, b - pb.side}, uv, colours);
-    if (joint.flat == 0) out.quad({a - pa.up, a + pa.up, b + pb.up, b - pb.up}, uv, colours);
-    ca = cb;
-    ua = ub;
+  const BatchGeometry::Room room = out.take((count - 1) * (cross ? 2 : 1));
+  glm::vec3* p = room.positions;
+  glm::vec2* uv = room.uvs;
+  glm::vec4* c = room.colours;
+  // The tail's ring is read as its one or two runs, newest first.
+  const auto runs = joint.tail.runs();
+  const TailPoint* point = runs[0].data();
+  const TailPoint* run_end = point + runs[0].size();
+  Section a = section(*point, 0);
+  for (std::size_t j = 1; j < count; ++j) {
+    if (++point == run_end) point = runs[1].data();
+    const Section b = section(*point, j);
+    p[0] = a.side_minus;
+    p[1] = a.side_plus;
+    p[2] = b.side_plus;
+    p[3] = b.side_minus;
+    uv[0] = glm::vec2(a.u, 0.0f);
+    uv[1] = glm::vec2(a.u, 1.0f);
+    uv[2] = glm::vec2(b.u, 1.0f);
+    uv[3] = glm::vec2(b.u, 0.0f);
+    c[0] = a.colour;
+    c[1] = a.colour;
+    c[2] = b.colour;
+    c[3] = b.colour;
+    if (cross) {
+      p[4] = a.up_minus;
+      p[5] = a.up_plus;
+      p[6] = b.up_plus;
+      p[7] = b.up_minus;
+      std::copy(uv, uv + 4, uv + 4);
+      std::copy(c, c + 4, c + 4);
+      p += 8;
+      uv += 8;
+      c += 8;
+    } else {
+      p += 4;
+      uv += 4;
+      c += 4;
+    }
+    a = b;
   }
 }
 
@@ -199,19 +295,24 @@ void push_ground_ring(BatchGeometry& out, const GroundRing& ring, std::span<cons
 void push_band(BatchGeometry& out, const Band& band, glm::vec3 origin) {
   const glm::vec4 white(1.0f);
   const glm::vec4 black(0.0f, 0.0f, 0.0f, 1.0f);
-  auto at = [&](float degrees, float radius, float z) {
-    const float a = degrees * kDegree;
-    return glm::vec3(band.centre.x - radius * std::sin(a), band.centre.y + radius * std::cos(a), z) - origin;
+  // Each quad's far edge is the next one's near edge: the thirteen angles' sines and cosines once.
+  std::array<float, 13> sines;
+  std::array<float, 13> cosines;
+  for (int k = 0; k < 13; ++k) {
+    const float a = (30.0f * static_cast<float>(k) + band.angle) * kDegree;
+    sines[k] = std::sin(a);
+    cosines[k] = std::cos(a);
+  }
+  auto at = [&](int k, float radius, float z) {
+    return glm::vec3(band.centre.x - radius * sines[k], band.centre.y + radius * cosines[k], z) - origin;
   };
   const float bottom = band.centre.z;
   const float top = band.centre.z + band.height;
   for (int j = 0; j < 12; ++j) {
-    const float a0 = 30.0f * static_cast<float>(j) + band.angle;
-    const float a1 = 30.0f * static_cast<float>(j + 1) + band.angle;
     const float u0 = static_cast<float>(j) / 12.0f;
     const float u1 = static_cast<float>(j + 1) / 12.0f;
-    out.quad({at(a0, band.bottom_radius, bottom), at(a1, band.bottom_radius, bottom), at(a1, band.top_radius, top),
-              at(a0, band.top_radius, top)},
+    out.quad({at(j, band.bottom_radius, bottom), at(j + 1, band.bottom_radius, bottom), at(j + 1, band.top_radius, top),
+              at(j, band.top_radius, top)},
              {glm::vec2(u0, 1.0f), glm::vec2(u1, 1.0f), glm::vec2(u1, 0.0f), glm::vec2(u0, 0.0f)},
              {white, white, black, black});
   }

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -151,6 +152,13 @@ class TailPoints {
   iterator end() { return {this, count_}; }
   const_iterator begin() const { return {this, 0}; }
   const_iterator end() const { return {this, count_}; }
+  // The points newest first as two stretches of the buffer: the second is empty unless the ring
+  // wraps past the buffer's end.
+  std::array<std::span<const TailPoint>, 2> runs() const {
+    const std::size_t first_run = std::min(count_, slots_.size() - first_);
+    return {std::span<const TailPoint>(slots_.data() + first_, first_run),
+            std::span<const TailPoint>(slots_.data(), count_ - first_run)};
+  }
 
   void push_front(const TailPoint& p) {
     if (count_ == slots_.size()) grow();
