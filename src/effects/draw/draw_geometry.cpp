@@ -6,6 +6,10 @@
 #include <cmath>
 #include <numbers>
 
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
+
 namespace orv::effects {
 namespace {
 
@@ -173,80 +177,177 @@ void push_sprite_quad(BatchGeometry& out, const Sprite& s, glm::vec3 p, glm::vec
            {colour, colour, colour, colour});
 }
 
-void push_ribbon(BatchGeometry& out, const Joint& joint, glm::vec3 offset, float scroll_t) {
-  const std::size_t count = joint.tail.size();
-  if (count < 2) return;
-  const bool cross = joint.flat == 0;
-  const float length = static_cast<float>(count);
-  const float d = static_cast<float>(std::max<std::uint64_t>(joint.max_points, 2) - 1);
-  const bool fades = joint.tail_fade != 0 && count >= 3;
-  const glm::vec4 steady = batch_colour(joint.colour, joint.colour_mode);
-  // What the quads on both sides of a point share: its four corners, its colour and its u.
+namespace {
+
+// What laying one ribbon's quads reads beside its tail.
+struct RibbonLook {
+  float length = 0.0f;  // the tail's point count
+  float d = 1.0f;       // the u divisor: the most points less one
+  bool scroll = false;
+  float scroll_t = 0.0f;
+  glm::vec3 colour{0.0f};
+  std::uint8_t mode = 0;
+  glm::vec4 steady{0.0f};  // the colour of every point unless the tail fades
+};
+
+// A point's index as a float (the signed conversion is one instruction, and the same number).
+inline float ribbon_index(std::size_t j) { return static_cast<float>(static_cast<std::int64_t>(j)); }
+
+// The point's u along the ribbon; `at` is its index as a float.
+inline float ribbon_u(const RibbonLook& look, float at) {
+  const float u = (look.length - at) / look.d;
+  return look.scroll ? 2.0f * u - look.scroll_t : u;
+}
+
+// A fading tail: dark at the head, full at the next point, nothing at the oldest.
+inline glm::vec4 faded_colour(const RibbonLook& look, std::size_t j, float at) {
+  glm::vec3 c = look.colour;
+  c *= j == 0 ? 0.0f : (look.length - 1.0f - at) / (look.length - 2.0f);
+  return batch_colour(c, look.mode);
+}
+
+#if defined(__SSE2__)
+// The quads of one ribbon, four lanes at a time (the fourth is never written out), for the
+// crossed or flat strips of a fading tail or not. Lane by lane the same sums as one at a time.
+template <bool kCross, bool kFades>
+void lay_ribbon(const RibbonLook& look, const TailPoints& tail, glm::vec3 offset, BatchGeometry::Room room) {
+  // What the quads on both sides of a point share: its corners (the point moved by the offset,
+  // less and plus its side and up vectors), its colour and its two texture-coordinate pairs.
   struct Section {
-    glm::vec3 side_minus, side_plus, up_minus, up_plus;
-    glm::vec4 colour;
-    float u;
+    __m128 side_minus, side_plus, up_minus, up_plus, colour;
+    __m128 uv_near;  // (u, 0), (u, 1): a quad's first two corners
+    __m128 uv_far;   // (u, 1), (u, 0): its last two
   };
-  auto section = [&](const TailPoint& p, std::size_t j) {
+  static_assert(sizeof(TailPoint) == 9 * sizeof(float));
+  const __m128 moved = _mm_setr_ps(offset.x, offset.y, offset.z, 0.0f);
+  const __m128 steady = _mm_loadu_ps(&look.steady.x);
+  auto section = [&](const TailPoint& p, std::size_t j, float at) {
+    const float* f = &p.position.x;
+    const __m128 a = _mm_add_ps(_mm_loadu_ps(f), moved);  // x y z and the side's x
+    const __m128 side = _mm_loadu_ps(f + 3);
     Section s;
-    const glm::vec3 a = p.position + offset;
-    s.side_minus = a - p.side;
-    s.side_plus = a + p.side;
-    if (cross) {
-      s.up_minus = a - p.up;
-      s.up_plus = a + p.up;
+    s.side_minus = _mm_sub_ps(a, side);
+    s.side_plus = _mm_add_ps(a, side);
+    if constexpr (kCross) {
+      const __m128 rest = _mm_loadu_ps(f + 5);  // the side's z, then the up vector
+      const __m128 up = _mm_shuffle_ps(rest, rest, _MM_SHUFFLE(3, 3, 2, 1));
+      s.up_minus = _mm_sub_ps(a, up);
+      s.up_plus = _mm_add_ps(a, up);
     }
-    if (fades) {
-      glm::vec3 c = joint.colour;
-      c *= j == 0 ? 0.0f : (length - 1.0f - static_cast<float>(j)) / (length - 2.0f);
-      s.colour = batch_colour(c, joint.colour_mode);
+    if constexpr (kFades) {
+      const glm::vec4 c = faded_colour(look, j, at);
+      s.colour = _mm_setr_ps(c.r, c.g, c.b, c.a);
     } else {
       s.colour = steady;
     }
-    const float u = (length - static_cast<float>(j)) / d;
-    s.u = joint.scroll != 0 ? 2.0f * u - scroll_t : u;
+    const __m128 u = _mm_set1_ps(ribbon_u(look, at));
+    s.uv_near = _mm_unpacklo_ps(u, _mm_setr_ps(0.0f, 1.0f, 0.0f, 0.0f));
+    s.uv_far = _mm_unpacklo_ps(u, _mm_setr_ps(1.0f, 0.0f, 0.0f, 0.0f));
     return s;
   };
-  const BatchGeometry::Room room = out.take((count - 1) * (cross ? 2 : 1));
+  float* p = &room.positions->x;
+  float* uv = &room.uvs->x;
+  float* c = &room.colours->x;
+  // Four corners of three floats: the first three stores run a lane into the next corner, which
+  // the next store writes over; the last is written exactly.
+  auto quad = [&](const Section& a, const Section& b, __m128 v0, __m128 v1, __m128 v2, __m128 v3) {
+    _mm_storeu_ps(p, v0);
+    _mm_storeu_ps(p + 3, v1);
+    _mm_storeu_ps(p + 6, v2);
+    _mm_storel_pi(reinterpret_cast<__m64*>(p + 9), v3);
+    _mm_store_ss(p + 11, _mm_movehl_ps(v3, v3));
+    _mm_storeu_ps(uv, a.uv_near);
+    _mm_storeu_ps(uv + 4, b.uv_far);
+    _mm_storeu_ps(c, a.colour);
+    _mm_storeu_ps(c + 4, a.colour);
+    _mm_storeu_ps(c + 8, b.colour);
+    _mm_storeu_ps(c + 12, b.colour);
+    p += 12;
+    uv += 8;
+    c += 16;
+  };
+  // The tail's ring is read as its one or two runs, newest first.
+  const auto runs = tail.runs();
+  const TailPoint* point = runs[0].data();
+  const TailPoint* run_end = point + runs[0].size();
+  const std::size_t count = tail.size();
+  float at = 0.0f;
+  Section a = section(*point, 0, at);
+  for (std::size_t j = 1; j < count; ++j) {
+    if (++point == run_end) point = runs[1].data();
+    at = ribbon_index(j);
+    const Section b = section(*point, j, at);
+    quad(a, b, a.side_minus, a.side_plus, b.side_plus, b.side_minus);
+    if constexpr (kCross) quad(a, b, a.up_minus, a.up_plus, b.up_plus, b.up_minus);
+    a = b;
+  }
+}
+#else
+template <bool kCross, bool kFades>
+void lay_ribbon(const RibbonLook& look, const TailPoints& tail, glm::vec3 offset, BatchGeometry::Room room) {
   glm::vec3* p = room.positions;
   glm::vec2* uv = room.uvs;
   glm::vec4* c = room.colours;
-  // The tail's ring is read as its one or two runs, newest first.
-  const auto runs = joint.tail.runs();
+  const auto runs = tail.runs();
   const TailPoint* point = runs[0].data();
   const TailPoint* run_end = point + runs[0].size();
-  Section a = section(*point, 0);
-  for (std::size_t j = 1; j < count; ++j) {
+  float at = 0.0f;
+  glm::vec4 ca = kFades ? faded_colour(look, 0, at) : look.steady;
+  float ua = ribbon_u(look, at);
+  for (std::size_t j = 1; j < tail.size(); ++j) {
+    const TailPoint& pa = *point;
     if (++point == run_end) point = runs[1].data();
-    const Section b = section(*point, j);
-    p[0] = a.side_minus;
-    p[1] = a.side_plus;
-    p[2] = b.side_plus;
-    p[3] = b.side_minus;
-    uv[0] = glm::vec2(a.u, 0.0f);
-    uv[1] = glm::vec2(a.u, 1.0f);
-    uv[2] = glm::vec2(b.u, 1.0f);
-    uv[3] = glm::vec2(b.u, 0.0f);
-    c[0] = a.colour;
-    c[1] = a.colour;
-    c[2] = b.colour;
-    c[3] = b.colour;
-    if (cross) {
-      p[4] = a.up_minus;
-      p[5] = a.up_plus;
-      p[6] = b.up_plus;
-      p[7] = b.up_minus;
-      std::copy(uv, uv + 4, uv + 4);
-      std::copy(c, c + 4, c + 4);
-      p += 8;
-      uv += 8;
-      c += 8;
-    } else {
+    const TailPoint& pb = *point;
+    at = ribbon_index(j);
+    const glm::vec4 cb = kFades ? faded_colour(look, j, at) : look.steady;
+    const float ub = ribbon_u(look, at);
+    const glm::vec3 a = pa.position + offset;
+    const glm::vec3 b = pb.position + offset;
+    for (int k = 0; k < (kCross ? 2 : 1); ++k) {
+      const glm::vec3 va = k == 0 ? pa.side : pa.up;
+      const glm::vec3 vb = k == 0 ? pb.side : pb.up;
+      p[0] = a - va;
+      p[1] = a + va;
+      p[2] = b + vb;
+      p[3] = b - vb;
+      uv[0] = glm::vec2(ua, 0.0f);
+      uv[1] = glm::vec2(ua, 1.0f);
+      uv[2] = glm::vec2(ub, 1.0f);
+      uv[3] = glm::vec2(ub, 0.0f);
+      c[0] = ca;
+      c[1] = ca;
+      c[2] = cb;
+      c[3] = cb;
       p += 4;
       uv += 4;
       c += 4;
     }
-    a = b;
+    ca = cb;
+    ua = ub;
+  }
+}
+#endif
+
+}  // namespace
+
+void push_ribbon(BatchGeometry& out, const Joint& joint, glm::vec3 offset, float scroll_t) {
+  const std::size_t count = joint.tail.size();
+  if (count < 2) return;
+  RibbonLook look;
+  look.length = static_cast<float>(count);
+  look.d = static_cast<float>(std::max<std::uint64_t>(joint.max_points, 2) - 1);
+  look.scroll = joint.scroll != 0;
+  look.scroll_t = scroll_t;
+  look.colour = joint.colour;
+  look.mode = joint.colour_mode;
+  look.steady = batch_colour(joint.colour, joint.colour_mode);
+  const bool cross = joint.flat == 0;
+  const bool fades = joint.tail_fade != 0 && count >= 3;
+  const BatchGeometry::Room room = out.take((count - 1) * (cross ? 2 : 1));
+  if (cross) {
+    fades ? lay_ribbon<true, true>(look, joint.tail, offset, room) : lay_ribbon<true, false>(look, joint.tail, offset, room);
+  } else {
+    fades ? lay_ribbon<false, true>(look, joint.tail, offset, room) : lay_ribbon<false, false>(look, joint.tail, offset, room);
   }
 }
 

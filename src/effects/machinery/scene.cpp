@@ -14,7 +14,21 @@ bool push_sprite(Scene& scene, Sprite sprite) {
 
 std::uint32_t take_joint_id(Scene& scene) { return ++scene.next_joint_id; }
 
+namespace {
+// Enough for the ribbons a crowded tick ends and begins.
+constexpr std::size_t kMostSpareTails = 512;
+}  // namespace
+
+void spare_tail(Scene& scene, TailPoints& tail) {
+  if (tail.room() == 0 || scene.spare_tails.size() >= kMostSpareTails) return;
+  scene.spare_tails.push_back(tail.release());
+}
+
 std::uint32_t push_joint(Scene& scene, Joint joint) {
+  if (joint.max_points > 0 && joint.tail.empty() && joint.tail.room() == 0 && !scene.spare_tails.empty()) {
+    joint.tail.adopt(std::move(scene.spare_tails.back()));
+    scene.spare_tails.pop_back();
+  }
   joint.id = take_joint_id(scene);
   scene.joints.push_back(std::move(joint));
   return scene.joints.back().id;

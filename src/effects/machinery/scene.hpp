@@ -21,6 +21,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace orv::effects {
@@ -187,6 +188,19 @@ class TailPoints {
     first_ = 0;
     count_ = 0;
   }
+  // The points the buffer has room for.
+  std::size_t room() const { return slots_.size(); }
+  // Empties the list and gives its buffer away.
+  std::vector<TailPoint> release() {
+    clear();
+    return std::exchange(slots_, {});
+  }
+  // Takes a buffer given away by another list as this empty list's room.
+  void adopt(std::vector<TailPoint>&& buffer) {
+    if (count_ != 0) return;
+    slots_ = std::move(buffer);
+    first_ = 0;
+  }
 
   friend bool operator==(const TailPoints& a, const TailPoints& b) {
     if (a.count_ != b.count_) return false;
@@ -303,6 +317,7 @@ struct Scene {
   std::unordered_map<std::string, std::vector<engine::Handle<engine::Mesh>>> mesh_cache;
   std::unordered_map<std::uint32_t, JointHead> joint_heads;
   std::unordered_map<std::string, engine::Entity> batches;  // the batch draw's entities by key
+  std::vector<std::vector<TailPoint>> spare_tails;  // buffers of finished ribbons, for new ones
   std::uint32_t current_tick = 0;           // the tick being run; stamps per-tick records
   std::uint32_t next_joint_id = 0;          // the last ribbon id handed out
   std::uint8_t nova_count = 0;              // stage count of the last released nova
@@ -315,8 +330,11 @@ bool push_sprite(Scene& scene, Sprite sprite);
 Sprite one_tick_glow(Anchor anchor, std::string_view texture, float size, glm::vec3 colour, float angle = 0.0f);
 // Takes the next ribbon id (ids start at 1 and are never reused).
 std::uint32_t take_joint_id(Scene& scene);
-// Gives the joint the next id and appends it; returns the id.
+// Gives the joint the next id (and, with room for points but an empty tail and no buffer, a
+// finished ribbon's buffer) and appends it; returns the id.
 std::uint32_t push_joint(Scene& scene, Joint joint);
+// Keeps a finished ribbon's tail buffer for a later push_joint (a few hundred are kept).
+void spare_tail(Scene& scene, TailPoints& tail);
 // Static text for a path made at run time (one copy per distinct path, kept for the run).
 std::string_view intern_path(std::string_view path);
 
