@@ -74,6 +74,8 @@ struct DrawState {
   std::unordered_map<std::string_view, glm::vec2> texture_sizes;
   PlaceKey last_place;  // the last key looked up: records of one texture come in runs
   std::size_t last_bucket = 0;
+  std::string_view last_texture;  // the last texture whose size was looked up
+  glm::vec2 last_texture_size{0.0f};
 };
 
 Bucket& bucket(DrawState& state, std::string_view texture, std::uint8_t mode) {
@@ -112,8 +114,17 @@ Slot* live_slot(DrawState& state, const Scene& scene, const std::string& name) {
 }
 
 glm::vec2 texture_size(DrawState& state, assets::AssetContext* ctx, std::string_view texture) {
+  // Sprites of one texture come in runs, and texture paths are static text.
+  if (texture.data() == state.last_texture.data() && texture.size() == state.last_texture.size() &&
+      texture.data() != nullptr) {
+    return state.last_texture_size;
+  }
   auto it = state.texture_sizes.find(texture);
-  if (it != state.texture_sizes.end()) return it->second;
+  if (it != state.texture_sizes.end()) {
+    state.last_texture = texture;
+    state.last_texture_size = it->second;
+    return it->second;
+  }
   glm::vec2 size(64.0f);
   if (ctx != nullptr) {
     if (auto loaded = assets::load_texture(*ctx, paths::data_dir() / std::string(texture), false)) {

@@ -171,10 +171,16 @@ void push_sprite_quad(BatchGeometry& out, const Sprite& s, glm::vec3 p, glm::vec
   const glm::vec3 half_w = r * (s.size * frame.texels.x * 0.5f);
   const glm::vec3 half_h = u * (s.size * frame.texels.y * 0.5f);
   const UvRect& t = frame.rect;
-  out.quad({p - half_w + half_h, p + half_w + half_h, p + half_w - half_h, p - half_w - half_h},
-           {glm::vec2(t.left, t.top), glm::vec2(t.right, t.top), glm::vec2(t.right, t.bottom),
-            glm::vec2(t.left, t.bottom)},
-           {colour, colour, colour, colour});
+  const BatchGeometry::Room room = out.take(1);
+  room.positions[0] = p - half_w + half_h;
+  room.positions[1] = p + half_w + half_h;
+  room.positions[2] = p + half_w - half_h;
+  room.positions[3] = p - half_w - half_h;
+  room.uvs[0] = glm::vec2(t.left, t.top);
+  room.uvs[1] = glm::vec2(t.right, t.top);
+  room.uvs[2] = glm::vec2(t.right, t.bottom);
+  room.uvs[3] = glm::vec2(t.left, t.bottom);
+  std::fill_n(room.colours, 4, colour);
 }
 
 namespace {

@@ -14,11 +14,6 @@ bool push_sprite(Scene& scene, Sprite sprite) {
 
 std::uint32_t take_joint_id(Scene& scene) { return ++scene.next_joint_id; }
 
-namespace {
-// Enough for the ribbons a crowded tick ends and begins.
-constexpr std::size_t kMostSpareTails = 512;
-}  // namespace
-
 void spare_tail(Scene& scene, TailPoints& tail) {
   if (tail.room() == 0 || scene.spare_tails.size() >= kMostSpareTails) return;
   scene.spare_tails.push_back(tail.release());

@@ -27,6 +27,8 @@
 namespace orv::effects {
 
 inline constexpr std::size_t kMostSprites = 3000;
+// Finished ribbons' tail buffers kept for new ribbons: enough for what a crowded tick ends.
+inline constexpr std::size_t kMostSpareTails = 512;
 
 // Where a record's positions are measured from.
 struct Anchor {
@@ -333,7 +335,7 @@ std::uint32_t take_joint_id(Scene& scene);
 // Gives the joint the next id (and, with room for points but an empty tail and no buffer, a
 // finished ribbon's buffer) and appends it; returns the id.
 std::uint32_t push_joint(Scene& scene, Joint joint);
-// Keeps a finished ribbon's tail buffer for a later push_joint (a few hundred are kept).
+// Keeps a finished ribbon's tail buffer for a later push_joint (up to kMostSpareTails).
 void spare_tail(Scene& scene, TailPoints& tail);
 // Static text for a path made at run time (one copy per distinct path, kept for the run).
 std::string_view intern_path(std::string_view path);
