@@ -307,7 +307,7 @@ void effects_frame(engine::World& w) {
   part[3] = since(t0);
 }
 
-std::unique_ptr<engine::App> effects_app() {
+std::unique_ptr<engine::App> effects_app(void (*frame)(engine::World&)) {
   auto app = std::make_unique<engine::App>();
   engine::DefaultPlugins defaults;
   defaults.log.settings.filter = "error";
@@ -319,7 +319,7 @@ std::unique_ptr<engine::App> effects_app() {
   app->add_plugins(std::move(defaults));
   app->add_plugins(orv::assets::AssetsPlugin{});
   app->world().insert_resource(engine::TimeUpdateStrategy{1.0 / 60.0});
-  app->add_systems(engine::Update, effects_frame);
+  app->add_systems(engine::Update, frame);
   return app;
 }
 
@@ -329,7 +329,7 @@ void run_frames(benchmark::State& state, bool gpu) {
   std::unique_ptr<engine::App> app;
   engine::World plain;
   if (gpu) {
-    app = effects_app();
+    app = effects_app(effects_frame);
     if (!app->finish() || !app->world().has_resource<engine::RenderDiagnostics>()) {
       state.SkipWithError("no Vulkan device");
       return;
@@ -706,6 +706,63 @@ void BM_CrowdGearAndBuffsFrame(benchmark::State& state) {
   state.counters["quads"] = static_cast<double>(quads);
 }
 
+// The crowd's frame as a system of the engine's frame loop: its systems' times and its number.
+struct CrowdRun {
+  int frame = 0;
+  std::array<double, kCrowdSystems.size()> ms{};
+};
+
+void crowd_frame_system(engine::World& w) {
+  CrowdRun& run = w.resource_mut<CrowdRun>();
+  const int frame = run.frame++;
+  const auto ms = crowd_frame(w, frame);
+  w.resource_mut<CrowdRun>().ms = ms;
+}
+
+void BM_CrowdFrameUploaded(benchmark::State& state) {
+  engine::log::init({.filter = "error"});
+  DataFolder data;
+  write_crowd_textures(data.dir / "Data");
+  std::unique_ptr<engine::App> app = effects_app(crowd_frame_system);
+  if (!app->finish() || !app->world().has_resource<engine::RenderDiagnostics>()) {
+    state.SkipWithError("no Vulkan device");
+    return;
+  }
+  engine::World& w = app->world();
+  w.insert_resource(CrowdRun{});
+  build_map(w, true);
+  spawn_crowd(w);
+  shared_rng_reset();
+  for (int k = 0; k < 30; ++k) app->update();  // sprites, rings, blurs and batches at their steady count
+  double systems = 0.0, draw = 0.0, prepare = 0.0, best = 0.0;
+  int frames = 0;
+  for (auto _ : state) {
+    app->update();
+    const auto& ms = w.resource<CrowdRun>().ms;
+    double sum = 0.0;
+    for (double m : ms) sum += m;
+    const double p = w.resource<engine::RenderDiagnostics>().prepare_ms;
+    systems += sum;
+    draw += ms.back();
+    prepare += p;
+    best = frames == 0 ? sum + p : std::min(best, sum + p);
+    ++frames;
+    state.SetIterationTime((sum + p) / 1000.0);
+  }
+  if (frames == 0) return;
+  state.counters["systems_ms"] = systems / frames;
+  state.counters["draw_effect_batches_ms"] = draw / frames;
+  state.counters["prepare_ms"] = prepare / frames;
+  state.counters["best_ms"] = best;
+  std::size_t quads = 0;
+  for (const auto& [key, entity] : w.resource<Scene>().batches) {
+    const auto* mesh3d = w.get<engine::Mesh3d>(entity);
+    const engine::Mesh* mesh = mesh3d ? w.resource<engine::Assets<engine::Mesh>>().get(mesh3d->mesh) : nullptr;
+    if (mesh) quads += mesh->indices.size() / 6;
+  }
+  state.counters["quads"] = static_cast<double>(quads);
+}
+
 // What 40 frames of the crowd leave, folded into one number: every sprite, ribbon (its tail too),
 // blur band and tint after each frame, and the batch meshes. A change meant to keep the results
 // must keep it (run with --benchmark_format=json to read every digit).
@@ -816,6 +873,7 @@ BENCHMARK(BM_EffectsFrameUploaded)->UseManualTime()->Unit(benchmark::kMillisecon
 BENCHMARK(BM_SpawnEffects)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WingsAndRibbonsFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CrowdGearAndBuffsFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CrowdFrameUploaded)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CrowdDigest)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
