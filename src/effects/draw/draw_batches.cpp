@@ -74,6 +74,7 @@ struct DrawState {
   std::unordered_map<std::string_view, glm::vec2> texture_sizes;
   PlaceKey last_place;  // the last key looked up: records of one texture come in runs
   std::size_t last_bucket = 0;
+  BonePoses poses;
   std::string_view last_texture;  // the last texture whose size was looked up
   glm::vec2 last_texture_size{0.0f};
 };
@@ -252,7 +253,8 @@ void draw_effect_batches(engine::World& world) {
     if (slot == nullptr || !slot->used) continue;
     if (engine::Mesh* mesh = ctx->meshes.get_mut_untracked(slot->mesh.id())) b.geometry.take_back(*mesh);
   }
-  BonePoses poses;
+  BonePoses& poses = state.poses;  // this frame's; the table's memory is kept
+  poses.clear();
   AnchorMemo memo;  // no entity is added or removed while the records are laid
 
   // 3, 4. Sprites.

@@ -140,6 +140,9 @@ class TailPoints {
   using iterator = Iter<TailPoints, TailPoint>;
   using const_iterator = Iter<const TailPoints, const TailPoint>;
 
+  // The most room a list takes at once for its cap; past it the room doubles as needed.
+  static constexpr std::size_t kRoomAtOnce = 64;
+
   TailPoints() = default;
   TailPoints(std::initializer_list<TailPoint> newest_first) : slots_(newest_first), count_(newest_first.size()) {}
 
@@ -183,6 +186,8 @@ class TailPoints {
       return;
     }
     while (count_ >= most) pop_back();
+    // The room a ribbon's cap needs at once (within reason), not by doubling.
+    if (count_ == slots_.size()) grow(std::min<std::size_t>(most, kRoomAtOnce));
     push_front(p);
   }
   // Empties the list and keeps its buffer.
@@ -217,9 +222,10 @@ class TailPoints {
     const std::size_t at = first_ + i;
     return at < slots_.size() ? at : at - slots_.size();
   }
-  // Twice the room (at least 8, what most short ribbons hold), the points laid out from the start.
-  void grow() {
-    std::vector<TailPoint> bigger(std::max<std::size_t>(8, 2 * slots_.size()));
+  // Twice the room (at least 8, what most short ribbons hold, and at least `at_least`), the
+  // points laid out from the start.
+  void grow(std::size_t at_least = 0) {
+    std::vector<TailPoint> bigger(std::max({std::size_t{8}, 2 * slots_.size(), at_least}));
     for (std::size_t i = 0; i < count_; ++i) bigger[i] = (*this)[i];
     slots_.swap(bigger);
     first_ = 0;
