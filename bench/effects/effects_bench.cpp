@@ -280,6 +280,17 @@ void lay_rings(Scene& scene, std::uint32_t tick) {
   }
 }
 
+// The quads the batch meshes hold now.
+std::size_t batch_quads(engine::World& w) {
+  std::size_t quads = 0;
+  const auto& meshes = w.resource<engine::Assets<engine::Mesh>>();
+  for (const auto& [key, entity] : w.resource<Scene>().batches) {
+    const auto* mesh3d = w.get<engine::Mesh3d>(entity);
+    if (const engine::Mesh* m = mesh3d ? meshes.get(mesh3d->mesh) : nullptr) quads += m->indices.size() / 6;
+  }
+  return quads;
+}
+
 // The parts of the last frame, in ms: sprites, ribbons, effect entities, the batch draw.
 struct Parts {
   std::array<double, 4> ms{};
@@ -376,13 +387,7 @@ void run_frames(benchmark::State& state, bool gpu) {
   state.counters["draw_ms"] = total[3] / frames;
   if (gpu) state.counters["prepare_ms"] = total[4] / frames;
   state.counters["best_ms"] = best;
-  std::size_t quads = 0;
-  for (const auto& [key, entity] : w.resource<Scene>().batches) {
-    const auto* mesh3d = w.get<engine::Mesh3d>(entity);
-    const engine::Mesh* mesh = mesh3d ? w.resource<engine::Assets<engine::Mesh>>().get(mesh3d->mesh) : nullptr;
-    if (mesh) quads += mesh->indices.size() / 6;
-  }
-  state.counters["quads"] = static_cast<double>(quads);
+  state.counters["quads"] = static_cast<double>(batch_quads(w));
   state.counters["sprites"] = static_cast<double>(w.resource<Scene>().sprites.size());
   std::size_t models = 0;
   for ([[maybe_unused]] auto [e, still] : w.query<const Still>()) ++models;
@@ -519,13 +524,7 @@ void BM_WingsAndRibbonsFrame(benchmark::State& state) {
   state.counters["draw_ms"] = total[2] / frames;
   state.counters["best_ms"] = best;
   state.counters["wing_sprites"] = static_cast<double>(w.resource<WingParts>().sprites);
-  std::size_t quads = 0;
-  const auto& meshes = w.resource<engine::Assets<engine::Mesh>>();
-  for (const auto& [key, entity] : w.resource<Scene>().batches) {
-    const auto* mesh3d = w.get<engine::Mesh3d>(entity);
-    if (const engine::Mesh* m = mesh3d ? meshes.get(mesh3d->mesh) : nullptr) quads += m->indices.size() / 6;
-  }
-  state.counters["quads"] = static_cast<double>(quads);
+  state.counters["quads"] = static_cast<double>(batch_quads(w));
   state.counters["ribbons"] = static_cast<double>(w.resource<Scene>().joints.size());
 }
 
@@ -693,14 +692,10 @@ void BM_CrowdGearAndBuffsFrame(benchmark::State& state) {
   const Scene& scene = w.resource<Scene>();
   state.counters["sprites"] = static_cast<double>(scene.sprites.size());
   state.counters["ribbons"] = static_cast<double>(scene.joints.size());
-  std::size_t tinted = 0, blurs = 0, quads = 0;
+  std::size_t tinted = 0, blurs = 0;
   for ([[maybe_unused]] auto [e, tint] : w.query<const orv::assets::Tint>()) ++tinted;
   for (auto [e, blur] : w.query<const Blur>()) blurs += blur.points.size() >= 2 ? 1 : 0;
-  for (const auto& [key, entity] : scene.batches) {
-    const auto* mesh3d = w.get<engine::Mesh3d>(entity);
-    const engine::Mesh* mesh = mesh3d ? w.resource<engine::Assets<engine::Mesh>>().get(mesh3d->mesh) : nullptr;
-    if (mesh) quads += mesh->indices.size() / 6;
-  }
+  const std::size_t quads = batch_quads(w);
   state.counters["tinted"] = static_cast<double>(tinted);
   state.counters["blurs"] = static_cast<double>(blurs);
   state.counters["quads"] = static_cast<double>(quads);
@@ -754,13 +749,7 @@ void BM_CrowdFrameUploaded(benchmark::State& state) {
   state.counters["draw_effect_batches_ms"] = draw / frames;
   state.counters["prepare_ms"] = prepare / frames;
   state.counters["best_ms"] = best;
-  std::size_t quads = 0;
-  for (const auto& [key, entity] : w.resource<Scene>().batches) {
-    const auto* mesh3d = w.get<engine::Mesh3d>(entity);
-    const engine::Mesh* mesh = mesh3d ? w.resource<engine::Assets<engine::Mesh>>().get(mesh3d->mesh) : nullptr;
-    if (mesh) quads += mesh->indices.size() / 6;
-  }
-  state.counters["quads"] = static_cast<double>(quads);
+  state.counters["quads"] = static_cast<double>(batch_quads(w));
 }
 
 // What 40 frames of the crowd leave, folded into one number: every sprite, ribbon (its tail too),

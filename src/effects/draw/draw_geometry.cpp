@@ -291,9 +291,6 @@ void lay_ribbon(const RibbonLook& look, const TailPoints& tail, glm::vec3 offset
 #else
 template <bool kCross, bool kFades>
 void lay_ribbon(const RibbonLook& look, const TailPoints& tail, glm::vec3 offset, BatchGeometry::Room room) {
-  glm::vec3* p = room.positions;
-  glm::vec2* uv = room.uvs;
-  glm::vec4* c = room.colours;
   const auto runs = tail.runs();
   const TailPoint* point = runs[0].data();
   const TailPoint* run_end = point + runs[0].size();
@@ -309,25 +306,9 @@ void lay_ribbon(const RibbonLook& look, const TailPoints& tail, glm::vec3 offset
     const float ub = ribbon_u(look, at);
     const glm::vec3 a = pa.position + offset;
     const glm::vec3 b = pb.position + offset;
-    for (int k = 0; k < (kCross ? 2 : 1); ++k) {
-      const glm::vec3 va = k == 0 ? pa.side : pa.up;
-      const glm::vec3 vb = k == 0 ? pb.side : pb.up;
-      p[0] = a - va;
-      p[1] = a + va;
-      p[2] = b + vb;
-      p[3] = b - vb;
-      uv[0] = glm::vec2(ua, 0.0f);
-      uv[1] = glm::vec2(ua, 1.0f);
-      uv[2] = glm::vec2(ub, 1.0f);
-      uv[3] = glm::vec2(ub, 0.0f);
-      c[0] = ca;
-      c[1] = ca;
-      c[2] = cb;
-      c[3] = cb;
-      p += 4;
-      uv += 4;
-      c += 4;
-    }
+    const std::array<glm::vec2, 4> uv{glm::vec2(ua, 0.0f), glm::vec2(ua, 1.0f), glm::vec2(ub, 1.0f), glm::vec2(ub, 0.0f)};
+    room.put({a - pa.side, a + pa.side, b + pb.side, b - pb.side}, uv, ca, cb);
+    if (kCross) room.put({a - pa.up, a + pa.up, b + pb.up, b - pb.up}, uv, ca, cb);
     ca = cb;
     ua = ub;
   }

@@ -34,6 +34,19 @@ struct BatchGeometry {
     glm::vec3* positions;
     glm::vec2* uvs;
     glm::vec4* colours;
+    // Writes a quad at the front of the room and moves past it: its corners, their texture
+    // coordinates, and one colour for the first two corners and one for the last two.
+    void put(const std::array<glm::vec3, 4>& p, const std::array<glm::vec2, 4>& uv, glm::vec4 first, glm::vec4 last) {
+      std::copy(p.begin(), p.end(), positions);
+      std::copy(uv.begin(), uv.end(), uvs);
+      colours[0] = first;
+      colours[1] = first;
+      colours[2] = last;
+      colours[3] = last;
+      positions += 4;
+      uvs += 4;
+      colours += 4;
+    }
   };
   Room take(std::size_t quads);
   void quad(const std::array<glm::vec3, 4>& p, const std::array<glm::vec2, 4>& uv, const std::array<glm::vec4, 4>& c);

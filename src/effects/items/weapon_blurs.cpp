@@ -98,10 +98,7 @@ void push_blur_trail(BatchGeometry& out, const Blur& blur, glm::vec3 origin) {
   };
   // Each pair's corners, colour and u are worked out once, for the quads on both sides of it,
   // and the quads written in place.
-  const BatchGeometry::Room room = out.take(count - 1);
-  glm::vec3* pos = room.positions;
-  glm::vec2* uv = room.uvs;
-  glm::vec4* col = room.colours;
+  BatchGeometry::Room room = out.take(count - 1);
   auto it = blur.points.begin();
   glm::vec3 a0 = it->a - origin;
   glm::vec3 b0 = it->b - origin;
@@ -113,21 +110,7 @@ void push_blur_trail(BatchGeometry& out, const Blur& blur, glm::vec3 origin) {
     const glm::vec3 b1 = it->b - origin;
     const float u1 = static_cast<float>(i + 1) / l;
     const glm::vec4 c1 = colour_of(i + 1);
-    pos[0] = a0;
-    pos[1] = b0;
-    pos[2] = b1;
-    pos[3] = a1;
-    uv[0] = {u0, 1.0f};
-    uv[1] = {u0, 0.0f};
-    uv[2] = {u1, 0.0f};
-    uv[3] = {u1, 1.0f};
-    col[0] = c0;
-    col[1] = c0;
-    col[2] = c1;
-    col[3] = c1;
-    pos += 4;
-    uv += 4;
-    col += 4;
+    room.put({a0, b0, b1, a1}, {{{u0, 1.0f}, {u0, 0.0f}, {u1, 0.0f}, {u1, 1.0f}}}, c0, c1);
     a0 = a1;
     b0 = b1;
     c0 = c1;
