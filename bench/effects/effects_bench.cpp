@@ -31,6 +31,10 @@
 //                    the batch draw, commands applied after each. Counters: one "<system>_ms" per
 //                    system (its mean), "total_ms", "best_ms", "sprites", "ribbons", "tinted",
 //                    "blurs" and "quads" (what the frame left standing).
+//   BM_CrowdFrameUploaded  the same crowd's frame on lavapipe through the engine's frame loop:
+//                    the timed figure adds the renderer's preparation ("prepare_ms": above all
+//                    packing the rewritten batch meshes into the frame's memory). Counters:
+//                    "systems_ms", "draw_effect_batches_ms", "prepare_ms", "best_ms", "quads".
 //   BM_CrowdDigest   the same crowd once over 70 frames; counter "digest": what frames 30 to 69
 //                    left (sprites, ribbons, bands, tints, batch meshes) folded into 48 bits, for
 //                    proving a faster build leaves the same results.
