@@ -1,10 +1,13 @@
 // The chat rooms: the room answers and their windows and places, invitations, showing, hiding and
 // leaving, the lines said, and the events of the rooms' connections.
+#include "friends_play/letter_windows.hpp"
 #include "friends_play/room_events.hpp"
 #include "friends_play/rooms.hpp"
 #include "friends_rig.hpp"
 #include "net/chat_room.hpp"
 #include "ui/fields.hpp"
+
+#include "engine/render/scene/camera.hpp"
 
 #include <gtest/gtest.h>
 
@@ -130,6 +133,30 @@ TEST(ChatRooms, LeavingForgetsTheRoomAndHandsTheKeyboardToTheTopmostRoom) {
   t.panes().close("chat_room0");
   friends::show_room_window(t.messenger(), t.panes(), "chat_room0");
   EXPECT_EQ(t.world().resource<orv::ui::Panes>().rect_of("chat_room0"), Virt::from_rect(100, 100, 250, 170));
+}
+
+TEST(ChatRooms, LeavingTheWorldEndsTheRoomsAndForgetsTheMessenger) {
+  FriendsRig t;
+  t.server({room_answer(7, 1, "Ann"), letter(1, "Tarn Team", "", "News", 1), letter_text(1, "Welcome")});
+  t.messenger().refusing_chats = true;
+  t.frame();
+  ASSERT_EQ(t.dialled->rooms.size(), 1u);
+  auto cam = [&] { return std::get<1>(*t.world().single<const engine::Camera>(engine::With<friends::StaffCamera>{})).is_active; };
+  ASSERT_TRUE(cam());
+  t.go(orv::screen::Screen::Select);
+  EXPECT_EQ(t.dialled->rooms[0]->sent.try_recv().status, engine::RecvStatus::disconnected) << "the room's line ends";
+  EXPECT_FALSE(t.dialled->rooms[0]->events.send(orv::net::ChatRoomLine{0, "late"}));
+  EXPECT_FALSE(cam()) << "the staff figure's view goes with the world";
+  t.go(orv::screen::Screen::World);
+  t.frame();
+  EXPECT_TRUE(t.seen().rooms.empty());
+  EXPECT_TRUE(t.seen().letters.empty());
+  EXPECT_FALSE(t.seen().refusing_chats);
+  EXPECT_TRUE(t.pane_nodes("chat_room0").empty()) << "no window from before comes back";
+  t.server({room_answer(9, 1, "Bob")});
+  ASSERT_EQ(t.seen().rooms.size(), 1u);
+  EXPECT_EQ(t.seen().rooms[0].window, "chat_room0");
+  EXPECT_EQ(t.seen().rooms[0].lines, std::vector<friends::RoomLine>{});
 }
 
 TEST(ChatRoomEvents, MembersJoinsLeavesLinesAndTheEndOfTheConnection) {
