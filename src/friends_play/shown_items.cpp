@@ -24,24 +24,11 @@ CanvasBox box_rect(ui::Rect r) { return {r.x, r.y, r.x + r.w, r.y + r.h}; }
 
 ui::Rect pane_rect(const canvas::Virt& v) { return {v.x0, v.y0, v.width(), v.height()}; }
 
-// The tooltip node, spawned once and kept.
-struct ShownTip {};
-
 std::vector<windows::Picture> rows_for(const std::vector<ItemBox>& boxes) {
   std::vector<windows::Picture> rows;
   for (const ItemBox& b : boxes)
     if (b.item) rows.push_back({*b.item, kShownPictures, b.rect.x0, b.rect.y0, b.rect.x1, b.rect.y1});
   return rows;
-}
-
-engine::Entity spawn_tip(engine::World& world) {
-  engine::Node node;
-  node.display = engine::Display::None;
-  node.position_type = engine::PositionType::Absolute;
-  node.flex_direction = engine::FlexDirection::Column;
-  return world.spawn(std::move(node), engine::BackgroundColor{engine::Color::linear_rgba(0, 0, 0, 0.8f)},
-                     engine::Outline{engine::Val::px(1), engine::Val::px(0), engine::colors::black},
-                     engine::GlobalZIndex{57}, canvas::OnTop{}, ShownTip{});
 }
 
 std::string reading_sender(const Messenger& m) {
@@ -98,7 +85,7 @@ void shown_item_tooltip(engine::World& world) {
   const auto hide = [&] {
     if (!kept.box) return;
     kept.box.reset();
-    if (!kept.node) kept.node = spawn_tip(world);
+    if (!kept.node) kept.node = item_info::spawn_item_tip_box(world);
     if (const auto* node = world.get<engine::Node>(*kept.node); node && node->display != engine::Display::None)
       world.get_mut<engine::Node>(*kept.node)->display = engine::Display::None;
   };
@@ -140,7 +127,7 @@ void shown_item_tooltip(engine::World& world) {
   const item_info::LinesBox size = item_info::desc_lines_box(lines);
   const ui::TooltipPlace place = ui::place_tooltip({box.rect.x0, box.rect.y0, box.rect.x1, box.rect.y1},
                                                    ui::tooltip_layout(*window, env), box.rect.y1 + 4, size.width, size.height);
-  if (!kept.node) kept.node = spawn_tip(world);
+  if (!kept.node) kept.node = item_info::spawn_item_tip_box(world);
   engine::Node next = *world.get<engine::Node>(*kept.node);
   next.display = engine::Display::Flex;
   next.left = engine::Val::px(std::round(place.x));

@@ -15,28 +15,7 @@ letter's state is 0 read, 1 unread, 2 just arrived. The file is written again af
 import json
 import struct
 
-
-def c1(body):
-    return bytes([0xC1, 2 + len(body)]) + bytes(body)
-
-
-def c3(body):
-    return bytes([0xC3, 2 + len(body)]) + bytes(body)
-
-
-def c2(body):
-    n = 3 + len(body)
-    return bytes([0xC2, n >> 8, n & 0xFF]) + bytes(body)
-
-
-def c4(body):
-    n = 3 + len(body)
-    return bytes([0xC4, n >> 8, n & 0xFF]) + bytes(body)
-
-
-def field(text, width):
-    raw = text.encode("utf-8")[:width]
-    return raw + bytes(width - len(raw))
+from demo.packets import c1, c2, c3, c4, text_field as field
 
 
 def text_of(data, start, width):
