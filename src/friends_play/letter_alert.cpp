@@ -171,7 +171,11 @@ void staff_letter_figure(engine::World& world) {
 
   const std::optional<canvas::Virt> reading = staff_letter_shown(world);
   const std::optional<ui::WindowMetrics> window = reading ? ui::primary_window_metrics(world) : std::nullopt;
+  // One try at the figure per appearance: a figure that cannot be built is not read (and
+  // reported) again every frame.
+  bool& tried = world.local<bool>();
   if (!reading || !window) {
+    tried = false;
     if (std::get<1>(*camera_found).is_active) world.get_mut<engine::Camera>(camera)->is_active = false;
     engine::Commands commands = world.commands();
     for (engine::Entity e : figures) commands.entity(e).despawn();
@@ -188,7 +192,10 @@ void staff_letter_figure(engine::World& world) {
     c.viewport = viewport;
     c.is_active = true;
   }
-  if (figures.empty()) spawn_figure(world, camera, viewport);
+  if (figures.empty() && !tried) {
+    tried = true;
+    spawn_figure(world, camera, viewport);
+  }
 }
 
 }  // namespace orv::friends

@@ -5,7 +5,15 @@
 #include "friends_play/test_hooks.hpp"
 #include "friends_rig.hpp"
 
+#include "assets/cache.hpp"
+#include "assets/material_extensions.hpp"
+#include "support/log_capture.hpp"
+
+#include "engine/asset/assets.hpp"
+#include "engine/asset/image_asset.hpp"
 #include "engine/render/scene/camera.hpp"
+#include "engine/render/scene/mesh.hpp"
+#include "engine/render/scene/standard_material.hpp"
 
 #include <gtest/gtest.h>
 
@@ -90,6 +98,27 @@ TEST(StaffLetter, TheCameraDrawsOnlyWhileNothingCoversTheStaffLetter) {
   t.server({letter_text(2, "not the staff")});
   t.frame();
   EXPECT_FALSE(camera_active(t));
+}
+
+TEST(StaffLetter, AFigureThatCannotBeBuiltIsTriedOncePerAppearance) {
+  ::setenv("ORV_DATA", (std::string(::testing::TempDir()) + "/orv_staff_no_data").c_str(), 1);
+  FriendsRig t;
+  t.world().insert_resource(engine::Assets<engine::Mesh>{});
+  t.world().insert_resource(engine::Assets<engine::StandardMaterial>{});
+  t.world().insert_resource(engine::Assets<engine::Image>{});
+  t.world().insert_resource(engine::Assets<orv::assets::AlphaTestMaterial>{});
+  t.world().insert_resource(orv::assets::Cache{});
+  orv::test::LogCapture log;
+  t.server({letter(1, "Tarn Team", "", "News", 1), letter_text(1, "Welcome")});
+  for (int i = 0; i < 20; ++i) t.frame();
+  EXPECT_TRUE(camera_active(t));
+  EXPECT_EQ(log.count("friends: staff letter, no model"), 1) << "not once a frame";
+  t.asks().tell("a box");
+  t.frame();
+  t.asks().queue.clear();
+  for (int i = 0; i < 5; ++i) t.frame();
+  EXPECT_EQ(log.count("friends: staff letter, no model"), 2) << "tried again when it shows again";
+  ::unsetenv("ORV_DATA");
 }
 
 TEST(StaffLetter, OnAWideWindowTheFigureSitsInItsFrame) {
