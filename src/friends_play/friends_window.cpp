@@ -17,6 +17,8 @@
 #include "engine/log/log.hpp"
 
 #include <array>
+#include <optional>
+#include <vector>
 
 namespace orv::friends {
 namespace {
@@ -205,8 +207,18 @@ void draw_friend_add(ui::Painter& p, ui::Rect r) {
 }
 
 void draw_friends_windows(engine::World& world) {
-  if (!world.resource_changed<ui::Panes>() && !world.resource_changed<Messenger>()) return;
+  // Panes counts as changed only when its open panes did: other modules take it for writing every
+  // frame, and a redraw each frame would rebuild every window and field of the messenger.
+  struct Drawn {
+    std::optional<std::vector<ui::PaneEntry>> panes;
+    float finger_scale = 0.0f;
+  };
+  Drawn& drawn = world.local<Drawn>();
   const ui::Panes& panes = world.resource<ui::Panes>();
+  const bool panes_moved = world.resource_changed<ui::Panes>() &&
+                           (drawn.panes != panes.entries || drawn.finger_scale != panes.finger_scale);
+  if (!panes_moved && !world.resource_changed<Messenger>()) return;
+  drawn = {panes.entries, panes.finger_scale};
   const Messenger& m = world.resource<Messenger>();
   const engine::text::FontId font = bold_font(world);
   const auto draw = [&](std::string_view name) {

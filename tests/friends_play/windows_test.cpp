@@ -7,6 +7,7 @@
 #include "friends_play/room_window.hpp"
 #include "friends_rig.hpp"
 #include "menu/menu_options.hpp"
+#include "net/chat_room.hpp"
 #include "ui/components.hpp"
 
 #include "engine/input/button_input.hpp"
@@ -106,10 +107,24 @@ TEST(FriendsWindow, NothingIsRedrawnUntilThePanesOrTheMessengerChange) {
   t.frame();
   t.frame();
   EXPECT_EQ(t.pane_nodes("friends"), before);
+  (void)t.panes();  // taken for writing, as other windows' systems do every frame, and left as it was
+  t.frame();
+  EXPECT_EQ(t.pane_nodes("friends"), before);
   t.messenger().refusing_chats = true;
   t.frame();
   t.frame();
   for (engine::Entity e : before) EXPECT_FALSE(t.world().alive(e));
+
+  // A room talking in its window: drawn again for its lines, not every frame.
+  t.server({room_answer(7, 1, "Ann")});
+  ASSERT_TRUE(t.dialled->rooms[0]->events.send(orv::net::ChatRoomMembers{{{0, "Ann"}, {1, "Hero"}}}));
+  ASSERT_TRUE(t.dialled->rooms[0]->events.send(orv::net::ChatRoomLine{0, "hi"}));
+  t.frame();
+  t.frame();
+  const auto room = t.pane_nodes("chat_room0");
+  ASSERT_FALSE(room.empty());
+  for (int i = 0; i < 5; ++i) t.frame();
+  EXPECT_EQ(t.pane_nodes("chat_room0"), room);
 }
 
 TEST(FriendsWindow, TheLettersTabMarksAndEnvelopes) {

@@ -389,6 +389,7 @@ class ChatRooms:
         self.args, self.proto, self.recorder, self.stop = args, proto, recorder, stop
         self.lock = threading.Lock()
         self.listener = None
+        self.server = None
         self.port = args.chat_port
         self.conns = set()
         self.rooms = {}  # room id -> dict(members=[names], reply=callable(text) -> text or None)
@@ -406,15 +407,20 @@ class ChatRooms:
                 self.listener = listen(self.args.host, 0)
             self.port = self.listener.getsockname()[1]
             listener = self.listener
-        threading.Thread(target=serve, args=(listener, self.session, self.stop), daemon=True).start()
+            self.server = threading.Thread(target=serve, args=(listener, self.session, self.stop), daemon=True)
+            self.server.start()
         log(f"chat: listening on {self.port}")
 
     def close(self):
         with self.lock:
             listener, self.listener = self.listener, None
+            server, self.server = self.server, None
             conns, self.conns = list(self.conns), set()
         if listener:
             listener.close()
+        if server:
+            # The port is free only once the accepting thread has let go of the closed socket.
+            server.join()
         for c in conns:
             try:
                 c.shutdown(socket.SHUT_RDWR)
