@@ -26,15 +26,6 @@ std::string read_all(const fs::path& p) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// The history file's line records, in order.
-std::vector<std::string> line_records(const fs::path& p) {
-  std::vector<std::string> out;
-  std::ifstream in(p);
-  for (std::string l; std::getline(in, l);)
-    if (l.starts_with("L\t")) out.push_back(l);
-  return out;
-}
-
 bool file_holds(const fs::path& p, const std::string& text) {
   for (int i = 0; i < 300; ++i) {
     if (read_all(p).find(text) != std::string::npos) return true;
@@ -82,7 +73,7 @@ TEST(ChatWindow, LinesArriveANameOpensItsThreadAndATypedLineLeaves) {
   const fs::path history = w.home / "user" / "orv-client" / "chat" / "Hero.txt";
   ASSERT_TRUE(file_holds(history, "L\tw\tYsolde\tYsolde\tpsst, meet me at the well")) << read_all(history);
   std::string letters;
-  for (const std::string& r : line_records(history)) letters += r[2];
+  for (const std::string& r : orv::e2e::chat_history_lines(history)) letters += r[2];
   for (char c : std::string("gpulnsw")) EXPECT_NE(letters.find(c), std::string::npos) << "no line of channel letter " << c << ": " << letters;
   struct stat st{};
   ASSERT_EQ(::stat(history.c_str(), &st), 0);
@@ -135,7 +126,7 @@ TEST(ChatWindow, TheHistorySurvivesARestartForItsCharacterAndAPurgeTakesItsLines
   ASSERT_TRUE(file_holds(chat / "Hero.txt", "meet me at the well"));
   ASSERT_TRUE(orv::e2e::stops_cleanly(w));
   fs::remove(w.gate / "talk");  // later sessions get no lines from the script
-  const std::vector<std::string> saved = line_records(chat / "Hero.txt");
+  const std::vector<std::string> saved = orv::e2e::chat_history_lines(chat / "Hero.txt");
   ASSERT_GE(saved.size(), 8u);
 
   // Another character has its own history, none of Hero's; its phone sheet for the documentation.
@@ -145,9 +136,26 @@ TEST(ChatWindow, TheHistorySurvivesARestartForItsCharacterAndAPurgeTakesItsLines
   std::this_thread::sleep_for(2s);
   ASSERT_TRUE(orv::e2e::take_shot(w, "chatwin-phone"));
   orv::e2e::keep_picture(w.shots / "chatwin-phone.png", "chatwin-phone.png");
+  {
+    // The sheet fills the right column to the window's top right corner (1024, 0): its search
+    // button's magnifier ring is light, its middle dark.
+    const auto phone = orv::e2e::read_picture(w.shots / "chatwin-phone.png");
+    ASSERT_TRUE(phone);
+    const auto light = [&](std::uint32_t x0, std::uint32_t y0, std::uint32_t n) {
+      int count = 0;
+      for (std::uint32_t y = y0; y < y0 + n; ++y)
+        for (std::uint32_t x = x0; x < x0 + n; ++x) {
+          const std::uint8_t* px = &phone->pixels[(std::size_t(y) * phone->width + x) * 4];
+          count += px[0] + px[1] + px[2] > 500;
+        }
+      return count;
+    };
+    EXPECT_GT(light(1024 - 86, 20, 13), 15) << "no magnifier ring on the search button";
+    EXPECT_EQ(light(1024 - 82, 24, 5), 0);
+  }
   ASSERT_TRUE(file_holds(chat / "Other.txt", "L\t"));
   ASSERT_TRUE(orv::e2e::stops_cleanly(w));
-  EXPECT_EQ(line_records(chat / "Hero.txt"), saved) << "Hero's file untouched by Other";
+  EXPECT_EQ(orv::e2e::chat_history_lines(chat / "Hero.txt"), saved) << "Hero's file untouched by Other";
 
   // Hero again: the same lines, in order; then the front's purge takes the spammer's line back.
   const auto now = static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::seconds>(
@@ -162,8 +170,9 @@ TEST(ChatWindow, TheHistorySurvivesARestartForItsCharacterAndAPurgeTakesItsLines
   for (const std::string& r : saved)
     if (r.find("\tSpammer\t") == std::string::npos) expected.push_back(r);
   ASSERT_EQ(expected.size() + 1, saved.size());
-  for (int i = 0; i < 100 && line_records(chat / "Hero.txt").size() > expected.size() + 4; ++i) std::this_thread::sleep_for(100ms);
-  std::vector<std::string> now_saved = line_records(chat / "Hero.txt");
+  for (int i = 0; i < 100 && orv::e2e::chat_history_lines(chat / "Hero.txt").size() > expected.size() + 4; ++i)
+    std::this_thread::sleep_for(100ms);
+  std::vector<std::string> now_saved = orv::e2e::chat_history_lines(chat / "Hero.txt");
   ASSERT_GE(now_saved.size(), expected.size());
   now_saved.resize(expected.size());  // this session's own notices come after
   EXPECT_EQ(now_saved, expected);

@@ -373,18 +373,9 @@ TEST(DemoWorld, TheHeroFightsTakesDrinksBuysAndWhispersInTheDemoThatScriptsRunSt
 }
 
 
-// The history file's line records, in order.
-std::vector<std::string> line_records(const fs::path& file) {
-  std::vector<std::string> out;
-  std::ifstream in(file);
-  for (std::string l; std::getline(in, l);)
-    if (l.starts_with("L\t")) out.push_back(l);
-  return out;
-}
-
 bool some_record(const fs::path& file, const std::string& prefix, std::chrono::seconds limit) {
   for (auto end = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < end;) {
-    for (const std::string& r : line_records(file))
+    for (const std::string& r : orv::e2e::chat_history_lines(file))
       if (r.starts_with(prefix)) return true;
     std::this_thread::sleep_for(200ms);
   }
@@ -405,7 +396,7 @@ TEST(DemoWorld, TheChatWindowFillsWithTheBotsLinesAndKeepsThemAcrossARestart) {
   ASSERT_TRUE(shot(run, "demo-chatwin"));
   ASSERT_TRUE(run.stop_client()) << run.log.log;
   run.stop_server();
-  const std::vector<std::string> saved = line_records(history);
+  const std::vector<std::string> saved = orv::e2e::chat_history_lines(history);
   ASSERT_GE(saved.size(), 2u);
 
   ASSERT_TRUE(start_demo(run, {{"ORV_CHAT", "1"}, {"ORV_CHAT_VIEW", "wren"}}, true));
@@ -415,7 +406,7 @@ TEST(DemoWorld, TheChatWindowFillsWithTheBotsLinesAndKeepsThemAcrossARestart) {
   std::this_thread::sleep_for(2s);
   ASSERT_TRUE(shot(run, "demo-chatwin-again"));
   ASSERT_TRUE(run.stop_client()) << run.log.log;
-  std::vector<std::string> now_saved = line_records(history);
+  std::vector<std::string> now_saved = orv::e2e::chat_history_lines(history);
   ASSERT_GE(now_saved.size(), saved.size());
   now_saved.resize(saved.size());  // this session's own lines come after
   EXPECT_EQ(now_saved, saved);
