@@ -91,6 +91,24 @@ TEST(ChatWindow, LinesArriveANameOpensItsThreadAndATypedLineLeaves) {
   EXPECT_GT(orv::e2e::changed_on_canvas(*before, *open, 13, 71, 117, 200), 3000) << "no view column";
   orv::e2e::keep_picture(w.shots / "chatwin-desktop.png", "chatwin-desktop.png");
 
+  // A wheel notch up over the list shows older lines; a notch down shows the newest again, as
+  // they were.
+  orv::e2e::send_input(w.input, "cursor 480 400\n");
+  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(orv::e2e::take_shot(w, "chatwin-still"));
+  orv::e2e::send_input(w.input, "wheel 1\n");
+  std::this_thread::sleep_for(800ms);
+  ASSERT_TRUE(orv::e2e::take_shot(w, "chatwin-older"));
+  orv::e2e::send_input(w.input, "wheel -1\n");
+  std::this_thread::sleep_for(800ms);
+  ASSERT_TRUE(orv::e2e::take_shot(w, "chatwin-newest"));
+  const auto still = orv::e2e::read_picture(w.shots / "chatwin-still.png");
+  const auto older = orv::e2e::read_picture(w.shots / "chatwin-older.png");
+  const auto newest = orv::e2e::read_picture(w.shots / "chatwin-newest.png");
+  ASSERT_TRUE(still && older && newest);
+  EXPECT_GT(orv::e2e::changed_on_canvas(*still, *older, 118, 87, 466, 369), 1500) << "the wheel did not scroll the list";
+  EXPECT_LT(orv::e2e::changed_on_canvas(*still, *newest, 118, 87, 466, 369), 20) << "the list did not come back to its newest line";
+
   // The newest line is Ysolde's whisper: her name heads it just above the list's last row
   // (canvas 128, 350; 1.6 pixels a unit at 1024 x 768).
   orv::e2e::send_input(w.input, "cursor 205 560\n");
