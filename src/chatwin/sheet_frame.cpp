@@ -56,8 +56,10 @@ void draw_sheet_frame(ui::Painter& p, const canvas::Virt& pane, float P, bool up
   hit_box(p, {R - px(56), T, px(56), px(56)}, hit(HitKind::CloseView), -1);
   const engine::Entity search = rounded(p, {R - px(98), T + px(8), px(40), px(40)}, {kButton, std::nullopt, kRound}, 8);
   mark(p, search, Face{hit(HitKind::OpenSearch), kButton, kButtonPressed});
-  // The rings are filled with what lies under them: a border over a clear fill is not drawn.
-  rounded(p, {R - px(86), T + px(20), px(13), px(13)}, {kButton, kText, kRound}, 9);
+  // The rings are filled with what lies under them (a border over a clear fill is not drawn),
+  // this one tinted with its button.
+  const engine::Entity ring = rounded(p, {R - px(86), T + px(20), px(13), px(13)}, {kButton, kText, kRound}, 9);
+  mark(p, ring, Face{hit(HitKind::OpenSearch), kButton, kButtonPressed});
   turned_bar(p, R - px(76), T + px(34), px(8), px(2), 45.0f, kText, 9);
   hit_box(p, {R - px(100), T, px(44), px(56)}, hit(HitKind::OpenSearch), -1);
 
