@@ -171,6 +171,24 @@ TEST(ChatWindow, TheHistorySurvivesARestartForItsCharacterAndAPurgeTakesItsLines
     EXPECT_GT(light(1024 - 86, 20, 13), 15) << "no magnifier ring on the search button";
     EXPECT_EQ(light(1024 - 82, 24, 5), 0);
   }
+  // Ysolde's whisper, while the sheet shows #chatting, raises the banner over the game; a tap on
+  // it shows her thread (the history's shown view becomes the thread after the ten channel views).
+  orv::e2e::open_gate(w.gate, "talk");
+  ASSERT_TRUE(orv::e2e::printed(w, "chat: whisper banner: Ysolde (1 message)"));
+  std::this_thread::sleep_for(400ms);
+  ASSERT_TRUE(orv::e2e::take_shot(w, "chatwin-banner"));
+  orv::e2e::send_input(w.input, "cursor 512 30\npress left\nrelease left\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "chat: whisper banner tapped: thread with Ysolde"));
+  ASSERT_TRUE(file_holds(chat / "Other.txt", "\nA\t10\n")) << read_all(chat / "Other.txt");
+  ASSERT_TRUE(file_holds(chat / "Other.txt", "\tSpammer\t"));
+  fs::remove(w.gate / "talk");
+  {
+    const auto phone = orv::e2e::read_picture(w.shots / "chatwin-phone.png");
+    const auto banner = orv::e2e::read_picture(w.shots / "chatwin-banner.png");
+    ASSERT_TRUE(phone && banner);
+    EXPECT_GT(orv::e2e::changed_on_canvas(*phone, *banner, 205, 8, 435, 30), 4000) << "no banner over the game";
+    orv::e2e::keep_picture(w.shots / "chatwin-banner.png", "chatwin-banner.png");
+  }
   ASSERT_TRUE(file_holds(chat / "Other.txt", "L\t"));
   ASSERT_TRUE(orv::e2e::stops_cleanly(w));
   EXPECT_EQ(orv::e2e::chat_history_lines(chat / "Hero.txt"), saved) << "Hero's file untouched by Other";
@@ -182,8 +200,10 @@ TEST(ChatWindow, TheHistorySurvivesARestartForItsCharacterAndAPurgeTakesItsLines
   std::ofstream(purge) << "p1\t" << now - 3600 << "\t" << now + 3600 << "\tall\tspammer\t\n";
   ASSERT_TRUE(start_client(w, "Hero", front_env(w), "640x480"));
   ASSERT_TRUE(orv::e2e::printed(w, "chat: history for Hero loaded: " + std::to_string(saved.size()) + " lines"));
-  ASSERT_TRUE(orv::e2e::printed(w, "chat: purge p1 removed 2 lines"));
+  // The spammer's line in the window and in both characters' files.
+  ASSERT_TRUE(orv::e2e::printed(w, "chat: purge p1 removed 3 lines"));
   ASSERT_TRUE(file_holds(chat / "purged.txt", "p1\n"));
+  EXPECT_EQ(read_all(chat / "Other.txt").find("\tSpammer\t"), std::string::npos);
   std::vector<std::string> expected;
   for (const std::string& r : saved)
     if (r.find("\tSpammer\t") == std::string::npos) expected.push_back(r);
