@@ -87,6 +87,8 @@ struct DemoRun {
   orv::e2e::ClientOutput log;
   std::uint16_t port = 0;
   std::uint16_t world_offset = 0;  // the chat-room server's port less 55980
+  // Wren's chat room stays away unless a test asks for it: it takes the keyboard for its line.
+  std::vector<std::string> server_args{"--demo-room-after", "100000"};
 
   ~DemoRun() {
     if (client) (void)client->kill();
@@ -190,7 +192,13 @@ struct DemoRun {
   options.out = engine::os::Stdio::pipe;
   options.kill_on_drop = true;
   auto child = engine::os::spawn(
-      {orv::net::testing::source_dir() + "/tools/test-server/demo-server", "--record", run.record.string()}, options);
+      [&] {
+        std::vector<std::string> args{orv::net::testing::source_dir() + "/tools/test-server/demo-server", "--record",
+                                      run.record.string()};
+        args.insert(args.end(), run.server_args.begin(), run.server_args.end());
+        return args;
+      }(),
+      options);
   if (!child.ok()) return ::testing::AssertionFailure() << child.error;
   run.server = std::move(*child.value);
   const std::string account = "tester:secret\n";
@@ -443,6 +451,7 @@ TEST(DemoWorld, TheBotJoinsTheHerosPartyAndTheGuildMasterAnswers) {
 // the line the hero types.
 TEST(DemoWorld, TheBotIsAFriendWritesALetterAndTalksInAChatRoom) {
   DemoRun run;
+  run.server_args = {"--demo-room-after", "5"};
   ASSERT_TRUE(start_demo(run, {{"ORV_LOG_FILTER", "info,orv_client::friends=debug"}}));
   ASSERT_TRUE(run.printed("world: loading screen lifted", 240s)) << run.log.log;
   ASSERT_TRUE(run.printed("friends: init 1 friends")) << run.log.log;

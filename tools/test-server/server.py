@@ -349,7 +349,8 @@ class GameSession:
             if picked is None:
                 return
             self.send(demo.pick_answer(picked))
-            self.demo = demo.World(send=self.send, log=log, character=picked, chat_rooms=self.chat_rooms)
+            self.demo = demo.World(send=self.send, log=log, character=picked, chat_rooms=self.chat_rooms,
+                                   room_after=self.args.demo_room_after)
             self.demo.enter()
             return
         x, y, map_number = self.args.spawn
@@ -553,6 +554,8 @@ def parse_args(argv):
     p.add_argument("--report-file", default=None, help="where the front appends the reports posted to it")
     p.add_argument("--demo", action="store_true",
                    help="play the demo world (demo/) instead of a script once a character is picked")
+    p.add_argument("--demo-room-after", type=float, default=None,
+                   help="seconds after the entry until the demo's bot asks the hero into a chat room")
     args = p.parse_args(argv)
     args.account = args.account or ([] if args.account_stdin else ["tester:secret"])
     args.character = args.character or ["Hero:0:10"]

@@ -16,7 +16,7 @@ def make_friends(world):
                  online={rules.BOT_NAME: rules.WREN_ONLINE}, letters=[], sent=[])
     world.letters = letterbox.LetterBox(state, log=world.log)
     world.letter_due = world.now + rules.WREN_LETTER_AFTER
-    world.room_due = world.now + rules.WREN_ROOM_AFTER
+    world.room_due = world.now + (rules.WREN_ROOM_AFTER if world.room_after is None else world.room_after)
     world.replies_due = []
     world.room_number = rules.WREN_ROOM
     for packet in world.letters.entry_packets():

@@ -38,6 +38,7 @@ class World:
     letters: object = None                         # the friend list and letter box (friends.py)
     letter_due: float = None
     room_due: float = None
+    room_after: float = None                       # seconds to Wren's chat room (rules.WREN_ROOM_AFTER)
     replies_due: list = None
     room_number: int = 0
     kills: int = 0                                 # the hero's
