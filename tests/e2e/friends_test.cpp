@@ -110,7 +110,9 @@ TEST(Friends, AFriendIsAddedLettersAreDeletedReadAndSent) {
   std::this_thread::sleep_for(700ms);
   ASSERT_TRUE(orv::e2e::take_shot(w, "letter-read"));
 
-  // A letter written and sent.
+  // A letter written and sent, the letter read closed first (its Close button).
+  orv::e2e::send_input(w.input, click(100 + 191 + 25, 100 + 182 - 21 + 7));
+  std::this_thread::sleep_for(300ms);
   orv::e2e::send_input(w.input, button(0));  // Write
   std::this_thread::sleep_for(500ms);
   orv::e2e::send_input(w.input, "type Rowan\nkey Enter\n");
