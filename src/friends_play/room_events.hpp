@@ -13,7 +13,8 @@ namespace orv::friends {
 
 inline constexpr std::size_t kRoomLineLimit = 100;
 
-void apply_room_event(ChatRoom& room, const net::ChatRoomEvent& event);
+// Member changes are logged at info level while `loud`, else at debug level.
+void apply_room_event(ChatRoom& room, const net::ChatRoomEvent& event, bool loud = true);
 
 // Each frame in the world: the open room windows' rectangles remembered, the events applied; the
 // messenger is written only when one of them changes something.

@@ -5,6 +5,7 @@
 #include "friends_play/rooms.hpp"
 #include "friends_rig.hpp"
 #include "net/chat_room.hpp"
+#include "support/log_capture.hpp"
 #include "ui/fields.hpp"
 
 #include "engine/render/scene/camera.hpp"
@@ -193,6 +194,21 @@ TEST(ChatRoomEvents, MembersJoinsLeavesLinesAndTheEndOfTheConnection) {
   t.panes().open("chat_room0", 200, 50, 300, 200);
   t.frame();
   EXPECT_EQ(t.seen().rooms[0].rect, (friends::CanvasBox{200, 50, 500, 250}));
+}
+
+TEST(ChatRoomEvents, ARoomServerFloodingMemberChangesIsLoggedWithinABudget) {
+  FriendsRig t;
+  t.server({room_answer(7, 1, "Ann")});
+  orv::test::LogCapture log;
+  for (int i = 0; i < 200; ++i) send_event(t, 0, orv::net::ChatRoomJoined{static_cast<std::uint8_t>(i), "P" + std::to_string(i)});
+  t.frame();
+  EXPECT_EQ(t.seen().rooms[0].members.size(), 200u) << "every change is applied";
+  EXPECT_EQ(log.count(" joined"), 20);
+  EXPECT_EQ(log.count("more member changes than the log takes"), 1);
+  t.wait(1.1f);
+  send_event(t, 0, orv::net::ChatRoomJoined{0, "Late"});
+  t.frame();
+  EXPECT_EQ(log.count("Late joined"), 1) << "the next second has its budget again";
 }
 
 TEST(ChatRoomEvents, QuietRoomsLeaveTheMessengerUnchanged) {
