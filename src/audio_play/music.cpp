@@ -7,6 +7,7 @@
 #include "engine/audio/playback.hpp"
 #include "engine/log/log.hpp"
 #include "screen/screen.hpp"
+#include "siege_war/brennisk.hpp"
 #include "world/world_state.hpp"
 
 #include <algorithm>
@@ -60,7 +61,8 @@ void choose_file(engine::World& world, Track& track, screen::Screen now) {
   const bool safe = safe_at(*map->terrain, x, y);
   const bool pub = layer_at(map->terrain->layer1, x, y) == 4;
   const auto* war = world.get_resource<world::WarLight>();
-  const MapMusic m = map_music(map->number, x, y, safe, pub, war && war->siege);
+  const auto* fortress = world.get_resource<brennisk::Brennisk>();
+  const MapMusic m = map_music(map->number, x, y, safe, pub, war && war->siege, fortress ? fortress->state : 0);
   if (m.stops) {
     track.chosen.reset();
     return;
@@ -198,7 +200,8 @@ void run_single(engine::World& world, Track& track, float gain, bool offscreen) 
 
 }  // namespace
 
-MapMusic map_music(std::uint16_t map, std::int32_t x, std::int32_t y, bool safe, bool pub_floor, bool siege) {
+MapMusic map_music(std::uint16_t map, std::int32_t x, std::int32_t y, bool safe, bool pub_floor, bool siege,
+                   std::uint8_t fortress) {
   auto one = [](std::string_view f) { return MapMusic{f, {f}, false}; };
   switch (map) {
     case 0:
@@ -220,7 +223,13 @@ MapMusic map_music(std::uint16_t map, std::int32_t x, std::int32_t y, bool safe,
     case 30: return one(siege ? "Music/charge.mp3" : "Music/castle.mp3");
     case 31: return one("Music/huntingground.mp3");
     case 33: return one("Music/Huldrim.mp3");
-    case 34: return one("Music/brennisk1st.mp3");
+    case 34: {
+      if (fortress < 2 || fortress > 5) return one("Music/brennisk1st.mp3");
+      if (fortress == 5) return {std::nullopt, {}, true};
+      constexpr std::string_view kPhases[] = {"Music/brennisk_before-01.ogg", "Music/brennisk_ready-02.ogg",
+                                              "Music/brennisk_back-03.ogg"};
+      return {kPhases[fortress - 2], {"Music/brennisk1st.mp3", kPhases[0], kPhases[1], kPhases[2]}, false};
+    }
     case 37: return one("Music/vhoskar_1st.mp3");
     case 38: return one("Music/vhoskar_2nd.mp3");
     case 39: return one("Music/VhoskarTower.mp3");

@@ -16,7 +16,9 @@ struct MapMusic {
   std::vector<std::string_view> family;
   bool stops = false;
 };
-MapMusic map_music(std::uint16_t map, std::int32_t x, std::int32_t y, bool safe, bool pub_floor, bool siege);
+// siege: the castle siege's battle is on; fortress: the fortress event's phase.
+MapMusic map_music(std::uint16_t map, std::int32_t x, std::int32_t y, bool safe, bool pub_floor, bool siege,
+                   std::uint8_t fortress);
 
 // Starts a one-pass stream of `file` into the record at volume 0 (its length from the file's
 // header, capped by ORV_MUSIC_MAX for music); false when the file cannot be loaded.

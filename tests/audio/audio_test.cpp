@@ -8,6 +8,8 @@
 #include "audio_play/playback.hpp"
 #include "hud/hud_types.hpp"
 #include "net/events.hpp"
+#include "world/components.hpp"
+#include "world/systems.hpp"
 
 #include <cmath>
 
@@ -22,10 +24,11 @@ constexpr float kMusic = 0.35f * 0.25f;   // master 100, music 50
 
 TEST(AudioModule, DoorHitMonsterSetAndMusicStartWithTheirChannelAndGain) {
   DataFolder data;
-  data.sounds({"Sound/aDoor.wav", "Sound/eMeleeHit1.wav", "Sound/eMeleeHit2.wav", "Sound/eMeleeHit3.wav",
+  data.sounds({"Sound/aDoor.wav", "Sound/eFar.wav", "Sound/eMeleeHit1.wav", "Sound/eMeleeHit2.wav", "Sound/eMeleeHit3.wav",
                "Sound/eMeleeHit4.wav", "Sound/mBull1.wav", "Sound/mBull2.wav", "Sound/mBullAttack1.wav",
                "Sound/mBullAttack2.wav", "Sound/mBullDie.wav", "Music/main_theme.mp3", "Music/Pub.mp3"});
   AudioApp a;
+  a.app.add_systems(engine::Update, orv::world::swing_doors);
   orv::world::TerrainMap& map = a.map(0);
   map.terrain.layer1[60 * 256 + 60] = 4;  // the pub's floor
   a.update();
@@ -37,8 +40,12 @@ TEST(AudioModule, DoorHitMonsterSetAndMusicStartWithTheirChannelAndGain) {
   EXPECT_TRUE(voiced(a.world(), *track.single));
   EXPECT_FLOAT_EQ(a.world().get<engine::AudioSink>(*track.single)->volume, kMusic);
 
-  // A door 1000 units away: the area channel ("Sound/a"), a quarter of the full gain.
-  a.world().write(orv::audio::SfxAt{"Sound/aDoor.wav", {5050.0f + 1000.0f, 5050.0f, 0.0f}});
+  // A door swinging open beside the hero (the world's door system): the area channel ("Sound/a").
+  a.world().resource_mut<orv::world::TerrainMap>().record.folder = 3;
+  a.world().spawn(engine::Transform::from_xyz(5200, 5050, 0),
+                  orv::world::MapObject{glm::quat(1, 0, 0, 0), glm::vec3(5200, 5050, 0), glm::vec3(1.0f), glm::vec3(0.0f), 20, false});
+  // A sound 1000 units away: a quarter of the full gain.
+  a.world().write(orv::audio::SfxAt{"Sound/eFar.wav", {5050.0f + 1000.0f, 5050.0f, 0.0f}});
   // A hit on a bull (class 0, Monster01.bmd) for 30 damage: a hit sound and the bull's grunt.
   const glm::vec3 bull_at{5150.0f, 5050.0f, 0.0f};
   a.monster(7, 0, bull_at);
@@ -48,8 +55,12 @@ TEST(AudioModule, DoorHitMonsterSetAndMusicStartWithTheirChannelAndGain) {
   const Started* door = find_started(now, "Sound/aDoor.wav");
   ASSERT_NE(door, nullptr);
   EXPECT_EQ(door->channel, Channel::area);
-  EXPECT_NEAR(door->gain, kArea * 0.25f, 1e-6);
+  EXPECT_FLOAT_EQ(door->gain, kArea);
   EXPECT_TRUE(door->voiced);
+  const Started* far = find_started(now, "Sound/eFar.wav");
+  ASSERT_NE(far, nullptr);
+  EXPECT_EQ(far->channel, Channel::effects);
+  EXPECT_NEAR(far->gain, kEffects * 0.25f, 1e-6);
   const Started* hit = find_started(now, "Sound/eMeleeHit");
   ASSERT_NE(hit, nullptr);
   EXPECT_EQ(hit->channel, Channel::effects);
