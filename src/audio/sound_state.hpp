@@ -137,9 +137,17 @@ struct Beds {
   std::vector<std::uint32_t> last_summary;
 };
 
+// A ground item announced as newly dropped, whose landing sound waits for it until `until`.
+struct ExpectedDrop {
+  std::uint16_t index = 0;
+  float until = 0.0f;  // seconds of the engine clock
+  friend bool operator==(const ExpectedDrop&, const ExpectedDrop&) = default;
+};
+inline constexpr float kDropWait = 5.0f;
+
 // What the event sounds keep for the other systems.
 struct Heard {
-  std::vector<std::uint16_t> expected_drops;
+  std::vector<ExpectedDrop> expected_drops;  // drops that never arrive go after kDropWait
   std::set<std::uint16_t> bleeding;
   std::uint32_t life = 0;
   std::uint32_t max_life = 0;

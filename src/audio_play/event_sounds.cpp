@@ -119,7 +119,7 @@ void landing_sound(engine::World& world, const net::GroundDrop& drop) {
 }
 
 // The indexes of the records of a C2 20 list marked as new drops.
-void announced_drops(const Bytes& p, std::vector<std::uint16_t>& out) {
+void announced_drops(const Bytes& p, std::vector<ExpectedDrop>& out, float until) {
   const std::size_t count = p[4];
   std::size_t at = 5;
   for (std::size_t k = 0; k < count; ++k) {
@@ -131,7 +131,7 @@ void announced_drops(const Bytes& p, std::vector<std::uint16_t>& out) {
       len += 1 + (p[at + 4 + len] & 0x0Fu) + 1;
     }
     if (at + 4 + len > p.size()) return;
-    if (p[at] & 0x80u) out.push_back(static_cast<std::uint16_t>((p[at] & 0x7Fu) * 256 + p[at + 1]));
+    if (p[at] & 0x80u) out.push_back({static_cast<std::uint16_t>((p[at] & 0x7Fu) * 256 + p[at + 1]), until});
     at += 4 + len;
   }
 }
@@ -160,7 +160,7 @@ void raw_packet(engine::World& world, Heard& heard, EventState& state, const Byt
   const std::uint8_t code = p[2];
   const std::size_t n = p.size();
   if (head == 0xC2) {
-    if (n >= 5 && p[3] == 0x20 && p[4] != 0) announced_drops(p, heard.expected_drops);
+    if (n >= 5 && p[3] == 0x20 && p[4] != 0) announced_drops(p, heard.expected_drops, now + kDropWait);
     return;
   }
   if (head == 0xC3) {
@@ -186,7 +186,8 @@ void raw_packet(engine::World& world, Heard& heard, EventState& state, const Byt
       }
       break;
     case 0x2F:
-      if (n >= 6 && p[3] != 0) heard.expected_drops.push_back(static_cast<std::uint16_t>((p[5] & 0x7Fu) * 256 + p[4]));
+      if (n >= 6 && p[3] != 0)
+        heard.expected_drops.push_back({static_cast<std::uint16_t>((p[5] & 0x7Fu) * 256 + p[4]), now + kDropWait});
       break;
     case 0x07:
       if (n >= 7 && p[6] == 0x3A) {
@@ -263,6 +264,9 @@ void event_sounds(engine::World& world) {
   Dice& dice = world.resource_mut<Dice>();
   const float now = clock_seconds(world);
 
+  // An announced drop that never arrived waits no longer.
+  std::erase_if(heard.expected_drops, [&](const ExpectedDrop& d) { return d.until < now; });
+
   // Pops of earlier fireworks that are due.
   for (auto it = state.pending.begin(); it != state.pending.end();) {
     if (it->due <= now) {
@@ -328,7 +332,8 @@ void event_sounds(engine::World& world) {
     } else if (const auto* most = std::get_if<net::VitalsMax>(&event)) {
       heard.max_life = most->life;
     } else if (const auto* drop = std::get_if<net::GroundDrop>(&event)) {
-      auto it = std::find(heard.expected_drops.begin(), heard.expected_drops.end(), drop->index);
+      auto it = std::find_if(heard.expected_drops.begin(), heard.expected_drops.end(),
+                             [&](const ExpectedDrop& d) { return d.index == drop->index; });
       if (it != heard.expected_drops.end()) {
         *it = heard.expected_drops.back();
         heard.expected_drops.pop_back();

@@ -120,11 +120,9 @@ std::optional<MonsterSoundInfo> monster_sound_info(engine::World& world, SoundSe
 }
 
 void monster_sounds(engine::World& world) {
-  struct State {
-    SoundSetCache cache;
-    std::unordered_map<engine::Entity, std::size_t> last_action;
-  };
-  State& state = world.local<State>();
+  SoundSetCache& cache = world.local<SoundSetCache>();
+  MonsterActions& actions = world.init_resource<MonsterActions>();
+  std::unordered_map<engine::Entity, std::size_t> seen;
   Dice& dice = world.resource_mut<Dice>();
   const float e = 25.0f * frame_seconds(world);
   struct Seen {
@@ -139,14 +137,14 @@ void monster_sounds(engine::World& world) {
   for (auto [entity, actor, t, animated] :
        world.query<const actors::Actor, const engine::Transform, const assets::Animated>()) {
     if (!actor.is_monster()) continue;
-    const std::optional<MonsterSounds>& set = state.cache.get(sound_class(actor));
+    const std::optional<MonsterSounds>& set = cache.get(sound_class(actor));
     if (!set) continue;
-    auto [it, fresh] = state.last_action.try_emplace(entity, animated.action);
     std::optional<std::size_t> previous;
-    if (!fresh) previous = it->second;
-    it->second = animated.action;
+    if (const auto it = actions.last.find(entity); it != actions.last.end()) previous = it->second;
+    seen.emplace(entity, animated.action);
     actors_heard.push_back({*set, t.translation, actor.plain_monster, actor.dying, animated.action, previous, animated.frame});
   }
+  actions.last = std::move(seen);
   for (const Seen& h : actors_heard) {
     switch (h.set.kind) {
       case SoundKind::five_names:

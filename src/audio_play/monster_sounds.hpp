@@ -45,6 +45,12 @@ struct MonsterSoundInfo {
 // The set of a non-player actor in view by network index.
 std::optional<MonsterSoundInfo> monster_sound_info(engine::World& world, SoundSetCache& cache, std::uint16_t index);
 
+// Each monster's action of the last frame, for the sound of one that has just stopped walking;
+// rebuilt every frame, so despawned monsters leave nothing behind.
+struct MonsterActions {
+  std::unordered_map<engine::Entity, std::size_t> last;
+};
+
 void monster_sounds(engine::World& world);
 
 }  // namespace orv::audio

@@ -5,6 +5,7 @@
 #include "audio/sfx.hpp"
 #include "audio/sound_files.hpp"
 #include "audio_play/ambience.hpp"
+#include "audio_play/monster_sounds.hpp"
 #include "audio_play/playback.hpp"
 #include "hud/hud_types.hpp"
 #include "net/events.hpp"
@@ -220,6 +221,44 @@ TEST(AreaMix, PannedCopiesAreConstantPower) {
   std::vector<std::uint8_t> eight_bit = mono;
   eight_bit[34] = 8;
   EXPECT_FALSE(orv::audio::panned_wav(eight_bit, 0.0f));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EventSounds, DropsLandAudiblyAndNeverArrivingOnesArePruned) {
+  DataFolder data;
+  data.sounds({"Sound/pDropMoney.wav"});
+  AudioApp a;
+  a.map(99);
+  // Two piles announced (C1 2F, new): one lands at once, the other never comes.
+  for (std::uint8_t index : {5, 6})
+    a.world().write(orv::net::NetEvent{orv::net::Raw{{0xC1, 0x0C, 0x2F, 0x01, index, 0x80, 0, 0, 0, 0, 0, 0}}});
+  a.world().write(orv::net::NetEvent{orv::net::GroundDrop{std::nullopt, 100u, 5, 10, 10}});
+  a.update();
+  std::vector<Started> now = started(a.world());
+  const Started* money = find_started(now, "Sound/pDropMoney.wav");
+  ASSERT_NE(money, nullptr);
+  EXPECT_EQ(money->channel, Channel::effects);
+  const orv::audio::Heard& heard = a.world().resource<orv::audio::Heard>();
+  ASSERT_EQ(heard.expected_drops.size(), 1u);
+  EXPECT_EQ(heard.expected_drops[0].index, 6);
+  a.update(static_cast<int>(orv::audio::kDropWait / 0.04f) + 2);
+  EXPECT_TRUE(heard.expected_drops.empty());
+}
+
+TEST(MonsterSounds, DespawnedMonstersLeaveNoMemory) {
+  DataFolder data;
+  AudioApp a;
+  a.map(99);
+  const engine::Entity bull = a.monster(7, 0, {5100.0f, 5050.0f, 0.0f}, 2);
+  a.update();
+  EXPECT_EQ(a.world().resource<orv::audio::MonsterActions>().last.size(), 1u);
+  a.world().resource_mut<orv::actors::Actors>().by_index.erase(7);
+  a.world().despawn(bull);
+  a.update();
+  EXPECT_TRUE(a.world().resource<orv::audio::MonsterActions>().last.empty());
 }
 
 }  // namespace
