@@ -12,6 +12,7 @@
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
 #include "player_core/hero_control.hpp"
+#include "player_core/orbit_cam.hpp"
 #include "screen/screen.hpp"
 #include "world/terrain_map.hpp"
 

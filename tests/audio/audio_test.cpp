@@ -262,3 +262,48 @@ TEST(MonsterSounds, DespawnedMonstersLeaveNoMemory) {
 }
 
 }  // namespace
+
+namespace {
+
+// On the ship-reached map by the shore: the surf bed plays, and a gull crying from the shore
+// beyond the hero (larger map y) is heard on the side the camera's right axis points to.
+TEST(AreaMix, SurfBedPlaysAndGullsPanTowardTheShore) {
+  DataFolder data;
+  data.sounds({"Sound/aGull1.wav", "Sound/aGull2.wav", "Sound/aGull3.wav", "Sound/aGull4.wav"});
+  for (const char* bed : {"Sound/aSeravoSurf", "Sound/aSeravoMeadow"})
+    for (const char* n : {"", "2", "3"}) data.write(std::string(bed) + n + ".wav", wav(8000 * 6));  // 6 s variants
+  AudioApp a;
+  orv::world::TerrainMap& map = a.map(83);
+  map.terrain.attributes.assign(orv::terrain::kCells, 0);  // no camps
+  for (int x = 0; x < 60; ++x) {
+    map.terrain.layer2[20 * 256 + x] = 5;
+    map.terrain.alpha[20 * 256 + x] = 200;
+  }
+  engine::GlobalTransform camera;
+  camera.matrix[0] = glm::vec4(0.0f, 1.0f, 0.0f, 0.0f);  // right is the map's +y
+  a.world().spawn(orv::player::OrbitCam{}, camera);
+  a.place_hero(3050.0f, 1050.0f);  // tile (30, 10), 10 tiles from the shore
+  std::vector<orv::audio::AreaMix> gulls;
+  for (int i = 0; i < 8000 && gulls.size() < 3; ++i) {
+    a.update();
+    for (const orv::audio::AreaMix& m : a.world().read<orv::audio::AreaMix>()) gulls.push_back(m);
+  }
+  ASSERT_EQ(gulls.size(), 3u);
+  for (const orv::audio::AreaMix& g : gulls) {
+    EXPECT_TRUE(g.path.starts_with("Sound/aGull")) << g.path;
+    EXPECT_GT(g.pan, 0.3f) << g.path;
+  }
+  EXPECT_NE(gulls[0].path, gulls[1].path);
+  const orv::audio::Beds& beds = a.world().resource<orv::audio::Beds>();
+  ASSERT_FALSE(beds.beds.empty());
+  EXPECT_EQ(beds.beds[0].base, "Sound/aSeravoSurf.wav");
+  EXPECT_NEAR(beds.beds[0].level, 0.75f, 1e-4);
+  float loudest = 0.0f;
+  for (const orv::audio::MixStream& s : beds.beds[0].streams)
+    if (s.entity && a.world().alive(*s.entity))
+      if (const auto* sink = a.world().get<engine::AudioSink>(*s.entity)) loudest = std::max(loudest, sink->volume);
+  EXPECT_GT(loudest, 0.0f);
+  EXPECT_LE(loudest, 0.7f * kArea);
+}
+
+}  // namespace
