@@ -9,10 +9,12 @@
 #include "audio_play/playback.hpp"
 #include "hud/hud_types.hpp"
 #include "net/events.hpp"
+#include "ui/panes.hpp"
 #include "world/components.hpp"
 #include "world/systems.hpp"
 
 #include <cmath>
+#include <set>
 
 namespace {
 
@@ -304,6 +306,84 @@ TEST(AreaMix, SurfBedPlaysAndGullsPanTowardTheShore) {
       if (const auto* sink = a.world().get<engine::AudioSink>(*s.entity)) loudest = std::max(loudest, sink->volume);
   EXPECT_GT(loudest, 0.0f);
   EXPECT_LE(loudest, 0.7f * kArea);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> loops(engine::World& w) {
+  std::vector<std::string> out;
+  for (auto [e, loop] : w.query<const orv::audio::Loop>()) {
+    out.emplace_back(loop.path);
+    EXPECT_TRUE(voiced(w, e)) << loop.path;
+    EXPECT_FLOAT_EQ(w.get<engine::AudioSink>(e)->volume, kArea) << loop.path;
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+TEST(AmbientLoops, WindAndRainLoopAtTheAreaGainAndTheWindOutlastsTheRain) {
+  DataFolder data;
+  data.sounds({"Sound/aWind.wav", "Sound/aRain.wav", "Sound/pHeartBeat.wav"});
+  AudioApp a;
+  a.map(0);
+  a.update(2);
+  EXPECT_EQ(loops(a.world()), std::vector<std::string>{"Sound/aWind.wav"});
+  a.world().write(orv::net::NetEvent{orv::net::Raw{{0xC1, 0x04, 0x0F, 0x15}}});  // rain starts
+  a.update(2);
+  EXPECT_EQ(loops(a.world()), (std::vector<std::string>{"Sound/aRain.wav", "Sound/aWind.wav"}));
+  const std::vector<engine::Entity> before = [&] {
+    std::vector<engine::Entity> v;
+    for (auto [e, loop] : a.world().query<const orv::audio::Loop>())
+      if (loop.path == "Sound/aWind.wav") v.push_back(e);
+    return v;
+  }();
+  a.world().write(orv::net::NetEvent{orv::net::Raw{{0xC1, 0x04, 0x0F, 0x10}}});  // rain stops
+  a.update(2);
+  EXPECT_EQ(loops(a.world()), std::vector<std::string>{"Sound/aWind.wav"});
+  ASSERT_EQ(before.size(), 1u);
+  EXPECT_TRUE(a.world().alive(before[0])) << "the wind plays on";
+
+  // Life under a fifth of the maximum: a heartbeat about once a second.
+  a.world().write(orv::net::NetEvent{orv::net::VitalsMax{100, 0}});
+  a.world().write(orv::net::NetEvent{orv::net::Vitals{19, 0}});
+  std::set<engine::Entity> beat_entities;
+  for (int i = 0; i < 75; ++i) {  // 3 s
+    a.update();
+    for (auto [e, inst] : a.world().query<const orv::audio::Inst>())
+      if (inst.path == "Sound/pHeartBeat.wav") beat_entities.insert(e);
+  }
+  const auto beats = beat_entities.size();
+  EXPECT_GE(beats, 2u);
+  EXPECT_LE(beats, 3u);
+}
+
+TEST(ClickSounds, WindowsClickUnlessTheServerJustOpenedOne) {
+  DataFolder data;
+  data.sounds({"Sound/iButtonClick.wav", "Sound/iCreateWindow.wav"});
+  AudioApp a;
+  a.map(99);
+  a.world().insert_resource(orv::ui::Panes{});
+  std::set<engine::Entity> clicks;
+  auto run = [&](int frames) {
+    for (int i = 0; i < frames; ++i) {
+      a.update();
+      for (auto [e, inst] : a.world().query<const orv::audio::Inst>())
+        if (inst.path == "Sound/iButtonClick.wav") clicks.insert(e);
+    }
+  };
+  run(10);
+  a.world().resource_mut<orv::ui::Panes>().open("trade", 0, 0, 100, 100);
+  run(1);
+  EXPECT_EQ(clicks.size(), 1u);
+  run(20);
+  // The server opens an NPC window: its click and the window sound, not a second click.
+  a.world().write(orv::net::NetEvent{orv::net::NpcTalk{1}});
+  run(1);
+  a.world().resource_mut<orv::ui::Panes>().open("shop", 0, 0, 100, 100);
+  run(5);
+  EXPECT_EQ(clicks.size(), 2u) << "the talk's click, not the window's";
 }
 
 }  // namespace
