@@ -27,6 +27,7 @@
 #include "login/plugin.hpp"
 #include "main/character_models.hpp"
 #include "mapview/mapview.hpp"
+#include "npc/npc_plugin.hpp"
 #include "menu/game_options.hpp"
 #include "online/online.hpp"
 #include "pad_layout/pad_layout.hpp"
@@ -72,6 +73,7 @@ void add_feature_plugins(engine::App& app) {
   app.add_plugins(bone_lights::BoneLightsPlugin{});  // 20
   app.add_plugins(help::HelpPlugin{});      // 21
   app.add_plugins(pet::PetPlugin{});        // 22
+  app.add_plugins(npc::NpcPlugin{});        // 23 (with the map flame sparks until the fire plugin is built)
   app.add_plugins(quest::QuestPlugin{});    // 25 (the quest NPC's window and the talk until the quests are built)
   app.add_plugins(select_forest::SelectForestPlugin{});  // 26
   app.add_plugins(phone::PhonePlugin{});    // 28

@@ -3,7 +3,7 @@
 #include "net/server.hpp"
 #include "screen/screen.hpp"
 #include "ui/panes.hpp"
-#include "windows/opening.hpp"
+#include "npc/talk.hpp"
 #include "windows_core/open.hpp"
 
 namespace orv::quest {
@@ -24,7 +24,7 @@ void follow_quest_npc_window(engine::World& world) {
     world.resource_mut<Quests>().npc_window = false;
   } else if (!pane_up) {
     world.resource_mut<Quests>().npc_window = false;
-    windows::end_npc_talk(world.resource_mut<windows::Open>(), world.get_resource<net::Server>());
+    npc::end_npc_talk(world.resource_mut<windows::Open>(), world.get_resource<net::Server>());
   }
 }
 
