@@ -36,7 +36,7 @@
 #include "player/player_plugin.hpp"
 #include "phone/phone.hpp"
 #include "quality/quality.hpp"
-#include "quest/quest.hpp"
+#include "quest/quest_plugin.hpp"
 #include "safe/safe_plugin.hpp"
 #include "select_forest/plugin.hpp"
 #include "showcase/plugin.hpp"
@@ -74,7 +74,7 @@ void add_feature_plugins(engine::App& app) {
   app.add_plugins(help::HelpPlugin{});      // 21
   app.add_plugins(pet::PetPlugin{});        // 22
   app.add_plugins(npc::NpcPlugin{});        // 23 (with the map flame sparks until the fire plugin is built)
-  app.add_plugins(quest::QuestPlugin{});    // 25 (the quest NPC's window and the talk until the quests are built)
+  app.add_plugins(quest::QuestPlugin{});    // 25
   app.add_plugins(select_forest::SelectForestPlugin{});  // 26
   app.add_plugins(phone::PhonePlugin{});    // 28
   app.add_plugins(webgl2);                  // 29
