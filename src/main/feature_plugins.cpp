@@ -16,6 +16,8 @@
 #include "duel/duel.hpp"
 #include "effects/effects_plugin.hpp"
 #include "endurance/endurance_plugin.hpp"
+#include "event_times/event_times.hpp"
+#include "events/events_plugin.hpp"
 #include "fan/fan_plugin.hpp"
 #include "freeze/freeze_plugin.hpp"
 #include "founder_pet/founder_pet.hpp"
@@ -83,6 +85,7 @@ void add_feature_plugins(engine::App& app) {
   app.add_plugins(chat::ChatPlugin{});      // 33
   app.add_plugins(mapview::MapViewPlugin{});  // 38 (its Tab toggle and hover label until the map is drawn)
   app.add_plugins(cmdwin::CommandPlugin{});  // 39
+  app.add_plugins(events::EventsPlugin{});  // 40
   app.add_plugins(cloth::ClothPlugin{});    // 41
   app.add_plugins(showcase::ShowcasePlugin{boot::boot_screen_wanted()});  // 47
   app.add_plugins(cashshop::CashShopPlugin{});  // 48 (its key until the shop is built)
@@ -93,6 +96,7 @@ void add_feature_plugins(engine::App& app) {
   app.add_plugins(awake::AwakePlugin{});    // 56
   app.add_plugins(quality::QualityPlugin{});  // 57
   app.add_plugins(android);                 // 60
+  app.add_plugins(event_times::EventTimesPlugin{});  // 61
   app.add_plugins(fan::FanPlugin{});        // 62
   app.add_plugins(freeze::FreezePlugin{});  // 63
   app.add_plugins(siege::SiegePlugin{});    // 65
