@@ -10,6 +10,7 @@
 #include "npc/soldier.hpp"
 #include "npc/talk.hpp"
 #include "npc/talk_systems.hpp"
+#include "player_core/hero_control.hpp"
 #include "screen/screen.hpp"
 #include "ui/asks.hpp"
 
@@ -26,6 +27,7 @@ void NpcPlugin::build(engine::App& app) {
                                    choice_button_clicked, soldier_buttons, draw_talk_windows, hilite_hover, walk_away_closes,
                                    server_jump_closes})
       .chain()
+      .after(player::HeroStep::Intents)  // the NPC click records the partner there
       .run_if(in_world);
   // The keys ahead of every Update system that reads digits (the skill bar's among them).
   app.add_systems(engine::PreUpdate, {soldier_key, choice_key_picked})

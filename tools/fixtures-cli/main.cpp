@@ -4,12 +4,16 @@
 // (the built-in test values, or those of ORV_SETTINGS).
 // orv-fixtures --demo <data folder>: writes the demo's generated data instead (fixtures/demo_data.hpp),
 // the folder scripts/run points the client at when no game data is given.
+// orv-fixtures --dialog-art <data folder>: only the generated interface art of the message-box frame,
+// the buttons and the NPC, quest and event windows (fixtures/dialog_art.hpp).
 // orv-fixtures --characters <data folder>: the plain fixtures plus the demo's character models
 // (Player/player.bmd and the class parts) and figures for the monsters and NPC in view, so actors
 // show as bodies in pictures; the plain set stays as it is, as other tests count on it.
 #include "fixtures/bmd_writer.hpp"
 #include "fixtures/demo_data.hpp"
+#include "fixtures/dialog_art.hpp"
 #include "fixtures/effect_textures.hpp"
+#include "fixtures/npc_table_writer.hpp"
 #include "fixtures/ozj_writer.hpp"
 #include "fixtures/ozt_writer.hpp"
 #include "fixtures/table_writer.hpp"
@@ -72,10 +76,11 @@ std::vector<std::uint8_t> pointer_picture(bool attack) {
 int main(int argc, char** argv) {
   const bool demo = argc == 3 && std::string_view(argv[1]) == "--demo";
   const bool characters = argc == 3 && std::string_view(argv[1]) == "--characters";
-  if (argc != 2 && !demo && !characters) {
+  const bool dialog_art = argc == 3 && std::string_view(argv[1]) == "--dialog-art";
+  if (argc != 2 && !demo && !characters && !dialog_art) {
     std::fprintf(stderr,
                  "usage: orv-fixtures <data folder>\n       orv-fixtures --demo <data folder>\n"
-                 "       orv-fixtures --characters <data folder>\n");
+                 "       orv-fixtures --characters <data folder>\n       orv-fixtures --dialog-art <data folder>\n");
     return 2;
   }
   using namespace orv::fixtures;
@@ -88,6 +93,17 @@ int main(int argc, char** argv) {
     return 1;
   }
   const orv::terrain::TerrainKeys keys{*cipher, *attribute_key};
+  if (dialog_art) {
+    try {
+      std::vector<std::string> written;
+      write_dialog_art(data, written);
+      for (const std::string& file : written) std::printf("%s\n", (data / file).c_str());
+      return 0;
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "orv-fixtures: cannot write the dialog art in %s: %s\n", data.c_str(), e.what());
+      return 1;
+    }
+  }
   if (demo) {
     try {
       const auto written = write_demo_data(data, keys);
@@ -126,8 +142,35 @@ int main(int argc, char** argv) {
       {266, "Fee"}, {420, "How much pelk goes into the vault?"}, {421, "How much pelk comes out of the vault?"},
       {423, "The vault cannot move that amount."}, {461, "%s server %d"}, {582, "Skill damage %d%%"}, {989, "Set"},
       {1412, "Fruits"}, {1623, "Tax %d%%"}, {1903, "taken"}, {1907, "Fruit chance %d%% / %d%%"}, {2044, "Attack rate %d"},
-      {2045, "Defense rate %d"}};
+      {2045, "Defense rate %d"},
+      // The NPC menus, the quest windows and the timed events.
+      {388, "Close"}, {609, "Farewell"}, {699, "Proceed"}, {930, "Not started yet"}, {931, "Under way"}, {932, "Complete"},
+      {936, "Cost"}, {1140, "Quests"}, {2825, "The quest your class follows now."}, {1800, "Unpack a bundle"},
+      {1801, "Pack jewels"}, {1802, "What shall it be?"}, {1803, "I pack loose jewels into bundles and unpack them."},
+      {1804, "Which jewel shall I pack?"}, {1805, "Only loose jewels count."}, {1808, "%d jewels for %d pelk"},
+      {1811, "You lack the pelk."}, {1814, "A bundle is worth %d pelk."}, {1817, "You hold too few jewels."},
+      {39, "Ombrath Court"}, {56, "Skarvane Keep"}, {57, "Zaldrin Castle"}, {824, "%s begins in %d seconds"},
+      {846, "Skarvane Keep"}, {847, "Bracket %d: levels %d to %d"},
+      {832, "Hold the keep against the raiders. Pick the bracket of your level to enter."}, {857, "The keep stands."},
+      {858, "Victory!"}, {859, "The keep has fallen."}, {860, "Defeat."}, {861, "Experience %d"}, {862, "Pelk %d"},
+      {863, "Score %d"}, {864, "Raiders %d / %d"}, {865, "Time left"}};
   ok &= write(data / "Local" / "Eng" / "text_eng.bmd", game_text_file(texts, *data_key));
+  // One quest of NPC class 229 (hunt two of monster class 1 at level 1 and up) with its dialog pages,
+  // and the Lunethe Soldier's words.
+  const FxQuest quests[] = {{"Wolf Hunt", 229, {{.kind = 2, .number = 1, .count = 2, .dialogs = {10, 11, 12, 13}}},
+                             {{.group = 255, .min_level = 1, .dialog = 14}}}};
+  ok &= write(data / "Local" / "Eng" / "Quest_eng.bmd", quest_table_file(quests, *data_key));
+  std::vector<FxDialog> dialogs(15);
+  dialogs[10] = {"Wolves trouble the road. Will you hunt two of them?", {{"I will hunt them", 11, 1}, {"Not today", 0, 2}}};
+  dialogs[11] = {"Hunt two of them and come back to me.", {{"On my way", 0, 2}}};
+  dialogs[12] = {"You did it. Take your reward.", {{"Thank you", 13, 3}}};
+  dialogs[13] = {"The road is safe again."};
+  dialogs[14] = {"Come back when you are stronger."};
+  ok &= write(data / "Local" / "Eng" / "Dialog_eng.bmd", quest_dialog_file(dialogs, *data_key));
+  const FxDialogueEntry dialogue[] = {{0x01010000, {100, 101, 902}}};
+  ok &= write(data / "Local" / "NPCDialogue.bmd", npc_dialogue_file(dialogue, *data_key));
+  const FxDialogueWord words[] = {{100, "The roads are long;A soldier's blessing keeps you on them."}, {101, "Bless me, soldier"}};
+  ok &= write(data / "Local" / "Eng" / "QuestWords_eng.bmd", quest_words_file(words, *data_key));
   ok &= write(data / "Interface" / "Cursor.ozt", pointer_picture(false));
   ok &= write(data / "Interface" / "CursorAttack.ozt", pointer_picture(true));
   // Two attack skills the end-to-end tests teach the hero: 1 with a cooldown, 3 costing mana.

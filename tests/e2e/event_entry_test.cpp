@@ -1,0 +1,48 @@
+// A timed event on the real program: the herald's talk opens the Skarvane Keep entry box, its
+// active bracket sends the entry request, and the server's teleport, countdown, timer and result
+// bring up the countdown line, the castle timer and the result box.
+#include "npc_world.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+namespace event_entry_e2e {
+
+TEST(EventEntry, TheGateBoxCountdownAndResultFollowTheServer) {
+  orv::e2e::ScriptedWorld w;
+  ASSERT_TRUE(orv::e2e::start_npc_world(w, "event-entry", "event_entry.script"));
+
+  orv::e2e::talk_to_the_npc(w);
+  ASSERT_TRUE(orv::e2e::printed(w, "events: entry window 6 drawn at x 450")) << w.client.log;
+  ASSERT_TRUE(orv::e2e::wait_recorded(w.record, "c10331")) << "the entry window ends the talk at once";
+  ASSERT_TRUE(orv::e2e::picture(w, "entry", "event-entry.png"));
+
+  orv::e2e::click_at(w, 456 + 90, 125 + 14);  // the active bracket (level 10: the first row)
+  ASSERT_TRUE(orv::e2e::wait_recorded(w.record, "c1059a01ff")) << "the entry request\n" << w.client.log;
+  orv::e2e::open_gate(w.gate, "entered");
+  ASSERT_TRUE(orv::e2e::printed(w, "events: match for map 12: Some(12)"));
+  ASSERT_TRUE(orv::e2e::printed(w, "events: countdown 3"));
+  ASSERT_TRUE(orv::e2e::printed(w, "events: timer box rebuilt (05:00)"));
+  ASSERT_TRUE(orv::e2e::picture(w, "countdown", "event-countdown.png"));
+
+  orv::e2e::open_gate(w.gate, "result");
+  ASSERT_TRUE(orv::e2e::printed(w, "events: result Castle { zc: false, won: true, score: 7, exp: 5000, pelk: 2000 }"));
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  ASSERT_TRUE(orv::e2e::picture(w, "result", "event-result.png"));
+
+  const auto entry = orv::e2e::read_picture(w.shots / "entry.png");
+  const auto counting = orv::e2e::read_picture(w.shots / "countdown.png");
+  const auto result = orv::e2e::read_picture(w.shots / "result.png");
+  ASSERT_TRUE(entry && counting && result);
+  EXPECT_GT(orv::e2e::changed_on_canvas(*entry, *counting, 230, 408, 410, 423), 100) << "the countdown line";
+  EXPECT_GT(orv::e2e::changed_on_canvas(*entry, *counting, 513, 348, 637, 429), 300) << "the castle timer";
+  EXPECT_GT(orv::e2e::changed_on_canvas(*counting, *result, 205, 100, 435, 307), 2000) << "the result box";
+
+  EXPECT_TRUE(orv::e2e::stops_cleanly(w));
+  std::filesystem::remove_all(w.home);
+}
+
+}  // namespace event_entry_e2e
