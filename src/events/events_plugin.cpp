@@ -1,5 +1,6 @@
 #include "events/events_plugin.hpp"
 
+#include "actors/actors_plugin.hpp"
 #include "audio/sfx.hpp"
 #include "effects_core/clock.hpp"
 #include "effects_core/event_messages.hpp"
@@ -30,9 +31,12 @@ void EventsPlugin::build(engine::App& app) {
   app.configure_sets(engine::Update, {EventPackets{}}).run_if(in_world);
   app.add_systems(engine::Update, update_events).in_set(EventPackets{});
   app.add_systems(engine::Update, {ask_event_opening, confirm_zaldrin_castle_entry, press_enter_button, enter_from_env,
-                                   draw_event_boxes, sink_floor_pieces, spark_over_keep, show_floor_stage, warn_castle_ring})
+                                   draw_event_boxes, sink_floor_pieces, run_sky_show, spark_over_keep, show_floor_stage,
+                                   warn_castle_ring})
       .after(effects::EffectSystems::Clock)
       .run_if(in_world);
+  // After the actors' own steps, so a statue's frozen pose is the frame's last word.
+  app.add_systems(engine::Update, raise_statues).after(actors::ActorStep::TurnHeads).run_if(in_world);
   app.add_systems(engine::Update, show_gate_labels).after(update_events).run_if(in_world);
   // After the hero's walk, which places the world camera for the frame.
   app.add_systems(engine::Update, shake_camera).after(player::HeroStep::Walk);

@@ -49,12 +49,7 @@ struct TimesRig : toolkit_test::Toolkit {
     world().insert_resource(test_support::recording_server(sent, session));
     go(orv::screen::Screen::Playing);
   }
-  void press_h() {
-    key(engine::KeyCode::KeyH, engine::NamedKey::Character);
-    frame();
-    key(engine::KeyCode::KeyH, engine::NamedKey::Character, std::nullopt, engine::ButtonState::Released);
-    frame();
-  }
+  void press_h() { tap(engine::KeyCode::KeyH); }
   void raw(std::vector<std::uint8_t> bytes) {
     world().write(orv::net::NetEvent{orv::net::Raw{std::move(bytes)}});
     frame();

@@ -1,5 +1,7 @@
 // The timed events on the running plugin: the packet pass, the castle match, the gates, the boxes,
 // the entry requests and Zaldrin Castle's floor.
+#include "actors/actor.hpp"
+#include "assets/animated.hpp"
 #include "effects_core/event_messages.hpp"
 #include "engine/core/visibility.hpp"
 #include "engine/ui/interaction.hpp"
@@ -9,6 +11,8 @@
 #include "events/event_packets.hpp"
 #include "events/event_texts.hpp"
 #include "events/field_helpers.hpp"
+#include "orv/bmd_model.hpp"
+#include "world/frame_lights.hpp"
 #include "events_rig.hpp"
 #include "item_info/game_text.hpp"
 #include "windows_core/records.hpp"
@@ -310,6 +314,53 @@ TEST(FieldHelpers, RectanglesClampAndTouchTheSecondGridOnlyForBit3) {
   const glm::quat q = quat_from_euler(0.0f, 0.0f, 3.14159265f);
   EXPECT_NEAR(q.z, 1.0f, 1e-6f);
   EXPECT_NEAR(q.w, 0.0f, 1e-6f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EventScenery, StatuesStandFrozenUntilARecordLetsOneRise) {
+  EventsRig t;
+  auto bmd = std::make_shared<orv::bmd::BmdModel>();
+  bmd->actions.push_back({10, false, 0});
+  orv::actors::Actor statue;
+  statue.kind = orv::actors::ActorKind::Monster;
+  statue.class_number = 155;
+  statue.index = 7;
+  orv::assets::Animated model;
+  model.model = bmd;
+  model.action = 2;
+  model.speed = 7.0f;
+  const engine::Entity e = t.world().spawn(statue, model);
+  t.frame();
+  const auto* m = t.world().get<orv::assets::Animated>(e);
+  EXPECT_EQ(m->action, 0u);
+  EXPECT_FLOAT_EQ(m->frame, 8.99f) << "the last frame of action 0";
+  EXPECT_EQ(m->speed, 0.0f);
+
+  t.events().rises.push_back({"Old", -10.0f, 8, true});  // for another actor, and long ago
+  t.events().rises.push_back({"Risen Guard", 0.0f, 7, true});
+  t.frame();
+  EXPECT_EQ(t.world().get<orv::actors::Actor>(e)->name, "Risen Guard");
+  EXPECT_EQ(t.world().get<orv::assets::Animated>(e)->speed, 3.75f) << "it rises";
+  EXPECT_TRUE(t.world().has<Statue>(e));
+  EXPECT_TRUE(t.seen().rises.empty()) << "the used record goes, the old one expires";
+}
+
+TEST(EventScenery, TheSkyShowDarkensAndEndsWithItsFlags) {
+  EventsRig t;
+  const engine::Entity dragon = t.world().spawn(Flyer{true, 0.0f, 0.0f, -10.0f, 0.0f, 100.0f}, engine::Transform{});
+  t.events().sky_bits = 8;
+  t.world().init_resource<orv::world::TerrainLights>().lights.clear();
+  t.frame();
+  const auto& lights = t.world().resource<orv::world::TerrainLights>().lights;
+  ASSERT_FALSE(lights.empty());
+  EXPECT_EQ(lights.back().colour, glm::vec3(-0.3f, -0.3f, -0.2f));
+  EXPECT_TRUE(t.world().alive(dragon));
+  t.events().sky_bits = 0;
+  t.frame();
+  EXPECT_FALSE(t.world().alive(dragon)) << "flags off: every flyer goes";
 }
 
 }  // namespace

@@ -68,13 +68,7 @@ struct NpcRig : toolkit_test::Toolkit {
     open().talk = orv::windows::Open::Talk{name, tile.first, tile.second};
     frame();
   }
-  void tap_digit(int digit) {
-    const auto code = static_cast<engine::KeyCode>(static_cast<int>(engine::KeyCode::Digit0) + digit);
-    key(code, engine::NamedKey::Character);
-    frame();
-    key(code, engine::NamedKey::Character, std::nullopt, engine::ButtonState::Released);
-    frame();
-  }
+  void tap_digit(int digit) { tap(static_cast<engine::KeyCode>(static_cast<int>(engine::KeyCode::Digit0) + digit)); }
   template <class M>
   std::vector<M> messages() {
     std::vector<M> out;

@@ -51,13 +51,7 @@ struct QuestRig : toolkit_test::Toolkit {
     frame();
   }
   void talk() { world().resource_mut<orv::windows::Open>().talk = orv::windows::Open::Talk{"Ardel", 131, 120, "npc"}; }
-  void tap_digit(int digit) {
-    const auto code = static_cast<engine::KeyCode>(static_cast<int>(engine::KeyCode::Digit0) + digit);
-    key(code, engine::NamedKey::Character);
-    frame();
-    key(code, engine::NamedKey::Character, std::nullopt, engine::ButtonState::Released);
-    frame();
-  }
+  void tap_digit(int digit) { tap(static_cast<engine::KeyCode>(static_cast<int>(engine::KeyCode::Digit0) + digit)); }
 };
 
 TEST(QuestPackets, StatesWindowsResultsRewardsAndKills) {
@@ -160,10 +154,7 @@ TEST(QuestNpcWindow, ARefusalShowsTheQuestWithoutProceeding) {
 
 TEST(QuestWindow, OpensWithTTellsItsStateAndSendsTheTalkEndOnClose) {
   QuestRig t;
-  t.key(engine::KeyCode::KeyT, engine::NamedKey::Character);
-  t.frame();
-  t.key(engine::KeyCode::KeyT, engine::NamedKey::Character, std::nullopt, engine::ButtonState::Released);
-  t.frame();
+  t.tap(engine::KeyCode::KeyT);
   ASSERT_TRUE(t.world().resource<orv::ui::Panes>().is_open("quest"));
   t.quests().tab = 1;
   t.frame();
