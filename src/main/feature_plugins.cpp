@@ -46,6 +46,8 @@
 #include "siege/siege.hpp"
 #include "skills/skills_plugin.hpp"
 #include "ui/ui_plugin.hpp"
+#include "voyage/voyage.hpp"
+#include "warps/warps.hpp"
 #include "webgl2/webgl2.hpp"
 #include "windows/windows_plugin.hpp"
 #include "world/world_plugin.hpp"
@@ -93,6 +95,7 @@ void add_feature_plugins(engine::App& app) {
   app.add_plugins(helper_ui::HelperUiPlugin{});  // 51 (added by helper::HelperPlugin once that is built)
   app.add_plugins(safe::SafePlugin{});      // 52
   app.add_plugins(gold_look::GoldLookPlugin{});  // 54
+  app.add_plugins(voyage::VoyagePlugin{});  // 55
   app.add_plugins(awake::AwakePlugin{});    // 56
   app.add_plugins(quality::QualityPlugin{});  // 57
   app.add_plugins(android);                 // 60
@@ -102,6 +105,7 @@ void add_feature_plugins(engine::App& app) {
   app.add_plugins(siege::SiegePlugin{});    // 65
   app.add_plugins(sidebar::SidebarPlugin{});  // 67
   app.add_plugins(paste::PastePlugin{});    // 69
+  app.add_plugins(warps::WarpsPlugin{});    // 70
   app.add_plugins(duel::DuelPlugin{});      // 73 (the score and result boxes until the duel module is built)
   app.add_plugins(pad_layout::PadLayoutPlugin{});  // 79
   //  1 assets::AssetsPlugin          21 help::HelpPlugin             41 cloth::ClothPlugin           61 event_times::EventTimesPlugin
