@@ -10,7 +10,7 @@ import random
 import time
 from dataclasses import dataclass, field
 
-from . import bag, bot, combat, drops, hero, monsters, npcs, packets, progress, rules, skills
+from . import bag, bot, combat, drops, hero, monsters, npc_stories, npcs, packets, progress, rules, skills
 
 
 @dataclass
@@ -35,6 +35,8 @@ class World:
     bot: object = None
     skill_keys: list = None                        # the bar as the client last sent it
     kills: int = 0                                 # the hero's
+    quest: dict = None                             # the Wolf Hunt: state and wolves (npc_stories)
+    event: dict = None                             # the keep's match under way (npc_stories)
     first_loot_dropped: bool = False
     ticks: int = 0
 
@@ -50,6 +52,7 @@ class World:
         bag.send_bag(self)
         skills.send_skills(self)
         npcs.show_npcs(self)
+        npc_stories.show(self)
         monsters.spawn_dens(self)
         self.bot = bot.make_bot(self)
         self.send(packets.notice("Demo world: hunt in the clearing, shop to the west."))
@@ -69,6 +72,7 @@ class World:
         monsters.tick(self)
         drops.tick(self)
         bot.tick(self)
+        npc_stories.tick(self)
 
     def on_packet(self, p):
         self.now = self.clock()
@@ -98,6 +102,7 @@ HANDLERS = {
     0x32: npcs.on_buy,
     0x33: npcs.on_sell,
     0x81: npcs.on_vault_pelk,
+    **npc_stories.HANDLERS,
     0x00: bot.on_chat,
     0x02: bot.on_whisper,
     0xF3: lambda world, p: F3_HANDLERS.get(p[3] if len(p) > 3 else None, lambda w, q: None)(world, p),
