@@ -237,7 +237,7 @@ bool money_window_open(const engine::World& world) {
 bool party_shares_pelk(const engine::World& world, float now, float money_window_seen) {
   const auto* party = world.get_resource<party::Party>();
   const auto* rules = world.get_resource<party::Rules>();
-  return party && rules && party->members.size() > 1 && rules->pelk == 1 && now - money_window_seen > kLootMatchSecs;
+  return party && rules && party->members.size() > 1 && rules->pelk_shared && now - money_window_seen > kLootMatchSecs;
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "freeze/freeze_plugin.hpp"
 #include "founder_pet/founder_pet.hpp"
 #include "gold_look/gold_look.hpp"
+#include "guild_play/guild_plugin.hpp"
 #include "help/help.hpp"
 #include "helper_ui/helper_ui.hpp"
 #include "hud/hud_plugin.hpp"
@@ -33,6 +34,7 @@
 #include "menu/game_options.hpp"
 #include "online/online.hpp"
 #include "pad_layout/pad_layout.hpp"
+#include "party_play/party_plugin.hpp"
 #include "paste/paste.hpp"
 #include "pet/pet.hpp"
 #include "player/player_plugin.hpp"
@@ -85,6 +87,8 @@ void add_feature_plugins(engine::App& app) {
   app.add_plugins(endurance::EndurancePlugin{});  // 31
   app.add_plugins(founder_pet::FounderPetPlugin{});  // 32
   app.add_plugins(chat::ChatPlugin{});      // 33
+  app.add_plugins(party::PartyPlugin{});    // 35
+  app.add_plugins(guild::GuildPlugin{});    // 37
   app.add_plugins(mapview::MapViewPlugin{});  // 38 (its Tab toggle and hover label until the map is drawn)
   app.add_plugins(cmdwin::CommandPlugin{});  // 39
   app.add_plugins(events::EventsPlugin{});  // 40

@@ -192,7 +192,7 @@ struct DemoRun {
   return ::testing::AssertionSuccess();
 }
 
-::testing::AssertionResult start_demo(DemoRun& run) {
+::testing::AssertionResult start_demo(DemoRun& run, const std::vector<engine::os::EnvVar>& more = {}) {
   run.home = fs::temp_directory_path() / ("orv-e2e-demo-" + std::to_string(::getpid()));
   fs::remove_all(run.home);
   run.data = run.home / "data", run.shots = run.home / "shots", run.record = run.home / "packets.txt";
@@ -213,6 +213,7 @@ struct DemoRun {
                                                 {"ORV_SHOTS", run.shots.string()},
                                                 {"ORV_ACTORS_DUMP", run.dump.string()}},
                                                "Aldric");
+  spawn.extra_env.insert(spawn.extra_env.end(), more.begin(), more.end());
   auto child = engine::os::spawn({ORV_CLIENT_PATH}, spawn);
   if (!child.ok()) return ::testing::AssertionFailure() << child.error;
   run.client = std::move(*child.value);
@@ -350,6 +351,23 @@ TEST(DemoWorld, TheHeroFightsTakesDrinksBuysAndWhispersInTheDemoThatScriptsRunSt
   const auto status = run.client->wait();
   EXPECT_TRUE(status.ok() && status.value->success()) << run.log.log;
   run.client.reset();
+  fs::remove_all(run.home);
+}
+
+
+// The party and the guild in the demo: the hero invites the nearest player, the bot, who
+// accepts, and his card and the bar over his head show; the public line "/guildmaster" opens the
+// guild master's dialog.
+TEST(DemoWorld, TheBotJoinsTheHerosPartyAndTheGuildMasterAnswers) {
+  DemoRun run;
+  ASSERT_TRUE(start_demo(run, {{"ORV_PARTY_INVITE", "3"}}));
+  ASSERT_TRUE(run.printed("world: loading screen lifted", 240s)) << run.log.log;
+  ASSERT_TRUE(run.printed("party: invite 310")) << run.log.log;
+  ASSERT_TRUE(run.printed("party: list 2 [Aldric, Wren]")) << run.log.log;
+  ASSERT_TRUE(run.printed("party: health [Aldric=")) << run.log.log;
+  ASSERT_TRUE(run.printed("party: list 2 cards [Aldric, Wren]")) << run.log.log;
+  run.input("key Enter\ntype /guildmaster\nkey Enter\n");
+  ASSERT_TRUE(run.printed("guild: master dialog")) << run.log.log;
   fs::remove_all(run.home);
 }
 

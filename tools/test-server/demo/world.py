@@ -10,7 +10,7 @@ import random
 import time
 from dataclasses import dataclass, field
 
-from . import bag, bot, combat, drops, hero, monsters, npc_stories, npcs, packets, progress, rules, skills
+from . import bag, bot, combat, drops, guild, hero, monsters, npc_stories, npcs, packets, party, progress, rules, skills
 
 
 @dataclass
@@ -103,7 +103,13 @@ HANDLERS = {
     0x33: npcs.on_sell,
     0x81: npcs.on_vault_pelk,
     **npc_stories.HANDLERS,
-    0x00: bot.on_chat,
+    0x00: lambda world, p: None if guild.on_line(world, bot.text_of(p) if len(p) >= 14 else "") else bot.on_chat(world, p),
+    0x40: party.on_invite,
+    0x42: party.on_list_request,
+    0x43: party.on_leave,
+    0x54: guild.on_master_answer,
+    0x55: guild.on_create,
+    0x66: guild.on_info_request,
     0x02: bot.on_whisper,
     0xF3: lambda world, p: F3_HANDLERS.get(p[3] if len(p) > 3 else None, lambda w, q: None)(world, p),
 }
