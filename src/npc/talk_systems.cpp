@@ -80,7 +80,9 @@ void talk_begins(engine::World& world) {
     speaker = e;
     break;
   }
-  world.resource_mut<windows::Open>().npc_class = npc_class;
+  windows::Open& talking = world.resource_mut<windows::Open>();
+  talking.npc_class = npc_class;
+  talking.server_window_kind = kNoWindowKind;  // a talk dropped unsent (a trade) leaves no old kind
   if (npc_class == std::uint16_t{705})
     world.write(actors::NpcSay{"The aurora... she wakes when the cold is deepest. Few who seek her come back.", speaker});
   ORV_LOG(info, kLog, "npc: talking to {} ({})", std::get<0>(partner), debug_class(npc_class));

@@ -23,11 +23,6 @@ inline ::testing::AssertionResult start_npc_world(ScriptedWorld& w, const std::s
   return ::testing::AssertionSuccess();
 }
 
-inline void click_at(ScriptedWorld& w, int x, int y) {
-  send_input(w.input, "cursor " + std::to_string(x) + " " + std::to_string(y) + "\npress left\n");
-  send_input(w.input, "release left\n");
-}
-
 inline void talk_to_the_npc(ScriptedWorld& w) { click_at(w, 320, 240); }
 
 inline void tap_key(ScriptedWorld& w, const std::string& key) { send_input(w.input, "key " + key + "\n"); }

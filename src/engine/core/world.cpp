@@ -101,20 +101,33 @@ bool World::despawn(Entity e) {
   // one column twice, which finds nothing). Stops once nothing of e is left.
   const std::uint32_t page = e.index >> Column::kPageBits;
   const std::uint32_t offset = e.index & (Column::kPageSize - 1);
+  // A remove hook may give e a component again (of a column already walked): walk once more, and
+  // after a few rounds take what is left without hooks, so nothing outlives e on its index.
   std::uint32_t left = metas_[e.index].components;
-  for (std::size_t i = 0; i < column_list_.size() && left > 0; ++i) {
-    Column& col = *column_list_[i];
-    if (page >= col.page_count || !col.pages[page]) continue;
-    std::uint32_t* sparse = col.pages[page] + offset;
-    if (*sparse == 0) continue;
-    if (col.remove_blocked == 0) [[likely]] {
-      col.erase_plain(sparse);
-      --left;
-      if (col.removed) col.removed->newer.push_plain(Removed<ChildOf>{e});
-    } else {
-      metas_[e.index].components = left;
-      remove_from(col, e);
-      left = metas_[e.index].components;
+  for (int round = 0; left > 0; ++round) {
+    const bool hooks = round < 4;
+    for (std::size_t i = 0; i < column_list_.size() && left > 0; ++i) {
+      Column& col = *column_list_[i];
+      if (page >= col.page_count || !col.pages[page]) continue;
+      std::uint32_t* sparse = col.pages[page] + offset;
+      if (*sparse == 0) continue;
+      if (col.remove_blocked == 0) [[likely]] {
+        col.erase_plain(sparse);
+        --left;
+        if (col.removed) col.removed->newer.push_plain(Removed<ChildOf>{e});
+      } else if (!hooks) {
+        check_not_iterating(col.iterating, col.ops().name);
+        const std::uint32_t slot = *sparse - 1;
+        const Entity parent = col.id == child_of_id_ ? static_cast<const ChildOf*>(col.at(slot))->parent : Entity::null();
+        col.erase_slot(slot);
+        --left;
+        if (!parent.is_null()) detach_child(e, parent);
+        if (col.removed) col.removed->newer.push_plain(Removed<ChildOf>{e});
+      } else {
+        metas_[e.index].components = left;
+        remove_from(col, e);
+        left = metas_[e.index].components;
+      }
     }
   }
   metas_[e.index].components = left;

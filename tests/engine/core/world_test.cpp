@@ -171,6 +171,32 @@ TEST(World, DespawnTakesEveryComponentWhileHooksSpawnAndAddColumns) {
   }
 }
 
+// Remove hooks that give the dying entity components again, once or without end (two hooks that
+// bring each other's component back): the despawn still takes everything, and the entity reusing
+// the slot starts empty.
+TEST(World, DespawnTakesWhatRemoveHooksGiveTheEntityAgain) {
+  for (const bool endless : {false, true}) {
+    World w;
+    int reinserts = 0;
+    w.on_remove<Pos>([&](World& w, Entity e) {
+      if (endless || reinserts++ == 0) {
+        w.insert(e, Vel{7});  // Vel's column comes before Pos's in the walk
+        w.insert(e, Owned{std::make_unique<int>(7)});
+      }
+    });
+    if (endless) w.on_remove<Vel>([](World& w, Entity e) { w.insert(e, Pos{7}); });
+    const Entity e = w.spawn(Vel{1}, Pos{1}, Owned{std::make_unique<int>(1)});
+    ASSERT_TRUE(w.despawn(e)) << endless;
+    EXPECT_FALSE(w.alive(e));
+    EXPECT_EQ(w.count<Vel>(), 0u) << endless;
+    EXPECT_EQ(w.count<Owned>(), 0u) << endless;
+    EXPECT_EQ(w.count<Pos>(), 0u) << endless;
+    const Entity reused = w.spawn();
+    EXPECT_EQ(reused.index, e.index);
+    EXPECT_FALSE(w.has<Vel>(reused) || w.has<Pos>(reused) || w.has<Owned>(reused)) << endless;
+  }
+}
+
 void change_reader(World& w);
 struct ChangeLog {
   std::vector<std::string> lines;

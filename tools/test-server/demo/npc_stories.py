@@ -10,9 +10,9 @@ from . import packets
 
 # (index, class, tile, direction, role): beside the shop and the vault, west of the entry.
 NPCS = (
-    (302, 229, (126, 115), 3, "quest"),
-    (303, 230, (121, 120), 3, "jeweller"),
-    (304, 230, (131, 114), 3, "herald"),
+    (310, 229, (128, 114), 3, "quest"),
+    (311, 230, (121, 120), 3, "jeweller"),
+    (312, 230, (131, 114), 3, "herald"),
 )
 ROLES = {"quest", "jeweller", "herald"}
 
