@@ -11,6 +11,7 @@
 #include "events/events.hpp"
 #include "events/gates.hpp"
 #include "events/scenery.hpp"
+#include "events/slung_weapon.hpp"
 #include "player_core/hero_control.hpp"
 #include "screen/screen.hpp"
 #include "ui/asks.hpp"
@@ -37,6 +38,8 @@ void EventsPlugin::build(engine::App& app) {
       .run_if(in_world);
   // After the actors' own steps, so a statue's frozen pose is the frame's last word.
   app.add_systems(engine::Update, raise_statues).after(actors::ActorStep::TurnHeads).run_if(in_world);
+  // After the actors' steps too: the hung weapon copies its carrier's pose of this frame.
+  app.add_systems(engine::Update, hang_zozadurez_weapon).after(actors::ActorStep::TurnHeads).run_if(in_world);
   app.add_systems(engine::Update, show_gate_labels).after(update_events).run_if(in_world);
   // After the hero's walk, which places the world camera for the frame.
   app.add_systems(engine::Update, shake_camera).after(player::HeroStep::Walk);
