@@ -1,15 +1,33 @@
 // A timed event on the real program: the herald's talk opens the Skarvane Keep entry box, its
 // active bracket sends the entry request, and the server's teleport, countdown, timer and result
-// bring up the countdown line, the castle timer and the result box.
+// bring up the countdown line, the castle timer with the Zozadurez's sword on the hero's back, and
+// the result box.
 #include "npc_world.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <thread>
 
 namespace event_entry_e2e {
+namespace {
+
+// Pixels of the generated sword's orange and gold in a rectangle of the 640 x 480 canvas.
+int sword_pixels(const engine::ImageData& shot, float cx0, float cy0, float cx1, float cy1) {
+  const float scale = std::min(shot.width / 640.0f, shot.height / 480.0f);
+  const float left = (shot.width - 640.0f * scale) / 2.0f;
+  int count = 0;
+  for (auto y = static_cast<std::uint32_t>(cy0 * scale); y < std::min(static_cast<std::uint32_t>(cy1 * scale), shot.height); ++y)
+    for (auto x = static_cast<std::uint32_t>(left + cx0 * scale); x < std::min(static_cast<std::uint32_t>(left + cx1 * scale), shot.width); ++x) {
+      const std::uint8_t* p = &shot.pixels[(static_cast<std::size_t>(y) * shot.width + x) * 4];
+      if (p[0] > 170 && p[1] > 70 && p[2] < 100 && p[0] > p[2] + 100) ++count;
+    }
+  return count;
+}
+
+}  // namespace
 
 TEST(EventEntry, TheGateBoxCountdownAndResultFollowTheServer) {
   orv::e2e::ScriptedWorld w;
@@ -26,6 +44,7 @@ TEST(EventEntry, TheGateBoxCountdownAndResultFollowTheServer) {
   ASSERT_TRUE(orv::e2e::printed(w, "events: match for map 12: Some(12)"));
   ASSERT_TRUE(orv::e2e::printed(w, "events: countdown 3"));
   ASSERT_TRUE(orv::e2e::printed(w, "events: timer box rebuilt (05:00)"));
+  ASSERT_TRUE(orv::e2e::printed(w, "events: the Zozadurez's weapon 2 hangs on"));
   ASSERT_TRUE(orv::e2e::picture(w, "countdown", "event-countdown.png"));
 
   orv::e2e::open_gate(w.gate, "result");
@@ -40,6 +59,8 @@ TEST(EventEntry, TheGateBoxCountdownAndResultFollowTheServer) {
   EXPECT_GT(orv::e2e::changed_on_canvas(*entry, *counting, 230, 408, 410, 423), 100) << "the countdown line";
   EXPECT_GT(orv::e2e::changed_on_canvas(*entry, *counting, 513, 348, 637, 429), 300) << "the castle timer";
   EXPECT_GT(orv::e2e::changed_on_canvas(*counting, *result, 205, 100, 435, 307), 2000) << "the result box";
+  EXPECT_EQ(sword_pixels(*entry, 260, 120, 340, 200), 0) << "no sword before the match";
+  EXPECT_GT(sword_pixels(*counting, 260, 120, 340, 200), 40) << "the Zozadurez's sword on the hero's back";
 
   EXPECT_TRUE(orv::e2e::stops_cleanly(w));
   std::filesystem::remove_all(w.home);

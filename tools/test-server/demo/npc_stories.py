@@ -126,7 +126,7 @@ def tick(world):
     left = max(0, int(e["ends"] - world.now))
     if left != e["left"]:
         e["left"] = left
-        world.send(packets.c1(bytes([0x9B, 3]) + packets.le16(left) + packets.le16(0xFFFF) + packets.le16(0) + b"\xff\xff\x00"))
+        world.send(packets.c1(bytes([0x9B, 3]) + packets.le16(left) + packets.le16(0xFFFF) + packets.le16(0) + packets.le16(512) + b"\x02"))  # the hero carries the sword
     if world.now < e["ends"]:
         return
     world.send(packets.c1(bytes([0x9B, 2])))
