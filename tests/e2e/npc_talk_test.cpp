@@ -1,7 +1,8 @@
 // Talking to NPCs on the real program: Dannoch's choice menus (a digit and a click answer them,
-// the disband request goes out) and the close when the server moves the hero away (walking away
-// is the repair run's); the Lunethe Soldier's window drawn by the client (the refusal below level
-// 20, the close by its exit button).
+// the disband request goes out) and the close when the server moves the hero away; the vault
+// keeper's talk ended by walking off with the vault's own close code (the shop's is the repair
+// run's); the Lunethe Soldier's window drawn by the client (the refusal below level 20, the close
+// by its exit button).
 #include "npc_world.hpp"
 
 #include <gtest/gtest.h>
@@ -38,6 +39,28 @@ TEST(NpcTalk, ChoiceMenusAnswerByDigitAndClickAndAServerMoveEndsTheTalk) {
   for (int i = 0; i < 100 && orv::e2e::recorded_game_packets(w.record, "c10331").size() == closes; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_EQ(orv::e2e::recorded_game_packets(w.record, "c10331").size(), closes + 1) << "the talk's close packet";
+
+  EXPECT_TRUE(orv::e2e::stops_cleanly(w));
+  std::filesystem::remove_all(w.home);
+}
+
+TEST(NpcTalk, WalkingOffFromTheVaultClosesItWithTheVaultsCode) {
+  orv::e2e::ScriptedWorld w;
+  ASSERT_TRUE(orv::e2e::start_world(w, "npc-vault-walk", {.script = "vault_pelk.script"}));
+  ASSERT_TRUE(orv::e2e::enter_world(w));
+  std::this_thread::sleep_for(std::chrono::seconds(3));  // the arrival's circles fade
+  // The keeper stands one tile east of the hero, just right of and below the middle of the screen.
+  orv::e2e::send_input(w.input, "cursor 358 262\n");
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  orv::e2e::send_input(w.input, "press left\nrelease left\n");
+  ASSERT_TRUE(orv::e2e::wait_recorded(w.record, "c305300105")) << "the talk request\n" << w.client.log;
+  ASSERT_TRUE(orv::e2e::printed(w, "windows: vault of"));
+  ASSERT_TRUE(orv::e2e::printed(w, "vault: pelk 5000"));
+
+  orv::e2e::send_input(w.input, "cursor 120 300\npress left\nrelease left\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "npc: walked away"));
+  ASSERT_TRUE(orv::e2e::wait_recorded(w.record, "c10382")) << "the vault's close packet\n" << w.client.log;
+  EXPECT_TRUE(orv::e2e::recorded_game_packets(w.record, "c10331").empty()) << "no second close";
 
   EXPECT_TRUE(orv::e2e::stops_cleanly(w));
   std::filesystem::remove_all(w.home);
