@@ -85,6 +85,8 @@ void press_enter_button(engine::World& world) {
     if (!kind || (*kind != 4 && *kind != 6)) continue;
     send(world, entry_request(*kind, number));
     ORV_LOG(info, kLog, "events: enter request {} {}", debug_kind(kind), number);
+    // The box goes under the press: held on, it must not become a walk on the ground below.
+    if (auto* asks = world.get_resource_mut<ui::Asks>()) asks->swallow = true;
     if (auto* panes = world.get_resource_mut<ui::Panes>()) panes->close("ev_enter");
   }
 }

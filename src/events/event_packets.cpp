@@ -9,9 +9,11 @@
 #include "events/log_target.hpp"
 #include "net/events.hpp"
 #include "net/server.hpp"
+#include "npc/talk.hpp"
 #include "ui/asks.hpp"
 #include "ui/panes.hpp"
 #include "windows_core/ask.hpp"
+#include "windows_core/open.hpp"
 #include "world/terrain_map.hpp"
 #include "world/world_state.hpp"
 
@@ -155,7 +157,10 @@ void parsed_event(EventFrame& f, const net::NetEvent& e) {
     ev.last_map = respawned->map;
   } else if (const auto* talk = std::get_if<net::NpcTalk>(&e); talk && (talk->kind == 4 || talk->kind == 6)) {
     ORV_LOG(info, kLog, "events: entry window {} ({})", talk->kind, talk->kind == 4 ? "Ombrath Court" : "Skarvane Keep");
-    if (const auto* server = f.world.get_resource<net::Server>()) net::send_talk_end(*server);
+    // The entry box stands in for the talk: the talk ends here, once, and is gone on the client too.
+    const auto* server = f.world.get_resource<net::Server>();
+    if (auto* open = f.world.get_resource_mut<windows::Open>()) npc::end_npc_talk(*open, server);
+    else if (server) net::send_talk_end(*server);
     ev.entry_window = talk->kind;
     if (auto* panes = f.world.get_resource_mut<ui::Panes>()) panes->open_right("ev_enter");
   } else if (const auto* killed = std::get_if<net::Killed>(&e); killed && !killed->victim) {

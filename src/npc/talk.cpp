@@ -31,7 +31,8 @@ std::uint8_t talk_close_code(const windows::Open& open) {
 void end_npc_talk(windows::Open& open, const net::Server* server) {
   const std::uint8_t code = talk_close_code(open);
   ORV_LOG(info, kLog, "npc: closing (C1 {:02X})", code);
-  if (server) net::send_packet(*server, net::Packet{0xC1, 0x03, code});
+  if (server && code == 0x31) net::send_talk_end(*server);
+  else if (server) net::send_packet(*server, net::Packet{0xC1, 0x03, code});
   open.talk.reset();
   open.npc_class.reset();
   open.server_window_kind = kNoWindowKind;

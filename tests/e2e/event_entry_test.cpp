@@ -43,6 +43,9 @@ TEST(EventEntry, TheGateBoxCountdownAndResultFollowTheServer) {
   orv::e2e::open_gate(w.gate, "entered");
   ASSERT_TRUE(orv::e2e::printed(w, "events: match for map 12: Some(12)"));
   ASSERT_TRUE(orv::e2e::printed(w, "events: countdown 3"));
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  EXPECT_EQ(orv::e2e::recorded_game_packets(w.record, "c10331").size(), 1u) << "the talk the entry window ended is not closed twice";
+  EXPECT_EQ(w.client.log.find("player: walk to"), std::string::npos) << "the press on the bracket is not a walk";
   ASSERT_TRUE(orv::e2e::printed(w, "events: timer box rebuilt (05:00)"));
   ASSERT_TRUE(orv::e2e::printed(w, "events: the Zozadurez's weapon 2 hangs on"));
   ASSERT_TRUE(orv::e2e::picture(w, "countdown", "event-countdown.png"));

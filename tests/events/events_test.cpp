@@ -90,8 +90,10 @@ TEST(EventPackets, MapsEntryWindowsAnswersAndTheResultsQueue) {
   EXPECT_EQ(t.seen().event_map, std::optional<std::uint16_t>(11)) << "a respawn leaves the event map";
   EXPECT_EQ(t.seen().last_map, std::optional<std::uint16_t>(20));
 
+  t.world().resource_mut<orv::windows::Open>().talk = orv::windows::Open::Talk{"Herald", 129, 120};
   t.net(orv::net::NpcTalk{6});
   EXPECT_EQ(t.packets(), (Packets{{0xC1, 0x03, 0x31}}));
+  EXPECT_FALSE(t.world().resource<orv::windows::Open>().talk) << "the talk is over on the client too";
   EXPECT_EQ(t.seen().entry_window, std::optional<std::uint8_t>(6));
   ASSERT_TRUE(t.panes().is_open("ev_enter"));
   t.raw({0xC1, 0x05, 0xAF, 0x02, 0x02});
@@ -252,6 +254,7 @@ TEST(EventEntry, SwitchButtonsAndEventItems) {
   t.frame();
   EXPECT_EQ(t.packets(), (Packets{{0xC1, 0x05, 0x9A, 0x00, 0xFF}})) << "the number plus one, wrapping";
   EXPECT_FALSE(t.panes().is_open("ev_enter"));
+  EXPECT_TRUE(t.asks().swallow) << "the press stays the box's while it is held";
 
   auto& inv = t.world().resource_mut<orv::inventory::Inventory>();
   inv.items[20] = orv::items::Item{.index = 18, .group = 13, .level = 0};
