@@ -16,6 +16,7 @@
 #include "npc/talk.hpp"
 #include "npc/talk_systems.hpp"
 #include "npc/window_art.hpp"
+#include "ui/asks.hpp"
 #include "ui/components.hpp"
 #include "ui/painter.hpp"
 #include "ui/panes.hpp"
@@ -238,7 +239,11 @@ void soldier_buttons(engine::World& world) {
     actions.push_back(0);
   }
   for (auto [e, button, state] : world.query<const DialogButton, const engine::Interaction>(engine::Changed<engine::Interaction>{}))
-    if (state == engine::Interaction::Pressed) actions.push_back(button.action);
+    if (state == engine::Interaction::Pressed) {
+      actions.push_back(button.action);
+      // The window may go under the press: held on, it stays the window's, not a walk.
+      if (auto* asks = world.get_resource_mut<ui::Asks>()) asks->swallow = true;
+    }
   for (std::uint8_t action : actions) {
     if (action == 0) ask_for_buff(world);
     else if (action == 1) register_sollith(world);

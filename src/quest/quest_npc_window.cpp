@@ -15,6 +15,7 @@
 #include "quest/log_target.hpp"
 #include "quest/quest_systems.hpp"
 #include "trade/prices.hpp"
+#include "ui/asks.hpp"
 #include "ui/components.hpp"
 #include "ui/painter.hpp"
 #include "ui/panes.hpp"
@@ -250,6 +251,9 @@ void quest_answers(engine::World& world) {
     if (state == engine::Interaction::Pressed) picks.push_back({{}, reply.link, reply.code});
     lit.emplace_back(e, state != engine::Interaction::None);
   }
+  // A pick may close the window under the press: held on, it stays the window's, not a walk.
+  if (!picks.empty())
+    if (auto* asks = world.get_resource_mut<ui::Asks>()) asks->swallow = true;
   for (const DialogAnswer& a : picks)
     if (!pick(world, a)) break;
   for (const auto& [e, on] : lit)
@@ -279,6 +283,8 @@ void quest_proceed_clicks(engine::World& world) {
   std::vector<std::uint8_t> pressed;
   for (auto [e, button, state] : world.query<const ProceedButton, const engine::Interaction>(engine::Changed<engine::Interaction>{}))
     if (state == engine::Interaction::Pressed) pressed.push_back(button.quest);
+  if (!pressed.empty())
+    if (auto* asks = world.get_resource_mut<ui::Asks>()) asks->swallow = true;
   for (std::uint8_t quest : pressed) send_proceed(world, quest);
 }
 
