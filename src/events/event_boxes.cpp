@@ -11,6 +11,7 @@
 #include "events/log_target.hpp"
 #include "npc/choice.hpp"
 #include "npc/window_art.hpp"
+#include "shell/text.hpp"
 #include "ui/components.hpp"
 #include "ui/painter.hpp"
 #include "ui/panes.hpp"
@@ -31,12 +32,6 @@ constexpr engine::Color kOutcome = engine::Color::linear_rgba(0.502f, 1.0f, 0.50
 constexpr engine::Color kYellow = engine::Color::linear_rgba(1.0f, 1.0f, 0.0f, 1.0f);
 constexpr engine::Color kOrange = engine::Color::linear_rgba(0.784f, 0.471f, 0.0f, 1.0f);
 
-std::string replace_all(std::string text, const std::string& from, const std::string& to) {
-  if (from.empty()) return text;
-  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) text.replace(at, from.size(), to);
-  return text;
-}
-
 struct Boxes {
   std::string countdown, timer, result, entry;
 };
@@ -49,7 +44,7 @@ float box_line(ui::Painter& p, const std::string& text, float x, float y, engine
 // The outcome lines; the y below them plus 14.
 float castle_result_lines(ui::Painter& p, float x, float y, bool zc, bool won) {
   const std::string keep = item_info::game_text(56), castle = item_info::game_text(57);
-  const auto swapped = [&](std::uint32_t n) { return replace_all(item_info::game_text(n), keep, castle); };
+  const auto swapped = [&](std::uint32_t n) { return shell::replace_all(item_info::game_text(n), keep, castle); };
   std::vector<std::string> lines;
   if (!zc && won) lines = {item_info::game_text(858), item_info::game_text(857)};
   else if (!zc) lines = {item_info::game_text(860), item_info::game_text(859)};
