@@ -100,4 +100,13 @@ std::vector<std::string> quest_state_labels(std::span<const std::uint8_t> states
   return out;
 }
 
+void set_named_value(NamedValues& list, std::string_view name, std::int32_t value) {
+  for (auto& [n, v] : list)
+    if (n == name) {
+      v = value;
+      return;
+    }
+  list.emplace_back(std::string(name), value);
+}
+
 }  // namespace orv::quest

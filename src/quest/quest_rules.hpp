@@ -10,6 +10,8 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace orv::inventory {
@@ -58,5 +60,10 @@ std::vector<std::size_t> quests_for_npc(std::span<const QuestDef> quests, std::s
 // "n=word" for each state at position i (n = first + i): undefined, active, complete, inactive;
 // a state above 3 is labelled by its number.
 std::vector<std::string> quest_state_labels(std::span<const std::uint8_t> states, std::size_t first);
+
+// A list of named numbers in the order they came: the entry of exactly this name takes the value,
+// or a new entry is added at the end.
+using NamedValues = std::vector<std::pair<std::string, std::int32_t>>;
+void set_named_value(NamedValues& list, std::string_view name, std::int32_t value);
 
 }  // namespace orv::quest

@@ -71,6 +71,12 @@ TEST(QuestHelpers, PairsNpcQuestsAndLabels) {
 
   const std::vector<std::uint8_t> states{1, 2, 9};
   EXPECT_EQ(quest_state_labels(states, 10), (std::vector<std::string>{"10=active", "11=complete", "12=9"}));
+
+  orv::quest::NamedValues named;
+  orv::quest::set_named_value(named, "kills", 1);
+  orv::quest::set_named_value(named, "Kills", 2);
+  orv::quest::set_named_value(named, "kills", 3);
+  EXPECT_EQ(named, (orv::quest::NamedValues{{"kills", 3}, {"Kills", 2}})) << "names match exactly, in their first order";
 }
 
 TEST(QuestWindow, TheCurrentQuestWalksTheClassChain) {
