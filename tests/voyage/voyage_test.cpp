@@ -44,11 +44,13 @@ TEST(Voyage, TheBannerFadesOnClampedTime) {
   EXPECT_EQ(orv::voyage::banner_alpha(2.7f), 0.0f);
   VoyageRig t;
   t.map(0);
-  t.world().insert_resource(engine::TimeUpdateStrategy{1.0});
   t.frame();
   const auto banner = t.with<orv::voyage::Voyage>();
   ASSERT_EQ(banner.size(), 1u);
-  EXPECT_NEAR(t.world().get<orv::voyage::Voyage>(banner[0])->age, 0.05f, 2e-3f) << "a stalled frame of 1 s counts 0.05 s";
+  const float before = t.world().get<orv::voyage::Voyage>(banner[0])->age;
+  t.world().insert_resource(engine::TimeUpdateStrategy{1.0});
+  t.frame();
+  EXPECT_NEAR(t.world().get<orv::voyage::Voyage>(banner[0])->age - before, 0.05f, 1e-5f) << "a stalled frame of 1 s counts 0.05 s";
   for (int i = 0; i < 60; ++i) t.frame();
   EXPECT_EQ(t.banners(), 0u) << "gone after 2.6 s of clamped time";
 }
