@@ -1,0 +1,137 @@
+#include "audio/sfx.hpp"
+#include "chat/chat_log.hpp"
+#include "engine/core/app.hpp"
+#include "engine/core/time.hpp"
+#include "engine/log/log.hpp"
+#include "item_info/game_text.hpp"
+#include "menu/menu_options.hpp"
+#include "net/events.hpp"
+#include "screen/screen.hpp"
+#include "ui/asks.hpp"
+#include "windows/opening.hpp"
+#include "windows_core/choice.hpp"
+#include "zaldrin/mix_flow.hpp"
+
+namespace orv::zaldrin {
+namespace {
+
+
+engine::Color rgb(std::uint32_t c) {
+  return engine::Color::linear_rgba(static_cast<float>(c >> 16 & 0xFF) / 255.0f, static_cast<float>(c >> 8 & 0xFF) / 255.0f,
+                                    static_cast<float>(c & 0xFF) / 255.0f, 1.0f);
+}
+
+windows::ChoiceMenu zaldrin_menu(const MixTable& table) {
+  windows::ChoiceMenu m;
+  m.what = "zaldrin menu";
+  m.title = item_info::game_text(734);
+  for (std::uint32_t n : {872u, 873u, 1680u, 870u, 871u}) m.lines.push_back({item_info::game_text(n)});
+  m.buttons = {item_info::game_text(735), item_info::game_text(736)};
+  if (!recipes_of_group(table, 2).empty()) {
+    m.lines.push_back({item_info::game_text(2194)});
+    m.buttons.push_back(item_info::game_text(2193));
+  }
+  return m;
+}
+
+void end_talk(engine::World& world, windows::Open& open) {
+  windows::end_npc_talk(open, world.get_resource<net::Server>());
+}
+
+}  // namespace
+
+void mix_menu_system(engine::World& world) {
+  std::vector<std::uint8_t> kinds;
+  for (const net::NetEvent& e : world.read<net::NetEvent>())
+    if (const auto* talk = std::get_if<net::NpcTalk>(&e); talk && (talk->kind == 3 || talk->kind == 19))
+      kinds.push_back(talk->kind);
+  if (kinds.empty()) return;
+  auto* open = world.get_resource_mut<windows::Open>();
+  auto* mix = world.get_resource_mut<Mix>();
+  if (!open || !mix) return;
+  const MixTable& table = mix_table();
+  for (std::uint8_t kind : kinds) {
+    if (kind == 3) {
+      open_mix_box(*open, *mix, 0);
+      if (auto* choice = world.get_resource_mut<windows::Choice>()) choice->open(zaldrin_menu(table));
+    } else if (!recipes_of_group(table, 6).empty()) {
+      open_mix_box(*open, *mix, 6);
+    } else {
+      ORV_LOG(info, kMixLog, "mix: Vossamir's restore not in mix.bmd, no window");
+      end_talk(world, *open);
+    }
+  }
+}
+
+void mix_choice_system(engine::World& world) {
+  std::vector<windows::Chosen> chosen;
+  for (const windows::Chosen& c : world.read<windows::Chosen>())
+    if (c.what == "zaldrin menu") chosen.push_back(c);
+  std::vector<ui::Answer> answers;
+  for (const ui::Answer& a : world.read<ui::Answer>())
+    if (a.id == "zaldrin mix") answers.push_back(a);
+  if (chosen.empty() && answers.empty()) return;
+  auto* open = world.get_resource_mut<windows::Open>();
+  auto* mix = world.get_resource_mut<Mix>();
+  if (!open || !mix) return;
+  for (const windows::Chosen& c : chosen) {
+    if (c.picked) {
+      mix->open = true;
+      mix->group = *c.picked;
+      ORV_LOG(info, kMixLog, "mix: window type {}", mix->group);
+    } else {
+      mix->open = false;
+      end_talk(world, *open);
+      windows::close_side_window(*open);
+    }
+  }
+  for (const ui::Answer& a : answers) {
+    const bool yes = a.button == 1;
+    ORV_LOG(info, kMixLog, "zaldrin: sound iButtonClick.wav ({})", yes ? "mix confirmed" : "mix declined");
+    world.write(audio::Sfx{"Sound/iButtonClick.wav"});
+    if (!yes || a.value < 0) continue;
+    send_combination(mix_table(), static_cast<std::size_t>(a.value), *mix, *open, world.get_resource<net::Server>());
+  }
+}
+
+void mix_answer_system(engine::World& world) {
+  std::vector<std::vector<std::uint8_t>> packets;
+  for (const net::NetEvent& e : world.read<net::NetEvent>())
+    if (const auto* raw = std::get_if<net::Raw>(&e); raw && raw->bytes.size() >= 4) packets.push_back(raw->bytes);
+  auto* mix = world.get_resource_mut<Mix>();
+  auto* open = world.get_resource_mut<windows::Open>();
+  if (!mix || !open) return;
+  if (packets.empty() && mix->held.empty() && !(mix->open && !windows::side_is(*open, "zaldrin"))) return;
+  const auto* options = world.get_resource<menu::MenuOptions>();
+  AnswerEffects out;
+  apply_mix_answers(*mix, *open, packets, options && options->enhanced_looks, out);
+  if (auto* chat = world.get_resource_mut<chat::ChatLog>())
+    for (auto& [text, colour] : out.notices) chat::post_notice(*chat, std::move(text), rgb(colour));
+  for (std::string& path : out.sounds) world.write(audio::Sfx{std::move(path)});
+  if (auto* asks = world.get_resource_mut<ui::Asks>())
+    for (std::string& text : out.infos) asks->tell(std::move(text));
+}
+
+void mix_sparkle_system(engine::World& world) {
+  auto* mix = world.get_resource_mut<Mix>();
+  const auto* open = world.get_resource<windows::Open>();
+  if (!mix || !open || mix->sparkle_left <= 0.0f) return;
+  const auto* time = world.get_resource<engine::Time>();
+  tick_mix_sparkles(*mix, *open, time ? time->delta_secs : 0.0f);
+}
+
+void mix_reset(engine::World& world) {
+  if (auto* mix = world.get_resource_mut<Mix>()) reset_mix(*mix);
+}
+
+void ZaldrinPlugin::build(engine::App& app) {
+  app.init_resource<Mix>();
+  app.add_message<ui::Answer>();
+  app.add_message<windows::Chosen>();
+  app.add_message<audio::Sfx>();
+  app.add_systems(engine::Update, {mix_choice_system, mix_sparkle_system, mix_answer_system, mix_menu_system})
+      .run_if(screen::in_screen(screen::Screen::World));
+  app.add_systems(engine::OnExit(screen::Screen::World), mix_reset);
+}
+
+}  // namespace orv::zaldrin
