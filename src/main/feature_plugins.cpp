@@ -50,6 +50,7 @@
 #include "ui/ui_plugin.hpp"
 #include "webgl2/webgl2.hpp"
 #include "windows/windows_plugin.hpp"
+#include "zaldrin/mix_flow.hpp"
 #include "world/world_plugin.hpp"
 
 namespace orv::startup {
@@ -77,6 +78,7 @@ void add_feature_plugins(engine::App& app) {
   app.add_plugins(bone_lights::BoneLightsPlugin{});  // 20
   app.add_plugins(help::HelpPlugin{});      // 21
   app.add_plugins(pet::PetPlugin{});        // 22
+  app.add_plugins(zaldrin::ZaldrinPlugin{});  // 24
   app.add_plugins(quest::QuestPlugin{});    // 25 (the quest NPC's window and the talk until the quests are built)
   app.add_plugins(select_forest::SelectForestPlugin{});  // 26
   app.add_plugins(phone::PhonePlugin{});    // 28
