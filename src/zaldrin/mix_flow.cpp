@@ -166,6 +166,16 @@ std::vector<items::Item> mix_box_items(const windows::Open& open) {
   return out;
 }
 
+std::optional<std::uint8_t> pet_to_recover(const std::map<std::uint8_t, items::Item>& inventory) {
+  for (std::uint8_t slot : {std::uint8_t{8}, std::uint8_t{1}}) {
+    const auto it = inventory.find(slot);
+    if (it != inventory.end() && it->second.group == 13 && (it->second.index == 4 || it->second.index == 5)) return slot;
+  }
+  return std::nullopt;
+}
+
+net::Packet pet_recovery_packet(std::uint8_t slot) { return {0xC1, 0x05, 0x34, slot, 0x00}; }
+
 net::Packet combination_packet(std::uint8_t kind) { return {0xC1, 0x05, 0x86, kind, 0x00}; }
 
 void send_combination(const MixTable& table, std::size_t recipe, Mix& mix, windows::Open& open,

@@ -12,6 +12,7 @@
 #include "zaldrin/recipe_table.hpp"
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -48,6 +49,12 @@ std::vector<items::Item> mix_box_items(const windows::Open& open);
 // The recipe's title on one line: its name texts joined; the add-option titles need the item, so
 // without one they read game text 2194.
 std::string recipe_title_line(const MixRecipe& r);
+
+// The trainer's pet to mend: equipment slot 8, then slot 1, holding group 13 index 4 or 5.
+std::optional<std::uint8_t> pet_to_recover(const std::map<std::uint8_t, items::Item>& inventory);
+
+// C1 05 34 slot 00: the trainer mends the pet in that slot.
+net::Packet pet_recovery_packet(std::uint8_t slot);
 
 // C1 05 86 kind 00.
 net::Packet combination_packet(std::uint8_t kind);

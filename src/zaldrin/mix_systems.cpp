@@ -1,14 +1,18 @@
 #include "audio/sfx.hpp"
+#include "canvas/canvas.hpp"
 #include "chat/chat_log.hpp"
 #include "engine/core/app.hpp"
 #include "engine/core/time.hpp"
 #include "engine/log/log.hpp"
+#include "inventory/inventory.hpp"
 #include "item_info/game_text.hpp"
 #include "menu/menu_options.hpp"
 #include "net/events.hpp"
 #include "screen/screen.hpp"
 #include "ui/asks.hpp"
+#include "windows/item_value.hpp"
 #include "windows/opening.hpp"
+#include "windows_core/ask.hpp"
 #include "windows_core/choice.hpp"
 #include "zaldrin/mix_flow.hpp"
 
@@ -34,6 +38,28 @@ windows::ChoiceMenu zaldrin_menu(const MixTable& table) {
   return m;
 }
 
+windows::ChoiceMenu trainer_menu(const canvas::Stats* stats) {
+  windows::ChoiceMenu m;
+  m.what = "trainer menu";
+  m.title = item_info::game_text(1227);
+  m.lines = {{item_info::game_text(1202)}, {item_info::game_text_fmt(1203, {stats ? stats->name : std::string()})}};
+  m.buttons = {item_info::game_text(1204), item_info::game_text(1205)};
+  return m;
+}
+
+windows::ChoiceMenu savrith_menu(std::uint32_t line) {
+  windows::ChoiceMenu m;
+  m.what = "savrith menu";
+  m.title = item_info::game_text(2206);
+  m.lines = {{item_info::game_text(line)}};
+  m.buttons = {item_info::game_text(2201), item_info::game_text(2202), item_info::game_text(2203)};
+  return m;
+}
+
+bool is_mix_menu(std::string_view what) {
+  return what == "zaldrin menu" || what == "trainer menu" || what == "savrith menu";
+}
+
 void end_talk(engine::World& world, windows::Open& open) {
   windows::end_npc_talk(open, world.get_resource<net::Server>());
 }
@@ -43,8 +69,9 @@ void end_talk(engine::World& world, windows::Open& open) {
 void mix_menu_system(engine::World& world) {
   std::vector<std::uint8_t> kinds;
   for (const net::NetEvent& e : world.read<net::NetEvent>())
-    if (const auto* talk = std::get_if<net::NpcTalk>(&e); talk && (talk->kind == 3 || talk->kind == 19))
-      kinds.push_back(talk->kind);
+    if (const auto* talk = std::get_if<net::NpcTalk>(&e))
+      if (talk->kind == 3 || talk->kind == 7 || talk->kind == 17 || talk->kind == 18 || talk->kind == 19)
+        kinds.push_back(talk->kind);
   if (kinds.empty()) return;
   auto* open = world.get_resource_mut<windows::Open>();
   auto* mix = world.get_resource_mut<Mix>();
@@ -54,6 +81,13 @@ void mix_menu_system(engine::World& world) {
     if (kind == 3) {
       open_mix_box(*open, *mix, 0);
       if (auto* choice = world.get_resource_mut<windows::Choice>()) choice->open(zaldrin_menu(table));
+    } else if (kind == 7) {
+      if (auto* choice = world.get_resource_mut<windows::Choice>()) choice->open(trainer_menu(world.get_resource<canvas::Stats>()));
+    } else if (kind == 17) {
+      if (auto* choice = world.get_resource_mut<windows::Choice>()) choice->open(savrith_menu(2200));
+    } else if (kind == 18) {
+      if (auto* asks = world.get_resource_mut<ui::Asks>())
+        windows::open_ask(*asks, "pellandro", 0, item_info::game_text(2063) + "\n" + item_info::game_text(2224));
     } else if (!recipes_of_group(table, 6).empty()) {
       open_mix_box(*open, *mix, 6);
     } else {
@@ -66,19 +100,38 @@ void mix_menu_system(engine::World& world) {
 void mix_choice_system(engine::World& world) {
   std::vector<windows::Chosen> chosen;
   for (const windows::Chosen& c : world.read<windows::Chosen>())
-    if (c.what == "zaldrin menu") chosen.push_back(c);
+    if (is_mix_menu(c.what)) chosen.push_back(c);
   std::vector<ui::Answer> answers;
   for (const ui::Answer& a : world.read<ui::Answer>())
-    if (a.id == "zaldrin mix") answers.push_back(a);
+    if (a.id == "zaldrin mix" || a.id == "pellandro" || a.id == "trainer recover") answers.push_back(a);
   if (chosen.empty() && answers.empty()) return;
   auto* open = world.get_resource_mut<windows::Open>();
   auto* mix = world.get_resource_mut<Mix>();
   if (!open || !mix) return;
   for (const windows::Chosen& c : chosen) {
-    if (c.picked) {
+    if (c.picked && c.what == "zaldrin menu") {
       mix->open = true;
       mix->group = *c.picked;
       ORV_LOG(info, kMixLog, "mix: window type {}", mix->group);
+    } else if (c.picked && c.what == "trainer menu") {
+      if (*c.picked >= 1) {
+        open_mix_box(*open, *mix, 4);
+        continue;
+      }
+      const auto* inventory = world.get_resource<inventory::Inventory>();
+      const auto slot = inventory ? pet_to_recover(inventory->items) : std::nullopt;
+      auto* asks = world.get_resource_mut<ui::Asks>();
+      if (slot && asks) {
+        const std::int64_t cost = windows::repair_cost(inventory->items.at(*slot), false);
+        windows::open_ask(*asks, "trainer recover", *slot,
+                          item_info::game_text(1554) + "\n" + item_info::game_text_fmt(238, {cost}));
+      } else {
+        if (asks) asks->tell(item_info::game_text_fmt(238, {0}));
+        end_talk(world, *open);
+      }
+    } else if (c.picked && c.what == "savrith menu") {
+      if (*c.picked >= 2) open_mix_box(*open, *mix, 7);
+      else if (auto* choice = world.get_resource_mut<windows::Choice>()) choice->open(savrith_menu(*c.picked == 0 ? 2198 : 2199));
     } else {
       mix->open = false;
       end_talk(world, *open);
@@ -87,6 +140,20 @@ void mix_choice_system(engine::World& world) {
   }
   for (const ui::Answer& a : answers) {
     const bool yes = a.button == 1;
+    if (a.id == "pellandro") {
+      if (yes) open_mix_box(*open, *mix, 5);
+      else end_talk(world, *open);
+      continue;
+    }
+    if (a.id == "trainer recover") {
+      if (yes) {
+        const auto slot = static_cast<std::uint8_t>(a.value);
+        ORV_LOG(info, kMixLog, "mix: mending the pet in slot {}", slot);
+        if (const auto* server = world.get_resource<net::Server>()) net::send_packet(*server, pet_recovery_packet(slot));
+      }
+      end_talk(world, *open);
+      continue;
+    }
     ORV_LOG(info, kMixLog, "zaldrin: sound iButtonClick.wav ({})", yes ? "mix confirmed" : "mix declined");
     world.write(audio::Sfx{"Sound/iButtonClick.wav"});
     if (!yes || a.value < 0) continue;

@@ -154,3 +154,24 @@ TEST(MixFlow, AClosedBoxReleasesHeldAnswersAndEndsTheMachine) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MixFlow, TheTrainerMendsThePetInSlotEightThenSlotOne) {
+  using orv::items::Item;
+  auto pet = [](std::uint16_t index) {
+    Item i;
+    i.group = 13;
+    i.index = index;
+    i.level = 5;
+    return i;
+  };
+  std::map<std::uint8_t, Item> inv{{1, pet(5)}};
+  EXPECT_EQ(orv::zaldrin::pet_to_recover(inv), std::optional<std::uint8_t>(1));
+  inv[8] = pet(4);
+  EXPECT_EQ(orv::zaldrin::pet_to_recover(inv), std::optional<std::uint8_t>(8));
+  EXPECT_FALSE(orv::zaldrin::pet_to_recover({{8, pet(6)}, {2, pet(4)}}));
+  EXPECT_EQ(orv::zaldrin::pet_recovery_packet(1), (orv::net::Packet{0xC1, 0x05, 0x34, 0x01, 0x00}));
+}
+
+}  // namespace
