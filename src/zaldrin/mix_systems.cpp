@@ -8,12 +8,12 @@
 #include "item_info/game_text.hpp"
 #include "menu/menu_options.hpp"
 #include "net/events.hpp"
+#include "npc/choice.hpp"
+#include "npc/talk.hpp"
 #include "screen/screen.hpp"
 #include "ui/asks.hpp"
 #include "windows/item_value.hpp"
-#include "windows/opening.hpp"
 #include "windows_core/ask.hpp"
-#include "windows_core/choice.hpp"
 #include "zaldrin/mix_flow.hpp"
 
 namespace orv::zaldrin {
@@ -25,35 +25,38 @@ engine::Color rgb(std::uint32_t c) {
                                     static_cast<float>(c & 0xFF) / 255.0f, 1.0f);
 }
 
-windows::ChoiceMenu zaldrin_menu(const MixTable& table) {
-  windows::ChoiceMenu m;
-  m.what = "zaldrin menu";
-  m.title = item_info::game_text(734);
-  for (std::uint32_t n : {872u, 873u, 1680u, 870u, 871u}) m.lines.push_back({item_info::game_text(n)});
-  m.buttons = {item_info::game_text(735), item_info::game_text(736)};
+void open_menu(engine::World& world, std::string_view what, std::uint32_t title, const std::vector<std::string>& lines,
+               const std::vector<std::string>& buttons) {
+  auto* choice = world.get_resource_mut<npc::Choice>();
+  if (!choice) return;
+  std::vector<npc::ChoiceLine> text;
+  for (const std::string& l : lines) text.push_back({l});
+  npc::set_choice(*choice, what, 0, item_info::game_text(title), text, buttons);
+}
+
+void open_zaldrin_menu(engine::World& world, const MixTable& table) {
+  std::vector<std::string> lines, buttons;
+  for (std::uint32_t n : {872u, 873u, 1680u}) lines.push_back(item_info::game_text(n));
+  buttons.push_back(item_info::game_text(735));
+  for (std::uint32_t n : {870u, 871u}) lines.push_back(item_info::game_text(n));
+  buttons.push_back(item_info::game_text(736));
   if (!recipes_of_group(table, 2).empty()) {
-    m.lines.push_back({item_info::game_text(2194)});
-    m.buttons.push_back(item_info::game_text(2193));
+    lines.push_back(item_info::game_text(2194));
+    buttons.push_back(item_info::game_text(2193));
   }
-  return m;
+  open_menu(world, "zaldrin menu", 734, lines, buttons);
 }
 
-windows::ChoiceMenu trainer_menu(const canvas::Stats* stats) {
-  windows::ChoiceMenu m;
-  m.what = "trainer menu";
-  m.title = item_info::game_text(1227);
-  m.lines = {{item_info::game_text(1202)}, {item_info::game_text_fmt(1203, {stats ? stats->name : std::string()})}};
-  m.buttons = {item_info::game_text(1204), item_info::game_text(1205)};
-  return m;
+void open_trainer_menu(engine::World& world) {
+  const auto* stats = world.get_resource<canvas::Stats>();
+  open_menu(world, "trainer menu", 1227,
+            {item_info::game_text(1202), item_info::game_text_fmt(1203, {stats ? stats->name : std::string()})},
+            {item_info::game_text(1204), item_info::game_text(1205)});
 }
 
-windows::ChoiceMenu savrith_menu(std::uint32_t line) {
-  windows::ChoiceMenu m;
-  m.what = "savrith menu";
-  m.title = item_info::game_text(2206);
-  m.lines = {{item_info::game_text(line)}};
-  m.buttons = {item_info::game_text(2201), item_info::game_text(2202), item_info::game_text(2203)};
-  return m;
+void open_savrith_menu(engine::World& world, std::uint32_t line) {
+  open_menu(world, "savrith menu", 2206, {item_info::game_text(line)},
+            {item_info::game_text(2201), item_info::game_text(2202), item_info::game_text(2203)});
 }
 
 bool is_mix_menu(std::string_view what) {
@@ -61,7 +64,7 @@ bool is_mix_menu(std::string_view what) {
 }
 
 void end_talk(engine::World& world, windows::Open& open) {
-  windows::end_npc_talk(open, world.get_resource<net::Server>());
+  npc::end_npc_talk(open, world.get_resource<net::Server>());
 }
 
 }  // namespace
@@ -80,11 +83,11 @@ void mix_menu_system(engine::World& world) {
   for (std::uint8_t kind : kinds) {
     if (kind == 3) {
       open_mix_box(*open, *mix, 0);
-      if (auto* choice = world.get_resource_mut<windows::Choice>()) choice->open(zaldrin_menu(table));
+      open_zaldrin_menu(world, table);
     } else if (kind == 7) {
-      if (auto* choice = world.get_resource_mut<windows::Choice>()) choice->open(trainer_menu(world.get_resource<canvas::Stats>()));
+      open_trainer_menu(world);
     } else if (kind == 17) {
-      if (auto* choice = world.get_resource_mut<windows::Choice>()) choice->open(savrith_menu(2200));
+      open_savrith_menu(world, 2200);
     } else if (kind == 18) {
       if (auto* asks = world.get_resource_mut<ui::Asks>())
         windows::open_ask(*asks, "pellandro", 0, item_info::game_text(2063) + "\n" + item_info::game_text(2224));
@@ -98,8 +101,8 @@ void mix_menu_system(engine::World& world) {
 }
 
 void mix_choice_system(engine::World& world) {
-  std::vector<windows::Chosen> chosen;
-  for (const windows::Chosen& c : world.read<windows::Chosen>())
+  std::vector<npc::Chosen> chosen;
+  for (const npc::Chosen& c : world.read<npc::Chosen>())
     if (is_mix_menu(c.what)) chosen.push_back(c);
   std::vector<ui::Answer> answers;
   for (const ui::Answer& a : world.read<ui::Answer>())
@@ -108,13 +111,13 @@ void mix_choice_system(engine::World& world) {
   auto* open = world.get_resource_mut<windows::Open>();
   auto* mix = world.get_resource_mut<Mix>();
   if (!open || !mix) return;
-  for (const windows::Chosen& c : chosen) {
-    if (c.picked && c.what == "zaldrin menu") {
+  for (const npc::Chosen& c : chosen) {
+    if (c.choice && c.what == "zaldrin menu") {
       mix->open = true;
-      mix->group = *c.picked;
+      mix->group = *c.choice;
       ORV_LOG(info, kMixLog, "mix: window type {}", mix->group);
-    } else if (c.picked && c.what == "trainer menu") {
-      if (*c.picked >= 1) {
+    } else if (c.choice && c.what == "trainer menu") {
+      if (*c.choice >= 1) {
         open_mix_box(*open, *mix, 4);
         continue;
       }
@@ -129,9 +132,9 @@ void mix_choice_system(engine::World& world) {
         if (asks) asks->tell(item_info::game_text_fmt(238, {0}));
         end_talk(world, *open);
       }
-    } else if (c.picked && c.what == "savrith menu") {
-      if (*c.picked >= 2) open_mix_box(*open, *mix, 7);
-      else if (auto* choice = world.get_resource_mut<windows::Choice>()) choice->open(savrith_menu(*c.picked == 0 ? 2198 : 2199));
+    } else if (c.choice && c.what == "savrith menu") {
+      if (*c.choice >= 2) open_mix_box(*open, *mix, 7);
+      else open_savrith_menu(world, *c.choice == 0 ? 2198 : 2199);
     } else {
       mix->open = false;
       end_talk(world, *open);
@@ -194,7 +197,7 @@ void mix_reset(engine::World& world) {
 void ZaldrinPlugin::build(engine::App& app) {
   app.init_resource<Mix>();
   app.add_message<ui::Answer>();
-  app.add_message<windows::Chosen>();
+  app.add_message<npc::Chosen>();
   app.add_message<audio::Sfx>();
   app.add_systems(engine::Update, {mix_choice_system, mix_sparkle_system, mix_answer_system, mix_menu_system})
       .run_if(screen::in_screen(screen::Screen::World));
