@@ -3,6 +3,9 @@
 // of each guild), our own membership, and our guild's member list, alliance, notices and war.
 // The guild feature (guild_play) fills it from the server; the actors, the chat and the command
 // window read it.
+#include "engine/asset/handle.hpp"
+#include "engine/asset/image_asset.hpp"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -29,6 +32,7 @@ struct GuildRecord {
   std::string name;
   std::string alliance;  // the name of the guild that heads its alliance; empty without one
   std::vector<std::uint8_t> mark;  // 64 cells, colour numbers 0..15; empty until known
+  std::optional<engine::Handle<engine::Image>> image;  // the mark as an 8x8 picture
 };
 
 // One member of our own guild's list.
@@ -42,6 +46,7 @@ struct RosterMember {
 
 struct AllianceEntry {
   std::vector<std::uint8_t> mark;  // 64 cells
+  std::optional<engine::Handle<engine::Image>> image;
   std::uint8_t members = 0;
   std::string name;
   friend bool operator==(const AllianceEntry&, const AllianceEntry&) = default;

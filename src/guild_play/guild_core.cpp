@@ -31,9 +31,15 @@ engine::ImageData mark_pixels(std::span<const std::uint8_t> cells) {
   return image;
 }
 
+engine::ImageSampler pixel_art_sampler() {
+  engine::ImageSampler s;
+  s.mag_filter = s.min_filter = s.mipmap_filter = engine::ImageFilter::nearest;
+  return s;  // clamped at the edges: a repeat would bleed the opposite edge's cells in
+}
+
 engine::Handle<engine::Image> mark_image(engine::World& world, std::span<const std::uint8_t> cells) {
   auto& images = world.init_resource<engine::Assets<engine::Image>>();
-  return images.add(assets::texture_image(mark_pixels(cells), assets::game_sampler(true)));
+  return images.add(assets::texture_image(mark_pixels(cells), pixel_art_sampler()));
 }
 
 std::vector<std::uint8_t> unpack_mark(std::span<const std::uint8_t> bytes) {
@@ -110,15 +116,11 @@ std::string player_name_of(engine::World& world, std::uint16_t index) {
   return "#" + std::to_string(index);
 }
 
-void draw_mark(ui::Painter& p, std::span<const std::uint8_t> cells, float x, float y, float size, std::int32_t z) {
-  const float cell = size / 8.0f;
-  for (std::size_t k = 0; k < 64 && k < cells.size(); ++k) {
-    const std::uint8_t v = cells[k] % 16;
-    if (v == 0) continue;
-    const Rgb c = mark_palette()[v];
-    p.fill({x + cell * static_cast<float>(k % 8), y + cell * static_cast<float>(k / 8), cell, cell},
-           engine::Color::srgba_u8(c.r, c.g, c.b, 255), z);
-  }
+engine::Entity mark_image_node(ui::Painter& p, const engine::Handle<engine::Image>& image, ui::Rect rect, std::int32_t z) {
+  engine::ImageNode node;
+  node.image = image;
+  node.image_mode = engine::NodeImageMode::stretch();
+  return p.spawn_node(canvas::Virt::from_rect(rect.x, rect.y, rect.w, rect.h), z).insert(std::move(node)).id();
 }
 
 void send_guild_packet(engine::World& world, std::vector<std::uint8_t> packet) {

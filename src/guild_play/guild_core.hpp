@@ -43,7 +43,10 @@ const std::array<Rgb, 16>& mark_palette();
 
 // 64 cells as 8x8 RGBA pixels; colour 0 is fully transparent.
 engine::ImageData mark_pixels(std::span<const std::uint8_t> cells);
-// The same added to the image assets (nearest sampling: the mark is pixel art).
+// Nearest sampling, clamped at the edges: the mark is pixel art drawn many times its size, and a
+// linear filter would blur its cells into each other (and a repeat wrap the far edge in).
+engine::ImageSampler pixel_art_sampler();
+// The mark's pixels added to the image assets, sampled so.
 engine::Handle<engine::Image> mark_image(engine::World& world, std::span<const std::uint8_t> cells);
 // The wire's 32 bytes (first cell in the high nibble) as 64 cells, and back.
 std::vector<std::uint8_t> unpack_mark(std::span<const std::uint8_t> bytes);
@@ -65,8 +68,8 @@ void forget_own_guild(Guild& guild);
 // The name of the actor with this index, or "#" and the index.
 std::string player_name_of(engine::World& world, std::uint16_t index);
 
-// Draws a mark of 64 cells as 8 x 8 squares filling (x, y, size, size); colour 0 stays clear.
-void draw_mark(ui::Painter& p, std::span<const std::uint8_t> cells, float x, float y, float size, std::int32_t z);
+// An image node showing a mark (or any picture) stretched over the rectangle.
+engine::Entity mark_image_node(ui::Painter& p, const engine::Handle<engine::Image>& image, ui::Rect rect, std::int32_t z);
 
 void send_guild_packet(engine::World& world, std::vector<std::uint8_t> packet);
 

@@ -30,7 +30,7 @@ struct GuildDrawn {
   bool open = false;
   float x = 0.0f;
   std::string name;
-  std::vector<std::uint8_t> mark;
+  std::optional<engine::Handle<engine::Image>> mark;
   std::vector<RosterMember> roster;
   std::uint32_t score = 0;
   bool in_guild = false;
@@ -61,7 +61,7 @@ void draw_guild_window(engine::World& world) {
   GuildDrawn now{at.has_value(), at ? at->x0 : 0.0f, {}, {}, guild.roster, guild.score, guild.hero_in_guild};
   if (const auto it = guild.guilds.find(guild.hero_guild_id); guild.hero_in_guild && it != guild.guilds.end()) {
     now.name = it->second.name;
-    now.mark = it->second.mark;
+    now.mark = it->second.image;
   }
   std::optional<GuildDrawn>& kept = world.local<std::optional<GuildDrawn>>();
   if (kept == now) return;
@@ -79,10 +79,10 @@ void draw_guild_window(engine::World& world) {
     p.plain_text(item_info::game_text(185), {x, 60, 190}, engine::colors::white, ui::Justify::Centre, 6);
     return;
   }
-  if (!now.mark.empty()) {
+  if (now.mark) {
     p.fill({x + 15, 40, 52, 52}, ui::rgb255(140, 110, 60), 6);
     p.fill({x + 17, 42, 48, 48}, engine::colors::black, 7);
-    draw_mark(p, now.mark, x + 17, 42, 48, 8);
+    mark_image_node(p, *now.mark, {x + 17, 42, 48, 48}, 8);
   }
   p.text(now.name, {x + 75, 50, 110}, ui::rgb255(255, 176, 73), ui::Justify::Left, 6);
   p.plain_text(fmt::format("{}", now.score), {x + 75, 68, 110}, engine::colors::white, ui::Justify::Left, 6);

@@ -140,7 +140,7 @@ void draw_master_dialog(engine::World& world) {
     if (m.image) {
       p.fill({x + 72, 70, 54, 54}, ui::rgb255(140, 110, 60), 6);
       p.fill({x + 75, 73, 48, 48}, engine::colors::black, 7);
-      draw_mark(p, m.cells, x + 75, 73, 48, 8);
+      mark_image_node(p, *m.image, {x + 75, 73, 48, 48}, 8);
     }
     const auto* fields = world.get_resource<ui::Fields>();
     p.text(fmt::format("{} : {}", label_or(182, "Name"), fields ? fields->get(kMasterPane, "name") : std::string_view()),

@@ -100,7 +100,8 @@ void members(News& n, std::span<const std::uint8_t> p) {
 
 void info(News& n, std::span<const std::uint8_t> p) {
   const std::uint32_t number = net::le32(p, 4);
-  GuildRecord rec{static_cast<std::int32_t>(number), text_at(p, 17, 8), text_at(p, 9, 8), unpack_mark(p.subspan(25, 32))};
+  GuildRecord rec{static_cast<std::int32_t>(number), text_at(p, 17, 8), text_at(p, 9, 8), unpack_mark(p.subspan(25, 32)), {}};
+  rec.image = mark_image(n.world, rec.mark);
   ORV_LOG(info, kLog, "guild: info {} {} alliance {}", number, rec.name, rec.alliance);
   n.guild.asked.erase(rec.id);
   if (n.guild.hero_in_guild && n.guild.hero_guild_id == rec.id)
@@ -237,7 +238,9 @@ void c2(News& n, std::span<const std::uint8_t> p) {
         std::vector<AllianceEntry> list;
         for (std::size_t i = 0; i < p[4] && 8 + 41 * (i + 1) <= p.size(); ++i) {
           const std::span<const std::uint8_t> r = p.subspan(8 + 41 * i, 41);
-          list.push_back({unpack_mark(r.subspan(1, 32)), r[0], net::string_from_field(r, 33, 8)});
+          AllianceEntry entry{unpack_mark(r.subspan(1, 32)), {}, r[0], net::string_from_field(r, 33, 8)};
+          entry.image = mark_image(n.world, entry.mark);
+          list.push_back(std::move(entry));
         }
         ORV_LOG(info, kLog, "guild: alliance of {}", list.size());
         n.guild.alliance = std::move(list);
