@@ -2,11 +2,13 @@
 
 #include "actors/actor.hpp"
 #include "assets/textures.hpp"
+#include "chat/text_cuts.hpp"
 #include "engine/asset/assets.hpp"
 #include "net/server.hpp"
 #include "net/wire.hpp"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace orv::guild {
 
@@ -40,6 +42,33 @@ engine::ImageSampler pixel_art_sampler() {
 engine::Handle<engine::Image> mark_image(engine::World& world, std::span<const std::uint8_t> cells) {
   auto& images = world.init_resource<engine::Assets<engine::Image>>();
   return images.add(assets::texture_image(mark_pixels(cells), pixel_art_sampler()));
+}
+
+engine::ImageData empty_swatch_pixels() {
+  engine::ImageData image = engine::make_image(32, 32, engine::ImageFormat::rgba8);
+  for (int i = 0; i < 32; ++i)
+    for (int j = 0; j < 32; ++j) {
+      const bool cross = std::abs(i - j) <= 1 || std::abs(i + j - 31) <= 1;
+      const std::size_t at = 4 * (32 * static_cast<std::size_t>(i) + static_cast<std::size_t>(j));
+      const std::uint8_t v = cross ? 128 : 0;
+      image.pixels[at] = image.pixels[at + 1] = image.pixels[at + 2] = v;
+      image.pixels[at + 3] = 255;
+    }
+  return image;
+}
+
+std::string btn_text(const Btn& b) {
+  static constexpr std::array<std::string_view, 16> kNames{
+      "Create", "Back",      "Next",     "Tab",      "Row",       "Out",        "Position", "Dissolve",
+      "Release", "AllyRow", "AllyKick", "AllyLeave", "Appoint", "RankCancel", "CodeOk",   "CodeCancel"};
+  const std::string_view name = kNames[static_cast<std::size_t>(b.kind)];
+  switch (b.kind) {
+    case Btn::Kind::Tab:
+    case Btn::Kind::Row:
+    case Btn::Kind::AllyRow:
+    case Btn::Kind::Appoint: return std::string(name) + "(" + std::to_string(b.value) + ")";
+    default: return std::string(name);
+  }
 }
 
 std::vector<std::uint8_t> unpack_mark(std::span<const std::uint8_t> bytes) {
@@ -107,6 +136,34 @@ void forget_own_guild(Guild& g) {
   g.war.reset();
   g.hostile_name.reset();
   g.notices.clear();
+}
+
+const GuildRecord* own_guild_info(const Guild& g) {
+  if (!g.hero_in_guild) return nullptr;
+  const auto it = g.guilds.find(g.hero_guild_id);
+  return it == g.guilds.end() ? nullptr : &it->second;
+}
+
+std::vector<std::uint8_t> rank_packet(std::uint8_t action, std::uint8_t rank, std::string_view name) {
+  std::vector<std::uint8_t> p{0xC1, 0x0F, 0xE1, action, rank};
+  std::vector<std::uint8_t> padded = net::zero_padded(name, 10);
+  padded.resize(10);
+  p.insert(p.end(), padded.begin(), padded.end());
+  return p;
+}
+
+std::vector<std::uint8_t> leave_alliance_packet() { return {0xC1, 0x07, 0xE5, 0x01, 0x02, 0x02, 0x00}; }
+
+std::vector<std::uint8_t> security_code_packet(std::string_view name, std::string_view code) {
+  std::vector<std::uint8_t> p{0xC1, 0x00, 0x53};
+  std::vector<std::uint8_t> padded = net::zero_padded(name, 10);
+  padded.resize(10);
+  p.insert(p.end(), padded.begin(), padded.end());
+  // A cut inside a character would send the server a broken last character.
+  const std::string_view cut = chat::cut_at_boundary(code, 20);
+  p.insert(p.end(), cut.begin(), cut.end());
+  p[1] = static_cast<std::uint8_t>(p.size());
+  return p;
 }
 
 std::string player_name_of(engine::World& world, std::uint16_t index) {

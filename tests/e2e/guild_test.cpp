@@ -64,6 +64,7 @@ TEST(Guild, AGuildIsMadeWithItsMarkAndItsWindowShowsIt) {
   orv::e2e::send_input(w.input, "cursor 300 300\nkey KeyG\n");
   EXPECT_TRUE(orv::e2e::wait_recorded(w.record, "c10352")) << w.client.log;
   std::this_thread::sleep_for(1s);
+  click(w, 480, 79);  // the guild page's tab: the window opens on the member list
   ASSERT_TRUE(orv::e2e::take_shot(w, "guild-window"));
   EXPECT_TRUE(orv::e2e::stops_cleanly(w));
 
@@ -74,10 +75,11 @@ TEST(Guild, AGuildIsMadeWithItsMarkAndItsWindowShowsIt) {
   orv::e2e::keep_picture(w.shots / "guild-editor.png", "guild-editor.png");
   orv::e2e::keep_picture(w.shots / "guild-window.png", "guild-window.png");
   // Four painted 13-unit cells and the 23-unit current colour are red in the editor; the
-  // confirmation and the window show the 48-unit mark, four of its 64 cells red.
+  // confirmation shows the 48-unit mark and the window's guild page the 39-unit one, four of its
+  // 64 cells red.
   EXPECT_GE(red_pixels(*editor, 500, 100, 620, 220), 4 * 12 * 12) << "the painted cells";
   EXPECT_GE(red_pixels(*confirm, 525, 73, 573, 121), 4 * 30);
-  EXPECT_GE(red_pixels(*window, 467, 42, 515, 90), 4 * 30);
+  EXPECT_GE(red_pixels(*window, 524, 106, 563, 145), 4 * 16) << "the 39-unit mark of the guild page";
   fs::remove_all(w.home);
 }
 
