@@ -28,6 +28,7 @@
 #include "login/plugin.hpp"
 #include "main/character_models.hpp"
 #include "mapview/mapview.hpp"
+#include "market/market_plugin.hpp"
 #include "menu/game_options.hpp"
 #include "online/online.hpp"
 #include "pad_layout/pad_layout.hpp"
@@ -44,6 +45,7 @@
 #include "sidebar/sidebar_plugin.hpp"
 #include "siege/siege.hpp"
 #include "skills/skills_plugin.hpp"
+#include "trade_play/trade_plugin.hpp"
 #include "ui/ui_plugin.hpp"
 #include "webgl2/webgl2.hpp"
 #include "windows/windows_plugin.hpp"
@@ -82,6 +84,7 @@ void add_feature_plugins(engine::App& app) {
   app.add_plugins(founder_pet::FounderPetPlugin{});  // 32
   app.add_plugins(chat::ChatPlugin{});      // 33
   app.add_plugins(party::PartyPlugin{});    // 35
+  app.add_plugins(trade::TradePlugin{});    // 36
   app.add_plugins(guild::GuildPlugin{});    // 37
   app.add_plugins(mapview::MapViewPlugin{});  // 38 (its Tab toggle and hover label until the map is drawn)
   app.add_plugins(cmdwin::CommandPlugin{});  // 39
@@ -101,6 +104,7 @@ void add_feature_plugins(engine::App& app) {
   app.add_plugins(sidebar::SidebarPlugin{});  // 67
   app.add_plugins(paste::PastePlugin{});    // 69
   app.add_plugins(duel::DuelPlugin{});      // 73 (the score and result boxes until the duel module is built)
+  app.add_plugins(market::MarketPlugin{});  // 77
   app.add_plugins(pad_layout::PadLayoutPlugin{});  // 79
   //  1 assets::AssetsPlugin          21 help::HelpPlugin             41 cloth::ClothPlugin           61 event_times::EventTimesPlugin
   //  2 world::WorldPlugin            22 pet::PetPlugin               42 gm::GmPlugin                 62 fan::FanPlugin

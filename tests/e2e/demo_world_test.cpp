@@ -108,6 +108,16 @@ struct DemoRun {
 
   void input(const std::string& lines) { orv::e2e::send_input(input_file, lines); }
 
+  // Ends the client as a window close would and waits for it, so nothing writes into the home
+  // folder any more.
+  bool stop_client() {
+    ::kill(client->pid(), SIGTERM);
+    log.log += orv::test::read_until(log.fd, "\n(end of stream)", 120s);
+    const auto status = client->wait();
+    client.reset();
+    return status.ok() && status.value->success();
+  }
+
   bool printed(const std::string& needle, std::chrono::seconds limit = 120s) { return log.wait_line(needle, limit); }
 
   // Waits until the hero stops: no new step for a second and a half.
@@ -346,11 +356,7 @@ TEST(DemoWorld, TheHeroFightsTakesDrinksBuysAndWhispersInTheDemoThatScriptsRunSt
   ASSERT_TRUE(fight && shop && chat_before && chat_after);
   EXPECT_GT(orv::e2e::changed_on_canvas(*chat_before, *chat_after, 4, 290, 281, 380), 500) << "the chat box shows no new lines";
 
-  ::kill(run.client->pid(), SIGTERM);
-  run.log.log += orv::test::read_until(run.log.fd, "\n(end of stream)", 120s);
-  const auto status = run.client->wait();
-  EXPECT_TRUE(status.ok() && status.value->success()) << run.log.log;
-  run.client.reset();
+  EXPECT_TRUE(run.stop_client()) << run.log.log;
   fs::remove_all(run.home);
 }
 
@@ -368,6 +374,7 @@ TEST(DemoWorld, TheBotJoinsTheHerosPartyAndTheGuildMasterAnswers) {
   ASSERT_TRUE(run.printed("party: list 2 cards [Aldric, Wren]")) << run.log.log;
   run.input("key Enter\ntype /guildmaster\nkey Enter\n");
   ASSERT_TRUE(run.printed("guild: master dialog")) << run.log.log;
+  EXPECT_TRUE(run.stop_client()) << run.log.log;
   fs::remove_all(run.home);
 }
 

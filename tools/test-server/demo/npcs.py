@@ -2,7 +2,7 @@
 keeps items and pelk."""
 from dataclasses import dataclass
 
-from . import bag, packets, rules
+from . import bag, market, packets, rules
 
 # The merchant's goods: (shop slot, item, price). The shop's grid is 8 cells across.
 GOODS = (
@@ -49,7 +49,9 @@ def on_talk(world, p):
     if npc is None or world.distance_to_hero((npc.x, npc.y)) > 5:
         return
     world.talking_to = npc
-    if npc.role == "shop":
+    if npc.role == "market":
+        market.open_market(world)
+    elif npc.role == "shop":
         world.send(packets.npc_window(0))
         world.send(packets.store_list([(slot, item) for slot, item, _ in GOODS]))
         world.send(packets.price_list([(slot, *bag.kind(item), item[2], price) for slot, item, price in GOODS]))

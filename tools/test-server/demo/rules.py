@@ -77,6 +77,7 @@ START_PELK = 5000
 NPCS = (
     (300, 230, (124, 118), 3, "shop"),
     (301, 250, (124, 122), 3, "vault"),
+    (302, 230, (126, 116), 3, "market"),   # the Market Clerk (demo/market.py), in the merchant's look
 )
 VAULT_START_PELK = 20000
 VAULT_SLOTS = 120

@@ -68,6 +68,28 @@ def play(world, now):
     return []
 
 
+def trade_store_and_market(world, sent):
+    """A trade with the bot, a buy from its store and a market purchase collected: what went
+    wrong, as texts (demo/trade.py, stalls.py, market.py)."""
+    bot = bytes([rules.BOT_INDEX >> 8, rules.BOT_INDEX & 0xFF])
+    wren = packets.text_field(rules.BOT_NAME, 10)
+    start = len(sent)
+    for q in (bytes([0xC3, 0x05, 0x36]) + bot, bytes([0xC3, 0x07, 0x24, 0, 12, 1, 0]),
+              bytes([0xC1, 0x08, 0x3A, 0]) + (100).to_bytes(4, "little"), bytes([0xC1, 0x04, 0x3C, 1]),
+              bytes([0xC3, 0x10, 0x3F, 0x05]) + bot + wren, bytes([0xC3, 0x11, 0x3F, 0x06]) + bot + wren + bytes([204]),
+              bytes([0xC3, 0x05, 0x30, 302 >> 8, 302 & 0xFF]), bytes([0xC1, 0x04, 0x7C, 0x07]),
+              bytes([0xC1, 0x0C, 0x7C, 0x02]) + (101).to_bytes(4, "little") + (90).to_bytes(4, "little"),
+              bytes([0xC1, 0x08, 0x7C, 0x04]) + (101).to_bytes(4, "little"), bytes([0xC1, 0x03, 0x31])):
+        world.on_packet(q)
+    got = [bytes(q) for q in sent[start:]]
+    wanted = {"the trade done": lambda q: q[:4] == b"\xc1\x04\x3d\x01",
+              "the store's item bought": lambda q: q[:3] == b"\xc1\x0d\x3f" and q[6] == 1,
+              "the market opened": lambda q: q[:5] == b"\xc2\x00\x34\x7c\x00",
+              "the listing bought": lambda q: q[3:7] == b"\x7c\x03\x02\x00",
+              "the listing collected": lambda q: q[3:7] == b"\x7c\x03\x04\x00"}
+    return [f"{what} not answered" for what, seen in wanted.items() if not any(seen(q) for q in got)]
+
+
 def main():
     p = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     p.add_argument("--minutes", type=float, default=20.0)
@@ -85,6 +107,7 @@ def main():
                packets.c1(bytes([0x02]) + packets.text_field("Nobody", 10) + b"hello\x00"),
                packets.c1(bytes([0x00]) + packets.text_field("Aldric", 10) + b"hi Wren\x00")):
         world.on_packet(p_)
+    traded = trade_store_and_market(world, sent)
     most = {"monsters": 0, "ground": 0, "respawns": 0, "replies": 0, "per second": 0}
     kills_seen, deaths, second, in_second = 0, 0, 0, 0
     end = clock[0] + args.minutes * 60
@@ -109,7 +132,7 @@ def main():
         deaths += sum(1 for q in sent[before:] if q[:3] == b"\xc1\x09\x17")
     bounds = {"monsters": rules.MAX_MONSTERS, "ground": rules.MAX_GROUND_ITEMS, "respawns": rules.MAX_MONSTERS,
               "replies": 4, "per second": 60}
-    broken = [f"{k}: {most[k]} > {bounds[k]}" for k in bounds if most[k] > bounds[k]]
+    broken = traded + [f"{k}: {most[k]} > {bounds[k]}" for k in bounds if most[k] > bounds[k]]
     print(f"selftest: {args.minutes:g} minutes, {len(sent)} packets, the hero's kills {kills_seen}, "
           f"deaths shown {deaths}, level {world.hero.level}, most at once {most}")
     if args.packets:

@@ -10,7 +10,7 @@ import random
 import time
 from dataclasses import dataclass, field
 
-from . import bag, bot, combat, drops, guild, hero, monsters, npcs, packets, party, progress, rules, skills
+from . import bag, bot, combat, drops, guild, hero, market, monsters, npcs, packets, party, progress, rules, skills, stalls, trade
 
 
 @dataclass
@@ -52,6 +52,7 @@ class World:
         npcs.show_npcs(self)
         monsters.spawn_dens(self)
         self.bot = bot.make_bot(self)
+        stalls.show_titles(self)  # the bot keeps a personal store
         self.send(packets.notice("Demo world: hunt in the clearing, shop to the west."))
         self.log(f"demo: {self.character.name} entered the demo world")
 
@@ -91,7 +92,7 @@ HANDLERS = {
     0x1E: skills.on_area_cast,
     0x22: drops.on_pick_up,
     0x23: drops.on_drop_from_bag,
-    0x24: bag.on_move,
+    0x24: lambda world, p: trade.on_move(world, p) or stalls.on_move(world, p) or bag.on_move(world, p),
     0x26: bag.on_use,
     0x30: npcs.on_talk,
     0x31: npcs.on_talk_end,
@@ -106,6 +107,13 @@ HANDLERS = {
     0x55: guild.on_create,
     0x66: guild.on_info_request,
     0x02: bot.on_whisper,
+    # Trading with the bot, personal stores and the market (demo/trade.py, stalls.py, market.py).
+    0x36: trade.on_request,
+    0x3A: trade.on_pelk,
+    0x3C: trade.on_accept,
+    0x3D: trade.on_cancel,
+    0x3F: stalls.on_packet,
+    0x7C: market.on_packet,
     0xF3: lambda world, p: F3_HANDLERS.get(p[3] if len(p) > 3 else None, lambda w, q: None)(world, p),
 }
 
