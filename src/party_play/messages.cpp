@@ -232,6 +232,8 @@ void party_messages(engine::World& world) {
       seen.push_back({a.index, a.name, item_info::class_name(static_cast<std::uint8_t>(a.body))});
   const auto* stats = world.get_resource<canvas::Stats>();
   const std::string hero = stats ? stats->name : std::string();
+  // No friends yet: friends::Messenger keeps no friend list until the messenger is built; its
+  // names go here then.
   PartyView view{hero, seen, {}, world.get_resource<guild::Guild>(), world.get_resource<Settings>()};
   const Settings settings = view.settings ? *view.settings : Settings{};
   view.settings = &settings;
