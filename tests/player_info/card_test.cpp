@@ -331,4 +331,16 @@ TEST(Kudos, FrontStatusesAndReports) {
   EXPECT_FALSE(t.world().resource<ui::Panes>().is_open("playerpick"));
 }
 
+TEST(CardWindow, TheCardStaysDrawnBetweenChanges) {
+  CardRig t;
+  t.open();
+  ASSERT_TRUE(t.until([&] { return t.world().resource<Card>().answered; }));
+  t.frame();
+  t.frame();
+  const auto first = t.with<CardButton>();
+  ASSERT_FALSE(first.empty());
+  t.frame();
+  t.frame();
+  EXPECT_EQ(t.with<CardButton>(), first) << "no redraw without a change";
+}
 }  // namespace
