@@ -17,6 +17,7 @@
 #include "ui/canvas_placement.hpp"
 #include "ui/components.hpp"
 #include "ui/painter.hpp"
+#include "ui/pane_redraw.hpp"
 #include "ui/panes.hpp"
 #include "ui/scroll_drag.hpp"
 #include "ui/window_env.hpp"
@@ -189,8 +190,9 @@ void draw_guild_pane(ui::Painter& p, engine::World& world) {
 void guild_windows(engine::World& world) {
   const std::uint8_t step = world.resource<Maker>().step;
   std::optional<std::uint8_t>& last_step = world.local<std::optional<std::uint8_t>>();
-  const bool redraw = !last_step || *last_step != step || world.resource_changed<ui::Panes>() ||
-                      world.resource_changed<Guild>();
+  const bool moved = ui::panes_moved(world, {kMasterPane, kGuildPane, kCodePane, kRankPane, kScorePane},
+                                     world.local<ui::DrawnPanes>());
+  const bool redraw = !last_step || *last_step != step || moved || world.resource_changed<Guild>();
   last_step = step;
   if (!redraw) return;
   const auto* bold = world.get_resource<canvas::BoldFont>();

@@ -12,6 +12,7 @@
 #include "shell/switches.hpp"
 #include "ui/components.hpp"
 #include "ui/painter.hpp"
+#include "ui/pane_redraw.hpp"
 #include "ui/panes.hpp"
 
 #include <fmt/format.h>
@@ -44,7 +45,7 @@ std::string button_label(const CardButton& b) {
     case CardButton::Kind::Profile: return std::string(i18n::tr("player_info.player_wiki"));
     case CardButton::Kind::Cmd:
       if (b.value == 11) return std::string(i18n::tr("player_info.join_party"));
-      return cmdwin::social_entry_label(static_cast<cmdwin::CommandKind>(b.value));
+      return cmdwin::button_label(static_cast<cmdwin::CommandKind>(b.value));
     case CardButton::Kind::Gear: return std::string(i18n::tr("player_info.equipment"));
     case CardButton::Kind::Stall: return i18n::tr_plural("player_info.stall_items", b.value);
     case CardButton::Kind::Commend: return std::string(i18n::tr("player_info.commend"));
@@ -145,14 +146,18 @@ void card_window(engine::World& world) {
   const auto* panes = world.get_resource<ui::Panes>();
   const bool open = panes && panes->is_open(kCardPane);
   std::vector<CardCommand> commands = open ? card_commands(world) : std::vector<CardCommand>{};
-  if (!world.resource_changed<ui::Panes>() && !world.resource_changed<Card>() && commands == drawn) return;
+  ui::DrawnPanes& drawn_at = world.local<ui::DrawnPanes>();
+  if (!ui::panes_moved(world, {kCardPane}, drawn_at) && !world.resource_changed<Card>() && commands == drawn) return;
   const bool on_phone = phone();
   const Layout l = layout_of(on_phone);
   const Card& card = world.resource<Card>();
   const auto [buttons, height] = lay_out_card(card_button_rows(card.ours, card.public_profile, commands, l.per_row), on_phone);
   if (open) {
     const canvas::Virt at = *panes->rect_of(kCardPane);
-    if (at.x1 - at.x0 != l.width || at.y1 - at.y0 != height) world.resource_mut<ui::Panes>().open(kCardPane, at.x0, at.y0, l.width, height);
+    if (at.x1 - at.x0 != l.width || at.y1 - at.y0 != height) {
+      world.resource_mut<ui::Panes>().open(kCardPane, at.x0, at.y0, l.width, height);
+      ui::remember_panes(world, {kCardPane}, drawn_at);
+    }
   }
   if (commands != drawn) {
     std::vector<std::string> shown;
@@ -202,7 +207,7 @@ void card_window(engine::World& world) {
 }
 
 void gear_window(engine::World& world) {
-  if (!world.resource_changed<ui::Panes>() && !world.resource_changed<Card>()) return;
+  if (!ui::panes_moved(world, {kGearPane}, world.local<ui::DrawnPanes>()) && !world.resource_changed<Card>()) return;
   ui::Painter p = painter(world, kGearPane);
   const auto rect = world.resource<ui::Panes>().rect_of(kGearPane);
   const Card& card = world.resource<Card>();

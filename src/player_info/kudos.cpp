@@ -13,6 +13,7 @@
 #include "shell/text.hpp"
 #include "ui/components.hpp"
 #include "ui/painter.hpp"
+#include "ui/pane_redraw.hpp"
 #include "ui/panes.hpp"
 
 #include <fmt/format.h>
@@ -100,7 +101,7 @@ bool post_to_front(engine::World& world, PostKind kind, KudosMode mode, std::str
 }
 
 void pick_window(engine::World& world) {
-  if (!world.resource_changed<ui::Panes>() && !world.resource_changed<Card>()) return;
+  if (!ui::panes_moved(world, {kPickPane}, world.local<ui::DrawnPanes>()) && !world.resource_changed<Card>()) return;
   const auto* bold = world.get_resource<canvas::BoldFont>();
   ui::Painter p = ui::Painter::begin(world, bold ? bold->font : engine::text::kDefaultFont, kPickPane);
   const auto at = world.resource<ui::Panes>().rect_of(kPickPane);

@@ -86,6 +86,7 @@ struct DemoRun {
   std::optional<engine::os::Child> server, client;
   orv::e2e::ClientOutput log;
   std::uint16_t port = 0;
+  std::uint16_t front_port = 0;  // the web front's stand-in
 
   ~DemoRun() {
     if (client) (void)client->kill();
@@ -199,6 +200,8 @@ struct DemoRun {
   const auto at = line.find("connect=");
   if (at == std::string::npos) return ::testing::AssertionFailure() << "the demo server did not start: " << line;
   run.port = static_cast<std::uint16_t>(std::atoi(line.c_str() + at + 8));
+  if (const auto front = line.find("front="); front != std::string::npos)
+    run.front_port = static_cast<std::uint16_t>(std::atoi(line.c_str() + front + 6));
   return ::testing::AssertionSuccess();
 }
 
@@ -223,6 +226,7 @@ struct DemoRun {
                                                 {"ORV_SHOTS", run.shots.string()},
                                                 {"ORV_ACTORS_DUMP", run.dump.string()}},
                                                "Aldric");
+  if (run.front_port != 0) spawn.extra_env.push_back({"ORV_FRONT", "127.0.0.1:" + std::to_string(run.front_port)});
   spawn.extra_env.insert(spawn.extra_env.end(), more.begin(), more.end());
   auto child = engine::os::spawn({ORV_CLIENT_PATH}, spawn);
   if (!child.ok()) return ::testing::AssertionFailure() << child.error;
@@ -361,17 +365,21 @@ TEST(DemoWorld, TheHeroFightsTakesDrinksBuysAndWhispersInTheDemoThatScriptsRunSt
 }
 
 
-// The party and the guild in the demo: the hero invites the nearest player, the bot, who
-// accepts, and his card and the bar over his head show; the public line "/guildmaster" opens the
+// The party, the guild and the player card in the demo: the hero invites the nearest player, the
+// bot, who accepts, and his party card and the bar over his head show; his player card opens with
+// the public profile and gear the demo's web front holds; the public line "/guildmaster" opens the
 // guild master's dialog.
-TEST(DemoWorld, TheBotJoinsTheHerosPartyAndTheGuildMasterAnswers) {
+TEST(DemoWorld, TheBotJoinsTheHerosPartyHisCardOpensAndTheGuildMasterAnswers) {
   DemoRun run;
-  ASSERT_TRUE(start_demo(run, {{"ORV_PARTY_INVITE", "3"}}));
+  ASSERT_TRUE(start_demo(run, {{"ORV_PARTY_INVITE", "3"}, {"ORV_PLAYER_CARD", "Wren,gear"}}));
   ASSERT_TRUE(run.printed("world: loading screen lifted", 240s)) << run.log.log;
   ASSERT_TRUE(run.printed("party: invite 310")) << run.log.log;
   ASSERT_TRUE(run.printed("party: list 2 [Aldric, Wren]")) << run.log.log;
   ASSERT_TRUE(run.printed("party: health [Aldric=")) << run.log.log;
   ASSERT_TRUE(run.printed("party: list 2 cards [Aldric, Wren]")) << run.log.log;
+  ASSERT_TRUE(run.printed("player_info: Wren public: profile true, equipment true (3 worn)")) << run.log.log;
+  ASSERT_TRUE(run.printed("player_info: equipment list of Wren drawn, 3 rows")) << run.log.log;
+  ASSERT_TRUE(shot(run, "demo-bot-card"));
   run.input("key Enter\ntype /guildmaster\nkey Enter\n");
   ASSERT_TRUE(run.printed("guild: master dialog")) << run.log.log;
   EXPECT_TRUE(run.stop_client()) << run.log.log;

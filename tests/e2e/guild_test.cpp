@@ -66,12 +66,19 @@ TEST(Guild, AGuildIsMadeWithItsMarkAndItsWindowShowsIt) {
   std::this_thread::sleep_for(1s);
   click(w, 480, 79);  // the guild page's tab: the window opens on the member list
   ASSERT_TRUE(orv::e2e::take_shot(w, "guild-window"));
+  // The window closed, the mark stands on the hero's back.
+  ASSERT_TRUE(orv::e2e::printed(w, "guild: mark of guild 7 drawn on us"));
+  orv::e2e::send_input(w.input, "key KeyG\n");
+  std::this_thread::sleep_for(1s);
+  ASSERT_TRUE(orv::e2e::take_shot(w, "guild-mark-on-hero"));
   EXPECT_TRUE(orv::e2e::stops_cleanly(w));
 
   const auto editor = orv::e2e::read_picture(w.shots / "guild-editor.png");
   const auto confirm = orv::e2e::read_picture(w.shots / "guild-confirm.png");
   const auto window = orv::e2e::read_picture(w.shots / "guild-window.png");
-  ASSERT_TRUE(editor && confirm && window);
+  const auto on_hero = orv::e2e::read_picture(w.shots / "guild-mark-on-hero.png");
+  ASSERT_TRUE(editor && confirm && window && on_hero);
+  orv::e2e::keep_picture(w.shots / "guild-mark-on-hero.png", "guild-mark-on-hero.png");
   orv::e2e::keep_picture(w.shots / "guild-editor.png", "guild-editor.png");
   orv::e2e::keep_picture(w.shots / "guild-window.png", "guild-window.png");
   // Four painted 13-unit cells and the 23-unit current colour are red in the editor; the

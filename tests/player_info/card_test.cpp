@@ -331,6 +331,8 @@ TEST(Kudos, FrontStatusesAndReports) {
   EXPECT_FALSE(t.world().resource<ui::Panes>().is_open("playerpick"));
 }
 
+// Other windows take the pane list for writing every frame without changing it: the card's
+// buttons must outlive that, or no press ever lands on them.
 TEST(CardWindow, TheCardStaysDrawnBetweenChanges) {
   CardRig t;
   t.open();
@@ -339,8 +341,14 @@ TEST(CardWindow, TheCardStaysDrawnBetweenChanges) {
   t.frame();
   const auto first = t.with<CardButton>();
   ASSERT_FALSE(first.empty());
-  t.frame();
-  t.frame();
+  for (int i = 0; i < 3; ++i) {
+    (void)t.world().resource_mut<ui::Panes>();
+    t.frame();
+  }
   EXPECT_EQ(t.with<CardButton>(), first) << "no redraw without a change";
+  const canvas::Virt at = *t.world().resource<ui::Panes>().rect_of(kCardPane);
+  t.world().resource_mut<ui::Panes>().open(kCardPane, at.x0 + 10, at.y0, at.x1 - at.x0, at.y1 - at.y0);
+  t.frame();
+  EXPECT_NE(t.with<CardButton>(), first) << "a moved card is drawn again";
 }
 }  // namespace
