@@ -8,6 +8,7 @@
 #include "i18n/text_table.hpp"
 #include "net/packet.hpp"
 #include "net/server.hpp"
+#include "player_info/card_window.hpp"
 #include "player_info/json_reader.hpp"
 #include "player_info/log_target.hpp"
 #include "shell/text.hpp"
@@ -101,9 +102,10 @@ bool post_to_front(engine::World& world, PostKind kind, KudosMode mode, std::str
 }
 
 void pick_window(engine::World& world) {
-  if (!ui::panes_moved(world, {kPickPane}, world.local<ui::DrawnPanes>()) && !world.resource_changed<Card>()) return;
+  if (!ui::panes_moved(world, {kPickPane, kGearPane}, world.local<ui::DrawnPanes>()) && !world.resource_changed<Card>()) return;
   const auto* bold = world.get_resource<canvas::BoldFont>();
   ui::Painter p = ui::Painter::begin(world, bold ? bold->font : engine::text::kDefaultFont, kPickPane);
+  p.z = side_pane_z(world, kPickPane);
   const auto at = world.resource<ui::Panes>().rect_of(kPickPane);
   const Card& card = world.resource<Card>();
   if (!at || card.pick > 1) return;

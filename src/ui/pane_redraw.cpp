@@ -5,11 +5,14 @@
 namespace orv::ui {
 namespace {
 
-std::vector<std::optional<canvas::Virt>> rects_of(const engine::World& world, std::initializer_list<std::string_view> names) {
+DrawnPanes now_of(const engine::World& world, std::initializer_list<std::string_view> names) {
   const auto* panes = world.get_resource<Panes>();
-  std::vector<std::optional<canvas::Virt>> out;
-  out.reserve(names.size());
-  for (std::string_view name : names) out.push_back(panes ? panes->rect_of(name) : std::nullopt);
+  DrawnPanes out{true, {}, {}};
+  for (std::string_view name : names) {
+    const PaneEntry* entry = panes ? panes->find(name) : nullptr;
+    out.rects.push_back(entry ? std::optional<canvas::Virt>(entry->rect) : std::nullopt);
+    out.order.push_back(entry ? entry - panes->entries.data() : -1);
+  }
   return out;
 }
 
@@ -17,14 +20,14 @@ std::vector<std::optional<canvas::Virt>> rects_of(const engine::World& world, st
 
 bool panes_moved(const engine::World& world, std::initializer_list<std::string_view> names, DrawnPanes& drawn) {
   if (drawn.seen && !world.resource_changed<Panes>()) return false;
-  std::vector<std::optional<canvas::Virt>> now = rects_of(world, names);
-  if (drawn.seen && now == drawn.rects) return false;
-  drawn = {true, std::move(now)};
+  DrawnPanes now = now_of(world, names);
+  if (drawn.seen && now.rects == drawn.rects && now.order == drawn.order) return false;
+  drawn = std::move(now);
   return true;
 }
 
 void remember_panes(const engine::World& world, std::initializer_list<std::string_view> names, DrawnPanes& drawn) {
-  drawn = {true, rects_of(world, names)};
+  drawn = now_of(world, names);
 }
 
 }  // namespace orv::ui

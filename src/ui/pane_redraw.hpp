@@ -16,10 +16,12 @@ namespace orv::ui {
 struct DrawnPanes {
   bool seen = false;
   std::vector<std::optional<canvas::Virt>> rects;  // per name, as last drawn
+  std::vector<std::ptrdiff_t> order;               // per name, its place in the pane list (-1: closed)
 };
 
-// True (and `drawn` updated) on the first call and whenever one of the named panes' rectangles
-// differs from `drawn`'s; a pane list whose change flag is clear is not looked at.
+// True (and `drawn` updated) on the first call and whenever one of the named panes' rectangles or
+// places in the pane list (a pane reopened comes last, over the others) differ from `drawn`'s; a
+// pane list whose change flag is clear is not looked at.
 bool panes_moved(const engine::World& world, std::initializer_list<std::string_view> names, DrawnPanes& drawn);
 
 // Takes the named panes' current rectangles into `drawn` (after a window resized its own pane).

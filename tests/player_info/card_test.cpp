@@ -7,6 +7,7 @@
 #include "cmdwin/command_state.hpp"
 #include "engine/core/time.hpp"
 #include "engine/ui/interaction.hpp"
+#include "engine/ui/node.hpp"
 #include "guild/guild.hpp"
 #include "net/server.hpp"
 #include "party/party.hpp"
@@ -16,6 +17,7 @@
 #include "player_info/kudos.hpp"
 #include "player_info/player_info_plugin.hpp"
 #include "trade/state.hpp"
+#include "ui/components.hpp"
 #include "ui/panes.hpp"
 #include "ui/toolkit_fixture.hpp"
 #include "windows_core/records.hpp"
@@ -234,6 +236,22 @@ TEST(CardWindow, TheGearViewPutsItsPicturesAndLeavesOthersAlone) {
   const std::vector<std::string> texts = t.pane_texts("playergear");
   EXPECT_NE(std::ranges::find(texts, "Shield"), texts.end()) << "an off-hand of group 6";
   EXPECT_NE(std::ranges::find(texts, "Ring"), texts.end());
+  // The gear view and the commend menu overlap beside the card: the one opened last covers the other.
+  const auto z_range = [&](std::string_view pane) {
+    std::pair<std::int32_t, std::int32_t> out{1 << 20, -(1 << 20)};
+    for (auto [e, part, z] : t.world().query<const ui::Part, const engine::GlobalZIndex>())
+      if (part.pane == pane) out = {std::min(out.first, z.value), std::max(out.second, z.value)};
+    return out;
+  };
+  card_button_pressed(t.world(), {CardButton::Kind::Commend});
+  t.frame();
+  t.frame();
+  EXPECT_GT(z_range("playerpick").first, z_range("playergear").second) << "the menu over the gear";
+  card_button_pressed(t.world(), {CardButton::Kind::Gear});
+  t.frame();
+  t.frame();
+  EXPECT_GT(z_range("playergear").first, z_range("playerpick").second) << "the gear over the menu";
+  t.world().resource_mut<ui::Panes>().close("playerpick");
   t.world().resource_mut<ui::Panes>().close("playergear");
   t.frame();
   EXPECT_EQ(t.world().resource<windows::Pictures>().entries.size(), 1u);
