@@ -210,6 +210,22 @@ TEST(CardCommands, TheMastersEntriesComeLastTheStoreFirstAndRefusalsGrey) {
   EXPECT_FALSE(t.world().resource<ui::Panes>().is_open("playercard"));
 }
 
+TEST(CardWindow, TheClassLineJoinsClassAndPublicLevelOrShowsTheLevelAlone) {
+  for (const std::string cls : {"Knight", ""}) {
+    CardRig t;
+    t.front->answer = [](std::string_view, std::string_view path) {
+      if (path.starts_with("/stall")) return web::FrontOutcome{web::FrontReply{404, ""}, {}};
+      return web::FrontOutcome{web::FrontReply{200, std::string(kProfile)}, {}};
+    };
+    open_player_card(t.world(), 300, "Alice", cls, std::nullopt, false);
+    ASSERT_TRUE(t.until([&] { return t.world().resource<Card>().answered; }));
+    t.frame();
+    const std::vector<std::string> texts = t.pane_texts("playercard");
+    const std::string want = cls.empty() ? "Level 212" : "Knight, level 212";
+    EXPECT_NE(std::ranges::find(texts, want), texts.end()) << testing::PrintToString(texts);
+  }
+}
+
 TEST(CardWindow, TheGearViewPutsItsPicturesAndLeavesOthersAlone) {
   CardRig t;
   t.front->answer = [](std::string_view, std::string_view path) {
