@@ -192,7 +192,18 @@ void guild_windows(engine::World& world) {
   std::optional<std::uint8_t>& last_step = world.local<std::optional<std::uint8_t>>();
   const bool moved = ui::panes_moved(world, {kMasterPane, kGuildPane, kCodePane, kRankPane, kScorePane},
                                      world.local<ui::DrawnPanes>());
-  const bool redraw = !last_step || *last_step != step || moved || world.resource_changed<Guild>();
+  // The guild's record is written every frame (its request clock, the players in view), neither
+  // of which a window shows: what they show decides.
+  bool shown_changed = false;
+  if (world.resource_changed<Guild>()) {
+    Guild now = world.resource<Guild>();
+    now.members.clear();
+    now.asked.clear();
+    std::optional<Guild>& shown = world.local<std::optional<Guild>>();
+    shown_changed = shown != now;
+    if (shown_changed) shown = std::move(now);
+  }
+  const bool redraw = !last_step || *last_step != step || moved || shown_changed;
   last_step = step;
   if (!redraw) return;
   const auto* bold = world.get_resource<canvas::BoldFont>();

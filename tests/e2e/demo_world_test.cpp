@@ -368,8 +368,8 @@ TEST(DemoWorld, TheHeroFightsTakesDrinksBuysAndWhispersInTheDemoThatScriptsRunSt
 // The party, the guild and the player card in the demo: the hero invites the nearest player, the
 // bot, who accepts, and his party card and the bar over his head show; his player card opens with
 // the public profile and gear the demo's web front holds; the public line "/guildmaster" opens the
-// guild master's dialog.
-TEST(DemoWorld, TheBotJoinsTheHerosPartyHisCardOpensAndTheGuildMasterAnswers) {
+// guild master's dialog, where a guild is made.
+TEST(DemoWorld, TheBotJoinsTheHerosPartyHisCardOpensAndAGuildIsMade) {
   DemoRun run;
   ASSERT_TRUE(start_demo(run, {{"ORV_PARTY_INVITE", "3"}, {"ORV_PLAYER_CARD", "Wren,gear"}}));
   ASSERT_TRUE(run.printed("world: loading screen lifted", 240s)) << run.log.log;
@@ -382,6 +382,23 @@ TEST(DemoWorld, TheBotJoinsTheHerosPartyHisCardOpensAndTheGuildMasterAnswers) {
   ASSERT_TRUE(shot(run, "demo-bot-card"));
   run.input("key Enter\ntype /guildmaster\nkey Enter\n");
   ASSERT_TRUE(run.printed("guild: master dialog")) << run.log.log;
+  // Create, the name, one red cell, Next to the confirmation, Next to send: the demo makes the guild.
+  const auto click = [&](int x, int y) {
+    run.input("cursor " + std::to_string(x) + " " + std::to_string(y) + "\npress left\n");
+    std::this_thread::sleep_for(300ms);
+    run.input("release left\n");
+    std::this_thread::sleep_for(400ms);
+  };
+  std::this_thread::sleep_for(1s);
+  click(545, 114);
+  run.input("type Oaks\n");
+  std::this_thread::sleep_for(500ms);
+  click(545, 270);
+  click(507, 107);
+  click(592, 393);
+  click(592, 393);
+  ASSERT_TRUE(run.printed("guild: creating Oaks")) << run.log.log;
+  ASSERT_TRUE(run.printed("guild: me Oaks role 128")) << run.log.log;
   EXPECT_TRUE(run.stop_client()) << run.log.log;
   fs::remove_all(run.home);
 }

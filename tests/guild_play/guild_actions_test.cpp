@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace guild_test {
 namespace {
 
@@ -276,6 +278,35 @@ TEST(GuildWindow, TheWheelScrollsTwentyFiveMembersBetweenZeroAndSeven) {
   EXPECT_EQ(t.world().resource<guild::Guild>().first_row, 7u) << "left of the window neither";
   wheel(1, x + 50, 200, 1);
   EXPECT_EQ(t.world().resource<guild::Guild>().first_row, 6u);
+}
+
+// The record is written every frame (players in view, the request clock), and so is the pane
+// list: the window's buttons stay until something it shows changes, so a press can land on them.
+TEST(GuildWindow, ItsButtonsStayUntilWhatItShowsChanges) {
+  GuildRig t;
+  t.our_guild(128);
+  t.guild().roster.push_back({"Hero", true, 0, 128});
+  t.world().resource_mut<ui::Panes>().open_right("guild");
+  t.frame();
+  t.frame();
+  const auto buttons = [&] {
+    std::vector<engine::Entity> out;
+    for (auto [e, b] : t.world().query<const guild::Btn>()) out.push_back(e);
+    std::ranges::sort(out);
+    return out;
+  };
+  const auto first = buttons();
+  ASSERT_FALSE(first.empty());
+  for (std::uint16_t i = 0; i < 3; ++i) {
+    t.guild().members[static_cast<std::uint16_t>(300 + i)] = guild::Member{9, 0};
+    t.guild().asked[9] = {static_cast<float>(i), 1};
+    (void)t.world().resource_mut<ui::Panes>();
+    t.frame();
+  }
+  EXPECT_EQ(buttons(), first);
+  t.guild().roster.push_back({"Ash", false, 0, 0});
+  t.frame();
+  EXPECT_NE(buttons(), first) << "a new member is drawn";
 }
 
 }  // namespace
