@@ -28,12 +28,7 @@ namespace orv::guild {
 namespace {
 
 void ask(engine::World& world, std::string_view id, std::int32_t value, std::string text) {
-  ui::Ask a;
-  a.text = std::move(text);
-  a.id = std::string(id);
-  a.value = value;
-  a.two_buttons = true;
-  world.resource_mut<ui::Asks>().queue.push_back(std::move(a));
+  world.resource_mut<ui::Asks>().question(id, value, std::move(text));
 }
 
 void open_code_box(engine::World& world) {

@@ -36,12 +36,7 @@ struct News {
     if (auto* log = world.get_resource_mut<chat::ChatLog>()) chat::post_notice(*log, std::move(text), kBlue);
   }
   void ask(std::string_view id, std::int32_t value, std::string text) {
-    ui::Ask a;
-    a.text = std::move(text);
-    a.id = std::string(id);
-    a.value = value;
-    a.two_buttons = true;
-    world.resource_mut<ui::Asks>().queue.push_back(std::move(a));
+    world.resource_mut<ui::Asks>().question(id, value, std::move(text));
   }
   bool pane_open(std::string_view pane) {
     const auto* panes = world.get_resource<ui::Panes>();
