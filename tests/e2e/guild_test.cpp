@@ -70,6 +70,9 @@ TEST(Guild, AGuildIsMadeWithItsMarkAndItsWindowShowsIt) {
   ASSERT_TRUE(orv::e2e::printed(w, "guild: mark of guild 7 drawn on us"));
   orv::e2e::send_input(w.input, "key KeyG\n");
   std::this_thread::sleep_for(1s);
+  click(w, 320, 110);  // away from the camera: the hero's back, and the mark on it, come into view
+  ASSERT_TRUE(orv::e2e::printed(w, "player: click at screen 320,110"));
+  std::this_thread::sleep_for(3s);
   ASSERT_TRUE(orv::e2e::take_shot(w, "guild-mark-on-hero"));
   EXPECT_TRUE(orv::e2e::stops_cleanly(w));
 
