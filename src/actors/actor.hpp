@@ -95,6 +95,7 @@ struct Actor {
   bool player_look = false;  // drawn as a player (see the look flag rules)
   bool quiet = false;
   std::uint8_t stage = 1;
+  bool rival = false;  // an enemy of our guild's war (set and cleared by the guild)
 
   bool is_monster() const { return kind == ActorKind::Monster; }
   bool held() const { return acting == 1; }

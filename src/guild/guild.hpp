@@ -3,6 +3,9 @@
 // of each guild), our own membership, and our guild's member list, alliance, notices and war.
 // The guild feature (guild_play) fills it from the server; the actors, the chat and the command
 // window read it.
+#include "engine/asset/handle.hpp"
+#include "engine/asset/image_asset.hpp"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -21,6 +24,7 @@ inline constexpr std::uint8_t kOfficerLow = 32;
 struct Member {
   std::int32_t guild_id = 0;
   std::uint8_t status = 0;
+  friend bool operator==(const Member&, const Member&) = default;
 };
 
 // What the server told of one guild.
@@ -29,6 +33,8 @@ struct GuildRecord {
   std::string name;
   std::string alliance;  // the name of the guild that heads its alliance; empty without one
   std::vector<std::uint8_t> mark;  // 64 cells, colour numbers 0..15; empty until known
+  std::optional<engine::Handle<engine::Image>> image;  // the mark as an 8x8 picture
+  friend bool operator==(const GuildRecord&, const GuildRecord&) = default;
 };
 
 // One member of our own guild's list.
@@ -42,6 +48,7 @@ struct RosterMember {
 
 struct AllianceEntry {
   std::vector<std::uint8_t> mark;  // 64 cells
+  std::optional<engine::Handle<engine::Image>> image;
   std::uint8_t members = 0;
   std::string name;
   friend bool operator==(const AllianceEntry&, const AllianceEntry&) = default;
@@ -82,6 +89,7 @@ struct Guild {
   std::uint32_t first_row = 0;  // the member list's scroll position
   std::size_t rank_row = 0;     // the row whose rank chooser is open
   bool alliance_asked = false;
+  friend bool operator==(const Guild&, const Guild&) = default;
 };
 
 }  // namespace orv::guild

@@ -2,11 +2,13 @@
 
 #include "actors/actor.hpp"
 #include "assets/textures.hpp"
+#include "chat/text_cuts.hpp"
 #include "engine/asset/assets.hpp"
 #include "net/server.hpp"
 #include "net/wire.hpp"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace orv::guild {
 
@@ -31,9 +33,42 @@ engine::ImageData mark_pixels(std::span<const std::uint8_t> cells) {
   return image;
 }
 
+engine::ImageSampler pixel_art_sampler() {
+  engine::ImageSampler s;
+  s.mag_filter = s.min_filter = s.mipmap_filter = engine::ImageFilter::nearest;
+  return s;  // clamped at the edges: a repeat would bleed the opposite edge's cells in
+}
+
 engine::Handle<engine::Image> mark_image(engine::World& world, std::span<const std::uint8_t> cells) {
   auto& images = world.init_resource<engine::Assets<engine::Image>>();
-  return images.add(assets::texture_image(mark_pixels(cells), assets::game_sampler(true)));
+  return images.add(assets::texture_image(mark_pixels(cells), pixel_art_sampler()));
+}
+
+engine::ImageData empty_swatch_pixels() {
+  engine::ImageData image = engine::make_image(32, 32, engine::ImageFormat::rgba8);
+  for (int i = 0; i < 32; ++i)
+    for (int j = 0; j < 32; ++j) {
+      const bool cross = std::abs(i - j) <= 1 || std::abs(i + j - 31) <= 1;
+      const std::size_t at = 4 * (32 * static_cast<std::size_t>(i) + static_cast<std::size_t>(j));
+      const std::uint8_t v = cross ? 128 : 0;
+      image.pixels[at] = image.pixels[at + 1] = image.pixels[at + 2] = v;
+      image.pixels[at + 3] = 255;
+    }
+  return image;
+}
+
+std::string btn_text(const Btn& b) {
+  static constexpr std::array<std::string_view, 16> kNames{
+      "Create", "Back",      "Next",     "Tab",      "Row",       "Out",        "Position", "Dissolve",
+      "Release", "AllyRow", "AllyKick", "AllyLeave", "Appoint", "RankCancel", "CodeOk",   "CodeCancel"};
+  const std::string_view name = kNames[static_cast<std::size_t>(b.kind)];
+  switch (b.kind) {
+    case Btn::Kind::Tab:
+    case Btn::Kind::Row:
+    case Btn::Kind::AllyRow:
+    case Btn::Kind::Appoint: return std::string(name) + "(" + std::to_string(b.value) + ")";
+    default: return std::string(name);
+  }
 }
 
 std::vector<std::uint8_t> unpack_mark(std::span<const std::uint8_t> bytes) {
@@ -103,6 +138,34 @@ void forget_own_guild(Guild& g) {
   g.notices.clear();
 }
 
+const GuildRecord* own_guild_info(const Guild& g) {
+  if (!g.hero_in_guild) return nullptr;
+  const auto it = g.guilds.find(g.hero_guild_id);
+  return it == g.guilds.end() ? nullptr : &it->second;
+}
+
+std::vector<std::uint8_t> rank_packet(std::uint8_t action, std::uint8_t rank, std::string_view name) {
+  std::vector<std::uint8_t> p{0xC1, 0x0F, 0xE1, action, rank};
+  std::vector<std::uint8_t> padded = net::zero_padded(name, 10);
+  padded.resize(10);
+  p.insert(p.end(), padded.begin(), padded.end());
+  return p;
+}
+
+std::vector<std::uint8_t> leave_alliance_packet() { return {0xC1, 0x07, 0xE5, 0x01, 0x02, 0x02, 0x00}; }
+
+std::vector<std::uint8_t> security_code_packet(std::string_view name, std::string_view code) {
+  std::vector<std::uint8_t> p{0xC1, 0x00, 0x53};
+  std::vector<std::uint8_t> padded = net::zero_padded(name, 10);
+  padded.resize(10);
+  p.insert(p.end(), padded.begin(), padded.end());
+  // A cut inside a character would send the server a broken last character.
+  const std::string_view cut = chat::cut_at_boundary(code, 20);
+  p.insert(p.end(), cut.begin(), cut.end());
+  p[1] = static_cast<std::uint8_t>(p.size());
+  return p;
+}
+
 std::string player_name_of(engine::World& world, std::uint16_t index) {
   if (const auto* actors = world.get_resource<actors::Actors>())
     if (const auto e = actors->find(index))
@@ -110,15 +173,11 @@ std::string player_name_of(engine::World& world, std::uint16_t index) {
   return "#" + std::to_string(index);
 }
 
-void draw_mark(ui::Painter& p, std::span<const std::uint8_t> cells, float x, float y, float size, std::int32_t z) {
-  const float cell = size / 8.0f;
-  for (std::size_t k = 0; k < 64 && k < cells.size(); ++k) {
-    const std::uint8_t v = cells[k] % 16;
-    if (v == 0) continue;
-    const Rgb c = mark_palette()[v];
-    p.fill({x + cell * static_cast<float>(k % 8), y + cell * static_cast<float>(k / 8), cell, cell},
-           engine::Color::srgba_u8(c.r, c.g, c.b, 255), z);
-  }
+engine::Entity mark_image_node(ui::Painter& p, const engine::Handle<engine::Image>& image, ui::Rect rect, std::int32_t z) {
+  engine::ImageNode node;
+  node.image = image;
+  node.image_mode = engine::NodeImageMode::stretch();
+  return p.spawn_node(canvas::Virt::from_rect(rect.x, rect.y, rect.w, rect.h), z).insert(std::move(node)).id();
 }
 
 void send_guild_packet(engine::World& world, std::vector<std::uint8_t> packet) {

@@ -1,13 +1,16 @@
 #include "guild_play/master.hpp"
 
 #include "canvas/canvas.hpp"
+#include "engine/asset/assets.hpp"
 #include "engine/core/time.hpp"
 #include "engine/input/button_input.hpp"
 #include "engine/input/keys.hpp"
 #include "engine/log/log.hpp"
 #include "engine/ui/image_node.hpp"
 #include "engine/ui/interaction.hpp"
+#include "engine/ui/node.hpp"
 #include "guild_play/guild_core.hpp"
+#include "guild_play/guild_window.hpp"
 #include "item_info/game_text.hpp"
 #include "shell/switches.hpp"
 #include "ui/asks.hpp"
@@ -26,52 +29,97 @@
 namespace orv::guild {
 namespace {
 
-constexpr std::string_view kMasterPane = "guildmaster";
 const engine::Color kGold = ui::rgb255(255, 176, 73);
 const engine::Color kLightGrey = ui::rgb255(230, 230, 230);
+const engine::Color kNameText = ui::rgb255(255, 255, 230);
+const ui::Source kTradingLine{10, 5, 180, 7};
+const ui::Source kItemBack{1, 80, 3, 205};
 
 engine::Color palette_colour(std::uint8_t v) {
   const Rgb c = mark_palette()[v % 16];
-  return engine::Color::srgba(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, 1.0f);
+  return ui::rgb255(c.r, c.g, c.b);
 }
 
-// A colour square: the palette colour, or a grey cross on black for colour 0 (transparent).
-void swatch(ui::Painter& p, float x, float y, float s, std::uint8_t v) {
-  p.fill({x - 1, y - 1, s + 2, s + 2}, ui::rgb255(70, 60, 45), 7);
-  p.fill({x, y, s, s}, v == 0 ? engine::colors::black : palette_colour(v), 8);
-  if (v == 0) {
-    p.fill({x + s / 2 - 1, y + 2, 2, s - 4}, ui::rgb255(128, 128, 128), 9);
-    p.fill({x + 2, y + s / 2 - 1, s - 4, 2}, ui::rgb255(128, 128, 128), 9);
+// A colour square: its frame, then the empty-swatch picture on a black backing that
+// colour_swatches turns into the square's colour.
+void draw_swatch(ui::Painter& p, const EmptySwatch* empty, float x, float y, float s, Swatch swatch) {
+  p.image_part("InventoryBox2.OZJ", {x - 1, y - 1, s + 2, s + 2}, {0, 0, s, 32 * s / 30}, 7);
+  engine::Entity e = empty ? mark_image_node(p, empty->image, {x, y, s, s}, 8) : p.fill({x, y, s, s}, engine::colors::black, 8);
+  p.commands.entity(e).insert(swatch, engine::BackgroundColor{engine::colors::black});
+}
+
+void focus_name(engine::World& world) {
+  world.resource_mut<FocusNext>().field = std::pair{std::string(kMasterPane), std::string("name")};
+}
+
+}  // namespace
+
+void draw_master_pane(ui::Painter& p, engine::World& world) {
+  const auto at = world.resource<ui::Panes>().rect_of(kMasterPane);
+  if (!at) return;
+  const float x = at->x0;
+  const Maker& m = world.resource<Maker>();
+  const auto* empty = world.get_resource<EmptySwatch>();
+  p.panel_back({x, 0, 190, 429}, "", std::nullopt);
+  // The dialog's area takes the pointer, so a click on it never reaches the world.
+  p.commands.entity(p.fill({x, 0, 190, 429}, engine::colors::transparent, 5)).insert(engine::Pickable{true, false});
+  p.text(item_info::game_text(180), {x, 15, 190}, kGold, ui::Justify::Centre, 6);
+  if (m.step == 1) {
+    p.plain_text(item_info::game_text(181), {x, 50, 190}, engine::colors::white, ui::Justify::Centre, 6);
+    guild_button(p, game_text_or(1303, "Create"), {x + 41, 100, 108}, {Btn::Kind::Create});
+    exit_button(p, x, kMasterPane);
+    return;
   }
-}
-
-void button(ui::Painter& p, std::string label, ui::At at, Btn::Kind kind) {
-  std::optional<engine::Entity> e = p.text_button(label, at, 7);
-  if (!e) {
-    e = p.fill({at.x, at.y, at.w, 29}, ui::rgb255(60, 45, 25), 7);
-    p.plain_text(label, {at.x, at.y + 9, at.w}, engine::colors::white, ui::Justify::Centre, 8);
-    p.commands.entity(*e).insert(engine::Button{});
+  if (m.step == 2) {
+    p.text(game_text_or(182, "Name"), {x + 10, 66, 40}, kGold, ui::Justify::Left, 6);
+    p.image("newui_guildmakeeditbox.OZT", {x + 45, 60, 108, 23}, 6);
+    const engine::Entity field = p.field_box("name", {x + 50, 66, 100, 14}, 8, false, 7);
+    p.commands.entity(field).insert(engine::TextColor{kNameText});
+    p.image_part("Trading_line.OZJ", {x + 45, 95, 130, 2}, kTradingLine, 7);
+    p.image_part("Trading_line.OZJ", {x + 45, 225, 131, 2}, kTradingLine, 7);
+    p.image_part("Item_Back01.OZJ", {x + 45, 95, 2, 130}, kItemBack, 7);
+    p.image_part("Item_Back01.OZJ", {x + 175, 95, 2, 130}, kItemBack, 7);
+    for (std::uint8_t k = 0; k < 64; ++k)
+      draw_swatch(p, empty, x + 51 + 15.0f * static_cast<float>(k % 8), 101 + 15.0f * static_cast<float>(k / 8), 13,
+                  {Swatch::Kind::Cell, k});
+    const engine::Entity grid = p.fill({x + 50, 100, 120, 120}, engine::colors::transparent, 8);
+    p.commands.entity(grid).insert(engine::Button{}, ui::FingerHolds{});
+    for (std::uint8_t k = 0; k < 16; ++k)
+      draw_swatch(p, empty, x + 16 + 20.0f * static_cast<float>(k % 8), 261 + 20.0f * static_cast<float>(k / 8), 18,
+                  {Swatch::Kind::Palette, k});
+    draw_swatch(p, empty, x + 16, 231, 23, {Swatch::Kind::Current, 0});
+    p.plain_text(item_info::game_text(183), {x + 50, 230, 140}, kLightGrey, ui::Justify::Left, 6);
+    p.plain_text(item_info::game_text(184), {x + 50, 245, 140}, kLightGrey, ui::Justify::Left, 6);
+  } else {
+    if (m.image) {
+      p.image_part("Trading_line.OZJ", {x + 72, 70, 52, 2}, kTradingLine, 7);
+      p.image_part("Trading_line.OZJ", {x + 72, 122, 53, 2}, kTradingLine, 7);
+      p.image_part("Item_Back01.OZJ", {x + 72, 70, 2, 52}, kItemBack, 7);
+      p.image_part("Item_Back01.OZJ", {x + 124, 70, 2, 52}, kItemBack, 7);
+      mark_image_node(p, *m.image, {x + 75, 73, 48, 48}, 7);
+      ORV_LOG(debug, kLog, "guild: mark framed at {},{} size {}, gaps {} {} {} {}", x + 75, 73, 48, 1, 1, 1, 1);
+    }
+    const auto* fields = world.get_resource<ui::Fields>();
+    p.text(fmt::format("{} : {}", game_text_or(182, "Name"), fields ? fields->get(kMasterPane, "name") : std::string_view()),
+           {x, 140, 190}, kGold, ui::Justify::Centre, 6);
   }
-  p.commands.entity(*e).insert(Btn{kind});
+  guild_button(p, game_text_or(1306, "Back"), {x + 15, 379, 64}, {Btn::Kind::Back});
+  guild_button(p, game_text_or(1305, "Next"), {x + 110, 379, 64}, {Btn::Kind::Next});
 }
 
-std::string label_or(std::uint32_t text, std::string_view fallback) {
-  std::string t = item_info::game_text(text);
-  return t.empty() ? std::string(fallback) : t;
+void press_create(engine::World& world) {
+  send_guild_packet(world, {0xC1, 0x04, 0x54, 0x01});
+  world.resource_mut<Maker>().step = 2;
+  focus_name(world);
 }
 
-struct MasterDrawn {
-  bool open = false;
-  float x = 0.0f;
-  Maker maker;
-  friend bool operator==(const MasterDrawn&, const MasterDrawn&) = default;
-};
+void press_back(engine::World& world) {
+  const std::uint8_t step = world.resource<Maker>().step;
+  world.resource_mut<Maker>().step = static_cast<std::uint8_t>(step > 1 ? step - 1 : 1);
+  if (step == 3) focus_name(world);
+}
 
-void set_step(engine::World& world, std::uint8_t step) { world.resource_mut<Maker>().step = step; }
-
-void focus_name(engine::World& world) { world.resource_mut<FocusNext>().field = std::pair{std::string(kMasterPane), std::string("name")}; }
-
-void next(engine::World& world) {
+void press_next(engine::World& world) {
   Maker& maker = world.resource_mut<Maker>();
   const auto* fields = world.get_resource<ui::Fields>();
   const std::string name(fields ? fields->get(kMasterPane, "name") : std::string_view());
@@ -93,81 +141,24 @@ void next(engine::World& world) {
   world.resource_mut<ui::Panes>().close(kMasterPane);
 }
 
-}  // namespace
-
-void draw_master_dialog(engine::World& world) {
-  const auto* panes = world.get_resource<ui::Panes>();
-  const auto at = panes ? panes->rect_of(kMasterPane) : std::nullopt;
-  MasterDrawn now{at.has_value(), at ? at->x0 : 0.0f, world.resource<Maker>()};
-  std::optional<MasterDrawn>& kept = world.local<std::optional<MasterDrawn>>();
-  if (kept == now) return;
-  kept = now;
-  const auto* bold = world.get_resource<canvas::BoldFont>();
-  ui::Painter p = ui::Painter::begin(world, bold ? bold->font : engine::text::kDefaultFont, kMasterPane);
-  if (!now.open) return;
-  const float x = now.x;
-  const Maker& m = now.maker;
-  p.panel_back({x, 0, 190, 429}, "", std::nullopt);
-  // The dialog's area takes the pointer, so a click on it never reaches the world.
-  p.commands.entity(p.fill({x, 0, 190, 429}, engine::colors::transparent, 5)).insert(engine::Pickable{true, false});
-  p.text(item_info::game_text(180), {x, 15, 190}, kGold, ui::Justify::Centre, 6);
-  if (m.step == 1) {
-    p.plain_text(item_info::game_text(181), {x, 50, 190}, engine::colors::white, ui::Justify::Centre, 6);
-    button(p, label_or(1303, "Create"), {x + 41, 100, 108}, Btn::Kind::Create);
-    std::optional<engine::Entity> close = p.image("newui_exit_00.OZT", {x + 13, 392, 36, 29}, 7);
-    if (!close) close = p.fill({x + 13, 392, 36, 29}, ui::rgb255(150, 30, 20), 7);
-    p.commands.entity(*close).insert(engine::Button{}, ui::Close{kMasterPane});
-    return;
+void colour_swatches(engine::World& world) {
+  bool added = false;
+  for ([[maybe_unused]] auto [e, swatch] : world.query<const Swatch>(engine::Added<Swatch>{})) added = true;
+  if (!added && !world.resource_changed<Maker>()) return;
+  const Maker& m = world.resource<Maker>();
+  std::vector<std::tuple<engine::Entity, engine::Color, engine::Color>> writes;
+  for (auto [e, swatch, back, image] : world.query<const Swatch, const engine::BackgroundColor, engine::Maybe<const engine::ImageNode>>()) {
+    const std::uint8_t v = swatch.kind == Swatch::Kind::Cell      ? m.cells[swatch.index % 64]
+                           : swatch.kind == Swatch::Kind::Palette ? swatch.index
+                                                                  : m.colour;
+    const engine::Color background = v != 0 ? palette_colour(v) : engine::colors::black;
+    const engine::Color tint = v != 0 ? engine::colors::transparent : engine::colors::white;
+    if (!(back.color == background) || (image && !(image->color == tint))) writes.emplace_back(e, background, tint);
   }
-  if (m.step == 2) {
-    p.text(label_or(182, "Name"), {x + 10, 66, 40}, kGold, ui::Justify::Left, 6);
-    p.fill({x + 45, 60, 108, 23}, ui::rgb255(20, 20, 20), 6);
-    p.field_box("name", {x + 50, 66, 100, 14}, 8, false, 7);
-    p.fill({x + 45, 95, 132, 2}, ui::rgb255(140, 110, 60), 7);
-    p.fill({x + 45, 225, 132, 2}, ui::rgb255(140, 110, 60), 7);
-    p.fill({x + 45, 95, 2, 130}, ui::rgb255(140, 110, 60), 7);
-    p.fill({x + 175, 95, 2, 130}, ui::rgb255(140, 110, 60), 7);
-    for (std::size_t k = 0; k < 64; ++k)
-      swatch(p, x + 51 + 15.0f * static_cast<float>(k % 8), 101 + 15.0f * static_cast<float>(k / 8), 13, m.cells[k]);
-    const engine::Entity grid = p.fill({x + 50, 100, 120, 120}, engine::colors::transparent, 10);
-    p.commands.entity(grid).insert(engine::Button{}, ui::FingerHolds{});
-    for (std::uint8_t k = 0; k < 16; ++k)
-      swatch(p, x + 16 + 20.0f * static_cast<float>(k % 8), 261 + 20.0f * static_cast<float>(k / 8), 18, k);
-    swatch(p, x + 16, 231, 23, m.colour);
-    p.plain_text(item_info::game_text(183), {x + 50, 230, 140}, kLightGrey, ui::Justify::Left, 6);
-    p.plain_text(item_info::game_text(184), {x + 50, 245, 140}, kLightGrey, ui::Justify::Left, 6);
-  } else {
-    if (m.image) {
-      p.fill({x + 72, 70, 54, 54}, ui::rgb255(140, 110, 60), 6);
-      p.fill({x + 75, 73, 48, 48}, engine::colors::black, 7);
-      draw_mark(p, m.cells, x + 75, 73, 48, 8);
-    }
-    const auto* fields = world.get_resource<ui::Fields>();
-    p.text(fmt::format("{} : {}", label_or(182, "Name"), fields ? fields->get(kMasterPane, "name") : std::string_view()),
-           {x, 140, 190}, kGold, ui::Justify::Centre, 6);
-  }
-  button(p, label_or(1306, "Back"), {x + 15, 379, 64}, Btn::Kind::Back);
-  button(p, label_or(1305, "Next"), {x + 110, 379, 64}, Btn::Kind::Next);
-}
-
-void guild_buttons(engine::World& world) {
-  std::optional<Btn::Kind> pressed;
-  for (auto [e, b, interaction] : world.query<const Btn, const engine::Interaction>(engine::Changed<engine::Interaction>{}))
-    if (interaction == engine::Interaction::Pressed && !pressed) pressed = b.kind;
-  if (!pressed) return;
-  switch (*pressed) {
-    case Btn::Kind::Create:
-      send_guild_packet(world, {0xC1, 0x04, 0x54, 0x01});
-      set_step(world, 2);
-      focus_name(world);
-      break;
-    case Btn::Kind::Back: {
-      const std::uint8_t step = world.resource<Maker>().step;
-      set_step(world, static_cast<std::uint8_t>(step > 1 ? step - 1 : 1));
-      if (step == 3) focus_name(world);
-      break;
-    }
-    case Btn::Kind::Next: next(world); break;
+  for (auto [e, background, tint] : writes) {
+    if (auto* back = world.get_mut<engine::BackgroundColor>(e); back && !(back->color == background)) back->color = background;
+    if (auto* image = world.get<engine::ImageNode>(e); image && !(image->color == tint))
+      world.get_mut<engine::ImageNode>(e)->color = tint;
   }
 }
 
@@ -282,6 +273,11 @@ void demo_maker(engine::World& world) {
   world.resource_mut<ui::Fields>().set(kMasterPane, "name", name);
   world.resource_mut<ui::Panes>().open_right(kMasterPane);
   ORV_LOG(info, kLog, "guild: demo maker {} rows {}", name, fmt::join(numbers, ","));
+}
+
+void make_empty_swatch_picture(engine::World& world) {
+  auto& images = world.init_resource<engine::Assets<engine::Image>>();
+  world.insert_resource(EmptySwatch{images.add(assets::texture_image(empty_swatch_pixels(), pixel_art_sampler()))});
 }
 
 }  // namespace orv::guild

@@ -2,11 +2,14 @@
 
 #include "chat/chat_log.hpp"
 #include "engine/core/time.hpp"
+#include "engine/core/transform.hpp"
 #include "engine/log/log.hpp"
 #include "guild_play/guild_core.hpp"
 #include "item_info/game_text.hpp"
 #include "net/events.hpp"
 #include "net/wire.hpp"
+#include "player_core/gestures.hpp"
+#include "player_core/hero_control.hpp"
 #include "ui/asks.hpp"
 #include "ui/panes.hpp"
 #include "world/world_state.hpp"
@@ -33,12 +36,7 @@ struct News {
     if (auto* log = world.get_resource_mut<chat::ChatLog>()) chat::post_notice(*log, std::move(text), kBlue);
   }
   void ask(std::string_view id, std::int32_t value, std::string text) {
-    ui::Ask a;
-    a.text = std::move(text);
-    a.id = std::string(id);
-    a.value = value;
-    a.two_buttons = true;
-    world.resource_mut<ui::Asks>().queue.push_back(std::move(a));
+    world.resource_mut<ui::Asks>().question(id, value, std::move(text));
   }
   bool pane_open(std::string_view pane) {
     const auto* panes = world.get_resource<ui::Panes>();
@@ -46,6 +44,17 @@ struct News {
   }
   void close(std::string_view pane) {
     if (pane_open(pane)) world.resource_mut<ui::Panes>().close(pane);
+  }
+  // The hero plays a gesture facing where it faces; nothing without a hero.
+  void gesture(std::uint64_t action, std::uint8_t code) {
+    for (auto [e, hero, place] : world.query<const player::Player, const engine::Transform>()) {
+      world.write(chat::Gesture{player::direction_8_of(place.rotation), action, code});
+      return;
+    }
+  }
+  std::uint8_t pose_variant() {
+    for (auto [e, hero] : world.query<const player::Player>()) return hero.class_code;
+    return 0;
   }
   void ask_info(std::uint32_t number) {
     const auto id = static_cast<std::int32_t>(number);
@@ -100,12 +109,58 @@ void members(News& n, std::span<const std::uint8_t> p) {
 
 void info(News& n, std::span<const std::uint8_t> p) {
   const std::uint32_t number = net::le32(p, 4);
-  GuildRecord rec{static_cast<std::int32_t>(number), text_at(p, 17, 8), text_at(p, 9, 8), unpack_mark(p.subspan(25, 32))};
+  GuildRecord rec{static_cast<std::int32_t>(number), text_at(p, 17, 8), text_at(p, 9, 8), unpack_mark(p.subspan(25, 32)), {}};
+  rec.image = mark_image(n.world, rec.mark);
   ORV_LOG(info, kLog, "guild: info {} {} alliance {}", number, rec.name, rec.alliance);
   n.guild.asked.erase(rec.id);
   if (n.guild.hero_in_guild && n.guild.hero_guild_id == rec.id)
     ORV_LOG(info, kLog, "guild: me {} role {}", rec.name, n.guild.hero_status);
   n.guild.guilds[rec.id] = std::move(rec);
+}
+
+void relation_request(News& n, std::uint8_t kind, std::uint8_t type, std::uint16_t index) {
+  ORV_LOG(info, kLog, "guild: relationship request {}/{} from {}", kind, type, index);
+  const Guild& g = n.guild;
+  std::optional<std::int32_t> number;
+  if (index == 512) {
+    if (g.hero_in_guild) number = g.hero_guild_id;
+  } else if (const auto it = g.members.find(index); it != g.members.end()) {
+    number = it->second.guild_id;
+  }
+  std::string name;
+  if (const auto it = number ? g.guilds.find(*number) : g.guilds.end(); it != g.guilds.end()) name = it->second.name;
+  else name = player_name_of(n.world, index);
+  const std::uint32_t t = kind == 1 ? (type == 1 ? 1281 : 1282) : (type == 1 ? 1286 : 1285);
+  const std::uint32_t value = (std::uint32_t{kind} << 24) | (std::uint32_t{type} << 16) | index;
+  n.ask("guild.rel", static_cast<std::int32_t>(value),
+        item_info::game_text_fmt(kind == 1 ? 1280 : 1284, {name}) + "\n" + item_info::game_text(t) + "\n" +
+            item_info::game_text(1283));
+}
+
+void relation_result(News& n, std::uint8_t kind, std::uint8_t type, std::uint8_t result) {
+  ORV_LOG(info, kLog, "guild: relationship result {}/{} = {}", kind, type, result);
+  std::uint32_t text = 1328;
+  switch (result) {
+    case 1: text = 1381 + (kind == 2 ? 2 : 0) + (type == 2 ? 1 : 0); break;
+    case 16: text = 1637; break;
+    case 17: text = 1386; break;
+    case 27: text = 1333; break;
+    case 28: text = 1329; break;
+    case 29: text = 1331; break;
+    case 30: text = 1287; break;
+    case 32: text = 1268; break;
+    default:
+      if (result >= 21 && result <= 26) text = 1229 + result;
+      break;
+  }
+  n.notice(text, result == 1 ? kBlue : kRed);
+  if (result != 1) return;
+  send_guild_packet(n.world, members_request());
+  n.guild.alliance_asked = false;
+  if (n.pane_open("guild") && n.guild.tab == 2) {
+    n.guild.alliance_asked = true;
+    send_guild_packet(n.world, alliance_request());
+  }
 }
 
 void c1(News& n, std::span<const std::uint8_t> p) {
@@ -188,6 +243,7 @@ void c1(News& n, std::span<const std::uint8_t> p) {
         n.chat_line(item_info::game_text_fmt(p[11] == 1 ? 533 : 526, {name}));
         g.war = War{name, 0, 0, p[11] == 1, p[12]};
         g.hostile_name = name;
+        n.gesture(228, 148);
       }
       break;
     case 0x63:
@@ -195,6 +251,10 @@ void c1(News& n, std::span<const std::uint8_t> p) {
         ORV_LOG(info, kLog, "guild: war with {} over ({})", text_at(p, 4, 8), p[3]);
         if (p[3] < 6) n.chat_line(item_info::game_text(527u + p[3]));
         else if (p[3] == 6) n.chat_line(item_info::game_text(480));
+        if (p[3] != 6) {
+          const bool cheer = p[3] >= 1 && p[3] <= 4 && p[3] != 3;
+          n.gesture((cheer ? 207 : 201) + (n.pose_variant() == 3 ? 1 : 0), cheer ? 141 : 137);
+        }
         g.war.reset();
         g.hostile_name.reset();
       }
@@ -210,6 +270,12 @@ void c1(News& n, std::span<const std::uint8_t> p) {
       break;
     case 0x66:
       if (size >= 57) info(n, p);
+      break;
+    case 0xE5:
+      if (size >= 7) relation_request(n, p[3], p[4], net::be_index(p, 5));
+      break;
+    case 0xE6:
+      if (size >= 8) relation_result(n, p[3], p[4], p[5]);
       break;
     case 0xEB:
       if (size >= 5 && p[3] == 1) {
@@ -237,7 +303,9 @@ void c2(News& n, std::span<const std::uint8_t> p) {
         std::vector<AllianceEntry> list;
         for (std::size_t i = 0; i < p[4] && 8 + 41 * (i + 1) <= p.size(); ++i) {
           const std::span<const std::uint8_t> r = p.subspan(8 + 41 * i, 41);
-          list.push_back({unpack_mark(r.subspan(1, 32)), r[0], net::string_from_field(r, 33, 8)});
+          AllianceEntry entry{unpack_mark(r.subspan(1, 32)), {}, r[0], net::string_from_field(r, 33, 8)};
+          entry.image = mark_image(n.world, entry.mark);
+          list.push_back(std::move(entry));
         }
         ORV_LOG(info, kLog, "guild: alliance of {}", list.size());
         n.guild.alliance = std::move(list);

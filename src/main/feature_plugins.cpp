@@ -41,6 +41,7 @@
 #include "paste/paste.hpp"
 #include "pet/pet.hpp"
 #include "player/player_plugin.hpp"
+#include "player_info/player_info_plugin.hpp"
 #include "phone/phone.hpp"
 #include "quality/quality.hpp"
 #include "quest/quest_plugin.hpp"
@@ -119,6 +120,7 @@ void add_feature_plugins(engine::App& app) {
   app.add_plugins(sidebar::SidebarPlugin{});  // 67
   app.add_plugins(paste::PastePlugin{});    // 69
   app.add_plugins(warps::WarpsPlugin{});    // 70
+  app.add_plugins(player_info::PlayerInfoPlugin{});  // 72
   app.add_plugins(duel::DuelPlugin{});      // 73 (the score and result boxes until the duel module is built)
   app.add_plugins(market::MarketPlugin{});  // 77
   app.add_plugins(pad_layout::PadLayoutPlugin{});  // 79

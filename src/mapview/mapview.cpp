@@ -10,6 +10,7 @@
 #include "engine/ui/node.hpp"
 #include "engine/ui/text.hpp"
 #include "item_info/game_text.hpp"
+#include "mapview/party_refresh.hpp"
 #include "menu/menu_options.hpp"
 #include "screen/screen.hpp"
 #include "shell/utf8.hpp"
@@ -106,7 +107,7 @@ void MapViewPlugin::build(engine::App& app) {
   const auto in_world = engine::in_state(screen::Screen::Playing);
   // Early, so the keys it takes from an open map are gone before the game's systems read them.
   app.add_systems(engine::PreUpdate, map_tab_toggle).after(engine::InputSystems{}).after(ui::Grant{}).run_if(in_world);
-  app.add_systems(engine::Update, map_hover_label).run_if(in_world);
+  app.add_systems(engine::Update, {map_hover_label, refresh_party_on_map}).run_if(in_world);
 }
 
 }  // namespace orv::mapview

@@ -254,14 +254,7 @@ void party_messages(engine::World& world) {
     for (std::uint32_t text : out.notices) chat::post_notice(*log, item_info::game_text(text), kPartyRed);
   if (!out.questions.empty()) {
     ui::Asks& asks = world.resource_mut<ui::Asks>();
-    for (auto& q : out.questions) {
-      ui::Ask ask;
-      ask.text = std::move(q.text);
-      ask.id = "party";
-      ask.value = q.index;
-      ask.two_buttons = true;
-      asks.queue.push_back(std::move(ask));
-    }
+    for (auto& q : out.questions) asks.question("party", q.index, std::move(q.text));
   }
 }
 

@@ -11,6 +11,7 @@
 #include "engine/ui/interaction.hpp"
 #include "engine/ui/node.hpp"
 #include "engine/ui/text.hpp"
+#include "hud_core/pet_panel_edge.hpp"
 #include "party/party.hpp"
 #include "party_play/components.hpp"
 #include "party_play/hero.hpp"
@@ -202,6 +203,22 @@ float list_edge(float width, std::size_t members, const std::vector<BlockRect>& 
   return edge;
 }
 
+PhonePlacement phone_list_placement(const ui::WindowMetrics& window, const ui::PlacementEnv& env,
+                                    const chat::CoveredRects& keys, std::size_t members) {
+  const float h_units = 24.0f * static_cast<float>(std::max<std::size_t>(members, 1)) - 1.0f;
+  const ui::CanvasPlacement fit = ui::ui_canvas_fit(window, env);
+  float k = fit.scale;
+  if (ui::small_touch(window, env)) {
+    const float v = fit.scale * 220.0f + fit.x - ui::inset_offset(env).top - 6.0f;
+    k = std::min(1.6f, std::max(1.0f, std::min(v / 207.0f, (v - 48.0f) / 171.0f)));
+    if (env.upright_on && !env.upright_wide) k *= 1.5f;
+  }
+  // Under the fan key (the third key), above the chat key (the second).
+  const float l = keys.fan_key.x0, t = keys.fan_key.y1 + 8.0f, y = keys.chat_key.y0;
+  const float scale = std::max(0.5f, std::min(k, (y - 8.0f - t) / h_units));
+  return {std::round(l), std::round(t), scale};
+}
+
 void place_party_list(engine::World& world) {
   std::vector<engine::Entity> roots;
   for (auto [e, list] : world.query<const List>()) roots.push_back(e);
@@ -219,9 +236,22 @@ void place_party_list(engine::World& world) {
     for (const ui::PaneEntry& p : panes->entries)
       if (p.name != "sidebar xp" && p.name != "sidebar target") rects.push_back({p.rect.x0, p.rect.y0, p.rect.x1, p.rect.y1});
   const float edge = list_edge(width, n, rects);
-  const float s = fit.scale;
-  const float left = std::round(fit.x + (edge - 79.0f) * s);
-  const float top = std::round(fit.y + 14.0f * s);
+  float s = fit.scale;
+  float left = std::round(fit.x + (edge - 79.0f) * s);
+  float top = std::round(fit.y + 14.0f * s);
+  const bool phone = shell::switch_present("ORV_PHONE");
+  if (phone)
+    if (const auto window = ui::primary_window_metrics(world)) {
+      const ui::PlacementEnv env = ui::placement_env();
+      chat::CoverInputs cover;
+      if (open) cover.docked_edge = windows::docked_windows_edge(*open);
+      cover.panes = world.get_resource<ui::Panes>();
+      cover.pet_panel = hud::pet_panel_bottom();
+      const PhonePlacement placed = phone_list_placement(*window, env, chat::covered_rects(*window, env, cover), n);
+      left = placed.left;
+      top = placed.top;
+      s = placed.scale;
+    }
   const engine::Val l = engine::Val::px(left), t = engine::Val::px(top), w = engine::Val::px(kCardW * s),
                     h = engine::Val::px(total * s);
   const engine::Node& held = *world.get<engine::Node>(roots.front());
@@ -243,7 +273,7 @@ void place_party_list(engine::World& world) {
   const Logged now{static_cast<int>(left), static_cast<int>(top), static_cast<int>(std::lround(100.0f * s)), true};
   if (!logged.any || now.left != logged.left || now.top != logged.top || now.scale != logged.scale) {
     logged = now;
-    ORV_LOG(info, kLog, "party: list at {},{} px, {:.2f} px a unit", now.left, now.top, s);
+    ORV_LOG(info, kLog, "party: list at {},{} px, {:.2f} px a unit{}", now.left, now.top, s, phone ? ", under the keys" : "");
   }
 }
 

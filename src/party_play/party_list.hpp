@@ -1,7 +1,9 @@
 #pragma once
 // The party list: one small card per member at the top of the screen, left of the windows, as
 // retained nodes rebuilt whole when what a card shows changes; its placement, hover and taps.
+#include "chat/covered_areas.hpp"
 #include "engine/core/world.hpp"
+#include "ui/canvas_placement.hpp"
 
 #include <cstdint>
 #include <string>
@@ -32,6 +34,14 @@ struct BlockRect {
   float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
 };
 float list_edge(float width, std::size_t members, const std::vector<BlockRect>& rects);
+
+// The phone layout's placement: under the fan key, above the chat key, shrunk to the free height
+// (a unit at least 0.5 pixels); left and top in window pixels, rounded.
+struct PhonePlacement {
+  float left = 0, top = 0, scale = 1;
+};
+PhonePlacement phone_list_placement(const ui::WindowMetrics& window, const ui::PlacementEnv& env,
+                                    const chat::CoveredRects& keys, std::size_t members);
 
 void build_party_list(engine::World& world);
 void place_party_list(engine::World& world);

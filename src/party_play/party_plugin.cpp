@@ -6,6 +6,7 @@
 #include "party_play/messages.hpp"
 #include "party_play/party_list.hpp"
 #include "party_play/requests.hpp"
+#include "party_play/rules_help.hpp"
 #include "party_play/settings.hpp"
 #include "party_play/windows.hpp"
 #include "screen/screen.hpp"
@@ -30,7 +31,7 @@ void PartyPlugin::build(engine::App& app) {
   app.init_resource<ui::Asks>();
   app.add_systems(engine::Update, {load_party_settings, party_messages, party_key, party_social, party_answer, party_kick,
                                    rule_buttons, new_party_rules, draw_party_window, draw_party_rules, build_party_list,
-                                   party_list_pointer, party_invite_hook, party_leave_hook, fake_party_hook})
+                                   party_list_pointer, party_rules_help, party_invite_hook, party_leave_hook, fake_party_hook})
       .chain()
       .run_if(engine::in_state(screen::Screen::World));
   app.add_systems(engine::PostUpdate, {party_head_bars, place_party_list})

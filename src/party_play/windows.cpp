@@ -11,6 +11,7 @@
 #include "ui/art.hpp"
 #include "ui/components.hpp"
 #include "ui/painter.hpp"
+#include "ui/pane_redraw.hpp"
 #include "ui/panes.hpp"
 
 #include <fmt/format.h>
@@ -140,7 +141,7 @@ std::uint32_t life_fill_width(std::uint32_t life, std::uint32_t max_life) {
 }
 
 void draw_party_window(engine::World& world) {
-  if (!world.resource_changed<ui::Panes>() && !world.resource_changed<Party>()) return;
+  if (!ui::panes_moved(world, {"party"}, world.local<ui::DrawnPanes>()) && !world.resource_changed<Party>()) return;
   ui::Painter p = ui::Painter::begin(world, bold_font(world), "party");
   const auto at = world.resource<ui::Panes>().rect_of("party");
   if (!at) return;

@@ -226,6 +226,8 @@ void handle_world_click(engine::World& world) {
     ORV_LOG(info, "orv_client::player", "player: click blocked by UI at {:.0f},{:.0f} (ORV {:.0f},{:.0f})", cursor.logical.x,
             cursor.logical.y, cursor.canvas.x, cursor.canvas.y);
     blocked_press = true;
+    // Held on over the ground a closing window leaves, it must not steer a walk: taken until let go.
+    press.taken = true;
   }
   if ((keys.just_pressed(KeyCode::Escape) || hero.dead || blocked_press) && queue.intent) {
     ORV_LOG(info, "orv_client::player", "player: queued click {} cleared", intent_text(queue.intent));

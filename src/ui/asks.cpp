@@ -50,6 +50,10 @@ void text_button(Painter& p, std::string_view label, float x, float by, std::uin
 
 void Asks::tell(std::string text) { queue.push_back(Ask{std::move(text), std::nullopt, {}, std::nullopt, std::nullopt, 0, false}); }
 
+void Asks::question(std::string_view id, std::int32_t value, std::string text) {
+  queue.push_back(Ask{std::move(text), std::nullopt, std::string(id), std::nullopt, std::nullopt, value, true});
+}
+
 void Asks::answer(engine::World& world, std::uint8_t button) {
   if (queue.empty()) return;
   const Ask front = std::move(queue.front());

@@ -53,6 +53,8 @@ struct Asks {
 
   // A box that only shows `text`: OK alone, no id, value 0.
   void tell(std::string text);
+  // A question with OK and Cancel whose Answer carries `id` and `value`.
+  void question(std::string_view id, std::int32_t value, std::string text);
   // Removes the front question and sends its Answer when it has an id. The caller took Asks
   // mutably, which marks it changed and redraws the box.
   void answer(engine::World& world, std::uint8_t button);

@@ -89,6 +89,7 @@ struct DemoRun {
   std::uint16_t world_offset = 0;  // the chat-room server's port less 55980
   // Wren's chat room stays away unless a test asks for it: it takes the keyboard for its line.
   std::vector<std::string> server_args{"--demo-room-after", "100000"};
+  std::uint16_t front_port = 0;  // the web front's stand-in
 
   ~DemoRun() {
     if (client) (void)client->kill();
@@ -221,6 +222,8 @@ struct DemoRun {
     run.world_offset = static_cast<std::uint16_t>(std::atoi(line.c_str() + chat + 5) - 55980);
     run.port = static_cast<std::uint16_t>(run.port - run.world_offset);
   }
+  if (const auto front = line.find("front="); front != std::string::npos)
+    run.front_port = static_cast<std::uint16_t>(std::atoi(line.c_str() + front + 6));
   return ::testing::AssertionSuccess();
 }
 
@@ -250,6 +253,7 @@ struct DemoRun {
                                                 {"ORV_ACTORS_DUMP", run.dump.string()}},
                                                "Aldric");
   spawn.extra_env.push_back({"ORV_WORLD", std::to_string(run.world_offset)});
+  if (run.front_port != 0) spawn.extra_env.push_back({"ORV_FRONT", "127.0.0.1:" + std::to_string(run.front_port)});
   spawn.extra_env.insert(spawn.extra_env.end(), more.begin(), more.end());
   auto child = engine::os::spawn({ORV_CLIENT_PATH}, spawn);
   if (!child.ok()) return ::testing::AssertionFailure() << child.error;
@@ -429,19 +433,40 @@ TEST(DemoWorld, TheChatWindowFillsWithTheBotsLinesAndKeepsThemAcrossARestart) {
   fs::remove_all(run.home);
 }
 
-// The party and the guild in the demo: the hero invites the nearest player, the bot, who
-// accepts, and his card and the bar over his head show; the public line "/guildmaster" opens the
-// guild master's dialog.
-TEST(DemoWorld, TheBotJoinsTheHerosPartyAndTheGuildMasterAnswers) {
+// The party, the guild and the player card in the demo: the hero invites the nearest player, the
+// bot, who accepts, and his party card and the bar over his head show; his player card opens with
+// the public profile and gear the demo's web front holds; the public line "/guildmaster" opens the
+// guild master's dialog, where a guild is made.
+TEST(DemoWorld, TheBotJoinsTheHerosPartyHisCardOpensAndAGuildIsMade) {
   DemoRun run;
-  ASSERT_TRUE(start_demo(run, {{"ORV_PARTY_INVITE", "3"}}));
+  ASSERT_TRUE(start_demo(run, {{"ORV_PARTY_INVITE", "3"}, {"ORV_PLAYER_CARD", "Wren,gear"}}));
   ASSERT_TRUE(run.printed("world: loading screen lifted", 240s)) << run.log.log;
   ASSERT_TRUE(run.printed("party: invite 310")) << run.log.log;
   ASSERT_TRUE(run.printed("party: list 2 [Aldric, Wren]")) << run.log.log;
   ASSERT_TRUE(run.printed("party: health [Aldric=")) << run.log.log;
   ASSERT_TRUE(run.printed("party: list 2 cards [Aldric, Wren]")) << run.log.log;
+  ASSERT_TRUE(run.printed("player_info: Wren public: profile true, equipment true (3 worn)")) << run.log.log;
+  ASSERT_TRUE(run.printed("player_info: equipment list of Wren drawn, 3 rows")) << run.log.log;
+  ASSERT_TRUE(shot(run, "demo-bot-card"));
   run.input("key Enter\ntype /guildmaster\nkey Enter\n");
   ASSERT_TRUE(run.printed("guild: master dialog")) << run.log.log;
+  // Create, the name, one red cell, Next to the confirmation, Next to send: the demo makes the guild.
+  const auto click = [&](int x, int y) {
+    run.input("cursor " + std::to_string(x) + " " + std::to_string(y) + "\npress left\n");
+    std::this_thread::sleep_for(300ms);
+    run.input("release left\n");
+    std::this_thread::sleep_for(400ms);
+  };
+  std::this_thread::sleep_for(1s);
+  click(545, 114);
+  run.input("type Oaks\n");
+  std::this_thread::sleep_for(500ms);
+  click(545, 270);
+  click(507, 107);
+  click(592, 393);
+  click(592, 393);
+  ASSERT_TRUE(run.printed("guild: creating Oaks")) << run.log.log;
+  ASSERT_TRUE(run.printed("guild: me Oaks role 128")) << run.log.log;
   EXPECT_TRUE(run.stop_client()) << run.log.log;
   fs::remove_all(run.home);
 }

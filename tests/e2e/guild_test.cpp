@@ -64,20 +64,32 @@ TEST(Guild, AGuildIsMadeWithItsMarkAndItsWindowShowsIt) {
   orv::e2e::send_input(w.input, "cursor 300 300\nkey KeyG\n");
   EXPECT_TRUE(orv::e2e::wait_recorded(w.record, "c10352")) << w.client.log;
   std::this_thread::sleep_for(1s);
+  click(w, 480, 79);  // the guild page's tab: the window opens on the member list
   ASSERT_TRUE(orv::e2e::take_shot(w, "guild-window"));
+  // The window closed, the mark stands on the hero's back.
+  ASSERT_TRUE(orv::e2e::printed(w, "guild: mark of guild 7 drawn on us"));
+  orv::e2e::send_input(w.input, "key KeyG\n");
+  std::this_thread::sleep_for(1s);
+  click(w, 320, 110);  // away from the camera: the hero's back, and the mark on it, come into view
+  ASSERT_TRUE(orv::e2e::printed(w, "player: click at screen 320,110"));
+  std::this_thread::sleep_for(3s);
+  ASSERT_TRUE(orv::e2e::take_shot(w, "guild-mark-on-hero"));
   EXPECT_TRUE(orv::e2e::stops_cleanly(w));
 
   const auto editor = orv::e2e::read_picture(w.shots / "guild-editor.png");
   const auto confirm = orv::e2e::read_picture(w.shots / "guild-confirm.png");
   const auto window = orv::e2e::read_picture(w.shots / "guild-window.png");
-  ASSERT_TRUE(editor && confirm && window);
+  const auto on_hero = orv::e2e::read_picture(w.shots / "guild-mark-on-hero.png");
+  ASSERT_TRUE(editor && confirm && window && on_hero);
+  orv::e2e::keep_picture(w.shots / "guild-mark-on-hero.png", "guild-mark-on-hero.png");
   orv::e2e::keep_picture(w.shots / "guild-editor.png", "guild-editor.png");
   orv::e2e::keep_picture(w.shots / "guild-window.png", "guild-window.png");
   // Four painted 13-unit cells and the 23-unit current colour are red in the editor; the
-  // confirmation and the window show the 48-unit mark, four of its 64 cells red.
+  // confirmation shows the 48-unit mark and the window's guild page the 39-unit one, four of its
+  // 64 cells red.
   EXPECT_GE(red_pixels(*editor, 500, 100, 620, 220), 4 * 12 * 12) << "the painted cells";
   EXPECT_GE(red_pixels(*confirm, 525, 73, 573, 121), 4 * 30);
-  EXPECT_GE(red_pixels(*window, 467, 42, 515, 90), 4 * 30);
+  EXPECT_GE(red_pixels(*window, 524, 106, 563, 145), 4 * 16) << "the 39-unit mark of the guild page";
   fs::remove_all(w.home);
 }
 

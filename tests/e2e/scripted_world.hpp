@@ -40,6 +40,7 @@ struct WorldOptions {
   // A chat-room server on a free port, which the client reaches through the world offset: the chat
   // rooms are on 55980 plus the offset, and the offset moves the connect port along with them.
   bool chat_rooms = false;
+  bool front = false;                   // the server's web front stand-in, ORV_FRONT pointing at it
 };
 
 // A test's run: its folders (under home), the server, the client and what it printed. Members
@@ -73,6 +74,10 @@ inline ::testing::AssertionResult start_world_run(ScriptedWorld& world, const Wo
   std::vector<std::string> args{"--account", "tester:secret", "--character", options.character, "--spawn",
                                 "128,120,0", "--timeout", "900", "--record", world.record.string(),
                                 "--gate", world.gate.string()};
+  if (options.front) {
+    args.push_back("--front-port");
+    args.push_back("0");
+  }
   if (!options.script.empty()) {
     args.push_back("--script");
     args.push_back(net::testing::source_dir() + "/tools/test-server/scripts/" + options.script);
@@ -100,6 +105,10 @@ inline ::testing::AssertionResult start_world_run(ScriptedWorld& world, const Wo
     if (name == "ORV_SIZE") value = options.size;
   if (options.input) spawn.extra_env.push_back({"ORV_INPUT_FILE", world.input.string()});
   if (options.shots) spawn.extra_env.push_back({"ORV_SHOTS", world.shots.string()});
+  if (options.front) {
+    if (world.server->front_port == 0) return ::testing::AssertionFailure() << "the test server's front did not start";
+    spawn.extra_env.push_back({"ORV_FRONT", "127.0.0.1:" + std::to_string(world.server->front_port)});
+  }
   spawn.extra_env.insert(spawn.extra_env.end(), options.env.begin(), options.env.end());
   auto child = engine::os::spawn({ORV_CLIENT_PATH}, spawn);
   if (!child.ok()) return ::testing::AssertionFailure() << child.error;

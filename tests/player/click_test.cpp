@@ -9,6 +9,7 @@
 #include "player_core/path_areas.hpp"
 #include "support/log_capture.hpp"
 #include "windows_core/open.hpp"
+#include "windows_core/pointer_over_ui.hpp"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +51,26 @@ TEST(HeroClick, APressHeldIntoTheWorldWaitsForItsRelease) {
   app.left(ButtonState::Pressed);
   app.frame();
   EXPECT_EQ(app.player().goal, (Tile{136, 120}));
+}
+
+// A press on a button that closes its window (a dialog's Next) is held on over the ground the
+// window leaves: it walks nowhere until it is let go.
+TEST(HeroClick, APressThatBeganOnTheInterfaceNeverWalks) {
+  HeroApp app;
+  app.camera_over({13650.0f, 12050.0f});
+  app.frame();
+  app.world().insert_resource(orv::windows::PointerOverUi{true});
+  app.left(ButtonState::Pressed);
+  app.frame();
+  app.world().insert_resource(orv::windows::PointerOverUi{false});
+  app.frame();
+  app.frame();
+  EXPECT_FALSE(app.player().goal.has_value()) << "the held press steers no walk";
+  app.left(ButtonState::Released);
+  app.frame();
+  app.left(ButtonState::Pressed);
+  app.frame();
+  EXPECT_EQ(app.player().goal, (Tile{136, 120})) << "the next press walks";
 }
 
 TEST(HeroClick, ShiftOrAltClickOnTheGroundDoesNotWalk) {

@@ -2,9 +2,11 @@
 (plain HTTP: the client sends its purge-list and report requests over plain HTTP only to this
 computer). GET /chat-purge answers the text of the purge file (re-read on each request; no file
 answers an empty list); POST /report appends the body to the report file and answers 201; any
-other request gets 404."""
+other request gets 404; the player card's paths are front_cards.py's."""
 import http.server
 import threading
+
+import front_cards
 
 
 def start_front(host, port, purge_file=None, report_file=None, log=print):
@@ -17,6 +19,9 @@ def start_front(host, port, purge_file=None, report_file=None, log=print):
             self.wfile.write(body)
 
         def do_GET(self):
+            card = front_cards.answer_get(self.path)
+            if card is not None:
+                return self.answer(*card)
             if self.path != "/chat-purge":
                 return self.answer(404)
             text = b""
@@ -32,6 +37,9 @@ def start_front(host, port, purge_file=None, report_file=None, log=print):
         def do_POST(self):
             length = int(self.headers.get("Content-Length") or 0)
             body = self.rfile.read(length)
+            card = front_cards.answer_post(self.path, body)
+            if card is not None:
+                return self.answer(*card)
             if self.path != "/report":
                 return self.answer(404)
             if report_file:

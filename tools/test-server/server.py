@@ -20,6 +20,7 @@ import demo
 import letterbox
 import orvproto
 import script as scripting
+import front_cards
 from front import start_front
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -600,6 +601,8 @@ def main(argv=None):
     chat_port = chat.port if chat else 0
     front = None
     if args.front_port >= 0:
+        front_cards.RECORD = args.record
+        front_cards.ACCOUNTS = dict(a.split(":", 1) for a in args.account if ":" in a)
         front = start_front(args.host, args.front_port, args.purge_file, args.report_file, log)
     front_ready = f" front={front.server_address[1]}" if front else ""
     print(f"ready connect={connect.getsockname()[1]} game={args.game_port} chat={chat_port}{front_ready}", flush=True)

@@ -81,8 +81,9 @@ std::uint8_t horn_variant_of(const player::Player* hero, const actors::Actor* ac
   return 0;
 }
 
-// Least form: the actor record has no listed flag yet (the guild module is to set it); every
-// actor counts as listed.
+// The only flag the guild sets on an actor is the war's rival flag (Actor::rival); read as the
+// listed flag it would leave every monster out of the storm outside a ball-game war, so an actor
+// counts as listed while it is in the registry, as every actor the query meets is.
 bool storm_actor_listed(const actors::Actor&) { return true; }
 
 }  // namespace

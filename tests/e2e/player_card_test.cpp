@@ -1,0 +1,92 @@
+// The player card on the real program, against the test server and its web front stand-in:
+// Rowan's card opens beside the hero with what he made public (class, level, gear, showcase);
+// the commend menu reads his kudos and gives one, sent over the loopback front only; the gear
+// view lists his worn items. And a duel asked from his card: the server takes it, the score
+// window follows the fight to 3 : 1, and the result box ends it.
+#include "scripted_world.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+namespace card_e2e {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// Whether the record file came to hold a line starting with `prefix`.
+bool wait_record_line(const fs::path& record, const std::string& prefix) {
+  for (int i = 0; i < 300; ++i) {
+    std::ifstream in(record);
+    for (std::string line; std::getline(in, line);)
+      if (line.rfind(prefix, 0) == 0) return true;
+    std::this_thread::sleep_for(100ms);
+  }
+  return false;
+}
+
+TEST(PlayerCard, RowansCardShowsHisGearAndTakesKudosOverTheLocalFront) {
+  orv::e2e::ScriptedWorld w;
+  ASSERT_TRUE(orv::e2e::start_world(
+      w, "card", {.script = "player_card.script",
+                  .env = {{"ORV_PLAYER_CARD", "rowan,commend"}, {"ORV_PLAYER_KUDOS", "helpful"}},
+                  .front = true}));
+  ASSERT_TRUE(orv::e2e::enter_world(w));
+  orv::e2e::open_gate(w.gate, "appear");
+  ASSERT_TRUE(orv::e2e::printed(w, "player_info: ORV_PLAYER_CARD opens Rowan"));
+  ASSERT_TRUE(orv::e2e::printed(w, "player_info: card of Rowan ("));
+  ASSERT_TRUE(orv::e2e::printed(w, "player_info: Rowan public: profile true, equipment true (3 worn), stall 4"));
+  ASSERT_TRUE(orv::e2e::printed(w, "lookup: 8 commands on Rowan"));
+  ASSERT_TRUE(orv::e2e::printed(w, "player_info: ORV_PLAYER_CARD presses Commend"));
+  ASSERT_TRUE(orv::e2e::printed(w, "lookup: kudos of Rowan: helpful 0"));
+  ASSERT_TRUE(orv::e2e::printed(w, "player_info: ORV_PLAYER_KUDOS picks helpful"));
+  EXPECT_TRUE(wait_record_line(w.record, "front POST /kudos tester 50x Rowan helpful"));
+  ASSERT_TRUE(orv::e2e::printed(w, "lookup: kudos of Rowan: helpful 1"));
+  std::this_thread::sleep_for(1s);
+  ASSERT_TRUE(orv::e2e::take_shot(w, "player-card-commend"));
+  // The card's Equipment button: the public group's first, at y 274 of the card opened at (130, 50).
+  orv::e2e::click_at(w, 130 + 21 + 48, 50 + 274 + 14);
+  ASSERT_TRUE(orv::e2e::printed(w, "player_info: Gear pressed on Rowan"));
+  ASSERT_TRUE(orv::e2e::printed(w, "player_info: equipment list of Rowan drawn, 3 rows"));
+  std::this_thread::sleep_for(1s);
+  ASSERT_TRUE(orv::e2e::take_shot(w, "player-card-gear"));
+  EXPECT_TRUE(orv::e2e::stops_cleanly(w));
+  EXPECT_EQ(w.client.log.find("secret"), std::string::npos) << "the password never reaches the log";
+  orv::e2e::keep_picture(w.shots / "player-card-commend.png", "player-card-commend.png");
+  orv::e2e::keep_picture(w.shots / "player-card-gear.png", "player-card-gear.png");
+  fs::remove_all(w.home);
+}
+
+TEST(PlayerCard, ADuelAskedFromTheCardIsFoughtToItsScoreAndEnded) {
+  orv::e2e::ScriptedWorld w;
+  ASSERT_TRUE(orv::e2e::start_world(w, "duel", {.script = "player_card.script",
+                                                .env = {{"ORV_PLAYER_CARD", "Rowan,duel"}},
+                                                .character = "Hero:0:50",
+                                                .front = true}));
+  ASSERT_TRUE(orv::e2e::enter_world(w));
+  orv::e2e::open_gate(w.gate, "appear");
+  ASSERT_TRUE(orv::e2e::printed(w, "player_info: ORV_PLAYER_CARD presses Cmd(10)"));
+  ASSERT_TRUE(orv::e2e::printed(w, "lookup: "));
+  // C3 10 AA 01: the challenge to index 260 named Rowan.
+  EXPECT_TRUE(orv::e2e::wait_recorded(w.record, "c310aa010104" "526f77616e0000000000"))
+      << testing::PrintToString(orv::e2e::recorded_game_packets(w.record, "c310aa"));
+  ASSERT_TRUE(orv::e2e::printed(w, "duel: on with Rowan (260)"));
+  ASSERT_TRUE(orv::e2e::printed(w, "duel: score Hero 3 - 1 Rowan"));
+  std::this_thread::sleep_for(1s);
+  ASSERT_TRUE(orv::e2e::take_shot(w, "duel-score"));
+  orv::e2e::open_gate(w.gate, "result");
+  ASSERT_TRUE(orv::e2e::printed(w, "duel: finished, Hero won against Rowan (3 - 1)"));
+  std::this_thread::sleep_for(1s);
+  ASSERT_TRUE(orv::e2e::take_shot(w, "duel-result"));
+  orv::e2e::send_input(w.input, "key Enter\n");
+  EXPECT_TRUE(orv::e2e::stops_cleanly(w));
+  orv::e2e::keep_picture(w.shots / "duel-score.png", "duel-score.png");
+  orv::e2e::keep_picture(w.shots / "duel-result.png", "duel-result.png");
+  fs::remove_all(w.home);
+}
+
+}  // namespace card_e2e
