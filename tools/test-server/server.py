@@ -337,7 +337,7 @@ class GameSession:
             if picked is None:
                 return
             self.send(demo.pick_answer(picked))
-            self.demo = demo.World(send=self.send, log=log, character=picked)
+            self.demo = demo.World(send=self.send, log=log, character=picked, rng=demo.dice(self.args.seed))
             self.demo.enter()
             return
         x, y, map_number = self.args.spawn
@@ -452,6 +452,8 @@ def parse_args(argv):
     p.add_argument("--timeout", type=float, default=120.0, help="stop after this many seconds")
     p.add_argument("--demo", action="store_true",
                    help="play the demo world (demo/) instead of a script once a character is picked")
+    p.add_argument("--seed", type=int, default=None,
+                   help="the demo world's dice: the same choices every run (tests); default a fresh draw")
     args = p.parse_args(argv)
     args.account = args.account or ([] if args.account_stdin else ["tester:secret"])
     args.character = args.character or ["Hero:0:10"]

@@ -48,7 +48,10 @@ def walk(world, b, goal):
 
 
 def spared(world, m):
-    return not m.alive or m.chasing or world.distance_to_hero(m.tile) < rules.BOT_SPARES_NEAR_HERO
+    # A demo rule: the den nearest the entry is the hero's, so its monster is always there for a
+    # newcomer (and for the end-to-end test that fights it); the bot hunts the others.
+    return not m.alive or m.chasing or m.den == rules.DENS[rules.HEROS_DEN][1] or \
+        world.distance_to_hero(m.tile) < rules.BOT_SPARES_NEAR_HERO
 
 
 def hunt(world, b):
@@ -80,7 +83,9 @@ def tick(world):
         quarry = [m for m in world.monsters.values() if not spared(world, m)]
         if quarry:
             b.prey = min(quarry, key=lambda m: (max(abs(m.x - b.x), abs(m.y - b.y)), m.index)).index
-            b.path = []
+            if b.path:  # the round broken off: the client stops it here too
+                b.path = []
+                world.send(packets.walk(rules.BOT_INDEX, b.x, b.y, b.x, b.y))
         else:
             b.next_hunt = world.now + world.rng.uniform(*rules.BOT_HUNT_EVERY)
     if b.prey is not None:

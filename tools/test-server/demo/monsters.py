@@ -94,14 +94,32 @@ def beside_hero(world, m):
     return min(options, key=lambda t: (max(abs(t[0] - m.x), abs(t[1] - m.y)), t))
 
 
+def halt(world, m):
+    """Stops the monster on the tile it has reached. A walk broken off is ended on the client too,
+    with a walk to that tile: else the client draws it walking on to the old goal, a tile or two
+    from where the server has it, and striking the hero from there."""
+    if m.path:
+        world.send(packets.walk(m.index, m.x, m.y, m.x, m.y))
+    m.path, m.goal = [], None
+
+
+def within_leash(world, m):
+    """Whether the hero stands, alive, near enough the monster's den to be gone for."""
+    h = world.hero
+    return not h.dead and max(abs(h.x - m.den[0]), abs(h.y - m.den[1])) <= rules.LEASH_RADIUS
+
+
+def notices(world, m):
+    return within_leash(world, m) and world.distance_to_hero(m.tile) <= rules.NOTICE_RADIUS
+
+
 def within_area(tile):
     return math.hypot(tile[0] - rules.ENTRY[0], tile[1] - rules.ENTRY[1]) <= rules.AREA_RADIUS
 
 
 def think(world, m):
     h = world.hero
-    near_den = max(abs(h.x - m.den[0]), abs(h.y - m.den[1])) <= rules.LEASH_RADIUS
-    if not h.dead and near_den and (m.chasing or world.distance_to_hero(m.tile) <= rules.NOTICE_RADIUS):
+    if within_leash(world, m) and (m.chasing or notices(world, m)):
         if not m.chasing:
             world.log(f"demo: monster {m.index} goes for {h.name}")
         m.chasing = True
@@ -110,7 +128,7 @@ def think(world, m):
             if within_area(goal):
                 walk_to(world, m, goal)
         else:
-            m.path, m.goal = [], None
+            halt(world, m)
         m.next_think = world.now + 0.5
         return
     if m.chasing:
@@ -160,7 +178,8 @@ def tick(world):
                 world.send(packets.out_of_view([m.index]))
             continue
         advance(world, m)
-        if world.now >= m.next_think:
+        # A hero who comes near is noticed at once, not only at the monster's next wander.
+        if world.now >= m.next_think or (not m.chasing and notices(world, m)):
             think(world, m)
         strike(world, m)
     for index, when in list(world.respawns.items()):

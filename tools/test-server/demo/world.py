@@ -13,6 +13,12 @@ from dataclasses import dataclass, field
 from . import bag, bot, combat, drops, guild, hero, market, monsters, npcs, packets, party, progress, rules, skills, stalls, trade
 
 
+def dice(seed=None):
+    """The world's random choices (where monsters wander, drops, the bot's round and lines): the
+    same ones each run for a seed, as a test wants; fresh ones without, as scripts/run plays."""
+    return random.Random(seed)
+
+
 @dataclass
 class World:
     send: object                       # send(packet): one server packet to the client
