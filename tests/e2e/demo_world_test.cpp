@@ -3,9 +3,10 @@
 // makes the same choices each run) and the demo data (orv-fixtures --demo), played through
 // scripted input. The hero walks to a monster, fights the one that comes until it falls, takes
 // the potion it leaves, drinks a potion (the life orb rises), buys a sword from the merchant and
-// sells it back, and reads the bot's whisper, then whispers back and reads the answer. Each step
-// is checked on the packets the server recorded and on what the client shows: the actors dump,
-// its inventory lines and the HUD's orb. A sanitized client drawing in software on a loaded
+// sells it back, and reads the bot's whisper, then whispers back and reads the answer with the
+// ale that comes with it on the buff row. Each step is checked on the packets the server
+// recorded and on what the client shows: the actors dump, its inventory lines, the HUD's orb and
+// its buff row. A sanitized client drawing in software on a loaded
 // machine is slow: every wait is for an event (a log line, a packet, the dump) with a generous
 // limit, and walks and clicks are made again as a player would make them.
 #include "engine/os/process.hpp"
@@ -108,6 +109,7 @@ struct DemoRun {
   std::uint16_t port = 0;
 
   ~DemoRun() {
+    if (::testing::Test::HasFailure()) std::fprintf(stderr, "the client's log:\n%s\n", log.log.c_str());
     if (client) (void)client->kill();
     if (server) server->close_stdin();  // the demo server stops once its standard input closes
   }
@@ -175,9 +177,16 @@ struct DemoRun {
         60s);
   }
 
-  // The first "player: click at screen" line of the log from `from` on, waited for a while.
+  // The first "player: click at screen" line of the log from `from` on, waited for a while;
+  // nothing when the click went to a window instead.
   std::string click_after(std::size_t from) {
-    const std::size_t at = printed_after("player: click at screen", from, 30s);
+    std::size_t at = npos;
+    wait_until(
+        [&] {
+          at = log.log.find("player: click at screen", from);
+          return at != npos || log.log.find("player: click blocked by UI", from) != npos;
+        },
+        30s);
     return at == npos ? std::string() : log.log.substr(at, log.log.find('\n', at) - at);
   }
 
@@ -200,8 +209,23 @@ struct DemoRun {
     const std::string click = click_after(from);
     if (std::regex_search(click, m, took)) return std::stoi(m[1]);
     input("release left\n");
+    close_windows();
     settle();
     return std::nullopt;
+  }
+
+  // Closes what a stray click may have opened (Wren's store, under the title over his head):
+  // Escape until the client says it opens the system menu, which nothing else was open for,
+  // then once more for the menu.
+  void close_windows() {
+    for (int tries = 0; tries < 6; ++tries) {
+      const std::size_t from = mark();
+      input("key Escape\n");
+      if (printed_after("windows: Esc opens the system menu", from, 10s) != npos) {
+        input("key Escape\n");
+        return;
+      }
+    }
   }
 
   // One ground click toward the tile, of at most three tiles, stopping `reach` tiles short of it
@@ -326,6 +350,18 @@ double life_shown(const engine::ImageData& p) {
   return all ? double(red) / all : 0.0;
 }
 
+// The blue pixels where the buff row's first icon stands (canvas 213..234 across, 4..35 down).
+int blue_on_buff_row(const engine::ImageData& p) {
+  const float k = static_cast<float>(p.width) / 640.0f;
+  int blue = 0;
+  for (auto y = static_cast<std::uint32_t>(4 * k); y < static_cast<std::uint32_t>(35 * k); ++y)
+    for (auto x = static_cast<std::uint32_t>(213 * k); x < static_cast<std::uint32_t>(234 * k); ++x) {
+      const std::uint8_t* px = &p.pixels[(std::size_t(y) * p.width + x) * 4];
+      blue += int(px[2]) - int(px[0]) > 60;
+    }
+  return blue;
+}
+
 // The client's picture, taken now (a shot of a name taken before waits for its own save).
 std::optional<engine::ImageData> shot(DemoRun& run, const std::string& name) {
   const std::size_t from = run.mark();
@@ -350,7 +386,7 @@ std::optional<engine::ImageData> shot_until(DemoRun& run, const std::string& nam
 TEST(DemoWorld, TheHeroFightsTakesDrinksBuysAndWhispersInTheDemoThatScriptsRunStarts) {
   DemoRun run;
   ASSERT_TRUE(start_demo(run));
-  ASSERT_TRUE(run.printed("world: loading screen lifted", 240s)) << run.log.log;
+  ASSERT_TRUE(run.printed("world: loading screen lifted", 240s));
 
   // The world is there: the monsters of the demo's classes, the merchant, the vault keeper and
   // the bot player, in the actors dump.
@@ -359,7 +395,7 @@ TEST(DemoWorld, TheHeroFightsTakesDrinksBuysAndWhispersInTheDemoThatScriptsRunSt
     actors = read_actors(run.dump);
     return actors.count(257) && actors.count(300) && actors.count(301) && actors.count(310);
   };
-  ASSERT_TRUE(run.wait_until(all_there, 120s)) << run.log.log;
+  ASSERT_TRUE(run.wait_until(all_there, 120s));
   EXPECT_EQ(actors[257].kind, "monster");
   EXPECT_EQ(actors[257].cls, 0);
   EXPECT_EQ(actors[300].cls, 230);
@@ -368,47 +404,53 @@ TEST(DemoWorld, TheHeroFightsTakesDrinksBuysAndWhispersInTheDemoThatScriptsRunSt
   EXPECT_TRUE(run.printed("inventory: 12:")) << "the bag did not come";
 
   // The walk to the first den's monster: a monster goes for the hero once it is near, and stands
-  // beside it. The one that came is the one fought.
-  const std::optional<int> came = run.meet_monster(257, 240s);
-  EXPECT_GT(run.sent("c107d4"), 0u) << "no step was sent";
-  ASSERT_TRUE(came) << "no monster came to stand beside the hero\n" << run.log.log;
-
-  // The fight: the button held on it until it falls; the attacks go out, the hits show. A press
-  // that took another monster beside the hero fights that one.
-  std::optional<int> foe;
-  for (int tries = 0; tries < 8 && !foe; ++tries) {
-    foe = run.press_on(*came, tries);
-    if (foe && (*foe < kFirstMonster || *foe > kLastMonster)) {
-      run.input("release left\n");
-      run.settle();
-      foe.reset();
+  // beside it. The one that came is the one fought: the button held on it until it falls; the
+  // attacks go out, the hits show. A press that took another monster beside the hero fights that
+  // one; when the presses miss (it walked on, a window was in the way) the hero meets one again.
+  std::optional<int> came, foe;
+  const auto meeting_ends = Clock::now() + 420s;
+  while (!foe && Clock::now() < meeting_ends) {
+    came = run.meet_monster(257, meeting_ends - Clock::now());
+    if (!came) break;
+    for (int tries = 0; tries < 4 && !foe; ++tries) {
+      foe = run.press_on(*came, tries);
+      if (foe && (*foe < kFirstMonster || *foe > kLastMonster)) {
+        run.input("release left\n");
+        run.settle();
+        foe.reset();
+      }
     }
   }
-  ASSERT_TRUE(foe) << "no click took the monster\n" << run.log.log;
+  EXPECT_GT(run.sent("c107d4"), 0u) << "no step was sent";
+  ASSERT_TRUE(came) << "no monster came to stand beside the hero\n";
+  ASSERT_TRUE(foe) << "no click took the monster\n";
   const std::string id = std::to_string(*foe);
-  ASSERT_TRUE(run.printed("hud: hit " + id + " for ", 120s)) << "no hit shown on the monster\n" << run.log.log;
+  ASSERT_TRUE(run.printed("hud: hit " + id + " for ", 120s)) << "no hit shown on the monster\n";
   const auto fight = shot(run, "demo-fight");
   const std::size_t died = run.printed_after("actors: " + id + " dies", 0, 240s);
-  ASSERT_NE(died, npos) << run.log.log;
+  ASSERT_NE(died, npos);
   run.input("release left\n");
   EXPECT_GE(run.sent(attack_hex(*foe)), 2u) << "the attacks on " << id << " were not sent";
   EXPECT_TRUE(run.printed("hud: hit 512 for ")) << "the monster's blows do not show on the hero";
 
   // Its potion (a visit's first kill leaves one): it falls where the monster fell; Space takes it
   // into the bag's potion stack.
-  ASSERT_NE(run.printed_after("drops: drop ", died), npos) << run.log.log;
+  ASSERT_NE(run.printed_after("drops: drop ", died), npos);
   run.settle();
   std::size_t from = run.mark();
   run.input("key Space\n");
-  ASSERT_NE(run.printed_after("inventory: slot 12 gets ", from), npos) << run.log.log;
+  ASSERT_NE(run.printed_after("inventory: slot 12 gets ", from), npos);
   EXPECT_EQ(run.sent("c30522"), 1u);
+
+  // The potion drunk with Q, back at the merchant's: the use of slot 12 goes out and the life
+  // orb rises (measured from the picture just before, so a blow taken since counts little).
+  const Tile merchant = read_actors(run.dump)[300].tile;
+  run.walk_near(merchant, 3);
   const auto before = shot(run, "demo-before-potion");
   ASSERT_TRUE(before);
-
-  // The potion drunk with Q: the use of slot 12 goes out and the life orb rises.
   from = run.mark();
   run.input("key KeyQ\n");
-  ASSERT_NE(run.printed_after("inventory: Q uses slot 12", from), npos) << run.log.log;
+  ASSERT_NE(run.printed_after("inventory: Q uses slot 12", from), npos);
   ASSERT_NE(run.printed_after("inventory: slot 12 now holds ", from), npos) << "the stack did not shrink";
   EXPECT_EQ(run.sent("c30626"), 1u);
   const auto rose = [&](const engine::ImageData& p) { return life_shown(p) > life_shown(*before) + 0.12; };
@@ -418,7 +460,6 @@ TEST(DemoWorld, TheHeroFightsTakesDrinksBuysAndWhispersInTheDemoThatScriptsRunSt
 
   // The merchant: a click on him walks the hero there and opens his shop; a click on the sword in
   // his goods buys it into the bag.
-  run.walk_near(read_actors(run.dump)[300].tile, 3);
   bool talked = false;
   for (int tries = 0; tries < 8 && !talked; ++tries) {
     from = run.mark();
@@ -428,7 +469,7 @@ TEST(DemoWorld, TheHeroFightsTakesDrinksBuysAndWhispersInTheDemoThatScriptsRunSt
     if (*took == 300) talked = run.printed_after("windows: shop of ", from, 60s) != npos;
     else run.settle();
   }
-  ASSERT_TRUE(talked) << run.log.log;
+  ASSERT_TRUE(talked);
   EXPECT_EQ(run.sent("c30530012c"), 1u);
   // The shop's picture: once it is saved the shop is drawn, and its grid takes clicks.
   const auto shop = shot(run, "demo-shop");
@@ -441,7 +482,7 @@ TEST(DemoWorld, TheHeroFightsTakesDrinksBuysAndWhispersInTheDemoThatScriptsRunSt
               std::to_string(static_cast<int>((50 + 15) * kHeight / 480.0)) + "\npress left\nrelease left\n");
     bought = run.printed_after("windows: buy shop cell 2", from, 20s);
   }
-  ASSERT_NE(bought, npos) << run.log.log;
+  ASSERT_NE(bought, npos);
   ASSERT_NE(run.printed_after("inventory: slot 13 gets ", bought), npos) << "the sword did not come into the bag";
   EXPECT_EQ(run.sent("c3043202"), 1u);
   // And sold back with a right click on it in the bag (slot 13, the second cell of its top row).
@@ -452,12 +493,12 @@ TEST(DemoWorld, TheHeroFightsTakesDrinksBuysAndWhispersInTheDemoThatScriptsRunSt
               std::to_string(static_cast<int>((200 + 10) * kHeight / 480.0)) + "\npress right\nrelease right\n");
     selling = run.printed_after("sell slot 13", from, 20s);
   }
-  ASSERT_NE(selling, npos) << "no click sold the sword\n" << run.log.log;
-  ASSERT_NE(run.printed_after("windows: sold slot 13, pelk now 4400", selling), npos) << run.log.log;
+  ASSERT_NE(selling, npos) << "no click sold the sword\n";
+  ASSERT_NE(run.printed_after("windows: sold slot 13, pelk now 4400", selling), npos);
   EXPECT_EQ(run.sent("c304330d"), 1u);
 
   // The bot's whisper, and the answer to the hero's own: the chat box shows the new lines.
-  ASSERT_TRUE(run.printed("chat: whisper from Wren (", 60s)) << run.log.log;
+  ASSERT_TRUE(run.printed("chat: whisper from Wren (", 60s));
   from = run.mark();
   run.input("key Escape\n");  // the shop and the bag close
   EXPECT_NE(run.printed_after("windows: closing ", from, 60s), npos) << "the shop did not close";
@@ -470,11 +511,16 @@ TEST(DemoWorld, TheHeroFightsTakesDrinksBuysAndWhispersInTheDemoThatScriptsRunSt
   const auto new_lines = [&](const engine::ImageData& p) {
     return orv::e2e::changed_on_canvas(*chat_before, p, 4, 290, 281, 380) > 500;
   };
-  const auto chat_after = shot_until(run, "demo-chat", new_lines);
+  // The answer comes with Wren's ale: its icon (a plain blue tile while the status-icon pictures
+  // are missing) on the buff row at the top, where the meadow shows no blue.
+  const auto ale_shown = [&](const engine::ImageData& p) { return blue_on_buff_row(p) > 400; };
+  const auto chat_after =
+      shot_until(run, "demo-chat", [&](const engine::ImageData& p) { return new_lines(p) && ale_shown(p); });
   ASSERT_TRUE(fight && shop && chat_after);
   EXPECT_TRUE(new_lines(*chat_after)) << "the chat box shows no new lines";
+  EXPECT_TRUE(ale_shown(*chat_after)) << "the ale's icon does not show: " << blue_on_buff_row(*chat_after);
 
-  EXPECT_TRUE(run.stop_client()) << run.log.log;
+  EXPECT_TRUE(run.stop_client());
   fs::remove_all(run.home);
 }
 
@@ -484,14 +530,14 @@ TEST(DemoWorld, TheHeroFightsTakesDrinksBuysAndWhispersInTheDemoThatScriptsRunSt
 TEST(DemoWorld, TheBotJoinsTheHerosPartyAndTheGuildMasterAnswers) {
   DemoRun run;
   ASSERT_TRUE(start_demo(run, {{"ORV_PARTY_INVITE", "3"}}));
-  ASSERT_TRUE(run.printed("world: loading screen lifted", 240s)) << run.log.log;
-  ASSERT_TRUE(run.printed("party: invite 310")) << run.log.log;
-  ASSERT_TRUE(run.printed("party: list 2 [Aldric, Wren]")) << run.log.log;
-  ASSERT_TRUE(run.printed("party: health [Aldric=")) << run.log.log;
-  ASSERT_TRUE(run.printed("party: list 2 cards [Aldric, Wren]")) << run.log.log;
+  ASSERT_TRUE(run.printed("world: loading screen lifted", 240s));
+  ASSERT_TRUE(run.printed("party: invite 310"));
+  ASSERT_TRUE(run.printed("party: list 2 [Aldric, Wren]"));
+  ASSERT_TRUE(run.printed("party: health [Aldric="));
+  ASSERT_TRUE(run.printed("party: list 2 cards [Aldric, Wren]"));
   run.input("key Enter\ntype /guildmaster\nkey Enter\n");
-  ASSERT_TRUE(run.printed("guild: master dialog")) << run.log.log;
-  EXPECT_TRUE(run.stop_client()) << run.log.log;
+  ASSERT_TRUE(run.printed("guild: master dialog"));
+  EXPECT_TRUE(run.stop_client());
   fs::remove_all(run.home);
 }
 

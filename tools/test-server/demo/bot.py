@@ -4,7 +4,7 @@ public lines, echoed as a server does."""
 from collections import deque
 from dataclasses import dataclass, field
 
-from . import combat, packets, rules
+from . import buffs, combat, packets, rules
 from .monsters import straight_path
 
 REPLIES_HELD = 4           # whispers waiting for the bot's answer at most
@@ -20,7 +20,7 @@ class Bot:
     next_walk: float = 0.0
     next_talk: float = 0.0
     whispered: bool = False
-    replies: deque = field(default_factory=deque)   # (when, text)
+    replies: deque = field(default_factory=deque)   # (when, text, whether an ale comes with it)
     prey: int = None                    # the monster it hunts
     next_hunt: float = 0.0
     next_hit: float = 0.0
@@ -38,6 +38,13 @@ def make_bot(world):
             next_hunt=world.now + world.rng.uniform(*rules.BOT_HUNT_EVERY))
     world.send(packets.player_in_view(rules.BOT_INDEX, x, y, x, y, 5, rules.BOT_NAME, gear(), new=True))
     return b
+
+
+def show(world):
+    """Wren in view again where he stands, walking on to where he goes."""
+    b = world.bot
+    goal = b.path[-1] if b.path else (b.x, b.y)
+    world.send(packets.player_in_view(rules.BOT_INDEX, b.x, b.y, *goal, 5, rules.BOT_NAME, gear()))
 
 
 def walk(world, b, goal):
@@ -100,9 +107,13 @@ def tick(world):
         world.send(packets.chat(rules.BOT_NAME, world.rng.choice(rules.BOT_LINES)))
     if not b.whispered and world.now - world.entered_at >= rules.BOT_FIRST_WHISPER:
         b.whispered = True
-        world.send(packets.whisper(rules.BOT_NAME, f"Hi {world.hero.name}! Whisper me back, I answer."))
+        world.send(packets.whisper(rules.BOT_NAME, f"Hi {world.hero.name}! An ale on me. Whisper me back, I answer."))
+        buffs.share_ale(world)
     while b.replies and world.now >= b.replies[0][0]:
-        world.send(packets.whisper(rules.BOT_NAME, b.replies.popleft()[1]))
+        _, text, ale = b.replies.popleft()
+        world.send(packets.whisper(rules.BOT_NAME, text))
+        if ale:
+            buffs.share_ale(world)
 
 
 def text_of(p):
@@ -120,7 +131,7 @@ def on_chat(world, p):
     text = text_of(p)
     world.send(packets.chat(world.hero.name, text))
     if rules.BOT_NAME.lower() in text.lower() and len(world.bot.replies) < REPLIES_HELD:
-        world.bot.replies.append((world.now + rules.BOT_ANSWER_DELAY, f"You called, {world.hero.name}?"))
+        world.bot.replies.append((world.now + rules.BOT_ANSWER_DELAY, f"You called, {world.hero.name}?", False))
 
 
 def on_whisper(world, p):
@@ -132,4 +143,4 @@ def on_whisper(world, p):
         world.send(packets.notice(f"{target} is not in the demo world."))
         return
     if len(world.bot.replies) < REPLIES_HELD:
-        world.bot.replies.append((world.now + rules.BOT_ANSWER_DELAY, f"You said \"{text[:30]}\". Good hunting!"))
+        world.bot.replies.append((world.now + rules.BOT_ANSWER_DELAY, f"You said \"{text[:30]}\". Another ale!", True))

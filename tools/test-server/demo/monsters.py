@@ -49,6 +49,15 @@ def spawn(world, den_number, fresh):
     return m
 
 
+def show_living(world):
+    """The monsters standing or walking now, in view again (after the hero's view was cleared)."""
+    records = [(m.index, m.cls, m.x, m.y, *(m.goal or m.tile),
+                packets.direction_to(m.x, m.y, world.hero.x, world.hero.y), False)
+               for m in world.monsters.values() if m.alive]
+    if records:
+        world.send(packets.monsters_in_view(records))
+
+
 def spawn_dens(world):
     for n in range(min(rules.MAX_MONSTERS, len(rules.DENS))):
         spawn(world, n, fresh=False)
@@ -110,6 +119,10 @@ def within_leash(world, m):
 
 
 def notices(world, m):
+    """Whether the monster, not yet going for the hero, starts to now. A demo rule: one monster at
+    a time goes for the hero, so a newcomer trying the features is never swarmed."""
+    if any(o.chasing and o.alive for o in world.monsters.values() if o is not m):
+        return False
     return within_leash(world, m) and world.distance_to_hero(m.tile) <= rules.NOTICE_RADIUS
 
 

@@ -95,6 +95,8 @@ HEROS_DEN = 0                   # ... and never of this den's monster (a demo ru
 BOT_HIT_EVERY = 1.2
 BOT_HIT_DAMAGE = (12, 20)
 BOT_ANSWER_DELAY = 1.5
+ALE = 11                        # the buff Wren shares (demo/buffs.py) ...
+ALE_SECONDS = 90.0              # ... and how long it lasts
 BOT_LINES = (
     "The boars in the clearing are easy game.",
     "Anyone seen the wolf den?",

@@ -16,7 +16,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 import demo  # noqa: E402
-from demo import packets, rules  # noqa: E402
+from demo import hero, packets, rules  # noqa: E402
 
 
 class Character:
@@ -68,6 +68,31 @@ def play(world, now):
     return []
 
 
+class View:
+    """The actors the client has in view, as the packets sent so far tell it: in-view records
+    add, out-of-view removes, the hero's standing up again clears."""
+
+    def __init__(self):
+        self.indexes, self.read = set(), 0
+
+    def follow(self, sent):
+        for q in sent[self.read:]:
+            if q[0] == 0xC2 and q[3] == 0x13:
+                self.indexes |= {(q[5 + 10 * i] & 0x7F) << 8 | q[6 + 10 * i] for i in range(q[4])}
+            elif q[0] == 0xC2 and q[3] == 0x12:
+                self.indexes.add((q[4] | q[5] << 8) & 0x7FFF)
+            elif q[0] == 0xC1 and q[2] == 0x14:
+                self.indexes -= {q[4 + 2 * i] << 8 | q[5 + 2 * i] for i in range(q[3])}
+            elif q[0] == 0xC1 and q[2:4] == b"\xf3\x04":
+                self.indexes.clear()
+        self.read = len(sent)
+
+    def missing(self, world):
+        """What stands in the world (the NPCs, Wren, the living monsters) but not in view."""
+        there = set(world.npcs) | {rules.BOT_INDEX} | {m.index for m in world.monsters.values() if m.alive}
+        return there - self.indexes
+
+
 def trade_store_and_market(world, sent):
     """A trade with the bot, a buy from its store and a market purchase collected: what went
     wrong, as texts (demo/trade.py, stalls.py, market.py)."""
@@ -110,6 +135,8 @@ def main():
     traded = trade_store_and_market(world, sent)
     most = {"monsters": 0, "ground": 0, "respawns": 0, "replies": 0, "per second": 0}
     kills_seen, deaths, second, in_second = 0, 0, 0, 0
+    view, unseen, falls = View(), set(), 0
+    fall_at = clock[0] + args.minutes * 30  # the hero falls once, half way, and stands up again
     end = clock[0] + args.minutes * 60
     next_move = clock[0]
     while clock[0] < end:
@@ -129,6 +156,13 @@ def main():
         most["respawns"] = max(most["respawns"], len(world.respawns))
         most["replies"] = max(most["replies"], len(world.bot.replies))
         kills_seen = max(kills_seen, world.kills)
+        if fall_at is not None and clock[0] >= fall_at and not world.hero.dead:
+            fall_at = None
+            hero.hurt(world, world.hero.life, 257)
+        falls += sum(1 for q in sent[before:] if q[0] == 0xC1 and q[2:4] == b"\xf3\x04")
+        view.follow(sent)
+        if not world.hero.dead:
+            unseen |= view.missing(world)
         deaths += sum(1 for q in sent[before:] if q[:3] == b"\xc1\x09\x17")
     bounds = {"monsters": rules.MAX_MONSTERS, "ground": rules.MAX_GROUND_ITEMS, "respawns": rules.MAX_MONSTERS,
               "replies": 4, "per second": 60}
@@ -139,6 +173,10 @@ def main():
         with open(args.packets, "w") as f:
             for q in sent:
                 f.write(q.hex() + "\n")
+    if falls == 0:
+        broken.append("the hero never stood up again after a fall")
+    if unseen:
+        broken.append(f"in the world but not in the client's view: {sorted(unseen)}")
     if kills_seen == 0 or deaths <= kills_seen:
         broken.append("nothing fell: the hero's kills and the bot's hunts did not happen")
     if broken:

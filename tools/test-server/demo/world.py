@@ -10,7 +10,7 @@ import random
 import time
 from dataclasses import dataclass, field
 
-from . import bag, bot, combat, drops, guild, hero, market, monsters, npcs, packets, party, progress, rules, skills, stalls, trade
+from . import bag, bot, buffs, combat, drops, guild, hero, market, monsters, npcs, packets, party, progress, rules, skills, stalls, trade
 
 
 def dice(seed=None):
@@ -42,6 +42,7 @@ class World:
     skill_keys: list = None                        # the bar as the client last sent it
     kills: int = 0                                 # the hero's
     first_loot_dropped: bool = False
+    ale_until: float = None                        # when Wren's ale on the hero runs out
     ticks: int = 0
 
     # -- the session's side
@@ -76,6 +77,7 @@ class World:
         monsters.tick(self)
         drops.tick(self)
         bot.tick(self)
+        buffs.tick(self)
 
     def on_packet(self, p):
         self.now = self.clock()
@@ -85,6 +87,15 @@ class World:
         handler = HANDLERS.get(code)
         if handler is not None:
             handler(self, p)
+
+    def show_view(self):
+        """Everything in the hero's view sent again: the NPCs, the living monsters, Wren with
+        his store's title and what lies on the ground."""
+        npcs.send_npcs(self)
+        monsters.show_living(self)
+        bot.show(self)
+        stalls.send_titles(self)
+        drops.show_lying(self)
 
     # -- shared helpers for the features
     def distance_to_hero(self, tile):
