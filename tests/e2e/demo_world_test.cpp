@@ -425,7 +425,8 @@ TEST(DemoWorld, TheHeroFightsTakesDrinksBuysAndWhispersInTheDemoThatScriptsRunSt
   ASSERT_TRUE(came) << "no monster came to stand beside the hero\n";
   ASSERT_TRUE(foe) << "no click took the monster\n";
   const std::string id = std::to_string(*foe);
-  ASSERT_TRUE(run.printed("hud: hit " + id + " for ", 120s)) << "no hit shown on the monster\n";
+  const std::size_t first_hit = run.printed_after("hud: hit " + id + " for ", 0, 120s);
+  ASSERT_NE(first_hit, npos) << "no hit shown on the monster";
   const auto fight = shot(run, "demo-fight");
   const std::size_t died = run.printed_after("actors: " + id + " dies", 0, 240s);
   ASSERT_NE(died, npos);
@@ -435,7 +436,7 @@ TEST(DemoWorld, TheHeroFightsTakesDrinksBuysAndWhispersInTheDemoThatScriptsRunSt
 
   // Its potion (a visit's first kill leaves one): it falls where the monster fell; Space takes it
   // into the bag's potion stack.
-  ASSERT_NE(run.printed_after("drops: drop ", died), npos);
+  ASSERT_NE(run.printed_after("drops: drop ", first_hit), npos);  // the drop may come before the death shows
   run.settle();
   std::size_t from = run.mark();
   run.input("key Space\n");

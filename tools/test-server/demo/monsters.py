@@ -168,7 +168,9 @@ def advance(world, m):
 
 def strike(world, m):
     h = world.hero
-    if h.dead or m.path or world.distance_to_hero(m.tile) > 1 or world.now < m.next_attack:
+    # Only the monster going for the hero strikes it: one that wanders by, or came back to its
+    # den beside the hero, leaves it be (the one-at-a-time rule of `notices`).
+    if h.dead or not m.chasing or m.path or world.distance_to_hero(m.tile) > 1 or world.now < m.next_attack:
         return
     m.next_attack = world.now + rules.ATTACK_EVERY
     world.send(packets.swing(m.index, packets.direction_to(m.x, m.y, h.x, h.y), packets.HERO))
