@@ -107,7 +107,7 @@ def tick(world):
         world.send(packets.chat(rules.BOT_NAME, world.rng.choice(rules.BOT_LINES)))
     if not b.whispered and world.now - world.entered_at >= rules.BOT_FIRST_WHISPER:
         b.whispered = True
-        world.send(packets.whisper(rules.BOT_NAME, f"Hi {world.hero.name}! An ale on me. Whisper me back, I answer."))
+        world.send(packets.whisper(rules.BOT_NAME, f"Hi {world.hero.name}! Whisper me back, I answer. An ale on me!"))
         buffs.share_ale(world)
     while b.replies and world.now >= b.replies[0][0]:
         _, text, ale = b.replies.popleft()
