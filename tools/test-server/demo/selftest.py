@@ -175,6 +175,9 @@ def main():
                 f.write(q.hex() + "\n")
     if falls == 0:
         broken.append("the hero never stood up again after a fall")
+    shared = set(world.npcs) & {rules.BOT_INDEX}
+    if shared:
+        broken.append(f"an NPC and Wren share the index {sorted(shared)}: the client keeps one actor an index")
     if unseen:
         broken.append(f"in the world but not in the client's view: {sorted(unseen)}")
     if kills_seen == 0 or deaths <= kills_seen:
