@@ -316,7 +316,7 @@ def stories(args):
         demo.wait_line("world: loading screen lifted", 1800)
         time.sleep(4)
         keep = {}
-        after = talk_to(demo, 311)
+        after = talk_to(demo, 304)
         demo.wait_line("npc: choice box dannoch at", 30, after)
         demo.send("cursor 512 700")
         time.sleep(1.5)
@@ -326,7 +326,7 @@ def stories(args):
         demo.send("key Escape")  # the menu goes, and with it the talk
         demo.wait_line("npc: closing (C1 31)", 20, after)
 
-        after = talk_to(demo, 310)
+        after = talk_to(demo, 303)
         demo.wait_line("quests: npc window quest 0 page 10", 30, after)
         time.sleep(1.5)
         keep["demo-quest.png"] = demo.shot("quest")
@@ -345,7 +345,7 @@ def stories(args):
                         break
                 time.sleep(2)
             demo.wait_line(f"quests: kills [(1, {wolves})]", 5, after)
-        after = talk_to(demo, 310)
+        after = talk_to(demo, 303)
         demo.wait_line("quests: npc window quest 0 page 12", 30, after)
         time.sleep(1)
         demo.click(int((450 + 41 + 54) * scale), int((355 + 14) * scale), world=False)  # the proceed button
@@ -358,7 +358,7 @@ def stories(args):
         keep["demo-quest-done.png"] = demo.shot("quest-done")
         demo.send("key KeyT")
 
-        after = talk_to(demo, 312)
+        after = talk_to(demo, 305)
         demo.wait_line("events: entry window 6 drawn", 30, after)
         demo.click(int((456 + 90) * scale), int((125 + 14) * scale), world=False)  # the active bracket
         demo.wait_line("events: countdown 3", 20, after)

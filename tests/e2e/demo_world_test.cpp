@@ -1,11 +1,14 @@
 // The demo on the real program: the demo server started exactly as scripts/run starts it
-// (tools/test-server/demo-server, the account on its standard input) and the demo data
-// (orv-fixtures --demo), played through scripted input. The hero walks to a monster, fights it
-// until it falls, takes the potion it leaves, drinks a potion (the life orb rises), buys a sword
-// from the merchant and sells it back, and reads the bot's whisper, then whispers back and reads
-// the answer. Each
-// step is checked on the packets the server recorded and on what the client shows: the actors
-// dump, its inventory lines and the HUD's orb.
+// (tools/test-server/demo-server, the account on its standard input; a fixed seed, so the world
+// makes the same choices each run) and the demo data (orv-fixtures --demo), played through
+// scripted input. The hero walks to a monster, fights the one that comes until it falls, takes
+// the potion it leaves, drinks a potion (the life orb rises), buys a sword from the merchant and
+// sells it back, and reads the bot's whisper, then whispers back and reads the answer with the
+// ale that comes with it on the buff row. Each step is checked on the packets the server
+// recorded and on what the client shows: the actors dump, its inventory lines, the HUD's orb and
+// its buff row. A sanitized client drawing in software on a loaded
+// machine is slow: every wait is for an event (a log line, a packet, the dump) with a generous
+// limit, and walks and clicks are made again as a player would make them.
 #include "engine/os/process.hpp"
 #include "net/net_test_support.hpp"
 #include "scripted_world.hpp"
@@ -18,6 +21,7 @@
 #include <chrono>
 #include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -33,12 +37,16 @@ namespace demo_world_e2e {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
 
 using Tile = std::array<int, 2>;
 
 constexpr int kWidth = 640, kHeight = 480;
 constexpr Tile kEntry{128, 120};
 constexpr std::array<Tile, 8> kSteps{{{-1, -1}, {0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}}};
+constexpr int kFirstMonster = 257, kLastMonster = 262;  // the six dens' monsters (demo/rules.py)
+constexpr const char* kSeed = "7";                      // the demo server's --seed
+constexpr auto npos = std::string::npos;
 
 int chebyshev(Tile a, Tile b) { return std::max(std::abs(a[0] - b[0]), std::abs(a[1] - b[1])); }
 
@@ -57,28 +65,41 @@ std::array<int, 2> screen_of(double dx, double dy, double lift) {
 struct Actor {
   std::string kind, name;
   int cls = 0;
-  Tile tile{}, at{};
+  Tile tile{}, goal{}, at{};
   bool dying = false, standing = false;
 };
+
+// A living monster of the dens (the NPCs are monsters too, numbered above them).
+bool den_monster(int index, const Actor& a) {
+  return a.kind == "monster" && index >= kFirstMonster && index <= kLastMonster && !a.dying;
+}
 
 // The client's actors dump (ORV_ACTORS_DUMP), by index.
 std::map<int, Actor> read_actors(const fs::path& file) {
   std::map<int, Actor> out;
   std::ifstream in(file);
   static const std::regex line(
-      R"((\d+) (\w+) class (\d+) name (\S+) tile (\d+),(\d+) path \d+ goal \d+,\d+ dying (\d) at (\d+),(\d+) (\w+))");
+      R"((\d+) (\w+) class (\d+) name (\S+) tile (\d+),(\d+) path \d+ goal (\d+),(\d+) dying (\d) at (\d+),(\d+) (\w+))");
   for (std::string l; std::getline(in, l);) {
     std::smatch m;
     if (!std::regex_match(l, m, line)) continue;
     Actor a;
     a.kind = m[2], a.cls = std::stoi(m[3]), a.name = m[4];
     a.tile = {std::stoi(m[5]), std::stoi(m[6])};
-    a.dying = m[7] == "1";
-    a.at = {std::stoi(m[8]), std::stoi(m[9])};
-    a.standing = m[10] == "standing";
+    a.goal = {std::stoi(m[7]), std::stoi(m[8])};
+    a.dying = m[9] == "1";
+    a.at = {std::stoi(m[10]), std::stoi(m[11])};
+    a.standing = m[12] == "standing";
     out[std::stoi(m[1])] = a;
   }
   return out;
+}
+
+// The hex of the attack packet on a monster (C1 07 11, its index high byte first).
+std::string attack_hex(int index) {
+  char hex[16];
+  std::snprintf(hex, sizeof hex, "c10711%04x", index);
+  return hex;
 }
 
 struct DemoRun {
@@ -92,6 +113,7 @@ struct DemoRun {
   std::uint16_t front_port = 0;  // the web front's stand-in
 
   ~DemoRun() {
+    if (::testing::Test::HasFailure()) std::fprintf(stderr, "the client's log:\n%s\n", log.log.c_str());
     if (client) (void)client->kill();
     if (server) server->close_stdin();  // the demo server stops once its standard input closes
   }
@@ -112,8 +134,9 @@ struct DemoRun {
 
   void input(const std::string& lines) { orv::e2e::send_input(input_file, lines); }
 
-  // Ends the client as a window close would and waits for it, so nothing writes into the home
-  // folder any more.
+  // Where the log ends now: a later wait looks only at what comes after it.
+  std::size_t mark() const { return log.log.size(); }
+
   // Ends the demo server (its standard input closes) and waits for it.
   void stop_server() {
     server->close_stdin();
@@ -121,6 +144,8 @@ struct DemoRun {
     server.reset();
   }
 
+  // Ends the client as a window close would and waits for it, so nothing writes into the home
+  // folder any more.
   bool stop_client() {
     ::kill(client->pid(), SIGTERM);
     log.log += orv::test::read_until(log.fd, "\n(end of stream)", 120s);
@@ -131,62 +156,141 @@ struct DemoRun {
 
   bool printed(const std::string& needle, std::chrono::seconds limit = 120s) { return log.wait_line(needle, limit); }
 
-  // Waits until the hero stops: no new step for a second and a half.
+  // Reads the client's output until `done()` holds or `limit` has passed, in wall time (a busy
+  // log must not cut a wait short); whether it held.
+  template <class Done>
+  bool wait_until(Done done, Clock::duration limit) {
+    const auto deadline = Clock::now() + limit;
+    while (!done()) {
+      if (Clock::now() >= deadline) return false;
+      log.drain(100);
+    }
+    return true;
+  }
+
+  // Where the client printed `needle` at or after log position `from`, waiting up to `limit`;
+  // npos when it did not.
+  std::size_t printed_after(const std::string& needle, std::size_t from, std::chrono::seconds limit = 120s) {
+    std::size_t at = npos;
+    wait_until([&] { return (at = log.log.find(needle, from)) != npos; }, limit);
+    return at;
+  }
+
+  // Waits until the hero stops: no new step for a second and a half (a minute at most).
   void settle() {
     std::size_t steps = sent("c107d4");
-    for (int quiet = 0, i = 0; quiet < 15 && i < 300; ++i) {
-      log.drain(100);
-      const std::size_t now = sent("c107d4");
-      quiet = now == steps ? quiet + 1 : 0;
-      steps = now;
-    }
+    auto still = Clock::now();
+    wait_until(
+        [&] {
+          if (const std::size_t now = sent("c107d4"); now != steps) steps = now, still = Clock::now();
+          return Clock::now() - still >= 1500ms;
+        },
+        60s);
   }
 
-  // The last "player: click at screen" line of the log from `from` on.
-  std::string last_click(std::size_t from) {
-    for (int i = 0; i < 50; ++i) {
-      const std::size_t at = log.log.rfind("player: click at screen");
-      if (at != std::string::npos && at >= from) return log.log.substr(at, log.log.find('\n', at) - at);
-      log.drain(100);
-    }
-    return {};
+  // The first "player: click at screen" line of the log from `from` on, waited for a while;
+  // nothing when the click went to a window instead.
+  std::string click_after(std::size_t from) {
+    std::size_t at = npos;
+    wait_until(
+        [&] {
+          at = log.log.find("player: click at screen", from);
+          return at != npos || log.log.find("player: click blocked by UI", from) != npos;
+        },
+        30s);
+    return at == npos ? std::string() : log.log.substr(at, log.log.find('\n', at) - at);
   }
 
-  // Points at the actor and presses; true when the client's click took that actor (the button
-  // stays down then, else it is let go).
-  bool press_on(int index) {
+  // Points at the actor and presses: the index of the actor the client's click took (the button
+  // stays down then), none when the click took no actor (the button is let go). The hover follows
+  // the pointer in the next frames, which come slowly: `patience` (a player's tries so far)
+  // lengthens the pause before the press.
+  std::optional<int> press_on(int index, int patience = 0) {
     const auto actors = read_actors(dump);
     const auto it = actors.find(index);
-    if (it == actors.end() || it->second.dying) return false;
+    if (it == actors.end() || it->second.dying) return std::nullopt;
     const Tile h = hero();
     const auto at = screen_of(it->second.at[0] - h[0], it->second.at[1] - h[1], 60.0);
     input("cursor " + std::to_string(at[0]) + " " + std::to_string(at[1]) + "\n");
-    std::this_thread::sleep_for(400ms);  // the hover follows the pointer in the next frames
-    const std::size_t from = log.log.size();
+    std::this_thread::sleep_for(400ms * (1 + patience));
+    const std::size_t from = mark();
     input("press left\n");
-    const std::string click = last_click(from);
-    if (click.find("actor " + std::to_string(index) + " ") != std::string::npos) return true;
+    static const std::regex took(R"( actor (\d+) )");
+    std::smatch m;
+    const std::string click = click_after(from);
+    if (std::regex_search(click, m, took)) return std::stoi(m[1]);
     input("release left\n");
+    close_windows();
     settle();
-    return false;
+    return std::nullopt;
   }
 
-  // Walks toward the tile until the hero stands within `reach` of it: ground clicks of at most
-  // three tiles, kept clear of the bar and the chat box.
-  void walk_near(Tile goal, int reach) {
-    for (int tries = 0; tries < 8 && chebyshev(hero(), goal) > reach; ++tries) {
-      const Tile h = hero();
-      int dx = goal[0] - h[0], dy = goal[1] - h[1];
-      const int n = std::max(std::abs(dx), std::abs(dy));
-      if (n > 3) dx = dx * 3 / n, dy = dy * 3 / n;
-      const auto at = screen_of(dx, dy, 0.0);
-      input("cursor " + std::to_string(at[0]) + " " + std::to_string(at[1]) + "\npress left\nrelease left\n");
-      settle();
+  // Closes what a stray click may have opened (Wren's store, under the title over his head):
+  // Escape until the client says it opens the system menu, which nothing else was open for,
+  // then once more for the menu.
+  void close_windows() {
+    for (int tries = 0; tries < 6; ++tries) {
+      const std::size_t from = mark();
+      input("key Escape\n");
+      if (printed_after("windows: Esc opens the system menu", from, 10s) != npos) {
+        input("key Escape\n");
+        return;
+      }
     }
+  }
+
+  // One ground click toward the tile, of at most three tiles, stopping `reach` tiles short of it
+  // (a click on the tile itself would take whoever stands there), and the walk waited out; false
+  // when the hero stands within `reach` already.
+  bool step_toward(Tile goal, int reach) {
+    const Tile h = hero();
+    const int dx = goal[0] - h[0], dy = goal[1] - h[1];
+    const int n = std::max(std::abs(dx), std::abs(dy));
+    if (n <= reach) return false;
+    const int go = std::min(3, n - reach);
+    const auto at = screen_of(dx * go / n, dy * go / n, 0.0);
+    input("cursor " + std::to_string(at[0]) + " " + std::to_string(at[1]) + "\npress left\nrelease left\n");
+    settle();
+    return true;
+  }
+
+  // Walks toward the tile until the hero stands within `reach` of it.
+  void walk_near(Tile goal, int reach) {
+    for (int tries = 0; tries < 12 && step_toward(goal, reach);) ++tries;
+  }
+
+  // Walks up to a monster of the dens (`wanted` where the dump shows it now, else the nearest)
+  // until one stands beside the hero, and gives that one: the monster that came, which need not
+  // be `wanted`. While a monster walks up (its goal beside the hero) the hero waits for it; when
+  // none comes within a few seconds of the hero standing near, the hero walks up to it.
+  std::optional<int> meet_monster(int wanted, Clock::duration limit) {
+    const auto deadline = Clock::now() + limit;
+    auto since = Clock::now();  // the hero's last walk
+    while (Clock::now() < deadline) {
+      log.drain(100);
+      const auto actors = read_actors(dump);
+      const Tile h = hero();
+      bool coming = false;
+      std::optional<int> nearest;
+      for (const auto& [index, a] : actors) {
+        if (!den_monster(index, a)) continue;
+        if (a.standing && chebyshev(a.tile, h) <= 1) return index;
+        coming |= chebyshev(a.goal, h) <= 1;
+        if (!nearest || chebyshev(a.tile, h) < chebyshev(actors.at(*nearest).tile, h)) nearest = index;
+      }
+      const auto it = actors.find(wanted);
+      const std::optional<int> target = it != actors.end() && den_monster(wanted, it->second) ? wanted : nearest;
+      const auto waited = Clock::now() - since;
+      if (!target || (coming && waited < 20s)) continue;
+      // Two tiles short first (a monster notices a hero three tiles off), then up to it.
+      if (step_toward(actors.at(*target).tile, waited < 5s ? 2 : 1)) since = Clock::now();
+    }
+    return std::nullopt;
   }
 };
 
-// The demo server as scripts/run starts it, the account on its standard input.
+// The demo server as scripts/run starts it, the account on its standard input, with the test's
+// record and seed.
 ::testing::AssertionResult start_demo_server(DemoRun& run) {
   engine::os::SpawnOptions options;
   options.in = engine::os::Stdio::pipe;
@@ -195,7 +299,7 @@ struct DemoRun {
   auto child = engine::os::spawn(
       [&] {
         std::vector<std::string> args{orv::net::testing::source_dir() + "/tools/test-server/demo-server", "--record",
-                                      run.record.string()};
+                                      run.record.string(), "--seed", kSeed};
         args.insert(args.end(), run.server_args.begin(), run.server_args.end());
         return args;
       }(),
@@ -277,23 +381,52 @@ double life_shown(const engine::ImageData& p) {
   return all ? double(red) / all : 0.0;
 }
 
+// The blue pixels where the buff row's first icon stands (canvas 213..234 across, 4..35 down).
+int blue_on_buff_row(const engine::ImageData& p) {
+  const float k = static_cast<float>(p.width) / 640.0f;
+  int blue = 0;
+  for (auto y = static_cast<std::uint32_t>(4 * k); y < static_cast<std::uint32_t>(35 * k); ++y)
+    for (auto x = static_cast<std::uint32_t>(213 * k); x < static_cast<std::uint32_t>(234 * k); ++x) {
+      const std::uint8_t* px = &p.pixels[(std::size_t(y) * p.width + x) * 4];
+      blue += int(px[2]) - int(px[0]) > 60;
+    }
+  return blue;
+}
+
+// The client's picture, taken now (a shot of a name taken before waits for its own save).
 std::optional<engine::ImageData> shot(DemoRun& run, const std::string& name) {
+  const std::size_t from = run.mark();
   run.input("shot " + name + "\n");
-  if (!run.printed("login: screenshot " + name + ".png saved")) return std::nullopt;
+  if (run.printed_after("login: screenshot " + name + ".png saved", from) == npos) return std::nullopt;
   orv::e2e::keep_picture(run.shots / (name + ".png"), name + ".png");
   return orv::e2e::read_picture(run.shots / (name + ".png"));
+}
+
+// Pictures until `good` holds for one (the HUD shows the server's numbers in the frames after
+// they came, and frames come slowly), for up to `limit`; the last one taken.
+template <class Good>
+std::optional<engine::ImageData> shot_until(DemoRun& run, const std::string& name, Good good,
+                                            std::chrono::seconds limit = 60s) {
+  const auto deadline = Clock::now() + limit;
+  std::optional<engine::ImageData> last;
+  do last = shot(run, name);
+  while (last && !good(*last) && Clock::now() < deadline);
+  return last;
 }
 
 TEST(DemoWorld, TheHeroFightsTakesDrinksBuysAndWhispersInTheDemoThatScriptsRunStarts) {
   DemoRun run;
   ASSERT_TRUE(start_demo(run));
-  ASSERT_TRUE(run.printed("world: loading screen lifted", 240s)) << run.log.log;
+  ASSERT_TRUE(run.printed("world: loading screen lifted", 240s));
 
   // The world is there: the monsters of the demo's classes, the merchant, the vault keeper and
   // the bot player, in the actors dump.
   std::map<int, Actor> actors;
-  for (int i = 0; i < 100 && (actors = read_actors(run.dump)).size() < 9; ++i) run.log.drain(100);
-  ASSERT_TRUE(actors.count(257) && actors.count(300) && actors.count(301) && actors.count(310)) << run.log.log;
+  const auto all_there = [&] {
+    actors = read_actors(run.dump);
+    return actors.count(257) && actors.count(300) && actors.count(301) && actors.count(310);
+  };
+  ASSERT_TRUE(run.wait_until(all_there, 120s));
   EXPECT_EQ(actors[257].kind, "monster");
   EXPECT_EQ(actors[257].cls, 0);
   EXPECT_EQ(actors[300].cls, 230);
@@ -301,97 +434,127 @@ TEST(DemoWorld, TheHeroFightsTakesDrinksBuysAndWhispersInTheDemoThatScriptsRunSt
   EXPECT_EQ(actors[310].name, "Wren");
   EXPECT_TRUE(run.printed("inventory: 12:")) << "the bag did not come";
 
-  // The walk to the monster: it goes for the hero once it is near, and stands beside it.
-  run.walk_near(actors[257].tile, 2);
-  EXPECT_GT(run.sent("c107d4"), 0u) << "no step was sent";
-  bool beside = false;
-  for (int i = 0; i < 150 && !beside; ++i) {
-    run.log.drain(100);
-    const auto now = read_actors(run.dump);
-    const auto it = now.find(257);
-    beside = it != now.end() && it->second.standing && chebyshev(it->second.tile, run.hero()) <= 1;
+  // The walk to the first den's monster: a monster goes for the hero once it is near, and stands
+  // beside it. The one that came is the one fought: the button held on it until it falls; the
+  // attacks go out, the hits show. A press that took another monster beside the hero fights that
+  // one; when the presses miss (it walked on, a window was in the way) the hero meets one again.
+  std::optional<int> came, foe;
+  const auto meeting_ends = Clock::now() + 420s;
+  while (!foe && Clock::now() < meeting_ends) {
+    came = run.meet_monster(257, meeting_ends - Clock::now());
+    if (!came) break;
+    for (int tries = 0; tries < 4 && !foe; ++tries) {
+      foe = run.press_on(*came, tries);
+      if (foe && (*foe < kFirstMonster || *foe > kLastMonster)) {
+        run.input("release left\n");
+        run.settle();
+        foe.reset();
+      }
+    }
   }
-  ASSERT_TRUE(beside) << "the monster never stood beside the hero\n" << run.log.log;
-
-  // The fight: the button held on it until it falls; the attacks go out, the hits show.
-  bool pressed = false;
-  for (int tries = 0; tries < 6 && !pressed; ++tries) pressed = run.press_on(257);
-  ASSERT_TRUE(pressed) << "no click took the monster\n" << run.log.log;
-  ASSERT_TRUE(run.printed("hud: hit 257 for ", 60s)) << "no hit shown on the monster";
+  EXPECT_GT(run.sent("c107d4"), 0u) << "no step was sent";
+  ASSERT_TRUE(came) << "no monster came to stand beside the hero\n";
+  ASSERT_TRUE(foe) << "no click took the monster\n";
+  const std::string id = std::to_string(*foe);
+  const std::size_t first_hit = run.printed_after("hud: hit " + id + " for ", 0, 120s);
+  ASSERT_NE(first_hit, npos) << "no hit shown on the monster";
   const auto fight = shot(run, "demo-fight");
-  ASSERT_TRUE(run.printed("actors: 257 dies", 90s)) << run.log.log;
+  const std::size_t died = run.printed_after("actors: " + id + " dies", 0, 240s);
+  ASSERT_NE(died, npos);
   run.input("release left\n");
-  EXPECT_GE(run.sent("c107110101"), 2u) << "the attacks on 257 were not sent";
+  EXPECT_GE(run.sent(attack_hex(*foe)), 2u) << "the attacks on " << id << " were not sent";
   EXPECT_TRUE(run.printed("hud: hit 512 for ")) << "the monster's blows do not show on the hero";
 
-  // Its potion: it falls where the monster fell; Space takes it into the bag's potion stack.
-  ASSERT_TRUE(run.printed("drops: drop ")) << run.log.log;
+  // Its potion (a visit's first kill leaves one): it falls where the monster fell; Space takes it
+  // into the bag's potion stack.
+  ASSERT_NE(run.printed_after("drops: drop ", first_hit), npos);  // the drop may come before the death shows
   run.settle();
+  std::size_t from = run.mark();
   run.input("key Space\n");
-  ASSERT_TRUE(run.printed("inventory: slot 12 gets ", 60s)) << run.log.log;
+  ASSERT_NE(run.printed_after("inventory: slot 12 gets ", from), npos);
   EXPECT_EQ(run.sent("c30522"), 1u);
-  const auto before = shot(run, "demo-before-potion");
 
-  // The potion drunk with Q: the use of slot 12 goes out and the life orb rises.
+  // The potion drunk with Q, back at the merchant's: the use of slot 12 goes out and the life
+  // orb rises (measured from the picture just before, so a blow taken since counts little).
+  const Tile merchant = read_actors(run.dump)[300].tile;
+  run.walk_near(merchant, 3);
+  const auto before = shot(run, "demo-before-potion");
+  ASSERT_TRUE(before);
+  from = run.mark();
   run.input("key KeyQ\n");
-  ASSERT_TRUE(run.printed("inventory: Q uses slot 12")) << run.log.log;
-  ASSERT_TRUE(run.printed("inventory: slot 12 now holds ")) << "the stack did not shrink";
+  ASSERT_NE(run.printed_after("inventory: Q uses slot 12", from), npos);
+  ASSERT_NE(run.printed_after("inventory: slot 12 now holds ", from), npos) << "the stack did not shrink";
   EXPECT_EQ(run.sent("c30626"), 1u);
-  std::this_thread::sleep_for(1s);
-  const auto after = shot(run, "demo-after-potion");
-  ASSERT_TRUE(before && after);
-  EXPECT_GT(life_shown(*after), life_shown(*before) + 0.12) << "the life orb did not rise";
+  const auto rose = [&](const engine::ImageData& p) { return life_shown(p) > life_shown(*before) + 0.12; };
+  const auto after = shot_until(run, "demo-after-potion", rose);
+  ASSERT_TRUE(after);
+  EXPECT_TRUE(rose(*after)) << "the life orb did not rise: " << life_shown(*before) << " -> " << life_shown(*after);
 
   // The merchant: a click on him walks the hero there and opens his shop; a click on the sword in
   // his goods buys it into the bag.
-  run.walk_near(read_actors(run.dump)[300].tile, 3);
   bool talked = false;
-  for (int tries = 0; tries < 6 && !talked; ++tries) {
-    if (run.press_on(300)) {
-      run.input("release left\n");
-      talked = run.printed("windows: shop of ", 30s);
-    }
+  for (int tries = 0; tries < 8 && !talked; ++tries) {
+    from = run.mark();
+    const std::optional<int> took = run.press_on(300, tries);
+    if (!took) continue;
+    run.input("release left\n");
+    if (*took == 300) talked = run.printed_after("windows: shop of ", from, 60s) != npos;
+    else run.settle();
   }
-  ASSERT_TRUE(talked) << run.log.log;
+  ASSERT_TRUE(talked);
   EXPECT_EQ(run.sent("c30530012c"), 1u);
-  std::this_thread::sleep_for(1s);
+  // The shop's picture: once it is saved the shop is drawn, and its grid takes clicks.
   const auto shop = shot(run, "demo-shop");
   // The goods' grid stands at (15, 50) in the shop panel, left of the inventory; the sword lies
-  // in its third cell.
-  run.input("cursor " + std::to_string(static_cast<int>((260 + 15 + 2 * 20 + 10) * kWidth / 640.0)) + " " +
-            std::to_string(static_cast<int>((50 + 15) * kHeight / 480.0)) + "\npress left\nrelease left\n");
-  ASSERT_TRUE(run.printed("windows: buy shop cell 2")) << run.log.log;
-  ASSERT_TRUE(run.printed("inventory: slot 13 gets ")) << "the sword did not come into the bag";
+  // in its third cell. A click the client did not take is made again.
+  std::size_t bought = npos;
+  for (int tries = 0; tries < 4 && bought == npos; ++tries) {
+    from = run.mark();
+    run.input("cursor " + std::to_string(static_cast<int>((260 + 15 + 2 * 20 + 10) * kWidth / 640.0)) + " " +
+              std::to_string(static_cast<int>((50 + 15) * kHeight / 480.0)) + "\npress left\nrelease left\n");
+    bought = run.printed_after("windows: buy shop cell 2", from, 20s);
+  }
+  ASSERT_NE(bought, npos);
+  ASSERT_NE(run.printed_after("inventory: slot 13 gets ", bought), npos) << "the sword did not come into the bag";
   EXPECT_EQ(run.sent("c3043202"), 1u);
   // And sold back with a right click on it in the bag (slot 13, the second cell of its top row).
-  std::this_thread::sleep_for(1s);
-  run.input("cursor " + std::to_string(static_cast<int>((465 + 20 + 10) * kWidth / 640.0)) + " " +
-            std::to_string(static_cast<int>((200 + 10) * kHeight / 480.0)) + "\npress right\nrelease right\n");
-  ASSERT_TRUE(run.printed("windows: sold slot 13, pelk now 4400")) << run.log.log;
+  std::size_t selling = npos;
+  for (int tries = 0; tries < 4 && selling == npos; ++tries) {
+    from = run.mark();
+    run.input("cursor " + std::to_string(static_cast<int>((465 + 20 + 10) * kWidth / 640.0)) + " " +
+              std::to_string(static_cast<int>((200 + 10) * kHeight / 480.0)) + "\npress right\nrelease right\n");
+    selling = run.printed_after("sell slot 13", from, 20s);
+  }
+  ASSERT_NE(selling, npos) << "no click sold the sword\n";
+  ASSERT_NE(run.printed_after("windows: sold slot 13, pelk now 4400", selling), npos);
   EXPECT_EQ(run.sent("c304330d"), 1u);
 
   // The bot's whisper, and the answer to the hero's own: the chat box shows the new lines.
-  ASSERT_TRUE(run.printed("chat: whisper from Wren (", 60s)) << run.log.log;
+  ASSERT_TRUE(run.printed("chat: whisper from Wren (", 60s));
+  from = run.mark();
   run.input("key Escape\n");  // the shop and the bag close
-  std::this_thread::sleep_for(1s);
+  EXPECT_NE(run.printed_after("windows: closing ", from, 60s), npos) << "the shop did not close";
   const auto chat_before = shot(run, "demo-chat-before");
+  ASSERT_TRUE(chat_before);
   run.input("key Enter\nkey Tab\ntype Wren\nkey Tab\ntype hello there\nkey Enter\n");
   EXPECT_TRUE(orv::e2e::wait_recorded(run.record, orv::e2e::chat_packet_hex(0x02, "Wren", "hello there")));
-  const auto answered = [&] {
-    const auto first = run.log.log.find("chat: whisper from Wren (");
-    return first != std::string::npos && run.log.log.find("chat: whisper from Wren (", first + 1) != std::string::npos;
+  EXPECT_NE(run.printed_after("chat: whisper from Wren (", run.log.log.find("chat: whisper from Wren (") + 1, 120s), npos)
+      << "the bot did not answer";
+  const auto new_lines = [&](const engine::ImageData& p) {
+    return orv::e2e::changed_on_canvas(*chat_before, p, 4, 290, 281, 380) > 500;
   };
-  for (int i = 0; i < 100 && !answered(); ++i) run.log.drain(100);
-  EXPECT_TRUE(answered()) << "the bot did not answer";
-  std::this_thread::sleep_for(1s);
-  const auto chat_after = shot(run, "demo-chat");
-  ASSERT_TRUE(fight && shop && chat_before && chat_after);
-  EXPECT_GT(orv::e2e::changed_on_canvas(*chat_before, *chat_after, 4, 290, 281, 380), 500) << "the chat box shows no new lines";
+  // The answer comes with Wren's ale: its icon (a plain blue tile while the status-icon pictures
+  // are missing) on the buff row at the top, where the meadow shows no blue.
+  const auto ale_shown = [&](const engine::ImageData& p) { return blue_on_buff_row(p) > 400; };
+  const auto chat_after =
+      shot_until(run, "demo-chat", [&](const engine::ImageData& p) { return new_lines(p) && ale_shown(p); });
+  ASSERT_TRUE(fight && shop && chat_after);
+  EXPECT_TRUE(new_lines(*chat_after)) << "the chat box shows no new lines";
+  EXPECT_TRUE(ale_shown(*chat_after)) << "the ale's icon does not show: " << blue_on_buff_row(*chat_after);
 
-  EXPECT_TRUE(run.stop_client()) << run.log.log;
+  EXPECT_TRUE(run.stop_client());
   fs::remove_all(run.home);
 }
-
 
 bool some_record(const fs::path& file, const std::string& prefix, std::chrono::seconds limit) {
   for (auto end = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < end;) {
@@ -408,24 +571,24 @@ bool some_record(const fs::path& file, const std::string& prefix, std::chrono::s
 TEST(DemoWorld, TheChatWindowFillsWithTheBotsLinesAndKeepsThemAcrossARestart) {
   DemoRun run;
   ASSERT_TRUE(start_demo(run, {{"ORV_CHAT", "1"}}));
-  ASSERT_TRUE(run.printed("world: loading screen lifted", 240s)) << run.log.log;
-  ASSERT_TRUE(run.printed("chat: window opened")) << run.log.log;
+  ASSERT_TRUE(run.printed("world: loading screen lifted", 240s));
+  ASSERT_TRUE(run.printed("chat: window opened"));
   const fs::path history = run.home / "user" / "orv-client" / "chat" / "Aldric.txt";
-  EXPECT_TRUE(some_record(history, "L\tw\tWren\tWren\tHi Aldric! Whisper me back", 60s)) << run.log.log;
+  EXPECT_TRUE(some_record(history, "L\tw\tWren\tWren\tHi Aldric! Whisper me back", 60s));
   EXPECT_TRUE(some_record(history, "L\tg\tWren\t", 90s)) << "no public line of the bot in the window";
   ASSERT_TRUE(shot(run, "demo-chatwin"));
-  ASSERT_TRUE(run.stop_client()) << run.log.log;
+  ASSERT_TRUE(run.stop_client());
   run.stop_server();
   const std::vector<std::string> saved = orv::e2e::chat_history_lines(history);
   ASSERT_GE(saved.size(), 2u);
 
   ASSERT_TRUE(start_demo(run, {{"ORV_CHAT", "1"}, {"ORV_CHAT_VIEW", "wren"}}, true));
-  ASSERT_TRUE(run.printed("chat: history for Aldric loaded: " + std::to_string(saved.size()) + " lines", 240s)) << run.log.log;
-  ASSERT_TRUE(run.printed("chat: view Wren open (ORV_CHAT_VIEW)")) << run.log.log;
-  ASSERT_TRUE(run.printed("world: loading screen lifted", 240s)) << run.log.log;
+  ASSERT_TRUE(run.printed("chat: history for Aldric loaded: " + std::to_string(saved.size()) + " lines", 240s));
+  ASSERT_TRUE(run.printed("chat: view Wren open (ORV_CHAT_VIEW)"));
+  ASSERT_TRUE(run.printed("world: loading screen lifted", 240s));
   std::this_thread::sleep_for(2s);
   ASSERT_TRUE(shot(run, "demo-chatwin-again"));
-  ASSERT_TRUE(run.stop_client()) << run.log.log;
+  ASSERT_TRUE(run.stop_client());
   std::vector<std::string> now_saved = orv::e2e::chat_history_lines(history);
   ASSERT_GE(now_saved.size(), saved.size());
   now_saved.resize(saved.size());  // this session's own lines come after
@@ -440,16 +603,16 @@ TEST(DemoWorld, TheChatWindowFillsWithTheBotsLinesAndKeepsThemAcrossARestart) {
 TEST(DemoWorld, TheBotJoinsTheHerosPartyHisCardOpensAndAGuildIsMade) {
   DemoRun run;
   ASSERT_TRUE(start_demo(run, {{"ORV_PARTY_INVITE", "3"}, {"ORV_PLAYER_CARD", "Wren,gear"}}));
-  ASSERT_TRUE(run.printed("world: loading screen lifted", 240s)) << run.log.log;
-  ASSERT_TRUE(run.printed("party: invite 310")) << run.log.log;
-  ASSERT_TRUE(run.printed("party: list 2 [Aldric, Wren]")) << run.log.log;
-  ASSERT_TRUE(run.printed("party: health [Aldric=")) << run.log.log;
-  ASSERT_TRUE(run.printed("party: list 2 cards [Aldric, Wren]")) << run.log.log;
-  ASSERT_TRUE(run.printed("player_info: Wren public: profile true, equipment true (3 worn)")) << run.log.log;
-  ASSERT_TRUE(run.printed("player_info: equipment list of Wren drawn, 3 rows")) << run.log.log;
+  ASSERT_TRUE(run.printed("world: loading screen lifted", 240s));
+  ASSERT_TRUE(run.printed("party: invite 310"));
+  ASSERT_TRUE(run.printed("party: list 2 [Aldric, Wren]"));
+  ASSERT_TRUE(run.printed("party: health [Aldric="));
+  ASSERT_TRUE(run.printed("party: list 2 cards [Aldric, Wren]"));
+  ASSERT_TRUE(run.printed("player_info: Wren public: profile true, equipment true (3 worn)"));
+  ASSERT_TRUE(run.printed("player_info: equipment list of Wren drawn, 3 rows"));
   ASSERT_TRUE(shot(run, "demo-bot-card"));
   run.input("key Enter\ntype /guildmaster\nkey Enter\n");
-  ASSERT_TRUE(run.printed("guild: master dialog")) << run.log.log;
+  ASSERT_TRUE(run.printed("guild: master dialog"));
   // Create, the name, one red cell, Next to the confirmation, Next to send: the demo makes the guild.
   const auto click = [&](int x, int y) {
     run.input("cursor " + std::to_string(x) + " " + std::to_string(y) + "\npress left\n");
@@ -465,9 +628,9 @@ TEST(DemoWorld, TheBotJoinsTheHerosPartyHisCardOpensAndAGuildIsMade) {
   click(507, 107);
   click(592, 393);
   click(592, 393);
-  ASSERT_TRUE(run.printed("guild: creating Oaks")) << run.log.log;
-  ASSERT_TRUE(run.printed("guild: me Oaks role 128")) << run.log.log;
-  EXPECT_TRUE(run.stop_client()) << run.log.log;
+  ASSERT_TRUE(run.printed("guild: creating Oaks"));
+  ASSERT_TRUE(run.printed("guild: me Oaks role 128"));
+  EXPECT_TRUE(run.stop_client());
   fs::remove_all(run.home);
 }
 
@@ -478,10 +641,10 @@ TEST(DemoWorld, TheBotIsAFriendWritesALetterAndTalksInAChatRoom) {
   DemoRun run;
   run.server_args = {"--demo-room-after", "5"};
   ASSERT_TRUE(start_demo(run, {{"ORV_LOG_FILTER", "info,orv_client::friends=debug"}}));
-  ASSERT_TRUE(run.printed("world: loading screen lifted", 240s)) << run.log.log;
-  ASSERT_TRUE(run.printed("friends: init 1 friends")) << run.log.log;
+  ASSERT_TRUE(run.printed("world: loading screen lifted", 240s));
+  ASSERT_TRUE(run.printed("friends: init 1 friends"));
   ASSERT_TRUE(run.printed("from Wren state 2", 90s)) << "no letter from Wren";
-  ASSERT_TRUE(run.printed(R"(friends: room 701 members ["Wren", "Aldric"])", 90s)) << run.log.log;
+  ASSERT_TRUE(run.printed(R"(friends: room 701 members ["Wren", "Aldric"])", 90s));
   ASSERT_TRUE(run.printed("friends: room 701: Wren: Hello Aldric!")) << "her greeting";
   std::this_thread::sleep_for(500ms);
   run.input("type where are the wolves?\nkey Enter\n");  // the room's line field has the keyboard
@@ -492,7 +655,7 @@ TEST(DemoWorld, TheBotIsAFriendWritesALetterAndTalksInAChatRoom) {
   };
   for (int i = 0; i < 100 && !answered(); ++i) run.log.drain(100);
   EXPECT_TRUE(answered()) << "Wren did not answer in the room";
-  EXPECT_TRUE(run.stop_client()) << run.log.log;
+  EXPECT_TRUE(run.stop_client());
   fs::remove_all(run.home);
 }
 

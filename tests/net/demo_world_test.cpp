@@ -27,8 +27,9 @@ std::vector<std::uint8_t> from_hex(const std::string& text) {
 
 // Packets the world phase reads raw (the session's pick answer, the echo of the hero's steps, the
 // key configuration, the base stats, the shop's prices, the vault's pelk, another's hit on a
-// monster, the trade's, the stores', the market's and the messenger's packets) and the two answers of
-// nothing (a pick-up and a purchase refused), which give no parsed event by design.
+// monster, the trade's, the stores', the market's and the messenger's packets, a buff's state and its
+// clock) and the two answers of nothing (a pick-up and a purchase refused), which give no parsed event
+// by design.
 bool read_raw(const std::vector<std::uint8_t>& p) {
   const std::uint8_t head = p[0];
   const std::uint8_t code = head == 0xC1 || head == 0xC3 ? p[2] : p[3];
@@ -43,6 +44,8 @@ bool read_raw(const std::vector<std::uint8_t>& p) {
     return true;
   // The trade's and the store's packets (36..3F) and the market's (C2 7C), which their modules read raw.
   if ((code >= 0x36 && code <= 0x3F) || (head == 0xC2 && code == 0x7C)) return true;
+  // A buff's state and its clock, which the buff trackers read raw.
+  if (head == 0xC1 && (code == 0x07 || code == 0x2D)) return true;
   return (head == 0xC2 && code == 0x7B) || (head == 0xC1 && code == 0x1E) || (head == 0xC1 && code == 0x81) || (head == 0xC3 && code == 0x22 && p.size() == 4) ||
          (head == 0xC1 && code == 0x32 && p.size() == 4);
 }
@@ -61,12 +64,17 @@ TEST(DemoWorld, TwentyMinutesOfItsPacketsReadAsTheirEventsWithinTheRulesCaps) {
   std::set<std::uint16_t> monsters;
   std::set<std::string> players;
   bool hits = false, deaths = false, drops = false, levels = false, items = false, chat = false, casts = false;
+  // Wren's ale on the hero (effect 11 on object 512): on with its clock, and off once it ran out.
+  bool ale_on = false, ale_clock = false, ale_off_after_on = false;
   for (std::string line; std::getline(in, line);) {
     const std::vector<std::uint8_t> p = from_hex(line);
     ASSERT_GE(p.size(), 3u) << line;
     const std::size_t size = p[0] == 0xC1 || p[0] == 0xC3 ? p[1] : std::size_t{p[1]} << 8 | p[2];
     ASSERT_EQ(size, p.size()) << "a size field that does not match: " << line;
     ++packets;
+    if (p == std::vector<std::uint8_t>{0xC1, 0x07, 0x07, 0x01, 0x02, 0x00, 0x0B}) ale_on = true;
+    if (p == std::vector<std::uint8_t>{0xC1, 0x07, 0x07, 0x00, 0x02, 0x00, 0x0B}) ale_off_after_on |= ale_on;
+    if (p.size() == 17 && p[0] == 0xC1 && p[2] == 0x2D && p[8] == 0 && p[16] == 0x0B) ale_clock |= p[12] > 0;
     const auto events = parse_server_packet(p);
     ASSERT_TRUE(events.has_value()) << "a packet too short for its row: " << line;
     if (read_raw(p)) continue;
@@ -93,6 +101,7 @@ TEST(DemoWorld, TwentyMinutesOfItsPacketsReadAsTheirEventsWithinTheRulesCaps) {
   EXPECT_EQ(monsters, (std::set<std::uint16_t>{0, 1, 2, 229, 230, 250}));
   EXPECT_EQ(players, (std::set<std::string>{"Wren"}));
   EXPECT_TRUE(hits && deaths && drops && levels && items && chat && casts);
+  EXPECT_TRUE(ale_on && ale_clock && ale_off_after_on);
 }
 
 }  // namespace

@@ -351,7 +351,7 @@ class GameSession:
                 return
             self.send(demo.pick_answer(picked))
             self.demo = demo.World(send=self.send, log=log, character=picked, chat_rooms=self.chat_rooms,
-                                   room_after=self.args.demo_room_after)
+                                   room_after=self.args.demo_room_after, rng=demo.dice(self.args.seed))
             self.demo.enter()
             return
         x, y, map_number = self.args.spawn
@@ -557,6 +557,8 @@ def parse_args(argv):
                    help="play the demo world (demo/) instead of a script once a character is picked")
     p.add_argument("--demo-room-after", type=float, default=None,
                    help="seconds after the entry until the demo's bot asks the hero into a chat room")
+    p.add_argument("--seed", type=int, default=None,
+                   help="the demo world's dice: the same choices every run (tests); default a fresh draw")
     args = p.parse_args(argv)
     args.account = args.account or ([] if args.account_stdin else ["tester:secret"])
     args.character = args.character or ["Hero:0:10"]

@@ -2,6 +2,6 @@
 demo rules of its own (demo/rules.py), for a person without a game server. Not the game's rules.
 """
 from .hero import pick_answer
-from .world import World
+from .world import World, dice
 
-__all__ = ["World", "pick_answer"]
+__all__ = ["World", "dice", "pick_answer"]

@@ -4,7 +4,7 @@ public lines, echoed as a server does."""
 from collections import deque
 from dataclasses import dataclass, field
 
-from . import combat, packets, rules
+from . import buffs, combat, packets, rules
 from .monsters import straight_path
 
 REPLIES_HELD = 4           # whispers waiting for the bot's answer at most
@@ -20,7 +20,7 @@ class Bot:
     next_walk: float = 0.0
     next_talk: float = 0.0
     whispered: bool = False
-    replies: deque = field(default_factory=deque)   # (when, text)
+    replies: deque = field(default_factory=deque)   # (when, text, whether an ale comes with it)
     prey: int = None                    # the monster it hunts
     next_hunt: float = 0.0
     next_hit: float = 0.0
@@ -40,6 +40,13 @@ def make_bot(world):
     return b
 
 
+def show(world):
+    """Wren in view again where he stands, walking on to where he goes."""
+    b = world.bot
+    goal = b.path[-1] if b.path else (b.x, b.y)
+    world.send(packets.player_in_view(rules.BOT_INDEX, b.x, b.y, *goal, 5, rules.BOT_NAME, gear()))
+
+
 def walk(world, b, goal):
     b.path = straight_path(b.x, b.y, *goal)
     b.next_step_at = world.now + rules.STEP_SECONDS / 2
@@ -48,7 +55,10 @@ def walk(world, b, goal):
 
 
 def spared(world, m):
-    return not m.alive or m.chasing or world.distance_to_hero(m.tile) < rules.BOT_SPARES_NEAR_HERO
+    # A demo rule: the den nearest the entry is the hero's, so its monster is always there for a
+    # newcomer (and for the end-to-end test that fights it); the bot hunts the others.
+    return not m.alive or m.chasing or m.den == rules.DENS[rules.HEROS_DEN][1] or \
+        world.distance_to_hero(m.tile) < rules.BOT_SPARES_NEAR_HERO
 
 
 def hunt(world, b):
@@ -80,7 +90,9 @@ def tick(world):
         quarry = [m for m in world.monsters.values() if not spared(world, m)]
         if quarry:
             b.prey = min(quarry, key=lambda m: (max(abs(m.x - b.x), abs(m.y - b.y)), m.index)).index
-            b.path = []
+            if b.path:  # the round broken off: the client stops it here too
+                b.path = []
+                world.send(packets.walk(rules.BOT_INDEX, b.x, b.y, b.x, b.y))
         else:
             b.next_hunt = world.now + world.rng.uniform(*rules.BOT_HUNT_EVERY)
     if b.prey is not None:
@@ -95,9 +107,13 @@ def tick(world):
         world.send(packets.chat(rules.BOT_NAME, world.rng.choice(rules.BOT_LINES)))
     if not b.whispered and world.now - world.entered_at >= rules.BOT_FIRST_WHISPER:
         b.whispered = True
-        world.send(packets.whisper(rules.BOT_NAME, f"Hi {world.hero.name}! Whisper me back, I answer."))
+        world.send(packets.whisper(rules.BOT_NAME, f"Hi {world.hero.name}! Whisper me back, I answer. An ale on me!"))
+        buffs.share_ale(world)
     while b.replies and world.now >= b.replies[0][0]:
-        world.send(packets.whisper(rules.BOT_NAME, b.replies.popleft()[1]))
+        _, text, ale = b.replies.popleft()
+        world.send(packets.whisper(rules.BOT_NAME, text))
+        if ale:
+            buffs.share_ale(world)
 
 
 def text_of(p):
@@ -115,7 +131,7 @@ def on_chat(world, p):
     text = text_of(p)
     world.send(packets.chat(world.hero.name, text))
     if rules.BOT_NAME.lower() in text.lower() and len(world.bot.replies) < REPLIES_HELD:
-        world.bot.replies.append((world.now + rules.BOT_ANSWER_DELAY, f"You called, {world.hero.name}?"))
+        world.bot.replies.append((world.now + rules.BOT_ANSWER_DELAY, f"You called, {world.hero.name}?", False))
 
 
 def on_whisper(world, p):
@@ -127,4 +143,4 @@ def on_whisper(world, p):
         world.send(packets.notice(f"{target} is not in the demo world."))
         return
     if len(world.bot.replies) < REPLIES_HELD:
-        world.bot.replies.append((world.now + rules.BOT_ANSWER_DELAY, f"You said \"{text[:30]}\". Good hunting!"))
+        world.bot.replies.append((world.now + rules.BOT_ANSWER_DELAY, f"You said \"{text[:30]}\". Another ale!", True))

@@ -62,6 +62,16 @@ def drop_loot(world, m):
         place(world, m.x, m.y, item=loot_item(name))
 
 
+def show_lying(world):
+    """The items and pelk lying now, in view again."""
+    items = [(g.index, g.x, g.y, g.item, False) for g in world.ground.values() if g.item is not None]
+    if items:
+        world.send(packets.ground_items(items))
+    for g in world.ground.values():
+        if g.item is None:
+            world.send(packets.ground_pelk(g.index, g.x, g.y, g.pelk, new=False))
+
+
 def vanish(world, g):
     world.ground.pop(g.index, None)
     world.send(packets.ground_gone([g.index]))

@@ -100,6 +100,7 @@ def tick(world):
             h.x, h.y = rules.ENTRY
             h.life, h.mana = h.max_life, h.max_mana
             world.send(packets.respawn(h.x, h.y, 0, h.life, h.mana, h.experience, h.pelk))
+            world.show_view()  # the client forgets its view when the hero stands up again
             world.log(f"demo: {h.name} stands up again at the entry")
         return
     if world.now >= h.next_regen:

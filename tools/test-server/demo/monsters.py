@@ -49,6 +49,15 @@ def spawn(world, den_number, fresh):
     return m
 
 
+def show_living(world):
+    """The monsters standing or walking now, in view again (after the hero's view was cleared)."""
+    records = [(m.index, m.cls, m.x, m.y, *(m.goal or m.tile),
+                packets.direction_to(m.x, m.y, world.hero.x, world.hero.y), False)
+               for m in world.monsters.values() if m.alive]
+    if records:
+        world.send(packets.monsters_in_view(records))
+
+
 def spawn_dens(world):
     for n in range(min(rules.MAX_MONSTERS, len(rules.DENS))):
         spawn(world, n, fresh=False)
@@ -94,14 +103,36 @@ def beside_hero(world, m):
     return min(options, key=lambda t: (max(abs(t[0] - m.x), abs(t[1] - m.y)), t))
 
 
+def halt(world, m):
+    """Stops the monster on the tile it has reached. A walk broken off is ended on the client too,
+    with a walk to that tile: else the client draws it walking on to the old goal, a tile or two
+    from where the server has it, and striking the hero from there."""
+    if m.path:
+        world.send(packets.walk(m.index, m.x, m.y, m.x, m.y))
+    m.path, m.goal = [], None
+
+
+def within_leash(world, m):
+    """Whether the hero stands, alive, near enough the monster's den to be gone for."""
+    h = world.hero
+    return not h.dead and max(abs(h.x - m.den[0]), abs(h.y - m.den[1])) <= rules.LEASH_RADIUS
+
+
+def notices(world, m):
+    """Whether the monster, not yet going for the hero, starts to now. A demo rule: one monster at
+    a time goes for the hero, so a newcomer trying the features is never swarmed."""
+    if any(o.chasing and o.alive for o in world.monsters.values() if o is not m):
+        return False
+    return within_leash(world, m) and world.distance_to_hero(m.tile) <= rules.NOTICE_RADIUS
+
+
 def within_area(tile):
     return math.hypot(tile[0] - rules.ENTRY[0], tile[1] - rules.ENTRY[1]) <= rules.AREA_RADIUS
 
 
 def think(world, m):
     h = world.hero
-    near_den = max(abs(h.x - m.den[0]), abs(h.y - m.den[1])) <= rules.LEASH_RADIUS
-    if not h.dead and near_den and (m.chasing or world.distance_to_hero(m.tile) <= rules.NOTICE_RADIUS):
+    if within_leash(world, m) and (m.chasing or notices(world, m)):
         if not m.chasing:
             world.log(f"demo: monster {m.index} goes for {h.name}")
         m.chasing = True
@@ -110,7 +141,7 @@ def think(world, m):
             if within_area(goal):
                 walk_to(world, m, goal)
         else:
-            m.path, m.goal = [], None
+            halt(world, m)
         m.next_think = world.now + 0.5
         return
     if m.chasing:
@@ -137,7 +168,9 @@ def advance(world, m):
 
 def strike(world, m):
     h = world.hero
-    if h.dead or m.path or world.distance_to_hero(m.tile) > 1 or world.now < m.next_attack:
+    # Only the monster going for the hero strikes it: one that wanders by, or came back to its
+    # den beside the hero, leaves it be (the one-at-a-time rule of `notices`).
+    if h.dead or not m.chasing or m.path or world.distance_to_hero(m.tile) > 1 or world.now < m.next_attack:
         return
     m.next_attack = world.now + rules.ATTACK_EVERY
     world.send(packets.swing(m.index, packets.direction_to(m.x, m.y, h.x, h.y), packets.HERO))
@@ -160,7 +193,8 @@ def tick(world):
                 world.send(packets.out_of_view([m.index]))
             continue
         advance(world, m)
-        if world.now >= m.next_think:
+        # A hero who comes near is noticed at once, not only at the monster's next wander.
+        if world.now >= m.next_think or (not m.chasing and notices(world, m)):
             think(world, m)
         strike(world, m)
     for index, when in list(world.respawns.items()):

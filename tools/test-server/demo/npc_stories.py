@@ -8,11 +8,12 @@ back to map 0 at the end.
 """
 from . import packets
 
-# (index, class, tile, direction, role): beside the shop and the vault, west of the entry.
+# (index, class, tile, direction, role): beside the shop and the vault, west of the entry; after
+# the other NPCs' indexes and below Wren's (rules.BOT_INDEX), as one index is one actor.
 NPCS = (
-    (310, 229, (128, 114), 3, "quest"),
-    (311, 230, (121, 120), 3, "jeweller"),
-    (312, 230, (131, 114), 3, "herald"),
+    (303, 229, (128, 114), 3, "quest"),
+    (304, 230, (121, 120), 3, "jeweller"),
+    (305, 230, (131, 114), 3, "herald"),
 )
 ROLES = {"quest", "jeweller", "herald"}
 

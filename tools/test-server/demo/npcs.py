@@ -26,12 +26,13 @@ class Npc:
 
 
 def show_npcs(world):
-    world.npcs = {}
-    records = []
-    for index, cls, (x, y), d, role in rules.NPCS:
-        world.npcs[index] = Npc(index, cls, x, y, d, role)
-        records.append((index, cls, x, y, x, y, d, False))
-    world.send(packets.monsters_in_view(records))
+    world.npcs = {index: Npc(index, cls, x, y, d, role) for index, cls, (x, y), d, role in rules.NPCS}
+    send_npcs(world)
+
+
+def send_npcs(world):
+    world.send(packets.monsters_in_view([(n.index, n.cls, n.x, n.y, n.x, n.y, n.direction, False)
+                                         for n in world.npcs.values()]))
 
 
 def price_of(item):

@@ -320,3 +320,13 @@ def chat(name, text):
 def whisper(name, text):
     """C1 02: a whisper from `name`."""
     return c1(bytes([0x02]) + text_field(name, 10) + text.encode("utf-8")[:60] + b"\x00")
+
+
+def buff_state(index, effect, on):
+    """C1 07: an effect on an object turned on or off (the object's index high byte first)."""
+    return c1(bytes([0x07, 1 if on else 0]) + be16(index) + bytes([effect]))
+
+
+def buff_clock(effect, seconds):
+    """C1 2D: the time left on one of the hero's buffs (byte 8: 0 on; the seconds at 12..15)."""
+    return c1(bytes([0x2D]) + bytes(9) + le32(seconds) + bytes([effect]))

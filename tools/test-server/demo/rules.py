@@ -90,10 +90,13 @@ BOT_WALK_EVERY = (5.0, 9.0)
 BOT_TALK_EVERY = (25.0, 40.0)
 BOT_FIRST_WHISPER = 12.0        # seconds after the entry
 BOT_HUNT_EVERY = (20.0, 35.0)   # seconds between the bot's hunts ...
-BOT_SPARES_NEAR_HERO = 6        # ... of monsters no nearer the hero than this, and not fighting it
+BOT_SPARES_NEAR_HERO = 6        # ... of monsters no nearer the hero than this, and not fighting it,
+HEROS_DEN = 0                   # ... and never of this den's monster (a demo rule: bot.spared)
 BOT_HIT_EVERY = 1.2
 BOT_HIT_DAMAGE = (12, 20)
 BOT_ANSWER_DELAY = 1.5
+ALE = 11                        # the buff Wren shares (demo/buffs.py) ...
+ALE_SECONDS = 90.0              # ... and how long it lasts
 BOT_LINES = (
     "The boars in the clearing are easy game.",
     "Anyone seen the wolf den?",

@@ -16,7 +16,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 import demo  # noqa: E402
-from demo import packets, rules  # noqa: E402
+from demo import hero, packets, rules  # noqa: E402
 
 
 class Character:
@@ -75,6 +75,31 @@ def letter_to(name, title, body):
                       packets.text_field(title, 60) + bytes([0x8F, 0x02]) + len(raw).to_bytes(2, "little") + raw)
 
 
+class View:
+    """The actors the client has in view, as the packets sent so far tell it: in-view records
+    add, out-of-view removes, the hero's standing up again clears."""
+
+    def __init__(self):
+        self.indexes, self.read = set(), 0
+
+    def follow(self, sent):
+        for q in sent[self.read:]:
+            if q[0] == 0xC2 and q[3] == 0x13:
+                self.indexes |= {(q[5 + 10 * i] & 0x7F) << 8 | q[6 + 10 * i] for i in range(q[4])}
+            elif q[0] == 0xC2 and q[3] == 0x12:
+                self.indexes.add((q[4] | q[5] << 8) & 0x7FFF)
+            elif q[0] == 0xC1 and q[2] == 0x14:
+                self.indexes -= {q[4 + 2 * i] << 8 | q[5 + 2 * i] for i in range(q[3])}
+            elif q[0] == 0xC1 and q[2:4] == b"\xf3\x04":
+                self.indexes.clear()
+        self.read = len(sent)
+
+    def missing(self, world):
+        """What stands in the world (the NPCs, Wren, the living monsters) but not in view."""
+        there = set(world.npcs) | {rules.BOT_INDEX} | {m.index for m in world.monsters.values() if m.alive}
+        return there - self.indexes
+
+
 def trade_store_and_market(world, sent):
     """A trade with the bot, a buy from its store and a market purchase collected: what went
     wrong, as texts (demo/trade.py, stalls.py, market.py)."""
@@ -120,6 +145,8 @@ def main():
     traded = trade_store_and_market(world, sent)
     most = {"monsters": 0, "ground": 0, "respawns": 0, "replies": 0, "per second": 0, "letters": 0, "letter replies": 0}
     kills_seen, deaths, second, in_second = 0, 0, 0, 0
+    view, unseen, falls = View(), set(), 0
+    fall_at = clock[0] + args.minutes * 30  # the hero falls once, half way, and stands up again
     end = clock[0] + args.minutes * 60
     next_move = clock[0]
     while clock[0] < end:
@@ -144,6 +171,13 @@ def main():
             for q in (letter_to("Wren", "Again", "Still hunting?"), bytes([0xC1, 0x06, 0xC7, 0x00, 0x01, 0x00])):
                 world.on_packet(q)
         kills_seen = max(kills_seen, world.kills)
+        if fall_at is not None and clock[0] >= fall_at and not world.hero.dead:
+            fall_at = None
+            hero.hurt(world, world.hero.life, 257)
+        falls += sum(1 for q in sent[before:] if q[0] == 0xC1 and q[2:4] == b"\xf3\x04")
+        view.follow(sent)
+        if not world.hero.dead:
+            unseen |= view.missing(world)
         deaths += sum(1 for q in sent[before:] if q[:3] == b"\xc1\x09\x17")
     bounds = {"monsters": rules.MAX_MONSTERS, "ground": rules.MAX_GROUND_ITEMS, "respawns": rules.MAX_MONSTERS,
               "replies": 4, "per second": 60, "letters": rules.LETTER_BOX, "letter replies": rules.WREN_REPLIES_HELD}
@@ -157,6 +191,13 @@ def main():
     wren_letters = sum(1 for q in sent if q[:3] == bytes([0xC3, 79, 0xC6]) and q[6:10] == b"Wren")
     if wren_letters < 2:
         broken.append(f"Wren sent {wren_letters} letters, not her first and an answer")
+    if falls == 0:
+        broken.append("the hero never stood up again after a fall")
+    shared = set(world.npcs) & {rules.BOT_INDEX}
+    if shared:
+        broken.append(f"an NPC and Wren share the index {sorted(shared)}: the client keeps one actor an index")
+    if unseen:
+        broken.append(f"in the world but not in the client's view: {sorted(unseen)}")
     if kills_seen == 0 or deaths <= kills_seen:
         broken.append("nothing fell: the hero's kills and the bot's hunts did not happen")
     if broken:

@@ -16,9 +16,13 @@ def title_entry(index, title):
     return packets.be16(index) + packets.text_field(title, 36)
 
 
-def show_titles(world):
+def send_titles(world):
     """C2 3F 00: the store titles of the players in view."""
     world.send(packets.c2(bytes([0x3F, 0x00, 1]) + title_entry(rules.BOT_INDEX, BOT_TITLE)))
+
+
+def show_titles(world):
+    send_titles(world)
     world.own_store = {"items": {}, "prices": {}, "open": False}
 
 

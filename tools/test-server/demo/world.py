@@ -10,7 +10,13 @@ import random
 import time
 from dataclasses import dataclass, field
 
-from . import bag, bot, combat, drops, friends, guild, hero, market, monsters, npc_stories, npcs, packets, party, progress, rules, skills, stalls, trade
+from . import bag, bot, buffs, combat, drops, friends, guild, hero, market, monsters, npc_stories, npcs, packets, party, progress, rules, skills, stalls, trade
+
+
+def dice(seed=None):
+    """The world's random choices (where monsters wander, drops, the bot's round and lines): the
+    same ones each run for a seed, as a test wants; fresh ones without, as scripts/run plays."""
+    return random.Random(seed)
 
 
 @dataclass
@@ -45,6 +51,7 @@ class World:
     quest: dict = None                             # the Wolf Hunt: state and wolves (npc_stories)
     event: dict = None                             # the keep's match under way (npc_stories)
     first_loot_dropped: bool = False
+    ale_until: float = None                        # when Wren's ale on the hero runs out
     ticks: int = 0
 
     # -- the session's side
@@ -82,6 +89,7 @@ class World:
         drops.tick(self)
         bot.tick(self)
         friends.tick(self)
+        buffs.tick(self)
         npc_stories.tick(self)
 
     def on_packet(self, p):
@@ -92,6 +100,15 @@ class World:
         handler = HANDLERS.get(code)
         if handler is not None:
             handler(self, p)
+
+    def show_view(self):
+        """Everything in the hero's view sent again: the NPCs, the living monsters, Wren with
+        his store's title and what lies on the ground."""
+        npcs.send_npcs(self)
+        monsters.show_living(self)
+        bot.show(self)
+        stalls.send_titles(self)
+        drops.show_lying(self)
 
     # -- shared helpers for the features
     def distance_to_hero(self, tile):
