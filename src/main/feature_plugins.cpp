@@ -30,7 +30,7 @@
 #include "main/character_models.hpp"
 #include "mapview/mapview.hpp"
 #include "market/market_plugin.hpp"
-#include "menu/game_options.hpp"
+#include "menu/menu_plugin.hpp"
 #include "online/online.hpp"
 #include "pad_layout/pad_layout.hpp"
 #include "party_play/party_plugin.hpp"
@@ -71,7 +71,7 @@ void add_feature_plugins(engine::App& app) {
   app.add_plugins(skills::SkillsPlugin{});  // 11
   app.add_plugins(hud::HudPlugin{});        // 12
   app.add_plugins(audio::OrvAudioPlugin{});  // 13 (positioned sounds until the audio module is built)
-  menu::init_game_options(app);             // 16 (the options from the switches until MenuPlugin is built)
+  app.add_plugins(menu::MenuPlugin{});      // 16
   app.add_plugins(effects::EffectsPlugin{});  // 18
   app.add_plugins(ui::UiPlugin{});          // 19
   app.add_plugins(bone_lights::BoneLightsPlugin{});  // 20
