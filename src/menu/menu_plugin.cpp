@@ -101,12 +101,18 @@ void load_options(engine::App& app, const std::filesystem::path& file, const Opt
   MenuState state;
   state.phone = env.phone;
   state.options_file_read = read;
-  state.no_save = env.test_run;
+  state.no_save = env.test_run && !env.save_in_test;
   apply_options(options.options, game, menu, state);
+  if (read)
+    ORV_LOG(info, kTarget, "menu: options read from {}: automatic attack {}, whisper sound {}, {} fps", file.string(),
+            options.options.automatic_attack ? "on" : "off", options.options.whisper_sound ? "on" : "off",
+            options.options.frame_rate_cap);
   app.insert_resource(game);
   app.insert_resource(menu);
   app.insert_resource(state);
-  app.insert_resource(SavedOptions{.file = file});
+  // The options as they start are the snapshot: nothing is written at start, and a change made in
+  // the very first frame (the server's key configuration comes with the world entry) still is.
+  app.insert_resource(SavedOptions{.file = file, .snapshot = collect_options(game, menu, state)});
 }
 
 void save_options(engine::World& world) {
@@ -116,11 +122,7 @@ void save_options(engine::World& world) {
   auto* saved = world.get_resource_mut<SavedOptions>();
   if (!game || !menu || !state || !saved) return;
   const StoredOptions now = collect_options(*game, *menu, *state);
-  if (!saved->snapshot) {
-    saved->snapshot = now;  // nothing is written at start
-    return;
-  }
-  if (*saved->snapshot == now) return;
+  if (saved->snapshot == now) return;
   saved->snapshot = now;
   if (state->no_save) return;
   // The snapshot already holds the new values: a failed write is tried again on the next change.

@@ -28,7 +28,7 @@ struct MenuState {
   bool phone = false;              // the phone form keeps no options tab
 };
 
-// The last options written (or found at start); save_options writes only when they change.
+// The options last written, or as they were at start; save_options writes only when they change.
 struct SavedOptions {
   std::filesystem::path file;
   std::optional<StoredOptions> snapshot;

@@ -77,6 +77,7 @@ OptionEnv read_option_env() {
   OptionEnv e;
   e.sound = shell::switch_present("ORV_SOUND");
   e.test_run = shell::switch_present("ORV_USER") || shell::switch_present("ORV_OFFSCREEN");
+  e.save_in_test = shell::switch_present("ORV_SAVE_OPTIONS");
   e.vanilla = shell::switch_present("ORV_VANILLA");
   e.wheel_zoom = shell::switch_present("ORV_WHEEL_ZOOM");
   e.tap_inspects = shell::switch_present("ORV_TAP_INSPECTS");

@@ -37,6 +37,7 @@ struct StoredOptions {
 struct OptionEnv {
   bool sound = false;          // ORV_SOUND
   bool test_run = false;       // ORV_USER or ORV_OFFSCREEN
+  bool save_in_test = false;   // ORV_SAVE_OPTIONS: a test run that checks the file writes it anyway
   bool vanilla = false;        // ORV_VANILLA
   bool wheel_zoom = false;     // ORV_WHEEL_ZOOM
   bool tap_inspects = false;   // ORV_TAP_INSPECTS

@@ -130,6 +130,20 @@ TEST_F(MenuApp, KeyConfigSetsOptionsWithoutAFile) {
   EXPECT_EQ(game().whisper_sound, 1);
 }
 
+TEST_F(MenuApp, KeyConfigInTheFirstWorldFrameIsKept) {
+  // The server sends it as the hero enters: the very first frame in the world already holds it.
+  orv::screen::init_screen_state(app);
+  app.add_message<orv::net::NetEvent>();
+  menu::load_options(app, file, {});
+  app.add_systems(engine::Update, {menu::read_server_key_config, menu::save_options})
+      .chain()
+      .run_if(orv::screen::in_screen(orv::screen::Screen::World));
+  orv::screen::set_next_screen(app.world(), orv::screen::Screen::World);
+  key_config(4);
+  app.update();
+  EXPECT_EQ(read_all(file), "v4 1 0 0 1 1 1 0 1 100 0 1 60 100\n");
+}
+
 TEST_F(MenuApp, TestRunNeverWrites) {
   start({.test_run = true});
   game().fps_cap = 30;
