@@ -31,6 +31,7 @@
 #include "mapview/mapview.hpp"
 #include "market/market_plugin.hpp"
 #include "menu/menu_plugin.hpp"
+#include "menu_ui/system_menu.hpp"
 #include "online/online.hpp"
 #include "pad_layout/pad_layout.hpp"
 #include "party_play/party_plugin.hpp"
@@ -72,6 +73,7 @@ void add_feature_plugins(engine::App& app) {
   app.add_plugins(hud::HudPlugin{});        // 12
   app.add_plugins(audio::OrvAudioPlugin{});  // 13 (positioned sounds until the audio module is built)
   app.add_plugins(menu::MenuPlugin{});      // 16
+  app.add_plugins(menu_ui::MenuUiPlugin{});  // 16 (its windows)
   app.add_plugins(effects::EffectsPlugin{});  // 18
   app.add_plugins(ui::UiPlugin{});          // 19
   app.add_plugins(bone_lights::BoneLightsPlugin{});  // 20

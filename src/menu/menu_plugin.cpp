@@ -2,6 +2,7 @@
 
 #include "engine/log/log.hpp"
 #include "engine/os/files.hpp"
+#include "menu/leaving.hpp"
 #include "net/events.hpp"
 #include "paths/folders.hpp"
 #include "player_core/hero_control.hpp"
@@ -159,6 +160,7 @@ void follow_automatic_attack(engine::World& world) {
 
 void MenuPlugin::build(engine::App& app) {
   load_options(app, options_path(), read_option_env());
+  add_leaving(app);
   app.add_systems(engine::Update, {read_server_key_config, follow_automatic_attack, save_options})
       .chain()
       .run_if(screen::in_screen(screen::Screen::World));
