@@ -3,7 +3,7 @@
 #include "actors/actors_plugin.hpp"
 #include "android/android.hpp"
 #include "assets/assets_plugin.hpp"
-#include "audio/audio_plugin.hpp"
+#include "audio_play/audio_plugin.hpp"
 #include "awake/awake.hpp"
 #include "bone_lights/bone_lights.hpp"
 #include "boot/boot.hpp"
@@ -17,6 +17,8 @@
 #include "duel/duel.hpp"
 #include "effects/effects_plugin.hpp"
 #include "endurance/endurance_plugin.hpp"
+#include "event_times/event_times.hpp"
+#include "events/events_plugin.hpp"
 #include "fan/fan_plugin.hpp"
 #include "freeze/freeze_plugin.hpp"
 #include "founder_pet/founder_pet.hpp"
@@ -32,6 +34,7 @@
 #include "market/market_plugin.hpp"
 #include "menu/menu_plugin.hpp"
 #include "menu_ui/system_menu.hpp"
+#include "npc/npc_plugin.hpp"
 #include "online/online.hpp"
 #include "pad_layout/pad_layout.hpp"
 #include "party_play/party_plugin.hpp"
@@ -40,7 +43,7 @@
 #include "player/player_plugin.hpp"
 #include "phone/phone.hpp"
 #include "quality/quality.hpp"
-#include "quest/quest.hpp"
+#include "quest/quest_plugin.hpp"
 #include "safe/safe_plugin.hpp"
 #include "select_forest/plugin.hpp"
 #include "showcase/plugin.hpp"
@@ -49,6 +52,8 @@
 #include "skills/skills_plugin.hpp"
 #include "trade_play/trade_plugin.hpp"
 #include "ui/ui_plugin.hpp"
+#include "voyage/voyage.hpp"
+#include "warps/warps.hpp"
 #include "webgl2/webgl2.hpp"
 #include "windows/windows_plugin.hpp"
 #include "world/world_plugin.hpp"
@@ -71,7 +76,7 @@ void add_feature_plugins(engine::App& app) {
   app.add_plugins(login::LoginPlugin{});    // 10
   app.add_plugins(skills::SkillsPlugin{});  // 11
   app.add_plugins(hud::HudPlugin{});        // 12
-  app.add_plugins(audio::OrvAudioPlugin{});  // 13 (positioned sounds until the audio module is built)
+  app.add_plugins(audio::OrvAudioPlugin{});  // 13
   app.add_plugins(menu::MenuPlugin{});      // 16
   app.add_plugins(menu_ui::MenuUiPlugin{});  // 16 (its windows)
   app.add_plugins(effects::EffectsPlugin{});  // 18
@@ -79,7 +84,8 @@ void add_feature_plugins(engine::App& app) {
   app.add_plugins(bone_lights::BoneLightsPlugin{});  // 20
   app.add_plugins(help::HelpPlugin{});      // 21
   app.add_plugins(pet::PetPlugin{});        // 22
-  app.add_plugins(quest::QuestPlugin{});    // 25 (the quest NPC's window and the talk until the quests are built)
+  app.add_plugins(npc::NpcPlugin{});        // 23 (with the map flame sparks until the fire plugin is built)
+  app.add_plugins(quest::QuestPlugin{});    // 25
   app.add_plugins(select_forest::SelectForestPlugin{});  // 26
   app.add_plugins(phone::PhonePlugin{});    // 28
   app.add_plugins(webgl2);                  // 29
@@ -92,6 +98,7 @@ void add_feature_plugins(engine::App& app) {
   app.add_plugins(guild::GuildPlugin{});    // 37
   app.add_plugins(mapview::MapViewPlugin{});  // 38 (its Tab toggle and hover label until the map is drawn)
   app.add_plugins(cmdwin::CommandPlugin{});  // 39
+  app.add_plugins(events::EventsPlugin{});  // 40
   app.add_plugins(cloth::ClothPlugin{});    // 41
   app.add_plugins(showcase::ShowcasePlugin{boot::boot_screen_wanted()});  // 47
   app.add_plugins(cashshop::CashShopPlugin{});  // 48 (its key until the shop is built)
@@ -99,14 +106,17 @@ void add_feature_plugins(engine::App& app) {
   app.add_plugins(helper_ui::HelperUiPlugin{});  // 51 (added by helper::HelperPlugin once that is built)
   app.add_plugins(safe::SafePlugin{});      // 52
   app.add_plugins(gold_look::GoldLookPlugin{});  // 54
+  app.add_plugins(voyage::VoyagePlugin{});  // 55
   app.add_plugins(awake::AwakePlugin{});    // 56
   app.add_plugins(quality::QualityPlugin{});  // 57
   app.add_plugins(android);                 // 60
+  app.add_plugins(event_times::EventTimesPlugin{});  // 61
   app.add_plugins(fan::FanPlugin{});        // 62
   app.add_plugins(freeze::FreezePlugin{});  // 63
   app.add_plugins(siege::SiegePlugin{});    // 65
   app.add_plugins(sidebar::SidebarPlugin{});  // 67
   app.add_plugins(paste::PastePlugin{});    // 69
+  app.add_plugins(warps::WarpsPlugin{});    // 70
   app.add_plugins(duel::DuelPlugin{});      // 73 (the score and result boxes until the duel module is built)
   app.add_plugins(market::MarketPlugin{});  // 77
   app.add_plugins(pad_layout::PadLayoutPlugin{});  // 79
