@@ -28,18 +28,21 @@ std::string joined(const std::vector<std::string>& words) {
 
 }  // namespace
 
-StoredOptions collect_options(const GameOptions& game, const MenuOptions& menu, const MenuState& state) {
+StoredOptions collect_options(const OptionHolders& held) {
+  const GameOptions& game = held.game;
+  const MenuOptions& menu = held.menu;
+  const MenuState& state = held.state;
   StoredOptions o;
   o.automatic_attack = game.auto_attack_option != 0;
-  o.effects_volume = state.effects_volume;
-  o.music_volume = state.music_volume;
+  o.effects_volume = held.volumes.effects;
+  o.music_volume = held.volumes.music;
   o.whisper_sound = game.whisper_sound != 0;
   o.enhanced_effects = menu.enhanced_looks;
   o.wheel_zoom = menu.wheel_zoom;
   o.tap_inspects = state.tap_inspects;
   o.names_always = game.names != 0;
-  o.master_volume = state.master_volume;
-  o.area_volume = state.area_volume;
+  o.master_volume = held.volumes.master;
+  o.area_volume = held.volumes.area;
   o.keep_awake = game.keep_awake;
   o.frame_rate_cap = game.fps_cap;
   o.resolution_3d = game.scale_3d;
@@ -53,7 +56,10 @@ StoredOptions collect_options(const GameOptions& game, const MenuOptions& menu, 
   return o;
 }
 
-void apply_options(const StoredOptions& o, GameOptions& game, MenuOptions& menu, MenuState& state) {
+void apply_options(const StoredOptions& o, OptionHolders& held) {
+  GameOptions& game = held.game;
+  MenuOptions& menu = held.menu;
+  MenuState& state = held.state;
   game.auto_attack_option = o.automatic_attack ? 1 : 0;
   game.whisper_sound = o.whisper_sound ? 1 : 0;
   game.names = o.names_always ? 1 : 0;
@@ -68,10 +74,7 @@ void apply_options(const StoredOptions& o, GameOptions& game, MenuOptions& menu,
   // The chat window waits for an upright screen unless the player chose otherwise.
   menu.chat_upright = o.chat_upright != 0;
   menu.window_layout = o.window_optimized;
-  state.effects_volume = o.effects_volume;
-  state.music_volume = o.music_volume;
-  state.master_volume = o.master_volume;
-  state.area_volume = o.area_volume;
+  held.volumes = {o.master_volume, o.effects_volume, o.music_volume, o.area_volume};
   state.tap_inspects = o.tap_inspects;
   state.usage_stats = o.usage_stats;
   state.options_tab = o.options_tab;
@@ -97,32 +100,32 @@ void load_options(engine::App& app, const std::filesystem::path& file, const Opt
   if (!options.unknown_words.empty())
     ORV_LOG(warn, kTarget, "menu: {} has words it does not know ({}); their options keep their defaults",
             file.string(), joined(options.unknown_words));
-  GameOptions game;
-  MenuOptions menu;
-  MenuState state;
-  state.phone = env.phone;
-  state.options_file_read = read;
-  state.no_save = env.test_run && !env.save_in_test;
-  apply_options(options.options, game, menu, state);
+  OptionHolders held;
+  held.state.phone = env.phone;
+  held.state.options_file_read = read;
+  held.state.no_save = env.test_run && !env.save_in_test;
+  apply_options(options.options, held);
   if (read)
     ORV_LOG(info, kTarget, "menu: options read from {}: automatic attack {}, whisper sound {}, {} fps", file.string(),
             options.options.automatic_attack ? "on" : "off", options.options.whisper_sound ? "on" : "off",
             options.options.frame_rate_cap);
-  app.insert_resource(game);
-  app.insert_resource(menu);
-  app.insert_resource(state);
+  app.insert_resource(held.game);
+  app.insert_resource(held.menu);
+  app.insert_resource(held.volumes);
+  app.insert_resource(held.state);
   // The options as they start are the snapshot: nothing is written at start, and a change made in
   // the very first frame (the server's key configuration comes with the world entry) still is.
-  app.insert_resource(SavedOptions{.file = file, .snapshot = collect_options(game, menu, state)});
+  app.insert_resource(SavedOptions{.file = file, .snapshot = collect_options(held)});
 }
 
 void save_options(engine::World& world) {
   const auto* game = world.get_resource<GameOptions>();
   const auto* menu = world.get_resource<MenuOptions>();
+  const auto* volumes = world.get_resource<audio::Volumes>();
   const auto* state = world.get_resource<MenuState>();
   auto* saved = world.get_resource_mut<SavedOptions>();
-  if (!game || !menu || !state || !saved) return;
-  const StoredOptions now = collect_options(*game, *menu, *state);
+  if (!game || !menu || !volumes || !state || !saved) return;
+  const StoredOptions now = collect_options({*game, *menu, *volumes, *state});
   if (saved->snapshot == now) return;
   saved->snapshot = now;
   if (state->no_save) return;

@@ -1,6 +1,7 @@
 #pragma once
 // The game menu's plugin: the options read from "options.txt" at start, written back on a change,
 // and the server's key configuration for a player who has no file yet.
+#include "audio/sound_state.hpp"
 #include "engine/core/app.hpp"
 #include "menu/game_options.hpp"
 #include "menu/menu_options.hpp"
@@ -13,12 +14,9 @@
 
 namespace orv::menu {
 
-// The options that neither GameOptions nor MenuOptions holds, and how this run treats the file.
+// The options that neither GameOptions, MenuOptions nor the sound's Volumes holds, and how this
+// run treats the file.
 struct MenuState {
-  std::uint8_t master_volume = 100;
-  std::uint8_t effects_volume = 0;
-  std::uint8_t music_volume = 0;
-  std::uint8_t area_volume = 0;
   bool tap_inspects = false;
   bool usage_stats = true;
   std::uint8_t options_tab = 0;
@@ -34,12 +32,19 @@ struct SavedOptions {
   std::optional<StoredOptions> snapshot;
 };
 
-StoredOptions collect_options(const GameOptions& game, const MenuOptions& menu, const MenuState& state);
-void apply_options(const StoredOptions& options, GameOptions& game, MenuOptions& menu, MenuState& state);
+// The resources that hold the options a player keeps.
+struct OptionHolders {
+  GameOptions game;
+  MenuOptions menu;
+  audio::Volumes volumes;
+  MenuState state;
+};
+StoredOptions collect_options(const OptionHolders& held);
+void apply_options(const StoredOptions& options, OptionHolders& held);
 
 std::filesystem::path options_path();
 
-// Reads the file (none: defaults) and inserts GameOptions, MenuOptions, MenuState and SavedOptions.
+// Reads the file (none: defaults) and inserts the option holders and SavedOptions.
 void load_options(engine::App& app, const std::filesystem::path& file, const OptionEnv& env);
 
 // Every frame in the world: writes the file when a kept option changed since the last frame.

@@ -101,8 +101,8 @@ TEST_F(MenuApp, FileValuesReachTheResources) {
   EXPECT_FALSE(m.enhanced_looks);
   EXPECT_FALSE(m.wheel_zoom);
   EXPECT_EQ(m.chat_split, 1);
-  EXPECT_EQ(s.master_volume, 80);
-  EXPECT_EQ(s.effects_volume, 50);
+  // The sound plays at the file's volumes.
+  EXPECT_EQ(app.world().resource<orv::audio::Volumes>(), (orv::audio::Volumes{80, 50, 40, 30}));
   EXPECT_EQ(s.options_tab, 2);
   EXPECT_FALSE(s.usage_stats);
   // The server's key configuration does not override the player's own file.
@@ -160,7 +160,7 @@ TEST_F(MenuApp, BadFileGivesDefaults) {
   const auto& g = app.world().resource<menu::GameOptions>();
   EXPECT_EQ(g.fps_cap, 60);
   EXPECT_EQ(g.auto_attack_option, 1);
-  EXPECT_EQ(app.world().resource<menu::MenuState>().master_volume, 100);
+  EXPECT_EQ(app.world().resource<orv::audio::Volumes>().master, 100);
 }
 
 TEST_F(MenuApp, HeroKeepsSwingingWithAutomaticAttack) {
