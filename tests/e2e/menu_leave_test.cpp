@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <thread>
 
 namespace menu_leave_e2e {
 
@@ -19,6 +20,7 @@ TEST(MenuLeave, SelectServerCountsDownLogsOutAndShowsTheLogin) {
   ASSERT_TRUE(orv::e2e::printed(w, "world: loading screen lifted"));
   orv::e2e::send_input(w.input, "key Escape\n");
   ASSERT_TRUE(orv::e2e::printed(w, "windows: Esc opens the system menu"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(600));  // the menu's buttons are laid out
   orv::e2e::click_at(w, 320, 167);  // the second entry, "Select server"
   ASSERT_TRUE(orv::e2e::printed(w, "menu: leaving in 5: back to server selection"));
   orv::e2e::send_input(w.input, "key Escape\n");  // cannot cancel the countdown
