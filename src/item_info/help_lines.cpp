@@ -1,5 +1,6 @@
 #include "item_info/help_lines.hpp"
 
+#include "canvas/on_top.hpp"
 #include "engine/log/log.hpp"
 #include "engine/ui/node.hpp"
 #include "engine/ui/text.hpp"
@@ -27,6 +28,16 @@ void item_help_line(engine::Commands& commands, engine::Entity parent, std::span
                                                  engine::TextColor{linear(look.colour)}, engine::ChildOf{parent});
     if (look.background) line.insert(engine::BackgroundColor{linear(*look.background)});
   }
+}
+
+engine::Entity spawn_item_tip_box(engine::World& world) {
+  engine::Node node;
+  node.display = engine::Display::None;
+  node.position_type = engine::PositionType::Absolute;
+  node.flex_direction = engine::FlexDirection::Column;
+  return world.spawn(std::move(node), engine::BackgroundColor{engine::Color::linear_rgba(0, 0, 0, 0.8f)},
+                     engine::Outline{engine::Val::px(1), engine::Val::px(0), engine::colors::black},
+                     engine::GlobalZIndex{57}, canvas::OnTop{});
 }
 
 }  // namespace orv::item_info

@@ -3,6 +3,7 @@
 // palette's colour, bold lines in the bold font, codes 7 to 10 on their coloured bar.
 #include "engine/core/commands.hpp"
 #include "engine/core/entity.hpp"
+#include "engine/core/world.hpp"
 #include "engine/text/font_store.hpp"
 #include "item_info/desc_lines.hpp"
 
@@ -20,5 +21,9 @@ struct FontSet {
 // lines under `parent`: font size 11 x scale, 5.5 x scale for an empty line.
 void item_help_line(engine::Commands& commands, engine::Entity parent, std::span<const DescLine> lines,
                     const FontSet& fonts, float scale);
+
+// The item tooltip's box, hidden until placed: a column on a dark ground with a black edge, above
+// the windows.
+engine::Entity spawn_item_tip_box(engine::World& world);
 
 }  // namespace orv::item_info

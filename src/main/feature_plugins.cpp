@@ -21,6 +21,7 @@
 #include "events/events_plugin.hpp"
 #include "fan/fan_plugin.hpp"
 #include "freeze/freeze_plugin.hpp"
+#include "friends_play/friends_plugin.hpp"
 #include "founder_pet/founder_pet.hpp"
 #include "gold_look/gold_look.hpp"
 #include "guild_play/guild_plugin.hpp"
@@ -56,6 +57,7 @@
 #include "warps/warps.hpp"
 #include "webgl2/webgl2.hpp"
 #include "windows/windows_plugin.hpp"
+#include "zaldrin/mix_flow.hpp"
 #include "world/world_plugin.hpp"
 
 namespace orv::startup {
@@ -85,6 +87,7 @@ void add_feature_plugins(engine::App& app) {
   app.add_plugins(help::HelpPlugin{});      // 21
   app.add_plugins(pet::PetPlugin{});        // 22
   app.add_plugins(npc::NpcPlugin{});        // 23 (with the map flame sparks until the fire plugin is built)
+  app.add_plugins(zaldrin::ZaldrinPlugin{});  // 24
   app.add_plugins(quest::QuestPlugin{});    // 25
   app.add_plugins(select_forest::SelectForestPlugin{});  // 26
   app.add_plugins(phone::PhonePlugin{});    // 28
@@ -93,6 +96,7 @@ void add_feature_plugins(engine::App& app) {
   app.add_plugins(endurance::EndurancePlugin{});  // 31
   app.add_plugins(founder_pet::FounderPetPlugin{});  // 32
   app.add_plugins(chat::ChatPlugin{});      // 33
+  app.add_plugins(friends::FriendsPlugin{});  // 34
   app.add_plugins(party::PartyPlugin{});    // 35
   app.add_plugins(trade::TradePlugin{});    // 36
   app.add_plugins(guild::GuildPlugin{});    // 37

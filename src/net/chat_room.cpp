@@ -29,6 +29,13 @@ Packet chat_room_join(std::uint16_t room, std::uint32_t ticket, const LoginKey& 
   return p;
 }
 
+Packet chat_room_say(std::string_view text, const LoginKey& key) {
+  const std::size_t n = std::min<std::size_t>(text.size(), 250);
+  Packet p{0xC1, static_cast<std::uint8_t>(n + 5), 0x04, 0x00, static_cast<std::uint8_t>(n)};
+  for (std::size_t i = 0; i < n; ++i) p.push_back(static_cast<std::uint8_t>(text[i]) ^ key[i % 3]);
+  return p;
+}
+
 Packet chat_room_keep_alive() { return {0xC1, 0x03, 0x05}; }
 Packet chat_room_leave() { return {0xC1, 0x03, 0x01}; }
 

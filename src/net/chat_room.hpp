@@ -1,6 +1,8 @@
 #pragma once
-// The chat-room line's packets: the join request, the plain framing the chat server uses, and the
-// events its packets carry to the friends module.
+// The chat-room line's packets: the join request, the lines said, the plain framing the chat
+// server uses, and the events its packets carry to the friends module. The two 3-byte XOR keys
+// (the ticket's and the lines') are a scrambling of the format, shared with the room server
+// through the settings; they hide nothing, and a room is no private channel.
 #include "net/framing.hpp"
 #include "net/login.hpp"
 
@@ -27,8 +29,11 @@ using ChatRoomEvent = std::variant<ChatRoomMembers, ChatRoomJoined, ChatRoomLeft
 // 55980 plus the world offset, wrapping in 16 bits.
 std::uint16_t chat_room_port(std::uint16_t world_offset);
 
-// C1 10 00 00 [room LE] [ticket in decimal, zero-padded to 10, XORed with the login key].
-Packet chat_room_join(std::uint16_t room, std::uint32_t ticket, const LoginKey& key);
+// C1 10 00 00 [room LE] [ticket in decimal, zero-padded to 10, XORed with the ticket key].
+Packet chat_room_join(std::uint16_t room, std::uint32_t ticket, const LoginKey& ticket_key);
+// C1 [n + 5] 04 00 [n] [the text's n bytes, byte i XORed with key[i % 3]]; the text at most 250
+// bytes (the caller cuts it).
+Packet chat_room_say(std::string_view text, const LoginKey& line_key);
 Packet chat_room_keep_alive();  // C1 03 05
 Packet chat_room_leave();       // C1 03 01
 
@@ -39,6 +44,6 @@ bool chat_room_host_allowed(std::string_view host, std::string_view game_host,
 // One packet in the chat server's plain framing (any head; C2/C4 have a two-byte size).
 Expected<Packet> read_chat_room_packet(const ByteSource& source);
 
-std::optional<ChatRoomEvent> parse_chat_room_packet(const Packet& packet, const LoginKey& key);
+std::optional<ChatRoomEvent> parse_chat_room_packet(const Packet& packet, const LoginKey& line_key);
 
 }  // namespace orv::net

@@ -79,14 +79,14 @@ void chat_room_thread_main(ChatRoomStart start, std::stop_token stop) {
       engine::Sender<ChatRoomEvent> events;
       LoginKey key;
     };
-    auto args = std::make_shared<ReaderArgs>(ReaderArgs{std::move(*duplicate), start.events, config->login_key});
+    auto args = std::make_shared<ReaderArgs>(ReaderArgs{std::move(*duplicate), start.events, config->chat_line_key});
     reader = start_or_abort("orv-chat-reader", [args](std::stop_token) {
       chat_room_reader_main(std::move(args->socket), std::move(args->events), args->key);
     });
   }
   PacketCipher cipher = sending_keys(*config, server_proven() ? 1 : 0);
   auto write = [&](Packet packet) { return !write_packet(cipher, socket, std::move(packet)); };
-  if (write(chat_room_join(start.room, start.ticket, config->login_key))) {
+  if (write(chat_room_join(start.room, start.ticket, config->chat_ticket_key))) {
     for (;;) {
       auto next = start.outgoing.recv_timeout(kKeepAlive, stop);
       if (next.ok()) {

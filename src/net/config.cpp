@@ -101,6 +101,10 @@ Expected<NetConfig> load_net_config() {
   config.check = {check[0], check[1]};
   auto key = load.hex("net.login.xor_key", 3);
   std::copy(key.begin(), key.end(), config.login_key.begin());
+  auto ticket_key = load.hex("net.chat_room.ticket_key", 3);
+  std::copy(ticket_key.begin(), ticket_key.end(), config.chat_ticket_key.begin());
+  auto line_key = load.hex("net.chat_room.line_key", 3);
+  std::copy(line_key.begin(), line_key.end(), config.chat_line_key.begin());
   config.client_serial = load.text("net.login.client_serial", 16);
   config.public_key = load.hex("net.proof.public_key", 65);
   config.brand_mark = load.text("net.proof.brand_mark", 3);

@@ -15,6 +15,8 @@ struct NetConfig {
   std::array<KeySet, 2> receiving{};
   CheckBytes check{};
   LoginKey login_key{};
+  LoginKey chat_ticket_key{};  // the chat-room format's scramblings, not secrets
+  LoginKey chat_line_key{};
   std::string client_serial;          // 16 characters
   std::vector<std::uint8_t> public_key;  // 65-byte SEC1 point
   std::string brand_mark;             // 3 characters

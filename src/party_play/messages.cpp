@@ -4,6 +4,7 @@
 #include "canvas/canvas.hpp"
 #include "chat/chat_log.hpp"
 #include "engine/log/log.hpp"
+#include "friends/messenger.hpp"
 #include "i18n/text_table.hpp"
 #include "item_info/game_text.hpp"
 #include "net/events.hpp"
@@ -232,7 +233,10 @@ void party_messages(engine::World& world) {
       seen.push_back({a.index, a.name, item_info::class_name(static_cast<std::uint8_t>(a.body))});
   const auto* stats = world.get_resource<canvas::Stats>();
   const std::string hero = stats ? stats->name : std::string();
-  PartyView view{hero, seen, {}, world.get_resource<guild::Guild>(), world.get_resource<Settings>()};
+  std::vector<std::string> friends;
+  if (const auto* messenger = world.get_resource<friends::Messenger>())
+    for (const friends::Friend& f : messenger->friend_list) friends.push_back(f.name);
+  PartyView view{hero, seen, friends, world.get_resource<guild::Guild>(), world.get_resource<Settings>()};
   const Settings settings = view.settings ? *view.settings : Settings{};
   view.settings = &settings;
 

@@ -14,6 +14,7 @@
 #include "engine/ui/viewport.hpp"
 #include "net/events.hpp"
 #include "inventory/item_desc.hpp"
+#include "item_info/help_lines.hpp"
 #include "inventory/potions.hpp"
 #include "items/item_models.hpp"
 #include "npc/talk_systems.hpp"
@@ -71,16 +72,6 @@ void spawn_interface_camera(engine::World& world) {
               InterfaceCamera{});
 }
 
-engine::Entity spawn_tip_box(engine::World& world) {
-  engine::Node node;
-  node.display = engine::Display::None;
-  node.position_type = engine::PositionType::Absolute;
-  node.flex_direction = engine::FlexDirection::Column;
-  return world.spawn(std::move(node), engine::BackgroundColor{engine::Color::linear_rgba(0, 0, 0, 0.8f)},
-                     engine::Outline{engine::Val::px(1), engine::Val::px(0), engine::colors::black},
-                     engine::GlobalZIndex{57}, canvas::OnTop{});
-}
-
 bool map_closed(engine::World& world) {
   const auto* panes = world.get_resource<ui::Panes>();
   return !panes || !panes->is_open("map");
@@ -122,9 +113,9 @@ void spawn_item_camera_and_tips(engine::World& world) {
   world.spawn(engine::Camera3d{}, camera, engine::Projection::from(ortho), engine::Tonemapping::AcesFitted,
               engine::RenderLayers::layer(kItemLayer), engine::Transform{}, engine::Msaa::Off, engine::OverlayCamera{},
               ItemCamera{});
-  const engine::Entity tooltip = spawn_tip_box(world);
+  const engine::Entity tooltip = item_info::spawn_item_tip_box(world);
   world.insert(tooltip, Tooltip{});
-  const engine::Entity set_tip = spawn_tip_box(world);
+  const engine::Entity set_tip = item_info::spawn_item_tip_box(world);
   world.insert(set_tip, SetTip{});
 }
 

@@ -86,6 +86,9 @@ struct DemoRun {
   std::optional<engine::os::Child> server, client;
   orv::e2e::ClientOutput log;
   std::uint16_t port = 0;
+  std::uint16_t world_offset = 0;  // the chat-room server's port less 55980
+  // Wren's chat room stays away unless a test asks for it: it takes the keyboard for its line.
+  std::vector<std::string> server_args{"--demo-room-after", "100000"};
 
   ~DemoRun() {
     if (client) (void)client->kill();
@@ -189,7 +192,13 @@ struct DemoRun {
   options.out = engine::os::Stdio::pipe;
   options.kill_on_drop = true;
   auto child = engine::os::spawn(
-      {orv::net::testing::source_dir() + "/tools/test-server/demo-server", "--record", run.record.string()}, options);
+      [&] {
+        std::vector<std::string> args{orv::net::testing::source_dir() + "/tools/test-server/demo-server", "--record",
+                                      run.record.string()};
+        args.insert(args.end(), run.server_args.begin(), run.server_args.end());
+        return args;
+      }(),
+      options);
   if (!child.ok()) return ::testing::AssertionFailure() << child.error;
   run.server = std::move(*child.value);
   const std::string account = "tester:secret\n";
@@ -206,6 +215,12 @@ struct DemoRun {
   const auto at = line.find("connect=");
   if (at == std::string::npos) return ::testing::AssertionFailure() << "the demo server did not start: " << line;
   run.port = static_cast<std::uint16_t>(std::atoi(line.c_str() + at + 8));
+  // The client looks for chat rooms at 55980 plus its world offset; when another run holds 55980
+  // the demo took a free port, and the offset moves both ports to where the server is.
+  if (const auto chat = line.find("chat="); chat != std::string::npos) {
+    run.world_offset = static_cast<std::uint16_t>(std::atoi(line.c_str() + chat + 5) - 55980);
+    run.port = static_cast<std::uint16_t>(run.port - run.world_offset);
+  }
   return ::testing::AssertionSuccess();
 }
 
@@ -234,6 +249,7 @@ struct DemoRun {
                                                 {"ORV_SHOTS", run.shots.string()},
                                                 {"ORV_ACTORS_DUMP", run.dump.string()}},
                                                "Aldric");
+  spawn.extra_env.push_back({"ORV_WORLD", std::to_string(run.world_offset)});
   spawn.extra_env.insert(spawn.extra_env.end(), more.begin(), more.end());
   auto child = engine::os::spawn({ORV_CLIENT_PATH}, spawn);
   if (!child.ok()) return ::testing::AssertionFailure() << child.error;
@@ -426,6 +442,31 @@ TEST(DemoWorld, TheBotJoinsTheHerosPartyAndTheGuildMasterAnswers) {
   ASSERT_TRUE(run.printed("party: list 2 cards [Aldric, Wren]")) << run.log.log;
   run.input("key Enter\ntype /guildmaster\nkey Enter\n");
   ASSERT_TRUE(run.printed("guild: master dialog")) << run.log.log;
+  EXPECT_TRUE(run.stop_client()) << run.log.log;
+  fs::remove_all(run.home);
+}
+
+// The messenger in the demo: Wren is on the friend list, writes the hero a letter a
+// little after the entry, then asks the hero into a chat room, greets the hero there and answers
+// the line the hero types.
+TEST(DemoWorld, TheBotIsAFriendWritesALetterAndTalksInAChatRoom) {
+  DemoRun run;
+  run.server_args = {"--demo-room-after", "5"};
+  ASSERT_TRUE(start_demo(run, {{"ORV_LOG_FILTER", "info,orv_client::friends=debug"}}));
+  ASSERT_TRUE(run.printed("world: loading screen lifted", 240s)) << run.log.log;
+  ASSERT_TRUE(run.printed("friends: init 1 friends")) << run.log.log;
+  ASSERT_TRUE(run.printed("from Wren state 2", 90s)) << "no letter from Wren";
+  ASSERT_TRUE(run.printed(R"(friends: room 701 members ["Wren", "Aldric"])", 90s)) << run.log.log;
+  ASSERT_TRUE(run.printed("friends: room 701: Wren: Hello Aldric!")) << "her greeting";
+  std::this_thread::sleep_for(500ms);
+  run.input("type where are the wolves?\nkey Enter\n");  // the room's line field has the keyboard
+  ASSERT_TRUE(run.printed("friends: room 701: Aldric: where are the wolves?")) << "the room server's echo";
+  const auto answered = [&] {
+    const auto greeting = run.log.log.find("friends: room 701: Wren: Hello Aldric!");
+    return run.log.log.find("friends: room 701: Wren: ", greeting + 1) != std::string::npos;
+  };
+  for (int i = 0; i < 100 && !answered(); ++i) run.log.drain(100);
+  EXPECT_TRUE(answered()) << "Wren did not answer in the room";
   EXPECT_TRUE(run.stop_client()) << run.log.log;
   fs::remove_all(run.home);
 }

@@ -36,6 +36,10 @@ struct WorldOptions {
   std::string size = "640x480";
   std::string character = "Hero:0:10";  // the server's NAME:CLASS:LEVEL (class 1: the second base class)
   std::string pick = "Hero";            // the character the client picks (ORV_CHAR)
+  std::vector<std::string> server_args = {};  // after the usual ones
+  // A chat-room server on a free port, which the client reaches through the world offset: the chat
+  // rooms are on 55980 plus the offset, and the offset moves the connect port along with them.
+  bool chat_rooms = false;
 };
 
 // A test's run: its folders (under home), the server, the client and what it printed. Members
@@ -73,15 +77,25 @@ inline ::testing::AssertionResult start_world_run(ScriptedWorld& world, const Wo
     args.push_back("--script");
     args.push_back(net::testing::source_dir() + "/tools/test-server/scripts/" + options.script);
   }
+  if (options.chat_rooms) args.insert(args.end(), {"--chat-port", "0"});
+  args.insert(args.end(), options.server_args.begin(), options.server_args.end());
   world.server = net::testing::TestServer::start(args);
   if (!world.server) return ::testing::AssertionFailure() << "the test server did not start";
   world.server->record = world.record.string();  // the last --record is the one it writes
+  std::string address = world.server->address();
+  std::vector<engine::os::EnvVar> offset;
+  if (options.chat_rooms) {
+    const auto world_offset = static_cast<std::uint16_t>(world.server->chat_port - 55980);
+    address = "127.0.0.1:" + std::to_string(static_cast<std::uint16_t>(world.server->connect_port - world_offset));
+    offset.push_back({"ORV_WORLD", std::to_string(world_offset)});
+  }
 
   engine::os::SpawnOptions spawn;
   spawn.kill_on_drop = true;
   spawn.in = engine::os::Stdio::null;
   spawn.err = engine::os::Stdio::pipe;
-  spawn.extra_env = world_client_env(world.home, world.data, world.server->address(), {}, options.pick);
+  spawn.extra_env = world_client_env(world.home, world.data, address, {}, options.pick);
+  spawn.extra_env.insert(spawn.extra_env.end(), offset.begin(), offset.end());
   for (auto& [name, value] : spawn.extra_env)
     if (name == "ORV_SIZE") value = options.size;
   if (options.input) spawn.extra_env.push_back({"ORV_INPUT_FILE", world.input.string()});

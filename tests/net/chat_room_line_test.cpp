@@ -1,5 +1,6 @@
 // A chat room against the test server's chat line: join, a line there and back, leave.
 #include "net/chat_room_line.hpp"
+#include "net/config.hpp"
 #include "net/server.hpp"
 #include "test_server.hpp"
 
@@ -35,10 +36,8 @@ TEST(ChatRoomLine, JoinTalkLeave) {
   EXPECT_EQ(std::get<ChatRoomMembers>(*members).members,
             (std::vector<std::pair<std::uint8_t, std::string>>{{0, "Friend"}}));
 
-  // A line as the friends module builds it: C1 L 04 [index] [n] [text XORed with the login key].
-  [[maybe_unused]] LoginKey key{0xb2, 0xb0, 0xb2};  // the default net.login.xor_key
-  Packet line{0xC1, 0x08, 0x04, 0x00, 0x03, 'a' ^ 0xb2, 'b' ^ 0xb0, 'c' ^ 0xb2};
-  line_tx.send(line);
+  // A line as the friends module builds it, with the default net.chat_room.line_key.
+  line_tx.send(chat_room_say("abc", load_net_config()->chat_line_key));
   auto echoed = next(event_rx);
   ASSERT_TRUE(echoed);
   EXPECT_EQ(*echoed, (ChatRoomEvent{ChatRoomLine{0, "abc"}}));
@@ -51,7 +50,7 @@ TEST(ChatRoomLine, JoinTalkLeave) {
 
   auto sent = server->recorded_at_least("chat", 3);
   ASSERT_EQ(sent.size(), 3u);
-  EXPECT_EQ(sent[0], "c1 10 00 00 02 01 85 b0 b2 b2 b0 b2 b2 b0 b2 b2");  // '7' ^ b2, zeros XORed
+  EXPECT_EQ(sent[0], "c1 10 00 00 02 01 85 b0 b2 b2 b0 b2 b2 b0 b2 b2");  // "7" and zeros, ticket key b2 b0 b2
   EXPECT_EQ(sent[2], "c1 03 01");
 }
 

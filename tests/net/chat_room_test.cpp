@@ -65,6 +65,17 @@ TEST(ChatRoom, Packets) {
   EXPECT_FALSE(parse_chat_room_packet(hex("c1 03 09"), kTestLoginKey));
 }
 
+TEST(ChatRoom, SaidLinesCarryTheScrambledText) {
+  EXPECT_EQ(chat_room_say("hi", kTestLoginKey), (Packet{0xC1, 0x07, 0x04, 0x00, 0x02, 'h' ^ 0x11, 'i' ^ 0x22}));
+  EXPECT_EQ(parse_chat_room_packet(chat_room_say("hello there", kTestLoginKey), kTestLoginKey),
+            (std::optional<ChatRoomEvent>{ChatRoomLine{0, "hello there"}}));
+  // 250 bytes at most: the size byte then reads 255.
+  const Packet longest = chat_room_say(std::string(300, 'a'), kTestLoginKey);
+  EXPECT_EQ(longest.size(), 255u);
+  EXPECT_EQ(longest[1], 255);
+  EXPECT_EQ(longest[4], 250);
+}
+
 TEST(ChatRoom, PlainFraming) {
   Packet wire = hex("c1 03 05 c2 00 04 07 c5 03 09 c1 05 01");
   BufferSource buffer{wire};

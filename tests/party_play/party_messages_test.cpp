@@ -1,9 +1,16 @@
 // The party state from the server's packets and notices, and the answers they lead to.
+#include "actors/actor.hpp"
+#include "friends/messenger.hpp"
 #include "guild/guild.hpp"
+#include "net/events.hpp"
+#include "support/recording_session.hpp"
+#include "ui/asks.hpp"
 #include "party/party.hpp"
 #include "party_play/messages.hpp"
 #include "party_play/requests.hpp"
 #include "party_play/windows.hpp"
+
+#include "engine/core/app.hpp"
 
 #include <gtest/gtest.h>
 
@@ -167,6 +174,38 @@ TEST(PartyMessages, RequestsAreAnsweredByThePreferencesOrAsked) {
       EXPECT_EQ(t.out.questions[0].text, c.question) << c.what;
       EXPECT_EQ(t.out.questions[0].index, 0x1234) << c.what;
     }
+  }
+}
+
+TEST(PartyMessages, AnInviteFromAFriendOnTheMessengersListIsAcceptedWithFriends) {
+  for (const bool on_list : {true, false}) {
+    engine::App app;
+    app.add_message<orv::net::NetEvent>();
+    engine::World& w = app.world();
+    w.init_resource<Party>();
+    w.init_resource<Rules>();
+    w.init_resource<orv::ui::Asks>();
+    Settings settings;
+    settings.auto_invites = AutoMode::Friends;
+    w.insert_resource(settings);
+    orv::friends::Messenger messenger;
+    if (on_list) messenger.friend_list.push_back({"Rowan", 0});
+    w.insert_resource(std::move(messenger));
+    engine::Receiver<orv::net::Packet> out;
+    std::shared_ptr<orv::net::SessionShared> shared;
+    w.insert_resource(test_support::recording_server(out, shared));
+    orv::actors::Actor rowan;
+    rowan.kind = orv::actors::ActorKind::Player;
+    rowan.index = 0x1234;
+    rowan.name = "Rowan";
+    w.spawn(std::move(rowan));
+    app.add_systems(engine::Update, party_messages);
+    w.write(orv::net::NetEvent{orv::net::Raw{{0xC1, 5, 0x40, 0x92, 0x34}}});
+    app.update();
+    const auto sent = test_support::drain(out);
+    if (on_list) EXPECT_EQ(sent, (std::vector<orv::net::Packet>{{0xC1, 0x06, 0x41, 0x01, 0x12, 0x34}}));
+    else EXPECT_TRUE(sent.empty()) << "a stranger is asked about";
+    EXPECT_EQ(w.resource<orv::ui::Asks>().queue.size(), on_list ? 0u : 1u);
   }
 }
 

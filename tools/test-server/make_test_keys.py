@@ -57,7 +57,7 @@ def main():
     f, g = rng.randrange(256), rng.randrange(256)
     print(f'ORV_SETTING("net.cipher.check_bytes", "{f:02x} {g:02x}", "the two fixed check bytes F and G of every block")')
     key = bytes(rng.randrange(1, 256) for _ in range(3))
-    print(f'ORV_SETTING("net.login.xor_key", "{key.hex(" ")}", "3-byte XOR key of the login fields and the chat-room ticket")')
+    print(f'ORV_SETTING("net.login.xor_key", "{key.hex(" ")}", "3-byte XOR key of the login fields")')
 
 
 if __name__ == "__main__":

@@ -64,6 +64,8 @@ class Protocol:
     check_f: int = 0
     check_g: int = 0
     login_key: bytes = b""
+    chat_ticket_key: bytes = b""  # the chat-room format's two scramblings
+    chat_line_key: bytes = b""
     client_serial: str = ""
     brand_mark: str = ""
     label: str = ""
@@ -72,6 +74,8 @@ class Protocol:
         s = self.settings
         self.check_f, self.check_g = hex_bytes(s["net.cipher.check_bytes"])
         self.login_key = hex_bytes(s["net.login.xor_key"])
+        self.chat_ticket_key = hex_bytes(s["net.chat_room.ticket_key"])
+        self.chat_line_key = hex_bytes(s["net.chat_room.line_key"])
         self.client_serial = s["net.login.client_serial"]
         self.brand_mark = s["net.proof.brand_mark"]
         self.label = s["net.proof.label"]

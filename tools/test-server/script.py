@@ -7,6 +7,8 @@
       expect C1 ?? D4         # waits (up to 5 s) until the client sends a matching packet
       await /tmp/gate 60      # waits (up to 60 s, 300 when not given) until the file exists
       close                   # closes the game connection
+      chat-close              # ends every chat-room connection and stops listening for rooms
+      chat-open               # listens for rooms again, on the same port
     when C1 ?? D4             # runs each time the client sends a matching packet
       send C1 ** 15 02 00 10 20
 
@@ -134,7 +136,7 @@ def parse_script(text):
                     raise ScriptError(f"line {number}: want 'await PATH [SECONDS]'")
                 seconds = float(tokens[2]) if len(tokens) == 3 else 300.0
                 current.append(Step("await", path=tokens[1], seconds=seconds, line=number))
-            elif word in ("close", "mute"):
+            elif word in ("close", "mute", "chat-close", "chat-open"):
                 current.append(Step(word, line=number))
             else:
                 raise ScriptError(f"line {number}: unknown step {word!r}")

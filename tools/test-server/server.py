@@ -17,6 +17,7 @@ import threading
 import time
 
 import demo
+import letterbox
 import orvproto
 import script as scripting
 from front import start_front
@@ -145,9 +146,12 @@ def connect_session(conn, args, proto, recorder, key):
 
 
 class GameSession:
-    def __init__(self, conn, args, proto, recorder, world, scr):
+    def __init__(self, conn, args, proto, recorder, world, scr, chat_rooms=None):
         self.conn, self.args, self.proto, self.recorder = conn, args, proto, recorder
         self.world, self.script = world, scr
+        self.chat_rooms = chat_rooms
+        # The messenger's friend list and letter box (--mailbox), once a character is in the world.
+        self.letters = None
         self.reader = orvproto.ClientReader(proto, proto.client_send_keys(1))
         self.writer = orvproto.ServerWriter(proto, proto.client_receive_keys(1))
         self.open = True
@@ -231,6 +235,10 @@ class GameSession:
                 self.close()
             elif step.verb == "mute":
                 self.muted = True
+            elif step.verb == "chat-close" and self.chat_rooms:
+                self.chat_rooms.close()
+            elif step.verb == "chat-open" and self.chat_rooms:
+                self.chat_rooms.open()
 
     # -- the game
     def run(self):
@@ -267,6 +275,9 @@ class GameSession:
                 self.close()
         elif self.demo:
             self.demo.on_packet(p)
+        elif self.letters:
+            for answer in self.letters.on_packet(p):
+                self.send(answer)
         for pattern, steps in self.script.when:
             if scripting.matches(pattern, p):
                 self.run_steps(steps)
@@ -338,7 +349,8 @@ class GameSession:
             if picked is None:
                 return
             self.send(demo.pick_answer(picked))
-            self.demo = demo.World(send=self.send, log=log, character=picked)
+            self.demo = demo.World(send=self.send, log=log, character=picked, chat_rooms=self.chat_rooms,
+                                   room_after=self.args.demo_room_after)
             self.demo.enter()
             return
         x, y, map_number = self.args.spawn
@@ -360,34 +372,114 @@ class GameSession:
         a[82:84] = (12).to_bytes(2, "little")                    # attack speed
         a[84:86] = (13).to_bytes(2, "little")                    # magic speed
         self.send(bytes(a))
+        if self.args.mailbox:
+            self.letters = letterbox.LetterBox.from_file(self.args.mailbox, log)
+            for packet in self.letters.entry_packets():
+                self.send(packet)
         self.run_steps(self.script.at.get("world", []))
 
 
-def chat_session(conn, args, proto, recorder):
-    """A chat room: answers the join with the member list and echoes every line back."""
-    reader = orvproto.ClientReader(proto, proto.client_send_keys(args.chat_set))
-    joined = False
-    while True:
-        try:
-            packet = reader.next_packet()
-        except orvproto.ProtocolError as e:
-            log(f"chat: {e}")
-            return
-        if packet is None:
-            data = recv_some(conn)
-            if not data:
+class ChatRooms:
+    """The chat-room server: answers a join with the room's member list and echoes every line as
+    said by the last member (the client's own place); with a reply set, the first member answers.
+    A room the demo world opened (`rooms`, by room id) has its own members and answers. The
+    scripts' chat-close ends every room connection and stops listening; chat-open listens again on
+    the same port, so a client can come back to its rooms."""
+
+    def __init__(self, args, proto, recorder, stop):
+        self.args, self.proto, self.recorder, self.stop = args, proto, recorder, stop
+        self.lock = threading.Lock()
+        self.listener = None
+        self.server = None
+        self.port = args.chat_port
+        self.conns = set()
+        self.rooms = {}  # room id -> dict(members=[names], reply=callable(text) -> text or None)
+
+    def open(self):
+        with self.lock:
+            if self.listener:
                 return
-            reader.feed(data)
-            continue
-        recorder.write("chat", packet)
-        if not joined and packet[:4] == b"\xc1\x10\x00\x00":
-            joined = True
-            member = bytes([0]) + b"Friend".ljust(10, b"\0")
-            conn.sendall(orvproto.with_size(0xC2, bytes([0x02, 0x00, 0x00, 0x01, 0x00]) + member))
-        elif packet[:3] == b"\xc1\x03\x01":
-            return
-        elif len(packet) >= 3 and packet[2] == 0x04:
-            conn.sendall(packet)
+            try:
+                self.listener = listen(self.args.host, self.port)
+            except OSError as e:
+                if self.port == 0 or not self.args.chat_port_fallback:
+                    raise
+                log(f"chat: port {self.port} taken ({e}); chat rooms on a free port, which the client will not find")
+                self.listener = listen(self.args.host, 0)
+            self.port = self.listener.getsockname()[1]
+            listener = self.listener
+            self.server = threading.Thread(target=serve, args=(listener, self.session, self.stop), daemon=True)
+            self.server.start()
+        log(f"chat: listening on {self.port}")
+
+    def close(self):
+        with self.lock:
+            listener, self.listener = self.listener, None
+            server, self.server = self.server, None
+            conns, self.conns = list(self.conns), set()
+        if listener:
+            listener.close()
+        if server:
+            # The port is free only once the accepting thread has let go of the closed socket.
+            server.join()
+        for c in conns:
+            try:
+                c.shutdown(socket.SHUT_RDWR)
+            except OSError:
+                pass
+        log(f"chat: closed ({len(conns)} connections)")
+
+    def say(self, conn, index, text):
+        key = self.proto.chat_line_key
+        raw = text.encode("utf-8")[:250]
+        conn.sendall(bytes([0xC1, len(raw) + 5, 0x04, index, len(raw)]) +
+                     bytes(b ^ key[i % 3] for i, b in enumerate(raw)))
+
+    def session(self, conn):
+        with self.lock:
+            self.conns.add(conn)
+        try:
+            self._session(conn)
+        finally:
+            with self.lock:
+                self.conns.discard(conn)
+
+    def _session(self, conn):
+        reader = orvproto.ClientReader(self.proto, self.proto.client_send_keys(self.args.chat_set))
+        room = None
+        while True:
+            try:
+                packet = reader.next_packet()
+            except orvproto.ProtocolError as e:
+                log(f"chat: {e}")
+                return
+            if packet is None:
+                data = recv_some(conn)
+                if not data:
+                    return
+                reader.feed(data)
+                continue
+            self.recorder.write("chat", packet)
+            if room is None and packet[:4] == b"\xc1\x10\x00\x00" and len(packet) >= 16:
+                number = packet[4] | packet[5] << 8
+                ticket = orvproto.unscramble_text(packet[6:16], self.proto.chat_ticket_key).decode(errors="replace")
+                room = self.rooms.get(number) or dict(members=self.args.chat_member or ["Friend"], reply=None)
+                log(f"chat: room {number} joined with ticket {ticket}")
+                members = b"".join(bytes([i]) + letterbox.field(name, 10) for i, name in enumerate(room["members"]))
+                conn.sendall(orvproto.with_size(0xC2, bytes([0x02, 0x00, 0x00, len(room["members"]), 0x00]) + members))
+                greeting = room.get("greeting")
+                if greeting:
+                    self.say(conn, 0, greeting)
+            elif packet[:3] == b"\xc1\x03\x01":
+                return
+            elif len(packet) >= 5 and packet[2] == 0x04 and room is not None:
+                own = len(room["members"]) - 1
+                conn.sendall(packet[:3] + bytes([own]) + packet[4:])
+                key = self.proto.chat_line_key
+                text = bytes(b ^ key[i % 3] for i, b in enumerate(packet[5:5 + packet[4]])).decode("utf-8", "replace")
+                answer = room["reply"](text) if room.get("reply") else self.args.chat_reply
+                if answer:
+                    self.say(conn, 0, answer)
 
 
 # ---------------------------------------------------------------------------------------------
@@ -429,6 +521,12 @@ def parse_args(argv):
     p.add_argument("--game-port-announced", type=int, default=0, help="port put in the proof answer")
     p.add_argument("--chat-port", type=int, default=-1, help="chat-room port (-1: none, 0: any)")
     p.add_argument("--chat-set", type=int, default=1, choices=[0, 1], help="key set of the chat line")
+    p.add_argument("--chat-port-fallback", action="store_true",
+                   help="a taken --chat-port is replaced by a free one instead of stopping the server")
+    p.add_argument("--chat-member", action="append", default=[],
+                   help="a member of every chat room, in order (default: Friend); the last stands for the client")
+    p.add_argument("--chat-reply", default=None, help="what the first member answers each line said in a room")
+    p.add_argument("--mailbox", default=None, help="the messenger's friend list and letter box, a JSON file (letterbox.py)")
     p.add_argument("--settings", default=None, help="settings file (default: ORV_SETTINGS)")
     p.add_argument("--key", default=os.path.join(HERE, "test_service_key.pem"), help="P-256 signing key (PEM)")
     p.add_argument("--script", default=None, help="script file (see README.md)")
@@ -456,6 +554,8 @@ def parse_args(argv):
     p.add_argument("--report-file", default=None, help="where the front appends the reports posted to it")
     p.add_argument("--demo", action="store_true",
                    help="play the demo world (demo/) instead of a script once a character is picked")
+    p.add_argument("--demo-room-after", type=float, default=None,
+                   help="seconds after the entry until the demo's bot asks the hero into a chat room")
     args = p.parse_args(argv)
     args.account = args.account or ([] if args.account_stdin else ["tester:secret"])
     args.character = args.character or ["Hero:0:10"]
@@ -487,16 +587,17 @@ def main(argv=None):
     game = listen(args.host, args.game_port)
     args.game_port = game.getsockname()[1]
     connect = listen(args.host, args.connect_port)
-    chat = listen(args.host, args.chat_port) if args.chat_port >= 0 else None
+    chat = ChatRooms(args, proto, recorder, stop) if args.chat_port >= 0 else None
+    if chat:
+        chat.open()
     threads = [
         threading.Thread(target=serve, args=(connect, lambda c: connect_session(c, args, proto, recorder, key), stop), daemon=True),
-        threading.Thread(target=serve, args=(game, lambda c: GameSession(c, args, proto, recorder, world, scr).run(), stop), daemon=True),
+        threading.Thread(target=serve, args=(game, lambda c: GameSession(c, args, proto, recorder, world, scr, chat).run(), stop),
+                         daemon=True),
     ]
-    if chat:
-        threads.append(threading.Thread(target=serve, args=(chat, lambda c: chat_session(c, args, proto, recorder), stop), daemon=True))
     for t in threads:
         t.start()
-    chat_port = chat.getsockname()[1] if chat else 0
+    chat_port = chat.port if chat else 0
     front = None
     if args.front_port >= 0:
         front = start_front(args.host, args.front_port, args.purge_file, args.report_file, log)

@@ -101,3 +101,22 @@ BOT_LINES = (
     "The merchant west of the entry sells potions.",
     "Lovely weather in the vale today.",
 )
+
+# The messenger (friends.py): Wren on the friend list, a letter, a chat room.
+LETTER_BOX = 50                 # letters the box holds
+WREN_ONLINE = 0                 # her state byte: on server 1
+WREN_LETTER_AFTER = 20.0        # seconds after the entry
+WREN_ROOM_AFTER = 45.0          # seconds after the entry: she asks the hero into a chat room
+WREN_ROOM = 700                 # the number before her first room's
+WREN_TICKET = 424242
+WREN_REPLY_AFTER = 6.0          # seconds before she answers a letter ...
+WREN_REPLIES_HELD = 4           # ... of at most this many waiting
+WREN_FIRST_LETTER = ("Hi! The boars east of the entry are easy game, the wolves less so. "
+                     "Meet me by the merchant when your bag is full.")
+WREN_REPLY_LETTER = "Thanks for your letter! See you in the clearing."
+WREN_ROOM_LINES = (
+    "Ha, quite!",
+    "I just took down a wolf.",
+    "Watch out for the beetles, they bite.",
+    "The merchant pays well for boar hides.",
+)

@@ -68,6 +68,13 @@ def play(world, now):
     return []
 
 
+def letter_to(name, title, body):
+    """C4 C5: the client's letter (serial 1, nothing shown)."""
+    raw = body.encode()
+    return packets.c4(bytes([0xC5]) + (1).to_bytes(4, "little") + packets.text_field(name, 10) +
+                      packets.text_field(title, 60) + bytes([0x8F, 0x02]) + len(raw).to_bytes(2, "little") + raw)
+
+
 def trade_store_and_market(world, sent):
     """A trade with the bot, a buy from its store and a market purchase collected: what went
     wrong, as texts (demo/trade.py, stalls.py, market.py)."""
@@ -105,10 +112,13 @@ def main():
     for p_ in (bytes([0xC3, 0x07, 0x24, 0, 14, 0, 0]), bytes([0xC3, 0x07, 0x24, 0, 18, 0, 6]),
                packets.c1(bytes([0x02]) + packets.text_field("Wren", 10) + b"hello\x00"),
                packets.c1(bytes([0x02]) + packets.text_field("Nobody", 10) + b"hello\x00"),
-               packets.c1(bytes([0x00]) + packets.text_field("Aldric", 10) + b"hi Wren\x00")):
+               packets.c1(bytes([0x00]) + packets.text_field("Aldric", 10) + b"hi Wren\x00"),
+               # A letter to Wren (her answer comes back as a letter), a room asked of her.
+               letter_to("Wren", "Hi", "Meet at the well?"),
+               packets.c1(bytes([0xCA]) + packets.text_field("Wren", 10))):
         world.on_packet(p_)
     traded = trade_store_and_market(world, sent)
-    most = {"monsters": 0, "ground": 0, "respawns": 0, "replies": 0, "per second": 0}
+    most = {"monsters": 0, "ground": 0, "respawns": 0, "replies": 0, "per second": 0, "letters": 0, "letter replies": 0}
     kills_seen, deaths, second, in_second = 0, 0, 0, 0
     end = clock[0] + args.minutes * 60
     next_move = clock[0]
@@ -128,10 +138,15 @@ def main():
         most["ground"] = max(most["ground"], len(world.ground))
         most["respawns"] = max(most["respawns"], len(world.respawns))
         most["replies"] = max(most["replies"], len(world.bot.replies))
+        most["letters"] = max(most["letters"], len(world.letters.state["letters"]))
+        most["letter replies"] = max(most["letter replies"], len(world.replies_due))
+        if int(clock[0] * 10) % 3000 == 0:  # every five minutes: another letter to Wren, the box read
+            for q in (letter_to("Wren", "Again", "Still hunting?"), bytes([0xC1, 0x06, 0xC7, 0x00, 0x01, 0x00])):
+                world.on_packet(q)
         kills_seen = max(kills_seen, world.kills)
         deaths += sum(1 for q in sent[before:] if q[:3] == b"\xc1\x09\x17")
     bounds = {"monsters": rules.MAX_MONSTERS, "ground": rules.MAX_GROUND_ITEMS, "respawns": rules.MAX_MONSTERS,
-              "replies": 4, "per second": 60}
+              "replies": 4, "per second": 60, "letters": rules.LETTER_BOX, "letter replies": rules.WREN_REPLIES_HELD}
     broken = traded + [f"{k}: {most[k]} > {bounds[k]}" for k in bounds if most[k] > bounds[k]]
     print(f"selftest: {args.minutes:g} minutes, {len(sent)} packets, the hero's kills {kills_seen}, "
           f"deaths shown {deaths}, level {world.hero.level}, most at once {most}")
@@ -139,6 +154,9 @@ def main():
         with open(args.packets, "w") as f:
             for q in sent:
                 f.write(q.hex() + "\n")
+    wren_letters = sum(1 for q in sent if q[:3] == bytes([0xC3, 79, 0xC6]) and q[6:10] == b"Wren")
+    if wren_letters < 2:
+        broken.append(f"Wren sent {wren_letters} letters, not her first and an answer")
     if kills_seen == 0 or deaths <= kills_seen:
         broken.append("nothing fell: the hero's kills and the bot's hunts did not happen")
     if broken:

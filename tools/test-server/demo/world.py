@@ -10,7 +10,7 @@ import random
 import time
 from dataclasses import dataclass, field
 
-from . import bag, bot, combat, drops, guild, hero, market, monsters, npc_stories, npcs, packets, party, progress, rules, skills, stalls, trade
+from . import bag, bot, combat, drops, friends, guild, hero, market, monsters, npc_stories, npcs, packets, party, progress, rules, skills, stalls, trade
 
 
 @dataclass
@@ -34,6 +34,13 @@ class World:
     talking_to: object = None                      # the NPC whose window is open
     bot: object = None
     skill_keys: list = None                        # the bar as the client last sent it
+    chat_rooms: object = None                      # the chat-room server (server.ChatRooms), if any
+    letters: object = None                         # the friend list and letter box (friends.py)
+    letter_due: float = None
+    room_due: float = None
+    room_after: float = None                       # seconds to Wren's chat room (rules.WREN_ROOM_AFTER)
+    replies_due: list = None
+    room_number: int = 0
     kills: int = 0                                 # the hero's
     quest: dict = None                             # the Wolf Hunt: state and wolves (npc_stories)
     event: dict = None                             # the keep's match under way (npc_stories)
@@ -55,6 +62,7 @@ class World:
         npc_stories.show(self)
         monsters.spawn_dens(self)
         self.bot = bot.make_bot(self)
+        friends.make_friends(self)
         stalls.show_titles(self)  # the bot keeps a personal store
         self.send(packets.notice("Demo world: hunt in the clearing, shop to the west."))
         self.log(f"demo: {self.character.name} entered the demo world")
@@ -73,6 +81,7 @@ class World:
         monsters.tick(self)
         drops.tick(self)
         bot.tick(self)
+        friends.tick(self)
         npc_stories.tick(self)
 
     def on_packet(self, p):
@@ -112,6 +121,14 @@ HANDLERS = {
     0x55: guild.on_create,
     0x66: guild.on_info_request,
     0x02: bot.on_whisper,
+    # The messenger: friends, letters, chat rooms (C4 C5 carries its code at byte 3).
+    0xC1: friends.on_packet,
+    0xC2: friends.on_packet,
+    0xC3: friends.on_packet,
+    0xC5: friends.on_packet,
+    0xC7: friends.on_packet,
+    0xC8: friends.on_packet,
+    0xCA: friends.on_packet,
     # Trading with the bot, personal stores and the market (demo/trade.py, stalls.py, market.py).
     0x36: trade.on_request,
     0x3A: trade.on_pelk,
