@@ -7,6 +7,7 @@
 #include "engine/os/thread.hpp"
 #include "i18n/text_table.hpp"
 #include "login/restart.hpp"
+#include "menu/move_lands.hpp"
 #include "net/packet.hpp"
 #include "net/server_address.hpp"
 #include "settings/settings.hpp"
@@ -89,9 +90,24 @@ std::optional<std::uint64_t> maintenance_back_at(std::string_view version_text, 
   return std::nullopt;
 }
 
+std::vector<std::pair<std::string, std::string>> open_lands_of(std::string_view version_text) {
+  std::vector<std::pair<std::string, std::string>> pairs;
+  while (!version_text.empty()) {
+    const auto end = version_text.find('\n');
+    std::string_view line = version_text.substr(0, end);
+    version_text = end == std::string_view::npos ? std::string_view() : version_text.substr(end + 1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (auto world = parse_world_line(line); world && !world->first.empty() && !world->second.empty())
+      pairs.push_back(std::move(*world));
+  }
+  return pairs;
+}
+
 void run_maintenance_check(std::stop_token stop) {
   web::FrontOutcome outcome = web::front_request("GET", "/version", {}, stop);
-  std::string text = outcome.reply && outcome.reply->status == 200 ? outcome.reply->text : std::string();
+  const bool answered = outcome.reply && outcome.reply->status == 200;
+  std::string text = answered ? outcome.reply->text : std::string();
+  if (answered) menu::set_open_lands(open_lands_of(text));
   if (auto back = maintenance_back_at(text, unix_now())) {
     ORV_LOG(info, "orv_client::login", "login: the front announces maintenance, the server is expected back at {}", *back);
     set_restart_expected_at(*back);

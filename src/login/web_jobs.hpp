@@ -56,5 +56,7 @@ void run_maintenance_check(std::stop_token stop = {});
 
 // A "world<TAB>a<TAB>b" line of the version answer.
 std::optional<std::pair<std::string, std::string>> parse_world_line(std::string_view line);
+// The (server kind, stage) pairs of the version answer's world lines that name both.
+std::vector<std::pair<std::string, std::string>> open_lands_of(std::string_view version_text);
 
 }  // namespace orv::login

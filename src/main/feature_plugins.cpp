@@ -33,7 +33,8 @@
 #include "main/character_models.hpp"
 #include "mapview/mapview.hpp"
 #include "market/market_plugin.hpp"
-#include "menu/game_options.hpp"
+#include "menu/menu_plugin.hpp"
+#include "menu_ui/system_menu.hpp"
 #include "npc/npc_plugin.hpp"
 #include "online/online.hpp"
 #include "pad_layout/pad_layout.hpp"
@@ -79,7 +80,8 @@ void add_feature_plugins(engine::App& app) {
   app.add_plugins(skills::SkillsPlugin{});  // 11
   app.add_plugins(hud::HudPlugin{});        // 12
   app.add_plugins(audio::OrvAudioPlugin{});  // 13
-  menu::init_game_options(app);             // 16 (the options from the switches until MenuPlugin is built)
+  app.add_plugins(menu::MenuPlugin{});      // 16
+  app.add_plugins(menu_ui::MenuUiPlugin{});  // 16 (its windows)
   app.add_plugins(effects::EffectsPlugin{});  // 18
   app.add_plugins(ui::UiPlugin{});          // 19
   app.add_plugins(bone_lights::BoneLightsPlugin{});  // 20

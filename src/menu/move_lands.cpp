@@ -1,17 +1,204 @@
 #include "menu/move_lands.hpp"
 
+#include "engine/log/log.hpp"
+#include "net/server_address.hpp"
+#include "shell/content.hpp"
+#include "shell/switches.hpp"
+
+#include <algorithm>
+#include <array>
+#include <deque>
+#include <map>
+#include <mutex>
+
 namespace orv::menu {
 namespace {
 
-std::vector<MoveLand>& lands_held() {
-  static std::vector<MoveLand> lands;
-  return lands;
+constexpr const char* kMoveTarget = "orv_client::menu";
+constexpr std::uint8_t kLaterTier = 3;
+
+const std::array<MoveLand, 31> kFirstLands = {{
+    {"Arena", 2000, 1, 50, 6},          {"Quellmira", 2000, 2, 10, 0},      {"Ebrith", 2000, 3, 10, 3},
+    {"Hollen", 2000, 4, 20, 2},         {"Hollen2", 2500, 5, 20, 2},        {"Hollen3", 3000, 6, 20, 2},
+    {"Hollen4", 3500, 7, 20, 2},        {"Dunmarrow", 3000, 8, 20, 1},      {"Dunmarrow2", 3500, 9, 40, 1},
+    {"Dunmarrow3", 4000, 10, 50, 1},    {"Oshkara", 4000, 11, 70, 7},       {"Oshkara2", 4500, 12, 80, 7},
+    {"Oshkara3", 5000, 13, 90, 7},      {"Tessmoor", 5000, 14, 50, 4},      {"Tessmoor2", 5500, 15, 50, 4},
+    {"Tessmoor3", 6000, 16, 50, 4},     {"Tessmoor4", 6500, 17, 60, 4},     {"Tessmoor5", 7000, 18, 60, 4},
+    {"Tessmoor6", 7500, 19, 70, 4},     {"Tessmoor7", 8000, 20, 70, 4},     {"Kalvenn", 8000, 21, 140, 8},
+    {"Kalvenn2", 8500, 22, 140, 8},     {"Velisse", 10000, 23, 170, 10},    {"Grenfold", 10000, 24, 150, 30},
+    {"Mirrowen", 8500, 25, 150, 33},    {"Mirrowen2", 8500, 27, 150, 33},   {"Vhoskar_ruin1", 300000, 28, 200, 37},
+    {"Vhoskar_ruin2", 350000, 29, 220, 37}, {"Vhoskar_Remain", 500000, 30, 300, 38}, {"Ashvale", 4000, 52, 40, 82},
+    {"Seravond", 1000000, 53, 80, 83},
+}};
+
+const std::array<MoveLand, 8> kLaterLands = {{
+    {"Ythrabel", 2000, 31, 10, 51},  {"Ythrabel2", 2500, 32, 10, 51}, {"Ythrabel3", 3000, 43, 10, 51},
+    {"Brakmoor", 15000, 33, 400, 56}, {"Sothren", 15000, 34, 280, 57}, {"Vyrne", 15000, 37, 30, 63},
+    {"Loamreach", 18000, 44, 200, 79}, {"Sothren2", 15000, 48, 280, 57},
+}};
+
+// In release order; Loamreach is in no group, so it opens only with the last one.
+constexpr std::string_view kReleases =
+    "S0\tArena\tQuellmira\tEbrith\tHollen\tHollen2\tHollen3\tHollen4\tDunmarrow\tDunmarrow2\tDunmarrow3\tOshkara\t"
+    "Oshkara2\tOshkara3\tTessmoor\tTessmoor2\tTessmoor3\n"
+    "U1\n"
+    "U2\tTessmoor4\tTessmoor5\tTessmoor6\tTessmoor7\n"
+    "U3\tKalvenn\tKalvenn2\n"
+    "U4\tVelisse\n"
+    "S1\tGrenfold\tMirrowen\tMirrowen2\n"
+    "U5\n"
+    "U6\tVhoskar_ruin1\tVhoskar_ruin2\tVhoskar_Remain\n"
+    "U7\n"
+    "U8\tYthrabel\tYthrabel2\tYthrabel3\tAshvale\n"
+    "S2\tSeravond\tBrakmoor\n"
+    "U9\n"
+    "U10\tSothren\tSothren2\n"
+    "U11\tVyrne\n"
+    "ENH\n";
+
+struct OpenLands {
+  std::mutex lock;
+  std::vector<std::pair<std::string, std::string>> pairs;
+};
+OpenLands& open_lands() {
+  static OpenLands held;
+  return held;
+}
+
+struct MoveListCache {
+  std::mutex lock;
+  std::map<std::optional<std::size_t>, std::vector<MoveLand>> built;  // never rebuilt, so spans stay valid
+  std::vector<MoveLand> provided;
+};
+MoveListCache& cache() {
+  static MoveListCache held;
+  return held;
+}
+
+std::vector<std::string_view> split_tabs(std::string_view line) {
+  std::vector<std::string_view> out;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t tab = line.find('\t', start);
+    out.push_back(line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start));
+    if (tab == std::string_view::npos) break;
+    start = tab + 1;
+  }
+  return out;
 }
 
 }  // namespace
 
-std::span<const MoveLand> move_land_list() { return lands_held(); }
+LandTable move_land_table() { return {kFirstLands, kLaterLands}; }
 
-void provide_move_land_list(std::vector<MoveLand> lands) { lands_held() = std::move(lands); }
+std::optional<std::size_t> ReleaseTable::group_of_land(std::string_view name) const {
+  for (const auto& [land, group] : lands)
+    if (land == name) return group;
+  return std::nullopt;
+}
+
+std::optional<std::size_t> ReleaseTable::group_index(std::string_view stage) const {
+  for (std::size_t i = 0; i < groups.size(); ++i)
+    if (groups[i] == stage) return i;
+  return std::nullopt;
+}
+
+ReleaseTable parse_release_table(std::string_view text) {
+  ReleaseTable table;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(start, end - start);
+    start = end + 1;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.empty()) continue;
+    const auto fields = split_tabs(line);
+    const std::size_t group = table.groups.size();
+    table.groups.emplace_back(fields[0]);
+    for (std::size_t i = 1; i < fields.size(); ++i)
+      if (!fields[i].empty()) table.lands.emplace_back(std::string(fields[i]), group);
+  }
+  return table;
+}
+
+const ReleaseTable& release_table() {
+  static const ReleaseTable table = parse_release_table(kReleases);
+  return table;
+}
+
+void set_open_lands(std::vector<std::pair<std::string, std::string>> pairs) {
+  OpenLands& held = open_lands();
+  std::lock_guard guard(held.lock);
+  if (held.pairs == pairs) return;
+  std::string shown;
+  for (const auto& [kind, stage] : pairs) shown += (shown.empty() ? "" : ", ") + kind + " " + stage;
+  ORV_LOG(info, kMoveTarget, "menu: the front's stages: {}", pairs.empty() ? "none (every land open)" : shown);
+  held.pairs = std::move(pairs);
+}
+
+std::optional<std::size_t> current_release_group() {
+  std::optional<std::string> stage = shell::env_text("ORV_STAGE");
+  if (!stage) {
+    const std::uint16_t offset = net::world_offset();
+    const char* kind = offset == 0 ? "500x" : offset == 1000 ? "1x" : nullptr;
+    if (!kind) return std::nullopt;
+    OpenLands& held = open_lands();
+    std::lock_guard guard(held.lock);
+    for (const auto& [k, s] : held.pairs)
+      if (k == kind) {
+        stage = s;
+        break;
+      }
+  }
+  if (!stage) return std::nullopt;
+  return release_table().group_index(*stage);
+}
+
+std::uint32_t move_entry_rank(std::uint16_t entry) {
+  // Display order of the known entries; every other entry comes after them in id order.
+  static constexpr std::array<std::uint16_t, 39> kOrder = {0,  1,  2,  3,  31, 32, 43, 4,  5,  6,  7,  52, 8,
+                                                           9,  10, 11, 12, 13, 53, 14, 15, 16, 17, 18, 19, 20,
+                                                           21, 22, 23, 24, 25, 27, 28, 29, 30, 26, 33, 34, 42};
+  for (std::size_t i = 0; i < kOrder.size(); ++i)
+    if (kOrder[i] == entry) return static_cast<std::uint32_t>(i);
+  return entry + 100u;
+}
+
+std::vector<MoveLand> build_move_list(std::optional<std::size_t> group, bool later_tier, const LandTable& table,
+                                      const ReleaseTable& releases) {
+  std::vector<MoveLand> rows;
+  const auto keep = [&](const MoveLand& land) {
+    if (!group) return true;
+    if (auto opens = releases.group_of_land(land.name)) return *opens <= *group;
+    return *group + 1 == releases.groups.size();
+  };
+  for (const MoveLand& land : table.first)
+    if (!later_tier || keep(land)) rows.push_back(land);
+  if (later_tier)
+    for (const MoveLand& land : table.later)
+      if (keep(land)) rows.push_back(land);
+  std::stable_sort(rows.begin(), rows.end(),
+                   [](const MoveLand& a, const MoveLand& b) { return move_entry_rank(a.entry) < move_entry_rank(b.entry); });
+  return rows;
+}
+
+std::span<const MoveLand> move_land_list() {
+  const std::optional<std::size_t> group = current_release_group();
+  MoveListCache& held = cache();
+  std::lock_guard guard(held.lock);
+  if (!held.provided.empty()) return held.provided;
+  if (auto found = held.built.find(group); found != held.built.end()) return found->second;
+  std::vector<MoveLand> rows = build_move_list(group, shell::content_enabled(kLaterTier), move_land_table(), release_table());
+  ORV_LOG(info, kMoveTarget, "menu: Move list at world {}: {} rows", group ? release_table().groups[*group] : "all",
+          rows.size());
+  return held.built.emplace(group, std::move(rows)).first->second;
+}
+
+void provide_move_land_list(std::vector<MoveLand> lands) {
+  MoveListCache& held = cache();
+  std::lock_guard guard(held.lock);
+  held.provided = std::move(lands);
+}
 
 }  // namespace orv::menu

@@ -1,24 +1,55 @@
 #pragma once
-// Least form of the game menu's Move list: the lands the Move window offers, in their order. The
-// menu reads them from the game's data once its Move window is built; until then the list is
-// whatever a tool or a test provides, and empty in the running client.
+// The game menu's Move list: the lands the Move window offers and the /move and /warp commands
+// accept, filtered by the content release the web front announces and sorted for display.
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace orv::menu {
 
 struct MoveLand {
-  std::string name;
+  std::string name;  // the land's map folder name, as the release table spells it
   std::uint32_t cost = 0;  // pelk
   std::uint16_t entry = 0;
   std::uint16_t min_level = 0;
   std::uint32_t map = 0;
 };
 
+// Every land the client knows, in its built-in order; `later` holds the lands of the later content.
+struct LandTable {
+  std::span<const MoveLand> first;
+  std::span<const MoveLand> later;
+};
+LandTable move_land_table();
+
+// The release groups in release order and, per land name, the group that opens it.
+struct ReleaseTable {
+  std::vector<std::string> groups;
+  std::vector<std::pair<std::string, std::size_t>> lands;
+  std::optional<std::size_t> group_of_land(std::string_view name) const;
+  std::optional<std::size_t> group_index(std::string_view stage) const;
+};
+// Tab-separated lines: the group name, then the lands that open in it.
+ReleaseTable parse_release_table(std::string_view text);
+const ReleaseTable& release_table();
+
+// The web front's (server kind, stage) pairs; called after each version answer (any thread).
+void set_open_lands(std::vector<std::pair<std::string, std::string>> pairs);
+// The group in force: ORV_STAGE, else the front's stage for this server kind; none when unknown.
+std::optional<std::size_t> current_release_group();
+
+// The rows for a group (none: every land of the tier), sorted by move_entry_rank.
+std::vector<MoveLand> build_move_list(std::optional<std::size_t> group, bool later_tier, const LandTable& table,
+                                      const ReleaseTable& releases);
+std::uint32_t move_entry_rank(std::uint16_t entry);
+
+// The Move list for the group in force, built once per group and kept.
 std::span<const MoveLand> move_land_list();
-// Replaces the list (tools and tests, before the frame loop reads it).
+// Replaces the list (tests, before the frame loop reads it); an empty list goes back to the
+// built list.
 void provide_move_land_list(std::vector<MoveLand> lands);
 
 }  // namespace orv::menu

@@ -23,16 +23,6 @@ std::uint8_t options_auto_attack(const ::engine::World& world) {
   return options ? options->auto_attack_option : 0;
 }
 
-// Least form of the options' intake from the server's key configuration: its option byte (packet
-// byte 24) carries the auto-attack switch, bit 0 on and bit 1 off.
-void take_auto_attack_option(::engine::World& world, std::span<const std::uint8_t> packet) {
-  if (packet.size() < 25) return;
-  auto* options = world.get_resource_mut<menu::GameOptions>();
-  if (!options) return;
-  if (packet[24] & 0x01) options->auto_attack_option = 1;
-  else if (packet[24] & 0x02) options->auto_attack_option = 0;
-}
-
 }  // namespace
 
 void hot_keys_save_timer(::engine::World& world) {
@@ -54,15 +44,10 @@ void skills_reset_on_leave(::engine::World& world) {
 void hot_keys_follow_server(::engine::World& world) {
   bool taken_in = false;
   std::optional<std::string> hero;
-  std::optional<std::vector<std::uint8_t>> options_packet;
   for (const net::NetEvent& event : world.read<net::NetEvent>()) {
     if (const auto* entered = std::get_if<net::EnteredWorld>(&event)) hero = entered->name;
-    if (const auto* raw = std::get_if<net::Raw>(&event); raw && is_key_config_packet(raw->bytes)) {
-      taken_in = true;
-      options_packet = raw->bytes;
-    }
+    if (const auto* raw = std::get_if<net::Raw>(&event); raw && is_key_config_packet(raw->bytes)) taken_in = true;
   }
-  if (options_packet) take_auto_attack_option(world, *options_packet);
   UnsentHotKeys* unsent = world.get_resource_mut<UnsentHotKeys>();
   Skills* skills = world.get_resource_mut<Skills>();
   if (!unsent || !skills) return;

@@ -4,6 +4,7 @@
 // selected skills' icons are cached and the current-skill box draws from the cache.
 #include "engine/core/visibility.hpp"
 #include "menu/game_options.hpp"
+#include "menu/menu_plugin.hpp"
 #include "net/server.hpp"
 #include "engine/ui/image_node.hpp"
 #include "player/skill_icon_caches.hpp"
@@ -53,8 +54,10 @@ struct BarApp : toolkit_test::Toolkit {
   BarApp() : toolkit_test::Toolkit(false) {
     app.world().init_resource<sk::Skills>();
     app.world().init_resource<orv::menu::GameOptions>();
+    app.world().init_resource<orv::menu::MenuState>();
     app.add_message<net::NetEvent>();
-    app.add_systems(engine::Update, sk::skill_list_sync);
+    // The menu takes the key configuration's option byte in.
+    app.add_systems(engine::Update, {orv::menu::read_server_key_config, sk::skill_list_sync}).chain();
     sk::add_bar_input(app);
     sk::add_hot_key_store(app);
     world().insert_resource(test_support::recording_server(out, shared));

@@ -1,0 +1,141 @@
+#include "menu_ui/system_menu.hpp"
+
+#include "canvas/canvas.hpp"
+#include "engine/log/log.hpp"
+#include "engine/ui/interaction.hpp"
+#include "i18n/text_table.hpp"
+#include "item_info/game_text.hpp"
+#include "menu/leaving.hpp"
+#include "menu/menu_options.hpp"
+#include "screen/screen.hpp"
+#include "ui/painter.hpp"
+
+#include <array>
+#include <string>
+
+namespace orv::menu_ui {
+namespace {
+
+constexpr const char* kLog = "orv_client::menu";
+constexpr std::string_view kPane = "system menu";
+
+struct Entry {
+  const char* key;
+  std::uint8_t id;
+};
+constexpr std::array<Entry, 8> kEntries = {{{"menu.exit_game", kExitGame},
+                                            {"menu.select_server", kSelectServer},
+                                            {"menu.switch_character", kSwitchCharacter},
+                                            {"menu.option", kOption},
+                                            {"menu.news", kNews},
+                                            {"menu.shortcuts", kShortcuts},
+                                            {"menu.report_a_problem", kReport},
+                                            {"menu.cancel", kCancel}}};
+
+const engine::Color kWhite = engine::Color::linear_rgba(1.0f, 1.0f, 1.0f, 1.0f);
+const engine::Color kStandInBack = ui::rgb255(20, 16, 12, 235);
+const engine::Color kStandInButton = ui::rgb255(70, 52, 30, 255);
+
+// What the menu shows: nothing, the entries, or the countdown at a second.
+struct Shown {
+  bool open = false;
+  int leaving = -1;
+  std::uint8_t count = 0;
+  friend bool operator==(const Shown&, const Shown&) = default;
+};
+struct DrawnMenu {
+  bool drawn = false;
+  Shown shown;
+};
+
+std::string countdown_text(menu::LeaveKind kind, std::uint8_t left) {
+  const std::string seconds = std::to_string(left);
+  if (kind == menu::LeaveKind::SelectServer)
+    return i18n::fill_placeholders(i18n::tr("menu.moving_back_to_server_selection"), {{"left", seconds}});
+  if (kind == menu::LeaveKind::SwitchCharacter)
+    return i18n::fill_placeholders(i18n::tr("menu.moving_back_to_character_selection"), {{"left", seconds}});
+  return item_info::game_text_fmt(380, {item_info::TextArg{static_cast<std::int64_t>(left)}});
+}
+
+void draw_entries(ui::Painter& p) {
+  if (!p.image("newui_msgbox_back.OZJ", {205.0f, 102.0f, 222.0f, 272.0f}, 30)) {
+    p.fill({205.0f, 102.0f, 222.0f, 272.0f}, kStandInBack, 30);
+  } else {
+    p.image("newui_msgbox_top.OZT", {205.0f, 100.0f, 230.0f, 67.0f}, 31);
+    for (int i = 0; i <= 10; ++i) p.image("newui_msgbox_middle.OZT", {205.0f, 167.0f + 15.0f * i, 230.0f, 15.0f}, 31);
+    p.image("newui_msgbox_bottom.OZT", {205.0f, 332.0f, 230.0f, 50.0f}, 31);
+  }
+  for (std::size_t i = 0; i < kEntries.size(); ++i) {
+    const ui::Rect rect{266.0f, 123.0f + 30.0f * static_cast<float>(i), 108.0f, 29.0f};
+    std::optional<engine::Entity> button = p.image_part("newui_btn_empty.OZT", rect, {0.0f, 0.0f, 108.0f, 29.0f}, 32);
+    if (!button) button = p.fill(rect, kStandInButton, 32);
+    p.commands.entity(*button).insert(engine::Button{}, MenuClick{kEntries[i].id, 0});
+    p.label(i18n::tr(kEntries[i].key), {rect.x, rect.y + 8.5f, rect.w}, kWhite, ui::Justify::Centre, 33);
+  }
+}
+
+void draw_countdown(ui::Painter& p, menu::LeaveKind kind, std::uint8_t left) {
+  if (!p.image("message_back.OZT", {179.0f, 195.0f, 282.0f, 90.0f}, 30)) p.fill({179.0f, 195.0f, 282.0f, 90.0f}, kStandInBack, 30);
+  p.text(countdown_text(kind, left), {179.0f, 234.0f, 282.0f}, kWhite, ui::Justify::Centre, 31);
+}
+
+}  // namespace
+
+void draw_system_menu(engine::World& world) {
+  const auto* options = world.get_resource<menu::MenuOptions>();
+  const auto* leaving = world.get_resource<menu::Leaving>();
+  Shown now;
+  now.open = options && options->menu_open;
+  if (now.open && leaving && leaving->kind) {
+    now.leaving = static_cast<int>(*leaving->kind);
+    now.count = leaving->count_shown;
+  }
+  DrawnMenu& kept = world.resource_mut<DrawnMenu>();
+  if (kept.drawn && kept.shown == now) return;
+  kept = {true, now};
+  const auto* bold = world.get_resource<canvas::BoldFont>();
+  ui::Painter p = ui::Painter::begin(world, bold ? bold->font : engine::text::kDefaultFont, kPane);
+  if (!now.open) return;
+  if (now.leaving >= 0) draw_countdown(p, static_cast<menu::LeaveKind>(now.leaving), now.count);
+  else draw_entries(p);
+}
+
+void menu_clicks(engine::World& world) {
+  std::vector<MenuClick> clicks;
+  for (auto [e, state, click] : world.query<const engine::Interaction, const MenuClick>(engine::Changed<engine::Interaction>{}))
+    if (state == engine::Interaction::Pressed) clicks.push_back(click);
+  for (const MenuClick& click : clicks) {
+    auto* options = world.get_resource_mut<menu::MenuOptions>();
+    if (!options) return;
+    switch (click.id) {
+      case kExitGame: menu::start_leave(world, menu::LeaveKind::ExitGame); break;
+      case kSelectServer: menu::start_leave(world, menu::LeaveKind::SelectServer); break;
+      case kSwitchCharacter: menu::start_leave(world, menu::LeaveKind::SwitchCharacter); break;
+      case kOption:
+        options->menu_open = false;
+        options->options_open = true;
+        break;
+      case kCancel:
+      case kNews:
+      case kShortcuts:
+      case kReport: options->menu_open = false; break;
+      default: break;
+    }
+    ORV_LOG(info, kLog, "menu: button {}", click.id);
+  }
+}
+
+void clear_system_menu(engine::World& world) {
+  world.resource_mut<DrawnMenu>() = {};
+  ui::Painter::begin(world, engine::text::kDefaultFont, kPane);
+}
+
+void MenuUiPlugin::build(engine::App& app) {
+  app.init_resource<DrawnMenu>();
+  app.add_systems(engine::Update, {draw_system_menu, menu_clicks})
+      .chain()
+      .run_if(screen::in_screen(screen::Screen::World));
+  app.add_systems(engine::OnExit(screen::Screen::World), clear_system_menu);
+}
+
+}  // namespace orv::menu_ui

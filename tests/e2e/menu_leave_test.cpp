@@ -1,0 +1,46 @@
+// Leaving the world through the system menu on the real program: Esc opens the menu, a click on
+// "Select server" starts the five-second countdown (Esc is swallowed while it runs), then the
+// client logs out and is back at the login screen.
+#include "scripted_world.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <thread>
+
+namespace menu_leave_e2e {
+
+namespace fs = std::filesystem;
+
+TEST(MenuLeave, SelectServerCountsDownLogsOutAndShowsTheLogin) {
+  orv::e2e::ScriptedWorld w;
+  ASSERT_TRUE(orv::e2e::start_world(w, "menu-leave", {.shots = false}));
+  ASSERT_TRUE(orv::e2e::enter_world(w));
+  ASSERT_TRUE(orv::e2e::printed(w, "world: loading screen lifted"));
+  orv::e2e::send_input(w.input, "key Escape\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "windows: Esc opens the system menu"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(600));  // the menu's buttons are laid out
+  orv::e2e::click_at(w, 320, 167);  // the second entry, "Select server"
+  ASSERT_TRUE(orv::e2e::printed(w, "menu: leaving in 5: back to server selection"));
+  orv::e2e::send_input(w.input, "key Escape\n");  // cannot cancel the countdown
+  for (int left = 4; left >= 1; --left)
+    ASSERT_TRUE(orv::e2e::printed(w, "menu: leaving in " + std::to_string(left) + ": back to server selection"));
+  ASSERT_TRUE(orv::e2e::printed(w, "menu: back to the server list"));
+  ASSERT_TRUE(orv::e2e::printed(w, "login: back to the server list"));
+  ASSERT_TRUE(orv::e2e::printed(w, "net: logout sent (type 2)"));
+  // C3 05 F1 02 02: the logout back to the server list.
+  const auto logout_recorded = [&] {
+    for (const std::string& p : orv::e2e::recorded_game_packets(w.record, "c3"))
+      if (p.find("f10202") != std::string::npos) return true;
+    return false;
+  };
+  for (int i = 0; i < 20 && !logout_recorded(); ++i) w.client.wait_line("\x01never", std::chrono::seconds(1));
+  EXPECT_TRUE(logout_recorded()) << "the server received no logout";
+  EXPECT_EQ(w.client.log.find("windows: Esc opens the system menu", w.client.log.find("menu: leaving in 5")),
+            std::string::npos);
+  EXPECT_TRUE(orv::e2e::stops_cleanly(w));
+  fs::remove_all(w.home);
+}
+
+}  // namespace menu_leave_e2e

@@ -1,0 +1,176 @@
+#include "menu/menu_plugin.hpp"
+
+#include "engine/core/app.hpp"
+#include "net/events.hpp"
+#include "player_core/hero_control.hpp"
+#include "screen/screen.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace {
+
+namespace menu = orv::menu;
+namespace fs = std::filesystem;
+
+std::string read_all(const fs::path& p) {
+  std::ifstream in(p);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// An app in the world screen with the menu's systems and its options file in a fresh folder.
+class MenuApp : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("orv-menu-" + std::to_string(::getpid()) + "-" +
+                                       testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    file = dir / "options.txt";
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  void start(menu::OptionEnv env = {}) {
+    orv::screen::init_screen_state(app);
+    app.add_message<orv::net::NetEvent>();
+    menu::load_options(app, file, env);
+    app.add_systems(engine::Update, {menu::read_server_key_config, menu::follow_automatic_attack, menu::save_options})
+        .chain()
+        .run_if(orv::screen::in_screen(orv::screen::Screen::World));
+    orv::screen::set_next_screen(app.world(), orv::screen::Screen::World);
+    app.update();
+    app.update();
+  }
+  void key_config(std::uint8_t option_byte) {
+    std::vector<std::uint8_t> p(40, 0);
+    p[0] = 0xC1;
+    p[1] = 40;
+    p[2] = 0xF3;
+    p[3] = 0x30;
+    p[24] = option_byte;
+    app.world().write(orv::net::NetEvent{orv::net::Raw{p}});
+    app.update();
+  }
+  menu::GameOptions& game() { return app.world().resource_mut<menu::GameOptions>(); }
+
+  engine::App app;
+  fs::path dir, file;
+};
+
+TEST_F(MenuApp, ChangeIsWrittenAtOnceAndNothingAtStart) {
+  start();
+  EXPECT_FALSE(fs::exists(file));  // nothing is written at start
+  game().fps_cap = 0;
+  app.update();
+  EXPECT_EQ(read_all(file), "v4 1 0 0 0 1 1 0 1 100 0 1 0 100\n");
+  // No temporary file is left beside it.
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator{}), 1);
+  app.update();
+  EXPECT_EQ(read_all(file), "v4 1 0 0 0 1 1 0 1 100 0 1 0 100\n");
+
+  // The next start reads the uncapped frame rate back.
+  engine::App again;
+  menu::load_options(again, file, {});
+  EXPECT_EQ(again.world().resource<menu::GameOptions>().fps_cap, 0);
+  EXPECT_TRUE(again.world().resource<menu::MenuState>().options_file_read);
+}
+
+TEST_F(MenuApp, FileValuesReachTheResources) {
+  {
+    std::ofstream out(file);
+    out << "v4 0 50 40 1 0 0 1 0 80 30 0 120 75 1 0 nomana tab2 nostats paddesktop\n";
+  }
+  start();
+  const auto& g = app.world().resource<menu::GameOptions>();
+  const auto& m = app.world().resource<menu::MenuOptions>();
+  const auto& s = app.world().resource<menu::MenuState>();
+  EXPECT_EQ(g.auto_attack_option, 0);
+  EXPECT_EQ(g.whisper_sound, 1);
+  EXPECT_EQ(g.names, 0);
+  EXPECT_FALSE(g.keep_awake);
+  EXPECT_EQ(g.fps_cap, 120);
+  EXPECT_EQ(g.scale_3d, 75);
+  EXPECT_EQ(g.auto_mana_potion, 0);
+  EXPECT_EQ(g.pad_layout, 2);
+  EXPECT_FALSE(m.enhanced_looks);
+  EXPECT_FALSE(m.wheel_zoom);
+  EXPECT_EQ(m.chat_split, 1);
+  // The sound plays at the file's volumes.
+  EXPECT_EQ(app.world().resource<orv::audio::Volumes>(), (orv::audio::Volumes{80, 50, 40, 30}));
+  EXPECT_EQ(s.options_tab, 2);
+  EXPECT_FALSE(s.usage_stats);
+  // The server's key configuration does not override the player's own file.
+  key_config(5);
+  EXPECT_EQ(g.auto_attack_option, 0);
+}
+
+TEST_F(MenuApp, KeyConfigSetsOptionsWithoutAFile) {
+  start();
+  struct Step {
+    std::uint8_t byte;
+    std::uint8_t auto_attack, whisper;
+  };
+  // 5: both on; 2: auto off, beep off; 4: auto kept, beep on.
+  for (const Step& s : {Step{5, 1, 1}, Step{2, 0, 0}, Step{4, 0, 1}}) {
+    key_config(s.byte);
+    EXPECT_EQ(game().auto_attack_option, s.auto_attack) << int(s.byte);
+    EXPECT_EQ(game().whisper_sound, s.whisper) << int(s.byte);
+  }
+  // The change reaches the file, so the next start keeps it.
+  EXPECT_EQ(read_all(file).substr(0, 10), "v4 0 0 0 1");
+  // A packet too short to hold the option byte changes nothing.
+  app.world().write(orv::net::NetEvent{orv::net::Raw{{0xC1, 24, 0xF3, 0x30}}});
+  app.update();
+  EXPECT_EQ(game().whisper_sound, 1);
+}
+
+TEST_F(MenuApp, KeyConfigInTheFirstWorldFrameIsKept) {
+  // The server sends it as the hero enters: the very first frame in the world already holds it.
+  orv::screen::init_screen_state(app);
+  app.add_message<orv::net::NetEvent>();
+  menu::load_options(app, file, {});
+  app.add_systems(engine::Update, {menu::read_server_key_config, menu::save_options})
+      .chain()
+      .run_if(orv::screen::in_screen(orv::screen::Screen::World));
+  orv::screen::set_next_screen(app.world(), orv::screen::Screen::World);
+  key_config(4);
+  app.update();
+  EXPECT_EQ(read_all(file), "v4 1 0 0 1 1 1 0 1 100 0 1 60 100\n");
+}
+
+TEST_F(MenuApp, TestRunNeverWrites) {
+  start({.test_run = true});
+  game().fps_cap = 30;
+  app.update();
+  EXPECT_FALSE(fs::exists(file));
+}
+
+TEST_F(MenuApp, BadFileGivesDefaults) {
+  {
+    std::ofstream out(file);
+    out << "garbage \xff\xfe words\nmore lines 12\n";
+  }
+  start();
+  const auto& g = app.world().resource<menu::GameOptions>();
+  EXPECT_EQ(g.fps_cap, 60);
+  EXPECT_EQ(g.auto_attack_option, 1);
+  EXPECT_EQ(app.world().resource<orv::audio::Volumes>().master, 100);
+}
+
+TEST_F(MenuApp, HeroKeepsSwingingWithAutomaticAttack) {
+  start();
+  const engine::Entity hero = app.world().spawn(orv::player::Player{});
+  app.update();
+  EXPECT_TRUE(app.world().get<orv::player::Player>(hero)->keep_swinging);
+  game().auto_attack_option = 0;
+  app.update();
+  EXPECT_FALSE(app.world().get<orv::player::Player>(hero)->keep_swinging);
+}
+
+}  // namespace
