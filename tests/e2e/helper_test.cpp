@@ -1,0 +1,81 @@
+// The automatic helper on the real program against the test server's own helper: Z asks the
+// server to start, the helper starts only on the server's Start, walks to the scripted monster and
+// swings until it falls, asks for the jewel it leaves, drinks a healing potion when life falls
+// under the threshold and stops on the server's Stop. Then a click in the settings window reaches
+// the server as the exact 257-byte block a second after the change.
+#include "scripted_world.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The settings packet of a fresh Setup with the hunting range at `hunt`, as hex.
+std::string settings_hex(int hunt) {
+  std::vector<int> b(257, 0);
+  for (const auto& [i, v] : std::vector<std::pair<int, int>>{{1, 0x78}, {2, 0x80 | hunt}, {3, 10}, {9, 10}, {13, 5}, {15, 30},
+                                                             {23, 0x64}, {24, 0x66}, {25, 0x13}, {26, 0x04}, {27, 0x80},
+                                                             {29, 0x08}, {38, 2}, {39, 5}, {40, 4}, {249, 1}})
+    b[i] = v;
+  std::string hex = "c20105ae";
+  char byte[3];
+  for (int v : b) {
+    std::snprintf(byte, sizeof byte, "%02x", v);
+    hex += byte;
+  }
+  return hex;
+}
+
+TEST(Helper, HuntsWithTheServersConsentAndStoresAWindowChange) {
+  orv::e2e::ScriptedWorld w;
+  ASSERT_TRUE(orv::e2e::start_world(w, "helper",
+                                    {.script = "helper_hunt.script",
+                                     .env = {{"ORV_OPEN", "helper"}},
+                                     .character = "Hero:0:30"}));
+  ASSERT_TRUE(orv::e2e::enter_world(w));
+  ASSERT_TRUE(orv::e2e::printed(w, "helper: settings from the server: hunt 6 pick 8"));
+  ASSERT_TRUE(orv::e2e::printed(w, "actors: monster 1 (257)"));
+
+  orv::e2e::send_input(w.input, "key KeyZ\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "helper: start asked at [128, 120]"));
+  // Nothing runs before the server's answer; its Start starts the helper where the hero stands.
+  ASSERT_TRUE(orv::e2e::printed(w, "helper: server says Start"));
+  ASSERT_TRUE(orv::e2e::printed(w, "helper: started at [128, 120] on map 0"));
+  ASSERT_TRUE(orv::e2e::printed(w, "helper: target 257 ("));
+  ASSERT_TRUE(orv::e2e::printed(w, "helper: attacking 257"));
+  // The helper only set the target: the player's own systems walked and swung.
+  ASSERT_TRUE(orv::e2e::printed(w, "actors: 257 dies"));
+  ASSERT_TRUE(orv::e2e::printed(w, "helper: picking up 5 at [132, 120]"));
+  ASSERT_TRUE(orv::e2e::printed(w, "helper: healing potion, slot 20, life 25%"));
+  ASSERT_TRUE(orv::e2e::printed(w, "helper: stopped (the server)"));
+
+  const auto packets = orv::e2e::recorded_game_packets(w.record);
+  const auto has = [&](const std::string& prefix) {
+    return std::any_of(packets.begin(), packets.end(), [&](const std::string& p) { return p.rfind(prefix, 0) == 0; });
+  };
+  EXPECT_TRUE(has("c105bf5100")) << "no start request";
+  EXPECT_TRUE(has("c107110101")) << "no swing at 257" << w.client.log;
+  EXPECT_TRUE(has("c305220005")) << "no pick-up of the jewel";
+  EXPECT_TRUE(has("c306261400")) << "no potion from slot 20";
+  EXPECT_TRUE(has(settings_hex(6))) << "the start did not carry the settings";
+
+  ASSERT_TRUE(orv::e2e::take_shot(w, "helper-classic"));
+  // The hunting range's minus button in the window at the canvas' right edge.
+  orv::e2e::send_input(w.input, "cursor 523 103\npress left\nrelease left\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "helper: hunting range 5"));
+  ASSERT_TRUE(orv::e2e::printed(w, "helper: settings stored a second after the last change"));
+  EXPECT_TRUE(orv::e2e::wait_recorded(w.record, settings_hex(5))) << "the changed block did not reach the server";
+
+  ASSERT_TRUE(orv::e2e::stops_cleanly(w));
+  if (const char* keep = std::getenv("ORV_E2E_KEEP_SHOTS")) fs::copy(w.shots, keep, fs::copy_options::overwrite_existing);
+  fs::remove_all(w.home);
+}
+
+}  // namespace
