@@ -9,6 +9,7 @@
 #include "boot/boot.hpp"
 #include "cashshop/cashshop.hpp"
 #include "chat/chat_plugin.hpp"
+#include "chatwin/chatwin_plugin.hpp"
 #include "cloth/cloth.hpp"
 #include "cmdwin/cmdwin_plugin.hpp"
 #include "combat/combat_plugin.hpp"
@@ -80,6 +81,7 @@ void add_feature_plugins(engine::App& app) {
   app.add_plugins(select_forest::SelectForestPlugin{});  // 26
   app.add_plugins(phone::PhonePlugin{});    // 28
   app.add_plugins(webgl2);                  // 29
+  app.add_plugins(chatwin::ChatWinPlugin{});  // 30
   app.add_plugins(endurance::EndurancePlugin{});  // 31
   app.add_plugins(founder_pet::FounderPetPlugin{});  // 32
   app.add_plugins(chat::ChatPlugin{});      // 33

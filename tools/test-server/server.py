@@ -19,6 +19,7 @@ import time
 import demo
 import orvproto
 import script as scripting
+from front import start_front
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -450,6 +451,9 @@ def parse_args(argv):
     p.add_argument("--delete-phrase", default="1234567890")
     p.add_argument("--spawn", default="130,140,0", help="X,Y,MAP of the world entry")
     p.add_argument("--timeout", type=float, default=120.0, help="stop after this many seconds")
+    p.add_argument("--front-port", type=int, default=-1, help="also serve the web front's stand-in (front.py) on this port")
+    p.add_argument("--purge-file", default=None, help="the front's answer to GET /chat-purge")
+    p.add_argument("--report-file", default=None, help="where the front appends the reports posted to it")
     p.add_argument("--demo", action="store_true",
                    help="play the demo world (demo/) instead of a script once a character is picked")
     args = p.parse_args(argv)
@@ -493,7 +497,11 @@ def main(argv=None):
     for t in threads:
         t.start()
     chat_port = chat.getsockname()[1] if chat else 0
-    print(f"ready connect={connect.getsockname()[1]} game={args.game_port} chat={chat_port}", flush=True)
+    front = None
+    if args.front_port >= 0:
+        front = start_front(args.host, args.front_port, args.purge_file, args.report_file, log)
+    front_ready = f" front={front.server_address[1]}" if front else ""
+    print(f"ready connect={connect.getsockname()[1]} game={args.game_port} chat={chat_port}{front_ready}", flush=True)
     if args.account_stdin:
         # The one who started the server holds its standard input: when that closes (it ended, or
         # died), the server ends too.
