@@ -78,9 +78,7 @@ bool hook_press(engine::World& world, HookState& hook, float now) {
     return false;
   }
   const auto walk = [&] {
-    player::PathHero ph = player::path_hero(*hero);
-    ph.keep_out = true;
-    hero->path = player::find_path_to_tile(ph, grid, hook.goal.first, hook.goal.second);
+    hero->path = player::find_path_to_tile(player::path_hero(*hero), grid, hook.goal.first, hook.goal.second);
     hero->goal = hook.goal;
   };
   if (hook.step == HookState::Step::Waiting) {
@@ -292,9 +290,7 @@ void start_locally(engine::World& world, bool take_up) {
   const float now = clock_now(world);
   const player::Player* hero = player::hero_state(world);
   Helper& helper = world.resource_mut<Helper>();
-  const std::uint32_t spent = take_up ? 0 : 0;
   helper = Helper{};
-  helper.spent = spent;
   helper.home = hero ? hero->tile : Tile{0, 0};
   helper.home_map = player::walk_grid(world).map;
   helper.started_at = now;

@@ -645,7 +645,6 @@ TickView gather_view(engine::World& world, const Helper& h, const Setup& s, cons
   v.max_life = stats.max_life;
   v.grid = player::walk_grid(world);
   v.path_hero = player::path_hero(hero);
-  v.path_hero.keep_out = true;
   for (auto [e, a] : world.query<const actors::Actor>()) {
     MonsterView m;
     m.index = a.index;
@@ -940,6 +939,11 @@ void auto_mana_potion(engine::World& world) {
 
 void helper_tick(engine::World& world) {
   Helper& h = world.resource_mut<Helper>();
+  // Written only on a change, so the player's systems see the hand-over once.
+  if (Player* driven = player::hero_state(world)) {
+    const bool drives = h.on && !h.pause_until;
+    if (driven->keep_out != drives) driven->keep_out = drives;
+  }
   if (!h.on || h.window_pause) return;
   const auto* time = world.get_resource<engine::Time>();
   h.tick_acc += time ? time->delta_secs : 0.0f;
