@@ -10,7 +10,7 @@ import random
 import time
 from dataclasses import dataclass, field
 
-from . import bag, bot, combat, drops, guild, hero, market, monsters, npcs, packets, party, progress, rules, skills, stalls, trade
+from . import bag, bot, combat, drops, guild, helper, hero, market, monsters, npcs, packets, party, progress, rules, skills, stalls, trade
 
 
 @dataclass
@@ -53,6 +53,7 @@ class World:
         monsters.spawn_dens(self)
         self.bot = bot.make_bot(self)
         stalls.show_titles(self)  # the bot keeps a personal store
+        helper.enter(self)
         self.send(packets.notice("Demo world: hunt in the clearing, shop to the west."))
         self.log(f"demo: {self.character.name} entered the demo world")
 
@@ -70,6 +71,7 @@ class World:
         monsters.tick(self)
         drops.tick(self)
         bot.tick(self)
+        helper.tick(self)
 
     def on_packet(self, p):
         self.now = self.clock()
@@ -107,6 +109,9 @@ HANDLERS = {
     0x55: guild.on_create,
     0x66: guild.on_info_request,
     0x02: bot.on_whisper,
+    # The automatic helper's start and stop requests and its settings (demo/helper.py).
+    0xBF: helper.on_request,
+    0xAE: helper.on_settings,
     # Trading with the bot, personal stores and the market (demo/trade.py, stalls.py, market.py).
     0x36: trade.on_request,
     0x3A: trade.on_pelk,
