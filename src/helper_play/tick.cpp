@@ -650,7 +650,8 @@ TickView gather_view(engine::World& world, const Helper& h, const Setup& s, cons
     m.index = a.index;
     m.name = a.name;
     m.tile = a.tile;
-    m.monster = a.is_monster();
+    // NPCs come as monsters too, with a name box: only the monsters the hero fights count.
+    m.monster = a.is_monster() && a.plain_monster;
     if (m.monster) m.monster_class = a.class_number;
     m.owner = a.owner;
     m.dead = a.dying;

@@ -83,14 +83,14 @@ struct HelperWorld {
   std::vector<net::Packet> sent() { return test_support::drain(out); }
   void raw(std::vector<std::uint8_t> bytes) { world.write(net::NetEvent{net::Raw{std::move(bytes)}}); }
 
-  void add_monster(std::uint16_t index, player::Tile tile) {
+  void add_monster(std::uint16_t index, player::Tile tile, bool npc = false) {
     actors::Actor a;
     a.index = index;
     a.kind = actors::ActorKind::Monster;
-    a.class_number = 2;
+    a.class_number = npc ? 230 : 2;
     a.tile = tile;
-    a.name = "Beetle";
-    a.plain_monster = true;
+    a.name = npc ? "Merchant" : "Beetle";
+    a.plain_monster = !npc;
     world.spawn(std::move(a));
   }
 
@@ -208,9 +208,11 @@ TEST(HelperStart, TeleportsKeepItWithinTwelveTilesOnTheSameMap) {
 }
 
 // The helper writes the hero's intent and the player's systems carry it out: no step, attack or
-// cast packet comes from it.
+// cast packet comes from it. The merchant nearer by is no prey (fault mended: NPCs came as
+// monsters, and the helper kept handing one to a fight that refused it).
 TEST(HelperTick, HuntsThroughTheHerosIntentsAndDrinksWhenHurt) {
   HelperWorld w;
+  w.add_monster(300, {126, 120}, true);
   w.add_monster(257, {132, 120});
   w.started();
   for (float t = 1.3f; t < 2.5f; t += 0.25f) w.frame(t);
