@@ -9,6 +9,7 @@
 #include "helper/mana_potion.hpp"
 #include "helper/pick_rules.hpp"
 #include "helper/rules.hpp"
+#include "helper_play/follow.hpp"
 #include "helper_play/notices.hpp"
 #include "helper_play/tick_view.hpp"
 #include "hud_core/buff_clocks.hpp"
@@ -53,6 +54,7 @@ struct Tick {
   skills::Skills& skills;
   const canvas::Stats& stats;
   TickView v;
+  bool following = false;  // after the leader this tick
   bool busy() const { return skills.request.has_value() || hero.attack_target.has_value(); }
   bool cast_waits() const { return skills.request.has_value(); }
 };
@@ -500,7 +502,7 @@ void roam_step(Tick& t) {
 
 // Back home in Home mode; true when the tick ends.
 bool home_walk(Tick& t, std::optional<std::size_t> own) {
-  if (!t.s.home || t.cast_waits()) return false;
+  if (!t.s.home || t.cast_waits() || t.following) return false;
   const std::int32_t away = tile_distance(t.v.hero, t.h.home);
   if (t.h.going_home) {
     if (away < 2) {
@@ -529,18 +531,125 @@ bool home_walk(Tick& t, std::optional<std::size_t> own) {
 
 void nothing_in_range(Tick& t) {
   cancel_cast(t);
-  if (t.s.roam) {
+  if (t.s.roam && !t.following) {
     if (t.hero.path.empty()) roam_step(t);
     return;
   }
-  const std::int32_t tolerance = t.v.reach >= 3 ? 3 : 1;
+  const std::int32_t tolerance = t.following ? 2 : t.v.reach >= 3 ? 3 : 1;
   if (tile_distance(t.v.hero, t.h.home) <= tolerance || !t.hero.path.empty()) return;
-  if (!t.h.idle_since) t.h.idle_since = t.v.now;
-  if (t.v.now - *t.h.idle_since < 3.0f) return;
+  if (!t.following) {
+    if (!t.h.idle_since) t.h.idle_since = t.v.now;
+    if (t.v.now - *t.h.idle_since < 3.0f) return;
+  }
   ORV_LOG(info, kLog, "helper: nothing in range, home to {} from {}", tile_text(t.h.home), tile_text(t.v.hero));
   t.hero.path = path_to(t, t.h.home);
+  // Beside the leader, not on their tile.
+  if (t.following && !t.hero.path.empty() && t.hero.path.back() == t.h.home) t.hero.path.pop_back();
   if (t.hero.path.empty()) t.h.home = t.v.hero;
   else t.hero.goal = t.hero.path.back();
+}
+
+// ---- following the party leader ----
+
+// The leader, the sight and the list, the follow state and its notices; true when the hero must
+// walk after the leader.
+bool follow_leader(Tick& t) {
+  Helper& h = t.h;
+  const float now = t.v.now;
+  const auto* party = t.world.get_resource<party::Party>();
+  const party::PartyMember* leader = nullptr;
+  if (party && party->members.size() >= 2)
+    for (const party::PartyMember& m : party->members)
+      if (m.name != t.v.hero_name) {
+        leader = &m;
+        break;
+      }
+  if (t.s.follow && !leader) {
+    if (!h.follow_warned) {
+      h.follow_warned = true;
+      ORV_LOG(info, kLog, "helper: follow party leader: no one to follow (no party), hunting at {}", tile_text(h.home));
+      post(t.world, std::string(i18n::tr("helper.follow_needs_a_party_the")), kInfo);
+    }
+  } else {
+    h.follow_warned = false;
+  }
+  std::optional<Tile> seen;
+  bool seen_dead = false;
+  if (leader)
+    for (const MonsterView& a : t.v.actors)
+      if (a.name == leader->name) {
+        if (a.dead) seen_dead = true;
+        else seen = a.tile;
+        break;
+      }
+  const bool following = h.follow_state.tag != 2;
+  std::optional<Tile> known;
+  if (seen) {
+    h.list_wait.reset();
+  } else if (following && leader) {
+    if (now - h.list_asked_at > 1.0f) {
+      if (const auto* server = t.world.get_resource<net::Server>()) net::send_packet(*server, {0xC1, 0x03, 0x42});
+      h.list_asked_at = now;
+      if (!h.list_wait) h.list_wait = now;
+    }
+    if (!h.list_wait || now - *h.list_wait < 0.5f) known = h.follow_state.known;
+    else if (leader->map == t.v.grid.map && leader->life != 0) known = Tile{leader->x, leader->y};
+  }
+  const FollowUpdate u = update_follow(
+      {t.s.follow && leader != nullptr, seen, seen_dead, known, t.v.hero, h.home, t.v.radius + 1}, h.follow_state);
+  const std::string name = leader ? leader->name : std::string();
+  const auto tell = [&](std::string_view key) {
+    post(t.world, i18n::fill_placeholders(i18n::tr(key), {{"name", name}}), kInfo);
+  };
+  if (u.started) {
+    ORV_LOG(info, kLog, "helper: follow party leader on, {} at {}", name, tile_text(u.state.known));
+    tell("helper.following_name");
+  }
+  switch (u.ended) {
+    case FollowEnd::None: break;
+    case FollowEnd::Teleported:
+      ORV_LOG(info, kLog, "helper: follow party leader off, {} teleported to {}", name, tile_text(*seen));
+      tell("helper.name_teleported_away_the_helper");
+      break;
+    case FollowEnd::Died:
+      ORV_LOG(info, kLog, "helper: follow party leader off, {} died, home stays {}", name, tile_text(h.home));
+      tell("helper.name_died_the_helper_hunts");
+      break;
+    case FollowEnd::Gone:
+      ORV_LOG(info, kLog, "helper: follow party leader off, {} gone (another map or dead by the party list), home stays {}",
+              name, tile_text(h.home));
+      tell("helper.name_left_the_map_the");
+      break;
+    case FollowEnd::NotWanted:
+      ORV_LOG(info, kLog, "helper: follow party leader off, no party, home stays {}", tile_text(h.home));
+      break;
+  }
+  if (h.follow_state.tag == 1 && u.state.tag == 0)
+    ORV_LOG(info, kLog, "helper: {} out of sight, following by the party list, at {}", name, tile_text(u.state.known));
+  h.follow_state = u.state;
+  t.following = u.state.tag != 2;
+  if (!t.following) return false;
+  h.home = u.state.known;
+  h.going_home = false;
+  h.away_secs = 0;
+  h.roam_plan.reset();
+  if (!(t.v.support && !t.v.party.empty() && !t.s.home)) t.v.centre = h.home;
+  return u.must_walk;
+}
+
+// The walk after the leader; true when the tick ends.
+bool follow_walk(Tick& t) {
+  const Tile leader = t.h.follow_state.known;
+  if (!t.hero.path.empty() && t.hero.goal && tile_distance(*t.hero.goal, leader) <= 2) return true;
+  std::deque<player::Tile> path = path_to(t, leader);
+  if (!path.empty() && path.back() == leader) path.pop_back();
+  if (path.empty()) return false;
+  t.hero.attack_target.reset();
+  t.hero.pick.reset();
+  t.hero.path = std::move(path);
+  t.hero.goal = leader;
+  ORV_LOG(info, kLog, "helper: following the leader to {} from {}", tile_text(leader), tile_text(t.v.hero));
+  return true;
 }
 
 // ---- the fight ----
@@ -825,8 +934,9 @@ void run_tick(Tick& t, float now) {
     h.farthest = d;
     ORV_LOG(info, kLog, "helper: farthest {} from home {}", d, tile_text(h.home));
   }
-  // 17. Roam plan (following is not built: the hero hunts where it stands).
-  if (s.roam && !s.follow) {
+  // 17. Follow and roam.
+  const bool follow_walk_wanted = follow_leader(t);
+  if (s.roam && !t.following) {
     h.home = t.v.hero;
     t.v.centre = h.home;
     const std::uint8_t size = static_cast<std::uint8_t>(10 * s.roam_size);
@@ -859,6 +969,8 @@ void run_tick(Tick& t, float now) {
     }
   }
   if (pick_up_step(t, precious, pet_out)) return;
+  // 22. After the leader.
+  if (follow_walk_wanted && !t.cast_waits() && follow_walk(t)) return;
   // 23. Home.
   std::optional<std::size_t> own;
   if (h.own_target)

@@ -1,6 +1,7 @@
 // The HUD's two helper buttons (settings, play), Shift+Z, the level gate, the popup pane's place,
 // the black text of the number boxes and the reset on leaving the world.
 #include "canvas/canvas.hpp"
+#include "canvas/on_top.hpp"
 #include "chat/chat_log.hpp"
 #include "engine/core/visibility.hpp"
 #include "engine/input/button_input.hpp"
@@ -13,6 +14,7 @@
 #include "helper/rules.hpp"
 #include "helper_ui/helper_ui.hpp"
 #include "helper_ui/window.hpp"
+#include "item_info/help_lines.hpp"
 #include "menu/menu_options.hpp"
 #include "player_core/hero_control.hpp"
 #include "player_core/hero_state.hpp"
@@ -20,6 +22,10 @@
 #include "shell/switches.hpp"
 #include "ui/art.hpp"
 #include "ui/panes.hpp"
+#include "ui/tooltip_placement.hpp"
+#include "ui/window_env.hpp"
+
+#include <cmath>
 
 namespace orv::helper_ui {
 namespace {
@@ -119,6 +125,63 @@ void helper_buttons(engine::World& world) {
   }
 }
 
+void helper_button_tips(engine::World& world) {
+  struct Shown {
+    std::optional<engine::Entity> node;
+    std::optional<std::uint8_t> button;
+  };
+  Shown& shown = world.local<Shown>();
+  const auto window = ui::primary_window_metrics(world);
+  const ui::PlacementEnv env = ui::placement_env();
+  // A phone shows no hover, so no tips either.
+  std::optional<std::pair<std::uint8_t, canvas::Virt>> hovered;
+  if (window && !ui::small_touch(*window, env))
+    for (auto [e, corner, interaction, rect] : world.query<const Corner, const engine::Interaction, const canvas::Virt>())
+      if (interaction != engine::Interaction::None) {
+        hovered = std::pair{corner.index, rect};
+        break;
+      }
+  const std::optional<std::uint8_t> button = hovered ? std::optional(hovered->first) : std::nullopt;
+  if (button == shown.button) return;
+  shown.button = button;
+  if (!shown.node) {
+    engine::Node node;
+    node.display = engine::Display::None;
+    node.position_type = engine::PositionType::Absolute;
+    node.flex_direction = engine::FlexDirection::Column;
+    shown.node = world.spawn(std::move(node), engine::BackgroundColor{engine::Color::linear_rgba(0, 0, 0, 0.8f)},
+                             engine::Outline{engine::Val::px(1), engine::Val::px(0), engine::colors::black},
+                             engine::GlobalZIndex{57}, canvas::OnTop{});
+  }
+  engine::Node next = *world.get<engine::Node>(*shown.node);
+  if (!hovered) {
+    next.display = engine::Display::None;
+    world.set_if_neq(*shown.node, next);
+    return;
+  }
+  std::vector<item_info::DescLine> lines;
+  if (hovered->first == 1) lines.push_back({"Z: start or stop the helper", 0, 0});
+  lines.push_back({"Shift+Z: settings", 0, 0});
+  float width = 0.0f;
+  for (const item_info::DescLine& l : lines) width = std::max(width, label_width(l.text, 10.0f));
+  const float height = 11.0f * static_cast<float>(lines.size());
+  const canvas::Virt& r = hovered->second;
+  const ui::TooltipPlace place =
+      ui::place_tooltip({r.x0, r.y0, r.x1, r.y1}, ui::tooltip_layout(*window, env), r.y1 + 4.0f, width + 4.0f, height);
+  next.display = engine::Display::Flex;
+  next.left = engine::Val::px(std::round(place.x));
+  next.top = engine::Val::px(std::round(place.y));
+  next.padding = engine::UiRect::px(2.0f * place.scale, 2.0f * place.scale, 0.0f, 0.0f);
+  world.set_if_neq(*shown.node, next);
+  auto commands = world.commands();
+  if (const engine::Children* children = world.get<engine::Children>(*shown.node))
+    for (engine::Entity c : *children) commands.entity(c).despawn();
+  const canvas::BoldFont* bold = world.get_resource<canvas::BoldFont>();
+  item_info::item_help_line(commands, *shown.node, lines,
+                            {engine::text::kDefaultFont, bold ? std::optional(bold->font) : std::nullopt}, place.scale);
+  ORV_LOG(info, kLog, "chat: helper tip on the {} button", hovered->first == 1 ? "start/stop" : "settings");
+}
+
 void settings_key_and_popup(engine::World& world) {
   if (const auto* keys = world.get_resource<engine::ButtonInput<engine::KeyCode>>()) {
     const bool shift = keys->pressed(engine::KeyCode::ShiftLeft) || keys->pressed(engine::KeyCode::ShiftRight);
@@ -179,6 +242,7 @@ void HelperUiPlugin::build(engine::App& app) {
                                    helper_field_enter, sync_number_fields, auto_save_settings, draw_settings_window, dark_text})
       .chain()
       .run_if(in_world);
+  app.add_systems(engine::Update, helper_button_tips).after(helper_buttons).run_if(in_world);
   app.add_systems(engine::OnExit(screen::Screen::World), reset_window_state);
 }
 

@@ -7,6 +7,8 @@ namespace orv::helper_ui {
 
 void spawn_helper_buttons(engine::World& world);
 void helper_buttons(engine::World& world);
+// The hover tip of a helper button (none on a phone).
+void helper_button_tips(engine::World& world);
 void settings_key_and_popup(engine::World& world);
 void dark_text(engine::World& world);
 void reset_window_state(engine::World& world);

@@ -67,6 +67,7 @@ TEST(Helper, HuntsWithTheServersConsentAndStoresAWindowChange) {
   EXPECT_TRUE(has(settings_hex(6))) << "the start did not carry the settings";
 
   ASSERT_TRUE(orv::e2e::take_shot(w, "helper-classic"));
+  orv::e2e::keep_picture(w.shots / "helper-classic.png", "helper-classic.png");
   // The hunting range's minus button in the window at the canvas' right edge.
   orv::e2e::send_input(w.input, "cursor 523 103\npress left\nrelease left\n");
   ASSERT_TRUE(orv::e2e::printed(w, "helper: hunting range 5"));
@@ -74,7 +75,6 @@ TEST(Helper, HuntsWithTheServersConsentAndStoresAWindowChange) {
   EXPECT_TRUE(orv::e2e::wait_recorded(w.record, settings_hex(5))) << "the changed block did not reach the server";
 
   ASSERT_TRUE(orv::e2e::stops_cleanly(w));
-  if (const char* keep = std::getenv("ORV_E2E_KEEP_SHOTS")) fs::copy(w.shots, keep, fs::copy_options::overwrite_existing);
   fs::remove_all(w.home);
 }
 

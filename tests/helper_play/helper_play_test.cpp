@@ -6,10 +6,13 @@
 #include "engine/core/time.hpp"
 #include "engine/core/world.hpp"
 #include "helper/helper.hpp"
+#include "helper_play/follow.hpp"
+#include "helper_play/notices.hpp"
 #include "helper_play/sync.hpp"
 #include "helper_play/tick.hpp"
 #include "inventory/inventory.hpp"
 #include "net/events.hpp"
+#include "party/party.hpp"
 #include "player_core/hero_control.hpp"
 #include "player_core/path_search.hpp"
 #include "skills_core/skills.hpp"
@@ -92,6 +95,15 @@ struct HelperWorld {
     a.name = npc ? "Merchant" : "Beetle";
     a.plain_monster = !npc;
     world.spawn(std::move(a));
+  }
+
+  engine::Entity add_player(const std::string& name, player::Tile tile) {
+    actors::Actor a;
+    a.index = 600;
+    a.kind = actors::ActorKind::Player;
+    a.tile = tile;
+    a.name = name;
+    return world.spawn(std::move(a));
   }
 
   // One frame of the helper's chain as the plugin orders it.
@@ -277,6 +289,84 @@ TEST(HelperTick, TheKeptTargetIsDroppedWhenItCanNoLongerBeHunted) {
   for (float t = 2.0f; t < 2.6f; t += 0.25f) w.frame(t);
   EXPECT_FALSE(w.state().own_target.has_value());
   EXPECT_FALSE(w.control().attack_target.has_value());
+}
+
+// Following the party leader: it starts with the leader in sight near home, walks after them
+// once they pull away, keeps to the party list while they are out of sight, and ends when the
+// list says they left the map; a jump of more than 3 tiles in sight is a teleport.
+TEST(HelperFollow, WalksAfterTheLeaderAndFallsBackOnThePartyList) {
+  HelperWorld w;
+  w.world.resource_mut<orv::canvas::Stats>().name = "Hero";
+  orv::party::Party party;
+  party.members.push_back({.name = "Hero", .life = 200, .max_life = 200});
+  party.members.push_back({.name = "Lead", .life = 200, .max_life = 200, .number = 1, .map = 0, .x = 131, .y = 120});
+  w.world.insert_resource(party);
+  w.world.resource_mut<helper::Setup>().follow = true;
+  w.world.resource_mut<helper::Setup>().home = false;
+  const engine::Entity lead = w.add_player("Lead", {131, 120});
+  w.started();
+  w.frame(1.3f);
+  EXPECT_EQ(w.state().follow_state.tag, 1);
+  EXPECT_EQ(w.state().home, (player::Tile{131, 120})) << "home follows the leader";
+  ASSERT_FALSE(w.control().path.empty()) << "more than 2 tiles from the leader with nothing to fight";
+  EXPECT_EQ(w.control().path.back(), (player::Tile{130, 120})) << "beside the leader, not on their tile";
+  w.control().path.clear();
+
+  float now = 1.5f;
+  for (std::int32_t x = 132; x <= 135; ++x, now += 0.25f) {
+    w.world.get_mut<actors::Actor>(lead)->tile = {x, 120};
+    w.frame(now);
+  }
+  ASSERT_FALSE(w.control().path.empty()) << "the leader pulled away";
+  ASSERT_TRUE(w.control().goal.has_value());
+  EXPECT_LE(helper::tile_distance(*w.control().goal, {135, 120}), 2);
+  EXPECT_NE(w.control().path.back(), *w.control().goal) << "the walk stops beside the leader";
+  EXPECT_TRUE(w.sent().empty());
+
+  // Out of sight: the party list is asked for, and after half a second its tile counts.
+  w.world.despawn(lead);
+  w.world.resource_mut<orv::party::Party>().members[1].x = 140;
+  w.frame(now += 0.25f);
+  const auto asked = w.sent();
+  EXPECT_EQ(std::count(asked.begin(), asked.end(), net::Packet{0xC1, 0x03, 0x42}), 1);
+  EXPECT_EQ(w.state().follow_state.tag, 0);
+  EXPECT_EQ(w.state().home, (player::Tile{135, 120})) << "the last known tile first";
+  w.frame(now += 0.25f);
+  w.frame(now += 0.25f);
+  EXPECT_EQ(w.state().home, (player::Tile{140, 120})) << "then the party list's";
+
+  w.world.resource_mut<orv::party::Party>().members[1].map = 3;
+  w.frame(now += 0.25f);
+  EXPECT_EQ(w.state().follow_state.tag, 2) << "the leader left the map";
+  EXPECT_EQ(w.state().home, (player::Tile{140, 120})) << "home stays";
+}
+
+TEST(HelperFollow, TheRuleStartsNearHomeAndEndsOnAJumpOrADeath) {
+  using helper::FollowEnd;
+  const helper::FollowState off{};
+  helper::FollowInput far{.wanted = true, .seen = player::Tile{150, 120}, .hero = {128, 120}, .home = {128, 120}, .reach = 10};
+  EXPECT_EQ(helper::update_follow(far, off).state.tag, 2) << "too far from home to start";
+  helper::FollowInput near = far;
+  near.seen = player::Tile{137, 121};
+  const auto on = helper::update_follow(near, off);
+  ASSERT_TRUE(on.started);
+  EXPECT_EQ(on.state.tag, 1);
+
+  helper::FollowInput jump = near;
+  jump.seen = player::Tile{141, 121};  // 4 tiles in one tick
+  EXPECT_EQ(helper::update_follow(jump, on.state).ended, FollowEnd::Teleported);
+  helper::FollowInput step = near;
+  step.seen = player::Tile{140, 121};
+  EXPECT_EQ(helper::update_follow(step, on.state).ended, FollowEnd::None);
+
+  helper::FollowInput dead = near;
+  dead.seen.reset();
+  dead.seen_dead = true;
+  EXPECT_EQ(helper::update_follow(dead, on.state).ended, FollowEnd::Died);
+  helper::FollowInput unwanted = near;
+  unwanted.wanted = false;
+  EXPECT_EQ(helper::update_follow(unwanted, on.state).ended, FollowEnd::NotWanted);
+  EXPECT_EQ(helper::update_follow(unwanted, off).ended, FollowEnd::None) << "nothing ends that never began";
 }
 
 }  // namespace
