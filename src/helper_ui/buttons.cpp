@@ -232,6 +232,9 @@ void reset_window_state(engine::World& world) { world.insert_resource(Ui{}); }
 
 void HelperUiPlugin::build(engine::App& app) {
   app.init_resource<Ui>();
+  // The helper's records the window edits and shows (the helper's plugin registers them first).
+  app.init_resource<helper::Setup>();
+  app.init_resource<helper::Helper>();
   app.init_resource<ui::Panes>();
   app.add_message<helper::Play>();
   app.add_systems(engine::Startup, spawn_helper_buttons);

@@ -395,8 +395,9 @@ TEST(DemoWorld, TheHelperStartsWithTheServersConsentAndHuntsTheDemoMonsters) {
   EXPECT_GE(run.sent("c10711"), 1u) << "no swing went out";
   run.input("key KeyZ\n");
   ASSERT_TRUE(run.printed("helper: stopped (Z)")) << run.log.log;
-  EXPECT_EQ(run.sent("c105bf5101"), 1u);
   EXPECT_TRUE(run.stop_client()) << run.log.log;
+  for (int i = 0; i < 50 && run.sent("c105bf5101") == 0; ++i) std::this_thread::sleep_for(100ms);
+  EXPECT_EQ(run.sent("c105bf5101"), 1u) << "the stop request";
   fs::remove_all(run.home);
 }
 

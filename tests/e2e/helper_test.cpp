@@ -1,8 +1,9 @@
-// The automatic helper on the real program against the test server's own helper: Z asks the
-// server to start, the helper starts only on the server's Start, walks to the scripted monster and
+// The automatic helper on the real program against the test server's own helper: the HUD's play
+// button asks the server to start, the helper starts only on the server's Start, walks to the scripted monster and
 // swings until it falls, asks for the jewel it leaves, drinks a healing potion when life falls
 // under the threshold and stops on the server's Stop. Then a click in the settings window reaches
-// the server as the exact 257-byte block a second after the change.
+// the server as the exact 257-byte block a second after the change, the play button shows its
+// tip and the settings button closes the window.
 #include "scripted_world.hpp"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -33,17 +35,39 @@ std::string settings_hex(int hunt) {
   return hex;
 }
 
+// A helper button's picture: 54 x 117, three cells of 39 rows (normal, hovered, pressed) in
+// shades of one colour, as an OZT (four bytes, then an uncompressed 32-bit TGA).
+void write_button_art(const fs::path& file, int r, int g, int b) {
+  std::vector<std::uint8_t> out(22, 0);
+  out[6] = 2, out[16] = 54, out[18] = 117, out[20] = 32;
+  for (int row = 116; row >= 0; --row)
+    for (int x = 0; x < 54; ++x) {
+      const int shade = row < 39 ? 2 : row < 78 ? 3 : 1;  // the hovered cell lighter, the pressed one darker
+      out.insert(out.end(), {static_cast<std::uint8_t>(b * shade / 3), static_cast<std::uint8_t>(g * shade / 3),
+                             static_cast<std::uint8_t>(r * shade / 3), 255});
+    }
+  fs::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
+}
+
 TEST(Helper, HuntsWithTheServersConsentAndStoresAWindowChange) {
   orv::e2e::ScriptedWorld w;
-  ASSERT_TRUE(orv::e2e::start_world(w, "helper",
-                                    {.script = "helper_hunt.script",
+  ASSERT_TRUE(orv::e2e::make_world_home(w, "helper"));
+  const fs::path art = w.data / "Interface" / "MacroUI";
+  write_button_art(art / "MacroUI_Setup.OZT", 90, 140, 255);
+  write_button_art(art / "MacroUI_Start.OZT", 60, 220, 60);
+  write_button_art(art / "MacroUI_Stop.OZT", 240, 60, 60);
+  ASSERT_TRUE(orv::e2e::start_world_run(w, {.script = "helper_hunt.script",
                                      .env = {{"ORV_OPEN", "helper"}},
                                      .character = "Hero:0:30"}));
   ASSERT_TRUE(orv::e2e::enter_world(w));
   ASSERT_TRUE(orv::e2e::printed(w, "helper: settings from the server: hunt 6 pick 8"));
   ASSERT_TRUE(orv::e2e::printed(w, "actors: monster 1 (257)"));
 
-  orv::e2e::send_input(w.input, "key KeyZ\n");
+  // The play button in the HUD's corner block asks as Z does.
+  orv::e2e::open_gate(w.gate, "play");
+  orv::e2e::click_at(w, 180, 6);
+  ASSERT_TRUE(orv::e2e::printed(w, "helper: play button"));
   ASSERT_TRUE(orv::e2e::printed(w, "helper: start asked at [128, 120]"));
   // Nothing runs before the server's answer; its Start starts the helper where the hero stands.
   ASSERT_TRUE(orv::e2e::printed(w, "helper: server says Start"));
@@ -73,6 +97,15 @@ TEST(Helper, HuntsWithTheServersConsentAndStoresAWindowChange) {
   ASSERT_TRUE(orv::e2e::printed(w, "helper: hunting range 5"));
   ASSERT_TRUE(orv::e2e::printed(w, "helper: settings stored a second after the last change"));
   EXPECT_TRUE(orv::e2e::wait_recorded(w.record, settings_hex(5))) << "the changed block did not reach the server";
+
+  // The play button in the HUD's corner block shows its tip while the pointer rests on it.
+  orv::e2e::send_input(w.input, "cursor 180 6\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "chat: helper tip on the start/stop button"));
+  ASSERT_TRUE(orv::e2e::take_shot(w, "helper-tip"));
+  orv::e2e::keep_picture(w.shots / "helper-tip.png", "helper-tip.png");
+  // The settings button closes the window.
+  orv::e2e::click_at(w, 162, 6);
+  ASSERT_TRUE(orv::e2e::printed(w, "helper: settings button"));
 
   ASSERT_TRUE(orv::e2e::stops_cleanly(w));
   fs::remove_all(w.home);

@@ -27,7 +27,7 @@ std::vector<std::uint8_t> from_hex(const std::string& text) {
 
 // Packets the world phase reads raw (the session's pick answer, the echo of the hero's steps, the
 // key configuration, the base stats, the shop's prices, the vault's pelk, another's hit on a
-// monster, the trade's, the stores' and the market's packets) and the two answers of
+// monster, the trade's, the stores', the market's and the helper's packets) and the two answers of
 // nothing (a pick-up and a purchase refused), which give no parsed event by design.
 bool read_raw(const std::vector<std::uint8_t>& p) {
   const std::uint8_t head = p[0];
@@ -37,7 +37,9 @@ bool read_raw(const std::vector<std::uint8_t>& p) {
     return sub == 0x03 || sub == 0x30 || sub == 0x32;
   }
   if (head == 0xC1 && code == 0xD4) return p.size() >= 5 && p[3] == 0x02 && p[4] == 0x00;
-  // The trade's and the store's packets (36..3F) and the market's (C2 7C), which their modules read raw.
+  // The trade's and the store's packets (36..3F) and the market's (C2 7C), which their modules read raw,
+  // and the helper's settings block (C2 AE) and state (C1 BF), which the helper reads raw.
+  if ((head == 0xC2 && code == 0xAE) || (head == 0xC1 && code == 0xBF)) return true;
   if ((code >= 0x36 && code <= 0x3F) || (head == 0xC2 && code == 0x7C)) return true;
   return (head == 0xC2 && code == 0x7B) || (head == 0xC1 && code == 0x1E) || (head == 0xC1 && code == 0x81) || (head == 0xC3 && code == 0x22 && p.size() == 4) ||
          (head == 0xC1 && code == 0x32 && p.size() == 4);
