@@ -73,6 +73,7 @@ void BM_HelperTick(benchmark::State& state) {
   engine::Time time;
   time.delta_secs = 0.2f;
   float now = 10.0f;
+  std::int64_t chosen = 0;
   for (auto _ : state) {
     now += 0.2f;
     time.elapsed_secs = now;
@@ -87,8 +88,10 @@ void BM_HelperTick(benchmark::State& state) {
       p.pick.reset();
     }
     orv::helper::helper_tick(w);
-    benchmark::DoNotOptimize(w.resource<orv::helper::Helper>().own_target);
+    chosen += w.resource<orv::helper::Helper>().own_target.has_value();
   }
+  // The share of ticks that chose a target: 1 when each tick did the whole decision.
+  state.counters["chose"] = benchmark::Counter(static_cast<double>(chosen), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_HelperTick)->Args({100, 50})->Unit(benchmark::kMicrosecond);
 

@@ -130,7 +130,7 @@ HelperNotice read_helper_notice(std::span<const std::uint8_t> p) {
   for (std::string_view who : {"Tarn Helper ", "ORV Helper "}) {
     if (!text.starts_with(who)) continue;
     const std::string_view rest = text.substr(who.size());
-    if (rest == "is already running" || rest == "is already running.") return HelperNotice::AlreadyRunning;
+    if (rest.starts_with("is already running")) return HelperNotice::AlreadyRunning;
     if (rest.starts_with("requires ") && rest.find("pelk") != std::string_view::npos) return HelperNotice::OutOfPelk;
   }
   return HelperNotice::None;

@@ -4,6 +4,7 @@
 #include "canvas/canvas.hpp"
 #include "combat_core/pacing.hpp"
 #include "drops/drops.hpp"
+#include "effects_core/buffs.hpp"
 #include "engine/core/time.hpp"
 #include "engine/log/log.hpp"
 #include "helper/mana_potion.hpp"
@@ -177,21 +178,7 @@ void healing_potion(Tick& t) {
 
 constexpr std::array<std::uint16_t, 6> kBuffSkills{16, 27, 28, 48, 64, 77};
 
-std::optional<std::uint8_t> buff_effect_of_skill(std::uint16_t skill) {
-  switch (skill) {
-    case 1: case 38: return 55;
-    case 7: case 39: return 56;
-    case 16: return 4;
-    case 27: return 2;
-    case 28: return 1;
-    case 48: return 8;
-    case 51: return 57;
-    case 55: return 58;
-    case 64: return 5;
-    case 77: return 6;
-    default: return std::nullopt;
-  }
-}
+std::optional<std::uint8_t> buff_effect_of_skill(std::uint16_t skill) { return effects::buff_of_skill(skill); }
 
 float buff_secs(const Tick& t, std::uint16_t skill) {
   const auto effect = buff_effect_of_skill(skill);
