@@ -10,7 +10,9 @@
 #include "engine/log/log.hpp"
 #include "engine/render/scene/visibility.hpp"
 #include "helper/helper.hpp"
+#include "helper/pick_rules.hpp"
 #include "inventory/inventory.hpp"
+#include "inventory/item_desc.hpp"
 #include "items/item_def.hpp"
 #include "net/server.hpp"
 #include "player_core/hero_control.hpp"
@@ -69,7 +71,9 @@ std::vector<GroundDrop> drops_in_view(engine::World& world) {
     d.x = drop->world_x;
     d.y = drop->world_y;
     if (drop->item) {
-      d.wanted = helper::pick_wanted(*setup, false, items::is_excellent(*drop->item), items::is_ancient(*drop->item));
+      const bool named = setup->pick_named &&
+                         helper::item_name_matches(setup->names, helper::item_texts(*drop->item, inventory::item_title(*drop->item)));
+      d.wanted = helper::pick_wanted(*setup, *drop->item, named);
       d.fits = inventory::free_bag_slot_for_item(*inventory, *drop->item).has_value();
       const std::optional<items::ItemDef> def = items::item_def(drop->item->group, drop->item->index);
       d.name = def ? std::string(def->name) : "item";

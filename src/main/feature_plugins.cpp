@@ -26,7 +26,7 @@
 #include "gold_look/gold_look.hpp"
 #include "guild_play/guild_plugin.hpp"
 #include "help/help.hpp"
-#include "helper_ui/helper_ui.hpp"
+#include "helper_play/helper_plugin.hpp"
 #include "hud/hud_plugin.hpp"
 #include "inventory/inventory_plugin.hpp"
 #include "login/plugin.hpp"
@@ -108,7 +108,7 @@ void add_feature_plugins(engine::App& app) {
   app.add_plugins(showcase::ShowcasePlugin{boot::boot_screen_wanted()});  // 47
   app.add_plugins(cashshop::CashShopPlugin{});  // 48 (its key until the shop is built)
   app.add_plugins(boot::BootPlugin{});      // 50
-  app.add_plugins(helper_ui::HelperUiPlugin{});  // 51 (added by helper::HelperPlugin once that is built)
+  app.add_plugins(helper::HelperPlugin{});  // 51 (adds helper_ui::HelperUiPlugin)
   app.add_plugins(safe::SafePlugin{});      // 52
   app.add_plugins(gold_look::GoldLookPlugin{});  // 54
   app.add_plugins(voyage::VoyagePlugin{});  // 55

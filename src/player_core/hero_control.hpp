@@ -86,6 +86,9 @@ struct Player {
   float swing_countdown = 0.0f;     // seconds before the next swing may go
   // Least form of the settings byte that keeps the hero swinging at its target.
   bool keep_swinging = false;
+  // The automatic helper drives the hero (it runs and is not paused): the walks into reach keep
+  // out of town and of the gate areas.
+  bool keep_out = false;
 };
 
 // The hero's input systems' set (the click handling); features that consume clicks or keys first

@@ -20,6 +20,7 @@ PathHero path_hero(const Player& hero) {
   h.blocked_tiles = &hero.avoided;
   h.wings = GearEntry{hero.worn[7].index, hero.worn[7].group, hero.worn[7].state};
   h.pet = GearEntry{hero.worn[8].index, hero.worn[8].group, hero.worn[8].state};
+  h.keep_out = hero.keep_out;
   return h;
 }
 

@@ -659,4 +659,27 @@ TEST(DemoWorld, TheBotIsAFriendWritesALetterAndTalksInAChatRoom) {
   fs::remove_all(run.home);
 }
 
+// The automatic helper in the demo: Z asks the demo server, whose consent starts it; it hunts
+// the demo's monsters through the hero's own walks and swings until one falls, and Z stops it.
+TEST(DemoWorld, TheHelperStartsWithTheServersConsentAndHuntsTheDemoMonsters) {
+  DemoRun run;
+  ASSERT_TRUE(start_demo(run));
+  ASSERT_TRUE(run.printed("world: loading screen lifted", 240s)) << run.log.log;
+  ASSERT_TRUE(run.printed("helper: settings from the server: hunt 6 pick 8")) << run.log.log;
+  run.input("key KeyZ\n");
+  ASSERT_TRUE(run.printed("helper: start asked at [128, 120]")) << run.log.log;
+  ASSERT_TRUE(run.printed("helper: server says Start")) << run.log.log;
+  ASSERT_TRUE(run.printed("helper: started at [128, 120] on map 0")) << run.log.log;
+  ASSERT_TRUE(run.printed("helper: attacking ", 60s)) << run.log.log;
+  ASSERT_TRUE(run.printed(" dies after ", 120s)) << run.log.log;
+  EXPECT_GT(run.sent("c107d4"), 0u) << "the hero never walked\n" << run.log.log;
+  EXPECT_GE(run.sent("c10711"), 1u) << "no swing went out";
+  run.input("key KeyZ\n");
+  ASSERT_TRUE(run.printed("helper: stopped (Z)")) << run.log.log;
+  EXPECT_TRUE(run.stop_client()) << run.log.log;
+  for (int i = 0; i < 50 && run.sent("c105bf5101") == 0; ++i) std::this_thread::sleep_for(100ms);
+  EXPECT_EQ(run.sent("c105bf5101"), 1u) << "the stop request";
+  fs::remove_all(run.home);
+}
+
 }  // namespace demo_world_e2e

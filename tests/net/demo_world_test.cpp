@@ -27,9 +27,9 @@ std::vector<std::uint8_t> from_hex(const std::string& text) {
 
 // Packets the world phase reads raw (the session's pick answer, the echo of the hero's steps, the
 // key configuration, the base stats, the shop's prices, the vault's pelk, another's hit on a
-// monster, the trade's, the stores', the market's and the messenger's packets, a buff's state and its
-// clock) and the two answers of nothing (a pick-up and a purchase refused), which give no parsed event
-// by design.
+// monster, the trade's, the stores', the market's, the messenger's and the helper's packets, a buff's
+// state and its clock) and the two answers of nothing (a pick-up and a purchase refused), which give no
+// parsed event by design.
 bool read_raw(const std::vector<std::uint8_t>& p) {
   const std::uint8_t head = p[0];
   const std::uint8_t code = head == 0xC1 || head == 0xC3 ? p[2] : p[3];
@@ -43,6 +43,8 @@ bool read_raw(const std::vector<std::uint8_t>& p) {
       (head == 0xC4 && code == 0xC7) || (head == 0xC1 && code >= 0xC1 && code <= 0xC8))
     return true;
   // The trade's and the store's packets (36..3F) and the market's (C2 7C), which their modules read raw.
+  // The helper's settings block (C2 AE) and state (C1 BF), which the helper reads raw.
+  if ((head == 0xC2 && code == 0xAE) || (head == 0xC1 && code == 0xBF)) return true;
   if ((code >= 0x36 && code <= 0x3F) || (head == 0xC2 && code == 0x7C)) return true;
   // A buff's state and its clock, which the buff trackers read raw.
   if (head == 0xC1 && (code == 0x07 || code == 0x2D)) return true;

@@ -73,6 +73,11 @@ POTION_HEAL = 80
 START_POTIONS = 5
 START_PELK = 5000
 
+# The automatic helper (demo/helper.py): who may start it and what a minute of it costs.
+HELPER_MIN_LEVEL = 20
+HELPER_MINUTE_PELK = 2          # per level of the hero, every HELPER_CHARGE_EVERY seconds
+HELPER_CHARGE_EVERY = 60.0
+
 # NPCs: (index, class, tile, direction, role).
 NPCS = (
     (300, 230, (124, 118), 3, "shop"),

@@ -10,7 +10,7 @@ import random
 import time
 from dataclasses import dataclass, field
 
-from . import bag, bot, buffs, combat, drops, friends, guild, hero, market, monsters, npc_stories, npcs, packets, party, progress, rules, skills, stalls, trade
+from . import bag, bot, buffs, combat, drops, friends, guild, helper, hero, market, monsters, npc_stories, npcs, packets, party, progress, rules, skills, stalls, trade
 
 
 def dice(seed=None):
@@ -71,6 +71,7 @@ class World:
         self.bot = bot.make_bot(self)
         friends.make_friends(self)
         stalls.show_titles(self)  # the bot keeps a personal store
+        helper.enter(self)
         self.send(packets.notice("Demo world: hunt in the clearing, shop to the west."))
         self.log(f"demo: {self.character.name} entered the demo world")
 
@@ -91,6 +92,7 @@ class World:
         friends.tick(self)
         buffs.tick(self)
         npc_stories.tick(self)
+        helper.tick(self)
 
     def on_packet(self, p):
         self.now = self.clock()
@@ -146,6 +148,9 @@ HANDLERS = {
     0xC7: friends.on_packet,
     0xC8: friends.on_packet,
     0xCA: friends.on_packet,
+    # The automatic helper's start and stop requests and its settings (demo/helper.py).
+    0xBF: helper.on_request,
+    0xAE: helper.on_settings,
     # Trading with the bot, personal stores and the market (demo/trade.py, stalls.py, market.py).
     0x36: trade.on_request,
     0x3A: trade.on_pelk,

@@ -1,0 +1,71 @@
+#include "helper_play/notices.hpp"
+
+#include "chat/chat_log.hpp"
+#include "engine/core/time.hpp"
+#include "engine/log/log.hpp"
+#include "helper/settings_block.hpp"
+#include "i18n/text_table.hpp"
+#include "net/server.hpp"
+#include "skills_core/skills.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace orv::helper {
+
+void post(engine::World& world, std::string text, engine::Color colour) {
+  if (auto* chat = world.get_resource_mut<chat::ChatLog>()) chat::post_notice(*chat, std::move(text), colour);
+}
+
+void send_start_request(engine::World& world) {
+  if (const auto* server = world.get_resource<net::Server>()) net::send_packet(*server, {0xC1, 0x05, 0xBF, 0x51, 0x00});
+}
+
+void send_stop_request(engine::World& world) {
+  if (const auto* server = world.get_resource<net::Server>()) net::send_packet(*server, {0xC1, 0x05, 0xBF, 0x51, 0x01});
+}
+
+void drop_cast(skills::Skills& skills) {
+  skills.request.reset();
+  skills.pending.reset();
+}
+
+void stop_helper(engine::World& world, std::string_view reason) {
+  Helper& helper = world.resource_mut<Helper>();
+  if (!helper.on) return;
+  helper.on = false;
+  if (auto* skills = world.get_resource_mut<skills::Skills>()) drop_cast(*skills);
+  post(world, std::string(i18n::tr("helper.tarn_helper_stopped")), kInfo);
+  ORV_LOG(info, kLog, "helper: stopped ({})", reason);
+}
+
+std::int32_t tile_distance(Tile a, Tile b) {
+  const double dx = static_cast<double>(a.first) - b.first, dy = static_cast<double>(a.second) - b.second;
+  const double d = std::ceil(std::sqrt(dx * dx + dy * dy));
+  if (!(d < static_cast<double>(std::numeric_limits<std::int32_t>::max()))) return std::numeric_limits<std::int32_t>::max();
+  return static_cast<std::int32_t>(d);
+}
+
+std::int32_t scaled_radius(std::uint8_t range) {
+  return static_cast<std::int32_t>(std::ceil(static_cast<float>(range) * 1.4142135f));
+}
+
+bool skill_learned(const skills::Skills& skills, std::uint16_t skill) {
+  return std::any_of(skills.learned.begin(), skills.learned.end(), [&](const skills::ListedSkill& l) { return l.skill == skill; });
+}
+
+float clock_now(const engine::World& world) {
+  const auto* time = world.get_resource<engine::Time>();
+  return time ? time->elapsed_secs : 0.0f;
+}
+
+void set_mana_potion_level(engine::World& world, std::uint8_t level) {
+  Setup& setup = world.resource_mut<Setup>();
+  setup.mana_potion_at = level;
+  if (setup.from_server) send_helper_settings(world.get_resource<net::Server>(), setup);
+  ORV_LOG(info, kLog, "helper: mana potion level {}0%{}", level,
+          setup.from_server ? "" : " (here only: the server's settings not in yet)");
+}
+
+}  // namespace orv::helper

@@ -1,0 +1,114 @@
+// The automatic helper on the real program against the test server's own helper: the HUD's play
+// button asks the server to start, the helper starts only on the server's Start, walks to the scripted monster and
+// swings until it falls, asks for the jewel it leaves, drinks a healing potion when life falls
+// under the threshold and stops on the server's Stop. Then a click in the settings window reaches
+// the server as the exact 257-byte block a second after the change, the play button shows its
+// tip and the settings button closes the window.
+#include "scripted_world.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The settings packet of a fresh Setup with the hunting range at `hunt`, as hex.
+std::string settings_hex(int hunt) {
+  std::vector<int> b(257, 0);
+  for (const auto& [i, v] : std::vector<std::pair<int, int>>{{1, 0x78}, {2, 0x80 | hunt}, {3, 10}, {9, 10}, {13, 5}, {15, 30},
+                                                             {23, 0x64}, {24, 0x66}, {25, 0x13}, {26, 0x04}, {27, 0x80},
+                                                             {29, 0x08}, {38, 2}, {39, 5}, {40, 4}, {249, 1}})
+    b[i] = v;
+  std::string hex = "c20105ae";
+  char byte[3];
+  for (int v : b) {
+    std::snprintf(byte, sizeof byte, "%02x", v);
+    hex += byte;
+  }
+  return hex;
+}
+
+// A helper button's picture: 54 x 117, three cells of 39 rows (normal, hovered, pressed) in
+// shades of one colour, as an OZT (four bytes, then an uncompressed 32-bit TGA).
+void write_button_art(const fs::path& file, int r, int g, int b) {
+  std::vector<std::uint8_t> out(22, 0);
+  out[6] = 2, out[16] = 54, out[18] = 117, out[20] = 32;
+  for (int row = 116; row >= 0; --row)
+    for (int x = 0; x < 54; ++x) {
+      const int shade = row < 39 ? 2 : row < 78 ? 3 : 1;  // the hovered cell lighter, the pressed one darker
+      out.insert(out.end(), {static_cast<std::uint8_t>(b * shade / 3), static_cast<std::uint8_t>(g * shade / 3),
+                             static_cast<std::uint8_t>(r * shade / 3), 255});
+    }
+  fs::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
+}
+
+TEST(Helper, HuntsWithTheServersConsentAndStoresAWindowChange) {
+  orv::e2e::ScriptedWorld w;
+  ASSERT_TRUE(orv::e2e::make_world_home(w, "helper"));
+  const fs::path art = w.data / "Interface" / "MacroUI";
+  write_button_art(art / "MacroUI_Setup.OZT", 90, 140, 255);
+  write_button_art(art / "MacroUI_Start.OZT", 60, 220, 60);
+  write_button_art(art / "MacroUI_Stop.OZT", 240, 60, 60);
+  ASSERT_TRUE(orv::e2e::start_world_run(w, {.script = "helper_hunt.script",
+                                     .env = {{"ORV_OPEN", "helper"}},
+                                     .character = "Hero:0:30"}));
+  ASSERT_TRUE(orv::e2e::enter_world(w));
+  ASSERT_TRUE(orv::e2e::printed(w, "helper: settings from the server: hunt 6 pick 8"));
+  ASSERT_TRUE(orv::e2e::printed(w, "actors: monster 1 (257)"));
+
+  // The play button in the HUD's corner block asks as Z does.
+  orv::e2e::open_gate(w.gate, "play");
+  orv::e2e::click_at(w, 180, 6);
+  ASSERT_TRUE(orv::e2e::printed(w, "helper: play button"));
+  ASSERT_TRUE(orv::e2e::printed(w, "helper: start asked at [128, 120]"));
+  // Nothing runs before the server's answer; its Start starts the helper where the hero stands.
+  ASSERT_TRUE(orv::e2e::printed(w, "helper: server says Start"));
+  ASSERT_TRUE(orv::e2e::printed(w, "helper: started at [128, 120] on map 0"));
+  ASSERT_TRUE(orv::e2e::printed(w, "helper: target 257 ("));
+  ASSERT_TRUE(orv::e2e::printed(w, "helper: attacking 257"));
+  // The helper only set the target: the player's own systems walked and swung.
+  ASSERT_TRUE(orv::e2e::printed(w, "actors: 257 dies"));
+  ASSERT_TRUE(orv::e2e::printed(w, "helper: picking up 5 at [132, 120]"));
+  ASSERT_TRUE(orv::e2e::printed(w, "helper: healing potion, slot 20, life 25%"));
+  ASSERT_TRUE(orv::e2e::printed(w, "helper: stopped (the server)"));
+
+  const auto packets = orv::e2e::recorded_game_packets(w.record);
+  const auto has = [&](const std::string& prefix) {
+    return std::any_of(packets.begin(), packets.end(), [&](const std::string& p) { return p.rfind(prefix, 0) == 0; });
+  };
+  EXPECT_TRUE(has("c105bf5100")) << "no start request";
+  EXPECT_TRUE(has("c107110101")) << "no swing at 257" << w.client.log;
+  EXPECT_TRUE(has("c305220005")) << "no pick-up of the jewel";
+  EXPECT_TRUE(has("c306261400")) << "no potion from slot 20";
+  EXPECT_TRUE(has(settings_hex(6))) << "the start did not carry the settings";
+
+  ASSERT_TRUE(orv::e2e::take_shot(w, "helper-classic"));
+  orv::e2e::keep_picture(w.shots / "helper-classic.png", "helper-classic.png");
+  // The hunting range's minus button in the window at the canvas' right edge.
+  orv::e2e::send_input(w.input, "cursor 523 103\npress left\nrelease left\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "helper: hunting range 5"));
+  ASSERT_TRUE(orv::e2e::printed(w, "helper: settings stored a second after the last change"));
+  EXPECT_TRUE(orv::e2e::wait_recorded(w.record, settings_hex(5))) << "the changed block did not reach the server";
+
+  // The play button in the HUD's corner block shows its tip while the pointer rests on it.
+  orv::e2e::send_input(w.input, "cursor 180 6\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "chat: helper tip on the start/stop button"));
+  ASSERT_TRUE(orv::e2e::take_shot(w, "helper-tip"));
+  orv::e2e::keep_picture(w.shots / "helper-tip.png", "helper-tip.png");
+  // The settings button closes the window.
+  orv::e2e::click_at(w, 162, 6);
+  ASSERT_TRUE(orv::e2e::printed(w, "helper: settings button"));
+
+  ASSERT_TRUE(orv::e2e::stops_cleanly(w));
+  fs::remove_all(w.home);
+}
+
+}  // namespace
