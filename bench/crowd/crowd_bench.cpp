@@ -10,6 +10,9 @@
 //   BM_CrowdFrameUploaded/threads:N  the same frame on lavapipe: the timed figure adds the
 //                                    renderer's preparation (packing and uploading every rewritten
 //                                    mesh, culling, sorting, recording).
+//   BM_CrowdDigest/threads:N         the crowd over 40 frames; counter "digest": every posed mesh
+//                                    and shadow mesh of frames 10 to 39, hashed (the same for
+//                                    every thread count).
 //
 // Counters: "actors_ms" (the actors' each-frame chain, name boxes included), "labels_ms" (placing
 // the name boxes over the heads), "models_ms" (the model chain), "prepare_ms" (the renderer's
@@ -66,6 +69,7 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -426,6 +430,75 @@ void run_crowd(benchmark::State& state, bool gpu) {
   state.counters["corners"] = static_cast<double>(crowd.corners);
 }
 
+// What the posing leaves, folded into one number: every posed mesh of every model (parts and look
+// layers) and its shadow's meshes, in query order, after each of a few frames. The same for every
+// thread count; a change meant to keep the results must keep it (run with --benchmark_format=json
+// to read every digit).
+struct PoseDigest {
+  std::uint64_t h = 14695981039346656037ull;
+  void bytes(const void* p, std::size_t n) {
+    const auto* b = static_cast<const unsigned char*>(p);
+    for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+  }
+  template <class T>
+  void list(std::span<const T> v) {
+    const std::size_t n = v.size();
+    bytes(&n, sizeof n);
+    if (n != 0) bytes(v.data(), n * sizeof(T));
+  }
+  void mesh(const engine::Assets<engine::Mesh>& meshes, engine::AssetId id) {
+    const engine::Mesh* m = meshes.get(id);
+    const bool there = m != nullptr;
+    bytes(&there, sizeof there);
+    if (!m) return;
+    list<glm::vec3>(m->positions);
+    list<glm::vec3>(m->normals);
+    list<glm::vec4>(m->colors);
+    list<glm::vec2>(m->uv0);
+    list<std::uint32_t>(m->index_list());
+    const engine::VertexConstants c = m->constants.value_or(engine::VertexConstants{});
+    bytes(&c.normal, sizeof c.normal);
+    bytes(&c.uv0, sizeof c.uv0);
+    bytes(&c.color, sizeof c.color);
+  }
+};
+
+void digest_poses(PoseDigest& d, engine::World& w) {
+  const auto& meshes = w.resource<engine::Assets<engine::Mesh>>();
+  for (auto [e, model, shadow] : w.query<const Animated, engine::Maybe<const Shadow>>()) {
+    for (const ModelPart& part : model.parts) {
+      for (const auto& handle : part.display) {
+        if (handle) d.mesh(meshes, handle->id());
+      }
+    }
+    for (const LookLayer& layer : model.look_layers) d.mesh(meshes, layer.mesh.id());
+    if (!shadow) continue;
+    if (shadow->shared_mesh) d.mesh(meshes, shadow->shared_mesh->id());
+    for (const ShadowPiece& piece : shadow->pieces) d.mesh(meshes, piece.mesh.id());
+  }
+}
+
+// The posing's digest over frames 10 to 39 after the start-up (one run; its time means nothing).
+void BM_CrowdDigest(benchmark::State& state) {
+  auto app = crowd_app(static_cast<std::size_t>(state.range(0)), false);
+  if (!app->finish()) {
+    state.SkipWithError("the app did not start");
+    return;
+  }
+  engine::World& w = app->world();
+  spawn_crowd(w, std::nullopt);
+  for (int k = 0; k < 3; ++k) app->update();
+  PoseDigest d;
+  for (auto _ : state) {
+    for (int frame = 0; frame < 40; ++frame) {
+      app->update();
+      if (frame >= 10) digest_poses(d, w);
+    }
+  }
+  state.counters["digest"] = static_cast<double>(d.h & ((std::uint64_t{1} << 48) - 1));
+  state.counters["threads"] = static_cast<double>(w.resource<engine::TaskPool>().threads());
+}
+
 void BM_CrowdFrame(benchmark::State& state) { run_crowd(state, false); }
 void BM_CrowdFrameUploaded(benchmark::State& state) { run_crowd(state, true); }
 
@@ -438,5 +511,6 @@ BENCHMARK(BM_CrowdFrameUploaded)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
+BENCHMARK(BM_CrowdDigest)->ArgName("threads")->Arg(1)->Arg(2)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
