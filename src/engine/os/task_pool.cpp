@@ -2,9 +2,12 @@
 
 #include "engine/log/log.hpp"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <charconv>
-#include <condition_variable>
+#include <chrono>
+#include <cstdint>
 #include <exception>
 #include <fmt/format.h>
 #include <mutex>
@@ -14,74 +17,108 @@
 namespace engine {
 namespace detail {
 
-// One loop in flight: chunks are claimed by counting up `next`.
-struct LoopJob {
+namespace {
+
+// How long a worker keeps looking for the next loop before it sleeps, and how long the caller
+// looks for the last worker to leave before it sleeps. Waking a sleeping thread costs tens of
+// microseconds (more on a virtual machine); a frame's loops often follow each other closely, and a
+// loop's last chunks end within a few microseconds of each other.
+constexpr std::chrono::microseconds kWorkerSpin{100};
+constexpr std::chrono::microseconds kCallerSpin{500};
+
+void cpu_relax() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#endif
+}
+
+// Polls `done` for up to `budget`; whether it came true.
+template <class Done>
+bool spin_until(Done done, std::chrono::microseconds budget) {
+  const auto until = std::chrono::steady_clock::now() + budget;
+  for (;;) {
+    for (int k = 0; k < 64; ++k) {
+      if (done()) return true;
+      cpu_relax();
+    }
+    if (std::chrono::steady_clock::now() >= until) return done();
+  }
+}
+
+}  // namespace
+
+// The pool's one loop in flight and the handshake around it. The loop's fields are written by its
+// caller before `open` is set and read by a worker only after it saw `open` set, inside the count
+// of `inside`; the caller returns once `open` is cleared and `inside` is back to zero, so no worker
+// touches a loop (or what its indices write) after its caller returned.
+struct TaskPoolShared {
   void (*run)(void*, std::size_t, std::size_t) = nullptr;
   void* context = nullptr;
   std::size_t count = 0;
-  std::size_t chunk = 1;
-  std::size_t chunks = 0;
+  std::size_t spread = 1;  // a claim takes this fraction of the indices left (at least one)
   std::atomic<std::size_t> next{0};
   std::atomic<bool> failed{false};
   std::mutex error_mutex;
   std::exception_ptr error;
-  std::size_t error_chunk = 0;
+  std::size_t error_begin = 0;
 
-  // Claims and runs chunks until none is left.
-  void work() {
+  std::atomic<bool> open{false};             // the loop takes helpers
+  std::atomic<std::uint32_t> generation{0};  // bumped to wake the workers
+  std::atomic<std::uint32_t> inside{0};      // workers that may be reading the loop
+  std::atomic<std::uint32_t> started{0};     // workers that reached their loop
+  std::atomic<bool> busy{false};             // a loop is running (later ones run serially)
+
+  // Claims the next stretch of indices: large ones first, single indices at the end, so threads
+  // finish together however uneven the indices' costs are.
+  bool claim(std::size_t& begin, std::size_t& end) {
+    std::size_t at = next.load(std::memory_order_relaxed);
     for (;;) {
-      const std::size_t c = next.fetch_add(1, std::memory_order_relaxed);
-      if (c >= chunks) return;
-      if (failed.load(std::memory_order_relaxed)) continue;
-      const std::size_t begin = c * chunk;
-      const std::size_t end = std::min(count, begin + chunk);
+      if (at >= count) return false;
+      const std::size_t size = std::max<std::size_t>(1, (count - at) / spread);
+      if (next.compare_exchange_weak(at, at + size, std::memory_order_relaxed)) {
+        begin = at;
+        end = at + size;
+        return true;
+      }
+    }
+  }
+
+  // Claims and runs stretches until none is left or one threw.
+  void work() {
+    std::size_t begin = 0, end = 0;
+    while (!failed.load(std::memory_order_relaxed) && claim(begin, end)) {
       try {
         run(context, begin, end);
       } catch (...) {
         std::lock_guard lock(error_mutex);
-        if (!error || c < error_chunk) {
+        if (!error || begin < error_begin) {
           error = std::current_exception();
-          error_chunk = c;
+          error_begin = begin;
         }
         failed.store(true, std::memory_order_relaxed);
       }
     }
   }
-};
 
-struct TaskPoolShared {
-  std::mutex mutex;
-  std::condition_variable_any wake;  // a new loop was posted
-  std::condition_variable idle;      // a worker left the loop
-  std::uint64_t generation = 0;      // counts posted loops
-  LoopJob* job = nullptr;            // the loop in flight, null between loops
-  std::size_t active = 0;            // workers inside `job`
-  std::size_t started = 0;           // workers that reached their loop
-  std::atomic<bool> busy{false};     // a loop is running (later ones run serially)
+  void wake_workers() {
+    generation.fetch_add(1, std::memory_order_seq_cst);
+    generation.notify_all();
+  }
 
   void worker_body(std::stop_token stop) {
-    std::uint64_t seen = 0;
-    {
-      std::lock_guard lock(mutex);
-      ++started;
-    }
-    idle.notify_all();
-    for (;;) {
-      LoopJob* current = nullptr;
-      {
-        std::unique_lock lock(mutex);
-        if (!wake.wait(lock, stop, [&] { return generation != seen; })) return;
-        seen = generation;
-        current = job;
-        if (!current) continue;
-        ++active;
+    std::stop_callback wake_on_stop(stop, [this] { wake_workers(); });
+    std::uint32_t seen = generation.load(std::memory_order_acquire);
+    started.fetch_add(1, std::memory_order_release);
+    started.notify_all();
+    while (!stop.stop_requested()) {
+      if (!spin_until([&] { return generation.load(std::memory_order_acquire) != seen; }, kWorkerSpin)) {
+        generation.wait(seen, std::memory_order_acquire);
+        continue;
       }
-      current->work();
-      {
-        std::lock_guard lock(mutex);
-        --active;
-      }
-      idle.notify_all();
+      seen = generation.load(std::memory_order_acquire);
+      inside.fetch_add(1, std::memory_order_seq_cst);
+      if (open.load(std::memory_order_seq_cst)) work();
+      if (inside.fetch_sub(1, std::memory_order_seq_cst) == 1) inside.notify_all();
     }
   }
 };
@@ -96,8 +133,9 @@ TaskPool::TaskPool(std::size_t threads) : shared_(std::make_unique<detail::TaskP
     if (worker.joinable()) workers_.push_back(std::move(worker));
   }
   // Ready (and named) before the first loop: a pool's threads exist once it does.
-  std::unique_lock lock(shared_->mutex);
-  shared_->idle.wait(lock, [&] { return shared_->started == workers_.size(); });
+  for (std::uint32_t n; (n = shared_->started.load(std::memory_order_acquire)) != workers_.size();) {
+    shared_->started.wait(n, std::memory_order_acquire);
+  }
 }
 
 TaskPool::TaskPool(TaskPool&&) noexcept = default;
@@ -124,31 +162,36 @@ void TaskPool::run_chunks(std::size_t count, void (*run)(void*, std::size_t, std
     return;
   }
   detail::TaskPoolShared& s = *shared_;
-  detail::LoopJob job;
-  job.run = run;
-  job.context = context;
-  job.count = count;
-  // A few chunks per thread, so uneven indices even out.
-  job.chunks = std::min(count, threads() * 4);
-  job.chunk = (count + job.chunks - 1) / job.chunks;
-  job.chunks = (count + job.chunk - 1) / job.chunk;
-  {
-    std::lock_guard lock(s.mutex);
-    s.job = &job;
-    ++s.generation;
+  s.run = run;
+  s.context = context;
+  s.count = count;
+  s.spread = 2 * threads();
+  s.next.store(0, std::memory_order_relaxed);
+  s.failed.store(false, std::memory_order_relaxed);
+  s.error = nullptr;
+  s.open.store(true, std::memory_order_seq_cst);
+  s.wake_workers();
+  s.work();
+  s.open.store(false, std::memory_order_seq_cst);
+  // A worker that joins from here on sees the loop closed and leaves without touching it.
+  if (!detail::spin_until([&] { return s.inside.load(std::memory_order_seq_cst) == 0; }, detail::kCallerSpin)) {
+    for (std::uint32_t n; (n = s.inside.load(std::memory_order_seq_cst)) != 0;) s.inside.wait(n);
   }
-  s.wake.notify_all();
-  job.work();
-  {
-    std::unique_lock lock(s.mutex);
-    s.job = nullptr;
-    s.idle.wait(lock, [&] { return s.active == 0; });
-  }
+  std::exception_ptr error = std::exchange(s.error, nullptr);
   s.busy.store(false, std::memory_order_release);
-  if (job.error) std::rethrow_exception(job.error);
+  if (error) std::rethrow_exception(error);
 }
 
-std::size_t default_thread_count() { return std::max<std::size_t>(1, std::thread::hardware_concurrency()); }
+// The processors this process may run on (a `taskset` or a container's limit), at least 1.
+std::size_t default_thread_count() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) {
+    const int n = CPU_COUNT(&set);
+    if (n > 0) return static_cast<std::size_t>(n);
+  }
+  return std::max<std::size_t>(1, std::thread::hardware_concurrency());
+}
 
 std::optional<std::size_t> parse_thread_count(std::string_view text) {
   std::size_t value = 0;

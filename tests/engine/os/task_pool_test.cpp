@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+
 #include <atomic>
 #include <cmath>
 #include <cstdint>
@@ -122,6 +124,46 @@ TEST(TaskPool, ThreadCountsFromText) {
                         {"-2", std::nullopt}, {"3x", std::nullopt}, {" 3", std::nullopt}};
   for (const Case& c : cases) EXPECT_EQ(engine::parse_thread_count(c.text), c.want) << '"' << c.text << '"';
   EXPECT_GE(engine::default_thread_count(), 1u);
+}
+
+// A run pinned to some processors (taskset) gets a thread per processor it may use, not per
+// processor of the machine.
+TEST(TaskPool, TheDefaultCountIsTheProcessorsTheRunMayUse) {
+  cpu_set_t allowed;
+  ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+  EXPECT_EQ(engine::default_thread_count(), static_cast<std::size_t>(CPU_COUNT(&allowed)));
+  int first = 0;
+  while (!CPU_ISSET(first, &allowed)) ++first;
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(first, &one);
+  ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+  const std::size_t pinned = engine::default_thread_count();
+  const std::size_t pool_threads = engine::TaskPool(0).threads();
+  ASSERT_EQ(sched_setaffinity(0, sizeof allowed, &allowed), 0);
+  EXPECT_EQ(pinned, 1u);
+  EXPECT_EQ(pool_threads, 1u);
+}
+
+// Loops in quick succession, from two threads in turn: each loop's results are complete when it
+// returns, and a worker late for one loop never runs an index of it after it returned.
+TEST(TaskPool, ManyShortLoopsInARowFromTwoThreads) {
+  engine::TaskPool pool(8);
+  auto loops = [&pool](std::uint64_t salt) {
+    for (int round = 0; round < 2000; ++round) {
+      std::vector<std::uint64_t> out(static_cast<std::size_t>(1 + round % 37), 0);
+      engine::parallel_for(pool, out.size(), [&](std::size_t i) { out[i] = salt + i; });
+      for (std::size_t i = 0; i < out.size(); ++i) {
+        if (out[i] != salt + i) return false;
+      }
+    }
+    return true;
+  };
+  bool other_ok = false;
+  std::thread other([&] { other_ok = loops(1000000); });
+  EXPECT_TRUE(loops(7));
+  other.join();
+  EXPECT_TRUE(other_ok);
 }
 
 }  // namespace
