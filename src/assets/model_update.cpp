@@ -282,16 +282,34 @@ struct ShadowIndices {
   }
 };
 
-// One mesh rewrite a model's posing produced, applied to the mesh store after the parallel loop.
-// Its lists are swapped with the mesh's, so the next frame poses into last frame's memory.
+// The corner table's indices as a mesh's: its own list emptied, the shared one taken unless it
+// already is (a shared pointer's count is one cache line every thread posing that mesh would
+// write).
+void use_shared_indices(engine::Mesh& mesh, const engine::SharedIndices& indices) {
+  mesh.indices.clear();
+  if (mesh.shared_indices != indices) mesh.shared_indices = indices;
+}
+
+// One mesh rewrite of a model's posing: its positions, normals, colours, coordinates and indices.
+// Written straight into the mesh (`target`, found on the main thread before the loop) when the
+// model is the only one writing it this frame; otherwise into the lists below, swapped into the
+// mesh after the loop in query order, so the next frame poses into last frame's memory.
 struct MeshWrite {
-  enum : std::uint8_t { kPositions = 1, kNormals = 2, kColours = 4, kCoords = 8, kIndices = 16 };
   engine::AssetId mesh;
-  std::uint8_t lists = 0;  // which of the lists below replace the mesh's
+  engine::Mesh* target = nullptr;
   std::vector<glm::vec3> positions, normals;
   std::vector<glm::vec4> colours;
   std::vector<glm::vec2> coords;
-  engine::SharedIndices indices;  // the corner table's
+  const engine::SharedIndices* indices = nullptr;  // the corner table's
+
+  std::vector<glm::vec3>& positions_out() { return target ? target->positions : positions; }
+  std::vector<glm::vec3>& normals_out() { return target ? target->normals : normals; }
+  std::vector<glm::vec4>& colours_out() { return target ? target->colors : colours; }
+  std::vector<glm::vec2>& coords_out() { return target ? target->uv0 : coords; }
+  void set_indices(const engine::SharedIndices& list) {
+    indices = &list;
+    if (target) use_shared_indices(*target, list);
+  }
 };
 
 // What the posing of one model reads: prepared on the main thread, never the world itself.
@@ -310,6 +328,12 @@ struct ModelJob {
   std::vector<PartFrame> part_frames;   // per part
   std::vector<const std::vector<CornerTable>*> tables;  // per part with a model: per mesh
   std::vector<std::uint8_t> live_layers;  // per look layer: its mesh is in the store
+  // The meshes the posing writes, in the order it writes them, each found in the store (null
+  // when missing), and the shadow's shared mesh; all null while another model writes one of them
+  // too (`in_place` false: the model's results wait in its slot).
+  bool in_place = false;
+  std::vector<engine::Mesh*> targets;
+  engine::Mesh* shadow_target = nullptr;
 };
 
 // One model's results and its own buffers, kept from run to run so a steady frame allocates
@@ -329,11 +353,13 @@ struct ModelSlot {
   std::vector<glm::vec2> uvs;
   ShadowProjector projector;
 
-  std::size_t add_write(engine::AssetId mesh, std::uint8_t lists) {
+  // The next write; `job.targets` holds its mesh when the model writes in place.
+  std::size_t add_write(const ModelJob& job, engine::AssetId mesh) {
     if (writes_used == writes.size()) writes.emplace_back();
     MeshWrite& w = writes[writes_used];
     w.mesh = mesh;
-    w.lists = lists;
+    w.target = job.in_place && writes_used < job.targets.size() ? job.targets[writes_used] : nullptr;
+    w.indices = nullptr;
     return writes_used++;
   }
 };
@@ -343,6 +369,19 @@ struct UpdateBuffers {
   std::vector<ModelJob> jobs;
   std::vector<ModelSlot> slots;
   CornerTables tables;
+  // Per slot of the mesh store: the last run that found a model writing that mesh.
+  std::vector<std::uint32_t> claims;
+  std::uint32_t run = 0;
+
+  // Whether the mesh is written by no model before this one in this run; marks it.
+  bool claim(engine::AssetId mesh) {
+    if (!mesh.is_index()) return false;  // a fixed id: no slot to mark it in
+    const std::size_t k = mesh.index();
+    if (k >= claims.size()) claims.resize(k + 1, 0);
+    if (claims[k] == run) return false;
+    claims[k] = run;
+    return true;
+  }
 };
 
 // Where a part hangs from for its shadow: a linked part with its own skeleton hangs from its
@@ -391,6 +430,19 @@ bool shadows_on(std::uint16_t map, bool ground_hidden, std::optional<float> off_
 }
 
 namespace {
+
+// The darkness of the model's shadow from its height over the ground and its fade.
+float shadow_strength_at(const ModelJob& job, std::span<const float> heights) {
+  const Shadow& shadow = *job.shadow;
+  const glm::vec3 at = job.at;
+  const float h = shadow.ground ? *shadow.ground : terrain::grid_height_bilinear(heights, at.x, at.y);
+  return shadow_strength(h, at.z, job.alpha);
+}
+
+// The alpha of the shared shadow mesh.
+float shadow_alpha(const ModelJob& job, std::span<const float> heights) {
+  return shadow_strength_at(job, heights) * job.shadow->darkness * job.shadow->reach;
+}
 
 // Poses one model into its slot: bones, posed corners, vertex colours, look layers, moving
 // texture coordinates and the shadow's projected corners. Reads the job and the model's
@@ -452,11 +504,11 @@ void pose_model(const ModelJob& job, ModelSlot& s, std::span<const float> height
       // Pose straight into the write's lists when the mesh is shown; otherwise into scratch.
       std::optional<std::size_t> base;
       if (part.display[m]) {
-        base = s.add_write(part.display[m]->id(),
-                           MeshWrite::kPositions | MeshWrite::kNormals | MeshWrite::kColours | MeshWrite::kIndices);
-        std::swap(s.posed.positions, s.writes[*base].positions);
-        std::swap(s.posed.normals, s.writes[*base].normals);
-        s.writes[*base].indices = table.indices;
+        base = s.add_write(job, part.display[m]->id());
+        MeshWrite& write = s.writes[*base];
+        std::swap(s.posed.positions, write.positions_out());
+        std::swap(s.posed.normals, write.normals_out());
+        write.set_indices(table.indices);
       }
       bmd::pose_corners_into(s.posed, bmd_mesh, bones, table.distinct, table.top);
       const std::vector<glm::vec3>& positions = s.posed.positions;
@@ -466,17 +518,16 @@ void pose_model(const ModelJob& job, ModelSlot& s, std::span<const float> height
       for (std::size_t l = 0; l < model.look_layers.size(); ++l) {
         const LookLayer& layer = model.look_layers[l];
         if (layer.part != p || layer.mesh_index != m || !job.live_layers[l]) continue;
-        MeshWrite& over =
-            s.writes[s.add_write(layer.mesh.id(), MeshWrite::kPositions | MeshWrite::kNormals | MeshWrite::kColours |
-                                                      MeshWrite::kCoords | MeshWrite::kIndices)];
-        over.indices = table.indices;
+        MeshWrite& over = s.writes[s.add_write(job, layer.mesh.id())];
+        over.set_indices(table.indices);
         const glm::vec4 colour = look_layer_colour(layer.mode, look, job.light, t_ms, job.alpha, enhanced);
-        over.colours.assign(positions.size(), colour);
+        over.colours_out().assign(positions.size(), colour);
+        std::vector<glm::vec2>& coords = over.coords_out();
         if (layer.keep_own_coordinates) {
-          over.coords.assign(uvs.begin(), uvs.end());
+          coords.assign(uvs.begin(), uvs.end());
         } else {
-          over.coords.resize(uvs.size());
-          for (std::size_t i = 0; i < uvs.size(); ++i) over.coords[i] = animated_uv(layer.mode, normals[i], uvs[i], t_ms);
+          coords.resize(uvs.size());
+          for (std::size_t i = 0; i < uvs.size(); ++i) coords[i] = animated_uv(layer.mode, normals[i], uvs[i], t_ms);
         }
         if (is_shell(layer.mode)) {
           s.grown.assign(bones.begin(), bones.end());
@@ -486,16 +537,16 @@ void pose_model(const ModelJob& job, ModelSlot& s, std::span<const float> height
             g[2] *= layer.mode.layer.scale;
           }
           bmd::PosedMesh shell;
-          std::swap(shell.positions, over.positions);
-          std::swap(shell.normals, over.normals);
+          std::swap(shell.positions, over.positions_out());
+          std::swap(shell.normals, over.normals_out());
           std::swap(shell.uvs, s.uvs);
           bmd::pose_corners_into(shell, bmd_mesh, s.grown, table.distinct, table.top);
-          std::swap(shell.positions, over.positions);
-          std::swap(shell.normals, over.normals);
+          std::swap(shell.positions, over.positions_out());
+          std::swap(shell.normals, over.normals_out());
           std::swap(shell.uvs, s.uvs);
         } else {
-          over.positions.assign(positions.begin(), positions.end());
-          over.normals.assign(normals.begin(), normals.end());
+          over.positions_out().assign(positions.begin(), positions.end());
+          over.normals_out().assign(normals.begin(), normals.end());
         }
       }
 
@@ -521,52 +572,58 @@ void pose_model(const ModelJob& job, ModelSlot& s, std::span<const float> height
             s.piece_hit[piece] = 1;
           } else {
             s.shared_indices.tables.push_back(&table);
-            project.project_mesh(bmd_mesh, table, s.shared, s.shared_used);
+            project.project_mesh(bmd_mesh, table, job.shadow_target ? job.shadow_target->positions : s.shared,
+                                 s.shared_used);
           }
         }
         colour_in.rule = rule;
-        mesh_vertex_colours(look, m, colour_in, normals, write.colours);
-        add_part_glow(part.glow, write.colours);
+        std::vector<glm::vec4>& colours = write.colours_out();
+        mesh_vertex_colours(look, m, colour_in, normals, colours);
+        add_part_glow(part.glow, colours);
         // Texture coordinates: moved where they move, else the distinct corners' own (the mesh
         // may still hold its corner list's from the build).
-        write.lists |= MeshWrite::kCoords;
+        std::vector<glm::vec2>& coords = write.coords_out();
         if (rule == TextureRule::Shiny) {
           const UvMode shiny = fixed_pass(UvKind::Plus9);
-          write.coords.resize(uvs.size());
-          for (std::size_t i = 0; i < uvs.size(); ++i) write.coords[i] = animated_uv(shiny, normals[i], uvs[i], t_ms);
+          coords.resize(uvs.size());
+          for (std::size_t i = 0; i < uvs.size(); ++i) coords[i] = animated_uv(shiny, normals[i], uvs[i], t_ms);
         } else if (look.scroll && look.scroll->mesh == m && (look.scroll->u != 0.0f || look.scroll->v != 0.0f)) {
           const float t = -std::fmod(t_ms, 10000.0f);
           const glm::vec2 shift(t * look.scroll->u, t * look.scroll->v);
-          write.coords.resize(uvs.size());
-          for (std::size_t i = 0; i < uvs.size(); ++i) write.coords[i] = uvs[i] + shift;
+          coords.resize(uvs.size());
+          for (std::size_t i = 0; i < uvs.size(); ++i) coords[i] = uvs[i] + shift;
         } else if (rule == TextureRule::Glow && look.glow_offset != 0.0f) {
-          write.coords.resize(uvs.size());
-          for (std::size_t i = 0; i < uvs.size(); ++i) write.coords[i] = uvs[i] + glm::vec2(look.glow_offset, 0.0f);
+          coords.resize(uvs.size());
+          for (std::size_t i = 0; i < uvs.size(); ++i) coords[i] = uvs[i] + glm::vec2(look.glow_offset, 0.0f);
         } else {
-          write.coords.assign(uvs.begin(), uvs.end());
+          coords.assign(uvs.begin(), uvs.end());
         }
-        std::swap(s.posed.positions, write.positions);
-        std::swap(s.posed.normals, write.normals);
+        std::swap(s.posed.positions, write.positions_out());
+        std::swap(s.posed.normals, write.normals_out());
       }
     }
   }
   s.shared_indices.finish();
+  // The shared shadow mesh written in place: its used part, its indices and constants.
+  if (engine::Mesh* mesh = job.shadow_target) {
+    mesh->positions.resize(s.shared_used);
+    use_shared_indices(*mesh, s.shared_indices.list);
+    finish_shadow_mesh(*mesh, {}, shadow_alpha(job, heights));
+  }
 }
 
-// Hands a model's results to the mesh store, in the order they were made.
+// Hands a model's results to the mesh store, in the order they were made: each rewritten mesh is
+// announced (taken with get_mut), and the lists of a model that did not write in place swapped in.
 void apply_writes(engine::Assets<engine::Mesh>& meshes, ModelSlot& s) {
   for (std::size_t i = 0; i < s.writes_used; ++i) {
     MeshWrite& w = s.writes[i];
     engine::Mesh* mesh = meshes.get_mut(w.mesh);
-    if (!mesh) continue;
-    if (w.lists & MeshWrite::kPositions) std::swap(mesh->positions, w.positions);
-    if (w.lists & MeshWrite::kNormals) std::swap(mesh->normals, w.normals);
-    if (w.lists & MeshWrite::kColours) std::swap(mesh->colors, w.colours);
-    if (w.lists & MeshWrite::kCoords) std::swap(mesh->uv0, w.coords);
-    if (w.lists & MeshWrite::kIndices) {
-      mesh->indices.clear();
-      mesh->shared_indices = w.indices;
-    }
+    if (!mesh || w.target) continue;
+    std::swap(mesh->positions, w.positions);
+    std::swap(mesh->normals, w.normals);
+    std::swap(mesh->colors, w.colours);
+    std::swap(mesh->uv0, w.coords);
+    if (w.indices) use_shared_indices(*mesh, *w.indices);
   }
 }
 
@@ -585,17 +642,14 @@ void apply_shadow(engine::World& world, engine::Assets<engine::Mesh>& meshes, co
   }
   set_visibility(world, shadow->shadow_root,
                  s.shared_used == 0 ? engine::Visibility::Hidden : engine::Visibility::Inherited);
-  const glm::vec3 at = job.at;
-  const float h = shadow->ground ? *shadow->ground : terrain::grid_height_bilinear(ground.heights, at.x, at.y);
-  const float strength = shadow_strength(h, at.z, job.alpha);
+  const float strength = shadow_strength_at(job, ground.heights);
   // An empty list leaves a hidden mesh; its other lists follow so it stays a valid mesh. The
   // slot's corner list only grows (a model writes the same number each frame): the mesh gets
-  // its used part.
-  if (engine::Mesh* mesh = meshes.get_mut(*shadow->shared_mesh)) {
+  // its used part. Written in place, it only needs announcing.
+  if (engine::Mesh* mesh = meshes.get_mut(*shadow->shared_mesh); mesh && !job.shadow_target) {
     std::swap(mesh->positions, s.shared);
     mesh->positions.resize(s.shared_used);
-    mesh->indices.clear();
-    mesh->shared_indices = s.shared_indices.list;
+    use_shared_indices(*mesh, s.shared_indices.list);
     finish_shadow_mesh(*mesh, {}, strength * shadow->darkness * shadow->reach);
   }
   for (std::size_t k = 0; k < shadow->pieces.size(); ++k) {
@@ -630,6 +684,7 @@ void animate_models(engine::World& world) {
   UpdateBuffers& buffers = world.local<UpdateBuffers>();
   engine::Commands commands = world.commands();
   age_corner_tables(buffers.tables);
+  ++buffers.run;
 
   // 1. On the main thread, in query order: fades, lights, animation clocks and everything else
   // the posing reads from the world.
@@ -707,16 +762,45 @@ void animate_models(engine::World& world) {
         ORV_LOG(info, kLog, "{}", gold_state_line(enhanced));
       }
     }
+
+    // The meshes the posing writes, in the order it writes them (pose_model's): written in place
+    // unless another model, or this one twice, writes one of them this run. They are announced
+    // after the loop.
+    job.in_place = true;
+    job.targets.clear();
+    auto target = [&](engine::AssetId id) {
+      if (!buffers.claim(id)) job.in_place = false;
+      return meshes->get_mut_untracked(id);
+    };
+    for (std::size_t p = 0; p < model.parts.size(); ++p) {
+      const ModelPart& part = model.parts[p];
+      if (!part.model) continue;
+      const std::size_t count = std::min(part.model->meshes.size(), part.display.size());
+      for (std::size_t m = 0; m < count; ++m) {
+        if (part.display[m]) job.targets.push_back(target(part.display[m]->id()));
+        for (std::size_t l = 0; l < model.look_layers.size(); ++l) {
+          const LookLayer& layer = model.look_layers[l];
+          if (layer.part == p && layer.mesh_index == m && job.live_layers[l]) job.targets.push_back(target(layer.mesh.id()));
+        }
+      }
+    }
+    job.shadow_target = job.gather ? target(shadow->shared_mesh->id()) : nullptr;
+    if (!job.in_place) {
+      job.targets.clear();
+      job.shadow_target = nullptr;
+    }
   }
 
-  // 2. The posing, spread over the task pool: each model writes only its own slot.
+  // 2. The posing, spread over the task pool: each model writes only its own slot and the meshes
+  // no other model writes.
   if (buffers.slots.size() < n) buffers.slots.resize(n);
   const std::span<const float> heights = ground->heights;
   engine::parallel_for(world.get_resource_mut<engine::TaskPool>(), n, [&](std::size_t i) {
     pose_model(buffers.jobs[i], buffers.slots[i], heights, t_ms, enhanced);
   });
 
-  // 3. Back on the main thread, in the same order: the meshes and the shadows' entities.
+  // 3. Back on the main thread, in the same order: the meshes announced (or swapped in), the
+  // shadows' entities.
   for (std::size_t i = 0; i < n; ++i) {
     apply_writes(*meshes, buffers.slots[i]);
     apply_shadow(world, *meshes, *ground, buffers.jobs[i], buffers.slots[i]);

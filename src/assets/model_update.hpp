@@ -3,9 +3,10 @@
 // lit through its vertex colours, given its animated texture coordinates and look layers, and
 // its ground shadow is rebuilt from the same posed corners. Nothing runs while no map is loaded
 // (see ModelGroundSource). The posing of the models is spread over the engine's TaskPool (serial
-// without one); the results reach the meshes and entities on the main thread in query order, so
-// they are the same whatever the thread count. Posed meshes and shadows are written indexed,
-// each distinct corner once (corner_table.hpp).
+// without one): a model writes its meshes in place when no other model writes them, otherwise
+// into buffers handed over on the main thread in query order, and the shadows' entities are set
+// there too, so the results are the same whatever the thread count. Posed meshes and shadows are
+// written indexed, each distinct corner once (corner_table.hpp).
 #include <optional>
 #include <string_view>
 
