@@ -508,6 +508,7 @@ void pose_model(const ModelJob& job, ModelSlot& s, std::span<const float> height
         MeshWrite& write = s.writes[*base];
         std::swap(s.posed.positions, write.positions_out());
         std::swap(s.posed.normals, write.normals_out());
+        std::swap(s.posed.uvs, write.coords_out());
         write.set_indices(table.indices);
       }
       bmd::pose_corners_into(s.posed, bmd_mesh, bones, table.distinct, table.top);
@@ -580,26 +581,22 @@ void pose_model(const ModelJob& job, ModelSlot& s, std::span<const float> height
         std::vector<glm::vec4>& colours = write.colours_out();
         mesh_vertex_colours(look, m, colour_in, normals, colours);
         add_part_glow(part.glow, colours);
-        // Texture coordinates: moved where they move, else the distinct corners' own (the mesh
-        // may still hold its corner list's from the build).
-        std::vector<glm::vec2>& coords = write.coords_out();
+        // Texture coordinates: the distinct corners' own, posed into the mesh's list, moved
+        // there where they move (the look layers and shadow pieces above took them unmoved).
+        std::vector<glm::vec2>& coords = s.posed.uvs;
         if (rule == TextureRule::Shiny) {
           const UvMode shiny = fixed_pass(UvKind::Plus9);
-          coords.resize(uvs.size());
-          for (std::size_t i = 0; i < uvs.size(); ++i) coords[i] = animated_uv(shiny, normals[i], uvs[i], t_ms);
+          for (std::size_t i = 0; i < coords.size(); ++i) coords[i] = animated_uv(shiny, normals[i], coords[i], t_ms);
         } else if (look.scroll && look.scroll->mesh == m && (look.scroll->u != 0.0f || look.scroll->v != 0.0f)) {
           const float t = -std::fmod(t_ms, 10000.0f);
           const glm::vec2 shift(t * look.scroll->u, t * look.scroll->v);
-          coords.resize(uvs.size());
-          for (std::size_t i = 0; i < uvs.size(); ++i) coords[i] = uvs[i] + shift;
+          for (glm::vec2& c : coords) c = c + shift;
         } else if (rule == TextureRule::Glow && look.glow_offset != 0.0f) {
-          coords.resize(uvs.size());
-          for (std::size_t i = 0; i < uvs.size(); ++i) coords[i] = uvs[i] + glm::vec2(look.glow_offset, 0.0f);
-        } else {
-          coords.assign(uvs.begin(), uvs.end());
+          for (glm::vec2& c : coords) c = c + glm::vec2(look.glow_offset, 0.0f);
         }
         std::swap(s.posed.positions, write.positions_out());
         std::swap(s.posed.normals, write.normals_out());
+        std::swap(s.posed.uvs, write.coords_out());
       }
     }
   }
