@@ -17,7 +17,10 @@
 // Counters: "actors_ms" (the actors' each-frame chain, name boxes included), "labels_ms" (placing
 // the name boxes over the heads), "models_ms" (the model chain), "prepare_ms" (the renderer's
 // preparation), "best_ms" (the fastest frame's timed figure; with "_best", each part's fastest frame: on a busy machine
-// these show what the frame costs when the threads get their cores), "threads" (the pool's
+// these show what the frame costs when the threads get their cores), "pose_prepare_ms",
+// "pose_ms", "pose_hand_over_ms" (the posing system's three steps: gathering the inputs on the
+// main thread, posing on the pool, handing the meshes over on the main thread; with "_best",
+// their fastest), "threads" (the pool's
 // size), "corners" (posed corners per frame), "walking" (actors walking at the end), "faults" (the main
 // thread's minor page faults per timed frame: memory touched for the first time).
 #include "actors/actor.hpp"
@@ -28,6 +31,7 @@
 #include "assets/bone_lights.hpp"
 #include "assets/model_inputs.hpp"
 #include "assets/model_mesh.hpp"
+#include "assets/model_update.hpp"
 #include "assets/shadow.hpp"
 #include "assets/shine_passes.hpp"
 #include "canvas/world_text.hpp"
@@ -64,6 +68,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <deque>
@@ -340,6 +345,7 @@ std::unique_ptr<engine::App> crowd_app(std::size_t threads, bool gpu) {
   app->add_plugins(AssetsPlugin{});
   engine::World& w = app->world();
   w.insert_resource(Spans{});
+  w.insert_resource(PoseTimings{});
   add_actor_systems(*app);
   w.insert_resource(ModelGroundSource{flat_map});
   w.insert_resource(engine::TimeUpdateStrategy{1.0 / 60.0});
@@ -389,6 +395,7 @@ void run_crowd(benchmark::State& state, bool gpu) {
 
   for (Spans::Span& s : w.resource_mut<Spans>().spans) s.total = s.best = 0.0;
   double prepare_total = 0.0, prepare_best = 0.0, timed_best = 0.0;
+  std::array<double, 3> steps_total{}, steps_best{};
   int frames = 0;
   const long faults_before = minor_faults();
   for (auto _ : state) {
@@ -406,6 +413,12 @@ void run_crowd(benchmark::State& state, bool gpu) {
       timed += prepare;
     }
     timed_best = frames == 0 ? timed : std::min(timed_best, timed);
+    const PoseTimings& pose = w.resource<PoseTimings>();
+    const std::array<double, 3> steps{pose.prepare_ms, pose.pose_ms, pose.hand_over_ms};
+    for (std::size_t k = 0; k < steps.size(); ++k) {
+      steps_total[k] += steps[k];
+      steps_best[k] = frames == 0 ? steps[k] : std::min(steps_best[k], steps[k]);
+    }
     ++frames;
     state.SetIterationTime(timed / 1000.0);
   }
@@ -419,6 +432,11 @@ void run_crowd(benchmark::State& state, bool gpu) {
     state.counters["prepare_ms_best"] = prepare_best;
   }
   state.counters["best_ms"] = timed_best;
+  const char* step_names[] = {"pose_prepare_ms", "pose_ms", "pose_hand_over_ms"};
+  for (std::size_t k = 0; k < steps_total.size(); ++k) {
+    state.counters[step_names[k]] = steps_total[k] / frames;
+    state.counters[std::string(step_names[k]) + "_best"] = steps_best[k];
+  }
   state.counters["faults"] = static_cast<double>(minor_faults() - faults_before) / frames;
   // How many actors are walking at the end (all of them, when the paths keep them going).
   int walking = 0;

@@ -34,6 +34,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -659,6 +660,9 @@ void apply_shadow(engine::World& world, engine::Assets<engine::Mesh>& meshes, co
 }  // namespace
 
 void animate_models(engine::World& world) {
+  using Clock = std::chrono::steady_clock;
+  PoseTimings* timings = world.get_resource_mut<PoseTimings>();
+  const Clock::time_point started = timings ? Clock::now() : Clock::time_point{};
   std::optional<ModelGround> ground = read_model_ground(world);
   if (!ground) return;
   auto* meshes = world.get_resource_mut<engine::Assets<engine::Mesh>>();
@@ -788,6 +792,7 @@ void animate_models(engine::World& world) {
     }
   }
 
+  const Clock::time_point prepared = timings ? Clock::now() : Clock::time_point{};
   // 2. The posing, spread over the task pool: each model writes only its own slot and the meshes
   // no other model writes.
   if (buffers.slots.size() < n) buffers.slots.resize(n);
@@ -796,11 +801,16 @@ void animate_models(engine::World& world) {
     pose_model(buffers.jobs[i], buffers.slots[i], heights, t_ms, enhanced);
   });
 
+  const Clock::time_point posed = timings ? Clock::now() : Clock::time_point{};
   // 3. Back on the main thread, in the same order: the meshes announced (or swapped in), the
   // shadows' entities.
   for (std::size_t i = 0; i < n; ++i) {
     apply_writes(*meshes, buffers.slots[i]);
     apply_shadow(world, *meshes, *ground, buffers.jobs[i], buffers.slots[i]);
+  }
+  if (timings) {
+    using Ms = std::chrono::duration<double, std::milli>;
+    *timings = PoseTimings{Ms(prepared - started).count(), Ms(posed - prepared).count(), Ms(Clock::now() - posed).count()};
   }
 }
 

@@ -19,6 +19,14 @@ namespace orv::assets {
 // Post-update, second of the model chain (ModelSystems::Animate).
 void animate_models(engine::World& world);
 
+// Resource, for benchmarks and diagnostics: when present, animate_models puts the wall time of
+// its last run's three steps here, in milliseconds.
+struct PoseTimings {
+  double prepare_ms = 0.0;    // the inputs gathered on the main thread
+  double pose_ms = 0.0;       // the posing on the task pool
+  double hand_over_ms = 0.0;  // the meshes announced or swapped in, the shadows' entities
+};
+
 // Whether ground shadows are on this run: off on the shadowless maps, while the ground is hidden,
 // and from `off_at` seconds of elapsed time on.
 bool shadows_on(std::uint16_t map, bool ground_hidden, std::optional<float> off_at, float elapsed_secs);
