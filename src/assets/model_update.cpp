@@ -292,7 +292,7 @@ void use_shared_indices(engine::Mesh& mesh, const engine::SharedIndices& indices
 }
 
 // One mesh rewrite of a model's posing: its positions, normals, colours, coordinates and indices.
-// Written straight into the mesh (`target`, found on the main thread before the loop) when the
+// Written straight into the mesh (`target`, found by the thread posing the model) when the
 // model is the only one writing it this frame; otherwise into the lists below, swapped into the
 // mesh after the loop in query order, so the next frame poses into last frame's memory.
 struct MeshWrite {
@@ -329,12 +329,10 @@ struct ModelJob {
   std::vector<PartFrame> part_frames;   // per part
   std::vector<const std::vector<CornerTable>*> tables;  // per part with a model: per mesh
   std::vector<std::uint8_t> live_layers;  // per look layer: its mesh is in the store
-  // The meshes the posing writes, in the order it writes them, each found in the store (null
-  // when missing), and the shadow's shared mesh; all null while another model writes one of them
-  // too (`in_place` false: the model's results wait in its slot).
+  // The model writes its meshes in place (found in the store by the thread posing it): no other
+  // model, and no other write of its own, writes one of them this run. Otherwise its results wait
+  // in its slot.
   bool in_place = false;
-  std::vector<engine::Mesh*> targets;
-  engine::Mesh* shadow_target = nullptr;
 };
 
 // One model's results and its own buffers, kept from run to run so a steady frame allocates
@@ -344,6 +342,7 @@ struct ModelSlot {
   std::size_t writes_used = 0;
   std::vector<glm::vec3> shared;  // projected corners of the shared shadow mesh
   std::size_t shared_used = 0;
+  engine::Mesh* shadow_target = nullptr;  // the shared shadow mesh, written in place
   ShadowIndices shared_indices;
   std::vector<std::vector<glm::vec3>> pieces;  // ... of each textured piece
   std::vector<std::vector<glm::vec2>> piece_uvs;
@@ -354,12 +353,13 @@ struct ModelSlot {
   std::vector<glm::vec2> uvs;
   ShadowProjector projector;
 
-  // The next write; `job.targets` holds its mesh when the model writes in place.
-  std::size_t add_write(const ModelJob& job, engine::AssetId mesh) {
+  // The next write, into the mesh itself when the model writes in place. Finding a mesh only
+  // reads the store, which nobody changes during the loop.
+  std::size_t add_write(const ModelJob& job, engine::Assets<engine::Mesh>& meshes, engine::AssetId mesh) {
     if (writes_used == writes.size()) writes.emplace_back();
     MeshWrite& w = writes[writes_used];
     w.mesh = mesh;
-    w.target = job.in_place && writes_used < job.targets.size() ? job.targets[writes_used] : nullptr;
+    w.target = job.in_place ? meshes.get_mut_untracked(mesh) : nullptr;
     w.indices = nullptr;
     return writes_used++;
   }
@@ -448,11 +448,13 @@ float shadow_alpha(const ModelJob& job, std::span<const float> heights) {
 // Poses one model into its slot: bones, posed corners, vertex colours, look layers, moving
 // texture coordinates and the shadow's projected corners. Reads the job and the model's
 // immutable data only; writes only the slot.
-void pose_model(const ModelJob& job, ModelSlot& s, std::span<const float> heights, float t_ms, bool enhanced) {
+void pose_model(const ModelJob& job, ModelSlot& s, engine::Assets<engine::Mesh>& meshes, std::span<const float> heights,
+                float t_ms, bool enhanced) {
   const Animated& model = *job.model;
   const Shadow* shadow = job.shadow;
   s.writes_used = 0;
   s.shared_used = 0;
+  s.shadow_target = job.in_place && job.gather ? meshes.get_mut_untracked(shadow->shared_mesh->id()) : nullptr;
 
   pose_model_bones(s.bones, model, job.turn);
 
@@ -505,7 +507,7 @@ void pose_model(const ModelJob& job, ModelSlot& s, std::span<const float> height
       // Pose straight into the write's lists when the mesh is shown; otherwise into scratch.
       std::optional<std::size_t> base;
       if (part.display[m]) {
-        base = s.add_write(job, part.display[m]->id());
+        base = s.add_write(job, meshes, part.display[m]->id());
         MeshWrite& write = s.writes[*base];
         std::swap(s.posed.positions, write.positions_out());
         std::swap(s.posed.normals, write.normals_out());
@@ -520,7 +522,7 @@ void pose_model(const ModelJob& job, ModelSlot& s, std::span<const float> height
       for (std::size_t l = 0; l < model.look_layers.size(); ++l) {
         const LookLayer& layer = model.look_layers[l];
         if (layer.part != p || layer.mesh_index != m || !job.live_layers[l]) continue;
-        MeshWrite& over = s.writes[s.add_write(job, layer.mesh.id())];
+        MeshWrite& over = s.writes[s.add_write(job, meshes, layer.mesh.id())];
         over.set_indices(table.indices);
         const glm::vec4 colour = look_layer_colour(layer.mode, look, job.light, t_ms, job.alpha, enhanced);
         over.colours_out().assign(positions.size(), colour);
@@ -574,7 +576,7 @@ void pose_model(const ModelJob& job, ModelSlot& s, std::span<const float> height
             s.piece_hit[piece] = 1;
           } else {
             s.shared_indices.tables.push_back(&table);
-            project.project_mesh(bmd_mesh, table, job.shadow_target ? job.shadow_target->positions : s.shared,
+            project.project_mesh(bmd_mesh, table, s.shadow_target ? s.shadow_target->positions : s.shared,
                                  s.shared_used);
           }
         }
@@ -603,7 +605,7 @@ void pose_model(const ModelJob& job, ModelSlot& s, std::span<const float> height
   }
   s.shared_indices.finish();
   // The shared shadow mesh written in place: its used part, its indices and constants.
-  if (engine::Mesh* mesh = job.shadow_target) {
+  if (engine::Mesh* mesh = s.shadow_target) {
     mesh->positions.resize(s.shared_used);
     use_shared_indices(*mesh, s.shared_indices.list);
     finish_shadow_mesh(*mesh, {}, shadow_alpha(job, heights));
@@ -644,7 +646,7 @@ void apply_shadow(engine::World& world, engine::Assets<engine::Mesh>& meshes, co
   // An empty list leaves a hidden mesh; its other lists follow so it stays a valid mesh. The
   // slot's corner list only grows (a model writes the same number each frame): the mesh gets
   // its used part. Written in place, it only needs announcing.
-  if (engine::Mesh* mesh = meshes.get_mut(*shadow->shared_mesh); mesh && !job.shadow_target) {
+  if (engine::Mesh* mesh = meshes.get_mut(*shadow->shared_mesh); mesh && !s.shadow_target) {
     std::swap(mesh->positions, s.shared);
     mesh->positions.resize(s.shared_used);
     use_shared_indices(*mesh, s.shared_indices.list);
@@ -764,32 +766,23 @@ void animate_models(engine::World& world) {
       }
     }
 
-    // The meshes the posing writes, in the order it writes them (pose_model's): written in place
-    // unless another model, or this one twice, writes one of them this run. They are announced
-    // after the loop.
+    // In place unless another model before it, or this one twice, writes one of its meshes this
+    // run (then the last to write it wins, as in a serial run). They are announced after the loop.
     job.in_place = true;
-    job.targets.clear();
-    auto target = [&](engine::AssetId id) {
+    auto claim = [&](engine::AssetId id) {
       if (!buffers.claim(id)) job.in_place = false;
-      return meshes->get_mut_untracked(id);
     };
-    for (std::size_t p = 0; p < model.parts.size(); ++p) {
-      const ModelPart& part = model.parts[p];
+    for (const ModelPart& part : model.parts) {
       if (!part.model) continue;
       const std::size_t count = std::min(part.model->meshes.size(), part.display.size());
       for (std::size_t m = 0; m < count; ++m) {
-        if (part.display[m]) job.targets.push_back(target(part.display[m]->id()));
-        for (std::size_t l = 0; l < model.look_layers.size(); ++l) {
-          const LookLayer& layer = model.look_layers[l];
-          if (layer.part == p && layer.mesh_index == m && job.live_layers[l]) job.targets.push_back(target(layer.mesh.id()));
-        }
+        if (part.display[m]) claim(part.display[m]->id());
       }
     }
-    job.shadow_target = job.gather ? target(shadow->shared_mesh->id()) : nullptr;
-    if (!job.in_place) {
-      job.targets.clear();
-      job.shadow_target = nullptr;
+    for (std::size_t l = 0; l < model.look_layers.size(); ++l) {
+      if (job.live_layers[l]) claim(model.look_layers[l].mesh.id());
     }
+    if (job.gather) claim(shadow->shared_mesh->id());
   }
 
   const Clock::time_point prepared = timings ? Clock::now() : Clock::time_point{};
@@ -798,7 +791,7 @@ void animate_models(engine::World& world) {
   if (buffers.slots.size() < n) buffers.slots.resize(n);
   const std::span<const float> heights = ground->heights;
   engine::parallel_for(world.get_resource_mut<engine::TaskPool>(), n, [&](std::size_t i) {
-    pose_model(buffers.jobs[i], buffers.slots[i], heights, t_ms, enhanced);
+    pose_model(buffers.jobs[i], buffers.slots[i], *meshes, heights, t_ms, enhanced);
   });
 
   const Clock::time_point posed = timings ? Clock::now() : Clock::time_point{};
