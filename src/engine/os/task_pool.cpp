@@ -32,16 +32,22 @@ void cpu_relax() {
 #endif
 }
 
-// Polls `done` for up to `budget`; whether it came true.
+// Polls `done` for up to `budget`, giving the processor away between polls after the first
+// few microseconds (on a busy machine the thread it waits for may want this one); whether it came
+// true.
 template <class Done>
 bool spin_until(Done done, std::chrono::microseconds budget) {
-  const auto until = std::chrono::steady_clock::now() + budget;
+  const auto start = std::chrono::steady_clock::now();
+  const auto yield_from = start + std::min(budget, std::chrono::microseconds{20});
+  const auto until = start + budget;
   for (;;) {
     for (int k = 0; k < 64; ++k) {
       if (done()) return true;
       cpu_relax();
     }
-    if (std::chrono::steady_clock::now() >= until) return done();
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= until) return done();
+    if (now >= yield_from) std::this_thread::yield();
   }
 }
 
@@ -55,7 +61,7 @@ struct TaskPoolShared {
   void (*run)(void*, std::size_t, std::size_t) = nullptr;
   void* context = nullptr;
   std::size_t count = 0;
-  std::size_t spread = 1;  // a claim takes this fraction of the indices left (at least one)
+  std::size_t spread = 1;  // a claim takes 1/spread of the indices left (at least one)
   std::atomic<std::size_t> next{0};
   std::atomic<bool> failed{false};
   std::mutex error_mutex;
@@ -165,7 +171,7 @@ void TaskPool::run_chunks(std::size_t count, void (*run)(void*, std::size_t, std
   s.run = run;
   s.context = context;
   s.count = count;
-  s.spread = 2 * threads();
+  s.spread = 4 * threads();
   s.next.store(0, std::memory_order_relaxed);
   s.failed.store(false, std::memory_order_relaxed);
   s.error = nullptr;
