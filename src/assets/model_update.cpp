@@ -741,15 +741,29 @@ void animate_models(engine::World& world) {
       }
     }
 
+    // The meshes the posing writes are written in place unless another model before it, or this
+    // one twice, writes one of them this run (then the last to write it wins, as in a serial
+    // run). They are announced after the loop.
+    job.in_place = true;
+    auto claim = [&](engine::AssetId id) {
+      if (!buffers.claim(id)) job.in_place = false;
+    };
+    if (job.gather) claim(shadow->shared_mesh->id());
+
     // Animation, and the frame each part is posed at.
     advance_animation(model, delta);
     job.turn = head ? bmd::PoseTurn{true, head->bone, head->angle_x, head->angle_z} : bmd::PoseTurn{};
     job.part_frames.resize(model.parts.size());
     job.tables.assign(model.parts.size(), nullptr);
     for (std::size_t p = 0; p < model.parts.size(); ++p) {
-      if (!model.parts[p].model) continue;
-      job.part_frames[p] = part_frame(frames, model.parts[p], model, elapsed);
-      job.tables[p] = &corner_tables(buffers.tables, model.parts[p].model);
+      const ModelPart& part = model.parts[p];
+      if (!part.model) continue;
+      job.part_frames[p] = part_frame(frames, part, model, elapsed);
+      job.tables[p] = &corner_tables(buffers.tables, part.model);
+      const std::size_t count = std::min(part.model->meshes.size(), part.display.size());
+      for (std::size_t m = 0; m < count; ++m) {
+        if (part.display[m]) claim(part.display[m]->id());
+      }
     }
 
     // Look layers drawn over a shown mesh whose own mesh is in the store.
@@ -761,28 +775,11 @@ void animate_models(engine::World& world) {
       if (!part.model || layer.mesh_index >= std::min(part.model->meshes.size(), part.display.size())) continue;
       if (!meshes->get(layer.mesh)) continue;
       job.live_layers[l] = 1;
+      claim(layer.mesh.id());
       if (is_gild(layer.mode) && gold_state_changed(memory.gold_reported, enhanced)) {
         ORV_LOG(info, kLog, "{}", gold_state_line(enhanced));
       }
     }
-
-    // In place unless another model before it, or this one twice, writes one of its meshes this
-    // run (then the last to write it wins, as in a serial run). They are announced after the loop.
-    job.in_place = true;
-    auto claim = [&](engine::AssetId id) {
-      if (!buffers.claim(id)) job.in_place = false;
-    };
-    for (const ModelPart& part : model.parts) {
-      if (!part.model) continue;
-      const std::size_t count = std::min(part.model->meshes.size(), part.display.size());
-      for (std::size_t m = 0; m < count; ++m) {
-        if (part.display[m]) claim(part.display[m]->id());
-      }
-    }
-    for (std::size_t l = 0; l < model.look_layers.size(); ++l) {
-      if (job.live_layers[l]) claim(model.look_layers[l].mesh.id());
-    }
-    if (job.gather) claim(shadow->shared_mesh->id());
   }
 
   const Clock::time_point prepared = timings ? Clock::now() : Clock::time_point{};
