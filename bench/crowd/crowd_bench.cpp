@@ -284,9 +284,12 @@ struct Spans {
   std::vector<Span> spans;
 };
 
-// A span from before `first` to after every one of `last`.
+// A span from before `first` to after every one of `last`. The schedule runs a system as soon
+// as nothing orders it later and no system registered before it is free to run, so the stop
+// (registered last) also waits for everything else free by then: the caller orders it before
+// what must stay out.
 template <class First, class... Last>
-void add_span(engine::App& app, const engine::ScheduleLabel& schedule, std::string name, First first, Last... last) {
+engine::SystemConfig add_span(engine::App& app, const engine::ScheduleLabel& schedule, std::string name, First first, Last... last) {
   Spans& spans = app.world().resource_mut<Spans>();
   const std::size_t k = spans.spans.size();
   spans.spans.push_back({std::move(name)});
@@ -299,6 +302,7 @@ void add_span(engine::App& app, const engine::ScheduleLabel& schedule, std::stri
     s.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - s.start).count();
   }));
   (stop.after(last), ...);
+  return stop;
 }
 
 // A system timed on its own, for one that no set brackets.
@@ -349,11 +353,14 @@ std::unique_ptr<engine::App> crowd_app(std::size_t threads, bool gpu) {
   add_actor_systems(*app);
   w.insert_resource(ModelGroundSource{flat_map});
   w.insert_resource(engine::TimeUpdateStrategy{1.0 / 60.0});
-  // The actors' chain and the whole model chain with the bone lights
-  // that run beside it.
+  // The actors' chain and the whole model chain with the bone lights that run beside it, up to
+  // the transforms' propagation: the name boxes' placement after it is timed on its own, and
+  // the interface layout is not timed. (Each model set is named: the chain of sets passes
+  // through the world meshes' set, which has no system here.)
   add_span(*app, engine::Update, "actors_ms", orv::actors::ActorStep::Forget, orv::actors::ActorStep::TurnHeads);
-  add_span(*app, engine::PostUpdate, "models_ms", ModelSystems::ShadowPieces, ModelSystems::EdgeShells,
-           bone_light_flicker);
+  add_span(*app, engine::PostUpdate, "models_ms", ModelSystems::ShadowPieces, ModelSystems::Animate,
+           ModelSystems::FadeBlend, ModelSystems::EdgeShells, bone_light_flicker)
+      .before(engine::TransformSystems::Propagate);
   return app;
 }
 
