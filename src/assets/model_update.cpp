@@ -446,8 +446,9 @@ float shadow_alpha(const ModelJob& job, std::span<const float> heights) {
 }
 
 // Poses one model into its slot: bones, posed corners, vertex colours, look layers, moving
-// texture coordinates and the shadow's projected corners. Reads the job and the model's
-// immutable data only; writes only the slot.
+// texture coordinates and the shadow's projected corners. Reads the job, the model's immutable
+// data and the mesh store; writes only the slot and, when the job says so, the meshes only this
+// model writes.
 void pose_model(const ModelJob& job, ModelSlot& s, engine::Assets<engine::Mesh>& meshes, std::span<const float> heights,
                 float t_ms, bool enhanced) {
   const Animated& model = *job.model;
@@ -748,7 +749,10 @@ void animate_models(engine::World& world) {
     auto claim = [&](engine::AssetId id) {
       if (!buffers.claim(id)) job.in_place = false;
     };
-    if (job.gather) claim(shadow->shared_mesh->id());
+    if (job.gather) {
+      claim(shadow->shared_mesh->id());
+      for (const ShadowPiece& piece : shadow->pieces) claim(piece.mesh.id());  // written after the loop
+    }
 
     // Animation, and the frame each part is posed at.
     advance_animation(model, delta);
