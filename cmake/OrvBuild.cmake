@@ -139,16 +139,21 @@ function(orv_library name)
   set_property(GLOBAL APPEND PROPERTY ORV_LIBRARIES ${name})
 endfunction()
 
-# orv_test(name [EACH_CASE] [TIMEOUT s] [COST c] [DEPS ...]): one GoogleTest binary from every .cpp
-# in the current folder. When CTest runs, each test suite of it becomes one CTest test,
+# orv_test(name [EACH_CASE] [SUBFOLDERS] [TIMEOUT s] [COST c] [DEPS ...]): one GoogleTest binary from
+# every .cpp in the current folder (SUBFOLDERS: and below it, for a module whose tests mirror its
+# folders). When CTest runs, each test suite of it becomes one CTest test,
 # "<name>/<suite>", running the suite's cases in one process (the output names a failing case);
 # EACH_CASE registers every case as its own test instead (the end-to-end runs, each minutes long).
 # TIMEOUT is the seconds one case may take. COST (seconds one case takes, roughly) makes CTest start
 # the long ones first, so they do not run on alone at the end; a tree that has run the suite before
 # orders by its own times.
 function(orv_test name)
-  cmake_parse_arguments(A "EACH_CASE" "TIMEOUT;COST" "DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(A "EACH_CASE;SUBFOLDERS" "TIMEOUT;COST" "DEPS" ${ARGN})
+  if(A_SUBFOLDERS)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  else()
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
   if(NOT sources)
     message(STATUS "orv_test(${name}): no sources yet, skipped")
     return()

@@ -91,7 +91,8 @@ def read_targets():
                 if fn == "orv_library":
                     t.sources = sorted(p for p in folder.rglob("*") if p.suffix in SOURCE_SUFFIXES and p.is_file())
                 elif fn == "orv_test":
-                    t.sources = sorted(p for p in folder.glob("*") if p.suffix in SOURCE_SUFFIXES and p.is_file())
+                    files = folder.rglob("*") if "SUBFOLDERS" in args else folder.glob("*")
+                    t.sources = sorted(p for p in files if p.suffix in SOURCE_SUFFIXES and p.is_file())
                 targets[name] = t
     return targets
 

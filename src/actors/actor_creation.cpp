@@ -29,6 +29,7 @@ namespace orv::actors {
 namespace {
 
 constexpr float kDegrees = 0.017453292f;
+constexpr std::uint16_t kStandInNpcBody = 230;  // the robed NPC of the common body and its four parts
 
 LookSlot look_slot(const net::GearPiece& piece) {
   LookSlot s;
@@ -217,6 +218,12 @@ void create_actor(MessageContext& ctx, const net::InView& view) {
         key = 20;
       }
       model = build_monster_body(ctx.world, entity, key, (c == 700 || c == 701) && map == 10);
+      if (!model.built && info && info->model.empty()) {
+        // An NPC whose own model file is not supplied yet: the common robed body stands in, so its
+        // shop or service can still be reached.
+        ORV_LOG(info, "orv_client::actors", "actors: NPC {} has no model of its own, the common NPC body stands in", c);
+        model = build_monster_body(ctx.world, entity, kStandInNpcBody, false);
+      }
       if (!model.built) {
         ORV_LOG(warn, "orv_client::actors", "no model for monster type {}", c);
         despawn_actor(ctx.world, entity);

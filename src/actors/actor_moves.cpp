@@ -6,6 +6,7 @@
 #include "actors/arrow_nocks.hpp"
 #include "actors/animation_rules.hpp"
 #include "actors/character_model.hpp"
+#include "actors/character_rebuild.hpp"
 #include "actors/monster_looks.hpp"
 #include "effects_core/event_messages.hpp"
 #include "effects_core/shared_rng.hpp"
@@ -16,6 +17,8 @@
 #include "engine/log/log.hpp"
 #include "player_core/hero_control.hpp"
 #include "shell/content.hpp"
+#include "skills_core/swing_sound.hpp"
+#include "world/terrain_map.hpp"
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -59,25 +62,20 @@ bool shoots_arrows(const ActorLook& look) {
   return hand_reach(gear_of(look), shell::content_enabled(12)) >= 2;
 }
 
-// Ends a walk at its last tile; the distance (tiles) from where the actor was drawn, when it moved.
-std::optional<float> stop_walk_here(MessageContext& ctx, engine::Entity entity, Actor& actor) {
-  if (actor.path.empty()) return std::nullopt;
-  const Tile end = actor.path.back();
-  const glm::vec3 was = position_of(ctx.world, entity);
-  const glm::vec3 centre = ctx.tile_centre(end);
-  snap_or_glide(ctx, entity, actor, end, false);
-  return std::hypot(was.x - centre.x, was.y - centre.y) / 100.0f;
+// Ends a walk at once at its end (gliding there when near); the distance in tiles when it moved.
+std::optional<float> end_walk_here(MessageContext& ctx, engine::Entity entity, Actor& actor) {
+  auto* transform = ctx.world.get_mut<engine::Transform>(entity);
+  if (transform == nullptr) return std::nullopt;
+  static const terrain::Terrain kNoGround;
+  const auto [moved, tiles] = stop_walk_here(actor, *transform, ctx.map ? ctx.map->terrain : kNoGround, ctx.siege);
+  return moved ? std::optional(tiles) : std::nullopt;
 }
 
 // The entity an index names: the hero's own for 512, else the actor's.
 std::optional<engine::Entity> entity_by_index(MessageContext& ctx, std::uint16_t index) {
-  if (index == kHeroIndex) {
-    if (auto hero = ctx.world.single<const engine::Transform>(engine::With<player::Player>{})) {
-      return std::get<0>(*hero);
-    }
-    return std::nullopt;
-  }
-  return ctx.world.resource<Actors>().find(index);
+  const auto hero = ctx.world.single<const engine::Transform>(engine::With<player::Player>{});
+  if (index == kHeroIndex && !hero) return std::nullopt;
+  return actor_entity_by_index(hero ? std::get<0>(*hero) : engine::Entity::null(), ctx.world.resource<Actors>(), index);
 }
 
 }  // namespace
@@ -186,7 +184,7 @@ bool act(MessageContext& ctx, const RawAction& a) {
   }
   if (a.action == 120 || a.action == 121 || !drawn_as_player) {
     if (drawn_as_player) {
-      if (const auto short_by = stop_walk_here(ctx, entity, *actor)) {
+      if (const auto short_by = end_walk_here(ctx, entity, *actor)) {
         ORV_LOG(info, "orv_client::actors", "actors: player {} ({}) swings {:.1f} tiles short of its walk's end: stops there",
                 actor->name, a.index, *short_by);
       }
@@ -242,18 +240,9 @@ bool one_of(std::uint16_t c, std::initializer_list<std::uint16_t> list) {
 // The weapon sound of a skill-24 cast by an actor drawn as a player; the draw is always taken.
 std::optional<std::string> weapon_sound(const ActorLook& look) {
   const float draw = effects::shared_rng_draw();
-  const std::string swing = draw < 0.5f ? "Sound/eSwingWeapon1.wav" : "Sound/eSwingWeapon2.wav";
-  const LookSlot& right = look[0];
-  const LookSlot& left = look[1];
-  if (!left.empty() && left.group == 4 && left.index != 7) return "Sound/eBow.wav";
-  if (right.empty()) {
-    if (left.empty()) return std::nullopt;
-    return swing;
-  }
-  if (right.group == 0 && right.index == 10) return "Sound/eSwingLightSword.wav";
-  if (right.group == 3 && right.index == 0) return "Sound/eSwingLightSword.wav";
-  if (right.group == 4 && right.index != 15) return "Sound/eCrossbow.wav";
-  return swing;
+  const auto hand = [](const LookSlot& slot) { return skills::HandItem{slot.index, slot.group, slot.empty()}; };
+  if (const auto sound = skills::swing_sound_for(hand(look[0]), hand(look[1]), draw)) return std::string(*sound);
+  return std::nullopt;
 }
 
 // The cast action of a monster drawn as a monster, by its own rules; none: the rules after them.
@@ -316,7 +305,7 @@ bool cast(MessageContext& ctx, std::uint16_t skill, std::uint16_t caster, std::o
             "actors: player {} ({}) casts {} {}; its walk ends at {}, drawn at {} ({:.1f} tiles off), path {}",
             actor->name, caster, skill, aim, tile_text(end), tile_text(tile_under(at)),
             std::hypot(at.x - end_at.x, at.y - end_at.y) / 100.0f, actor->path.size());
-    if (const auto short_by = stop_walk_here(ctx, entity, *actor)) {
+    if (const auto short_by = end_walk_here(ctx, entity, *actor)) {
       ORV_LOG(info, "orv_client::actors", "actors: player {} ({}) casts {:.1f} tiles short of its walk's end: stops there",
               actor->name, caster, *short_by);
     }

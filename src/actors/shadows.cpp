@@ -14,6 +14,8 @@
 namespace orv::actors {
 namespace {
 
+constexpr float kShadowSize = 0.55f;  // the usual strength of a ground shadow
+
 bool shadowless_class(std::uint16_t c) {
   switch (c) {
     case 22: case 25: case 42: case 59: case 63: case 242: case 367: case 368: case 702: return true;
@@ -21,12 +23,24 @@ bool shadowless_class(std::uint16_t c) {
   }
 }
 
+// What cast_shadows decides for one model: the opacity is the fade below which no shadow is drawn,
+// the size the shadow's strength.
 struct ShadowLook {
   bool visible = true;
   float opacity = 0.5f;
+  float size = kShadowSize;
   std::optional<float> ground;
   float scale = 1.0f;
 };
+
+float shadow_size(const Actor& actor) {
+  if (!actor.is_monster()) return kShadowSize;
+  switch (actor.class_number) {
+    case 760: case 761: return 0.25f;
+    case 706: case 732: return 0.35f;
+    default: return kShadowSize;
+  }
+}
 
 ShadowLook shadow_look(const Actor& actor, const world::TerrainMap* map) {
   ShadowLook look;
@@ -35,6 +49,7 @@ ShadowLook shadow_look(const Actor& actor, const world::TerrainMap* map) {
   else if (!actor.is_monster()) look.visible = true;
   else look.visible = !shadowless_class(actor.class_number);
   look.opacity = as_player ? 0.5f : 0.3f;
+  look.size = shadow_size(actor);
   if (map_number(map) == 10 && actor.is_monster() && (actor.class_number == 700 || actor.class_number == 701)) {
     const glm::vec2 centre = tile_centre(actor.tile);
     look.ground = ground_height(map, centre.x, centre.y);
@@ -45,19 +60,20 @@ ShadowLook shadow_look(const Actor& actor, const world::TerrainMap* map) {
 }
 
 bool same(const assets::Shadow& s, const ShadowLook& look) {
-  return s.enabled == look.visible && s.darkness == look.opacity && s.ground == look.ground && s.reach == look.scale;
+  return s.enabled == look.visible && s.min_alpha == look.opacity && s.darkness == look.size && s.ground == look.ground &&
+         s.reach == look.scale;
 }
 
 void apply(assets::Shadow& s, const ShadowLook& look) {
   s.enabled = look.visible;
-  s.darkness = look.opacity;
+  s.min_alpha = look.opacity;
+  s.darkness = look.size;
   s.ground = look.ground;
   s.reach = look.scale;
 }
 
 }  // namespace
 
-// The shadow's size has no field of its own: the posed model is its shape.
 void cast_shadows(engine::World& world) {
   const world::TerrainMap* map = world.get_resource<world::TerrainMap>();
   if (!map) return;
@@ -66,10 +82,11 @@ void cast_shadows(engine::World& world) {
     const ShadowLook look = shadow_look(actor, map);
     if (!same(shadow, look)) changes.emplace_back(entity, look);
   }
-  // The hero: the player module keeps no mount or safe flag on its entity yet, so it always
-  // casts, at half strength.
-  for (auto [entity, shadow] : world.query<const assets::Shadow>(engine::With<player::Player>{})) {
-    const ShadowLook look{true, 0.5f, shadow.ground, shadow.reach};
+  // The hero, by the same mount rule on its own mount slot and safe flag, drawn from half its fade.
+  for (auto [entity, shadow, hero] : world.query<const assets::Shadow, const player::Player>()) {
+    const player::WornSlot& mount = hero.worn[8];
+    const bool flying = mount.holds(13, 2) || mount.holds(13, 3);
+    const ShadowLook look{!(flying && !hero.in_safe_zone), 0.5f, kShadowSize, std::nullopt, 1.0f};
     if (!same(shadow, look)) changes.emplace_back(entity, look);
   }
   for (const auto& [entity, look] : changes) apply(*world.get_mut<assets::Shadow>(entity), look);

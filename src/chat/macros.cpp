@@ -27,7 +27,10 @@ bool zaldrin_castle_map(std::uint16_t map) { return (map >= 18 && map <= 23) || 
 
 std::string clean_macro_text(std::string_view line) {
   std::string text = shell::is_utf8(line) ? std::string(line) : shell::to_utf8(shell::to_chars(line));
-  return std::string(cut_at_boundary(text, kMacroTextCap));
+  text = std::string(cut_at_boundary(text, kMacroTextCap));
+  // Saved, a carriage return at the end would read back as part of the line end.
+  while (!text.empty() && text.back() == '\r') text.pop_back();
+  return text;
 }
 
 }  // namespace

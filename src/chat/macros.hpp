@@ -35,7 +35,8 @@ struct MacroFile {
 };
 
 // The macros of the file's text: lines at "\n" (a "\r" before it dropped), the first ten in slot
-// order; each cut to 60 bytes at a character boundary, invalid UTF-8 replaced.
+// order; each cut to 60 bytes at a character boundary, invalid UTF-8 replaced, and carriage
+// returns at its end dropped (saved, they would read back as a line end).
 std::array<std::string, kMacroCount> parse_macro_text(std::string_view text);
 // The ten texts joined by "\n", no newline after the last.
 std::string macro_file_text(const std::array<std::string, kMacroCount>& texts);

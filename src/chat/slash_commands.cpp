@@ -86,9 +86,9 @@ bool hero_in_guild(const Line& l) {
 }
 
 bool trading_window_open(const Line& l) {
-  if (const auto* open = l.world.get_resource<windows::Open>(); open && open->talk) {
-    const std::string& kind = open->talk->kind;
-    if (kind == "vault" || kind == "zaldrin" || kind == "shop" || kind == "trade") return true;
+  if (const auto* open = l.world.get_resource<windows::Open>()) {
+    for (std::string_view name : {"vault", "zaldrin", "shop", "trade"})
+      if (windows::side_is(*open, name)) return true;
   }
   const auto* panes = l.world.get_resource<ui::Panes>();
   return panes && panes->is_open("trade");

@@ -53,14 +53,6 @@ bool is_crossbow(const std::optional<items::Item>& item) {
 
 std::string tile_text(player::Tile t) { return fmt::format("[{}, {}]", t.first, t.second); }
 
-player::PathHero path_hero(const player::Player& c) {
-  player::PathHero hero;
-  hero.tile = c.tile;
-  hero.wings = {c.worn[7].index, c.worn[7].group, c.worn[7].state};
-  hero.pet = {c.worn[8].index, c.worn[8].group, c.worn[8].state};
-  return hero;
-}
-
 bool ctrl_held(const engine::World& world) {
   const auto* keys = world.get_resource<engine::ButtonInput<engine::KeyCode>>();
   return keys && keys->any_pressed({engine::KeyCode::ControlLeft, engine::KeyCode::ControlRight});
@@ -182,7 +174,7 @@ void pursue_attack(engine::World& world) {
     const bool walking_there = !c.path.empty() && (c.goal == target_tile || c.path.back() == target_tile);
     if (walking_there) return;
     std::deque<player::Tile> path =
-        player::find_path_to_tile(path_hero(c), player::WalkGrid{attributes, ground.map}, target_tile.first, target_tile.second);
+        player::find_path_to_tile(player::path_hero(c), player::WalkGrid{attributes, ground.map}, target_tile.first, target_tile.second);
     if (!path.empty() && path.back() == target_tile) path.pop_back();
     if (!path.empty()) {
       c.path = std::move(path);

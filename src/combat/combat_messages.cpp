@@ -72,11 +72,7 @@ void enter_world_alive(engine::World& world, player::Player& c, std::uint16_t ma
 void hero_died(engine::World& world, player::Player& c) {
   ORV_LOG(info, "orv_client::combat", "we died");
   c.dead = true;
-  c.path.clear();
-  c.goal.reset();
-  c.attack_target.reset();
-  c.pick.reset();
-  c.talk_target.reset();
+  player::forget_walk_and_intents(c);  // a seat walked to before the death is not taken after it
   const auto hero = hero_entity(world);
   assets::Animated* model = hero ? world.get_mut<assets::Animated>(*hero) : nullptr;
   if (!model) return;

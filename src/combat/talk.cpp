@@ -55,12 +55,9 @@ void talk_at_walk_end(engine::World& world) {
   bool from_afar = false;
   if (!in_reach) {
     if (c.goal == npc.tile && !c.path.empty()) return;  // already walking there
-    player::PathHero hero;
-    hero.tile = c.tile;
-    hero.wings = {c.worn[7].index, c.worn[7].group, c.worn[7].state};
-    hero.pet = {c.worn[8].index, c.worn[8].group, c.worn[8].state};
     std::deque<player::Tile> path =
-        player::find_path_to_tile(hero, player::WalkGrid{attributes, map_no}, npc.tile.first, npc.tile.second);
+        player::find_path_to_tile(player::path_hero(c), player::WalkGrid{attributes, map_no}, npc.tile.first,
+                                  npc.tile.second);
     if (!altar && !path.empty() && path.back() == npc.tile) path.pop_back();
     c.path = std::move(path);
     c.goal = npc.tile;
@@ -90,11 +87,14 @@ void talk_at_walk_end(engine::World& world) {
   const auto* server = world.get_resource<net::Server>();
   auto* open = world.get_resource_mut<windows::Open>();
   if (open && open->talk) {
-    if (server) net::send_talk_end(*server);
+    if (server) net::send_packet(*server, net::Packet{0xC1, 0x03, windows::talk_close_code(*open)});
     windows::close_side_window(*open);
   }
   if (server) net::send_talk(*server, index);
-  if (open) open->talk = windows::Open::Talk{npc.name, npc.tile.first, npc.tile.second};
+  if (open) {
+    open->talk = windows::Open::Talk{npc.name, npc.tile.first, npc.tile.second};
+    open->npc_class = npc.class_number;  // whether its shop repairs
+  }
 }
 
 }  // namespace orv::combat

@@ -150,10 +150,8 @@ void click_pick_up(engine::World& world) {
   const auto* map = world.get_resource<world::TerrainMap>();
   std::deque<player::Tile> path;
   if (map) {
-    player::PathHero who;
-    who.tile = tile_of(*hero);
-    path = player::find_path_to_tile(who, player::WalkGrid{map->terrain.attributes, map->record.map}, goal.first,
-                                     goal.second);
+    path = player::find_path_to_tile(player::path_hero(*control),
+                                     player::WalkGrid{map->terrain.attributes, map->record.map}, goal.first, goal.second);
   }
   if (path.empty()) {
     ORV_LOG(info, kLog, "drops: no way to {} at {}", target.index, tile_text(target.tile.first, target.tile.second));

@@ -1,6 +1,7 @@
 #include "freeze/freeze_plugin.hpp"
 
 #include "assets/animated.hpp"
+#include "combat_core/hovered.hpp"
 #include "combat_core/pacing.hpp"
 #include "helper/helper.hpp"
 #include "net/framing.hpp"
@@ -77,7 +78,8 @@ FreezeFacts gather_facts(engine::World& world, const HeroModel& hero) {
   f.path = engine::debug_form(std::vector<player::Tile>(c.path.begin(), c.path.end()));
   f.goal = engine::debug_form(c.goal);
   f.target = engine::debug_form(c.attack_target);
-  f.hovered = engine::debug_form(c.hovered);
+  const combat::Hovered* hovered = world.get_resource<combat::Hovered>();
+  f.hovered = engine::debug_form(hovered ? hovered->entity : std::nullopt);
   const player::Player* state = player::hero_state(world);
   f.swing_cooldown = state ? state->swing_countdown : 0.0f;
   static const combat::Tokens kNoTokens{};

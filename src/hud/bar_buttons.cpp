@@ -16,6 +16,7 @@
 namespace orv::hud {
 namespace {
 
+constexpr float kBarButtonFrameWidth = 30.0f, kBarButtonFrameHeight = 41.0f;
 constexpr std::string_view kBarFriendsPane = "friends";
 constexpr std::string_view kBarCashShopPane = "cashshop";
 
@@ -112,8 +113,9 @@ void press_bar_buttons(engine::World& world) {
     if (image == nullptr) continue;
     engine::ImageNode next = *image;
     if (next.image != engine::Handle<engine::Image>{}) {
-      const float x0 = 3.0f * 41.0f * frame;
-      next.rect = engine::ImageRect{{x0, 0.0f}, {x0 + 3.0f * 41.0f, 90.0f}};
+      // Four frames side by side, each the node's 30 x 41 units at three texels a unit.
+      const float x0 = 3.0f * kBarButtonFrameWidth * frame;
+      next.rect = engine::ImageRect{{x0, 0.0f}, {x0 + 3.0f * kBarButtonFrameWidth, 3.0f * kBarButtonFrameHeight}};
       next.color = engine::colors::white;
     } else {
       next.color = bar_button_stand_in(frame);

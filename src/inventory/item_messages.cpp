@@ -97,8 +97,9 @@ std::optional<ItemChange> item_change_of(const net::NetEvent& event, std::option
 void apply_item_change(Inventory& inv, const ItemChange& change) {
   if (const auto* list = std::get_if<NewItemList>(&change)) {
     inv.items.clear();
-    for (const auto& [slot, item] : list->records) inv.items[slot] = item;  // a later record wins
-    inv.pending_moves.clear();
+    // A later record wins. The moves still awaiting their answers stay queued: each answer
+    // still takes its source slot out of the new map.
+    for (const auto& [slot, item] : list->records) inv.items[slot] = item;
     std::string line;
     for (const auto& [slot, item] : inv.items) {
       if (!line.empty()) line += ", ";

@@ -4,6 +4,7 @@
 #include "actors/actor.hpp"
 #include "assets/model_inputs.hpp"
 #include "canvas/canvas.hpp"
+#include "combat_core/hovered.hpp"
 #include "engine/input/button_input.hpp"
 #include "engine/input/keys.hpp"
 #include "engine/log/log.hpp"
@@ -62,9 +63,12 @@ void send_raven_command_on_click(engine::World& world) {
     return;
   }
   const actors::Actor* actor = nullptr;
-  if (hero && hero->hovered) actor = world.get<actors::Actor>(*hero->hovered);
+  if (const auto* hovered = world.get_resource<combat::Hovered>(); hovered && hovered->entity)
+    actor = world.get<actors::Actor>(*hovered->entity);
+  // A monster shown without a name box (the NPCs and the other boxed classes are no prey), or
+  // anyone drawn as a player.
   const bool valid = actor && !actor->dying &&
-                     ((actor->is_monster() && !actor->plain_monster) || actors::look_present(actor->look));
+                     ((actor->is_monster() && actor->plain_monster) || actors::look_present(actor->look));
   if (!valid) {
     ORV_LOG(info, "orv_client::pet", "pet: attack target dropped, nothing under the cursor");
     return;

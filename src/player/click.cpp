@@ -361,12 +361,7 @@ void handle_world_click(engine::World& world) {
         ORV_LOG(info, "orv_client::player", "player: the {} at ({}, {}) stands where no one can, the click does nothing",
                 operate->name, operate->tile.first, operate->tile.second);
       } else {
-        hero.path.clear();
-        hero.goal.reset();
-        hero.operate = *operate;
-        hero.path = find_path_for_click(path_hero(hero), f.grid, operate->tile.first, operate->tile.second);
-        ORV_LOG(info, "orv_client::player", "player: to the {} at ({}, {})", operate->name, operate->tile.first,
-                operate->tile.second);
+        walk_to_seat(hero, f.grid, *operate);
       }
       return;
     }

@@ -52,15 +52,6 @@ bool attack_playing(const assets::Animated* model) {
   return !at_last_frame(*model);
 }
 
-PathHero path_hero(const Player& p) {
-  PathHero h;
-  h.tile = p.tile;
-  h.blocked_tiles = &p.avoided;
-  h.wings = GearEntry{p.worn[7].index, p.worn[7].group, p.worn[7].state};
-  h.pet = GearEntry{p.worn[8].index, p.worn[8].group, p.worn[8].state};
-  return h;
-}
-
 std::optional<std::uint8_t> direction_of(Tile from, Tile to) {
   const std::int32_t dx = to.first - from.first, dy = to.second - from.second;
   for (std::uint8_t d = 0; d < 8; ++d) {

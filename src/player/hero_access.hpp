@@ -30,9 +30,6 @@ bool attack_playing(const assets::Animated* model);
 bool at_last_frame(const assets::Animated& model);
 float key_count(const assets::Animated& model);
 
-// What the path search reads of the hero.
-PathHero path_hero(const Player& player);
-
 // Direction code 0..7 of a one-tile offset; none for anything else.
 std::optional<std::uint8_t> direction_of(Tile from, Tile to);
 

@@ -7,6 +7,7 @@
 #include "net/server.hpp"
 #include "player/hero_access.hpp"
 #include "player/stance.hpp"
+#include "player_core/hero_state.hpp"
 #include "player_core/move_rules.hpp"
 #include "player_core/step_ring.hpp"
 #include "world/world_state.hpp"
@@ -46,15 +47,6 @@ void placement(engine::World& world, Hero& h, Tile tile) {
     const float x = tile_centre(tile.first), y = tile_centre(tile.second);
     h.transform->translation = glm::vec3(x, y, ground_height(world, x, y));
   }
-}
-
-void clear_intents(Player& p) {
-  p.path.clear();
-  p.goal.reset();
-  p.attack_target.reset();
-  p.talk_target.reset();
-  p.pick.reset();
-  p.operate.reset();
 }
 
 bool sword_action_playing(const assets::Animated* m) {
@@ -159,7 +151,7 @@ void hero_messages(engine::World& world) {
     p.awaited_moves.clear();
     ring_clear_sent();
     p.avoided.clear();
-    clear_intents(p);
+    forget_walk_and_intents(p);
     if (h.model) end_action_at_map_change(*h.model, p, map);
   }
   for (const net::NetEvent& event : events) {
@@ -181,7 +173,7 @@ void hero_messages(engine::World& world) {
         ORV_LOG(info, "orv_client::player", "player: {} died, {} sword skill move(s) of us no longer due", victim, dropped);
       }
     } else if (const auto* back = std::get_if<net::Respawned>(&event)) {
-      clear_intents(p);
+      forget_walk_and_intents(p);
       if (h.model) set_stance(*h.model, hero_stances(p, back->map).stand);
       placement(world, h, Tile{back->x, back->y});
     }

@@ -20,6 +20,7 @@
 #include "orv/terrain.hpp"
 #include "player/hero_seams.hpp"
 #include "player/log_target.hpp"
+#include "player/stance.hpp"
 #include "world/terrain_map.hpp"
 
 #include <glm/gtc/quaternion.hpp>
@@ -173,8 +174,11 @@ void own_model(engine::World& world) {
   const WornDecision decided =
       decide_worn(equipment, ring1, ring2, server_transformation(world), map_number, look.mount_refusal_logged);
 
-  // 4: the safe zone.
+  // 4: the safe zone, the hero's one flag for every rule that reads it (the stance, the rider's
+  // float, the shadow, the casts, the seats).
   const bool safe = safe_at(map->terrain, hero_tile_now(world));
+  if (const Player* state = world.get<Player>(hero); state != nullptr && state->in_safe_zone != safe)
+    world.get_mut<Player>(hero)->in_safe_zone = safe;
 
   // 5: the weapons' place.
   const assets::Animated* model = world.get<assets::Animated>(hero);
@@ -191,7 +195,6 @@ void own_model(engine::World& world) {
   look.castle_safe_logged = castle_safe;
 
   look.worn = decided.worn;
-  look.in_safe_zone = safe;
   look.monster = decided.monster;
   look.weapons_in_hand = held;
 
@@ -262,9 +265,9 @@ void own_model(engine::World& world) {
     built->looping = previous->looping;
     built->hold_frame = previous->hold_frame;
     built->blend = previous->blend;
-  } else {
-    const actors::MotionSet set = actors::motion_set_on_map(map_number, class_number, gear, safe, safe);
-    actors::restart_action(*built, set.idle.action, set.idle.speed, true);
+  } else if (const Player* state = world.get<Player>(hero)) {
+    const StancePair stand = hero_stances(*state, map_number).stand;
+    actors::restart_action(*built, stand.action, stand.speed, true);
   }
   log_part_heights(*built, scale);
   for (std::size_t hand : {kWornRight, kWornLeft}) {
@@ -277,7 +280,7 @@ void own_model(engine::World& world) {
 }
 
 void follow_hero_parts(engine::World& world) {
-  auto hero_row = world.single<const HeroLook, const assets::Animated>(engine::With<Player>{});
+  auto hero_row = world.single<const HeroLook, const assets::Animated, const Player>();
   if (!hero_row) return;
   const engine::Entity hero = std::get<0>(*hero_row);
   const HeroLook& look = std::get<1>(*hero_row);
@@ -285,8 +288,8 @@ void follow_hero_parts(engine::World& world) {
   if (!look.monster) return;
   const world::TerrainMap* map = world.get_resource<world::TerrainMap>();
   const std::uint16_t map_number = map != nullptr ? map->record.map : 0;
-  const actors::MotionSet set = actors::motion_set_on_map(map_number, look.class_number, gear_of_worn(look.worn),
-                                                          look.in_safe_zone, look.in_safe_zone);
+  // The stances the hero's stance rule chooses from.
+  const Stances set = hero_stances(std::get<3>(*hero_row), map_number);
   const bool walking = owner.action == set.walk.action || owner.action == set.run.action;
   const std::uint8_t slot = follow_slot(owner.action, walking, owner.looping);
   for (auto [e, skin, model] : world.query<HeroSkin, assets::Animated>()) {

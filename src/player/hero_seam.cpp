@@ -5,6 +5,7 @@
 #include "inventory/inventory.hpp"
 #include "net/events.hpp"
 #include "orv/terrain.hpp"
+#include "player/hero_access.hpp"
 #include "player/hero_seams.hpp"
 #include "player/records.hpp"
 #include "player_core/hero_state.hpp"
@@ -118,23 +119,10 @@ std::optional<std::uint32_t> map_entry_refusal_now(engine::World& world, std::ui
 }
 
 // The walk to an operate spot: the walk to a seat, kept on the hero as its operate spot.
-void walk_to_operate_now(engine::World& world, const world::SeatSpot& spot) {
+void walk_to_operate_now(engine::World& world, const OperateSpot& spot) {
   Player* state = hero_state(world);
-  const auto* map = world.get_resource<world::TerrainMap>();
-  const auto tile = hero_tile_now(world);
-  if (state == nullptr || map == nullptr || !tile) return;
-  HeroControl walk;
-  PathHero hero;
-  hero.tile = *tile;
-  SeatIntent seat;
-  seat.has_angle = true;
-  seat.angle = spot.angle_z;
-  seat.tile = {spot.tile_x, spot.tile_y};
-  seat.kind = spot.variant == 2 ? SeatKind::Lean : SeatKind::Sit;
-  walk_to_seat(walk, hero, WalkGrid{map->terrain.attributes, map->record.map}, seat);
-  state->path = std::move(walk.path);
-  state->goal = walk.goal;
-  state->operate = OperateSpot{seat.kind, seat.tile, std::string(seat_kind_name(seat.kind)), spot.angle_z, spot.position};
+  if (state == nullptr || !world.has_resource<world::TerrainMap>()) return;
+  walk_to_seat(*state, walk_grid(world), spot);
 }
 
 // The click handling's press record.

@@ -3,7 +3,6 @@
 // worn items and map rules (hero_seam.cpp).
 #include "player_core/hero_control.hpp"
 #include "player_core/hero_look.hpp"
-#include "world/seats.hpp"
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -45,7 +44,7 @@ std::optional<std::uint32_t> map_entry_refusal_now(engine::World& world, std::ui
 
 // Walks the hero to an operate spot (empties the walk, plans the path to the spot's tile, keeps
 // the spot as the walk's end).
-void walk_to_operate_now(engine::World& world, const world::SeatSpot& spot);
+void walk_to_operate_now(engine::World& world, const OperateSpot& spot);
 
 // The click handling's press record: (ready, taken).
 std::pair<bool, bool> press_state_now(engine::World& world);

@@ -55,6 +55,12 @@ std::string_view operate_cursor(std::uint8_t kind, std::uint16_t map) {
   return kSitCursor;
 }
 
+OperateSpot operate_spot_of(const world::SeatSpot& spot, std::string_view cursor) {
+  const bool lean = cursor == kLeanCursor;
+  return OperateSpot{lean ? SeatKind::Lean : SeatKind::Sit, {spot.tile_x, spot.tile_y}, lean ? "lean spot" : "seat",
+                     spot.angle_z, spot.position};
+}
+
 std::optional<std::pair<std::int32_t, std::int32_t>> parse_operate_switch(std::string_view text) {
   const auto comma = text.find(',');
   if (comma == std::string_view::npos) return std::nullopt;
@@ -122,7 +128,7 @@ void walk_to_operate_switch(engine::World& world) {
       if (at >= grid.size() || grid[at] >= 2) continue;
       for (const world::SeatSpot& spot : map->seats) {
         if (spot.tile_x != x || spot.tile_y != y) continue;
-        walk_to_operate_now(world, spot);
+        walk_to_operate_now(world, operate_spot_of(spot, operate_cursor(spot.variant, map->record.map)));
         return;
       }
     }

@@ -26,6 +26,9 @@ std::optional<std::size_t> operate_spot_under_ray(const MapRay& ray, std::span<c
 // 0 to 2 and sits elsewhere.
 std::string_view operate_cursor(std::uint8_t kind, std::uint16_t map);
 
+// The spot as the hero keeps it for the walk's end: a lean spot when its cursor leans, else a seat.
+OperateSpot operate_spot_of(const world::SeatSpot& spot, std::string_view cursor);
+
 // "x,y" as two decimal integers with optional signs; none when it does not parse.
 std::optional<std::pair<std::int32_t, std::int32_t>> parse_operate_switch(std::string_view text);
 

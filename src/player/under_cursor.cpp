@@ -3,6 +3,7 @@
 #include "actors/actor.hpp"
 #include "combat_core/hovered.hpp"
 #include "drops/drops.hpp"
+#include "player/operate_spots.hpp"
 #include "player/under_cursor.hpp"
 #include "world/object_entities.hpp"
 
@@ -24,9 +25,7 @@ std::optional<DropUnderCursor> drop_under_cursor(engine::World& world) {
 std::optional<OperateSpot> operate_under_cursor(engine::World& world) {
   const auto* hovered = world.get_resource<world::HoveredOperate>();
   if (!hovered || !hovered->spot) return std::nullopt;
-  const bool lean = hovered->cursor == "CursorLeanAgainst.ozt";
-  return OperateSpot{lean ? SeatKind::Lean : SeatKind::Sit, {hovered->spot->tile_x, hovered->spot->tile_y},
-                     lean ? "lean spot" : "seat", hovered->spot->angle_z, hovered->spot->position};
+  return operate_spot_of(*hovered->spot, hovered->cursor);
 }
 
 // NPCs carry a name box; the monsters one fights are shown without one.

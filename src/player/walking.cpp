@@ -7,6 +7,7 @@
 #include "engine/log/log.hpp"
 #include "net/server.hpp"
 #include "player/hero_access.hpp"
+#include "player/hero_gestures.hpp"
 #include "player/orbit_camera.hpp"
 #include "player/seat_arrival.hpp"
 #include "player/stance.hpp"
@@ -16,7 +17,9 @@
 #include "player_core/screen_geometry.hpp"
 #include "player_core/path_areas.hpp"
 #include "player_core/step_ring.hpp"
+#include "orv/terrain.hpp"
 #include "windows_core/pointer_over_ui.hpp"
+#include "world/terrain_map.hpp"
 
 #include <glm/geometric.hpp>
 
@@ -57,15 +60,30 @@ bool small_touch_view(engine::World& world) {
   return window && compact_touch_view(std::get<1>(*window));
 }
 
-// Step 8: a hero standing still turns toward the cursor's side once it has stayed there 1.6 s.
-void idle_turn(engine::World& world, const Player& hero, engine::Transform& tf, const assets::Animated* model,
-               WalkMemory& memory, float dt, bool at_rest) {
+// Whether a hero at rest may turn toward the cursor this frame; the stance reads it too (a held
+// charge, action 72, keeps playing while it may not).
+bool idle_turn_allowed(engine::World& world, const Player& hero, const assets::Animated* model, bool at_rest) {
   const auto* control = world.get_resource<HeroControl>();
   const auto* over = world.get_resource<windows::PointerOverUi>();
-  const bool allowed = at_rest && hero.path.empty() && !hero.attack_target && !hero.dead && !hero.pose &&
-                       (!model || model->looping || at_last_frame(*model)) &&
-                       !(control && (control->typing || control->npc_talk || control->menu_open)) &&
-                       !(over && over->value) && !phone_layout_on() && !small_touch_view(world) && !buff_on(world, 61);
+  return at_rest && hero.path.empty() && !hero.attack_target && !hero.dead && !hero.pose &&
+         (!model || model->looping || at_last_frame(*model)) &&
+         !(control && (control->typing || control->npc_talk || control->menu_open)) && !(over && over->value) &&
+         !phone_layout_on() && !small_touch_view(world) && !buff_on(world, 61);
+}
+
+// A pending turn request is taken: toward its direction, or toward the exact ground point under
+// the cursor when the direction ends on that point's tile.
+void take_turn_request(engine::World& world, Player& hero, engine::Transform& tf) {
+  if (!hero.turn_to) return;
+  static const terrain::Terrain kNoGround{};
+  const auto* map = world.get_resource<world::TerrainMap>();
+  turn_to_clicked_point(tf.rotation, cursor_map_ray(world), map ? map->terrain : kNoGround,
+                        {hero.turn_to->first, hero.turn_to->second}, {tf.translation.x, tf.translation.y});
+  hero.turn_to.reset();
+}
+
+// Step 8: a hero standing still turns toward the cursor's side once it has stayed there 1.6 s.
+void idle_turn(engine::World& world, engine::Transform& tf, WalkMemory& memory, float dt, bool allowed) {
   std::optional<std::uint8_t> candidate;
   if (allowed) {
     std::optional<engine::Entity> camera;
@@ -168,7 +186,7 @@ void walk_hero(engine::World& world) {
     else pos += (centre - pos) * (1.0f - std::pow(0.8f, 25.0f * dt));
     stand_on(pos);
     if (model) choose_stance(*model, hero, grid.map, false, false, false);
-    hero.turn_to.reset();
+    take_turn_request(world, hero, *tf);
     place_orbit_camera(world, tf->translation);
     return;
   }
@@ -200,12 +218,12 @@ void walk_hero(engine::World& world) {
       }
       hero.stall_time += dt;
       if (hero.stall_time > kEchoWait) {
+        // The steps count as echoed; the walk goes on from the next frame.
         ORV_LOG(warn, "orv_client::player", "player: no echo for our steps in 10 s; walking on");
         hero.unechoed = 0;
         ring_clear_sent();
-      } else {
-        break;
       }
+      break;
     }
     memory.stalled = false;
     hero.stall_time = 0.0f;
@@ -254,15 +272,13 @@ void walk_hero(engine::World& world) {
     const glm::vec2 d = pos - start;
     tf->rotation = facing_toward(d.x, d.y);
     hero.turn_to.reset();
-  } else if (hero.turn_to) {
-    tf->rotation = facing_toward(hero.turn_to->first, hero.turn_to->second);
-    const float degrees = std::atan2(hero.turn_to->second, hero.turn_to->first) * 180.0f / std::numbers::pi_v<float> + 90.0f;
-    ORV_LOG(info, "orv_client::player", "player: turns to {:.0f}° (dir {}){}", degrees, direction_of_angle(degrees), "");
-    hero.turn_to.reset();
+  } else {
+    take_turn_request(world, hero, *tf);
   }
 
   // 8. The idle turn toward the cursor.
-  idle_turn(world, hero, *tf, model, memory, dt, !moved && glm::length(rest - pos) < 1.0f);
+  const bool may_turn = idle_turn_allowed(world, hero, model, !moved && glm::length(rest - pos) < 1.0f);
+  idle_turn(world, *tf, memory, dt, may_turn);
 
   // 9. Moving time and a held pose.
   if (moved) hero.moving_for += dt;
@@ -277,7 +293,7 @@ void walk_hero(engine::World& world) {
   }
 
   // 10. Stance and camera.
-  if (model) choose_stance(*model, hero, grid.map, moved, run, false);
+  if (model) choose_stance(*model, hero, grid.map, moved, run, may_turn);
   place_orbit_camera(world, tf->translation);
 }
 

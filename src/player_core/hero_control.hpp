@@ -1,7 +1,6 @@
 #pragma once
 // The hero's state component and the control state as the rest of the client reads it (the
 // player module copies the hero's walk and targets into HeroControl each frame).
-#include "engine/core/entity.hpp"
 #include "player_core/seat_intent.hpp"
 
 #include <glm/vec3.hpp>
@@ -114,14 +113,12 @@ struct HeroControl {
   std::deque<Tile> path;  // the front is the next tile to step onto
   std::optional<Tile> goal;
   std::optional<std::uint16_t> attack_target;  // network index
-  std::optional<engine::Entity> hovered;       // the actor under the pointer
   std::optional<std::uint16_t> talk_target;    // network index of the NPC to talk to
   struct PickTarget {
     std::uint16_t index = 0;
     std::uint32_t x = 0, y = 0;
   };
   std::optional<PickTarget> pick_target;  // the ground item to pick up
-  std::optional<SeatIntent> seat_intent;  // the seat being walked to
 
   // Steps and moves awaiting the server's echo.
   std::uint8_t unechoed = 0;       // step packets sent and not yet echoed

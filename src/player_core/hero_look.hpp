@@ -21,10 +21,10 @@ struct WornItem {
 inline constexpr std::size_t kWornRight = 0, kWornLeft = 1, kWornWings = 7, kWornMount = 8;
 using Worn = std::array<std::optional<WornItem>, 9>;
 
-// On the hero's entity beside `Player`: what its model was last built from.
+// On the hero's entity beside `Player`: what its model was last built from. The safe zone it was
+// built for is the hero's own flag (`Player::in_safe_zone`).
 struct HeroLook {
   Worn worn{};                  // the snapshot after the map's mount rule and the transformation
-  bool in_safe_zone = false;    // bit 0 of the hero's tile (false off the grid)
   std::int32_t class_number = 1;
   std::uint8_t class_step = 0;
   std::optional<std::uint16_t> monster;  // the monster the hero is shown as

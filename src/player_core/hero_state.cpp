@@ -10,4 +10,13 @@ Player* hero_state(engine::World& world) {
   return nullptr;
 }
 
+void forget_walk_and_intents(Player& hero) {
+  hero.path.clear();
+  hero.goal.reset();
+  hero.attack_target.reset();
+  hero.talk_target.reset();
+  hero.pick.reset();
+  hero.operate.reset();
+}
+
 }  // namespace orv::player

@@ -11,4 +11,8 @@ struct Player;
 
 Player* hero_state(engine::World& world);
 
+// Drops the walk (path and goal) and every intent: the attack, the talk, the pick-up and the seat
+// walked to.
+void forget_walk_and_intents(Player& hero);
+
 }  // namespace orv::player

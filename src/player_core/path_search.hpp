@@ -49,6 +49,11 @@ struct PathHero {
 
 bool can_fly(const PathHero& hero);
 
+// The hero's own path set-up, for every walk it makes (the click, the walks into reach of a target,
+// an NPC or a ground item, the walk to a seat): its tile, the tiles the server refused, its wings
+// and its mount. The map's rules come with the grid.
+PathHero path_hero(const Player& hero);
+
 // The click-to-move and the walk to a seat: blocked tiles, and the flight-only ring unless the
 // hero can fly.
 std::deque<Tile> find_path_for_click(const PathHero& hero, WalkGrid grid, std::int32_t goal_x, std::int32_t goal_y);
@@ -71,8 +76,9 @@ std::deque<Tile> path_between_tiles(std::int32_t start_x, std::int32_t start_y, 
                                     std::int32_t goal_y, std::span<const std::uint8_t> grid,
                                     PathSearchStats* stats = nullptr);
 
-// Resets the hero's walk, plans the walk to the seat with the click's rules and keeps the seat.
-void walk_to_seat(HeroControl& control, const PathHero& hero, WalkGrid grid, const SeatIntent& seat);
+// Resets the hero's walk and targets, plans the walk to the seat with the click's rules and keeps
+// the seat as the walk's end (`operate`).
+void walk_to_seat(Player& hero, WalkGrid grid, const OperateSpot& seat);
 
 // The open list. Nodes order by f, g, x, y, dir ascending; no two entries compare equal, so the
 // pop order is fixed whatever the heap's storage.

@@ -1,4 +1,5 @@
 #include "engine/log/log.hpp"
+#include "player_core/hero_state.hpp"
 #include "player_core/path_search.hpp"
 
 namespace orv::player {
@@ -13,15 +14,19 @@ std::string_view seat_kind_name(SeatKind kind) {
   return "Sit";
 }
 
-void walk_to_seat(HeroControl& control, const PathHero& hero, WalkGrid grid, const SeatIntent& seat) {
-  control.path.clear();
-  control.goal.reset();
-  control.pick_target.reset();
-  control.attack_target.reset();
-  control.talk_target.reset();
-  control.seat_intent.reset();
-  control.path = find_path_for_click(hero, grid, seat.tile.first, seat.tile.second);
-  control.seat_intent = seat;
+PathHero path_hero(const Player& hero) {
+  PathHero h;
+  h.tile = hero.tile;
+  h.blocked_tiles = &hero.avoided;
+  h.wings = GearEntry{hero.worn[7].index, hero.worn[7].group, hero.worn[7].state};
+  h.pet = GearEntry{hero.worn[8].index, hero.worn[8].group, hero.worn[8].state};
+  return h;
+}
+
+void walk_to_seat(Player& hero, WalkGrid grid, const OperateSpot& seat) {
+  forget_walk_and_intents(hero);
+  hero.path = find_path_for_click(path_hero(hero), grid, seat.tile.first, seat.tile.second);
+  hero.operate = seat;
   ORV_LOG(info, "orv_client::player", "player: to the {} at [{}, {}]", seat_kind_name(seat.kind), seat.tile.first,
           seat.tile.second);
 }

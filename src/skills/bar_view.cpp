@@ -13,6 +13,8 @@
 #include "skills/bar_nodes.hpp"
 #include "skills/icon_look.hpp"
 #include "skills/plugin_parts.hpp"
+#include "skills/skill_icons.hpp"
+#include "skills/slot_icons.hpp"
 
 #include <algorithm>
 #include <string>
@@ -210,7 +212,16 @@ void current_skill_icon(engine::World& world) {
   const auto icon = node_of(world, SkillIcon{});
   if (!icon) return;
   place(world, *icon, skill && in_world ? std::optional(kBoxIcon) : std::nullopt);
-  if (skill && in_world) show_skill_icon(world, *icon, *skill, greyed);
+  if (!skill || !in_world) return;
+  // The picture is the icon cache's entry for the current skill; without one the sheet is
+  // missing (a stand-in) or could not be read (the previous picture stays).
+  const SlotIcons* icons = world.get_resource<SlotIcons>();
+  const std::optional<SlotPicture> picture = icons ? icons->entries[kCurrentSkillEntry] : std::nullopt;
+  if (picture) {
+    show_image(world, *icon, engine::ImageNode{.image = picture->image, .rect = picture->rect});
+  } else if (interface_picture_missing(world, skill_icon_cell(*skill, greyed).file)) {
+    show_stand_in(world, *icon, std::to_string(*skill), icon_stand_in(greyed));
+  }
 }
 
 void drag_ghost_look(engine::World& world) {
@@ -235,7 +246,8 @@ void drag_ghost_look(engine::World& world) {
 void add_bar_display(engine::App& app) {
   app.add_systems(engine::Startup, skill_bar_spawn);
   // After this frame's input, casts and page slide; before the HUD lays the nodes out.
-  app.add_systems(engine::PostUpdate, {hot_bar_view, current_skill_icon, drag_ghost_look, cooldown_view})
+  app.add_systems(engine::PostUpdate,
+                  {hot_bar_view, cache_skill_icons, current_skill_icon, drag_ghost_look, cooldown_view})
       .chain()
       .before(canvas::HudLayout);
   app.add_systems(engine::PostUpdate, skill_greying)

@@ -496,7 +496,8 @@ void cast_skill(engine::World& world) {
   if (skill_in(skill, {24, 51, 52})) {
     const skills::HandItem right{gear[0].index, gear[0].group, !gear[0].present()};
     const skills::HandItem left{gear[1].index, gear[1].group, !gear[1].present()};
-    if (const auto s = swing_sound_for(right, left, effects::shared_rng_draw())) sound = std::string(*s);
+    // The plain swing is always the first: the cast takes no draw from the effects' generator.
+    if (const auto s = swing_sound_for(right, left, 0.0f)) sound = std::string(*s);
   } else if (!skill_in(skill, {40, 55, 77})) {
     sound = std::string(skill_sound_path(skill));
   }

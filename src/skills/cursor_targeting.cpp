@@ -72,14 +72,6 @@ std::optional<PickedActor> pick_among(std::span<const PickCandidate> candidates,
   return best;
 }
 
-std::optional<PickedActor> ray_pick_actor(engine::World& world, const MapAxesRay& ray) {
-  std::vector<PickCandidate> candidates;
-  for (auto [e, actor, t] : world.query<const actors::Actor, const engine::Transform>()) {
-    candidates.push_back({e, &actor, t.translation});
-  }
-  return pick_among(candidates, ray, siege_war::siege_war_on());
-}
-
 const actors::Actor* actor_component(const engine::World& world, engine::Entity entity) {
   if (!world.alive(entity)) return nullptr;
   return world.get<actors::Actor>(entity);

@@ -65,8 +65,6 @@ struct PickedActor {
 // tie) whose pick box the ray enters; dying, quiet and harmless actors are skipped.
 std::optional<PickedActor> pick_among(std::span<const PickCandidate> candidates, const MapAxesRay& ray,
                                       bool siege_war_on);
-// The same over every actor of the world.
-std::optional<PickedActor> ray_pick_actor(engine::World& world, const MapAxesRay& ray);
 
 // The entity's actor record, when it has one.
 const actors::Actor* actor_component(const engine::World& world, engine::Entity entity);

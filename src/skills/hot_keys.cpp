@@ -2,7 +2,6 @@
 
 #include "engine/log/log.hpp"
 #include "net/server.hpp"
-#include "shell/switches.hpp"
 #include "skills/bar_rules.hpp"
 #include "skills/log_target.hpp"
 #include "skills/skill_list.hpp"
@@ -124,10 +123,6 @@ void reset_skill_state(Skills& skills) {
 void leave_world_hot_keys(Skills& skills, UnsentHotKeys& unsent, const net::Server* server, std::uint8_t auto_attack) {
   if (skills.sent_slots && !matches_sent(skills)) save_hot_keys(skills, unsent, server, auto_attack);
   reset_skill_state(skills);
-}
-
-void apply_hotkeys_env(Skills& skills) {
-  if (const auto value = shell::env_text("ORV_HOTKEYS")) apply_hotkeys(skills, *value);
 }
 
 }  // namespace orv::skills

@@ -67,9 +67,6 @@ void resume_unsent_hot_keys(Skills& skills, UnsentHotKeys& unsent);
 void leave_world_hot_keys(Skills& skills, UnsentHotKeys& unsent, const net::Server* server, std::uint8_t auto_attack);
 void reset_skill_state(Skills& skills);
 
-// ORV_HOTKEYS over the slots, when set.
-void apply_hotkeys_env(Skills& skills);
-
 // The systems.
 void hot_keys_save_timer(::engine::World& world);
 void skills_reset_on_leave(::engine::World& world);

@@ -95,14 +95,15 @@ PictureShown show_picture(engine::World& world, engine::Entity node, std::string
                           float y1) {
   const std::optional<ui::ArtTexture> art = ui::interface_art(world, file);
   if (!art) return interface_picture_missing(world, file) ? PictureShown::Missing : PictureShown::Unreadable;
-  engine::ImageNode image;
-  image.image = art->image;
-  image.rect = engine::ImageRect{{x0, y0}, {x1, y1}};
+  show_image(world, node, engine::ImageNode{.image = art->image, .rect = engine::ImageRect{{x0, y0}, {x1, y1}}});
+  return PictureShown::Shown;
+}
+
+void show_image(engine::World& world, engine::Entity node, const engine::ImageNode& image) {
   world.set_if_neq(node, image);
   world.set_if_neq(node, engine::BorderColor{});
   set_border(world, node, 0.0f);
   place_text(world, node, {}, false, 0.0f, 1.0f, {});
-  return PictureShown::Shown;
 }
 
 PictureShown show_picture_share(engine::World& world, engine::Entity node, std::string_view file, float u0, float u1) {

@@ -5,6 +5,7 @@
 #include "engine/core/entity.hpp"
 #include "engine/core/color.hpp"
 #include "engine/core/world.hpp"
+#include "engine/ui/image_node.hpp"
 
 #include <cstdint>
 #include <string>
@@ -27,6 +28,9 @@ struct StandIn {
 StandIn icon_stand_in(bool greyed);
 
 enum class PictureShown : std::uint8_t { Shown, Missing, Unreadable };
+
+// Shows an image that is already loaded on the node, with no frame and no stand-in text.
+void show_image(engine::World& world, engine::Entity node, const engine::ImageNode& image);
 
 // Shows the texels [x0, x1] x [y0, y1] of the interface picture `file` on the node; Missing when
 // the data folder has no such file (the node is left for a stand-in), Unreadable when it cannot

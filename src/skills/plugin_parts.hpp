@@ -10,7 +10,7 @@ void add_cast_systems(engine::App& app);   // cast_skill, the charged skill, cas
 void add_cast_input(engine::App& app);     // mouse_skill_input
 void add_bar_input(engine::App& app);      // hot_bar_input, hot_digit_keys, hot_page_follow
 void add_hot_key_store(engine::App& app);  // the key configuration kept on the server
-void add_bar_display(engine::App& app);    // skill_bar_spawn, hot_bar_view, current_skill_icon, greying, shades
+void add_bar_display(engine::App& app);    // the bar's nodes and views, the icon cache, greying, shades
 void add_list_window(engine::App& app);    // skill_list_window
 void add_skill_tooltip(engine::App& app);  // skill_tooltip
 

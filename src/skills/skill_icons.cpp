@@ -1,9 +1,7 @@
 #include "skills/skill_icons.hpp"
 
 #include "assets/textures.hpp"
-#include "engine/log/log.hpp"
 #include "engine/os/once_cell.hpp"
-#include "paths/folders.hpp"
 
 namespace orv::skills {
 namespace {
@@ -44,11 +42,5 @@ IconCell skill_icon_cell(std::uint16_t number, bool greyed) {
 }
 
 bool icon_picture_missing(const IconCell& cell) { return !assets::interface_file_exists(cell.file); }
-
-std::optional<assets::LoadedTexture> number_sheet(assets::AssetContext& ctx) {
-  auto sheet = assets::load_texture(ctx, paths::data_dir() / "Interface/newui_number1.OZT", false);
-  if (!sheet) ORV_LOG(info, "orv_client::skills", "skills: Interface/newui_number1.OZT cannot be loaded");
-  return sheet;
-}
 
 }  // namespace orv::skills

@@ -1,15 +1,8 @@
 #pragma once
 // Where each skill's and raven command's 60x84 icon is cut from: three sheets of 8 cells a row,
 // each with a greyed ("non") twin, and two whole brand icons when the data folder holds them.
-#include "assets/cache.hpp"
-
 #include <cstdint>
-#include <optional>
 #include <string_view>
-
-namespace orv::assets {
-struct AssetContext;
-}  // namespace orv::assets
 
 namespace orv::skills {
 
@@ -32,8 +25,5 @@ IconCell skill_icon_cell(std::uint16_t number, bool greyed);
 // True when the cell's sheet is not in the data folder: the bar then draws a framed stand-in with
 // the skill's number.
 bool icon_picture_missing(const IconCell& cell);
-
-// "Interface/newui_number1.OZT", the digits of the key numbers; nothing when it cannot be loaded.
-std::optional<assets::LoadedTexture> number_sheet(assets::AssetContext& ctx);
 
 }  // namespace orv::skills

@@ -2,16 +2,20 @@
 
 #include "engine/log/log.hpp"
 #include "paths/folders.hpp"
+#include "player/skill_icon_caches.hpp"
 #include "shell/content.hpp"
 #include "skills/skill_list.hpp"
 #include "skills/plugin_parts.hpp"
 #include "skills/skill_table.hpp"
+#include "skills/slot_icons.hpp"
 #include "skills_core/skills.hpp"
 
 namespace orv::skills {
 
 void SkillsPlugin::build(::engine::App& app) {
   app.init_resource<Skills>();
+  app.init_resource<SlotIcons>();
+  app.init_resource<player::SkillIconCache>();
   SkillTable table{load_skill_table(paths::data_dir(), [](std::uint8_t tier) { return shell::content_enabled(tier); })};
   std::vector<std::uint8_t> use_types;
   use_types.reserve(table.records.size());

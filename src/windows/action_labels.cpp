@@ -1,7 +1,13 @@
 #include "windows/action_labels.hpp"
 
+#include "canvas/on_top.hpp"
+#include "engine/ui/interaction.hpp"
+#include "engine/ui/node.hpp"
+#include "engine/ui/text.hpp"
 #include "i18n/text_table.hpp"
+#include "ui/canvas_placement.hpp"
 #include "ui/panel_pointer.hpp"
+#include "ui/window_env.hpp"
 #include "windows/inventory_slots.hpp"
 #include "windows/item_rules.hpp"
 #include "windows_core/dock_layout.hpp"
@@ -9,7 +15,10 @@
 #include "windows_core/pointer_geometry.hpp"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <string>
+#include <vector>
 
 namespace orv::windows {
 namespace {
@@ -92,6 +101,61 @@ void update_action_labels(engine::World& world) {
   const Pointed next = action_labels(*open, inventory ? inventory_items(*inventory) : SlotItems{},
                                      inventory ? open_blocks(*inventory) : 0, point);
   if (!(next == *pointed)) world.resource_mut<Pointed>() = next;
+}
+
+void spawn_action_label_box(engine::World& world) {
+  engine::Node node;
+  node.display = engine::Display::None;
+  node.position_type = engine::PositionType::Absolute;
+  node.flex_direction = engine::FlexDirection::Column;
+  node.align_items = engine::AlignItems::FlexEnd;
+  const engine::Entity box = world.spawn(std::move(node), engine::BackgroundColor{engine::Color::linear_rgba(0, 0, 0, 0.7f)},
+                                         engine::GlobalZIndex{58}, canvas::OnTop{}, engine::Pickable::ignore(), ActionLabelBox{});
+  for (std::uint8_t line = 0; line < 2; ++line)
+    world.spawn(engine::Node{}, engine::Text{}, engine::TextFont{.font_size = 11.0f},
+                engine::TextColor{engine::Color::linear_rgba(0.91f, 0.77f, 0.42f, 1.0f)}, engine::Pickable::ignore(),
+                ActionLabelLine{line}, engine::ChildOf{box});
+}
+
+void show_action_labels(engine::World& world) {
+  auto found = world.single<const engine::Node>(engine::With<ActionLabelBox>{});
+  if (!found) return;
+  const engine::Entity box = std::get<0>(*found);
+  engine::Node next = std::get<1>(*found);
+  const Pointed* pointed = world.get_resource<Pointed>();
+  const std::optional<ui::WindowMetrics> window = ui::primary_window_metrics(world);
+  const std::optional<ui::CanvasPoint> point = ui::panel_under_pointer(world);
+  const bool any = pointed && (pointed->primary || pointed->secondary);
+  if (!any || !window || !point) {
+    next.display = engine::Display::None;
+    world.set_if_neq(box, next);
+    return;
+  }
+
+  // Level with the pointer, its right edge 4 units short of the limit: off the window part that
+  // the pointer is on.
+  const ui::CanvasPlacement fit = ui::ui_canvas_fit(*window, ui::placement_env());
+  const float right_edge = fit.x + (pointed->right_limit - 4.0f) * fit.scale;
+  next.display = engine::Display::Flex;
+  next.left = engine::Val::Auto;
+  next.right = engine::Val::px(std::round(window->width() - right_edge));
+  next.top = engine::Val::px(std::round(fit.y + (point->y - 6.0f) * fit.scale));
+  next.padding = engine::UiRect::px(3.0f * fit.scale, 3.0f * fit.scale, 1.0f * fit.scale, 1.0f * fit.scale);
+  world.set_if_neq(box, next);
+
+  const std::array<const std::optional<std::string>*, 2> texts{&pointed->primary, &pointed->secondary};
+  std::vector<std::pair<engine::Entity, std::uint8_t>> lines;
+  for (auto [e, line] : world.query<const ActionLabelLine>()) lines.emplace_back(e, line.line);
+  for (auto [e, line] : lines) {
+    const std::optional<std::string>& wanted = *texts[std::min<std::size_t>(line, 1)];
+    world.set_if_neq(e, engine::Text{wanted.value_or(std::string())});
+    engine::TextFont font = *world.get<engine::TextFont>(e);
+    font.font_size = 11.0f * fit.scale;
+    world.set_if_neq(e, font);
+    engine::Node node = *world.get<engine::Node>(e);
+    node.display = wanted ? engine::Display::Flex : engine::Display::None;
+    world.set_if_neq(e, node);
+  }
 }
 
 }  // namespace orv::windows

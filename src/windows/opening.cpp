@@ -56,10 +56,7 @@ std::size_t mix_box_items(const SideWindow& side) {
 void close_the_dialog(Open& open, const net::Server* server) {
   ORV_LOG(info, kLog, "windows: closing {}", open.side ? open.side->name : std::string("the dialog"));
   if (open.talk) end_npc_talk(open, server);  // while the side window still says which NPC window it is
-  open.side.reset();
-  open.held.held = false;
-  open.repair_mode = false;
-  open.click_blocking = false;
+  close_side_window(open);
 }
 
 void apply_closing_rule(Open& open, chat::ChatLog* chat, const net::Server* server) {
@@ -207,16 +204,19 @@ void press_window_keys(KeyTargets& t, const KeysDown& keys) {
   if (keys.esc && t.menu.pending_input == 255) press_escape(t);
 }
 
-// Walking away from a trade, a store or a purchase closes it.
-void close_when_walked_away(engine::World& world, Open& open, ui::Panes& panes) {
+// Walking away from a trade, a store or a purchase closes it; walking away from the NPC of a shop
+// or the vault ends the talk too (with its close packet). The inventory stays open.
+void close_when_walked_away(engine::World& world, Open& open, ui::Panes& panes, const net::Server* server) {
   struct Saved {
     bool set = false;
     std::optional<player::Tile> goal;
   };
   Saved& saved = world.local<Saved>();
   const bool trading = side_is(open, "trade") || side_is(open, "store") || side_is(open, "purchase");
+  // Least form of the NPC talks' own walk-away: the two NPC windows this module opens itself.
+  const bool npc_window = side_is(open, "shop") || side_is(open, "vault");
   const player::HeroControl* hero = world.get_resource<player::HeroControl>();
-  if (!trading || !hero) {
+  if ((!trading && !npc_window) || !hero) {
     saved = {};
     return;
   }
@@ -226,6 +226,7 @@ void close_when_walked_away(engine::World& world, Open& open, ui::Panes& panes) 
   }
   if (hero->goal != saved.goal && !hero->path.empty()) {
     ORV_LOG(info, kLog, "windows: moved, the {} window closes", open.side->name);
+    if (npc_window && open.talk) end_npc_talk(open, server);
     close_side_window(open);
     panes.click_guard = kWalkedAwayGuard;
     saved = {};
@@ -243,12 +244,9 @@ void with_window_state(engine::World& world, Fn fn) {
 }  // namespace
 
 void end_npc_talk(Open& open, const net::Server* server) {
-  const std::string_view window = open.side ? std::string_view(open.side->name)
-                                  : open.talk ? std::string_view(open.talk->kind)
-                                              : std::string_view();
-  const std::uint8_t code = window == "vault" ? 0x82 : window == "zaldrin" ? 0x87 : 0x31;
-  if (server) net::send_packet(*server, net::Packet{0xC1, 0x03, code});
+  if (server) net::send_packet(*server, net::Packet{0xC1, 0x03, talk_close_code(open)});
   open.talk.reset();
+  open.npc_class.reset();
 }
 
 void send_repair_all(Open& open, const net::Server* server) {
@@ -263,7 +261,7 @@ void manage_windows(engine::World& world) {
   ui::Panes* panes = world.get_resource_mut<ui::Panes>();
   if (!open || !panes) return;
   const net::Server* server = world.get_resource<net::Server>();
-  close_when_walked_away(world, *open, *panes);
+  close_when_walked_away(world, *open, *panes, server);
 
   const auto* keys = world.get_resource<engine::ButtonInput<engine::KeyCode>>();
   const canvas::Typing typing = world.get_resource<canvas::Typing>() ? world.resource<canvas::Typing>() : canvas::Typing{};

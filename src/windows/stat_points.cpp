@@ -101,7 +101,7 @@ void handle_fruit_answers(engine::World& world) {
     if (c.what == "fruit" && c.picked == std::uint8_t{0}) fruits.push_back(static_cast<std::uint8_t>(c.extra));
   for (std::uint8_t slot : fruits) {
     ORV_LOG(info, kLog, "fruit: add with slot {}", slot);
-    if (server) net::send_packet(*server, net::Packet{0xC3, 0x06, 0x26, slot, 0x00, 0x00});
+    if (server) net::send_use_item(*server, slot);
   }
 
   std::vector<FruitResult> results;

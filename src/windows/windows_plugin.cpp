@@ -150,6 +150,7 @@ void clear_windows_on_leave(engine::World& world) {
   std::vector<engine::Entity> tips;
   for (auto [e, node] : world.query<const engine::Node>(engine::With<Tooltip>{})) tips.push_back(e);
   for (auto [e, node] : world.query<const engine::Node>(engine::With<SetTip>{})) tips.push_back(e);
+  for (auto [e, node] : world.query<const engine::Node>(engine::With<ActionLabelBox>{})) tips.push_back(e);
   for (engine::Entity e : tips)
     if (world.get<engine::Node>(e)->display != engine::Display::None) world.get_mut<engine::Node>(e)->display = engine::Display::None;
   std::vector<engine::Entity> parts;
@@ -211,7 +212,11 @@ void WindowsPlugin::build(engine::App& app) {
       .after(WindowSystems::Buttons)
       .run_if(world_screen);
   add_item_systems(app, world_screen);
-  app.add_systems(engine::Update, update_action_labels).after(WindowSystems::Main).run_if(world_screen);
+  app.add_systems(engine::Startup, spawn_action_label_box);
+  app.add_systems(engine::Update, {update_action_labels, show_action_labels})
+      .chain()
+      .after(WindowSystems::Main)
+      .run_if(world_screen);
   app.add_systems(engine::Update, {press_slot_tabs, scroll_docked_grid}).after(WindowSystems::Main).run_if(world_screen);
   add_item_click_systems(app);
   register_panels(app);

@@ -53,6 +53,14 @@ bool held_from_expansion(const Open& open) {
 void close_side_window(Open& open) {
   open.side.reset();
   open.held.held = false;
+  open.repair_mode = false;
+  open.click_blocking = false;
+}
+
+std::uint8_t talk_close_code(const Open& open) {
+  if (side_is(open, "vault")) return 0x82;
+  if (side_is(open, "zaldrin")) return open.npc_class == std::uint16_t{226} ? 0x31 : 0x87;
+  return 0x31;
 }
 
 void toggle_expanded_vault(Open& open, bool show) {

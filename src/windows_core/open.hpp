@@ -115,8 +115,8 @@ struct Open {
   struct Talk {
     std::string name;
     std::int32_t x = 0, y = 0;
-    // The talk's kind name ("shop", "vault", "zaldrin", ...). Least form: empty until the NPC
-    // talks are built and fill it.
+    // The talk's kind name ("shop", "vault", "zaldrin", ...), empty until the NPC talks fill it.
+    // What is open is read from the side window, which the server's answers make.
     std::string kind;
     friend bool operator==(const Talk&, const Talk&) = default;
   };
@@ -148,8 +148,14 @@ WindowGrid* find_grid(SideWindow& side, std::uint8_t kind);
 // An item is held and came from the hero's expansion slots (76..203).
 bool held_from_expansion(const Open& open);
 
-// Closes the side window: the record goes, the hand empties.
+// Closes the side window: the record goes, the hand empties, and repair mode and the combination
+// machine's click block end with it, however the window closed.
 void close_side_window(Open& open);
+
+// The close packet's code of the NPC talk (C1 03 code), from the side window that is open: 0x82
+// the vault, 0x87 the combination machine (0x31 for the class 226 that runs it), 0x31 a bare talk
+// or any other window.
+std::uint8_t talk_close_code(const Open& open);
 
 // Shows (true) or hides (false) the vault's Expanded Vault; only while the side window is the
 // vault. Showing turns the Expanded Inventory off and brings a parked grid back to the end of the

@@ -205,39 +205,6 @@ TEST_F(ActorWorld, WalksCatchUpAndPaceWithTheServer) {
   EXPECT_TRUE(actor(63).path.empty());
 }
 
-TEST_F(ActorWorld, PlacementsAttacksAndGestures) {
-  frame({player(70, "Cara", 10, 10), net::Walked{70, {10, 10, 14, 10}}});
-  ASSERT_EQ(actor(70).path.size(), 4u);
-  // A gesture cuts the walk at its end and loops the action.
-  frame({raw_action_event(70, 3, 130)});
-  EXPECT_EQ(actor(70).tile, (Tile{14, 10}));
-  EXPECT_TRUE(actor(70).path.empty());
-  EXPECT_EQ(actor(70).acting, 1u);
-  EXPECT_EQ(actor(70).gesture, 237u);
-  const auto* model = world.get<assets::Animated>(entity(70));
-  if (model != nullptr) EXPECT_EQ(model->action, 237u);
-
-  // Ending a gesture leaves the held action.
-  frame({raw_action_event(70, 3, 148)});
-  EXPECT_EQ(actor(70).acting, 0u);
-
-  // An attack on the hero draws the attacker to its walk's end.
-  frame({monster(71, 0, 20, 20), net::Walked{71, {20, 20, 23, 20}}});
-  frame({net::Swing{71, 512}});
-  EXPECT_EQ(actor(71).tile, (Tile{23, 20}));
-  EXPECT_TRUE(actor(71).path.empty());
-
-  // Placed on a tile: the walk is dropped, the tile taken.
-  frame({net::Walked{71, {23, 20, 28, 20}}, net::Moved{71, std::nullopt, 25, 21}});
-  EXPECT_EQ(actor(71).tile, (Tile{25, 21}));
-  EXPECT_TRUE(actor(71).path.empty());
-
-  // Attack messages for nobody in view are dropped at once and break nothing.
-  frame({net::Swing{99, 512}, net::GearChanged{99, 1, 0, 0, 0, std::nullopt, 0}});
-  frame();
-  EXPECT_FALSE(world.resource<Actors>().find(99));
-}
-
 TEST_F(ActorWorld, ViewClearsOnTeleportAndForgetsOnMapSwitch) {
   frame({monster(80, 0, 10, 10), monster(81, 0, 11, 11)});
   const engine::Entity first = entity(80);
@@ -430,6 +397,52 @@ TEST_F(DrawnActors, BodiesAreBuiltAndNameBoxesStandOnTheirTops) {
   frame({net::GearChanged{200, 0, 0xFF, 0, 0, std::nullopt, 0}});
   EXPECT_FALSE(in_hand());
   for (const engine::Entity old : drawn) EXPECT_FALSE(world.alive(old));
+}
+
+// With the model stores, so the gestures' actions are seen on the bodies.
+TEST_F(DrawnActors, PlacementsAttacksAndGestures) {
+  const auto info = monsters::monster_info(0);
+  ASSERT_TRUE(info);
+  put(std::string(info->model), model_of(2, 80.0f));
+  frame({player(70, "Cara", 10, 10), net::Walked{70, {10, 10, 14, 10}}});
+  ASSERT_EQ(actor(70).path.size(), 4u);
+  const auto body = [&] { return world.get<assets::Animated>(entity(70)); };
+  ASSERT_NE(body(), nullptr);
+  // A gesture cuts the walk at its end and loops the action.
+  frame({raw_action_event(70, 3, 130)});
+  EXPECT_EQ(actor(70).tile, (Tile{14, 10}));
+  EXPECT_TRUE(actor(70).path.empty());
+  EXPECT_EQ(actor(70).acting, 1u);
+  EXPECT_EQ(actor(70).gesture, 237u);
+  EXPECT_EQ(body()->action, 237u);
+  EXPECT_TRUE(body()->looping);
+  EXPECT_EQ(body()->frame, 0.0f);
+
+  // A short gesture plays once; ending a gesture brings the standing action back, looping.
+  frame({raw_action_event(70, 3, 148)});
+  EXPECT_EQ(actor(70).acting, 0u);
+  EXPECT_EQ(body()->action, 228u);
+  EXPECT_FALSE(body()->looping);
+  frame({raw_action_event(70, 3, 122)});
+  EXPECT_EQ(body()->action, actor(70).idle.action);
+  EXPECT_TRUE(body()->looping);
+
+  // An attack on the hero draws the attacker to its walk's end.
+  frame({monster(71, 0, 20, 20), net::Walked{71, {20, 20, 23, 20}}});
+  ASSERT_TRUE(world.resource<Actors>().find(71));
+  frame({net::Swing{71, 512}});
+  EXPECT_EQ(actor(71).tile, (Tile{23, 20}));
+  EXPECT_TRUE(actor(71).path.empty());
+
+  // Placed on a tile: the walk is dropped, the tile taken.
+  frame({net::Walked{71, {23, 20, 28, 20}}, net::Moved{71, std::nullopt, 25, 21}});
+  EXPECT_EQ(actor(71).tile, (Tile{25, 21}));
+  EXPECT_TRUE(actor(71).path.empty());
+
+  // Attack messages for nobody in view are dropped at once and break nothing.
+  frame({net::Swing{99, 512}, net::GearChanged{99, 1, 0, 0, 0, std::nullopt, 0}});
+  frame();
+  EXPECT_FALSE(world.resource<Actors>().find(99));
 }
 
 }  // namespace

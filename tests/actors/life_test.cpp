@@ -279,6 +279,7 @@ TEST(CastShadows, WhoCastsHowDarkAndTheHighFlyersOfMap10) {
     Actor actor;
     bool visible;
     float opacity;
+    float size;
     bool safe = false;
   };
   Actor rider = test::player(1, {20, 20});
@@ -286,11 +287,15 @@ TEST(CastShadows, WhoCastsHowDarkAndTheHighFlyersOfMap10) {
   Actor safe_rider = rider;
   safe_rider.on_safe_tile = true;
   const Case cases[] = {
-      {"Pothrak rider off a safe tile", rider, false, 0.5f},
-      {"Pothrak rider on a safe tile", safe_rider, true, 0.5f, true},
-      {"monster", test::monster(2, 3, {20, 20}), true, 0.3f},
-      {"shadowless class", test::monster(3, 152, {20, 20}), false, 0.3f},
-      {"trap", test::monster(4, 105, {20, 20}), false, 0.3f},
+      {"Pothrak rider off a safe tile", rider, false, 0.5f, 0.55f},
+      {"Pothrak rider on a safe tile", safe_rider, true, 0.5f, 0.55f, true},
+      {"monster", test::monster(2, 3, {20, 20}), true, 0.3f, 0.55f},
+      {"shadowless class", test::monster(3, 152, {20, 20}), false, 0.3f, 0.55f},
+      {"trap", test::monster(4, 105, {20, 20}), false, 0.3f, 0.55f},
+      {"small monster 760", test::monster(6, 760, {20, 20}), true, 0.3f, 0.25f},
+      {"small monster 761", test::monster(7, 761, {20, 20}), true, 0.3f, 0.25f},
+      {"monster 706", test::monster(8, 706, {20, 20}), true, 0.3f, 0.35f},
+      {"monster 732", test::monster(9, 732, {20, 20}), true, 0.3f, 0.35f},
   };
   for (const Case& c : cases) {
     FrameApp app(0.1);
@@ -300,7 +305,8 @@ TEST(CastShadows, WhoCastsHowDarkAndTheHighFlyersOfMap10) {
     app.frame();
     const assets::Shadow& s = *app.world().get<assets::Shadow>(e);
     EXPECT_EQ(s.enabled, c.visible) << c.what;
-    EXPECT_EQ(s.darkness, c.opacity) << c.what;
+    EXPECT_EQ(s.min_alpha, c.opacity) << c.what;
+    EXPECT_EQ(s.darkness, c.size) << c.what;
     EXPECT_FALSE(s.ground) << c.what;
     EXPECT_EQ(s.reach, 1.0f) << c.what;
   }
@@ -315,7 +321,8 @@ TEST(CastShadows, WhoCastsHowDarkAndTheHighFlyersOfMap10) {
   ASSERT_TRUE(s.ground);
   EXPECT_NEAR(*s.ground, 70.0f, 1e-3f);
   EXPECT_FLOAT_EQ(s.reach, 0.45f);
-  EXPECT_EQ(app.world().get<assets::Shadow>(hero)->darkness, 0.5f);
+  EXPECT_EQ(app.world().get<assets::Shadow>(hero)->min_alpha, 0.5f);
+  EXPECT_EQ(app.world().get<assets::Shadow>(hero)->darkness, 0.55f);
   EXPECT_TRUE(app.world().get<assets::Shadow>(hero)->enabled);
 
   // Unchanged values are not written again.

@@ -171,6 +171,28 @@ TEST(MoveActors, GesturesAndOneShotActionsEndAtTheRightTime) {
   EXPECT_EQ(app.model(s).blend->from_action, 1u);
 }
 
+// A player who swings or casts while its walk is still tiles long stops at the walk's end by a
+// short glide, not by a jump.
+TEST(MoveActors, PlayersWhoSwingOrCastMidWalkGlideToTheWalksEnd) {
+  const net::NetEvent swing{net::Raw{{0xC1, 9, 0x18, 0, 7, 2, 120, 0, 0}}};
+  const net::NetEvent cast{net::SkillUsed{9, 7, 999}};
+  for (const net::NetEvent& stop : {swing, cast}) {
+    FrameApp app(0.04);
+    const auto e = app.spawn(test::player(7, {10, 10}));
+    app.world().write(net::NetEvent{net::Walked{7, {10, 10, 16, 10}}});
+    app.frames(10);  // 0.4 s at 300 units a second: 1.2 tiles along
+    const glm::vec3 end = centre_of({16, 10});
+    ASSERT_GT(ground_distance(app.place(e).translation, end), 400.0f);
+    app.world().write(stop);
+    app.frame();
+    EXPECT_EQ(app.actor(e).tile, (Tile{16, 10}));
+    EXPECT_TRUE(app.actor(e).path.empty());
+    EXPECT_GT(ground_distance(app.place(e).translation, end), 300.0f) << "one frame of the glide";
+    app.frames(15);
+    EXPECT_EQ(app.place(e).translation, end) << "the glide ends on the tile centre";
+  }
+}
+
 TEST(MoveActors, ADyingActorIsLeftAlone) {
   FrameApp app(0.1);
   Actor a = test::monster(4, 3, {50, 50});

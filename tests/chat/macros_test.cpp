@@ -92,6 +92,15 @@ TEST_F(MacroRig, TheFileIsReadDefensively) {
   EXPECT_EQ(m.texts[0], std::string(60, 'x'));  // no macro longer than a chat line
   EXPECT_EQ(m.texts[1], "\xEF\xBF\xBD\xEF\xBF\xBDoops");
 
+  // A carriage return left at a macro's end (the file's last line, or one cut at 60 bytes) would
+  // read back as a line end's: none is kept, so what is saved reads back the same.
+  std::ofstream(file, std::ios::binary) << std::string(59, 'y') << "\rzz\nlast\r\r";
+  m = chat::load_macros(file);
+  EXPECT_EQ(m.texts[0], std::string(59, 'y'));
+  EXPECT_EQ(m.texts[1], "last");
+  ASSERT_TRUE(chat::save_macros(m, file));
+  EXPECT_EQ(chat::load_macros(file).texts, m.texts);
+
   std::ofstream(file, std::ios::binary) << std::string(chat::kMacroFileCap + 1, 'a');
   orv::test::LogCapture capture;
   m = chat::load_macros(file);

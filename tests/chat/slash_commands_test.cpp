@@ -11,6 +11,7 @@
 #include "player_core/gestures.hpp"
 #include "player_core/hero_control.hpp"
 #include "support/log_capture.hpp"
+#include "windows_core/open.hpp"
 #include "world/terrain_map.hpp"
 
 #include <gtest/gtest.h>
@@ -49,6 +50,15 @@ struct Slash : testing::Test {
     a.index = index;
     a.tile = {101, 100};
     return rig.w.spawn(a, engine::Transform{glm::vec3(0.0f), player::heading_rotation(180.0f), glm::vec3(1.0f)});
+  }
+  // A player in view, far from the hero.
+  void spawn_merchant() {
+    actors::Actor seller;
+    seller.name = "Merchant";
+    seller.kind = actors::ActorKind::Player;
+    seller.index = 77;
+    seller.tile = {140, 140};
+    rig.w.spawn(seller);
   }
   std::vector<std::string> sent_texts() {
     std::vector<std::string> out;
@@ -168,12 +178,7 @@ TEST_F(Slash, FilterAndWhisperSwitchesAnswerInTheSystemLine) {
 
 TEST_F(Slash, BuyNamesAPlayerInView) {
   orv::test::LogCapture capture;
-  actors::Actor seller;
-  seller.name = "Merchant";
-  seller.kind = actors::ActorKind::Player;
-  seller.index = 77;
-  seller.tile = {140, 140};
-  rig.w.spawn(seller);
+  spawn_merchant();
   say("/buy merchant");
   auto social = rig.messages<ui::Social>();
   ASSERT_EQ(social.size(), 1u);
@@ -181,6 +186,22 @@ TEST_F(Slash, BuyNamesAPlayerInView) {
   EXPECT_EQ(social[0].target, "Merchant");
   say("/buy nobody");
   EXPECT_EQ(capture.count("chat: /buy nobody: not in view"), 1);
+}
+
+TEST_F(Slash, BuyIsRefusedWhileAShopVaultMachineOrTradeWindowIsOpen) {
+  spawn_merchant();
+  rig.w.init_resource<windows::Open>();
+  for (const char* name : {"shop", "vault", "zaldrin", "trade"}) {
+    rig.w.resource_mut<windows::Open>().side = windows::SideWindow{.name = name};
+    say("/buy merchant");
+    EXPECT_TRUE(rig.messages<ui::Social>().empty()) << name;
+    ASSERT_FALSE(rig.log().notice_ring.empty()) << name;
+    EXPECT_EQ(rig.log().notice_ring.back().text, "A window is open") << name;
+    EXPECT_EQ(sent_texts(), (std::vector<std::string>{"/buy merchant"})) << name << ": the server sees the line";
+  }
+  rig.w.resource_mut<windows::Open>().side = windows::SideWindow{.name = "store"};
+  say("/buy merchant");
+  EXPECT_EQ(rig.messages<ui::Social>().size(), 1u) << "the hero's own store does not stop a purchase";
 }
 
 TEST_F(Slash, GesturesPlayUnlessTheHeroIsBusyAndTheLineStillGoesOut) {

@@ -7,10 +7,10 @@
 #include "combat_core/hovered.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
-#include "engine/render/scene/camera.hpp"
 #include "engine/window/window.hpp"
 #include "siege_war/siege_war.hpp"
 #include "windows_core/pointer_over_ui.hpp"
+#include "support/top_camera.hpp"
 
 #include <gtest/gtest.h>
 
@@ -57,15 +57,7 @@ struct PickWorld : ::testing::Test {
     w.resolution.physical_height = 600;
     w.cursor_position = glm::vec2(400, 300);
     window = world.spawn(std::move(w), engine::PrimaryWindow{});
-    engine::ComputedCamera c;
-    c.valid = true;
-    c.viewport_size = {800, 600};
-    c.target_size = {800, 600};
-    engine::Projection p = engine::Projection::from(engine::PerspectiveProjection{.near = 1.0f, .far = 5000.0f});
-    engine::update_projection(p, c.logical_viewport_size());
-    c.clip_from_view = engine::projection_matrix(p);
-    const engine::GlobalTransform eye{engine::Transform::from_xyz(0, 0, 1000).matrix()};  // looks along -z
-    world.spawn(engine::Camera{}, engine::Camera3d{}, c, eye);
+    test_support::spawn_top_camera(world, 800, 600);
     siege_war::set_siege_war_on(false);
   }
   engine::Entity actor(std::uint16_t index, glm::vec3 at, std::uint16_t class_number = 1) {

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -93,6 +94,50 @@ TEST(HeroWalk, AClickOnTheGroundWalksThereStepByStep) {
   EXPECT_EQ(w.client.log.find("no echo for our steps"), std::string::npos);
 
   (void)orv::e2e::stop_world(w);
+  fs::remove_all(w.home);
+}
+
+// The server refuses the tile the hero steps onto on its way to a monster out of reach: the walk
+// into reach plans around that tile, the hero gets there and swings.
+TEST(HeroWalk, AWalkIntoReachGoesAroundATileTheServerRefused) {
+  orv::e2e::ScriptedWorld w;
+  // The hovered actor is the one drawn nearest the window's centre.
+  ASSERT_TRUE(orv::e2e::start_world(
+      w, "refused", {.script = "refused_tile.script", .env = {{"ORV_HOVER", "1"}}, .shots = false}));
+  ASSERT_TRUE(orv::e2e::enter_world(w));
+  ASSERT_TRUE(orv::e2e::printed(w, "actors: monster 1 (257)"));
+  orv::e2e::send_input(w.input, "cursor 320 240\npress left\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "player: click at screen 320,240"));
+  orv::e2e::send_input(w.input, "release left\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "server refused tile (129, 120); avoiding it"));
+  // C1 07 11: the attack on 257 (high byte first), action 0x78, then the direction.
+  const auto deadline = std::chrono::steady_clock::now() + 120s;
+  while (orv::e2e::recorded_game_packets(w.record, "c10711010178").empty() &&
+         std::chrono::steady_clock::now() < deadline)
+    w.client.wait_line("\x01never", 1s);  // keeps reading the client's output meanwhile
+  ASSERT_FALSE(orv::e2e::recorded_game_packets(w.record, "c10711010178").empty()) << w.client.log;
+
+  // One refused step east from 128,120; every step after it keeps off 129,120.
+  const std::vector<Step> steps = recorded_steps(w.record);
+  ASSERT_GE(steps.size(), 2u) << w.client.log;
+  EXPECT_EQ(steps[0].x, 128);
+  EXPECT_EQ(steps[0].y, 120);
+  EXPECT_EQ(steps[0].dir, 3);
+  constexpr int kDx[8] = {-1, 0, 1, 1, 1, 0, -1, -1};
+  constexpr int kDy[8] = {-1, -1, -1, 0, 1, 1, 1, 0};
+  int x = 128, y = 120;
+  for (std::size_t i = 1; i < steps.size(); ++i) {
+    EXPECT_EQ(steps[i].x, x) << i;
+    EXPECT_EQ(steps[i].y, y) << i;
+    x += kDx[steps[i].dir];
+    y += kDy[steps[i].dir];
+    EXPECT_FALSE(x == 129 && y == 120) << "step " << i << " enters the refused tile\n" << w.client.log;
+  }
+  EXPECT_LE(std::abs(131 - x), 1) << "the hero stands next to the monster";
+  EXPECT_EQ(w.client.log.find("server refused tile (129, 120)"), w.client.log.rfind("server refused tile (129, 120)"))
+      << "refused once";
+
+  ASSERT_TRUE(orv::e2e::stops_cleanly(w));
   fs::remove_all(w.home);
 }
 

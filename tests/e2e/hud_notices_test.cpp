@@ -30,8 +30,8 @@ TEST(HudNotices, WelcomeHitNumbersAndTheWayBackAfterTheLineDrops) {
 
   ASSERT_TRUE(orv::e2e::take_shot(w, "hud-before"));
   orv::e2e::open_gate(w.gate, "seen");
-  ASSERT_TRUE(orv::e2e::printed(w, "hud: hit 512 for 987 (kind 0)"));
-  ASSERT_TRUE(orv::e2e::printed(w, "hud: hit 512 for 987 (kind 0)"));
+  // Two hits taken, so numbers are up while the picture is taken.
+  ASSERT_TRUE(orv::e2e::printed_times(w, "hud: hit 512 for 987 (kind 0)", 2));
   ASSERT_TRUE(orv::e2e::take_shot(w, "hud-hits"));
 
   const auto before = orv::e2e::read_picture(w.shots / "hud-before.png");

@@ -108,6 +108,23 @@ inline ::testing::AssertionResult printed(ScriptedWorld& world, const std::strin
   return ::testing::AssertionFailure() << "no \"" << needle << "\" from the client:\n" << world.client.log;
 }
 
+// Whether the client printed `needle` at least `times` times in time.
+inline ::testing::AssertionResult printed_times(ScriptedWorld& world, const std::string& needle, std::size_t times,
+                                                std::chrono::seconds limit = std::chrono::seconds(240)) {
+  const auto count = [&] {
+    std::size_t n = 0;
+    for (std::size_t at = world.client.log.find(needle); at != std::string::npos; at = world.client.log.find(needle, at + 1)) ++n;
+    return n;
+  };
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (count() < times) {
+    if (std::chrono::steady_clock::now() >= deadline || !world.client.drain(200))
+      return ::testing::AssertionFailure() << "\"" << needle << "\" printed " << count() << " times, not " << times << ":\n"
+                                           << world.client.log;
+  }
+  return ::testing::AssertionSuccess();
+}
+
 // The client in the world with the loading screen gone (keys reach the world only then).
 inline ::testing::AssertionResult enter_world(ScriptedWorld& world) {
   if (auto in = printed(world, "login: in the world"); !in) return in;

@@ -4,7 +4,7 @@
 // (b, 2b, 100 + b)), and frames run with a chosen number of ticks due.
 #include "actors/actor.hpp"
 #include "assets/animated.hpp"
-#include "effects/scene.hpp"
+#include "effects/machinery/scene.hpp"
 #include "effects_core/clock.hpp"
 #include "effects_core/shared_rng.hpp"
 #include "engine/core/transform.hpp"

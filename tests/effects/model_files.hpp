@@ -3,8 +3,8 @@
 // and textures, and the asset stores an effect spawner works with.
 #include "assets/asset_context.hpp"
 #include "assets/cache.hpp"
-#include "effects/context.hpp"
-#include "effects/scene.hpp"
+#include "effects/machinery/context.hpp"
+#include "effects/machinery/scene.hpp"
 #include "engine/asset/assets.hpp"
 #include "engine/core/world.hpp"
 #include "fixtures/bmd_writer.hpp"

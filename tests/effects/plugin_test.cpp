@@ -2,10 +2,10 @@
 // the camera quake, and the clear-outs on leaving the world, at a map switch and after the
 // showcase.
 #include "effects/effects_plugin.hpp"
-#include "effects/fx.hpp"
-#include "effects/quake.hpp"
-#include "effects/scene.hpp"
-#include "effects/schedule.hpp"
+#include "effects/machinery/fx.hpp"
+#include "effects/machinery/quake.hpp"
+#include "effects/machinery/scene.hpp"
+#include "effects/machinery/schedule.hpp"
 #include "effects_core/buffs.hpp"
 #include "effects_core/clock.hpp"
 #include "engine/core/app.hpp"

@@ -60,10 +60,10 @@ TEST_F(BarButtons, FrameFollowsPointerAndOpenState) {
   EXPECT_EQ(frame_left(friend_button), 0.0f);
   world.resource_mut<ui::Panes>().open("friends", 390, 259, 250, 170);  // opened elsewhere
   world.run_system(hud::press_bar_buttons);
-  EXPECT_EQ(frame_left(friend_button), 3.0f * 82.0f);
+  EXPECT_EQ(frame_left(friend_button), 3.0f * 60.0f);
   set(friend_button, engine::Interaction::Hovered);
-  EXPECT_EQ(frame_left(friend_button), 3.0f * 123.0f);
-  EXPECT_EQ(world.get<engine::ImageNode>(friend_button)->rect->max, (glm::vec2{3.0f * 164.0f, 90.0f}));
+  EXPECT_EQ(frame_left(friend_button), 3.0f * 90.0f);
+  EXPECT_EQ(world.get<engine::ImageNode>(friend_button)->rect->max, (glm::vec2{3.0f * 120.0f, 3.0f * 41.0f}));
 
   EXPECT_EQ(hud::bar_button_frame(false, true, false), 1);
   EXPECT_EQ(hud::bar_button_frame(true, true, false), 2);

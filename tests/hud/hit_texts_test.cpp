@@ -3,7 +3,7 @@
 // while the hero's swing or spell is still on its way.
 #include "actors/actor.hpp"
 #include "assets/animated.hpp"
-#include "effects/event_state.hpp"
+#include "effects/events/event_state.hpp"
 #include "engine/core/app.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"

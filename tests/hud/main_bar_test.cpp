@@ -3,6 +3,7 @@
 #include "canvas/canvas.hpp"
 #include "engine/core/app.hpp"
 #include "engine/core/visibility.hpp"
+#include "engine/image/image.hpp"
 #include "engine/ui/image_node.hpp"
 #include "engine/ui/node.hpp"
 #include "hud/bar_parts.hpp"
@@ -74,6 +75,42 @@ TEST_F(MainBar, BuildsWithoutPicturesAsPlainBoxes) {
     EXPECT_TRUE(n.glyphs.empty());
   }
   EXPECT_EQ(numbers, 9u);
+}
+
+// The menu buttons' pictures: four frames of 30 x 41 units side by side, at three texels a unit.
+std::optional<ui::ArtPixels> button_sheets(std::string_view file) {
+  if (!file.starts_with("partCharge1/newui_menu_Bt0")) return std::nullopt;
+  return ui::ArtPixels{engine::make_image(360, 123, engine::ImageFormat::rgba8), 120, 41};
+}
+
+TEST(MainBarButtons, EachFrameHasTheShapeOfItsButton) {
+  engine::App app;
+  screen::init_screen_state(app);
+  app.world().init_resource<ui::InterfaceArt>().reader = button_sheets;
+  app.add_plugins(hud::HudPlugin{});
+  app.update();
+  const auto rects = [&] {
+    std::vector<std::pair<canvas::Virt, engine::ImageRect>> out;
+    for (auto [e, virt, image, button] : app.world().query<const canvas::Virt, const engine::ImageNode, const hud::BarButton>()) {
+      EXPECT_NE(image.image, engine::Handle<engine::Image>{});
+      out.emplace_back(virt, image.rect.value_or(engine::ImageRect{}));
+    }
+    std::ranges::sort(out, {}, [](const auto& p) { return p.first.x0; });
+    return out;
+  };
+  const auto built = rects();
+  ASSERT_EQ(built.size(), 5u);
+  screen::set_next_screen(app.world(), screen::Screen::World);
+  app.update();
+  app.update();  // the buttons' system has picked each one's frame
+  const auto shown = rects();
+  ASSERT_EQ(shown.size(), 5u);
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    const auto& [virt, rect] = shown[i];
+    EXPECT_EQ(rect, built[i].second) << "frame 0 is the part the bar was built with";
+    EXPECT_EQ(rect.min, glm::vec2(0.0f, 0.0f));
+    EXPECT_EQ(rect.max - rect.min, 3.0f * glm::vec2(virt.x1 - virt.x0, virt.y1 - virt.y0)) << "the node's 30 x 41 shape";
+  }
 }
 
 TEST_F(MainBar, ShownOnlyInTheWorldScreen) {

@@ -94,7 +94,7 @@ class ItemMessages : public testing::Test {
   engine::App app;
 };
 
-TEST_F(ItemMessages, TheListReplacesTheMapWholesaleAndEndsThePendingMoves) {
+TEST_F(ItemMessages, TheListReplacesTheMapWholesaleAndKeepsThePendingMoves) {
   const Bytes sword = wire(0, 3, 5), potion = wire(14, 3, 0, 20), other = wire(14, 1, 0, 3);
   // A record with an extension block: its count byte's low four bits (2) name the bytes after it.
   const Bytes extended = wire(7, 2, 1, 40, 0x80, {0x32, 0xAA, 0xBB});
@@ -108,19 +108,21 @@ TEST_F(ItemMessages, TheListReplacesTheMapWholesaleAndEndsThePendingMoves) {
   EXPECT_EQ(inv().quick_slots[0], (QuickSlot{3, 14, 0}));
   EXPECT_EQ(inv().open_extensions, 2);
 
-  // A move asked before the list must not take the item the list put in its slot.
+  // A move asked before the list is still answered after it: the sword leaves slot 0 for 30 and
+  // shows once.
   push_pending_move(inv(), 1, 0);
   deliver({item_list({{0, sword}})});
-  EXPECT_TRUE(inv().pending_moves.empty());
+  EXPECT_EQ(inv().pending_moves, (std::deque<PendingMove>{{1, 0}}));
   deliver({move_answer(0, 30, sword)});
-  EXPECT_EQ(items().count(0), 1u) << "the sword stays where the list put it";
+  EXPECT_EQ(items(), (std::map<std::uint8_t, items::Item>{{30, decoded(sword)}})) << "not in slot 0 as well";
+  EXPECT_TRUE(inv().pending_moves.empty());
 
   // A list cut short leaves the old map; an empty list empties it.
   Bytes cut = item_list({{0, sword}, {20, potion}});
   cut.pop_back();
   cut[2] = static_cast<std::uint8_t>(cut.size());
   deliver({cut});
-  EXPECT_EQ(items().size(), 2u);
+  EXPECT_EQ(items(), (std::map<std::uint8_t, items::Item>{{30, decoded(sword)}}));
   deliver({item_list({})});
   EXPECT_TRUE(items().empty());
 }

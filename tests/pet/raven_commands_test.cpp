@@ -2,7 +2,10 @@
 // worn-pet questions, read as the exact packets sent.
 #include "actors/actor.hpp"
 #include "assets/model_inputs.hpp"
+#include "combat/hover.hpp"
+#include "engine/core/transform.hpp"
 #include "pet_fixture.hpp"
+#include "support/top_camera.hpp"
 #include "skills_core/skills.hpp"
 #include "windows_core/pointer_over_ui.hpp"
 
@@ -114,34 +117,45 @@ TEST(RavenCommands, ClicksAreLeftAloneOnCastleMapsOverPanelsAndWhenDead) {
   }
 }
 
-TEST(RavenCommands, TargetOrderSendsTheHoveredActorBigEndianOrNothing) {
+// The Target order aims at the actor the combat module's hover finds under the pointer, a monster
+// or a player but never an NPC: a camera 1000 units above the ground looks straight down, and the
+// pointer is moved over each actor.
+TEST(RavenCommands, TargetOrderSendsTheActorUnderThePointerBigEndianOrNothing) {
   RavenWorld t;
+  t.app.add_systems(engine::PreUpdate, orv::combat::pick_hovered).after(orv::windows::PointerTest{});
+  const test_support::TopCamera camera = test_support::spawn_top_camera(t.world(), 640, 480);
+
   orv::actors::Actor monster;
   monster.index = 0x1234;
+  monster.plain_monster = true;  // shown without a name box, as monsters are
   monster.look[0].state = orv::actors::kNoLook;  // drawn as a monster
-  orv::actors::Actor plain = monster;
-  plain.plain_monster = true;  // no name box: not a target
-  orv::actors::Actor dying = monster;
-  dying.dying = true;
+  orv::actors::Actor npc = monster;
+  npc.class_number = 229;
+  npc.plain_monster = false;  // a name box: an NPC, not a target
   orv::actors::Actor player;
   player.kind = orv::actors::ActorKind::Player;
   player.index = 0x0042;
   player.look[0].state = 0;  // drawn as a player
-  const engine::Entity m = t.world().spawn(monster), p = t.world().spawn(player), pl = t.world().spawn(plain),
-                       d = t.world().spawn(dying);
+  player.player_look = true;
+  const glm::vec3 monster_at{-300, 0, 0}, player_at{0, 0, 0}, npc_at{300, 0, 0}, ground{0, 300, 0};
+  t.world().spawn(monster, engine::Transform::from_translation(monster_at));
+  t.world().spawn(player, engine::Transform::from_translation(player_at));
+  t.world().spawn(npc, engine::Transform::from_translation(npc_at));
   t.pets().armed = true;
   t.pets().picked = 3;
   t.sent();
   struct Case {
-    std::optional<engine::Entity> hovered;
+    glm::vec3 pointed_at;
     std::vector<Bytes> sent;
   };
-  for (const Case& c : {Case{m, {{0xC1, 0x07, 0xA7, 0x00, 0x03, 0x12, 0x34}}},
-                        Case{p, {{0xC1, 0x07, 0xA7, 0x00, 0x03, 0x00, 0x42}}}, Case{pl, {}}, Case{d, {}},
-                        Case{std::nullopt, {}}}) {
-    t.world().resource_mut<orv::player::HeroControl>().hovered = c.hovered;
+  for (const Case& c : {Case{monster_at, {{0xC1, 0x07, 0xA7, 0x00, 0x03, 0x12, 0x34}}},
+                        Case{player_at, {{0xC1, 0x07, 0xA7, 0x00, 0x03, 0x00, 0x42}}}, Case{npc_at, {}},
+                        Case{ground, {}}}) {
+    const auto on_screen = engine::world_to_viewport(camera.computed, camera.eye, c.pointed_at + glm::vec3(0, 0, 50));
+    ASSERT_TRUE(on_screen);
+    t.pointer(on_screen->x, on_screen->y);
     t.click_right();
-    EXPECT_EQ(t.sent(), c.sent);
+    EXPECT_EQ(t.sent(), c.sent) << c.pointed_at.x << "," << c.pointed_at.y;
   }
 }
 

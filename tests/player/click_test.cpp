@@ -3,12 +3,16 @@
 #include "chat/chat_log.hpp"
 #include "combat_core/hovered.hpp"
 #include "hero_fixture.hpp"
+#include "player/operate_spots.hpp"
+#include "world/object_entities.hpp"
 #include "orv/bmd_model.hpp"
 #include "player_core/path_areas.hpp"
 #include "support/log_capture.hpp"
 #include "windows_core/open.hpp"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -198,6 +202,45 @@ TEST(HeroClick, AnNpcClickedWhileAShopOrTheVaultIsOpenWalksInsteadOfTalking) {
     EXPECT_EQ(log.count("web: click at 320,240 of 640x480 @1 (ORV 320,240) -> world (136, 120)"), 1) << what;
   }
   engine::log::init({});
+}
+
+// A seat under the pointer: the click walks the hero to it with the hero's own path set-up (around
+// the tile the server refused), keeps it as the walk's end and seats the hero on arrival.
+TEST(HeroClick, AClickOnASeatWalksThereAroundARefusedTileAndSitsDown) {
+  orv::test::LogCapture log;
+  HeroApp app(0.02);
+  app.world().insert(app.hero, orv::assets::Animated{});
+  app.world().init_resource<orv::world::HoveredOperate>();
+  app.app.add_systems(engine::Update, hover_operate_spots).before(handle_world_click);
+  orv::world::SeatSpot seat;
+  seat.tile_x = 133;
+  seat.tile_y = 120;
+  seat.position = orv::player::test::centre_of({133, 120});
+  seat.distance = 100.0f;
+  seat.angle_z = 90.0f;
+  app.world().resource_mut<orv::world::TerrainMap>().seats = {seat};
+  app.player().avoided = {{131, 120}};
+  app.camera_over({13350.0f, 12050.0f});
+  app.frame();
+  ASSERT_TRUE(app.world().resource<orv::world::HoveredOperate>().spot);
+  app.left(ButtonState::Pressed);
+  app.frame();
+  app.left(ButtonState::Released);
+  ASSERT_TRUE(app.player().operate);
+  EXPECT_EQ(app.player().operate->kind, SeatKind::Sit);
+  EXPECT_EQ(log.count("player: to the Sit at [133, 120]"), 1);
+  std::vector<Tile> entered;
+  for (int frame = 0; frame < 200 && !app.player().pose; ++frame) {
+    if (entered.empty() || entered.back() != app.player().tile) entered.push_back(app.player().tile);
+    app.frame();
+    while (app.player().unechoed > 0) {
+      app.echo();
+      app.frame();
+    }
+  }
+  EXPECT_TRUE(app.player().pose) << "seated at the walk's end";
+  EXPECT_EQ(app.player().tile, (Tile{133, 120}));
+  EXPECT_EQ(std::count(entered.begin(), entered.end(), Tile{131, 120}), 0);
 }
 
 }  // namespace

@@ -107,7 +107,7 @@ TEST_F(HeroModel, WeaponsSlungInTheSafeZoneAndHeldOutsideIt) {
   wear(0, item(0, 3));
   safe_here(true);
   frame();
-  EXPECT_TRUE(look().in_safe_zone);
+  EXPECT_TRUE(w.get<Player>(hero())->in_safe_zone);
   EXPECT_FALSE(look().weapons_in_hand);
   EXPECT_EQ(bone_of(0, 3), actors::kBackBone);
   ASSERT_TRUE(look().worn[0]);

@@ -1,9 +1,15 @@
 #include "effects_core/buffs.hpp"
 #include "hero_fixture.hpp"
+#include "player/stance.hpp"
+#include "player_core/gestures.hpp"
 #include "support/log_capture.hpp"
 #include "touch/touch.hpp"
 
 #include <gtest/gtest.h>
+
+#include <glm/trigonometric.hpp>
+
+#include <cmath>
 
 namespace {
 
@@ -192,6 +198,63 @@ TEST(HeroWalk, AWalkToASeatEndsSeatedOnIt) {
   EXPECT_FALSE(far.player().operate) << "the spot is used up";
   EXPECT_FALSE(far.player().pose);
   EXPECT_EQ(far.player().tile, (Tile{130, 120}));
+}
+
+}  // namespace
+
+namespace {
+
+// Two steps unanswered for 10 s: the frame the echo watch gives up sends nothing and moves nothing;
+// the walk goes on from the next frame.
+TEST(HeroWalk, TheEchoWatchsExpiryFrameStaysPut) {
+  orv::test::LogCapture log;
+  HeroApp app(0.05);
+  app.walk(east({130, 120}, 5));
+  app.frames(20);
+  ASSERT_EQ(app.sent().size(), 2u);
+  while (log.count("no echo for our steps in 10 s; walking on") == 0) {
+    ASSERT_TRUE(app.sent().empty());
+    app.frame();
+  }
+  EXPECT_TRUE(app.sent().empty()) << "no step in the frame the watch expires";
+  EXPECT_EQ(app.player().tile, (Tile{132, 120}));
+  EXPECT_FLOAT_EQ(app.place().translation.x, centre_of({132, 120}).x);
+  app.frame();
+  EXPECT_EQ(app.sent().size(), 1u);
+  EXPECT_EQ(app.player().tile, (Tile{133, 120}));
+}
+
+// A turn request (a cast's aim) that ends on the centre of the tile under the cursor turns the
+// hero toward the cursor's own point, also in the frames of a push's slide.
+TEST(HeroTurn, TowardTheCursorsPointAlsoWhileGliding) {
+  for (const bool gliding : {false, true}) {
+    SCOPED_TRACE(gliding ? "gliding" : "standing");
+    HeroApp app(0.02);
+    app.camera_over({13230.0f, 12070.0f});  // in tile (132, 120), whose centre is (13250, 12050)
+    if (gliding) app.player().glide = 0.3f;
+    app.player().turn_to = std::pair{200.0f, 0.0f};  // from the centre of (130, 120) to that centre
+    app.frame();
+    EXPECT_FALSE(app.player().turn_to);
+    const float toward_point = glm::degrees(std::atan2(20.0f, 180.0f)) + 90.0f;
+    EXPECT_NEAR(heading_degrees(app.place().rotation), toward_point, 0.05f);
+  }
+}
+
+// A held charge (action 72) plays on while the hero may not turn idly (the charge's effect 61 is
+// on it); once the effect is gone the stand stance takes over.
+TEST(HeroStance, AHeldChargeGivesWayOnceTheHeroMayTurnIdly) {
+  HeroApp app(0.04);
+  orv::assets::Animated charge;
+  charge.action = 72;
+  charge.looping = true;
+  charge.speed = 6.25f;
+  app.world().insert(app.hero, charge);
+  app.world().insert_resource(orv::effects::Buffs{{{512u, {61}}}});
+  app.frames(3);
+  EXPECT_EQ(app.world().get<orv::assets::Animated>(app.hero)->action, 72u);
+  app.world().resource_mut<orv::effects::Buffs>().by_index.clear();
+  app.frame();
+  EXPECT_EQ(app.world().get<orv::assets::Animated>(app.hero)->action, hero_stances(app.player(), 0).stand.action);
 }
 
 }  // namespace

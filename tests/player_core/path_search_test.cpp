@@ -1,5 +1,6 @@
 #include "player_core/path_areas.hpp"
 #include "player_core/path_search.hpp"
+#include "support/log_capture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -356,23 +357,45 @@ TEST(PathRules, GatesBlockedAndSafeTilesPerEntryPoint) {
   EXPECT_EQ(find_path_to_tile(hero, map0, 122, 232).back(), (Tile{122, 231}));
 }
 
+// The walk to a seat drops the walk and every target, keeps the seat as the walk's end and plans
+// with the hero's own set-up: the tile the server refused is walked around.
 TEST(PathRules, WalkToSeatResetsTheWalkAndKeepsTheSeat) {
   const Grid g;
-  HeroControl control;
-  control.path = {{1, 1}, {2, 2}};
-  control.goal = Tile{2, 2};
-  control.attack_target = 7;
-  control.talk_target = 8;
-  control.pick_target = HeroControl::PickTarget{9, 3, 3};
-  const SeatIntent seat{true, 90.0f, {12, 14}, SeatKind::Throne};
-  walk_to_seat(control, hero_at({10, 10}), {g.bytes, 0}, seat);
-  ASSERT_EQ(control.path.size(), 4u);
-  EXPECT_EQ(control.path.back(), (Tile{12, 14}));
-  EXPECT_FALSE(control.goal || control.attack_target || control.talk_target || control.pick_target);
-  ASSERT_TRUE(control.seat_intent);
-  EXPECT_EQ(control.seat_intent->kind, SeatKind::Throne);
-  EXPECT_EQ(control.seat_intent->tile, (Tile{12, 14}));
+  Player hero;
+  hero.tile = {10, 14};
+  hero.path = {{1, 1}, {2, 2}};
+  hero.goal = Tile{2, 2};
+  hero.attack_target = 7;
+  hero.talk_target = 8;
+  hero.pick = GroundPick{9, {3, 3}};
+  hero.avoided = {{11, 14}};
+  const OperateSpot seat{SeatKind::Throne, {12, 14}, "throne", 90.0f, std::nullopt};
+  orv::test::LogCapture log;
+  walk_to_seat(hero, {g.bytes, 0}, seat);
+  ASSERT_EQ(hero.path.size(), 2u);
+  EXPECT_NE(hero.path.front(), (Tile{11, 14})) << "the refused tile is walked around";
+  EXPECT_EQ(hero.path.back(), (Tile{12, 14}));
+  EXPECT_FALSE(hero.goal || hero.attack_target || hero.talk_target || hero.pick);
+  EXPECT_EQ(hero.operate, seat);
+  EXPECT_EQ(log.count("player: to the Throne at [12, 14]"), 1);
   EXPECT_EQ(seat_kind_name(SeatKind::Lean), "Lean");
+}
+
+// The hero's set-up carries what the search keeps out: refused tiles, and wings or a flying mount.
+TEST(PathRules, TheHerosSetUpCarriesRefusedTilesWingsAndMount) {
+  Player hero;
+  hero.tile = {90, 100};
+  EXPECT_FALSE(can_fly(path_hero(hero)));
+  hero.worn[8] = WornSlot{3, 13, 0, 0, 0};  // the Horn of Pothrak
+  EXPECT_TRUE(can_fly(path_hero(hero)));
+  hero.worn[8] = WornSlot{};
+  hero.worn[7] = WornSlot{2, 12, 0, 0, 0};  // wings
+  EXPECT_TRUE(can_fly(path_hero(hero)));
+  hero.avoided = {{91, 100}};
+  const PathHero set_up = path_hero(hero);
+  EXPECT_EQ(set_up.tile, hero.tile);
+  ASSERT_NE(set_up.blocked_tiles, nullptr);
+  EXPECT_TRUE(set_up.blocked_tiles->contains(Tile{91, 100}));
 }
 
 }  // namespace

@@ -7,14 +7,15 @@
 #include "engine/ui/image_node.hpp"
 #include "engine/ui/node.hpp"
 #include "engine/ui/text.hpp"
-#include "fixtures/ozj_writer.hpp"
-#include "fixtures/ozt_writer.hpp"
 #include "party/party.hpp"
 #include "pet/pets.hpp"
 #include "skills/bar_layout.hpp"
 #include "skills/bar_nodes.hpp"
 #include "skills/bar_view.hpp"
 #include "skills/icon_look.hpp"
+#include "skills/slot_icons.hpp"
+#include "icon_sheets.hpp"
+#include "player/skill_icon_caches.hpp"
 #include "ui/art.hpp"
 
 #include <gtest/gtest.h>
@@ -131,40 +132,14 @@ TEST(BarLayout, ShadeHeightIsTheShareOfTheCooldownLeft) {
 
 // ---- the bar's nodes in a world
 
-// A data folder with tiny icon sheets: each sheet one plain colour, two rows of two cells.
-struct DataFolder {
-  fs::path dir;
-  explicit DataFolder(const std::string& name, bool sheets) {
-    dir = fs::path(testing::TempDir()) / name;
-    fs::remove_all(dir);
-    fs::create_directories(dir / "Interface");
-    if (sheets) {
-      for (const char* file : {"newui_skill.OZJ", "newui_non_skill.OZJ"}) write_ozj(file, 120, 168);
-      const std::vector<std::uint8_t> digits(360 * 42 * 4, 255);
-      write(dir / "Interface/newui_number1.OZT", fixtures::ozt_file(digits, 360, 42));
-    }
-    ::setenv("ORV_DATA", dir.c_str(), 1);
-  }
-  ~DataFolder() {
-    ::unsetenv("ORV_DATA");
-    fs::remove_all(dir);
-  }
-  void write_ozj(const char* file, std::uint32_t w, std::uint32_t h) {
-    const std::vector<std::uint8_t> rgba(std::size_t{w} * h * 4, 200);
-    write(dir / "Interface" / file, fixtures::ozj_file(rgba, w, h, false));
-  }
-  static void write(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
-  }
-};
-
 struct Bar {
   engine::World world;
   Bar() {
     canvas::set_in_world(true);
     world.insert_resource(Skills{});
     world.insert_resource(engine::Time{});
+    world.init_resource<SlotIcons>();
+    world.init_resource<player::SkillIconCache>();
     world.run_system(skill_bar_spawn);
   }
   ~Bar() { canvas::set_in_world(false); }
@@ -177,6 +152,7 @@ struct Bar {
   void draw(bool greying = false) {
     if (greying) world.run_system(skill_greying);
     world.run_system(hot_bar_view);
+    world.run_system(cache_skill_icons);
     world.run_system(current_skill_icon);
     world.run_system(cooldown_view);
   }
@@ -207,7 +183,7 @@ struct Bar {
 engine::ImageRect texels(const TexelRect& t) { return {{t.x0, t.y0}, {t.x1, t.y1}}; }
 
 TEST(BarView, IconsComeFromTheirSheetCutAsTheSlideLeavesThem) {
-  DataFolder data("orv_bar_icons", true);
+  test::IconSheets data("orv_bar_icons", true);
   Bar bar;
   bar.learn({1, 9, 3});
   bar.skills().hot_slots = {1, 9, 3, std::nullopt, std::nullopt, 3};
@@ -250,7 +226,7 @@ TEST(BarView, IconsComeFromTheirSheetCutAsTheSlideLeavesThem) {
 }
 
 TEST(BarView, SlotsWithoutAPresentSkillShowNothingAndTheFirstHolderGetsTheFrame) {
-  DataFolder data("orv_bar_present", true);
+  test::IconSheets data("orv_bar_present", true);
   Bar bar;
   bar.learn({16});
   bar.skills().hot_slots = {40, 16, 16, 121};
@@ -278,7 +254,7 @@ TEST(BarView, SlotsWithoutAPresentSkillShowNothingAndTheFirstHolderGetsTheFrame)
 }
 
 TEST(BarView, AMissingSheetDrawsAFramedCellWithTheSkillsNumber) {
-  DataFolder data("orv_bar_no_sheets", false);
+  test::IconSheets data("orv_bar_no_sheets", false);
   Bar bar;
   bar.learn({16, 57});
   bar.skills().hot_slots = {16, 57};
@@ -311,7 +287,7 @@ TEST(BarView, AMissingSheetDrawsAFramedCellWithTheSkillsNumber) {
 }
 
 TEST(BarView, GreyingKeepsTheLearnedSkillsThatCannotBeCast) {
-  DataFolder data("orv_bar_grey", false);
+  test::IconSheets data("orv_bar_grey", false);
   Bar bar;
   SkillTable table;
   table.records.resize(20);
@@ -339,7 +315,7 @@ TEST(BarView, GreyingKeepsTheLearnedSkillsThatCannotBeCast) {
 }
 
 TEST(BarView, ShadesFollowTheCooldownSlideWithTheBarAndSkipTheRavenAndSkill77) {
-  DataFolder data("orv_bar_cool", false);
+  test::IconSheets data("orv_bar_cool", false);
   Bar bar;
   SkillTable table;
   table.records.resize(80);

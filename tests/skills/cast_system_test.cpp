@@ -2,6 +2,7 @@
 // echoes, on a bare world.
 #include "cast_fixture.hpp"
 
+#include "effects_core/shared_rng.hpp"
 #include "skills/charge.hpp"
 
 #include <gtest/gtest.h>
@@ -198,6 +199,33 @@ TEST(CastSystem, SpotAndAroundPacketsCarryTileDirectionAndTarget) {
   w.request(monster_aim(0x0123), kAroundSkill);  // north: 0, cast from the hero's tile
   w.cast();
   EXPECT_EQ(w.sent(), (std::vector<Bytes>{{0xC3, 0x0D, 0x1E, 0x00, 8, 100, 100, 0, 0, 0, 0x01, 0x23, 0}}));
+}
+
+// The bow skills play their weapon's sound, and the cast takes nothing from the effects' shared
+// generator: the effects after it draw what they would have drawn without it.
+TEST(CastSystem, BowSkillsPlayTheWeaponsSoundAndLeaveTheSharedGeneratorAlone) {
+  const player::WornSlot bow{0, 4, 0, 0, 0}, arrows{15, 4, 0, 0, 0}, crossbow{8, 4, 0, 0, 0}, bolts{7, 4, 0, 0, 0};
+  struct Case {
+    std::uint16_t skill;
+    player::WornSlot right, left;
+    const char* sound;
+  };
+  for (const Case& c : {Case{24, arrows, bow, "Sound/eBow.wav"}, Case{51, crossbow, bolts, "Sound/eCrossbow.wav"},
+                        Case{52, arrows, bow, "Sound/eBow.wav"}}) {
+    CastWorld w;
+    w.record(c.skill).distance = 6;
+    w.control().worn[0] = c.right;
+    w.control().worn[1] = c.left;
+    w.add_monster(0x0101, {102, 100});
+    orv::effects::shared_rng_reset(0x2545F491u);
+    w.request(monster_aim(0x0101), c.skill);
+    w.cast();
+    ASSERT_EQ(w.sent().size(), 1u) << c.skill;
+    EXPECT_EQ(orv::effects::shared_rng_state(), 0x2545F491u) << c.skill;
+    std::vector<std::string> sounds;
+    for (const auto& sound : w.world.read<orv::audio::SfxAt>()) sounds.push_back(sound.path);
+    EXPECT_EQ(sounds, std::vector<std::string>{c.sound}) << c.skill;
+  }
 }
 
 TEST(CastSystem, TeleportLandingAndRepeatBlock) {

@@ -1,6 +1,8 @@
-// The labels of what a click on the item under the pointer would do.
+// The labels of what a click on the item under the pointer would do, and their box by the pointer.
 #include "windows/action_labels.hpp"
 
+#include "engine/ui/node.hpp"
+#include "engine/ui/text.hpp"
 #include "windows/windows_rig.hpp"
 
 #include <gtest/gtest.h>
@@ -67,6 +69,38 @@ TEST(ActionLabels, ByWindowAndByItem) {
   EXPECT_FALSE(action_labels(held, kBag, 0, kBagSword).primary) << "an item on the cursor hides every label";
   EXPECT_EQ(action_labels(held, kBag, 0, kBagSword).right_limit, 260.0f);
   EXPECT_FALSE(action_labels(bare, kBag, 0, std::nullopt).primary);
+}
+
+TEST(ActionLabels, TheBoxShowsThemLevelWithThePointerLeftOfTheWindows) {
+  windows_test::WindowsRig t;  // a 640 x 480 window: canvas units are pixels
+  t.open() = labelled_side("shop", kNpcGoodsGrid);
+  t.world().resource_mut<orv::inventory::Inventory>().items[12] = label_item(14, 3);
+  const auto box = [&]() -> const engine::Node& { return *t.world().get<engine::Node>(t.with<ActionLabelBox>().at(0)); };
+  const auto lines = [&] {
+    std::vector<std::string> out;
+    for (auto [e, text, node, line] : t.world().query<const engine::Text, const engine::Node, const ActionLabelLine>())
+      if (node.display != engine::Display::None) out.push_back(std::to_string(line.line) + " " + text.text);
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  t.frame();
+  EXPECT_EQ(box().display, engine::Display::None) << "no item under the pointer";
+
+  t.pointer(470, 205);  // the bag item
+  t.frame();
+  ASSERT_EQ(box().display, engine::Display::Flex);
+  EXPECT_EQ(lines(), (std::vector<std::string>{"0 Move", "1 Sell"}));
+  EXPECT_EQ(box().right, engine::Val::px(640 - 256)) << "its right edge 4 short of the shop's column at 260";
+  EXPECT_EQ(box().top, engine::Val::px(199));
+
+  t.pointer(280, 40);  // the shop's goods
+  t.frame();
+  EXPECT_EQ(lines(), (std::vector<std::string>{"0 Buy"}));
+  EXPECT_EQ(box().top, engine::Val::px(34));
+
+  t.pointer(100, 300);  // the meadow
+  t.frame();
+  EXPECT_EQ(box().display, engine::Display::None);
 }
 
 TEST(ActionLabels, AStillPointerDoesNotRewriteTheRecord) {

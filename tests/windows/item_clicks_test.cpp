@@ -240,6 +240,31 @@ TEST(ItemClicks, ShiftDropRepairAndTheGate) {
   EXPECT_FALSE(t.seen().held.held) << "nothing while a question is up";
 }
 
+TEST(ItemClicks, WalkingAwayFromARepairingShopEndsRepairMode) {
+  ClickRig t;
+  t.inv().items[12] = kSword;
+  t.side("shop", kNpcGoodsGrid);
+  t.open().side->npc_repairs = true;
+  t.open().talk = Open::Talk{"Smith", 130, 120};
+  t.press(engine::KeyCode::KeyL);
+  ASSERT_TRUE(t.seen().repair_mode);
+  t.click(bag_x(0), bag_y(0));
+  EXPECT_EQ(t.packets(), (std::vector<Packet>{{0xC1, 0x05, 0x34, 12, 0}})) << "repaired by the smith";
+
+  auto& hero = t.world().resource_mut<orv::player::HeroControl>();
+  hero.goal = orv::player::Tile{140, 120};
+  hero.path = {{131, 120}, {132, 120}};
+  t.frame();
+  EXPECT_FALSE(t.seen().side);
+  EXPECT_TRUE(t.seen().inventory_open);
+  EXPECT_EQ(t.packets(), (std::vector<Packet>{{0xC1, 0x03, 0x31}})) << "the talk ends with the shop's close packet";
+  EXPECT_FALSE(t.seen().repair_mode);
+
+  t.click(bag_x(0), bag_y(0));
+  EXPECT_TRUE(t.packets().empty()) << "no repair request";
+  EXPECT_EQ(t.seen().held, (HeldItem{true, 0, 12})) << "the sword is picked up";
+}
+
 TEST(ItemClicks, TheFruitQuestionIsAskedAndAnswered) {
   ClickRig t;
   t.world().resource_mut<orv::canvas::Stats>().level = 50;

@@ -51,6 +51,10 @@ struct HoverRig : windows_test::WindowsRig {
       for (engine::Entity c : *children) out.push_back(world().get<engine::Text>(c)->text);
     return out;
   }
+  std::vector<engine::Entity> line_nodes() {
+    const auto* children = world().get<engine::Children>(box);
+    return children ? std::vector<engine::Entity>(children->begin(), children->end()) : std::vector<engine::Entity>{};
+  }
   std::vector<std::string> texts(const std::vector<item_info::DescLine>& lines) {
     std::vector<std::string> out;
     for (const auto& l : lines) out.push_back(l.text);
@@ -59,7 +63,6 @@ struct HoverRig : windows_test::WindowsRig {
 };
 
 TEST(ItemHover, TheDescriptionStandsBesideTheItemAtTheSizeOfItsLines) {
-  orv::test::LogCapture log;
   HoverRig t;
   const items::Item potion = hover_item(14, 7, 5);
   t.inv().items[12] = potion;  // the bag's first cell, (465, 200)..(485, 220)
@@ -78,14 +81,23 @@ TEST(ItemHover, TheDescriptionStandsBesideTheItemAtTheSizeOfItsLines) {
   EXPECT_EQ(t.node().left, engine::Val::px(std::round(495 - size.width / 2)));
   EXPECT_EQ(t.node().top, engine::Val::px(std::round(std::min(220.0f, 420.0f - size.height))));
   EXPECT_EQ(t.node().padding.left, engine::Val::px(2));
-  EXPECT_EQ(log.count("windows: item tooltip shows 14/7 at "), 1);
 
-  // A still pointer redraws nothing; a change of durability does.
+  // A still pointer keeps the lines as they were drawn; a change of durability draws them anew,
+  // from the item as it now is.
+  const std::vector<engine::Entity> drawn = t.line_nodes();
   t.frame();
-  EXPECT_EQ(log.count("windows: item tooltip shows 14/7 at "), 1);
-  t.inv().items[12].durability = 6;
+  EXPECT_EQ(t.line_nodes(), drawn);
+  items::Item more = potion;
+  more.durability = 6;
+  t.inv().items[12] = more;
   t.frame();
-  EXPECT_EQ(log.count("windows: item tooltip shows 14/7 at "), 2);
+  const std::vector<engine::Entity> redrawn = t.line_nodes();
+  EXPECT_FALSE(std::any_of(redrawn.begin(), redrawn.end(),
+                           [&](engine::Entity e) { return std::find(drawn.begin(), drawn.end(), e) != drawn.end(); }))
+      << "every line drawn again";
+  EXPECT_EQ(t.lines(), t.texts(inventory::item_description(more, t.world().resource<canvas::Stats>(), inventory::DescContext{},
+                                                           inventory::worn_item_slots(t.world().resource<inventory::Inventory>()),
+                                                           false, {})));
 
   // The box never gets narrower than the text laid out for it.
   engine::ComputedNode laid;

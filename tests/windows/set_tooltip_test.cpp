@@ -1,4 +1,4 @@
-// The set tooltip over the shown equipment's strip.
+// The worn-set summary, and the set tooltip over the shown equipment's strip.
 #include "canvas/canvas.hpp"
 #include "engine/ui/node.hpp"
 #include "engine/ui/text.hpp"
@@ -8,6 +8,7 @@
 #include "ui/toolkit_fixture.hpp"
 #include "windows/set_tooltip.hpp"
 #include "windows/windows_plugin.hpp"
+#include "windows/worn_sets.hpp"
 #include "windows_core/components.hpp"
 #include "windows_core/open.hpp"
 
@@ -93,6 +94,29 @@ TEST(SetTooltip, ShowsTheWornSetsOverTheEquipmentStrip) {
   t.pointer(545, 35);
   t.frame();
   EXPECT_EQ(t.display(), engine::Display::Flex) << "the zone's edges count";
+}
+
+TEST(WornSetSummary, SetsInTheOrderFirstMetEachWithItsFirstWornPiece) {
+  items::ItemSets sets = two_sets();
+  sets.types[items::item_kind_key(10, 1)] = {2, 0};  // a second kind of Beta
+  item_info::Equipment worn{};
+  items::Item broken = piece(9);
+  broken.durability = 0;  // not counted, yet the set's first piece
+  worn[item_info::slot::kHelm] = broken;
+  worn[item_info::slot::kArmour] = piece(9);
+  worn[item_info::slot::kPants] = piece(10);
+  worn[item_info::slot::kGloves] = piece(7);
+  worn[item_info::slot::kBoots] = piece(8);
+  const std::vector<windows::WornSetEntry> summary = windows::worn_set_summary(worn, sets);
+  ASSERT_EQ(summary.size(), 2u);
+  EXPECT_EQ(summary[0].set, 2) << "Beta's pieces come first in slot order";
+  EXPECT_EQ(summary[0].record, &sets.sets[2]);
+  EXPECT_EQ(summary[0].item, broken) << "the lowest slot's piece, worn out or not";
+  EXPECT_EQ(summary[1].set, 1);
+  EXPECT_EQ(summary[1].item, piece(7));
+
+  worn[item_info::slot::kArmour].reset();
+  EXPECT_EQ(windows::worn_set_summary(worn, sets).size(), 1u) << "one counted piece of Beta is not a set";
 }
 
 TEST(SetTooltip, OnePieceOfASetShowsNothing) {

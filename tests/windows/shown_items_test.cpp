@@ -2,7 +2,6 @@
 // digit boxes, and which items stand in which cells (inventory, grids, quick slots, pictures).
 #include "item_info/equipment.hpp"
 #include "item_info/item_figures.hpp"
-#include "support/log_capture.hpp"
 #include "windows/shown_items.hpp"
 #include "windows_core/dock_layout.hpp"
 #include "windows_core/pointer_geometry.hpp"
@@ -158,7 +157,6 @@ TEST(ShownItems, QuickSlotsShowTheLargestPotionCarriedAndPicturesFollow) {
 }
 
 TEST(ShownItems, VaultCellsAreTintedAndCounted) {
-  orv::test::LogCapture log;
   Cells c;
   c.open.inventory_open = true;
   WindowGrid vault = *make_window_grid(kVaultGrid, 15, 36, 8, 15);
@@ -168,8 +166,16 @@ TEST(ShownItems, VaultCellsAreTintedAndCounted) {
   const ShownItem* potion = c.find(kVaultGrid, 0);
   ASSERT_TRUE(potion && potion->count && potion->tint);
   EXPECT_EQ(*potion->count, 4u);
-  EXPECT_EQ(c.in_last(kVaultGrid, 1)->tint->colour, tint_rgba(255, 0, 0, 0.4f));
-  EXPECT_EQ(log.count("windows: vault cells tinted 2"), 1);
+  EXPECT_EQ(potion->tint->colour, tint_rgba(80, 128, 128, 0.6f)) << "a potion does not wear: the plain tint";
+  const ShownItem* sword = c.in_last(kVaultGrid, 1);
+  ASSERT_TRUE(sword && sword->tint);
+  EXPECT_EQ(sword->tint->colour, tint_rgba(255, 0, 0, 0.4f)) << "worn out";
+  EXPECT_FALSE(sword->count);
+  for (const ShownItem* s : {potion, sword}) {
+    EXPECT_EQ(s->tint->rect, s->rect) << "the tint covers the item's cells";
+    EXPECT_FALSE(s->tint->equipment);
+  }
+  EXPECT_EQ(potion->rect, (PanelRect{275, 36, 295, 56})) << "the vault's first cell, beside the inventory";
 }
 
 }  // namespace

@@ -89,6 +89,8 @@ TEST(StatPoints, FruitsSalesAndTheStormwolfRepairAreSentWhenConfirmed) {
   t.world().write(orv::ui::Answer{"sell", 22, 1});  // no side window: nothing
   t.frame();
   EXPECT_EQ(t.packets(), (Packets{{0xC3, 0x06, 0x26, 30, 0, 0}, {0xC3, 0x06, 0x26, 0x14, 0x18, 0x00}}));
+  EXPECT_EQ(orv::net::take_used_item_slots(t.world().resource<orv::net::Server>()), std::vector<std::uint8_t>{30})
+      << "the fruit's slot is kept among the used slots";
   EXPECT_FALSE(t.seen().pending.held);
 
   t.open().side = SideWindow{"shop"};

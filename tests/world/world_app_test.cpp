@@ -404,7 +404,7 @@ TEST_F(WorldMap, RelitMeshesNearTheHeroShareDerivedMaterials) {
     return w.world().spawn(engine::Mesh3d{}, engine::MeshMaterial3d<engine::StandardMaterial>{source}, r);
   };
   const Entity a = spawn({5000, 5000});
-  const Entity b = spawn({5100, 5000});
+  const Entity b = spawn({5040, 5000});
   const Entity far = spawn({5000 + 2401, 5000});
   w.app.update();
   const glm::vec3 light = terrain_light_at(w.map(), 5000, 5000);
@@ -413,9 +413,8 @@ TEST_F(WorldMap, RelitMeshesNearTheHeroShareDerivedMaterials) {
   EXPECT_EQ(w.world().get<Relit>(a)->levels, want);
   const auto material = [&](Entity e) { return w.world().get<engine::MeshMaterial3d<engine::StandardMaterial>>(e)->material; };
   EXPECT_NE(material(a), source);
-  if (relit_levels(terrain_light_at(w.map(), 5100, 5000), 0.0f, glm::vec3(1.0f)) == want) {
-    EXPECT_EQ(material(a), material(b)) << "same source and levels: one derived material";
-  }
+  ASSERT_EQ(w.world().get<Relit>(b)->levels, want) << "40 units on: the same light";
+  EXPECT_EQ(material(a), material(b)) << "same source and levels: one derived material";
   const engine::StandardMaterial* derived = w.material_of(a);
   ASSERT_NE(derived, nullptr);
   EXPECT_EQ(derived->base_color, engine::Color::linear_rgba(want.r / 16.0f, want.g / 16.0f, want.b / 16.0f, 1.0f));

@@ -1,0 +1,73 @@
+#include "effects/machinery/support.hpp"
+
+#include "assets/asset_context.hpp"
+#include "assets/cache.hpp"
+#include "assets/materials.hpp"
+#include "assets/model_builder.hpp"
+#include "assets/texture_names.hpp"
+#include "assets/textures.hpp"
+#include "effects/log_target.hpp"
+#include "engine/log/log.hpp"
+#include "orv/bmd_files.hpp"
+#include "paths/folders.hpp"
+
+#include <string>
+
+namespace orv::effects {
+namespace {
+
+bool support_ends_with_bmd(std::string_view path) {
+  if (path.size() < 4) return false;
+  std::string tail(path.substr(path.size() - 4));
+  for (char& c : tail) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return tail == ".bmd";
+}
+
+}  // namespace
+
+bool inside_data_folder(const std::filesystem::path& relative) {
+  bool climbs = false;
+  for (const std::filesystem::path& part : relative) climbs = climbs || part == "..";
+  if (!relative.is_absolute() && !relative.has_root_path() && !climbs) return true;
+  ORV_LOG(warn, kLog, "effects: refused data path {}: outside the game-data folder", relative.string());
+  return false;
+}
+
+std::vector<std::filesystem::path> texture_fallback_paths(const std::filesystem::path& data_folder,
+                                                          std::string_view file_name) {
+  const std::filesystem::path name{std::string(file_name)};
+  if (file_name.empty() || !inside_data_folder(name)) return {};
+  std::vector<std::filesystem::path> out;
+  out.reserve(std::size(kModelFolders));
+  for (std::string_view folder : kModelFolders) out.push_back(data_folder / std::string(folder) / name);
+  return out;
+}
+
+std::vector<std::filesystem::path> texture_fallback_paths(std::string_view file_name) {
+  return texture_fallback_paths(paths::data_dir(), file_name);
+}
+
+bool asset_available(assets::AssetContext& ctx, std::string_view path) {
+  const std::filesystem::path relative{std::string(path)};
+  if (!inside_data_folder(relative)) return false;
+  const std::filesystem::path joined = paths::data_dir() / relative;
+  // A plain texture is read as the sprites read it, so a read-ahead warms the key they use.
+  if (path.empty() || !support_ends_with_bmd(path)) return assets::load_texture(ctx, joined, false).has_value();
+
+  const bmd::SharedBmd model = bmd::read_bmd(ctx.cache.models, path);
+  if (!model) return false;
+  const std::filesystem::path folder = assets::model_folder_of(path);
+  bool all = true;
+  for (const bmd::BmdMesh& mesh : model->meshes) {
+    // The stored name keeps only its file part here: it cannot lead out of the model's folder.
+    const std::filesystem::path texture = assets::texture_path_for_model(folder, mesh.texture_name);
+    assets::material_kind_for_texture(ctx, texture);
+    if (assets::load_texture(ctx, texture, true)) continue;
+    if (!assets::load_texture_any_folder(ctx, texture)) all = false;
+  }
+  return all;
+}
+
+}  // namespace orv::effects

@@ -1,0 +1,213 @@
+#include "effects/skills/test_caster.hpp"
+#include "effects/log_target.hpp"
+
+#include "actors/actor.hpp"
+#include "actors/animation_rules.hpp"
+#include "assets/animated.hpp"
+#include "audio/sfx.hpp"
+#include "canvas/canvas.hpp"
+#include "combat/combat_systems.hpp"
+#include "effects/events/packet_effects.hpp"
+#include "effects/machinery/fx.hpp"
+#include "effects/skills/skill_effects.hpp"
+#include "effects_core/clock.hpp"
+#include "effects_core/shared_rng.hpp"
+#include "engine/core/app.hpp"
+#include "engine/core/commands.hpp"
+#include "engine/core/time.hpp"
+#include "engine/core/world.hpp"
+#include "engine/log/log.hpp"
+#include "engine/render/scene/visibility.hpp"
+#include "player_core/hero_control.hpp"
+#include "shell/text.hpp"
+#include "skills_core/swing_sound.hpp"
+#include "world/terrain_map.hpp"
+
+#include <fmt/ranges.h>
+#include <glm/geometric.hpp>
+
+#include <cmath>
+#include <cstdlib>
+
+namespace orv::effects {
+namespace {
+
+constexpr float kTestCastAim = 300.0f;        // a cast record aims this far ahead of its caster
+constexpr float kTestCastHoldFrame = 3.2f;    // where a repeating cast is held
+
+struct TestCasterState {
+  float next_time = 0.0f;
+  std::uint64_t counter = 0;
+  std::optional<std::string> logged_list;   // the ORV_FX value whose bad pieces were logged
+  std::optional<std::string> logged_pause;  // the ORV_FX_EVERY value logged as unusable
+};
+
+bool test_cast_in(std::uint16_t s, std::initializer_list<std::uint16_t> list) {
+  for (const std::uint16_t x : list) {
+    if (x == s) return true;
+  }
+  return false;
+}
+
+std::string_view right_hand_swing(const actors::GearSlot& right) {
+  switch (right.group) {
+    case 0: return right.index == 10 ? "Sound/eSwingLightSword.wav" : "Sound/eSwingWeapon1.wav";
+    case 3: return right.index == 0 ? "Sound/eSwingLightSword.wav" : "Sound/eSwingWeapon1.wav";
+    case 4: return right.index == 15 ? "Sound/eSwingWeapon1.wav" : "Sound/eCrossbow.wav";
+    default: return "Sound/eSwingWeapon1.wav";
+  }
+}
+
+std::optional<std::string_view> test_weapon_sound(const actors::GearLook& gear) {
+  const actors::GearSlot& right = gear[actors::kRightHand];
+  const actors::GearSlot& left = gear[actors::kLeftHand];
+  if (!left.present()) {
+    if (!right.present()) return std::nullopt;
+    return right_hand_swing(right);
+  }
+  if (left.group == 4 && left.index != 7) return "Sound/eBow.wav";
+  if (!right.present()) return "Sound/eSwingWeapon1.wav";
+  return right_hand_swing(right);
+}
+
+}  // namespace
+
+TestCastList parse_test_cast_list(std::string_view text) {
+  TestCastList out;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    const std::size_t comma = std::min(text.find(',', start), text.size());
+    const std::string_view piece = shell::trim(text.substr(start, comma - start));
+    if (const auto skill = shell::parse_unsigned<std::uint16_t>(piece)) {
+      out.skills.push_back(*skill);
+    } else {
+      out.skipped.emplace_back(piece);
+    }
+    start = comma + 1;
+  }
+  return out;
+}
+
+TestCastPause parse_test_cast_pause(std::optional<std::string_view> text) {
+  if (!text) return {};
+  const std::optional<float> seconds = shell::parse_float(*text);
+  if (!seconds || !std::isfinite(*seconds)) return {kTestCastPause, true};
+  return {*seconds, false};
+}
+
+std::optional<std::string_view> test_cast_sound(std::uint16_t skill, const actors::GearLook& gear) {
+  if (test_cast_in(skill, {24, 51, 52})) return test_weapon_sound(gear);
+  if (test_cast_in(skill, {40, 55})) return std::nullopt;
+  // Every other skill sounds as its cast does.
+  return skills::skill_sound_path(skill);
+}
+
+engine::Entity spawn_cast_effect(engine::Commands& commands, engine::Entity root, std::uint16_t skill,
+                                 engine::Entity caster, const engine::Transform& place,
+                                 std::optional<engine::Entity> target, std::optional<actors::GearLook> look) {
+  const glm::vec3 aim = place.translation + kTestCastAim * cast_facing(place);
+  Pending record;
+  record.caster = caster;
+  record.skill = skill;
+  record.target = target;
+  record.aim_point = aim;
+  record.aim_tile = std::pair{static_cast<std::int32_t>(std::floor(aim.x / 100.0f)),
+                              static_cast<std::int32_t>(std::floor(aim.y / 100.0f))};
+  record.look = std::move(look);
+  auto spawned = commands.spawn(std::move(record));
+  if (!root.is_null()) spawned.insert(engine::ChildOf{root});
+  return spawned.id();
+}
+
+void cast_test_skills(engine::World& world) {
+  const char* raw_list = std::getenv("ORV_FX");
+  if (raw_list == nullptr) return;
+  TestCasterState& state = world.local<TestCasterState>();
+  const std::string_view list_text(raw_list);
+  if (!shell::is_utf8(list_text)) {
+    if (state.logged_list != std::string(list_text)) {
+      state.logged_list = std::string(list_text);
+      ORV_LOG(warn, kLog, "effects: ORV_FX is not valid text; no test casts");
+    }
+    return;
+  }
+  const TestCastList list = parse_test_cast_list(list_text);
+  if (!list.skipped.empty() && state.logged_list != std::string(list_text)) {
+    state.logged_list = std::string(list_text);
+    ORV_LOG(warn, kLog, "effects: ORV_FX pieces that are not skill numbers are skipped: \"{}\"",
+            fmt::join(list.skipped, "\", \""));
+  }
+
+  const engine::Time* time = world.get_resource<engine::Time>();
+  const float now = time != nullptr ? time->elapsed_secs : 0.0f;
+  if (now < kTestCastStart || list.skills.empty() || state.next_time > now) return;
+  auto hero_found = world.single<const engine::Transform, const player::Player>();
+  if (!hero_found) return;
+  const auto [hero_e, place_ref, hero_ref] = *hero_found;
+  const engine::Transform place = place_ref;
+  const player::Player& hero = hero_ref;
+
+  const std::uint16_t skill = list.skills[state.counter % list.skills.size()];
+  const char* raw_pause = std::getenv("ORV_FX_EVERY");
+  std::optional<std::string_view> pause_text;
+  if (raw_pause != nullptr && shell::is_utf8(raw_pause)) pause_text = raw_pause;
+  TestCastPause pause = parse_test_cast_pause(pause_text);
+  if (raw_pause != nullptr && !pause_text) pause.bad = true;
+  if (pause.bad && state.logged_pause != std::string(raw_pause)) {
+    state.logged_pause = std::string(raw_pause);
+    ORV_LOG(warn, kLog, "effects: ORV_FX_EVERY \"{}\" is not a number of seconds; casting every {} s", raw_pause,
+            kTestCastPause);
+  }
+  state.next_time = now + pause.seconds;
+  ++state.counter;
+
+  // The nearest living actor within reach; the first met wins a tie.
+  std::optional<engine::Entity> target;
+  float best = kTestCastReach;
+  for (auto [e, at, actor] : world.query<const engine::Transform, const actors::Actor>()) {
+    if (e == hero_e || actor.dying) continue;
+    const float d = glm::distance(at.translation, place.translation);
+    if (d < best) {
+      best = d;
+      target = e;
+    }
+  }
+
+  const actors::GearLook gear = combat::hero_gear(hero);
+  const canvas::Stats* stats = world.get_resource<canvas::Stats>();
+  const world::TerrainMap* map = world.get_resource<world::TerrainMap>();
+  if (auto* model = world.get_mut<assets::Animated>(hero_e)) {
+    const actors::ActionPair cast =
+        actors::skill_cast_action(skill, hero.class_code, gear, hero.in_safe_zone, stats ? stats->attack_speed : 0,
+                                  stats ? stats->magic_speed : 0, map ? map->record.map : 0, &shared_rng_draw);
+    model->blend = assets::ActionBlend{model->action, model->frame};
+    model->action = static_cast<std::size_t>(cast.action);
+    model->frame = 0.0f;
+    model->speed = cast.speed;
+    model->held_still.reset();
+    // Skill 52's cast repeats and is held at its cast frame until the next action.
+    model->looping = skill == 52;
+    model->hold_frame = kTestCastHoldFrame;
+  }
+
+  if (const auto sound = test_cast_sound(skill, gear)) world.write(audio::SfxAt{std::string(*sound), place.translation});
+
+  auto commands = world.commands();
+  if (skill == 6) {
+    Fx fx;
+    fx.part = KindPart::of(FxKind::SparkColumn);
+    fx.life = 10;
+    fx.pos = place.translation;
+    fx.dir = {0.0f, -1.0f, 0.0f};
+    commands.spawn(std::move(fx), engine::Transform{}, engine::Visibility::Inherited);
+    commands.entity(hero_e).insert(Vanish{}, assets::Fade{1.0f, 0.0f, 3.75f});
+    return;
+  }
+  spawn_cast_effect(commands, map ? map->root : engine::Entity{}, skill, hero_e, place, target, gear);
+}
+
+void add_test_caster_systems(engine::App& app) {
+  app.add_systems(engine::Update, cast_test_skills).in_set(EffectSystems::Main);
+}
+
+}  // namespace orv::effects

@@ -1,0 +1,65 @@
+// Where missing model textures are looked for, and whether a game file is at hand; names from data
+// files never lead out of the game-data folder.
+#include "effects/machinery/support.hpp"
+
+#include "fixtures/ozt_writer.hpp"
+#include "effects/model_files.hpp"
+
+#include <gtest/gtest.h>
+
+namespace orv::effects {
+namespace {
+
+using effects_test::model_of;
+using effects_test::square;
+
+TEST(TextureFallbackPaths, TriesTheSixModelFoldersInOrderAndRefusesNamesThatLeaveTheDataFolder) {
+  const std::vector<std::filesystem::path> paths = texture_fallback_paths("/data", "skin.OZT");
+  const std::vector<std::filesystem::path> want{"/data/Item/skin.OZT",    "/data/Player/skin.OZT",
+                                                "/data/Skill/skin.OZT",   "/data/NPC/skin.OZT",
+                                                "/data/Monster/skin.OZT", "/data/Effect/skin.OZT"};
+  EXPECT_EQ(paths, want);
+  for (const char* refused : {"../skin.OZT", "/etc/skin.OZT", "a/../../skin.OZT", ".."}) {
+    EXPECT_TRUE(texture_fallback_paths("/data", refused).empty()) << refused;
+  }
+}
+
+class AssetAvailable : public ::testing::Test {
+ protected:
+  effects_test::DataFolder data;
+  effects_test::Stores stores;
+};
+
+TEST_F(AssetAvailable, AModelIsThereOnlyWithEveryTextureAndAMissingOneDoesNotStopTheOthers) {
+  data.texture("Skill/a.OZJ", 200, 0, 0);
+  // A ".tga" name in a Skill model, present only in the Effect folder: found on the sixth try.
+  data.write("Effect/c.OZT", fixtures::ozt_file(effects_test::solid_rgba(4, 4, 0, 0, 200), 4, 4));
+  data.model("Skill/two.bmd", model_of({square("a.jpg", {}, 10), square("gone.jpg", {}, 10)}));
+  data.model("Skill/three.bmd",
+             model_of({square("a.jpg", {}, 10), square("gone.jpg", {}, 10), square("c.tga", {}, 10)}));
+  data.model("Skill/whole.bmd", model_of({square("a.jpg", {}, 10), square("c.tga", {}, 10)}));
+
+  EXPECT_FALSE(asset_available(stores.assets, "Skill/two.bmd"));
+  const std::size_t before = stores.images.size();
+  EXPECT_FALSE(asset_available(stores.assets, "Skill/three.bmd"));
+  EXPECT_GT(stores.images.size(), before) << "the texture after the missing one was still loaded";
+  EXPECT_TRUE(asset_available(stores.assets, "Skill/WHOLE.BMD")) << "read as a model in any letter case";
+  EXPECT_FALSE(asset_available(stores.assets, "Skill/none.bmd"));
+}
+
+TEST_F(AssetAvailable, OtherPathsAreTexturesAndPathsOutsideTheDataFolderAreRefused) {
+  data.texture("Effect/flare01.OZJ", 255, 255, 255);
+  EXPECT_TRUE(asset_available(stores.assets, "Effect/flare01.OZJ"));
+  EXPECT_FALSE(asset_available(stores.assets, "Effect/flare02.OZJ"));
+  EXPECT_FALSE(asset_available(stores.assets, ""));
+
+  // A texture beside the data folder: readable, but not through a name that climbs out of it.
+  data.texture("../outside.OZJ", 255, 255, 255);
+  ASSERT_TRUE(std::filesystem::exists(data.data() / ".." / "outside.OZJ"));
+  EXPECT_FALSE(asset_available(stores.assets, "../outside.OZJ"));
+  EXPECT_FALSE(asset_available(stores.assets, "Effect/../../outside.OZJ"));
+  EXPECT_FALSE(asset_available(stores.assets, (data.data() / ".." / "outside.OZJ").lexically_normal().string()));
+}
+
+}  // namespace
+}  // namespace orv::effects
