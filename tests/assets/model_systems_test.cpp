@@ -246,14 +246,27 @@ TEST(AssetsPlugin, SetsUpCachesMaterialsAndShadersAndTheContextWaitsForIt) {
 
 namespace {
 
-TEST(AssetsPlugin, JoinsTheEnginesDefaultPluginsAndRunsItsFrames) {
-  engine::App app;
+// The engine's default plugins without a window, a GPU or sound, and the assets plugin.
+void add_headless_assets(engine::App& app) {
   engine::DefaultPlugins defaults;
   defaults.window.headless = true;
   defaults.render.gpu = false;
   defaults.audio.silent = true;
   app.add_plugins(std::move(defaults));
   app.add_plugins(orv::assets::AssetsPlugin{});
+}
+
+// A flat map of height 0 under the models.
+ModelGroundSource flat_ground() {
+  return ModelGroundSource{[](engine::World&) -> std::optional<ModelGround> {
+    static const std::vector<float> heights(65536, 0.0f);
+    return ModelGround{.heights = heights};
+  }};
+}
+
+TEST(AssetsPlugin, JoinsTheEnginesDefaultPluginsAndRunsItsFrames) {
+  engine::App app;
+  add_headless_assets(app);
   ASSERT_TRUE(app.finish()) << (app.errors().empty() ? "" : app.errors().front());
   app.world().spawn(engine::Transform{}, orv::assets::Shadow{});
   app.update();
@@ -262,10 +275,7 @@ TEST(AssetsPlugin, JoinsTheEnginesDefaultPluginsAndRunsItsFrames) {
   for (auto [e, s] : app.world().query<const orv::assets::Shadow>()) EXPECT_TRUE(s.shared_mesh);
 
   // With a map, the per-frame systems move models and leaves.
-  app.world().insert_resource(ModelGroundSource{[](engine::World&) -> std::optional<ModelGround> {
-    static const std::vector<float> heights(65536, 0.0f);
-    return ModelGround{.heights = heights};
-  }});
+  app.world().insert_resource(flat_ground());
   app.world().spawn(orv::player::Player{}, engine::Transform::from_xyz(5000, 5000, 0));
   const Entity leaf = app.world().spawn(Leaf{.velocity = {0, 0, 1000}}, engine::Transform::from_xyz(5000, 5000, 100));
   const Entity model = app.world().spawn(Animated{.model = make_model({{-1, {key({0, 0, 0})}}}, {})},
@@ -276,30 +286,18 @@ TEST(AssetsPlugin, JoinsTheEnginesDefaultPluginsAndRunsItsFrames) {
   EXPECT_EQ(app.world().get<Fade>(model)->current, 0.5f) << "the models are updated";
 }
 
-}  // namespace
-
-namespace {
-
 // The hover outline of a walking model is posed at the frame the model is posed at, not the one
 // before: the shells come after the posing in the frame, however other plugins order their steps.
 TEST(AssetsPlugin, HoverShellsFollowTheFrameTheModelIsPosedAt) {
   engine::App app;
-  engine::DefaultPlugins defaults;
-  defaults.window.headless = true;
-  defaults.render.gpu = false;
-  defaults.audio.silent = true;
-  app.add_plugins(std::move(defaults));
-  app.add_plugins(orv::assets::AssetsPlugin{});
+  add_headless_assets(app);
   // A later plugin's step before the model chain: the schedule runs whatever is free first.
   app.add_systems(engine::PostUpdate, engine::named("before the models", [](engine::World&) {}))
       .before(orv::assets::ModelSystems::ShadowPieces);
   ASSERT_TRUE(app.finish()) << (app.errors().empty() ? "" : app.errors().front());
   engine::World& w = app.world();
   w.insert_resource(engine::TimeUpdateStrategy{1.0 / 30.0});
-  w.insert_resource(ModelGroundSource{[](engine::World&) -> std::optional<ModelGround> {
-    static const std::vector<float> heights(65536, 0.0f);
-    return ModelGround{.heights = heights};
-  }});
+  w.insert_resource(flat_ground());
   auto read = bmd::read_bmd_bytes(orv::fixtures::bmd_file_plain(orv::fixtures::generated_model(6, 40, 2, 10)),
                                   orv::fixtures::test_chain_cipher());
   ASSERT_TRUE(read);
