@@ -684,6 +684,10 @@ void animate_models(engine::World& world) {
     on = false;
   }
 
+  // The workers wake while the inputs are gathered.
+  engine::TaskPool* pool = world.get_resource_mut<engine::TaskPool>();
+  if (pool) pool->expect_loop(std::chrono::milliseconds(1));
+
   UpdateMemory& memory = world.local<UpdateMemory>();
   UpdateBuffers& buffers = world.local<UpdateBuffers>();
   engine::Commands commands = world.commands();
@@ -791,7 +795,7 @@ void animate_models(engine::World& world) {
   // no other model writes.
   if (buffers.slots.size() < n) buffers.slots.resize(n);
   const std::span<const float> heights = ground->heights;
-  engine::parallel_for(world.get_resource_mut<engine::TaskPool>(), n, [&](std::size_t i) {
+  engine::parallel_for(pool, n, [&](std::size_t i) {
     pose_model(buffers.jobs[i], buffers.slots[i], *meshes, heights, t_ms, enhanced);
   });
 

@@ -32,20 +32,21 @@ void cpu_relax() {
 #endif
 }
 
-// Polls `done` for up to `budget`, giving the processor away between polls after the first
-// few microseconds (on a busy machine the thread it waits for may want this one); whether it came
+using Clock = std::chrono::steady_clock;
+
+// Polls `done` until `until`, giving the processor away between polls after the first few
+// microseconds (on a busy machine the thread it waits for may want this one); whether it came
 // true.
 template <class Done>
-bool spin_until(Done done, std::chrono::microseconds budget) {
-  const auto start = std::chrono::steady_clock::now();
-  const auto yield_from = start + std::min(budget, std::chrono::microseconds{20});
-  const auto until = start + budget;
+bool spin_until(Done done, Clock::time_point until) {
+  const auto start = Clock::now();
+  const auto yield_from = std::min(until, start + std::chrono::microseconds{20});
   for (;;) {
     for (int k = 0; k < 64; ++k) {
       if (done()) return true;
       cpu_relax();
     }
-    const auto now = std::chrono::steady_clock::now();
+    const auto now = Clock::now();
     if (now >= until) return done();
     if (now >= yield_from) std::this_thread::yield();
   }
@@ -53,55 +54,72 @@ bool spin_until(Done done, std::chrono::microseconds budget) {
 
 }  // namespace
 
-// The pool's one loop in flight and the handshake around it. The loop's fields are written by its
-// caller before `open` is set and read by a worker only after it saw `open` set, inside the count
-// of `inside`; the caller returns once `open` is cleared and `inside` is back to zero, so no worker
-// touches a loop (or what its indices write) after its caller returned.
-struct TaskPoolShared {
-  void (*run)(void*, std::size_t, std::size_t) = nullptr;
-  void* context = nullptr;
-  std::size_t count = 0;
-  std::size_t spread = 1;  // a claim takes 1/spread of the indices left (at least one)
+// A stretch of a loop's indices that one thread starts on and the others help with once their
+// own is done. On a cache line of its own: every claim writes it.
+struct alignas(64) Share {
   std::atomic<std::size_t> next{0};
-  std::atomic<bool> failed{false};
-  std::mutex error_mutex;
-  std::exception_ptr error;
-  std::size_t error_begin = 0;
+  std::size_t end = 0;
 
-  std::atomic<bool> open{false};             // the loop takes helpers
-  std::atomic<std::uint32_t> generation{0};  // bumped to wake the workers
-  std::atomic<std::uint32_t> inside{0};      // workers that may be reading the loop
-  std::atomic<std::uint32_t> started{0};     // workers that reached their loop
-  std::atomic<bool> busy{false};             // a loop is running (later ones run serially)
-
-  // Claims the next stretch of indices: large ones first, single indices at the end, so threads
-  // finish together however uneven the indices' costs are.
-  bool claim(std::size_t& begin, std::size_t& end) {
+  // Claims the next part: a quarter of what is left (at least one index), so the last parts are
+  // single indices and threads finish together however uneven the indices' costs are.
+  bool claim(std::size_t& begin, std::size_t& stop) {
     std::size_t at = next.load(std::memory_order_relaxed);
     for (;;) {
-      if (at >= count) return false;
-      const std::size_t size = std::max<std::size_t>(1, (count - at) / spread);
+      if (at >= end) return false;
+      const std::size_t size = std::max<std::size_t>(1, (end - at) / 4);
       if (next.compare_exchange_weak(at, at + size, std::memory_order_relaxed)) {
         begin = at;
-        end = at + size;
+        stop = at + size;
         return true;
       }
     }
   }
+};
 
-  // Claims and runs stretches until none is left or one threw.
-  void work() {
-    std::size_t begin = 0, end = 0;
-    while (!failed.load(std::memory_order_relaxed) && claim(begin, end)) {
-      try {
-        run(context, begin, end);
-      } catch (...) {
-        std::lock_guard lock(error_mutex);
-        if (!error || begin < error_begin) {
-          error = std::current_exception();
-          error_begin = begin;
+// The pool's one loop in flight and the handshake around it. The loop's fields are written by its
+// caller before `open` is set and read by a worker only after it saw `open` set, inside the count
+// of `inside`; the caller returns once `open` is cleared and `inside` is back to zero, so no worker
+// touches a loop (or what its indices write) after its caller returned.
+//
+// The range is cut into one share per thread, the same cut for the same count every time: thread
+// k starts on share k (the caller on share 0), so a loop run every frame gives each thread the
+// indices it had the frame before, whose memory its cache still holds. A thread done with its
+// share helps with the next ones in turn.
+struct TaskPoolShared {
+  void (*run)(void*, std::size_t, std::size_t) = nullptr;
+  void* context = nullptr;
+  std::unique_ptr<Share[]> shares;
+  std::size_t share_count = 0;  // the loop's: the pool's threads
+  std::atomic<std::size_t> failed_at{kNone};  // the lowest first index of a part that threw
+  std::mutex error_mutex;
+  std::exception_ptr error;
+
+  std::atomic<bool> open{false};             // the loop takes helpers
+  std::atomic<std::uint32_t> generation{0};  // bumped to wake the workers
+  std::atomic<std::uint32_t> inside{0};      // workers that may be reading the loop
+  std::atomic<std::uint32_t> started{0};     // workers that reached their loop (their number)
+  std::atomic<bool> busy{false};             // a loop is running (later ones run serially)
+  std::atomic<Clock::rep> look_until{0};     // expect_loop's: workers stay awake until then
+
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+  // Runs parts, its own share's first, until none is left. A part above one that threw is
+  // skipped; the parts below it still run, so the exception kept is the one a serial run throws.
+  void work(std::size_t self) {
+    for (std::size_t k = 0; k < share_count; ++k) {
+      Share& share = shares[(self + k) % share_count];
+      std::size_t begin = 0, end = 0;
+      while (share.claim(begin, end)) {
+        if (begin > failed_at.load(std::memory_order_relaxed)) break;
+        try {
+          run(context, begin, end);
+        } catch (...) {
+          std::lock_guard lock(error_mutex);
+          if (begin < failed_at.load(std::memory_order_relaxed)) {
+            error = std::current_exception();
+            failed_at.store(begin, std::memory_order_relaxed);
+          }
         }
-        failed.store(true, std::memory_order_relaxed);
       }
     }
   }
@@ -114,16 +132,18 @@ struct TaskPoolShared {
   void worker_body(std::stop_token stop) {
     std::stop_callback wake_on_stop(stop, [this] { wake_workers(); });
     std::uint32_t seen = generation.load(std::memory_order_acquire);
-    started.fetch_add(1, std::memory_order_release);
+    const std::size_t self = started.fetch_add(1, std::memory_order_release) + 1;
     started.notify_all();
     while (!stop.stop_requested()) {
-      if (!spin_until([&] { return generation.load(std::memory_order_acquire) != seen; }, kWorkerSpin)) {
+      const Clock::time_point until =
+          std::max(Clock::now() + kWorkerSpin, Clock::time_point(Clock::duration(look_until.load(std::memory_order_relaxed))));
+      if (!spin_until([&] { return generation.load(std::memory_order_acquire) != seen; }, until)) {
         generation.wait(seen, std::memory_order_acquire);
         continue;
       }
       seen = generation.load(std::memory_order_acquire);
       inside.fetch_add(1, std::memory_order_seq_cst);
-      if (open.load(std::memory_order_seq_cst)) work();
+      if (open.load(std::memory_order_seq_cst)) work(self);
       if (inside.fetch_sub(1, std::memory_order_seq_cst) == 1) inside.notify_all();
     }
   }
@@ -133,6 +153,7 @@ struct TaskPoolShared {
 
 TaskPool::TaskPool(std::size_t threads) : shared_(std::make_unique<detail::TaskPoolShared>()) {
   if (threads == 0) threads = default_thread_count();
+  shared_->shares = std::make_unique<detail::Share[]>(threads);
   for (std::size_t i = 1; i < threads; ++i) {
     Worker worker = start_worker(fmt::format("orv-task-{}", i),
                                  [shared = shared_.get()](std::stop_token stop) { shared->worker_body(stop); });
@@ -159,6 +180,12 @@ TaskPool& TaskPool::operator=(TaskPool&& other) noexcept {
 // Workers are declared after the shared state, so they are joined before it is freed.
 TaskPool::~TaskPool() { workers_.clear(); }
 
+void TaskPool::expect_loop(std::chrono::microseconds within) {
+  if (workers_.empty() || !shared_) return;
+  shared_->look_until.store((detail::Clock::now() + within).time_since_epoch().count(), std::memory_order_relaxed);
+  shared_->wake_workers();
+}
+
 void TaskPool::run_chunks(std::size_t count, void (*run)(void*, std::size_t, std::size_t), void* context) {
   if (count == 0) return;
   const bool serial = workers_.empty() || count == 1 || !shared_ ||
@@ -170,17 +197,21 @@ void TaskPool::run_chunks(std::size_t count, void (*run)(void*, std::size_t, std
   detail::TaskPoolShared& s = *shared_;
   s.run = run;
   s.context = context;
-  s.count = count;
-  s.spread = 4 * threads();
-  s.next.store(0, std::memory_order_relaxed);
-  s.failed.store(false, std::memory_order_relaxed);
+  s.share_count = threads();
+  for (std::size_t k = 0; k < s.share_count; ++k) {
+    s.shares[k].next.store(count * k / s.share_count, std::memory_order_relaxed);
+    s.shares[k].end = count * (k + 1) / s.share_count;
+  }
+  s.failed_at.store(detail::TaskPoolShared::kNone, std::memory_order_relaxed);
   s.error = nullptr;
+  s.look_until.store(0, std::memory_order_relaxed);  // the loop expected is this one
   s.open.store(true, std::memory_order_seq_cst);
   s.wake_workers();
-  s.work();
+  s.work(0);
   s.open.store(false, std::memory_order_seq_cst);
   // A worker that joins from here on sees the loop closed and leaves without touching it.
-  if (!detail::spin_until([&] { return s.inside.load(std::memory_order_seq_cst) == 0; }, detail::kCallerSpin)) {
+  if (!detail::spin_until([&] { return s.inside.load(std::memory_order_seq_cst) == 0; },
+                          detail::Clock::now() + detail::kCallerSpin)) {
     for (std::uint32_t n; (n = s.inside.load(std::memory_order_seq_cst)) != 0;) s.inside.wait(n);
   }
   std::exception_ptr error = std::exchange(s.error, nullptr);
