@@ -684,9 +684,7 @@ void animate_models(engine::World& world) {
     on = false;
   }
 
-  // The workers wake while the inputs are gathered.
   engine::TaskPool* pool = world.get_resource_mut<engine::TaskPool>();
-  if (pool) pool->expect_loop(std::chrono::milliseconds(1));
 
   UpdateMemory& memory = world.local<UpdateMemory>();
   UpdateBuffers& buffers = world.local<UpdateBuffers>();
@@ -702,6 +700,9 @@ void animate_models(engine::World& world) {
                    engine::Maybe<const FullBright>, engine::Maybe<const GroundLight>, engine::Maybe<const Tint>,
                    engine::Maybe<const AbilityLight>, engine::Maybe<const HeadTurn>,
                    engine::Maybe<const player::Player>>()) {
+    // From the second model on the posing runs on the pool: its workers wake while the inputs
+    // are gathered.
+    if (n == 1 && pool) pool->expect_loop(std::chrono::milliseconds(1));
     if (n == buffers.jobs.size()) buffers.jobs.emplace_back();
     ModelJob& job = buffers.jobs[n++];
     job.entity = entity;
@@ -808,7 +809,8 @@ void animate_models(engine::World& world) {
   }
   if (timings) {
     using Ms = std::chrono::duration<double, std::milli>;
-    *timings = PoseTimings{Ms(prepared - started).count(), Ms(posed - prepared).count(), Ms(Clock::now() - posed).count()};
+    *timings = PoseTimings{Ms(prepared - started).count(), Ms(posed - prepared).count(),
+                           Ms(Clock::now() - posed).count()};
   }
 }
 

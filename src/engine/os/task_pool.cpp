@@ -135,8 +135,8 @@ struct TaskPoolShared {
     const std::size_t self = started.fetch_add(1, std::memory_order_release) + 1;
     started.notify_all();
     while (!stop.stop_requested()) {
-      const Clock::time_point until =
-          std::max(Clock::now() + kWorkerSpin, Clock::time_point(Clock::duration(look_until.load(std::memory_order_relaxed))));
+      const Clock::time_point expected{Clock::duration(look_until.load(std::memory_order_relaxed))};
+      const Clock::time_point until = std::max(Clock::now() + kWorkerSpin, expected);
       if (!spin_until([&] { return generation.load(std::memory_order_acquire) != seen; }, until)) {
         generation.wait(seen, std::memory_order_acquire);
         continue;
@@ -187,6 +187,7 @@ void TaskPool::expect_loop(std::chrono::microseconds within) {
 }
 
 void TaskPool::run_chunks(std::size_t count, void (*run)(void*, std::size_t, std::size_t), void* context) {
+  if (shared_) shared_->look_until.store(0, std::memory_order_relaxed);  // the loop expected is this one
   if (count == 0) return;
   const bool serial = workers_.empty() || count == 1 || !shared_ ||
                       shared_->busy.exchange(true, std::memory_order_acquire);
@@ -204,7 +205,6 @@ void TaskPool::run_chunks(std::size_t count, void (*run)(void*, std::size_t, std
   }
   s.failed_at.store(detail::TaskPoolShared::kNone, std::memory_order_relaxed);
   s.error = nullptr;
-  s.look_until.store(0, std::memory_order_relaxed);  // the loop expected is this one
   s.open.store(true, std::memory_order_seq_cst);
   s.wake_workers();
   s.work(0);
