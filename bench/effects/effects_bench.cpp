@@ -31,6 +31,10 @@
 //                    the batch draw, commands applied after each. Counters: one "<system>_ms" per
 //                    system (its mean), "total_ms", "best_ms", "sprites", "ribbons", "tinted",
 //                    "blurs" and "quads" (what the frame left standing).
+//   BM_CrowdFrameUploaded  the same crowd's frame on lavapipe through the engine's frame loop:
+//                    the timed figure adds the renderer's preparation ("prepare_ms": above all
+//                    packing the rewritten batch meshes into the frame's memory). Counters:
+//                    "systems_ms", "draw_effect_batches_ms", "prepare_ms", "best_ms", "quads".
 //   BM_CrowdDigest   the same crowd once over 70 frames; counter "digest": what frames 30 to 69
 //                    left (sprites, ribbons, bands, tints, batch meshes) folded into 48 bits, for
 //                    proving a faster build leaves the same results.
@@ -280,6 +284,17 @@ void lay_rings(Scene& scene, std::uint32_t tick) {
   }
 }
 
+// The quads the batch meshes hold now.
+std::size_t batch_quads(engine::World& w) {
+  std::size_t quads = 0;
+  const auto& meshes = w.resource<engine::Assets<engine::Mesh>>();
+  for (const auto& [key, entity] : w.resource<Scene>().batches) {
+    const auto* mesh3d = w.get<engine::Mesh3d>(entity);
+    if (const engine::Mesh* m = mesh3d ? meshes.get(mesh3d->mesh) : nullptr) quads += m->indices.size() / 6;
+  }
+  return quads;
+}
+
 // The parts of the last frame, in ms: sprites, ribbons, effect entities, the batch draw.
 struct Parts {
   std::array<double, 4> ms{};
@@ -307,7 +322,7 @@ void effects_frame(engine::World& w) {
   part[3] = since(t0);
 }
 
-std::unique_ptr<engine::App> effects_app() {
+std::unique_ptr<engine::App> effects_app(void (*frame)(engine::World&)) {
   auto app = std::make_unique<engine::App>();
   engine::DefaultPlugins defaults;
   defaults.log.settings.filter = "error";
@@ -319,7 +334,7 @@ std::unique_ptr<engine::App> effects_app() {
   app->add_plugins(std::move(defaults));
   app->add_plugins(orv::assets::AssetsPlugin{});
   app->world().insert_resource(engine::TimeUpdateStrategy{1.0 / 60.0});
-  app->add_systems(engine::Update, effects_frame);
+  app->add_systems(engine::Update, frame);
   return app;
 }
 
@@ -329,7 +344,7 @@ void run_frames(benchmark::State& state, bool gpu) {
   std::unique_ptr<engine::App> app;
   engine::World plain;
   if (gpu) {
-    app = effects_app();
+    app = effects_app(effects_frame);
     if (!app->finish() || !app->world().has_resource<engine::RenderDiagnostics>()) {
       state.SkipWithError("no Vulkan device");
       return;
@@ -376,13 +391,7 @@ void run_frames(benchmark::State& state, bool gpu) {
   state.counters["draw_ms"] = total[3] / frames;
   if (gpu) state.counters["prepare_ms"] = total[4] / frames;
   state.counters["best_ms"] = best;
-  std::size_t quads = 0;
-  for (const auto& [key, entity] : w.resource<Scene>().batches) {
-    const auto* mesh3d = w.get<engine::Mesh3d>(entity);
-    const engine::Mesh* mesh = mesh3d ? w.resource<engine::Assets<engine::Mesh>>().get(mesh3d->mesh) : nullptr;
-    if (mesh) quads += mesh->indices.size() / 6;
-  }
-  state.counters["quads"] = static_cast<double>(quads);
+  state.counters["quads"] = static_cast<double>(batch_quads(w));
   state.counters["sprites"] = static_cast<double>(w.resource<Scene>().sprites.size());
   std::size_t models = 0;
   for ([[maybe_unused]] auto [e, still] : w.query<const Still>()) ++models;
@@ -519,13 +528,7 @@ void BM_WingsAndRibbonsFrame(benchmark::State& state) {
   state.counters["draw_ms"] = total[2] / frames;
   state.counters["best_ms"] = best;
   state.counters["wing_sprites"] = static_cast<double>(w.resource<WingParts>().sprites);
-  std::size_t quads = 0;
-  const auto& meshes = w.resource<engine::Assets<engine::Mesh>>();
-  for (const auto& [key, entity] : w.resource<Scene>().batches) {
-    const auto* mesh3d = w.get<engine::Mesh3d>(entity);
-    if (const engine::Mesh* m = mesh3d ? meshes.get(mesh3d->mesh) : nullptr) quads += m->indices.size() / 6;
-  }
-  state.counters["quads"] = static_cast<double>(quads);
+  state.counters["quads"] = static_cast<double>(batch_quads(w));
   state.counters["ribbons"] = static_cast<double>(w.resource<Scene>().joints.size());
 }
 
@@ -693,17 +696,64 @@ void BM_CrowdGearAndBuffsFrame(benchmark::State& state) {
   const Scene& scene = w.resource<Scene>();
   state.counters["sprites"] = static_cast<double>(scene.sprites.size());
   state.counters["ribbons"] = static_cast<double>(scene.joints.size());
-  std::size_t tinted = 0, blurs = 0, quads = 0;
+  std::size_t tinted = 0, blurs = 0;
   for ([[maybe_unused]] auto [e, tint] : w.query<const orv::assets::Tint>()) ++tinted;
   for (auto [e, blur] : w.query<const Blur>()) blurs += blur.points.size() >= 2 ? 1 : 0;
-  for (const auto& [key, entity] : scene.batches) {
-    const auto* mesh3d = w.get<engine::Mesh3d>(entity);
-    const engine::Mesh* mesh = mesh3d ? w.resource<engine::Assets<engine::Mesh>>().get(mesh3d->mesh) : nullptr;
-    if (mesh) quads += mesh->indices.size() / 6;
-  }
+  const std::size_t quads = batch_quads(w);
   state.counters["tinted"] = static_cast<double>(tinted);
   state.counters["blurs"] = static_cast<double>(blurs);
   state.counters["quads"] = static_cast<double>(quads);
+}
+
+// The crowd's frame as a system of the engine's frame loop: its systems' times and its number.
+struct CrowdRun {
+  int frame = 0;
+  std::array<double, kCrowdSystems.size()> ms{};
+};
+
+void crowd_frame_system(engine::World& w) {
+  CrowdRun& run = w.resource_mut<CrowdRun>();
+  const int frame = run.frame++;
+  const auto ms = crowd_frame(w, frame);
+  w.resource_mut<CrowdRun>().ms = ms;
+}
+
+void BM_CrowdFrameUploaded(benchmark::State& state) {
+  engine::log::init({.filter = "error"});
+  DataFolder data;
+  write_crowd_textures(data.dir / "Data");
+  std::unique_ptr<engine::App> app = effects_app(crowd_frame_system);
+  if (!app->finish() || !app->world().has_resource<engine::RenderDiagnostics>()) {
+    state.SkipWithError("no Vulkan device");
+    return;
+  }
+  engine::World& w = app->world();
+  w.insert_resource(CrowdRun{});
+  build_map(w, true);
+  spawn_crowd(w);
+  shared_rng_reset();
+  for (int k = 0; k < 30; ++k) app->update();  // sprites, rings, blurs and batches at their steady count
+  double systems = 0.0, draw = 0.0, prepare = 0.0, best = 0.0;
+  int frames = 0;
+  for (auto _ : state) {
+    app->update();
+    const auto& ms = w.resource<CrowdRun>().ms;
+    double sum = 0.0;
+    for (double m : ms) sum += m;
+    const double p = w.resource<engine::RenderDiagnostics>().prepare_ms;
+    systems += sum;
+    draw += ms.back();
+    prepare += p;
+    best = frames == 0 ? sum + p : std::min(best, sum + p);
+    ++frames;
+    state.SetIterationTime((sum + p) / 1000.0);
+  }
+  if (frames == 0) return;
+  state.counters["systems_ms"] = systems / frames;
+  state.counters["draw_effect_batches_ms"] = draw / frames;
+  state.counters["prepare_ms"] = prepare / frames;
+  state.counters["best_ms"] = best;
+  state.counters["quads"] = static_cast<double>(batch_quads(w));
 }
 
 // What 40 frames of the crowd leave, folded into one number: every sprite, ribbon (its tail too),
@@ -816,6 +866,7 @@ BENCHMARK(BM_EffectsFrameUploaded)->UseManualTime()->Unit(benchmark::kMillisecon
 BENCHMARK(BM_SpawnEffects)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WingsAndRibbonsFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CrowdGearAndBuffsFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CrowdFrameUploaded)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CrowdDigest)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -4,7 +4,7 @@
 // server (send_typed_line for typed lines and macros, send_whisper for whispers).
 #include "caret/caret.hpp"
 #include "chat/chat_log.hpp"
-#include "chatwin/post_gate.hpp"
+#include "chatwin_core/post_gate.hpp"
 #include "engine/core/world.hpp"
 
 #include <cstddef>

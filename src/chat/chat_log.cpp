@@ -10,7 +10,6 @@
 #include <ctime>
 
 namespace orv::chat {
-namespace {
 
 std::string local_stamp(std::time_t now) {
   std::tm parts{};
@@ -19,8 +18,6 @@ std::string local_stamp(std::time_t now) {
   std::snprintf(text, sizeof text, "%02d:%02d", parts.tm_hour, parts.tm_min);
   return text;
 }
-
-}  // namespace
 
 std::string_view channel_name(std::uint32_t channel) {
   return channel < kChannelCount ? kChannelNames[channel] : std::string_view();

@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 #include <deque>
 #include <optional>
 #include <string>
@@ -111,12 +112,23 @@ class ChatLines {
     std::erase_if(entries_, [&](const Entry& e) { return drop(e.line); });
     return before - entries_.size();
   }
+  // The same among the lines a reader at `cursor` has not seen yet.
+  template <class Drop>
+  std::size_t erase_unseen_if(const LineCursor& cursor, Drop drop) {
+    return erase_if_entry([&](const Entry& e) { return e.serial >= cursor.next && drop(e.line); });
+  }
 
  private:
   struct Entry {
     std::uint64_t serial;
     ChatLine line;
   };
+  template <class Drop>
+  std::size_t erase_if_entry(Drop drop) {
+    const std::size_t before = entries_.size();
+    std::erase_if(entries_, drop);
+    return before - entries_.size();
+  }
   std::deque<Entry> entries_;
   std::uint64_t next_ = 0;
 };
@@ -182,6 +194,9 @@ struct PostLine {
 // "Name: [#tag] text" of a global post: a one-word name before ": ", else "[POST]"; the tags
 // buying, selling, chatting and looking-for-party pick the channel, anything else is #chatting.
 PostLine parse_post_line(std::string_view text);
+
+// "HH:MM" of the local time (UTC when the local time cannot be had).
+std::string local_stamp(std::time_t unix_secs);
 
 // Stamped with the local hour and minute and the wall clock's Unix seconds.
 ChatLine new_chat_line(std::uint32_t channel, std::string sender, std::string peer, std::string text);

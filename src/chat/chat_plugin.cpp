@@ -15,7 +15,7 @@
 #include "chat/phone_chat.hpp"
 #include "chat/server_chat.hpp"
 #include "chat/slash_commands.hpp"
-#include "chatwin/post_gate.hpp"
+#include "chatwin_core/post_gate.hpp"
 #include "engine/core/app.hpp"
 #include "engine/log/log.hpp"
 #include "net/events.hpp"

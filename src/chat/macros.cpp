@@ -6,7 +6,7 @@
 #include "chat/chat_panel.hpp"
 #include "chat/log_target.hpp"
 #include "chat/text_cuts.hpp"
-#include "chatwin/post_gate.hpp"
+#include "chatwin_core/post_gate.hpp"
 #include "engine/core/time.hpp"
 #include "engine/log/log.hpp"
 #include "engine/os/files.hpp"

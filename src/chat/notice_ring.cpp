@@ -21,7 +21,8 @@ constexpr canvas::Virt kSystemBoxRect{4.0f, 82.0f, 284.0f, 154.0f};
 void spawn_notice_row(engine::World& world, engine::Entity box, const NoticeLine& entry, float scale) {
   engine::Node row;
   row.width = engine::Val::percent(100.0f);
-  row.height = engine::Val::px(12.0f * scale);
+  // One line high; a notice wider than the box wraps and its row grows, so it never runs over the next.
+  row.min_height = engine::Val::px(12.0f * scale);
   row.flex_shrink = 0.0f;
   const engine::Entity e = world.spawn(row, engine::BackgroundColor{kNoticeRowBack}, NoticeRingRow{},
                                        engine::Pickable::ignore(), engine::ChildOf{box});

@@ -9,7 +9,7 @@
 #include "chat/macros.hpp"
 #include "chat/text_cuts.hpp"
 #include "chat/warp_command.hpp"
-#include "chatwin/post_gate.hpp"
+#include "chatwin_core/post_gate.hpp"
 #include "combat_core/hovered.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"

@@ -21,10 +21,6 @@ struct FindHint {};     // the search field's empty-text hint
 struct FindScope {};    // the text of the search-scope chip
 struct SearchPart {};   // a node of the search row, shown only while the search is open
 
-inline constexpr std::string_view kPane = "chat_win";
-inline constexpr std::string_view kLineField = "line";
-inline constexpr std::string_view kFindField = "find";
-
 // What the hints need of the window's two text fields ("chat_win"/"line" and "chat_win"/"find").
 struct FieldState {
   std::string_view line_text;

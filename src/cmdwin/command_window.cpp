@@ -13,6 +13,7 @@
 #include "i18n/text_table.hpp"
 #include "item_info/game_text.hpp"
 #include "menu/menu_options.hpp"
+#include "party/rules_toggle.hpp"
 #include "player/hero_access.hpp"
 #include "sidebar/sidebar_state.hpp"
 #include "ui/art.hpp"
@@ -231,13 +232,6 @@ std::vector<engine::Entity> pressed_with(engine::World& world) {
 
 bool castle_map(std::uint16_t map) { return (map >= 18 && map <= 23) || map == 53; }
 
-void toggle_party_rules(ui::Panes& panes, std::string_view beside) {
-  if (panes.close("party_rules")) return;
-  const std::optional<canvas::Virt> at = panes.rect_of(beside);
-  const float x = at ? at->x0 - kWindowWidth : ui::kCanvasWidth - 2.0f * kWindowWidth;
-  panes.open("party_rules", x, 0.0f, kWindowWidth, kWindowHeight);
-}
-
 void toggle_command_window(engine::World& world) {
   const auto* keys = world.get_resource<engine::ButtonInput<engine::KeyCode>>();
   if (!keys || !keys->just_pressed(engine::KeyCode::KeyD)) return;
@@ -313,7 +307,7 @@ void handle_command_buttons(engine::World& world) {
     (void)e;
     ORV_LOG(info, kLog, "cmdwin: Party Rules");
     world.resource_mut<Armed>().active = false;
-    toggle_party_rules(world.resource_mut<ui::Panes>(), kPane);
+    party::toggle_party_rules(world.resource_mut<ui::Panes>(), kPane);
   }
   for (engine::Entity e : pressed_with<ChatButton>(world)) {
     (void)e;

@@ -16,10 +16,6 @@ namespace orv::cmdwin {
 // The Zaldrin Castle maps (18 to 23 and 53), where the window's key does nothing.
 bool castle_map(std::uint16_t map);
 
-// Opens the "party_rules" pane, 190 x 429, left of the pane `beside`; closes it when it is open.
-// Least form of the party's own toggle, here until the party window is built.
-void toggle_party_rules(ui::Panes& panes, std::string_view beside);
-
 // A look-up hot spot of the window: canvas rectangle, guide page and label.
 struct Spot {
   canvas::Virt rect;

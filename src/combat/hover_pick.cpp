@@ -34,13 +34,14 @@ struct WorldCamera {
   engine::GlobalTransform transform;
 };
 
-// The one active 3D camera, if exactly one exists.
+// The one active 3D camera of the world, if exactly one exists (overlay cameras, such as the
+// windows' item camera, draw over the world and do not count).
 std::optional<WorldCamera> world_camera(engine::World& world) {
   std::optional<WorldCamera> found;
   int count = 0;
   for (auto [e, camera, computed, transform] :
        world.query<const engine::Camera, const engine::ComputedCamera, const engine::GlobalTransform>(
-           engine::With<engine::Camera3d>{})) {
+           engine::With<engine::Camera3d>{}, engine::Without<engine::OverlayCamera>{})) {
     if (!camera.is_active || !computed.valid) continue;
     ++count;
     found = WorldCamera{computed, transform};

@@ -19,6 +19,7 @@
 #include "ui/window_env.hpp"
 #include "web/under.hpp"
 #include "windows_core/dock_layout.hpp"
+#include "trade/state.hpp"
 #include "windows_core/open.hpp"
 
 #include <algorithm>
@@ -79,8 +80,10 @@ std::string_view piece_letters(std::string_view icon) {
   return {};
 }
 
-bool trading(const windows::Open* open) {
-  return open && open->side && windows::window_kind_of(open->side->name) == 1;
+// A trade in progress hides the warnings.
+bool trading(const engine::World& world) {
+  const auto* trade = world.get_resource<trade::Trade>();
+  return trade && trade->open;
 }
 
 std::uint8_t max_durability_of(const items::Item& item) { return item_info::item_max_durability(item); }
@@ -132,7 +135,7 @@ void update_endurance_pieces(engine::World& world) {
   const float right = docked_right(open);
   std::vector<Warning> warnings;
   const auto* inventory = world.get_resource<inventory::Inventory>();
-  if (inventory && !trading(open)) warnings = worn_gear_warnings(inventory::worn_equipment(*inventory), right, max_durability_of);
+  if (inventory && !trading(world)) warnings = worn_gear_warnings(inventory::worn_equipment(*inventory), right, max_durability_of);
 
   const PieceIcons* icons = world.get_resource<PieceIcons>();
   std::vector<std::pair<engine::Entity, std::uint8_t>> pieces;

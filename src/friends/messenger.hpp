@@ -31,9 +31,18 @@ struct ChatRoom {
   std::string_view pane;  // "chat_room0" .. "chat_room7"
 };
 
-// At most eight rooms, in the panes "chat_room0" to "chat_room7".
+// One friend of the friend list: online while the status byte is below 252.
+struct Friend {
+  std::string name;
+  std::uint8_t status = 255;
+  bool online() const { return status < 252; }
+  friend bool operator==(const Friend&, const Friend&) = default;
+};
+
+// At most eight rooms, in the panes "chat_room0" to "chat_room7"; the friend list in its order.
 struct Messenger {
   std::vector<ChatRoom> rooms;
+  std::vector<Friend> friend_list;
 };
 
 // A 32-byte click record: kind byte first. Kind 26 is a row of a room's invite list, holding the

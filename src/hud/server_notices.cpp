@@ -17,7 +17,7 @@
 #include "party/party.hpp"
 #include "player_core/hero_control.hpp"
 #include "player_core/pick_up_list.hpp"
-#include "trade/store.hpp"
+#include "trade/state.hpp"
 #include "windows_core/open.hpp"
 #include "world/terrain_map.hpp"
 #include "world/world_state.hpp"
@@ -231,13 +231,13 @@ void apply_event(NoticeFrame& f, const net::NetEvent& event) {
 bool money_window_open(const engine::World& world) {
   if (const auto* open = world.get_resource<windows::Open>(); open && (open->side || open->talk)) return true;
   const auto* store = world.get_resource<trade::Store>();
-  return store != nullptr && store->own_open;
+  return store != nullptr && store->open;
 }
 
 bool party_shares_pelk(const engine::World& world, float now, float money_window_seen) {
   const auto* party = world.get_resource<party::Party>();
   const auto* rules = world.get_resource<party::Rules>();
-  return party && rules && party->members.size() > 1 && rules->pelk == 1 && now - money_window_seen > kLootMatchSecs;
+  return party && rules && party->members.size() > 1 && rules->pelk_shared && now - money_window_seen > kLootMatchSecs;
 }
 
 }  // namespace

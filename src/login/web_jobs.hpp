@@ -16,47 +16,6 @@
 
 namespace orv::login {
 
-// ---- the transport ----
-
-struct FrontReply {
-  std::uint16_t status = 0;
-  std::string text;
-};
-// Either a reply (any status) or the error text of a request that got none.
-struct FrontOutcome {
-  std::optional<FrontReply> reply;
-  std::string error;
-};
-
-// What decides where a request may go.
-struct FrontEnv {
-  std::optional<std::string> orv_front;        // "host[:port]", plain HTTP
-  std::optional<std::string> orv_front_https;  // a whole base address
-  std::string game_host;                       // the game server's host
-  std::string secure_base;                     // the front's built-in HTTPS base
-};
-FrontEnv front_env();  // from the environment, the server address and the settings
-
-// Paths whose body carries the account's password.
-bool carries_password(std::string_view path);
-// localhost, 127.0.0.0/8 or ::1.
-bool is_loopback_host(std::string_view host);
-
-// The bases a request may try, in order. A password never travels over plain HTTP except to this
-// computer: a password-carrying request gets the HTTPS base only (or the loopback front), and is
-// refused (no bases, `refused_host` set) when neither is possible.
-struct FrontPlan {
-  std::vector<std::string> bases;
-  std::optional<std::string> refused_host;
-};
-FrontPlan plan_front_bases(std::string_view path, const FrontEnv& env);
-
-// One request to the web front on the calling thread (10 s per base; TLS always verified).
-// POST bodies go as text/plain. Errors: "no secure connection to the server", "no front
-// service", or why the answer could not be read. A set `stop` ends the request at once.
-FrontOutcome front_call(std::string_view method, std::string_view path, std::string_view body,
-                        std::stop_token stop = {});
-
 // ---- registration ----
 
 struct RegisterAnswer {

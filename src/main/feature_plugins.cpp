@@ -9,6 +9,7 @@
 #include "boot/boot.hpp"
 #include "cashshop/cashshop.hpp"
 #include "chat/chat_plugin.hpp"
+#include "chatwin/chatwin_plugin.hpp"
 #include "cloth/cloth.hpp"
 #include "cmdwin/cmdwin_plugin.hpp"
 #include "combat/combat_plugin.hpp"
@@ -20,6 +21,7 @@
 #include "freeze/freeze_plugin.hpp"
 #include "founder_pet/founder_pet.hpp"
 #include "gold_look/gold_look.hpp"
+#include "guild_play/guild_plugin.hpp"
 #include "help/help.hpp"
 #include "helper_ui/helper_ui.hpp"
 #include "hud/hud_plugin.hpp"
@@ -27,9 +29,11 @@
 #include "login/plugin.hpp"
 #include "main/character_models.hpp"
 #include "mapview/mapview.hpp"
+#include "market/market_plugin.hpp"
 #include "menu/game_options.hpp"
 #include "online/online.hpp"
 #include "pad_layout/pad_layout.hpp"
+#include "party_play/party_plugin.hpp"
 #include "paste/paste.hpp"
 #include "pet/pet.hpp"
 #include "player/player_plugin.hpp"
@@ -42,6 +46,7 @@
 #include "sidebar/sidebar_plugin.hpp"
 #include "siege/siege.hpp"
 #include "skills/skills_plugin.hpp"
+#include "trade_play/trade_plugin.hpp"
 #include "ui/ui_plugin.hpp"
 #include "webgl2/webgl2.hpp"
 #include "windows/windows_plugin.hpp"
@@ -76,9 +81,13 @@ void add_feature_plugins(engine::App& app) {
   app.add_plugins(select_forest::SelectForestPlugin{});  // 26
   app.add_plugins(phone::PhonePlugin{});    // 28
   app.add_plugins(webgl2);                  // 29
+  app.add_plugins(chatwin::ChatWinPlugin{});  // 30
   app.add_plugins(endurance::EndurancePlugin{});  // 31
   app.add_plugins(founder_pet::FounderPetPlugin{});  // 32
   app.add_plugins(chat::ChatPlugin{});      // 33
+  app.add_plugins(party::PartyPlugin{});    // 35
+  app.add_plugins(trade::TradePlugin{});    // 36
+  app.add_plugins(guild::GuildPlugin{});    // 37
   app.add_plugins(mapview::MapViewPlugin{});  // 38 (its Tab toggle and hover label until the map is drawn)
   app.add_plugins(cmdwin::CommandPlugin{});  // 39
   app.add_plugins(cloth::ClothPlugin{});    // 41
@@ -97,6 +106,7 @@ void add_feature_plugins(engine::App& app) {
   app.add_plugins(sidebar::SidebarPlugin{});  // 67
   app.add_plugins(paste::PastePlugin{});    // 69
   app.add_plugins(duel::DuelPlugin{});      // 73 (the score and result boxes until the duel module is built)
+  app.add_plugins(market::MarketPlugin{});  // 77
   app.add_plugins(pad_layout::PadLayoutPlugin{});  // 79
   //  1 assets::AssetsPlugin          21 help::HelpPlugin             41 cloth::ClothPlugin           61 event_times::EventTimesPlugin
   //  2 world::WorldPlugin            22 pet::PetPlugin               42 gm::GmPlugin                 62 fan::FanPlugin

@@ -21,6 +21,11 @@ struct MenuOptions {
   std::uint8_t pending_input = 255;
   // Least form of the options' window layout: 0 original, 1 optimized (two panels), 2 automatic.
   std::uint8_t window_layout = 2;
+  // Least form of the options' phone chat settings: the split column (0 never, 1 always, 2 only
+  // when the short side is 600 logical pixels or more) and whether the chat sheet of a small
+  // landscape screen waits for the screen to turn upright.
+  std::uint8_t chat_split = 2;
+  bool chat_upright = true;
 };
 
 }  // namespace orv::menu

@@ -48,7 +48,8 @@ engine::Transform seam_map_root(engine::World& world) {
 
 }  // namespace
 
-// The camera's own ray through the cursor, taken from the world into the map's frame.
+// The world camera's own ray through the cursor, taken from the world into the map's frame (overlay
+// cameras, such as the windows' item camera, draw over the world and do not count).
 std::optional<MapRay> cursor_map_ray(engine::World& world) {
   const auto window = engine::primary_window(world);
   if (!window) return std::nullopt;
@@ -57,7 +58,8 @@ std::optional<MapRay> cursor_map_ray(engine::World& world) {
   const engine::Transform root = seam_map_root(world);
   const glm::quat back = glm::inverse(root.rotation);
   for (auto [e, camera, global] :
-       world.query<const engine::ComputedCamera, const engine::GlobalTransform>(engine::With<engine::Camera3d>{})) {
+       world.query<const engine::ComputedCamera, const engine::GlobalTransform>(engine::With<engine::Camera3d>{},
+                                                                                engine::Without<engine::OverlayCamera>{})) {
     (void)e;
     const auto ray = engine::viewport_to_world(camera, global, *w->cursor_position);
     if (!ray) continue;
@@ -77,7 +79,8 @@ std::optional<CursorHeading> cursor_heading_now(engine::World& world) {
   const engine::Window* w = world.get<engine::Window>(*window);
   if (w == nullptr) return std::nullopt;
   const glm::quat root = seam_map_root(world).rotation;
-  for (auto [e, global] : world.query<const engine::GlobalTransform>(engine::With<engine::Camera3d>{})) {
+  for (auto [e, global] :
+       world.query<const engine::GlobalTransform>(engine::With<engine::Camera3d>{}, engine::Without<engine::OverlayCamera>{})) {
     (void)e;
     glm::mat3 turn(global.matrix);
     for (int c = 0; c < 3; ++c) turn[c] = glm::normalize(turn[c]);  // scale off

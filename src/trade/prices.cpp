@@ -20,4 +20,9 @@ std::string price_text(std::uint8_t currency, std::uint64_t amount) {
   return i18n::tr_plural(key, amount, {{"amount", format_thousands(amount)}});
 }
 
+std::string currency_name(std::uint8_t currency) {
+  if (currency == 0) return "pelk";
+  return std::string(i18n::tr(currency == 1 ? "tooltip.jewels_of_phyrrin" : "tooltip.jewels_of_wyndrel"));
+}
+
 }  // namespace orv::trade

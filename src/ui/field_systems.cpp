@@ -213,10 +213,11 @@ void show_fields(engine::World& world) {
     engine::Entity node;
     FieldBox box;
     float scale;
+    bool scaled;
   };
   std::vector<Work> work;
   for (auto [e, box, font_scale] : world.query<const FieldBox, engine::Maybe<const canvas::FontScale>>())
-    work.push_back({e, box, font_scale ? font_scale->value : 1.0f});
+    work.push_back({e, box, font_scale ? font_scale->value : 1.0f, font_scale != nullptr});
   if (work.empty()) return;
 
   // Caret upkeep only: Fields is not marked changed by the display.
@@ -256,6 +257,8 @@ void show_fields(engine::World& world) {
     const engine::Children* children = world.get<engine::Children>(w.node);
     if (!children || children->empty()) continue;
     const engine::Entity line = (*children)[0];
+    // A box drawn at a smaller text size shows its text at that size.
+    if (w.scaled) world.set_if_neq(line, canvas::FontScale{w.scale});
     if (const engine::Text* t = world.get<engine::Text>(line); t && t->text != visible)
       world.get_mut<engine::Text>(line)->text = visible;
     if (children->size() > 1) {

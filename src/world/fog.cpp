@@ -64,7 +64,7 @@ void set_distance_fog(engine::World& world) {
   auto cmd = world.commands();
   for (auto [cam, global, fog] :
        world.query<const engine::GlobalTransform, engine::Maybe<const engine::DistanceFog>>(
-           engine::With<engine::Camera3d>{})) {
+           engine::With<engine::Camera3d>{}, engine::Without<engine::OverlayCamera>{})) {
     in.eye_distance = hero_global ? glm::distance(global.translation(), *hero_global) : 0.0f;
     const auto wanted = wanted_fog(in);
     if (!wanted) {

@@ -156,7 +156,7 @@ void animate_clouds(engine::World& world) {
   glm::quat camera_rotation(1.0f, 0.0f, 0.0f, 0.0f);
   for (auto [e, cam, computed, tf] :
        world.query<const engine::Camera, const engine::ComputedCamera, const engine::GlobalTransform>(
-           engine::With<engine::Camera3d>{})) {
+           engine::With<engine::Camera3d>{}, engine::Without<engine::OverlayCamera>{})) {
     if (!cam.is_active || !computed.valid) continue;
     clip_from_world = computed.clip_from_view * glm::inverse(tf.matrix);
     camera_rotation = glm::quat_cast(tf.matrix);

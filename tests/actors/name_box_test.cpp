@@ -17,7 +17,7 @@
 #include "guild/guild.hpp"
 #include "menu/game_options.hpp"
 #include "orv/bmd_model.hpp"
-#include "trade/store.hpp"
+#include "trade/state.hpp"
 #include "world/terrain_map.hpp"
 
 #include <gtest/gtest.h>

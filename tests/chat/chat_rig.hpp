@@ -7,7 +7,7 @@
 #include "chat/chat_line.hpp"
 #include "chat/chat_log.hpp"
 #include "chat/macros.hpp"
-#include "chatwin/post_gate.hpp"
+#include "chatwin_core/post_gate.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/world.hpp"
 #include "engine/input/button_input.hpp"

@@ -3,8 +3,10 @@
 #include "chat/chat_log.hpp"
 #include "chat/notice_ring.hpp"
 #include "engine/core/world.hpp"
+#include "engine/text/system_fonts.hpp"
 #include "engine/ui/node.hpp"
 #include "engine/ui/text.hpp"
+#include "engine/ui/ui_plugin.hpp"
 
 #include <gtest/gtest.h>
 
@@ -140,6 +142,43 @@ TEST(NoticeRing, SwitchedOffHidesTheBoxWhileTheRingKeepsAgeing) {
   rig.log().notices_shown = true;
   chat::draw_notice_ring(rig.world);
   EXPECT_EQ(rig.world.get<engine::Node>(rig.box)->display, engine::Display::Flex);
+}
+
+// A notice longer than the box is wide wraps within its own row: the row grows and the next row
+// starts below it, so no two notices overlap.
+TEST(NoticeRing, ALongNoticeWrapsInItsOwnRow) {
+  RingRig rig;
+  engine::UiViewports viewports;
+  viewports.managed = true;
+  viewports.list.push_back({.physical_size = {640.0f, 480.0f}, .scale_factor = 1.0f});
+  rig.world.insert_resource(std::move(viewports));
+  rig.world.init_resource<engine::UiScale>();
+  rig.world.init_resource<engine::UiStack>();
+  rig.world.init_resource<engine::UiPointer>();
+  engine::TextPipeline& text = rig.world.init_resource<engine::TextPipeline>();
+  ASSERT_TRUE(engine::text::load_system_fallback(text.fonts));
+  chat::post_notice(rig.log(), "short", kRingBlue);
+  chat::post_notice(rig.log(), "a notice of many words that cannot fit on one line of the small box at the top left",
+                    kRingRed);
+  chat::post_notice(rig.log(), "after", kRingBlue);
+  chat::draw_notice_ring(rig.world);
+  engine::Node& box = *rig.world.get_mut<engine::Node>(rig.box);  // the HUD's canvas placement, at scale 1
+  box.width = engine::Val::px(284.0f);
+  box.height = engine::Val::px(154.0f);
+  rig.world.flush();
+  rig.world.run_system(engine::ui_text_frame_start);
+  rig.world.run_system(engine::ui_layout_system);
+
+  const std::vector<engine::Entity> rows = rig.world.get<engine::Children>(rig.box)->entities;
+  ASSERT_EQ(rows.size(), 3u);
+  auto rect = [&](engine::Entity e) { return *rig.world.get<engine::ComputedNode>(e); };
+  auto text_of = [&](engine::Entity row) { return rig.world.get<engine::Children>(row)->entities.front(); };
+  EXPECT_FLOAT_EQ(rect(rows[0]).size.y, 12.0f) << "a one-line notice keeps the row's height";
+  const engine::ComputedNode long_text = rect(text_of(rows[1]));
+  EXPECT_GT(long_text.size.y, 12.0f) << "the long notice wraps";
+  EXPECT_GE(rect(rows[1]).size.y, long_text.size.y) << "its row holds all of its lines";
+  EXPECT_GE(rect(rows[2]).position.y + 0.01f, rect(rows[1]).position.y + rect(rows[1]).size.y)
+      << "the next notice starts below it";
 }
 
 }  // namespace

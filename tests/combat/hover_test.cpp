@@ -102,6 +102,18 @@ TEST_F(PickWorld, TrapsAreNeverHoveredAndAWindowBlocksThePick) {
   siege_war::set_siege_war_on(false);
 }
 
+// The windows' item camera draws the items in their cells (the bag, the potion slots of the bar)
+// as a 3D camera of its own, active while any cell shows a model: the world's pick passes it by.
+TEST_F(PickWorld, AnActiveItemCameraDoesNotStopThePick) {
+  const engine::Entity monster = actor(1, {0, 0, 0});
+  engine::Camera item_camera;
+  item_camera.order = 50;
+  engine::ComputedCamera computed;
+  computed.valid = true;
+  world.spawn(item_camera, engine::Camera3d{}, computed, engine::GlobalTransform{}, engine::OverlayCamera{});
+  EXPECT_EQ(pick(), monster);
+}
+
 TEST_F(PickWorld, NoPointerInTheWindowNothingHovered) {
   actor(1, {0, 0, 0});
   world.get_mut<engine::Window>(window)->cursor_position.reset();

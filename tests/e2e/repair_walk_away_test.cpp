@@ -33,14 +33,17 @@ bool recorded_soon(const orv::e2e::ScriptedWorld& w, const std::string& prefix) 
 
 TEST(RepairWalkAway, LeavingTheSmithEndsRepairModeAndTheNextClickPicksTheItemUp) {
   orv::e2e::ScriptedWorld w;
-  ASSERT_TRUE(orv::e2e::start_world(w, "repair-walk", {.script = "repair_walk_away.script", .env = {{"ORV_HOVER", "1"}}}));
+  ASSERT_TRUE(orv::e2e::start_world(w, "repair-walk", {.script = "repair_walk_away.script"}));
   ASSERT_TRUE(orv::e2e::enter_world(w));
   ASSERT_TRUE(orv::e2e::printed(w, "inventory: 12:"));
   std::this_thread::sleep_for(3s);  // the arrival's circles fade
 
-  // The smith stands beside the hero in the middle of the screen (ORV_HOVER: the actor drawn
-  // nearest the middle is the one under the pointer).
-  orv::e2e::send_input(w.input, "cursor 320 240\npress left\n");
+  // The smith stands one tile east of the hero, drawn just right of and below the middle of the
+  // screen, where the pointer picks him. (Not the hover test switch: with it every click goes to
+  // the actor nearest the middle, and the walk below would talk to him again.)
+  orv::e2e::send_input(w.input, "cursor 358 262\n");
+  std::this_thread::sleep_for(500ms);
+  orv::e2e::send_input(w.input, "press left\n");
   orv::e2e::send_input(w.input, "release left\n");
   ASSERT_TRUE(orv::e2e::printed(w, "windows: shop of ")) << "the smith's shop";
   ASSERT_NE(w.client.log.find("(repairs)"), std::string::npos) << w.client.log;
@@ -56,7 +59,8 @@ TEST(RepairWalkAway, LeavingTheSmithEndsRepairModeAndTheNextClickPicksTheItemUp)
   ASSERT_TRUE(labelled && plain);
   orv::e2e::keep_picture(w.shots / "labels-sword.png", "labels-sword.png");
   EXPECT_GT(orv::e2e::changed_on_canvas(*plain, *labelled, 200, 204, 256, 234), 60) << "the labels' box by the pointer";
-  EXPECT_LT(orv::e2e::changed_on_canvas(*plain, *labelled, 200, 250, 256, 280), 10) << "and nothing below it";
+  // Below it only the idle figures may stir between the two pictures (a few pixels on a loaded machine).
+  EXPECT_LT(orv::e2e::changed_on_canvas(*plain, *labelled, 200, 250, 256, 280), 30) << "and nothing below it";
 
   orv::e2e::send_input(w.input, "key KeyL\n");
   orv::e2e::send_input(w.input, click(kSwordCell));

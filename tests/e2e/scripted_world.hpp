@@ -154,6 +154,15 @@ inline ::testing::AssertionResult stops_cleanly(ScriptedWorld& world) {
   return ::testing::AssertionSuccess();
 }
 
+// A left click at a window point: pressed, held a moment, released, and a moment for the frame.
+inline void click_at(ScriptedWorld& world, int x, int y) {
+  using namespace std::chrono_literals;
+  send_input(world.input, "cursor " + std::to_string(x) + " " + std::to_string(y) + "\npress left\n");
+  std::this_thread::sleep_for(300ms);
+  send_input(world.input, "release left\n");
+  std::this_thread::sleep_for(400ms);
+}
+
 // Lets a script go on past its `await` on the gate file `name`.
 inline void open_gate(const std::filesystem::path& gate, const std::string& name) {
   std::ofstream(gate / name) << "go\n";

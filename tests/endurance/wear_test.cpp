@@ -12,6 +12,7 @@
 #include "item_info/item_figures.hpp"
 #include "items/item.hpp"
 #include "screen/screen.hpp"
+#include "trade/state.hpp"
 #include "web/under.hpp"
 #include "windows_core/open.hpp"
 
@@ -153,7 +154,8 @@ TEST(WornGearIcons, ShowTheWarningsWithATipAndHideDuringATrade) {
   EXPECT_EQ(rig.w().resource<orv::web::Under>().spots.at("endurance").target,
             "guide-durability-and-repair.html#worn-gear-gets-weaker");
 
-  rig.w().resource_mut<orv::windows::Open>().side = orv::windows::SideWindow{.name = "trade"};
+  // A trade in progress hides them.
+  rig.w().insert_resource(orv::trade::Trade{.partner = "Ivo", .open = true});
   rig.app.update();
   icons = rig.icons();
   EXPECT_EQ(icons[0].second, engine::Display::None);

@@ -211,7 +211,7 @@ TEST(ServerNotices, APelkRiseCountsAsLootOnlyWithARequestedItemGoneNearTheHero) 
 TEST(ServerNotices, InASharingPartyARiseIsLootAtOnceUnlessAMoneyWindowWasOpen) {
   NoticesRig t;
   t.w().insert_resource(party::Party{{{"Aldric"}, {"Brenna"}}});
-  t.w().insert_resource(party::Rules{1});
+  t.w().insert_resource(party::Rules{.pelk_shared = true});
   t.w().init_resource<windows::Open>();
   for (int i = 0; i < 5; ++i) t.frame();  // past the first 2 s of the clock
   t.frame({net::Money{40}});

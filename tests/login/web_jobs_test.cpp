@@ -1,5 +1,4 @@
-// The registration job and the maintenance check against a local HTTP server, and where a
-// request may go.
+// The registration job and the maintenance check against a local HTTP server.
 #include "login_fixture.hpp"
 
 #include "engine/http/test_server.hpp"
@@ -15,40 +14,6 @@ namespace {
 
 using namespace orv;
 using namespace std::chrono_literals;
-
-login::FrontEnv env(std::string game_host, std::optional<std::string> front = std::nullopt,
-                    std::optional<std::string> front_https = std::nullopt) {
-  return {std::move(front), std::move(front_https), std::move(game_host), "https://front.tarnvale.test/front"};
-}
-
-TEST(FrontBases, PasswordsTravelOnlyOverHttpsOrToThisComputer) {
-  struct Case {
-    std::string_view path;
-    login::FrontEnv env;
-    std::vector<std::string> bases;  // empty: refused
-  };
-  const Case cases[] = {
-      {"/register", env("localhost"), {"http://localhost:44480"}},
-      {"/register", env("127.0.0.1"), {"http://127.0.0.1:44480"}},
-      {"/register", env("203.0.113.5"), {"https://front.tarnvale.test/front"}},
-      {"/register", env("192.168.1.5"), {"https://front.tarnvale.test/front"}},
-      {"/register", env("203.0.113.5", std::nullopt, "http://front.example/"), {}},
-      {"/register", env("203.0.113.5", "127.0.0.1:8080"), {"http://127.0.0.1:8080"}},
-      {"/register", env("127.0.0.1", "192.168.1.5:8080"), {}},
-      {"/register?x=1", env("::1"), {"http://[::1]:44480"}},
-      {"/version", env("203.0.113.5"), {"https://front.tarnvale.test/front", "http://203.0.113.5:44480"}},
-      {"/version", env("203.0.113.5", "192.168.1.5:8080"), {"http://192.168.1.5:8080"}},
-      {"/version", env("203.0.113.5", std::nullopt, "https://other.test/f"), {"https://other.test/f", "http://203.0.113.5:44480"}},
-  };
-  for (const Case& c : cases) {
-    login::FrontPlan plan = login::plan_front_bases(c.path, c.env);
-    EXPECT_EQ(plan.bases, c.bases) << c.path << " " << c.env.game_host;
-    EXPECT_EQ(plan.refused_host.has_value(), c.bases.empty()) << c.path << " " << c.env.game_host;
-  }
-  EXPECT_TRUE(login::is_loopback_host("127.8.9.10"));
-  EXPECT_FALSE(login::is_loopback_host("128.0.0.1"));
-  EXPECT_FALSE(login::is_loopback_host("localhost.example"));
-}
 
 TEST(VersionAnswer, KeyedNumbersAndMaintenance) {
   const std::uint64_t now = 1'000'000;
@@ -115,7 +80,7 @@ TEST_F(LoginWorld, RegistrationRefusedOrUnreachable) {
   login::RegisterAnswer refused = login::register_account("pilot\nsecret\na@b.c\nAnn\nx");
   EXPECT_EQ(refused.status, 0);
   EXPECT_EQ(refused.text, "Can't reach the server: no secure connection to the server");
-  EXPECT_EQ(log.count("login: /register not sent: no HTTPS to 203.0.113.5, and it carries a password"), 1);
+  EXPECT_EQ(log.count("web: /register not sent: no HTTPS to 203.0.113.5, and it carries a password"), 1);
 
   ::setenv("ORV_FRONT", "127.0.0.1:1", 1);
   login::RegisterAnswer unreachable = login::register_account("pilot\nsecret\na@b.c\nAnn\nx");

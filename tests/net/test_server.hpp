@@ -21,6 +21,7 @@ struct TestServer {
   engine::os::Child child;
   std::uint16_t connect_port = 0;
   std::uint16_t chat_port = 0;
+  std::uint16_t front_port = 0;  // with --front-port
   std::string record;
 
   TestServer() = default;
@@ -67,6 +68,7 @@ struct TestServer {
     };
     server->connect_port = port_after("connect=");
     server->chat_port = port_after("chat=");
+    server->front_port = port_after("front=");
     if (server->connect_port == 0) return nullptr;
     return server;
   }

@@ -78,6 +78,20 @@ TEST(HeroSeams, TheGearOverrideRewritesTheNamedSlotsAndEmptiesTheWings) {
 
 // The orbit camera at yaw 0 looks along -x (map frame): screen right is +y on the ground, screen
 // up is -x. The answer is the same with or without a turned map root.
+// The windows' item camera: an active overlay camera at the origin, made before the world's camera
+// so that a lookup taking the first 3D camera would take it.
+void spawn_item_camera(engine::World& world) {
+  engine::Camera camera;
+  camera.order = 50;
+  engine::ComputedCamera computed;
+  computed.valid = true;
+  computed.target_size = {640, 480};
+  computed.viewport_size = {640, 480};
+  computed.clip_from_view = engine::projection_matrix(engine::Projection::from(engine::PerspectiveProjection{}));
+  world.spawn(camera, engine::Camera3d{}, computed, engine::GlobalTransform{}, engine::OverlayCamera{});
+}
+
+// The cursor heading and ray come from the world's camera, never from the item camera over it.
 TEST(HeroSeams, TheCursorHeadingLaysTheCanvasOffsetOnTheGround) {
   const glm::quat to_world = glm::angleAxis(-std::numbers::pi_v<float> / 2.0f, glm::vec3(1.0f, 0.0f, 0.0f));
   for (bool rooted : {false, true}) {
@@ -89,6 +103,7 @@ TEST(HeroSeams, TheCursorHeadingLaysTheCanvasOffsetOnTheGround) {
       world.resource_mut<orv::world::TerrainMap>().root = world.spawn(engine::Transform{glm::vec3(0.0f), root, glm::vec3(1.0f)});
     }
     const engine::Transform in_map = orbit_camera_transform({5000.0f, 5000.0f, 0.0f}, 0.0f, 1300.0f);
+    spawn_item_camera(world);
     world.spawn(engine::Camera3d{}, engine::GlobalTransform{glm::mat4_cast(root) * in_map.matrix()});
     auto heading_at = [&](float x, float y) {
       world.get_mut<engine::Window>(app.window)->cursor_position = glm::vec2(x, y);
@@ -131,6 +146,7 @@ TEST(HeroSeams, TheCursorRayComesBackIntoTheMapFrame) {
     computed.target_size = {640, 480};
     computed.viewport_size = {640, 480};
     computed.clip_from_view = engine::projection_matrix(engine::Projection::from(lens));
+    spawn_item_camera(world);
     world.spawn(engine::Camera3d{}, engine::Camera{}, computed, engine::GlobalTransform{root.matrix() * in_map.matrix()});
     world.get_mut<engine::Window>(app.window)->cursor_position = glm::vec2(320.0f, 240.0f);
     const auto ray = cursor_map_ray(world);

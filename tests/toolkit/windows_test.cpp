@@ -317,7 +317,7 @@ TEST(DuelBoxes, TheScoreWindowMovesUpOnSmallTouchScreens) {
   for (auto [h, touch, y] : {std::tuple{459u, true, 96.0f}, {460u, true, 359.0f}, {300u, false, 359.0f}}) {
     DuelWorld t(h);
     touch::set_touch_active(touch);
-    t.fight() = {"ann", "bob", std::nullopt, 1, 2, true};
+    t.fight() = {.ours = "ann", .theirs = "bob", .our_score = 1, .their_score = 2, .window = true};
     t.frame();
     touch::set_touch_active(false);
     std::optional<float> top;
@@ -327,20 +327,20 @@ TEST(DuelBoxes, TheScoreWindowMovesUpOnSmallTouchScreens) {
     EXPECT_THAT(t.pane_texts("duel_score"), testing::UnorderedElementsAre("1", "ann", "2", "bob"));
   }
   DuelWorld t;
-  t.fight() = {"ann", "bob", std::nullopt, 1, 2, true};
+  t.fight() = {.ours = "ann", .theirs = "bob", .our_score = 1, .their_score = 2, .window = true};
   t.frame();
   const auto drawn = t.pane_nodes("duel_score");
   t.frame();
   EXPECT_EQ(t.pane_nodes("duel_score"), drawn) << "no change: nothing spawned";
-  t.fight().second_score = 3;
+  t.fight().their_score = 3;
   t.frame();
   EXPECT_THAT(t.pane_texts("duel_score"), testing::Contains("3"));
-  t.fight().score_shown = false;
+  t.fight().window = false;
   t.frame();
   EXPECT_TRUE(t.pane_nodes("duel_score").empty());
-  EXPECT_NE(duel::score_key({"a b", "c", std::nullopt, 0, 0, true}, false),
-            duel::score_key({"a", "b c", std::nullopt, 0, 0, true}, false));
-  EXPECT_EQ(duel::score_key({"a", "b", std::nullopt, 0, 0, false}, true), "");
+  EXPECT_NE(duel::score_key({.ours = "a b", .theirs = "c", .window = true}, false),
+            duel::score_key({.ours = "a", .theirs = "b c", .window = true}, false));
+  EXPECT_EQ(duel::score_key({.ours = "a", .theirs = "b"}, true), "");
 }
 
 }  // namespace

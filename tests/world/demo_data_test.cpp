@@ -1,7 +1,7 @@
 // The demo's generated data folder (orv-fixtures --demo, used by scripts/run): complete and
 // loadable. The world builds the home map from it without a warning (terrain, server walls, light,
 // every tile texture the layers use, every object model and its textures, grass), and the
-// selection clearing's and the loading screen's pictures decode.
+// selection clearing's, the loading screen's and the login front's pictures and models decode.
 #include "world_fixture.hpp"
 
 #include "assets/cache.hpp"
@@ -88,13 +88,16 @@ TEST_F(DemoData, EveryPictureAndModelDecodes) {
       ASSERT_TRUE(image) << file;
       EXPECT_GT(image->width, 0u) << file;
       ++pictures;
-    } else if (ext == ".bmd") {
+    } else if (ext == ".bmd" && !file.starts_with("Local/")) {  // Local holds data tables, not models
       EXPECT_TRUE(orv::bmd::read_bmd(cache, file)) << file;
       ++models;
     }
   }
   EXPECT_GE(pictures, 20u);
-  EXPECT_EQ(models, 5u + 1u + 5u * 5u);  // the map's, the base skeleton, five parts of five classes
+  // The map's, the base skeleton, five parts of five classes; the bodies in the demo world (three
+  // monsters, the two NPCs' skeleton and six parts), its items (sword, shield, greaves, potion,
+  // pelk) and the login front's four models.
+  EXPECT_EQ(models, 5u + 1u + 5u * 5u + 3u + 7u + 5u + 4u);
   // The selection clearing's pictures, as the stage names them.
   for (const char* name : {"main_earth.OZJ", "main_wood1.OZJ", "main_wood2.OZJ", "main_wood3.ozt", "main_wood4.ozt",
                            "main_wood5.ozt", "main_wood6.ozt", "main_wood6.OZJ", "main_stone.OZJ"}) {

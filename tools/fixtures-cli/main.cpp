@@ -10,6 +10,7 @@
 #include "fixtures/bmd_writer.hpp"
 #include "fixtures/demo_data.hpp"
 #include "fixtures/effect_textures.hpp"
+#include "fixtures/fixture_tables.hpp"
 #include "fixtures/ozj_writer.hpp"
 #include "fixtures/ozt_writer.hpp"
 #include "fixtures/table_writer.hpp"
@@ -17,7 +18,6 @@
 #include "fixtures/test_map.hpp"
 #include "orv/chain_cipher.hpp"
 
-#include <cmath>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -40,31 +40,6 @@ bool write(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
   }
   std::printf("%s (%zu bytes)\n", path.c_str(), bytes.size());
   return true;
-}
-
-// A 32 x 32 pointer picture: the plain arrow (white, black rim) or the attack pointer (a red
-// blade from the top-left corner with a yellow guard), so pictures of a run show the pointer.
-std::vector<std::uint8_t> pointer_picture(bool attack) {
-  constexpr int kSize = 32;
-  std::vector<std::uint8_t> rgba(kSize * kSize * 4, 0);
-  const auto put = [&](int x, int y, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-    if (x < 0 || y < 0 || x >= kSize || y >= kSize) return;
-    std::uint8_t* p = &rgba[(y * kSize + x) * 4];
-    p[0] = r, p[1] = g, p[2] = b, p[3] = 255;
-  };
-  for (int y = 0; y < kSize; ++y) {
-    for (int x = 0; x < kSize; ++x) {
-      if (attack) {
-        const int off = std::abs(x - y);
-        if (off <= 2 && x < 24) put(x, y, off == 2 ? 60 : 220, 20, 20);
-        if (std::abs((x + y) - 44) <= 1 && x >= 16 && x <= 28) put(x, y, 240, 200, 40);
-      } else if (x <= y / 2 + 1 && y < 24) {
-        const bool rim = x == 0 || x >= y / 2 || y == 23;
-        put(x, y, rim ? 0 : 255, rim ? 0 : 255, rim ? 0 : 255);
-      }
-    }
-  }
-  return orv::fixtures::ozt_file(rgba, kSize, kSize);
 }
 
 }  // namespace
@@ -116,18 +91,7 @@ int main(int argc, char** argv) {
   ok &= write(data / "Local" / "Eng" / "BuffEffect_eng.bmd", buff_effect_file(buffs, *data_key));
   const FxMonsterSkills skills[] = {{1, {1, 2, 3}}, {2, {7}}};
   ok &= write(data / "Local" / "MonsterSkill.bmd", monster_skill_file(skills, *data_key));
-  // The numbered texts the game windows show, in wordings of the fixtures' own.
-  const FxGameText texts[] = {
-      {166, "Strength"}, {167, "Agility"}, {168, "Energy"}, {169, "Vitality"}, {1900, "Command"},
-      {200, "Level %d"}, {201, "Exp %u / %u"}, {203, "Damage %d~%d (rate %d)"}, {204, "Damage %d~%d"},
-      {206, "Defense %d (rate %d +%d)"}, {207, "Defense %d (rate %d)"}, {208, "Defense %d (rate %d)"}, {209, "Defense %d"},
-      {211, "Life %d / %d"}, {213, "Mana %d / %d"}, {215, "Wizardry %d~%d (+%d)"}, {216, "Wizardry %d~%d"},
-      {217, "Points %d"}, {230, "Shop"}, {234, "Vault"}, {239, "Repair all"}, {240, "open"}, {241, "locked"},
-      {266, "Fee"}, {420, "How much pelk goes into the vault?"}, {421, "How much pelk comes out of the vault?"},
-      {423, "The vault cannot move that amount."}, {461, "%s server %d"}, {582, "Skill damage %d%%"}, {989, "Set"},
-      {1412, "Fruits"}, {1623, "Tax %d%%"}, {1903, "taken"}, {1907, "Fruit chance %d%% / %d%%"}, {2044, "Attack rate %d"},
-      {2045, "Defense rate %d"}};
-  ok &= write(data / "Local" / "Eng" / "text_eng.bmd", game_text_file(texts, *data_key));
+  ok &= write(data / "Local" / "Eng" / "text_eng.bmd", game_text_file(fixture_game_texts(), *data_key));
   ok &= write(data / "Interface" / "Cursor.ozt", pointer_picture(false));
   ok &= write(data / "Interface" / "CursorAttack.ozt", pointer_picture(true));
   // Two attack skills the end-to-end tests teach the hero: 1 with a cooldown, 3 costing mana.

@@ -3,7 +3,8 @@
 
 It speaks the connect dialogue with a signed server proof, login with result codes, the character
 list with create, delete and pick, world entry, logout, and sends scripted packets (see script.py
-and README.md). Every packet the client sends is written, deciphered, to the --record file.
+and README.md), or plays the demo world (--demo, see demo/). Every packet the client sends is
+written, deciphered, to the --record file.
 
 Prints "ready connect=PORT game=PORT chat=PORT" on standard output once it listens, and stops by
 itself after --timeout seconds.
@@ -15,8 +16,10 @@ import sys
 import threading
 import time
 
+import demo
 import orvproto
 import script as scripting
+from front import start_front
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -150,6 +153,7 @@ class GameSession:
         self.open = True
         self.muted = False
         self.name = None
+        self.demo = None  # the demo world (--demo) once a character is in it
 
     # -- plumbing
     def send(self, packet):
@@ -233,10 +237,13 @@ class GameSession:
         self.send(bytes.fromhex("c1 0c f1 00 01 00 00") + b"20404")
         self.run_steps(self.script.at.get("connect", []))
         while self.open:
-            packet = self.next_packet()
-            if packet is None:
+            packet = self.next_packet(timeout=self.demo.seconds_to_tick() if self.demo else None)
+            if packet is not None:
+                self.handle(packet)
+            elif not self.open:
                 break
-            self.handle(packet)
+            if self.demo:
+                self.demo.tick()
 
     def handle(self, p):
         code = (p[2], p[3]) if p[0] in (0xC1, 0xC3) and len(p) >= 4 else \
@@ -253,10 +260,13 @@ class GameSession:
             self.pick(p)
         elif code == (0xF1, 0x02):
             kind = p[4] if len(p) > 4 else 0
+            self.demo = None
             self.send(bytes([0xC3, 0x05, 0xF1, 0x02, kind]))
             if kind != 1:
                 time.sleep(0.05)
                 self.close()
+        elif self.demo:
+            self.demo.on_packet(p)
         for pattern, steps in self.script.when:
             if scripting.matches(pattern, p):
                 self.run_steps(steps)
@@ -322,6 +332,15 @@ class GameSession:
 
     def pick(self, p):
         self.name = orvproto.field_text(p, 4, 10)
+        if self.args.demo:
+            with self.world.lock:
+                picked = next((c for c in self.world.characters if c.name == self.name), None)
+            if picked is None:
+                return
+            self.send(demo.pick_answer(picked))
+            self.demo = demo.World(send=self.send, log=log, character=picked)
+            self.demo.enter()
+            return
         x, y, map_number = self.args.spawn
         a = bytearray(86)
         a[0:4] = bytes([0xC3, 86, 0xF3, 0x03])
@@ -432,6 +451,11 @@ def parse_args(argv):
     p.add_argument("--delete-phrase", default="1234567890")
     p.add_argument("--spawn", default="130,140,0", help="X,Y,MAP of the world entry")
     p.add_argument("--timeout", type=float, default=120.0, help="stop after this many seconds")
+    p.add_argument("--front-port", type=int, default=-1, help="also serve the web front's stand-in (front.py) on this port")
+    p.add_argument("--purge-file", default=None, help="the front's answer to GET /chat-purge")
+    p.add_argument("--report-file", default=None, help="where the front appends the reports posted to it")
+    p.add_argument("--demo", action="store_true",
+                   help="play the demo world (demo/) instead of a script once a character is picked")
     args = p.parse_args(argv)
     args.account = args.account or ([] if args.account_stdin else ["tester:secret"])
     args.character = args.character or ["Hero:0:10"]
@@ -473,7 +497,11 @@ def main(argv=None):
     for t in threads:
         t.start()
     chat_port = chat.getsockname()[1] if chat else 0
-    print(f"ready connect={connect.getsockname()[1]} game={args.game_port} chat={chat_port}", flush=True)
+    front = None
+    if args.front_port >= 0:
+        front = start_front(args.host, args.front_port, args.purge_file, args.report_file, log)
+    front_ready = f" front={front.server_address[1]}" if front else ""
+    print(f"ready connect={connect.getsockname()[1]} game={args.game_port} chat={chat_port}{front_ready}", flush=True)
     if args.account_stdin:
         # The one who started the server holds its standard input: when that closes (it ended, or
         # died), the server ends too.

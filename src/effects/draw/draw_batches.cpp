@@ -72,11 +72,21 @@ struct DrawState {
   std::vector<Bucket> buckets;
   std::unordered_map<std::string, Slot> slots;
   std::unordered_map<std::string_view, glm::vec2> texture_sizes;
+  PlaceKey last_place;  // the last key looked up: records of one texture come in runs
+  std::size_t last_bucket = 0;
+  BonePoses poses;
+  std::string_view last_texture;  // the last texture whose size was looked up
+  glm::vec2 last_texture_size{0.0f};
 };
 
 Bucket& bucket(DrawState& state, std::string_view texture, std::uint8_t mode) {
   const PlaceKey place{texture.data(), texture.size(), mode};
-  if (auto hit = state.bucket_at.find(place); hit != state.bucket_at.end()) return state.buckets[hit->second];
+  if (place == state.last_place && state.last_place.data != nullptr) return state.buckets[state.last_bucket];
+  if (auto hit = state.bucket_at.find(place); hit != state.bucket_at.end()) {
+    state.last_place = place;
+    state.last_bucket = hit->second;
+    return state.buckets[hit->second];
+  }
   const KeyView key{texture, mode};
   auto [it, added] = state.bucket_of.try_emplace(key, state.buckets.size());
   if (added) {
@@ -86,12 +96,36 @@ Bucket& bucket(DrawState& state, std::string_view texture, std::uint8_t mode) {
     state.buckets.push_back(std::move(b));
   }
   state.bucket_at.emplace(place, it->second);
+  state.last_place = place;
+  state.last_bucket = it->second;
   return state.buckets[it->second];
 }
 
+// The batch's slot, unless the clear-out took its entity (or it never had one): such a slot is
+// forgotten here too.
+Slot* live_slot(DrawState& state, const Scene& scene, const std::string& name) {
+  auto slot = state.slots.find(name);
+  if (slot == state.slots.end()) return nullptr;
+  const auto listed = scene.batches.find(name);
+  if (listed == scene.batches.end() || listed->second != slot->second.entity) {
+    state.slots.erase(slot);
+    return nullptr;
+  }
+  return &slot->second;
+}
+
 glm::vec2 texture_size(DrawState& state, assets::AssetContext* ctx, std::string_view texture) {
+  // Sprites of one texture come in runs, and texture paths are static text.
+  if (texture.data() == state.last_texture.data() && texture.size() == state.last_texture.size() &&
+      texture.data() != nullptr) {
+    return state.last_texture_size;
+  }
   auto it = state.texture_sizes.find(texture);
-  if (it != state.texture_sizes.end()) return it->second;
+  if (it != state.texture_sizes.end()) {
+    state.last_texture = texture;
+    state.last_texture_size = it->second;
+    return it->second;
+  }
   glm::vec2 size(64.0f);
   if (ctx != nullptr) {
     if (auto loaded = assets::load_texture(*ctx, paths::data_dir() / std::string(texture), false)) {
@@ -212,7 +246,15 @@ void draw_effect_batches(engine::World& world) {
 
   DrawState& state = world.local<DrawState>();
   std::optional<assets::AssetContext> ctx = assets::asset_context(world, "draw_effect_batches");
-  BonePoses poses;
+  // Each batch lays this frame over the lists it drew last frame, taken back from its mesh.
+  for (Bucket& b : state.buckets) {
+    b.geometry.restart();
+    Slot* slot = ctx ? live_slot(state, scene, b.name) : nullptr;
+    if (slot == nullptr || !slot->used) continue;
+    if (engine::Mesh* mesh = ctx->meshes.get_mut_untracked(slot->mesh.id())) b.geometry.take_back(*mesh);
+  }
+  BonePoses& poses = state.poses;  // this frame's; the table's memory is kept
+  poses.clear();
   AnchorMemo memo;  // no entity is added or removed while the records are laid
 
   // 3, 4. Sprites.
@@ -252,29 +294,20 @@ void draw_effect_batches(engine::World& world) {
     if (blur.points.size() >= 2) push_blur_trail(bucket(state, blur.texture, 0).geometry, blur, origin);
   }
 
-  // 9, 10. The meshes: batches with geometry take this frame's lists; those that drew last time
-  // and have nothing now are emptied.
-  if (!ctx) {
-    for (Bucket& b : state.buckets) b.geometry.clear();
-    return;
-  }
+  // 9, 10. The meshes: batches with geometry hand this frame's lists to their meshes; those that
+  // drew last time and have nothing now are emptied.
+  if (!ctx) return;
   auto cmd = world.commands();
   for (Bucket& b : state.buckets) {
-    const auto listed = scene.batches.find(b.name);
-    auto slot = state.slots.find(b.name);
-    // A batch the clear-out took (or never made) is forgotten here too.
-    if (slot != state.slots.end() && (listed == scene.batches.end() || listed->second != slot->second.entity)) {
-      state.slots.erase(slot);
-      slot = state.slots.end();
-    }
+    Slot* slot = live_slot(state, scene, b.name);
     if (b.geometry.empty()) {
-      if (slot != state.slots.end() && slot->second.used) {
-        if (engine::Mesh* mesh = ctx->meshes.get_mut(slot->second.mesh)) *mesh = empty_batch_mesh();
-        slot->second.used = false;
+      if (slot != nullptr && slot->used) {
+        if (engine::Mesh* mesh = ctx->meshes.get_mut(slot->mesh)) *mesh = empty_batch_mesh();
+        slot->used = false;
       }
       continue;
     }
-    if (slot == state.slots.end()) {
+    if (slot == nullptr) {
       Slot made;
       made.mesh = ctx->meshes.add(empty_batch_mesh());
       const auto material = sprite_batch_material(*ctx, b.key.texture, b.key.mode);
@@ -284,19 +317,10 @@ void draw_effect_batches(engine::World& world) {
       if (!root.is_null()) spawned.insert(engine::ChildOf{root});
       made.entity = spawned.id();
       scene.batches[b.name] = made.entity;
-      slot = state.slots.emplace(b.name, made).first;
+      slot = &state.slots.emplace(b.name, made).first->second;
     }
-    slot->second.used = true;
-    if (engine::Mesh* mesh = ctx->meshes.get_mut(slot->second.mesh)) {
-      // Swapped, not copied: the mesh's old lists come back empty for the next frame.
-      mesh->positions.swap(b.geometry.positions);
-      mesh->uv0.swap(b.geometry.uvs);
-      mesh->colors.swap(b.geometry.colours);
-      mesh->indices.swap(b.geometry.indices);
-      mesh->normals.clear();
-      mesh->uv1.clear();
-    }
-    b.geometry.clear();
+    slot->used = true;
+    if (engine::Mesh* mesh = ctx->meshes.get_mut(slot->mesh)) b.geometry.hand_to(*mesh);
   }
   for (auto& [name, slot] : state.slots) {
     const engine::Transform* tf = world.get<engine::Transform>(slot.entity);

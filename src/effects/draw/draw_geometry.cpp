@@ -6,6 +6,10 @@
 #include <cmath>
 #include <numbers>
 
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
+
 namespace orv::effects {
 namespace {
 
@@ -23,22 +27,81 @@ float power_of_two_above(float h) {
 
 }  // namespace
 
-void BatchGeometry::quad(const std::array<glm::vec3, 4>& p, const std::array<glm::vec2, 4>& uv,
-                         const std::array<glm::vec4, 4>& c) {
-  // Appended as they are (no zeroed slots written over): the draw lays thousands a frame.
-  const auto base = static_cast<std::uint32_t>(positions.size());
-  positions.insert(positions.end(), p.begin(), p.end());
-  uvs.insert(uvs.end(), uv.begin(), uv.end());
-  colours.insert(colours.end(), c.begin(), c.end());
-  const std::array<std::uint32_t, 6> corners{base, base + 1, base + 2, base, base + 2, base + 3};
-  indices.insert(indices.end(), corners.begin(), corners.end());
+BatchGeometry::Room BatchGeometry::take(std::size_t quads) {
+  const std::size_t from = laid_;
+  const std::size_t to = from + 4 * quads;
+  // Grown only past the lists' old length; what lies below is written over as it stands.
+  if (positions.size() < to) positions.resize(to);
+  if (uvs.size() < to) uvs.resize(to);
+  if (colours.size() < to) colours.resize(to);
+  const std::size_t quads_to = to / 4;
+  if (indexed_ < quads_to) {
+    if (indices.size() < 6 * quads_to) indices.resize(6 * quads_to);
+    std::uint32_t* out = indices.data() + 6 * indexed_;
+    for (std::size_t q = indexed_; q < quads_to; ++q, out += 6) {
+      const auto base = static_cast<std::uint32_t>(4 * q);
+      out[0] = base;
+      out[1] = base + 1;
+      out[2] = base + 2;
+      out[3] = base;
+      out[4] = base + 2;
+      out[5] = base + 3;
+    }
+    indexed_ = quads_to;
+  }
+  laid_ = to;
+  return {positions.data() + from, uvs.data() + from, colours.data() + from};
 }
 
-void BatchGeometry::clear() {
-  positions.clear();
-  uvs.clear();
-  colours.clear();
-  indices.clear();
+void BatchGeometry::quad(const std::array<glm::vec3, 4>& p, const std::array<glm::vec2, 4>& uv,
+                         const std::array<glm::vec4, 4>& c) {
+  const Room room = take(1);
+  std::copy(p.begin(), p.end(), room.positions);
+  std::copy(uv.begin(), uv.end(), room.uvs);
+  std::copy(c.begin(), c.end(), room.colours);
+}
+
+void BatchGeometry::finish() {
+  positions.resize(laid_);
+  uvs.resize(laid_);
+  colours.resize(laid_);
+  indices.resize(6 * quads());
+  indexed_ = std::min(indexed_, quads());
+}
+
+void BatchGeometry::swap_lists(engine::Mesh& mesh) {
+  mesh.positions.swap(positions);
+  mesh.uv0.swap(uvs);
+  mesh.colors.swap(colours);
+  mesh.indices.swap(indices);
+}
+
+bool BatchGeometry::holds_handed(const engine::Mesh& mesh) const {
+  return handed_ != nullptr && mesh.indices.data() == handed_ && mesh.indices.size() == 6 * handed_quads_;
+}
+
+void BatchGeometry::hand_to(engine::Mesh& mesh) {
+  finish();
+  // The lists coming back hold the quads' indices when they are the ones handed before (a mesh
+  // taking turns with this geometry); any others are written again.
+  const bool returning = holds_handed(mesh);
+  const std::size_t returning_quads = handed_quads_;
+  swap_lists(mesh);
+  mesh.normals.clear();
+  mesh.uv1.clear();
+  handed_ = mesh.indices.data();
+  handed_quads_ = mesh.indices.size() / 6;
+  laid_ = 0;
+  indexed_ = returning ? returning_quads : 0;
+}
+
+void BatchGeometry::take_back(engine::Mesh& mesh) {
+  const bool ours = holds_handed(mesh);
+  swap_lists(mesh);
+  laid_ = 0;
+  indexed_ = ours ? handed_quads_ : 0;
+  handed_ = nullptr;
+  handed_quads_ = 0;
 }
 
 SpriteFrame sprite_frame(const Sprite& sprite, glm::vec2 tex_size) {
@@ -95,11 +158,6 @@ float sprite_alpha(const Sprite& s) {
   return alpha;
 }
 
-glm::vec4 batch_colour(glm::vec3 c, std::uint8_t mode) {
-  if (mode == 1) return {1.0f, 1.0f, 1.0f, clamp01(std::max({c.r, c.g, c.b}))};
-  return {clamp01(c.r), clamp01(c.g), clamp01(c.b), 1.0f};
-}
-
 void push_sprite_quad(BatchGeometry& out, const Sprite& s, glm::vec3 p, glm::vec3 right, glm::vec3 up) {
   const glm::vec2 tex = s.tex_size ? glm::vec2((*s.tex_size)[0], (*s.tex_size)[1]) : glm::vec2(64.0f);
   const SpriteFrame frame = sprite_frame(s, tex);
@@ -113,44 +171,170 @@ void push_sprite_quad(BatchGeometry& out, const Sprite& s, glm::vec3 p, glm::vec
   const glm::vec3 half_w = r * (s.size * frame.texels.x * 0.5f);
   const glm::vec3 half_h = u * (s.size * frame.texels.y * 0.5f);
   const UvRect& t = frame.rect;
-  out.quad({p - half_w + half_h, p + half_w + half_h, p + half_w - half_h, p - half_w - half_h},
-           {glm::vec2(t.left, t.top), glm::vec2(t.right, t.top), glm::vec2(t.right, t.bottom),
-            glm::vec2(t.left, t.bottom)},
-           {colour, colour, colour, colour});
+  const BatchGeometry::Room room = out.take(1);
+  room.positions[0] = p - half_w + half_h;
+  room.positions[1] = p + half_w + half_h;
+  room.positions[2] = p + half_w - half_h;
+  room.positions[3] = p - half_w - half_h;
+  room.uvs[0] = glm::vec2(t.left, t.top);
+  room.uvs[1] = glm::vec2(t.right, t.top);
+  room.uvs[2] = glm::vec2(t.right, t.bottom);
+  room.uvs[3] = glm::vec2(t.left, t.bottom);
+  std::fill_n(room.colours, 4, colour);
 }
+
+namespace {
+
+// What laying one ribbon's quads reads beside its tail.
+struct RibbonLook {
+  float length = 0.0f;  // the tail's point count
+  float d = 1.0f;       // the u divisor: the most points less one
+  bool scroll = false;
+  float scroll_t = 0.0f;
+  glm::vec3 colour{0.0f};
+  std::uint8_t mode = 0;
+  glm::vec4 steady{0.0f};  // the colour of every point unless the tail fades
+};
+
+// A point's index as a float (the signed conversion is one instruction, and the same number).
+inline float ribbon_index(std::size_t j) { return static_cast<float>(static_cast<std::int64_t>(j)); }
+
+// The point's u along the ribbon; `at` is its index as a float.
+inline float ribbon_u(const RibbonLook& look, float at) {
+  const float u = (look.length - at) / look.d;
+  return look.scroll ? 2.0f * u - look.scroll_t : u;
+}
+
+// A fading tail: dark at the head, full at the next point, nothing at the oldest.
+inline glm::vec4 faded_colour(const RibbonLook& look, std::size_t j, float at) {
+  glm::vec3 c = look.colour;
+  c *= j == 0 ? 0.0f : (look.length - 1.0f - at) / (look.length - 2.0f);
+  return batch_colour(c, look.mode);
+}
+
+#if defined(__SSE2__)
+// The quads of one ribbon, four lanes at a time (the fourth is never written out), for the
+// crossed or flat strips of a fading tail or not. Lane by lane the same sums as one at a time.
+template <bool kCross, bool kFades>
+void lay_ribbon(const RibbonLook& look, const TailPoints& tail, glm::vec3 offset, BatchGeometry::Room room) {
+  // What the quads on both sides of a point share: its corners (the point moved by the offset,
+  // less and plus its side and up vectors), its colour and its two texture-coordinate pairs.
+  struct Section {
+    __m128 side_minus, side_plus, up_minus, up_plus, colour;
+    __m128 uv_near;  // (u, 0), (u, 1): a quad's first two corners
+    __m128 uv_far;   // (u, 1), (u, 0): its last two
+  };
+  static_assert(sizeof(TailPoint) == 9 * sizeof(float));
+  const __m128 moved = _mm_setr_ps(offset.x, offset.y, offset.z, 0.0f);
+  const __m128 steady = _mm_loadu_ps(&look.steady.x);
+  auto section = [&](const TailPoint& p, std::size_t j, float at) {
+    const float* f = &p.position.x;
+    const __m128 a = _mm_add_ps(_mm_loadu_ps(f), moved);  // x y z and the side's x
+    const __m128 side = _mm_loadu_ps(f + 3);
+    Section s;
+    s.side_minus = _mm_sub_ps(a, side);
+    s.side_plus = _mm_add_ps(a, side);
+    if constexpr (kCross) {
+      const __m128 rest = _mm_loadu_ps(f + 5);  // the side's z, then the up vector
+      const __m128 up = _mm_shuffle_ps(rest, rest, _MM_SHUFFLE(3, 3, 2, 1));
+      s.up_minus = _mm_sub_ps(a, up);
+      s.up_plus = _mm_add_ps(a, up);
+    }
+    if constexpr (kFades) {
+      const glm::vec4 c = faded_colour(look, j, at);
+      s.colour = _mm_setr_ps(c.r, c.g, c.b, c.a);
+    } else {
+      s.colour = steady;
+    }
+    const __m128 u = _mm_set1_ps(ribbon_u(look, at));
+    s.uv_near = _mm_unpacklo_ps(u, _mm_setr_ps(0.0f, 1.0f, 0.0f, 0.0f));
+    s.uv_far = _mm_unpacklo_ps(u, _mm_setr_ps(1.0f, 0.0f, 0.0f, 0.0f));
+    return s;
+  };
+  float* p = &room.positions->x;
+  float* uv = &room.uvs->x;
+  float* c = &room.colours->x;
+  // Four corners of three floats: the first three stores run a lane into the next corner, which
+  // the next store writes over; the last is written exactly.
+  auto quad = [&](const Section& a, const Section& b, __m128 v0, __m128 v1, __m128 v2, __m128 v3) {
+    _mm_storeu_ps(p, v0);
+    _mm_storeu_ps(p + 3, v1);
+    _mm_storeu_ps(p + 6, v2);
+    _mm_storel_pi(reinterpret_cast<__m64*>(p + 9), v3);
+    _mm_store_ss(p + 11, _mm_movehl_ps(v3, v3));
+    _mm_storeu_ps(uv, a.uv_near);
+    _mm_storeu_ps(uv + 4, b.uv_far);
+    _mm_storeu_ps(c, a.colour);
+    _mm_storeu_ps(c + 4, a.colour);
+    _mm_storeu_ps(c + 8, b.colour);
+    _mm_storeu_ps(c + 12, b.colour);
+    p += 12;
+    uv += 8;
+    c += 16;
+  };
+  // The tail's ring is read as its one or two runs, newest first.
+  const auto runs = tail.runs();
+  const TailPoint* point = runs[0].data();
+  const TailPoint* run_end = point + runs[0].size();
+  const std::size_t count = tail.size();
+  float at = 0.0f;
+  Section a = section(*point, 0, at);
+  for (std::size_t j = 1; j < count; ++j) {
+    if (++point == run_end) point = runs[1].data();
+    at = ribbon_index(j);
+    const Section b = section(*point, j, at);
+    quad(a, b, a.side_minus, a.side_plus, b.side_plus, b.side_minus);
+    if constexpr (kCross) quad(a, b, a.up_minus, a.up_plus, b.up_plus, b.up_minus);
+    a = b;
+  }
+}
+#else
+template <bool kCross, bool kFades>
+void lay_ribbon(const RibbonLook& look, const TailPoints& tail, glm::vec3 offset, BatchGeometry::Room room) {
+  const auto runs = tail.runs();
+  const TailPoint* point = runs[0].data();
+  const TailPoint* run_end = point + runs[0].size();
+  float at = 0.0f;
+  glm::vec4 ca = kFades ? faded_colour(look, 0, at) : look.steady;
+  float ua = ribbon_u(look, at);
+  for (std::size_t j = 1; j < tail.size(); ++j) {
+    const TailPoint& pa = *point;
+    if (++point == run_end) point = runs[1].data();
+    const TailPoint& pb = *point;
+    at = ribbon_index(j);
+    const glm::vec4 cb = kFades ? faded_colour(look, j, at) : look.steady;
+    const float ub = ribbon_u(look, at);
+    const glm::vec3 a = pa.position + offset;
+    const glm::vec3 b = pb.position + offset;
+    const std::array<glm::vec2, 4> uv{glm::vec2(ua, 0.0f), glm::vec2(ua, 1.0f), glm::vec2(ub, 1.0f), glm::vec2(ub, 0.0f)};
+    room.put({a - pa.side, a + pa.side, b + pb.side, b - pb.side}, uv, ca, cb);
+    if (kCross) room.put({a - pa.up, a + pa.up, b + pb.up, b - pb.up}, uv, ca, cb);
+    ca = cb;
+    ua = ub;
+  }
+}
+#endif
+
+}  // namespace
 
 void push_ribbon(BatchGeometry& out, const Joint& joint, glm::vec3 offset, float scroll_t) {
   const std::size_t count = joint.tail.size();
   if (count < 2) return;
-  const float length = static_cast<float>(count);
-  const float d = static_cast<float>(std::max<std::uint64_t>(joint.max_points, 2) - 1);
-  auto u_at = [&](std::size_t j) {
-    const float u = (length - static_cast<float>(j)) / d;
-    return joint.scroll != 0 ? 2.0f * u - scroll_t : u;
-  };
-  auto colour_at = [&](std::size_t j) {
-    glm::vec3 c = joint.colour;
-    if (joint.tail_fade != 0 && count >= 3) {
-      c *= j == 0 ? 0.0f : (length - 1.0f - static_cast<float>(j)) / (length - 2.0f);
-    }
-    return batch_colour(c, joint.colour_mode);
-  };
-  glm::vec4 ca = colour_at(0);
-  float ua = u_at(0);
-  for (std::size_t j = 0; j + 1 < count; ++j) {
-    const TailPoint& pa = joint.tail[j];
-    const TailPoint& pb = joint.tail[j + 1];
-    const glm::vec4 cb = colour_at(j + 1);
-    const float ub = u_at(j + 1);
-    const glm::vec3 a = pa.position + offset;
-    const glm::vec3 b = pb.position + offset;
-    const std::array<glm::vec2, 4> uv{glm::vec2(ua, 0.0f), glm::vec2(ua, 1.0f), glm::vec2(ub, 1.0f),
-                                      glm::vec2(ub, 0.0f)};
-    const std::array<glm::vec4, 4> colours{ca, ca, cb, cb};
-    out.quad({a - pa.side, a + pa.side, b + pb.side, b - pb.side}, uv, colours);
-    if (joint.flat == 0) out.quad({a - pa.up, a + pa.up, b + pb.up, b - pb.up}, uv, colours);
-    ca = cb;
-    ua = ub;
+  RibbonLook look;
+  look.length = static_cast<float>(count);
+  look.d = static_cast<float>(std::max<std::uint64_t>(joint.max_points, 2) - 1);
+  look.scroll = joint.scroll != 0;
+  look.scroll_t = scroll_t;
+  look.colour = joint.colour;
+  look.mode = joint.colour_mode;
+  look.steady = batch_colour(joint.colour, joint.colour_mode);
+  const bool cross = joint.flat == 0;
+  const bool fades = joint.tail_fade != 0 && count >= 3;
+  const BatchGeometry::Room room = out.take((count - 1) * (cross ? 2 : 1));
+  if (cross) {
+    fades ? lay_ribbon<true, true>(look, joint.tail, offset, room) : lay_ribbon<true, false>(look, joint.tail, offset, room);
+  } else {
+    fades ? lay_ribbon<false, true>(look, joint.tail, offset, room) : lay_ribbon<false, false>(look, joint.tail, offset, room);
   }
 }
 
@@ -199,19 +383,24 @@ void push_ground_ring(BatchGeometry& out, const GroundRing& ring, std::span<cons
 void push_band(BatchGeometry& out, const Band& band, glm::vec3 origin) {
   const glm::vec4 white(1.0f);
   const glm::vec4 black(0.0f, 0.0f, 0.0f, 1.0f);
-  auto at = [&](float degrees, float radius, float z) {
-    const float a = degrees * kDegree;
-    return glm::vec3(band.centre.x - radius * std::sin(a), band.centre.y + radius * std::cos(a), z) - origin;
+  // Each quad's far edge is the next one's near edge: the thirteen angles' sines and cosines once.
+  std::array<float, 13> sines;
+  std::array<float, 13> cosines;
+  for (int k = 0; k < 13; ++k) {
+    const float a = (30.0f * static_cast<float>(k) + band.angle) * kDegree;
+    sines[k] = std::sin(a);
+    cosines[k] = std::cos(a);
+  }
+  auto at = [&](int k, float radius, float z) {
+    return glm::vec3(band.centre.x - radius * sines[k], band.centre.y + radius * cosines[k], z) - origin;
   };
   const float bottom = band.centre.z;
   const float top = band.centre.z + band.height;
   for (int j = 0; j < 12; ++j) {
-    const float a0 = 30.0f * static_cast<float>(j) + band.angle;
-    const float a1 = 30.0f * static_cast<float>(j + 1) + band.angle;
     const float u0 = static_cast<float>(j) / 12.0f;
     const float u1 = static_cast<float>(j + 1) / 12.0f;
-    out.quad({at(a0, band.bottom_radius, bottom), at(a1, band.bottom_radius, bottom), at(a1, band.top_radius, top),
-              at(a0, band.top_radius, top)},
+    out.quad({at(j, band.bottom_radius, bottom), at(j + 1, band.bottom_radius, bottom), at(j + 1, band.top_radius, top),
+              at(j, band.top_radius, top)},
              {glm::vec2(u0, 1.0f), glm::vec2(u1, 1.0f), glm::vec2(u1, 0.0f), glm::vec2(u0, 0.0f)},
              {white, white, black, black});
   }

@@ -96,16 +96,23 @@ void push_blur_trail(BatchGeometry& out, const Blur& blur, glm::vec3 origin) {
     const glm::vec3 c = glm::clamp(blur.colour * ((l - static_cast<float>(j)) / l), 0.0f, 1.0f);
     return glm::vec4(c, 1.0f);
   };
-  // Each pair's colour and u are worked out once, for the quads on both sides of it.
+  // Each pair's corners, colour and u are worked out once, for the quads on both sides of it,
+  // and the quads written in place.
+  BatchGeometry::Room room = out.take(count - 1);
+  auto it = blur.points.begin();
+  glm::vec3 a0 = it->a - origin;
+  glm::vec3 b0 = it->b - origin;
   glm::vec4 c0 = colour_of(0);
   float u0 = 0.0f;
   for (std::size_t i = 0; i + 1 < count; ++i) {
-    const BlurPair& p = blur.points[i];
-    const BlurPair& q = blur.points[i + 1];
+    ++it;
+    const glm::vec3 a1 = it->a - origin;
+    const glm::vec3 b1 = it->b - origin;
     const float u1 = static_cast<float>(i + 1) / l;
     const glm::vec4 c1 = colour_of(i + 1);
-    out.quad({p.a - origin, p.b - origin, q.b - origin, q.a - origin}, {{{u0, 1.0f}, {u0, 0.0f}, {u1, 0.0f}, {u1, 1.0f}}},
-             {c0, c0, c1, c1});
+    room.put({a0, b0, b1, a1}, {{{u0, 1.0f}, {u0, 0.0f}, {u1, 0.0f}, {u1, 1.0f}}}, c0, c1);
+    a0 = a1;
+    b0 = b1;
     c0 = c1;
     u0 = u1;
   }

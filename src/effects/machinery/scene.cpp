@@ -14,7 +14,27 @@ bool push_sprite(Scene& scene, Sprite sprite) {
 
 std::uint32_t take_joint_id(Scene& scene) { return ++scene.next_joint_id; }
 
+void spare_tail(Scene& scene, TailPoints& tail) {
+  if (tail.room() == 0 || scene.spare_tails.size() >= kMostSpareTails) return;
+  scene.spare_tails.push_back(tail.release());
+}
+
 std::uint32_t push_joint(Scene& scene, Joint joint) {
+  if (joint.max_points > 0 && joint.tail.empty() && joint.tail.room() == 0 && !scene.spare_tails.empty()) {
+    // One of the last few that is big enough, else the last.
+    std::vector<std::vector<TailPoint>>& spare = scene.spare_tails;
+    const std::size_t want = std::min<std::uint64_t>(joint.max_points, TailPoints::kRoomAtOnce);
+    std::size_t pick = spare.size() - 1;
+    for (std::size_t k = spare.size(); k-- > 0 && spare.size() - k <= 4;) {
+      if (spare[k].size() >= want) {
+        pick = k;
+        break;
+      }
+    }
+    joint.tail.adopt(std::move(spare[pick]));
+    if (pick != spare.size() - 1) spare[pick] = std::move(spare.back());
+    scene.spare_tails.pop_back();
+  }
   joint.id = take_joint_id(scene);
   scene.joints.push_back(std::move(joint));
   return scene.joints.back().id;

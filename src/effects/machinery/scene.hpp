@@ -17,14 +17,18 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace orv::effects {
 
 inline constexpr std::size_t kMostSprites = 3000;
+// Finished ribbons' tail buffers kept for new ribbons: enough for what a crowded tick ends.
+inline constexpr std::size_t kMostSpareTails = 512;
 
 // Where a record's positions are measured from.
 struct Anchor {
@@ -136,6 +140,9 @@ class TailPoints {
   using iterator = Iter<TailPoints, TailPoint>;
   using const_iterator = Iter<const TailPoints, const TailPoint>;
 
+  // The most room a list takes at once for its cap; past it the room doubles as needed.
+  static constexpr std::size_t kRoomAtOnce = 64;
+
   TailPoints() = default;
   TailPoints(std::initializer_list<TailPoint> newest_first) : slots_(newest_first), count_(newest_first.size()) {}
 
@@ -151,6 +158,13 @@ class TailPoints {
   iterator end() { return {this, count_}; }
   const_iterator begin() const { return {this, 0}; }
   const_iterator end() const { return {this, count_}; }
+  // The points newest first as two stretches of the buffer: the second is empty unless the ring
+  // wraps past the buffer's end.
+  std::array<std::span<const TailPoint>, 2> runs() const {
+    const std::size_t first_run = std::min(count_, slots_.size() - first_);
+    return {std::span<const TailPoint>(slots_.data() + first_, first_run),
+            std::span<const TailPoint>(slots_.data(), count_ - first_run)};
+  }
 
   void push_front(const TailPoint& p) {
     if (count_ == slots_.size()) grow();
@@ -172,12 +186,27 @@ class TailPoints {
       return;
     }
     while (count_ >= most) pop_back();
+    // The room a ribbon's cap needs at once (within reason), not by doubling.
+    if (count_ == slots_.size()) grow(std::min<std::size_t>(most, kRoomAtOnce));
     push_front(p);
   }
   // Empties the list and keeps its buffer.
   void clear() {
     first_ = 0;
     count_ = 0;
+  }
+  // The points the buffer has room for.
+  std::size_t room() const { return slots_.size(); }
+  // Empties the list and gives its buffer away.
+  std::vector<TailPoint> release() {
+    clear();
+    return std::exchange(slots_, {});
+  }
+  // Takes a buffer given away by another list as this empty list's room.
+  void adopt(std::vector<TailPoint>&& buffer) {
+    if (count_ != 0) return;
+    slots_ = std::move(buffer);
+    first_ = 0;
   }
 
   friend bool operator==(const TailPoints& a, const TailPoints& b) {
@@ -193,9 +222,10 @@ class TailPoints {
     const std::size_t at = first_ + i;
     return at < slots_.size() ? at : at - slots_.size();
   }
-  // Twice the room (at least 8, what most short ribbons hold), the points laid out from the start.
-  void grow() {
-    std::vector<TailPoint> bigger(std::max<std::size_t>(8, 2 * slots_.size()));
+  // Twice the room (at least 8, what most short ribbons hold, and at least `at_least`), the
+  // points laid out from the start.
+  void grow(std::size_t at_least = 0) {
+    std::vector<TailPoint> bigger(std::max({std::size_t{8}, 2 * slots_.size(), at_least}));
     for (std::size_t i = 0; i < count_; ++i) bigger[i] = (*this)[i];
     slots_.swap(bigger);
     first_ = 0;
@@ -295,6 +325,7 @@ struct Scene {
   std::unordered_map<std::string, std::vector<engine::Handle<engine::Mesh>>> mesh_cache;
   std::unordered_map<std::uint32_t, JointHead> joint_heads;
   std::unordered_map<std::string, engine::Entity> batches;  // the batch draw's entities by key
+  std::vector<std::vector<TailPoint>> spare_tails;  // buffers of finished ribbons, for new ones
   std::uint32_t current_tick = 0;           // the tick being run; stamps per-tick records
   std::uint32_t next_joint_id = 0;          // the last ribbon id handed out
   std::uint8_t nova_count = 0;              // stage count of the last released nova
@@ -307,8 +338,11 @@ bool push_sprite(Scene& scene, Sprite sprite);
 Sprite one_tick_glow(Anchor anchor, std::string_view texture, float size, glm::vec3 colour, float angle = 0.0f);
 // Takes the next ribbon id (ids start at 1 and are never reused).
 std::uint32_t take_joint_id(Scene& scene);
-// Gives the joint the next id and appends it; returns the id.
+// Gives the joint the next id (and, with room for points but an empty tail and no buffer, a
+// finished ribbon's buffer) and appends it; returns the id.
 std::uint32_t push_joint(Scene& scene, Joint joint);
+// Keeps a finished ribbon's tail buffer for a later push_joint (up to kMostSpareTails).
+void spare_tail(Scene& scene, TailPoints& tail);
 // Static text for a path made at run time (one copy per distinct path, kept for the run).
 std::string_view intern_path(std::string_view path);
 

@@ -48,19 +48,21 @@ float spirit_angle_between(glm::vec3 a, glm::vec3 b) {
 
 }  // namespace
 
-glm::vec3 seeded_orbit(std::int32_t seed, float radius, std::uint32_t tick, double* alpha, double* beta) {
+glm::vec3 seeded_orbit(std::int32_t seed, float radius, std::uint32_t tick, double* lift) {
   double tau = static_cast<double>(tick);
   if (seed % 2 != 1) tau = -tau;  // a negative seed's remainder is never 1: its time runs backwards
   const double w = static_cast<double>(seed) * 53731.0 + tau;
   const double a = (w + 55555.0) * 0.048;
   const double b = w * 0.0613;
   const double g = (w + 11111.0) * 0.1113;
-  if (alpha != nullptr) *alpha = a;
-  if (beta != nullptr) *beta = b;
+  // Each angle's sine and cosine once.
+  const double sa = std::sin(a), ca = std::cos(a);
+  const double sb = std::sin(b), cb = std::cos(b);
+  const double sg = std::sin(g), cg = std::cos(g);
+  if (lift != nullptr) *lift = sa * cb;
   const double r = radius;
-  return glm::vec3(static_cast<float>(r * (std::sin(a) * std::sin(b) * std::cos(g) - std::cos(a) * std::sin(g))),
-                   static_cast<float>(r * (std::cos(a) * std::cos(g) + std::sin(a) * std::sin(b) * std::sin(g))),
-                   static_cast<float>(r * (std::sin(a) * std::cos(b))));
+  return glm::vec3(static_cast<float>(r * (sa * sb * cg - ca * sg)), static_cast<float>(r * (ca * cg + sa * sb * sg)),
+                   static_cast<float>(r * (sa * cb)));
 }
 
 std::optional<TailPoint> ribbon_spirit(Joint& j, std::int32_t life, RibbonTick& t) {
@@ -119,10 +121,9 @@ std::optional<TailPoint> ribbon_buff_orbit(Joint& j, std::int32_t, RibbonTick& t
     }
     j.life = 100;
   }
-  double alpha = 0.0;
-  double beta = 0.0;
-  glm::vec3 offset = seeded_orbit(spirit_whole(j.params[6]), j.params[3], t.tick, &alpha, &beta);
-  offset.z = j.params[5] + j.params[4] * static_cast<float>(std::sin(alpha) * std::cos(beta));
+  double lift = 0.0;
+  glm::vec3 offset = seeded_orbit(spirit_whole(j.params[6]), j.params[3], t.tick, &lift);
+  offset.z = j.params[5] + j.params[4] * static_cast<float>(lift);
   const glm::vec3 next = spirit_param3(j, 0) + offset;
   j.direction = ribbon_unit_or(next - j.head, kSpiritUp);
   j.head = next;

@@ -94,9 +94,8 @@ std::optional<TailPoint> ribbon_helix(Joint& j, std::int32_t life, RibbonTick& t
 std::optional<TailPoint> ribbon_swirl(Joint& j, std::int32_t life, RibbonTick& t);
 std::optional<TailPoint> ribbon_wisp(Joint& j, std::int32_t life, RibbonTick& t);
 
-// The seeded orbit offset of the orbiting kinds for seed k, radius r at tick t; `alpha` and
-// `beta` receive the angles (radians) for kinds that shape the vertical part themselves.
-glm::vec3 seeded_orbit(std::int32_t seed, float radius, std::uint32_t tick, double* alpha = nullptr,
-                       double* beta = nullptr);
+// The seeded orbit offset of the orbiting kinds for seed k, radius r at tick t; `lift` receives
+// the vertical part before the radius (sin a cos b), for kinds that shape it themselves.
+glm::vec3 seeded_orbit(std::int32_t seed, float radius, std::uint32_t tick, double* lift = nullptr);
 
 }  // namespace orv::effects

@@ -33,6 +33,13 @@ constexpr std::array<RibbonKindRule, 22> kRibbonRules{
     ribbon_wisp,   ribbon_firefly, ribbon_burst,   ribbon_crawler,
 };
 
+// The lists a tick collects, kept between ticks.
+struct TickLists {
+  std::vector<Sprite> sprites;
+  std::vector<GroundLightRec> lights;
+  std::vector<Joint> joints;
+};
+
 void ribbon_common_tail(Joint& j, std::int32_t life, std::optional<TailPoint> point, RibbonTick& t) {
   j.speed += j.acceleration;
   if (j.fade && life < j.fade_start) j.colour /= j.fade_divisor;
@@ -151,14 +158,26 @@ Sprite ribbon_explosion(const Anchor& anchor, glm::vec3 point) {
 void step_ribbons(Scene& scene, std::uint32_t tick, const RibbonInputs& in, RibbonFrameOut& out) {
   scene.current_tick = tick;
   if (!scene.joint_heads.empty()) scene.joint_heads.clear();
+  // The tick's lists keep their memory from tick to tick.
+  thread_local TickLists kept_lists;
   RibbonTick t;
+  t.sprites.swap(kept_lists.sprites);
+  t.lights.swap(kept_lists.lights);
+  t.joints.swap(kept_lists.joints);
   t.world = in.world;
   t.buffs = in.buffs;
   t.heights = in.heights;
   t.tick = tick;
   t.scene = &scene;
   t.frame = &out;
-  for (Joint& j : scene.joints) {
+  // One walk: each ribbon steps, then a finished one goes once drawn (at once while nothing
+  // draws) and the others close up behind it in their order. The list is bounded by its ribbons'
+  // lives: no live one is ever dropped.
+  const bool wait_for_draw = in.drawn_each_frame;
+  std::vector<Joint>& joints = scene.joints;
+  std::size_t kept = 0;
+  for (std::size_t at = 0; at < joints.size(); ++at) {
+    Joint& j = joints[at];
     j.age += 1;
     j.life -= 1;
     const std::int32_t life = j.life;
@@ -172,11 +191,14 @@ void step_ribbons(Scene& scene, std::uint32_t tick, const RibbonInputs& in, Ribb
       if (!told.exchange(true)) ORV_LOG(info, kLog, "effects: ribbon {} has unknown kind {}", j.id, kind);
     }
     ribbon_common_tail(j, life, point, t);
+    if (j.life < 0 && (j.drawn || !wait_for_draw)) {
+      spare_tail(scene, j.tail);
+      continue;
+    }
+    if (kept != at) joints[kept] = std::move(j);
+    ++kept;
   }
-  // The list is bounded by its ribbons' lives: a finished ribbon goes once drawn (at once while
-  // nothing draws), and no live one is ever dropped.
-  const bool wait_for_draw = in.drawn_each_frame;
-  std::erase_if(scene.joints, [wait_for_draw](const Joint& j) { return j.life < 0 && (j.drawn || !wait_for_draw); });
+  joints.erase(joints.begin() + static_cast<std::ptrdiff_t>(kept), joints.end());
   scene.ground_lights.insert(scene.ground_lights.end(), t.lights.begin(), t.lights.end());
   for (Sprite& s : t.sprites) {
     if (s.texture == kExplosionSheet) {
@@ -191,6 +213,12 @@ void step_ribbons(Scene& scene, std::uint32_t tick, const RibbonInputs& in, Ribb
     j.drawn = false;
     push_joint(scene, std::move(j));
   }
+  t.sprites.clear();
+  t.lights.clear();
+  t.joints.clear();
+  kept_lists.sprites.swap(t.sprites);
+  kept_lists.lights.swap(t.lights);
+  kept_lists.joints.swap(t.joints);
 }
 
 void step_ribbons(Scene& scene, std::uint32_t tick, std::span<const float> heights) {

@@ -84,7 +84,7 @@ void build_wing_glow_meshes(StillWing& wing, assets::AssetContext& ctx, glm::qua
     }
     if (scratch.used == scratch.lists.size()) scratch.lists.emplace_back();
     scratch.lists[scratch.used].first = key;
-    scratch.lists[scratch.used].second.clear();
+    scratch.lists[scratch.used].second.restart();
     if (scratch.used < sizes.size()) sizes[scratch.used] = glm::vec2(-1.0f);
     return scratch.used++;
   };
@@ -113,16 +113,9 @@ void build_wing_glow_meshes(StillWing& wing, assets::AssetContext& ctx, glm::qua
     if (geometry.empty()) continue;
     auto it = wing.meshes.find(key);
     if (it == wing.meshes.end()) it = wing.meshes.emplace(key, ctx.meshes.add(empty_batch_mesh())).first;
-    if (engine::Mesh* mesh = ctx.meshes.get_mut(it->second)) {
-      // Swapped: the mesh's old lists come back to be refilled by a later call.
-      mesh->positions.swap(geometry.positions);
-      mesh->uv0.swap(geometry.uvs);
-      mesh->colors.swap(geometry.colours);
-      mesh->indices.swap(geometry.indices);
-      mesh->normals.clear();
-      mesh->uv1.clear();
-    }
-    geometry.clear();
+    // The mesh's old lists come back to be laid over by a later call.
+    if (engine::Mesh* mesh = ctx.meshes.get_mut(it->second)) geometry.hand_to(*mesh);
+    geometry.restart();
   }
 }
 

@@ -41,7 +41,7 @@ class Commands {
   void trigger(E event, Entity target = Entity::null());
   template <class F>
   void push(F&& op) {
-    queue_->ops.push_back(CommandOp(std::forward<F>(op)));  // one push_back for every kind of op
+    queue_->push(std::forward<F>(op));
   }
 
  private:

@@ -20,10 +20,6 @@ struct MessageQueue {
 
   std::uint64_t end() const { return newer_start + newer.size(); }
   std::uint64_t first() const { return older_start; }
-  void* at(std::uint64_t seq) const {
-    if (seq >= newer_start) return newer.at(seq - newer_start);
-    return older.at(seq - older_start);
-  }
   void push_moved(void* message) { newer.push_moved(message); }
   // Once per frame: the older buffer is dropped, this frame's messages become the older ones.
   void swap_buffers() {
@@ -35,7 +31,9 @@ struct MessageQueue {
 };
 
 // A pass over the messages a system has not read yet. Each message counts as read once it has been
-// handed out, so a loop that stops part-way carries on after it next time.
+// handed out, so a loop that stops part-way carries on after it next time. The walk indexes the
+// two buffers directly; their data pointers are read again per message, so messages written
+// during the walk (which may move the newer buffer) are safe.
 template <class M, bool Mutable>
 class MessageRange {
  public:
@@ -46,15 +44,21 @@ class MessageRange {
       end_ = queue_->end();
       if (*cursor_ < queue_->first()) *cursor_ = queue_->first();
       begin_ = *cursor_;
+      older_start_ = queue_->older_start;
+      newer_start_ = queue_->newer_start;
     }
   }
 
   struct Iterator {
-    MessageRange* range;
+    MessageQueue* queue;
+    std::uint64_t* cursor;
     std::uint64_t seq;
+    std::uint64_t older_start;
+    std::uint64_t newer_start;
     Ref operator*() const {
-      *range->cursor_ = seq + 1;
-      return *static_cast<M*>(range->queue_->at(seq));
+      *cursor = seq + 1;
+      if (seq >= newer_start) return reinterpret_cast<M*>(queue->newer.data())[seq - newer_start];
+      return reinterpret_cast<M*>(queue->older.data())[seq - older_start];
     }
     Iterator& operator++() {
       ++seq;
@@ -63,8 +67,8 @@ class MessageRange {
     bool operator!=(const Iterator& other) const { return seq != other.seq; }
   };
 
-  Iterator begin() { return {this, begin_}; }
-  Iterator end() { return {this, end_}; }
+  Iterator begin() { return {queue_, cursor_, begin_, older_start_, newer_start_}; }
+  Iterator end() { return {queue_, cursor_, end_, older_start_, newer_start_}; }
   std::size_t size() const { return static_cast<std::size_t>(end_ - begin_); }
   bool empty() const { return begin_ == end_; }
   // Marks everything as read without looking at it.
@@ -77,6 +81,8 @@ class MessageRange {
   std::uint64_t* cursor_ = nullptr;
   std::uint64_t begin_ = 0;
   std::uint64_t end_ = 0;
+  std::uint64_t older_start_ = 0;
+  std::uint64_t newer_start_ = 0;
 };
 
 }  // namespace engine

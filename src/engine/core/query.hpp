@@ -35,7 +35,7 @@ struct ColumnView {
   T* data = nullptr;
   const Tick* added = nullptr;
   Tick* changed = nullptr;
-  const std::unique_ptr<std::uint32_t[]>* pages = nullptr;
+  const std::uint32_t* const* pages = nullptr;
   std::uint32_t page_count = 0;
   const Entity* entities = nullptr;
   std::size_t size = 0;
@@ -43,17 +43,17 @@ struct ColumnView {
   explicit ColumnView(Column* c = nullptr) {
     if (!c) return;
     data = c->values<T>();
-    entities = c->entities.data();
-    size = c->entities.size();
-    added = c->added.data();
-    changed = c->changed.data();
-    pages = c->pages.data();
-    page_count = static_cast<std::uint32_t>(c->pages.size());
+    entities = c->entities;
+    size = c->count;
+    added = c->added;
+    changed = c->changed;
+    pages = c->pages;
+    page_count = c->page_count;
   }
   std::uint32_t find(std::uint32_t index) const {
     std::uint32_t page = index >> Column::kPageBits;
     if (page >= page_count) return kNoSlot;
-    const std::uint32_t* p = pages[page].get();
+    const std::uint32_t* p = pages[page];
     if (!p) return kNoSlot;
     return p[index & (Column::kPageSize - 1)] - 1;
   }
@@ -89,15 +89,15 @@ struct QueryDriver {
       return;
     }
     if (empty_) return;
-    if (!driver_ || col->entities.size() < driver_size_) {
-      driver_ = col->entities.data();
-      driver_size_ = col->entities.size();
+    if (!driver_ || col->count < driver_size_) {
+      driver_ = col->entities;
+      driver_size_ = col->count;
       driver_term_ = term;
     }
   }
   static void lock(Column* const* cols, std::size_t n, int delta) {
     for (std::size_t i = 0; i < n; ++i) {
-      if (cols[i]) cols[i]->iterating += delta;
+      if (cols[i]) cols[i]->lock(delta);
     }
   }
 };

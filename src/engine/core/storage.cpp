@@ -1,5 +1,6 @@
 #include "engine/core/storage.hpp"
 
+#include <algorithm>
 #include <cstring>
 
 namespace engine {
@@ -17,6 +18,27 @@ void deallocate(const TypeOps& ops, std::byte* data) {
 void destroy_range(const TypeOps& ops, std::byte* data, std::size_t count) {
   if (!ops.destroy) return;
   for (std::size_t i = 0; i < count; ++i) ops.destroy(data + i * ops.size);
+}
+
+// A fresh buffer of `capacity` values holding the `size` values of `data`, moved; `data` is freed.
+// Moves may throw: a failure leaves the old values where they were.
+std::byte* reallocate(const TypeOps& ops, std::byte* data, std::size_t size, std::size_t capacity) {
+  std::byte* fresh = allocate(ops, capacity);
+  if (!ops.move_construct) {
+    if (size) std::memcpy(fresh, data, size * ops.size);
+  } else {
+    std::size_t moved = 0;
+    try {
+      for (; moved < size; ++moved) ops.move_construct(fresh + moved * ops.size, data + moved * ops.size);
+    } catch (...) {
+      destroy_range(ops, fresh, moved);
+      deallocate(ops, fresh);
+      throw;
+    }
+    destroy_range(ops, data, size);
+  }
+  deallocate(ops, data);
+  return fresh;
 }
 
 }  // namespace
@@ -45,25 +67,8 @@ ErasedArray& ErasedArray::operator=(ErasedArray&& other) noexcept {
 }
 
 void ErasedArray::grow() {
-  const TypeOps& ops = *ops_;
-  std::size_t capacity = capacity_ ? capacity_ * 2 : 4;
-  std::byte* fresh = allocate(ops, capacity);
-  if (!ops.move_construct) {
-    if (size_) std::memcpy(fresh, data_, size_ * ops.size);
-  } else {
-    // Moves may throw: a failure leaves the old values where they were.
-    std::size_t moved = 0;
-    try {
-      for (; moved < size_; ++moved) ops.move_construct(fresh + moved * ops.size, data_ + moved * ops.size);
-    } catch (...) {
-      destroy_range(ops, fresh, moved);
-      deallocate(ops, fresh);
-      throw;
-    }
-    destroy_range(ops, data_, size_);
-  }
-  deallocate(ops, data_);
-  data_ = fresh;
+  std::size_t capacity = capacity_ ? capacity_ * 2 : 16;
+  data_ = reallocate(*ops_, data_, size_, capacity);
   capacity_ = capacity;
 }
 
@@ -73,29 +78,9 @@ void ErasedArray::push_moved(void* value) {
   if (ops_->move_construct) {
     ops_->move_construct(to, value);
   } else {
-    std::memcpy(to, value, ops_->size);
+    detail::copy_plain(to, value, ops_->size);
   }
   ++size_;
-}
-
-void ErasedArray::assign_moved(std::size_t i, void* value) {
-  void* to = at(i);
-  if (to == value) return;
-  if (ops_->move_assign) {
-    ops_->move_assign(to, value);
-  } else {
-    std::memcpy(to, value, ops_->size);
-  }
-}
-
-void ErasedArray::move_last_to(std::size_t i) {
-  assign_moved(i, at(size_ - 1));
-  pop_back();
-}
-
-void ErasedArray::pop_back() {
-  --size_;
-  if (ops_->destroy) ops_->destroy(at(size_));
 }
 
 void ErasedArray::clear() {
@@ -103,37 +88,64 @@ void ErasedArray::clear() {
   size_ = 0;
 }
 
-void Column::set_slot(std::uint32_t index, std::uint32_t slot_plus_one) {
+Column::Column(std::uint32_t id, const TypeOps& ops, std::uint32_t removed_message, void (*required)(World&, Entity))
+    : type(&ops),
+      value_size(ops.size),
+      id(id),
+      removed_message(removed_message),
+      required(required),
+      plain(ops.plain()) {}
+
+Column::~Column() {
+  destroy_range(*type, data, count);
+  deallocate(*type, data);
+  ::operator delete(bookkeeping);
+  for (std::uint32_t i = 0; i < page_count; ++i) delete[] pages[i];
+  delete[] pages;
+}
+
+std::uint32_t* Column::make_room(std::uint32_t index) {
   std::uint32_t page = index >> kPageBits;
-  if (page >= pages.size()) pages.resize(page + 1);
-  if (!pages[page]) pages[page] = std::make_unique<std::uint32_t[]>(kPageSize);
-  pages[page][index & (kPageSize - 1)] = slot_plus_one;
-}
-
-void Column::push_moved(Entity e, void* value, Tick tick) {
-  data.push_moved(value);
-  entities.push_back(e);
-  added.push_back(tick);
-  changed.push_back(tick);
-  set_slot(e.index, static_cast<std::uint32_t>(data.size()));
-}
-
-void Column::erase_slot(std::uint32_t slot) {
-  std::uint32_t last = static_cast<std::uint32_t>(data.size() - 1);
-  Entity gone = entities[slot];
-  if (slot != last) {
-    data.move_last_to(slot);
-    entities[slot] = entities[last];
-    added[slot] = added[last];
-    changed[slot] = changed[last];
-    set_slot(entities[slot].index, slot + 1);
-  } else {
-    data.pop_back();
+  if (page >= page_count) {
+    std::uint32_t fresh = std::max(page + 1, page_count * 2);
+    auto** table = new std::uint32_t*[fresh]();
+    std::copy_n(pages, page_count, table);
+    delete[] pages;
+    pages = table;
+    page_count = fresh;
   }
-  entities.pop_back();
-  added.pop_back();
-  changed.pop_back();
-  set_slot(gone.index, 0);
+  if (!pages[page]) pages[page] = new std::uint32_t[kPageSize]();
+  if (count == capacity) {
+    std::uint32_t fresh = capacity ? capacity * 2 : 16;
+    // The entities and both ticks share one block, each array starting at its own offset within
+    // a 4 KB page (large blocks are page-aligned), and each column at its own: slot k of the
+    // arrays of a few columns would otherwise fall in one cache set and evict each other.
+    constexpr std::size_t kGap = 21 * 64;
+    const std::size_t stagger = 64 * ((id * 7) % 16);
+    const std::size_t bytes = std::size_t(fresh) * 8;
+    auto* block = static_cast<std::byte*>(::operator new(stagger + 3 * bytes + 2 * kGap));
+    try {
+      data = reallocate(*type, data, count, fresh);
+    } catch (...) {
+      ::operator delete(block);
+      throw;
+    }
+    auto* fresh_entities = reinterpret_cast<Entity*>(block + stagger);
+    auto* fresh_added = reinterpret_cast<Tick*>(block + stagger + bytes + kGap);
+    auto* fresh_changed = reinterpret_cast<Tick*>(block + stagger + 2 * (bytes + kGap));
+    if (count) {
+      std::memcpy(static_cast<void*>(fresh_entities), entities, count * sizeof(Entity));
+      std::memcpy(fresh_added, added, count * sizeof(Tick));
+      std::memcpy(fresh_changed, changed, count * sizeof(Tick));
+    }
+    ::operator delete(bookkeeping);
+    bookkeeping = block;
+    entities = fresh_entities;
+    added = fresh_added;
+    changed = fresh_changed;
+    capacity = fresh;
+  }
+  return &pages[page][index & (kPageSize - 1)];
 }
 
 }  // namespace engine

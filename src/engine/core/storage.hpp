@@ -5,11 +5,14 @@
 // The values are kept as bytes with a small table of the type's move and destroy functions, so the
 // storage code compiles once (storage.cpp) instead of once per component type in every file that
 // touches one: that per-type code was most of the build's time. Only the casts stay typed.
+// Plain types (most components and messages) have no functions in the table: their values move
+// as bytes of the table's size, without an indirect call.
 #include "engine/core/entity.hpp"
 #include "engine/core/type_key.hpp"
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <string_view>
@@ -31,6 +34,7 @@ struct TypeOps {
   void (*move_assign)(void* to, void* from) = nullptr;     // null: memcpy
   void (*destroy)(void* value) = nullptr;                  // null: nothing to do
   std::string_view name;
+  bool plain() const { return !move_construct && !destroy; }
 };
 
 namespace detail {
@@ -59,6 +63,54 @@ consteval TypeOps make_type_ops() {
   ops.name = type_name<T>();
   return ops;
 }
+template <class T>
+inline constexpr bool plain_v = std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>;
+
+// Copies one value of a plain type whose size is known only at run time. Components and messages
+// are mostly a few words: overlapping word copies beat a call into memcpy at these sizes.
+// (Inlined where GCC sees the source object but not the size, it warns about the branches for
+// other sizes, which never run for that object.)
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#pragma GCC diagnostic ignored "-Wstringop-overread"
+#endif
+#if defined(__GNUC__)
+[[gnu::always_inline]]
+#endif
+inline void copy_plain(void* to, const void* from, std::size_t n) {
+  auto* d = static_cast<std::byte*>(to);
+  const auto* s = static_cast<const std::byte*>(from);
+  if (n >= 8 && n <= 32) {
+    std::uint64_t a, b, c, e;
+    std::memcpy(&a, s, 8);
+    std::memcpy(&e, s + n - 8, 8);
+    if (n > 16) {
+      std::memcpy(&b, s + 8, 8);
+      std::memcpy(&c, s + n - 16, 8);
+      std::memcpy(d + 8, &b, 8);
+      std::memcpy(d + n - 16, &c, 8);
+    }
+    std::memcpy(d, &a, 8);
+    std::memcpy(d + n - 8, &e, 8);
+  } else if (n >= 4 && n < 8) {
+    std::uint32_t a, b;
+    std::memcpy(&a, s, 4);
+    std::memcpy(&b, s + n - 4, 4);
+    std::memcpy(d, &a, 4);
+    std::memcpy(d + n - 4, &b, 4);
+  } else if (n > 0 && n < 4) {
+    std::byte a = s[0], b = s[n / 2], c = s[n - 1];
+    d[0] = a;
+    d[n / 2] = b;
+    d[n - 1] = c;
+  } else {
+    std::memcpy(d, s, n);
+  }
+}
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 }  // namespace detail
 
 template <class T>
@@ -83,11 +135,14 @@ class ErasedArray {
 
   // Moves *value in at the end (value stays valid, moved-from).
   void push_moved(void* value);
-  // *at(i) = std::move(*value)
-  void assign_moved(std::size_t i, void* value);
-  // Moves the last value into slot i and drops the last one (i != size - 1).
-  void move_last_to(std::size_t i);
-  void pop_back();
+  // Appends a copy of a plain value whose type is the array's: a bounds check and a fixed-size copy.
+  template <class T>
+  void push_plain(const T& value) {
+    static_assert(detail::plain_v<T>);
+    if (size_ == capacity_) [[unlikely]] grow();
+    std::memcpy(data_ + size_ * sizeof(T), &value, sizeof(T));
+    ++size_;
+  }
   void clear();
 
  private:
@@ -100,41 +155,159 @@ class ErasedArray {
 };
 
 class World;
+struct MessageQueue;
 
+// One component type's sparse set. The values, their entities and their ticks are parallel
+// arrays of one length and one capacity, so a push is one bounds check and four stores.
 struct Column {
   static constexpr std::uint32_t kPageBits = 12;
   static constexpr std::uint32_t kPageSize = 1u << kPageBits;
+  // Which hooks the world keeps for this type (World::Hooks), so an insert checks one byte.
+  static constexpr std::uint8_t kOnAdd = 1, kOnInsert = 2, kOnRemove = 4;
 
-  // removed_message: the message id of Removed<T>, written when a value is taken off.
-  Column(const TypeOps& ops, std::uint32_t removed_message) : data(ops), removed_message(removed_message) {}
+  // id: the component's dense id. removed_message: the message id of Removed<T>. required: what
+  // RequiredComponents<T> adds, null when nothing.
+  Column(std::uint32_t id, const TypeOps& ops, std::uint32_t removed_message, void (*required)(World&, Entity));
+  ~Column();
+  Column(const Column&) = delete;
+  Column& operator=(const Column&) = delete;
 
-  ErasedArray data;
-  std::vector<Entity> entities;
-  std::vector<Tick> added;
-  std::vector<Tick> changed;
-  std::vector<std::unique_ptr<std::uint32_t[]>> pages;  // dense slot + 1, 0 when absent
+  const TypeOps* type;
+  std::byte* data = nullptr;
+  Entity* entities = nullptr;
+  Tick* added = nullptr;
+  Tick* changed = nullptr;
+  std::uint32_t count = 0;
+  std::uint32_t capacity = 0;
+  std::byte* bookkeeping = nullptr;  // the block holding entities, added and changed
+  // The sparse pages, each kPageSize entries of dense slot + 1 (0 when absent); null until used.
+  std::uint32_t** pages = nullptr;
+  std::uint32_t page_count = 0;
+  std::size_t value_size;
+  std::uint32_t id;
   std::uint32_t removed_message;
+  void (*required)(World&, Entity);
+  // The Removed<T> queue; null while nothing in the program reads Removed<T> (World::removed).
+  MessageQueue* removed = nullptr;
+  std::uint8_t hooks = 0;
+  bool plain;  // values move as bytes and need no destroying
   int iterating = 0;  // queries walking this column right now
+  // Zero when a new value (a removal) is the storage's work alone: plain, no hooks, nothing
+  // required, not the hierarchy's, no query walking it (World::refresh_quick, lock).
+  std::uint32_t insert_blocked = 1;
+  std::uint32_t remove_blocked = 1;
 
-  const TypeOps& ops() const { return data.ops(); }
-  std::uint32_t find(std::uint32_t index) const {
+  // A query starts (+1) or stops (-1) walking this column.
+  void lock(int delta) {
+    iterating += delta;
+    insert_blocked += std::uint32_t(delta);
+    remove_blocked += std::uint32_t(delta);
+  }
+
+  const TypeOps& ops() const { return *type; }
+  // Where index's dense slot + 1 is kept, null when its page does not exist yet.
+  std::uint32_t* sparse_slot(std::uint32_t index) const {
     std::uint32_t page = index >> kPageBits;
-    if (page >= pages.size() || !pages[page]) return kNoSlot;
-    return pages[page][index & (kPageSize - 1)] - 1;  // 0 - 1 wraps to kNoSlot
+    if (page >= page_count || !pages[page]) return nullptr;
+    return pages[page] + (index & (kPageSize - 1));
+  }
+  std::uint32_t find(std::uint32_t index) const {
+    const std::uint32_t* sparse = sparse_slot(index);
+    return sparse ? *sparse - 1 : kNoSlot;  // 0 - 1 wraps to kNoSlot
   }
   bool contains(std::uint32_t index) const { return find(index) != kNoSlot; }
-  std::size_t size() const { return data.size(); }
-  void* at(std::uint32_t slot) const { return data.at(slot); }
+  std::size_t size() const { return count; }
+  void* at(std::uint32_t slot) const { return data + std::size_t(slot) * value_size; }
   template <class T>
   T* values() const {
-    return reinterpret_cast<T*>(data.data());
+    return reinterpret_cast<T*>(data);
   }
 
-  void set_slot(std::uint32_t index, std::uint32_t slot_plus_one);
-  // Appends e's value, moved from *value.
-  void push_moved(Entity e, void* value, Tick tick);
+  // Appends e's value, moved from *value (e must not have one).
+  void push_moved(Entity e, void* value, Tick tick) {
+    std::uint32_t* sparse = sparse_slot(e.index);
+    if (!sparse || count == capacity) [[unlikely]] sparse = make_room(e.index);  // may throw: nothing changed yet
+    void* to = at(count);
+    if (type->move_construct) {
+      type->move_construct(to, value);
+    } else {
+      detail::copy_plain(to, value, value_size);
+    }
+    entities[count] = e;
+    added[count] = tick;
+    changed[count] = tick;
+    *sparse = ++count;
+  }
+  // push_moved for a plain value when e's page exists (`sparse`: its slot there) and there is
+  // room; entity_bits: e.bits().
+  void push_plain(std::uint32_t* sparse, std::uint64_t entity_bits, const void* value, Tick tick) {
+    detail::copy_plain(at(count), value, value_size);
+    entities[count] = Entity{static_cast<std::uint32_t>(entity_bits), static_cast<std::uint32_t>(entity_bits >> 32)};
+    added[count] = tick;
+    changed[count] = tick;
+    *sparse = ++count;
+  }
+  // *at(slot) = std::move(*value)
+  void assign_moved(std::uint32_t slot, void* value) {
+    void* to = at(slot);
+    if (to == value) return;
+    if (type->move_assign) {
+      type->move_assign(to, value);
+    } else {
+      detail::copy_plain(to, value, value_size);
+    }
+  }
   // Swap-remove; the caller has checked presence.
-  void erase_slot(std::uint32_t slot);
+  void erase_slot(std::uint32_t slot) {
+    std::uint32_t last = count - 1;
+    Entity gone = entities[slot];
+    if (slot != last) {
+      Entity moved = entities[last];
+      assign_moved(slot, at(last));
+      entities[slot] = moved;
+      added[slot] = added[last];
+      changed[slot] = changed[last];
+      *sparse_slot(moved.index) = slot + 1;  // present, so its page exists
+    }
+    if (type->destroy) type->destroy(at(last));
+    count = last;
+    *sparse_slot(gone.index) = 0;
+  }
+  // erase_slot for a plain column; `sparse` is the erased entity's sparse slot.
+  void erase_plain(std::uint32_t* sparse) {
+    std::uint32_t slot = *sparse - 1;
+    std::uint32_t last = count - 1;
+#if defined(__GNUC__)
+    // Removals take the tail one by one: fetch the tail that the next ones will move, and the
+    // slots after this one, where entities spawned together and despawned in turn (effects) sit.
+    if (last >= 32) {
+      __builtin_prefetch(entities + last - 32);
+      __builtin_prefetch(added + last - 32);
+      __builtin_prefetch(changed + last - 32);
+      __builtin_prefetch(data + std::size_t(last - 32) * value_size);
+    }
+    if (slot + 32 < last) {
+      __builtin_prefetch(entities + slot + 32, 1);
+      __builtin_prefetch(added + slot + 32, 1);
+      __builtin_prefetch(changed + slot + 32, 1);
+      __builtin_prefetch(data + std::size_t(slot + 32) * value_size, 1);
+    }
+#endif
+    if (slot != last) {
+      Entity moved = entities[last];
+      detail::copy_plain(data + std::size_t(slot) * value_size, data + std::size_t(last) * value_size, value_size);
+      entities[slot] = moved;
+      added[slot] = added[last];
+      changed[slot] = changed[last];
+      pages[moved.index >> kPageBits][moved.index & (kPageSize - 1)] = slot + 1;
+    }
+    count = last;
+    *sparse = 0;
+  }
+
+ private:
+  // Makes the page of index and room for one more value; returns the sparse slot.
+  std::uint32_t* make_room(std::uint32_t index);
 };
 
 }  // namespace engine

@@ -2,8 +2,10 @@
 
 #include "engine/core/schedule.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 #include <exception>
+#include <mutex>
 
 namespace engine {
 
@@ -16,14 +18,44 @@ namespace detail {
 void log_insert_into_missing(Entity e) {
   ORV_LOG(warn, "engine::ecs", "engine: could not insert components into {}: the entity does not exist", e);
 }
+
+namespace {
+struct RemovedReaders {
+  std::mutex mutex;
+  std::vector<bool> read;
+};
+RemovedReaders& removed_readers() {
+  static RemovedReaders readers;
+  return readers;
+}
+}  // namespace
+
+void note_removed_reader(std::uint32_t component) {
+  RemovedReaders& r = removed_readers();
+  std::lock_guard lock(r.mutex);
+  if (component >= r.read.size()) r.read.resize(component + 1);
+  r.read[component] = true;
+}
+
+bool removed_has_reader(std::uint32_t component) {
+  RemovedReaders& r = removed_readers();
+  std::lock_guard lock(r.mutex);
+  return component < r.read.size() && r.read[component];
+}
 }  // namespace detail
 
-World::World() : schedules_(std::make_unique<Schedules>()) { outside_.name = "outside any system"; }
+World::World()
+    : schedules_(std::make_unique<Schedules>()),
+      child_of_id_(dense_id<ChildOf, 0>()),
+      children_id_(dense_id<Children, 0>()) {
+  outside_.name = "outside any system";
+}
 
 World::~World() {
   // Schedules (and the states they hold) go first; then every component column.
   schedules_.reset();
   adhoc_systems_.clear();
+  column_list_.clear();
   columns_.clear();
 }
 
@@ -36,9 +68,10 @@ Entity World::spawn_empty() {
     index = static_cast<std::uint32_t>(metas_.size());
     metas_.push_back({});
   }
-  metas_[index].alive = true;
+  EntityMeta& meta = metas_[index];
+  meta.alive = true;
   ++live_count_;
-  return {index, metas_[index].generation};
+  return {index, meta.generation};
 }
 
 bool World::alive(Entity e) const {
@@ -56,15 +89,48 @@ std::vector<Entity> World::entities() const {
 
 bool World::despawn(Entity e) {
   if (!alive(e)) return false;
-  if (const Children* children = get<Children>(e)) {
-    std::vector<Entity> kids = children->entities;
-    for (Entity kid : kids) despawn(kid);
+  if (Column* col = column_at(children_id_)) {
+    if (std::uint32_t slot = col->find(e.index); slot != kNoSlot) {
+      std::vector<Entity> kids = static_cast<const Children*>(col->at(slot))->entities;
+      for (Entity kid : kids) despawn(kid);
+    }
   }
   // Detach from the parent first so its Children never lists a dead entity.
-  if (has<ChildOf>(e)) remove<ChildOf>(e);
-  for (std::uint32_t id = 0; id < columns_.size(); ++id) {  // by index: hooks may add columns
-    if (columns_[id] && columns_[id]->contains(e.index)) remove_at(e, id);
+  if (Column* col = column_at(child_of_id_)) remove_from(*col, e);
+  // By index: hooks may add columns (a column added before the one at i makes the walk look at
+  // one column twice, which finds nothing). Stops once nothing of e is left.
+  const std::uint32_t page = e.index >> Column::kPageBits;
+  const std::uint32_t offset = e.index & (Column::kPageSize - 1);
+  // A remove hook may give e a component again (of a column already walked): walk once more, and
+  // after a few rounds take what is left without hooks, so nothing outlives e on its index.
+  std::uint32_t left = metas_[e.index].components;
+  for (int round = 0; left > 0; ++round) {
+    const bool hooks = round < 4;
+    for (std::size_t i = 0; i < column_list_.size() && left > 0; ++i) {
+      Column& col = *column_list_[i];
+      if (page >= col.page_count || !col.pages[page]) continue;
+      std::uint32_t* sparse = col.pages[page] + offset;
+      if (*sparse == 0) continue;
+      if (col.remove_blocked == 0) [[likely]] {
+        col.erase_plain(sparse);
+        --left;
+        if (col.removed) col.removed->newer.push_plain(Removed<ChildOf>{e});
+      } else if (!hooks) {
+        check_not_iterating(col.iterating, col.ops().name);
+        const std::uint32_t slot = *sparse - 1;
+        const Entity parent = col.id == child_of_id_ ? static_cast<const ChildOf*>(col.at(slot))->parent : Entity::null();
+        col.erase_slot(slot);
+        --left;
+        if (!parent.is_null()) detach_child(e, parent);
+        if (col.removed) col.removed->newer.push_plain(Removed<ChildOf>{e});
+      } else {
+        metas_[e.index].components = left;
+        remove_from(col, e);
+        left = metas_[e.index].components;
+      }
+    }
   }
+  metas_[e.index].components = left;
   EntityMeta& meta = metas_[e.index];
   meta.alive = false;
   ++meta.generation;
@@ -77,10 +143,39 @@ void World::structural_change_during_query(std::string_view type) const {
   fatal(fmt::format("structural change to {} while a query walks it; use Commands inside query loops", type));
 }
 
-Column& World::column_or_create(std::uint32_t id, const TypeOps& ops, std::uint32_t removed_message) {
+Column& World::column_or_create(std::uint32_t id, const TypeOps& ops, std::uint32_t (*removed_message)(),
+                                void (*required)(World&, Entity)) {
   if (id >= columns_.size()) columns_.resize(id + 1);
-  if (!columns_[id]) columns_[id] = std::make_unique<Column>(ops, removed_message);
+  if (!columns_[id]) {
+    columns_[id] = std::make_unique<Column>(id, ops, removed_message(), required);
+    refresh_quick(*columns_[id]);
+    auto at = std::lower_bound(column_list_.begin(), column_list_.end(), id,
+                               [](const Column* c, std::uint32_t id) { return c->id < id; });
+    column_list_.insert(at, columns_[id].get());
+    if (detail::removed_has_reader(id)) keep_removed(*columns_[id]);
+    if (id < hooks_.size()) {
+      const Hooks& h = hooks_[id];
+      columns_[id]->hooks = std::uint8_t((h.on_add.empty() ? 0 : Column::kOnAdd) |
+                                         (h.on_insert.empty() ? 0 : Column::kOnInsert) |
+                                         (h.on_remove.empty() ? 0 : Column::kOnRemove));
+      refresh_quick(*columns_[id]);
+    }
+  }
   return *columns_[id];
+}
+
+void World::refresh_quick(Column& col) const {
+  bool storage_only = col.plain && col.id != child_of_id_ && col.id != children_id_;
+  bool quick_insert = storage_only && !col.required && col.hooks == 0;
+  bool quick_remove = storage_only && !(col.hooks & Column::kOnRemove);
+  col.insert_blocked = std::uint32_t(col.iterating) + (quick_insert ? 0 : 1);
+  col.remove_blocked = std::uint32_t(col.iterating) + (quick_remove ? 0 : 1);
+}
+
+void World::keep_removed(Column& col) {
+  detail::note_removed_reader(col.id);
+  // Every Removed<T> has the layout of Removed<ChildOf>: one Entity.
+  col.removed = &queue_at(col.removed_message, type_ops_v<Removed<ChildOf>>);
 }
 
 MessageQueue& World::queue_at(std::uint32_t id, const TypeOps& ops) {
@@ -89,9 +184,11 @@ MessageQueue& World::queue_at(std::uint32_t id, const TypeOps& ops) {
   return *messages_[id];
 }
 
-std::vector<EntityHook>& World::hooks_of(std::uint32_t id, std::vector<EntityHook> Hooks::*which) {
-  if (id >= hooks_.size()) hooks_.resize(id + 1);
-  return hooks_[id].*which;
+std::vector<EntityHook>& World::hooks_of(Column& col, std::vector<EntityHook> Hooks::*which, std::uint8_t bit) {
+  if (col.id >= hooks_.size()) hooks_.resize(col.id + 1);
+  col.hooks |= bit;
+  refresh_quick(col);
+  return hooks_[col.id].*which;
 }
 
 void World::run_hooks(std::uint32_t id, const std::vector<EntityHook> Hooks::*which, Entity e) {
@@ -101,19 +198,43 @@ void World::run_hooks(std::uint32_t id, const std::vector<EntityHook> Hooks::*wh
   for (auto& hook : list) hook(*this, e);
 }
 
-void World::insert_moved(Entity e, Column& col, std::uint32_t id, void* value, void (*required)(World&, Entity)) {
+void World::insert_moved(Entity e, Column& col, void* value) {
   std::uint32_t slot = col.find(e.index);
   if (slot != kNoSlot) {
-    col.data.assign_moved(slot, value);
+    col.assign_moved(slot, value);
     col.changed[slot] = change_tick_;
-    run_hooks(id, &Hooks::on_insert, e);
+    if (col.hooks & Column::kOnInsert) run_hooks(col.id, &Hooks::on_insert, e);
     return;
   }
   check_not_iterating(col.iterating, col.ops().name);
   col.push_moved(e, value, change_tick_);
-  required(*this, e);
-  run_hooks(id, &Hooks::on_add, e);
-  run_hooks(id, &Hooks::on_insert, e);
+  ++metas_[e.index].components;
+  if (col.required) col.required(*this, e);
+  if (col.hooks & Column::kOnAdd) run_hooks(col.id, &Hooks::on_add, e);
+  if (col.hooks & Column::kOnInsert) run_hooks(col.id, &Hooks::on_insert, e);
+}
+
+void World::insert_bundle(Entity e, Column* const* cols, void* const* values, std::size_t n) {
+  const std::uint32_t page = e.index >> Column::kPageBits;
+  const std::uint32_t offset = e.index & (Column::kPageSize - 1);
+  const std::uint64_t bits = e.bits();
+  Tick tick = change_tick_;
+  std::uint32_t held = metas_[e.index].components;
+  for (std::size_t i = 0; i < n; ++i) {
+    Column& col = *cols[i];
+    std::uint32_t* sparse = page < col.page_count ? col.pages[page] : nullptr;
+    // The common case in one go: a plain new value with no hooks and nothing required.
+    if (sparse && sparse[offset] == 0 && col.insert_blocked == 0 && col.count < col.capacity) [[likely]] {
+      col.push_plain(sparse + offset, bits, values[i], tick);
+      ++held;
+    } else {
+      metas_[e.index].components = held;
+      insert_moved(e, col, values[i]);
+      tick = change_tick_;  // hooks may run systems
+      held = metas_[e.index].components;
+    }
+  }
+  metas_[e.index].components = held;
 }
 
 void World::insert_child_of(Entity e, ChildOf value) {
@@ -134,6 +255,7 @@ void World::insert_child_of(Entity e, ChildOf value) {
   }
   check_not_iterating(col.iterating, type_name<ChildOf>());
   col.push_moved(e, &value, change_tick_);
+  ++metas_[e.index].components;
   attach_child(e, value.parent);
   RequiredComponents<ChildOf>::add(*this, e);
   run_hooks(id, &Hooks::on_add, e);
@@ -143,21 +265,28 @@ void World::insert_child_of(Entity e, ChildOf value) {
 bool World::remove_at(Entity e, std::uint32_t id) {
   Column* col = column_at(id);
   if (!col || !alive(e)) return false;
-  if (col->find(e.index) == kNoSlot) return false;
-  check_not_iterating(col->iterating, col->ops().name);
-  run_hooks(id, &Hooks::on_remove, e);
-  std::uint32_t slot = col->find(e.index);  // a hook may have moved things
+  return remove_from(*col, e);
+}
+
+bool World::remove_from(Column& col, Entity e) {
+  std::uint32_t slot = col.find(e.index);
   if (slot == kNoSlot) return false;
-  if (id == dense_id<ChildOf, 0>()) {
-    Entity parent = static_cast<const ChildOf*>(col->at(slot))->parent;
-    col->erase_slot(slot);
+  check_not_iterating(col.iterating, col.ops().name);
+  if (col.hooks & Column::kOnRemove) {
+    run_hooks(col.id, &Hooks::on_remove, e);
+    slot = col.find(e.index);  // a hook may have moved things
+    if (slot == kNoSlot) return false;
+  }
+  if (col.id == child_of_id_) {
+    Entity parent = static_cast<const ChildOf*>(col.at(slot))->parent;
+    col.erase_slot(slot);
+    --metas_[e.index].components;
     detach_child(e, parent);
   } else {
-    col->erase_slot(slot);
+    col.erase_slot(slot);
+    --metas_[e.index].components;
   }
-  // Every Removed<T> has the layout of Removed<ChildOf>: one Entity.
-  Removed<ChildOf> removed{e};
-  queue_at(col->removed_message, type_ops_v<Removed<ChildOf>>).push_moved(&removed);
+  if (col.removed) col.removed->newer.push_plain(Removed<ChildOf>{e});
   return true;
 }
 
@@ -179,6 +308,7 @@ void World::attach_child(Entity child, Entity parent) {
   check_not_iterating(col.iterating, type_name<Children>());
   Children children{{child}};
   col.push_moved(parent, &children, change_tick_);
+  ++metas_[parent.index].components;
   run_hooks(id, &Hooks::on_add, parent);
   run_hooks(id, &Hooks::on_insert, parent);
 }
@@ -187,7 +317,10 @@ void World::detach_child(Entity child, Entity parent) {
   auto [col, slot] = find_component(dense_id<Children, 0>(), parent);
   if (slot == kNoSlot) return;
   Children& children = *static_cast<Children*>(col->at(slot));
-  std::erase(children.entities, child);
+  // A child is listed once; the front is where a parent's despawn takes them from.
+  if (auto it = std::find(children.entities.begin(), children.entities.end(), child); it != children.entities.end()) {
+    children.entities.erase(it);
+  }
   col->changed[slot] = change_tick_;
   if (children.entities.empty()) remove<Children>(parent);
 }
@@ -202,18 +335,51 @@ void World::update_messages() {
   }
 }
 
+void CommandQueue::clear() {
+  for (Op& op : ops_) {
+    if (op.destroy) op.destroy(op.data);
+  }
+  ops_.clear();
+  if (ops_.capacity() > 4096) std::vector<Op>().swap(ops_);  // a burst does not keep its room
+  if (blocks_.size() > kKeptBlocks) blocks_.resize(kKeptBlocks);
+  block_ = 0;
+  used_ = 0;
+}
+
+void CommandQueue::reserve_op() {
+  if (ops_.size() == ops_.capacity()) ops_.reserve(ops_.empty() ? 64 : ops_.size() * 2);
+}
+
+void* CommandQueue::place(std::size_t size) {
+  reserve_op();
+  used_ = (used_ + kAlign - 1) & ~(kAlign - 1);
+  if (block_ >= blocks_.size() || used_ + size > kBlockSize) next_block();
+  void* at = blocks_[block_].get() + used_;
+  used_ += size;
+  return at;
+}
+
+void CommandQueue::next_block() {
+  if (block_ < blocks_.size()) ++block_;
+  if (block_ >= blocks_.size()) blocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(kBlockSize));
+  used_ = 0;
+}
+
 void World::apply_commands(CommandQueue& queue) {
-  while (!queue.ops.empty()) {
+  while (!queue.empty()) {
     ++change_tick_;
-    std::vector<CommandOp> ops = std::move(queue.ops);
-    queue.ops.clear();
-    for (CommandOp& op : ops) {
+    // Commands pushed while these run go to `queue` and are applied in the next round.
+    CommandQueue batch;
+    batch.swap(queue);
+    for (std::size_t i = 0; i < batch.size(); ++i) {
       try {
-        op(*this);
+        batch.run(i, *this);
       } catch (const std::exception& ex) {
         ORV_LOG(warn, "engine::ecs", "engine: a command of {} failed: {}", ctx_->name, ex.what());
       }
     }
+    batch.clear();
+    if (queue.empty()) queue.swap(batch);  // keeps the blocks for the next frame
   }
 }
 

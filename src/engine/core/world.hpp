@@ -7,6 +7,7 @@
 #include "engine/core/system_state.hpp"
 #include "engine/core/type_key.hpp"
 
+#include <concepts>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -19,8 +20,11 @@
 namespace engine {
 
 // Written for every component of type T taken off an entity, or despawned with it.
+// Kept only for types something in the program reads Removed<T> of (World::removed, read): a
+// reader that first looks later still sees what a reader would have seen from the start.
 template <class T>
 struct Removed {
+  using Component = T;
   Entity entity;
 };
 
@@ -45,6 +49,7 @@ struct Children {
 // the component that needs it.
 template <class T>
 struct RequiredComponents {
+  using none = void;  // not in specialisations: the world skips types that bring nothing
   static void add(World&, Entity) {}
 };
 
@@ -154,6 +159,7 @@ class World {
 
   struct EntityMeta {
     std::uint32_t generation = 0;
+    std::uint32_t components = 0;  // columns holding one of its components: despawn stops at 0
     bool alive = false;
   };
   struct ResourceSlot {
@@ -174,17 +180,29 @@ class World {
     if (!col || !alive(e)) return {nullptr, kNoSlot};
     return {col, col->find(e.index)};
   }
-  Column& column_or_create(std::uint32_t id, const TypeOps& ops, std::uint32_t removed_message);
+  // removed_message: gives the message id of Removed<T> (called once, when the column is made).
+  Column& column_or_create(std::uint32_t id, const TypeOps& ops, std::uint32_t (*removed_message)(),
+                           void (*required)(World&, Entity));
   template <class T> Column& column_of();
   MessageQueue& queue_at(std::uint32_t id, const TypeOps& ops);
-  template <class M> MessageQueue& queue() { return queue_at(dense_id<M, 2>(), type_ops_v<M>); }
+  template <class M> MessageQueue& queue();
+  // Starts keeping col's Removed<T> (a reader the program's start-up did not announce).
+  void keep_removed(Column& col);
+  // Works out col's quick_insert and quick_remove (after its hooks change).
+  void refresh_quick(Column& col) const;
   template <class T> void insert_one(Entity e, T&& value);
-  // Adds or replaces e's component in column id, moving from *value.
-  void insert_moved(Entity e, Column& col, std::uint32_t id, void* value, void (*required)(World&, Entity));
+  // insert() of a live entity.
+  template <class... Cs> void insert_alive(Entity e, Cs&&... components);
+  // Inserts n components into e in order, moving from values[i] into cols[i] (never ChildOf's).
+  void insert_bundle(Entity e, Column* const* cols, void* const* values, std::size_t n);
+  // Adds or replaces e's component in col, moving from *value.
+  void insert_moved(Entity e, Column& col, void* value);
   void insert_child_of(Entity e, ChildOf value);
   bool remove_at(Entity e, std::uint32_t id);
+  // Takes e's component off col (e alive); false when it has none.
+  bool remove_from(Column& col, Entity e);
   void run_hooks(std::uint32_t id, const std::vector<EntityHook> Hooks::*which, Entity e);
-  std::vector<EntityHook>& hooks_of(std::uint32_t id, std::vector<EntityHook> Hooks::*which);
+  std::vector<EntityHook>& hooks_of(Column& col, std::vector<EntityHook> Hooks::*which, std::uint8_t bit);
   void check_not_iterating(int iterating, std::string_view type) const {
     if (iterating > 0) structural_change_during_query(type);
   }
@@ -197,7 +215,8 @@ class World {
   std::vector<EntityMeta> metas_;
   std::vector<std::uint32_t> free_;
   std::size_t live_count_ = 0;
-  std::vector<std::unique_ptr<Column>> columns_;
+  std::vector<std::unique_ptr<Column>> columns_;  // by component id, null where none
+  std::vector<Column*> column_list_;              // the columns there are, by id
   std::vector<ResourceSlot> resources_;
   std::vector<std::unique_ptr<MessageQueue>> messages_;
   std::vector<Hooks> hooks_;
@@ -207,6 +226,8 @@ class World {
   SystemState* ctx_ = &outside_;
   std::unordered_map<void (*)(World&), std::unique_ptr<SystemState>> adhoc_systems_;
   std::unique_ptr<Schedules> schedules_;
+  std::uint32_t child_of_id_;
+  std::uint32_t children_id_;
 };
 
 // Fatal error with a message (a violated assumption): logs and aborts.

@@ -21,17 +21,57 @@ template <class T>
 std::shared_ptr<void> make_erased_default() {
   return std::shared_ptr<void>(static_cast<void*>(new T()), &delete_as<T>);
 }
+
+template <class T>
+constexpr void (*required_of())(World&, Entity) {
+  if constexpr (requires { typename RequiredComponents<T>::none; }) {
+    return nullptr;
+  } else {
+    return &RequiredComponents<T>::add;
+  }
+}
+
+// The component ids whose Removed<T> the program reads. Every reader's code announces its type
+// before main (removed_reader_v), so a world keeps the removals a reader that first looks later
+// must see, and keeps none for types nobody reads.
+void note_removed_reader(std::uint32_t component);
+bool removed_has_reader(std::uint32_t component);
+template <class T>
+inline const bool removed_reader_v = (note_removed_reader(dense_id<T, 0>()), true);
+
+template <class M>
+struct RemovedOf {
+  using Component = void;
+};
+template <class T>
+struct RemovedOf<Removed<T>> {
+  using Component = T;
+};
 }  // namespace detail
 
 template <class T>
 Column& World::column_of() {
-  return column_or_create(dense_id<T, 0>(), type_ops_v<T>, dense_id<Removed<T>, 2>());
+  std::uint32_t id = dense_id<T, 0>();
+  if (id < columns_.size() && columns_[id]) [[likely]] return *columns_[id];
+  return column_or_create(id, type_ops_v<T>, &dense_id<Removed<T>, 2>, detail::required_of<T>());
+}
+
+template <class M>
+MessageQueue& World::queue() {
+  using Removes = typename detail::RemovedOf<M>::Component;
+  if constexpr (!std::is_void_v<Removes>) {
+    (void)detail::removed_reader_v<Removes>;
+    if (Column* col = column_at(dense_id<Removes, 0>()); col && !col->removed) keep_removed(*col);
+  }
+  std::uint32_t id = dense_id<M, 2>();
+  if (id < messages_.size() && messages_[id]) [[likely]] return *messages_[id];
+  return queue_at(id, type_ops_v<M>);
 }
 
 template <class... Cs>
 Entity World::spawn(Cs&&... components) {
   Entity e = spawn_empty();
-  if constexpr (sizeof...(Cs) > 0) insert(e, std::forward<Cs>(components)...);
+  if constexpr (sizeof...(Cs) > 0) insert_alive(e, std::forward<Cs>(components)...);
   return e;
 }
 
@@ -61,17 +101,32 @@ void World::insert_one(Entity e, T&& value) {
   if constexpr (std::is_same_v<C, ChildOf>) {
     insert_child_of(e, value);
   } else if constexpr (std::is_rvalue_reference_v<T&&> && !std::is_const_v<std::remove_reference_t<T>>) {
-    insert_moved(e, column_of<C>(), dense_id<C, 0>(), std::addressof(value), &RequiredComponents<C>::add);
+    insert_moved(e, column_of<C>(), std::addressof(value));
   } else {
     C copy(value);
-    insert_moved(e, column_of<C>(), dense_id<C, 0>(), std::addressof(copy), &RequiredComponents<C>::add);
+    insert_moved(e, column_of<C>(), std::addressof(copy));
+  }
+}
+
+template <class... Cs>
+void World::insert_alive(Entity e, Cs&&... components) {
+  constexpr bool movable = ((std::is_rvalue_reference_v<Cs&&> && !std::is_const_v<std::remove_reference_t<Cs>>) && ...);
+  if constexpr (sizeof...(Cs) == 1 || !movable || (std::is_same_v<std::decay_t<Cs>, ChildOf> || ...)) {
+    (insert_one(e, std::forward<Cs>(components)), ...);
+  } else {
+    static_assert(!(std::is_same_v<std::decay_t<Cs>, Children> || ...),
+                  "Children is kept by the world; insert ChildOf on the child");
+    // Moved from where the caller has them.
+    Column* cols[] = {&column_of<std::decay_t<Cs>>()...};
+    void* values[] = {static_cast<void*>(std::addressof(components))...};
+    insert_bundle(e, cols, values, sizeof...(Cs));
   }
 }
 
 template <class... Cs>
 bool World::insert(Entity e, Cs&&... components) {
   if (!alive(e)) return false;
-  (insert_one(e, std::forward<Cs>(components)), ...);
+  insert_alive(e, std::forward<Cs>(components)...);
   return true;
 }
 
@@ -227,7 +282,12 @@ void World::add_message() {
 
 template <class M>
 void World::write(M message) {
-  queue<M>().push_moved(std::addressof(message));
+  MessageQueue& q = queue<M>();
+  if constexpr (detail::plain_v<M>) {
+    q.newer.push_plain(message);
+  } else {
+    q.push_moved(std::addressof(message));
+  }
 }
 
 template <class M>
@@ -260,17 +320,17 @@ inline Commands World::commands() { return Commands(this, &ctx_->commands); }
 
 template <class T>
 void World::on_add(EntityHook hook) {
-  hooks_of(dense_id<T, 0>(), &Hooks::on_add).push_back(std::move(hook));
+  hooks_of(column_of<T>(), &Hooks::on_add, Column::kOnAdd).push_back(std::move(hook));
 }
 
 template <class T>
 void World::on_insert(EntityHook hook) {
-  hooks_of(dense_id<T, 0>(), &Hooks::on_insert).push_back(std::move(hook));
+  hooks_of(column_of<T>(), &Hooks::on_insert, Column::kOnInsert).push_back(std::move(hook));
 }
 
 template <class T>
 void World::on_remove(EntityHook hook) {
-  hooks_of(dense_id<T, 0>(), &Hooks::on_remove).push_back(std::move(hook));
+  hooks_of(column_of<T>(), &Hooks::on_remove, Column::kOnRemove).push_back(std::move(hook));
 }
 
 template <class E>

@@ -5,6 +5,7 @@
 #include "assets/animated.hpp"
 #include "assets/asset_context.hpp"
 #include "assets/cache.hpp"
+#include "effects/draw/draw_geometry.hpp"
 #include "effects/machinery/scene.hpp"
 #include "effects_core/clock.hpp"
 #include "engine/asset/assets.hpp"
@@ -151,6 +152,53 @@ TEST_F(DrawBatches, AnchorsAreResolvedEveryFrameAndGoneOnesSkipped) {
   EXPECT_EQ(mesh_of("Effect/flare01.OZJ#0").positions.size(), 3u);  // skipped: the empty mesh
   EXPECT_EQ(world.resource<Scene>().sprites.size(), 2u);            // not removed by the draw
   EXPECT_TRUE(world.resource<Scene>().joints[0].drawn);
+}
+
+// A ribbon of `points` points in a row along y at x = `at`, its tail laid newest first.
+Joint row_ribbon(float at, std::size_t points, std::uint8_t flat, std::uint8_t tail_fade) {
+  Joint j;
+  j.texture = "Effect/joint.OZJ";
+  j.max_points = 12;
+  j.flat = flat;
+  j.tail_fade = tail_fade;
+  j.colour = {0.25f * at, 0.5f, 1.5f};
+  for (std::size_t k = 0; k < points; ++k) {
+    j.tail.push_back(TailPoint{{at, 10.0f * static_cast<float>(k), 5.0f}, {1.5f, 0, 0}, {0, 0, 2.5f}});
+  }
+  return j;
+}
+
+// Each frame the batch is laid over the lists it drew the frame before: whether the frame has
+// fewer quads, more, none or some again, its mesh holds exactly this frame's quads (what a fresh
+// geometry lays), with indices for those quads only.
+TEST_F(DrawBatches, ABatchHoldsExactlyEachFramesQuadsAsItsListsAreLaidOver) {
+  const std::size_t frames[][3] = {{4, 6, 3}, {2, 0, 0}, {7, 9, 5}, {0, 0, 0}, {3, 2, 2}, {8, 8, 8}};
+  const std::string key = "Effect/joint.OZJ#0";
+  for (const auto& ribbons : frames) {
+    scene().joints.clear();
+    for (std::size_t r = 0; r < 3; ++r) {
+      for (std::size_t k = 0; k < ribbons[r]; ++k) {
+        scene().joints.push_back(row_ribbon(1100.0f + 10.0f * static_cast<float>(k), 2 + (k + r) % 5,
+                                            static_cast<std::uint8_t>(r == 1), static_cast<std::uint8_t>(r == 2)));
+      }
+    }
+    draw();
+    BatchGeometry fresh;
+    for (const Joint& j : world.resource<Scene>().joints) push_ribbon(fresh, j, glm::vec3(-1000, -2000, 0), 0.0f);
+    const engine::Mesh& m = mesh_of(key);
+    if (fresh.empty()) {
+      EXPECT_EQ(m.positions, std::vector<glm::vec3>(3, glm::vec3(0.0f)));
+      EXPECT_EQ(m.indices, (std::vector<std::uint32_t>{0, 1, 2}));
+      continue;
+    }
+    ASSERT_EQ(m.positions.size(), fresh.quads() * 4) << ribbons[0];
+    EXPECT_EQ(m.positions, fresh.positions);
+    EXPECT_EQ(m.uv0, fresh.uvs);
+    EXPECT_EQ(m.colors, fresh.colours);
+    EXPECT_EQ(m.indices, fresh.indices);
+    EXPECT_TRUE(m.normals.empty());
+    EXPECT_TRUE(m.uv1.empty());
+  }
 }
 
 TEST(AnchorPoint, BonesArePosedThenScaledTurnedAndMoved) {

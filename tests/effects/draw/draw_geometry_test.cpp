@@ -133,6 +133,125 @@ TEST(BatchGeometry, RibbonStripsCrossUnlessFlat) {
   EXPECT_FLOAT_EQ(scroll_phase(12.75), 0.75f);
 }
 
+// Every corner, coordinate and colour of a ribbon's quads, to the bit, worked out one quad at a
+// time from the tail's points: for a tail whose ring has wrapped, crossed or flat, fading or
+// not, scrolling or not, with odd numbers so rounding shows.
+TEST(BatchGeometry, RibbonQuadsAreTheirPointsCornersToTheBit) {
+  Joint j;
+  j.max_points = 7;
+  j.colour = {0.3f, 1.7f, 0.61f};
+  for (int k = 0; k < 19; ++k) {  // the ring wraps: only the newest seven stay
+    const float f = static_cast<float>(k);
+    j.tail.push_front_within(TailPoint{{1.1f * f, 100.3f - 0.7f * f, 33.3f + 0.01f * f * f},
+                                       {0.31f, -2.7f + 0.1f * f, 0.013f},
+                                       {-0.2f * f, 0.77f, 4.1f}},
+                             j.max_points);
+  }
+  ASSERT_EQ(j.tail.size(), 7u);
+  ASSERT_FALSE(j.tail.runs()[1].empty());
+  const glm::vec3 offset(-12.345f, 6.789f, 0.125f);
+  for (std::uint8_t flat : {0, 1}) {
+    for (std::uint8_t fade : {0, 1}) {
+      for (std::uint8_t scroll : {0, 1}) {
+        for (std::uint8_t mode : {0, 1}) {
+          j.flat = flat;
+          j.tail_fade = fade;
+          j.scroll = scroll;
+          j.colour_mode = mode;
+          BatchGeometry g;
+          g.quad({}, {}, {});  // something laid before: the ribbon's quads follow it
+          push_ribbon(g, j, offset, 0.37f);
+          const std::size_t n = j.tail.size();
+          const float length = static_cast<float>(n);
+          auto u_at = [&](std::size_t k) {
+            const float u = (length - static_cast<float>(k)) / 6.0f;
+            return scroll != 0 ? 2.0f * u - 0.37f : u;
+          };
+          auto colour_at = [&](std::size_t k) {
+            glm::vec3 c = j.colour;
+            if (fade != 0) c *= k == 0 ? 0.0f : (length - 1.0f - static_cast<float>(k)) / (length - 2.0f);
+            return batch_colour(c, mode);
+          };
+          ASSERT_EQ(g.quads(), 1 + (n - 1) * (flat != 0 ? 1 : 2));
+          std::size_t v = 4;
+          for (std::size_t k = 0; k + 1 < n; ++k) {
+            const TailPoint& pa = j.tail[k];
+            const TailPoint& pb = j.tail[k + 1];
+            const glm::vec3 a = pa.position + offset;
+            const glm::vec3 b = pb.position + offset;
+            for (int strip = 0; strip < (flat != 0 ? 1 : 2); ++strip, v += 4) {
+              const glm::vec3 va = strip == 0 ? pa.side : pa.up;
+              const glm::vec3 vb = strip == 0 ? pb.side : pb.up;
+              EXPECT_EQ(g.positions[v], a - va);
+              EXPECT_EQ(g.positions[v + 1], a + va);
+              EXPECT_EQ(g.positions[v + 2], b + vb);
+              EXPECT_EQ(g.positions[v + 3], b - vb);
+              EXPECT_EQ(g.uvs[v], glm::vec2(u_at(k), 0.0f));
+              EXPECT_EQ(g.uvs[v + 1], glm::vec2(u_at(k), 1.0f));
+              EXPECT_EQ(g.uvs[v + 2], glm::vec2(u_at(k + 1), 1.0f));
+              EXPECT_EQ(g.uvs[v + 3], glm::vec2(u_at(k + 1), 0.0f));
+              EXPECT_EQ(g.colours[v], colour_at(k));
+              EXPECT_EQ(g.colours[v + 1], colour_at(k));
+              EXPECT_EQ(g.colours[v + 2], colour_at(k + 1));
+              EXPECT_EQ(g.colours[v + 3], colour_at(k + 1));
+            }
+          }
+          ASSERT_EQ(g.indices.size(), 6 * g.quads());
+          for (std::size_t q = 0; q < g.quads(); ++q) {
+            const auto b = static_cast<std::uint32_t>(4 * q);
+            EXPECT_EQ(std::vector<std::uint32_t>(g.indices.begin() + 6 * q, g.indices.begin() + 6 * q + 6),
+                      (std::vector<std::uint32_t>{b, b + 1, b + 2, b, b + 2, b + 3}));
+          }
+        }
+      }
+    }
+  }
+}
+
+// Lists laid over: a geometry taking turns with two meshes (as the wing meshes share theirs)
+// hands each exactly what was laid since its restart, and the quads' indices stay right whether
+// the lists coming back were its own or another mesh's.
+TEST(BatchGeometry, ListsLaidOverHoldOnlyWhatWasLaidSinceTheRestart) {
+  auto lay = [](BatchGeometry& g, std::size_t quads, float mark) {
+    g.restart();
+    for (std::size_t q = 0; q < quads; ++q) {
+      const float f = mark + static_cast<float>(q);
+      g.quad({glm::vec3(f), glm::vec3(f), glm::vec3(f), glm::vec3(f)}, {glm::vec2(f), glm::vec2(f), glm::vec2(f), glm::vec2(f)},
+             {glm::vec4(f), glm::vec4(f), glm::vec4(f), glm::vec4(f)});
+    }
+  };
+  auto expect_holds = [](const engine::Mesh& m, std::size_t quads, float mark) {
+    ASSERT_EQ(m.positions.size(), 4 * quads);
+    ASSERT_EQ(m.uv0.size(), 4 * quads);
+    ASSERT_EQ(m.colors.size(), 4 * quads);
+    ASSERT_EQ(m.indices.size(), 6 * quads);
+    for (std::size_t q = 0; q < quads; ++q) {
+      EXPECT_EQ(m.positions[4 * q + 3], glm::vec3(mark + static_cast<float>(q)));
+      EXPECT_EQ(m.colors[4 * q], glm::vec4(mark + static_cast<float>(q)));
+      EXPECT_EQ(m.indices[6 * q + 5], 4 * q + 3);
+    }
+  };
+  BatchGeometry g;
+  engine::Mesh one, two;
+  const std::size_t counts[] = {5, 2, 9, 1, 9, 0, 4};
+  float mark = 0.0f;
+  for (std::size_t i = 0; i < std::size(counts); ++i) {
+    engine::Mesh& m = i % 3 == 2 ? two : one;
+    mark += 100.0f;
+    lay(g, counts[i], mark);
+    EXPECT_EQ(g.quads(), counts[i]);
+    g.hand_to(m);
+    expect_holds(m, counts[i], mark);
+  }
+  // Taken back: the next frame is laid over the same lists.
+  lay(g, 3, 1.0f);
+  g.hand_to(one);
+  g.take_back(one);
+  lay(g, 6, 2.0f);
+  g.hand_to(one);
+  expect_holds(one, 6, 2.0f);
+}
+
 TEST(BatchGeometry, TailFadeIsDarkAtTheHeadFullNextAndNothingAtTheEnd) {
   Joint j = ribbon(3, 10);
   j.flat = 1;

@@ -270,6 +270,47 @@ TEST(RibbonUpdate, EveryLiveRibbonStaysAndOnlyFinishedOnesLeave) {
   EXPECT_GT(scene.next_joint_id, kLong + kFrames * kShortEachFrame - 1);
 }
 
+// Finished ribbons anywhere in the list go in the update's one walk: the others close up in
+// their order with their points, and the finished ones' buffers serve the next new ribbons
+// (a bounded number of them is kept).
+TEST(RibbonUpdate, FinishedRibbonsLeaveFromAnywhereAndTheirBuffersServeNewOnes) {
+  Scene scene;
+  for (int i = 0; i < 30; ++i) {
+    Joint j = straight(i % 3 == 1 ? 1 : 100);
+    j.head = {0.0f, static_cast<float>(i), 0.0f};
+    push_joint(scene, std::move(j));
+  }
+  // Nothing draws here: finished ribbons go at once.
+  RibbonInputs in;
+  in.drawn_each_frame = false;
+  RibbonFrameOut out;
+  for (std::uint32_t tick = 1; tick <= 3; ++tick) step_ribbons(scene, tick, in, out);
+  ASSERT_EQ(scene.joints.size(), 20u);
+  std::uint32_t want = 1;
+  for (const Joint& j : scene.joints) {
+    if (want % 3 == 2) ++want;
+    EXPECT_EQ(j.id, want++);
+    ASSERT_EQ(j.tail.size(), 3u);
+    EXPECT_EQ(j.tail[0].position, j.head);
+    EXPECT_EQ(j.head.y, static_cast<float>(j.id - 1));
+    EXPECT_EQ(j.tail[2].position.x, j.head.x - 20.0f - 15.0f);  // speeds 10, 15, 20
+  }
+  ASSERT_EQ(scene.spare_tails.size(), 10u);
+
+  // A new ribbon takes a finished one's buffer and fills it as usual.
+  push_joint(scene, straight(100));
+  EXPECT_EQ(scene.spare_tails.size(), 9u);
+  EXPECT_GT(scene.joints.back().tail.room(), 0u);
+  step_ribbons(scene, 4, in, out);
+  ASSERT_EQ(scene.joints.back().tail.size(), 1u);
+  EXPECT_EQ(scene.joints.back().tail[0].position, scene.joints.back().head);
+
+  for (std::size_t i = 0; i < 2 * kMostSpareTails; ++i) push_joint(scene, straight(0));
+  step_ribbons(scene, 5, in, out);
+  EXPECT_EQ(scene.joints.size(), 21u);
+  EXPECT_EQ(scene.spare_tails.size(), kMostSpareTails);
+}
+
 TEST(RibbonUpdate, TwoTicksInAFrameGiveTwoPointsAndTwoStampedLights) {
   engine::World world;
   world.insert_resource(Clock{.carry = 0.0f, .ticks_due = 2, .tick_count = 7});

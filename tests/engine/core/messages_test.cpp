@@ -69,6 +69,29 @@ TEST(Messages, SystemsMayEditAndAppend) {
   EXPECT_EQ(w.resource<Log>().a, (std::vector<int>{10, 2}));
 }
 
+TEST(Messages, WritingWhileReadingGrowsTheQueueSafely) {
+  World w;
+  w.insert_resource(Log{});
+  for (int i = 0; i < 10; ++i) w.write(Ping{i});
+  // Each message read writes a hundred more: the queue's buffer moves under the loop.
+  w.run_system(+[](World& w) {
+    for (const Ping& p : w.read<Ping>()) {
+      w.resource_mut<Log>().a.push_back(p.n);
+      for (int k = 0; k < 100; ++k) w.write(Ping{1000 + k});
+    }
+  });
+  EXPECT_EQ(w.resource<Log>().a, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+  w.run_system(reader_b);  // reads one, from the start
+  EXPECT_EQ(w.resource<Log>().b, (std::vector<int>{0}));
+  w.update_messages();
+  std::size_t later = 0;
+  w.run_system(+[](World& w) {
+    for (const Ping& p : w.read<Ping>()) w.resource_mut<Log>().b.push_back(p.n);
+  });
+  for (int n : w.resource<Log>().b) later += n >= 1000;
+  EXPECT_EQ(later, 1000u);
+}
+
 TEST(Messages, OnMessageConditionHasItsOwnCursor) {
   engine::App app;
   app.insert_resource(Log{});

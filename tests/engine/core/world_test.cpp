@@ -98,6 +98,105 @@ TEST(World, QueriesPairTheRightComponentsWhenColumnsAreInDifferentOrders) {
   EXPECT_EQ(untagged, 1);
 }
 
+// A component that brings another, as Transform brings GlobalTransform.
+struct Brings {
+  int n = 0;
+};
+struct Brought {
+  int n = 0;
+};
+
+}  // namespace
+
+template <>
+struct engine::RequiredComponents<Brings> {
+  static void add(World& w, Entity e) {
+    if (!w.has<Brought>(e)) w.insert(e, Brought{-1});
+  }
+};
+
+namespace {
+
+TEST(World, BundlesInsertInOrderWithRequiredComponentsHooksAndRepeats) {
+  World w;
+  std::vector<std::string> seen;
+  w.on_add<Vel>([&](World& w, Entity e) { seen.push_back(w.has<Pos>(e) ? "vel after pos" : "vel first"); });
+  // The required one is added with its owner; a later one in the bundle replaces it.
+  Entity a = w.spawn(Pos{1}, Brings{1}, Vel{2}, Brought{5});
+  EXPECT_EQ(w.get<Brought>(a)->n, 5);
+  Entity b = w.spawn(Vel{3}, Brings{2}, Pos{4});
+  EXPECT_EQ(w.get<Brought>(b)->n, -1);
+  EXPECT_EQ(seen, (std::vector<std::string>{"vel after pos", "vel first"}));
+  Entity c = w.spawn(Pos{1}, Pos{2});  // the last one stands
+  EXPECT_EQ(w.get<Pos>(c)->x, 2);
+  EXPECT_EQ(w.count<Pos>(), 3u);
+  EXPECT_EQ(w.count<Brought>(), 2u);
+  // Inserting a bundle into a live entity replaces what it has and adds the rest.
+  const Pos lvalue{9};
+  EXPECT_TRUE(w.insert(c, lvalue, Vel{7}));
+  EXPECT_EQ(w.get<Pos>(c)->x, 9);
+  EXPECT_EQ(w.get<Vel>(c)->dx, 7);
+  EXPECT_EQ(w.count<Pos>(), 3u);
+  w.despawn(a);
+  EXPECT_FALSE(w.insert(a, Pos{1}, Vel{1}));
+  EXPECT_EQ(w.count<Brought>(), 1u);
+}
+
+TEST(World, DespawnTakesEveryComponentWhileHooksSpawnAndAddColumns) {
+  World w;
+  struct Late {
+    int n;
+  };
+  struct Spawned {};
+  // Removing Pos spawns enough entities to move the world's entity table, and a column appears.
+  w.on_remove<Pos>([](World& w, Entity) {
+    for (int i = 0; i < 5000; ++i) w.spawn(Spawned{}, Late{i});
+  });
+  std::vector<Entity> es;
+  for (int i = 0; i < 3; ++i) es.push_back(w.spawn(Vel{i}, Pos{i}, Tag{}, Owned{std::make_unique<int>(i)}));
+  ASSERT_TRUE(w.despawn(es[1]));
+  EXPECT_FALSE(w.alive(es[1]));
+  EXPECT_EQ(w.count<Pos>(), 2u);
+  EXPECT_EQ(w.count<Vel>(), 2u);
+  EXPECT_EQ(w.count<Tag>(), 2u);
+  EXPECT_EQ(w.count<Owned>(), 2u);
+  EXPECT_EQ(w.count<Late>(), 5000u);
+  // The freed slot comes back empty.
+  Entity reused = w.spawn();
+  EXPECT_EQ(reused.index, es[1].index);
+  EXPECT_FALSE(w.has<Vel>(reused) || w.has<Pos>(reused) || w.has<Tag>(reused) || w.has<Owned>(reused));
+  for (Entity e : {es[0], es[2]}) {
+    EXPECT_EQ(w.get<Vel>(e)->dx, w.get<Pos>(e)->x);
+    EXPECT_EQ(*w.get<Owned>(e)->value, w.get<Pos>(e)->x);
+  }
+}
+
+// Remove hooks that give the dying entity components again, once or without end (two hooks that
+// bring each other's component back): the despawn still takes everything, and the entity reusing
+// the slot starts empty.
+TEST(World, DespawnTakesWhatRemoveHooksGiveTheEntityAgain) {
+  for (const bool endless : {false, true}) {
+    World w;
+    int reinserts = 0;
+    w.on_remove<Pos>([&](World& w, Entity e) {
+      if (endless || reinserts++ == 0) {
+        w.insert(e, Vel{7});  // Vel's column comes before Pos's in the walk
+        w.insert(e, Owned{std::make_unique<int>(7)});
+      }
+    });
+    if (endless) w.on_remove<Vel>([](World& w, Entity e) { w.insert(e, Pos{7}); });
+    const Entity e = w.spawn(Vel{1}, Pos{1}, Owned{std::make_unique<int>(1)});
+    ASSERT_TRUE(w.despawn(e)) << endless;
+    EXPECT_FALSE(w.alive(e));
+    EXPECT_EQ(w.count<Vel>(), 0u) << endless;
+    EXPECT_EQ(w.count<Owned>(), 0u) << endless;
+    EXPECT_EQ(w.count<Pos>(), 0u) << endless;
+    const Entity reused = w.spawn();
+    EXPECT_EQ(reused.index, e.index);
+    EXPECT_FALSE(w.has<Vel>(reused) || w.has<Pos>(reused) || w.has<Owned>(reused)) << endless;
+  }
+}
+
 void change_reader(World& w);
 struct ChangeLog {
   std::vector<std::string> lines;
@@ -233,6 +332,34 @@ TEST(World, HierarchyIsKeptInStepAndDespawnIsRecursive) {
   EXPECT_EQ(w.entity_count(), 1u);
 }
 
+struct Gone {
+  std::vector<Entity> entities;
+};
+void vel_removal_reader(World& w) {
+  for (const auto& r : w.removed<Vel>()) w.resource_mut<Gone>().entities.push_back(r.entity);
+}
+
+// A reader that first runs a frame after the removal still sees it (messages live two frames),
+// although nothing had read Removed<Vel> in this world before.
+TEST(World, RemovalsWaitForAReaderThatFirstLooksNextFrame) {
+  World w;
+  w.insert_resource(Gone{});
+  Entity a = w.spawn(Vel{1}, Pos{1});
+  Entity b = w.spawn(Vel{2});
+  w.remove<Vel>(a);
+  w.update_messages();
+  w.despawn(b);
+  w.run_system(vel_removal_reader);
+  EXPECT_EQ(w.resource<Gone>().entities, (std::vector<Entity>{a, b}));
+  Entity c = w.spawn(Vel{3});
+  w.despawn(c);
+  w.update_messages();
+  w.update_messages();  // two boundaries: gone for a reader that never looked
+  w.resource_mut<Gone>().entities.clear();
+  w.run_system(vel_removal_reader);
+  EXPECT_TRUE(w.resource<Gone>().entities.empty());
+}
+
 TEST(World, RemovedComponentsAreReportedOncePerReader) {
   World w;
   Entity a = w.spawn(Pos{1});
@@ -296,6 +423,17 @@ TEST(WorldDeathTest, StructuralChangeDuringAQueryIsRefused) {
   EXPECT_DEATH(
       {
         for ([[maybe_unused]] auto [e, p] : w.query<const Pos>()) w.spawn(Pos{2});
+      },
+      "structural change");
+  // Bundles and despawns take the same checks.
+  EXPECT_DEATH(
+      {
+        for ([[maybe_unused]] auto [e, p] : w.query<const Pos>()) w.spawn(Vel{1}, Pos{2});
+      },
+      "structural change");
+  EXPECT_DEATH(
+      {
+        for (auto [e, p] : w.query<const Pos>()) w.despawn(e);
       },
       "structural change");
 }

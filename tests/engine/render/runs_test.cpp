@@ -89,6 +89,40 @@ TEST_P(RenderRuns, OnlyRunsInViewAreDrawnAndThePictureIsTheWholeMeshs) {
   EXPECT_GT(lit, std::size_t{kSize} * kSize / 3);
 }
 
+// A large mesh rewritten every frame (as the effect batches are) is still drawn by runs while a
+// culling camera draws it, also after frames in which it was only drawn whole; the picture stays
+// the whole mesh's.
+TEST_F(RenderTest, AMeshRewrittenEveryFrameIsDrawnByRunsWhileACullingCameraDrawsIt) {
+  camera3d(Camera{.clear_color = ClearColorConfig::custom(colors::black)});
+  const Handle<Mesh> handle = world().resource_mut<Assets<Mesh>>().add(tiled_ground(64, -8.0f, -8.0f, 0.25f, true));
+  const std::uint64_t all = world().resource<Assets<Mesh>>().get(handle)->element_count();
+  const Entity e = world().spawn(Mesh3d{handle}, MeshMaterial3d<StandardMaterial>{material(StandardMaterial{.unlit = true})},
+                                 Transform{});
+  auto rewritten_frame = [&] {
+    Mesh* mesh = world().resource_mut<Assets<Mesh>>().get_mut(handle);
+    mesh->positions[0].z = mesh->positions[0].z == 0.0f ? -0.0f : 0.0f;  // rewritten, the same picture
+    return frame();
+  };
+  auto drawn = [&] { return world().resource<RenderDiagnostics>().mesh_elements; };
+  for (int k = 0; k < 3; ++k) rewritten_frame();
+  EXPECT_LT(static_cast<double>(drawn()), 0.34 * static_cast<double>(all));
+  const ImageData by_runs = rewritten_frame();
+  EXPECT_LT(static_cast<double>(drawn()), 0.34 * static_cast<double>(all));
+  // Drawn whole for a few frames, then culled again: by runs from the second frame on.
+  world().insert(e, NoFrustumCulling{});
+  for (int k = 0; k < 3; ++k) {
+    rewritten_frame();
+    EXPECT_EQ(drawn(), all);
+  }
+  world().remove<NoFrustumCulling>(e);
+  rewritten_frame();
+  rewritten_frame();
+  const ImageData again = rewritten_frame();
+  EXPECT_LT(static_cast<double>(drawn()), 0.34 * static_cast<double>(all));
+  ASSERT_EQ(by_runs.pixels.size(), again.pixels.size());
+  EXPECT_TRUE(by_runs.pixels == again.pixels);
+}
+
 INSTANTIATE_TEST_SUITE_P(Grounds, RenderRuns,
                          testing::Values(RunsCase{"Vertices", false, false, 0.34}, RunsCase{"Indices", true, false, 0.34},
                                          RunsCase{"PastTheFarDistance", false, true, 0.8}),

@@ -340,7 +340,9 @@ void record_phase(World& world, RenderWorld& rw, gpu::CommandList& cmd, const st
       const bool indexed = mesh.index_count > 0;
       const std::uint32_t first = indexed ? static_cast<std::uint32_t>(mesh.index_offset / 4) : first_vertex;
       const std::uint32_t elements = indexed ? mesh.index_count : mesh.vertex_count;
-      const bool by_runs = !mesh.chunks.empty() && !item.no_cull && rw.kinds[item.kind]->standard_vertex &&
+      const bool culls = !item.no_cull && rw.kinds[item.kind]->standard_vertex;
+      if (culls) mesh.culled_draw = true;
+      const bool by_runs = culls && !mesh.chunks.empty() &&
                            mesh.chunks.size() == (elements + kCullChunkElements - 1) / kCullChunkElements;
       if (by_runs) {
         rw.mesh_elements +=

@@ -313,8 +313,10 @@ VertexLayout dynamic_layout(const Mesh& mesh, bool slim) {
 }
 
 // Packs the vertices at `out` in the mesh's layout (its record at `constants_out` for the
-// positions layout) and, with `index_out`, the indices; sets the mesh's flags and bounds.
-void pack(GpuMesh& g, const Mesh& mesh, std::byte* out, std::byte* index_out, std::byte* constants_out = nullptr) {
+// positions layout) and, with `index_out`, the indices; sets the mesh's flags and bounds (the
+// bounds of its runs only with `runs`).
+void pack(GpuMesh& g, const Mesh& mesh, std::byte* out, std::byte* index_out, std::byte* constants_out = nullptr,
+          bool runs = true) {
   const auto vertex_count = static_cast<std::uint32_t>(mesh.positions.size());
   const bool constants = mesh.constants.has_value();
   const bool has_normals = constants || !mesh.normals.empty(), has_colors = constants || !mesh.colors.empty();
@@ -338,7 +340,11 @@ void pack(GpuMesh& g, const Mesh& mesh, std::byte* out, std::byte* index_out, st
   const std::span<const std::uint32_t> indices = mesh.index_list();
   if (index_out && !indices.empty()) std::memcpy(index_out, indices.data(), indices.size() * 4);
   g.aabb = Aabb::from_min_max(lo, hi);
-  chunk_bounds(g, mesh);
+  if (runs) {
+    chunk_bounds(g, mesh);
+  } else {
+    g.chunks.clear();
+  }
 }
 
 // The shared list a mesh draws with, put into a block (and its largest index found) when first
@@ -594,7 +600,12 @@ void sync_meshes(World& world, RenderWorld& rw) {
   parallel_for(world.get_resource_mut<TaskPool>(), dynamic.size(), [&](std::size_t k) {
     GpuMesh& g = *dynamic[k].g;
     std::byte* indices = dynamic[k].shared ? nullptr : data + vertex_bytes + g.index_offset;
-    pack(g, *dynamic[k].mesh, data + g.vertex_offset, indices, constants + g.constants_offset);
+    // Its runs' bounds only when a culling camera drew it last frame (a mesh only drawn whole,
+    // as the effect batches are, skips them; one that comes into such a view is drawn whole
+    // for a frame).
+    const bool runs = g.culled_draw;
+    g.culled_draw = false;
+    pack(g, *dynamic[k].mesh, data + g.vertex_offset, indices, constants + g.constants_offset, runs);
   });
 }
 

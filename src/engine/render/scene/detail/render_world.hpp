@@ -156,6 +156,9 @@ struct GpuMesh {
   // A large mesh's bounds per run of kCullChunkElements vertices (indices when indexed), so a
   // camera draws only the runs in its view; empty for smaller meshes.
   std::vector<Aabb> chunks;
+  // Whether a camera that culls drew it last frame (or it is new): a mesh rewritten every frame
+  // gets its run bounds only then, as only such a camera draws by runs (set while recording).
+  mutable bool culled_draw = true;
   bool ready = false;
   bool refused = false;  // logged once; cleared by the next change
 };

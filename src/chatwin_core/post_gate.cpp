@@ -1,4 +1,4 @@
-#include "chatwin/post_gate.hpp"
+#include "chatwin_core/post_gate.hpp"
 
 #include "item_info/game_text.hpp"
 

@@ -1,0 +1,72 @@
+#include "bugreport/report_relay.hpp"
+
+#include "chat/chat_log.hpp"
+#include "engine/log/log.hpp"
+#include "i18n/text_table.hpp"
+#include "web/front_request.hpp"
+
+#include <mutex>
+#include <system_error>
+
+namespace orv::bugreport {
+namespace {
+
+constexpr const char* kLog = "orv_client::bugreport";
+
+std::mutex g_outcomes_lock;
+std::vector<Outcome> g_outcomes;
+
+}  // namespace
+
+PostResult report_post(std::string_view path, std::string_view body, std::stop_token stop) {
+  const web::FrontOutcome answer = web::front_request("POST", path, body, stop, web::FrontTrust::Secure);
+  if (!answer.reply) {
+    ORV_LOG(info, kLog, "bugreport: {} not sent ({})", path, answer.error);
+    return {false, 0, answer.error};
+  }
+  const std::uint16_t status = answer.reply->status;
+  if (status >= 200 && status <= 299) {
+    ORV_LOG(info, kLog, "bugreport: {} sent as {}", path, status);
+    return {true, status, answer.reply->text};
+  }
+  ORV_LOG(info, kLog, "bugreport: {} not sent (HTTP {})", path, status);
+  return {false, status, "HTTP " + std::to_string(status)};
+}
+
+void send_report_job(std::string body, std::optional<std::filesystem::path> folder, Outcome failed, std::stop_token stop) {
+  const PostResult sent = report_post("/report", body, stop);
+  Outcome outcome = failed;
+  if (sent.ok || sent.status == 413) {
+    if (folder) {
+      std::error_code ec;
+      std::filesystem::remove(*folder / "unsent.txt", ec);
+    }
+    outcome = sent.ok ? Outcome::Sent : Outcome::Lost;
+  }
+  std::scoped_lock lock(g_outcomes_lock);
+  g_outcomes.push_back(outcome);
+}
+
+std::vector<Outcome> take_report_outcomes() {
+  std::scoped_lock lock(g_outcomes_lock);
+  return std::exchange(g_outcomes, {});
+}
+
+void show_report_outcomes(engine::World& world) {
+  const std::vector<Outcome> outcomes = take_report_outcomes();
+  if (outcomes.empty()) return;
+  chat::ChatLog* log = world.get_resource_mut<chat::ChatLog>();
+  if (!log) return;
+  for (Outcome o : outcomes) {
+    switch (o) {
+      case Outcome::Lost: chat::post_notice(*log, std::string(i18n::tr("bugreport.the_report_couldn_t_be")), chat::kNoticeRed); break;
+      case Outcome::Sent:
+        chat::post_notice(*log, std::string(i18n::tr("bugreport.report_sent_thank_you")),
+                          engine::Color::linear_rgba(1.0f, 0.8f, 0.4f, 1.0f));
+        break;
+      default: chat::post_notice(*log, std::string(i18n::tr("bugreport.report_saved_on_this_device")), chat::kNoticeRed); break;
+    }
+  }
+}
+
+}  // namespace orv::bugreport

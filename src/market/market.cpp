@@ -1,0 +1,47 @@
+#include "market/market.hpp"
+
+#include "fmt/format.h"
+#include "fmt/ranges.h"
+
+namespace orv::market {
+
+const char* tab_name(Tab tab) {
+  switch (tab) {
+    case Tab::Buy: return "Buy";
+    case Tab::Sell: return "Sell";
+    case Tab::Mine: return "Mine";
+  }
+  return "Buy";
+}
+
+std::string debug_text(const MarketRequest& r) {
+  return std::visit(
+      [](const auto& q) -> std::string {
+        using Q = std::decay_t<decltype(q)>;
+        if constexpr (std::is_same_v<Q, request::List>) return fmt::format("List({}, {})", q.slot, q.price);
+        else if constexpr (std::is_same_v<Q, request::Lot>) return fmt::format("Lot([{}], {})", fmt::join(q.slots, ", "), q.price);
+        else if constexpr (std::is_same_v<Q, request::Buy>) return fmt::format("Buy({}, {})", q.id, q.price);
+        else if constexpr (std::is_same_v<Q, request::Collect>) return fmt::format("Collect({})", q.id);
+        else return "Pelk";
+      },
+      r);
+}
+
+std::uint8_t sub_code(const MarketRequest& r) {
+  static constexpr std::uint8_t kSubs[] = {0x01, 0x09, 0x02, 0x04, 0x05};
+  return kSubs[r.index()];
+}
+
+std::string debug_text(const std::optional<KindKey>& key) {
+  if (!key) return "None";
+  return fmt::format("Some(KindKey {{ index: {}, group: {}, level: {}, extra: {} }})", key->index, key->group, key->level,
+                     key->extra);
+}
+
+void reset_market(Market& market, bool keep_dev_steps) {
+  std::vector<std::string> steps = keep_dev_steps ? std::move(market.dev_steps) : std::vector<std::string>{};
+  market = Market{};
+  market.dev_steps = std::move(steps);
+}
+
+}  // namespace orv::market

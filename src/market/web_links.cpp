@@ -1,0 +1,30 @@
+#include "market/web_links.hpp"
+
+#include "fmt/format.h"
+#include "market/web.hpp"
+#include "shell/browser.hpp"
+#include "web/front.hpp"
+
+namespace orv::market {
+
+std::string market_page_url(const std::optional<Kind>& kind, std::string_view name) {
+  const std::string base = web::front_http_base();
+  const std::string host = base.substr(0, base.rfind(':'));
+  const bool local = host == "localhost" || host.starts_with("127.");
+  std::string url = fmt::format("{}://{}/market", local ? "http" : "https", base);
+  if (kind) url += fmt::format("/item/{}-{}/{}", kind->group, kind->index, percent_encode_segment(name));
+  return url;
+}
+
+void open_market_page(const std::optional<Kind>& kind, std::string_view name) {
+  (void)shell::open_in_browser(market_page_url(kind, name));
+}
+
+std::optional<std::string> checked_seller_name(std::string_view name) {
+  if (name.empty() || name.size() > 10) return std::nullopt;
+  for (unsigned char c : name)
+    if (c < 0x20 || c == 0x7F || c == ' ') return std::nullopt;
+  return std::string(name);
+}
+
+}  // namespace orv::market

@@ -1,0 +1,138 @@
+#include "web/front_request.hpp"
+
+#include "engine/http/http.hpp"
+#include "engine/log/log.hpp"
+#include "net/packet.hpp"
+#include "net/server_address.hpp"
+#include "settings/settings.hpp"
+#include "shell/switches.hpp"
+#include "shell/text.hpp"
+#include "shell/utf8.hpp"
+
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
+#include <arpa/inet.h>
+
+#include <chrono>
+#include <mutex>
+#include <set>
+
+namespace orv::web {
+namespace {
+
+constexpr const char* kLog = "orv_client::web";
+
+constexpr std::string_view kPlainFrontPort = "44480";
+constexpr auto kRequestTimeout = std::chrono::milliseconds(10'000);
+
+// The host of "host[:port]" (brackets of an IPv6 literal removed).
+std::string host_of(std::string_view address) {
+  if (address.starts_with('[')) {
+    auto close = address.find(']');
+    return std::string(address.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
+  }
+  if (address.find(':') != address.rfind(':')) return std::string(address);  // a bare IPv6 literal
+  return std::string(address.substr(0, address.find(':')));
+}
+
+bool falls_over(std::uint16_t status) { return status == 502 || status == 503 || status == 504 || (status >= 520 && status <= 526); }
+
+}  // namespace
+
+FrontEnv front_env() {
+  FrontEnv env;
+  env.orv_front = shell::env_text("ORV_FRONT");
+  env.orv_front_https = shell::env_text("ORV_FRONT_HTTPS");
+  env.game_host = net::parse_host_port(net::server_address()).host;
+  env.secure_base = fmt::format("https://{}/front", settings::value("web.front_host"));
+  return env;
+}
+
+bool carries_password(std::string_view path) {
+  for (std::string_view prefix : {"/register", "/wiki-sync", "/auth/status", "/kudos", "/report-player"}) {
+    if (path.starts_with(prefix)) return true;
+  }
+  return false;
+}
+
+bool is_loopback_host(std::string_view host) {
+  if (host == "localhost" || host == "::1") return true;
+  in_addr v4{};
+  std::string text(host);
+  return inet_pton(AF_INET, text.c_str(), &v4) == 1 && (ntohl(v4.s_addr) >> 24) == 127;
+}
+
+FrontPlan plan_front_bases(std::string_view path, const FrontEnv& env, FrontTrust trust) {
+  bool secret = carries_password(path) || trust == FrontTrust::Secure;
+  if (env.orv_front) {
+    std::string host = host_of(*env.orv_front);
+    if (secret && !is_loopback_host(host)) return {{}, host};
+    return {{"http://" + *env.orv_front}, std::nullopt};
+  }
+  std::string plain = fmt::format("http://{}:{}", env.game_host, kPlainFrontPort);
+  if (env.game_host.find(':') != std::string::npos) plain = fmt::format("http://[{}]:{}", env.game_host, kPlainFrontPort);
+  if (is_loopback_host(env.game_host)) return {{plain}, std::nullopt};
+  std::string secure = env.orv_front_https.value_or(env.secure_base);
+  bool secure_ok = shell::ascii_lower(secure).starts_with("https://");
+  if (secret) {
+    if (!secure_ok) return {{}, env.game_host};
+    return {{secure}, std::nullopt};
+  }
+  FrontPlan plan;
+  if (secure_ok) plan.bases.push_back(secure);
+  plan.bases.push_back(plain);
+  return plan;
+}
+
+FrontOutcome front_request(std::string_view method, std::string_view path, std::string_view body, std::stop_token stop,
+                           FrontTrust trust) {
+  FrontPlan plan = plan_front_bases(path, front_env(), trust);
+  if (plan.refused_host) {
+    ORV_LOG(warn, kLog, "web: {} not sent: no HTTPS to {}, and it carries a password", path,
+            *plan.refused_host);
+    return {std::nullopt, "no secure connection to the server"};
+  }
+  std::vector<std::string> failures;
+  for (std::size_t i = 0; i < plan.bases.size(); ++i) {
+    engine::http::Request request;
+    request.url = plan.bases[i] + std::string(path);
+    if (method == "POST") {
+      request.method = engine::http::Method::post;
+      request.body = std::string(body);
+      request.content_type = "text/plain";
+    }
+    request.total_timeout = kRequestTimeout;
+    auto start = std::chrono::steady_clock::now();
+    engine::http::Response response = engine::http::perform(request, stop);
+    if (stop.stop_requested()) {
+      net::wipe(request.body);
+      return {std::nullopt, "stopped"};
+    }
+    net::wipe(request.body);
+    bool last = i + 1 == plan.bases.size();
+    if (response.status == 0) {
+      failures.push_back(fmt::format("{}: {}", request.url, response.error));
+      continue;
+    }
+    if (falls_over(response.status) && !last) {
+      failures.push_back(fmt::format("{}: {}", request.url, engine::http::status_text(response.status)));
+      continue;
+    }
+    if (!response.ok()) return {std::nullopt, response.error};
+    if (!shell::is_utf8(response.body)) return {std::nullopt, "the answer is not UTF-8 text"};
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    // Each base is logged when it first answers, and whenever an answer came after a fall-over.
+    static std::mutex answered_lock;
+    static std::set<std::string> answered;
+    std::scoped_lock lock(answered_lock);
+    if (answered.insert(plan.bases[i]).second || !failures.empty())
+      ORV_LOG(info, kLog, "web: front {}: {} in {} ms{}", request.url, response.status, ms,
+              failures.empty() ? std::string() : fmt::format(" (after {})", fmt::join(failures, "; ")));
+    return {FrontReply{response.status, std::move(response.body)}, {}};
+  }
+  ORV_LOG(info, kLog, "web: no front service for {} ({})", path, fmt::join(failures, "; "));
+  return {std::nullopt, "no front service"};
+}
+
+}  // namespace orv::web

@@ -1,0 +1,81 @@
+// Sending a report to a front on this computer: sent (any 2xx) and refused for its size (413) both
+// drop the copy kept on the device; no front keeps it; each outcome becomes one notice; a front
+// on another computer over plain HTTP gets no report at all.
+#include "bugreport/report_relay.hpp"
+#include "chat/chat_log.hpp"
+#include "engine/http/test_server.hpp"
+#include "shell/test_env.hpp"
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+
+namespace {
+
+using namespace orv;
+using bugreport::Outcome;
+
+struct Relay : ::testing::Test {
+  test::ScopedEnv env;
+  test::TempDir dir;
+  std::filesystem::path unsent;
+  void SetUp() override {
+    unsent = dir.write("unsent.txt", "the report");
+    (void)bugreport::take_report_outcomes();
+  }
+  void front_at(const TestServer& server) { env.set("ORV_FRONT", server.url("").substr(std::string("http://").size())); }
+};
+
+TEST_F(Relay, SentOrTooLargeDropsTheCopyAndNoAnswerKeepsIt) {
+  std::mutex lock;
+  std::vector<SeenRequest> seen;
+  int status = 201;
+  TestServer front([&](const SeenRequest& r) {
+    std::lock_guard l(lock);
+    seen.push_back(r);
+    return http_reply(status, "ok");
+  });
+  front_at(front);
+  bugreport::send_report_job("the report", dir.path(), Outcome::Kept);
+  EXPECT_FALSE(std::filesystem::exists(unsent));
+  {
+    std::lock_guard l(lock);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].method, "POST");
+    EXPECT_EQ(seen[0].path, "/report");
+    EXPECT_EQ(seen[0].body, "the report");
+    status = 413;
+  }
+  unsent = dir.write("unsent.txt", "the report");
+  bugreport::send_report_job("the report", dir.path(), Outcome::Kept);
+  EXPECT_FALSE(std::filesystem::exists(unsent));
+  unsent = dir.write("unsent.txt", "the report");
+  env.set("ORV_FRONT", "127.0.0.1:1");
+  bugreport::send_report_job("the report", dir.path(), Outcome::Kept);
+  bugreport::send_report_job("the report", std::nullopt, Outcome::Lost);
+  EXPECT_TRUE(std::filesystem::exists(unsent));
+  EXPECT_EQ(bugreport::take_report_outcomes(), (std::vector<Outcome>{Outcome::Sent, Outcome::Lost, Outcome::Kept, Outcome::Lost}));
+}
+
+TEST_F(Relay, NoReportOverPlainHttpToAnotherComputer) {
+  env.set("ORV_FRONT", "192.0.2.7:8080");
+  const bugreport::PostResult r = bugreport::report_post("/report", "secret log");
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.text, "no secure connection to the server");
+}
+
+TEST_F(Relay, EachOutcomeIsANotice) {
+  engine::World world;
+  world.init_resource<chat::ChatLog>();
+  env.set("ORV_FRONT", "127.0.0.1:1");
+  bugreport::send_report_job("r", std::nullopt, Outcome::Kept);
+  bugreport::send_report_job("r", std::nullopt, Outcome::Lost);
+  world.run_system(bugreport::show_report_outcomes);
+  const auto& ring = world.resource<chat::ChatLog>().notice_ring;
+  ASSERT_EQ(ring.size(), 2u);
+  EXPECT_EQ(ring[0].text, "Report saved on this device, couldn't send. It goes again at the next start.");
+  EXPECT_EQ(ring[1].text, "The report couldn't be sent.");
+}
+
+}  // namespace

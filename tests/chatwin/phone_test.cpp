@@ -1,0 +1,197 @@
+// The phone layout's pure parts: the line view's rows, the text faces, the speakers' colours, the
+// chip strip, the typing row's mode, the saved-message buttons, the line budget, the coasting
+// scroll and the banner's slide.
+#include "chatwin/banner.hpp"
+#include "chatwin/hit.hpp"
+#include "chatwin/line_budget.hpp"
+#include "chatwin/line_view.hpp"
+#include "chatwin/phone_buttons.hpp"
+#include "chatwin/saved_tray.hpp"
+#include "chatwin/sender_colour.hpp"
+#include "chatwin/sheet_gestures.hpp"
+#include "chatwin/strip.hpp"
+#include "chatwin/typing_row.hpp"
+#include "chatwin/views.hpp"
+#include "chatwin_rig.hpp"
+#include "engine/ui/interaction.hpp"
+#include "shell/test_env.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using namespace chatwin_test;
+using orv::chatwin::ChatWin;
+
+TEST(LineView, RowsHeadsAndTheirHeights) {
+  std::vector<chat::ChatLine> store{line(0, "Bob", "one", 1000), line(0, "bob", "two", 1300), line(0, "Bob", "three", 1601),
+                                    line(1, "Bob", "party", 1602), line(0, "[POST]", "Ysolde: axes", 1603), line(8, "Hero", "mine?", 1604)};
+  std::vector<const chat::ChatLine*> lines;
+  for (const auto& l : store) lines.push_back(&l);
+  const auto laid = orv::chatwin::layout_rows(lines, "Hero", 330, 1e9f);
+  ASSERT_EQ(laid.rows.size(), 6u);
+  EXPECT_TRUE(laid.complete);
+  // Newest first.
+  EXPECT_TRUE(laid.rows[0].label.empty());
+  EXPECT_FALSE(laid.rows[0].mine) << "our own System line is not drawn as ours";
+  EXPECT_TRUE(laid.rows[1].label.empty()) << "a \"[\" sender is a plain row";
+  EXPECT_TRUE(laid.rows[2].header) << "another channel: its own head";
+  EXPECT_TRUE(laid.rows[3].header) << "301 s apart";
+  EXPECT_FALSE(laid.rows[4].header) << "300 s apart, Bob and bob";
+  EXPECT_TRUE(laid.rows[5].header);
+  EXPECT_EQ(laid.rows[0].y, 8.0f);
+  EXPECT_EQ(laid.rows[1].y, 8.0f + 12.0f + 20.0f);
+  EXPECT_EQ(laid.rows[4].advance(), 4.0f + 22.0f + 16.0f);
+  const auto none = orv::chatwin::layout_rows({}, "Hero", 330, 100);
+  EXPECT_TRUE(none.complete);
+  const auto cut = orv::chatwin::layout_rows(lines, "Hero", 330, 50);
+  EXPECT_FALSE(cut.complete);
+
+  // A long name widens the bubble so the name, 8 and the stamp fit.
+  chat::ChatLine wide = line(0, "Wwwwwwwwwwwwww", "hi", 5);
+  const auto one = orv::chatwin::layout_rows({&wide}, "Hero", 330, 1e9f);
+  EXPECT_GE(one.rows[0].width, orv::chatwin::sender_label_width(one.rows[0]) + 8.0f);
+}
+
+TEST(LineView, EmojiBecomeFaces) {
+  EXPECT_EQ(orv::chatwin::faces_from_emoji("hi \U0001F600\U0001F44D"), "hi :D(y)");
+  EXPECT_EQ(orv::chatwin::faces_from_emoji("star \u2B50 flag \U0001F1E9\U0001F1EA!"), "star  flag !");
+  EXPECT_EQ(orv::chatwin::faces_from_emoji("plain é text"), "plain é text");
+  EXPECT_EQ(orv::chatwin::faces_from_emoji("\u2764\uFE0F"), "<3");
+}
+
+TEST(LineView, SpeakersColours) {
+  using orv::chatwin::sender_colour;
+  EXPECT_FALSE(sender_colour("", false, false, std::nullopt));
+  const auto own = sender_colour("You", true, false, orv::ui::rgb255(255, 0, 0));
+  EXPECT_EQ(own->label, orv::ui::rgb255(140, 200, 255)) << "our own colour, whatever the name colour";
+  EXPECT_EQ(sender_colour("Bob", false, true, std::nullopt)->label, orv::ui::rgb255(255, 225, 120));
+  EXPECT_EQ(sender_colour("Bob", false, false, std::nullopt), sender_colour("BOB", false, false, std::nullopt));
+  const auto dark = sender_colour("Bob", false, true, orv::ui::rgb255(40, 0, 0));
+  EXPECT_EQ(dark->label, orv::ui::rgb255(40, 0, 0));
+  EXPECT_EQ(dark->text, orv::ui::rgb255(255, 225, 120)) << "too dark on black for the text";
+  EXPECT_NEAR(orv::chatwin::contrast_on_black(orv::ui::rgb255(255, 255, 255)), 21.0f, 0.01f);
+}
+
+TEST(Strip, ChipsSortedAndSized) {
+  ChatWin w;
+  w.views = {w.views[0], w.views[7], w.views[8], w.views[3]};  // All, #selling, #buying, Party
+  orv::chatwin::open_whisper_thread(w, "Bob");
+  std::swap(w.views[2], w.views[4]);  // All, #selling, Bob, Party, #buying
+  w.current = 0;
+  std::vector<std::string> order;
+  for (const auto& c : orv::chatwin::strip_chips(w)) order.push_back(c.label);
+  EXPECT_EQ(order, (std::vector<std::string>{"#selling", "#buying", "Bob", "All", "Party"}));
+  orv::chatwin::Chip c{"A very long view label indeed", 1, {}, 150, false};
+  EXPECT_LE(orv::chatwin::chip_width(c, false), 176.0f);
+  EXPECT_TRUE(orv::chatwin::chip_label(c, false).ends_with("..."));
+}
+
+TEST(TypingRow, ModesByViewAndLevel) {
+  ChatWin w;
+  orv::chatwin::select_view(w, *orv::chatwin::find_channel_view(w, 4));
+  EXPECT_EQ(orv::chatwin::typing_row_mode(w, 9), 1);
+  EXPECT_EQ(orv::chatwin::typing_row_mode(w, 10), 0);
+  orv::chatwin::select_view(w, *orv::chatwin::find_channel_view(w, 8));
+  EXPECT_EQ(orv::chatwin::typing_row_mode(w, 99), 2);
+  orv::chatwin::open_whisper_thread(w, "Bob");
+  EXPECT_EQ(orv::chatwin::typing_row_mode(w, 1), 0);
+  w.current = 99;
+  w.post_channel = 5;
+  EXPECT_EQ(orv::chatwin::typing_row_mode(w, 1), 1);
+}
+
+TEST(LineBudget, CutsWholeCharactersToWhatTheWireTakes) {
+  EXPECT_EQ(orv::chatwin::cut_to_bytes(std::string(61, 'a'), 60).size(), 60u);
+  EXPECT_EQ(orv::chatwin::cut_to_bytes(std::string(59, 'a') + "é", 60).size(), 59u);
+  Rig rig;
+  orv::test::ScopedEnv env;
+  env.unset("ORV_PHONE");
+  orv::chatwin::select_view(rig.win(), *orv::chatwin::find_channel_view(rig.win(), 4));
+  rig.fields().set("chat_win", "line", std::string(50, 'x'));
+  rig.run(orv::chatwin::keep_line_in_budget);
+  EXPECT_EQ(rig.fields().get("chat_win", "line").size(), 43u) << "after \"/post [#selling] \"";
+  env.set("ORV_PHONE", "");
+  rig.fields().set("chat_win", "line", "hi \U0001F642");
+  rig.run(orv::chatwin::keep_line_in_budget);
+  EXPECT_EQ(rig.fields().get("chat_win", "line"), "hi :)");
+  EXPECT_EQ(rig.win().line_len, 5u);
+  EXPECT_NEAR(orv::chatwin::line_width_estimate(std::string(10, 'W')), 177.7f, 0.1f);
+}
+
+struct SavedButtons : ::testing::Test {
+  Rig rig;
+  orv::test::ScopedEnv env;
+  void SetUp() override { env.set("ORV_PHONE", "").unset("ORV_POST_NOWAIT"); }
+  void press(orv::chatwin::HitKind kind, int value = 0) {
+    const engine::Entity e = rig.w.spawn(orv::chatwin::hit(kind, value), engine::Interaction::Pressed);
+    rig.run(orv::chatwin::phone_chat_buttons);
+    rig.w.despawn(e);
+  }
+  std::string note() { return rig.win().note ? rig.win().note->first : std::string(); }
+};
+
+TEST_F(SavedButtons, SaveTypedKeepsTheRules) {
+  using orv::chatwin::HitKind;
+  auto& slots = rig.w.resource_mut<orv::chat::Macros>().texts;
+  for (std::size_t i = 0; i < 5; ++i) slots[i] = "m" + std::to_string(i);
+  rig.fields().set("chat_win", "line", "  ");
+  press(HitKind::SaveTyped);
+  EXPECT_EQ(note(), "Type the message first, then save it.");
+  rig.fields().set("chat_win", "line", " /trade ");
+  press(HitKind::SaveTyped);
+  EXPECT_EQ(note(), "Commands can't be saved.");
+  rig.fields().set("chat_win", "line", "hello");
+  press(HitKind::SaveTyped);
+  EXPECT_EQ(note(), "5 saved: delete one first.");
+  press(HitKind::ChangeSaved, 7);
+  EXPECT_EQ(rig.win().editing_saved, 7u);
+  rig.fields().set("chat_win", "line", "changed");
+  press(HitKind::SaveTyped);
+  EXPECT_EQ(rig.w.resource<orv::chat::Macros>().texts[7], "changed");
+  EXPECT_EQ(test::read_text(rig.dir / "macro.txt"), "m0\nm1\nm2\nm3\nm4\n\n\nchanged\n\n");
+}
+
+TEST_F(SavedButtons, PostingTwiceWithin4SecondsWaits) {
+  using orv::chatwin::HitKind;
+  rig.w.resource_mut<orv::chat::Macros>().texts[2] = "lfg";
+  rig.at(50.0f);
+  orv::chatwin::open_whisper_thread(rig.win(), "Mira");
+  press(HitKind::PostSaved, 2);
+  rig.at(52.5f);
+  press(HitKind::PostSaved, 2);
+  const auto said = rig.messages<orv::chat::Said>();
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_EQ(said[0].to, std::string("Mira"));
+  EXPECT_EQ(note(), "You can post it again in 2 s.");
+  press(HitKind::ChangeSaved, 2);
+  press(HitKind::DeleteSaved, 2);
+  EXPECT_FALSE(rig.win().editing_saved) << "deleting the slot being changed ends the change";
+}
+
+TEST(Motion, CoastingSpringsBackAndTheBannerSlides) {
+  float pos = -100.0f, speed = 0.0f;
+  std::optional<float> target;
+  for (int i = 0; i < 200; ++i) orv::chatwin::coast(pos, speed, target, true, 500.0f, 1.0f / 60.0f);
+  EXPECT_EQ(pos, 0.0f);
+  target = 300.0f;
+  for (int i = 0; i < 200; ++i) orv::chatwin::coast(pos, speed, target, true, 500.0f, 1.0f / 60.0f);
+  EXPECT_EQ(pos, 300.0f);
+  EXPECT_FALSE(target);
+  EXPECT_NEAR(orv::chatwin::rubber_band(300.0f), 57.0f, 0.5f);
+  EXPECT_EQ(orv::chatwin::banner_offset(0.0f), -96.0f);
+  EXPECT_EQ(orv::chatwin::banner_offset(1.0f), 0.0f);
+  EXPECT_NEAR(orv::chatwin::banner_offset(4.75f), -96.0f, 0.01f);
+}
+
+TEST(Tray, ShowsTheFirstFiveSavedOnly) {
+  std::array<std::string, 10> slots{};
+  slots[1] = "a";
+  slots[4] = "b";
+  slots[7] = "c";
+  EXPECT_EQ(orv::chatwin::saved_slots_shown(slots, 0, 5), (std::vector<std::size_t>{1, 4}));
+}
+
+}  // namespace

@@ -1,0 +1,174 @@
+// The chat window on the real program against the test server and its web front: lines of every
+// kind arrive in the window's views, a right click on a name opens the whisper thread and a line
+// typed in the window leaves as its exact packet; the history survives a restart of the client
+// for that character only, and a purge from the front removes exactly its lines from the file
+// and the window. The phone sheet's and the desktop window's pictures for the documentation.
+#include "engine/os/process.hpp"
+#include "scripted_world.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+namespace chatwin_e2e {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+std::string read_all(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The history file's line records, in order.
+std::vector<std::string> line_records(const fs::path& p) {
+  std::vector<std::string> out;
+  std::ifstream in(p);
+  for (std::string l; std::getline(in, l);)
+    if (l.starts_with("L\t")) out.push_back(l);
+  return out;
+}
+
+bool file_holds(const fs::path& p, const std::string& text) {
+  for (int i = 0; i < 300; ++i) {
+    if (read_all(p).find(text) != std::string::npos) return true;
+    std::this_thread::sleep_for(100ms);
+  }
+  return false;
+}
+
+// Another client against the world's server (the first one has stopped), in the same home.
+::testing::AssertionResult start_client(orv::e2e::ScriptedWorld& world, const std::string& pick,
+                                        std::vector<engine::os::EnvVar> env, const std::string& size) {
+  engine::os::SpawnOptions spawn;
+  spawn.kill_on_drop = true;
+  spawn.in = engine::os::Stdio::null;
+  spawn.err = engine::os::Stdio::pipe;
+  spawn.extra_env = orv::e2e::world_client_env(world.home, world.data, world.server->address(), {}, pick);
+  for (auto& [name, value] : spawn.extra_env)
+    if (name == "ORV_SIZE") value = size;
+  spawn.extra_env.push_back({"ORV_INPUT_FILE", world.input.string()});
+  spawn.extra_env.push_back({"ORV_SHOTS", world.shots.string()});
+  spawn.extra_env.insert(spawn.extra_env.end(), env.begin(), env.end());
+  auto child = engine::os::spawn({ORV_CLIENT_PATH}, spawn);
+  if (!child.ok()) return ::testing::AssertionFailure() << child.error;
+  world.child = std::move(*child.value);
+  world.client = {};
+  world.client.fd = world.child->stderr_fd();
+  return ::testing::AssertionSuccess();
+}
+
+std::vector<engine::os::EnvVar> front_env(const orv::e2e::ScriptedWorld& w) {
+  return {{"ORV_FRONT", "127.0.0.1:" + std::to_string(w.server->front_port)}, {"ORV_CHAT", "1"}};
+}
+
+TEST(ChatWindow, LinesArriveANameOpensItsThreadAndATypedLineLeaves) {
+  orv::e2e::ScriptedWorld w;
+  ASSERT_TRUE(orv::e2e::make_world_home(w, "chatwin"));
+  orv::e2e::WorldOptions options{.script = "chatwin.script", .size = "1024x768"};
+  ASSERT_TRUE(orv::e2e::start_world_run(w, options));
+  ASSERT_TRUE(orv::e2e::enter_world(w));
+  ASSERT_TRUE(orv::e2e::take_shot(w, "chatwin-before"));
+  orv::e2e::send_input(w.input, "key KeyY\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "chat: window opened"));
+  orv::e2e::open_gate(w.gate, "talk");
+  ASSERT_TRUE(orv::e2e::printed(w, "chat: whisper from Ysolde"));
+  const fs::path history = w.home / "user" / "orv-client" / "chat" / "Hero.txt";
+  ASSERT_TRUE(file_holds(history, "L\tw\tYsolde\tYsolde\tpsst, meet me at the well")) << read_all(history);
+  std::string letters;
+  for (const std::string& r : line_records(history)) letters += r[2];
+  for (char c : std::string("gpulnsw")) EXPECT_NE(letters.find(c), std::string::npos) << "no line of channel letter " << c << ": " << letters;
+  struct stat st{};
+  ASSERT_EQ(::stat(history.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  ASSERT_EQ(::stat(history.parent_path().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  EXPECT_EQ(w.client.log.find("meet me at the well"), std::string::npos) << "a whisper's words reached the log";
+
+  std::this_thread::sleep_for(1s);
+  ASSERT_TRUE(orv::e2e::take_shot(w, "chatwin-desktop"));
+  const auto before = orv::e2e::read_picture(w.shots / "chatwin-before.png");
+  const auto open = orv::e2e::read_picture(w.shots / "chatwin-desktop.png");
+  ASSERT_TRUE(before && open);
+  EXPECT_GT(orv::e2e::changed_on_canvas(*before, *open, 118, 87, 473, 369), 20000) << "the list shows no lines";
+  EXPECT_GT(orv::e2e::changed_on_canvas(*before, *open, 13, 71, 117, 200), 3000) << "no view column";
+  orv::e2e::keep_picture(w.shots / "chatwin-desktop.png", "chatwin-desktop.png");
+
+  // The newest line is Ysolde's whisper: her name heads it just above the list's last row
+  // (canvas 128, 350; 1.6 pixels a unit at 1024 x 768).
+  orv::e2e::send_input(w.input, "cursor 205 560\n");
+  std::this_thread::sleep_for(500ms);
+  orv::e2e::send_input(w.input, "press right\nrelease right\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "chat: right-click on Ysolde: its thread"));
+  ASSERT_TRUE(orv::e2e::printed(w, "chat: the window's line has the keyboard"));
+  orv::e2e::send_input(w.input, "type see you there\nkey Enter\n");
+  ASSERT_TRUE(orv::e2e::wait_recorded(w.record, orv::e2e::chat_packet_hex(0x02, "Ysolde", "see you there"))) << w.client.log;
+  ASSERT_TRUE(orv::e2e::printed(w, "chat: whisper to Ysolde (13 bytes)"));
+
+  ASSERT_TRUE(orv::e2e::stops_cleanly(w));
+  fs::remove_all(w.home);
+}
+
+TEST(ChatWindow, TheHistorySurvivesARestartForItsCharacterAndAPurgeTakesItsLines) {
+  orv::e2e::ScriptedWorld w;
+  ASSERT_TRUE(orv::e2e::make_world_home(w, "chatwin-history"));
+  const fs::path purge = w.home / "purge.txt";
+  // Two characters, and the web front answering with the purge file.
+  w.server = orv::net::testing::TestServer::start(
+      {"--account", "tester:secret", "--character", "Hero:0:10", "--character", "Other:0:10", "--spawn", "128,120,0", "--timeout", "900",
+       "--record", w.record.string(), "--gate", w.gate.string(), "--script",
+       orv::net::testing::source_dir() + "/tools/test-server/scripts/chatwin.script", "--front-port", "0", "--purge-file", purge.string()});
+  ASSERT_TRUE(w.server && w.server->front_port != 0);
+  w.server->record = w.record.string();
+
+  // Hero sees the lines; they are saved.
+  ASSERT_TRUE(start_client(w, "Hero", front_env(w), "640x480"));
+  ASSERT_TRUE(orv::e2e::enter_world(w));
+  orv::e2e::open_gate(w.gate, "talk");
+  const fs::path chat = w.home / "user" / "orv-client" / "chat";
+  ASSERT_TRUE(file_holds(chat / "Hero.txt", "meet me at the well"));
+  ASSERT_TRUE(orv::e2e::stops_cleanly(w));
+  fs::remove(w.gate / "talk");  // later sessions get no lines from the script
+  const std::vector<std::string> saved = line_records(chat / "Hero.txt");
+  ASSERT_GE(saved.size(), 8u);
+
+  // Another character has its own history, none of Hero's; its phone sheet for the documentation.
+  ASSERT_TRUE(start_client(w, "Other", {{"ORV_PHONE", "1"}, {"ORV_CHAT_DEMO", "default"}, {"ORV_FRONT", "127.0.0.1:1"}}, "1024x768"));
+  ASSERT_TRUE(orv::e2e::printed(w, "chat: history for Other loaded: 0 lines"));
+  ASSERT_TRUE(orv::e2e::printed(w, "chat: demo default: 22 lines"));
+  std::this_thread::sleep_for(2s);
+  ASSERT_TRUE(orv::e2e::take_shot(w, "chatwin-phone"));
+  orv::e2e::keep_picture(w.shots / "chatwin-phone.png", "chatwin-phone.png");
+  ASSERT_TRUE(file_holds(chat / "Other.txt", "L\t"));
+  ASSERT_TRUE(orv::e2e::stops_cleanly(w));
+  EXPECT_EQ(line_records(chat / "Hero.txt"), saved) << "Hero's file untouched by Other";
+
+  // Hero again: the same lines, in order; then the front's purge takes the spammer's line back.
+  const auto now = static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::seconds>(
+                                                  std::chrono::system_clock::now().time_since_epoch())
+                                                  .count());
+  std::ofstream(purge) << "p1\t" << now - 3600 << "\t" << now + 3600 << "\tall\tspammer\t\n";
+  ASSERT_TRUE(start_client(w, "Hero", front_env(w), "640x480"));
+  ASSERT_TRUE(orv::e2e::printed(w, "chat: history for Hero loaded: " + std::to_string(saved.size()) + " lines"));
+  ASSERT_TRUE(orv::e2e::printed(w, "chat: purge p1 removed 2 lines"));
+  ASSERT_TRUE(file_holds(chat / "purged.txt", "p1\n"));
+  std::vector<std::string> expected;
+  for (const std::string& r : saved)
+    if (r.find("\tSpammer\t") == std::string::npos) expected.push_back(r);
+  ASSERT_EQ(expected.size() + 1, saved.size());
+  for (int i = 0; i < 100 && line_records(chat / "Hero.txt").size() > expected.size() + 4; ++i) std::this_thread::sleep_for(100ms);
+  std::vector<std::string> now_saved = line_records(chat / "Hero.txt");
+  ASSERT_GE(now_saved.size(), expected.size());
+  now_saved.resize(expected.size());  // this session's own notices come after
+  EXPECT_EQ(now_saved, expected);
+  ASSERT_TRUE(orv::e2e::stops_cleanly(w));
+  fs::remove_all(w.home);
+}
+
+}  // namespace chatwin_e2e

@@ -1,0 +1,84 @@
+// A guild made on the real program: the guild master's dialog opens at the server's word; Create
+// leads to the name and the mark editor, where the player types the name, picks red and paints
+// four cells; Next shows the mark, Next again sends the guild's name and mark; the server accepts
+// and tells the client its guild, whose window (G) shows the mark.
+#include "scripted_world.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+namespace guild_e2e {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// Pixels of pure red (the mark's colour 4) in the canvas rectangle.
+int red_pixels(const engine::ImageData& image, int x0, int y0, int x1, int y1) {
+  int n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const std::size_t at = (static_cast<std::size_t>(y) * image.width + static_cast<std::size_t>(x)) * 4;
+      n += image.pixels[at] > 240 && image.pixels[at + 1] < 20 && image.pixels[at + 2] < 20;
+    }
+  return n;
+}
+
+void click(orv::e2e::ScriptedWorld& w, int x, int y) {
+  orv::e2e::send_input(w.input, "cursor " + std::to_string(x) + " " + std::to_string(y) + "\npress left\n");
+  std::this_thread::sleep_for(300ms);
+  orv::e2e::send_input(w.input, "release left\n");
+  std::this_thread::sleep_for(300ms);
+}
+
+TEST(Guild, AGuildIsMadeWithItsMarkAndItsWindowShowsIt) {
+  orv::e2e::ScriptedWorld w;
+  ASSERT_TRUE(orv::e2e::start_world(w, "guild", {.script = "guild.script"}));
+  ASSERT_TRUE(orv::e2e::enter_world(w));
+  orv::e2e::open_gate(w.gate, "master");
+  ASSERT_TRUE(orv::e2e::printed(w, "guild: master dialog"));
+  std::this_thread::sleep_for(1s);
+  click(w, 545, 114);  // Create
+  EXPECT_TRUE(orv::e2e::wait_recorded(w.record, "c1045401"));
+  std::this_thread::sleep_for(500ms);
+  orv::e2e::send_input(w.input, "type Rune\n");
+  std::this_thread::sleep_for(500ms);
+  click(w, 545, 270);  // colour 4 of the palette
+  for (int k = 0; k < 4; ++k) click(w, 450 + 50 + 15 * k + 7, 100 + 15 * k + 7);
+  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(orv::e2e::take_shot(w, "guild-editor"));
+  click(w, 592, 393);  // Next: the confirmation
+  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(orv::e2e::take_shot(w, "guild-confirm"));
+  click(w, 592, 393);  // Next: sent
+  ASSERT_TRUE(orv::e2e::printed(w, "guild: creating Rune"));
+  const std::string mark = "40000000040000000040000000040000" + std::string(32, '0');
+  EXPECT_TRUE(orv::e2e::wait_recorded(w.record, "c12c5500" "52756e6500000000" + mark))
+      << testing::PrintToString(orv::e2e::recorded_game_packets(w.record, "c12c"));
+  ASSERT_TRUE(orv::e2e::printed(w, "guild: 56 success 1 (0)"));
+  ASSERT_TRUE(orv::e2e::printed(w, "guild: info 7 Rune alliance "));
+  ASSERT_TRUE(orv::e2e::printed(w, "guild: me Rune role 128"));
+  orv::e2e::send_input(w.input, "cursor 300 300\nkey KeyG\n");
+  EXPECT_TRUE(orv::e2e::wait_recorded(w.record, "c10352")) << w.client.log;
+  std::this_thread::sleep_for(1s);
+  ASSERT_TRUE(orv::e2e::take_shot(w, "guild-window"));
+  EXPECT_TRUE(orv::e2e::stops_cleanly(w));
+
+  const auto editor = orv::e2e::read_picture(w.shots / "guild-editor.png");
+  const auto confirm = orv::e2e::read_picture(w.shots / "guild-confirm.png");
+  const auto window = orv::e2e::read_picture(w.shots / "guild-window.png");
+  ASSERT_TRUE(editor && confirm && window);
+  orv::e2e::keep_picture(w.shots / "guild-editor.png", "guild-editor.png");
+  orv::e2e::keep_picture(w.shots / "guild-window.png", "guild-window.png");
+  // Four painted 13-unit cells and the 23-unit current colour are red in the editor; the
+  // confirmation and the window show the 48-unit mark, four of its 64 cells red.
+  EXPECT_GE(red_pixels(*editor, 500, 100, 620, 220), 4 * 12 * 12) << "the painted cells";
+  EXPECT_GE(red_pixels(*confirm, 525, 73, 573, 121), 4 * 30);
+  EXPECT_GE(red_pixels(*window, 467, 42, 515, 90), 4 * 30);
+  fs::remove_all(w.home);
+}
+
+}  // namespace guild_e2e

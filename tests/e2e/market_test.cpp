@@ -1,0 +1,84 @@
+// The market on the real program: the player talks to the Market Clerk, whose answer opens the
+// Zaruv Edoraz; opens the one kind on sale, buys one at the cheapest price through the buy
+// question, collects it on My Listings; then drops the sword on the sell slot, prices it, lists
+// it, and withdraws it. The packets the server receives are checked and the views pictured.
+#include "scripted_world.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+namespace market_e2e {
+
+using namespace std::chrono_literals;
+
+// The 640 x 480 window with the inventory open: the market spans x 70..450 (two columns left of
+// the inventory); its tabs at y 34 from x 112, 212, 312 (96 wide); the kinds list's first row at
+// (184, 101); the buy panel's "Buy" button at (310, 238); the sell slot at (120, 70)-(200, 154);
+// the price field at (82, 186); "List it" at (82, 352); the first row's Cancel or Collect at (381, 105).
+void picture(orv::e2e::ScriptedWorld& w, const std::string& name) {
+  orv::e2e::send_input(w.input, "cursor 600 470\n");
+  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(orv::e2e::take_shot(w, name));
+  orv::e2e::keep_picture(w.shots / (name + ".png"), name + ".png");
+}
+
+TEST(Market, AListingBoughtAndCollectedAndOneListedAndWithdrawn) {
+  orv::e2e::ScriptedWorld w;
+  ASSERT_TRUE(orv::e2e::start_world(w, "market", {.script = "market_clerk.script", .env = {{"ORV_HOVER", "1"}}}));
+  ASSERT_TRUE(orv::e2e::enter_world(w));
+  ASSERT_TRUE(orv::e2e::printed(w, "inventory: 12:"));
+  std::this_thread::sleep_for(3s);  // the arrival's circles fade
+  orv::e2e::click_at(w, 320, 240);  // the clerk beside the hero
+  ASSERT_TRUE(orv::e2e::printed(w, "market: the Zaruv Edoraz opens"));
+  ASSERT_TRUE(orv::e2e::printed(w, "market: 1 kinds on sale"));
+  picture(w, "market-kinds");
+
+  orv::e2e::click_at(w, 300, 110);
+  ASSERT_TRUE(orv::e2e::printed(w, "market: opens kind 14/13"));
+  ASSERT_TRUE(orv::e2e::printed(w, "market: kind 14/13 level 255 page 0: 2 of 2"));
+  picture(w, "market-kind");
+  orv::e2e::click_at(w, 374, 252);
+  ASSERT_TRUE(orv::e2e::printed(w, "market: asks to buy 1 "));
+  orv::e2e::send_input(w.input, "key Enter\n");
+  ASSERT_TRUE(orv::e2e::wait_recorded(w.record, "c10c7c02070000005a000000")) << w.client.log;
+  ASSERT_TRUE(orv::e2e::printed(w, "market: Bought 1 "));
+
+  orv::e2e::click_at(w, 360, 48);  // My Listings
+  ASSERT_TRUE(orv::e2e::printed(w, "market: tab Mine"));
+  picture(w, "market-mine");
+  orv::e2e::click_at(w, 404, 111);
+  ASSERT_TRUE(orv::e2e::wait_recorded(w.record, "c1087c0407000000")) << w.client.log;
+  ASSERT_TRUE(orv::e2e::printed(w, "\"Collected.\""));
+
+  orv::e2e::click_at(w, 260, 48);  // Sell
+  ASSERT_TRUE(orv::e2e::printed(w, "market: tab Sell"));
+  orv::e2e::click_at(w, 475, 210);
+  ASSERT_TRUE(orv::e2e::printed(w, "windows: picked up slot 12"));
+  orv::e2e::click_at(w, 160, 110);
+  ASSERT_TRUE(orv::e2e::printed(w, "market: bag slot 12 dropped on the sell slot"));
+  ASSERT_TRUE(orv::e2e::printed(w, "market: price check of 0/0+0"));
+  orv::e2e::click_at(w, 110, 194);
+  orv::e2e::send_input(w.input, "type 150\n");
+  std::this_thread::sleep_for(800ms);
+  picture(w, "market-sell");
+  orv::e2e::click_at(w, 130, 366);
+  ASSERT_TRUE(orv::e2e::printed(w, "market: asks to list 1 x "));
+  orv::e2e::send_input(w.input, "key Enter\n");
+  ASSERT_TRUE(orv::e2e::wait_recorded(w.record, "c10a7c010c0796000000")) << w.client.log;
+  ASSERT_TRUE(orv::e2e::printed(w, "market: Listed 1 "));
+
+  orv::e2e::click_at(w, 360, 48);
+  orv::e2e::click_at(w, 404, 111);  // Cancel: withdraw
+  ASSERT_TRUE(orv::e2e::wait_recorded(w.record, "c1087c0315000000")) << w.client.log;
+  ASSERT_TRUE(orv::e2e::printed(w, "\"Withdrawn.\""));
+  EXPECT_EQ(orv::e2e::recorded_game_packets(w.record, "c10c7c02").size(), 1u) << "one purchase";
+
+  EXPECT_TRUE(orv::e2e::stops_cleanly(w));
+  std::filesystem::remove_all(w.home);
+}
+
+}  // namespace market_e2e

@@ -1,0 +1,75 @@
+// A trade with another player on the real program: the server's script plays Ivo, who asks to
+// trade; the player says yes with Enter, carries the sword from the bag into his trade box by two
+// clicks, offers 500 pelk through the number box, and accepts. The packets the server receives,
+// the ledger's account of both boxes and the bag after the trade are checked, and the trade
+// window is pictured.
+#include "scripted_world.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+namespace trade_e2e {
+
+using namespace std::chrono_literals;
+
+// The 640 x 480 window with the inventory open: the trade window's column starts at x 260, its
+// own box (grid 1) at (276, 274); the bag's slot 12 at (465, 200); the Pelk button at (364, 390),
+// the accept button at (404, 390).
+struct Point {
+  int x, y;
+};
+constexpr Point kSwordCell{475, 210}, kOurBoxCell{286, 284}, kPelkButton{382, 404}, kAcceptButton{422, 404};
+
+void click(orv::e2e::ScriptedWorld& w, Point p) { orv::e2e::click_at(w, p.x, p.y); }
+
+TEST(Trade, AnItemAndPelkTradedWithAnotherPlayer) {
+  orv::e2e::ScriptedWorld w;
+  ASSERT_TRUE(orv::e2e::start_world(w, "trade", {.script = "trade_with_player.script"}));
+  ASSERT_TRUE(orv::e2e::enter_world(w));
+  ASSERT_TRUE(orv::e2e::printed(w, "inventory: 12:"));
+  orv::e2e::send_input(w.input, "key KeyV\n");
+  orv::e2e::open_gate(w.gate, "ask");
+  ASSERT_TRUE(orv::e2e::printed(w, "trade: request from Ivo"));
+  orv::e2e::send_input(w.input, "key Enter\n");
+  ASSERT_TRUE(orv::e2e::wait_recorded(w.record, "c1043701")) << w.client.log;
+  ASSERT_TRUE(orv::e2e::printed(w, "trade: open with Ivo level 120"));
+  ASSERT_TRUE(orv::e2e::printed(w, "trade: their pelk 250"));
+
+  click(w, kSwordCell);
+  ASSERT_TRUE(orv::e2e::printed(w, "windows: picked up slot 12"));
+  click(w, kOurBoxCell);
+  ASSERT_TRUE(orv::e2e::wait_recorded(w.record, "c30724000c0100")) << w.client.log;
+  ASSERT_TRUE(orv::e2e::printed(w, "into cell 0, from bag slot 12"));
+
+  click(w, kPelkButton);
+  ASSERT_TRUE(orv::e2e::printed(w, "trade: box 0"));
+  orv::e2e::send_input(w.input, "type 500\n");
+  std::this_thread::sleep_for(500ms);
+  orv::e2e::send_input(w.input, "key Enter\n");
+  ASSERT_TRUE(orv::e2e::wait_recorded(w.record, "c1083a00f4010000")) << w.client.log;
+  ASSERT_TRUE(orv::e2e::printed(w, "trade: my pelk 500"));
+  orv::e2e::send_input(w.input, "cursor 100 100\n");
+  ASSERT_TRUE(orv::e2e::take_shot(w, "trade-window"));
+  orv::e2e::keep_picture(w.shots / "trade-window.png", "trade-window.png");
+
+  click(w, kAcceptButton);
+  ASSERT_TRUE(orv::e2e::wait_recorded(w.record, "c1043c01")) << w.client.log;
+  ASSERT_TRUE(orv::e2e::printed(w, "trade: result 1 (done)"));
+  ASSERT_TRUE(orv::e2e::printed(w, "trade: gave "));
+  ASSERT_TRUE(orv::e2e::printed(w, "trade: got "));
+  ASSERT_TRUE(orv::e2e::printed(w, "trade: settled (the server ended it): 0 items back, 0 missing"));
+  EXPECT_NE(w.client.log.find("trade: done 1 (gave 500 pelk, got 250)"), std::string::npos) << w.client.log;
+  // One accept, one offer, one answer to the request: nothing sent twice.
+  EXPECT_EQ(orv::e2e::recorded_game_packets(w.record, "c1043c").size(), 1u);
+  EXPECT_EQ(orv::e2e::recorded_game_packets(w.record, "c1083a").size(), 1u);
+  EXPECT_TRUE(orv::e2e::recorded_game_packets(w.record, "c1033d").empty()) << "no cancel";
+
+  EXPECT_TRUE(orv::e2e::stops_cleanly(w));
+  std::filesystem::remove_all(w.home);
+}
+
+}  // namespace trade_e2e

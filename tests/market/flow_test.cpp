@@ -1,0 +1,236 @@
+// The market's flow through its plugin: the opening in the NPC window's place, the answers, the
+// one request in flight, batches and their status lines, the buttons, the confirmations, and the
+// faults mended on the way.
+#include "market/lists.hpp"
+#include "market/protocol.hpp"
+#include "market_rig.hpp"
+#include "ui/social.hpp"
+
+#include <gtest/gtest.h>
+
+namespace market_test {
+namespace {
+
+using namespace orv::market;
+using orv::net::Packet;
+using C = Btn::Code;
+
+TEST(MarketOpening, TheClerksAnswerOpensTheWindowAndKeepsTheTalk) {
+  MarketRig rig;
+  rig.open_market();
+  rig.frame();
+  rig.frame();
+  // Fault mended: the talk record stays, so the window does not close in the frame it opens.
+  ASSERT_TRUE(rig.seen().open);
+  EXPECT_TRUE(rig.open().talk);
+  EXPECT_EQ(orv::windows::side_name(rig.open()), "market");
+  EXPECT_TRUE(rig.open().inventory_open);
+  EXPECT_EQ(rig.seen().category, 1u);
+  EXPECT_EQ(rig.seen().days, 7);
+  EXPECT_EQ(rig.seen().hero_class, std::optional<std::uint32_t>(1));
+  EXPECT_EQ(rig.packets(), std::vector<Packet>{Packet({0xC1, 0x04, 0x7C, 0x07})});
+  // A second opening answer updates the wallet only.
+  rig.m().tab = Tab::Sell;
+  rig.raw(rules_packet(9000));
+  rig.frame();
+  EXPECT_EQ(rig.seen().rules.gold, 9000u);
+  EXPECT_EQ(rig.seen().tab, Tab::Sell);
+  // The talk ends: the window and the bag close and the market resets.
+  rig.open().talk.reset();
+  rig.frame();
+  EXPECT_FALSE(rig.seen().open);
+  EXPECT_FALSE(rig.open().side);
+  EXPECT_FALSE(rig.open().inventory_open);
+}
+
+// Fault mended: the close button only cleared two flags; it now ends the talk (with its close
+// packet) and takes the window away.
+TEST(MarketOpening, TheCloseButtonEndsTheTalkAndRemovesTheWindow) {
+  MarketRig rig;
+  rig.open_market();
+  (void)rig.packets();
+  rig.click({C::Close, 0, 0});
+  rig.frame();
+  EXPECT_EQ(rig.packets(), std::vector<Packet>{Packet({0xC1, 0x03, 0x31})});
+  EXPECT_FALSE(rig.open().talk);
+  EXPECT_FALSE(rig.open().side);
+  EXPECT_FALSE(rig.seen().open);
+}
+
+TEST(MarketRequests, OneInFlightAndBatchesCountTheirResults) {
+  MarketRig rig;
+  rig.open_market();
+  (void)rig.packets();
+  rig.m().mine = {MineRow{1, 10, 0, 1, 1, item(14, 13), 1, 0}, MineRow{2, 10, 0, 1, 1, item(14, 13), 2, 0},
+                  MineRow{3, 10, 0, 1, 1, item(14, 13), 1, 0}};
+  rig.click({C::CollectAll, 0, 0});
+  rig.frame();
+  EXPECT_EQ(rig.packets(), std::vector<Packet>{Packet({0xC1, 0x08, 0x7C, 0x04, 1, 0, 0, 0})}) << "only the first goes out";
+  EXPECT_EQ(rig.seen().queue.size(), 2u);
+  rig.raw(result_packet(0x04, 0, "Collected."));
+  rig.frame();
+  EXPECT_EQ(rig.packets(), std::vector<Packet>{Packet({0xC1, 0x08, 0x7C, 0x04, 2, 0, 0, 0})});
+  EXPECT_EQ(rig.seen().status, std::optional<std::string>("Collected 1 of 3 of yours..."));
+  rig.raw(result_packet(0x04, 2, "The Clerk is busy."));
+  rig.frame();
+  EXPECT_TRUE(rig.packets().empty()) << "a failure empties the queue";
+  EXPECT_EQ(rig.seen().status, std::optional<std::string>("Collected 1 of 3 of yours. The Clerk is busy."));
+  EXPECT_TRUE(rig.seen().status_ok) << "one was done";
+  EXPECT_FALSE(rig.seen().progress);
+}
+
+// Fault mended: a confirmed single buy went out at once even while a batch was in flight, and
+// its result counted toward the batch. It is refused while a batch runs, queued behind a direct
+// request, and a result counts only when its sub code is the awaited one.
+TEST(MarketRequests, ASingleBuyDuringABatchAndAStrayResult) {
+  MarketRig rig;
+  rig.open_market();
+  rig.m().kind = Kind{14, 13};
+  rig.raw(page_packet(14, 13, 0xFF, 0, 3, {{7, 100, 60, item_field(14, 13)}, {8, 110, 60, item_field(14, 13)}, {9, 120, 60, item_field(14, 13)}}));
+  rig.frame();
+  (void)rig.packets();
+  rig.answer("market_buy_qty", true, 2);
+  rig.frame();
+  EXPECT_EQ(rig.packets(), std::vector<Packet>{Packet({0xC1, 0x0C, 0x7C, 0x02, 7, 0, 0, 0, 100, 0, 0, 0})});
+  // A single buy confirmed now is refused.
+  rig.answer("market_buy", true, 9);
+  rig.frame();
+  EXPECT_TRUE(rig.packets().empty());
+  EXPECT_EQ(rig.seen().status, std::optional<std::string>("Wait until the requests under way are done."));
+  // A result of another request (a withdraw's, 7C 03) neither counts nor releases the batch.
+  rig.raw(result_packet(0x03, 0, "Withdrawn."));
+  rig.frame();
+  EXPECT_TRUE(rig.packets().empty());
+  EXPECT_EQ(rig.seen().progress->done, 0u);
+  EXPECT_TRUE(rig.seen().awaiting);
+  rig.raw(result_packet(0x02, 0, "Bought."));
+  rig.frame();
+  EXPECT_EQ(rig.seen().progress->done, 1u);
+  EXPECT_EQ(rig.packets(), std::vector<Packet>{Packet({0xC1, 0x0C, 0x7C, 0x02, 8, 0, 0, 0, 110, 0, 0, 0})});
+  rig.raw(result_packet(0x02, 0, "Bought."));
+  rig.frame();
+  EXPECT_FALSE(rig.seen().progress);
+  EXPECT_TRUE(rig.seen().status->starts_with("Bought 2 "));
+  // With a direct request in flight and no batch, a single buy waits in the queue.
+  rig.m().awaiting = true;
+  rig.m().awaiting_sub = 0x03;
+  rig.answer("market_buy", true, 9);
+  rig.frame();
+  (void)rig.packets();
+  EXPECT_EQ(rig.seen().queue.size(), 1u);
+}
+
+TEST(MarketButtons, OrdersQuantitiesAndTheirFields) {
+  MarketRig rig;
+  rig.open_market();
+  rig.click({C::ListingOrder, 1, 0});
+  EXPECT_EQ(rig.seen().listing_order, 3);
+  rig.click({C::ListingOrder, 1, 0});
+  EXPECT_EQ(rig.seen().listing_order, 2);
+  rig.click({C::ListingOrder, 0, 0});
+  EXPECT_EQ(rig.seen().listing_order, 0);
+  rig.fields().set("market", "qty", "abc");
+  rig.click({C::BuyQty, 1, 0});
+  EXPECT_EQ(rig.fields().get("market", "qty"), "2");
+  rig.click({C::CollectAll, 0, 0});
+  EXPECT_EQ(rig.seen().status, std::optional<std::string>("Nothing waits for you at the Clerk."));
+  EXPECT_TRUE(rig.seen().status_ok);
+  // A category while a kind is viewed returns to the kinds.
+  rig.m().kind = Kind{1, 1};
+  rig.m().kinds_scroll = 4;
+  rig.click({C::Category, 0, 7});
+  EXPECT_FALSE(rig.seen().kind);
+  EXPECT_EQ(rig.seen().scroll, 0u);
+  EXPECT_EQ(rig.seen().category, 7u);
+}
+
+TEST(MarketSell, ListingALotOrSingles) {
+  MarketRig rig;
+  rig.open_market();
+  auto& bag = rig.world().resource_mut<orv::inventory::Inventory>().items;
+  for (std::uint8_t s : {12, 13, 20}) bag[s] = item(14, 13);
+  bag[30] = item(0, 1, 0, 0);
+  rig.m().sell_slot = 12;
+  rig.fields().set("market", "qty_sell", "2");
+  rig.answer("market_list", true, 100);
+  rig.frame();
+  ASSERT_FALSE(rig.seen().queue.empty() && !rig.seen().awaiting);
+  // The lot went out at once.
+  const auto sent = rig.packets();
+  const Packet lot{0xC1, 0x0C, 0x7C, 0x09, 7, 100, 0, 0, 0, 2, 12, 13};
+  EXPECT_EQ(std::count(sent.begin(), sent.end(), lot), 1) << "one lot of the first two like items";
+  EXPECT_FALSE(rig.seen().progress);
+  // A listing answered done empties the sell slot.
+  rig.raw(result_packet(0x09, 0, "Listed."));
+  rig.frame();
+  EXPECT_FALSE(rig.seen().sell_slot);
+  // A price outside the range, and no price at all.
+  rig.m().sell_slot = 30;
+  rig.fields().set("market", "price", "x");
+  rig.click({C::List, 0, 0});
+  EXPECT_EQ(rig.seen().status, std::optional<std::string>("Type a price in Tarn Gold."));
+  rig.fields().set("market", "price", "2,000,000");
+  rig.click({C::List, 0, 0});
+  EXPECT_EQ(rig.seen().status, std::optional<std::string>("The price must be 1 to 1,000,000 Tarn Gold."));
+}
+
+TEST(MarketSell, ShowcaseRequests) {
+  Bag bag;
+  for (std::uint8_t s : {12, 13, 14, 15, 16}) bag[s] = item(14, 13);
+  orv::items::Item sword = item(0, 1);
+  sword.luck = true;  // a unique item: no kind key
+  bag[17] = sword;
+  const std::vector<std::pair<std::uint8_t, std::uint32_t>> stall = {{12, 100}, {13, 100}, {17, 5}, {14, 100}, {15, 120}, {16, 120}, {40, 9}};
+  const auto requests = stall_requests(stall, bag);
+  ASSERT_EQ(requests.size(), 4u);
+  EXPECT_EQ(requests[0], MarketRequest(request::List{17, 5}));
+  EXPECT_EQ(requests[1], MarketRequest(request::List{40, 9}));
+  EXPECT_EQ(requests[2], MarketRequest(request::Lot{{12, 13, 14}, 100}));
+  EXPECT_EQ(requests[3], MarketRequest(request::Lot{{15, 16}, 120}));
+}
+
+TEST(MarketUpkeep, SearchAndTheFormWatch) {
+  MarketRig rig;
+  rig.open_market();
+  rig.m().kind = Kind{1, 1};
+  (void)rig.packets();
+  rig.fields().set("market", "search", "  Sword ");
+  rig.frame();
+  EXPECT_EQ(rig.seen().search, "sword");
+  EXPECT_FALSE(rig.seen().kind);
+  EXPECT_EQ(rig.packets(), std::vector<Packet>{Packet({0xC1, 0x04, 0x7C, 0x07})});
+  rig.m().status = "Listed.";
+  rig.fields().set("market", "price", "100");
+  rig.frame();
+  rig.fields().set("market", "price", "100 ");
+  rig.frame();
+  EXPECT_TRUE(rig.seen().status) << "the same trimmed price keeps the status";
+  rig.fields().set("market", "price", "101");
+  rig.frame();
+  EXPECT_FALSE(rig.seen().status);
+}
+
+TEST(MarketPages, AKindOf650ListingsStopsAt600) {
+  MarketRig rig;
+  rig.open_market();
+  rig.click({C::Row, 0, 0});  // no rows yet: nothing
+  rig.m().kinds = {};
+  rig.m().kind = Kind{14, 13};
+  (void)rig.packets();
+  for (std::uint16_t page = 0; page < 3; ++page) {
+    std::vector<PageRow> rows;
+    for (std::uint32_t i = 0; i < 200; ++i) rows.push_back({page * 200u + i + 1, 100, 60, item_field(14, 13)});
+    rig.raw(page_packet(14, 13, 0xFF, page, 650, rows));
+    rig.frame();
+  }
+  EXPECT_EQ(rig.seen().listings.size(), 600u);
+  const auto sent = rig.packets();
+  EXPECT_EQ(sent.size(), 2u) << "pages 1 and 2 asked, not 3";
+  // A page out of sequence is dropped.
+  rig.raw(page_packet(14, 13, 0xFF, 9, 650, {{9999, 1, 1, item_field(14, 13)}}));
+  rig.frame();
+  EXPECT_EQ(rig.seen().listings.size(), 600u);
+}
+
+}  // namespace
+}  // namespace market_test

@@ -1,0 +1,141 @@
+// The market's lists: the favourites file, the filter, the orders, the ladders, the variants and
+// the cheapest picks, and the kind key and class of an item.
+#include "market/kinds.hpp"
+#include "market/lists.hpp"
+#include "market/texts.hpp"
+#include "market_rig.hpp"
+
+#include <gtest/gtest.h>
+
+namespace market_test {
+namespace {
+
+using namespace orv::market;
+
+Listing kind_row(std::uint8_t g, std::uint16_t i, std::uint32_t price, std::uint16_t count = 1) {
+  Listing l;
+  l.item.group = g;
+  l.item.index = i;
+  l.price = price;
+  l.count = count;
+  return l;
+}
+Listing listing(std::uint32_t id, std::uint32_t price, std::uint8_t level = 0, std::uint32_t ends = 100) {
+  Listing l;
+  l.id = id;
+  l.price = price;
+  l.item = item(14, 13, level);
+  l.ends_in = ends;
+  return l;
+}
+
+TEST(MarketLists, FavouritesFile) {
+  EXPECT_EQ(read_favourites("12-15\n  14-13  \r\n14 - 14\n300-1\nx\n\n+3-+10"),
+            (std::vector<Kind>{{12, 15}, {14, 13}, {3, 10}}));
+  EXPECT_EQ(write_favourites({{3, 10}, {12, 15}}), "3-10\n12-15\n");
+  EXPECT_EQ(write_favourites({}), "");
+}
+
+TEST(MarketLists, TheKindOrderPutsFavouritesFirst) {
+  Market m;
+  m.category = 1;
+  m.kinds_order = 2;
+  m.favourites = {{0, 5}};
+  m.kinds = {kind_row(1, 2, 300), kind_row(0, 5, 900), kind_row(4, 1, 300), kind_row(2, 7, 100)};
+  const auto sorted = sorted_item_kinds(m);
+  ASSERT_EQ(sorted.size(), 4u);
+  EXPECT_EQ(sorted[0].item.group, 0);
+  EXPECT_EQ(sorted[1].item.group, 2);
+  EXPECT_EQ(sorted[2].item.group, 1);
+  EXPECT_EQ(sorted[3].item.group, 4);
+  // Prices above 2^31 are unsigned.
+  m.favourites.clear();
+  m.kinds = {kind_row(1, 1, 3'000'000'000u), kind_row(1, 2, 5)};
+  EXPECT_EQ(sorted_item_kinds(m)[0].price, 5u);
+}
+
+TEST(MarketLists, CategoriesFilter) {
+  Market m;
+  m.kinds = {kind_row(4, 1, 1), kind_row(0, 1, 1), kind_row(6, 1, 1)};
+  m.category = 7;  // Bows
+  EXPECT_EQ(sorted_item_kinds(m).size(), 1u);
+  m.category = 2;  // Weapons
+  EXPECT_EQ(sorted_item_kinds(m).size(), 2u);
+  m.category = 0;  // Favourites, none
+  EXPECT_TRUE(sorted_item_kinds(m).empty());
+  EXPECT_EQ(category_at(40).name, "Other");
+}
+
+TEST(MarketLists, ListingOrdersLaddersAndPicks) {
+  const std::vector<Listing> l = {listing(3, 10, 1), listing(1, 10, 1), listing(2, 10, 4), listing(4, 12, 0)};
+  const auto by_price = sort_listings(l, 0);
+  EXPECT_EQ(by_price[0].id, 2u) << "equal price: the higher level first";
+  EXPECT_EQ(by_price[1].id, 1u) << "then the lower number";
+  EXPECT_EQ(sort_listings(l, 1)[0].id, 4u);
+  EXPECT_EQ(group_listings({listing(1, 10, 0, 50), listing(2, 10, 0, 20), listing(3, 12)}),
+            (std::vector<Step>{{10, 2, 20}, {12, 1, 100}}));
+  EXPECT_EQ(group_listings({listing(1, 10), listing(2, 12), listing(3, 10)}).size(), 3u);
+  // Our own cheapest listing is skipped.
+  MineRow own;
+  own.id = 2;
+  EXPECT_EQ(cheapest_picks(l, {own}, 3), (std::vector<Pick>{{1, 10}, {3, 10}, {4, 12}}));
+}
+
+TEST(MarketLists, LadderRowsCoverTheQuantity) {
+  MarketRig rig;
+  Market m;
+  m.tab = Tab::Buy;
+  m.kind = Kind{14, 13};
+  for (std::uint32_t i = 0; i < 3; ++i) m.listings.push_back(listing(1 + i, 10));
+  for (std::uint32_t i = 0; i < 4; ++i) m.listings.push_back(listing(10 + i, 12));
+  for (std::uint32_t i = 0; i < 2; ++i) m.listings.push_back(listing(20 + i, 15));
+  rig.fields().set("market", "qty", "5");
+  const auto rows = view_rows(m, &rig.fields());
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_TRUE(std::get<row::LadderRow>(rows[0]).covered);
+  EXPECT_TRUE(std::get<row::LadderRow>(rows[1]).covered);
+  EXPECT_FALSE(std::get<row::LadderRow>(rows[2]).covered);
+}
+
+TEST(MarketKinds, KeysAndClasses) {
+  orv::items::Item lucky = item(14, 13);
+  lucky.luck = true;
+  EXPECT_FALSE(item_kind_key(lucky));
+  orv::items::Item exc = item(14, 13);
+  exc.excellent = 1;
+  EXPECT_FALSE(item_kind_key(exc));
+  EXPECT_NE(item_kind_key(item(14, 29, 0, 3)), item_kind_key(item(14, 29, 0, 5)));
+  EXPECT_EQ(item_kind_key(item(14, 28, 0, 3)), item_kind_key(item(14, 28, 0, 5)));
+  EXPECT_EQ(kind_class(12, 7), 6);
+  EXPECT_EQ(kind_class(12, 30), 5);
+  EXPECT_EQ(kind_class(13, 37), 7);
+  EXPECT_EQ(kind_class(13, 21), 8);
+  EXPECT_EQ(kind_class(13, 50), 9);
+  EXPECT_EQ(kind_class(3, 1), 1);
+}
+
+TEST(MarketTexts, NumbersTimesAndCuts) {
+  EXPECT_EQ(read_amount("1,000.000 '5"), 10000005u);
+  EXPECT_FALSE(read_amount("-5"));
+  EXPECT_FALSE(read_amount("4294967296"));
+  EXPECT_EQ(time_left_short(0), "1m");
+  EXPECT_EQ(time_left_short(3599), "59m");
+  EXPECT_EQ(time_left_short(3600), "1h");
+  EXPECT_EQ(time_left_short(86399), "23h");
+  EXPECT_EQ(time_left_short(86400), "1d");
+  EXPECT_EQ(sort_header_label("Price", 0, 1), "Price \u25BC");
+  EXPECT_EQ(sort_header_label("Price", 0, 2), "Price");
+  EXPECT_EQ(price_text_by_currency(3, 5), "Contact me");
+  const std::string text = "Crossbow of the North";
+  const float w = text_width(text, 0);
+  EXPECT_EQ(fit_text_ellipsis(text, 0, w), text);
+  const std::string cut = fit_text_ellipsis(text, 0, w - 1);
+  EXPECT_TRUE(cut.ends_with("...")) << cut;
+  const std::string letters = fit_text_ellipsis("\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9", 0, 25.0f);
+  EXPECT_EQ(letters.find("\xC3."), std::string::npos) << "no letter split: " << letters;
+  EXPECT_EQ(buy_footnote(100, 50, 80), "You can spend 50 Tarn Gold now.");
+  EXPECT_EQ(buy_footnote(100, 500, 80), "You will have 20 Tarn Gold left.");
+}
+
+}  // namespace
+}  // namespace market_test

@@ -1,0 +1,94 @@
+// The demo world of the test server (tools/test-server/demo), read by the client's own parser:
+// its self-test plays twenty minutes of world time with its caps checked every tick, and every
+// packet it sent must be well framed and give the client the events it stands for. The two sides
+// are written apart (the server from the protocol description), so a fault on either shows here.
+#include "engine/os/process.hpp"
+#include "net/parse.hpp"
+#include "net_test_support.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace orv::net {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::uint8_t> from_hex(const std::string& text) {
+  std::vector<std::uint8_t> out;
+  for (std::size_t i = 0; i + 1 < text.size(); i += 2) out.push_back(static_cast<std::uint8_t>(std::stoi(text.substr(i, 2), nullptr, 16)));
+  return out;
+}
+
+// Packets the world phase reads raw (the session's pick answer, the echo of the hero's steps, the
+// key configuration, the base stats, the shop's prices, the vault's pelk, another's hit on a
+// monster, the trade's, the stores' and the market's packets) and the two answers of
+// nothing (a pick-up and a purchase refused), which give no parsed event by design.
+bool read_raw(const std::vector<std::uint8_t>& p) {
+  const std::uint8_t head = p[0];
+  const std::uint8_t code = head == 0xC1 || head == 0xC3 ? p[2] : p[3];
+  if (code == 0xF3) {
+    const std::uint8_t sub = head == 0xC1 || head == 0xC3 ? p[3] : p[4];
+    return sub == 0x03 || sub == 0x30 || sub == 0x32;
+  }
+  if (head == 0xC1 && code == 0xD4) return p.size() >= 5 && p[3] == 0x02 && p[4] == 0x00;
+  // The trade's and the store's packets (36..3F) and the market's (C2 7C), which their modules read raw.
+  if ((code >= 0x36 && code <= 0x3F) || (head == 0xC2 && code == 0x7C)) return true;
+  return (head == 0xC2 && code == 0x7B) || (head == 0xC1 && code == 0x1E) || (head == 0xC1 && code == 0x81) || (head == 0xC3 && code == 0x22 && p.size() == 4) ||
+         (head == 0xC1 && code == 0x32 && p.size() == 4);
+}
+
+TEST(DemoWorld, TwentyMinutesOfItsPacketsReadAsTheirEventsWithinTheRulesCaps) {
+  const fs::path file = fs::path(::testing::TempDir()) / ("demo-world-packets-" + std::to_string(::getpid()) + ".txt");
+  engine::os::CaptureOptions options;
+  options.timeout = std::chrono::seconds(120);
+  auto run = engine::os::run_captured(
+      {testing::python(), testing::source_dir() + "/tools/test-server/demo/selftest.py", "--packets", file.string()}, options);
+  ASSERT_TRUE(run.ok()) << run.error;
+  ASSERT_TRUE(run.value->status.success()) << run.value->out << run.value->err;
+
+  std::ifstream in(file);
+  std::size_t packets = 0;
+  std::set<std::uint16_t> monsters;
+  std::set<std::string> players;
+  bool hits = false, deaths = false, drops = false, levels = false, items = false, chat = false, casts = false;
+  for (std::string line; std::getline(in, line);) {
+    const std::vector<std::uint8_t> p = from_hex(line);
+    ASSERT_GE(p.size(), 3u) << line;
+    const std::size_t size = p[0] == 0xC1 || p[0] == 0xC3 ? p[1] : std::size_t{p[1]} << 8 | p[2];
+    ASSERT_EQ(size, p.size()) << "a size field that does not match: " << line;
+    ++packets;
+    const auto events = parse_server_packet(p);
+    ASSERT_TRUE(events.has_value()) << "a packet too short for its row: " << line;
+    if (read_raw(p)) continue;
+    ASSERT_FALSE(events->empty()) << "a packet the client does not read: " << line;
+    for (const NetEvent& e : *events) {
+      if (const auto* view = std::get_if<InView>(&e)) {
+        if (const auto* m = std::get_if<MonsterLook>(&view->kind)) monsters.insert(m->monster);
+        if (const auto* pl = std::get_if<PlayerLook>(&view->kind)) players.insert(pl->name);
+      }
+      hits |= std::holds_alternative<Hit>(e);
+      deaths |= std::holds_alternative<Killed>(e);
+      drops |= std::holds_alternative<GroundDrop>(e);
+      levels |= std::holds_alternative<LevelUp>(e);
+      items |= std::holds_alternative<ItemAdded>(e) || std::holds_alternative<ItemMoved>(e);
+      chat |= std::holds_alternative<ChatLine>(e);
+      casts |= std::holds_alternative<SkillUsed>(e) || std::holds_alternative<AreaSkill>(e);
+    }
+  }
+  fs::remove(file);
+  EXPECT_GT(packets, 1000u);
+  // The demo data's bodies: the monsters of classes 0, 1 and 2, the merchant (230) and the vault
+  // keeper (250); the bot player.
+  EXPECT_EQ(monsters, (std::set<std::uint16_t>{0, 1, 2, 230, 250}));
+  EXPECT_EQ(players, (std::set<std::string>{"Wren"}));
+  EXPECT_TRUE(hits && deaths && drops && levels && items && chat && casts);
+}
+
+}  // namespace
+}  // namespace orv::net

@@ -1,0 +1,177 @@
+// The personal store: prices that follow their items, the price boxes one after another, the
+// price rule by map, re-pricing, the open button, and the ledger of a trade's items.
+#include "engine/input/input.hpp"
+#include "inventory/item_desc.hpp"
+#include "trade_play/ledger.hpp"
+#include "trade_play/store.hpp"
+#include "trade_rig.hpp"
+
+#include <gtest/gtest.h>
+
+namespace trade_test {
+namespace {
+
+using orv::net::Packet;
+
+struct StoreRig : TradeRig {
+  StoreRig() {
+    social(orv::ui::SocialAction::OpenStore);
+    frame();
+  }
+  orv::windows::WindowGrid& box() { return *orv::windows::find_grid(*open().side, 4); }
+  const orv::trade::Prompt& prompt() { return world().resource<orv::trade::Prompt>(); }
+  void price(std::string_view amount) {
+    world().resource_mut<orv::ui::Fields>().set("trade_prompt", "amount", std::string(amount));
+    world().write(orv::ui::Submit{"trade_prompt", "amount"});
+    frame();
+  }
+  void accept_price() {
+    raw({0xC3, 0x06, 0x3F, 0x01, 0x01, 0x00});
+    frame();
+  }
+};
+
+TEST(TradeStore, NewItemsArePricedOneAfterAnotherAndPricesFollowMoves) {
+  StoreRig rig;
+  ASSERT_EQ(orv::windows::side_name(rig.open()), "store");
+  rig.box().items[9] = item(0, 1);
+  rig.box().items[4] = item(0, 2);
+  rig.frame();
+  EXPECT_EQ(rig.prompt().kind, orv::trade::kPriceBox);
+  EXPECT_EQ(rig.prompt().slot, 4) << "the lower slot first";
+  (void)rig.packets();
+  rig.price("500");
+  EXPECT_EQ(rig.packets(), std::vector<Packet>{Packet({0xC3, 0x09, 0x3F, 0x01, 208, 0xF4, 0x01, 0, 0})});
+  rig.accept_price();
+  EXPECT_EQ(rig.store().prices.at(4), 500u);
+  EXPECT_EQ(rig.prompt().slot, 9);
+  rig.price("70");
+  rig.accept_price();
+  // A priced item moved from 4 to 11 keeps its price there; nothing asks again.
+  rig.box().items.erase(4);
+  rig.box().items[11] = item(0, 2);
+  rig.frame();
+  EXPECT_EQ(rig.store().prices.at(11), 500u);
+  EXPECT_FALSE(rig.store().prices.contains(4));
+  EXPECT_EQ(rig.prompt().kind, orv::trade::kNoBox);
+  EXPECT_EQ(rig.box().prices, rig.store().prices) << "the grid's copy shows the prices";
+  // An item taken out loses its price.
+  rig.box().items.erase(9);
+  rig.frame();
+  EXPECT_FALSE(rig.store().prices.contains(9));
+}
+
+TEST(TradeStore, APriceBelowTheSellValueAsksOnPelkMapsOnly) {
+  orv::inventory::set_item_value_source([](const orv::items::Item&, bool) -> std::int64_t { return 10'000; });
+  for (const std::uint16_t map : {2, 3}) {
+    StoreRig rig;
+    orv::world::TerrainMap terrain;
+    terrain.record.map = map;
+    rig.world().insert_resource(std::move(terrain));
+    rig.box().items[0] = item(0, 1);
+    rig.frame();
+    (void)rig.packets();
+    rig.price("1");
+    if (map == 2) {
+      EXPECT_EQ(rig.packets().size(), 1u) << "a jewel map sends at once";
+      EXPECT_TRUE(rig.asks().queue.empty());
+    } else {
+      EXPECT_TRUE(rig.packets().empty());
+      ASSERT_EQ(rig.asks().queue.size(), 1u);
+      EXPECT_EQ(rig.asks().queue[0].id, "store cheap");
+      // No: the unpriced item goes back to a free bag place.
+      rig.asks().queue.clear();
+      rig.answer("store cheap", false, 0);
+      rig.frame();
+      const auto sent = rig.packets();
+      ASSERT_EQ(sent.size(), 1u);
+      EXPECT_EQ(sent[0], Packet({0xC3, 0x07, 0x24, 0x04, 204, 0x00, 12}));
+      EXPECT_FALSE(rig.box().items.contains(0));
+    }
+  }
+  orv::inventory::set_item_value_source(nullptr);
+}
+
+TEST(TradeStore, TheOpenButtonNeedsATitleAndEveryPrice) {
+  StoreRig rig;
+  rig.box().items[0] = item(0, 1);
+  rig.frame();
+  rig.price("5");
+  rig.accept_price();
+  rig.box().items[1] = item(0, 2);
+  rig.frame();
+  rig.world().resource_mut<orv::ui::Panes>().close("trade_prompt");
+  rig.frame();  // the box closed without a price: the item goes back
+  (void)rig.packets();
+  rig.box().items[1] = item(0, 2);
+  rig.store().prices[1] = 9;
+  rig.frame();
+  rig.world().resource_mut<orv::ui::Fields>().set("trade", "title", "Cheap swords");
+  orv::trade::send_store_open(rig.world());
+  const auto sent = rig.packets();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].size(), 30u);
+  EXPECT_EQ(std::string(sent[0].begin() + 4, sent[0].begin() + 16), "Cheap swords");
+  EXPECT_EQ(rig.store().title, "Cheap swords");
+  // A title past 26 bytes is cut at a character boundary: 25 "a" and a two-byte letter do not fit.
+  rig.world().resource_mut<orv::ui::Fields>().set("trade", "title", std::string(25, 'a') + "\xC3\xA9");
+  orv::trade::send_store_open(rig.world());
+  const auto cut = rig.packets();
+  ASSERT_EQ(cut.size(), 1u);
+  EXPECT_EQ(cut[0][4 + 25], 0) << "the letter is left out whole";
+}
+
+TEST(TradeLedger, ADoneTradeSettlesAgainstTheInventory) {
+  TradeRig rig;
+  auto& inventory = rig.world().resource_mut<orv::inventory::Inventory>().items;
+  inventory[12] = item(0, 1);
+  inventory[13] = item(14, 13);
+  inventory[14] = item(14, 13);
+  rig.open_trade();
+  ASSERT_TRUE(rig.world().resource<orv::trade::Ledger>().tracking);
+  // One of two like jewels goes in: undecided until a slot empties.
+  orv::windows::find_grid(*rig.open().side, 1)->items[0] = item(14, 13);
+  rig.frame();
+  EXPECT_EQ(rig.world().resource<orv::trade::Ledger>().pending_cells, std::vector<std::uint8_t>{0});
+  inventory.erase(14);
+  rig.frame();
+  EXPECT_EQ(rig.world().resource<orv::trade::Ledger>().our_side.at(0).source, std::uint8_t{14});
+  rig.raw({0xC1, 0x04, 0x3D, 0x01});
+  rig.frame();
+  ASSERT_TRUE(rig.world().resource<orv::trade::Ledger>().ended);
+  // The inventory after it: the sword stays, a shield came.
+  rig.net(orv::net::InventoryList{{{12, item_bytes(0, 1)}, {13, item_bytes(14, 13)}, {20, item_bytes(6, 3)}}});
+  rig.frame();
+  const auto& ledger = rig.world().resource<orv::trade::Ledger>();
+  ASSERT_TRUE(ledger.last);
+  // The bag at the end held the sword and the other jewel; the given jewel counts as gone, so
+  // the sword comes back and the jewel the list still shows is one the server lists besides.
+  ASSERT_EQ(ledger.last->back.size(), 1u);
+  EXPECT_EQ(ledger.last->back[0].first, 12);
+  EXPECT_TRUE(ledger.last->missing.empty());
+  EXPECT_FALSE(ledger.ended);
+  EXPECT_TRUE(ledger.our_side.empty());
+}
+
+TEST(TradeLedger, AnEndWithoutInventoryTimesOut) {
+  TradeRig rig;
+  rig.open_trade();
+  rig.open().side = orv::windows::SideWindow{"shop"};  // the window closed: our cancel
+  rig.frame();
+  ASSERT_TRUE(rig.world().resource<orv::trade::Ledger>().ended);
+  EXPECT_FALSE(rig.world().resource<orv::trade::Ledger>().ended->result);
+  // An inventory before the server's result is ignored.
+  rig.net(orv::net::InventoryList{});
+  rig.frame();
+  EXPECT_TRUE(rig.world().resource<orv::trade::Ledger>().ended);
+  for (int i = 0; i < 52; ++i) rig.frame();
+  EXPECT_FALSE(rig.world().resource<orv::trade::Ledger>().ended);
+}
+
+TEST(TradeLedger, DurabilityAloneDoesNotMakeAnotherItem) {
+  EXPECT_TRUE(orv::trade::same_item(item(0, 1, 3, 10), item(0, 1, 3, 40)));
+  EXPECT_FALSE(orv::trade::same_item(item(0, 1, 3, 10), item(0, 1, 4, 10)));
+}
+
+}  // namespace
+}  // namespace trade_test

@@ -1,0 +1,100 @@
+// The store titles over sellers, the trade window's drawing and the accept-lock tint.
+#include "actors/actor.hpp"
+#include "canvas/world_text.hpp"
+#include "engine/ui/image_node.hpp"
+#include "engine/ui/interaction.hpp"
+#include "trade_play/components.hpp"
+#include "trade_play/store_titles.hpp"
+#include "trade_play/trade_window.hpp"
+#include "trade_rig.hpp"
+#include "ui/painter.hpp"
+
+#include <gtest/gtest.h>
+
+namespace trade_test {
+namespace {
+
+using orv::trade::split_title;
+using orv::trade::wrap_speech;
+
+TEST(TradeTitles, SplitAndWrap) {
+  EXPECT_EQ(split_title("Cheap swords and shields"), "Cheap swords\nand shields");
+  EXPECT_EQ(split_title("Swords"), "Swords");
+  EXPECT_EQ(split_title("Swordsandmore x"), "Swordsandmore\nx");
+  EXPECT_EQ(wrap_speech("buy my fine swords now", 10), "buy my\nfine\nswords now");
+  EXPECT_EQ(wrap_speech("  a   b  ", 10), "a b");
+}
+
+orv::actors::Actor player(std::uint16_t index, std::string name) {
+  orv::actors::Actor a;
+  a.kind = orv::actors::ActorKind::Player;
+  a.index = index;
+  a.name = std::move(name);
+  return a;
+}
+
+TEST(TradeTitles, SellersInViewGetBoxesThatBrowseTheirStore) {
+  TradeRig rig;
+  rig.world().spawn(player(7, "Ivo"));
+  orv::actors::Actor dead = player(8, "Ardo");
+  dead.dying = true;
+  rig.world().spawn(std::move(dead));
+  orv::actors::Actor monster;
+  monster.index = 9;
+  rig.world().spawn(std::move(monster));
+  rig.store().titles = {{7, "Cheap swords"}, {8, "Axes"}, {9, "Bones"}};
+  rig.frame();
+  rig.frame();
+  const auto boxes = rig.with<orv::trade::Title>();
+  ASSERT_EQ(boxes.size(), 1u);
+  const auto* title = rig.world().get<orv::trade::Title>(boxes[0]);
+  EXPECT_EQ(title->name, std::optional<std::string>("Ivo"));
+  const auto* anchor = rig.world().get<orv::canvas::WorldText>(boxes[0]);
+  EXPECT_EQ(anchor->offset.y, -16.0f);
+  // Pressed: a Social Buy for that seller.
+  rig.set_interaction(boxes[0], engine::Interaction::Pressed);
+  rig.frame();
+  rig.frame();
+  EXPECT_EQ(rig.packets(), std::vector<orv::net::Packet>{cat({{0xC3, 0x10, 0x3F, 0x05, 0x00, 0x07}, name10("Ivo")})});
+  // Hidden titles remove every box in the same frame.
+  rig.social(orv::ui::SocialAction::StoreTitles, 0, {}, false);
+  rig.frame();
+  rig.frame();
+  EXPECT_TRUE(rig.with<orv::trade::Title>().empty());
+}
+
+TEST(TradeWindow, LevelBandsAndAmountColours) {
+  EXPECT_EQ(orv::trade::level_band(399).band, 300);
+  EXPECT_EQ(orv::trade::level_band(400).band, 400);
+  EXPECT_EQ(orv::trade::level_band(49).band, 10);
+  EXPECT_EQ(orv::trade::pelk_amount_colour(100'000), orv::ui::rgb255(0, 201, 24));
+  EXPECT_EQ(orv::trade::pelk_amount_colour(99'999), orv::ui::rgb255(255, 220, 150));
+  EXPECT_EQ(orv::trade::pelk_amount_colour(10'000'000), orv::ui::rgb255(255, 0, 0));
+}
+
+TEST(TradeWindow, DrawnOnChangeOnlyAndGoneWithTheWindow) {
+  TradeRig rig;
+  rig.open().inventory_open = true;
+  rig.open_trade("Ivo", 120);
+  rig.frame();
+  const auto texts = rig.pane_texts("trade");
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "Ivo"), texts.end());
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "Hero"), texts.end());
+  const auto nodes = rig.pane_nodes("trade");
+  rig.frame();
+  EXPECT_EQ(rig.pane_nodes("trade"), nodes) << "nothing changed, nothing redrawn";
+  // Accept locked: the accept button's tint is red.
+  rig.trade().accept_unlock_at = rig.now() + 5.0f;
+  rig.frame();
+  const auto accept = rig.with<orv::trade::MyAccept>();
+  ASSERT_EQ(accept.size(), 1u);
+  ASSERT_TRUE(rig.world().get<engine::ImageNode>(accept[0]));
+  EXPECT_EQ(rig.world().get<engine::ImageNode>(accept[0])->color, engine::Color::linear_rgba(1, 0, 0, 1));
+  rig.raw({0xC1, 0x04, 0x3D, 0x00});
+  rig.frame();
+  rig.frame();
+  EXPECT_TRUE(rig.pane_nodes("trade").empty());
+}
+
+}  // namespace
+}  // namespace trade_test

@@ -1,0 +1,103 @@
+"""The demo world's rules: numbers made up for the demo, not the game's.
+
+Everything the demo's features tune lives here, so the bounds on its work and memory are in one
+place.
+"""
+
+TICK = 0.1                      # the world clock's step, seconds (10 Hz)
+
+# The entry and the ground the world's life keeps to (the generated vale's clearing).
+ENTRY = (128, 120)
+AREA_RADIUS = 12                # monsters stay within this many tiles of the entry: the clearing of
+                                # the demo map, where no tree stands between them and the camera
+
+# Monsters: the classes the demo data has bodies for, with their life, blows and rewards.
+MONSTER_CLASSES = {
+    0: dict(name="boar", life=100, damage=(2, 5), experience=2200, pelk=(40, 90)),
+    1: dict(name="wolf", life=130, damage=(3, 6), experience=3000, pelk=(60, 120)),
+    2: dict(name="beetle", life=80, damage=(2, 4), experience=1600, pelk=(30, 70)),
+}
+# The dens: (class, home tile). One monster lives at each; the first stands nearest the entry,
+# far enough that it notices a hero only once the hero walks toward it.
+DENS = (
+    (0, (132, 126)),
+    (1, (135, 116)),
+    (2, (136, 124)),
+    (0, (138, 120)),
+    (1, (127, 129)),
+    (2, (133, 111)),
+)
+MAX_MONSTERS = len(DENS)
+FIRST_INDEX = 257               # monsters are 257 upwards; NPCs and the bot above them
+ROAM_RADIUS = 2                 # tiles around the den a monster wanders
+ROAM_EVERY = (4.0, 9.0)         # seconds between wanders
+NOTICE_RADIUS = 3               # a monster this near the hero goes for it
+LEASH_RADIUS = 8                # ... and gives up once the hero is this far from its den
+ATTACK_EVERY = 1.8              # seconds between a monster's blows
+STEP_SECONDS = 0.6              # a straight step (the client draws 166.7 units a second)
+DIAGONAL_SECONDS = 0.85
+CORPSE_SECONDS = 3.0            # a dead monster leaves view after this
+RESPAWN_SECONDS = (12.0, 20.0)  # ... and a new one comes to its den after this
+
+# The hero.
+HERO_LIFE = 200
+HERO_MANA = 100
+LIFE_PER_LEVEL = 4
+MANA_PER_LEVEL = 2
+POINTS_PER_LEVEL = 5
+BASE_STATS = (120, 120, 60, 60, 0)  # strength, agility, vitality, energy, command: the gear fits
+HIT_DAMAGE = (16, 24)           # the hero's blow bare-handed ...
+WEAPON_BONUS = 10               # ... and this much more with a weapon in hand
+REACH = 2                       # tiles a blow reaches (the client walks closer before it swings)
+REGEN_EVERY = 2.0               # seconds between small heals of life and mana out of a fight
+REGEN_LIFE, REGEN_MANA = 1, 2
+QUIET_SECONDS = 5.0             # no blow taken for this long: out of the fight
+RESPAWN_AFTER_DEATH = 3.0       # a fallen hero stands up again at the entry after this
+START_EXPERIENCE_SHARE = 0.85   # the hero enters 85% of the way to its next level (the second kill reaches it) ...
+START_LIFE_SHARE = 0.5          # ... and hurt, so that its potions have work to do
+
+# Skills: number -> mana, damage; the bar's first two keys.
+SKILLS = {17: dict(mana=8, damage=(30, 42), reach=6),
+          12: dict(mana=14, damage=(40, 55), reach=5, area=2)}
+SKILL_KEYS = (17, 12)
+
+# Ground items.
+MAX_GROUND_ITEMS = 12
+ITEM_SECONDS = 60.0             # an item nobody takes vanishes after this
+PICK_REACH = 3
+
+# The bag: slot numbers 12..75 are the 8 x 8 grid.
+BAG_FIRST, BAG_LAST = 12, 75
+POTION = (14, 3)                # the healing potion kind
+POTION_HEAL = 80
+START_POTIONS = 5
+START_PELK = 5000
+
+# NPCs: (index, class, tile, direction, role).
+NPCS = (
+    (300, 230, (124, 118), 3, "shop"),
+    (301, 250, (124, 122), 3, "vault"),
+    (302, 230, (126, 116), 3, "market"),   # the Market Clerk (demo/market.py), in the merchant's look
+)
+VAULT_START_PELK = 20000
+VAULT_SLOTS = 120
+
+# The bot player.
+BOT_INDEX = 310
+BOT_NAME = "Wren"
+BOT_ROUTE = ((124, 126), (129, 128), (133, 127), (131, 124), (126, 124))
+BOT_WALK_EVERY = (5.0, 9.0)
+BOT_TALK_EVERY = (25.0, 40.0)
+BOT_FIRST_WHISPER = 12.0        # seconds after the entry
+BOT_HUNT_EVERY = (20.0, 35.0)   # seconds between the bot's hunts ...
+BOT_SPARES_NEAR_HERO = 6        # ... of monsters no nearer the hero than this, and not fighting it
+BOT_HIT_EVERY = 1.2
+BOT_HIT_DAMAGE = (12, 20)
+BOT_ANSWER_DELAY = 1.5
+BOT_LINES = (
+    "The boars in the clearing are easy game.",
+    "Anyone seen the wolf den?",
+    "Selling nothing, buying everything.",
+    "The merchant west of the entry sells potions.",
+    "Lovely weather in the vale today.",
+)

@@ -1,0 +1,151 @@
+#!/usr/bin/env python3
+"""The demo world on a clock of its own, without sockets: a simple player walks, fights, takes
+drops, drinks, buys, sells, wears its gear, talks to the vault and whispers the bot for twenty
+minutes of world time, while the caps of the rules are checked every tick.
+
+    selftest.py [--minutes 20] [--packets FILE]
+
+--packets writes every packet the world sent, one per line in hexadecimal, for the client's own
+parser to read (tests/net/demo_world_test.cpp). Exits 1 with a message when a bound breaks.
+"""
+import argparse
+import os
+import random
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+
+import demo  # noqa: E402
+from demo import packets, rules  # noqa: E402
+
+
+class Character:
+    name, class_number, level = "Aldric", 1, 24
+
+
+def step_toward(world, goal):
+    """The step packet the client sends for one step toward the tile."""
+    h = world.hero
+    d = packets.direction_to(h.x, h.y, *goal)
+    return bytes([0xC1, 0x07, 0xD4, h.x, h.y, (d << 4) | 1, d << 4])
+
+
+def play(world, now):
+    """One move of the player, every half second: what a person at the keyboard might do."""
+    h = world.hero
+    alive = [m for m in world.monsters.values() if m.alive]
+    near = [m for m in alive if world.distance_to_hero(m.tile) <= 1]
+    items = [g for g in world.ground.values() if world.distance_to_hero((g.x, g.y)) <= rules.PICK_REACH]
+    phase = int(now // 60) % 4
+    if h.dead:
+        return []
+    if h.life < h.max_life // 2:
+        return [bytes([0xC3, 0x06, 0x26, 12, 0, 0])]
+    if items:
+        return [bytes([0xC3, 0x05, 0x22, items[0].index >> 8, items[0].index & 0xFF])]
+    if near and phase != 3:
+        m = near[0]
+        if int(now * 2) % 3 == 0 and h.mana >= 20:
+            return [bytes([0xC3, 0x07, 0x19, 0x00, 17, m.index >> 8, m.index & 0xFF])]
+        if int(now * 2) % 5 == 1 and h.mana >= 20:
+            return [bytes([0xC3, 0x0D, 0x1E, 0x00, 12, m.x, m.y, 0, 0, 0, m.index >> 8, m.index & 0xFF, 0])]
+        return [bytes([0xC1, 0x07, 0x11, m.index >> 8, m.index & 0xFF, 0x78, 3])]
+    if phase == 3:
+        # A visit to the merchant and the vault keeper: buy, sell, move items, the vault's pelk.
+        npc = world.npcs[300 if int(now) % 20 < 10 else 301]
+        if world.distance_to_hero((npc.x, npc.y)) > 2:
+            return [step_toward(world, (npc.x, npc.y))]
+        out = [bytes([0xC3, 0x05, 0x30, npc.index >> 8, npc.index & 0xFF])]
+        if npc.role == "shop":
+            out += [bytes([0xC3, 0x04, 0x32, 0]), bytes([0xC3, 0x04, 0x33, 14])]
+        else:
+            out += [bytes([0xC1, 0x08, 0x81, 0x00]) + (100).to_bytes(4, "little"),
+                    bytes([0xC3, 0x07, 0x24, 0, 16, 2, 8]), bytes([0xC3, 0x07, 0x24, 2, 8, 0, 16])]
+        return out + [bytes([0xC1, 0x03, 0x31])]
+    if alive:
+        target = min(alive, key=lambda m: world.distance_to_hero(m.tile))
+        return [step_toward(world, target.tile)]
+    return []
+
+
+def trade_store_and_market(world, sent):
+    """A trade with the bot, a buy from its store and a market purchase collected: what went
+    wrong, as texts (demo/trade.py, stalls.py, market.py)."""
+    bot = bytes([rules.BOT_INDEX >> 8, rules.BOT_INDEX & 0xFF])
+    wren = packets.text_field(rules.BOT_NAME, 10)
+    start = len(sent)
+    for q in (bytes([0xC3, 0x05, 0x36]) + bot, bytes([0xC3, 0x07, 0x24, 0, 12, 1, 0]),
+              bytes([0xC1, 0x08, 0x3A, 0]) + (100).to_bytes(4, "little"), bytes([0xC1, 0x04, 0x3C, 1]),
+              bytes([0xC3, 0x10, 0x3F, 0x05]) + bot + wren, bytes([0xC3, 0x11, 0x3F, 0x06]) + bot + wren + bytes([204]),
+              bytes([0xC3, 0x05, 0x30, 302 >> 8, 302 & 0xFF]), bytes([0xC1, 0x04, 0x7C, 0x07]),
+              bytes([0xC1, 0x0C, 0x7C, 0x02]) + (101).to_bytes(4, "little") + (90).to_bytes(4, "little"),
+              bytes([0xC1, 0x08, 0x7C, 0x04]) + (101).to_bytes(4, "little"), bytes([0xC1, 0x03, 0x31])):
+        world.on_packet(q)
+    got = [bytes(q) for q in sent[start:]]
+    wanted = {"the trade done": lambda q: q[:4] == b"\xc1\x04\x3d\x01",
+              "the store's item bought": lambda q: q[:3] == b"\xc1\x0d\x3f" and q[6] == 1,
+              "the market opened": lambda q: q[:5] == b"\xc2\x00\x34\x7c\x00",
+              "the listing bought": lambda q: q[3:7] == b"\x7c\x03\x02\x00",
+              "the listing collected": lambda q: q[3:7] == b"\x7c\x03\x04\x00"}
+    return [f"{what} not answered" for what, seen in wanted.items() if not any(seen(q) for q in got)]
+
+
+def main():
+    p = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    p.add_argument("--minutes", type=float, default=20.0)
+    p.add_argument("--packets", default=None)
+    args = p.parse_args()
+    clock = [1000.0]
+    sent = []
+    world = demo.World(send=sent.append, log=lambda text: None, character=Character(), clock=lambda: clock[0],
+                       rng=random.Random(7))
+    sent.append(demo.pick_answer(Character()))
+    world.enter()
+    # The gear on, a whisper to the bot and one to nobody.
+    for p_ in (bytes([0xC3, 0x07, 0x24, 0, 14, 0, 0]), bytes([0xC3, 0x07, 0x24, 0, 18, 0, 6]),
+               packets.c1(bytes([0x02]) + packets.text_field("Wren", 10) + b"hello\x00"),
+               packets.c1(bytes([0x02]) + packets.text_field("Nobody", 10) + b"hello\x00"),
+               packets.c1(bytes([0x00]) + packets.text_field("Aldric", 10) + b"hi Wren\x00")):
+        world.on_packet(p_)
+    traded = trade_store_and_market(world, sent)
+    most = {"monsters": 0, "ground": 0, "respawns": 0, "replies": 0, "per second": 0}
+    kills_seen, deaths, second, in_second = 0, 0, 0, 0
+    end = clock[0] + args.minutes * 60
+    next_move = clock[0]
+    while clock[0] < end:
+        clock[0] += rules.TICK
+        before = len(sent)
+        world.tick()
+        if clock[0] >= next_move:
+            next_move = clock[0] + 0.5
+            for q in play(world, clock[0] - 1000.0):
+                world.on_packet(q)
+        if int(clock[0]) != second:
+            most["per second"] = max(most["per second"], in_second)
+            second, in_second = int(clock[0]), 0
+        in_second += len(sent) - before
+        most["monsters"] = max(most["monsters"], len(world.monsters))
+        most["ground"] = max(most["ground"], len(world.ground))
+        most["respawns"] = max(most["respawns"], len(world.respawns))
+        most["replies"] = max(most["replies"], len(world.bot.replies))
+        kills_seen = max(kills_seen, world.kills)
+        deaths += sum(1 for q in sent[before:] if q[:3] == b"\xc1\x09\x17")
+    bounds = {"monsters": rules.MAX_MONSTERS, "ground": rules.MAX_GROUND_ITEMS, "respawns": rules.MAX_MONSTERS,
+              "replies": 4, "per second": 60}
+    broken = traded + [f"{k}: {most[k]} > {bounds[k]}" for k in bounds if most[k] > bounds[k]]
+    print(f"selftest: {args.minutes:g} minutes, {len(sent)} packets, the hero's kills {kills_seen}, "
+          f"deaths shown {deaths}, level {world.hero.level}, most at once {most}")
+    if args.packets:
+        with open(args.packets, "w") as f:
+            for q in sent:
+                f.write(q.hex() + "\n")
+    if kills_seen == 0 or deaths <= kills_seen:
+        broken.append("nothing fell: the hero's kills and the bot's hunts did not happen")
+    if broken:
+        print("selftest: " + "; ".join(broken))
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

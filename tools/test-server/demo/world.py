@@ -1,0 +1,123 @@
+"""The demo world of one game connection: its clock, its state and the dispatch of the client's
+packets to the features (one small module each).
+
+The session calls `enter` once the character is in the world, `on_packet` with every packet
+the client sends, and `tick` whenever `seconds_to_tick` has run out; everything happens on the
+session's own thread, so the features need no locks. The work per tick is bounded by the rules'
+caps (monsters, ground items, the bot) and nothing grows without one.
+"""
+import random
+import time
+from dataclasses import dataclass, field
+
+from . import bag, bot, combat, drops, guild, hero, market, monsters, npcs, packets, party, progress, rules, skills, stalls, trade
+
+
+@dataclass
+class World:
+    send: object                       # send(packet): one server packet to the client
+    log: object                        # log(text): a line on the server's standard error
+    character: object                  # the picked character: name, class_number, level
+    clock: object = time.monotonic
+    rng: random.Random = field(default_factory=random.Random)
+    now: float = 0.0
+    next_tick: float = 0.0
+    entered_at: float = 0.0
+    hero: object = None
+    monsters: dict = field(default_factory=dict)   # index -> monsters.Monster
+    respawns: dict = field(default_factory=dict)   # monster index -> when it comes back
+    ground: dict = field(default_factory=dict)     # index -> drops.GroundItem
+    next_ground_index: int = 1
+    bag: object = None
+    vault: object = None
+    npcs: dict = field(default_factory=dict)       # index -> npcs.Npc
+    talking_to: object = None                      # the NPC whose window is open
+    bot: object = None
+    skill_keys: list = None                        # the bar as the client last sent it
+    kills: int = 0                                 # the hero's
+    first_loot_dropped: bool = False
+    ticks: int = 0
+
+    # -- the session's side
+    def enter(self):
+        self.now = self.clock()
+        self.entered_at = self.now
+        self.next_tick = self.now + rules.TICK
+        self.hero = hero.make_hero(self)
+        self.bag = bag.make_bag()
+        self.vault = bag.make_vault()
+        hero.send_entry_numbers(self)
+        bag.send_bag(self)
+        skills.send_skills(self)
+        npcs.show_npcs(self)
+        monsters.spawn_dens(self)
+        self.bot = bot.make_bot(self)
+        stalls.show_titles(self)  # the bot keeps a personal store
+        self.send(packets.notice("Demo world: hunt in the clearing, shop to the west."))
+        self.log(f"demo: {self.character.name} entered the demo world")
+
+    def seconds_to_tick(self):
+        return max(0.0, self.next_tick - self.clock())
+
+    def tick(self):
+        self.now = self.clock()
+        if self.now < self.next_tick:
+            return
+        # A late tick runs once, not once for every step it missed.
+        self.next_tick = max(self.next_tick + rules.TICK, self.now)
+        self.ticks += 1
+        hero.tick(self)
+        monsters.tick(self)
+        drops.tick(self)
+        bot.tick(self)
+
+    def on_packet(self, p):
+        self.now = self.clock()
+        if len(p) < 3:
+            return
+        code = p[2] if p[0] in (0xC1, 0xC3) else p[3] if len(p) > 3 else None
+        handler = HANDLERS.get(code)
+        if handler is not None:
+            handler(self, p)
+
+    # -- shared helpers for the features
+    def distance_to_hero(self, tile):
+        return max(abs(tile[0] - self.hero.x), abs(tile[1] - self.hero.y))
+
+
+HANDLERS = {
+    0xD4: hero.on_step,
+    0x11: combat.on_attack,
+    0x19: skills.on_cast,
+    0x1E: skills.on_area_cast,
+    0x22: drops.on_pick_up,
+    0x23: drops.on_drop_from_bag,
+    0x24: lambda world, p: trade.on_move(world, p) or stalls.on_move(world, p) or bag.on_move(world, p),
+    0x26: bag.on_use,
+    0x30: npcs.on_talk,
+    0x31: npcs.on_talk_end,
+    0x32: npcs.on_buy,
+    0x33: npcs.on_sell,
+    0x81: npcs.on_vault_pelk,
+    0x00: lambda world, p: None if guild.on_line(world, bot.text_of(p) if len(p) >= 14 else "") else bot.on_chat(world, p),
+    0x40: party.on_invite,
+    0x42: party.on_list_request,
+    0x43: party.on_leave,
+    0x54: guild.on_master_answer,
+    0x55: guild.on_create,
+    0x66: guild.on_info_request,
+    0x02: bot.on_whisper,
+    # Trading with the bot, personal stores and the market (demo/trade.py, stalls.py, market.py).
+    0x36: trade.on_request,
+    0x3A: trade.on_pelk,
+    0x3C: trade.on_accept,
+    0x3D: trade.on_cancel,
+    0x3F: stalls.on_packet,
+    0x7C: market.on_packet,
+    0xF3: lambda world, p: F3_HANDLERS.get(p[3] if len(p) > 3 else None, lambda w, q: None)(world, p),
+}
+
+F3_HANDLERS = {
+    0x06: progress.on_add_point,
+    0x30: skills.on_key_configuration,
+}

@@ -1,0 +1,49 @@
+"""A small stand-in of the service's web front for the client's tests, on a loopback port only
+(plain HTTP: the client sends its purge-list and report requests over plain HTTP only to this
+computer). GET /chat-purge answers the text of the purge file (re-read on each request; no file
+answers an empty list); POST /report appends the body to the report file and answers 201; any
+other request gets 404."""
+import http.server
+import threading
+
+
+def start_front(host, port, purge_file=None, report_file=None, log=print):
+    class Front(http.server.BaseHTTPRequestHandler):
+        def answer(self, status, body=b""):
+            self.send_response(status)
+            self.send_header("Content-Type", "text/plain; charset=utf-8")
+            self.send_header("Content-Length", str(len(body)))
+            self.end_headers()
+            self.wfile.write(body)
+
+        def do_GET(self):
+            if self.path != "/chat-purge":
+                return self.answer(404)
+            text = b""
+            if purge_file:
+                try:
+                    with open(purge_file, "rb") as f:
+                        text = f.read()
+                except OSError:
+                    pass
+            log(f"front: /chat-purge, {len(text)} bytes")
+            self.answer(200, text)
+
+        def do_POST(self):
+            length = int(self.headers.get("Content-Length") or 0)
+            body = self.rfile.read(length)
+            if self.path != "/report":
+                return self.answer(404)
+            if report_file:
+                with open(report_file, "ab") as f:
+                    f.write(body + b"\n")
+            log(f"front: /report, {len(body)} bytes")
+            self.answer(201, b"thanks")
+
+        def log_message(self, *args):
+            pass
+
+    server = http.server.ThreadingHTTPServer((host, port), Front)
+    server.daemon_threads = True
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
