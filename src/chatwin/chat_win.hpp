@@ -61,7 +61,6 @@ struct ChatView {
 
 // "All" (channels 0..9), then one view per channel in the order 0, 7, 1, 2, 8, 3, 4, 5, 6.
 std::vector<ChatView> default_chat_tabs();
-inline std::vector<ChatView> default_views() { return default_chat_tabs(); }
 
 // The group of channels whose lines share one cap: 0 General (and any number outside 1..9),
 // 1 Party, 2 Guild, 3 the global channels 3..6, 4 Announcements, 5 System, 6 Whisper.

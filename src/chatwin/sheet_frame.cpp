@@ -56,7 +56,10 @@ void draw_sheet_frame(ui::Painter& p, const canvas::Virt& pane, float P, bool up
   hit_box(p, {R - px(56), T, px(56), px(56)}, hit(HitKind::CloseView), -1);
   const engine::Entity search = rounded(p, {R - px(98), T + px(8), px(40), px(40)}, {kButton, std::nullopt, kRound}, 8);
   mark(p, search, Face{hit(HitKind::OpenSearch), kButton, kButtonPressed});
-  rounded(p, {R - px(86) - px(6.5f), T + px(20) - px(6.5f), px(13), px(13)}, {engine::colors::transparent, kText, kRound}, 9);
+  // The rings are filled with what lies under them (a border over a clear fill is not drawn),
+  // this one tinted with its button.
+  const engine::Entity ring = rounded(p, {R - px(86), T + px(20), px(13), px(13)}, {kButton, kText, kRound}, 9);
+  mark(p, ring, Face{hit(HitKind::OpenSearch), kButton, kButtonPressed});
   turned_bar(p, R - px(76), T + px(34), px(8), px(2), 45.0f, kText, 9);
   hit_box(p, {R - px(100), T, px(44), px(56)}, hit(HitKind::OpenSearch), -1);
 
@@ -67,7 +70,7 @@ void draw_sheet_frame(ui::Painter& p, const canvas::Virt& pane, float P, bool up
   mark(p, row_spot, engine::Button{}, hit(HitKind::Inert));
   search_part(row_spot);
   search_part(rounded(p, {L + px(12), T + px(10), w - px(192), px(36)}, {kListBack, kRuleColour, kRound}, 13));
-  search_part(rounded(p, {L + px(22), T + px(21.5f), px(13), px(13)}, {engine::colors::transparent, kGrey, kRound}, 14));
+  search_part(rounded(p, {L + px(22), T + px(21.5f), px(13), px(13)}, {kListBack, kGrey, kRound}, 14));
   const engine::Entity find = p.field_box(kFindField, {L + px(46), T + px(10), w - px(236), px(36)}, 30, false, 14);
   search_part(find);
   const engine::Entity hint = phone_text(p, std::string(i18n::tr("chatwin.search")), {L + px(46), T + px(18.4f), w - px(236), px(20)}, 16.0f,

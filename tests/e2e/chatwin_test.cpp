@@ -26,15 +26,6 @@ std::string read_all(const fs::path& p) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// The history file's line records, in order.
-std::vector<std::string> line_records(const fs::path& p) {
-  std::vector<std::string> out;
-  std::ifstream in(p);
-  for (std::string l; std::getline(in, l);)
-    if (l.starts_with("L\t")) out.push_back(l);
-  return out;
-}
-
 bool file_holds(const fs::path& p, const std::string& text) {
   for (int i = 0; i < 300; ++i) {
     if (read_all(p).find(text) != std::string::npos) return true;
@@ -82,7 +73,7 @@ TEST(ChatWindow, LinesArriveANameOpensItsThreadAndATypedLineLeaves) {
   const fs::path history = w.home / "user" / "orv-client" / "chat" / "Hero.txt";
   ASSERT_TRUE(file_holds(history, "L\tw\tYsolde\tYsolde\tpsst, meet me at the well")) << read_all(history);
   std::string letters;
-  for (const std::string& r : line_records(history)) letters += r[2];
+  for (const std::string& r : orv::e2e::chat_history_lines(history)) letters += r[2];
   for (char c : std::string("gpulnsw")) EXPECT_NE(letters.find(c), std::string::npos) << "no line of channel letter " << c << ": " << letters;
   struct stat st{};
   ASSERT_EQ(::stat(history.c_str(), &st), 0);
@@ -99,6 +90,24 @@ TEST(ChatWindow, LinesArriveANameOpensItsThreadAndATypedLineLeaves) {
   EXPECT_GT(orv::e2e::changed_on_canvas(*before, *open, 118, 87, 473, 369), 20000) << "the list shows no lines";
   EXPECT_GT(orv::e2e::changed_on_canvas(*before, *open, 13, 71, 117, 200), 3000) << "no view column";
   orv::e2e::keep_picture(w.shots / "chatwin-desktop.png", "chatwin-desktop.png");
+
+  // A wheel notch up over the list shows older lines; a notch down shows the newest again, as
+  // they were.
+  orv::e2e::send_input(w.input, "cursor 480 400\n");
+  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(orv::e2e::take_shot(w, "chatwin-still"));
+  orv::e2e::send_input(w.input, "wheel 1\n");
+  std::this_thread::sleep_for(800ms);
+  ASSERT_TRUE(orv::e2e::take_shot(w, "chatwin-older"));
+  orv::e2e::send_input(w.input, "wheel -1\n");
+  std::this_thread::sleep_for(800ms);
+  ASSERT_TRUE(orv::e2e::take_shot(w, "chatwin-newest"));
+  const auto still = orv::e2e::read_picture(w.shots / "chatwin-still.png");
+  const auto older = orv::e2e::read_picture(w.shots / "chatwin-older.png");
+  const auto newest = orv::e2e::read_picture(w.shots / "chatwin-newest.png");
+  ASSERT_TRUE(still && older && newest);
+  EXPECT_GT(orv::e2e::changed_on_canvas(*still, *older, 118, 87, 466, 369), 1500) << "the wheel did not scroll the list";
+  EXPECT_LT(orv::e2e::changed_on_canvas(*still, *newest, 118, 87, 466, 369), 20) << "the list did not come back to its newest line";
 
   // The newest line is Ysolde's whisper: her name heads it just above the list's last row
   // (canvas 128, 350; 1.6 pixels a unit at 1024 x 768).
@@ -135,7 +144,7 @@ TEST(ChatWindow, TheHistorySurvivesARestartForItsCharacterAndAPurgeTakesItsLines
   ASSERT_TRUE(file_holds(chat / "Hero.txt", "meet me at the well"));
   ASSERT_TRUE(orv::e2e::stops_cleanly(w));
   fs::remove(w.gate / "talk");  // later sessions get no lines from the script
-  const std::vector<std::string> saved = line_records(chat / "Hero.txt");
+  const std::vector<std::string> saved = orv::e2e::chat_history_lines(chat / "Hero.txt");
   ASSERT_GE(saved.size(), 8u);
 
   // Another character has its own history, none of Hero's; its phone sheet for the documentation.
@@ -145,9 +154,44 @@ TEST(ChatWindow, TheHistorySurvivesARestartForItsCharacterAndAPurgeTakesItsLines
   std::this_thread::sleep_for(2s);
   ASSERT_TRUE(orv::e2e::take_shot(w, "chatwin-phone"));
   orv::e2e::keep_picture(w.shots / "chatwin-phone.png", "chatwin-phone.png");
+  {
+    // The sheet fills the right column to the window's top right corner (1024, 0): its search
+    // button's magnifier ring is light, its middle dark.
+    const auto phone = orv::e2e::read_picture(w.shots / "chatwin-phone.png");
+    ASSERT_TRUE(phone);
+    const auto light = [&](std::uint32_t x0, std::uint32_t y0, std::uint32_t n) {
+      int count = 0;
+      for (std::uint32_t y = y0; y < y0 + n; ++y)
+        for (std::uint32_t x = x0; x < x0 + n; ++x) {
+          const std::uint8_t* px = &phone->pixels[(std::size_t(y) * phone->width + x) * 4];
+          count += px[0] + px[1] + px[2] > 500;
+        }
+      return count;
+    };
+    EXPECT_GT(light(1024 - 86, 20, 13), 15) << "no magnifier ring on the search button";
+    EXPECT_EQ(light(1024 - 82, 24, 5), 0);
+  }
+  // Ysolde's whisper, while the sheet shows #chatting, raises the banner over the game; a tap on
+  // it shows her thread (the history's shown view becomes the thread after the ten channel views).
+  orv::e2e::open_gate(w.gate, "talk");
+  ASSERT_TRUE(orv::e2e::printed(w, "chat: whisper banner: Ysolde (1 message)"));
+  std::this_thread::sleep_for(400ms);
+  ASSERT_TRUE(orv::e2e::take_shot(w, "chatwin-banner"));
+  orv::e2e::send_input(w.input, "cursor 512 30\npress left\nrelease left\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "chat: whisper banner tapped: thread with Ysolde"));
+  ASSERT_TRUE(file_holds(chat / "Other.txt", "\nA\t10\n")) << read_all(chat / "Other.txt");
+  ASSERT_TRUE(file_holds(chat / "Other.txt", "\tSpammer\t"));
+  fs::remove(w.gate / "talk");
+  {
+    const auto phone = orv::e2e::read_picture(w.shots / "chatwin-phone.png");
+    const auto banner = orv::e2e::read_picture(w.shots / "chatwin-banner.png");
+    ASSERT_TRUE(phone && banner);
+    EXPECT_GT(orv::e2e::changed_on_canvas(*phone, *banner, 205, 8, 435, 30), 4000) << "no banner over the game";
+    orv::e2e::keep_picture(w.shots / "chatwin-banner.png", "chatwin-banner.png");
+  }
   ASSERT_TRUE(file_holds(chat / "Other.txt", "L\t"));
   ASSERT_TRUE(orv::e2e::stops_cleanly(w));
-  EXPECT_EQ(line_records(chat / "Hero.txt"), saved) << "Hero's file untouched by Other";
+  EXPECT_EQ(orv::e2e::chat_history_lines(chat / "Hero.txt"), saved) << "Hero's file untouched by Other";
 
   // Hero again: the same lines, in order; then the front's purge takes the spammer's line back.
   const auto now = static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::seconds>(
@@ -156,14 +200,17 @@ TEST(ChatWindow, TheHistorySurvivesARestartForItsCharacterAndAPurgeTakesItsLines
   std::ofstream(purge) << "p1\t" << now - 3600 << "\t" << now + 3600 << "\tall\tspammer\t\n";
   ASSERT_TRUE(start_client(w, "Hero", front_env(w), "640x480"));
   ASSERT_TRUE(orv::e2e::printed(w, "chat: history for Hero loaded: " + std::to_string(saved.size()) + " lines"));
-  ASSERT_TRUE(orv::e2e::printed(w, "chat: purge p1 removed 2 lines"));
+  // The spammer's line in the window and in both characters' files.
+  ASSERT_TRUE(orv::e2e::printed(w, "chat: purge p1 removed 3 lines"));
   ASSERT_TRUE(file_holds(chat / "purged.txt", "p1\n"));
+  EXPECT_EQ(read_all(chat / "Other.txt").find("\tSpammer\t"), std::string::npos);
   std::vector<std::string> expected;
   for (const std::string& r : saved)
     if (r.find("\tSpammer\t") == std::string::npos) expected.push_back(r);
   ASSERT_EQ(expected.size() + 1, saved.size());
-  for (int i = 0; i < 100 && line_records(chat / "Hero.txt").size() > expected.size() + 4; ++i) std::this_thread::sleep_for(100ms);
-  std::vector<std::string> now_saved = line_records(chat / "Hero.txt");
+  for (int i = 0; i < 100 && orv::e2e::chat_history_lines(chat / "Hero.txt").size() > expected.size() + 4; ++i)
+    std::this_thread::sleep_for(100ms);
+  std::vector<std::string> now_saved = orv::e2e::chat_history_lines(chat / "Hero.txt");
   ASSERT_GE(now_saved.size(), expected.size());
   now_saved.resize(expected.size());  // this session's own notices come after
   EXPECT_EQ(now_saved, expected);

@@ -110,6 +110,13 @@ struct DemoRun {
 
   // Ends the client as a window close would and waits for it, so nothing writes into the home
   // folder any more.
+  // Ends the demo server (its standard input closes) and waits for it.
+  void stop_server() {
+    server->close_stdin();
+    (void)server->wait();
+    server.reset();
+  }
+
   bool stop_client() {
     ::kill(client->pid(), SIGTERM);
     log.log += orv::test::read_until(log.fd, "\n(end of stream)", 120s);
@@ -202,16 +209,20 @@ struct DemoRun {
   return ::testing::AssertionSuccess();
 }
 
-::testing::AssertionResult start_demo(DemoRun& run, const std::vector<engine::os::EnvVar>& more = {}) {
+// The demo as scripts/run starts it; `again` keeps the home of the run before (its data and the
+// client's per-user folder), as a second scripts/run would.
+::testing::AssertionResult start_demo(DemoRun& run, const std::vector<engine::os::EnvVar>& more = {}, bool again = false) {
   run.home = fs::temp_directory_path() / ("orv-e2e-demo-" + std::to_string(::getpid()));
-  fs::remove_all(run.home);
   run.data = run.home / "data", run.shots = run.home / "shots", run.record = run.home / "packets.txt";
   run.input_file = run.home / "input", run.dump = run.home / "actors.txt";
-  fs::create_directories(run.shots);
-  engine::os::SpawnOptions quiet;
-  quiet.out = engine::os::Stdio::null;
-  auto maker = engine::os::spawn({ORV_FIXTURES_PATH, "--demo", run.data.string()}, quiet);
-  if (!maker.ok() || !maker.value->wait().value->success()) return ::testing::AssertionFailure() << "no demo data";
+  if (!again) {
+    fs::remove_all(run.home);
+    fs::create_directories(run.shots);
+    engine::os::SpawnOptions quiet;
+    quiet.out = engine::os::Stdio::null;
+    auto maker = engine::os::spawn({ORV_FIXTURES_PATH, "--demo", run.data.string()}, quiet);
+    if (!maker.ok() || !maker.value->wait().value->success()) return ::testing::AssertionFailure() << "no demo data";
+  }
   if (auto started = start_demo_server(run); !started) return started;
 
   engine::os::SpawnOptions spawn;
@@ -227,6 +238,7 @@ struct DemoRun {
   auto child = engine::os::spawn({ORV_CLIENT_PATH}, spawn);
   if (!child.ok()) return ::testing::AssertionFailure() << child.error;
   run.client = std::move(*child.value);
+  run.log = {};
   run.log.fd = run.client->stderr_fd();
   return ::testing::AssertionSuccess();
 }
@@ -360,6 +372,46 @@ TEST(DemoWorld, TheHeroFightsTakesDrinksBuysAndWhispersInTheDemoThatScriptsRunSt
   fs::remove_all(run.home);
 }
 
+
+bool some_record(const fs::path& file, const std::string& prefix, std::chrono::seconds limit) {
+  for (auto end = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < end;) {
+    for (const std::string& r : orv::e2e::chat_history_lines(file))
+      if (r.starts_with(prefix)) return true;
+    std::this_thread::sleep_for(200ms);
+  }
+  return false;
+}
+
+// The chat window in the demo: it fills with the bot's public lines and his whisper, and after a
+// second start of the demo (server and client, the same home) the hero's history is there: the
+// same lines in order, with Wren's thread.
+TEST(DemoWorld, TheChatWindowFillsWithTheBotsLinesAndKeepsThemAcrossARestart) {
+  DemoRun run;
+  ASSERT_TRUE(start_demo(run, {{"ORV_CHAT", "1"}}));
+  ASSERT_TRUE(run.printed("world: loading screen lifted", 240s)) << run.log.log;
+  ASSERT_TRUE(run.printed("chat: window opened")) << run.log.log;
+  const fs::path history = run.home / "user" / "orv-client" / "chat" / "Aldric.txt";
+  EXPECT_TRUE(some_record(history, "L\tw\tWren\tWren\tHi Aldric! Whisper me back", 60s)) << run.log.log;
+  EXPECT_TRUE(some_record(history, "L\tg\tWren\t", 90s)) << "no public line of the bot in the window";
+  ASSERT_TRUE(shot(run, "demo-chatwin"));
+  ASSERT_TRUE(run.stop_client()) << run.log.log;
+  run.stop_server();
+  const std::vector<std::string> saved = orv::e2e::chat_history_lines(history);
+  ASSERT_GE(saved.size(), 2u);
+
+  ASSERT_TRUE(start_demo(run, {{"ORV_CHAT", "1"}, {"ORV_CHAT_VIEW", "wren"}}, true));
+  ASSERT_TRUE(run.printed("chat: history for Aldric loaded: " + std::to_string(saved.size()) + " lines", 240s)) << run.log.log;
+  ASSERT_TRUE(run.printed("chat: view Wren open (ORV_CHAT_VIEW)")) << run.log.log;
+  ASSERT_TRUE(run.printed("world: loading screen lifted", 240s)) << run.log.log;
+  std::this_thread::sleep_for(2s);
+  ASSERT_TRUE(shot(run, "demo-chatwin-again"));
+  ASSERT_TRUE(run.stop_client()) << run.log.log;
+  std::vector<std::string> now_saved = orv::e2e::chat_history_lines(history);
+  ASSERT_GE(now_saved.size(), saved.size());
+  now_saved.resize(saved.size());  // this session's own lines come after
+  EXPECT_EQ(now_saved, saved);
+  fs::remove_all(run.home);
+}
 
 // The party and the guild in the demo: the hero invites the nearest player, the bot, who
 // accepts, and his card and the bar over his head show; the public line "/guildmaster" opens the

@@ -156,4 +156,13 @@ inline void keep_picture(const std::filesystem::path& file, const std::string& n
   std::filesystem::copy_file(file, *keep / name, std::filesystem::copy_options::overwrite_existing, ignored);
 }
 
+// The line records ("L" and a TAB first) of a chat window history file, in order.
+inline std::vector<std::string> chat_history_lines(const std::filesystem::path& file) {
+  std::vector<std::string> out;
+  std::ifstream in(file);
+  for (std::string l; std::getline(in, l);)
+    if (l.starts_with("L\t")) out.push_back(l);
+  return out;
+}
+
 }  // namespace orv::e2e
