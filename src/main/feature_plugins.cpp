@@ -3,7 +3,7 @@
 #include "actors/actors_plugin.hpp"
 #include "android/android.hpp"
 #include "assets/assets_plugin.hpp"
-#include "audio/audio_plugin.hpp"
+#include "audio_play/audio_plugin.hpp"
 #include "awake/awake.hpp"
 #include "bone_lights/bone_lights.hpp"
 #include "boot/boot.hpp"
@@ -70,7 +70,7 @@ void add_feature_plugins(engine::App& app) {
   app.add_plugins(login::LoginPlugin{});    // 10
   app.add_plugins(skills::SkillsPlugin{});  // 11
   app.add_plugins(hud::HudPlugin{});        // 12
-  app.add_plugins(audio::OrvAudioPlugin{});  // 13 (positioned sounds until the audio module is built)
+  app.add_plugins(audio::OrvAudioPlugin{});  // 13
   menu::init_game_options(app);             // 16 (the options from the switches until MenuPlugin is built)
   app.add_plugins(effects::EffectsPlugin{});  // 18
   app.add_plugins(ui::UiPlugin{});          // 19

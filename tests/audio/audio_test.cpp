@@ -1,0 +1,389 @@
+// The audio module through its systems: which sounds start, on which channel, at what gain, and
+// the music that follows the map and the hero's tile.
+#include "audio_fixture.hpp"
+
+#include "audio/sfx.hpp"
+#include "audio/sound_files.hpp"
+#include "audio_play/ambience.hpp"
+#include "audio_play/monster_sounds.hpp"
+#include "audio_play/playback.hpp"
+#include "hud/hud_types.hpp"
+#include "net/events.hpp"
+#include "ui/panes.hpp"
+#include "world/components.hpp"
+#include "world/systems.hpp"
+
+#include <cmath>
+#include <set>
+
+namespace {
+
+using namespace audio_test;
+using orv::audio::Channel;
+
+constexpr float kEffects = 0.6f * 0.25f;  // master 100, effects 50
+constexpr float kArea = 0.3f * 0.25f;     // master 100, area 50
+constexpr float kMusic = 0.35f * 0.25f;   // master 100, music 50
+
+TEST(AudioModule, DoorHitMonsterSetAndMusicStartWithTheirChannelAndGain) {
+  DataFolder data;
+  data.sounds({"Sound/aDoor.wav", "Sound/eFar.wav", "Sound/eMeleeHit1.wav", "Sound/eMeleeHit2.wav", "Sound/eMeleeHit3.wav",
+               "Sound/eMeleeHit4.wav", "Sound/mBull1.wav", "Sound/mBull2.wav", "Sound/mBullAttack1.wav",
+               "Sound/mBullAttack2.wav", "Sound/mBullDie.wav", "Music/main_theme.mp3", "Music/Pub.mp3"});
+  AudioApp a;
+  a.app.add_systems(engine::Update, orv::world::swing_doors);
+  orv::world::TerrainMap& map = a.map(0);
+  map.terrain.layer1[60 * 256 + 60] = 4;  // the pub's floor
+  a.update();
+
+  // The map's music: one looping stream at the music gain.
+  const orv::audio::Track& track = a.world().resource<orv::audio::Track>();
+  ASSERT_TRUE(track.single);
+  EXPECT_EQ(track.single_file, "Music/main_theme.mp3");
+  EXPECT_TRUE(voiced(a.world(), *track.single));
+  EXPECT_FLOAT_EQ(a.world().get<engine::AudioSink>(*track.single)->volume, kMusic);
+
+  // A door swinging open beside the hero (the world's door system): the area channel ("Sound/a").
+  a.world().resource_mut<orv::world::TerrainMap>().record.folder = 3;
+  a.world().spawn(engine::Transform::from_xyz(5200, 5050, 0),
+                  orv::world::MapObject{glm::quat(1, 0, 0, 0), glm::vec3(5200, 5050, 0), glm::vec3(1.0f), glm::vec3(0.0f), 20, false});
+  // A sound 1000 units away: a quarter of the full gain.
+  a.world().write(orv::audio::SfxAt{"Sound/eFar.wav", {5050.0f + 1000.0f, 5050.0f, 0.0f}});
+  // A hit on a bull (class 0, Monster01.bmd) for 30 damage: a hit sound and the bull's grunt.
+  const glm::vec3 bull_at{5150.0f, 5050.0f, 0.0f};
+  a.monster(7, 0, bull_at);
+  a.world().write(orv::net::NetEvent{orv::net::Hit{std::uint16_t{7}, 30, 0, 0}});
+  a.update();
+  std::vector<Started> now = started(a.world());
+  const Started* door = find_started(now, "Sound/aDoor.wav");
+  ASSERT_NE(door, nullptr);
+  EXPECT_EQ(door->channel, Channel::area);
+  EXPECT_FLOAT_EQ(door->gain, kArea);
+  EXPECT_TRUE(door->voiced);
+  const Started* far = find_started(now, "Sound/eFar.wav");
+  ASSERT_NE(far, nullptr);
+  EXPECT_EQ(far->channel, Channel::effects);
+  EXPECT_NEAR(far->gain, kEffects * 0.25f, 1e-6);
+  const Started* hit = find_started(now, "Sound/eMeleeHit");
+  ASSERT_NE(hit, nullptr);
+  EXPECT_EQ(hit->channel, Channel::effects);
+  EXPECT_FLOAT_EQ(hit->gain, kEffects);
+  EXPECT_TRUE(hit->voiced);
+  const Started* grunt = find_started(now, "Sound/mBullAttack");
+  ASSERT_NE(grunt, nullptr);
+  EXPECT_EQ(grunt->channel, Channel::area);
+  EXPECT_FLOAT_EQ(grunt->gain, kArea);  // within 250 units: full
+
+  // The bull walks: idle grunts of its set, and its death cry when it falls.
+  a.world().get_mut<orv::assets::Animated>(a.world().resource<orv::actors::Actors>().by_index.at(7))->action = 2;
+  bool idle = false;
+  for (int i = 0; i < 200 && !idle; ++i) {
+    a.update();
+    for (const Started& s : started(a.world())) idle = idle || s.path == "Sound/mBull1.wav" || s.path == "Sound/mBull2.wav";
+  }
+  EXPECT_TRUE(idle);
+  a.world().write(orv::actors::Fell{7});
+  a.update();
+  now = started(a.world());
+  const Started* die = find_started(now, "Sound/mBullDie.wav");
+  ASSERT_NE(die, nullptr);
+  EXPECT_EQ(die->channel, Channel::area);
+
+  // Onto the pub's floor: the pub's music replaces the town theme.
+  a.place_hero(6050.0f, 6050.0f);
+  a.update();
+  ASSERT_TRUE(track.single);
+  EXPECT_EQ(track.single_file, "Music/Pub.mp3");
+  EXPECT_TRUE(voiced(a.world(), *track.single));
+  // Off the safe zone the town's family keeps playing; another map without music stops it.
+  map.terrain.attributes.assign(orv::terrain::kCells, 0);
+  a.update();
+  EXPECT_EQ(track.single_file, "Music/Pub.mp3");
+  a.map(99);
+  a.update();
+  EXPECT_FALSE(track.single);
+}
+
+TEST(AudioModule, VoicesPerFileAndMutedChannels) {
+  DataFolder data;
+  data.sounds({"Sound/eSwing.wav", "Sound/eBow.wav", "Sound/aWind.wav"});
+  AudioApp a({100, 50, 50, 0});
+  a.map(99);
+  for (int i = 0; i < 3; ++i) a.world().write(orv::audio::Sfx{"Sound/eSwing.wav"});
+  for (int i = 0; i < 2; ++i) a.world().write(orv::audio::Sfx{"Sound/eBow.wav"});
+  a.world().write(orv::audio::Sfx{"Sound/aWind.wav"});  // the area channel, muted
+  a.update();
+  int swings = 0, bows = 0, winds = 0;
+  for (const Started& s : started(a.world())) {
+    swings += s.path == "Sound/eSwing.wav";
+    bows += s.path == "Sound/eBow.wav";
+    winds += s.path == "Sound/aWind.wav";
+  }
+  EXPECT_EQ(swings, 2);
+  EXPECT_EQ(bows, 1);
+  EXPECT_EQ(winds, 0);
+}
+
+TEST(AudioModule, FootstepsReadTheTileAndNeverAnotherRow) {
+  DataFolder data;
+  data.sounds({"Sound/pWalk(Grass).wav", "Sound/pWalk(Soil).wav"});
+  AudioApp a;
+  orv::world::TerrainMap& map = a.map(0);
+  // Tile x 300 is off the grid; as a flat index it would be tile (44, 1), soil here.
+  map.terrain.layer1[300] = 1;
+  struct Case {
+    float x, y;
+    const char* expected;
+  } cases[] = {{30050.0f, 50.0f, "Sound/pWalk(Grass).wav"},
+               {4450.0f, 150.0f, "Sound/pWalk(Soil).wav"},
+               {std::nanf(""), 50.0f, "Sound/pWalk(Grass).wav"},
+               {1e30f, -1e30f, "Sound/pWalk(Grass).wav"}};
+  for (const Case& c : cases) {
+    a.place_hero(c.x, c.y);
+    auto* animated = a.world().get_mut<orv::assets::Animated>(a.hero);
+    animated->action = 15;
+    animated->frame = 1.0f;
+    a.update();
+    std::vector<engine::Entity> old;
+    for (auto [e, inst] : a.world().query<const orv::audio::Inst>()) old.push_back(e);
+    for (engine::Entity e : old) a.world().despawn(e);
+    a.world().resource_mut<orv::audio::Voices>().by_path.clear();
+    a.update();
+    a.world().get_mut<orv::assets::Animated>(a.hero)->frame = 1.6f;
+    a.update();
+    const std::vector<Started> now = started(a.world());
+    ASSERT_EQ(now.size(), 1u) << c.x;
+    EXPECT_EQ(now[0].path, c.expected) << c.x << "," << c.y;
+  }
+}
+
+TEST(SoundFiles, LengthsFromHeaders) {
+  using orv::audio::wav_length;
+  std::vector<std::uint8_t> second = wav(44100, 2, 44100);
+  EXPECT_FLOAT_EQ(*wav_length(second), 1.0f);
+  second.resize(44 + 88200);  // the data chunk claims twice what is there
+  EXPECT_FLOAT_EQ(*wav_length(second), 0.5f);
+  const std::vector<std::uint8_t> mp3{0xFF, 0xFB, 0x90, 0x64, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  EXPECT_FALSE(wav_length(mp3));
+  // A data chunk before the format: no length.
+  std::vector<std::uint8_t> data_first{'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 'd', 'a', 't', 'a', 4, 0, 0, 0, 1, 2, 3, 4};
+  EXPECT_FALSE(wav_length(data_first));
+  const std::vector<std::uint8_t> ping = orv::audio::pcm_wav(orv::audio::synth_ping_samples(), 1, 22050);
+  EXPECT_EQ(ping.size(), 44u + 6614u);
+  EXPECT_EQ(ping[4] | (ping[5] << 8), 6650);
+}
+
+// An Ogg file: a page with the identification header at the given rate, then a last page whose
+// granule position counts 88200 samples.
+std::vector<std::uint8_t> ogg(std::uint32_t rate) {
+  std::vector<std::uint8_t> b{'O', 'g', 'g', 'S', 0, 2};
+  for (int i = 0; i < 8; ++i) b.push_back(0);
+  b.resize(28, 0);
+  for (char c : std::string("\x01vorbis")) b.push_back(static_cast<std::uint8_t>(c));
+  put32(b, 0);
+  b.push_back(2);
+  put32(b, rate);
+  b.resize(b.size() + 12, 0);
+  const std::size_t last = b.size();
+  for (char c : std::string("OggS")) b.push_back(static_cast<std::uint8_t>(c));
+  b.push_back(0);
+  b.push_back(4);
+  std::uint64_t granule = 88200;
+  for (int i = 0; i < 8; ++i) b.push_back(static_cast<std::uint8_t>(granule >> (8 * i)));
+  b.resize(last + 28, 0);
+  return b;
+}
+
+TEST(SoundFiles, OggLengthGuardsItsRate) {
+  EXPECT_FLOAT_EQ(*orv::audio::ogg_length(ogg(44100)), 2.0f);
+  // Rate 0 would make the length infinite or not a number: no length, the stream plays on.
+  EXPECT_FALSE(orv::audio::ogg_length(ogg(0)));
+}
+
+TEST(AreaMix, GullPanFollowsBothGroundDirections) {
+  using orv::audio::ground_pan;
+  // A camera whose right axis is the map's +y hears a gull north of the hero on the right.
+  EXPECT_FLOAT_EQ(ground_pan(0.0f, 10.0f, {0.0f, 1.0f, 0.0f}), 0.7f);
+  EXPECT_FLOAT_EQ(ground_pan(0.0f, -10.0f, {0.0f, 1.0f, 0.0f}), -0.7f);
+  EXPECT_FLOAT_EQ(ground_pan(10.0f, 0.0f, {1.0f, 0.0f, 0.0f}), 0.7f);
+  EXPECT_FLOAT_EQ(ground_pan(0.3f, 0.0f, {1.0f, 0.0f, 0.0f}), 0.0f);  // within half a tile
+  EXPECT_NEAR(ground_pan(10.0f, 10.0f, {0.0f, 1.0f, 0.0f}), 0.7f * std::sqrt(0.5f), 1e-6);
+}
+
+TEST(AreaMix, PannedCopiesAreConstantPower) {
+  const std::vector<std::uint8_t> mono = wav(16);
+  const auto right = orv::audio::panned_wav(mono, 1.0f);
+  ASSERT_TRUE(right);
+  EXPECT_EQ(right->size(), 44u + 16u * 4u);
+  const auto s = [&](std::size_t frame, int ch) {
+    return static_cast<std::int16_t>((*right)[44 + frame * 4 + ch * 2] | ((*right)[45 + frame * 4 + ch * 2] << 8));
+  };
+  EXPECT_EQ(s(0, 0), 0);
+  EXPECT_EQ(s(0, 1), static_cast<std::int16_t>(std::round(-1000 * std::sqrt(2.0))));
+  std::vector<std::uint8_t> eight_bit = mono;
+  eight_bit[34] = 8;
+  EXPECT_FALSE(orv::audio::panned_wav(eight_bit, 0.0f));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EventSounds, DropsLandAudiblyAndNeverArrivingOnesArePruned) {
+  DataFolder data;
+  data.sounds({"Sound/pDropMoney.wav"});
+  AudioApp a;
+  a.map(99);
+  // Two piles announced (C1 2F, new): one lands at once, the other never comes.
+  for (std::uint8_t index : {5, 6})
+    a.world().write(orv::net::NetEvent{orv::net::Raw{{0xC1, 0x0C, 0x2F, 0x01, index, 0x80, 0, 0, 0, 0, 0, 0}}});
+  a.world().write(orv::net::NetEvent{orv::net::GroundDrop{std::nullopt, 100u, 5, 10, 10}});
+  a.update();
+  std::vector<Started> now = started(a.world());
+  const Started* money = find_started(now, "Sound/pDropMoney.wav");
+  ASSERT_NE(money, nullptr);
+  EXPECT_EQ(money->channel, Channel::effects);
+  const orv::audio::Heard& heard = a.world().resource<orv::audio::Heard>();
+  ASSERT_EQ(heard.expected_drops.size(), 1u);
+  EXPECT_EQ(heard.expected_drops[0].index, 6);
+  a.update(static_cast<int>(orv::audio::kDropWait / 0.04f) + 2);
+  EXPECT_TRUE(heard.expected_drops.empty());
+}
+
+TEST(MonsterSounds, DespawnedMonstersLeaveNoMemory) {
+  DataFolder data;
+  AudioApp a;
+  a.map(99);
+  const engine::Entity bull = a.monster(7, 0, {5100.0f, 5050.0f, 0.0f}, 2);
+  a.update();
+  EXPECT_EQ(a.world().resource<orv::audio::MonsterActions>().last.size(), 1u);
+  a.world().resource_mut<orv::actors::Actors>().by_index.erase(7);
+  a.world().despawn(bull);
+  a.update();
+  EXPECT_TRUE(a.world().resource<orv::audio::MonsterActions>().last.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// On the ship-reached map by the shore: the surf bed plays, and a gull crying from the shore
+// beyond the hero (larger map y) is heard on the side the camera's right axis points to.
+TEST(AreaMix, SurfBedPlaysAndGullsPanTowardTheShore) {
+  DataFolder data;
+  data.sounds({"Sound/aGull1.wav", "Sound/aGull2.wav", "Sound/aGull3.wav", "Sound/aGull4.wav"});
+  for (const char* bed : {"Sound/aSeravoSurf", "Sound/aSeravoMeadow"})
+    for (const char* n : {"", "2", "3"}) data.write(std::string(bed) + n + ".wav", wav(8000 * 6));  // 6 s variants
+  AudioApp a;
+  orv::world::TerrainMap& map = a.map(83);
+  map.terrain.attributes.assign(orv::terrain::kCells, 0);  // no camps
+  for (int x = 0; x < 60; ++x) {
+    map.terrain.layer2[20 * 256 + x] = 5;
+    map.terrain.alpha[20 * 256 + x] = 200;
+  }
+  engine::GlobalTransform camera;
+  camera.matrix[0] = glm::vec4(0.0f, 1.0f, 0.0f, 0.0f);  // right is the map's +y
+  a.world().spawn(orv::player::OrbitCam{}, camera);
+  a.place_hero(3050.0f, 1050.0f);  // tile (30, 10), 10 tiles from the shore
+  std::vector<orv::audio::AreaMix> gulls;
+  for (int i = 0; i < 8000 && gulls.size() < 3; ++i) {
+    a.update();
+    for (const orv::audio::AreaMix& m : a.world().read<orv::audio::AreaMix>()) gulls.push_back(m);
+  }
+  ASSERT_EQ(gulls.size(), 3u);
+  for (const orv::audio::AreaMix& g : gulls) {
+    EXPECT_TRUE(g.path.starts_with("Sound/aGull")) << g.path;
+    EXPECT_GT(g.pan, 0.3f) << g.path;
+  }
+  EXPECT_NE(gulls[0].path, gulls[1].path);
+  const orv::audio::Beds& beds = a.world().resource<orv::audio::Beds>();
+  ASSERT_FALSE(beds.beds.empty());
+  EXPECT_EQ(beds.beds[0].base, "Sound/aSeravoSurf.wav");
+  EXPECT_NEAR(beds.beds[0].level, 0.75f, 1e-4);
+  float loudest = 0.0f;
+  for (const orv::audio::MixStream& s : beds.beds[0].streams)
+    if (s.entity && a.world().alive(*s.entity))
+      if (const auto* sink = a.world().get<engine::AudioSink>(*s.entity)) loudest = std::max(loudest, sink->volume);
+  EXPECT_GT(loudest, 0.0f);
+  EXPECT_LE(loudest, 0.7f * kArea);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> loops(engine::World& w) {
+  std::vector<std::string> out;
+  for (auto [e, loop] : w.query<const orv::audio::Loop>()) {
+    out.emplace_back(loop.path);
+    EXPECT_TRUE(voiced(w, e)) << loop.path;
+    EXPECT_FLOAT_EQ(w.get<engine::AudioSink>(e)->volume, kArea) << loop.path;
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+TEST(AmbientLoops, WindAndRainLoopAtTheAreaGainAndTheWindOutlastsTheRain) {
+  DataFolder data;
+  data.sounds({"Sound/aWind.wav", "Sound/aRain.wav", "Sound/pHeartBeat.wav"});
+  AudioApp a;
+  a.map(0);
+  a.update(2);
+  EXPECT_EQ(loops(a.world()), std::vector<std::string>{"Sound/aWind.wav"});
+  a.world().write(orv::net::NetEvent{orv::net::Raw{{0xC1, 0x04, 0x0F, 0x15}}});  // rain starts
+  a.update(2);
+  EXPECT_EQ(loops(a.world()), (std::vector<std::string>{"Sound/aRain.wav", "Sound/aWind.wav"}));
+  const std::vector<engine::Entity> before = [&] {
+    std::vector<engine::Entity> v;
+    for (auto [e, loop] : a.world().query<const orv::audio::Loop>())
+      if (loop.path == "Sound/aWind.wav") v.push_back(e);
+    return v;
+  }();
+  a.world().write(orv::net::NetEvent{orv::net::Raw{{0xC1, 0x04, 0x0F, 0x10}}});  // rain stops
+  a.update(2);
+  EXPECT_EQ(loops(a.world()), std::vector<std::string>{"Sound/aWind.wav"});
+  ASSERT_EQ(before.size(), 1u);
+  EXPECT_TRUE(a.world().alive(before[0])) << "the wind plays on";
+
+  // Life under a fifth of the maximum: a heartbeat about once a second.
+  a.world().write(orv::net::NetEvent{orv::net::VitalsMax{100, 0}});
+  a.world().write(orv::net::NetEvent{orv::net::Vitals{19, 0}});
+  std::set<engine::Entity> beat_entities;
+  for (int i = 0; i < 75; ++i) {  // 3 s
+    a.update();
+    for (auto [e, inst] : a.world().query<const orv::audio::Inst>())
+      if (inst.path == "Sound/pHeartBeat.wav") beat_entities.insert(e);
+  }
+  const auto beats = beat_entities.size();
+  EXPECT_GE(beats, 2u);
+  EXPECT_LE(beats, 3u);
+}
+
+TEST(ClickSounds, WindowsClickUnlessTheServerJustOpenedOne) {
+  DataFolder data;
+  data.sounds({"Sound/iButtonClick.wav", "Sound/iCreateWindow.wav"});
+  AudioApp a;
+  a.map(99);
+  a.world().insert_resource(orv::ui::Panes{});
+  std::set<engine::Entity> clicks;
+  auto run = [&](int frames) {
+    for (int i = 0; i < frames; ++i) {
+      a.update();
+      for (auto [e, inst] : a.world().query<const orv::audio::Inst>())
+        if (inst.path == "Sound/iButtonClick.wav") clicks.insert(e);
+    }
+  };
+  run(10);
+  a.world().resource_mut<orv::ui::Panes>().open("trade", 0, 0, 100, 100);
+  run(1);
+  EXPECT_EQ(clicks.size(), 1u);
+  run(20);
+  // The server opens an NPC window: its click and the window sound, not a second click.
+  a.world().write(orv::net::NetEvent{orv::net::NpcTalk{1}});
+  run(1);
+  a.world().resource_mut<orv::ui::Panes>().open("shop", 0, 0, 100, 100);
+  run(5);
+  EXPECT_EQ(clicks.size(), 2u) << "the talk's click, not the window's";
+}
+
+}  // namespace
