@@ -4,6 +4,10 @@
     tools/demo_play.py pictures [--out docs/screens]   the demo's pictures (demo-*.png)
     tools/demo_play.py soak [--minutes 10]             the client's memory and the server's work
                                                        over a long visit, sampled every 10 s
+    tools/demo_play.py stories [--out docs/screens]    the NPC stories of tools/test-server/demo/
+                                                       npc_stories.py played through: Dannoch's menu,
+                                                       Ardel's Wolf Hunt taken, hunted and handed in,
+                                                       the herald's short timed event
 
 scripts/run builds the optimised client, makes the demo data and starts the demo server; this
 script gives it the demo account (ORV_USER, ORV_PASS) and the character, and drives the client
@@ -292,6 +296,89 @@ def pictures(args):
             print(f"demo_play: the run's files are in {work}")
 
 
+def talk_to(demo, index):
+    """Walks near the NPC and clicks it; the log's length before the click that took it."""
+    demo.walk_toward(demo.actors()[index]["tile"], 2)
+    for _ in range(6):
+        after = len(demo.log())
+        if demo.press_on(index, hold=False):
+            return after
+        time.sleep(1)
+    raise SystemExit(f"demo_play: the click on NPC {index} never took")
+
+
+def stories(args):
+    """Dannoch's choice menu, the Wolf Hunt from its offer to its reward, the keep's timed event."""
+    work = tempfile.mkdtemp(prefix="demo-stories-")
+    demo = Demo(work)
+    scale = SIZE[0] / 640  # the canvas fills the 1024 x 768 window
+    try:
+        demo.wait_line("world: loading screen lifted", 1800)
+        time.sleep(4)
+        keep = {}
+        after = talk_to(demo, 311)
+        demo.wait_line("npc: choice box dannoch at", 30, after)
+        demo.send("cursor 512 700")
+        time.sleep(1.5)
+        keep["demo-choice.png"] = demo.shot("choice")
+        demo.send("key Digit1")
+        demo.wait_line("npc: choice box dannoch jewel", 20, after)
+        demo.send("key Escape")  # the menu goes, and with it the talk
+        demo.wait_line("npc: closing (C1 31)", 20, after)
+
+        after = talk_to(demo, 310)
+        demo.wait_line("quests: npc window quest 0 page 10", 30, after)
+        time.sleep(1.5)
+        keep["demo-quest.png"] = demo.shot("quest")
+        demo.send("key Digit1")
+        demo.wait_line("quests: set quest 0 -> result 0", 20, after)
+        for wolves in (1, 2):
+            for _ in range(40):
+                hero = demo.hero()
+                wolves_near = [(max(abs(a["tile"][0] - hero[0]), abs(a["tile"][1] - hero[1])), i)
+                               for i, a in demo.actors().items() if a["kind"] == "monster" and a["cls"] == 1 and not a["dying"]] if hero else []
+                if wolves_near:
+                    target = min(wolves_near)[1]
+                    demo.walk_toward(demo.actors()[target]["tile"], 2)
+                    fight(demo, target)
+                    if demo.wait_line(f"quests: kills [(1, {wolves})]", 10, after, required=False):
+                        break
+                time.sleep(2)
+            demo.wait_line(f"quests: kills [(1, {wolves})]", 5, after)
+        after = talk_to(demo, 310)
+        demo.wait_line("quests: npc window quest 0 page 12", 30, after)
+        time.sleep(1)
+        demo.click(int((450 + 41 + 54) * scale), int((355 + 14) * scale), world=False)  # the proceed button
+        demo.wait_line("quests: reward 200 x5 for us", 20, after)
+        demo.send("key KeyT")
+        time.sleep(2)
+        demo.click(int((450 + 57 + 24) * scale), int(38 * scale), world=False)  # the quest's tab
+        demo.send("cursor 512 700")
+        time.sleep(1.5)
+        keep["demo-quest-done.png"] = demo.shot("quest-done")
+        demo.send("key KeyT")
+
+        after = talk_to(demo, 312)
+        demo.wait_line("events: entry window 6 drawn", 30, after)
+        demo.click(int((456 + 90) * scale), int((125 + 14) * scale), world=False)  # the active bracket
+        demo.wait_line("events: countdown 3", 20, after)
+        demo.wait_line("events: timer box rebuilt", 60, after)
+        time.sleep(1)
+        keep["demo-event.png"] = demo.shot("event")
+        demo.wait_line("events: result Castle", 90, after)
+        time.sleep(1.5)
+        keep["demo-event-result.png"] = demo.shot("event-result")
+        for name, path in keep.items():
+            shutil.copy(path, os.path.join(args.out, name))
+            print(f"demo_play: {os.path.join(args.out, name)}")
+    finally:
+        demo.stop()
+        if not args.keep:
+            shutil.rmtree(work, ignore_errors=True)
+        else:
+            print(f"demo_play: the run's files are in {work}")
+
+
 def descendants(pid):
     out, todo = [], [pid]
     while todo:
@@ -372,9 +459,14 @@ def main():
     shots.add_argument("--keep", action="store_true", help="keep the run's folder")
     long_visit = sub.add_parser("soak")
     long_visit.add_argument("--minutes", type=float, default=10.0)
+    told = sub.add_parser("stories")
+    told.add_argument("--out", default=os.path.join(ROOT, "docs", "screens"))
+    told.add_argument("--keep", action="store_true", help="keep the run's folder")
     args = p.parse_args()
     if args.what == "pictures":
         pictures(args)
+    elif args.what == "stories":
+        stories(args)
     else:
         soak(args)
 

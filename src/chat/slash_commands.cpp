@@ -87,8 +87,10 @@ bool hero_in_guild(const Line& l) {
 
 bool trading_window_open(const Line& l) {
   if (const auto* open = l.world.get_resource<windows::Open>()) {
-    for (std::string_view name : {"vault", "zaldrin", "shop", "trade"})
-      if (windows::side_is(*open, name)) return true;
+    if (open->talk)
+      for (std::string_view kind : {"vault", "zaldrin", "shop"})
+        if (open->talk->kind == kind) return true;
+    if (windows::side_is(*open, "trade")) return true;
   }
   const auto* panes = l.world.get_resource<ui::Panes>();
   return panes && panes->is_open("trade");

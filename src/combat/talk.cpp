@@ -5,11 +5,11 @@
 #include "canvas/canvas.hpp"
 #include "chat/chat_log.hpp"
 #include "combat/combat_systems.hpp"
-#include "combat/npc_gate_seam.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
 #include "net/server.hpp"
+#include "npc/talk.hpp"
 #include "player_core/path_search.hpp"
 #include "siege_war/brennisk.hpp"
 #include "windows_core/open.hpp"
@@ -79,7 +79,9 @@ void talk_at_walk_end(engine::World& world) {
   c.turn_to = altar ? std::pair{0.0f, 0.0f} : std::pair{static_cast<float>(dx), static_cast<float>(dy)};
 
   const auto* stats = world.get_resource<canvas::Stats>();
-  if (zaldrin_goblin_gate(npc, stats ? stats->level : std::uint16_t{0}, world.get_resource_mut<chat::ChatLog>())) return;
+  if (npc::zaldrin_goblin_gate(npc.is_monster(), npc.class_number, stats ? stats->level : std::uint16_t{0},
+                               world.get_resource_mut<chat::ChatLog>()))
+    return;
   if (altar && npc.is_monster()) {
     world.write(brennisk::AltarClick{npc.tile.first, npc.tile.second, index, npc.class_number});
     return;
@@ -87,14 +89,11 @@ void talk_at_walk_end(engine::World& world) {
   const auto* server = world.get_resource<net::Server>();
   auto* open = world.get_resource_mut<windows::Open>();
   if (open && open->talk) {
-    if (server) net::send_packet(*server, net::Packet{0xC1, 0x03, windows::talk_close_code(*open)});
+    npc::end_npc_talk(*open, server);
     windows::close_side_window(*open);
   }
   if (server) net::send_talk(*server, index);
-  if (open) {
-    open->talk = windows::Open::Talk{npc.name, npc.tile.first, npc.tile.second};
-    open->npc_class = npc.class_number;  // whether its shop repairs
-  }
+  if (open) open->talk = windows::Open::Talk{npc.name, npc.tile.first, npc.tile.second};
 }
 
 }  // namespace orv::combat

@@ -56,6 +56,7 @@ constexpr Builtin kBuiltin[] = {
     {698, "Command Requirement: %d"},
     {879, "Wizardry damage: %d ~ %d"},
     {881, "Duration: %d seconds"},
+    {1123, "Come back once you have reached level %d."},
     {1219, "Follow"},
     {1220, "Attack at random"},
     {1221, "Attack with the owner"},

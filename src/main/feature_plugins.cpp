@@ -17,6 +17,8 @@
 #include "duel/duel.hpp"
 #include "effects/effects_plugin.hpp"
 #include "endurance/endurance_plugin.hpp"
+#include "event_times/event_times.hpp"
+#include "events/events_plugin.hpp"
 #include "fan/fan_plugin.hpp"
 #include "freeze/freeze_plugin.hpp"
 #include "founder_pet/founder_pet.hpp"
@@ -31,6 +33,7 @@
 #include "mapview/mapview.hpp"
 #include "market/market_plugin.hpp"
 #include "menu/game_options.hpp"
+#include "npc/npc_plugin.hpp"
 #include "online/online.hpp"
 #include "pad_layout/pad_layout.hpp"
 #include "party_play/party_plugin.hpp"
@@ -39,7 +42,7 @@
 #include "player/player_plugin.hpp"
 #include "phone/phone.hpp"
 #include "quality/quality.hpp"
-#include "quest/quest.hpp"
+#include "quest/quest_plugin.hpp"
 #include "safe/safe_plugin.hpp"
 #include "select_forest/plugin.hpp"
 #include "showcase/plugin.hpp"
@@ -48,6 +51,8 @@
 #include "skills/skills_plugin.hpp"
 #include "trade_play/trade_plugin.hpp"
 #include "ui/ui_plugin.hpp"
+#include "voyage/voyage.hpp"
+#include "warps/warps.hpp"
 #include "webgl2/webgl2.hpp"
 #include "windows/windows_plugin.hpp"
 #include "world/world_plugin.hpp"
@@ -77,7 +82,8 @@ void add_feature_plugins(engine::App& app) {
   app.add_plugins(bone_lights::BoneLightsPlugin{});  // 20
   app.add_plugins(help::HelpPlugin{});      // 21
   app.add_plugins(pet::PetPlugin{});        // 22
-  app.add_plugins(quest::QuestPlugin{});    // 25 (the quest NPC's window and the talk until the quests are built)
+  app.add_plugins(npc::NpcPlugin{});        // 23 (with the map flame sparks until the fire plugin is built)
+  app.add_plugins(quest::QuestPlugin{});    // 25
   app.add_plugins(select_forest::SelectForestPlugin{});  // 26
   app.add_plugins(phone::PhonePlugin{});    // 28
   app.add_plugins(webgl2);                  // 29
@@ -90,6 +96,7 @@ void add_feature_plugins(engine::App& app) {
   app.add_plugins(guild::GuildPlugin{});    // 37
   app.add_plugins(mapview::MapViewPlugin{});  // 38 (its Tab toggle and hover label until the map is drawn)
   app.add_plugins(cmdwin::CommandPlugin{});  // 39
+  app.add_plugins(events::EventsPlugin{});  // 40
   app.add_plugins(cloth::ClothPlugin{});    // 41
   app.add_plugins(showcase::ShowcasePlugin{boot::boot_screen_wanted()});  // 47
   app.add_plugins(cashshop::CashShopPlugin{});  // 48 (its key until the shop is built)
@@ -97,14 +104,17 @@ void add_feature_plugins(engine::App& app) {
   app.add_plugins(helper_ui::HelperUiPlugin{});  // 51 (added by helper::HelperPlugin once that is built)
   app.add_plugins(safe::SafePlugin{});      // 52
   app.add_plugins(gold_look::GoldLookPlugin{});  // 54
+  app.add_plugins(voyage::VoyagePlugin{});  // 55
   app.add_plugins(awake::AwakePlugin{});    // 56
   app.add_plugins(quality::QualityPlugin{});  // 57
   app.add_plugins(android);                 // 60
+  app.add_plugins(event_times::EventTimesPlugin{});  // 61
   app.add_plugins(fan::FanPlugin{});        // 62
   app.add_plugins(freeze::FreezePlugin{});  // 63
   app.add_plugins(siege::SiegePlugin{});    // 65
   app.add_plugins(sidebar::SidebarPlugin{});  // 67
   app.add_plugins(paste::PastePlugin{});    // 69
+  app.add_plugins(warps::WarpsPlugin{});    // 70
   app.add_plugins(duel::DuelPlugin{});      // 73 (the score and result boxes until the duel module is built)
   app.add_plugins(market::MarketPlugin{});  // 77
   app.add_plugins(pad_layout::PadLayoutPlugin{});  // 79

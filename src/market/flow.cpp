@@ -14,6 +14,7 @@
 #include "market/texts.hpp"
 #include "market/web.hpp"
 #include "market/web_links.hpp"
+#include "npc/talk.hpp"
 #include "trade/prices.hpp"
 #include "ui/social.hpp"
 #include "windows_core/open.hpp"
@@ -394,9 +395,7 @@ void do_action(engine::World& world, const Btn& b) {
       ORV_LOG(info, kLog, "market: X closes the window and the bag");
       // The close ends the talk and takes the window away; the upkeep then resets the market.
       if (auto* open = world.get_resource_mut<windows::Open>()) {
-        if (open->talk && server) net::send_packet(*server, net::Packet{0xC1, 0x03, windows::talk_close_code(*open)});
-        open->talk.reset();
-        open->npc_class.reset();
+        if (open->talk) npc::end_npc_talk(*open, server);
         if (windows::side_is(*open, "market")) windows::close_side_window(*open);
         open->inventory_open = false;
         open->held.held = false;

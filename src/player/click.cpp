@@ -18,6 +18,7 @@
 #include "player_core/path_areas.hpp"
 #include "player_core/screen_geometry.hpp"
 #include "skills_core/target_rule.hpp"
+#include "ui/asks.hpp"
 #include "ui/panes.hpp"
 #include "windows_core/pointer_over_ui.hpp"
 #include "windows_core/open.hpp"
@@ -370,6 +371,8 @@ void handle_world_click(engine::World& world) {
 
   // 11. Walking on the ground; a held button steers the walk.
   if (press.taken || hero.attack_target || hero.talk_target || hero.pick || hero.operate || drop) return;
+  // The press that answered a box that went away under it is still the box's, not a walk.
+  if (const auto* asks = world.get_resource<ui::Asks>(); asks && asks->swallow) return;
   auto tile = ground_tile(world, cursor);
   if (!tile) return;
   if (f.alt || f.shift) {

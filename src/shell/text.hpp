@@ -14,6 +14,9 @@ namespace orv::shell {
 // Trims ASCII white space (space, tab, line feed, vertical tab, form feed, carriage return).
 std::string_view trim(std::string_view text);
 std::string ascii_lower(std::string_view text);
+// Every `from` replaced by `to`, left to right, never inside what was put in; an empty `from`
+// changes nothing.
+std::string replace_all(std::string text, std::string_view from, std::string_view to);
 bool is_utf8(std::string_view bytes);
 
 // An unsigned decimal number of type T: one optional leading "+", then digits only, no

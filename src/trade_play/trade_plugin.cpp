@@ -2,6 +2,7 @@
 
 #include "engine/input/input.hpp"
 #include "engine/log/log.hpp"
+#include "inventory/item_messages.hpp"
 #include "net/events.hpp"
 #include "screen/screen.hpp"
 #include "trade_play/answers.hpp"
@@ -42,7 +43,13 @@ void TradePlugin::build(engine::App& app) {
   app.add_message<ui::Submit>();
   const engine::Condition world_screen = screen::in_screen(screen::Screen::World);
   app.add_systems(engine::PreUpdate, trade_accept_off_on_move).after(engine::InputSystems{}).run_if(world_screen);
-  app.add_systems(engine::Update, {trade_ledger_system, trade_answers, trade_commands, trade_ask_answers, trade_prompt_escape,
+  // The ledger sees the bag before the frame's item answers empty a slot: run between the bag's
+  // update and the trade box's, it would forget the slot an item came from.
+  app.add_systems(engine::Update, trade_ledger_system)
+      .before(inventory::apply_item_messages)
+      .before(trade_answers)
+      .run_if(world_screen);
+  app.add_systems(engine::Update, {trade_answers, trade_commands, trade_ask_answers, trade_prompt_escape,
                                    trade_window_closed, trade_button_clicks, number_prompt_submit, store_buy_click,
                                    store_reprice_click, store_box_sync, prompt_next_price, draw_trade_window, draw_number_prompt,
                                    draw_duel_box, trade_blink, draw_store_titles, store_currency_notice})

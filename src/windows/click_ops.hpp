@@ -12,9 +12,9 @@
 #include "inventory/inventory.hpp"
 #include "items/item.hpp"
 #include "net/server.hpp"
+#include "npc/choice.hpp"
 #include "player_core/screen_geometry.hpp"
 #include "ui/asks.hpp"
-#include "windows_core/choice.hpp"
 #include "windows_core/open.hpp"
 #include "windows_core/records.hpp"
 
@@ -35,6 +35,15 @@ struct ClickNotice {
   engine::Color colour;
 };
 
+// A menu for the NPC menus' box: its id and number, its title, lines and button labels.
+struct ChoiceAsked {
+  std::string what;
+  std::uint32_t extra = 0;
+  std::string title;
+  std::vector<npc::ChoiceLine> lines;
+  std::vector<std::string> buttons;
+};
+
 // What one frame of item clicks asks of the rest of the client, in the order it was asked.
 struct ClickOut {
   std::vector<ClickNotice> notices;
@@ -42,7 +51,7 @@ struct ClickOut {
   std::vector<std::string> sounds;     // Sfx paths
   std::vector<UseItem> used;
   std::vector<inventory::PendingMove> moves;  // appended to the inventory's queue
-  std::optional<ChoiceMenu> choice;    // replaces the open choice box
+  std::optional<ChoiceAsked> choice;   // replaces the open menu
   bool empty() const {
     return notices.empty() && asks.empty() && sounds.empty() && used.empty() && moves.empty() && !choice;
   }

@@ -32,7 +32,7 @@ bool full_map_closed(engine::World& world) {
 
 bool clicks_wait(engine::World& world, const Open& open) {
   if (const auto* asks = world.get_resource<ui::Asks>(); asks && asks->holds_input()) return true;
-  if (const auto* choice = world.get_resource<Choice>(); choice && choice->is_open()) return true;
+  if (const auto* choice = world.get_resource<npc::Choice>(); choice && choice->is_open()) return true;
   if (open.click_blocking) return true;
   const auto* vault = world.get_resource<Vault>();
   return vault && vault->pending_action != kNoPelkAction;
@@ -60,7 +60,9 @@ void hand_over(engine::World& world, ClickOut& out) {
   if (!out.asks.empty())
     if (auto* asks = world.get_resource_mut<ui::Asks>())
       for (ui::Ask& a : out.asks) asks->queue.push_back(std::move(a));
-  if (out.choice) world.init_resource<Choice>().open(std::move(*out.choice));
+  if (out.choice)
+    npc::set_choice(world.init_resource<npc::Choice>(), out.choice->what, out.choice->extra, std::move(out.choice->title),
+                    out.choice->lines, out.choice->buttons);
   if (!out.moves.empty())
     if (auto* inventory = world.get_resource_mut<inventory::Inventory>())
       for (const inventory::PendingMove& m : out.moves) inventory::push_pending_move(*inventory, m.from_bag, m.slot);
@@ -142,52 +144,16 @@ void window_answer_system(engine::World& world) {
   }
 }
 
-// Least form of the NPC dialogs' choice box: the open menu asked as an OK/Cancel question (OK
-// labelled with its first button) and answered with a Chosen message.
-void show_choice_as_question(engine::World& world) {
-  struct Asked {
-    bool up = false;
-  };
-  Asked& asked = world.local<Asked>();
-  for (const ui::Answer& a : world.read<ui::Answer>()) {
-    if (a.id != "choice" || !asked.up) continue;
-    asked.up = false;
-    Choice* choice = world.get_resource_mut<Choice>();
-    if (!choice || !choice->menu) continue;
-    world.write(Chosen{a.button == 1 ? std::optional<std::uint8_t>(0) : std::nullopt, choice->menu->what,
-                       choice->menu->extra});
-    choice->menu.reset();
-  }
-  const Choice* choice = world.get_resource<Choice>();
-  auto* asks = world.get_resource<ui::Asks>();
-  if (!choice || !choice->menu || asked.up || !asks) return;
-  const ChoiceMenu& m = *choice->menu;
-  ui::Ask ask;
-  ask.text = m.title;
-  ui::AskStyle style;
-  style.paragraphs.push_back({engine::colors::white, true});
-  for (const ChoiceLine& line : m.lines) {
-    ask.text += "\n" + line.text;
-    style.paragraphs.push_back({line.colour, false});
-  }
-  ask.style = std::move(style);
-  ask.id = "choice";
-  if (!m.buttons.empty()) ask.ok_label = ui::intern_name(m.buttons.front());
-  ask.two_buttons = true;
-  world.resource_mut<ui::Asks>().queue.push_back(std::move(ask));
-  asked.up = true;
-}
-
 void add_item_click_systems(engine::App& app) {
-  app.init_resource<Choice>();
-  app.add_message<Chosen>();
+  app.init_resource<npc::Choice>();
+  app.add_message<npc::Chosen>();
   app.add_message<ui::Answer>();
   const engine::Condition world_screen = screen::in_screen(screen::Screen::World);
   app.add_systems(engine::Update, item_click_system)
       .after(WindowSystems::Main)
       .run_if(world_screen)
       .run_if(full_map_closed);
-  app.add_systems(engine::Update, {window_answer_system, show_choice_as_question}).after(WindowSystems::Main).run_if(world_screen);
+  app.add_systems(engine::Update, window_answer_system).after(WindowSystems::Main).run_if(world_screen);
 }
 
 }  // namespace orv::windows

@@ -50,10 +50,8 @@ void left_click_rules(ClickFrame& f);
 // vault's pelk box open) and one frame of rules for the buttons just pressed.
 void item_click_system(engine::World& world);
 
-// The windows' answers: a sale confirmed, the stormwolf repair; the choice box shown as a
-// question until the NPC dialogs draw it.
+// The windows' answers: a sale confirmed, the stormwolf repair.
 void window_answer_system(engine::World& world);
-void show_choice_as_question(engine::World& world);
 
 // The item clicks (not while the full map is open), the answers and the choice box, after the
 // main window systems, in the world screen.

@@ -9,6 +9,7 @@
 #include "inventory/inventory.hpp"
 #include "item_info/game_text.hpp"
 #include "menu/menu_options.hpp"
+#include "npc/talk.hpp"
 #include "player_core/hero_control.hpp"
 #include "shell/switches.hpp"
 #include "ui/fields.hpp"
@@ -55,7 +56,7 @@ std::size_t mix_box_items(const SideWindow& side) {
 // The side window closes through the inventory: everything it held goes, and the talk ends.
 void close_the_dialog(Open& open, const net::Server* server) {
   ORV_LOG(info, kLog, "windows: closing {}", open.side ? open.side->name : std::string("the dialog"));
-  if (open.talk) end_npc_talk(open, server);  // while the side window still says which NPC window it is
+  if (open.talk) npc::end_npc_talk(open, server);
   close_side_window(open);
 }
 
@@ -204,19 +205,17 @@ void press_window_keys(KeyTargets& t, const KeysDown& keys) {
   if (keys.esc && t.menu.pending_input == 255) press_escape(t);
 }
 
-// Walking away from a trade, a store or a purchase closes it; walking away from the NPC of a shop
-// or the vault ends the talk too (with its close packet). The inventory stays open.
-void close_when_walked_away(engine::World& world, Open& open, ui::Panes& panes, const net::Server* server) {
+// Walking away from a trade, a store or a purchase closes it (the NPC talk watches its own
+// windows). The inventory stays open.
+void close_when_walked_away(engine::World& world, Open& open, ui::Panes& panes) {
   struct Saved {
     bool set = false;
     std::optional<player::Tile> goal;
   };
   Saved& saved = world.local<Saved>();
   const bool trading = side_is(open, "trade") || side_is(open, "store") || side_is(open, "purchase");
-  // Least form of the NPC talks' own walk-away: the two NPC windows this module opens itself.
-  const bool npc_window = side_is(open, "shop") || side_is(open, "vault");
   const player::HeroControl* hero = world.get_resource<player::HeroControl>();
-  if ((!trading && !npc_window) || !hero) {
+  if (!trading || !hero) {
     saved = {};
     return;
   }
@@ -226,7 +225,6 @@ void close_when_walked_away(engine::World& world, Open& open, ui::Panes& panes, 
   }
   if (hero->goal != saved.goal && !hero->path.empty()) {
     ORV_LOG(info, kLog, "windows: moved, the {} window closes", open.side->name);
-    if (npc_window && open.talk) end_npc_talk(open, server);
     close_side_window(open);
     panes.click_guard = kWalkedAwayGuard;
     saved = {};
@@ -243,12 +241,6 @@ void with_window_state(engine::World& world, Fn fn) {
 
 }  // namespace
 
-void end_npc_talk(Open& open, const net::Server* server) {
-  if (server) net::send_packet(*server, net::Packet{0xC1, 0x03, talk_close_code(open)});
-  open.talk.reset();
-  open.npc_class.reset();
-}
-
 void send_repair_all(Open& open, const net::Server* server) {
   ORV_LOG(info, kLog, "repair: all");
   open.repair_clicked = true;
@@ -261,7 +253,7 @@ void manage_windows(engine::World& world) {
   ui::Panes* panes = world.get_resource_mut<ui::Panes>();
   if (!open || !panes) return;
   const net::Server* server = world.get_resource<net::Server>();
-  close_when_walked_away(world, *open, *panes, server);
+  close_when_walked_away(world, *open, *panes);
 
   const auto* keys = world.get_resource<engine::ButtonInput<engine::KeyCode>>();
   const canvas::Typing typing = world.get_resource<canvas::Typing>() ? world.resource<canvas::Typing>() : canvas::Typing{};

@@ -9,10 +9,6 @@
 
 namespace orv::windows {
 
-// Least form of the NPC talks' end of a talk: the close packet of the open NPC window (C1 03 82
-// for the vault, C1 03 87 for the combination machine, C1 03 31 otherwise) and no talk record.
-void end_npc_talk(Open& open, const net::Server* server);
-
 // "repair: all": the repair-clicked flag, and C1 05 34 FF 00 while online.
 void send_repair_all(Open& open, const net::Server* server);
 

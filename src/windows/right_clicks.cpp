@@ -49,9 +49,9 @@ void use_item(ClickFrame& f, std::uint8_t slot, const items::Item& item) {
       break;
     }
     case 2:
-      f.out.choice = ChoiceMenu{"fruit", slot, fruit_name(item),
-                                {ChoiceLine{std::string(i18n::tr("windows.use_this_fruit")), engine::colors::white}},
-                                {std::string(i18n::tr("windows.use"))}};
+      f.out.choice = ChoiceAsked{"fruit", slot, fruit_name(item),
+                                 {npc::ChoiceLine{std::string(i18n::tr("windows.use_this_fruit")), engine::colors::white}},
+                                 {std::string(i18n::tr("windows.use"))}};
       break;
     default: break;
   }

@@ -7,7 +7,7 @@
 #include "net/events.hpp"
 #include "net/server.hpp"
 #include "ui/asks.hpp"
-#include "windows_core/choice.hpp"
+#include "npc/choice.hpp"
 #include "windows_core/components.hpp"
 #include "windows_core/log_target.hpp"
 #include "windows_core/open.hpp"
@@ -97,8 +97,8 @@ void handle_fruit_answers(engine::World& world) {
 
   // The fruit question's answer; the item clicks answer the sale and the stormwolf repair.
   std::vector<std::uint8_t> fruits;
-  for (const Chosen& c : world.read<Chosen>())
-    if (c.what == "fruit" && c.picked == std::uint8_t{0}) fruits.push_back(static_cast<std::uint8_t>(c.extra));
+  for (const npc::Chosen& c : world.read<npc::Chosen>())
+    if (c.what == "fruit" && c.choice == std::uint8_t{0}) fruits.push_back(static_cast<std::uint8_t>(c.extra));
   for (std::uint8_t slot : fruits) {
     ORV_LOG(info, kLog, "fruit: add with slot {}", slot);
     if (server) net::send_use_item(*server, slot);

@@ -16,6 +16,7 @@
 #include "inventory/item_desc.hpp"
 #include "inventory/potions.hpp"
 #include "items/item_models.hpp"
+#include "npc/talk_systems.hpp"
 #include "screen/screen.hpp"
 #include "ui/panel_pointer.hpp"
 #include "ui/panes.hpp"
@@ -210,6 +211,7 @@ void WindowsPlugin::build(engine::App& app) {
       .chain()
       .in_set(WindowSystems::Main)
       .after(WindowSystems::Buttons)
+      .after(npc::talk_begins)  // a shop's list reads the partner's class the NPC talk found
       .run_if(world_screen);
   add_item_systems(app, world_screen);
   app.add_systems(engine::Startup, spawn_action_label_box);

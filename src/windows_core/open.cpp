@@ -57,12 +57,6 @@ void close_side_window(Open& open) {
   open.click_blocking = false;
 }
 
-std::uint8_t talk_close_code(const Open& open) {
-  if (side_is(open, "vault")) return 0x82;
-  if (side_is(open, "zaldrin")) return open.npc_class == std::uint16_t{226} ? 0x31 : 0x87;
-  return 0x31;
-}
-
 void toggle_expanded_vault(Open& open, bool show) {
   if (!side_is(open, "vault")) return;
   SideWindow& side = *open.side;

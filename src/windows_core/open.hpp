@@ -115,15 +115,15 @@ struct Open {
   struct Talk {
     std::string name;
     std::int32_t x = 0, y = 0;
-    // The talk's kind name ("shop", "vault", "zaldrin", ...), empty until the NPC talks fill it.
-    // What is open is read from the side window, which the server's answers make.
+    // The talk's kind name, filled by the NPC talk from the window kind the server answered with
+    // ("shop", "vault", "zaldrin" the combination machine, "npc" another); empty until it came.
     std::string kind;
     friend bool operator==(const Talk&, const Talk&) = default;
   };
 
   std::optional<SideWindow> side;
   std::optional<Talk> talk;
-  std::optional<std::uint16_t> npc_class;  // the talking NPC's class
+  std::optional<std::uint16_t> npc_class;  // the talking NPC's class, found by the NPC talk
   bool inventory_open = false;
   bool expanded_open = false;  // the Expanded Inventory
   bool character_open = false;
@@ -132,7 +132,7 @@ struct Open {
   bool repair_mode = false;
   bool repair_clicked = false;
   bool click_blocking = false;  // the combination machine is at work: item clicks wait
-  std::uint8_t server_window_kind = 0;  // the NPC window the server opened last (2 the vault)
+  std::uint8_t server_window_kind = 255;  // the NPC window kind the talk's answer carried (2 the vault), 255 none
   Docking dock;
   friend bool operator==(const Open&, const Open&) = default;
 };
@@ -151,11 +151,6 @@ bool held_from_expansion(const Open& open);
 // Closes the side window: the record goes, the hand empties, and repair mode and the combination
 // machine's click block end with it, however the window closed.
 void close_side_window(Open& open);
-
-// The close packet's code of the NPC talk (C1 03 code), from the side window that is open: 0x82
-// the vault, 0x87 the combination machine (0x31 for the class 226 that runs it), 0x31 a bare talk
-// or any other window.
-std::uint8_t talk_close_code(const Open& open);
 
 // Shows (true) or hides (false) the vault's Expanded Vault; only while the side window is the
 // vault. Showing turns the Expanded Inventory off and brings a parked grid back to the end of the

@@ -192,13 +192,17 @@ TEST_F(Slash, BuyIsRefusedWhileAShopVaultMachineOrTradeWindowIsOpen) {
   spawn_merchant();
   rig.w.init_resource<windows::Open>();
   for (const char* name : {"shop", "vault", "zaldrin", "trade"}) {
-    rig.w.resource_mut<windows::Open>().side = windows::SideWindow{.name = name};
+    windows::Open& open = rig.w.resource_mut<windows::Open>();
+    open = {};
+    if (std::string_view(name) == "trade") open.side = windows::SideWindow{.name = name};
+    else open.talk = windows::Open::Talk{"Keeper", 1, 2, name};  // the talk's kind, from the server's answer
     say("/buy merchant");
     EXPECT_TRUE(rig.messages<ui::Social>().empty()) << name;
     ASSERT_FALSE(rig.log().notice_ring.empty()) << name;
     EXPECT_EQ(rig.log().notice_ring.back().text, "A window is open") << name;
     EXPECT_EQ(sent_texts(), (std::vector<std::string>{"/buy merchant"})) << name << ": the server sees the line";
   }
+  rig.w.resource_mut<windows::Open>() = {};
   rig.w.resource_mut<windows::Open>().side = windows::SideWindow{.name = "store"};
   say("/buy merchant");
   EXPECT_EQ(rig.messages<ui::Social>().size(), 1u) << "the hero's own store does not stop a purchase";

@@ -33,7 +33,7 @@ TEST(TalkAtWalkEnd, InReachTalksAndRecordsTheOpenTalk) {
   EXPECT_FALSE(w.control().talk_target);
   ASSERT_TRUE(w.open().talk);
   EXPECT_EQ(w.open().talk->x, 102);
-  EXPECT_EQ(w.open().npc_class, std::uint16_t{230}) << "the NPC's class, for whether its shop repairs";
+  EXPECT_FALSE(w.open().npc_class) << "the NPC talk finds the partner's class itself";
   EXPECT_EQ(*w.control().turn_to, (std::pair{2.0f, -2.0f}));
 
   // A second talk ends the open one first.
@@ -41,8 +41,9 @@ TEST(TalkAtWalkEnd, InReachTalksAndRecordsTheOpenTalk) {
   w.world.run_system(combat::talk_at_walk_end);
   EXPECT_EQ(w.sent(), (std::vector<net::Packet>{{0xC1, 0x03, 0x31}, kTalk300}));
 
-  // With the vault open the close packet is the vault's, and the vault closes.
+  // With the vault's talk open the close packet is the vault's, and the vault closes.
   w.open().side = orv::windows::SideWindow{.name = "vault"};
+  w.open().server_window_kind = 2;
   w.control().talk_target = 300;
   w.world.run_system(combat::talk_at_walk_end);
   EXPECT_EQ(w.sent(), (std::vector<net::Packet>{{0xC1, 0x03, 0x82}, kTalk300}));

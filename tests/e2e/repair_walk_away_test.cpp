@@ -72,7 +72,8 @@ TEST(RepairWalkAway, LeavingTheSmithEndsRepairModeAndTheNextClickPicksTheItemUp)
   // A walk to the left of the screen: the shop closes as the hero sets off.
   orv::e2e::send_input(w.input, "cursor 120 300\npress left\n");
   orv::e2e::send_input(w.input, "release left\n");
-  ASSERT_TRUE(orv::e2e::printed(w, "windows: moved, the shop window closes"));
+  ASSERT_TRUE(orv::e2e::printed(w, "npc: walked away"));
+  ASSERT_TRUE(orv::e2e::printed(w, "npc: the inventory closes with the window"));
   ASSERT_TRUE(orv::e2e::wait_recorded(w.record, "c10331")) << "the talk's close packet";
 
   orv::e2e::send_input(w.input, click(kSwordCell));

@@ -83,9 +83,10 @@ TEST(DemoWorld, TwentyMinutesOfItsPacketsReadAsTheirEventsWithinTheRulesCaps) {
   }
   fs::remove(file);
   EXPECT_GT(packets, 1000u);
-  // The demo data's bodies: the monsters of classes 0, 1 and 2, the merchant (230) and the vault
-  // keeper (250); the bot player.
-  EXPECT_EQ(monsters, (std::set<std::uint16_t>{0, 1, 2, 230, 250}));
+  // The demo data's bodies: the monsters of classes 0, 1 and 2, the merchant, Dannoch and the
+  // keep's herald (230), the vault keeper (250), and Ardel (229, drawn with the common robed
+  // body); the bot player.
+  EXPECT_EQ(monsters, (std::set<std::uint16_t>{0, 1, 2, 229, 230, 250}));
   EXPECT_EQ(players, (std::set<std::string>{"Wren"}));
   EXPECT_TRUE(hits && deaths && drops && levels && items && chat && casts);
 }

@@ -19,6 +19,14 @@ TEST(ParseUnsigned, PlusDigitsAndNoOverflow) {
   EXPECT_EQ(parse_unsigned<std::uint64_t>("18446744073709551616"), std::nullopt);
 }
 
+TEST(ReplaceAll, LeftToRightNeverInsideWhatWasPutIn) {
+  using orv::shell::replace_all;
+  EXPECT_EQ(replace_all("Keep of the Keep", "Keep", "Castle"), "Castle of the Castle");
+  EXPECT_EQ(replace_all("aaa", "a", "aa"), "aaaaaa") << "what was put in is not looked at again";
+  EXPECT_EQ(replace_all("abc", "", "x"), "abc");
+  EXPECT_EQ(replace_all("", "a", "b"), "");
+}
+
 TEST(ParseFloat, TheUsualDecimalSyntaxAndNothingAround) {
   struct Case {
     std::string_view text;

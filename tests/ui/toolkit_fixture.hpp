@@ -87,6 +87,13 @@ struct Toolkit {
            engine::ButtonState state = engine::ButtonState::Pressed) {
     world().write(engine::KeyboardInput{code, engine::LogicalKey{named, {}}, state, std::move(text), false, window});
   }
+  // A key pressed for one frame and let go in the next.
+  void tap(engine::KeyCode code) {
+    key(code, engine::NamedKey::Character);
+    frame();
+    key(code, engine::NamedKey::Character, std::nullopt, engine::ButtonState::Released);
+    frame();
+  }
   void type(std::string_view chars) {
     for (char c : chars) {
       std::string s(1, c);

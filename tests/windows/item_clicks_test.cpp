@@ -2,10 +2,11 @@
 // geometry (original layout: the inventory's column at x 450, its bag from (465, 200); a side
 // window's column at x 260) and the packets, pending moves and carried item they give.
 #include "audio/sfx.hpp"
+#include "npc/choice.hpp"
+#include "npc/talk.hpp"
 #include "ui/asks.hpp"
 #include "windows/item_clicks.hpp"
 #include "windows/windows_rig.hpp"
-#include "windows_core/choice.hpp"
 #include "windows_core/pointer_over_ui.hpp"
 #include "windows_core/records.hpp"
 
@@ -240,20 +241,20 @@ TEST(ItemClicks, ShiftDropRepairAndTheGate) {
   EXPECT_FALSE(t.seen().held.held) << "nothing while a question is up";
 }
 
-TEST(ItemClicks, WalkingAwayFromARepairingShopEndsRepairMode) {
+TEST(ItemClicks, TheEndOfARepairingShopsTalkEndsRepairMode) {
   ClickRig t;
   t.inv().items[12] = kSword;
   t.side("shop", kNpcGoodsGrid);
   t.open().side->npc_repairs = true;
-  t.open().talk = Open::Talk{"Smith", 130, 120};
+  t.open().talk = Open::Talk{"Smith", 130, 120, "shop"};
+  t.open().server_window_kind = 0;
   t.press(engine::KeyCode::KeyL);
   ASSERT_TRUE(t.seen().repair_mode);
   t.click(bag_x(0), bag_y(0));
   EXPECT_EQ(t.packets(), (std::vector<Packet>{{0xC1, 0x05, 0x34, 12, 0}})) << "repaired by the smith";
 
-  auto& hero = t.world().resource_mut<orv::player::HeroControl>();
-  hero.goal = orv::player::Tile{140, 120};
-  hero.path = {{131, 120}, {132, 120}};
+  // Walking off ends the talk this way (the NPC talk's walk-away).
+  orv::npc::end_npc_talk(t.open(), &t.world().resource<orv::net::Server>());
   t.frame();
   EXPECT_FALSE(t.seen().side);
   EXPECT_TRUE(t.seen().inventory_open);
@@ -265,25 +266,22 @@ TEST(ItemClicks, WalkingAwayFromARepairingShopEndsRepairMode) {
   EXPECT_EQ(t.seen().held, (HeldItem{true, 0, 12})) << "the sword is picked up";
 }
 
-TEST(ItemClicks, TheFruitQuestionIsAskedAndAnswered) {
+TEST(ItemClicks, TheFruitOpensItsMenu) {
   ClickRig t;
   t.world().resource_mut<orv::canvas::Stats>().level = 50;
   t.inv().items[14] = click_item(13, 15, 3);
   t.right_click(bag_x(2), bag_y(0));
   EXPECT_TRUE(t.packets().empty());
-  const auto& choice = t.world().resource<Choice>();
+  const auto& choice = t.world().resource<orv::npc::Choice>();
   ASSERT_TRUE(choice.menu);
   EXPECT_EQ(choice.menu->what, "fruit");
   EXPECT_EQ(choice.menu->extra, 14u);
   EXPECT_EQ(choice.menu->title, "Fruit of Strength");
-  ASSERT_EQ(t.world().resource<orv::ui::Asks>().queue.size(), 1u);
-  t.world().resource_mut<orv::ui::Asks>().answer(t.world(), 1);
-  t.frame();
-  EXPECT_FALSE(t.world().resource<Choice>().menu);
-  const auto chosen = t.messages<Chosen>();
-  ASSERT_EQ(chosen.size(), 1u);
-  EXPECT_EQ(chosen[0].picked, std::optional<std::uint8_t>(0));
-  EXPECT_EQ(chosen[0].extra, 14u);
+  EXPECT_EQ(choice.menu->button_count(), 1u);
+  EXPECT_TRUE(t.world().resource<orv::ui::Asks>().queue.empty()) << "a menu, not a question box";
+
+  t.click(bag_x(2), bag_y(0));
+  EXPECT_FALSE(t.seen().held.held) << "item clicks wait while the menu is open";
 }
 
 }  // namespace

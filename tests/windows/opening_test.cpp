@@ -143,7 +143,8 @@ TEST(ClosingRule, TheInventoryTakesTheSideWindowAndTheTalkUnlessTheMachineHoldsI
   WindowsRig t;
   t.open().inventory_open = true;
   t.open().side = opened_side("vault", {kVaultGrid});
-  t.open().talk = Open::Talk{"Keeper", 1, 2};
+  t.open().talk = Open::Talk{"Keeper", 1, 2, "vault"};
+  t.open().server_window_kind = 2;  // the talk's answer: the vault
   t.open().repair_mode = true;
   t.press(KeyCode::KeyV);
   EXPECT_FALSE(t.seen().side);
@@ -154,7 +155,8 @@ TEST(ClosingRule, TheInventoryTakesTheSideWindowAndTheTalkUnlessTheMachineHoldsI
   t.open().inventory_open = true;
   t.open().side = opened_side("zaldrin", {3, 5});
   t.open().side->grids[1].items[0] = orv::items::Item{};
-  t.open().talk = Open::Talk{"Zaldrin", 1, 2};
+  t.open().talk = Open::Talk{"Zaldrin", 1, 2, "zaldrin"};
+  t.open().server_window_kind = 3;  // the combination machine
   t.press(KeyCode::KeyV);
   EXPECT_TRUE(t.seen().inventory_open) << "refused: the inventory opens again";
   EXPECT_TRUE(t.seen().side);

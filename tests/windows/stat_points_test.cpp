@@ -4,7 +4,7 @@
 #include "ui/asks.hpp"
 #include "windows/panel_rig.hpp"
 #include "windows/stat_points.hpp"
-#include "windows_core/choice.hpp"
+#include "npc/choice.hpp"
 
 #include <gtest/gtest.h>
 
@@ -83,8 +83,8 @@ TEST(StatPoints, TheFruitResultChangesTheStatAndTellsThePlayer) {
 
 TEST(StatPoints, FruitsSalesAndTheStormwolfRepairAreSentWhenConfirmed) {
   Fruits t;
-  t.world().write(Chosen{std::uint8_t{0}, "fruit", 30});
-  t.world().write(Chosen{std::uint8_t{1}, "fruit", 31});
+  t.world().write(orv::npc::Chosen{std::uint8_t{0}, "fruit", 30});
+  t.world().write(orv::npc::Chosen{std::uint8_t{1}, "fruit", 31});
   t.world().write(orv::ui::Answer{"stormwolf repair", 0x1418, 1});
   t.world().write(orv::ui::Answer{"sell", 22, 1});  // no side window: nothing
   t.frame();

@@ -4,11 +4,14 @@
 // (the built-in test values, or those of ORV_SETTINGS).
 // orv-fixtures --demo <data folder>: writes the demo's generated data instead (fixtures/demo_data.hpp),
 // the folder scripts/run points the client at when no game data is given.
+// orv-fixtures --dialog-art <data folder>: only the generated interface art of the message-box frame,
+// the buttons and the NPC, quest and event windows (fixtures/dialog_art.hpp).
 // orv-fixtures --characters <data folder>: the plain fixtures plus the demo's character models
 // (Player/player.bmd and the class parts) and figures for the monsters and NPC in view, so actors
 // show as bodies in pictures; the plain set stays as it is, as other tests count on it.
 #include "fixtures/bmd_writer.hpp"
 #include "fixtures/demo_data.hpp"
+#include "fixtures/dialog_art.hpp"
 #include "fixtures/effect_textures.hpp"
 #include "fixtures/fixture_tables.hpp"
 #include "fixtures/ozj_writer.hpp"
@@ -47,10 +50,11 @@ bool write(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
 int main(int argc, char** argv) {
   const bool demo = argc == 3 && std::string_view(argv[1]) == "--demo";
   const bool characters = argc == 3 && std::string_view(argv[1]) == "--characters";
-  if (argc != 2 && !demo && !characters) {
+  const bool dialog_art = argc == 3 && std::string_view(argv[1]) == "--dialog-art";
+  if (argc != 2 && !demo && !characters && !dialog_art) {
     std::fprintf(stderr,
                  "usage: orv-fixtures <data folder>\n       orv-fixtures --demo <data folder>\n"
-                 "       orv-fixtures --characters <data folder>\n");
+                 "       orv-fixtures --characters <data folder>\n       orv-fixtures --dialog-art <data folder>\n");
     return 2;
   }
   using namespace orv::fixtures;
@@ -63,6 +67,17 @@ int main(int argc, char** argv) {
     return 1;
   }
   const orv::terrain::TerrainKeys keys{*cipher, *attribute_key};
+  if (dialog_art) {
+    try {
+      std::vector<std::string> written;
+      write_dialog_art(data, written);
+      for (const std::string& file : written) std::printf("%s\n", (data / file).c_str());
+      return 0;
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "orv-fixtures: cannot write the dialog art in %s: %s\n", data.c_str(), e.what());
+      return 1;
+    }
+  }
   if (demo) {
     try {
       const auto written = write_demo_data(data, keys);
@@ -92,6 +107,7 @@ int main(int argc, char** argv) {
   const FxMonsterSkills skills[] = {{1, {1, 2, 3}}, {2, {7}}};
   ok &= write(data / "Local" / "MonsterSkill.bmd", monster_skill_file(skills, *data_key));
   ok &= write(data / "Local" / "Eng" / "text_eng.bmd", game_text_file(fixture_game_texts(), *data_key));
+  for (const auto& [file, bytes] : fixture_npc_tables(*data_key)) ok &= write(data / file, bytes);
   ok &= write(data / "Interface" / "Cursor.ozt", pointer_picture(false));
   ok &= write(data / "Interface" / "CursorAttack.ozt", pointer_picture(true));
   // Two attack skills the end-to-end tests teach the hero: 1 with a cooldown, 3 costing mana.

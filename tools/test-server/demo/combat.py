@@ -1,6 +1,6 @@
 """The hero's blows on monsters: damage, the health the client's target bar shows, and what a
 kill brings (experience, a drop)."""
-from . import bag, drops, packets, progress, rules
+from . import bag, drops, npc_stories, packets, progress, rules
 
 
 def monster_of(world, index, reach):
@@ -35,6 +35,7 @@ def kill(world, m, killer):
     if killer == packets.HERO:
         world.kills += 1
         progress.gain(world, reward["experience"], m.index)
+        npc_stories.on_kill(world, m.cls)
     world.log(f"demo: monster {m.index} ({reward['name']}) falls to {killer}, the hero's kill {world.kills}")
     drops.drop_loot(world, m)
 

@@ -10,7 +10,7 @@ import random
 import time
 from dataclasses import dataclass, field
 
-from . import bag, bot, combat, drops, guild, hero, market, monsters, npcs, packets, party, progress, rules, skills, stalls, trade
+from . import bag, bot, combat, drops, guild, hero, market, monsters, npc_stories, npcs, packets, party, progress, rules, skills, stalls, trade
 
 
 @dataclass
@@ -35,6 +35,8 @@ class World:
     bot: object = None
     skill_keys: list = None                        # the bar as the client last sent it
     kills: int = 0                                 # the hero's
+    quest: dict = None                             # the Wolf Hunt: state and wolves (npc_stories)
+    event: dict = None                             # the keep's match under way (npc_stories)
     first_loot_dropped: bool = False
     ticks: int = 0
 
@@ -50,6 +52,7 @@ class World:
         bag.send_bag(self)
         skills.send_skills(self)
         npcs.show_npcs(self)
+        npc_stories.show(self)
         monsters.spawn_dens(self)
         self.bot = bot.make_bot(self)
         stalls.show_titles(self)  # the bot keeps a personal store
@@ -70,6 +73,7 @@ class World:
         monsters.tick(self)
         drops.tick(self)
         bot.tick(self)
+        npc_stories.tick(self)
 
     def on_packet(self, p):
         self.now = self.clock()
@@ -99,6 +103,7 @@ HANDLERS = {
     0x32: npcs.on_buy,
     0x33: npcs.on_sell,
     0x81: npcs.on_vault_pelk,
+    **npc_stories.HANDLERS,
     0x00: lambda world, p: None if guild.on_line(world, bot.text_of(p) if len(p) >= 14 else "") else bot.on_chat(world, p),
     0x40: party.on_invite,
     0x42: party.on_list_request,

@@ -1,0 +1,45 @@
+#include "npc/window_art.hpp"
+
+#include "canvas/canvas.hpp"
+#include "engine/ui/interaction.hpp"
+#include "ui/components.hpp"
+
+namespace orv::npc {
+namespace {
+
+constexpr engine::Color kMissingArt = ui::rgb255(58, 50, 38, 230);
+
+}  // namespace
+
+engine::text::FontId bold_font(const engine::World& world) {
+  const canvas::BoldFont* bold = world.get_resource<canvas::BoldFont>();
+  return bold ? bold->font : engine::text::kDefaultFont;
+}
+
+void message_back(ui::Painter& p, ui::Rect rect, std::string_view title) {
+  p.image_stretched("newui_msgbox_back.OZJ", rect, 4);
+  if (!title.empty()) p.label(title, {rect.x, rect.y + 12.0f, rect.w}, engine::colors::white, ui::Justify::Centre, 6);
+}
+
+engine::Entity labelled_button(ui::Painter& p, std::string_view label, ui::At at, std::int32_t z) {
+  if (const std::optional<engine::Entity> drawn = p.text_button(label, at, z)) return *drawn;
+  const engine::Entity box = p.fill({at.x, at.y, at.w, 29.0f}, kMissingArt, z);
+  p.commands.entity(box).insert(engine::Button{});
+  p.plain_label(label, {at.x, at.y + 9.0f, at.w}, engine::colors::white, ui::Justify::Centre, z + 1);
+  return box;
+}
+
+engine::Entity picture_button(ui::Painter& p, std::string_view file, ui::Rect rect, std::optional<ui::Source> source,
+                              std::int32_t z) {
+  std::optional<engine::Entity> drawn = source ? p.image_part(file, rect, *source, z) : p.image(file, rect, z);
+  const engine::Entity node = drawn ? *drawn : p.fill(rect, kMissingArt, z);
+  p.commands.entity(node).insert(engine::Button{});
+  return node;
+}
+
+void exit_button(ui::Painter& p, float x, std::string_view pane, std::int32_t z) {
+  const engine::Entity node = picture_button(p, "newui_exit_00.OZT", {x + 13.0f, 392.0f, 36.0f, 29.0f}, std::nullopt, z);
+  p.commands.entity(node).insert(ui::Close{pane});
+}
+
+}  // namespace orv::npc

@@ -1,0 +1,41 @@
+#pragma once
+// The decorative warp gate of Ebrith (map 3): five gate models stand at the spot that leads to
+// Huldrim and turn, built whenever the map changes to map 3 and removed when it changes away or
+// the world screen is left. Nothing is asked of the server.
+#include "engine/core/app.hpp"
+#include "engine/core/world.hpp"
+
+#include <glm/vec3.hpp>
+
+#include <array>
+#include <cstdint>
+
+namespace orv::warps {
+
+// One part of the gate.
+struct Warp {
+  glm::vec3 light{1.0f};  // the terrain light at the gate
+  float angle = 0.0f;     // degrees
+  float spin = 0.0f;      // degrees per animation frame beyond the base 4
+  float scale = 1.0f;
+  bool top = false;
+};
+
+inline constexpr std::uint32_t kWarpSeed = 0x57415250;
+
+// The scales and spin speeds of the four lower parts from a fresh generator: the same numbers for
+// every build.
+struct PartNumbers {
+  float scale = 0.0f, spin = 0.0f;
+};
+std::array<PartNumbers, 4> warp_part_numbers();
+
+void build_warp(engine::World& world);
+void spin_warps(engine::World& world);
+void despawn_warps(engine::World& world);
+
+struct WarpsPlugin {
+  void build(engine::App& app);
+};
+
+}  // namespace orv::warps

@@ -1,0 +1,84 @@
+// The event-times window: the requests' brackets, the server's answers, the timetable when none
+// comes, and the window's rows.
+#include "canvas/canvas.hpp"
+#include "event_times/event_times.hpp"
+#include "net/events.hpp"
+#include "support/recording_session.hpp"
+#include "ui/panes.hpp"
+#include "ui/toolkit_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using orv::event_times::OpenState;
+using orv::event_times::Slot;
+using Kind = OpenState::Kind;
+
+TEST(EventTimes, BracketsCountTheThresholdsTheLevelExceeds) {
+  EXPECT_EQ(orv::event_times::court_bracket(130, 0), 0);
+  EXPECT_EQ(orv::event_times::court_bracket(131, 0), 1);
+  EXPECT_EQ(orv::event_times::court_bracket(111, 12), 1) << "base class 3 uses the first list";
+  EXPECT_EQ(orv::event_times::keep_bracket(400, 0), 6);
+}
+
+TEST(EventTimes, TheTimetableGivesNowOrTheNextOpening) {
+  constexpr std::int64_t day = 20000 * 86400LL;
+  EXPECT_EQ(orv::event_times::timetable_answer(1, day + 2 * 3600 + 30), (OpenState{Kind::Now, 0}));
+  EXPECT_EQ(orv::event_times::timetable_answer(1, day + 2 * 3600 + 60), (OpenState{Kind::In, 239})) << "next at 06:00";
+  EXPECT_EQ(orv::event_times::timetable_answer(2, day + 22 * 3600 + 1800), (OpenState{Kind::In, 150})) << "tomorrow's 01:00";
+  EXPECT_EQ(orv::event_times::timetable_answer(2, day + 21 * 3600 + 299), (OpenState{Kind::Now, 0})) << "five minutes open";
+}
+
+TEST(EventTimes, RowsTellTheTimeLeft) {
+  EXPECT_EQ(orv::event_times::row_of(0, Slot{Slot::State::Asked, 0.0}, 1.0).status, "asking the server...");
+  EXPECT_EQ(orv::event_times::row_of(0, Slot{Slot::State::In, 100.0 + 255 * 60}, 100.0).status, "in 4 h 15 min");
+  EXPECT_EQ(orv::event_times::row_of(0, Slot{Slot::State::In, 100.0 + 59 * 60 + 1}, 100.0).status, "in 1 h 0 min");
+  EXPECT_EQ(orv::event_times::row_of(0, Slot{Slot::State::In, 130.0}, 100.0).status, "in 1 min");
+  EXPECT_EQ(orv::event_times::row_of(0, Slot{Slot::State::In, 90.0}, 100.0).status, "open now") << "its time has come";
+  EXPECT_EQ(orv::event_times::row_of(2, Slot{Slot::State::NoSchedule, 0.0}, 0.0).status, "no schedule");
+}
+
+struct TimesRig : toolkit_test::Toolkit {
+  engine::Receiver<orv::net::Packet> sent;
+  std::shared_ptr<orv::net::SessionShared> session;
+  TimesRig() : Toolkit(false) {
+    app.add_message<orv::net::NetEvent>();
+    app.add_plugins(orv::event_times::EventTimesPlugin{});
+    world().init_resource<orv::canvas::Stats>().level = 131;
+    world().insert_resource(test_support::recording_server(sent, session));
+    go(orv::screen::Screen::Playing);
+  }
+  void press_h() { tap(engine::KeyCode::KeyH); }
+  void raw(std::vector<std::uint8_t> bytes) {
+    world().write(orv::net::NetEvent{orv::net::Raw{std::move(bytes)}});
+    frame();
+  }
+  const orv::event_times::Times& times() { return world().resource<orv::event_times::Times>(); }
+};
+
+TEST(EventTimes, HAsksTheServerAndTakesItsAnswers) {
+  TimesRig t;
+  t.press_h();
+  EXPECT_EQ(test_support::drain(t.sent), (std::vector<orv::net::Packet>{{0xC1, 0x05, 0x91, 0x01, 0x01},
+                                                                         {0xC1, 0x05, 0x91, 0x02, 0x02},
+                                                                         {0xC1, 0x05, 0x91, 0x04, 0x01}}));
+  EXPECT_TRUE(orv::event_times::answer_pending());
+  t.raw({0xC1, 0x06, 0x91, 0x01, 0x00, 0x00});  // 6 bytes: not an answer here
+  t.raw({0xC3, 0x07, 0x91, 0x01, 0x00, 0x00, 0x00});
+  EXPECT_EQ(t.times().slots[0].state, Slot::State::Asked);
+  t.raw({0xC1, 0x07, 0x91, 0x01, 0x00, 0x00, 0x00});
+  t.raw({0xC1, 0x07, 0x91, 0x02, 0xFF, 0x00, 0x00});
+  t.raw({0xC1, 0x07, 0x91, 0x04, 0xFF, 0x00, 0xFF});
+  EXPECT_EQ(t.times().slots[0].state, Slot::State::Now);
+  EXPECT_EQ(t.times().slots[1].state, Slot::State::NoSchedule) << "0xFF is Skarvane Keep's no schedule";
+  EXPECT_EQ(t.times().slots[2].state, Slot::State::NoSchedule) << "0xFFFF is Zaldrin Castle's";
+  EXPECT_FALSE(orv::event_times::answer_pending());
+  const auto texts = t.pane_texts("event times");
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "open now"), texts.end());
+  t.press_h();
+  EXPECT_FALSE(t.world().resource<orv::ui::Panes>().is_open("event times"));
+  EXPECT_TRUE(t.pane_nodes("event times").empty());
+}
+
+}  // namespace
