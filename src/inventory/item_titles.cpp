@@ -7,6 +7,7 @@
 #include "item_info/item_figures.hpp"
 #include "item_info/item_rules.hpp"
 #include "items/item_names.hpp"
+#include "shell/text.hpp"
 
 #include <array>
 
@@ -98,12 +99,6 @@ bool armour_kind(std::uint8_t g, std::uint16_t i) {
   return (g >= 6 && g <= 11) || (g == 13 && (i == 8 || i == 9 || in_range(i, 21, 24)));
 }
 
-std::string replace_all(std::string text, std::string_view from, std::string_view to) {
-  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-    text.replace(at, from.size(), to);
-  return text;
-}
-
 void excellent_option_rows(std::vector<DescRows>& groups, const items::Item& item) {
   const std::uint8_t g = item.group;
   const std::uint16_t i = item.index;
@@ -124,7 +119,7 @@ void excellent_option_rows(std::vector<DescRows>& groups, const items::Item& ite
         default: text = game_text_fmt(635, {}); break;
       }
     } else {
-      text = bit > 0 ? game_text_fmt(static_cast<std::uint32_t>(627 - bit), {}) : replace_all(game_text_fmt(627, {}), "30%", "40%");
+      text = bit > 0 ? game_text_fmt(static_cast<std::uint32_t>(627 - bit), {}) : shell::replace_all(game_text_fmt(627, {}), "30%", "40%");
     }
     groups.push_back({option_row(std::move(text))});
   }

@@ -4,6 +4,7 @@
 #include "engine/os/once_cell.hpp"
 #include "paths/folders.hpp"
 #include "paths/resolve.hpp"
+#include "shell/text.hpp"
 
 #include <initializer_list>
 #include <string_view>
@@ -44,11 +45,6 @@ const ScrollLine kScrollLines[] = {
     {49, "Max MP +20%"},
 };
 
-void replace_all_in(std::string& text, std::string_view from, std::string_view to) {
-  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-    text.replace(at, from.size(), to);
-}
-
 BuffEffects load_configured_buff_effects() {
   orv::tables::BuffEffectTable rows;
   const auto path = paths::data_dir() / "Local/Eng/BuffEffect_eng.bmd";
@@ -74,7 +70,7 @@ BuffEffects complete_buff_effects(const orv::tables::BuffEffectTable& file_rows)
   for (const auto& [number, entry] : file_rows) {
     if (number > 255) continue;
     BuffEffect row{entry.name, entry.description, entry.extra};
-    for (std::string& line : row.lines) replace_all_in(line, "Manna", "Mana");
+    for (std::string& line : row.lines) line = shell::replace_all(std::move(line), "Manna", "Mana");
     table[static_cast<std::uint8_t>(number)] = std::move(row);
   }
   for (const BuiltinBuff& b : kBuiltinBuffs) {

@@ -55,6 +55,7 @@
 #include "warps/warps.hpp"
 #include "webgl2/webgl2.hpp"
 #include "windows/windows_plugin.hpp"
+#include "zaldrin/mix_flow.hpp"
 #include "world/world_plugin.hpp"
 
 namespace orv::startup {
@@ -83,6 +84,7 @@ void add_feature_plugins(engine::App& app) {
   app.add_plugins(help::HelpPlugin{});      // 21
   app.add_plugins(pet::PetPlugin{});        // 22
   app.add_plugins(npc::NpcPlugin{});        // 23 (with the map flame sparks until the fire plugin is built)
+  app.add_plugins(zaldrin::ZaldrinPlugin{});  // 24
   app.add_plugins(quest::QuestPlugin{});    // 25
   app.add_plugins(select_forest::SelectForestPlugin{});  // 26
   app.add_plugins(phone::PhonePlugin{});    // 28

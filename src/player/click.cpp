@@ -32,6 +32,12 @@ namespace {
 
 constexpr float kQueueLife = 2.0f;
 
+// The combination machine's box is the side window "zaldrin" for as long as the machine is open.
+bool mix_box_open(const engine::World& world) {
+  const auto* open = world.get_resource<windows::Open>();
+  return open && windows::side_is(*open, "zaldrin");
+}
+
 std::string opt_text(const std::optional<std::uint16_t>& v) { return v ? fmt::format("Some({})", *v) : "None"; }
 
 struct Cursor {
@@ -271,7 +277,7 @@ void handle_world_click(engine::World& world) {
         if (auto tile = ground_tile(world, cursor)) intent = WalkTo{*tile};
       }
       const auto* panes = world.get_resource<ui::Panes>();
-      if (intent && !(panes && (panes->is_open("zaldrin") || panes->is_open("vhoskar")))) {
+      if (intent && !mix_box_open(world) && !(panes && panes->is_open("vhoskar"))) {
         ORV_LOG(info, "orv_client::player", "player: click queued {} (replaces {}), action {} still playing (frame {:.1f})",
                 intent_text(*intent), intent_text(queue.intent), action, frame);
         queue.intent = intent;
@@ -285,11 +291,11 @@ void handle_world_click(engine::World& world) {
   }
 
   // 9. The combination machine and the gateway dialog keep the hero where it is.
+  if (left_press && mix_box_open(world)) {
+    ORV_LOG(info, "orv_client::player", "player: click ignored, the mix box is open: the move is refused");
+    return;
+  }
   if (const auto* panes = world.get_resource<ui::Panes>(); panes && left_press) {
-    if (panes->is_open("zaldrin")) {
-      ORV_LOG(info, "orv_client::player", "player: click ignored, the mix box is open: the move is refused");
-      return;
-    }
     if (panes->is_open("vhoskar")) {
       ORV_LOG(info, "orv_client::player", "player: click ignored, the gateway dialog is open: the move is refused");
       return;

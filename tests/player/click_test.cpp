@@ -244,3 +244,30 @@ TEST(HeroClick, AClickOnASeatWalksThereAroundARefusedTileAndSitsDown) {
 }
 
 }  // namespace
+
+namespace {
+
+// The mix box is the side window "zaldrin": while it is open a ground click does not walk; once it
+// closes the same click walks.
+TEST(HeroClick, AGroundClickWhileTheMixBoxIsOpenIsRefused) {
+  orv::test::LogCapture log;
+  HeroApp app;
+  app.camera_over({13650.0f, 12050.0f});  // tile (136, 120)
+  orv::windows::Open open;
+  open.side = orv::windows::SideWindow{};
+  open.side->name = "zaldrin";
+  app.world().insert_resource(std::move(open));
+  app.frame();
+  app.left(ButtonState::Pressed);
+  app.frame();
+  EXPECT_FALSE(app.player().goal.has_value());
+  EXPECT_EQ(log.count("player: click ignored, the mix box is open: the move is refused"), 1);
+  app.left(ButtonState::Released);
+  app.frame();
+  orv::windows::close_side_window(app.world().resource_mut<orv::windows::Open>());
+  app.left(ButtonState::Pressed);
+  app.frame();
+  EXPECT_EQ(app.player().goal, (Tile{136, 120}));
+}
+
+}  // namespace

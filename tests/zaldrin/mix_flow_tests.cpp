@@ -1,0 +1,177 @@
+#include "zaldrin/mix_flow.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace orv::zaldrin;
+using Bytes = std::vector<std::uint8_t>;
+
+MixTable one_recipe(std::uint8_t kind) {
+  MixRecipe r;
+  r.kind = kind;
+  return MixTable{r};
+}
+
+Bytes wire_item(std::uint8_t group, std::uint16_t index, std::uint8_t level = 0) {
+  return {static_cast<std::uint8_t>(group << 4 | index >> 8), static_cast<std::uint8_t>(index & 0xFF), level, 20, 0};
+}
+
+Bytes box_list(std::uint8_t type, const std::vector<std::pair<std::uint8_t, Bytes>>& records) {
+  Bytes p{0xC2, 0, 0, 0x31, type, static_cast<std::uint8_t>(records.size())};
+  for (const auto& [slot, item] : records) {
+    p.push_back(slot);
+    p.insert(p.end(), item.begin(), item.end());
+  }
+  p[1] = static_cast<std::uint8_t>(p.size() >> 8);
+  p[2] = static_cast<std::uint8_t>(p.size());
+  return p;
+}
+
+Bytes result(std::uint8_t code, Bytes item = {}) {
+  Bytes p{0xC1, 0, 0x86, code};
+  p.insert(p.end(), item.begin(), item.end());
+  p[1] = static_cast<std::uint8_t>(p.size());
+  return p;
+}
+
+struct Machine {
+  Mix mix;
+  orv::windows::Open open;
+  AnswerEffects out;
+  void feed(std::vector<Bytes> packets) { apply_mix_answers(mix, open, packets, false, out); }
+};
+
+TEST(MixFlow, OpeningTheBoxGivesTheGroupsGrid) {
+  struct Case {
+    std::uint8_t group, store;
+  } cases[] = {{0, 3}, {3, 3}, {4, 5}, {5, 7}, {6, 8}, {7, 6}, {9, 3}};
+  for (const Case& c : cases) {
+    Machine m;
+    m.mix.result_shown = true;
+    m.mix.snapshot = std::vector<orv::items::Item>{};
+    open_mix_box(m.open, m.mix, c.group);
+    ASSERT_TRUE(orv::windows::side_is(m.open, "zaldrin"));
+    const auto& grid = m.open.side->grids.at(0);
+    EXPECT_EQ(grid.kind, c.store);
+    EXPECT_EQ(grid.columns * grid.rows, 32);
+    EXPECT_TRUE(m.mix.open);
+    EXPECT_FALSE(m.mix.result_shown);
+    EXPECT_FALSE(m.mix.snapshot);
+    EXPECT_TRUE(m.open.inventory_open) << "the closing rule would shut a box without the inventory";
+  }
+}
+
+TEST(MixFlow, TheRequestLocksTheBoxUntilTheHeldResultIsShown) {
+  Machine m;
+  open_mix_box(m.open, m.mix, 0);
+  m.open.side->grids[0].items[0] = orv::items::Item{};
+  send_combination(one_recipe(7), 0, m.mix, m.open, nullptr);
+  EXPECT_EQ(combination_packet(7), (orv::net::Packet{0xC1, 0x05, 0x86, 7, 0x00}));
+  EXPECT_TRUE(m.mix.waiting);
+  EXPECT_TRUE(m.open.click_blocking) << "item clicks wait while the mix runs";
+  EXPECT_FLOAT_EQ(m.mix.sparkle_left, 2.0f);
+
+  // Half a second later the box list and the result arrive: both are held, in order.
+  tick_mix_sparkles(m.mix, m.open, 0.25f);
+  tick_mix_sparkles(m.mix, m.open, 0.25f);
+  m.feed({box_list(3, {{0, wire_item(12, 15)}}), result(1, wire_item(12, 15))});
+  EXPECT_EQ(m.mix.held.size(), 2u);
+  EXPECT_TRUE(m.open.click_blocking);
+  EXPECT_TRUE(m.out.notices.empty());
+  // A frame gap of a whole second counts a quarter.
+  tick_mix_sparkles(m.mix, m.open, 1.0f);
+  EXPECT_FLOAT_EQ(m.mix.sparkle_left, 1.25f);
+  for (int i = 0; i < 5; ++i) tick_mix_sparkles(m.mix, m.open, 0.25f);
+  m.feed({});
+  EXPECT_TRUE(m.mix.held.empty());
+  EXPECT_FALSE(m.mix.waiting);
+  EXPECT_FALSE(m.open.click_blocking);
+  EXPECT_TRUE(m.mix.result_shown);
+  EXPECT_EQ(m.open.side->grids[0].items.at(0).group, 12);
+  // The box list came before the result, so the snapshot waits for the next list.
+  EXPECT_FALSE(m.mix.snapshot);
+  EXPECT_EQ(m.out.sounds, (std::vector<std::string>{"Sound/eMix.wav", "Sound/eGem.wav"}));
+  ASSERT_EQ(m.out.notices.size(), 1u);
+  EXPECT_EQ(m.out.notices[0].second, 0x6496FFu);
+}
+
+TEST(MixFlow, FailureSoundsWaitForTheBoxListAndRefusalsKeepTheBox) {
+  Machine m;
+  open_mix_box(m.open, m.mix, 0);
+  m.feed({result(0)});
+  EXPECT_TRUE(m.mix.failed);
+  EXPECT_TRUE(m.out.sounds.empty());
+  m.feed({box_list(3, {{4, wire_item(0, 1)}, {4, wire_item(0, 2)}})});
+  EXPECT_EQ(m.out.sounds, (std::vector<std::string>{"Sound/eMix.wav", "Sound/eBreak.wav"}));
+  ASSERT_TRUE(m.mix.snapshot);
+  ASSERT_EQ(m.mix.snapshot->size(), 1u);
+  EXPECT_EQ(m.mix.snapshot->front().index, 2) << "a later record of a slot replaces the earlier";
+
+  Machine r;
+  open_mix_box(r.open, r.mix, 0);
+  r.feed({result(4), result(2)});
+  EXPECT_EQ(r.out.infos.size(), 1u);
+  EXPECT_EQ(r.out.notices.size(), 1u);
+  EXPECT_FALSE(r.mix.result_shown);
+  r.feed({result(30)});
+  EXPECT_TRUE(r.mix.result_shown) << "an unknown code is a refusal";
+}
+
+TEST(MixFlow, TaxBoxListsOfOtherStoresAndDamagedLists) {
+  Machine m;
+  open_mix_box(m.open, m.mix, 4);
+  m.feed({{0xC1, 0x05, 0xB2, 0x1A, 0x01}, {0xC1, 0x06, 0xB2, 0x1A, 0x01, 7}});
+  EXPECT_EQ(m.mix.tax_percent, 7u) << "the five-byte packet is ignored";
+  m.open.side->grids[0].items[1] = orv::items::Item{};
+  m.feed({box_list(2, {})});
+  EXPECT_EQ(m.open.side->grids[0].items.size(), 1u) << "the vault's list is not the machine's";
+  Bytes cut = box_list(5, {{0, wire_item(0, 1)}, {1, wire_item(0, 2)}});
+  cut.resize(cut.size() - 2);
+  m.feed({cut});
+  EXPECT_EQ(m.open.side->grids[0].items.size(), 1u) << "the records before the damage stay";
+  EXPECT_TRUE(m.mix.result_shown);
+  m.feed({{0xC2, 0x00, 0x05, 0x31, 0x05}});
+  EXPECT_TRUE(m.open.side->grids[0].items.empty());
+}
+
+TEST(MixFlow, AClosedBoxReleasesHeldAnswersAndEndsTheMachine) {
+  Machine m;
+  open_mix_box(m.open, m.mix, 0);
+  send_combination(one_recipe(1), 0, m.mix, m.open, nullptr);
+  send_combination(one_recipe(1), 5, m.mix, m.open, nullptr);  // an index past the table does nothing
+  m.feed({result(1)});
+  ASSERT_EQ(m.mix.held.size(), 1u);
+  orv::windows::close_side_window(m.open);
+  tick_mix_sparkles(m.mix, m.open, 0.04f);
+  EXPECT_EQ(m.mix.sparkle_left, 0.0f);
+  m.feed({});
+  EXPECT_FALSE(m.mix.open);
+  EXPECT_TRUE(m.mix.held.empty());
+  EXPECT_FALSE(m.open.click_blocking);
+  reset_mix(m.mix);
+  EXPECT_EQ(m.mix.tax_percent, 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MixFlow, TheTrainerMendsThePetInSlotEightThenSlotOne) {
+  using orv::items::Item;
+  auto pet = [](std::uint16_t index) {
+    Item i;
+    i.group = 13;
+    i.index = index;
+    i.level = 5;
+    return i;
+  };
+  std::map<std::uint8_t, Item> inv{{1, pet(5)}};
+  EXPECT_EQ(orv::zaldrin::pet_to_recover(inv), std::optional<std::uint8_t>(1));
+  inv[8] = pet(4);
+  EXPECT_EQ(orv::zaldrin::pet_to_recover(inv), std::optional<std::uint8_t>(8));
+  EXPECT_FALSE(orv::zaldrin::pet_to_recover({{8, pet(6)}, {2, pet(4)}}));
+  EXPECT_EQ(orv::zaldrin::pet_recovery_packet(1), (orv::net::Packet{0xC1, 0x05, 0x34, 0x01, 0x00}));
+}
+
+}  // namespace

@@ -1,0 +1,81 @@
+#include "mix_fixture.hpp"
+#include "zaldrin/window_texts.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace orv::zaldrin;
+
+std::vector<float> ys(const std::vector<MixLine>& lines) {
+  std::vector<float> out;
+  for (const MixLine& l : lines) out.push_back(l.y);
+  return out;
+}
+
+TEST(MixWindowTexts, SectionsSpreadOverTheirBands) {
+  MixRecipe r;
+  r.sources = {mixfx::rule(0, 1, 1, 1), mixfx::rule(12, 15, 0, 2)};
+  const MixTable table{r};
+  MixEval found;
+  found.found = found.has_closest = true;
+  found.states = {2, 1};
+  // Title, rate and cost above the box at 50, 69 and 89; below it the two rules from 201.
+  auto lines = mix_window_lines(table, 0, found, false, 0, "mix", 0);
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(ys(lines), (std::vector<float>{50, 69, 89, 201, 216}));
+  EXPECT_EQ(lines[0].rgba, kMixYellow);
+  EXPECT_EQ(lines[3].rgba, kMixYellow);
+  EXPECT_EQ(lines[4].rgba, kMixLightBlue);
+  // Group 6 has no rate line and groups 5 and 7 no cost line: two lines above the box at 56, 82.
+  for (std::uint8_t g : {5, 6, 7}) {
+    const auto l = mix_window_lines(table, g, found, false, 0, "mix", 0);
+    EXPECT_EQ(l[0].y, 56.0f) << int(g);
+    EXPECT_EQ(l[1].y, 82.0f) << int(g);
+  }
+  // An empty box with no recipe near: one red line below the box at 201.
+  MixEval none;
+  const auto empty = mix_window_lines(table, 0, none, true, 0, "mix", 0);
+  ASSERT_EQ(empty.size(), 4u);
+  EXPECT_EQ(empty.back().y, 201.0f);
+  EXPECT_EQ(empty.back().rgba, kMixRed);
+  // A head and eleven rules, no description: the spacing shrinks to 14.
+  MixRecipe many;
+  many.sources.assign(11, mixfx::rule(0, 1, 1, 1));
+  MixEval close;
+  close.has_closest = true;
+  close.states.assign(11, 0);
+  const auto squeezed = mix_window_lines(MixTable{many}, 0, close, false, 0, "mix", 0);
+  ASSERT_EQ(squeezed.size(), 3u + 12u);
+  EXPECT_EQ(squeezed[4].y - squeezed[3].y, 14.0f);
+}
+
+TEST(MixWindowTexts, RuleTextsByRangeAndCount) {
+  auto rule = [](std::int32_t code_min, std::int32_t code_max, std::int32_t lmin, std::int32_t lmax, std::int32_t cmin,
+                 std::int32_t cmax) {
+    MixSource s;
+    s.code_min = code_min;
+    s.code_max = code_max;
+    s.level_min = lmin;
+    s.level_max = lmax;
+    s.option_max = 255;
+    s.durability_max = 255;
+    s.count_min = cmin;
+    s.count_max = cmax;
+    return s;
+  };
+  // Without the text table the numbered words are empty; the numbers and their order remain.
+  EXPECT_EQ(mix_rule_text(rule(7175, 7175, 3, 3, 1, 1)).find("+3"), std::string::npos) << "an excluded kind";
+  const std::string range = mix_rule_text(rule(0, 100, 7, 9, 1, 3));
+  EXPECT_NE(range.find(" +7~9"), std::string::npos) << range;
+  EXPECT_NE(range.find(" 1~3 "), std::string::npos) << range;
+  EXPECT_NE(mix_rule_text(rule(0, 100, 0, 255, 0, 255)).find(" ()"), std::string::npos);
+  const std::string one = mix_rule_text(rule(0, 100, 0, 255, 1, 1));
+  EXPECT_EQ(one.substr(one.size() - 3), " 1 ");
+  MixSource exc = rule(0, 100, 0, 255, 1, 1);
+  exc.flags = kFlagExcellent | kFlagAncient;
+  EXPECT_EQ(mix_rule_text(exc).rfind("Excellent", 0), std::string::npos) << "the ancient word comes first";
+  EXPECT_NE(mix_rule_text(exc).find("Excellent"), std::string::npos);
+}
+
+}  // namespace
