@@ -10,11 +10,17 @@
 //   BM_CrowdFrameUploaded/threads:N  the same frame on lavapipe: the timed figure adds the
 //                                    renderer's preparation (packing and uploading every rewritten
 //                                    mesh, culling, sorting, recording).
+//   BM_CrowdDigest/threads:N         the crowd over 40 frames; counter "digest": every posed mesh
+//                                    and shadow mesh of frames 10 to 39, hashed (the same for
+//                                    every thread count).
 //
 // Counters: "actors_ms" (the actors' each-frame chain, name boxes included), "labels_ms" (placing
 // the name boxes over the heads), "models_ms" (the model chain), "prepare_ms" (the renderer's
 // preparation), "best_ms" (the fastest frame's timed figure; with "_best", each part's fastest frame: on a busy machine
-// these show what the frame costs when the threads get their cores), "threads" (the pool's
+// these show what the frame costs when the threads get their cores), "pose_prepare_ms",
+// "pose_ms", "pose_hand_over_ms" (the posing system's three steps: gathering the inputs on the
+// main thread, posing on the pool, handing the meshes over on the main thread; with "_best",
+// their fastest), "threads" (the pool's
 // size), "corners" (posed corners per frame), "walking" (actors walking at the end), "faults" (the main
 // thread's minor page faults per timed frame: memory touched for the first time).
 #include "actors/actor.hpp"
@@ -25,6 +31,7 @@
 #include "assets/bone_lights.hpp"
 #include "assets/model_inputs.hpp"
 #include "assets/model_mesh.hpp"
+#include "assets/model_update.hpp"
 #include "assets/shadow.hpp"
 #include "assets/shine_passes.hpp"
 #include "canvas/world_text.hpp"
@@ -61,11 +68,13 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <deque>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -275,9 +284,12 @@ struct Spans {
   std::vector<Span> spans;
 };
 
-// A span from before `first` to after every one of `last`.
+// A span from before `first` to after every one of `last`. The schedule runs a system as soon
+// as nothing orders it later and no system registered before it is free to run, so the stop
+// (registered last) also waits for everything else free by then: the caller orders it before
+// what must stay out.
 template <class First, class... Last>
-void add_span(engine::App& app, const engine::ScheduleLabel& schedule, std::string name, First first, Last... last) {
+engine::SystemConfig add_span(engine::App& app, const engine::ScheduleLabel& schedule, std::string name, First first, Last... last) {
   Spans& spans = app.world().resource_mut<Spans>();
   const std::size_t k = spans.spans.size();
   spans.spans.push_back({std::move(name)});
@@ -290,6 +302,7 @@ void add_span(engine::App& app, const engine::ScheduleLabel& schedule, std::stri
     s.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - s.start).count();
   }));
   (stop.after(last), ...);
+  return stop;
 }
 
 // A system timed on its own, for one that no set brackets.
@@ -336,14 +349,18 @@ std::unique_ptr<engine::App> crowd_app(std::size_t threads, bool gpu) {
   app->add_plugins(AssetsPlugin{});
   engine::World& w = app->world();
   w.insert_resource(Spans{});
+  w.insert_resource(PoseTimings{});
   add_actor_systems(*app);
   w.insert_resource(ModelGroundSource{flat_map});
   w.insert_resource(engine::TimeUpdateStrategy{1.0 / 60.0});
-  // The actors' chain and the whole model chain with the bone lights
-  // that run beside it.
+  // The actors' chain and the whole model chain with the bone lights that run beside it, up to
+  // the transforms' propagation: the name boxes' placement after it is timed on its own, and
+  // the interface layout is not timed. (Each model set is named: the chain of sets passes
+  // through the world meshes' set, which has no system here.)
   add_span(*app, engine::Update, "actors_ms", orv::actors::ActorStep::Forget, orv::actors::ActorStep::TurnHeads);
-  add_span(*app, engine::PostUpdate, "models_ms", ModelSystems::ShadowPieces, ModelSystems::EdgeShells,
-           bone_light_flicker);
+  add_span(*app, engine::PostUpdate, "models_ms", ModelSystems::ShadowPieces, ModelSystems::Animate,
+           ModelSystems::FadeBlend, ModelSystems::EdgeShells, bone_light_flicker)
+      .before(engine::TransformSystems::Propagate);
   return app;
 }
 
@@ -385,6 +402,7 @@ void run_crowd(benchmark::State& state, bool gpu) {
 
   for (Spans::Span& s : w.resource_mut<Spans>().spans) s.total = s.best = 0.0;
   double prepare_total = 0.0, prepare_best = 0.0, timed_best = 0.0;
+  std::array<double, 3> steps_total{}, steps_best{};
   int frames = 0;
   const long faults_before = minor_faults();
   for (auto _ : state) {
@@ -402,6 +420,12 @@ void run_crowd(benchmark::State& state, bool gpu) {
       timed += prepare;
     }
     timed_best = frames == 0 ? timed : std::min(timed_best, timed);
+    const PoseTimings& pose = w.resource<PoseTimings>();
+    const std::array<double, 3> steps{pose.prepare_ms, pose.pose_ms, pose.hand_over_ms};
+    for (std::size_t k = 0; k < steps.size(); ++k) {
+      steps_total[k] += steps[k];
+      steps_best[k] = frames == 0 ? steps[k] : std::min(steps_best[k], steps[k]);
+    }
     ++frames;
     state.SetIterationTime(timed / 1000.0);
   }
@@ -415,6 +439,11 @@ void run_crowd(benchmark::State& state, bool gpu) {
     state.counters["prepare_ms_best"] = prepare_best;
   }
   state.counters["best_ms"] = timed_best;
+  const char* step_names[] = {"pose_prepare_ms", "pose_ms", "pose_hand_over_ms"};
+  for (std::size_t k = 0; k < steps_total.size(); ++k) {
+    state.counters[step_names[k]] = steps_total[k] / frames;
+    state.counters[std::string(step_names[k]) + "_best"] = steps_best[k];
+  }
   state.counters["faults"] = static_cast<double>(minor_faults() - faults_before) / frames;
   // How many actors are walking at the end (all of them, when the paths keep them going).
   int walking = 0;
@@ -424,6 +453,75 @@ void run_crowd(benchmark::State& state, bool gpu) {
   state.counters["threads"] = static_cast<double>(w.resource<engine::TaskPool>().threads());
   state.counters["models"] = kPlayers + kMonsters;
   state.counters["corners"] = static_cast<double>(crowd.corners);
+}
+
+// What the posing leaves, folded into one number: every posed mesh of every model (parts and look
+// layers) and its shadow's meshes, in query order, after each of a few frames. The same for every
+// thread count; a change meant to keep the results must keep it (run with --benchmark_format=json
+// to read every digit).
+struct PoseDigest {
+  std::uint64_t h = 14695981039346656037ull;
+  void bytes(const void* p, std::size_t n) {
+    const auto* b = static_cast<const unsigned char*>(p);
+    for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+  }
+  template <class T>
+  void list(std::span<const T> v) {
+    const std::size_t n = v.size();
+    bytes(&n, sizeof n);
+    if (n != 0) bytes(v.data(), n * sizeof(T));
+  }
+  void mesh(const engine::Assets<engine::Mesh>& meshes, engine::AssetId id) {
+    const engine::Mesh* m = meshes.get(id);
+    const bool there = m != nullptr;
+    bytes(&there, sizeof there);
+    if (!m) return;
+    list<glm::vec3>(m->positions);
+    list<glm::vec3>(m->normals);
+    list<glm::vec4>(m->colors);
+    list<glm::vec2>(m->uv0);
+    list<std::uint32_t>(m->index_list());
+    const engine::VertexConstants c = m->constants.value_or(engine::VertexConstants{});
+    bytes(&c.normal, sizeof c.normal);
+    bytes(&c.uv0, sizeof c.uv0);
+    bytes(&c.color, sizeof c.color);
+  }
+};
+
+void digest_poses(PoseDigest& d, engine::World& w) {
+  const auto& meshes = w.resource<engine::Assets<engine::Mesh>>();
+  for (auto [e, model, shadow] : w.query<const Animated, engine::Maybe<const Shadow>>()) {
+    for (const ModelPart& part : model.parts) {
+      for (const auto& handle : part.display) {
+        if (handle) d.mesh(meshes, handle->id());
+      }
+    }
+    for (const LookLayer& layer : model.look_layers) d.mesh(meshes, layer.mesh.id());
+    if (!shadow) continue;
+    if (shadow->shared_mesh) d.mesh(meshes, shadow->shared_mesh->id());
+    for (const ShadowPiece& piece : shadow->pieces) d.mesh(meshes, piece.mesh.id());
+  }
+}
+
+// The posing's digest over frames 10 to 39 after the start-up (one run; its time means nothing).
+void BM_CrowdDigest(benchmark::State& state) {
+  auto app = crowd_app(static_cast<std::size_t>(state.range(0)), false);
+  if (!app->finish()) {
+    state.SkipWithError("the app did not start");
+    return;
+  }
+  engine::World& w = app->world();
+  spawn_crowd(w, std::nullopt);
+  for (int k = 0; k < 3; ++k) app->update();
+  PoseDigest d;
+  for (auto _ : state) {
+    for (int frame = 0; frame < 40; ++frame) {
+      app->update();
+      if (frame >= 10) digest_poses(d, w);
+    }
+  }
+  state.counters["digest"] = static_cast<double>(d.h & ((std::uint64_t{1} << 48) - 1));
+  state.counters["threads"] = static_cast<double>(w.resource<engine::TaskPool>().threads());
 }
 
 void BM_CrowdFrame(benchmark::State& state) { run_crowd(state, false); }
@@ -438,5 +536,6 @@ BENCHMARK(BM_CrowdFrameUploaded)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
+BENCHMARK(BM_CrowdDigest)->ArgName("threads")->Arg(1)->Arg(2)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -32,7 +32,10 @@ void AssetsPlugin::build(engine::App& app) {
   app.configure_sets(engine::PostUpdate, {ModelSystems::ShadowPieces, ModelSystems::Animate, ModelSystems::FadeBlend,
                                           ModelSystems::WorldMeshes, ModelSystems::EdgeShells})
       .chain();
-  app.configure_sets(engine::PostUpdate, {ModelSystems::EdgeShells}).before(engine::TransformSystems::Propagate);
+  // A chain orders through a set only while it has systems, and the world meshes' may have none.
+  app.configure_sets(engine::PostUpdate, {ModelSystems::EdgeShells})
+      .after(ModelSystems::FadeBlend)
+      .before(engine::TransformSystems::Propagate);
   app.add_systems(engine::PostUpdate, add_textured_shadow_pieces).in_set(ModelSystems::ShadowPieces);
   app.add_systems(engine::PostUpdate, animate_models).in_set(ModelSystems::Animate);
   app.add_systems(engine::PostUpdate, blend_fading_models).in_set(ModelSystems::FadeBlend);

@@ -34,6 +34,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -282,16 +283,34 @@ struct ShadowIndices {
   }
 };
 
-// One mesh rewrite a model's posing produced, applied to the mesh store after the parallel loop.
-// Its lists are swapped with the mesh's, so the next frame poses into last frame's memory.
+// The corner table's indices as a mesh's: its own list emptied, the shared one taken unless it
+// already is (a shared pointer's count is one cache line every thread posing that mesh would
+// write).
+void use_shared_indices(engine::Mesh& mesh, const engine::SharedIndices& indices) {
+  mesh.indices.clear();
+  if (mesh.shared_indices != indices) mesh.shared_indices = indices;
+}
+
+// One mesh rewrite of a model's posing: its positions, normals, colours, coordinates and indices.
+// Written straight into the mesh (`target`, found by the thread posing the model) when the
+// model is the only one writing it this frame; otherwise into the lists below, swapped into the
+// mesh after the loop in query order, so the next frame poses into last frame's memory.
 struct MeshWrite {
-  enum : std::uint8_t { kPositions = 1, kNormals = 2, kColours = 4, kCoords = 8, kIndices = 16 };
   engine::AssetId mesh;
-  std::uint8_t lists = 0;  // which of the lists below replace the mesh's
+  engine::Mesh* target = nullptr;
   std::vector<glm::vec3> positions, normals;
   std::vector<glm::vec4> colours;
   std::vector<glm::vec2> coords;
-  engine::SharedIndices indices;  // the corner table's
+  const engine::SharedIndices* indices = nullptr;  // the corner table's
+
+  std::vector<glm::vec3>& positions_out() { return target ? target->positions : positions; }
+  std::vector<glm::vec3>& normals_out() { return target ? target->normals : normals; }
+  std::vector<glm::vec4>& colours_out() { return target ? target->colors : colours; }
+  std::vector<glm::vec2>& coords_out() { return target ? target->uv0 : coords; }
+  void set_indices(const engine::SharedIndices& list) {
+    indices = &list;
+    if (target) use_shared_indices(*target, list);
+  }
 };
 
 // What the posing of one model reads: prepared on the main thread, never the world itself.
@@ -310,6 +329,10 @@ struct ModelJob {
   std::vector<PartFrame> part_frames;   // per part
   std::vector<const std::vector<CornerTable>*> tables;  // per part with a model: per mesh
   std::vector<std::uint8_t> live_layers;  // per look layer: its mesh is in the store
+  // The model writes its meshes in place (found in the store by the thread posing it): no other
+  // model, and no other write of its own, writes one of them this run. Otherwise its results wait
+  // in its slot.
+  bool in_place = false;
 };
 
 // One model's results and its own buffers, kept from run to run so a steady frame allocates
@@ -319,6 +342,7 @@ struct ModelSlot {
   std::size_t writes_used = 0;
   std::vector<glm::vec3> shared;  // projected corners of the shared shadow mesh
   std::size_t shared_used = 0;
+  engine::Mesh* shadow_target = nullptr;  // the shared shadow mesh, written in place
   ShadowIndices shared_indices;
   std::vector<std::vector<glm::vec3>> pieces;  // ... of each textured piece
   std::vector<std::vector<glm::vec2>> piece_uvs;
@@ -329,11 +353,14 @@ struct ModelSlot {
   std::vector<glm::vec2> uvs;
   ShadowProjector projector;
 
-  std::size_t add_write(engine::AssetId mesh, std::uint8_t lists) {
+  // The next write, into the mesh itself when the model writes in place. Finding a mesh only
+  // reads the store, which nobody changes during the loop.
+  std::size_t add_write(const ModelJob& job, engine::Assets<engine::Mesh>& meshes, engine::AssetId mesh) {
     if (writes_used == writes.size()) writes.emplace_back();
     MeshWrite& w = writes[writes_used];
     w.mesh = mesh;
-    w.lists = lists;
+    w.target = job.in_place ? meshes.get_mut_untracked(mesh) : nullptr;
+    w.indices = nullptr;
     return writes_used++;
   }
 };
@@ -343,6 +370,19 @@ struct UpdateBuffers {
   std::vector<ModelJob> jobs;
   std::vector<ModelSlot> slots;
   CornerTables tables;
+  // Per slot of the mesh store: the last run that found a model writing that mesh.
+  std::vector<std::uint32_t> claims;
+  std::uint32_t run = 0;
+
+  // Whether the mesh is written by no model before this one in this run; marks it.
+  bool claim(engine::AssetId mesh) {
+    if (!mesh.is_index()) return false;  // a fixed id: no slot to mark it in
+    const std::size_t k = mesh.index();
+    if (k >= claims.size()) claims.resize(k + 1, 0);
+    if (claims[k] == run) return false;
+    claims[k] = run;
+    return true;
+  }
 };
 
 // Where a part hangs from for its shadow: a linked part with its own skeleton hangs from its
@@ -392,14 +432,30 @@ bool shadows_on(std::uint16_t map, bool ground_hidden, std::optional<float> off_
 
 namespace {
 
+// The darkness of the model's shadow from its height over the ground and its fade.
+float shadow_strength_at(const ModelJob& job, std::span<const float> heights) {
+  const Shadow& shadow = *job.shadow;
+  const glm::vec3 at = job.at;
+  const float h = shadow.ground ? *shadow.ground : terrain::grid_height_bilinear(heights, at.x, at.y);
+  return shadow_strength(h, at.z, job.alpha);
+}
+
+// The alpha of the shared shadow mesh.
+float shadow_alpha(const ModelJob& job, std::span<const float> heights) {
+  return shadow_strength_at(job, heights) * job.shadow->darkness * job.shadow->reach;
+}
+
 // Poses one model into its slot: bones, posed corners, vertex colours, look layers, moving
-// texture coordinates and the shadow's projected corners. Reads the job and the model's
-// immutable data only; writes only the slot.
-void pose_model(const ModelJob& job, ModelSlot& s, std::span<const float> heights, float t_ms, bool enhanced) {
+// texture coordinates and the shadow's projected corners. Reads the job, the model's immutable
+// data and the mesh store; writes only the slot and, when the job says so, the meshes only this
+// model writes.
+void pose_model(const ModelJob& job, ModelSlot& s, engine::Assets<engine::Mesh>& meshes, std::span<const float> heights,
+                float t_ms, bool enhanced) {
   const Animated& model = *job.model;
   const Shadow* shadow = job.shadow;
   s.writes_used = 0;
   s.shared_used = 0;
+  s.shadow_target = job.in_place && job.gather ? meshes.get_mut_untracked(shadow->shared_mesh->id()) : nullptr;
 
   pose_model_bones(s.bones, model, job.turn);
 
@@ -452,11 +508,12 @@ void pose_model(const ModelJob& job, ModelSlot& s, std::span<const float> height
       // Pose straight into the write's lists when the mesh is shown; otherwise into scratch.
       std::optional<std::size_t> base;
       if (part.display[m]) {
-        base = s.add_write(part.display[m]->id(),
-                           MeshWrite::kPositions | MeshWrite::kNormals | MeshWrite::kColours | MeshWrite::kIndices);
-        std::swap(s.posed.positions, s.writes[*base].positions);
-        std::swap(s.posed.normals, s.writes[*base].normals);
-        s.writes[*base].indices = table.indices;
+        base = s.add_write(job, meshes, part.display[m]->id());
+        MeshWrite& write = s.writes[*base];
+        std::swap(s.posed.positions, write.positions_out());
+        std::swap(s.posed.normals, write.normals_out());
+        std::swap(s.posed.uvs, write.coords_out());
+        write.set_indices(table.indices);
       }
       bmd::pose_corners_into(s.posed, bmd_mesh, bones, table.distinct, table.top);
       const std::vector<glm::vec3>& positions = s.posed.positions;
@@ -466,17 +523,16 @@ void pose_model(const ModelJob& job, ModelSlot& s, std::span<const float> height
       for (std::size_t l = 0; l < model.look_layers.size(); ++l) {
         const LookLayer& layer = model.look_layers[l];
         if (layer.part != p || layer.mesh_index != m || !job.live_layers[l]) continue;
-        MeshWrite& over =
-            s.writes[s.add_write(layer.mesh.id(), MeshWrite::kPositions | MeshWrite::kNormals | MeshWrite::kColours |
-                                                      MeshWrite::kCoords | MeshWrite::kIndices)];
-        over.indices = table.indices;
+        MeshWrite& over = s.writes[s.add_write(job, meshes, layer.mesh.id())];
+        over.set_indices(table.indices);
         const glm::vec4 colour = look_layer_colour(layer.mode, look, job.light, t_ms, job.alpha, enhanced);
-        over.colours.assign(positions.size(), colour);
+        over.colours_out().assign(positions.size(), colour);
+        std::vector<glm::vec2>& coords = over.coords_out();
         if (layer.keep_own_coordinates) {
-          over.coords.assign(uvs.begin(), uvs.end());
+          coords.assign(uvs.begin(), uvs.end());
         } else {
-          over.coords.resize(uvs.size());
-          for (std::size_t i = 0; i < uvs.size(); ++i) over.coords[i] = animated_uv(layer.mode, normals[i], uvs[i], t_ms);
+          coords.resize(uvs.size());
+          for (std::size_t i = 0; i < uvs.size(); ++i) coords[i] = animated_uv(layer.mode, normals[i], uvs[i], t_ms);
         }
         if (is_shell(layer.mode)) {
           s.grown.assign(bones.begin(), bones.end());
@@ -486,16 +542,16 @@ void pose_model(const ModelJob& job, ModelSlot& s, std::span<const float> height
             g[2] *= layer.mode.layer.scale;
           }
           bmd::PosedMesh shell;
-          std::swap(shell.positions, over.positions);
-          std::swap(shell.normals, over.normals);
+          std::swap(shell.positions, over.positions_out());
+          std::swap(shell.normals, over.normals_out());
           std::swap(shell.uvs, s.uvs);
           bmd::pose_corners_into(shell, bmd_mesh, s.grown, table.distinct, table.top);
-          std::swap(shell.positions, over.positions);
-          std::swap(shell.normals, over.normals);
+          std::swap(shell.positions, over.positions_out());
+          std::swap(shell.normals, over.normals_out());
           std::swap(shell.uvs, s.uvs);
         } else {
-          over.positions.assign(positions.begin(), positions.end());
-          over.normals.assign(normals.begin(), normals.end());
+          over.positions_out().assign(positions.begin(), positions.end());
+          over.normals_out().assign(normals.begin(), normals.end());
         }
       }
 
@@ -521,52 +577,54 @@ void pose_model(const ModelJob& job, ModelSlot& s, std::span<const float> height
             s.piece_hit[piece] = 1;
           } else {
             s.shared_indices.tables.push_back(&table);
-            project.project_mesh(bmd_mesh, table, s.shared, s.shared_used);
+            project.project_mesh(bmd_mesh, table, s.shadow_target ? s.shadow_target->positions : s.shared,
+                                 s.shared_used);
           }
         }
         colour_in.rule = rule;
-        mesh_vertex_colours(look, m, colour_in, normals, write.colours);
-        add_part_glow(part.glow, write.colours);
-        // Texture coordinates: moved where they move, else the distinct corners' own (the mesh
-        // may still hold its corner list's from the build).
-        write.lists |= MeshWrite::kCoords;
+        std::vector<glm::vec4>& colours = write.colours_out();
+        mesh_vertex_colours(look, m, colour_in, normals, colours);
+        add_part_glow(part.glow, colours);
+        // Texture coordinates: the distinct corners' own, posed into the mesh's list, moved
+        // there where they move (the look layers and shadow pieces above took them unmoved).
+        std::vector<glm::vec2>& coords = s.posed.uvs;
         if (rule == TextureRule::Shiny) {
           const UvMode shiny = fixed_pass(UvKind::Plus9);
-          write.coords.resize(uvs.size());
-          for (std::size_t i = 0; i < uvs.size(); ++i) write.coords[i] = animated_uv(shiny, normals[i], uvs[i], t_ms);
+          for (std::size_t i = 0; i < coords.size(); ++i) coords[i] = animated_uv(shiny, normals[i], coords[i], t_ms);
         } else if (look.scroll && look.scroll->mesh == m && (look.scroll->u != 0.0f || look.scroll->v != 0.0f)) {
           const float t = -std::fmod(t_ms, 10000.0f);
           const glm::vec2 shift(t * look.scroll->u, t * look.scroll->v);
-          write.coords.resize(uvs.size());
-          for (std::size_t i = 0; i < uvs.size(); ++i) write.coords[i] = uvs[i] + shift;
+          for (glm::vec2& c : coords) c = c + shift;
         } else if (rule == TextureRule::Glow && look.glow_offset != 0.0f) {
-          write.coords.resize(uvs.size());
-          for (std::size_t i = 0; i < uvs.size(); ++i) write.coords[i] = uvs[i] + glm::vec2(look.glow_offset, 0.0f);
-        } else {
-          write.coords.assign(uvs.begin(), uvs.end());
+          for (glm::vec2& c : coords) c = c + glm::vec2(look.glow_offset, 0.0f);
         }
-        std::swap(s.posed.positions, write.positions);
-        std::swap(s.posed.normals, write.normals);
+        std::swap(s.posed.positions, write.positions_out());
+        std::swap(s.posed.normals, write.normals_out());
+        std::swap(s.posed.uvs, write.coords_out());
       }
     }
   }
   s.shared_indices.finish();
+  // The shared shadow mesh written in place: its used part, its indices and constants.
+  if (engine::Mesh* mesh = s.shadow_target) {
+    mesh->positions.resize(s.shared_used);
+    use_shared_indices(*mesh, s.shared_indices.list);
+    finish_shadow_mesh(*mesh, {}, shadow_alpha(job, heights));
+  }
 }
 
-// Hands a model's results to the mesh store, in the order they were made.
+// Hands a model's results to the mesh store, in the order they were made: each rewritten mesh is
+// announced (taken with get_mut), and the lists of a model that did not write in place swapped in.
 void apply_writes(engine::Assets<engine::Mesh>& meshes, ModelSlot& s) {
   for (std::size_t i = 0; i < s.writes_used; ++i) {
     MeshWrite& w = s.writes[i];
     engine::Mesh* mesh = meshes.get_mut(w.mesh);
-    if (!mesh) continue;
-    if (w.lists & MeshWrite::kPositions) std::swap(mesh->positions, w.positions);
-    if (w.lists & MeshWrite::kNormals) std::swap(mesh->normals, w.normals);
-    if (w.lists & MeshWrite::kColours) std::swap(mesh->colors, w.colours);
-    if (w.lists & MeshWrite::kCoords) std::swap(mesh->uv0, w.coords);
-    if (w.lists & MeshWrite::kIndices) {
-      mesh->indices.clear();
-      mesh->shared_indices = w.indices;
-    }
+    if (!mesh || w.target) continue;
+    std::swap(mesh->positions, w.positions);
+    std::swap(mesh->normals, w.normals);
+    std::swap(mesh->colors, w.colours);
+    std::swap(mesh->uv0, w.coords);
+    if (w.indices) use_shared_indices(*mesh, *w.indices);
   }
 }
 
@@ -585,17 +643,14 @@ void apply_shadow(engine::World& world, engine::Assets<engine::Mesh>& meshes, co
   }
   set_visibility(world, shadow->shadow_root,
                  s.shared_used == 0 ? engine::Visibility::Hidden : engine::Visibility::Inherited);
-  const glm::vec3 at = job.at;
-  const float h = shadow->ground ? *shadow->ground : terrain::grid_height_bilinear(ground.heights, at.x, at.y);
-  const float strength = shadow_strength(h, at.z, job.alpha);
+  const float strength = shadow_strength_at(job, ground.heights);
   // An empty list leaves a hidden mesh; its other lists follow so it stays a valid mesh. The
   // slot's corner list only grows (a model writes the same number each frame): the mesh gets
-  // its used part.
-  if (engine::Mesh* mesh = meshes.get_mut(*shadow->shared_mesh)) {
+  // its used part. Written in place, it only needs announcing.
+  if (engine::Mesh* mesh = meshes.get_mut(*shadow->shared_mesh); mesh && !s.shadow_target) {
     std::swap(mesh->positions, s.shared);
     mesh->positions.resize(s.shared_used);
-    mesh->indices.clear();
-    mesh->shared_indices = s.shared_indices.list;
+    use_shared_indices(*mesh, s.shared_indices.list);
     finish_shadow_mesh(*mesh, {}, strength * shadow->darkness * shadow->reach);
   }
   for (std::size_t k = 0; k < shadow->pieces.size(); ++k) {
@@ -608,6 +663,9 @@ void apply_shadow(engine::World& world, engine::Assets<engine::Mesh>& meshes, co
 }  // namespace
 
 void animate_models(engine::World& world) {
+  using Clock = std::chrono::steady_clock;
+  PoseTimings* timings = world.get_resource_mut<PoseTimings>();
+  const Clock::time_point started = timings ? Clock::now() : Clock::time_point{};
   std::optional<ModelGround> ground = read_model_ground(world);
   if (!ground) return;
   auto* meshes = world.get_resource_mut<engine::Assets<engine::Mesh>>();
@@ -626,10 +684,13 @@ void animate_models(engine::World& world) {
     on = false;
   }
 
+  engine::TaskPool* pool = world.get_resource_mut<engine::TaskPool>();
+
   UpdateMemory& memory = world.local<UpdateMemory>();
   UpdateBuffers& buffers = world.local<UpdateBuffers>();
   engine::Commands commands = world.commands();
   age_corner_tables(buffers.tables);
+  ++buffers.run;
 
   // 1. On the main thread, in query order: fades, lights, animation clocks and everything else
   // the posing reads from the world.
@@ -639,6 +700,9 @@ void animate_models(engine::World& world) {
                    engine::Maybe<const FullBright>, engine::Maybe<const GroundLight>, engine::Maybe<const Tint>,
                    engine::Maybe<const AbilityLight>, engine::Maybe<const HeadTurn>,
                    engine::Maybe<const player::Player>>()) {
+    // From the second model on the posing runs on the pool: its workers wake while the inputs
+    // are gathered.
+    if (n == 1 && pool) pool->expect_loop(std::chrono::milliseconds(1));
     if (n == buffers.jobs.size()) buffers.jobs.emplace_back();
     ModelJob& job = buffers.jobs[n++];
     job.entity = entity;
@@ -683,15 +747,32 @@ void animate_models(engine::World& world) {
       }
     }
 
+    // The meshes the posing writes are written in place unless another model before it, or this
+    // one twice, writes one of them this run (then the last to write it wins, as in a serial
+    // run). They are announced after the loop.
+    job.in_place = true;
+    auto claim = [&](engine::AssetId id) {
+      if (!buffers.claim(id)) job.in_place = false;
+    };
+    if (job.gather) {
+      claim(shadow->shared_mesh->id());
+      for (const ShadowPiece& piece : shadow->pieces) claim(piece.mesh.id());  // written after the loop
+    }
+
     // Animation, and the frame each part is posed at.
     advance_animation(model, delta);
     job.turn = head ? bmd::PoseTurn{true, head->bone, head->angle_x, head->angle_z} : bmd::PoseTurn{};
     job.part_frames.resize(model.parts.size());
     job.tables.assign(model.parts.size(), nullptr);
     for (std::size_t p = 0; p < model.parts.size(); ++p) {
-      if (!model.parts[p].model) continue;
-      job.part_frames[p] = part_frame(frames, model.parts[p], model, elapsed);
-      job.tables[p] = &corner_tables(buffers.tables, model.parts[p].model);
+      const ModelPart& part = model.parts[p];
+      if (!part.model) continue;
+      job.part_frames[p] = part_frame(frames, part, model, elapsed);
+      job.tables[p] = &corner_tables(buffers.tables, part.model);
+      const std::size_t count = std::min(part.model->meshes.size(), part.display.size());
+      for (std::size_t m = 0; m < count; ++m) {
+        if (part.display[m]) claim(part.display[m]->id());
+      }
     }
 
     // Look layers drawn over a shown mesh whose own mesh is in the store.
@@ -703,23 +784,33 @@ void animate_models(engine::World& world) {
       if (!part.model || layer.mesh_index >= std::min(part.model->meshes.size(), part.display.size())) continue;
       if (!meshes->get(layer.mesh)) continue;
       job.live_layers[l] = 1;
+      claim(layer.mesh.id());
       if (is_gild(layer.mode) && gold_state_changed(memory.gold_reported, enhanced)) {
         ORV_LOG(info, kLog, "{}", gold_state_line(enhanced));
       }
     }
   }
 
-  // 2. The posing, spread over the task pool: each model writes only its own slot.
+  const Clock::time_point prepared = timings ? Clock::now() : Clock::time_point{};
+  // 2. The posing, spread over the task pool: each model writes only its own slot and the meshes
+  // no other model writes.
   if (buffers.slots.size() < n) buffers.slots.resize(n);
   const std::span<const float> heights = ground->heights;
-  engine::parallel_for(world.get_resource_mut<engine::TaskPool>(), n, [&](std::size_t i) {
-    pose_model(buffers.jobs[i], buffers.slots[i], heights, t_ms, enhanced);
+  engine::parallel_for(pool, n, [&](std::size_t i) {
+    pose_model(buffers.jobs[i], buffers.slots[i], *meshes, heights, t_ms, enhanced);
   });
 
-  // 3. Back on the main thread, in the same order: the meshes and the shadows' entities.
+  const Clock::time_point posed = timings ? Clock::now() : Clock::time_point{};
+  // 3. Back on the main thread, in the same order: the meshes announced (or swapped in), the
+  // shadows' entities.
   for (std::size_t i = 0; i < n; ++i) {
     apply_writes(*meshes, buffers.slots[i]);
     apply_shadow(world, *meshes, *ground, buffers.jobs[i], buffers.slots[i]);
+  }
+  if (timings) {
+    using Ms = std::chrono::duration<double, std::milli>;
+    *timings = PoseTimings{Ms(prepared - started).count(), Ms(posed - prepared).count(),
+                           Ms(Clock::now() - posed).count()};
   }
 }
 

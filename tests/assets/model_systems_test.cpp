@@ -2,6 +2,7 @@
 // the multisampling switch, and what the plugin sets up.
 #include "assets/assets_plugin.hpp"
 #include "assets/animated.hpp"
+#include "assets/edge_shells.hpp"
 #include "assets/fade_blend.hpp"
 #include "assets/leaves.hpp"
 #include "assets/materials.hpp"
@@ -12,11 +13,15 @@
 #include "engine/asset/asset_plugin.hpp"
 #include "engine/asset/shader_asset.hpp"
 #include "engine/core/app.hpp"
+#include "engine/core/time.hpp"
 #include "engine/defaults/default_plugins.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/render/scene/camera.hpp"
 #include "engine/render/scene/visibility.hpp"
+#include "fixtures/bmd_writer.hpp"
+#include "fixtures/keys.hpp"
 #include "model_fixture.hpp"
+#include "orv/bmd_reader.hpp"
 #include "player_core/hero_control.hpp"
 
 namespace {
@@ -241,14 +246,27 @@ TEST(AssetsPlugin, SetsUpCachesMaterialsAndShadersAndTheContextWaitsForIt) {
 
 namespace {
 
-TEST(AssetsPlugin, JoinsTheEnginesDefaultPluginsAndRunsItsFrames) {
-  engine::App app;
+// The engine's default plugins without a window, a GPU or sound, and the assets plugin.
+void add_headless_assets(engine::App& app) {
   engine::DefaultPlugins defaults;
   defaults.window.headless = true;
   defaults.render.gpu = false;
   defaults.audio.silent = true;
   app.add_plugins(std::move(defaults));
   app.add_plugins(orv::assets::AssetsPlugin{});
+}
+
+// A flat map of height 0 under the models.
+ModelGroundSource flat_ground() {
+  return ModelGroundSource{[](engine::World&) -> std::optional<ModelGround> {
+    static const std::vector<float> heights(65536, 0.0f);
+    return ModelGround{.heights = heights};
+  }};
+}
+
+TEST(AssetsPlugin, JoinsTheEnginesDefaultPluginsAndRunsItsFrames) {
+  engine::App app;
+  add_headless_assets(app);
   ASSERT_TRUE(app.finish()) << (app.errors().empty() ? "" : app.errors().front());
   app.world().spawn(engine::Transform{}, orv::assets::Shadow{});
   app.update();
@@ -257,10 +275,7 @@ TEST(AssetsPlugin, JoinsTheEnginesDefaultPluginsAndRunsItsFrames) {
   for (auto [e, s] : app.world().query<const orv::assets::Shadow>()) EXPECT_TRUE(s.shared_mesh);
 
   // With a map, the per-frame systems move models and leaves.
-  app.world().insert_resource(ModelGroundSource{[](engine::World&) -> std::optional<ModelGround> {
-    static const std::vector<float> heights(65536, 0.0f);
-    return ModelGround{.heights = heights};
-  }});
+  app.world().insert_resource(flat_ground());
   app.world().spawn(orv::player::Player{}, engine::Transform::from_xyz(5000, 5000, 0));
   const Entity leaf = app.world().spawn(Leaf{.velocity = {0, 0, 1000}}, engine::Transform::from_xyz(5000, 5000, 100));
   const Entity model = app.world().spawn(Animated{.model = make_model({{-1, {key({0, 0, 0})}}}, {})},
@@ -269,6 +284,38 @@ TEST(AssetsPlugin, JoinsTheEnginesDefaultPluginsAndRunsItsFrames) {
   app.update();
   EXPECT_GT(app.world().get<engine::Transform>(leaf)->translation.z, 100.0f) << "the leaves drift";
   EXPECT_EQ(app.world().get<Fade>(model)->current, 0.5f) << "the models are updated";
+}
+
+// The hover outline of a walking model is posed at the frame the model is posed at, not the one
+// before: the shells come after the posing in the frame, however other plugins order their steps.
+TEST(AssetsPlugin, HoverShellsFollowTheFrameTheModelIsPosedAt) {
+  engine::App app;
+  add_headless_assets(app);
+  // A later plugin's step before the model chain: the schedule runs whatever is free first.
+  app.add_systems(engine::PostUpdate, engine::named("before the models", [](engine::World&) {}))
+      .before(orv::assets::ModelSystems::ShadowPieces);
+  ASSERT_TRUE(app.finish()) << (app.errors().empty() ? "" : app.errors().front());
+  engine::World& w = app.world();
+  w.insert_resource(engine::TimeUpdateStrategy{1.0 / 30.0});
+  w.insert_resource(flat_ground());
+  auto read = bmd::read_bmd_bytes(orv::fixtures::bmd_file_plain(orv::fixtures::generated_model(6, 40, 2, 10)),
+                                  orv::fixtures::test_chain_cipher());
+  ASSERT_TRUE(read);
+  const bmd::SharedBmd walker = std::make_shared<const bmd::BmdModel>(std::move(*read.value));
+  auto& meshes = w.resource_mut<engine::Assets<engine::Mesh>>();
+  ModelPart part;
+  part.model = walker;
+  part.display.push_back(meshes.add(engine::Mesh{}));
+  const MeshHandle shell = meshes.add(engine::Mesh{});
+  w.spawn(engine::Camera{}, engine::Camera3d{}, engine::Transform::from_xyz(0, -500, 300));
+  w.spawn(Animated{.action = 1, .model = walker, .parts = {part}, .speed = 6.0f, .looping = true},
+          engine::Transform{}, Edge{{EdgeShell{shell, Entity::null(), 0, 0, 1.2f}}});
+  for (int k = 0; k < 4; ++k) app.update();
+  const std::vector<glm::vec3> shown = w.resource<engine::Assets<engine::Mesh>>().get(shell)->positions;
+  ASSERT_FALSE(shown.empty());
+  w.run_system(update_edge_shells);
+  EXPECT_TRUE(w.resource<engine::Assets<engine::Mesh>>().get(shell)->positions == shown)
+      << "posing the shells again at the model's current frame changes nothing";
 }
 
 }  // namespace

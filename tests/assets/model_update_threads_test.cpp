@@ -56,7 +56,9 @@ std::optional<ModelGround> hilly_ground(engine::World&) {
 
 // Several models of many meshes: a body sharing the skeleton, a weapon linked to a bone, a part
 // with its own skeleton, look layers (one a grown shell), head turns, blends, a fade, a tint, and
-// shadows with a shared mesh and a piece cut by a texture.
+// shadows with a shared mesh and a piece cut by a texture. Four models show one weapon mesh
+// between them and one holds two weapons drawn with one mesh: the last to write it wins, as in
+// the serial run.
 struct Scene {
   engine::World w;
   engine::Assets<engine::Image> images;
@@ -72,6 +74,7 @@ struct Scene {
     const bmd::SharedBmd body = read_generated(24, 1500, 4);
     const bmd::SharedBmd weapon = read_generated(3, 200, 2);
     const ImageHandle feathers = images.add(engine::Image{});
+    std::optional<MeshHandle> shared_weapon;
     auto show = [&](const bmd::SharedBmd& model) {
       ModelPart part;
       part.model = model;
@@ -85,8 +88,19 @@ struct Scene {
       Animated a;
       a.model = body;
       a.parts.push_back(show(body));
+      // The first to show the shared weapon is the slowest to pose, so the others finish first.
+      if (i == 0) {
+        for (int extra = 0; extra < 3; ++extra) a.parts.push_back(show(body));
+      }
       ModelPart held = show(weapon);
       held.link = PartLink{5, glm::translate(glm::mat4(1.0f), glm::vec3(3, 1, 2))};
+      if (i == 0) shared_weapon = held.display[0];
+      if (i == 3 || i == 5 || i == 7) held.display[0] = shared_weapon;
+      if (i == 8) {
+        ModelPart second = held;
+        second.link = PartLink{9, glm::mat4(1.0f)};
+        a.parts.push_back(std::move(second));
+      }
       a.parts.push_back(std::move(held));
       if (i % 3 == 0) {
         ModelPart wings = show(weapon);
@@ -142,6 +156,12 @@ struct Scene {
     }
   }
   const engine::Mesh& mesh(std::size_t k) const { return *w.resource<engine::Assets<engine::Mesh>>().get(written[k]); }
+  // The store's change events so far, as (kind, mesh) pairs.
+  std::vector<std::pair<int, engine::AssetId>> events() {
+    std::vector<std::pair<int, engine::AssetId>> out;
+    for (const auto& e : w.resource_mut<engine::Assets<engine::Mesh>>().take_events()) out.emplace_back(int(e.kind), e.id);
+    return out;
+  }
 };
 
 template <class T>
@@ -155,7 +175,9 @@ bool same_bytes(const std::vector<T>& a, const std::vector<T>& b) {
 
 TEST(ModelUpdateThreads, PosedMeshesAndShadowsMatchTheSerialRunByteForByte) {
   Scene serial(std::nullopt);
+  serial.events();  // the meshes' additions
   serial.run(5);
+  const auto serial_events = serial.events();
   // Not a vacuous comparison: the models moved and cast.
   ASSERT_FALSE(serial.mesh(0).positions.empty());
   std::size_t corners = 0;
@@ -167,7 +189,9 @@ TEST(ModelUpdateThreads, PosedMeshesAndShadowsMatchTheSerialRunByteForByte) {
 
   for (std::size_t threads : {1u, 4u}) {
     Scene pooled(threads);
+    pooled.events();
     pooled.run(5);
+    EXPECT_EQ(pooled.events(), serial_events) << threads << " threads: every rewritten mesh announced, in the same order";
     ASSERT_EQ(pooled.written.size(), serial.written.size());
     for (std::size_t k = 0; k < serial.written.size(); ++k) {
       const engine::Mesh& want = serial.mesh(k);

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -54,16 +57,27 @@ TEST(TaskPool, EveryIndexRunsOnceAndResultsEqualTheSerialRun) {
   EXPECT_EQ(out, (std::vector<int>{1, 2, 3, 4, 5})) << "no pool: serial";
 }
 
+// The exception is the one a serial run throws: the lowest index's, also when a thread starting
+// further up throws first (249 ends the first of four threads' shares, 250 starts the second).
 TEST(TaskPool, AnExceptionReachesTheCallerAndThePoolKeepsWorking) {
+  struct Case {
+    std::vector<std::size_t> throwing;
+    const char* want;
+  };
+  const Case cases[] = {{{500, 900}, "index 500"}, {{249, 250, 900}, "index 249"}};
   for (std::size_t threads : {1u, 4u}) {
     engine::TaskPool pool(threads);
-    try {
-      engine::parallel_for(pool, 1000, [](std::size_t i) {
-        if (i == 500 || i == 900) throw std::runtime_error("index " + std::to_string(i));
-      });
-      ADD_FAILURE() << "no exception with " << threads << " threads";
-    } catch (const std::runtime_error& e) {
-      EXPECT_EQ(std::string(e.what()), "index 500") << "the lowest index that threw, " << threads << " threads";
+    for (const Case& c : cases) {
+      try {
+        engine::parallel_for(pool, 1000, [&](std::size_t i) {
+          for (std::size_t t : c.throwing) {
+            if (i == t) throw std::runtime_error("index " + std::to_string(i));
+          }
+        });
+        ADD_FAILURE() << "no exception with " << threads << " threads";
+      } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()), c.want) << threads << " threads";
+      }
     }
     std::atomic<std::size_t> sum{0};
     engine::parallel_for(pool, 100, [&](std::size_t i) { sum += i; });
@@ -101,9 +115,11 @@ TEST(TaskPool, ThreadsAreMadeOnceAndJoinedWhenThePoolGoes) {
     engine::TaskPool moved = std::move(pool);
     EXPECT_EQ(moved.threads(), 4u);
     EXPECT_EQ(pool.threads(), 1u) << "a moved-from pool runs loops serially";
+    pool.expect_loop(std::chrono::seconds(1));
     std::vector<int> out(3, 0);
     engine::parallel_for(pool, out.size(), [&](std::size_t i) { out[i] = 1; });
     EXPECT_EQ(out, (std::vector<int>{1, 1, 1}));
+    moved.expect_loop(std::chrono::seconds(1));  // the pool goes while its workers wait awake
   }
   EXPECT_EQ(task_threads_running(), before);
   {
@@ -122,6 +138,48 @@ TEST(TaskPool, ThreadCountsFromText) {
                         {"-2", std::nullopt}, {"3x", std::nullopt}, {" 3", std::nullopt}};
   for (const Case& c : cases) EXPECT_EQ(engine::parse_thread_count(c.text), c.want) << '"' << c.text << '"';
   EXPECT_GE(engine::default_thread_count(), 1u);
+}
+
+// A run pinned to some processors (taskset) gets a thread per processor it may use, not per
+// processor of the machine.
+TEST(TaskPool, TheDefaultCountIsTheProcessorsTheRunMayUse) {
+  cpu_set_t allowed;
+  ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+  EXPECT_EQ(engine::default_thread_count(), static_cast<std::size_t>(CPU_COUNT(&allowed)));
+  int first = 0;
+  while (!CPU_ISSET(first, &allowed)) ++first;
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(first, &one);
+  ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+  const std::size_t pinned = engine::default_thread_count();
+  const std::size_t pool_threads = engine::TaskPool(0).threads();
+  ASSERT_EQ(sched_setaffinity(0, sizeof allowed, &allowed), 0);
+  EXPECT_EQ(pinned, 1u);
+  EXPECT_EQ(pool_threads, 1u);
+}
+
+// Loops in quick succession, from two threads in turn, some announced: each loop's results are
+// complete when it returns, and a worker late for one loop never runs an index of it after it
+// returned.
+TEST(TaskPool, ManyShortLoopsInARowFromTwoThreads) {
+  engine::TaskPool pool(8);
+  auto loops = [&pool](std::uint64_t salt) {
+    for (int round = 0; round < 2000; ++round) {
+      if (round % 3 == 0) pool.expect_loop(std::chrono::microseconds(200 * (round % 5)));
+      std::vector<std::uint64_t> out(static_cast<std::size_t>(1 + round % 37), 0);
+      engine::parallel_for(pool, out.size(), [&](std::size_t i) { out[i] = salt + i; });
+      for (std::size_t i = 0; i < out.size(); ++i) {
+        if (out[i] != salt + i) return false;
+      }
+    }
+    return true;
+  };
+  bool other_ok = false;
+  std::thread other([&] { other_ok = loops(1000000); });
+  EXPECT_TRUE(loops(7));
+  other.join();
+  EXPECT_TRUE(other_ok);
 }
 
 }  // namespace
