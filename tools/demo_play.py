@@ -214,8 +214,7 @@ def front_pictures(args):
             shutil.copy(os.path.join(demo.shots, name + ".png"), os.path.join(args.out, f"demo-{name}.png"))
             print(f"demo_play: {os.path.join(args.out, f'demo-{name}.png')}")
     finally:
-        demo.stop()
-        shutil.rmtree(work, ignore_errors=True)
+        end_run(demo, work, False)
 
 
 def pictures(args):
@@ -285,15 +284,25 @@ def pictures(args):
         demo.send("cursor 520 96")
         time.sleep(2)
         keep["demo-shop.png"] = demo.shot("shop")
-        for name, path in keep.items():
-            shutil.copy(path, os.path.join(args.out, name))
-            print(f"demo_play: {os.path.join(args.out, name)}")
+        copy_pictures(keep, args.out)
     finally:
-        demo.stop()
-        if not args.keep:
-            shutil.rmtree(work, ignore_errors=True)
-        else:
-            print(f"demo_play: the run's files are in {work}")
+        end_run(demo, work, args.keep)
+
+
+def copy_pictures(keep, out):
+    """The run's pictures copied under their kept names into the output folder."""
+    for name, path in keep.items():
+        shutil.copy(path, os.path.join(out, name))
+        print(f"demo_play: {os.path.join(out, name)}")
+
+
+def end_run(demo, work, keep_files):
+    """Stops the client and the server; the run's folder goes unless asked to stay."""
+    demo.stop()
+    if not keep_files:
+        shutil.rmtree(work, ignore_errors=True)
+    else:
+        print(f"demo_play: the run's files are in {work}")
 
 
 def talk_to(demo, index):
@@ -368,15 +377,9 @@ def stories(args):
         demo.wait_line("events: result Castle", 90, after)
         time.sleep(1.5)
         keep["demo-event-result.png"] = demo.shot("event-result")
-        for name, path in keep.items():
-            shutil.copy(path, os.path.join(args.out, name))
-            print(f"demo_play: {os.path.join(args.out, name)}")
+        copy_pictures(keep, args.out)
     finally:
-        demo.stop()
-        if not args.keep:
-            shutil.rmtree(work, ignore_errors=True)
-        else:
-            print(f"demo_play: the run's files are in {work}")
+        end_run(demo, work, args.keep)
 
 
 def descendants(pid):
@@ -447,8 +450,7 @@ def soak(args):
         print(f"demo_play: client RSS {first[1]:.1f} MiB at {first[0]:.0f} s, {last[1]:.1f} MiB at {last[0]:.0f} s; "
               f"server CPU {last[2] / last[0] * 100:.1f}% of a core over {last[0]:.0f} s; {last[3]} deaths in view")
     finally:
-        demo.stop()
-        shutil.rmtree(work, ignore_errors=True)
+        end_run(demo, work, False)
 
 
 def main():

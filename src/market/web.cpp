@@ -2,7 +2,6 @@
 
 #include "canvas/canvas.hpp"
 #include "engine/core/time.hpp"
-#include "engine/http/http.hpp"
 #include "engine/log/log.hpp"
 #include "fmt/format.h"
 #include "fmt/ranges.h"
@@ -10,7 +9,7 @@
 #include "item_info/item_json.hpp"
 #include "market/log_target.hpp"
 #include "net/server_address.hpp"
-#include "web/front.hpp"
+#include "web/front_request.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -21,10 +20,6 @@ namespace orv::market {
 namespace {
 
 using json = nlohmann::json;
-
-bool loopback(std::string_view host) {
-  return host == "localhost" || host.starts_with("127.") || host == "::1" || host == "[::1]";
-}
 
 // The body as one JSON value (nesting at most 32 deep), white space only after it.
 std::optional<json> parse_body(const std::string& body) {
@@ -136,15 +131,10 @@ std::string stall_path(std::string_view tag, std::string_view name) {
 }
 
 std::optional<FrontAnswer> front_get(std::string_view path, std::stop_token stop) {
-  const std::string base = web::front_http_base();
-  const std::string host = base.substr(0, base.rfind(':'));
-  engine::http::Request request;
-  request.url = (loopback(host) ? "http://" : "https://") + base + std::string(path);
-  request.total_timeout = std::chrono::milliseconds(15'000);
-  request.max_body = std::size_t{4} << 20;
-  const engine::http::Response response = engine::http::perform(request, stop);
-  if (!response.ok() || response.status == 0) return std::nullopt;
-  return FrontAnswer{response.status, response.body};
+  // The front's one request path: its bases in order, verified HTTPS unless the front is this computer.
+  web::FrontOutcome outcome = web::front_request("GET", path, {}, stop, web::FrontTrust::Secure);
+  if (!outcome.reply) return std::nullopt;
+  return FrontAnswer{outcome.reply->status, std::move(outcome.reply->text)};
 }
 
 namespace {
