@@ -129,7 +129,7 @@ TEST_F(SessionStress, ReplacingAServerJoinsTheOldSession) {
     auto start = Clock::now();
     server = start_session(address);  // as the login flow dials again
     EXPECT_LT(Clock::now() - start, kDropBound);
-    EXPECT_LE(orv::test::threads_named("orv-net-session"), 1);
+    EXPECT_TRUE(orv::test::threads_named_at_most("orv-net-session", 1)) << "the old session outlived its Server";
   }
   drop(server);
   EXPECT_TRUE(no_threads_named("orv-net-"));

@@ -22,15 +22,17 @@ inline int threads_named(std::string_view prefix) {
   return n;
 }
 
-// True once no thread's name starts with `prefix`. A joined thread can still be listed for a
-// moment while the system releases it, so this looks again for up to a second.
-inline bool no_threads_named(std::string_view prefix) {
+// True once at most `most` threads' names start with `prefix`. A joined thread can still be
+// listed for a moment while the system releases it, so this looks again for up to a second.
+inline bool threads_named_at_most(std::string_view prefix, int most) {
   auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-  while (threads_named(prefix) > 0) {
+  while (threads_named(prefix) > most) {
     if (std::chrono::steady_clock::now() > until) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   return true;
 }
+
+inline bool no_threads_named(std::string_view prefix) { return threads_named_at_most(prefix, 0); }
 
 }  // namespace orv::test
