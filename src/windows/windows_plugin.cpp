@@ -37,6 +37,8 @@
 #include "windows/window_layout.hpp"
 #include "windows_core/components.hpp"
 #include "windows_core/dock_layout.hpp"
+#include "menu/menu_options.hpp"
+#include "menu/panel_hits.hpp"
 #include "windows_core/grid_geometry.hpp"
 #include "windows_core/item_view.hpp"
 #include "windows_core/log_target.hpp"
@@ -88,11 +90,17 @@ void test_pointer_over_ui(engine::World& world) {
   const auto* pointer = world.get_resource<engine::UiPointer>();
   const auto* open = world.get_resource<Open>();
   bool over = (pointer && pointer->position && pointer->blocked) || (open && open->held.held);
-  // The item clicks act on the windows' columns whether or not their panels are drawn.
-  if (!over && open) {
+  const auto* menu = world.get_resource<menu::MenuOptions>();
+  // The options window is not drawn yet, so its flag would fence off an empty area of the world.
+  const std::uint32_t menu_panels = menu && menu->menu_open ? menu::kSystemMenuOpen : 0u;
+  if (!over && (open || menu_panels)) {
     if (const std::optional<ui::CanvasPoint> p = ui::panel_under_pointer(world)) {
-      const DockLayout layout = dock_slots(*open);
-      over = over_inventory_column(layout, p->x, p->y) || over_trading_column(layout, p->x, p->y);
+      // The item clicks act on the windows' columns whether or not their panels are drawn.
+      if (open) {
+        const DockLayout layout = dock_slots(*open);
+        over = over_inventory_column(layout, p->x, p->y) || over_trading_column(layout, p->x, p->y);
+      }
+      over = over || menu::pointer_over_panels(menu_panels, p->x, p->y);
     }
   }
   const auto* flag = world.get_resource<PointerOverUi>();

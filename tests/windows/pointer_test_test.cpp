@@ -2,6 +2,8 @@
 // pointer or an item hangs on it, and only then.
 #include "engine/core/world.hpp"
 #include "engine/ui/interaction.hpp"
+#include "engine/window/window.hpp"
+#include "menu/menu_options.hpp"
 #include "windows/windows_plugin.hpp"
 #include "windows_core/open.hpp"
 #include "windows_core/pointer_over_ui.hpp"
@@ -31,6 +33,30 @@ TEST(PointerTest, BlockingNodesAndAHeldItemKeepClicksFromTheWorld) {
 
   world.resource_mut<orv::windows::Open>().held = {true, 0, 12};
   EXPECT_TRUE(over()) << "an item hangs on the pointer";
+}
+
+// With the system menu open a point in the middle of the world is the interface's.
+TEST(PointerTest, TheMenusOpenPanelsKeepClicksFromTheWorld) {
+  engine::World world;
+  world.insert_resource(engine::UiPointer{});
+  world.insert_resource(orv::windows::Open{});
+  world.insert_resource(orv::menu::MenuOptions{});
+  engine::Window window;
+  window.resolution.physical_width = 640;
+  window.resolution.physical_height = 480;
+  world.spawn(window, engine::PrimaryWindow{});
+  const auto over_at = [&](float x, float y) {
+    auto found = world.single<engine::Window>(engine::With<engine::PrimaryWindow>{});
+    std::get<1>(*found).cursor_position = glm::vec2(x, y);
+    world.resource_mut<engine::UiPointer>().position = glm::vec2(x, y);
+    orv::windows::test_pointer_over_ui(world);
+    return world.resource<orv::windows::PointerOverUi>().value;
+  };
+  EXPECT_FALSE(over_at(320, 200)) << "nothing open";
+  world.resource_mut<orv::menu::MenuOptions>().menu_open = true;
+  EXPECT_TRUE(over_at(320, 200)) << "the system menu covers the world";
+  world.resource_mut<orv::menu::MenuOptions>().menu_open = false;
+  EXPECT_FALSE(over_at(320, 200)) << "the menu closed";
 }
 
 }  // namespace

@@ -1,0 +1,33 @@
+#include "menu/panel_hits.hpp"
+
+#include <algorithm>
+
+namespace orv::menu {
+namespace {
+
+PanelRect through(const PanelZoom& zoom, PanelRect r) {
+  if (!zoom.enlarged) return r;
+  const auto map = [&](float v, float origin) { return (v - origin) * zoom.factor + origin; };
+  const float ax = map(r.x0, zoom.origin_x), bx = map(r.x1, zoom.origin_x);
+  const float ay = map(r.y0, zoom.origin_y), by = map(r.y1, zoom.origin_y);
+  return {std::min(ax, bx), std::min(ay, by), std::max(ax, bx), std::max(ay, by)};
+}
+
+bool inside(const PanelRect& r, float x, float y) { return x >= r.x0 && x <= r.x1 && y >= r.y0 && y <= r.y1; }
+
+}  // namespace
+
+PanelRect menu_panel_rect() { return {225, 5, 415, 303}; }
+
+bool pointer_over_panels(std::uint32_t flags, float x, float y, const PanelZooms& zooms, bool phone) {
+  if (flags & kSystemMenuOpen) return true;
+  if ((flags & kOptionsOpen) && inside(through(zooms.options, menu_panel_rect()), x, y)) return true;
+  // The compact Move window on a touch screen is shorter before its enlargement.
+  if ((flags & kMoveOpen) && inside(through(zooms.move, {1, 1, 231, zooms.move.enlarged ? 342.6f : 428.0f}), x, y))
+    return true;
+  if ((flags & kBarMenuOpen) && inside(through(zooms.bar_menu, {528, phone ? 264.0f : 304.0f, 640, 430}), x, y))
+    return true;
+  return false;
+}
+
+}  // namespace orv::menu

@@ -1,0 +1,46 @@
+// The menu panels' hit test: which canvas points the open panels cover, with and without the
+// touch layouts' enlargements.
+#include "menu/panel_hits.hpp"
+
+#include <gtest/gtest.h>
+
+namespace orv::menu {
+namespace {
+
+TEST(PanelHits, EachOpenPanelCoversItsAreaBoundsIncluded) {
+  struct Case {
+    std::uint32_t flags;
+    float x, y;
+    bool phone, over;
+  };
+  const Case cases[] = {
+      {kSystemMenuOpen, 320, 200, false, true},  // the system menu blocks the whole screen
+      {kSystemMenuOpen, 0, 479, false, true},
+      {kOptionsOpen, 225, 5, false, true},
+      {kOptionsOpen, 415, 303, false, true},
+      {kOptionsOpen, 224.9f, 100, false, false},
+      {kOptionsOpen, 300, 303.1f, false, false},
+      {kMoveOpen, 231, 428, false, true},
+      {kMoveOpen, 232, 10, false, false},
+      {kBarMenuOpen, 528, 304, false, true},
+      {kBarMenuOpen, 528, 280, false, false},
+      {kBarMenuOpen, 528, 280, true, true},  // the phone's bar menu reaches higher
+      {0, 320, 200, false, false},
+      {kOptionsOpen | kMoveOpen, 100, 100, false, true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(pointer_over_panels(c.flags, c.x, c.y, {}, c.phone), c.over)
+        << "flags " << std::hex << c.flags << std::dec << " at (" << c.x << ", " << c.y << ")";
+}
+
+TEST(PanelHits, TheCompactMoveWindowIsEnlargedFromItsCorner) {
+  PanelZooms zooms;
+  zooms.move = {true, 1, 1, 1.25f};
+  // 1..342.6 high before the enlargement, so 1..428 after; 1..231 wide becomes 1..288.5.
+  EXPECT_TRUE(pointer_over_panels(kMoveOpen, 288.5f, 428, zooms));
+  EXPECT_FALSE(pointer_over_panels(kMoveOpen, 288.6f, 100, zooms));
+  EXPECT_FALSE(pointer_over_panels(kMoveOpen, 100, 428.1f, zooms));
+}
+
+}  // namespace
+}  // namespace orv::menu
