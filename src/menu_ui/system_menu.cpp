@@ -112,8 +112,9 @@ void menu_clicks(engine::World& world) {
       case kSelectServer: menu::start_leave(world, menu::LeaveKind::SelectServer); break;
       case kSwitchCharacter: menu::start_leave(world, menu::LeaveKind::SwitchCharacter); break;
       case kOption:
+        // The options window is not drawn yet: flagging it open would only lock the map, help and
+        // shop keys behind a window nobody sees.
         options->menu_open = false;
-        options->options_open = true;
         break;
       case kCancel:
       case kNews:
