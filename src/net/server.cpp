@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
+#include <thread>
 
 namespace orv::net {
 namespace {
@@ -28,6 +30,17 @@ bool queue(const Server& server, Packet packet) {
 // socket) and joins it.
 void end_session(Server& server) {
   await_logout_answer(server, "connection dropped", true);
+  // Stopping the session shuts the connection; the writer gets a moment first to put what is
+  // queued (a logout, say) on the line, or the server would never see it.
+  const auto until = Clock::now() + std::chrono::milliseconds(500);
+  for (;;) {
+    {
+      std::lock_guard lock(server.state->shared->writer_mutex);
+      if (server.state->shared->writer.finished()) break;
+    }
+    if (Clock::now() >= until) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   server.state->thread.stop_and_join();
   engine::Worker writer;
   {
