@@ -128,18 +128,7 @@ void shown_item_tooltip(engine::World& world) {
   const ui::TooltipPlace place = ui::place_tooltip({box.rect.x0, box.rect.y0, box.rect.x1, box.rect.y1},
                                                    ui::tooltip_layout(*window, env), box.rect.y1 + 4, size.width, size.height);
   if (!kept.node) kept.node = item_info::spawn_item_tip_box(world);
-  engine::Node next = *world.get<engine::Node>(*kept.node);
-  next.display = engine::Display::Flex;
-  next.left = engine::Val::px(std::round(place.x));
-  next.top = engine::Val::px(std::round(place.y));
-  next.padding = engine::UiRect::px(2.0f * place.scale, 2.0f * place.scale, 0.0f, 0.0f);
-  world.set_if_neq(*kept.node, next);
-  auto commands = world.commands();
-  if (const engine::Children* children = world.get<engine::Children>(*kept.node))
-    for (engine::Entity c : *children) commands.entity(c).despawn();
-  const auto* bold = world.get_resource<canvas::BoldFont>();
-  item_info::item_help_line(commands, *kept.node, lines, {engine::text::kDefaultFont, bold ? std::optional(bold->font) : std::nullopt},
-                            place.scale);
+  item_info::show_item_tip_box(world, *kept.node, place.x, place.y, place.scale, lines);
   ORV_LOG(info, kLog, "friends: shown item tooltip, {} lines", lines.size());
 }
 

@@ -144,19 +144,11 @@ void helper_button_tips(engine::World& world) {
   const std::optional<std::uint8_t> button = hovered ? std::optional(hovered->first) : std::nullopt;
   if (button == shown.button) return;
   shown.button = button;
-  if (!shown.node) {
-    engine::Node node;
-    node.display = engine::Display::None;
-    node.position_type = engine::PositionType::Absolute;
-    node.flex_direction = engine::FlexDirection::Column;
-    shown.node = world.spawn(std::move(node), engine::BackgroundColor{engine::Color::linear_rgba(0, 0, 0, 0.8f)},
-                             engine::Outline{engine::Val::px(1), engine::Val::px(0), engine::colors::black},
-                             engine::GlobalZIndex{57}, canvas::OnTop{});
-  }
-  engine::Node next = *world.get<engine::Node>(*shown.node);
+  if (!shown.node) shown.node = item_info::spawn_item_tip_box(world);
   if (!hovered) {
-    next.display = engine::Display::None;
-    world.set_if_neq(*shown.node, next);
+    engine::Node hidden = *world.get<engine::Node>(*shown.node);
+    hidden.display = engine::Display::None;
+    world.set_if_neq(*shown.node, hidden);
     return;
   }
   std::vector<item_info::DescLine> lines;
@@ -168,17 +160,7 @@ void helper_button_tips(engine::World& world) {
   const canvas::Virt& r = hovered->second;
   const ui::TooltipPlace place =
       ui::place_tooltip({r.x0, r.y0, r.x1, r.y1}, ui::tooltip_layout(*window, env), r.y1 + 4.0f, width + 4.0f, height);
-  next.display = engine::Display::Flex;
-  next.left = engine::Val::px(std::round(place.x));
-  next.top = engine::Val::px(std::round(place.y));
-  next.padding = engine::UiRect::px(2.0f * place.scale, 2.0f * place.scale, 0.0f, 0.0f);
-  world.set_if_neq(*shown.node, next);
-  auto commands = world.commands();
-  if (const engine::Children* children = world.get<engine::Children>(*shown.node))
-    for (engine::Entity c : *children) commands.entity(c).despawn();
-  const canvas::BoldFont* bold = world.get_resource<canvas::BoldFont>();
-  item_info::item_help_line(commands, *shown.node, lines,
-                            {engine::text::kDefaultFont, bold ? std::optional(bold->font) : std::nullopt}, place.scale);
+  item_info::show_item_tip_box(world, *shown.node, place.x, place.y, place.scale, lines);
   ORV_LOG(info, kLog, "chat: helper tip on the {} button", hovered->first == 1 ? "start/stop" : "settings");
 }
 

@@ -1,9 +1,12 @@
 #include "item_info/help_lines.hpp"
 
+#include "canvas/canvas.hpp"
 #include "canvas/on_top.hpp"
 #include "engine/log/log.hpp"
 #include "engine/ui/node.hpp"
 #include "engine/ui/text.hpp"
+
+#include <cmath>
 
 namespace orv::item_info {
 namespace {
@@ -38,6 +41,23 @@ engine::Entity spawn_item_tip_box(engine::World& world) {
   return world.spawn(std::move(node), engine::BackgroundColor{engine::Color::linear_rgba(0, 0, 0, 0.8f)},
                      engine::Outline{engine::Val::px(1), engine::Val::px(0), engine::colors::black},
                      engine::GlobalZIndex{57}, canvas::OnTop{});
+}
+
+void show_item_tip_box(engine::World& world, engine::Entity box, float x, float y, float scale,
+                       std::span<const DescLine> lines) {
+  const engine::Node* node = world.get<engine::Node>(box);
+  if (!node) return;
+  engine::Node next = *node;
+  next.display = engine::Display::Flex;
+  next.left = engine::Val::px(std::round(x));
+  next.top = engine::Val::px(std::round(y));
+  next.padding = engine::UiRect::px(2.0f * scale, 2.0f * scale, 0.0f, 0.0f);
+  world.set_if_neq(box, next);
+  auto commands = world.commands();
+  if (const engine::Children* children = world.get<engine::Children>(box))
+    for (engine::Entity c : *children) commands.entity(c).despawn();
+  const auto* bold = world.get_resource<canvas::BoldFont>();
+  item_help_line(commands, box, lines, {engine::text::kDefaultFont, bold ? std::optional(bold->font) : std::nullopt}, scale);
 }
 
 }  // namespace orv::item_info

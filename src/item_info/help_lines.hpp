@@ -26,4 +26,9 @@ void item_help_line(engine::Commands& commands, engine::Entity parent, std::span
 // the windows.
 engine::Entity spawn_item_tip_box(engine::World& world);
 
+// Shows that box with its top-left at (x, y) in logical pixels and `lines` in it at `scale`
+// pixels per canvas unit, in place of what it showed before.
+void show_item_tip_box(engine::World& world, engine::Entity box, float x, float y, float scale,
+                       std::span<const DescLine> lines);
+
 }  // namespace orv::item_info

@@ -18,11 +18,6 @@ constexpr ListGeometry kDesktop{10, 101.0f, 22.0f, 21.0f, 86.0f, 13.0f};
 constexpr ListGeometry kPhone{7, 108.0f, 30.0f, 29.0f, 86.0f, 20.0f};
 constexpr engine::Color kClear = engine::Color::linear_rgba(0, 0, 0, 0);
 
-engine::Entity one_line(ui::Painter& p, engine::Entity e) {
-  p.commands.entity(e).insert(engine::TextLayout{engine::Justify::Left, engine::LineBreak::NoWrap});
-  return e;
-}
-
 }  // namespace
 
 engine::Color item_name_rgb(const items::Item& item) {

@@ -120,18 +120,7 @@ void market_tooltip(engine::World& world) {
   const windows::PanelRect& r = hit->second;
   const ui::TooltipPlace place =
       ui::place_tooltip({r.x1, r.y0, r.x1, r.y1}, ui::tooltip_layout(*window, ui::placement_env()), r.y0, box.width, box.height);
-  engine::Node next = *world.get<engine::Node>(*s.node);
-  next.display = engine::Display::Flex;
-  next.left = engine::Val::px(std::round(place.x));
-  next.top = engine::Val::px(std::round(place.y));
-  next.padding = engine::UiRect::px(2.0f * place.scale, 2.0f * place.scale, 0.0f, 0.0f);
-  world.set_if_neq(*s.node, next);
-  auto commands = world.commands();
-  if (const engine::Children* children = world.get<engine::Children>(*s.node))
-    for (engine::Entity c : *children) commands.entity(c).despawn();
-  const auto* bold = world.get_resource<canvas::BoldFont>();
-  item_info::item_help_line(commands, *s.node, lines, {engine::text::kDefaultFont, bold ? std::optional(bold->font) : std::nullopt},
-                            place.scale);
+  item_info::show_item_tip_box(world, *s.node, place.x, place.y, place.scale, lines);
 }
 
 }  // namespace orv::market
