@@ -1,0 +1,75 @@
+#pragma once
+// The ambience: every map's ambient life and weather, spawned on entry and cleared on a switch
+// or when the world is left. AmbiencePlugin registers the systems below.
+#include "ambience/components.hpp"
+#include "ambience/rng.hpp"
+#include "engine/core/app.hpp"
+#include "engine/core/world.hpp"
+#include "engine/render/scene/mesh.hpp"
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace orv::ambience {
+
+// The storm level (0..1) at t seconds of a cycle of `cycle` seconds: calm for the first 35 %,
+// rising to a peak from 75 % to 82 %, easing off, with a small flutter.
+float storm_envelope(float t, float cycle);
+
+// The six triangle corners of a quad's four: 0, 1, 2, 0, 2, 3.
+template <class T>
+std::array<T, 6> expand_quad_corners(const std::array<T, 4>& c) {
+  return {c[0], c[1], c[2], c[0], c[2], c[3]};
+}
+
+// The raindrop quad: standing on the diagonal x = y, 2 sqrt 2 wide, 40 tall.
+engine::Mesh build_drop_mesh();
+// The sandstorm quad: a unit square whose left edge samples only the middle of the texture.
+engine::Mesh build_sand_mesh();
+
+// Where a recycled drop goes, relative to the reference point.
+struct DropPlace {
+  glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::vec2 offset{0.0f};
+  float height = 0.0f;
+  glm::vec3 velocity{0.0f};
+};
+DropPlace reset_drop(Rng& rng, std::uint32_t world_folder);
+
+// Whether bit 0 (the safe tile) of the attribute grid is set at a tile; tiles outside the grid
+// are not safe.
+bool safe_tile(const std::vector<std::uint8_t>& attributes, std::int64_t x, std::int64_t y);
+
+// The weather mode ORV_WEATHER forces (a decimal 0..2, optional leading plus), or nothing.
+std::optional<std::uint8_t> forced_weather(std::string_view value);
+
+// The share of drops shown outside the fortress with the enhanced look, at `utc_seconds`.
+float gust_density(double utc_seconds);
+
+// Systems.
+void spawn_map_ambience(engine::World& world);
+void weather_curtains(engine::World& world);
+void fade_splashes(engine::World& world);
+void mist_puffs(engine::World& world);
+void clear_ambience(engine::World& world);
+void fly_flock(engine::World& world);
+void fly_ravens(engine::World& world);
+void sandstorm_drift(engine::World& world);
+void event_lightning(engine::World& world);
+void sea_monster_system(engine::World& world);
+void riders_system(engine::World& world);
+void guardian_figures(engine::World& world);
+void aurora_sky(engine::World& world);
+void aurora_layers(engine::World& world);
+
+struct AmbiencePlugin {
+  void build(engine::App& app);
+};
+
+}  // namespace orv::ambience

@@ -1,0 +1,18 @@
+#include "ambience/ambience.hpp"
+#include "ambience/raven_fx.hpp"
+#include "screen/screen.hpp"
+
+namespace orv::ambience {
+
+void AmbiencePlugin::build(engine::App& app) {
+  app.add_message<RavenFx>();
+  app.world().insert_resource(Spawned{});
+  app.world().insert_resource(BrenniskWeather{});
+  const engine::Condition playing = screen::in_screen(screen::Screen::Playing);
+  app.add_systems(engine::Update, spawn_map_ambience).run_if(playing);
+  app.add_systems(engine::Update, fly_flock);
+  app.add_systems(engine::Update, {weather_curtains, fade_splashes, mist_puffs}).chain();
+  app.add_systems(engine::OnExit(screen::Screen::Playing), clear_ambience);
+}
+
+}  // namespace orv::ambience
