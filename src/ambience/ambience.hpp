@@ -6,6 +6,7 @@
 #include "engine/core/app.hpp"
 #include "engine/core/world.hpp"
 #include "engine/render/scene/mesh.hpp"
+#include "world/terrain_map.hpp"
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
@@ -51,6 +52,25 @@ std::optional<std::uint8_t> forced_weather(std::string_view value);
 
 // The share of drops shown outside the fortress with the enhanced look, at `utc_seconds`.
 float gust_density(double utc_seconds);
+
+// The aurora's colour ramp: green, blue, violet, rose and back, over h in 0..1.
+glm::vec3 aurora_hue(float h);
+
+// The shape of the aurora curtain of one 600-unit cell; the same for the same cell.
+struct AuroraShape {
+  glm::vec2 centre{0.0f};
+  float angle = 0.0f;   // radians, the direction along the curtain
+  float length = 0.0f;
+  float bow = 0.0f;
+  float wave = 0.0f;    // 2 pi / wavelength
+  float phase = 0.0f;
+  float foot = 0.0f;    // above the snow
+  float height = 0.0f;
+  float start = 0.0f;   // the along-distance at the first point
+};
+AuroraShape aurora_shape(std::int32_t cx, std::int32_t cy);
+// The ribbon of a curtain: 97 points along, 5 levels up, in map coordinates.
+engine::Mesh aurora_mesh(const AuroraShape& shape, const world::TerrainMap& map);
 
 // Systems.
 void spawn_map_ambience(engine::World& world);

@@ -1,5 +1,7 @@
 #include "ambience/ambience.hpp"
 #include "ambience/raven_fx.hpp"
+#include "assets/aurora.hpp"
+#include "engine/render/scene/material_plugin.hpp"
 #include "screen/screen.hpp"
 
 namespace orv::ambience {
@@ -12,7 +14,12 @@ void AmbiencePlugin::build(engine::App& app) {
   app.add_systems(engine::Update, spawn_map_ambience).run_if(playing);
   app.add_systems(engine::Update, fly_flock);
   app.add_systems(engine::Update, {weather_curtains, fade_splashes, mist_puffs}).chain();
+  app.add_systems(engine::Update, fly_ravens);
   app.add_systems(engine::OnExit(screen::Screen::Playing), clear_ambience);
+  app.add_plugins(engine::MaterialPlugin<assets::AuroraMat>{});
+  app.add_systems(engine::Startup, assets::add_aurora_shader);
+  app.add_systems(engine::Update, aurora_sky);
+  app.add_systems(engine::Update, aurora_layers).run_if(playing);
 }
 
 }  // namespace orv::ambience
