@@ -4,6 +4,7 @@
 #include "ambience/components.hpp"
 #include "ambience/rng.hpp"
 #include "engine/core/app.hpp"
+#include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
 #include "engine/render/scene/mesh.hpp"
 #include "world/terrain_map.hpp"
@@ -16,6 +17,8 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace orv::ambience {
 
@@ -71,6 +74,24 @@ struct AuroraShape {
 AuroraShape aurora_shape(std::int32_t cx, std::int32_t cy);
 // The ribbon of a curtain: 97 points along, 5 levels up, in map coordinates.
 engine::Mesh aurora_mesh(const AuroraShape& shape, const world::TerrainMap& map);
+
+// The sandstorm grains: the window's UI height over 480, at least 1 (1 when not a number).
+float sand_grains(float ui_height);
+
+// One mounted character of this frame.
+struct MountedActor {
+  engine::Transform transform;
+  engine::Entity entity;
+  std::size_t action = 0;   // the rider's
+  std::uint16_t index = 0;  // the mount item's
+  std::uint8_t kind = 0;    // its variant byte
+  bool safe = false;        // on a safe tile
+  engine::Entity root;      // the map root
+};
+// Every actor, then the hero, wearing item (13, 2), (13, 3), (13, 4) or (13, 37).
+std::vector<MountedActor> mounted_actors(engine::World& world);
+// The mount's action and speed for the rider's action, or nothing to keep what plays.
+std::optional<std::pair<std::size_t, float>> mount_action(std::uint16_t index, std::size_t rider_action, bool flying);
 
 // Systems.
 void spawn_map_ambience(engine::World& world);
