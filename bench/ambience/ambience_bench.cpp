@@ -17,6 +17,7 @@
 #include "engine/log/log.hpp"
 #include "engine/render/scene/camera.hpp"
 #include "engine/render/scene/material.hpp"
+#include "fixtures/bmd_writer.hpp"
 #include "fixtures/ozt_writer.hpp"
 #include "menu/menu_options.hpp"
 #include "player_core/hero_control.hpp"
@@ -44,11 +45,30 @@ void write_texture(const fs::path& path, std::uint32_t side) {
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
+// One bone and one small square: the raven, the figure and the wolf.
+void write_model(const fs::path& path) {
+  orv::fixtures::FxMesh mesh;
+  mesh.vertices = {{0, {-5, -5, 0}}, {0, {5, -5, 0}}, {0, {5, 5, 0}}, {0, {-5, 5, 0}}};
+  mesh.normals = {{0, {0, 0, 1}}};
+  mesh.uvs = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+  mesh.triangles = {{3, {0, 1, 2, 0}, {0, 0, 0, 0}, {0, 1, 2, 0}}, {3, {0, 2, 3, 0}, {0, 0, 0, 0}, {0, 2, 3, 0}}};
+  orv::fixtures::FxModel model;
+  model.meshes = {mesh};
+  model.actions = {{1, false, {}}};
+  orv::fixtures::FxBone bone;
+  bone.keys = {{orv::fixtures::FxKey{}}};
+  model.bones = {bone};
+  fs::create_directories(path.parent_path());
+  const auto bytes = orv::fixtures::bmd_file_plain(model);
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
 void BM_AmbienceFrame(benchmark::State& state) {
   engine::log::init({.filter = "warn", .to_stderr = true});
   const fs::path data = fs::temp_directory_path() / ("orv_ambience_bench_" + std::to_string(::getpid()));
   write_texture(data / "World1/rain02.OZT", 32);
   write_texture(data / "World10/rain03.OZT", 32);
+  for (const char* m : {"Skill/darkspirit.bmd", "Player/Helper01.bmd", "Skill/fenril_red.bmd"}) write_model(data / m);
   setenv("ORV_DATA", data.c_str(), 1);
 
   engine::World world;
@@ -133,6 +153,7 @@ void BM_AmbienceFrame(benchmark::State& state) {
   for (auto _ : state) frame();
   state.counters["splashes"] = static_cast<double>(world.count<Splash>());
   state.counters["curtains"] = static_cast<double>(world.count<AuroraLayer>());
+  state.counters["company"] = static_cast<double>(world.count<Raven>() + world.count<Pet>() + world.count<Mount>());
   fs::remove_all(data);
 }
 BENCHMARK(BM_AmbienceFrame)->Unit(benchmark::kMicrosecond);

@@ -14,6 +14,7 @@
 
 #include <glm/gtc/constants.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <set>
@@ -57,18 +58,18 @@ glm::vec3 aurora_hue(float h) {
 
 AuroraShape aurora_shape(std::int32_t cx, std::int32_t cy) {
   Rng rng{(static_cast<std::uint32_t>(cx) * 0x466F45Du ^ static_cast<std::uint32_t>(cy) * 0x127409Fu) | 1u};
-  for (int i = 0; i < 4; ++i) rng.draw();
+  for (int i = 0; i < 4; ++i) rng.next();
   AuroraShape s;
-  const float r5 = rng.draw(), r6 = rng.draw();
+  const float r5 = rng.next(), r6 = rng.next();
   s.centre = glm::vec2((static_cast<float>(cx) + r5) * 600.0f, (static_cast<float>(cy) + r6) * 600.0f);
-  s.angle = (rng.draw() - 0.5f) * 1.2f + std::numbers::pi_v<float> / 4.0f;
-  s.length = 1600.0f + 1400.0f * rng.draw();
-  s.bow = 120.0f + 230.0f * rng.draw();
-  s.wave = kTwoPi / (2500.0f + 1500.0f * rng.draw());
-  s.phase = kTwoPi * rng.draw();
-  s.foot = 60.0f + 340.0f * rng.draw();
-  s.height = 1500.0f + 700.0f * rng.draw();
-  s.start = 4000.0f * rng.draw();
+  s.angle = (rng.next() - 0.5f) * 1.2f + std::numbers::pi_v<float> / 4.0f;
+  s.length = 1600.0f + 1400.0f * rng.next();
+  s.bow = 120.0f + 230.0f * rng.next();
+  s.wave = kTwoPi / (2500.0f + 1500.0f * rng.next());
+  s.phase = kTwoPi * rng.next();
+  s.foot = 60.0f + 340.0f * rng.next();
+  s.height = 1500.0f + 700.0f * rng.next();
+  s.start = 4000.0f * rng.next();
   return s;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/core/time.hpp"
 #include "engine/log/log.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <span>
@@ -60,7 +61,7 @@ bool safe_tile(const std::vector<std::uint8_t>& attributes, std::int64_t x, std:
 
 void fly_flock(engine::World& world) {
   auto& rng = world.local<Rng>();
-  rng.seed_if_unset(0x2545F491u);
+  seed_if_unset(rng, 0x2545F491u);
   const auto* time = world.get_resource<engine::Time>();
   const auto* map = world.get_resource<world::TerrainMap>();
   const std::optional<Hero> hero = find_hero(world);
@@ -80,7 +81,7 @@ void fly_flock(engine::World& world) {
     glm::vec3 p = place.translation;
     if (glm::length(glm::vec2(p - h)) < 600.0f) {
       for (const Call& call : calls) {
-        if (k / call.divisor > rng.draw()) {
+        if (k / call.divisor > rng.next()) {
           sounds.emplace_back(call.sound, p);
           ORV_LOG(info, kLog, "ambience: boid calls {}", call.sound);
         }
@@ -115,7 +116,7 @@ void fly_flock(engine::World& world) {
       z = g + 350.0f - 150.0f * std::abs(std::sin(bird.phase));
       bird.phase += 0.2f * k;
     } else {
-      const float j = std::floor(16.0f * rng.draw()) - 8.0f;
+      const float j = std::floor(16.0f * rng.next()) - 8.0f;
       bool started = false, turned = false;
       if (bird.state == 0) {
         if (clock < 2048 && d >= 200.0f && d <= 400.0f) {
@@ -177,13 +178,13 @@ void fly_flock(engine::World& world) {
     const float far = glm::length(glm::vec2(p - h));
     const char* reason = nullptr;
     if (far >= 1500.0f) reason = "1500 away";
-    else if (rng.draw() < k / 512.0f) reason = "1 in 512";
+    else if (rng.next() < k / 512.0f) reason = "1 in 512";
     if (reason) {
-      const float r1 = rng.draw(), r2 = rng.draw();
+      const float r1 = rng.next(), r2 = rng.next();
       p.x = h.x + 1024.0f * r1 - 512.0f;
       p.y = h.y + 1024.0f * r2 - 512.0f;
       const float ground = ground_at(*map, p.x, p.y);
-      const float r3 = rng.draw(), r4 = rng.draw();
+      const float r3 = rng.next(), r4 = rng.next();
       p.z = ground + 150.0f + 200.0f * r3;
       bird.phase = 3.14f * r4;
       bird.aim = glm::vec2(p);

@@ -15,6 +15,7 @@
 #include "paths/folders.hpp"
 #include "player_core/hero_control.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -46,7 +47,7 @@ struct HaloLook {
 
 void guardian_figures(engine::World& world) {
   auto& rng = world.local<Rng>();
-  rng.seed_if_unset(0xA5A51234u);
+  seed_if_unset(rng, 0xA5A51234u);
   auto& halo_look = world.local<HaloLook>();
   const auto* time = world.get_resource<engine::Time>();
   if (!time) return;
@@ -90,14 +91,8 @@ void guardian_figures(engine::World& world) {
                        engine::MeshMaterial3d<engine::StandardMaterial>{material}, Halo{}, engine::ChildOf{figure.id()})
                  .id();
     }
-    assets::ModelPart part;
-    part.model = model;
-    part.folder = assets::model_folder_of(kFigureModel);
-    part.look = assets::item_look_spec(13, 0, 0, false, false);
-    assets::Animated animated = assets::build_item_model(*ctx, cmd, figure.id(), model, {&part, 1});
-    animated.speed = 12.5f;
-    animated.looping = true;
-    figure.insert(std::move(animated), Pet{w->owner, halo, 0.0f, glm::vec3(0.0f), w->item});
+    figure.insert(one_part_model(*ctx, cmd, figure.id(), model, kFigureModel, 12.5f, assets::item_look_spec(13, 0, 0, false, false)),
+                  Pet{w->owner, halo, 0.0f, glm::vec3(0.0f), w->item});
   }
 
   std::optional<glm::quat> eye;
@@ -119,16 +114,16 @@ void guardian_figures(engine::World& world) {
       pet.heading += std::clamp(diff, -0.35f * k, 0.35f * k);
     }
     float climb = pet.velocity.z;
-    if (rng.draw() < 0.03125f * k) {
-      const float r2 = rng.draw();
+    if (rng.next() < 0.03125f * k) {
+      const float r2 = rng.next();
       float forward = 0.0f;
       if (d >= 150.0f) {
         forward = 12.8f + 6.4f * r2;
       } else {
         forward = 1.6f + 6.4f * r2;
-        pet.heading = 2.0f * kTurnPi * rng.draw();
+        pet.heading = 2.0f * kTurnPi * rng.next();
       }
-      climb = 6.4f * rng.draw() - 3.2f;
+      climb = 6.4f * rng.next() - 3.2f;
       pet.velocity = glm::vec3(0.0f, -forward, climb);
     }
     const float h = f.z - o.z;
@@ -137,7 +132,7 @@ void guardian_figures(engine::World& world) {
     pet.velocity.z = std::clamp(climb, -6.0f, 6.0f);
     place.rotation = glm::angleAxis(pet.heading, glm::vec3(0, 0, 1));
     f += place.rotation * pet.velocity * k;
-    const float flicker = 0.7f + 0.3f * rng.draw();
+    const float flicker = 0.7f + 0.3f * rng.next();
     if (!world.alive(pet.halo)) continue;
     if (eye) {
       if (auto* halo_place = world.get_mut<engine::Transform>(pet.halo)) halo_place->rotation = glm::inverse(place.rotation) * *eye;

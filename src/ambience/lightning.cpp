@@ -13,6 +13,7 @@
 #include "world/frame_lights.hpp"
 #include "world/options.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -45,7 +46,7 @@ constexpr const char* kMonsterModel = "Monster/Monster34.bmd";
 
 void event_lightning(engine::World& world) {
   auto& state = world.local<LightningState>();
-  state.rng.seed_if_unset(0x2468ACE1u);
+  seed_if_unset(state.rng, 0x2468ACE1u);
   const auto* time = world.get_resource<engine::Time>();
   const auto* map = world.get_resource<world::TerrainMap>();
   const std::optional<Hero> hero = find_hero(world);
@@ -57,8 +58,8 @@ void event_lightning(engine::World& world) {
   while (state.ticks >= 1.0f) {
     state.ticks -= 1.0f;
     if (folder == 10) {
-      if (std::fmod(now, 4000.0f) < 1000.0f && state.rng.draw() < 0.4f) {
-        const float u1 = state.rng.draw(), u2 = state.rng.draw(), u3 = state.rng.draw();
+      if (std::fmod(now, 4000.0f) < 1000.0f && state.rng.next() < 0.4f) {
+        const float u1 = state.rng.next(), u2 = state.rng.next(), u3 = state.rng.next();
         const float w = 0.4f + 1.1f * u1;
         state.flash = {true, glm::vec3(h.x + 1200.0f * u2 - 600.0f, h.y + 1200.0f * u3 - 600.0f, h.z),
                        glm::vec3(0.2f * w, 0.3f * w, 0.5f * w), 12.0f, now + 40.0f};
@@ -70,8 +71,8 @@ void event_lightning(engine::World& world) {
         continue;
       }
     } else if (folder == 11) {
-      if (state.rng.draw() < 0.02f) {
-        const float u1 = state.rng.draw(), u2 = state.rng.draw();
+      if (state.rng.next() < 0.02f) {
+        const float u1 = state.rng.next(), u2 = state.rng.next();
         const float w = 0.2f + 0.15f * u1;
         state.flash = {true, glm::vec3(h.x + 300.0f * u2 - 150.0f, h.y, h.z), glm::vec3(0.3f * w, 0.3f * w, 0.081f * w), 2.0f,
                        now + 40.0f};
@@ -87,7 +88,7 @@ void event_lightning(engine::World& world) {
 
 void sea_monster_system(engine::World& world) {
   auto& state = world.local<MonsterState>();
-  state.rng.seed_if_unset(0xBA4A0001u);
+  seed_if_unset(state.rng, 0xBA4A0001u);
   const auto* time = world.get_resource<engine::Time>();
   const auto* map = world.get_resource<world::TerrainMap>();
   const std::optional<Hero> hero = find_hero(world);
@@ -98,7 +99,7 @@ void sea_monster_system(engine::World& world) {
   std::size_t alive = 0;
   for (auto [e, monster, place] : world.query<Zavadod, engine::Transform>()) {
     monster.heading += monster.turn * f;
-    if (state.rng.draw() < f / 5.0f) monster.turn = -monster.turn;
+    if (state.rng.next() < f / 5.0f) monster.turn = -monster.turn;
     if (monster.life < 20.0f) {
       if (!monster.fading) {
         monster.fading = true;
@@ -118,30 +119,24 @@ void sea_monster_system(engine::World& world) {
     else ++alive;
   }
   const float now = time->elapsed_secs;
-  if (alive > 1 || now - state.last_spawn < 4.0f || !(state.rng.draw() < f / 10.0f)) return;
+  if (alive > 1 || now - state.last_spawn < 4.0f || !(state.rng.next() < f / 10.0f)) return;
   auto ctx = assets::asset_context(world, "ambience::sea_monster_system");
   if (!ctx) return;
   const bmd::SharedBmd model = bmd::read_bmd(ctx->cache.models, kMonsterModel);
   if (!model) return;
   state.last_spawn = now;
-  const float scale = (std::floor(3.0f * state.rng.draw()) + 6.0f) * 0.05f + 2.5f;
-  const float heading = 90.0f - std::floor(30.0f * state.rng.draw()) - 15.0f;
-  const float x = h.x - 1000.0f - std::floor(200.0f * state.rng.draw());
-  const float y = h.y + std::floor(200.0f * state.rng.draw()) - 500.0f;
-  const float turn = std::floor(3.0f * state.rng.draw()) - 1.5f;
-  const float speed = (std::floor(10.0f * state.rng.draw()) + 10.0f) * 0.04f * 25.0f;
+  const float scale = (std::floor(3.0f * state.rng.next()) + 6.0f) * 0.05f + 2.5f;
+  const float heading = 90.0f - std::floor(30.0f * state.rng.next()) - 15.0f;
+  const float x = h.x - 1000.0f - std::floor(200.0f * state.rng.next());
+  const float y = h.y + std::floor(200.0f * state.rng.next()) - 500.0f;
+  const float turn = std::floor(3.0f * state.rng.next()) - 1.5f;
+  const float speed = (std::floor(10.0f * state.rng.next()) + 10.0f) * 0.04f * 25.0f;
   engine::Transform place = engine::Transform::from_translation({x, y, h.z - 800.0f});
   place.scale = glm::vec3(scale);
   auto e = cmd.spawn(place, engine::Visibility::Inherited, Zavadod{heading, turn, speed, 200.0f, 0.0f, false},
                      assets::GroundLight{});
   if (const auto root = map_root(world, *map)) e.insert(engine::ChildOf{*root});
-  assets::ModelPart part;
-  part.model = model;
-  part.folder = assets::model_folder_of(kMonsterModel);
-  assets::Animated animated = assets::build_item_model(*ctx, cmd, e.id(), model, {&part, 1});
-  animated.speed = 12.5f;
-  animated.looping = true;
-  e.insert(std::move(animated));
+  e.insert(one_part_model(*ctx, cmd, e.id(), model, kMonsterModel, 12.5f));
   ORV_LOG(info, kLog, "ambience: Zavadod under Nethrine's sea at ({:.0f}, {:.0f}, {:.0f}) (hero z {}), scale {:.2f}, heading {}°, {} a tick",
           x, y, h.z - 800.0f, h.z, scale, heading, speed);
 }

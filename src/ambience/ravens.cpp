@@ -19,6 +19,7 @@
 #include "pet/pets.hpp"
 #include "player_core/hero_control.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -136,7 +137,7 @@ float flat_distance(glm::vec3 a, glm::vec3 b) { return glm::length(glm::vec2(a -
 
 void fly_ravens(engine::World& world) {
   auto& rng = world.local<Rng>();
-  rng.seed_if_unset(0x5EED0D17u);
+  seed_if_unset(rng, 0x5EED0D17u);
   const auto* time = world.get_resource<engine::Time>();
   const auto* map = world.get_resource<world::TerrainMap>();
   if (!time || !map) return;
@@ -172,13 +173,7 @@ void fly_ravens(engine::World& world) {
     raven.owner = o.entity;
     auto e = cmd.spawn(place, engine::Visibility::Inherited, raven, assets::GroundLight{});
     if (const auto root = map_root(world, *map)) e.insert(engine::ChildOf{*root});
-    assets::ModelPart part;
-    part.model = model;
-    part.folder = assets::model_folder_of(kRavenModel);
-    assets::Animated animated = assets::build_item_model(*ctx, cmd, e.id(), model, {&part, 1});
-    animated.speed = 10.0f;
-    animated.looping = true;
-    e.insert(std::move(animated));
+    e.insert(one_part_model(*ctx, cmd, e.id(), model, kRavenModel, 10.0f));
   }
 
   // Attacks.
@@ -196,11 +191,11 @@ void fly_ravens(engine::World& world) {
       if (a.range) {
         sounds.emplace_back("Sound/DSpirit_Missile.wav", place.translation);
         raven.state = Raven::State::Burst;
-        raven.burst = {0.0f, static_cast<std::uint32_t>(2.0f * rng.draw())};
+        raven.burst = {0.0f, static_cast<std::uint32_t>(2.0f * rng.next())};
       } else {
         sounds.emplace_back("Sound/DSpirit_Rush.wav", place.translation);
         raven.state = Raven::State::Dive;
-        raven.dive = {9.0f * rng.draw() + 20.0f, 0.5f, 0.0f};
+        raven.dive = {9.0f * rng.next() + 20.0f, 0.5f, 0.0f};
       }
       raven.target = *target;
       ORV_LOG(info, kLog, "ambience: raven of {} {} {} from ({:.0f}, {:.0f}, {:.0f})", a.owner,
@@ -299,7 +294,7 @@ void fly_ravens(engine::World& world) {
       ORV_LOG(info, kLog, "ambience: raven flies {:.0f} over its owner, {:.0f} over the ground", place.translation.z - o.z,
               place.translation.z - ground_at(*map, place.translation.x, place.translation.y));
     const float d = flat_distance(place.translation, o);
-    if (d >= 150.0f) raven.yaw = turn_degrees(raven.yaw, yaw_toward(place.translation, o), (14.0f * rng.draw() + 5.0f) * s);
+    if (d >= 150.0f) raven.yaw = turn_degrees(raven.yaw, yaw_toward(place.translation, o), (14.0f * rng.next() + 5.0f) * s);
     const float band = o.z + (owner->riding ? 350.0f : 250.0f);
     float period = 28.0f;
     if (place.translation.z < band) {
@@ -309,15 +304,15 @@ void fly_ravens(engine::World& world) {
       raven.pitch = std::min(15.0f, raven.pitch + 2.0f * s);
       period = 20.0f;
     }
-    if (rng.draw() < s / period) {
+    if (rng.next() < s / period) {
       float cruise = 0.0f;
       if (d >= 150.0f) {
-        cruise = 63.0f * rng.draw() + 128.0f;
+        cruise = 63.0f * rng.next() + 128.0f;
       } else {
-        cruise = 7.0f * rng.draw() + 32.0f;
-        raven.yaw += 59.0f * rng.draw();
+        cruise = 7.0f * rng.next() + 32.0f;
+        raven.yaw += 59.0f * rng.next();
       }
-      raven.velocity = glm::vec3(0.0f, -0.5f * (0.1f * cruise + std::abs(raven.velocity.y)), 6.3f * rng.draw() - 3.2f);
+      raven.velocity = glm::vec3(0.0f, -0.5f * (0.1f * cruise + std::abs(raven.velocity.y)), 6.3f * rng.next() - 3.2f);
     }
     if (d > 640.0f || place.translation.z < o.z - 200.0f) place.translation = glm::vec3(o.x, o.y, o.z + 250.0f);
     place.rotation = yaw_pitch(raven.yaw, raven.pitch);

@@ -12,6 +12,7 @@
 #include "orv/bmd_files.hpp"
 #include "player_core/hero_control.hpp"
 
+#include <algorithm>
 #include <vector>
 
 namespace orv::ambience {
@@ -129,13 +130,9 @@ void riders_system(engine::World& world) {
     auto e = cmd.spawn(r->transform, engine::Visibility::Inherited, Mount{r->entity, r->index, r->kind},
                        assets::GroundLight{{look.light, look.light, look.light}});
     if (world.alive(r->root)) e.insert(engine::ChildOf{r->root});
-    assets::ModelPart part;
-    part.model = model;
-    part.folder = assets::model_folder_of(look.file);
-    part.look = assets::item_look_spec(13, r->index, look.level, false, false);
-    assets::Animated animated = assets::build_item_model(*ctx, cmd, e.id(), model, {&part, 1});
+    assets::Animated animated = one_part_model(*ctx, cmd, e.id(), model, look.file, assets::kBuiltModelSpeed,
+                                               assets::item_look_spec(13, r->index, look.level, false, false));
     animated.part_settings.flag = look.flag;
-    animated.looping = true;
     e.insert(std::move(animated));
   }
 

@@ -10,6 +10,7 @@
 #include "engine/window/window.hpp"
 #include "world/options.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 

@@ -1,5 +1,6 @@
 #include "ambience/scene.hpp"
 
+#include "assets/model_builder.hpp"
 #include "orv/terrain.hpp"
 #include "player_core/hero_control.hpp"
 #include "player_core/orbit_cam.hpp"
@@ -26,6 +27,18 @@ float ground_at(const world::TerrainMap& map, float x, float y) {
 std::optional<engine::Entity> map_root(const engine::World& world, const world::TerrainMap& map) {
   if (!world.alive(map.root)) return std::nullopt;
   return map.root;
+}
+
+assets::Animated one_part_model(assets::AssetContext& ctx, engine::Commands& cmd, engine::Entity entity,
+                                const bmd::SharedBmd& model, std::string_view path, float speed, const LookSpec& look) {
+  assets::ModelPart part;
+  part.model = model;
+  part.folder = assets::model_folder_of(path);
+  part.look = look;
+  assets::Animated animated = assets::build_item_model(ctx, cmd, entity, model, {&part, 1});
+  animated.speed = speed;
+  animated.looping = true;
+  return animated;
 }
 
 engine::StandardMaterial ambient_material(engine::Handle<engine::Image> texture, engine::AlphaMode mode) {

@@ -1,6 +1,8 @@
 #pragma once
 // What the ambience's systems read of the world around them: the hero, the map, the camera, and
 // a few spawning helpers they share.
+#include "assets/animated.hpp"
+#include "engine/core/commands.hpp"
 #include "engine/core/entity.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
@@ -11,6 +13,7 @@
 #include <glm/vec3.hpp>
 
 #include <optional>
+#include <string_view>
 
 namespace orv::assets {
 struct AssetContext;
@@ -33,6 +36,11 @@ float ground_at(const world::TerrainMap& map, float x, float y);
 
 // The map's root when it is alive.
 std::optional<engine::Entity> map_root(const engine::World& world, const world::TerrainMap& map);
+
+// The model at `path` (read already) built on `entity` as its one part, playing in a loop at
+// `speed` frames per second; the caller inserts the result.
+assets::Animated one_part_model(assets::AssetContext& ctx, engine::Commands& cmd, engine::Entity entity,
+                                const bmd::SharedBmd& model, std::string_view path, float speed, const LookSpec& look = {});
 
 // An unlit textured material drawn from both sides.
 engine::StandardMaterial ambient_material(engine::Handle<engine::Image> texture, engine::AlphaMode mode);

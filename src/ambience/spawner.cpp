@@ -139,14 +139,14 @@ void spawn_flock(Pass& p) {
     const char* path = flock->models[static_cast<std::size_t>(i) % flock->model_count];
     const bmd::SharedBmd model = bmd::read_bmd(p.ctx.cache.models, path);
     if (!model) continue;
-    const float h0 = flock->height + (p.rng.draw() - 0.5f) * flock->height * 0.6f;
-    const float x = p.hero.x + 1024.0f * p.rng.draw() - 512.0f;
-    const float y = p.hero.y + 1024.0f * p.rng.draw() - 512.0f;
+    const float h0 = flock->height + (p.rng.next() - 0.5f) * flock->height * 0.6f;
+    const float x = p.hero.x + 1024.0f * p.rng.next() - 512.0f;
+    const float y = p.hero.y + 1024.0f * p.rng.next() - 512.0f;
     Bird bird;
     float z = 0.0f;
     if (flock->flying) {
-      z = ground_at(p.map, x, y) + 150.0f + 200.0f * p.rng.draw();
-      bird.phase = 3.14f * p.rng.draw();
+      z = ground_at(p.map, x, y) + 150.0f + 200.0f * p.rng.next();
+      bird.phase = 3.14f * p.rng.next();
       bird.kind = (map == 1 || map == 4) ? 1 : 0;
     } else {
       z = p.hero.z + h0;
@@ -155,13 +155,8 @@ void spawn_flock(Pass& p) {
     engine::Transform place = engine::Transform::from_translation({x, y, z});
     place.scale = glm::vec3(0.8f);
     auto e = spawn_in_map(p, place);
-    assets::ModelPart part;
-    part.model = model;
-    part.folder = assets::model_folder_of(path);
-    assets::Animated animated = assets::build_item_model(p.ctx, p.cmd, e.id(), model, {&part, 1});
-    animated.speed = 25.0f;
-    animated.looping = true;
-    const float a = 2.0f * std::numbers::pi_v<float> * p.rng.draw();
+    assets::Animated animated = one_part_model(p.ctx, p.cmd, e.id(), model, path, 25.0f);
+    const float a = 2.0f * std::numbers::pi_v<float> * p.rng.next();
     ORV_LOG(info, kLog, "ambience: boid {} scale {} height {} heading {} deg", path, 0.8f, h0, glm::degrees(a));
     bird.velocity = glm::vec2(std::cos(a), std::sin(a)) * flock->radius;
     bird.height = h0;
@@ -205,7 +200,7 @@ void spawn_showers(Pass& p) {
   for (int i = 0; i < row->drops; ++i) {
     const DropPlace place = reset_drop(p.rng, folder);
     float stretch = 1.0f;
-    if (folder == 19) stretch = (std::floor(10.0f * p.rng.draw()) + 30.0f) / 20.0f;
+    if (folder == 19) stretch = (std::floor(10.0f * p.rng.next()) + 30.0f) / 20.0f;
     engine::Transform t = engine::Transform::from_translation(p.hero + glm::vec3(place.offset, place.height));
     t.rotation = place.rotation;
     t.scale = glm::vec3(1.0f, 1.0f, stretch);
@@ -228,8 +223,8 @@ void spawn_embers(Pass& p) {
   const auto mesh = p.ctx.meshes.add(build_drop_mesh());
   constexpr int kEmbers = 80;
   for (int i = 0; i < kEmbers; ++i) {
-    const float r1 = p.rng.draw(), r2 = p.rng.draw(), r3 = p.rng.draw(), r4 = p.rng.draw();
-    const float r5 = p.rng.draw(), r6 = p.rng.draw(), r7 = p.rng.draw();
+    const float r1 = p.rng.next(), r2 = p.rng.next(), r3 = p.rng.next(), r4 = p.rng.next();
+    const float r5 = p.rng.next(), r6 = p.rng.next(), r7 = p.rng.next();
     const float s = 2.0f * (std::floor(50.0f * r1) / 100.0f + 0.4f);
     const glm::vec3 velocity(-(158.0f * r2 + 160.0f), 80.0f * r3 - 40.0f, 80.0f * r4 - 40.0f);
     engine::Transform t =
@@ -262,21 +257,21 @@ void spawn_leaves(Pass& p) {
   const float base = falling_straight ? 200.0f : 50.0f;
   for (int k = 0; k < 80; ++k) {
     const Looks& looks = (large && k % 10 == 0) ? *large : *first;
-    const float x = p.hero.x + 1600.0f * p.rng.draw() - 800.0f;
-    const float y = p.hero.y + 1400.0f * p.rng.draw() - 500.0f;
-    const float z = p.hero.z + 300.0f * p.rng.draw() + base;
+    const float x = p.hero.x + 1600.0f * p.rng.next() - 800.0f;
+    const float y = p.hero.y + 1400.0f * p.rng.next() - 500.0f;
+    const float z = p.hero.z + 300.0f * p.rng.next() + base;
     assets::Leaf leaf;
     if (falling_straight) {
-      const float v = 375.0f * p.rng.draw() + 200.0f;
+      const float v = 375.0f * p.rng.next() + 200.0f;
       leaf.velocity = glm::vec3(0.0f, -0.5f * v, -0.8660254f * v);
       leaf.flat = true;
     } else {
-      leaf.velocity.x = -(160.0f * p.rng.draw() + 160.0f);
-      leaf.velocity.y = 40.0f * p.rng.draw() - 20.0f;
-      leaf.velocity.z = -(30.0f * p.rng.draw() + 20.0f);
-      leaf.spin.x = 4.0f * p.rng.draw();
-      leaf.spin.y = 4.0f * p.rng.draw();
-      leaf.spin.z = 4.0f * p.rng.draw();
+      leaf.velocity.x = -(160.0f * p.rng.next() + 160.0f);
+      leaf.velocity.y = 40.0f * p.rng.next() - 20.0f;
+      leaf.velocity.z = -(30.0f * p.rng.next() + 20.0f);
+      leaf.spin.x = 4.0f * p.rng.next();
+      leaf.spin.y = 4.0f * p.rng.next();
+      leaf.spin.z = 4.0f * p.rng.next();
     }
     spawn_in_map(p, engine::Transform::from_translation({x, y, z}))
         .insert(engine::Mesh3d{looks.mesh}, engine::MeshMaterial3d<engine::StandardMaterial>{looks.material}, leaf);
@@ -309,18 +304,18 @@ engine::Mesh build_sand_mesh() {
 
 DropPlace reset_drop(Rng& rng, std::uint32_t world_folder) {
   DropPlace out;
-  out.offset.x = 1600.0f * rng.draw() - 800.0f;
-  out.offset.y = 1400.0f * rng.draw() - 500.0f;
+  out.offset.x = 1600.0f * rng.next() - 800.0f;
+  out.offset.y = 1400.0f * rng.next() - 500.0f;
   float tilt = 0.0f, speed = 0.0f;
   if (world_folder == 11) {
-    out.height = 200.0f * rng.draw() + 200.0f;
-    speed = 24.0f * rng.draw() + 20.0f;
+    out.height = 200.0f * rng.next() + 200.0f;
+    speed = 24.0f * rng.next() + 20.0f;
     tilt = 30.0f;
   } else {
-    const float r3 = rng.draw();
-    tilt = (r3 < 0.5f ? 20.0f : 30.0f) + 20.0f * rng.draw();
-    out.height = 200.0f * rng.draw() + 300.0f;
-    speed = 40.0f * rng.draw() + 30.0f + (world_folder == 19 ? 20.0f : 0.0f);
+    const float r3 = rng.next();
+    tilt = (r3 < 0.5f ? 20.0f : 30.0f) + 20.0f * rng.next();
+    out.height = 200.0f * rng.next() + 300.0f;
+    speed = 40.0f * rng.next() + 30.0f + (world_folder == 19 ? 20.0f : 0.0f);
   }
   const float half = glm::radians(-tilt) / 2.0f;
   out.rotation = glm::quat(std::cos(half), std::sin(half), 0.0f, 0.0f);

@@ -12,6 +12,7 @@
 #include "paths/folders.hpp"
 #include "world/options.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -75,7 +76,7 @@ float gust_density(double utc) {
   const double n = std::floor(t / 120.0);
   const std::uint32_t gust = n < 0.0 ? 0u : static_cast<std::uint32_t>(std::min(n, 4294967295.0));
   std::uint32_t s = (gust * 0x9E3779B9u) | 1u;
-  s = xorshift_step(s);
+  s = world::xorshift32(s);
   const float g = static_cast<float>(s % 10000u) / 10000.0f;
   return 0.5f + 0.5f * e * (0.4f + 0.6f * g);
 }
@@ -83,7 +84,7 @@ float gust_density(double utc) {
 void weather_curtains(engine::World& world) {
   if (world.count<Drop>() == 0) return;
   auto& state = world.local<CurtainState>();
-  state.rng.seed_if_unset(0x13579BDFu);
+  seed_if_unset(state.rng, 0x13579BDFu);
   const auto* time = world.get_resource<engine::Time>();
   const auto* map = world.get_resource<world::TerrainMap>();
   const std::optional<Hero> hero = find_hero(world);
@@ -93,7 +94,7 @@ void weather_curtains(engine::World& world) {
   if (time->elapsed_secs >= weather.next_switch) {
     const char* env = std::getenv("ORV_WEATHER");
     const std::optional<std::uint8_t> forced = env ? forced_weather(env) : std::nullopt;
-    const auto drawn = static_cast<std::uint8_t>(std::min(2.0f, state.rng.draw() * 3.0f));
+    const auto drawn = static_cast<std::uint8_t>(std::min(2.0f, state.rng.next() * 3.0f));
     weather.next_switch = time->elapsed_secs + 30.0f;
     weather.mode = forced.value_or(drawn);
     ORV_LOG(info, kLog, "ambience: Brennisk weather {}", weather.mode);
@@ -137,8 +138,8 @@ void weather_curtains(engine::World& world) {
     }
     if (!(place.translation.z < g - allowance)) continue;
     if (drop.world != 11 && !no_splash && visible && !state.looks.empty()) {
-      const std::size_t look = (state.looks.size() == 2 && state.rng.draw() >= 0.25f) ? 1 : 0;
-      splashes.push_back({glm::vec3(place.translation.x, place.translation.y, g + 2.0f), look, 0.8f + 0.5f * state.rng.draw()});
+      const std::size_t look = (state.looks.size() == 2 && state.rng.next() >= 0.25f) ? 1 : 0;
+      splashes.push_back({glm::vec3(place.translation.x, place.translation.y, g + 2.0f), look, 0.8f + 0.5f * state.rng.next()});
     }
     const DropPlace next = reset_drop(state.rng, drop.world);
     place.translation = h + glm::vec3(next.offset, next.height);
@@ -177,7 +178,7 @@ void fade_splashes(engine::World& world) {
 
 void mist_puffs(engine::World& world) {
   auto& state = world.local<MistState>();
-  state.rng.seed_if_unset(0x5EED0031u);
+  seed_if_unset(state.rng, 0x5EED0031u);
   const auto* time = world.get_resource<engine::Time>();
   const auto* map = world.get_resource<world::TerrainMap>();
   const std::optional<Hero> hero = find_hero(world);
@@ -213,13 +214,13 @@ void mist_puffs(engine::World& world) {
   state.ticks += dt * 25.0f;
   while (state.ticks >= 1.0f) {
     state.ticks -= 1.0f;
-    if (!(state.rng.draw() < where->rate / 30.0f / 20.3f)) continue;
-    if (!moving && !(state.rng.draw() < 0.5f)) continue;
-    const float r3 = state.rng.draw(), r4 = state.rng.draw();
+    if (!(state.rng.next() < where->rate / 30.0f / 20.3f)) continue;
+    if (!moving && !(state.rng.next() < 0.5f)) continue;
+    const float r3 = state.rng.next(), r4 = state.rng.next();
     const std::size_t i = std::min<std::size_t>(7, static_cast<std::size_t>(8.0f * r3));
     const float distance = kDistance[i] - where->cut + std::floor(250.0f * r4);
     const glm::vec2 at = glm::vec2(h) + kDirection[i] * distance + lead;
-    const float height = number == 34 ? 400.0f : ground_at(*map, at.x, at.y) + std::floor(20.0f * state.rng.draw());
+    const float height = number == 34 ? 400.0f : ground_at(*map, at.x, at.y) + std::floor(20.0f * state.rng.next());
     world.write(effects::Mist{glm::vec3(at, height), where->values});
     if (state.puffs % 25 == 0)
       ORV_LOG(info, kLog, "ambience: mist puff {} at ({:.0f}, {:.0f}) ({})", state.puffs + 1, at.x, at.y, where->label);

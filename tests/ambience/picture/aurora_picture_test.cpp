@@ -10,6 +10,7 @@
 #include "engine/image/codec.hpp"
 #include "engine/render/scene/camera.hpp"
 #include "engine/render/scene/material_plugin.hpp"
+#include "engine/render/capture_frame.hpp"
 #include "engine/render/scene/render_plugin.hpp"
 #include "engine/render/scene/visibility.hpp"
 #include "engine/window/window.hpp"
@@ -22,22 +23,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 
 namespace {
 
 using namespace orv::ambience;
-
-engine::ImageData capture(engine::App& app) {
-  auto got = std::make_shared<engine::ImageData>();
-  engine::World& world = app.world();
-  const engine::Entity request = world.spawn(engine::Screenshot{engine::RenderTarget::primary_window()});
-  world.observe<engine::ScreenshotCaptured>([got, request](engine::World&, const engine::ScreenshotCaptured& c, engine::Entity e) {
-    if (e == request) *got = c.image;
-  });
-  app.update();
-  return *got;
-}
 
 TEST(AuroraPicture, CurtainsGlowGreenAtTheirFeetOverTheSky) {
   engine::App app;
@@ -70,7 +59,7 @@ TEST(AuroraPicture, CurtainsGlowGreenAtTheirFeetOverTheSky) {
   world.spawn(engine::Camera3d{}, engine::Camera{.clear_color = engine::ClearColorConfig::custom(engine::colors::black)},
               engine::Projection::from(engine::PerspectiveProjection{0.9f, 4.0f / 3.0f, 10.0f, 30000.0f}), engine::Msaa::Off, eye);
   for (int i = 0; i < 3; ++i) app.update();
-  const engine::ImageData picture = capture(app);
+  const engine::ImageData picture = render_test::capture_frame(app);
   ASSERT_EQ(picture.width, 320u);
 
   int lit = 0, green = 0;
