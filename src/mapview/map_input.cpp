@@ -8,6 +8,7 @@
 #include "engine/input/keys.hpp"
 #include "engine/log/log.hpp"
 #include "mapview/map_state.hpp"
+#include "mapview/mapview.hpp"
 #include "pings/marks.hpp"
 #include "player_core/routines.hpp"
 #include "shell/utf8.hpp"
@@ -53,7 +54,6 @@ void map_view_input(engine::World& world) {
   }
   const float now = world.resource<engine::Time>().elapsed_secs;
   const auto& mouse = world.resource<engine::ButtonInput<engine::MouseButton>>();
-  const auto& keys = world.resource<engine::ButtonInput<engine::KeyCode>>();
   const std::optional<ui::CanvasPoint> at = ui::pointer_canvas_pos(world);
   std::vector<engine::MouseWheel> wheels;
   for (const engine::MouseWheel& w : world.read<engine::MouseWheel>()) wheels.push_back(w);
@@ -84,8 +84,8 @@ void map_view_input(engine::World& world) {
       }
     }
     if (mouse.just_pressed(engine::MouseButton::Left)) {
-      const bool shift = keys.any_pressed({engine::KeyCode::ShiftLeft, engine::KeyCode::ShiftRight});
-      const bool ctrl = keys.any_pressed({engine::KeyCode::ControlLeft, engine::KeyCode::ControlRight});
+      const MapKeys& held = world.resource<MapKeys>();
+      const bool shift = held.shift, ctrl = held.ctrl;
       std::vector<player::MapPin> listed;
       for (auto [e, pin, rect] : world.query<const Pin, const canvas::Virt>())
         if (pin.kind == static_cast<std::uint8_t>(MarkerKind::Listed)) listed.push_back({3, false, rect.x0, rect.y0, rect.x1, rect.y1, pin.name});

@@ -50,6 +50,9 @@ void map_tab_toggle(engine::World& world) {
   if (panes->is_open("map")) {
     if (keys->just_pressed(engine::KeyCode::Tab) || keys->just_pressed(engine::KeyCode::Escape))
       world.resource_mut<ui::Panes>().close("map");
+    using engine::KeyCode;
+    world.resource_mut<MapKeys>() = MapKeys{keys->any_pressed({KeyCode::ControlLeft, KeyCode::ControlRight}),
+                                            keys->any_pressed({KeyCode::ShiftLeft, KeyCode::ShiftRight})};
     // While the map is up no other system sees a key.
     world.resource_mut<engine::ButtonInput<engine::KeyCode>>().reset_all();
     return;
@@ -115,6 +118,7 @@ void MapViewPlugin::build(engine::App& app) {
   // Early, so the keys it takes from an open map are gone before the game's systems read them.
   app.add_systems(engine::PreUpdate, map_tab_toggle).after(engine::InputSystems{}).after(ui::Grant{}).run_if(in_world);
   app.init_resource<View>();
+  app.init_resource<MapKeys>();
   app.init_resource<Served>();
   app.init_resource<MiniMap>();
   app.init_resource<pings::Marks>();

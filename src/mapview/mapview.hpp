@@ -24,6 +24,11 @@ struct LabelBox {
 };
 LabelBox map_label_box(std::size_t chars, float centre_x, float ref_y);
 
+// The modifier keys as they were before the open map took the keys from the rest of the game.
+struct MapKeys {
+  bool ctrl = false, shift = false;
+};
+
 void map_tab_toggle(engine::World& world);
 void map_hover_label(engine::World& world);
 
