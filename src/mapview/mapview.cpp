@@ -41,6 +41,18 @@ LabelBox map_label_box(std::size_t chars, float centre_x, float ref_y) {
 }
 
 void map_tab_toggle(engine::World& world) {
+  // The modifiers followed from the key events: the open map takes the keys' held state below.
+  {
+    using engine::KeyCode;
+    std::vector<engine::KeyboardInput> events;
+    for (const engine::KeyboardInput& k : world.read<engine::KeyboardInput>()) events.push_back(k);
+    MapKeys& held = world.resource_mut<MapKeys>();
+    for (const engine::KeyboardInput& k : events) {
+      const bool down = k.state == engine::ButtonState::Pressed;
+      if (k.key_code == KeyCode::ControlLeft || k.key_code == KeyCode::ControlRight) held.ctrl = down;
+      if (k.key_code == KeyCode::ShiftLeft || k.key_code == KeyCode::ShiftRight) held.shift = down;
+    }
+  }
   const canvas::Typing* typing = world.get_resource<canvas::Typing>();
   if (typing && (typing->chat_typing || typing->in_field || typing->npc_window)) return;
   if (const ui::Asks* asks = world.get_resource<ui::Asks>(); asks && asks->holds_input()) return;
@@ -50,9 +62,6 @@ void map_tab_toggle(engine::World& world) {
   if (panes->is_open("map")) {
     if (keys->just_pressed(engine::KeyCode::Tab) || keys->just_pressed(engine::KeyCode::Escape))
       world.resource_mut<ui::Panes>().close("map");
-    using engine::KeyCode;
-    world.resource_mut<MapKeys>() = MapKeys{keys->any_pressed({KeyCode::ControlLeft, KeyCode::ControlRight}),
-                                            keys->any_pressed({KeyCode::ShiftLeft, KeyCode::ShiftRight})};
     // While the map is up no other system sees a key.
     world.resource_mut<engine::ButtonInput<engine::KeyCode>>().reset_all();
     return;
@@ -125,6 +134,7 @@ void MapViewPlugin::build(engine::App& app) {
   app.add_message<pings::Place>();
   app.add_message<chat::Said>();
   app.add_message<engine::MouseWheel>();
+  app.add_message<engine::KeyboardInput>();
   app.add_systems(engine::Update, {make_map_picture, pick_served_marks, read_served_marks, draw_map_view, map_view_input,
                                    place_map_markers, map_hover_label, refresh_party_on_map})
       .run_if(in_world);
