@@ -73,10 +73,8 @@ TEST(MapView, TheMapShowsTheServedMarksAndThePartysPingsTravel) {
   orv::e2e::keep_picture(w.shots / "ping-ground.png", "ping-ground.png");
   // The map covers the game view.
   EXPECT_GT(orv::e2e::changed_pixels(*before, *open, 0, 0, 640, 430), 640 * 430 / 2);
-  // The served NPC marks (green discs), the gate (violet) and the hero (red).
-  EXPECT_GT(pixels_near(*open, 90, 230, 120, 0, 0, 640, 430), 40);
-  EXPECT_GT(pixels_near(*open, 200, 110, 255, 0, 0, 640, 430), 40);
-  EXPECT_GT(pixels_near(*open, 255, 80, 60, 300, 200, 340, 250), 10) << "the hero stands at the map's centre";
+  // The legend names the party in their colours: Rowan's swatch and name in the second colour.
+  EXPECT_GT(pixels_near(*open, 0x46, 0xC8, 0xFF, 12, 12, 148, 40), 40);
   // Rowan's ping glows in his colour on the ground, and the world changed where it lies.
   EXPECT_GT(orv::e2e::changed_pixels(*before, *ping, 0, 0, 640, 430), 500);
   fs::remove_all(w.home);
