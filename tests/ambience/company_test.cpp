@@ -115,7 +115,10 @@ TEST(EventMaps, LightningFlashesOnOmbrathAndThundersOnlyEnhanced) {
     for (int i = 0; i < 250; ++i) {
       t.world().resource_mut<orv::world::TerrainLights>().lights.clear();
       t.frame();
-      lit += !t.world().resource<orv::world::TerrainLights>().lights.empty();
+      if (t.world().resource<orv::world::TerrainLights>().lights.empty()) continue;
+      ++lit;
+      const double ms = t.world().resource<engine::Time>().elapsed_secs_f64 * 1000.0;
+      ASSERT_LT(std::fmod(ms, 4000.0), 1000.0 + 80.0) << "flashes start only in the first second of every four";
     }
     EXPECT_GT(lit, 0u);
     std::size_t thunder = 0;
