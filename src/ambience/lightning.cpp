@@ -5,7 +5,6 @@
 #include "assets/animated.hpp"
 #include "assets/asset_context.hpp"
 #include "assets/model_builder.hpp"
-#include "assets/model_lighting.hpp"
 #include "audio/sfx.hpp"
 #include "engine/core/time.hpp"
 #include "engine/log/log.hpp"
@@ -133,8 +132,7 @@ void sea_monster_system(engine::World& world) {
   const float speed = (std::floor(10.0f * state.rng.next()) + 10.0f) * 0.04f * 25.0f;
   engine::Transform place = engine::Transform::from_translation({x, y, h.z - 800.0f});
   place.scale = glm::vec3(scale);
-  auto e = cmd.spawn(place, engine::Visibility::Inherited, Zavadod{heading, turn, speed, 200.0f, 0.0f, false},
-                     assets::GroundLight{});
+  auto e = cmd.spawn(place, engine::Visibility::Inherited, Zavadod{heading, turn, speed, 200.0f, 0.0f, false});
   if (const auto root = map_root(world, *map)) e.insert(engine::ChildOf{*root});
   e.insert(one_part_model(*ctx, cmd, e.id(), model, kMonsterModel, 12.5f));
   ORV_LOG(info, kLog, "ambience: Zavadod under Nethrine's sea at ({:.0f}, {:.0f}, {:.0f}) (hero z {}), scale {:.2f}, heading {}°, {} a tick",

@@ -7,7 +7,6 @@
 #include "ambience/scene.hpp"
 #include "assets/asset_context.hpp"
 #include "assets/model_builder.hpp"
-#include "assets/model_lighting.hpp"
 #include "assets/steering.hpp"
 #include "audio/sfx.hpp"
 #include "effects_core/buffs.hpp"
@@ -171,7 +170,7 @@ void fly_ravens(engine::World& world) {
     place.scale = glm::vec3(0.7f);
     Raven raven;
     raven.owner = o.entity;
-    auto e = cmd.spawn(place, engine::Visibility::Inherited, raven, assets::GroundLight{});
+    auto e = cmd.spawn(place, engine::Visibility::Inherited, raven);
     if (const auto root = map_root(world, *map)) e.insert(engine::ChildOf{*root});
     e.insert(one_part_model(*ctx, cmd, e.id(), model, kRavenModel, 10.0f));
   }

@@ -4,7 +4,6 @@
 #include "assets/animated.hpp"
 #include "assets/asset_context.hpp"
 #include "assets/leaves.hpp"
-#include "assets/model_lighting.hpp"
 #include "assets/model_builder.hpp"
 #include "assets/textures.hpp"
 #include "engine/asset/assets.hpp"
@@ -162,7 +161,7 @@ void spawn_flock(Pass& p) {
     bird.height = h0;
     bird.cruise = flock->radius;
     bird.aim = glm::vec2(x, y);
-    e.insert(std::move(animated), bird, assets::GroundLight{});
+    e.insert(std::move(animated), bird);
     if (flock->flying) e.insert(assets::Fade{0.0f, 1.0f, 1.25f});
   }
 }
