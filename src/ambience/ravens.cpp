@@ -118,17 +118,25 @@ void passed(float c0, float c1, F&& each) {
   for (int k = first; static_cast<float>(k) <= c1; ++k) each(k);
 }
 
-void hold_over_ground(Raven& raven, engine::Transform& place, const world::TerrainMap& map) {
+// A raven flying low may touch the limit every other frame: its line is written at most once in
+// 5 s (`last_line`, elapsed seconds) so the log keeps readable.
+void hold_over_ground(Raven& raven, engine::Transform& place, const world::TerrainMap& map, float now, float& last_line) {
   const float g = ground_at(map, place.translation.x, place.translation.y) + 50.0f;
   const bool below = place.translation.z < g;
   if (below) {
-    if (!raven.held)
+    if (!raven.held && (last_line < 0.0f || now - last_line >= 5.0f)) {
+      last_line = now;
       ORV_LOG(info, kLog, "ambience: raven held over the ground, {} ({}, {})", g - place.translation.z, place.translation.x,
               place.translation.y);
+    }
     place.translation.z = g;
   }
   raven.held = below;
 }
+
+struct HeldLine {
+  float at = -1.0f;
+};
 
 float flat_distance(glm::vec3 a, glm::vec3 b) { return glm::length(glm::vec2(a - b)); }
 
@@ -137,6 +145,7 @@ float flat_distance(glm::vec3 a, glm::vec3 b) { return glm::length(glm::vec2(a -
 void fly_ravens(engine::World& world) {
   auto& rng = world.local<Rng>();
   seed_if_unset(rng, 0x5EED0D17u);
+  float& held_line = world.local<HeldLine>().at;
   const auto* time = world.get_resource<engine::Time>();
   const auto* map = world.get_resource<world::TerrainMap>();
   if (!time || !map) return;
@@ -273,7 +282,7 @@ void fly_ravens(engine::World& world) {
       }
       if (flat_distance(place.translation, o) > 640.0f || place.translation.z < o.z - 200.0f) raven.state = Raven::State::Follow;
       play(*model, raven.state == Raven::State::Burst ? 0 : 3, 10.0f);
-      hold_over_ground(raven, place, *map);
+      hold_over_ground(raven, place, *map, time->elapsed_secs, held_line);
       if (raven.state != Raven::State::Follow) continue;
     }
 
@@ -317,7 +326,7 @@ void fly_ravens(engine::World& world) {
     place.rotation = yaw_pitch(raven.yaw, raven.pitch);
     place.translation += place.rotation * raven.velocity * s;
     play(*model, raven.velocity.y < -12.0f ? 1 : 0, 10.0f);
-    hold_over_ground(raven, place, *map);
+    hold_over_ground(raven, place, *map, time->elapsed_secs, held_line);
   }
   for (RavenFx& f : fx) world.write(std::move(f));
   for (auto& [path, at] : sounds) world.write(audio::SfxAt{std::move(path), at});
