@@ -145,6 +145,11 @@ TEST(EventMaps, TheSeaMonsterSwimsUnderNethrineTwoAtATime) {
   }
   EXPECT_GT(seen, 0u);
   EXPECT_LE(most, 2u);
+  while (t.all<Zavadod>().empty()) t.frame();
+  const engine::Entity swimming = t.all<Zavadod>().front().first;
+  t.move_hero(t.hero_at() + glm::vec3(4000, 0, 0));
+  t.frame();
+  EXPECT_FALSE(t.world().alive(swimming)) << "left 3000 behind, it goes at once";
   t.enter(3, 4);
   EXPECT_TRUE(t.all<Zavadod>().empty()) << "a map switch clears them";
 }
