@@ -60,6 +60,7 @@
 #include "windows/windows_plugin.hpp"
 #include "zaldrin/mix_flow.hpp"
 #include "world/world_plugin.hpp"
+#include "web/web_plugin.hpp"
 
 namespace orv::startup {
 
@@ -105,6 +106,7 @@ void add_feature_plugins(engine::App& app) {
   app.add_plugins(cmdwin::CommandPlugin{});  // 39
   app.add_plugins(events::EventsPlugin{});  // 40
   app.add_plugins(cloth::ClothPlugin{});    // 41
+  app.add_plugins(web::WebPlugin{});        // 44
   app.add_plugins(showcase::ShowcasePlugin{boot::boot_screen_wanted()});  // 47
   app.add_plugins(cashshop::CashShopPlugin{});  // 48 (its key until the shop is built)
   app.add_plugins(boot::BootPlugin{});      // 50
