@@ -364,9 +364,10 @@ void animate_news_icon(engine::World& world) {
   const float since = feed->blink_since ? now - *feed->blink_since : 1e9f;
   const bool blinking = since < 6.0f;
   bool hovered = false;
+  for (auto [e, interaction] : world.query<const engine::Interaction>(engine::With<NewsIcon>{}))
+    hovered = hovered || interaction == engine::Interaction::Hovered || interaction == engine::Interaction::Pressed;
   for (auto [e, image, interaction] : world.query<engine::ImageNode, const engine::Interaction>(engine::With<NewsIcon>{})) {
     const bool over = interaction == engine::Interaction::Hovered || interaction == engine::Interaction::Pressed;
-    hovered = hovered || over;
     float row = 29.0f;
     if (blinking) row = since - std::floor(since) < 0.5f ? 0.0f : 29.0f;
     else if (over || feed->unread() > 0) row = 0.0f;
