@@ -1,7 +1,6 @@
 #include "web/under.hpp"
 
 #include "settings/settings.hpp"
-#include "shell/browser.hpp"
 
 namespace orv::web {
 
@@ -46,7 +45,5 @@ std::string url_encode(std::string_view text) {
 std::string wiki_page_url(std::string_view title) {
   return std::string(settings::value("web.wiki_page")) + url_encode(title);
 }
-
-bool open_wiki_page(std::string_view title) { return shell::open_in_browser(wiki_page_url(title)); }
 
 }  // namespace orv::web

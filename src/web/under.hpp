@@ -37,7 +37,4 @@ std::string url_encode(std::string_view text);
 // The wiki page's address: the "web.wiki_page" setting followed by the encoded title.
 std::string wiki_page_url(std::string_view title);
 
-// Opens the page in the browser (one argument, no shell); false when it could not start.
-bool open_wiki_page(std::string_view title);
-
 }  // namespace orv::web
