@@ -399,12 +399,12 @@ void command_look_up_spots(engine::World& world) {
     if (kept) world.resource_mut<web::Under>().put("command", std::nullopt, {});
     return;
   }
-  // The wiki's spots are in window pixels; the label waits for the wiki's hot spot to carry one.
+  // The wiki's spots are in window pixels.
   const ui::CanvasPlacement fit = ui::primary_canvas_fit(world);
   const web::SpotRect rect{fit.x + hit->rect.x0 * fit.scale, fit.y + hit->rect.y0 * fit.scale,
                            fit.x + hit->rect.x1 * fit.scale, fit.y + hit->rect.y1 * fit.scale};
-  if (kept && kept->target == hit->page && kept->rect == rect) return;
-  world.init_resource<web::Under>().put("command", hit->page, rect);
+  if (kept && kept->target == hit->page && kept->rect == rect && kept->label == hit->label) return;
+  world.init_resource<web::Under>().put("command", hit->page, rect, hit->label);
 }
 
 bool pointer_over_command_window(engine::World& world) {

@@ -90,6 +90,14 @@ std::vector<engine::Entity> pressed_with(engine::World& world) {
   return out;
 }
 
+bool any_icon(engine::World& world) {
+  for (auto [e] : world.query<>(engine::With<NewsIcon>{})) {
+    (void)e;
+    return true;
+  }
+  return false;
+}
+
 void put_news_pane(engine::World& world, const NewsFeed& feed) {
   ui::Panes& panes = world.init_resource<ui::Panes>();
   while (panes.close(kNewsPane)) {
@@ -273,8 +281,7 @@ struct PaintMemory {
 };
 
 void paint_icon(engine::World& world, const IconPlace& at, const NewsFeed& feed, PaintMemory& memory) {
-  bool have_icon = false;
-  for (auto [e] : world.query<>(engine::With<NewsIcon>{})) have_icon = true;
+  const bool have_icon = any_icon(world);
   if (have_icon && memory.left == feed.canvas_left && memory.top == feed.canvas_top && memory.right == feed.canvas_right) return;
   memory.left = feed.canvas_left;
   memory.top = feed.canvas_top;
@@ -303,9 +310,7 @@ void paint_news(engine::World& world) {
   const auto b = static_cast<std::int32_t>(at.base);
 
   if (!shown) {
-    bool have_icon = false;
-    for (auto [e] : world.query<>(engine::With<NewsIcon>{})) have_icon = true;
-    if (have_icon) (void)ui::Painter::begin(world, engine::text::kDefaultFont, kIconPane);
+    if (any_icon(world)) (void)ui::Painter::begin(world, engine::text::kDefaultFont, kIconPane);
   } else {
     paint_icon(world, at, feed, memory);
   }

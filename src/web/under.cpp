@@ -4,12 +4,12 @@
 
 namespace orv::web {
 
-void Under::put(std::string_view key, std::optional<std::string_view> target, SpotRect rect) {
+void Under::put(std::string_view key, std::optional<std::string_view> target, SpotRect rect, std::string_view label) {
   if (!target) {
     if (auto it = spots.find(key); it != spots.end()) spots.erase(it);
     return;
   }
-  HotSpot spot{std::string(*target), rect};
+  HotSpot spot{std::string(*target), rect, std::string(label)};
   if (auto it = spots.find(key); it != spots.end()) {
     if (!(it->second == spot)) it->second = std::move(spot);
     return;

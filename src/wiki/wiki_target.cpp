@@ -2,6 +2,7 @@
 
 #include "chat/chat_log.hpp"
 #include "engine/log/log.hpp"
+#include "wiki/log_target.hpp"
 #include "i18n/text_table.hpp"
 #include "item_info/item_figures.hpp"
 #include "items/item_models.hpp"
@@ -21,7 +22,6 @@
 namespace orv::wiki {
 namespace {
 
-constexpr const char* kLog = "orv_client::wiki";
 const engine::Color kNoticeColour = engine::Color::linear_rgba(100.0f / 255.0f, 150.0f / 255.0f, 1.0f, 1.0f);
 
 std::mutex g_token_mutex;
@@ -136,6 +136,7 @@ std::string debug_text(const WikiTarget& target) {
         else if constexpr (std::is_same_v<T, LetterPage>) return fmt::format("Letter({}, {})", debug_quoted(t.sender), debug_quoted(t.time));
         else if constexpr (std::is_same_v<T, MarketPage>)
           return t.kind ? fmt::format("Market(Some(({}, {})))", t.kind->first, t.kind->second) : std::string("Market(None)");
+        else if constexpr (std::is_same_v<T, TitlePage>) return fmt::format("Title({})", debug_quoted(t.title));
         else return std::string("Home");
       },
       target);
@@ -170,6 +171,7 @@ std::string page_path(const WikiTarget& target) {
           return "/messages.html?from=" + query_value(t.sender) + "&at=" + query_value(time);
         } else if constexpr (std::is_same_v<T, MarketPage>)
           return t.kind ? fmt::format("/market-item.html?i={}-{}", t.kind->first, t.kind->second) : std::string("/market.html");
+        else if constexpr (std::is_same_v<T, TitlePage>) return "/page/" + query_value(t.title);
         else return std::string("/");  // the player's index and the home page: the front page
       },
       target);
