@@ -2,10 +2,12 @@
 
 #include "web/news_feed.hpp"
 #include "web/news_panel.hpp"
+#include "web/packs.hpp"
 #include "web/replies.hpp"
 
 #include "net/events.hpp"
 #include "screen/screen.hpp"
+#include "shell/switches.hpp"
 
 namespace orv::web {
 
@@ -28,6 +30,8 @@ void WebPlugin::build(engine::App& app) {
 
   app.add_systems(engine::Update, check_blocked_account).run_if(screen::in_screen(screen::Screen::Front));
   add_news_systems(app);
+  if (auto wanted = shell::env_text("ORV_PACK_GET"))
+    start_web_job(app.world(), "orv-web-packs", [wanted = *wanted](std::stop_token stop) { pack_job(wanted, stop); });
 }
 
 }  // namespace orv::web
