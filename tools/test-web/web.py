@@ -9,7 +9,8 @@ Requests may come with or without the "/front" prefix of the secure base. Answer
   POST /register      201 "created"
   GET  /news          the text of --news (re-read on each request; none: empty)
   other               the --answers file's entry "METHOD PATH" (JSON: {"METHOD PATH": [status, text]},
-                      re-read on each request), else 404
+                      re-read on each request), else what --upstream (a plain loopback front, such
+                      as the test server's stand-in) answers, else 404
 Every request is appended to --record as one JSON line {"method", "path", "body"}.
 On start it prints "web=PORT cert=FILE" and a line feed."""
 import argparse
@@ -21,6 +22,8 @@ import os
 import ssl
 import sys
 import threading
+import urllib.error
+import urllib.request
 
 
 def make_certificate(folder):
@@ -66,13 +69,14 @@ def read_text(path):
 def main():
     p = argparse.ArgumentParser()
     p.add_argument("--port", type=int, default=0)
-    p.add_argument("--folder", required=True, help="where the certificate and its key are written")
+    p.add_argument("--folder", default=".", help="where the certificate and its key are written")
     p.add_argument("--status", default="prereg", help="the account status word")
     p.add_argument("--news", default=None, help="file whose text answers GET /news")
     p.add_argument("--answers", default=None, help="JSON file of further answers")
     p.add_argument("--record", default=None)
     p.add_argument("--timeout", type=float, default=300.0)
     p.add_argument("--plain", action="store_true", help="plain HTTP instead (a recorder of what reaches it)")
+    p.add_argument("--upstream", default=None, help="plain loopback front that answers the other requests")
     args = p.parse_args()
     lock = threading.Lock()
 
@@ -111,7 +115,22 @@ def main():
                 got = table.get(f"{method} {path}")
                 if got:
                     return self.answer(int(got[0]), got[1])
+            if args.upstream:
+                return self.forward(method, body)
             self.answer(404, "not here")
+
+        def forward(self, method, body):
+            request = urllib.request.Request(args.upstream + self.path, method=method,
+                                             data=body.encode("utf-8") if method == "POST" else None)
+            if method == "POST":
+                request.add_header("Content-Type", "text/plain")
+            try:
+                with urllib.request.urlopen(request, timeout=10) as got:
+                    return self.answer(got.status, got.read().decode("utf-8", "replace"))
+            except urllib.error.HTTPError as e:
+                return self.answer(e.code, e.read().decode("utf-8", "replace"))
+            except OSError:
+                return self.answer(502, "upstream unreachable")
 
         def do_GET(self):
             self.route("GET")
