@@ -1,6 +1,7 @@
 #include "web/packs.hpp"
 
 #include "web/front.hpp"
+#include "web/under.hpp"
 
 #include "engine/crypto/crypto.hpp"
 #include "engine/http/http.hpp"
@@ -39,22 +40,7 @@ std::string hex(const engine::crypto::Sha256& digest) {
 
 }  // namespace
 
-std::string url_path_escape(std::string_view text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (char ch : text) {
-    const auto b = static_cast<unsigned char>(ch);
-    if ((b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') || b == '-' || b == '.' || b == '/' ||
-        b == '_') {
-      out += ch;
-    } else {
-      out += '%';
-      out += kHex[b >> 4];
-      out += kHex[b & 15];
-    }
-  }
-  return out;
-}
+std::string url_path_escape(std::string_view text) { return url_encode(text, "/"); }
 
 PackFile pack_get(std::span<const shell::PackSource> sources, std::string_view name, const std::optional<std::string>& hash,
                   std::stop_token stop) {

@@ -15,7 +15,7 @@
 
 namespace orv::web {
 
-// Letters, digits, "-", ".", "/" and "_" stay; every other byte becomes %XX.
+// Letters, digits, "-", ".", "_", "~" and "/" stay; every other byte becomes %XX.
 std::string url_path_escape(std::string_view text);
 
 struct PackFile {

@@ -23,14 +23,14 @@ const HotSpot* Under::at(float x, float y) const {
   return nullptr;
 }
 
-std::string url_encode(std::string_view text) {
+std::string url_encode(std::string_view text, std::string_view also_kept) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out;
   out.reserve(text.size() * 3);
   for (const char ch : text) {
     const auto b = static_cast<unsigned char>(ch);
     const bool plain = (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') || b == '-' ||
-                       b == '.' || b == '_' || b == '~';
+                       b == '.' || b == '_' || b == '~' || also_kept.find(ch) != std::string_view::npos;
     if (plain) {
       out += ch;
     } else {

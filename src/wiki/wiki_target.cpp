@@ -12,6 +12,7 @@
 #include "shell/content.hpp"
 #include "shell/switches.hpp"
 #include "shell/text.hpp"
+#include "web/under.hpp"
 
 #include <fmt/format.h>
 
@@ -27,24 +28,8 @@ const engine::Color kNoticeColour = engine::Color::linear_rgba(100.0f / 255.0f, 
 std::mutex g_token_mutex;
 std::optional<std::string> g_token;
 
-// A query value: unreserved characters and ':' stay, every other byte becomes %XX, so a name
-// from another player cannot add keys, an anchor or a path.
-std::string query_value(std::string_view text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (char ch : text) {
-    const auto b = static_cast<unsigned char>(ch);
-    if ((b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') || b == '-' || b == '.' || b == '_' ||
-        b == '~' || b == ':') {
-      out += ch;
-    } else {
-      out += '%';
-      out += kHex[b >> 4];
-      out += kHex[b & 0x0F];
-    }
-  }
-  return out;
-}
+// A query value: a name from another player cannot add keys, an anchor or a path.
+std::string query_value(std::string_view text) { return web::url_encode(text, ":"); }
 
 std::string debug_quoted(std::string_view text) {
   std::string out = "\"";
