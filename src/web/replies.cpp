@@ -62,11 +62,13 @@ void check_blocked_account(engine::World& world) {
     std::optional<net::AccountSlot> slot = net::account_slot();
     if (!slot) continue;
     engine::Sender<WebReply> sender = replies->sender;
+    // Every copy of the password is wiped once used (a moved-from short string keeps its bytes).
     start_web_job(world, "orv-web-status",
-                  [sender, account = std::move(slot->account), password = std::move(slot->password)](
-                      std::stop_token stop) mutable {
-                    account_status_job(sender, std::move(account), std::move(password), stop);
+                  [sender, account = slot->account, password = slot->password](std::stop_token stop) mutable {
+                    account_status_job(sender, account, password, stop);
+                    net::wipe(password);
                   });
+    net::wipe(slot->password);
   }
 }
 

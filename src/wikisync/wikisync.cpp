@@ -66,11 +66,12 @@ void start_wiki_sync(engine::World& world) {
   engine::Sender<WikiSyncResult> sender = sync.sender;
   // The request carries the password: front_request sends it only over verified HTTPS or to
   // this computer.
-  web::start_web_job(world, "orv-wikisync", [sender, body = std::move(body), name, mode](std::stop_token stop) mutable {
+  web::start_web_job(world, "orv-wikisync", [sender, body, name, mode](std::stop_token stop) mutable {
     web::FrontOutcome reply = web::front_request("POST", "/wiki-sync", body, stop);
     net::wipe(body);
     (void)sender.send(WikiSyncResult{name, mode, std::move(reply)});
   });
+  net::wipe(body);
 }
 
 void drain_wiki_sync(engine::World& world) {
