@@ -10,6 +10,9 @@ void helper_buttons(engine::World& world);
 // The hover tip of a helper button (none on a phone).
 void helper_button_tips(engine::World& world);
 void settings_key_and_popup(engine::World& world);
+// The wide placement in the two-panel window layout, the classic column otherwise; the wide panel
+// closes when the inventory or the character window opens.
+void fit_wide_panel(engine::World& world);
 void dark_text(engine::World& world);
 void reset_window_state(engine::World& world);
 
