@@ -65,12 +65,7 @@ void fit_wide_panel(engine::World& world) {
   }
   const bool opened = (open->inventory_open && !memory.inventory) || (open->character_open && !memory.character);
   if (compact && opened && world.resource<ui::Panes>().is_open(kPane)) {
-    ui::Panes& panes = world.resource_mut<ui::Panes>();
-    panes.close(kPane);
-    panes.close(kPopupPane);
-    Ui& ui = world.resource_mut<Ui>();
-    ui.popup.reset();
-    ui.picker.reset();
+    close_settings_window(world);
     ORV_LOG(info, kWideLog, "helper_ui: the wide panel closes, the inventory or the character window takes its place");
   }
   memory.inventory = open->inventory_open;

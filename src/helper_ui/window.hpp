@@ -16,6 +16,9 @@ void fit_wide_panel(engine::World& world);
 void dark_text(engine::World& world);
 void reset_window_state(engine::World& world);
 
+// Closes the window and its popup pane; no popup or picker stays behind.
+void close_settings_window(engine::World& world);
+
 void draw_settings_window(engine::World& world);
 void settings_clicks(engine::World& world);
 void percent_slider_press(engine::World& world);
