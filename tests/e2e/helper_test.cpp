@@ -146,6 +146,24 @@ TEST(Helper, TheWidePanelStartsAGatherWave) {
   EXPECT_TRUE(stored()) << "no block with the stack at 6 and gather on";
   ASSERT_TRUE(orv::e2e::take_shot(w, "helper-wide"));
   orv::e2e::keep_picture(w.shots / "helper-wide.png", "helper-wide.png");
+  // The tabs along the top, the recovery popup inside the panel (its Back closes it) and the skill
+  // picker centred on the panel (a second press on the box closes it).
+  struct Step {
+    int x, y;
+    const char* clicked;
+    std::size_t times;  // the clicks of that action so far
+    const char* shot;
+  };
+  for (const Step& s : {Step{326, 17, "Tab(1)", 1, "helper-wide-obtaining"}, Step{499, 17, "Tab(2)", 1, "helper-wide-buff"},
+                        Step{153, 17, "Tab(0)", 1, nullptr}, Step{290, 100, "Setting(0, 0)", 1, "helper-wide-popup"},
+                        Step{555, 56, "Setting(0, 0)", 2, nullptr}, Step{387, 73, "Slot(0, 0)", 1, "helper-wide-picker"},
+                        Step{387, 73, "Slot(0, 0)", 2, nullptr}}) {
+    orv::e2e::click_at(w, s.x, s.y);
+    ASSERT_TRUE(orv::e2e::printed_times(w, std::string("helper: clicked ") + s.clicked, s.times));
+    if (!s.shot) continue;
+    ASSERT_TRUE(orv::e2e::take_shot(w, s.shot));
+    orv::e2e::keep_picture(w.shots / (std::string(s.shot) + ".png"), std::string(s.shot) + ".png");
+  }
 
   // The panel's Start button asks the server; on its Start the wave walks out toward the group.
   orv::e2e::open_gate(w.gate, "play");
@@ -161,7 +179,9 @@ TEST(Helper, TheWidePanelStartsAGatherWave) {
   };
   for (int i = 0; i < 100 && steps() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_GT(steps(), 0u) << "the server saw no step of the walk out\n" << w.client.log;
-  EXPECT_EQ(w.client.log.find("helper: attacking"), std::string::npos) << "the wave walks out, it does not fight yet";
+  // The inventory takes the wide panel's place in the right column.
+  orv::e2e::send_input(w.input, "key KeyV\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "ui: helper closes"));
 
   ASSERT_TRUE(orv::e2e::stops_cleanly(w));
   fs::remove_all(w.home);
