@@ -1,11 +1,16 @@
 // The settings window's wide panel: where it lies for a canvas and its insets, the skill picker's
 // grid on it, the panel giving way to the inventory, and the phone's finger-sized button targets.
+#include "canvas/canvas.hpp"
 #include "engine/core/world.hpp"
+#include "engine/ui/image_node.hpp"
+#include "engine/ui/interaction.hpp"
 #include "engine/window/window.hpp"
+#include "hud/hud_layout.hpp"
 #include "helper_ui/draw_kit.hpp"
 #include "helper_ui/helper_ui.hpp"
 #include "helper_ui/window.hpp"
 #include "ui/panes.hpp"
+#include "touch/touch.hpp"
 #include "windows_core/open.hpp"
 
 #include <gtest/gtest.h>
@@ -62,10 +67,13 @@ TEST(HelperPhoneButtons, TargetsAreAFingerWide) {
   EXPECT_EQ(helper_ui::phone_targets(4.0f).finger, 18.0f);
 }
 
-// The two-panel window layout is forced for this process (read once per run).
+// The two-panel window layout is forced for this process: the switch is read once per run, so it
+// is set before any test asks for it.
+const bool kOptimizedWindows = setenv("ORV_WINDOWS", "optimized", 1) == 0;
+
 struct WideWorld : testing::Test {
   engine::World world;
-  static void SetUpTestSuite() { setenv("ORV_WINDOWS", "optimized", 1); }
+  static void SetUpTestSuite() { ASSERT_TRUE(kOptimizedWindows); }
   void SetUp() override {
     engine::Window w;
     w.resolution.physical_width = 640;
@@ -123,9 +131,47 @@ TEST_F(WideWorld, ANarrowerCanvasMovesThePanelWithoutClosingIt) {
   open().dock.right_edge = 600;
   panes().canvas_width = 600;
   helper_ui::fit_wide_panel(world);
+  ASSERT_TRUE(world.resource<helper_ui::Ui>().wide);
   const helper_ui::WidePlacement p = *world.resource<helper_ui::Ui>().wide;
   EXPECT_EQ(p.x1, 600.0f);
   EXPECT_EQ(world.resource<orv::ui::Panes>().rect_of(helper_ui::kPane)->width(), p.x1 - p.x0);
+}
+
+// On a small touch screen the click nodes take the finger targets and show no hover; the icons
+// stay in their slots. Back on the desktop the targets are the slots again.
+TEST(HelperPhoneButtons, TheHudButtonsTakeTheFingerTargets) {
+  engine::World world;
+  engine::Window window;
+  window.resolution.physical_width = 800;
+  window.resolution.physical_height = 400;  // shorter than 460: the small touch layout
+  world.spawn(window, engine::PrimaryWindow{});
+  world.init_resource<orv::helper::Helper>();
+  world.init_resource<orv::helper::Setup>();
+  world.init_resource<helper_ui::Ui>();
+  world.init_resource<orv::ui::Panes>();
+  orv::canvas::Stats stats;
+  stats.level = 30;
+  world.insert_resource(stats);
+  const orv::canvas::Virt slot0{153, 0, 171, 13}, slot1{171, 0, 189, 13};
+  const engine::Entity settings = world.spawn(orv::canvas::Virt{slot0}, helper_ui::Corner{0}, engine::Interaction::None);
+  const engine::Entity play = world.spawn(orv::canvas::Virt{slot1}, helper_ui::Corner{1}, engine::Interaction::Hovered);
+  const engine::Entity icon = world.spawn(orv::canvas::Virt{slot1}, helper_ui::CornerArt{1}, engine::ImageNode{});
+
+  orv::touch::set_touch_active(true);
+  const std::optional<float> scale = orv::hud::small_touch_screen(world);
+  ASSERT_TRUE(scale.has_value());
+  helper_ui::helper_buttons(world);
+  const helper_ui::PhoneTargets t = helper_ui::phone_targets(*scale);
+  EXPECT_EQ(*world.get<orv::canvas::Virt>(settings), t.settings);
+  EXPECT_EQ(*world.get<orv::canvas::Virt>(play), t.play);
+  EXPECT_EQ(*world.get<orv::canvas::Virt>(icon), slot1) << "the icon keeps its slot";
+  EXPECT_EQ(world.get<engine::ImageNode>(icon)->rect->min.y, 0.0f) << "no hovered cell on a phone";
+
+  orv::touch::set_touch_active(false);
+  helper_ui::helper_buttons(world);
+  EXPECT_EQ(*world.get<orv::canvas::Virt>(settings), slot0);
+  EXPECT_EQ(*world.get<orv::canvas::Virt>(play), slot1);
+  EXPECT_GT(world.get<engine::ImageNode>(icon)->rect->min.y, 0.0f) << "the hovered cell on the desktop";
 }
 
 }  // namespace
