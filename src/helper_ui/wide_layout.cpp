@@ -115,14 +115,14 @@ float wide_stepper(Draw& d, float x, float y, float width, std::string_view text
   return width + 64.0f;
 }
 
-void text_button(Draw& d, std::string_view file, Rect r, std::string_view label, float size, Action a) {
+void wide_text_button(Draw& d, std::string_view file, Rect r, std::string_view label, float size, Action a) {
   const bool clear = file.find("clearness") != std::string_view::npos;
   ctl(d.p, picture(d.p, file, r, clear ? ui::Source{0, 0, 38, 24} : ui::Source{0, 0, 52, 26}, kStandIn, 8), a);
   text_at(d, label, {r.x, r.y + (r.h - 1.2f * size) / 2, r.w}, kWhite, Justify::Centre, size / 10.0f);
 }
 
 void wide_button(Draw& d, Rect r, std::string_view label, Action a, bool usable) {
-  if (usable) return text_button(d, "newui_Bt_clearness_illusion.OZJ", r, label, 12, a);
+  if (usable) return wide_text_button(d, "newui_Bt_clearness_illusion.OZJ", r, label, 12, a);
   shaded(d, "newui_Bt_clearness_illusion.OZJ", r, ui::Source{0, 0, 38, 24}, kStandIn, 8, true, kInert50);
   text_at(d, label, {r.x, r.y + (r.h - 14.4f) / 2, r.w}, kDim, Justify::Centre);
 }
@@ -133,7 +133,7 @@ void wide_number_box(Draw& d, std::string_view field, Rect box, float field_w, s
   d.p.commands.entity(f).insert(Dark{});
 }
 
-void frame(Draw& d, const Cols& k, float inset) {
+void wide_frame(Draw& d, const Cols& k, float inset) {
   d.p.image_stretched("newui_msgbox_back.OZJ", {k.x0, 0, k.w, 429}, 4);
   d.p.image_part("newui_item_back04.OZT", {k.x0, 0, 46.4f, 35.2f}, {0, 0, 58, 44}, 5);
   d.p.spawn_art("newui_item_back04.OZT", {k.x1 - 46.4f, 0, 46.4f, 35.2f}, ui::Source{0, 0, 58, 44}, false, true, 5);
@@ -161,7 +161,7 @@ void frame(Draw& d, const Cols& k, float inset) {
   }
 }
 
-void home_line(Draw& d, const Cols& k) {
+void wide_home_line(Draw& d, const Cols& k) {
   if (!d.s.on) {
     text_at(d, tr("helper_ui.home_where_you_start_it"), {k.a, 213, k.n}, kWhite);
     return;
@@ -169,11 +169,11 @@ void home_line(Draw& d, const Cols& k) {
   const std::string text = i18n::fill_placeholders(tr("helper_ui.home_x_y"), {{"x", d.s.home.first}, {"y", d.s.home.second}});
   const float h = est(text);
   text_at(d, text, {k.a, 213, h + 4}, kWhite);
-  text_button(d, "newui_Bt_clearness_illusion.OZJ", {k.a + h + 12, 205.2f, 64, 30}, tr("helper_ui.set"), 12,
+  wide_text_button(d, "newui_Bt_clearness_illusion.OZJ", {k.a + h + 12, 205.2f, 64, 30}, tr("helper_ui.set"), 12,
               act(ActionKind::SetHome));
 }
 
-void mode_lines(Draw& d, const Cols& k, std::uint8_t mode) {
+void wide_mode_lines(Draw& d, const Cols& k, std::uint8_t mode) {
   const helper::Setup& s = d.s.setup;
   if (mode == 0) {
     const std::string label = tr("helper_ui.return_home_after");
@@ -181,7 +181,7 @@ void mode_lines(Draw& d, const Cols& k, std::uint8_t mode) {
     wide_check(d, k.a, 167.2f, e + 34, s.home, label, flag(FlagKey::Home), true);
     wide_number_box(d, "away", {k.a + e + 38, 169.2f, 54, 30}, 45, 3);
     text_at(d, "s", {k.a + e + 96, 177, 14}, kWhite);
-    home_line(d, k);
+    wide_home_line(d, k);
   } else if (mode == 1) {
     const float s_w = wide_stepper(d, k.a, 169.2f, 70, i18n::fill_placeholders(tr("helper_ui.area_roam_size"), {{"roam_size", s.roam_size}}),
                                    act(ActionKind::Roam, -1), act(ActionKind::Roam, 1), true);
@@ -197,7 +197,7 @@ void mode_lines(Draw& d, const Cols& k, std::uint8_t mode) {
     const float s_w = wide_stepper(d, k.a, 169.2f, 70, i18n::fill_placeholders(tr("helper_ui.stack_stack"), {{"stack", s.stack}}),
                                    act(ActionKind::Stack, -1), act(ActionKind::Stack, 1), usable);
     text_at(d, tr("helper_ui.pulls_inside_range"), {k.a + s_w + 8, 177, k.n - s_w - 8}, kWhite);
-    if (usable) home_line(d, k);
+    if (usable) wide_home_line(d, k);
     else text_at(d, tr("helper_ui.needs_an_area_skill_as"), {k.a, 213, k.n}, kRed);
   } else {
     text_at(d, tr("helper_ui.goes_where_the_party_leader"), {k.a, 177, k.n}, kWhite);
@@ -205,15 +205,15 @@ void mode_lines(Draw& d, const Cols& k, std::uint8_t mode) {
   }
 }
 
-void range_box(Draw& d, const Cols& k, std::uint8_t value, ActionKind kind) {
+void wide_range_box(Draw& d, const Cols& k, std::uint8_t value, ActionKind kind) {
   table_frame(d, k.L, 41.2f, k.c, 82);
   text_at(d, tr("helper_ui.range"), {k.a, 57, k.n - 110}, kWhite);
   wide_stepper(d, k.L + k.c - 118, 49.2f, 40, std::to_string(value), act(kind, -1), act(kind, 1), true);
 }
 
-void hunting_tab(Draw& d, const Cols& k) {
+void wide_hunting_tab(Draw& d, const Cols& k) {
   const helper::Setup& s = d.s.setup;
-  range_box(d, k, s.hunt_range, ActionKind::Hunt);
+  wide_range_box(d, k, s.hunt_range, ActionKind::Hunt);
   wide_check(d, k.a, 83.2f, k.n - 96, s.use_potion, tr("helper_ui.use_potion"), flag(FlagKey::Potion), true);
   wide_button(d, {k.L + k.c - 100, 85.2f, 90, 30}, tr("helper_ui.setting"), act(ActionKind::Setting, 0, 0), true);
   table_frame(d, k.L, 127.2f, k.c, 114);
@@ -229,7 +229,7 @@ void hunting_tab(Draw& d, const Cols& k) {
         d.p.fill(edge, kOrange, 9);
     text_at(d, tr(kModes[i]), {r.x, 141, r.w}, i == mode ? kOrange : kWhite, Justify::Centre);
   }
-  mode_lines(d, k, mode);
+  wide_mode_lines(d, k, mode);
   table_frame(d, k.L, 245.2f, k.c, 80);
   wide_check(d, k.a, 251.2f, k.n, s.swing_when_dry, tr("helper_ui.attack"), flag(FlagKey::Swing), true);
   text_at(d, tr("helper_ui.attack_note"), {k.a + 30, 295, k.n - 30}, kGrey);
@@ -253,10 +253,10 @@ void hunting_tab(Draw& d, const Cols& k) {
   }
 }
 
-void obtaining_tab(Draw& d, const Cols& k) {
+void wide_obtaining_tab(Draw& d, const Cols& k) {
   const helper::Setup& s = d.s.setup;
   const bool free = !s.pick_all;
-  range_box(d, k, s.pick_range, ActionKind::Pick);
+  wide_range_box(d, k, s.pick_range, ActionKind::Pick);
   const std::string repair = tr("helper_ui.repair");
   wide_check(d, k.a, 83.2f, k.n, s.repair, repair, flag(FlagKey::Repair), true);
   const float e = est(repair) + 34;
@@ -337,7 +337,7 @@ void obtaining_tab(Draw& d, const Cols& k) {
   text_at(d, i18n::fill_placeholders(tr("helper_ui.names_12_names"), {{"names", count}}), {k.b, 356, k.n}, kGrey);
 }
 
-void buff_tab(Draw& d, const Cols& k) {
+void wide_buff_tab(Draw& d, const Cols& k) {
   const helper::Setup& s = d.s.setup;
   const bool summon = std::any_of(d.s.learned.begin(), d.s.learned.end(), [](std::uint16_t x) { return x >= 29 && x <= 37; });
   const bool heal = in(d.s.learned, 26);
@@ -388,12 +388,12 @@ void buff_tab(Draw& d, const Cols& k) {
   }
 }
 
-void popup(Draw& d, const Cols& k) {
+void wide_popup(Draw& d, const Cols& k) {
   const auto [kind, i] = *d.s.ui.popup;
   const helper::Setup& s = d.s.setup;
   text_at(d, kind == 0 ? tr("helper_ui.auto_recovery") : i18n::fill_placeholders(tr("helper_ui.activation_skill_k_2"), {{"k", i}}),
           {k.L, 45.2f, k.R - k.L - 110}, kOrange, Justify::Left, 1.3f);
-  text_button(d, "newui_Bt_clearness_illusion.OZJ", {k.M + k.c - 100, 41.2f, 100, 30}, tr("helper_ui.back"), 12,
+  wide_text_button(d, "newui_Bt_clearness_illusion.OZJ", {k.M + k.c - 100, 41.2f, 100, 30}, tr("helper_ui.back"), 12,
               act(ActionKind::Setting, kind, i));
   if (kind == 0) {
     table_frame(d, k.L, 77.2f, k.c, 86);
@@ -417,15 +417,15 @@ void popup(Draw& d, const Cols& k) {
   }
 }
 
-void bottom_row(Draw& d, const Cols& k) {
+void wide_bottom_row(Draw& d, const Cols& k) {
   static constexpr std::string_view kArt = "InGameShop/ingame_Bt03.OZT";
-  text_button(d, kArt, {k.L, 396, 110, 30}, tr(d.s.on ? "helper_ui.stop" : "helper_ui.start"), 12, act(ActionKind::Play));
+  wide_text_button(d, kArt, {k.L, 396, 110, 30}, tr(d.s.on ? "helper_ui.stop" : "helper_ui.start"), 12, act(ActionKind::Play));
   const auto [first, second] = helper_cost_lines(d.s.level, d.s.setup, d.s.golden, d.s.minutes * 60);
   d.p.commands.entity(d.p.plain_text(first, {k.L + 116, 396, k.R - k.L - 328}, kOrange, Justify::Centre, 9)).insert(canvas::FontScale{1.0f});
   d.p.commands.entity(d.p.plain_text(second, {k.L + 116, 413.3f, k.R - k.L - 328}, kGold, Justify::Centre, 9))
       .insert(canvas::FontScale{0.95f});
-  text_button(d, kArt, {k.R - 206, 396, 100, 30}, tr("helper_ui.reset"), 12, act(ActionKind::Reset));
-  text_button(d, kArt, {k.R - 100, 396, 100, 30}, tr("helper_ui.save"), 12, act(ActionKind::Save));
+  wide_text_button(d, kArt, {k.R - 206, 396, 100, 30}, tr("helper_ui.reset"), 12, act(ActionKind::Reset));
+  wide_text_button(d, kArt, {k.R - 100, 396, 100, 30}, tr("helper_ui.save"), 12, act(ActionKind::Save));
 }
 
 }  // namespace
@@ -447,12 +447,12 @@ PickerGrid wide_picker_grid(float x0, float x1, std::size_t entries) {
 
 void build_wide_layout(Draw& d, const WidePlacement& w) {
   const Cols k = cols_of(w);
-  frame(d, k, w.inset);
-  if (d.s.ui.popup) popup(d, k);
-  else if (d.s.ui.tab == 0) hunting_tab(d, k);
-  else if (d.s.ui.tab == 1) obtaining_tab(d, k);
-  else buff_tab(d, k);
-  bottom_row(d, k);
+  wide_frame(d, k, w.inset);
+  if (d.s.ui.popup) wide_popup(d, k);
+  else if (d.s.ui.tab == 0) wide_hunting_tab(d, k);
+  else if (d.s.ui.tab == 1) wide_obtaining_tab(d, k);
+  else wide_buff_tab(d, k);
+  wide_bottom_row(d, k);
   if (!d.s.ui.picker) return;
   const std::uint8_t row = d.s.ui.picker->first;
   const std::vector<std::uint16_t> entries = picker_entries(d.s, row);

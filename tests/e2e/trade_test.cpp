@@ -3,7 +3,7 @@
 // clicks, offers 500 pelk through the number box, and accepts. The packets the server receives,
 // the ledger's account of both boxes and the bag after the trade are checked, and the trade
 // window is pictured. Then, in the two-panel window layout, the trade is drawn as a panel in the
-// slot that shows its grids, with Ivo's shield in his box.
+// slot that shows its grids, with Ivo's shield in his box, and its accept button ends the trade.
 #include "scripted_world.hpp"
 
 #include <gtest/gtest.h>
@@ -90,6 +90,10 @@ TEST(Trade, TheTwoPanelLayoutDrawsTheTradeAsAPanel) {
   std::this_thread::sleep_for(500ms);
   ASSERT_TRUE(orv::e2e::take_shot(w, "trade-panel"));
   orv::e2e::keep_picture(w.shots / "trade-panel.png", "trade-panel.png");
+  // The accept button of the panel's row, 10 units in from the slot's right edge.
+  orv::e2e::click_at(w, 317, 410);
+  ASSERT_TRUE(orv::e2e::wait_recorded(w.record, "c1043c01")) << w.client.log;
+  ASSERT_TRUE(orv::e2e::printed(w, "trade: result 1 (done)"));
   EXPECT_TRUE(orv::e2e::stops_cleanly(w));
   std::filesystem::remove_all(w.home);
 }
