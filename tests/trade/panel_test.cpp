@@ -42,6 +42,7 @@ TEST(TradePanel, TheTradeIsAPanelInItsSlot) {
   TradeRig rig;
   rig.open_trade("Ivo", 120);
   ASSERT_TRUE(rig.open().side && rig.open().side->name == "trade");
+  rig.trade().their_pelk = 250;
   dock(rig);
   const auto at = buttons(rig);
   // The trade's cell is capped at 29: the panel is 232 wide from x 88; the buttons stand in from
@@ -56,6 +57,15 @@ TEST(TradePanel, TheTradeIsAPanelInItsSlot) {
   EXPECT_TRUE(shows_text(rig, "Hero"));
   EXPECT_TRUE(shows_text(rig, "T366 T367")) << "the two warning lines as one";
   EXPECT_FALSE(shows_text(rig, "T226")) << "no title in the panel";
+
+  EXPECT_TRUE(shows_text(rig, "0")) << "our pelk on its bar";
+
+  // The narrowest slots (cells of 16, 144 units): no bar reaching back over the Pelk button.
+  rig.open().dock.panels = {PanelRect{348, 0, 492, 429}, PanelRect{496, 0, 640, 429}};
+  rig.open().dock.cell = 16;
+  rig.frame();
+  EXPECT_FLOAT_EQ(buttons(rig).at(Btn::TradeAccept).x0, 492.0f - 51.4f);
+  EXPECT_FALSE(shows_text(rig, "0"));
 
   // The slots swapped: no slot shows the trade's grids, so nothing is drawn.
   rig.open().dock.slots = {orv::windows::Spot::bag(), orv::windows::Spot::equip()};
