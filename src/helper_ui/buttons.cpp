@@ -1,4 +1,4 @@
-// The HUD's two helper buttons (settings, play), Shift+Z, the level gate, the popup pane's place,
+// The HUD's two helper buttons (settings, play; finger-sized click targets on a phone), Shift+Z, the level gate, the popup pane's place,
 // the black text of the number boxes and the reset on leaving the world.
 #include "canvas/canvas.hpp"
 #include "canvas/on_top.hpp"
@@ -13,8 +13,8 @@
 #include "engine/ui/text.hpp"
 #include "helper/rules.hpp"
 #include "helper_ui/helper_ui.hpp"
-#include "hud/hud_layout.hpp"
 #include "helper_ui/window.hpp"
+#include "hud/hud_layout.hpp"
 #include "item_info/help_lines.hpp"
 #include "menu/menu_options.hpp"
 #include "player_core/hero_control.hpp"
@@ -22,9 +22,9 @@
 #include "screen/screen.hpp"
 #include "shell/switches.hpp"
 #include "ui/art.hpp"
+#include "ui/canvas_placement.hpp"
 #include "ui/panes.hpp"
 #include "ui/tooltip_placement.hpp"
-#include "ui/canvas_placement.hpp"
 #include "ui/window_env.hpp"
 
 #include <fmt/format.h>
@@ -129,7 +129,8 @@ void helper_buttons(engine::World& world) {
   std::vector<std::pair<engine::Entity, canvas::Virt>> moved;
   for (auto [e, corner, interaction, rect] : world.query<const Corner, const engine::Interaction, const canvas::Virt>()) {
     if (corner.index > 1) continue;
-    const canvas::Virt want = !phone ? slot_of(corner.index) : corner.index == 0 ? phone_targets(*phone).settings : phone_targets(*phone).play;
+    canvas::Virt want = slot_of(corner.index);
+    if (phone) want = corner.index == 0 ? phone_targets(*phone).settings : phone_targets(*phone).play;
     if (!(want == rect)) moved.emplace_back(e, want);
     const bool hovered = interaction == engine::Interaction::Hovered && !phone;
     state[corner.index] = !open_gate ? 0 : interaction == engine::Interaction::Pressed ? 2 : hovered ? 1 : 0;
