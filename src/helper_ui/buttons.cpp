@@ -1,5 +1,6 @@
-// The HUD's two helper buttons (settings, play; finger-sized click targets on a phone), Shift+Z, the level gate, the popup pane's place,
-// the black text of the number boxes and the reset on leaving the world.
+// The HUD's two helper buttons (settings, play; finger-sized click targets on a phone), Shift+Z,
+// the level gate, the popup pane's place, the black text of the number boxes and the reset on
+// leaving the world.
 #include "canvas/canvas.hpp"
 #include "canvas/on_top.hpp"
 #include "chat/chat_log.hpp"

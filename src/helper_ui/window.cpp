@@ -1,6 +1,7 @@
 // The settings window in its classic layout: a 190-unit column at the canvas' right edge with
 // three tabs, the cost lines, the bottom buttons, the popup pane beside it and the skill picker
-// growing leftwards. Immediate mode: drawn again only when what it shows changed.
+// growing leftwards (the wide layout is wide_layout.cpp's). Immediate mode: drawn again only when
+// what it shows changed.
 #include "canvas/canvas.hpp"
 #include "effects_core/buffs.hpp"
 #include "engine/core/time.hpp"

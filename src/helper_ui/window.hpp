@@ -1,6 +1,7 @@
 #pragma once
-// The settings window's systems: the HUD buttons, drawing (classic layout), the clicks, the
-// sliders, the text fields, the storing of the settings and the environment presets.
+// The settings window's systems: the HUD buttons, the layout choice, drawing (classic or wide),
+// the clicks, the sliders, the text fields, the storing of the settings and the environment
+// presets.
 #include "engine/core/world.hpp"
 
 namespace orv::helper_ui {
