@@ -1,12 +1,18 @@
 #include "menu_ui/system_menu.hpp"
 
 #include "canvas/canvas.hpp"
-#include "engine/log/log.hpp"
 #include "engine/ui/interaction.hpp"
 #include "i18n/text_table.hpp"
 #include "item_info/game_text.hpp"
 #include "menu/leaving.hpp"
 #include "menu/menu_options.hpp"
+#include "menu_ui/download_choice.hpp"
+#include "menu_ui/menu_look.hpp"
+#include "menu_ui/menu_nodes.hpp"
+#include "menu_ui/move_window.hpp"
+#include "menu_ui/option_actions.hpp"
+#include "menu_ui/options_window.hpp"
+#include "menu_ui/volume_sliders.hpp"
 #include "screen/screen.hpp"
 #include "ui/painter.hpp"
 
@@ -16,23 +22,21 @@
 namespace orv::menu_ui {
 namespace {
 
-constexpr const char* kLog = "orv_client::menu";
-constexpr std::string_view kPane = "system menu";
+constexpr std::string_view kSystemPane = "system menu";
 
 struct Entry {
   const char* key;
   std::uint8_t id;
 };
-constexpr std::array<Entry, 8> kEntries = {{{"menu.exit_game", kExitGame},
-                                            {"menu.select_server", kSelectServer},
-                                            {"menu.switch_character", kSwitchCharacter},
-                                            {"menu.option", kOption},
-                                            {"menu.news", kNews},
-                                            {"menu.shortcuts", kShortcuts},
-                                            {"menu.report_a_problem", kReport},
-                                            {"menu.cancel", kCancel}}};
+constexpr std::array<Entry, 8> kEntries = {{{"menu.exit_game", click::kExitGame},
+                                            {"menu.select_server", click::kSelectServer},
+                                            {"menu.switch_character", click::kSwitchCharacter},
+                                            {"menu.option", click::kOption},
+                                            {"menu.news", click::kNews},
+                                            {"menu.shortcuts", click::kShortcuts},
+                                            {"menu.report_a_problem", click::kReport},
+                                            {"menu.cancel", click::kCancel}}};
 
-const engine::Color kWhite = engine::Color::linear_rgba(1.0f, 1.0f, 1.0f, 1.0f);
 const engine::Color kStandInBack = ui::rgb255(20, 16, 12, 235);
 const engine::Color kStandInButton = ui::rgb255(70, 52, 30, 255);
 
@@ -69,8 +73,8 @@ void draw_entries(ui::Painter& p) {
     const ui::Rect rect{266.0f, 123.0f + 30.0f * static_cast<float>(i), 108.0f, 29.0f};
     std::optional<engine::Entity> button = p.image_part("newui_btn_empty.OZT", rect, {0.0f, 0.0f, 108.0f, 29.0f}, 32);
     if (!button) button = p.fill(rect, kStandInButton, 32);
-    p.commands.entity(*button).insert(engine::Button{}, MenuClick{kEntries[i].id, 0});
-    p.label(i18n::tr(kEntries[i].key), {rect.x, rect.y + 8.5f, rect.w}, kWhite, ui::Justify::Centre, 33);
+    p.commands.entity(*button).insert(engine::Button{}, MenuClick{kEntries[i].id, 0, 0});
+    button_label(p, *button, i18n::tr(kEntries[i].key), {rect.x, rect.y + 8.5f, rect.w}, kWhite, ui::Justify::Centre, 33);
   }
 }
 
@@ -94,49 +98,25 @@ void draw_system_menu(engine::World& world) {
   if (kept.drawn && kept.shown == now) return;
   kept = {true, now};
   const auto* bold = world.get_resource<canvas::BoldFont>();
-  ui::Painter p = ui::Painter::begin(world, bold ? bold->font : engine::text::kDefaultFont, kPane);
+  ui::Painter p = ui::Painter::begin(world, bold ? bold->font : engine::text::kDefaultFont, kSystemPane);
   if (!now.open) return;
   if (now.leaving >= 0) draw_countdown(p, static_cast<menu::LeaveKind>(now.leaving), now.count);
   else draw_entries(p);
 }
 
-void menu_clicks(engine::World& world) {
-  std::vector<MenuClick> clicks;
-  for (auto [e, state, click] : world.query<const engine::Interaction, const MenuClick>(engine::Changed<engine::Interaction>{}))
-    if (state == engine::Interaction::Pressed) clicks.push_back(click);
-  for (const MenuClick& click : clicks) {
-    auto* options = world.get_resource_mut<menu::MenuOptions>();
-    if (!options) return;
-    switch (click.id) {
-      case kExitGame: menu::start_leave(world, menu::LeaveKind::ExitGame); break;
-      case kSelectServer: menu::start_leave(world, menu::LeaveKind::SelectServer); break;
-      case kSwitchCharacter: menu::start_leave(world, menu::LeaveKind::SwitchCharacter); break;
-      case kOption:
-        // The options window is not drawn yet: flagging it open would only lock the map, help and
-        // shop keys behind a window nobody sees.
-        options->menu_open = false;
-        break;
-      case kCancel:
-      case kNews:
-      case kShortcuts:
-      case kReport: options->menu_open = false; break;
-      default: break;
-    }
-    ORV_LOG(info, kLog, "menu: button {}", click.id);
-  }
-}
-
-void clear_system_menu(engine::World& world) {
+void clear_menu_windows(engine::World& world) {
   world.resource_mut<DrawnMenu>() = {};
-  ui::Painter::begin(world, engine::text::kDefaultFont, kPane);
+  ui::Painter::begin(world, engine::text::kDefaultFont, kSystemPane);
 }
 
 void MenuUiPlugin::build(engine::App& app) {
   app.init_resource<DrawnMenu>();
-  app.add_systems(engine::Update, {draw_system_menu, menu_clicks})
+  app.add_systems(engine::Update, {scroll_move_list, download_choice, draw_system_menu, draw_options_window,
+                                   draw_move_window, menu_clicks, volume_sliders, hover_menu_buttons})
       .chain()
       .run_if(screen::in_screen(screen::Screen::World));
-  app.add_systems(engine::OnExit(screen::Screen::World), clear_system_menu);
+  app.add_systems(engine::OnEnter(screen::Screen::World), open_from_env);
+  app.add_systems(engine::OnExit(screen::Screen::World), clear_menu_windows);
 }
 
 }  // namespace orv::menu_ui

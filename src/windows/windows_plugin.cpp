@@ -3,6 +3,8 @@
 #include "canvas/on_top.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/visibility.hpp"
+#include "engine/input/button_input.hpp"
+#include "engine/input/keys.hpp"
 #include "engine/log/log.hpp"
 #include "engine/render/scene/camera.hpp"
 #include "engine/render/scene/light.hpp"
@@ -86,13 +88,19 @@ bool on_top_camera_draws(const engine::World& world, engine::Entity camera) {
 
 }  // namespace
 
+namespace {
+std::uint32_t open_menu_panels(const menu::MenuOptions& menu) {
+  return (menu.menu_open ? menu::kSystemMenuOpen : 0u) | (menu.options_open ? menu::kOptionsOpen : 0u) |
+         (menu.move_open ? menu::kMoveOpen : 0u) | (menu.bar_menu_open ? menu::kBarMenuOpen : 0u);
+}
+}  // namespace
+
 void test_pointer_over_ui(engine::World& world) {
   const auto* pointer = world.get_resource<engine::UiPointer>();
   const auto* open = world.get_resource<Open>();
   bool over = (pointer && pointer->position && pointer->blocked) || (open && open->held.held);
   const auto* menu = world.get_resource<menu::MenuOptions>();
-  // The options window is not drawn yet, so its flag would fence off an empty area of the world.
-  const std::uint32_t menu_panels = menu && menu->menu_open ? menu::kSystemMenuOpen : 0u;
+  const std::uint32_t menu_panels = menu ? open_menu_panels(*menu) : 0u;
   if (!over && (open || menu_panels)) {
     if (const std::optional<ui::CanvasPoint> p = ui::panel_under_pointer(world)) {
       // The item clicks act on the windows' columns whether or not their panels are drawn.
@@ -104,6 +112,11 @@ void test_pointer_over_ui(engine::World& world) {
     }
   }
   const auto* flag = world.get_resource<PointerOverUi>();
+  // A press that began over the interface stays the interface's while it is dragged on.
+  const auto* mouse = world.get_resource<engine::ButtonInput<engine::MouseButton>>();
+  if (flag && flag->value && mouse && mouse->pressed(engine::MouseButton::Left) &&
+      !mouse->just_pressed(engine::MouseButton::Left))
+    over = true;
   if (!flag || flag->value != over) world.insert_resource(PointerOverUi{over});
 }
 

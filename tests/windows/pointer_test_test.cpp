@@ -1,6 +1,8 @@
 // The pointer test: world clicks are held back while a blocking interface node lies under the
 // pointer or an item hangs on it, and only then.
 #include "engine/core/world.hpp"
+#include "engine/input/button_input.hpp"
+#include "engine/input/keys.hpp"
 #include "engine/ui/interaction.hpp"
 #include "engine/window/window.hpp"
 #include "menu/menu_options.hpp"
@@ -57,6 +59,41 @@ TEST(PointerTest, TheMenusOpenPanelsKeepClicksFromTheWorld) {
   EXPECT_TRUE(over_at(320, 200)) << "the system menu covers the world";
   world.resource_mut<orv::menu::MenuOptions>().menu_open = false;
   EXPECT_FALSE(over_at(320, 200)) << "the menu closed";
+
+  auto& menu = world.resource_mut<orv::menu::MenuOptions>();
+  menu.options_open = true;
+  EXPECT_TRUE(over_at(300, 100)) << "inside the options window";
+  EXPECT_FALSE(over_at(224, 100)) << "left of the options window";
+  world.resource_mut<orv::menu::MenuOptions>().options_open = false;
+  world.resource_mut<orv::menu::MenuOptions>().move_open = true;
+  EXPECT_TRUE(over_at(100, 400)) << "inside the Move window";
+  EXPECT_FALSE(over_at(300, 400)) << "right of the Move window";
+}
+
+// A press that began over the interface keeps the world out while it is dragged on; a new press
+// over the world is the world's in that very frame.
+TEST(PointerTest, ADragFromTheInterfaceStaysTheInterfaces) {
+  engine::World world;
+  world.insert_resource(engine::UiPointer{});
+  world.insert_resource(orv::windows::Open{});
+  world.insert_resource(engine::ButtonInput<engine::MouseButton>{});
+  world.resource_mut<engine::UiPointer>().position = glm::vec2(100.0f, 100.0f);
+  world.resource_mut<engine::UiPointer>().blocked = true;
+  auto& mouse = world.resource_mut<engine::ButtonInput<engine::MouseButton>>();
+  mouse.press(engine::MouseButton::Left);
+  const auto over = [&] {
+    orv::windows::test_pointer_over_ui(world);
+    return world.resource<orv::windows::PointerOverUi>().value;
+  };
+  EXPECT_TRUE(over()) << "pressed on a button";
+  world.resource_mut<engine::ButtonInput<engine::MouseButton>>().clear_just_pressed(engine::MouseButton::Left);
+  world.resource_mut<engine::UiPointer>().blocked = false;
+  EXPECT_TRUE(over()) << "dragged into the world, still held";
+  world.resource_mut<engine::ButtonInput<engine::MouseButton>>().release(engine::MouseButton::Left);
+  EXPECT_FALSE(over()) << "let go";
+  world.resource_mut<orv::windows::PointerOverUi>().value = true;
+  world.resource_mut<engine::ButtonInput<engine::MouseButton>>().press(engine::MouseButton::Left);
+  EXPECT_FALSE(over()) << "a new press over the world";
 }
 
 }  // namespace
