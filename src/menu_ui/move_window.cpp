@@ -95,6 +95,7 @@ void draw(ui::Painter& p, engine::text::FontId bold, const MoveView& v, std::spa
   if (murderer) ORV_LOG(info, kLog, "menu: Move window greyed, a murderer (PK state {})", v.pk_level);
 
   const std::uint64_t first = first_move_row(v.scroll, lands.size(), form.rows);
+  ORV_LOG(info, kLog, "menu: Move window, {} lands from row {}", lands.size(), first);
   for (std::uint32_t i = 0; i < form.rows && first + i < lands.size(); ++i) {
     const menu::MoveLand& land = lands[first + i];
     const float y = 39.0f + form.row_height * static_cast<float>(i);
