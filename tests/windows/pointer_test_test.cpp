@@ -1,5 +1,7 @@
 // The pointer test: world clicks are held back while a blocking interface node lies under the
 // pointer or an item hangs on it, and only then.
+#include "canvas/canvas.hpp"
+#include "chat/chat_log.hpp"
 #include "engine/core/world.hpp"
 #include "engine/input/button_input.hpp"
 #include "engine/input/keys.hpp"
@@ -68,6 +70,31 @@ TEST(PointerTest, TheMenusOpenPanelsKeepClicksFromTheWorld) {
   world.resource_mut<orv::menu::MenuOptions>().move_open = true;
   EXPECT_TRUE(over_at(100, 400)) << "inside the Move window";
   EXPECT_FALSE(over_at(300, 400)) << "right of the Move window";
+}
+
+// While the player types, the chat log's lines above the chat line are the interface's.
+TEST(PointerTest, TheChatLinesAreTheInterfacesWhileTyping) {
+  engine::World world;
+  world.insert_resource(engine::UiPointer{});
+  world.insert_resource(orv::windows::Open{});
+  world.insert_resource(orv::canvas::Typing{});
+  orv::chat::ChatLog log;
+  log.page_rows = 5;  // the strip spans y 298..383
+  world.insert_resource(log);
+  engine::Window window;
+  window.resolution.physical_width = 640;
+  window.resolution.physical_height = 480;
+  window.cursor_position = glm::vec2(100.0f, 310.0f);
+  world.spawn(window, engine::PrimaryWindow{});
+  const auto over = [&] {
+    orv::windows::test_pointer_over_ui(world);
+    return world.resource<orv::windows::PointerOverUi>().value;
+  };
+  EXPECT_FALSE(over()) << "not typing";
+  world.resource_mut<orv::canvas::Typing>().chat_typing = true;
+  EXPECT_TRUE(over()) << "typing, over the chat lines";
+  world.resource_mut<orv::chat::ChatLog>().frame_hidden = true;
+  EXPECT_FALSE(over()) << "the chat log is hidden";
 }
 
 // A press that began over the interface keeps the world out while it is dragged on; a new press
