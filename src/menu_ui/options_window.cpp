@@ -9,10 +9,14 @@
 #include "menu/game_options.hpp"
 #include "menu/menu_options.hpp"
 #include "menu/menu_plugin.hpp"
+#include "menu/panel_hits.hpp"
 #include "menu_ui/menu_look.hpp"
 #include "menu_ui/menu_nodes.hpp"
 #include "menu_ui/option_actions.hpp"
+#include "menu_ui/phone_options.hpp"
+#include "shell/switches.hpp"
 #include "ui/components.hpp"
+#include "ui/window_env.hpp"
 
 #include <algorithm>
 
@@ -33,7 +37,6 @@ OptionRow cycle(std::string label, std::uint8_t click, std::string value) {
 OptionRow volume(std::string label, std::uint8_t click, std::uint8_t percent) {
   return {OptionRow::Kind::Volume, std::move(label), click, false, {}, percent};
 }
-std::string tr(std::string_view key) { return std::string(i18n::tr(key)); }
 
 void draw_frame(ui::Painter& p, std::uint8_t tab, engine::text::FontId bold) {
   p.image("newui_msgbox_back.OZJ", {225, 5, 190, 289}, 30);
@@ -128,6 +131,27 @@ OptionValues option_values(engine::World& world) {
   v.music = volumes->music;
   v.effects = volumes->effects;
   v.area = volumes->area;
+  v.tap_inspects = state->tap_inspects;
+  v.pad_layout = game->pad_layout;
+  v.chat_split = menu->chat_split;
+  v.chat_upright = state->chat_upright;
+  const auto metrics = ui::primary_window_metrics(world);
+  const ui::PlacementEnv env = ui::placement_env();
+  v.phone_layout = metrics && ui::phone_layout(*metrics, env);
+  if (!shell::switch_present("ORV_PHONE") || !metrics) return v;
+  v.tab = std::min<std::uint8_t>(state->options_tab, 3);
+  v.layout_optimized = ui::small_screen_layout_on(menu->window_layout, *metrics, env) != 0;
+  const float smaller = std::min(metrics->width(), metrics->height());
+  v.tablet = smaller >= 600.0f;
+  v.phone_sized = !v.tablet;
+  PhoneScreen screen;
+  screen.width = metrics->width();
+  screen.height = metrics->height();
+  screen.insets = env.safe;
+  screen.usable_height = ui::usable_height(*metrics, env);
+  screen.canvas_scale = ui::ui_canvas_fit(*metrics, env).scale;
+  screen.tablet = v.tablet;
+  v.phone = phone_options_layout(screen);
   return v;
 }
 
@@ -136,22 +160,22 @@ std::vector<OptionRow> option_rows(const OptionValues& v) {
   switch (std::min<std::uint8_t>(v.tab, 2)) {
     case 0:
       return {toggle(item_info::game_text(386), kAutomaticAttack, v.automatic_attack),
-              cycle(tr("menu.drink_mana_short"), kManaCycle, mana_choice_text(v.drink_mana, v.mana_level)),
-              toggle(tr("menu.show_player_names"), kPlayerNames, v.names_always),
-              toggle(tr("menu.wheel_zoom"), kWheelZoom, v.wheel_zoom),
-              toggle(tr("menu.keep_computer_awake"), kKeepAwake, v.keep_awake),
-              cycle(tr("menu.wiki_privacy_short"), kWikiPrivacy, tr("menu.open")),
-              cycle(tr("menu.delete_account_short"), kDeleteAccount, tr("menu.open")),
-              toggle(tr("menu.usage_stats"), kUsageStats, v.usage_stats)};
+              cycle(text_of("menu.drink_mana_short"), kManaCycle, mana_choice_text(v.drink_mana, v.mana_level)),
+              toggle(text_of("menu.show_player_names"), kPlayerNames, v.names_always),
+              toggle(text_of("menu.wheel_zoom"), kWheelZoom, v.wheel_zoom),
+              toggle(text_of("menu.keep_computer_awake"), kKeepAwake, v.keep_awake),
+              cycle(text_of("menu.wiki_privacy_short"), kWikiPrivacy, text_of("menu.open")),
+              cycle(text_of("menu.delete_account_short"), kDeleteAccount, text_of("menu.open")),
+              toggle(text_of("menu.usage_stats"), kUsageStats, v.usage_stats)};
     case 1:
-      return {toggle(tr("menu.enhanced_effects"), kEnhancedEffects, v.enhanced_effects),
-              cycle(tr("menu.frame_rate"), kFrameRateCycle, v.frame_rate ? std::to_string(v.frame_rate) : tr("menu.max")),
-              cycle(tr("menu.3d_resolution"), kResolutionCycle, std::to_string(v.resolution) + "%")};
+      return {toggle(text_of("menu.enhanced_effects"), kEnhancedEffects, v.enhanced_effects),
+              cycle(text_of("menu.frame_rate"), kFrameRateCycle, v.frame_rate ? std::to_string(v.frame_rate) : text_of("menu.max")),
+              cycle(text_of("menu.3d_resolution"), kResolutionCycle, std::to_string(v.resolution) + "%")};
     default:
-      return {toggle(tr("menu.whisper_sound"), kWhisperSound, v.whisper_sound),
-              volume(tr("menu.master"), kMasterSlider, v.master), volume(tr("menu.music"), kMusicSlider, v.music),
-              volume(tr("menu.sound_effects"), kEffectsSlider, v.effects),
-              volume(tr("menu.area_sound"), kAreaSlider, v.area)};
+      return {toggle(text_of("menu.whisper_sound"), kWhisperSound, v.whisper_sound),
+              volume(text_of("menu.master"), kMasterSlider, v.master), volume(text_of("menu.music"), kMusicSlider, v.music),
+              volume(text_of("menu.sound_effects"), kEffectsSlider, v.effects),
+              volume(text_of("menu.area_sound"), kAreaSlider, v.area)};
   }
 }
 
@@ -176,7 +200,19 @@ void draw_options_window(engine::World& world) {
   kept = {true, now};
   const auto* bold = world.get_resource<canvas::BoldFont>();
   ui::Painter p = ui::Painter::begin(world, engine::text::kDefaultFont, kOptionsPane);
+  std::optional<menu::PanelRect> phone_area;
+  if (now.open && now.phone) {
+    const PhoneMenuLayout& l = *now.phone;
+    const float k = l.inverse_scale;
+    phone_area = menu::PanelRect{l.x * k, l.top * k, (l.x + l.width) * k, (l.top + l.panel_height + l.bottom_gap) * k};
+  }
+  menu::set_phone_panel_rect(phone_area);
+  world.insert_resource(PhoneOptionsPanel{now.open ? now.phone : std::nullopt, ui::primary_canvas_fit(world)});
   if (!now.open) return;
+  if (now.phone) {
+    draw_phone_options(p, now, *now.phone, bold ? bold->font : engine::text::kDefaultFont);
+    return;
+  }
   draw_frame(p, now.tab, bold ? bold->font : engine::text::kDefaultFont);
   const std::vector<OptionRow> rows = option_rows(now);
   draw_rows(p, rows);

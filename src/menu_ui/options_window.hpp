@@ -2,6 +2,7 @@
 // The options window, computer form: a 190-unit window with the tabs Game, Display and Sound, each
 // a list of toggles, value boxes and volume bars whose clicks the option actions apply.
 #include "engine/core/world.hpp"
+#include "menu_ui/phone_layout.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -19,6 +20,13 @@ struct OptionValues {
   std::uint8_t mana_level = 0;
   std::uint8_t frame_rate = 60, resolution = 100;
   std::uint8_t master = 100, music = 0, effects = 0, area = 0;
+  // The phone form's further values, and its layout (none: the computer form).
+  bool tap_inspects = false;
+  std::uint8_t pad_layout = 0, chat_split = 2, chat_upright = 2;
+  bool layout_optimized = false;   // the compact window layout is in force
+  bool phone_layout = false;       // the phone layout is in force
+  bool tablet = false, phone_sized = false;
+  std::optional<PhoneMenuLayout> phone;
   friend bool operator==(const OptionValues&, const OptionValues&) = default;
 };
 OptionValues option_values(engine::World& world);

@@ -10,6 +10,7 @@
 #include "menu/menu_plugin.hpp"
 #include "menu_ui/menu_click.hpp"
 #include "menu_ui/options_window.hpp"
+#include "menu_ui/phone_options.hpp"
 #include "shell/switches.hpp"
 #include "ui/window_env.hpp"
 
@@ -99,6 +100,18 @@ void volume_sliders(engine::World& world) {
   std::vector<std::pair<std::uint8_t, engine::Interaction>> sliders;
   for (auto [e, state, c] : world.query<const engine::Interaction, const MenuClick>())
     if (is_slider(c.id)) sliders.emplace_back(c.id, state);
+  // The phone form's track, measured in logical pixels from the canvas origin.
+  float track_x = kTrackX, track_w = kTrackWidth, pointer_x = at->x;
+  const auto* panel = world.get_resource<PhoneOptionsPanel>();
+  if (phone && panel && panel->layout) {
+    const std::optional<ui::WindowMetrics> metrics = ui::primary_window_metrics(world);
+    if (metrics && metrics->pointer_physical) {
+      const PhoneTrack track = phone_slider_track(*panel->layout);
+      track_x = track.x;
+      track_w = track.width;
+      pointer_x = metrics->pointer_physical->x / metrics->scale_factor - panel->canvas.x;
+    }
+  }
   for (const auto& [id, state] : sliders) {
     if (state == engine::Interaction::Pressed && held) drag.slider = id;
     const auto* volumes = world.get_resource<audio::Volumes>();
@@ -106,7 +119,7 @@ void volume_sliders(engine::World& world) {
     const std::uint8_t value = shown_value(*volumes, id);
     std::optional<std::uint8_t> next;
     if (drag.slider == id) {
-      next = slider_drag_value(at->x, kTrackX, kTrackWidth, steps, multiplier);
+      next = slider_drag_value(pointer_x, track_x, track_w, steps, multiplier);
     } else if (scroll != 0.0f) {
       const float top = phone ? phone_row_top(id) : volume_track_top(id).value_or(-100.0f);
       if (at->x >= 250.0f && at->x < 382.0f && at->y >= top && at->y < top + 16.0f)

@@ -75,7 +75,7 @@ TEST(OptionCycles, FixedSequences) {
   };
   for (const Rate r : {Rate{30, false, 60}, {60, false, 120}, {60, true, 30}, {120, false, 30}, {45, false, 30}, {0, false, 30}})
     EXPECT_EQ(next_frame_rate(r.from, r.phone), r.to) << int(r.from) << " phone " << r.phone;
-  for (const auto [from, to] : {std::pair{100, 50}, {50, 75}, {75, 100}, {80, 100}})
+  for (const auto& [from, to] : {std::pair{100, 50}, {50, 75}, {75, 100}, {80, 100}})
     EXPECT_EQ(next_resolution(static_cast<std::uint8_t>(from)), to) << from;
 
   struct Mana {
