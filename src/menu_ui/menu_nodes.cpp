@@ -21,7 +21,7 @@ engine::Entity click_fill(ui::Painter& p, ui::Rect rect, engine::Color colour, s
 engine::Entity button_label(ui::Painter& p, engine::Entity button, std::string_view text, ui::At at,
                             engine::Color colour, ui::Justify justify, std::int32_t z) {
   const engine::Entity e = p.label(text, at, colour, justify, z);
-  p.commands.entity(e).insert(LabelOf{button});
+  p.commands.entity(e).insert(LabelOf{button, colour});
   return e;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The menu windows' clickable nodes: a picture or a fill carrying a MenuClick, and labels that
 // know their button (the hover colours them).
+#include "engine/core/color.hpp"
 #include "engine/core/entity.hpp"
 #include "menu_ui/menu_click.hpp"
 #include "ui/painter.hpp"
@@ -12,6 +13,7 @@ namespace orv::menu_ui {
 
 struct LabelOf {
   engine::Entity button;
+  engine::Color colour = engine::colors::white;  // the colour while the button is not hovered
 };
 
 // The picture's part as a button; where the picture is missing, a see-through fill over the

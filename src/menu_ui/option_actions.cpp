@@ -16,19 +16,17 @@
 #include "menu_ui/menu_nodes.hpp"
 #include "net/server.hpp"
 #include "player_core/hero_control.hpp"
+#include "settings/settings.hpp"
 #include "shell/browser.hpp"
 #include "shell/switches.hpp"
 #include "ui/panes.hpp"
 #include "ui/window_env.hpp"
-#include "web/under.hpp"
 
 #include <vector>
 
 namespace orv::menu_ui {
 namespace {
 
-// The page that tells how an account is deleted.
-constexpr std::string_view kDeleteAccountPage = "https://tarnvale.example/account/delete";
 
 const char* on_off(bool on) { return on ? "on" : "off"; }
 
@@ -57,9 +55,10 @@ void toggle_help_pane(ui::Panes& panes) {
   else if (!panes.close("help chat")) panes.open("help", 0, 0, 0, 0);
 }
 
+// A guide page of the wiki, in the browser; never in a run without a screen.
 void open_guide(std::string_view page, std::string_view title_key) {
-  if (shell::orv_offscreen()) return;
-  const bool opened = web::open_wiki_page(page);
+  const bool opened =
+      !shell::orv_offscreen() && shell::open_in_browser(std::string(settings::value("web.wiki_base")) + "/" + std::string(page));
   ORV_LOG(info, kLog, "menu: guide page {} ({}, {})", page, i18n::tr(title_key), opened ? "opened" : "not opened");
 }
 
@@ -163,7 +162,7 @@ void act(engine::World& world, const MenuClick& c) {
       break;
     case kDeleteAccount: {
       menu.options_open = false;
-      const bool opened = !shell::orv_offscreen() && shell::open_in_browser(kDeleteAccountPage);
+      const bool opened = !shell::orv_offscreen() && shell::open_in_browser(settings::value("menu.delete_account_url"));
       ORV_LOG(info, kLog, "menu: delete account page ({})", opened ? "opened" : "not opened");
       break;
     }
@@ -335,7 +334,7 @@ void hover_menu_buttons(engine::World& world) {
       continue;
     }
     for (auto [e, label, colour] : world.query<const LabelOf, engine::TextColor>())
-      if (label.button == ch.button) colour.color = ch.lit ? yellow : engine::colors::white;
+      if (label.button == ch.button) colour.color = ch.lit ? yellow : label.colour;
   }
 }
 

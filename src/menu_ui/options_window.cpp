@@ -149,7 +149,10 @@ OptionValues option_values(engine::World& world) {
   screen.height = metrics->height();
   screen.insets = env.safe;
   screen.usable_height = ui::usable_height(*metrics, env);
-  screen.canvas_scale = ui::ui_canvas_fit(*metrics, env).scale;
+  const ui::CanvasPlacement canvas = ui::ui_canvas_fit(*metrics, env);
+  screen.canvas_scale = canvas.scale;
+  screen.origin_x = canvas.x;
+  screen.origin_y = canvas.y;
   screen.tablet = v.tablet;
   v.phone = phone_options_layout(screen);
   return v;

@@ -24,8 +24,10 @@ struct PhoneScreen {
   ui::Margins insets;
   float usable_height = 0;
   float canvas_scale = 1;
+  float origin_x = 0, origin_y = 0;  // where the canvas origin lies in the window
   bool tablet = false;  // ORV_PHONE and the smaller side 600 or more
 };
+// The panel is centred in the window, so its place from the canvas origin allows for the origin.
 PhoneMenuLayout phone_options_layout(const PhoneScreen& screen);
 
 // The track of the phone form's sliders: its left edge and width in logical pixels.

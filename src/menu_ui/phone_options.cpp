@@ -102,7 +102,8 @@ PhoneMenuLayout phone_options_layout(const PhoneScreen& sc) {
     l.font = 15;
     l.tab_height = 36;
   }
-  l.x = sc.insets.left + (available - l.width) / 2;
+  l.x = sc.insets.left + (available - l.width) / 2 - sc.origin_x;
+  l.top -= sc.origin_y;
   l.panel_height = e * l.row_height + l.header;
   l.slider_width = nearest(l.width - 2 * (nearest(21 * l.art) + 6) - 3 * l.font - 6 - 11.6f * l.font);
   l.inverse_scale = sc.canvas_scale > 0 ? 1.0f / sc.canvas_scale : 1.0f;
@@ -202,9 +203,9 @@ void draw_phone_options(ui::Painter& p, const OptionValues& v, const PhoneMenuLa
       button = click_art(p, "newui_guild_tab04.OZT", s.rect(tx, ty, tw, h), {0, 0, 56, 22}, 33, {click::kTab, n, 0});
       s.outline(button, engine::Color::linear_rgba(0.102f, 0.102f, 0.102f, 1));
     }
-    const engine::Entity label = s.text(text_of(kTabs[n]), tx, ty + (h - 1.3f * (f - 1)) / 2, tw,
-                                        n == tab ? engine::colors::black : kGold, ui::Justify::Centre, f - 1, bold);
-    p.commands.entity(label).insert(LabelOf{button});
+    const engine::Color colour = n == tab ? engine::colors::black : kGold;
+    const engine::Entity label = s.text(text_of(kTabs[n]), tx, ty + (h - 1.3f * (f - 1)) / 2, tw, colour, ui::Justify::Centre, f - 1, bold);
+    p.commands.entity(label).insert(LabelOf{button, colour});
   }
 
   const std::vector<PhoneOptionRow> rows = phone_option_rows(v);
@@ -275,9 +276,10 @@ void draw_phone_options(ui::Painter& p, const OptionValues& v, const PhoneMenuLa
           } else if (j > 0) {
             p.fill(s.rect(cx, gy + 1, 1, ch), engine::Color::linear_rgba(0.235f, 0.2f, 0.125f, 1), 35);
           }
-          const engine::Entity label = s.text(c.text, cx, gy + 1 + (ch - 1.3f * (f - 2)) / 2, bw,
-                                              c.selected ? engine::colors::black : kGold, ui::Justify::Centre, f - 2, bold);
-          p.commands.entity(label).insert(LabelOf{cell});
+          const engine::Color colour = c.selected ? engine::colors::black : kGold;
+          const engine::Entity label =
+              s.text(c.text, cx, gy + 1 + (ch - 1.3f * (f - 2)) / 2, bw, colour, ui::Justify::Centre, f - 2, bold);
+          p.commands.entity(label).insert(LabelOf{cell, colour});
         }
         break;
       }

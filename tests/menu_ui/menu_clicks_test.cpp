@@ -1,5 +1,8 @@
 // What a press on a menu button does to the options, the menu's windows and the helper.
+#include "engine/ui/node.hpp"
+#include "engine/ui/text.hpp"
 #include "helper/helper.hpp"
+#include "menu_ui/menu_nodes.hpp"
 #include "menu_ui/option_actions.hpp"
 #include "menu_world.hpp"
 #include "player_core/hero_control.hpp"
@@ -126,6 +129,20 @@ TEST(MenuClicks, ADeadHeroIsNotSentAway) {
   world.get_mut<player::Player>(hero)->dead = false;
   press(world, {click::kMoveRow, 0, 3});
   EXPECT_FALSE(world.resource<menu::MenuOptions>().move_open);
+}
+
+TEST(MenuClicks, AHoveredButtonLightsItsLabelAndLetsItGoBack) {
+  engine::World world;
+  const engine::Color gold = engine::Color::linear_rgba(1.0f, 0.8f, 0.102f, 1.0f);
+  const engine::Entity button = world.spawn(MenuClick{click::kQuality, 1, 0}, engine::Interaction::Hovered);
+  const engine::Entity label = world.spawn(LabelOf{button, gold}, engine::TextColor{gold});
+  const engine::Entity row = world.spawn(MenuClick{click::kMoveRow, 0, 2}, engine::Interaction::Pressed, engine::BackgroundColor{});
+  world.run_system(hover_menu_buttons);
+  EXPECT_EQ(world.get<engine::TextColor>(label)->color, engine::Color::linear_rgba(1, 1, 0, 1));
+  EXPECT_EQ(world.get<engine::BackgroundColor>(row)->color, engine::Color::linear_rgba(0.8f, 0.8f, 0.102f, 0.6f));
+  *world.get_mut<engine::Interaction>(button) = engine::Interaction::None;
+  world.run_system(hover_menu_buttons);
+  EXPECT_EQ(world.get<engine::TextColor>(label)->color, gold) << "back to its own colour";
 }
 
 }  // namespace

@@ -36,6 +36,9 @@ TEST(PhoneOptions, TheLayoutFollowsTheScreen) {
   EXPECT_EQ(phone.top, 6.0f);
   EXPECT_FLOAT_EQ(phone.row_height, 42.8f) << "(400 - 6 - 17 - 2 - 161) / 5 lies in 36..50";
   EXPECT_EQ(phone_options_layout(screen(800, 400, true)).rows_per_page, 6u) << "a short tablet keeps six";
+  PhoneScreen offset = screen(800, 400, false);
+  offset.origin_x = 133;  // a 4:3 canvas in the middle of a wide window
+  EXPECT_NEAR(phone_options_layout(offset).x, 160.0f - 133, 1e-3) << "centred in the window, not on the canvas";
 }
 
 TEST(PhoneOptions, TheTabsRows) {
