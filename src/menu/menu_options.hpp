@@ -11,10 +11,10 @@ struct MenuOptions {
   bool raven_keys_blocked = false;  // least form: the menu's flag that stands the Shift+digit raven keys down
   // The options' wheel zoom: the mouse wheel zooms the hero camera.
   bool wheel_zoom = true;
-  // The menu's other windows as Esc closes them: the one key U toggles, a third one, and the Move
-  // window (key M, or the bar's menu); the pending-input byte (255: the menu awaits no input).
+  // The menu's other windows as Esc closes them after the system menu: the one key U toggles, the
+  // options window, and the Move window (key M, or the bar's menu); the pending-input byte (255:
+  // the menu awaits no input).
   bool u_window = false;
-  bool third_window = false;
   bool move_open = false;
   std::uint8_t pending_input = 255;
   bool bar_menu_open = false;      // the bar's menu

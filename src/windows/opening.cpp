@@ -133,8 +133,8 @@ void press_escape(KeyTargets& t) {
     menu.menu_open = false;
   } else if (menu.u_window) {
     menu.u_window = false;
-  } else if (menu.third_window) {
-    menu.third_window = false;
+  } else if (menu.options_open) {
+    menu.options_open = false;
   } else if (menu.move_open) {
     menu.move_open = false;
   } else if (esc_close_top_pane(t.panes, shell::switch_present("ORV_PHONE"))) {
