@@ -15,7 +15,9 @@
 #include "menu_ui/volume_sliders.hpp"
 #include "screen/screen.hpp"
 #include "ui/painter.hpp"
+#include "ui/window_env.hpp"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -40,13 +42,31 @@ constexpr std::array<Entry, 8> kEntries = {{{"menu.exit_game", click::kExitGame}
 const engine::Color kStandInBack = ui::rgb255(20, 16, 12, 235);
 const engine::Color kStandInButton = ui::rgb255(70, 52, 30, 255);
 
-// What the menu shows: nothing, the entries, or the countdown at a second.
+// What the menu shows: nothing, the entries, or the countdown at a second, and at which size.
 struct Shown {
   bool open = false;
   int leaving = -1;
   std::uint8_t count = 0;
+  MenuGrowth growth;
   friend bool operator==(const Shown&, const Shown&) = default;
 };
+
+// A canvas rectangle of the computer geometry, grown about x 320 and the line `centre`.
+ui::Rect grown(const MenuGrowth& g, float centre, ui::Rect r) {
+  const float cy = g.enlarged ? g.centre_y : centre;
+  return {320.0f + (r.x - 320.0f) * g.k, cy + (r.y - centre) * g.k, r.w * g.k, r.h * g.k};
+}
+ui::At grown_at(const MenuGrowth& g, float centre, ui::At a) {
+  const ui::Rect r = grown(g, centre, {a.x, a.y, a.w, 0});
+  return {r.x, r.y, r.w};
+}
+// The picture at its size on a computer, stretched with the box when it grows.
+std::optional<engine::Entity> art(ui::Painter& p, const MenuGrowth& g, std::string_view file, ui::Rect rect, std::int32_t z) {
+  return g.enlarged ? p.image_stretched(file, rect, z) : p.image(file, rect, z);
+}
+void grow_text(ui::Painter& p, const MenuGrowth& g, engine::Entity text) {
+  if (g.k != 1.0f) p.commands.entity(text).insert(canvas::FontScale{g.k});
+}
 struct DrawnMenu {
   bool drawn = false;
   Shown shown;
@@ -61,26 +81,32 @@ std::string countdown_text(menu::LeaveKind kind, std::uint8_t left) {
   return item_info::game_text_fmt(380, {item_info::TextArg{static_cast<std::int64_t>(left)}});
 }
 
-void draw_entries(ui::Painter& p) {
-  if (!p.image("newui_msgbox_back.OZJ", {205.0f, 102.0f, 222.0f, 272.0f}, 30)) {
-    p.fill({205.0f, 102.0f, 222.0f, 272.0f}, kStandInBack, 30);
+void draw_entries(ui::Painter& p, const MenuGrowth& g) {
+  constexpr float kCentre = 241.0f;
+  const ui::Rect back = grown(g, kCentre, {205.0f, 102.0f, 222.0f, 272.0f});
+  if (!art(p, g, "newui_msgbox_back.OZJ", back, 30)) {
+    p.fill(back, kStandInBack, 30);
   } else {
-    p.image("newui_msgbox_top.OZT", {205.0f, 100.0f, 230.0f, 67.0f}, 31);
-    for (int i = 0; i <= 10; ++i) p.image("newui_msgbox_middle.OZT", {205.0f, 167.0f + 15.0f * i, 230.0f, 15.0f}, 31);
-    p.image("newui_msgbox_bottom.OZT", {205.0f, 332.0f, 230.0f, 50.0f}, 31);
+    art(p, g, "newui_msgbox_top.OZT", grown(g, kCentre, {205.0f, 100.0f, 230.0f, 67.0f}), 31);
+    for (int i = 0; i <= 10; ++i)
+      art(p, g, "newui_msgbox_middle.OZT", grown(g, kCentre, {205.0f, 167.0f + 15.0f * i, 230.0f, 15.0f}), 31);
+    art(p, g, "newui_msgbox_bottom.OZT", grown(g, kCentre, {205.0f, 332.0f, 230.0f, 50.0f}), 31);
   }
   for (std::size_t i = 0; i < kEntries.size(); ++i) {
-    const ui::Rect rect{266.0f, 123.0f + 30.0f * static_cast<float>(i), 108.0f, 29.0f};
+    const ui::Rect rect = grown(g, kCentre, {266.0f, 123.0f + 30.0f * static_cast<float>(i), 108.0f, 29.0f});
     std::optional<engine::Entity> button = p.image_part("newui_btn_empty.OZT", rect, {0.0f, 0.0f, 108.0f, 29.0f}, 32);
     if (!button) button = p.fill(rect, kStandInButton, 32);
     p.commands.entity(*button).insert(engine::Button{}, MenuClick{kEntries[i].id, 0, 0});
-    button_label(p, *button, i18n::tr(kEntries[i].key), {rect.x, rect.y + 8.5f, rect.w}, kWhite, ui::Justify::Centre, 33);
+    grow_text(p, g, button_label(p, *button, i18n::tr(kEntries[i].key), {rect.x, rect.y + 8.5f * g.k, rect.w}, kWhite,
+                                 ui::Justify::Centre, 33));
   }
 }
 
-void draw_countdown(ui::Painter& p, menu::LeaveKind kind, std::uint8_t left) {
-  if (!p.image("message_back.OZT", {179.0f, 195.0f, 282.0f, 90.0f}, 30)) p.fill({179.0f, 195.0f, 282.0f, 90.0f}, kStandInBack, 30);
-  p.text(countdown_text(kind, left), {179.0f, 234.0f, 282.0f}, kWhite, ui::Justify::Centre, 31);
+void draw_countdown(ui::Painter& p, const MenuGrowth& g, menu::LeaveKind kind, std::uint8_t left) {
+  constexpr float kCentre = 240.0f;
+  const ui::Rect box = grown(g, kCentre, {179.0f, 195.0f, 282.0f, 90.0f});
+  if (!art(p, g, "message_back.OZT", box, 30)) p.fill(box, kStandInBack, 30);
+  grow_text(p, g, p.text(countdown_text(kind, left), grown_at(g, kCentre, {179.0f, 234.0f, 282.0f}), kWhite, ui::Justify::Centre, 31));
 }
 
 }  // namespace
@@ -94,14 +120,28 @@ void draw_system_menu(engine::World& world) {
     now.leaving = static_cast<int>(*leaving->kind);
     now.count = leaving->count_shown;
   }
+  if (now.open) {
+    if (const auto metrics = ui::primary_window_metrics(world)) {
+      const ui::PlacementEnv env = ui::placement_env();
+      now.growth = menu_growth(env.touch_active, ui::usable_height(*metrics, env), ui::ui_canvas_fit(*metrics, env).scale,
+                               env.safe.top);
+    }
+  }
   DrawnMenu& kept = world.resource_mut<DrawnMenu>();
   if (kept.drawn && kept.shown == now) return;
   kept = {true, now};
   const auto* bold = world.get_resource<canvas::BoldFont>();
   ui::Painter p = ui::Painter::begin(world, bold ? bold->font : engine::text::kDefaultFont, kSystemPane);
   if (!now.open) return;
-  if (now.leaving >= 0) draw_countdown(p, static_cast<menu::LeaveKind>(now.leaving), now.count);
-  else draw_entries(p);
+  if (now.leaving >= 0) draw_countdown(p, now.growth, static_cast<menu::LeaveKind>(now.leaving), now.count);
+  else draw_entries(p, now.growth);
+}
+
+MenuGrowth menu_growth(bool touch, float usable_height, float canvas_scale, float top_inset) {
+  if (!touch || !(usable_height < 460.0f) || !(canvas_scale > 0.0f)) return {};
+  const float s = canvas_scale;
+  const float k = std::max(1.0f, std::min(44.0f / (30.0f * s), usable_height / (282.0f * s)));
+  return {true, k, (usable_height / 2.0f - top_inset) / s};
 }
 
 void clear_menu_windows(engine::World& world) {

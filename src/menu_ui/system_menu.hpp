@@ -7,6 +7,16 @@
 
 namespace orv::menu_ui {
 
+// On a short touch screen the system menu and the countdown box grow so a row is 44 logical pixels,
+// unless the 282-unit box would no longer fit; they stand on the usable height's middle line.
+struct MenuGrowth {
+  bool enlarged = false;
+  float k = 1.0f;
+  float centre_y = 241.0f;  // canvas units
+  friend bool operator==(const MenuGrowth&, const MenuGrowth&) = default;
+};
+MenuGrowth menu_growth(bool touch, float usable_height, float canvas_scale, float top_inset);
+
 void draw_system_menu(engine::World& world);
 // Leaving the world takes the menu's nodes with it; the next entry draws afresh.
 void clear_menu_windows(engine::World& world);
