@@ -147,12 +147,20 @@ std::uint64_t first_move_row(std::uint64_t scroll, std::size_t count, std::uint3
   return std::min(scroll, last);
 }
 
+namespace {
+struct MoveDrawn {
+  bool drawn = false;
+  MoveView shown;
+};
+}  // namespace
+
+void forget_move_window(engine::World& world) {
+  world.init_resource<MoveDrawn>() = {};
+  ui::Painter::begin(world, engine::text::kDefaultFont, kMovePane);
+}
+
 void draw_move_window(engine::World& world) {
-  struct Drawn {
-    bool drawn = false;
-    MoveView shown;
-  };
-  Drawn& kept = world.local<Drawn>();
+  MoveDrawn& kept = world.init_resource<MoveDrawn>();
   const auto* menu = world.get_resource<menu::MenuOptions>();
   const std::span<const menu::MoveLand> lands = menu && menu->move_open ? menu::move_land_list() : std::span<const menu::MoveLand>{};
   MoveView now = move_view(world, lands);

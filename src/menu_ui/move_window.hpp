@@ -32,6 +32,8 @@ MoveRowLook move_row_look(bool map_known, std::uint16_t need, std::uint32_t pric
 std::uint64_t first_move_row(std::uint64_t scroll, std::size_t count, std::uint32_t visible);
 
 void draw_move_window(engine::World& world);
+// Leaving the world takes the window's nodes with it.
+void forget_move_window(engine::World& world);
 // The wheel over the open window scrolls the list.
 void scroll_move_list(engine::World& world);
 

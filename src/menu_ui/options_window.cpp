@@ -192,12 +192,21 @@ std::optional<float> volume_track_top(std::uint8_t c) {
   }
 }
 
+namespace {
+struct OptionsDrawn {
+  bool drawn = false;
+  OptionValues shown;
+};
+}  // namespace
+
+void forget_options_window(engine::World& world) {
+  world.init_resource<OptionsDrawn>() = {};
+  menu::set_phone_panel_rect(std::nullopt);
+  ui::Painter::begin(world, engine::text::kDefaultFont, kOptionsPane);
+}
+
 void draw_options_window(engine::World& world) {
-  struct Drawn {
-    bool drawn = false;
-    OptionValues shown;
-  };
-  Drawn& kept = world.local<Drawn>();
+  OptionsDrawn& kept = world.init_resource<OptionsDrawn>();
   const OptionValues now = option_values(world);
   if (kept.drawn && kept.shown == now) return;
   kept = {true, now};

@@ -48,5 +48,7 @@ inline constexpr float kTrackX = 258.0f, kTrackWidth = 124.0f;
 
 // Redraws the window when it opens, closes or a shown value changes.
 void draw_options_window(engine::World& world);
+// Leaving the world takes the window's nodes with it.
+void forget_options_window(engine::World& world);
 
 }  // namespace orv::menu_ui

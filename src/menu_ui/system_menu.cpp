@@ -127,7 +127,7 @@ void draw_system_menu(engine::World& world) {
                                env.safe.top);
     }
   }
-  DrawnMenu& kept = world.resource_mut<DrawnMenu>();
+  DrawnMenu& kept = world.init_resource<DrawnMenu>();
   if (kept.drawn && kept.shown == now) return;
   kept = {true, now};
   const auto* bold = world.get_resource<canvas::BoldFont>();
@@ -145,8 +145,10 @@ MenuGrowth menu_growth(bool touch, float usable_height, float canvas_scale, floa
 }
 
 void clear_menu_windows(engine::World& world) {
-  world.resource_mut<DrawnMenu>() = {};
+  world.init_resource<DrawnMenu>() = {};
   ui::Painter::begin(world, engine::text::kDefaultFont, kSystemPane);
+  forget_options_window(world);
+  forget_move_window(world);
 }
 
 void MenuUiPlugin::build(engine::App& app) {

@@ -1,4 +1,7 @@
 // The Move window's rows: how each looks for the hero, which can be clicked, and the scrolling.
+#include "engine/input/events.hpp"
+#include "engine/window/window.hpp"
+#include "menu/menu_options.hpp"
 #include "menu/move_lands.hpp"
 #include "menu_ui/move_window.hpp"
 
@@ -45,6 +48,31 @@ TEST(MoveWindow, TheListScrollsWithinItsRows) {
   const MoveForm compact = move_form(true);
   EXPECT_EQ(compact.rows, 11u);
   EXPECT_EQ(compact.rows * compact.row_height, 264.0f);
+}
+
+TEST(MoveWindow, TheWheelOverTheWindowScrollsTheList) {
+  engine::World world;
+  menu::MenuOptions menu;
+  menu.move_open = true;
+  world.insert_resource(menu);
+  world.add_message<engine::MouseWheel>();
+  engine::Window w;
+  w.resolution.physical_width = 640;
+  w.resolution.physical_height = 480;
+  w.cursor_position = glm::vec2(100.0f, 200.0f);
+  const engine::Entity window = world.spawn(std::move(w), engine::PrimaryWindow{});
+  const auto wheel = [&](float y) {
+    world.write(engine::MouseWheel{engine::MouseScrollUnit::Line, 0.0f, y, window});
+    world.run_system(scroll_move_list);
+    world.update_messages();
+    return world.resource<menu::MenuOptions>().move_scroll;
+  };
+  const std::size_t last = menu::move_land_list().size() - 26;
+  EXPECT_EQ(wheel(-0.2f), 1u) << "a small step still moves a row";
+  EXPECT_EQ(wheel(-40.0f), last) << "never past the last page";
+  EXPECT_EQ(wheel(3.0f), last - 3);
+  world.get_mut<engine::Window>(window)->cursor_position = glm::vec2(300.0f, 200.0f);
+  EXPECT_EQ(wheel(3.0f), last - 3) << "outside the window";
 }
 
 }  // namespace

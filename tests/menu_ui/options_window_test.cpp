@@ -3,7 +3,10 @@
 #include "engine/image/image.hpp"
 #include "engine/ui/image_node.hpp"
 #include "engine/ui/text.hpp"
+#include "menu/leaving.hpp"
+#include "menu_ui/move_window.hpp"
 #include "menu_ui/options_window.hpp"
+#include "menu_ui/system_menu.hpp"
 #include "menu_world.hpp"
 #include "ui/art.hpp"
 
@@ -96,6 +99,22 @@ TEST(OptionsWindow, TheGameAndDisplayTabsCarryTheirClicks) {
   d.world.resource_mut<menu::MenuOptions>().options_open = false;
   d.draw();
   EXPECT_TRUE(d.buttons().empty()) << "closing takes the window away";
+}
+
+TEST(OptionsWindow, LeavingTheWorldTakesTheMenusWindowsAlong) {
+  Drawn d;
+  d.world.resource_mut<menu::MenuOptions>().menu_open = true;
+  d.world.resource_mut<menu::MenuOptions>().move_open = true;
+  d.world.insert_resource(menu::Leaving{});
+  d.world.run_system(draw_system_menu);
+  d.world.run_system(draw_move_window);
+  d.draw();
+  ASSERT_FALSE(d.buttons().empty());
+  d.world.run_system(clear_menu_windows);
+  d.world.flush();
+  EXPECT_TRUE(d.buttons().empty());
+  d.draw();
+  EXPECT_FALSE(d.buttons().empty()) << "the next entry draws afresh";
 }
 
 }  // namespace
