@@ -6,6 +6,7 @@
 #include "item_info/game_text.hpp"
 #include "menu/leaving.hpp"
 #include "menu/menu_options.hpp"
+#include "menu/menu_plugin.hpp"
 #include "menu_ui/download_choice.hpp"
 #include "menu_ui/menu_look.hpp"
 #include "menu_ui/menu_nodes.hpp"
@@ -156,6 +157,7 @@ void MenuUiPlugin::build(engine::App& app) {
   app.add_systems(engine::Update, {scroll_move_list, download_choice, draw_system_menu, draw_options_window,
                                    draw_move_window, menu_clicks, volume_sliders, hover_menu_buttons})
       .chain()
+      .before(menu::save_options)  // a click's change reaches the file in its own frame
       .run_if(screen::in_screen(screen::Screen::World));
   app.add_systems(engine::OnEnter(screen::Screen::World), open_from_env);
   app.add_systems(engine::OnExit(screen::Screen::World), clear_menu_windows);
