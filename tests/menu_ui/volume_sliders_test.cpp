@@ -4,10 +4,13 @@
 #include "engine/input/keys.hpp"
 #include "engine/input/events.hpp"
 #include "engine/window/window.hpp"
+#include "menu_ui/phone_options.hpp"
 #include "menu_ui/volume_sliders.hpp"
 #include "menu_world.hpp"
 
 #include <gtest/gtest.h>
+
+#include <stdlib.h>
 
 namespace orv::menu_ui {
 namespace {
@@ -84,6 +87,29 @@ TEST(VolumeSliders, TheSoundSliderWritesEffectsAndArea) {
   EXPECT_EQ(s.volumes().area, 50);
   EXPECT_EQ(slider_drag_value(258 + 62, 258, 124, 10, 10), 50) << "the phone's tens";
   EXPECT_EQ(slider_drag_value(258 + 3, 258, 124, 10, 10), 0);
+}
+
+TEST(VolumeSliders, ThePhoneFormsSliderMovesInTensAlongItsOwnTrack) {
+  SliderWorld s;
+  PhoneScreen screen;
+  screen.width = 640;
+  screen.height = 480;
+  screen.usable_height = 480;
+  const PhoneMenuLayout layout = phone_options_layout(screen);
+  s.world.insert_resource(PhoneOptionsPanel{layout, {}});
+  const PhoneTrack track = phone_slider_track(layout);
+  s.world.spawn(MenuClick{click::kMusicSlider, 0, 0}, engine::Interaction::Pressed);
+  s.world.resource_mut<engine::ButtonInput<engine::MouseButton>>().press(engine::MouseButton::Left);
+  ::setenv("ORV_PHONE", "1", 1);
+  s.pointer(track.x + track.width * 0.44f, 150);
+  s.frame();
+  const std::uint8_t at_44 = s.volumes().music;
+  s.pointer(track.x - 50, 150);
+  s.frame();
+  const std::uint8_t left = s.volumes().music;
+  ::unsetenv("ORV_PHONE");
+  EXPECT_EQ(at_44, 40);
+  EXPECT_EQ(left, 0);
 }
 
 }  // namespace
