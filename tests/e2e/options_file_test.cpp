@@ -30,8 +30,15 @@ std::string wait_for_text(orv::e2e::ScriptedWorld& w, const fs::path& p, const s
   return file_text(p);
 }
 
-void shoot(orv::e2e::ScriptedWorld& w, const std::string& name) {
-  if (orv::e2e::take_shot(w, name)) orv::e2e::keep_picture(w.shots / (name + ".png"), name + ".png");
+std::optional<engine::ImageData> shoot(orv::e2e::ScriptedWorld& w, const std::string& name) {
+  if (!orv::e2e::take_shot(w, name)) return std::nullopt;
+  orv::e2e::keep_picture(w.shots / (name + ".png"), name + ".png");
+  return orv::e2e::read_picture(w.shots / (name + ".png"));
+}
+
+// The red of a pixel (the window is 640 x 480, one canvas unit a pixel).
+int red_at(const engine::ImageData& picture, std::uint32_t x, std::uint32_t y) {
+  return picture.pixels[(y * picture.width + x) * engine::channel_count(picture.format)];
 }
 
 TEST(OptionsFile, AnOptionSetInTheWindowSurvivesARestart) {
@@ -60,7 +67,11 @@ TEST(OptionsFile, AnOptionSetInTheWindowSurvivesARestart) {
   std::this_thread::sleep_for(std::chrono::milliseconds(400));
   orv::e2e::click_at(w, 377, 54);  // the Sound tab
   ASSERT_TRUE(orv::e2e::printed(w, "menu: Options Sound tab on a computer (5 rows"));
+  orv::e2e::send_input(w.input, "cursor 560 400\n");  // the pointer off the window for the picture
   std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  const std::optional<engine::ImageData> before = shoot(w, "options-sound-tab");
+  ASSERT_TRUE(before);
+  EXPECT_GT(red_at(*before, 382, 81), 150) << "the whisper sound's box is checked";
   orv::e2e::click_at(w, 382, 81);  // the whisper sound's check box
   orv::e2e::click_at(w, 258 + 62, 155);  // halfway along the music bar
   const std::string changed = "v4 1 0 50 0 1 1 0 1 100 0 0 60 100 tab2\n";
@@ -77,7 +88,12 @@ TEST(OptionsFile, AnOptionSetInTheWindowSurvivesARestart) {
   ASSERT_TRUE(orv::e2e::printed(w, "menu: options read from " + options.string() +
                                        ": automatic attack on, whisper sound off, 60 fps"));
   ASSERT_TRUE(orv::e2e::enter_world(w));
-  ASSERT_TRUE(orv::e2e::printed(w, "menu: Options Sound tab on a computer")) << "the tab came back";
+  ASSERT_TRUE(orv::e2e::printed(w, "menu: Options Sound tab on a computer"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  const std::optional<engine::ImageData> reopened = shoot(w, "options-restarted");
+  ASSERT_TRUE(reopened);
+  EXPECT_GT(red_at(*reopened, 352, 46), red_at(*reopened, 240, 46) + 20) << "the Sound tab is marked again";
+  EXPECT_LT(red_at(*reopened, 382, 81), 100) << "the whisper sound's box is empty again";
   std::this_thread::sleep_for(std::chrono::milliseconds(400));
   orv::e2e::click_at(w, 320, 288);  // Close
 
