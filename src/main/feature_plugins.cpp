@@ -1,6 +1,7 @@
 #include "main/feature_plugins.hpp"
 
 #include "actors/actors_plugin.hpp"
+#include "ambience/ambience.hpp"
 #include "android/android.hpp"
 #include "assets/assets_plugin.hpp"
 #include "audio_play/audio_plugin.hpp"
@@ -81,6 +82,7 @@ void add_feature_plugins(engine::App& app) {
   app.add_plugins(skills::SkillsPlugin{});  // 11
   app.add_plugins(hud::HudPlugin{});        // 12
   app.add_plugins(audio::OrvAudioPlugin{});  // 13
+  app.add_plugins(ambience::AmbiencePlugin{});  // 14
   app.add_plugins(menu::MenuPlugin{});      // 16
   app.add_plugins(menu_ui::MenuUiPlugin{});  // 16 (its windows)
   app.add_plugins(effects::EffectsPlugin{});  // 18
