@@ -4,6 +4,7 @@
 #include "bugreport/hang_watch.hpp"
 #include "bugreport/log_capture.hpp"
 #include "bugreport/report_send.hpp"
+#include "bugreport/report_window.hpp"
 #include "bugreport/run_marker.hpp"
 #include "engine/render/scene/render_plugin.hpp"
 
@@ -26,8 +27,10 @@ void resend_at_start(engine::World&) { resend_unsent_reports(); }
 void BugReportPlugin::build(engine::App& app) {
   app.insert_resource(Ending{});
   app.add_systems(engine::Startup, {note_adapter, judge_last_run, resend_at_start});
-  app.add_systems(engine::Update, {frame_heartbeat, run_marker_system, frames_back_system, freeze_report_system, crash_fake_system});
+  app.add_systems(engine::First, frame_heartbeat);
+  app.add_systems(engine::Update, {run_marker_system, frames_back_system, freeze_report_system, crash_fake_system});
   app.add_systems(engine::Last, exit_marker_cleanup);
+  add_report_window(app);
 }
 
 }  // namespace orv::bugreport
