@@ -14,6 +14,8 @@
 #include "engine/log/log.hpp"
 #include "engine/render/scene/render_plugin.hpp"
 #include "engine/ui/interaction.hpp"
+#include "engine/ui/node.hpp"
+#include "engine/ui/text.hpp"
 #include "freeze/freeze.hpp"
 #include "i18n/text_table.hpp"
 #include "menu/menu_options.hpp"
@@ -248,12 +250,40 @@ void report_shot_receive(engine::World& world) {
 struct Drawn {
   bool open = false;
   float x = 0, y = 0;
-  bool focused = false;
   bool has_shot = false, no_picture = false;
   std::uint64_t shot_time = 0;
   std::vector<std::string> summary;
   friend bool operator==(const Drawn&, const Drawn&) = default;
 };
+
+struct Hint {};
+struct Back {};
+
+std::string_view prompt(bool focused) {
+  return focused ? "bugreport.what_went_wrong_enter_new" : "bugreport.click_the_box_to_type";
+}
+engine::Color shade(bool focused) { return engine::Color::linear_rgba(0, 0, 0, focused ? 0.8f : 0.55f); }
+
+void report_focus_system(engine::World& world) {
+  const bool focused = text_focused(world);
+  const std::string text(i18n::tr(prompt(focused)));
+  for (auto [e, hint, shown] : world.query<const Hint, engine::Text>()) {
+    if (shown.text != text) shown.text = text;
+  }
+  const engine::Color colour = shade(focused);
+  for (auto [e, back, fill] : world.query<const Back, engine::BackgroundColor>()) {
+    if (!(fill.color == colour)) fill.color = colour;
+  }
+}
+
+// The toolkit's text button, or a plain one where its art is missing: the report must be sendable.
+engine::Entity report_button(ui::Painter& p, std::string_view label, ui::At at) {
+  if (auto button = p.text_button(label, at, 7)) return *button;
+  const engine::Entity button = p.fill({at.x, at.y, at.w, 29}, engine::Color::linear_rgba(0.25f, 0.2f, 0.12f, 1), 7);
+  p.commands.entity(button).insert(engine::Button{});
+  p.plain_label(label, {at.x, at.y + 9, at.w}, engine::Color::linear_rgba(1, 1, 1, 1), ui::Justify::Centre, 8);
+  return button;
+}
 
 void draw_report_window(engine::World& world) {
   std::optional<Drawn>& last = world.local<std::optional<Drawn>>();
@@ -265,7 +295,6 @@ void draw_report_window(engine::World& world) {
     now.x = rect->x0;
     now.y = rect->y0;
   }
-  now.focused = text_focused(world);
   now.has_shot = report.shot.has_value();
   now.no_picture = report.shot && report.shot->no_picture;
   now.shot_time = report.shot_time;
@@ -276,9 +305,11 @@ void draw_report_window(engine::World& world) {
   if (!now.open) return;
   const float x = now.x, y = now.y;
   p.panel_back({x, y, 190, 400}, i18n::tr("bugreport.report_a_problem"), std::nullopt);
-  p.plain_label(i18n::tr(now.focused ? "bugreport.what_went_wrong_enter_new" : "bugreport.click_the_box_to_type"),
-                {x + 14, y + 42, 162}, kGrey, ui::Justify::Left, 6);
-  p.fill({x + 12, y + 56, 166, 140}, engine::Color::linear_rgba(0, 0, 0, now.focused ? 0.8f : 0.55f), 6);
+  // The focus changes with every click: report_focus_system follows it without a redraw, which
+  // would replace the buttons under a press.
+  const bool focused = text_focused(world);
+  p.commands.entity(p.plain_label(i18n::tr(prompt(focused)), {x + 14, y + 42, 162}, kGrey, ui::Justify::Left, 6)).insert(Hint{});
+  p.commands.entity(p.fill({x + 12, y + 56, 166, 140}, shade(focused), 6)).insert(Back{});
   p.field_box("text", {x + 16, y + 59, 158, 134}, kTextLimit, false, 7);
   p.label(i18n::tr("bugreport.attached"), {x + 14, y + 204, 162}, engine::Color::linear_rgba(1, 1, 1, 1), ui::Justify::Left, 6);
   std::vector<std::string> texts;
@@ -301,9 +332,8 @@ void draw_report_window(engine::World& world) {
       line_y += 12;
     }
   }
-  if (auto send = p.text_button(i18n::tr("bugreport.send"), {x + 8, y + 362, 56}, 7)) p.commands.entity(*send).insert(Act::Send);
-  if (auto shot = p.text_button(i18n::tr("bugreport.shot_in_3_s"), {x + 68, y + 362, 72}, 7))
-    p.commands.entity(*shot).insert(Act::Shot);
+  p.commands.entity(report_button(p, i18n::tr("bugreport.send"), {x + 8, y + 362, 56})).insert(Act::Send);
+  p.commands.entity(report_button(p, i18n::tr("bugreport.shot_in_3_s"), {x + 68, y + 362, 72})).insert(Act::Shot);
   if (auto close = p.image("newui_exit_00.OZT", {x + 146, y + 362, 36, 29}, 7)) {
     p.commands.entity(*close).insert(engine::Button{}, ui::Close(kReportPane));
   } else {
@@ -450,7 +480,7 @@ void add_report_window(engine::App& app) {
   app.init_resource<Report>();
   app.init_resource<Pos>();
   app.add_systems(engine::Update, {open_report_system, report_shot_request, report_snapshot_system, report_shot_receive,
-                                   draw_report_window, draw_shot_countdown, report_window_system})
+                                   draw_report_window, report_focus_system, draw_shot_countdown, report_window_system})
       .chain()
       .run_if(screen::in_screen(screen::Screen::World));
   app.add_systems(engine::OnExit(screen::Screen::World), reset_report);

@@ -80,6 +80,33 @@ TEST(BugReport, ACrashLeavesItsMarkerAndTheNextStartReportsIt) {
   EXPECT_FALSE(fs::exists(store / "crashsig.txt"));
   EXPECT_TRUE(wait_for([&] { return read_file(store / "running.txt").find("\nrunning\n") != std::string::npos; }));
 
+  // The player's own report: "/bug" opens the window, Send takes the shot and posts it.
+  ASSERT_TRUE(orv::e2e::enter_world(w));
+  orv::e2e::send_input(w.input, "key Enter\ntype /bug\nkey Enter\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "bugreport: asked by /bug"));
+  ASSERT_TRUE(orv::e2e::printed(w, "bugreport: window open at Some((225.0, 20.0))"));
+  orv::e2e::send_input(w.input, "type the bridge is gone\n");
+  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(orv::e2e::take_shot(w, "bug-report-window"));
+  orv::e2e::keep_picture(w.shots / "bug-report-window.png", "bug-report-window.png");
+  orv::e2e::click_at(w, 225 + 8 + 28, 20 + 362 + 8);  // Send
+  ASSERT_TRUE(orv::e2e::printed(w, "bugreport: window out of the way for a shot (now)"));
+  ASSERT_TRUE(orv::e2e::printed(w, "bugreport: shot taken, 640x480"));
+  ASSERT_TRUE(orv::e2e::printed(w, "bugreport: /report sent as report 8"));
+  std::string report;
+  for (const std::string& line : web->requests())
+    if (line.find(R"("path": "/report")") != std::string::npos) report = line;
+  EXPECT_NE(report.find(R"(# Problem report, )"), std::string::npos) << report;
+  EXPECT_NE(report.find(R"(the bridge is gone)"), std::string::npos) << report;
+  EXPECT_NE(report.find(R"(## Screenshot\n\ndata:image/jpeg;base64,/9j/)"), std::string::npos) << "a JPEG inside";
+  fs::path folder;
+  for (const auto& entry : fs::directory_iterator(store / "reports")) folder = entry.path();
+  EXPECT_TRUE(folder.filename().string().ends_with("-Hero")) << folder;
+  EXPECT_TRUE(fs::exists(folder / "report.md"));
+  EXPECT_TRUE(fs::exists(folder / "log.txt"));
+  EXPECT_GT(fs::file_size(folder / "shot.png"), 1000u);
+  EXPECT_TRUE(wait_for([&] { return !fs::exists(folder / "unsent.txt"); })) << "the front took it";
+
   EXPECT_TRUE(orv::e2e::stops_cleanly(w));
   EXPECT_FALSE(fs::exists(store / "running.txt")) << "a clean end removes the marker";
   EXPECT_FALSE(fs::exists(store / "runlog.txt"));
