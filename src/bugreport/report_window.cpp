@@ -83,6 +83,8 @@ bool is_bug_command(std::string_view text) {
   return true;
 }
 
+}  // namespace
+
 void open_report_system(engine::World& world) {
   bool said = false;
   for (const chat::Said& s : world.read<chat::Said>()) said = said || (!s.to && is_bug_command(s.text));
@@ -120,6 +122,10 @@ void open_report_system(engine::World& world) {
   ORV_LOG(info, kLog, "bugreport: window open at {}", engine::debug_form(corner));
 }
 
+namespace {
+
+}  // namespace
+
 void report_shot_request(engine::World& world) {
   bool f12 = false;
   if (const auto* keys = world.get_resource<engine::ButtonInput<engine::KeyCode>>()) f12 = keys->just_pressed(engine::KeyCode::F12);
@@ -146,6 +152,10 @@ void report_shot_request(engine::World& world) {
   }
 }
 
+namespace {
+
+}  // namespace
+
 void report_snapshot_system(engine::World& world) {
   Report& report = world.resource_mut<Report>();
   if (report.shot_asked) {
@@ -156,6 +166,8 @@ void report_snapshot_system(engine::World& world) {
     world.resource_mut<Report>().summary_lines = std::move(summary);
   }
 }
+
+namespace {
 
 engine::ImageData to_rgb(const engine::ImageData& image, std::string& error) {
   engine::ImageData rgb;
@@ -197,6 +209,8 @@ void attach_no_picture(Report& report, Snapshot snapshot) {
   report.shot_time = content.time;
   report.shot = std::move(content);
 }
+
+}  // namespace
 
 void report_shot_receive(engine::World& world) {
   std::optional<engine::ImageData> picture;
@@ -245,6 +259,8 @@ void report_shot_receive(engine::World& world) {
   }
   window_back(world);
 }
+
+namespace {
 
 // What the window shows; it is drawn again only when this changes.
 struct Drawn {
@@ -365,6 +381,8 @@ void reset_report(engine::World& world) {
   world.resource_mut<ui::Fields>().texts.erase(ui::FieldKey{std::string(kReportPane), "text"});
 }
 
+}  // namespace
+
 void report_window_system(engine::World& world) {
   for (const ui::Submit& s : world.read<ui::Submit>()) {
     if (s.pane != kReportPane || s.key != "text") continue;
@@ -407,6 +425,8 @@ void report_window_system(engine::World& world) {
   world.resource_mut<ui::Panes>().close(kReportPane);
   reset_report(world);
 }
+
+namespace {
 
 std::string on_off(bool on) { return on ? "on" : "off"; }
 

@@ -62,4 +62,11 @@ std::optional<Jpeg> shot_jpeg(const engine::ImageData& rgb);
 
 void add_report_window(engine::App& app);
 
+// The window's systems, in their order within the frame.
+void open_report_system(engine::World& world);
+void report_shot_request(engine::World& world);
+void report_snapshot_system(engine::World& world);
+void report_shot_receive(engine::World& world);
+void report_window_system(engine::World& world);
+
 }  // namespace orv::bugreport
