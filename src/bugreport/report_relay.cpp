@@ -1,6 +1,7 @@
 #include "bugreport/report_relay.hpp"
 #include "bugreport/log_target.hpp"
 
+#include "bugreport/crash_capture.hpp"
 #include "chat/chat_log.hpp"
 #include "engine/log/log.hpp"
 #include "i18n/text_table.hpp"
@@ -37,6 +38,7 @@ PostResult report_post(std::string_view path, std::string_view body, std::stop_t
 }
 
 void send_report_job(std::string body, std::optional<std::filesystem::path> folder, Outcome failed, std::stop_token stop) {
+  ensure_alt_signal_stack();
   const PostResult sent = report_post("/report", body, stop);
   Outcome outcome = failed;
   if (sent.ok || sent.status == 413) {

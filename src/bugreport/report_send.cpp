@@ -1,6 +1,7 @@
 #include "bugreport/report_send.hpp"
 #include "bugreport/log_target.hpp"
 
+#include "bugreport/crash_capture.hpp"
 #include "bugreport/report_relay.hpp"
 #include "engine/log/log.hpp"
 #include "paths/folders.hpp"
@@ -69,7 +70,10 @@ void post_crash_report(const std::string& line, const std::string& body) {
 
 void post_crash_report_async(std::string line, std::string body) {
   try {
-    std::thread([line = std::move(line), body = std::move(body)] { post_crash_report(line, body); }).detach();
+    std::thread([line = std::move(line), body = std::move(body)] {
+      ensure_alt_signal_stack();
+      post_crash_report(line, body);
+    }).detach();
   } catch (const std::system_error&) {
     ORV_LOG(error, kLog, "bugreport: failed to spawn thread");
     std::abort();
@@ -116,6 +120,7 @@ std::optional<std::filesystem::path> unsent_report_file(const std::filesystem::p
 }
 
 void send_unsent_thread(std::vector<std::filesystem::path> files) {
+  ensure_alt_signal_stack();
   for (const std::filesystem::path& file : files) {
     std::ifstream in(file, std::ios::binary);
     if (!in) continue;
