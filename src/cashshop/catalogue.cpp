@@ -14,6 +14,7 @@
 #include "shell/catalogue.hpp"
 #include "shell/switches.hpp"
 #include "shell/text.hpp"
+#include "ui/painter.hpp"
 #include "web/front_request.hpp"
 
 namespace orv::cashshop {
@@ -88,11 +89,11 @@ std::uint32_t catalogue_deal_percent(std::string_view text) {
 
 engine::Color line_colour(std::string_view text) {
   const std::string_view word = text.substr(0, text.find(':'));
-  if (word == "Rare") return engine::Color::linear_rgba(1.0f, 0.8f, 0.102f, 1.0f);
-  if (word == "Odds") return engine::Color::linear_rgba(0.710f, 0.710f, 0.710f, 1.0f);
-  if (word == "Floor") return engine::Color::linear_rgba(1.0f, 1.0f, 1.0f, 1.0f);
-  if (word == "Common") return engine::Color::linear_rgba(0.502f, 0.702f, 1.0f, 1.0f);
-  return engine::Color::linear_rgba(1.0f, 0.902f, 0.824f, 1.0f);
+  if (word == "Rare") return ui::rgb255(255, 204, 26);
+  if (word == "Odds") return ui::rgb255(181, 181, 181);
+  if (word == "Floor") return ui::rgb255(255, 255, 255);
+  if (word == "Common") return ui::rgb255(128, 179, 255);
+  return ui::rgb255(255, 230, 210);
 }
 
 CatalogueOutcome fetch_catalogue(const std::optional<std::string>& path, std::stop_token stop) {
