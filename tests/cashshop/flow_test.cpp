@@ -2,6 +2,7 @@
 // packet, the answers that follow, taking a stored item, the window watch and the key.
 #include "cashshop/item_boxes.hpp"
 #include "cashshop/protocol.hpp"
+#include "inventory/inventory.hpp"
 #include "item_info/cash_catalogue.hpp"
 #include "shop_rig.hpp"
 #include "ui/fields.hpp"
@@ -285,6 +286,49 @@ TEST(CashShopFlow, LeavingTheWorldResetsTheShopAndItsPictures) {
   EXPECT_TRUE(rig.seen().boxes.empty());
   ASSERT_EQ(rig.world().resource<orv::windows::Pictures>().entries.size(), 1u);
   EXPECT_EQ(rig.world().resource<orv::windows::Pictures>().entries[0].pane, "market");
+}
+
+}  // namespace
+}  // namespace cashshop_test
+
+namespace cashshop_test {
+namespace {
+
+struct ShopSwitch {
+  explicit ShopSwitch(const char* value) { ::setenv("ORV_SHOP", value, 1); }
+  ~ShopSwitch() { ::unsetenv("ORV_SHOP"); }
+};
+
+TEST(CashShopTestHook, BuysTakesAndUsesOnlyAgainstAServerOnThisComputer) {
+  const ShopSwitch hook("buy:12, take ,use");
+  {
+    ShopRig rig;
+    rig.open_shop();
+    rig.packets();
+    rig.frame();
+    EXPECT_TRUE(rig.packets().empty()) << "a server elsewhere: the hook buys nothing";
+  }
+  ShopRig rig;
+  rig.world().resource_mut<orv::net::Server>().state->host = "127.0.0.1";
+  rig.open_shop();
+  rig.frame();
+  // Package 12 is the Seal's 10-pack, a size of the Seal box.
+  EXPECT_THAT(rig.packets(), ::testing::Contains("c117d20302000000000000000c0000000000fc01000000"));
+  rig.frame();
+  EXPECT_TRUE(rig.packets().empty()) << "each buy item once";
+  rig.raw(answer(0x03, {0}));
+  rig.raw(storage_answer(1, 1, 1, 1));
+  rig.raw(stored_answer(9, 22, 12));
+  rig.frame();
+  rig.frame();
+  EXPECT_THAT(rig.packets(), ::testing::Contains("c10fd20b090000000c000000000000")) << "the bought product's stored item";
+  orv::items::Item seal;
+  seal.group = 13;
+  seal.index = 43;
+  rig.world().init_resource<orv::inventory::Inventory>().items[20] = seal;
+  rig.frame();
+  rig.frame();
+  EXPECT_EQ(rig.packets().size(), 1u) << "the item used from bag slot 20, once";
 }
 
 }  // namespace
