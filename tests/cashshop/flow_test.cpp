@@ -333,3 +333,22 @@ TEST(CashShopTestHook, BuysTakesAndUsesOnlyAgainstAServerOnThisComputer) {
 
 }  // namespace
 }  // namespace cashshop_test
+
+namespace cashshop_test {
+namespace {
+
+TEST(CashShopKey, AnNpcWindowBlocksTheKeyAndTheButtonAndTheLoginScreensHearNothing) {
+  ShopRig rig;
+  rig.world().resource_mut<orv::canvas::Typing>().npc_window = true;
+  orv::canvas::cash_shop_request.store(true);
+  rig.tap(engine::KeyCode::KeyX);
+  rig.world().resource_mut<orv::canvas::Typing>().npc_window = false;
+  rig.frame();
+  EXPECT_TRUE(rig.packets().empty()) << "the request is lost, not kept for later";
+  rig.go(orv::screen::Screen::Select);
+  rig.tap(engine::KeyCode::KeyX);
+  EXPECT_TRUE(rig.packets().empty()) << "X is a letter of a name there";
+}
+
+}  // namespace
+}  // namespace cashshop_test
