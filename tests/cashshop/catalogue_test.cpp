@@ -5,6 +5,10 @@
 #include "items/item_names.hpp"
 
 #include <gmock/gmock.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace cashshop_test {
@@ -178,6 +182,21 @@ TEST(CashShopBoxes, DescriptionLines) {
   EXPECT_EQ(cs::max_durability(level9), 14);
   level9.level = 15;
   EXPECT_EQ(cs::max_durability(level9), 47);
+}
+
+}  // namespace
+}  // namespace cashshop_test
+
+namespace cashshop_test {
+namespace {
+
+TEST(CashShopCatalogue, AnOrvCatalogFileIsReadAsTheCatalogue) {
+  const auto file = std::filesystem::temp_directory_path() / ("orv-catalog-" + std::to_string(::getpid()) + ".txt");
+  std::ofstream(file) << "deal\t5\n";
+  const cs::CatalogueOutcome outcome = cs::fetch_catalogue(file.string(), {});
+  std::filesystem::remove(file);
+  EXPECT_TRUE(outcome.ok);
+  EXPECT_EQ(outcome.text, "deal\t5\n");
 }
 
 }  // namespace
