@@ -259,7 +259,7 @@ TEST(CashShopFlow, TheKeyAndTheBarButton) {
 }
 
 TEST(CashShopFlow, AFailedFetchShowsANoticeAndTheNextOpenFetchesAgain) {
-  ShopRig rig(true);
+  ShopRig rig(kCatalogue, true);
   rig.await_catalogue();
   EXPECT_FALSE(rig.seen().catalogue);
   EXPECT_TRUE(rig.seen().boxes.empty()) << "the shop was not open";

@@ -108,11 +108,12 @@ struct ShopRig : toolkit_test::Toolkit {
   engine::Receiver<orv::net::Packet> sent;
   std::shared_ptr<orv::net::SessionShared> session;
   std::shared_ptr<std::vector<std::optional<std::string>>> fetches = std::make_shared<std::vector<std::optional<std::string>>>();
-  bool catalogue_fails = false;
-  std::string catalogue = kCatalogue;
+  const bool catalogue_fails;
+  const std::string catalogue;
   engine::Entity hero;
 
-  explicit ShopRig(bool fails = false) : Toolkit(false), catalogue_fails(fails) {
+  // The catalogue is fixed here: the fetch on entering the world reads it on a thread of its own.
+  explicit ShopRig(std::string text = kCatalogue, bool fails = false) : Toolkit(false), catalogue_fails(fails), catalogue(std::move(text)) {
     world().insert_resource(engine::TimeUpdateStrategy{0.1});
     world().insert_resource(orv::ui::InterfaceArt{{}, &shop_art});
     app.add_plugins(cs::CashShopPlugin{});

@@ -26,8 +26,7 @@ std::string many_products(int n) {
 }
 
 TEST(CashShopWindow, TheGridPagesTheWalletsAndTheRedrawRule) {
-  ShopRig rig;
-  rig.catalogue = many_products(10);
+  ShopRig rig(many_products(10));
   rig.open_shop(1234567, 12.96);
   auto texts = rig.pane_texts("cashshop");
   EXPECT_TRUE(has(texts, "Box 0"));
@@ -62,8 +61,7 @@ TEST(CashShopWindow, TheGridPagesTheWalletsAndTheRedrawRule) {
 }
 
 TEST(CashShopWindow, DiscountsAndTheBoostCardsSparkles) {
-  ShopRig rig;
-  rig.catalogue = "1\tBoost\t750\t0\t0\t5\t6\t13\t44\t0\t1\tRare: x\t1000\n";
+  ShopRig rig("1\tBoost\t750\t0\t0\t5\t6\t13\t44\t0\t1\tRare: x\t1000\n");
   rig.open_shop();
   const auto texts = rig.pane_texts("cashshop");
   EXPECT_TRUE(has(texts, "-25%"));
