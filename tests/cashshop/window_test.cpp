@@ -5,6 +5,7 @@
 #include "cashshop/window.hpp"
 #include "engine/input/events.hpp"
 #include "engine/ui/node.hpp"
+#include "item_info/game_text.hpp"
 #include "menu/menu_options.hpp"
 #include "shop_rig.hpp"
 
@@ -127,6 +128,41 @@ TEST(CashShopWindow, TwinkleAndEllipsis) {
   EXPECT_LE(cs::shop_text_width(cut, 0), 104.0f);
   EXPECT_NE(cut[cut.size() - 4], ' ') << "no space before the dots";
   EXPECT_EQ(cs::ellipsize("Short", 0, 104), "Short");
+}
+
+}  // namespace
+}  // namespace cashshop_test
+
+namespace cashshop_test {
+namespace {
+
+// The game's numbered texts the popups fill (the data's wording is not the program's).
+const bool kTexts = orv::item_info::provide_game_text_table({{3038, "Price: %s"},
+                                                             {3040, "Amount %d"},
+                                                             {2923, "%s one#two#three##four#five#six##seven#eight#nine"}});
+
+TEST(CashShopWindow, ThePopupsFillTheirTexts) {
+  ASSERT_TRUE(kTexts);
+  ShopRig rig;
+  cs::ItemBox charm;
+  charm.name = "Charm";
+  charm.price = 40;
+  charm.kind = 2;
+  rig.shop().boxes.push_back({cs::ShopBox::Kind::Confirm, charm});
+  rig.frame();
+  EXPECT_TRUE(has(rig.pane_texts("cashshop_box"), "Price: 40 Skrimbit"));
+
+  rig.shop().boxes.back() = {cs::ShopBox::Kind::Info, cs::StoredItem{1, 123, 5}};
+  rig.frame();
+  EXPECT_TRUE(has(rig.pane_texts("cashshop_box"), "Product 123"));
+  EXPECT_TRUE(has(rig.pane_texts("cashshop_box"), "Amount 1")) << "no product matches";
+
+  rig.shop().boxes.back() = {cs::ShopBox::Kind::Use, cs::StoredItem{1, 8801, 5}};
+  rig.frame();
+  const auto texts = rig.pane_texts("cashshop_box");
+  EXPECT_TRUE(has(texts, "Rudav one"));
+  EXPECT_TRUE(has(texts, "six"));
+  EXPECT_FALSE(has(texts, "seven")) << "a paragraph past seven lines is dropped";
 }
 
 }  // namespace
