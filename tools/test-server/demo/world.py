@@ -173,7 +173,8 @@ def on_cash_shop(world, p):
         item = packets.item_bytes(group, index, level=level, durability=1)
         slot = bag.take_in(world, item)
         if slot is not None:
-            world.send(packets.bought(slot, world.bag[slot]))
+            world.send(packets.item_picked(slot, world.bag[slot]))
+            world.log(f"demo: {world.hero.name} took a stored item into bag slot {slot}")
 
 
 F3_HANDLERS = {
