@@ -115,7 +115,7 @@ void add_feature_plugins(engine::App& app) {
   app.add_plugins(wiki::WikiPlugin{});      // 58
   app.add_plugins(wikisync::WikiSyncPlugin{});  // 71
   app.add_plugins(showcase::ShowcasePlugin{boot::boot_screen_wanted()});  // 47
-  app.add_plugins(cashshop::CashShopPlugin{});  // 48 (its key until the shop is built)
+  app.add_plugins(cashshop::CashShopPlugin{});  // 48
   app.add_plugins(boot::BootPlugin{});      // 50
   app.add_plugins(helper::HelperPlugin{});  // 51 (adds helper_ui::HelperUiPlugin)
   app.add_plugins(safe::SafePlugin{});      // 52

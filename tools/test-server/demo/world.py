@@ -10,7 +10,7 @@ import random
 import time
 from dataclasses import dataclass, field
 
-from . import bag, bot, buffs, combat, drops, friends, guild, helper, hero, market, monsters, npc_stories, npcs, packets, party, progress, rules, skills, stalls, trade, weather
+from . import bag, bot, buffs, cash_shop, combat, drops, friends, guild, helper, hero, market, monsters, npc_stories, npcs, packets, party, progress, rules, skills, stalls, trade, weather
 
 
 def dice(seed=None):
@@ -52,6 +52,7 @@ class World:
     event: dict = None                             # the keep's match under way (npc_stories)
     first_loot_dropped: bool = False
     ale_until: float = None                        # when Wren's ale on the hero runs out
+    shop: object = None                            # the cash shop's wallets and storage (cash_shop.py)
     ticks: int = 0
 
     # -- the session's side
@@ -62,6 +63,7 @@ class World:
         self.hero = hero.make_hero(self)
         self.bag = bag.make_bag()
         self.vault = bag.make_vault()
+        self.shop = cash_shop.Shop(log=self.log)
         hero.send_entry_numbers(self)
         bag.send_bag(self)
         skills.send_skills(self)
@@ -164,8 +166,22 @@ HANDLERS = {
     0x3D: trade.on_cancel,
     0x3F: stalls.on_packet,
     0x7C: market.on_packet,
+    # The cash shop (C1 D2, demo/cash_shop.py); a stored item taken goes into the bag.
+    0xD2: lambda world, p: on_cash_shop(world, p),
     0xF3: lambda world, p: F3_HANDLERS.get(p[3] if len(p) > 3 else None, lambda w, q: None)(world, p),
 }
+
+def on_cash_shop(world, p):
+    for answer in world.shop.on_packet(p):
+        world.send(answer)
+    while world.shop.taken:
+        group, index, level = world.shop.taken.pop(0)
+        item = packets.item_bytes(group, index, level=level, durability=1)
+        slot = bag.take_in(world, item)
+        if slot is not None:
+            world.send(packets.item_picked(slot, world.bag[slot]))
+            world.log(f"demo: {world.hero.name} took a stored item into bag slot {slot}")
+
 
 F3_HANDLERS = {
     0x06: progress.on_add_point,
