@@ -17,28 +17,32 @@ MixPress press_mix_button(const MixTable& table, const Mix& mix, std::span<const
   const MixEval eval = evaluate_mix_box_with_charm(table, mix.group, box);
   if (!eval.found) {
     ORV_LOG(info, kMixLog, "mix: button, no recipe in the box");
-    out.refusal = item_info::game_text_fmt(580, {item_info::game_text(591)});
+    out.refusal = MixRefusal::NoRecipe;
+    out.text = item_info::game_text_fmt(580, {item_info::game_text(591)});
     return out;
   }
   const MixRecipe& r = table[eval.recipe];
   // The same 64-bit sum the window's cost line shows, so the two never disagree.
   if (mix_total_cost(eval.cost, mix.tax_percent) > hero.pelk) {
-    out.refusal = item_info::game_text(596);
+    out.refusal = MixRefusal::Pelk;
+    out.text = item_info::game_text(596);
     return out;
   }
   if (r.required_level > hero.level) {
-    out.refusal = item_info::game_text_fmt(2347, {r.required_level, recipe_title_line(r, eval.first_code)});
+    out.refusal = MixRefusal::Level;
+    out.text = item_info::game_text_fmt(2347, {r.required_level, recipe_title_line(r, eval.first_code)});
     return out;
   }
   const auto [w, h] = recipe_result_size(r, box);
   ORV_LOG(info, kMixLog, "mix: recipe {} wants a free {}x{} in the bag (mix.bmd {}x{})", r.kind, w, h, r.result_width,
           r.result_height);
   if (w >= 1 && !(hero.bag && bag_has_room_for(*hero.bag, hero.open_pages, w, h))) {
-    out.refusal = item_info::game_text(581);
+    out.refusal = MixRefusal::BagRoom;
+    out.text = item_info::game_text(581);
     return out;
   }
   out.recipe = eval.recipe;
-  out.question = recipe_title_line(r, eval.first_code) + "\n" + item_info::game_text(539);
+  out.text = recipe_title_line(r, eval.first_code) + "\n" + item_info::game_text(539);
   return out;
 }
 
@@ -58,11 +62,11 @@ void mix_button_system(engine::World& world) {
   const MixPress press = press_mix_button(mix_table(), *mix, box, hero);
   if (press.refusal) {
     if (auto* chat = world.get_resource_mut<chat::ChatLog>())
-      chat::post_notice(*chat, *press.refusal, mix_rgb(kMixRefusalRgb));
+      chat::post_notice(*chat, press.text, mix_rgb(kMixRefusalRgb));
     return;
   }
   if (auto* asks = world.get_resource_mut<ui::Asks>())
-    windows::open_ask(*asks, "zaldrin mix", static_cast<std::int32_t>(*press.recipe), press.question);
+    windows::open_ask(*asks, "zaldrin mix", static_cast<std::int32_t>(*press.recipe), press.text);
 }
 
 }  // namespace orv::zaldrin

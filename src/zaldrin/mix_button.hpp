@@ -25,11 +25,13 @@ struct MixHero {
   std::uint8_t open_pages = 0;
 };
 
-// A press's outcome: a refusal notice, or the question (recipe index and text) to ask.
+enum class MixRefusal : std::uint8_t { NoRecipe, Pelk, Level, BagRoom };
+
+// A press's outcome: a refusal with its notice, or the question (recipe index and text) to ask.
 struct MixPress {
-  std::optional<std::string> refusal;
+  std::optional<MixRefusal> refusal;
   std::optional<std::size_t> recipe;
-  std::string question;
+  std::string text;  // the notice or the question
 };
 
 inline constexpr std::uint32_t kMixRefusalRgb = 0xFF5050;
