@@ -194,8 +194,10 @@ void ZaldrinPlugin::build(engine::App& app) {
   app.add_message<audio::Sfx>();
   app.add_plugins(engine::UiMaterialPlugin<Additive>{});
   app.add_systems(engine::Startup, add_additive_shader);
-  app.add_systems(engine::Update, {mix_button_system, mix_window_system, mix_choice_system, mix_sparkle_system,
-                                   mix_answer_system, mix_menu_system})
+  // The talk opens the box before the same frame's box list fills it; the window draws last.
+  app.add_systems(engine::Update, {mix_menu_system, mix_choice_system, mix_button_system, mix_answer_system,
+                                   mix_sparkle_system, mix_window_system})
+      .chain()
       .run_if(screen::in_screen(screen::Screen::World));
   app.add_systems(engine::OnExit(screen::Screen::World), mix_reset);
 }

@@ -122,6 +122,22 @@ void draw(engine::World& world, const Inputs& in, const windows::DockLayout& lay
             phone->rect.y0, phone->rect.x1, phone->rect.y1, phone->cell);
 }
 
+// The machine's state as the window last saw it, without the held answers and the sparkle time.
+struct MixSeen {
+  std::optional<std::vector<items::Item>> snapshot;
+  std::uint32_t tax_percent = 0;
+  bool open = false;
+  std::uint8_t group = 0;
+  bool waiting = false, result_shown = false, failed = false;
+  friend bool operator==(const MixSeen&, const MixSeen&) = default;
+};
+
+struct MixWindowMemory {
+  std::optional<MixWindowKey> key;  // absent: the window is not on screen
+  windows::DockLayout layout;
+  MixSeen seen;
+};
+
 }  // namespace
 
 std::uint32_t mix_title_text(std::uint8_t group) {
@@ -145,25 +161,29 @@ float phone_line_y(float y, float cell) {
 }
 
 void mix_window_system(engine::World& world) {
-  std::optional<MixWindowKey>& key = world.local<std::optional<MixWindowKey>>();
+  MixWindowMemory& memory = world.local<MixWindowMemory>();
   const auto* mix = world.get_resource<Mix>();
   const auto* open = world.get_resource<windows::Open>();
   if (!mix || !open) return;
-  const bool open_changed = world.resource_changed<windows::Open>();
-  const bool mix_changed = world.resource_changed<Mix>() && mix->sparkle_left <= 0.0f;
+  // What changed since the last run, by value: the resources are written every frame.
   const windows::DockLayout layout = windows::dock_slots(*open);
+  const MixSeen seen{mix->snapshot, mix->tax_percent, mix->open, mix->group, mix->waiting, mix->result_shown, mix->failed};
+  const bool docking_changed = layout != memory.layout;
+  const bool mix_changed = seen != memory.seen && mix->sparkle_left <= 0.0f;
+  memory.layout = layout;
+  memory.seen = seen;
   const bool shown = windows::side_is(*open, "zaldrin") && window_placed(layout) && mix->open;
   if (!shown) {
-    if (key || open_changed || mix_changed) ui::Painter::begin(world, npc::bold_font(world), kMixPane);
-    key.reset();
+    if (memory.key || docking_changed || mix_changed) ui::Painter::begin(world, npc::bold_font(world), kMixPane);
+    memory.key.reset();
     return;
   }
   const std::vector<items::Item> items = mix_box_items(*open);
   const auto* options = world.get_resource<menu::MenuOptions>();
   // The Brennisk event's mix bonus is not kept by the client yet.
   MixWindowKey now{items, mix->waiting, mix->result_shown, options && options->enhanced_looks, mix->group, 0};
-  if (key == now && !open_changed && !mix_changed) return;
-  key = now;
+  if (memory.key == now && !docking_changed && !mix_changed) return;
+  memory.key = now;
   draw(world, Inputs{*mix, items, now.enhanced, now.bonus}, layout);
 }
 
