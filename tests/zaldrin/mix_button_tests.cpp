@@ -11,12 +11,7 @@ using namespace orv::zaldrin;
 using orv::items::Item;
 using Bag = std::map<std::uint8_t, Item>;
 
-Item item(std::uint8_t group, std::uint16_t index) {
-  Item i;
-  i.group = group;
-  i.index = index;
-  return i;
-}
+using mixfx::item;
 
 // Every bag cell taken by a 1 x 1 jewel, but for the slots given.
 Bag bag_without(std::initializer_list<int> free) {

@@ -1,3 +1,4 @@
+#include "mix_fixture.hpp"
 #include "zaldrin/sparkles.hpp"
 
 #include "windows_core/grid_geometry.hpp"
@@ -9,12 +10,7 @@ namespace mix_sparkle_tests {
 using namespace orv::zaldrin;
 using orv::items::Item;
 
-Item item(std::uint8_t group, std::uint16_t index) {
-  Item i;
-  i.group = group;
-  i.index = index;
-  return i;
-}
+using mixfx::item;
 
 orv::windows::WindowGrid box_with(std::initializer_list<std::pair<std::uint8_t, Item>> items) {
   orv::windows::WindowGrid g = *orv::windows::make_window_grid(3, 15.0f, 110.0f, 8, 4);
