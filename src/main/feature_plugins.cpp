@@ -1,6 +1,7 @@
 #include "main/feature_plugins.hpp"
 
 #include "actors/actors_plugin.hpp"
+#include "ambience/ambience.hpp"
 #include "android/android.hpp"
 #include "assets/assets_plugin.hpp"
 #include "audio_play/audio_plugin.hpp"
@@ -46,6 +47,7 @@
 #include "phone/phone.hpp"
 #include "quality/quality.hpp"
 #include "quest/quest_plugin.hpp"
+#include "pings/pings_plugin.hpp"
 #include "safe/safe_plugin.hpp"
 #include "select_forest/plugin.hpp"
 #include "showcase/plugin.hpp"
@@ -80,6 +82,7 @@ void add_feature_plugins(engine::App& app) {
   app.add_plugins(skills::SkillsPlugin{});  // 11
   app.add_plugins(hud::HudPlugin{});        // 12
   app.add_plugins(audio::OrvAudioPlugin{});  // 13
+  app.add_plugins(ambience::AmbiencePlugin{});  // 14
   app.add_plugins(menu::MenuPlugin{});      // 16
   app.add_plugins(menu_ui::MenuUiPlugin{});  // 16 (its windows)
   app.add_plugins(effects::EffectsPlugin{});  // 18
@@ -110,6 +113,7 @@ void add_feature_plugins(engine::App& app) {
   app.add_plugins(boot::BootPlugin{});      // 50
   app.add_plugins(helper::HelperPlugin{});  // 51 (adds helper_ui::HelperUiPlugin)
   app.add_plugins(safe::SafePlugin{});      // 52
+  app.add_plugins(pings::PingsPlugin{});    // 53
   app.add_plugins(gold_look::GoldLookPlugin{});  // 54
   app.add_plugins(voyage::VoyagePlugin{});  // 55
   app.add_plugins(awake::AwakePlugin{});    // 56
