@@ -10,7 +10,7 @@ import random
 import time
 from dataclasses import dataclass, field
 
-from . import bag, bot, buffs, cash_shop, combat, drops, friends, guild, helper, hero, market, monsters, npc_stories, npcs, packets, party, progress, rules, skills, stalls, trade, weather
+from . import bag, bot, buffs, cash_shop, combat, drops, friends, guild, helper, hero, market, mix, monsters, npc_stories, npcs, packets, party, progress, rules, skills, stalls, trade, weather
 
 
 def dice(seed=None):
@@ -132,7 +132,9 @@ HANDLERS = {
     0x1E: skills.on_area_cast,
     0x22: drops.on_pick_up,
     0x23: drops.on_drop_from_bag,
-    0x24: lambda world, p: trade.on_move(world, p) or stalls.on_move(world, p) or bag.on_move(world, p),
+    0x24: lambda world, p: (mix.on_move(world, p) or trade.on_move(world, p) or stalls.on_move(world, p)
+                            or bag.on_move(world, p)),
+    0x86: mix.on_mix,
     0x26: bag.on_use,
     0x30: npcs.on_talk,
     0x31: npcs.on_talk_end,
