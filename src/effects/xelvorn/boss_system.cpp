@@ -12,6 +12,7 @@
 #include "effects/machinery/scene.hpp"
 #include "effects/machinery/spawn.hpp"
 #include "effects/xelvorn/ghost_dark.hpp"
+#include "effects/xelvorn/shield_shell.hpp"
 #include "effects/xelvorn/xelvorn_effects.hpp"
 #include "effects/xelvorn/xelvorn_points.hpp"
 #include "effects_core/clock.hpp"
@@ -313,8 +314,8 @@ void add_xelvorn_systems(engine::App& app) {
   app.add_systems(engine::Update, xelvorn_boss_effects)
       .in_set(EffectSystems::Main)
       .run_if(engine::in_state(screen::Screen::Playing));
-  // The ghost's copies are posed after the models and before the sprite batches are built.
-  app.add_systems(engine::PostUpdate, xelvorn_ghost_dark)
+  // The shells and the ghost's copies are posed after the models and before the sprite batches are built.
+  app.add_systems(engine::PostUpdate, {xelvorn_shield_effects, xelvorn_ghost_dark})
       .in_set(EffectSystems::Draw)
       .before(draw_effect_batches)
       .run_if(engine::in_state(screen::Screen::Playing));

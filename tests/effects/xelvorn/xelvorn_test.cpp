@@ -6,6 +6,8 @@
 #include "effects/packets_fixture.hpp"
 #include "effects/xelvorn/boss_system.hpp"
 #include "effects/xelvorn/ghost_dark.hpp"
+#include "effects/xelvorn/shield_shell.hpp"
+#include "effects/monsters/monster_attack.hpp"
 #include "effects/xelvorn/xelvorn_effects.hpp"
 #include "assets/cache.hpp"
 #include "assets/materials.hpp"
@@ -312,6 +314,97 @@ TEST_F(GhostDark, TwoDarkCopiesAndACorePerMeshAndACoreThatFadesPastFrameThree) {
   EXPECT_LE(shade, 0.2f);
   EXPECT_GT(shade, 0.17f) << "stops at the first value not above 0.2";
   EXPECT_EQ(world.get<Ghost>(e)->parts.size(), 2u) << "drawn once";
+}
+
+}  // namespace
+}  // namespace orv::effects::xelvorn
+
+namespace orv::effects::xelvorn {
+namespace {
+
+struct Shield : ::testing::Test, packet_fixture::EffectWorld {
+  Shield() {
+    world.insert_resource(engine::Assets<engine::Mesh>{});
+    world.insert_resource(engine::Assets<engine::StandardMaterial>{});
+    world.insert_resource(engine::Assets<engine::Image>{});
+    world.insert_resource(engine::Assets<assets::AlphaTestMaterial>{});
+    world.insert_resource(assets::Cache{});
+    world.init_resource<BossShields>();
+  }
+  engine::World& w() { return world; }
+  // A monster whose model has seven triangle meshes, each shown.
+  engine::Entity immune(std::uint16_t index, std::uint16_t cls) {
+    const engine::Entity e = monster(index, cls, {100.0f, 200.0f, 0.0f});
+    auto body = std::make_shared<bmd::BmdModel>();
+    body->actions.push_back({1, false, 0});
+    bmd::BmdBone bone;
+    bone.keys.assign(1, {glm::vec3(0.0f), glm::quat(1, 0, 0, 0)});
+    body->bones.emplace_back(bone);
+    for (int m = 0; m < 7; ++m) {
+      bmd::BmdMesh mesh;
+      mesh.vertices = {{0, {0, 0, 0}}, {0, {10, 0, 0}}, {0, {0, 10, 0}}};
+      mesh.normals = {{0, {0, 0, 1}}};
+      mesh.corners = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {0, 0, 0}, {1, 0, 0}, {2, 0, 0}};
+      body->meshes.push_back(mesh);
+    }
+    assets::Animated& model = *w().get_mut<assets::Animated>(e);
+    model.model = body;
+    assets::ModelPart part;
+    part.model = body;
+    part.display.assign(7, assets::MeshHandle{});
+    model.parts.push_back(part);
+    return e;
+  }
+  void notice(engine::Entity e, bool magic) { w().resource_mut<BossShields>().list.push_back({e, std::uint8_t(magic)}); }
+  std::size_t shells(engine::Entity e) {
+    const auto* children = w().get<engine::Children>(e);
+    return children ? children->size() : 0;
+  }
+  void run(std::vector<net::NetEvent> events = {}) { frame(xelvorn_shield_effects, std::move(events)); }
+  static net::NetEvent end_packet(std::uint16_t number, std::uint16_t index) {
+    return packet_fixture::raw({0xC1, 7, 0x1B, std::uint8_t(number >> 8), std::uint8_t(number), std::uint8_t(index >> 8),
+                                std::uint8_t(index)});
+  }
+};
+
+TEST_F(Shield, AnIllusionWearsItsShellUntilTheServerBreaksItIntoChips) {
+  const engine::Entity e = immune(30, 161);
+  set_tick(10);
+  notice(e, true);
+  run();
+  ASSERT_EQ(shells(e), 7u);
+  const engine::Entity first = (*w().get<engine::Children>(e))[0];
+  const auto& mesh = *w().resource<engine::Assets<engine::Mesh>>().get(w().get<engine::Mesh3d>(first)->mesh);
+  EXPECT_NEAR(mesh.positions[1].x, 13.0f, 1e-3f) << "inflated by 30 % about the bones";
+  EXPECT_GT(mesh.colors[0].b, mesh.colors[0].g) << "blue while magic holds";
+
+  notice(e, false);
+  run({end_packet(202, 30)});  // ends magic: the physical one holds, the shell turns green
+  EXPECT_EQ(shells(e), 7u);
+  const auto& green = *w().resource<engine::Assets<engine::Mesh>>().get(w().get<engine::Mesh3d>(first)->mesh);
+  EXPECT_GT(green.colors[0].g, green.colors[0].b);
+  EXPECT_EQ(fx_of(FxKind::Particle).size(), 3u) << "three distinct points on the seventh mesh";
+  EXPECT_EQ(sounds(), std::vector<std::string>{"Sound/eHitCristal.wav"});
+  end_messages();
+
+  run({end_packet(201, 30)});
+  EXPECT_EQ(shells(e), 0u) << "no immunity left: the shell goes the same frame";
+}
+
+TEST_F(Shield, XelvornsOwnShieldRunsOutWithoutChips) {
+  const engine::Entity e = immune(31, kXelvorn);
+  set_tick(100);
+  notice(e, false);
+  run();
+  ASSERT_EQ(shells(e), 7u);
+  set_tick(100 + kShieldTimeout - 1);
+  run();
+  EXPECT_EQ(shells(e), 7u);
+  set_tick(100 + kShieldTimeout);
+  run();
+  EXPECT_EQ(shells(e), 0u);
+  EXPECT_TRUE(fx_of(FxKind::Particle).empty());
+  EXPECT_TRUE(sounds().empty());
 }
 
 }  // namespace
