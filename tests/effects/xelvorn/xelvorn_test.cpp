@@ -1,6 +1,7 @@
 // The Xelvorn fight through its systems: the boss's staff, his two attacks read from his action and
 // frame, his death stages tick by tick, the kind-85 effects stepped by the animator, and the ghost
 // drawn dark.
+#include "effects/events/packet_effects.hpp"
 #include "effects/machinery/animator.hpp"
 #include "effects/machinery/quake.hpp"
 #include "effects/packets_fixture.hpp"
@@ -389,6 +390,18 @@ TEST_F(Shield, AnIllusionWearsItsShellUntilTheServerBreaksItIntoChips) {
 
   run({end_packet(201, 30)});
   EXPECT_EQ(shells(e), 0u) << "no immunity left: the shell goes the same frame";
+}
+
+TEST_F(Shield, TheShieldSkillOfTheBossOrAnIllusionIsNoticed) {
+  world.init_resource<PacketMemory>();
+  const engine::Entity boss = immune(40, kXelvorn);
+  const engine::Entity plain = monster(41, 2, {0.0f, 0.0f, 0.0f});
+  frame(spawn_packet_effects, {net::SkillUsed{201, 40, 512}, net::SkillUsed{202, 41, 512}, net::SkillUsed{17, 40, 512}});
+  const auto& list = w().resource<BossShields>().list;
+  ASSERT_EQ(list.size(), 1u) << "not for other monsters or other skills";
+  EXPECT_EQ(list[0].owner, boss);
+  EXPECT_EQ(list[0].magic, 1);
+  (void)plain;
 }
 
 TEST_F(Shield, XelvornsOwnShieldRunsOutWithoutChips) {
