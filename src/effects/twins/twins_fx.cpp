@@ -1,0 +1,249 @@
+#include "effects/twins/twins_fx.hpp"
+
+#include "actors/actor.hpp"
+#include "assets/animated.hpp"
+#include "effects/buffs/buff_systems.hpp"
+#include "effects/log_target.hpp"
+#include "effects/machinery/context.hpp"
+#include "effects/machinery/part_posing.hpp"
+#include "effects/machinery/scene.hpp"
+#include "effects/machinery/spawn.hpp"
+#include "effects/machinery/sprite_update.hpp"
+#include "effects/twins/twins_effects.hpp"
+#include "effects_core/buffs.hpp"
+#include "effects_core/clock.hpp"
+#include "engine/core/app.hpp"
+#include "engine/core/state.hpp"
+#include "engine/core/time.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/core/world.hpp"
+#include "engine/log/log.hpp"
+#include "player_core/hero_control.hpp"
+#include "screen/screen.hpp"
+#include "world/terrain_map.hpp"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <numbers>
+#include <optional>
+#include <string>
+
+namespace orv::effects::twins {
+namespace {
+
+constexpr const char* kTwinsLog = "orv_client::effects::twins";
+constexpr float kNearHero = 1000.0f;
+
+bool has_byte(const Buffs* buffs, std::uint32_t index, std::uint8_t byte) {
+  if (buffs == nullptr) return false;
+  const auto it = buffs->by_index.find(index);
+  return it != buffs->by_index.end() && std::ranges::find(it->second, byte) != it->second.end();
+}
+
+Mode current_mode(float elapsed) {
+  const char* value = std::getenv("ORV_TWINS_FX");
+  if (value != nullptr && std::string_view(value) == "cycle") {
+    return static_cast<Mode>(static_cast<int>(std::floor(elapsed * 0.125f)) % 3);
+  }
+  static const Mode kMode = mode_of(value);
+  return kMode;
+}
+
+float frame_count(const assets::Animated& model) {
+  if (!model.model || model.action >= model.model->actions.size()) return 1.0f;
+  const auto& action = model.model->actions[model.action];
+  return std::max(static_cast<float>(action.key_count) - (action.lock_positions ? 1.0f : 0.0f), 1.0f);
+}
+
+TwinGait new_gait(const Twin& twin) {
+  const float u0 = fx_rand_unit(), u1 = fx_rand_unit(), u2 = fx_rand_unit(), u3 = fx_rand_unit();
+  TwinGait g;
+  g.phase = 2.0f * std::numbers::pi_v<float> * u0;
+  if (twin.heavy) {
+    g.pace = 1.08f + 0.22f * u1;
+    g.strikes = 1.0f + 0.12f * u2;
+    g.bob = 2.6f + 0.8f * u3;
+    g.sway = 1.5f + 0.6f * u2;
+  } else {
+    g.pace = 0.76f + 0.14f * u1;
+    g.strikes = 0.9f + 0.08f * u2;
+    g.bob = 0.85f + 0.3f * u3;
+    g.sway = 0.45f + 0.2f * u2;
+  }
+  return g;
+}
+
+// The twin's own speed, its sway and bob about a pivot 90 units above its feet.
+void walk_on_its_own(const Twin& twin, const actors::Actor& actor, TwinGait& g, assets::Animated& model,
+                     const engine::Transform& place, bool frenzy, float dt, float t) {
+  const std::uint64_t a = model.action;
+  float factor = a <= 2 ? g.pace : (a == 3 || a == 4 || a == 7 || a == 8 || a == 9) ? g.strikes : 1.0f;
+  if (frenzy) factor *= 1.45f;
+  model.frame += model.speed * dt * (factor - 1.0f);
+  if (!model.looping) model.frame = std::min(model.frame, frame_count(model) - 1.0f);
+
+  const float s = std::max(place.scale.z, 0.01f);
+  float lift = 0.0f, pitch = 0.0f, roll = 0.0f;
+  if (twin.heavy) {
+    const float bob = frenzy ? g.bob * 1.6f : g.bob;
+    const float k = frenzy ? 1.6f : 1.0f;
+    const float base = frenzy ? 12.0f : 7.0f;
+    lift = 9.0f * (std::sin(g.phase + bob * t) + 0.35f * std::sin(2.3f * bob * t + 1.7f * g.phase));
+    pitch = base + 3.0f * std::sin(k * g.sway * t + g.phase);
+    roll = 5.0f * k * std::sin(0.8f * g.sway * t + 2.0f * g.phase);
+  } else {
+    lift = 6.0f * std::sin(g.phase + g.bob * t);
+    pitch = 1.5f * std::sin(g.sway * t + g.phase) - 1.5f;
+    roll = 2.0f * std::sin(0.7f * g.sway * t + 2.0f * g.phase);
+  }
+  const glm::quat q = glm::angleAxis(glm::radians(pitch), glm::vec3(1, 0, 0)) * glm::angleAxis(glm::radians(roll), glm::vec3(0, 1, 0));
+  model.root = glm::translate(glm::mat4(1.0f), {0.0f, 0.0f, 90.0f + lift / s}) * glm::mat4_cast(q) *
+               glm::translate(glm::mat4(1.0f), {0.0f, 0.0f, -90.0f});
+  (void)actor;
+}
+
+float ground_light_strength(const world::TerrainMap* map, glm::vec3 at) {
+  if (map == nullptr) return 1.0f;
+  const glm::vec3 light = world::terrain_light_at(*map, at.x, at.y);
+  return std::clamp(1.25f - 0.75f * (light.r + light.g + light.b) / 3.0f, 0.45f, 1.0f);
+}
+
+std::optional<glm::vec3> hero_at(engine::World& world) {
+  if (auto hero = world.single<const player::Player, const engine::Transform>()) return std::get<2>(*hero).translation;
+  return std::nullopt;
+}
+
+float flat_distance(glm::vec3 a, glm::vec3 b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+}  // namespace
+
+void twins_fx(engine::World& world) {
+  if (!world.has_resource<Scene>() || !world.has_resource<Clock>()) return;
+  const auto* time = world.get_resource<engine::Time>();
+  const float dt = time ? time->delta_secs : 0.0f;
+  const float elapsed = time ? time->elapsed_secs : 0.0f;
+  const Mode mode = current_mode(elapsed);
+  TwinsFx& fx = world.local<TwinsFx>();
+  const Buffs* buffs = world.get_resource<Buffs>();
+  const world::TerrainMap* map = world.get_resource<world::TerrainMap>();
+  FxContext ctx = fx_context(world, nullptr);
+  Scene& scene = ctx.scene;
+
+  std::unordered_map<engine::Entity, SeenTwin> sighted;
+  std::vector<TwinTick> living;
+  for (auto [e, actor, place, model, fade] :
+       world.query<const actors::Actor, const engine::Transform, assets::Animated, engine::Maybe<const assets::Fade>>()) {
+    if (!actor.is_monster() || !is_twin(actor.class_number)) continue;
+    const Twin& twin = twin_of(actor.class_number);
+    const glm::vec3 at{place.translation.x, place.translation.y, ground_at(ctx, place.translation.x, place.translation.y)};
+    const bool dead = actor.dying;
+    const auto was = fx.seen.find(e);
+    if (was != fx.seen.end() && !was->second.dead && dead) {
+      ORV_LOG(info, kTwinsLog, "twins: {} ({}) dies: black smoke", actor.name, actor.index);
+      smoke_burst(scene, at, twin, true);
+    }
+    if (was == fx.seen.end() && !dead) {
+      ORV_LOG(info, kTwinsLog, "twins: {} ({}) summoned at ({:.1f}, {:.1f}, {:.1f})", actor.name, actor.index, at.x, at.y, at.z);
+      summon_twin(scene, twin, at);
+    }
+    sighted[e] = {at, actor.class_number, dead};
+    if (dead) {
+      model.root = glm::mat4(1.0f);
+      continue;
+    }
+    auto [g, fresh] = fx.gaits.try_emplace(e);
+    if (fresh) {
+      g->second = new_gait(twin);
+      const TwinGait& n = g->second;
+      ORV_LOG(info, kTwinsLog, "twins: {} ({}) moves on its own: pace {:.2f}, strikes {:.2f}, bob {:.2f}/s, sway {:.2f}/s, phase {:.2f}",
+              actor.name, actor.index, n.pace, n.strikes, n.bob, n.sway, n.phase);
+      if (model.looping) model.frame = fx_rand_unit() * frame_count(model);
+    }
+    const bool frenzy = twin.cls == kFirstTwin && has_byte(buffs, actor.index, 95);
+    walk_on_its_own(twin, actor, g->second, model, place, frenzy, dt, elapsed);
+    TwinGait& gait = g->second;
+    if (model.action != gait.last_action || model.frame < gait.last_frame - 0.01f) gait.trails.clear();
+    gait.last_action = model.action;
+    gait.last_frame = model.frame;
+
+    if (fade != nullptr && fade->current < 0.01f) continue;
+    TwinTick t;
+    t.entity = e;
+    t.twin = &twin;
+    t.place = place;
+    animated_pose(t.bones, model);
+    t.attacking = model.action == 3 || model.action == 4 || model.action == 7 || model.action == 8 || model.action == 9;
+    t.ground = at.z;
+    t.gs = ground_light_strength(map, place.translation);
+    t.frenzy = frenzy;
+    t.bulwark = has_byte(buffs, actor.index, 96);
+    living.push_back(std::move(t));
+  }
+
+  // Departures: a living twin gone from view near the hero parts in a small burst.
+  if (const auto hero = hero_at(world)) {
+    for (const auto& [e, was] : fx.seen) {
+      if (was.dead || sighted.contains(e) || flat_distance(was.at, *hero) >= kNearHero) continue;
+      ORV_LOG(info, kTwinsLog, "twins: {} gone from ({:.1f}, {:.1f}, {:.1f}): smoke", was.cls, was.at.x, was.at.y, was.at.z);
+      smoke_burst(scene, was.at, twin_of(was.cls), false);
+    }
+  }
+  fx.seen = std::move(sighted);
+
+  // States on any actor: Frenzy and Bulwark on and off.
+  if (buffs != nullptr) {
+    std::unordered_map<std::uint32_t, StateFlags> now;
+    for (const auto& [index, bytes] : buffs->by_index) {
+      const StateFlags flags{has_byte(buffs, index, 95), has_byte(buffs, index, 96), has_byte(buffs, index, 97)};
+      const auto old = fx.states.find(index);
+      const StateFlags before = old != fx.states.end() ? old->second : StateFlags{};
+      if (flags.frenzy != before.frenzy) ORV_LOG(info, kTwinsLog, "twins: Frenzy {} for {}", flags.frenzy ? "on" : "off", index);
+      if (flags.bulwark != before.bulwark) ORV_LOG(info, kTwinsLog, "twins: Bulwark {} for {}", flags.bulwark ? "on" : "off", index);
+      if (!flags.undying && before.undying) ORV_LOG(info, kTwinsLog, "twins: Undying off for {}", index);
+      if (flags.undying && !before.undying) ORV_LOG(info, kTwinsLog, "twins: Undying on {}", index);
+      if (flags.frenzy || flags.bulwark || flags.undying) now[index] = flags;
+    }
+    fx.states = std::move(now);
+  }
+
+  // Apart: the closest the two twins came near the hero, every five seconds.
+  const auto hero = hero_at(world);
+  for (const TwinTick& a : living) {
+    if (a.twin->cls != kFirstTwin || (hero && flat_distance(a.place.translation, *hero) >= kNearHero)) continue;
+    for (const TwinTick& b : living) {
+      if (b.twin->cls != kSecondTwin || (hero && flat_distance(b.place.translation, *hero) >= kNearHero)) continue;
+      const float d = flat_distance(a.place.translation, b.place.translation);
+      fx.apart_min = fx.apart_seen ? std::min(fx.apart_min, d) : d;
+      fx.apart_seen = true;
+    }
+  }
+  if (elapsed >= fx.next_apart_log) {
+    if (fx.apart_seen) ORV_LOG(info, kTwinsLog, "twins: apart {:.1f} at the closest", fx.apart_min);
+    fx.apart_seen = false;
+    fx.next_apart_log = elapsed + 5.0f;
+  }
+
+  if (mode == Mode::None) return;
+  const std::uint32_t ticks = world.resource<Clock>().ticks_due;
+  for (std::uint32_t n = 0; n < ticks; ++n) {
+    draw_ground_rings(fx.rings, scene);
+    for (const TwinTick& t : living) {
+      draw_aura(scene, t, mode);
+      draw_state_auras(scene, t);
+    }
+  }
+}
+
+void add_twins_systems(engine::App& app) {
+  app.add_systems(engine::Update, twins_fx)
+      .in_set(EffectSystems::Main)
+      .after(show_buff_visuals)
+      .before(update_sprites)
+      .run_if(engine::in_state(screen::Screen::Playing));
+}
+
+}  // namespace orv::effects::twins

@@ -1,0 +1,106 @@
+// The twin shadows through twins_fx: their arrival, their own sway, their aura every tick, their
+// death and departure in black smoke, and the ground rings.
+#include "effects/packets_fixture.hpp"
+#include "effects/twins/twins_effects.hpp"
+#include "effects/twins/twins_fx.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace orv::effects::twins {
+namespace {
+
+using packet_fixture::EffectWorld;
+
+bmd::SharedBmd twin_model() {
+  auto model = std::make_shared<bmd::BmdModel>();
+  for (int a = 0; a < 10; ++a) model->actions.push_back({10, false, 0});
+  for (int b = 0; b < 70; ++b) {
+    bmd::BmdBone bone;
+    bone.keys.assign(10, {glm::vec3(0.0f, 0.0f, float(b)), glm::quat(1, 0, 0, 0)});
+    model->bones.emplace_back(bone);
+  }
+  return model;
+}
+
+struct Twins : ::testing::Test, EffectWorld {
+  engine::Entity twin(std::uint16_t index, std::uint16_t cls, glm::vec3 at) {
+    const engine::Entity e = monster(index, cls, at);
+    world.get_mut<assets::Animated>(e)->model = twin_model();
+    return e;
+  }
+  void run(std::uint32_t ticks = 1) {
+    ticks_due(ticks);
+    frame(twins_fx);
+  }
+  std::size_t sprites_of(std::string_view texture) {
+    return static_cast<std::size_t>(std::ranges::count(scene().sprites, texture, &Sprite::texture));
+  }
+  std::size_t decals_of(std::string_view texture) {
+    return static_cast<std::size_t>(std::ranges::count(scene().rings, texture, &effects::GroundRing::texture));
+  }
+};
+
+TEST_F(Twins, ATwinArrivesInItsCircleSwaysAndWearsItsAuraEveryTick) {
+  const engine::Entity e = twin(300, kFirstTwin, {1100.0f, 1100.0f, 0.0f});
+  run(0);
+  EXPECT_EQ(sprites_of("Effect/clud64.OZJ"), 16u) << "sixteen clouds drawn in";
+  EXPECT_EQ(scene().rings.size(), 0u) << "no tick, no aura";
+  EXPECT_NE(world.get<assets::Animated>(e)->root, glm::mat4(1.0f)) << "it sways on its own";
+
+  scene().rings.clear();
+  run(3);
+  EXPECT_EQ(decals_of("Effect/ring_of_gradation.OZJ"), 3u);
+  EXPECT_EQ(decals_of("Effect/enemy_ring02.OZJ"), 3u);
+  EXPECT_EQ(decals_of("Effect/Magic_Ground2.OZJ"), 3u);
+  const auto ring = *std::ranges::find(scene().rings, std::string_view("Effect/ring_of_gradation.OZJ"), &effects::GroundRing::texture);
+  EXPECT_EQ(ring.size, 860.0f);
+  EXPECT_GT(ring.colour.r, ring.colour.b) << "in the twin's red";
+}
+
+TEST_F(Twins, DeathAndDepartureGoUpInBlackSmoke) {
+  const engine::Entity dying = twin(301, kFirstTwin, {1100.0f, 1100.0f, 0.0f});
+  const engine::Entity leaving = twin(302, kSecondTwin, {1200.0f, 1100.0f, 0.0f});
+  const engine::Entity far = twin(303, kSecondTwin, {9000.0f, 9000.0f, 0.0f});
+  run(0);
+  scene().sprites.clear();
+  world.get_mut<actors::Actor>(dying)->dying = true;
+  world.despawn(leaving);
+  world.despawn(far);
+  run(0);
+  EXPECT_EQ(sprites_of("Effect/Shockwave.OZJ"), 2u) << "the death and the near departure, not the far one";
+  EXPECT_EQ(sprites_of("Effect/clud64.OZJ"), 26u + 10u + 14u) << "large with its extra clouds, and small";
+  EXPECT_EQ(world.get<assets::Animated>(dying)->root, glm::mat4(1.0f)) << "a dead twin stands still";
+  scene().sprites.clear();
+  world.despawn(dying);
+  run(0);
+  EXPECT_EQ(sprites_of("Effect/Shockwave.OZJ"), 0u) << "a dead twin leaves without smoke";
+}
+
+TEST(TwinsRings, ARingIsDrawnOverItsLifeGrowingAndFadingThenGone) {
+  Scene scene;
+  std::vector<GroundRing> rings{{glm::vec3(0.0f), glm::vec3(1.0f), 0.0f, 300.0f, 22, 0}};
+  std::vector<effects::GroundRing> drawn;
+  for (int i = 0; i < 25; ++i) {
+    scene.rings.clear();
+    draw_ground_rings(rings, scene);
+    drawn.insert(drawn.end(), scene.rings.begin(), scene.rings.end());
+  }
+  ASSERT_EQ(drawn.size(), 22u);
+  EXPECT_GE(drawn.front().size, 1.0f) << "never smaller than 1";
+  EXPECT_FLOAT_EQ(drawn.back().size, 300.0f);
+  EXPECT_EQ(drawn.back().colour, glm::vec3(0.0f));
+  EXPECT_TRUE(rings.empty());
+}
+
+TEST(TwinsMode, TheSwitch) {
+  EXPECT_EQ(mode_of(nullptr), Mode::Ours);
+  EXPECT_EQ(mode_of("0"), Mode::None);
+  EXPECT_EQ(mode_of("1"), Mode::Ours);
+  EXPECT_EQ(mode_of("00"), Mode::Ours);
+  EXPECT_EQ(mode_of("off"), Mode::Ours);
+}
+
+}  // namespace
+}  // namespace orv::effects::twins
