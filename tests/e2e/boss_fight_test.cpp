@@ -1,4 +1,5 @@
-// The Xelvorn fight on the real program: the boss stands beside the hero with his glowing staff,
+// The Xelvorn fight on the real program: the boss stands beside the hero with his glowing staff
+// (his twin shadows in their auras nearby),
 // casts his magic shield and wears the chrome shell, then falls, bursts, breaks apart and leaves
 // his ghost drawn dark. Pictures of each stage must differ from the one before the shield where
 // the effects are.
@@ -24,7 +25,8 @@ TEST(BossFight, XelvornsShellDeathAndGhostShow) {
     (void)orv::e2e::stop_world(w);
     FAIL() << w.client.log;
   }
-  std::this_thread::sleep_for(3s);  // he fades in and the camera settles over the hero
+  ASSERT_TRUE(orv::e2e::printed_times(w, "moves on its own", 2)) << "both twins";
+  std::this_thread::sleep_for(3s);  // they fade in and the camera settles over the hero
   ASSERT_TRUE(orv::e2e::take_shot(w, "boss-before"));
 
   orv::e2e::open_gate(w.gate, "shield");
