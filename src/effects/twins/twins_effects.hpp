@@ -1,6 +1,7 @@
 #pragma once
 // The twins' records in the effects scene: their sprite rows, the aura of one tick, the ground
 // rings, and the summoning and black-smoke bursts.
+#include "effects/machinery/context.hpp"
 #include "effects/machinery/scene.hpp"
 #include "effects/twins/twins_fx.hpp"
 #include "engine/core/transform.hpp"
@@ -36,5 +37,15 @@ void draw_state_auras(Scene& scene, const TwinTick& t);
 void draw_ground_rings(std::vector<GroundRing>& rings, Scene& scene);
 void summon_twin(Scene& scene, const Twin& twin, glm::vec3 at);
 void smoke_burst(Scene& scene, glm::vec3 centre, const Twin& twin, bool large);
+
+}  // namespace orv::effects::twins
+
+namespace orv::effects::twins {
+
+// A swing of `action` landing, aimed at `aim` (the ground height there is `ground_at_aim`).
+void strike(Scene& scene, std::vector<GroundRing>& rings, FxContext& ctx, const TwinTick& t, std::uint64_t action,
+            glm::vec3 aim, float ground_at_aim, float ground_under);
+// The golden and violet burst of an actor turning Undying, at (x, y) over ground g.
+void undying_burst(Scene& scene, std::vector<GroundRing>& rings, engine::Entity actor, glm::vec3 at, float g);
 
 }  // namespace orv::effects::twins

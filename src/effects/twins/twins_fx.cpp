@@ -18,6 +18,7 @@
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
+#include "net/events.hpp"
 #include "player_core/hero_control.hpp"
 #include "screen/screen.hpp"
 #include "world/terrain_map.hpp"
@@ -31,6 +32,7 @@
 #include <numbers>
 #include <optional>
 #include <string>
+#include <variant>
 
 namespace orv::effects::twins {
 namespace {
@@ -119,6 +121,48 @@ std::optional<glm::vec3> hero_at(engine::World& world) {
 
 float flat_distance(glm::vec3 a, glm::vec3 b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
+bool twin_index(engine::World& world, std::uint16_t index) {
+  const auto* actors = world.get_resource<actors::Actors>();
+  const auto e = actors ? actors->find(index) : std::nullopt;
+  const actors::Actor* actor = e && world.alive(*e) ? world.get<actors::Actor>(*e) : nullptr;
+  return actor != nullptr && actor->is_monster() && is_twin(actor->class_number);
+}
+
+// Whom each twin attacks, from its swings (C1 18) and its skills.
+void read_targets(engine::World& world, TwinsFx& fx) {
+  for (const net::NetEvent& event : world.read<net::NetEvent>()) {
+    std::uint16_t attacker = 0, target = 0;
+    if (const auto* raw = std::get_if<net::Raw>(&event)) {
+      const auto& b = raw->bytes;
+      if (b.size() < 9 || b[0] != 0xC1 || b[2] != 0x18) continue;
+      attacker = static_cast<std::uint16_t>(((b[3] & 0x7F) << 8) | b[4]);
+      target = static_cast<std::uint16_t>(((b[7] & 0x7F) << 8) | b[8]);
+    } else if (const auto* used = std::get_if<net::SkillUsed>(&event)) {
+      attacker = used->caster;
+      target = used->target;
+    } else {
+      continue;
+    }
+    if (target != 0 && twin_index(world, attacker)) fx.targets[attacker] = target;
+  }
+}
+
+// The actor of an index and its position (512: the hero).
+std::optional<std::pair<engine::Entity, glm::vec3>> actor_by_index(engine::World& world, std::uint32_t index) {
+  if (index == 512) {
+    if (auto hero = world.single<const player::Player, const engine::Transform>()) {
+      return std::pair{std::get<0>(*hero), std::get<2>(*hero).translation};
+    }
+    return std::nullopt;
+  }
+  const auto* actors = world.get_resource<actors::Actors>();
+  const auto e = actors && index <= 0xFFFF ? actors->find(static_cast<std::uint16_t>(index)) : std::nullopt;
+  if (!e || !world.alive(*e) || !world.has<actors::Actor>(*e) || !world.has<assets::Animated>(*e)) return std::nullopt;
+  const auto* place = world.get<engine::Transform>(*e);
+  if (place == nullptr) return std::nullopt;
+  return std::pair{*e, place->translation};
+}
+
 }  // namespace
 
 void twins_fx(engine::World& world) {
@@ -132,6 +176,8 @@ void twins_fx(engine::World& world) {
   const world::TerrainMap* map = world.get_resource<world::TerrainMap>();
   FxContext ctx = fx_context(world, nullptr);
   Scene& scene = ctx.scene;
+
+  read_targets(world, fx);
 
   std::unordered_map<engine::Entity, SeenTwin> sighted;
   std::vector<TwinTick> living;
@@ -166,7 +212,11 @@ void twins_fx(engine::World& world) {
     const bool frenzy = twin.cls == kFirstTwin && has_byte(buffs, actor.index, 95);
     walk_on_its_own(twin, actor, g->second, model, place, frenzy, dt, elapsed);
     TwinGait& gait = g->second;
-    if (model.action != gait.last_action || model.frame < gait.last_frame - 0.01f) gait.trails.clear();
+    const bool new_swing = model.action != gait.last_action || model.frame < gait.last_frame - 0.01f;
+    if (new_swing) gait.trails.clear();
+    const float at_frame = strike_frame(twin.cls, model.action);
+    const bool strikes = mode != Mode::None && at_frame >= 0.0f && model.frame >= at_frame &&
+                         (model.action != gait.last_action || gait.last_frame < at_frame);
     gait.last_action = model.action;
     gait.last_frame = model.frame;
 
@@ -181,6 +231,18 @@ void twins_fx(engine::World& world) {
     t.gs = ground_light_strength(map, place.translation);
     t.frenzy = frenzy;
     t.bulwark = has_byte(buffs, actor.index, 96);
+    if (strikes) {
+      glm::vec2 facing = glm::vec2(place.rotation * glm::vec3(0.0f, -1.0f, 0.0f));
+      facing = glm::length(facing) > 0.0f ? glm::normalize(facing) : glm::vec2(0.0f, -1.0f);
+      glm::vec3 aim{place.translation.x + 160.0f * facing.x, place.translation.y + 160.0f * facing.y, place.translation.z};
+      if (const auto target = fx.targets.find(actor.index); target != fx.targets.end()) {
+        const auto found = actor_by_index(world, target->second);
+        if (found && flat_distance(found->second, place.translation) < 900.0f) aim = found->second;
+      }
+      ORV_LOG(info, kTwinsLog, "twins: {} ({}) strikes with action {}{} at ({:.1f}, {:.1f}, {:.1f})", actor.name,
+              actor.index, model.action, frenzy ? " in Frenzy" : "", aim.x, aim.y, aim.z);
+      strike(scene, fx.rings, ctx, t, model.action, aim, ground_at(ctx, aim.x, aim.y), at.z);
+    }
     living.push_back(std::move(t));
   }
 
@@ -204,7 +266,12 @@ void twins_fx(engine::World& world) {
       if (flags.frenzy != before.frenzy) ORV_LOG(info, kTwinsLog, "twins: Frenzy {} for {}", flags.frenzy ? "on" : "off", index);
       if (flags.bulwark != before.bulwark) ORV_LOG(info, kTwinsLog, "twins: Bulwark {} for {}", flags.bulwark ? "on" : "off", index);
       if (!flags.undying && before.undying) ORV_LOG(info, kTwinsLog, "twins: Undying off for {}", index);
-      if (flags.undying && !before.undying) ORV_LOG(info, kTwinsLog, "twins: Undying on {}", index);
+      if (flags.undying && !before.undying) {
+        if (const auto found = actor_by_index(world, index)) {
+          ORV_LOG(info, kTwinsLog, "twins: Undying on {}", index);
+          undying_burst(scene, fx.rings, found->first, found->second, ground_at(ctx, found->second.x, found->second.y));
+        }
+      }
       if (flags.frenzy || flags.bulwark || flags.undying) now[index] = flags;
     }
     fx.states = std::move(now);

@@ -78,6 +78,7 @@ struct TwinsFx {
   std::unordered_map<engine::Entity, SeenTwin> seen;
   std::unordered_map<engine::Entity, TwinGait> gaits;
   std::unordered_map<std::uint32_t, StateFlags> states;
+  std::unordered_map<std::uint16_t, std::uint16_t> targets;  // twin index -> whom it last attacked
   bool apart_seen = false;
   float apart_min = 0.0f;
   float next_apart_log = 0.0f;

@@ -1,6 +1,7 @@
 // The twin shadows through twins_fx: their arrival, their own sway, their aura every tick, their
 // death and departure in black smoke, and the ground rings.
 #include "effects/packets_fixture.hpp"
+#include "effects_core/buffs.hpp"
 #include "effects/twins/twins_effects.hpp"
 #include "effects/twins/twins_fx.hpp"
 
@@ -76,6 +77,46 @@ TEST_F(Twins, DeathAndDepartureGoUpInBlackSmoke) {
   world.despawn(dying);
   run(0);
   EXPECT_EQ(sprites_of("Effect/Shockwave.OZJ"), 0u) << "a dead twin leaves without smoke";
+}
+
+TEST_F(Twins, ASwingLandsOnceAtItsStrikeFrameAimedAtTheTwinsTarget) {
+  const engine::Entity e = twin(304, kSecondTwin, {1300.0f, 1050.0f, 0.0f});
+  assets::Animated& model = *world.get_mut<assets::Animated>(e);
+  model.action = 3;
+  model.frame = 7.0f;
+  // C1 18: 304 swings at the hero (512).
+  frame(twins_fx, {packet_fixture::raw({0xC1, 9, 0x18, 0x01, 0x30, 0x70, 0x78, 0x02, 0x00})});
+  scene().sprites.clear();
+  auto flashes = [&] {
+    return std::ranges::count_if(scene().sprites, [](const Sprite& s) { return s.texture == "Effect/flare01.OZJ" && s.life == 7; });
+  };
+  run(0);
+  EXPECT_EQ(flashes(), 0) << "not yet at frame 7.3";
+  world.get_mut<assets::Animated>(e)->frame = 7.5f;
+  run(0);
+  ASSERT_EQ(flashes(), 1);
+  const Sprite& flash = *std::ranges::find_if(scene().sprites, [](const Sprite& s) { return s.texture == "Effect/flare01.OZJ" && s.life == 7; });
+  EXPECT_EQ(flash.pos, glm::vec3(1050.0f, 1050.0f, 100.0f)) << "on the hero it swung at";
+  EXPECT_EQ(sprites_of("Effect/Spark03.OZJ"), 12u);
+  EXPECT_EQ(sprites_of("Effect/clud64.OZJ"), 3u + 12u) << "the flash's dust and the slam's";
+  EXPECT_EQ(fx_of(FxKind::Particle).size(), 3u) << "three flying stones";
+  scene().sprites.clear();
+  world.get_mut<assets::Animated>(e)->frame = 7.9f;
+  run(0);
+  EXPECT_EQ(flashes(), 0) << "once a swing";
+}
+
+TEST_F(Twins, AnUndyingActorBurstsGoldAndViolet) {
+  world.resource_mut<Buffs>().by_index[512] = {97};
+  world.resource_mut<Buffs>().by_index[999] = {97};  // no such actor: nothing
+  run(0);
+  EXPECT_EQ(sprites_of("Effect/Shockwave.OZJ"), 1u);
+  EXPECT_EQ(sprites_of("Effect/Shiny01.OZJ"), 24u);
+  const auto homing = std::ranges::count_if(scene().joints, [&](const Joint& j) { return j.kind == JointKind::Homing; });
+  EXPECT_EQ(homing, 8);
+  scene().sprites.clear();
+  run(0);
+  EXPECT_EQ(sprites_of("Effect/Shockwave.OZJ"), 0u) << "only as it comes on";
 }
 
 TEST(TwinsRings, ARingIsDrawnOverItsLifeGrowingAndFadingThenGone) {
