@@ -47,6 +47,7 @@
 #include "phone/phone.hpp"
 #include "quality/quality.hpp"
 #include "quest/quest_plugin.hpp"
+#include "pings/pings_plugin.hpp"
 #include "safe/safe_plugin.hpp"
 #include "select_forest/plugin.hpp"
 #include "showcase/plugin.hpp"
@@ -112,6 +113,7 @@ void add_feature_plugins(engine::App& app) {
   app.add_plugins(boot::BootPlugin{});      // 50
   app.add_plugins(helper::HelperPlugin{});  // 51 (adds helper_ui::HelperUiPlugin)
   app.add_plugins(safe::SafePlugin{});      // 52
+  app.add_plugins(pings::PingsPlugin{});    // 53
   app.add_plugins(gold_look::GoldLookPlugin{});  // 54
   app.add_plugins(voyage::VoyagePlugin{});  // 55
   app.add_plugins(awake::AwakePlugin{});    // 56

@@ -1,6 +1,9 @@
 #include "mapview/mapview.hpp"
 
 #include "canvas/canvas.hpp"
+#include "chat/chat_log.hpp"
+#include "engine/input/events.hpp"
+#include "pings/marks.hpp"
 #include "engine/core/visibility.hpp"
 #include "engine/input/button_input.hpp"
 #include "engine/input/input.hpp"
@@ -10,7 +13,11 @@
 #include "engine/ui/node.hpp"
 #include "engine/ui/text.hpp"
 #include "item_info/game_text.hpp"
+#include "mapview/map_draw.hpp"
+#include "mapview/map_input.hpp"
+#include "mapview/map_picture.hpp"
 #include "mapview/party_refresh.hpp"
+#include "mapview/served_marks.hpp"
 #include "menu/menu_options.hpp"
 #include "screen/screen.hpp"
 #include "shell/utf8.hpp"
@@ -34,6 +41,18 @@ LabelBox map_label_box(std::size_t chars, float centre_x, float ref_y) {
 }
 
 void map_tab_toggle(engine::World& world) {
+  // The modifiers followed from the key events: the open map takes the keys' held state below.
+  {
+    using engine::KeyCode;
+    std::vector<engine::KeyboardInput> events;
+    for (const engine::KeyboardInput& k : world.read<engine::KeyboardInput>()) events.push_back(k);
+    MapKeys& held = world.resource_mut<MapKeys>();
+    for (const engine::KeyboardInput& k : events) {
+      const bool down = k.state == engine::ButtonState::Pressed;
+      if (k.key_code == KeyCode::ControlLeft || k.key_code == KeyCode::ControlRight) held.ctrl = down;
+      if (k.key_code == KeyCode::ShiftLeft || k.key_code == KeyCode::ShiftRight) held.shift = down;
+    }
+  }
   const canvas::Typing* typing = world.get_resource<canvas::Typing>();
   if (typing && (typing->chat_typing || typing->in_field || typing->npc_window)) return;
   if (const ui::Asks* asks = world.get_resource<ui::Asks>(); asks && asks->holds_input()) return;
@@ -107,7 +126,19 @@ void MapViewPlugin::build(engine::App& app) {
   const auto in_world = engine::in_state(screen::Screen::Playing);
   // Early, so the keys it takes from an open map are gone before the game's systems read them.
   app.add_systems(engine::PreUpdate, map_tab_toggle).after(engine::InputSystems{}).after(ui::Grant{}).run_if(in_world);
-  app.add_systems(engine::Update, {map_hover_label, refresh_party_on_map}).run_if(in_world);
+  app.init_resource<View>();
+  app.init_resource<MapKeys>();
+  app.init_resource<Served>();
+  app.init_resource<MiniMap>();
+  app.init_resource<pings::Marks>();
+  app.add_message<pings::Place>();
+  app.add_message<chat::Said>();
+  app.add_message<engine::MouseWheel>();
+  app.add_message<engine::KeyboardInput>();
+  app.add_systems(engine::Update, {make_map_picture, pick_served_marks, read_served_marks, draw_map_view, map_view_input,
+                                   place_map_markers, map_hover_label, refresh_party_on_map})
+      .run_if(in_world);
+  app.add_systems(engine::OnExit(screen::Screen::Playing), forget_served_marks);
 }
 
 }  // namespace orv::mapview

@@ -3,18 +3,12 @@
 // key from the game while it is up; a one-line label names the marker under the pointer, or the
 // close button while it is hovered. The map view's drawing, markers and pings join this module.
 #include "engine/core/app.hpp"
+#include "mapview/map_state.hpp"
 
 #include <cstdint>
 #include <string>
 
 namespace orv::mapview {
-
-// A map marker, with its canvas rectangle (Virt) and a visibility.
-struct Pin {
-  std::string label;
-  std::uint8_t kind = 0;  // 0..5
-  std::uint8_t flag = 0;  // kind 5 only
-};
 
 // The map's close button (with an Interaction and a Virt), its picture (two frames of 36 x 29
 // stacked), and the label node (a Virt whose first child is a text node).
@@ -29,6 +23,11 @@ struct LabelBox {
   friend bool operator==(const LabelBox&, const LabelBox&) = default;
 };
 LabelBox map_label_box(std::size_t chars, float centre_x, float ref_y);
+
+// The modifier keys as they were before the open map took the keys from the rest of the game.
+struct MapKeys {
+  bool ctrl = false, shift = false;
+};
 
 void map_tab_toggle(engine::World& world);
 void map_hover_label(engine::World& world);

@@ -8,11 +8,13 @@
 #include "party/party.hpp"
 #include "party_play/components.hpp"
 #include "party_play/hero.hpp"
+#include "pings/marks.hpp"
 #include "ui/art.hpp"
 #include "ui/components.hpp"
 #include "ui/painter.hpp"
 #include "ui/pane_redraw.hpp"
 #include "ui/panes.hpp"
+#include "world/terrain_map.hpp"
 
 #include <fmt/format.h>
 
@@ -89,6 +91,18 @@ void member_box(ui::Painter& p, const PartyMember& m, std::size_t i, float x, bo
   }
   p.plain_text(fmt::format("{} {} {}", m.life, item_info::game_text(2374), m.max_life), {x + 98, b + 50, 70}, kGrey,
                ui::Justify::Right, 8);
+  // A lasting marker of this member on another map.
+  if (const pings::Marks* marks = p.world->get_resource<pings::Marks>()) {
+    const auto* terrain = p.world->get_resource<world::TerrainMap>();
+    const std::uint16_t here = terrain ? terrain->record.map : 0;
+    for (const pings::PingMark& mark : marks->marks) {
+      if (mark.kind != 1 || mark.owner != m.name || mark.map == here) continue;
+      const pings::Rgb8 c = pings::party_colour(static_cast<std::uint32_t>(i));
+      p.plain_text(i18n::fill_placeholders(i18n::tr("party.marker_on"), {{"map", hud::map_display_name(mark.map)}}), {x + 20, b + 50, 80},
+                   engine::Color::srgb_u8(c.r, c.g, c.b), ui::Justify::Left, 8);
+      break;
+    }
+  }
   if (cross) {
     const engine::Entity e = picture_button(p, "newui_Party_X.OZT", {x + 159, b + 23, 13, 13}, 9, ui::Source{0, 0, 11, 11});
     p.commands.entity(e).insert(Kick{m.number}, ui::Clicks{});
@@ -141,7 +155,9 @@ std::uint32_t life_fill_width(std::uint32_t life, std::uint32_t max_life) {
 }
 
 void draw_party_window(engine::World& world) {
-  if (!ui::panes_moved(world, {"party"}, world.local<ui::DrawnPanes>()) && !world.resource_changed<Party>()) return;
+  if (!ui::panes_moved(world, {"party"}, world.local<ui::DrawnPanes>()) && !world.resource_changed<Party>() &&
+      !world.resource_changed<pings::Marks>() && !world.resource_changed<world::TerrainMap>())
+    return;
   ui::Painter p = ui::Painter::begin(world, bold_font(world), "party");
   const auto at = world.resource<ui::Panes>().rect_of("party");
   if (!at) return;

@@ -25,7 +25,8 @@ TEST(OptionsFile, AnOptionSurvivesARestart) {
   orv::e2e::ScriptedWorld w;
   ASSERT_TRUE(orv::e2e::make_world_home(w, "options"));
   const fs::path options = w.home / "user" / "orv-client" / "options.txt";
-  const std::vector<engine::os::EnvVar> save{{"ORV_SAVE_OPTIONS", "1"}};
+  // The saved scale stays the default one the expected files hold.
+  const std::vector<engine::os::EnvVar> save{{"ORV_SAVE_OPTIONS", "1"}, {"ORV_SCALE", "100"}};
 
   ASSERT_TRUE(orv::e2e::start_world_run(w, {.script = "options_beep_on.script", .env = save, .shots = false}));
   ASSERT_TRUE(orv::e2e::printed(w, "menu: key config auto true beep true"));

@@ -93,7 +93,12 @@ inline std::vector<engine::os::EnvVar> world_client_env(const std::filesystem::p
                                       {"LP_NUM_THREADS", "2"}};
   // Multisampling is a fifth of a run's CPU on the software rasteriser; the renderer's own tests
   // cover it. The runs that keep pictures for the documentation (ORV_E2E_SHOTS) draw with it.
-  if (!kept_pictures_folder()) env.push_back({"ORV_MSAA", "0"});
+  // The 3D scene at half resolution takes a quarter of the client's CPU off each run; the interface
+  // keeps its full size. A test that compares scene pixels or the saved scale passes its own.
+  if (!kept_pictures_folder()) {
+    env.push_back({"ORV_MSAA", "0"});
+    env.push_back({"ORV_SCALE", "50"});
+  }
   env.insert(env.end(), more);
   return env;
 }

@@ -2,11 +2,24 @@
 (plain HTTP: the client sends its purge-list and report requests over plain HTTP only to this
 computer). GET /chat-purge answers the text of the purge file (re-read on each request; no file
 answers an empty list); POST /report appends the body to the report file and answers 201; any
-other request gets 404; the player card's paths are front_cards.py's."""
+other request gets 404; GET /npcs answers the demo map's marks (demo/map_marks.tsv); the player card's paths are front_cards.py's."""
 import http.server
+import os
 import threading
 
 import front_cards
+
+
+MAP_MARKS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "demo", "map_marks.tsv")
+
+
+def map_marks():
+    """GET /npcs?map=&world=: the NPC and gate marks of the demo world's map, one TAB line each."""
+    try:
+        with open(MAP_MARKS, "rb") as f:
+            return f.read()
+    except OSError:
+        return b""
 
 
 def start_front(host, port, purge_file=None, report_file=None, log=print):
@@ -22,6 +35,8 @@ def start_front(host, port, purge_file=None, report_file=None, log=print):
             card = front_cards.answer_get(self.path)
             if card is not None:
                 return self.answer(*card)
+            if self.path.startswith("/npcs?"):
+                return self.answer(200, map_marks())
             if self.path != "/chat-purge":
                 return self.answer(404)
             text = b""

@@ -44,7 +44,8 @@ void close_fd(int& fd) {
   fd = -1;
 }
 
-// The inherited environment with extra pairs added or replacing same-named entries.
+// The inherited environment with extra pairs added or replacing same-named entries; of extra pairs
+// with one name the last counts.
 std::vector<std::string> merged_environment(const std::vector<EnvVar>& extra) {
   std::vector<std::string> out;
   for (char** e = environ; e && *e; ++e) {
@@ -55,7 +56,13 @@ std::vector<std::string> merged_environment(const std::vector<EnvVar>& extra) {
       if (v.first == name) replaced = true;
     if (!replaced) out.emplace_back(entry);
   }
-  for (const EnvVar& v : extra) out.push_back(v.first + "=" + v.second);
+  // A name given twice takes its last value, so callers can add defaults first and overrides after.
+  for (std::size_t i = 0; i < extra.size(); ++i) {
+    bool later = false;
+    for (std::size_t j = i + 1; j < extra.size(); ++j)
+      if (extra[j].first == extra[i].first) later = true;
+    if (!later) out.push_back(extra[i].first + "=" + extra[i].second);
+  }
   return out;
 }
 

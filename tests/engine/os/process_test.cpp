@@ -36,6 +36,10 @@ TEST(Process, CapturesStatusStderrEnvironmentAndStdinFile) {
   auto env = engine::os::run_captured({"printenv", "ORV_TEST_MARK"}, env_options);
   ASSERT_TRUE(env.ok());
   EXPECT_EQ(env->out, "a b=c\n");
+  env_options.extra_env = {{"ORV_TEST_MARK", "default"}, {"ORV_TEST_MARK", "override"}};
+  env = engine::os::run_captured({"printenv", "ORV_TEST_MARK"}, env_options);
+  ASSERT_TRUE(env.ok());
+  EXPECT_EQ(env->out, "override\n");
 
   char path[] = "/tmp/orv-stdin-XXXXXX";
   int fd = mkstemp(path);

@@ -1,0 +1,140 @@
+#include "mapview/served_marks.hpp"
+
+#include "engine/log/log.hpp"
+#include "hud/bar_readouts.hpp"
+#include "i18n/text_table.hpp"
+#include "net/server_address.hpp"
+#include "shell/content.hpp"
+#include "ui/panes.hpp"
+#include "web/front_request.hpp"
+#include "web/lookup.hpp"
+#include "world/terrain_map.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+
+namespace orv::mapview {
+namespace {
+
+// Marks of content this service does not run.
+constexpr std::array<std::string_view, 8> kNotRun = {"Vhoskar Gatekeeper", "Brennisk Herald", "Tulvarach Entrance", "Crown Keeper",
+                                                     "Siege Master",       "Event Chips Dealer", "Lugard Gate",  "Castle Steward"};
+constexpr std::array<std::uint16_t, 6> kTier3Maps = {51, 56, 57, 58, 62, 63};
+
+template <class T>
+std::optional<T> number(std::string_view s) {
+  if (s.starts_with("+")) s.remove_prefix(1);
+  T v{};
+  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (s.empty() || ec != std::errc{} || end != s.data() + s.size()) return std::nullopt;
+  return v;
+}
+
+std::vector<std::string_view> split(std::string_view s, char c) {
+  std::vector<std::string_view> out;
+  for (;;) {
+    const std::size_t at = s.find(c);
+    out.push_back(s.substr(0, at));
+    if (at == std::string_view::npos) return out;
+    s.remove_prefix(at + 1);
+  }
+}
+
+}  // namespace
+
+std::vector<MapMark> parse_served_marks(std::string_view text, bool tier3) {
+  std::vector<MapMark> marks;
+  for (std::string_view line : split(text, '\n')) {
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    const std::vector<std::string_view> f = split(line, '\t');
+    MapMark m;
+    if (f.size() == 5 && f[0] == "gate") {
+      const std::optional<std::uint16_t> target = number<std::uint16_t>(f[4]);
+      if (target && !tier3 && std::find(kTier3Maps.begin(), kTier3Maps.end(), *target) != kTier3Maps.end()) continue;
+      const std::string name = target ? hud::map_display_name(*target) : std::string();
+      m.name = !name.empty() ? i18n::fill_placeholders(i18n::tr("mapview.to_name"), {{"name", name}}) : std::string(f[1]);
+      m.gate = true;
+      m.target = target;
+    } else if (f.size() == 4 && f[0] == "npc") {
+      m.name = std::string(f[1]);
+    } else {
+      continue;
+    }
+    const auto x = number<std::int32_t>(f[2]), y = number<std::int32_t>(f[3]);
+    if (!x || !y) continue;
+    if (std::find(kNotRun.begin(), kNotRun.end(), m.name) != kNotRun.end()) continue;
+    m.pos = {static_cast<float>(*x) + 0.5f, static_cast<float>(*y) + 0.5f};
+    marks.push_back(std::move(m));
+  }
+  return marks;
+}
+
+void pick_served_marks(engine::World& world) {
+  const auto* panes = world.get_resource<ui::Panes>();
+  const auto* lookup = world.get_resource<web::Lookup>();
+  const auto* terrain = world.get_resource<world::TerrainMap>();
+  if (!terrain || !((panes && panes->is_open("map")) || (lookup && lookup->on))) return;
+  const std::uint16_t d = terrain->record.map;
+  Served& served = world.resource_mut<Served>();
+  const MiniMap& mini = world.resource<MiniMap>();
+  if (!mini.served_ready || mini.served_map != d) {
+    MiniMap& m = world.resource_mut<MiniMap>();
+    m.served_ready = true;
+    m.served_map = d;
+    if (auto it = served.cache.find(d); it != served.cache.end()) m.served_marks = it->second;
+    else m.served_marks.reset();
+    ++m.changes;
+  }
+  if (served.cache.contains(d) || served.asked.contains(d)) return;
+  served.asked.insert(d);
+  const std::uint16_t world_no = net::world_offset();
+  served.jobs.add(engine::start_worker("orv-map-marks", [out = served.sender, d, world_no](std::stop_token stop) {
+    const web::FrontOutcome got = web::front_request("GET", fmt::format("/npcs?map={}&world={}", d, world_no), {}, stop);
+    MarkAnswer answer{d, std::nullopt, got.error};
+    if (got.reply && got.reply->status == 200) answer.text = got.reply->text;
+    else if (got.reply) answer.error = fmt::format("HTTP {}", got.reply->status);
+    (void)out.send(std::move(answer));
+  }));
+}
+
+void read_served_marks(engine::World& world) {
+  std::vector<MarkAnswer> answers;
+  {
+    Served& served = world.resource_mut<Served>();
+    std::scoped_lock lock(*served.inbox_lock);
+    for (auto got = served.inbox.try_recv(); got.ok(); got = served.inbox.try_recv()) answers.push_back(std::move(*got.value));
+  }
+  for (MarkAnswer& a : answers) {
+    Served& served = world.resource_mut<Served>();
+    if (!a.text) {
+      ORV_LOG(info, kLog, "mapview: map {} marks from vanilla's list: {}", a.map, a.error);
+      served.asked.erase(a.map);
+      continue;
+    }
+    std::vector<MapMark> marks = parse_served_marks(*a.text, shell::content_enabled(3));
+    const auto gates = std::count_if(marks.begin(), marks.end(), [](const MapMark& m) { return m.gate; });
+    ORV_LOG(info, kLog, "mapview: {} NPC marks from the server, {} warp marks (map {})", marks.size() - static_cast<std::size_t>(gates),
+            gates, a.map);
+    MiniMap& mini = world.resource_mut<MiniMap>();
+    if (mini.served_ready && mini.served_map == a.map) {
+      mini.served_marks = marks;
+      ++mini.changes;
+    }
+    served.cache.insert_or_assign(a.map, std::move(marks));
+  }
+}
+
+void forget_served_marks(engine::World& world) {
+  Served& served = world.resource_mut<Served>();
+  served.cache.clear();
+  served.asked.clear();
+  MiniMap& mini = world.resource_mut<MiniMap>();
+  mini.served_ready = false;
+  mini.served_marks.reset();
+  ++mini.changes;
+}
+
+}  // namespace orv::mapview
