@@ -15,8 +15,7 @@ DAMAGE = (3, 7)
 EXPERIENCE = 20000
 STRIKE_EVERY = 2.6     # seconds between his blows on a hero beside him
 NOTICE = 3             # tiles: nearer than this he goes for the hero
-SHIELD_EVERY = 14.0    # seconds between his shields
-SHIELD_FOR = 6.0       # ... and how long one holds (then the end packet)
+SHIELD_EVERY = 14.0    # seconds between his shields (each runs out on the client after 11 s)
 GONE_AFTER = 12.0      # seconds a fallen boss stays in view (his pieces and ghost play out)
 BACK_AFTER = 40.0      # ... and when he comes back
 
@@ -28,7 +27,6 @@ class Boss:
     gone: bool = False
     next_strike: float = 0.0
     next_shield: float = 0.0
-    shield_ends: float = None
 
     @property
     def alive(self):
@@ -46,11 +44,6 @@ def enter(world):
     show(world)
 
 
-def shield_end(number):
-    """C1 1B: the end of an immunity (201 or 202) on the object, high bytes first."""
-    return packets.c1(bytes([0x1B]) + packets.be16(number) + packets.be16(INDEX))
-
-
 def tick(world):
     b = world.boss
     if b is None:
@@ -64,12 +57,8 @@ def tick(world):
             world.send(packets.monsters_in_view([(INDEX, CLASS, *TILE, *TILE, 3, True)]))
             world.log("demo: Xelvorn is back")
         return
-    if b.shield_ends is not None and world.now >= b.shield_ends:
-        b.shield_ends = None
-        world.send(shield_end(201))
     if world.now >= b.next_shield:
         b.next_shield = world.now + SHIELD_EVERY
-        b.shield_ends = world.now + SHIELD_FOR
         world.send(packets.skill_used(201, INDEX, packets.HERO))
     h = world.hero
     if h.dead or world.distance_to_hero(TILE) > NOTICE or world.now < b.next_strike:
@@ -93,7 +82,6 @@ def on_attack(world, p):
     world.send(packets.hit(INDEX, amount, health=b.life * 250 // LIFE))
     if b.life == 0:
         b.dead_at = world.now
-        b.shield_ends = None
         world.send(packets.killed(INDEX, packets.HERO))
         progress.gain(world, EXPERIENCE, INDEX)
         world.log("demo: Xelvorn falls to the hero")
