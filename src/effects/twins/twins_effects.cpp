@@ -73,7 +73,7 @@ void draw_aura(Scene& scene, const TwinTick& t, Mode mode) {
   for (int i = 0, n = t.attacking ? 3 : 2; i < n; ++i) {
     const glm::vec3 w = t.point(tw.wisps[static_cast<std::size_t>(std::floor(3.0f * u())) % 3]);
     Sprite s = twin_sprite("Effect/clud64.OZJ", 45, glm::vec3(0.0f));
-    s.pos = w + glm::vec3(36.0f * u() - 18.0f, 36.0f * u() - 18.0f, 20.0f * u() - 10.0f) * kSeven;
+    s.pos = w + glm::vec3{36.0f * u() - 18.0f, 36.0f * u() - 18.0f, 20.0f * u() - 10.0f} * kSeven;
     s.velocity = {1.6f * u() - 0.8f, 1.6f * u() - 0.8f, -(0.3f + 0.7f * u())};
     s.size = (0.7f + 0.4f * u()) * kSeven;
     s.grow = 0.015f;
@@ -87,7 +87,7 @@ void draw_aura(Scene& scene, const TwinTick& t, Mode mode) {
   const glm::vec3 B = t.point(tw.body);
   if (u() < (t.attacking ? 0.8f : 0.35f)) {
     Sprite s = twin_sprite("Effect/smoke01.OZJ", 35, glm::vec3(0.0f));
-    s.pos = B + glm::vec3((70.0f * u() - 35.0f) * kSeven, (70.0f * u() - 35.0f) * kSeven, (40.0f * u() - 20.0f) * kSeven);
+    s.pos = B + glm::vec3{(70.0f * u() - 35.0f) * kSeven, (70.0f * u() - 35.0f) * kSeven, (40.0f * u() - 20.0f) * kSeven};
     s.rise = 0.8f + 0.8f * u();
     s.size = (0.35f + 0.25f * u()) * kSeven;
     s.grow = 0.012f;
@@ -101,7 +101,7 @@ void draw_aura(Scene& scene, const TwinTick& t, Mode mode) {
     static constexpr std::array<std::string_view, 3> kLines{"Effect/smokelines01.OZJ", "Effect/smokelines02.OZJ",
                                                             "Effect/smokelines03.OZJ"};
     Sprite s = twin_sprite(kLines[static_cast<std::size_t>(std::floor(3.0f * u())) % 3], 30, glm::vec3(0.0f));
-    s.pos = B + glm::vec3((60.0f * u() - 30.0f) * kSeven, (60.0f * u() - 30.0f) * kSeven, (60.0f * u() - 60.0f) * kSeven);
+    s.pos = B + glm::vec3{(60.0f * u() - 30.0f) * kSeven, (60.0f * u() - 30.0f) * kSeven, (60.0f * u() - 60.0f) * kSeven};
     s.rise = 1.2f;
     s.size = (0.9f + 0.5f * u()) * kSeven;
     s.angle = 360.0f * u();
@@ -113,7 +113,7 @@ void draw_aura(Scene& scene, const TwinTick& t, Mode mode) {
   }
   if (u() < 0.015f) {
     Sprite s = twin_sprite(u() < 0.5f ? "Effect/ghosteffect01.OZJ" : "Effect/Ghosteffect02.OZJ", 40, glm::vec3(0.0f));
-    s.pos = B + glm::vec3((50.0f * u() - 25.0f) * kSeven, (50.0f * u() - 25.0f) * kSeven, 17.142857f);
+    s.pos = B + glm::vec3{(50.0f * u() - 25.0f) * kSeven, (50.0f * u() - 25.0f) * kSeven, 17.142857f};
     s.velocity = {1.2f * u() - 0.6f, 1.2f * u() - 0.6f, 0.0f};
     s.rise = 1.4f;
     s.size = (0.9f + 0.4f * u()) * kSeven;

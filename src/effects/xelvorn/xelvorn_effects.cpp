@@ -38,14 +38,24 @@ float wrap180(float d) {
 // Moves `v` toward `to` by at most `step`, never past it.
 float approach(float v, float to, float step) { return v < to ? std::min(v + step, to) : std::max(v - step, to); }
 
-Sprite free_sprite(std::string_view texture, std::int32_t life, glm::vec3 at, float size, float angle, glm::vec3 colour) {
+// A sprite row; taken as one braced list so that its draws come in the order written.
+struct Row {
+  std::string_view texture;
+  std::int32_t life = 0;
+  glm::vec3 at{0.0f};
+  float size = 1.0f;
+  float angle = 0.0f;
+  glm::vec3 colour{1.0f};
+};
+
+Sprite free_sprite(const Row& row) {
   Sprite s;
-  s.texture = texture;
-  s.life = life;
-  s.pos = at;
-  s.size = size;
-  s.angle = angle;
-  s.colour = colour;
+  s.texture = row.texture;
+  s.life = row.life;
+  s.pos = row.at;
+  s.size = row.size;
+  s.angle = row.angle;
+  s.colour = row.colour;
   return s;
 }
 
@@ -120,15 +130,15 @@ bool step_spirit(FxFrame& frame, Fx& fx, KindPart& p, float ground) {
   const glm::quat heading = yaw_pitch(yaw, pitch);
   fx.pos += heading * glm::vec3(0.0f, -45.0f, 0.0f);
 
-  Sprite trail = free_sprite("Effect/Fire01.OZJ", 20, fx.pos, (0.5f + 0.4f * fx_rand_unit()) * 1.2f,
-                             360.0f * fx_rand_unit(), glm::vec3(1.0f));
+  Sprite trail = free_sprite({"Effect/Fire01.OZJ", 20, fx.pos, (0.5f + 0.4f * fx_rand_unit()) * 1.2f,
+                             360.0f * fx_rand_unit(), glm::vec3(1.0f)});
   push_sprite(scene, trail);
   scene.ground_lights.push_back({fx.pos.x, fx.pos.y, scene.current_tick, {b, 0.3f * b, 0.1f * b}, 4.0f});
   const glm::vec3 wings[2] = {fx.pos + heading * glm::vec3(-7.0f, -18.0f, 6.0f),
                               fx.pos + heading * glm::vec3(7.0f, -18.0f, 6.0f)};
   for (const glm::vec3& w : wings) {
-    push_sprite(scene, free_sprite("Effect/flare01.OZJ", 1, w, 1.0f, 0.0f, {1.0f, 0.2f, 0.1f}));
-    push_sprite(scene, free_sprite("Effect/Shiny02.OZJ", 1, w, 0.5f, 360.0f * fx_rand_unit(), glm::vec3(0.5f)));
+    push_sprite(scene, free_sprite({"Effect/flare01.OZJ", 1, w, 1.0f, 0.0f, {1.0f, 0.2f, 0.1f}}));
+    push_sprite(scene, free_sprite({"Effect/Shiny02.OZJ", 1, w, 0.5f, 360.0f * fx_rand_unit(), glm::vec3(0.5f)}));
   }
   move_joint_head(scene.joints, rib_a, wings[0]);
   move_joint_head(scene.joints, rib_b, wings[1]);
@@ -153,8 +163,8 @@ void piece_lands(FxContext& ctx, Fx& fx, const KindPart& p, float ground) {
   for (int i = 0; i < 30; ++i) {
     const float a = 2.0f * std::numbers::pi_v<float> * fx_rand_unit();
     const float r = 30.0f + 30.0f * fx_rand_unit();
-    Sprite s = free_sprite("Effect/waterFall5.OZJ", 20, fx.pos + glm::vec3(r * std::cos(a), r * std::sin(a), -30.0f), 1.0f,
-                           360.0f * fx_rand_unit(), glm::vec3(1.0f));
+    Sprite s = free_sprite({"Effect/waterFall5.OZJ", 20, fx.pos + glm::vec3(r * std::cos(a), r * std::sin(a), -30.0f), 1.0f,
+                           360.0f * fx_rand_unit(), glm::vec3(1.0f)});
     s.rise = 3.0f;
     s.rise_accel = -0.3f;
     push_sprite(scene, s);
@@ -177,8 +187,8 @@ bool step_piece(FxFrame& frame, Fx& fx, KindPart& p, float ground) {
       vel = glm::vec3(0.0f);
       if (mode == 3 && fx.life >= 386) {
         if (fx_rand_unit() < 1.0f / 3.0f) {
-          push_sprite(scene, free_sprite("Effect/smoke01.OZJ", 25, fx.pos, 0.96f + 0.62f * fx_rand_unit(), 0.0f,
-                                         glm::vec3(0.5f)));
+          push_sprite(scene, free_sprite({"Effect/smoke01.OZJ", 25, fx.pos, 0.96f + 0.62f * fx_rand_unit(), 0.0f,
+                                         glm::vec3(0.5f)}));
         }
         if (fx_rand_unit() < 0.25f) {
           Joint j;
@@ -207,9 +217,9 @@ bool step_piece(FxFrame& frame, Fx& fx, KindPart& p, float ground) {
         p.set_u8(kPieceLanded, 1);
         piece_lands(ctx, fx, p, ground);
       }
-      Sprite drop = free_sprite("Object8/drop01.OZJ", 30 + static_cast<std::int32_t>(10.0f * fx_rand_unit()),
-                                fx.pos + glm::vec3(40.0f * fx_rand_unit() - 20.0f, 40.0f * fx_rand_unit() - 20.0f, -50.0f),
-                                0.03f * (4.0f + std::floor(6.0f * fx_rand_unit())), 0.0f, glm::vec3(1.0f));
+      Sprite drop = free_sprite({"Object8/drop01.OZJ", 30 + static_cast<std::int32_t>(10.0f * fx_rand_unit()),
+                                fx.pos + glm::vec3{40.0f * fx_rand_unit() - 20.0f, 40.0f * fx_rand_unit() - 20.0f, -50.0f},
+                                0.03f * (4.0f + std::floor(6.0f * fx_rand_unit())), 0.0f, glm::vec3(1.0f)});
       push_sprite(scene, drop);
       const float rock = 1.0f + 2.0f * fx_rand_unit();
       if (p.u8(kPieceRock) == 0) {
@@ -280,8 +290,8 @@ bool step_ghost(FxFrame& frame, Fx& fx, KindPart& p, glm::vec3 anchor, Quake& qu
       fx.pos.z += 0.8f * rise;
       for (int i = 0; i < 3; ++i) {
         const glm::vec3 off{120.0f * fx_rand_unit() - 60.0f, 120.0f * fx_rand_unit() - 60.0f, 60.0f * fx_rand_unit()};
-        push_sprite(scene, free_sprite("Effect/smoke01.OZJ", 40, fx.pos + off, 0.8f + 3.2f * fx_rand_unit(),
-                                       360.0f * fx_rand_unit(), glm::vec3(1.0f)));
+        push_sprite(scene, free_sprite({"Effect/smoke01.OZJ", 40, fx.pos + off, 0.8f + 3.2f * fx_rand_unit(),
+                                       360.0f * fx_rand_unit(), glm::vec3(1.0f)}));
       }
     }
     anim += 0.08f;
@@ -300,12 +310,12 @@ bool step_ghost(FxFrame& frame, Fx& fx, KindPart& p, glm::vec3 anchor, Quake& qu
       const std::vector<glm::mat4> bones = animated_pose(*m.animated);
       for (const std::uint64_t bone : {8u, 9u}) {
         const glm::vec3 at = pose_point(bones, *m.place, bone, glm::vec3(0.0f));
-        push_sprite(scene, free_sprite("Effect/Thunder01.OZJ", 1, at, 0.2f, 0.0f, colour));
-        push_sprite(scene, free_sprite("Effect/Shiny02.OZJ", 1, at, 0.5f, 0.0f, colour));
+        push_sprite(scene, free_sprite({"Effect/Thunder01.OZJ", 1, at, 0.2f, 0.0f, colour}));
+        push_sprite(scene, free_sprite({"Effect/Shiny02.OZJ", 1, at, 0.5f, 0.0f, colour}));
       }
       const glm::vec3 wisp = pose_point(bones, *m.place, 6, {2.0f, 10.0f, 0.0f});
-      push_sprite(scene, free_sprite("Effect/smoke01.OZJ", 12, wisp, (0.08f + 0.32f * fx_rand_unit()) * 3.0f,
-                                     360.0f * fx_rand_unit(), {1.0f, 0.2f, 0.0f}));
+      push_sprite(scene, free_sprite({"Effect/smoke01.OZJ", 12, wisp, (0.08f + 0.32f * fx_rand_unit()) * 3.0f,
+                                     360.0f * fx_rand_unit(), {1.0f, 0.2f, 0.0f}}));
     }
   }
   p.set_i32(kGhostWait, wait).set_f32(kGhostWalkSpeed, walk).set_f32(kGhostRiseSpeed, rise).set_f32(kGhostFrame, anim);
@@ -317,7 +327,7 @@ bool step_ghost(FxFrame& frame, Fx& fx, KindPart& p, glm::vec3 anchor, Quake& qu
 
 bool step_phoenix(FxFrame& frame, Fx& fx, KindPart& p) {
   FxContext& ctx = frame.ctx;
-  Sprite fire = free_sprite("Effect/Fire01.OZJ", 24, fx.pos, 0.0f, 0.0f, glm::vec3(1.0f));
+  Sprite fire = free_sprite({"Effect/Fire01.OZJ", 24, fx.pos, 0.0f, 0.0f, glm::vec3(1.0f)});
   fire.sheet = Sheet{4, 1, 24, 6};
   fire.velocity = {0.0f, -1.5f + 3.1f * fx_rand_unit(), 0.0f};
   fire.size = 2.02f + 0.51f * fx_rand_unit();
@@ -349,7 +359,7 @@ bool step_water_jet(FxFrame& frame, Fx& fx, KindPart& p) {
   const std::string_view texture = u < 0.2f ? "Effect/waterFall3.OZJ" : u < 0.6f ? "Effect/waterFall4.OZJ" : "Effect/waterFall5.OZJ";
   const float d = p.f32(kJetDir);
   const float rise = p.f32(kJetRise);
-  Sprite s = free_sprite(texture, 6, fx.pos, 1.0f, 0.0f, glm::vec3(1.0f));
+  Sprite s = free_sprite({texture, 6, fx.pos, 1.0f, 0.0f, glm::vec3(1.0f)});
   s.velocity = {20.0f * std::cos(d), 20.0f * std::sin(d), 0.0f};
   s.rise = 1.2f * rise + 0.04f * std::floor(100.0f * fx_rand_unit());
   const float steps = std::floor(6.0f * fx_rand_unit());
@@ -376,8 +386,8 @@ const glm::quat kHeadTilt = glm::angleAxis(glm::radians(-30.0f), kSide);
 bool step_dragon_head(FxFrame& frame, Fx& fx, KindPart& p) {
   FxContext& ctx = frame.ctx;
   Scene& scene = ctx.scene;
-  push_sprite(scene, free_sprite("Effect/smoke01.OZJ", 40, fx.pos, (0.08f + 0.32f * fx_rand_unit()) * 7.0f,
-                                 360.0f * fx_rand_unit(), glm::vec3(0.5f)));
+  push_sprite(scene, free_sprite({"Effect/smoke01.OZJ", 40, fx.pos, (0.08f + 0.32f * fx_rand_unit()) * 7.0f,
+                                 360.0f * fx_rand_unit(), glm::vec3(0.5f)}));
   const float spin = p.f32(kHeadSpin) + std::floor(10.0f + 10.0f * fx_rand_unit());
   move_joint_head(scene.joints, p.u32(kHeadRibbon), fx.pos);
 
@@ -399,8 +409,8 @@ bool step_dragon_head(FxFrame& frame, Fx& fx, KindPart& p) {
         const std::vector<glm::mat4> bones = animated_pose(*m.animated);
         for (const std::uint64_t bone : {3u, 4u}) {
           const glm::vec3 at = pose_point(bones, *m.place, bone, glm::vec3(0.0f));
-          push_sprite(scene, free_sprite("Effect/Thunder01.OZJ", 1, at, 0.2f, 0.0f, {b, 0.2f * b, 0.1f * b}));
-          push_sprite(scene, free_sprite("Effect/Shiny02.OZJ", 1, at, 0.5f, 0.0f, {b, 0.2f * b, 0.1f * b}));
+          push_sprite(scene, free_sprite({"Effect/Thunder01.OZJ", 1, at, 0.2f, 0.0f, {b, 0.2f * b, 0.1f * b}}));
+          push_sprite(scene, free_sprite({"Effect/Shiny02.OZJ", 1, at, 0.5f, 0.0f, {b, 0.2f * b, 0.1f * b}}));
         }
       }
     }
