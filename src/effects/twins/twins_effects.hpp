@@ -25,6 +25,9 @@ struct TwinTick {
   float gs = 1.0f;
   bool frenzy = false;   // byte 95 in its own list (760 only shows it)
   bool bulwark = false;  // byte 96 (761 only shows it)
+  std::uint64_t action = 0;
+  float frame = 0.0f;
+  TwinGait* gait = nullptr;  // its swing trails
 
   glm::vec3 point(std::uint64_t bone) const;
 };
@@ -34,6 +37,13 @@ Sprite twin_sprite(std::string_view texture, std::int32_t life, glm::vec3 at);
 
 void draw_aura(Scene& scene, const TwinTick& t, Mode mode);
 void draw_state_auras(Scene& scene, const TwinTick& t);
+// The swing trails that follow its hands through a swing's window.
+void draw_swing_trails(Scene& scene, const TwinTick& t);
+// One tick of an actor's marks (91, 92) and Undying halo (97), at its position over ground g.
+void draw_actor_states(Scene& scene, engine::Entity actor, glm::vec3 at, float g, bool mark_760, bool mark_761,
+                       bool undying);
+// A twin casting Xelvorn's Echo or the Undying Pact on the actor from its hand `from`.
+void cast_on(Scene& scene, const Twin& twin, glm::vec3 from, engine::Entity actor, glm::vec3 at);
 void draw_ground_rings(std::vector<GroundRing>& rings, Scene& scene);
 void summon_twin(Scene& scene, const Twin& twin, glm::vec3 at);
 void smoke_burst(Scene& scene, glm::vec3 centre, const Twin& twin, bool large);

@@ -163,6 +163,41 @@ std::optional<std::pair<engine::Entity, glm::vec3>> actor_by_index(engine::World
   return std::pair{*e, place->translation};
 }
 
+// Bulwark coming on makes twin 761 taunt: action 8 from the pose it leaves.
+void taunt(engine::World& world, std::uint32_t index) {
+  const auto* actors = world.get_resource<actors::Actors>();
+  const auto e = actors && index <= 0xFFFF ? actors->find(static_cast<std::uint16_t>(index)) : std::nullopt;
+  if (!e || !world.alive(*e)) return;
+  const auto* actor = world.get<actors::Actor>(*e);
+  auto* model = world.get_mut<assets::Animated>(*e);
+  if (actor == nullptr || model == nullptr || !actor->is_monster() || actor->class_number != kSecondTwin) return;
+  if (!model->model || model->model->actions.size() < 10 || model->action == 5 || model->action == 6) return;
+  model->blend = assets::ActionBlend{model->action, model->frame};
+  model->action = 8;
+  model->frame = 0.0f;
+  model->speed = frame_count(*model) / 1.8f;
+  model->looping = false;
+  ORV_LOG(info, kTwinsLog, "twins: {} ({}) taunts", actor->name, actor->index);
+}
+
+void cast(engine::World& world, Scene& scene, const TwinTick& caster, const CastRequest& request,
+          const std::pair<engine::Entity, glm::vec3>& target) {
+  const auto* actor = world.get<actors::Actor>(caster.entity);
+  ORV_LOG(info, kTwinsLog, "twins: {} casts {} on {}", actor ? actor->name : std::string(),
+          request.cls == kFirstTwin ? "Xelvorn's Echo" : "Undying Pact", request.index);
+  if (auto* model = world.get_mut<assets::Animated>(caster.entity); model && !(model->action >= 3 && model->action <= 9)) {
+    const std::size_t to = model->model && model->model->actions.size() >= 10 ? 7 : 4;
+    if (model->action != to) {
+      model->blend = assets::ActionBlend{model->action, model->frame};
+      model->action = to;
+      model->frame = 0.0f;
+    }
+    model->speed = 8.25f;
+    model->looping = false;
+  }
+  cast_on(scene, *caster.twin, caster.point(caster.twin->first_hand), target.first, target.second);
+}
+
 }  // namespace
 
 void twins_fx(engine::World& world) {
@@ -231,6 +266,9 @@ void twins_fx(engine::World& world) {
     t.gs = ground_light_strength(map, place.translation);
     t.frenzy = frenzy;
     t.bulwark = has_byte(buffs, actor.index, 96);
+    t.action = model.action;
+    t.frame = model.frame;
+    t.gait = &gait;
     if (strikes) {
       glm::vec2 facing = glm::vec2(place.rotation * glm::vec3(0.0f, -1.0f, 0.0f));
       facing = glm::length(facing) > 0.0f ? glm::normalize(facing) : glm::vec2(0.0f, -1.0f);
@@ -259,11 +297,21 @@ void twins_fx(engine::World& world) {
   // States on any actor: Frenzy and Bulwark on and off.
   if (buffs != nullptr) {
     std::unordered_map<std::uint32_t, StateFlags> now;
+    std::unordered_map<std::uint32_t, std::pair<bool, bool>> marks;
     for (const auto& [index, bytes] : buffs->by_index) {
       const StateFlags flags{has_byte(buffs, index, 95), has_byte(buffs, index, 96), has_byte(buffs, index, 97)};
       const auto old = fx.states.find(index);
       const StateFlags before = old != fx.states.end() ? old->second : StateFlags{};
+      const bool echo = has_byte(buffs, index, 93), pact = has_byte(buffs, index, 94);
+      const auto marked = fx.marks.find(index);
+      const std::pair<bool, bool> was_marked = marked != fx.marks.end() ? marked->second : std::pair{false, false};
+      if (echo && !was_marked.first) fx.pending_casts.push_back({index, kFirstTwin, elapsed + 1.0f});
+      if (pact && !was_marked.second) fx.pending_casts.push_back({index, kSecondTwin, elapsed + 1.0f});
+      if (echo || pact) {
+        marks[index] = {echo, pact};
+      }
       if (flags.frenzy != before.frenzy) ORV_LOG(info, kTwinsLog, "twins: Frenzy {} for {}", flags.frenzy ? "on" : "off", index);
+      if (flags.bulwark && !before.bulwark) taunt(world, index);
       if (flags.bulwark != before.bulwark) ORV_LOG(info, kTwinsLog, "twins: Bulwark {} for {}", flags.bulwark ? "on" : "off", index);
       if (!flags.undying && before.undying) ORV_LOG(info, kTwinsLog, "twins: Undying off for {}", index);
       if (flags.undying && !before.undying) {
@@ -274,8 +322,37 @@ void twins_fx(engine::World& world) {
       }
       if (flags.frenzy || flags.bulwark || flags.undying) now[index] = flags;
     }
+    for (const auto& [index, flags] : fx.states) {
+      if (buffs->by_index.contains(index)) continue;
+      if (flags.undying) ORV_LOG(info, kTwinsLog, "twins: Undying off for {}", index);
+      if (flags.frenzy) ORV_LOG(info, kTwinsLog, "twins: Frenzy off for {}", index);
+      if (flags.bulwark) ORV_LOG(info, kTwinsLog, "twins: Bulwark off for {}", index);
+    }
     fx.states = std::move(now);
+    fx.marks = std::move(marks);
   }
+
+  // Casts: the nearest living twin of the class within 1600 units casts, for up to a second.
+  std::vector<CastRequest> waiting;
+  for (const CastRequest& request : std::exchange(fx.pending_casts, {})) {
+    const auto target = actor_by_index(world, request.index);
+    if (!target) continue;
+    const TwinTick* caster = nullptr;
+    float best = 0.0f;
+    for (const TwinTick& t : living) {
+      const float d = glm::distance(t.place.translation, target->second);
+      if (t.twin->cls == request.cls && (caster == nullptr || d < best)) {
+        caster = &t;
+        best = d;
+      }
+    }
+    if (caster != nullptr && best < 1600.0f) {
+      cast(world, scene, *caster, request, *target);
+    } else if (request.due > elapsed) {
+      waiting.push_back(request);
+    }
+  }
+  fx.pending_casts = std::move(waiting);
 
   // Apart: the closest the two twins came near the hero, every five seconds.
   const auto hero = hero_at(world);
@@ -301,6 +378,15 @@ void twins_fx(engine::World& world) {
     for (const TwinTick& t : living) {
       draw_aura(scene, t, mode);
       draw_state_auras(scene, t);
+      draw_swing_trails(scene, t);
+    }
+    if (buffs == nullptr) continue;
+    for (const auto& [index, bytes] : buffs->by_index) {
+      const bool m91 = has_byte(buffs, index, 91), m92 = has_byte(buffs, index, 92), u97 = has_byte(buffs, index, 97);
+      if (!m91 && !m92 && !u97) continue;
+      const auto found = actor_by_index(world, index);
+      if (!found) continue;
+      draw_actor_states(scene, found->first, found->second, ground_at(ctx, found->second.x, found->second.y), m91, m92, u97);
     }
   }
 }

@@ -73,7 +73,16 @@ struct StateFlags {
   bool frenzy = false, bulwark = false, undying = false;
 };
 
+// An Echo or Pact to be cast by the nearest twin of the class, while it is due.
+struct CastRequest {
+  std::uint32_t index = 0;
+  std::uint16_t cls = kFirstTwin;
+  float due = 0.0f;
+};
+
 struct TwinsFx {
+  std::vector<CastRequest> pending_casts;
+  std::unordered_map<std::uint32_t, std::pair<bool, bool>> marks;  // index -> Echo (93), Pact (94)
   std::vector<GroundRing> rings;
   std::unordered_map<engine::Entity, SeenTwin> seen;
   std::unordered_map<engine::Entity, TwinGait> gaits;

@@ -1,5 +1,6 @@
 #include "effects/twins/twins_effects.hpp"
 
+#include "effects/machinery/records.hpp"
 #include "effects/machinery/spawn.hpp"
 
 #include <glm/geometric.hpp>
@@ -273,6 +274,112 @@ void undying_burst(Scene& scene, std::vector<GroundRing>& rings, engine::Entity 
     s.fade_out = 16.0f;
     push_sprite(scene, s);
   }
+}
+
+}  // namespace orv::effects::twins
+
+namespace orv::effects::twins {
+
+void draw_swing_trails(Scene& scene, const TwinTick& t) {
+  const float s = strike_frame(t.twin->cls, t.action);
+  if (t.gait == nullptr || s < 0.0f || t.frame < s - 2.6f || t.frame > s + 1.4f) return;
+  std::vector<std::uint8_t> hands;
+  const bool heavy = t.twin->cls == kFirstTwin;
+  switch (t.action) {
+    case 3: hands = heavy ? std::vector<std::uint8_t>{0} : std::vector<std::uint8_t>{0, 1}; break;
+    case 4: hands = {1}; break;
+    case 8: if (heavy) hands = {0, 1}; break;
+    case 9: hands = {0, 1}; break;
+    default: break;
+  }
+  auto hand_point = [&](std::uint8_t hand) { return t.point(hand == 0 ? t.twin->first_hand : t.twin->second_hand); };
+  if (t.gait->trails.empty()) {
+    for (const std::uint8_t hand : hands) {
+      Joint j = flying_flare("Effect/Flare02.OZJ", 9, heavy ? 37.714287f : 53.142857f, 1.4f * t.twin->colour, 2,
+                             hand_point(hand), {0.0f, 0.0f, 1.0f}, 0.0f);
+      j.kind = JointKind::Driven;
+      t.gait->trails.emplace_back(push_joint(scene, std::move(j)), hand);
+    }
+  }
+  for (const auto& [id, hand] : t.gait->trails) move_joint_head(scene.joints, id, hand_point(hand));
+}
+
+void draw_actor_states(Scene& scene, engine::Entity actor, glm::vec3 at, float g, bool mark_760, bool mark_761,
+                       bool undying) {
+  const float tick = static_cast<float>(scene.current_tick);
+  const float mark_draw = v();  // one draw a tick: both marks smoke together, or neither
+  auto mark_smoke = [&](glm::vec3 colour) {
+    const float x = 60.0f * v() - 30.0f, y = 60.0f * v() - 30.0f;
+    Sprite s = twin_sprite("Effect/smoke01.OZJ", 30, {x, y, 5.0f});
+    s.anchor = Anchor::of_entity(actor);
+    s.rise = 1.1f;
+    s.size = 0.35f;
+    s.grow = 0.01f;
+    s.angle = 360.0f * v();
+    s.spin = 4.0f;
+    s.colour = colour;
+    s.fade_out = 15.0f;
+    push_sprite(scene, s);
+  };
+  if (mark_760 && mark_draw < 0.08f) mark_smoke({0.6f, 0.096f, 0.048f});
+  if (mark_761 && mark_draw < 0.08f) mark_smoke({0.36f, 0.132f, 0.6f});
+  if (!undying) return;
+  const float p = 0.55f + 0.12f * std::sin(0.5f * tick);
+  auto halo = [&](std::string_view texture, float size, float angle, glm::vec3 colour) {
+    Sprite s = twin_sprite(texture, 1, {0.0f, 0.0f, 110.0f});
+    s.anchor = Anchor::of_entity(actor);
+    s.size = size;
+    s.angle = angle;
+    s.colour = colour;
+    push_sprite(scene, s);
+  };
+  halo("Effect/ring_of_gradation.OZJ", 1.15f + 0.06f * std::sin(0.4f * tick), 2.0f * tick, p * glm::vec3(1.0f, 0.78f, 0.32f));
+  halo("Effect/ring_of_gradation.OZJ", 0.95f, -3.0f * tick, {0.36f, 0.18f, 0.5f});
+  halo("Effect/flare01.OZJ", 1.4f, 0.0f, {0.2f, 0.156f, 0.064f});
+  scene.rings.push_back({"Effect/Magic_Ground2.OZJ", scene.current_tick, {at.x, at.y, g}, 180.0f, {0.3f, 0.234f, 0.096f}, 3.0f * tick});
+  if (v() < 0.7f) {
+    const float x = 110.0f * v() - 55.0f, y = 110.0f * v() - 55.0f, z = 60.0f * v();
+    Sprite s = twin_sprite("Effect/Shiny01.OZJ", 28, {x, y, z});
+    s.anchor = Anchor::of_entity(actor);
+    s.rise = 1.5f + 1.5f * v();
+    s.size = 0.3f + 0.25f * v();
+    s.colour = v() < 0.5f ? glm::vec3(1.0f, 0.78f, 0.32f) : glm::vec3(0.72f, 0.36f, 1.0f);
+    s.fade_out = 12.0f;
+    push_sprite(scene, s);
+  }
+}
+
+void cast_on(Scene& scene, const Twin& twin, glm::vec3 from, engine::Entity actor, glm::vec3 at) {
+  for (int i = 0; i < 3; ++i) {
+    const float x = 2.0f * v() - 1.0f, y = 2.0f * v() - 1.0f, z = 0.7f * v() + 0.8f;
+    Joint j = flying_flare("Effect/JointSpirit01.OZJ", 10, 26.0f, twin.colour, 35, from, glm::normalize(glm::vec3(x, y, z)),
+                           12.0f);
+    j.kind = JointKind::Homing;
+    j.scroll = 0;
+    j.target = actor;
+    j.params[0] = 3.0f;
+    j.params[1] = twin.colour.r;
+    j.params[2] = twin.colour.g;
+    j.params[3] = twin.colour.b;
+    push_joint(scene, std::move(j));
+  }
+  for (int k = 0; k < 12; ++k) {
+    const float a = kFullTurn * static_cast<float>(k) / 12.0f;
+    Sprite s = twin_sprite("Effect/smoke01.OZJ", 30, {at.x + 50.0f * std::cos(a), at.y + 50.0f * std::sin(a), at.z + 15.0f});
+    s.velocity = {2.0f * std::cos(a), 2.0f * std::sin(a), 0.0f};
+    s.rise = 1.2f;
+    s.size = 0.6f;
+    s.grow = 0.015f;
+    s.colour = 0.8f * twin.colour;
+    s.fade_out = 15.0f;
+    push_sprite(scene, s);
+  }
+  Sprite ring = twin_sprite("Effect/ring_of_gradation.OZJ", 22, at + glm::vec3(0.0f, 0.0f, 60.0f));
+  ring.size = 0.4f;
+  ring.grow = 0.12f;
+  ring.colour = twin.colour;
+  ring.fade_out = 12.0f;
+  push_sprite(scene, ring);
 }
 
 }  // namespace orv::effects::twins

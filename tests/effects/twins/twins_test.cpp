@@ -119,6 +119,29 @@ TEST_F(Twins, AnUndyingActorBurstsGoldAndViolet) {
   EXPECT_EQ(sprites_of("Effect/Shockwave.OZJ"), 0u) << "only as it comes on";
 }
 
+TEST_F(Twins, TheNearestTwinCastsTheEchoAndASwingLeavesTrailsOnce) {
+  const engine::Entity near = twin(305, kFirstTwin, {1200.0f, 1050.0f, 0.0f});
+  twin(306, kFirstTwin, {1900.0f, 1050.0f, 0.0f});
+  world.resource_mut<Buffs>().by_index[512] = {93};
+  run(0);
+  std::size_t homing = 0;
+  for (const Joint& j : scene().joints) homing += j.kind == JointKind::Homing;
+  EXPECT_EQ(homing, 3u) << "three ribbons at the hero";
+  EXPECT_EQ(world.get<assets::Animated>(near)->action, 7u) << "the nearer twin turns to cast";
+
+  const engine::Entity swinger = twin(307, kSecondTwin, {5000.0f, 5000.0f, 0.0f});
+  scene().joints.clear();
+  auto& model = *world.get_mut<assets::Animated>(swinger);
+  model.action = 3;
+  model.frame = 5.0f;  // within 7.3 - 2.6 .. 7.3 + 1.4
+  run(1);
+  world.get_mut<assets::Animated>(swinger)->frame = 5.5f;
+  run(1);
+  std::size_t trails = 0;
+  for (const Joint& j : scene().joints) trails += j.kind == JointKind::Driven && j.width > 53.0f;
+  EXPECT_EQ(trails, 2u) << "one per hand, made once a swing";
+}
+
 TEST(TwinsRings, ARingIsDrawnOverItsLifeGrowingAndFadingThenGone) {
   Scene scene;
   std::vector<GroundRing> rings{{glm::vec3(0.0f), glm::vec3(1.0f), 0.0f, 300.0f, 22, 0}};
