@@ -58,6 +58,28 @@ bool prepare(assets::AssetContext& ctx, ShadeSet& set, Rng& rng, std::uint32_t s
   return !set.materials.empty();
 }
 
+// A shade family's frame: its prepared set, its spawner's state, the hero and the ticks due;
+// nothing while the set cannot be prepared.
+template <class Set, class State>
+struct ShadeFrame {
+  Set& set;
+  State& state;
+  std::optional<glm::vec3> hero;
+  std::uint32_t ticks = 0;
+};
+
+template <class Set, class State>
+std::optional<ShadeFrame<Set, State>> shade_frame(engine::World& world, const char* system, std::uint32_t seed,
+                                                  const char* texture) {
+  if (!world.has_resource<Set>()) return std::nullopt;
+  std::optional<assets::AssetContext> ctx = assets::asset_context(world, system);
+  if (!ctx) return std::nullopt;
+  Set& set = world.resource_mut<Set>();
+  State& state = world.local<State>();
+  if (!prepare(*ctx, set, state.rng, seed, texture)) return std::nullopt;
+  return ShadeFrame<Set, State>{set, state, hero_position(world), state.clock.due(frame_seconds(world))};
+}
+
 void switch_shade(const Shades& shades, int shade, engine::MeshMaterial3d<engine::StandardMaterial>& material) {
   if (shade < 0 || static_cast<std::size_t>(shade) >= shades.size()) return;
   if (material.material != shades[shade]) material.material = shades[shade];
@@ -70,15 +92,11 @@ void spawn_blazes(engine::World& world) {
   for (auto [e, pyre, parent, place] : world.query<const Pyre, const engine::ChildOf, const engine::Transform>()) {
     spots.push_back({place.translation, parent.parent, pyre.strength, pyre.scale});
   }
-  if (spots.empty() || !world.has_resource<Pyres>()) return;
-  std::optional<assets::AssetContext> ctx = assets::asset_context(world, "spawn_blazes");
-  if (!ctx) return;
-  Pyres& pyres = world.resource_mut<Pyres>();
-  BlazeSpawner& state = world.local<BlazeSpawner>();
-  if (!prepare(*ctx, pyres, state.rng, kBlazeSeed, "Effect/fantaF.OZJ")) return;
-  const std::optional<glm::vec3> hero = hero_position(world);
+  if (spots.empty()) return;
+  auto frame = shade_frame<Pyres, BlazeSpawner>(world, "spawn_blazes", kBlazeSeed, "Effect/fantaF.OZJ");
+  if (!frame) return;
+  auto& [pyres, state, hero, ticks] = *frame;
   engine::Commands commands = world.commands();
-  const std::uint32_t ticks = state.clock.due(frame_seconds(world));
   for (std::uint32_t n = 0; n < ticks; ++n) {
     for (const Spot& spot : spots) {
       if (!near_hero(hero, spot.at)) continue;
@@ -122,15 +140,11 @@ void spawn_sparks(engine::World& world) {
   for (auto [e, marker, parent, place] : world.query<const Sparkler, const engine::ChildOf, const engine::Transform>()) {
     spots.push_back({place.translation, parent.parent});
   }
-  if (spots.empty() || !world.has_resource<Sparks>()) return;
-  std::optional<assets::AssetContext> ctx = assets::asset_context(world, "spawn_sparks");
-  if (!ctx) return;
-  Sparks& sparks = world.resource_mut<Sparks>();
-  SparkSpawner& state = world.local<SparkSpawner>();
-  if (!prepare(*ctx, sparks, state.rng, kSparkSeed, "Effect/flare01.OZJ")) return;
-  const std::optional<glm::vec3> hero = hero_position(world);
+  if (spots.empty()) return;
+  auto frame = shade_frame<Sparks, SparkSpawner>(world, "spawn_sparks", kSparkSeed, "Effect/flare01.OZJ");
+  if (!frame) return;
+  auto& [sparks, state, hero, ticks] = *frame;
   engine::Commands commands = world.commands();
-  const std::uint32_t ticks = state.clock.due(frame_seconds(world));
   for (std::uint32_t n = 0; n < ticks; ++n) {
     for (const Spot& spot : spots) {
       if (!near_hero(hero, spot.at)) continue;
