@@ -27,6 +27,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
@@ -46,13 +47,43 @@ bool has_byte(const Buffs* buffs, std::uint32_t index, std::uint8_t byte) {
   return it != buffs->by_index.end() && std::ranges::find(it->second, byte) != it->second.end();
 }
 
+bool cycling() {
+  static const bool kCycle = [] {
+    const char* value = std::getenv("ORV_TWINS_FX");
+    return value != nullptr && std::string_view(value) == "cycle";
+  }();
+  return kCycle;
+}
+
 Mode current_mode(float elapsed) {
-  const char* value = std::getenv("ORV_TWINS_FX");
-  if (value != nullptr && std::string_view(value) == "cycle") {
-    return static_cast<Mode>(static_cast<int>(std::floor(elapsed * 0.125f)) % 3);
-  }
-  static const Mode kMode = mode_of(value);
+  if (cycling()) return static_cast<Mode>(static_cast<int>(std::floor(elapsed * 0.125f)) % 3);
+  static const Mode kMode = mode_of(std::getenv("ORV_TWINS_FX"));
   return kMode;
+}
+
+const char* mode_name(Mode mode) {
+  switch (mode) {
+    case Mode::None: return "none";
+    case Mode::Ours: return "ours";
+    case Mode::ClassicLight: return "classic light";
+  }
+  return "ours";
+}
+
+// Under "cycle": each mode's frames and this system's share of them, logged when the mode changes.
+void time_the_modes(TwinsFx& fx, Mode mode, float dt) {
+  if (!cycling()) return;
+  if (fx.phase != mode && fx.frames != 0) {
+    ORV_LOG(info, "orv_client::effects::twins", "twins: fx phase {}: {} frames, {:.2f} ms a frame, this system {} us a frame",
+            mode_name(fx.phase), fx.frames, fx.time_sum * 1000.0f / static_cast<float>(fx.frames),
+            static_cast<int>(fx.system_time * 1e6f / static_cast<float>(fx.frames)));
+    fx.time_sum = 0.0f;
+    fx.frames = 0;
+    fx.system_time = 0.0f;
+  }
+  if (fx.frames == 0) fx.phase = mode;
+  fx.time_sum += dt;
+  fx.frames += 1;
 }
 
 float frame_count(const assets::Animated& model) {
@@ -202,11 +233,18 @@ void cast(engine::World& world, Scene& scene, const TwinTick& caster, const Cast
 
 void twins_fx(engine::World& world) {
   if (!world.has_resource<Scene>() || !world.has_resource<Clock>()) return;
+  const auto started = std::chrono::steady_clock::now();
+  TwinsFx& fx = world.local<TwinsFx>();
+  struct Spent {
+    TwinsFx& fx;
+    std::chrono::steady_clock::time_point from;
+    ~Spent() { fx.system_time += std::chrono::duration<float>(std::chrono::steady_clock::now() - from).count(); }
+  } spent{fx, started};
   const auto* time = world.get_resource<engine::Time>();
   const float dt = time ? time->delta_secs : 0.0f;
   const float elapsed = time ? time->elapsed_secs : 0.0f;
   const Mode mode = current_mode(elapsed);
-  TwinsFx& fx = world.local<TwinsFx>();
+  time_the_modes(fx, mode, dt);
   const Buffs* buffs = world.get_resource<Buffs>();
   const world::TerrainMap* map = world.get_resource<world::TerrainMap>();
   FxContext ctx = fx_context(world, nullptr);

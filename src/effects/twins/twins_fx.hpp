@@ -91,6 +91,11 @@ struct TwinsFx {
   bool apart_seen = false;
   float apart_min = 0.0f;
   float next_apart_log = 0.0f;
+  // Self-timing under ORV_TWINS_FX=cycle: the mode measured, its frames, their time and ours.
+  float time_sum = 0.0f;
+  Mode phase = Mode::None;
+  std::uint32_t frames = 0;
+  float system_time = 0.0f;
 };
 
 void twins_fx(engine::World& world);
