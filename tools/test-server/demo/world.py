@@ -10,7 +10,7 @@ import random
 import time
 from dataclasses import dataclass, field
 
-from . import bag, boss, bot, buffs, combat, drops, friends, guild, helper, hero, market, monsters, npc_stories, npcs, packets, party, progress, rules, skills, stalls, trade
+from . import bag, boss, bot, buffs, combat, drops, friends, guild, helper, hero, market, monsters, npc_stories, npcs, packets, party, progress, rules, skills, stalls, trade, weather
 
 
 def dice(seed=None):
@@ -121,6 +121,12 @@ class World:
         return max(abs(tile[0] - self.hero.x), abs(tile[1] - self.hero.y))
 
 
+def _own_line(world, text):
+    """The hero's public lines the world answers itself instead of the bot: the guild's word and
+    the weather's."""
+    return guild.on_line(world, text) or weather.on_line(world, text)
+
+
 HANDLERS = {
     0xD4: hero.on_step,
     0x11: lambda world, p: boss.on_attack(world, p) or combat.on_attack(world, p),
@@ -136,7 +142,7 @@ HANDLERS = {
     0x33: npcs.on_sell,
     0x81: npcs.on_vault_pelk,
     **npc_stories.HANDLERS,
-    0x00: lambda world, p: None if guild.on_line(world, bot.text_of(p) if len(p) >= 14 else "") else bot.on_chat(world, p),
+    0x00: lambda world, p: None if _own_line(world, bot.text_of(p) if len(p) >= 14 else "") else bot.on_chat(world, p),
     0x40: party.on_invite,
     0x42: party.on_list_request,
     0x43: party.on_leave,
