@@ -17,6 +17,7 @@
 #include "drops/drops_plugin.hpp"
 #include "duel/duel.hpp"
 #include "effects/effects_plugin.hpp"
+#include "fire/fire_plugin.hpp"
 #include "endurance/endurance_plugin.hpp"
 #include "event_times/event_times.hpp"
 #include "events/events_plugin.hpp"
@@ -88,12 +89,13 @@ void add_feature_plugins(engine::App& app) {
   app.add_plugins(ambience::AmbiencePlugin{});  // 14
   app.add_plugins(menu::MenuPlugin{});      // 16
   app.add_plugins(menu_ui::MenuUiPlugin{});  // 16 (its windows)
+  app.add_plugins(fire::FirePlugin{});      // 17
   app.add_plugins(effects::EffectsPlugin{});  // 18
   app.add_plugins(ui::UiPlugin{});          // 19
   app.add_plugins(bone_lights::BoneLightsPlugin{});  // 20
   app.add_plugins(help::HelpPlugin{});      // 21
   app.add_plugins(pet::PetPlugin{});        // 22
-  app.add_plugins(npc::NpcPlugin{});        // 23 (with the map flame sparks until the fire plugin is built)
+  app.add_plugins(npc::NpcPlugin{});        // 23
   app.add_plugins(zaldrin::ZaldrinPlugin{});  // 24
   app.add_plugins(quest::QuestPlugin{});    // 25
   app.add_plugins(select_forest::SelectForestPlugin{});  // 26

@@ -128,6 +128,7 @@ int main(int argc, char** argv) {
       std::vector<std::string> written;
       write_demo_characters(data, written);
       write_demo_figures(data, written);
+      write_demo_boss(data, written);
       write_effect_textures(data, written);
       write_arrow_effects(data, written);
       for (const std::string& file : written) std::printf("%s\n", (data / file).c_str());

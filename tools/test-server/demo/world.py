@@ -10,7 +10,7 @@ import random
 import time
 from dataclasses import dataclass, field
 
-from . import bag, bot, buffs, cash_shop, combat, drops, friends, guild, helper, hero, market, mix, monsters, npc_stories, npcs, packets, party, progress, rules, skills, stalls, trade, weather
+from . import bag, boss, bot, buffs, cash_shop, combat, drops, friends, guild, helper, hero, market, mix, monsters, npc_stories, npcs, packets, party, progress, rules, skills, stalls, trade, weather
 
 
 def dice(seed=None):
@@ -53,6 +53,7 @@ class World:
     first_loot_dropped: bool = False
     ale_until: float = None                        # when Wren's ale on the hero runs out
     shop: object = None                            # the cash shop's wallets and storage (cash_shop.py)
+    boss: object = None                            # Xelvorn (boss.py)
     ticks: int = 0
 
     # -- the session's side
@@ -70,6 +71,7 @@ class World:
         npcs.show_npcs(self)
         npc_stories.show(self)
         monsters.spawn_dens(self)
+        boss.enter(self)
         self.bot = bot.make_bot(self)
         friends.make_friends(self)
         stalls.show_titles(self)  # the bot keeps a personal store
@@ -89,6 +91,7 @@ class World:
         self.ticks += 1
         hero.tick(self)
         monsters.tick(self)
+        boss.tick(self)
         drops.tick(self)
         bot.tick(self)
         friends.tick(self)
@@ -110,6 +113,7 @@ class World:
         his store's title and what lies on the ground."""
         npcs.send_npcs(self)
         monsters.show_living(self)
+        boss.show(self)
         bot.show(self)
         stalls.send_titles(self)
         drops.show_lying(self)
@@ -127,7 +131,7 @@ def _own_line(world, text):
 
 HANDLERS = {
     0xD4: hero.on_step,
-    0x11: combat.on_attack,
+    0x11: lambda world, p: boss.on_attack(world, p) or combat.on_attack(world, p),
     0x19: skills.on_cast,
     0x1E: skills.on_area_cast,
     0x22: drops.on_pick_up,
