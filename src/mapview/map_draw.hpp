@@ -5,6 +5,9 @@
 #include "engine/core/world.hpp"
 #include "mapview/map_state.hpp"
 
+#include <cstdint>
+#include <string>
+
 namespace orv::mapview {
 
 // A ping's square side and alpha at age a: three pulses from 6 to 32 in the first second, then a
@@ -13,6 +16,17 @@ struct PingPulse {
   float side = 0.0f, alpha = 0.0f;
 };
 PingPulse ping_pulse(float age);
+
+// A game master's listed player: tinted (linear bytes) by the flags (bit 0 run by the helper,
+// bit 1, bit 2), and named beside the icon by `ListedName`.
+struct ListedLook {
+  std::uint8_t r, g, b;
+  friend bool operator==(const ListedLook&, const ListedLook&) = default;
+};
+ListedLook listed_look(std::uint8_t flags);
+struct ListedName {
+  std::string name;
+};
 
 void draw_map_view(engine::World& world);
 void place_map_markers(engine::World& world);

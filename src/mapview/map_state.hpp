@@ -61,6 +61,8 @@ struct MarkAnswer {
   std::string error;
 };
 
+inline constexpr float kServedRetrySecs = 5.0f;
+
 struct Served {
   Served();
   engine::Sender<MarkAnswer> sender;
@@ -68,6 +70,9 @@ struct Served {
   engine::Receiver<MarkAnswer> inbox;
   std::map<std::uint16_t, std::vector<MapMark>> cache;
   std::set<std::uint16_t> asked;
+  // After a failed answer a map is asked again only from this game time on, so a front that
+  // fails at once is neither asked nor logged every frame.
+  std::map<std::uint16_t, float> retry_at;
   engine::WorkerSet jobs;  // the requests running, joined when the resource goes
 };
 
