@@ -6,7 +6,10 @@
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/visibility.hpp"
+#include "chat/chat_log.hpp"
+#include "effects_core/buffs.hpp"
 #include "engine/ui/text.hpp"
+#include "gm_map/gm_map.hpp"
 #include "mapview/map_draw.hpp"
 #include "mapview/map_input.hpp"
 #include "mapview/map_picture.hpp"
@@ -16,7 +19,10 @@
 #include "orv/chain_cipher.hpp"
 #include "party/party.hpp"
 #include "pings/marks.hpp"
+#include "net/events.hpp"
+#include "net/server.hpp"
 #include "player_core/hero_control.hpp"
+#include "support/recording_session.hpp"
 #include "ui/panes.hpp"
 #include "ui/toolkit_fixture.hpp"
 #include "world/terrain_map.hpp"
@@ -181,8 +187,12 @@ std::optional<ui::ArtPixels> map_art(std::string_view file) {
 
 struct FullMapRig : toolkit_test::Toolkit {
   engine::Entity hero;
+  engine::Receiver<net::Packet> out;
+  std::shared_ptr<net::SessionShared> shared;
   FullMapRig() : toolkit_test::Toolkit(false) {
     app.add_plugins(MapViewPlugin{});
+    app.add_plugins(gm_map::GmMapPlugin{});
+    world().insert_resource(test_support::recording_server(out, shared));
     world().insert_resource(ui::InterfaceArt{{}, &map_art});
     world().insert_resource(engine::TimeUpdateStrategy{0.25});
     world().insert_resource(canvas::Stats{.name = "Me"});
@@ -304,6 +314,97 @@ TEST(ServedMarks, AFailedAnswerFallsBackAndWaitsBeforeAskingAgain) {
   EXPECT_FALSE(t.world().resource<MiniMap>().served_marks) << "the file's marks stay in force";
   EXPECT_TRUE(t.marker("From the file"));
   ::unsetenv("ORV_FRONT");
+}
+
+// A C2 7D 00 list of the map's players: (x, y, flags, name of 10 bytes) per entry.
+struct ListEntry {
+  std::uint8_t x, y, flags;
+  std::string name;
+};
+net::Packet gm_list(std::uint16_t map, std::vector<ListEntry> entries, std::optional<std::uint16_t> count = std::nullopt) {
+  net::Packet p{0xC2, 0, 0, 0x7D, 0x00, static_cast<std::uint8_t>(map), static_cast<std::uint8_t>(map >> 8)};
+  const std::uint16_t n = count.value_or(static_cast<std::uint16_t>(entries.size()));
+  p.push_back(static_cast<std::uint8_t>(n));
+  p.push_back(static_cast<std::uint8_t>(n >> 8));
+  for (ListEntry& e : entries) {
+    p.insert(p.end(), {e.x, e.y, e.flags});
+    e.name.resize(10, '\0');
+    p.insert(p.end(), e.name.begin(), e.name.end());
+  }
+  p[1] = static_cast<std::uint8_t>(p.size() >> 8);
+  p[2] = static_cast<std::uint8_t>(p.size());
+  return p;
+}
+
+TEST(GmList, ReadWithNamesCutAtTheirFirstNul) {
+  const auto list = gm_map::read_gm_list(gm_list(7, {{10, 20, 0x05, "Rook"}, {1, 2, 0xFA, std::string("Ro\0 /kick", 10)}}));
+  ASSERT_TRUE(list);
+  EXPECT_EQ(list->map, 7);
+  ASSERT_EQ(list->players.size(), 2u);
+  EXPECT_EQ(list->players[0], (gm_map::GmPlayer{"Rook", 10, 20, true, false, true}));
+  EXPECT_EQ(list->players[1], (gm_map::GmPlayer{"Ro", 1, 2, false, true, false})) << "bytes after the NUL are no part of the name";
+  // Count 2 needs 9 + 2 * 13 = 35 bytes.
+  net::Packet two = gm_list(1, {{1, 1, 0, "A"}, {2, 2, 0, "B"}});
+  ASSERT_EQ(two.size(), 35u);
+  EXPECT_TRUE(gm_map::read_gm_list(two));
+  two.pop_back();
+  EXPECT_FALSE(gm_map::read_gm_list(two)) << "34 bytes";
+  EXPECT_FALSE(gm_map::read_gm_list(gm_list(1, {}, 1)));
+  EXPECT_FALSE(gm_map::read_gm_list(net::Packet{0xC2, 0, 9, 0x7D, 0x01, 0, 0, 0, 0}));
+}
+
+TEST(GmMap, AGameMasterSeesTheMapsPlayersAndTracesThemByAClick) {
+  FullMapRig t;
+  t.picture({});
+  const auto requests = [&] {
+    std::size_t n = 0;
+    for (const net::Packet& p : test_support::drain(t.out)) n += p == net::Packet{0xC1, 0x04, 0x7D, 0x00};
+    return n;
+  };
+  t.open();
+  t.frame();
+  t.world().write(net::NetEvent{net::Raw{gm_list(0, {{110, 100, 0, "Rook"}})}});
+  t.frame();
+  EXPECT_EQ(requests(), 0u) << "not a game master";
+  EXPECT_TRUE(t.world().resource<gm_map::GmPlayers>().players.empty());
+
+  t.world().init_resource<effects::Buffs>().by_index[effects::kHeroNumber].push_back(28);
+  t.frame();
+  EXPECT_EQ(requests(), 1u) << "asked in the frame the map is up";
+  t.world().write(net::NetEvent{net::Raw{gm_list(0, {{110, 100, 0, "Rook"}, {100, 110, 0x05, "Bot"}, {90, 90, 0, "Bad name"}})}});
+  t.frame();
+  t.frame();
+  EXPECT_EQ(requests(), 1u) << "1.5 s later";
+  ASSERT_EQ(t.world().resource<gm_map::GmPlayers>().players.size(), 3u);
+  const auto rook = t.marker("Rook", MarkerKind::Listed), bot = t.marker("Bot", MarkerKind::Listed);
+  ASSERT_TRUE(rook && bot);
+  EXPECT_EQ(t.world().get<engine::ImageNode>(*bot)->color, engine::Color::linear_rgba(150 / 255.0f, 150 / 255.0f, 150 / 255.0f, 1.0f))
+      << "bit 2: grey";
+  EXPECT_EQ(t.world().get<engine::ImageNode>(*rook)->color, engine::Color::linear_rgba(1.0f, 220 / 255.0f, 90 / 255.0f, 1.0f));
+  std::vector<std::string> names;
+  for (auto [e, n, text] : t.world().query<const ListedName, const engine::Text>()) names.push_back(text.text);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"Bad name", "Bot (AI)", "Rook"}));
+
+  // A click on a listed icon traces that player; a name unfit for the command line is not sent.
+  const auto click_on = [&](engine::Entity e) {
+    const canvas::Virt r = t.rect(e);
+    t.pointer((r.x0 + r.x1) / 2, (r.y0 + r.y1) / 2);
+    t.mouse(engine::ButtonState::Pressed);
+    t.frame();
+    t.mouse(engine::ButtonState::Released);
+    t.frame();
+    std::vector<std::string> said;
+    for (const chat::Said& s : t.world().read<chat::Said>()) said.push_back(s.text);
+    return said;
+  };
+  EXPECT_EQ(click_on(*rook), (std::vector<std::string>{"/trace Rook"}));
+  EXPECT_TRUE(click_on(*t.marker("Bad name", MarkerKind::Listed)).empty());
+
+  // Closing the map empties the list.
+  t.world().resource_mut<ui::Panes>().close("map");
+  t.frame();
+  EXPECT_TRUE(t.world().resource<gm_map::GmPlayers>().players.empty());
 }
 
 }  // namespace

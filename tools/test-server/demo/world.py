@@ -10,7 +10,7 @@ import random
 import time
 from dataclasses import dataclass, field
 
-from . import bag, bot, buffs, combat, drops, friends, guild, helper, hero, market, monsters, npc_stories, npcs, packets, party, progress, rules, skills, stalls, trade
+from . import bag, bot, bot_pings, buffs, combat, drops, friends, guild, helper, hero, market, monsters, npc_stories, npcs, packets, party, progress, rules, skills, stalls, trade
 
 
 def dice(seed=None):
@@ -53,6 +53,7 @@ class World:
     first_loot_dropped: bool = False
     ale_until: float = None                        # when Wren's ale on the hero runs out
     ticks: int = 0
+    bot_ping_at: float = None                      # when the bot, in the hero's party, pings next
 
     # -- the session's side
     def enter(self):
@@ -89,6 +90,7 @@ class World:
         monsters.tick(self)
         drops.tick(self)
         bot.tick(self)
+        bot_pings.tick(self)
         friends.tick(self)
         buffs.tick(self)
         npc_stories.tick(self)
