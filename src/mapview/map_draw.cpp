@@ -12,6 +12,7 @@
 #include "engine/ui/text.hpp"
 #include "gm_map/gm_map.hpp"
 #include "i18n/text_table.hpp"
+#include "mapview/map_input.hpp"
 #include "mapview/mapview.hpp"
 #include "party/party.hpp"
 #include "pings/marks.hpp"
@@ -20,6 +21,7 @@
 #include "ui/components.hpp"
 #include "ui/painter.hpp"
 #include "ui/panes.hpp"
+#include "ui/window_env.hpp"
 #include "world/terrain_map.hpp"
 #include "world/world_state.hpp"
 
@@ -27,6 +29,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 namespace orv::mapview {
 namespace {
@@ -50,6 +53,8 @@ struct DrawnInputs {
   std::vector<LiveNpc> npcs;
   std::vector<std::pair<std::string, std::uint8_t>> listed;  // name, flag byte
   bool fortress_held = false;
+  bool touch_layout = false;
+  std::optional<canvas::Virt> small_close;
   friend bool operator==(const DrawnInputs&, const DrawnInputs&) = default;
 };
 
@@ -101,6 +106,16 @@ ListedLook listed_look(std::uint8_t flags) {
   return {255, 220, 90};
 }
 
+std::optional<canvas::Virt> small_close_box(engine::World& world) {
+  const std::optional<ui::WindowMetrics> m = ui::primary_window_metrics(world);
+  if (!m || !ui::placement_env().touch_active || m->height() >= 460.0f) return std::nullopt;
+  const float s = ui::primary_canvas_fit(world).scale;
+  const float w = std::clamp(m->height() / 402.0f, 0.85f, 1.6f) * 44.0f / s;
+  return canvas::Virt{std::min(643.0f - w, 643.0f), 0.0f, 643.0f, w};
+}
+
+canvas::Virt map_close_area(engine::World& world) { return small_close_box(world).value_or(canvas::Virt{610, 0, 643, 30}); }
+
 PingPulse ping_pulse(float a) {
   if (a < 1.0f) {
     const float t = 3.0f * a - std::floor(3.0f * a);
@@ -130,6 +145,8 @@ void draw_map_view(engine::World& world) {
         if (std::find(now.party.begin(), now.party.end(), g.name) == now.party.end()) now.listed.emplace_back(g.name, g.flags());
     const auto* war = world.get_resource<world::WarLight>();
     now.fortress_held = map == 34 && war && war->occupation != 0;
+    now.small_close = small_close_box(world);
+    now.touch_layout = now.small_close || map_touch_seen();
     const float t = world.resource<engine::Time>().elapsed_secs;
     if (const auto* marks = world.get_resource<pings::Marks>())
       for (const pings::VisibleMark& v : pings::visible_marks(*marks, terrain ? terrain->record.map : 0, t, now.party, now.hero)) {
@@ -227,9 +244,19 @@ void draw_map_view(engine::World& world) {
   map_image(p, "mini_map_ui_corner.OZT", {605, 0, 35, 35}, true, false, 0, 21);
   map_image(p, "mini_map_ui_corner.OZT", {0, 395, 35, 35}, false, true, 0, 21);
   map_image(p, "mini_map_ui_corner.OZT", {605, 395, 35, 35}, true, true, 0, 21);
-  std::optional<engine::Entity> close = map_image(p, "mini_map_ui_cancel.OZT", {613, 3, 30, 25}, false, false, 0, 22);
-  if (!close) close = p.fill({613, 3, 24, 24}, engine::Color::linear_rgba(0.3f, 0.08f, 0.05f, 0.9f), 22);
-  p.commands.entity(*close).insert(engine::Button{}, engine::Interaction::None, ui::Close{kPane}, MapClose{}, MapCloseArt{});
+  if (const std::optional<canvas::Virt> box = now.small_close) {
+    // Small screens: a square for the finger, the art drawn larger over it.
+    const float w = box->width(), cx = (box->x0 + box->x1) / 2.0f, cy = (box->y0 + box->y1) / 2.0f;
+    const float aw = 1.4f * w, ah = 1.4f * w * 25.0f / 30.0f;
+    if (auto art = map_image(p, "mini_map_ui_cancel.OZT", {cx - aw / 2.0f, cy - ah / 2.0f, aw, ah}, false, false, 0, 22))
+      p.commands.entity(*art).insert(MapCloseArt{});
+    p.spawn_node(*box, 23).insert(engine::Button{}, engine::Interaction::None, ui::Close{kPane}, MapClose{});
+    ORV_LOG(info, kLog, "mapview: close button {:.0f} px across", w * ui::primary_canvas_fit(world).scale);
+  } else {
+    std::optional<engine::Entity> close = map_image(p, "mini_map_ui_cancel.OZT", {613, 3, 30, 25}, false, false, 0, 22);
+    if (!close) close = p.fill({613, 3, 24, 24}, engine::Color::linear_rgba(0.3f, 0.08f, 0.05f, 0.9f), 22);
+    p.commands.entity(*close).insert(engine::Button{}, engine::Interaction::None, ui::Close{kPane}, MapClose{}, MapCloseArt{});
+  }
 
   // Pings and pins: squares in the owner's colour.
   for (std::size_t i = 0; i < now.marks.size(); ++i) {
@@ -249,9 +276,13 @@ void draw_map_view(engine::World& world) {
 
   // The legend: the party (or the hero alone) in their colours, the controls, the samples.
   std::vector<std::string> rows = now.party.empty() ? std::vector<std::string>{now.hero} : now.party;
-  static constexpr const char* kHelp[] = {"mapview.ctrl_click_ping", "mapview.shift_click_pin_remove", "mapview.right_click_pin_remove",
-                                          "mapview.wheel_zoom",      "mapview.drag_move",              "mapview.double_click_reset"};
-  const float help_lines = 6.0f, n = static_cast<float>(rows.size());
+  static constexpr const char* kMouseHelp[] = {"mapview.ctrl_click_ping", "mapview.shift_click_pin_remove",
+                                               "mapview.right_click_pin_remove", "mapview.wheel_zoom", "mapview.drag_move",
+                                               "mapview.double_click_reset"};
+  static constexpr const char* kTouchHelp[] = {"mapview.tap_ping", "mapview.hold_pin_remove", "mapview.pinch_zoom", "mapview.drag_move",
+                                               "mapview.pinch_all_the_way_out"};
+  const std::span<const char* const> help = now.touch_layout ? std::span<const char* const>(kTouchHelp) : std::span<const char* const>(kMouseHelp);
+  const float help_lines = static_cast<float>(help.size()), n = static_cast<float>(rows.size());
   const float bottom = std::max(11.0f * (help_lines + n + 2.0f) + 26.0f, 12.0f);
   box(p, {12, 12, 136, bottom - 12}, engine::Color::linear_rgba(0, 0, 0, 205.0f / 255.0f), 1.0f, ui::rgb255(140, 118, 76), 40);
   const auto* marks = world.get_resource<pings::Marks>();
@@ -265,8 +296,8 @@ void draw_map_view(engine::World& world) {
     p.commands.entity(d).insert(MarkText{rows[i], true});
   }
   const float help_top = 19.0f + 11.0f * n;
-  for (std::size_t i = 0; i < std::size(kHelp); ++i)
-    p.plain_text(std::string(i18n::tr(kHelp[i])), {17, help_top + 11.0f * static_cast<float>(i), 128}, ui::rgb255(230, 220, 190),
+  for (std::size_t i = 0; i < help.size(); ++i)
+    p.plain_text(std::string(i18n::tr(help[i])), {17, help_top + 11.0f * static_cast<float>(i), 128}, ui::rgb255(230, 220, 190),
                  ui::Justify::Left, 41);
   const float t = help_top + 11.0f * help_lines;
   box(p, {17, t + 5, 9, 9}, std::nullopt, 2.0f, slot_colour(0), 41);

@@ -374,6 +374,8 @@ TEST(GmMap, AGameMasterSeesTheMapsPlayersAndTracesThemByAClick) {
   t.world().write(net::NetEvent{net::Raw{gm_list(0, {{110, 100, 0, "Rook"}, {100, 110, 0x05, "Bot"}, {90, 90, 0, "Bad name"}})}});
   t.frame();
   t.frame();
+  EXPECT_EQ(requests(), 0u) << "0.5 s later";
+  for (int i = 0; i < 4; ++i) t.frame();
   EXPECT_EQ(requests(), 1u) << "1.5 s later";
   ASSERT_EQ(t.world().resource<gm_map::GmPlayers>().players.size(), 3u);
   const auto rook = t.marker("Rook", MarkerKind::Listed), bot = t.marker("Bot", MarkerKind::Listed);
