@@ -37,6 +37,9 @@ std::atomic<bool> touch_seen_flag{false};
 
 struct InputMemory {
   TouchTrack touch;
+  // Each finger where this system saw it last frame: a finger that did not move since moves the
+  // view no further.
+  std::vector<std::pair<std::uint64_t, glm::vec2>> fingers_before;
   float last_click_at = -1.0f;
   glm::vec2 last_click{-1.0f, -1.0f};
   bool dragging = false;
@@ -79,6 +82,7 @@ void map_view_input(engine::World& world) {
     if (!(world.resource<View>() == View{})) world.resource_mut<View>() = View{};
     mem.dragging = false;
     mem.touch = TouchTrack{};
+    mem.fingers_before.clear();
     return;
   }
   const float now = world.resource<engine::Time>().elapsed_secs;
@@ -98,14 +102,21 @@ void map_view_input(engine::World& world) {
     touch_seen_flag.store(true, std::memory_order_relaxed);
     const View before = view;
     const std::vector<engine::Touch>& fingers = touches->active;
+    const auto before_of = [&](const engine::Touch& f) {
+      for (const auto& [id, at] : mem.fingers_before)
+        if (id == f.id) return at;
+      return f.position;
+    };
     if (fingers.size() == 2) {
-      const float d0 = glm::length(fingers[0].previous - fingers[1].previous), d1 = glm::length(fingers[0].position - fingers[1].position);
+      const float d0 = glm::length(before_of(fingers[0]) - before_of(fingers[1])), d1 = glm::length(fingers[0].position - fingers[1].position);
       if (d0 > 1.0f)
         if (auto mid = logical_to_canvas(*window, env, (fingers[0].position + fingers[1].position) * 0.5f))
           view = zoom_about(view, *mid - kCentre, std::clamp(view.zoom * d1 / d0, kMinZoom, kMaxZoom), hero);
     } else if (fingers.size() == 1) {
-      view.pan += (fingers[0].position - fingers[0].previous) / ui::primary_canvas_fit(world).scale;
+      view.pan += (fingers[0].position - before_of(fingers[0])) / ui::primary_canvas_fit(world).scale;
     }
+    mem.fingers_before.clear();
+    for (const engine::Touch& f : fingers) mem.fingers_before.emplace_back(f.id, f.position);
     if (!(view == before)) {
       world.resource_mut<View>() = view;
       ORV_LOG(info, kLog, "mapview: touch view {:.2f}x pan {:.0f},{:.0f}", view.zoom, view.pan.x, view.pan.y);
@@ -126,6 +137,7 @@ void map_view_input(engine::World& world) {
     mem.last_click = {-1.0f, -1.0f};
     return;
   }
+  mem.fingers_before.clear();
   if (mem.touch.active) {
     const TouchTrack ended = std::exchange(mem.touch, TouchTrack{});
     if (!ended.moved && !ended.multi && !ended.used && on_map(ended.start, close)) {

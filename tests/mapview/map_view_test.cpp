@@ -19,11 +19,14 @@
 #include "orv/chain_cipher.hpp"
 #include "party/party.hpp"
 #include "pings/marks.hpp"
+#include "pings/pings_plugin.hpp"
 #include "net/events.hpp"
 #include "net/server.hpp"
 #include "player_core/hero_control.hpp"
 #include "support/recording_session.hpp"
+#include "touch/touch.hpp"
 #include "ui/panes.hpp"
+#include "ui/window_env.hpp"
 #include "ui/toolkit_fixture.hpp"
 #include "world/terrain_map.hpp"
 
@@ -189,7 +192,7 @@ struct FullMapRig : toolkit_test::Toolkit {
   engine::Entity hero;
   engine::Receiver<net::Packet> out;
   std::shared_ptr<net::SessionShared> shared;
-  FullMapRig() : toolkit_test::Toolkit(false) {
+  explicit FullMapRig(std::uint32_t width = 640, std::uint32_t height = 480) : toolkit_test::Toolkit(false, width, height) {
     app.add_plugins(MapViewPlugin{});
     app.add_plugins(gm_map::GmMapPlugin{});
     world().insert_resource(test_support::recording_server(out, shared));
@@ -407,6 +410,94 @@ TEST(GmMap, AGameMasterSeesTheMapsPlayersAndTracesThemByAClick) {
   t.world().resource_mut<ui::Panes>().close("map");
   t.frame();
   EXPECT_TRUE(t.world().resource<gm_map::GmPlayers>().players.empty());
+}
+
+// A phone in landscape: a touch device 400 units high.
+struct PhoneMapRig : FullMapRig {
+  PhoneMapRig() : FullMapRig(640, 400) {
+    touch::set_touch_active(true);
+    app.add_plugins(pings::PingsPlugin{});
+  }
+  ~PhoneMapRig() { touch::set_touch_active(false); }
+  glm::vec2 logical(glm::vec2 canvas) {
+    const ui::CanvasPlacement fit = ui::primary_canvas_fit(world());
+    return {fit.x + canvas.x * fit.scale, fit.y + canvas.y * fit.scale};
+  }
+  void finger(engine::TouchPhase phase, glm::vec2 canvas, std::uint64_t id = 1) {
+    world().write(engine::TouchInput{phase, logical(canvas), id, window});
+  }
+  const pings::Marks& marks() { return world().resource<pings::Marks>(); }
+};
+
+TEST(MapTouch, TheSmallScreenGetsAFingerSizedCloseButtonAndTheTouchLegend) {
+  PhoneMapRig t;
+  t.picture({});
+  t.open();
+  t.frame();
+  t.frame();
+  const std::optional<canvas::Virt> box = small_close_box(t.world());
+  ASSERT_TRUE(box);
+  const float s = ui::primary_canvas_fit(t.world()).scale;
+  EXPECT_NEAR(box->width() * s, 400.0f / 402.0f * 44.0f, 1e-3f) << "44 pixels across at this height";
+  EXPECT_EQ(box->x1, 643.0f);
+  const auto closers = t.with<MapClose, canvas::Virt>();
+  ASSERT_EQ(closers.size(), 1u);
+  EXPECT_EQ(*t.world().get<canvas::Virt>(closers[0]), *box);
+  const std::vector<std::string> texts = t.pane_texts("map");
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "Tap: ping"), texts.end());
+  EXPECT_EQ(std::find(texts.begin(), texts.end(), "Ctrl+click: ping"), texts.end());
+}
+
+TEST(MapTouch, TapPingsHoldPinsOneFingerPansTwoPinch) {
+  PhoneMapRig t;
+  t.picture({});
+  t.open();
+  t.frame();
+  const glm::vec2 hero{100.5f, 100.5f};
+  const glm::vec2 spot = tile_to_canvas({110.0f, 95.0f}, hero, {});
+  // A tap: a ping on release.
+  t.finger(engine::TouchPhase::Started, spot);
+  t.frame();
+  EXPECT_TRUE(t.marks().marks.empty());
+  t.finger(engine::TouchPhase::Ended, spot);
+  t.frame();
+  ASSERT_EQ(t.marks().marks.size(), 1u);
+  EXPECT_EQ(t.marks().marks[0].kind, 0);
+  EXPECT_EQ(std::pair(t.marks().marks[0].x, t.marks().marks[0].y), (std::pair{110, 95}));
+  // Held half a second: one pin, and no ping when the finger lifts (the ping's 2 s are past).
+  for (int i = 0; i < 8; ++i) t.frame();
+  t.finger(engine::TouchPhase::Started, spot);
+  for (int i = 0; i < 4; ++i) t.frame();
+  t.finger(engine::TouchPhase::Ended, spot);
+  t.frame();
+  ASSERT_NE(t.marks().pin_of("Me"), nullptr);
+  EXPECT_EQ(t.marks().marks.size(), 2u) << "the first ping and the pin, no second ping";
+  // One finger drags the map by its own way and no further while it rests.
+  for (int i = 0; i < 8; ++i) t.frame();
+  const std::size_t marks_before = t.marks().marks.size();
+  t.finger(engine::TouchPhase::Started, {300, 200});
+  t.frame();
+  t.finger(engine::TouchPhase::Moved, {330, 190});
+  t.frame();
+  EXPECT_NEAR(t.world().resource<View>().pan.x, 30.0f, 1e-3f);
+  EXPECT_NEAR(t.world().resource<View>().pan.y, -10.0f, 1e-3f);
+  t.frame();
+  t.frame();
+  EXPECT_NEAR(t.world().resource<View>().pan.x, 30.0f, 1e-3f) << "a resting finger moves nothing";
+  t.finger(engine::TouchPhase::Ended, {330, 190});
+  t.frame();
+  EXPECT_EQ(t.marks().marks.size(), marks_before) << "a drag is no tap";
+  // Two fingers spread to twice their distance: twice the zoom about their middle.
+  t.world().resource_mut<View>() = View{};
+  t.finger(engine::TouchPhase::Started, {300, 200}, 1);
+  t.finger(engine::TouchPhase::Started, {340, 200}, 2);
+  t.frame();
+  t.finger(engine::TouchPhase::Moved, {280, 200}, 1);
+  t.finger(engine::TouchPhase::Moved, {360, 200}, 2);
+  t.frame();
+  EXPECT_NEAR(t.world().resource<View>().zoom, 2.0f, 1e-3f);
+  expect_near(tile_to_canvas(canvas_to_tile({320, 200}, hero, {}), hero, t.world().resource<View>()), {320, 200},
+              "the middle stays put");
 }
 
 }  // namespace
