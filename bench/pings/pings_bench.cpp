@@ -2,13 +2,19 @@
 // placed again as it runs out) drawn on the ground, half of them off screen with edge arrows;
 // and the same with the full map open over the world, its markers placed every frame and its
 // tree rebuilt whenever a ping is replaced. One app update runs the pings' and the map view's
-// systems (and the screen's state step) of a 60 Hz frame.
+// systems (with the input and interface steps they sit among) of a 60 Hz frame.
+#include "assets/cache.hpp"
+#include "assets/material_extensions.hpp"
 #include "canvas/canvas.hpp"
+#include "engine/asset/assets.hpp"
+#include "engine/render/scene/mesh.hpp"
+#include "engine/render/scene/standard_material.hpp"
 #include "engine/core/app.hpp"
 #include "engine/core/commands.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/input/input.hpp"
+#include "engine/log/log.hpp"
 #include "engine/render/scene/camera.hpp"
 #include "engine/window/window.hpp"
 #include "mapview/map_state.hpp"
@@ -25,6 +31,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -56,7 +63,8 @@ struct MarksScene {
   }
 
   explicit MarksScene(bool map_open) {
-    app.add_plugins(engine::TransformPlugin{});
+    engine::log::init({.filter = "warn"});
+    ::setenv("ORV_FRONT", "127.0.0.1:1", 1);  // the served marks fail at once, the file's stand
     app.add_plugins(engine::InputPlugin{});
     screen::init_screen_state(app);
     app.add_plugins(ui::UiPlugin{});
@@ -65,6 +73,12 @@ struct MarksScene {
     engine::World& w = world();
     w.insert_resource(engine::TimeUpdateStrategy{1.0 / 60.0});
     w.init_resource<canvas::Typing>();
+    // The asset stores the marks' layers are made in (their texture files are not there).
+    w.init_resource<engine::Assets<engine::Mesh>>();
+    w.init_resource<engine::Assets<engine::StandardMaterial>>();
+    w.init_resource<engine::Assets<engine::Image>>();
+    w.init_resource<engine::Assets<assets::AlphaTestMaterial>>();
+    w.init_resource<assets::Cache>();
     w.insert_resource(canvas::Stats{.name = "Hero"});
     engine::Window window;
     window.resolution.physical_width = 1280;
@@ -74,15 +88,17 @@ struct MarksScene {
     world::TerrainMap map;
     map.terrain.heights.assign(256 * 256, 0.0f);
     map.terrain.attributes.assign(256 * 256, 0);
-    map.root = w.spawn(engine::Transform{});
+    map.record.folder = 1;  // map 0 lives in World1
+    map.root = w.spawn(engine::Transform{}, engine::GlobalTransform{});
     w.insert_resource(std::move(map));
     player::Player hero;
     hero.tile = kHero;
     w.spawn(hero, engine::Transform::from_xyz(kHero.first * 100.0f + 50.0f, kHero.second * 100.0f + 50.0f, 0.0f));
 
     const glm::vec3 at{kHero.first * 100.0f, kHero.second * 100.0f, 0.0f};
-    const engine::Entity camera =
-        w.spawn(engine::Camera3d{}, engine::Transform::from_translation(at + glm::vec3(0.0f, -900.0f, 1100.0f)).looking_at(at, {0, 0, 1}));
+    // The world's transforms stand still; their propagation is the engine's work, not measured.
+    const engine::Transform eye = engine::Transform::from_translation(at + glm::vec3(0.0f, -900.0f, 1100.0f)).looking_at(at, {0, 0, 1});
+    const engine::Entity camera = w.spawn(engine::Camera3d{}, eye, engine::GlobalTransform{eye.matrix()});
     engine::PerspectiveProjection lens;
     lens.aspect_ratio = 1280.0f / 960.0f;
     lens.far = 10000.0f;
