@@ -38,11 +38,11 @@ namespace {
 
 using namespace orv;
 
-constexpr int kMembers = 10;  // each with a pin and a ping: 20 marks
 constexpr std::pair<int, int> kHero{128, 128};
 
 struct MarksScene {
   engine::App app;
+  int members = 10;  // each with a pin and a ping: 20 marks
 
   engine::World& world() { return app.world(); }
 
@@ -52,7 +52,7 @@ struct MarksScene {
   void keep_pinging() {
     const float now = world().resource<engine::Time>().elapsed_secs;
     auto& marks = world().resource_mut<pings::Marks>();
-    for (int i = 0; i < kMembers; ++i) {
+    for (int i = 0; i < members; ++i) {
       bool fresh = false;
       for (const pings::PingMark& m : marks.marks) fresh |= m.owner == member(i) && m.kind == 0 && now - m.placed_at < 3.5f;
       if (fresh) continue;
@@ -62,7 +62,7 @@ struct MarksScene {
     }
   }
 
-  explicit MarksScene(bool map_open) {
+  MarksScene(bool map_open, int size) : members(size) {
     engine::log::init({.filter = "warn"});
     ::setenv("ORV_FRONT", "127.0.0.1:1", 1);  // the served marks fail at once, the file's stand
     app.add_plugins(engine::InputPlugin{});
@@ -110,11 +110,11 @@ struct MarksScene {
     w.insert(camera, computed);
 
     auto& party = w.init_resource<party::Party>();
-    for (int i = 0; i < kMembers; ++i) party.members.push_back({member(i)});
+    for (int i = 0; i < members; ++i) party.members.push_back({member(i)});
     screen::set_next_screen(w, screen::Screen::Playing);
     app.update();
     auto& marks = w.resource_mut<pings::Marks>();
-    for (int i = 0; i < kMembers; ++i)
+    for (int i = 0; i < members; ++i)
       marks.place(member(i), {pings::MarkKind::Pin, 0, kHero.first - 40 + 8 * i, kHero.second + 30 - 6 * i}, true, 0.0f);
     keep_pinging();
     if (map_open) w.resource_mut<ui::Panes>().open("map", 0, 0, 640, 430);
@@ -123,8 +123,9 @@ struct MarksScene {
   }
 };
 
+// Arg: the party's size (0: the same frame without marks, the systems' fixed cost).
 void run(benchmark::State& state, bool map_open) {
-  MarksScene scene(map_open);
+  MarksScene scene(map_open, static_cast<int>(state.range(0)));
   for (auto _ : state) {
     scene.keep_pinging();
     scene.app.update();
@@ -135,7 +136,7 @@ void run(benchmark::State& state, bool map_open) {
 
 void BM_Pings20MarksInTheWorld(benchmark::State& state) { run(state, false); }
 void BM_Pings20MarksWithTheMapOpen(benchmark::State& state) { run(state, true); }
-BENCHMARK(BM_Pings20MarksInTheWorld)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Pings20MarksWithTheMapOpen)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Pings20MarksInTheWorld)->Arg(0)->Arg(10)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Pings20MarksWithTheMapOpen)->Arg(0)->Arg(10)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

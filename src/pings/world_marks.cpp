@@ -103,6 +103,9 @@ engine::Mesh ground_square(glm::vec2 centre, float h, float r, const GroundHeigh
   std::array<glm::vec2, 4> corners;
   constexpr std::array<glm::vec2, 4> kSigns{{{-1, -1}, {1, -1}, {1, 1}, {-1, 1}}};
   for (std::size_t i = 0; i < 4; ++i) corners[i] = centre + turn(kSigns[i] * h);
+  // At most 128 triangles a half, three vertices each: no growing while it is built.
+  m.positions.reserve(768);
+  m.indices.reserve(768);
   for (std::size_t i = 1; i + 1 < corners.size(); ++i) subdivide_triangle(corners[0], corners[i], corners[i + 1], 0, height, 6.0f, m);
   m.normals.assign(m.positions.size(), glm::vec3(0, 0, 1));
   m.colors.assign(m.positions.size(), glm::vec4(1.0f));
