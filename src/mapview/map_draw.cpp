@@ -190,10 +190,10 @@ void draw_map_view(engine::World& world) {
   std::vector<Marker> markers;
   for (const MapMark& m : mini.marks()) markers.push_back({m.gate ? MarkerKind::Gate : MarkerKind::Npc, m.name, {}, m.pos, m.rotation});
   for (const LiveNpc& n : now.npcs) markers.push_back({MarkerKind::Npc, n.name, {}, {n.x + 0.5f, n.y + 0.5f}, 0.0f});
-  // The fortress's own NPC is not there while the fortress is held.
+  // The fortress's own NPC is not there while the fortress is held (positions are tile centres).
   if (now.fortress_held)
     std::erase_if(markers, [](const Marker& m) {
-      return m.kind == MarkerKind::Npc && std::lround(m.pos.x) == 228 && std::lround(m.pos.y) == 48;
+      return m.kind == MarkerKind::Npc && std::floor(m.pos.x) == 228.0f && std::floor(m.pos.y) == 48.0f;
     });
   if (const auto* party = world.get_resource<party::Party>())
     for (const party::PartyMember& m : party->members)

@@ -1,6 +1,7 @@
 // The full map: its 45-degree mapping and zoom, the generated and turned picture, the marks file
 // and the served marks (bad answers fall back and are not asked again at once), the drawn tree
 // with its markers placed, and the names a game master's click may trace.
+#include "actors/actor.hpp"
 #include "canvas/canvas.hpp"
 #include "engine/asset/assets.hpp"
 #include "engine/core/time.hpp"
@@ -29,6 +30,7 @@
 #include "ui/window_env.hpp"
 #include "ui/toolkit_fixture.hpp"
 #include "world/terrain_map.hpp"
+#include "world/world_state.hpp"
 
 #include <gtest/gtest.h>
 
@@ -269,6 +271,50 @@ TEST(MapMarkers, PlacedOnTheMapAndHiddenOutsideIt) {
   t.frame();
   t.frame();
   EXPECT_FALSE(t.marker("Me"));
+}
+
+TEST(MapMarkers, NpcsInViewAndPlayersWhereTheyStand) {
+  FullMapRig t;
+  t.picture({{"Fortress Keeper", {228.5f, 48.5f}, std::nullopt, 0.0f, false}});
+  const auto actor = [&](std::string name, std::pair<int, int> tile, actors::ActorKind kind, std::uint16_t index) {
+    actors::Actor a;
+    a.name = std::move(name);
+    a.tile = tile;
+    a.kind = kind;
+    a.index = index;
+    return t.world().spawn(std::move(a));
+  };
+  actor("Smith", {120, 90}, actors::ActorKind::Monster, 7);
+  const engine::Entity ann = actor("Ann", {104, 102}, actors::ActorKind::Player, 8);
+  t.world().resource_mut<party::Party>().members = {{"Me"}, {"Ann", 1, 1, 1, 0, 90, 90}};
+  t.open();
+  t.frame();
+  t.frame();
+  const auto smith = t.marker("Smith", MarkerKind::Npc);
+  ASSERT_TRUE(smith);
+  const glm::vec2 h{100.5f, 100.5f}, q = tile_to_canvas({120.5f, 90.5f}, h, {});
+  EXPECT_EQ(t.rect(*smith), (canvas::Virt{q.x - 7.5f, q.y - 7.5f, q.x + 7.5f, q.y + 7.5f}));
+  const auto member = t.marker("Ann", MarkerKind::Member);
+  ASSERT_TRUE(member);
+  EXPECT_EQ(t.world().get<Pin>(*member)->pos, glm::vec2(104.5f, 102.5f)) << "where the character in view stands";
+  t.world().despawn(ann);
+  t.frame();
+  EXPECT_EQ(t.world().get<Pin>(*member)->pos, glm::vec2(90.5f, 90.5f)) << "out of view: where the party list puts her";
+  EXPECT_TRUE(t.marker("Fortress Keeper"));
+
+  // On map 34 while the fortress is held its keeper has no icon; the other NPCs stay.
+  auto& map = t.world().resource_mut<world::TerrainMap>();
+  map.record.map = 34;
+  map.record.folder = 34;
+  t.picture({{"Fortress Keeper", {228.5f, 48.5f}, std::nullopt, 0.0f, false}});
+  t.world().insert_resource(world::WarLight{false, 1});
+  t.frame();
+  t.frame();
+  EXPECT_FALSE(t.marker("Fortress Keeper"));
+  EXPECT_TRUE(t.marker("Smith", MarkerKind::Npc));
+  t.world().resource_mut<world::WarLight>().occupation = 0;
+  t.frame();
+  EXPECT_TRUE(t.marker("Fortress Keeper"));
 }
 
 TEST(MapMarkers, PingsPulseAndPinsMeasureTheirDistance) {
