@@ -42,11 +42,19 @@ struct MapMark {
   friend bool operator==(const MapMark&, const MapMark&) = default;
 };
 
+// The hunting area an overlay was drawn for: its map and its centre and size.
+struct RoamKey {
+  std::uint16_t map = 0;
+  std::int32_t x = 0, y = 0, size = 0;
+  friend bool operator==(const RoamKey&, const RoamKey&) = default;
+};
+
 struct MiniMap {
   std::vector<MapMark> file_marks;
   std::optional<std::vector<MapMark>> served_marks;
   std::optional<engine::Handle<engine::Image>> picture;
   std::optional<engine::Handle<engine::Image>> overlay;
+  std::optional<RoamKey> overlay_key;
   bool served_ready = false;
   std::uint16_t served_map = 0;
   std::int32_t map = 0;  // the world number of the picture; 0 none

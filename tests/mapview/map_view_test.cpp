@@ -11,6 +11,7 @@
 #include "effects_core/buffs.hpp"
 #include "engine/ui/text.hpp"
 #include "gm_map/gm_map.hpp"
+#include "helper/helper.hpp"
 #include "mapview/map_draw.hpp"
 #include "mapview/map_input.hpp"
 #include "mapview/map_picture.hpp"
@@ -315,6 +316,37 @@ TEST(MapMarkers, NpcsInViewAndPlayersWhereTheyStand) {
   t.world().resource_mut<world::WarLight>().occupation = 0;
   t.frame();
   EXPECT_TRUE(t.marker("Fortress Keeper"));
+}
+
+TEST(RoamOverlay, TheHuntingAreaOverThePictureWhileItIsOn) {
+  auto mask = std::make_shared<std::vector<std::uint8_t>>(256 * 256, 0);
+  for (int y = 40; y < 43; ++y)
+    for (int x = 10; x < 13; ++x) (*mask)[y * 256 + x] = 1;
+  const std::vector<std::uint8_t> src = roam_overlay_source(*mask);
+  const auto px = [&](int i, int j) {
+    const std::uint8_t* p = &src[(static_cast<std::size_t>(i) * 512 + static_cast<std::size_t>(j)) * 4];
+    return std::array<int, 4>{p[0], p[1], p[2], p[3]};
+  };
+  EXPECT_EQ(px(22, 82), (std::array<int, 4>{240, 150, 70, 56})) << "tile (11, 41): inside";
+  EXPECT_EQ(px(20, 80), (std::array<int, 4>{255, 160, 70, 235})) << "tile (10, 40): the outline";
+  EXPECT_EQ(px(18, 80)[3], 0) << "outside";
+
+  FullMapRig t;
+  t.picture({});
+  t.open();
+  t.frame();
+  EXPECT_EQ(t.with<MapQuad>().size(), 1u);
+  auto& helper = t.world().init_resource<helper::Helper>();
+  helper.roam_plan = helper::RoamPlan{mask, {11, 41}, 1, 0};
+  t.frame();
+  t.frame();
+  EXPECT_EQ(t.with<MapQuad>().size(), 2u) << "the picture and the area over it";
+  EXPECT_EQ(t.world().resource<MiniMap>().overlay_key, (RoamKey{0, 11, 41, 1}));
+  t.world().resource_mut<helper::Helper>().roam_plan.reset();
+  t.frame();
+  t.frame();
+  EXPECT_EQ(t.with<MapQuad>().size(), 1u) << "the area off: its overlay goes";
+  EXPECT_FALSE(t.world().resource<MiniMap>().overlay);
 }
 
 TEST(MapMarkers, PingsPulseAndPinsMeasureTheirDistance) {
