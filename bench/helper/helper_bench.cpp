@@ -2,7 +2,8 @@
 // view on a flat map, the helper running and hunting around the hero (target choice with its
 // reach tests and paths, the drop notes and the pick-up choice, the attack step).
 //
-//   BM_HelperTick/<monsters>/<drops>   one working tick
+//   BM_HelperTick/<monsters>/<drops>/<gather>   one working tick; with gather 1 the wave runs
+//   first over the circle (an area skill as the basic skill)
 #include "actors/actor.hpp"
 #include "canvas/canvas.hpp"
 #include "drops/drops.hpp"
@@ -25,7 +26,12 @@ namespace {
 void BM_HelperTick(benchmark::State& state) {
   engine::log::init({.filter = "warn"});
   engine::World w;
-  w.init_resource<orv::helper::Setup>();
+  orv::helper::Setup setup;
+  if (state.range(2) != 0) {
+    setup.gather = true;
+    setup.skills[0] = 8;
+  }
+  w.insert_resource(setup);
   w.init_resource<orv::helper::RavenHold>();
   w.init_resource<orv::skills::Skills>();
   w.init_resource<orv::inventory::Inventory>();
@@ -93,6 +99,6 @@ void BM_HelperTick(benchmark::State& state) {
   // The share of ticks that chose a target: 1 when each tick did the whole decision.
   state.counters["chose"] = benchmark::Counter(static_cast<double>(chosen), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_HelperTick)->Args({100, 50})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HelperTick)->Args({100, 50, 0})->Args({100, 50, 1})->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -64,11 +64,6 @@ bool hero_can_fly(const std::optional<items::Item>& wings, const std::optional<i
   return worn_is(wings, 13, 30) || worn_is(mount, 13, 3) || worn_is(mount, 13, 37);
 }
 
-std::uint16_t warp_level(std::uint16_t min_level, std::uint32_t class_code) {
-  if ((class_code == 4 || class_code == 5) && min_level != 400) return static_cast<std::uint16_t>(min_level * 2u / 3u);
-  return min_level;
-}
-
 void warp_command(engine::World& world, std::string_view line, std::string_view argument) {
   const auto* stats = world.get_resource<canvas::Stats>();
   const auto* server = world.get_resource<net::Server>();

@@ -26,9 +26,7 @@ std::optional<menu::MoveLand> find_move_land(std::span<const menu::MoveLand> lan
 // Whether the wings (slot 7) or the mount (slot 8) let the hero fly.
 bool hero_can_fly(const std::optional<items::Item>& wings, const std::optional<items::Item>& mount);
 
-// The level a land asks of a hero of that class: classes 4 and 5 need two thirds of it, except
-// for the lands of level 400.
-std::uint16_t warp_level(std::uint16_t min_level, std::uint32_t class_code);
+using menu::warp_level;
 
 // The warp command for the whole line and its argument.
 void warp_command(engine::World& world, std::string_view line, std::string_view argument);

@@ -71,8 +71,8 @@ struct RulesButton {};
 struct CommandsButton {};
 // Marks the window's close button, for its tip.
 struct CloseButton {};
-// The Wiki and Look up buttons and the game-master console button, until the wiki and the
-// console take their presses with their own components.
+// The Wiki button (the wiki's front page), the Look up button (arms the look-up) and the
+// game-master console button, whose press waits for the console.
 struct WikiSeamButton {};
 struct LookUpSeamButton {};
 struct ConsoleSeamButton {};

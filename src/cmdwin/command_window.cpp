@@ -1,5 +1,7 @@
 #include "cmdwin/command_window.hpp"
 
+#include "chat/chat_log.hpp"
+
 #include "cmdwin/command_state.hpp"
 #include "cmdwin/log_target.hpp"
 #include "effects_core/buffs.hpp"
@@ -22,6 +24,7 @@
 #include "ui/social.hpp"
 #include "ui/window_env.hpp"
 #include "web/lookup.hpp"
+#include "wiki/wiki_target.hpp"
 #include "web/under.hpp"
 
 #include <string>
@@ -298,10 +301,20 @@ void handle_command_buttons(engine::World& world) {
   for (engine::Entity e : pressed_with<CommandsButton>(world)) {
     (void)e;
     ORV_LOG(info, kLog, "cmdwin: Commands and shortcuts guide");
-    // Least form of the wiki's page opening: the guide page in the browser; the label waits for
-    // the wiki's viewer.
-    if (!web::open_wiki_page("guide-commands-and-keys.html"))
-      ORV_LOG(warn, kLog, "cmdwin: {} could not be opened", i18n::tr("cmdwin.commands_and_shortcuts"));
+    wiki::open_wiki_target(wiki::GuidePage{"guide-commands-and-keys.html"}, i18n::tr("cmdwin.commands_and_shortcuts"),
+                           world.init_resource<chat::ChatLog>());
+  }
+  for (engine::Entity e : pressed_with<WikiSeamButton>(world)) {
+    (void)e;
+    ORV_LOG(info, kLog, "cmdwin: Wiki");
+    wiki::open_wiki_target(wiki::HomePage{}, "", world.init_resource<chat::ChatLog>());
+  }
+  for (engine::Entity e : pressed_with<LookUpSeamButton>(world)) {
+    (void)e;
+    ORV_LOG(info, kLog, "cmdwin: Look up");
+    world.resource_mut<Armed>().active = false;
+    web::Lookup& lookup = world.init_resource<web::Lookup>();
+    if (!lookup.on) lookup.on = true;
   }
   for (engine::Entity e : pressed_with<RulesButton>(world)) {
     (void)e;
@@ -386,12 +399,12 @@ void command_look_up_spots(engine::World& world) {
     if (kept) world.resource_mut<web::Under>().put("command", std::nullopt, {});
     return;
   }
-  // The wiki's spots are in window pixels; the label waits for the wiki's hot spot to carry one.
+  // The wiki's spots are in window pixels.
   const ui::CanvasPlacement fit = ui::primary_canvas_fit(world);
   const web::SpotRect rect{fit.x + hit->rect.x0 * fit.scale, fit.y + hit->rect.y0 * fit.scale,
                            fit.x + hit->rect.x1 * fit.scale, fit.y + hit->rect.y1 * fit.scale};
-  if (kept && kept->target == hit->page && kept->rect == rect) return;
-  world.init_resource<web::Under>().put("command", hit->page, rect);
+  if (kept && kept->target == hit->page && kept->rect == rect && kept->label == hit->label) return;
+  world.init_resource<web::Under>().put("command", hit->page, rect, hit->label);
 }
 
 bool pointer_over_command_window(engine::World& world) {

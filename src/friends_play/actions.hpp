@@ -49,8 +49,8 @@ std::vector<std::uint8_t> letter_positions(const Messenger& messenger, const inv
 // Sends the letter; with ORV_LETTER_DRY=1 only logs it (its text at debug level).
 void send_letter_packet(engine::World& world, net::Packet packet);
 
-// The wiki's page of the sender's letters at that time; the wiki's letters page is not built.
-void open_letter_on_wiki(std::string_view sender, std::string_view date);
+// The wiki's page of the sender's letters at that time, with a notice in the chat log.
+void open_letter_on_wiki(engine::World& world, std::string_view sender, std::string_view date);
 
 // Each frame in the world: every hit area pressed this frame acts, in query order; two presses on
 // the same record within 0.5 s are a double click.

@@ -22,6 +22,7 @@
 
 #include "engine/input/button_input.hpp"
 #include "engine/log/log.hpp"
+#include "wiki/wiki_target.hpp"
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
@@ -132,9 +133,9 @@ void send_letter_packet(engine::World& world, net::Packet packet) {
   send_to_server(world, std::move(packet));
 }
 
-void open_letter_on_wiki(std::string_view sender, std::string_view date) {
-  // The wiki's page of a player's letters (subsystem 31) is not built yet: nothing opens.
-  ORV_LOG(info, kLog, "friends: the wiki's letters page of {} at {} waits for the wiki", sender, date);
+void open_letter_on_wiki(engine::World& world, std::string_view sender, std::string_view date) {
+  wiki::open_wiki_target(wiki::LetterPage{std::string(sender), std::string(date)}, i18n::tr("wiki.letters"),
+                         world.init_resource<chat::ChatLog>());
 }
 
 bool letter_action(ActScene& s, const Act& act) {
@@ -208,7 +209,7 @@ bool letter_action(ActScene& s, const Act& act) {
       if (m.shown_letter.text)
         if (const Letter* letter = letter_of(m, m.shown_letter.id)) {
           ORV_LOG(info, kLog, "friends: letter from {} on the wiki", letter->sender);
-          open_letter_on_wiki(letter->sender, letter->date);
+          open_letter_on_wiki(s.world, letter->sender, letter->date);
         }
       return true;
     case ActKind::ShowSlot: show_slot(s, static_cast<std::size_t>(act.number)); return true;

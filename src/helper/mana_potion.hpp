@@ -1,6 +1,6 @@
 #pragma once
-// Least form of the helper's mana potion choice: the smallest mana potion whose estimate covers
-// the mana missing for a cost. The helper's own potion rules join it.
+// The mana potion choice of a cast short of mana and of the helper's potion rule: the smallest mana
+// potion whose estimate covers the mana missing for a cost.
 #include <cstdint>
 #include <functional>
 #include <optional>

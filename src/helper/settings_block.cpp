@@ -197,4 +197,11 @@ bool send_helper_settings(const net::Server* server, Setup& setup) {
   return true;
 }
 
+void set_mana_potion_level(Setup& setup, const net::Server* server, std::uint8_t level) {
+  setup.mana_potion_at = level;
+  if (setup.from_server) send_helper_settings(server, setup);
+  ORV_LOG(info, kLog, "helper: mana potion level {}0%{}", level,
+          setup.from_server ? "" : " (here only: the server's settings not in yet)");
+}
+
 }  // namespace orv::helper

@@ -32,6 +32,10 @@ Setup decode_helper_settings(std::span<const std::uint8_t> packet);
 // `sent` is set and "saved" logged only when the packet went out. True when it did.
 bool send_helper_settings(const net::Server* server, Setup& setup);
 
+// The options window's automatic mana potion level (tenths of the mana): kept here, and sent
+// when the server's settings are known.
+void set_mana_potion_level(Setup& setup, const net::Server* server, std::uint8_t level);
+
 // A name cut to at most `bytes` bytes at a UTF-8 character boundary.
 std::string_view cut_name(std::string_view name, std::size_t bytes = kNameBytes);
 

@@ -60,12 +60,4 @@ float clock_now(const engine::World& world) {
   return time ? time->elapsed_secs : 0.0f;
 }
 
-void set_mana_potion_level(engine::World& world, std::uint8_t level) {
-  Setup& setup = world.resource_mut<Setup>();
-  setup.mana_potion_at = level;
-  if (setup.from_server) send_helper_settings(world.get_resource<net::Server>(), setup);
-  ORV_LOG(info, kLog, "helper: mana potion level {}0%{}", level,
-          setup.from_server ? "" : " (here only: the server's settings not in yet)");
-}
-
 }  // namespace orv::helper

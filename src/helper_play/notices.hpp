@@ -39,7 +39,4 @@ float clock_now(const engine::World& world);
 
 bool skill_learned(const skills::Skills& skills, std::uint16_t skill);
 
-// The options window's automatic mana-potion choice.
-void set_mana_potion_level(engine::World& world, std::uint8_t level);
-
 }  // namespace orv::helper

@@ -7,9 +7,9 @@
 #include <cmath>
 
 namespace orv::helper {
-namespace {
-
 bool adjacent(Tile a, Tile b) { return std::max(std::abs(a.first - b.first), std::abs(a.second - b.second)) <= 1; }
+
+namespace {
 
 std::string name_of(const MonsterView& m) { return m.name; }
 
@@ -75,13 +75,7 @@ float damage_rate(const Helper& h, std::uint16_t index, float now) {
   return static_cast<float>(sum / 5.0);
 }
 
-std::optional<std::size_t> choose_target(Helper& h, const TickView& v, std::optional<std::uint16_t> hero_target,
-                                         TargetCounts& counts, bool& left_kept) {
-  left_kept = false;
-  const float now = v.now;
-  const bool low_life = life_percent(v.life, v.max_life) < 40;
-  // The lists.
-  std::vector<std::size_t> circle;
+std::vector<std::size_t> hunting_circle(const TickView& v) {
   std::vector<std::pair<std::size_t, std::int32_t>> with_dist;
   for (std::size_t i = 0; i < v.actors.size(); ++i) {
     const MonsterView& m = v.actors[i];
@@ -89,7 +83,34 @@ std::optional<std::size_t> choose_target(Helper& h, const TickView& v, std::opti
     with_dist.emplace_back(i, tile_distance(m.tile, v.hero));
   }
   std::stable_sort(with_dist.begin(), with_dist.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+  std::vector<std::size_t> circle;
+  circle.reserve(with_dist.size());
   for (const auto& [i, d] : with_dist) circle.push_back(i);
+  return circle;
+}
+
+std::optional<std::size_t> nearest_party_member(const TickView& v) {
+  std::optional<std::size_t> best;
+  std::int32_t best_dist = 0;
+  for (std::size_t i = 0; i < v.actors.size(); ++i) {
+    const MonsterView& a = v.actors[i];
+    if (!a.player || a.dead || a.name == v.hero_name || std::find(v.party.begin(), v.party.end(), a.name) == v.party.end()) continue;
+    const std::int32_t d = tile_distance(a.tile, v.hero);
+    if (!best || d < best_dist) {
+      best = i;
+      best_dist = d;
+    }
+  }
+  return best;
+}
+
+std::optional<std::size_t> choose_target(Helper& h, const TickView& v, std::optional<std::uint16_t> hero_target,
+                                         TargetCounts& counts, bool& left_kept, std::optional<std::size_t> named) {
+  left_kept = false;
+  const float now = v.now;
+  const bool low_life = life_percent(v.life, v.max_life) < 40;
+  // The lists.
+  const std::vector<std::size_t> circle = hunting_circle(v);
   counts.in_range = circle.size();
   counts.attacking = 0;
   for (const MonsterView& m : v.actors)
@@ -135,7 +156,7 @@ std::optional<std::size_t> choose_target(Helper& h, const TickView& v, std::opti
         const bool fresh = seen != h.health_seen.end() && now - seen->second.second < 30.0f;
         bool stays = h.attackers.contains(m.index) || from_centre <= v.radius + 1 ||
                      (fresh && share < 0.5f && from_centre <= v.radius + 4);
-        if (stays && tile_distance(m.tile, v.hero) > v.reach && !golden_ours(m, v)) {
+        if (stays && named != *i && tile_distance(m.tile, v.hero) > v.reach && !golden_ours(m, v)) {
           for (std::size_t c : circle) {
             if (c == *i || special(c) || tile_distance(v.actors[c].tile, v.hero) > v.reach || !reachable(v.actors[c], v))
               continue;
@@ -174,6 +195,8 @@ std::optional<std::size_t> choose_target(Helper& h, const TickView& v, std::opti
       break;
     }
   }
+  // The gather wave's monster.
+  if (!chosen && named) chosen = named;
   // 9: a harder-hitting attacker.
   if (!chosen && kept) {
     chosen = kept;

@@ -11,6 +11,7 @@
 #include "helper/pick_rules.hpp"
 #include "helper/rules.hpp"
 #include "helper_play/follow.hpp"
+#include "helper_play/gather.hpp"
 #include "helper_play/notices.hpp"
 #include "helper_play/tick_view.hpp"
 #include "hud_core/buff_clocks.hpp"
@@ -487,6 +488,28 @@ void roam_step(Tick& t) {
   t.hero.path = std::move(found);
 }
 
+// A walk of the gather wave: the hero drops its fight and pick-up and walks the path.
+void walk_to(Tick& t, std::deque<player::Tile> path) {
+  t.hero.attack_target.reset();
+  t.hero.pick.reset();
+  t.hero.goal = path.back();
+  t.hero.path = std::move(path);
+}
+
+// Supporting a party in the EE way with home off: back toward the nearest member in sight once
+// they are 5 tiles off; true when the tick ends.
+bool support_walk(Tick& t) {
+  if (!t.v.support || t.v.party.empty() || t.s.home || t.hero.attack_target) return false;
+  const std::optional<std::size_t> member = nearest_party_member(t.v);
+  if (!member) return false;
+  const MonsterView& m = t.v.actors[*member];
+  if (tile_distance(m.tile, t.v.hero) < 5) return false;
+  if (!t.hero.path.empty()) return true;
+  t.hero.path = path_to(t, m.tile);
+  ORV_LOG(info, kLog, "helper: support back to {} at {}", m.name, tile_text(m.tile));
+  return true;
+}
+
 // Back home in Home mode; true when the tick ends.
 bool home_walk(Tick& t, std::optional<std::size_t> own) {
   if (!t.s.home || t.cast_waits() || t.following) return false;
@@ -748,6 +771,7 @@ TickView gather_view(engine::World& world, const Helper& h, const Setup& s, cons
     m.tile = a.tile;
     // NPCs come as monsters too, with a name box: only the monsters the hero fights count.
     m.monster = a.is_monster() && a.plain_monster;
+    m.player = a.kind == actors::ActorKind::Player;
     if (m.monster) m.monster_class = a.class_number;
     m.owner = a.owner;
     m.dead = a.dying;
@@ -974,8 +998,9 @@ void run_tick(Tick& t, float now) {
         break;
       }
   // 25. A cast waits: the walk-stop rule only.
+  const bool gathering = s.gather && area_skill(s.skills[0]) && !t.v.support && !t.following;
   if (t.cast_waits()) {
-    if (t.v.support || t.hero.path.empty() || !own || golden_ours(t.v.actors[*own], t.v) ||
+    if (t.v.support || (s.gather && area_skill(s.skills[0])) || t.hero.path.empty() || !own || golden_ours(t.v.actors[*own], t.v) ||
         tile_distance(t.v.actors[*own].tile, t.v.hero) <= t.v.reach)
       return;
     const bool other = std::any_of(t.v.actors.begin(), t.v.actors.end(), [&](const MonsterView& m) {
@@ -989,11 +1014,32 @@ void run_tick(Tick& t, float now) {
     t.hero.goal.reset();
     h.own_target.reset();
   }
-  // 26. The fight.
+  // 26. The fight: the support walk and the gather wave first.
+  if (support_walk(t)) return;
+  std::optional<std::size_t> named;
+  if (gathering) {
+    GatherOutcome wave = gather_wave(h, s, t.v, hunting_circle(t.v), !t.hero.path.empty());
+    if (wave.action == 1) {
+      if (!wave.walk.empty()) walk_to(t, std::move(wave.walk));
+      return;
+    }
+    if (wave.action == 2) {
+      if (tile_distance(t.v.hero, h.home) >= 2 && (wave.fresh || t.hero.path.empty())) {
+        std::deque<player::Tile> home = path_to(t, h.home);
+        if (home.empty()) h.home = t.v.hero;
+        else walk_to(t, std::move(home));
+      }
+      return;
+    }
+    named = wave.named;
+  } else if (h.gather_state.first != kGatherIdle) {
+    h.gather_state = {kGatherIdle, t.v.now};
+    h.gather_action = 0xFF;
+  }
   TargetCounts counts;
   bool left_kept = false;
   const std::optional<std::uint16_t> was = h.own_target;
-  const auto target = choose_target(h, t.v, t.hero.attack_target, counts, left_kept);
+  const auto target = choose_target(h, t.v, t.hero.attack_target, counts, left_kept, named);
   if (left_kept && was && t.hero.attack_target == was) {
     t.hero.attack_target.reset();
     t.hero.goal.reset();

@@ -21,6 +21,7 @@ struct MonsterView {
   std::optional<std::uint16_t> monster_class;
   std::optional<std::string> owner;
   bool monster = false;
+  bool player = false;
   bool dead = false;
 };
 
@@ -59,19 +60,29 @@ std::uint32_t life_percent(std::uint32_t life, std::uint32_t max_life);
 bool is_golden_boss_or_event(std::optional<std::uint16_t> monster_class);
 bool golden_ours(const MonsterView& m, const TickView& v);
 bool huntable(const MonsterView& m, const TickView& v);
+// The larger of |dx| and |dy| is at most 1.
+bool adjacent(Tile a, Tile b);
 // Adjacent, or a path whose last tile is next to it.
 bool reachable(const MonsterView& m, const TickView& v);
 
 float life_share_of(const Helper& helper, std::uint16_t index, float now);
 float damage_rate(const Helper& helper, std::uint16_t index, float now);
 
-// The target choice: keeps or takes `own_target`; true when a monster results. `in_range` and
+// The hunting circle: the huntable monsters within the radius of the centre, nearest to the hero
+// first (equal distances in listing order), as indexes into the actors.
+std::vector<std::size_t> hunting_circle(const TickView& v);
+
+// The nearest living party member in sight (the hero aside), as an index into the actors.
+std::optional<std::size_t> nearest_party_member(const TickView& v);
+
+// The target choice: keeps or takes `own_target`; true when a monster results. `named` is the
+// gather wave's monster: only a golden of ours goes before it, and it is never left for others. `in_range` and
 // `attacking` are the two counts for the activation conditions.
 struct TargetCounts {
   std::size_t in_range = 0;
   std::size_t attacking = 0;
 };
 std::optional<std::size_t> choose_target(Helper& helper, const TickView& v, std::optional<std::uint16_t> hero_target,
-                                         TargetCounts& counts, bool& left_kept);
+                                         TargetCounts& counts, bool& left_kept, std::optional<std::size_t> named = std::nullopt);
 
 }  // namespace orv::helper

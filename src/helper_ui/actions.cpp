@@ -96,15 +96,6 @@ std::uint8_t stepped(std::uint8_t v, std::int32_t d, std::uint8_t lo, std::uint8
   return static_cast<std::uint8_t>(std::clamp<std::int32_t>(static_cast<std::uint8_t>(v + d), lo, hi));
 }
 
-void close_window(engine::World& world) {
-  ui::Panes& panes = world.resource_mut<ui::Panes>();
-  panes.close(kPane);
-  panes.close(kPopupPane);
-  Ui& ui = world.resource_mut<Ui>();
-  ui.popup.reset();
-  ui.picker.reset();
-}
-
 void add_typed_name(engine::World& world) {
   ui::Fields& fields = world.resource_mut<ui::Fields>();
   std::string typed(fields.get(kPane, "name"));
@@ -235,11 +226,11 @@ void carry_out(engine::World& world, const Action& a) {
     case ActionKind::Save:
       helper::send_helper_settings(world.get_resource<net::Server>(), s);
       ui.saved_block = helper::encode_helper_settings(s);
-      close_window(world);
+      close_settings_window(world);
       ORV_LOG(info, kLog, "helper: Save Setting closed the window");
       break;
     case ActionKind::Reset: reset(world); break;
-    case ActionKind::Close: close_window(world); break;
+    case ActionKind::Close: close_settings_window(world); break;
     case ActionKind::Add: add_typed_name(world); break;
     case ActionKind::Delete: {
       const std::optional<std::size_t> index = ui.selected_name;
@@ -298,6 +289,15 @@ struct PendingSave {
 };
 
 }  // namespace
+
+void close_settings_window(engine::World& world) {
+  ui::Panes& panes = world.resource_mut<ui::Panes>();
+  panes.close(kPane);
+  panes.close(kPopupPane);
+  Ui& ui = world.resource_mut<Ui>();
+  ui.popup.reset();
+  ui.picker.reset();
+}
 
 void settings_clicks(engine::World& world) {
   std::vector<Action> pressed;

@@ -1,5 +1,6 @@
-// The HUD's two helper buttons (settings, play), Shift+Z, the level gate, the popup pane's place,
-// the black text of the number boxes and the reset on leaving the world.
+// The HUD's two helper buttons (settings, play; finger-sized click targets on a phone), Shift+Z,
+// the level gate, the popup pane's place, the black text of the number boxes and the reset on
+// leaving the world.
 #include "canvas/canvas.hpp"
 #include "canvas/on_top.hpp"
 #include "chat/chat_log.hpp"
@@ -14,6 +15,7 @@
 #include "helper/rules.hpp"
 #include "helper_ui/helper_ui.hpp"
 #include "helper_ui/window.hpp"
+#include "hud/hud_layout.hpp"
 #include "item_info/help_lines.hpp"
 #include "menu/menu_options.hpp"
 #include "player_core/hero_control.hpp"
@@ -21,10 +23,14 @@
 #include "screen/screen.hpp"
 #include "shell/switches.hpp"
 #include "ui/art.hpp"
+#include "ui/canvas_placement.hpp"
 #include "ui/panes.hpp"
 #include "ui/tooltip_placement.hpp"
 #include "ui/window_env.hpp"
 
+#include <fmt/format.h>
+
+#include <algorithm>
 #include <cmath>
 
 namespace orv::helper_ui {
@@ -52,9 +58,22 @@ std::optional<std::string> gate_notice(engine::World& world) {
 
 struct ButtonMemory {
   std::array<engine::Interaction, 2> last{engine::Interaction::None, engine::Interaction::None};
+  // Unset before the first frame; then nothing for the desktop or the phone's corner scale.
+  std::optional<std::optional<float>> layout;
 };
 
+std::string rect_text(const canvas::Virt& r) { return fmt::format("({}, {}, {}, {})", r.x0, r.y0, r.x1, r.y1); }
+
 }  // namespace
+
+PhoneTargets phone_targets(float corner_scale) {
+  const float r = std::max(48.0f / corner_scale, 18.0f);
+  return {r, {171.0f - r, 0.0f, 171.0f, r}, {171.0f, 0.0f, 171.0f + r, r}};
+}
+
+float phone_corner_end(float inset_x, float corner_scale) {
+  return inset_x + corner_scale * std::max(171.0f + phone_targets(corner_scale).finger, 207.0f);
+}
 
 void toggle_settings_window(engine::World& world, const std::optional<std::string>& notice) {
   ui::Panes& panes = world.resource_mut<ui::Panes>();
@@ -94,15 +113,33 @@ void helper_buttons(engine::World& world) {
   const std::optional<std::string> notice = gate_notice(world);
   const bool open_gate = !notice;
   ButtonMemory& memory = world.local<ButtonMemory>();
+  // A phone gets square targets a finger wide over the same icons.
+  const std::optional<float> phone = hud::small_touch_screen(world);
+  if (!memory.layout || *memory.layout != phone) {
+    memory.layout = phone;
+    if (phone) {
+      const PhoneTargets t = phone_targets(*phone);
+      ORV_LOG(info, kLog, "helper_ui: phone buttons at corner scale {:.2f}, icons in their slots, finger targets {} and {}, the corner ends at {:.0f} px",
+              *phone, rect_text(t.settings), rect_text(t.play), phone_corner_end(ui::inset_offset(ui::placement_env()).left, *phone));
+    } else {
+      ORV_LOG(info, kLog, "helper_ui: buttons in their slots");
+    }
+  }
   std::array<std::uint8_t, 2> state{};
   std::vector<std::uint8_t> pressed;
-  for (auto [e, corner, interaction] : world.query<const Corner, const engine::Interaction>()) {
+  std::vector<std::pair<engine::Entity, canvas::Virt>> moved;
+  for (auto [e, corner, interaction, rect] : world.query<const Corner, const engine::Interaction, const canvas::Virt>()) {
     if (corner.index > 1) continue;
-    state[corner.index] = !open_gate ? 0 : interaction == engine::Interaction::Pressed ? 2 : interaction == engine::Interaction::Hovered ? 1 : 0;
+    canvas::Virt want = slot_of(corner.index);
+    if (phone) want = corner.index == 0 ? phone_targets(*phone).settings : phone_targets(*phone).play;
+    if (!(want == rect)) moved.emplace_back(e, want);
+    const bool hovered = interaction == engine::Interaction::Hovered && !phone;
+    state[corner.index] = !open_gate ? 0 : interaction == engine::Interaction::Pressed ? 2 : hovered ? 1 : 0;
     if (interaction == engine::Interaction::Pressed && memory.last[corner.index] != engine::Interaction::Pressed)
       pressed.push_back(corner.index);
     memory.last[corner.index] = interaction;
   }
+  for (const auto& [e, rect] : moved) world.insert(e, rect);
   for (std::uint8_t i : pressed) {
     if (i == 1) {
       world.write(helper::Play{});
@@ -223,7 +260,7 @@ void HelperUiPlugin::build(engine::App& app) {
   app.add_systems(engine::OnEnter(screen::Screen::Playing), open_helper_on_enter);
   const auto in_world = engine::in_state(screen::Screen::World);
   app.add_systems(engine::Update, apply_settings_env).run_if(in_world);
-  app.add_systems(engine::Update, {settings_key_and_popup, helper_buttons, settings_clicks, percent_slider_press,
+  app.add_systems(engine::Update, {settings_key_and_popup, fit_wide_panel, helper_buttons, settings_clicks, percent_slider_press,
                                    helper_field_enter, sync_number_fields, auto_save_settings, draw_settings_window, dark_text})
       .chain()
       .run_if(in_world);

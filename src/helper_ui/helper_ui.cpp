@@ -15,16 +15,7 @@
 
 namespace orv::helper_ui {
 
-bool open_asks_for_helper(std::optional<std::string_view> value) {
-  if (!value) return false;
-  std::string_view rest = *value;
-  while (true) {
-    const std::size_t comma = rest.find(',');
-    if (rest.substr(0, comma) == "helper") return true;
-    if (comma == std::string_view::npos) return false;
-    rest.remove_prefix(comma + 1);
-  }
-}
+bool open_asks_for_helper(std::optional<std::string_view> value) { return value && shell::list_holds(*value, "helper"); }
 
 std::optional<std::uint8_t> parse_helper_tab(std::optional<std::string_view> value) {
   if (!value) return std::nullopt;

@@ -2,6 +2,7 @@
 // The helper settings window: its state, the click records on its controls, the HUD's two helper
 // buttons and the window's plugin. ORV_OPEN holding the word "helper" opens the window in the
 // right column on entering the world, ORV_HELPER_TAB choosing its tab.
+#include "canvas/canvas.hpp"
 #include "engine/core/app.hpp"
 #include "helper/helper.hpp"
 
@@ -22,6 +23,11 @@ struct WidePlacement {
   float x0 = 0.0f, y0 = 0.0f, x1 = 0.0f, y1 = 429.0f, inset = 0.0f;
   friend bool operator==(const WidePlacement&, const WidePlacement&) = default;
 };
+
+// The wide panel on a canvas whose windows end at `canvas_width`: the right column and one of the
+// same width beside it, sized as the docked panels are from the usable left edge (the side inset
+// and the canvas' offset, in window pixels, over the scale).
+WidePlacement wide_panel_placement(float canvas_width, float scale, float canvas_x, float side_inset, float corner_inset);
 
 struct Ui {
   std::optional<std::size_t> selected_name;
@@ -86,6 +92,16 @@ bool open_asks_for_helper(std::optional<std::string_view> value);
 std::optional<std::uint8_t> parse_helper_tab(std::optional<std::string_view> value);
 
 void open_helper_on_enter(engine::World& world);
+
+// The helper buttons' click targets in the phone layout: squares a finger wide (48 window pixels
+// at the corner scale, never below the 18-unit slot) either side of x 171, and where the corner
+// block then ends in window pixels.
+struct PhoneTargets {
+  float finger = 18.0f;
+  canvas::Virt settings, play;
+};
+PhoneTargets phone_targets(float corner_scale);
+float phone_corner_end(float inset_x, float corner_scale);
 
 // Opens or closes the window; a notice (the level gate's) refuses the opening.
 void toggle_settings_window(engine::World& world, const std::optional<std::string>& notice);

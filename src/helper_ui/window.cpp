@@ -1,12 +1,14 @@
 // The settings window in its classic layout: a 190-unit column at the canvas' right edge with
 // three tabs, the cost lines, the bottom buttons, the popup pane beside it and the skill picker
-// growing leftwards. Immediate mode: drawn again only when what it shows changed.
+// growing leftwards (the wide layout is wide_layout.cpp's). Immediate mode: drawn again only when
+// what it shows changed.
 #include "canvas/canvas.hpp"
 #include "effects_core/buffs.hpp"
 #include "engine/core/time.hpp"
 #include "engine/ui/interaction.hpp"
 #include "helper/rules.hpp"
 #include "helper_ui/helper_ui.hpp"
+#include "helper_ui/draw_kit.hpp"
 #include "helper_ui/window.hpp"
 #include "i18n/text_table.hpp"
 #include "inventory/inventory.hpp"
@@ -25,57 +27,14 @@
 #include <cmath>
 
 namespace orv::helper_ui {
-namespace {
-
-using engine::Color;
-using ui::Justify;
-using ui::Rect;
-
-constexpr Color kWhite = Color::linear_rgba(1, 1, 1, 1);
-constexpr Color kGrey = Color::linear_rgba(0.588f, 0.588f, 0.588f, 1);
-constexpr Color kTabGrey = Color::linear_rgba(0.71f, 0.71f, 0.71f, 1);
-constexpr Color kOrange = Color::linear_rgba(1, 0.706f, 0, 1);
-constexpr Color kGold = Color::linear_rgba(1, 0.863f, 0.549f, 1);
-constexpr Color kRed = Color::linear_rgba(1, 0.353f, 0.314f, 1);
-constexpr Color kBlue = Color::linear_rgba(0.588f, 0.784f, 1, 1);
-constexpr Color kLine = Color::linear_rgba(0.29f, 0.29f, 0.29f, 1);
-constexpr Color kStandIn = Color::linear_rgba(0.24f, 0.18f, 0.1f, 1);
-
-std::string tr(std::string_view key) { return std::string(i18n::tr(key)); }
-
-// Everything the window shows; it is drawn again only when this changes.
-struct Snapshot {
-  float x = 0.0f;
-  Ui ui;
-  helper::Setup setup;
-  std::vector<std::uint16_t> learned, greyed;
-  bool popup_open = false;
-  float popup_x = 0.0f;
-  std::uint32_t minutes = 0;
-  bool on = false;
-  helper::Tile home{0, 0};
-  bool golden = false;
-  std::optional<helper::Tile> roam_centre;
-  std::uint32_t class_code = 0;
-  std::uint16_t level = 0;
-  bool raven = false;
-  std::uint8_t raven_command = 0;
-  friend bool operator==(const Snapshot&, const Snapshot&) = default;
-};
-
-struct Draw {
-  ui::Painter& p;
-  const Snapshot& s;
-  float x0;
-};
+namespace kit {
 
 void ctl(ui::Painter& p, engine::Entity e, Action a) { p.commands.entity(e).insert(engine::Button{}, Ctl{a}, ui::Clicks{}); }
-void ctl_area(ui::Painter& p, Rect r, Action a, std::int32_t z = 9) { ctl(p, p.fill(r, engine::colors::transparent, z), a); }
+void ctl_area(ui::Painter& p, Rect r, Action a, std::int32_t z) { ctl(p, p.fill(r, engine::colors::transparent, z), a); }
 
-Action act(ActionKind k, std::int32_t a = 0, std::int32_t b = 0) { return Action{k, a, b, {}}; }
-Action flag(FlagKey k, std::uint8_t a = 0, std::uint8_t b = 0) { return Action{ActionKind::Flag, 0, 0, Flag{k, a, b}}; }
+Action act(ActionKind k, std::int32_t a, std::int32_t b) { return Action{k, a, b, {}}; }
+Action flag(FlagKey k, std::uint8_t a, std::uint8_t b) { return Action{ActionKind::Flag, 0, 0, Flag{k, a, b}}; }
 
-// A picture, or a plain box where the game's art is missing.
 engine::Entity picture(ui::Painter& p, std::string_view file, Rect r, std::optional<ui::Source> src, Color stand_in,
                        std::int32_t z) {
   std::optional<engine::Entity> e = src ? p.image_part(file, r, *src, z) : p.image(file, r, z);
@@ -423,11 +382,9 @@ void buff_tab(Draw& d) {
   }
 }
 
-void picker(Draw& d) {
-  if (!d.s.ui.picker) return;
-  const std::uint8_t row = d.s.ui.picker->first;
+std::vector<std::uint16_t> picker_entries(const Snapshot& s, std::uint8_t row) {
   std::vector<std::uint16_t> entries{0};
-  for (std::uint16_t k : d.s.learned) {
+  for (std::uint16_t k : s.learned) {
     const player::UseKind kind = player::skill_use_kind(k);
     const bool buff = k == 16 || k == 27 || k == 28 || k == 48 || k == 64 || k == 77;
     const bool fits = row == 0   ? (kind == player::UseKind::Target || kind == player::UseKind::AroundUs ||
@@ -437,6 +394,13 @@ void picker(Draw& d) {
                                  : (k >= 29 && k <= 37);
     if (fits) entries.push_back(k);
   }
+  return entries;
+}
+
+void picker(Draw& d) {
+  if (!d.s.ui.picker) return;
+  const std::uint8_t row = d.s.ui.picker->first;
+  const std::vector<std::uint16_t> entries = picker_entries(d.s, row);
   const std::size_t size = row == 0 ? 10 : 5;
   const float centre = row == 0 ? 171 : row == 1 ? 293 : row == 2 ? 163 : 293;
   for (std::size_t n = 0; n < entries.size(); ++n) {
@@ -513,7 +477,9 @@ engine::text::FontId font_of(engine::World& world) {
   return bold ? bold->font : engine::text::kDefaultFont;
 }
 
-}  // namespace
+}  // namespace kit
+
+using namespace kit;
 
 void draw_settings_window(engine::World& world) {
   std::optional<Snapshot>& last = world.local<std::optional<Snapshot>>();
@@ -566,9 +532,11 @@ void draw_settings_window(engine::World& world) {
   last = s;
   ui::Painter p = ui::Painter::begin(world, font_of(world), kPane);
   Draw d{p, *last, s.x};
-  build_classic_layout(d);
+  if (last->ui.wide) build_wide_layout(d, *last->ui.wide);
+  else build_classic_layout(d);
+  // The wide layout draws its popups inside the panel and leaves the popup pane empty.
   ui::Painter pp = ui::Painter::begin(world, font_of(world), kPopupPane);
-  if (last->popup_open && last->ui.popup) {
+  if (!last->ui.wide && last->popup_open && last->ui.popup) {
     Draw pd{pp, *last, s.x - 190.0f};
     popup(pd);
   }

@@ -115,7 +115,7 @@ void show_bar_tips(engine::World& world) {
       const ui::CanvasPlacement fit = ui::ui_canvas_fit_sliding(*metrics, env);
       const web::SpotRect px{fit.x + spot->rect.x0 * fit.scale, fit.y + spot->rect.y0 * fit.scale, fit.x + spot->rect.x1 * fit.scale,
                              fit.y + spot->rect.y1 * fit.scale};
-      under->put(kBarTipSpotKey, bar_tip_guide_page(spot->figure), px);
+      under->put(kBarTipSpotKey, bar_tip_guide_page(spot->figure), px, spot->text);
     } else {
       under->put(kBarTipSpotKey, std::nullopt, {});
     }

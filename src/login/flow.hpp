@@ -10,6 +10,7 @@
 #include "login/web_jobs.hpp"
 #include "net/server.hpp"
 #include "screen/screen.hpp"
+#include "web/replies.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -57,9 +58,7 @@ struct Registered {      // a registration's answer
   std::string text;
   bool ok = false;
 };
-struct AccountStatus {   // the web front's word on the account that was refused ("prereg", ...)
-  std::string status;
-};
+using AccountStatus = web::AccountStatus;  // the web front's word on a refused account ("prereg", ...)
 
 // Clock values the flow works with: the game clock and Unix seconds (replaceable in tests).
 struct WallClockOverride {

@@ -1,6 +1,7 @@
 #include "main/feature_plugins.hpp"
 
 #include "actors/actors_plugin.hpp"
+#include "ambience/ambience.hpp"
 #include "android/android.hpp"
 #include "assets/assets_plugin.hpp"
 #include "audio_play/audio_plugin.hpp"
@@ -16,6 +17,7 @@
 #include "drops/drops_plugin.hpp"
 #include "duel/duel.hpp"
 #include "effects/effects_plugin.hpp"
+#include "fire/fire_plugin.hpp"
 #include "endurance/endurance_plugin.hpp"
 #include "event_times/event_times.hpp"
 #include "events/events_plugin.hpp"
@@ -62,6 +64,9 @@
 #include "windows/windows_plugin.hpp"
 #include "zaldrin/mix_flow.hpp"
 #include "world/world_plugin.hpp"
+#include "web/web_plugin.hpp"
+#include "wiki/look_up.hpp"
+#include "wikisync/wikisync.hpp"
 
 namespace orv::startup {
 
@@ -82,14 +87,16 @@ void add_feature_plugins(engine::App& app) {
   app.add_plugins(skills::SkillsPlugin{});  // 11
   app.add_plugins(hud::HudPlugin{});        // 12
   app.add_plugins(audio::OrvAudioPlugin{});  // 13
+  app.add_plugins(ambience::AmbiencePlugin{});  // 14
   app.add_plugins(menu::MenuPlugin{});      // 16
   app.add_plugins(menu_ui::MenuUiPlugin{});  // 16 (its windows)
+  app.add_plugins(fire::FirePlugin{});      // 17
   app.add_plugins(effects::EffectsPlugin{});  // 18
   app.add_plugins(ui::UiPlugin{});          // 19
   app.add_plugins(bone_lights::BoneLightsPlugin{});  // 20
   app.add_plugins(help::HelpPlugin{});      // 21
   app.add_plugins(pet::PetPlugin{});        // 22
-  app.add_plugins(npc::NpcPlugin{});        // 23 (with the map flame sparks until the fire plugin is built)
+  app.add_plugins(npc::NpcPlugin{});        // 23
   app.add_plugins(zaldrin::ZaldrinPlugin{});  // 24
   app.add_plugins(quest::QuestPlugin{});    // 25
   app.add_plugins(select_forest::SelectForestPlugin{});  // 26
@@ -107,8 +114,11 @@ void add_feature_plugins(engine::App& app) {
   app.add_plugins(cmdwin::CommandPlugin{});  // 39
   app.add_plugins(events::EventsPlugin{});  // 40
   app.add_plugins(cloth::ClothPlugin{});    // 41
+  app.add_plugins(web::WebPlugin{});        // 44
+  app.add_plugins(wiki::WikiPlugin{});      // 58
+  app.add_plugins(wikisync::WikiSyncPlugin{});  // 71
   app.add_plugins(showcase::ShowcasePlugin{boot::boot_screen_wanted()});  // 47
-  app.add_plugins(cashshop::CashShopPlugin{});  // 48 (its key until the shop is built)
+  app.add_plugins(cashshop::CashShopPlugin{});  // 48
   app.add_plugins(boot::BootPlugin{});      // 50
   app.add_plugins(helper::HelperPlugin{});  // 51 (adds helper_ui::HelperUiPlugin)
   app.add_plugins(safe::SafePlugin{});      // 52

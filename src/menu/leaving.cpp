@@ -114,6 +114,8 @@ void close_menu_on_exit(engine::World& world) {
   if (auto* options = world.get_resource_mut<MenuOptions>()) {
     options->menu_open = false;
     options->options_open = false;
+    options->move_open = false;
+    options->bar_menu_open = false;
   }
 }
 

@@ -105,6 +105,7 @@ void load_options(engine::App& app, const std::filesystem::path& file, const Opt
   held.state.options_file_read = read;
   held.state.no_save = env.test_run && !env.save_in_test;
   apply_options(options.options, held);
+  usage_stats_flag.store(held.state.usage_stats);
   if (read)
     ORV_LOG(info, kTarget, "menu: options read from {}: automatic attack {}, whisper sound {}, {} fps", file.string(),
             options.options.automatic_attack ? "on" : "off", options.options.whisper_sound ? "on" : "off",

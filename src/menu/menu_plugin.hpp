@@ -7,6 +7,7 @@
 #include "menu/menu_options.hpp"
 #include "menu/options_file.hpp"
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -25,6 +26,9 @@ struct MenuState {
   bool no_save = false;            // a test run never writes the file
   bool phone = false;              // the phone form keeps no options tab
 };
+
+// Mirrors MenuState::usage_stats for the telemetry, which has no world.
+inline std::atomic<bool> usage_stats_flag{true};
 
 // The options last written, or as they were at start; save_options writes only when they change.
 struct SavedOptions {

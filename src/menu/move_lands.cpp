@@ -201,4 +201,9 @@ void provide_move_land_list(std::vector<MoveLand> lands) {
   held.provided = std::move(lands);
 }
 
+std::uint16_t warp_level(std::uint16_t min_level, std::uint32_t class_code) {
+  if ((class_code == 4 || class_code == 5) && min_level != 400) return static_cast<std::uint16_t>(min_level * 2u / 3u);
+  return min_level;
+}
+
 }  // namespace orv::menu

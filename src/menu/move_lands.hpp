@@ -46,6 +46,10 @@ std::vector<MoveLand> build_move_list(std::optional<std::size_t> group, bool lat
                                       const ReleaseTable& releases);
 std::uint32_t move_entry_rank(std::uint16_t entry);
 
+// The level a land asks of a hero of that class: classes 4 and 5 need two thirds of it, except
+// for the lands of level 400.
+std::uint16_t warp_level(std::uint16_t min_level, std::uint32_t class_code);
+
 // The Move list for the group in force, built once per group and kept.
 std::span<const MoveLand> move_land_list();
 // Replaces the list (tests, before the frame loop reads it); an empty list goes back to the

@@ -1,9 +1,13 @@
 #include "menu/panel_hits.hpp"
 
 #include <algorithm>
+#include <mutex>
 
 namespace orv::menu {
 namespace {
+
+std::mutex g_phone_mutex;
+std::optional<PanelRect> g_phone_panel;
 
 PanelRect through(const PanelZoom& zoom, PanelRect r) {
   if (!zoom.enlarged) return r;
@@ -17,7 +21,15 @@ bool inside(const PanelRect& r, float x, float y) { return x >= r.x0 && x <= r.x
 
 }  // namespace
 
-PanelRect menu_panel_rect() { return {225, 5, 415, 303}; }
+PanelRect menu_panel_rect() {
+  std::lock_guard lock(g_phone_mutex);
+  return g_phone_panel.value_or(PanelRect{225, 5, 415, 303});
+}
+
+void set_phone_panel_rect(std::optional<PanelRect> rect) {
+  std::lock_guard lock(g_phone_mutex);
+  g_phone_panel = rect;
+}
 
 bool pointer_over_panels(std::uint32_t flags, float x, float y, const PanelZooms& zooms, bool phone) {
   if (flags & kSystemMenuOpen) return true;

@@ -2,6 +2,7 @@
 // Whether a canvas point lies on one of the menu's open panels: the world must not take a click
 // that lands there. The windows' pointer filter, the sidebar and the touch controls ask it.
 #include <cstdint>
+#include <optional>
 
 namespace orv::menu {
 
@@ -26,8 +27,11 @@ struct PanelZooms {
   PanelZoom options, bar_menu, move;
 };
 
-// The options panel's area in canvas units before any enlargement (the computer form).
+// The options panel's area in canvas units: the phone form's as last drawn, else the computer
+// form's. Process-wide: the touch controls ask it without the world.
 PanelRect menu_panel_rect();
+// The phone form's area as drawn (none: the computer form, or the window closed).
+void set_phone_panel_rect(std::optional<PanelRect> rect);
 
 // Bounds are inclusive; the system menu covers the whole screen.
 bool pointer_over_panels(std::uint32_t flags, float x, float y, const PanelZooms& zooms = {}, bool phone = false);

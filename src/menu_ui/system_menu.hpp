@@ -1,26 +1,25 @@
 #pragma once
-// The system menu (Esc, or the bar's Menu button) and the leaving countdown box that replaces it
-// while the client leaves the world.
+// The game menu's windows: the system menu (Esc, or the bar's Menu button) and the leaving
+// countdown box that replaces it while the client leaves the world, the options window and the
+// Move window, with their clicks.
 #include "engine/core/app.hpp"
-
-#include <cstdint>
+#include "menu_ui/menu_click.hpp"
 
 namespace orv::menu_ui {
 
-// The click of a menu button: the action id and its payload.
-struct MenuClick {
-  std::uint8_t id = 0;
-  std::uint8_t payload = 0;
-  friend bool operator==(const MenuClick&, const MenuClick&) = default;
+// On a short touch screen the system menu and the countdown box grow so a row is 44 logical pixels,
+// unless the 282-unit box would no longer fit; they stand on the usable height's middle line.
+struct MenuGrowth {
+  bool enlarged = false;
+  float k = 1.0f;
+  float centre_y = 241.0f;  // canvas units
+  friend bool operator==(const MenuGrowth&, const MenuGrowth&) = default;
 };
-
-inline constexpr std::uint8_t kExitGame = 0, kSelectServer = 1, kSwitchCharacter = 2, kOption = 3, kCancel = 4,
-                              kShortcuts = 26, kReport = 44, kNews = 45;
+MenuGrowth menu_growth(bool touch, float usable_height, float canvas_scale, float top_inset);
 
 void draw_system_menu(engine::World& world);
-void menu_clicks(engine::World& world);
 // Leaving the world takes the menu's nodes with it; the next entry draws afresh.
-void clear_system_menu(engine::World& world);
+void clear_menu_windows(engine::World& world);
 
 struct MenuUiPlugin {
   void build(engine::App& app);

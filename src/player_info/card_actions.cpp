@@ -10,12 +10,10 @@
 #include "party/party.hpp"
 #include "player_info/kudos.hpp"
 #include "player_info/log_target.hpp"
-#include "settings/settings.hpp"
-#include "shell/browser.hpp"
 #include "shell/switches.hpp"
 #include "trade/state.hpp"
 #include "ui/panes.hpp"
-#include "web/under.hpp"
+#include "wiki/wiki_target.hpp"
 
 #include <fmt/format.h>
 
@@ -31,11 +29,6 @@ constexpr engine::Color kRefusalNotice = engine::Color::linear_rgba(1.0f, 210.0f
 // The card's key: the server kind, a colon, the name.
 std::string card_key(const Card& card) { return server_kind() + ":" + card.name; }
 
-// The browser opener logs what it opened or why it could not.
-void open_url(const std::string& url) {
-  ORV_LOG(info, "orv_client::web", "lookup: open {}", url);
-  shell::open_in_browser(url);
-}
 
 struct CardEdges {
   float left, right, top;
@@ -53,13 +46,6 @@ float beside(const CardEdges& c, float width) {
 }
 
 }  // namespace
-
-std::string profile_url(std::string_view key, bool showcase) {
-  std::string who(key);
-  if (showcase) std::ranges::replace(who, '/', ':');
-  return fmt::format("{}/profile.html?who={}{}", settings::value("web.wiki_base"), web::url_encode(who),
-                     showcase ? "#showcase" : "");
-}
 
 std::vector<CardCommand> card_commands(engine::World& world) {
   const Card& card = world.resource<Card>();
@@ -103,13 +89,12 @@ void card_button_pressed(engine::World& world, CardButton button) {
   ui::Panes& panes = world.resource_mut<ui::Panes>();
   const CardEdges edges = card_edges(panes);
   switch (button.kind) {
-    case CardButton::Kind::Profile: open_url(profile_url(card_key(card), false)); break;
-    case CardButton::Kind::Stall: {
-      std::string key = card_key(card);
-      std::ranges::replace(key, ':', '/');
-      open_url(profile_url(key, true));
+    case CardButton::Kind::Profile:
+      wiki::open_wiki_target(wiki::ProfilePage{card_key(card)}, card.name, world.init_resource<chat::ChatLog>());
       break;
-    }
+    case CardButton::Kind::Stall:
+      wiki::open_wiki_target(wiki::StallPage{card_key(card)}, card.name, world.init_resource<chat::ChatLog>());
+      break;
     case CardButton::Kind::Gear: {
       const float h = card.public_profile ? 30.0f * static_cast<float>(std::max<std::size_t>(card.public_profile->gear.size(), 1)) + 140
                                           : 170.0f;
@@ -158,7 +143,9 @@ void full_details_presses(engine::World& world) {
   bool pressed = false;
   for (auto [e, f, interaction] : world.query<const FullDetails, const engine::Interaction>(engine::Changed<engine::Interaction>{}))
     pressed |= interaction == engine::Interaction::Pressed;
-  if (pressed) open_url(profile_url(card_key(world.resource<Card>()), false));
+  if (!pressed) return;
+  const Card& card = world.resource<Card>();
+  wiki::open_wiki_target(wiki::ProfilePage{card_key(card)}, card.name, world.init_resource<chat::ChatLog>());
 }
 
 }  // namespace orv::player_info

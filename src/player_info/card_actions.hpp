@@ -18,8 +18,5 @@ void card_presses(engine::World& world);
 void card_button_pressed(engine::World& world, CardButton button);
 void full_details_presses(engine::World& world);
 
-// The wiki page of a player's profile: key "<server kind>:<name>", percent-encoded into the
-// address; the showcase's key has its colons as slashes.
-std::string profile_url(std::string_view key, bool showcase);
 
 }  // namespace orv::player_info

@@ -24,6 +24,15 @@ std::optional<std::string> env_text(const char* name) {
   return std::string(value);
 }
 
+bool list_holds(std::string_view list, std::string_view item) {
+  while (true) {
+    const std::size_t comma = list.find(',');
+    if (list.substr(0, comma) == item) return true;
+    if (comma == std::string_view::npos) return false;
+    list.remove_prefix(comma + 1);
+  }
+}
+
 std::optional<std::string> parse_stage(std::optional<std::string_view> value) {
   if (!value || value->empty()) return std::nullopt;
   return std::string(*value);

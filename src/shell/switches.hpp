@@ -17,6 +17,9 @@ bool switch_present(const char* name);
 // The variable's value when it is set and valid UTF-8. Read on every call.
 std::optional<std::string> env_text(const char* name);
 
+// Whether a comma-separated list (ORV_OPEN) holds `item` exactly (nothing trimmed, case kept).
+bool list_holds(std::string_view list, std::string_view item);
+
 // ORV_STAGE: the value when it is not empty.
 std::optional<std::string> parse_stage(std::optional<std::string_view> value);
 const std::optional<std::string>& orv_stage();

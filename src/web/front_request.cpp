@@ -2,6 +2,7 @@
 
 #include "engine/http/http.hpp"
 #include "engine/log/log.hpp"
+#include "web/log_target.hpp"
 #include "net/packet.hpp"
 #include "net/server_address.hpp"
 #include "settings/settings.hpp"
@@ -14,6 +15,7 @@
 
 #include <arpa/inet.h>
 
+#include <cctype>
 #include <chrono>
 #include <mutex>
 #include <set>
@@ -21,10 +23,11 @@
 namespace orv::web {
 namespace {
 
-constexpr const char* kLog = "orv_client::web";
 
 constexpr std::string_view kPlainFrontPort = "44480";
 constexpr auto kRequestTimeout = std::chrono::milliseconds(10'000);
+// The front's answers are short texts; a larger one is refused, not held.
+constexpr std::size_t kMaxAnswerBytes = std::size_t{8} << 20;
 
 // The host of "host[:port]" (brackets of an IPv6 literal removed).
 std::string host_of(std::string_view address) {
@@ -72,9 +75,13 @@ FrontPlan plan_front_bases(std::string_view path, const FrontEnv& env, FrontTrus
   }
   std::string plain = fmt::format("http://{}:{}", env.game_host, kPlainFrontPort);
   if (env.game_host.find(':') != std::string::npos) plain = fmt::format("http://[{}]:{}", env.game_host, kPlainFrontPort);
-  if (is_loopback_host(env.game_host)) return {{plain}, std::nullopt};
   std::string secure = env.orv_front_https.value_or(env.secure_base);
   bool secure_ok = shell::ascii_lower(secure).starts_with("https://");
+  // A local game server talks to the local plain front, unless an HTTPS front was named for it.
+  if (is_loopback_host(env.game_host)) {
+    if (env.orv_front_https && secure_ok) return {{secure, plain}, std::nullopt};
+    return {{plain}, std::nullopt};
+  }
   if (secret) {
     if (!secure_ok) return {{}, env.game_host};
     return {{secure}, std::nullopt};
@@ -87,7 +94,14 @@ FrontPlan plan_front_bases(std::string_view path, const FrontEnv& env, FrontTrus
 
 FrontOutcome front_request(std::string_view method, std::string_view path, std::string_view body, std::stop_token stop,
                            FrontTrust trust) {
-  FrontPlan plan = plan_front_bases(path, front_env(), trust);
+  const FrontEnv env = front_env();
+  if (env.orv_front_https && !shell::ascii_lower(*env.orv_front_https).starts_with("https://")) {
+    static std::once_flag warned;
+    std::call_once(warned, [&] {
+      ORV_LOG(warn, kLog, "web: ORV_FRONT_HTTPS {} is not an https address; it is not used", *env.orv_front_https);
+    });
+  }
+  FrontPlan plan = plan_front_bases(path, env, trust);
   if (plan.refused_host) {
     ORV_LOG(warn, kLog, "web: {} not sent: no HTTPS to {}, and it carries a password", path,
             *plan.refused_host);
@@ -103,6 +117,8 @@ FrontOutcome front_request(std::string_view method, std::string_view path, std::
       request.content_type = "text/plain";
     }
     request.total_timeout = kRequestTimeout;
+    request.max_body = kMaxAnswerBytes;
+    request.ca_file = std::string(settings::value("web.ca_file"));
     auto start = std::chrono::steady_clock::now();
     engine::http::Response response = engine::http::perform(request, stop);
     if (stop.stop_requested()) {
@@ -133,6 +149,27 @@ FrontOutcome front_request(std::string_view method, std::string_view path, std::
   }
   ORV_LOG(info, kLog, "web: no front service for {} ({})", path, fmt::join(failures, "; "));
   return {std::nullopt, "no front service"};
+}
+
+std::optional<std::string> answer_status(std::string_view text) {
+  constexpr std::string_view kKey = "\"status\"";
+  auto at = text.find(kKey);
+  if (at == std::string_view::npos) return std::nullopt;
+  std::string_view rest = text.substr(at + kKey.size());
+  auto skip_space = [&] {
+    while (!rest.empty() && std::isspace(static_cast<unsigned char>(rest.front()))) rest.remove_prefix(1);
+  };
+  skip_space();
+  if (rest.empty() || rest.front() != ':') return std::nullopt;
+  rest.remove_prefix(1);
+  skip_space();
+  if (rest.empty() || rest.front() != '"') return std::nullopt;
+  rest.remove_prefix(1);
+  std::string_view value = rest.substr(0, rest.find('"'));
+  if (value.empty()) return std::nullopt;
+  for (char c : value)
+    if (!((c >= 'a' && c <= 'z') || c == '_')) return std::nullopt;
+  return std::string(value);
 }
 
 }  // namespace orv::web

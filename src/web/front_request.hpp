@@ -41,7 +41,8 @@ enum class FrontTrust : std::uint8_t { Any, Secure };
 
 // The bases a request may try, in order. A password-carrying path (or a Secure request) gets the
 // HTTPS base only (or the loopback front), and is refused (no bases, `refused_host` set) when
-// neither is possible.
+// neither is possible. A loopback game server uses its plain front alone, after the HTTPS front
+// when ORV_FRONT_HTTPS names one. ORV_FRONT_HTTPS that is not https is never used.
 struct FrontPlan {
   std::vector<std::string> bases;
   std::optional<std::string> refused_host;
@@ -53,5 +54,9 @@ FrontPlan plan_front_bases(std::string_view path, const FrontEnv& env, FrontTrus
 // "no front service", or why the answer could not be read. A set `stop` ends the request at once.
 FrontOutcome front_request(std::string_view method, std::string_view path, std::string_view body, std::stop_token stop = {},
                            FrontTrust trust = FrontTrust::Any);
+
+// The word of the first "status" key of a JSON-like answer: a quoted value made only of a-z and
+// '_' (the value may run to the end of the text when its closing quote is missing); else nothing.
+std::optional<std::string> answer_status(std::string_view text);
 
 }  // namespace orv::web

@@ -1,16 +1,15 @@
 #include "web/under.hpp"
 
 #include "settings/settings.hpp"
-#include "shell/browser.hpp"
 
 namespace orv::web {
 
-void Under::put(std::string_view key, std::optional<std::string_view> target, SpotRect rect) {
+void Under::put(std::string_view key, std::optional<std::string_view> target, SpotRect rect, std::string_view label) {
   if (!target) {
     if (auto it = spots.find(key); it != spots.end()) spots.erase(it);
     return;
   }
-  HotSpot spot{std::string(*target), rect};
+  HotSpot spot{std::string(*target), rect, std::string(label)};
   if (auto it = spots.find(key); it != spots.end()) {
     if (!(it->second == spot)) it->second = std::move(spot);
     return;
@@ -24,14 +23,14 @@ const HotSpot* Under::at(float x, float y) const {
   return nullptr;
 }
 
-std::string url_encode(std::string_view text) {
+std::string url_encode(std::string_view text, std::string_view also_kept) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out;
   out.reserve(text.size() * 3);
   for (const char ch : text) {
     const auto b = static_cast<unsigned char>(ch);
     const bool plain = (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') || b == '-' ||
-                       b == '.' || b == '_' || b == '~';
+                       b == '.' || b == '_' || b == '~' || also_kept.find(ch) != std::string_view::npos;
     if (plain) {
       out += ch;
     } else {
@@ -46,7 +45,5 @@ std::string url_encode(std::string_view text) {
 std::string wiki_page_url(std::string_view title) {
   return std::string(settings::value("web.wiki_page")) + url_encode(title);
 }
-
-bool open_wiki_page(std::string_view title) { return shell::open_in_browser(wiki_page_url(title)); }
 
 }  // namespace orv::web

@@ -1,7 +1,6 @@
 #pragma once
-// Least form of the wiki hand-off: the frame's hot spots (a key, the wiki page it looks up, the
-// screen rectangle it covers) that the wiki's look-up opens, and the page's address. The wiki's
-// viewer and its look-up input join here.
+// The frame's hot spots of the interface (a key, the wiki page it looks up, the screen rectangle
+// it covers and the name the look-up's hint shows), which the wiki's look-up opens.
 #include <map>
 #include <optional>
 #include <string>
@@ -16,8 +15,9 @@ struct SpotRect {
 };
 
 struct HotSpot {
-  std::string target;  // the wiki page's title, as the game data names it
+  std::string target;  // the wiki page: a guide file ("guide-x.html#y") or a title
   SpotRect rect;
+  std::string label;   // what the look-up's hint names; empty: the target
   friend bool operator==(const HotSpot&, const HotSpot&) = default;
 };
 
@@ -25,19 +25,16 @@ struct Under {
   std::map<std::string, HotSpot, std::less<>> spots;
 
   // Registers or replaces the spot of `key`; with no target the key's spot is emptied.
-  void put(std::string_view key, std::optional<std::string_view> target, SpotRect rect);
+  void put(std::string_view key, std::optional<std::string_view> target, SpotRect rect, std::string_view label = {});
   // The spot holding the window point (edges included), the first by key.
   const HotSpot* at(float x, float y) const;
 };
 
 // Percent-encoding of a page title for a URL: unreserved characters (letters, digits, - . _ ~)
-// stay, every other byte (UTF-8 bytes included) becomes %XX.
-std::string url_encode(std::string_view text);
+// and those of `also_kept` stay, every other byte (UTF-8 bytes included) becomes %XX.
+std::string url_encode(std::string_view text, std::string_view also_kept = {});
 
 // The wiki page's address: the "web.wiki_page" setting followed by the encoded title.
 std::string wiki_page_url(std::string_view title);
-
-// Opens the page in the browser (one argument, no shell); false when it could not start.
-bool open_wiki_page(std::string_view title);
 
 }  // namespace orv::web

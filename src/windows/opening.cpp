@@ -133,10 +133,10 @@ void press_escape(KeyTargets& t) {
     menu.menu_open = false;
   } else if (menu.u_window) {
     menu.u_window = false;
-  } else if (menu.third_window) {
-    menu.third_window = false;
-  } else if (menu.m_window) {
-    menu.m_window = false;
+  } else if (menu.options_open) {
+    menu.options_open = false;
+  } else if (menu.move_open) {
+    menu.move_open = false;
   } else if (esc_close_top_pane(t.panes, shell::switch_present("ORV_PHONE"))) {
     // the newest pane closed
   } else if (open.repair_mode) {
@@ -174,7 +174,7 @@ void press_window_keys(KeyTargets& t, const KeysDown& keys) {
     if (open.inventory_open) t.panes.close("quest");
   }
   if (keys.c && !typing.npc_window) toggle_character(open, t.panes);
-  if (keys.m && !typing.npc_window) t.menu.m_window = !t.menu.m_window;
+  if (keys.m && !typing.npc_window) t.menu.move_open = !t.menu.move_open;
   if (keys.s) {
     if (!open.side && !typing.in_field && !typing.npc_window) {
       ORV_LOG(info, kLog, "windows: S opens the personal store");

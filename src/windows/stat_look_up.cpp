@@ -1,6 +1,7 @@
 #include "windows/stat_look_up.hpp"
 
 #include "canvas/canvas.hpp"
+#include "i18n/text_table.hpp"
 #include "ui/canvas_placement.hpp"
 #include "ui/window_env.hpp"
 #include "web/under.hpp"
@@ -122,8 +123,9 @@ void stat_look_up_spot(engine::World& world) {
     if (now) world.resource_mut<web::Under>().put("stat", std::nullopt, {});
     return;
   }
-  if (now && now->target == spot->target && now->rect == rect) return;
-  world.init_resource<web::Under>().put("stat", spot->target, rect);
+  const std::string_view label = i18n::tr(spot->label);
+  if (now && now->target == spot->target && now->rect == rect && now->label == label) return;
+  world.init_resource<web::Under>().put("stat", spot->target, rect, label);
 }
 
 }  // namespace orv::windows

@@ -1,8 +1,12 @@
 #include "windows/windows_plugin.hpp"
 
+#include "canvas/canvas.hpp"
 #include "canvas/on_top.hpp"
+#include "chat/chat_log.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/visibility.hpp"
+#include "engine/input/button_input.hpp"
+#include "engine/input/keys.hpp"
 #include "engine/log/log.hpp"
 #include "engine/render/scene/camera.hpp"
 #include "engine/render/scene/light.hpp"
@@ -19,9 +23,11 @@
 #include "items/item_models.hpp"
 #include "npc/talk_systems.hpp"
 #include "screen/screen.hpp"
+#include "ui/canvas_placement.hpp"
 #include "ui/panel_pointer.hpp"
 #include "ui/panes.hpp"
 #include "ui/social.hpp"
+#include "ui/window_env.hpp"
 #include "audio/sfx.hpp"
 #include "windows/action_labels.hpp"
 #include "windows/hero_record.hpp"
@@ -86,13 +92,34 @@ bool on_top_camera_draws(const engine::World& world, engine::Entity camera) {
 
 }  // namespace
 
+namespace {
+std::uint32_t open_menu_panels(const menu::MenuOptions& menu) {
+  return (menu.menu_open ? menu::kSystemMenuOpen : 0u) | (menu.options_open ? menu::kOptionsOpen : 0u) |
+         (menu.move_open ? menu::kMoveOpen : 0u) | (menu.bar_menu_open ? menu::kBarMenuOpen : 0u);
+}
+
+// While the player types, the chat log's lines above the chat line belong to the interface.
+bool over_chat_strip(engine::World& world) {
+  const auto* typing = world.get_resource<canvas::Typing>();
+  const auto* log = world.get_resource<chat::ChatLog>();
+  if (!typing || !typing->chat_typing || !log || log->frame_hidden) return false;
+  const std::optional<ui::WindowMetrics> metrics = ui::primary_window_metrics(world);
+  if (!metrics || !metrics->pointer_physical) return false;
+  const ui::CanvasPlacement at = ui::chat_line_placement(*metrics, ui::placement_env(), true);
+  if (!(at.scale > 0.0f)) return false;
+  const float x = (metrics->pointer_physical->x / metrics->scale_factor - at.x) / at.scale;
+  const float y = (metrics->pointer_physical->y / metrics->scale_factor - at.y) / at.scale;
+  const float top = 383.0f - (15.0f * static_cast<float>(log->page_rows) + 10.0f);
+  return x >= 4.0f && x < 285.0f && y >= top && y < 383.0f;
+}
+}  // namespace
+
 void test_pointer_over_ui(engine::World& world) {
   const auto* pointer = world.get_resource<engine::UiPointer>();
   const auto* open = world.get_resource<Open>();
-  bool over = (pointer && pointer->position && pointer->blocked) || (open && open->held.held);
+  bool over = (pointer && pointer->position && pointer->blocked) || (open && open->held.held) || over_chat_strip(world);
   const auto* menu = world.get_resource<menu::MenuOptions>();
-  // The options window is not drawn yet, so its flag would fence off an empty area of the world.
-  const std::uint32_t menu_panels = menu && menu->menu_open ? menu::kSystemMenuOpen : 0u;
+  const std::uint32_t menu_panels = menu ? open_menu_panels(*menu) : 0u;
   if (!over && (open || menu_panels)) {
     if (const std::optional<ui::CanvasPoint> p = ui::panel_under_pointer(world)) {
       // The item clicks act on the windows' columns whether or not their panels are drawn.
@@ -104,6 +131,11 @@ void test_pointer_over_ui(engine::World& world) {
     }
   }
   const auto* flag = world.get_resource<PointerOverUi>();
+  // A press that began over the interface stays the interface's while it is dragged on.
+  const auto* mouse = world.get_resource<engine::ButtonInput<engine::MouseButton>>();
+  if (flag && flag->value && mouse && mouse->pressed(engine::MouseButton::Left) &&
+      !mouse->just_pressed(engine::MouseButton::Left))
+    over = true;
   if (!flag || flag->value != over) world.insert_resource(PointerOverUi{over});
 }
 

@@ -1,7 +1,8 @@
 // The command window on the real program: D opens it in the right column (pictured with its
 // stand-ins for the missing interface art), Follow is armed on its Player page and a right click
 // on the player Rowan beside the hero completes it; when Rowan walks off, the hero walks after
-// him, one step packet per tile, and stops beside him.
+// him, one step packet per tile, and stops beside him. On the way the wiki look-up is armed over
+// Rowan (its hint pictured) and ended with Escape.
 #include "engine/os/process.hpp"
 #include "scripted_world.hpp"
 
@@ -65,6 +66,16 @@ TEST(CommandWindow, DOpensItAndAFollowOnAPlayerWalksTheHeroAfterHim) {
   ASSERT_TRUE(orv::e2e::printed(w, "login: screenshot command-window.png saved"));
   orv::e2e::send_input(w.input, "press right\nrelease right\n");
   ASSERT_TRUE(orv::e2e::printed(w, "cmdwin: following 260: Following Rowan."));
+  // The wiki look-up: N arms it, the hint names the player under the pointer, Escape ends it
+  // (and opens no game menu).
+  orv::e2e::send_input(w.input, "cursor 300 140\nkey KeyN\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "wiki: look-up armed"));
+  std::this_thread::sleep_for(600ms);
+  orv::e2e::send_input(w.input, "shot look-up-hint\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "login: screenshot look-up-hint.png saved"));
+  orv::e2e::keep_picture(w.shots / "look-up-hint.png", "look-up-hint.png");
+  orv::e2e::send_input(w.input, "key Escape\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "wiki: look-up cancelled"));
 
   orv::e2e::open_gate(w.gate, "walk");
   std::vector<std::pair<int, int>> walked;

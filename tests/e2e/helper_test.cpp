@@ -1,18 +1,22 @@
-// The automatic helper on the real program against the test server's own helper: the HUD's play
+// The automatic helper on the real program against the test server's own helper. First: the HUD's play
 // button asks the server to start, the helper starts only on the server's Start, walks to the scripted monster and
 // swings until it falls, asks for the jewel it leaves, drinks a healing potion when life falls
 // under the threshold and stops on the server's Stop. Then a click in the settings window reaches
 // the server as the exact 257-byte block a second after the change, the play button shows its
-// tip and the settings button closes the window.
+// tip and the settings button closes the window. Second, in the two-panel window layout: the
+// settings button opens the wide panel, a click on its stack stepper is stored on the server, its
+// Start button starts the helper and the gather wave walks the hero out toward a loose group.
 #include "scripted_world.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -106,6 +110,78 @@ TEST(Helper, HuntsWithTheServersConsentAndStoresAWindowChange) {
   // The settings button closes the window.
   orv::e2e::click_at(w, 162, 6);
   ASSERT_TRUE(orv::e2e::printed(w, "helper: settings button"));
+
+  ASSERT_TRUE(orv::e2e::stops_cleanly(w));
+  fs::remove_all(w.home);
+}
+
+TEST(Helper, TheWidePanelStartsAGatherWave) {
+  orv::e2e::ScriptedWorld w;
+  ASSERT_TRUE(orv::e2e::make_world_home(w, "helper_wide"));
+  const fs::path art = w.data / "Interface" / "MacroUI";
+  write_button_art(art / "MacroUI_Setup.OZT", 90, 140, 255);
+  write_button_art(art / "MacroUI_Start.OZT", 60, 220, 60);
+  ASSERT_TRUE(orv::e2e::start_world_run(w, {.script = "helper_gather.script",
+                                            .env = {{"ORV_WINDOWS", "optimized"}},
+                                            .character = "Hero:0:30"}));
+  ASSERT_TRUE(orv::e2e::enter_world(w));
+  ASSERT_TRUE(orv::e2e::printed(w, "helper: settings from the server: hunt 6 pick 8"));
+  ASSERT_TRUE(orv::e2e::printed(w, "helper_ui: the wide phone panel, x 60 to 640"));
+  ASSERT_TRUE(orv::e2e::printed(w, "actors: monster 1 (259)"));
+
+  // The settings button opens the window as the wide panel over the two right columns.
+  orv::e2e::click_at(w, 162, 6);
+  ASSERT_TRUE(orv::e2e::printed(w, "helper: settings button"));
+  ASSERT_TRUE(orv::e2e::printed(w, "ui: helper spans x 60 to 640"));
+  // Gather with an area skill: the stack stepper's plus, at the panel's left column.
+  orv::e2e::click_at(w, 210, 184);
+  ASSERT_TRUE(orv::e2e::printed(w, "helper: clicked Stack(1)"));
+  ASSERT_TRUE(orv::e2e::printed(w, "helper: settings stored a second after the last change"));
+  const auto stored = [&] {
+    for (const std::string& p : orv::e2e::recorded_game_packets(w.record, "c20105ae"))
+      if (p.size() == 2 * 261 && p.substr(2 * (4 + 39), 2) == "06" && p.substr(2 * (4 + 36), 2) == "40") return true;
+    return false;
+  };
+  for (int i = 0; i < 50 && !stored(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_TRUE(stored()) << "no block with the stack at 6 and gather on";
+  ASSERT_TRUE(orv::e2e::take_shot(w, "helper-wide"));
+  orv::e2e::keep_picture(w.shots / "helper-wide.png", "helper-wide.png");
+  // The tabs along the top, the recovery popup inside the panel (its Back closes it) and the skill
+  // picker centred on the panel (a second press on the box closes it).
+  struct Step {
+    int x, y;
+    const char* clicked;
+    std::size_t times;  // the clicks of that action so far
+    const char* shot;
+  };
+  for (const Step& s : {Step{326, 17, "Tab(1)", 1, "helper-wide-obtaining"}, Step{499, 17, "Tab(2)", 1, "helper-wide-buff"},
+                        Step{153, 17, "Tab(0)", 1, nullptr}, Step{290, 100, "Setting(0, 0)", 1, "helper-wide-popup"},
+                        Step{555, 56, "Setting(0, 0)", 2, nullptr}, Step{387, 73, "Slot(0, 0)", 1, "helper-wide-picker"},
+                        Step{387, 73, "Slot(0, 0)", 2, nullptr}}) {
+    orv::e2e::click_at(w, s.x, s.y);
+    ASSERT_TRUE(orv::e2e::printed_times(w, std::string("helper: clicked ") + s.clicked, s.times));
+    if (!s.shot) continue;
+    ASSERT_TRUE(orv::e2e::take_shot(w, s.shot));
+    orv::e2e::keep_picture(w.shots / (std::string(s.shot) + ".png"), std::string(s.shot) + ".png");
+  }
+
+  // The panel's Start button asks the server; on its Start the wave walks out toward the group.
+  orv::e2e::open_gate(w.gate, "play");
+  orv::e2e::click_at(w, 137, 411);
+  ASSERT_TRUE(orv::e2e::printed(w, "helper: clicked Play"));
+  ASSERT_TRUE(orv::e2e::printed(w, "helper: server says Start"));
+  ASSERT_TRUE(orv::e2e::printed(w, "helper: gather pull: 3 loose in the circle, 3 within 2 tiles of [134, 120], walking out from [128, 120]"));
+  const auto steps = [&] {
+    std::size_t n = 0;
+    for (const std::string& p : orv::e2e::recorded_game_packets(w.record))
+      if (p.size() >= 6 && p.substr(4, 2) == "d4") ++n;
+    return n;
+  };
+  for (int i = 0; i < 100 && steps() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_GT(steps(), 0u) << "the server saw no step of the walk out\n" << w.client.log;
+  // The inventory takes the wide panel's place in the right column.
+  orv::e2e::send_input(w.input, "key KeyV\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "ui: helper closes"));
 
   ASSERT_TRUE(orv::e2e::stops_cleanly(w));
   fs::remove_all(w.home);

@@ -1,6 +1,8 @@
-// The options file on the real program: the first run has no options.txt, so the server's key
-// configuration turns the whisper sound on and the client writes the file; the restarted client
-// reads the file, keeps the option and ignores the server's next configuration.
+// The options on the real program. The first run has no options.txt, so the server's key
+// configuration turns the whisper sound on and the client writes the file; then the player opens
+// the options window from the system menu by clicks, turns the whisper sound off and sets the music
+// with its bar, and the file follows. The restarted client reads the file (whisper off, the Sound
+// tab shown again), ignores the server's next configuration, and its Move window sends the warp.
 #include "scripted_world.hpp"
 
 #include <gtest/gtest.h>
@@ -9,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 namespace options_file_e2e {
 
@@ -21,30 +24,88 @@ std::string file_text(const fs::path& p) {
   return s.str();
 }
 
-TEST(OptionsFile, AnOptionSurvivesARestart) {
+// Waits up to ten seconds for the file to hold `text`.
+std::string wait_for_text(orv::e2e::ScriptedWorld& w, const fs::path& p, const std::string& text) {
+  for (int i = 0; i < 10 && file_text(p) != text; ++i) w.client.wait_line("\x01never", std::chrono::seconds(1));
+  return file_text(p);
+}
+
+std::optional<engine::ImageData> shoot(orv::e2e::ScriptedWorld& w, const std::string& name) {
+  if (!orv::e2e::take_shot(w, name)) return std::nullopt;
+  orv::e2e::keep_picture(w.shots / (name + ".png"), name + ".png");
+  return orv::e2e::read_picture(w.shots / (name + ".png"));
+}
+
+// The red of a pixel (the window is 640 x 480, one canvas unit a pixel).
+int red_at(const engine::ImageData& picture, std::uint32_t x, std::uint32_t y) {
+  return picture.pixels[(y * picture.width + x) * engine::channel_count(picture.format)];
+}
+
+TEST(OptionsFile, AnOptionSetInTheWindowSurvivesARestart) {
   orv::e2e::ScriptedWorld w;
   ASSERT_TRUE(orv::e2e::make_world_home(w, "options"));
+  engine::os::SpawnOptions quiet;  // the windows' generated art, for the pictures
+  quiet.out = engine::os::Stdio::null;
+  auto art = engine::os::spawn({ORV_FIXTURES_PATH, "--dialog-art", w.data.string()}, quiet);
+  ASSERT_TRUE(art.ok()) << art.error;
+  ASSERT_TRUE(art.value->wait().ok());
   const fs::path options = w.home / "user" / "orv-client" / "options.txt";
   // The saved scale stays the default one the expected files hold.
   const std::vector<engine::os::EnvVar> save{{"ORV_SAVE_OPTIONS", "1"}, {"ORV_SCALE", "100"}};
 
-  ASSERT_TRUE(orv::e2e::start_world_run(w, {.script = "options_beep_on.script", .env = save, .shots = false}));
+  ASSERT_TRUE(orv::e2e::start_world_run(w, {.script = "options_beep_on.script", .env = save}));
   ASSERT_TRUE(orv::e2e::printed(w, "menu: key config auto true beep true"));
-  for (int i = 0; i < 10 && !fs::exists(options); ++i) w.client.wait_line("\x01never", std::chrono::seconds(1));
-  EXPECT_EQ(file_text(options), "v4 1 0 0 1 1 1 0 1 100 0 0 60 100\n") << w.client.log;
+  EXPECT_EQ(wait_for_text(w, options, "v4 1 0 0 1 1 1 0 1 100 0 0 60 100\n"), "v4 1 0 0 1 1 1 0 1 100 0 0 60 100\n")
+      << w.client.log;
+  ASSERT_TRUE(orv::e2e::printed(w, "world: loading screen lifted"));
+
+  orv::e2e::send_input(w.input, "key Escape\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "windows: Esc opens the system menu"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(600));  // the menu's buttons are laid out
+  orv::e2e::click_at(w, 320, 227);  // the fourth entry, "Option"
+  ASSERT_TRUE(orv::e2e::printed(w, "menu: Options Game tab on a computer (8 rows"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  orv::e2e::click_at(w, 377, 54);  // the Sound tab
+  ASSERT_TRUE(orv::e2e::printed(w, "menu: Options Sound tab on a computer (5 rows"));
+  orv::e2e::send_input(w.input, "cursor 560 400\n");  // the pointer off the window for the picture
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  const std::optional<engine::ImageData> before = shoot(w, "options-sound-tab");
+  ASSERT_TRUE(before);
+  EXPECT_GT(red_at(*before, 382, 81), 150) << "the whisper sound's box is checked";
+  orv::e2e::click_at(w, 382, 81);  // the whisper sound's check box
+  orv::e2e::click_at(w, 258 + 62, 155);  // halfway along the music bar
+  const std::string changed = "v4 1 0 50 0 1 1 0 1 100 0 0 60 100 tab2\n";
+  EXPECT_EQ(wait_for_text(w, options, changed), changed) << w.client.log;
+  shoot(w, "options-window");
   EXPECT_TRUE(orv::e2e::stops_cleanly(w));
 
   w.child.reset();
   w.server.reset();
   w.client = {};
-  ASSERT_TRUE(orv::e2e::start_world_run(w, {.script = "options_all_off.script", .env = save, .shots = false}));
+  std::vector<engine::os::EnvVar> reopen = save;
+  reopen.push_back({"ORV_OPEN", "options"});
+  ASSERT_TRUE(orv::e2e::start_world_run(w, {.script = "options_all_off.script", .env = reopen}));
   ASSERT_TRUE(orv::e2e::printed(w, "menu: options read from " + options.string() +
-                                       ": automatic attack on, whisper sound on, 60 fps"));
+                                       ": automatic attack on, whisper sound off, 60 fps"));
   ASSERT_TRUE(orv::e2e::enter_world(w));
-  ASSERT_TRUE(orv::e2e::printed(w, "world: loading screen lifted"));
+  ASSERT_TRUE(orv::e2e::printed(w, "menu: Options Sound tab on a computer"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  const std::optional<engine::ImageData> reopened = shoot(w, "options-restarted");
+  ASSERT_TRUE(reopened);
+  EXPECT_GT(red_at(*reopened, 352, 46), red_at(*reopened, 240, 46) + 20) << "the Sound tab is marked again";
+  EXPECT_LT(red_at(*reopened, 382, 81), 100) << "the whisper sound's box is empty again";
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  orv::e2e::click_at(w, 320, 288);  // Close
+
+  orv::e2e::send_input(w.input, "key KeyM\n");  // the Move window
+  ASSERT_TRUE(orv::e2e::printed(w, "menu: Move window, 31 lands from row 0"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  shoot(w, "move-window");
+  orv::e2e::click_at(w, 100, 59);  // the second row: entry 2, level 10, 2000 pelk
+  EXPECT_TRUE(orv::e2e::wait_recorded(w.record, "c10a8e02000000000200")) << w.client.log;
   EXPECT_TRUE(orv::e2e::stops_cleanly(w));
   EXPECT_EQ(w.client.log.find("menu: key config"), std::string::npos) << w.client.log;
-  EXPECT_EQ(file_text(options), "v4 1 0 0 1 1 1 0 1 100 0 0 60 100\n");
+  EXPECT_EQ(file_text(options), changed);
   fs::remove_all(w.home);
 }
 

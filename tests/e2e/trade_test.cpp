@@ -2,7 +2,8 @@
 // trade; the player says yes with Enter, carries the sword from the bag into his trade box by two
 // clicks, offers 500 pelk through the number box, and accepts. The packets the server receives,
 // the ledger's account of both boxes and the bag after the trade are checked, and the trade
-// window is pictured.
+// window is pictured. Then, in the two-panel window layout, the trade is drawn as a panel in the
+// slot that shows its grids, with Ivo's shield in his box, and its accept button ends the trade.
 #include "scripted_world.hpp"
 
 #include <gtest/gtest.h>
@@ -68,6 +69,31 @@ TEST(Trade, AnItemAndPelkTradedWithAnotherPlayer) {
   EXPECT_EQ(orv::e2e::recorded_game_packets(w.record, "c1083a").size(), 1u);
   EXPECT_TRUE(orv::e2e::recorded_game_packets(w.record, "c1033d").empty()) << "no cancel";
 
+  EXPECT_TRUE(orv::e2e::stops_cleanly(w));
+  std::filesystem::remove_all(w.home);
+}
+
+TEST(Trade, TheTwoPanelLayoutDrawsTheTradeAsAPanel) {
+  orv::e2e::ScriptedWorld w;
+  ASSERT_TRUE(orv::e2e::start_world(w, "trade_panel", {.script = "trade_with_player.script", .env = {{"ORV_WINDOWS", "optimized"}}}));
+  ASSERT_TRUE(orv::e2e::enter_world(w));
+  ASSERT_TRUE(orv::e2e::printed(w, "inventory: 12:"));
+  orv::e2e::open_gate(w.gate, "ask");
+  ASSERT_TRUE(orv::e2e::printed(w, "trade: request from Ivo"));
+  orv::e2e::send_input(w.input, "key Enter\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "trade: open with Ivo level 120"));
+  ASSERT_TRUE(orv::e2e::printed(w, "trade: their pelk 250"));
+  // Slot 0 of a 640-wide canvas (x 60 to 348) shows the trade's grids, at cells of 29.
+  ASSERT_TRUE(orv::e2e::printed(w, "trade: trade drawn as a panel at (60, 0)-(348, 429), cell 29"));
+  ASSERT_TRUE(orv::e2e::printed(w, "windows: optimized panels"));
+  orv::e2e::send_input(w.input, "cursor 600 300\n");
+  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(orv::e2e::take_shot(w, "trade-panel"));
+  orv::e2e::keep_picture(w.shots / "trade-panel.png", "trade-panel.png");
+  // The accept button of the panel's row, 10 units in from the slot's right edge.
+  orv::e2e::click_at(w, 317, 410);
+  ASSERT_TRUE(orv::e2e::wait_recorded(w.record, "c1043c01")) << w.client.log;
+  ASSERT_TRUE(orv::e2e::printed(w, "trade: result 1 (done)"));
   EXPECT_TRUE(orv::e2e::stops_cleanly(w));
   std::filesystem::remove_all(w.home);
 }

@@ -7,6 +7,7 @@
 #include "engine/core/world.hpp"
 #include "helper/helper.hpp"
 #include "helper_play/follow.hpp"
+#include "helper_play/gather.hpp"
 #include "helper_play/notices.hpp"
 #include "helper_play/sync.hpp"
 #include "helper_play/tick.hpp"
@@ -367,6 +368,142 @@ TEST(HelperFollow, TheRuleStartsNearHomeAndEndsOnAJumpOrADeath) {
   unwanted.wanted = false;
   EXPECT_EQ(helper::update_follow(unwanted, on.state).ended, FollowEnd::NotWanted);
   EXPECT_EQ(helper::update_follow(unwanted, off).ended, FollowEnd::None) << "nothing ends that never began";
+}
+
+// The gather wave's states: a stack casts at once when nothing more is loose, pulls while two or
+// more are; the pull turns back when one turns or after 12 s; the way back ends at home or after
+// 20 s; the hold waits up to 8 s for the stack; danger drops the wave in any state.
+TEST(HelperGather, TheWaveMovesThroughItsStates) {
+  using helper::GatherFacts;
+  using helper::GatherNext;
+  const auto facts = [](std::size_t stack, std::size_t loose) {
+    GatherFacts f;
+    f.stack = stack;
+    f.loose = loose;
+    f.target = helper::gather_stack_target(stack, loose, 5);
+    f.walk_out_empty = false;
+    return f;
+  };
+  struct Case {
+    const char* what;
+    std::int32_t state;
+    float since, now;
+    GatherFacts f;
+    GatherNext want;
+  };
+  GatherFacts turned = facts(0, 3);
+  turned.turned = true;
+  GatherFacts home = facts(1, 0);
+  home.at_home = true;
+  GatherFacts arrived = facts(0, 3);
+  arrived.near_pull = true;
+  GatherFacts danger = facts(4, 3);
+  danger.danger = true;
+  const Case cases[] = {
+      {"a stack of 2, nothing loose", helper::kGatherIdle, 0, 5, facts(2, 0), {helper::kGatherIdle, 0, 4}},
+      {"a stack of 2, 3 loose", helper::kGatherIdle, 0, 5, facts(2, 3), {helper::kGatherPull, 5, 1}},
+      {"one alone, one loose", helper::kGatherIdle, 0, 5, facts(1, 1), {helper::kGatherIdle, 0, 0}},
+      {"pulling", helper::kGatherPull, 5, 10, facts(0, 3), {helper::kGatherPull, 5, 1}},
+      {"at the pull target", helper::kGatherPull, 5, 10, arrived, {helper::kGatherPull, 5, 3}},
+      {"one turned", helper::kGatherPull, 5, 10, turned, {helper::kGatherBack, 10, 2}},
+      {"12 s out", helper::kGatherPull, 5, 17.5f, facts(0, 3), {helper::kGatherBack, 17.5f, 2}},
+      {"nothing left to pull", helper::kGatherPull, 5, 10, facts(2, 0), {helper::kGatherIdle, 5, 0}},
+      {"back for 20.5 s", helper::kGatherBack, 5, 25.5f, facts(2, 0), {helper::kGatherIdle, 5, 0}},
+      {"back at home", helper::kGatherBack, 5, 20, home, {helper::kGatherHold, 20, 3}},
+      {"holding for the stack", helper::kGatherHold, 5, 10, facts(2, 3), {helper::kGatherHold, 5, 3}},
+      {"held 8 s", helper::kGatherHold, 5, 13, facts(2, 3), {helper::kGatherIdle, 5, 4}},
+      {"danger", helper::kGatherHold, 5, 6, danger, {helper::kGatherIdle, 5, 0}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(helper::next_gather_state(c.state, c.since, c.now, c.f), c.want) << c.what;
+  EXPECT_EQ(helper::gather_stack_target(1, 1, 8), 2u) << "never below 2";
+  EXPECT_EQ(helper::gather_stack_target(4, 6, 5), 5u) << "capped by the setting";
+}
+
+struct GatherWorld : HelperWorld {
+  GatherWorld() {
+    world.resource_mut<orv::canvas::Stats>().name = "Hero";
+    auto& s = world.resource_mut<helper::Setup>();
+    s.gather = true;
+    s.skills[0] = 8;  // an area skill around the hero
+    s.stack = 5;
+    s.home = false;
+  }
+  std::uint16_t next_index = 300;
+  void loose_group() {
+    for (const player::Tile t : {player::Tile{134, 120}, player::Tile{135, 121}, player::Tile{134, 122}}) add_monster(next_index++, t);
+  }
+};
+
+// Through the tick: the hero walks out toward the loose group, turns home when one of them comes
+// closer, and at home with the stack around it the area skill's fight begins on the stack.
+TEST(HelperGather, WalksOutBringsThemHomeAndFightsTheStack) {
+  GatherWorld w;
+  w.loose_group();
+  w.started();
+  w.frame(1.3f);
+  EXPECT_EQ(w.state().gather_state.first, helper::kGatherPull);
+  ASSERT_FALSE(w.control().path.empty()) << "no walk out";
+  EXPECT_LT(helper::tile_distance(w.control().path.back(), {134, 120}), 4) << "the walk ends short of the group";
+  EXPECT_FALSE(w.control().attack_target);
+
+  // The hero got there; a second on, a monster has come closer: the way back.
+  w.control().tile = w.control().path.back();
+  w.control().path.clear();
+  w.frame(1.6f);
+  for (auto [e, a] : w.world.query<actors::Actor>())
+    if (a.index == 300) a.tile = {w.control().tile.first + 1, w.control().tile.second};
+  w.frame(2.7f);
+  EXPECT_EQ(w.state().gather_state.first, helper::kGatherBack);
+  ASSERT_FALSE(w.control().path.empty());
+  EXPECT_EQ(w.control().path.back(), (player::Tile{128, 120})) << "the walk home";
+
+  // Home with all three beside it: the stack is cast on.
+  w.control().tile = {128, 120};
+  w.control().path.clear();
+  std::int32_t x = 129;
+  for (auto [e, a] : w.world.query<actors::Actor>()) a.tile = {x--, 121};
+  for (float t = 2.9f; t < 3.6f; t += 0.25f) w.frame(t);
+  EXPECT_EQ(w.state().gather_state.first, helper::kGatherIdle);
+  EXPECT_EQ(w.state().gather_action, 4);
+  ASSERT_TRUE(w.state().own_target.has_value());
+  EXPECT_EQ(*w.state().own_target, 301) << "the stack's centre";
+  EXPECT_TRUE(w.sent().empty()) << "the helper sent a move or a cast itself";
+}
+
+TEST(HelperGather, NoPullPastAStranger) {
+  GatherWorld w;
+  w.loose_group();
+  w.add_player("Stranger", {131, 121});
+  w.started();
+  w.frame(1.3f);
+  EXPECT_NE(w.state().gather_state.first, helper::kGatherPull);
+  EXPECT_TRUE(w.control().path.empty() || helper::tile_distance(w.control().path.back(), {131, 121}) > 3);
+}
+
+// Supporting a party in the EE way with home off: the hero walks back to the nearest member once
+// they are 5 tiles off, and stays while they are nearer.
+TEST(HelperSupport, WalksBackToTheNearestMember) {
+  HelperWorld w;
+  w.world.resource_mut<orv::canvas::Stats>().name = "Hero";
+  auto& s = w.world.resource_mut<helper::Setup>();
+  s.party_buff = true;
+  s.party_ee = true;
+  s.home = false;
+  orv::party::Party party;
+  party.members.push_back({.name = "Hero", .life = 200, .max_life = 200});
+  party.members.push_back({.name = "Ally", .life = 200, .max_life = 200, .number = 1, .x = 136, .y = 120});
+  w.world.insert_resource(party);
+  const engine::Entity ally = w.add_player("Ally", {131, 120});
+  w.add_monster(257, {129, 121});
+  w.started();
+  w.frame(1.3f);
+  EXPECT_TRUE(w.control().path.empty()) << "3 tiles off: no walk";
+  EXPECT_FALSE(w.control().attack_target) << "no target is taken in support";
+  w.world.get_mut<actors::Actor>(ally)->tile = {136, 120};
+  w.frame(1.55f);
+  ASSERT_FALSE(w.control().path.empty());
+  EXPECT_EQ(w.control().path.back(), (player::Tile{136, 120}));
+  EXPECT_TRUE(w.sent().empty());
 }
 
 }  // namespace

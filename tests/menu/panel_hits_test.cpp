@@ -42,5 +42,13 @@ TEST(PanelHits, TheCompactMoveWindowIsEnlargedFromItsCorner) {
   EXPECT_FALSE(pointer_over_panels(kMoveOpen, 100, 428.1f, zooms));
 }
 
+TEST(PanelHits, ThePhoneFormsDrawnAreaReplacesTheComputers) {
+  set_phone_panel_rect(PanelRect{40, 10, 600, 470});
+  EXPECT_TRUE(pointer_over_panels(kOptionsOpen, 500, 450));
+  set_phone_panel_rect(std::nullopt);
+  EXPECT_FALSE(pointer_over_panels(kOptionsOpen, 500, 450)) << "back to the computer form's area";
+  EXPECT_TRUE(pointer_over_panels(kOptionsOpen, 300, 100));
+}
+
 }  // namespace
 }  // namespace orv::menu

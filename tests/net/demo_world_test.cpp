@@ -99,8 +99,8 @@ TEST(DemoWorld, TwentyMinutesOfItsPacketsReadAsTheirEventsWithinTheRulesCaps) {
   EXPECT_GT(packets, 1000u);
   // The demo data's bodies: the monsters of classes 0, 1 and 2, the merchant, Dannoch and the
   // keep's herald (230), the vault keeper (250), and Ardel (229, drawn with the common robed
-  // body); the bot player.
-  EXPECT_EQ(monsters, (std::set<std::uint16_t>{0, 1, 2, 229, 230, 250}));
+  // body), Xelvorn (275); the bot player.
+  EXPECT_EQ(monsters, (std::set<std::uint16_t>{0, 1, 2, 229, 230, 250, 275}));
   EXPECT_EQ(players, (std::set<std::string>{"Wren"}));
   EXPECT_TRUE(hits && deaths && drops && levels && items && chat && casts);
   EXPECT_TRUE(ale_on && ale_clock && ale_off_after_on);

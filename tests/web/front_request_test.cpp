@@ -22,6 +22,8 @@ TEST(FrontBases, PasswordsTravelOnlyOverHttpsOrToThisComputer) {
   const Case cases[] = {
       {"/register", env("localhost"), {"http://localhost:44480"}},
       {"/register", env("127.0.0.1"), {"http://127.0.0.1:44480"}},
+      {"/register", env("127.0.0.1", std::nullopt, "https://127.0.0.1:9/front"), {"https://127.0.0.1:9/front", "http://127.0.0.1:44480"}},
+      {"/news", env("127.0.0.1", std::nullopt, "http://127.0.0.1:9/front"), {"http://127.0.0.1:44480"}},
       {"/register", env("203.0.113.5"), {"https://front.tarnvale.test/front"}},
       {"/register", env("192.168.1.5"), {"https://front.tarnvale.test/front"}},
       {"/register", env("203.0.113.5", std::nullopt, "http://front.example/"), {}},
@@ -53,6 +55,21 @@ TEST(FrontBases, SecureRequestsGoLikePasswords) {
             (std::vector<std::string>{"http://127.0.0.1:9"}));
   EXPECT_TRUE(web::plan_front_bases("/report", env("203.0.113.5", std::nullopt, "http://x.test/f"), web::FrontTrust::Secure).refused_host)
       << "an HTTPS switch that is no HTTPS";
+}
+
+TEST(AnswerStatus, TakesTheFirstStatusWordOfLowerCaseLetters) {
+  const std::pair<std::string_view, std::optional<std::string>> cases[] = {
+      {R"({"status" :  "ok"})", "ok"},
+      {R"({"a":1,"status":"pre_reg"})", "pre_reg"},
+      {R"({"status":"OK"})", std::nullopt},
+      {R"({"status":""})", std::nullopt},
+      {R"({"status":3})", std::nullopt},
+      {R"({"state":"ok"})", std::nullopt},
+      {R"({"status":"banned)", "banned"},
+      {R"({"status":"Bad","status":"ok"})", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& [text, word] : cases) EXPECT_EQ(web::answer_status(text), word) << text;
 }
 
 }  // namespace

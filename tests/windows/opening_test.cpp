@@ -94,6 +94,8 @@ TEST(EscOrder, OneStepPerPress) {
   WindowsRig t;
   t.menu().menu_open = true;
   t.menu().u_window = true;
+  t.menu().options_open = true;
+  t.menu().move_open = true;
   t.open().inventory_open = true;
   t.open().character_open = true;
   t.open().expanded_open = true;
@@ -106,7 +108,9 @@ TEST(EscOrder, OneStepPerPress) {
   };
   const Step steps[] = {
       {"the system menu", [](WindowsRig& r) { return !r.menu().menu_open && r.menu().u_window; }},
-      {"the U window", [](WindowsRig& r) { return !r.menu().u_window; }},
+      {"the U window", [](WindowsRig& r) { return !r.menu().u_window && r.menu().options_open; }},
+      {"the options window", [](WindowsRig& r) { return !r.menu().options_open && r.menu().move_open; }},
+      {"the Move window", [](WindowsRig& r) { return !r.menu().move_open; }},
       {"the newest pane but a chat room", [](WindowsRig& r) { return !r.panes().is_open("letters") && r.panes().is_open("chat_room3"); }},
       {"repair mode", [](WindowsRig& r) { return !r.seen().repair_mode && r.seen().expanded_open; }},
       {"the Expanded Inventory", [](WindowsRig& r) { return !r.seen().expanded_open && r.seen().character_open; }},

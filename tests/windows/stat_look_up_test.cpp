@@ -68,6 +68,7 @@ TEST(StatLookUp, TheSpotUnderThePointerIsPut) {
   ASSERT_TRUE(under);
   ASSERT_TRUE(under->spots.contains("stat"));
   EXPECT_EQ(under->spots.find("stat")->second.target, "guide-experience.html#exp-needed-for-each-level");
+  EXPECT_FALSE(under->spots.find("stat")->second.label.empty()) << "the look-up's hint names it";
   t.pointer(100, 100);
   t.frame();
   EXPECT_FALSE(t.world().resource<orv::web::Under>().spots.contains("stat"));

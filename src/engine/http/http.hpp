@@ -47,6 +47,9 @@ struct Request {
   std::optional<Duration> body_timeout;
   std::optional<Duration> total_timeout;  // the whole exchange; no such limit when empty
   std::size_t max_body = std::size_t{256} << 20;  // larger bodies fail the request
+  // A PEM file of certificate authorities to trust instead of the system's (a test front's own);
+  // verification stays on either way.
+  std::string ca_file;
   // Called on the requesting thread with the body bytes received so far, after each chunk.
   std::function<void(std::uint64_t received)> on_progress;
 };

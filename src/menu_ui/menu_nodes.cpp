@@ -1,0 +1,28 @@
+#include "menu_ui/menu_nodes.hpp"
+
+#include "engine/ui/interaction.hpp"
+
+namespace orv::menu_ui {
+
+engine::Entity click_art(ui::Painter& p, std::string_view file, ui::Rect rect, ui::Source source, std::int32_t z,
+                         MenuClick click) {
+  std::optional<engine::Entity> art = p.image_part(file, rect, source, z);
+  const engine::Entity e = art ? *art : p.fill(rect, engine::colors::transparent, z);
+  p.commands.entity(e).insert(engine::Button{}, click);
+  return e;
+}
+
+engine::Entity click_fill(ui::Painter& p, ui::Rect rect, engine::Color colour, std::int32_t z, MenuClick click) {
+  const engine::Entity e = p.fill(rect, colour, z);
+  p.commands.entity(e).insert(engine::Button{}, click);
+  return e;
+}
+
+engine::Entity button_label(ui::Painter& p, engine::Entity button, std::string_view text, ui::At at,
+                            engine::Color colour, ui::Justify justify, std::int32_t z) {
+  const engine::Entity e = p.label(text, at, colour, justify, z);
+  p.commands.entity(e).insert(LabelOf{button, colour});
+  return e;
+}
+
+}  // namespace orv::menu_ui

@@ -1,0 +1,27 @@
+#pragma once
+// The menu windows' clickable nodes: a picture or a fill carrying a MenuClick, and labels that
+// know their button (the hover colours them).
+#include "engine/core/color.hpp"
+#include "engine/core/entity.hpp"
+#include "menu_ui/menu_click.hpp"
+#include "ui/painter.hpp"
+
+#include <optional>
+#include <string_view>
+
+namespace orv::menu_ui {
+
+struct LabelOf {
+  engine::Entity button;
+  engine::Color colour = engine::colors::white;  // the colour while the button is not hovered
+};
+
+// The picture's part as a button; where the picture is missing, a see-through fill over the
+// toolkit's stand-in box still takes the click.
+engine::Entity click_art(ui::Painter& p, std::string_view file, ui::Rect rect, ui::Source source, std::int32_t z,
+                         MenuClick click);
+engine::Entity click_fill(ui::Painter& p, ui::Rect rect, engine::Color colour, std::int32_t z, MenuClick click);
+engine::Entity button_label(ui::Painter& p, engine::Entity button, std::string_view text, ui::At at,
+                            engine::Color colour, ui::Justify justify, std::int32_t z);
+
+}  // namespace orv::menu_ui

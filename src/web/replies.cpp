@@ -1,0 +1,92 @@
+#include "web/replies.hpp"
+
+#include "web/front_request.hpp"
+#include "web/news_feed.hpp"
+
+#include "engine/log/log.hpp"
+#include "web/log_target.hpp"
+#include "net/events.hpp"
+#include "net/packet.hpp"
+#include "net/server.hpp"
+
+#include <string_view>
+
+namespace orv::web {
+namespace {
+
+constexpr std::string_view kBlockedRefusal = "That account is blocked.";
+
+}  // namespace
+
+WebReplies make_web_replies() {
+  auto [tx, rx] = engine::channel<WebReply>();
+  return {std::move(tx), std::move(rx)};
+}
+
+void start_web_job(engine::World& world, std::string name, std::function<void(std::stop_token)> body) {
+  engine::Worker worker = engine::start_worker(std::move(name), std::move(body));
+  if (worker.joinable()) world.init_resource<WebJobs>().workers.add(std::move(worker));
+}
+
+void account_status_job(engine::Sender<WebReply> reply, std::string account, std::string password, std::stop_token stop) {
+  std::string body = account + "\n" + password;
+  net::wipe(password);
+  FrontOutcome outcome = front_request("POST", "/auth/status", body, stop);
+  net::wipe(body);
+  if (!outcome.reply) {
+    ORV_LOG(info, kLog, "web: account status: {}", outcome.error);
+    return;
+  }
+  if (outcome.reply->status != 200) {
+    ORV_LOG(info, kLog, "web: account status: HTTP {}", outcome.reply->status);
+    return;
+  }
+  if (auto word = answer_status(outcome.reply->text)) {
+    (void)reply.send(StatusReply{std::move(*word)});
+    return;
+  }
+  // The answer is cut so a broken front cannot flood the log.
+  ORV_LOG(info, kLog, "web: account status: an answer without a status ({})",
+          std::string_view(outcome.reply->text).substr(0, 200));
+}
+
+void check_blocked_account(engine::World& world) {
+  int blocked = 0;
+  for (const net::NetEvent& event : world.read<net::NetEvent>()) {
+    const auto* refused = std::get_if<net::Refused>(&event);
+    if (refused && refused->text == kBlockedRefusal) ++blocked;
+  }
+  const WebReplies* replies = world.get_resource<WebReplies>();
+  if (blocked == 0 || !replies) return;
+  for (int i = 0; i < blocked; ++i) {
+    std::optional<net::AccountSlot> slot = net::account_slot();
+    if (!slot) continue;
+    engine::Sender<WebReply> sender = replies->sender;
+    // Every copy of the password is wiped once used (a moved-from short string keeps its bytes).
+    start_web_job(world, "orv-web-status",
+                  [sender, account = slot->account, password = slot->password](std::stop_token stop) mutable {
+                    account_status_job(sender, account, password, stop);
+                    net::wipe(password);
+                  });
+    net::wipe(slot->password);
+  }
+}
+
+void drain_web_replies(engine::World& world) {
+  WebReplies* replies = world.get_resource_mut<WebReplies>();
+  if (!replies) return;
+  for (;;) {
+    auto got = replies->receiver.try_recv();
+    if (!got.ok()) break;
+    if (auto* news = std::get_if<NewsReply>(&*got)) {
+      apply_news_answer(world, news->text);
+    } else if (auto* seen = std::get_if<SeenReply>(&*got)) {
+      apply_seen_answer(world, seen->id);
+    } else if (auto* status = std::get_if<StatusReply>(&*got)) {
+      ORV_LOG(info, kLog, "web: account status: {}", status->word);
+      world.write(AccountStatus{std::move(status->word)});
+    }
+  }
+}
+
+}  // namespace orv::web

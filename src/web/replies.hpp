@@ -1,0 +1,55 @@
+#pragma once
+// The web jobs' way back to the frame loop: one channel of replies that every job of this module
+// writes into, drained once a frame; and the account-status check of the login screen, whose
+// answer reaches the login screen as an AccountStatus message.
+#include "engine/core/app.hpp"
+#include "engine/os/channel.hpp"
+#include "engine/os/thread.hpp"
+
+#include <cstdint>
+#include <string>
+#include <variant>
+
+namespace orv::web {
+
+struct NewsReply {  // the body of a 200 answer to GET /news
+  std::string text;
+};
+struct SeenReply {  // the number of a 200 answer to POST /seen
+  std::uint32_t id = 0;
+};
+struct StatusReply {  // the status word of a POST /auth/status answer
+  std::string word;
+};
+using WebReply = std::variant<NewsReply, SeenReply, StatusReply>;
+
+struct WebReplies {
+  engine::Sender<WebReply> sender;
+  engine::Receiver<WebReply> receiver;
+};
+WebReplies make_web_replies();
+
+// The web jobs of this module: joined (and their requests stopped) when the App is dropped.
+struct WebJobs {
+  engine::WorkerSet workers;
+};
+// Starts `body` on a job thread kept in the world's WebJobs.
+void start_web_job(engine::World& world, std::string name, std::function<void(std::stop_token)> body);
+
+// Message: the web front's word on an account the game server refused as blocked.
+struct AccountStatus {
+  std::string status;
+};
+
+// The job's work: POST /auth/status with the account and password; a 200 answer's status word
+// goes to `reply`. The password is wiped before it returns.
+void account_status_job(engine::Sender<WebReply> reply, std::string account, std::string password, std::stop_token stop);
+
+// Every frame on the login screen: each refusal "That account is blocked." asks the front why,
+// for the account of the last login.
+void check_blocked_account(engine::World& world);
+
+// Every frame while the news runs: applies the replies in arrival order.
+void drain_web_replies(engine::World& world);
+
+}  // namespace orv::web

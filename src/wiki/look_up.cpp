@@ -1,0 +1,218 @@
+#include "wiki/look_up.hpp"
+
+#include "actors/actor.hpp"
+#include "canvas/canvas.hpp"
+#include "chat/chat_log.hpp"
+#include "combat_core/hovered.hpp"
+#include "engine/core/time.hpp"
+#include "engine/input/button_input.hpp"
+#include "engine/input/input.hpp"
+#include "engine/input/keys.hpp"
+#include "engine/log/log.hpp"
+#include "wiki/log_target.hpp"
+#include "engine/ui/interaction.hpp"
+#include "engine/ui/node.hpp"
+#include "engine/ui/text.hpp"
+#include "engine/ui/ui_plugin.hpp"
+#include "engine/window/window.hpp"
+#include "i18n/text_table.hpp"
+#include "net/server_address.hpp"
+#include "player/records.hpp"
+#include "screen/screen.hpp"
+#include "shell/switches.hpp"
+#include "ui/ui_plugin.hpp"
+#include "web/lookup.hpp"
+#include "web/under.hpp"
+#include "windows_core/pointer_over_ui.hpp"
+
+#include <fmt/format.h>
+
+#include <cmath>
+
+namespace orv::wiki {
+namespace {
+
+constexpr std::string_view kEye = "CursorEye.ozt";
+const engine::Color kGold = engine::Color::linear_rgba(1.0f, 210.0f / 255.0f, 100.0f / 255.0f, 1.0f);
+const engine::Color kGrey = engine::Color::linear_rgba(0.7f, 0.7f, 0.7f, 1.0f);
+
+struct HintLabel {};
+
+bool armed(const engine::World& world) {
+  const auto* lookup = world.get_resource<web::Lookup>();
+  return lookup && lookup->on;
+}
+
+void set_armed(engine::World& world, bool on) {
+  web::Lookup& lookup = world.init_resource<web::Lookup>();
+  if (lookup.on != on) lookup.on = on;
+}
+
+bool typing(const engine::World& world) {
+  const auto* t = world.get_resource<canvas::Typing>();
+  return t && (t->chat_typing || t->in_field || t->ui_input);
+}
+
+std::optional<glm::vec2> pointer(engine::World& world) {
+  for (auto [e, window] : world.query<const engine::Window>(engine::With<engine::PrimaryWindow>{}))
+    return window.cursor_position;
+  return std::nullopt;
+}
+
+chat::ChatLog& chat_log(engine::World& world) { return world.init_resource<chat::ChatLog>(); }
+
+struct BareClick {
+  std::optional<glm::vec2> at;
+  float time = 0.0f;
+};
+
+}  // namespace
+
+WikiTarget spot_target(std::string_view text) {
+  if (text.find(".html") != std::string_view::npos) return GuidePage{text};
+  return TitlePage{std::string(text)};
+}
+
+std::optional<LookUpPick> pick_under_pointer(engine::World& world, float x, float y) {
+  if (const auto* under = world.get_resource<web::Under>())
+    if (const web::HotSpot* spot = under->at(x, y)) {
+      const std::string label = spot->label.empty() ? spot->target : spot->label;
+      return LookUpPick{label, spot_target(spot->target), true};
+    }
+  const auto* hovered = world.get_resource<combat::Hovered>();
+  if (!hovered || !hovered->entity) return std::nullopt;
+  const auto* actor = world.get<actors::Actor>(*hovered->entity);
+  if (!actor) return std::nullopt;
+  if (actor->kind == actors::ActorKind::Monster) return LookUpPick{actor->name, MonsterPage{actor->class_number}, false};
+  // A player's page is their public profile.
+  const std::string tag = net::world_offset() < 1000 ? "50x" : "1x";
+  return LookUpPick{actor->name, ProfilePage{tag + ":" + actor->name}, false};
+}
+
+void toggle_look_up(engine::World& world) {
+  const auto* keys = world.get_resource<engine::ButtonInput<engine::KeyCode>>();
+  const auto* mouse = world.get_resource<engine::ButtonInput<engine::MouseButton>>();
+  if (keys && keys->just_pressed(engine::KeyCode::KeyN) && !typing(world)) {
+    const bool now = !armed(world);
+    set_armed(world, now);
+    ORV_LOG(info, kLog, "wiki: look-up {}", now ? "armed" : "off");
+    if (now)
+      chat::post_notice(chat_log(world),
+                        shell::switch_present("ORV_PHONE")
+                            ? "Tap an item, monster, NPC or player to open its wiki page. Double-tap bare ground to cancel."
+                            : "Click an item, monster, NPC or player to open its wiki page. Double-click bare ground to cancel.",
+                        kGold);
+  }
+  if (armed(world) && mouse && mouse->just_pressed(engine::MouseButton::Right)) {
+    set_armed(world, false);
+    ORV_LOG(info, kLog, "wiki: look-up cancelled");
+  }
+  const auto* cursor = world.get_resource<ui::CursorOverride>();
+  const bool eye = cursor && cursor->file == std::optional<std::string_view>(kEye);
+  if (armed(world) && !eye) world.init_resource<ui::CursorOverride>().file = kEye;
+  if (!armed(world) && eye) world.resource_mut<ui::CursorOverride>().file.reset();
+}
+
+void cancel_look_up_on_escape(engine::World& world) {
+  auto* keys = world.get_resource<engine::ButtonInput<engine::KeyCode>>();
+  if (!keys || !keys->just_pressed(engine::KeyCode::Escape) || typing(world) || !armed(world)) return;
+  set_armed(world, false);
+  world.resource_mut<engine::ButtonInput<engine::KeyCode>>().clear_just_pressed(engine::KeyCode::Escape);
+  ORV_LOG(info, kLog, "wiki: look-up cancelled");
+}
+
+void look_up_click(engine::World& world) {
+  const auto* mouse = world.get_resource<engine::ButtonInput<engine::MouseButton>>();
+  if (!armed(world) || !mouse || !mouse->just_pressed(engine::MouseButton::Left)) return;
+  const auto at = pointer(world);
+  if (!at) return;
+  const std::optional<LookUpPick> pick = pick_under_pointer(world, at->x, at->y);
+  const auto* over = world.get_resource<windows::PointerOverUi>();
+  if (over && over->value && !(pick && pick->interface)) return;  // the click goes on to the window
+
+  world.resource_mut<engine::ButtonInput<engine::MouseButton>>().clear_just_pressed(engine::MouseButton::Left);
+  if (auto* press = world.get_resource_mut<player::Press>()) press->taken = true;
+  if (pick && !pick->interface && !pick->label.empty()) ORV_LOG(info, kLog, "wiki: look up picked {}", pick->label);
+
+  if (pick && pick->target) {
+    set_armed(world, false);
+    open_wiki_target(*pick->target, pick->label, chat_log(world));
+    return;
+  }
+  if (pick && !pick->label.empty()) {
+    set_armed(world, false);
+    ORV_LOG(info, kLog, "wiki: {} has no page", pick->label);
+    chat::post_notice(chat_log(world), i18n::fill_placeholders(i18n::tr("wiki.name_has_no_wiki_page"), {{"name", pick->label}}),
+                      kGold);
+    return;
+  }
+  // Bare ground: a second click close by and soon after ends the mode.
+  BareClick& last = world.local<BareClick>();
+  const float now = world.get_resource<engine::Time>() ? world.resource<engine::Time>().elapsed_secs : 0.0f;
+  const std::optional<glm::vec2> before = last.at;
+  last.at.reset();
+  if (before && now - last.time <= 0.45f && std::hypot(before->x - at->x, before->y - at->y) <= 40.0f) {
+    set_armed(world, false);
+    ORV_LOG(info, kLog, "wiki: look-up cancelled (double tap on empty ground)");
+    return;
+  }
+  last = {*at, now};
+  ORV_LOG(info, kLog, "wiki: nothing to look up there");
+  chat::post_notice(chat_log(world), std::string(i18n::tr("wiki.nothing_to_look_up_there")), kGold);
+}
+
+void show_look_up_hint(engine::World& world) {
+  std::optional<engine::Entity> label;
+  for (auto [e] : world.query<>(engine::With<HintLabel>{})) label = e;
+  if (!label) {
+    engine::Node node;
+    node.position_type = engine::PositionType::Absolute;
+    node.display = engine::Display::None;
+    engine::TextFont font;
+    font.font_size = 13.0f;
+    font.weight = 700;
+    label = world.spawn(node, engine::Text{""}, font, engine::TextColor{kGold},
+                        engine::TextShadow{{1.0f, 1.0f}, engine::Color::linear_rgba(0.0f, 0.0f, 0.0f, 0.9f)},
+                        engine::Pickable::ignore(), engine::GlobalZIndex{41}, HintLabel{});
+  }
+  const auto at = pointer(world);
+  std::optional<LookUpPick> pick;
+  if (armed(world) && at) pick = pick_under_pointer(world, at->x, at->y);
+  const bool shown = pick && !pick->label.empty();
+  engine::Node node = *world.get<engine::Node>(*label);
+  node.display = shown ? engine::Display::Flex : engine::Display::None;
+  if (shown) {
+    node.left = engine::Val::px(at->x + 18.0f);
+    node.top = engine::Val::px(at->y + 14.0f);
+    const std::string& text = pick->label;
+    if (world.get<engine::Text>(*label)->text != text) world.get_mut<engine::Text>(*label)->text = text;
+    const engine::Color colour = pick->target ? kGold : kGrey;
+    world.set_if_neq(*label, engine::TextColor{colour});
+  }
+  world.set_if_neq(*label, node);
+}
+
+void end_look_up(engine::World& world) {
+  set_armed(world, false);
+  if (auto* cursor = world.get_resource<ui::CursorOverride>(); cursor && cursor->file == std::optional<std::string_view>(kEye))
+    world.resource_mut<ui::CursorOverride>().file.reset();
+  std::vector<engine::Entity> hints;
+  for (auto [e] : world.query<>(engine::With<HintLabel>{})) hints.push_back(e);
+  auto commands = world.commands();
+  for (engine::Entity e : hints) commands.entity(e).despawn();
+}
+
+void WikiPlugin::build(engine::App& app) {
+  app.init_resource<web::Lookup>();
+  app.init_resource<web::Under>();
+  const auto in_world = screen::in_screen(screen::Screen::World);
+  app.add_systems(engine::PreUpdate, {cancel_look_up_on_escape, look_up_click})
+      .chain()
+      .after(engine::InputSystems{})
+      .before(engine::UiSystems::Focus)
+      .run_if(in_world);
+  app.add_systems(engine::Update, {toggle_look_up, show_look_up_hint}).chain().run_if(in_world);
+  app.add_systems(engine::OnExit(screen::Screen::World), end_look_up);
+}
+
+}  // namespace orv::wiki

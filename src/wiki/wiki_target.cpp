@@ -1,0 +1,245 @@
+#include "wiki/wiki_target.hpp"
+
+#include "chat/chat_log.hpp"
+#include "engine/log/log.hpp"
+#include "wiki/log_target.hpp"
+#include "i18n/text_table.hpp"
+#include "item_info/item_figures.hpp"
+#include "items/item_models.hpp"
+#include "items/item_sets.hpp"
+#include "settings/settings.hpp"
+#include "shell/browser.hpp"
+#include "shell/content.hpp"
+#include "shell/switches.hpp"
+#include "shell/text.hpp"
+#include "web/under.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <mutex>
+#include <vector>
+
+namespace orv::wiki {
+namespace {
+
+const engine::Color kNoticeColour = engine::Color::linear_rgba(100.0f / 255.0f, 150.0f / 255.0f, 1.0f, 1.0f);
+
+std::mutex g_token_mutex;
+std::optional<std::string> g_token;
+
+// A query value: a name from another player cannot add keys, an anchor or a path.
+std::string query_value(std::string_view text) { return web::url_encode(text, ":"); }
+
+std::string debug_quoted(std::string_view text) {
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '"' || c == '\\') out += '\\';
+    if (c == '\n') {
+      out += "\\n";
+      continue;
+    }
+    out += c;
+  }
+  return out + "\"";
+}
+
+bool has_extras_kind(const items::Item& item, bool& option_type_counts) {
+  const std::uint16_t i = item.index;
+  option_type_counts = false;
+  if (item.group == 12) {
+    if (!(i <= 6 || (i >= 36 && i <= 43) || i == 49 || i == 50)) return false;
+    option_type_counts = true;
+    return true;
+  }
+  if (item.group == 13) {
+    if (!(i == 8 || i == 9 || i == 12 || i == 13 || i == 30 || (i >= 21 && i <= 28))) return false;
+    option_type_counts = i == 30;
+    return true;
+  }
+  if (item.group >= 14) return false;
+  if (item.group == 4 && (i == 7 || i == 15)) return false;
+  return true;
+}
+
+std::string set_slug(std::string_view name) {
+  std::vector<std::string> runs(1);
+  for (char c : shell::ascii_lower(name)) {
+    if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) runs.back() += c;
+    else if (!runs.back().empty()) runs.emplace_back();
+  }
+  if (runs.back().empty()) runs.pop_back();
+  return fmt::format("{}", fmt::join(runs, "-"));
+}
+
+std::optional<std::string> set_name_of(const items::Item& item) {
+  const std::uint8_t type = item.ancient_set & 3;
+  if (type != 1 && type != 2) return std::nullopt;
+  const auto& sets = items::item_sets();
+  if (!sets) return std::nullopt;
+  const std::uint32_t key = items::item_kind_key(item.group, item.index);
+  if (key >= sets->types.size()) return std::nullopt;
+  const std::uint8_t id = type == 1 ? sets->types[key].first : sets->types[key].second;
+  if (id < 1 || id > 254 || id >= sets->sets.size()) return std::nullopt;
+  return sets->sets[id].name;
+}
+
+// The host of an absolute http(s) address, lower-cased; nothing for anything else.
+std::optional<std::string> http_host(std::string_view address) {
+  const std::string lower = shell::ascii_lower(address);
+  std::size_t start = 0;
+  if (lower.starts_with("https://")) start = 8;
+  else if (lower.starts_with("http://")) start = 7;
+  else return std::nullopt;
+  const std::size_t end = lower.find_first_of("/?#", start);
+  std::string host = lower.substr(start, end == std::string::npos ? std::string::npos : end - start);
+  if (auto at = host.rfind('@'); at != std::string::npos) return std::nullopt;  // no user part in a wiki address
+  if (host.empty()) return std::nullopt;
+  return host;
+}
+
+}  // namespace
+
+std::string debug_text(const WikiTarget& target) {
+  return std::visit(
+      [](const auto& t) -> std::string {
+        using T = std::decay_t<decltype(t)>;
+        if constexpr (std::is_same_v<T, ItemPage>) return fmt::format("Item({}, {})", t.group, t.index);
+        else if constexpr (std::is_same_v<T, ItemLevelPage>) return fmt::format("ItemLevel({}, {}, {})", t.group, t.index, t.level);
+        else if constexpr (std::is_same_v<T, ItemOfPage>)
+          return fmt::format("ItemOf(Item {{ group: {}, number: {}, level: {}, option: {}, excellent: {}, ancient: {}, "
+                             "ancient_bonus: {}, luck: {}, skill: {} }})",
+                             t.item.group, t.item.index, t.item.level, t.item.option, t.item.excellent, t.item.ancient_set,
+                             t.item.ancient_bonus, t.item.luck, t.item.skill);
+        else if constexpr (std::is_same_v<T, MonsterPage>) return fmt::format("Monster({})", t.monster);
+        else if constexpr (std::is_same_v<T, SkillPage>) return fmt::format("Skill({})", t.skill);
+        else if constexpr (std::is_same_v<T, GuidePage>) return fmt::format("Guide({})", debug_quoted(t.page));
+        else if constexpr (std::is_same_v<T, MapPage>) return fmt::format("Map({})", t.map);
+        else if constexpr (std::is_same_v<T, PlayerPage>) return fmt::format("Player({})", t.index);
+        else if constexpr (std::is_same_v<T, ProfilePage>) return fmt::format("Profile({})", debug_quoted(t.who));
+        else if constexpr (std::is_same_v<T, StallPage>) return fmt::format("Stall({})", debug_quoted(t.seller));
+        else if constexpr (std::is_same_v<T, LetterPage>) return fmt::format("Letter({}, {})", debug_quoted(t.sender), debug_quoted(t.time));
+        else if constexpr (std::is_same_v<T, MarketPage>)
+          return t.kind ? fmt::format("Market(Some(({}, {})))", t.kind->first, t.kind->second) : std::string("Market(None)");
+        else if constexpr (std::is_same_v<T, TitlePage>) return fmt::format("Title({})", debug_quoted(t.title));
+        else return std::string("Home");
+      },
+      target);
+}
+
+std::string wiki_base() {
+  std::string base = shell::env_text("ORV_WIKI").value_or(std::string(settings::value("web.wiki_base")));
+  while (base.ends_with('/')) base.pop_back();
+  return base;
+}
+
+std::string page_path(const WikiTarget& target) {
+  return std::visit(
+      [](const auto& t) -> std::string {
+        using T = std::decay_t<decltype(t)>;
+        if constexpr (std::is_same_v<T, ItemPage>) return fmt::format("/go.html?i={}-{}", t.group, t.index);
+        else if constexpr (std::is_same_v<T, ItemLevelPage>) return fmt::format("/go.html?i={}-{}-{}", t.group, t.index, t.level);
+        else if constexpr (std::is_same_v<T, ItemOfPage>)
+          return fmt::format("/go.html?i={}-{}&{}", t.item.group, t.item.index, item_query_extras(t.item));
+        else if constexpr (std::is_same_v<T, MonsterPage>) return fmt::format("/go.html?m={}", t.monster);
+        else if constexpr (std::is_same_v<T, SkillPage>) return fmt::format("/guide-skills.html#skill-{}", t.skill);
+        else if constexpr (std::is_same_v<T, GuidePage>) return fmt::format("/{}", t.page);
+        else if constexpr (std::is_same_v<T, MapPage>) return fmt::format("/go.html?p=map{}", t.map);
+        else if constexpr (std::is_same_v<T, ProfilePage>) return "/profile.html?who=" + query_value(t.who);
+        else if constexpr (std::is_same_v<T, StallPage>) {
+          std::string seller = t.seller;
+          std::ranges::replace(seller, '/', ':');
+          return "/profile.html?who=" + query_value(seller) + "#showcase";
+        } else if constexpr (std::is_same_v<T, LetterPage>) {
+          std::string time = t.time;
+          std::ranges::replace(time, ' ', 'T');
+          return "/messages.html?from=" + query_value(t.sender) + "&at=" + query_value(time);
+        } else if constexpr (std::is_same_v<T, MarketPage>)
+          return t.kind ? fmt::format("/market-item.html?i={}-{}", t.kind->first, t.kind->second) : std::string("/market.html");
+        else if constexpr (std::is_same_v<T, TitlePage>) return "/page/" + query_value(t.title);
+        else return std::string("/");  // the player's index and the home page: the front page
+      },
+      target);
+}
+
+std::string item_query_extras(const items::Item& item) {
+  bool option_type_counts = false;
+  if (!has_extras_kind(item, option_type_counts)) return {};
+  std::vector<std::string> pieces;
+  if (item.level != 0) pieces.push_back(fmt::format("lvl={}", item.level));
+  if (auto option = item_info::item_option_value(item)) {
+    pieces.push_back(fmt::format("add={}", option->value));
+    if (option_type_counts) pieces.push_back(fmt::format("ot={}", item.option_high));
+  }
+  if (item.luck) pieces.emplace_back("luck=1");
+  if (item.skill) pieces.emplace_back("skill=1");
+  if (auto set = set_name_of(item)) {
+    pieces.push_back("anc=" + set_slug(*set));
+    if (item.ancient_bonus != 0) pieces.push_back(fmt::format("bonus={}", item.ancient_bonus * 5));
+  } else if ((item.excellent & 0x3F) != 0) {
+    std::vector<int> bits;
+    for (int b = 0; b < 6; ++b)
+      if (item.excellent & (1 << b)) bits.push_back(b + 1);
+    pieces.push_back(fmt::format("exc={}", fmt::join(bits, ",")));
+  }
+  return fmt::format("{}", fmt::join(pieces, "&"));
+}
+
+WikiTarget item_wiki_target(const items::Item& item, bool gate) {
+  const bool present = items::item_model_file(item.group, item.index).has_value() &&
+                       shell::content_enabled(shell::item_content_tier(item.group, item.index));
+  if (gate && !present) return GuidePage{"guide-tarn-gold-shop.html"};
+  if (!item_query_extras(item).empty()) return ItemOfPage{item};
+  if (item.level != 0) return ItemLevelPage{item.group, item.index, item.level};
+  return ItemPage{item.group, item.index};
+}
+
+void set_wiki_sync_token(std::optional<std::string> token) {
+  std::lock_guard lock(g_token_mutex);
+  g_token = std::move(token);
+}
+
+std::optional<std::string> wiki_sync_token() {
+  std::lock_guard lock(g_token_mutex);
+  return g_token;
+}
+
+std::string with_sync_token(std::string_view address, const std::optional<std::string>& token) {
+  if (!token) return std::string(address);
+  const std::size_t hash = address.find('#');
+  const std::string_view head = address.substr(0, hash);
+  std::string out = fmt::format("{}{}sync={}", head, head.find('?') == std::string_view::npos ? '?' : '&', query_value(*token));
+  if (hash != std::string_view::npos) out += address.substr(hash);
+  return out;
+}
+
+std::string wiki_address(const WikiTarget& target) {
+  std::string address = wiki_base() + page_path(target);
+  if (!std::holds_alternative<ProfilePage>(target)) address = with_sync_token(address, wiki_sync_token());
+  return address;
+}
+
+bool on_wiki_host(std::string_view address, std::string_view base) {
+  auto host = http_host(address);
+  auto wiki = http_host(base);
+  return host && wiki && *host == *wiki;
+}
+
+void open_wiki_target(WikiTarget target, std::string_view what, chat::ChatLog& log) {
+  const std::string base = wiki_base();
+  const std::string address = wiki_address(target);
+  const std::string name = what.empty() ? std::string(i18n::tr("wiki.tarnvale_wiki")) : std::string(what);
+  ORV_LOG(info, kLog, "lookup: open {}", address);
+  bool opened = false;
+  if (!on_wiki_host(address, base)) {
+    ORV_LOG(warn, kLog, "wiki: {} is not an address on the wiki's host; not opened", address);
+  } else if (!shell::switch_present("ORV_OFFSCREEN")) {
+    opened = shell::open_in_browser(address);
+  }
+  ORV_LOG(info, kLog, "wiki: {} -> {} ({})", debug_text(target), address, opened ? "opened" : "not opened");
+  const std::string text = opened ? i18n::fill_placeholders(i18n::tr("wiki.wiki_what_opened"), {{"what", name}})
+                                  : i18n::fill_placeholders(i18n::tr("wiki.wiki_link"), {{"link", address}});
+  chat::post_notice(log, text, kNoticeColour);
+}
+
+}  // namespace orv::wiki

@@ -1,0 +1,194 @@
+// What rides and flies with the characters, and the event maps' life: mounts under riders,
+// guardian figures with their halos, lightning, the sea monster and the drifting sandstorm.
+#include "actors/actor.hpp"
+#include "ambience_rig.hpp"
+#include "world/frame_lights.hpp"
+
+namespace {
+
+using namespace ambience_test;
+
+struct Company : Rig {
+  engine::Entity rider;
+  Company() {
+    for (const char* m : {"Skill/Rider02.bmd", "Skill/fenril_red.bmd", "Skill/fenril_blue.bmd", "Player/Helper01.bmd",
+                          "Monster/Monster34.bmd"})
+      model(m);
+    texture("Effect/flare01.OZJ");
+    texture("Object9/sand01.OZJ");
+    texture("Object9/sand02.OZJ");
+    orv::actors::Actor actor;
+    actor.index = 9;
+    actor.tile = {130, 128};
+    rider = world().spawn(actor, engine::Transform::from_translation({13000, 12800, 40}), orv::assets::Animated{});
+  }
+  void rides(std::uint16_t index, std::uint8_t kind) {
+    auto& slot = world().get_mut<orv::actors::Actor>(rider)->look[8];
+    slot = orv::actors::LookSlot{index, 13, 0, kind, 0};
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) frame();
+  }
+};
+
+TEST(Mounts, SitUnderTheirRidersAndFollowWhatTheyDo) {
+  Company t;
+  t.enter(3, 4);
+  t.rides(37, 0);
+  t.frame();
+  auto mounts = t.all<Mount>();
+  ASSERT_EQ(mounts.size(), 1u);
+  const engine::Entity red = mounts[0].first;
+  t.world().get_mut<orv::assets::Animated>(t.rider)->action = 112;
+  t.frame();
+  const auto* model = t.world().get<orv::assets::Animated>(red);
+  EXPECT_EQ(model->action, 2u);
+  EXPECT_EQ(model->speed, 15.0f);
+  EXPECT_EQ(t.world().get<engine::Transform>(red)->scale, glm::vec3(0.9f));
+  EXPECT_EQ(t.world().get<engine::Transform>(red)->translation, glm::vec3(13000, 12800, 40));
+  t.world().get_mut<orv::assets::Animated>(t.rider)->action = 50;
+  t.frame();
+  EXPECT_EQ(t.world().get<orv::assets::Animated>(red)->action, 2u) << "action 50 keeps what the wolf plays";
+
+  t.rides(37, 2);
+  t.frame();
+  mounts = t.all<Mount>();
+  ASSERT_EQ(mounts.size(), 1u);
+  EXPECT_NE(mounts[0].first, red) << "the blue wolf replaces the red one";
+  EXPECT_EQ(mounts[0].second.kind, 2);
+
+  t.rides(3, 0);
+  t.frame();
+  t.frame();
+  const engine::Entity pothrak = t.all<Mount>().at(0).first;
+  EXPECT_EQ(t.world().get<engine::Transform>(pothrak)->translation.z, 10.0f) << "30 under its rider off the flying maps";
+  t.map().terrain.attributes[128 * 256 + 130] = 0x01;
+  t.frame();
+  EXPECT_EQ(*t.world().get<engine::Visibility>(pothrak), engine::Visibility::Hidden) << "hidden on a safe tile";
+
+  for (const auto& [index, rider, flying, action, speed] :
+       {std::tuple{3, 20, true, 3, 8.5f}, {3, 68, false, 6, 8.5f}, {4, 0, false, 0, 7.5f}, {4, 84, false, 2, 8.5f},
+        {2, 74, false, 2, 8.5f}, {37, 127, false, 1, 25.0f}, {37, 231, false, 0, 10.0f}}) {
+    const auto got = mount_action(static_cast<std::uint16_t>(index), static_cast<std::size_t>(rider), flying);
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->first, static_cast<std::size_t>(action)) << index << " " << rider;
+    EXPECT_EQ(got->second, speed);
+  }
+  for (std::size_t unchanged : {0u, 89u, 130u, 230u, 232u}) EXPECT_FALSE(mount_action(37, unchanged, false)) << unchanged;
+}
+
+TEST(Guardians, FollowTheirWearerWithAHaloAndLeaveWithTheItem) {
+  Company t;
+  t.enter(3, 4);
+  t.world().get_mut<orv::player::Player>(t.hero)->worn[8] = orv::player::WornSlot{0, 13, 0, 0, 0};
+  t.frame();
+  const auto figures = t.all<Pet>();
+  ASSERT_EQ(figures.size(), 1u);
+  const auto [figure, pet] = figures[0];
+  EXPECT_EQ(t.world().get<engine::Transform>(figure)->translation, t.hero_at() + glm::vec3(0, 0, 150));
+  ASSERT_TRUE(t.world().alive(pet.halo));
+  EXPECT_EQ(t.world().get<engine::ChildOf>(pet.halo)->parent, figure);
+  for (int i = 0; i < 300; ++i) {
+    t.frame();
+    const glm::vec3 f = t.world().get<engine::Transform>(figure)->translation;
+    ASSERT_LT(glm::length(glm::vec2(f - t.hero_at())), 1000.0f);
+  }
+  const float h = t.world().get<engine::Transform>(figure)->translation.z - t.hero_at().z;
+  EXPECT_GT(h, 50.0f);
+  EXPECT_LT(h, 250.0f);
+  t.move_hero({20000, 20000, 0});
+  t.frame();
+  EXPECT_LT(glm::length(glm::vec2(t.world().get<engine::Transform>(figure)->translation - t.hero_at())), 50.0f)
+      << "jumps back to a teleported owner";
+  t.world().get_mut<orv::player::Player>(t.hero)->worn[8] = orv::player::WornSlot{};
+  t.frame();
+  EXPECT_TRUE(t.all<Pet>().empty());
+  EXPECT_FALSE(t.world().alive(pet.halo)) << "the halo goes with its figure";
+}
+
+TEST(EventMaps, LightningFlashesOnOmbrathAndThundersOnlyEnhanced) {
+  for (bool enhanced : {true, false}) {
+    Company t;
+    t.world().resource_mut<orv::menu::MenuOptions>().enhanced_looks = enhanced;
+    t.enter(5, 10);
+    std::size_t lit = 0;
+    for (int i = 0; i < 250; ++i) {
+      t.world().resource_mut<orv::world::TerrainLights>().lights.clear();
+      t.frame();
+      if (t.world().resource<orv::world::TerrainLights>().lights.empty()) continue;
+      ++lit;
+      const double ms = t.world().resource<engine::Time>().elapsed_secs_f64 * 1000.0;
+      ASSERT_LT(std::fmod(ms, 4000.0), 1000.0 + 80.0) << "flashes start only in the first second of every four";
+    }
+    EXPECT_GT(lit, 0u);
+    std::size_t thunder = 0;
+    for (const auto& s : t.seen().sounds) thunder += s.path == "Sound/eThunder.wav";
+    if (enhanced) {
+      EXPECT_GE(thunder, 1u);
+      EXPECT_LE(thunder, 4u) << "at most one every 3 s over 10 s";
+    } else {
+      EXPECT_EQ(thunder, 0u);
+    }
+  }
+}
+
+TEST(EventMaps, TheSeaMonsterSwimsUnderNethrineTwoAtATime) {
+  Company t;
+  t.enter(25, 26);
+  std::size_t most = 0, seen = 0;
+  for (int i = 0; i < 1500; ++i) {
+    t.frame();
+    const auto monsters = t.all<Zavadod>();
+    most = std::max(most, monsters.size());
+    seen += monsters.size();
+    for (auto [e, z] : monsters) ASSERT_NEAR(t.world().get<engine::Transform>(e)->translation.z, -800.0f, 1e-3f);
+  }
+  EXPECT_GT(seen, 0u);
+  EXPECT_LE(most, 2u);
+  while (t.all<Zavadod>().empty()) t.frame();
+  const engine::Entity swimming = t.all<Zavadod>().front().first;
+  t.move_hero(t.hero_at() + glm::vec3(4000, 0, 0));
+  t.frame();
+  EXPECT_FALSE(t.world().alive(swimming)) << "left 3000 behind, it goes at once";
+  t.enter(3, 4);
+  EXPECT_TRUE(t.all<Zavadod>().empty()) << "a map switch clears them";
+}
+
+TEST(Sandstorm, FillsTheViewAndStaysPutInTheWorld) {
+  Company t;
+  t.world().resource_mut<orv::menu::MenuOptions>().enhanced_looks = false;
+  t.enter(8, 9);
+  t.frame();
+  const auto layers = t.all<Sand>();
+  ASSERT_EQ(layers.size(), 2u);
+  const auto* place = t.world().get<engine::Transform>(layers[0].first);
+  EXPECT_FLOAT_EQ(place->translation.z, -20.0f) << "twice the near distance ahead";
+  const float l = 4.0f * 10.0f * std::tan(0.3f);
+  EXPECT_NEAR(place->scale.y, l, 1e-4f);
+  EXPECT_NEAR(place->scale.x, l * 4.0f / 3.0f, 1e-4f);
+
+  // Standing still: v stays, u scrolls with the wind.
+  const auto before = t.all<Sand>();
+  t.frame();
+  for (auto [e, sand] : before) {
+    const Sand* now = t.world().get<Sand>(e);
+    EXPECT_EQ(now->offset.y, sand.offset.y);
+    EXPECT_NE(now->offset.x, sand.offset.x);
+  }
+  // A step sideways (along the camera's right, +x here) shifts u beyond the wind; a teleport shifts nothing.
+  const auto still = t.all<Sand>();
+  t.move_hero(t.hero_at() + glm::vec3(100, 0, 0));
+  t.frame();
+  const Sand* first = t.world().get<Sand>(still[0].first);
+  const float wind = still[0].second.speed * 40.0f;
+  EXPECT_GT(std::abs(first->offset.x - still[0].second.offset.x - wind), 1e-4f);
+  const auto jumped = t.all<Sand>();
+  t.move_hero(t.hero_at() + glm::vec3(0, 0, 5000));
+  t.frame();
+  EXPECT_EQ(t.world().get<Sand>(jumped[0].first)->offset.y, jumped[0].second.offset.y);
+  EXPECT_EQ(sand_grains(720.0f), 1.5f);
+  EXPECT_EQ(sand_grains(400.0f), 1.0f);
+  EXPECT_EQ(sand_grains(std::nanf("")), 1.0f);
+}
+
+}  // namespace

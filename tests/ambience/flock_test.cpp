@@ -1,0 +1,93 @@
+// The flocks in flight: flying members come back around a hero who left them, hovering members
+// steer home without jumping, and members call with their map's sounds.
+#include "ambience_rig.hpp"
+
+namespace {
+
+using namespace ambience_test;
+
+struct Flock : Rig {
+  Flock() {
+    for (const char* m : {"Object1/Bird01.bmd", "Object1/Butterfly01.bmd", "Object12/Crow01.bmd"}) model(m);
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) frame();
+  }
+  std::size_t calls(std::string_view sound) {
+    return static_cast<std::size_t>(std::ranges::count_if(seen().sounds, [&](const auto& s) { return s.path == sound; }));
+  }
+};
+
+TEST(Flock, FlyingMembersComeBackAroundATeleportedHero) {
+  Flock t;
+  t.enter(0, 1);
+  t.frames(5);
+  for (auto [e, bird] : t.all<Bird>()) t.world().remove<orv::assets::Fade>(e);
+  t.move_hero({20000, 20000, 0});
+  t.frame();
+  ASSERT_EQ(t.count<Bird>(), 5u);
+  for (auto [e, bird, place] : t.world().query<const Bird, const engine::Transform>()) {
+    EXPECT_LE(std::abs(place.translation.x - 20000.0f), 512.0f + 25.0f);
+    EXPECT_LE(std::abs(place.translation.y - 20000.0f), 512.0f + 25.0f);
+    EXPECT_GE(place.translation.z, 150.0f);
+    EXPECT_LT(place.translation.z, 350.0f);
+    EXPECT_EQ(bird.state, 0);
+    EXPECT_TRUE(t.world().has<orv::assets::Fade>(e)) << "a respawned member fades in";
+  }
+  // They keep flying: a cruising member covers 25 units a frame.
+  std::vector<std::pair<engine::Entity, glm::vec3>> at;
+  for (auto [e, bird, place] : t.world().query<const Bird, const engine::Transform>()) at.emplace_back(e, place.translation);
+  t.frame();
+  for (auto [e, p] : at)
+    EXPECT_NEAR(glm::length(glm::vec2(t.world().get<engine::Transform>(e)->translation - p)), 25.0f, 3.0f);
+}
+
+TEST(Flock, HoveringMembersSteerHomeAndNeverJump) {
+  Flock t;
+  t.enter(3, 4);
+  t.move_hero({16000, 12800, 100});
+  std::vector<float> distance;
+  for (int i = 0; i < 100; ++i) {
+    const auto before = t.all<Bird>();
+    std::vector<glm::vec3> at;
+    for (auto [e, b] : before) at.push_back(t.world().get<engine::Transform>(e)->translation);
+    t.frame();
+    for (std::size_t j = 0; j < before.size(); ++j) {
+      const glm::vec3 now = t.world().get<engine::Transform>(before[j].first)->translation;
+      ASSERT_LE(glm::length(glm::vec2(now - at[j])), 1.07f * 50.0f * 0.04f + 0.01f) << "no respawn, at most the top speed";
+    }
+  }
+  for (auto [e, bird] : t.all<Bird>()) {
+    const glm::vec2 to = glm::vec2(16000, 12800) - glm::vec2(t.world().get<engine::Transform>(e)->translation);
+    EXPECT_GT(glm::dot(glm::normalize(bird.velocity), glm::normalize(to)), 0.9f) << "heading for the hero";
+  }
+}
+
+TEST(Flock, MembersCallWithTheirMapsSounds) {
+  {
+    Flock t;
+    t.enter(0, 1);
+    t.frames(400);
+    EXPECT_GT(t.calls("Sound/aBird1.wav") + t.calls("Sound/aBird2.wav"), 0u);
+    for (const auto& s : t.seen().sounds) EXPECT_TRUE(s.path == "Sound/aBird1.wav" || s.path == "Sound/aBird2.wav");
+  }
+  {
+    Flock t;
+    t.enter(11, 12);
+    t.frames(300);
+    EXPECT_EQ(t.calls("Sound/eCrow.wav"), 0u) << "silent off the safe tiles";
+    t.map().terrain.attributes.assign(orv::terrain::kCells, 0x01);
+    t.frames(300);
+    EXPECT_GT(t.calls("Sound/eCrow.wav"), 0u);
+  }
+  {
+    Flock t;
+    t.map().terrain.attributes.assign(orv::terrain::kCells, 0x01);
+    t.enter(82, 82);
+    t.frames(300);
+    EXPECT_EQ(t.count<Bird>(), 5u);
+    EXPECT_TRUE(t.seen().sounds.empty()) << "the crows of map 82 never call";
+  }
+}
+
+}  // namespace

@@ -1,0 +1,92 @@
+// The web front on the real program, against the test web front over HTTPS on loopback with a
+// certificate the client is told to trust: a login refused as blocked asks the front for the
+// account's status and the login screen explains it; the news arrive, the icon shows its badge
+// and a click opens the panel, which marks them seen on the front. A second run points the
+// plain front at a host that is not this computer's loopback: the password-carrying request is
+// refused with its log line and never reaches it, while the plain news request does.
+#include "scripted_world.hpp"
+#include "test_web.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+namespace web_e2e {
+
+using namespace std::chrono_literals;
+
+constexpr const char* kNews =
+    "3\tDec 19\tThe winter fair opens\tSnow lanterns on every square.\\nCome by the fountain.\n"
+    "2\tDec 12\tServer moves\tA short break on Sunday morning.\n"
+    "1\tNov 30\tWelcome\tOld news.\n";
+
+void picture(orv::e2e::ScriptedWorld& w, const std::string& name) {
+  ASSERT_TRUE(orv::e2e::take_shot(w, name));
+  orv::e2e::keep_picture(w.shots / (name + ".png"), name + ".png");
+}
+
+bool wait_for(const std::function<bool()>& done, std::chrono::seconds limit = 60s) {
+  for (auto until = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < until;) {
+    if (done()) return true;
+    std::this_thread::sleep_for(100ms);
+  }
+  return done();
+}
+
+TEST(WebFront, BlockedLoginAsksTheFrontAndTheNewsPanelOpens) {
+  orv::e2e::ScriptedWorld w;
+  ASSERT_TRUE(orv::e2e::make_world_home(w, "web-front", false));
+  std::ofstream(w.home / "news.txt") << kNews;
+  auto web = orv::e2e::TestWeb::start(w.home);
+  ASSERT_TRUE(web);
+  const auto settings = w.home / "settings.txt";
+  std::ofstream(settings) << "web.ca_file = " << web->cert.string() << "\n";
+  ASSERT_TRUE(orv::e2e::start_world_run(w, {.env = {{"ORV_FRONT_HTTPS", web->secure_base()},
+                                                    {"ORV_SETTINGS", settings.string()},
+                                                    {"ORV_NEWS_ACCOUNT", "tester"}},
+                                            .server_args = {"--login-code", "5"}}));
+  ASSERT_TRUE(orv::e2e::printed(w, "web: account status: prereg"));
+  ASSERT_TRUE(orv::e2e::printed(w, "login: refused as blocked, the front says prereg"));
+  ASSERT_TRUE(orv::e2e::printed(w, "web: news: 3 items, 3 unread"));
+  EXPECT_GE(web->requests_with(R"("path": "/auth/status", "body": "tester\nsecret")"), 1u) << w.client.log;
+  EXPECT_GE(web->requests_with(R"("path": "/seen", "body": "tester\n0")"), 1u);
+  std::this_thread::sleep_for(500ms);
+  picture(w, "news-icon");
+
+  orv::e2e::click_at(w, 20, 18);  // the icon at the canvas's top-left corner
+  ASSERT_TRUE(orv::e2e::printed(w, "web: news window open"));
+  std::this_thread::sleep_for(500ms);
+  picture(w, "news-panel");
+  // Opening marks the newest news seen, and the next fetch tells the front at once.
+  EXPECT_TRUE(wait_for([&] { return web->requests_with(R"("path": "/seen", "body": "tester\n3")") >= 1; })) << w.client.log;
+  const auto front_line = w.client.log.find("web: front https://127.0.0.1:");
+  EXPECT_NE(front_line, std::string::npos) << "answers came over HTTPS";
+
+  EXPECT_TRUE(orv::e2e::stops_cleanly(w));
+  std::filesystem::remove_all(w.home);
+}
+
+TEST(WebFront, APasswordIsNeverSentOverPlainHttpToAnotherHost) {
+  orv::e2e::ScriptedWorld w;
+  ASSERT_TRUE(orv::e2e::make_world_home(w, "web-plain", false));
+  std::ofstream(w.home / "news.txt") << kNews;
+  auto web = orv::e2e::TestWeb::start(w.home, {"--plain"});
+  ASSERT_TRUE(web);
+  // 0.0.0.0 is no loopback name, yet a connection to it lands on this computer's listener: what
+  // the client would send there, the recorder sees.
+  const std::string host = "0.0.0.0:" + std::to_string(web->port);
+  ASSERT_TRUE(orv::e2e::start_world_run(w, {.env = {{"ORV_FRONT", host}}, .server_args = {"--login-code", "5"}}));
+  ASSERT_TRUE(orv::e2e::printed(w, "web: /auth/status not sent: no HTTPS to 0.0.0.0, and it carries a password"));
+  ASSERT_TRUE(orv::e2e::printed(w, "web: news: 3 items, 3 unread")) << "the plain request went through";
+  EXPECT_TRUE(orv::e2e::stops_cleanly(w));
+  EXPECT_EQ(web->requests_with("/auth/status"), 0u);
+  EXPECT_EQ(web->requests_with("secret"), 0u);
+  EXPECT_GE(web->requests_with(R"("path": "/news")"), 1u);
+  std::filesystem::remove_all(w.home);
+}
+
+}  // namespace web_e2e

@@ -1,0 +1,108 @@
+// The options window's phone form: its layout from the screen, its rows per tab, and the sizes of
+// its switches and choice buttons as drawn.
+#include "canvas/canvas.hpp"
+#include "engine/ui/node.hpp"
+#include "menu_ui/phone_options.hpp"
+#include "menu_world.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace orv::menu_ui {
+namespace {
+
+PhoneScreen screen(float w, float h, bool tablet) {
+  PhoneScreen s;
+  s.width = w;
+  s.height = h;
+  s.usable_height = h;
+  s.canvas_scale = 1;
+  s.tablet = tablet;
+  return s;
+}
+
+TEST(PhoneOptions, TheLayoutFollowsTheScreen) {
+  const PhoneMenuLayout tall = phone_options_layout(screen(1000, 700, true));
+  EXPECT_TRUE(tall.tall);
+  EXPECT_EQ(tall.rows_per_page, 6u);
+  EXPECT_EQ(tall.width, 640.0f);
+  EXPECT_EQ(tall.x, 180.0f);
+  EXPECT_EQ(tall.panel_height, 6 * 58.0f + 204);
+  const PhoneMenuLayout phone = phone_options_layout(screen(800, 400, false));
+  EXPECT_FALSE(phone.tall);
+  EXPECT_EQ(phone.rows_per_page, 5u);
+  EXPECT_FLOAT_EQ(phone.width, 480.0f) << "0.6 of the width within 472..520";
+  EXPECT_EQ(phone.top, 6.0f);
+  EXPECT_FLOAT_EQ(phone.row_height, 42.8f) << "(400 - 6 - 17 - 2 - 161) / 5 lies in 36..50";
+  EXPECT_EQ(phone_options_layout(screen(800, 400, true)).rows_per_page, 6u) << "a short tablet keeps six";
+  PhoneScreen offset = screen(800, 400, false);
+  offset.origin_x = 133;  // a 4:3 canvas in the middle of a wide window
+  EXPECT_NEAR(phone_options_layout(offset).x, 160.0f - 133, 1e-3) << "centred in the window, not on the canvas";
+}
+
+TEST(PhoneOptions, TheTabsRows) {
+  OptionValues v;
+  v.tab = 0;
+  EXPECT_EQ(phone_option_rows(v).size(), 7u);
+  v.tab = 1;
+  v.tablet = true;
+  EXPECT_EQ(phone_option_rows(v).size(), 6u) << "a tablet chooses its pad layout";
+  v.tablet = false;
+  const auto display = phone_option_rows(v);
+  ASSERT_EQ(display.size(), 5u);
+  EXPECT_EQ(display[2].choices.size(), 2u) << "120 fps only where the phone layout is in force";
+  v.frame_rate = 30, v.resolution = 50, v.enhanced_effects = false;
+  EXPECT_TRUE(phone_option_rows(v)[0].choices[0].selected) << "Saver marked";
+  v.frame_rate = 60;
+  const auto off_preset = phone_option_rows(v);
+  for (const PhoneChoice& c : off_preset[0].choices) EXPECT_FALSE(c.selected) << c.text;
+  v.tab = 3;
+  v.effects = 44;
+  const auto sound = phone_option_rows(v);
+  EXPECT_EQ(sound[0].click, click::kSoundSlider);
+  EXPECT_TRUE(sound[2].on) << "sounds downloaded while a volume is up";
+}
+
+struct Sizes {
+  int switches = 0, knobs = 0, quality_cells = 0;
+};
+Sizes g_sizes;
+PhoneMenuLayout g_layout;
+OptionValues g_values;
+
+void draw_and_measure(engine::World& world) {
+  {
+    ui::Painter p = ui::Painter::begin(world, engine::text::kDefaultFont, "phone test");
+    draw_phone_options(p, g_values, g_layout, engine::text::kDefaultFont);
+  }
+}
+
+TEST(PhoneOptions, SwitchesAndChoicesTakeTheirSizeFromTheScreen) {
+  struct Case {
+    float w, h;
+    float sw, sh, knob, quality;
+  };
+  for (const Case c : {Case{1000, 700, 78, 39, 35, 107}, Case{800, 400, 68, 34, 30, 84}}) {
+    engine::World world;
+    g_layout = phone_options_layout(screen(c.w, c.h, false));
+    g_values = {};
+    g_values.open = true;
+    g_values.tab = 1;  // Quality, Enhanced effects (a switch), ...
+    world.run_system(draw_and_measure);
+    world.flush();
+    int switches = 0, knobs = 0, cells = 0;
+    for (auto [e, v, back] : world.query<const canvas::Virt, const engine::BackgroundColor>()) {
+      if (std::abs(v.width() - c.sw) < 0.01f && std::abs(v.height() - c.sh) < 0.01f) ++switches;
+      if (std::abs(v.width() - c.knob) < 0.01f && std::abs(v.height() - c.knob) < 0.01f) ++knobs;
+    }
+    for (auto [e, v, cl] : world.query<const canvas::Virt, const MenuClick>())
+      if (cl.id == click::kQuality && std::abs(v.width() - c.quality) < 0.01f) ++cells;
+    EXPECT_EQ(switches, 1) << c.w;
+    EXPECT_EQ(knobs, 1) << c.w;
+    EXPECT_EQ(cells, 3) << c.w;
+  }
+}
+
+}  // namespace
+}  // namespace orv::menu_ui

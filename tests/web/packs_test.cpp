@@ -1,0 +1,73 @@
+// Pack files: the index and the wanted list, and fetching from the ordered sources with their
+// fall-through, the content-hash check and the minute a refused source is passed over.
+#include "web/packs.hpp"
+
+#include "engine/crypto/crypto.hpp"
+#include "engine/http/test_server.hpp"
+#include "engine/net/socket.hpp"
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+
+namespace {
+
+using namespace orv;
+
+TEST(PackIndex, FoldersExpandThroughTheIndexAndFilesTakeTheirHash) {
+  const auto index = web::parse_pack_index("maps/a.bin\th1 \r\nmaps/b.bin\th2\nno tab here\nextra.bin\th3\n");
+  ASSERT_EQ(index.size(), 3u);
+  using Wanted = std::vector<std::pair<std::string, std::optional<std::string>>>;
+  EXPECT_EQ(web::expand_wanted("maps/,extra.bin,other.bin", index),
+            (Wanted{{"maps/a.bin", "h1"}, {"maps/b.bin", "h2"}, {"extra.bin", "h3"}, {"other.bin", std::nullopt}}));
+  EXPECT_EQ(web::expand_wanted("x.bin,", {}), (Wanted{{"x.bin", std::nullopt}, {"", std::nullopt}}));
+  EXPECT_EQ(web::url_path_escape("maps/x y.bin"), "maps/x%20y.bin");
+}
+
+TEST(PackGet, FallsThroughShortOrForgedFilesAndPassesOverARefusedSource) {
+  const std::string good = "the real pack";
+  std::string digest;
+  for (std::uint8_t b : engine::crypto::sha256(good)) digest += fmt::format("{:02x}", b);
+  std::mutex mutex;
+  std::vector<std::string> asked;
+  ::TestServer forged([&](const SeenRequest& r) {
+    std::lock_guard lock(mutex);
+    asked.push_back("forged " + r.path);
+    return http_reply(200, "not the pack");
+  });
+  ::TestServer short_one([&](const SeenRequest& r) {
+    std::lock_guard lock(mutex);
+    asked.push_back("short " + r.path);
+    return Reply{"HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n" + std::string(60, 'x'), false, true};
+  });
+  ::TestServer plain([&](const SeenRequest& r) {
+    std::lock_guard lock(mutex);
+    asked.push_back("plain " + r.path);
+    return http_reply(200, good);
+  });
+  const std::vector<shell::PackSource> sources{{forged.url("/p"), true}, {short_one.url("/p"), false}, {plain.url("/p"), false}};
+
+  web::PackFile got = web::pack_get(sources, "maps/x y.bin", digest);
+  ASSERT_TRUE(got.bytes) << got.error;
+  EXPECT_EQ(*got.bytes, good);
+  {
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(asked, (std::vector<std::string>{"forged /p/h/" + digest, "short /p/maps/x%20y.bin", "plain /p/maps/x%20y.bin"}));
+  }
+  got = web::pack_get(sources, "f.bin", std::string(64, '0'));
+  EXPECT_FALSE(got.bytes) << "no source has the content that hash names";
+  EXPECT_NE(got.error.find(short_one.url("/p/f.bin") + ": "), std::string::npos) << "a cut body: the next source, and asked again";
+  EXPECT_NE(got.error.find("the content does not match its hash"), std::string::npos) << got.error;
+
+  // A source that refuses the connection is not asked again within the minute.
+  std::uint16_t closed_port = 0;
+  {
+    auto l = engine::net::listen_loopback();
+    closed_port = l->port;
+  }
+  const std::vector<shell::PackSource> gone{{"http://127.0.0.1:" + std::to_string(closed_port), false}};
+  EXPECT_FALSE(web::pack_get(gone, "a.bin", std::nullopt).bytes);
+  EXPECT_EQ(web::pack_get(gone, "b.bin", std::nullopt).error, "every place passed over for a minute");
+}
+
+}  // namespace

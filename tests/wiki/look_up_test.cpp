@@ -1,0 +1,108 @@
+// The look-up mode: arming and ending it, and what a click while armed does with the hot spot
+// or the bare ground under the pointer.
+#include "wiki/look_up.hpp"
+
+#include "canvas/canvas.hpp"
+#include "chat/chat_log.hpp"
+#include "engine/core/time.hpp"
+#include "engine/core/world.hpp"
+#include "engine/input/button_input.hpp"
+#include "engine/input/keys.hpp"
+#include "engine/window/window.hpp"
+#include "player/records.hpp"
+#include "shell/test_env.hpp"
+#include "ui/ui_plugin.hpp"
+#include "web/lookup.hpp"
+#include "web/under.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace orv;
+
+struct LookUp : ::testing::Test {
+  engine::World w;
+  orv::test::ScopedEnv env;
+  engine::Entity window;
+
+  void SetUp() override {
+    env.set("ORV_OFFSCREEN", "1");
+    env.set("ORV_WIKI", "https://wiki.example");
+    w.insert_resource(engine::ButtonInput<engine::KeyCode>{});
+    w.insert_resource(engine::ButtonInput<engine::MouseButton>{});
+    w.insert_resource(engine::Time{});
+    w.insert_resource(web::Under{});
+    w.insert_resource(player::Press{});
+    engine::Window win;
+    win.resolution.physical_width = 640;
+    win.resolution.physical_height = 480;
+    window = w.spawn(std::move(win), engine::PrimaryWindow{});
+  }
+  bool armed() { return w.get_resource<web::Lookup>() && w.resource<web::Lookup>().on; }
+  void key(engine::KeyCode k, void (*system)(engine::World&) = wiki::toggle_look_up) {
+    auto& keys = w.resource_mut<engine::ButtonInput<engine::KeyCode>>();
+    keys = {};
+    keys.press(k);
+    w.run_system(system);
+    w.flush();
+  }
+  void click(float x, float y, float at) {
+    w.get_mut<engine::Window>(window)->cursor_position = glm::vec2(x, y);
+    w.resource_mut<engine::Time>().elapsed_secs = at;
+    auto& mouse = w.resource_mut<engine::ButtonInput<engine::MouseButton>>();
+    mouse = {};
+    mouse.press(engine::MouseButton::Left);
+    w.run_system(wiki::look_up_click);
+    w.flush();
+  }
+  std::string last_notice() {
+    const auto* log = w.get_resource<chat::ChatLog>();
+    return log && !log->notice_ring.empty() ? log->notice_ring.back().text : "";
+  }
+};
+
+TEST_F(LookUp, NArmsItWithTheEyeAndEscapeOrARightClickEndIt) {
+  key(engine::KeyCode::KeyN);
+  EXPECT_TRUE(armed());
+  EXPECT_EQ(w.resource<ui::CursorOverride>().file, std::optional<std::string_view>("CursorEye.ozt"));
+  EXPECT_NE(last_notice().find("Double-click bare ground to cancel."), std::string::npos);
+  key(engine::KeyCode::Escape, wiki::cancel_look_up_on_escape);
+  EXPECT_FALSE(armed());
+  EXPECT_FALSE(w.resource<engine::ButtonInput<engine::KeyCode>>().just_pressed(engine::KeyCode::Escape))
+      << "swallowed: the game menu does not see it";
+  w.run_system(wiki::toggle_look_up);
+  EXPECT_FALSE(w.resource<ui::CursorOverride>().file);
+
+  w.insert_resource(canvas::Typing{true});
+  key(engine::KeyCode::KeyN);
+  EXPECT_FALSE(armed()) << "N typed into the chat line";
+  w.insert_resource(canvas::Typing{});
+  key(engine::KeyCode::KeyN);
+  w.resource_mut<engine::ButtonInput<engine::MouseButton>>().press(engine::MouseButton::Right);
+  w.run_system(wiki::toggle_look_up);
+  EXPECT_FALSE(armed());
+}
+
+TEST_F(LookUp, AClickOpensTheHotSpotsPageAndIsSwallowed) {
+  w.resource_mut<web::Under>().put("command", "guide-commands-and-keys.html", {100, 100, 150, 120}, "Commands");
+  w.insert_resource(web::Lookup{true});
+  click(120, 110, 1.0f);
+  EXPECT_FALSE(armed());
+  EXPECT_EQ(last_notice(), "Wiki: https://wiki.example/guide-commands-and-keys.html");
+  EXPECT_FALSE(w.resource<engine::ButtonInput<engine::MouseButton>>().just_pressed(engine::MouseButton::Left));
+  EXPECT_TRUE(w.resource<player::Press>().taken) << "the hero does not walk there";
+}
+
+TEST_F(LookUp, ADoubleClickOnBareGroundEndsIt) {
+  w.insert_resource(web::Lookup{true});
+  click(300, 300, 1.0f);
+  EXPECT_TRUE(armed());
+  EXPECT_EQ(last_notice(), "Nothing to look up there.");
+  click(310, 300, 1.5f);  // 0.5 s later: a second notice
+  EXPECT_TRUE(armed());
+  click(310, 305, 1.8f);  // 0.3 s and 5 px
+  EXPECT_FALSE(armed());
+}
+
+}  // namespace

@@ -1,0 +1,102 @@
+// The wiki sync: one request per hero and stay, the front's word setting the share state and the
+// links' token, and the notices of a change asked for.
+#include "wikisync/wikisync.hpp"
+
+#include "canvas/canvas.hpp"
+#include "chat/chat_log.hpp"
+#include "engine/core/world.hpp"
+#include "engine/http/test_server.hpp"
+#include "net/server.hpp"
+#include "shell/test_env.hpp"
+#include "web/replies.hpp"
+#include "wiki/wiki_target.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+using namespace orv;
+using namespace std::chrono_literals;
+
+struct Sync : ::testing::Test {
+  engine::World w;
+  orv::test::ScopedEnv env;
+  std::mutex mutex;
+  std::vector<SeenRequest> seen;
+  Reply answer = http_reply(200, "on\n");
+  ::TestServer front{[this](const SeenRequest& r) {
+    std::lock_guard lock(mutex);
+    seen.push_back(r);
+    return answer;
+  }};
+
+  void SetUp() override {
+    env.set("ORV_FRONT", front.url("").substr(std::string("http://").size()));
+    w.insert_resource(wikisync::make_wiki_sync());
+    w.insert_resource(canvas::Stats{"Anna"});
+    net::send_session_request(net::Server{}, net::LoginCommand{"anna", "pw1"});
+  }
+  void TearDown() override {
+    net::clear_account_slot();
+    wiki::set_wiki_sync_token(std::nullopt);
+  }
+  void frame() {
+    w.run_system(wikisync::start_wiki_sync);
+    w.flush();
+    if (auto* jobs = w.get_resource_mut<web::WebJobs>())
+      for (auto until = std::chrono::steady_clock::now() + 10s; jobs->workers.running() > 0 && std::chrono::steady_clock::now() < until;)
+        std::this_thread::sleep_for(2ms);
+    w.run_system(wikisync::drain_wiki_sync);
+    w.flush();
+  }
+  std::size_t notices() {
+    const auto* log = w.get_resource<chat::ChatLog>();
+    return log ? log->notice_ring.size() : 0;
+  }
+};
+
+TEST_F(Sync, OnePerHeroAndStayAndTheAnswerSetsTheToken) {
+  frame();
+  frame();
+  {
+    std::lock_guard lock(mutex);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].path, "/wiki-sync");
+    EXPECT_EQ(seen[0].body, "anna\npw1\n50x\nAnna\nstatus");
+  }
+  EXPECT_EQ(w.resource<wikisync::WikiSync>().share, wikisync::Share::Yes);
+  EXPECT_EQ(wiki::wiki_sync_token(), "Anna:50x");
+  EXPECT_EQ(notices(), 0u) << "only a change asked for is announced";
+
+  wikisync::forget_wiki_sync(w);
+  EXPECT_FALSE(wiki::wiki_sync_token());
+  env.set("ORV_WIKISYNC", "on");
+  frame();
+  EXPECT_EQ(notices(), 1u);
+  answer = http_reply(200, "off");
+  w.resource_mut<canvas::Stats>().name = "Bert";
+  frame();
+  EXPECT_EQ(w.resource<wikisync::WikiSync>().share, wikisync::Share::No);
+  EXPECT_FALSE(wiki::wiki_sync_token());
+  std::lock_guard lock(mutex);
+  EXPECT_EQ(seen.size(), 3u);
+}
+
+TEST_F(Sync, FailuresAreAnnouncedOnlyForAChangeAskedFor) {
+  answer = http_reply(500, "broken");
+  frame();
+  EXPECT_EQ(w.resource<wikisync::WikiSync>().share, wikisync::Share::Unknown);
+  EXPECT_EQ(notices(), 0u);
+  wikisync::forget_wiki_sync(w);
+  env.set("ORV_WIKISYNC", "off");
+  frame();
+  EXPECT_EQ(notices(), 1u);
+  EXPECT_EQ(wikisync::sync_mode("ON"), "status");
+  EXPECT_EQ(wikisync::server_kind(1000), "1x");
+}
+
+}  // namespace
