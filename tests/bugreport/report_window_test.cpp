@@ -1,6 +1,7 @@
 // The report window's path when no screenshot can be taken (no renderer answers): after the wait
 // the window comes back saying so, and the pending Send then goes without a picture; the saved
 // report tells that none could be taken.
+#include "bugreport/report_relay.hpp"
 #include "bugreport/report_window.hpp"
 #include "chat/chat_log.hpp"
 #include "engine/core/time.hpp"
@@ -14,6 +15,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -66,6 +68,14 @@ TEST(ReportWindow, WithoutAPictureTheReportStillGoesAndSaysSo) {
   EXPECT_NE(text.str().find("\n## Equipment\n\n- (none)\n"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(report.parent_path() / "shot.png"));
   EXPECT_FALSE(world.resource<bugreport::Report>().open) << "sent and reset";
+  // The post runs on its own thread: it has to end before the test's folder and variables go.
+  std::vector<bugreport::Outcome> outcomes;
+  for (int i = 0; i < 200 && outcomes.empty(); ++i) {
+    outcomes = bugreport::take_report_outcomes();
+    if (outcomes.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_EQ(outcomes, std::vector<bugreport::Outcome>{bugreport::Outcome::Kept}) << "saved, not sent: it goes again";
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
 }
 
 }  // namespace
