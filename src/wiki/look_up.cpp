@@ -12,6 +12,7 @@
 #include "engine/input/keys.hpp"
 #include "engine/log/log.hpp"
 #include "wiki/log_target.hpp"
+#include "wiki/look_up_hint.hpp"
 #include "engine/ui/interaction.hpp"
 #include "engine/ui/node.hpp"
 #include "engine/ui/text.hpp"
@@ -35,9 +36,6 @@ namespace {
 
 constexpr std::string_view kEye = "CursorEye.ozt";
 const engine::Color kGold = engine::Color::linear_rgba(1.0f, 210.0f / 255.0f, 100.0f / 255.0f, 1.0f);
-const engine::Color kGrey = engine::Color::linear_rgba(0.7f, 0.7f, 0.7f, 1.0f);
-
-struct HintLabel {};
 
 bool armed(const engine::World& world) {
   const auto* lookup = world.get_resource<web::Lookup>();
@@ -169,45 +167,11 @@ void look_up_click(engine::World& world) {
   chat::post_notice(chat_log(world), std::string(i18n::tr("wiki.nothing_to_look_up_there")), kGold);
 }
 
-void show_look_up_hint(engine::World& world) {
-  std::optional<engine::Entity> label;
-  for (auto [e] : world.query<>(engine::With<HintLabel>{})) label = e;
-  if (!label) {
-    engine::Node node;
-    node.position_type = engine::PositionType::Absolute;
-    node.display = engine::Display::None;
-    engine::TextFont font;
-    font.font_size = 13.0f;
-    font.weight = 700;
-    label = world.spawn(node, engine::Text{""}, font, engine::TextColor{kGold},
-                        engine::TextShadow{{1.0f, 1.0f}, engine::Color::linear_rgba(0.0f, 0.0f, 0.0f, 0.9f)},
-                        engine::Pickable::ignore(), engine::GlobalZIndex{41}, HintLabel{});
-  }
-  const auto at = pointer(world);
-  std::optional<WikiPick> pick;
-  if (armed(world) && at) pick = pick_under_pointer(world, at->x, at->y);
-  const bool shown = pick && !pick->label.empty();
-  engine::Node node = *world.get<engine::Node>(*label);
-  node.display = shown ? engine::Display::Flex : engine::Display::None;
-  if (shown) {
-    node.left = engine::Val::px(at->x + 18.0f);
-    node.top = engine::Val::px(at->y + 14.0f);
-    const std::string& text = pick->label;
-    if (world.get<engine::Text>(*label)->text != text) world.get_mut<engine::Text>(*label)->text = text;
-    const engine::Color colour = pick->target && pick->has_page ? kGold : kGrey;
-    world.set_if_neq(*label, engine::TextColor{colour});
-  }
-  world.set_if_neq(*label, node);
-}
-
 void end_look_up(engine::World& world) {
   set_armed(world, false);
   if (auto* cursor = world.get_resource<ui::CursorOverride>(); cursor && cursor->file == std::optional<std::string_view>(kEye))
     world.resource_mut<ui::CursorOverride>().file.reset();
-  std::vector<engine::Entity> hints;
-  for (auto [e] : world.query<>(engine::With<HintLabel>{})) hints.push_back(e);
-  auto commands = world.commands();
-  for (engine::Entity e : hints) commands.entity(e).despawn();
+  despawn_look_up_hint(world);
 }
 
 void WikiPlugin::build(engine::App& app) {
@@ -222,6 +186,7 @@ void WikiPlugin::build(engine::App& app) {
       .run_if(in_world);
   app.add_systems(engine::Update, {toggle_look_up, show_look_up_hint}).chain().run_if(in_world);
   app.add_systems(engine::Update, feed_look_up_hover).after(drops::hover_ground_item).before(player::HeroInput{}).run_if(in_world);
+  app.add_systems(engine::OnEnter(screen::Screen::World), spawn_look_up_hint);
   app.add_systems(engine::OnExit(screen::Screen::World), end_look_up);
 }
 

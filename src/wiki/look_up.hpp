@@ -27,7 +27,6 @@ std::optional<WikiPick> pick_under_pointer(engine::World& world, float x, float 
 void toggle_look_up(engine::World& world);
 void cancel_look_up_on_escape(engine::World& world);
 void look_up_click(engine::World& world);
-void show_look_up_hint(engine::World& world);
 void end_look_up(engine::World& world);
 
 struct WikiPlugin {

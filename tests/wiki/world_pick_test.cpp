@@ -9,6 +9,7 @@
 #include "orv/terrain.hpp"
 #include "shell/test_env.hpp"
 #include "wiki/look_up.hpp"
+#include "wiki/look_up_hint.hpp"
 #include "world/terrain_map.hpp"
 
 #include <gtest/gtest.h>
@@ -172,3 +173,51 @@ TEST_F(WorldPick, TheHoveredActorIsNamedElsewhere) {
 }
 
 }  // namespace
+
+namespace hint {
+
+using namespace orv;
+
+TEST(LookUpHint, OutlinesFollowTheGroundAroundThePointersTile) {
+  orv::terrain::Terrain terrain;
+  terrain.heights.assign(orv::terrain::kCells, 0.0f);
+  terrain.heights[11 * 256 + 10] = 100.0f;  // the grid point at (1000, 1100) stands up
+  const auto points = wiki::tile_outline_points(10, 10, terrain, 0.0f);
+  EXPECT_EQ(points.front(), glm::vec3(1000.0f, 1000.0f, 6.0f));
+  EXPECT_EQ(points.back(), points.front()) << "the strip closes";
+  EXPECT_EQ(points[4], glm::vec3(1100.0f, 1000.0f, 6.0f));
+  EXPECT_EQ(points[12], glm::vec3(1000.0f, 1100.0f, 106.0f));
+  const auto inset = wiki::tile_outline_points(10, 10, terrain, 0.14f);
+  EXPECT_FLOAT_EQ(inset[0].x, 1014.0f);
+  EXPECT_FLOAT_EQ(inset[8].y, 1086.0f);
+
+  wiki::WikiPick pick;
+  pick.in_world = true;
+  pick.tile = {11, 10};  // the thing stands one tile east of the pointer
+  pick.offset = {1, 0};
+  const auto strips = wiki::pick_outlines(pick, terrain);
+  ASSERT_EQ(strips.size(), 11u);
+  EXPECT_EQ(strips[0].points[0], glm::vec3(900.0f, 900.0f, 6.0f)) << "the pointer's north-west neighbour first";
+  EXPECT_FLOAT_EQ(strips[0].colour.a, 0.2f);
+  EXPECT_FLOAT_EQ(strips[4].colour.a, 0.4f);
+  EXPECT_EQ(strips[8].points[0], glm::vec3(1000.0f, 1000.0f, 6.0f));
+  EXPECT_EQ(strips[8].colour, wiki::pick_colour(pick, true));
+  EXPECT_FLOAT_EQ(strips[8].colour.b, 0.0f) << "nothing there: yellow";
+}
+
+TEST(LookUpHint, LabelTextAndWidth) {
+  wiki::WikiPick pick;
+  pick.label = "Guard";
+  EXPECT_EQ(wiki::hint_label_text(pick), "Guard (no wiki page)");
+  pick.has_page = true;
+  EXPECT_EQ(wiki::hint_label_text(pick), "Guard");
+  pick.named_elsewhere = true;
+  EXPECT_EQ(wiki::hint_label_text(pick), "") << "its own highlight names it";
+  pick.label.clear();
+  pick.has_page = false;
+  EXPECT_EQ(wiki::hint_label_text(pick), "");
+  EXPECT_FLOAT_EQ(wiki::hint_text_width("Ab"), 12.23f);
+  EXPECT_FLOAT_EQ(wiki::hint_text_width("\xc3\xa9"), 5.56f) << "one character outside ASCII";
+}
+
+}  // namespace hint
