@@ -10,6 +10,9 @@
 #include "shell/test_env.hpp"
 #include "wiki/look_up.hpp"
 #include "wiki/look_up_hint.hpp"
+#include "wiki/zone_spots.hpp"
+#include "inventory/inventory.hpp"
+#include "ui/canvas_placement.hpp"
 #include "world/terrain_map.hpp"
 
 #include <gtest/gtest.h>
@@ -221,3 +224,32 @@ TEST(LookUpHint, LabelTextAndWidth) {
 }
 
 }  // namespace hint
+
+namespace zones {
+
+using namespace orv;
+
+TEST(ZoneSpots, PotionSlotsAndTheBarsButtons) {
+  inventory::Inventory bag;
+  struct Case {
+    ui::CanvasPoint p;
+    std::optional<std::string> label;
+  };
+  const Case cases[] = {
+      {{20, 440}, std::nullopt},          // above the potion slots
+      {{20, 441}, "Potion slot Q"},       // nothing of Q's kinds in the bag
+      {{130, 469}, "Potion slot R"},
+      {{36, 450}, std::nullopt},          // between two slots
+      {{519, 450}, "Tarn Gold shop"},     // a shared edge goes to the earlier zone
+      {{639, 470}, "Menu"},
+      {{134, 10}, "Map and position"},
+      {{150, 22}, std::nullopt},          // below the helper zone
+  };
+  for (const Case& c : cases) {
+    const auto spot = wiki::zone_spot_at(c.p, bag);
+    EXPECT_EQ(spot ? std::optional(spot->label) : std::nullopt, c.label) << c.p.x << "," << c.p.y;
+  }
+  EXPECT_EQ(wiki::zone_spot_at({20, 450}, bag)->target, "guide-getting-started.html#potions-and-safety");
+}
+
+}  // namespace zones
