@@ -13,6 +13,10 @@
 #include "engine/log/log.hpp"
 #include "wiki/log_target.hpp"
 #include "wiki/look_up_hint.hpp"
+#include "wiki/pane_guides.hpp"
+#include "ui/panes.hpp"
+#include "ui/window_env.hpp"
+#include "windows_core/open.hpp"
 #include "engine/ui/interaction.hpp"
 #include "engine/ui/node.hpp"
 #include "engine/ui/text.hpp"
@@ -29,6 +33,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace orv::wiki {
@@ -83,6 +88,24 @@ std::optional<WikiPick> pick_under_pointer(engine::World& world, float x, float 
       pick.named_elsewhere = true;
       return pick;
     }
+  // The guide page of the pane or docked window there (canvas units).
+  const auto* panes = world.get_resource<ui::Panes>();
+  const auto* open = world.get_resource<windows::Open>();
+  if (panes || open) {
+    const ui::CanvasPlacement fit = ui::primary_canvas_fit(world);
+    const float s = std::max(fit.scale, 0.01f);
+    const ui::Panes no_panes;
+    const windows::Open closed;
+    if (std::optional<PaneSpot> pane = pane_spot_at(panes ? *panes : no_panes, open ? *open : closed, (x - fit.x) / s, (y - fit.y) / s)) {
+      WikiPick pick;
+      pick.label = std::move(pane->label);
+      pick.target = std::move(pane->target);
+      pick.rect = {pane->rect.x0 * s + fit.x, pane->rect.y0 * s + fit.y, pane->rect.x1 * s + fit.x, pane->rect.y1 * s + fit.y};
+      pick.has_page = true;
+      pick.named_elsewhere = true;
+      return pick;
+    }
+  }
   const std::optional<GameRay> ray = pointer_ray(world);
   const std::optional<WorldHit> hit = ray ? world_under_ray(world, *ray) : std::nullopt;
   if (!hit) return std::nullopt;

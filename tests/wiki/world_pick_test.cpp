@@ -11,6 +11,9 @@
 #include "wiki/look_up.hpp"
 #include "wiki/look_up_hint.hpp"
 #include "wiki/zone_spots.hpp"
+#include "wiki/pane_guides.hpp"
+#include "ui/panes.hpp"
+#include "windows_core/open.hpp"
 #include "inventory/inventory.hpp"
 #include "ui/canvas_placement.hpp"
 #include "world/terrain_map.hpp"
@@ -253,3 +256,29 @@ TEST(ZoneSpots, PotionSlotsAndTheBarsButtons) {
 }
 
 }  // namespace zones
+
+namespace panes {
+
+using namespace orv;
+
+TEST(PaneGuides, TheTopPaneOfTheTableElseTheWindowColumn) {
+  ui::Panes panes;
+  panes.open("quest", 100, 100, 200, 200);
+  panes.open("msgbox", 150, 150, 50, 50);  // on top but not in the table: it hides nothing
+  windows::Open open;
+  auto spot = wiki::pane_spot_at(panes, open, 160, 160);
+  ASSERT_TRUE(spot);
+  EXPECT_EQ(spot->label, "Quests");
+  EXPECT_EQ(spot->target, wiki::WikiTarget{wiki::GuidePage{"guide-class-quests.html"}});
+  panes.open("party", 120, 120, 100, 100);  // opened last: drawn on top
+  EXPECT_EQ(wiki::pane_spot_at(panes, open, 160, 160)->label, "Party");
+  EXPECT_FALSE(wiki::pane_spot_at(panes, open, 50, 50));
+
+  open.inventory_open = true;
+  spot = wiki::pane_spot_at(panes, open, 600, 400);
+  ASSERT_TRUE(spot);
+  EXPECT_EQ(spot->label, "Inventory");
+  EXPECT_EQ(spot->rect, (canvas::Virt{450, 0, 640, 429}));
+}
+
+}  // namespace panes
