@@ -10,7 +10,7 @@ namespace orv::web {
 namespace {
 
 // A catalogue is a few hundred kilobytes; anything far beyond is not one.
-constexpr std::size_t kCatalogueCap = 16u << 20;
+constexpr std::size_t kCatalogueCap = 8u << 20;
 
 }  // namespace
 
@@ -39,16 +39,13 @@ void npc_list_job(const engine::Sender<NpcListReply>& out, std::uint16_t map, st
   (void)out.send(NpcListReply{map, text_or_error(front_request("GET", npc_list_path(map, world), {}, std::move(stop)))});
 }
 
-void shop_job(const engine::Sender<ShopReply>& out, std::optional<std::string> catalogue, std::stop_token stop) {
+TextOrError shop_catalogue(const std::optional<std::string>& catalogue, std::stop_token stop) {
   if (catalogue) {
     // A missing or unreadable file falls back to the front without a word.
     auto file = engine::os::read_text_file(*catalogue, kCatalogueCap);
-    if (file && shell::is_utf8(*file)) {
-      (void)out.send(ShopReply{{std::move(*file), {}}});
-      return;
-    }
+    if (file && shell::is_utf8(*file)) return {std::move(*file), {}};
   }
-  (void)out.send(ShopReply{text_or_error(front_request("GET", "/shop", {}, std::move(stop)))});
+  return text_or_error(front_request("GET", "/shop", {}, std::move(stop), FrontTrust::Secure));
 }
 
 std::optional<PlatformBuild> platform_build_of(std::string_view version_text, std::string_view key) {

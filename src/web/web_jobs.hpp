@@ -32,12 +32,10 @@ struct NpcListReply {
 std::string npc_list_path(std::uint16_t map, std::uint16_t world);
 void npc_list_job(const engine::Sender<NpcListReply>& out, std::uint16_t map, std::uint16_t world, std::stop_token stop = {});
 
-// The cash shop's catalogue: the file at `catalogue` when it reads whole as UTF-8 (the cash shop
-// passes ORV_CATALOG), else GET /shop.
-struct ShopReply {
-  TextOrError result;
-};
-void shop_job(const engine::Sender<ShopReply>& out, std::optional<std::string> catalogue, std::stop_token stop = {});
+// The cash shop's catalogue (blocking, on the shop's job thread): the file at `catalogue` when it
+// reads whole as UTF-8 (the cash shop passes ORV_CATALOG), else GET /shop. The price list decides
+// what a click buys, so the front's answer comes over verified HTTPS (or from this computer) only.
+TextOrError shop_catalogue(const std::optional<std::string>& catalogue, std::stop_token stop = {});
 
 // The newest build of a platform and its download size (0 when the answer gives none), from the
 // version answer's line for `key`; nothing is sent when the answer has no such line.

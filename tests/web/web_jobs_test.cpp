@@ -74,7 +74,6 @@ TEST_F(Jobs, ShopReadsItsCatalogueFileElseAsksTheFront) {
     std::ofstream(dir / "good.txt") << "catalogue v1\n";
     std::ofstream(dir / "bad.txt") << "caf\xe9\n";  // not UTF-8
   }
-  auto [tx, rx] = engine::channel<web::ShopReply>();
   answer = http_reply(200, "from the front");
   struct Case {
     std::optional<std::string> file;
@@ -89,19 +88,13 @@ TEST_F(Jobs, ShopReadsItsCatalogueFileElseAsksTheFront) {
   };
   for (const Case& c : cases) {
     const std::size_t before = asked().size();
-    web::shop_job(tx, c.file);
-    auto got = rx.try_recv();
-    ASSERT_TRUE(got.ok());
-    EXPECT_EQ(got->result.text, c.text) << c.file.value_or("none");
+    EXPECT_EQ(web::shop_catalogue(c.file).text, c.text) << c.file.value_or("none");
     EXPECT_EQ(asked().size() - before, c.requests) << c.file.value_or("none");
   }
   EXPECT_EQ(asked().back(), "/shop");
 
   answer = http_reply(503, "down");
-  web::shop_job(tx, std::nullopt);
-  auto got = rx.try_recv();
-  ASSERT_TRUE(got.ok());
-  EXPECT_EQ(got->result.error, "HTTP 503");
+  EXPECT_EQ(web::shop_catalogue(std::nullopt).error, "HTTP 503");
   std::filesystem::remove_all(dir);
 }
 
