@@ -23,6 +23,7 @@
 #include "events/events_plugin.hpp"
 #include "fan/fan_plugin.hpp"
 #include "freeze/freeze_plugin.hpp"
+#include "gm/gm_plugin.hpp"
 #include "friends_play/friends_plugin.hpp"
 #include "founder_pet/founder_pet.hpp"
 #include "gold_look/gold_look.hpp"
@@ -113,6 +114,7 @@ void add_feature_plugins(engine::App& app) {
   app.add_plugins(cmdwin::CommandPlugin{});  // 39
   app.add_plugins(events::EventsPlugin{});  // 40
   app.add_plugins(cloth::ClothPlugin{});    // 41
+  app.add_plugins(gm::GmPlugin{});          // 42
   app.add_plugins(web::WebPlugin{});        // 44
   app.add_plugins(wiki::WikiPlugin{});      // 58
   app.add_plugins(wikisync::WikiSyncPlugin{});  // 71
