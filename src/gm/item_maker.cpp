@@ -119,6 +119,7 @@ std::span<const CatalogueItem> item_catalogue() {
         if (!shell::content_enabled(shell::item_content_tier(g, i))) continue;
         rows.push_back({i, g, std::string(def->name)});
       }
+    ORV_LOG(info, kLog, "gm: item catalogue of {} kinds", rows.size());
     return rows;
   }();
   return catalogue;
