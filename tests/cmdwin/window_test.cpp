@@ -95,11 +95,11 @@ TEST(CommandWindowDrawing, GlobalChatOpensAtLevelTenAndTheConsoleNeedsTheGameMas
   EXPECT_TRUE(has_text(t.window_texts(), "Global Chat"));
 
   t.press<cmdwin::PageTab>([](const cmdwin::PageTab& tab) { return tab.page == 2; });
-  EXPECT_TRUE(t.with<gm::ConsoleButton>().empty());
+  EXPECT_TRUE(t.with<orv::gm::ConsoleButton>().empty());
   t.world().init_resource<orv::effects::Buffs>().by_index[512] = {28};
   t.frame();
   t.frame();
-  const auto console = first_with<gm::ConsoleButton>(t);
+  const auto console = first_with<orv::gm::ConsoleButton>(t);
   ASSERT_TRUE(console);
   EXPECT_EQ(t.world().get<orv::canvas::Virt>(*console)->y0, 213.0f);
 }
