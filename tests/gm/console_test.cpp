@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 
 namespace gm_test {
@@ -122,6 +123,50 @@ TEST(PlayerList, AnUnansweredWhoTimesOutOnceAndRefusesGiveLines) {
   rig.act(Create{});
   rig.frame();
   EXPECT_EQ(rig.lines(), (std::vector<std::string>{"/item 0 1 0 0 0 0 0 0 1"}));
+}
+
+TEST(PlayerList, ScrollOffsetsStayInsideTheShownRows) {
+  GmRig rig;
+  rig.act(Toggle{});
+  rig.frame();
+  rig.set("filter", "bob");
+  rig.frame();
+  rig.console_mut().scroll = {10, 0, 0};
+  rig.notice("#who begin 1 40");
+  for (int i = 0; i < 40; ++i) rig.notice("#who " + std::string(i < 3 ? "Bob" : "Ann") + std::to_string(i) + " acc 1 1 0 1 1 real 0");
+  rig.notice("#who end");
+  rig.frame();
+  EXPECT_EQ(rig.console().players.size(), 40u);
+  EXPECT_EQ(rig.console().scroll[0], 2u);
+  rig.set("filter", "");
+  rig.frame();
+  EXPECT_EQ(rig.console().scroll[0], 0u);  // a new filter starts at the top
+  rig.act(Scroll{-3, 0});
+  rig.act(Scroll{100, 1});  // the Players group's 13 commands fit
+  rig.frame();
+  EXPECT_EQ(rig.console().scroll, (std::array<std::uint32_t, 3>{0, 0, 0}));
+  rig.act(Scroll{100, 0});
+  rig.frame();
+  EXPECT_EQ(rig.console().scroll[0], 25u);
+}
+
+TEST(ConsoleFrame, RebuildsOnlyWhenItsKeyChanges) {
+  GmRig rig;
+  rig.act(Toggle{});
+  rig.frame();
+  const gm::FieldsKey built = rig.console().fields_built_for;
+  EXPECT_NE(built.mode, 2);
+  rig.set("char", "Abc");
+  rig.frame();
+  EXPECT_EQ(rig.console().fields_built_for, built);
+  rig.world().resource_mut<orv::ui::Panes>().open(gm::kPane, 21.0f, 24.0f, 580.0f, 368.0f);
+  rig.frame();
+  EXPECT_EQ(rig.console().fields_built_for.rect[0], 21.0f);
+  EXPECT_EQ(rig.field("char"), "Abc");
+  rig.act(Toggle{});
+  rig.frame();
+  rig.frame();
+  EXPECT_EQ(rig.console().fields_built_for.mode, 2);
 }
 
 TEST(Commands, TemplatesPresetsAndMoveLeaveAsChatLines) {
