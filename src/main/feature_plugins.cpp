@@ -24,6 +24,7 @@
 #include "fan/fan_plugin.hpp"
 #include "bugreport/bugreport_plugin.hpp"
 #include "freeze/freeze_plugin.hpp"
+#include "gm/gm_plugin.hpp"
 #include "friends_play/friends_plugin.hpp"
 #include "founder_pet/founder_pet.hpp"
 #include "gold_look/gold_look.hpp"
@@ -116,6 +117,7 @@ void add_feature_plugins(engine::App& app) {
   app.add_plugins(cmdwin::CommandPlugin{});  // 39
   app.add_plugins(events::EventsPlugin{});  // 40
   app.add_plugins(cloth::ClothPlugin{});    // 41
+  app.add_plugins(gm::GmPlugin{});          // 42
   app.add_plugins(bugreport::BugReportPlugin{});  // 43
   app.add_plugins(web::WebPlugin{});        // 44
   app.add_plugins(wiki::WikiPlugin{});      // 58

@@ -599,7 +599,8 @@ TEST(DemoWorld, TheChatWindowFillsWithTheBotsLinesAndKeepsThemAcrossARestart) {
 // The party, the guild and the player card in the demo: the hero invites the nearest player, the
 // bot, who accepts, and his party card and the bar over his head show; his player card opens with
 // the public profile and gear the demo's web front holds; the public line "/guildmaster" opens the
-// guild master's dialog, where a guild is made; in the party the bot pings where he walks.
+// guild master's dialog, where a guild is made; in the party the bot pings where he walks; the
+// game master's console lists him.
 TEST(DemoWorld, TheBotJoinsTheHerosPartyHisCardOpensAGuildIsMadeAndHePings) {
   DemoRun run;
   ASSERT_TRUE(start_demo(run, {{"ORV_PARTY_INVITE", "3"}, {"ORV_PLAYER_CARD", "Wren,gear"}}));
@@ -633,6 +634,11 @@ TEST(DemoWorld, TheBotJoinsTheHerosPartyHisCardOpensAGuildIsMadeAndHePings) {
   // Wren's party line with a ping becomes a mark on the ground.
   EXPECT_TRUE(run.printed("pings: received [ping:0:", 60s));
   EXPECT_TRUE(run.printed("pings: drawing ping of Wren at"));
+  // Aldric is the demo's game master: "/gm" opens the console, whose player list shows the bot.
+  run.input("key Enter\ntype /gm\nkey Enter\n");
+  EXPECT_TRUE(run.printed("gm: console open on Players"));
+  EXPECT_TRUE(run.printed("gm: /who -> 2 online on server 1: 1 GM, 0 real, 1 AI"));
+  EXPECT_TRUE(run.printed("gm: who Wren (bots) lv 30"));
   EXPECT_TRUE(run.stop_client());
   fs::remove_all(run.home);
 }

@@ -10,7 +10,7 @@ import random
 import time
 from dataclasses import dataclass, field
 
-from . import bag, boss, bot, bot_pings, buffs, cash_shop, combat, drops, friends, guild, helper, hero, market, mix, monsters, npc_stories, npcs, packets, party, progress, rules, skills, stalls, trade, weather
+from . import bag, boss, bot, bot_pings, buffs, cash_shop, combat, drops, friends, gm, guild, helper, hero, market, mix, monsters, npc_stories, npcs, packets, party, progress, rules, skills, stalls, trade, weather
 
 
 def dice(seed=None):
@@ -77,6 +77,7 @@ class World:
         friends.make_friends(self)
         stalls.show_titles(self)  # the bot keeps a personal store
         helper.enter(self)
+        gm.enter(self)
         self.send(packets.notice("Demo world: hunt in the clearing, shop to the west."))
         self.log(f"demo: {self.character.name} entered the demo world")
 
@@ -127,8 +128,8 @@ class World:
 
 def _own_line(world, text):
     """The hero's public lines the world answers itself instead of the bot: the guild's word and
-    the weather's."""
-    return guild.on_line(world, text) or weather.on_line(world, text)
+    the weather's and a game master's commands."""
+    return guild.on_line(world, text) or weather.on_line(world, text) or gm.on_line(world, text)
 
 
 HANDLERS = {
