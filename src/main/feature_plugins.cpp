@@ -56,6 +56,7 @@
 #include "skills/skills_plugin.hpp"
 #include "trade_play/trade_plugin.hpp"
 #include "ui/ui_plugin.hpp"
+#include "update/plugin.hpp"
 #include "voyage/voyage.hpp"
 #include "warps/warps.hpp"
 #include "webgl2/webgl2.hpp"
@@ -114,6 +115,7 @@ void add_feature_plugins(engine::App& app) {
   app.add_plugins(web::WebPlugin{});        // 44
   app.add_plugins(wiki::WikiPlugin{});      // 58
   app.add_plugins(wikisync::WikiSyncPlugin{});  // 71
+  app.add_plugins(update::UpdatePlugin{});  // 46
   app.add_plugins(showcase::ShowcasePlugin{boot::boot_screen_wanted()});  // 47
   app.add_plugins(cashshop::CashShopPlugin{});  // 48 (its key until the shop is built)
   app.add_plugins(boot::BootPlugin{});      // 50
