@@ -104,6 +104,8 @@ engine::Outcome<void> verify_manifest_signature(std::string_view manifest, std::
       result = engine::fail(std::string(kNoSignatureCheck));
     } else if (!run->status.success()) {
       std::string err = lossy(run->err);
+      // ssh-keygen says why a signature fails on its standard output, not its error stream.
+      if (shell::trim(err).empty()) err = lossy(run->out);
       if (old_ssh_keygen(err))
         result = engine::fail(std::string(kNoSignatureCheck));
       else

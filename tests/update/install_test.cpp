@@ -93,7 +93,7 @@ TEST_F(Install, FaultsLeaveTheInstalledReleaseUntouched) {
     const char* error;
   };
   const Case cases[] = {
-      {"bad signature", {}, true, "the manifest's signature is wrong ("},
+      {"bad signature", {}, true, "the manifest's signature is wrong (Could not verify signature.)"},
       {"wrong hash", {"--wrong", "share/new.txt"}, false, "share/new.txt came damaged"},
       {"cut download", {"--cut", "share/new.txt"}, false, "share/new.txt: "},
   };
