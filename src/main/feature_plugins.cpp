@@ -54,6 +54,7 @@
 #include "sidebar/sidebar_plugin.hpp"
 #include "siege/siege.hpp"
 #include "skills/skills_plugin.hpp"
+#include "telemetry/plugin.hpp"
 #include "trade_play/trade_plugin.hpp"
 #include "ui/ui_plugin.hpp"
 #include "update/plugin.hpp"
@@ -130,6 +131,7 @@ void add_feature_plugins(engine::App& app) {
   app.add_plugins(event_times::EventTimesPlugin{});  // 61
   app.add_plugins(fan::FanPlugin{});        // 62
   app.add_plugins(freeze::FreezePlugin{});  // 63
+  app.add_plugins(telemetry::TelemetryPlugin{});  // 64
   app.add_plugins(siege::SiegePlugin{});    // 65
   app.add_plugins(sidebar::SidebarPlugin{});  // 67
   app.add_plugins(paste::PastePlugin{});    // 69
