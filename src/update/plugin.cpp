@@ -7,6 +7,7 @@
 #include "engine/input/events.hpp"
 #include "engine/log/log.hpp"
 #include "engine/os/process.hpp"
+#include "engine/render/scene/visibility.hpp"
 #include "engine/ui/interaction.hpp"
 #include "engine/ui/text.hpp"
 #include "i18n/text_table.hpp"
@@ -295,12 +296,15 @@ void login_hide_system(engine::World& world) {
   }
   if (!hide && !was) return;
   const engine::Visibility want = hide ? engine::Visibility::Hidden : engine::Visibility::Inherited;
-  std::vector<engine::Entity> change;
-  for (auto [e, vis] : world.query<const engine::Visibility>(engine::With<login::FrontPart>{}))
-    if (vis != want) change.push_back(e);
-  for (auto [e, vis, part] : world.query<const engine::Visibility, const ui::Part>())
-    if ((part.pane == "news" || part.pane == "news_icon") && vis != want) change.push_back(e);
-  for (engine::Entity e : change) world.commands().entity(e).insert(want);
+  std::vector<engine::Entity> nodes;
+  for (auto [e, front] : world.query<const login::FrontPart>()) nodes.push_back(e);
+  for (auto [e, part] : world.query<const ui::Part>())
+    if (part.pane == "news" || part.pane == "news_icon") nodes.push_back(e);
+  for (engine::Entity e : nodes) {
+    // A node without a visibility of its own shows as inherited.
+    const engine::Visibility* vis = world.get<engine::Visibility>(e);
+    if ((vis ? *vis : engine::Visibility::Inherited) != want) world.commands().entity(e).insert(want);
+  }
 }
 
 void restart_into_update_system(engine::World& world) {
@@ -371,7 +375,7 @@ void UpdatePlugin::build(engine::App& app) {
   app.add_systems(engine::Update, {update_events_system, ask_again_system, notice_buttons_system, update_notice_system,
                                    restart_into_update_system, picture_rows_system})
       .chain();
-  app.add_systems(engine::PostUpdate, login_hide_system);
+  app.add_systems(engine::PostUpdate, login_hide_system).before(engine::VisibilitySystems::Propagate);
 }
 
 }  // namespace orv::update

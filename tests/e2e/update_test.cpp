@@ -2,8 +2,10 @@
 // addresses, a manifest signed by a key the test makes): a manifest signed by another key, a part
 // whose content is not the manifest's and a cut part each leave the notice up with its reason and
 // nothing installed; Retry with a sound release installs it beside the running copy and restarts
-// into it; the next start of the old installation hands over to it with its arguments.
+// into it, and its session line goes to the web front on the way out; the next start of the old
+// installation hands over to the new release with its arguments.
 #include "scripted_world.hpp"
+#include "test_web.hpp"
 
 #include <gtest/gtest.h>
 
@@ -79,8 +81,14 @@ TEST(SelfUpdate, FaultsKeepTheOldReleaseThenRetryInstallsAndTheNextStartHandsOve
   };
   ASSERT_TRUE(publish(stranger, {}));
 
+  // The session telemetry rides along: its final line goes to the test front as the client ends.
+  std::ofstream(w.home / "answers.json") << R"({"POST /telemetry": [200, "ok"]})";
+  auto web = orv::e2e::TestWeb::start(w.home, {"--plain"});
+  ASSERT_TRUE(web);
   auto env = orv::e2e::world_client_env(w.home, w.data, "127.0.0.1:1",
-                                        {{"ORV_UPDATE", "file://" + source.string()},
+                                        {{"ORV_FRONT", "127.0.0.1:" + std::to_string(web->port)},
+                                         {"ORV_TELEMETRY", ""},
+                                         {"ORV_UPDATE", "file://" + source.string()},
                                          {"ORV_UPDATE_SIGNER", read(key.string() + ".pub")},
                                          {"ORV_INPUT_FILE", w.input.string()},
                                          {"ORV_SHOTS", w.shots.string()}});
@@ -97,7 +105,7 @@ TEST(SelfUpdate, FaultsKeepTheOldReleaseThenRetryInstallsAndTheNextStartHandsOve
   w.client.fd = w.child->stderr_fd();
 
   const fs::path user = w.home / "user" / "orv-client";
-  ASSERT_TRUE(orv::e2e::printed(w, "update: failed: the manifest's signature is wrong ("));
+  ASSERT_TRUE(orv::e2e::printed(w, "update: failed: the manifest's signature is wrong (Could not verify signature.)"));
   ASSERT_TRUE(orv::e2e::printed(w, "update: window \"Couldn't update Tarnvale\" with Retry at"));
   ASSERT_TRUE(orv::e2e::printed(w, "update: the login's form hidden under the window"));
   std::this_thread::sleep_for(500ms);
@@ -134,6 +142,9 @@ TEST(SelfUpdate, FaultsKeepTheOldReleaseThenRetryInstallsAndTheNextStartHandsOve
   EXPECT_EQ(read(user / "app" / "share" / "notes.txt"), std::string(20000, 'x'));
   EXPECT_EQ(fs::read_symlink(user / "app" / "Resources" / "Data"), fs::canonical(w.data));
   EXPECT_FALSE(fs::exists(user / "app.parts"));
+  EXPECT_EQ(web->requests_with("final=1"), 1u) << w.client.log;
+  EXPECT_TRUE(orv::e2e::printed(w, "telemetry: session line sent"));
+  EXPECT_FALSE(fs::exists(user / "telemetry.txt"));
   for (int i = 0; i < 100 && !fs::exists(w.home / "started.txt"); ++i) std::this_thread::sleep_for(100ms);
   EXPECT_EQ(read(w.home / "started.txt"), "started by the restart with\n");
 
