@@ -72,6 +72,10 @@ void collect_session(engine::World& world) {
     } else if (const auto* entered = std::get_if<net::EnteredWorld>(&e)) {
       s->map_known = true;
       s->map = entered->map;
+    } else if (const auto* moved = std::get_if<net::Moved>(&e); moved && !moved->who && moved->map) {
+      // The hero's warp to another map.
+      s->map_known = true;
+      s->map = *moved->map;
     }
   }
   const auto* time = world.get_resource<engine::Time>();

@@ -9,6 +9,7 @@
 #include "telemetry/log_target.hpp"
 #include "update/identity.hpp"
 #include "web/front_request.hpp"
+#include "world/loading_screen.hpp"
 
 #include <fmt/format.h>
 
@@ -19,8 +20,6 @@
 namespace orv::telemetry {
 
 namespace {
-std::mutex loads_lock;
-std::vector<float> pending_loads;
 
 std::string clean(std::string_view value, std::size_t max_chars) {
   std::string out;
@@ -81,17 +80,10 @@ void count_frame(Session& s, double d, double program_secs, bool in_world) {
   }
 }
 
-void record_map_load(float seconds) {
-  std::lock_guard lock(loads_lock);
-  pending_loads.push_back(seconds);
-}
-
 std::string build_session_line(Session& s, const LineContext& ctx) {
-  {
-    std::lock_guard lock(loads_lock);
-    s.map_loads.insert(s.map_loads.end(), pending_loads.begin(), pending_loads.end());
-    pending_loads.clear();
-  }
+  // The world's loading screen keeps the seconds each load took; the line takes them all.
+  const std::vector<float> loads = world::take_map_load_seconds();
+  s.map_loads.insert(s.map_loads.end(), loads.begin(), loads.end());
   std::vector<std::pair<std::uint16_t, std::uint64_t>> maps;
   for (auto [map, secs] : s.map_seconds) {
     const std::uint64_t whole = static_cast<std::uint64_t>(std::min(std::floor(std::max(secs, 0.0)), 4294967295.0));

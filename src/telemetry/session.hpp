@@ -46,7 +46,6 @@ std::string reworded_reason(std::string_view status);
 // One frame's statistics; `in_world` the world screen shows.
 void count_frame(Session& session, double seconds, double program_secs, bool in_world);
 
-void record_map_load(float seconds);
 std::string build_session_line(Session& session, const LineContext& ctx);
 
 // Keeps the line in telemetry.txt and posts it on a thread of its own (kept in `jobs`); with

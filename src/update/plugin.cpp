@@ -315,11 +315,12 @@ void restart_into_update_system(engine::World& world) {
   auto& done = world.local<Done>();
   if (!state || !state->installed || done.done || !on_login_screen(world)) return;
   done.done = true;
+  // An AppImage starts itself again and its start hands over; else the installed program runs,
+  // once it has passed the same checks as the hand-over.
   std::string program = (paths::user_dir() / "app" / std::string(kProgramName)).string();
-  // The client is not on any store and no AppImage of ours updates itself: only the installed copy.
-  if (auto image = shell::env_text("APPIMAGE"))
-    ORV_LOG(info, kLog, "update: would start the AppImage {} (not ours to replace)", *image);
-  if (std::string fault = installed_release_fault(paths::user_dir() / "app"); !fault.empty()) {
+  if (auto image = shell::env_text("APPIMAGE")) {
+    program = *image;
+  } else if (std::string fault = installed_release_fault(paths::user_dir() / "app"); !fault.empty()) {
     ORV_LOG(warn, kLog, "update: couldn't restart ({}); the new version starts next time", fault);
     return;
   }

@@ -1,6 +1,7 @@
 #include "telemetry/census.hpp"
 #include "telemetry/device_facts.hpp"
 #include "telemetry/session.hpp"
+#include "world/loading_screen.hpp"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -128,8 +129,8 @@ TEST_F(Store, WorldFramesMapsAndHitches) {
   }
   s.map = 7;
   count_frame(s, 0.2504, 6.0, true);  // a hitch in counter 250
-  record_map_load(2.0f);
-  record_map_load(3.0f);
+  orv::world::record_map_load_seconds(2.0f);
+  orv::world::record_map_load_seconds(3.0f);
   auto f = fields(build_session_line(s, {}));
   EXPECT_EQ(f["load"], "5.0");
   EXPECT_EQ(f["hitches"], "21");
