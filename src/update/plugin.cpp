@@ -25,6 +25,7 @@
 #include "update/log_target.hpp"
 #include "update/picture_rows.hpp"
 #include "update/settings.hpp"
+#include "update/watch.hpp"
 #include "update/worker.hpp"
 
 #include <fmt/format.h>
@@ -365,6 +366,14 @@ void UpdatePlugin::build(engine::App& app) {
       ORV_LOG(warn, kLog, "update: ORV_FAKE_NEWER={}: not ios, android, windows, mac or web", *fake);
     }
   }
+  if (auto watch = start ? shell::env_text("ORV_WATCH") : std::nullopt) {
+    if (auto spec = parse_watch(*watch)) {
+      state.platform = spec->platform;
+      state.watch = std::move(spec);
+      state.faked = true;
+      state.last_ask = std::chrono::steady_clock::now();
+    }
+  }
   if (start) {
     if (auto fake = shell::env_text("ORV_FAKE_UPDATE"))
       start_fake_update(jobs.workers, *fake, tx);
@@ -376,6 +385,10 @@ void UpdatePlugin::build(engine::App& app) {
   app.add_systems(engine::Update, {update_events_system, ask_again_system, notice_buttons_system, update_notice_system,
                                    restart_into_update_system, picture_rows_system})
       .chain();
+  if (auto watch = shell::env_text("ORV_WATCH")) {
+    app.insert_resource(make_watch_state(*watch));
+    app.add_systems(engine::Update, world_update_watch_system).run_if(screen::in_screen(screen::Screen::World));
+  }
   app.add_systems(engine::PostUpdate, login_hide_system).before(engine::VisibilitySystems::Propagate);
 }
 

@@ -28,14 +28,29 @@ bool ask_update_again(UpdateState& state, UpdateJobs& jobs, bool login_waits, fl
   if (update_busy_recently(state)) return true;
   const bool idle = std::holds_alternative<NoticeIdle>(state.notice);
   const bool can_rerun = state.self_update && !state.faked && !state.refused && idle && !update_running().load();
+  const bool version_ask = (!state.self_update || state.faked) && state.watch && !ask_running().load();
   if (state.installed) return false;
-  if (!can_rerun) return false;
+  if (!version_ask && !can_rerun) return false;
   const auto now = std::chrono::steady_clock::now();
   if (state.last_ask && std::chrono::duration<float>(now - *state.last_ask).count() < min_gap_seconds) return false;
   ORV_LOG(info, kLog, "update: asking the update server again{}", login_waits ? ", the login waits" : "");
   state.last_ask = now;
   state.login_waits = login_waits;
-  start_update(jobs.workers, state.sender, true);
+  if (!version_ask) {
+    start_update(jobs.workers, state.sender, true);
+    return update_busy_recently(state);
+  }
+  mark_update_start();
+  ask_running().store(true);
+  engine::Worker worker = engine::start_worker(
+      "orv-update-ask", [sender = state.sender, watch = *state.watch](std::stop_token stop) {
+        check_platform_version(sender, watch.platform, watch.build, stop);
+        sender.send(Finished{BusyFlag::AskRunning});
+      });
+  if (worker.joinable())
+    jobs.workers.add(std::move(worker));
+  else
+    ask_running().store(false);
   return update_busy_recently(state);
 }
 

@@ -3,6 +3,7 @@
 // player chose.
 #include "engine/os/thread.hpp"
 #include "update/events.hpp"
+#include "update/watch.hpp"
 
 #include <chrono>
 #include <cstdint>
@@ -33,6 +34,7 @@ struct UpdateState {
   UpdateSender sender;
   engine::Receiver<UpdateEvent> receiver;
   std::string platform = "linux";
+  std::optional<WatchSpec> watch;  // ORV_WATCH
   std::optional<std::chrono::steady_clock::time_point> last_ask;
   bool login_waits = false;
   bool self_update = false;

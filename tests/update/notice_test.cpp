@@ -144,3 +144,26 @@ TEST(FakeUpdate, TenMegabytesOverTwoSecondsFailsHalfway) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(UpdateWatch, SwitchAndVersionAnswer) {
+  using namespace orv::update;
+  auto w = parse_watch("android,1897");
+  ASSERT_TRUE(w);
+  EXPECT_EQ(w->platform, "android");
+  EXPECT_EQ(w->build, 1897u);
+  EXPECT_FALSE(parse_watch("android,+")->build);
+  EXPECT_FALSE(parse_watch("linux,1897"));
+
+  const std::string answer = "android-size\t2500001\nandroid\t1900\n";
+  auto newer = newer_from_version_answer(answer, "android", 1897);
+  ASSERT_TRUE(newer);
+  EXPECT_EQ(newer->megabytes, 3u);
+  EXPECT_EQ(newer->build, 1900u);
+  EXPECT_FALSE(newer_from_version_answer(answer, "android", 1900));
+  EXPECT_FALSE(newer_from_version_answer(answer, "android", std::nullopt));
+  EXPECT_EQ(newer_from_version_answer("ios\t1900\n", "ios", 1).value().megabytes, 0u);
+}
+
+}  // namespace
