@@ -13,6 +13,7 @@
 #include "shell/text.hpp"
 #include "shell/utf8.hpp"
 #include "telemetry/device_facts.hpp"
+#include "telemetry/session.hpp"
 #include "update/identity.hpp"
 #include "web/front_request.hpp"
 
@@ -30,17 +31,6 @@ std::uint32_t whole_ms(float v) {
   if (!(v > 0.0f)) return 0;
   const double r = std::round(static_cast<double>(v));
   return r >= 4294967295.0 ? UINT32_MAX : static_cast<std::uint32_t>(r);
-}
-
-std::string cleaned(std::string_view value) {
-  std::string out;
-  std::size_t count = 0;
-  for (char32_t c : shell::to_chars(value)) {
-    if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) continue;
-    if (count++ == 80) break;
-    shell::append_utf8(out, c);
-  }
-  return out;
 }
 
 struct CensusJobs {
@@ -104,7 +94,7 @@ std::string census_line(const CensusFacts& f) {
     if (!line.empty()) line += '\t';
     line += key;
     line += '=';
-    line += cleaned(value);
+    line += clean_value(value, 80);
   }
   return line;
 }

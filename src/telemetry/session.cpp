@@ -19,9 +19,7 @@
 
 namespace orv::telemetry {
 
-namespace {
-
-std::string clean(std::string_view value, std::size_t max_chars) {
+std::string clean_value(std::string_view value, std::size_t max_chars) {
   std::string out;
   std::size_t count = 0;
   for (char32_t c : shell::to_chars(value)) {
@@ -32,7 +30,8 @@ std::string clean(std::string_view value, std::size_t max_chars) {
   }
   return out;
 }
-}  // namespace
+
+
 
 Session new_session() {
   Session s;
@@ -152,7 +151,7 @@ std::string build_session_line(Session& s, const LineContext& ctx) {
     line += '\t';
     line += key;
     line += '=';
-    line += clean(value, key == "maps" ? 190 : 80);
+    line += clean_value(value, key == "maps" ? 190 : 80);
   }
   return line;
 }

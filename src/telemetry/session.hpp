@@ -41,6 +41,8 @@ Session new_session();
 // A test run (ORV_OFFSCREEN or ORV_USER) sends nothing unless ORV_TELEMETRY is set.
 bool telemetry_off();
 
+// Without control characters (below U+0020, U+007F to U+009F), at most `max_chars` characters.
+std::string clean_value(std::string_view value, std::size_t max_chars);
 // "offline: read error 104 after 30 s" gives "read error # after # s".
 std::string reworded_reason(std::string_view status);
 // One frame's statistics; `in_world` the world screen shows.

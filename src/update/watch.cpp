@@ -33,6 +33,13 @@ bool has_item(std::string_view text, std::size_t n) {
 
 std::string optional_text(std::optional<std::uint64_t> v) { return v ? fmt::format("Some({})", *v) : "None"; }
 
+// The download's size in bytes that the answer gives for the platform (0 when none).
+std::uint64_t download_bytes(std::string_view platform, std::string_view answer) {
+  if (platform == "windows") return keyed_number("windows-size", answer).value_or(0);
+  if (platform == "android") return keyed_number("android-size", answer).value_or(0);
+  return 0;
+}
+
 struct WatchJobs {
   engine::WorkerSet workers;
 };
@@ -52,9 +59,7 @@ std::optional<Newer> newer_from_version_answer(std::string_view answer, std::str
   const auto published = keyed_number(platform, answer);
   ORV_LOG(info, kLog, "update: this build {}, the download's {}", optional_text(watched), optional_text(published));
   if (!watched || !published || *watched >= *published) return std::nullopt;
-  std::uint64_t bytes = 0;
-  if (platform == "windows") bytes = keyed_number("windows-size", answer).value_or(0);
-  if (platform == "android") bytes = keyed_number("android-size", answer).value_or(0);
+  const std::uint64_t bytes = download_bytes(platform, answer);
   return Newer{bytes / 1'000'000 + (bytes % 1'000'000 != 0), *published};
 }
 
@@ -97,10 +102,7 @@ void world_update_watch_system(engine::World& world) {
             const std::string& text = out.reply->text;
             auto build = keyed_number(platform, text);
             if (!build) return;
-            std::uint64_t size = 0;
-            if (platform == "windows") size = keyed_number("windows-size", text).value_or(0);
-            if (platform == "android") size = keyed_number("android-size", text).value_or(0);
-            tx.send({*build, size});
+            tx.send({*build, download_bytes(platform, text)});
           }));
       watch = world.get_resource_mut<WatchState>();
       state = world.get_resource_mut<UpdateState>();
