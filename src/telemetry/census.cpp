@@ -137,7 +137,7 @@ void run_census(engine::World& world) {
   ORV_LOG(info, "orv_client::bugreport", "bugreport: census {}", line);
   if (!world.get_resource<CensusJobs>()) world.insert_resource(CensusJobs{});
   world.resource_mut<CensusJobs>().workers.add(engine::start_worker("orv-census", [line](std::stop_token stop) {
-    const web::FrontOutcome out = web::front_request("POST", "/census", line, stop);
+    const web::FrontOutcome out = web::front_request("POST", "/census", line, stop, web::FrontTrust::Secure);
     if (!out.reply)
       ORV_LOG(warn, "orv_client::bugreport", "bugreport: census not sent ({})", out.error);
     else if (out.reply->status < 200 || out.reply->status > 299)

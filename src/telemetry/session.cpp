@@ -157,7 +157,7 @@ std::string build_session_line(Session& s, const LineContext& ctx) {
 }
 
 void post_session_line(const std::string& line, std::stop_token stop) {
-  const web::FrontOutcome outcome = web::front_request("POST", "/telemetry", line + "\n", stop);
+  const web::FrontOutcome outcome = web::front_request("POST", "/telemetry", line + "\n", stop, web::FrontTrust::Secure);
   if (!outcome.reply) {
     ORV_LOG(warn, kLog, "telemetry: session line not sent ({})", outcome.error);
     return;

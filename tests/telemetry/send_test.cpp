@@ -15,7 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace orv::telemetry;
 
-TEST(SessionSend, SuccessRemovesOnlyTheSentLineAndAnErrorKeepsIt) {
+TEST(SessionSend, SuccessRemovesOnlyTheSentLineErrorsAndPlainHostsKeepIt) {
   const fs::path dir = fs::temp_directory_path() / ("orv-telemetry-send-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
@@ -38,6 +38,15 @@ TEST(SessionSend, SuccessRemovesOnlyTheSentLineAndAnErrorKeepsIt) {
   post_session_line("session\tsid=c");
   EXPECT_EQ(read_store_file("telemetry.txt"), "session\tsid=c");
   EXPECT_EQ(web->requests_with("sid=c"), 1u);
+
+  // The line carries the install id: it never goes over plain HTTP to another computer. (0.0.0.0
+  // is no loopback name, yet reaches this computer's recorder.)
+  ::setenv("ORV_FRONT", ("0.0.0.0:" + std::to_string(web->port)).c_str(), 1);
+  std::ofstream(dir / "answers.json") << R"({"POST /telemetry": [200, "ok"]})";
+  write_store_file("telemetry.txt", "session\tsid=d");
+  post_session_line("session\tsid=d");
+  EXPECT_EQ(read_store_file("telemetry.txt"), "session\tsid=d");
+  EXPECT_EQ(web->requests_with("sid=d"), 0u);
 
   ::unsetenv("ORV_FRONT");
   ::unsetenv("ORV_STORE");
