@@ -185,7 +185,9 @@ void draw_loading_bar(ui::Painter& p, const std::string& caption, float fraction
   p.image_part("Progress_Back.OZJ", {160.0f, 424.0f, 320.0f, 26.0f}, {0, 0, 200, 16}, 2);
   const float f = std::clamp(std::isnan(fraction) ? 0.0f : fraction, 0.0f, 1.0f);
   const float w = 294.4f * f;
-  if (w > 0.5f) p.image_part("Progress.OZJ", {164.27f, 433.75f, w, 6.5f}, {8, 6, 192, 10}, 3);
+  // Without the fill picture a plain gold fill still shows how far it got.
+  if (w > 0.5f && !p.image_part("Progress.OZJ", {164.27f, 433.75f, w, 6.5f}, {8, 6, 192, 10}, 3))
+    p.fill({164.27f, 433.75f, w, 6.5f}, kGold, 4);
   p.plain_text(caption, {81.0f, 407.0f, 480.0f}, engine::Color::linear_rgba(0, 0, 0, 0.85f), ui::Justify::Centre, 2);
   p.plain_text(caption, {80.0f, 406.0f, 480.0f}, engine::Color::linear_rgba(0.941f, 0.902f, 0.804f, 1.0f),
                ui::Justify::Centre, 3);

@@ -162,6 +162,30 @@ TEST(SelfUpdate, FaultsKeepTheOldReleaseThenRetryInstallsAndTheNextStartHandsOve
   ASSERT_TRUE(ended.ok());
   EXPECT_TRUE(ended.value->success());
   EXPECT_EQ(read(w.home / "started.txt"), "started by " + w.home.string() + " with [--alpha] [two words]\n");
+
+  // The download screen, from the test switch's stand-in download (a copy without an
+  // installation: no hand-over, no update source).
+  std::erase_if(env, [](const auto& v) { return v.first == "ORV_UPDATE" || v.first == "ORV_TELEMETRY"; });
+  env.push_back({"ORV_FAKE_UPDATE", "40,60"});
+  orv::e2e::ScriptedWorld d;
+  d.home = w.home;
+  d.input = w.input;
+  spawn.extra_env = env;
+  auto third = engine::os::spawn({ORV_CLIENT_PATH}, spawn);
+  ASSERT_TRUE(third.ok());
+  d.child = std::move(*third.value);
+  d.client.fd = d.child->stderr_fd();
+  ASSERT_TRUE(orv::e2e::printed(d, "update: holding the login for the download (40 MB)"));
+  std::this_thread::sleep_for(1500ms);
+  ASSERT_TRUE(orv::e2e::take_shot(d, "update-download"));
+  orv::e2e::keep_picture(w.shots / "update-download.png", "update-download.png");
+  auto shot = orv::e2e::read_picture(w.shots / "update-download.png");
+  ASSERT_TRUE(shot);
+  // The bar's fill has started at its left end (gold where the fixtures have no bar picture).
+  const std::uint8_t* px = &shot->pixels[(static_cast<std::size_t>(437) * shot->width + 166) * 4];
+  EXPECT_GT(px[0], 150);
+  EXPECT_GT(px[0], px[2] + 60);
+  EXPECT_TRUE(orv::e2e::stops_cleanly(d));
   fs::remove_all(w.home);
 }
 
