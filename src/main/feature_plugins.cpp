@@ -33,6 +33,7 @@
 #include "inventory/inventory_plugin.hpp"
 #include "login/plugin.hpp"
 #include "main/character_models.hpp"
+#include "gm_map/gm_map.hpp"
 #include "mapview/mapview.hpp"
 #include "market/market_plugin.hpp"
 #include "menu/menu_plugin.hpp"
@@ -141,6 +142,7 @@ void add_feature_plugins(engine::App& app) {
   app.add_plugins(player_info::PlayerInfoPlugin{});  // 72
   app.add_plugins(duel::DuelPlugin{});      // 73 (the score and result boxes until the duel module is built)
   app.add_plugins(market::MarketPlugin{});  // 77
+  app.add_plugins(gm_map::GmMapPlugin{});   // 78
   app.add_plugins(pad_layout::PadLayoutPlugin{});  // 79
   //  1 assets::AssetsPlugin          21 help::HelpPlugin             41 cloth::ClothPlugin           61 event_times::EventTimesPlugin
   //  2 world::WorldPlugin            22 pet::PetPlugin               42 gm::GmPlugin                 62 fan::FanPlugin

@@ -10,7 +10,7 @@ import random
 import time
 from dataclasses import dataclass, field
 
-from . import bag, boss, bot, buffs, cash_shop, combat, drops, friends, guild, helper, hero, market, mix, monsters, npc_stories, npcs, packets, party, progress, rules, skills, stalls, trade, weather
+from . import bag, boss, bot, bot_pings, buffs, cash_shop, combat, drops, friends, guild, helper, hero, market, mix, monsters, npc_stories, npcs, packets, party, progress, rules, skills, stalls, trade, weather
 
 
 def dice(seed=None):
@@ -55,6 +55,7 @@ class World:
     shop: object = None                            # the cash shop's wallets and storage (cash_shop.py)
     boss: object = None                            # Xelvorn (boss.py)
     ticks: int = 0
+    bot_ping_at: float = None                      # when the bot, in the hero's party, pings next
 
     # -- the session's side
     def enter(self):
@@ -94,6 +95,7 @@ class World:
         boss.tick(self)
         drops.tick(self)
         bot.tick(self)
+        bot_pings.tick(self)
         friends.tick(self)
         buffs.tick(self)
         npc_stories.tick(self)
