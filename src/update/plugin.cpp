@@ -20,6 +20,7 @@
 #include "shell/text.hpp"
 #include "ui/components.hpp"
 #include "ui/painter.hpp"
+#include "ui/window_env.hpp"
 #include "update/hand_over.hpp"
 #include "update/identity.hpp"
 #include "update/log_target.hpp"
@@ -193,7 +194,17 @@ void draw_loading_bar(ui::Painter& p, const std::string& caption, float fraction
                ui::Justify::Centre, 3);
 }
 
-void draw_message_box(engine::World& world, ui::Painter& p, const NoticeContent& content) {
+// The box's text scale: larger on a small or phone layout, where the canvas shrinks.
+float notice_text_scale(engine::World& world) {
+  const auto metrics = ui::primary_window_metrics(world);
+  if (!metrics) return 1.0f;
+  const float s = ui::primary_canvas_fit(world).scale;
+  const bool small = shell::switch_present("ORV_PHONE") || metrics->height() < 460.0f;
+  if (!small || !(s > 0.0f)) return 1.0f;
+  return std::clamp(48.0f / (s * 29.0f), 1.0f, 2.6f);
+}
+
+void draw_message_box(engine::World& world, ui::Painter& p, const NoticeContent& content, float k) {
   struct Row {
     std::string text;
     bool title;
@@ -205,7 +216,7 @@ void draw_message_box(engine::World& world, ui::Painter& p, const NoticeContent&
   const int n = static_cast<int>(rows.size());
   const int m = std::max(0, static_cast<int>(std::ceil((16.0 * n - 37.0) / 15.0)));
   const float h = 117.0f + 15.0f * static_cast<float>(m);
-  const float sigma = std::min(1.0f, 429.0f / h);
+  const float sigma = std::min(k, 429.0f / h);
   const float x0 = 320.0f - 115.0f * sigma, y0 = (429.0f - h * sigma) / 2.0f;
   auto at = [&](float x, float y, float w, float hh) { return ui::Rect{x0 + x * sigma, y0 + y * sigma, w * sigma, hh * sigma}; };
 
@@ -218,11 +229,11 @@ void draw_message_box(engine::World& world, ui::Painter& p, const NoticeContent&
   const auto* bold = world.get_resource<canvas::BoldFont>();
   for (int i = 0; i < n; ++i) {
     const ui::Rect r = at(0, 35.0f + 16.0f * i, 230, 12);
-    if (rows[i].title)
-      p.spawn_text(rows[i].text, {r.x, r.y, r.w}, kGold, ui::Justify::Centre, 3,
-                   bold ? bold->font : engine::text::kDefaultFont);
-    else
-      p.plain_text(rows[i].text, {r.x, r.y, r.w}, engine::colors::white, ui::Justify::Centre, 3);
+    const engine::Entity row =
+        rows[i].title ? p.spawn_text(rows[i].text, {r.x, r.y, r.w}, kGold, ui::Justify::Centre, 3,
+                                     bold ? bold->font : engine::text::kDefaultFont)
+                      : p.plain_text(rows[i].text, {r.x, r.y, r.w}, engine::colors::white, ui::Justify::Centre, 3);
+    if (sigma != 1.0f) p.commands.entity(row).insert(canvas::FontScale{sigma});
   }
   const std::size_t count = std::min<std::size_t>(content.buttons.size(), 2);
   std::string said;
@@ -242,14 +253,15 @@ void update_notice_system(engine::World& world) {
   const auto* state = world.get_resource<UpdateState>();
   if (!state) return;
   auto& cache = world.local<NoticeCache>();
-  std::string key;
+  const float scale = notice_text_scale(world);
+  std::string key = fmt::format("{:.2f}", scale);
   std::optional<NoticeContent> content;
   std::string foot;
   const bool shown = on_login_screen(world) && !shell::switch_present("ORV_SHOWCASE_BARE");
   if (shown) {
     if (notice_up(*state)) {
       content = notice_content(*state);
-      key = "n" + content->title;
+      key += "n" + content->title;
       for (auto& l : content->lines) key += "\n" + l;
       for (Btn b : content->buttons) key += static_cast<char>('0' + static_cast<int>(b));
       if (content->progress) key += fmt::format("|{:.4f}", *content->progress);
@@ -257,7 +269,7 @@ void update_notice_system(engine::World& world) {
       foot = state->checking
                  ? i18n::fill_placeholders(i18n::tr("update.checking_for_updates_this_is"), {{"a", build_text()}})
                  : state->status;
-      key = "f" + foot;
+      key += "f" + foot;
     }
   }
   if (cache.drawn && *cache.drawn == key) return;
@@ -275,7 +287,7 @@ void update_notice_system(engine::World& world) {
     } else {
       // The pickable back keeps clicks from the login behind the box.
       p.commands.entity(p.fill({0, 0, 640, 480}, engine::Color::linear_rgba(0, 0, 0, 0.35f), 0)).insert(engine::Button{});
-      draw_message_box(world, p, *content);
+      draw_message_box(world, p, *content, scale);
     }
   } else if (!foot.empty()) {
     p.z = 21;
