@@ -28,7 +28,8 @@ std::vector<std::string> curl_options(bool allow_file) {
 
 engine::Outcome<std::string> run_captured(const std::vector<std::string>& argv) {
   engine::os::CaptureOptions options;
-  options.timeout = std::chrono::minutes(10);
+  // A stalled transfer or check must not hold the game (or its exit) for long.
+  options.timeout = std::chrono::minutes(2);
   auto captured = engine::os::run_captured(argv, options);
   if (!captured) return engine::fail(captured.error);
   if (!captured->status.success()) {
