@@ -58,8 +58,10 @@
 #include "sidebar/sidebar_plugin.hpp"
 #include "siege/siege.hpp"
 #include "skills/skills_plugin.hpp"
+#include "telemetry/plugin.hpp"
 #include "trade_play/trade_plugin.hpp"
 #include "ui/ui_plugin.hpp"
+#include "update/plugin.hpp"
 #include "voyage/voyage.hpp"
 #include "warps/warps.hpp"
 #include "webgl2/webgl2.hpp"
@@ -123,6 +125,7 @@ void add_feature_plugins(engine::App& app) {
   app.add_plugins(wiki::WikiPlugin{});      // 58
   app.add_plugins(wiki::WikiZonesPlugin{});  // 59
   app.add_plugins(wikisync::WikiSyncPlugin{});  // 71
+  app.add_plugins(update::UpdatePlugin{});  // 46
   app.add_plugins(showcase::ShowcasePlugin{boot::boot_screen_wanted()});  // 47
   app.add_plugins(cashshop::CashShopPlugin{});  // 48
   app.add_plugins(boot::BootPlugin{});      // 50
@@ -137,6 +140,7 @@ void add_feature_plugins(engine::App& app) {
   app.add_plugins(event_times::EventTimesPlugin{});  // 61
   app.add_plugins(fan::FanPlugin{});        // 62
   app.add_plugins(freeze::FreezePlugin{});  // 63
+  app.add_plugins(telemetry::TelemetryPlugin{});  // 64
   app.add_plugins(siege::SiegePlugin{});    // 65
   app.add_plugins(sidebar::SidebarPlugin{});  // 67
   app.add_plugins(paste::PastePlugin{});    // 69

@@ -12,13 +12,15 @@
 #include "net/server_address.hpp"
 #include "paths/folders.hpp"
 #include "shell/switches.hpp"
+#include "update/hand_over.hpp"
 
 int main() {
   engine::os::ignore_broken_pipe_signal();
 
   // 1. The per-user folder; failing to make it does not stop start-up.
   orv::paths::create_user_dir();
-  // 2. The hand-over to a downloaded release joins here with self-update.
+  // 2. A newer release that the updater installed takes over before anything else is set up.
+  orv::update::hand_over_to_update();
   // 3. Crash capture: the fatal-signal handlers, the terminate report and the log capture.
   orv::bugreport::install_crash_capture();
   // 4. The world offset, from the server address and ORV_WORLD.
