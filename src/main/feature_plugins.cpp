@@ -62,6 +62,7 @@
 #include "windows/windows_plugin.hpp"
 #include "zaldrin/mix_flow.hpp"
 #include "world/world_plugin.hpp"
+#include "vhoskar/vhoskar.hpp"
 #include "web/web_plugin.hpp"
 #include "wiki/look_up.hpp"
 #include "wikisync/wikisync.hpp"
@@ -112,6 +113,7 @@ void add_feature_plugins(engine::App& app) {
   app.add_plugins(events::EventsPlugin{});  // 40
   app.add_plugins(cloth::ClothPlugin{});    // 41
   app.add_plugins(web::WebPlugin{});        // 44
+  app.add_plugins(vhoskar::VhoskarPlugin{});  // 45
   app.add_plugins(wiki::WikiPlugin{});      // 58
   app.add_plugins(wikisync::WikiSyncPlugin{});  // 71
   app.add_plugins(showcase::ShowcasePlugin{boot::boot_screen_wanted()});  // 47
