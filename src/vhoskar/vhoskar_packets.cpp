@@ -7,6 +7,7 @@
 #include "item_info/game_text.hpp"
 #include "net/events.hpp"
 #include "net/server.hpp"
+#include "net/wire.hpp"
 #include "siege_war/nyrathe_fx.hpp"
 #include "siege_war/vhoskar_state.hpp"
 #include "ui/asks.hpp"
@@ -25,11 +26,6 @@ namespace {
 
 // The whole packet's minimum length, by sub code 00..07.
 constexpr std::size_t kMinLength[8] = {12, 5, 6, 6, 5, 8, 7, 6};
-
-std::uint32_t u32_le(std::span<const std::uint8_t> p, std::size_t at) {
-  return std::uint32_t(p[at]) | std::uint32_t(p[at + 1]) << 8 | std::uint32_t(p[at + 2]) << 16 |
-         std::uint32_t(p[at + 3]) << 24;
-}
 
 // The info box follows a state change: the phases with a count to watch show it.
 bool info_box_after_change(std::uint8_t state, std::uint8_t detail) {
@@ -64,7 +60,7 @@ struct Frame {
 };
 
 void state_record(Frame& f, std::span<const std::uint8_t> p) {
-  const Info info{p[4], p[5], p[6] == 1, p[7], u32_le(p, 8)};
+  const Info info{p[4], p[5], p[6] == 1, p[7], net::le32(p, 8)};
   const auto* asks = f.world.get_resource<ui::Asks>();
   if ((asks != nullptr && !asks->queue.empty()) || f.v.enter) {
     ORV_LOG(info, kLog, "vhoskar: state info {} ignored (a box is up or the machine turns)", debug_form(info));
@@ -122,7 +118,7 @@ void d1_packet(Frame& f, std::span<const std::uint8_t> p) {
     case 3: event_state(f, sub, p[4], p[5]); break;
     case 4: battle_result(f, p[4]); break;
     case 5:
-      f.v.time_limit = u32_le(p, 4) / 1000;
+      f.v.time_limit = net::le32(p, 4) / 1000;
       f.v.time_limit_at = f.now;
       ORV_LOG(info, kLog, "vhoskar: time limit {} s", f.v.time_limit);
       break;
