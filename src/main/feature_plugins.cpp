@@ -11,6 +11,7 @@
 #include "cashshop/cashshop.hpp"
 #include "brennisk/brennisk.hpp"
 #include "brennisk_hud/brennisk_hud.hpp"
+#include "brennisk_intro/brennisk_intro.hpp"
 #include "chat/chat_plugin.hpp"
 #include "chatwin/chatwin_plugin.hpp"
 #include "cloth/cloth.hpp"
@@ -140,6 +141,7 @@ void add_feature_plugins(engine::App& app) {
   app.add_plugins(duel::DuelPlugin{});      // 73 (the score and result boxes until the duel module is built)
   app.add_plugins(brennisk::BrenniskPlugin{});  // 74
   app.add_plugins(brennisk_hud::BrenniskHudPlugin{});  // 75
+  app.add_plugins(brennisk_intro::BrenniskIntroPlugin{});  // 76
   app.add_plugins(market::MarketPlugin{});  // 77
   app.add_plugins(pad_layout::PadLayoutPlugin{});  // 79
   //  1 assets::AssetsPlugin          21 help::HelpPlugin             41 cloth::ClothPlugin           61 event_times::EventTimesPlugin
