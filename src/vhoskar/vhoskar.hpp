@@ -2,12 +2,16 @@
 // The Vhoskar tower event (map 39): the client's mirror of the server's D1 packets, the gateway
 // dialog, the enter request, and the tower's time box and result picture.
 #include "engine/core/app.hpp"
+#include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
+
+#include <glm/vec3.hpp>
 
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 
 namespace orv::inventory {
 struct Inventory;
@@ -49,6 +53,29 @@ struct Vhoskar {
   bool tower_applied = false;
 };
 
+enum class DirectionKind : std::uint8_t { Notify = 0, NyratheEnd = 1, NyratheFight = 2, Victory = 3 };
+const char* direction_name(DirectionKind kind);
+
+// The hero's fall after Nyrathe's end.
+struct Fall {
+  float speed = 0.0f;
+  float depth = 0.0f;
+  float tilt = 0.0f;  // degrees
+  engine::Transform start;
+};
+
+// The camera's flights on the tower and the hero's fall.
+struct Direction {
+  std::optional<Fall> fall;
+  glm::vec3 target{0.0f};
+  std::optional<DirectionKind> kind;
+  float pace = 0.0f;
+  glm::vec3 point{0.0f};
+  float held = 0.0f;
+  float ticks = 0.0f;
+  std::optional<std::pair<std::uint8_t, std::uint8_t>> seen;
+};
+
 enum class Btn : std::uint8_t { Refresh = 0, Enter = 1, Close = 2 };
 
 // The text number that refuses entry before asking the server, by the hero's worn items; none
@@ -62,6 +89,9 @@ void update_vhoskar(engine::World& world);       // the D1 packets
 void run_gateway_dialog(engine::World& world);   // the dialog's buttons and refresh
 void run_enter_request(engine::World& world);    // the machine's turn and C1 04 D1 01
 void draw_vhoskar_panes(engine::World& world);   // "vhoskar", "vhoskar_info", "vhoskar_result"
+void apply_tower_walk_map(engine::World& world);  // the open tower's walk map, or the server's again
+void place_nyrathe_body(engine::World& world);    // the ground and Nyrathe's body by the event state
+void fly_and_fall(engine::World& world);          // the camera's flights and the hero's fall
 
 struct VhoskarPlugin {
   void build(engine::App& app);

@@ -1,5 +1,7 @@
 #include "vhoskar/vhoskar.hpp"
 
+#include "vhoskar_rig.hpp"
+
 #include "actors/actor.hpp"
 #include "assets/animated.hpp"
 #include "engine/core/time.hpp"
@@ -23,6 +25,8 @@
 
 namespace {
 
+using vhoskar_test::Rig;
+
 using orv::net::Packet;
 using orv::vhoskar::Vhoskar;
 using orv::siege_war::NyratheFx;
@@ -34,61 +38,6 @@ struct Texts : ::testing::Environment {
   }
 };
 const auto* const kTexts = ::testing::AddGlobalTestEnvironment(new Texts);
-
-struct Rig : toolkit_test::Toolkit {
-  engine::Receiver<Packet> sent;
-  std::shared_ptr<orv::net::SessionShared> session;
-  engine::Entity hero;
-
-  explicit Rig(std::uint16_t map = 39) : Toolkit(false) {
-    app.add_message<orv::net::NetEvent>();
-    app.add_plugins(orv::vhoskar::VhoskarPlugin{});
-    world().init_resource<orv::windows::Open>();
-    world().init_resource<orv::inventory::Inventory>();
-    world().insert_resource(engine::TimeUpdateStrategy{0.5});
-    orv::world::TerrainMap terrain;
-    terrain.record.map = map;
-    world().insert_resource(std::move(terrain));
-    world().insert_resource(test_support::recording_server(sent, session));
-    hero = world().spawn(orv::player::Player{});
-    go(orv::screen::Screen::Playing);
-  }
-  const Vhoskar& v() { return world().resource<Vhoskar>(); }
-  std::vector<Packet> packets() { return test_support::drain(sent); }
-  void raw(std::vector<std::uint8_t> bytes) {
-    world().write(orv::net::NetEvent{orv::net::Raw{std::move(bytes)}});
-    frame();
-  }
-  void switch_to(std::uint16_t map) {
-    world().resource_mut<orv::world::TerrainMap>().record.map = map;
-    world().write(orv::world::MapSwitched{});
-    frame();
-  }
-  bool dialog_open() { return world().resource<orv::ui::Panes>().is_open(orv::vhoskar::kDialogPane); }
-  std::vector<std::string> boxes() {
-    std::vector<std::string> out;
-    for (const auto& a : world().resource<orv::ui::Asks>().queue) out.push_back(a.text);
-    return out;
-  }
-  engine::Entity machine() {
-    orv::actors::Actor a;
-    a.kind = orv::actors::ActorKind::Monster;
-    a.class_number = orv::vhoskar::kMachineClass;
-    orv::assets::Animated model;
-    model.speed = 10.0f;
-    return world().spawn(std::move(a), std::move(model));
-  }
-  std::vector<NyratheFx> acts() {
-    std::vector<NyratheFx> out;
-    for (NyratheFx f : world().read<NyratheFx>()) out.push_back(f);
-    return out;
-  }
-  void press(orv::vhoskar::Btn which) {
-    for (auto [e, b] : world().query<const orv::vhoskar::Btn>())
-      if (b == which) world().get_mut<engine::Interaction>(e) ? (void)(*world().get_mut<engine::Interaction>(e) = engine::Interaction::Pressed) : (void)0;
-    frame();
-  }
-};
 
 const Packet kTalkEnd{0xC1, 0x03, 0x31};
 
@@ -181,14 +130,9 @@ TEST(VhoskarPackets, ResultTimeLimitCountsAndMapSwitches) {
   r.raw({0xC1, 0x06, 0xD1, 0x03, 4, 1});
   r.raw({0xC1, 0x06, 0xD1, 0x03, 2, 3});
   r.world().resource_mut<Vhoskar>().tower_open = true;
-  r.world().resource_mut<Vhoskar>().tower_applied = true;
   r.switch_to(39);
   EXPECT_TRUE(r.v().tower_open);
   EXPECT_TRUE(r.v().info_box);
-  EXPECT_FALSE(r.v().tower_applied) << "a switch within the tower lays the walk map again";
-  r.world().resource_mut<Vhoskar>().tower_applied = true;
-  r.raw({0xC1, 0x05, 0x46, 0x00, 0x00});
-  EXPECT_FALSE(r.v().tower_applied) << "the server's walls came back";
   r.switch_to(3);
   EXPECT_FALSE(r.v().tower_open);
   EXPECT_FALSE(r.v().info_box);
