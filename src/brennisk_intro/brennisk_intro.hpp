@@ -3,6 +3,7 @@
 // cut-scene flies the camera over the fortress and stages monsters that exist only on this
 // client. The monsters come from forged server packets run through the client's own packet
 // reader, so the actors spawn, walk and remove them as they do the server's.
+#include "actors/actor.hpp"
 #include "engine/core/app.hpp"
 #include "engine/core/world.hpp"
 
@@ -49,9 +50,9 @@ using IntroStep = std::variant<step::Camera, step::Summon, step::Wait, step::Wal
 const std::vector<IntroStep>& intro_script();
 std::string step_name(const IntroStep& s);
 
-// The forged actors' ids as the actors know them: the packet's id with the top bit set, which no
-// server id carries, so a forged spawn or removal never meets a real actor.
-inline constexpr std::uint16_t client_id(std::uint16_t packet_id) { return static_cast<std::uint16_t>(packet_id | 0x8000); }
+// The forged actors' ids as the actors know them: the packet's id in the client's own index space
+// (actors::client_index), so a forged spawn or removal never meets a real actor.
+inline constexpr std::uint16_t client_id(std::uint16_t packet_id) { return actors::client_index(packet_id); }
 
 // The forged packets.
 std::vector<std::uint8_t> monster_in_view(std::uint16_t id, std::uint16_t monster, std::uint8_t x, std::uint8_t y);
