@@ -28,6 +28,7 @@
 #include "friends_play/friends_plugin.hpp"
 #include "founder_pet/founder_pet.hpp"
 #include "gold_look/gold_look.hpp"
+#include "grim_wraith/grim_wraith.hpp"
 #include "guild_play/guild_plugin.hpp"
 #include "help/help.hpp"
 #include "helper_play/helper_plugin.hpp"
@@ -144,6 +145,7 @@ void add_feature_plugins(engine::App& app) {
   app.add_plugins(brennisk_intro::BrenniskIntroPlugin{});  // 76
   app.add_plugins(market::MarketPlugin{});  // 77
   app.add_plugins(pad_layout::PadLayoutPlugin{});  // 79
+  app.add_plugins(grim_wraith::GrimWraithPlugin{});  // 80
   //  1 assets::AssetsPlugin          21 help::HelpPlugin             41 cloth::ClothPlugin           61 event_times::EventTimesPlugin
   //  2 world::WorldPlugin            22 pet::PetPlugin               42 gm::GmPlugin                 62 fan::FanPlugin
   //  3 online::OnlinePlugin          23 npc::NpcPlugin               43 bugreport::BugReportPlugin   63 freeze::FreezePlugin
