@@ -24,6 +24,7 @@ void answer_altars(engine::World& world);            // the question's answer: C
 void keep_contract(engine::World& world);            // the hero kneels while the contract holds
 void ask_machine_bonus(engine::World& world);        // C1 04 BD 09 when the combination machine opens
 void apply_fortress_walk_map(engine::World& world);  // the occupation's walk map on map 34
+void hide_veiled_monsters(engine::World& world);     // monsters under effect 27 vanish on map 34
 
 struct BrenniskPlugin {
   void build(engine::App& app);

@@ -1,9 +1,12 @@
 #include "brennisk/brennisk.hpp"
 
+#include "actors/actor.hpp"
 #include "assets/animated.hpp"
 #include "audio/sfx.hpp"
 #include "canvas/canvas.hpp"
+#include "effects_core/buffs.hpp"
 #include "effects_core/event_messages.hpp"
+#include "engine/core/visibility.hpp"
 #include "engine/core/transform.hpp"
 #include "item_info/game_text.hpp"
 #include "net/events.hpp"
@@ -269,6 +272,30 @@ TEST(BrenniskAltars, MachineBonusIsAskedOncePerOpening) {
   r.world().resource_mut<orv::windows::Open>().talk = orv::windows::Open::Talk{"Zaldrin Machine", 1, 1, "zaldrin"};
   r.frame();
   EXPECT_EQ(r.packets(), (std::vector<Packet>(2, Packet{0xC1, 0x04, 0xBD, 0x09})));
+}
+
+TEST(BrenniskActors, VeiledMonstersVanishOnTheFortressOnly) {
+  Rig r;
+  auto& buffs = r.world().init_resource<orv::effects::Buffs>();
+  buffs.by_index[40] = {27};
+  buffs.by_index[41] = {27};
+  orv::actors::Actor monster;
+  monster.index = 40;
+  orv::actors::Actor player;
+  player.index = 41;
+  player.kind = orv::actors::ActorKind::Player;
+  const engine::Entity m = r.world().spawn(monster);
+  const engine::Entity p = r.world().spawn(player);
+  r.frame();
+  EXPECT_EQ(*r.world().get<engine::Visibility>(m), engine::Visibility::Hidden);
+  EXPECT_FALSE(r.world().has<engine::Visibility>(p)) << "players are never hidden";
+  r.world().resource_mut<orv::effects::Buffs>().by_index[40].clear();
+  r.frame();
+  EXPECT_EQ(*r.world().get<engine::Visibility>(m), engine::Visibility::Inherited);
+  r.world().resource_mut<orv::effects::Buffs>().by_index[40] = {27};
+  r.frame();
+  r.switch_to(3);
+  EXPECT_EQ(*r.world().get<engine::Visibility>(m), engine::Visibility::Inherited) << "back on leaving the fortress";
 }
 
 TEST(BrenniskAltars, WalkMapFollowsTheOccupationAndAMissingFileIsTriedOnce) {

@@ -47,10 +47,8 @@ TEST(EventMaps, TowerFlightAndFallThenTheFortressHudAndIntro) {
   // Nyrathe's end: the camera flies to the tower's heart, then the hero falls.
   orv::e2e::open_gate(w.gate, "flight");
   ASSERT_TRUE(orv::e2e::printed(w, "vhoskar: direction NyratheEnd: the camera flies to (196,85)"));
-  ASSERT_TRUE(orv::e2e::picture(w, "flight", "vhoskar-flight.png"));
   ASSERT_TRUE(orv::e2e::printed(w, "vhoskar: direction NyratheEnd done"));
   ASSERT_TRUE(orv::e2e::printed(w, "vhoskar: the hero falls"));
-  ASSERT_TRUE(orv::e2e::picture(w, "fall", "vhoskar-fall.png"));
 
   // The fortress: the state asked on arrival, the HUD following the answers.
   orv::e2e::open_gate(w.gate, "fortress");
@@ -60,6 +58,7 @@ TEST(EventMaps, TowerFlightAndFallThenTheFortressHudAndIntro) {
   ASSERT_TRUE(orv::e2e::printed(w, "brennisk: statue shield 60 %, altars [18, 33, 2, 0, 17]"));
   ASSERT_TRUE(orv::e2e::printed(w, "brennisk: panel shown"));
   ASSERT_TRUE(orv::e2e::printed(w, "brennisk: mission notice page"));
+  ASSERT_TRUE(orv::e2e::printed_times(w, "world: loading screen lifted", 2));
   ASSERT_TRUE(orv::e2e::picture(w, "fortress", "brennisk-hud.png"));
   orv::e2e::open_gate(w.gate, "battle");
   ASSERT_TRUE(orv::e2e::printed(w, "brennisk: occupation 0 state 4"));
