@@ -10,7 +10,7 @@ import random
 import time
 from dataclasses import dataclass, field
 
-from . import bag, bot, buffs, combat, drops, friends, guild, helper, hero, market, monsters, npc_stories, npcs, packets, party, progress, rules, skills, stalls, trade, weather
+from . import bag, bot, buffs, combat, drops, fortress, friends, guild, helper, hero, market, monsters, npc_stories, npcs, packets, party, progress, rules, skills, stalls, trade, weather
 
 
 def dice(seed=None):
@@ -53,6 +53,7 @@ class World:
     first_loot_dropped: bool = False
     ale_until: float = None                        # when Wren's ale on the hero runs out
     ticks: int = 0
+    fortress: dict = None                          # the fortress event under way (fortress.py)
 
     # -- the session's side
     def enter(self):
@@ -93,6 +94,7 @@ class World:
         buffs.tick(self)
         npc_stories.tick(self)
         helper.tick(self)
+        fortress.tick(self)
 
     def on_packet(self, p):
         self.now = self.clock()
@@ -120,7 +122,7 @@ class World:
 def _own_line(world, text):
     """The hero's public lines the world answers itself instead of the bot: the guild's word and
     the weather's."""
-    return guild.on_line(world, text) or weather.on_line(world, text)
+    return guild.on_line(world, text) or weather.on_line(world, text) or fortress.on_line(world, text)
 
 
 HANDLERS = {
@@ -137,6 +139,7 @@ HANDLERS = {
     0x32: npcs.on_buy,
     0x33: npcs.on_sell,
     0x81: npcs.on_vault_pelk,
+    0xBD: fortress.on_event,
     **npc_stories.HANDLERS,
     0x00: lambda world, p: None if _own_line(world, bot.text_of(p) if len(p) >= 14 else "") else bot.on_chat(world, p),
     0x40: party.on_invite,
