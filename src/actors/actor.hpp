@@ -21,6 +21,12 @@ inline constexpr std::uint16_t kHeroIndex = 512;
 // The server's index without the wire form's top bit (the "new" flag).
 constexpr std::uint16_t index_of_wire(std::uint16_t wire) { return static_cast<std::uint16_t>(wire & 0x7FFF); }
 
+// Actors the client stages on its own (a cut-scene's monsters) carry this bit in their index. The
+// packet reader never gives it (it reads 15-bit indexes), so a staged actor's spawn or removal
+// never meets a real one that the server gave the same low bits.
+inline constexpr std::uint16_t kClientIndexBit = 0x8000;
+constexpr std::uint16_t client_index(std::uint16_t index) { return static_cast<std::uint16_t>(index | kClientIndexBit); }
+
 using Tile = std::pair<std::int32_t, std::int32_t>;  // map grid x, y
 
 // An action of a motion set with its playback speed.

@@ -111,7 +111,7 @@ std::optional<monsters::MonsterInfo> ring_skin(MessageContext& ctx, const Actor&
 void create_actor(MessageContext& ctx, const net::InView& view) {
   const auto* player = std::get_if<net::PlayerLook>(&view.kind);
   const auto* monster = std::get_if<net::MonsterLook>(&view.kind);
-  const std::uint16_t index = index_of_wire(view.index);
+  const std::uint16_t index = view.index & kClientIndexBit ? view.index : index_of_wire(view.index);
   if (index == kHeroIndex) return;
   if (monster != nullptr && sent_again(ctx, view, monster->monster)) return;
 

@@ -9,6 +9,9 @@
 #include "bone_lights/bone_lights.hpp"
 #include "boot/boot.hpp"
 #include "cashshop/cashshop.hpp"
+#include "brennisk/brennisk.hpp"
+#include "brennisk_hud/brennisk_hud.hpp"
+#include "brennisk_intro/brennisk_intro.hpp"
 #include "chat/chat_plugin.hpp"
 #include "chatwin/chatwin_plugin.hpp"
 #include "cloth/cloth.hpp"
@@ -28,6 +31,7 @@
 #include "friends_play/friends_plugin.hpp"
 #include "founder_pet/founder_pet.hpp"
 #include "gold_look/gold_look.hpp"
+#include "grim_wraith/grim_wraith.hpp"
 #include "guild_play/guild_plugin.hpp"
 #include "help/help.hpp"
 #include "helper_play/helper_plugin.hpp"
@@ -68,6 +72,7 @@
 #include "windows/windows_plugin.hpp"
 #include "zaldrin/mix_flow.hpp"
 #include "world/world_plugin.hpp"
+#include "vhoskar/vhoskar.hpp"
 #include "web/web_plugin.hpp"
 #include "wiki/look_up.hpp"
 #include "wiki/zone_spots.hpp"
@@ -122,6 +127,7 @@ void add_feature_plugins(engine::App& app) {
   app.add_plugins(gm::GmPlugin{});          // 42
   app.add_plugins(bugreport::BugReportPlugin{});  // 43
   app.add_plugins(web::WebPlugin{});        // 44
+  app.add_plugins(vhoskar::VhoskarPlugin{});  // 45
   app.add_plugins(wiki::WikiPlugin{});      // 58
   app.add_plugins(wiki::WikiZonesPlugin{});  // 59
   app.add_plugins(wikisync::WikiSyncPlugin{});  // 71
@@ -147,9 +153,13 @@ void add_feature_plugins(engine::App& app) {
   app.add_plugins(warps::WarpsPlugin{});    // 70
   app.add_plugins(player_info::PlayerInfoPlugin{});  // 72
   app.add_plugins(duel::DuelPlugin{});      // 73 (the score and result boxes until the duel module is built)
+  app.add_plugins(brennisk::BrenniskPlugin{});  // 74
+  app.add_plugins(brennisk_hud::BrenniskHudPlugin{});  // 75
+  app.add_plugins(brennisk_intro::BrenniskIntroPlugin{});  // 76
   app.add_plugins(market::MarketPlugin{});  // 77
   app.add_plugins(gm_map::GmMapPlugin{});   // 78
   app.add_plugins(pad_layout::PadLayoutPlugin{});  // 79
+  app.add_plugins(grim_wraith::GrimWraithPlugin{});  // 80
   //  1 assets::AssetsPlugin          21 help::HelpPlugin             41 cloth::ClothPlugin           61 event_times::EventTimesPlugin
   //  2 world::WorldPlugin            22 pet::PetPlugin               42 gm::GmPlugin                 62 fan::FanPlugin
   //  3 online::OnlinePlugin          23 npc::NpcPlugin               43 bugreport::BugReportPlugin   63 freeze::FreezePlugin

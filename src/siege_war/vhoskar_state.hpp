@@ -1,13 +1,14 @@
 #pragma once
-// The Vhoskar event's state as the map ambience meets it: only its first byte, a flag whose
-// lowest bit holds back the bolts of one object type while it is set.
-// Least form: the Vhoskar event module takes this resource over and keeps it current.
+// A read-only mirror of the Vhoskar tower event's state for the effects: written by the tower
+// event's state system on every current or changed state the server sends.
 #include <cstdint>
 
 namespace orv::vhoskar {
 
 struct VhoskarState {
-  std::uint8_t flag = 0;  // the event's first byte
+  bool tower_open = false;  // the tower's walk map is open; holds back the bolts of one object type
+  std::uint8_t state = 0;
+  std::uint8_t detail = 0;
 };
 
 }  // namespace orv::vhoskar

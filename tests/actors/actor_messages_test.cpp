@@ -140,6 +140,17 @@ TEST_F(ActorWorld, RecordsCreateReplaceAndKeepActors) {
   EXPECT_EQ(count(), 1u);
 }
 
+TEST_F(ActorWorld, StagedActorsLiveBesideRealOnesOfTheSameLowIndex) {
+  frame({monster(0x7E00, 0, 10, 10), monster(client_index(0x7E00), 1, 12, 12)});
+  ASSERT_EQ(count(), 2u);
+  const engine::Entity real = entity(0x7E00);
+  EXPECT_EQ(actor(client_index(0x7E00)).class_number, 1);
+  frame({net::OutOfView{{client_index(0x7E00)}}});
+  EXPECT_TRUE(world.alive(real));
+  EXPECT_EQ(actor(0x7E00).class_number, 0) << "the real actor stays";
+  EXPECT_EQ(count(), 1u);
+}
+
 TEST_F(ActorWorld, JustCreatedActorsFadeInAndOthersTakeTheirFirstWalk) {
   // Raw copies come before the parsed records.
   frame({raw_monster(40, true), monster(40, 0, 10, 10, 14, 10), raw_monster(41, false), monster(41, 0, 20, 20, 22, 20)});

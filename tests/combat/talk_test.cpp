@@ -104,7 +104,7 @@ TEST(TalkAtWalkEnd, BrenniskAltarWalksOntoItsTileAndClicksIt) {
   TalkWorld w;
   w.map().record.map = 34;
   w.control().class_code = 3;
-  w.world.insert_resource(orv::brennisk::Brennisk{3});
+  w.world.insert_resource(orv::brennisk::Brennisk{.state = 3});
   w.add_actor(300, {102, 100}, actors::ActorKind::Monster, 207);
   w.control().talk_target = 300;
   w.world.run_system(combat::talk_at_walk_end);
@@ -119,7 +119,7 @@ TEST(TalkAtWalkEnd, BrenniskAltarWalksOntoItsTileAndClicksIt) {
   EXPECT_EQ(clicks[0].class_number, 207);
 
   // Another event state: an ordinary talk from two tiles away.
-  w.world.insert_resource(orv::brennisk::Brennisk{2});
+  w.world.insert_resource(orv::brennisk::Brennisk{.state = 2});
   w.place_hero({100, 100});
   w.control().talk_target = 300;
   w.world.run_system(combat::talk_at_walk_end);

@@ -98,7 +98,7 @@ void run_map_ambience(engine::World& world) {
 
   const glm::vec3 at = std::get<1>(*hero).translation;
   const vhoskar::VhoskarState* event = world.get_resource<vhoskar::VhoskarState>();
-  const std::uint8_t flag = event != nullptr ? event->flag : 0;
+  const std::uint8_t flag = event != nullptr && event->tower_open ? 1 : 0;
   std::optional<assets::AssetContext> assets = assets::asset_context(world, "run_map_ambience");
   FxContext ctx = fx_context(world, assets ? &*assets : nullptr);
   for (std::uint32_t k = 1; k <= clock.ticks_due; ++k) {

@@ -46,7 +46,7 @@ std::string_view nyrathe_act_name(siege_war::NyratheFx act) {
   switch (act) {
     case siege_war::NyratheFx::Storm: return "Storm";
     case siege_war::NyratheFx::StoneRain: return "StoneRain";
-    case siege_war::NyratheFx::Explode: return "Explode";
+    case siege_war::NyratheFx::BattleEnd: return "BattleEnd";
   }
   return "";
 }
@@ -227,7 +227,7 @@ void run_nyrathe_act(FxContext& ctx, NyratheState& state, const NyratheBoss& bos
       ORV_LOG(info, kLog, "effects: Nyrathe {}", nyrathe_act_name(act));
       state.rain = NyratheRain{true, now, kNyratheWaves};
       return;
-    case siege_war::NyratheFx::Explode:
+    case siege_war::NyratheFx::BattleEnd:
       ORV_LOG(info, kLog, "effects: Nyrathe {}", nyrathe_act_name(act));
       state.burst = NyratheBurst{true, now};
       return;

@@ -161,7 +161,7 @@ TEST(NyratheStoneRain, EachStoneFallsWithItsSmokeTrailAndItsFireBesideIt) {
 TEST(NyratheBursting, ExplodesShattersAndEndsOnItsSchedule) {
   NyratheRig rig;
   const std::uint32_t start = 500;
-  rig.act(NyratheFx::Explode, start);
+  rig.act(NyratheFx::BattleEnd, start);
   std::vector<std::size_t> blasts;  // per e, blast points added
   std::map<std::uint32_t, std::size_t> shards;
   for (std::uint32_t e = 0; e <= 150; ++e) {
@@ -194,7 +194,7 @@ TEST(NyratheBursting, ExplodesShattersAndEndsOnItsSchedule) {
 TEST(NyratheBursting, AFullSpriteListKeepsTheBlastPointButDropsTheSprite) {
   for (const std::size_t held : {kMostSprites - 1, kMostSprites}) {
     NyratheRig rig;
-    rig.act(NyratheFx::Explode, 0);
+    rig.act(NyratheFx::BattleEnd, 0);
     rig.scene().sprites.assign(held, Sprite{});
     rig.tick(60);  // a dense phase: three explosion-and-smoke pairs
     EXPECT_EQ(rig.scene().blast_points.size(), 3u);

@@ -10,7 +10,7 @@ import random
 import time
 from dataclasses import dataclass, field
 
-from . import bag, boss, bot, bot_pings, buffs, cash_shop, combat, drops, friends, gm, guild, helper, hero, market, mix, monsters, npc_stories, npcs, packets, party, progress, rules, skills, stalls, trade, weather
+from . import bag, boss, bot, bot_pings, buffs, cash_shop, combat, drops, fortress, friends, gm, guild, helper, hero, market, mix, monsters, npc_stories, npcs, packets, party, progress, rules, skills, stalls, trade, weather
 
 
 def dice(seed=None):
@@ -55,6 +55,7 @@ class World:
     shop: object = None                            # the cash shop's wallets and storage (cash_shop.py)
     boss: object = None                            # Xelvorn (boss.py)
     ticks: int = 0
+    fortress: dict = None                          # the fortress event under way (fortress.py)
     bot_ping_at: float = None                      # when the bot, in the hero's party, pings next
 
     # -- the session's side
@@ -101,6 +102,7 @@ class World:
         buffs.tick(self)
         npc_stories.tick(self)
         helper.tick(self)
+        fortress.tick(self)
 
     def on_packet(self, p):
         self.now = self.clock()
@@ -128,8 +130,9 @@ class World:
 
 def _own_line(world, text):
     """The hero's public lines the world answers itself instead of the bot: the guild's word and
-    the weather's and a game master's commands."""
-    return guild.on_line(world, text) or weather.on_line(world, text) or gm.on_line(world, text)
+    the weather's, the fortress's and a game master's commands."""
+    return (guild.on_line(world, text) or weather.on_line(world, text) or fortress.on_line(world, text)
+            or gm.on_line(world, text))
 
 
 HANDLERS = {
@@ -148,6 +151,7 @@ HANDLERS = {
     0x32: npcs.on_buy,
     0x33: npcs.on_sell,
     0x81: npcs.on_vault_pelk,
+    0xBD: fortress.on_event,
     **npc_stories.HANDLERS,
     0x00: lambda world, p: None if _own_line(world, bot.text_of(p) if len(p) >= 14 else "") else bot.on_chat(world, p),
     0x40: party.on_invite,

@@ -1,0 +1,86 @@
+// The special-event maps on the real program: on the tower the gateway's record opens the gateway
+// dialog and Nyrathe's end flies the camera and drops the hero; on the fortress the server's
+// answers bring up the HUD, and the preparation plays the intro to its end, its forged monsters
+// coming through the client's own packet reader.
+#include "npc_world.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+#include <string>
+
+namespace event_maps_e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The generated map of World1 again as the folder of another map (and its objects).
+void copy_map(const fs::path& data, int folder) {
+  const std::string n = std::to_string(folder);
+  fs::create_directories(data / ("World" + n));
+  for (const auto& entry : fs::directory_iterator(data / "World1")) {
+    std::string name = entry.path().filename().string();
+    if (name.starts_with("EncTerrain1.")) name = "EncTerrain" + n + "." + name.substr(12);
+    fs::copy_file(entry.path(), data / ("World" + n) / name, fs::copy_options::overwrite_existing);
+  }
+  fs::copy(data / "Object1", data / ("Object" + n), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+}
+
+}  // namespace
+
+TEST(EventMaps, TowerFlightAndFallThenTheFortressHudAndIntro) {
+  orv::e2e::ScriptedWorld w;
+  ASSERT_TRUE(orv::e2e::make_world_home(w, "event-maps"));
+  copy_map(w.data, 40);  // the tower, map 39
+  copy_map(w.data, 35);  // the fortress, map 34
+  ASSERT_TRUE(orv::e2e::start_world_run(w, {.script = "event_maps.script", .server_args = {"--spawn", "128,120,39"}}));
+  ASSERT_TRUE(orv::e2e::enter_world(w));
+
+  // The gateway dialog, and its Close button ending the talk.
+  orv::e2e::open_gate(w.gate, "gateway");
+  ASSERT_TRUE(orv::e2e::printed(w, "vhoskar: state info state 2 detail 1 enter true users 3 remain 0 s")) << w.client.log;
+  ASSERT_TRUE(orv::e2e::picture(w, "gateway", "vhoskar-gateway.png"));
+  orv::e2e::click_at(w, 362 + 26, 240 + 11);
+  ASSERT_TRUE(orv::e2e::printed(w, "vhoskar: Close pressed"));
+  ASSERT_TRUE(orv::e2e::wait_recorded(w.record, "c10331")) << "the dialog's Close ends the talk";
+
+  // Nyrathe's end: the camera flies to the tower's heart, then the hero falls.
+  orv::e2e::open_gate(w.gate, "flight");
+  ASSERT_TRUE(orv::e2e::printed(w, "vhoskar: direction NyratheEnd: the camera flies to (196,85)"));
+  ASSERT_TRUE(orv::e2e::printed(w, "vhoskar: direction NyratheEnd done"));
+  ASSERT_TRUE(orv::e2e::printed(w, "vhoskar: the hero falls"));
+
+  // The fortress: the state asked on arrival, the HUD following the answers.
+  orv::e2e::open_gate(w.gate, "fortress");
+  ASSERT_TRUE(orv::e2e::printed(w, "brennisk: entered the fortress, asking the state (BD 00)"));
+  ASSERT_TRUE(orv::e2e::printed(w, "vhoskar: the hero's fall ends (state 2 detail 16)")) << "leaving the tower ends the fall";
+  ASSERT_TRUE(orv::e2e::wait_recorded(w.record, "c104bd00"));
+  ASSERT_TRUE(orv::e2e::printed(w, "brennisk: statue shield 60 %, altars [18, 33, 2, 0, 17]"));
+  ASSERT_TRUE(orv::e2e::printed(w, "brennisk: panel shown"));
+  ASSERT_TRUE(orv::e2e::printed(w, "brennisk: mission notice page"));
+  std::this_thread::sleep_for(std::chrono::seconds(1));  // the new map's first frames are still black
+  ASSERT_TRUE(orv::e2e::picture(w, "fortress", "brennisk-hud.png"));
+  orv::e2e::open_gate(w.gate, "battle");
+  ASSERT_TRUE(orv::e2e::printed(w, "brennisk: occupation 0 state 4"));
+
+  // The intro: forged monsters in the client's own ids reach the actors, and it plays to its end.
+  orv::e2e::open_gate(w.gate, "intro");
+  ASSERT_TRUE(orv::e2e::printed(w, "brennisk: intro starts"));
+  ASSERT_TRUE(orv::e2e::printed(w, "actors: monster 349 (65024) at 114,238"));
+  ASSERT_TRUE(orv::e2e::printed(w, "brennisk: intro step 40"));
+  ASSERT_TRUE(orv::e2e::printed(w, "brennisk: intro done"));
+  EXPECT_NE(w.client.log.find("actors: gone 65024"), std::string::npos) << "the staged monsters leave";
+
+  const auto gateway = orv::e2e::read_picture(w.shots / "gateway.png");
+  const auto fortress = orv::e2e::read_picture(w.shots / "fortress.png");
+  ASSERT_TRUE(gateway && fortress);
+  EXPECT_GT(orv::e2e::changed_on_canvas(*fortress, *gateway, 205, 20, 435, 287), 2000) << "the gateway dialog";
+  EXPECT_GT(orv::e2e::changed_on_canvas(*gateway, *fortress, 518, 278, 640, 429), 1000) << "the fortress panel";
+
+  EXPECT_TRUE(orv::e2e::stops_cleanly(w));
+  fs::remove_all(w.home);
+}
+
+}  // namespace event_maps_e2e

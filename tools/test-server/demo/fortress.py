@@ -1,0 +1,63 @@
+"""The Brennisk fortress in the demo world: the hero's line "/fortress" takes the hero to map 34,
+where the client asks the event's state (C1 04 BD 00) and the demo plays a short event: the
+battle announced (the fortress panel: shield, altars, Drezhall, dark elves, and the mission
+notices), the preparation that plays the client's intro, the battle with its clock, and the
+won outcome with the hero's rank and the heroes ranking. Like the weather maps, the fortress
+needs its folder (World35) in the game data; without it the client stays on the home map."""
+from . import npc_stories, packets
+
+FORTRESS_MAP = 34
+
+# Seconds after the state request: what the server announces then.
+PLAN = ((15.0, "prepare"), (75.0, "battle"), (105.0, "won"))
+
+
+def bd(sub, body=b""):
+    return packets.c1(bytes([0xBD, sub]) + body)
+
+
+def on_line(world, text):
+    """True when the hero's public line was the fortress word."""
+    words = text.split()
+    if not words or words[0] != "/fortress":
+        return False
+    world.event = None
+    world.send(npc_stories._teleport(world, FORTRESS_MAP))
+    world.log(f"demo: {world.hero.name} goes to the Brennisk fortress")
+    return True
+
+
+def on_event(world, p):
+    """C1 04 BD 00: the state request on arrival; BD 09: the combination machine's bonus."""
+    if len(p) < 4:
+        return
+    if p[3] == 0x00:
+        world.fortress = {"since": world.now, "done": set()}
+        world.send(bd(0x00, bytes([0, 3])))
+        world.send(bd(0x02, packets.le32(60) + bytes([0x12, 0x21, 0x02, 0x00, 0x11])))
+        world.send(bd(0x05, packets.le32(80) + bytes([3])))
+        world.log("demo: the fortress battle is announced")
+    elif p[3] == 0x09:
+        world.send(bd(0x09, bytes([15])))
+
+
+def tick(world):
+    f = getattr(world, "fortress", None)
+    if not f:
+        return
+    for at, step in PLAN:
+        if step in f["done"] or world.now - f["since"] < at:
+            continue
+        f["done"].add(step)
+        if step == "prepare":
+            world.send(bd(0x00, bytes([0, 2])))
+        elif step == "battle":
+            world.send(bd(0x00, bytes([0, 4])))
+            world.send(bd(0x04, bytes([0, 10])))
+        elif step == "won":
+            world.send(bd(0x07, bytes([4, 0, 0, 0]) + packets.le32(12000)))
+            row = bytes([4]) + packets.text_field(world.hero.name, 10) + bytes([0]) + packets.le32(950) + bytes([0, 0, 0, 0])
+            world.send(bd(0x08, bytes([1]) + row))
+            world.send(bd(0x00, bytes([0, 5])))
+            world.fortress = None
+        world.log(f"demo: fortress {step}")
