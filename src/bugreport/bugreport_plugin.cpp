@@ -20,7 +20,7 @@ void note_adapter(engine::World& world) {
   }
 }
 
-void resend_at_start(engine::World&) { resend_unsent_reports(); }
+void resend_at_start(engine::World& world) { resend_unsent_reports(world); }
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include "engine/log/log.hpp"
 #include "engine/window/window.hpp"
 #include "freeze/freeze.hpp"
+#include "web/replies.hpp"
 
 #include <fmt/format.h>
 
@@ -17,6 +18,7 @@
 #include <cstdlib>
 #include <string_view>
 #include <system_error>
+#include <stop_token>
 #include <thread>
 
 namespace orv::bugreport {
@@ -34,13 +36,14 @@ std::optional<std::uint64_t> hang_secs_setting() {
   return secs;
 }
 
-void hang_watchdog() {
+void hang_watchdog(std::stop_token stop) {
   ensure_alt_signal_stack();
   const std::optional<std::uint64_t> secs = hang_secs_setting();
   const std::uint64_t threshold = secs ? *secs * 1000 : 10000;
-  for (;;) {
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-    (void)hang_check(unix_millis_now(), threshold, secs.has_value());
+  while (!stop.stop_requested()) {
+    // A second between checks, in short naps so the app's end is not held up.
+    for (int nap = 0; nap < 10 && !stop.stop_requested(); ++nap) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (!stop.stop_requested()) (void)hang_check(unix_millis_now(), threshold, secs.has_value());
   }
 }
 
@@ -62,13 +65,8 @@ bool hang_check(std::uint64_t now_ms, std::uint64_t threshold_ms, bool threshold
   return true;
 }
 
-void start_hang_watchdog() {
-  try {
-    std::thread(hang_watchdog).detach();  // one per run, for the process's life
-  } catch (const std::system_error&) {
-    ORV_LOG(error, kLog, "bugreport: failed to spawn thread");
-    std::abort();
-  }
+void start_hang_watchdog(engine::World& world) {
+  web::start_web_job(world, "orv-hang-watch", hang_watchdog);  // stopped and joined with the app
 }
 
 void frame_heartbeat(engine::World& world) {
@@ -94,7 +92,7 @@ void frames_back_system(engine::World& world) {
   std::string body = fmt::format(
       "# Hang, {}\n\nThe game drew no frame for {:.1f} s while it was in front, then went on.\n\n## Machine\n\n- {}\n\n## Log\n\n{}\n",
       report_date(unix_now()), stall, build_line(), captured_text());
-  post_crash_report_async(crash_line("hang", report_header_facts(), {{"uptime", std::to_string(uptime_secs())}}),
+  post_crash_report_async(world, crash_line("hang", report_header_facts(), {{"uptime", std::to_string(uptime_secs())}}),
                           scrub_report_text(body));
 }
 
@@ -109,7 +107,7 @@ void freeze_report_system(engine::World& world) {
   const std::string headline = recent.empty() ? std::string() : recent.back();
   std::string body = fmt::format("# Freeze, {}\n\n{}\n\n## Machine\n\n- {}\n\n## Log\n\n{}\n", report_date(unix_now()), headline,
                                  build_line(), captured_text());
-  post_crash_report_async(crash_line("freeze", report_header_facts(), {{"uptime", std::to_string(uptime_secs())}}),
+  post_crash_report_async(world, crash_line("freeze", report_header_facts(), {{"uptime", std::to_string(uptime_secs())}}),
                           scrub_report_text(body));
 }
 

@@ -16,8 +16,8 @@ inline std::atomic<std::uint64_t> hang_seen_at{0};
 
 std::uint64_t unix_millis_now();
 
-// Started by judge_last_run; runs until the process ends.
-void start_hang_watchdog();
+// Started by judge_last_run; a job of the world's web jobs, stopped and joined when the app ends.
+void start_hang_watchdog(engine::World& world);
 // One check of the watchdog at `now_ms`; true when it marked a hang.
 bool hang_check(std::uint64_t now_ms, std::uint64_t threshold_ms, bool threshold_given);
 

@@ -5,6 +5,7 @@
 #include "bugreport/report_relay.hpp"
 #include "bugreport/report_send.hpp"
 #include "engine/log/log.hpp"
+#include "web/replies.hpp"
 #include "i18n/text_table.hpp"
 #include "paths/folders.hpp"
 #include "shell/text.hpp"
@@ -75,7 +76,8 @@ std::string base64(const std::vector<std::uint8_t>& bytes) {
   return out;
 }
 
-void save_and_send_report(const ReportContent& content, std::string_view description, chat::ChatLog* log) {
+void save_and_send_report(engine::World& world, const ReportContent& content, std::string_view description) {
+  chat::ChatLog* log = world.get_resource_mut<chat::ChatLog>();
   const std::string captured = captured_text();
   const std::string name = report_folder_name(content.time, content.hero);
   std::filesystem::path folder = reports_dir() / name;
@@ -104,14 +106,10 @@ void save_and_send_report(const ReportContent& content, std::string_view descrip
   bool unsent_written = false;
   if (saved) unsent_written = write_file(folder / "unsent.txt", body, error);
   std::optional<std::filesystem::path> kept = saved ? std::optional(folder) : std::nullopt;
-  try {
-    std::thread(send_report_job, std::move(body), std::move(kept), unsent_written ? Outcome::Kept : Outcome::Lost,
-                std::stop_token{})
-        .detach();
-  } catch (const std::system_error&) {
-    ORV_LOG(error, kLog, "bugreport: failed to spawn thread");
-    std::abort();
-  }
+  const Outcome failed = unsent_written ? Outcome::Kept : Outcome::Lost;
+  web::start_web_job(world, "orv-bug-report", [body = std::move(body), kept = std::move(kept), failed](std::stop_token stop) mutable {
+    send_report_job(std::move(body), std::move(kept), failed, stop);
+  });
 }
 
 }  // namespace orv::bugreport

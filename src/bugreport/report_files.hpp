@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/world.hpp"
 // A bug report on the device and on its way: its folder (report.md, log.txt, shot.png and, until
 // the front has it, unsent.txt), the body posted to /report, and the post on a thread of its own.
 #include "chat/chat_log.hpp"
@@ -33,6 +34,6 @@ std::string report_text(const ReportContent& content, std::string_view descripti
 std::string base64(const std::vector<std::uint8_t>& bytes);
 
 // Saves the report, posts the notice and starts the post; nothing waits for it.
-void save_and_send_report(const ReportContent& content, std::string_view description, chat::ChatLog* log);
+void save_and_send_report(engine::World& world, const ReportContent& content, std::string_view description);
 
 }  // namespace orv::bugreport

@@ -4,6 +4,7 @@
 #include "bugreport/crash_capture.hpp"
 #include "bugreport/report_relay.hpp"
 #include "engine/log/log.hpp"
+#include "web/replies.hpp"
 #include "paths/folders.hpp"
 
 #include <fmt/format.h>
@@ -68,16 +69,11 @@ void post_crash_report(const std::string& line, const std::string& body) {
   if (!sent.ok && (sent.status == 404 || sent.status == 405)) (void)report_post("/report", body);
 }
 
-void post_crash_report_async(std::string line, std::string body) {
-  try {
-    std::thread([line = std::move(line), body = std::move(body)] {
-      ensure_alt_signal_stack();
-      post_crash_report(line, body);
-    }).detach();
-  } catch (const std::system_error&) {
-    ORV_LOG(error, kLog, "bugreport: failed to spawn thread");
-    std::abort();
-  }
+void post_crash_report_async(engine::World& world, std::string line, std::string body) {
+  web::start_web_job(world, "orv-crash-report", [line = std::move(line), body = std::move(body)](std::stop_token) {
+    ensure_alt_signal_stack();
+    post_crash_report(line, body);
+  });
 }
 
 void note_account_name(std::string name) {
@@ -133,7 +129,7 @@ void send_unsent_thread(std::vector<std::filesystem::path> files) {
   }
 }
 
-void resend_unsent_reports() {
+void resend_unsent_reports(engine::World& world) {
   if (quiet_test_run()) return;
   std::vector<std::filesystem::path> files;
   std::error_code ec;
@@ -144,12 +140,8 @@ void resend_unsent_reports() {
   if (files.size() > 5) files.resize(5);
   if (files.empty()) return;
   ORV_LOG(info, kLog, "bugreport: {} report(s) left unsent, sending again", files.size());
-  try {
-    std::thread(send_unsent_thread, std::move(files)).detach();
-  } catch (const std::system_error&) {
-    ORV_LOG(error, kLog, "bugreport: failed to spawn thread");
-    std::abort();
-  }
+  web::start_web_job(world, "orv-unsent-reports",
+                     [files = std::move(files)](std::stop_token) mutable { send_unsent_thread(std::move(files)); });
 }
 
 }  // namespace orv::bugreport

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/world.hpp"
 // Crash-type reports (panic, signal, unclean exit, hang, freeze) on their way to the web front:
 // the crash line that heads them, the post with its fall-back from /crash to /report, the one-shot
 // thread that posts without holding up the frame loop, and the start-up re-send of bug reports an
@@ -22,7 +23,7 @@ std::string crash_line(std::string_view kind, const Facts& facts, const Facts& e
 void post_crash_report(const std::string& line, const std::string& body);
 
 // post_crash_report on a one-shot thread of its own.
-void post_crash_report_async(std::string line, std::string body);
+void post_crash_report_async(engine::World& world, std::string line, std::string body);
 
 // What an automatic report may not carry: the account names this run knows (ORV_USER and the
 // logged-in account) are replaced and the lines about whispers are left out.
@@ -37,6 +38,6 @@ std::optional<std::filesystem::path> unsent_report_file(const std::filesystem::p
 // Posts each file in order; a sent (or 413) file goes, any other failure stops with the rest kept.
 void send_unsent_thread(std::vector<std::filesystem::path> files);
 // Start-up: the five newest undelivered reports go again on a thread of their own.
-void resend_unsent_reports();
+void resend_unsent_reports(engine::World& world);
 
 }  // namespace orv::bugreport

@@ -421,7 +421,7 @@ void report_window_system(engine::World& world) {
   const Report& now = world.resource<Report>();
   if (!now.send_asked || !now.shot) return;
   const std::string text(world.resource<ui::Fields>().get(kReportPane, "text"));
-  save_and_send_report(*now.shot, text, world.get_resource_mut<chat::ChatLog>());
+  save_and_send_report(world, *now.shot, text);
   world.resource_mut<ui::Panes>().close(kReportPane);
   reset_report(world);
 }

@@ -129,7 +129,7 @@ LastRun judge_marker(std::string_view marker, std::string_view runlog, std::opti
   return run;
 }
 
-void judge_last_run(engine::World&) {
+void judge_last_run(engine::World& world) {
   if (quiet_test_run()) return;
   if (std::optional<std::string> marker = read_store_file("running.txt")) {
     const std::string runlog = read_store_file("runlog.txt").value_or("");
@@ -141,12 +141,12 @@ void judge_last_run(engine::World&) {
     if (!run.send) {
       ORV_LOG(info, kLog, "bugreport: not reported: Send anonymous usage stats was off");
     } else {
-      post_crash_report_async(std::move(run.crash_line), scrub_report_text(run.body));
+      post_crash_report_async(world, std::move(run.crash_line), scrub_report_text(run.body));
     }
   }
   write_store_file("running.txt", run_marker_text("running", unix_now()));
   remove_store_file("runlog.txt");
-  start_hang_watchdog();
+  start_hang_watchdog(world);
 }
 
 void run_marker_system(engine::World& world) {
