@@ -1,0 +1,21 @@
+#include "audio/sfx.hpp"
+#include "net/events.hpp"
+#include "screen/screen.hpp"
+#include "siege/war_systems.hpp"
+#include "ui/asks.hpp"
+
+namespace orv::siege_war {
+
+void SiegeWarPlugin::build(engine::App& app) {
+  app.init_resource<War>();
+  app.add_message<net::NetEvent>();
+  app.add_message<audio::Sfx>();
+  app.add_message<audio::SfxAt>();
+  app.add_systems(engine::Update, {watch_siege_talk, draw_lever_window, draw_catapult_window, siege_buttons, toggle_siege_frame,
+                                   draw_siege_frame, send_guild_order, read_war_packets, track_foes, show_siege_objects,
+                                   animate_gates, draw_siege_box})
+      .run_if(screen::in_screen(screen::Screen::World));
+  app.add_systems(engine::OnExit(screen::Screen::World), reset_war);
+}
+
+}  // namespace orv::siege_war
