@@ -16,7 +16,9 @@ void draw_siege_box(engine::World& world) {
   const auto* time = world.get_resource<engine::Time>();
   const float now = time ? time->elapsed_secs : 0.0f;
   const War& seen = world.resource<War>();
-  if (seen.message_box && now >= seen.message_box->start + seen.message_box->seconds) world.resource_mut<War>().message_box.reset();
+  // A millisecond of slack: a box moved back by its whole time must end in the frame it came.
+  if (seen.message_box && now - seen.message_box->start >= seen.message_box->seconds - 0.001f)
+    world.resource_mut<War>().message_box.reset();
   const std::optional<WarBox>& box = world.resource<War>().message_box;
   if (!box) {
     if (drawn) {

@@ -11,9 +11,11 @@ void SiegeWarPlugin::build(engine::App& app) {
   app.add_message<net::NetEvent>();
   app.add_message<audio::Sfx>();
   app.add_message<audio::SfxAt>();
-  app.add_systems(engine::Update, {watch_siege_talk, draw_lever_window, draw_catapult_window, siege_buttons, toggle_siege_frame,
-                                   draw_siege_frame, send_guild_order, read_war_packets, track_foes, show_siege_objects,
+  // Chained so that a press is read before a redraw replaces the node it landed on.
+  app.add_systems(engine::Update, {read_war_packets, watch_siege_talk, siege_buttons, send_guild_order, toggle_siege_frame,
+                                   draw_lever_window, draw_catapult_window, draw_siege_frame, track_foes, show_siege_objects,
                                    animate_gates, draw_siege_box})
+      .chain()
       .run_if(screen::in_screen(screen::Screen::World));
   app.add_systems(engine::OnExit(screen::Screen::World), reset_war);
 }

@@ -36,6 +36,12 @@ inline void give_texts() {
   (void)given;
 }
 
+// The toolkit's art, and the battle map's picture (which lives beside the interface art).
+inline std::optional<orv::ui::ArtPixels> siege_art(std::string_view file) {
+  if (file != "../World31/map1.OZJ") return toolkit_test::fake_art(file);
+  return orv::ui::ArtPixels{engine::make_image(256 * 3, 256 * 3, engine::ImageFormat::rgba8), 256, 256};
+}
+
 struct SiegeRig : toolkit_test::Toolkit {
   engine::Receiver<orv::net::Packet> sent;
   std::shared_ptr<orv::net::SessionShared> session;
@@ -43,6 +49,7 @@ struct SiegeRig : toolkit_test::Toolkit {
 
   SiegeRig() : Toolkit(false) {
     give_texts();
+    world().insert_resource(orv::ui::InterfaceArt{{}, &siege_art});
     app.add_message<orv::net::NetEvent>();
     app.add_plugins(orv::siege::SiegePlugin{});
     app.add_plugins(orv::siege_war::SiegeWarPlugin{});
