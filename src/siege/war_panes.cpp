@@ -192,7 +192,7 @@ void animate_gates(engine::World& world) {
     glm::vec3 at;
   };
   std::vector<Change> changes;
-  for (auto [e, actor, t] : world.query<const actors::Actor, const engine::GlobalTransform>()) {
+  for (auto [e, actor, t] : world.query<const actors::Actor, const engine::Transform>()) {
     if (!actor.is_monster() || actor.class_number != kGateClass) continue;
     std::uint8_t state = 0;
     if (const auto it = war.gates.find(actor.index); it != war.gates.end()) {
@@ -204,7 +204,7 @@ void animate_gates(engine::World& world) {
     const auto seen = applied.find(actor.index);
     if (seen != applied.end() && seen->second == state) continue;
     applied[actor.index] = state;
-    changes.push_back({e, actor.index, state, t.translation()});
+    changes.push_back({e, actor.index, state, t.translation});
   }
   for (const Change& c : changes) {
     ORV_LOG(info, kLog, "siege_war: gate {} {}", c.index, c.state == 1 ? "opens" : "closes");
