@@ -6,6 +6,12 @@
 #include "engine/log/log.hpp"
 #include "siege/log_target.hpp"
 #include "siege/war_systems.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/render/scene/camera.hpp"
+#include "engine/ui/interaction.hpp"
+#include "engine/ui/node.hpp"
+#include "ui/components.hpp"
+#include "ui/window_env.hpp"
 #include "world/terrain_map.hpp"
 
 #include <algorithm>
@@ -21,7 +27,76 @@ bool on_siege_field(const engine::World& world) {
   return world.resource<War>().battle != 0 && map && map->record.map == kSiegeMap;
 }
 
+constexpr std::uint16_t kLifeStone = 278;
+
+engine::Node stone_fill_node(std::uint8_t step) {
+  engine::Node n;
+  n.position_type = engine::PositionType::Absolute;
+  n.left = engine::Val::px(0.0f);
+  n.top = engine::Val::px(0.0f);
+  n.height = engine::Val::percent(100.0f);
+  n.width = engine::Val::percent(static_cast<float>(step) / 5.0f * 100.0f);
+  return n;
+}
+
+// A black bar of opacity 0.6 with its red fill, hidden until placed.
+engine::Entity stone_bar_bundle(engine::World& world, std::uint8_t step) {
+  engine::Node n;
+  n.position_type = engine::PositionType::Absolute;
+  n.display = engine::Display::None;
+  const engine::Entity bar = world.spawn(n, StoneBar{}, engine::BackgroundColor{engine::Color::linear_rgba(0, 0, 0, 0.6f)},
+                                         engine::FocusPolicy::Pass, engine::Pickable::ignore());
+  world.spawn(stone_fill_node(step), engine::ChildOf{bar}, engine::BackgroundColor{engine::Color::linear_rgba(1, 0, 0, 1)},
+              engine::FocusPolicy::Pass, engine::Pickable::ignore());
+  return bar;
+}
+
 }  // namespace
+
+void place_stone_bars(engine::World& world) {
+  auto& bars = world.local<std::map<engine::Entity, engine::Entity>>();
+  const War& war = world.resource<War>();
+  std::map<engine::Entity, std::pair<std::uint8_t, glm::vec3>> wanted;
+  if (!war.builds.empty())
+    for (auto [e, a, t] : world.query<const actors::Actor, const engine::GlobalTransform>()) {
+      if (!a.is_monster() || a.class_number != kLifeStone || a.dying) continue;
+      const auto it = war.builds.find(a.index);
+      if (it != war.builds.end() && it->second <= 4) wanted[e] = {it->second, t.translation()};
+    }
+  for (auto it = bars.begin(); it != bars.end();) {
+    if (wanted.contains(it->first)) {
+      ++it;
+      continue;
+    }
+    world.despawn(it->second);
+    it = bars.erase(it);
+  }
+  const std::optional<engine::ActiveCamera3d> camera = engine::sole_active_camera_3d(world);
+  const float s = ui::primary_canvas_fit(world).scale;
+  for (const auto& [stone, want] : wanted) {
+    const auto [step, at] = want;
+    if (!bars.contains(stone)) bars[stone] = stone_bar_bundle(world, step);
+    const engine::Entity bar = bars[stone];
+    std::optional<glm::vec2> p;
+    if (camera) p = engine::world_to_viewport(camera->computed, camera->transform, at + glm::vec3(0, 202, 0));
+    engine::Node next = *world.get<engine::Node>(bar);
+    if (p) {
+      next.left = engine::Val::px(p->x - 25.0f * s);
+      next.top = engine::Val::px(p->y);
+      next.width = engine::Val::px(50.0f * s);
+      next.height = engine::Val::px(2.0f * s);
+      next.display = engine::Display::Flex;
+    } else {
+      next.display = engine::Display::None;
+    }
+    if (!(next == *world.get<engine::Node>(bar))) *world.get_mut<engine::Node>(bar) = next;
+    if (const auto* children = world.get<engine::Children>(bar))
+      for (const engine::Entity fill : std::vector<engine::Entity>(children->entities)) {
+        const engine::Node f = stone_fill_node(step);
+        if (!(f == *world.get<engine::Node>(fill))) *world.get_mut<engine::Node>(fill) = f;
+      }
+  }
+}
 
 std::uint8_t foe_kind(std::uint8_t our, std::span<const std::uint8_t> buffs) {
   if (our == 1) {

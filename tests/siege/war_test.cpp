@@ -3,6 +3,8 @@
 #include "siege_rig.hpp"
 #include "siege_war/guild_lookups.hpp"
 #include "siege_war/siege_war.hpp"
+#include "actors/actor.hpp"
+#include "engine/ui/node.hpp"
 #include "world/terrain_map.hpp"
 
 #include <gtest/gtest.h>
@@ -217,6 +219,36 @@ TEST(SiegeWarSides, MarksAndFoesFollowTheSideBytes) {
   EXPECT_EQ(sw::foe_kind(1, both), 0) << "a cloaked foe for the defenders";
   EXPECT_EQ(sw::foe_kind(1, std::vector<std::uint8_t>{}), 1);
   EXPECT_EQ(sw::foe_kind(0, std::vector<std::uint8_t>{}), 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SiegeWarStones, ALifeStoneShowsItsBuildingStepUntilItIsBuilt) {
+  SiegeRig t;
+  orv::actors::Actor stone;
+  stone.class_number = 278;
+  stone.index = 300;
+  t.world().spawn(std::move(stone), engine::Transform{}, engine::GlobalTransform{});
+  auto fill_width = [&]() -> std::optional<engine::Val> {
+    for (auto [e, bar, kids] : t.world().query<const sw::StoneBar, const engine::Children>())
+      return t.world().get<engine::Node>(kids.entities.at(0))->width;
+    return std::nullopt;
+  };
+  t.raw({0xC1, 0x07, 0xB9, 0x01, 0x81, 0x2C, 0x00});  // the top bit of the index is not the stone's
+  t.frame();
+  t.frame();
+  ASSERT_TRUE(fill_width()) << "step 0 shows an empty bar";
+  EXPECT_EQ(*fill_width(), engine::Val::percent(0.0f));
+  t.raw({0xC1, 0x07, 0xB9, 0x01, 0x01, 0x2C, 0x04});
+  t.frame();
+  ASSERT_TRUE(fill_width());
+  EXPECT_EQ(*fill_width(), engine::Val::percent(80.0f));
+  t.raw({0xC1, 0x07, 0xB9, 0x01, 0x01, 0x2C, 0x05});
+  t.frame();
+  t.frame();
+  EXPECT_FALSE(fill_width()) << "a built stone has no bar";
 }
 
 }  // namespace
