@@ -13,8 +13,8 @@ namespace siege_e2e {
 
 namespace fs = std::filesystem;
 
-// The siege field's folder: the test map again under the field's number, and its battle map
-// picture (one of the map's tile pictures stands in for it).
+// The siege field's folder: the test map again under the field's number, its battle map picture
+// (one of the map's tile pictures stands in for it), and a body for the castle gate (a monster's).
 bool make_siege_field(const fs::path& data) {
   std::error_code ec;
   const fs::path from = data / "World1", to = data / "World31";
@@ -27,6 +27,8 @@ bool make_siege_field(const fs::path& data) {
   }
   if (fs::exists(data / "maps" / "Terrain1.att")) fs::copy_file(data / "maps" / "Terrain1.att", data / "maps" / "Terrain31.att", ec);
   fs::copy_file(from / "TileGrass01.OZJ", to / "map1.OZJ", fs::copy_options::overwrite_existing, ec);
+  if (ec) return false;
+  fs::copy_file(data / "Monster" / "Monster01.bmd", data / "Monster" / "Monster74.bmd", fs::copy_options::overwrite_existing, ec);
   return !ec;
 }
 
