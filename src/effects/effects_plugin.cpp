@@ -34,6 +34,8 @@
 #include "effects/world/ambience.hpp"
 #include "effects/world/map_effects.hpp"
 #include "effects/world/move_marker.hpp"
+#include "effects/twins/twins_fx.hpp"
+#include "effects/xelvorn/boss_system.hpp"
 #include "effects_core/bomb.hpp"
 #include "effects_core/buffs.hpp"
 #include "effects_core/clock.hpp"
@@ -95,6 +97,8 @@ void EffectsPlugin::build(engine::App& app) {
   app.add_systems(Update, {spawn_packet_effects, release_cast_effects}).in_set(EffectSystems::Main);
   app.add_systems(Update, {animate_effects, explode_bombs, update_sprites, update_ribbons}).in_set(EffectSystems::Main);
   add_buff_systems(app);
+  xelvorn::add_xelvorn_systems(app);
+  twins::add_twins_systems(app);
   add_held_glow_systems(app);
   add_ambience_systems(app);
   add_arrow_systems(app);

@@ -1,6 +1,7 @@
 #pragma once
-// The item kinds the cash shop sells, as the item name colours read them. Least form: the cash
-// shop replaces the list each time its catalogue loads once it is built; until then it is empty.
+// The item kinds the cash shop sells for Tarn Gold (and its hidden wallet), as the item name
+// colours read them: the cash shop replaces the list each time its catalogue arrives; empty
+// until then. Repeats are kept, in catalogue order.
 #include <cstdint>
 #include <utility>
 #include <vector>

@@ -17,6 +17,7 @@
 #include "drops/drops_plugin.hpp"
 #include "duel/duel.hpp"
 #include "effects/effects_plugin.hpp"
+#include "fire/fire_plugin.hpp"
 #include "endurance/endurance_plugin.hpp"
 #include "event_times/event_times.hpp"
 #include "events/events_plugin.hpp"
@@ -32,6 +33,7 @@
 #include "inventory/inventory_plugin.hpp"
 #include "login/plugin.hpp"
 #include "main/character_models.hpp"
+#include "gm_map/gm_map.hpp"
 #include "mapview/mapview.hpp"
 #include "market/market_plugin.hpp"
 #include "menu/menu_plugin.hpp"
@@ -89,12 +91,13 @@ void add_feature_plugins(engine::App& app) {
   app.add_plugins(ambience::AmbiencePlugin{});  // 14
   app.add_plugins(menu::MenuPlugin{});      // 16
   app.add_plugins(menu_ui::MenuUiPlugin{});  // 16 (its windows)
+  app.add_plugins(fire::FirePlugin{});      // 17
   app.add_plugins(effects::EffectsPlugin{});  // 18
   app.add_plugins(ui::UiPlugin{});          // 19
   app.add_plugins(bone_lights::BoneLightsPlugin{});  // 20
   app.add_plugins(help::HelpPlugin{});      // 21
   app.add_plugins(pet::PetPlugin{});        // 22
-  app.add_plugins(npc::NpcPlugin{});        // 23 (with the map flame sparks until the fire plugin is built)
+  app.add_plugins(npc::NpcPlugin{});        // 23
   app.add_plugins(zaldrin::ZaldrinPlugin{});  // 24
   app.add_plugins(quest::QuestPlugin{});    // 25
   app.add_plugins(select_forest::SelectForestPlugin{});  // 26
@@ -116,7 +119,7 @@ void add_feature_plugins(engine::App& app) {
   app.add_plugins(wiki::WikiPlugin{});      // 58
   app.add_plugins(wikisync::WikiSyncPlugin{});  // 71
   app.add_plugins(showcase::ShowcasePlugin{boot::boot_screen_wanted()});  // 47
-  app.add_plugins(cashshop::CashShopPlugin{});  // 48 (its key until the shop is built)
+  app.add_plugins(cashshop::CashShopPlugin{});  // 48
   app.add_plugins(boot::BootPlugin{});      // 50
   app.add_plugins(helper::HelperPlugin{});  // 51 (adds helper_ui::HelperUiPlugin)
   app.add_plugins(safe::SafePlugin{});      // 52
@@ -137,6 +140,7 @@ void add_feature_plugins(engine::App& app) {
   app.add_plugins(player_info::PlayerInfoPlugin{});  // 72
   app.add_plugins(duel::DuelPlugin{});      // 73 (the score and result boxes until the duel module is built)
   app.add_plugins(market::MarketPlugin{});  // 77
+  app.add_plugins(gm_map::GmMapPlugin{});   // 78
   app.add_plugins(pad_layout::PadLayoutPlugin{});  // 79
   //  1 assets::AssetsPlugin          21 help::HelpPlugin             41 cloth::ClothPlugin           61 event_times::EventTimesPlugin
   //  2 world::WorldPlugin            22 pet::PetPlugin               42 gm::GmPlugin                 62 fan::FanPlugin

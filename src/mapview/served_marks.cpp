@@ -1,5 +1,6 @@
 #include "mapview/served_marks.hpp"
 
+#include "engine/core/time.hpp"
 #include "engine/log/log.hpp"
 #include "hud/bar_readouts.hpp"
 #include "i18n/text_table.hpp"
@@ -89,6 +90,9 @@ void pick_served_marks(engine::World& world) {
     ++m.changes;
   }
   if (served.cache.contains(d) || served.asked.contains(d)) return;
+  const float now = world.resource<engine::Time>().elapsed_secs;
+  if (auto it = served.retry_at.find(d); it != served.retry_at.end() && now < it->second) return;
+  served.retry_at.erase(d);
   served.asked.insert(d);
   const std::uint16_t world_no = net::world_offset();
   served.jobs.add(engine::start_worker("orv-map-marks", [out = served.sender, d, world_no](std::stop_token stop) {
@@ -112,6 +116,7 @@ void read_served_marks(engine::World& world) {
     if (!a.text) {
       ORV_LOG(info, kLog, "mapview: map {} marks from vanilla's list: {}", a.map, a.error);
       served.asked.erase(a.map);
+      served.retry_at[a.map] = world.resource<engine::Time>().elapsed_secs + kServedRetrySecs;
       continue;
     }
     std::vector<MapMark> marks = parse_served_marks(*a.text, shell::content_enabled(3));
@@ -131,6 +136,7 @@ void forget_served_marks(engine::World& world) {
   Served& served = world.resource_mut<Served>();
   served.cache.clear();
   served.asked.clear();
+  served.retry_at.clear();
   MiniMap& mini = world.resource_mut<MiniMap>();
   mini.served_ready = false;
   mini.served_marks.reset();

@@ -1,12 +1,10 @@
 #include "npc/npc_plugin.hpp"
 
 #include "actors/speech.hpp"
-#include "effects_core/event_messages.hpp"
 #include "engine/input/input.hpp"
 #include "npc/brennisk.hpp"
 #include "npc/choice.hpp"
 #include "npc/dialog_flows.hpp"
-#include "npc/map_flames.hpp"
 #include "npc/soldier.hpp"
 #include "npc/talk.hpp"
 #include "npc/talk_systems.hpp"
@@ -34,9 +32,6 @@ void NpcPlugin::build(engine::App& app) {
       .chain()
       .after(engine::InputSystems{})
       .run_if(in_world);
-  // Registered here until the fire plugin is built; it runs on every screen, as the fire systems do.
-  app.add_message<effects::MapFlame>();
-  app.add_systems(engine::Update, spark_map_flames);
 }
 
 }  // namespace orv::npc

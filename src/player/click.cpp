@@ -295,6 +295,7 @@ void handle_world_click(engine::World& world) {
   // 9. The combination machine and the gateway dialog keep the hero where it is.
   if (left_press && mix_box_open(world)) {
     ORV_LOG(info, "orv_client::player", "player: click ignored, the mix box is open: the move is refused");
+    press.taken = true;  // nor does the button, held on, steer a walk
     return;
   }
   if (const auto* panes = world.get_resource<ui::Panes>(); panes && left_press) {

@@ -2,7 +2,10 @@
 
 #include "engine/log/log.hpp"
 #include "item_info/game_text.hpp"
+#include "inventory/item_desc.hpp"
 #include "items/item_wire.hpp"
+#include "orv/data_statics.hpp"
+#include "windows_core/grid_geometry.hpp"
 #include "zaldrin/box_eval.hpp"
 
 #include <algorithm>
@@ -118,17 +121,71 @@ void apply_box_list(Mix& mix, windows::Open& open, std::span<const std::uint8_t>
 
 }  // namespace
 
-std::string recipe_title_line(const MixRecipe& r) {
-  if (r.option_kind == 'C') return item_info::game_text(2194);  // the add-option title needs the item
+std::vector<std::string> recipe_title(const MixRecipe& r, std::optional<std::int32_t> code,
+                                      std::span<const std::uint8_t> add_options) {
+  if (r.option_kind == 'C') {
+    std::vector<std::string> lines;
+    if (code && *code >= 0) {
+      const auto group = static_cast<std::uint8_t>(*code / 512);
+      const auto index = static_cast<std::uint16_t>(*code % 512);
+      const inventory::AddOption o = inventory::item_add_option(add_options, group, index);
+      for (const auto& [kind, value] : {std::pair{o.kind1, o.value1}, std::pair{o.kind2, o.value2}})
+        if (kind >= 1 && kind <= 8) lines.push_back(item_info::game_text_fmt(2183 + kind, {value}));
+    }
+    if (lines.size() != 2) return {item_info::game_text(2194)};
+    return lines;
+  }
   std::string out;
   for (std::uint32_t n : r.name_texts) {
     if (n == 0) continue;
     std::string t = item_info::game_text(n);
-    if (t.empty()) break;
+    if (t.empty()) break;  // the text table lacks it
     if (!out.empty()) out += ' ';
     out += t;
   }
+  return {out};
+}
+
+std::vector<std::string> recipe_title(const MixRecipe& r, std::optional<std::int32_t> code) {
+  return recipe_title(r, code, orv::tables::item_add_option_bytes());
+}
+
+std::string recipe_title_line(const MixRecipe& r, std::optional<std::int32_t> code) {
+  std::string out;
+  for (const std::string& line : recipe_title(r, code)) {
+    if (!out.empty()) out += ' ';
+    out += line;
+  }
   return out;
+}
+
+std::pair<std::int32_t, std::int32_t> recipe_result_size(const MixRecipe& r, std::span<const items::Item> box) {
+  const bool takes_box_item = r.kind == 3 || r.kind == 4 || r.kind == 22 || r.kind == 23;
+  if (takes_box_item && !box.empty()) {
+    std::pair<std::int32_t, std::int32_t> best{0, 0};
+    std::int64_t best_area = -1;
+    for (const items::Item& item : box) {
+      const windows::CellSize s = windows::item_cell_size(item);
+      const std::int64_t area = std::int64_t{s.w} * s.h;
+      if (area >= best_area) best = {s.w, s.h}, best_area = area;
+    }
+    return best;
+  }
+  if (r.result_width <= 0 || r.result_height <= 0) return {0, 0};
+  return {r.result_width, r.result_height};
+}
+
+bool bag_has_room_for(const std::map<std::uint8_t, items::Item>& inventory, std::uint8_t open_pages, std::int32_t w,
+                      std::int32_t h) {
+  const int last = windows::kExpansionFirst - 1 + 32 * std::min<int>(open_pages, 4);
+  for (int slot = windows::kBagFirst; slot <= last; ++slot)
+    if (windows::item_fits_at(inventory, static_cast<std::uint8_t>(slot), w, h)) return true;
+  return false;
+}
+
+engine::Color mix_rgb(std::uint32_t c) {
+  return engine::Color::linear_rgba(static_cast<float>(c >> 16 & 0xFF) / 255.0f, static_cast<float>(c >> 8 & 0xFF) / 255.0f,
+                                    static_cast<float>(c & 0xFF) / 255.0f, 1.0f);
 }
 
 std::uint8_t mix_store_id(std::uint8_t group) {
@@ -220,16 +277,6 @@ void apply_mix_answers(Mix& mix, windows::Open& open, std::span<const std::vecto
     if (result) apply_result(mix, open, p, enhanced_effects, out);
     else apply_box_list(mix, open, p, out);
   }
-}
-
-void tick_mix_sparkles(Mix& mix, const windows::Open& open, float dt) {
-  if (mix.sparkle_left <= 0.0f) return;
-  if (!windows::side_is(open, "zaldrin")) {
-    mix.sparkle_left = 0.0f;  // the box is gone: held answers go out at once
-    return;
-  }
-  mix.sparkle_left -= std::clamp(dt, 0.0f, 0.25f);
-  if (mix.sparkle_left <= 0.0f) ORV_LOG(info, kMixLog, "mix: sparkles end");
 }
 
 void reset_mix(Mix& mix) { mix = Mix{}; }

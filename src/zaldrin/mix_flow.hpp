@@ -4,6 +4,7 @@
 // the box. The box is the side window "zaldrin" of windows::Open; while a request is out the
 // window's click block keeps its items where they are.
 #include "engine/core/app.hpp"
+#include "engine/core/color.hpp"
 #include "engine/core/world.hpp"
 #include "items/item.hpp"
 #include "net/packet.hpp"
@@ -34,6 +35,9 @@ struct Mix {
   bool failed = false;        // a failure whose sounds wait for the new box contents
 };
 
+// A notice colour 0xRRGGBB.
+engine::Color mix_rgb(std::uint32_t rgb);
+
 // Seconds of sparkles after a request; the answer is shown when they end.
 inline constexpr float kRequestSparkles = 2.0f;
 
@@ -46,9 +50,23 @@ void open_mix_box(windows::Open& open, Mix& mix, std::uint8_t group);
 // The box's items in slot order; empty unless the side window is the mix box.
 std::vector<items::Item> mix_box_items(const windows::Open& open);
 
-// The recipe's title on one line: its name texts joined; the add-option titles need the item, so
-// without one they read game text 2194.
-std::string recipe_title_line(const MixRecipe& r);
+// The recipe's title lines. An add-option recipe (option kind 'C') is named by the two options the
+// item add-option table gives the item code matched to its first rule; without a code, or when
+// that kind has not exactly two options, it reads game text 2194. Other recipes: their name texts
+// joined on one line.
+std::vector<std::string> recipe_title(const MixRecipe& r, std::optional<std::int32_t> code,
+                                      std::span<const std::uint8_t> add_options);
+std::vector<std::string> recipe_title(const MixRecipe& r, std::optional<std::int32_t> code = std::nullopt);
+// The title's lines joined with single spaces.
+std::string recipe_title_line(const MixRecipe& r, std::optional<std::int32_t> code = std::nullopt);
+
+// The cells the mix result needs in the bag; (0, 0) skips the bag test. Recipes of kinds 3, 4, 22
+// and 23 give back the box's largest item (the later of equal areas), whatever the table says.
+std::pair<std::int32_t, std::int32_t> recipe_result_size(const MixRecipe& r, std::span<const items::Item> box);
+
+// Whether an item of w x h cells fits somewhere in the bag or its open expansion pages.
+bool bag_has_room_for(const std::map<std::uint8_t, items::Item>& inventory, std::uint8_t open_pages, std::int32_t w,
+                      std::int32_t h);
 
 // The trainer's pet to mend: equipment slot 8, then slot 1, holding group 13 index 4 or 5.
 std::optional<std::uint8_t> pet_to_recover(const std::map<std::uint8_t, items::Item>& inventory);
@@ -76,10 +94,6 @@ struct AnswerEffects {
 void apply_mix_answers(Mix& mix, windows::Open& open, std::span<const std::vector<std::uint8_t>> packets,
                        bool enhanced_effects, AnswerEffects& out);
 
-// Counts the sparkle time down by the frame time (at most 0.25 s a frame); the time ends at once
-// when the box is gone.
-void tick_mix_sparkles(Mix& mix, const windows::Open& open, float dt);
-
 // Back to the start values (the world screen is left).
 void reset_mix(Mix& mix);
 
@@ -87,7 +101,6 @@ void reset_mix(Mix& mix);
 void mix_menu_system(engine::World& world);
 void mix_choice_system(engine::World& world);
 void mix_answer_system(engine::World& world);
-void mix_sparkle_system(engine::World& world);
 void mix_reset(engine::World& world);
 
 struct ZaldrinPlugin {

@@ -14,16 +14,16 @@
 #include "ui/asks.hpp"
 #include "windows/item_value.hpp"
 #include "windows_core/ask.hpp"
+#include "zaldrin/mix_button.hpp"
 #include "zaldrin/mix_flow.hpp"
+#include "zaldrin/mix_window.hpp"
+#include "zaldrin/sparkles.hpp"
+#include "engine/render/ui/ui_render_plugin.hpp"
 
 namespace orv::zaldrin {
 namespace {
 
 
-engine::Color rgb(std::uint32_t c) {
-  return engine::Color::linear_rgba(static_cast<float>(c >> 16 & 0xFF) / 255.0f, static_cast<float>(c >> 8 & 0xFF) / 255.0f,
-                                    static_cast<float>(c & 0xFF) / 255.0f, 1.0f);
-}
 
 void open_menu(engine::World& world, std::string_view what, std::uint32_t title, const std::vector<std::string>& lines,
                const std::vector<std::string>& buttons) {
@@ -176,22 +176,15 @@ void mix_answer_system(engine::World& world) {
   AnswerEffects out;
   apply_mix_answers(*mix, *open, packets, options && options->enhanced_looks, out);
   if (auto* chat = world.get_resource_mut<chat::ChatLog>())
-    for (auto& [text, colour] : out.notices) chat::post_notice(*chat, std::move(text), rgb(colour));
+    for (auto& [text, colour] : out.notices) chat::post_notice(*chat, std::move(text), mix_rgb(colour));
   for (std::string& path : out.sounds) world.write(audio::Sfx{std::move(path)});
   if (auto* asks = world.get_resource_mut<ui::Asks>())
     for (std::string& text : out.infos) asks->tell(std::move(text));
 }
 
-void mix_sparkle_system(engine::World& world) {
-  auto* mix = world.get_resource_mut<Mix>();
-  const auto* open = world.get_resource<windows::Open>();
-  if (!mix || !open || mix->sparkle_left <= 0.0f) return;
-  const auto* time = world.get_resource<engine::Time>();
-  tick_mix_sparkles(*mix, *open, time ? time->delta_secs : 0.0f);
-}
-
 void mix_reset(engine::World& world) {
   if (auto* mix = world.get_resource_mut<Mix>()) reset_mix(*mix);
+  despawn_sparkles(world);
 }
 
 void ZaldrinPlugin::build(engine::App& app) {
@@ -199,7 +192,12 @@ void ZaldrinPlugin::build(engine::App& app) {
   app.add_message<ui::Answer>();
   app.add_message<npc::Chosen>();
   app.add_message<audio::Sfx>();
-  app.add_systems(engine::Update, {mix_choice_system, mix_sparkle_system, mix_answer_system, mix_menu_system})
+  app.add_plugins(engine::UiMaterialPlugin<Additive>{});
+  app.add_systems(engine::Startup, add_additive_shader);
+  // The talk opens the box before the same frame's box list fills it; the window draws last.
+  app.add_systems(engine::Update, {mix_menu_system, mix_choice_system, mix_button_system, mix_answer_system,
+                                   mix_sparkle_system, mix_window_system})
+      .chain()
       .run_if(screen::in_screen(screen::Screen::World));
   app.add_systems(engine::OnExit(screen::Screen::World), mix_reset);
 }

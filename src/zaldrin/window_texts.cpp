@@ -134,7 +134,8 @@ std::vector<MixLine> mix_window_lines(const MixTable& table, std::uint8_t group,
                                       std::uint32_t tax_percent, const std::string& noun, std::uint8_t bonus) {
   const auto bold = canvas::WrapFont::Bold;
   std::vector<Pending> one;
-  if (eval.found) add_wrapped(one, recipe_title_line(table[eval.recipe]), kMixYellow, bold);
+  if (eval.found)
+    for (const std::string& line : recipe_title(table[eval.recipe], eval.first_code)) add_wrapped(one, line, kMixYellow, bold);
   else add_wrapped(one, group <= 2 ? game_text(601) : game_text_fmt(1213, {noun}), kMixRed, bold);
   if (group != 6) {
     const std::string t = game_text_fmt(584, {noun, eval.rate});

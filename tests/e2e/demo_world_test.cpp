@@ -599,8 +599,8 @@ TEST(DemoWorld, TheChatWindowFillsWithTheBotsLinesAndKeepsThemAcrossARestart) {
 // The party, the guild and the player card in the demo: the hero invites the nearest player, the
 // bot, who accepts, and his party card and the bar over his head show; his player card opens with
 // the public profile and gear the demo's web front holds; the public line "/guildmaster" opens the
-// guild master's dialog, where a guild is made.
-TEST(DemoWorld, TheBotJoinsTheHerosPartyHisCardOpensAndAGuildIsMade) {
+// guild master's dialog, where a guild is made; in the party the bot pings where he walks.
+TEST(DemoWorld, TheBotJoinsTheHerosPartyHisCardOpensAGuildIsMadeAndHePings) {
   DemoRun run;
   ASSERT_TRUE(start_demo(run, {{"ORV_PARTY_INVITE", "3"}, {"ORV_PLAYER_CARD", "Wren,gear"}}));
   ASSERT_TRUE(run.printed("world: loading screen lifted", 240s));
@@ -630,6 +630,9 @@ TEST(DemoWorld, TheBotJoinsTheHerosPartyHisCardOpensAndAGuildIsMade) {
   click(592, 393);
   ASSERT_TRUE(run.printed("guild: creating Oaks"));
   ASSERT_TRUE(run.printed("guild: me Oaks role 128"));
+  // Wren's party line with a ping becomes a mark on the ground.
+  EXPECT_TRUE(run.printed("pings: received [ping:0:", 60s));
+  EXPECT_TRUE(run.printed("pings: drawing ping of Wren at"));
   EXPECT_TRUE(run.stop_client());
   fs::remove_all(run.home);
 }

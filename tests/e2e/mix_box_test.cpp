@@ -1,6 +1,11 @@
 // The combination machine on the real program: the player talks to the machine's NPC beside the
-// hero; the server's answer opens the mix box (its menu comes up as a question), the zaldrin tax
+// hero; the server's answer opens the mix box with the machine's menu, the zaldrin tax
 // and the box's contents arrive, and while the box is open a click on the ground does not walk.
+// The mix window beside the box has its button: with one jewel in the box the recipe's result
+// finds no room in the bag and nothing is sent; a second jewel carried in from the bag by two
+// clicks makes the fusion, the button's question is answered, C1 05 86 01 00 leaves, the sparkles
+// run over the box while the server's result waits, and the result carried from the box lands in
+// the bag.
 #include "scripted_world.hpp"
 
 #include <gtest/gtest.h>
@@ -14,7 +19,19 @@ namespace mix_box_e2e {
 
 using namespace std::chrono_literals;
 
-TEST(MixBox, TheMachinesTalkOpensTheBoxWithTheServersContentsAndHoldsTheHero) {
+// In the 640 x 480 window the box's window stands in the column at x 260: its cells of 20 from
+// (275, 110), the mix button at (333, 380) 44 x 35; the bag's cells from (465, 200).
+constexpr int kBoxSlot0X = 285, kBoxSlot1X = 305, kBoxRowY = 120;
+constexpr int kButtonX = 355, kButtonY = 397;
+constexpr int kBagSlot12X = 475, kBagSlot12Y = 210;
+
+std::size_t count_of(const std::string& log, const std::string& needle) {
+  std::size_t n = 0;
+  for (std::size_t at = log.find(needle); at != std::string::npos; at = log.find(needle, at + 1)) ++n;
+  return n;
+}
+
+TEST(MixBox, TheMachinesBoxTakesItemsByClicksAndTheButtonMixesWhenTheBagHasRoom) {
   orv::e2e::ScriptedWorld w;
   ASSERT_TRUE(orv::e2e::start_world(w, "mix-box", {.script = "mix_box.script"}));
   ASSERT_TRUE(orv::e2e::enter_world(w));
@@ -29,13 +46,54 @@ TEST(MixBox, TheMachinesTalkOpensTheBoxWithTheServersContentsAndHoldsTheHero) {
   ASSERT_TRUE(orv::e2e::printed(w, "mix: zaldrin tax 5%"));
   ASSERT_TRUE(orv::e2e::printed(w, "mix: box now holds 1 items")) << "the server's list fills the box";
 
-  // The machine's menu is up as a question: Enter picks its first machine.
-  orv::e2e::send_input(w.input, "key Enter\n");
-  std::this_thread::sleep_for(500ms);
+  // The machine's menu: its first choice picks the first machine.
+  ASSERT_TRUE(orv::e2e::printed(w, "npc: choice box zaldrin menu"));
+  orv::e2e::send_input(w.input, "key Digit1\n");
+  ASSERT_TRUE(orv::e2e::printed_times(w, "mix: window type 0", 2));
   orv::e2e::send_input(w.input, "cursor 120 300\npress left\n");
   orv::e2e::send_input(w.input, "release left\n");
   ASSERT_TRUE(orv::e2e::printed(w, "player: click ignored, the mix box is open: the move is refused")) << w.client.log;
   EXPECT_EQ(w.client.log.find("player: walk to"), std::string::npos) << "the hero stays at the machine";
+  ASSERT_TRUE(orv::e2e::printed(w, "mix: window shows recipe 5 at 50% for 1000 pelk")) << "one jewel: the cut";
+
+  // The cut's 4 x 4 stone has no place in the bag: the press is refused before anything is sent.
+  orv::e2e::click_at(w, kButtonX, kButtonY);
+  ASSERT_TRUE(orv::e2e::printed(w, "mix: recipe 5 wants a free 4x4 in the bag (mix.bmd 4x4)"));
+  EXPECT_TRUE(orv::e2e::recorded_game_packets(w.record, "c10586").empty()) << "no mix request";
+
+  // The bag's jewel into the box's second cell: the box now makes the fusion.
+  orv::e2e::click_at(w, kBagSlot12X, kBagSlot12Y);
+  ASSERT_TRUE(orv::e2e::printed(w, "windows: picked up slot 12"));
+  orv::e2e::click_at(w, kBoxSlot1X, kBoxRowY);
+  ASSERT_TRUE(orv::e2e::wait_recorded(w.record, "c30724000c0301")) << w.client.log;
+  ASSERT_TRUE(orv::e2e::printed(w, "mix: window shows recipe 1 at 60% for 2000 pelk")) << w.client.log;
+
+  // The button asks; Enter says yes and the request leaves with its exact bytes.
+  orv::e2e::click_at(w, kButtonX, kButtonY);
+  ASSERT_TRUE(orv::e2e::printed(w, "mix: recipe 1 wants a free 1x1 in the bag (mix.bmd 1x1)"));
+  orv::e2e::send_input(w.input, "key Enter\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "mix: request 1 (Jewel Fusion)"));
+  ASSERT_TRUE(orv::e2e::wait_recorded(w.record, "c105860100")) << w.client.log;
+  EXPECT_EQ(orv::e2e::recorded_game_packets(w.record, "c10586"), std::vector<std::string>{"c105860100"});
+
+  // The server answers at once; its answer waits while the box glitters.
+  ASSERT_TRUE(orv::e2e::printed(w, "mix: answer held until the sparkles end"));
+  ASSERT_TRUE(orv::e2e::printed(w, "mix: sparkles on 8 sprites, added")) << "four over each jewel's cell";
+  ASSERT_TRUE(orv::e2e::take_shot(w, "mix-sparkles"));
+  ASSERT_TRUE(orv::e2e::printed(w, "mix: sparkles end after "));
+  ASSERT_TRUE(orv::e2e::printed(w, "mix: sparkles over, result shown"));
+  ASSERT_TRUE(orv::e2e::printed(w, "mix: result 1 item 14/22+0"));
+  EXPECT_LT(w.client.log.find("mix: sparkles end after "), w.client.log.find("mix: result 1 item"))
+      << "the result is shown only after the sparkles";
+  ASSERT_TRUE(orv::e2e::printed(w, "mix: box now holds 1 items"));
+
+  // The result carried from the box into the bag's first cell.
+  const std::size_t picked = count_of(w.client.log, "windows: picked up");
+  orv::e2e::click_at(w, kBoxSlot0X, kBoxRowY);
+  for (int i = 0; i < 3 && count_of(w.client.log, "windows: picked up") == picked; ++i) w.client.wait_line("\x01never", 1s);
+  orv::e2e::click_at(w, kBagSlot12X, kBagSlot12Y);
+  ASSERT_TRUE(orv::e2e::wait_recorded(w.record, "c307240300000c")) << w.client.log;
+  ASSERT_TRUE(orv::e2e::printed(w, "item moved to 0/12")) << w.client.log;
 
   EXPECT_TRUE(orv::e2e::stops_cleanly(w));
   std::filesystem::remove_all(w.home);

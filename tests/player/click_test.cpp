@@ -268,8 +268,8 @@ TEST(HeroClick, AClickOnASeatWalksThereAroundARefusedTileAndSitsDown) {
 
 namespace {
 
-// The mix box is the side window "zaldrin": while it is open a ground click does not walk; once it
-// closes the same click walks.
+// The mix box is the side window "zaldrin": while it is open a ground click does not walk, nor does
+// the button held on; once it closes the same click walks.
 TEST(HeroClick, AGroundClickWhileTheMixBoxIsOpenIsRefused) {
   orv::test::LogCapture log;
   HeroApp app;
@@ -283,6 +283,8 @@ TEST(HeroClick, AGroundClickWhileTheMixBoxIsOpenIsRefused) {
   app.frame();
   EXPECT_FALSE(app.player().goal.has_value());
   EXPECT_EQ(log.count("player: click ignored, the mix box is open: the move is refused"), 1);
+  app.frame();  // the button held on does not steer a walk either
+  EXPECT_FALSE(app.player().goal.has_value());
   app.left(ButtonState::Released);
   app.frame();
   orv::windows::close_side_window(app.world().resource_mut<orv::windows::Open>());

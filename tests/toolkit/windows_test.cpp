@@ -1,6 +1,5 @@
 // The help window, start-up window switches, the cash-shop key, the map toggle and label, and the
 // duel boxes.
-#include "cashshop/cashshop.hpp"
 #include "duel/duel.hpp"
 #include "engine/core/visibility.hpp"
 #include "engine/ui/node.hpp"
@@ -119,49 +118,6 @@ TEST(StartupSwitches, EnteringTheWorldOpensThePetAndHelperWindows) {
   EXPECT_EQ(panes.find("helper")->column, ui::Column::Right);
   EXPECT_EQ(t.world().resource<helper_ui::Ui>().tab, 2);
   EXPECT_EQ(t.world().resource<helper_ui::Ui>().open, 1);
-}
-
-TEST(CashShopKey, OpensClosesAndDropsBlockedRequests) {
-  toolkit_test::LogLines log("orv_client::cashshop");
-  Toolkit t;
-  t.app.add_plugins(cashshop::CashShopPlugin{});
-  EXPECT_EQ(cashshop::open_shop_packet(), (net::Packet{0xC1, 0x05, 0xD2, 0x02, 0x00}));
-  auto tap = [&](engine::KeyCode k) {
-    press(t, k);
-    t.frame();
-    t.key(k, engine::NamedKey::Unidentified, std::nullopt, engine::ButtonState::Released);
-    t.frame();
-  };
-  tap(engine::KeyCode::KeyX);
-  EXPECT_THAT(log.take(), ElementsAre("cashshop: sent open"));
-  t.world().resource_mut<ui::Panes>().open("cashshop", 0, 0, 10, 10);
-  tap(engine::KeyCode::KeyX);
-  EXPECT_TRUE(log.take().empty()) << "closing sends nothing";
-  EXPECT_FALSE(t.world().resource<ui::Panes>().is_open("cashshop"));
-
-  // An NPC's window blocks both ways, and the HUD's request is lost, not kept.
-  t.world().resource_mut<canvas::Typing>().npc_window = true;
-  canvas::cash_shop_request.store(true, std::memory_order_release);
-  tap(engine::KeyCode::KeyX);
-  t.world().resource_mut<canvas::Typing>().npc_window = false;
-  t.frame();
-  EXPECT_TRUE(log.take().empty());
-  // Typing in the chat line blocks the key but not the HUD's button.
-  t.world().resource_mut<canvas::Typing>().chat_typing = true;
-  tap(engine::KeyCode::KeyX);
-  EXPECT_TRUE(log.take().empty());
-  canvas::cash_shop_request.store(true, std::memory_order_release);
-  t.frame();
-  EXPECT_THAT(log.take(), ElementsAre("cashshop: sent open"));
-}
-
-TEST(CashShopKey, LettersTypedOnTheLoginScreensSendNothing) {
-  toolkit_test::LogLines log("orv_client::cashshop");
-  Toolkit t(false);
-  t.app.add_plugins(cashshop::CashShopPlugin{});
-  press(t, engine::KeyCode::KeyX);
-  t.frame();
-  EXPECT_TRUE(log.take().empty());
 }
 
 TEST(Keys, EitherKeyJustPressed) {

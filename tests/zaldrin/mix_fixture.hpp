@@ -1,6 +1,7 @@
 #pragma once
 // Small mix.bmd files and recipes made in memory.
 #include "orv/chain_cipher.hpp"
+#include "items/item.hpp"
 #include "zaldrin/recipe_table.hpp"
 
 #include <cstdint>
@@ -70,6 +71,13 @@ inline std::vector<std::uint8_t> file(const std::vector<std::uint32_t>& counts, 
     h.insert(h.end(), b.begin(), b.end());
   }
   return h;
+}
+
+inline orv::items::Item item(std::uint8_t group, std::uint16_t index) {
+  orv::items::Item i;
+  i.group = group;
+  i.index = index;
+  return i;
 }
 
 // A rule for one kind, any level, option and durability, count lo..hi.

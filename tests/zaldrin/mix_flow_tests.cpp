@@ -1,4 +1,5 @@
 #include "zaldrin/mix_flow.hpp"
+#include "zaldrin/sparkles.hpp"
 
 #include <gtest/gtest.h>
 

@@ -79,3 +79,24 @@ TEST(MixWindowTexts, RuleTextsByRangeAndCount) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace orv::zaldrin;
+
+TEST(MixRecipeTitle, AddOptionRecipesAreNamedByTheItemsTwoOptions) {
+  MixRecipe r;
+  r.option_kind = 'C';
+  // Kind (group 0, index 3): options 1 and 3; kind (0, 4): one option and one of kind 9.
+  std::vector<std::uint8_t> table(5 * 16, 0);
+  table[3 * 16 + 0] = 1, table[3 * 16 + 2] = 5, table[3 * 16 + 4] = 3, table[3 * 16 + 6] = 7;
+  table[4 * 16 + 0] = 2, table[4 * 16 + 4] = 9;
+  EXPECT_EQ(recipe_title(r, 3, table).size(), 2u) << "two option lines";
+  EXPECT_EQ(recipe_title(r, 4, table).size(), 1u) << "not two options: the general title";
+  EXPECT_EQ(recipe_title(r, 4000, table).size(), 1u) << "past the table: no options";
+  EXPECT_EQ(recipe_title(r, std::nullopt, table).size(), 1u);
+  r.option_kind = 0;
+  EXPECT_EQ(recipe_title(r, 3, table).size(), 1u) << "other recipes keep their name texts";
+}
+
+}  // namespace

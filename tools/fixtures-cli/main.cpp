@@ -14,6 +14,7 @@
 #include "fixtures/dialog_art.hpp"
 #include "fixtures/effect_textures.hpp"
 #include "fixtures/fixture_tables.hpp"
+#include "fixtures/mix_fixture.hpp"
 #include "fixtures/ozj_writer.hpp"
 #include "fixtures/ozt_writer.hpp"
 #include "fixtures/table_writer.hpp"
@@ -108,8 +109,23 @@ int main(int argc, char** argv) {
   ok &= write(data / "Local" / "MonsterSkill.bmd", monster_skill_file(skills, *data_key));
   ok &= write(data / "Local" / "Eng" / "text_eng.bmd", game_text_file(fixture_game_texts(), *data_key));
   for (const auto& [file, bytes] : fixture_npc_tables(*data_key)) ok &= write(data / file, bytes);
+  try {
+    std::vector<std::string> written;
+    write_mix_fixture(data, *data_key, written);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "orv-fixtures: cannot write the mix fixture in %s: %s\n", data.c_str(), e.what());
+    ok = false;
+  }
   ok &= write(data / "Interface" / "Cursor.ozt", pointer_picture(false));
   ok &= write(data / "Interface" / "CursorAttack.ozt", pointer_picture(true));
+  try {
+    std::vector<std::string> written;
+    write_map_art(data, written);
+    for (const std::string& file : written) std::printf("%s\n", (data / file).c_str());
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "orv-fixtures: cannot write the map art in %s: %s\n", data.c_str(), e.what());
+    ok = false;
+  }
   // Two attack skills the end-to-end tests teach the hero: 1 with a cooldown, 3 costing mana.
   const FxSkillRecord skill_rows[] = {
       {.number = 1, .name = "Fixture Bolt", .damage = 12, .mana = 2, .distance = 4, .delay_ms = 3000},
@@ -120,6 +136,7 @@ int main(int argc, char** argv) {
       std::vector<std::string> written;
       write_demo_characters(data, written);
       write_demo_figures(data, written);
+      write_demo_boss(data, written);
       write_effect_textures(data, written);
       write_arrow_effects(data, written);
       for (const std::string& file : written) std::printf("%s\n", (data / file).c_str());

@@ -2,12 +2,14 @@
 (plain HTTP: the client sends its purge-list and report requests over plain HTTP only to this
 computer). GET /chat-purge answers the text of the purge file (re-read on each request; no file
 answers an empty list); POST /report appends the body to the report file and answers 201; any
-other request gets 404; GET /npcs answers the demo map's marks (demo/map_marks.tsv); the player card's paths are front_cards.py's."""
+other request gets 404; GET /npcs answers the demo map's marks (demo/map_marks.tsv); GET /shop answers the cash
+shop's catalogue (demo/cash_shop_catalogue.txt); the player card's paths are front_cards.py's."""
 import http.server
 import os
 import threading
 
 import front_cards
+from demo import cash_shop
 
 
 MAP_MARKS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "demo", "map_marks.tsv")
@@ -37,6 +39,10 @@ def start_front(host, port, purge_file=None, report_file=None, log=print):
                 return self.answer(*card)
             if self.path.startswith("/npcs?"):
                 return self.answer(200, map_marks())
+            if self.path == "/shop":
+                text = cash_shop.catalogue_text()
+                log(f"front: /shop, {len(text)} bytes")
+                return self.answer(200, text)
             if self.path != "/chat-purge":
                 return self.answer(404)
             text = b""

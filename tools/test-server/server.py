@@ -153,6 +153,7 @@ class GameSession:
         self.chat_rooms = chat_rooms
         # The messenger's friend list and letter box (--mailbox), once a character is in the world.
         self.letters = None
+        self.cash_shop = demo.cash_shop.Shop(log=log) if args.cash_shop else None  # --cash-shop
         self.reader = orvproto.ClientReader(proto, proto.client_send_keys(1))
         self.writer = orvproto.ServerWriter(proto, proto.client_receive_keys(1))
         self.open = True
@@ -278,6 +279,9 @@ class GameSession:
             self.demo.on_packet(p)
         elif self.letters:
             for answer in self.letters.on_packet(p):
+                self.send(answer)
+        if self.cash_shop and not self.demo:
+            for answer in self.cash_shop.on_packet(p):
                 self.send(answer)
         for pattern, steps in self.script.when:
             if scripting.matches(pattern, p):
@@ -527,6 +531,8 @@ def parse_args(argv):
     p.add_argument("--chat-member", action="append", default=[],
                    help="a member of every chat room, in order (default: Friend); the last stands for the client")
     p.add_argument("--chat-reply", default=None, help="what the first member answers each line said in a room")
+    p.add_argument("--cash-shop", action="store_true",
+                   help="answer the cash shop's requests (C1 D2) with the shop of demo/cash_shop.py")
     p.add_argument("--mailbox", default=None, help="the messenger's friend list and letter box, a JSON file (letterbox.py)")
     p.add_argument("--settings", default=None, help="settings file (default: ORV_SETTINGS)")
     p.add_argument("--key", default=os.path.join(HERE, "test_service_key.pem"), help="P-256 signing key (PEM)")

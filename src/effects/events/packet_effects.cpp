@@ -10,6 +10,7 @@
 #include "effects/machinery/models.hpp"
 #include "effects/machinery/scene.hpp"
 #include "effects/machinery/spawn.hpp"
+#include "effects/monsters/monster_attack.hpp"
 #include "effects_core/buffs.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
@@ -231,6 +232,21 @@ void forget_old(Run& run) {
   std::erase_if(memory.last_skill, [&](const auto& kv) { return now - kv.second.second >= kMemoryTicks; });
 }
 
+// Xelvorn or an illusion turning immune (201 magic, 202 physical): the shell follows the notice.
+void note_boss_immunity(Run& run, const net::SkillUsed& used, engine::Entity caster) {
+  if (used.skill != 201 && used.skill != 202) return;
+  const auto* actor = actor_of(run.world, caster);
+  if (actor == nullptr || !actor->is_monster()) return;
+  const std::uint8_t rank = monster_series_rank(actor->class_number);
+  if (rank != 7 && rank != 8) return;
+  auto* shields = run.world.get_resource_mut<BossShields>();
+  if (shields == nullptr) {
+    run.world.insert_resource(BossShields{});
+    shields = run.world.get_resource_mut<BossShields>();
+  }
+  shields->list.push_back({caster, static_cast<std::uint8_t>(used.skill == 201 ? 1 : 0)});
+}
+
 void on_skill_used(Run& run, const net::SkillUsed& used) {
   forget_old(run);
   const auto target = entity_of(run, used.target);
@@ -252,6 +268,7 @@ void on_skill_used(Run& run, const net::SkillUsed& used) {
   }
   const auto caster = entity_of(run, used.caster);
   if (!caster) return;
+  note_boss_immunity(run, used, *caster);
   skill_by_number(run, used, *caster, target);
   monster_swing(run, *caster, target);
   CastSeen cast{used.skill, *caster, target, std::nullopt, std::nullopt};

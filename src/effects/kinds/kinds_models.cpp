@@ -4,7 +4,7 @@
 #include "effects/kinds/kind_outputs.hpp"
 #include "effects/kinds/kind_steps.hpp"
 #include "effects/kinds/kind_turns.hpp"
-#include "effects/xelvorn/xelvorn_seam.hpp"
+#include "effects/xelvorn/xelvorn_effects.hpp"
 
 #include "engine/core/world.hpp"
 
@@ -182,13 +182,9 @@ void step_spinning_fall(FxFrame&, FxStep& step) {
 }
 
 void step_xelvorn(FxFrame& frame, FxStep& step) {
-  std::array<std::uint8_t, 40> params{};
-  std::memcpy(params.data(), step.fx.part.bytes.data() + 8, params.size());
-  glm::vec3 target = step.fx.pos;
-  if (frame.hero) {
-    if (const auto* hero = frame.ctx.world.get<engine::Transform>(*frame.hero)) target = hero->translation;
-  }
-  const bool done = animate_xelvorn_effects(frame, step.fx, params, target, step.fx.pos, frame.quake);
+  // The anchor: the owner while it stands, else the effect's own place at the start of the tick.
+  const glm::vec3 anchor = step.pass.owner_found ? step.pass.owner_pos : step.fx.pos;
+  const bool done = xelvorn::animate_xelvorn_effects(frame, step.self, step.fx, anchor, frame.quake);
   step.pass.end = done || step.pass.life <= 0;
 }
 

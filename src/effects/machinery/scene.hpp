@@ -315,6 +315,15 @@ struct JointHead {
   float brightness = 0.0f;
 };
 
+// A sea ripple asked for by an effect: its tile, a value and a strength (the Xelvorn boss system
+// hands them on to the world's water).
+struct SeaRipple {
+  float tile_x = 0.0f;
+  float tile_y = 0.0f;
+  float value = 0.0f;
+  float strength = 0.0f;
+};
+
 struct Scene {
   std::vector<Sprite> sprites;
   std::vector<Joint> joints;
@@ -322,6 +331,7 @@ struct Scene {
   std::vector<Band> bands;                  // per tick
   std::vector<GroundLightRec> ground_lights;  // per tick
   std::vector<glm::vec3> blast_points;      // explosion sounds due; emptied by the animator
+  std::vector<SeaRipple> sea_ripples;       // emptied by the Xelvorn boss system each frame
   std::unordered_map<std::string, std::vector<engine::Handle<engine::Mesh>>> mesh_cache;
   std::unordered_map<std::uint32_t, JointHead> joint_heads;
   std::unordered_map<std::string, engine::Entity> batches;  // the batch draw's entities by key

@@ -1,5 +1,7 @@
 #include "effects/machinery/spawn.hpp"
 
+#include "assets/animated.hpp"
+
 #include "effects/machinery/models.hpp"
 #include "effects/machinery/scene.hpp"
 #include "effects_core/shared_rng.hpp"
@@ -109,6 +111,15 @@ void for_each_material(engine::World& world, const Still& still, Fn&& fn) {
 
 void fade_effect_model(engine::World& world, engine::Entity model, float level) {
   const float a = std::max(level, 0.0f);
+  // The parts: the model is drawn blended at the level, replacing any earlier fade.
+  if (world.alive(model)) {
+    if (assets::Fade* fade = world.get_mut<assets::Fade>(model)) {
+      fade->current = a;
+      fade->target = a;
+    } else {
+      world.insert(model, assets::Fade{a, a, 1.25f});
+    }
+  }
   Still* still = world.get_mut<Still>(model);
   if (!still) return;
   still->alpha = a;

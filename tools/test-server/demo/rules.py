@@ -83,6 +83,7 @@ NPCS = (
     (300, 230, (124, 118), 3, "shop"),
     (301, 250, (124, 122), 3, "vault"),
     (302, 230, (126, 116), 3, "market"),   # the Market Clerk (demo/market.py), in the merchant's look
+    (306, 226, (126, 120), 3, "mix"),      # the combination machine (demo/mix.py)
 )
 VAULT_START_PELK = 20000
 VAULT_SLOTS = 120
@@ -98,6 +99,9 @@ BOT_HUNT_EVERY = (20.0, 35.0)   # seconds between the bot's hunts ...
 BOT_SPARES_NEAR_HERO = 6        # ... of monsters no nearer the hero than this, and not fighting it,
 HEROS_DEN = 0                   # ... and never of this den's monster (a demo rule: bot.spared)
 BOT_HIT_EVERY = 1.2
+BOT_PING_FIRST = 5.0            # seconds after joining the party to the bot's first ping (bot_pings.py) ...
+BOT_PING_EVERY = (18.0, 30.0)   # ... and between its pings
+DEMO_MAP = 0                    # the map the demo world plays on
 BOT_HIT_DAMAGE = (12, 20)
 BOT_ANSWER_DELAY = 1.5
 ALE = 11                        # the buff Wren shares (demo/buffs.py) ...

@@ -122,6 +122,20 @@ def trade_store_and_market(world, sent):
     return [f"{what} not answered" for what, seen in wanted.items() if not any(seen(q) for q in got)]
 
 
+def mix_at_the_machine(world, sent):
+    """The machine's two jewels fused and the result carried into the bag: what went wrong, as texts
+    (demo/mix.py)."""
+    start = len(sent)
+    for q in (bytes([0xC3, 0x05, 0x30, 306 >> 8, 306 & 0xFF]), bytes([0xC1, 0x05, 0x86, 0x01, 0x00]),
+              bytes([0xC3, 0x07, 0x24, 3, 0, 0, 20]), bytes([0xC1, 0x03, 0x31])):
+        world.on_packet(q)
+    got = [bytes(q) for q in sent[start:]]
+    wanted = {"the box opened": lambda q: q[:4] == b"\xc3\x04\x30\x03",
+              "the mix succeeded": lambda q: q[:4] == b"\xc1\x09\x86\x01",
+              "the result in the bag": lambda q: q[2:5] == b"\x24\x00\x14"}
+    return [f"{what} not answered" for what, seen in wanted.items() if not any(seen(q) for q in got)]
+
+
 def main():
     p = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     p.add_argument("--minutes", type=float, default=20.0)
@@ -142,7 +156,7 @@ def main():
                letter_to("Wren", "Hi", "Meet at the well?"),
                packets.c1(bytes([0xCA]) + packets.text_field("Wren", 10))):
         world.on_packet(p_)
-    traded = trade_store_and_market(world, sent)
+    traded = trade_store_and_market(world, sent) + mix_at_the_machine(world, sent)
     most = {"monsters": 0, "ground": 0, "respawns": 0, "replies": 0, "per second": 0, "letters": 0, "letter replies": 0}
     kills_seen, deaths, second, in_second = 0, 0, 0, 0
     view, unseen, falls = View(), set(), 0

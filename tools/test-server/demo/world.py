@@ -10,7 +10,7 @@ import random
 import time
 from dataclasses import dataclass, field
 
-from . import bag, bot, buffs, combat, drops, friends, guild, helper, hero, market, monsters, npc_stories, npcs, packets, party, progress, rules, skills, stalls, trade, weather
+from . import bag, boss, bot, bot_pings, buffs, cash_shop, combat, drops, friends, guild, helper, hero, market, mix, monsters, npc_stories, npcs, packets, party, progress, rules, skills, stalls, trade, weather
 
 
 def dice(seed=None):
@@ -52,7 +52,10 @@ class World:
     event: dict = None                             # the keep's match under way (npc_stories)
     first_loot_dropped: bool = False
     ale_until: float = None                        # when Wren's ale on the hero runs out
+    shop: object = None                            # the cash shop's wallets and storage (cash_shop.py)
+    boss: object = None                            # Xelvorn (boss.py)
     ticks: int = 0
+    bot_ping_at: float = None                      # when the bot, in the hero's party, pings next
 
     # -- the session's side
     def enter(self):
@@ -62,12 +65,14 @@ class World:
         self.hero = hero.make_hero(self)
         self.bag = bag.make_bag()
         self.vault = bag.make_vault()
+        self.shop = cash_shop.Shop(log=self.log)
         hero.send_entry_numbers(self)
         bag.send_bag(self)
         skills.send_skills(self)
         npcs.show_npcs(self)
         npc_stories.show(self)
         monsters.spawn_dens(self)
+        boss.enter(self)
         self.bot = bot.make_bot(self)
         friends.make_friends(self)
         stalls.show_titles(self)  # the bot keeps a personal store
@@ -87,8 +92,10 @@ class World:
         self.ticks += 1
         hero.tick(self)
         monsters.tick(self)
+        boss.tick(self)
         drops.tick(self)
         bot.tick(self)
+        bot_pings.tick(self)
         friends.tick(self)
         buffs.tick(self)
         npc_stories.tick(self)
@@ -108,6 +115,7 @@ class World:
         his store's title and what lies on the ground."""
         npcs.send_npcs(self)
         monsters.show_living(self)
+        boss.show(self)
         bot.show(self)
         stalls.send_titles(self)
         drops.show_lying(self)
@@ -125,12 +133,14 @@ def _own_line(world, text):
 
 HANDLERS = {
     0xD4: hero.on_step,
-    0x11: combat.on_attack,
+    0x11: lambda world, p: boss.on_attack(world, p) or combat.on_attack(world, p),
     0x19: skills.on_cast,
     0x1E: skills.on_area_cast,
     0x22: drops.on_pick_up,
     0x23: drops.on_drop_from_bag,
-    0x24: lambda world, p: trade.on_move(world, p) or stalls.on_move(world, p) or bag.on_move(world, p),
+    0x24: lambda world, p: (mix.on_move(world, p) or trade.on_move(world, p) or stalls.on_move(world, p)
+                            or bag.on_move(world, p)),
+    0x86: mix.on_mix,
     0x26: bag.on_use,
     0x30: npcs.on_talk,
     0x31: npcs.on_talk_end,
@@ -164,8 +174,22 @@ HANDLERS = {
     0x3D: trade.on_cancel,
     0x3F: stalls.on_packet,
     0x7C: market.on_packet,
+    # The cash shop (C1 D2, demo/cash_shop.py); a stored item taken goes into the bag.
+    0xD2: lambda world, p: on_cash_shop(world, p),
     0xF3: lambda world, p: F3_HANDLERS.get(p[3] if len(p) > 3 else None, lambda w, q: None)(world, p),
 }
+
+def on_cash_shop(world, p):
+    for answer in world.shop.on_packet(p):
+        world.send(answer)
+    while world.shop.taken:
+        group, index, level = world.shop.taken.pop(0)
+        item = packets.item_bytes(group, index, level=level, durability=1)
+        slot = bag.take_in(world, item)
+        if slot is not None:
+            world.send(packets.item_picked(slot, world.bag[slot]))
+            world.log(f"demo: {world.hero.name} took a stored item into bag slot {slot}")
+
 
 F3_HANDLERS = {
     0x06: progress.on_add_point,

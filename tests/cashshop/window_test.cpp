@@ -1,0 +1,169 @@
+// The shop window and its popup drawn: the grid's pages, the wallets, the redraw rule, the
+// pictures, the boost card's sparkles, the popup's size and scrolling, the twinkle.
+#include "cashshop/item_boxes.hpp"
+#include "cashshop/protocol.hpp"
+#include "cashshop/window.hpp"
+#include "engine/input/events.hpp"
+#include "engine/ui/node.hpp"
+#include "item_info/game_text.hpp"
+#include "menu/menu_options.hpp"
+#include "shop_rig.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace cashshop_test {
+namespace {
+
+bool has(const std::vector<std::string>& texts, std::string_view text) { return std::find(texts.begin(), texts.end(), text) != texts.end(); }
+
+std::string many_products(int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += std::to_string(100 + i) + "\tBox " + std::to_string(i) + "\t" + std::to_string(10 + i) + "\t0\t0\t" +
+                                     std::to_string(500 + i) + "\t1\t14\t0\t0\t1\tRare: x\n";
+  return out;
+}
+
+TEST(CashShopWindow, TheGridPagesTheWalletsAndTheRedrawRule) {
+  ShopRig rig(many_products(10));
+  rig.open_shop(1234567, 12.96);
+  auto texts = rig.pane_texts("cashshop");
+  EXPECT_TRUE(has(texts, "Box 0"));
+  EXPECT_FALSE(has(texts, "Box 9"));
+  EXPECT_TRUE(has(texts, "1,234,567"));
+  EXPECT_TRUE(has(texts, "12.9"));
+  EXPECT_TRUE(has(texts, "10 Tarn Gold"));
+  EXPECT_TRUE(has(texts, "Hero"));
+  const auto nodes = rig.pane_nodes("cashshop");
+  rig.frame();
+  EXPECT_EQ(rig.pane_nodes("cashshop"), nodes) << "nothing changed, nothing redrawn";
+  EXPECT_EQ(rig.world().resource<orv::windows::Pictures>().entries.size(), 9u) << "one item picture per filled cell";
+
+  ASSERT_TRUE(rig.press([](const cs::Click& c) {
+    const auto* p = std::get_if<cs::Click::ProductPage>(&c.what);
+    return p && p->step == 1;
+  }));
+  rig.frame();
+  rig.frame();
+  EXPECT_EQ(rig.seen().product_page, 1u);
+  texts = rig.pane_texts("cashshop");
+  EXPECT_TRUE(has(texts, "Box 9"));
+  EXPECT_FALSE(has(texts, "Box 0"));
+  EXPECT_TRUE(has(texts, "2") && has(texts, "/"));
+  EXPECT_EQ(rig.world().resource<orv::windows::Pictures>().entries.size(), 1u);
+  cs::apply_click(rig.world(), {cs::Click::ProductPage{1}});
+  EXPECT_EQ(rig.seen().product_page, 1u) << "no page past the last";
+
+  rig.shop().wallets = std::array<double, 3>{0, 0, -4};
+  rig.frame();
+  EXPECT_TRUE(has(rig.pane_texts("cashshop"), "0.0"));
+}
+
+TEST(CashShopWindow, DiscountsAndTheBoostCardsSparkles) {
+  ShopRig rig("1\tBoost\t750\t0\t0\t5\t6\t13\t44\t0\t1\tRare: x\t1000\n");
+  rig.open_shop();
+  const auto texts = rig.pane_texts("cashshop");
+  EXPECT_TRUE(has(texts, "-25%"));
+  EXPECT_TRUE(has(texts, "1,000 Tarn Gold"));
+  EXPECT_TRUE(has(texts, "750 Tarn Gold"));
+  EXPECT_EQ(rig.with<cs::Twinkle>().size(), 16u) << "the glow and five sparkles of three fills";
+  EXPECT_TRUE(rig.world().resource<orv::windows::Pictures>().entries.empty()) << "the boost is a card, not a model";
+  rig.world().insert_resource(orv::menu::MenuOptions{.enhanced_looks = false});
+  rig.frame();
+  rig.frame();
+  EXPECT_TRUE(rig.with<cs::Twinkle>().empty());
+}
+
+TEST(CashShopWindow, ThePopupOverTheWorldAndItsSize) {
+  ShopRig rig;
+  cs::push_notice(rig.shop(), "Shop", "one line");
+  rig.frame();
+  EXPECT_TRUE(rig.pane_nodes("cashshop").empty());
+  EXPECT_TRUE(has(rig.pane_texts("cashshop_box"), "one line")) << "a notice shows with the window closed";
+  const cs::ShopBox& box = rig.seen().boxes.back();
+  EXPECT_EQ(cs::shop_box_size(box), (std::pair<float, float>{190, 109}));
+  EXPECT_EQ(cs::shop_box_corner(box), (std::pair<float, float>{225, 160}));
+  cs::ShopBox five{cs::ShopBox::Kind::Notice, cs::Notice{"t", "a#b#c#d#e"}};
+  EXPECT_EQ(cs::shop_box_size(five).second, 129.0f);
+}
+
+TEST(CashShopWindow, TheWheelScrollsThePackageSizes) {
+  ShopRig rig;
+  cs::ItemBox b;
+  b.name = "Seal";
+  for (std::uint32_t a = 1; a <= 5; ++a) b.sizes.push_back({a, a, a, 10 * a, 10 * a, {}});
+  rig.shop().boxes.push_back({cs::ShopBox::Kind::Package, b});
+  rig.frame();
+  const auto [x0, y0] = cs::shop_box_corner(rig.seen().boxes.back());
+  rig.pointer(x0 + 50, y0 + 200);
+  const auto wheel = [&](float y) {
+    rig.world().write(engine::MouseWheel{engine::MouseScrollUnit::Line, 0, y, rig.window});
+    rig.frame();
+  };
+  wheel(1);
+  EXPECT_EQ(rig.seen().choices_from, 0u) << "up at the top";
+  for (int i = 0; i < 4; ++i) wheel(-1);
+  EXPECT_EQ(rig.seen().choices_from, 2u) << "limited to sizes - 3";
+  EXPECT_TRUE(has(rig.pane_texts("cashshop_box"), "x5"));
+  EXPECT_FALSE(has(rig.pane_texts("cashshop_box"), "x2"));
+  EXPECT_EQ(cs::wheel_step(0, 0, -1), 0u);
+}
+
+TEST(CashShopWindow, TwinkleAndEllipsis) {
+  const cs::Twinkle glow{120, 1.3f, 0, {255, 215, 90}, 0};
+  EXPECT_EQ(cs::twinkle_alpha(glow, 0), 60);
+  EXPECT_NEAR(cs::twinkle_alpha(glow, 3.14159265 / 2 / 1.3), 120, 1);
+  cs::Twinkle sharp = glow;
+  sharp.sharp = 1;
+  EXPECT_EQ(cs::twinkle_alpha(sharp, 0), 1);
+  cs::Twinkle bright = glow;
+  bright.peak = 400;
+  EXPECT_EQ(cs::twinkle_alpha(bright, 3.14159265 / 2 / 1.3), 255);
+
+  const std::string name = "A very long name of an item that does not fit";
+  const std::string cut = cs::ellipsize(name, 0, 104);
+  EXPECT_TRUE(cut.ends_with("...")) << cut;
+  EXPECT_LE(cs::shop_text_width(cut, 0), 104.0f);
+  EXPECT_NE(cut[cut.size() - 4], ' ') << "no space before the dots";
+  EXPECT_EQ(cs::ellipsize("Short", 0, 104), "Short");
+}
+
+}  // namespace
+}  // namespace cashshop_test
+
+namespace cashshop_test {
+namespace {
+
+// The game's numbered texts the popups fill (the data's wording is not the program's).
+const bool kTexts = orv::item_info::provide_game_text_table({{3038, "Price: %s"},
+                                                             {3040, "Amount %d"},
+                                                             {2923, "%s one#two#three##four#five#six##seven#eight#nine"}});
+
+TEST(CashShopWindow, ThePopupsFillTheirTexts) {
+  ASSERT_TRUE(kTexts);
+  ShopRig rig;
+  cs::ItemBox charm;
+  charm.name = "Charm";
+  charm.price = 40;
+  charm.kind = 2;
+  rig.shop().boxes.push_back({cs::ShopBox::Kind::Confirm, charm});
+  rig.frame();
+  EXPECT_TRUE(has(rig.pane_texts("cashshop_box"), "Price: 40 Skrimbit"));
+
+  rig.shop().boxes.back() = {cs::ShopBox::Kind::Info, cs::StoredItem{1, 123, 5}};
+  rig.frame();
+  EXPECT_TRUE(has(rig.pane_texts("cashshop_box"), "Product 123"));
+  EXPECT_TRUE(has(rig.pane_texts("cashshop_box"), "Amount 1")) << "no product matches";
+
+  rig.shop().boxes.back() = {cs::ShopBox::Kind::Use, cs::StoredItem{1, 8801, 5}};
+  rig.frame();
+  const auto texts = rig.pane_texts("cashshop_box");
+  EXPECT_TRUE(has(texts, "Rudav one"));
+  EXPECT_TRUE(has(texts, "six"));
+  EXPECT_FALSE(has(texts, "seven")) << "a paragraph past seven lines is dropped";
+}
+
+}  // namespace
+}  // namespace cashshop_test

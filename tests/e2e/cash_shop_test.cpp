@@ -1,0 +1,70 @@
+// The cash shop on the real program: the hero enters the world in a safe zone, the catalogue
+// comes from the web front's stand-in, X asks the server to open the shop and its answer opens
+// the window with the wallets; a purchase made by clicks (the first tile, its package popup, the
+// confirmation) sends its exact packet, and the server's answers bring the new balance and the
+// bought item into the shop's storage. The window and the popup are pictured.
+#include "scripted_world.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+namespace cash_shop_e2e {
+
+using namespace std::chrono_literals;
+
+void picture(orv::e2e::ScriptedWorld& w, const std::string& name) {
+  std::this_thread::sleep_for(800ms);
+  ASSERT_TRUE(orv::e2e::take_shot(w, name));
+  orv::e2e::keep_picture(w.shots / (name + ".png"), name + ".png");
+}
+
+// The 640 x 480 window is the canvas at scale 1: the first tile's button at (162, 126, 52, 26); the
+// package popup of a box with sizes at (213, 41), its OK at (+26, +309); the confirmation at
+// (225, 125), its OK at (+35, +140).
+TEST(CashShop, OpenedByTheServerAndOnePurchaseByClicks) {
+  orv::e2e::ScriptedWorld w;
+  ASSERT_TRUE(orv::e2e::make_world_home(w, "cashshop"));
+  engine::os::SpawnOptions quiet;
+  quiet.out = engine::os::Stdio::null;
+  auto art = engine::os::spawn({ORV_FIXTURES_PATH, "--dialog-art", w.data.string()}, quiet);  // the shop's art among it
+  ASSERT_TRUE(art.ok()) << art.error;
+  ASSERT_TRUE(art.value->wait().ok());
+  // The hero enters on the test map's safe zone: the shop closes anywhere else.
+  ASSERT_TRUE(orv::e2e::start_world_run(w, {.server_args = {"--cash-shop", "--spawn", "44,44,0"}, .front = true}));
+  ASSERT_TRUE(orv::e2e::enter_world(w));
+  ASSERT_TRUE(orv::e2e::printed(w, "cashshop: catalog of 8 products, first purchase 10% off"));
+  ASSERT_TRUE(orv::e2e::printed(w, "cashshop: Item 14/3 sold in 3 sizes"));
+
+  orv::e2e::send_input(w.input, "key KeyX\n");
+  ASSERT_TRUE(orv::e2e::wait_recorded(w.record, "c105d20200")) << w.client.log;
+  ASSERT_TRUE(orv::e2e::printed(w, "cashshop: open"));
+  ASSERT_TRUE(orv::e2e::printed(w, "cashshop: points Tarn Gold 5000 Skrimbit 12.5"));
+  ASSERT_TRUE(orv::e2e::printed(w, "cashshop: storage holds 0, page 1 of 1 with 0"));
+  picture(w, "cash-shop");
+
+  orv::e2e::click_at(w, 188, 139);
+  ASSERT_TRUE(orv::e2e::printed(w, "cashshop: buy box for Item 14/3"));
+  picture(w, "cash-shop-package");
+  orv::e2e::click_at(w, 265, 363);
+  ASSERT_TRUE(orv::e2e::printed(w, "cashshop: box package answered OK"));
+  orv::e2e::click_at(w, 286, 278);
+  ASSERT_TRUE(orv::e2e::printed(w, "cashshop: box confirm answered OK"));
+  // C1 17 D2 03: product 1, 0, package 101, 0, the Tarn Gold code 508, 0.
+  ASSERT_TRUE(orv::e2e::wait_recorded(w.record, "c117d20301000000000000006500000000" "00fc01000000")) << w.client.log;
+  ASSERT_TRUE(orv::e2e::printed(w, "cashshop: buy result 0"));
+  ASSERT_TRUE(orv::e2e::printed(w, "cashshop: points Tarn Gold 4950"));
+  ASSERT_TRUE(orv::e2e::printed(w, "cashshop: stored item 1 is Item 14/3 (product 201 price 101)"));
+  picture(w, "cash-shop-bought");
+  orv::e2e::send_input(w.input, "key Enter\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "cashshop: box notice answered OK"));
+  EXPECT_EQ(orv::e2e::recorded_game_packets(w.record, "c117d203").size(), 1u) << "one purchase";
+
+  EXPECT_TRUE(orv::e2e::stops_cleanly(w));
+  std::filesystem::remove_all(w.home);
+}
+
+}  // namespace cash_shop_e2e

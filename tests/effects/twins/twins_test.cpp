@@ -1,0 +1,170 @@
+// The twin shadows through twins_fx: their arrival, their own sway, their aura every tick, their
+// death and departure in black smoke, and the ground rings.
+#include "effects/packets_fixture.hpp"
+#include "effects_core/buffs.hpp"
+#include "effects/twins/twins_effects.hpp"
+#include "effects/twins/twins_fx.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace orv::effects::twins {
+namespace {
+
+using packet_fixture::EffectWorld;
+
+bmd::SharedBmd twin_model() {
+  auto model = std::make_shared<bmd::BmdModel>();
+  for (int a = 0; a < 10; ++a) model->actions.push_back({10, false, 0});
+  for (int b = 0; b < 70; ++b) {
+    bmd::BmdBone bone;
+    bone.keys.assign(10, {glm::vec3(0.0f, 0.0f, float(b)), glm::quat(1, 0, 0, 0)});
+    model->bones.emplace_back(bone);
+  }
+  return model;
+}
+
+struct Twins : ::testing::Test, EffectWorld {
+  engine::Entity twin(std::uint16_t index, std::uint16_t cls, glm::vec3 at) {
+    const engine::Entity e = monster(index, cls, at);
+    world.get_mut<assets::Animated>(e)->model = twin_model();
+    return e;
+  }
+  void run(std::uint32_t ticks = 1) {
+    ticks_due(ticks);
+    frame(twins_fx);
+  }
+  std::size_t sprites_of(std::string_view texture) {
+    return static_cast<std::size_t>(std::ranges::count(scene().sprites, texture, &Sprite::texture));
+  }
+  std::size_t decals_of(std::string_view texture) {
+    return static_cast<std::size_t>(std::ranges::count(scene().rings, texture, &effects::GroundRing::texture));
+  }
+};
+
+TEST_F(Twins, ATwinArrivesInItsCircleSwaysAndWearsItsAuraEveryTick) {
+  const engine::Entity e = twin(300, kFirstTwin, {1100.0f, 1100.0f, 0.0f});
+  run(0);
+  EXPECT_EQ(sprites_of("Effect/clud64.OZJ"), 16u) << "sixteen clouds drawn in";
+  EXPECT_EQ(scene().rings.size(), 0u) << "no tick, no aura";
+  EXPECT_NE(world.get<assets::Animated>(e)->root, glm::mat4(1.0f)) << "it sways on its own";
+
+  scene().rings.clear();
+  run(3);
+  EXPECT_EQ(decals_of("Effect/ring_of_gradation.OZJ"), 3u);
+  EXPECT_EQ(decals_of("Effect/enemy_ring02.OZJ"), 3u);
+  EXPECT_EQ(decals_of("Effect/Magic_Ground2.OZJ"), 3u);
+  const auto ring = *std::ranges::find(scene().rings, std::string_view("Effect/ring_of_gradation.OZJ"), &effects::GroundRing::texture);
+  EXPECT_EQ(ring.size, 860.0f);
+  EXPECT_GT(ring.colour.r, ring.colour.b) << "in the twin's red";
+}
+
+TEST_F(Twins, DeathAndDepartureGoUpInBlackSmoke) {
+  const engine::Entity dying = twin(301, kFirstTwin, {1100.0f, 1100.0f, 0.0f});
+  const engine::Entity leaving = twin(302, kSecondTwin, {1200.0f, 1100.0f, 0.0f});
+  const engine::Entity far = twin(303, kSecondTwin, {9000.0f, 9000.0f, 0.0f});
+  run(0);
+  scene().sprites.clear();
+  world.get_mut<actors::Actor>(dying)->dying = true;
+  world.despawn(leaving);
+  world.despawn(far);
+  run(0);
+  EXPECT_EQ(sprites_of("Effect/Shockwave.OZJ"), 2u) << "the death and the near departure, not the far one";
+  EXPECT_EQ(sprites_of("Effect/clud64.OZJ"), 26u + 10u + 14u) << "large with its extra clouds, and small";
+  EXPECT_EQ(world.get<assets::Animated>(dying)->root, glm::mat4(1.0f)) << "a dead twin stands still";
+  scene().sprites.clear();
+  world.despawn(dying);
+  run(0);
+  EXPECT_EQ(sprites_of("Effect/Shockwave.OZJ"), 0u) << "a dead twin leaves without smoke";
+}
+
+TEST_F(Twins, ASwingLandsOnceAtItsStrikeFrameAimedAtTheTwinsTarget) {
+  const engine::Entity e = twin(304, kSecondTwin, {1300.0f, 1050.0f, 0.0f});
+  assets::Animated& model = *world.get_mut<assets::Animated>(e);
+  model.action = 3;
+  model.frame = 7.0f;
+  // C1 18: 304 swings at the hero (512).
+  frame(twins_fx, {packet_fixture::raw({0xC1, 9, 0x18, 0x01, 0x30, 0x70, 0x78, 0x02, 0x00})});
+  scene().sprites.clear();
+  auto flashes = [&] {
+    return std::ranges::count_if(scene().sprites, [](const Sprite& s) { return s.texture == "Effect/flare01.OZJ" && s.life == 7; });
+  };
+  run(0);
+  EXPECT_EQ(flashes(), 0) << "not yet at frame 7.3";
+  world.get_mut<assets::Animated>(e)->frame = 7.5f;
+  run(0);
+  ASSERT_EQ(flashes(), 1);
+  const Sprite& flash = *std::ranges::find_if(scene().sprites, [](const Sprite& s) { return s.texture == "Effect/flare01.OZJ" && s.life == 7; });
+  EXPECT_EQ(flash.pos, glm::vec3(1050.0f, 1050.0f, 100.0f)) << "on the hero it swung at";
+  EXPECT_EQ(sprites_of("Effect/Spark03.OZJ"), 12u);
+  EXPECT_EQ(sprites_of("Effect/clud64.OZJ"), 3u + 12u) << "the flash's dust and the slam's";
+  EXPECT_EQ(fx_of(FxKind::Particle).size(), 3u) << "three flying stones";
+  scene().sprites.clear();
+  world.get_mut<assets::Animated>(e)->frame = 7.9f;
+  run(0);
+  EXPECT_EQ(flashes(), 0) << "once a swing";
+}
+
+TEST_F(Twins, AnUndyingActorBurstsGoldAndViolet) {
+  world.resource_mut<Buffs>().by_index[512] = {97};
+  world.resource_mut<Buffs>().by_index[999] = {97};  // no such actor: nothing
+  run(0);
+  EXPECT_EQ(sprites_of("Effect/Shockwave.OZJ"), 1u);
+  EXPECT_EQ(sprites_of("Effect/Shiny01.OZJ"), 24u);
+  const auto homing = std::ranges::count_if(scene().joints, [&](const Joint& j) { return j.kind == JointKind::Homing; });
+  EXPECT_EQ(homing, 8);
+  scene().sprites.clear();
+  run(0);
+  EXPECT_EQ(sprites_of("Effect/Shockwave.OZJ"), 0u) << "only as it comes on";
+}
+
+TEST_F(Twins, TheNearestTwinCastsTheEchoAndASwingLeavesTrailsOnce) {
+  const engine::Entity near = twin(305, kFirstTwin, {1200.0f, 1050.0f, 0.0f});
+  twin(306, kFirstTwin, {1900.0f, 1050.0f, 0.0f});
+  world.resource_mut<Buffs>().by_index[512] = {93};
+  run(0);
+  std::size_t homing = 0;
+  for (const Joint& j : scene().joints) homing += j.kind == JointKind::Homing;
+  EXPECT_EQ(homing, 3u) << "three ribbons at the hero";
+  EXPECT_EQ(world.get<assets::Animated>(near)->action, 7u) << "the nearer twin turns to cast";
+
+  const engine::Entity swinger = twin(307, kSecondTwin, {5000.0f, 5000.0f, 0.0f});
+  scene().joints.clear();
+  auto& model = *world.get_mut<assets::Animated>(swinger);
+  model.action = 3;
+  model.frame = 5.0f;  // within 7.3 - 2.6 .. 7.3 + 1.4
+  run(1);
+  world.get_mut<assets::Animated>(swinger)->frame = 5.5f;
+  run(1);
+  std::size_t trails = 0;
+  for (const Joint& j : scene().joints) trails += j.kind == JointKind::Driven && j.width > 53.0f;
+  EXPECT_EQ(trails, 2u) << "one per hand, made once a swing";
+}
+
+TEST(TwinsRings, ARingIsDrawnOverItsLifeGrowingAndFadingThenGone) {
+  Scene scene;
+  std::vector<GroundRing> rings{{glm::vec3(0.0f), glm::vec3(1.0f), 0.0f, 300.0f, 22, 0}};
+  std::vector<effects::GroundRing> drawn;
+  for (int i = 0; i < 25; ++i) {
+    scene.rings.clear();
+    draw_ground_rings(rings, scene);
+    drawn.insert(drawn.end(), scene.rings.begin(), scene.rings.end());
+  }
+  ASSERT_EQ(drawn.size(), 22u);
+  EXPECT_GE(drawn.front().size, 1.0f) << "never smaller than 1";
+  EXPECT_FLOAT_EQ(drawn.back().size, 300.0f);
+  EXPECT_EQ(drawn.back().colour, glm::vec3(0.0f));
+  EXPECT_TRUE(rings.empty());
+}
+
+TEST(TwinsMode, TheSwitch) {
+  EXPECT_EQ(mode_of(nullptr), Mode::Ours);
+  EXPECT_EQ(mode_of("0"), Mode::None);
+  EXPECT_EQ(mode_of("1"), Mode::Ours);
+  EXPECT_EQ(mode_of("00"), Mode::Ours);
+  EXPECT_EQ(mode_of("off"), Mode::Ours);
+}
+
+}  // namespace
+}  // namespace orv::effects::twins

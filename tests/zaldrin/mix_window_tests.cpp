@@ -1,0 +1,111 @@
+// The mix window and its button on a headless in-world toolkit: the panel comes with the open box,
+// is drawn again only when what it shows changes, hides its lines while the box holds what the
+// server returned, and goes with the box; a press of the button with no recipe posts the refusal.
+#include "chat/chat_log.hpp"
+#include "item_info/game_text.hpp"
+#include "ui/asks.hpp"
+#include "ui/toolkit_fixture.hpp"
+#include "windows_core/open.hpp"
+#include "zaldrin/mix_button.hpp"
+#include "zaldrin/mix_flow.hpp"
+#include "zaldrin/mix_window.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace mix_window_tests {
+
+using namespace orv::zaldrin;
+
+// The refusal's text, so its notice is posted (an empty text posts nothing). Only this number is
+// given: the other suites read empty texts.
+const bool kTexts = orv::item_info::provide_game_text_table({{580, "No %s recipe fits the box."}});
+
+struct MixWorld : toolkit_test::Toolkit {
+  MixWorld() {
+    world().init_resource<Mix>();
+    world().init_resource<orv::windows::Open>();
+    world().init_resource<orv::chat::ChatLog>();
+    world().init_resource<orv::ui::Asks>();
+    app.add_systems(engine::Update, {mix_button_system, mix_window_system}).chain();
+  }
+  Mix& mix() { return world().resource_mut<Mix>(); }
+  orv::windows::Open& open() { return world().resource_mut<orv::windows::Open>(); }
+  std::vector<engine::Entity> panel() {
+    auto nodes = pane_nodes(kMixPane);
+    std::sort(nodes.begin(), nodes.end());
+    return nodes;
+  }
+};
+
+TEST(MixWindow, DrawnWithTheBoxAgainOnlyOnChangeAndGoneWithIt) {
+  MixWorld t;
+  t.frame();
+  EXPECT_TRUE(t.panel().empty());
+  open_mix_box(t.open(), t.mix(), 0);
+  t.frame();
+  const auto first = t.panel();
+  ASSERT_FALSE(first.empty());
+  EXPECT_EQ(t.with<MixButton>().size(), 1u);
+  t.frame();
+  EXPECT_EQ(t.panel(), first) << "nothing changed: the same nodes";
+
+  // While the sparkles run a new tax alone waits for the next redraw.
+  t.mix().sparkle_left = 1.0f;
+  t.mix().tax_percent = 7;
+  t.frame();
+  EXPECT_EQ(t.panel(), first);
+  t.mix().sparkle_left = 0.0f;
+  t.mix().waiting = true;
+  t.frame();
+  EXPECT_NE(t.panel(), first) << "a key field changed";
+
+  // A result with the box as the server left it: frame, title, tax and button only.
+  const std::size_t full = t.panel().size();
+  t.mix().waiting = false;
+  t.mix().result_shown = true;
+  t.mix().snapshot = std::vector<orv::items::Item>{};
+  t.frame();
+  const std::size_t bare = t.panel().size();
+  EXPECT_LT(bare, full);
+  t.open().side->grids[0].items[0] = orv::items::Item{};
+  t.frame();
+  EXPECT_GT(t.panel().size(), bare) << "the box changed: the lines are back";
+
+  orv::windows::close_side_window(t.open());
+  t.frame();
+  t.frame();
+  EXPECT_TRUE(t.panel().empty());
+}
+
+TEST(MixWindow, TheButtonRefusesAnEmptyBoxWithANoticeAndAsksNothing) {
+  ASSERT_TRUE(kTexts);
+  MixWorld t;
+  open_mix_box(t.open(), t.mix(), 0);
+  t.frame();
+  const auto buttons = t.with<MixButton>();
+  ASSERT_EQ(buttons.size(), 1u);
+  const std::size_t lines = t.world().resource<orv::chat::ChatLog>().lines.size();
+  t.set_interaction(buttons[0], engine::Interaction::Pressed);
+  t.frame();
+  EXPECT_EQ(t.world().resource<orv::chat::ChatLog>().lines.size(), lines + 1) << "the refusal's notice";
+  EXPECT_TRUE(t.world().resource<orv::ui::Asks>().queue.empty());
+  // Ignored while a mix runs.
+  t.set_interaction(t.with<MixButton>()[0], engine::Interaction::None);
+  t.frame();
+  t.mix().waiting = true;
+  t.set_interaction(t.with<MixButton>()[0], engine::Interaction::Pressed);
+  t.frame();
+  EXPECT_EQ(t.world().resource<orv::chat::ChatLog>().lines.size(), lines + 1);
+}
+
+TEST(MixWindow, PhoneLinesBelowTheBoxMoveUnderTheTallerBox) {
+  // Cell 30 (a 40 panel cell is clamped to 30 before): base 241, the band squeezed to 241..376.
+  EXPECT_EQ(phone_line_y(201.0f, 30.0f), 241.0f);
+  EXPECT_EQ(phone_line_y(365.0f, 30.0f), 376.0f);
+  EXPECT_EQ(phone_line_y(60.0f, 30.0f), 60.0f);
+  EXPECT_EQ(phone_line_y(201.0f, 20.0f), 201.0f) << "the desktop box's own cells";
+}
+
+}  // namespace mix_window_tests

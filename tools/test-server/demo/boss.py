@@ -1,0 +1,88 @@
+"""Xelvorn, the demo's one boss: he stands at the clearing's south-west edge with his staff, strikes
+a hero who comes near, turns immune to magic for a while now and then (his chrome shell), and when
+the hero's blows bring him down he bursts, breaks apart and leaves his ghost; he comes back later.
+He keeps his own state (he is not one of the dens' monsters)."""
+from dataclasses import dataclass
+
+from . import hero as hero_rules
+from . import packets, progress, rules
+
+CLASS = 275
+INDEX = 320
+TILE = (121, 126)
+LIFE = 900
+DAMAGE = (3, 7)
+EXPERIENCE = 20000
+STRIKE_EVERY = 2.6     # seconds between his blows on a hero beside him
+NOTICE = 3             # tiles: nearer than this he goes for the hero
+SHIELD_EVERY = 14.0    # seconds between his shields (each runs out on the client after 11 s)
+GONE_AFTER = 12.0      # seconds a fallen boss stays in view (his pieces and ghost play out)
+BACK_AFTER = 40.0      # ... and when he comes back
+
+
+@dataclass
+class Boss:
+    life: int = LIFE
+    dead_at: float = None
+    gone: bool = False
+    next_strike: float = 0.0
+    next_shield: float = 0.0
+
+    @property
+    def alive(self):
+        return self.dead_at is None
+
+
+def show(world):
+    b = world.boss
+    if b is not None and b.alive:
+        world.send(packets.monsters_in_view([(INDEX, CLASS, *TILE, *TILE, 3, False)]))
+
+
+def enter(world):
+    world.boss = Boss(next_shield=world.now + SHIELD_EVERY)
+    show(world)
+
+
+def tick(world):
+    b = world.boss
+    if b is None:
+        return
+    if not b.alive:
+        if not b.gone and world.now - b.dead_at >= GONE_AFTER:
+            b.gone = True
+            world.send(packets.out_of_view([INDEX]))
+        if world.now - b.dead_at >= BACK_AFTER:
+            world.boss = Boss(next_shield=world.now + SHIELD_EVERY)
+            world.send(packets.monsters_in_view([(INDEX, CLASS, *TILE, *TILE, 3, True)]))
+            world.log("demo: Xelvorn is back")
+        return
+    if world.now >= b.next_shield:
+        b.next_shield = world.now + SHIELD_EVERY
+        world.send(packets.skill_used(201, INDEX, packets.HERO))
+    h = world.hero
+    if h.dead or world.distance_to_hero(TILE) > NOTICE or world.now < b.next_strike:
+        return
+    b.next_strike = world.now + STRIKE_EVERY
+    world.send(packets.swing(INDEX, packets.direction_to(*TILE, h.x, h.y), packets.HERO))
+    hero_rules.hurt(world, world.rng.randint(*DAMAGE), INDEX)
+
+
+def on_attack(world, p):
+    """A blow of the hero (C1 07 11) on the boss; True when it was his, so the dens' monsters are
+    not asked."""
+    if len(p) < 6 or ((p[3] << 8 | p[4]) & 0x7FFF) != INDEX:
+        return False
+    b = world.boss
+    if b is None or not b.alive or world.hero.dead or world.distance_to_hero(TILE) > rules.REACH:
+        return True
+    low, high = rules.HIT_DAMAGE
+    amount = world.rng.randint(low, high) * 3
+    b.life = max(0, b.life - amount)
+    world.send(packets.hit(INDEX, amount, health=b.life * 250 // LIFE))
+    if b.life == 0:
+        b.dead_at = world.now
+        world.send(packets.killed(INDEX, packets.HERO))
+        progress.gain(world, EXPERIENCE, INDEX)
+        world.log("demo: Xelvorn falls to the hero")
+    return True
