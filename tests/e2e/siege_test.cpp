@@ -65,9 +65,9 @@ TEST(Siege, TheGuardsmansWindowAndTheBattleMapWithAnOrderAndAGate) {
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   orv::e2e::click_at(w, 473, 250);  // group 1
   orv::e2e::click_at(w, 445, 250);  // its attack order, beside the group
-  orv::e2e::click_at(w, 560, 320);  // a point of the map
-  ASSERT_TRUE(orv::e2e::printed(w, "siege_war: guild order ([C1, 08, B2, 1D, 00,"));
-  ASSERT_TRUE(orv::e2e::wait_recorded(w.record, "c108b21d00")) << "the guild order for group 1";
+  // The hero at (128, 120) scrolls the map to (64, 72): the point (49, 58) of the map is tile (113, 126).
+  orv::e2e::click_at(w, 560, 320);
+  ASSERT_TRUE(orv::e2e::wait_recorded(w.record, "c108b21d00717e00")) << "group 1 attacks (113, 126)\n" << w.client.log;
   ASSERT_TRUE(orv::e2e::printed(w, "siege_war: Command(0, 128, 128, 0)"));
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   ASSERT_TRUE(orv::e2e::picture(w, "frame", "siege-frame.png"));
