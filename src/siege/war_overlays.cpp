@@ -1,6 +1,13 @@
 // The siege field's overlays: the foe count in the log and the siege objects shown only while the
 // battle runs.
 #include "actors/actor.hpp"
+#include "assets/asset_context.hpp"
+#include "assets/textures.hpp"
+#include "engine/ui/image_node.hpp"
+#include "guild/guild.hpp"
+#include "paths/folders.hpp"
+#include "player_core/hero_control.hpp"
+#include "siege_war/guild_lookups.hpp"
 #include "effects_core/buffs.hpp"
 #include "engine/core/visibility.hpp"
 #include "engine/log/log.hpp"
@@ -14,7 +21,10 @@
 #include "ui/window_env.hpp"
 #include "world/terrain_map.hpp"
 
+#include <glm/geometric.hpp>
+
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace orv::siege_war {
@@ -95,6 +105,78 @@ void place_stone_bars(engine::World& world) {
         const engine::Node f = stone_fill_node(step);
         if (!(f == *world.get<engine::Node>(fill))) *world.get_mut<engine::Node>(fill) = f;
       }
+  }
+}
+
+void place_side_marks(engine::World& world) {
+  struct Entry {
+    engine::Entity mark;
+    std::uint8_t kind;
+  };
+  auto& marks = world.local<std::map<engine::Entity, Entry>>();
+  std::map<engine::Entity, std::pair<std::uint8_t, glm::vec3>> wanted;
+  if (on_siege_field(world)) {
+    const auto* guild = world.get_resource<guild::Guild>();
+    const auto* buffs = world.get_resource<effects::Buffs>();
+    const auto leads = [&](std::uint16_t index) { return guild && leads_alliance(*guild, index); };
+    for (auto [e, hero, t] : world.query<const player::Player, const engine::GlobalTransform>())
+      if (const auto k = mark_kind(our_side(world), leads(kHeroIndex))) wanted[e] = {*k, t.translation()};
+    for (auto [e, a, t] : world.query<const actors::Actor, const engine::GlobalTransform>()) {
+      if (a.is_monster() || a.dying) continue;
+      std::span<const std::uint8_t> list;
+      if (buffs)
+        if (const auto it = buffs->by_index.find(a.index); it != buffs->by_index.end()) list = it->second;
+      if (const auto k = mark_kind(siege_side_of(list), leads(a.index))) wanted[e] = {*k, t.translation()};
+    }
+  }
+  for (auto it = marks.begin(); it != marks.end();) {
+    const auto w = wanted.find(it->first);
+    if (w != wanted.end() && w->second.first == it->second.kind) {
+      ++it;
+      continue;
+    }
+    world.despawn(it->second.mark);
+    it = marks.erase(it);
+  }
+  if (wanted.empty()) return;
+  const std::optional<engine::ActiveCamera3d> camera = engine::sole_active_camera_3d(world);
+  for (const auto& [actor, want] : wanted) {
+    const auto [kind, at] = want;
+    if (!marks.contains(actor)) {
+      auto ctx = assets::asset_context(world, "place_side_marks");
+      if (!ctx) return;
+      const auto texture = assets::load_texture(*ctx, paths::data_dir() / "Effect" / "FormationMark.OZT", false);
+      if (!texture) continue;
+      const float w = 0.33f * static_cast<float>(texture->width), h = 0.33f * static_cast<float>(texture->height);
+      const glm::vec2 min{static_cast<float>(kind % 3) * w, static_cast<float>(kind / 3) * h};
+      engine::Node n;
+      n.position_type = engine::PositionType::Absolute;
+      n.display = engine::Display::None;
+      engine::ImageNode image;
+      image.image = texture->image;
+      image.rect = engine::ImageRect{min, min + glm::vec2(w, h)};
+      const engine::Entity mark = world.spawn(n, image, Mark{}, engine::FocusPolicy::Pass, engine::Pickable::ignore());
+      ORV_LOG(info, siege::kLog, "siege_war: side mark {} over {}", kind, actor);
+      marks[actor] = {mark, kind};
+    }
+    const engine::Entity mark = marks[actor].mark;
+    engine::Node next = *world.get<engine::Node>(mark);
+    const glm::vec3 anchor = at + glm::vec3(0, 300, 0);
+    std::optional<glm::vec2> p1, p2;
+    if (camera) {
+      p1 = engine::world_to_viewport(camera->computed, camera->transform, anchor);
+      p2 = engine::world_to_viewport(camera->computed, camera->transform, anchor + 64.0f * glm::normalize(glm::vec3(camera->transform.matrix[0])));
+    }
+    if (p1 && p2) {
+      const float size = glm::distance(*p1, *p2);
+      next.left = engine::Val::px(std::round(p1->x - size / 2.0f));
+      next.top = engine::Val::px(std::round(p1->y - size / 2.0f));
+      next.width = next.height = engine::Val::px(std::round(size));
+      next.display = engine::Display::Flex;
+    } else {
+      next.display = engine::Display::None;
+    }
+    if (!(next == *world.get<engine::Node>(mark))) *world.get_mut<engine::Node>(mark) = next;
   }
 }
 

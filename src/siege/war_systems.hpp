@@ -59,11 +59,14 @@ void draw_lever_window(engine::World& world);
 void draw_catapult_window(engine::World& world);
 void siege_buttons(engine::World& world);
 void animate_gates(engine::World& world);
+// A side mark over a player's head on the siege field.
+struct Mark {};
 // A life stone's building bar (its red fill is its one child).
 struct StoneBar {};
 
 void track_foes(engine::World& world);
 void place_stone_bars(engine::World& world);
+void place_side_marks(engine::World& world);
 void show_siege_objects(engine::World& world);
 void draw_siege_box(engine::World& world);
 
