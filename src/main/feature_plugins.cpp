@@ -67,6 +67,7 @@
 #include "world/world_plugin.hpp"
 #include "web/web_plugin.hpp"
 #include "wiki/look_up.hpp"
+#include "wiki/zone_spots.hpp"
 #include "wikisync/wikisync.hpp"
 
 namespace orv::startup {
@@ -117,6 +118,7 @@ void add_feature_plugins(engine::App& app) {
   app.add_plugins(cloth::ClothPlugin{});    // 41
   app.add_plugins(web::WebPlugin{});        // 44
   app.add_plugins(wiki::WikiPlugin{});      // 58
+  app.add_plugins(wiki::WikiZonesPlugin{});  // 59
   app.add_plugins(wikisync::WikiSyncPlugin{});  // 71
   app.add_plugins(showcase::ShowcasePlugin{boot::boot_screen_wanted()});  // 47
   app.add_plugins(cashshop::CashShopPlugin{});  // 48

@@ -7,6 +7,7 @@
 #include "engine/core/world.hpp"
 #include "engine/os/channel.hpp"
 #include "engine/os/thread.hpp"
+#include "web/web_jobs.hpp"
 
 #include <glm/vec2.hpp>
 
@@ -63,19 +64,13 @@ struct MiniMap {
   const std::vector<MapMark>& marks() const { return served_marks ? *served_marks : file_marks; }
 };
 
-struct MarkAnswer {
-  std::uint16_t map = 0;
-  std::optional<std::string> text;  // the answer, or none with the error
-  std::string error;
-};
-
 inline constexpr float kServedRetrySecs = 5.0f;
 
 struct Served {
   Served();
-  engine::Sender<MarkAnswer> sender;
+  engine::Sender<web::NpcListReply> sender;
   std::unique_ptr<std::mutex> inbox_lock;
-  engine::Receiver<MarkAnswer> inbox;
+  engine::Receiver<web::NpcListReply> inbox;
   std::map<std::uint16_t, std::vector<MapMark>> cache;
   std::set<std::uint16_t> asked;
   // After a failed answer a map is asked again only from this game time on, so a front that
