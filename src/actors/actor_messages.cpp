@@ -210,7 +210,7 @@ void actor_messages(engine::World& world) {
 
   const engine::Time* time = world.get_resource<engine::Time>();
   MessageContext ctx{world, state, world.get_resource<world::TerrainMap>(), time ? time->elapsed_secs : 0.0f,
-                     siege_war::siege_war_on()};
+                     siege_war::crown_open()};
   const std::vector<net::NetEvent> held = std::exchange(state.held_messages, {});
   // A held message whose actor arrives later in this frame's messages gets one more try after them.
   std::vector<const net::NetEvent*> waiting;

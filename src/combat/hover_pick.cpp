@@ -102,7 +102,7 @@ void pick_hovered(engine::World& world) {
   hovered.entity.reset();
   if (const auto* over = world.get_resource<windows::PointerOverUi>(); over != nullptr && over->value) return;
 
-  const bool siege = siege_war::siege_war_on();
+  const bool siege = siege_war::crown_open();
   auto& logged = world.local<std::unordered_set<std::uint16_t>>();
   for (auto [e, actor] : world.query<const actors::Actor>()) {
     if (actor.dying || !actors::is_trap_class(actor, siege)) continue;

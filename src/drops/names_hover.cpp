@@ -110,7 +110,7 @@ void hover_ground_item(engine::World& world) {
       std::vector<ActorAt> actors;
       for (auto [e, actor, transform] : world.query<const actors::Actor, const engine::Transform>())
         actors.push_back({e, &actor, transform.translation});
-      if (actor_under_pointer(map_ray, actors, siege_war::siege_war_on())) return;
+      if (actor_under_pointer(map_ray, actors, siege_war::crown_open())) return;
     }
     for (auto [e, drop] : world.query<const Drop>()) {
       const glm::vec3 c{drop.world_x, drop.world_y, drop.rest_height};

@@ -61,6 +61,7 @@
 #include "showcase/plugin.hpp"
 #include "sidebar/sidebar_plugin.hpp"
 #include "siege/siege.hpp"
+#include "siege/war_systems.hpp"
 #include "skills/skills_plugin.hpp"
 #include "telemetry/plugin.hpp"
 #include "trade_play/trade_plugin.hpp"
@@ -148,6 +149,7 @@ void add_feature_plugins(engine::App& app) {
   app.add_plugins(freeze::FreezePlugin{});  // 63
   app.add_plugins(telemetry::TelemetryPlugin{});  // 64
   app.add_plugins(siege::SiegePlugin{});    // 65
+  app.add_plugins(siege_war::SiegeWarPlugin{});  // 66
   app.add_plugins(sidebar::SidebarPlugin{});  // 67
   app.add_plugins(paste::PastePlugin{});    // 69
   app.add_plugins(warps::WarpsPlugin{});    // 70

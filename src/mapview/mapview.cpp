@@ -69,7 +69,7 @@ void map_tab_toggle(engine::World& world) {
   if (!keys->just_pressed(engine::KeyCode::Tab)) return;
   if (const menu::MenuOptions* options = world.get_resource<menu::MenuOptions>(); options && options->options_open) return;
   if (const world::Undrawn* undrawn = world.get_resource<world::Undrawn>(); undrawn && undrawn->flag != 0) return;
-  if (siege_war::siege_war_on()) return;
+  if (siege_war::siege_on_field()) return;
   world.resource_mut<ui::Panes>().open("map", 0, 0, 640, 430);
   world.resource_mut<engine::ButtonInput<engine::KeyCode>>().clear_just_pressed(engine::KeyCode::Tab);
 }

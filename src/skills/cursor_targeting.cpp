@@ -140,7 +140,7 @@ bool teleport_landing_ok(engine::World& world, LandingGround ground, std::pair<s
                          bool wears_wings, std::int64_t x, std::int64_t y) {
   std::vector<const actors::Actor*> actors;
   for (auto [e, actor] : world.query<const actors::Actor>()) actors.push_back(&actor);
-  return teleport_landing_ok(ground, hero_tile, actors, wears_wings, siege_war::siege_war_on(), x, y);
+  return teleport_landing_ok(ground, hero_tile, actors, wears_wings, siege_war::crown_open(), x, y);
 }
 
 bool same_name_as_hero(std::string_view name, std::string_view hero_name) {

@@ -281,7 +281,7 @@ std::optional<engine::Entity> player_under_cursor(engine::World& world) {
   for (auto [e, a, t] : world.query<const actors::Actor, const engine::Transform>()) {
     candidates.push_back({e, &a, t.translation});
   }
-  return player_under_ray(candidates, *ray, siege_war::siege_war_on());
+  return player_under_ray(candidates, *ray, siege_war::crown_open());
 }
 
 std::string_view fight_ground(const InputFrame& f, const actors::Actor& a) {

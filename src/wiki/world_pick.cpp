@@ -66,7 +66,7 @@ glm::ivec2 drop_tile(const drops::Drop& d) {
 
 // Whose body box the ray enters first: only big (scaled) monsters stand out of their tile.
 std::optional<engine::Entity> body_under_ray(engine::World& world, const GameRay& ray) {
-  const bool siege = siege_war::siege_war_on();
+  const bool siege = siege_war::crown_open();
   std::optional<engine::Entity> best;
   float nearest = std::numeric_limits<float>::infinity();
   for (auto [e, a, t] : world.query<const actors::Actor, const engine::Transform>()) {

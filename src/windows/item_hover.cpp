@@ -262,7 +262,7 @@ void show_item_hover(engine::World& world) {
     lines = repair_lines(item, !open->side || !open->side->npc_repairs);
   } else {
     const world::TerrainMap* map = world.get_resource<world::TerrainMap>();
-    const PriceFacts facts{map ? map->record.map : std::uint16_t{0}, siege::shop_rate(), trade::pelk_only_stores()};
+    const PriceFacts facts{map ? map->record.map : std::uint16_t{0}, siege::notice_tax_rate(), trade::pelk_only_stores()};
     inventory::DescContext context;
     context.pet = pet.info;
     context.price = hover_price_mode(*open, *hovered, facts);

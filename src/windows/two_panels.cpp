@@ -6,7 +6,7 @@
 #include "engine/ui/interaction.hpp"
 #include "i18n/text_table.hpp"
 #include "item_info/game_text.hpp"
-#include "siege_war/shop_rate.hpp"
+#include "siege/siege.hpp"
 #include "ui/components.hpp"
 #include "windows_core/grid_geometry.hpp"
 #include "windows_core/log_target.hpp"
@@ -168,7 +168,7 @@ void scrolled_dock(WinBuild& b, const PanelInputs& in, const DockedSlot& slot, f
                   WinButton{WinButtonKind::Lock}, TwoFrames{36.0f, 29.0f});
     }
   } else {
-    win_scaled_text(b, b.bold, item_info::game_text_fmt(1623, {siege_war::shop_rate()}), x0, 23.5f, x1 - x0, kShopGrey,
+    win_scaled_text(b, b.bold, item_info::game_text_fmt(1623, {siege::notice_tax_rate()}), x0, 23.5f, x1 - x0, kShopGrey,
                     Justify::Centre, 0.8f);
     if (!side.npc_repairs) {
       win_scaled_text(b, b.bold, rows, c_left + 8.0f, 404.325f, 8.0f * c, kRowsText, Justify::Left, 1.0f);

@@ -58,7 +58,7 @@ struct PickWorld : ::testing::Test {
     w.cursor_position = glm::vec2(400, 300);
     window = world.spawn(std::move(w), engine::PrimaryWindow{});
     test_support::spawn_top_camera(world, 800, 600);
-    siege_war::set_siege_war_on(false);
+    siege_war::set_crown_open(false);
   }
   engine::Entity actor(std::uint16_t index, glm::vec3 at, std::uint16_t class_number = 1) {
     actors::Actor a;
@@ -95,11 +95,11 @@ TEST_F(PickWorld, TrapsAreNeverHoveredAndAWindowBlocksThePick) {
   EXPECT_EQ(pick(), std::nullopt);
   world.get_mut<actors::Actor>(trap)->class_number = 216;
   EXPECT_EQ(pick(), std::nullopt) << "216 is a trap while the siege war is off";
-  siege_war::set_siege_war_on(true);
+  siege_war::set_crown_open(true);
   EXPECT_EQ(pick(), trap);
   world.insert_resource(windows::PointerOverUi{true});
   EXPECT_EQ(pick(), std::nullopt);
-  siege_war::set_siege_war_on(false);
+  siege_war::set_crown_open(false);
 }
 
 // The windows' item camera draws the items in their cells (the bag, the potion slots of the bar)

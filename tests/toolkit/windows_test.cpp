@@ -180,14 +180,14 @@ TEST(MapToggle, TabDoesNothingWhileSomethingElseHoldsTheKeyboard) {
       {"message box", [](MapWorld& t) { t.world().resource_mut<ui::Asks>().tell("x"); }},
       {"options", [](MapWorld& t) { t.world().insert_resource(menu::MenuOptions{true, true}); }},
       {"undrawn", [](MapWorld& t) { t.world().resource_mut<world::Undrawn>().flag = 1; }},
-      {"siege war", [](MapWorld&) { siege_war::set_siege_war_on(true); }},
+      {"siege war", [](MapWorld&) { siege_war::swap_siege_on_field(true); }},
   };
   for (const Case& c : cases) {
     MapWorld t;
     c.set(t);
     press(t, engine::KeyCode::Tab);
     t.frame();
-    siege_war::set_siege_war_on(false);
+    siege_war::swap_siege_on_field(false);
     EXPECT_FALSE(t.open()) << c.what;
   }
 }

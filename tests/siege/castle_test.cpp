@@ -1,0 +1,280 @@
+// The castle siege on the running plugin: the server's answers into Siege, the windows opening
+// with the talk, the presses and confirmation boxes and the requests they send.
+#include "siege/siege_replies.hpp"
+#include "siege_rig.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace siege_test;
+using orv::siege::Npc;
+using orv::siege::Ctl;
+namespace ctl = orv::siege::ctl;
+
+std::vector<std::uint8_t> status_packet(std::uint8_t result, std::uint8_t state, std::uint32_t left, std::size_t size = 46) {
+  std::vector<std::uint8_t> b(size, 0);
+  b[0] = 0xC1;
+  b[1] = static_cast<std::uint8_t>(size);
+  b[2] = 0xB2;
+  b[3] = 0x00;
+  b[4] = result;
+  b[5] = state;
+  b[6] = 0x07;  // start year 2026, big-endian
+  b[7] = 0xEA;
+  const std::string owner = "Lions", master = "Aldric";
+  std::copy(owner.begin(), owner.end(), b.begin() + 24);
+  std::copy(master.begin(), master.end(), b.begin() + 32);
+  if (size >= 46)
+    for (int i = 0; i < 4; ++i) b[42 + i] = static_cast<std::uint8_t>(left >> (24 - 8 * i));
+  return b;
+}
+
+// A C2 list: code, result, count, then the records.
+std::vector<std::uint8_t> list_packet(std::uint8_t code, std::uint8_t result, std::uint32_t count, const std::vector<std::uint8_t>& records) {
+  std::vector<std::uint8_t> b{0xC2, 0x00, 0x00, code, result};
+  for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(count >> (8 * i)));
+  b.insert(b.end(), records.begin(), records.end());
+  b[1] = static_cast<std::uint8_t>(b.size() >> 8);
+  b[2] = static_cast<std::uint8_t>(b.size());
+  return b;
+}
+
+std::vector<std::uint8_t> npc_record(std::uint32_t number, std::uint32_t index, std::uint32_t def, std::uint32_t regen,
+                                     std::uint32_t max, std::uint32_t hp, bool alive) {
+  std::vector<std::uint8_t> r;
+  for (std::uint32_t v : {number, index, def, regen, max, hp})
+    for (int i = 0; i < 4; ++i) r.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+  r.push_back(0);
+  r.push_back(0);
+  r.push_back(alive ? 1 : 0);
+  return r;
+}
+
+TEST(SiegeAmounts, CommasGoBetweenGroupsOfThreeDigits) {
+  const std::pair<std::uint64_t, const char*> cases[] = {{0, "0"},
+                                                         {7, "7"},
+                                                         {999, "999"},
+                                                         {1000, "1,000"},
+                                                         {4500000, "4,500,000"},
+                                                         {12345678, "12,345,678"},
+                                                         {18446744073709551615ull, "18,446,744,073,709,551,615"}};
+  for (const auto& [v, text] : cases) EXPECT_EQ(orv::siege::with_thousands(v), text) << v;
+}
+
+TEST(SiegeAnswers, LengthsAndListsAreCheckedBeforeTheyAreRead) {
+  using orv::siege::decode_siege_reply;
+  using namespace orv::siege::reply;
+  EXPECT_FALSE(decode_siege_reply(status_packet(1, 1, 0, 45))) << "one byte short of a status";
+  EXPECT_FALSE(decode_siege_reply(std::vector<std::uint8_t>{0xC1, 0x04, 0xB2, 0x03})) << "registration needs 19";
+  EXPECT_FALSE(decode_siege_reply(std::vector<std::uint8_t>{0xC1, 0x05, 0xB2, 0x0B, 0x01})) << "not this module's sub code";
+
+  // 250 announced, 5 whole records and a part of a sixth.
+  std::vector<std::uint8_t> guilds;
+  for (int i = 0; i < 5; ++i) {
+    std::vector<std::uint8_t> r(14, 0);
+    r[0] = static_cast<std::uint8_t>('A' + i);
+    r[11] = static_cast<std::uint8_t>(i);  // marks, big-endian
+    guilds.insert(guilds.end(), r.begin(), r.end());
+  }
+  guilds.insert(guilds.end(), 7, 0x41);
+  const auto registered = decode_siege_reply(list_packet(0xB4, 1, 250, guilds));
+  ASSERT_TRUE(registered && std::holds_alternative<Registered>(*registered));
+  const auto& list = std::get<Registered>(*registered).list;
+  ASSERT_EQ(list.size(), 5u);
+  EXPECT_EQ(list[4].name, "E");
+  EXPECT_EQ(list[4].marks, 4u);
+
+  // A C2 list of 0x1B2 bytes: its size byte is B2, but the head says list.
+  std::vector<std::uint8_t> big = list_packet(0xB4, 1, 1, std::vector<std::uint8_t>(14, 0x42));
+  big.resize(0x1B2, 0);
+  big[1] = 0x01;
+  big[2] = 0xB2;
+  const auto read = decode_siege_reply(big);
+  ASSERT_TRUE(read && std::holds_alternative<Registered>(*read));
+  EXPECT_EQ(std::get<Registered>(*read).list.size(), 1u);
+
+  // A name of invalid UTF-8 keeps its valid part.
+  std::vector<std::uint8_t> bad(14, 0);
+  bad[0] = 'O';
+  bad[1] = 0xFF;
+  bad[2] = 'k';
+  const auto named = decode_siege_reply(list_packet(0xB4, 1, 1, bad));
+  EXPECT_EQ(std::get<Registered>(*named).list[0].name, "O\xEF\xBF\xBDk");
+}
+
+TEST(SiegeAnswers, TheGuardsmansWindowOpensOnlyForAStatusAfterHisTalk) {
+  SiegeRig t;
+  t.raw(status_packet(1, 1, 100));
+  t.frame();
+  EXPECT_TRUE(t.seen().status) << "a status without the talk only updates the data";
+  EXPECT_FALSE(t.panes().is_open(orv::siege::kGuardPane));
+  EXPECT_TRUE(t.packets().empty());
+
+  t.talk(13);
+  EXPECT_EQ(t.packets(), (Packets{{0xC1, 0x04, 0xB2, 0x00}})) << "the status request";
+  t.raw(status_packet(3, 1, 100));
+  t.frame();
+  EXPECT_FALSE(t.panes().is_open(orv::siege::kGuardPane)) << "result 3 is refused";
+  ASSERT_FALSE(t.world().resource<orv::chat::ChatLog>().notice_ring.empty());
+  EXPECT_EQ(t.world().resource<orv::chat::ChatLog>().notice_ring.back().text, "busy");
+
+  t.raw(status_packet(2, 1, 100));
+  t.frame();
+  EXPECT_TRUE(t.panes().is_open(orv::siege::kGuardPane));
+  EXPECT_FALSE(t.seen().guard_asked);
+  EXPECT_EQ(t.seen().status->owner, "Lions");
+  EXPECT_EQ(t.seen().status->start.year, 2026);
+  EXPECT_EQ(t.packets(), (Packets{{0xC1, 0x04, 0xB2, 0x03}})) << "then the registration state";
+  const auto texts = t.pane_texts(orv::siege::kGuardPane);
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "0:1:40"), texts.end()) << "the countdown of 100 s";
+}
+
+TEST(SiegeAnswers, ListsTaxesAndNoticesLandInTheirOwnFields) {
+  SiegeRig t;
+  t.siege().gates = {Npc{277, 1}};
+  t.raw(list_packet(0xB3, 1, 1, npc_record(283, 9, 1, 2, 1000, 300, true)));
+  t.frame();
+  ASSERT_EQ(t.seen().statues.size(), 1u);
+  EXPECT_EQ(t.seen().statues[0].hp, 300u);
+  EXPECT_EQ(t.seen().gates.size(), 1u) << "a statue list leaves the gates";
+  t.raw(list_packet(0xB3, 0, 1, npc_record(277, 2, 0, 0, 10, 10, true)));
+  t.frame();
+  EXPECT_EQ(t.seen().gates[0].index, 1u) << "a failed list changes nothing";
+
+  t.raw({0xC1, 0x0A, 0xB2, 0x09, 0x01, 0x02, 0x00, 0x00, 0x00, 0x03});
+  t.frame();
+  EXPECT_FALSE(t.seen().taxes) << "a rate change without tax info changes nothing";
+
+  t.raw({0xC1, 0x06, 0xB2, 0x1A, 0x01, 0x05});
+  t.frame();
+  EXPECT_EQ(orv::siege::notice_tax_rate(), 0) << "type 1 is only logged";
+  t.raw({0xC1, 0x06, 0xB2, 0x1A, 0x02, 0x03});
+  t.frame();
+  EXPECT_EQ(orv::siege::notice_tax_rate(), 3);
+  EXPECT_EQ(t.seen().notice_rate, 3);
+
+  t.go(orv::screen::Screen::Select);
+  EXPECT_EQ(orv::siege::notice_tax_rate(), 0) << "leaving the world resets the rate";
+  EXPECT_TRUE(t.seen().statues.empty());
+}
+
+TEST(SiegeRequests, TheSeniorsTalkAsksItsListsAndHisBoxesPriceTheWork) {
+  SiegeRig t;
+  t.talk(12);
+  EXPECT_TRUE(t.panes().is_open(orv::siege::kSeniorPane));
+  EXPECT_EQ(t.packets(), (Packets{{0xC1, 0x04, 0xB3, 0x01}, {0xC1, 0x04, 0xB3, 0x02}, {0xC1, 0x04, 0xB2, 0x08}}));
+
+  // A statue at hp 300 of 1,000, defence 1, regeneration 2: 700 x 3 + 3,000,000.
+  t.siege().statues = {Npc{283, 9, 1, 2, 1000, 300, true}};
+  t.siege().senior_tab = 1;
+  t.frame();
+  ASSERT_TRUE(t.press<Ctl>([](const Ctl& c) { return std::holds_alternative<ctl::Repair>(c); }));
+  ASSERT_EQ(t.asks().queue.size(), 1u);
+  EXPECT_NE(t.asks().queue.front().text.find("price 3,002,100"), std::string::npos) << t.asks().queue.front().text;
+  t.answer(1);
+  Packets repair{{0xC1, 0x0C, 0xB2, 0x06, 0x1B, 0x01, 0, 0, 0x09, 0, 0, 0}};
+  EXPECT_EQ(t.packets(), repair);
+
+  // A gate of maximum life 2,500,000 improves from level 1: 3 jewels and 1,000,000.
+  t.siege().gates = {Npc{277, 4, 3, 0, 2500000, 2500000, true}};
+  t.siege().senior_tab = 0;
+  t.frame();
+  ASSERT_TRUE(t.press<Ctl>([](const Ctl& c) { return std::holds_alternative<ctl::Improve>(c) && std::get<ctl::Improve>(c).kind == 3; }));
+  ASSERT_EQ(t.asks().queue.size(), 1u);
+  EXPECT_EQ(t.asks().queue.front().text, "gate life\n3 jewels, 1,000,000 pelk");
+  t.answer(1);
+  Packets improve{{0xC1, 0x14, 0xB2, 0x07, 0x15, 0x01, 0, 0, 0x04, 0, 0, 0, 0x03, 0, 0, 0, 0x02, 0, 0, 0}};
+  EXPECT_EQ(t.packets(), improve) << "kind 3, new level 2";
+
+  const Npc gate{277, 4, 3, 0, 5200000, 1, true};
+  EXPECT_FALSE(orv::siege::improve_level(gate, 2)) << "a gate has no regeneration";
+  EXPECT_FALSE(orv::siege::improve_level(gate, 3)) << "fully improved";
+  EXPECT_FALSE(orv::siege::improve_level(gate, 1)) << "defence 3 is the top";
+}
+
+TEST(SiegeRequests, TaxRatesClampAndOnlyChangedRatesAreSent) {
+  SiegeRig t;
+  t.talk(12);
+  t.packets();
+  t.raw({0xC1, 0x0F, 0xB2, 0x08, 0x01, 0x03, 0x00, 0, 0, 0, 0, 0, 0, 0x27, 0x10});
+  t.frame();
+  ASSERT_TRUE(t.seen().taxes);
+  EXPECT_EQ(t.seen().taxes->treasury, 10000u);
+  t.siege().senior_tab = 2;
+  t.frame();
+  auto tax = [&](std::uint8_t which, std::int8_t step) {
+    return t.press<Ctl>([=](const Ctl& c) {
+      const auto* x = std::get_if<ctl::Tax>(&c);
+      return x && x->which == which && x->step == step;
+    });
+  };
+  ASSERT_TRUE(tax(1, 1));
+  EXPECT_EQ(t.seen().pending_rate1, 3) << "3 stays 3";
+  ASSERT_TRUE(tax(2, -1));
+  EXPECT_EQ(t.seen().pending_rate2, 0) << "0 stays 0";
+  t.asks().question("siege", 20, "");
+  t.answer(1);
+  EXPECT_TRUE(t.packets().empty()) << "both rates as they are";
+  ASSERT_TRUE(tax(2, 1));
+  t.asks().question("siege", 20, "");
+  t.answer(1);
+  EXPECT_EQ(t.packets(), (Packets{{0xC1, 0x09, 0xB2, 0x09, 0x02, 0, 0, 0, 0x01}})) << "rate 2 only, big-endian";
+}
+
+TEST(SiegeRequests, TheWithdrawnAmountIsReadLeniently) {
+  const std::pair<const char*, std::uint32_t> cases[] = {
+      {"1,500,000", 1500000}, {"+20", 20}, {"12a", 0}, {"  7 ", 7}, {"", 0}, {"99999999999", 0}, {"-5", 0}};
+  for (const auto& [text, v] : cases) EXPECT_EQ(orv::siege::read_amount(text), v) << text;
+
+  SiegeRig t;
+  t.talk(12);
+  t.packets();
+  t.world().resource_mut<orv::ui::Fields>().set(orv::siege::kSeniorPane, "withdraw", "1,500");
+  t.asks().question("siege", 21, "");
+  t.answer(1);
+  EXPECT_EQ(t.packets(), (Packets{{0xC1, 0x08, 0xB2, 0x10, 0, 0, 0x05, 0xDC}}));
+  EXPECT_EQ(t.world().resource<orv::ui::Fields>().get(orv::siege::kSeniorPane, "withdraw"), "") << "the field is taken";
+}
+
+TEST(SiegeRequests, TheTulvarachFeeStepsWithinItsBounds) {
+  SiegeRig t;
+  t.talk(0);
+  t.raw({0xC1, 0x12, 0xB9, 0x03, 0x03, 0x01, 100, 0, 0, 0, 250, 0, 0, 0, 0, 0, 0, 0});
+  t.frame();
+  ASSERT_TRUE(t.seen().hunt);
+  EXPECT_TRUE(t.panes().is_open(orv::siege::kTrialsPane));
+  auto fee = [&](std::int8_t s) {
+    return t.press<Ctl>([=](const Ctl& c) { return std::holds_alternative<ctl::Fee>(c) && std::get<ctl::Fee>(c).step == s; });
+  };
+  ASSERT_TRUE(fee(1));
+  EXPECT_EQ(t.seen().hunt->fee, 101u) << "unit 0 steps by 1";
+  t.siege().hunt->fee = 250;
+  t.frame();
+  ASSERT_TRUE(fee(1));
+  EXPECT_EQ(t.seen().hunt->fee, 250u) << "never past the maximum";
+  t.siege().hunt->fee = 0;
+  t.frame();
+  ASSERT_TRUE(fee(-1));
+  EXPECT_EQ(t.seen().hunt->fee, 0u);
+}
+
+TEST(SiegeTalk, ClosingTheLastWindowEndsTheTalkAndWalkingOffClosesThemAll) {
+  SiegeRig t;
+  t.talk(12);
+  t.packets();
+  t.panes().close(orv::siege::kSeniorPane);
+  t.frame();
+  EXPECT_EQ(t.packets(), (Packets{{0xC1, 0x03, 0x31}})) << "the talk's close packet";
+  EXPECT_FALSE(t.world().resource<orv::windows::Open>().talk);
+
+  t.talk(12);
+  t.packets();
+  t.world().resource_mut<orv::windows::Open>().talk.reset();  // walked away: the talk ended elsewhere
+  t.frame();
+  EXPECT_FALSE(t.panes().is_open(orv::siege::kSeniorPane));
+  t.frame();
+  EXPECT_TRUE(t.packets().empty()) << "no second close packet";
+}
+
+}  // namespace

@@ -1,0 +1,254 @@
+// The siege war on the running plugin: its packets into War, the process-wide flags, the siege
+// frame and its buttons, the guild order, the lever and the message box.
+#include "siege_rig.hpp"
+#include "siege_war/guild_lookups.hpp"
+#include "siege_war/siege_war.hpp"
+#include "actors/actor.hpp"
+#include "engine/ui/node.hpp"
+#include "world/terrain_map.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace siege_test;
+using WarCtl = orv::siege_war::Ctl;
+namespace sw = orv::siege_war;
+
+void on_map(SiegeRig& t, std::uint16_t map) {
+  orv::world::TerrainMap m;
+  m.record.map = map;
+  t.world().insert_resource(std::move(m));
+}
+
+bool press_war(SiegeRig& t, WarCtl::Kind kind, std::uint8_t value = 0) {
+  return t.press<WarCtl>([=](const WarCtl& c) { return c.kind == kind && c.value == value; });
+}
+
+TEST(SiegeWarPackets, ShortPacketsAndPartialRecordsAreDropped) {
+  EXPECT_FALSE(sw::parse_war_packet(std::vector<std::uint8_t>{0xC1, 0x07, 0xB2, 0x12, 0x01, 0x01, 0x00})) << "Operate needs 8";
+  EXPECT_FALSE(sw::parse_war_packet(std::vector<std::uint8_t>{0xC2, 0x00, 0x05, 0xB2, 0x17})) << "B2 is a C1 family";
+  std::vector<std::uint8_t> members{0xC2, 0x00, 0x0F, 0xB6, 10, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7};
+  const auto m = sw::parse_war_packet(members);
+  ASSERT_TRUE(m && std::holds_alternative<sw::ev::Members>(*m));
+  EXPECT_EQ(std::get<sw::ev::Members>(*m).list.size(), 3u) << "10 announced, 3 whole records";
+}
+
+TEST(SiegeWarPackets, OrdersGatesTimeAndTheBattlesEnd) {
+  SiegeRig t;
+  on_map(t, 30);
+  t.raw({0xC1, 0x05, 0xB2, 0x17, 0x01});
+  t.raw({0xC1, 0x08, 0xB2, 0x1D, 0x02, 10, 20, 0});
+  t.raw({0xC1, 0x08, 0xB2, 0x1D, 0x03, 11, 21, 1});
+  t.raw({0xC1, 0x08, 0xB2, 0x1D, 0x02, 12, 22, 2});
+  t.raw({0xC1, 0x07, 0xB2, 0x13, 0x01, 0x00, 0x2A});
+  t.raw({0xC1, 0x06, 0xB2, 0x1E, 0x01, 0x05});
+  t.frame();
+  const sw::War& w = t.war_seen();
+  ASSERT_EQ(w.orders.size(), 2u);
+  EXPECT_EQ(w.orders.back().group, 2);
+  EXPECT_EQ(w.orders.back().x, 12) << "the later order of group 2, at the end";
+  EXPECT_EQ(w.gates.at(42), 1);
+  ASSERT_TRUE(w.time_left);
+  EXPECT_EQ(w.time_left->minutes, 65u);
+  EXPECT_TRUE(sw::siege_battle());
+  EXPECT_TRUE(sw::siege_on_field());
+
+  t.tap(engine::KeyCode::Tab);
+  ASSERT_TRUE(t.panes().is_open(sw::kFramePane)) << "Tab opens the siege frame on the field";
+  EXPECT_EQ(t.war_seen().clearness, 100);
+
+  t.raw({0xC1, 0x05, 0xB2, 0x17, 0x00});
+  t.frame();
+  EXPECT_FALSE(t.panes().is_open(sw::kFramePane));
+  EXPECT_TRUE(t.war_seen().orders.empty());
+  EXPECT_EQ(t.war_seen().gates.at(42), 1) << "gate states stay";
+  EXPECT_FALSE(sw::siege_on_field());
+  EXPECT_FALSE(sw::siege_battle());
+}
+
+TEST(SiegeWarPackets, TheCrownFlagNeedsTheFieldAndLeavingTheWorldClearsEveryFlag) {
+  SiegeRig t;
+  on_map(t, 0);
+  t.raw({0xC1, 0x05, 0xB2, 0x17, 0x01});
+  t.raw({0xC1, 0x05, 0xB2, 0x16, 0x00});
+  t.frame();
+  EXPECT_TRUE(sw::siege_battle());
+  EXPECT_FALSE(sw::siege_on_field());
+  EXPECT_FALSE(sw::crown_open()) << "off the siege field";
+  on_map(t, 30);
+  t.frame();
+  EXPECT_TRUE(sw::crown_open());
+  t.go(orv::screen::Screen::Select);
+  EXPECT_FALSE(sw::siege_battle());
+  EXPECT_FALSE(sw::siege_on_field());
+  EXPECT_FALSE(sw::crown_open());
+  EXPECT_EQ(t.war_seen().battle, 0);
+}
+
+TEST(SiegeWarBox, ASealBoxShowsItsElapsedPartAndEndsOnTime) {
+  struct Case {
+    std::uint32_t ms;
+    const char* line;
+    bool gone;
+  };
+  for (const Case c : {Case{12000, "sealing 12 s", false}, Case{90000, "sealing 59 s", true}}) {
+    SiegeRig t;
+    t.frame();
+    std::vector<std::uint8_t> p{0xC1, 0x09, 0xB2, 0x15, 0x00};
+    for (int i = 0; i < 4; ++i) p.push_back(static_cast<std::uint8_t>(c.ms >> (8 * i)));
+    t.raw(p);
+    t.frame();
+    const auto& box = t.war_seen().message_box;
+    if (c.gone) {
+      EXPECT_FALSE(box) << "moved back by its whole 30 s, it ends at once";
+      continue;
+    }
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->lines, std::vector<std::string>{c.line});
+    EXPECT_EQ(box->seconds, 30.0f);
+    EXPECT_NEAR(t.now() - box->start, 12.0f, 0.5f);
+    const auto texts = t.pane_texts("siege_box");
+    EXPECT_NE(std::find(texts.begin(), texts.end(), c.line), texts.end()) << "drawn";
+  }
+}
+
+TEST(SiegeWarFrame, MapGeometryFollowsTheHeroAndTheZoom) {
+  const auto s = sw::map_scroll(200, 100, 0);
+  EXPECT_EQ(s.sx, 128);
+  EXPECT_EQ(s.sy, 92);
+  const auto hero = sw::map_point(200, 100, 0, s);
+  ASSERT_TRUE(hero);
+  EXPECT_EQ(*hero, std::make_pair(72, 64));
+  EXPECT_FALSE(sw::map_point(255, 0, 1, sw::map_scroll(200, 100, 1))) << "py 128 is outside";
+  EXPECT_EQ(sw::order_tile(10.0f, 20.0f, 1, {0, 0}), std::make_pair(std::uint8_t{20}, std::uint8_t{216}));
+  EXPECT_EQ(sw::order_tile(127.0f, 0.0f, 1, {0, 0}).first, 254);
+  EXPECT_EQ(sw::order_tile(0.0f, 0.0f, 0, {0, 0}).second, 255) << "clamped";
+}
+
+TEST(SiegeWarFrame, AGuildMasterPicksAGroupAndAnOrderAndTheMapClickSendsIt) {
+  SiegeRig t;
+  on_map(t, 30);
+  auto& guild = t.world().resource_mut<orv::guild::Guild>();
+  guild.hero_in_guild = true;
+  guild.hero_guild_id = 7;
+  guild.hero_status = 0x80;
+  guild.guilds[7] = orv::guild::GuildRecord{7, "Lions", "Lions", {}, std::nullopt};
+  t.raw({0xC1, 0x05, 0xB2, 0x17, 0x01});
+  t.raw({0xC1, 0x05, 0xB2, 0x19, 0x02});
+  t.frame();
+  t.tap(engine::KeyCode::Tab);
+  ASSERT_TRUE(t.panes().is_open(sw::kFramePane));
+  t.frame();
+
+  ASSERT_TRUE(press_war(t, WarCtl::Kind::Clearness));
+  EXPECT_EQ(t.war_seen().clearness, 90);
+  t.war().clearness = 50;
+  t.frame();
+  ASSERT_TRUE(press_war(t, WarCtl::Kind::Clearness));
+  EXPECT_EQ(t.war_seen().clearness, 100) << "50 goes back to 100";
+
+  ASSERT_TRUE(press_war(t, WarCtl::Kind::Group, 6));
+  EXPECT_EQ(t.war_seen().order_mode, 1);
+  EXPECT_EQ(t.war_seen().order_group, 6);
+  ASSERT_TRUE(press_war(t, WarCtl::Kind::Order, 1));
+  EXPECT_EQ(t.war_seen().awaiting_click, 1);
+  t.packets();
+
+  // The hero at (130, 120), zoom 0: scroll (66, 72). A click at canvas (531, 292) is (20, 30).
+  t.pointer(531.0f, 292.0f);
+  ASSERT_TRUE(press_war(t, WarCtl::Kind::Map)) << "the map picture takes clicks";
+  EXPECT_EQ(t.packets(), (Packets{{0xC1, 0x08, 0xB2, 0x1D, 6, 86, 154, 1}}));
+  EXPECT_EQ(t.war_seen().awaiting_click, 0);
+  EXPECT_EQ(t.war_seen().order_mode, 1) << "order mode stays for the next order";
+
+  ASSERT_TRUE(press_war(t, WarCtl::Kind::Group, 6));
+  EXPECT_EQ(t.war_seen().order_mode, 0) << "the picked group again drops it";
+}
+
+TEST(SiegeWarLever, TheLeverAsksTheOppositeOfTheGatesStateAndCloses) {
+  struct Case {
+    std::optional<std::uint8_t> stored;
+    std::uint8_t request;
+  };
+  for (const Case c : {Case{std::nullopt, 1}, Case{1, 0}, Case{0, 1}}) {
+    SiegeRig t;
+    t.world().resource_mut<orv::windows::Open>().talk = orv::windows::Open::Talk{"lever", 131, 120};
+    if (c.stored) t.war().gates[0x0123] = *c.stored;
+    t.raw({0xC1, 0x07, 0xB2, 0x11, 0x01, 0x01, 0x23});
+    t.frame();
+    ASSERT_TRUE(t.panes().is_open(sw::kLeverPane));
+    t.frame();
+    ASSERT_TRUE(press_war(t, WarCtl::Kind::Lever));
+    EXPECT_EQ(t.packets(), (Packets{{0xC1, 0x07, 0xB2, 0x12, c.request, 0x01, 0x23}}));
+    EXPECT_FALSE(t.panes().is_open(sw::kLeverPane));
+    t.frame();
+    EXPECT_FALSE(t.war_seen().lever);
+    EXPECT_EQ(t.packets(), (Packets{{0xC1, 0x03, 0x31}})) << "the window gone, the talk ends";
+    EXPECT_FALSE(t.war_seen().gates.contains(0x0123) && !c.stored) << "the client changes no gate on its own";
+  }
+}
+
+TEST(SiegeGuildLookups, OnlyAMasterOfAHeadGuildLeads) {
+  orv::guild::Guild g;
+  g.guilds[1] = orv::guild::GuildRecord{1, "Lions", "Lions", {}, std::nullopt};
+  g.guilds[2] = orv::guild::GuildRecord{2, "Cubs", "Lions", {}, std::nullopt};
+  g.members[40] = {1, 0x80};
+  g.members[41] = {2, 0x80};
+  g.members[42] = {1, 0x20};
+  g.members[512] = {1, 0x80};
+  EXPECT_TRUE(sw::leads_alliance(g, 40));
+  EXPECT_FALSE(sw::leads_alliance(g, 41)) << "its alliance is another guild's";
+  EXPECT_FALSE(sw::leads_alliance(g, 42)) << "not the master";
+  EXPECT_FALSE(sw::leads_alliance(g, 512)) << "the hero's own entry decides, not the table";
+  g.hero_in_guild = true;
+  g.hero_guild_id = 9;
+  g.hero_status = 0x80;
+  EXPECT_FALSE(sw::own_guild_entry(g)) << "no record of the hero's guild";
+  EXPECT_FALSE(sw::leads_alliance(g, 512));
+}
+
+TEST(SiegeWarSides, MarksAndFoesFollowTheSideBytes) {
+  EXPECT_EQ(sw::mark_kind(1, true), 7);
+  EXPECT_EQ(sw::mark_kind(4, false), 2);
+  EXPECT_EQ(sw::mark_kind(2, true), 3);
+  EXPECT_FALSE(sw::mark_kind(0, true));
+  const std::vector<std::uint8_t> both{15, 18};
+  EXPECT_EQ(sw::siege_side_of(both), 2);
+  EXPECT_EQ(sw::foe_kind(3, both), 2) << "all attackers are allies";
+  EXPECT_EQ(sw::foe_kind(1, both), 0) << "a cloaked foe for the defenders";
+  EXPECT_EQ(sw::foe_kind(1, std::vector<std::uint8_t>{}), 1);
+  EXPECT_EQ(sw::foe_kind(0, std::vector<std::uint8_t>{}), 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SiegeWarStones, ALifeStoneShowsItsBuildingStepUntilItIsBuilt) {
+  SiegeRig t;
+  orv::actors::Actor stone;
+  stone.class_number = 278;
+  stone.index = 300;
+  t.world().spawn(std::move(stone), engine::Transform{}, engine::GlobalTransform{});
+  auto fill_width = [&]() -> std::optional<engine::Val> {
+    for (auto [e, bar, kids] : t.world().query<const sw::StoneBar, const engine::Children>())
+      return t.world().get<engine::Node>(kids.entities.at(0))->width;
+    return std::nullopt;
+  };
+  t.raw({0xC1, 0x07, 0xB9, 0x01, 0x81, 0x2C, 0x00});  // the top bit of the index is not the stone's
+  t.frame();
+  t.frame();
+  ASSERT_TRUE(fill_width()) << "step 0 shows an empty bar";
+  EXPECT_EQ(*fill_width(), engine::Val::percent(0.0f));
+  t.raw({0xC1, 0x07, 0xB9, 0x01, 0x01, 0x2C, 0x04});
+  t.frame();
+  ASSERT_TRUE(fill_width());
+  EXPECT_EQ(*fill_width(), engine::Val::percent(80.0f));
+  t.raw({0xC1, 0x07, 0xB9, 0x01, 0x01, 0x2C, 0x05});
+  t.frame();
+  t.frame();
+  EXPECT_FALSE(fill_width()) << "a built stone has no bar";
+}
+
+}  // namespace
