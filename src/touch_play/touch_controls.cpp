@@ -1,0 +1,137 @@
+#include "engine/core/time.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/input/events.hpp"
+#include "engine/input/input.hpp"
+#include "engine/log/log.hpp"
+#include "engine/render/scene/camera.hpp"
+#include "engine/window/window.hpp"
+#include "fan/fan_state.hpp"
+#include "player_core/hero_control.hpp"
+#include "screen/screen.hpp"
+#include "shell/switches.hpp"
+#include "touch/finger_mouse.hpp"
+#include "touch/frame_steps.hpp"
+#include "touch/touch.hpp"
+#include "touch_play/touch_plugin.hpp"
+#include "windows_core/pointer_over_ui.hpp"
+
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+
+namespace orv::touch_play {
+namespace {
+
+using touch::Fingers;
+using touch::Phase;
+
+Phase phase_of(engine::TouchPhase p) {
+  switch (p) {
+    case engine::TouchPhase::Started: return Phase::Started;
+    case engine::TouchPhase::Moved: return Phase::Moved;
+    case engine::TouchPhase::Ended: return Phase::Ended;
+    case engine::TouchPhase::Canceled: return Phase::Canceled;
+  }
+  return Phase::Canceled;
+}
+
+// The cursor goes where a finger acts, as a real pointer's motion would bring it.
+void move_cursor(engine::World& world, engine::Entity window, glm::vec2 p) {
+  engine::Window* w = world.get_mut<engine::Window>(window);
+  if (!w) return;
+  std::optional<glm::vec2> delta;
+  if (w->cursor_position) delta = p - *w->cursor_position;
+  if (w->cursor_position == p) return;
+  w->cursor_position = p;
+  world.write(engine::CursorMoved{window, p, delta});
+}
+
+std::optional<glm::vec2> hero_on_screen(engine::World& world, glm::vec2 size) {
+  const auto camera = engine::sole_active_camera_3d(world);
+  if (!camera) return std::nullopt;
+  for (auto [e, t] : world.query<const engine::GlobalTransform>(engine::With<player::Player>{})) {
+    const auto q = engine::world_to_viewport(camera->computed, camera->transform, t.translation());
+    if (q && q->x >= 0.0f && q->y >= 0.0f && q->x < size.x && q->y < size.y) return q;
+    return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+void touch_controls(engine::World& world) {
+  Fingers& f = world.resource_mut<Fingers>();
+  const auto window = engine::primary_window(world);
+  if (!window) return;
+  const engine::Window* win = world.get<engine::Window>(*window);
+  const glm::vec2 size{win->resolution.width(), win->resolution.height()};
+  const bool in_world = screen::current_screen(world) == screen::Screen::World;
+  touch::set_touch_active(in_world && f.touched);
+
+  // What the queues release this frame.
+  const touch::FrameInput out = touch::take_frame_input(f);
+  if (out.mouse) {
+    if (out.mouse->button == engine::MouseButton::Left && out.mouse->state == engine::ButtonState::Pressed) {
+      const auto* over = world.get_resource<windows::PointerOverUi>();
+      touch::left_press_delivered(f, in_world && over && over->value, false);
+    }
+    world.write(engine::MouseButtonInput{out.mouse->button, out.mouse->state, *window});
+  }
+  if (out.key)
+    world.write(engine::KeyboardInput{out.key->code, touch::logical_key_for(out.key->code), out.key->state, {}, false, *window});
+  if (out.wheel != 0) world.write(engine::MouseWheel{engine::MouseScrollUnit::Line, 0.0f, static_cast<float>(out.wheel), *window});
+
+  // Ctrl stays held while the controls target players.
+  if (f.players_mode == 1 && !in_world) {
+    f.players_mode = 0;
+    f.key_queue.push_back({engine::KeyCode::ControlLeft, engine::ButtonState::Released});
+  } else if (f.players_mode == 1 && f.key_queue.empty()) {
+    const auto* keys = world.get_resource<engine::ButtonInput<engine::KeyCode>>();
+    if (keys && !keys->pressed(engine::KeyCode::ControlLeft))
+      f.key_queue.push_back({engine::KeyCode::ControlLeft, engine::ButtonState::Pressed});
+  }
+
+  const float dt = world.resource<engine::Time>().delta_secs;
+  if (touch::advance_timers(f, dt)) world.write(fan::Held{f.first_start.x, f.first_start.y});
+
+  const bool over_ui = [&] {
+    const auto* over = world.get_resource<windows::PointerOverUi>();
+    return over && over->value;
+  }();
+  for (const engine::TouchInput& m : world.read<engine::TouchInput>()) {
+    f.touched = true;
+    const Phase phase = phase_of(m.phase);
+    const bool lifts = phase == Phase::Ended || phase == Phase::Canceled;
+    glm::vec2 p = m.position;
+    if (lifts && f.first == m.id && f.press != touch::kNone && f.inspect_sent) world.write(fan::Lifted{p.x, p.y});
+    if (const auto snap = std::ranges::find(f.snaps, m.id, &std::pair<touch::FingerId, glm::vec2>::first); snap != f.snaps.end()) {
+      p += snap->second;
+      if (lifts) f.snaps.erase(snap);
+    }
+    if (phase == Phase::Started && f.attack_found == touch::kNone)
+      ORV_LOG(info, "orv_client::touch", "touch: finger {} at {:.0},{:.0}", m.id, p.x, p.y);
+    if (f.attack_found != touch::kNone && f.attack_finger == m.id) {
+      if (lifts) touch::release_attack_button(f);
+      continue;
+    }
+    // Gestures (the stick, the pinch) belong to the view, not to a finger on the interface.
+    const bool gestures = !over_ui;
+    if (touch::finger_as_mouse(f, m.id, phase, gestures, p)) move_cursor(world, *window, p);
+  }
+
+  // The stick walks the hero toward the pull: the held left button follows a cursor kept at the
+  // stick's radius from the hero.
+  if (!f.second && f.stick && glm::length(f.stick_vec) > 0.0f) {
+    if (const auto hero = hero_on_screen(world, size))
+      move_cursor(world, *window, *hero + glm::normalize(f.stick_vec) * (0.22f * size.y));
+  }
+}
+
+void TouchPlugin::build(engine::App& app) {
+  app.init_resource<touch::Fingers>();
+  if (!shell::switch_present("ORV_PHONE")) return;
+  app.add_systems(engine::PreUpdate, touch_controls).before(engine::InputSystems{});
+  ORV_LOG(info, "orv_client::touch", "touch: controls on (phone layout)");
+}
+
+}  // namespace orv::touch_play

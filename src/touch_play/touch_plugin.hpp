@@ -1,0 +1,16 @@
+#pragma once
+// The touch controls. In the phone layout (ORV_PHONE) one pre-update system turns every finger
+// into the mouse, key and wheel messages real devices give, before the engine's input systems
+// build their button states; on the desktop the plugin registers nothing.
+#include "engine/core/app.hpp"
+
+namespace orv::touch_play {
+
+// Pre-update, before the engine's input systems.
+void touch_controls(engine::World& world);
+
+struct TouchPlugin {
+  void build(engine::App& app);
+};
+
+}  // namespace orv::touch_play
