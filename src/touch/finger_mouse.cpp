@@ -77,7 +77,7 @@ bool finger_moved(Fingers& f, FingerId id, bool gestures, glm::vec2 p) {
       return false;
     }
     if (!gestures || glm::length(v) <= kStickPull) return true;
-    ORV_LOG(info, "orv_client::touch", "touch: stick, pulled {:.0},{:.0}", v.x, v.y);
+    ORV_LOG(info, "orv_client::touch", "touch: stick, pulled {:.0f},{:.0f}", v.x, v.y);
     queue(f, MouseButton::Left, ButtonState::Released);
     queue(f, MouseButton::Left, ButtonState::Pressed);
     f.stick = true;

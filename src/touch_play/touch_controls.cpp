@@ -109,7 +109,7 @@ void touch_controls(engine::World& world) {
       if (lifts) f.snaps.erase(snap);
     }
     if (phase == Phase::Started && f.attack_found == touch::kNone)
-      ORV_LOG(info, "orv_client::touch", "touch: finger {} at {:.0},{:.0}", m.id, p.x, p.y);
+      ORV_LOG(info, "orv_client::touch", "touch: finger {} at {:.0f},{:.0f}", m.id, p.x, p.y);
     if (f.attack_found != touch::kNone && f.attack_finger == m.id) {
       if (lifts) touch::release_attack_button(f);
       continue;
