@@ -57,6 +57,10 @@ struct Fingers {
   std::uint16_t attack_target = 0;
   engine::MouseButton attack_button = engine::MouseButton::Left;
   bool attack_pressed = false;
+  // The Pick button is held by that finger; frames counted since.
+  bool pick_held = false;
+  FingerId pick_finger = 0;
+  std::uint32_t pick_frames = 0;
   std::uint8_t players_mode = 0;  // 1: Ctrl is held so that players are targets
   std::deque<MouseEvent> mouse_queue;
   std::deque<KeyEvent> key_queue;

@@ -9,10 +9,12 @@
 #include "player_core/hero_control.hpp"
 #include "screen/screen.hpp"
 #include "shell/switches.hpp"
+#include "touch/buttons.hpp"
 #include "touch/finger_mouse.hpp"
 #include "touch/frame_steps.hpp"
 #include "touch/touch.hpp"
 #include "touch_play/touch_plugin.hpp"
+#include "ui/window_env.hpp"
 #include "windows_core/pointer_over_ui.hpp"
 
 #include <glm/geometric.hpp>
@@ -57,7 +59,57 @@ std::optional<glm::vec2> hero_on_screen(engine::World& world, glm::vec2 size) {
   return std::nullopt;
 }
 
+void queue_key_tap(Fingers& f, engine::KeyCode k) {
+  f.key_queue.push_back({k, engine::ButtonState::Pressed});
+  f.key_queue.push_back({k, engine::ButtonState::Released});
+}
+
+// The Pick, Names and potion buttons for a finger going down in the world off the interface; true
+// when one of them took the finger.
+bool key_button_down(engine::World& world, Fingers& f, const touch::ButtonSpots& spots, engine::Entity window,
+                     touch::FingerId id, glm::vec2 p, glm::vec2 size) {
+  if (touch::button_hit(spots, touch::ButtonKind::Pick, p)) {
+    ORV_LOG(info, "orv_client::touch", "touch: pick up");
+    f.pick_held = true;
+    f.pick_finger = id;
+    f.pick_frames = 0;
+    queue_key_tap(f, engine::KeyCode::Space);
+    if (const auto hero = hero_on_screen(world, size)) move_cursor(world, window, *hero);
+    return true;
+  }
+  if (touch::button_hit(spots, touch::ButtonKind::Names, p)) {
+    ORV_LOG(info, "orv_client::touch", "touch: item names");
+    queue_key_tap(f, engine::KeyCode::AltLeft);
+    return true;
+  }
+  if (const auto n = touch::potion_button_hit(spots, p)) {
+    const engine::KeyCode key = *n == 0 ? engine::KeyCode::KeyQ : engine::KeyCode::KeyW;
+    ORV_LOG(info, "orv_client::touch", "touch: potion button {}", *n == 0 ? "KeyQ" : "KeyW");
+    queue_key_tap(f, key);
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
+
+touch::ButtonFrame button_frame(engine::World& world) {
+  touch::ButtonFrame frame;
+  const auto metrics = ui::primary_window_metrics(world);
+  if (!metrics) return frame;
+  const ui::PlacementEnv env = ui::placement_env();
+  const ui::CanvasPlacement phone = ui::place_for_phone(*metrics, env);
+  const ui::Margins inset = ui::inset_offset(env);
+  frame.width = metrics->width();
+  frame.height = ui::usable_height(*metrics, env);
+  frame.inset_top = inset.top;
+  frame.inset_side = inset.right;
+  frame.canvas_scale = phone.scale;
+  frame.canvas_y = phone.y;
+  frame.upright = env.upright_on && !env.upright_wide;
+  frame.bar_eased = env.touch_active && frame.height < 460.0f ? touch::eased_slide(env.bar_slide) : 1.0f;
+  return frame;
+}
 
 void touch_controls(engine::World& world) {
   Fingers& f = world.resource_mut<Fingers>();
@@ -94,6 +146,10 @@ void touch_controls(engine::World& world) {
   const float dt = world.resource<engine::Time>().delta_secs;
   if (touch::advance_timers(f, dt)) world.write(fan::Held{f.first_start.x, f.first_start.y});
 
+  const touch::ButtonSpots spots = touch::button_spots(button_frame(world));
+  // A held Pick keeps picking up.
+  if (f.pick_held && ++f.pick_frames % 15 == 0) queue_key_tap(f, engine::KeyCode::Space);
+
   const bool over_ui = [&] {
     const auto* over = world.get_resource<windows::PointerOverUi>();
     return over && over->value;
@@ -114,6 +170,11 @@ void touch_controls(engine::World& world) {
       if (lifts) touch::release_attack_button(f);
       continue;
     }
+    if (f.pick_held && f.pick_finger == m.id) {
+      if (lifts) f.pick_held = false;
+      continue;
+    }
+    if (phase == Phase::Started && in_world && !over_ui && key_button_down(world, f, spots, *window, m.id, p, size)) continue;
     // Gestures (the stick, the pinch) belong to the view, not to a finger on the interface.
     const bool gestures = !over_ui;
     if (touch::finger_as_mouse(f, m.id, phase, gestures, p)) move_cursor(world, *window, p);
@@ -131,6 +192,7 @@ void TouchPlugin::build(engine::App& app) {
   app.init_resource<touch::Fingers>();
   if (!shell::switch_present("ORV_PHONE")) return;
   app.add_systems(engine::PreUpdate, touch_controls).before(engine::InputSystems{});
+  app.add_systems(engine::Update, layout_touch_buttons);
   ORV_LOG(info, "orv_client::touch", "touch: controls on (phone layout)");
 }
 

@@ -1,6 +1,7 @@
 // The touch controls on the real program in the phone layout (ORV_PHONE): fingers come through the
 // engine's input file as touch messages and leave as the mouse presses the rest of the client
-// reads. A tap on open ground walks the hero there (its step packets reach the server).
+// reads. A tap on open ground walks the hero there (its step packets reach the server); the round
+// buttons come up with the first touch, and the Names button shows the item names.
 #include "scripted_world.hpp"
 
 #include <gtest/gtest.h>
@@ -38,9 +39,18 @@ TEST(Touch, ATapOnTheGroundWalksTheHero) {
     w.client.wait_line("\x01never", 1s);
   EXPECT_FALSE(orv::e2e::recorded_game_packets(w.record, "c107d48078").empty()) << w.client.log;
 
+  // The first touch brought the round buttons; the Names one shows the item names (the Alt key).
+  ASSERT_TRUE(orv::e2e::printed(w, "touch: 11 round buttons"));
+  const std::regex placed(R"(touch: 11 round buttons, names at (\d+),(\d+), pick at (\d+),(\d+))");
+  ASSERT_TRUE(std::regex_search(w.client.log, m, placed)) << w.client.log;
   orv::e2e::send_input(w.input, "shot touch-hud\n");
   ASSERT_TRUE(orv::e2e::printed(w, "login: screenshot touch-hud.png saved"));
   orv::e2e::keep_picture(w.shots / "touch-hud.png", "touch-hud.png");
+  const std::string names = std::string(m[1]) + " " + std::string(m[2]);
+  orv::e2e::send_input(w.input, "touch down 2 " + names + "\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "touch: item names"));
+  orv::e2e::send_input(w.input, "touch up 2 " + names + "\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "drops: item names shown")) << w.client.log;
 
   (void)orv::e2e::stop_world(w);
   fs::remove_all(w.home);
