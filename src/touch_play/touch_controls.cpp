@@ -1,5 +1,6 @@
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
+#include "actors/actor.hpp"
 #include "engine/input/events.hpp"
 #include "engine/input/input.hpp"
 #include "engine/log/log.hpp"
@@ -12,6 +13,8 @@
 #include "touch/buttons.hpp"
 #include "touch/finger_mouse.hpp"
 #include "touch/frame_steps.hpp"
+#include "touch/target_choice.hpp"
+#include "siege_war/siege_war.hpp"
 #include "touch/touch.hpp"
 #include "touch_play/touch_plugin.hpp"
 #include "ui/window_env.hpp"
@@ -57,6 +60,41 @@ std::optional<glm::vec2> hero_on_screen(engine::World& world, glm::vec2 size) {
     return std::nullopt;
   }
   return std::nullopt;
+}
+
+struct Scene {
+  std::vector<touch::TargetCandidate> candidates;
+  std::vector<glm::vec2> screen;  // each candidate's screen point
+  std::optional<glm::vec3> hero;
+};
+
+bool inside(glm::vec2 q, glm::vec2 size) { return q.x >= 0.0f && q.y >= 0.0f && q.x < size.x && q.y < size.y; }
+
+// The actors as the attack's target choice sees them this frame.
+Scene scene_of(engine::World& world, glm::vec2 size) {
+  Scene out;
+  const auto camera = engine::sole_active_camera_3d(world);
+  for (auto [e, t] : world.query<const engine::GlobalTransform>(engine::With<player::Player>{})) out.hero = t.translation();
+  if (!camera) return out;
+  for (auto [e, a, t] : world.query<const actors::Actor, const engine::GlobalTransform>()) {
+    const glm::vec3 at = t.translation();
+    const auto q = engine::world_to_viewport(camera->computed, camera->transform, at);
+    out.candidates.push_back({a.index, at, a.kind == actors::ActorKind::Player, a.class_number, a.dying || a.dead_time > 0.0f,
+                              a.owner.has_value(), q && inside(*q, size)});
+    out.screen.push_back(q.value_or(glm::vec2(-1.0f)));
+  }
+  return out;
+}
+
+std::optional<glm::vec2> target_on_screen(const Scene& scene, std::uint16_t id) {
+  for (std::size_t i = 0; i < scene.candidates.size(); ++i)
+    if (scene.candidates[i].id == id && scene.candidates[i].on_screen && !scene.candidates[i].dead) return scene.screen[i];
+  return std::nullopt;
+}
+
+std::optional<std::uint16_t> pick_target(const Scene& scene, const Fingers& f) {
+  if (!scene.hero) return std::nullopt;
+  return touch::nearest_target(scene.candidates, *scene.hero, f.players_mode == 1, siege_war::siege_war_on());
 }
 
 void queue_key_tap(Fingers& f, engine::KeyCode k) {
@@ -150,6 +188,8 @@ void touch_controls(engine::World& world) {
   // A held Pick keeps picking up.
   if (f.pick_held && ++f.pick_frames % 15 == 0) queue_key_tap(f, engine::KeyCode::Space);
 
+  const Scene scene = in_world ? scene_of(world, size) : Scene{};
+
   const bool over_ui = [&] {
     const auto* over = world.get_resource<windows::PointerOverUi>();
     return over && over->value;
@@ -174,10 +214,36 @@ void touch_controls(engine::World& world) {
       if (lifts) f.pick_held = false;
       continue;
     }
+    if (phase == Phase::Started && in_world && !over_ui && f.attack_found == touch::kNone &&
+        touch::button_hit(spots, touch::ButtonKind::Attack, p)) {
+      const auto target = pick_target(scene, f);
+      ORV_LOG(info, "orv_client::touch", "touch: attack button, swing on {}", target ? std::to_string(*target) : "nothing");
+      touch::press_attack_button(f, m.id, engine::MouseButton::Left, target.has_value(), target.value_or(0));
+      if (target)
+        if (const auto q = target_on_screen(scene, *target)) move_cursor(world, *window, *q);
+      continue;
+    }
     if (phase == Phase::Started && in_world && !over_ui && key_button_down(world, f, spots, *window, m.id, p, size)) continue;
     // Gestures (the stick, the pinch) belong to the view, not to a finger on the interface.
     const bool gestures = !over_ui;
     if (touch::finger_as_mouse(f, m.id, phase, gestures, p)) move_cursor(world, *window, p);
+  }
+
+  // The held attack follows its target, or goes on to the next one.
+  if (f.attack_found != touch::kNone) {
+    std::optional<glm::vec2> at = f.attack_found == 1 ? target_on_screen(scene, f.attack_target) : std::nullopt;
+    if (!at) {
+      if (const auto next = pick_target(scene, f)) {
+        ORV_LOG(info, "orv_client::touch", "touch: attack goes on to {}", *next);
+        if (f.attack_pressed) f.mouse_queue.push_back({f.attack_button, engine::ButtonState::Released});
+        f.mouse_queue.push_back({f.attack_button, engine::ButtonState::Pressed});
+        f.attack_pressed = true;
+        f.attack_found = 1;
+        f.attack_target = *next;
+        at = target_on_screen(scene, *next);
+      }
+    }
+    if (at) move_cursor(world, *window, *at);
   }
 
   // The stick walks the hero toward the pull: the held left button follows a cursor kept at the

@@ -1,7 +1,8 @@
 // The touch controls on the real program in the phone layout (ORV_PHONE): fingers come through the
-// engine's input file as touch messages and leave as the mouse presses the rest of the client
-// reads. A tap on open ground walks the hero there (its step packets reach the server); the round
-// buttons come up with the first touch, and the Names button shows the item names.
+// engine's input file as touch messages and leave as the mouse presses and keys the rest of the
+// client reads. The round buttons come up with the first touch; the Attack button swings at the
+// nearest monster (its attack packet reaches the server), a tap on open ground walks the hero
+// there (its step packets), and the Names button shows the item names.
 #include "scripted_world.hpp"
 
 #include <gtest/gtest.h>
@@ -17,39 +18,63 @@ namespace touch_e2e {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-TEST(Touch, ATapOnTheGroundWalksTheHero) {
+bool wait_packet(orv::e2e::ScriptedWorld& w, const std::string& prefix) {
+  const auto deadline = std::chrono::steady_clock::now() + 60s;
+  while (orv::e2e::recorded_game_packets(w.record, prefix).empty() && std::chrono::steady_clock::now() < deadline)
+    w.client.wait_line("\x01never", 1s);  // keeps reading the client's output meanwhile
+  return !orv::e2e::recorded_game_packets(w.record, prefix).empty();
+}
+
+TEST(Touch, ButtonsAttackWalkAndShowNames) {
   orv::e2e::ScriptedWorld w;
-  ASSERT_TRUE(orv::e2e::start_world(w, "touch", {.script = "hero_walk.script", .env = {{"ORV_PHONE", "1"}}}));
+  ASSERT_TRUE(orv::e2e::start_world(w, "touch", {.script = "touch.script", .env = {{"ORV_PHONE", "1"}}}));
   ASSERT_TRUE(orv::e2e::printed(w, "touch: controls on (phone layout)"));
   ASSERT_TRUE(orv::e2e::enter_world(w));
   ASSERT_TRUE(orv::e2e::printed(w, "world: loading screen lifted"));
+  ASSERT_TRUE(orv::e2e::printed(w, "actors: monster 1 (257)"));
   std::this_thread::sleep_for(2s);  // the camera stands over the hero
 
-  orv::e2e::send_input(w.input, "touch down 1 220 110\n");
-  ASSERT_TRUE(orv::e2e::printed(w, "touch: finger 1 at 220,110"));
-  orv::e2e::send_input(w.input, "touch up 1 220 110\n");
-  ASSERT_TRUE(orv::e2e::printed(w, "player: walk to (")) << w.client.log;
-  const std::regex walk_line(R"(player: walk to \((\d+), (\d+)\) from \(128, 120\), path (\d+))");
-  std::smatch m;
-  ASSERT_TRUE(std::regex_search(w.client.log, m, walk_line)) << w.client.log;
-  ASSERT_GE(std::stoi(m[3]), 3) << w.client.log;
-  // The first step leaves for the server: C1 07 D4 from the hero's tile.
-  const auto deadline = std::chrono::steady_clock::now() + 60s;
-  while (orv::e2e::recorded_game_packets(w.record, "c107d48078").empty() && std::chrono::steady_clock::now() < deadline)
-    w.client.wait_line("\x01never", 1s);
-  EXPECT_FALSE(orv::e2e::recorded_game_packets(w.record, "c107d48078").empty()) << w.client.log;
-
-  // The first touch brought the round buttons; the Names one shows the item names (the Alt key).
+  // A touch far from every button brings them up without acting (a finger that is cancelled).
+  orv::e2e::send_input(w.input, "touch down 1 320 60\ntouch cancel 1 320 60\n");
   ASSERT_TRUE(orv::e2e::printed(w, "touch: 11 round buttons"));
-  const std::regex placed(R"(touch: 11 round buttons, names at (\d+),(\d+), pick at (\d+),(\d+))");
+  const std::regex placed(R"(touch: 11 round buttons, attack at (\d+),(\d+), names at (\d+),(\d+), pick at (\d+),(\d+))");
+  std::smatch m;
   ASSERT_TRUE(std::regex_search(w.client.log, m, placed)) << w.client.log;
+  const std::string attack = std::string(m[1]) + " " + std::string(m[2]);
+  const std::string names = std::string(m[3]) + " " + std::string(m[4]);
+
+  // Attack: the swing goes for the monster; the hero walks into reach and strikes (C1 07 11 on 257).
+  orv::e2e::send_input(w.input, "touch down 2 " + attack + "\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "touch: attack button, swing on 257")) << w.client.log;
+  EXPECT_TRUE(wait_packet(w, "c10711010178")) << w.client.log;
+  orv::e2e::send_input(w.input, "touch up 2 " + attack + "\n");
+  std::this_thread::sleep_for(500ms);
   orv::e2e::send_input(w.input, "shot touch-hud\n");
   ASSERT_TRUE(orv::e2e::printed(w, "login: screenshot touch-hud.png saved"));
   orv::e2e::keep_picture(w.shots / "touch-hud.png", "touch-hud.png");
-  const std::string names = std::string(m[1]) + " " + std::string(m[2]);
-  orv::e2e::send_input(w.input, "touch down 2 " + names + "\n");
+
+  // A tap on open ground: one left press and release, and the hero walks there.
+  const std::size_t before = w.client.log.size();
+  orv::e2e::send_input(w.input, "touch down 3 220 110\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "touch: finger 3 at 220,110"));
+  orv::e2e::send_input(w.input, "touch up 3 220 110\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "player: click at screen 220,110")) << w.client.log;
+  const std::regex walk_line(R"(player: walk to \((\d+), (\d+)\) from \((\d+), (\d+)\), path (\d+))");
+  std::string after;
+  for (int i = 0; i < 30 && !std::regex_search(after = w.client.log.substr(before), m, walk_line); ++i)
+    w.client.wait_line("\x01never", 1s);
+  ASSERT_TRUE(std::regex_search(after, m, walk_line)) << after;
+  EXPECT_GE(std::stoi(m[5]), 3) << after;
+  const std::size_t steps = orv::e2e::recorded_game_packets(w.record, "c107d4").size();
+  const auto deadline = std::chrono::steady_clock::now() + 60s;
+  while (orv::e2e::recorded_game_packets(w.record, "c107d4").size() < steps + 3 && std::chrono::steady_clock::now() < deadline)
+    w.client.wait_line("\x01never", 1s);
+  EXPECT_GE(orv::e2e::recorded_game_packets(w.record, "c107d4").size(), steps + 3) << w.client.log;
+
+  // Names: the item-names key.
+  orv::e2e::send_input(w.input, "touch down 4 " + names + "\n");
   ASSERT_TRUE(orv::e2e::printed(w, "touch: item names"));
-  orv::e2e::send_input(w.input, "touch up 2 " + names + "\n");
+  orv::e2e::send_input(w.input, "touch up 4 " + names + "\n");
   ASSERT_TRUE(orv::e2e::printed(w, "drops: item names shown")) << w.client.log;
 
   (void)orv::e2e::stop_world(w);

@@ -1,4 +1,5 @@
 #include "touch/buttons.hpp"
+#include "touch/target_choice.hpp"
 
 #include <gtest/gtest.h>
 
@@ -74,6 +75,29 @@ TEST(TouchButtons, TheDesktopBarsKeys) {
       EXPECT_EQ(h->index, c.index);
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TouchTargets, TheNearestEligibleOnScreenActor) {
+  using orv::touch::TargetCandidate;
+  const TargetCandidate near_town{.id = 1, .world = {1, 0, 0}, .monster = 104, .on_screen = true};
+  const TargetCandidate dead{.id = 2, .world = {2, 0, 0}, .monster = 3, .dead = true, .on_screen = true};
+  const TargetCandidate summon{.id = 3, .world = {2, 0, 0}, .monster = 5, .summoned = true, .on_screen = true};
+  const TargetCandidate off{.id = 4, .world = {2, 0, 0}, .monster = 3, .on_screen = false};
+  const TargetCandidate player{.id = 5, .world = {2, 0, 0}, .player = true, .on_screen = true};
+  const TargetCandidate far{.id = 6, .world = {0, 9, 0}, .monster = 3, .on_screen = true};
+  const TargetCandidate tie{.id = 7, .world = {0, -9, 0}, .monster = 3, .on_screen = true};
+  const TargetCandidate siege{.id = 8, .world = {3, 0, 0}, .monster = 216, .on_screen = true};
+  const TargetCandidate all[] = {near_town, dead, summon, off, player, far, tie, siege};
+  EXPECT_EQ(orv::touch::nearest_target(all, {0, 0, 0}, false, false), 6);
+  EXPECT_EQ(orv::touch::nearest_target(all, {0, 0, 0}, false, true), 8);
+  EXPECT_EQ(orv::touch::nearest_target(all, {0, 0, 0}, true, false), 5);
+  const TargetCandidate pet{.id = 9, .world = {1, 0, 0}, .monster = 700, .summoned = true, .on_screen = true};
+  EXPECT_EQ(orv::touch::nearest_target(std::span(&pet, 1), {0, 0, 0}, false, false), 9);
+  EXPECT_EQ(orv::touch::nearest_target(std::span(&near_town, 1), {0, 0, 0}, false, false), std::nullopt);
 }
 
 }  // namespace
