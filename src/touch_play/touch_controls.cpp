@@ -15,6 +15,7 @@
 #include "touch/frame_steps.hpp"
 #include "touch/target_choice.hpp"
 #include "siege_war/siege_war.hpp"
+#include "skills_core/skills.hpp"
 #include "touch/touch.hpp"
 #include "touch_play/touch_plugin.hpp"
 #include "ui/window_env.hpp"
@@ -95,6 +96,29 @@ std::optional<glm::vec2> target_on_screen(const Scene& scene, std::uint16_t id) 
 std::optional<std::uint16_t> pick_target(const Scene& scene, const Fingers& f) {
   if (!scene.hero) return std::nullopt;
   return touch::nearest_target(scene.candidates, *scene.hero, f.players_mode == 1, siege_war::siege_war_on());
+}
+
+// A tap on quick slot n (the hot bar's slot n + 5) casts its skill on the nearest monster.
+void cast_quick_slot(engine::World& world, const Scene& scene, const Fingers& f, std::uint8_t n) {
+  auto* skills = world.get_resource_mut<skills::Skills>();
+  if (!skills) return;
+  const std::optional<std::uint16_t> skill = skills->hot_slots[5 + n];
+  if (!skill) {
+    ORV_LOG(info, "orv_client::touch", "touch: slot {} is empty, the skill list opens for it", n + 1);
+    skills->list_open = true;
+    touch::set_quick_slot_choice(n);
+    return;
+  }
+  if (std::ranges::none_of(skills->learned, [&](const skills::ListedSkill& l) { return l.skill == *skill; })) return;
+  const auto target = pick_target(scene, f);
+  if (!target) {
+    ORV_LOG(info, "orv_client::touch", "touch: slot {} (skill {}): no monster near, nothing cast", n + 1, *skill);
+    return;
+  }
+  ORV_LOG(info, "orv_client::touch", "touch: slot {} casts skill {} at {}", n + 1, *skill, *target);
+  const skills::CastAim aim{skills::AimKind::Monster, *target};
+  skills->request = aim;
+  if (skills->current_skill != skill) skills->pending = skills::PendingCast{*skill, aim};
 }
 
 void queue_key_tap(Fingers& f, engine::KeyCode k) {
@@ -210,6 +234,14 @@ void touch_controls(engine::World& world) {
       if (lifts) touch::release_attack_button(f);
       continue;
     }
+    if (f.slot_held && f.slot_finger == m.id) {
+      if (phase == Phase::Moved && glm::distance(p, f.slot_start) > touch::kMoveSlop) f.moved = true;
+      if (lifts) {
+        f.slot_held = false;
+        if (phase == Phase::Ended && !f.moved) cast_quick_slot(world, scene, f, f.slot_index);
+      }
+      continue;
+    }
     if (f.pick_held && f.pick_finger == m.id) {
       if (lifts) f.pick_held = false;
       continue;
@@ -224,6 +256,16 @@ void touch_controls(engine::World& world) {
       continue;
     }
     if (phase == Phase::Started && in_world && !over_ui && key_button_down(world, f, spots, *window, m.id, p, size)) continue;
+    if (phase == Phase::Started && in_world && !over_ui)
+      if (const auto n = touch::slot_button_hit(spots, p)) {
+        ORV_LOG(info, "orv_client::touch", "touch: cluster slot {}", *n + 1);
+        f.slot_held = true;
+        f.slot_finger = m.id;
+        f.slot_index = *n;
+        f.slot_start = p;
+        f.moved = false;
+        continue;
+      }
     // Gestures (the stick, the pinch) belong to the view, not to a finger on the interface.
     const bool gestures = !over_ui;
     if (touch::finger_as_mouse(f, m.id, phase, gestures, p)) move_cursor(world, *window, p);

@@ -1,13 +1,15 @@
 // The touch controls on the real program in the phone layout (ORV_PHONE): fingers come through the
 // engine's input file as touch messages and leave as the mouse presses and keys the rest of the
 // client reads. The round buttons come up with the first touch; the Attack button swings at the
-// nearest monster (its attack packet reaches the server), a tap on open ground walks the hero
+// nearest monster (its attack packet reaches the server), a tap on a quick slot casts its skill
+// on it (the cast packet), a tap on open ground walks the hero
 // there (its step packets), and the Names button shows the item names.
 #include "scripted_world.hpp"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -25,7 +27,7 @@ bool wait_packet(orv::e2e::ScriptedWorld& w, const std::string& prefix) {
   return !orv::e2e::recorded_game_packets(w.record, prefix).empty();
 }
 
-TEST(Touch, ButtonsAttackWalkAndShowNames) {
+TEST(Touch, QuickSlotCastsAttackWalksAndNames) {
   orv::e2e::ScriptedWorld w;
   ASSERT_TRUE(orv::e2e::start_world(w, "touch", {.script = "touch.script", .env = {{"ORV_PHONE", "1"}}}));
   ASSERT_TRUE(orv::e2e::printed(w, "touch: controls on (phone layout)"));
@@ -37,11 +39,20 @@ TEST(Touch, ButtonsAttackWalkAndShowNames) {
   // A touch far from every button brings them up without acting (a finger that is cancelled).
   orv::e2e::send_input(w.input, "touch down 1 320 60\ntouch cancel 1 320 60\n");
   ASSERT_TRUE(orv::e2e::printed(w, "touch: 11 round buttons"));
-  const std::regex placed(R"(touch: 11 round buttons, attack at (\d+),(\d+), names at (\d+),(\d+), pick at (\d+),(\d+))");
+  const std::regex placed(
+      R"(touch: 11 round buttons, attack at (\d+),(\d+), slot 1 at (\d+),(\d+), names at (\d+),(\d+), pick at (\d+),(\d+))");
   std::smatch m;
   ASSERT_TRUE(std::regex_search(w.client.log, m, placed)) << w.client.log;
   const std::string attack = std::string(m[1]) + " " + std::string(m[2]);
-  const std::string names = std::string(m[3]) + " " + std::string(m[4]);
+  const std::string slot = std::string(m[3]) + " " + std::string(m[4]);
+  const std::string names = std::string(m[5]) + " " + std::string(m[6]);
+
+  // A tap on the first quick slot casts its skill (1) on the monster: C3 07 19, skill, target.
+  orv::e2e::send_input(w.input, "touch down 5 " + slot + "\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "touch: cluster slot 1"));
+  orv::e2e::send_input(w.input, "touch up 5 " + slot + "\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "touch: slot 1 casts skill 1 at 257")) << w.client.log;
+  EXPECT_TRUE(wait_packet(w, "c3071900010101")) << w.client.log;
 
   // Attack: the swing goes for the monster; the hero walks into reach and strikes (C1 07 11 on 257).
   orv::e2e::send_input(w.input, "touch down 2 " + attack + "\n");
@@ -65,11 +76,17 @@ TEST(Touch, ButtonsAttackWalkAndShowNames) {
     w.client.wait_line("\x01never", 1s);
   ASSERT_TRUE(std::regex_search(after, m, walk_line)) << after;
   EXPECT_GE(std::stoi(m[5]), 3) << after;
-  const std::size_t steps = orv::e2e::recorded_game_packets(w.record, "c107d4").size();
+  // The walk's step packets (C1 .. D4) leave for the server from the tile it started on.
+  char from[16];
+  std::snprintf(from, sizeof from, "d4%02x%02x", std::stoi(m[3]), std::stoi(m[4]));
+  const auto stepped = [&] {
+    for (const std::string& p : orv::e2e::recorded_game_packets(w.record, "c1"))
+      if (p.size() >= 10 && p.substr(4, 6) == from) return true;
+    return false;
+  };
   const auto deadline = std::chrono::steady_clock::now() + 60s;
-  while (orv::e2e::recorded_game_packets(w.record, "c107d4").size() < steps + 3 && std::chrono::steady_clock::now() < deadline)
-    w.client.wait_line("\x01never", 1s);
-  EXPECT_GE(orv::e2e::recorded_game_packets(w.record, "c107d4").size(), steps + 3) << w.client.log;
+  while (!stepped() && std::chrono::steady_clock::now() < deadline) w.client.wait_line("\x01never", 1s);
+  EXPECT_TRUE(stepped()) << w.client.log;
 
   // Names: the item-names key.
   orv::e2e::send_input(w.input, "touch down 4 " + names + "\n");
