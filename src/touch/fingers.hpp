@@ -61,11 +61,12 @@ struct Fingers {
   bool pick_held = false;
   FingerId pick_finger = 0;
   std::uint32_t pick_frames = 0;
-  // A quick slot button held by that finger (its lift within 10 px casts).
+  // A quick slot button held by that finger: its lift within 10 px casts, a drag aims.
   bool slot_held = false;
   FingerId slot_finger = 0;
   std::uint8_t slot_index = 0;
-  glm::vec2 slot_start{0.0f};
+  glm::vec2 slot_start{0.0f}, slot_pos{0.0f};
+  bool slot_aimed = false;  // dragged past 14 px: the lift casts where the drag points
   std::uint8_t players_mode = 0;  // 1: Ctrl is held so that players are targets
   std::deque<MouseEvent> mouse_queue;
   std::deque<KeyEvent> key_queue;

@@ -1,5 +1,6 @@
 #pragma once
 // Which actor a touch attack goes for.
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include <cstdint>
@@ -26,5 +27,11 @@ bool target_eligible(const TargetCandidate& c, bool players_mode, bool siege_war
 // The eligible on-screen candidate nearest to the hero (the first found keeps a tie).
 std::optional<std::uint16_t> nearest_target(std::span<const TargetCandidate> candidates, glm::vec3 hero,
                                             bool players_mode, bool siege_war_on);
+
+// The eligible candidate a flick from the hero's screen point toward `flick` points at: within 60
+// degrees, the smallest distance × (1 + 4 × (1 − cos)) on screen. `screen` holds each candidate's
+// screen point.
+std::optional<std::uint16_t> flick_target(std::span<const TargetCandidate> candidates, std::span<const glm::vec2> screen,
+                                          glm::vec2 hero_screen, glm::vec2 flick, bool players_mode, bool siege_war_on);
 
 }  // namespace orv::touch

@@ -5,6 +5,7 @@
 #include "engine/ui/node.hpp"
 #include "engine/ui/text.hpp"
 #include "screen/screen.hpp"
+#include "touch/fingers.hpp"
 #include "touch/touch.hpp"
 #include "touch_play/touch_plugin.hpp"
 
@@ -14,12 +15,16 @@
 namespace orv::touch_play {
 namespace {
 
+// The knob under an aiming finger.
+struct AimKnob {};
+
 struct Pad {
   std::uint8_t index = 0;  // into touch::kButtons
 };
 
 constexpr engine::Color kFace{0.08f, 0.07f, 0.06f, 0.55f};
 constexpr engine::Color kRim{0.86f, 0.76f, 0.52f, 0.85f};
+constexpr engine::Color kKnob{0.95f, 0.55f, 0.15f, 0.7f};
 constexpr std::int32_t kDepth = 4;
 
 std::string_view caption(touch::TouchButton b) {
@@ -55,16 +60,34 @@ void layout_touch_buttons(engine::World& world) {
   std::vector<std::pair<engine::Entity, std::uint8_t>> pads;
   for (auto [e, pad] : world.query<const Pad>()) pads.emplace_back(e, pad.index);
   auto commands = world.commands();
+  std::optional<engine::Entity> knob;
+  for (auto [e] : world.query<>(engine::With<AimKnob>{})) knob = e;
+  const auto* fingers = world.get_resource<touch::Fingers>();
+  if (wanted && fingers && fingers->slot_held && fingers->slot_aimed) {
+    engine::Node n;
+    n.position_type = engine::PositionType::Absolute;
+    n.left = engine::Val::px(fingers->slot_pos.x - 18.0f);
+    n.top = engine::Val::px(fingers->slot_pos.y - 18.0f);
+    n.width = n.height = engine::Val::px(36.0f);
+    n.border = engine::UiRect::all(engine::Val::px(3.0f));
+    if (!knob)
+      commands.spawn(n, engine::BackgroundColor{kKnob}, engine::BorderColor::all(kRim), engine::BorderRadius::max(),
+                     engine::GlobalZIndex{kDepth + 1}, AimKnob{});
+    else if (const engine::Node* now = world.get<engine::Node>(*knob); now && !(*now == n))
+      commands.entity(*knob).insert(n);
+  } else if (knob) {
+    commands.entity(*knob).despawn();
+  }
   if (!wanted) {
     for (auto [e, i] : pads) commands.entity(e).despawn();
     return;
   }
   const touch::ButtonSpots spots = touch::button_spots(button_frame(world));
   if (pads.empty()) {
-    const glm::vec2 attack = spots[0].centre, slot = spots[2].centre, names = spots[8].centre, pick = spots[6].centre;
+    const glm::vec2 attack = spots[0].centre, slot = spots[2].centre, slot2 = spots[3].centre, names = spots[8].centre;
     ORV_LOG(info, "orv_client::touch",
-            "touch: {} round buttons, attack at {:.0f},{:.0f}, slot 1 at {:.0f},{:.0f}, names at {:.0f},{:.0f}, pick at {:.0f},{:.0f}",
-            spots.size(), attack.x, attack.y, slot.x, slot.y, names.x, names.y, pick.x, pick.y);
+            "touch: {} round buttons, attack at {:.0f},{:.0f}, slot 1 at {:.0f},{:.0f}, slot 2 at {:.0f},{:.0f}, names at {:.0f},{:.0f}",
+            spots.size(), attack.x, attack.y, slot.x, slot.y, slot2.x, slot2.y, names.x, names.y);
     for (std::uint8_t i = 0; i < spots.size(); ++i) {
       const engine::Entity e = commands
                                    .spawn(pad_node(spots[i]), engine::BackgroundColor{kFace}, engine::BorderColor::all(kRim),

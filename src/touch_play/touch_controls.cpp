@@ -24,6 +24,7 @@
 #include <glm/geometric.hpp>
 
 #include <algorithm>
+#include <utility>
 
 namespace orv::touch_play {
 namespace {
@@ -98,8 +99,9 @@ std::optional<std::uint16_t> pick_target(const Scene& scene, const Fingers& f) {
   return touch::nearest_target(scene.candidates, *scene.hero, f.players_mode == 1, siege_war::siege_war_on());
 }
 
-// A tap on quick slot n (the hot bar's slot n + 5) casts its skill on the nearest monster.
-void cast_quick_slot(engine::World& world, const Scene& scene, const Fingers& f, std::uint8_t n) {
+// Quick slot n (the hot bar's slot n + 5) casts its skill on the target: a tap's is the nearest
+// monster, an aim's the one the drag points at.
+void cast_quick_slot(engine::World& world, std::uint8_t n, std::optional<std::uint16_t> target) {
   auto* skills = world.get_resource_mut<skills::Skills>();
   if (!skills) return;
   const std::optional<std::uint16_t> skill = skills->hot_slots[5 + n];
@@ -110,7 +112,6 @@ void cast_quick_slot(engine::World& world, const Scene& scene, const Fingers& f,
     return;
   }
   if (std::ranges::none_of(skills->learned, [&](const skills::ListedSkill& l) { return l.skill == *skill; })) return;
-  const auto target = pick_target(scene, f);
   if (!target) {
     ORV_LOG(info, "orv_client::touch", "touch: slot {} (skill {}): no monster near, nothing cast", n + 1, *skill);
     return;
@@ -235,10 +236,28 @@ void touch_controls(engine::World& world) {
       continue;
     }
     if (f.slot_held && f.slot_finger == m.id) {
-      if (phase == Phase::Moved && glm::distance(p, f.slot_start) > touch::kMoveSlop) f.moved = true;
+      f.slot_pos = p;
+      const float pulled = glm::distance(p, f.slot_start);
+      if (phase == Phase::Moved && pulled > touch::kMoveSlop) f.moved = true;
+      if (phase == Phase::Moved && pulled > touch::kStickPull && !f.slot_aimed) {
+        f.slot_aimed = true;
+        ORV_LOG(info, "orv_client::touch", "touch: slot {} aims, a drag picks the target", f.slot_index + 1);
+      }
       if (lifts) {
         f.slot_held = false;
-        if (phase == Phase::Ended && !f.moved) cast_quick_slot(world, scene, f, f.slot_index);
+        const bool aimed = std::exchange(f.slot_aimed, false);
+        if (phase != Phase::Ended) continue;
+        if (aimed) {
+          const auto hero = hero_on_screen(world, size);
+          const auto target = hero ? touch::flick_target(scene.candidates, scene.screen, *hero, p - f.slot_start,
+                                                         f.players_mode == 1, siege_war::siege_war_on())
+                                   : std::nullopt;
+          ORV_LOG(info, "orv_client::touch", "touch: slot {} aimed toward {:.0f},{:.0f}, at {}", f.slot_index + 1,
+                  (p - f.slot_start).x, (p - f.slot_start).y, target ? std::to_string(*target) : "nothing");
+          cast_quick_slot(world, f.slot_index, target);
+        } else if (!f.moved) {
+          cast_quick_slot(world, f.slot_index, pick_target(scene, f));
+        }
       }
       continue;
     }
@@ -262,8 +281,8 @@ void touch_controls(engine::World& world) {
         f.slot_held = true;
         f.slot_finger = m.id;
         f.slot_index = *n;
-        f.slot_start = p;
-        f.moved = false;
+        f.slot_start = f.slot_pos = p;
+        f.moved = f.slot_aimed = false;
         continue;
       }
     // Gestures (the stick, the pinch) belong to the view, not to a finger on the interface.

@@ -2,7 +2,7 @@
 // engine's input file as touch messages and leave as the mouse presses and keys the rest of the
 // client reads. The round buttons come up with the first touch; the Attack button swings at the
 // nearest monster (its attack packet reaches the server), a tap on a quick slot casts its skill
-// on it (the cast packet), a tap on open ground walks the hero
+// on it and a drag from a slot aims its skill and casts it (the cast packets), a tap on open ground walks the hero
 // there (its step packets), and the Names button shows the item names.
 #include "scripted_world.hpp"
 
@@ -40,12 +40,13 @@ TEST(Touch, QuickSlotCastsAttackWalksAndNames) {
   orv::e2e::send_input(w.input, "touch down 1 320 60\ntouch cancel 1 320 60\n");
   ASSERT_TRUE(orv::e2e::printed(w, "touch: 11 round buttons"));
   const std::regex placed(
-      R"(touch: 11 round buttons, attack at (\d+),(\d+), slot 1 at (\d+),(\d+), names at (\d+),(\d+), pick at (\d+),(\d+))");
+      R"(touch: 11 round buttons, attack at (\d+),(\d+), slot 1 at (\d+),(\d+), slot 2 at (\d+),(\d+), names at (\d+),(\d+))");
   std::smatch m;
   ASSERT_TRUE(std::regex_search(w.client.log, m, placed)) << w.client.log;
   const std::string attack = std::string(m[1]) + " " + std::string(m[2]);
   const std::string slot = std::string(m[3]) + " " + std::string(m[4]);
-  const std::string names = std::string(m[5]) + " " + std::string(m[6]);
+  const int slot2_x = std::stoi(m[5]), slot2_y = std::stoi(m[6]);
+  const std::string names = std::string(m[7]) + " " + std::string(m[8]);
 
   // A tap on the first quick slot casts its skill (1) on the monster: C3 07 19, skill, target.
   orv::e2e::send_input(w.input, "touch down 5 " + slot + "\n");
@@ -53,6 +54,22 @@ TEST(Touch, QuickSlotCastsAttackWalksAndNames) {
   orv::e2e::send_input(w.input, "touch up 5 " + slot + "\n");
   ASSERT_TRUE(orv::e2e::printed(w, "touch: slot 1 casts skill 1 at 257")) << w.client.log;
   EXPECT_TRUE(wait_packet(w, "c3071900010101")) << w.client.log;
+
+  // Slot 2 dragged to the right (the monster stands east of the hero, right on screen) aims its skill
+  // (3) and its lift casts it there; a picture shows the aim under the finger.
+  const auto at = [](int x, int y) { return std::to_string(x) + " " + std::to_string(y); };
+  orv::e2e::send_input(w.input, "touch down 6 " + at(slot2_x, slot2_y) + "\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "touch: cluster slot 2"));
+  orv::e2e::send_input(w.input, "touch move 6 " + at(slot2_x + 20, slot2_y) + "\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "touch: slot 2 aims, a drag picks the target"));
+  orv::e2e::send_input(w.input, "touch move 6 " + at(slot2_x + 60, slot2_y + 5) + "\n");
+  std::this_thread::sleep_for(300ms);
+  orv::e2e::send_input(w.input, "shot touch-aim\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "login: screenshot touch-aim.png saved"));
+  orv::e2e::keep_picture(w.shots / "touch-aim.png", "touch-aim.png");
+  orv::e2e::send_input(w.input, "touch up 6 " + at(slot2_x + 60, slot2_y + 5) + "\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "touch: slot 2 aimed toward 60,5, at 257")) << w.client.log;
+  EXPECT_TRUE(wait_packet(w, "c3071900030101")) << w.client.log;
 
   // Attack: the swing goes for the monster; the hero walks into reach and strikes (C1 07 11 on 257).
   orv::e2e::send_input(w.input, "touch down 2 " + attack + "\n");
