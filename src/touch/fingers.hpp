@@ -67,6 +67,16 @@ struct Fingers {
   std::uint8_t slot_index = 0;
   glm::vec2 slot_start{0.0f}, slot_pos{0.0f};
   bool slot_aimed = false;  // dragged past 14 px: the lift casts where the drag points
+  // A finger held on another player: after 0.45 s the player menu opens for them.
+  FingerId hold_finger = 0;
+  glm::vec2 hold_start{0.0f};
+  float hold_time = 0.0f;
+  std::uint16_t hold_player = 0;
+  std::uint8_t hold_state = kNone;  // 0 pending, 1 the menu opened
+  // The player menu: its player and its rows (a command number each, centred there).
+  bool menu_open = false;
+  std::uint16_t menu_player = 0;
+  std::vector<std::pair<std::uint64_t, glm::vec2>> menu_rows;
   std::uint8_t players_mode = 0;  // 1: Ctrl is held so that players are targets
   std::deque<MouseEvent> mouse_queue;
   std::deque<KeyEvent> key_queue;

@@ -6,6 +6,7 @@
 #include "engine/log/log.hpp"
 #include "engine/render/scene/camera.hpp"
 #include "engine/window/window.hpp"
+#include "cmdwin/command_state.hpp"
 #include "fan/fan_state.hpp"
 #include "player_core/hero_control.hpp"
 #include "screen/screen.hpp"
@@ -67,6 +68,7 @@ std::optional<glm::vec2> hero_on_screen(engine::World& world, glm::vec2 size) {
 struct Scene {
   std::vector<touch::TargetCandidate> candidates;
   std::vector<glm::vec2> screen;  // each candidate's screen point
+  std::vector<std::optional<glm::vec2>> top;  // 150 units above its feet
   std::optional<glm::vec3> hero;
 };
 
@@ -84,8 +86,40 @@ Scene scene_of(engine::World& world, glm::vec2 size) {
     out.candidates.push_back({a.index, at, a.kind == actors::ActorKind::Player, a.class_number, a.dying || a.dead_time > 0.0f,
                               a.owner.has_value(), q && inside(*q, size)});
     out.screen.push_back(q.value_or(glm::vec2(-1.0f)));
+    // The first sight of a few players, for whoever scripts a finger onto them.
+    std::vector<std::uint16_t>& seen = world.local<std::vector<std::uint16_t>>();
+    if (a.kind == actors::ActorKind::Player && a.index != 512 && q && inside(*q, size) && seen.size() < 16 &&
+        std::ranges::find(seen, a.index) == seen.end()) {
+      seen.push_back(a.index);
+      ORV_LOG(info, "orv_client::touch", "touch: player {} in view at {:.0f},{:.0f}", a.index, q->x, q->y);
+    }
+    const auto up = engine::world_to_viewport(camera->computed, camera->transform, at + glm::vec3(0.0f, 0.0f, 150.0f));
+    out.top.push_back(up && inside(*up, size) ? up : std::nullopt);
   }
   return out;
+}
+
+// Another player whose figure (feet to 150 units up) lies within 36 px of the finger.
+std::optional<std::uint16_t> player_under_finger(const Scene& scene, glm::vec2 p) {
+  std::optional<std::uint16_t> best;
+  float best_d = 36.0f;
+  for (std::size_t i = 0; i < scene.candidates.size(); ++i) {
+    const touch::TargetCandidate& c = scene.candidates[i];
+    if (!c.player || c.dead || c.id == 512 || !c.on_screen) continue;
+    const glm::vec2 feet = scene.screen[i];
+    // Without a usable head point the figure stands 100 px up from its feet.
+    glm::vec2 top = scene.top[i].value_or(feet);
+    if (glm::distance(top, feet) < 20.0f) top = feet - glm::vec2(0.0f, 100.0f);
+    const glm::vec2 spine = top - feet;
+    const float len2 = glm::dot(spine, spine);
+    const float t = len2 > 0.0f ? std::clamp(glm::dot(p - feet, spine) / len2, 0.0f, 1.0f) : 0.0f;
+    const float d = glm::distance(p, feet + t * spine);
+    if (d <= best_d) {
+      best_d = d;
+      best = c.id;
+    }
+  }
+  return best;
 }
 
 std::optional<glm::vec2> target_on_screen(const Scene& scene, std::uint16_t id) {
@@ -214,6 +248,12 @@ void touch_controls(engine::World& world) {
   if (f.pick_held && ++f.pick_frames % 15 == 0) queue_key_tap(f, engine::KeyCode::Space);
 
   const Scene scene = in_world ? scene_of(world, size) : Scene{};
+  if (f.hold_state == 0 && (f.hold_time += dt) >= touch::kInspectHold) {
+    f.hold_state = 1;
+    f.menu_open = true;
+    f.menu_player = f.hold_player;
+    ORV_LOG(info, "orv_client::touch", "touch: player {} held, the menu opens", f.hold_player);
+  }
 
   const bool over_ui = [&] {
     const auto* over = world.get_resource<windows::PointerOverUi>();
@@ -233,6 +273,35 @@ void touch_controls(engine::World& world) {
       ORV_LOG(info, "orv_client::touch", "touch: finger {} at {:.0f},{:.0f}", m.id, p.x, p.y);
     if (f.attack_found != touch::kNone && f.attack_finger == m.id) {
       if (lifts) touch::release_attack_button(f);
+      continue;
+    }
+    if (f.hold_state != touch::kNone && f.hold_finger == m.id) {
+      if (lifts) {
+        // A short hold is a tap: the player is clicked as the mouse would.
+        if (f.hold_state == 0 && phase == Phase::Ended) {
+          move_cursor(world, *window, f.hold_start);
+          f.mouse_queue.push_back({engine::MouseButton::Left, engine::ButtonState::Pressed});
+          f.mouse_queue.push_back({engine::MouseButton::Left, engine::ButtonState::Released});
+        }
+        f.hold_state = touch::kNone;
+      }
+      continue;
+    }
+    if (phase == Phase::Started && f.menu_open) {
+      const auto row = std::ranges::find_if(f.menu_rows, [&](const auto& r) {
+        return std::abs(p.x - r.second.x) <= 75.0f && std::abs(p.y - r.second.y) <= 17.0f;
+      });
+      if (row != f.menu_rows.end()) {
+        if (const auto kind = cmdwin::command_of_value(row->first)) {
+          ORV_LOG(info, "orv_client::touch", "touch: menu picks command {} on player {}", row->first, f.menu_player);
+          world.write(cmdwin::Command{*kind, f.menu_player});
+        }
+      } else {
+        ORV_LOG(info, "orv_client::touch", "touch: player menu closed");
+      }
+      f.menu_open = false;
+      f.hold_finger = m.id;  // the rest of this finger goes nowhere
+      f.hold_state = 1;
       continue;
     }
     if (f.slot_held && f.slot_finger == m.id) {
@@ -275,6 +344,15 @@ void touch_controls(engine::World& world) {
       continue;
     }
     if (phase == Phase::Started && in_world && !over_ui && key_button_down(world, f, spots, *window, m.id, p, size)) continue;
+    if (phase == Phase::Started && in_world && f.attack_found == touch::kNone)
+      if (const auto player = player_under_finger(scene, p)) {
+        f.hold_finger = m.id;
+        f.hold_start = p;
+        f.hold_time = 0.0f;
+        f.hold_player = *player;
+        f.hold_state = 0;
+        continue;
+      }
     if (phase == Phase::Started && in_world && !over_ui)
       if (const auto n = touch::slot_button_hit(spots, p)) {
         ORV_LOG(info, "orv_client::touch", "touch: cluster slot {}", *n + 1);
@@ -319,7 +397,7 @@ void TouchPlugin::build(engine::App& app) {
   app.init_resource<touch::Fingers>();
   if (!shell::switch_present("ORV_PHONE")) return;
   app.add_systems(engine::PreUpdate, touch_controls).before(engine::InputSystems{});
-  app.add_systems(engine::Update, layout_touch_buttons);
+  app.add_systems(engine::Update, {layout_touch_buttons, show_player_menu});
   ORV_LOG(info, "orv_client::touch", "touch: controls on (phone layout)");
 }
 

@@ -16,6 +16,9 @@ touch::ButtonFrame button_frame(engine::World& world);
 // frame, and takes them away elsewhere.
 void layout_touch_buttons(engine::World& world);
 
+// Update: the player menu's panel beside its player, rebuilt when it opens, closes or changes player.
+void show_player_menu(engine::World& world);
+
 struct TouchPlugin {
   void build(engine::App& app);
 };

@@ -3,7 +3,8 @@
 // client reads. The round buttons come up with the first touch; the Attack button swings at the
 // nearest monster (its attack packet reaches the server), a tap on a quick slot casts its skill
 // on it and a drag from a slot aims its skill and casts it (the cast packets), a tap on open ground walks the hero
-// there (its step packets), and the Names button shows the item names.
+// there (its step packets), and the Names button shows the item names. A
+// finger held on another player opens the player menu, whose Trade row sends the trade request.
 #include "scripted_world.hpp"
 
 #include <gtest/gtest.h>
@@ -27,7 +28,7 @@ bool wait_packet(orv::e2e::ScriptedWorld& w, const std::string& prefix) {
   return !orv::e2e::recorded_game_packets(w.record, prefix).empty();
 }
 
-TEST(Touch, QuickSlotCastsAttackWalksAndNames) {
+TEST(Touch, PlayerMenuQuickSlotsAttackWalkAndNames) {
   orv::e2e::ScriptedWorld w;
   ASSERT_TRUE(orv::e2e::start_world(w, "touch", {.script = "touch.script", .env = {{"ORV_PHONE", "1"}}}));
   ASSERT_TRUE(orv::e2e::printed(w, "touch: controls on (phone layout)"));
@@ -36,12 +37,32 @@ TEST(Touch, QuickSlotCastsAttackWalksAndNames) {
   ASSERT_TRUE(orv::e2e::printed(w, "actors: monster 1 (257)"));
   std::this_thread::sleep_for(2s);  // the camera stands over the hero
 
-  // A touch far from every button brings them up without acting (a finger that is cancelled).
-  orv::e2e::send_input(w.input, "touch down 1 320 60\ntouch cancel 1 320 60\n");
+  const auto at = [](int x, int y) { return std::to_string(x) + " " + std::to_string(y); };
+  std::smatch m;
+  // A finger held on Ivo opens the player menu beside him; its Trade row asks him to trade
+  // (C3 05 36 and his index 260, high byte first).
+  const std::regex ivo(R"(touch: player 260 in view at (\d+),(\d+))");
+  ASSERT_TRUE(std::regex_search(w.client.log, m, ivo)) << w.client.log;
+  const int ivo_x = std::stoi(m[1]), ivo_y = std::stoi(m[2]) - 30;
+  orv::e2e::send_input(w.input, "touch down 7 " + at(ivo_x, ivo_y) + "\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "touch: player 260 held, the menu opens")) << w.client.log;
+  const std::regex menu(R"(touch: menu for player 260 at (\d+),(\d+), rows \[0,)");
+  ASSERT_TRUE(orv::e2e::printed(w, "touch: menu for player 260"));
+  ASSERT_TRUE(std::regex_search(w.client.log, m, menu)) << w.client.log;
+  orv::e2e::send_input(w.input, "touch up 7 " + at(ivo_x, ivo_y) + "\n");
+  std::this_thread::sleep_for(300ms);
+  orv::e2e::send_input(w.input, "shot touch-menu\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "login: screenshot touch-menu.png saved"));
+  orv::e2e::keep_picture(w.shots / "touch-menu.png", "touch-menu.png");
+  const std::string trade_row = at(std::stoi(m[1]) + 75, std::stoi(m[2]) + 22 + 17);
+  orv::e2e::send_input(w.input, "touch down 8 " + trade_row + "\ntouch up 8 " + trade_row + "\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "touch: menu picks command 0 on player 260")) << w.client.log;
+  EXPECT_TRUE(wait_packet(w, "c305360104")) << w.client.log;
+
+  // The first touch brought the round buttons.
   ASSERT_TRUE(orv::e2e::printed(w, "touch: 11 round buttons"));
   const std::regex placed(
       R"(touch: 11 round buttons, attack at (\d+),(\d+), slot 1 at (\d+),(\d+), slot 2 at (\d+),(\d+), names at (\d+),(\d+))");
-  std::smatch m;
   ASSERT_TRUE(std::regex_search(w.client.log, m, placed)) << w.client.log;
   const std::string attack = std::string(m[1]) + " " + std::string(m[2]);
   const std::string slot = std::string(m[3]) + " " + std::string(m[4]);
@@ -57,7 +78,6 @@ TEST(Touch, QuickSlotCastsAttackWalksAndNames) {
 
   // Slot 2 dragged to the right (the monster stands east of the hero, right on screen) aims its skill
   // (3) and its lift casts it there; a picture shows the aim under the finger.
-  const auto at = [](int x, int y) { return std::to_string(x) + " " + std::to_string(y); };
   orv::e2e::send_input(w.input, "touch down 6 " + at(slot2_x, slot2_y) + "\n");
   ASSERT_TRUE(orv::e2e::printed(w, "touch: cluster slot 2"));
   orv::e2e::send_input(w.input, "touch move 6 " + at(slot2_x + 20, slot2_y) + "\n");
