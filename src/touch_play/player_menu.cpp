@@ -89,7 +89,7 @@ void show_player_menu(engine::World& world) {
     row.justify_content = engine::JustifyContent::Center;
     const engine::Entity r =
         commands.spawn(row, engine::BackgroundColor{{0.2f, 0.16f, 0.1f, 0.9f}}, engine::ChildOf{root}).id();
-    commands.spawn(engine::Node{}, engine::Text{cmdwin::social_entry_label(kRows[i])}, engine::TextFont{{}, 13.0f, {}, 600},
+    commands.spawn(engine::Node{}, engine::Text{cmdwin::button_label(kRows[i])}, engine::TextFont{{}, 13.0f, {}, 600},
                    engine::TextColor{{0.95f, 0.88f, 0.7f, 1.0f}}, engine::ChildOf{r});
   }
 }
