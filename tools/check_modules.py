@@ -15,6 +15,7 @@ resolve to no file (generated shaders, system headers) are not modules.
 usage: tools/check_modules.py [ROOT]"""
 import pathlib
 import re
+import subprocess
 import sys
 
 ROOT = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else pathlib.Path(__file__).resolve().parent.parent).resolve()
@@ -214,12 +215,35 @@ def main():
                     errors.append(f"the engine includes a game module ({f.relative_to(ROOT)}: {inc})")
     for cycle in strongly_connected(folders):
         errors.append("cycle between modules of src/: " + " ".join(sorted(cycle)))
+    errors.extend(merge_marks())
 
     for e in errors:
         print(e)
     print(f"check_modules: {len(targets)} targets, {sum(len(u) for u in uses.values())} module uses, "
           f"{len(errors)} problems")
     return 1 if errors else 0
+
+
+def merge_marks():
+    """Lines a merge left behind in tracked text files (a conflict committed unresolved)."""
+    listed = subprocess.run(["git", "-C", str(ROOT), "ls-files", "-z"], capture_output=True, text=True)
+    if listed.returncode != 0:
+        return []
+    found = []
+    for name in listed.stdout.split("\0"):
+        if not name.endswith((".md", ".cpp", ".hpp", ".py", ".txt", ".cmake", ".sh", ".script")) and "/" in name:
+            continue
+        path = ROOT / name
+        if not path.is_file():
+            continue
+        try:
+            lines = path.read_text(encoding="utf-8").splitlines()
+        except (UnicodeDecodeError, OSError):
+            continue
+        for n, line in enumerate(lines, 1):
+            if line.startswith(("<<<<<<< ", ">>>>>>> ")):
+                found.append(f"{name}:{n}: a merge conflict's mark")
+    return found
 
 
 def strongly_connected(graph):

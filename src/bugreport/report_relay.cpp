@@ -1,8 +1,11 @@
 #include "bugreport/report_relay.hpp"
+#include "bugreport/log_target.hpp"
 
+#include "bugreport/crash_capture.hpp"
 #include "chat/chat_log.hpp"
 #include "engine/log/log.hpp"
 #include "i18n/text_table.hpp"
+#include "shell/text.hpp"
 #include "web/front_request.hpp"
 
 #include <mutex>
@@ -11,7 +14,6 @@
 namespace orv::bugreport {
 namespace {
 
-constexpr const char* kLog = "orv_client::bugreport";
 
 std::mutex g_outcomes_lock;
 std::vector<Outcome> g_outcomes;
@@ -19,21 +21,24 @@ std::vector<Outcome> g_outcomes;
 }  // namespace
 
 PostResult report_post(std::string_view path, std::string_view body, std::stop_token stop) {
+  // Secure: over verified HTTPS, or plain HTTP only to this computer; the report carries the log.
   const web::FrontOutcome answer = web::front_request("POST", path, body, stop, web::FrontTrust::Secure);
   if (!answer.reply) {
-    ORV_LOG(info, kLog, "bugreport: {} not sent ({})", path, answer.error);
+    ORV_LOG(warn, kLog, "bugreport: {} not sent ({})", path, answer.error);
     return {false, 0, answer.error};
   }
   const std::uint16_t status = answer.reply->status;
+  std::string text(shell::trim(answer.reply->text));
   if (status >= 200 && status <= 299) {
-    ORV_LOG(info, kLog, "bugreport: {} sent as {}", path, status);
-    return {true, status, answer.reply->text};
+    ORV_LOG(info, kLog, "bugreport: {} sent as {}", path, text);
+    return {true, status, std::move(text)};
   }
-  ORV_LOG(info, kLog, "bugreport: {} not sent (HTTP {})", path, status);
-  return {false, status, "HTTP " + std::to_string(status)};
+  ORV_LOG(warn, kLog, "bugreport: {} not sent ({} {})", path, status, text);
+  return {false, status, std::move(text)};
 }
 
 void send_report_job(std::string body, std::optional<std::filesystem::path> folder, Outcome failed, std::stop_token stop) {
+  ensure_alt_signal_stack();
   const PostResult sent = report_post("/report", body, stop);
   Outcome outcome = failed;
   if (sent.ok || sent.status == 413) {

@@ -21,8 +21,8 @@ struct PostResult {
   std::string text;          // the answer, or the error
 };
 
-// Least form of the bug reports' report_post, until the report writer is built: success for a
-// status 200..299.
+// The one POST every report uses: success for a status 200..299; the answer trimmed. Blocks the
+// calling thread for the whole request.
 PostResult report_post(std::string_view path, std::string_view body, std::stop_token stop = {});
 
 // How a send ended: 0 not sent and no copy stays, 1 not sent with a copy kept for the next

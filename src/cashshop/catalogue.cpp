@@ -3,7 +3,6 @@
 #include "cashshop/item_boxes.hpp"
 #include "cashshop/protocol.hpp"
 #include "engine/log/log.hpp"
-#include "engine/os/files.hpp"
 #include "fmt/format.h"
 #include "fmt/ranges.h"
 #include "i18n/text_table.hpp"
@@ -15,7 +14,7 @@
 #include "shell/switches.hpp"
 #include "shell/text.hpp"
 #include "ui/painter.hpp"
-#include "web/front_request.hpp"
+#include "web/web_jobs.hpp"
 
 namespace orv::cashshop {
 namespace {
@@ -97,15 +96,9 @@ engine::Color line_colour(std::string_view text) {
 }
 
 CatalogueOutcome fetch_catalogue(const std::optional<std::string>& path, std::stop_token stop) {
-  if (path) {
-    if (auto bytes = engine::os::read_file(*path, 8u << 20); bytes.ok())
-      return {true, std::string(bytes.value->begin(), bytes.value->end())};
-  }
-  // The price list decides what a click buys, so it comes over verified HTTPS (or from this computer) only.
-  const web::FrontOutcome answer = web::front_request("GET", "/shop", "", stop, web::FrontTrust::Secure);
-  if (!answer.reply) return {false, answer.error};
-  if (answer.reply->status != 200) return {false, fmt::format("HTTP {}", answer.reply->status)};
-  return {true, answer.reply->text};
+  web::TextOrError got = web::shop_catalogue(path, std::move(stop));
+  if (!got.text) return {false, std::move(got.error)};
+  return {true, std::move(*got.text)};
 }
 
 void request_catalogue(Shop& shop, CatalogueFeed& feed) {

@@ -71,11 +71,10 @@ struct RulesButton {};
 struct CommandsButton {};
 // Marks the window's close button, for its tip.
 struct CloseButton {};
-// The Wiki button (the wiki's front page), the Look up button (arms the look-up) and the
-// game-master console button, whose press waits for the console.
+// The Wiki button (the wiki's front page) and the Look up button (arms the look-up); the
+// game-master console button carries gm::ConsoleButton.
 struct WikiSeamButton {};
 struct LookUpSeamButton {};
-struct ConsoleSeamButton {};
 // The box that follows the pointer while a command is armed, and its name line.
 struct TagBox {};
 struct TagName {};

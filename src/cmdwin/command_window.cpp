@@ -6,6 +6,7 @@
 #include "cmdwin/log_target.hpp"
 #include "effects_core/buffs.hpp"
 #include "engine/core/world.hpp"
+#include "gm/console.hpp"
 #include "engine/input/button_input.hpp"
 #include "engine/input/keys.hpp"
 #include "engine/log/log.hpp"
@@ -183,7 +184,7 @@ void draw_entries(ui::Painter& p, const DrawFacts& f) {
   if (f.page == 2 && f.gm) {
     const engine::Entity b =
         button_for(p, i18n::tr("cmdwin.gm_console"), {ex, kGmButtonTop, kEntryWidth}, f.panes->is_open("gm_con"));
-    p.commands.entity(b).insert(ConsoleSeamButton{});
+    p.commands.entity(b).insert(gm::ConsoleButton{});
   }
 }
 

@@ -34,6 +34,7 @@ constexpr std::string_view kIconNames[] = {"weapon", "shield", "cap", "upper", "
                                            "gloves", "boots",  "wing", "necklace", "ring"};
 constexpr std::string_view kHotSpotKey = "endurance";
 constexpr std::string_view kWikiPage = "guide-durability-and-repair.html#worn-gear-gets-weaker";
+constexpr std::string_view kHotSpotLabel = "Worn gear";
 constexpr std::int32_t kTipZ = 900;  // above the HUD and the windows
 
 struct EnduranceMemory {
@@ -212,10 +213,11 @@ void update_endurance_pieces(engine::World& world) {
       }
   if (auto* under = world.get_resource<web::Under>()) {
     const auto it = under->spots.find(kHotSpotKey);
-    const bool same = spot ? (it != under->spots.end() && it->second.target == kWikiPage && it->second.rect == *spot)
+    const bool same = spot ? (it != under->spots.end() && it->second.target == kWikiPage && it->second.rect == *spot &&
+                              it->second.label == kHotSpotLabel)
                            : (it == under->spots.end() || it->second.target.empty());
     if (!same) world.resource_mut<web::Under>().put(kHotSpotKey, spot ? std::optional<std::string_view>(kWikiPage) : std::nullopt,
-                                                    spot.value_or(web::SpotRect{}));
+                                                    spot.value_or(web::SpotRect{}), kHotSpotLabel);
   }
 
   // The tip.

@@ -68,19 +68,6 @@ engine::Worker spawn_register_job(engine::Sender<RegisterAnswer> reply, std::str
   return worker;
 }
 
-std::optional<std::uint64_t> keyed_number(std::string_view text, std::string_view key) {
-  while (!text.empty()) {
-    auto end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    line = shell::trim_white_space(line);
-    if (line.size() < key.size() || !line.starts_with(key)) continue;
-    if (auto number = shell::parse_unsigned<std::uint64_t>(shell::trim_white_space(line.substr(key.size())))) return number;
-  }
-  return std::nullopt;
-}
-
 std::optional<std::uint64_t> maintenance_back_at(std::string_view version_text, std::uint64_t now) {
   if (auto left = keyed_number(version_text, "maintenance-left\t")) {
     if (*left == 0 || *left > UINT64_MAX - now) return std::nullopt;

@@ -5,6 +5,7 @@
 // version answer.
 #include "engine/os/channel.hpp"
 #include "engine/os/thread.hpp"
+#include "web/web_jobs.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -39,9 +40,7 @@ RegisterAnswer register_account(std::string body, std::stop_token stop = {});
 
 // ---- maintenance ----
 
-// The number of the first line that begins with `key` and whose rest (trimmed) is an unsigned
-// decimal; lines that do not qualify are skipped.
-std::optional<std::uint64_t> keyed_number(std::string_view text, std::string_view key);
+using web::keyed_number;
 
 // When the version answer says the server is back: "maintenance-left" seconds from now (0: none,
 // and "maintenance" is not consulted), else a "maintenance" time still ahead.

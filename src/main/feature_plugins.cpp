@@ -22,7 +22,9 @@
 #include "event_times/event_times.hpp"
 #include "events/events_plugin.hpp"
 #include "fan/fan_plugin.hpp"
+#include "bugreport/bugreport_plugin.hpp"
 #include "freeze/freeze_plugin.hpp"
+#include "gm/gm_plugin.hpp"
 #include "friends_play/friends_plugin.hpp"
 #include "founder_pet/founder_pet.hpp"
 #include "gold_look/gold_look.hpp"
@@ -33,6 +35,7 @@
 #include "inventory/inventory_plugin.hpp"
 #include "login/plugin.hpp"
 #include "main/character_models.hpp"
+#include "gm_map/gm_map.hpp"
 #include "mapview/mapview.hpp"
 #include "market/market_plugin.hpp"
 #include "menu/menu_plugin.hpp"
@@ -56,8 +59,10 @@
 #include "sidebar/sidebar_plugin.hpp"
 #include "siege/siege.hpp"
 #include "skills/skills_plugin.hpp"
+#include "telemetry/plugin.hpp"
 #include "trade_play/trade_plugin.hpp"
 #include "ui/ui_plugin.hpp"
+#include "update/plugin.hpp"
 #include "voyage/voyage.hpp"
 #include "warps/warps.hpp"
 #include "webgl2/webgl2.hpp"
@@ -66,6 +71,7 @@
 #include "world/world_plugin.hpp"
 #include "web/web_plugin.hpp"
 #include "wiki/look_up.hpp"
+#include "wiki/zone_spots.hpp"
 #include "wikisync/wikisync.hpp"
 
 namespace orv::startup {
@@ -115,9 +121,13 @@ void add_feature_plugins(engine::App& app) {
   app.add_plugins(cmdwin::CommandPlugin{});  // 39
   app.add_plugins(events::EventsPlugin{});  // 40
   app.add_plugins(cloth::ClothPlugin{});    // 41
+  app.add_plugins(gm::GmPlugin{});          // 42
+  app.add_plugins(bugreport::BugReportPlugin{});  // 43
   app.add_plugins(web::WebPlugin{});        // 44
   app.add_plugins(wiki::WikiPlugin{});      // 58
+  app.add_plugins(wiki::WikiZonesPlugin{});  // 59
   app.add_plugins(wikisync::WikiSyncPlugin{});  // 71
+  app.add_plugins(update::UpdatePlugin{});  // 46
   app.add_plugins(showcase::ShowcasePlugin{boot::boot_screen_wanted()});  // 47
   app.add_plugins(cashshop::CashShopPlugin{});  // 48
   app.add_plugins(boot::BootPlugin{});      // 50
@@ -132,6 +142,7 @@ void add_feature_plugins(engine::App& app) {
   app.add_plugins(event_times::EventTimesPlugin{});  // 61
   app.add_plugins(fan::FanPlugin{});        // 62
   app.add_plugins(freeze::FreezePlugin{});  // 63
+  app.add_plugins(telemetry::TelemetryPlugin{});  // 64
   app.add_plugins(siege::SiegePlugin{});    // 65
   app.add_plugins(sidebar::SidebarPlugin{});  // 67
   app.add_plugins(paste::PastePlugin{});    // 69
@@ -139,6 +150,7 @@ void add_feature_plugins(engine::App& app) {
   app.add_plugins(player_info::PlayerInfoPlugin{});  // 72
   app.add_plugins(duel::DuelPlugin{});      // 73 (the score and result boxes until the duel module is built)
   app.add_plugins(market::MarketPlugin{});  // 77
+  app.add_plugins(gm_map::GmMapPlugin{});   // 78
   app.add_plugins(pad_layout::PadLayoutPlugin{});  // 79
   //  1 assets::AssetsPlugin          21 help::HelpPlugin             41 cloth::ClothPlugin           61 event_times::EventTimesPlugin
   //  2 world::WorldPlugin            22 pet::PetPlugin               42 gm::GmPlugin                 62 fan::FanPlugin

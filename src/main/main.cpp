@@ -1,6 +1,7 @@
 // The program's entry: prepares the process-wide state every feature relies on, builds the
 // application (engine defaults, window, log) and adds every feature plugin in its fixed order,
 // then hands the main thread to the frame loop until the window closes.
+#include "bugreport/crash_capture.hpp"
 #include "engine/defaults/default_plugins.hpp"
 #include "engine/os/process.hpp"
 #include "item_info/text_sources.hpp"
@@ -11,13 +12,17 @@
 #include "net/server_address.hpp"
 #include "paths/folders.hpp"
 #include "shell/switches.hpp"
+#include "update/hand_over.hpp"
 
 int main() {
   engine::os::ignore_broken_pipe_signal();
 
   // 1. The per-user folder; failing to make it does not stop start-up.
   orv::paths::create_user_dir();
-  // 2-3. Hand-over to a downloaded release and crash capture join here with self-update.
+  // 2. A newer release that the updater installed takes over before anything else is set up.
+  orv::update::hand_over_to_update();
+  // 3. Crash capture: the fatal-signal handlers, the terminate report and the log capture.
+  orv::bugreport::install_crash_capture();
   // 4. The world offset, from the server address and ORV_WORLD.
   orv::net::choose_world_offset();
   // The item tables tell the content gates and the item reader what each kind is.

@@ -1,6 +1,7 @@
 #include "mapview/map_draw.hpp"
 
 #include "canvas/canvas.hpp"
+#include "actors/actor.hpp"
 #include "engine/core/commands.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/visibility.hpp"
@@ -9,25 +10,38 @@
 #include "engine/ui/interaction.hpp"
 #include "engine/ui/node.hpp"
 #include "engine/ui/text.hpp"
+#include "gm_map/gm_map.hpp"
 #include "i18n/text_table.hpp"
+#include "mapview/map_input.hpp"
 #include "mapview/mapview.hpp"
 #include "party/party.hpp"
 #include "pings/marks.hpp"
+#include "player/under_cursor.hpp"
 #include "ui/art.hpp"
 #include "ui/components.hpp"
 #include "ui/painter.hpp"
 #include "ui/panes.hpp"
+#include "ui/window_env.hpp"
 #include "world/terrain_map.hpp"
+#include "world/world_state.hpp"
 
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 namespace orv::mapview {
 namespace {
 
 constexpr std::string_view kPane = "map";
+
+struct LiveNpc {
+  std::uint16_t index = 0;
+  std::int32_t x = 0, y = 0;
+  std::string name;
+  friend auto operator<=>(const LiveNpc&, const LiveNpc&) = default;
+};
 
 struct DrawnInputs {
   bool up = false;
@@ -36,6 +50,11 @@ struct DrawnInputs {
   std::vector<pings::PingMark> marks;
   std::vector<std::uint32_t> slots;
   std::string hero;
+  std::vector<LiveNpc> npcs;
+  std::vector<std::pair<std::string, std::uint8_t>> listed;  // name, flag byte
+  bool fortress_held = false;
+  bool touch_layout = false;
+  std::optional<canvas::Virt> small_close;
   friend bool operator==(const DrawnInputs&, const DrawnInputs&) = default;
 };
 
@@ -80,6 +99,23 @@ engine::Entity box(ui::Painter& p, ui::Rect rect, std::optional<engine::Color> f
 
 }  // namespace
 
+ListedLook listed_look(std::uint8_t flags) {
+  if (flags & 4) return {150, 150, 150};
+  if (flags & 2) return {255, 140, 40};
+  if (flags & 1) return {170, 190, 200};
+  return {255, 220, 90};
+}
+
+std::optional<canvas::Virt> small_close_box(engine::World& world) {
+  const std::optional<ui::WindowMetrics> m = ui::primary_window_metrics(world);
+  if (!m || !ui::placement_env().touch_active || m->height() >= 460.0f) return std::nullopt;
+  const float s = ui::primary_canvas_fit(world).scale;
+  const float w = std::clamp(m->height() / 402.0f, 0.85f, 1.6f) * 44.0f / s;
+  return canvas::Virt{std::min(643.0f - w, 643.0f), 0.0f, 643.0f, w};
+}
+
+canvas::Virt map_close_area(engine::World& world) { return small_close_box(world).value_or(canvas::Virt{610, 0, 643, 30}); }
+
 PingPulse ping_pulse(float a) {
   if (a < 1.0f) {
     const float t = 3.0f * a - std::floor(3.0f * a);
@@ -100,6 +136,17 @@ void draw_map_view(engine::World& world) {
     if (const auto* party = world.get_resource<party::Party>())
       for (const party::PartyMember& m : party->members) now.party.push_back(m.name);
     if (const auto* stats = world.get_resource<canvas::Stats>()) now.hero = stats->name;
+    for (auto [e, actor] : world.query<const actors::Actor>())
+      if (player::actor_is_npc(actor)) now.npcs.push_back({actor.index, actor.tile.first, actor.tile.second, actor.name});
+    std::sort(now.npcs.begin(), now.npcs.end());
+    const std::uint16_t map = terrain ? terrain->record.map : 0;
+    if (const auto* gm = world.get_resource<gm_map::GmPlayers>(); gm && gm->map == map)
+      for (const gm_map::GmPlayer& g : gm->players)
+        if (std::find(now.party.begin(), now.party.end(), g.name) == now.party.end()) now.listed.emplace_back(g.name, g.flags());
+    const auto* war = world.get_resource<world::WarLight>();
+    now.fortress_held = map == 34 && war && war->occupation != 0;
+    now.small_close = small_close_box(world);
+    now.touch_layout = now.small_close || map_touch_seen();
     const float t = world.resource<engine::Time>().elapsed_secs;
     if (const auto* marks = world.get_resource<pings::Marks>())
       for (const pings::VisibleMark& v : pings::visible_marks(*marks, terrain ? terrain->record.map : 0, t, now.party, now.hero)) {
@@ -142,19 +189,47 @@ void draw_map_view(engine::World& world) {
   };
   std::vector<Marker> markers;
   for (const MapMark& m : mini.marks()) markers.push_back({m.gate ? MarkerKind::Gate : MarkerKind::Npc, m.name, {}, m.pos, m.rotation});
+  for (const LiveNpc& n : now.npcs) markers.push_back({MarkerKind::Npc, n.name, {}, {n.x + 0.5f, n.y + 0.5f}, 0.0f});
+  // The fortress's own NPC is not there while the fortress is held (positions are tile centres).
+  if (now.fortress_held)
+    std::erase_if(markers, [](const Marker& m) {
+      return m.kind == MarkerKind::Npc && std::floor(m.pos.x) == 228.0f && std::floor(m.pos.y) == 48.0f;
+    });
   if (const auto* party = world.get_resource<party::Party>())
     for (const party::PartyMember& m : party->members)
       if (m.name != now.hero && terrain && m.map == terrain->record.map)
         markers.push_back({MarkerKind::Member, m.name, m.name, {m.x + 0.5f, m.y + 0.5f}, 0.0f});
+  const auto* gm = world.get_resource<gm_map::GmPlayers>();
+  for (const auto& [name, flags] : now.listed) {
+    glm::vec2 at{0.0f};
+    for (const gm_map::GmPlayer& g : gm->players)
+      if (g.name == name) at = {g.x + 0.5f, g.y + 0.5f};
+    markers.push_back({MarkerKind::Listed, name, name, at, 0.0f});
+  }
   markers.push_back({MarkerKind::Hero, now.hero, now.hero, hero_tile_pos(world), 0.0f});
   for (const Marker& m : markers) {
     static constexpr std::pair<const char*, float> kIcons[] = {{"mini_map_ui_npc.OZT", 15},   {"mini_map_ui_portal.OZT", 30},
                                                                {"mini_map_ui_party.OZT", 12}, {"mini_map_ui_party.OZT", 12},
                                                                {"mini_map_ui_cha.OZT", 12}};
     const auto [file, size] = kIcons[static_cast<std::size_t>(m.kind)];
-    if (auto e = map_image(p, file, {0, 0, size, size}, false, false, -m.rotation, 10))
-      p.commands.entity(*e).insert(Pin{m.label, static_cast<std::uint8_t>(m.kind), 0, m.name, 0.0f, m.pos, size});
+    const std::optional<engine::Entity> e = map_image(p, file, {0, 0, size, size}, false, false, -m.rotation, 10);
+    if (!e) continue;
+    p.commands.entity(*e).insert(Pin{m.label, static_cast<std::uint8_t>(m.kind), 0, m.name, 0.0f, m.pos, size});
+    if (m.kind != MarkerKind::Listed) continue;
+    std::uint8_t flags = 0;
+    for (const auto& [name, f] : now.listed)
+      if (name == m.name) flags = f;
+    const ListedLook look = listed_look(flags);
+    const engine::Color tint = engine::Color::linear_rgba(look.r / 255.0f, look.g / 255.0f, look.b / 255.0f, 1.0f);
+    engine::ImageNode image;
+    image.image = ui::interface_art(world, file)->image;
+    image.color = tint;
+    p.commands.entity(*e).insert(std::move(image));
+    const engine::Entity label = p.plain_text(flags & 1 ? m.name + " (AI)" : m.name, {0, 0, 110}, tint, ui::Justify::Left, 11);
+    p.commands.entity(label).insert(ListedName{m.name}, engine::BackgroundColor{engine::Color::linear_rgba(0, 0, 0, 140.0f / 255.0f)});
   }
+  if (!now.listed.empty())
+    ORV_LOG(info, kLog, "mapview: GM sees {} players on map {}", now.listed.size(), terrain ? terrain->record.map : 0);
 
   // The frame and the close button.
   for (int j = 0; j <= 24; ++j) {
@@ -169,9 +244,19 @@ void draw_map_view(engine::World& world) {
   map_image(p, "mini_map_ui_corner.OZT", {605, 0, 35, 35}, true, false, 0, 21);
   map_image(p, "mini_map_ui_corner.OZT", {0, 395, 35, 35}, false, true, 0, 21);
   map_image(p, "mini_map_ui_corner.OZT", {605, 395, 35, 35}, true, true, 0, 21);
-  std::optional<engine::Entity> close = map_image(p, "mini_map_ui_cancel.OZT", {613, 3, 30, 25}, false, false, 0, 22);
-  if (!close) close = p.fill({613, 3, 24, 24}, engine::Color::linear_rgba(0.3f, 0.08f, 0.05f, 0.9f), 22);
-  p.commands.entity(*close).insert(engine::Button{}, engine::Interaction::None, ui::Close{kPane}, MapClose{}, MapCloseArt{});
+  if (const std::optional<canvas::Virt> box = now.small_close) {
+    // Small screens: a square for the finger, the art drawn larger over it.
+    const float w = box->width(), cx = (box->x0 + box->x1) / 2.0f, cy = (box->y0 + box->y1) / 2.0f;
+    const float aw = 1.4f * w, ah = 1.4f * w * 25.0f / 30.0f;
+    if (auto art = map_image(p, "mini_map_ui_cancel.OZT", {cx - aw / 2.0f, cy - ah / 2.0f, aw, ah}, false, false, 0, 22))
+      p.commands.entity(*art).insert(MapCloseArt{});
+    p.spawn_node(*box, 23).insert(engine::Button{}, engine::Interaction::None, ui::Close{kPane}, MapClose{});
+    ORV_LOG(info, kLog, "mapview: close button {:.0f} px across", w * ui::primary_canvas_fit(world).scale);
+  } else {
+    std::optional<engine::Entity> close = map_image(p, "mini_map_ui_cancel.OZT", {613, 3, 30, 25}, false, false, 0, 22);
+    if (!close) close = p.fill({613, 3, 24, 24}, engine::Color::linear_rgba(0.3f, 0.08f, 0.05f, 0.9f), 22);
+    p.commands.entity(*close).insert(engine::Button{}, engine::Interaction::None, ui::Close{kPane}, MapClose{}, MapCloseArt{});
+  }
 
   // Pings and pins: squares in the owner's colour.
   for (std::size_t i = 0; i < now.marks.size(); ++i) {
@@ -191,9 +276,13 @@ void draw_map_view(engine::World& world) {
 
   // The legend: the party (or the hero alone) in their colours, the controls, the samples.
   std::vector<std::string> rows = now.party.empty() ? std::vector<std::string>{now.hero} : now.party;
-  static constexpr const char* kHelp[] = {"mapview.ctrl_click_ping", "mapview.shift_click_pin_remove", "mapview.right_click_pin_remove",
-                                          "mapview.wheel_zoom",      "mapview.drag_move",              "mapview.double_click_reset"};
-  const float help_lines = 6.0f, n = static_cast<float>(rows.size());
+  static constexpr const char* kMouseHelp[] = {"mapview.ctrl_click_ping", "mapview.shift_click_pin_remove",
+                                               "mapview.right_click_pin_remove", "mapview.wheel_zoom", "mapview.drag_move",
+                                               "mapview.double_click_reset"};
+  static constexpr const char* kTouchHelp[] = {"mapview.tap_ping", "mapview.hold_pin_remove", "mapview.pinch_zoom", "mapview.drag_move",
+                                               "mapview.pinch_all_the_way_out"};
+  const std::span<const char* const> help = now.touch_layout ? std::span<const char* const>(kTouchHelp) : std::span<const char* const>(kMouseHelp);
+  const float help_lines = static_cast<float>(help.size()), n = static_cast<float>(rows.size());
   const float bottom = std::max(11.0f * (help_lines + n + 2.0f) + 26.0f, 12.0f);
   box(p, {12, 12, 136, bottom - 12}, engine::Color::linear_rgba(0, 0, 0, 205.0f / 255.0f), 1.0f, ui::rgb255(140, 118, 76), 40);
   const auto* marks = world.get_resource<pings::Marks>();
@@ -207,8 +296,8 @@ void draw_map_view(engine::World& world) {
     p.commands.entity(d).insert(MarkText{rows[i], true});
   }
   const float help_top = 19.0f + 11.0f * n;
-  for (std::size_t i = 0; i < std::size(kHelp); ++i)
-    p.plain_text(std::string(i18n::tr(kHelp[i])), {17, help_top + 11.0f * static_cast<float>(i), 128}, ui::rgb255(230, 220, 190),
+  for (std::size_t i = 0; i < help.size(); ++i)
+    p.plain_text(std::string(i18n::tr(help[i])), {17, help_top + 11.0f * static_cast<float>(i), 128}, ui::rgb255(230, 220, 190),
                  ui::Justify::Left, 41);
   const float t = help_top + 11.0f * help_lines;
   box(p, {17, t + 5, 9, 9}, std::nullopt, 2.0f, slot_colour(0), 41);
@@ -227,6 +316,26 @@ void draw_map_view(engine::World& world) {
   p.commands.spawn(engine::Node{}, engine::Text{}, engine::TextFont{engine::text::kDefaultFont, 12.0f}, engine::TextColor{engine::colors::white},
                    engine::ChildOf{hover});
 }
+
+namespace {
+
+// A member or listed player: where the character in view stands, else where the party list or
+// the game master's list puts them.
+glm::vec2 player_place(engine::World& world, const Pin& pin) {
+  for (auto [e, actor] : world.query<const actors::Actor>())
+    if (actor.kind == actors::ActorKind::Player && actor.name == pin.name) return {actor.tile.first + 0.5f, actor.tile.second + 0.5f};
+  if (pin.kind == static_cast<std::uint8_t>(MarkerKind::Member)) {
+    if (const auto* party = world.get_resource<party::Party>())
+      for (const party::PartyMember& m : party->members)
+        if (m.name == pin.name) return {m.x + 0.5f, m.y + 0.5f};
+  } else if (const auto* gm = world.get_resource<gm_map::GmPlayers>()) {
+    for (const gm_map::GmPlayer& g : gm->players)
+      if (g.name == pin.name) return {g.x + 0.5f, g.y + 0.5f};
+  }
+  return pin.pos;
+}
+
+}  // namespace
 
 void place_map_markers(engine::World& world) {
   std::optional<engine::Entity> backdrop;
@@ -255,6 +364,8 @@ void place_map_markers(engine::World& world) {
   for (engine::Entity e : pins) {
     Pin pin = *world.get<Pin>(e);
     if (pin.kind == static_cast<std::uint8_t>(MarkerKind::Hero)) pin.pos = hero;
+    if (pin.kind == static_cast<std::uint8_t>(MarkerKind::Member) || pin.kind == static_cast<std::uint8_t>(MarkerKind::Listed))
+      pin.pos = player_place(world, pin);
     if (!(pin.pos == world.get<Pin>(e)->pos)) world.get_mut<Pin>(e)->pos = pin.pos;
     const glm::vec2 q = tile_to_canvas(pin.pos, hero, view);
     float w = pin.size;
@@ -278,6 +389,16 @@ void place_map_markers(engine::World& world) {
     const bool inside = q.x >= 0 && q.x <= 640 && q.y >= 0 && q.y <= 430;
     world.set_if_neq(e, inside ? engine::Visibility::Inherited : engine::Visibility::Hidden);
   }
+  // A listed player's name beside the icon, moving with it.
+  std::vector<std::pair<engine::Entity, std::string>> names;
+  for (auto [e, n] : world.query<const ListedName>()) names.emplace_back(e, n.name);
+  for (const auto& [e, name] : names)
+    for (engine::Entity p : pins)
+      if (const Pin* pin = world.get<Pin>(p); pin && pin->kind == static_cast<std::uint8_t>(MarkerKind::Listed) && pin->name == name)
+        if (const auto* r = world.get<canvas::Virt>(p)) {
+          world.set_if_neq(e, canvas::Virt{r->x1 + 4, r->y0, r->x1 + 114, r->y0 + 11});
+          if (const auto* v = world.get<engine::Visibility>(p)) world.set_if_neq(e, *v);
+        }
   std::vector<std::pair<engine::Entity, MarkText>> texts;
   for (auto [e, t] : world.query<const MarkText>()) texts.emplace_back(e, t);
   for (auto& [e, t] : texts) {

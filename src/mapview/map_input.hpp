@@ -12,6 +12,9 @@ namespace orv::mapview {
 // A name fit for "/trace {name}": printable, no blanks, no "/", no control characters.
 bool traceable_name(std::string_view name);
 
+// Whether a finger has touched the open map in this run (the legend then explains the touches).
+bool map_touch_seen();
+
 void map_view_input(engine::World& world);
 
 }  // namespace orv::mapview

@@ -2,6 +2,7 @@
 
 #include "engine/asset/assets.hpp"
 #include "engine/log/log.hpp"
+#include "helper/helper.hpp"
 #include "orv/chain_cipher.hpp"
 #include "orv/oz_texture.hpp"
 #include "orv/text.hpp"
@@ -99,6 +100,59 @@ std::vector<MapMark> read_marks_file(std::span<const std::uint8_t> bytes) {
   return marks;
 }
 
+std::vector<std::uint8_t> roam_overlay_source(std::span<const std::uint8_t> mask) {
+  const auto at = [&](int x, int y) -> int {
+    if (x < 0 || y < 0 || x > 255 || y > 255) return -1;
+    const std::size_t i = static_cast<std::size_t>(y) * 256 + static_cast<std::size_t>(x);
+    return i < mask.size() ? mask[i] : -1;
+  };
+  std::vector<std::uint8_t> out(512 * 512 * 4, 0);
+  for (int i = 0; i < 512; ++i)
+    for (int j = 0; j < 512; ++j) {
+      const int x = i / 2, y = j / 2;
+      if (at(x, y) <= 0) continue;
+      bool inner = true;
+      for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy)
+          if ((dx || dy) && at(x + dx, y + dy) != 1) inner = false;
+      std::uint8_t* o = &out[(static_cast<std::size_t>(i) * 512 + static_cast<std::size_t>(j)) * 4];
+      if (inner) o[0] = 240, o[1] = 150, o[2] = 70, o[3] = 56;
+      else o[0] = 255, o[1] = 160, o[2] = 70, o[3] = 235;
+    }
+  return out;
+}
+
+namespace {
+
+engine::Handle<engine::Image> map_image_asset(engine::World& world, std::vector<std::uint8_t> pixels) {
+  engine::Image image = engine::image_from(engine::ImageData{kSide, kSide, engine::ImageFormat::rgba8, std::move(pixels)},
+                                           engine::TextureFormat::rgba8_srgb);
+  image.keep_pixels = false;
+  return world.init_resource<engine::Assets<engine::Image>>().add(std::move(image));
+}
+
+}  // namespace
+
+void draw_roam_overlay(engine::World& world) {
+  const auto* panes = world.get_resource<ui::Panes>();
+  const auto* terrain = world.get_resource<world::TerrainMap>();
+  if (!panes || !panes->is_open("map") || !terrain) return;
+  std::optional<RoamKey> key;
+  const helper::RoamPlan* plan = nullptr;
+  if (const auto* h = world.get_resource<helper::Helper>(); h && h->roam_plan && h->roam_plan->mask && h->roam_plan->map == terrain->record.map) {
+    plan = &*h->roam_plan;
+    key = RoamKey{plan->map, plan->centre.first, plan->centre.second, plan->size};
+  }
+  if (key == world.resource<MiniMap>().overlay_key) return;
+  std::optional<engine::Handle<engine::Image>> overlay;
+  if (key) overlay = map_image_asset(world, rotate_map_picture(roam_overlay_source(*plan->mask), 512, 512));
+  MiniMap& mini = world.resource_mut<MiniMap>();
+  ++mini.changes;
+  mini.overlay_key = key;
+  mini.overlay = std::move(overlay);
+  if (key) ORV_LOG(info, kLog, "mapview: roam area round {} drawn", key->x);
+}
+
 void make_map_picture(engine::World& world) {
   const auto* panes = world.get_resource<ui::Panes>();
   const auto* terrain = world.get_resource<world::TerrainMap>();
@@ -116,14 +170,12 @@ void make_map_picture(engine::World& world) {
     }
   }
   if (generated) source = generated_map_source(terrain->terrain.attributes);
-  engine::ImageData data{kSide, kSide, engine::ImageFormat::rgba8, rotate_map_picture(source, side_w, side_h)};
-  engine::Image image = engine::image_from(std::move(data), engine::TextureFormat::rgba8_srgb);
-  image.keep_pixels = false;
+  engine::Handle<engine::Image> picture = map_image_asset(world, rotate_map_picture(source, side_w, side_h));
   const auto file = paths::resolve_data_file(paths::data_dir() / "Local" / "Eng" / "Minimap" / fmt::format("Minimap_World{}_eng.bmd", w));
   std::vector<MapMark> marks = file.ok() ? read_marks_file(file.bytes) : std::vector<MapMark>{};
   ORV_LOG(info, kLog, "mapview: World{} {} ({} marks)", w, generated ? "generated" : "mini_map", marks.size());
   MiniMap& mini = world.resource_mut<MiniMap>();
-  mini.picture = world.init_resource<engine::Assets<engine::Image>>().add(std::move(image));
+  mini.picture = std::move(picture);
   mini.file_marks = std::move(marks);
   mini.map = w;
   mini.generated = generated;

@@ -19,6 +19,11 @@ std::vector<std::uint8_t> generated_map_source(std::span<const std::uint8_t> att
 // The 116-byte records of a marks file, each unscrambled with the data tables' key.
 std::vector<MapMark> read_marks_file(std::span<const std::uint8_t> bytes);
 
+// 512 x 512 RGBA of a 256 x 256 hunting-area mask: inside tiles faint, their outline strong.
+std::vector<std::uint8_t> roam_overlay_source(std::span<const std::uint8_t> mask);
+
 void make_map_picture(engine::World& world);
+// The automatic helper's hunting area over the picture, drawn again when the area changes.
+void draw_roam_overlay(engine::World& world);
 
 }  // namespace orv::mapview

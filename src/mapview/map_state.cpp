@@ -9,7 +9,7 @@
 namespace orv::mapview {
 
 Served::Served() : inbox_lock(std::make_unique<std::mutex>()) {
-  auto [tx, rx] = engine::channel<MarkAnswer>();
+  auto [tx, rx] = engine::channel<web::NpcListReply>();
   sender = std::move(tx);
   inbox = std::move(rx);
 }

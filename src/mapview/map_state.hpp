@@ -7,6 +7,7 @@
 #include "engine/core/world.hpp"
 #include "engine/os/channel.hpp"
 #include "engine/os/thread.hpp"
+#include "web/web_jobs.hpp"
 
 #include <glm/vec2.hpp>
 
@@ -42,11 +43,19 @@ struct MapMark {
   friend bool operator==(const MapMark&, const MapMark&) = default;
 };
 
+// The hunting area an overlay was drawn for: its map and its centre and size.
+struct RoamKey {
+  std::uint16_t map = 0;
+  std::int32_t x = 0, y = 0, size = 0;
+  friend bool operator==(const RoamKey&, const RoamKey&) = default;
+};
+
 struct MiniMap {
   std::vector<MapMark> file_marks;
   std::optional<std::vector<MapMark>> served_marks;
   std::optional<engine::Handle<engine::Image>> picture;
   std::optional<engine::Handle<engine::Image>> overlay;
+  std::optional<RoamKey> overlay_key;
   bool served_ready = false;
   std::uint16_t served_map = 0;
   std::int32_t map = 0;  // the world number of the picture; 0 none
@@ -55,19 +64,18 @@ struct MiniMap {
   const std::vector<MapMark>& marks() const { return served_marks ? *served_marks : file_marks; }
 };
 
-struct MarkAnswer {
-  std::uint16_t map = 0;
-  std::optional<std::string> text;  // the answer, or none with the error
-  std::string error;
-};
+inline constexpr float kServedRetrySecs = 5.0f;
 
 struct Served {
   Served();
-  engine::Sender<MarkAnswer> sender;
+  engine::Sender<web::NpcListReply> sender;
   std::unique_ptr<std::mutex> inbox_lock;
-  engine::Receiver<MarkAnswer> inbox;
+  engine::Receiver<web::NpcListReply> inbox;
   std::map<std::uint16_t, std::vector<MapMark>> cache;
   std::set<std::uint16_t> asked;
+  // After a failed answer a map is asked again only from this game time on, so a front that
+  // fails at once is neither asked nor logged every frame.
+  std::map<std::uint16_t, float> retry_at;
   engine::WorkerSet jobs;  // the requests running, joined when the resource goes
 };
 

@@ -135,7 +135,7 @@ void MapViewPlugin::build(engine::App& app) {
   app.add_message<chat::Said>();
   app.add_message<engine::MouseWheel>();
   app.add_message<engine::KeyboardInput>();
-  app.add_systems(engine::Update, {make_map_picture, pick_served_marks, read_served_marks, draw_map_view, map_view_input,
+  app.add_systems(engine::Update, {make_map_picture, draw_roam_overlay, pick_served_marks, read_served_marks, draw_map_view, map_view_input,
                                    place_map_markers, map_hover_label, refresh_party_on_map})
       .run_if(in_world);
   app.add_systems(engine::OnExit(screen::Screen::Playing), forget_served_marks);

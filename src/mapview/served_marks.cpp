@@ -1,16 +1,16 @@
 #include "mapview/served_marks.hpp"
 
+#include "engine/core/time.hpp"
 #include "engine/log/log.hpp"
 #include "hud/bar_readouts.hpp"
 #include "i18n/text_table.hpp"
 #include "net/server_address.hpp"
 #include "shell/content.hpp"
 #include "ui/panes.hpp"
-#include "web/front_request.hpp"
+#include "web/web_jobs.hpp"
 #include "web/lookup.hpp"
 #include "world/terrain_map.hpp"
 
-#include <fmt/format.h>
 
 #include <algorithm>
 #include <array>
@@ -89,32 +89,32 @@ void pick_served_marks(engine::World& world) {
     ++m.changes;
   }
   if (served.cache.contains(d) || served.asked.contains(d)) return;
+  const float now = world.resource<engine::Time>().elapsed_secs;
+  if (auto it = served.retry_at.find(d); it != served.retry_at.end() && now < it->second) return;
+  served.retry_at.erase(d);
   served.asked.insert(d);
   const std::uint16_t world_no = net::world_offset();
   served.jobs.add(engine::start_worker("orv-map-marks", [out = served.sender, d, world_no](std::stop_token stop) {
-    const web::FrontOutcome got = web::front_request("GET", fmt::format("/npcs?map={}&world={}", d, world_no), {}, stop);
-    MarkAnswer answer{d, std::nullopt, got.error};
-    if (got.reply && got.reply->status == 200) answer.text = got.reply->text;
-    else if (got.reply) answer.error = fmt::format("HTTP {}", got.reply->status);
-    (void)out.send(std::move(answer));
+    web::npc_list_job(out, d, world_no, std::move(stop));
   }));
 }
 
 void read_served_marks(engine::World& world) {
-  std::vector<MarkAnswer> answers;
+  std::vector<web::NpcListReply> answers;
   {
     Served& served = world.resource_mut<Served>();
     std::scoped_lock lock(*served.inbox_lock);
     for (auto got = served.inbox.try_recv(); got.ok(); got = served.inbox.try_recv()) answers.push_back(std::move(*got.value));
   }
-  for (MarkAnswer& a : answers) {
+  for (web::NpcListReply& a : answers) {
     Served& served = world.resource_mut<Served>();
-    if (!a.text) {
-      ORV_LOG(info, kLog, "mapview: map {} marks from vanilla's list: {}", a.map, a.error);
+    if (!a.result.text) {
+      ORV_LOG(info, kLog, "mapview: map {} marks from vanilla's list: {}", a.map, a.result.error);
       served.asked.erase(a.map);
+      served.retry_at[a.map] = world.resource<engine::Time>().elapsed_secs + kServedRetrySecs;
       continue;
     }
-    std::vector<MapMark> marks = parse_served_marks(*a.text, shell::content_enabled(3));
+    std::vector<MapMark> marks = parse_served_marks(*a.result.text, shell::content_enabled(3));
     const auto gates = std::count_if(marks.begin(), marks.end(), [](const MapMark& m) { return m.gate; });
     ORV_LOG(info, kLog, "mapview: {} NPC marks from the server, {} warp marks (map {})", marks.size() - static_cast<std::size_t>(gates),
             gates, a.map);
@@ -131,6 +131,7 @@ void forget_served_marks(engine::World& world) {
   Served& served = world.resource_mut<Served>();
   served.cache.clear();
   served.asked.clear();
+  served.retry_at.clear();
   MiniMap& mini = world.resource_mut<MiniMap>();
   mini.served_ready = false;
   mini.served_marks.reset();

@@ -17,6 +17,7 @@
 #include "screen/screen.hpp"
 #include "ui/painter.hpp"
 #include "ui/window_env.hpp"
+#include "web/news_feed.hpp"
 
 #include <algorithm>
 #include <array>
@@ -48,6 +49,7 @@ struct Shown {
   bool open = false;
   int leaving = -1;
   std::uint8_t count = 0;
+  std::size_t unread = 0;  // the news list's, for the News entry's badge
   MenuGrowth growth;
   friend bool operator==(const Shown&, const Shown&) = default;
 };
@@ -82,7 +84,18 @@ std::string countdown_text(menu::LeaveKind kind, std::uint8_t left) {
   return item_info::game_text_fmt(380, {item_info::TextArg{static_cast<std::int64_t>(left)}});
 }
 
-void draw_entries(ui::Painter& p, const MenuGrowth& g) {
+// The unread count over the News entry's right end: a red square with the count, "9+" past nine.
+void draw_news_badge(ui::Painter& p, const MenuGrowth& g, float centre, float button_top, std::size_t unread) {
+  const float size = 13.0f * g.k;
+  const float x = g.enlarged ? 320.0f + 44.5f * g.k : 364.5f;
+  const float y = grown(g, centre, {0.0f, button_top + 2.0f - 6.5f, 0.0f, 0.0f}).y;
+  p.fill({x, y, size, size}, engine::Color{0.784f, 0.078f, 0.078f, 1.0f}, 33);
+  const engine::Entity count = p.text(unread > 9 ? "9+" : std::to_string(unread), {x, y + 1.5f * g.k, size}, kWhite,
+                                      ui::Justify::Centre, 34);
+  p.commands.entity(count).insert(canvas::FontScale{0.85f * g.k});
+}
+
+void draw_entries(ui::Painter& p, const MenuGrowth& g, std::size_t unread) {
   constexpr float kCentre = 241.0f;
   const ui::Rect back = grown(g, kCentre, {205.0f, 102.0f, 222.0f, 272.0f});
   if (!art(p, g, "newui_msgbox_back.OZJ", back, 30)) {
@@ -100,6 +113,8 @@ void draw_entries(ui::Painter& p, const MenuGrowth& g) {
     p.commands.entity(*button).insert(engine::Button{}, MenuClick{kEntries[i].id, 0, 0});
     grow_text(p, g, button_label(p, *button, i18n::tr(kEntries[i].key), {rect.x, rect.y + 8.5f * g.k, rect.w}, kWhite,
                                  ui::Justify::Centre, 33));
+    if (kEntries[i].id == click::kNews && unread > 0)
+      draw_news_badge(p, g, kCentre, 123.0f + 30.0f * static_cast<float>(i), unread);
   }
 }
 
@@ -122,6 +137,7 @@ void draw_system_menu(engine::World& world) {
     now.count = leaving->count_shown;
   }
   if (now.open) {
+    if (const auto* news = world.get_resource<web::NewsFeed>()) now.unread = news->unread();
     if (const auto metrics = ui::primary_window_metrics(world)) {
       const ui::PlacementEnv env = ui::placement_env();
       now.growth = menu_growth(env.touch_active, ui::usable_height(*metrics, env), ui::ui_canvas_fit(*metrics, env).scale,
@@ -135,7 +151,7 @@ void draw_system_menu(engine::World& world) {
   ui::Painter p = ui::Painter::begin(world, bold ? bold->font : engine::text::kDefaultFont, kSystemPane);
   if (!now.open) return;
   if (now.leaving >= 0) draw_countdown(p, now.growth, static_cast<menu::LeaveKind>(now.leaving), now.count);
-  else draw_entries(p, now.growth);
+  else draw_entries(p, now.growth, now.unread);
 }
 
 MenuGrowth menu_growth(bool touch, float usable_height, float canvas_scale, float top_inset) {

@@ -78,6 +78,14 @@ std::optional<AccountSlot> account_slot() {
   return g_account;
 }
 
+void keep_account_token(std::string_view account, std::string token) {
+  std::lock_guard lock(g_account_mutex);
+  if (!g_account || g_account->account != account || token.empty()) return;
+  wipe(g_account->password);
+  g_account->password.clear();
+  g_account->token = std::move(token);
+}
+
 void clear_account_slot() {
   std::lock_guard lock(g_account_mutex);
   if (g_account) wipe(g_account->password);

@@ -15,6 +15,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string_view>
 #include <string>
 #include <variant>
 #include <vector>
@@ -105,13 +106,19 @@ void start_answer_wait(const Server& server);
 float answer_wait_secs(const Server& server);
 bool close_socket_slot(SessionShared& shared);
 
-// The account of the last Login, for the web-front jobs that act for it. The password is wiped
-// when replaced or cleared.
+// The account of the last Login, for the web-front jobs that act for it. Once the front has
+// given a session token for it, the password is wiped and the token stands in for it (`secret`);
+// a password is wiped when replaced or cleared.
 struct AccountSlot {
   std::string account;
-  std::string password;
+  std::string password;  // empty once a token is held
+  std::string token;
+  // The line a request's body carries for the account: "token:" and the token, else the password.
+  std::string secret() const { return token.empty() ? password : "token:" + token; }
 };
 std::optional<AccountSlot> account_slot();
+// Keeps the front's session token for `account` (if it is still the slot's) and wipes the password.
+void keep_account_token(std::string_view account, std::string token);
 void clear_account_slot();
 
 // The send path: only while online (send_logout always sends). True when the packet was handed to

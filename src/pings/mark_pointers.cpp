@@ -90,7 +90,7 @@ void draw_mark_pointers(engine::World& world) {
   for (auto [e, pointer] : world.query<const MarkPointer>()) {
     const MarkPointer& p = pointer;
     const bool live = std::any_of(visible.begin(), visible.end(), [&p](const VisibleMark& v) {
-      return v.mark.owner == p.owner && placed_millis(v.mark.placed_at) == p.placed_ms;
+      return v.mark.owner == p.owner && placed_millis(v.mark.placed_at) == p.placed_ms && v.mark.kind == p.kind;
     });
     if (live) pointers.emplace_back(e, p);
     else for (engine::Entity part : {e, p.arrow, p.label}) world.commands().entity(part).despawn();
@@ -125,7 +125,7 @@ void draw_mark_pointers(engine::World& world) {
   for (const VisibleMark& v : visible) {
     const PingMark& m = v.mark;
     auto found = std::find_if(pointers.begin(), pointers.end(), [&](const auto& p) {
-      return p.second.owner == m.owner && p.second.placed_ms == placed_millis(m.placed_at);
+      return p.second.owner == m.owner && p.second.placed_ms == placed_millis(m.placed_at) && p.second.kind == m.kind;
     });
     if (found == pointers.end()) {
       const Rgb8 c = party_colour(v.slot);
@@ -137,7 +137,7 @@ void draw_mark_pointers(engine::World& world) {
       image.color = engine::Color::srgb_u8(c.r, c.g, c.b);
       const engine::Entity arrow = world.commands().spawn(node, image, engine::UiTransform{}, engine::GlobalZIndex{5}).id();
       const engine::Entity label = spawn_mark_label(world, engine::Color::srgb_u8(c.r, c.g, c.b));
-      MarkPointer p{m.owner, placed_millis(m.placed_at), arrow, label};
+      MarkPointer p{m.owner, placed_millis(m.placed_at), m.kind, arrow, label};
       const engine::Entity e = world.commands().spawn(p).id();
       pointers.emplace_back(e, p);
       continue;  // its nodes exist from the next frame

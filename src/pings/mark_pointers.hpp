@@ -13,9 +13,11 @@
 
 namespace orv::pings {
 
+// Named by the mark's owner, time and kind: one owner's ping and pin may arrive in one frame.
 struct MarkPointer {
   std::string owner;
   std::int32_t placed_ms = 0;
+  std::uint8_t kind = 0;
   engine::Entity arrow;
   engine::Entity label;
 };

@@ -103,6 +103,9 @@ engine::Mesh ground_square(glm::vec2 centre, float h, float r, const GroundHeigh
   std::array<glm::vec2, 4> corners;
   constexpr std::array<glm::vec2, 4> kSigns{{{-1, -1}, {1, -1}, {1, 1}, {-1, 1}}};
   for (std::size_t i = 0; i < 4; ++i) corners[i] = centre + turn(kSigns[i] * h);
+  // At most 128 triangles a half, three vertices each: no growing while it is built.
+  m.positions.reserve(768);
+  m.indices.reserve(768);
   for (std::size_t i = 1; i + 1 < corners.size(); ++i) subdivide_triangle(corners[0], corners[i], corners[i + 1], 0, height, 6.0f, m);
   m.normals.assign(m.positions.size(), glm::vec3(0, 0, 1));
   m.colors.assign(m.positions.size(), glm::vec4(1.0f));
@@ -157,7 +160,7 @@ void draw_world_marks(engine::World& world) {
     bool keep = false;
     for (std::size_t i = 0; i < visible.size(); ++i) {
       const PingMark& v = visible[i].mark;
-      if (v.owner == mark.owner && placed_millis(v.placed_at) == mark.placed_ms && v.x == mark.x && v.y == mark.y) {
+      if (v.owner == mark.owner && placed_millis(v.placed_at) == mark.placed_ms && v.x == mark.x && v.y == mark.y && v.kind == mark.kind) {
         keep = true;
         drawn[i] = &visible[i];
       }
@@ -182,7 +185,7 @@ void draw_world_marks(engine::World& world) {
   for (std::size_t i = 0; i < visible.size(); ++i) {
     if (drawn[i]) continue;
     const PingMark& m = visible[i].mark;
-    WorldMark mark{m.owner, placed_millis(m.placed_at), m.x, m.y, {}, {}};
+    WorldMark mark{m.owner, placed_millis(m.placed_at), m.x, m.y, m.kind, {}, {}};
     const engine::Entity root = world.commands().spawn(engine::Transform{}, engine::Visibility::Visible, engine::ChildOf{map->root}).id();
     auto ctx = assets::asset_context(world, "pings::draw_world_marks");
     for (std::size_t l = 0; l < kLayers.size(); ++l) {
@@ -219,7 +222,9 @@ void draw_world_marks(engine::World& world) {
   for (const auto& [e, mark] : marks) {
     const VisibleMark* v = nullptr;
     for (const auto* d : drawn)
-      if (d && d->mark.owner == mark.owner && placed_millis(d->mark.placed_at) == mark.placed_ms) v = d;
+      if (d && d->mark.owner == mark.owner && placed_millis(d->mark.placed_at) == mark.placed_ms && d->mark.x == mark.x &&
+          d->mark.y == mark.y && d->mark.kind == mark.kind)
+        v = d;
     if (!v) continue;
     const bool pin = v->mark.kind == 1;
     const float t = now - v->mark.placed_at;

@@ -24,10 +24,13 @@ struct MarkLayer {
   engine::Handle<engine::StandardMaterial> material;
 };
 
+// Named by the mark's owner, time, tile and kind: one owner's ping and pin may arrive in one
+// frame, and each keeps its own layers and label.
 struct WorldMark {
   std::string owner;
   std::int32_t placed_ms = 0;
   std::int32_t x = 0, y = 0;
+  std::uint8_t kind = 0;
   std::array<MarkLayer, 7> layers;
   engine::Entity label;
 };

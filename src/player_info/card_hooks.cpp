@@ -22,6 +22,7 @@
 #include "ui/window_env.hpp"
 #include "web/lookup.hpp"
 #include "windows_core/pointer_over_ui.hpp"
+#include "wiki/look_up.hpp"
 
 #include <fmt/format.h>
 
@@ -188,17 +189,17 @@ void card_hooks(engine::World& world) {
 }
 
 void wiki_lookup_pick(engine::World& world) {
-  const auto* lookup = world.get_resource<web::Lookup>();
-  const auto* mouse = world.get_resource<engine::ButtonInput<engine::MouseButton>>();
-  if (!lookup || !lookup->on || !mouse || !mouse->just_pressed(engine::MouseButton::Left)) return;
-  if (const auto* over = world.get_resource<windows::PointerOverUi>(); over && over->value) return;
-  const auto* hovered = world.get_resource<combat::Hovered>();
-  if (!hovered || !hovered->entity) return;
-  const auto* actor = world.get<actors::Actor>(*hovered->entity);
-  if (!actor || actor->kind != actors::ActorKind::Player || actor->dying) return;
-  ORV_LOG(info, "orv_client::web", "wiki: player card of {}", actor->name);
-  const actors::Actor picked = *actor;
-  open_card_of(world, picked);
+  std::vector<std::uint16_t> wanted;
+  for (const wiki::OpenPlayerCard& m : world.read<wiki::OpenPlayerCard>()) wanted.push_back(m.index);
+  for (std::uint16_t index : wanted) {
+    const auto* shown = world.get_resource<actors::Actors>();
+    const auto entity = shown ? shown->find(index) : std::nullopt;
+    const auto* actor = entity ? world.get<actors::Actor>(*entity) : nullptr;
+    if (!actor) continue;  // gone from view since the click: nothing opens
+    ORV_LOG(info, "orv_client::wiki", "wiki: player card of {}", actor->name);
+    const actors::Actor picked = *actor;
+    open_card_of(world, picked);
+  }
 }
 
 }  // namespace orv::player_info

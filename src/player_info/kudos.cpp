@@ -82,7 +82,9 @@ bool post_to_front(engine::World& world, PostKind kind, KudosMode mode, std::str
     ORV_LOG(info, kLog, "player_info: no account to send {} with", word);
     return false;
   }
-  std::optional<std::string> body = kudos_body(slot->account, slot->password, server_kind(), target, mode, word);
+  std::string secret = slot->secret();
+  std::optional<std::string> body = kudos_body(slot->account, secret, server_kind(), target, mode, word);
+  net::wipe(secret);
   net::wipe(slot->password);
   if (!body) {
     // The name itself is not logged: its control characters would break the log's lines too.

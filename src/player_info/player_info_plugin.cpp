@@ -7,6 +7,7 @@
 #include "player_info/card_hooks.hpp"
 #include "player_info/card_window.hpp"
 #include "player_info/kudos.hpp"
+#include "wiki/look_up.hpp"
 #include "screen/screen.hpp"
 #include "ui/panes.hpp"
 #include "windows_core/records.hpp"
@@ -19,6 +20,7 @@ void PlayerInfoPlugin::build(engine::App& app) {
   app.init_resource<ui::Panes>();
   app.init_resource<windows::Pictures>();
   app.add_message<cmdwin::Command>();
+  app.add_message<wiki::OpenPlayerCard>();
   app.add_systems(engine::Update, {card_hooks, wiki_lookup_pick, card_ask_front, card_answers, card_window, card_presses,
                                    gear_window, full_details_presses, pick_window, pick_presses, apply_tints})
       .run_if(engine::in_state(screen::Screen::World));

@@ -1,4 +1,5 @@
 #include "showcase/showcase.hpp"
+#include "update/events.hpp"
 
 #include "engine/core/time.hpp"
 #include "engine/log/log.hpp"
@@ -221,7 +222,14 @@ std::string_view tip_for(std::uint32_t seed, bool phone) {
 
 bool held(const Hold& h) { return h.switch_set || h.downloading || (h.update_running && h.update_age_secs < 5.0f); }
 
-Hold current_hold() { return Hold{shell::switch_present("ORV_SHOWCASE")}; }
+Hold current_hold() {
+  Hold hold{shell::switch_present("ORV_SHOWCASE")};
+  hold.downloading = update::update_fetching().load();
+  hold.update_running = update::update_running().load();
+  if (auto start = update::last_update_start())
+    hold.update_age_secs = std::chrono::duration<float>(std::chrono::steady_clock::now() - *start).count();
+  return hold;
+}
 
 Showcase initial_showcase(std::uint32_t seed, bool timed, const Hold& hold, LoaderConfig config, bool phone) {
   Showcase s;

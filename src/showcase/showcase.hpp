@@ -101,7 +101,7 @@ struct Hold {
   float update_age_secs = 0.0f;
 };
 bool held(const Hold& hold);
-// The hold of this process (ORV_SHOWCASE; the self-update does not report itself yet).
+// The hold of this process: ORV_SHOWCASE, and the self-update while it downloads or has just started.
 Hold current_hold();
 
 // The state at build: active when held or timed.

@@ -2,8 +2,11 @@
 
 #include "assets/asset_context.hpp"
 #include "assets/model_builder.hpp"
+#include "engine/asset/assets.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
+#include "engine/render/scene/material.hpp"
+#include "engine/render/scene/standard_material.hpp"
 #include "engine/log/log.hpp"
 #include "orv/bmd_files.hpp"
 #include "orv/terrain.hpp"
@@ -12,6 +15,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 #include <vector>
@@ -83,26 +87,46 @@ void build_warp(engine::World& world) {
     Warp warp{light, 0.0f, part.top ? 0.0f : numbers[i].spin, part.top ? 0.9f : numbers[i].scale, part.top};
     engine::Transform place = engine::Transform::from_translation({kX, kY + part.offset, kHeight});
     place.scale = glm::vec3(warp.scale);
-    auto root = cmd.spawn(place, engine::Visibility::Inherited, warp);
+    auto root = cmd.spawn(place, engine::Visibility::Inherited);
     if (world.alive(map->root)) root.insert(engine::ChildOf{map->root});
-    assets::build_static_model(*ctx, cmd, root.id(), *model, assets::model_folder_of(part.file));
+    warp.meshes = assets::build_static_model(*ctx, cmd, root.id(), *model, assets::model_folder_of(part.file)).entities;
+    cmd.entity(root.id()).insert(std::move(warp));
   }
   const float ground = map->terrain.heights.size() >= terrain::kCells ? terrain::terrain_height_at(map->terrain, kX, kY) : 0.0f;
   ORV_LOG(info, kLog, "warps: Ebrith's Huldrim warp at (223, 30) (5 effects 350 up, ground {} there, light ({:.2f}, {:.2f}, {:.2f}))",
           ground, light.r, light.g, light.b);
 }
 
+float warp_angle(float angle, float spin, float dt) {
+  const float a = std::fmod(angle + (spin + 4.0f) * dt * 25.0f, 360.0f);
+  return a < 0.0f ? a + 360.0f : a;
+}
+
+glm::vec3 warp_colour(glm::vec3 base, std::uint64_t ms) {
+  const double t = static_cast<double>(ms);
+  const auto pulse = [&](float c, double rate) { return std::clamp(c + 0.2f * static_cast<float>(std::sin(rate * t)) + 0.01f, 0.0f, 1.0f); };
+  return {pulse(base.r, 0.0011), pulse(base.g, 0.0017), pulse(base.b, 0.0013)};
+}
+
 void spin_warps(engine::World& world) {
   const auto* time = world.get_resource<engine::Time>();
   if (!time) return;
-  const float ms = time->elapsed_secs * 1000.0f;
+  const auto ms = static_cast<std::uint64_t>(static_cast<double>(time->elapsed_secs) * 1000.0);
+  // A fixed tilt of 10 degrees, then the spin about the part's own up axis (the map is z-up).
+  const glm::quat tilt(0.99619f, 0.08716f, 0.0f, 0.0f);
+  std::vector<std::pair<glm::vec3, engine::Handle<engine::StandardMaterial>>> pulses;
   for (auto [e, warp, place] : world.query<Warp, engine::Transform>()) {
-    warp.angle = std::fmod(warp.angle + (warp.spin + 4.0f) * time->delta_secs * 25.0f, 360.0f);
-    const float sway_x = 0.2f * std::sin(ms * 0.0011f) + 0.01f;
-    const float sway_y = 0.2f * std::sin(ms * 0.0017f) + 0.01f;
-    const float sway_z = 0.2f * std::sin(ms * 0.0013f) + 0.01f;
-    place.rotation = glm::quat(glm::radians(glm::vec3(sway_x, sway_y, warp.angle + sway_z)));
+    warp.angle = warp_angle(warp.angle, warp.spin, time->delta_secs);
+    place.rotation = tilt * glm::angleAxis(glm::radians(warp.angle), glm::vec3(0.0f, 0.0f, 1.0f));
+    place.scale = glm::vec3(warp.scale);
+    if (warp.steady) continue;
+    const glm::vec3 c = warp_colour(warp.light, ms);
+    for (engine::Entity mesh : warp.meshes)
+      if (const auto* own = world.get<engine::MeshMaterial3d<engine::StandardMaterial>>(mesh)) pulses.emplace_back(c, own->material);
   }
+  if (auto* materials = world.get_resource_mut<engine::Assets<engine::StandardMaterial>>())
+    for (const auto& [c, handle] : pulses)
+      if (engine::StandardMaterial* m = materials->get_mut(handle)) m->base_color = engine::Color::linear_rgba(c.r, c.g, c.b, 1.0f);
 }
 
 void WarpsPlugin::build(engine::App& app) {

@@ -9,17 +9,26 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace orv::warps {
 
-// One part of the gate.
+// One part of the gate: it spins, stands tilted and pulses in colour about its base colour
+// (the terrain light at the gate) unless steady.
 struct Warp {
-  glm::vec3 light{1.0f};  // the terrain light at the gate
+  glm::vec3 light{1.0f};  // the base colour
   float angle = 0.0f;     // degrees
   float spin = 0.0f;      // degrees per animation frame beyond the base 4
   float scale = 1.0f;
   bool top = false;
+  bool steady = false;
+  std::vector<engine::Entity> meshes;  // the part's meshes, whose materials pulse
 };
+
+// The part's spin angle after dt seconds (25 animation frames a second), kept within 0..360.
+float warp_angle(float angle, float spin, float dt);
+// The pulsed colour at T milliseconds of the clock, each channel within 0..1.
+glm::vec3 warp_colour(glm::vec3 base, std::uint64_t ms);
 
 inline constexpr std::uint32_t kWarpSeed = 0x57415250;
 

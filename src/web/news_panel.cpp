@@ -14,6 +14,7 @@
 #include "engine/ui/interaction.hpp"
 #include "engine/ui/node.hpp"
 #include "i18n/text_table.hpp"
+#include "menu/menu_options.hpp"
 #include "screen/screen.hpp"
 #include "ui/components.hpp"
 #include "ui/painter.hpp"
@@ -197,6 +198,14 @@ void close_news_on_escape(engine::World& world) {
 }
 
 void news_pane_in_world(engine::World& world) {
+  // The system menu's News entry asks through the menu's state; the panel opens here.
+  if (auto* menu = world.get_resource<menu::MenuOptions>(); menu && menu->news_requested && in_world(world)) {
+    world.resource_mut<menu::MenuOptions>().news_requested = false;
+    if (NewsFeed* asked = world.get_resource_mut<NewsFeed>(); asked && !asked->open) {
+      toggle_news(*asked);
+      put_news_pane(world, *asked);
+    }
+  }
   const NewsFeed* feed = world.get_resource<NewsFeed>();
   if (!feed || !feed->open || !in_world(world)) return;
   const ui::CanvasRect r = news_panel_rect(*feed);

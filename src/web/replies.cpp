@@ -50,6 +50,44 @@ void account_status_job(engine::Sender<WebReply> reply, std::string account, std
           std::string_view(outcome.reply->text).substr(0, 200));
 }
 
+std::optional<std::string> session_token_of(std::string_view text) {
+  constexpr std::string_view kKey = "\"token\"";
+  const std::size_t at = text.find(kKey);
+  if (at == std::string_view::npos) return std::nullopt;
+  std::string_view rest = text.substr(at + kKey.size());
+  const auto skip_blank = [&] {
+    while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t' || rest.front() == '\n' || rest.front() == '\r'))
+      rest.remove_prefix(1);
+  };
+  skip_blank();
+  if (rest.empty() || rest.front() != ':') return std::nullopt;
+  rest.remove_prefix(1);
+  skip_blank();
+  if (rest.empty() || rest.front() != '"') return std::nullopt;
+  rest.remove_prefix(1);
+  const std::size_t end = rest.find('"');
+  if (end == std::string_view::npos || end == 0 || end > 256) return std::nullopt;
+  const std::string_view token = rest.substr(0, end);
+  for (char c : token)
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' || c == '~'))
+      return std::nullopt;
+  return std::string(token);
+}
+
+std::optional<std::string> ask_session_token(const std::string& account, std::string password, std::stop_token stop) {
+  std::string body = account + "\n" + password;
+  net::wipe(password);
+  FrontOutcome outcome = front_request("POST", "/auth/status", body, stop);
+  net::wipe(body);
+  if (!outcome.reply || outcome.reply->status != 200) return std::nullopt;
+  std::optional<std::string> token = session_token_of(outcome.reply->text);
+  if (token) {
+    net::keep_account_token(account, *token);
+    ORV_LOG(info, kLog, "web: the front gave a session token; the password is no longer kept");
+  }
+  return token;
+}
+
 void check_blocked_account(engine::World& world) {
   int blocked = 0;
   for (const net::NetEvent& event : world.read<net::NetEvent>()) {

@@ -7,7 +7,10 @@
 #include "engine/os/thread.hpp"
 
 #include <cstdint>
+#include <optional>
+#include <stop_token>
 #include <string>
+#include <string_view>
 #include <variant>
 
 namespace orv::web {
@@ -44,6 +47,13 @@ struct AccountStatus {
 // The job's work: POST /auth/status with the account and password; a 200 answer's status word
 // goes to `reply`. The password is wiped before it returns.
 void account_status_job(engine::Sender<WebReply> reply, std::string account, std::string password, std::stop_token stop);
+
+// The "token" string of an /auth/status answer: 1 to 256 characters of letters, digits and
+// "-._~"; else nothing.
+std::optional<std::string> session_token_of(std::string_view text);
+// POST /auth/status for the account on the calling thread; a token in the answer replaces the
+// password in the account slot (wiped there). Returns the token, if one came.
+std::optional<std::string> ask_session_token(const std::string& account, std::string password, std::stop_token stop);
 
 // Every frame on the login screen: each refusal "That account is blocked." asks the front why,
 // for the account of the last login.

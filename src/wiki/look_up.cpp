@@ -4,19 +4,25 @@
 #include "canvas/canvas.hpp"
 #include "chat/chat_log.hpp"
 #include "combat_core/hovered.hpp"
+#include "drops/drop_systems.hpp"
+#include "player_core/hero_control.hpp"
 #include "engine/core/time.hpp"
 #include "engine/input/button_input.hpp"
 #include "engine/input/input.hpp"
 #include "engine/input/keys.hpp"
 #include "engine/log/log.hpp"
 #include "wiki/log_target.hpp"
+#include "wiki/look_up_hint.hpp"
+#include "wiki/pane_guides.hpp"
+#include "ui/panes.hpp"
+#include "ui/window_env.hpp"
+#include "windows_core/open.hpp"
 #include "engine/ui/interaction.hpp"
 #include "engine/ui/node.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_plugin.hpp"
 #include "engine/window/window.hpp"
 #include "i18n/text_table.hpp"
-#include "net/server_address.hpp"
 #include "player/records.hpp"
 #include "screen/screen.hpp"
 #include "shell/switches.hpp"
@@ -27,6 +33,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace orv::wiki {
@@ -34,9 +41,6 @@ namespace {
 
 constexpr std::string_view kEye = "CursorEye.ozt";
 const engine::Color kGold = engine::Color::linear_rgba(1.0f, 210.0f / 255.0f, 100.0f / 255.0f, 1.0f);
-const engine::Color kGrey = engine::Color::linear_rgba(0.7f, 0.7f, 0.7f, 1.0f);
-
-struct HintLabel {};
 
 bool armed(const engine::World& world) {
   const auto* lookup = world.get_resource<web::Lookup>();
@@ -73,20 +77,39 @@ WikiTarget spot_target(std::string_view text) {
   return TitlePage{std::string(text)};
 }
 
-std::optional<LookUpPick> pick_under_pointer(engine::World& world, float x, float y) {
+std::optional<WikiPick> pick_under_pointer(engine::World& world, float x, float y) {
   if (const auto* under = world.get_resource<web::Under>())
     if (const web::HotSpot* spot = under->at(x, y)) {
-      const std::string label = spot->label.empty() ? spot->target : spot->label;
-      return LookUpPick{label, spot_target(spot->target), true};
+      WikiPick pick;
+      pick.label = spot->label.empty() ? spot->target : spot->label;
+      pick.target = spot_target(spot->target);
+      pick.rect = spot->rect;
+      pick.has_page = true;
+      pick.named_elsewhere = true;
+      return pick;
     }
-  const auto* hovered = world.get_resource<combat::Hovered>();
-  if (!hovered || !hovered->entity) return std::nullopt;
-  const auto* actor = world.get<actors::Actor>(*hovered->entity);
-  if (!actor) return std::nullopt;
-  if (actor->kind == actors::ActorKind::Monster) return LookUpPick{actor->name, MonsterPage{actor->class_number}, false};
-  // A player's page is their public profile.
-  const std::string tag = net::world_offset() < 1000 ? "50x" : "1x";
-  return LookUpPick{actor->name, ProfilePage{tag + ":" + actor->name}, false};
+  // The guide page of the pane or docked window there (canvas units).
+  const auto* panes = world.get_resource<ui::Panes>();
+  const auto* open = world.get_resource<windows::Open>();
+  if (panes || open) {
+    const ui::CanvasPlacement fit = ui::primary_canvas_fit(world);
+    const float s = std::max(fit.scale, 0.01f);
+    const ui::Panes no_panes;
+    const windows::Open closed;
+    if (std::optional<PaneSpot> pane = pane_spot_at(panes ? *panes : no_panes, open ? *open : closed, (x - fit.x) / s, (y - fit.y) / s)) {
+      WikiPick pick;
+      pick.label = std::move(pane->label);
+      pick.target = std::move(pane->target);
+      pick.rect = {pane->rect.x0 * s + fit.x, pane->rect.y0 * s + fit.y, pane->rect.x1 * s + fit.x, pane->rect.y1 * s + fit.y};
+      pick.has_page = true;
+      pick.named_elsewhere = true;
+      return pick;
+    }
+  }
+  const std::optional<GameRay> ray = pointer_ray(world);
+  const std::optional<WorldHit> hit = ray ? world_under_ray(world, *ray) : std::nullopt;
+  if (!hit) return std::nullopt;
+  return world_pick_of(world, *hit);
 }
 
 void toggle_look_up(engine::World& world) {
@@ -126,15 +149,21 @@ void look_up_click(engine::World& world) {
   if (!armed(world) || !mouse || !mouse->just_pressed(engine::MouseButton::Left)) return;
   const auto at = pointer(world);
   if (!at) return;
-  const std::optional<LookUpPick> pick = pick_under_pointer(world, at->x, at->y);
+  const std::optional<WikiPick> pick = pick_under_pointer(world, at->x, at->y);
   const auto* over = world.get_resource<windows::PointerOverUi>();
-  if (over && over->value && !(pick && pick->interface)) return;  // the click goes on to the window
+  if (over && over->value && !(pick && !pick->in_world)) return;  // the click goes on to the window
 
   world.resource_mut<engine::ButtonInput<engine::MouseButton>>().clear_just_pressed(engine::MouseButton::Left);
   if (auto* press = world.get_resource_mut<player::Press>()) press->taken = true;
-  if (pick && !pick->interface && !pick->label.empty()) ORV_LOG(info, kLog, "wiki: look up picked {}", pick->label);
+  if (pick && pick->in_world && !pick->label.empty())
+    ORV_LOG(info, kLog, "wiki: look up picked {} at {},{}", pick->label, pick->tile.x, pick->tile.y);
 
-  if (pick && pick->target) {
+  if (pick && pick->target && std::holds_alternative<PlayerPage>(*pick->target)) {
+    set_armed(world, false);
+    world.write(OpenPlayerCard{std::get<PlayerPage>(*pick->target).index});
+    return;
+  }
+  if (pick && pick->target && pick->has_page) {
     set_armed(world, false);
     open_wiki_target(*pick->target, pick->label, chat_log(world));
     return;
@@ -161,50 +190,17 @@ void look_up_click(engine::World& world) {
   chat::post_notice(chat_log(world), std::string(i18n::tr("wiki.nothing_to_look_up_there")), kGold);
 }
 
-void show_look_up_hint(engine::World& world) {
-  std::optional<engine::Entity> label;
-  for (auto [e] : world.query<>(engine::With<HintLabel>{})) label = e;
-  if (!label) {
-    engine::Node node;
-    node.position_type = engine::PositionType::Absolute;
-    node.display = engine::Display::None;
-    engine::TextFont font;
-    font.font_size = 13.0f;
-    font.weight = 700;
-    label = world.spawn(node, engine::Text{""}, font, engine::TextColor{kGold},
-                        engine::TextShadow{{1.0f, 1.0f}, engine::Color::linear_rgba(0.0f, 0.0f, 0.0f, 0.9f)},
-                        engine::Pickable::ignore(), engine::GlobalZIndex{41}, HintLabel{});
-  }
-  const auto at = pointer(world);
-  std::optional<LookUpPick> pick;
-  if (armed(world) && at) pick = pick_under_pointer(world, at->x, at->y);
-  const bool shown = pick && !pick->label.empty();
-  engine::Node node = *world.get<engine::Node>(*label);
-  node.display = shown ? engine::Display::Flex : engine::Display::None;
-  if (shown) {
-    node.left = engine::Val::px(at->x + 18.0f);
-    node.top = engine::Val::px(at->y + 14.0f);
-    const std::string& text = pick->label;
-    if (world.get<engine::Text>(*label)->text != text) world.get_mut<engine::Text>(*label)->text = text;
-    const engine::Color colour = pick->target ? kGold : kGrey;
-    world.set_if_neq(*label, engine::TextColor{colour});
-  }
-  world.set_if_neq(*label, node);
-}
-
 void end_look_up(engine::World& world) {
   set_armed(world, false);
   if (auto* cursor = world.get_resource<ui::CursorOverride>(); cursor && cursor->file == std::optional<std::string_view>(kEye))
     world.resource_mut<ui::CursorOverride>().file.reset();
-  std::vector<engine::Entity> hints;
-  for (auto [e] : world.query<>(engine::With<HintLabel>{})) hints.push_back(e);
-  auto commands = world.commands();
-  for (engine::Entity e : hints) commands.entity(e).despawn();
+  despawn_look_up_hint(world);
 }
 
 void WikiPlugin::build(engine::App& app) {
   app.init_resource<web::Lookup>();
   app.init_resource<web::Under>();
+  app.add_message<OpenPlayerCard>();
   const auto in_world = screen::in_screen(screen::Screen::World);
   app.add_systems(engine::PreUpdate, {cancel_look_up_on_escape, look_up_click})
       .chain()
@@ -212,6 +208,8 @@ void WikiPlugin::build(engine::App& app) {
       .before(engine::UiSystems::Focus)
       .run_if(in_world);
   app.add_systems(engine::Update, {toggle_look_up, show_look_up_hint}).chain().run_if(in_world);
+  app.add_systems(engine::Update, feed_look_up_hover).after(drops::hover_ground_item).before(player::HeroInput{}).run_if(in_world);
+  app.add_systems(engine::OnEnter(screen::Screen::World), spawn_look_up_hint);
   app.add_systems(engine::OnExit(screen::Screen::World), end_look_up);
 }
 

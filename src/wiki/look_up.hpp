@@ -3,6 +3,7 @@
 // eye, a hint names what lies under it, and the next click opens that thing's wiki page. A right
 // click, Escape, N again or a double click on bare ground ends it; so does leaving the world.
 #include "wiki/wiki_target.hpp"
+#include "wiki/world_pick.hpp"
 
 #include "engine/core/app.hpp"
 
@@ -11,23 +12,21 @@
 
 namespace orv::wiki {
 
-// What lies under the pointer for the look-up.
-struct LookUpPick {
-  std::string label;                 // the thing's name ("" for bare ground)
-  std::optional<WikiTarget> target;  // none: the thing has no page
-  bool interface = false;            // a hot spot of the interface, not the world
+// Message: the look-up picked a player; the player card opens it (it sits above this module).
+struct OpenPlayerCard {
+  std::uint16_t index = 0;  // the actor's network index
 };
 
 // The page of a hot spot's target text: a guide file ("guide-x.html#y") or a thing's name.
 WikiTarget spot_target(std::string_view text);
 
-// The interface's hot spot under the logical window point, else the hovered actor, else nothing.
-std::optional<LookUpPick> pick_under_pointer(engine::World& world, float x, float y);
+// The interface's hot spot under the logical window point, else what the pointer's ray meets in
+// the world; nothing without a cursor, a camera or ground under it.
+std::optional<WikiPick> pick_under_pointer(engine::World& world, float x, float y);
 
 void toggle_look_up(engine::World& world);
 void cancel_look_up_on_escape(engine::World& world);
 void look_up_click(engine::World& world);
-void show_look_up_hint(engine::World& world);
 void end_look_up(engine::World& world);
 
 struct WikiPlugin {

@@ -60,18 +60,27 @@ void start_wiki_sync(engine::World& world) {
     return;
   }
   const std::string kind = server_kind(net::world_offset());
-  std::string body = fmt::format("{}\n{}\n{}\n{}\n{}", slot->account, slot->password, kind, name, mode);
-  net::wipe(slot->password);
   ORV_LOG(info, kLog, "wikisync: {} for {} on {}", mode, name, kind);
   engine::Sender<WikiSyncResult> sender = sync.sender;
-  // The request carries the password: front_request sends it only over verified HTTPS or to
-  // this computer.
-  web::start_web_job(world, "orv-wikisync", [sender, body, name, mode](std::stop_token stop) mutable {
-    web::FrontOutcome reply = web::front_request("POST", "/wiki-sync", body, stop);
-    net::wipe(body);
-    (void)sender.send(WikiSyncResult{name, mode, std::move(reply)});
-  });
-  net::wipe(body);
+  // The request carries the password or the front's session token: front_request sends it only
+  // over verified HTTPS or to this computer. Without a token yet, the front is asked for one
+  // first, so the password is not kept for later requests when the front offers it.
+  web::start_web_job(world, "orv-wikisync",
+                     [sender, account = slot->account, password = slot->password, token = slot->token, kind, name,
+                      mode](std::stop_token stop) mutable {
+                       if (token.empty()) {
+                         if (auto got = web::ask_session_token(account, password, stop)) token = std::move(*got);
+                       }
+                       const std::string token_line = token.empty() ? std::string() : "token:" + token;
+                       std::string body = fmt::format("{}\n{}\n{}\n{}\n{}", account,
+                                                      token.empty() ? std::string_view(password) : std::string_view(token_line),
+                                                      kind, name, mode);
+                       net::wipe(password);
+                       web::FrontOutcome reply = web::front_request("POST", "/wiki-sync", body, stop);
+                       net::wipe(body);
+                       (void)sender.send(WikiSyncResult{name, mode, std::move(reply)});
+                     });
+  net::wipe(slot->password);
 }
 
 void drain_wiki_sync(engine::World& world) {

@@ -7,6 +7,7 @@
 #include "item_info/game_text.hpp"
 #include "item_info/help_lines.hpp"
 #include "items/item_def.hpp"
+#include "items/item_names.hpp"
 #include "pet/pets.hpp"
 #include "siege/siege.hpp"
 #include "skills_core/skills.hpp"
@@ -74,7 +75,7 @@ item_info::FontSet hover_fonts(engine::World& world) {
 
 // The "item" hot spot of the look-up, written only when it changes.
 void put_item_spot(engine::World& world, std::optional<std::string> target, const PanelRect& r,
-                   const ui::CanvasPlacement& fit) {
+                   const ui::CanvasPlacement& fit, std::string label = {}) {
   const web::SpotRect rect{r.x0 * fit.scale + fit.x, r.y0 * fit.scale + fit.y, r.x1 * fit.scale + fit.x,
                            r.y1 * fit.scale + fit.y};
   const web::Under* under = world.get_resource<web::Under>();
@@ -82,11 +83,11 @@ void put_item_spot(engine::World& world, std::optional<std::string> target, cons
     const auto it = under->spots.find("item");
     const bool had = it != under->spots.end();
     if (!target && !had) return;
-    if (target && had && it->second == web::HotSpot{*target, rect}) return;
+    if (target && had && it->second == web::HotSpot{*target, rect, label}) return;
   } else if (!target) {
     return;
   }
-  world.init_resource<web::Under>().put("item", target ? std::optional<std::string_view>(*target) : std::nullopt, rect);
+  world.init_resource<web::Under>().put("item", target ? std::optional<std::string_view>(*target) : std::nullopt, rect, label);
 }
 
 }  // namespace
@@ -235,7 +236,9 @@ void show_item_hover(engine::World& world) {
 
   // 7. The look-up's "item" spot.
   const ui::CanvasPlacement fit = ui::ui_canvas_fit(*window, env);
-  if (hovered && !holding) put_item_spot(world, web::item_wiki_target(hovered->item, false), hovered->rect, fit);
+  // The look-up's hint names the item as the bag shows it.
+  if (hovered && !holding)
+    put_item_spot(world, web::item_wiki_target(hovered->item, false), hovered->rect, fit, items::item_name(hovered->item));
   else put_item_spot(world, std::nullopt, {}, fit);
 
   // 8. The pet's details.

@@ -3,6 +3,7 @@
 #include "cmdwin/command_window.hpp"
 #include "cmdwin_rig.hpp"
 #include "effects_core/buffs.hpp"
+#include "gm/console.hpp"
 #include "engine/ui/node.hpp"
 #include "engine/ui/text.hpp"
 #include "web/lookup.hpp"
@@ -94,11 +95,11 @@ TEST(CommandWindowDrawing, GlobalChatOpensAtLevelTenAndTheConsoleNeedsTheGameMas
   EXPECT_TRUE(has_text(t.window_texts(), "Global Chat"));
 
   t.press<cmdwin::PageTab>([](const cmdwin::PageTab& tab) { return tab.page == 2; });
-  EXPECT_TRUE(t.with<cmdwin::ConsoleSeamButton>().empty());
+  EXPECT_TRUE(t.with<orv::gm::ConsoleButton>().empty());
   t.world().init_resource<orv::effects::Buffs>().by_index[512] = {28};
   t.frame();
   t.frame();
-  const auto console = first_with<cmdwin::ConsoleSeamButton>(t);
+  const auto console = first_with<orv::gm::ConsoleButton>(t);
   ASSERT_TRUE(console);
   EXPECT_EQ(t.world().get<orv::canvas::Virt>(*console)->y0, 213.0f);
 }

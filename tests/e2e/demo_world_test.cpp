@@ -599,8 +599,9 @@ TEST(DemoWorld, TheChatWindowFillsWithTheBotsLinesAndKeepsThemAcrossARestart) {
 // The party, the guild and the player card in the demo: the hero invites the nearest player, the
 // bot, who accepts, and his party card and the bar over his head show; his player card opens with
 // the public profile and gear the demo's web front holds; the public line "/guildmaster" opens the
-// guild master's dialog, where a guild is made.
-TEST(DemoWorld, TheBotJoinsTheHerosPartyHisCardOpensAndAGuildIsMade) {
+// guild master's dialog, where a guild is made; in the party the bot pings where he walks; the
+// game master's console lists him.
+TEST(DemoWorld, TheBotJoinsTheHerosPartyHisCardOpensAGuildIsMadeAndHePings) {
   DemoRun run;
   ASSERT_TRUE(start_demo(run, {{"ORV_PARTY_INVITE", "3"}, {"ORV_PLAYER_CARD", "Wren,gear"}}));
   ASSERT_TRUE(run.printed("world: loading screen lifted", 240s));
@@ -630,6 +631,14 @@ TEST(DemoWorld, TheBotJoinsTheHerosPartyHisCardOpensAndAGuildIsMade) {
   click(592, 393);
   ASSERT_TRUE(run.printed("guild: creating Oaks"));
   ASSERT_TRUE(run.printed("guild: me Oaks role 128"));
+  // Wren's party line with a ping becomes a mark on the ground.
+  EXPECT_TRUE(run.printed("pings: received [ping:0:", 60s));
+  EXPECT_TRUE(run.printed("pings: drawing ping of Wren at"));
+  // Aldric is the demo's game master: "/gm" opens the console, whose player list shows the bot.
+  run.input("key Enter\ntype /gm\nkey Enter\n");
+  EXPECT_TRUE(run.printed("gm: console open on Players"));
+  EXPECT_TRUE(run.printed("gm: /who -> 2 online on server 1: 1 GM, 0 real, 1 AI"));
+  EXPECT_TRUE(run.printed("gm: who Wren (bots) lv 30"));
   EXPECT_TRUE(run.stop_client());
   fs::remove_all(run.home);
 }

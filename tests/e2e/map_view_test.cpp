@@ -1,5 +1,5 @@
 // The full map and the party's pings on the real program: Tab opens the map with the NPC and gate
-// marks the web front serves and the hero's place, and asks for the party list while open; a
+// marks the web front serves, their icons, the frame and the hero's place, and asks for the party list while open; a
 // Ctrl+click on it pings, and the ping leaves as a party chat line; Rowan's ping arrives as his
 // chat line and shows on the ground, his far pin as an arrow at the screen's edge.
 #include "scripted_world.hpp"
@@ -75,6 +75,14 @@ TEST(MapView, TheMapShowsTheServedMarksAndThePartysPingsTravel) {
   EXPECT_GT(orv::e2e::changed_pixels(*before, *open, 0, 0, 640, 430), 640 * 430 / 2);
   // The legend names the party in their colours: Rowan's swatch and name in the second colour.
   EXPECT_GT(pixels_near(*open, 0x46, 0xC8, 0xFF, 12, 12, 148, 40), 40);
+  // The fixture's icons right of the legend (their texels shown as the interface shows its art):
+  // the served NPCs (green discs), the gate (a larger violet disc), the hero standing on the
+  // middle of the map (red), Rowan beside him (light blue); the frame's gold line along the top.
+  EXPECT_GT(pixels_near(*open, 160, 244, 182, 150, 0, 640, 430, 30), 80) << "the two NPC icons";
+  EXPECT_GT(pixels_near(*open, 229, 175, 255, 150, 0, 640, 430, 30), 150) << "the gate icon";
+  EXPECT_GT(pixels_near(*open, 255, 152, 133, 313, 227, 328, 241, 30), 30) << "the hero at the middle";
+  EXPECT_GT(pixels_near(*open, 143, 229, 255, 150, 150, 640, 430, 30), 30) << "Rowan's icon";
+  EXPECT_GT(pixels_near(*open, 196, 158, 84, 40, 0, 600, 3, 30), 600) << "the frame";
   // Rowan's ping glows in his colour on the ground, and the world changed where it lies.
   EXPECT_GT(orv::e2e::changed_pixels(*before, *ping, 0, 0, 640, 430), 500);
   fs::remove_all(w.home);

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <regex>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -64,7 +67,7 @@ TEST(PlayerCard, RowansCardShowsHisGearAndTakesKudosOverTheLocalFront) {
 TEST(PlayerCard, ADuelAskedFromTheCardIsFoughtToItsScoreAndEnded) {
   orv::e2e::ScriptedWorld w;
   ASSERT_TRUE(orv::e2e::start_world(w, "duel", {.script = "player_card.script",
-                                                .env = {{"ORV_PLAYER_CARD", "Rowan,duel"}},
+                                                .env = {{"ORV_PLAYER_CARD", "Rowan,duel"}, {"ORV_SCREEN_OF", "Rowan"}},
                                                 .character = "Hero:0:50",
                                                 .front = true}));
   ASSERT_TRUE(orv::e2e::enter_world(w));
@@ -82,8 +85,32 @@ TEST(PlayerCard, ADuelAskedFromTheCardIsFoughtToItsScoreAndEnded) {
   ASSERT_TRUE(orv::e2e::printed(w, "duel: finished, Hero won against Rowan (3 - 1)"));
   std::this_thread::sleep_for(1s);
   ASSERT_TRUE(orv::e2e::take_shot(w, "duel-result"));
+  // The wiki look-up over Rowan: the hint outlines the ground under the pointer, and the click
+  // opens his card instead of a page.
+  std::smatch at;
+  ASSERT_TRUE(orv::e2e::printed(w, "player_info: Rowan on screen at "));
+  const std::string log = w.client.log;
+  ASSERT_TRUE(std::regex_search(log, at, std::regex(R"(player_info: Rowan on screen at (-?\d+),(-?\d+))")));
+  const int x = std::stoi(at[1].str()), y = std::stoi(at[2].str()) + 20;
+  ASSERT_TRUE(orv::e2e::take_shot(w, "look-up-before"));
+  orv::e2e::send_input(w.input, "cursor " + std::to_string(x) + " " + std::to_string(y) + "\nkey KeyN\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "wiki: look-up armed"));
+  ASSERT_TRUE(orv::e2e::printed(w, "wiki: pointing at Rowan"));
+  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(orv::e2e::take_shot(w, "look-up-hint"));
+  orv::e2e::click_at(w, x, y);
+  ASSERT_TRUE(orv::e2e::printed(w, "wiki: player card of Rowan"));
+  EXPECT_EQ(w.client.log.find("Wiki: "), std::string::npos) << "no page was opened";
   orv::e2e::send_input(w.input, "key Enter\n");
   EXPECT_TRUE(orv::e2e::stops_cleanly(w));
+  const auto before = orv::e2e::read_picture(w.shots / "look-up-before.png");
+  const auto hint = orv::e2e::read_picture(w.shots / "look-up-hint.png");
+  ASSERT_TRUE(before && hint);
+  // Gold outlines on the ground around the pointer.
+  EXPECT_GT(orv::e2e::changed_pixels(*before, *hint, std::max(0, x - 120), std::max(0, y - 80), std::min(640, x + 120),
+                                     std::min(430, y + 80)),
+            100);
+  orv::e2e::keep_picture(w.shots / "look-up-hint.png", "look-up-hint.png");
   orv::e2e::keep_picture(w.shots / "duel-score.png", "duel-score.png");
   orv::e2e::keep_picture(w.shots / "duel-result.png", "duel-result.png");
   fs::remove_all(w.home);

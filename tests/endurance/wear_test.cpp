@@ -153,6 +153,7 @@ TEST(WornGearIcons, ShowTheWarningsWithATipAndHideDuringATrade) {
   EXPECT_EQ(rig.tip().left, engine::Val::px(610.0f));
   EXPECT_EQ(rig.w().resource<orv::web::Under>().spots.at("endurance").target,
             "guide-durability-and-repair.html#worn-gear-gets-weaker");
+  EXPECT_EQ(rig.w().resource<orv::web::Under>().spots.at("endurance").label, "Worn gear") << "the look-up's hint names it";
 
   // A trade in progress hides them.
   rig.w().insert_resource(orv::trade::Trade{.partner = "Ivo", .open = true});

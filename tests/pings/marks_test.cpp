@@ -2,17 +2,24 @@
 // travel through the real systems: Place in, party chat lines out, party lines back in.
 #include "canvas/canvas.hpp"
 #include "engine/core/time.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/ui/text.hpp"
 #include "net/events.hpp"
 #include "net/server.hpp"
 #include "party/party.hpp"
 #include "pings/marks.hpp"
 #include "pings/pings_plugin.hpp"
+#include "pings/mark_pointers.hpp"
 #include "pings/scripted.hpp"
+#include "pings/world_marks.hpp"
+#include "player_core/hero_control.hpp"
 #include "support/recording_session.hpp"
 #include "ui/toolkit_fixture.hpp"
+#include "world/terrain_map.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -210,6 +217,36 @@ TEST(PingLines, AJoiningMemberGetsThePinAgain) {
   t.party({"Me", "Ann"});
   for (int i = 0; i < 5; ++i) t.frame();
   EXPECT_TRUE(t.lines().empty());
+}
+
+TEST(WorldMarks, AnOwnersPingAndPinArrivingTogetherKeepTheirOwnLabels) {
+  PingRig t;
+  world::TerrainMap map;
+  map.root = t.world().spawn(engine::Transform{});
+  t.world().insert_resource(std::move(map));
+  player::Player hero;
+  hero.tile = {128, 122};
+  t.world().spawn(hero);
+  t.party({"Me", "Ann"});
+  const auto line = [](const std::string& text) {
+    net::Packet p{0xC1, 0, 0x00, 'A', 'n', 'n', 0, 0, 0, 0, 0, 0, 0};
+    p.insert(p.end(), text.begin(), text.end());
+    p.push_back(0);
+    p[1] = static_cast<std::uint8_t>(p.size());
+    return net::NetEvent{net::Raw{p}};
+  };
+  // The ping and the pin in one frame: stored at the same time.
+  t.world().write(line("~[ping:0:129:119]"));
+  t.world().write(line("~[pin:0:180:120]"));
+  t.frame();
+  t.frame();
+  std::vector<std::string> labels;
+  for (auto [e, mark] : t.world().query<const WorldMark>())
+    if (const auto* children = t.world().get<engine::Children>(mark.label); children && !children->empty())
+      labels.push_back(t.world().get<engine::Text>((*children)[0])->text);
+  std::sort(labels.begin(), labels.end());
+  EXPECT_EQ(labels, (std::vector<std::string>{"Ann", "Ann 52m"})) << "the ping is named plainly, the pin with its distance";
+  EXPECT_EQ(t.world().query<const MarkPointer>().count(), 2u) << "each mark its own arrow nodes";
 }
 
 TEST(PingLines, MarksExpire) {

@@ -4,6 +4,7 @@
 #include "toolkit_fixture.hpp"
 #include "touch/touch.hpp"
 #include "ui/asks.hpp"
+#include "ui/dev_windows.hpp"
 #include "ui/fields.hpp"
 #include "ui/frame_buttons.hpp"
 #include "ui/painter.hpp"
@@ -270,6 +271,11 @@ TEST(PaneDrag, OnlyMovablePanesInFrontAndNeverUnderAMessageBox) {
   t.world().resource_mut<Asks>().tell("wait");
   t.press(150, 110);
   EXPECT_EQ(t.world().resource<Drag>().mode, DragMode::Idle);
+}
+
+TEST(PaneDrag, OnlyFourPanesByTheirExactNames) {
+  for (const char* name : {"chat_win", "bugreport", "sidebar xp", "sidebar target"}) EXPECT_EQ(dev_window_name(name), name);
+  for (const char* name : {"map", "siege_frame", "Chat_win", "chat_win ", "sidebar", ""}) EXPECT_EQ(dev_window_name(name), std::nullopt) << name;
 }
 
 TEST(PhoneGrowth, SmallTouchScreensGrowNarrowPanesAndTheMessageBoxAsOne) {

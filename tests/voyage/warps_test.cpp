@@ -3,6 +3,9 @@
 #include "assets/cache.hpp"
 #include "effects/model_files.hpp"
 #include "ui/toolkit_fixture.hpp"
+#include "engine/core/time.hpp"
+#include "engine/render/scene/material.hpp"
+#include "engine/render/scene/standard_material.hpp"
 #include "warps/warps.hpp"
 #include "world/terrain_map.hpp"
 
@@ -65,6 +68,43 @@ TEST(WarpGate, StandsOnEbrithOnlyWithTheSameNumbersAndGoesWithTheWorld) {
   t.go(orv::screen::Screen::Login);
   t.frame();
   EXPECT_TRUE(t.parts().empty()) << "leaving the world takes the gate";
+}
+
+TEST(WarpGate, SpinsTiltedAndPulsesInColour) {
+  using orv::warps::warp_angle;
+  using orv::warps::warp_colour;
+  EXPECT_NEAR(warp_angle(0.0f, 0.0f, 0.04f), 4.0f, 1e-4f) << "speed 0: 4 degrees per 1/25 s";
+  EXPECT_NEAR(warp_angle(350.0f, 6.0f, 0.04f), 0.0f, 1e-3f);
+  float a = 0.0f;
+  for (int i = 0; i < 100000; ++i) a = warp_angle(a, 7.3f, 0.1f);
+  EXPECT_TRUE(a >= 0.0f && a < 360.0f) << a;
+  const glm::vec3 full = warp_colour({1.0f, 1.0f, 1.0f}, 1428);  // sin(0.0011 * 1428) is about 1
+  EXPECT_EQ(full.r, 1.0f) << "a base of 1 stays at 1";
+  const glm::vec3 at0 = warp_colour({0.5f, 0.2f, 0.0f}, 0);
+  EXPECT_NEAR(at0.r, 0.51f, 1e-6f);
+  EXPECT_NEAR(at0.b, 0.01f, 1e-6f);
+
+  WarpRig t;
+  t.world().insert_resource(engine::TimeUpdateStrategy{0.04});
+  t.frame();
+  t.frame();
+  std::size_t pulsed = 0;
+  for (auto [e, warp, place] : t.world().query<const Warp, const engine::Transform>()) {
+    EXPECT_EQ(place.scale, glm::vec3(warp.scale));
+    // Tilted: the part's up axis leans 10 degrees off the map's.
+    const glm::vec3 up = place.rotation * glm::vec3(0.0f, 0.0f, 1.0f);
+    EXPECT_NEAR(up.z, std::cos(glm::radians(10.0f)), 1e-3f);
+    const auto& materials = t.world().resource<engine::Assets<engine::StandardMaterial>>();
+    for (engine::Entity mesh : warp.meshes) {
+      const auto& h = t.world().get<engine::MeshMaterial3d<engine::StandardMaterial>>(mesh)->material;
+      const glm::vec3 want = warp_colour(warp.light, static_cast<std::uint64_t>(t.world().resource<engine::Time>().elapsed_secs * 1000.0));
+      const engine::Color c = materials.get(h)->base_color;
+      EXPECT_NEAR(c.r, want.r, 1e-4f);
+      EXPECT_NEAR(c.g, want.g, 1e-4f);
+      ++pulsed;
+    }
+  }
+  EXPECT_GT(pulsed, 0u) << "the parts' materials pulse";
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include "engine/http/test_server.hpp"
 #include "engine/input/events.hpp"
 #include "engine/window/window.hpp"
+#include "menu/menu_options.hpp"
+#include "ui/panes.hpp"
 #include "screen/screen.hpp"
 #include "shell/test_env.hpp"
 #include "ui/scroll_drag.hpp"
@@ -214,6 +216,30 @@ TEST_F(Feed, TheListScrollsByBarAndWheelButNotBySidewaysSwipes) {
   w.write(ui::ScrollTo{"news", 0.5f});
   w.run_system(web::scroll_news);
   EXPECT_EQ(w.resource<web::NewsFeed>().scroll, 4u) << "3.5 rounded up";
+}
+
+}  // namespace
+
+namespace {
+
+// The system menu's News entry asks through the menu's state; in the world the panel opens with its pane.
+TEST(NewsPanel, TheMenusRequestOpensThePanelInTheWorld) {
+  orv::test::ScopedEnv env;
+  env.set("ORV_USER", "test");  // the seen file stays untouched
+  engine::World w;
+  w.insert_resource(web::NewsFeed{});
+  w.insert_resource(ui::Panes{});
+  w.insert_resource(menu::MenuOptions{});
+  w.insert_resource(engine::State<screen::Screen>{screen::Screen::World});
+  w.resource_mut<menu::MenuOptions>().news_requested = true;
+  w.run_system(web::news_pane_in_world);
+  EXPECT_FALSE(w.resource<menu::MenuOptions>().news_requested) << "the request is taken";
+  EXPECT_TRUE(w.resource<web::NewsFeed>().open);
+  EXPECT_NE(w.resource<ui::Panes>().find("news"), nullptr);
+
+  w.resource_mut<menu::MenuOptions>().news_requested = true;
+  w.run_system(web::news_pane_in_world);
+  EXPECT_TRUE(w.resource<web::NewsFeed>().open) << "a second request leaves the open panel open";
 }
 
 }  // namespace

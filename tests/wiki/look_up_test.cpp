@@ -9,6 +9,11 @@
 #include "engine/input/button_input.hpp"
 #include "engine/input/keys.hpp"
 #include "engine/window/window.hpp"
+#include "actors/actor.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/render/scene/camera.hpp"
+#include "orv/terrain.hpp"
+#include "world/terrain_map.hpp"
 #include "player/records.hpp"
 #include "shell/test_env.hpp"
 #include "ui/ui_plugin.hpp"
@@ -103,6 +108,39 @@ TEST_F(LookUp, ADoubleClickOnBareGroundEndsIt) {
   EXPECT_TRUE(armed());
   click(310, 305, 1.8f);  // 0.3 s and 5 px
   EXPECT_FALSE(armed());
+}
+
+TEST_F(LookUp, AClickOnAPlayerAsksForTheirCardNotAPage) {
+  // A flat map seen from straight above tile (10, 10), the window's centre on it.
+  world::TerrainMap map;
+  map.terrain.heights.assign(orv::terrain::kCells, 0.0f);
+  w.insert_resource(std::move(map));
+  engine::PerspectiveProjection lens;
+  lens.aspect_ratio = 640.0f / 480.0f;
+  lens.far = 5000.0f;
+  engine::ComputedCamera computed;
+  computed.valid = true;
+  computed.target_size = {640, 480};
+  computed.viewport_size = {640, 480};
+  computed.clip_from_view = engine::projection_matrix(engine::Projection::from(lens));
+  w.spawn(engine::Camera{}, engine::Camera3d{}, computed,
+          engine::GlobalTransform{engine::Transform::from_xyz(1050.0f, 1050.0f, 800.0f).matrix()});
+  actors::Actor hero;
+  hero.kind = actors::ActorKind::Player;
+  hero.name = "Aldric";
+  hero.index = 42;
+  hero.tile = {10, 10};
+  w.spawn(std::move(hero), engine::Transform::from_xyz(1050.0f, 1050.0f, 0.0f));
+  w.add_message<wiki::OpenPlayerCard>();
+  w.insert_resource(web::Lookup{true});
+
+  click(320, 240, 1.0f);
+  std::vector<std::uint16_t> asked;
+  for (const wiki::OpenPlayerCard& m : w.read<wiki::OpenPlayerCard>()) asked.push_back(m.index);
+  EXPECT_EQ(asked, std::vector<std::uint16_t>{42});
+  EXPECT_FALSE(armed());
+  EXPECT_EQ(last_notice(), "") << "no wiki page was opened";
+  EXPECT_FALSE(w.resource<engine::ButtonInput<engine::MouseButton>>().just_pressed(engine::MouseButton::Left));
 }
 
 }  // namespace

@@ -28,11 +28,17 @@ struct Sync : ::testing::Test {
   std::mutex mutex;
   std::vector<SeenRequest> seen;
   Reply answer = http_reply(200, "on\n");
+  Reply auth = http_reply(200, R"({"status": "ok"})");  // no session token
   ::TestServer front{[this](const SeenRequest& r) {
     std::lock_guard lock(mutex);
+    if (r.path == "/auth/status") {
+      asked_token.push_back(r.body);
+      return auth;
+    }
     seen.push_back(r);
     return answer;
   }};
+  std::vector<std::string> asked_token;
 
   void SetUp() override {
     env.set("ORV_FRONT", front.url("").substr(std::string("http://").size()));
@@ -84,6 +90,39 @@ TEST_F(Sync, OnePerHeroAndStayAndTheAnswerSetsTheToken) {
   EXPECT_FALSE(wiki::wiki_sync_token());
   std::lock_guard lock(mutex);
   EXPECT_EQ(seen.size(), 3u);
+}
+
+TEST_F(Sync, ASessionTokenFromTheFrontReplacesThePassword) {
+  auth = http_reply(200, R"({"status": "ok", "token": "s3ss-ion_1"})");
+  frame();
+  {
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(asked_token, std::vector<std::string>{"anna\npw1"});
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].body, "anna\ntoken:s3ss-ion_1\n50x\nAnna\nstatus");
+  }
+  const auto slot = net::account_slot();
+  ASSERT_TRUE(slot);
+  EXPECT_EQ(slot->password, "") << "the password is not kept once the token is held";
+  EXPECT_EQ(slot->secret(), "token:s3ss-ion_1");
+
+  w.resource_mut<canvas::Stats>().name = "Bert";
+  frame();
+  std::lock_guard lock(mutex);
+  EXPECT_EQ(asked_token.size(), 1u) << "the token is used again";
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[1].body, "anna\ntoken:s3ss-ion_1\n50x\nBert\nstatus");
+}
+
+TEST(SessionToken, OnlyAPlainQuotedTokenIsTaken) {
+  EXPECT_EQ(web::session_token_of(R"({"status":"ok","token" : "abc.DEF-1~_"})"), "abc.DEF-1~_");
+  EXPECT_FALSE(web::session_token_of(R"({"status":"ok"})"));
+  EXPECT_FALSE(web::session_token_of(R"({"token": ""})"));
+  EXPECT_FALSE(web::session_token_of(R"({"token": "a b"})"));
+  EXPECT_FALSE(web::session_token_of(R"({"token": "a\nb"})"));
+  EXPECT_FALSE(web::session_token_of(R"({"token": 12})"));
+  EXPECT_FALSE(web::session_token_of(R"({"token": "unterminated)"));
+  EXPECT_FALSE(web::session_token_of("{\"token\": \"" + std::string(300, 'a') + "\"}"));
 }
 
 TEST_F(Sync, FailuresAreAnnouncedOnlyForAChangeAskedFor) {

@@ -15,6 +15,8 @@
 #include "windows_core/components.hpp"
 #include "windows_core/dock_layout.hpp"
 
+#include "items/item_names.hpp"
+
 #include <gtest/gtest.h>
 
 #include "support/log_capture.hpp"
@@ -234,6 +236,7 @@ TEST(ItemHover, APetInTheVaultIsAskedForAndTheLookUpSpotFollowsTheItem) {
   const web::Under& under = t.world().resource<web::Under>();
   ASSERT_TRUE(under.spots.contains("item"));
   EXPECT_EQ(under.spots.at("item").rect, (web::SpotRect{335, 36, 355, 56}));
+  EXPECT_EQ(under.spots.at("item").label, items::item_name(hover_item(13, 4, 255))) << "the hint names the item";
   t.open().held = {true, kVaultGrid, 3};
   t.frame();
   EXPECT_FALSE(t.world().resource<web::Under>().spots.contains("item")) << "no spot while an item is held";

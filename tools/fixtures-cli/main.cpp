@@ -118,6 +118,14 @@ int main(int argc, char** argv) {
   }
   ok &= write(data / "Interface" / "Cursor.ozt", pointer_picture(false));
   ok &= write(data / "Interface" / "CursorAttack.ozt", pointer_picture(true));
+  try {
+    std::vector<std::string> written;
+    write_map_art(data, written);
+    for (const std::string& file : written) std::printf("%s\n", (data / file).c_str());
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "orv-fixtures: cannot write the map art in %s: %s\n", data.c_str(), e.what());
+    ok = false;
+  }
   // Two attack skills the end-to-end tests teach the hero: 1 with a cooldown, 3 costing mana.
   const FxSkillRecord skill_rows[] = {
       {.number = 1, .name = "Fixture Bolt", .damage = 12, .mana = 2, .distance = 4, .delay_ms = 3000},

@@ -4,7 +4,8 @@ loopback port with a certificate it makes for 127.0.0.1 (the client is told to t
 certificate through its settings; verification stays on).
 
 Requests may come with or without the "/front" prefix of the secure base. Answers:
-  POST /auth/status   {"status": "<--status>"}
+  POST /auth/status   {"status": "<--status>", "token": "<a session token for the body's account>"};
+                      later requests may carry "token:<token>" in place of the password
   POST /seen          the id of the body's second line (the account's seen news)
   POST /register      201 "created"
   GET  /news          the text of --news (re-read on each request; none: empty)
@@ -21,6 +22,7 @@ import json
 import os
 import ssl
 import sys
+import secrets
 import threading
 import urllib.error
 import urllib.request
@@ -79,6 +81,7 @@ def main():
     p.add_argument("--upstream", default=None, help="plain loopback front that answers the other requests")
     args = p.parse_args()
     lock = threading.Lock()
+    tokens = {}  # account -> its session token
 
     class Front(http.server.BaseHTTPRequestHandler):
         protocol_version = "HTTP/1.1"
@@ -99,7 +102,10 @@ def main():
                 with lock, open(args.record, "a", encoding="utf-8") as f:
                     f.write(json.dumps({"method": method, "path": path, "body": body}) + "\n")
             if method == "POST" and path == "/auth/status":
-                return self.answer(200, json.dumps({"status": args.status}))
+                account = body.split("\n", 1)[0]
+                with lock:
+                    token = tokens.setdefault(account, secrets.token_urlsafe(24))
+                return self.answer(200, json.dumps({"status": args.status, "token": token}))
             if method == "POST" and path == "/seen":
                 lines = body.split("\n")
                 return self.answer(200, lines[1] if len(lines) > 1 else "0")

@@ -10,7 +10,7 @@ import random
 import time
 from dataclasses import dataclass, field
 
-from . import bag, boss, bot, buffs, cash_shop, combat, drops, friends, guild, helper, hero, market, mix, monsters, npc_stories, npcs, packets, party, progress, rules, skills, stalls, trade, weather
+from . import bag, boss, bot, bot_pings, buffs, cash_shop, combat, drops, friends, gm, guild, helper, hero, market, mix, monsters, npc_stories, npcs, packets, party, progress, rules, skills, stalls, trade, weather
 
 
 def dice(seed=None):
@@ -55,6 +55,7 @@ class World:
     shop: object = None                            # the cash shop's wallets and storage (cash_shop.py)
     boss: object = None                            # Xelvorn (boss.py)
     ticks: int = 0
+    bot_ping_at: float = None                      # when the bot, in the hero's party, pings next
 
     # -- the session's side
     def enter(self):
@@ -76,6 +77,7 @@ class World:
         friends.make_friends(self)
         stalls.show_titles(self)  # the bot keeps a personal store
         helper.enter(self)
+        gm.enter(self)
         self.send(packets.notice("Demo world: hunt in the clearing, shop to the west."))
         self.log(f"demo: {self.character.name} entered the demo world")
 
@@ -94,6 +96,7 @@ class World:
         boss.tick(self)
         drops.tick(self)
         bot.tick(self)
+        bot_pings.tick(self)
         friends.tick(self)
         buffs.tick(self)
         npc_stories.tick(self)
@@ -125,8 +128,8 @@ class World:
 
 def _own_line(world, text):
     """The hero's public lines the world answers itself instead of the bot: the guild's word and
-    the weather's."""
-    return guild.on_line(world, text) or weather.on_line(world, text)
+    the weather's and a game master's commands."""
+    return guild.on_line(world, text) or weather.on_line(world, text) or gm.on_line(world, text)
 
 
 HANDLERS = {

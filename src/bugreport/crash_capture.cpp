@@ -1,0 +1,190 @@
+#include "bugreport/crash_capture.hpp"
+#include "bugreport/log_target.hpp"
+
+#include "bugreport/log_capture.hpp"
+#include "bugreport/report_send.hpp"
+#include "bugreport/run_marker.hpp"
+#include "bugreport/store.hpp"
+#include "engine/core/time.hpp"
+#include "engine/log/log.hpp"
+#include "screen/screen.hpp"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <fmt/format.h>
+
+#include <atomic>
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+namespace orv::bugreport {
+namespace {
+
+constexpr int kSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
+
+std::atomic<bool> g_started{false};
+std::chrono::steady_clock::time_point g_start;
+// Set once before the handlers go in; the handler reads it without a lock.
+char g_sig_path[4096] = {};
+std::atomic<bool> g_sig_path_set{false};
+struct sigaction g_previous[5] = {};
+std::atomic<bool> g_panic_reported{false};
+// The first fatal signal is the cause; the runtime's own handler may abort after it.
+std::atomic<bool> g_sig_written{false};
+std::terminate_handler g_previous_terminate = nullptr;
+
+std::size_t slot_of(int sig) {
+  for (std::size_t i = 0; i < 5; ++i) {
+    if (kSignals[i] == sig) return i;
+  }
+  return 0;
+}
+
+// Async-signal-safe: open, write, close, sigaction and raise only.
+void on_fatal_signal(int sig) {
+  if (g_sig_path_set.load(std::memory_order_acquire) && !g_sig_written.exchange(true)) {
+    int fd = ::open(g_sig_path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd >= 0) {
+      char digits[12];
+      int n = 0;
+      unsigned value = sig < 0 ? 0u - static_cast<unsigned>(sig) : static_cast<unsigned>(sig);
+      do {
+        digits[sizeof digits - 1 - n++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+      } while (value && n < 11);
+      (void)!::write(fd, digits + sizeof digits - n, static_cast<std::size_t>(n));
+      ::close(fd);
+    }
+  }
+  ::sigaction(sig, &g_previous[slot_of(sig)], nullptr);
+  ::raise(sig);
+  ::signal(sig, SIG_DFL);
+  ::raise(sig);
+}
+
+void on_terminate() {
+  std::string message = "std::terminate without an active exception";
+  if (std::exception_ptr current = std::current_exception()) {
+    try {
+      std::rethrow_exception(current);
+    } catch (const std::exception& e) {
+      message = fmt::format("an uncaught exception: {}", e.what());
+    } catch (...) {
+      message = "an uncaught exception of an unknown type";
+    }
+  }
+  std::fprintf(stderr, "orv-client: %s\n", message.c_str());
+  report_panic("std::terminate", message);
+  if (g_previous_terminate) g_previous_terminate();
+  std::abort();
+}
+
+}  // namespace
+
+bool ensure_alt_signal_stack() {
+  stack_t current{};
+  if (::sigaltstack(nullptr, &current) == 0 && !(current.ss_flags & SS_DISABLE)) return true;
+  // Kept for the thread's life: a handler may run on it until the thread ends.
+  thread_local std::unique_ptr<char[]> stack;
+  const std::size_t size = std::max<std::size_t>(SIGSTKSZ, 64 * 1024);
+  stack = std::make_unique<char[]>(size);
+  stack_t alt{};
+  alt.ss_sp = stack.get();
+  alt.ss_size = size;
+  return ::sigaltstack(&alt, nullptr) == 0;
+}
+
+std::uint64_t uptime_secs() {
+  if (!g_started.load()) return 0;
+  return static_cast<std::uint64_t>(
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - g_start).count());
+}
+
+void install_crash_capture() {
+  if (!g_started.exchange(true)) g_start = std::chrono::steady_clock::now();
+  install_log_capture();
+  if (std::getenv("ORV_OFFSCREEN") && !std::getenv("ORV_TELEMETRY")) return;
+  if (!quiet_test_run()) {
+    const std::string path = (store_dir() / "crashsig.txt").string();
+    if (path.find('\0') == std::string::npos && path.size() < sizeof g_sig_path && !g_sig_path_set.load()) {
+      std::memcpy(g_sig_path, path.c_str(), path.size() + 1);
+      g_sig_path_set.store(true, std::memory_order_release);
+      if (!ensure_alt_signal_stack()) ORV_LOG(warn, kLog, "bugreport: no alternate signal stack for the main thread");
+      for (std::size_t i = 0; i < 5; ++i) {
+        struct sigaction action{};
+        action.sa_handler = on_fatal_signal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_ONSTACK;
+        ::sigaction(kSignals[i], &action, &g_previous[i]);
+      }
+    }
+  }
+  g_previous_terminate = std::set_terminate(on_terminate);
+}
+
+void report_panic(std::string_view where, std::string_view message) {
+  if (g_panic_reported.exchange(true)) return;
+  const std::string body = fmt::format("# The game stopped, {}\n\n{}\n{}\n\n## Machine\n\n- {}\n\n## Log\n\n{}\n",
+                                       report_date(unix_now()), where, message, build_line(), captured_text());
+  if (usage_stats_on()) {
+    post_crash_report(crash_line("panic", report_header_facts(), {{"uptime", std::to_string(uptime_secs())}}),
+                      scrub_report_text(body));
+  } else {
+    std::fputs("bugreport: the panic not reported: Send anonymous usage stats is off\n", stderr);
+  }
+  remove_store_file("running.txt");
+}
+
+void crash_fake_system(engine::World& world) {
+  struct Local {
+    std::optional<float> seen;
+    bool done = false;
+  };
+  auto& local = world.local<Local>();
+  const char* value = std::getenv("ORV_CRASH_FAKE");
+  if (!value || local.done || screen::current_screen(world) != screen::Screen::World) return;
+  const std::string_view text = value;
+  const std::string kind(text.substr(0, text.find('@')));
+  float delay = 5.0f;
+  if (const std::size_t at = text.find('@'); at != std::string_view::npos) {
+    const std::string number(text.substr(at + 1));
+    char* end = nullptr;
+    const float got = std::strtof(number.c_str(), &end);
+    if (!number.empty() && end == number.c_str() + number.size() && got >= 0.0f) delay = got;
+  }
+  const float now = world.resource<engine::Time>().elapsed_secs;
+  if (!local.seen) local.seen = now;
+  if (now - *local.seen < delay) return;
+  local.done = true;
+  ORV_LOG(warn, kLog, "bugreport: ORV_CRASH_FAKE {}", kind);
+  if (kind == "segv") {
+    ::raise(SIGSEGV);
+  } else if (kind == "hang") {
+    std::this_thread::sleep_for(std::chrono::seconds(15));
+  } else if (kind == "exit") {
+    std::_Exit(3);
+  } else if (kind == "panic") {
+    try {
+      throw std::logic_error("ORV_CRASH_FAKE: a panic for the crash scenario");
+    } catch (...) {
+      std::terminate();  // with the exception active, as an uncaught one would end the program
+    }
+  } else if (kind == "abort") {
+    std::abort();
+  } else {
+    ORV_LOG(warn, kLog, "bugreport: ORV_CRASH_FAKE '{}' unknown (panic, abort, segv, hang, exit)", kind);
+  }
+}
+
+}  // namespace orv::bugreport

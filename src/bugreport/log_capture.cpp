@@ -1,0 +1,93 @@
+#include "bugreport/log_capture.hpp"
+
+#include "bugreport/build_identity.hpp"
+#include "engine/log/log.hpp"
+
+#include <fmt/format.h>
+
+#include <chrono>
+
+namespace orv::bugreport {
+namespace {
+
+std::mutex g_lines_lock;
+std::deque<std::string> g_lines;
+std::atomic<std::uint64_t> g_count{0};
+std::mutex g_adapter_lock;
+std::string g_adapter;
+std::once_flag g_installed;
+
+// The renderer's adapter record, as the engine's debug form writes it.
+constexpr std::string_view kAdapterRecord = "AdapterInfo";
+
+}  // namespace
+
+void capture_line(std::string line) {
+  {
+    std::scoped_lock lock(g_lines_lock);
+    g_lines.push_back(std::move(line));
+    while (g_lines.size() > kCapturedLineLimit) g_lines.pop_front();
+  }
+  g_count.fetch_add(1);
+}
+
+void install_log_capture() {
+  std::call_once(g_installed, [] {
+    engine::log::add_layer([](const engine::log::Record& r) {
+      if (r.message.starts_with(kAdapterRecord)) set_adapter_description(std::string(r.message));
+      std::int64_t millis = r.unix_millis < 0 ? 0 : r.unix_millis;
+      capture_line(fmt::format("{} {} {}: {}", engine::log::utc_time_of_day(millis), engine::log::level_name(r.level),
+                               r.target, r.message));
+    });
+  });
+}
+
+std::vector<std::string> captured_lines() {
+  std::scoped_lock lock(g_lines_lock);
+  return {g_lines.begin(), g_lines.end()};
+}
+
+std::uint64_t captured_line_count() { return g_count.load(); }
+
+std::string captured_text() {
+  std::vector<std::string> lines = captured_lines();
+  return fmt::format("{}", fmt::join(lines, "\n"));
+}
+
+void set_adapter_description(std::string text) {
+  std::scoped_lock lock(g_adapter_lock);
+  g_adapter = std::move(text);
+}
+
+std::string build_line() {
+  std::string adapter;
+  {
+    std::scoped_lock lock(g_adapter_lock);
+    adapter = g_adapter;
+  }
+  if (adapter.empty()) adapter = "no graphics card yet";
+  return fmt::format("orv-client {}, commit {}; {} {}; {}", kBuildNumber, kBuildCommit, kPlatform, kArch, adapter);
+}
+
+std::string report_date(std::uint64_t secs) {
+  // Civil date from days since 1970-01-01 (eras of 400 years starting on 0000-03-01).
+  const std::uint64_t days = secs / 86400, rest = secs % 86400;
+  const std::int64_t z = static_cast<std::int64_t>(days) + 719468;
+  const std::int64_t era = z / 146097;
+  const std::int64_t doe = z - era * 146097;
+  const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const std::int64_t mp = (5 * doy + 2) / 153;
+  const std::int64_t day = doy - (153 * mp + 2) / 5 + 1;
+  const std::int64_t month = mp < 10 ? mp + 3 : mp - 9;
+  const std::int64_t year = yoe + era * 400 + (month <= 2 ? 1 : 0);
+  return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02} UTC", year, month, day, rest / 3600, rest / 60 % 60, rest % 60);
+}
+
+std::uint64_t unix_now() {
+  auto since = std::chrono::system_clock::now().time_since_epoch();
+  auto secs = std::chrono::duration_cast<std::chrono::seconds>(since).count();
+  return secs < 0 ? 0 : static_cast<std::uint64_t>(secs);
+}
+
+}  // namespace orv::bugreport

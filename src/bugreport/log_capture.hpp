@@ -1,0 +1,38 @@
+#pragma once
+// The run's recent log lines, kept for every report: a log layer fills a bounded queue from any
+// thread; the build line and the report date are the small texts every crash-type report shares.
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace orv::bugreport {
+
+constexpr std::size_t kCapturedLineLimit = 300;
+
+// Installs the capture layer on the engine's log (once; later calls do nothing).
+void install_log_capture();
+
+// A copy of the captured lines, oldest first.
+std::vector<std::string> captured_lines();
+// Lines ever captured; never reset.
+std::uint64_t captured_line_count();
+// The captured lines joined by "\n".
+std::string captured_text();
+
+// The graphics adapter's description for the reports ("" until known).
+void set_adapter_description(std::string text);
+
+// "orv-client 1897, commit 07411d9f; linux x86_64; <adapter or no graphics card yet>".
+std::string build_line();
+
+// "YYYY-MM-DD hh:mm:ss UTC" of Unix seconds.
+std::string report_date(std::uint64_t unix_secs);
+std::uint64_t unix_now();
+
+// Feeds one formatted line (the layer's work; tests call it to fill the queue).
+void capture_line(std::string line);
+
+}  // namespace orv::bugreport

@@ -1,0 +1,155 @@
+#include "bugreport/report_send.hpp"
+#include "bugreport/log_target.hpp"
+
+#include "bugreport/crash_capture.hpp"
+#include "bugreport/report_relay.hpp"
+#include "engine/log/log.hpp"
+#include "paths/folders.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <thread>
+
+namespace orv::bugreport {
+namespace {
+
+constexpr std::size_t kValueChars = 80;
+
+std::mutex g_account_lock;
+std::string g_account;
+
+// Control characters (below 32, 127 to 159) out, then the first 80 characters.
+std::string clean_value(std::string_view value) {
+  std::string out;
+  std::size_t chars = 0;
+  for (std::size_t i = 0; i < value.size() && chars < kValueChars;) {
+    const unsigned char lead = static_cast<unsigned char>(value[i]);
+    std::size_t len = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    len = std::min(len, value.size() - i);
+    const bool c0 = lead < 32 || lead == 127;
+    const bool c1 = lead == 0xC2 && len == 2 && static_cast<unsigned char>(value[i + 1]) >= 0x80 &&
+                    static_cast<unsigned char>(value[i + 1]) <= 0x9F;
+    if (!c0 && !c1) {
+      out.append(value.substr(i, len));
+      ++chars;
+    }
+    i += len;
+  }
+  return out;
+}
+
+void replace_all(std::string& text, std::string_view what, std::string_view with) {
+  if (what.size() < 2) return;  // a one-letter name would blank the whole log
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size())) {
+    text.replace(at, what.size(), with);
+  }
+}
+
+}  // namespace
+
+std::string crash_line(std::string_view kind, const Facts& facts, const Facts& extras) {
+  std::string line = fmt::format("crash\tkind={}", clean_value(kind));
+  for (const Facts* list : {&facts, &extras}) {
+    for (const auto& [key, value] : *list) {
+      if (value.empty()) continue;
+      line += fmt::format("\t{}={}", key, clean_value(value));
+    }
+  }
+  return line;
+}
+
+void post_crash_report(const std::string& line, const std::string& body) {
+  const PostResult sent = report_post("/crash", line + "\n\n" + body);
+  if (!sent.ok && (sent.status == 404 || sent.status == 405)) (void)report_post("/report", body);
+}
+
+void post_crash_report_async(std::string line, std::string body) {
+  try {
+    std::thread([line = std::move(line), body = std::move(body)] {
+      ensure_alt_signal_stack();
+      post_crash_report(line, body);
+    }).detach();
+  } catch (const std::system_error&) {
+    ORV_LOG(error, kLog, "bugreport: failed to spawn thread");
+    std::abort();
+  }
+}
+
+void note_account_name(std::string name) {
+  std::scoped_lock lock(g_account_lock);
+  g_account = std::move(name);
+}
+
+std::string scrub_report_text(std::string_view text) {
+  std::string out;
+  std::istringstream lines{std::string(text)};
+  bool first = true;
+  for (std::string line; std::getline(lines, line);) {
+    if (!first) out += '\n';
+    first = false;
+    std::string lower = line;
+    std::ranges::transform(lower, lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    out += lower.find("whisper") != std::string::npos ? "(a line about a whisper, left out)" : line;
+  }
+  if (!text.empty() && text.back() == '\n') out += '\n';
+  std::string account;
+  {
+    std::scoped_lock lock(g_account_lock);
+    account = g_account;
+  }
+  replace_all(out, account, "<account>");
+  if (const char* user = std::getenv("ORV_USER")) replace_all(out, user, "<account>");
+  return out;
+}
+
+std::filesystem::path reports_dir() {
+  if (const char* dir = std::getenv("ORV_REPORTS")) return dir;
+  return paths::user_dir() / "reports";
+}
+
+std::optional<std::filesystem::path> unsent_report_file(const std::filesystem::path& folder) {
+  std::error_code ec;
+  std::filesystem::path file = folder / "unsent.txt";
+  if (std::filesystem::is_regular_file(file, ec)) return file;
+  return std::nullopt;
+}
+
+void send_unsent_thread(std::vector<std::filesystem::path> files) {
+  ensure_alt_signal_stack();
+  for (const std::filesystem::path& file : files) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) continue;
+    std::ostringstream text;
+    text << in.rdbuf();
+    const PostResult sent = report_post("/report", text.str());
+    if (!sent.ok && sent.status != 413) return;  // the rest waits for the next start
+    std::error_code ec;
+    std::filesystem::remove(file, ec);
+  }
+}
+
+void resend_unsent_reports() {
+  if (quiet_test_run()) return;
+  std::vector<std::filesystem::path> files;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(reports_dir(), ec), end; !ec && it != end; it.increment(ec)) {
+    if (auto file = unsent_report_file(it->path())) files.push_back(std::move(*file));
+  }
+  std::ranges::sort(files, std::greater<>{});
+  if (files.size() > 5) files.resize(5);
+  if (files.empty()) return;
+  ORV_LOG(info, kLog, "bugreport: {} report(s) left unsent, sending again", files.size());
+  try {
+    std::thread(send_unsent_thread, std::move(files)).detach();
+  } catch (const std::system_error&) {
+    ORV_LOG(error, kLog, "bugreport: failed to spawn thread");
+    std::abort();
+  }
+}
+
+}  // namespace orv::bugreport

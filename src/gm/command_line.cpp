@@ -1,0 +1,57 @@
+#include "gm/command_line.hpp"
+
+#include "canvas/canvas.hpp"
+#include "engine/core/time.hpp"
+#include "engine/core/world.hpp"
+#include "engine/log/log.hpp"
+#include "gm/command_table.hpp"
+#include "gm/log_target.hpp"
+#include "net/server.hpp"
+#include "shell/text.hpp"
+
+#include <cctype>
+
+namespace orv::gm {
+
+std::optional<std::string> single_word_problem(std::string_view label, std::string_view value) {
+  for (char c : value)
+    if (std::isspace(static_cast<unsigned char>(c))) return std::string(label) + " must be one word";
+  if (!value.empty() && value.front() == '/') return std::string(label) + " cannot start with /";
+  return std::nullopt;
+}
+
+FilledLine fill_template(std::string_view text, const ValueSource& values) {
+  std::string line;
+  for (std::string_view word : template_words(text)) {
+    std::string piece;
+    if (auto p = placeholder_of(word)) {
+      const std::string raw = values ? values(p->name) : std::string();
+      const std::string_view value = shell::trim(raw);
+      if (value.empty()) {
+        if (p->optional) break;
+        return LineError{std::string(placeholder_label(p->name)) + " is needed"};
+      }
+      if (p->name != "text")
+        if (auto problem = single_word_problem(placeholder_label(p->name), value)) return LineError{*problem};
+      piece = value;
+    } else {
+      piece = word;
+    }
+    if (!line.empty()) line += ' ';
+    line += piece;
+  }
+  if (line.size() > kChatLineLimit)
+    return LineError{"too long for chat (" + std::to_string(line.size()) + " of " + std::to_string(kChatLineLimit) + " characters)"};
+  return line;
+}
+
+void send_console_command(engine::World& world, Console& console, std::string_view label, const std::string& line) {
+  ORV_LOG(info, kLog, "gm: {} -> {}", label, line);
+  const auto* stats = world.get_resource<canvas::Stats>();
+  if (const auto* server = world.get_resource<net::Server>()) net::send_chat_line(*server, stats ? stats->name : std::string(), line);
+  const auto* time = world.get_resource<engine::Time>();
+  console.answer_until = (time ? time->elapsed_secs : 0.0f) + 4.0f;
+  set_console_status(console, "Sent " + line, kSentColour);
+}
+
+}  // namespace orv::gm

@@ -1,0 +1,38 @@
+#pragma once
+// Turning a template into the chat line that carries a server command, and sending it.
+#include "gm/console.hpp"
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <optional>
+#include <variant>
+
+namespace engine {
+class World;
+}
+
+namespace orv::gm {
+
+inline constexpr std::size_t kChatLineLimit = 60;
+
+struct LineError {
+  std::string message;
+  friend bool operator==(const LineError&, const LineError&) = default;
+};
+using FilledLine = std::variant<std::string, LineError>;
+using ValueSource = std::function<std::string(std::string_view name)>;
+
+// The template with its placeholders filled from `values` (trimmed). A single-word placeholder
+// (every one but "text") refuses a value with white space inside or a leading "/": either would
+// smuggle another argument or another command into the server's line.
+FilledLine fill_template(std::string_view text, const ValueSource& values);
+
+// Whether a player or receiver name may go into a command line as one word.
+std::optional<std::string> single_word_problem(std::string_view label, std::string_view value);
+
+// Logs and sends the line as the hero's chat line; the status shows "Sent ..." (display only:
+// nothing here assumes the server accepted it).
+void send_console_command(engine::World& world, Console& console, std::string_view label, const std::string& line);
+
+}  // namespace orv::gm

@@ -1,0 +1,175 @@
+#include "telemetry/device_facts.hpp"
+
+#include "engine/crypto/siphash.hpp"
+#include "engine/os/files.hpp"
+#include "net/server_address.hpp"
+#include "paths/folders.hpp"
+#include "shell/switches.hpp"
+#include "shell/text.hpp"
+#include "update/identity.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <random>
+
+#include <fmt/format.h>
+
+namespace orv::telemetry {
+
+namespace fs = std::filesystem;
+
+std::string DeviceInfo::model_text() const { return std::string(shell::trim(maker + " " + model)); }
+
+DeviceInfo device_info() { return DeviceInfo{}; }
+
+fs::path store_dir() {
+  if (shell::switch_present("ORV_STORE")) return fs::path(shell::env_text("ORV_STORE").value_or(""));
+  return paths::user_dir();
+}
+
+std::optional<std::string> read_store_file(std::string_view name) {
+  auto text = engine::os::read_text_file((store_dir() / name).string(), 16u << 20);
+  if (!text || !shell::is_utf8(*text)) return std::nullopt;
+  return std::move(*text);
+}
+
+void write_store_file(std::string_view name, std::string_view bytes) {
+  const std::string path = (store_dir() / name).string();
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return;
+  while (!bytes.empty()) {
+    ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n <= 0) break;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+}
+
+void remove_store_file(std::string_view name) {
+  std::error_code ec;
+  fs::remove(store_dir() / name, ec);
+}
+
+void remove_store_file_if(std::string_view name, std::string_view bytes) {
+  auto held = read_store_file(name);
+  if (held && *held == bytes) remove_store_file(name);
+}
+
+std::string random_hex64() {
+  static thread_local std::random_device device;
+  const std::uint64_t k0 = (static_cast<std::uint64_t>(device()) << 32) ^ device();
+  const std::uint64_t k1 = (static_cast<std::uint64_t>(device()) << 32) ^ device();
+  const auto now = std::chrono::system_clock::now().time_since_epoch();
+  const std::uint64_t nanos =
+      now.count() < 0 ? 0 : static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
+  std::uint8_t bytes[8];
+  for (int i = 0; i < 8; ++i) bytes[i] = static_cast<std::uint8_t>(nanos >> (8 * i));
+  return fmt::format("{:016x}", engine::crypto::siphash13(k0, k1, bytes));
+}
+
+std::string install_id() {
+  if (auto text = read_store_file("install.txt")) {
+    std::string_view id = shell::trim(*text);
+    if (id.size() == 32) return std::string(id);
+  }
+  std::string id = random_hex64() + random_hex64();
+  write_store_file("install.txt", id);
+  return id;
+}
+
+std::string parse_adapter_info(std::string_view text) {
+  std::string name;
+  if (auto at = text.find("name: \""); at != std::string_view::npos) {
+    std::string_view rest = text.substr(at + 7);
+    name = std::string(rest.substr(0, rest.find('"')));
+  }
+  std::string backend;
+  if (auto at = text.find("backend: "); at != std::string_view::npos) {
+    for (char c : text.substr(at + 9)) {
+      const auto u = static_cast<unsigned char>(c);
+      if (!(std::isalnum(u) || u >= 0x80)) break;
+      backend += c;
+    }
+  }
+  if (name.empty()) return {};
+  if (backend.empty()) return name;
+  return name + " (" + backend + ")";
+}
+
+namespace {
+std::mutex adapter_lock;
+std::string adapter_description;
+}  // namespace
+
+void set_adapter_description(std::string text) {
+  std::lock_guard lock(adapter_lock);
+  adapter_description = std::move(text);
+}
+
+std::string gpu_summary() {
+  std::lock_guard lock(adapter_lock);
+  return parse_adapter_info(adapter_description);
+}
+
+std::pair<std::string, std::string> locale_and_zone(const LocaleEnv& env) {
+  std::string zone;
+  if (env.tz && env.tz->find('/') != std::string::npos && !env.tz->starts_with('/')) {
+    zone = *env.tz;
+  } else if (env.localtime_target) {
+    std::string_view target = *env.localtime_target;
+    if (auto at = target.find("zoneinfo/"); at != std::string_view::npos) {
+      std::string_view rest = target.substr(at + 9);
+      zone = std::string(rest.substr(0, rest.find("zoneinfo/")));
+    }
+  }
+  auto counts = [](const std::optional<std::string>& v) { return v && v->size() > 1 && *v != "POSIX"; };
+  std::string locale;
+  const std::optional<std::string>& source = counts(env.lc_all) ? env.lc_all : env.lang;
+  if (counts(source)) {
+    locale = source->substr(0, source->find_first_of(".@"));
+    for (char& c : locale)
+      if (c == '_') c = '-';
+  }
+  return {locale, zone};
+}
+
+std::pair<std::string, std::string> locale_and_zone() {
+  LocaleEnv env{shell::env_text("TZ"), shell::env_text("LC_ALL"), shell::env_text("LANG"), std::nullopt};
+  std::error_code ec;
+  for (const char* link : {"/etc/localtime", "/var/db/timezone/localtime"}) {
+    fs::path target = fs::read_symlink(link, ec);
+    if (!ec) {
+      if (shell::is_utf8(target.string())) env.localtime_target = target.string();
+      break;
+    }
+  }
+  return locale_and_zone(env);
+}
+
+std::string server_kind(std::uint16_t offset) { return offset == 1000 ? "1x" : "500x"; }
+
+std::atomic<std::int32_t>& current_map() {
+  static std::atomic<std::int32_t> map{-1};
+  return map;
+}
+
+std::vector<std::pair<std::string, std::string>> report_header_facts() {
+  const DeviceInfo d = device_info();
+  const auto& v = update::kClientVersion;
+  std::vector<std::pair<std::string, std::string>> facts{
+      {"build", std::to_string(update::kBuildNumber)},
+      {"version", fmt::format("{}.{}.{}", v[0], v[1], v[2])},
+      {"platform", d.platform},
+      {"os", d.os},
+      {"model", d.model_text()},
+      {"gpu", gpu_summary()},
+  };
+  if (const std::int32_t map = current_map().load(); map != -1) facts.emplace_back("map", std::to_string(map));
+  facts.emplace_back("server", server_kind(net::world_offset()));
+  facts.emplace_back("install", install_id());
+  return facts;
+}
+
+}  // namespace orv::telemetry

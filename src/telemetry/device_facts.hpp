@@ -1,0 +1,56 @@
+#pragma once
+// Which build runs on which device and installation: the facts every session line, census and
+// report carries, and the store folder they keep their files in.
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace orv::telemetry {
+
+struct DeviceInfo {
+  std::string platform = "linux", os, maker, model, arch = "x86_64";
+  // Maker and model joined by a space, trimmed.
+  std::string model_text() const;
+};
+DeviceInfo device_info();
+
+// ORV_STORE when set, else the per-user folder. Never created here.
+std::filesystem::path store_dir();
+std::optional<std::string> read_store_file(std::string_view name);
+void write_store_file(std::string_view name, std::string_view bytes);
+void remove_store_file(std::string_view name);
+// Removes the file only while it still holds exactly `bytes` (a newer line stays).
+void remove_store_file_if(std::string_view name, std::string_view bytes);
+
+// 16 lower-case hex digits of a fresh random 64-bit number.
+std::string random_hex64();
+// The installation's id from install.txt, made and written when missing or malformed.
+std::string install_id();
+
+// "GPU X (Vulkan)" from the renderer's description of its adapter.
+std::string parse_adapter_info(std::string_view description);
+// The process-wide adapter description the log capture fills.
+void set_adapter_description(std::string text);
+std::string gpu_summary();
+
+struct LocaleEnv {
+  std::optional<std::string> tz, lc_all, lang;
+  std::optional<std::string> localtime_target;  // the /etc/localtime link's target
+};
+std::pair<std::string, std::string> locale_and_zone(const LocaleEnv& env);
+std::pair<std::string, std::string> locale_and_zone();
+
+// "1x" when the world offset is exactly 1000, else "500x".
+std::string server_kind(std::uint16_t world_offset);
+// The hero's map, -1 outside the world.
+std::atomic<std::int32_t>& current_map();
+
+std::vector<std::pair<std::string, std::string>> report_header_facts();
+
+}  // namespace orv::telemetry

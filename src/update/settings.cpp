@@ -1,0 +1,92 @@
+#include "update/settings.hpp"
+
+#include "engine/os/files.hpp"
+#include "login/web_jobs.hpp"
+#include "paths/folders.hpp"
+#include "shell/switches.hpp"
+#include "shell/text.hpp"
+
+#include <array>
+
+namespace orv::update {
+
+bool overrides_allowed() {
+#if defined(ORV_UPDATE_OVERRIDES) && ORV_UPDATE_OVERRIDES
+  return true;
+#else
+  return false;
+#endif
+}
+
+bool overrides_refused() {
+  return !overrides_allowed() && (shell::switch_present("ORV_UPDATE") || shell::switch_present("ORV_UPDATE_SIGNER"));
+}
+
+std::string clean_source(std::string_view text) {
+  std::string_view t = shell::trim(text);
+  while (!t.empty() && t.back() == '/') t.remove_suffix(1);
+  return std::string(t);
+}
+
+std::optional<std::string> update_source(const std::optional<std::filesystem::path>& resources) {
+  if (overrides_refused()) return std::nullopt;
+  std::string source;
+  if (auto value = shell::env_text("ORV_UPDATE")) {
+    source = clean_source(*value);
+  } else {
+    if (!resources) return std::nullopt;
+    auto text = engine::os::read_text_file((*resources / "update.txt").string(), 64 * 1024);
+    if (!text) return std::nullopt;
+    source = clean_source(*text);
+  }
+  if (source.empty()) return std::nullopt;
+  return source;
+}
+
+bool update_enabled() {
+  if (overrides_refused()) return false;
+  if (shell::switch_present("ORV_UPDATE")) return true;
+  auto resources = paths::resources_dir();
+  std::error_code ec;
+  return resources && std::filesystem::is_regular_file(*resources / "update.txt", ec);
+}
+
+std::string signer_key() {
+  if (overrides_allowed())
+    if (auto value = shell::env_text("ORV_UPDATE_SIGNER")) return std::string(shell::trim(*value));
+  return std::string(kBuiltInSigner);
+}
+
+bool address_allowed(std::string_view address, bool allow_file) {
+  if (address.starts_with("https://") && address.size() > 8) return true;
+  return allow_file && address.starts_with("file:///");
+}
+
+std::optional<std::pair<std::string, bool>> parse_platform_spec(std::string_view text) {
+  static constexpr std::array<std::pair<std::string_view, std::string_view>, 11> kNames{{
+      {"ios", "ios"}, {"ipad", "ios"}, {"iphone", "ios"}, {"testflight", "ios"}, {"mac", "macos"},
+      {"macos", "macos"}, {"web", "web"}, {"browser", "web"}, {"android", "android"}, {"windows", "windows"},
+      {"", ""},
+  }};
+  auto comma = text.find(',');
+  std::string first = shell::ascii_lower(shell::trim(text.substr(0, comma)));
+  std::optional<std::string> platform;
+  for (auto [item, name] : kNames)
+    if (!item.empty() && item == first) platform = std::string(name);
+  if (!platform) return std::nullopt;
+  bool refused = false;
+  while (comma != std::string_view::npos) {
+    text = text.substr(comma + 1);
+    comma = text.find(',');
+    if (shell::trim(text.substr(0, comma)) == "refused") refused = true;
+  }
+  return std::pair{*platform, refused};
+}
+
+std::optional<std::uint64_t> keyed_number(std::string_view key, std::string_view answer) {
+  std::string with_tab(key);
+  with_tab += '\t';
+  return login::keyed_number(answer, with_tab);
+}
+
+}  // namespace orv::update

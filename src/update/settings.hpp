@@ -1,0 +1,42 @@
+#pragma once
+// Where updates come from and whom they must be signed by, and the platform names the test
+// switches may pose as.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace orv::update {
+
+// The built-in signer: the public half of the release key.
+inline constexpr std::string_view kBuiltInSigner =
+    "ssh-ed25519 AAAAC3NzaC1lZDI1NTE5AAAAIPck0AFuGJsXljPTSu2pIQYkVUcQIMG5q60eFAKUA36z tarn@build";
+
+// Whether this build honours ORV_UPDATE and ORV_UPDATE_SIGNER (developer and test builds).
+bool overrides_allowed();
+// ORV_UPDATE or ORV_UPDATE_SIGNER set in a build that does not honour them: the self-install is
+// refused for the run.
+bool overrides_refused();
+
+// Trimmed, every trailing "/" removed.
+std::string clean_source(std::string_view text);
+// The update source: ORV_UPDATE, else Resources/update.txt; nothing when there is none, it is
+// empty, or the overrides are refused.
+std::optional<std::string> update_source(const std::optional<std::filesystem::path>& resources);
+// ORV_UPDATE set, or an update.txt in the resources folder (and the overrides not refused).
+bool update_enabled();
+// ORV_UPDATE_SIGNER (where honoured), else the built-in key; trimmed.
+std::string signer_key();
+
+// Only https addresses, and file ones where the overrides are honoured (tests).
+bool address_allowed(std::string_view address, bool allow_file);
+
+// "ipad, refused" gives ("ios", true); "linux" and unknown names give nothing.
+std::optional<std::pair<std::string, bool>> parse_platform_spec(std::string_view text);
+
+// The number after "<key>\t" on a line of the web front's answer.
+std::optional<std::uint64_t> keyed_number(std::string_view key, std::string_view answer);
+
+}  // namespace orv::update

@@ -1,0 +1,67 @@
+#include "web/web_jobs.hpp"
+
+#include "engine/os/files.hpp"
+#include "shell/text.hpp"
+#include "shell/utf8.hpp"
+
+#include <fmt/format.h>
+
+namespace orv::web {
+namespace {
+
+// A catalogue is a few hundred kilobytes; anything far beyond is not one.
+constexpr std::size_t kCatalogueCap = 8u << 20;
+
+}  // namespace
+
+TextOrError text_or_error(FrontOutcome outcome) {
+  if (!outcome.reply) return {std::nullopt, std::move(outcome.error)};
+  if (outcome.reply->status != 200) return {std::nullopt, fmt::format("HTTP {}", outcome.reply->status)};
+  return {std::move(outcome.reply->text), {}};
+}
+
+std::optional<std::uint64_t> keyed_number(std::string_view text, std::string_view key) {
+  while (!text.empty()) {
+    auto end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    line = shell::trim_white_space(line);
+    if (line.size() < key.size() || !line.starts_with(key)) continue;
+    if (auto number = shell::parse_unsigned<std::uint64_t>(shell::trim_white_space(line.substr(key.size())))) return number;
+  }
+  return std::nullopt;
+}
+
+std::string npc_list_path(std::uint16_t map, std::uint16_t world) { return fmt::format("/npcs?map={}&world={}", map, world); }
+
+void npc_list_job(const engine::Sender<NpcListReply>& out, std::uint16_t map, std::uint16_t world, std::stop_token stop) {
+  (void)out.send(NpcListReply{map, text_or_error(front_request("GET", npc_list_path(map, world), {}, std::move(stop)))});
+}
+
+TextOrError shop_catalogue(const std::optional<std::string>& catalogue, std::stop_token stop) {
+  if (catalogue) {
+    // A missing or unreadable file falls back to the front without a word.
+    auto file = engine::os::read_text_file(*catalogue, kCatalogueCap);
+    if (file && shell::is_utf8(*file)) return {std::move(*file), {}};
+  }
+  return text_or_error(front_request("GET", "/shop", {}, std::move(stop), FrontTrust::Secure));
+}
+
+std::optional<PlatformBuild> platform_build_of(std::string_view version_text, std::string_view key) {
+  const std::optional<std::uint64_t> build = keyed_number(version_text, key);
+  if (!build) return std::nullopt;
+  std::optional<std::uint64_t> size;
+  if (key == "windows") size = keyed_number(version_text, "windows-size");
+  else if (key == "android") size = keyed_number(version_text, "android-size");
+  return PlatformBuild{*build, size.value_or(0)};
+}
+
+void platform_build_job(const engine::Sender<PlatformBuild>& out, std::string key, std::stop_token stop) {
+  FrontOutcome got = front_request("GET", "/version", {}, std::move(stop));
+  // Any status's text is read; a failed request reads as an empty answer.
+  if (auto build = platform_build_of(got.reply ? std::string_view(got.reply->text) : std::string_view(), key))
+    (void)out.send(*build);
+}
+
+}  // namespace orv::web

@@ -1,0 +1,50 @@
+#pragma once
+// One-shot web jobs that serve other subsystems: each makes its request through front_request on
+// the caller's job thread, sends one message on the caller's channel and ends. The caller keeps
+// the thread (a Worker in its own WorkerSet), so none outlives the receiver it writes to.
+#include "engine/os/channel.hpp"
+#include "web/front_request.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <stop_token>
+#include <string>
+#include <string_view>
+
+namespace orv::web {
+
+// A 200 answer's text; "HTTP {status}" for any other answer; the request's error when none came.
+struct TextOrError {
+  std::optional<std::string> text;
+  std::string error;
+};
+TextOrError text_or_error(FrontOutcome outcome);
+
+// The number of the first line that begins with `key` and whose rest (trimmed) is an unsigned
+// decimal; lines that do not qualify are skipped.
+std::optional<std::uint64_t> keyed_number(std::string_view text, std::string_view key);
+
+// The NPC and gate marks of one map (the map view's source).
+struct NpcListReply {
+  std::uint16_t map = 0;
+  TextOrError result;
+};
+std::string npc_list_path(std::uint16_t map, std::uint16_t world);
+void npc_list_job(const engine::Sender<NpcListReply>& out, std::uint16_t map, std::uint16_t world, std::stop_token stop = {});
+
+// The cash shop's catalogue (blocking, on the shop's job thread): the file at `catalogue` when it
+// reads whole as UTF-8 (the cash shop passes ORV_CATALOG), else GET /shop. The price list decides
+// what a click buys, so the front's answer comes over verified HTTPS (or from this computer) only.
+TextOrError shop_catalogue(const std::optional<std::string>& catalogue, std::stop_token stop = {});
+
+// The newest build of a platform and its download size (0 when the answer gives none), from the
+// version answer's line for `key`; nothing is sent when the answer has no such line.
+struct PlatformBuild {
+  std::uint64_t build = 0;
+  std::uint64_t size = 0;
+  friend bool operator==(const PlatformBuild&, const PlatformBuild&) = default;
+};
+std::optional<PlatformBuild> platform_build_of(std::string_view version_text, std::string_view key);
+void platform_build_job(const engine::Sender<PlatformBuild>& out, std::string key, std::stop_token stop = {});
+
+}  // namespace orv::web

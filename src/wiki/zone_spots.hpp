@@ -1,0 +1,27 @@
+#pragma once
+// The look-up's hot spots of the bottom bar (the potion slots and the five buttons at its right)
+// and of the two zones at the top left (the map line and the helper), key "zone".
+#include "engine/core/app.hpp"
+#include "inventory/inventory.hpp"
+#include "ui/canvas_placement.hpp"
+
+#include <optional>
+#include <string>
+
+namespace orv::wiki {
+
+struct ZoneSpot {
+  std::string label;
+  std::string target;  // a guide page or an item's page title
+  ui::CanvasRect rect;
+};
+// The zone under a canvas point, if any.
+std::optional<ZoneSpot> zone_spot_at(ui::CanvasPoint p, const inventory::Inventory& inventory);
+
+void zone_spots(engine::World& world);
+
+struct WikiZonesPlugin {
+  void build(engine::App& app);
+};
+
+}  // namespace orv::wiki

@@ -1,0 +1,188 @@
+// The crash-type reports: the last run's marker judged into its crash line and body, the crash
+// line's cleaning, the report date, the bounded log capture, the /crash post with its fall-back,
+// the re-send of undelivered bug reports and the hang watchdog's marking.
+#include "bugreport/hang_watch.hpp"
+#include "bugreport/log_capture.hpp"
+#include "bugreport/report_relay.hpp"
+#include "bugreport/report_send.hpp"
+#include "bugreport/run_marker.hpp"
+#include "engine/http/test_server.hpp"
+#include "shell/test_env.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <mutex>
+#include <sstream>
+
+namespace {
+
+using namespace orv;
+
+std::string field(const std::string& line, std::size_t n) {
+  std::istringstream in(line);
+  std::string f;
+  for (std::size_t i = 0; i <= n && std::getline(in, f, '\t');) ++i;
+  return f;
+}
+
+TEST(LastRun, MarkersBecomeTheirKindFactsAndExtras) {
+  struct Case {
+    std::string marker;
+    std::optional<int> signal;
+    std::string line;
+    bool send;
+  };
+  const std::vector<Case> cases{
+      {"200\nhung\nmachine\nbuild=1897\tsend=1\nalive=260", 11,
+       "crash\tkind=signal\tbuild=1897\tstate=hung\tuptime=60\tsig=SIGSEGV", true},
+      {"200\nrunning\nm\nbuild=1\tcolour=red\tmodel=x\tsend=1\tversion=2\nalive=100", 5,
+       "crash\tkind=signal\tbuild=1\tmodel=x\tversion=2\tstate=running\tuptime=0\tsig=signal 5", true},
+      {"200\nhung\nm\nbuild=1\tsend=0\nalive=210", std::nullopt, "crash\tkind=hang\tbuild=1\tstate=hung\tuptime=10", false},
+      {"garbage", std::nullopt, "crash\tkind=unclean\tstate=running\tuptime=0", true},
+      {"+300\r\nbackground", 6, "crash\tkind=signal\tstate=background\tuptime=0\tsig=SIGABRT", true},
+  };
+  for (const Case& c : cases) {
+    const bugreport::LastRun run = bugreport::judge_marker(c.marker, "the log", c.signal, 86400);
+    EXPECT_EQ(run.crash_line, c.line) << c.marker;
+    EXPECT_EQ(run.send, c.send) << c.marker;
+  }
+  const bugreport::LastRun hung = bugreport::judge_marker("951782400\nhung\nthe machine", "l1\nl2", 11, 951782460);
+  EXPECT_EQ(hung.body,
+            "# Unclean exit, 2000-02-29 00:01:00 UTC\n\nThe run that started 2000-02-29 00:00:00 UTC did not end by itself. "
+            "It had drawn no frame for a while (a hang): the system or the player ended it before it came back.\n\n"
+            "## Machine\n\n- the machine\n\n## Log\n\nl1\nl2\n");
+  EXPECT_NE(bugreport::judge_marker("1", "", std::nullopt, 2).body.find("- unknown machine\n"), std::string::npos);
+}
+
+TEST(CrashLine, ValuesLoseControlCharactersAndAreCut) {
+  const std::string hundred(100, 'a');
+  const std::string line = bugreport::crash_line("panic", {{"gpu", "tab\there\nnew"}, {"map", ""}, {"os", "\x01"}},
+                                                 {{"long", hundred}, {"name", "\xc3\xa9t\xc3\xa9\xc2\x85"}});
+  EXPECT_EQ(line, "crash\tkind=panic\tgpu=tabherenew\tos=\tlong=" + std::string(80, 'a') + "\tname=\xc3\xa9t\xc3\xa9");
+}
+
+TEST(ReportDate, CivilDatesInUtc) {
+  EXPECT_EQ(bugreport::report_date(0), "1970-01-01 00:00:00 UTC");
+  EXPECT_EQ(bugreport::report_date(951782400), "2000-02-29 00:00:00 UTC");
+  EXPECT_EQ(bugreport::report_date(4102444799), "2099-12-31 23:59:59 UTC");
+}
+
+TEST(LogCapture, KeepsTheNewest300AndTheAdapter) {
+  const std::uint64_t before = bugreport::captured_line_count();
+  for (int i = 0; i < 301; ++i) bugreport::capture_line("line " + std::to_string(i));
+  const std::vector<std::string> lines = bugreport::captured_lines();
+  ASSERT_EQ(lines.size(), 300u);
+  EXPECT_EQ(lines.front(), "line 1");
+  EXPECT_EQ(lines.back(), "line 300");
+  EXPECT_EQ(bugreport::captured_line_count(), before + 301);
+  EXPECT_TRUE(bugreport::build_line().ends_with("; no graphics card yet"));
+  bugreport::set_adapter_description("first");
+  bugreport::set_adapter_description("llvmpipe, Vulkan");
+  EXPECT_EQ(bugreport::build_line(), "orv-client 1897, commit 07411d9f; linux x86_64; llvmpipe, Vulkan");
+  bugreport::set_adapter_description("");
+}
+
+TEST(Scrub, AccountNamesAndWhisperLinesLeaveAutomaticReports) {
+  test::ScopedEnv env;
+  env.set("ORV_USER", "tester");
+  bugreport::note_account_name("mylogin");
+  EXPECT_EQ(bugreport::scrub_report_text("login: tester in\nchat: whisper to Bob (3 bytes)\nmylogin ok\n"),
+            "login: <account> in\n(a line about a whisper, left out)\n<account> ok\n");
+  bugreport::note_account_name("");
+}
+
+struct Front : ::testing::Test {
+  test::ScopedEnv env;
+  test::TempDir dir;
+  std::mutex lock;
+  std::vector<SeenRequest> seen;
+  std::map<std::string, int> status;  // by path
+  std::unique_ptr<TestServer> server;
+  void SetUp() override {
+    server = std::make_unique<TestServer>([this](const SeenRequest& r) {
+      std::lock_guard l(lock);
+      seen.push_back(r);
+      auto it = status.find(r.path);
+      return http_reply(it == status.end() ? 200 : it->second, " taken \n");
+    });
+    env.set("ORV_FRONT", server->url("").substr(std::string("http://").size()));
+    env.set("ORV_REPORTS", dir.path().string());
+    env.unset("ORV_OFFSCREEN");
+    env.unset("ORV_USER");
+  }
+  std::vector<std::string> paths() {
+    std::lock_guard l(lock);
+    std::vector<std::string> out;
+    for (const auto& r : seen) out.push_back(r.path);
+    return out;
+  }
+};
+
+TEST_F(Front, ACrashGoesToReportOnlyWhenTheFrontHasNoCrashEndpoint) {
+  bugreport::post_crash_report("crash\tkind=hang", "body");
+  ASSERT_EQ(paths(), std::vector<std::string>{"/crash"});
+  EXPECT_EQ(seen[0].body, "crash\tkind=hang\n\nbody");
+  status["/crash"] = 404;
+  bugreport::post_crash_report("crash\tkind=hang", "body");
+  EXPECT_EQ(seen.back().path, "/report");
+  EXPECT_EQ(seen.back().body, "body");
+  status["/crash"] = 500;
+  bugreport::post_crash_report("crash\tkind=hang", "body");
+  EXPECT_EQ(paths(), (std::vector<std::string>{"/crash", "/crash", "/report", "/crash"}));
+  const bugreport::PostResult sent = bugreport::report_post("/report", "x");
+  EXPECT_TRUE(sent.ok);
+  EXPECT_EQ(sent.text, "taken");
+}
+
+TEST_F(Front, UnsentReportsGoNewestFirstAndAFailureKeepsTheRest) {
+  for (int i = 1; i <= 7; ++i) {
+    std::filesystem::create_directories(dir.path() / ("r" + std::to_string(i)));
+    std::ofstream(dir.path() / ("r" + std::to_string(i)) / "unsent.txt") << "report " << i;
+  }
+  std::filesystem::create_directories(dir.path() / "r9" / "unsent.txt");  // a folder, not a file
+  std::vector<std::filesystem::path> files;
+  for (int i = 7; i >= 3; --i) files.push_back(*bugreport::unsent_report_file(dir.path() / ("r" + std::to_string(i))));
+  EXPECT_FALSE(bugreport::unsent_report_file(dir.path() / "r9"));
+  // The newest is refused as too large (dropped), the next unreachable-like 503 stops the thread.
+  int calls = 0;
+  server = std::make_unique<TestServer>([&](const SeenRequest& r) {
+    std::lock_guard l(lock);
+    seen.push_back(r);
+    return http_reply(++calls == 1 ? 413 : 503, "no");
+  });
+  env.set("ORV_FRONT", server->url("").substr(std::string("http://").size()));
+  bugreport::send_unsent_thread(files);
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].body, "report 7");
+  EXPECT_EQ(seen[1].body, "report 6");
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "r7" / "unsent.txt"));
+  for (int i = 1; i <= 6; ++i) EXPECT_TRUE(std::filesystem::exists(dir.path() / ("r" + std::to_string(i)) / "unsent.txt"));
+}
+
+TEST(HangWatch, AStallIsMarkedOnceAndNotWhileSuspended) {
+  test::ScopedEnv env;
+  test::TempDir dir;
+  env.set("ORV_STORE", dir.path().string());
+  bugreport::last_frame_ms = 1'000'000;
+  bugreport::hang_seen_at = 0;
+  bugreport::window_focused = false;
+  EXPECT_FALSE(bugreport::hang_check(1'004'000, 3000, false)) << "unfocused without a set threshold";
+  bugreport::in_background = true;
+  EXPECT_FALSE(bugreport::hang_check(1'004'000, 3000, true));
+  bugreport::in_background = false;
+  EXPECT_FALSE(bugreport::hang_check(1'003'000, 3000, true)) << "not past the threshold";
+  EXPECT_TRUE(bugreport::hang_check(1'004'000, 3000, true));
+  EXPECT_FALSE(bugreport::hang_check(1'100'000, 3000, true)) << "the same stall again";
+  std::ifstream in(dir.path() / "running.txt");
+  std::string start, state;
+  std::getline(in, start);
+  std::getline(in, state);
+  EXPECT_EQ(state, "hung");
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "runlog.txt"));
+  bugreport::hang_seen_at = 0;
+  bugreport::last_frame_ms = 0;
+  bugreport::window_focused = true;
+}
+
+}  // namespace

@@ -1,0 +1,81 @@
+// The report window's path when no screenshot can be taken (no renderer answers): after the wait
+// the window comes back saying so, and the pending Send then goes without a picture; the saved
+// report tells that none could be taken.
+#include "bugreport/report_relay.hpp"
+#include "bugreport/report_window.hpp"
+#include "chat/chat_log.hpp"
+#include "engine/core/time.hpp"
+#include "engine/render/scene/render_plugin.hpp"
+#include "engine/ui/interaction.hpp"
+#include "shell/test_env.hpp"
+#include "ui/fields.hpp"
+#include "ui/panes.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+using namespace orv;
+
+void frame(engine::World& world) {
+  for (auto* system : {bugreport::open_report_system, bugreport::report_shot_request, bugreport::report_snapshot_system,
+                       bugreport::report_shot_receive, bugreport::report_window_system})
+    world.run_system(system);
+}
+
+TEST(ReportWindow, WithoutAPictureTheReportStillGoesAndSaysSo) {
+  test::ScopedEnv env;
+  test::TempDir dir;
+  env.set("ORV_REPORTS", dir.path().string());
+  env.set("ORV_FRONT", "127.0.0.1:1");
+  engine::World world;
+  world.init_resource<bugreport::Report>();
+  world.init_resource<bugreport::Pos>();
+  world.init_resource<ui::Panes>();
+  world.init_resource<ui::Fields>();
+  world.init_resource<chat::ChatLog>();
+  world.insert_resource(engine::Time{});
+  world.add_message<chat::Said>();
+  world.add_message<ui::Submit>();
+  world.add_message<engine::ScreenshotCaptured>();
+
+  world.write(chat::Said{" /BUG ", std::nullopt});
+  for (int i = 0; i < 3; ++i) frame(world);
+  ASSERT_TRUE(world.resource<bugreport::Report>().open);
+  ASSERT_TRUE(world.resource<ui::Panes>().is_open(bugreport::kReportPane));
+  world.resource_mut<ui::Fields>().set(bugreport::kReportPane, "text", "  it froze  ");
+
+  world.spawn(bugreport::Act::Send, engine::Interaction::Pressed);
+  frame(world);
+  EXPECT_FALSE(world.resource<ui::Panes>().is_open(bugreport::kReportPane)) << "out of the way for the shot";
+  for (int i = 0; i < 3; ++i) frame(world);
+  ASSERT_EQ(world.resource<bugreport::Report>().shot_timer.kind, bugreport::ShotTimer::Kind::Waiting);
+  world.resource_mut<engine::Time>().delta_secs = 7.0f;  // no picture comes
+  frame(world);
+
+  EXPECT_TRUE(world.resource<ui::Panes>().is_open(bugreport::kReportPane) || !world.resource<bugreport::Report>().open);
+  std::filesystem::path report;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) report = entry.path() / "report.md";
+  ASSERT_TRUE(std::filesystem::exists(report)) << "the report was saved without a picture";
+  std::ifstream in(report);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_NE(text.str().find("it froze\n\nNo screenshot: none could be taken on this device.\n"), std::string::npos) << text.str();
+  EXPECT_NE(text.str().find("\n## Equipment\n\n- (none)\n"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(report.parent_path() / "shot.png"));
+  EXPECT_FALSE(world.resource<bugreport::Report>().open) << "sent and reset";
+  // The post runs on its own thread: it has to end before the test's folder and variables go.
+  std::vector<bugreport::Outcome> outcomes;
+  for (int i = 0; i < 200 && outcomes.empty(); ++i) {
+    outcomes = bugreport::take_report_outcomes();
+    if (outcomes.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_EQ(outcomes, std::vector<bugreport::Outcome>{bugreport::Outcome::Kept}) << "saved, not sent: it goes again";
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+}
+
+}  // namespace

@@ -1,0 +1,116 @@
+// Crash capture on the real program: a run killed by a forced SIGSEGV (the test-only switch)
+// leaves its run marker and the crash signature; the next start reports it to the test web front
+// over HTTPS with the signal named and the account scrubbed, and a clean end leaves no marker.
+#include "scripted_world.hpp"
+#include "test_web.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace bug_report_e2e {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+bool wait_for(const std::function<bool()>& done, std::chrono::seconds limit = 60s) {
+  for (auto until = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < until;) {
+    if (done()) return true;
+    std::this_thread::sleep_for(100ms);
+  }
+  return done();
+}
+
+TEST(BugReport, ACrashLeavesItsMarkerAndTheNextStartReportsIt) {
+  orv::e2e::ScriptedWorld w;
+  ASSERT_TRUE(orv::e2e::make_world_home(w, "bug-report", false));
+  std::ofstream(w.home / "answers.json") << R"({"POST /crash": [200, "crash 7"], "POST /report": [200, "report 8"]})";
+  auto web = orv::e2e::TestWeb::start(w.home);
+  ASSERT_TRUE(web);
+  const fs::path settings = w.home / "settings.txt";
+  std::ofstream(settings) << "web.ca_file = " << web->cert.string() << "\n";
+  const fs::path store = w.home / "user" / "orv-client";
+  // ORV_TELEMETRY makes this test run behave as a player's run: markers and reports on.
+  const std::vector<engine::os::EnvVar> env{{"ORV_FRONT_HTTPS", web->secure_base()},
+                                            {"ORV_SETTINGS", settings.string()},
+                                            {"ORV_TELEMETRY", "1"}};
+
+  auto crash_env = env;
+  crash_env.push_back({"ORV_CRASH_FAKE", "segv@6"});
+  ASSERT_TRUE(orv::e2e::start_world_run(w, {.env = crash_env}));
+  ASSERT_TRUE(orv::e2e::printed(w, "bugreport: ORV_CRASH_FAKE segv"));
+  w.client.log += orv::test::read_until(w.client.fd, "\n(end of stream)", 120s);
+  auto status = w.child->wait();
+  ASSERT_TRUE(status.ok());
+  EXPECT_FALSE(status.value->success()) << "the run died";
+  EXPECT_EQ(read_file(store / "crashsig.txt"), "11");
+  const std::string marker = read_file(store / "running.txt");
+  EXPECT_TRUE(marker.find("\nrunning\norv-client 1897, commit 07411d9f; linux x86_64; ") != std::string::npos) << marker;
+  EXPECT_TRUE(marker.find("send=1\nalive=") != std::string::npos) << marker;
+  EXPECT_EQ(web->requests_with(R"("path": "/crash")"), 0u);
+
+  // The next start: the last run is judged, reported and replaced by this run's marker.
+  w.child.reset();
+  w.server.reset();
+  w.client = {};
+  ASSERT_TRUE(orv::e2e::start_world_run(w, {.env = env}));
+  ASSERT_TRUE(orv::e2e::printed(w, "bugreport: the last run did not end cleanly (kind=signal)"));
+  ASSERT_TRUE(orv::e2e::printed(w, "bugreport: /crash sent as crash 7"));
+  ASSERT_EQ(web->requests_with(R"("path": "/crash")"), 1u);
+  std::string crash;
+  for (const std::string& line : web->requests())
+    if (line.find(R"("path": "/crash")") != std::string::npos) crash = line;
+  EXPECT_NE(crash.find(R"(crash\tkind=signal\tbuild=1897\tversion=1.3.59\tplatform=linux)"), std::string::npos) << crash;
+  EXPECT_NE(crash.find(R"(\tstate=running\tuptime=)"), std::string::npos) << crash;
+  EXPECT_NE(crash.find(R"(\tsig=SIGSEGV\n\n# Unclean exit, )"), std::string::npos) << crash;
+  EXPECT_NE(crash.find("login: in the world"), std::string::npos) << "the lost run's log (kept every 5 s) travels";
+  EXPECT_EQ(crash.find("tester"), std::string::npos) << "the account name is scrubbed: " << crash;
+  EXPECT_FALSE(fs::exists(store / "crashsig.txt"));
+  EXPECT_TRUE(wait_for([&] { return read_file(store / "running.txt").find("\nrunning\n") != std::string::npos; }));
+
+  // The player's own report: "/bug" opens the window, Send takes the shot and posts it.
+  ASSERT_TRUE(orv::e2e::enter_world(w));
+  orv::e2e::send_input(w.input, "key Enter\ntype /bug\nkey Enter\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "bugreport: asked by /bug"));
+  ASSERT_TRUE(orv::e2e::printed(w, "bugreport: window open at Some((225.0, 20.0))"));
+  orv::e2e::send_input(w.input, "type the bridge is gone\n");
+  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(orv::e2e::take_shot(w, "bug-report-window"));
+  orv::e2e::keep_picture(w.shots / "bug-report-window.png", "bug-report-window.png");
+  orv::e2e::click_at(w, 225 + 8 + 28, 20 + 362 + 8);  // Send
+  ASSERT_TRUE(orv::e2e::printed(w, "bugreport: window out of the way for a shot (now)"));
+  ASSERT_TRUE(orv::e2e::printed(w, "bugreport: shot taken, 640x480"));
+  ASSERT_TRUE(orv::e2e::printed(w, "bugreport: /report sent as report 8"));
+  std::string report;
+  for (const std::string& line : web->requests())
+    if (line.find(R"("path": "/report")") != std::string::npos) report = line;
+  EXPECT_NE(report.find(R"(# Problem report, )"), std::string::npos) << report;
+  EXPECT_NE(report.find(R"(the bridge is gone)"), std::string::npos) << report;
+  EXPECT_NE(report.find(R"(## Screenshot\n\ndata:image/jpeg;base64,/9j/)"), std::string::npos) << "a JPEG inside";
+  fs::path folder;
+  for (const auto& entry : fs::directory_iterator(store / "reports")) folder = entry.path();
+  EXPECT_TRUE(folder.filename().string().ends_with("-Hero")) << folder;
+  EXPECT_TRUE(fs::exists(folder / "report.md"));
+  EXPECT_TRUE(fs::exists(folder / "log.txt"));
+  EXPECT_GT(fs::file_size(folder / "shot.png"), 1000u);
+  EXPECT_TRUE(wait_for([&] { return !fs::exists(folder / "unsent.txt"); })) << "the front took it";
+
+  EXPECT_TRUE(orv::e2e::stops_cleanly(w));
+  EXPECT_FALSE(fs::exists(store / "running.txt")) << "a clean end removes the marker";
+  EXPECT_FALSE(fs::exists(store / "runlog.txt"));
+  fs::remove_all(w.home);
+}
+
+}  // namespace bug_report_e2e

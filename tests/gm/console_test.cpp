@@ -1,0 +1,307 @@
+// The console in a headless world: who may open it, the player list from "#who" answers, the
+// commands and the question before Kick, the item maker's line, the script and the reset.
+#include "gm/command_table.hpp"
+#include "gm_rig.hpp"
+#include "ui/asks.hpp"
+#include "windows_core/records.hpp"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+
+namespace gm_test {
+
+using namespace gm::act;
+
+TEST(ConsoleRight, OnlyTheMarkOpensItAndItsLossClosesIt) {
+  GmRig stranger(false);
+  stranger.say("  /gm ");
+  stranger.frame();
+  EXPECT_FALSE(stranger.open());
+  ASSERT_FALSE(stranger.notices().empty());
+  EXPECT_EQ(stranger.notices().back(), "Only a game master can open the GM window.");
+
+  GmRig rig;
+  // The button and a typed "/GM" in one frame are one request: the console opens.
+  const engine::Entity button = rig.world().spawn(engine::Interaction::None, gm::ConsoleButton{});
+  rig.frame();
+  rig.set_interaction(button, engine::Interaction::Pressed);
+  rig.say("/GM");
+  rig.frame();
+  EXPECT_TRUE(rig.open());
+  EXPECT_EQ(rig.lines(), (std::vector<std::string>{"/who"}));
+  // Not the console's: another word after /gm, or a whisper.
+  rig.say("/gm now");
+  rig.world().write(orv::chat::Said{"/gm", std::string("Abc")});
+  rig.frame();
+  EXPECT_TRUE(rig.open());
+  rig.mark(false);
+  rig.frame();
+  EXPECT_FALSE(rig.open());
+}
+
+TEST(ConsoleRight, SkinOnlyForAGameMasterWithOneNumber) {
+  GmRig rig;
+  const auto skin = [&] { return rig.world().resource<gm::Skin>().monster; };
+  rig.say("/skin +249");
+  rig.frame();
+  EXPECT_EQ(skin(), 249);
+  for (const char* ignored : {"/skin 65536", "/skin 12 more", "/skin -3"}) {
+    rig.say(ignored);
+    rig.frame();
+    EXPECT_EQ(skin(), 249) << ignored;
+  }
+  rig.say("/SKIN 0");
+  rig.frame();
+  EXPECT_EQ(skin(), std::nullopt);
+  rig.mark(false);
+  rig.say("/skin 7");
+  rig.frame();
+  EXPECT_EQ(skin(), std::nullopt);
+}
+
+TEST(PlayerList, WhoAnswersFillTheListAndOtherNoticesAnswerCommands) {
+  GmRig rig;
+  rig.act(Toggle{});
+  rig.frame();
+  ASSERT_EQ(rig.lines(), (std::vector<std::string>{"/who"}));
+  EXPECT_TRUE(rig.console().who_asked_at);
+  rig.notice("#who Stray acc 1 1 0 1 1 real 0");  // before any begin: dropped
+  rig.notice("#who begin 1 99999999999");           // an absurd count is only a hint
+  rig.notice("#who Lost acc 1 1 0 1 1 real 0");
+  rig.notice("#who begin 2 2");
+  rig.notice("#who Hero hero 50 1 0 130 120 gm 0");
+  rig.notice("#who Rowan bots 30 2 0 134 121 ai 0");
+  rig.notice("#who end", 0);  // not a type-1 notice: never read
+  rig.frame();
+  EXPECT_TRUE(rig.console().players.empty());
+  rig.notice("#who end");
+  rig.frame();
+  ASSERT_EQ(rig.console().players.size(), 2u);
+  EXPECT_EQ(rig.console().players[1].name, "Rowan");
+  EXPECT_EQ(rig.console().server_number, 2);
+  EXPECT_EQ(rig.console().server_patched, true);
+  EXPECT_FALSE(rig.console().who_asked_at);
+  EXPECT_TRUE(rig.lines().empty());  // a list came: no new /who
+
+  // A command's answer shows in the status line while it is awaited, not later.
+  rig.set("char", "Rowan");
+  rig.act(PlayerAction{2});
+  rig.frame();
+  EXPECT_EQ(rig.lines(), (std::vector<std::string>{"/charinfo Rowan"}));
+  rig.notice("#who GM Rowan");
+  rig.frame();
+  ASSERT_TRUE(rig.console().status);
+  EXPECT_EQ(rig.console().status->text, "#who GM Rowan");
+  for (int i = 0; i < 45; ++i) rig.frame();
+  rig.notice("late");
+  rig.frame();
+  EXPECT_EQ(rig.console().status->text, "#who GM Rowan");
+}
+
+TEST(PlayerList, AnUnansweredWhoTimesOutOnceAndRefusesGiveLines) {
+  GmRig rig;
+  rig.act(Toggle{});
+  rig.frame();
+  const float asked = *rig.console().who_asked_at;
+  while (rig.now() - asked <= 6.0f) {
+    EXPECT_EQ(rig.console().server_patched, std::nullopt);
+    rig.frame();
+  }
+  rig.frame();
+  EXPECT_EQ(rig.console().server_patched, false);
+  EXPECT_EQ(rig.lines(), (std::vector<std::string>{"/who"}));
+  rig.act(PickItem{0, 1});
+  rig.set("count", "2");
+  rig.act(Create{});
+  rig.frame();
+  EXPECT_TRUE(rig.lines().empty());
+  EXPECT_EQ(rig.console().status->text,
+            "This server has no /give yet (gm-console.patch): only for yourself, durability 0, count 1");
+  rig.set("count", "1");
+  rig.act(Create{});
+  rig.frame();
+  EXPECT_EQ(rig.lines(), (std::vector<std::string>{"/item 0 1 0 0 0 0 0 0 1"}));
+}
+
+TEST(PlayerList, ScrollOffsetsStayInsideTheShownRows) {
+  GmRig rig;
+  rig.act(Toggle{});
+  rig.frame();
+  rig.set("filter", "bob");
+  rig.frame();
+  rig.console_mut().scroll = {10, 0, 0};
+  rig.notice("#who begin 1 40");
+  for (int i = 0; i < 40; ++i) rig.notice("#who " + std::string(i < 3 ? "Bob" : "Ann") + std::to_string(i) + " acc 1 1 0 1 1 real 0");
+  rig.notice("#who end");
+  rig.frame();
+  EXPECT_EQ(rig.console().players.size(), 40u);
+  EXPECT_EQ(rig.console().scroll[0], 2u);
+  rig.set("filter", "");
+  rig.frame();
+  EXPECT_EQ(rig.console().scroll[0], 0u);  // a new filter starts at the top
+  rig.act(Scroll{-3, 0});
+  rig.act(Scroll{100, 1});  // the Players group's 13 commands fit
+  rig.frame();
+  EXPECT_EQ(rig.console().scroll, (std::array<std::uint32_t, 3>{0, 0, 0}));
+  rig.act(Scroll{100, 0});
+  rig.frame();
+  EXPECT_EQ(rig.console().scroll[0], 25u);
+}
+
+TEST(ConsoleFrame, RebuildsOnlyWhenItsKeyChanges) {
+  GmRig rig;
+  rig.act(Toggle{});
+  rig.frame();
+  const gm::FieldsKey built = rig.console().fields_built_for;
+  EXPECT_NE(built.mode, 2);
+  rig.set("char", "Abc");
+  rig.frame();
+  EXPECT_EQ(rig.console().fields_built_for, built);
+  rig.world().resource_mut<orv::ui::Panes>().open(gm::kPane, 21.0f, 24.0f, 580.0f, 368.0f);
+  rig.frame();
+  EXPECT_EQ(rig.console().fields_built_for.rect[0], 21.0f);
+  EXPECT_EQ(rig.field("char"), "Abc");
+  rig.act(Toggle{});
+  rig.frame();
+  rig.frame();
+  EXPECT_EQ(rig.console().fields_built_for.mode, 2);
+}
+
+TEST(Commands, TemplatesPresetsAndMoveLeaveAsChatLines) {
+  GmRig rig;
+  rig.act(Toggle{});
+  rig.frame();
+  (void)rig.lines();
+  EXPECT_EQ(rig.field("pelk"), "10000000");
+  // Group 9 is the last group, Self; Create monster fills its default number once.
+  rig.act(Group{3});
+  rig.act(Command{0});
+  rig.frame();
+  EXPECT_EQ(rig.field("monster"), "3");
+  rig.act(Choose{1, gm::shared_placeholder_name("fights")});
+  rig.act(SendCommand{});
+  rig.frame();
+  EXPECT_EQ(rig.lines(), (std::vector<std::string>{"/createmonster 3 0"}));
+  rig.set("char", "  Abc  ");
+  rig.set("level", "");
+  rig.act(PlayerPreset{1});
+  rig.act(PlayerPreset{0});
+  rig.act(Choose{16, gm::shared_placeholder_name("map")});
+  rig.set("x", "120");
+  rig.act(MovePlayer{});
+  rig.frame();
+  EXPECT_EQ(rig.lines(), (std::vector<std::string>{"/chatban Abc 60", "/move Abc 82 120"}));
+  rig.act(PlayerPreset{1});
+  rig.frame();
+  EXPECT_EQ(rig.console().status->text, "Set level: Level is needed");
+  rig.act(Group{9});
+  rig.frame();
+  EXPECT_EQ(rig.console().group, 6u);
+  // Kick asks first with the name as typed; yes sends the line, no drops it.
+  rig.act(PlayerAction{5});
+  rig.frame();
+  EXPECT_TRUE(rig.lines().empty());
+  const auto& asks = rig.world().resource<orv::ui::Asks>();
+  ASSERT_FALSE(asks.queue.empty());
+  rig.world().write(orv::ui::Answer{"gm", 0, 1});
+  rig.frame();
+  EXPECT_EQ(rig.lines(), (std::vector<std::string>{"/disconnect Abc"}));
+  rig.act(PlayerAction{6});
+  rig.frame();
+  rig.world().write(orv::ui::Answer{"gm", 0, 0});
+  rig.frame();
+  EXPECT_TRUE(rig.lines().empty());
+  EXPECT_EQ(rig.console().status->text, "Cancelled");
+  // A name that is two words is refused, not sent as two arguments.
+  rig.set("char", "Abc Def");
+  rig.act(PlayerAction{0});
+  rig.frame();
+  EXPECT_TRUE(rig.lines().empty());
+  EXPECT_EQ(rig.console().status->text, "Go to: Character must be one word (pick a player)");
+}
+
+TEST(ItemMaker, CreateReadsTheTrimmedFieldsAndKeepsRecentUnique) {
+  GmRig rig;
+  rig.act(Toggle{});
+  rig.act(Tab{5});
+  rig.frame();
+  (void)rig.lines();
+  EXPECT_EQ(rig.console().tab, gm::ConsoleTab::Items);
+  rig.act(Create{});
+  rig.frame();
+  EXPECT_EQ(rig.console().status->text, "Create: pick an item from the list first");
+  rig.act(PickItem{0, 1});
+  rig.act(LevelStep{14});
+  rig.act(LevelStep{3});
+  rig.act(OptionStep{-5});
+  rig.act(ToggleExcellent{9});
+  rig.set("dur", " +7 ");
+  rig.set("count", " 25 ");
+  rig.act(Create{});
+  rig.act(Create{});
+  rig.frame();
+  EXPECT_EQ(rig.lines(), (std::vector<std::string>{"/give Hero 0 1 15 32 0 0 0 0 1 7 20", "/give Hero 0 1 15 32 0 0 0 0 1 7 20"}));
+  ASSERT_EQ(rig.console().recent.size(), 1u);
+  EXPECT_EQ(rig.console().recent[0].count, 20);
+  rig.act(Target{1});
+  rig.set("char", " ");
+  rig.act(Create{});
+  rig.frame();
+  EXPECT_TRUE(rig.lines().empty());
+  EXPECT_EQ(rig.console().status->text, "Create: pick a player on the Players tab first");
+  for (std::uint16_t i = 2; i <= 6; ++i) {
+    rig.act(Target{0});
+    rig.act(PickItem{0, i});
+    rig.act(Create{});
+  }
+  rig.frame();
+  ASSERT_EQ(rig.console().recent.size(), 5u);
+  EXPECT_EQ(rig.console().recent.front().index, 6);
+  EXPECT_EQ(rig.console().recent.back().index, 2);
+  rig.set("dur", "");
+  rig.act(KindStep{-1});
+  rig.act(PickRecent{0});
+  rig.frame();
+  EXPECT_EQ(rig.console().kind_filter, 16u);
+  EXPECT_EQ(rig.field("dur"), "7");
+}
+
+TEST(Console, TheScriptPlaysOneDueStepPerFrame) {
+  ::setenv("ORV_GM", "0 open:items;; 0 item:0/3 ; now level:7; 0 Tab:players; 0 set:nothing=1; 0 set:char=A=B; 99 create", 1);
+  GmRig rig;
+  rig.frame();
+  EXPECT_TRUE(rig.open());
+  EXPECT_EQ(rig.console().tab, gm::ConsoleTab::Items);
+  rig.frame();
+  EXPECT_TRUE(rig.console().has_plan);
+  EXPECT_EQ(rig.console().plan.index, 3);
+  rig.frame();
+  EXPECT_EQ(rig.console().plan.level, 7);
+  for (int i = 0; i < 4; ++i) rig.frame();
+  EXPECT_EQ(rig.console().tab, gm::ConsoleTab::Items);  // "Tab" is no verb
+  EXPECT_EQ(rig.field("char"), "A=B");
+  EXPECT_EQ(rig.lines(), std::vector<std::string>{});  // the create waits for 99 s
+  ::unsetenv("ORV_GM");
+}
+
+TEST(Console, LeavingTheWorldResetsEverything) {
+  GmRig rig;
+  rig.act(Toggle{});
+  rig.act(Tab{2});
+  rig.act(PickItem{0, 1});
+  rig.frame();
+  rig.notice("#who begin 1 1");
+  rig.say("/skin 5");
+  rig.frame();
+  rig.go(orv::screen::Screen::Playing);
+  EXPECT_EQ(rig.console().tab, gm::ConsoleTab::Players);
+  EXPECT_FALSE(rig.console().incoming);
+  EXPECT_FALSE(rig.console().has_plan);
+  EXPECT_EQ(rig.console().server_patched, std::nullopt);
+  EXPECT_EQ(rig.world().resource<gm::Skin>().monster, std::nullopt);
+  for (const auto& p : rig.world().resource<orv::windows::Pictures>().entries) EXPECT_NE(p.pane, gm::kPane);
+}
+
+}  // namespace gm_test

@@ -1,0 +1,581 @@
+// The full map: its 45-degree mapping and zoom, the generated and turned picture, the marks file
+// and the served marks (bad answers fall back and are not asked again at once), the drawn tree
+// with its markers placed, and the names a game master's click may trace.
+#include "actors/actor.hpp"
+#include "canvas/canvas.hpp"
+#include "engine/asset/assets.hpp"
+#include "engine/core/time.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/core/visibility.hpp"
+#include "chat/chat_log.hpp"
+#include "effects_core/buffs.hpp"
+#include "engine/ui/text.hpp"
+#include "gm_map/gm_map.hpp"
+#include "helper/helper.hpp"
+#include "mapview/map_draw.hpp"
+#include "mapview/map_input.hpp"
+#include "mapview/map_picture.hpp"
+#include "mapview/map_state.hpp"
+#include "mapview/mapview.hpp"
+#include "mapview/served_marks.hpp"
+#include "orv/chain_cipher.hpp"
+#include "party/party.hpp"
+#include "pings/marks.hpp"
+#include "pings/pings_plugin.hpp"
+#include "net/events.hpp"
+#include "net/server.hpp"
+#include "player_core/hero_control.hpp"
+#include "support/recording_session.hpp"
+#include "touch/touch.hpp"
+#include "ui/panes.hpp"
+#include "ui/window_env.hpp"
+#include "ui/toolkit_fixture.hpp"
+#include "world/terrain_map.hpp"
+#include "world/world_state.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+namespace {
+
+using namespace orv;
+using namespace orv::mapview;
+
+void expect_near(glm::vec2 got, glm::vec2 want, const char* what) {
+  EXPECT_NEAR(got.x, want.x, 1e-3f) << what;
+  EXPECT_NEAR(got.y, want.y, 1e-3f) << what;
+}
+
+TEST(MapGeometry, TurnedByFortyFiveDegreesAboutTheHero) {
+  const glm::vec2 hero{100.5f, 60.5f};
+  const View home{};
+  expect_near(tile_to_canvas(hero, hero, home), kCentre, "the hero at the centre");
+  // Growing x runs to the lower right, growing y to the upper right, 3.125 units a tile side.
+  expect_near(tile_to_canvas(hero + glm::vec2(1, 0), hero, home), kCentre + glm::vec2(kTileUnit, kTileUnit), "x");
+  expect_near(tile_to_canvas(hero + glm::vec2(0, 1), hero, home), kCentre + glm::vec2(kTileUnit, -kTileUnit), "y");
+  const View moved{{-40.0f, 25.0f}, 2.5f};
+  for (glm::vec2 t : {glm::vec2(0, 0), glm::vec2(255, 3), glm::vec2(17.5f, 200.25f)})
+    expect_near(canvas_to_tile(tile_to_canvas(t, hero, moved), hero, moved), t, "there and back");
+  // The whole map: its centre tile in the middle of the map area wherever the hero stands.
+  for (glm::vec2 h : {glm::vec2(0, 0), glm::vec2(128, 128), glm::vec2(250, 7)}) {
+    const View whole = whole_map_view(h);
+    EXPECT_EQ(whole.zoom, kMinZoom);
+    expect_near(tile_to_canvas({128, 128}, h, whole), {320, 215}, "the whole map's centre");
+    expect_near(tile_to_canvas({0, 0}, h, whole) - tile_to_canvas({256, 256}, h, whole), {-430, 0}, "430 units across");
+  }
+}
+
+TEST(MapGeometry, ZoomKeepsThePointUnderThePointer) {
+  const glm::vec2 hero{40.0f, 200.0f};
+  const View start{{12.0f, -30.0f}, 1.0f};
+  const glm::vec2 pointer{450.0f, 120.0f};
+  const glm::vec2 tile = canvas_to_tile(pointer, hero, start);
+  for (float z : {1.25f, 3.0f, 4.0f, 9.0f}) {
+    const View zoomed = zoom_about(start, pointer - kCentre, z, hero);
+    EXPECT_EQ(zoomed.zoom, std::min(z, kMaxZoom));
+    expect_near(tile_to_canvas(tile, hero, zoomed), pointer, "the tile stays under the pointer");
+  }
+  EXPECT_EQ(zoom_about(start, pointer - kCentre, 0.2f, hero), whole_map_view(hero)) << "all the way out: the whole map";
+}
+
+TEST(MapPicture, GeneratedFromTheAttributes) {
+  std::vector<std::uint8_t> grid(256 * 256, 0);
+  grid[20 * 256 + 10] = 4;  // a blocked tile at x 10, y 20
+  for (int y = 50; y < 53; ++y)
+    for (int x = 50; x < 53; ++x) grid[y * 256 + x] = 1;  // a safe zone of 3 x 3 tiles
+  const std::vector<std::uint8_t> src = generated_map_source(grid);
+  ASSERT_EQ(src.size(), 512u * 512u * 4u);
+  // Pixel row i, column j shows tile x = i / 2, y = j / 2.
+  const auto px = [&](int i, int j) {
+    const std::uint8_t* p = &src[(static_cast<std::size_t>(i) * 512 + static_cast<std::size_t>(j)) * 4];
+    return std::array<int, 4>{p[0], p[1], p[2], p[3]};
+  };
+  const std::array<int, 4> clear{0, 0, 0, 0}, edge{208, 240, 240, 224}, light{102, 116, 117, 234}, dark{0, 0, 0, 234};
+  EXPECT_EQ(px(20, 40), clear) << "blocked";
+  EXPECT_EQ(px(22, 40), edge) << "beside the blocked tile";
+  EXPECT_EQ(px(0, 300), edge) << "at the border";
+  EXPECT_EQ(px(102, 102), clear) << "inside the safe zone";
+  EXPECT_EQ(px(200, 200), light) << "floor, even column";
+  EXPECT_EQ(px(200, 201), dark) << "floor, odd column";
+  const std::vector<std::uint8_t> short_grid(256 * 10, 0);
+  EXPECT_EQ(generated_map_source(short_grid)[(100u * 512u + 100u) * 4u + 3u], 0) << "past a short grid: blocked";
+}
+
+TEST(MapPicture, TurnedWithTheTileCornersWhereTheMappingPutsThem) {
+  // 256 x 256 source: red in the quarter of small x (rows), blue elsewhere.
+  std::vector<std::uint8_t> src(256 * 256 * 4);
+  for (std::size_t r = 0; r < 256; ++r)
+    for (std::size_t c = 0; c < 256; ++c) {
+      std::uint8_t* p = &src[(r * 256 + c) * 4];
+      p[0] = r < 64 ? 255 : 0, p[2] = r < 64 ? 0 : 255, p[3] = 255;
+    }
+  const std::vector<std::uint8_t> out = rotate_map_picture(src, 256, 256);
+  ASSERT_EQ(out.size(), 2048u * 2048u * 4u);
+  const auto at = [&](glm::vec2 tile) {
+    // The picture spans the whole map: tile (0, 0) at its left corner, (256, 256) at its right.
+    const glm::vec2 q = (tile_to_canvas(tile, {128, 128}, {}) - kCentre) / (2.0f * 565.6854f) * 2048.0f + glm::vec2(1024.0f);
+    const std::uint8_t* p = &out[(static_cast<std::size_t>(q.y) * 2048 + static_cast<std::size_t>(q.x)) * 4];
+    return std::array<int, 4>{p[0], p[1], p[2], p[3]};
+  };
+  EXPECT_EQ(at({20, 128}), (std::array<int, 4>{255, 0, 0, 255})) << "small x";
+  EXPECT_EQ(at({200, 128}), (std::array<int, 4>{0, 0, 255, 255})) << "large x";
+  EXPECT_EQ(at({200, 30}), (std::array<int, 4>{0, 0, 255, 255}));
+  EXPECT_EQ(out[3], 0) << "the top left corner lies outside the turned map";
+  EXPECT_EQ(rotate_map_picture(std::span<const std::uint8_t>(src).first(100), 256, 256)[1024u * 2048u * 4u + 4096u + 3u], 0)
+      << "a source shorter than its size is not read";
+}
+
+TEST(MapPicture, MarksFileRecords) {
+  const auto key = bmd::data_xor_key_from_settings();
+  ASSERT_TRUE(key);
+  std::vector<std::uint8_t> file;
+  const auto record = [&](std::uint8_t kind, std::uint32_t x, std::uint32_t y, std::uint32_t turn, std::string name) {
+    std::vector<std::uint8_t> r(116, 0);
+    r[0] = kind;
+    for (int i = 0; i < 4; ++i) {
+      r[4 + i] = static_cast<std::uint8_t>(x >> (8 * i));
+      r[8 + i] = static_cast<std::uint8_t>(y >> (8 * i));
+      r[12 + i] = static_cast<std::uint8_t>(turn >> (8 * i));
+    }
+    std::copy(name.begin(), name.end(), r.begin() + 16);
+    bmd::xor3(r, *key, 0);
+    file.insert(file.end(), r.begin(), r.end());
+  };
+  record(1, 131, 117, 0, "Merchant Hale");
+  record(2, 140, 108, 45, "Entrance\xff");
+  file.insert(file.end(), {1, 2, 3});  // 233 bytes: the partial record is ignored
+  const std::vector<MapMark> marks = read_marks_file(file);
+  ASSERT_EQ(marks.size(), 2u);
+  EXPECT_EQ(marks[0], (MapMark{"Merchant Hale", {131.5f, 117.5f}, std::nullopt, 0.0f, false}));
+  EXPECT_EQ(marks[1], (MapMark{"Entrance\xEF\xBF\xBD", {140.5f, 108.5f}, std::nullopt, 45.0f, true}));
+}
+
+TEST(ServedMarks, LinesRead) {
+  const std::string answer =
+      "npc\tMerchant Hale\t131\t117\r\n"
+      "gate\tEntrance\t120\t80\t70000\n"  // target out of range: the label stands
+      "gate\tDeep Door\t10\t20\t57\n"     // content tier 3 only
+      "npc\tBroken\tx\t5\n"
+      "npc\tToo\tmany\t1\t2\n"
+      "npc\tSiege Master\t5\t5\n"  // content this service does not run
+      "hello\n\n"
+      "npc\tSigned\t-3\t+4";
+  const std::vector<MapMark> marks = parse_served_marks(answer, false);
+  ASSERT_EQ(marks.size(), 3u);
+  EXPECT_EQ(marks[0], (MapMark{"Merchant Hale", {131.5f, 117.5f}, std::nullopt, 0.0f, false}));
+  EXPECT_EQ(marks[1], (MapMark{"Entrance", {120.5f, 80.5f}, std::nullopt, 0.0f, true}));
+  EXPECT_EQ(marks[2], (MapMark{"Signed", {-2.5f, 4.5f}, std::nullopt, 0.0f, false}));
+  const std::vector<MapMark> tier3 = parse_served_marks("gate\tDeep Door\t10\t20\t+57", true);
+  ASSERT_EQ(tier3.size(), 1u);
+  EXPECT_TRUE(tier3[0].gate);
+  EXPECT_EQ(tier3[0].target, std::uint16_t{57});
+  EXPECT_TRUE(parse_served_marks("", false).empty());
+}
+
+TEST(TraceableName, OnlyPlainNames) {
+  for (const char* good : {"Rook", "Ann_2", "Zoë"}) EXPECT_TRUE(traceable_name(good)) << good;
+  for (const char* bad : {"", " ", "Ro ok", "Rook ", "a/b", "/", "Ro\tok", "Ro\nok", "Ro\x01ok", "Ro\x7Fok", "Ro\xC2\x85ok",
+                          "Ro\xFFok", "Ro\xE3\x80\x80ok"})
+    EXPECT_FALSE(traceable_name(bad)) << bad;
+}
+
+// The map view in the world on map 0 with the hero "Me" at tile (100, 100), 0.25 s frames, and
+// the map's icons as plain pictures.
+std::optional<ui::ArtPixels> map_art(std::string_view file) {
+  if (!file.starts_with("mini_map_ui_")) return toolkit_test::fake_art(file);
+  engine::ImageData img = engine::make_image(8, 8, engine::ImageFormat::rgba8);
+  std::fill(img.pixels.begin(), img.pixels.end(), std::uint8_t{200});
+  return ui::ArtPixels{std::move(img), 8, 8};
+}
+
+struct FullMapRig : toolkit_test::Toolkit {
+  engine::Entity hero;
+  engine::Receiver<net::Packet> out;
+  std::shared_ptr<net::SessionShared> shared;
+  explicit FullMapRig(std::uint32_t width = 640, std::uint32_t height = 480) : toolkit_test::Toolkit(false, width, height) {
+    app.add_plugins(MapViewPlugin{});
+    app.add_plugins(gm_map::GmMapPlugin{});
+    world().insert_resource(test_support::recording_server(out, shared));
+    world().insert_resource(ui::InterfaceArt{{}, &map_art});
+    world().insert_resource(engine::TimeUpdateStrategy{0.25});
+    world().insert_resource(canvas::Stats{.name = "Me"});
+    world().init_resource<party::Party>();
+    world::TerrainMap map;
+    map.terrain.attributes.assign(256 * 256, 0);
+    map.record.folder = 1;  // map 0 lives in World1
+    map.root = world().spawn(engine::Transform{});
+    world().insert_resource(std::move(map));
+    player::Player p;
+    p.tile = {100, 100};
+    hero = world().spawn(p, engine::Transform::from_xyz(10050.0f, 10050.0f, 0.0f));
+    go(screen::Screen::Playing);
+  }
+  // The picture in place without the 2048 x 2048 turn, so the map is up as soon as it opens.
+  void picture(std::vector<MapMark> marks) {
+    MiniMap& mini = world().resource_mut<MiniMap>();
+    mini.picture = world().init_resource<engine::Assets<engine::Image>>().add(
+        engine::image_from(engine::make_image(4, 4, engine::ImageFormat::rgba8), engine::TextureFormat::rgba8_srgb));
+    mini.file_marks = std::move(marks);
+    mini.map = world_number(world());
+    ++mini.changes;
+  }
+  void open() { world().resource_mut<ui::Panes>().open("map", 0, 0, 640, 430); }
+  std::optional<engine::Entity> marker(const std::string& label, std::optional<MarkerKind> kind = std::nullopt) {
+    for (auto [e, pin] : world().query<const Pin>())
+      if (pin.label == label && (!kind || pin.kind == static_cast<std::uint8_t>(*kind))) return e;
+    return std::nullopt;
+  }
+  canvas::Virt rect(engine::Entity e) { return *world().get<canvas::Virt>(e); }
+  bool shown(engine::Entity e) {
+    const auto* v = world().get<engine::Visibility>(e);
+    return !v || *v != engine::Visibility::Hidden;
+  }
+  std::vector<std::string> texts_of(bool legend) {
+    std::vector<std::string> out;
+    for (auto [e, t, text] : world().query<const MarkText, const engine::Text>())
+      if (t.legend == legend) out.push_back(text.text);
+    return out;
+  }
+};
+
+TEST(MapMarkers, PlacedOnTheMapAndHiddenOutsideIt) {
+  FullMapRig t;
+  t.picture({{"Merchant Hale", {110.5f, 100.5f}, std::nullopt, 0.0f, false}, {"Entrance", {100.5f, 90.5f}, 3, 0.0f, true}});
+  t.world().resource_mut<party::Party>().members = {{"Me", 1, 1, 0, 0, 100, 100}, {"Ann", 1, 1, 1, 0, 105, 100}};
+  t.open();
+  t.frame();
+  t.frame();
+  const auto npc = t.marker("Merchant Hale"), gate = t.marker("Entrance"), hero = t.marker("Me"), ann = t.marker("Ann");
+  ASSERT_TRUE(npc && gate && hero && ann);
+  const glm::vec2 h{100.5f, 100.5f};
+  // NPC and gate icons centred on their tile; the hero and party members stand on theirs.
+  const glm::vec2 q = tile_to_canvas({110.5f, 100.5f}, h, {});
+  EXPECT_EQ(t.rect(*npc), (canvas::Virt{q.x - 7.5f, q.y - 7.5f, q.x + 7.5f, q.y + 7.5f}));
+  const glm::vec2 g = tile_to_canvas({100.5f, 90.5f}, h, {});
+  EXPECT_EQ(t.rect(*gate), (canvas::Virt{g.x - 15, g.y - 15, g.x + 15, g.y + 15}));
+  EXPECT_EQ(t.rect(*hero), (canvas::Virt{314, 228, 326, 240}));
+  const glm::vec2 a = tile_to_canvas({105.5f, 100.5f}, h, {});
+  EXPECT_EQ(t.rect(*ann), (canvas::Virt{a.x - 6, a.y - 12, a.x + 6, a.y}));
+  // Panned so the NPC leaves the map area: hidden; back: shown.
+  t.world().resource_mut<View>().pan = {-700.0f, 0.0f};
+  t.frame();
+  EXPECT_FALSE(t.shown(*npc));
+  EXPECT_FALSE(t.shown(*hero));
+  t.world().resource_mut<View>().pan = {};
+  t.frame();
+  EXPECT_TRUE(t.shown(*npc));
+  // Closing the map takes the tree away.
+  t.world().resource_mut<ui::Panes>().close("map");
+  t.frame();
+  t.frame();
+  EXPECT_FALSE(t.marker("Me"));
+}
+
+TEST(MapMarkers, NpcsInViewAndPlayersWhereTheyStand) {
+  FullMapRig t;
+  t.picture({{"Fortress Keeper", {228.5f, 48.5f}, std::nullopt, 0.0f, false}});
+  const auto actor = [&](std::string name, std::pair<int, int> tile, actors::ActorKind kind, std::uint16_t index) {
+    actors::Actor a;
+    a.name = std::move(name);
+    a.tile = tile;
+    a.kind = kind;
+    a.index = index;
+    return t.world().spawn(std::move(a));
+  };
+  actor("Smith", {120, 90}, actors::ActorKind::Monster, 7);
+  const engine::Entity ann = actor("Ann", {104, 102}, actors::ActorKind::Player, 8);
+  t.world().resource_mut<party::Party>().members = {{"Me"}, {"Ann", 1, 1, 1, 0, 90, 90}};
+  t.open();
+  t.frame();
+  t.frame();
+  const auto smith = t.marker("Smith", MarkerKind::Npc);
+  ASSERT_TRUE(smith);
+  const glm::vec2 h{100.5f, 100.5f}, q = tile_to_canvas({120.5f, 90.5f}, h, {});
+  EXPECT_EQ(t.rect(*smith), (canvas::Virt{q.x - 7.5f, q.y - 7.5f, q.x + 7.5f, q.y + 7.5f}));
+  const auto member = t.marker("Ann", MarkerKind::Member);
+  ASSERT_TRUE(member);
+  EXPECT_EQ(t.world().get<Pin>(*member)->pos, glm::vec2(104.5f, 102.5f)) << "where the character in view stands";
+  t.world().despawn(ann);
+  t.frame();
+  EXPECT_EQ(t.world().get<Pin>(*member)->pos, glm::vec2(90.5f, 90.5f)) << "out of view: where the party list puts her";
+  EXPECT_TRUE(t.marker("Fortress Keeper"));
+
+  // On map 34 while the fortress is held its keeper has no icon; the other NPCs stay.
+  auto& map = t.world().resource_mut<world::TerrainMap>();
+  map.record.map = 34;
+  map.record.folder = 34;
+  t.picture({{"Fortress Keeper", {228.5f, 48.5f}, std::nullopt, 0.0f, false}});
+  t.world().insert_resource(world::WarLight{false, 1});
+  t.frame();
+  t.frame();
+  EXPECT_FALSE(t.marker("Fortress Keeper"));
+  EXPECT_TRUE(t.marker("Smith", MarkerKind::Npc));
+  t.world().resource_mut<world::WarLight>().occupation = 0;
+  t.frame();
+  EXPECT_TRUE(t.marker("Fortress Keeper"));
+}
+
+TEST(RoamOverlay, TheHuntingAreaOverThePictureWhileItIsOn) {
+  auto mask = std::make_shared<std::vector<std::uint8_t>>(256 * 256, 0);
+  for (int y = 40; y < 43; ++y)
+    for (int x = 10; x < 13; ++x) (*mask)[y * 256 + x] = 1;
+  const std::vector<std::uint8_t> src = roam_overlay_source(*mask);
+  const auto px = [&](int i, int j) {
+    const std::uint8_t* p = &src[(static_cast<std::size_t>(i) * 512 + static_cast<std::size_t>(j)) * 4];
+    return std::array<int, 4>{p[0], p[1], p[2], p[3]};
+  };
+  EXPECT_EQ(px(22, 82), (std::array<int, 4>{240, 150, 70, 56})) << "tile (11, 41): inside";
+  EXPECT_EQ(px(20, 80), (std::array<int, 4>{255, 160, 70, 235})) << "tile (10, 40): the outline";
+  EXPECT_EQ(px(18, 80)[3], 0) << "outside";
+
+  FullMapRig t;
+  t.picture({});
+  t.open();
+  t.frame();
+  EXPECT_EQ(t.with<MapQuad>().size(), 1u);
+  auto& helper = t.world().init_resource<helper::Helper>();
+  helper.roam_plan = helper::RoamPlan{mask, {11, 41}, 1, 0};
+  t.frame();
+  t.frame();
+  EXPECT_EQ(t.with<MapQuad>().size(), 2u) << "the picture and the area over it";
+  EXPECT_EQ(t.world().resource<MiniMap>().overlay_key, (RoamKey{0, 11, 41, 1}));
+  t.world().resource_mut<helper::Helper>().roam_plan.reset();
+  t.frame();
+  t.frame();
+  EXPECT_EQ(t.with<MapQuad>().size(), 1u) << "the area off: its overlay goes";
+  EXPECT_FALSE(t.world().resource<MiniMap>().overlay);
+}
+
+TEST(MapMarkers, PingsPulseAndPinsMeasureTheirDistance) {
+  FullMapRig t;
+  t.picture({});
+  t.world().resource_mut<party::Party>().members = {{"Me"}, {"Ann"}, {"Bo"}};
+  auto& marks = t.world().resource_mut<pings::Marks>();
+  t.frame();
+  const float now = t.world().resource<engine::Time>().elapsed_secs;
+  marks.place("Ann", {pings::MarkKind::Pin, 0, 112, 104}, true, now);  // 12.6 tiles from the hero's place
+  marks.place("Bo", {pings::MarkKind::Ping, 0, 101, 101}, true, now);
+  t.open();
+  t.frame();  // drawn, 0.25 s old
+  t.frame();  // 0.5 s
+  const auto ping = t.marker("Bo", MarkerKind::Flag);
+  ASSERT_TRUE(ping);
+  const canvas::Virt r = t.rect(*ping);
+  EXPECT_NEAR(r.x1 - r.x0, 22.9f, 1e-3f) << "0.5 s: (0.7 * 0.5 + 0.3) * 26 + 6";
+  EXPECT_NEAR(t.world().get<engine::BorderColor>(*ping)->top.a, 0.8f, 1e-4f);
+  EXPECT_EQ(ping_pulse(2.5f).side, 32.0f);
+  EXPECT_NEAR(ping_pulse(2.5f).alpha, 0.5f, 1e-6f);
+  EXPECT_EQ(ping_pulse(4.0f).alpha, 0.0f);
+  EXPECT_EQ(t.texts_of(false), (std::vector<std::string>{"Ann 13m"}));
+  std::vector<std::string> legend = t.texts_of(true);
+  std::sort(legend.begin(), legend.end());
+  EXPECT_EQ(legend, (std::vector<std::string>{"", "", "pin 13m"})) << "the legend's column: only Ann has a pin";
+}
+
+TEST(ServedMarks, AFailedAnswerFallsBackAndWaitsBeforeAskingAgain) {
+  ::setenv("ORV_FRONT", "127.0.0.1:1", 1);  // nothing listens: each request fails at once
+  FullMapRig t;
+  t.picture({{"From the file", {101.5f, 100.5f}, std::nullopt, 0.0f, false}});
+  t.open();
+  t.frame();
+  ASSERT_TRUE(t.world().resource<Served>().asked.contains(0)) << "asked once the map is open";
+  for (int i = 0; i < 200 && t.world().resource<Served>().asked.contains(0); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    t.frame();
+    // The answer taken frees the map; the next frames must not ask again at once.
+    if (!t.world().resource<Served>().asked.contains(0)) break;
+  }
+  for (int i = 0; i < 8; ++i) {
+    t.frame();
+    EXPECT_FALSE(t.world().resource<Served>().asked.contains(0)) << "asked again at frame " << i << " after the failure";
+  }
+  EXPECT_FALSE(t.world().resource<MiniMap>().served_marks) << "the file's marks stay in force";
+  EXPECT_TRUE(t.marker("From the file"));
+  ::unsetenv("ORV_FRONT");
+}
+
+// A C2 7D 00 list of the map's players: (x, y, flags, name of 10 bytes) per entry.
+struct ListEntry {
+  std::uint8_t x, y, flags;
+  std::string name;
+};
+net::Packet gm_list(std::uint16_t map, std::vector<ListEntry> entries, std::optional<std::uint16_t> count = std::nullopt) {
+  net::Packet p{0xC2, 0, 0, 0x7D, 0x00, static_cast<std::uint8_t>(map), static_cast<std::uint8_t>(map >> 8)};
+  const std::uint16_t n = count.value_or(static_cast<std::uint16_t>(entries.size()));
+  p.push_back(static_cast<std::uint8_t>(n));
+  p.push_back(static_cast<std::uint8_t>(n >> 8));
+  for (ListEntry& e : entries) {
+    p.insert(p.end(), {e.x, e.y, e.flags});
+    e.name.resize(10, '\0');
+    p.insert(p.end(), e.name.begin(), e.name.end());
+  }
+  p[1] = static_cast<std::uint8_t>(p.size() >> 8);
+  p[2] = static_cast<std::uint8_t>(p.size());
+  return p;
+}
+
+TEST(GmList, ReadWithNamesCutAtTheirFirstNul) {
+  const auto list = gm_map::read_gm_list(gm_list(7, {{10, 20, 0x05, "Rook"}, {1, 2, 0xFA, std::string("Ro\0 /kick", 10)}}));
+  ASSERT_TRUE(list);
+  EXPECT_EQ(list->map, 7);
+  ASSERT_EQ(list->players.size(), 2u);
+  EXPECT_EQ(list->players[0], (gm_map::GmPlayer{"Rook", 10, 20, true, false, true}));
+  EXPECT_EQ(list->players[1], (gm_map::GmPlayer{"Ro", 1, 2, false, true, false})) << "bytes after the NUL are no part of the name";
+  // Count 2 needs 9 + 2 * 13 = 35 bytes.
+  net::Packet two = gm_list(1, {{1, 1, 0, "A"}, {2, 2, 0, "B"}});
+  ASSERT_EQ(two.size(), 35u);
+  EXPECT_TRUE(gm_map::read_gm_list(two));
+  two.pop_back();
+  EXPECT_FALSE(gm_map::read_gm_list(two)) << "34 bytes";
+  EXPECT_FALSE(gm_map::read_gm_list(gm_list(1, {}, 1)));
+  EXPECT_FALSE(gm_map::read_gm_list(net::Packet{0xC2, 0, 9, 0x7D, 0x01, 0, 0, 0, 0}));
+}
+
+TEST(GmMap, AGameMasterSeesTheMapsPlayersAndTracesThemByAClick) {
+  FullMapRig t;
+  t.picture({});
+  const auto requests = [&] {
+    std::size_t n = 0;
+    for (const net::Packet& p : test_support::drain(t.out)) n += p == net::Packet{0xC1, 0x04, 0x7D, 0x00};
+    return n;
+  };
+  t.open();
+  t.frame();
+  t.world().write(net::NetEvent{net::Raw{gm_list(0, {{110, 100, 0, "Rook"}})}});
+  t.frame();
+  EXPECT_EQ(requests(), 0u) << "not a game master";
+  EXPECT_TRUE(t.world().resource<gm_map::GmPlayers>().players.empty());
+
+  t.world().init_resource<effects::Buffs>().by_index[effects::kHeroNumber].push_back(28);
+  t.frame();
+  EXPECT_EQ(requests(), 1u) << "asked in the frame the map is up";
+  t.world().write(net::NetEvent{net::Raw{gm_list(0, {{110, 100, 0, "Rook"}, {100, 110, 0x05, "Bot"}, {90, 90, 0, "Bad name"}})}});
+  t.frame();
+  t.frame();
+  EXPECT_EQ(requests(), 0u) << "0.5 s later";
+  for (int i = 0; i < 4; ++i) t.frame();
+  EXPECT_EQ(requests(), 1u) << "1.5 s later";
+  ASSERT_EQ(t.world().resource<gm_map::GmPlayers>().players.size(), 3u);
+  const auto rook = t.marker("Rook", MarkerKind::Listed), bot = t.marker("Bot", MarkerKind::Listed);
+  ASSERT_TRUE(rook && bot);
+  EXPECT_EQ(t.world().get<engine::ImageNode>(*bot)->color, engine::Color::linear_rgba(150 / 255.0f, 150 / 255.0f, 150 / 255.0f, 1.0f))
+      << "bit 2: grey";
+  EXPECT_EQ(t.world().get<engine::ImageNode>(*rook)->color, engine::Color::linear_rgba(1.0f, 220 / 255.0f, 90 / 255.0f, 1.0f));
+  std::vector<std::string> names;
+  for (auto [e, n, text] : t.world().query<const ListedName, const engine::Text>()) names.push_back(text.text);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"Bad name", "Bot (AI)", "Rook"}));
+
+  // A click on a listed icon traces that player; a name unfit for the command line is not sent.
+  const auto click_on = [&](engine::Entity e) {
+    const canvas::Virt r = t.rect(e);
+    t.pointer((r.x0 + r.x1) / 2, (r.y0 + r.y1) / 2);
+    t.mouse(engine::ButtonState::Pressed);
+    t.frame();
+    t.mouse(engine::ButtonState::Released);
+    t.frame();
+    std::vector<std::string> said;
+    for (const chat::Said& s : t.world().read<chat::Said>()) said.push_back(s.text);
+    return said;
+  };
+  EXPECT_EQ(click_on(*rook), (std::vector<std::string>{"/trace Rook"}));
+  EXPECT_TRUE(click_on(*t.marker("Bad name", MarkerKind::Listed)).empty());
+
+  // Closing the map empties the list.
+  t.world().resource_mut<ui::Panes>().close("map");
+  t.frame();
+  EXPECT_TRUE(t.world().resource<gm_map::GmPlayers>().players.empty());
+}
+
+// A phone in landscape: a touch device 400 units high.
+struct PhoneMapRig : FullMapRig {
+  PhoneMapRig() : FullMapRig(640, 400) {
+    touch::set_touch_active(true);
+    app.add_plugins(pings::PingsPlugin{});
+  }
+  ~PhoneMapRig() { touch::set_touch_active(false); }
+  glm::vec2 logical(glm::vec2 canvas) {
+    const ui::CanvasPlacement fit = ui::primary_canvas_fit(world());
+    return {fit.x + canvas.x * fit.scale, fit.y + canvas.y * fit.scale};
+  }
+  void finger(engine::TouchPhase phase, glm::vec2 canvas, std::uint64_t id = 1) {
+    world().write(engine::TouchInput{phase, logical(canvas), id, window});
+  }
+  const pings::Marks& marks() { return world().resource<pings::Marks>(); }
+};
+
+TEST(MapTouch, TheSmallScreenGetsAFingerSizedCloseButtonAndTheTouchLegend) {
+  PhoneMapRig t;
+  t.picture({});
+  t.open();
+  t.frame();
+  t.frame();
+  const std::optional<canvas::Virt> box = small_close_box(t.world());
+  ASSERT_TRUE(box);
+  const float s = ui::primary_canvas_fit(t.world()).scale;
+  EXPECT_NEAR(box->width() * s, 400.0f / 402.0f * 44.0f, 1e-3f) << "44 pixels across at this height";
+  EXPECT_EQ(box->x1, 643.0f);
+  const auto closers = t.with<MapClose, canvas::Virt>();
+  ASSERT_EQ(closers.size(), 1u);
+  EXPECT_EQ(*t.world().get<canvas::Virt>(closers[0]), *box);
+  const std::vector<std::string> texts = t.pane_texts("map");
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "Tap: ping"), texts.end());
+  EXPECT_EQ(std::find(texts.begin(), texts.end(), "Ctrl+click: ping"), texts.end());
+}
+
+TEST(MapTouch, TapPingsHoldPinsOneFingerPansTwoPinch) {
+  PhoneMapRig t;
+  t.picture({});
+  t.open();
+  t.frame();
+  const glm::vec2 hero{100.5f, 100.5f};
+  const glm::vec2 spot = tile_to_canvas({110.0f, 95.0f}, hero, {});
+  // A tap: a ping on release.
+  t.finger(engine::TouchPhase::Started, spot);
+  t.frame();
+  EXPECT_TRUE(t.marks().marks.empty());
+  t.finger(engine::TouchPhase::Ended, spot);
+  t.frame();
+  ASSERT_EQ(t.marks().marks.size(), 1u);
+  EXPECT_EQ(t.marks().marks[0].kind, 0);
+  EXPECT_EQ(std::pair(t.marks().marks[0].x, t.marks().marks[0].y), (std::pair{110, 95}));
+  // Held half a second: one pin, and no ping when the finger lifts (the ping's 2 s are past).
+  for (int i = 0; i < 8; ++i) t.frame();
+  t.finger(engine::TouchPhase::Started, spot);
+  for (int i = 0; i < 4; ++i) t.frame();
+  t.finger(engine::TouchPhase::Ended, spot);
+  t.frame();
+  ASSERT_NE(t.marks().pin_of("Me"), nullptr);
+  EXPECT_EQ(t.marks().marks.size(), 2u) << "the first ping and the pin, no second ping";
+  // One finger drags the map by its own way and no further while it rests.
+  for (int i = 0; i < 8; ++i) t.frame();
+  const std::size_t marks_before = t.marks().marks.size();
+  t.finger(engine::TouchPhase::Started, {300, 200});
+  t.frame();
+  t.finger(engine::TouchPhase::Moved, {330, 190});
+  t.frame();
+  EXPECT_NEAR(t.world().resource<View>().pan.x, 30.0f, 1e-3f);
+  EXPECT_NEAR(t.world().resource<View>().pan.y, -10.0f, 1e-3f);
+  t.frame();
+  t.frame();
+  EXPECT_NEAR(t.world().resource<View>().pan.x, 30.0f, 1e-3f) << "a resting finger moves nothing";
+  t.finger(engine::TouchPhase::Ended, {330, 190});
+  t.frame();
+  EXPECT_EQ(t.marks().marks.size(), marks_before) << "a drag is no tap";
+  // Two fingers spread to twice their distance: twice the zoom about their middle.
+  t.world().resource_mut<View>() = View{};
+  t.finger(engine::TouchPhase::Started, {300, 200}, 1);
+  t.finger(engine::TouchPhase::Started, {340, 200}, 2);
+  t.frame();
+  t.finger(engine::TouchPhase::Moved, {280, 200}, 1);
+  t.finger(engine::TouchPhase::Moved, {360, 200}, 2);
+  t.frame();
+  EXPECT_NEAR(t.world().resource<View>().zoom, 2.0f, 1e-3f);
+  expect_near(tile_to_canvas(canvas_to_tile({320, 200}, hero, {}), hero, t.world().resource<View>()), {320, 200},
+              "the middle stays put");
+}
+
+}  // namespace

@@ -1,0 +1,168 @@
+#include "telemetry/census.hpp"
+#include "telemetry/device_facts.hpp"
+#include "telemetry/session.hpp"
+#include "world/loading_screen.hpp"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <algorithm>
+#include <map>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace orv::telemetry;
+
+// A store folder of the test's own.
+struct Store : ::testing::Test {
+  fs::path dir = fs::temp_directory_path() / ("orv-telemetry-" + std::to_string(::getpid()));
+  void SetUp() override {
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    ::setenv("ORV_STORE", dir.c_str(), 1);
+  }
+  void TearDown() override {
+    ::unsetenv("ORV_STORE");
+    fs::remove_all(dir);
+  }
+};
+
+std::map<std::string, std::string> fields(const std::string& line) {
+  std::map<std::string, std::string> out;
+  std::size_t at = line.find('\t');
+  EXPECT_EQ(line.substr(0, at), "session");
+  while (at != std::string::npos) {
+    std::size_t next = line.find('\t', at + 1);
+    std::string field = line.substr(at + 1, next == std::string::npos ? std::string::npos : next - at - 1);
+    auto eq = field.find('=');
+    out[field.substr(0, eq)] = field.substr(eq + 1);
+    at = next;
+  }
+  return out;
+}
+
+TEST_F(Store, InstallIdIsKeptAndMalformedOnesReplaced) {
+  write_store_file("install.txt", std::string(32, 'a') + "\n");
+  EXPECT_EQ(install_id(), std::string(32, 'a'));
+  write_store_file("install.txt", std::string(31, 'a'));
+  const std::string made = install_id();
+  EXPECT_EQ(made.size(), 32u);
+  EXPECT_NE(made, std::string(31, 'a'));
+  EXPECT_EQ(install_id(), made);
+  ::setenv("ORV_STORE", (dir / "missing").c_str(), 1);  // nothing can be kept: a new id each time
+  EXPECT_NE(install_id(), install_id());
+  EXPECT_FALSE(read_store_file("install.txt"));
+}
+
+TEST_F(Store, ASuccessfulSendRemovesOnlyTheLineItSent) {
+  // A periodic line is on its way when the final line replaces it in the file; the periodic
+  // line's success must not take the newer, unsent line with it.
+  write_store_file("telemetry.txt", "session\tsid=new\tfinal=1");
+  remove_store_file_if("telemetry.txt", "session\tsid=old\tfinal=0");
+  EXPECT_EQ(read_store_file("telemetry.txt"), "session\tsid=new\tfinal=1");
+  remove_store_file_if("telemetry.txt", "session\tsid=new\tfinal=1");
+  EXPECT_FALSE(read_store_file("telemetry.txt"));
+}
+
+TEST(DeviceFacts, AdapterSummary) {
+  EXPECT_EQ(parse_adapter_info(R"(AdapterInfo { name: "GPU X", vendor: 1, backend: Vulkan })"), "GPU X (Vulkan)");
+  EXPECT_EQ(parse_adapter_info(R"(AdapterInfo { name: "GPU X" })"), "GPU X");
+  EXPECT_EQ(parse_adapter_info("AdapterInfo { backend: Vulkan }"), "");
+}
+
+TEST(DeviceFacts, LocaleAndZone) {
+  using P = std::pair<std::string, std::string>;
+  EXPECT_EQ(locale_and_zone({"Europe/Berlin", "POSIX", "pt_BR.UTF-8", std::nullopt}), (P{"pt-BR", "Europe/Berlin"}));
+  EXPECT_EQ(locale_and_zone({"/usr/share/zoneinfo/UTC", "C", "de_DE@euro", "/usr/share/zoneinfo/Asia/Tokyo"}),
+            (P{"de-DE", "Asia/Tokyo"}));
+  EXPECT_EQ(locale_and_zone({"UTC", ".UTF-8", "en_US", "/etc/elsewhere"}), (P{"", ""}));
+}
+
+TEST(DeviceFacts, ReportFactsLeaveOutAnUnknownMap) {
+  current_map().store(-1);
+  auto facts = report_header_facts();
+  ASSERT_EQ(facts.size(), 8u);
+  EXPECT_EQ(facts[0], (std::pair<std::string, std::string>{"build", "1897"}));
+  EXPECT_EQ(facts[1].second, "1.3.59");
+  EXPECT_EQ(facts[3], (std::pair<std::string, std::string>{"os", ""}));
+  current_map().store(3);
+  facts = report_header_facts();
+  ASSERT_EQ(facts.size(), 9u);
+  EXPECT_EQ(facts[6], (std::pair<std::string, std::string>{"map", "3"}));
+  current_map().store(-1);
+}
+
+TEST(SessionLine, DisconnectReasonsAreReworded) {
+  EXPECT_EQ(reworded_reason("offline: read error 104 after 30 s"), "read error # after # s");
+  EXPECT_EQ(reworded_reason("offline"), "");
+  EXPECT_EQ(reworded_reason("offline: #12"), "#");
+}
+
+TEST_F(Store, ARunThatNeverReachedTheWorld) {
+  Session s = new_session();
+  count_frame(s, 0.016, 1.0, false);
+  auto f = fields(build_session_line(s, {640, 480, 60, 100, 12.4, 0, true}));
+  EXPECT_EQ(f.count("load"), 0u);
+  EXPECT_EQ(f.count("os"), 0u);
+  EXPECT_EQ(f.count("why"), 0u);
+  EXPECT_EQ(f["world"], "0");
+  EXPECT_EQ(f["fps"], "0");
+  EXPECT_EQ(f["p95"], "0");
+  EXPECT_EQ(f["mapload"], "0.0");
+  EXPECT_EQ(f["final"], "1");
+  EXPECT_EQ(f["screen"], "640x480");
+  EXPECT_EQ(f["len"], "12");
+  EXPECT_EQ(f["class"], "desktop");
+  EXPECT_EQ(f["sid"].size(), 16u);
+}
+
+TEST_F(Store, WorldFramesMapsAndHitches) {
+  Session s = new_session();
+  s.map_known = true;
+  for (std::uint16_t map = 0; map < 20; ++map) {
+    s.map = map;
+    count_frame(s, map == 19 ? 0.8 : 1.0 + map % 3, 5.0, true);  // maps 0..18 tie in threes
+  }
+  s.map = 7;
+  count_frame(s, 0.2504, 6.0, true);  // a hitch in counter 250
+  orv::world::record_map_load_seconds(2.0f);
+  orv::world::record_map_load_seconds(3.0f);
+  auto f = fields(build_session_line(s, {}));
+  EXPECT_EQ(f["load"], "5.0");
+  EXPECT_EQ(f["hitches"], "21");
+  EXPECT_EQ(f["p95"], "1000");
+  EXPECT_EQ(f["maploads"], "2");
+  EXPECT_EQ(f["mapload"], "2.5");
+  // The 15 maps with the most whole seconds, ties in map order; 0.8 s does not count.
+  EXPECT_EQ(f["maps"], "2:3,5:3,8:3,11:3,14:3,17:3,1:2,4:2,7:2,10:2,13:2,16:2,0:1,3:1,6:1");
+  EXPECT_EQ(current_map().load(), 7);
+  count_frame(s, 0.016, 7.0, false);
+  EXPECT_EQ(current_map().load(), -1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Census, LineFieldsAndStepStatistics) {
+  using namespace orv::telemetry;
+  CensusFacts f;
+  f.width = 1280;
+  f.height = 720;
+  f.scale = 1.25f;
+  f.fps = 59.5f;
+  std::string line = census_line(f);
+  EXPECT_EQ(line.rfind("install=", 0), 0u);
+  EXPECT_NE(line.find("\tos=\tmaker=\tmodel=\tarch=x86_64\tbuild=build 1897 (1.3.59) 07411d9\t"), std::string::npos);
+  EXPECT_NE(line.find("\tscale=1.2\tfps=60\t"), std::string::npos) << line;
+  EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 16);
+  f.steps = StepStats{15, 19, 2};
+  line = census_line(f);
+  EXPECT_NE(line.find("\trtt=15\trtt95=19\tstalls=2"), std::string::npos);
+}
+
+}  // namespace
