@@ -53,6 +53,7 @@
 #include "player/player_plugin.hpp"
 #include "player_info/player_info_plugin.hpp"
 #include "phone/phone.hpp"
+#include "touch_play/touch_plugin.hpp"
 #include "quality/quality.hpp"
 #include "quest/quest_plugin.hpp"
 #include "pings/pings_plugin.hpp"
@@ -111,6 +112,7 @@ void add_feature_plugins(engine::App& app) {
   app.add_plugins(zaldrin::ZaldrinPlugin{});  // 24
   app.add_plugins(quest::QuestPlugin{});    // 25
   app.add_plugins(select_forest::SelectForestPlugin{});  // 26
+  app.add_plugins(touch_play::TouchPlugin{});  // 27
   app.add_plugins(phone::PhonePlugin{});    // 28
   app.add_plugins(webgl2);                  // 29
   app.add_plugins(chatwin::ChatWinPlugin{});  // 30

@@ -104,6 +104,21 @@ std::vector<KeyCode> apply_input_lines(World& world, std::string_view text) {
         world.write(ShotAsked{name});
         continue;
       }
+    } else if (verb == "touch") {
+      std::string phase;
+      std::uint64_t id = 0;
+      float x = 0.0f, y = 0.0f;
+      if (words >> phase >> id >> x >> y) {
+        std::optional<TouchPhase> ph;
+        if (phase == "down") ph = TouchPhase::Started;
+        else if (phase == "move") ph = TouchPhase::Moved;
+        else if (phase == "up") ph = TouchPhase::Ended;
+        else if (phase == "cancel") ph = TouchPhase::Canceled;
+        if (ph) {
+          world.write(TouchInput{*ph, {x, y}, id, *window_entity});
+          continue;
+        }
+      }
     } else if (verb == "wheel") {
       float lines_turned = 0.0f;
       if (words >> lines_turned) {

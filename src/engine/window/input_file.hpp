@@ -7,6 +7,8 @@
 //   release BUTTON    ... and up
 //   key NAME          the key goes down now and up in the next frame
 //   type TEXT         the rest of the line arrives as typed text, one character at a time
+//   touch PHASE ID X Y  finger ID goes down, moves, goes up or is cancelled (PHASE down, move, up,
+//                     cancel) at logical pixel (X, Y)
 //   wheel N           the wheel turns N lines (positive: away from the user)
 //   shot NAME         asks for a picture of this frame named NAME (a ShotAsked message; the
 //                     program decides where it goes)

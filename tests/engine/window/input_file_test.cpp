@@ -18,7 +18,7 @@ TEST(InputFile, LinesBecomeThePrimaryWindowsInput) {
   app.add_systems(engine::PreUpdate,
                   engine::named("lines", [&frame](engine::World& w) {
                     if (frame == 0) {
-                      engine::apply_input_lines(w, "# a click\ncursor 12 34\npress left\nwheel -2\nsqueeze left\npress AltLeft\nshot after-click\nshot ../../etc/x\nshot\ntype sec 1\nkey Enter\n");
+                      engine::apply_input_lines(w, "# a click\ncursor 12 34\npress left\nwheel -2\nsqueeze left\npress AltLeft\nshot after-click\nshot ../../etc/x\nshot\ntype sec 1\nkey Enter\ntouch down 7 10 20\ntouch move 7 11 21\ntouch pinch 7 1 1\ntouch up 7 12 22\n");
                     } else if (frame == 1) {
                       engine::apply_input_lines(w, "release left\nrelease AltLeft\n");
                     }
@@ -50,6 +50,15 @@ TEST(InputFile, LinesBecomeThePrimaryWindowsInput) {
   std::vector<std::string> shots;
   for (const engine::ShotAsked& s : w.read<engine::ShotAsked>()) shots.push_back(s.name);
   EXPECT_EQ(shots, std::vector<std::string>{"after-click"});
+  // Fingers arrive as the platform's touch messages, in order.
+  std::vector<std::pair<engine::TouchPhase, glm::vec2>> touches;
+  for (const engine::TouchInput& t : w.read<engine::TouchInput>()) {
+    EXPECT_EQ(t.id, 7u);
+    touches.emplace_back(t.phase, t.position);
+  }
+  EXPECT_EQ(touches, (std::vector<std::pair<engine::TouchPhase, glm::vec2>>{{engine::TouchPhase::Started, {10, 20}},
+                                                                            {engine::TouchPhase::Moved, {11, 21}},
+                                                                            {engine::TouchPhase::Ended, {12, 22}}}));
   app.update();
   EXPECT_TRUE(w.resource<engine::ButtonInput<engine::MouseButton>>().just_released(engine::MouseButton::Left));
   EXPECT_TRUE(w.resource<engine::ButtonInput<engine::KeyCode>>().just_released(engine::KeyCode::AltLeft));

@@ -1,0 +1,96 @@
+#pragma once
+// The touch controls' finger records and their synthetic input. Everything the controls press
+// goes through the two queues, which leave one event each per frame, so a press and its release
+// always reach the engine in two successive frames.
+#include "engine/input/keys.hpp"
+
+#include <glm/vec2.hpp>
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace orv::touch {
+
+using FingerId = std::uint64_t;
+
+enum class Phase : std::uint8_t { Started, Moved, Ended, Canceled };
+
+struct MouseEvent {
+  engine::MouseButton button = engine::MouseButton::Left;
+  engine::ButtonState state = engine::ButtonState::Pressed;
+  friend bool operator==(const MouseEvent&, const MouseEvent&) = default;
+};
+struct KeyEvent {
+  engine::KeyCode code = engine::KeyCode::Unidentified;
+  engine::ButtonState state = engine::ButtonState::Pressed;
+  friend bool operator==(const KeyEvent&, const KeyEvent&) = default;
+};
+
+inline constexpr std::uint8_t kNone = 2;  // the "none" value of the byte states below
+
+struct Fingers {
+  // The first finger drives the cursor and the left button; a second one pinches or is the right.
+  std::optional<FingerId> first, second;
+  glm::vec2 first_start{0.0f}, first_pos{0.0f};
+  bool moved = false;
+  float press_time = 0.0f;
+  std::uint8_t press = kNone;  // a press record: 1 when it started on the hot bar, 0 elsewhere
+  bool inspecting = false, inspect_sent = false, scrolling = false;
+  // Pinch: 0 pending, 1 pinching, kNone none.
+  glm::vec2 pinch_pos{0.0f};
+  float pinch_start_dist = 0.0f, pinch_last_dist = 0.0f, pinch_time = 0.0f;
+  std::uint8_t pinch = kNone;
+  float wheel = 0.0f;  // wheel steps not yet sent
+  // A lifted tap whose click waits for a possible second tap.
+  std::optional<glm::vec2> tap_pending;
+  float tap_time = 0.0f;
+  // The stick holds the left button down to walk.
+  bool stick = false;
+  glm::vec2 stick_vec{0.0f};
+  bool beside_map = false;
+  // The held attack or skill button.
+  FingerId attack_finger = 0;
+  std::uint16_t attack_found = kNone;  // kNone: no attack held; else whether a target was found
+  std::uint16_t attack_target = 0;
+  engine::MouseButton attack_button = engine::MouseButton::Left;
+  bool attack_pressed = false;
+  // The Pick button is held by that finger; frames counted since.
+  bool pick_held = false;
+  FingerId pick_finger = 0;
+  std::uint32_t pick_frames = 0;
+  // A quick slot button held by that finger: its lift within 10 px casts, a drag aims.
+  bool slot_held = false;
+  FingerId slot_finger = 0;
+  std::uint8_t slot_index = 0;
+  glm::vec2 slot_start{0.0f}, slot_pos{0.0f};
+  bool slot_aimed = false;  // dragged past 14 px: the lift casts where the drag points
+  // A finger held on another player: after 0.45 s the player menu opens for them.
+  FingerId hold_finger = 0;
+  glm::vec2 hold_start{0.0f};
+  float hold_time = 0.0f;
+  std::uint16_t hold_player = 0;
+  std::uint8_t hold_state = kNone;  // 0 pending, 1 the menu opened
+  // The player menu: its player and its rows (a command number each, centred there).
+  bool menu_open = false;
+  std::uint16_t menu_player = 0;
+  std::vector<std::pair<std::uint64_t, glm::vec2>> menu_rows;
+  std::uint8_t players_mode = 0;  // 1: Ctrl is held so that players are targets
+  std::deque<MouseEvent> mouse_queue;
+  std::deque<KeyEvent> key_queue;
+  std::vector<std::pair<FingerId, glm::vec2>> snaps;  // fingers acting at a small button's centre
+  bool touched = false;  // a touch was seen: the device is used by touch (kept across a reset)
+  bool first_down = false;
+  bool tap_inspects = false, defer_taps = false;
+};
+
+// Back to the defaults, keeping whether the device was ever touched.
+inline void reset_fingers(Fingers& f) {
+  const bool touched = f.touched;
+  f = Fingers{};
+  f.touched = touched;
+}
+
+}  // namespace orv::touch

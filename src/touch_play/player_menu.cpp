@@ -1,0 +1,97 @@
+// The player menu of the touch layout: a panel beside a held player with the command window's
+// social commands, one row each. The touch system hit-tests the rows through Fingers::menu_rows.
+#include "actors/actor.hpp"
+#include "cmdwin/commands.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/core/world.hpp"
+#include "engine/log/log.hpp"
+#include "engine/render/scene/camera.hpp"
+#include "engine/ui/node.hpp"
+#include "engine/ui/text.hpp"
+#include "engine/window/window.hpp"
+#include "touch/fingers.hpp"
+#include "touch_play/touch_plugin.hpp"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace orv::touch_play {
+namespace {
+
+struct MenuPart {};
+
+struct Built {
+  bool open = false;
+  std::uint16_t player = 0;
+};
+
+constexpr float kWidth = 150.0f, kRow = 34.0f, kHead = 22.0f;
+constexpr cmdwin::CommandKind kRows[] = {cmdwin::CommandKind::Trade,  cmdwin::CommandKind::Party,
+                                         cmdwin::CommandKind::Whisper, cmdwin::CommandKind::Guild,
+                                         cmdwin::CommandKind::Friend, cmdwin::CommandKind::Follow,
+                                         cmdwin::CommandKind::Duel};
+
+engine::Node absolute(float x, float y, float w, float h) {
+  engine::Node n;
+  n.position_type = engine::PositionType::Absolute;
+  n.left = engine::Val::px(x);
+  n.top = engine::Val::px(y);
+  n.width = engine::Val::px(w);
+  n.height = engine::Val::px(h);
+  return n;
+}
+
+}  // namespace
+
+void show_player_menu(engine::World& world) {
+  touch::Fingers* f = world.get_resource_mut<touch::Fingers>();
+  if (!f) return;
+  Built& built = world.local<Built>();
+  const bool rebuild = built.open != f->menu_open || (f->menu_open && built.player != f->menu_player);
+  if (!rebuild) return;
+  built = {f->menu_open, f->menu_player};
+  auto commands = world.commands();
+  for (auto [e] : world.query<>(engine::With<MenuPart>{})) commands.entity(e).despawn();
+  f->menu_rows.clear();
+  if (!f->menu_open) return;
+  const auto camera = engine::sole_active_camera_3d(world);
+  const auto window = engine::primary_window(world);
+  if (!camera || !window) return;
+  const engine::Window* win = world.get<engine::Window>(*window);
+  const float width = win->resolution.width(), height = win->resolution.height();
+  std::optional<glm::vec3> feet;
+  for (auto [e, a, t] : world.query<const actors::Actor, const engine::GlobalTransform>())
+    if (a.index == f->menu_player && a.kind == actors::ActorKind::Player) feet = t.translation();
+  if (!feet) return;
+  const glm::vec2 anchor = engine::world_to_viewport(camera->computed, camera->transform, *feet + glm::vec3(0, 0, 60))
+                               .value_or(glm::vec2(width / 2.0f, height / 2.0f));
+  const float h = kRow * static_cast<float>(std::size(kRows)) + kHead;
+  const float x = anchor.x + 36.0f + kWidth <= width ? anchor.x + 36.0f : std::max(anchor.x - 186.0f, 0.0f);
+  const float y = std::min(std::max(height - h, 0.0f), std::max(anchor.y - h / 2.0f, 0.0f));
+  std::string listed;
+  for (std::size_t i = 0; i < std::size(kRows); ++i) {
+    f->menu_rows.emplace_back(static_cast<std::uint64_t>(kRows[i]),
+                              glm::vec2(x + kWidth / 2.0f, y + kHead + (static_cast<float>(i) + 0.5f) * kRow));
+    listed += (i ? "," : "") + std::to_string(static_cast<std::uint64_t>(kRows[i]));
+  }
+  ORV_LOG(info, "orv_client::touch", "touch: menu for player {} at {:.0f},{:.0f}, rows [{}]", f->menu_player, x, y, listed);
+  engine::Node panel = absolute(x, y, kWidth, h);
+  panel.border = engine::UiRect::all(engine::Val::px(2.0f));
+  const engine::Entity root =
+      commands
+          .spawn(panel, engine::BackgroundColor{{0.09f, 0.07f, 0.05f, 0.94f}},
+                 engine::BorderColor::all({0.91f, 0.77f, 0.42f, 0.75f}), engine::GlobalZIndex{62}, MenuPart{})
+          .id();
+  for (std::size_t i = 0; i < std::size(kRows); ++i) {
+    engine::Node row = absolute(6.0f, kHead + static_cast<float>(i) * kRow - 2.0f, kWidth - 16.0f, kRow - 4.0f);
+    row.align_items = engine::AlignItems::Center;
+    row.justify_content = engine::JustifyContent::Center;
+    const engine::Entity r =
+        commands.spawn(row, engine::BackgroundColor{{0.2f, 0.16f, 0.1f, 0.9f}}, engine::ChildOf{root}).id();
+    commands.spawn(engine::Node{}, engine::Text{cmdwin::button_label(kRows[i])}, engine::TextFont{{}, 13.0f, {}, 600},
+                   engine::TextColor{{0.95f, 0.88f, 0.7f, 1.0f}}, engine::ChildOf{r});
+  }
+}
+
+}  // namespace orv::touch_play

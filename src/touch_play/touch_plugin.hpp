@@ -1,0 +1,26 @@
+#pragma once
+// The touch controls. In the phone layout (ORV_PHONE) one pre-update system turns every finger
+// into the mouse, key and wheel messages real devices give, before the engine's input systems
+// build their button states; on the desktop the plugin registers nothing.
+#include "engine/core/app.hpp"
+#include "touch/buttons.hpp"
+
+namespace orv::touch_play {
+
+// Pre-update, before the engine's input systems.
+void touch_controls(engine::World& world);
+
+// Where the round buttons stand this frame.
+touch::ButtonFrame button_frame(engine::World& world);
+// Update: spawns the round buttons while the device is used by touch in the world, places them each
+// frame, and takes them away elsewhere.
+void layout_touch_buttons(engine::World& world);
+
+// Update: the player menu's panel beside its player, rebuilt when it opens, closes or changes player.
+void show_player_menu(engine::World& world);
+
+struct TouchPlugin {
+  void build(engine::App& app);
+};
+
+}  // namespace orv::touch_play

@@ -1,0 +1,138 @@
+// The touch controls on the real program in the phone layout (ORV_PHONE): fingers come through the
+// engine's input file as touch messages and leave as the mouse presses and keys the rest of the
+// client reads. The round buttons come up with the first touch; the Attack button swings at the
+// nearest monster (its attack packet reaches the server), a tap on a quick slot casts its skill
+// on it and a drag from a slot aims its skill and casts it (the cast packets), a tap on open ground walks the hero
+// there (its step packets), and the Names button shows the item names. A
+// finger held on another player opens the player menu, whose Trade row sends the trade request.
+#include "scripted_world.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <thread>
+
+namespace touch_e2e {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+bool wait_packet(orv::e2e::ScriptedWorld& w, const std::string& prefix) {
+  const auto deadline = std::chrono::steady_clock::now() + 60s;
+  while (orv::e2e::recorded_game_packets(w.record, prefix).empty() && std::chrono::steady_clock::now() < deadline)
+    w.client.wait_line("\x01never", 1s);  // keeps reading the client's output meanwhile
+  return !orv::e2e::recorded_game_packets(w.record, prefix).empty();
+}
+
+TEST(Touch, PlayerMenuQuickSlotsAttackWalkAndNames) {
+  orv::e2e::ScriptedWorld w;
+  ASSERT_TRUE(orv::e2e::start_world(w, "touch", {.script = "touch.script", .env = {{"ORV_PHONE", "1"}}}));
+  ASSERT_TRUE(orv::e2e::printed(w, "touch: controls on (phone layout)"));
+  ASSERT_TRUE(orv::e2e::enter_world(w));
+  ASSERT_TRUE(orv::e2e::printed(w, "world: loading screen lifted"));
+  ASSERT_TRUE(orv::e2e::printed(w, "actors: monster 1 (257)"));
+  std::this_thread::sleep_for(2s);  // the camera stands over the hero
+
+  const auto at = [](int x, int y) { return std::to_string(x) + " " + std::to_string(y); };
+  std::smatch m;
+  // A finger held on Ivo opens the player menu beside him; its Trade row asks him to trade
+  // (C3 05 36 and his index 260, high byte first).
+  const std::regex ivo(R"(touch: player 260 in view at (\d+),(\d+))");
+  ASSERT_TRUE(std::regex_search(w.client.log, m, ivo)) << w.client.log;
+  const int ivo_x = std::stoi(m[1]), ivo_y = std::stoi(m[2]) - 30;
+  orv::e2e::send_input(w.input, "touch down 7 " + at(ivo_x, ivo_y) + "\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "touch: player 260 held, the menu opens")) << w.client.log;
+  const std::regex menu(R"(touch: menu for player 260 at (\d+),(\d+), rows \[0,)");
+  ASSERT_TRUE(orv::e2e::printed(w, "touch: menu for player 260"));
+  ASSERT_TRUE(std::regex_search(w.client.log, m, menu)) << w.client.log;
+  orv::e2e::send_input(w.input, "touch up 7 " + at(ivo_x, ivo_y) + "\n");
+  std::this_thread::sleep_for(300ms);
+  orv::e2e::send_input(w.input, "shot touch-menu\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "login: screenshot touch-menu.png saved"));
+  orv::e2e::keep_picture(w.shots / "touch-menu.png", "touch-menu.png");
+  const std::string trade_row = at(std::stoi(m[1]) + 75, std::stoi(m[2]) + 22 + 17);
+  orv::e2e::send_input(w.input, "touch down 8 " + trade_row + "\ntouch up 8 " + trade_row + "\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "touch: menu picks command 0 on player 260")) << w.client.log;
+  EXPECT_TRUE(wait_packet(w, "c305360104")) << w.client.log;
+
+  // The first touch brought the round buttons.
+  ASSERT_TRUE(orv::e2e::printed(w, "touch: 11 round buttons"));
+  const std::regex placed(
+      R"(touch: 11 round buttons, attack at (\d+),(\d+), slot 1 at (\d+),(\d+), slot 2 at (\d+),(\d+), names at (\d+),(\d+))");
+  ASSERT_TRUE(std::regex_search(w.client.log, m, placed)) << w.client.log;
+  const std::string attack = std::string(m[1]) + " " + std::string(m[2]);
+  const std::string slot = std::string(m[3]) + " " + std::string(m[4]);
+  const int slot2_x = std::stoi(m[5]), slot2_y = std::stoi(m[6]);
+  const std::string names = std::string(m[7]) + " " + std::string(m[8]);
+
+  // A tap on the first quick slot casts its skill (1) on the monster: C3 07 19, skill, target.
+  orv::e2e::send_input(w.input, "touch down 5 " + slot + "\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "touch: cluster slot 1"));
+  orv::e2e::send_input(w.input, "touch up 5 " + slot + "\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "touch: slot 1 casts skill 1 at 257")) << w.client.log;
+  EXPECT_TRUE(wait_packet(w, "c3071900010101")) << w.client.log;
+
+  // Slot 2 dragged to the right (the monster stands east of the hero, right on screen) aims its skill
+  // (3) and its lift casts it there; a picture shows the aim under the finger.
+  orv::e2e::send_input(w.input, "touch down 6 " + at(slot2_x, slot2_y) + "\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "touch: cluster slot 2"));
+  orv::e2e::send_input(w.input, "touch move 6 " + at(slot2_x + 20, slot2_y) + "\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "touch: slot 2 aims, a drag picks the target"));
+  orv::e2e::send_input(w.input, "touch move 6 " + at(slot2_x + 60, slot2_y + 5) + "\n");
+  std::this_thread::sleep_for(300ms);
+  orv::e2e::send_input(w.input, "shot touch-aim\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "login: screenshot touch-aim.png saved"));
+  orv::e2e::keep_picture(w.shots / "touch-aim.png", "touch-aim.png");
+  orv::e2e::send_input(w.input, "touch up 6 " + at(slot2_x + 60, slot2_y + 5) + "\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "touch: slot 2 aimed toward 60,5, at 257")) << w.client.log;
+  EXPECT_TRUE(wait_packet(w, "c3071900030101")) << w.client.log;
+
+  // Attack: the swing goes for the monster; the hero walks into reach and strikes (C1 07 11 on 257).
+  orv::e2e::send_input(w.input, "touch down 2 " + attack + "\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "touch: attack button, swing on 257")) << w.client.log;
+  EXPECT_TRUE(wait_packet(w, "c10711010178")) << w.client.log;
+  orv::e2e::send_input(w.input, "touch up 2 " + attack + "\n");
+  std::this_thread::sleep_for(500ms);
+  orv::e2e::send_input(w.input, "shot touch-hud\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "login: screenshot touch-hud.png saved"));
+  orv::e2e::keep_picture(w.shots / "touch-hud.png", "touch-hud.png");
+
+  // A tap on open ground: one left press and release, and the hero walks there.
+  const std::size_t before = w.client.log.size();
+  orv::e2e::send_input(w.input, "touch down 3 220 110\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "touch: finger 3 at 220,110"));
+  orv::e2e::send_input(w.input, "touch up 3 220 110\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "player: click at screen 220,110")) << w.client.log;
+  const std::regex walk_line(R"(player: walk to \((\d+), (\d+)\) from \((\d+), (\d+)\), path (\d+))");
+  std::string after;
+  for (int i = 0; i < 30 && !std::regex_search(after = w.client.log.substr(before), m, walk_line); ++i)
+    w.client.wait_line("\x01never", 1s);
+  ASSERT_TRUE(std::regex_search(after, m, walk_line)) << after;
+  EXPECT_GE(std::stoi(m[5]), 3) << after;
+  // The walk's step packets (C1 .. D4) leave for the server from the tile it started on.
+  char from[16];
+  std::snprintf(from, sizeof from, "d4%02x%02x", std::stoi(m[3]), std::stoi(m[4]));
+  const auto stepped = [&] {
+    for (const std::string& p : orv::e2e::recorded_game_packets(w.record, "c1"))
+      if (p.size() >= 10 && p.substr(4, 6) == from) return true;
+    return false;
+  };
+  const auto deadline = std::chrono::steady_clock::now() + 60s;
+  while (!stepped() && std::chrono::steady_clock::now() < deadline) w.client.wait_line("\x01never", 1s);
+  EXPECT_TRUE(stepped()) << w.client.log;
+
+  // Names: the item-names key.
+  orv::e2e::send_input(w.input, "touch down 4 " + names + "\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "touch: item names"));
+  orv::e2e::send_input(w.input, "touch up 4 " + names + "\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "drops: item names shown")) << w.client.log;
+
+  (void)orv::e2e::stop_world(w);
+  fs::remove_all(w.home);
+}
+
+}  // namespace touch_e2e
