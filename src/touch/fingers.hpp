@@ -78,6 +78,14 @@ struct Fingers {
   std::uint16_t menu_player = 0;
   std::vector<std::pair<std::uint64_t, glm::vec2>> menu_rows;
   std::uint8_t players_mode = 0;  // 1: Ctrl is held so that players are targets
+  // The Target button's finger: a tap toggles players mode or lets the lock go, a flick locks.
+  std::optional<FingerId> target_finger;
+  glm::vec2 target_start{0.0f}, target_pos{0.0f};
+  bool preview_found = false;
+  std::uint16_t preview_id = 0;
+  // The locked target every target choice prefers while it stays in view.
+  bool lock = false;
+  std::uint16_t lock_player = 0;
   std::deque<MouseEvent> mouse_queue;
   std::deque<KeyEvent> key_queue;
   std::vector<std::pair<FingerId, glm::vec2>> snaps;  // fingers acting at a small button's centre

@@ -15,6 +15,7 @@
 #include "touch/finger_mouse.hpp"
 #include "touch/frame_steps.hpp"
 #include "touch/target_choice.hpp"
+#include "touch/target_lock.hpp"
 #include "siege_war/siege_war.hpp"
 #include "skills_core/skills.hpp"
 #include "touch/touch.hpp"
@@ -25,6 +26,7 @@
 #include <glm/geometric.hpp>
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
 namespace orv::touch_play {
@@ -130,7 +132,44 @@ std::optional<glm::vec2> target_on_screen(const Scene& scene, std::uint16_t id) 
 
 std::optional<std::uint16_t> pick_target(const Scene& scene, const Fingers& f) {
   if (!scene.hero) return std::nullopt;
-  return touch::nearest_target(scene.candidates, *scene.hero, f.players_mode == 1, siege_war::siege_war_on());
+  return touch::preferred_target(f, scene.candidates, *scene.hero, siege_war::siege_war_on());
+}
+
+std::optional<std::uint16_t> flicked(engine::World& world, const Scene& scene, const Fingers& f, glm::vec2 size, glm::vec2 p) {
+  const auto hero = hero_on_screen(world, size);
+  if (!hero) return std::nullopt;
+  return touch::flick_target(scene.candidates, scene.screen, *hero, p - f.target_start, f.players_mode == 1,
+                             siege_war::siege_war_on());
+}
+
+std::string id_or_nothing(std::optional<std::uint16_t> id) { return id ? std::to_string(*id) : "nothing"; }
+
+// The Target button's finger: a flick previews and locks, a tap lets the lock go or toggles players mode.
+void target_finger_message(engine::World& world, Fingers& f, const Scene& scene, glm::vec2 size, Phase phase, glm::vec2 p) {
+  if (phase == Phase::Moved) {
+    f.target_pos = p;
+    if (glm::distance(p, f.target_start) <= touch::kFlickSlop) return;
+    const auto found = flicked(world, scene, f, size, p);
+    if (found.has_value() != f.preview_found || (found && *found != f.preview_id)) {
+      ORV_LOG(info, "orv_client::touch", "touch: Target flicked toward {}", id_or_nothing(found));
+      f.preview_found = found.has_value();
+      f.preview_id = found.value_or(0);
+    }
+    return;
+  }
+  if (phase != Phase::Ended && phase != Phase::Canceled) return;
+  const bool flick = glm::distance(p, f.target_start) > touch::kFlickSlop;
+  const auto found = phase == Phase::Ended && flick ? flicked(world, scene, f, size, p) : std::nullopt;
+  switch (touch::end_target_finger(f, p, phase == Phase::Canceled, found)) {
+    case touch::TargetEnd::Locked:
+      ORV_LOG(info, "orv_client::touch", "touch: target locked on {} {}", f.players_mode == 1 ? "player" : "monster",
+              f.lock_player);
+      break;
+    case touch::TargetEnd::LetGo: ORV_LOG(info, "orv_client::touch", "touch: target lock let go"); break;
+    case touch::TargetEnd::PlayersOn: ORV_LOG(info, "orv_client::touch", "touch: Target takes players (Ctrl held)"); break;
+    case touch::TargetEnd::PlayersOff: ORV_LOG(info, "orv_client::touch", "touch: Target takes monsters"); break;
+    case touch::TargetEnd::Nothing: break;
+  }
 }
 
 // Quick slot n (the hot bar's slot n + 5) casts its skill on the target: a tap's is the nearest
@@ -255,6 +294,9 @@ void touch_controls(engine::World& world) {
     ORV_LOG(info, "orv_client::touch", "touch: player {} held, the menu opens", f.hold_player);
   }
 
+  if (f.lock && !touch::keep_lock(f, scene.candidates, siege_war::siege_war_on()))
+    ORV_LOG(info, "orv_client::touch", "touch: target lock on {} gone", f.lock_player);
+
   const bool over_ui = [&] {
     const auto* over = world.get_resource<windows::PointerOverUi>();
     return over && over->value;
@@ -273,6 +315,10 @@ void touch_controls(engine::World& world) {
       ORV_LOG(info, "orv_client::touch", "touch: finger {} at {:.0f},{:.0f}", m.id, p.x, p.y);
     if (f.attack_found != touch::kNone && f.attack_finger == m.id) {
       if (lifts) touch::release_attack_button(f);
+      continue;
+    }
+    if (f.target_finger == m.id) {
+      target_finger_message(world, f, scene, size, phase, p);
       continue;
     }
     if (f.hold_state != touch::kNone && f.hold_finger == m.id) {
@@ -341,6 +387,13 @@ void touch_controls(engine::World& world) {
       touch::press_attack_button(f, m.id, engine::MouseButton::Left, target.has_value(), target.value_or(0));
       if (target)
         if (const auto q = target_on_screen(scene, *target)) move_cursor(world, *window, *q);
+      continue;
+    }
+    if (phase == Phase::Started && in_world && !over_ui && !f.target_finger &&
+        touch::button_hit(spots, touch::ButtonKind::Target, p)) {
+      f.target_finger = m.id;
+      f.target_start = f.target_pos = p;
+      f.preview_found = false;
       continue;
     }
     if (phase == Phase::Started && in_world && !over_ui && key_button_down(world, f, spots, *window, m.id, p, size)) continue;

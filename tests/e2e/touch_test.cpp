@@ -62,12 +62,13 @@ TEST(Touch, PlayerMenuQuickSlotsAttackWalkAndNames) {
   // The first touch brought the round buttons.
   ASSERT_TRUE(orv::e2e::printed(w, "touch: 11 round buttons"));
   const std::regex placed(
-      R"(touch: 11 round buttons, attack at (\d+),(\d+), slot 1 at (\d+),(\d+), slot 2 at (\d+),(\d+), names at (\d+),(\d+))");
+      R"(touch: 11 round buttons, attack at (\d+),(\d+), slot 1 at (\d+),(\d+), slot 2 at (\d+),(\d+), names at (\d+),(\d+), target at (\d+),(\d+))");
   ASSERT_TRUE(std::regex_search(w.client.log, m, placed)) << w.client.log;
   const std::string attack = std::string(m[1]) + " " + std::string(m[2]);
   const std::string slot = std::string(m[3]) + " " + std::string(m[4]);
   const int slot2_x = std::stoi(m[5]), slot2_y = std::stoi(m[6]);
   const std::string names = std::string(m[7]) + " " + std::string(m[8]);
+  const int target_x = std::stoi(m[9]), target_y = std::stoi(m[10]);
 
   // A tap on the first quick slot casts its skill (1) on the monster: C3 07 19, skill, target.
   orv::e2e::send_input(w.input, "touch down 5 " + slot + "\n");
@@ -91,6 +92,14 @@ TEST(Touch, PlayerMenuQuickSlotsAttackWalkAndNames) {
   ASSERT_TRUE(orv::e2e::printed(w, "touch: slot 2 aimed toward 60,5, at 257")) << w.client.log;
   EXPECT_TRUE(wait_packet(w, "c3071900030101")) << w.client.log;
 
+  // A flick from the Target button toward the monster (east, right on screen) locks it; the swing
+  // below goes for the locked monster, and a tap on Target lets the lock go.
+  orv::e2e::send_input(w.input, "touch down 9 " + at(target_x, target_y) + "\n");
+  orv::e2e::send_input(w.input, "touch move 9 " + at(target_x + 20, target_y + 1) + "\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "touch: Target flicked toward 257")) << w.client.log;
+  orv::e2e::send_input(w.input, "touch up 9 " + at(target_x + 20, target_y + 1) + "\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "touch: target locked on monster 257")) << w.client.log;
+
   // Attack: the swing goes for the monster; the hero walks into reach and strikes (C1 07 11 on 257).
   orv::e2e::send_input(w.input, "touch down 2 " + attack + "\n");
   ASSERT_TRUE(orv::e2e::printed(w, "touch: attack button, swing on 257")) << w.client.log;
@@ -100,6 +109,8 @@ TEST(Touch, PlayerMenuQuickSlotsAttackWalkAndNames) {
   orv::e2e::send_input(w.input, "shot touch-hud\n");
   ASSERT_TRUE(orv::e2e::printed(w, "login: screenshot touch-hud.png saved"));
   orv::e2e::keep_picture(w.shots / "touch-hud.png", "touch-hud.png");
+  orv::e2e::send_input(w.input, "touch down 9 " + at(target_x, target_y) + "\ntouch up 9 " + at(target_x, target_y) + "\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "touch: target lock let go")) << w.client.log;
 
   // A tap on open ground: one left press and release, and the hero walks there.
   const std::size_t before = w.client.log.size();

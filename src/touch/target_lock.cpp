@@ -1,0 +1,58 @@
+#include "touch/target_lock.hpp"
+
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+
+namespace orv::touch {
+
+TargetEnd end_target_finger(Fingers& f, glm::vec2 p, bool cancelled, std::optional<std::uint16_t> found) {
+  const glm::vec2 start = f.target_start;
+  f.target_finger.reset();
+  f.preview_found = false;
+  if (cancelled) return TargetEnd::Nothing;
+  if (glm::distance(p, start) > kFlickSlop) {
+    if (found) {
+      if (f.lock && f.lock_player == *found) return TargetEnd::Nothing;
+      f.lock = true;
+      f.lock_player = *found;
+      return TargetEnd::Locked;
+    }
+    if (!f.lock) return TargetEnd::Nothing;
+    f.lock = false;
+    return TargetEnd::LetGo;
+  }
+  if (f.lock) {
+    f.lock = false;
+    return TargetEnd::LetGo;
+  }
+  f.players_mode = f.players_mode == 1 ? 0 : 1;
+  f.key_queue.push_back({engine::KeyCode::ControlLeft,
+                         f.players_mode == 1 ? engine::ButtonState::Pressed : engine::ButtonState::Released});
+  return f.players_mode == 1 ? TargetEnd::PlayersOn : TargetEnd::PlayersOff;
+}
+
+namespace {
+const TargetCandidate* locked_in_view(const Fingers& f, std::span<const TargetCandidate> candidates, bool siege_war_on) {
+  if (!f.lock) return nullptr;
+  const auto it = std::ranges::find_if(candidates, [&](const TargetCandidate& c) {
+    return c.id == f.lock_player && c.on_screen && target_eligible(c, f.players_mode == 1, siege_war_on);
+  });
+  return it == candidates.end() ? nullptr : &*it;
+}
+}  // namespace
+
+bool keep_lock(Fingers& f, std::span<const TargetCandidate> candidates, bool siege_war_on) {
+  if (!f.lock) return false;
+  if (locked_in_view(f, candidates, siege_war_on)) return true;
+  f.lock = false;
+  return false;
+}
+
+std::optional<std::uint16_t> preferred_target(const Fingers& f, std::span<const TargetCandidate> candidates, glm::vec3 hero,
+                                              bool siege_war_on) {
+  if (const TargetCandidate* c = locked_in_view(f, candidates, siege_war_on)) return c->id;
+  return nearest_target(candidates, hero, f.players_mode == 1, siege_war_on);
+}
+
+}  // namespace orv::touch
