@@ -83,6 +83,9 @@ struct Fingers {
   glm::vec2 target_start{0.0f}, target_pos{0.0f};
   bool preview_found = false;
   std::uint16_t preview_id = 0;
+  // The Ping button's finger: a tap pings the hero's tile, a drag the ground where it is let go.
+  std::optional<FingerId> ping_finger;
+  glm::vec2 ping_start{0.0f}, ping_pos{0.0f};
   // The locked target every target choice prefers while it stays in view.
   bool lock = false;
   std::uint16_t lock_player = 0;

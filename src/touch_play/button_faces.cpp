@@ -85,11 +85,11 @@ void layout_touch_buttons(engine::World& world) {
   const touch::ButtonSpots spots = touch::button_spots(button_frame(world));
   if (pads.empty()) {
     const glm::vec2 attack = spots[0].centre, slot = spots[2].centre, slot2 = spots[3].centre, names = spots[8].centre;
-    const glm::vec2 target = spots[5].centre;
+    const glm::vec2 target = spots[5].centre, ping = spots[7].centre;
     ORV_LOG(info, "orv_client::touch",
             "touch: {} round buttons, attack at {:.0f},{:.0f}, slot 1 at {:.0f},{:.0f}, slot 2 at {:.0f},{:.0f}, names at {:.0f},{:.0f}, "
-            "target at {:.0f},{:.0f}",
-            spots.size(), attack.x, attack.y, slot.x, slot.y, slot2.x, slot2.y, names.x, names.y, target.x, target.y);
+            "target at {:.0f},{:.0f}, ping at {:.0f},{:.0f}",
+            spots.size(), attack.x, attack.y, slot.x, slot.y, slot2.x, slot2.y, names.x, names.y, target.x, target.y, ping.x, ping.y);
     for (std::uint8_t i = 0; i < spots.size(); ++i) {
       const engine::Entity e = commands
                                    .spawn(pad_node(spots[i]), engine::BackgroundColor{kFace}, engine::BorderColor::all(kRim),

@@ -16,6 +16,12 @@
 #include "touch/frame_steps.hpp"
 #include "touch/target_choice.hpp"
 #include "touch/target_lock.hpp"
+#include "touch/ping_choice.hpp"
+#include "mapview/map_state.hpp"
+#include "pings/marks.hpp"
+#include "player/hero_access.hpp"
+#include "skills/cursor_targeting.hpp"
+#include "ui/panes.hpp"
 #include "siege_war/siege_war.hpp"
 #include "skills_core/skills.hpp"
 #include "touch/touch.hpp"
@@ -143,6 +149,49 @@ std::optional<std::uint16_t> flicked(engine::World& world, const Scene& scene, c
 }
 
 std::string id_or_nothing(std::optional<std::uint16_t> id) { return id ? std::to_string(*id) : "nothing"; }
+
+std::optional<touch::PingTile> map_tile_at(engine::World& world, glm::vec2 p) {
+  const auto* view = world.get_resource<mapview::View>();
+  const auto metrics = ui::primary_window_metrics(world);
+  if (!view || !metrics) return std::nullopt;
+  bool hero = false;
+  for (auto [e, h] : world.query<const player::Player>()) hero = true;
+  if (!hero) return std::nullopt;
+  const ui::PlacementEnv env = ui::placement_env();
+  const ui::CanvasPlacement fit = ui::ui_canvas_fit(*metrics, env);
+  const float height = metrics->height();
+  const auto corner = touch::corner_button_rect(env.touch_active && height < 460.0f, height, fit.scale);
+  return touch::map_point_to_tile(p, {fit.x, fit.y}, fit.scale, view->pan, view->zoom, mapview::hero_tile_pos(world), corner);
+}
+
+// The camera's ray through p walked down to the terrain.
+std::optional<touch::PingTile> ground_tile_at(engine::World& world, glm::vec2 p) {
+  const auto camera = engine::sole_active_camera_3d(world);
+  if (!camera) return std::nullopt;
+  const auto ray = skills::cursor_ray(*camera, p);
+  if (!ray) return std::nullopt;
+  const auto q = skills::march_to_ground(*ray, [&](float x, float y) { return player::ground_height(world, x, y); });
+  if (!q) return std::nullopt;
+  return touch::PingTile{skills::tile_of_units(q->x), skills::tile_of_units(q->y)};
+}
+
+// The Ping button's lift: a tap pings the hero's tile, a drag the map's or the ground's tile.
+void ping_finger_lifted(engine::World& world, Fingers& f, bool cancelled, glm::vec2 p) {
+  f.ping_finger.reset();
+  std::optional<touch::PingTile> hero;
+  for (auto [e, h] : world.query<const player::Player>()) hero = h.tile;
+  const auto* panes = world.get_resource<ui::Panes>();
+  const auto choice = touch::ping_choice(
+      cancelled, glm::distance(p, f.ping_start), hero, panes && panes->is_open("map"), [&] { return map_tile_at(world, p); },
+      [&] { return ground_tile_at(world, p); });
+  if (!choice) {
+    ORV_LOG(info, "orv_client::touch", "touch: ping let go on nothing");
+    return;
+  }
+  ORV_LOG(info, "orv_client::touch", "touch: {} {}, tile ({}, {})", choice->pin ? "pin" : "ping", choice->words,
+          choice->tile.first, choice->tile.second);
+  world.write(pings::Place{choice->pin, choice->tile});
+}
 
 // The Target button's finger: a flick previews and locks, a tap lets the lock go or toggles players mode.
 void target_finger_message(engine::World& world, Fingers& f, const Scene& scene, glm::vec2 size, Phase phase, glm::vec2 p) {
@@ -317,6 +366,11 @@ void touch_controls(engine::World& world) {
       if (lifts) touch::release_attack_button(f);
       continue;
     }
+    if (f.ping_finger == m.id) {
+      if (phase == Phase::Moved) f.ping_pos = p;
+      if (lifts) ping_finger_lifted(world, f, phase == Phase::Canceled, p);
+      continue;
+    }
     if (f.target_finger == m.id) {
       target_finger_message(world, f, scene, size, phase, p);
       continue;
@@ -394,6 +448,11 @@ void touch_controls(engine::World& world) {
       f.target_finger = m.id;
       f.target_start = f.target_pos = p;
       f.preview_found = false;
+      continue;
+    }
+    if (phase == Phase::Started && in_world && !over_ui && !f.ping_finger && touch::button_hit(spots, touch::ButtonKind::Ping, p)) {
+      f.ping_finger = m.id;
+      f.ping_start = f.ping_pos = p;
       continue;
     }
     if (phase == Phase::Started && in_world && !over_ui && key_button_down(world, f, spots, *window, m.id, p, size)) continue;

@@ -62,13 +62,14 @@ TEST(Touch, PlayerMenuQuickSlotsAttackWalkAndNames) {
   // The first touch brought the round buttons.
   ASSERT_TRUE(orv::e2e::printed(w, "touch: 11 round buttons"));
   const std::regex placed(
-      R"(touch: 11 round buttons, attack at (\d+),(\d+), slot 1 at (\d+),(\d+), slot 2 at (\d+),(\d+), names at (\d+),(\d+), target at (\d+),(\d+))");
+      R"(touch: 11 round buttons, attack at (\d+),(\d+), slot 1 at (\d+),(\d+), slot 2 at (\d+),(\d+), names at (\d+),(\d+), target at (\d+),(\d+), ping at (\d+),(\d+))");
   ASSERT_TRUE(std::regex_search(w.client.log, m, placed)) << w.client.log;
   const std::string attack = std::string(m[1]) + " " + std::string(m[2]);
   const std::string slot = std::string(m[3]) + " " + std::string(m[4]);
   const int slot2_x = std::stoi(m[5]), slot2_y = std::stoi(m[6]);
   const std::string names = std::string(m[7]) + " " + std::string(m[8]);
   const int target_x = std::stoi(m[9]), target_y = std::stoi(m[10]);
+  const std::string ping = std::string(m[11]) + " " + std::string(m[12]);
 
   // A tap on the first quick slot casts its skill (1) on the monster: C3 07 19, skill, target.
   orv::e2e::send_input(w.input, "touch down 5 " + slot + "\n");
@@ -135,6 +136,11 @@ TEST(Touch, PlayerMenuQuickSlotsAttackWalkAndNames) {
   const auto deadline = std::chrono::steady_clock::now() + 60s;
   while (!stepped() && std::chrono::steady_clock::now() < deadline) w.client.wait_line("\x01never", 1s);
   EXPECT_TRUE(stepped()) << w.client.log;
+
+  // A tap on Ping marks the hero's tile, which the pings take as our own mark.
+  orv::e2e::send_input(w.input, "touch down 10 " + ping + "\ntouch up 10 " + ping + "\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "touch: ping at the hero, tile (")) << w.client.log;
+  ASSERT_TRUE(orv::e2e::printed(w, "pings: placed")) << w.client.log;
 
   // Names: the item-names key.
   orv::e2e::send_input(w.input, "touch down 4 " + names + "\n");
