@@ -155,7 +155,10 @@ std::optional<touch::PingTile> map_tile_at(engine::World& world, glm::vec2 p) {
   const auto metrics = ui::primary_window_metrics(world);
   if (!view || !metrics) return std::nullopt;
   bool hero = false;
-  for (auto [e, h] : world.query<const player::Player>()) hero = true;
+  for (auto&& row : world.query<const player::Player>()) {
+    (void)row;
+    hero = true;
+  }
   if (!hero) return std::nullopt;
   const ui::PlacementEnv env = ui::placement_env();
   const ui::CanvasPlacement fit = ui::ui_canvas_fit(*metrics, env);
@@ -509,7 +512,7 @@ void TouchPlugin::build(engine::App& app) {
   app.init_resource<touch::Fingers>();
   if (!shell::switch_present("ORV_PHONE")) return;
   app.add_systems(engine::PreUpdate, touch_controls).before(engine::InputSystems{});
-  app.add_systems(engine::Update, {layout_touch_buttons, show_player_menu});
+  app.add_systems(engine::Update, {layout_touch_buttons, show_player_menu, show_lock_mark});
   ORV_LOG(info, "orv_client::touch", "touch: controls on (phone layout)");
 }
 

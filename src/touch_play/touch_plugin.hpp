@@ -19,6 +19,9 @@ void layout_touch_buttons(engine::World& world);
 // Update: the player menu's panel beside its player, rebuilt when it opens, closes or changes player.
 void show_player_menu(engine::World& world);
 
+// Update: the gold mark on the ground under the locked target.
+void show_lock_mark(engine::World& world);
+
 struct TouchPlugin {
   void build(engine::App& app);
 };

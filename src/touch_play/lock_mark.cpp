@@ -1,0 +1,143 @@
+// The gold mark on the ground under the locked target: a faint disk, a circle line and four turning
+// chevrons, rebuilt each frame on the terrain under the map root.
+#include "actors/actor.hpp"
+#include "engine/asset/assets.hpp"
+#include "engine/core/commands.hpp"
+#include "engine/core/time.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/core/visibility.hpp"
+#include "engine/render/scene/mesh.hpp"
+#include "engine/render/scene/standard_material.hpp"
+#include "engine/render/scene/visibility.hpp"
+#include "pings/world_marks.hpp"
+#include "player/hero_access.hpp"
+#include "touch/fingers.hpp"
+#include "touch/lock_mark.hpp"
+#include "touch_play/touch_plugin.hpp"
+#include "world/terrain_map.hpp"
+
+#include <glm/geometric.hpp>
+#include <glm/mat4x4.hpp>
+#include <glm/gtc/matrix_inverse.hpp>
+
+#include <array>
+#include <cmath>
+#include <numbers>
+
+namespace orv::touch_play {
+namespace {
+
+using pings::GroundHeight;
+
+constexpr std::array<float, 3> kAlpha{0.08f, 0.85f, 0.9f};
+constexpr std::array<float, 3> kLift{4.0f, 6.0f, 6.0f};
+constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
+
+glm::vec2 on_circle(glm::vec2 c, float r, float a) { return c + r * glm::vec2(std::cos(a), std::sin(a)); }
+
+void finish(engine::Mesh& m) {
+  m.normals.assign(m.positions.size(), glm::vec3(0, 0, 1));
+  m.colors.assign(m.positions.size(), glm::vec4(1.0f));
+  m.uv0.assign(m.positions.size(), glm::vec2(0.5f));
+}
+
+engine::Mesh disk(glm::vec2 c, float r, const GroundHeight& h) {
+  engine::Mesh m;
+  for (int i = 0; i < 32; ++i)
+    pings::subdivide_triangle(c, on_circle(c, r, kTwoPi * i / 32.0f), on_circle(c, r, kTwoPi * (i + 1) / 32.0f), 0, h, kLift[0], m);
+  finish(m);
+  return m;
+}
+
+// The circle as a ribbon along the ground; its half-width is 0.012 tiles.
+engine::Mesh circle_line(glm::vec2 c, float r, const GroundHeight& h) {
+  engine::Mesh m;
+  constexpr float kHalf = 0.012f * 100.0f;
+  for (int i = 0; i < 48; ++i) {
+    const float a0 = kTwoPi * i / 48.0f, a1 = kTwoPi * (i + 1) / 48.0f;
+    const glm::vec2 i0 = on_circle(c, r - kHalf, a0), o0 = on_circle(c, r + kHalf, a0);
+    const glm::vec2 i1 = on_circle(c, r - kHalf, a1), o1 = on_circle(c, r + kHalf, a1);
+    pings::subdivide_triangle(i0, o0, o1, 0, h, kLift[1], m);
+    pings::subdivide_triangle(i0, o1, i1, 0, h, kLift[1], m);
+  }
+  finish(m);
+  return m;
+}
+
+// Four small triangles r + 7 from the centre, their tips toward it, turning at 0.6 radians a second.
+engine::Mesh chevrons(glm::vec2 c, float r, float now, const GroundHeight& h) {
+  engine::Mesh m;
+  const float a = 0.6f * now;
+  for (int k = 0; k < 4; ++k) {
+    const float ak = a + k * std::numbers::pi_v<float> / 2.0f;
+    const glm::vec2 out(std::cos(ak), std::sin(ak)), side(-out.y, out.x);
+    const glm::vec2 tip = c + (r + 7.0f) * out, back = tip + 10.0f * out;
+    pings::subdivide_triangle(tip, back + 5.0f * side, back - 5.0f * side, 0, h, kLift[2], m);
+  }
+  finish(m);
+  return m;
+}
+
+struct LockMark {
+  std::uint8_t piece = 0;
+  engine::Handle<engine::Mesh> mesh;
+  engine::Handle<engine::StandardMaterial> material;
+};
+
+// The locked actor's ground point in the map root's space.
+std::optional<glm::vec2> actor_local_point(engine::World& world, const engine::GlobalTransform* root, std::uint16_t index) {
+  for (auto [e, a, t] : world.query<const actors::Actor, const engine::GlobalTransform>()) {
+    if (a.index != index || a.dying) continue;
+    const glm::vec3 at = root ? glm::vec3(glm::inverse(root->matrix) * glm::vec4(t.translation(), 1.0f)) : t.translation();
+    return glm::vec2(at.x, at.y);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+void show_lock_mark(engine::World& world) {
+  const auto* map = world.get_resource<world::TerrainMap>();
+  auto* meshes = world.get_resource_mut<engine::Assets<engine::Mesh>>();
+  auto* materials = world.get_resource_mut<engine::Assets<engine::StandardMaterial>>();
+  const auto* time = world.get_resource<engine::Time>();
+  const auto* fingers = world.get_resource<touch::Fingers>();
+  if (!map || !meshes || !materials || !time || !fingers) return;
+  std::vector<std::pair<engine::Entity, LockMark>> pieces;
+  for (auto [e, mark] : world.query<const LockMark>()) pieces.emplace_back(e, mark);
+  if (pieces.empty()) {
+    for (std::uint8_t i = 0; i < 3; ++i) {
+      engine::StandardMaterial mat;
+      mat.base_color = engine::Color::srgba(1.0f, 0.812f, 0.353f, 0.0f);
+      mat.alpha_mode = engine::AlphaMode::Blend;
+      mat.unlit = true;
+      mat.double_sided = true;
+      mat.cull_mode = std::nullopt;
+      mat.fog_enabled = false;
+      LockMark mark{i, meshes->add(engine::Mesh{}), materials->add(std::move(mat))};
+      world.commands().spawn(engine::Mesh3d{mark.mesh}, engine::MeshMaterial3d<engine::StandardMaterial>{mark.material},
+                             engine::Transform{}, engine::Visibility::Hidden, engine::NoFrustumCulling{}, mark,
+                             engine::ChildOf{map->root});
+    }
+    return;
+  }
+  touch::LockMarkState& state = world.local<touch::LockMarkState>();
+  std::optional<std::pair<std::uint16_t, glm::vec2>> goal;
+  if (fingers->lock)
+    if (const auto at = actor_local_point(world, world.get<engine::GlobalTransform>(map->root), fingers->lock_player))
+      goal = std::pair{fingers->lock_player, *at};
+  const float now = time->elapsed_secs;
+  const touch::LockMarkFrame f = touch::step_lock_mark(state, goal, now, time->delta_secs, false);
+  const GroundHeight height = [&](float x, float y) { return player::ground_height(world, x, y); };
+  for (const auto& [e, mark] : pieces) {
+    if (engine::Mesh* mesh = meshes->get_mut(mark.mesh); mesh && f.fade > 0.0f)
+      *mesh = mark.piece == 0 ? disk(f.centre, f.radius, height)
+              : mark.piece == 1 ? circle_line(f.centre, f.radius, height)
+                                : chevrons(f.centre, f.radius, now, height);
+    if (engine::StandardMaterial* mat = materials->get_mut(mark.material))
+      mat->base_color.a = kAlpha[mark.piece % 3] * f.fade * f.pulse;
+    world.set_if_neq(e, f.fade > 0.0f ? engine::Visibility::Visible : engine::Visibility::Hidden);
+  }
+}
+
+}  // namespace orv::touch_play
