@@ -130,7 +130,7 @@ std::optional<glm::vec2> target_on_screen(const Scene& scene, std::uint16_t id) 
 
 std::optional<std::uint16_t> pick_target(const Scene& scene, const Fingers& f) {
   if (!scene.hero) return std::nullopt;
-  return touch::nearest_target(scene.candidates, *scene.hero, f.players_mode == 1, siege_war::siege_war_on());
+  return touch::nearest_target(scene.candidates, *scene.hero, f.players_mode == 1, siege_war::crown_open());
 }
 
 // Quick slot n (the hot bar's slot n + 5) casts its skill on the target: a tap's is the nearest
@@ -319,7 +319,7 @@ void touch_controls(engine::World& world) {
         if (aimed) {
           const auto hero = hero_on_screen(world, size);
           const auto target = hero ? touch::flick_target(scene.candidates, scene.screen, *hero, p - f.slot_start,
-                                                         f.players_mode == 1, siege_war::siege_war_on())
+                                                         f.players_mode == 1, siege_war::crown_open())
                                    : std::nullopt;
           ORV_LOG(info, "orv_client::touch", "touch: slot {} aimed toward {:.0f},{:.0f}, at {}", f.slot_index + 1,
                   (p - f.slot_start).x, (p - f.slot_start).y, target ? std::to_string(*target) : "nothing");
