@@ -33,26 +33,26 @@ TargetEnd end_target_finger(Fingers& f, glm::vec2 p, bool cancelled, std::option
 }
 
 namespace {
-const TargetCandidate* locked_in_view(const Fingers& f, std::span<const TargetCandidate> candidates, bool siege_war_on) {
+const TargetCandidate* locked_in_view(const Fingers& f, std::span<const TargetCandidate> candidates, bool crown_open) {
   if (!f.lock) return nullptr;
   const auto it = std::ranges::find_if(candidates, [&](const TargetCandidate& c) {
-    return c.id == f.lock_player && c.on_screen && target_eligible(c, f.players_mode == 1, siege_war_on);
+    return c.id == f.lock_player && c.on_screen && target_eligible(c, f.players_mode == 1, crown_open);
   });
   return it == candidates.end() ? nullptr : &*it;
 }
 }  // namespace
 
-bool keep_lock(Fingers& f, std::span<const TargetCandidate> candidates, bool siege_war_on) {
+bool keep_lock(Fingers& f, std::span<const TargetCandidate> candidates, bool crown_open) {
   if (!f.lock) return false;
-  if (locked_in_view(f, candidates, siege_war_on)) return true;
+  if (locked_in_view(f, candidates, crown_open)) return true;
   f.lock = false;
   return false;
 }
 
 std::optional<std::uint16_t> preferred_target(const Fingers& f, std::span<const TargetCandidate> candidates, glm::vec3 hero,
-                                              bool siege_war_on) {
-  if (const TargetCandidate* c = locked_in_view(f, candidates, siege_war_on)) return c->id;
-  return nearest_target(candidates, hero, f.players_mode == 1, siege_war_on);
+                                              bool crown_open) {
+  if (const TargetCandidate* c = locked_in_view(f, candidates, crown_open)) return c->id;
+  return nearest_target(candidates, hero, f.players_mode == 1, crown_open);
 }
 
 }  // namespace orv::touch

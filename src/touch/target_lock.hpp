@@ -20,10 +20,10 @@ enum class TargetEnd : std::uint8_t { Nothing, Locked, LetGo, PlayersOn, Players
 TargetEnd end_target_finger(Fingers& f, glm::vec2 p, bool cancelled, std::optional<std::uint16_t> found);
 
 // Whether the lock's actor is still an eligible target in view; clears the lock when not.
-bool keep_lock(Fingers& f, std::span<const TargetCandidate> candidates, bool siege_war_on);
+bool keep_lock(Fingers& f, std::span<const TargetCandidate> candidates, bool crown_open);
 
 // The locked target while it is eligible and in view, else the nearest eligible one.
 std::optional<std::uint16_t> preferred_target(const Fingers& f, std::span<const TargetCandidate> candidates, glm::vec3 hero,
-                                              bool siege_war_on);
+                                              bool crown_open);
 
 }  // namespace orv::touch

@@ -138,14 +138,14 @@ std::optional<glm::vec2> target_on_screen(const Scene& scene, std::uint16_t id) 
 
 std::optional<std::uint16_t> pick_target(const Scene& scene, const Fingers& f) {
   if (!scene.hero) return std::nullopt;
-  return touch::preferred_target(f, scene.candidates, *scene.hero, siege_war::siege_war_on());
+  return touch::preferred_target(f, scene.candidates, *scene.hero, siege_war::crown_open());
 }
 
 std::optional<std::uint16_t> flicked(engine::World& world, const Scene& scene, const Fingers& f, glm::vec2 size, glm::vec2 p) {
   const auto hero = hero_on_screen(world, size);
   if (!hero) return std::nullopt;
   return touch::flick_target(scene.candidates, scene.screen, *hero, p - f.target_start, f.players_mode == 1,
-                             siege_war::siege_war_on());
+                             siege_war::crown_open());
 }
 
 std::string id_or_nothing(std::optional<std::uint16_t> id) { return id ? std::to_string(*id) : "nothing"; }
@@ -346,7 +346,7 @@ void touch_controls(engine::World& world) {
     ORV_LOG(info, "orv_client::touch", "touch: player {} held, the menu opens", f.hold_player);
   }
 
-  if (f.lock && !touch::keep_lock(f, scene.candidates, siege_war::siege_war_on()))
+  if (f.lock && !touch::keep_lock(f, scene.candidates, siege_war::crown_open()))
     ORV_LOG(info, "orv_client::touch", "touch: target lock on {} gone", f.lock_player);
 
   const bool over_ui = [&] {
@@ -422,7 +422,7 @@ void touch_controls(engine::World& world) {
         if (aimed) {
           const auto hero = hero_on_screen(world, size);
           const auto target = hero ? touch::flick_target(scene.candidates, scene.screen, *hero, p - f.slot_start,
-                                                         f.players_mode == 1, siege_war::siege_war_on())
+                                                         f.players_mode == 1, siege_war::crown_open())
                                    : std::nullopt;
           ORV_LOG(info, "orv_client::touch", "touch: slot {} aimed toward {:.0f},{:.0f}, at {}", f.slot_index + 1,
                   (p - f.slot_start).x, (p - f.slot_start).y, target ? std::to_string(*target) : "nothing");
