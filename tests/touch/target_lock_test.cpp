@@ -56,8 +56,8 @@ TEST(TargetLock, TapsToggleCtrlWithPlayersMode) {
   f.target_start = {0, 0};
   EXPECT_EQ(orv::touch::end_target_finger(f, {3, 3}, false, std::nullopt), TargetEnd::PlayersOff);
   ASSERT_EQ(f.key_queue.size(), 2u);
-  EXPECT_EQ(f.key_queue[0], (orv::touch::KeyEvent{orv::engine::KeyCode::ControlLeft, orv::engine::ButtonState::Pressed}));
-  EXPECT_EQ(f.key_queue[1], (orv::touch::KeyEvent{orv::engine::KeyCode::ControlLeft, orv::engine::ButtonState::Released}));
+  EXPECT_EQ(f.key_queue[0], (orv::touch::KeyEvent{engine::KeyCode::ControlLeft, engine::ButtonState::Pressed}));
+  EXPECT_EQ(f.key_queue[1], (orv::touch::KeyEvent{engine::KeyCode::ControlLeft, engine::ButtonState::Released}));
 }
 
 TEST(TargetLock, TheLockWinsTheTargetChoiceWhileInView) {
