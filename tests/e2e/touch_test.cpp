@@ -112,6 +112,20 @@ TEST(Touch, PlayerMenuQuickSlotsAttackWalkAndNames) {
   orv::e2e::keep_picture(w.shots / "touch-hud.png", "touch-hud.png");
   orv::e2e::send_input(w.input, "touch down 9 " + at(target_x, target_y) + "\ntouch up 9 " + at(target_x, target_y) + "\n");
   ASSERT_TRUE(orv::e2e::printed(w, "touch: target lock let go")) << w.client.log;
+  // The gold lock mark lay on the ground under the locked monster and fades once the lock goes.
+  std::this_thread::sleep_for(400ms);
+  orv::e2e::send_input(w.input, "shot touch-unlocked\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "login: screenshot touch-unlocked.png saved"));
+  {
+    const auto locked = orv::e2e::read_picture(w.shots / "touch-hud.png");
+    const auto unlocked = orv::e2e::read_picture(w.shots / "touch-unlocked.png");
+    ASSERT_TRUE(locked && unlocked);
+    const auto gold = [](const std::uint8_t* p) { return p[0] > 190 && p[1] > 140 && p[1] < 235 && p[2] < 140 && p[0] > p[2] + 90; };
+    const int gone = orv::e2e::count_changed_pixels(*locked, *unlocked, [&](const std::uint8_t* before, const std::uint8_t* after) {
+      return gold(before) && !gold(after);
+    });
+    EXPECT_GT(gone, 40) << "gold pixels of the lock mark";
+  }
 
   // A tap on open ground: one left press and release, and the hero walks there.
   const std::size_t before = w.client.log.size();
