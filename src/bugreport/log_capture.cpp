@@ -70,18 +70,13 @@ std::string build_line() {
 }
 
 std::string report_date(std::uint64_t secs) {
-  // Civil date from days since 1970-01-01 (eras of 400 years starting on 0000-03-01).
-  const std::uint64_t days = secs / 86400, rest = secs % 86400;
-  const std::int64_t z = static_cast<std::int64_t>(days) + 719468;
-  const std::int64_t era = z / 146097;
-  const std::int64_t doe = z - era * 146097;
-  const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const std::int64_t mp = (5 * doy + 2) / 153;
-  const std::int64_t day = doy - (153 * mp + 2) / 5 + 1;
-  const std::int64_t month = mp < 10 ? mp + 3 : mp - 9;
-  const std::int64_t year = yoe + era * 400 + (month <= 2 ? 1 : 0);
-  return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02} UTC", year, month, day, rest / 3600, rest / 60 % 60, rest % 60);
+  const std::chrono::sys_seconds at{std::chrono::seconds(static_cast<std::int64_t>(secs))};
+  const std::chrono::sys_days day = std::chrono::floor<std::chrono::days>(at);
+  const std::chrono::year_month_day date{day};
+  const std::uint64_t rest = secs % 86400;
+  return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02} UTC", static_cast<int>(date.year()),
+                     static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()), rest / 3600, rest / 60 % 60,
+                     rest % 60);
 }
 
 std::uint64_t unix_now() {
