@@ -1,7 +1,7 @@
 #pragma once
-// Least form of the ambience's raven: the message by which a raven's behaviour tells the effects
-// what to draw of it (the effects plugin registers it and draws every one). One definition for
-// both sides: each kind carries everything the raven sends, the effects read what they draw by.
+// The message by which the ambience's ravens tell the effects what to draw of them (the effects
+// plugin registers it and draws every one). One definition for both sides: each kind carries
+// everything the raven sends, the effects read what they draw by.
 //
 // Angles are (pitch, 0, yaw) in degrees: about x (positive noses down), about y (always 0), then
 // about the vertical; a yaw of 0 faces -y.

@@ -1,6 +1,5 @@
 #pragma once
-// Least form: the scan request a spirit ribbon sends to the Grim Wraith effect, which reads it
-// once it joins this module.
+// The scan request a spirit ribbon sends; the Grim Wraith's cast watch reads it.
 #include "engine/core/entity.hpp"
 
 #include <glm/vec3.hpp>

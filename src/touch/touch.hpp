@@ -24,8 +24,8 @@ inline void set_touch_active(bool on) { detail::g_touch_active.store(on, std::me
 inline float bar_slide() { return detail::g_bar_slide.load(std::memory_order_relaxed); }
 inline void set_bar_slide(float s) { detail::g_bar_slide.store(s, std::memory_order_relaxed); }
 
-// Least form of the touch controls' quick-slot choice: 0..2 while the skill list was opened to
-// fill that quick slot, any larger value otherwise.
+// The touch controls' quick-slot choice: 0..2 while the skill list was opened to fill that quick
+// slot, any larger value otherwise.
 inline std::uint8_t quick_slot_choice() { return detail::g_quick_slot_choice.load(std::memory_order_relaxed); }
 inline void set_quick_slot_choice(std::uint8_t k) { detail::g_quick_slot_choice.store(k, std::memory_order_relaxed); }
 
