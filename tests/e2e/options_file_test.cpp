@@ -50,8 +50,8 @@ TEST(OptionsFile, AnOptionSetInTheWindowSurvivesARestart) {
   ASSERT_TRUE(art.ok()) << art.error;
   ASSERT_TRUE(art.value->wait().ok());
   const fs::path options = w.home / "user" / "orv-client" / "options.txt";
-  // The saved scale stays the default one the expected files hold.
-  const std::vector<engine::os::EnvVar> save{{"ORV_SAVE_OPTIONS", "1"}, {"ORV_SCALE", "100"}};
+  // The saved scale and frame cap stay the defaults the expected files hold.
+  const std::vector<engine::os::EnvVar> save{{"ORV_SAVE_OPTIONS", "1"}, {"ORV_SCALE", "100"}, {"ORV_FPS_CAP", "60"}};
 
   ASSERT_TRUE(orv::e2e::start_world_run(w, {.script = "options_beep_on.script", .env = save}));
   ASSERT_TRUE(orv::e2e::printed(w, "menu: key config auto true beep true"));

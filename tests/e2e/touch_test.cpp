@@ -30,7 +30,9 @@ bool wait_packet(orv::e2e::ScriptedWorld& w, const std::string& prefix) {
 
 TEST(Touch, PlayerMenuQuickSlotsAttackWalkAndNames) {
   orv::e2e::ScriptedWorld w;
-  ASSERT_TRUE(orv::e2e::start_world(w, "touch", {.script = "touch.script", .env = {{"ORV_PHONE", "1"}}}));
+  // The lock mark's fade is compared in the scene's pixels: full rate and resolution.
+  ASSERT_TRUE(orv::e2e::start_world(
+      w, "touch", {.script = "touch.script", .env = {{"ORV_PHONE", "1"}, {"ORV_FPS_CAP", "60"}, {"ORV_SCALE", "100"}}}));
   ASSERT_TRUE(orv::e2e::printed(w, "touch: controls on (phone layout)"));
   ASSERT_TRUE(orv::e2e::enter_world(w));
   ASSERT_TRUE(orv::e2e::printed(w, "world: loading screen lifted"));
