@@ -25,6 +25,7 @@
 
 #include <array>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace orv::phone_app {
@@ -83,6 +84,8 @@ void phone_key_input(engine::World& world) {
     const bool pressed = interaction == engine::Interaction::Pressed;
     if (pressed != key.pressed) changed.emplace_back(e, pressed);
   }
+  // A Chat press that closed the chat: its lift sends nothing either.
+  bool& swallow_lift = world.local<bool>();
   for (auto [e, pressed] : changed) {
     PhoneKey& key = *world.get_mut<PhoneKey>(e);
     key.pressed = pressed;
@@ -90,8 +93,10 @@ void phone_key_input(engine::World& world) {
     if (pressed) ORV_LOG(info, kLog, "phone: key {}", kNames[index]);
     if (index == 1) {
       auto* panes = world.get_resource_mut<ui::Panes>();
+      if (!pressed && std::exchange(swallow_lift, false)) continue;
       if (panes && panes->is_open("chat_win") && !(upright::chat_view_on() && shell::switch_present("ORV_PHONE"))) {
         if (!pressed) continue;
+        swallow_lift = true;
         ORV_LOG(info, kLog, "phone: the Chat key closes the chat");
         panes->close("chat_win");
         if (auto* fields = world.get_resource_mut<ui::Fields>()) fields->focus.reset();
