@@ -22,6 +22,8 @@
 #include "ui/fields.hpp"
 #include "windows_core/pointer_over_ui.hpp"
 
+#include <glm/geometric.hpp>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -104,6 +106,19 @@ void steer_keyboard(engine::World& world) {
   for (const login::LoginSent& sent : world.read<login::LoginSent>()) {
     (void)sent;
     ++f.put_aways;
+  }
+  // Where the chat line settled, once per move, for whoever scripts a finger onto it.
+  struct Settled {
+    std::optional<Rect> seen, logged;
+    int still = 0;
+  };
+  Settled& settled = world.local<Settled>();
+  const std::optional<Rect> line = f.line_rects.empty() ? std::nullopt : std::optional<Rect>(f.line_rects.front());
+  settled.still = line && settled.seen && glm::length(line->centre - settled.seen->centre) < 0.5f ? settled.still + 1 : 0;
+  settled.seen = line;
+  if (line && settled.still == 10 && (!settled.logged || glm::length(line->centre - settled.logged->centre) > 1.0f)) {
+    settled.logged = line;
+    ORV_LOG(info, kLog, "phone: the chat line at {:.0f},{:.0f}", line->centre.x, line->centre.y);
   }
   const Decision d = steer(board, f);
   if (d.log) ORV_LOG(info, kLog, "phone: keyboard {} ({})", d.up ? "up" : "down", d.reason);
