@@ -61,10 +61,11 @@ engine::Node key_node(float left, float top) {
   return n;
 }
 
-// The keys' top-left corners: the chat's covered rectangles, Esc top right, Chat bottom left,
-// More top left.
-std::array<glm::vec2, 3> key_corners(const ui::WindowMetrics& m) {
+// The keys' top-left corners: the chat's covered rectangles, Esc top right (left of the open
+// panes), Chat bottom left, More top left.
+std::array<glm::vec2, 3> key_corners(engine::World& world, const ui::WindowMetrics& m) {
   chat::CoverInputs cover;
+  cover.panes = world.get_resource<ui::Panes>();
   cover.pet_panel = hud::pet_panel_bottom();
   const chat::CoveredRects r = chat::covered_rects(m, ui::placement_env(), cover);
   return {glm::vec2(r.top_right.x0, r.top_right.y0), glm::vec2(r.chat_key.x0, r.chat_key.y0),
@@ -104,6 +105,15 @@ void phone_key_input(engine::World& world) {
         if (auto* board = world.get_resource_mut<Board>()) board->press_on_ui = true;
         continue;
       }
+      // With no chat up at all, the key opens the quick menu's chat rows, whose row opens the
+      // line on its channel; with the line open it is Enter.
+      const auto* typing = world.get_resource<canvas::Typing>();
+      const bool chat_up = (panes && panes->is_open("chat_win")) || (typing && typing->chat_typing);
+      if (!chat_up) {
+        if (pressed) world.write(fan::Press{1});
+        swallow_lift = pressed;
+        continue;
+      }
       send_key(world, engine::KeyCode::Enter, engine::NamedKey::Enter, pressed);
     } else if (index == 2) {
       if (pressed) world.write(fan::Press{0});
@@ -123,7 +133,7 @@ void place_phone_keys(engine::World& world) {
     for (engine::Entity e : keys) commands.entity(e).despawn();
     return;
   }
-  const std::array<glm::vec2, 3> at = key_corners(*m);
+  const std::array<glm::vec2, 3> at = key_corners(world, *m);
   if (keys.empty()) {
     for (std::uint8_t i = 0; i < 3; ++i) {
       const engine::Entity key =

@@ -2,6 +2,7 @@
 // the keys' presses (Escape, Enter, the quick menu's press, the Chat key closing the chat), the
 // repaired soft-keyboard Enter reaching the key state, the requests raising the keyboard, the
 // typed-text bar and the login putting the keyboard away.
+#include "canvas/canvas.hpp"
 #include "engine/input/button_input.hpp"
 #include "fan/fan_state.hpp"
 #include "login/flow.hpp"
@@ -120,9 +121,18 @@ TEST(PhoneKeys, ChatClosesTheOpenChatOrActsAsEnter) {
   EXPECT_TRUE(t.sent().keys.empty());
   EXPECT_FALSE(orv::phone::keyboard_shown()) << "the lifting finger is no tap that raises or lowers";
 
-  // The chat closed: the key is Enter, pressed and released.
+  // No chat up: the key opens the quick menu's chat rows.
   t.press(1);
   t.lift(1);
+  ASSERT_EQ(t.sent().presses.size(), 1u);
+  EXPECT_EQ(t.sent().presses[0].key, 1);
+  EXPECT_TRUE(t.sent().keys.empty());
+
+  // The chat line open: the key is Enter, pressed and released.
+  t.world().resource_mut<orv::canvas::Typing>().chat_typing = true;
+  t.press(1);
+  t.lift(1);
+  t.world().resource_mut<orv::canvas::Typing>().chat_typing = false;
   EXPECT_EQ(t.sent_named(engine::NamedKey::Enter).size(), 2u);
 
   // In the upright chat view the open chat stays and the key is Enter.
