@@ -247,9 +247,7 @@ void show_look_up_hint(engine::World& world) {
     }
   } else {
     draw_outlines(world, {}, nullptr);
-    // Hot spots are in logical window pixels; the frame is laid out on the canvas.
-    const canvas::Virt rect{(pick->rect.x0 - fit.x) / s, (pick->rect.y0 - fit.y) / s, (pick->rect.x1 - fit.x) / s,
-                            (pick->rect.y1 - fit.y) / s};
+    const canvas::Virt rect{pick->rect.x0, pick->rect.y0, pick->rect.x1, pick->rect.y1};
     if (box) {
       world.set_if_neq(*box, rect);
       world.set_if_neq(*box, engine::BorderColor::all(color_of(colour)));

@@ -79,7 +79,7 @@ std::optional<PaneSpot> pane_spot_at(const ui::Panes& panes, const windows::Open
     const ui::PaneEntry* first = panes.find(it->name);
     if (!first || !holds(first->rect, x, y)) continue;
     const auto guide = std::find_if(kPaneGuides.begin(), kPaneGuides.end(), [&](const PaneGuide& g) { return g.pane == it->name; });
-    if (guide != kPaneGuides.end()) return PaneSpot{std::string(guide->label), GuidePage{guide->page}, first->rect};
+    if (guide != kPaneGuides.end()) return PaneSpot{std::string(guide->label), GuidePage{std::string(guide->page)}, first->rect};
   }
   for (PaneSpot& s : window_column_spots(open))
     if (holds(s.rect, x, y)) return std::move(s);

@@ -90,7 +90,7 @@ TEST_F(LookUp, NArmsItWithTheEyeAndEscapeOrARightClickEndIt) {
 }
 
 TEST_F(LookUp, AClickOpensTheHotSpotsPageAndIsSwallowed) {
-  w.resource_mut<web::Under>().put("command", "guide-commands-and-keys.html", {100, 100, 150, 120}, "Commands");
+  w.resource_mut<web::Under>().put("command", web::Spot{"Commands", web::GuidePage{"guide-commands-and-keys.html"}, {100, 100, 150, 120}});
   w.insert_resource(web::Lookup{true});
   click(120, 110, 1.0f);
   EXPECT_FALSE(armed());

@@ -252,7 +252,7 @@ TEST(ZoneSpots, PotionSlotsAndTheBarsButtons) {
     const auto spot = wiki::zone_spot_at(c.p, bag);
     EXPECT_EQ(spot ? std::optional(spot->label) : std::nullopt, c.label) << c.p.x << "," << c.p.y;
   }
-  EXPECT_EQ(wiki::zone_spot_at({20, 450}, bag)->target, "guide-getting-started.html#potions-and-safety");
+  EXPECT_EQ(wiki::zone_spot_at({20, 450}, bag)->target, wiki::WikiTarget{wiki::GuidePage{"guide-getting-started.html#potions-and-safety"}});
 }
 
 }  // namespace zones
