@@ -2,12 +2,16 @@
 // Zaruv Edoraz; opens the one kind on sale, buys one at the cheapest price through the buy
 // question, collects it on My Listings; then drops the sword on the sell slot, prices it, lists
 // it, and withdraws it. The packets the server receives are checked and the views pictured.
+// The players' showcase listings come from the test web front over HTTPS (a certificate the
+// client is told to trust) and stand in the kinds list beside the server's.
 #include "scripted_world.hpp"
+#include "test_web.hpp"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -28,13 +32,27 @@ void picture(orv::e2e::ScriptedWorld& w, const std::string& name) {
 
 TEST(Market, AListingBoughtAndCollectedAndOneListedAndWithdrawn) {
   orv::e2e::ScriptedWorld w;
-  ASSERT_TRUE(orv::e2e::start_world(w, "market", {.script = "market_clerk.script", .env = {{"ORV_HOVER", "1"}}}));
+  ASSERT_TRUE(orv::e2e::make_world_home(w, "market"));
+  // One showcase listing for each server tag: only this world's is read; another player's.
+  std::ofstream(w.home / "answers.json") << R"({"GET /market": [200, "{\"listings\": [)"
+                                         << R"({\"server\": \"50x\", \"seller\": \"Brisa\", \"item\": {\"g\": 14, \"n\": 13, \"level\": 0}, \"price\": {\"kind\": \"pelk\", \"amount\": 5000}},)"
+                                         << R"({\"server\": \"1x\", \"seller\": \"Brisa\", \"item\": {\"g\": 14, \"n\": 13, \"level\": 0}, \"price\": {\"kind\": \"pelk\", \"amount\": 5000}}]}"]})";
+  auto web = orv::e2e::TestWeb::start(w.home);
+  ASSERT_TRUE(web);
+  const auto settings = w.home / "settings.txt";
+  std::ofstream(settings) << "web.ca_file = " << web->cert.string() << "\n";
+  ASSERT_TRUE(orv::e2e::start_world_run(w, {.script = "market_clerk.script",
+                                            .env = {{"ORV_HOVER", "1"},
+                                                    {"ORV_FRONT_HTTPS", web->secure_base()},
+                                                    {"ORV_SETTINGS", settings.string()}}}));
   ASSERT_TRUE(orv::e2e::enter_world(w));
   ASSERT_TRUE(orv::e2e::printed(w, "inventory: 12:"));
   std::this_thread::sleep_for(3s);  // the arrival's circles fade
   orv::e2e::click_at(w, 320, 240);  // the clerk beside the hero
   ASSERT_TRUE(orv::e2e::printed(w, "market: the Zaruv Edoraz opens"));
   ASSERT_TRUE(orv::e2e::printed(w, "market: 1 kinds on sale"));
+  ASSERT_TRUE(orv::e2e::printed(w, "market: 1 stall listings of ")) << "the web front's showcase";
+  EXPECT_GE(web->requests_with(R"("path": "/market")"), 1u);
   picture(w, "market-kinds");
 
   orv::e2e::click_at(w, 300, 110);
