@@ -1,7 +1,8 @@
 // The market on the real program: the player talks to the Market Clerk, whose answer opens the
 // Zaruv Edoraz; opens the one kind on sale, buys one at the cheapest price through the buy
 // question, collects it on My Listings; then drops the sword on the sell slot, prices it, lists
-// it, and withdraws it. The packets the server receives are checked and the views pictured.
+// it, and withdraws it. The packets the server receives are checked and the views pictured. At
+// the end the wiki look-up opens the guide page of the inventory's pelk row.
 // The players' showcase listings come from the test web front over HTTPS (a certificate the
 // client is told to trust) and stand in the kinds list beside the server's.
 #include "scripted_world.hpp"
@@ -94,6 +95,13 @@ TEST(Market, AListingBoughtAndCollectedAndOneListedAndWithdrawn) {
   ASSERT_TRUE(orv::e2e::wait_recorded(w.record, "c1087c0315000000")) << w.client.log;
   ASSERT_TRUE(orv::e2e::printed(w, "\"Withdrawn.\""));
   EXPECT_EQ(orv::e2e::recorded_game_packets(w.record, "c10c7c02").size(), 1u) << "one purchase";
+
+  // The wiki look-up over the docked inventory's pelk row names it and opens its guide page.
+  orv::e2e::send_input(w.input, "cursor 500 377\nkey KeyN\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "wiki: look-up armed"));
+  ASSERT_TRUE(orv::e2e::printed(w, "wiki: pointing at Pelk"));
+  orv::e2e::send_input(w.input, "press left\nrelease left\n");
+  ASSERT_TRUE(orv::e2e::printed(w, R"(wiki: Guide("guide-pelk.html") -> )"));
 
   EXPECT_TRUE(orv::e2e::stops_cleanly(w));
   std::filesystem::remove_all(w.home);
