@@ -26,11 +26,13 @@ namespace phone_app = orv::phone_app;
 struct Sent {
   std::vector<engine::KeyboardInput> keys;
   std::vector<orv::fan::Press> presses;
+  int submits = 0;
 };
 void watch(engine::World& w) {
   Sent& s = w.resource_mut<Sent>();
   for (const engine::KeyboardInput& k : w.read<engine::KeyboardInput>()) s.keys.push_back(k);
   for (const orv::fan::Press& p : w.read<orv::fan::Press>()) s.presses.push_back(p);
+  for (const orv::ui::Submit& sub : w.read<orv::ui::Submit>()) s.submits += sub.pane == "vault pelk";
 }
 
 struct PhoneRig : toolkit_test::Toolkit {
@@ -154,6 +156,18 @@ TEST(PhoneKeys, ASoftKeyboardsBareReturnReachesTheKeysAsEnter) {
   EXPECT_TRUE(t.world().resource<engine::ButtonInput<engine::KeyCode>>().just_pressed(engine::KeyCode::Enter));
   t.frame();
   EXPECT_EQ(t.sent_named(engine::NamedKey::Enter).size(), 1u) << "one extra message, not repaired again";
+}
+
+TEST(PhoneKeys, ASoftKeyboardsReturnInAFieldSubmitsItOnce) {
+  PhoneRig t;
+  t.world().spawn(orv::ui::FieldBox{"vault pelk", "amount"});
+  t.world().resource_mut<orv::ui::Fields>().focus = orv::ui::FieldKey("vault pelk", "amount");
+  t.frame();
+  t.world().write(engine::KeyboardInput{engine::KeyCode::Unidentified, engine::LogicalKey{engine::NamedKey::Character, "\r"},
+                                        engine::ButtonState::Pressed, std::string("\r"), false, t.window});
+  t.frame();
+  t.frame();
+  EXPECT_EQ(t.sent().submits, 1) << "the character and its repaired Enter are one Return";
 }
 
 TEST(PhoneKeys, ABoxAskingForANumberRaisesTheKeyboardWithTheTypedBarUntilTheLogin) {
