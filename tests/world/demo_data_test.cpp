@@ -19,6 +19,8 @@
 #include "world/components.hpp"
 #include "world/terrain_map.hpp"
 #include "world/world_plugin.hpp"
+#include "world/world_state.hpp"
+#include "world/map_loading.hpp"
 
 #include <fstream>
 #include <set>
@@ -164,6 +166,60 @@ TEST_F(DemoData, TheWorldBuildsTheHomeMapWithoutAWarning) {
   }
   EXPECT_GE(batches, 4u);
   EXPECT_EQ(complaints.all(), "") << "the world complained while loading the demo data";
+}
+
+// The fortress event's map builds from the demo data as the home map does, and its three walk
+// maps load: the court walled in, the occupied fortress's gate shut, the statue's ground closed
+// in the war.
+TEST_F(DemoData, TheWorldBuildsTheFortressMapWithoutAWarning) {
+  engine::App app;
+  engine::World& w = app.world();
+  w.insert_resource(engine::Assets<engine::Mesh>{});
+  w.insert_resource(engine::Assets<engine::StandardMaterial>{});
+  w.insert_resource(engine::Assets<engine::Image>{});
+  w.insert_resource(engine::Assets<orv::assets::AlphaTestMaterial>{});
+  w.insert_resource(orv::assets::Cache{});
+  w.insert_resource(engine::TimeUpdateStrategy{0.05});
+  w.insert_resource(engine::State<orv::screen::Screen>{orv::screen::Screen::Playing});
+  app.add_plugins(engine::TransformPlugin{});
+  app.add_plugins(orv::world::WorldPlugin{});
+  app.update();
+  w.write(orv::world::ShowMap{34});
+  app.update();
+
+  ASSERT_TRUE(w.has_resource<orv::world::TerrainMap>());
+  const orv::world::TerrainMap& map = w.resource<orv::world::TerrainMap>();
+  ASSERT_EQ(map.record.map, 34);
+  std::set<std::uint8_t> used(map.terrain.layer1.begin(), map.terrain.layer1.end());
+  for (std::uint8_t t : map.terrain.layer2)
+    if (t != 255) used.insert(t);
+  EXPECT_EQ(used, (std::set<std::uint8_t>{2, 3, 7})) << "rock, the road's earth, the court's flagstones";
+  const auto& materials = w.resource<engine::Assets<engine::StandardMaterial>>();
+  std::size_t ground = 0;
+  for (auto [e, ground_tag, material] :
+       w.query<const orv::world::Ground, const engine::MeshMaterial3d<engine::StandardMaterial>>()) {
+    const engine::StandardMaterial* m = materials.get(material.material);
+    ASSERT_NE(m, nullptr);
+    EXPECT_TRUE(m->base_color_texture.has_value()) << "a ground pass without its tile picture";
+    ++ground;
+  }
+  EXPECT_GE(ground, 3u);
+
+  // The spawn tile is walkable; the court's wall is not.
+  const auto tile = [&](const orv::terrain::Terrain& t, int c, int r) { return t.attributes[static_cast<std::size_t>(r) * 256 + c]; };
+  const int x = orv::fixtures::kDemoSpawnX, y = orv::fixtures::kDemoSpawnY;
+  EXPECT_EQ(tile(map.terrain, x, y) & 4, 0);
+  EXPECT_EQ(tile(map.terrain, x - 22, y + 8) & 4, 4) << "the court's wall";
+  EXPECT_EQ(tile(map.terrain, x, y + 30) & 4, 0) << "the gate stands open";
+
+  orv::terrain::Terrain occupied, war;
+  ASSERT_TRUE(orv::world::load_walk_map_override(occupied, data.data() / "maps" / "Terrain35_OCCUPIED.att"));
+  ASSERT_TRUE(orv::world::load_walk_map_override(war, data.data() / "maps" / "Terrain35_WAR.att"));
+  EXPECT_EQ(tile(occupied, x, y + 30) & 4, 4) << "the occupied fortress's gate is shut";
+  EXPECT_EQ(tile(war, x, y + 30) & 4, 0);
+  EXPECT_EQ(tile(war, x, y + 16) & 4, 4) << "the statue's ground is closed in the war";
+  EXPECT_EQ(tile(map.terrain, x, y + 16) & 4, 0);
+  EXPECT_EQ(complaints.all(), "") << "the world complained while loading the fortress";
 }
 
 }  // namespace
