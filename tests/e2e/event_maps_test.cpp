@@ -1,7 +1,8 @@
 // The special-event maps on the real program: on the tower the gateway's record opens the gateway
 // dialog and Nyrathe's end flies the camera and drops the hero; on the fortress the server's
-// answers bring up the HUD, and the preparation plays the intro to its end, its forged monsters
-// coming through the client's own packet reader.
+// answers bring up the HUD, the statue's barrier rises at war, a monster plays its skill's action,
+// and the preparation plays the intro to its end, its forged monsters coming through the client's
+// own packet reader.
 #include "npc_world.hpp"
 
 #include <gtest/gtest.h>
@@ -35,6 +36,8 @@ TEST(EventMaps, TowerFlightAndFallThenTheFortressHudAndIntro) {
   ASSERT_TRUE(orv::e2e::make_world_home(w, "event-maps"));
   copy_map(w.data, 40);  // the tower, map 39
   copy_map(w.data, 35);  // the fortress, map 34
+  // The fortress statue's body (a monster's).
+  fs::copy_file(w.data / "Monster" / "Monster01.bmd", w.data / "Object35" / "Object82.bmd", fs::copy_options::overwrite_existing);
   ASSERT_TRUE(orv::e2e::start_world_run(w, {.script = "event_maps.script", .server_args = {"--spawn", "128,120,39"}}));
   ASSERT_TRUE(orv::e2e::enter_world(w));
 
@@ -65,6 +68,18 @@ TEST(EventMaps, TowerFlightAndFallThenTheFortressHudAndIntro) {
   orv::e2e::open_gate(w.gate, "battle");
   ASSERT_TRUE(orv::e2e::printed(w, "brennisk: occupation 0 state 4"));
 
+  // The statue in view; at war its barrier rises, drawn over the statue's parts, and a monster's
+  // skill plays the action of its place in the class's skill list (the fixtures' class 1: 1, 2, 3).
+  orv::e2e::open_gate(w.gate, "statue");
+  ASSERT_TRUE(orv::e2e::printed(w, "actors: monster 204 (300) at 129,122"));
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  ASSERT_TRUE(orv::e2e::picture(w, "statue-down", "brennisk-statue-down.png"));
+  orv::e2e::open_gate(w.gate, "war");
+  ASSERT_TRUE(orv::e2e::printed(w, "brennisk: statue barrier up (shield 60 %)"));
+  ASSERT_TRUE(orv::e2e::printed(w, "brennisk: monster 301 (Some(1)) uses skill 3 on 300: action 8"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  ASSERT_TRUE(orv::e2e::picture(w, "statue-up", "brennisk-statue-up.png"));
+
   // The intro: forged monsters in the client's own ids reach the actors, and it plays to its end.
   orv::e2e::open_gate(w.gate, "intro");
   ASSERT_TRUE(orv::e2e::printed(w, "brennisk: intro starts"));
@@ -72,6 +87,11 @@ TEST(EventMaps, TowerFlightAndFallThenTheFortressHudAndIntro) {
   ASSERT_TRUE(orv::e2e::printed(w, "brennisk: intro step 40"));
   ASSERT_TRUE(orv::e2e::printed(w, "brennisk: intro done"));
   EXPECT_NE(w.client.log.find("actors: gone 65024"), std::string::npos) << "the staged monsters leave";
+
+  const auto down = orv::e2e::read_picture(w.shots / "statue-down.png");
+  const auto up = orv::e2e::read_picture(w.shots / "statue-up.png");
+  ASSERT_TRUE(down && up);
+  EXPECT_GT(orv::e2e::changed_on_canvas(*up, *down, 160, 100, 480, 380), 200) << "the statue's barrier";
 
   const auto gateway = orv::e2e::read_picture(w.shots / "gateway.png");
   const auto fortress = orv::e2e::read_picture(w.shots / "fortress.png");
