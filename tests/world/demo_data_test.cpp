@@ -16,6 +16,7 @@
 #include "screen/screen.hpp"
 #include "orv/bmd_files.hpp"
 #include "orv/oz_texture.hpp"
+#include "orv/terrain_files.hpp"
 #include "world/components.hpp"
 #include "world/terrain_map.hpp"
 #include "world/world_plugin.hpp"
@@ -168,10 +169,10 @@ TEST_F(DemoData, TheWorldBuildsTheHomeMapWithoutAWarning) {
   EXPECT_EQ(complaints.all(), "") << "the world complained while loading the demo data";
 }
 
-// The fortress event's map builds from the demo data as the home map does, and its three walk
-// maps load: the court walled in, the occupied fortress's gate shut, the statue's ground closed
-// in the war.
-TEST_F(DemoData, TheWorldBuildsTheFortressMapWithoutAWarning) {
+// The event maps build from the demo data as the home map does. The fortress's three walk maps
+// load: the court walled in, the occupied fortress's gate shut, the statue's ground closed in the
+// war; the tower's hall has its gate shut until its open walk map frees it.
+TEST_F(DemoData, TheWorldBuildsTheEventMapsWithoutAWarning) {
   engine::App app;
   engine::World& w = app.world();
   w.insert_resource(engine::Assets<engine::Mesh>{});
@@ -219,7 +220,18 @@ TEST_F(DemoData, TheWorldBuildsTheFortressMapWithoutAWarning) {
   EXPECT_EQ(tile(war, x, y + 30) & 4, 0);
   EXPECT_EQ(tile(war, x, y + 16) & 4, 4) << "the statue's ground is closed in the war";
   EXPECT_EQ(tile(map.terrain, x, y + 16) & 4, 0);
-  EXPECT_EQ(complaints.all(), "") << "the world complained while loading the fortress";
+
+  w.write(orv::world::ShowMap{39});
+  app.update();
+  const orv::world::TerrainMap& tower = w.resource<orv::world::TerrainMap>();
+  ASSERT_EQ(tower.record.map, 39);
+  EXPECT_EQ(tile(tower.terrain, x, y) & 4, 0);
+  EXPECT_EQ(tile(tower.terrain, x, y + 21) & 4, 4) << "the hall's gate is shut";
+  const auto open = orv::terrain::read_terrain_attributes(data.data() / "World40" / "EncTerrain401.att");
+  ASSERT_TRUE(open);
+  EXPECT_EQ((*open)[static_cast<std::size_t>(y + 21) * 256 + x] & 4, 0) << "the open walk map frees it";
+  EXPECT_EQ((*open)[static_cast<std::size_t>(y) * 256 + x + 21] & 4, 4);
+  EXPECT_EQ(complaints.all(), "") << "the world complained while loading the event maps";
 }
 
 }  // namespace
