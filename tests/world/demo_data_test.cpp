@@ -218,8 +218,8 @@ TEST_F(DemoData, TheWorldBuildsTheEventMapsWithoutAWarning) {
   ASSERT_TRUE(orv::world::load_walk_map_override(war, data.data() / "maps" / "Terrain35_WAR.att"));
   EXPECT_EQ(tile(occupied, x, y + 30) & 4, 4) << "the occupied fortress's gate is shut";
   EXPECT_EQ(tile(war, x, y + 30) & 4, 0);
-  EXPECT_EQ(tile(war, x, y + 16) & 4, 4) << "the statue's ground is closed in the war";
-  EXPECT_EQ(tile(map.terrain, x, y + 16) & 4, 0);
+  EXPECT_EQ(tile(war, x, y + 4) & 4, 4) << "the statue's ground is closed in the war";
+  EXPECT_EQ(tile(map.terrain, x, y + 4) & 4, 0);
 
   w.write(orv::world::ShowMap{39});
   app.update();

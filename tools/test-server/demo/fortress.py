@@ -13,7 +13,7 @@ FORTRESS_MAP = 34
 HOME_MAP = 0
 STATUE_INDEX = 330
 STATUE_CLASS = 204
-STATUE_TILE = (128, 136)   # the court's middle in the demo data's fortress
+STATUE_TILE = (128, 124)   # in the demo data's fortress court, in view of the arrival
 
 # Seconds after the state request: what the server announces then.
 PLAN = ((15.0, "prepare"), (75.0, "battle"), (105.0, "won"))
