@@ -53,6 +53,23 @@ struct Complaints {
   }
 };
 
+// The world's plugin on the playing screen with the stores it draws into; its first frame builds
+// the home map.
+engine::World& start_world(engine::App& app) {
+  engine::World& w = app.world();
+  w.insert_resource(engine::Assets<engine::Mesh>{});
+  w.insert_resource(engine::Assets<engine::StandardMaterial>{});
+  w.insert_resource(engine::Assets<engine::Image>{});
+  w.insert_resource(engine::Assets<orv::assets::AlphaTestMaterial>{});
+  w.insert_resource(orv::assets::Cache{});
+  w.insert_resource(engine::TimeUpdateStrategy{0.05});
+  w.insert_resource(engine::State<orv::screen::Screen>{orv::screen::Screen::Playing});
+  app.add_plugins(engine::TransformPlugin{});
+  app.add_plugins(orv::world::WorldPlugin{});
+  app.update();
+  return w;
+}
+
 class DemoData : public ::testing::Test {
  protected:
   DataFolder data{"demo"};
@@ -115,17 +132,7 @@ TEST_F(DemoData, EveryPictureAndModelDecodes) {
 
 TEST_F(DemoData, TheWorldBuildsTheHomeMapWithoutAWarning) {
   engine::App app;
-  engine::World& w = app.world();
-  w.insert_resource(engine::Assets<engine::Mesh>{});
-  w.insert_resource(engine::Assets<engine::StandardMaterial>{});
-  w.insert_resource(engine::Assets<engine::Image>{});
-  w.insert_resource(engine::Assets<orv::assets::AlphaTestMaterial>{});
-  w.insert_resource(orv::assets::Cache{});
-  w.insert_resource(engine::TimeUpdateStrategy{0.05});
-  w.insert_resource(engine::State<orv::screen::Screen>{orv::screen::Screen::Playing});
-  app.add_plugins(engine::TransformPlugin{});
-  app.add_plugins(orv::world::WorldPlugin{});
-  app.update();
+  engine::World& w = start_world(app);
 
   ASSERT_TRUE(w.has_resource<orv::world::TerrainMap>());
   const orv::world::TerrainMap& map = w.resource<orv::world::TerrainMap>();
@@ -174,17 +181,7 @@ TEST_F(DemoData, TheWorldBuildsTheHomeMapWithoutAWarning) {
 // war; the tower's hall has its gate shut until its open walk map frees it.
 TEST_F(DemoData, TheWorldBuildsTheEventMapsWithoutAWarning) {
   engine::App app;
-  engine::World& w = app.world();
-  w.insert_resource(engine::Assets<engine::Mesh>{});
-  w.insert_resource(engine::Assets<engine::StandardMaterial>{});
-  w.insert_resource(engine::Assets<engine::Image>{});
-  w.insert_resource(engine::Assets<orv::assets::AlphaTestMaterial>{});
-  w.insert_resource(orv::assets::Cache{});
-  w.insert_resource(engine::TimeUpdateStrategy{0.05});
-  w.insert_resource(engine::State<orv::screen::Screen>{orv::screen::Screen::Playing});
-  app.add_plugins(engine::TransformPlugin{});
-  app.add_plugins(orv::world::WorldPlugin{});
-  app.update();
+  engine::World& w = start_world(app);
   w.write(orv::world::ShowMap{34});
   app.update();
 

@@ -10,7 +10,6 @@ home map."""
 from . import npc_stories, packets
 
 FORTRESS_MAP = 34
-HOME_MAP = 0
 STATUE_INDEX = 330
 STATUE_CLASS = 204
 STATUE_TILE = (128, 124)   # in the demo data's fortress court, in view of the arrival
@@ -31,9 +30,7 @@ def on_line(world, text):
     world.event = None
     if len(words) > 1 and words[1] == "home":
         world.fortress = None
-        world.send(npc_stories._teleport(world, HOME_MAP))
-        world.show_view()
-        world.log(f"demo: {world.hero.name} leaves the Brennisk fortress")
+        npc_stories.back_home(world, "the Brennisk fortress")
         return True
     world.send(npc_stories._teleport(world, FORTRESS_MAP))
     world.log(f"demo: {world.hero.name} goes to the Brennisk fortress")
