@@ -1,5 +1,5 @@
 // The special-event maps on the real program: on the tower the gateway's record opens the gateway
-// dialog and Nyrathe's end flies the camera and drops the hero; on the fortress the server's
+// dialog, the first phase shows its time box, and Nyrathe's end flies the camera and drops the hero; on the fortress the server's
 // answers bring up the HUD, the statue's barrier rises at war, a monster plays its skill's action,
 // and the preparation plays the intro to its end, its forged monsters coming through the client's
 // own packet reader.
@@ -49,6 +49,12 @@ TEST(EventMaps, TowerFlightAndFallThenTheFortressHudAndIntro) {
   ASSERT_TRUE(orv::e2e::printed(w, "vhoskar: Close pressed"));
   ASSERT_TRUE(orv::e2e::wait_recorded(w.record, "c10331")) << "the dialog's Close ends the talk";
 
+  // The first phase's box: the time left in the digit glyphs beside the counts.
+  orv::e2e::open_gate(w.gate, "box");
+  ASSERT_TRUE(orv::e2e::printed(w, "vhoskar: time limit 125 s"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  ASSERT_TRUE(orv::e2e::picture(w, "box", "vhoskar-box.png"));
+
   // Nyrathe's end: the camera flies to the tower's heart, then the hero falls.
   orv::e2e::open_gate(w.gate, "flight");
   ASSERT_TRUE(orv::e2e::printed(w, "vhoskar: direction NyratheEnd: the camera flies to (196,85)"));
@@ -85,6 +91,7 @@ TEST(EventMaps, TowerFlightAndFallThenTheFortressHudAndIntro) {
   ASSERT_TRUE(orv::e2e::printed(w, "brennisk: intro starts"));
   ASSERT_TRUE(orv::e2e::printed(w, "actors: monster 349 (65024) at 114,238"));
   ASSERT_TRUE(orv::e2e::printed(w, "brennisk: intro step 40"));
+  ASSERT_TRUE(orv::e2e::picture(w, "intro", "brennisk-intro.png"));
   ASSERT_TRUE(orv::e2e::printed(w, "brennisk: intro done"));
   EXPECT_NE(w.client.log.find("actors: gone 65024"), std::string::npos) << "the staged monsters leave";
 
@@ -98,6 +105,10 @@ TEST(EventMaps, TowerFlightAndFallThenTheFortressHudAndIntro) {
   ASSERT_TRUE(gateway && fortress);
   EXPECT_GT(orv::e2e::changed_on_canvas(*fortress, *gateway, 205, 20, 435, 287), 2000) << "the gateway dialog";
   EXPECT_GT(orv::e2e::changed_on_canvas(*gateway, *fortress, 518, 278, 640, 429), 1000) << "the fortress panel";
+  const auto box = orv::e2e::read_picture(w.shots / "box.png");
+  ASSERT_TRUE(box);
+  EXPECT_GT(orv::e2e::changed_on_canvas(*gateway, *box, 541, 351, 640, 429), 1000) << "the tower's box";
+  EXPECT_GT(orv::e2e::changed_on_canvas(*gateway, *box, 566, 404, 616, 418), 40) << "the box's time digits";
 
   EXPECT_TRUE(orv::e2e::stops_cleanly(w));
   fs::remove_all(w.home);
