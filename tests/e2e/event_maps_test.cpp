@@ -95,6 +95,17 @@ TEST(EventMaps, TowerFlightAndFallThenTheFortressHudAndIntro) {
   ASSERT_TRUE(orv::e2e::printed(w, "brennisk: intro done"));
   EXPECT_NE(w.client.log.find("actors: gone 65024"), std::string::npos) << "the staged monsters leave";
 
+  // The cut-scene's camera shows the map (placed in the map's frame it showed only black).
+  const auto intro = orv::e2e::read_picture(w.shots / "intro.png");
+  ASSERT_TRUE(intro);
+  std::size_t lit = 0, all = 0;
+  for (std::uint32_t y = intro->height / 10; y < intro->height * 8 / 10; y += 4)
+    for (std::uint32_t x = 0; x < intro->width; x += 4, ++all) {
+      const std::uint8_t* p = &intro->pixels[(static_cast<std::size_t>(y) * intro->width + x) * 4];
+      lit += p[0] + p[1] + p[2] > 60 ? 1 : 0;
+    }
+  EXPECT_GT(lit, all / 2) << "the intro's view of the fortress";
+
   const auto down = orv::e2e::read_picture(w.shots / "statue-down.png");
   const auto up = orv::e2e::read_picture(w.shots / "statue-up.png");
   ASSERT_TRUE(down && up);
