@@ -70,6 +70,31 @@ engine::World& start_world(engine::App& app) {
   return w;
 }
 
+// The tile textures the map's two layers use.
+std::set<std::uint8_t> ground_textures(const orv::world::TerrainMap& map) {
+  std::set<std::uint8_t> used(map.terrain.layer1.begin(), map.terrain.layer1.end());
+  for (std::uint8_t t : map.terrain.layer2)
+    if (t != 255) used.insert(t);
+  return used;
+}
+
+// The ground passes built: how many, how many blended over the base, how many lack their picture.
+struct GroundPasses {
+  std::size_t all = 0, blended = 0, untextured = 0;
+};
+GroundPasses ground_passes(engine::World& w) {
+  GroundPasses out;
+  const auto& materials = w.resource<engine::Assets<engine::StandardMaterial>>();
+  for (auto [e, ground_tag, material] :
+       w.query<const orv::world::Ground, const engine::MeshMaterial3d<engine::StandardMaterial>>()) {
+    const engine::StandardMaterial* m = materials.get(material.material);
+    ++out.all;
+    out.untextured += m == nullptr || !m->base_color_texture.has_value() ? 1 : 0;
+    out.blended += m != nullptr && m->alpha_mode == engine::AlphaMode::Blend ? 1 : 0;
+  }
+  return out;
+}
+
 class DemoData : public ::testing::Test {
  protected:
   DataFolder data{"demo"};
@@ -141,22 +166,11 @@ TEST_F(DemoData, TheWorldBuildsTheHomeMapWithoutAWarning) {
 
   // The layers use four ground textures (two grasses, earth, rock): each ground pass has its
   // picture, and there is more than one blended over the base.
-  std::size_t ground = 0, blended = 0;
-  std::set<std::uint8_t> used(map.terrain.layer1.begin(), map.terrain.layer1.end());
-  for (std::uint8_t t : map.terrain.layer2)
-    if (t != 255) used.insert(t);
-  EXPECT_EQ(used, (std::set<std::uint8_t>{0, 1, 2, 7}));
-  const auto& materials = w.resource<engine::Assets<engine::StandardMaterial>>();
-  for (auto [e, ground_tag, material] :
-       w.query<const orv::world::Ground, const engine::MeshMaterial3d<engine::StandardMaterial>>()) {
-    const engine::StandardMaterial* m = materials.get(material.material);
-    ASSERT_NE(m, nullptr);
-    EXPECT_TRUE(m->base_color_texture.has_value()) << "a ground pass without its tile picture";
-    ++ground;
-    blended += m->alpha_mode == engine::AlphaMode::Blend ? 1 : 0;
-  }
-  EXPECT_GE(ground, 4u);
-  EXPECT_GE(blended, 3u);
+  EXPECT_EQ(ground_textures(map), (std::set<std::uint8_t>{0, 1, 2, 7}));
+  const GroundPasses passes = ground_passes(w);
+  EXPECT_EQ(passes.untextured, 0u) << "a ground pass without its tile picture";
+  EXPECT_GE(passes.all, 4u);
+  EXPECT_GE(passes.blended, 3u);
 
   // The objects: every placement with its model (fir, broadleaf, bush, two stones) and the
   // models' four textures. No grass cards: the grass is in the ground textures.
@@ -164,6 +178,7 @@ TEST_F(DemoData, TheWorldBuildsTheHomeMapWithoutAWarning) {
   EXPECT_EQ(log.count(" (0 animated, 0 relit), 5 distinct models, 4 textures"), 1u) << "a model or texture is missing";
   EXPECT_EQ(log.count("grass blades in"), 0u);
   // The objects' static batches (map parts that are not ground passes) each carry their texture.
+  const auto& materials = w.resource<engine::Assets<engine::StandardMaterial>>();
   std::size_t batches = 0;
   for (auto [e, material] : w.query<const engine::MeshMaterial3d<engine::StandardMaterial>>(
            engine::With<orv::world::MapPart>{}, engine::Without<orv::world::Ground>{},
@@ -189,20 +204,10 @@ TEST_F(DemoData, TheWorldBuildsTheEventMapsWithoutAWarning) {
   ASSERT_TRUE(w.has_resource<orv::world::TerrainMap>());
   const orv::world::TerrainMap& map = w.resource<orv::world::TerrainMap>();
   ASSERT_EQ(map.record.map, 34);
-  std::set<std::uint8_t> used(map.terrain.layer1.begin(), map.terrain.layer1.end());
-  for (std::uint8_t t : map.terrain.layer2)
-    if (t != 255) used.insert(t);
-  EXPECT_EQ(used, (std::set<std::uint8_t>{2, 3, 7})) << "rock, the road's earth, the court's flagstones";
-  const auto& materials = w.resource<engine::Assets<engine::StandardMaterial>>();
-  std::size_t ground = 0;
-  for (auto [e, ground_tag, material] :
-       w.query<const orv::world::Ground, const engine::MeshMaterial3d<engine::StandardMaterial>>()) {
-    const engine::StandardMaterial* m = materials.get(material.material);
-    ASSERT_NE(m, nullptr);
-    EXPECT_TRUE(m->base_color_texture.has_value()) << "a ground pass without its tile picture";
-    ++ground;
-  }
-  EXPECT_GE(ground, 3u);
+  EXPECT_EQ(ground_textures(map), (std::set<std::uint8_t>{2, 3, 7})) << "rock, the road's earth, the court's flagstones";
+  const GroundPasses passes = ground_passes(w);
+  EXPECT_EQ(passes.untextured, 0u) << "a ground pass without its tile picture";
+  EXPECT_GE(passes.all, 3u);
 
   // The spawn tile is walkable; the court's wall is not.
   const auto tile = [&](const orv::terrain::Terrain& t, int c, int r) { return t.attributes[static_cast<std::size_t>(r) * 256 + c]; };
