@@ -92,8 +92,37 @@ TEST(Touch, PlayerMenuQuickSlotsAttackWalkAndNames) {
   ASSERT_TRUE(orv::e2e::printed(w, "login: screenshot touch-aim.png saved"));
   orv::e2e::keep_picture(w.shots / "touch-aim.png", "touch-aim.png");
   orv::e2e::send_input(w.input, "touch up 6 " + at(slot2_x + 60, slot2_y + 5) + "\n");
-  ASSERT_TRUE(orv::e2e::printed(w, "touch: slot 2 aimed toward 60,5, at 257")) << w.client.log;
+  ASSERT_TRUE(orv::e2e::printed(w, "touch: skill aim stopped")) << w.client.log;
+  ASSERT_TRUE(orv::e2e::printed(w, "skills: touch aim picks monster 257")) << w.client.log;
   EXPECT_TRUE(wait_packet(w, "c3071900030101")) << w.client.log;
+
+  // The empty third slot opens the skill list for it; slot 1's skill dragged onto slot 2 swaps
+  // them, and a tap on slot 1 now casts skill 3 (one more C3 07 19 of skill 3 on 257).
+  {
+    const std::regex slot3(R"(slot 3 at (\d+),(\d+))");
+    std::smatch s3;
+    ASSERT_TRUE(std::regex_search(w.client.log, s3, slot3)) << w.client.log;
+    const std::string third = std::string(s3[1]) + " " + std::string(s3[2]);
+    const auto casts_of_3 = [&] { return orv::e2e::recorded_game_packets(w.record, "c3071900030101").size(); };
+    const std::size_t before = casts_of_3();
+    orv::e2e::send_input(w.input, "touch down 11 " + third + "\ntouch up 11 " + third + "\n");
+    ASSERT_TRUE(orv::e2e::printed(w, "touch: skill list open for slot 3")) << w.client.log;
+    orv::e2e::send_input(w.input, "touch down 12 " + slot + "\ntouch move 12 " + at(slot2_x, slot2_y) + "\ntouch up 12 " +
+                                      at(slot2_x, slot2_y) + "\n");
+    ASSERT_TRUE(orv::e2e::printed(w, "touch: slot 1 drag let go: Swap(0, 1)")) << w.client.log;
+    orv::e2e::send_input(w.input, "touch down 13 " + slot + "\ntouch up 13 " + slot + "\n");
+    ASSERT_TRUE(orv::e2e::printed(w, "touch: slot 1 casts skill 3")) << w.client.log;
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (casts_of_3() <= before && std::chrono::steady_clock::now() < deadline) w.client.wait_line("\x01never", 1s);
+    EXPECT_GT(casts_of_3(), before) << w.client.log;
+    // The list opened for the empty slot again shuts with a tap on Ivo, which selects him: the
+    // cursor follows him (the skills know him as the picked player) until 8 s are up.
+    orv::e2e::send_input(w.input, "touch down 14 " + third + "\ntouch up 14 " + third + "\n");
+    ASSERT_TRUE(orv::e2e::printed(w, "touch: slot 3 is empty, the skill list opens for it"));
+    orv::e2e::send_input(w.input, "touch down 15 " + at(ivo_x, ivo_y) + "\ntouch up 15 " + at(ivo_x, ivo_y) + "\n");
+    ASSERT_TRUE(orv::e2e::printed(w, "touch: skill list closed")) << w.client.log;
+    ASSERT_TRUE(orv::e2e::printed(w, "touch: selected player 260")) << w.client.log;
+  }
 
   // A flick from the Target button toward the monster (east, right on screen) locks it; the swing
   // below goes for the locked monster, and a tap on Target lets the lock go.
@@ -163,6 +192,9 @@ TEST(Touch, PlayerMenuQuickSlotsAttackWalkAndNames) {
   ASSERT_TRUE(orv::e2e::printed(w, "touch: item names"));
   orv::e2e::send_input(w.input, "touch up 4 " + names + "\n");
   ASSERT_TRUE(orv::e2e::printed(w, "drops: item names shown")) << w.client.log;
+
+  // The selection of Ivo ran out after its 8 s.
+  EXPECT_TRUE(orv::e2e::printed(w, "touch: player 260 no longer followed")) << w.client.log;
 
   (void)orv::e2e::stop_world(w);
   fs::remove_all(w.home);
