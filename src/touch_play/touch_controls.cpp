@@ -38,6 +38,7 @@
 #include "windows_core/pointer_over_ui.hpp"
 
 #include <glm/geometric.hpp>
+#include <glm/mat3x3.hpp>
 
 #include <algorithm>
 #include <string>
@@ -47,6 +48,7 @@ namespace orv::touch_play {
 namespace {
 
 constexpr float kDefaultReach = 6.0f;  // tiles
+constexpr std::uint8_t kSkillButton = 255;  // the slot index of an aim from the skill-role button
 
 using touch::Fingers;
 using touch::Phase;
@@ -241,7 +243,7 @@ struct HeroGround {
 };
 std::optional<HeroGround> hero_ground(engine::World& world) {
   for (auto [e, t] : world.query<const engine::GlobalTransform>(engine::With<player::Player>{})) {
-    const glm::vec3 facing = t.rotation() * glm::vec3(0.0f, -1.0f, 0.0f);
+    const glm::vec3 facing = glm::mat3(t.matrix) * glm::vec3(0.0f, -1.0f, 0.0f);
     const glm::vec2 at{t.translation().x, t.translation().y};
     return HeroGround{at, touch::ahead_point(at, {facing.x, facing.y})};
   }
@@ -320,7 +322,7 @@ std::optional<glm::vec2> ground_direction(engine::World& world, glm::vec2 d) {
 void aim_slot_skill(engine::World& world, std::uint8_t n, glm::vec2 drag) {
   auto* skills = world.get_resource_mut<skills::Skills>();
   if (!skills) return;
-  const auto skill = skills->hot_slots[skills::kQuickSlotBase + n];
+  const auto skill = n == kSkillButton ? skills->main_skill : skills->hot_slots[skills::kQuickSlotBase + n];
   const auto dir = ground_direction(world, drag);
   if (!skill || !dir) {
     skills->touch_aim.mode = 2;
@@ -330,7 +332,8 @@ void aim_slot_skill(engine::World& world, std::uint8_t n, glm::vec2 drag) {
   // Without a table row the aim reaches as far as a plain cast would be walked to.
   const float reach = distance > 0 ? static_cast<float>(distance) : kDefaultReach;
   if (skills->touch_aim.mode != 1 || skills->touch_aim.skill != *skill)
-    ORV_LOG(info, "orv_client::touch", "touch: slot {} aims skill {} toward {:.2f},{:.2f}", n + 1, *skill, dir->x, dir->y);
+    ORV_LOG(info, "orv_client::touch", "touch: {} aims skill {} toward {:.2f},{:.2f}",
+            n == kSkillButton ? std::string("skill button") : "slot " + std::to_string(n + 1), *skill, dir->x, dir->y);
   skills->touch_aim = skills::TouchAim{1, reach, {}, {dir->x, dir->y}, *skill};
 }
 
@@ -378,11 +381,82 @@ void list_drag_lifted(engine::World& world, Fingers& f, const touch::ButtonSpots
   if (end->kind == touch::DragOutcome::Clear) skills::hot_slot_assign(*skills, end->from, std::nullopt);
 }
 
+// The target a press of this skill goes for: none for the skills that need none.
+std::optional<std::uint16_t> target_for_skill(const Scene& scene, const Fingers& f, std::uint16_t skill) {
+  const auto u = static_cast<std::uint8_t>(player::skill_use_kind(skill, skills::skill_use_types()));
+  if (u == 1 || u == 2 || u >= 5) return std::nullopt;
+  return pick_target(scene, f);
+}
+
+// The right button held on the target (the cursor onto it when it is on screen) until the finger lifts.
+void press_skill_on(engine::World& world, Fingers& f, const Scene& scene, engine::Entity window, touch::FingerId id,
+                    std::optional<std::uint16_t> target) {
+  touch::press_attack_button(f, id, engine::MouseButton::Right, target.has_value(), target.value_or(0));
+  if (target)
+    if (const auto q = target_on_screen(scene, *target)) move_cursor(world, window, *q);
+}
+
+// The skill-role button goes down: a drag will aim the main skill, else it is pressed on a target.
+void skill_button_down(engine::World& world, Fingers& f, const Scene& scene, engine::Entity window, touch::FingerId id,
+                       glm::vec2 p, std::uint16_t skill) {
+  if (aim_allowed(world, skill)) {
+    ORV_LOG(info, "orv_client::touch", "touch: skill button, a drag aims it");
+    f.slot_held = true;
+    f.slot_finger = id;
+    f.slot_index = kSkillButton;
+    f.slot_start = f.slot_pos = p;
+    f.slot_time = 0.0f;
+    f.moved = f.slot_aimed = false;
+    f.slot_may_aim = true;
+    return;
+  }
+  const auto target = target_for_skill(scene, f, skill);
+  ORV_LOG(info, "orv_client::touch", "touch: skill button, skill on {}", id_or_nothing(target));
+  press_skill_on(world, f, scene, window, id, target);
+}
+
+// A tap on the skill-role button: one right click on the target, or the spot skill three tiles ahead.
+void skill_button_tapped(engine::World& world, Fingers& f, const Scene& scene, engine::Entity window, touch::FingerId id) {
+  auto* skills = world.get_resource_mut<skills::Skills>();
+  if (!skills || !skills->main_skill) return;
+  const std::uint16_t skill = *skills->main_skill;
+  const auto target = target_for_skill(scene, f, skill);
+  ORV_LOG(info, "orv_client::touch", "touch: skill button tapped, {}", id_or_nothing(target));
+  const auto u = player::skill_use_kind(skill, skills::skill_use_types());
+  if (!target && u == player::UseKind::AtSpot)
+    if (const auto ahead = hero_ground(world)) {
+      ORV_LOG(info, "orv_client::touch", "touch: skill {} ahead of us, no monster near", skill);
+      cast_ahead(*skills, skill, ahead->ahead);
+      return;
+    }
+  const auto at = target ? target_on_screen(scene, *target) : std::nullopt;
+  if (!at) {
+    // Nothing on screen to click on: the lift lets the skill go unsent.
+    ORV_LOG(info, "orv_client::touch", "touch: skill aim stopped");
+    return;
+  }
+  press_skill_on(world, f, scene, window, id, target);
+  touch::release_attack_button(f);
+}
+
+// The skill-role button held still: the skill goes on the target while the finger stays.
+void skill_button_held(engine::World& world, Fingers& f, const Scene& scene, engine::Entity window) {
+  f.slot_held = false;
+  const auto* skills = world.get_resource<skills::Skills>();
+  const auto target = skills && skills->main_skill ? target_for_skill(scene, f, *skills->main_skill) : std::nullopt;
+  ORV_LOG(info, "orv_client::touch", "touch: skill button held without a drag, the skill goes on {}", id_or_nothing(target));
+  press_skill_on(world, f, scene, window, f.slot_finger, target);
+}
+
 // A held slot opens the skill list for it while the list is open, else says once that it changes nothing.
-void slot_hold_step(engine::World& world, Fingers& f, float dt) {
+void slot_hold_step(engine::World& world, Fingers& f, const Scene& scene, engine::Entity window, float dt) {
   if (!f.slot_held || f.moved || f.slot_aimed) return;
   f.slot_time += dt;
   if (f.slot_time < touch::kSlotHold) return;
+  if (f.slot_index == kSkillButton) {
+    skill_button_held(world, f, scene, window);
+    return;
+  }
   const auto* skills = world.get_resource<skills::Skills>();
   if (!skills || !skills->list_open) {
     if (!std::exchange(f.slot_hold_logged, true))
@@ -532,7 +606,7 @@ void touch_controls(engine::World& world) {
     ORV_LOG(info, "orv_client::touch", "touch: player {} held, the menu opens", f.hold_player);
   }
 
-  slot_hold_step(world, f, dt);
+  slot_hold_step(world, f, scene, *window, dt);
   if (f.lock && !touch::keep_lock(f, scene.candidates, siege_war::crown_open()))
     ORV_LOG(info, "orv_client::touch", "touch: target lock on {} gone", f.lock_player);
 
@@ -616,6 +690,7 @@ void touch_controls(engine::World& world) {
       }
       // While dragged, the skills aim the slot's skill the way the drag points.
       if (f.slot_aimed && phase == Phase::Moved) aim_slot_skill(world, f.slot_index, p - f.slot_start);
+      if (f.slot_index == kSkillButton && f.moved && !f.slot_aimed && phase == Phase::Moved) f.moved = false;
       if (lifts) {
         f.slot_held = false;
         const bool aimed = std::exchange(f.slot_aimed, false);
@@ -624,7 +699,10 @@ void touch_controls(engine::World& world) {
           if (auto* skills = world.get_resource_mut<skills::Skills>()) skills->touch_aim.mode = 2;
           continue;
         }
-        if (phase == Phase::Ended && !f.moved) cast_quick_slot(world, f.slot_index, pick_target(scene, f));
+        if (phase == Phase::Ended && !f.moved) {
+          if (f.slot_index == kSkillButton) skill_button_tapped(world, f, scene, *window, m.id);
+          else cast_quick_slot(world, f.slot_index, pick_target(scene, f));
+        }
       }
       continue;
     }
@@ -639,8 +717,23 @@ void touch_controls(engine::World& world) {
       f.list_for_slot.reset();
       if (auto* skills = world.get_resource_mut<skills::Skills>()) skills->list_open = false;
     }
+    // The big button carries the main skill once one is chosen; the small one then swings.
+    const std::optional<std::uint16_t> main_skill = [&] {
+      const auto* skills = world.get_resource<skills::Skills>();
+      return skills ? skills->main_skill : std::nullopt;
+    }();
+    if (phase == Phase::Started && in_world && !over_ui && f.attack_found == touch::kNone && !f.slot_held &&
+        touch::button_hit(spots, main_skill ? touch::ButtonKind::Attack : touch::ButtonKind::Skill, p)) {
+      if (!main_skill) {
+        ORV_LOG(info, "orv_client::touch", "touch: no main skill, the skill list opens to pick one");
+        if (auto* skills = world.get_resource_mut<skills::Skills>()) skills->list_open = true;
+        continue;
+      }
+      skill_button_down(world, f, scene, *window, m.id, p, *main_skill);
+      continue;
+    }
     if (phase == Phase::Started && in_world && !over_ui && f.attack_found == touch::kNone &&
-        touch::button_hit(spots, touch::ButtonKind::Attack, p)) {
+        touch::button_hit(spots, main_skill ? touch::ButtonKind::Skill : touch::ButtonKind::Attack, p)) {
       const auto target = pick_target(scene, f);
       ORV_LOG(info, "orv_client::touch", "touch: attack button, swing on {}", target ? std::to_string(*target) : "nothing");
       touch::press_attack_button(f, m.id, engine::MouseButton::Left, target.has_value(), target.value_or(0));

@@ -77,7 +77,7 @@ TEST(Touch, PlayerMenuQuickSlotsAttackWalkAndNames) {
   orv::e2e::send_input(w.input, "touch down 5 " + slot + "\n");
   ASSERT_TRUE(orv::e2e::printed(w, "touch: cluster slot 1"));
   orv::e2e::send_input(w.input, "touch up 5 " + slot + "\n");
-  ASSERT_TRUE(orv::e2e::printed(w, "touch: slot 1 casts skill 1 at 257")) << w.client.log;
+  ASSERT_TRUE(orv::e2e::printed(w, "touch: slot 1 casts skill 1 (Foe) at 257")) << w.client.log;
   EXPECT_TRUE(wait_packet(w, "c3071900010101")) << w.client.log;
 
   // Slot 2 dragged to the right (the monster stands east of the hero, right on screen) aims its skill
