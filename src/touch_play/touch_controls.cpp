@@ -18,6 +18,7 @@
 #include "touch/target_lock.hpp"
 #include "touch/ping_choice.hpp"
 #include "touch/quick_slots.hpp"
+#include "combat_core/pk_states.hpp"
 #include "combat_core/targeting.hpp"
 #include "player_core/hero_state.hpp"
 #include "player_core/skill_kinds.hpp"
@@ -820,10 +821,21 @@ void touch_controls(engine::World& world) {
   }
 }
 
+void mirror_target_kind(engine::World& world) {
+  const auto* f = world.get_resource<Fingers>();
+  auto* pk = world.get_resource_mut<combat::PkStates>();
+  if (!f || !pk) return;
+  const bool players_only = f->players_mode == 1;
+  if (pk->players_only == players_only) return;
+  pk->players_only = players_only;
+  ORV_LOG(info, "orv_client::touch", "touch: {}", players_only ? "PvP: players only, no monster is a target" : "PvE: monsters again");
+}
+
 void TouchPlugin::build(engine::App& app) {
   app.init_resource<touch::Fingers>();
   if (!shell::switch_present("ORV_PHONE")) return;
   app.add_systems(engine::PreUpdate, touch_controls).before(engine::InputSystems{});
+  app.add_systems(engine::PreUpdate, mirror_target_kind).after(touch_controls);
   app.add_systems(engine::Update, {layout_touch_buttons, show_player_menu, show_lock_mark});
   ORV_LOG(info, "orv_client::touch", "touch: controls on (phone layout)");
 }

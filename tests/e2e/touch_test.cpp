@@ -193,6 +193,13 @@ TEST(Touch, PlayerMenuQuickSlotsAttackWalkAndNames) {
   orv::e2e::send_input(w.input, "touch up 4 " + names + "\n");
   ASSERT_TRUE(orv::e2e::printed(w, "drops: item names shown")) << w.client.log;
 
+  // A tap on Target without a lock switches to PvP, where the target rule takes no monster, and the
+  // next tap back to PvE.
+  orv::e2e::send_input(w.input, "touch down 16 " + at(target_x, target_y) + "\ntouch up 16 " + at(target_x, target_y) + "\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "touch: PvP: players only, no monster is a target")) << w.client.log;
+  orv::e2e::send_input(w.input, "touch down 17 " + at(target_x, target_y) + "\ntouch up 17 " + at(target_x, target_y) + "\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "touch: PvE: monsters again")) << w.client.log;
+
   // The selection of Ivo ran out after its 8 s.
   EXPECT_TRUE(orv::e2e::printed(w, "touch: player 260 no longer followed")) << w.client.log;
 
