@@ -500,7 +500,7 @@ void follow_selection(engine::World& world, Fingers& f, engine::Entity window, g
       if (q && inside(*q, size)) at = q;
     }
   if (!touch::selection_stands(f.selected_time, dt, at.has_value())) {
-    ORV_LOG(info, "orv_client::touch", "touch: player {} no longer followed", f.selected_player);
+    ORV_LOG(info, "orv_client::touch", "touch: player {} no longer followed after {:.1f} s", f.selected_player, f.selected_time);
     f.selected = false;
     return;
   }
@@ -755,8 +755,22 @@ void touch_controls(engine::World& world) {
       continue;
     }
     if (phase == Phase::Started && in_world && !over_ui && key_button_down(world, f, spots, *window, m.id, p, size)) continue;
+    // A new finger in the world ends the follow of a selected player.
+    if (phase == Phase::Started && in_world && !f.first) f.selected = false;
+    const bool armed = [&] {
+      const auto* a = world.get_resource<cmdwin::Armed>();
+      return a && a->active;
+    }();
+    if (phase == Phase::Started && in_world && f.attack_found == touch::kNone && armed)
+      if (const auto player = player_under_finger(scene, p)) {
+        // The armed command completes with a click on the player, as the mouse gives it.
+        ORV_LOG(info, "orv_client::touch", "touch: finger on player {} with a command armed, its press", *player);
+        if (touch::finger_as_mouse(f, m.id, phase, false, p)) move_cursor(world, *window, p);
+        continue;
+      }
     if (phase == Phase::Started && in_world && f.attack_found == touch::kNone)
       if (const auto player = player_under_finger(scene, p)) {
+        ORV_LOG(info, "orv_client::touch", "touch: finger on player {}, tap selects, hold opens the menu", *player);
         f.hold_finger = m.id;
         f.hold_start = p;
         f.hold_time = 0.0f;

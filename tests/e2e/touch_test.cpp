@@ -116,12 +116,14 @@ TEST(Touch, PlayerMenuQuickSlotsAttackWalkAndNames) {
     while (casts_of_3() <= before && std::chrono::steady_clock::now() < deadline) w.client.wait_line("\x01never", 1s);
     EXPECT_GT(casts_of_3(), before) << w.client.log;
     // The list opened for the empty slot again shuts with a tap on Ivo, which selects him: the
-    // cursor follows him (the skills know him as the picked player) until 8 s are up.
+    // cursor follows him until 8 s are up.
     orv::e2e::send_input(w.input, "touch down 14 " + third + "\ntouch up 14 " + third + "\n");
     ASSERT_TRUE(orv::e2e::printed(w, "touch: slot 3 is empty, the skill list opens for it"));
     orv::e2e::send_input(w.input, "touch down 15 " + at(ivo_x, ivo_y) + "\ntouch up 15 " + at(ivo_x, ivo_y) + "\n");
     ASSERT_TRUE(orv::e2e::printed(w, "touch: skill list closed")) << w.client.log;
     ASSERT_TRUE(orv::e2e::printed(w, "touch: selected player 260")) << w.client.log;
+    // With no finger down the follow lasts its full 8 s (a player out of view ends it sooner).
+    EXPECT_TRUE(orv::e2e::printed(w, "touch: player 260 no longer followed after 8.0 s", 20s)) << w.client.log;
   }
 
   // A flick from the Target button toward the monster (east, right on screen) locks it; the swing
@@ -199,9 +201,6 @@ TEST(Touch, PlayerMenuQuickSlotsAttackWalkAndNames) {
   ASSERT_TRUE(orv::e2e::printed(w, "touch: PvP: players only, no monster is a target")) << w.client.log;
   orv::e2e::send_input(w.input, "touch down 17 " + at(target_x, target_y) + "\ntouch up 17 " + at(target_x, target_y) + "\n");
   ASSERT_TRUE(orv::e2e::printed(w, "touch: PvE: monsters again")) << w.client.log;
-
-  // The selection of Ivo ran out after its 8 s.
-  EXPECT_TRUE(orv::e2e::printed(w, "touch: player 260 no longer followed")) << w.client.log;
 
   (void)orv::e2e::stop_world(w);
   fs::remove_all(w.home);
