@@ -180,13 +180,17 @@ std::optional<touch::PingTile> map_tile_at(engine::World& world, glm::vec2 p) {
   return touch::map_point_to_tile(p, {fit.x, fit.y}, fit.scale, view->pan, view->zoom, mapview::hero_tile_pos(world), corner);
 }
 
-// The camera's ray through p walked down to the terrain.
-std::optional<touch::PingTile> ground_tile_at(engine::World& world, glm::vec2 p) {
+// The camera's ray through p walked down to the terrain, in map axes.
+std::optional<glm::vec3> ground_point_at(engine::World& world, glm::vec2 p) {
   const auto camera = engine::sole_active_camera_3d(world);
   if (!camera) return std::nullopt;
   const auto ray = skills::cursor_ray(*camera, p);
   if (!ray) return std::nullopt;
-  const auto q = skills::march_to_ground(*ray, [&](float x, float y) { return player::ground_height(world, x, y); });
+  return skills::march_to_ground(*ray, [&](float x, float y) { return player::ground_height(world, x, y); });
+}
+
+std::optional<touch::PingTile> ground_tile_at(engine::World& world, glm::vec2 p) {
+  const auto q = ground_point_at(world, p);
   if (!q) return std::nullopt;
   return touch::PingTile{skills::tile_of_units(q->x), skills::tile_of_units(q->y)};
 }
@@ -319,14 +323,39 @@ std::optional<glm::vec2> ground_direction(engine::World& world, glm::vec2 d) {
   return g / len;
 }
 
+// How a skill aims by drag: at a target along the drag, at the ground under the finger, at the
+// spot a teleport lands on at the lift, or not at all.
+enum class AimKind : std::uint8_t { None, Target, Ground, Teleport };
+AimKind aim_kind_of(std::uint16_t skill) {
+  switch (player::skill_use_kind(skill, skills::skill_use_types())) {
+    case player::UseKind::Target: return AimKind::Target;
+    case player::UseKind::AtSpot: return AimKind::Ground;
+    case player::UseKind::Teleport: return AimKind::Teleport;
+    default: return AimKind::None;
+  }
+}
+
 // A dragged slot aims its skill along the drag: the skills cast it on what that direction finds.
-void aim_slot_skill(engine::World& world, std::uint8_t n, glm::vec2 drag) {
+void aim_slot_skill(engine::World& world, std::uint8_t n, glm::vec2 drag, glm::vec2 finger) {
   auto* skills = world.get_resource_mut<skills::Skills>();
   if (!skills) return;
   const auto skill = n == kSkillButton ? skills->main_skill : skills->hot_slots[skills::kQuickSlotBase + n];
   const auto dir = ground_direction(world, drag);
   if (!skill || !dir) {
     skills->touch_aim.mode = 2;
+    return;
+  }
+  const AimKind kind = aim_kind_of(*skill);
+  if (kind == AimKind::Teleport) return;  // its lift decides
+  if (kind == AimKind::Ground) {
+    const auto q = ground_point_at(world, finger);
+    if (!q) {
+      skills->touch_aim.mode = 2;
+      return;
+    }
+    if (skills->touch_aim.mode != 0 || skills->touch_aim.skill != *skill)
+      ORV_LOG(info, "orv_client::touch", "touch: skill {} aims at the ground", *skill);
+    skills->touch_aim = skills::TouchAim{0, 0.0f, {q->x, q->y}, {dir->x, dir->y}, *skill};
     return;
   }
   const std::uint32_t distance = skills::record_of(skills->records, *skill).distance;
@@ -336,6 +365,21 @@ void aim_slot_skill(engine::World& world, std::uint8_t n, glm::vec2 drag) {
     ORV_LOG(info, "orv_client::touch", "touch: {} aims skill {} toward {:.2f},{:.2f}",
             n == kSkillButton ? std::string("skill button") : "slot " + std::to_string(n + 1), *skill, dir->x, dir->y);
   skills->touch_aim = skills::TouchAim{1, reach, {}, {dir->x, dir->y}, *skill};
+}
+
+// A teleport's drag let go: it lands on the ground under the finger.
+void teleport_lift(engine::World& world, skills::Skills& skills, std::uint8_t n, glm::vec2 p) {
+  const auto skill = n == kSkillButton ? skills.main_skill : skills.hot_slots[skills::kQuickSlotBase + n];
+  if (!skill || aim_kind_of(*skill) != AimKind::Teleport) return;
+  const auto q = ground_point_at(world, p);
+  const auto hero = hero_ground(world);
+  if (!q || !hero) return;
+  const glm::vec2 to{q->x, q->y};
+  const glm::vec2 d = glm::length(to - hero->at) > 1e-3f ? glm::normalize(to - hero->at) : glm::vec2(0.0f);
+  ORV_LOG(info, "orv_client::touch", "touch: teleport aimed toward {:.2f},{:.2f}, {:.1f} tiles", d.x, d.y,
+          glm::distance(to, hero->at) / 100.0f);
+  cast_ahead(skills, *skill, to);
+  skills.aim_dir = std::array<float, 2>{d.x, d.y};
 }
 
 // On a safe tile only the few buffs of the event maps may start an aim.
@@ -400,7 +444,7 @@ void press_skill_on(engine::World& world, Fingers& f, const Scene& scene, engine
 // The skill-role button goes down: a drag will aim the main skill, else it is pressed on a target.
 void skill_button_down(engine::World& world, Fingers& f, const Scene& scene, engine::Entity window, touch::FingerId id,
                        glm::vec2 p, std::uint16_t skill) {
-  if (aim_allowed(world, skill)) {
+  if (aim_kind_of(skill) != AimKind::None && aim_allowed(world, skill)) {
     ORV_LOG(info, "orv_client::touch", "touch: skill button, a drag aims it");
     f.slot_held = true;
     f.slot_finger = id;
@@ -690,14 +734,17 @@ void touch_controls(engine::World& world) {
         ORV_LOG(info, "orv_client::touch", "touch: slot {} aims, a drag picks the target", f.slot_index + 1);
       }
       // While dragged, the skills aim the slot's skill the way the drag points.
-      if (f.slot_aimed && phase == Phase::Moved) aim_slot_skill(world, f.slot_index, p - f.slot_start);
+      if (f.slot_aimed && phase == Phase::Moved) aim_slot_skill(world, f.slot_index, p - f.slot_start, p);
       if (f.slot_index == kSkillButton && f.moved && !f.slot_aimed && phase == Phase::Moved) f.moved = false;
       if (lifts) {
         f.slot_held = false;
         const bool aimed = std::exchange(f.slot_aimed, false);
         if (aimed) {
           ORV_LOG(info, "orv_client::touch", "touch: skill aim stopped");
-          if (auto* skills = world.get_resource_mut<skills::Skills>()) skills->touch_aim.mode = 2;
+          if (auto* skills = world.get_resource_mut<skills::Skills>()) {
+            skills->touch_aim.mode = 2;
+            if (phase == Phase::Ended) teleport_lift(world, *skills, f.slot_index, p);
+          }
           continue;
         }
         if (phase == Phase::Ended && !f.moved) {
@@ -799,7 +846,7 @@ void touch_controls(engine::World& world) {
         f.slot_time = 0.0f;
         f.slot_hold_logged = false;
         f.moved = f.slot_aimed = false;
-        f.slot_may_aim = f.attack_found == touch::kNone && aim_allowed(world, skill);
+        f.slot_may_aim = f.attack_found == touch::kNone && aim_kind_of(skill) != AimKind::None && aim_allowed(world, skill);
         continue;
       }
     // Gestures (the stick, the pinch) belong to the view, not to a finger on the interface.
