@@ -25,6 +25,14 @@ void show_lock_mark(engine::World& world);
 // Pre-update, after touch_controls: the PvE/PvP switch (players mode) carried into the target rule.
 void mirror_target_kind(engine::World& world);
 
+// Update: the position box's two tap areas in the touch layout (the box toggles the Move list).
+void tap_position_box(engine::World& world);
+
+// A pad of the pointed item's choices.
+struct ChoicePad {};
+// Update: the choice pads while the game menu asks for them.
+void show_choice_pads(engine::World& world);
+
 struct TouchPlugin {
   void build(engine::App& app);
 };
