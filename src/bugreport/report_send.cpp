@@ -4,6 +4,7 @@
 #include "bugreport/crash_capture.hpp"
 #include "bugreport/report_relay.hpp"
 #include "engine/log/log.hpp"
+#include "online/session_record.hpp"
 #include "web/replies.hpp"
 #include "paths/folders.hpp"
 
@@ -17,12 +18,12 @@
 #include <thread>
 
 namespace orv::bugreport {
+
+using telemetry::quiet_test_run;
+
 namespace {
 
 constexpr std::size_t kValueChars = 80;
-
-std::mutex g_account_lock;
-std::string g_account;
 
 // Control characters (below 32, 127 to 159) out, then the first 80 characters.
 std::string clean_value(std::string_view value) {
@@ -76,11 +77,6 @@ void post_crash_report_async(engine::World& world, std::string line, std::string
   });
 }
 
-void note_account_name(std::string name) {
-  std::scoped_lock lock(g_account_lock);
-  g_account = std::move(name);
-}
-
 std::string scrub_report_text(std::string_view text) {
   std::string out;
   std::istringstream lines{std::string(text)};
@@ -93,12 +89,7 @@ std::string scrub_report_text(std::string_view text) {
     out += lower.find("whisper") != std::string::npos ? "(a line about a whisper, left out)" : line;
   }
   if (!text.empty() && text.back() == '\n') out += '\n';
-  std::string account;
-  {
-    std::scoped_lock lock(g_account_lock);
-    account = g_account;
-  }
-  replace_all(out, account, "<account>");
+  if (const auto account = online::session_record().account; account && !account->empty()) replace_all(out, *account, "<account>");
   if (const char* user = std::getenv("ORV_USER")) replace_all(out, user, "<account>");
   return out;
 }

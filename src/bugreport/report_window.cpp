@@ -2,6 +2,7 @@
 
 #include "bugreport/log_capture.hpp"
 #include "bugreport/log_target.hpp"
+#include "bugreport/report_snapshot.hpp"
 #include "canvas/canvas.hpp"
 #include "canvas/text_metrics.hpp"
 #include "chat/chat_log.hpp"
@@ -122,10 +123,6 @@ void open_report_system(engine::World& world) {
   ORV_LOG(info, kLog, "bugreport: window open at {}", engine::debug_form(corner));
 }
 
-namespace {
-
-}  // namespace
-
 void report_shot_request(engine::World& world) {
   bool f12 = false;
   if (const auto* keys = world.get_resource<engine::ButtonInput<engine::KeyCode>>()) f12 = keys->just_pressed(engine::KeyCode::F12);
@@ -152,17 +149,17 @@ void report_shot_request(engine::World& world) {
   }
 }
 
-namespace {
-
-}  // namespace
-
 void report_snapshot_system(engine::World& world) {
   Report& report = world.resource_mut<Report>();
+  const std::uint64_t now = unix_now();
   if (report.shot_asked) {
-    report.pending_snapshot = build_report_snapshot(world, unix_now());
-    world.resource_mut<Report>().shot_asked = false;
+    ReportSnapshot built = build_report_snapshot(world, now);
+    const auto* stats = world.get_resource<canvas::Stats>();
+    Report& updated = world.resource_mut<Report>();
+    updated.shot_asked = false;
+    updated.pending_snapshot = Snapshot{stats ? stats->name : std::string(), std::move(built.sections), now, std::move(built.summary)};
   } else if (report.open && report.summary_lines.empty()) {
-    std::vector<std::string> summary = build_report_snapshot(world, unix_now()).summary;
+    std::vector<std::string> summary = build_report_snapshot(world, now).summary;
     world.resource_mut<Report>().summary_lines = std::move(summary);
   }
 }
@@ -426,12 +423,6 @@ void report_window_system(engine::World& world) {
   reset_report(world);
 }
 
-namespace {
-
-std::string on_off(bool on) { return on ? "on" : "off"; }
-
-}  // namespace
-
 std::optional<Jpeg> shot_jpeg(const engine::ImageData& rgb) {
   static constexpr std::pair<std::uint32_t, int> kLadder[] = {{960, 75}, {960, 60}, {960, 45}, {720, 45}, {640, 40}};
   std::optional<Jpeg> made;
@@ -445,55 +436,6 @@ std::optional<Jpeg> shot_jpeg(const engine::ImageData& rgb) {
     if (made->bytes.size() <= kJpegLimit) break;
   }
   return made;
-}
-
-Snapshot build_report_snapshot(engine::World& world, std::uint64_t now) {
-  Snapshot s;
-  s.time = now;
-  const auto* stats = world.get_resource<canvas::Stats>();
-  if (stats) s.hero = stats->name;
-  std::vector<Section> sections{{"When and where", {}},
-                                {"Session", {}},
-                                {"Device", {}},
-                                {"Character", {}},
-                                {"Options", {}},
-                                {"Equipment", {}},
-                                {"Bag", {}},
-                                {"Bag extensions (Deep Satchel)", {}},
-                                {"Personal store", {}},
-                                {"Buffs", {}},
-                                {"Pointed at", {}},
-                                {"Nearby (10 tiles)", {}},
-                                {"Open windows", {}},
-                                {"Chat and system lines", {}},
-                                {"Freezes (a click nothing answered, freeze)", {}}};
-  sections[0].lines.push_back("Time: " + report_date(now));
-  sections[0].lines.push_back(fmt::format("Build: build {} ({}), commit {}", "1897", "1.3.59", "07411d9f"));
-  sections[2].lines.push_back("Graphics: " + build_line());
-  if (stats) {
-    sections[3].lines.push_back(fmt::format("Name: {} (class {}), level {}, {} points free", stats->name, stats->class_code,
-                                            stats->level, stats->free_points));
-    sections[3].lines.push_back(fmt::format("Strength {}, Agility {}, Vitality {}, Energy {}, Command {}", stats->strength,
-                                            stats->agility, stats->vitality, stats->energy, stats->command));
-    sections[3].lines.push_back(fmt::format("HP {}/{}, MP {}/{}, AG {}/{}, pelk {}, exp {}", stats->life, stats->max_life,
-                                            stats->mana, stats->max_mana, stats->ag, stats->max_ag, stats->pelk, stats->experience));
-  }
-  if (const auto* menu = world.get_resource<menu::MenuOptions>()) {
-    sections[4].lines.push_back(fmt::format("Options window {}, game menu {}", on_off(menu->options_open), on_off(menu->menu_open)));
-  }
-  if (const auto* panes = world.get_resource<ui::Panes>()) {
-    for (const ui::PaneEntry& pane : panes->entries)
-      if (pane.name != kReportPane) sections[12].lines.emplace_back(pane.name);
-  }
-  if (const auto* log = world.get_resource<chat::ChatLog>()) {
-    for (const auto& notice : log->notice_ring) sections[13].lines.push_back("[System] " + notice.text);
-  }
-  for (const std::string& freeze : freeze::recent_freezes()) sections[14].lines.push_back(freeze);
-  s.sections = std::move(sections);
-  s.summary.push_back(s.hero.empty() ? std::string("(no hero)") : fmt::format("{}, level {}", s.hero, stats ? stats->level : 0));
-  s.summary.push_back(report_date(now));
-  s.summary.push_back(report_date(now));
-  return s;
 }
 
 void add_report_window(engine::App& app) {

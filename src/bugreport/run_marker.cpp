@@ -4,7 +4,7 @@
 #include "bugreport/hang_watch.hpp"
 #include "bugreport/log_capture.hpp"
 #include "bugreport/report_send.hpp"
-#include "bugreport/store.hpp"
+#include "telemetry/device_facts.hpp"
 #include "engine/core/app.hpp"
 #include "engine/core/time.hpp"
 #include "engine/log/log.hpp"
@@ -18,6 +18,12 @@
 #include <thread>
 
 namespace orv::bugreport {
+
+using telemetry::quiet_test_run;
+using telemetry::read_store_file;
+using telemetry::remove_store_file;
+using telemetry::write_store_file;
+
 namespace {
 
 
@@ -82,7 +88,7 @@ bool usage_stats_on() { return menu::usage_stats_flag.load(); }
 
 std::string run_marker_text(std::string_view state, std::uint64_t start) {
   std::string facts;
-  for (const auto& [key, value] : report_header_facts()) facts += fmt::format("{}={}\t", key, value);
+  for (const auto& [key, value] : telemetry::report_facts()) facts += fmt::format("{}={}\t", key, value);
   facts += usage_stats_on() ? "send=1" : "send=0";
   return fmt::format("{}\n{}\n{}\n{}\nalive={}", start, state, build_line(), facts, unix_now());
 }

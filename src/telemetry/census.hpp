@@ -24,9 +24,6 @@ struct StepStats {
 // The hero's step round trips: none before any echo came back.
 std::optional<StepStats> report_step_ring();
 
-// A test run makes no census unless ORV_CENSUS or ORV_TELEMETRY asks for one.
-bool quiet_test_run();
-
 struct CensusFacts {
   std::uint32_t width = 0, height = 0;
   float scale = 1.0f;

@@ -9,7 +9,6 @@
 #include "net/events.hpp"
 #include "screen/screen.hpp"
 #include "shell/text.hpp"
-#include "telemetry/census.hpp"
 #include "telemetry/device_facts.hpp"
 #include "telemetry/log_target.hpp"
 #include "telemetry/session.hpp"
@@ -113,7 +112,7 @@ void TelemetryPlugin::build(engine::App& app) {
   app.insert_resource(new_session());
   app.insert_resource(TelemetryJobs{});
   app.add_systems(engine::Startup, resend_last_line);
-  app.add_systems(engine::Update, {collect_session, write_session_line, run_census});
+  app.add_systems(engine::Update, {collect_session, write_session_line});
   app.add_systems(engine::Last, write_final_line);
 }
 

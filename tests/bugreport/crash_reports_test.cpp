@@ -7,7 +7,9 @@
 #include "bugreport/report_send.hpp"
 #include "bugreport/run_marker.hpp"
 #include "engine/http/test_server.hpp"
+#include "online/session_record.hpp"
 #include "shell/test_env.hpp"
+#include "telemetry/device_facts.hpp"
 
 #include <gtest/gtest.h>
 
@@ -77,19 +79,21 @@ TEST(LogCapture, KeepsTheNewest300AndTheAdapter) {
   EXPECT_EQ(lines.back(), "line 300");
   EXPECT_EQ(bugreport::captured_line_count(), before + 301);
   EXPECT_TRUE(bugreport::build_line().ends_with("; no graphics card yet"));
-  bugreport::set_adapter_description("first");
-  bugreport::set_adapter_description("llvmpipe, Vulkan");
-  EXPECT_EQ(bugreport::build_line(), "orv-client 1897, commit 07411d9f; linux x86_64; llvmpipe, Vulkan");
-  bugreport::set_adapter_description("");
+  telemetry::set_adapter_description("first");
+  telemetry::set_adapter_description(bugreport::adapter_record("llvmpipe", true));
+  EXPECT_EQ(bugreport::build_line(),
+            R"(orv-client 1897, commit 07411d9f; linux x86_64; AdapterInfo { name: "llvmpipe", backend: Vulkan, software: true })");
+  EXPECT_EQ(telemetry::gpu_summary(), "llvmpipe (Vulkan)") << "the session line and the census name the card";
+  telemetry::set_adapter_description("");
 }
 
 TEST(Scrub, AccountNamesAndWhisperLinesLeaveAutomaticReports) {
   test::ScopedEnv env;
   env.set("ORV_USER", "tester");
-  bugreport::note_account_name("mylogin");
+  online::note_login("mylogin", 100);
   EXPECT_EQ(bugreport::scrub_report_text("login: tester in\nchat: whisper to Bob (3 bytes)\nmylogin ok\n"),
             "login: <account> in\n(a line about a whisper, left out)\n<account> ok\n");
-  bugreport::note_account_name("");
+  online::reset_session_record();
 }
 
 struct Front : ::testing::Test {
