@@ -120,7 +120,8 @@ std::string report_timestamp(std::uint64_t now, std::uint64_t t) {
 
 std::string report_actor_line(const actors::Actor& actor) {
   const bool player = actor.kind == actors::ActorKind::Player;
-  const std::string_view kind = player ? "player" : actor.is_monster() ? "monster" : "npc";
+  // Monsters one fights have no name box; the other figures of the monster kind are NPCs.
+  const std::string_view kind = player ? "player" : actor.plain_monster ? "monster" : "npc";
   const std::string type = player ? std::string() : fmt::format(", type {}", actor.class_number);
   return fmt::format("{} {} (id {}{}) at {},{}{}", kind, actor.name, actor.index, type, actor.tile.first, actor.tile.second,
                      actor.dying ? ", dead" : "");
