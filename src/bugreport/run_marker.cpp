@@ -8,6 +8,7 @@
 #include "engine/core/app.hpp"
 #include "engine/core/time.hpp"
 #include "engine/log/log.hpp"
+#include "engine/window/window.hpp"
 #include "menu/menu_plugin.hpp"
 #include "shell/text.hpp"
 
@@ -170,6 +171,15 @@ void run_marker_system(engine::World& world) {
     write_store_file("runlog.txt", captured_text());
   }
   write_run_marker("running");
+}
+
+void lifecycle_marker_system(engine::World& world) {
+  for (const engine::AppLifecycle event : world.read<engine::AppLifecycle>()) {
+    if (quiet_test_run() || event == engine::AppLifecycle::Idle) continue;
+    const bool away = event == engine::AppLifecycle::WillSuspend || event == engine::AppLifecycle::Suspended;
+    in_background.store(away);
+    write_run_marker(away ? "background" : "running");
+  }
 }
 
 void exit_marker_cleanup(engine::World& world) {

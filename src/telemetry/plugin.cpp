@@ -83,12 +83,14 @@ void collect_session(engine::World& world) {
 }
 
 void write_session_line(engine::World& world) {
+  bool suspending = false;
+  for (const engine::AppLifecycle event : world.read<engine::AppLifecycle>()) suspending = suspending || event == engine::AppLifecycle::WillSuspend;
   if (telemetry_off() || !stats_on() || !has_window(world)) return;
   auto* s = world.get_resource_mut<Session>();
   const auto* time = world.get_resource<engine::Time>();
   if (!s || !time) return;
   const auto now = static_cast<float>(time->elapsed_secs_f64);
-  if (now - s->last_line_time < s->line_interval) return;
+  if (!suspending && now - s->last_line_time < s->line_interval) return;
   if (!s->world_entered) return;
   s->last_line_time = now;
   const std::string line = build_session_line(*s, line_context(world, false));

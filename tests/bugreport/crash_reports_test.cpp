@@ -7,6 +7,7 @@
 #include "bugreport/report_send.hpp"
 #include "bugreport/run_marker.hpp"
 #include "engine/http/test_server.hpp"
+#include "engine/window/window.hpp"
 #include "online/session_record.hpp"
 #include "shell/test_env.hpp"
 #include "telemetry/device_facts.hpp"
@@ -187,6 +188,46 @@ TEST(HangWatch, AStallIsMarkedOnceAndNotWhileSuspended) {
   bugreport::hang_seen_at = 0;
   bugreport::last_frame_ms = 0;
   bugreport::window_focused = true;
+}
+
+std::string marker_state(const std::filesystem::path& dir) {
+  std::ifstream in(dir / "running.txt");
+  std::string start, state;
+  std::getline(in, start);
+  std::getline(in, state);
+  return state;
+}
+
+TEST(RunMarker, ASuspendedRunIsMarkedBackgroundUntilItResumes) {
+  test::ScopedEnv env;
+  test::TempDir dir;
+  env.set("ORV_STORE", dir.path().string());
+  env.set("ORV_TELEMETRY", "1");
+  engine::World world;
+  world.add_message<engine::AppLifecycle>();
+  bugreport::write_run_marker("running");
+  const struct {
+    engine::AppLifecycle event;
+    std::string_view state;
+    bool away;
+  } steps[] = {{engine::AppLifecycle::WillSuspend, "background", true},
+               {engine::AppLifecycle::Idle, "background", true},
+               {engine::AppLifecycle::WillResume, "running", false},
+               {engine::AppLifecycle::Suspended, "background", true},
+               {engine::AppLifecycle::Running, "running", false}};
+  for (const auto& step : steps) {
+    world.write(step.event);
+    world.run_system(bugreport::lifecycle_marker_system);
+    EXPECT_EQ(marker_state(dir.path()), step.state) << static_cast<int>(step.event);
+    EXPECT_EQ(bugreport::in_background.load(), step.away);
+  }
+  // A quiet test run leaves the marker alone.
+  env.unset("ORV_TELEMETRY");
+  env.set("ORV_OFFSCREEN", "1");
+  world.write(engine::AppLifecycle::Suspended);
+  world.run_system(bugreport::lifecycle_marker_system);
+  EXPECT_EQ(marker_state(dir.path()), "running");
+  bugreport::in_background = false;
 }
 
 }  // namespace

@@ -69,6 +69,7 @@ void WindowPlugin::build(App& app) {
   app.add_message<WindowClosed>();
   app.add_message<WindowResized>();
   app.add_message<WindowFocused>();
+  app.add_message<AppLifecycle>();
   app.add_message<ShotAsked>();
   app.init_resource<Clipboard>();
 
