@@ -75,6 +75,11 @@ void open_pane(engine::World& world) {
   world.resource_mut<ui::Panes>().open(kReportPane, x, y, 190, 400);
 }
 
+// A page of the game menu: the options, the Move list, the U window or the bar's menu list.
+bool menu_page_open(const menu::MenuOptions& menu) {
+  return menu.options_open || menu.move_open || menu.u_window || menu.bar_menu_open;
+}
+
 bool is_bug_command(std::string_view text) {
   text = shell::trim(text);
   if (text.size() != 4) return false;
@@ -94,7 +99,7 @@ void open_report_system(engine::World& world) {
   const auto* typing = world.get_resource<canvas::Typing>();
   menu::MenuOptions* menu = world.get_resource_mut<menu::MenuOptions>();
   if (typing && (typing->chat_typing || typing->in_field)) f12 = false;
-  if (menu && (menu->menu_open || menu->options_open || menu->move_open)) f12 = false;
+  if (menu && (menu->menu_open || menu_page_open(*menu))) f12 = false;
   bool from_menu = false;
   if (menu && menu->report_requested) {
     menu->report_requested = false;
@@ -271,6 +276,7 @@ struct Drawn {
 
 struct Hint {};
 struct Back {};
+struct Body {};
 
 std::string_view prompt(bool focused) {
   return focused ? "bugreport.what_went_wrong_enter_new" : "bugreport.click_the_box_to_type";
@@ -323,7 +329,7 @@ void draw_report_window(engine::World& world) {
   const bool focused = text_focused(world);
   p.commands.entity(p.plain_label(i18n::tr(prompt(focused)), {x + 14, y + 42, 162}, kGrey, ui::Justify::Left, 6)).insert(Hint{});
   p.commands.entity(p.fill({x + 12, y + 56, 166, 140}, shade(focused), 6)).insert(Back{});
-  p.field_box("text", {x + 16, y + 59, 158, 134}, kTextLimit, false, 7);
+  p.commands.entity(p.field_box("text", {x + 16, y + 59, 158, 134}, kTextLimit, false, 7)).insert(Body{});
   p.label(i18n::tr("bugreport.attached"), {x + 14, y + 204, 162}, engine::Color::linear_rgba(1, 1, 1, 1), ui::Justify::Left, 6);
   std::vector<std::string> texts;
   if (now.no_picture) {
@@ -352,6 +358,22 @@ void draw_report_window(engine::World& world) {
   } else {
     p.commands.entity(p.fill({x + 146, y + 362, 36, 29}, engine::Color::linear_rgba(0.3f, 0.1f, 0.1f, 1), 7))
         .insert(engine::Button{}, ui::Close(kReportPane));
+  }
+}
+
+// A long description wraps inside the box and what does not fit is cut at its edge, rather than
+// running over the lines below it.
+void report_box_layout(engine::World& world) {
+  std::vector<engine::Entity> boxes;
+  for (auto [e, body] : world.query<const Body>(engine::Added<Body>{})) boxes.push_back(e);
+  for (const engine::Entity box : boxes) {
+    if (auto* node = world.get_mut<engine::Node>(box)) node->overflow = engine::Overflow::clip();
+    const auto* children = world.get<engine::Children>(box);
+    if (!children) continue;
+    for (const engine::Entity child : children->entities) {
+      if (!world.get<engine::Text>(child)) continue;
+      if (auto* node = world.get_mut<engine::Node>(child)) node->width = engine::Val::percent(100.0f);
+    }
   }
 }
 
@@ -442,7 +464,8 @@ void add_report_window(engine::App& app) {
   app.init_resource<Report>();
   app.init_resource<Pos>();
   app.add_systems(engine::Update, {open_report_system, report_shot_request, report_snapshot_system, report_shot_receive,
-                                   draw_report_window, report_focus_system, draw_shot_countdown, report_window_system})
+                                   draw_report_window, report_focus_system, draw_shot_countdown, report_box_layout,
+                                   report_window_system})
       .chain()
       .run_if(screen::in_screen(screen::Screen::World));
   app.add_systems(engine::OnExit(screen::Screen::World), reset_report);
