@@ -274,6 +274,18 @@ void draw_download_loading_screen(engine::World& world, ui::Painter& p, const st
                                   .id();
   auto ctx = assets::asset_context(world, "update_notice_system");
   const engine::Entity picture = world::loading_picture(p.commands, ctx, root);
+  // Placed now: the screen is built again with every step of the download, before the world's
+  // fitting would reach it.
+  if (const auto metrics = ui::primary_window_metrics(world)) {
+    const auto box = world::fit_box(metrics->width(), metrics->height(), false);
+    engine::Node fit;
+    fit.position_type = engine::PositionType::Absolute;
+    fit.left = engine::Val::px(box[0]);
+    fit.top = engine::Val::px(box[1]);
+    fit.width = engine::Val::px(box[2]);
+    fit.height = engine::Val::px(box[3]);
+    p.commands.entity(picture).insert(std::move(fit));
+  }
   const auto [fill, caption, frame] = world::spawn_loading_screen(p.commands, ctx, picture, 92);
   (void)frame;
   const float f = std::clamp(std::isnan(progress) ? 0.0f : progress, 0.0f, 1.0f);
