@@ -104,8 +104,7 @@ std::string chat_kind(const chat::ChatLine& line) {
 
 void session_record_system(engine::World& world) {
   for (const net::NetEvent& event : world.read<net::NetEvent>()) {
-    if (std::holds_alternative<net::Connected>(event)) online::note_connection_up();
-    else if (std::holds_alternative<net::EnteredWorld>(event)) online::note_world_entry(unix_now());
+    if (std::holds_alternative<net::EnteredWorld>(event)) online::note_world_entry(unix_now());
   }
 }
 

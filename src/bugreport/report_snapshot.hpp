@@ -24,8 +24,8 @@ struct ReportSnapshot {
 
 ReportSnapshot build_report_snapshot(engine::World& world, std::uint64_t now);
 
-// Every frame: a new game-server connection clears the logged-in time; the hero's entry into the
-// world stamps the world-entry time and counts it. (The login flow counts the logins.)
+// Every frame: the hero's entry into the world stamps the world-entry time and counts it. (The
+// login flow counts the logins; the net events' pump clears the login time of a new connection.)
 void session_record_system(engine::World& world);
 
 // "<report date> (<age> before the report)": the age in s below a minute, min below an hour,

@@ -22,7 +22,8 @@ struct SessionRecord {
 // The login flow, when it sends a login: the account always; the login time and count only when
 // no login is counted on this connection yet.
 void note_login(std::string account, std::uint64_t now);
-// A new game-server connection is up: not logged in on it yet.
+// A new game-server connection is up: not logged in on it yet. The pump of the net events calls
+// it before anything reads the event.
 void note_connection_up();
 void note_world_entry(std::uint64_t now);
 void set_game_start(std::uint64_t now);

@@ -138,7 +138,7 @@ TEST_F(Snapshot, TheSessionTellsLoginsAndWorldEntriesWithTheirAges) {
   EXPECT_TRUE(has_line(session, "This run: 1 login(s), 1 world entry (character switches and reconnects count)"));
 
   // A reconnect: the next login counts again, and a second entry takes the plural.
-  world.write(net::NetEvent{net::Connected{}});
+  online::note_connection_up();
   world.write(net::NetEvent{net::EnteredWorld{}});
   world.run_system(bugreport::session_record_system);
   EXPECT_FALSE(online::session_record().logged_in_at);

@@ -99,6 +99,21 @@ TEST(BugReport, ACrashLeavesItsMarkerAndTheNextStartReportsIt) {
   EXPECT_NE(report.find(R"(# Problem report, )"), std::string::npos) << report;
   EXPECT_NE(report.find(R"(the bridge is gone)"), std::string::npos) << report;
   EXPECT_NE(report.find(R"(## Screenshot\n\ndata:image/jpeg;base64,/9j/)"), std::string::npos) << "a JPEG inside";
+  // The game state travels in its fifteen sections, in order, with the account scrubbed.
+  std::size_t at = 0;
+  for (const char* title : {"When and where", "Session", "Device", "Character", "Options", "Equipment", "Bag",
+                            "Bag extensions (Deep Satchel)", "Personal store", "Buffs", "Pointed at", "Nearby (10 tiles)",
+                            "Open windows", "Chat and system lines", "Freezes (a click nothing answered, freeze)"}) {
+    const std::size_t next = report.find(std::string(R"(\n## )") + title + R"(\n\n)", at);
+    EXPECT_NE(next, std::string::npos) << title << " after " << at << ": " << report;
+    if (next != std::string::npos) at = next;
+  }
+  EXPECT_NE(report.find(R"(- This run: 1 login(s), 1 world entry (character switches and reconnects count)\n)"), std::string::npos)
+      << report;
+  EXPECT_NE(report.find(R"(- Account: <account>\n)"), std::string::npos) << report;
+  EXPECT_NE(report.find(R"(- Logged in: 20)"), std::string::npos) << "the login of this connection: " << report;
+  EXPECT_NE(report.find(R"(- Name: Hero, )"), std::string::npos) << report;
+  EXPECT_EQ(report.find("tester"), std::string::npos) << "the account name is scrubbed: " << report;
   fs::path folder;
   for (const auto& entry : fs::directory_iterator(store / "reports")) folder = entry.path();
   EXPECT_TRUE(folder.filename().string().ends_with("-Hero")) << folder;
