@@ -31,12 +31,8 @@ void frame(engine::World& world) {
     world.run_system(system);
 }
 
-TEST(ReportWindow, WithoutAPictureTheReportStillGoesAndSaysSo) {
-  test::ScopedEnv env;
-  test::TempDir dir;
-  env.set("ORV_REPORTS", dir.path().string());
-  env.set("ORV_FRONT", "127.0.0.1:1");
-  engine::World world;
+// The resources and messages the window's systems read.
+void report_world(engine::World& world) {
   world.init_resource<bugreport::Report>();
   world.init_resource<bugreport::Pos>();
   world.init_resource<ui::Panes>();
@@ -46,6 +42,15 @@ TEST(ReportWindow, WithoutAPictureTheReportStillGoesAndSaysSo) {
   world.add_message<chat::Said>();
   world.add_message<ui::Submit>();
   world.add_message<engine::ScreenshotCaptured>();
+}
+
+TEST(ReportWindow, WithoutAPictureTheReportStillGoesAndSaysSo) {
+  test::ScopedEnv env;
+  test::TempDir dir;
+  env.set("ORV_REPORTS", dir.path().string());
+  env.set("ORV_FRONT", "127.0.0.1:1");
+  engine::World world;
+  report_world(world);
 
   world.write(chat::Said{" /BUG ", std::nullopt});
   for (int i = 0; i < 3; ++i) frame(world);
@@ -97,12 +102,7 @@ TEST(ReportWindow, F12OpensOnlyOutsideTheGameMenuItsPagesAndTyping) {
   };
   for (const auto& c : cases) {
     engine::World world;
-    world.init_resource<bugreport::Report>();
-    world.init_resource<bugreport::Pos>();
-    world.init_resource<ui::Panes>();
-    world.init_resource<ui::Fields>();
-    world.insert_resource(engine::Time{});
-    world.add_message<chat::Said>();
+    report_world(world);
     menu::MenuOptions options;
     canvas::Typing typing;
     c.set(options, typing);
