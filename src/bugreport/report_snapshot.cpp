@@ -25,7 +25,9 @@
 #include "shell/text.hpp"
 #include "telemetry/census.hpp"
 #include "telemetry/device_facts.hpp"
+#include "ui/canvas_placement.hpp"
 #include "ui/panes.hpp"
+#include "ui/window_env.hpp"
 #include "update/identity.hpp"
 #include "windows_core/open.hpp"
 #include "windows_core/records.hpp"
@@ -270,6 +272,20 @@ ReportSnapshot build_report_snapshot(engine::World& world, std::uint64_t now) {
   if (control && control->talk_target) {
     const actors::Actor* actor = actor_by_id(world, *control->talk_target);
     add(kPointed, "Talking to: " + (actor ? report_actor_line(*actor) : fmt::format("id {}", *control->talk_target)));
+  }
+
+  if (const auto metrics = ui::primary_window_metrics(world); metrics && metrics->pointer_physical) {
+    if (const auto at = ui::cursor_virtual_pos(*metrics, ui::placement_env())) {
+      bool over_window = false;
+      if (const auto* panes = world.get_resource<ui::Panes>()) {
+        for (const ui::PaneEntry& pane : panes->entries) {
+          const canvas::Virt r = ui::finger_rect(pane, panes->finger_scale);
+          over_window = over_window || (at->x >= r.x0 && at->x <= r.x1 && at->y >= r.y0 && at->y <= r.y1);
+        }
+      }
+      add(kPointed, fmt::format("Pointer at {:.0f},{:.0f} of ORV's 640x480 screen{}", at->x, at->y,
+                                over_window ? " (over a feature window)" : ""));
+    }
   }
 
   // Nearby: the larger of the two tile distances at most 10, nearest first, then by id.

@@ -113,6 +113,7 @@ TEST(BugReport, ACrashLeavesItsMarkerAndTheNextStartReportsIt) {
   EXPECT_NE(report.find(R"(- Account: <account>\n)"), std::string::npos) << report;
   EXPECT_NE(report.find(R"(- Logged in: 20)"), std::string::npos) << "the login of this connection: " << report;
   EXPECT_NE(report.find(R"(- Name: Hero, )"), std::string::npos) << report;
+  EXPECT_NE(report.find(R"(- Pointer at 261,390 of ORV's 640x480 screen\n)"), std::string::npos) << "where Send was: " << report;
   EXPECT_EQ(report.find("tester"), std::string::npos) << "the account name is scrubbed: " << report;
   fs::path folder;
   for (const auto& entry : fs::directory_iterator(store / "reports")) folder = entry.path();
