@@ -29,7 +29,9 @@
 #include "ui/panes.hpp"
 #include "ui/window_env.hpp"
 #include "update/identity.hpp"
+#include "windows_core/dock_layout.hpp"
 #include "windows_core/open.hpp"
+#include "windows_core/pointer_geometry.hpp"
 #include "windows_core/records.hpp"
 #include "world/terrain_map.hpp"
 
@@ -285,6 +287,19 @@ ReportSnapshot build_report_snapshot(engine::World& world, std::uint64_t now) {
       }
       add(kPointed, fmt::format("Pointer at {:.0f},{:.0f} of ORV's 640x480 screen{}", at->x, at->y,
                                 over_window ? " (over a feature window)" : ""));
+      const auto* open_windows = world.get_resource<windows::Open>();
+      const auto* bag = world.get_resource<inventory::Inventory>();
+      if (open_windows && bag && at->y < 429.0f) {
+        const windows::DockLayout layout = windows::dock_slots(*open_windows);
+        if (layout.inventory.present && windows::over_inventory_column(layout, at->x, at->y)) {
+          const auto slot = windows::item_under_pointer(bag->items, bag->open_extensions, layout, at->x, at->y);
+          const items::Item* item = slot ? inventory::item_at(*bag, *slot) : nullptr;
+          if (item && *slot >= inventory::kBagFirst && *slot < inventory::kStoreFirst) {
+            add(kPointed, fmt::format("Item under the pointer: {}, its tooltip shows unless an item is carried",
+                                      item_report_line(*slot, *item)));
+          }
+        }
+      }
     }
   }
 
