@@ -85,10 +85,22 @@ TEST(BugReport, ACrashLeavesItsMarkerAndTheNextStartReportsIt) {
   orv::e2e::send_input(w.input, "key Enter\ntype /bug\nkey Enter\n");
   ASSERT_TRUE(orv::e2e::printed(w, "bugreport: asked by /bug"));
   ASSERT_TRUE(orv::e2e::printed(w, "bugreport: window open at Some((225.0, 20.0))"));
-  orv::e2e::send_input(w.input, "type the bridge is gone\n");
+  // A description longer than the box: it wraps inside the box and is cut at its edge.
+  std::string words = "the bridge is gone";
+  for (int i = 0; i < 30; ++i) words += " and the river took the planks with it";
+  orv::e2e::send_input(w.input, "type " + words + "\n");
   std::this_thread::sleep_for(500ms);
   ASSERT_TRUE(orv::e2e::take_shot(w, "bug-report-window"));
   orv::e2e::keep_picture(w.shots / "bug-report-window.png", "bug-report-window.png");
+  {
+    // Between the box's lower edge (y 213) and the "Attached" title (y 224) no letter shows.
+    auto picture = orv::e2e::read_picture(w.shots / "bug-report-window.png");
+    ASSERT_TRUE(picture);
+    std::size_t bright = 0;
+    for (std::uint32_t y = 215; y < 222; ++y)
+      for (std::uint32_t x = 245; x < 395; ++x) bright += picture->pixels[(static_cast<std::size_t>(y) * picture->width + x) * 4] > 200;
+    EXPECT_EQ(bright, 0u) << "the description stays inside its box";
+  }
   orv::e2e::click_at(w, 225 + 8 + 28, 20 + 362 + 8);  // Send
   ASSERT_TRUE(orv::e2e::printed(w, "bugreport: window out of the way for a shot (now)"));
   ASSERT_TRUE(orv::e2e::printed(w, "bugreport: shot taken, 640x480"));
