@@ -5,10 +5,10 @@
 #include "bugreport/log_capture.hpp"
 #include "bugreport/report_send.hpp"
 #include "bugreport/report_snapshot.hpp"
-#include "online/session_record.hpp"
 #include "bugreport/report_window.hpp"
 #include "bugreport/run_marker.hpp"
 #include "engine/render/scene/render_plugin.hpp"
+#include "online/session_record.hpp"
 #include "telemetry/census.hpp"
 #include "telemetry/device_facts.hpp"
 
@@ -34,8 +34,8 @@ void BugReportPlugin::build(engine::App& app) {
   online::set_game_start(unix_now());
   app.add_systems(engine::Startup, {note_adapter, judge_last_run, resend_at_start});
   app.add_systems(engine::First, frame_heartbeat);
-  app.add_systems(engine::Update, {crash_fake_system, run_marker_system, freeze_report_system, telemetry::run_census, session_record_system, frames_back_system,
-                                   lifecycle_marker_system});
+  app.add_systems(engine::Update, {crash_fake_system, run_marker_system, freeze_report_system, telemetry::run_census,
+                                   session_record_system, frames_back_system, lifecycle_marker_system});
   app.add_systems(engine::Last, exit_marker_cleanup);
   add_report_window(app);
 }

@@ -84,7 +84,8 @@ void collect_session(engine::World& world) {
 
 void write_session_line(engine::World& world) {
   bool suspending = false;
-  for (const engine::AppLifecycle event : world.read<engine::AppLifecycle>()) suspending = suspending || event == engine::AppLifecycle::WillSuspend;
+  for (const engine::AppLifecycle event : world.read<engine::AppLifecycle>())
+    suspending = suspending || event == engine::AppLifecycle::WillSuspend;
   if (telemetry_off() || !stats_on() || !has_window(world)) return;
   auto* s = world.get_resource_mut<Session>();
   const auto* time = world.get_resource<engine::Time>();
