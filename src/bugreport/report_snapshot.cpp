@@ -276,8 +276,8 @@ ReportSnapshot build_report_snapshot(engine::World& world, std::uint64_t now) {
     add(kPointed, "Talking to: " + (actor ? report_actor_line(*actor) : fmt::format("id {}", *control->talk_target)));
   }
 
-  if (const auto metrics = ui::primary_window_metrics(world); metrics && metrics->pointer_physical) {
-    if (const auto at = ui::cursor_virtual_pos(*metrics, ui::placement_env())) {
+  {
+    if (const auto at = ui::pointer_canvas_pos(world)) {
       bool over_window = false;
       if (const auto* panes = world.get_resource<ui::Panes>()) {
         for (const ui::PaneEntry& pane : panes->entries) {

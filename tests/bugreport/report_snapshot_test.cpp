@@ -12,7 +12,11 @@
 #include "net/events.hpp"
 #include "online/session_record.hpp"
 #include "player_core/hero_control.hpp"
+#include "engine/window/window.hpp"
 #include "shell/test_env.hpp"
+#include "windows_core/dock_layout.hpp"
+#include "windows_core/open.hpp"
+#include "windows_core/pointer_geometry.hpp"
 
 #include <gtest/gtest.h>
 
@@ -110,6 +114,30 @@ TEST_F(Snapshot, SectionsHoldTheItemsBuffsNeighboursAndTargets) {
   EXPECT_TRUE(has_line(lines_of(s, "Pointed at"), "Target: id 99 (not in view)"));
   EXPECT_TRUE(has_line(lines_of(s, "Pointed at"), "Talking to: id 98"));
   EXPECT_TRUE(has_line(lines_of(s, "When and where"), "Hero: 0 steps queued, goal None, attacking Some(99), talking to Some(98)"));
+}
+
+TEST_F(Snapshot, ThePointerNamesItsPlaceAndTheBagItemUnderIt) {
+  inventory::Inventory bag;
+  const items::Item potion{.index = 3, .group = 14, .durability = 1};
+  bag.items[12] = potion;
+  world.insert_resource(bag);
+  windows::Open open;
+  open.inventory_open = true;
+  world.insert_resource(open);
+  const auto rect = windows::inventory_item_rect(windows::dock_slots(open), 12, &potion);
+  ASSERT_TRUE(rect);
+  engine::Window window;
+  window.resolution.physical_width = 640;
+  window.resolution.physical_height = 480;
+  window.cursor_position = glm::vec2{(rect->x0 + rect->x1) / 2, (rect->y0 + rect->y1) / 2};
+  world.spawn(window, engine::PrimaryWindow{});
+
+  const bugreport::ReportSnapshot s = bugreport::build_report_snapshot(world, kNow);
+  const auto& pointed = lines_of(s, "Pointed at");
+  ASSERT_EQ(pointed.size(), 2u) << ::testing::PrintToString(pointed);
+  EXPECT_TRUE(pointed[0].starts_with("Pointer at ")) << pointed[0];
+  EXPECT_TRUE(pointed[1].starts_with("Item under the pointer: bag 12: ")) << pointed[1];
+  EXPECT_TRUE(pointed[1].ends_with(" (14/3, dur 1), its tooltip shows unless an item is carried")) << pointed[1];
 }
 
 TEST_F(Snapshot, AHeroWithNothingKeepsEverySectionEmptyButPresent) {
