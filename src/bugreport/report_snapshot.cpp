@@ -30,6 +30,7 @@
 #include "ui/window_env.hpp"
 #include "update/identity.hpp"
 #include "windows_core/dock_layout.hpp"
+#include "windows_core/grid_geometry.hpp"
 #include "windows_core/open.hpp"
 #include "windows_core/pointer_geometry.hpp"
 #include "windows_core/records.hpp"
@@ -291,12 +292,27 @@ ReportSnapshot build_report_snapshot(engine::World& world, std::uint64_t now) {
       const auto* bag = world.get_resource<inventory::Inventory>();
       if (open_windows && bag && at->y < 429.0f) {
         const windows::DockLayout layout = windows::dock_slots(*open_windows);
+        bool named = false;
         if (layout.inventory.present && windows::over_inventory_column(layout, at->x, at->y)) {
           const auto slot = windows::item_under_pointer(bag->items, bag->open_extensions, layout, at->x, at->y);
           const items::Item* item = slot ? inventory::item_at(*bag, *slot) : nullptr;
           if (item && *slot >= inventory::kBagFirst && *slot < inventory::kStoreFirst) {
             add(kPointed, fmt::format("Item under the pointer: {}, its tooltip shows unless an item is carried",
                                       item_report_line(*slot, *item)));
+            named = true;
+          }
+        }
+        if (!named && layout.docked() && open_windows->side) {
+          for (const windows::WindowGrid& grid : open_windows->side->grids) {
+            const windows::GridPlacement placement = windows::trading_grid_placement(layout, grid);
+            const auto cell = placement.shown() ? windows::grid_item_at(grid, placement, at->x, at->y) : std::nullopt;
+            const auto item = cell ? grid.items.find(*cell) : grid.items.end();
+            if (item == grid.items.end()) continue;
+            add(kPointed, fmt::format("Item under the pointer in the docked window (grid {}, cell {}): {} ({}/{}), its tooltip "
+                                      "shows unless an item is carried",
+                                      grid.kind, *cell, items::item_display_name(item->second).text, item->second.group,
+                                      item->second.index));
+            break;
           }
         }
       }

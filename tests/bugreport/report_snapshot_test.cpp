@@ -15,6 +15,7 @@
 #include "engine/window/window.hpp"
 #include "shell/test_env.hpp"
 #include "windows_core/dock_layout.hpp"
+#include "windows_core/grid_geometry.hpp"
 #include "windows_core/open.hpp"
 #include "windows_core/pointer_geometry.hpp"
 
@@ -138,6 +139,33 @@ TEST_F(Snapshot, ThePointerNamesItsPlaceAndTheBagItemUnderIt) {
   EXPECT_TRUE(pointed[0].starts_with("Pointer at ")) << pointed[0];
   EXPECT_TRUE(pointed[1].starts_with("Item under the pointer: bag 12: ")) << pointed[1];
   EXPECT_TRUE(pointed[1].ends_with(" (14/3, dur 1), its tooltip shows unless an item is carried")) << pointed[1];
+}
+
+TEST_F(Snapshot, ThePointerNamesTheItemInADockedWindowsGrid) {
+  world.insert_resource(inventory::Inventory{});
+  windows::Open open;
+  open.inventory_open = true;
+  open.dock.docked = true;
+  open.dock.panels[0] = {400.0f, 30.0f, 640.0f, 429.0f};
+  auto grid = windows::make_window_grid(2, 0.0f, 0.0f, 8, 8);
+  ASSERT_TRUE(grid);
+  grid->items[9] = items::Item{.index = 4, .group = 14};
+  open.side = windows::SideWindow{.name = "vault", .grids = {*grid}};
+  world.insert_resource(open);
+  const windows::GridPlacement placement = windows::trading_grid_placement(windows::dock_slots(open), *grid);
+  ASSERT_TRUE(placement.shown());
+  engine::Window window;
+  window.resolution.physical_width = 640;
+  window.resolution.physical_height = 480;
+  // Cell 9: the second row's second cell.
+  window.cursor_position = glm::vec2{placement.x + 1.5f * placement.cell(), placement.y + 1.5f * placement.cell()};
+  world.spawn(window, engine::PrimaryWindow{});
+
+  const bugreport::ReportSnapshot s = bugreport::build_report_snapshot(world, kNow);
+  const auto& pointed = lines_of(s, "Pointed at");
+  ASSERT_EQ(pointed.size(), 2u) << ::testing::PrintToString(pointed);
+  EXPECT_TRUE(pointed[1].starts_with("Item under the pointer in the docked window (grid 2, cell 9): ")) << pointed[1];
+  EXPECT_TRUE(pointed[1].ends_with(" (14/4), its tooltip shows unless an item is carried")) << pointed[1];
 }
 
 TEST_F(Snapshot, AHeroWithNothingKeepsEverySectionEmptyButPresent) {
