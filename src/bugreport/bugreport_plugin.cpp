@@ -9,7 +9,7 @@
 #include "bugreport/run_marker.hpp"
 #include "engine/render/scene/render_plugin.hpp"
 #include "online/session_record.hpp"
-#include "telemetry/census.hpp"
+#include "bugreport/census.hpp"
 #include "telemetry/device_facts.hpp"
 
 #include <fmt/format.h>
@@ -34,7 +34,7 @@ void BugReportPlugin::build(engine::App& app) {
   online::set_game_start(unix_now());
   app.add_systems(engine::Startup, {note_adapter, judge_last_run, resend_at_start});
   app.add_systems(engine::First, frame_heartbeat);
-  app.add_systems(engine::Update, {crash_fake_system, run_marker_system, freeze_report_system, telemetry::run_census,
+  app.add_systems(engine::Update, {crash_fake_system, run_marker_system, freeze_report_system, run_census,
                                    session_record_system, frames_back_system, lifecycle_marker_system});
   app.add_systems(engine::Last, exit_marker_cleanup);
   add_report_window(app);

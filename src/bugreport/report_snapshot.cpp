@@ -23,7 +23,7 @@
 #include "player_core/hero_control.hpp"
 #include "quality/quality.hpp"
 #include "shell/text.hpp"
-#include "telemetry/census.hpp"
+#include "bugreport/census.hpp"
 #include "telemetry/device_facts.hpp"
 #include "ui/canvas_placement.hpp"
 #include "ui/panes.hpp"
@@ -186,7 +186,7 @@ ReportSnapshot build_report_snapshot(engine::World& world, std::uint64_t now) {
   if (record.world_entered_at) add(kSession, "In the world since: " + report_timestamp(now, *record.world_entered_at));
   add(kSession, fmt::format("This run: {} login(s), {} world entr{} (character switches and reconnects count)", record.logins,
                             record.world_entries, record.world_entries == 1 ? "y" : "ies"));
-  if (const auto steps = telemetry::report_step_ring()) {
+  if (const auto steps = report_step_ring()) {
     add(kSession, fmt::format("Network: step echo median {} ms, p95 {} ms, {} stall(s)", steps->median, steps->p95, steps->stalls));
   }
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-namespace orv::telemetry {
+namespace orv::bugreport {
 
 struct CensusState {
   bool started = false;
@@ -37,4 +37,4 @@ std::string census_line(const CensusFacts& facts);
 
 void run_census(engine::World& world);
 
-}  // namespace orv::telemetry
+}  // namespace orv::bugreport
