@@ -64,6 +64,15 @@ struct Snapshot : ::testing::Test {
     world.spawn(hero, engine::Transform{});
   }
   void TearDown() override { online::reset_session_record(); }
+  // The snapshot with the pointer over the 640 x 480 window at (x, y).
+  bugreport::ReportSnapshot snapshot_with_pointer_at(float x, float y) {
+    engine::Window window;
+    window.resolution.physical_width = 640;
+    window.resolution.physical_height = 480;
+    window.cursor_position = glm::vec2{x, y};
+    world.spawn(window, engine::PrimaryWindow{});
+    return bugreport::build_report_snapshot(world, kNow);
+  }
 };
 
 TEST_F(Snapshot, SectionsHoldTheItemsBuffsNeighboursAndTargets) {
@@ -127,13 +136,7 @@ TEST_F(Snapshot, ThePointerNamesItsPlaceAndTheBagItemUnderIt) {
   world.insert_resource(open);
   const auto rect = windows::inventory_item_rect(windows::dock_slots(open), 12, &potion);
   ASSERT_TRUE(rect);
-  engine::Window window;
-  window.resolution.physical_width = 640;
-  window.resolution.physical_height = 480;
-  window.cursor_position = glm::vec2{(rect->x0 + rect->x1) / 2, (rect->y0 + rect->y1) / 2};
-  world.spawn(window, engine::PrimaryWindow{});
-
-  const bugreport::ReportSnapshot s = bugreport::build_report_snapshot(world, kNow);
+  const bugreport::ReportSnapshot s = snapshot_with_pointer_at((rect->x0 + rect->x1) / 2, (rect->y0 + rect->y1) / 2);
   const auto& pointed = lines_of(s, "Pointed at");
   ASSERT_EQ(pointed.size(), 2u) << ::testing::PrintToString(pointed);
   EXPECT_TRUE(pointed[0].starts_with("Pointer at ")) << pointed[0];
@@ -154,14 +157,9 @@ TEST_F(Snapshot, ThePointerNamesTheItemInADockedWindowsGrid) {
   world.insert_resource(open);
   const windows::GridPlacement placement = windows::trading_grid_placement(windows::dock_slots(open), *grid);
   ASSERT_TRUE(placement.shown());
-  engine::Window window;
-  window.resolution.physical_width = 640;
-  window.resolution.physical_height = 480;
   // Cell 9: the second row's second cell.
-  window.cursor_position = glm::vec2{placement.x + 1.5f * placement.cell(), placement.y + 1.5f * placement.cell()};
-  world.spawn(window, engine::PrimaryWindow{});
-
-  const bugreport::ReportSnapshot s = bugreport::build_report_snapshot(world, kNow);
+  const bugreport::ReportSnapshot s =
+      snapshot_with_pointer_at(placement.x + 1.5f * placement.cell(), placement.y + 1.5f * placement.cell());
   const auto& pointed = lines_of(s, "Pointed at");
   ASSERT_EQ(pointed.size(), 2u) << ::testing::PrintToString(pointed);
   EXPECT_TRUE(pointed[1].starts_with("Item under the pointer in the docked window (grid 2, cell 9): ")) << pointed[1];
