@@ -72,6 +72,12 @@ struct WindowFocused {
   Entity window;
   bool focused = true;
 };
+// Asks the desktop for a new window size in logical pixels (scripted runs turn the screen with it).
+struct WindowResizeAsked {
+  Entity window;
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
+};
 
 // The application's lifecycle as the platform tells it: phones and tablets suspend a program
 // they send to the background and resume it later; a desktop never does.
