@@ -4,7 +4,7 @@
 #include "bugreport/log_capture.hpp"
 #include "bugreport/report_send.hpp"
 #include "bugreport/run_marker.hpp"
-#include "bugreport/store.hpp"
+#include "telemetry/device_facts.hpp"
 #include "engine/core/time.hpp"
 #include "engine/log/log.hpp"
 #include "screen/screen.hpp"
@@ -29,6 +29,11 @@
 #include <thread>
 
 namespace orv::bugreport {
+
+using telemetry::quiet_test_run;
+using telemetry::remove_store_file;
+using telemetry::store_dir;
+
 namespace {
 
 constexpr int kSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
@@ -138,7 +143,7 @@ void report_panic(std::string_view where, std::string_view message) {
   const std::string body = fmt::format("# The game stopped, {}\n\n{}\n{}\n\n## Machine\n\n- {}\n\n## Log\n\n{}\n",
                                        report_date(unix_now()), where, message, build_line(), captured_text());
   if (usage_stats_on()) {
-    post_crash_report(crash_line("panic", report_header_facts(), {{"uptime", std::to_string(uptime_secs())}}),
+    post_crash_report(crash_line("panic", telemetry::report_facts(), {{"uptime", std::to_string(uptime_secs())}}),
                       scrub_report_text(body));
   } else {
     std::fputs("bugreport: the panic not reported: Send anonymous usage stats is off\n", stderr);

@@ -5,7 +5,7 @@
 #include "bugreport/log_capture.hpp"
 #include "bugreport/report_send.hpp"
 #include "bugreport/run_marker.hpp"
-#include "bugreport/store.hpp"
+#include "telemetry/device_facts.hpp"
 #include "engine/log/log.hpp"
 #include "engine/window/window.hpp"
 #include "freeze/freeze.hpp"
@@ -22,6 +22,10 @@
 #include <thread>
 
 namespace orv::bugreport {
+
+using telemetry::quiet_test_run;
+using telemetry::write_store_file;
+
 namespace {
 
 
@@ -92,7 +96,7 @@ void frames_back_system(engine::World& world) {
   std::string body = fmt::format(
       "# Hang, {}\n\nThe game drew no frame for {:.1f} s while it was in front, then went on.\n\n## Machine\n\n- {}\n\n## Log\n\n{}\n",
       report_date(unix_now()), stall, build_line(), captured_text());
-  post_crash_report_async(world, crash_line("hang", report_header_facts(), {{"uptime", std::to_string(uptime_secs())}}),
+  post_crash_report_async(world, crash_line("hang", telemetry::report_facts(), {{"uptime", std::to_string(uptime_secs())}}),
                           scrub_report_text(body));
 }
 
@@ -107,7 +111,7 @@ void freeze_report_system(engine::World& world) {
   const std::string headline = recent.empty() ? std::string() : recent.back();
   std::string body = fmt::format("# Freeze, {}\n\n{}\n\n## Machine\n\n- {}\n\n## Log\n\n{}\n", report_date(unix_now()), headline,
                                  build_line(), captured_text());
-  post_crash_report_async(world, crash_line("freeze", report_header_facts(), {{"uptime", std::to_string(uptime_secs())}}),
+  post_crash_report_async(world, crash_line("freeze", telemetry::report_facts(), {{"uptime", std::to_string(uptime_secs())}}),
                           scrub_report_text(body));
 }
 

@@ -1,6 +1,7 @@
 #include "bugreport/log_capture.hpp"
 
-#include "bugreport/build_identity.hpp"
+#include "telemetry/device_facts.hpp"
+#include "update/identity.hpp"
 #include "engine/log/log.hpp"
 
 #include <fmt/format.h>
@@ -13,8 +14,6 @@ namespace {
 std::mutex g_lines_lock;
 std::deque<std::string> g_lines;
 std::atomic<std::uint64_t> g_count{0};
-std::mutex g_adapter_lock;
-std::string g_adapter;
 std::once_flag g_installed;
 
 // The renderer's adapter record, as the engine's debug form writes it.
@@ -34,7 +33,7 @@ void capture_line(std::string line) {
 void install_log_capture() {
   std::call_once(g_installed, [] {
     engine::log::add_layer([](const engine::log::Record& r) {
-      if (r.message.starts_with(kAdapterRecord)) set_adapter_description(std::string(r.message));
+      if (r.message.starts_with(kAdapterRecord)) telemetry::set_adapter_description(std::string(r.message));
       std::int64_t millis = r.unix_millis < 0 ? 0 : r.unix_millis;
       capture_line(fmt::format("{} {} {}: {}", engine::log::utc_time_of_day(millis), engine::log::level_name(r.level),
                                r.target, r.message));
@@ -54,19 +53,17 @@ std::string captured_text() {
   return fmt::format("{}", fmt::join(lines, "\n"));
 }
 
-void set_adapter_description(std::string text) {
-  std::scoped_lock lock(g_adapter_lock);
-  g_adapter = std::move(text);
+std::string adapter_record(std::string_view device_name, bool software) {
+  std::string name;
+  for (char c : device_name) name += c == '"' ? '\'' : c;
+  return fmt::format("{} {{ name: \"{}\", backend: Vulkan, software: {} }}", kAdapterRecord, name, software);
 }
 
 std::string build_line() {
-  std::string adapter;
-  {
-    std::scoped_lock lock(g_adapter_lock);
-    adapter = g_adapter;
-  }
+  std::string adapter = telemetry::adapter_description();
   if (adapter.empty()) adapter = "no graphics card yet";
-  return fmt::format("orv-client {}, commit {}; {} {}; {}", kBuildNumber, kBuildCommit, kPlatform, kArch, adapter);
+  return fmt::format("orv-client {}, commit {}; {} {}; {}", update::kBuildNumber, update::kBuildCommit, update::kPlatform,
+                     update::kArch, adapter);
 }
 
 std::string report_date(std::uint64_t secs) {

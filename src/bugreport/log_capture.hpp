@@ -6,6 +6,7 @@
 #include <deque>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace orv::bugreport {
@@ -22,8 +23,9 @@ std::uint64_t captured_line_count();
 // The captured lines joined by "\n".
 std::string captured_text();
 
-// The graphics adapter's description for the reports ("" until known).
-void set_adapter_description(std::string text);
+// The renderer's adapter as the engine's debug form writes its record:
+// AdapterInfo { name: "<name>", backend: Vulkan, software: <bool> }.
+std::string adapter_record(std::string_view device_name, bool software);
 
 // "orv-client 1897, commit 07411d9f; linux x86_64; <adapter or no graphics card yet>".
 std::string build_line();

@@ -4,6 +4,8 @@
 #include "bugreport/crash_capture.hpp"
 #include "bugreport/report_relay.hpp"
 #include "engine/log/log.hpp"
+#include "online/session_record.hpp"
+#include "telemetry/session.hpp"
 #include "web/replies.hpp"
 #include "paths/folders.hpp"
 
@@ -17,32 +19,15 @@
 #include <thread>
 
 namespace orv::bugreport {
+
+using telemetry::quiet_test_run;
+
 namespace {
 
 constexpr std::size_t kValueChars = 80;
 
-std::mutex g_account_lock;
-std::string g_account;
-
-// Control characters (below 32, 127 to 159) out, then the first 80 characters.
-std::string clean_value(std::string_view value) {
-  std::string out;
-  std::size_t chars = 0;
-  for (std::size_t i = 0; i < value.size() && chars < kValueChars;) {
-    const unsigned char lead = static_cast<unsigned char>(value[i]);
-    std::size_t len = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-    len = std::min(len, value.size() - i);
-    const bool c0 = lead < 32 || lead == 127;
-    const bool c1 = lead == 0xC2 && len == 2 && static_cast<unsigned char>(value[i + 1]) >= 0x80 &&
-                    static_cast<unsigned char>(value[i + 1]) <= 0x9F;
-    if (!c0 && !c1) {
-      out.append(value.substr(i, len));
-      ++chars;
-    }
-    i += len;
-  }
-  return out;
-}
+// Control characters out, then the first 80 characters: the session line's rule.
+std::string clean_value(std::string_view value) { return telemetry::clean_value(value, kValueChars); }
 
 void replace_all(std::string& text, std::string_view what, std::string_view with) {
   if (what.size() < 2) return;  // a one-letter name would blank the whole log
@@ -76,11 +61,6 @@ void post_crash_report_async(engine::World& world, std::string line, std::string
   });
 }
 
-void note_account_name(std::string name) {
-  std::scoped_lock lock(g_account_lock);
-  g_account = std::move(name);
-}
-
 std::string scrub_report_text(std::string_view text) {
   std::string out;
   std::istringstream lines{std::string(text)};
@@ -93,12 +73,7 @@ std::string scrub_report_text(std::string_view text) {
     out += lower.find("whisper") != std::string::npos ? "(a line about a whisper, left out)" : line;
   }
   if (!text.empty() && text.back() == '\n') out += '\n';
-  std::string account;
-  {
-    std::scoped_lock lock(g_account_lock);
-    account = g_account;
-  }
-  replace_all(out, account, "<account>");
+  if (const auto account = online::session_record().account; account && !account->empty()) replace_all(out, *account, "<account>");
   if (const char* user = std::getenv("ORV_USER")) replace_all(out, user, "<account>");
   return out;
 }

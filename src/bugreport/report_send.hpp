@@ -4,7 +4,7 @@
 // the crash line that heads them, the post with its fall-back from /crash to /report, the one-shot
 // thread that posts without holding up the frame loop, and the start-up re-send of bug reports an
 // earlier run could not deliver.
-#include "bugreport/store.hpp"
+#include "telemetry/device_facts.hpp"
 
 #include <filesystem>
 #include <optional>
@@ -13,6 +13,8 @@
 #include <vector>
 
 namespace orv::bugreport {
+
+using telemetry::Facts;
 
 // "crash\tkind=<kind>\t<key>=<value>..." with control characters dropped from each value and the
 // value cut to 80 characters; a pair whose value is empty is left out.
@@ -25,11 +27,9 @@ void post_crash_report(const std::string& line, const std::string& body);
 // post_crash_report on a one-shot thread of its own.
 void post_crash_report_async(engine::World& world, std::string line, std::string body);
 
-// What an automatic report may not carry: the account names this run knows (ORV_USER and the
-// logged-in account) are replaced and the lines about whispers are left out.
+// What a report may not carry: the account names this run knows (ORV_USER and the account of the
+// last login sent) are replaced and the lines about whispers are left out.
 std::string scrub_report_text(std::string_view text);
-// The account that logged in, to be scrubbed from automatic reports.
-void note_account_name(std::string name);
 
 // The reports folder: ORV_REPORTS, else "reports" in the per-user folder.
 std::filesystem::path reports_dir();

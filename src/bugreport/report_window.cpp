@@ -2,6 +2,7 @@
 
 #include "bugreport/log_capture.hpp"
 #include "bugreport/log_target.hpp"
+#include "bugreport/report_snapshot.hpp"
 #include "canvas/canvas.hpp"
 #include "canvas/text_metrics.hpp"
 #include "chat/chat_log.hpp"
@@ -74,6 +75,11 @@ void open_pane(engine::World& world) {
   world.resource_mut<ui::Panes>().open(kReportPane, x, y, 190, 400);
 }
 
+// A page of the game menu: the options, the Move list, the U window or the bar's menu list.
+bool menu_page_open(const menu::MenuOptions& menu) {
+  return menu.options_open || menu.move_open || menu.u_window || menu.bar_menu_open;
+}
+
 bool is_bug_command(std::string_view text) {
   text = shell::trim(text);
   if (text.size() != 4) return false;
@@ -93,7 +99,7 @@ void open_report_system(engine::World& world) {
   const auto* typing = world.get_resource<canvas::Typing>();
   menu::MenuOptions* menu = world.get_resource_mut<menu::MenuOptions>();
   if (typing && (typing->chat_typing || typing->in_field)) f12 = false;
-  if (menu && (menu->menu_open || menu->options_open || menu->move_open)) f12 = false;
+  if (menu && (menu->menu_open || menu_page_open(*menu))) f12 = false;
   bool from_menu = false;
   if (menu && menu->report_requested) {
     menu->report_requested = false;
@@ -122,10 +128,6 @@ void open_report_system(engine::World& world) {
   ORV_LOG(info, kLog, "bugreport: window open at {}", engine::debug_form(corner));
 }
 
-namespace {
-
-}  // namespace
-
 void report_shot_request(engine::World& world) {
   bool f12 = false;
   if (const auto* keys = world.get_resource<engine::ButtonInput<engine::KeyCode>>()) f12 = keys->just_pressed(engine::KeyCode::F12);
@@ -152,17 +154,17 @@ void report_shot_request(engine::World& world) {
   }
 }
 
-namespace {
-
-}  // namespace
-
 void report_snapshot_system(engine::World& world) {
   Report& report = world.resource_mut<Report>();
+  const std::uint64_t now = unix_now();
   if (report.shot_asked) {
-    report.pending_snapshot = build_report_snapshot(world, unix_now());
-    world.resource_mut<Report>().shot_asked = false;
+    ReportSnapshot built = build_report_snapshot(world, now);
+    const auto* stats = world.get_resource<canvas::Stats>();
+    Report& updated = world.resource_mut<Report>();
+    updated.shot_asked = false;
+    updated.pending_snapshot = Snapshot{stats ? stats->name : std::string(), std::move(built.sections), now, std::move(built.summary)};
   } else if (report.open && report.summary_lines.empty()) {
-    std::vector<std::string> summary = build_report_snapshot(world, unix_now()).summary;
+    std::vector<std::string> summary = build_report_snapshot(world, now).summary;
     world.resource_mut<Report>().summary_lines = std::move(summary);
   }
 }
@@ -274,6 +276,7 @@ struct Drawn {
 
 struct Hint {};
 struct Back {};
+struct Body {};
 
 std::string_view prompt(bool focused) {
   return focused ? "bugreport.what_went_wrong_enter_new" : "bugreport.click_the_box_to_type";
@@ -326,7 +329,7 @@ void draw_report_window(engine::World& world) {
   const bool focused = text_focused(world);
   p.commands.entity(p.plain_label(i18n::tr(prompt(focused)), {x + 14, y + 42, 162}, kGrey, ui::Justify::Left, 6)).insert(Hint{});
   p.commands.entity(p.fill({x + 12, y + 56, 166, 140}, shade(focused), 6)).insert(Back{});
-  p.field_box("text", {x + 16, y + 59, 158, 134}, kTextLimit, false, 7);
+  p.commands.entity(p.field_box("text", {x + 16, y + 59, 158, 134}, kTextLimit, false, 7)).insert(Body{});
   p.label(i18n::tr("bugreport.attached"), {x + 14, y + 204, 162}, engine::Color::linear_rgba(1, 1, 1, 1), ui::Justify::Left, 6);
   std::vector<std::string> texts;
   if (now.no_picture) {
@@ -355,6 +358,22 @@ void draw_report_window(engine::World& world) {
   } else {
     p.commands.entity(p.fill({x + 146, y + 362, 36, 29}, engine::Color::linear_rgba(0.3f, 0.1f, 0.1f, 1), 7))
         .insert(engine::Button{}, ui::Close(kReportPane));
+  }
+}
+
+// A long description wraps inside the box and what does not fit is cut at its edge, rather than
+// running over the lines below it.
+void report_box_layout(engine::World& world) {
+  std::vector<engine::Entity> boxes;
+  for (auto [e, body] : world.query<const Body>(engine::Added<Body>{})) boxes.push_back(e);
+  for (const engine::Entity box : boxes) {
+    if (auto* node = world.get_mut<engine::Node>(box)) node->overflow = engine::Overflow::clip();
+    const auto* children = world.get<engine::Children>(box);
+    if (!children) continue;
+    for (const engine::Entity child : children->entities) {
+      if (!world.get<engine::Text>(child)) continue;
+      if (auto* node = world.get_mut<engine::Node>(child)) node->width = engine::Val::percent(100.0f);
+    }
   }
 }
 
@@ -426,12 +445,6 @@ void report_window_system(engine::World& world) {
   reset_report(world);
 }
 
-namespace {
-
-std::string on_off(bool on) { return on ? "on" : "off"; }
-
-}  // namespace
-
 std::optional<Jpeg> shot_jpeg(const engine::ImageData& rgb) {
   static constexpr std::pair<std::uint32_t, int> kLadder[] = {{960, 75}, {960, 60}, {960, 45}, {720, 45}, {640, 40}};
   std::optional<Jpeg> made;
@@ -447,60 +460,12 @@ std::optional<Jpeg> shot_jpeg(const engine::ImageData& rgb) {
   return made;
 }
 
-Snapshot build_report_snapshot(engine::World& world, std::uint64_t now) {
-  Snapshot s;
-  s.time = now;
-  const auto* stats = world.get_resource<canvas::Stats>();
-  if (stats) s.hero = stats->name;
-  std::vector<Section> sections{{"When and where", {}},
-                                {"Session", {}},
-                                {"Device", {}},
-                                {"Character", {}},
-                                {"Options", {}},
-                                {"Equipment", {}},
-                                {"Bag", {}},
-                                {"Bag extensions (Deep Satchel)", {}},
-                                {"Personal store", {}},
-                                {"Buffs", {}},
-                                {"Pointed at", {}},
-                                {"Nearby (10 tiles)", {}},
-                                {"Open windows", {}},
-                                {"Chat and system lines", {}},
-                                {"Freezes (a click nothing answered, freeze)", {}}};
-  sections[0].lines.push_back("Time: " + report_date(now));
-  sections[0].lines.push_back(fmt::format("Build: build {} ({}), commit {}", "1897", "1.3.59", "07411d9f"));
-  sections[2].lines.push_back("Graphics: " + build_line());
-  if (stats) {
-    sections[3].lines.push_back(fmt::format("Name: {} (class {}), level {}, {} points free", stats->name, stats->class_code,
-                                            stats->level, stats->free_points));
-    sections[3].lines.push_back(fmt::format("Strength {}, Agility {}, Vitality {}, Energy {}, Command {}", stats->strength,
-                                            stats->agility, stats->vitality, stats->energy, stats->command));
-    sections[3].lines.push_back(fmt::format("HP {}/{}, MP {}/{}, AG {}/{}, pelk {}, exp {}", stats->life, stats->max_life,
-                                            stats->mana, stats->max_mana, stats->ag, stats->max_ag, stats->pelk, stats->experience));
-  }
-  if (const auto* menu = world.get_resource<menu::MenuOptions>()) {
-    sections[4].lines.push_back(fmt::format("Options window {}, game menu {}", on_off(menu->options_open), on_off(menu->menu_open)));
-  }
-  if (const auto* panes = world.get_resource<ui::Panes>()) {
-    for (const ui::PaneEntry& pane : panes->entries)
-      if (pane.name != kReportPane) sections[12].lines.emplace_back(pane.name);
-  }
-  if (const auto* log = world.get_resource<chat::ChatLog>()) {
-    for (const auto& notice : log->notice_ring) sections[13].lines.push_back("[System] " + notice.text);
-  }
-  for (const std::string& freeze : freeze::recent_freezes()) sections[14].lines.push_back(freeze);
-  s.sections = std::move(sections);
-  s.summary.push_back(s.hero.empty() ? std::string("(no hero)") : fmt::format("{}, level {}", s.hero, stats ? stats->level : 0));
-  s.summary.push_back(report_date(now));
-  s.summary.push_back(report_date(now));
-  return s;
-}
-
 void add_report_window(engine::App& app) {
   app.init_resource<Report>();
   app.init_resource<Pos>();
   app.add_systems(engine::Update, {open_report_system, report_shot_request, report_snapshot_system, report_shot_receive,
-                                   draw_report_window, report_focus_system, draw_shot_countdown, report_window_system})
+                                   draw_report_window, report_focus_system, draw_shot_countdown, report_box_layout,
+                                   report_window_system})
       .chain()
       .run_if(screen::in_screen(screen::Screen::World));
   app.add_systems(engine::OnExit(screen::Screen::World), reset_report);

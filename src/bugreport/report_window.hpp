@@ -50,9 +50,6 @@ struct Pos {
 
 enum class Act : std::uint8_t { Send = 0, Shot = 1 };
 
-// The game state as text for the report: its sections and three summary lines.
-Snapshot build_report_snapshot(engine::World& world, std::uint64_t now);
-
 // The JPEG ladder: at most 307,200 bytes, else the last step's encoding.
 struct Jpeg {
   std::vector<std::uint8_t> bytes;

@@ -4,10 +4,11 @@
 #include "bugreport/hang_watch.hpp"
 #include "bugreport/log_capture.hpp"
 #include "bugreport/report_send.hpp"
-#include "bugreport/store.hpp"
+#include "telemetry/device_facts.hpp"
 #include "engine/core/app.hpp"
 #include "engine/core/time.hpp"
 #include "engine/log/log.hpp"
+#include "engine/window/window.hpp"
 #include "menu/menu_plugin.hpp"
 #include "shell/text.hpp"
 
@@ -18,6 +19,12 @@
 #include <thread>
 
 namespace orv::bugreport {
+
+using telemetry::quiet_test_run;
+using telemetry::read_store_file;
+using telemetry::remove_store_file;
+using telemetry::write_store_file;
+
 namespace {
 
 
@@ -82,7 +89,7 @@ bool usage_stats_on() { return menu::usage_stats_flag.load(); }
 
 std::string run_marker_text(std::string_view state, std::uint64_t start) {
   std::string facts;
-  for (const auto& [key, value] : report_header_facts()) facts += fmt::format("{}={}\t", key, value);
+  for (const auto& [key, value] : telemetry::report_facts()) facts += fmt::format("{}={}\t", key, value);
   facts += usage_stats_on() ? "send=1" : "send=0";
   return fmt::format("{}\n{}\n{}\n{}\nalive={}", start, state, build_line(), facts, unix_now());
 }
@@ -164,6 +171,15 @@ void run_marker_system(engine::World& world) {
     write_store_file("runlog.txt", captured_text());
   }
   write_run_marker("running");
+}
+
+void lifecycle_marker_system(engine::World& world) {
+  for (const engine::AppLifecycle event : world.read<engine::AppLifecycle>()) {
+    if (quiet_test_run() || event == engine::AppLifecycle::Idle) continue;
+    const bool away = event == engine::AppLifecycle::WillSuspend || event == engine::AppLifecycle::Suspended;
+    in_background.store(away);
+    write_run_marker(away ? "background" : "running");
+  }
 }
 
 void exit_marker_cleanup(engine::World& world) {

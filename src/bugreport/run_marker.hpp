@@ -35,6 +35,9 @@ LastRun judge_marker(std::string_view marker, std::string_view runlog, std::opti
 void judge_last_run(engine::World& world);
 // Every 5 s: the marker's alive time, and the run log when lines came.
 void run_marker_system(engine::World& world);
+// The platform's suspend and resume: the marker says "background" while the program is away
+// (the hang watchdog then waits), "running" again when it is back.
+void lifecycle_marker_system(engine::World& world);
 // The exit message: the marker files go.
 void exit_marker_cleanup(engine::World& world);
 

@@ -12,12 +12,14 @@
 #include "login/test_hooks.hpp"
 #include "net/builders.hpp"
 #include "net/server_address.hpp"
+#include "online/session_record.hpp"
 #include "shell/switches.hpp"
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace orv::login {
@@ -223,7 +225,13 @@ std::optional<std::string> offline_reason(std::string_view status) {
 }
 
 void send_request(engine::World& world, net::SessionCommand command) {
-  if (const net::Server* server = world.get_resource<net::Server>()) net::send_session_request(*server, std::move(command));
+  const net::Server* server = world.get_resource<net::Server>();
+  if (!server) return;
+  if (const auto* login = std::get_if<net::LoginCommand>(&command)) {
+    const auto secs = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    online::note_login(login->account, secs < 0 ? 0 : static_cast<std::uint64_t>(secs));
+  }
+  net::send_session_request(*server, std::move(command));
 }
 
 void dial(engine::World& world) {

@@ -1,4 +1,5 @@
 #include "online/online.hpp"
+#include "online/session_record.hpp"
 
 #include "engine/log/log.hpp"
 #include "engine/window/window.hpp"
@@ -42,6 +43,8 @@ void set_title(engine::World& world, const std::string& title) {
 
 void publish(engine::World& world, PumpState& state, NetEvent event) {
   if (!state.filter.publish(event)) return;
+  // Before any reader: the login flow answers this event with its login in the same frame.
+  if (std::holds_alternative<net::Connected>(event)) note_connection_up();
   if (auto* status = std::get_if<net::Status>(&event)) {
     ORV_LOG(info, "orv_client::online", "server: {}", status->text);
     set_title(world, title_for_status(status->text));

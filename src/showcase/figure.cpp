@@ -22,6 +22,7 @@
 #include "shell/switches.hpp"
 #include "showcase/log_target.hpp"
 #include "showcase/showcase_state.hpp"
+#include "update/state.hpp"
 #include "skills_core/swing_sound.hpp"
 #include "world/terrain_map.hpp"
 
@@ -480,6 +481,7 @@ void showcase_end(engine::World& world) {
   }
   s.active = false;
   if (auto* state = world.get_resource_mut<ShowcaseState>()) state->holding = false;
+  if (auto* up = world.get_resource_mut<update::ShowcaseUp>()) up->on = false;
   if (auto* covered = world.get_resource_mut<screen::FrontCovered>()) covered->covered = false;
   ORV_LOG(info, kLog, "showcase: done, on to the login screen");
 }

@@ -10,6 +10,7 @@
 #include "showcase/map_objects.hpp"
 #include "showcase/showcase.hpp"
 #include "showcase/showcase_state.hpp"
+#include "update/state.hpp"
 #include "world/terrain_map.hpp"
 #include "world/world_plugin.hpp"
 
@@ -28,6 +29,8 @@ void ShowcasePlugin::build(engine::App& app) {
   state.boot_screen_was_wanted = timed;
   app.insert_resource(state);
   if (active) app.insert_resource(screen::FrontCovered{true});
+  // The start-up status line and bar stand over the showcase while it runs.
+  app.insert_resource(update::ShowcaseUp{active, app.world().resource<Showcase>().tip});
 
   app.add_systems(engine::Update, {showcase_skip, showcase_reload_config, showcase_next_figure, showcase_turn,
                                    showcase_act, showcase_veil})

@@ -100,18 +100,20 @@ std::string parse_adapter_info(std::string_view text) {
 
 namespace {
 std::mutex adapter_lock;
-std::string adapter_description;
+std::string adapter_text;
 }  // namespace
 
 void set_adapter_description(std::string text) {
   std::lock_guard lock(adapter_lock);
-  adapter_description = std::move(text);
+  adapter_text = std::move(text);
 }
 
-std::string gpu_summary() {
+std::string adapter_description() {
   std::lock_guard lock(adapter_lock);
-  return parse_adapter_info(adapter_description);
+  return adapter_text;
 }
+
+std::string gpu_summary() { return parse_adapter_info(adapter_description()); }
 
 std::pair<std::string, std::string> locale_and_zone(const LocaleEnv& env) {
   std::string zone;
@@ -155,10 +157,10 @@ std::atomic<std::int32_t>& current_map() {
   return map;
 }
 
-std::vector<std::pair<std::string, std::string>> report_header_facts() {
+Facts report_facts() {
   const DeviceInfo d = device_info();
   const auto& v = update::kClientVersion;
-  std::vector<std::pair<std::string, std::string>> facts{
+  Facts facts{
       {"build", std::to_string(update::kBuildNumber)},
       {"version", fmt::format("{}.{}.{}", v[0], v[1], v[2])},
       {"platform", d.platform},
@@ -168,8 +170,18 @@ std::vector<std::pair<std::string, std::string>> report_header_facts() {
   };
   if (const std::int32_t map = current_map().load(); map != -1) facts.emplace_back("map", std::to_string(map));
   facts.emplace_back("server", server_kind(net::world_offset()));
+  return facts;
+}
+
+Facts report_header_facts() {
+  Facts facts = report_facts();
   facts.emplace_back("install", install_id());
   return facts;
+}
+
+bool quiet_test_run() {
+  return (shell::switch_present("ORV_OFFSCREEN") || shell::switch_present("ORV_USER")) &&
+         !shell::switch_present("ORV_CENSUS") && !shell::switch_present("ORV_TELEMETRY");
 }
 
 }  // namespace orv::telemetry

@@ -35,8 +35,9 @@ std::string install_id();
 
 // "GPU X (Vulkan)" from the renderer's description of its adapter.
 std::string parse_adapter_info(std::string_view description);
-// The process-wide adapter description the log capture fills.
+// The process-wide adapter description the log capture fills ("" until the renderer named it).
 void set_adapter_description(std::string text);
+std::string adapter_description();
 std::string gpu_summary();
 
 struct LocaleEnv {
@@ -51,6 +52,17 @@ std::string server_kind(std::uint16_t world_offset);
 // The hero's map, -1 outside the world.
 std::atomic<std::int32_t>& current_map();
 
-std::vector<std::pair<std::string, std::string>> report_header_facts();
+using Facts = std::vector<std::pair<std::string, std::string>>;
+// The facts every session line and census carries: build, version, platform, os, model, gpu, the
+// map when known, the server kind and the install id.
+Facts report_header_facts();
+// The same without the install id: crash-type reports and the run marker, which must not tie a
+// report to an installation.
+Facts report_facts();
+
+// A test run (ORV_OFFSCREEN or ORV_USER set) that did not ask for reports or statistics
+// (ORV_CENSUS or ORV_TELEMETRY): markers, crash capture, reports and the census stay off. Read
+// afresh on every call.
+bool quiet_test_run();
 
 }  // namespace orv::telemetry

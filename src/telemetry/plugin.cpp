@@ -9,7 +9,6 @@
 #include "net/events.hpp"
 #include "screen/screen.hpp"
 #include "shell/text.hpp"
-#include "telemetry/census.hpp"
 #include "telemetry/device_facts.hpp"
 #include "telemetry/log_target.hpp"
 #include "telemetry/session.hpp"
@@ -84,12 +83,15 @@ void collect_session(engine::World& world) {
 }
 
 void write_session_line(engine::World& world) {
+  bool suspending = false;
+  for (const engine::AppLifecycle event : world.read<engine::AppLifecycle>())
+    suspending = suspending || event == engine::AppLifecycle::WillSuspend;
   if (telemetry_off() || !stats_on() || !has_window(world)) return;
   auto* s = world.get_resource_mut<Session>();
   const auto* time = world.get_resource<engine::Time>();
   if (!s || !time) return;
   const auto now = static_cast<float>(time->elapsed_secs_f64);
-  if (now - s->last_line_time < s->line_interval) return;
+  if (!suspending && now - s->last_line_time < s->line_interval) return;
   if (!s->world_entered) return;
   s->last_line_time = now;
   const std::string line = build_session_line(*s, line_context(world, false));
@@ -113,7 +115,7 @@ void TelemetryPlugin::build(engine::App& app) {
   app.insert_resource(new_session());
   app.insert_resource(TelemetryJobs{});
   app.add_systems(engine::Startup, resend_last_line);
-  app.add_systems(engine::Update, {collect_session, write_session_line, run_census});
+  app.add_systems(engine::Update, {collect_session, write_session_line});
   app.add_systems(engine::Last, write_final_line);
 }
 

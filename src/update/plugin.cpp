@@ -1,6 +1,8 @@
 #include "update/plugin.hpp"
 
+#include "assets/asset_context.hpp"
 #include "canvas/canvas.hpp"
+#include "canvas/on_top.hpp"
 #include "canvas/text_metrics.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/visibility.hpp"
@@ -9,6 +11,7 @@
 #include "engine/os/process.hpp"
 #include "engine/render/scene/visibility.hpp"
 #include "engine/ui/interaction.hpp"
+#include "engine/ui/node.hpp"
 #include "engine/ui/text.hpp"
 #include "i18n/text_table.hpp"
 #include "login/flow.hpp"
@@ -28,6 +31,7 @@
 #include "update/settings.hpp"
 #include "update/watch.hpp"
 #include "update/worker.hpp"
+#include "world/loading_screen.hpp"
 
 #include <fmt/format.h>
 
@@ -247,6 +251,57 @@ void draw_message_box(engine::World& world, ui::Painter& p, const NoticeContent&
   ORV_LOG(info, kLog, "update: window \"{}\" with {} (x{:.2f})", content.title, said.empty() ? "no button" : said, sigma);
 }
 
+// The start-up status over the showcase: what the update is doing and how far the start got.
+std::optional<std::pair<std::string, float>> startup_status(const engine::World& world, const UpdateState& state) {
+  const auto* showcase = world.get_resource<ShowcaseUp>();
+  if (!showcase || !showcase->on) return std::nullopt;
+  const std::string a = build_text();
+  if (state.checking) return std::pair{i18n::fill_placeholders(i18n::tr("update.checking_for_updates_this_is"), {{"a", a}}), 0.3f};
+  if (state.self_update) return std::pair{i18n::fill_placeholders(i18n::tr("update.up_to_date_a_starting"), {{"a", a}}), 1.0f};
+  return std::pair{i18n::fill_placeholders(i18n::tr("update.starting_tarnvale_a"), {{"a", a}}), 1.0f};
+}
+
+// The download screen without the showcase: the client's loading screen with its bar and the
+// notice's text as the caption, under the pane's own root so the next build removes it.
+void draw_download_loading_screen(engine::World& world, ui::Painter& p, const std::string& text, float progress) {
+  engine::Node node;
+  node.position_type = engine::PositionType::Absolute;
+  node.width = engine::Val::percent(100);
+  node.height = engine::Val::percent(100);
+  const engine::Entity root = p.commands
+                                  .spawn(node, engine::BackgroundColor{engine::colors::black}, engine::GlobalZIndex{90},
+                                         canvas::OnTop{}, engine::Interaction::None, engine::FocusPolicy::Block, ui::Part{kPane})
+                                  .id();
+  auto ctx = assets::asset_context(world, "update_notice_system");
+  const engine::Entity picture = world::loading_picture(p.commands, ctx, root);
+  // Placed now: the screen is built again with every step of the download, before the world's
+  // fitting would reach it.
+  if (const auto metrics = ui::primary_window_metrics(world)) {
+    const auto box = world::fit_box(metrics->width(), metrics->height(), false);
+    engine::Node fit;
+    fit.position_type = engine::PositionType::Absolute;
+    fit.left = engine::Val::px(box[0]);
+    fit.top = engine::Val::px(box[1]);
+    fit.width = engine::Val::px(box[2]);
+    fit.height = engine::Val::px(box[3]);
+    p.commands.entity(picture).insert(std::move(fit));
+  }
+  const auto [fill, caption, frame] = world::spawn_loading_screen(p.commands, ctx, picture, 92);
+  (void)frame;
+  const float f = std::clamp(std::isnan(progress) ? 0.0f : progress, 0.0f, 1.0f);
+  engine::Node fill_node;
+  fill_node.height = engine::Val::percent(100);
+  fill_node.width = engine::Val::percent(100.0f * f);
+  p.commands.entity(fill).insert(std::move(fill_node));
+  p.commands.entity(caption).insert(engine::Text{text});
+}
+
+void draw_tip_line(ui::Painter& p, const std::string& tip) {
+  const std::string line = i18n::fill_placeholders(i18n::tr("update.tip_tip"), {{"tip", tip}});
+  p.plain_text(line, {81.0f, 15.0f, 480.0f}, engine::Color::linear_rgba(0, 0, 0, 0.85f), ui::Justify::Centre, 2);
+  p.plain_text(line, {80.0f, 14.0f, 480.0f}, engine::Color::linear_rgba(0.784f, 0.745f, 0.667f, 1.0f), ui::Justify::Centre, 2);
+}
+
 }  // namespace
 
 void update_notice_system(engine::World& world) {
@@ -257,6 +312,8 @@ void update_notice_system(engine::World& world) {
   std::string key = fmt::format("{:.2f}", scale);
   std::optional<NoticeContent> content;
   std::string foot;
+  const auto startup = startup_status(world, *state);
+  const auto* showcase = world.get_resource<ShowcaseUp>();
   const bool shown = on_login_screen(world) && !shell::switch_present("ORV_SHOWCASE_BARE");
   if (shown) {
     if (notice_up(*state)) {
@@ -265,6 +322,9 @@ void update_notice_system(engine::World& world) {
       for (auto& l : content->lines) key += "\n" + l;
       for (Btn b : content->buttons) key += static_cast<char>('0' + static_cast<int>(b));
       if (content->progress) key += fmt::format("|{:.4f}", *content->progress);
+      if (startup) key += "|showcase";
+    } else if (startup) {
+      key += fmt::format("s{}|{:.2f}|{}", startup->first, startup->second, showcase->tip);
     } else {
       foot = state->checking
                  ? i18n::fill_placeholders(i18n::tr("update.checking_for_updates_this_is"), {{"a", build_text()}})
@@ -282,13 +342,18 @@ void update_notice_system(engine::World& world) {
     if (content->progress) {
       std::string text = content->title;
       for (auto& l : content->lines) text += " \u00b7 " + l;
-      p.fill({0, 0, 640, 480}, engine::Color::linear_rgba(0.02f, 0.02f, 0.02f, 0.92f), 1);
-      draw_loading_bar(p, text, *content->progress);
+      if (startup) draw_loading_bar(p, text, *content->progress);
+      else draw_download_loading_screen(world, p, text, *content->progress);
     } else {
       // The pickable back keeps clicks from the login behind the box.
       p.commands.entity(p.fill({0, 0, 640, 480}, engine::Color::linear_rgba(0, 0, 0, 0.35f), 0)).insert(engine::Button{});
       draw_message_box(world, p, *content, scale);
     }
+  } else if (startup) {
+    p.z = 90;
+    p.on_top = true;
+    draw_loading_bar(p, startup->first, startup->second);
+    draw_tip_line(p, showcase->tip);
   } else if (!foot.empty()) {
     p.z = 21;
     p.plain_text(foot, {120.0f, 416.0f, 400.0f}, engine::Color::linear_rgba(1.0f, 0.863f, 0.588f, 1.0f),

@@ -30,6 +30,14 @@ struct NoticeOffered {
 };
 using NoticeState = std::variant<NoticeIdle, NoticeDownloading, NoticeFailed, NoticeOffered>;
 
+// The showcase as the update notice sees it: whether it runs over the login screen now, and the
+// tip line it picked at its start. The showcase keeps it; the start-up status line and bar stand
+// over it.
+struct ShowcaseUp {
+  bool on = false;
+  std::string tip;
+};
+
 struct UpdateState {
   UpdateSender sender;
   engine::Receiver<UpdateEvent> receiver;

@@ -7,7 +7,10 @@
 #include "bugreport/report_send.hpp"
 #include "bugreport/run_marker.hpp"
 #include "engine/http/test_server.hpp"
+#include "engine/window/window.hpp"
+#include "online/session_record.hpp"
 #include "shell/test_env.hpp"
+#include "telemetry/device_facts.hpp"
 
 #include <gtest/gtest.h>
 
@@ -77,19 +80,21 @@ TEST(LogCapture, KeepsTheNewest300AndTheAdapter) {
   EXPECT_EQ(lines.back(), "line 300");
   EXPECT_EQ(bugreport::captured_line_count(), before + 301);
   EXPECT_TRUE(bugreport::build_line().ends_with("; no graphics card yet"));
-  bugreport::set_adapter_description("first");
-  bugreport::set_adapter_description("llvmpipe, Vulkan");
-  EXPECT_EQ(bugreport::build_line(), "orv-client 1897, commit 07411d9f; linux x86_64; llvmpipe, Vulkan");
-  bugreport::set_adapter_description("");
+  telemetry::set_adapter_description("first");
+  telemetry::set_adapter_description(bugreport::adapter_record("llvmpipe", true));
+  EXPECT_EQ(bugreport::build_line(),
+            R"(orv-client 1897, commit 07411d9f; linux x86_64; AdapterInfo { name: "llvmpipe", backend: Vulkan, software: true })");
+  EXPECT_EQ(telemetry::gpu_summary(), "llvmpipe (Vulkan)") << "the session line and the census name the card";
+  telemetry::set_adapter_description("");
 }
 
 TEST(Scrub, AccountNamesAndWhisperLinesLeaveAutomaticReports) {
   test::ScopedEnv env;
   env.set("ORV_USER", "tester");
-  bugreport::note_account_name("mylogin");
+  online::note_login("mylogin", 100);
   EXPECT_EQ(bugreport::scrub_report_text("login: tester in\nchat: whisper to Bob (3 bytes)\nmylogin ok\n"),
             "login: <account> in\n(a line about a whisper, left out)\n<account> ok\n");
-  bugreport::note_account_name("");
+  online::reset_session_record();
 }
 
 struct Front : ::testing::Test {
@@ -183,6 +188,46 @@ TEST(HangWatch, AStallIsMarkedOnceAndNotWhileSuspended) {
   bugreport::hang_seen_at = 0;
   bugreport::last_frame_ms = 0;
   bugreport::window_focused = true;
+}
+
+std::string marker_state(const std::filesystem::path& dir) {
+  std::ifstream in(dir / "running.txt");
+  std::string start, state;
+  std::getline(in, start);
+  std::getline(in, state);
+  return state;
+}
+
+TEST(RunMarker, ASuspendedRunIsMarkedBackgroundUntilItResumes) {
+  test::ScopedEnv env;
+  test::TempDir dir;
+  env.set("ORV_STORE", dir.path().string());
+  env.set("ORV_TELEMETRY", "1");
+  engine::World world;
+  world.add_message<engine::AppLifecycle>();
+  bugreport::write_run_marker("running");
+  const struct {
+    engine::AppLifecycle event;
+    std::string_view state;
+    bool away;
+  } steps[] = {{engine::AppLifecycle::WillSuspend, "background", true},
+               {engine::AppLifecycle::Idle, "background", true},
+               {engine::AppLifecycle::WillResume, "running", false},
+               {engine::AppLifecycle::Suspended, "background", true},
+               {engine::AppLifecycle::Running, "running", false}};
+  for (const auto& step : steps) {
+    world.write(step.event);
+    world.run_system(bugreport::lifecycle_marker_system);
+    EXPECT_EQ(marker_state(dir.path()), step.state) << static_cast<int>(step.event);
+    EXPECT_EQ(bugreport::in_background.load(), step.away);
+  }
+  // A quiet test run leaves the marker alone.
+  env.unset("ORV_TELEMETRY");
+  env.set("ORV_OFFSCREEN", "1");
+  world.write(engine::AppLifecycle::Suspended);
+  world.run_system(bugreport::lifecycle_marker_system);
+  EXPECT_EQ(marker_state(dir.path()), "running");
+  bugreport::in_background = false;
 }
 
 }  // namespace

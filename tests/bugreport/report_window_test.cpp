@@ -4,7 +4,11 @@
 #include "bugreport/report_relay.hpp"
 #include "bugreport/report_window.hpp"
 #include "chat/chat_log.hpp"
+#include "canvas/canvas.hpp"
 #include "engine/core/time.hpp"
+#include "engine/input/input.hpp"
+#include "engine/input/keys.hpp"
+#include "menu/menu_options.hpp"
 #include "engine/render/scene/render_plugin.hpp"
 #include "engine/ui/interaction.hpp"
 #include "shell/test_env.hpp"
@@ -27,12 +31,8 @@ void frame(engine::World& world) {
     world.run_system(system);
 }
 
-TEST(ReportWindow, WithoutAPictureTheReportStillGoesAndSaysSo) {
-  test::ScopedEnv env;
-  test::TempDir dir;
-  env.set("ORV_REPORTS", dir.path().string());
-  env.set("ORV_FRONT", "127.0.0.1:1");
-  engine::World world;
+// The resources and messages the window's systems read.
+void report_world(engine::World& world) {
   world.init_resource<bugreport::Report>();
   world.init_resource<bugreport::Pos>();
   world.init_resource<ui::Panes>();
@@ -42,6 +42,15 @@ TEST(ReportWindow, WithoutAPictureTheReportStillGoesAndSaysSo) {
   world.add_message<chat::Said>();
   world.add_message<ui::Submit>();
   world.add_message<engine::ScreenshotCaptured>();
+}
+
+TEST(ReportWindow, WithoutAPictureTheReportStillGoesAndSaysSo) {
+  test::ScopedEnv env;
+  test::TempDir dir;
+  env.set("ORV_REPORTS", dir.path().string());
+  env.set("ORV_FRONT", "127.0.0.1:1");
+  engine::World world;
+  report_world(world);
 
   world.write(chat::Said{" /BUG ", std::nullopt});
   for (int i = 0; i < 3; ++i) frame(world);
@@ -76,6 +85,37 @@ TEST(ReportWindow, WithoutAPictureTheReportStillGoesAndSaysSo) {
   }
   EXPECT_EQ(outcomes, std::vector<bugreport::Outcome>{bugreport::Outcome::Kept}) << "saved, not sent: it goes again";
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
+}
+
+TEST(ReportWindow, F12OpensOnlyOutsideTheGameMenuItsPagesAndTyping) {
+  const struct {
+    std::string_view blocker;
+    void (*set)(menu::MenuOptions&, canvas::Typing&);
+  } cases[] = {
+      {"nothing", [](menu::MenuOptions&, canvas::Typing&) {}},
+      {"the game menu", [](menu::MenuOptions& m, canvas::Typing&) { m.menu_open = true; }},
+      {"the options", [](menu::MenuOptions& m, canvas::Typing&) { m.options_open = true; }},
+      {"the Move list", [](menu::MenuOptions& m, canvas::Typing&) { m.move_open = true; }},
+      {"the U window", [](menu::MenuOptions& m, canvas::Typing&) { m.u_window = true; }},
+      {"the bar's menu list", [](menu::MenuOptions& m, canvas::Typing&) { m.bar_menu_open = true; }},
+      {"the chat line", [](menu::MenuOptions&, canvas::Typing& t) { t.chat_typing = true; }},
+  };
+  for (const auto& c : cases) {
+    engine::World world;
+    report_world(world);
+    menu::MenuOptions options;
+    canvas::Typing typing;
+    c.set(options, typing);
+    world.insert_resource(options);
+    world.insert_resource(typing);
+    engine::ButtonInput<engine::KeyCode> keys;
+    keys.press(engine::KeyCode::F12);
+    world.insert_resource(keys);
+    world.run_system(bugreport::open_report_system);
+    world.resource_mut<engine::ButtonInput<engine::KeyCode>>().clear_just_pressed(engine::KeyCode::F12);
+    for (int i = 0; i < 2; ++i) world.run_system(bugreport::open_report_system);
+    EXPECT_EQ(world.resource<bugreport::Report>().open, c.blocker == "nothing") << c.blocker;
+  }
 }
 
 }  // namespace

@@ -85,10 +85,22 @@ TEST(BugReport, ACrashLeavesItsMarkerAndTheNextStartReportsIt) {
   orv::e2e::send_input(w.input, "key Enter\ntype /bug\nkey Enter\n");
   ASSERT_TRUE(orv::e2e::printed(w, "bugreport: asked by /bug"));
   ASSERT_TRUE(orv::e2e::printed(w, "bugreport: window open at Some((225.0, 20.0))"));
-  orv::e2e::send_input(w.input, "type the bridge is gone\n");
+  // A description longer than the box: it wraps inside the box and is cut at its edge.
+  std::string words = "the bridge is gone";
+  for (int i = 0; i < 30; ++i) words += " and the river took the planks with it";
+  orv::e2e::send_input(w.input, "type " + words + "\n");
   std::this_thread::sleep_for(500ms);
   ASSERT_TRUE(orv::e2e::take_shot(w, "bug-report-window"));
   orv::e2e::keep_picture(w.shots / "bug-report-window.png", "bug-report-window.png");
+  {
+    // Between the box's lower edge (y 213) and the "Attached" title (y 224) no letter shows.
+    auto picture = orv::e2e::read_picture(w.shots / "bug-report-window.png");
+    ASSERT_TRUE(picture);
+    std::size_t bright = 0;
+    for (std::uint32_t y = 215; y < 222; ++y)
+      for (std::uint32_t x = 245; x < 395; ++x) bright += picture->pixels[(static_cast<std::size_t>(y) * picture->width + x) * 4] > 200;
+    EXPECT_EQ(bright, 0u) << "the description stays inside its box";
+  }
   orv::e2e::click_at(w, 225 + 8 + 28, 20 + 362 + 8);  // Send
   ASSERT_TRUE(orv::e2e::printed(w, "bugreport: window out of the way for a shot (now)"));
   ASSERT_TRUE(orv::e2e::printed(w, "bugreport: shot taken, 640x480"));
@@ -99,6 +111,22 @@ TEST(BugReport, ACrashLeavesItsMarkerAndTheNextStartReportsIt) {
   EXPECT_NE(report.find(R"(# Problem report, )"), std::string::npos) << report;
   EXPECT_NE(report.find(R"(the bridge is gone)"), std::string::npos) << report;
   EXPECT_NE(report.find(R"(## Screenshot\n\ndata:image/jpeg;base64,/9j/)"), std::string::npos) << "a JPEG inside";
+  // The game state travels in its fifteen sections, in order, with the account scrubbed.
+  std::size_t at = 0;
+  for (const char* title : {"When and where", "Session", "Device", "Character", "Options", "Equipment", "Bag",
+                            "Bag extensions (Deep Satchel)", "Personal store", "Buffs", "Pointed at", "Nearby (10 tiles)",
+                            "Open windows", "Chat and system lines", "Freezes (a click nothing answered, freeze)"}) {
+    const std::size_t next = report.find(std::string(R"(\n## )") + title + R"(\n\n)", at);
+    EXPECT_NE(next, std::string::npos) << title << " after " << at << ": " << report;
+    if (next != std::string::npos) at = next;
+  }
+  EXPECT_NE(report.find(R"(- This run: 1 login(s), 1 world entry (character switches and reconnects count)\n)"), std::string::npos)
+      << report;
+  EXPECT_NE(report.find(R"(- Account: <account>\n)"), std::string::npos) << report;
+  EXPECT_NE(report.find(R"(- Logged in: 20)"), std::string::npos) << "the login of this connection: " << report;
+  EXPECT_NE(report.find(R"(- Name: Hero, )"), std::string::npos) << report;
+  EXPECT_NE(report.find(R"(- Pointer at 261,390 of ORV's 640x480 screen\n)"), std::string::npos) << "where Send was: " << report;
+  EXPECT_EQ(report.find("tester"), std::string::npos) << "the account name is scrubbed: " << report;
   fs::path folder;
   for (const auto& entry : fs::directory_iterator(store / "reports")) folder = entry.path();
   EXPECT_TRUE(folder.filename().string().ends_with("-Hero")) << folder;

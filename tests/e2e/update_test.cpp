@@ -143,6 +143,7 @@ TEST(SelfUpdate, FaultsKeepTheOldReleaseThenRetryInstallsAndTheNextStartHandsOve
   EXPECT_EQ(fs::read_symlink(user / "app" / "Resources" / "Data"), fs::canonical(w.data));
   EXPECT_FALSE(fs::exists(user / "app.parts"));
   EXPECT_EQ(web->requests_with("final=1"), 1u) << w.client.log;
+  EXPECT_EQ(web->requests_with(R"(\tgpu=llvmpipe)"), 1u) << "the line names the graphics card the renderer chose";
   EXPECT_TRUE(orv::e2e::printed(w, "telemetry: session line sent"));
   EXPECT_FALSE(fs::exists(user / "telemetry.txt"));
   for (int i = 0; i < 100 && !fs::exists(w.home / "started.txt"); ++i) std::this_thread::sleep_for(100ms);

@@ -1,6 +1,11 @@
 // The session line's send against the test web front on loopback.
 #include "e2e/test_web.hpp"
 #include "telemetry/device_facts.hpp"
+#include "engine/core/app.hpp"
+#include "engine/core/time.hpp"
+#include "engine/window/window.hpp"
+#include "shell/test_env.hpp"
+#include "telemetry/plugin.hpp"
 #include "telemetry/session.hpp"
 
 #include <gtest/gtest.h>
@@ -52,6 +57,39 @@ TEST(SessionSend, SuccessRemovesOnlyTheSentLineErrorsAndPlainHostsKeepIt) {
   ::unsetenv("ORV_STORE");
   web.reset();
   fs::remove_all(dir);
+}
+
+}  // namespace
+
+namespace {
+
+// A suspend sends the session line at once, between the periodic lines.
+TEST(SessionSend, ASuspendSendsTheLineBeforeItsTime) {
+  orv::test::ScopedEnv env;
+  orv::test::TempDir dir;
+  env.set("ORV_STORE", dir.path().string());
+  env.set("ORV_TELEMETRY", "1");
+  env.set("ORV_FRONT", "127.0.0.1:1");
+  engine::App app;
+  app.add_plugins(TelemetryPlugin{});
+  engine::World& world = app.world();
+  world.add_message<engine::AppLifecycle>();
+  world.insert_resource(engine::Time{});
+  world.spawn(engine::Window{}, engine::PrimaryWindow{});
+  auto& session = world.resource_mut<Session>();
+  session.world_entered = true;
+  session.last_line_time = 0.0f;
+  world.resource_mut<engine::Time>().elapsed_secs_f64 = 10.0;
+
+  world.write(engine::AppLifecycle::Suspended);  // away already: nothing more to say
+  world.run_system(write_session_line);
+  EXPECT_FALSE(read_store_file("telemetry.txt")) << "ten seconds in, no periodic line yet";
+  world.write(engine::AppLifecycle::WillSuspend);
+  world.run_system(write_session_line);
+  const auto line = read_store_file("telemetry.txt");
+  ASSERT_TRUE(line);
+  EXPECT_TRUE(line->starts_with("session\t")) << *line;
+  EXPECT_EQ(world.resource<Session>().last_line_time, 10.0f) << "the interval starts again";
 }
 
 }  // namespace

@@ -63,6 +63,10 @@ void translate_sdl_events(World& world, SdlEventContext& ctx, std::span<const SD
   for (const SDL_Event& ev : events) {
     if (ev.type != SDL_TEXTINPUT) flush_key();
     switch (ev.type) {
+      case SDL_APP_WILLENTERBACKGROUND: world.write(AppLifecycle::WillSuspend); break;
+      case SDL_APP_DIDENTERBACKGROUND: world.write(AppLifecycle::Suspended); break;
+      case SDL_APP_WILLENTERFOREGROUND: world.write(AppLifecycle::WillResume); break;
+      case SDL_APP_DIDENTERFOREGROUND: world.write(AppLifecycle::Running); break;
       case SDL_QUIT:
         if (world.alive(entity)) world.write(WindowCloseRequested{entity});
         break;

@@ -91,6 +91,7 @@ void WindowPlugin::build(App& app) {
   app.add_message<WindowResized>();
   app.add_message<WindowFocused>();
   app.add_message<WindowResizeAsked>();
+  app.add_message<AppLifecycle>();
   app.add_message<ShotAsked>();
   app.init_resource<Clipboard>();
 

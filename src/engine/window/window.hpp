@@ -79,6 +79,10 @@ struct WindowResizeAsked {
   std::uint32_t height = 0;
 };
 
+// The application's lifecycle as the platform tells it: phones and tablets suspend a program
+// they send to the background and resume it later; a desktop never does.
+enum class AppLifecycle : std::uint8_t { Idle, Running, WillSuspend, Suspended, WillResume };
+
 // Text on the system clipboard. A system asks for a read with `request_read`; the backend answers
 // in PreUpdate of the next frame through `read_result`, which holds for that frame only.
 struct Clipboard {

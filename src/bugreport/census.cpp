@@ -1,4 +1,5 @@
-#include "telemetry/census.hpp"
+#include "bugreport/census.hpp"
+#include "bugreport/log_target.hpp"
 
 #include "engine/core/time.hpp"
 #include "engine/log/log.hpp"
@@ -23,7 +24,15 @@
 #include <cmath>
 #include <vector>
 
-namespace orv::telemetry {
+namespace orv::bugreport {
+
+using telemetry::device_info;
+using telemetry::clean_value;
+using telemetry::DeviceInfo;
+using telemetry::gpu_summary;
+using telemetry::install_id;
+using telemetry::locale_and_zone;
+using telemetry::quiet_test_run;
 
 namespace {
 
@@ -53,11 +62,6 @@ std::optional<StepStats> report_step_ring() {
   const double last = static_cast<double>(values.size() - 1);
   auto at = [&](double q) { return values[static_cast<std::size_t>(std::round(q * last))]; };
   return StepStats{whole_ms(at(0.5)), whole_ms(at(0.95)), stalls};
-}
-
-bool quiet_test_run() {
-  return (shell::switch_present("ORV_OFFSCREEN") || shell::switch_present("ORV_USER")) &&
-         !shell::switch_present("ORV_CENSUS") && !shell::switch_present("ORV_TELEMETRY");
 }
 
 std::string census_line(const CensusFacts& f) {
@@ -134,16 +138,16 @@ void run_census(engine::World& world) {
   facts.world_secs = state.start_time;
   facts.steps = report_step_ring();
   std::string line = census_line(facts);
-  ORV_LOG(info, "orv_client::bugreport", "bugreport: census {}", line);
+  ORV_LOG(info, kLog, "bugreport: census {}", line);
   if (!world.get_resource<CensusJobs>()) world.insert_resource(CensusJobs{});
   world.resource_mut<CensusJobs>().workers.add(engine::start_worker("orv-census", [line](std::stop_token stop) {
     const web::FrontOutcome out = web::front_request("POST", "/census", line, stop, web::FrontTrust::Secure);
     if (!out.reply)
-      ORV_LOG(warn, "orv_client::bugreport", "bugreport: census not sent ({})", out.error);
+      ORV_LOG(warn, kLog, "bugreport: census not sent ({})", out.error);
     else if (out.reply->status < 200 || out.reply->status > 299)
-      ORV_LOG(warn, "orv_client::bugreport", "bugreport: census not sent ({} {})", out.reply->status,
+      ORV_LOG(warn, kLog, "bugreport: census not sent ({} {})", out.reply->status,
               shell::trim(out.reply->text));
   }));
 }
 
-}  // namespace orv::telemetry
+}  // namespace orv::bugreport

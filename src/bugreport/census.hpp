@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-namespace orv::telemetry {
+namespace orv::bugreport {
 
 struct CensusState {
   bool started = false;
@@ -24,9 +24,6 @@ struct StepStats {
 // The hero's step round trips: none before any echo came back.
 std::optional<StepStats> report_step_ring();
 
-// A test run makes no census unless ORV_CENSUS or ORV_TELEMETRY asks for one.
-bool quiet_test_run();
-
 struct CensusFacts {
   std::uint32_t width = 0, height = 0;
   float scale = 1.0f;
@@ -40,4 +37,4 @@ std::string census_line(const CensusFacts& facts);
 
 void run_census(engine::World& world);
 
-}  // namespace orv::telemetry
+}  // namespace orv::bugreport

@@ -1,0 +1,36 @@
+#pragma once
+// The run's logins and world entries, as a bug report tells them: when the game started, when the
+// current login was sent and for which account, when the hero last entered the world, and how
+// many logins and world entries this run had. Process-wide behind one mutex: the login flow
+// writes the logins, the bug report module the rest, and reports read it from any thread.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace orv::online {
+
+struct SessionRecord {
+  std::uint64_t game_start = 0;  // Unix seconds, 0 until set
+  std::optional<std::uint64_t> logged_in_at;
+  std::optional<std::string> account;
+  std::optional<std::uint64_t> world_entered_at;
+  std::uint32_t logins = 0;
+  std::uint32_t world_entries = 0;
+  friend bool operator==(const SessionRecord&, const SessionRecord&) = default;
+};
+
+// The login flow, when it sends a login: the account always; the login time and count only when
+// no login is counted on this connection yet.
+void note_login(std::string account, std::uint64_t now);
+// A new game-server connection is up: not logged in on it yet. The pump of the net events calls
+// it before anything reads the event.
+void note_connection_up();
+void note_world_entry(std::uint64_t now);
+void set_game_start(std::uint64_t now);
+
+// A copy of the record.
+SessionRecord session_record();
+// Back to the empty record (tests).
+void reset_session_record();
+
+}  // namespace orv::online
