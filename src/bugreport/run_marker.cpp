@@ -139,7 +139,7 @@ LastRun judge_marker(std::string_view marker, std::string_view runlog, std::opti
 void judge_last_run(engine::World& world) {
   if (quiet_test_run()) return;
   if (std::optional<std::string> marker = read_store_file("running.txt")) {
-    const std::string runlog = read_store_file("runlog.txt").value_or("");
+    const std::string runlog = telemetry::read_store_log("runlog.txt").value_or("");
     std::optional<int> signal;
     if (auto sig = read_store_file("crashsig.txt")) signal = read_signal(*sig);
     remove_store_file("crashsig.txt");

@@ -6,6 +6,7 @@
 #include "paths/folders.hpp"
 #include "shell/switches.hpp"
 #include "shell/text.hpp"
+#include "shell/utf8.hpp"
 #include "update/identity.hpp"
 
 #include <fcntl.h>
@@ -33,6 +34,13 @@ std::optional<std::string> read_store_file(std::string_view name) {
   auto text = engine::os::read_text_file((store_dir() / name).string(), 16u << 20);
   if (!text || !shell::is_utf8(*text)) return std::nullopt;
   return std::move(*text);
+}
+
+std::optional<std::string> read_store_log(std::string_view name) {
+  auto text = engine::os::read_text_file((store_dir() / name).string(), 16u << 20);
+  if (!text) return std::nullopt;
+  if (shell::is_utf8(*text)) return std::move(*text);
+  return shell::to_utf8(shell::to_chars(*text));
 }
 
 void write_store_file(std::string_view name, std::string_view bytes) {

@@ -23,6 +23,9 @@ DeviceInfo device_info();
 // ORV_STORE when set, else the per-user folder. Never created here.
 std::filesystem::path store_dir();
 std::optional<std::string> read_store_file(std::string_view name);
+// A captured log: every byte that is not UTF-8 becomes U+FFFD, so one stray byte cannot lose the
+// lines around it.
+std::optional<std::string> read_store_log(std::string_view name);
 void write_store_file(std::string_view name, std::string_view bytes);
 void remove_store_file(std::string_view name);
 // Removes the file only while it still holds exactly `bytes` (a newer line stays).

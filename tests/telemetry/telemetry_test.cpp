@@ -67,6 +67,13 @@ TEST_F(Store, ASuccessfulSendRemovesOnlyTheLineItSent) {
   EXPECT_FALSE(read_store_file("telemetry.txt"));
 }
 
+TEST_F(Store, ALogWithAStrayByteKeepsItsLines) {
+  write_store_file("runlog.txt", "first line\nbroken \xFF byte\nlast line\n");
+  EXPECT_FALSE(read_store_file("runlog.txt")) << "a record that is not UTF-8 is refused";
+  EXPECT_EQ(read_store_log("runlog.txt"), "first line\nbroken \xEF\xBF\xBD byte\nlast line\n");
+  EXPECT_FALSE(read_store_log("missing.txt"));
+}
+
 TEST(DeviceFacts, AdapterSummary) {
   EXPECT_EQ(parse_adapter_info(R"(AdapterInfo { name: "GPU X", vendor: 1, backend: Vulkan })"), "GPU X (Vulkan)");
   EXPECT_EQ(parse_adapter_info(R"(AdapterInfo { name: "GPU X" })"), "GPU X");
