@@ -1,0 +1,23 @@
+#include "dev_view/dev_view.hpp"
+
+#include "dev_view/figure_viewer.hpp"
+#include "dev_view/offscreen.hpp"
+#include "dev_view/shots.hpp"
+#include "dev_view/upkeep.hpp"
+#include "engine/render/scene/camera.hpp"
+#include "engine/render/scene/render_plugin.hpp"
+
+namespace orv::dev {
+
+void add_viewers(engine::App& app) {
+  app.add_message<engine::ScreenshotCaptured>();
+  app.add_systems(engine::Startup, spawn_figure_viewer);
+  app.add_systems(engine::PostStartup, render_offscreen);
+  app.add_systems(engine::PostUpdate, keep_cameras_offscreen).before(engine::CameraUpdateSystems::Update);
+  app.add_systems(engine::Update, clear_for_viewer)
+      .run_if(engine::Condition("view_switch_set", [](engine::World&) { return view_switch_set(); }));
+  app.add_systems(engine::Update, {take_timed_shots, take_arrow_shot, take_flight_shots, save_test_shots});
+  app.add_systems(engine::Update, {log_fps, hold_pose_and_zoom});
+}
+
+}  // namespace orv::dev
