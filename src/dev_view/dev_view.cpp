@@ -11,8 +11,9 @@ namespace orv::dev {
 
 void add_viewers(engine::App& app) {
   app.add_message<engine::ScreenshotCaptured>();
-  app.add_systems(engine::Startup, spawn_figure_viewer);
-  app.add_systems(engine::PostStartup, render_offscreen);
+  // The viewers build after every start-up system (the model materials are made there), and the
+  // off-screen image takes their cameras too.
+  app.add_systems(engine::PostStartup, {spawn_figure_viewer, render_offscreen}).chain();
   app.add_systems(engine::PostUpdate, keep_cameras_offscreen).before(engine::CameraUpdateSystems::Update);
   app.add_systems(engine::Update, clear_for_viewer)
       .run_if(engine::Condition("view_switch_set", [](engine::World&) { return view_switch_set(); }));

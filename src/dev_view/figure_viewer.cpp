@@ -144,7 +144,7 @@ void spawn_view_camera(engine::World& world, engine::Transform transform, glm::v
   p.aspect_ratio = 1.0f;
   p.near = 20.0f;
   p.far = 3500.0f;
-  world.spawn(engine::Camera3d{}, camera, engine::Projection::from(p), transform, ViewCam{});
+  world.spawn(engine::Camera3d{}, camera, engine::Projection::from(p), transform, ViewCam{}, engine::OverlayCamera{});
 }
 
 }  // namespace
