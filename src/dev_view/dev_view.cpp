@@ -2,6 +2,7 @@
 
 #include "dev_view/figure_viewer.hpp"
 #include "dev_view/offscreen.hpp"
+#include "dev_view/packets.hpp"
 #include "dev_view/shots.hpp"
 #include "dev_view/upkeep.hpp"
 #include "engine/render/scene/camera.hpp"
@@ -18,7 +19,9 @@ void add_viewers(engine::App& app) {
   app.add_systems(engine::Update, clear_for_viewer)
       .run_if(engine::Condition("view_switch_set", [](engine::World&) { return view_switch_set(); }));
   app.add_systems(engine::Update, {take_timed_shots, take_arrow_shot, take_flight_shots, save_test_shots});
-  app.add_systems(engine::Update, {log_fps, hold_pose_and_zoom});
+  app.add_systems(engine::Update, {log_fps, hold_pose_and_zoom, send_raw_packets});
+  // Before the features read this frame's server events.
+  app.add_systems(engine::PreUpdate, play_fake_packets);
 }
 
 }  // namespace orv::dev

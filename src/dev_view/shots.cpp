@@ -34,7 +34,7 @@ std::optional<std::filesystem::path> shot_path() {
   return std::filesystem::path(raw);
 }
 
-float now(const engine::World& world) {
+float shot_clock(const engine::World& world) {
   const auto* time = world.get_resource<engine::Time>();
   return time ? time->elapsed_secs : 0.0f;
 }
@@ -81,7 +81,7 @@ void take_timed_shots(engine::World& world) {
   const float gap = float_of("ORV_SHOT_GAP").value_or(0.2f);
   const std::uint32_t count = timed_shot_count(text("ORV_SHOTS"));
   std::uint32_t& taken = world.local<std::uint32_t>();
-  const float t = now(world);
+  const float t = shot_clock(world);
   if (taken < count && t >= at + float(taken) * gap) {
     ++taken;
     take(world, timed_shot_path(*shot, taken, count));
@@ -101,7 +101,7 @@ void take_arrow_shot(engine::World& world) {
   ArrowWait& s = world.local<ArrowWait>();
   bool arrow_added = false;
   for ([[maybe_unused]] auto [e, arrow] : world.query<const combat::Arrow>(engine::Added<combat::Arrow>{})) arrow_added = true;
-  const float t = now(world);
+  const float t = shot_clock(world);
   if (s.taken) {
     if (t >= s.shot_time + 1.0f) quit(world);
     return;
@@ -143,7 +143,7 @@ void take_flight_shots(engine::World& world) {
   const std::uint32_t max =
       max_text ? shell::parse_unsigned<std::uint32_t>(*max_text).value_or(2) : 2;
   FlightPlan& plan = world.local<FlightPlan>();
-  const float t = now(world);
+  const float t = shot_clock(world);
   std::size_t born = 0;
   for ([[maybe_unused]] auto [e, flight] : world.query<const effects::Flight>(engine::Added<effects::Flight>{})) ++born;
   for (; born > 0 && plan.seen < max; --born) {
