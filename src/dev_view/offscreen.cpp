@@ -35,6 +35,7 @@ void render_offscreen(engine::World& world) {
                                               window->resolution.effective_scale());
   engine::Handle<engine::Image> image = images->add(engine::render_target_image(width, height, engine::TextureFormat::bgra8_srgb));
   redirect_window_cameras(world, image);
+  world.insert_resource(engine::WindowStandIn{image});
   world.insert_resource(OffscreenImage{image});
   ORV_LOG(info, kLog, "dev: every camera draws into a {}x{} image", width, height);
 }
