@@ -38,8 +38,6 @@ constexpr float kHalfFovTan = 0.27263132f;
 constexpr float kMaxFramingAngle = 0.26616272f;
 constexpr std::int32_t kViewOrder = 20;
 
-std::string v3(glm::vec3 v) { return fmt::format("({}, {}, {})", v.x, v.y, v.z); }
-
 // Key count of an action, one less when its last key is never shown; 1 outside the model.
 std::uint32_t frame_count(const bmd::BmdModel& model, std::size_t action) {
   if (action >= model.actions.size()) return 1;
@@ -304,7 +302,7 @@ void spawn_figure_viewer(engine::World& world) {
     for (const FramingRecord& r : records) target += glm::vec3(r.position.x, r.position.y, 0.0f);
     target /= float(std::max<std::size_t>(records.size(), 1));
     target.z = float_of("ORV_VIEW_LIFT").value_or(0.0f);
-    ORV_LOG(info, kLog, "ORV_VIEW_* camera at {}, zoom {}, clear {}", v3(target), zoom, v3(chroma));
+    ORV_LOG(info, kLog, "ORV_VIEW_* camera at {}, zoom {}, clear {}", vec_text(target), zoom, vec_text(chroma));
     spawn_view_camera(world, place_camera(target, zoom, pitch), chroma, kViewOrder, std::nullopt);
     return;
   }

@@ -3,6 +3,8 @@
 #include "shell/switches.hpp"
 #include "shell/text.hpp"
 
+#include <fmt/format.h>
+
 #include <cmath>
 
 namespace orv::dev {
@@ -37,6 +39,8 @@ std::vector<std::string_view> split(std::string_view text, char sep) {
     start = at + 1;
   }
 }
+
+std::string vec_text(glm::vec3 v) { return fmt::format("({}, {}, {})", v.x, v.y, v.z); }
 
 std::vector<std::string_view> words(std::string_view text) {
   std::vector<std::string_view> out;

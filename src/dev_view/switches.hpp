@@ -2,6 +2,8 @@
 // How the developer switches are read: a presence switch counts with any value; a text switch
 // that is unset or not UTF-8 counts as unset; numbers are read from the unchanged text, and one
 // that does not parse counts as unset.
+#include <glm/vec3.hpp>
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -23,6 +25,9 @@ std::uint32_t cut_u32(float value);
 
 // Split at `sep`, every piece kept (empty ones too).
 std::vector<std::string_view> split(std::string_view text, char sep);
+// "(x, y, z)" for the viewers' log lines.
+std::string vec_text(glm::vec3 v);
+
 // Tokens separated by white space.
 std::vector<std::string_view> words(std::string_view text);
 

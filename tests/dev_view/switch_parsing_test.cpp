@@ -1,6 +1,8 @@
 // How the viewer and screenshot switches read their values.
 #include "dev_view/figure_viewer.hpp"
+#include "dev_view/model_viewer.hpp"
 #include "dev_view/shots.hpp"
+#include "dev_view/switches.hpp"
 #include "dev_view/upkeep.hpp"
 
 #include <gtest/gtest.h>
@@ -58,6 +60,14 @@ TEST(ViewSwitches, ChromaSeedAndGridCells) {
   EXPECT_NEAR(grid_cell(1, 1, 4000, 100).framing_angle, 0.26616272f, 1e-7f) << "a wide cell frames no wider";
   FramingRecord small{{}, glm::vec3(-1.0f), glm::vec3(1.0f)};
   EXPECT_NEAR(framing_distance(small, 0.25f), 10.0f / std::sin(0.25f) * 1.1f, 1e-3f) << "tiny boxes frame as 10 units";
+}
+
+TEST(ModelViewSwitches, NumberListsSplitAtCommasAndColons) {
+  EXPECT_EQ(view_floats("2:7.5"), (std::vector<float>{2.0f, 7.5f}));
+  EXPECT_EQ(view_floats(" 0, 0 ,1"), (std::vector<float>{0.0f, 0.0f, 1.0f}));
+  EXPECT_EQ(view_floats("a:1,,b"), (std::vector<float>{1.0f}));
+  EXPECT_TRUE(view_floats("x").empty());
+  EXPECT_EQ(cut_u32(view_floats("-3")[0]), 0u) << "a negative action is action 0";
 }
 
 TEST(ShotSwitches, NamesCountsOffsetsAndPoses) {
