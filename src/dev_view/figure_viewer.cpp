@@ -6,6 +6,7 @@
 #include "assets/asset_context.hpp"
 #include "assets/model_builder.hpp"
 #include "assets/model_lighting.hpp"
+#include "dev_view/action_frames.hpp"
 #include "dev_view/switches.hpp"
 #include "dev_view/view_cam.hpp"
 #include "engine/core/transform.hpp"
@@ -38,19 +39,7 @@ constexpr float kHalfFovTan = 0.27263132f;
 constexpr float kMaxFramingAngle = 0.26616272f;
 constexpr std::int32_t kViewOrder = 20;
 
-// Key count of an action, one less when its last key is never shown; 1 outside the model.
-std::uint32_t frame_count(const bmd::BmdModel& model, std::size_t action) {
-  if (action >= model.actions.size()) return 1;
-  const bmd::BmdAction& a = model.actions[action];
-  const std::uint32_t keys = a.lock_positions && a.key_count > 0 ? a.key_count - 1 : a.key_count;
-  return std::max<std::uint32_t>(keys, 1);
-}
-bool too_short(const bmd::BmdModel& model, std::uint64_t action) {
-  if (action >= model.actions.size()) return true;
-  const bmd::BmdAction& a = model.actions[action];
-  const std::uint32_t keys = a.lock_positions && a.key_count > 0 ? a.key_count - 1 : a.key_count;
-  return keys < 2;
-}
+bool too_short(const bmd::BmdModel& model, std::uint64_t action) { return action_keys_shown(model, action).value_or(0) < 2; }
 
 actors::ActionPair monster_action(std::uint16_t number, const bmd::BmdModel& model, std::string_view model_file,
                                   const std::string& action) {
@@ -270,7 +259,7 @@ void spawn_figure_viewer(engine::World& world) {
                               : monster_action(number, *skeleton, info->model, action);
     }
     if (!anim) continue;
-    const std::uint32_t frames = frame_count(*skeleton, static_cast<std::size_t>(chosen.action));
+    const std::uint32_t frames = action_frames(*skeleton, static_cast<std::size_t>(chosen.action));
     set_action(*anim, chosen, frame, cycle_secs, frames);
     ORV_LOG(info, kLog, "ORV_VIEW_MONSTER {} {}: {} action {} of {} frames at {} keyframes/s, scale {}", shown,
             info->name, action, chosen.action, frames, chosen.speed, scale);
