@@ -125,7 +125,7 @@ void play_fake_packets(engine::World& world) {
     if (!character_loaded(world) && !present("ORV_MAP")) return;
     float t0 = 0.0f;
     for (std::string_view entry : entries) {
-      const auto w = words(entry);
+      const auto w = shell::words(entry);
       if (const auto first = w.empty() ? std::nullopt : shell::parse_float(w.front())) {
         t0 = *first;
         break;
@@ -139,7 +139,7 @@ void play_fake_packets(engine::World& world) {
                             [&world](std::uint16_t c) { return monster_of_class(world, c); }};
   while (s.next < entries.size()) {
     const std::string_view entry = entries[s.next];
-    const auto tokens = words(entry);
+    const auto tokens = shell::words(entry);
     const auto at = tokens.empty() ? std::nullopt : shell::parse_float(tokens.front());
     if (!at) {
       ++s.next;
@@ -170,7 +170,7 @@ void send_raw_packets(engine::World& world) {
   const float t = script_clock(world);
   while (s.next < entries.size()) {
     const std::string_view entry = entries[s.next];
-    const auto tokens = words(entry);
+    const auto tokens = shell::words(entry);
     const float at = tokens.empty() ? 0.0f : shell::parse_float(tokens.front()).value_or(0.0f);
     if (at > t) break;
     ++s.next;

@@ -42,17 +42,4 @@ std::vector<std::string_view> split(std::string_view text, char sep) {
 
 std::string vec_text(glm::vec3 v) { return fmt::format("({}, {}, {})", v.x, v.y, v.z); }
 
-std::vector<std::string_view> words(std::string_view text) {
-  std::vector<std::string_view> out;
-  std::size_t i = 0;
-  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
-  while (i < text.size()) {
-    while (i < text.size() && blank(text[i])) ++i;
-    const std::size_t start = i;
-    while (i < text.size() && !blank(text[i])) ++i;
-    if (i > start) out.push_back(text.substr(start, i - start));
-  }
-  return out;
-}
-
 }  // namespace orv::dev

@@ -28,7 +28,5 @@ std::vector<std::string_view> split(std::string_view text, char sep);
 // "(x, y, z)" for the viewers' log lines.
 std::string vec_text(glm::vec3 v);
 
-// Tokens separated by white space.
-std::vector<std::string_view> words(std::string_view text);
 
 }  // namespace orv::dev
