@@ -168,6 +168,7 @@ void spawn_item_viewer(engine::World& world) {
   auto& materials = world.resource_mut<engine::Assets<engine::StandardMaterial>>();
   engine::StandardMaterial white;
   white.base_color = engine::colors::white;
+  white.unlit = true;  // white whatever lights the scene has (the front has none)
   world.spawn(engine::Mesh3d{meshes.add(engine::rectangle_mesh(w / 2.0f, h))}, engine::MeshMaterial3d<engine::StandardMaterial>{materials.add(white)},
               engine::Transform::from_xyz(w / 4.0f, 0.0f, -2500.0f), engine::Visibility::Inherited,
               engine::RenderLayers::layer(kItemLayer));
