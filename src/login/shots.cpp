@@ -153,6 +153,8 @@ std::optional<std::string> watch_screen(ShotWatch& watch, screen::Screen screen,
 }
 
 void add_screen_shots(engine::App& app) {
+  // With ORV_SHOT the developer's timed pictures read ORV_SHOTS as their count.
+  if (shell::switch_present("ORV_SHOT")) return;
   auto folder = shell::env_text("ORV_SHOTS");
   if (!folder || folder->empty()) return;
   std::error_code ec;

@@ -1,11 +1,13 @@
 // The off-screen image, the viewer upkeep, the timed screenshots and the pose pin on a bare world,
 // with the switches set in the test's own environment.
 #include "assets/animated.hpp"
+#include "combat/arrows.hpp"
 #include "dev/offscreen.hpp"
 #include "dev_view/offscreen.hpp"
 #include "dev_view/shots.hpp"
 #include "dev_view/upkeep.hpp"
 #include "dev_view/view_cam.hpp"
+#include "effects/machinery/fx.hpp"
 #include "engine/asset/assets.hpp"
 #include "engine/core/app.hpp"
 #include "engine/core/time.hpp"
@@ -150,6 +152,57 @@ TEST_F(DevWorld, ShotSwitchesThatTurnTheTimedModeOffOrAskForNoPicture) {
   shots_at(2.0f);
   EXPECT_TRUE(requests().empty());
   EXPECT_EQ(world.resource<Exits>().count, 1);
+}
+
+TEST_F(DevWorld, TheArrowShotWaitsForAnArrowStillInTheAir) {
+  Switches on{{"ORV_SHOT", "arrow.png"}, {"ORV_SHOT_ARROW", "0.5"}};
+  const auto frame = [&](float secs) {
+    world.resource_mut<engine::Time>().elapsed_secs = secs;
+    world.run_system(take_arrow_shot);
+    world.run_system(take_timed_shots);  // off while the arrow mode is asked for
+    world.run_system(count_exits);
+    world.update_messages();
+  };
+  frame(1.0f);
+  const engine::Entity first = world.spawn(combat::Arrow{});
+  frame(2.0f);  // armed: the picture at 2.5
+  world.despawn(first);
+  frame(2.6f);  // that arrow is gone: wait for the next
+  EXPECT_TRUE(requests().empty());
+  world.spawn(combat::Arrow{});
+  frame(3.0f);
+  frame(3.4f);
+  EXPECT_TRUE(requests().empty());
+  frame(3.5f);
+  ASSERT_EQ(requests().size(), 1u);
+  frame(4.4f);
+  EXPECT_EQ(world.resource<Exits>().count, 0);
+  frame(4.5f);
+  EXPECT_EQ(world.resource<Exits>().count, 1);
+  EXPECT_EQ(requests().size(), 1u);
+}
+
+TEST_F(DevWorld, EachNewFlightGetsItsOwnPicturesUpToTheCount) {
+  Switches on{{"ORV_SHOT", "out/f.png"}, {"ORV_SHOT_FLIGHT", "0.5, 1"}, {"ORV_SHOTS", "2"}};
+  const auto frame = [&](float secs) {
+    world.resource_mut<engine::Time>().elapsed_secs = secs;
+    world.run_system(take_flight_shots);
+    world.run_system(count_exits);
+    world.update_messages();
+  };
+  world.spawn(effects::Flight{});
+  frame(10.0f);
+  world.spawn(effects::Flight{});
+  frame(10.2f);
+  world.spawn(effects::Flight{});  // beyond ORV_SHOTS: not pictured
+  frame(10.5f);
+  EXPECT_EQ(requests().size(), 1u);
+  frame(11.2f);
+  EXPECT_EQ(requests().size(), 4u);
+  frame(12.19f);
+  EXPECT_EQ(world.resource<Exits>().count, 0);
+  frame(12.2f);
+  EXPECT_EQ(world.resource<Exits>().count, 1) << "a second after the last planned picture";
 }
 
 TEST_F(DevWorld, AViewerTurnsTheGamesCamerasOffAndHidesTheMap) {
