@@ -96,9 +96,19 @@ void take_arrow_shot(engine::World& world) {
     bool taken = false;
   };
   const auto shot = shot_path();
+  if (!shot || !present("ORV_SHOT_ARROW")) return;
   const auto delay = float_of("ORV_SHOT_ARROW");
-  if (!shot || !delay) return;
   ArrowWait& s = world.local<ArrowWait>();
+  if (!delay) {
+    // The timed pictures are off all the same: the run keeps its time cap instead of running on.
+    if (!s.taken) {
+      ORV_LOG(warn, kLog, "dev: ORV_SHOT_ARROW {} is no number: no arrow picture, the run ends after {} s",
+              text("ORV_SHOT_ARROW").value_or("(not text)"), kGiveUpSecs);
+      s.taken = true;
+    }
+    if (shot_clock(world) > kGiveUpSecs) quit(world);
+    return;
+  }
   bool arrow_added = false;
   for ([[maybe_unused]] auto [e, arrow] : world.query<const combat::Arrow>(engine::Added<combat::Arrow>{})) arrow_added = true;
   const float t = shot_clock(world);

@@ -142,9 +142,17 @@ TEST_F(DevWorld, TimedShotsComeOneAFrameAtTheirTimesAndThenTheRunEnds) {
 TEST_F(DevWorld, ShotSwitchesThatTurnTheTimedModeOffOrAskForNoPicture) {
   {
     Switches arrow{{"ORV_SHOT", "a.png"}, {"ORV_SHOT_ARROW", "x"}};
-    shots_at(10.0f);
+    const auto arrow_at = [&](float secs) {
+      world.resource_mut<engine::Time>().elapsed_secs = secs;
+      world.run_system(take_arrow_shot);
+      shots_at(secs);
+    };
+    arrow_at(10.0f);
     EXPECT_TRUE(requests().empty());
     EXPECT_EQ(world.resource<Exits>().count, 0);
+    arrow_at(150.5f);
+    EXPECT_EQ(world.resource<Exits>().count, 1) << "a bad arrow time keeps the run's time cap";
+    world.resource_mut<Exits>().count = 0;
   }
   Switches none{{"ORV_SHOT", "a.png"}, {"ORV_SHOTS", "0"}, {"ORV_SHOT_AT", "1"}};
   shots_at(1.99f);
