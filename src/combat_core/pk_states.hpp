@@ -18,6 +18,7 @@ struct PkStates {
   std::uint16_t duel = 0;
   std::uint16_t duel_opponent_index = 0;
   std::uint8_t monster_bar = 0;
+  bool players_only = false;  // the touch layout's PvP switch: no monster is a target
 };
 
 }  // namespace orv::combat

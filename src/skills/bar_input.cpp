@@ -49,7 +49,7 @@ void drop_listed(Skills& skills, pet::Pets* pets, const BarScene& scene, std::ui
                  std::optional<std::size_t> slot) {
   if (scene.touch) {
     if (const auto k = touch_cluster_hit_in(*scene.touch, x, y)) {
-      skills.hot_slots[kQuickSlotBase + *k] = skill;
+      hot_slot_assign(skills, *k, skill);
       ORV_LOG(info, kLog, "skills: bound {} to cluster slot {} (touch)", skill_log_name(scene.table, skill), *k + 1);
       lifted_off_list(skills, pets, scene, skill);
       return;
@@ -109,8 +109,12 @@ void release_press(Skills& skills, pet::Pets* pets, const BarScene& scene, const
         drop_slot(skills, press, bp, x, y, slot, touch);
         return;
       }
-      if (touch && scene.now - press.pressed_time >= kTouchHold) return;
       const std::size_t i = press.target.number;
+      // A finger held on a slot while the list is open stores the skill in use there.
+      if (touch && scene.now - press.pressed_time >= kTouchHold) {
+        if (skills.list_open) hot_slot_put_current(skills, i);
+        return;
+      }
       const auto skill = skills.hot_slots[i];
       if (!skill || !skill_present(skills, *skill)) return;
       pick_skill(skills, pets, *skill);

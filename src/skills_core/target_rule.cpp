@@ -26,6 +26,7 @@ bool free_fight(const TargetFacts& actor, TargetGround ground, std::int32_t hero
 
 bool can_attack_target(const TargetFacts& actor, bool ctrl_held, const combat::PkStates& pk, TargetGround ground,
                        std::int32_t hero_x, std::int32_t hero_y) {
+  if (pk.players_only && actor.monster_flag) return false;
   // Before the hero's name is known nobody is the hero: a nameless monster is not "self".
   const bool self = !pk.hero_name.empty() && actor.name == pk.hero_name;
   const bool winged_monster = actor.kind == 1 && (actor.monster_type == 700 || actor.monster_type == 701);

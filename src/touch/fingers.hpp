@@ -67,6 +67,22 @@ struct Fingers {
   std::uint8_t slot_index = 0;
   glm::vec2 slot_start{0.0f}, slot_pos{0.0f};
   bool slot_aimed = false;  // dragged past 14 px: the lift casts where the drag points
+  bool slot_may_aim = false;  // off a safe tile, with no attack held
+  float slot_time = 0.0f;
+  bool slot_hold_logged = false;
+  // The skill list opened to fill this quick slot, and whether it was seen open for it.
+  std::optional<std::uint8_t> list_for_slot;
+  bool list_seen_open = false;
+  // A finger dragging a quick slot's skill while the list is open: onto another slot swaps, off
+  // the buttons and the list empties the slot.
+  std::optional<FingerId> drag_finger;
+  std::uint8_t drag_slot = 0;
+  glm::vec2 drag_start{0.0f}, drag_pos{0.0f};
+  bool drag_moved = false;
+  // A player tapped: the cursor follows them for a while.
+  bool selected = false;
+  std::uint16_t selected_player = 0;
+  float selected_time = 0.0f;
   // A finger held on another player: after 0.45 s the player menu opens for them.
   FingerId hold_finger = 0;
   glm::vec2 hold_start{0.0f};

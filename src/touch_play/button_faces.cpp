@@ -88,8 +88,9 @@ void layout_touch_buttons(engine::World& world) {
     const glm::vec2 target = spots[5].centre, ping = spots[7].centre;
     ORV_LOG(info, "orv_client::touch",
             "touch: {} round buttons, attack at {:.0f},{:.0f}, slot 1 at {:.0f},{:.0f}, slot 2 at {:.0f},{:.0f}, names at {:.0f},{:.0f}, "
-            "target at {:.0f},{:.0f}, ping at {:.0f},{:.0f}",
-            spots.size(), attack.x, attack.y, slot.x, slot.y, slot2.x, slot2.y, names.x, names.y, target.x, target.y, ping.x, ping.y);
+            "target at {:.0f},{:.0f}, ping at {:.0f},{:.0f}, slot 3 at {:.0f},{:.0f}",
+            spots.size(), attack.x, attack.y, slot.x, slot.y, slot2.x, slot2.y, names.x, names.y, target.x, target.y, ping.x, ping.y,
+            spots[4].centre.x, spots[4].centre.y);
     for (std::uint8_t i = 0; i < spots.size(); ++i) {
       const engine::Entity e = commands
                                    .spawn(pad_node(spots[i]), engine::BackgroundColor{kFace}, engine::BorderColor::all(kRim),

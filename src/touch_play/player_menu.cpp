@@ -2,6 +2,9 @@
 // social commands, one row each. The touch system hit-tests the rows through Fingers::menu_rows.
 #include "actors/actor.hpp"
 #include "cmdwin/commands.hpp"
+#include "cmdwin/menu_buttons.hpp"
+#include "player_core/hero_state.hpp"
+#include "player_core/hero_control.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
@@ -27,10 +30,11 @@ struct Built {
 };
 
 constexpr float kWidth = 150.0f, kRow = 34.0f, kHead = 22.0f;
-constexpr cmdwin::CommandKind kRows[] = {cmdwin::CommandKind::Trade,  cmdwin::CommandKind::Party,
-                                         cmdwin::CommandKind::Whisper, cmdwin::CommandKind::Guild,
-                                         cmdwin::CommandKind::Friend, cmdwin::CommandKind::Follow,
-                                         cmdwin::CommandKind::Duel};
+// The social entries with the text numbers they are labelled with.
+constexpr std::pair<cmdwin::CommandKind, std::int32_t> kRows[] = {
+    {cmdwin::CommandKind::Trade, 943},  {cmdwin::CommandKind::Party, 944},  {cmdwin::CommandKind::Whisper, 945},
+    {cmdwin::CommandKind::Guild, 946},  {cmdwin::CommandKind::Friend, 947}, {cmdwin::CommandKind::Follow, 948},
+    {cmdwin::CommandKind::Duel, 949}};
 
 engine::Node absolute(float x, float y, float w, float h) {
   engine::Node n;
@@ -61,8 +65,16 @@ void show_player_menu(engine::World& world) {
   const engine::Window* win = world.get<engine::Window>(*window);
   const float width = win->resolution.width(), height = win->resolution.height();
   std::optional<glm::vec3> feet;
+  std::string name;
+  bool near = false;
+  const player::Player* hero = player::hero_state(world);
   for (auto [e, a, t] : world.query<const actors::Actor, const engine::GlobalTransform>())
-    if (a.index == f->menu_player && a.kind == actors::ActorKind::Player) feet = t.translation();
+    if (a.index == f->menu_player && a.kind == actors::ActorKind::Player) {
+      feet = t.translation();
+      name = a.name;
+      // A trade reaches two tiles.
+      near = hero && !a.dying && std::max(std::abs(a.tile.first - hero->tile.first), std::abs(a.tile.second - hero->tile.second)) < 3;
+    }
   if (!feet) return;
   const glm::vec2 anchor = engine::world_to_viewport(camera->computed, camera->transform, *feet + glm::vec3(0, 0, 60))
                                .value_or(glm::vec2(width / 2.0f, height / 2.0f));
@@ -71,9 +83,9 @@ void show_player_menu(engine::World& world) {
   const float y = std::min(std::max(height - h, 0.0f), std::max(anchor.y - h / 2.0f, 0.0f));
   std::string listed;
   for (std::size_t i = 0; i < std::size(kRows); ++i) {
-    f->menu_rows.emplace_back(static_cast<std::uint64_t>(kRows[i]),
+    f->menu_rows.emplace_back(static_cast<std::uint64_t>(kRows[i].first),
                               glm::vec2(x + kWidth / 2.0f, y + kHead + (static_cast<float>(i) + 0.5f) * kRow));
-    listed += (i ? "," : "") + std::to_string(static_cast<std::uint64_t>(kRows[i]));
+    listed += (i ? "," : "") + std::to_string(static_cast<std::uint64_t>(kRows[i].first));
   }
   ORV_LOG(info, "orv_client::touch", "touch: menu for player {} at {:.0f},{:.0f}, rows [{}]", f->menu_player, x, y, listed);
   engine::Node panel = absolute(x, y, kWidth, h);
@@ -83,15 +95,7 @@ void show_player_menu(engine::World& world) {
           .spawn(panel, engine::BackgroundColor{{0.09f, 0.07f, 0.05f, 0.94f}},
                  engine::BorderColor::all({0.91f, 0.77f, 0.42f, 0.75f}), engine::GlobalZIndex{62}, MenuPart{})
           .id();
-  for (std::size_t i = 0; i < std::size(kRows); ++i) {
-    engine::Node row = absolute(6.0f, kHead + static_cast<float>(i) * kRow - 2.0f, kWidth - 16.0f, kRow - 4.0f);
-    row.align_items = engine::AlignItems::Center;
-    row.justify_content = engine::JustifyContent::Center;
-    const engine::Entity r =
-        commands.spawn(row, engine::BackgroundColor{{0.2f, 0.16f, 0.1f, 0.9f}}, engine::ChildOf{root}).id();
-    commands.spawn(engine::Node{}, engine::Text{cmdwin::button_label(kRows[i])}, engine::TextFont{{}, 13.0f, {}, 600},
-                   engine::TextColor{{0.95f, 0.88f, 0.7f, 1.0f}}, engine::ChildOf{r});
-  }
+  cmdwin::spawn_cmd_button(commands, root, name, near, kRows);
 }
 
 }  // namespace orv::touch_play

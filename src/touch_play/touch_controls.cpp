@@ -17,6 +17,15 @@
 #include "touch/target_choice.hpp"
 #include "touch/target_lock.hpp"
 #include "touch/ping_choice.hpp"
+#include "touch/quick_slots.hpp"
+#include "combat_core/pk_states.hpp"
+#include "combat_core/targeting.hpp"
+#include "player_core/hero_state.hpp"
+#include "player_core/skill_kinds.hpp"
+#include "skills/bar_rules.hpp"
+#include "skills/cast_rules.hpp"
+#include "skills/cast_world.hpp"
+#include "skills/skill_table.hpp"
 #include "mapview/map_state.hpp"
 #include "pings/marks.hpp"
 #include "player/hero_access.hpp"
@@ -30,6 +39,7 @@
 #include "windows_core/pointer_over_ui.hpp"
 
 #include <glm/geometric.hpp>
+#include <glm/mat3x3.hpp>
 
 #include <algorithm>
 #include <string>
@@ -37,6 +47,9 @@
 
 namespace orv::touch_play {
 namespace {
+
+constexpr float kDefaultReach = 6.0f;  // tiles
+constexpr std::uint8_t kSkillButton = 255;  // the slot index of an aim from the skill-role button
 
 using touch::Fingers;
 using touch::Phase;
@@ -167,13 +180,17 @@ std::optional<touch::PingTile> map_tile_at(engine::World& world, glm::vec2 p) {
   return touch::map_point_to_tile(p, {fit.x, fit.y}, fit.scale, view->pan, view->zoom, mapview::hero_tile_pos(world), corner);
 }
 
-// The camera's ray through p walked down to the terrain.
-std::optional<touch::PingTile> ground_tile_at(engine::World& world, glm::vec2 p) {
+// The camera's ray through p walked down to the terrain, in map axes.
+std::optional<glm::vec3> ground_point_at(engine::World& world, glm::vec2 p) {
   const auto camera = engine::sole_active_camera_3d(world);
   if (!camera) return std::nullopt;
   const auto ray = skills::cursor_ray(*camera, p);
   if (!ray) return std::nullopt;
-  const auto q = skills::march_to_ground(*ray, [&](float x, float y) { return player::ground_height(world, x, y); });
+  return skills::march_to_ground(*ray, [&](float x, float y) { return player::ground_height(world, x, y); });
+}
+
+std::optional<touch::PingTile> ground_tile_at(engine::World& world, glm::vec2 p) {
+  const auto q = ground_point_at(world, p);
   if (!q) return std::nullopt;
   return touch::PingTile{skills::tile_of_units(q->x), skills::tile_of_units(q->y)};
 }
@@ -224,27 +241,315 @@ void target_finger_message(engine::World& world, Fingers& f, const Scene& scene,
   }
 }
 
-// Quick slot n (the hot bar's slot n + 5) casts its skill on the target: a tap's is the nearest
-// monster, an aim's the one the drag points at.
+// The hero's ground point and the point three tiles ahead along its facing.
+struct HeroGround {
+  glm::vec2 at{0.0f};
+  glm::vec2 ahead{0.0f};
+};
+std::optional<HeroGround> hero_ground(engine::World& world) {
+  for (auto [e, t] : world.query<const engine::GlobalTransform>(engine::With<player::Player>{})) {
+    const glm::vec3 facing = glm::mat3(t.matrix) * glm::vec3(0.0f, -1.0f, 0.0f);
+    const glm::vec2 at{t.translation().x, t.translation().y};
+    return HeroGround{at, touch::ahead_point(at, {facing.x, facing.y})};
+  }
+  return std::nullopt;
+}
+
+// A spot cast at the point ahead, with the skill bound to it when it is not the main skill.
+void cast_ahead(skills::Skills& skills, std::uint16_t skill, glm::vec2 point) {
+  const skills::CastAim aim{skills::AimKind::Ground, 0, skills::tile_of_units(point.x), skills::tile_of_units(point.y)};
+  skills.request = aim;
+  skills.ground_point = std::array<float, 2>{point.x, point.y};
+  if (skills.current_skill != skill) skills.pending = skills::PendingCast{skill, aim};
+}
+
+// Quick slot n (the hot bar's slot n + 5) casts its skill: a raven command, a skill on the target,
+// one that needs none, or a spot skill three tiles ahead when no monster is near.
 void cast_quick_slot(engine::World& world, std::uint8_t n, std::optional<std::uint16_t> target) {
   auto* skills = world.get_resource_mut<skills::Skills>();
   if (!skills) return;
-  const std::optional<std::uint16_t> skill = skills->hot_slots[5 + n];
-  if (!skill) {
-    ORV_LOG(info, "orv_client::touch", "touch: slot {} is empty, the skill list opens for it", n + 1);
-    skills->list_open = true;
-    touch::set_quick_slot_choice(n);
+  const std::optional<std::uint16_t> skill = skills->hot_slots[skills::kQuickSlotBase + n];
+  if (!skill) return;
+  const std::uint16_t k = *skill;
+  const auto learned = [&] { return std::ranges::any_of(skills->learned, [&](const skills::ListedSkill& l) { return l.skill == k; }); };
+  if (skills::is_raven_command(k)) {
+    if (!learned() && !skills->raven_out) return;
+    const std::uint8_t command = static_cast<std::uint8_t>(k - skills::kRavenCommandBase);
+    if (command == 3 && !target) {
+      ORV_LOG(info, "orv_client::touch", "touch: slot {} (raven attack target): no monster near, nothing sent", n + 1);
+      return;
+    }
+    ORV_LOG(info, "orv_client::touch", "touch: slot {} gives the raven command {}", n + 1, command);
+    skills->pending_raven = skills::RavenOrder{command, command == 3, command == 3 ? *target : std::uint16_t{0}};
     return;
   }
-  if (std::ranges::none_of(skills->learned, [&](const skills::ListedSkill& l) { return l.skill == *skill; })) return;
-  if (!target) {
-    ORV_LOG(info, "orv_client::touch", "touch: slot {} (skill {}): no monster near, nothing cast", n + 1, *skill);
-    return;
+  if (!learned()) return;
+  const auto u = static_cast<std::uint8_t>(player::skill_use_kind(k, skills::skill_use_types()));
+  const char* cls = touch::cast_class_name(u);
+  const auto ahead = hero_ground(world);
+  switch (touch::slot_cast(u, target.has_value(), ahead.has_value())) {
+    case touch::SlotCast::Nothing:
+      ORV_LOG(info, "orv_client::touch", "touch: slot {} (skill {}, goes {}): no monster near, nothing cast", n + 1, k, cls);
+      return;
+    case touch::SlotCast::Ahead:
+      ORV_LOG(info, "orv_client::touch", "touch: slot {} casts skill {} ({}) ahead of us, no monster near", n + 1, k, cls);
+      cast_ahead(*skills, k, ahead->ahead);
+      return;
+    case touch::SlotCast::OnTarget:
+    case touch::SlotCast::NoTarget: break;
   }
-  ORV_LOG(info, "orv_client::touch", "touch: slot {} casts skill {} at {}", n + 1, *skill, *target);
-  const skills::CastAim aim{skills::AimKind::Monster, *target};
+  const bool on_target = touch::slot_cast(u, target.has_value(), ahead.has_value()) == touch::SlotCast::OnTarget;
+  ORV_LOG(info, "orv_client::touch", "touch: slot {} casts skill {} ({}) at {}", n + 1, k, cls, target ? std::to_string(*target) : "none");
+  const skills::CastAim aim = on_target ? skills::CastAim{skills::AimKind::Monster, *target} : skills::CastAim{};
   skills->request = aim;
-  if (skills->current_skill != skill) skills->pending = skills::PendingCast{*skill, aim};
+  if (skills->current_skill != skill) skills->pending = skills::PendingCast{k, aim};
+}
+
+// The screen drag d turned into a direction on the ground around the hero, through the camera.
+std::optional<glm::vec2> ground_direction(engine::World& world, glm::vec2 d) {
+  const auto camera = engine::sole_active_camera_3d(world);
+  std::optional<glm::vec3> hero;
+  for (auto [e, t] : world.query<const engine::GlobalTransform>(engine::With<player::Player>{})) hero = t.translation();
+  if (!camera || !hero) return std::nullopt;
+  const auto project = [&](glm::vec3 q) { return engine::world_to_viewport(camera->computed, camera->transform, q); };
+  const auto o = project(*hero), ex = project(*hero + glm::vec3(100.0f, 0.0f, 0.0f)), ey = project(*hero + glm::vec3(0.0f, 100.0f, 0.0f));
+  if (!o || !ex || !ey) return std::nullopt;
+  const glm::vec2 a = *ex - *o, b = *ey - *o;
+  const float det = a.x * b.y - a.y * b.x;
+  if (!(std::abs(det) > 1e-4f)) return std::nullopt;
+  const glm::vec2 g{(d.x * b.y - d.y * b.x) / det, (a.x * d.y - a.y * d.x) / det};
+  const float len = glm::length(g);
+  if (!(len > 1e-6f)) return std::nullopt;
+  return g / len;
+}
+
+// How a skill aims by drag: at a target along the drag, at the ground under the finger, at the
+// spot a teleport lands on at the lift, or not at all.
+enum class AimKind : std::uint8_t { None, Target, Ground, Teleport };
+AimKind aim_kind_of(std::uint16_t skill) {
+  switch (player::skill_use_kind(skill, skills::skill_use_types())) {
+    case player::UseKind::Target: return AimKind::Target;
+    case player::UseKind::AtSpot: return AimKind::Ground;
+    case player::UseKind::Teleport: return AimKind::Teleport;
+    default: return AimKind::None;
+  }
+}
+
+// A dragged slot aims its skill along the drag: the skills cast it on what that direction finds.
+void aim_slot_skill(engine::World& world, std::uint8_t n, glm::vec2 drag, glm::vec2 finger) {
+  auto* skills = world.get_resource_mut<skills::Skills>();
+  if (!skills) return;
+  const auto skill = n == kSkillButton ? skills->main_skill : skills->hot_slots[skills::kQuickSlotBase + n];
+  const auto dir = ground_direction(world, drag);
+  if (!skill || !dir) {
+    skills->touch_aim.mode = 2;
+    return;
+  }
+  const AimKind kind = aim_kind_of(*skill);
+  if (kind == AimKind::Teleport) return;  // its lift decides
+  if (kind == AimKind::Ground) {
+    const auto q = ground_point_at(world, finger);
+    if (!q) {
+      skills->touch_aim.mode = 2;
+      return;
+    }
+    if (skills->touch_aim.mode != 0 || skills->touch_aim.skill != *skill)
+      ORV_LOG(info, "orv_client::touch", "touch: skill {} aims at the ground", *skill);
+    skills->touch_aim = skills::TouchAim{0, 0.0f, {q->x, q->y}, {dir->x, dir->y}, *skill};
+    return;
+  }
+  const std::uint32_t distance = skills::record_of(skills->records, *skill).distance;
+  // Without a table row the aim reaches as far as a plain cast would be walked to.
+  const float reach = distance > 0 ? static_cast<float>(distance) : kDefaultReach;
+  if (skills->touch_aim.mode != 1 || skills->touch_aim.skill != *skill)
+    ORV_LOG(info, "orv_client::touch", "touch: {} aims skill {} toward {:.2f},{:.2f}",
+            n == kSkillButton ? std::string("skill button") : "slot " + std::to_string(n + 1), *skill, dir->x, dir->y);
+  skills->touch_aim = skills::TouchAim{1, reach, {}, {dir->x, dir->y}, *skill};
+}
+
+// A teleport's drag let go: it lands on the ground under the finger.
+void teleport_lift(engine::World& world, skills::Skills& skills, std::uint8_t n, glm::vec2 p) {
+  const auto skill = n == kSkillButton ? skills.main_skill : skills.hot_slots[skills::kQuickSlotBase + n];
+  if (!skill || aim_kind_of(*skill) != AimKind::Teleport) return;
+  const auto q = ground_point_at(world, p);
+  const auto hero = hero_ground(world);
+  if (!q || !hero) return;
+  const glm::vec2 to{q->x, q->y};
+  const glm::vec2 d = glm::length(to - hero->at) > 1e-3f ? glm::normalize(to - hero->at) : glm::vec2(0.0f);
+  ORV_LOG(info, "orv_client::touch", "touch: teleport aimed toward {:.2f},{:.2f}, {:.1f} tiles", d.x, d.y,
+          glm::distance(to, hero->at) / 100.0f);
+  cast_ahead(skills, *skill, to);
+  skills.aim_dir = std::array<float, 2>{d.x, d.y};
+}
+
+// On a safe tile only the few buffs of the event maps may start an aim.
+bool aim_allowed(engine::World& world, std::uint16_t skill) {
+  const auto* hero = world.get_resource<skills::Skills>() ? player::hero_state(world) : nullptr;
+  if (!hero) return true;
+  const player::WalkGrid grid = skills::map_grid(world);
+  if (grid.attributes.empty()) return true;
+  return !combat::safe_tile_at(grid.attributes, hero->tile.first, hero->tile.second) || skills::safe_tile_buff(skill, grid.map);
+}
+
+// Whether a window point lies inside the open skill list's panel.
+bool in_skill_list(engine::World& world, glm::vec2 p) {
+  const auto* skills = world.get_resource<skills::Skills>();
+  const auto metrics = ui::primary_window_metrics(world);
+  if (!skills || !skills->list_open || !skills->list_rect || !metrics) return false;
+  const ui::CanvasPoint c = skills::to_canvas(ui::bottom_bar_offset(*metrics, ui::placement_env()), p.x, p.y);
+  const skills::CanvasRect& r = *skills->list_rect;
+  return c.x >= r.x && c.x <= r.x + r.w && c.y >= r.y && c.y <= r.y + r.h;
+}
+
+void start_list_drag(Fingers& f, touch::FingerId id, std::uint8_t slot, glm::vec2 p) {
+  f.drag_finger = id;
+  f.drag_slot = slot;
+  f.drag_start = f.drag_pos = p;
+  f.drag_moved = false;
+}
+
+// A list drag let go at p: swaps two slots, empties one, or opens the list for it.
+void list_drag_lifted(engine::World& world, Fingers& f, const touch::ButtonSpots& spots, bool cancelled, glm::vec2 p) {
+  f.drag_finger.reset();
+  const auto end = touch::list_drag_end(cancelled, f.drag_moved, f.drag_slot, touch::slot_button_hit(spots, p),
+                                        touch::button_hit(spots, touch::ButtonKind::Attack, p), in_skill_list(world, p));
+  if (!end) return;
+  ORV_LOG(info, "orv_client::touch", "touch: slot {} drag let go: {}", f.drag_slot + 1, touch::outcome_text(*end));
+  auto* skills = world.get_resource_mut<skills::Skills>();
+  if (end->kind == touch::DragOutcome::Target) {
+    f.list_for_slot = end->from;
+    return;
+  }
+  f.list_for_slot.reset();
+  if (!skills) return;
+  if (end->kind == touch::DragOutcome::Swap) skills::hot_slot_swap(*skills, end->from, end->to);
+  if (end->kind == touch::DragOutcome::Clear) skills::hot_slot_assign(*skills, end->from, std::nullopt);
+}
+
+// The target a press of this skill goes for: none for the skills that need none.
+std::optional<std::uint16_t> target_for_skill(const Scene& scene, const Fingers& f, std::uint16_t skill) {
+  const auto u = static_cast<std::uint8_t>(player::skill_use_kind(skill, skills::skill_use_types()));
+  if (u == 1 || u == 2 || u >= 5) return std::nullopt;
+  return pick_target(scene, f);
+}
+
+// The right button held on the target (the cursor onto it when it is on screen) until the finger lifts.
+void press_skill_on(engine::World& world, Fingers& f, const Scene& scene, engine::Entity window, touch::FingerId id,
+                    std::optional<std::uint16_t> target) {
+  touch::press_attack_button(f, id, engine::MouseButton::Right, target.has_value(), target.value_or(0));
+  if (target)
+    if (const auto q = target_on_screen(scene, *target)) move_cursor(world, window, *q);
+}
+
+// The skill-role button goes down: a drag will aim the main skill, else it is pressed on a target.
+void skill_button_down(engine::World& world, Fingers& f, const Scene& scene, engine::Entity window, touch::FingerId id,
+                       glm::vec2 p, std::uint16_t skill) {
+  if (aim_kind_of(skill) != AimKind::None && aim_allowed(world, skill)) {
+    ORV_LOG(info, "orv_client::touch", "touch: skill button, a drag aims it");
+    f.slot_held = true;
+    f.slot_finger = id;
+    f.slot_index = kSkillButton;
+    f.slot_start = f.slot_pos = p;
+    f.slot_time = 0.0f;
+    f.moved = f.slot_aimed = false;
+    f.slot_may_aim = true;
+    return;
+  }
+  const auto target = target_for_skill(scene, f, skill);
+  ORV_LOG(info, "orv_client::touch", "touch: skill button, skill on {}", id_or_nothing(target));
+  press_skill_on(world, f, scene, window, id, target);
+}
+
+// A tap on the skill-role button: one right click on the target, or the spot skill three tiles ahead.
+void skill_button_tapped(engine::World& world, Fingers& f, const Scene& scene, engine::Entity window, touch::FingerId id) {
+  auto* skills = world.get_resource_mut<skills::Skills>();
+  if (!skills || !skills->main_skill) return;
+  const std::uint16_t skill = *skills->main_skill;
+  const auto target = target_for_skill(scene, f, skill);
+  ORV_LOG(info, "orv_client::touch", "touch: skill button tapped, {}", id_or_nothing(target));
+  const auto u = player::skill_use_kind(skill, skills::skill_use_types());
+  if (!target && u == player::UseKind::AtSpot)
+    if (const auto ahead = hero_ground(world)) {
+      ORV_LOG(info, "orv_client::touch", "touch: skill {} ahead of us, no monster near", skill);
+      cast_ahead(*skills, skill, ahead->ahead);
+      return;
+    }
+  const auto at = target ? target_on_screen(scene, *target) : std::nullopt;
+  if (!at) {
+    // Nothing on screen to click on: the lift lets the skill go unsent.
+    ORV_LOG(info, "orv_client::touch", "touch: skill aim stopped");
+    return;
+  }
+  press_skill_on(world, f, scene, window, id, target);
+  touch::release_attack_button(f);
+}
+
+// The skill-role button held still: the skill goes on the target while the finger stays.
+void skill_button_held(engine::World& world, Fingers& f, const Scene& scene, engine::Entity window) {
+  f.slot_held = false;
+  const auto* skills = world.get_resource<skills::Skills>();
+  const auto target = skills && skills->main_skill ? target_for_skill(scene, f, *skills->main_skill) : std::nullopt;
+  ORV_LOG(info, "orv_client::touch", "touch: skill button held without a drag, the skill goes on {}", id_or_nothing(target));
+  press_skill_on(world, f, scene, window, f.slot_finger, target);
+}
+
+// A held slot opens the skill list for it while the list is open, else says once that it changes nothing.
+void slot_hold_step(engine::World& world, Fingers& f, const Scene& scene, engine::Entity window, float dt) {
+  if (!f.slot_held || f.moved || f.slot_aimed) return;
+  f.slot_time += dt;
+  if (f.slot_time < touch::kSlotHold) return;
+  if (f.slot_index == kSkillButton) {
+    skill_button_held(world, f, scene, window);
+    return;
+  }
+  const auto* skills = world.get_resource<skills::Skills>();
+  if (!skills || !skills->list_open) {
+    if (!std::exchange(f.slot_hold_logged, true))
+      ORV_LOG(info, "orv_client::touch", "touch: slot {} held with the skill list shut: no change, its lift is a tap",
+              f.slot_index + 1);
+    return;
+  }
+  ORV_LOG(info, "orv_client::touch", "touch: slot {} held, the skill list opens for it", f.slot_index + 1);
+  f.slot_held = false;
+  f.list_for_slot = f.slot_index;
+  start_list_drag(f, f.slot_finger, f.slot_index, f.slot_start);
+}
+
+// The skill list follows list_for_slot: opened for it, and the slot given up once the list closed itself.
+void sync_skill_list(engine::World& world, Fingers& f) {
+  auto* skills = world.get_resource_mut<skills::Skills>();
+  if (!skills) return;
+  if (f.list_for_slot) {
+    if (!skills->list_open) {
+      if (f.list_seen_open) {
+        f.list_for_slot.reset();
+      } else {
+        skills->list_open = true;
+        ORV_LOG(info, "orv_client::touch", "touch: skill list open for slot {}", *f.list_for_slot + 1);
+      }
+    }
+  }
+  f.list_seen_open = f.list_for_slot && skills->list_open;
+  touch::set_quick_slot_choice(f.list_for_slot.value_or(255));
+}
+
+// The selected player's cursor follow: its point 60 units up while in view, for at most 8 s.
+void follow_selection(engine::World& world, Fingers& f, engine::Entity window, glm::vec2 size, float dt) {
+  if (!f.selected) return;
+  std::optional<glm::vec2> at;
+  const auto camera = engine::sole_active_camera_3d(world);
+  for (auto [e, a, t] : world.query<const actors::Actor, const engine::GlobalTransform>())
+    if (camera && a.index == f.selected_player && !a.dying && a.dead_time <= 0.0f) {
+      const auto q = engine::world_to_viewport(camera->computed, camera->transform, t.translation() + glm::vec3(0.0f, 0.0f, 60.0f));
+      if (q && inside(*q, size)) at = q;
+    }
+  if (!touch::selection_stands(f.selected_time, dt, at.has_value())) {
+    ORV_LOG(info, "orv_client::touch", "touch: player {} no longer followed after {:.1f} s", f.selected_player, f.selected_time);
+    f.selected = false;
+    return;
+  }
+  // A pending tap clicks where its finger was: the follow waits for it.
+  if (!f.first && f.attack_found == touch::kNone && !f.tap_pending && f.mouse_queue.empty()) move_cursor(world, window, *at);
 }
 
 void queue_key_tap(Fingers& f, engine::KeyCode k) {
@@ -346,6 +651,7 @@ void touch_controls(engine::World& world) {
     ORV_LOG(info, "orv_client::touch", "touch: player {} held, the menu opens", f.hold_player);
   }
 
+  slot_hold_step(world, f, scene, *window, dt);
   if (f.lock && !touch::keep_lock(f, scene.candidates, siege_war::crown_open()))
     ORV_LOG(info, "orv_client::touch", "touch: target lock on {} gone", f.lock_player);
 
@@ -380,11 +686,15 @@ void touch_controls(engine::World& world) {
     }
     if (f.hold_state != touch::kNone && f.hold_finger == m.id) {
       if (lifts) {
-        // A short hold is a tap: the player is clicked as the mouse would.
+        // A short hold is a tap: the player is selected, and the cursor follows them a while.
         if (f.hold_state == 0 && phase == Phase::Ended) {
+          ORV_LOG(info, "orv_client::touch", "touch: selected player {}", f.hold_player);
+          f.selected = true;
+          f.selected_player = f.hold_player;
+          f.selected_time = 0.0f;
+          if (auto* skills = world.get_resource_mut<skills::Skills>())
+            skills->picked_player = std::pair{f.hold_player, world.resource<engine::Time>().elapsed_secs_f64};
           move_cursor(world, *window, f.hold_start);
-          f.mouse_queue.push_back({engine::MouseButton::Left, engine::ButtonState::Pressed});
-          f.mouse_queue.push_back({engine::MouseButton::Left, engine::ButtonState::Released});
         }
         f.hold_state = touch::kNone;
       }
@@ -407,28 +717,39 @@ void touch_controls(engine::World& world) {
       f.hold_state = 1;
       continue;
     }
+    if (f.drag_finger == m.id) {
+      if (phase == Phase::Moved) {
+        f.drag_pos = p;
+        if (glm::distance(p, f.drag_start) > touch::kListDragSlop) f.drag_moved = true;
+      }
+      if (lifts) list_drag_lifted(world, f, spots, phase == Phase::Canceled, p);
+      continue;
+    }
     if (f.slot_held && f.slot_finger == m.id) {
       f.slot_pos = p;
       const float pulled = glm::distance(p, f.slot_start);
       if (phase == Phase::Moved && pulled > touch::kMoveSlop) f.moved = true;
-      if (phase == Phase::Moved && pulled > touch::kStickPull && !f.slot_aimed) {
+      if (phase == Phase::Moved && pulled > touch::kStickPull && !f.slot_aimed && f.slot_may_aim) {
         f.slot_aimed = true;
         ORV_LOG(info, "orv_client::touch", "touch: slot {} aims, a drag picks the target", f.slot_index + 1);
       }
+      // While dragged, the skills aim the slot's skill the way the drag points.
+      if (f.slot_aimed && phase == Phase::Moved) aim_slot_skill(world, f.slot_index, p - f.slot_start, p);
+      if (f.slot_index == kSkillButton && f.moved && !f.slot_aimed && phase == Phase::Moved) f.moved = false;
       if (lifts) {
         f.slot_held = false;
         const bool aimed = std::exchange(f.slot_aimed, false);
-        if (phase != Phase::Ended) continue;
         if (aimed) {
-          const auto hero = hero_on_screen(world, size);
-          const auto target = hero ? touch::flick_target(scene.candidates, scene.screen, *hero, p - f.slot_start,
-                                                         f.players_mode == 1, siege_war::crown_open())
-                                   : std::nullopt;
-          ORV_LOG(info, "orv_client::touch", "touch: slot {} aimed toward {:.0f},{:.0f}, at {}", f.slot_index + 1,
-                  (p - f.slot_start).x, (p - f.slot_start).y, target ? std::to_string(*target) : "nothing");
-          cast_quick_slot(world, f.slot_index, target);
-        } else if (!f.moved) {
-          cast_quick_slot(world, f.slot_index, pick_target(scene, f));
+          ORV_LOG(info, "orv_client::touch", "touch: skill aim stopped");
+          if (auto* skills = world.get_resource_mut<skills::Skills>()) {
+            skills->touch_aim.mode = 2;
+            if (phase == Phase::Ended) teleport_lift(world, *skills, f.slot_index, p);
+          }
+          continue;
+        }
+        if (phase == Phase::Ended && !f.moved) {
+          if (f.slot_index == kSkillButton) skill_button_tapped(world, f, scene, *window, m.id);
+          else cast_quick_slot(world, f.slot_index, pick_target(scene, f));
         }
       }
       continue;
@@ -437,8 +758,30 @@ void touch_controls(engine::World& world) {
       if (lifts) f.pick_held = false;
       continue;
     }
+    // Any other finger going down in the world shuts the list opened for a slot, but in its panel.
+    if (phase == Phase::Started && in_world && f.list_for_slot && !in_skill_list(world, p) &&
+        !touch::slot_button_hit(spots, p)) {
+      ORV_LOG(info, "orv_client::touch", "touch: skill list closed");
+      f.list_for_slot.reset();
+      if (auto* skills = world.get_resource_mut<skills::Skills>()) skills->list_open = false;
+    }
+    // The big button carries the main skill once one is chosen; the small one then swings.
+    const std::optional<std::uint16_t> main_skill = [&] {
+      const auto* skills = world.get_resource<skills::Skills>();
+      return skills ? skills->main_skill : std::nullopt;
+    }();
+    if (phase == Phase::Started && in_world && !over_ui && f.attack_found == touch::kNone && !f.slot_held &&
+        touch::button_hit(spots, main_skill ? touch::ButtonKind::Attack : touch::ButtonKind::Skill, p)) {
+      if (!main_skill) {
+        ORV_LOG(info, "orv_client::touch", "touch: no main skill, the skill list opens to pick one");
+        if (auto* skills = world.get_resource_mut<skills::Skills>()) skills->list_open = true;
+        continue;
+      }
+      skill_button_down(world, f, scene, *window, m.id, p, *main_skill);
+      continue;
+    }
     if (phase == Phase::Started && in_world && !over_ui && f.attack_found == touch::kNone &&
-        touch::button_hit(spots, touch::ButtonKind::Attack, p)) {
+        touch::button_hit(spots, main_skill ? touch::ButtonKind::Skill : touch::ButtonKind::Attack, p)) {
       const auto target = pick_target(scene, f);
       ORV_LOG(info, "orv_client::touch", "touch: attack button, swing on {}", target ? std::to_string(*target) : "nothing");
       touch::press_attack_button(f, m.id, engine::MouseButton::Left, target.has_value(), target.value_or(0));
@@ -459,8 +802,22 @@ void touch_controls(engine::World& world) {
       continue;
     }
     if (phase == Phase::Started && in_world && !over_ui && key_button_down(world, f, spots, *window, m.id, p, size)) continue;
+    // A new finger in the world ends the follow of a selected player.
+    if (phase == Phase::Started && in_world && !f.first) f.selected = false;
+    const bool armed = [&] {
+      const auto* a = world.get_resource<cmdwin::Armed>();
+      return a && a->active;
+    }();
+    if (phase == Phase::Started && in_world && f.attack_found == touch::kNone && armed)
+      if (const auto player = player_under_finger(scene, p)) {
+        // The armed command completes with a click on the player, as the mouse gives it.
+        ORV_LOG(info, "orv_client::touch", "touch: finger on player {} with a command armed, its press", *player);
+        if (touch::finger_as_mouse(f, m.id, phase, false, p)) move_cursor(world, *window, p);
+        continue;
+      }
     if (phase == Phase::Started && in_world && f.attack_found == touch::kNone)
       if (const auto player = player_under_finger(scene, p)) {
+        ORV_LOG(info, "orv_client::touch", "touch: finger on player {}, tap selects, hold opens the menu", *player);
         f.hold_finger = m.id;
         f.hold_start = p;
         f.hold_time = 0.0f;
@@ -471,17 +828,34 @@ void touch_controls(engine::World& world) {
     if (phase == Phase::Started && in_world && !over_ui)
       if (const auto n = touch::slot_button_hit(spots, p)) {
         ORV_LOG(info, "orv_client::touch", "touch: cluster slot {}", *n + 1);
+        if (f.list_for_slot) {
+          start_list_drag(f, m.id, *n, p);
+          continue;
+        }
+        const auto* skills = world.get_resource<skills::Skills>();
+        const auto [skill, grey] = skills ? skills::hot_slot_skill(*skills, *n) : std::pair{std::uint16_t{0}, std::optional<bool>{}};
+        if (!grey) {
+          ORV_LOG(info, "orv_client::touch", "touch: slot {} is empty, the skill list opens for it", *n + 1);
+          f.list_for_slot = *n;
+          continue;
+        }
         f.slot_held = true;
         f.slot_finger = m.id;
         f.slot_index = *n;
         f.slot_start = f.slot_pos = p;
+        f.slot_time = 0.0f;
+        f.slot_hold_logged = false;
         f.moved = f.slot_aimed = false;
+        f.slot_may_aim = f.attack_found == touch::kNone && aim_kind_of(skill) != AimKind::None && aim_allowed(world, skill);
         continue;
       }
     // Gestures (the stick, the pinch) belong to the view, not to a finger on the interface.
     const bool gestures = !over_ui;
     if (touch::finger_as_mouse(f, m.id, phase, gestures, p)) move_cursor(world, *window, p);
   }
+
+  follow_selection(world, f, *window, size, dt);
+  if (in_world) sync_skill_list(world, f);
 
   // The held attack follows its target, or goes on to the next one.
   if (f.attack_found != touch::kNone) {
@@ -508,10 +882,21 @@ void touch_controls(engine::World& world) {
   }
 }
 
+void mirror_target_kind(engine::World& world) {
+  const auto* f = world.get_resource<Fingers>();
+  auto* pk = world.get_resource_mut<combat::PkStates>();
+  if (!f || !pk) return;
+  const bool players_only = f->players_mode == 1;
+  if (pk->players_only == players_only) return;
+  pk->players_only = players_only;
+  ORV_LOG(info, "orv_client::touch", "touch: {}", players_only ? "PvP: players only, no monster is a target" : "PvE: monsters again");
+}
+
 void TouchPlugin::build(engine::App& app) {
   app.init_resource<touch::Fingers>();
   if (!shell::switch_present("ORV_PHONE")) return;
   app.add_systems(engine::PreUpdate, touch_controls).before(engine::InputSystems{});
+  app.add_systems(engine::PreUpdate, mirror_target_kind).after(touch_controls);
   app.add_systems(engine::Update, {layout_touch_buttons, show_player_menu, show_lock_mark, tap_position_box, show_choice_pads});
   ORV_LOG(info, "orv_client::touch", "touch: controls on (phone layout)");
 }

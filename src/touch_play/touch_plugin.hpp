@@ -22,6 +22,9 @@ void show_player_menu(engine::World& world);
 // Update: the gold mark on the ground under the locked target.
 void show_lock_mark(engine::World& world);
 
+// Pre-update, after touch_controls: the PvE/PvP switch (players mode) carried into the target rule.
+void mirror_target_kind(engine::World& world);
+
 // Update: the position box's two tap areas in the touch layout (the box toggles the Move list).
 void tap_position_box(engine::World& world);
 

@@ -77,7 +77,7 @@ TEST(Touch, PlayerMenuQuickSlotsAttackWalkAndNames) {
   orv::e2e::send_input(w.input, "touch down 5 " + slot + "\n");
   ASSERT_TRUE(orv::e2e::printed(w, "touch: cluster slot 1"));
   orv::e2e::send_input(w.input, "touch up 5 " + slot + "\n");
-  ASSERT_TRUE(orv::e2e::printed(w, "touch: slot 1 casts skill 1 at 257")) << w.client.log;
+  ASSERT_TRUE(orv::e2e::printed(w, "touch: slot 1 casts skill 1 (Foe) at 257")) << w.client.log;
   EXPECT_TRUE(wait_packet(w, "c3071900010101")) << w.client.log;
 
   // Slot 2 dragged to the right (the monster stands east of the hero, right on screen) aims its skill
@@ -92,8 +92,39 @@ TEST(Touch, PlayerMenuQuickSlotsAttackWalkAndNames) {
   ASSERT_TRUE(orv::e2e::printed(w, "login: screenshot touch-aim.png saved"));
   orv::e2e::keep_picture(w.shots / "touch-aim.png", "touch-aim.png");
   orv::e2e::send_input(w.input, "touch up 6 " + at(slot2_x + 60, slot2_y + 5) + "\n");
-  ASSERT_TRUE(orv::e2e::printed(w, "touch: slot 2 aimed toward 60,5, at 257")) << w.client.log;
+  ASSERT_TRUE(orv::e2e::printed(w, "touch: skill aim stopped")) << w.client.log;
+  ASSERT_TRUE(orv::e2e::printed(w, "skills: touch aim picks monster 257")) << w.client.log;
   EXPECT_TRUE(wait_packet(w, "c3071900030101")) << w.client.log;
+
+  // The empty third slot opens the skill list for it; slot 1's skill dragged onto slot 2 swaps
+  // them, and a tap on slot 1 now casts skill 3 (one more C3 07 19 of skill 3 on 257).
+  {
+    const std::regex slot3(R"(slot 3 at (\d+),(\d+))");
+    std::smatch s3;
+    ASSERT_TRUE(std::regex_search(w.client.log, s3, slot3)) << w.client.log;
+    const std::string third = std::string(s3[1]) + " " + std::string(s3[2]);
+    const auto casts_of_3 = [&] { return orv::e2e::recorded_game_packets(w.record, "c3071900030101").size(); };
+    const std::size_t before = casts_of_3();
+    orv::e2e::send_input(w.input, "touch down 11 " + third + "\ntouch up 11 " + third + "\n");
+    ASSERT_TRUE(orv::e2e::printed(w, "touch: skill list open for slot 3")) << w.client.log;
+    orv::e2e::send_input(w.input, "touch down 12 " + slot + "\ntouch move 12 " + at(slot2_x, slot2_y) + "\ntouch up 12 " +
+                                      at(slot2_x, slot2_y) + "\n");
+    ASSERT_TRUE(orv::e2e::printed(w, "touch: slot 1 drag let go: Swap(0, 1)")) << w.client.log;
+    orv::e2e::send_input(w.input, "touch down 13 " + slot + "\ntouch up 13 " + slot + "\n");
+    ASSERT_TRUE(orv::e2e::printed(w, "touch: slot 1 casts skill 3")) << w.client.log;
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (casts_of_3() <= before && std::chrono::steady_clock::now() < deadline) w.client.wait_line("\x01never", 1s);
+    EXPECT_GT(casts_of_3(), before) << w.client.log;
+    // The list opened for the empty slot again shuts with a tap on Ivo, which selects him: the
+    // cursor follows him until 8 s are up.
+    orv::e2e::send_input(w.input, "touch down 14 " + third + "\ntouch up 14 " + third + "\n");
+    ASSERT_TRUE(orv::e2e::printed(w, "touch: slot 3 is empty, the skill list opens for it"));
+    orv::e2e::send_input(w.input, "touch down 15 " + at(ivo_x, ivo_y) + "\ntouch up 15 " + at(ivo_x, ivo_y) + "\n");
+    ASSERT_TRUE(orv::e2e::printed(w, "touch: skill list closed")) << w.client.log;
+    ASSERT_TRUE(orv::e2e::printed(w, "touch: selected player 260")) << w.client.log;
+    // With no finger down the follow lasts its full 8 s (a player out of view ends it sooner).
+    EXPECT_TRUE(orv::e2e::printed(w, "touch: player 260 no longer followed after 8.0 s", 20s)) << w.client.log;
+  }
 
   // A flick from the Target button toward the monster (east, right on screen) locks it; the swing
   // below goes for the locked monster, and a tap on Target lets the lock go.
@@ -163,6 +194,13 @@ TEST(Touch, PlayerMenuQuickSlotsAttackWalkAndNames) {
   ASSERT_TRUE(orv::e2e::printed(w, "touch: item names"));
   orv::e2e::send_input(w.input, "touch up 4 " + names + "\n");
   ASSERT_TRUE(orv::e2e::printed(w, "drops: item names shown")) << w.client.log;
+
+  // A tap on Target without a lock switches to PvP, where the target rule takes no monster, and the
+  // next tap back to PvE.
+  orv::e2e::send_input(w.input, "touch down 16 " + at(target_x, target_y) + "\ntouch up 16 " + at(target_x, target_y) + "\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "touch: PvP: players only, no monster is a target")) << w.client.log;
+  orv::e2e::send_input(w.input, "touch down 17 " + at(target_x, target_y) + "\ntouch up 17 " + at(target_x, target_y) + "\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "touch: PvE: monsters again")) << w.client.log;
 
   // The screen turned upright: the chat opened in the world takes the lower screen under a
   // landscape top view, and a tap on its line raises the soft keyboard.

@@ -53,6 +53,8 @@ TEST(TargetRule, CasesInRuleOrder) {
   guarded.monster_bar = 1;
   PkStates override_no = pk;
   override_no.foes[257] = false;
+  PkStates pvp = pk;
+  pvp.players_only = true;
   PkStates murderer = pk;
   murderer.levels[301] = 6;
   TargetFacts npc = monster(400, 230);
@@ -91,6 +93,8 @@ TEST(TargetRule, CasesInRuleOrder) {
       {"monsters protected", monster(257), true, &guarded, 0, &open, false},
       {"the override says no", monster(257), false, &override_no, 0, &open, false},
       {"a 700 with an owner counts as a monster", summon_700, false, &pk, 0, &open, true},
+      {"players only: no monster", monster(257), true, &pvp, 0, &open, false},
+      {"players only: a player with ctrl", other_player(304, "Rowan"), true, &pvp, 0, &open, true},
       {"a murderer by PK level", marked, false, &murderer, 0, &open, true},
       {"no PK level", marked, false, &pk, 0, &open, false},
   };

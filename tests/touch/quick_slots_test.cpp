@@ -1,0 +1,71 @@
+#include "touch/quick_slots.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using orv::touch::DragOutcome;
+using orv::touch::SlotCast;
+
+TEST(QuickSlots, ListDragLiftDecidesWhatHappensToTheSlots) {
+  struct Case {
+    const char* name;
+    bool cancelled, dragged;
+    std::optional<std::uint8_t> onto;
+    bool on_attack, in_list;
+    std::optional<DragOutcome> want;
+    std::string text;
+  } cases[] = {
+      {"a cancel does nothing", true, true, 2, false, false, std::nullopt, ""},
+      {"an undragged lift opens the list for the slot", false, false, 0, false, false, DragOutcome::Target, "Target(0)"},
+      {"onto another slot swaps", false, true, 2, false, false, DragOutcome::Swap, "Swap(0, 2)"},
+      {"onto its own slot keeps it", false, true, 0, false, false, DragOutcome::Nothing, "Nothing"},
+      {"onto Attack keeps it", false, true, std::nullopt, true, false, DragOutcome::Nothing, "Nothing"},
+      {"into the open list keeps it", false, true, std::nullopt, false, true, DragOutcome::Nothing, "Nothing"},
+      {"into the world empties it", false, true, std::nullopt, false, false, DragOutcome::Clear, "Clear(0)"},
+  };
+  for (const Case& c : cases) {
+    const auto end = orv::touch::list_drag_end(c.cancelled, c.dragged, 0, c.onto, c.on_attack, c.in_list);
+    ASSERT_EQ(end.has_value(), c.want.has_value()) << c.name;
+    if (!end) continue;
+    EXPECT_EQ(end->kind, *c.want) << c.name;
+    EXPECT_EQ(orv::touch::outcome_text(*end), c.text) << c.name;
+  }
+}
+
+TEST(QuickSlots, UseKindDecidesTheCastWithAndWithoutATarget) {
+  struct Case {
+    std::uint8_t use_kind;
+    SlotCast with_target, without, without_ahead;
+  } cases[] = {
+      {0, SlotCast::OnTarget, SlotCast::Nothing, SlotCast::Nothing},    // Foe
+      {1, SlotCast::NoTarget, SlotCast::NoTarget, SlotCast::NoTarget},  // Friend
+      {2, SlotCast::NoTarget, SlotCast::NoTarget, SlotCast::NoTarget},  // Me
+      {3, SlotCast::OnTarget, SlotCast::NoTarget, SlotCast::NoTarget},  // Around
+      {4, SlotCast::OnTarget, SlotCast::Ahead, SlotCast::NoTarget},     // Spot: ahead only when the point is known
+      {5, SlotCast::NoTarget, SlotCast::Nothing, SlotCast::Nothing},    // Land
+      {6, SlotCast::NoTarget, SlotCast::Nothing, SlotCast::Nothing},    // Member
+      {7, SlotCast::NoTarget, SlotCast::NoTarget, SlotCast::NoTarget},  // Charge
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(orv::touch::slot_cast(c.use_kind, true, true), c.with_target) << int(c.use_kind);
+    EXPECT_EQ(orv::touch::slot_cast(c.use_kind, false, true), c.without) << int(c.use_kind);
+    EXPECT_EQ(orv::touch::slot_cast(c.use_kind, false, false), c.without_ahead) << int(c.use_kind);
+  }
+}
+
+TEST(QuickSlots, AheadPointIsThreeTilesAlongTheFacing) {
+  EXPECT_EQ(orv::touch::ahead_point({1000.0f, 2000.0f}, {2.0f, 0.0f}), glm::vec2(1300.0f, 2000.0f));
+  // No facing: straight down the map's y.
+  EXPECT_EQ(orv::touch::ahead_point({1000.0f, 2000.0f}, {0.0f, 0.0f}), glm::vec2(1000.0f, 1700.0f));
+}
+
+TEST(QuickSlots, SelectionEndsOutOfViewOrAfterEightSeconds) {
+  float t = 0.0f;
+  EXPECT_TRUE(orv::touch::selection_stands(t, 7.9f, true));
+  EXPECT_FALSE(orv::touch::selection_stands(t, 0.2f, true));
+  t = 0.0f;
+  EXPECT_FALSE(orv::touch::selection_stands(t, 0.1f, false));
+}
+
+}  // namespace
