@@ -7,6 +7,7 @@
 #include "actors/character_model.hpp"
 #include "actors/monster_looks.hpp"
 #include "actors/name_box.hpp"
+#include "actors/npc_looks.hpp"
 #include "actors/message_context.hpp"
 #include "assets/animated.hpp"
 #include "assets/model_lighting.hpp"
@@ -39,6 +40,15 @@ LookSlot look_slot(const net::GearPiece& piece) {
   s.grade = piece.extra;
   s.state = piece.flag;
   return s;
+}
+
+ActorLook look_of(const GearLook& gear) {
+  ActorLook look;
+  for (std::size_t k = 0; k < look.size(); ++k) {
+    const GearSlot& g = gear[k];
+    look[k] = LookSlot{g.index, g.group, g.level, 0, g.state};
+  }
+  return look;
 }
 
 ActorLook look_of(const net::Gear& gear) {
@@ -196,9 +206,9 @@ void create_actor(MessageContext& ctx, const net::InView& view) {
     const auto info = monsters::monster_info(c);
     if (info) actor.name = std::string(info->name);
     if (const auto dressed = npc_player_look(c)) {
-      const bool s = c == 257 ? false : safe;
-      actor.look = dressed->look;
-      actor.body = dressed->class_code;
+      const bool s = dressed->always_armed ? false : safe;
+      actor.look = look_of(dressed->gear);
+      actor.body = 1;
       take_motion_set(actor, motion_set_on_map(map, 1, gear_of(actor.look), s, s), true);
       model = build_player_body(ctx.world, entity, 1, 1, actor.look, s);
       scale = (c == 34 && map == 9) ? 1.0f : dressed->scale;

@@ -1,5 +1,5 @@
 #pragma once
-// What the actor system asks of the developer looks, effects, sounds and the walk-grid
+// What the actor system asks of the effects, sounds and the walk-grid
 // search. Each call sits behind one function in a *_seam.cpp file with a plain
 // behaviour of its own until the module that owns it is connected.
 #include "actors/actor.hpp"
@@ -19,16 +19,6 @@ class World;
 }
 
 namespace orv::actors {
-
-// ---- developer looks (npc_look_seam.cpp)
-
-// A class's player-like look (class code, gear, scale), if it has one.
-struct PlayerLikeLook {
-  std::int32_t class_code = 1;
-  ActorLook look{};
-  float scale = 1.0f;
-};
-std::optional<PlayerLikeLook> npc_player_look(std::uint16_t class_number);
 
 // ---- sounds (sound_seam.cpp)
 

@@ -5,6 +5,7 @@
 #include "bugreport/report_snapshot.hpp"
 #include "canvas/canvas.hpp"
 #include "canvas/text_metrics.hpp"
+#include "dev/offscreen.hpp"
 #include "chat/chat_log.hpp"
 #include "engine/core/time.hpp"
 #include "engine/image/codec.hpp"
@@ -146,7 +147,7 @@ void report_shot_request(engine::World& world) {
     if (timer.frames > 0) {
       --timer.frames;
     } else {
-      report.shot_request = engine::request_screenshot(world);
+      report.shot_request = engine::request_screenshot(world, dev::screen_target(world));
       report.shot_asked = true;
       timer = {ShotTimer::Kind::Waiting, 0.0f, 0};
       ORV_LOG(info, kLog, "bugreport: shot asked for");

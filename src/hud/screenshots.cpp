@@ -73,9 +73,7 @@ void take_screenshots(engine::World& world) {
   }
   const std::string name = screenshot_name(at, *free);
   counter = (*free + 1) % kShotNames;
-  const auto* offscreen = world.get_resource<dev::OffscreenScreen>();
-  const engine::Entity request = engine::request_screenshot(
-      world, offscreen ? engine::RenderTarget::to_image(offscreen->image) : engine::RenderTarget::primary_window());
+  const engine::Entity request = engine::request_screenshot(world, dev::screen_target(world));
   world.init_resource<PendingScreenshots>().shots[request] = {folder / name, name};
   ORV_LOG(info, kLog, "hud: screenshot asked for {}", (folder / name).string());
 }

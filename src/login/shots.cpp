@@ -1,5 +1,6 @@
 #include "login/shots.hpp"
 
+#include "dev/offscreen.hpp"
 #include "engine/log/log.hpp"
 #include "engine/render/scene/render_plugin.hpp"
 #include "engine/window/input_file.hpp"
@@ -32,7 +33,9 @@ void draw_pointer(engine::ImageData& image, const engine::Window& window, const 
   if (!window.cursor_position || !icon.custom || image.width == 0) return;
   const engine::CustomCursor& c = *icon.custom;
   if (c.rgba.size() < std::size_t{c.width} * c.height * 4) return;
-  const float scale = window.resolution.scale_factor > 0.0f ? window.resolution.scale_factor : 1.0f;
+  // The picture is the window's pixels or the off-screen image's logical ones.
+  const float logical_width = window.resolution.width();
+  const float scale = logical_width > 0.0f ? float(image.width) / logical_width : 1.0f;
   const long left = std::lround(window.cursor_position->x * scale) - long(c.hotspot_x);
   const long top = std::lround(window.cursor_position->y * scale) - long(c.hotspot_y);
   for (std::uint32_t y = 0; y < c.height; ++y) {
@@ -75,7 +78,7 @@ void request_shots(engine::World& world) {
   PendingShot& pending = world.resource_mut<PendingShot>();
   if (!pending.name.empty()) return;  // one picture at a time
   if (!asked.empty()) {
-    pending.request = engine::request_screenshot(world);
+    pending.request = engine::request_screenshot(world, dev::screen_target(world));
     pending.name = asked.front();
     pending.with_pointer = true;
     asked.erase(asked.begin());
@@ -85,7 +88,7 @@ void request_shots(engine::World& world) {
   std::optional<std::string> name = watch_screen(watch, screen::current_screen(world), world.get_resource<FrontState>(),
                                                  cover != nullptr && cover->covered);
   if (!name) return;
-  pending.request = engine::request_screenshot(world);
+  pending.request = engine::request_screenshot(world, dev::screen_target(world));
   pending.name = *name;
 }
 
@@ -150,6 +153,8 @@ std::optional<std::string> watch_screen(ShotWatch& watch, screen::Screen screen,
 }
 
 void add_screen_shots(engine::App& app) {
+  // With ORV_SHOT the developer's timed pictures read ORV_SHOTS as their count.
+  if (shell::switch_present("ORV_SHOT")) return;
   auto folder = shell::env_text("ORV_SHOTS");
   if (!folder || folder->empty()) return;
   std::error_code ec;

@@ -14,7 +14,7 @@
 
 namespace orv::login {
 
-// Adds the two systems when ORV_SHOTS names a folder.
+// Adds the two systems when ORV_SHOTS names a folder (and ORV_SHOT, whose count it is then, is unset).
 void add_screen_shots(engine::App& app);
 
 // The settling rule, apart from the engine: what the frame shows and how long it has shown it.

@@ -46,16 +46,11 @@ const engine::Window* primary(engine::World& world) {
 
 // The offscreen image when the resource exists and its image is in the store.
 const engine::Image* offscreen_image(engine::World& world) {
-  const auto* off = world.get_resource<dev::OffscreenScreen>();
+  const auto* off = world.get_resource<dev::OffscreenImage>();
   const auto* images = world.get_resource<engine::Assets<engine::Image>>();
   return off && images ? images->get(off->image) : nullptr;
 }
 
-// Where a camera draws when nothing redirects it: the offscreen image, else the window.
-engine::RenderTarget screen_target(engine::World& world) {
-  if (const auto* off = world.get_resource<dev::OffscreenScreen>()) return engine::RenderTarget::to_image(off->image, 1.0f);
-  return engine::RenderTarget::primary_window();
-}
 
 struct Scaling {
   engine::Entity camera;
@@ -75,7 +70,7 @@ void tear_down(engine::World& world, const Scaling& s) {
   auto commands = world.commands();
   if (world.alive(s.node)) commands.entity(s.node).despawn();
   if (world.alive(s.ui_camera)) commands.entity(s.ui_camera).despawn();
-  if (engine::Camera* camera = world.get_mut<engine::Camera>(s.camera)) camera->target = screen_target(world);
+  if (engine::Camera* camera = world.get_mut<engine::Camera>(s.camera)) camera->target = dev::screen_target(world);
   if (s.camera_was_default_ui && world.alive(s.camera)) commands.entity(s.camera).insert(engine::IsDefaultUiCamera{});
 }
 
@@ -105,7 +100,7 @@ Scaling build_scaling(engine::World& world, engine::Entity camera_entity, std::u
   s.ui_camera = commands
                     .spawn(engine::Camera2d{},
                            engine::Camera{.order = camera.order + 1,
-                                          .target = screen_target(world),
+                                          .target = dev::screen_target(world),
                                           .clear_color = engine::ClearColorConfig::custom(engine::colors::black)},
                            engine::Msaa::Off, engine::IsDefaultUiCamera{})
                     .id();
@@ -258,11 +253,10 @@ void track_offscreen_screen(engine::World& world) {
   const float logical_w = float(res.physical_width) / scale_factor;
   const float logical_h = float(res.physical_height) / scale_factor;
 
-  if (const auto* off = world.get_resource<dev::OffscreenScreen>()) {
+  if (const auto* off = world.get_resource<dev::OffscreenImage>()) {
     auto& images = world.resource<engine::Assets<engine::Image>>();
     if (const engine::Image* image = images.get(off->image)) {
-      const auto lw = std::max<std::uint32_t>(1, std::uint32_t(std::lround(logical_w)));
-      const auto lh = std::max<std::uint32_t>(1, std::uint32_t(std::lround(logical_h)));
+      const auto [lw, lh] = dev::offscreen_size(res.physical_width, res.physical_height, scale_factor);
       if (image->width() != lw || image->height() != lh) {
         ORV_LOG(info, kTarget, "quality: the offscreen screen is {}x{} now (the window's units)", lw, lh);
         engine::Image* resized = world.resource_mut<engine::Assets<engine::Image>>().get_mut(off->image);

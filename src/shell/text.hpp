@@ -8,12 +8,15 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orv::shell {
 
 // Trims ASCII white space (space, tab, line feed, vertical tab, form feed, carriage return).
 std::string_view trim(std::string_view text);
 std::string ascii_lower(std::string_view text);
+// The runs of text between ASCII white space, in order.
+std::vector<std::string_view> words(std::string_view text);
 // Every `from` replaced by `to`, left to right, never inside what was put in; an empty `from`
 // changes nothing.
 std::string replace_all(std::string text, std::string_view from, std::string_view to);

@@ -11,6 +11,7 @@
 #include "paths/folders.hpp"
 #include "menu/menu_options.hpp"
 #include "shell/switches.hpp"
+#include "shell/text.hpp"
 #include "sidebar/log_target.hpp"
 
 #include <charconv>
@@ -23,18 +24,7 @@ namespace {
 
 constexpr std::size_t kLayoutFileCap = 4096;  // the line is under 100 bytes; more is not ours
 
-std::vector<std::string_view> layout_tokens(std::string_view text) {
-  std::vector<std::string_view> out;
-  std::size_t i = 0;
-  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
-  while (i < text.size()) {
-    while (i < text.size() && blank(text[i])) ++i;
-    const std::size_t start = i;
-    while (i < text.size() && !blank(text[i])) ++i;
-    if (i > start) out.push_back(text.substr(start, i - start));
-  }
-  return out;
-}
+std::vector<std::string_view> layout_tokens(std::string_view text) { return shell::words(text); }
 
 std::optional<float> layout_float(std::string_view token) {
   if (token.size() > 1 && token[0] == '+' && token[1] != '-') token.remove_prefix(1);

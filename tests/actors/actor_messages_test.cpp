@@ -458,3 +458,25 @@ TEST_F(DrawnActors, PlacementsAttacksAndGestures) {
 
 }  // namespace
 }  // namespace orv::actors
+
+namespace orv::actors {
+namespace {
+
+// Numbers of the dressed-NPC table come into view as characters in their armour; their neighbours
+// in the numbering stay monsters.
+TEST_F(ActorWorld, DressedNpcNumbersComeIntoViewAsCharacters) {
+  frame({monster(120, 229, 10, 10), monster(121, 248, 12, 12), monster(122, 257, 14, 14)});
+  const Actor& guard = actor(120);
+  EXPECT_TRUE(guard.player_look);
+  EXPECT_EQ(guard.body, 1);
+  EXPECT_EQ(guard.look[0], (LookSlot{7, 3, 8, 0, 0})) << "the spear in the right hand";
+  EXPECT_TRUE(guard.look[1].empty());
+  for (std::size_t k = 2; k < 7; ++k)
+    EXPECT_EQ(guard.look[k], (LookSlot{9, static_cast<std::uint8_t>(5 + k), 7, 0, 0})) << "armour piece " << k;
+  EXPECT_FALSE(actor(121).player_look);
+  EXPECT_EQ(actor(122).look[7], (LookSlot{3, 12, 0, 0, 0})) << "the only dressed look with wings";
+  EXPECT_EQ(world.get<engine::Transform>(entity(122))->scale.x, 1.0f);
+}
+
+}  // namespace
+}  // namespace orv::actors

@@ -139,10 +139,10 @@ TEST_F(Scale3d, NeedsExactlyOneWorldCamera) {
   EXPECT_TRUE(gamma_nodes().empty());
 }
 
-TEST_F(Scale3d, OffscreenScreenFollowsTheWindowInLogicalUnits) {
+TEST_F(Scale3d, OffscreenImageFollowsTheWindowInLogicalUnits) {
   Handle<Image> screen =
       world().resource_mut<Assets<Image>>().add(render_target_image(100, 100, TextureFormat::bgra8_srgb));
-  world().insert_resource(orv::dev::OffscreenScreen{screen});
+  world().insert_resource(orv::dev::OffscreenImage{screen});
   world().get_mut<Camera>(camera)->target = RenderTarget::to_image(screen, 1.0f);
   Handle<Image> small = world().resource_mut<Assets<Image>>().add(render_target_image(480, 270, TextureFormat::rgba8_srgb));
   const Entity other = world().spawn(Camera3d{}, Camera{.target = RenderTarget::to_image(small, 1.0f)});

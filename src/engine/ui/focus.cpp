@@ -85,7 +85,8 @@ void ui_focus_system(World& world) {
     if (!vp) return std::nullopt;
     if (vp->window && in.window && *vp->window != *in.window) return std::nullopt;
     if (!vp->window && !camera.is_null()) return std::nullopt;  // an image target has no pointer
-    return *in.logical * in.scale_factor - vp->physical_origin;
+    // The target's own scale: an image standing in for the window has the window's logical size.
+    return *in.logical * vp->scale_factor - vp->physical_origin;
   };
 
   bool blocked = false;

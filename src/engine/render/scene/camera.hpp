@@ -81,6 +81,16 @@ struct Camera {
 // Multisampling of a camera's passes (component); the device's nearest supported count is used.
 enum class Msaa : std::uint8_t { Off = 1, Sample2 = 2, Sample4 = 4, Sample8 = 8 };
 
+// Resource: an image that stands in for the primary window (a run without a screen draws every
+// camera into it). Cameras drawing into it take the window's pointer and its interface roots as
+// cameras on the window do.
+struct WindowStandIn {
+  Handle<Image> image;
+};
+inline bool draws_for_window(const RenderTarget& target, const WindowStandIn* stand_in) {
+  return target.is_window() || (stand_in != nullptr && target.image.id() == stand_in->image.id());
+}
+
 // Markers: what a camera draws.
 struct Camera3d {};
 struct Camera2d {};

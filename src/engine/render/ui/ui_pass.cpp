@@ -270,6 +270,7 @@ void ui_viewports_from_cameras(World& world) {
   UiViewports next;
   next.managed = true;
   const std::optional<Entity> window = primary_window(world);
+  const WindowStandIn* stand_in = world.get_resource<WindowStandIn>();
   // The marked camera of the highest order, else the highest-order camera on the window.
   std::optional<std::pair<std::int32_t, Entity>> best, marked;
   const auto higher = [](const std::optional<std::pair<std::int32_t, Entity>>& than, std::int32_t order, Entity e) {
@@ -280,14 +281,15 @@ void ui_viewports_from_cameras(World& world) {
     if (!camera.is_active || !computed.valid) continue;
     UiViewport vp;
     vp.camera = e;
-    if (camera.target.is_window()) vp.window = window;
+    const bool on_window = draws_for_window(camera.target, stand_in);
+    if (on_window) vp.window = window;
     vp.physical_origin = glm::vec2(computed.viewport_position);
     vp.physical_size = glm::vec2(computed.viewport_size);
     vp.scale_factor = computed.target_scale_factor;
     vp.order = camera.order;
     next.list.push_back(vp);
     if (is_default && higher(marked, camera.order, e)) marked = {camera.order, e};
-    if (camera.target.is_window() && higher(best, camera.order, e)) best = {camera.order, e};
+    if (on_window && higher(best, camera.order, e)) best = {camera.order, e};
   }
   if (marked) best = marked;
   if (next.list.empty()) {
