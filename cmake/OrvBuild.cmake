@@ -94,10 +94,13 @@ endfunction()
 # orv_optimised_in_test_tree(source...): in the sanitized test tree, these sources of the current
 # folder compile at -O2 (the sanitizers still check them), each on its own outside the batches.
 # For the few engine paths a sanitized client runs thousands of times a frame, which at -O0 cost
-# the end-to-end tests seconds each; everything else stays at -O0, which compiles fastest.
+# the end-to-end tests seconds each; everything else stays at -O0, which compiles fastest. glm's
+# functions are forced inline there: the optimiser left calls to its matrix products, and the
+# linker bound those to a copy compiled at -O0 in another object.
 function(orv_optimised_in_test_tree)
   if(ORV_SANITIZE)
-    set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS -O2 SKIP_PRECOMPILE_HEADERS ON)
+    set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS -O2 COMPILE_DEFINITIONS GLM_FORCE_INLINE
+                                                   SKIP_PRECOMPILE_HEADERS ON)
   endif()
 endfunction()
 

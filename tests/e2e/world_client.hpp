@@ -122,9 +122,10 @@ inline std::vector<engine::os::EnvVar> world_client_env(const std::filesystem::p
   if (!kept_pictures_folder()) {
     env.push_back({"ORV_MSAA", "0"});
     env.push_back({"ORV_SCALE", "50"});
-    // Twenty frames a second are plenty for what the runs check; the frames a client does not draw
-    // while a script waits leave the CPU to the runs beside it.
-    env.push_back({"ORV_FPS_CAP", "20"});
+    // Ten frames a second are plenty for what the runs check; the frames a client does not draw
+    // while a script waits leave the CPU to the runs beside it (on 2 cores, 20 frames a second
+    // took a tenth more of the runs' time).
+    env.push_back({"ORV_FPS_CAP", "10"});
   }
   env.insert(env.end(), more);
   return env;
