@@ -72,15 +72,24 @@ inline bool write_fixtures(const std::filesystem::path& data, bool characters = 
   const fs::path maker = ORV_FIXTURES_PATH;
   const auto built = fs::last_write_time(maker, error).time_since_epoch().count();
   if (error) return run_fixture_maker(data, characters);
-  const fs::path cache = maker.parent_path() / ("e2e-fixtures-" + std::string(characters ? "characters-" : "plain-") +
-                                                std::to_string(built));
+  const std::string kind = "e2e-fixtures-" + std::string(characters ? "characters-" : "plain-");
+  const fs::path cache = maker.parent_path() / (kind + std::to_string(static_cast<unsigned long long>(built)));
   if (!fs::is_directory(cache)) {
     // Made aside and renamed, so a run beside this one never copies half of it.
     const fs::path part = cache.string() + ".part-" + std::to_string(::getpid());
     fs::remove_all(part, error);
     if (!run_fixture_maker(part, characters)) return false;
     fs::rename(part, cache, error);
-    if (error) fs::remove_all(part, error);  // another run's copy came first
+    if (error) {
+      fs::remove_all(part, error);  // another run's copy came first
+    } else {
+      // The copies of earlier builds of the maker go.
+      for (const auto& entry : fs::directory_iterator(maker.parent_path(), error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with(kind) && entry.path() != cache && name.find(".part-") == std::string::npos)
+          fs::remove_all(entry.path(), error);
+      }
+    }
     if (!fs::is_directory(cache)) return run_fixture_maker(data, characters);
   }
   fs::copy(cache, data, fs::copy_options::recursive | fs::copy_options::overwrite_existing, error);
