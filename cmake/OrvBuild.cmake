@@ -42,10 +42,10 @@ endfunction()
 
 # Precompiled headers, in the sanitized clang tree only: every library reuses one header compiled
 # once (cmake/precompiled/common.hpp: the standard library, fmt and glm), every test binary another
-# (the same with GoogleTest), instead of each batch parsing them again (a third of a small batch's
+# (the same with GoogleTest), every benchmark a third (with Google Benchmark, compiled without
+# sanitizers as they are), instead of each batch parsing them again (a third of a small batch's
 # time). A precompiled header only fits sources compiled with the same language options, so the
-# sources at -O2, the benchmarks (no sanitizers) and the libraries under fuzzing coverage go
-# without. The release and ThreadSanitizer trees build without them.
+# sources at -O2 and the libraries under fuzzing coverage go without. The release and ThreadSanitizer trees build without them.
 option(ORV_PCH "Reuse precompiled headers in the sanitized clang tree" ON)
 if(ORV_PCH AND ORV_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   set(ORV_PCH_ON TRUE)
@@ -76,9 +76,9 @@ endfunction()
 # shared header. It compiles with the definitions its users compile with: glm's settings, as the
 # engine's core gives them (taken from its properties: linking it would make a cycle, the core
 # being one of the users), and those of the LINKS (imported targets: fmt, GoogleTest).
-# TEST_OBJECTS compiles it as the test binaries' own code compiles.
+# TEST_OBJECTS compiles it as the test binaries' own code compiles, BENCH_OBJECTS as the benchmarks'.
 function(orv_precompiled_donor name header)
-  cmake_parse_arguments(A "TEST_OBJECTS" "" "LINKS" ${ARGN})
+  cmake_parse_arguments(A "TEST_OBJECTS;BENCH_OBJECTS" "" "LINKS" ${ARGN})
   if(NOT ORV_PCH_ON)
     return()
   endif()
@@ -88,16 +88,22 @@ function(orv_precompiled_donor name header)
   if(A_TEST_OBJECTS)
     orv_test_objects(${name})
   endif()
+  if(A_BENCH_OBJECTS)
+    orv_bench_objects(${name})
+  endif()
   target_precompile_headers(${name} PRIVATE ${header})
 endfunction()
 
 # orv_optimised_in_test_tree(source...): in the sanitized test tree, these sources of the current
 # folder compile at -O2 (the sanitizers still check them), each on its own outside the batches.
 # For the few engine paths a sanitized client runs thousands of times a frame, which at -O0 cost
-# the end-to-end tests seconds each; everything else stays at -O0, which compiles fastest.
+# the end-to-end tests seconds each; everything else stays at -O0, which compiles fastest. glm's
+# functions are forced inline there: the optimiser left calls to its matrix products, and the
+# linker bound those to a copy compiled at -O0 in another object.
 function(orv_optimised_in_test_tree)
   if(ORV_SANITIZE)
-    set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS -O2 SKIP_PRECOMPILE_HEADERS ON)
+    set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS -O2 COMPILE_DEFINITIONS GLM_FORCE_INLINE
+                                                   SKIP_PRECOMPILE_HEADERS ON)
   endif()
 endfunction()
 
@@ -205,6 +211,15 @@ function(orv_test name)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${base}_include.cmake")
 endfunction()
 
+# orv_bench_objects(target): the test tree only builds the benchmarks, so they keep compiling and
+# linking; scripts/bench runs them from its own optimised tree. Their own code needs no checks and
+# no line tables.
+function(orv_bench_objects target)
+  if(ORV_SANITIZE)
+    target_compile_options(${target} PRIVATE -fno-sanitize=all -g0)
+  endif()
+endfunction()
+
 # orv_bench(name [DEPS ...]): a Google Benchmark binary from bench/<name>.cpp-style sources.
 function(orv_bench name)
   cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
@@ -212,11 +227,8 @@ function(orv_bench name)
   orv_build_time(${name})
   target_link_libraries(${name} PRIVATE ${A_DEPS} benchmark::benchmark benchmark::benchmark_main)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/bench)
-  if(ORV_SANITIZE)
-    # The test tree only builds the benchmarks, so they keep compiling and linking; scripts/bench
-    # runs them from its own optimised tree. Their own code needs no checks and no line tables.
-    target_compile_options(${name} PRIVATE -fno-sanitize=all -g0)
-  endif()
+  orv_bench_objects(${name})
+  orv_precompiled(${name} orv_pch_bench)
   add_dependencies(benches ${name})
 endfunction()
 

@@ -23,19 +23,21 @@ orv_build() {
   while [ $# -gt 0 ] && [ "$1" != "--" ]; do args+=("$1"); shift; done
   [ "${1:-}" = "--" ] && shift
   # The AddressSanitizer trees build with clang unless the arguments name a compiler (docs/build.md).
-  local compiler=""
+  local compiler="" compiler_arg=""
   case " ${args[*]} " in
     *" -DCMAKE_CXX_COMPILER="*) ;;
     *" -DORV_SANITIZE=ON "*) args=("${orv_sanitized_compilers[@]}" "${args[@]}") ;;
   esac
   local arg
   for arg in "${args[@]}"; do
-    case "$arg" in -DCMAKE_CXX_COMPILER=*) compiler="$(command -v "${arg#*=}" || echo "${arg#*=}")" ;; esac
+    case "$arg" in -DCMAKE_CXX_COMPILER=*) compiler_arg="${arg#*=}"; compiler="$(command -v "$compiler_arg" || echo "$compiler_arg")" ;; esac
   done
   # CMake cannot switch an existing tree's compiler (it drops every cache entry on the way), so a
-  # tree configured with another compiler is configured afresh; its objects are rebuilt anyway.
-  if [ -n "$compiler" ] && [ -f "$dir/CMakeCache.txt" ] &&
-     ! grep -qx "CMAKE_CXX_COMPILER:[A-Z]*=$compiler" "$dir/CMakeCache.txt"; then
+  # tree configured with another compiler is configured afresh; its objects are rebuilt anyway. A
+  # reconfigure stores the compiler as given (clang++), a first configure as found (/usr/bin/clang++).
+  local cached=""
+  [ -f "$dir/CMakeCache.txt" ] && cached="$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$dir/CMakeCache.txt")"
+  if [ -n "$compiler" ] && [ -f "$dir/CMakeCache.txt" ] && [ "$cached" != "$compiler" ] && [ "$cached" != "$compiler_arg" ]; then
     echo "build: $dir was configured with another compiler; configuring it afresh with $compiler"
     rm -rf "$dir/CMakeCache.txt" "$dir/CMakeFiles" "$dir/build.ninja"
   fi

@@ -49,9 +49,8 @@ struct ClientOutput {
   }
 };
 
-// Writes the fixture maker's game data into `data` (with `--characters` the character and
-// figure models too); false when the maker cannot run or fails.
-inline bool write_fixtures(const std::filesystem::path& data, bool characters = true) {
+// Runs the fixture maker into `data`; false when it cannot run or fails.
+inline bool run_fixture_maker(const std::filesystem::path& data, bool characters) {
   engine::os::SpawnOptions quiet;
   quiet.out = engine::os::Stdio::null;
   std::vector<std::string> argv{ORV_FIXTURES_PATH};
@@ -61,6 +60,40 @@ inline bool write_fixtures(const std::filesystem::path& data, bool characters = 
   if (!maker.ok()) return false;
   auto done = maker.value->wait();
   return done.ok() && done.value->success();
+}
+
+// Writes the fixture maker's game data into `data` (with `--characters` the character and
+// figure models too); false when the maker cannot run or fails. The maker's output depends on
+// nothing but its build, so it runs once per build and kind beside its binary and each run gets
+// a copy: a sanitized maker run took a second of CPU in every client run.
+inline bool write_fixtures(const std::filesystem::path& data, bool characters = true) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::path maker = ORV_FIXTURES_PATH;
+  const auto built = fs::last_write_time(maker, error).time_since_epoch().count();
+  if (error) return run_fixture_maker(data, characters);
+  const std::string kind = "e2e-fixtures-" + std::string(characters ? "characters-" : "plain-");
+  const fs::path cache = maker.parent_path() / (kind + std::to_string(static_cast<unsigned long long>(built)));
+  if (!fs::is_directory(cache)) {
+    // Made aside and renamed, so a run beside this one never copies half of it.
+    const fs::path part = cache.string() + ".part-" + std::to_string(::getpid());
+    fs::remove_all(part, error);
+    if (!run_fixture_maker(part, characters)) return false;
+    fs::rename(part, cache, error);
+    if (error) {
+      fs::remove_all(part, error);  // another run's copy came first
+    } else {
+      // The copies of earlier builds of the maker go.
+      for (const auto& entry : fs::directory_iterator(maker.parent_path(), error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with(kind) && entry.path() != cache && name.find(".part-") == std::string::npos)
+          fs::remove_all(entry.path(), error);
+      }
+    }
+    if (!fs::is_directory(cache)) return run_fixture_maker(data, characters);
+  }
+  fs::copy(cache, data, fs::copy_options::recursive | fs::copy_options::overwrite_existing, error);
+  return !error;
 }
 
 // The folder ORV_E2E_SHOTS names, where runs keep their pictures for the documentation; none when unset.
@@ -98,9 +131,10 @@ inline std::vector<engine::os::EnvVar> world_client_env(const std::filesystem::p
   if (!kept_pictures_folder()) {
     env.push_back({"ORV_MSAA", "0"});
     env.push_back({"ORV_SCALE", "50"});
-    // Twenty frames a second are plenty for what the runs check; the frames a client does not draw
-    // while a script waits leave the CPU to the runs beside it.
-    env.push_back({"ORV_FPS_CAP", "20"});
+    // Ten frames a second are plenty for what the runs check; the frames a client does not draw
+    // while a script waits leave the CPU to the runs beside it (on 2 cores, 20 frames a second
+    // took a tenth more of the runs' time).
+    env.push_back({"ORV_FPS_CAP", "10"});
   }
   env.insert(env.end(), more);
   return env;

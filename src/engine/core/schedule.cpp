@@ -4,20 +4,111 @@
 
 #include <cxxabi.h>
 #include <dlfcn.h>
+#include <elf.h>
+#include <fcntl.h>
+#include <link.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <queue>
 #include <unordered_set>
 
 namespace engine {
 
-std::string system_name(const void* fn) {
+namespace {
+
+// The program's own exported functions by address. dladdr scans every exported symbol of the
+// object on each call, and the program exports all of its symbols (for these names): across the
+// systems of a client start that was about a CPU-second. The table is made once the calls are
+// many, so a test that names a few systems does not pay for sorting it.
+struct ProgramSymbols {
+  std::uintptr_t begin = 0, end = 0, bias = 0;  // the program's loaded segments
+  std::vector<std::pair<std::uintptr_t, const char*>> by_address;  // sorted; names in the loaded .dynstr
+};
+
+int find_program_segments(dl_phdr_info* info, std::size_t, void* out) {
+  auto& table = *static_cast<ProgramSymbols*>(out);
+  // The first object is the program itself.
+  std::uintptr_t lo = UINTPTR_MAX, hi = 0;
+  for (int i = 0; i < info->dlpi_phnum; ++i) {
+    const ElfW(Phdr)& ph = info->dlpi_phdr[i];
+    if (ph.p_type != PT_LOAD) continue;
+    lo = std::min<std::uintptr_t>(lo, info->dlpi_addr + ph.p_vaddr);
+    hi = std::max<std::uintptr_t>(hi, info->dlpi_addr + ph.p_vaddr + ph.p_memsz);
+  }
+  if (lo < hi) table = {lo, hi, info->dlpi_addr, {}};
+  return 1;
+}
+
+// The section headers come from the file; the symbols and their names are read where they are
+// loaded. Empty when anything does not add up (dladdr answers then).
+ProgramSymbols read_program_symbols() {
+  ProgramSymbols table;
+  dl_iterate_phdr(find_program_segments, &table);
+  if (table.begin == table.end) return {};
+  const int fd = ::open("/proc/self/exe", O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return {};
+  ElfW(Ehdr) eh{};
+  std::vector<ElfW(Shdr)> sections;
+  if (::pread(fd, &eh, sizeof eh, 0) == static_cast<ssize_t>(sizeof eh) && std::memcmp(eh.e_ident, ELFMAG, SELFMAG) == 0 &&
+      eh.e_shentsize == sizeof(ElfW(Shdr)) && eh.e_shnum > 0 && eh.e_shnum < 65280) {
+    sections.resize(eh.e_shnum);
+    const auto bytes = static_cast<ssize_t>(sections.size() * sizeof(ElfW(Shdr)));
+    if (::pread(fd, sections.data(), static_cast<std::size_t>(bytes), static_cast<off_t>(eh.e_shoff)) != bytes) sections.clear();
+  }
+  ::close(fd);
+  const auto loaded = [&](const ElfW(Shdr)& s) {
+    return (s.sh_flags & SHF_ALLOC) && s.sh_addr != 0 && table.bias + s.sh_addr >= table.begin &&
+           s.sh_size <= table.end - (table.bias + s.sh_addr);
+  };
+  for (const ElfW(Shdr)& sym : sections) {
+    if (sym.sh_type != SHT_DYNSYM || sym.sh_link >= sections.size() || !loaded(sym)) continue;
+    const ElfW(Shdr)& str = sections[sym.sh_link];
+    if (!loaded(str) || str.sh_size == 0) break;
+    const auto* names = reinterpret_cast<const char*>(table.bias + str.sh_addr);
+    if (names[str.sh_size - 1] != '\0') break;
+    const auto* symbols = reinterpret_cast<const ElfW(Sym)*>(table.bias + sym.sh_addr);
+    const std::size_t count = sym.sh_size / sizeof(ElfW(Sym));
+    for (std::size_t i = 0; i < count; ++i) {
+      const ElfW(Sym)& s = symbols[i];
+      if (ELF64_ST_TYPE(s.st_info) != STT_FUNC || s.st_shndx == SHN_UNDEF || s.st_value == 0 || s.st_name >= str.sh_size)
+        continue;
+      table.by_address.push_back({table.bias + s.st_value, names + s.st_name});
+    }
+    std::sort(table.by_address.begin(), table.by_address.end());
+    return table;
+  }
+  return {};
+}
+
+// The exported name at exactly `fn`, or null.
+const char* exported_name(const void* fn) {
   Dl_info info{};
-  if (fn && dladdr(fn, &info) && info.dli_sname && info.dli_saddr == fn) {
+  static std::atomic<int> calls{0};
+  if (calls.fetch_add(1, std::memory_order_relaxed) >= 64) {
+    static const ProgramSymbols program = read_program_symbols();
+    const auto address = reinterpret_cast<std::uintptr_t>(fn);
+    if (!program.by_address.empty() && address >= program.begin && address < program.end) {
+      const auto it = std::lower_bound(program.by_address.begin(), program.by_address.end(), address,
+                                       [](const auto& entry, std::uintptr_t a) { return entry.first < a; });
+      return it != program.by_address.end() && it->first == address ? it->second : nullptr;
+    }
+  }
+  if (dladdr(fn, &info) && info.dli_sname && info.dli_saddr == fn) return info.dli_sname;
+  return nullptr;
+}
+
+}  // namespace
+
+std::string system_name(const void* fn) {
+  if (const char* symbol = fn ? exported_name(fn) : nullptr) {
     int status = 0;
-    char* demangled = abi::__cxa_demangle(info.dli_sname, nullptr, nullptr, &status);
-    std::string name = status == 0 && demangled ? demangled : info.dli_sname;
+    char* demangled = abi::__cxa_demangle(symbol, nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : symbol;
     std::free(demangled);
     if (auto paren = name.find('('); paren != std::string::npos) name.resize(paren);
     return name;

@@ -63,6 +63,19 @@ TEST(Schedule, CycleIsAStartUpErrorNamingTheSystems) {
   EXPECT_EQ(app.run(), 1);
 }
 
+// Past the first lookups the names come from the program's own symbol table: the same names, an
+// address inside a function or of a file-local one still names none.
+TEST(Schedule, SystemNamesStayTheSameOverManyLookups) {
+  const auto at = [](void (*f)(World&)) { return reinterpret_cast<const void*>(f); };
+  void (*local)(World&) = [](World&) {};
+  for (int i = 0; i < 200; ++i) {
+    ASSERT_EQ(engine::system_name(at(sys_a)), "sys_a") << i;
+    ASSERT_EQ(engine::system_name(at(sys_d)), "sys_d") << i;
+    ASSERT_TRUE(engine::system_name(at(local)).starts_with("system@")) << i;
+    ASSERT_TRUE(engine::system_name(reinterpret_cast<const char*>(at(sys_b)) + 1).starts_with("system@")) << i;
+  }
+}
+
 bool flag_on(World& w) { return w.has_resource<int>(); }
 
 TEST(Schedule, RunConditionsOnSystemsAndSets) {
