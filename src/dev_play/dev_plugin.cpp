@@ -1,0 +1,48 @@
+#include "dev_play/dev_plugin.hpp"
+
+#include "dev/dev_map.hpp"
+#include "dev/input_records.hpp"
+#include "dev/switches.hpp"
+#include "dev/time_step.hpp"
+#include "dev_play/input_script.hpp"
+#include "dev_play/log_target.hpp"
+#include "dev_play/typing.hpp"
+#include "dev_play/viewer_hooks.hpp"
+#include "engine/core/time.hpp"
+#include "engine/input/input.hpp"
+#include "engine/log/log.hpp"
+
+namespace orv::dev {
+namespace {
+
+void set_time_step(engine::App& app) {
+  const auto text = switch_text("ORV_TIME_STEP");
+  if (!text) return;
+  const auto step = parse_time_step(*text);
+  if (!step) {
+    ORV_LOG(warn, kLog, "dev: ORV_TIME_STEP {:?} is no step of 0 to 60000 ms; the clocks follow real time", *text);
+    return;
+  }
+  ORV_LOG(info, kLog, "dev: every clock advances {} s a frame (ORV_TIME_STEP)", *step);
+  app.world().insert_resource(engine::TimeUpdateStrategy{*step});
+}
+
+}  // namespace
+
+void DevPlugin::build(engine::App& app) {
+  app.world().init_resource<FakeCursor>();
+  set_time_step(app);
+  if (const auto map = env_u16("ORV_MAP")) app.world().insert_resource(DevMap{*map});
+
+  app.add_systems(engine::PreUpdate, {engine::named("dev::read_input_file", read_input_file),
+                                      engine::named("dev::run_input_script", run_input_script),
+                                      engine::named("dev::type_from_env", type_from_env)})
+      .chain()
+      .before(engine::InputSystems{});
+  app.add_systems(engine::PostUpdate, engine::named("dev::restore_real_cursor", restore_real_cursor));
+
+  // The viewers, screenshots and fake packets join here.
+  add_viewer_hooks(app);
+}
+
+}  // namespace orv::dev
