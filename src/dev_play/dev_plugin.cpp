@@ -4,13 +4,18 @@
 #include "dev/input_records.hpp"
 #include "dev/switches.hpp"
 #include "dev/time_step.hpp"
+#include "dev_play/bag_moves.hpp"
+#include "dev_play/glide.hpp"
 #include "dev_play/input_script.hpp"
 #include "dev_play/log_target.hpp"
+#include "dev_play/map_switch.hpp"
 #include "dev_play/typing.hpp"
+#include "dev_play/ui_meters.hpp"
 #include "dev_play/viewer_hooks.hpp"
 #include "engine/core/time.hpp"
 #include "engine/input/input.hpp"
 #include "engine/log/log.hpp"
+#include "screen/screen.hpp"
 
 namespace orv::dev {
 namespace {
@@ -39,7 +44,13 @@ void DevPlugin::build(engine::App& app) {
                                       engine::named("dev::type_from_env", type_from_env)})
       .chain()
       .before(engine::InputSystems{});
+  app.add_systems(engine::Update, {engine::named("dev::glide_hero", glide_hero),
+                                   engine::named("dev::switch_map_locally", switch_map_locally),
+                                   engine::named("dev::move_bag_items", move_bag_items)});
+  app.add_systems(engine::Update, engine::named("dev::grant_free_points", grant_free_points))
+      .run_if(screen::in_screen(screen::Screen::World));
   app.add_systems(engine::PostUpdate, engine::named("dev::restore_real_cursor", restore_real_cursor));
+  app.add_systems(engine::Last, {engine::named("dev::measure_ui_churn", measure_ui_churn), engine::named("dev::ui_census", ui_census)});
 
   // The viewers, screenshots and fake packets join here.
   add_viewer_hooks(app);
