@@ -4,7 +4,9 @@
 #include "dev/input_records.hpp"
 #include "dev/switches.hpp"
 #include "dev/time_step.hpp"
+#include "dev_play/actions.hpp"
 #include "dev_play/bag_moves.hpp"
+#include "dev_play/bot.hpp"
 #include "dev_play/glide.hpp"
 #include "dev_play/input_script.hpp"
 #include "dev_play/log_target.hpp"
@@ -47,7 +49,13 @@ void DevPlugin::build(engine::App& app) {
   app.add_systems(engine::Update, {engine::named("dev::glide_hero", glide_hero),
                                    engine::named("dev::switch_map_locally", switch_map_locally),
                                    engine::named("dev::move_bag_items", move_bag_items)});
-  app.add_systems(engine::Update, engine::named("dev::grant_free_points", grant_free_points))
+  app.add_systems(engine::Update, {engine::named("dev::run_bot", run_bot), engine::named("dev::say_once", say_once),
+                                   engine::named("dev::talk_to_npc", talk_to_npc), engine::named("dev::buy_once", buy_once),
+                                   engine::named("dev::hold_cell", hold_cell),
+                                   engine::named("dev::cast_on_summon", cast_on_summon)});
+  // In the world: the windows' flags and the hero's points are the world's.
+  app.add_systems(engine::Update, {engine::named("dev::grant_free_points", grant_free_points),
+                                   engine::named("dev::open_windows", open_windows)})
       .run_if(screen::in_screen(screen::Screen::World));
   app.add_systems(engine::PostUpdate, engine::named("dev::restore_real_cursor", restore_real_cursor));
   app.add_systems(engine::Last, {engine::named("dev::measure_ui_churn", measure_ui_churn), engine::named("dev::ui_census", ui_census)});
