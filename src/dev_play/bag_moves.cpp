@@ -48,7 +48,7 @@ void move_bag_items(engine::World& world) {
   auto* inventory = world.get_resource_mut<inventory::Inventory>();
   if (to == 0) {
     const items::Item* item = inventory ? inventory::item_at(*inventory, from) : nullptr;
-    const auto free = item ? inventory::free_bag_slot_for_item(*inventory, *item, from) : std::nullopt;
+    const auto free = item ? inventory::free_bag_slot_for_item(*inventory, *item) : std::nullopt;
     if (!free) {
       // Slot 0 is the right hand: a move there would put a bag item into the hand.
       ORV_LOG(info, kLog, "moving {} -> nowhere: {}; skipped", from, item ? "no free bag slot fits it" : "no item there");
