@@ -4,6 +4,7 @@
 #include "shell/switches.hpp"
 #include "shell/text.hpp"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 
@@ -56,6 +57,28 @@ std::optional<std::uint8_t> env_u8(const char* name) {
 std::optional<std::uint16_t> env_u16(const char* name) {
   const auto text = switch_text(name);
   return text ? shell::parse_unsigned<std::uint16_t>(*text) : std::nullopt;
+}
+
+std::vector<std::string_view> split_at(std::string_view text, char at) {
+  std::vector<std::string_view> out;
+  while (true) {
+    const auto cut = text.find(at);
+    out.push_back(text.substr(0, cut));
+    if (cut == std::string_view::npos) return out;
+    text.remove_prefix(cut + 1);
+  }
+}
+
+std::vector<std::string_view> words_of(std::string_view text) {
+  std::vector<std::string_view> out;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+    const std::size_t start = i;
+    while (i < text.size() && !std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+    if (i > start) out.push_back(text.substr(start, i - start));
+  }
+  return out;
 }
 
 bool server_is_local() {

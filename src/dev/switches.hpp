@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orv::dev {
 
@@ -22,6 +23,11 @@ std::optional<float> env_f32(const char* name);
 std::optional<std::int32_t> env_i32(const char* name);
 std::optional<std::uint8_t> env_u8(const char* name);
 std::optional<std::uint16_t> env_u16(const char* name);
+
+// The pieces between every `at` (an empty text gives one empty piece); nothing trimmed.
+std::vector<std::string_view> split_at(std::string_view text, char at);
+// The white-space separated words.
+std::vector<std::string_view> words_of(std::string_view text);
 
 // Whether the game server this run talks to is this computer. The hooks that act on the hero or
 // write packets refuse to run for any other server.

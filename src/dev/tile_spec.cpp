@@ -26,10 +26,8 @@ std::optional<TileSpot> goto_from_env(std::uint16_t current_map) {
 
 std::optional<TileSpot> timed_spot(std::string_view list, std::uint16_t current_map, float now) {
   std::optional<TileSpot> spot;
-  while (!list.empty()) {
-    const auto cut = list.find(';');
-    const std::string_view entry = shell::trim(list.substr(0, cut));
-    list = cut == std::string_view::npos ? std::string_view{} : list.substr(cut + 1);
+  for (std::string_view raw : split_at(list, ';')) {
+    const std::string_view entry = shell::trim(raw);
     const auto space = entry.find(' ');
     if (space == std::string_view::npos) continue;
     const auto at = parse_f32(entry.substr(0, space));

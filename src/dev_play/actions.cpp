@@ -16,6 +16,7 @@
 #include "skills_core/skills.hpp"
 #include "windows_core/open.hpp"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -70,19 +71,9 @@ void talk_to_npc(engine::World& world) {
   const auto* server = world.get_resource<net::Server>();
   if (server && net::warp_requested_recently(*server)) return;
   if (!allowed(once.refused, "ORV_TALK")) return;
-  std::vector<std::string_view> wanted{*names};
-  if (piped) {
-    wanted.clear();
-    std::string_view rest = *names;
-    while (true) {
-      const auto cut = rest.find('|');
-      wanted.push_back(rest.substr(0, cut));
-      if (cut == std::string_view::npos) break;
-      rest.remove_prefix(cut + 1);
-    }
-  }
+  const std::vector<std::string_view> wanted = split_at(*names, '|');
   for (auto [e, actor] : world.query<const actors::Actor>()) {
-    if (std::find(wanted.begin(), wanted.end(), actor.name) == wanted.end() && actor.name != *names) continue;
+    if (std::ranges::find(wanted, actor.name) == wanted.end()) continue;
     ORV_LOG(info, kLog, "dev: talking to {} at [{}, {}]", *names, actor.tile.first, actor.tile.second);
     hero.hero->talk_target = actor.index;
     if (actor.class_number >= 205 && actor.class_number <= 209) once.done = true;
@@ -153,24 +144,9 @@ void cast_on_summon(engine::World& world) {
     bool refused = false;
   };
   Progress& p = world.local<Progress>();
-  std::vector<std::string_view> entries;
-  std::string_view rest = *text;
-  while (true) {
-    const auto cut = rest.find(';');
-    entries.push_back(rest.substr(0, cut));
-    if (cut == std::string_view::npos) break;
-    rest.remove_prefix(cut + 1);
-  }
+  const std::vector<std::string_view> entries = split_at(*text, ';');
   if (p.index >= entries.size() || !allowed(p.refused, "ORV_CAST_SUMMON")) return;
-  std::vector<std::string_view> words;
-  for (std::string_view e = entries[p.index]; !e.empty();) {
-    const auto start = e.find_first_not_of(" \t\r\n");
-    if (start == std::string_view::npos) break;
-    e.remove_prefix(start);
-    const auto end = e.find_first_of(" \t\r\n");
-    words.push_back(e.substr(0, end));
-    e = end == std::string_view::npos ? std::string_view{} : e.substr(end);
-  }
+  const std::vector<std::string_view> words = words_of(entries[p.index]);
   const auto at = words.size() >= 2 ? parse_f32(words[0]) : std::nullopt;
   const auto skill = words.size() >= 2 ? shell::parse_unsigned<std::uint16_t>(words[1]) : std::nullopt;
   if (!at || !skill) {

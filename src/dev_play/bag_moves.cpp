@@ -16,17 +16,14 @@ namespace orv::dev {
 
 std::vector<BagMove> parse_bag_moves(std::string_view text) {
   std::vector<BagMove> moves;
-  while (true) {
-    const auto cut = text.find(';');
-    const std::string_view piece = text.substr(0, cut);
-    if (const auto comma = piece.find(','); comma != std::string_view::npos) {
-      const auto from = shell::parse_unsigned<std::uint8_t>(piece.substr(0, comma));
-      const auto to = shell::parse_unsigned<std::uint8_t>(piece.substr(comma + 1));
-      if (from && to) moves.emplace_back(*from, *to);
-    }
-    if (cut == std::string_view::npos) return moves;
-    text.remove_prefix(cut + 1);
+  for (std::string_view piece : split_at(text, ';')) {
+    const auto comma = piece.find(',');
+    if (comma == std::string_view::npos) continue;
+    const auto from = shell::parse_unsigned<std::uint8_t>(piece.substr(0, comma));
+    const auto to = shell::parse_unsigned<std::uint8_t>(piece.substr(comma + 1));
+    if (from && to) moves.emplace_back(*from, *to);
   }
+  return moves;
 }
 
 void move_bag_items(engine::World& world) {

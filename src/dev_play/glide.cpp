@@ -16,9 +16,8 @@ namespace orv::dev {
 
 std::vector<GlidePoint> parse_glide(std::string_view route, std::uint16_t map) {
   std::vector<GlidePoint> points;
-  while (true) {
-    const auto cut = route.find(';');
-    std::string_view piece = shell::trim(route.substr(0, cut));
+  for (std::string_view raw : split_at(route, ';')) {
+    std::string_view piece = shell::trim(raw);
     float hold = 0.0f;
     if (const auto plus = piece.find('+'); plus != std::string_view::npos) {
       hold = parse_f32(piece.substr(plus + 1)).value_or(0.0f);
@@ -26,9 +25,8 @@ std::vector<GlidePoint> parse_glide(std::string_view route, std::uint16_t map) {
     }
     if (const auto spot = parse_tile_spec(piece, map))
       points.push_back({{static_cast<float>(spot->first) + 0.5f, static_cast<float>(spot->second) + 0.5f}, hold});
-    if (cut == std::string_view::npos) return points;
-    route.remove_prefix(cut + 1);
   }
+  return points;
 }
 
 void glide_hero(engine::World& world) {

@@ -29,28 +29,6 @@ namespace {
 using engine::ButtonState;
 using engine::Entity;
 
-std::vector<std::string_view> split(std::string_view text, char at) {
-  std::vector<std::string_view> out;
-  while (true) {
-    const auto cut = text.find(at);
-    out.push_back(text.substr(0, cut));
-    if (cut == std::string_view::npos) return out;
-    text.remove_prefix(cut + 1);
-  }
-}
-
-std::vector<std::string_view> tokens(std::string_view text) {
-  std::vector<std::string_view> out;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
-    const std::size_t start = i;
-    while (i < text.size() && !std::isspace(static_cast<unsigned char>(text[i]))) ++i;
-    if (i > start) out.push_back(text.substr(start, i - start));
-  }
-  return out;
-}
-
 std::optional<glm::vec2> coordinates(std::string_view arg) {
   const auto comma = arg.find(',');
   if (comma == std::string_view::npos) return std::nullopt;
@@ -85,7 +63,7 @@ glm::vec2 canvas_to_window(engine::World& world, glm::vec2 canvas) {
 }
 
 void press_chord(engine::World& world, FakeCursor& cursor, Entity window, std::string_view chord, bool press, bool release) {
-  for (std::string_view piece : split(chord, '+')) {
+  for (std::string_view piece : split_at(chord, '+')) {
     const auto key = key_from_name(piece);
     if (!key) continue;
     if (press) world.write(key_message(*key, ButtonState::Pressed, window));
@@ -240,10 +218,10 @@ void run_input_script(engine::World& world) {
 
   const float now = world.resource<engine::Time>().elapsed_secs;
   std::size_t& index = world.local<std::size_t>();
-  const std::vector<std::string_view> commands = split(*script, ';');
+  const std::vector<std::string_view> commands = split_at(*script, ';');
   while (index < commands.size()) {
     const std::string_view command = commands[index];
-    const std::vector<std::string_view> words = tokens(command);
+    const std::vector<std::string_view> words = words_of(command);
     if (words.size() < 2) {
       ++index;
       continue;
