@@ -79,4 +79,23 @@ TEST(ScriptedActions, TalksToTheFirstNamedNpcInView) {
   EXPECT_EQ(rig.player().talk_target, std::optional<std::uint16_t>(40));
 }
 
+TEST(ScriptedActions, APipedTalkStartsAgainAfterEachWindowUntilTheLastKind) {
+  Switches env{{"ORV_TALK", "Guard|Merchant"}};
+  DevRig rig(0.5);
+  rig.world().init_resource<orv::windows::Open>();
+  orv::actors::Actor guard;
+  guard.name = "Guard";
+  guard.index = 41;
+  rig.world().spawn(std::move(guard));
+  rig.frame();
+  EXPECT_EQ(rig.player().talk_target, std::optional<std::uint16_t>(41));
+  rig.world().resource_mut<orv::windows::Open>().side = orv::windows::SideWindow{"npc"};
+  rig.player().talk_target.reset();
+  rig.frames(2);
+  EXPECT_FALSE(rig.player().talk_target) << "waits while the window is open";
+  rig.world().resource_mut<orv::windows::Open>().side.reset();
+  rig.frame();
+  EXPECT_EQ(rig.player().talk_target, std::optional<std::uint16_t>(41)) << "and talks again once it closed";
+}
+
 }  // namespace

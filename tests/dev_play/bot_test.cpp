@@ -3,6 +3,7 @@
 #include "dev_play/bot.hpp"
 #include "dev_rig.hpp"
 #include "items/item.hpp"
+#include "skills_core/skills.hpp"
 
 #include <gtest/gtest.h>
 
@@ -102,6 +103,41 @@ TEST(Bot, DrinksBelowTheMarksAndAnUnknownModeNeverFights) {
     rig.frame();
     EXPECT_EQ(test_support::drain(rig.sent), (std::vector<Packet>{{0xC3, 0x06, 0x26, 12, 0x00, 0x00}}));
   }
+}
+
+TEST(Bot, CastsFromOffASafeTileAndWalksOffOne) {
+  Switches env{{"ORV_BOT", "cast"}};
+  DevRig rig(0.1);
+  rig.world().init_resource<orv::skills::Skills>();
+  actor(rig, "Far", {150, 120}, 8);
+  rig.frame();
+  EXPECT_EQ(rig.world().resource<orv::skills::Skills>().request,
+            (orv::skills::CastAim{orv::skills::AimKind::Monster, 8}))
+      << "casting ignores the range";
+  rig.world().resource_mut<orv::skills::Skills>().request.reset();
+  rig.world().resource_mut<orv::world::TerrainMap>().terrain.attributes[130 + 256 * 120] = 1;  // the hero's tile is safe
+  rig.frames(6);
+  EXPECT_FALSE(rig.world().resource<orv::skills::Skills>().request) << "no cast from a safe tile";
+  ASSERT_FALSE(rig.player().path.empty());
+  EXPECT_EQ(rig.player().path.back(), (orv::player::Tile{150, 120}));
+}
+
+TEST(Bot, ManyCloseAndLifeLowSendsTheHeroBack) {
+  Switches env{{"ORV_BOT", "fight"}, {"ORV_GOTO", "110,120"}, {"ORV_BOT_MAX", "1"}};
+  DevRig rig(0.1);
+  auto& stats = rig.world().resource_mut<orv::canvas::Stats>();
+  stats.life = 30;
+  stats.max_life = 100;
+  actor(rig, "A", {131, 120}, 5);
+  actor(rig, "B", {129, 121}, 6);
+  rig.player().attack_target = 5;
+  rig.frame();
+  EXPECT_EQ(rig.player().attack_target, std::optional<std::uint16_t>(5)) << "no new choice while an order stands";
+  rig.player().attack_target.reset();
+  rig.frames(6);
+  EXPECT_FALSE(rig.player().attack_target);
+  ASSERT_FALSE(rig.player().path.empty());
+  EXPECT_EQ(rig.player().path.back(), (orv::player::Tile{110, 120}));
 }
 
 TEST(Bot, TargetRule) {
