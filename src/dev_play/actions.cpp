@@ -125,7 +125,10 @@ void open_windows(engine::World& world) {
   auto* open = world.get_resource_mut<windows::Open>();
   if (done || !open) return;
   done = true;
-  const std::string value = switch_text("ORV_OPEN").value_or("");
+  // Unset, it leaves alone whatever the world opened on entry.
+  const auto text = switch_text("ORV_OPEN");
+  if (!text) return;
+  const std::string& value = *text;
   open->inventory_open = value.find("inv") != std::string::npos;
   open->character_open = value.find("char") != std::string::npos;
   if (value.find("invext") != std::string::npos && open->inventory_open) {
