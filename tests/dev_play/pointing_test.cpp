@@ -1,7 +1,7 @@
 #include "actors/actor.hpp"
 #include "dev/input_records.hpp"
 #include "dev_rig.hpp"
-#include "engine/render/scene/camera.hpp"
+#include "support/top_camera.hpp"
 #include "touch/fingers.hpp"
 
 #include <gtest/gtest.h>
@@ -10,21 +10,6 @@ namespace {
 
 using dev_test::DevRig;
 using dev_test::Switches;
-
-// A camera 2000 units over the engine point (x, 0, z), looking straight down.
-void camera_over(DevRig& rig, float x, float z) {
-  engine::PerspectiveProjection p;
-  p.fov = 0.5f;
-  p.aspect_ratio = 640.0f / 480.0f;
-  p.near = 20.0f;
-  engine::ComputedCamera computed;
-  computed.valid = true;
-  computed.target_size = {640, 480};
-  computed.viewport_size = {640, 480};
-  computed.clip_from_view = engine::projection_matrix(engine::Projection::from(p));
-  const engine::Transform at = engine::Transform::from_xyz(x, 2000.0f, z).looking_at({x, 0.0f, z}, {0.0f, 0.0f, -1.0f});
-  rig.world().spawn(engine::Camera3d{}, engine::Camera{}, computed, engine::GlobalTransform{at.matrix()});
-}
 
 void actor_at(DevRig& rig, std::string name, glm::vec3 at, std::uint16_t index, bool dying = false) {
   orv::actors::Actor a;
@@ -37,7 +22,7 @@ void actor_at(DevRig& rig, std::string name, glm::vec3 at, std::uint16_t index, 
 TEST(InputScript, OverPointsAtTheLivingActorOfThatName) {
   Switches env{{"ORV_INPUT", "0 over  budge dragon ;0.2 over Nobody;0.3 over Far"}};
   DevRig rig(0.1);
-  camera_over(rig, 0.0f, 0.0f);
+  test_support::spawn_top_camera(rig.world(), 640, 480);  // over the origin, looking along -z
   actor_at(rig, "Budge Dragon", {300.0f, 0.0f, 300.0f}, 7, true);
   actor_at(rig, "Budge Dragon", {0.0f, 0.0f, 0.0f}, 8);
   actor_at(rig, "Far", {90000.0f, 0.0f, 0.0f}, 9);
@@ -45,9 +30,11 @@ TEST(InputScript, OverPointsAtTheLivingActorOfThatName) {
   const auto& cursor = rig.world().resource<orv::dev::FakeCursor>();
   ASSERT_TRUE(cursor.pos);
   EXPECT_NEAR(cursor.pos->x, 320.0f, 0.5f) << "the dying one does not count, whatever the letter case";
-  EXPECT_NEAR(cursor.pos->y, 240.0f, 0.5f);
+  EXPECT_LT(cursor.pos->y, 239.0f) << "60 units above the actor's feet";
+  EXPECT_GT(cursor.pos->y, 150.0f);
+  const glm::vec2 aimed = *cursor.pos;
   rig.frames(3);
-  EXPECT_NEAR(cursor.pos->x, 320.0f, 0.5f) << "nobody and an actor off the window leave the pointer";
+  EXPECT_EQ(cursor.pos, aimed) << "nobody and an actor off the window leave the pointer";
 }
 
 TEST(InputScript, TapMenuTapsTheOpenMenusRow) {
