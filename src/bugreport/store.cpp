@@ -43,9 +43,4 @@ Facts report_header_facts() {
   return facts;
 }
 
-bool quiet_test_run() {
-  const bool test = std::getenv("ORV_OFFSCREEN") || std::getenv("ORV_USER");
-  return test && !std::getenv("ORV_CENSUS") && !std::getenv("ORV_TELEMETRY");
-}
-
 }  // namespace orv::bugreport

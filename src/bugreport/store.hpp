@@ -2,6 +2,8 @@
 // The store folder (ORV_STORE, else the per-user folder) and its small files: the run marker, the
 // run log and the crash signature. Errors of writes and removals are ignored: these files only
 // help the next start explain this run.
+#include "shell/switches.hpp"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -20,8 +22,7 @@ using Facts = std::vector<std::pair<std::string, std::string>>;
 // The facts that head every report: build, version, platform and the operating system.
 Facts report_header_facts();
 
-// A test run (ORV_OFFSCREEN or ORV_USER set) that did not ask for reports (ORV_CENSUS or
-// ORV_TELEMETRY): markers, crash capture and reports stay off. Read afresh on every call.
-bool quiet_test_run();
+// A test run that did not ask for reports keeps markers, crash capture and reports off.
+using shell::quiet_test_run;
 
 }  // namespace orv::bugreport

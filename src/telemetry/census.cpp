@@ -55,11 +55,6 @@ std::optional<StepStats> report_step_ring() {
   return StepStats{whole_ms(at(0.5)), whole_ms(at(0.95)), stalls};
 }
 
-bool quiet_test_run() {
-  return (shell::switch_present("ORV_OFFSCREEN") || shell::switch_present("ORV_USER")) &&
-         !shell::switch_present("ORV_CENSUS") && !shell::switch_present("ORV_TELEMETRY");
-}
-
 std::string census_line(const CensusFacts& f) {
   const DeviceInfo d = device_info();
   const auto& v = update::kClientVersion;

@@ -2,6 +2,7 @@
 // The once-a-run census of the device: a minute into the world, one line of what the client runs
 // on and how well, posted to the web front.
 #include "engine/core/world.hpp"
+#include "shell/switches.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -25,7 +26,7 @@ struct StepStats {
 std::optional<StepStats> report_step_ring();
 
 // A test run makes no census unless ORV_CENSUS or ORV_TELEMETRY asks for one.
-bool quiet_test_run();
+using shell::quiet_test_run;
 
 struct CensusFacts {
   std::uint32_t width = 0, height = 0;
