@@ -15,7 +15,6 @@
 #include "dev_play/ui_meters.hpp"
 #include "dev_play/viewer_hooks.hpp"
 #include "engine/core/time.hpp"
-#include "engine/input/input.hpp"
 #include "engine/log/log.hpp"
 #include "screen/screen.hpp"
 
@@ -41,11 +40,13 @@ void DevPlugin::build(engine::App& app) {
   set_time_step(app);
   if (const auto map = env_u16("ORV_MAP")) app.world().insert_resource(DevMap{*map});
 
-  app.add_systems(engine::PreUpdate, {engine::named("dev::read_input_file", read_input_file),
-                                      engine::named("dev::run_input_script", run_input_script),
-                                      engine::named("dev::type_from_env", type_from_env)})
+  // First in the frame, right after the clocks, as the platform's own events: every system of the
+  // frame sees the scripted input.
+  app.add_systems(engine::First, {engine::named("dev::read_input_file", read_input_file),
+                                  engine::named("dev::run_input_script", run_input_script),
+                                  engine::named("dev::type_from_env", type_from_env)})
       .chain()
-      .before(engine::InputSystems{});
+      .after(engine::frame_count_system);
   app.add_systems(engine::Update, {engine::named("dev::glide_hero", glide_hero),
                                    engine::named("dev::switch_map_locally", switch_map_locally),
                                    engine::named("dev::move_bag_items", move_bag_items)});
