@@ -145,6 +145,7 @@ void add_part_glow(const PartGlow& glow, std::vector<glm::vec4>& colours) {
   if (!glow.on || !(glow.strength > 0.0f)) return;
   glm::vec3 add(0.0f);
   for (const GlowLayer& layer : glow.layers) add += layer.colour * glow.strength;
+  if (glow.colour) add += *glow.colour * glow.strength;
   for (glm::vec4& c : colours) c = glm::vec4(glm::min(glm::vec3(c) + add, glm::vec3(1.0f)), c.a);
 }
 

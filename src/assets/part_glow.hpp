@@ -4,6 +4,7 @@
 #include <glm/vec3.hpp>
 
 #include <cstdint>
+#include <optional>
 #include <span>
 
 namespace orv::assets {
@@ -15,11 +16,13 @@ struct GlowLayer {
 };
 
 // The glow an effect keeps on a part: on or off, its strength and its layers (views of constant
-// tables, so setting a glow copies nothing).
+// tables, so setting a glow copies nothing), or a colour of its own for a glow that changes every
+// frame (the fortress statue's barrier).
 struct PartGlow {
   bool on = false;
   float strength = 0.0f;
   std::span<const GlowLayer> layers{};
+  std::optional<glm::vec3> colour;
 };
 
 }  // namespace orv::assets

@@ -18,7 +18,7 @@ void BrenniskPlugin::build(engine::App& app) {
   app.world().init_resource<ui::Asks>();
   const engine::Condition in_world = screen::in_screen(screen::Screen::World);
   app.add_systems(engine::Update, {update_brennisk, apply_fortress_walk_map, click_altars, answer_altars, keep_contract,
-                                   hide_veiled_monsters, ask_machine_bonus})
+                                   hide_veiled_monsters, show_statue_barrier, ask_machine_bonus, play_monster_skills})
       .chain()
       .run_if(in_world);
   app.add_systems(engine::OnExit(screen::Screen::World),

@@ -135,8 +135,12 @@ struct Runner {
 };
 
 void place_camera(engine::World& world, const Intro& intro) {
-  for (auto [e, orbit, place] : world.query<const player::OrbitCam, engine::Transform>())
-    place = player::orbit_camera_transform(intro.camera_point, orbit.yaw, (1.0f + 0.15f * intro.level) * orbit.distance);
+  std::vector<std::pair<engine::Entity, engine::Transform>> placed;
+  for (auto [e, orbit, place] : world.query<const player::OrbitCam, const engine::Transform>())
+    placed.emplace_back(e, player::orbit_camera_transform(intro.camera_point, orbit.yaw,
+                                                          (1.0f + 0.15f * intro.level) * orbit.distance));
+  // The camera is no child of the map: its place over the map is carried into the world's frame.
+  for (auto& [e, in_map] : placed) *world.get_mut<engine::Transform>(e) = world::map_to_world(world, in_map);
 }
 
 }  // namespace

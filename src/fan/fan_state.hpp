@@ -108,12 +108,5 @@ struct FanKeyLabel {
 struct FanRowButton {
   std::size_t index = 0;
 };
-// The stand-ins of the fan's own key (0) and the chat key (1), and the text on them.
-struct FanHudKey {
-  std::uint8_t key = 0;
-};
-struct FanHudKeyText {
-  std::uint8_t key = 0;
-};
 
 }  // namespace orv::fan

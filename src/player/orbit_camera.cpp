@@ -163,15 +163,7 @@ void place_orbit_camera(engine::World& world, glm::vec3 hero) {
   const float yaw = (number_switch("ORV_YAW").value_or(0.0f) + number_switch("ORV_SPIN").value_or(0.0f) * elapsed) *
                         std::numbers::pi_v<float> / 180.0f +
                     orbit.yaw;
-  const engine::Transform in_map = orbit_camera_transform(hero, yaw, orbit.distance);
-  // The camera is no child of the map: the map root's turn brings the map frame into the world.
-  engine::Transform placed = in_map;
-  if (const auto* map = world.get_resource<world::TerrainMap>(); map && world.alive(map->root)) {
-    if (const auto* root = world.get<engine::Transform>(map->root)) {
-      placed.translation = root->translation + root->rotation * (root->scale * in_map.translation);
-      placed.rotation = root->rotation * in_map.rotation;
-    }
-  }
+  const engine::Transform placed = world::map_to_world(world, orbit_camera_transform(hero, yaw, orbit.distance));
   if (auto* tf = world.get_mut<engine::Transform>(*camera)) *tf = placed;
   else world.insert(*camera, placed);
 }

@@ -2,10 +2,10 @@
 
 #include "actors/actor.hpp"
 #include "assets/monster_level.hpp"
+#include "brennisk_hud/target_actor.hpp"
 #include "canvas/canvas.hpp"
 #include "combat_core/hovered.hpp"
 #include "engine/core/time.hpp"
-#include "engine/core/visibility.hpp"
 #include "engine/log/log.hpp"
 #include "engine/ui/interaction.hpp"
 #include "engine/ui/text.hpp"
@@ -46,22 +46,6 @@ std::string panel_opt_text(const std::optional<std::uint64_t>& v) {
 template <class T>
 std::string panel_opt_num(const std::optional<T>& v) {
   return v ? fmt::format("Some({})", *v) : std::string("None");
-}
-
-// A qualifying actor: shown, and no player look, or a monster of class 700 or 701.
-bool panel_target_test(engine::World& world, engine::Entity e) {
-  const actors::Actor* actor = world.get<actors::Actor>(e);
-  if (!actor) return false;
-  if (const auto* vis = world.get<engine::Visibility>(e); vis && *vis == engine::Visibility::Hidden) return false;
-  return !actor->player_look || (actor->is_monster() && (actor->class_number == 700 || actor->class_number == 701));
-}
-
-std::optional<std::uint16_t> panel_actor_by_id(engine::World& world, std::uint16_t id) {
-  const auto* list = world.get_resource<actors::Actors>();
-  if (!list) return std::nullopt;
-  const std::optional<engine::Entity> e = list->find(id);
-  if (!e || !world.alive(*e) || !panel_target_test(world, *e)) return std::nullopt;
-  return id;
 }
 
 void panel_style(ui::Painter& p, engine::Entity e, std::optional<float> scale, float shadow_alpha = 200.0f) {
@@ -280,16 +264,16 @@ std::uint32_t share_life(std::optional<std::uint8_t> share, std::uint32_t max_li
 void choose_target(engine::World& world) {
   std::optional<std::uint16_t> candidate;
   if (const auto* control = world.get_resource<player::HeroControl>(); control && control->attack_target)
-    candidate = panel_actor_by_id(world, *control->attack_target);
+    candidate = brennisk_hud::actor_state_by_id(world, *control->attack_target);
   if (!candidate)
     if (const auto* hovered = world.get_resource<combat::Hovered>(); hovered && hovered->entity && world.alive(*hovered->entity))
       if (const actors::Actor* actor = world.get<actors::Actor>(*hovered->entity);
-          actor && panel_target_test(world, *hovered->entity))
+          actor && brennisk_hud::is_target_actor(world, *hovered->entity))
         candidate = actor->index;
   const std::optional<std::uint16_t> held = world.resource<Aim>().id;
   if (candidate) {
     if (held != candidate) world.resource_mut<Aim>().id = candidate;
-  } else if (held && !panel_actor_by_id(world, *held)) {
+  } else if (held && !brennisk_hud::actor_state_by_id(world, *held)) {
     world.resource_mut<Aim>().id.reset();
   }
 }

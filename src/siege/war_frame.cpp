@@ -13,6 +13,7 @@
 #include "guild/guild.hpp"
 #include "net/server.hpp"
 #include "npc/window_art.hpp"
+#include "player/under_cursor.hpp"
 #include "player_core/hero_control.hpp"
 #include "siege/log_target.hpp"
 #include "siege/war_systems.hpp"
@@ -112,7 +113,8 @@ void draw(engine::World& world, ui::Painter& p, float now, long q) {
     const auto at = map_point(a.tile.first, a.tile.second, war.zoom, scroll);
     if (!at) continue;
     engine::Color colour = ui::rgb255(255, 60, 40);
-    if (side != 0 && siege_side_of(buffs_of(buffs, a.index)) == side) colour = ui::rgb255(80, 160, 255);
+    if (player::actor_is_npc(a)) colour = ui::rgb255(80, 220, 80);
+    else if (side != 0 && siege_side_of(buffs_of(buffs, a.index)) == side) colour = ui::rgb255(80, 160, 255);
     dots.push_back({*at, faded(colour, alpha)});
   }
   for (const auto& [at, colour] : dots) dot(p, at, colour, 7);

@@ -1,6 +1,7 @@
 // The lever and catapult windows, the presses on every siege pane button, the windows' link to
 // the NPC talk, and the castle gates in the world following War.
 #include "actors/actor.hpp"
+#include "actors/frame_rules.hpp"
 #include "assets/animated.hpp"
 #include "audio/sfx.hpp"
 #include "effects_core/buffs.hpp"
@@ -208,18 +209,20 @@ void animate_gates(engine::World& world) {
   }
   for (const Change& c : changes) {
     ORV_LOG(info, kLog, "siege_war: gate {} {}", c.index, c.state == 1 ? "opens" : "closes");
-    if (auto* model = world.get_mut<assets::Animated>(c.entity)) {
-      if (c.state == 1) {
-        model->blend = assets::ActionBlend{model->action, model->frame};
-        model->action = 1;
-        model->frame = 0.0f;
-        model->looping = false;
-      } else if (model->action != 0) {
-        model->blend = assets::ActionBlend{model->action, model->frame};
-        model->action = 0;
-        model->frame = 0.0f;
-        model->looping = true;
+    // The actor holds the open action, so its standing rule does not swing the gate shut again
+    // once the opening has played; closing lets it stand.
+    auto* actor = world.get_mut<actors::Actor>(c.entity);
+    auto* model = world.get_mut<assets::Animated>(c.entity);
+    if (c.state == 1) {
+      if (actor) {
+        actor->acting = 1;
+        actor->gesture = 1;
       }
+      if (model) actors::restart_action(*model, 1, model->speed, false);
+    } else {
+      if (actor) actor->acting = 0;
+      const std::uint64_t standing = actor ? actor->idle.action : 0;
+      if (model && model->action != standing) actors::restart_action(*model, standing, model->speed, true);
     }
     world.write(audio::SfxAt{"Sound/BattleCastle/oCDoorMove.wav", c.at});
   }

@@ -512,7 +512,7 @@ void TouchPlugin::build(engine::App& app) {
   app.init_resource<touch::Fingers>();
   if (!shell::switch_present("ORV_PHONE")) return;
   app.add_systems(engine::PreUpdate, touch_controls).before(engine::InputSystems{});
-  app.add_systems(engine::Update, {layout_touch_buttons, show_player_menu, show_lock_mark});
+  app.add_systems(engine::Update, {layout_touch_buttons, show_player_menu, show_lock_mark, tap_position_box, show_choice_pads});
   ORV_LOG(info, "orv_client::touch", "touch: controls on (phone layout)");
 }
 

@@ -22,6 +22,14 @@ void show_player_menu(engine::World& world);
 // Update: the gold mark on the ground under the locked target.
 void show_lock_mark(engine::World& world);
 
+// Update: the position box's two tap areas in the touch layout (the box toggles the Move list).
+void tap_position_box(engine::World& world);
+
+// A pad of the pointed item's choices.
+struct ChoicePad {};
+// Update: the choice pads while the game menu asks for them.
+void show_choice_pads(engine::World& world);
+
 struct TouchPlugin {
   void build(engine::App& app);
 };

@@ -1,10 +1,14 @@
 // The tower event's panes: the gateway dialog, the time-and-count box and the fading result
 // picture. Each is redrawn only when the summary of what it shows changes.
+#include "canvas/on_top.hpp"
 #include "canvas/text_metrics.hpp"
 #include "engine/core/time.hpp"
 #include "engine/ui/image_node.hpp"
+#include "hud/bar_readouts.hpp"
+#include "hud/hud_types.hpp"
 #include "item_info/game_text.hpp"
 #include "npc/window_art.hpp"
+#include "ui/components.hpp"
 #include "ui/painter.hpp"
 #include "vhoskar/vhoskar.hpp"
 #include "world/terrain_map.hpp"
@@ -154,8 +158,12 @@ void draw_vhoskar_panes(engine::World& world) {
       p.plain_text(boss ? item_info::game_text(2182) : fmt_text(2183, v.monsters), {551.0f, 386.0f, 89.0f}, c,
                    ui::Justify::Left, 4);
       if (blink) p.plain_text(":", {589.0f, 408.0f, 8.0f}, c, ui::Justify::Left, 4);
-      p.plain_text(std::to_string(minutes), {566.0f, 406.0f, 20.0f}, engine::colors::white, ui::Justify::Centre, 4);
-      p.plain_text(std::to_string(seconds), {596.0f, 406.0f, 20.0f}, engine::colors::white, ui::Justify::Centre, 4);
+      // The time in the HUD's digit glyphs, kept with the pane's other nodes.
+      const auto* sheets = world.get_resource<hud::Sheets>();
+      const engine::Handle<engine::Image> digits = sheets ? sheets->images[1] : engine::Handle<engine::Image>{};
+      for (const auto& [value, x] : {std::pair{minutes, 576.0f}, std::pair{seconds, 606.0f}})
+        for (engine::Entity glyph : hud::layout_number_glyphs(world, digits, static_cast<std::uint32_t>(value), x, 406.0f, true))
+          world.insert(glyph, ui::Part{kInfoPane}, canvas::OnTop{});
     }
   }
 

@@ -67,4 +67,15 @@ glm::vec3 terrain_light_at(const TerrainMap& map, float x, float y) {
   return glm::max(fixed + dynamic_light_at(map.dynamic, x, y), glm::vec3(0.0f));
 }
 
+engine::Transform map_to_world(engine::World& world, const engine::Transform& in_map) {
+  engine::Transform placed = in_map;
+  if (const auto* map = world.get_resource<TerrainMap>(); map && world.alive(map->root)) {
+    if (const auto* root = world.get<engine::Transform>(map->root)) {
+      placed.translation = root->translation + root->rotation * (root->scale * in_map.translation);
+      placed.rotation = root->rotation * in_map.rotation;
+    }
+  }
+  return placed;
+}
+
 }  // namespace orv::world

@@ -3,6 +3,8 @@
 // record, root entity, per-frame dynamic light table and light-file stem. The ground light of a
 // world point is read from it with terrain_light_at.
 #include "engine/core/entity.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/core/world.hpp"
 #include "orv/terrain.hpp"
 #include "world/map_records.hpp"
 #include "world/object_lights.hpp"
@@ -50,5 +52,10 @@ glm::vec3 dynamic_light_at(const DynamicLightTable& table, float x, float y);
 // The light at a world point as models see it: the terrain's static light grid
 // (orv::terrain::terrain_light_at) plus the dynamic table, never below 0, not capped above.
 glm::vec3 terrain_light_at(const TerrainMap& map, float x, float y);
+
+// A placement in the map's frame (x, y on the ground, z up) carried into the world's by the map
+// root's placement, as a camera placed over the map needs it (the camera is no child of the map);
+// unchanged while no map with a placed root stands.
+engine::Transform map_to_world(engine::World& world, const engine::Transform& in_map);
 
 }  // namespace orv::world

@@ -181,4 +181,11 @@ TEST(PartGlowColours, AddsEachLayerTimesStrengthCappedAtOneAndKeepsAlpha) {
   EXPECT_FLOAT_EQ(colours[0].g, 0.45f);
   EXPECT_FLOAT_EQ(colours[0].b, 0.2f);
   EXPECT_FLOAT_EQ(colours[0].a, 0.5f);
+
+  // A colour of its own, without layers, at half strength.
+  colours = {{0.2f, 0.2f, 0.2f, 1.0f}};
+  add_part_glow(PartGlow{true, 0.5f, {}, glm::vec3(0.4f, 0.0f, 1.0f)}, colours);
+  EXPECT_FLOAT_EQ(colours[0].r, 0.4f);
+  EXPECT_FLOAT_EQ(colours[0].g, 0.2f);
+  EXPECT_FLOAT_EQ(colours[0].b, 0.7f);
 }

@@ -21,6 +21,11 @@
 
 #include <gtest/gtest.h>
 
+#include <glm/gtc/constants.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include <cmath>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -296,6 +301,90 @@ TEST(BrenniskActors, VeiledMonstersVanishOnTheFortressOnly) {
   r.frame();
   r.switch_to(3);
   EXPECT_EQ(*r.world().get<engine::Visibility>(m), engine::Visibility::Inherited) << "back on leaving the fortress";
+}
+
+TEST(BrenniskActors, TheStatuesBarrierFollowsTheShieldOnlyInTheFortressWar) {
+  // The colour by shield: full shield pale blue-white, an empty or nearly empty one plain red.
+  for (float t : {0.0f, 0.4f, 1.3f}) {
+    const glm::vec3 full = orv::brennisk::barrier_colour(100, t);
+    EXPECT_GE(full.r, 0.0f);
+    EXPECT_LE(full.r, 0.3f);
+    EXPECT_EQ(full.g, 1.0f);
+    EXPECT_EQ(full.b, 1.0f);
+    EXPECT_EQ(orv::brennisk::barrier_colour(0, t), glm::vec3(1.0f, 0.0f, 0.0f));
+    EXPECT_EQ(orv::brennisk::barrier_colour(10, t), glm::vec3(1.0f, 0.0f, 0.0f));
+  }
+
+  Rig r;
+  orv::actors::Actor statue;
+  statue.index = 60;
+  statue.class_number = 204;
+  orv::assets::Animated model;
+  model.parts.resize(2);
+  const engine::Entity e = r.world().spawn(statue, model);
+  const auto parts = [&] { return r.world().get<orv::assets::Animated>(e)->parts; };
+  r.raw({0xC1, 0x06, 0xBD, 0x00, 2, 4});  // the war
+  r.raw({0xC1, 0x0D, 0xBD, 0x02, 100, 0, 0, 0, 0, 0, 0, 0, 0});  // the shield at 100 %
+  for (const auto& part : parts()) {
+    EXPECT_TRUE(part.glow.on);
+    EXPECT_EQ(part.glow.strength, 1.0f);
+    ASSERT_TRUE(part.glow.colour);
+    EXPECT_EQ(part.glow.colour->g, 1.0f);
+  }
+  r.raw({0xC1, 0x06, 0xBD, 0x00, 0, 4});  // the fortress holds: no barrier
+  for (const auto& part : parts()) EXPECT_EQ(part.glow.strength, 0.0f);
+
+  Rig elsewhere(33);
+  elsewhere.world().resource_mut<Brennisk>().occupation = 2;
+  const engine::Entity far = elsewhere.world().spawn(statue, model);
+  elsewhere.frame();
+  for (const auto& part : elsewhere.world().get<orv::assets::Animated>(far)->parts) {
+    EXPECT_TRUE(part.glow.on);
+    EXPECT_EQ(part.glow.strength, 0.0f) << "a war byte off the fortress raises nothing";
+  }
+}
+
+TEST(BrenniskActors, AMonstersSkillPlaysItsActionTurnedToTheTarget) {
+  EXPECT_FALSE(orv::brennisk::parse_monster_skill(std::vector<std::uint8_t>{0xC1, 0x09, 0x69, 0, 1, 0, 2, 0, 3}));
+  const auto use = orv::brennisk::parse_monster_skill(std::vector<std::uint8_t>{0xC1, 0x0A, 0x69, 0x01, 0x02, 0xEE, 0x34, 0x12, 0x78, 0x80 | 0x05});
+  ASSERT_TRUE(use);
+  EXPECT_EQ(use->skill, 0x0102);
+  EXPECT_EQ(use->monster, 0x1234) << "the monster's id is little-endian";
+  EXPECT_EQ(use->target, 0x0578) << "the target's top bit is cleared";
+
+  Rig r(3);  // any map
+  r.world().insert_resource(orv::brennisk::MonsterSkills{{{14, {5, 6, 7, 8, 9, 10}}}});
+  auto& ids = r.world().init_resource<orv::actors::Actors>();
+  orv::actors::Actor monster;
+  monster.index = 50;
+  monster.class_number = 14;
+  monster.attack.speed = 6.0f;
+  const engine::Entity m = r.world().spawn(monster, orv::assets::Animated{}, engine::Transform::from_xyz(100.0f, 100.0f, 0.0f));
+  const engine::Entity foe = r.world().spawn(orv::actors::Actor{}, engine::Transform::from_xyz(200.0f, 100.0f, 0.0f));
+  ids.by_index[50] = m;
+  ids.by_index[51] = foe;
+  *r.world().get_mut<engine::Transform>(r.hero) = engine::Transform::from_xyz(100.0f, 300.0f, 0.0f);
+  const auto yaw = [&] {
+    const glm::quat q = r.world().get<engine::Transform>(m)->rotation;
+    return 2.0f * std::atan2(q.z, q.w);
+  };
+
+  struct Case {
+    std::uint8_t skill;
+    std::uint8_t target;
+    std::size_t action;
+    float yaw;
+  };
+  for (const Case c : {Case{5, 51, 3, glm::half_pi<float>()}, Case{9, 0x7F, 11, glm::pi<float>()}, Case{8, 51, 9, glm::half_pi<float>()}}) {
+    r.raw({0xC1, 0x0A, 0x69, 0x00, c.skill, 0, 50, 0, c.target, 0});
+    const auto& model = *r.world().get<orv::assets::Animated>(m);
+    EXPECT_EQ(model.action, c.action) << int(c.skill);
+    EXPECT_EQ(model.speed, 6.0f);
+    EXPECT_NEAR(std::remainder(yaw() - c.yaw, 2.0f * glm::pi<float>()), 0.0f, 1e-4f)
+        << int(c.skill) << ": toward the target, or the hero when the target is not in view";
+  }
+  r.raw({0xC1, 0x0A, 0x69, 0x00, 99, 0, 50, 0, 51, 0});
+  EXPECT_EQ(r.world().get<orv::assets::Animated>(m)->action, 9u) << "a skill not in the list plays nothing";
 }
 
 TEST(BrenniskAltars, WalkMapFollowsTheOccupationAndAMissingFileIsTriedOnce) {

@@ -1,6 +1,9 @@
 #include "brennisk_hud/brennisk_hud.hpp"
 
 #include "brennisk_hud/glyphs.hpp"
+#include "brennisk_hud/target_actor.hpp"
+#include "actors/actor.hpp"
+#include "engine/core/visibility.hpp"
 #include "canvas/canvas.hpp"
 #include "engine/core/time.hpp"
 #include "engine/ui/text.hpp"
@@ -147,6 +150,43 @@ TEST(BrenniskHud, NoticesPageEveryTenSecondsInStateThree) {
   r.frame();
   r.frame();
   EXPECT_EQ(r.nodes("bk_notices"), 0u);
+}
+
+// The target test: shown actors without a player figure, and the fortress's player-looking
+// monsters; a hidden, removed or despawned actor is no target.
+TEST(BrenniskTargetActor, WhichActorsCountAsTargets) {
+  struct Case {
+    const char* what;
+    orv::actors::ActorKind kind;
+    std::uint16_t class_number;
+    bool player_look;
+    bool hidden;
+    bool counts;
+  };
+  const Case cases[] = {
+      {"a monster", orv::actors::ActorKind::Monster, 14, false, false, true},
+      {"a hidden monster", orv::actors::ActorKind::Monster, 14, false, true, false},
+      {"a player", orv::actors::ActorKind::Player, 0, true, false, false},
+      {"a player-looking monster of class 700", orv::actors::ActorKind::Monster, 700, true, false, true},
+      {"a player-looking monster of class 701", orv::actors::ActorKind::Monster, 701, true, false, true},
+      {"a player-looking monster of class 702", orv::actors::ActorKind::Monster, 702, true, false, false},
+  };
+  for (const Case& c : cases) {
+    engine::World w;
+    w.init_resource<orv::actors::Actors>();
+    orv::actors::Actor a;
+    a.index = 77;
+    a.kind = c.kind;
+    a.class_number = c.class_number;
+    a.player_look = c.player_look;
+    const engine::Entity e = w.spawn(a);
+    if (c.hidden) w.insert(e, engine::Visibility::Hidden);
+    w.resource_mut<orv::actors::Actors>().by_index[77] = e;
+    EXPECT_EQ(actor_state_by_id(w, 77), c.counts ? std::optional<std::uint16_t>(77) : std::nullopt) << c.what;
+    EXPECT_EQ(actor_state_by_id(w, 78), std::nullopt) << c.what << ": an id nobody has";
+    w.despawn(e);
+    EXPECT_EQ(actor_state_by_id(w, 77), std::nullopt) << c.what << ": despawned but still listed";
+  }
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include "siege_war/brennisk.hpp"
 #include "world/terrain_map.hpp"
 
+#include "support/map_root.hpp"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -32,6 +34,7 @@ struct Rig {
     world().insert_resource(engine::TimeUpdateStrategy{dt});
     orv::world::TerrainMap terrain;
     terrain.record.map = 34;
+    terrain.root = world().spawn(test_support::map_root_placement());
     world().insert_resource(std::move(terrain));
     world().spawn(orv::player::Player{}, engine::Transform::from_translation({11350.0f, 23250.0f, 0.0f}));
     camera = world().spawn(orv::player::OrbitCam{}, engine::Transform{});
@@ -81,6 +84,22 @@ TEST(BrenniskIntro, StateTwoMustLastFiveSeconds) {
   EXPECT_TRUE(r.seen.empty());
   EXPECT_FALSE(r.intro().running);
   EXPECT_FALSE(r.intro().since);
+}
+
+// The camera is no child of the map: the cut-scene's point must be carried into the world's frame,
+// else the camera looks at nothing and the screen stays black.
+TEST(BrenniskIntro, TheCameraLooksAtTheScenesPointOverTheMap) {
+  Rig r(0.1f);
+  r.state(2);
+  while (!r.intro().running) r.frame();
+  for (int i = 0; i < 20; ++i) {
+    r.frame();
+    const auto& map = r.world().resource<orv::world::TerrainMap>();
+    EXPECT_GT(test_support::camera_aim(*r.world().get<engine::Transform>(r.camera),
+                                       *r.world().get<engine::Transform>(map.root), r.intro().camera_point),
+              0.999f)
+        << "frame " << i;
+  }
 }
 
 TEST(BrenniskIntro, PlaysToTheEndThroughThePacketReaderInTheClientsOwnIds) {

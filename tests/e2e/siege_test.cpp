@@ -1,7 +1,7 @@
 // The castle siege and its war on the real program: the Guardsman's window with the server's
 // status and registration answers, closed by its exit button; then the battle on the siege field:
-// Tab opens the siege frame with the battle map, a guild master's order goes out from the map,
-// and the castle gate in view opens and closes as the server says.
+// Tab opens the siege frame with the battle map (an NPC on it in green), a guild master's order
+// goes out from the map, and the castle gate in view opens and closes as the server says.
 #include "npc_world.hpp"
 
 #include <gtest/gtest.h>
@@ -71,6 +71,12 @@ TEST(Siege, TheGuardsmansWindowAndTheBattleMapWithAnOrderAndAGate) {
   ASSERT_TRUE(orv::e2e::printed(w, "siege_war: Command(0, 128, 128, 0)"));
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   ASSERT_TRUE(orv::e2e::picture(w, "frame", "siege-frame.png"));
+  // The NPC five tiles north of the hero is a green dot on the battle map, above the hero's.
+  const auto frame = orv::e2e::read_picture(w.shots / "frame.png");
+  ASSERT_TRUE(frame);
+  const std::uint8_t* npc = &frame->pixels[(331u * frame->width + 575u) * 4];
+  EXPECT_TRUE(npc[1] > npc[0] + 50 && npc[1] > npc[2] + 50)
+      << "the NPC's dot: " << int(npc[0]) << "," << int(npc[1]) << "," << int(npc[2]);
 
   orv::e2e::open_gate(w.gate, "close");
   ASSERT_TRUE(orv::e2e::printed(w, "siege_war: gate 42 closes"));

@@ -164,6 +164,27 @@ TEST(Touch, PlayerMenuQuickSlotsAttackWalkAndNames) {
   orv::e2e::send_input(w.input, "touch up 4 " + names + "\n");
   ASSERT_TRUE(orv::e2e::printed(w, "drops: item names shown")) << w.client.log;
 
+  // The screen turned upright: the chat opened in the world takes the lower screen under a
+  // landscape top view, and a tap on its line raises the soft keyboard.
+  orv::e2e::send_input(w.input, "size 360 640\n");
+  std::this_thread::sleep_for(500ms);  // the desktop's answer resizes the window
+  orv::e2e::send_input(w.input, "key KeyY\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "upright: in the chat view")) << w.client.log;
+  ASSERT_TRUE(orv::e2e::printed(w, "upright: asks for upright (the player turns it)")) << w.client.log;
+  ASSERT_TRUE(orv::e2e::printed(w, "upright: on, the landscape screen at the top")) << w.client.log;
+  const std::regex line_at(R"(phone: the chat line at (\d+),(\d+))");
+  std::string upright_log;
+  for (int i = 0; i < 20 && !std::regex_search(upright_log = w.client.log.substr(before), m, line_at); ++i)
+    w.client.wait_line("\x01never", 1s);
+  ASSERT_TRUE(std::regex_search(upright_log, m, line_at)) << upright_log;
+  const std::string line = std::string(m[1]) + " " + std::string(m[2]);
+  orv::e2e::send_input(w.input, "touch down 11 " + line + "\ntouch up 11 " + line + "\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "phone: keyboard up (field tapped)")) << w.client.log;
+  std::this_thread::sleep_for(500ms);
+  orv::e2e::send_input(w.input, "shot touch-upright\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "login: screenshot touch-upright.png saved"));
+  orv::e2e::keep_picture(w.shots / "touch-upright.png", "touch-upright.png");
+
   (void)orv::e2e::stop_world(w);
   fs::remove_all(w.home);
 }

@@ -4,6 +4,12 @@
 #include "siege_war/guild_lookups.hpp"
 #include "siege_war/siege_war.hpp"
 #include "actors/actor.hpp"
+#include "actors/frame_rules.hpp"
+#include "actors/frame_systems.hpp"
+#include "assets/animated.hpp"
+#include "canvas/canvas.hpp"
+#include "ui/components.hpp"
+#include "ui/painter.hpp"
 #include "engine/ui/node.hpp"
 #include "world/terrain_map.hpp"
 
@@ -164,6 +170,76 @@ TEST(SiegeWarFrame, AGuildMasterPicksAGroupAndAnOrderAndTheMapClickSendsIt) {
 
   ASSERT_TRUE(press_war(t, WarCtl::Kind::Group, 6));
   EXPECT_EQ(t.war_seen().order_mode, 0) << "the picked group again drops it";
+}
+
+// NPCs are green on the battle map; monsters and players of no side of ours red.
+TEST(SiegeWarFrame, TheBattleMapShowsNpcsGreen) {
+  SiegeRig t;
+  on_map(t, 30);
+  t.raw({0xC1, 0x05, 0xB2, 0x17, 0x01});
+  t.frame();
+  orv::actors::Actor npc;
+  npc.index = 70;
+  npc.tile = {130, 125};
+  orv::actors::Actor monster;
+  monster.index = 71;
+  monster.plain_monster = true;
+  monster.tile = {130, 128};
+  t.world().spawn(npc);
+  t.world().spawn(monster);
+  t.tap(engine::KeyCode::Tab);
+  ASSERT_TRUE(t.panes().is_open(sw::kFramePane));
+  t.frame();
+  // The hero at (130, 120) scrolls the map to (66, 72): tile (130, y) is at (64, 184 - y) on it.
+  const auto dot_at = [&](float px, float py) -> std::optional<engine::Color> {
+    for (auto [e, part, rect, bg] : t.world().query<const orv::ui::Part, const orv::canvas::Virt, const engine::BackgroundColor>())
+      if (part.pane == sw::kFramePane && rect.x0 == 511.0f + px - 1.0f && rect.y0 == 262.0f + py - 1.0f &&
+          rect.x1 - rect.x0 == 3.0f)
+        return bg.color;
+    return std::nullopt;
+  };
+  const auto green = dot_at(64.0f, 59.0f), red = dot_at(64.0f, 56.0f);
+  ASSERT_TRUE(green && red);
+  const auto same_hue = [](engine::Color a, engine::Color b) { return a.r == b.r && a.g == b.g && a.b == b.b; };
+  EXPECT_TRUE(same_hue(*green, orv::ui::rgb255(80, 220, 80))) << "the NPC";
+  EXPECT_TRUE(same_hue(*red, orv::ui::rgb255(255, 60, 40))) << "the monster";
+}
+
+// An opened gate holds its open action after it has played (its standing rule would swing it
+// shut); closed, it goes back to its standing action.
+TEST(SiegeWarGates, AnOpenedGateStaysOpenUntilTheServerClosesIt) {
+  SiegeRig t;
+  on_map(t, 30);
+  orv::actors::Actor gate;
+  gate.index = 42;
+  gate.class_number = 277;
+  gate.idle.action = 2;
+  orv::assets::Animated model;
+  model.action = 2;
+  model.looping = true;
+  gate.tile = {120, 120};
+  const glm::vec2 at = orv::actors::tile_centre(gate.tile);
+  const engine::Entity e = t.world().spawn(gate, model, engine::Transform::from_xyz(at.x, at.y, 0.0f));
+  t.raw({0xC1, 0x05, 0xB2, 0x17, 0x01});
+  t.frame();
+  ASSERT_EQ(t.world().get<orv::assets::Animated>(e)->action, 2u) << "closed at first sight";
+
+  t.raw({0xC1, 0x07, 0xB2, 0x13, 0x01, 0x00, 0x2A});
+  t.frame();
+  const auto& open = *t.world().get<orv::assets::Animated>(e);
+  EXPECT_EQ(open.action, 1u);
+  EXPECT_FALSE(open.looping);
+  for (int i = 0; i < 3; ++i) t.world().run_system(orv::actors::move_actors);
+  EXPECT_EQ(t.world().get<orv::assets::Animated>(e)->action, 1u) << "the standing rule leaves an open gate open";
+
+  t.raw({0xC1, 0x07, 0xB2, 0x13, 0x00, 0x00, 0x2A});
+  t.frame();
+  const auto& closed = *t.world().get<orv::assets::Animated>(e);
+  EXPECT_EQ(closed.action, 2u);
+  EXPECT_EQ(closed.frame, 0.0f);
+  ASSERT_TRUE(closed.blend);
+  EXPECT_EQ(closed.blend->from_action, 1u);
+  EXPECT_EQ(t.world().get<orv::actors::Actor>(e)->acting, 0u);
 }
 
 TEST(SiegeWarLever, TheLeverAsksTheOppositeOfTheGatesStateAndCloses) {

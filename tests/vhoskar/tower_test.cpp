@@ -91,6 +91,12 @@ TEST(VhoskarTower, NyratheEndFliesTheCameraThenTheHeroFallsUntilTeleported) {
   const glm::vec3 before = r.world().get<engine::Transform>(r.camera)->translation;
   for (int i = 0; i < 5; ++i) r.frame();
   EXPECT_NE(r.world().get<engine::Transform>(r.camera)->translation, before) << "the camera flies";
+  const auto& map = r.world().resource<orv::world::TerrainMap>();
+  EXPECT_GT(test_support::camera_aim(*r.world().get<engine::Transform>(r.camera),
+                                     *r.world().get<engine::Transform>(map.root),
+                                     r.world().resource<orv::vhoskar::Direction>().point),
+            0.999f)
+      << "the camera looks at its flight's point over the map";
   EXPECT_GE(r.world().get<orv::player::Player>(r.hero)->push_hold, 0.5f) << "the hero is held";
   int frames = 0;
   while (r.world().resource<orv::vhoskar::Direction>().kind && frames++ < 2000) r.frame();

@@ -11,6 +11,7 @@
 #include "player_core/hero_control.hpp"
 #include "player_core/orbit_cam.hpp"
 #include "siege_war/nyrathe_fx.hpp"
+#include "support/map_root.hpp"
 #include "support/recording_session.hpp"
 #include "ui/asks.hpp"
 #include "ui/panes.hpp"
@@ -46,6 +47,7 @@ struct Rig : toolkit_test::Toolkit {
     terrain.record.folder = 40;
     terrain.terrain.attributes.assign(256 * 256, 0);
     terrain.terrain.attributes_at_load.assign(256 * 256, 0);
+    terrain.root = world().spawn(test_support::map_root_placement());
     world().insert_resource(std::move(terrain));
     world().insert_resource(test_support::recording_server(sent, session));
     hero = world().spawn(orv::player::Player{}, engine::Transform::from_translation({5000.0f, 6000.0f, 300.0f}));

@@ -5,6 +5,9 @@
 #include "actors/actor.hpp"
 #include "assets/animated.hpp"
 #include "engine/core/time.hpp"
+#include "canvas/canvas.hpp"
+#include "engine/ui/image_node.hpp"
+#include "hud/hud_types.hpp"
 #include "engine/ui/interaction.hpp"
 #include "inventory/inventory.hpp"
 #include "item_info/game_text.hpp"
@@ -15,6 +18,7 @@
 #include "siege_war/vhoskar_state.hpp"
 #include "support/recording_session.hpp"
 #include "ui/asks.hpp"
+#include "ui/components.hpp"
 #include "ui/panes.hpp"
 #include "ui/toolkit_fixture.hpp"
 #include "windows_core/open.hpp"
@@ -22,6 +26,8 @@
 #include "world/world_state.hpp"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -136,6 +142,37 @@ TEST(VhoskarPackets, ResultTimeLimitCountsAndMapSwitches) {
   r.switch_to(3);
   EXPECT_FALSE(r.v().tower_open);
   EXPECT_FALSE(r.v().info_box);
+}
+
+// The time box writes its minutes and seconds in the HUD's digit sheet, as part of its pane.
+TEST(VhoskarPanes, TheTimeBoxShowsItsTimeInTheDigitSheet) {
+  Rig r;
+  const auto sheet = engine::Handle<engine::Image>::weak(engine::AssetId{engine::AssetIdKind::fixed, 7, 1});
+  r.world().init_resource<orv::hud::Sheets>().images[1] = sheet;
+  r.raw({0xC1, 0x06, 0xD1, 0x03, 2, 3});
+  r.raw({0xC1, 0x08, 0xD1, 0x05, 0x48, 0xE8, 0x01, 0x00});  // 125 s
+  ASSERT_TRUE(r.v().info_box);
+  r.frame();
+  struct Glyph {
+    float left, source_x;
+  };
+  const auto glyphs = [&] {
+    std::vector<Glyph> out;
+    for (auto [e, part, image] : r.world().query<const orv::ui::Part, const engine::ImageNode>())
+      if (part.pane == orv::vhoskar::kInfoPane && image.image == sheet && image.rect)
+        out.push_back({r.world().get<orv::canvas::Virt>(e)->x0, image.rect->min.x});
+    std::ranges::sort(out, {}, &Glyph::left);
+    return out;
+  };
+  const std::vector<Glyph> now = glyphs();
+  ASSERT_EQ(now.size(), 2u) << "one digit for 2 minutes, one for the seconds below 10";
+  EXPECT_FLOAT_EQ(now[0].left, 576.0f - 4.2f);
+  EXPECT_FLOAT_EQ(now[0].source_x, 72.0f) << "the digit 2";
+  EXPECT_FLOAT_EQ(now[1].left, 606.0f - 4.2f);
+
+  r.switch_to(3);
+  r.frame();
+  EXPECT_TRUE(glyphs().empty()) << "leaving the tower clears the box with its digits";
 }
 
 TEST(VhoskarEntry, ChecksTheWornItemsInOrder) {

@@ -107,6 +107,13 @@ def _teleport(world, map_number):
     return packets.c3(bytes([0x1C, 0x0F, 0x00]) + packets.be16(map_number) + bytes([h.x, h.y]))
 
 
+def back_home(world, what):
+    """The hero back on the home map from an event map, with the home map's view sent again."""
+    world.send(_teleport(world, 0))
+    world.show_view()
+    world.log(f"demo: {world.hero.name} leaves {what}")
+
+
 def on_enter_keep(world, p):
     """C1 05 9A n FF: the entry request of the herald's box."""
     if world.event is not None:

@@ -10,7 +10,7 @@ import random
 import time
 from dataclasses import dataclass, field
 
-from . import bag, boss, bot, bot_pings, buffs, cash_shop, combat, drops, fortress, friends, gm, guild, helper, hero, market, mix, monsters, npc_stories, npcs, packets, party, progress, rules, skills, stalls, trade, weather
+from . import bag, boss, bot, bot_pings, buffs, cash_shop, combat, drops, fortress, friends, gm, guild, helper, hero, market, mix, monsters, npc_stories, npcs, packets, party, progress, rules, skills, stalls, tower, trade, weather
 
 
 def dice(seed=None):
@@ -56,6 +56,7 @@ class World:
     boss: object = None                            # Xelvorn (boss.py)
     ticks: int = 0
     fortress: dict = None                          # the fortress event under way (fortress.py)
+    tower: dict = None                             # the tower visit under way (tower.py)
     bot_ping_at: float = None                      # when the bot, in the hero's party, pings next
 
     # -- the session's side
@@ -103,6 +104,7 @@ class World:
         npc_stories.tick(self)
         helper.tick(self)
         fortress.tick(self)
+        tower.tick(self)
 
     def on_packet(self, p):
         self.now = self.clock()
@@ -130,9 +132,9 @@ class World:
 
 def _own_line(world, text):
     """The hero's public lines the world answers itself instead of the bot: the guild's word and
-    the weather's, the fortress's and a game master's commands."""
+    the weather's, the fortress's, the tower's and a game master's commands."""
     return (guild.on_line(world, text) or weather.on_line(world, text) or fortress.on_line(world, text)
-            or gm.on_line(world, text))
+            or tower.on_line(world, text) or gm.on_line(world, text))
 
 
 HANDLERS = {
@@ -152,6 +154,7 @@ HANDLERS = {
     0x33: npcs.on_sell,
     0x81: npcs.on_vault_pelk,
     0xBD: fortress.on_event,
+    0xD1: tower.on_event,
     **npc_stories.HANDLERS,
     0x00: lambda world, p: None if _own_line(world, bot.text_of(p) if len(p) >= 14 else "") else bot.on_chat(world, p),
     0x40: party.on_invite,
