@@ -2,6 +2,7 @@
 // The once-a-run census of the device: a minute into the world, one line of what the client runs
 // on and how well, posted to the web front.
 #include "engine/core/world.hpp"
+#include "shell/switches.hpp"
 
 #include <cstdint>
 #include <optional>

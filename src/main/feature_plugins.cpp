@@ -16,7 +16,7 @@
 #include "chatwin/chatwin_plugin.hpp"
 #include "cloth/cloth.hpp"
 #include "cmdwin/cmdwin_plugin.hpp"
-#include "dev_view/dev_view.hpp"
+#include "dev_play/dev_plugin.hpp"
 #include "combat/combat_plugin.hpp"
 #include "drops/drops_plugin.hpp"
 #include "duel/duel.hpp"
@@ -102,8 +102,7 @@ void add_feature_plugins(engine::App& app) {
   app.add_plugins(hud::HudPlugin{});        // 12
   app.add_plugins(audio::OrvAudioPlugin{});  // 13
   app.add_plugins(ambience::AmbiencePlugin{});  // 14
-  // 15: the viewers, off-screen image and test shots; they join dev::DevPlugin once it exists.
-  dev::add_viewers(app);
+  app.add_plugins(dev::DevPlugin{});        // 15
   app.add_plugins(menu::MenuPlugin{});      // 16
   app.add_plugins(menu_ui::MenuUiPlugin{});  // 16 (its windows)
   app.add_plugins(fire::FirePlugin{});      // 17

@@ -3,6 +3,7 @@
 #include "actors/actor.hpp"
 #include "canvas/canvas.hpp"
 #include "combat_core/hovered.hpp"
+#include "dev/dev_map.hpp"
 #include "engine/core/time.hpp"
 #include "engine/input/button_input.hpp"
 #include "engine/input/keys.hpp"
@@ -186,7 +187,7 @@ void fake_party_hook(engine::World& world) {
   if (!n) return;
   std::string name = hero_name(world);
   if (name.empty()) {
-    if (!shell::switch_present("ORV_MAP")) return;
+    if (!world.has_resource<dev::DevMap>()) return;
     name = "Hero";
   }
   const float now = now_secs(world);

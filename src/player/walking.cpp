@@ -1,6 +1,7 @@
 #include "player/walking.hpp"
 
 #include "assets/animated.hpp"
+#include "dev/dev_map.hpp"
 #include "effects_core/buffs.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
@@ -198,9 +199,22 @@ void walk_hero(engine::World& world) {
   if (hero.worn[8].holds(13, 37) && !hero.in_safe_zone) run = hero.moving_for >= 0.8f;
   float budget = speed * dt;
 
-  // 6. Along the path, one step packet per tile entered.
+  // 5. A map shown locally (ORV_MAP): the server knows nothing of it, so no steps; the hero only
+  // finishes the move onto its tile.
   const auto* server = world.get_resource<net::Server>();
-  for (;;) {
+  const bool local_map = world.has_resource<dev::DevMap>();
+  if (local_map) {
+    const glm::vec2 to = centre - pos;
+    const float distance = glm::length(to);
+    if (distance > budget) {
+      pos += to / distance * budget;
+    } else {
+      pos = centre;
+      hero.path.clear();
+    }
+  }
+  // 6. Along the path, one step packet per tile entered.
+  for (; !local_map;) {
     const glm::vec2 target{tile_centre(hero.tile.first), tile_centre(hero.tile.second)};
     const glm::vec2 to = target - pos;
     const float distance = glm::length(to);

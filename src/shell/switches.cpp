@@ -18,6 +18,11 @@ std::optional<std::string_view> view(const std::optional<std::string>& text) {
 
 bool switch_present(const char* name) { return std::getenv(name) != nullptr; }
 
+bool quiet_test_run() {
+  return (switch_present("ORV_OFFSCREEN") || switch_present("ORV_USER")) && !switch_present("ORV_CENSUS") &&
+         !switch_present("ORV_TELEMETRY");
+}
+
 std::optional<std::string> env_text(const char* name) {
   const char* value = std::getenv(name);
   if (!value || !is_utf8(value)) return std::nullopt;

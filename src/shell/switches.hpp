@@ -17,6 +17,11 @@ bool switch_present(const char* name);
 // The variable's value when it is set and valid UTF-8. Read on every call.
 std::optional<std::string> env_text(const char* name);
 
+// A test run (ORV_OFFSCREEN or ORV_USER set) that did not ask for reports and the census
+// (ORV_CENSUS or ORV_TELEMETRY): markers, crash capture, reports and the census stay off. Read
+// afresh on every call.
+bool quiet_test_run();
+
 // Whether a comma-separated list (ORV_OPEN) holds `item` exactly (nothing trimmed, case kept).
 bool list_holds(std::string_view list, std::string_view item);
 

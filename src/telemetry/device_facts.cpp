@@ -187,9 +187,4 @@ Facts report_header_facts() {
   return facts;
 }
 
-bool quiet_test_run() {
-  return (shell::switch_present("ORV_OFFSCREEN") || shell::switch_present("ORV_USER")) &&
-         !shell::switch_present("ORV_CENSUS") && !shell::switch_present("ORV_TELEMETRY");
-}
-
 }  // namespace orv::telemetry

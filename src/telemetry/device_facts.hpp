@@ -1,6 +1,8 @@
 #pragma once
 // Which build runs on which device and installation: the facts every session line, census and
 // report carries, and the store folder they keep their files in.
+#include "shell/switches.hpp"
+
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
@@ -63,9 +65,8 @@ Facts report_header_facts();
 // report to an installation.
 Facts report_facts();
 
-// A test run (ORV_OFFSCREEN or ORV_USER set) that did not ask for reports or statistics
-// (ORV_CENSUS or ORV_TELEMETRY): markers, crash capture, reports and the census stay off. Read
-// afresh on every call.
-bool quiet_test_run();
+// A test run that did not ask for reports or statistics: markers, crash capture, reports and
+// the census stay off.
+using shell::quiet_test_run;
 
 }  // namespace orv::telemetry

@@ -2,7 +2,8 @@
 // global post, an NPC's speech, a system notice and an announcement arrive (the chat box, the
 // system box, the centre lines and the balloons change the picture); a line typed in the world,
 // a stat command, a macro (defined from the chat line, saved in macro.txt, sent with Alt and its
-// digit) and a whisper leave as the exact packets the server records.
+// digit), a whisper and the developer switch's scripted line (ORV_SAY) leave as the exact packets
+// the server records.
 #include "engine/os/process.hpp"
 #include "scripted_world.hpp"
 
@@ -24,7 +25,7 @@ using namespace std::chrono_literals;
 
 TEST(Chat, LinesArriveAndShowAndTypedLinesLeaveAsTheirPackets) {
   orv::e2e::ScriptedWorld w;
-  ASSERT_TRUE(orv::e2e::start_world(w, "chat", {.script = "chat.script"}));
+  ASSERT_TRUE(orv::e2e::start_world(w, "chat", {.script = "chat.script", .env = {{"ORV_SAY", "scripted hello"}}}));
   ASSERT_TRUE(orv::e2e::printed(w, "chat: the chat panel is spawned"));
   ASSERT_TRUE(orv::e2e::enter_world(w));
   orv::e2e::open_gate(w.gate, "people");
@@ -50,6 +51,10 @@ TEST(Chat, LinesArriveAndShowAndTypedLinesLeaveAsTheirPackets) {
   EXPECT_GT(orv::e2e::changed_on_canvas(*before, *talk, 300, 300, 600, 313), 150) << "no centre line";
   EXPECT_GT(orv::e2e::changed_on_canvas(*before, *talk, 200, 100, 440, 250), 300) << "no balloon over the speakers";
   orv::e2e::keep_picture(w.shots / "chat-talk.png", "chat-talk.png");
+
+  // The scripted line went out once the character was known.
+  ASSERT_TRUE(orv::e2e::wait_recorded(w.record, orv::e2e::chat_packet_hex(0x00, "Hero", "scripted hello"))) << w.client.log;
+  EXPECT_TRUE(orv::e2e::printed(w, "dev: ORV_SAY says \"scripted hello\""));
 
   // A line typed in the world, a stat command and a macro's definition.
   orv::e2e::send_input(w.input, "key Enter\ntype hello world\nkey Enter\n");

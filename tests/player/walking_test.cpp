@@ -1,3 +1,4 @@
+#include "dev/dev_map.hpp"
 #include "effects_core/buffs.hpp"
 #include "hero_fixture.hpp"
 #include "player/stance.hpp"
@@ -57,6 +58,20 @@ TEST(HeroWalk, WithoutEchoesTwoStepsThenTheWatchdogLetsItOn) {
   EXPECT_EQ(log.count("no echo for our steps in 10 s; walking on"), 1);
   EXPECT_GE(app.sent().size(), 1u);
   EXPECT_GT(app.player().tile.first, 132);
+}
+
+// On a map shown only locally the server knows nothing of the hero's place: no step may go out,
+// and the hero only finishes the move onto its tile.
+TEST(HeroWalk, OnALocalMapNoStepsGoOut) {
+  HeroApp app(0.05);
+  app.world().insert_resource(orv::dev::DevMap{4});
+  app.place().translation.x -= 60.0f;
+  app.walk(east({130, 120}, 5));
+  app.frames(40);
+  EXPECT_TRUE(app.sent().empty());
+  EXPECT_TRUE(app.player().path.empty());
+  EXPECT_EQ(app.player().tile, (Tile{130, 120}));
+  EXPECT_FLOAT_EQ(app.place().translation.x, centre_of({130, 120}).x);
 }
 
 TEST(HeroWalk, StopsAtABlockedTileOrAWingsZone) {

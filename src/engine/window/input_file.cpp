@@ -7,12 +7,8 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
-#include <utility>
 
 namespace engine {
 namespace {
@@ -137,20 +133,8 @@ std::vector<KeyCode> apply_input_lines(World& world, std::string_view text) {
   return taps;
 }
 
-void input_file_system(World& world) {
-  static const char* path = std::getenv("ORV_INPUT_FILE");
-  if (!path || !*path) return;
-  std::vector<KeyCode>& tapped = world.local<std::vector<KeyCode>>();
-  for (KeyCode k : std::exchange(tapped, {})) world.write(KeyboardInput{k, logical_of(k), ButtonState::Released, {}, false, {}});
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return;
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  in.close();
-  std::filesystem::remove(path, ec);
-  ORV_LOG(info, "engine::input", "input file: {} read", path);
-  tapped = apply_input_lines(world, text.str());
+void release_tapped_keys(World& world, const std::vector<KeyCode>& keys) {
+  for (KeyCode k : keys) world.write(KeyboardInput{k, logical_of(k), ButtonState::Released, {}, false, {}});
 }
 
 }  // namespace engine

@@ -1,7 +1,6 @@
 #pragma once
-// A documented test and developer input path: with ORV_INPUT_FILE set, the named file is read
-// once it appears, then removed, and its lines become input events of the primary window, exactly
-// as the platform's events would be:
+// A test and developer input path: the lines of a file (the developer module reads ORV_INPUT_FILE)
+// become input events of the primary window, exactly as the platform's events would be:
 //   cursor X Y        the pointer moves to logical pixel (X, Y)
 //   press BUTTON      left, right or middle goes down, or a key by its code name (Space, AltLeft)
 //   release BUTTON    ... and up
@@ -12,7 +11,7 @@
 //   wheel N           the wheel turns N lines (positive: away from the user)
 //   shot NAME         asks for a picture of this frame named NAME (a ShotAsked message; the
 //                     program decides where it goes)
-// Unknown lines are logged and skipped. The file is looked for once per frame.
+// Unknown lines are logged and skipped.
 #include "engine/core/world.hpp"
 #include "engine/input/keys.hpp"
 
@@ -30,7 +29,7 @@ struct ShotAsked {
 // One file's text applied to the primary window; returns the keys of `key` lines, which the
 // caller lets go in the next frame.
 std::vector<KeyCode> apply_input_lines(World& world, std::string_view text);
-// PreUpdate, before the input systems: reads ORV_INPUT_FILE when present.
-void input_file_system(World& world);
+// The releases of the keys `key` lines pressed, for the next frame.
+void release_tapped_keys(World& world, const std::vector<KeyCode>& keys);
 
 }  // namespace engine

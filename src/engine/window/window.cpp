@@ -113,7 +113,6 @@ void WindowPlugin::build(App& app) {
       }
     });
   }
-  if (std::getenv("ORV_INPUT_FILE")) app.add_systems(PreUpdate, input_file_system).before(InputSystems{});
   if (close_when_requested) app.add_systems(Update, close_windows_on_request);
   if (exit_when_closed) app.add_systems(Last, exit_when_primary_closed);
 }

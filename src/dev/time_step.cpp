@@ -1,0 +1,15 @@
+#include "dev/time_step.hpp"
+
+#include "dev/switches.hpp"
+
+#include <cmath>
+
+namespace orv::dev {
+
+std::optional<double> parse_time_step(std::string_view millis) {
+  const auto ms = parse_f64(millis);
+  if (!ms || *ms < 0.0 || *ms > 60000.0) return std::nullopt;
+  return std::round(*ms * 1e6) / 1e9;
+}
+
+}  // namespace orv::dev

@@ -1,0 +1,13 @@
+#pragma once
+// ORV_TIME_STEP: milliseconds every clock advances per frame, so that timed hooks depend only on
+// the frame count.
+#include <optional>
+#include <string_view>
+
+namespace orv::dev {
+
+// Seconds per frame, rounded to whole nanoseconds. Not a number, negative or above a minute per
+// frame: nothing (the clocks follow real time, and the run's own time limits keep working).
+std::optional<double> parse_time_step(std::string_view millis);
+
+}  // namespace orv::dev
