@@ -84,15 +84,16 @@ def d_minus(f, g):
     return lambda x, y: max(f(x, y), -g(x, y))
 
 
-def render(w, h, layers):
-    """layers: (distance function, colour (r, g, b, a) or a function of (x, y) giving it)."""
+def render(w, h, layers, unit=1.0):
+    """layers: (distance function, colour (r, g, b, a) or a function of (x, y) giving it), drawn
+    in design units of `unit` pixels each on a w x h design-unit picture."""
     px = []
-    for j in range(h):
-        for i in range(w):
-            x, y = i + 0.5, j + 0.5
+    for j in range(round(h * unit)):
+        for i in range(round(w * unit)):
+            x, y = (i + 0.5) / unit, (j + 0.5) / unit
             r = g = b = a = 0.0
             for dist, colour in layers:
-                cov = max(0.0, min(1.0, 0.5 - dist(x, y)))
+                cov = max(0.0, min(1.0, 0.5 - dist(x, y) * unit))
                 if cov <= 0.0:
                     continue
                 cr, cg, cb, ca = colour(x, y) if callable(colour) else colour
@@ -104,7 +105,7 @@ def render(w, h, layers):
                     b = (cb * sa + b * a * (1.0 - sa)) / na
                 a = na
             px.append((r, g, b, a))
-    return png_bytes(w, h, px)
+    return png_bytes(round(w * unit), round(h * unit), px)
 
 
 def glow(cx, cy, r, width, colour, strength):
@@ -133,10 +134,11 @@ def face(size, rim, body=(0.07, 0.06, 0.05), body_alpha=0.78, rim_width=2.5, lit
     layers += [(d_circle(c, c, r), body_colour),
                (d_ring(c, c, r - rim_width / 2 - 0.5, rim_width / 2), (*rim, 0.95)),
                (d_ring(c, c, r - rim_width - 2.5, 0.6), (*rim, 0.35))]
-    return render(side, side, layers)
+    # Three pixels a unit: the faces stay sharp on dense screens.
+    return render(side, side, layers, 3.0)
 
 
-def glyph(shapes, fill=LIGHT, size=64):
+def glyph(shapes, fill=LIGHT, size=72):
     layers = []
     for s in shapes:
         f, colour = (s, fill) if callable(s) else s
@@ -144,11 +146,12 @@ def glyph(shapes, fill=LIGHT, size=64):
     for s in shapes:
         f, colour = (s, fill) if callable(s) else s
         layers.append((f, (*colour, 1.0) if len(colour) == 3 else colour))
-    return render(size, size, layers)
+    return render(64, 64, layers, size / 64)
 
 
 def weapons():
     out = {}
+    glyph = lambda shapes: globals()["glyph"](shapes, size=144)
     out["axe"] = glyph([d_segment(20, 54, 40, 12, 3), d_poly([(34, 10), (54, 18), (50, 36), (40, 26)])])
     out["bow"] = glyph([d_arc(12, 32, 30, -1.15, 1.15, 3), d_segment(24, 5, 24, 59, 1.2)])
     out["crossbow"] = glyph([d_segment(32, 8, 32, 58, 3), d_arc(32, 40, 24, -2.7, -0.44, 3), d_segment(12, 28, 52, 28, 1.2)])
@@ -228,7 +231,7 @@ def aims():
 
     def piece(t, layers_for):
         side = t + 32
-        return render(side, side, layers_for(side / 2, t / 2))
+        return render(side, side, layers_for(side / 2, t / 2), 3.0)
 
     out["aim_wheel"] = piece(120, lambda c, r: [glow(c, c, r, 14, (0, 0, 0), 0.35), (d_circle(c, c, r), (0.05, 0.05, 0.06, 0.35)),
                                                  (d_ring(c, c, r - 2, 2), (*GOLD, 0.9)), (d_ring(c, c, r * 0.62, 0.8), (*GOLD, 0.35))])
