@@ -123,11 +123,16 @@ void show_lock_mark(engine::World& world) {
   }
   touch::LockMarkState& state = world.local<touch::LockMarkState>();
   std::optional<std::pair<std::uint16_t, glm::vec2>> goal;
-  if (fingers->lock)
-    if (const auto at = actor_local_point(world, world.get<engine::GlobalTransform>(map->root), fingers->lock_player))
-      goal = std::pair{fingers->lock_player, *at};
+  // While a flick from the Target button previews a target, the mark shows that one.
+  const bool previewing = fingers->target_finger && fingers->preview_found;
+  std::optional<std::uint16_t> target;
+  if (previewing) target = fingers->preview_id;
+  else if (fingers->lock) target = fingers->lock_player;
+  if (target)
+    if (const auto at = actor_local_point(world, world.get<engine::GlobalTransform>(map->root), *target))
+      goal = std::pair{*target, *at};
   const float now = time->elapsed_secs;
-  const touch::LockMarkFrame f = touch::step_lock_mark(state, goal, now, time->delta_secs, false);
+  const touch::LockMarkFrame f = touch::step_lock_mark(state, goal, now, time->delta_secs, previewing);
   const GroundHeight height = [&](float x, float y) { return player::ground_height(world, x, y); };
   for (const auto& [e, mark] : pieces) {
     if (engine::Mesh* mesh = meshes->get_mut(mark.mesh); mesh && f.fade > 0.0f)

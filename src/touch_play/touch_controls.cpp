@@ -11,6 +11,7 @@
 #include "player_core/hero_control.hpp"
 #include "screen/screen.hpp"
 #include "shell/switches.hpp"
+#include "touch/aim.hpp"
 #include "touch/buttons.hpp"
 #include "touch/finger_mouse.hpp"
 #include "touch/frame_steps.hpp"
@@ -512,7 +513,12 @@ void TouchPlugin::build(engine::App& app) {
   app.init_resource<touch::Fingers>();
   if (!shell::switch_present("ORV_PHONE")) return;
   app.add_systems(engine::PreUpdate, touch_controls).before(engine::InputSystems{});
-  app.add_systems(engine::Update, {layout_touch_buttons, show_player_menu, show_lock_mark});
+  app.init_resource<touch::Aiming>();
+  app.add_systems(engine::Startup, load_touch_pictures);
+  app.add_systems(engine::Update, {layout_touch_buttons, show_player_menu, show_lock_mark, show_bar_tab, place_head_bars,
+                                   show_stick, show_ping_pin});
+  app.add_systems(engine::Update, track_aim);
+  app.add_systems(engine::Update, {show_aim_pieces, show_aim_marks}).after(track_aim);
   ORV_LOG(info, "orv_client::touch", "touch: controls on (phone layout)");
 }
 

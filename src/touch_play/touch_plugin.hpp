@@ -22,6 +22,24 @@ void show_player_menu(engine::World& world);
 // Update: the gold mark on the ground under the locked target.
 void show_lock_mark(engine::World& world);
 
+// Start-up: decodes the built-in touch pictures into touch::TouchPictures.
+void load_touch_pictures(engine::World& world);
+
+// Update: the aim of a skill dragged from its quick slot, kept in touch::Aiming; then its wheel,
+// halo, dead zone and knob over the button and its marks on the ground.
+void track_aim(engine::World& world);
+void show_aim_pieces(engine::World& world);
+void show_aim_marks(engine::World& world);
+
+// Update: the phone HUD's bar tab, and the head bars and experience line that show while the
+// touch bar is put away.
+void show_bar_tab(engine::World& world);
+void place_head_bars(engine::World& world);
+
+// Update: the stick's ring and knob under a steering finger; the pin over a Ping drag.
+void show_stick(engine::World& world);
+void show_ping_pin(engine::World& world);
+
 struct TouchPlugin {
   void build(engine::App& app);
 };

@@ -1,0 +1,18 @@
+#include "touch/pictures.hpp"
+
+namespace orv::touch {
+
+engine::Handle<engine::Image> image_by_name(const TouchPictures& pictures, std::string_view name) {
+  const auto it = pictures.pictures.find(name);
+  return it == pictures.pictures.end() ? engine::Handle<engine::Image>{} : it->second;
+}
+
+engine::Node image_node(float size, float k) {
+  engine::Node n;
+  n.position_type = engine::PositionType::Absolute;
+  n.left = n.top = engine::Val::px(-16.0f * k);
+  n.width = n.height = engine::Val::px(size + 32.0f * k);
+  return n;
+}
+
+}  // namespace orv::touch
