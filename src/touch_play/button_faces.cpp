@@ -174,9 +174,9 @@ void layout_touch_buttons(engine::World& world) {
       engine::ImageNode empty;
       empty.color = engine::colors::transparent;
       commands.spawn(glyph_node(0.0f, 0.0f), empty, PadChild{i, PadPart::Glyph}, engine::ChildOf{e});
+      // The only child in the flow: centred across, below the glyph.
       engine::Node caption;
-      caption.position_type = engine::PositionType::Absolute;
-      caption.bottom = engine::Val::px(-2.0f * s);
+      caption.top = engine::Val::px(0.3f * 2.0f * spots[i].radius);
       commands.spawn(caption, engine::Text{}, engine::TextFont{{}, 9.0f * s, {}, 700}, engine::TextColor{kParchment},
                      engine::TextShadow{{1.0f, 1.0f}}, PadChild{i, PadPart::Caption}, engine::ChildOf{e});
     }

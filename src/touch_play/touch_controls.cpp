@@ -438,6 +438,13 @@ void touch_controls(engine::World& world) {
       if (lifts) f.pick_held = false;
       continue;
     }
+    if (phase == Phase::Started && in_world && bar_tab_hit(world, p)) {
+      touch::set_touch_bar_down(!touch::touch_bar_down());
+      ORV_LOG(info, "orv_client::touch", "touch: bar tab, the touch bar goes {}", touch::touch_bar_down() ? "down" : "up");
+      f.hold_finger = m.id;  // the rest of this finger goes nowhere
+      f.hold_state = 1;
+      continue;
+    }
     if (phase == Phase::Started && in_world && !over_ui && f.attack_found == touch::kNone &&
         touch::button_hit(spots, touch::ButtonKind::Attack, p)) {
       const auto target = pick_target(scene, f);

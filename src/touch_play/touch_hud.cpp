@@ -77,6 +77,17 @@ bool bar_tab_covered(engine::World& world, const ui::WindowMetrics& m, const ui:
   return false;
 }
 
+bool bar_tab_hit(engine::World& world, glm::vec2 p) {
+  for (auto [e, n, vis] : world.query<const engine::Node, const engine::Visibility>(engine::With<Tab>{})) {
+    if (vis == engine::Visibility::Hidden) return false;
+    // A little slop round the thin tab for a finger.
+    constexpr float kSlop = 6.0f;
+    const float x = n.left.value, y = n.top.value;
+    return p.x >= x - kSlop && p.x <= x + kTabWidth + kSlop && p.y >= y - kSlop && p.y <= y + kTabHeight + kSlop;
+  }
+  return false;
+}
+
 void show_bar_tab(engine::World& world) {
   const auto* pictures = world.get_resource<touch::TouchPictures>();
   const auto m = ui::primary_window_metrics(world);
@@ -90,7 +101,7 @@ void show_bar_tab(engine::World& world) {
   if (!tab) {
     if (show)
       world.commands().spawn(Tab{}, at(0, 0, kTabWidth, kTabHeight), engine::ImageNode{touch::image_by_name(*pictures, "tab_down")},
-                             engine::GlobalZIndex{4});
+                             engine::GlobalZIndex{4}, engine::Visibility::Inherited);
     return;
   }
   const auto* vis = world.get<engine::Visibility>(*tab);
@@ -101,7 +112,10 @@ void show_bar_tab(engine::World& world) {
     if (covered) ORV_LOG(info, "orv_client::touch_hud", "touch_hud: bar tab hidden under a window");
   }
   const ui::CanvasPlacement bottom = ui::place_for_phone(*m, env);
-  world.set_if_neq(*tab, at(m->width() * 0.5f - kTabWidth * 0.5f, bottom.scale * ui::kBarTop + bottom.y - kTabHeight, kTabWidth, kTabHeight));
+  const glm::vec2 place(m->width() * 0.5f - kTabWidth * 0.5f, bottom.scale * ui::kBarTop + bottom.y - kTabHeight);
+  const bool settled = env.bar_slide == 0.0f || env.bar_slide == 1.0f;
+  if (world.set_if_neq(*tab, at(place.x, place.y, kTabWidth, kTabHeight)) && show && settled)
+    ORV_LOG(info, "orv_client::touch_hud", "touch_hud: bar tab at {:.0f},{:.0f}", place.x + kTabWidth * 0.5f, place.y + kTabHeight * 0.5f);
   const bool down = touch::touch_bar_down() || split_view_on(env);
   engine::ImageNode img = world.get<engine::ImageNode>(*tab) ? *world.get<engine::ImageNode>(*tab) : engine::ImageNode{};
   img.image = touch::image_by_name(*pictures, down ? "tab_up" : "tab_down");

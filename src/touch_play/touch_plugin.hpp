@@ -35,6 +35,8 @@ void show_aim_marks(engine::World& world);
 // touch bar is put away.
 void show_bar_tab(engine::World& world);
 void place_head_bars(engine::World& world);
+// Whether the window point lies on the shown bar tab.
+bool bar_tab_hit(engine::World& world, glm::vec2 p);
 
 // Update: the stick's ring and knob under a steering finger; the pin over a Ping drag.
 void show_stick(engine::World& world);
