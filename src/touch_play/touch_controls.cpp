@@ -12,6 +12,7 @@
 #include "screen/screen.hpp"
 #include "shell/switches.hpp"
 #include "touch/aim.hpp"
+#include "touch/round_icons.hpp"
 #include "touch/buttons.hpp"
 #include "touch/finger_mouse.hpp"
 #include "touch/frame_steps.hpp"
@@ -521,6 +522,7 @@ void TouchPlugin::build(engine::App& app) {
   if (!shell::switch_present("ORV_PHONE")) return;
   app.add_systems(engine::PreUpdate, touch_controls).before(engine::InputSystems{});
   app.init_resource<touch::Aiming>();
+  app.init_resource<touch::RoundIcons>();
   app.add_systems(engine::Startup, load_touch_pictures);
   app.add_systems(engine::Update, {layout_touch_buttons, show_player_menu, show_lock_mark, show_bar_tab, place_head_bars,
                                    show_stick, show_ping_pin});

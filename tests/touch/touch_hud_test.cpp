@@ -36,3 +36,39 @@ TEST(TouchPictures, UnknownNamesGiveTheDefaultPicture) {
 }
 
 }  // namespace
+
+#include "engine/image/codec.hpp"
+#include "touch/round_icons.hpp"
+
+namespace {
+
+std::vector<std::uint8_t> tiny_png() {
+  engine::ImageData img = engine::make_image(4, 4, engine::ImageFormat::rgba8);
+  return engine::encode_png(img).bytes;
+}
+
+TEST(RoundIcons, CellsMapToTheRoundGridAndEachSheetIsReadOnce) {
+  EXPECT_EQ(orv::touch::round_icon_path("/hd", "newui_skill.OZJ"), std::filesystem::path("/hd/Interface/round_newui_skill.png"));
+  EXPECT_EQ(orv::touch::round_icon_path("/hd", "a.b.c"), std::filesystem::path("/hd/Interface/round_a.png"));
+  orv::touch::RoundIcons icons;
+  engine::Assets<engine::Image> images;
+  std::vector<std::filesystem::path> asked;
+  const orv::touch::ReadFile read = [&](const std::filesystem::path& p) -> std::optional<std::vector<std::uint8_t>> {
+    asked.push_back(p);
+    if (p.filename() == "round_newui_skill.png") return tiny_png();
+    if (p.filename() == "round_broken.png") return std::vector<std::uint8_t>{1, 2, 3};
+    return std::nullopt;
+  };
+  const auto cell = orv::touch::make_round_icons(icons, images, "newui_skill.OZJ", 420, 84, "/hd", read);
+  ASSERT_TRUE(cell);
+  EXPECT_EQ(cell->second, (engine::ImageRect{{1120, 160}, {1280, 320}}));
+  EXPECT_TRUE(orv::touch::make_round_icons(icons, images, "newui_skill.OZJ", 0, 0, "/hd", read));
+  // The greyed sheet is a file of its own; missing and undecodable ones give nothing, for good.
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_FALSE(orv::touch::make_round_icons(icons, images, "newui_non_skill.OZJ", 0, 0, "/hd", read));
+    EXPECT_FALSE(orv::touch::make_round_icons(icons, images, "broken.OZJ", 0, 0, "/hd", read));
+  }
+  EXPECT_EQ(asked.size(), 3u);
+}
+
+}  // namespace
