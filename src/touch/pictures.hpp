@@ -3,10 +3,12 @@
 // drawn on: each picture has a 16 px margin round its content for its glow and shadow.
 #include "engine/asset/handle.hpp"
 #include "engine/asset/image_asset.hpp"
+#include "engine/text/font_store.hpp"
 #include "engine/ui/node.hpp"
 
 #include <array>
 #include <map>
+#include <optional>
 #include <string_view>
 
 namespace orv::touch {
@@ -22,6 +24,7 @@ inline constexpr std::array<std::string_view, 47> kPictureNames{
 
 struct TouchPictures {
   std::map<std::string_view, engine::Handle<engine::Image>> pictures;
+  std::optional<engine::text::FontId> font;  // the touch font, once loaded
 };
 
 // The picture of that name; the engine's default (white) picture for a name it lacks.

@@ -131,6 +131,11 @@ engine::Node glyph_node(float d, float g) {
   return n;
 }
 
+// The touch font is bold itself; the default font is asked for its bold.
+engine::TextFont caption_font(const touch::TouchPictures& pictures, float size) {
+  return pictures.font ? engine::TextFont{*pictures.font, size, {}, 400} : engine::TextFont{{}, size, {}, 700};
+}
+
 engine::ImageNode glyph_image(const touch::TouchPictures& pictures, const Look& l) {
   engine::ImageNode img;
   if (l.glyph_picture) {
@@ -177,7 +182,7 @@ void layout_touch_buttons(engine::World& world) {
       // The only child in the flow: centred across, below the glyph.
       engine::Node caption;
       caption.top = engine::Val::px(0.3f * 2.0f * spots[i].radius);
-      commands.spawn(caption, engine::Text{}, engine::TextFont{{}, 9.0f * s, {}, 700}, engine::TextColor{kParchment},
+      commands.spawn(caption, engine::Text{}, caption_font(*pictures, 9.0f * s), engine::TextColor{kParchment},
                      engine::TextShadow{{1.0f, 1.0f}}, PadChild{i, PadPart::Caption}, engine::ChildOf{e});
     }
     return;
@@ -216,7 +221,7 @@ void layout_touch_buttons(engine::World& world) {
         break;
       case PadPart::Caption:
         world.set_if_neq(e, engine::Text{l.caption});
-        world.set_if_neq(e, engine::TextFont{{}, l.caption_size, {}, 700});
+        world.set_if_neq(e, caption_font(*pictures, l.caption_size));
         world.set_if_neq(e, engine::TextColor{l.caption_colour});
         break;
     }

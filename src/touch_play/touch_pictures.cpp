@@ -5,6 +5,7 @@
 #include "engine/core/world.hpp"
 #include "engine/image/codec.hpp"
 #include "engine/log/log.hpp"
+#include "engine/ui/text.hpp"
 #include "touch/pictures.hpp"
 #include "touch_play/touch_plugin.hpp"
 
@@ -12,9 +13,11 @@
 #include <span>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace orv::touch_play {
 namespace detail {
+std::string_view touch_font_bytes();
 std::string_view picture_axe();
 std::string_view picture_bow();
 std::string_view picture_crossbow();
@@ -144,6 +147,12 @@ void load_touch_pictures(engine::World& world) {
   std::array<std::pair<std::string_view, std::string_view>, kBuiltIn.size()> files;
   for (std::size_t i = 0; i < kBuiltIn.size(); ++i) files[i] = {kBuiltIn[i].name, kBuiltIn[i].bytes()};
   touch::TouchPictures pictures = decode_touch_pictures(*images, files);
+  if (auto* text = world.get_resource_mut<engine::TextPipeline>()) {
+    const std::string_view font = detail::touch_font_bytes();
+    engine::text::FontLoad loaded = engine::text::add_font(text->fonts, std::vector<std::uint8_t>(font.begin(), font.end()));
+    if (loaded.id) pictures.font = *loaded.id;
+    else ORV_LOG(warn, "orv_client::touch_hud", "touch_hud: the touch font did not load: {}", loaded.error);
+  }
   ORV_LOG(info, "orv_client::touch_hud", "touch_hud: {} pictures", pictures.pictures.size());
   world.commands().insert_resource(std::move(pictures));
 }
