@@ -15,4 +15,14 @@ engine::Node image_node(float size, float k) {
   return n;
 }
 
+engine::Node absolute_node(float x, float y, float w, float h) {
+  engine::Node n;
+  n.position_type = engine::PositionType::Absolute;
+  n.left = engine::Val::px(x);
+  n.top = engine::Val::px(y);
+  n.width = engine::Val::px(w);
+  n.height = engine::Val::px(h);
+  return n;
+}
+
 }  // namespace orv::touch

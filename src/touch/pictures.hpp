@@ -34,4 +34,7 @@ engine::Handle<engine::Image> image_by_name(const TouchPictures& pictures, std::
 // 16 * k beyond it on every side, where the picture's margin lies.
 engine::Node image_node(float size, float k);
 
+// A node placed at (x, y) in its parent with that size, in logical pixels.
+engine::Node absolute_node(float x, float y, float w, float h);
+
 }  // namespace orv::touch

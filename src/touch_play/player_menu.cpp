@@ -10,6 +10,7 @@
 #include "engine/ui/text.hpp"
 #include "engine/window/window.hpp"
 #include "touch/fingers.hpp"
+#include "touch/pictures.hpp"
 #include "touch_play/touch_plugin.hpp"
 
 #include <algorithm>
@@ -31,16 +32,6 @@ constexpr cmdwin::CommandKind kRows[] = {cmdwin::CommandKind::Trade,  cmdwin::Co
                                          cmdwin::CommandKind::Whisper, cmdwin::CommandKind::Guild,
                                          cmdwin::CommandKind::Friend, cmdwin::CommandKind::Follow,
                                          cmdwin::CommandKind::Duel};
-
-engine::Node absolute(float x, float y, float w, float h) {
-  engine::Node n;
-  n.position_type = engine::PositionType::Absolute;
-  n.left = engine::Val::px(x);
-  n.top = engine::Val::px(y);
-  n.width = engine::Val::px(w);
-  n.height = engine::Val::px(h);
-  return n;
-}
 
 }  // namespace
 
@@ -76,7 +67,7 @@ void show_player_menu(engine::World& world) {
     listed += (i ? "," : "") + std::to_string(static_cast<std::uint64_t>(kRows[i]));
   }
   ORV_LOG(info, "orv_client::touch", "touch: menu for player {} at {:.0f},{:.0f}, rows [{}]", f->menu_player, x, y, listed);
-  engine::Node panel = absolute(x, y, kWidth, h);
+  engine::Node panel = touch::absolute_node(x, y, kWidth, h);
   panel.border = engine::UiRect::all(engine::Val::px(2.0f));
   const engine::Entity root =
       commands
@@ -84,7 +75,7 @@ void show_player_menu(engine::World& world) {
                  engine::BorderColor::all({0.91f, 0.77f, 0.42f, 0.75f}), engine::GlobalZIndex{62}, MenuPart{})
           .id();
   for (std::size_t i = 0; i < std::size(kRows); ++i) {
-    engine::Node row = absolute(6.0f, kHead + static_cast<float>(i) * kRow - 2.0f, kWidth - 16.0f, kRow - 4.0f);
+    engine::Node row = touch::absolute_node(6.0f, kHead + static_cast<float>(i) * kRow - 2.0f, kWidth - 16.0f, kRow - 4.0f);
     row.align_items = engine::AlignItems::Center;
     row.justify_content = engine::JustifyContent::Center;
     const engine::Entity r =

@@ -37,16 +37,6 @@ struct XpFill {};
 
 constexpr float kTabWidth = 64.0f, kTabHeight = 14.0f;
 
-engine::Node at(float left, float top, float width, float height) {
-  engine::Node n;
-  n.position_type = engine::PositionType::Absolute;
-  n.left = engine::Val::px(left);
-  n.top = engine::Val::px(top);
-  n.width = engine::Val::px(width);
-  n.height = engine::Val::px(height);
-  return n;
-}
-
 bool phone_hud(engine::World& world, const ui::WindowMetrics& m, const ui::PlacementEnv& env) {
   if (screen::current_screen(world) != screen::Screen::World) return false;
   return (env.touch_active && ui::usable_height(m, env) < 460.0f) || ui::phone_layout(m, env);
@@ -100,7 +90,7 @@ void show_bar_tab(engine::World& world) {
   for (auto [e] : world.query<>(engine::With<Tab>{})) tab = e;
   if (!tab) {
     if (show)
-      world.commands().spawn(Tab{}, at(0, 0, kTabWidth, kTabHeight), engine::ImageNode{touch::image_by_name(*pictures, "tab_down")},
+      world.commands().spawn(Tab{}, touch::absolute_node(0, 0, kTabWidth, kTabHeight), engine::ImageNode{touch::image_by_name(*pictures, "tab_down")},
                              engine::GlobalZIndex{4}, engine::Visibility::Inherited);
     return;
   }
@@ -114,7 +104,7 @@ void show_bar_tab(engine::World& world) {
   const ui::CanvasPlacement bottom = ui::place_for_phone(*m, env);
   const glm::vec2 place(m->width() * 0.5f - kTabWidth * 0.5f, bottom.scale * ui::kBarTop + bottom.y - kTabHeight);
   const bool settled = env.bar_slide == 0.0f || env.bar_slide == 1.0f;
-  if (world.set_if_neq(*tab, at(place.x, place.y, kTabWidth, kTabHeight)) && show && settled)
+  if (world.set_if_neq(*tab, touch::absolute_node(place.x, place.y, kTabWidth, kTabHeight)) && show && settled)
     ORV_LOG(info, "orv_client::touch_hud", "touch_hud: bar tab at {:.0f},{:.0f}", place.x + kTabWidth * 0.5f, place.y + kTabHeight * 0.5f);
   const bool down = touch::touch_bar_down() || split_view_on(env);
   engine::ImageNode img = world.get<engine::ImageNode>(*tab) ? *world.get<engine::ImageNode>(*tab) : engine::ImageNode{};
@@ -134,7 +124,7 @@ void place_head_bars(engine::World& world) {
   if (!bars || !line) {
     if (!mode) return;
     auto commands = world.commands();
-    engine::Node column = at(0, 0, 60, 13);
+    engine::Node column = touch::absolute_node(0, 0, 60, 13);
     column.flex_direction = engine::FlexDirection::Column;
     column.row_gap = engine::Val::px(1.0f);
     const engine::Entity root = commands.spawn(HeadBars{}, column, engine::GlobalZIndex{3}, engine::Visibility::Hidden).id();
@@ -167,7 +157,7 @@ void place_head_bars(engine::World& world) {
       }
     }
     const engine::Entity xp = commands
-                                  .spawn(XpLine{}, at(0, 0, 0, 3), engine::BackgroundColor{engine::Color::linear_rgba(0, 0, 0, 0.6f)},
+                                  .spawn(XpLine{}, touch::absolute_node(0, 0, 0, 3), engine::BackgroundColor{engine::Color::linear_rgba(0, 0, 0, 0.6f)},
                                          engine::GlobalZIndex{3}, engine::Visibility::Hidden)
                                   .id();
     engine::Node fill;
@@ -209,7 +199,7 @@ void place_head_bars(engine::World& world) {
   }
   set_shown(world, *line, mode);
   const ui::Margins inset = ui::inset_offset(env);
-  world.set_if_neq(*line, at(inset.left, gh - inset.bottom - 3.0f, gw - inset.left - inset.right, 3.0f));
+  world.set_if_neq(*line, touch::absolute_node(inset.left, gh - inset.bottom - 3.0f, gw - inset.left - inset.right, 3.0f));
   std::vector<engine::Entity> xp_fills;
   for (auto [e] : world.query<>(engine::With<XpFill>{})) xp_fills.push_back(e);
   for (engine::Entity e : xp_fills) {

@@ -5,6 +5,7 @@
 #include "engine/core/world.hpp"
 #include "engine/image/codec.hpp"
 #include "engine/log/log.hpp"
+#include "engine/text/font_store.hpp"
 #include "engine/ui/text.hpp"
 #include "touch/pictures.hpp"
 #include "touch_play/touch_plugin.hpp"
