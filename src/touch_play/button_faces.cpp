@@ -1,6 +1,8 @@
 // The round buttons on screen: each a face picture, a glyph on it and a caption, placed each frame
 // where its button stands. Every write is skipped when the value is unchanged.
 #include "drops/drops.hpp"
+#include "inventory/inventory.hpp"
+#include "items/item_def.hpp"
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
 #include "engine/ui/image_node.hpp"
@@ -11,6 +13,7 @@
 #include "touch/fingers.hpp"
 #include "touch/pictures.hpp"
 #include "touch/touch.hpp"
+#include "touch/weapon_picture.hpp"
 #include "touch_play/touch_plugin.hpp"
 
 #include <string_view>
@@ -52,8 +55,18 @@ struct Inputs {
   bool players = false, lock = false, names = false;
   std::uint8_t list_for_slot = 255;
   const skills::SlotIcons* icons = nullptr;
+  std::string_view weapon = "sword";
   float s = 1.0f;
 };
+
+std::optional<touch::HandItem> hand_item(const inventory::Inventory* inv, std::uint8_t slot) {
+  if (!inv) return std::nullopt;
+  const auto it = inv->items.find(slot);
+  if (it == inv->items.end()) return std::nullopt;
+  const auto def = items::item_def(it->second.group, it->second.index);
+  if (!def) return std::nullopt;
+  return touch::HandItem{it->second.group, def->name};
+}
 
 void skill_glyph(Look& l, const skills::SlotPicture& p, float d, float s) {
   l.glyph_picture = p;
@@ -68,8 +81,8 @@ Look look_of(touch::TouchButton b, float d, const Inputs& in) {
     case touch::ButtonKind::Attack:
       l.face = in.players ? "face_88_pvp" : "face_88";
       l.face_tint = in.players ? kPlayersRed : engine::colors::white;
-      l.glyph = "sword";  // the weapon picture; the hero's hand is not read yet
-      l.glyph_side = d * 37.0f / 72.0f;
+      l.glyph = in.weapon;
+      l.glyph_side = touch::weapon_glyph_side(in.weapon, d);
       l.glyph_tint = in.players ? kWeaponRed : kParchment;
       break;
     case touch::ButtonKind::Skill: l.face = "face_54"; break;
@@ -195,6 +208,8 @@ void layout_touch_buttons(engine::World& world) {
   in.names = names && names->on;
   in.list_for_slot = touch::quick_slot_choice();
   in.icons = world.get_resource<skills::SlotIcons>();
+  const auto* inv = world.get_resource<inventory::Inventory>();
+  in.weapon = touch::weapon_picture(hand_item(inv, 0), hand_item(inv, 1));
   in.s = s;
   std::array<Look, touch::kButtons.size()> looks;
   for (std::size_t i = 0; i < spots.size(); ++i) looks[i] = look_of(spots[i].button, 2.0f * spots[i].radius, in);
