@@ -1,6 +1,7 @@
 // The round buttons on screen: each a face picture, a glyph on it and a caption, placed each frame
 // where its button stands. Every write is skipped when the value is unchanged.
 #include "drops/drops.hpp"
+#include "inventory/bag_search.hpp"
 #include "inventory/inventory.hpp"
 #include "items/item_def.hpp"
 #include "engine/core/world.hpp"
@@ -16,6 +17,8 @@
 #include "touch/weapon_picture.hpp"
 #include "touch_play/touch_plugin.hpp"
 
+#include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -56,8 +59,32 @@ struct Inputs {
   std::uint8_t list_for_slot = 255;
   const skills::SlotIcons* icons = nullptr;
   std::string_view weapon = "sword";
+  std::array<std::uint32_t, 2> potions{};
+  bool upright = false;
   float s = 1.0f;
 };
+
+// How many potions the potion key n counts in the bag: a key holding a potion family counts the
+// family, any other item that item at its level, an empty key its default family.
+std::uint32_t potion_count(const inventory::Inventory* inv, std::uint8_t n) {
+  if (!inv) return 0;
+  using inventory::ItemKind;
+  static constexpr std::array<ItemKind, 4> kHealing{{{14, 3}, {14, 2}, {14, 1}, {14, 0}}};
+  static constexpr std::array<ItemKind, 3> kMana{{{14, 6}, {14, 5}, {14, 4}}};
+  static constexpr std::array<ItemKind, 3> kFamily35{{{14, 37}, {14, 36}, {14, 35}}};
+  static constexpr std::array<ItemKind, 3> kFamily38{{{14, 40}, {14, 39}, {14, 38}}};
+  const std::optional<inventory::QuickSlot>& key = inv->quick_slots[n];
+  std::span<const ItemKind> family = n == 0 ? std::span<const ItemKind>(kHealing) : std::span<const ItemKind>(kMana);
+  if (key && key->group == 14 && key->index <= 3) family = kHealing;
+  else if (key && key->group == 14 && key->index >= 4 && key->index <= 6) family = kMana;
+  else if (key && key->group == 14 && key->index >= 35 && key->index <= 37) family = kFamily35;
+  else if (key && key->group == 14 && key->index >= 38 && key->index <= 40) family = kFamily38;
+  else if (key) {
+    const ItemKind one{key->group, key->index};
+    return inventory::find_bag_item(*inv, std::span(&one, 1), true, key->level).carried;
+  }
+  return inventory::find_bag_item(*inv, family, true, 0).carried;
+}
 
 std::optional<touch::HandItem> hand_item(const inventory::Inventory* inv, std::uint8_t slot) {
   if (!inv) return std::nullopt;
@@ -120,6 +147,9 @@ Look look_of(touch::TouchButton b, float d, const Inputs& in) {
       break;
     case touch::ButtonKind::Potion:
       l.face = "face_44", l.glyph = b.index == 0 ? "potion_red" : "potion_blue", l.glyph_side = 0.5f * d;
+      l.caption = std::to_string(in.potions[b.index % 2]);
+      l.caption_size = (in.upright ? 15.0f : 12.0f) * in.s;
+      l.caption_colour = engine::colors::white;
       break;
   }
   return l;
@@ -141,6 +171,20 @@ engine::Node glyph_node(float d, float g) {
   n.position_type = engine::PositionType::Absolute;
   n.left = n.top = engine::Val::px((d - g) * 0.5f);
   n.width = n.height = engine::Val::px(g);
+  return n;
+}
+
+// The potion count sits at the button's lower right; other captions are the only child in the
+// flow, centred across below the glyph.
+engine::Node caption_node(touch::ButtonKind kind, float d, float s) {
+  engine::Node n;
+  if (kind == touch::ButtonKind::Potion) {
+    n.position_type = engine::PositionType::Absolute;
+    n.right = engine::Val::px(-3.0f * s);
+    n.bottom = engine::Val::px(-4.0f * s);
+  } else {
+    n.top = engine::Val::px(0.3f * d);
+  }
   return n;
 }
 
@@ -192,10 +236,7 @@ void layout_touch_buttons(engine::World& world) {
       engine::ImageNode empty;
       empty.color = engine::colors::transparent;
       commands.spawn(glyph_node(0.0f, 0.0f), empty, PadChild{i, PadPart::Glyph}, engine::ChildOf{e});
-      // The only child in the flow: centred across, below the glyph.
-      engine::Node caption;
-      caption.top = engine::Val::px(0.3f * 2.0f * spots[i].radius);
-      commands.spawn(caption, engine::Text{}, caption_font(*pictures, 9.0f * s), engine::TextColor{kParchment},
+      commands.spawn(caption_node(spots[i].button.kind, 2.0f * spots[i].radius, s), engine::Text{}, caption_font(*pictures, 9.0f * s), engine::TextColor{kParchment},
                      engine::TextShadow{{1.0f, 1.0f}}, PadChild{i, PadPart::Caption}, engine::ChildOf{e});
     }
     return;
@@ -210,6 +251,8 @@ void layout_touch_buttons(engine::World& world) {
   in.icons = world.get_resource<skills::SlotIcons>();
   const auto* inv = world.get_resource<inventory::Inventory>();
   in.weapon = touch::weapon_picture(hand_item(inv, 0), hand_item(inv, 1));
+  in.potions = {potion_count(inv, 0), potion_count(inv, 1)};
+  in.upright = frame.upright;
   in.s = s;
   std::array<Look, touch::kButtons.size()> looks;
   for (std::size_t i = 0; i < spots.size(); ++i) looks[i] = look_of(spots[i].button, 2.0f * spots[i].radius, in);
@@ -235,6 +278,7 @@ void layout_touch_buttons(engine::World& world) {
         world.set_if_neq(e, engine::BorderRadius::all(engine::Val::px(l.rounded ? 0.5f * l.glyph_side : 0.0f)));
         break;
       case PadPart::Caption:
+        world.set_if_neq(e, caption_node(spots[c.index].button.kind, d, s));
         world.set_if_neq(e, engine::Text{l.caption});
         world.set_if_neq(e, caption_font(*pictures, l.caption_size));
         world.set_if_neq(e, engine::TextColor{l.caption_colour});
