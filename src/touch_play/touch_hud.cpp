@@ -168,7 +168,10 @@ void place_head_bars(engine::World& world) {
   }
   const float gw = m->width(), gh = ui::usable_height(*m, env);
   std::optional<glm::vec2> head;
-  if (const auto camera = engine::sole_active_camera_3d(world))
+  // Nothing is projected while the camera's viewport is still catching up with the game view.
+  const auto camera = engine::sole_active_camera_3d(world);
+  const glm::vec2 viewport = camera ? camera->computed.logical_viewport_size() : glm::vec2(0.0f);
+  if (camera && std::abs(viewport.x - gw) <= 2.0f && std::abs(viewport.y - gh) <= 2.0f)
     for (auto [e, t] : world.query<const engine::GlobalTransform>(engine::With<player::Player>{})) {
       const auto q = engine::world_to_viewport(camera->computed, camera->transform, t.translation() + glm::vec3(t.matrix[2]) * 200.0f);
       if (q && q->x >= 0.0f && q->y >= 0.0f && q->x < gw && q->y < gh) head = q;

@@ -72,6 +72,7 @@ TEST(Touch, PlayerMenuQuickSlotsAttackWalkAndNames) {
   const std::string names = std::string(m[7]) + " " + std::string(m[8]);
   const int target_x = std::stoi(m[9]), target_y = std::stoi(m[10]);
   const std::string ping = std::string(m[11]) + " " + std::string(m[12]);
+  const int ping_x = std::stoi(m[11]), ping_y = std::stoi(m[12]);
 
   // A tap on the first quick slot casts its skill (1) on the monster: C3 07 19, skill, target.
   orv::e2e::send_input(w.input, "touch down 5 " + slot + "\n");
@@ -182,6 +183,47 @@ TEST(Touch, PlayerMenuQuickSlotsAttackWalkAndNames) {
   ASSERT_TRUE(orv::e2e::printed(w, "touch: item names"));
   orv::e2e::send_input(w.input, "touch up 4 " + names + "\n");
   ASSERT_TRUE(orv::e2e::printed(w, "drops: item names shown")) << w.client.log;
+
+  // A finger dragged on open ground steers with the stick: its dark knob sits on the ring's edge
+  // toward the finger. A drag from Ping carries the pin above the finger.
+  const auto count = [](const engine::ImageData& pic, glm::ivec2 c, int half, auto&& wanted) {
+    int n = 0;
+    for (int y = c.y - half; y < c.y + half; ++y)
+      for (int x = c.x - half; x < c.x + half; ++x)
+        if (x >= 0 && y >= 0 && x < static_cast<int>(pic.width) && y < static_cast<int>(pic.height))
+          n += wanted(&pic.pixels[(static_cast<std::size_t>(y) * pic.width + x) * 4]);
+    return n;
+  };
+  orv::e2e::send_input(w.input, "touch down 12 250 250\ntouch move 12 270 250\ntouch move 12 330 250\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "touch: stick, pulled")) << w.client.log;
+  std::this_thread::sleep_for(300ms);
+  orv::e2e::send_input(w.input, "shot touch-stick\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "login: screenshot touch-stick.png saved"));
+  orv::e2e::send_input(w.input, "touch up 12 330 250\n");
+  const std::string drag_to = at(ping_x - 60, ping_y + 80);
+  orv::e2e::send_input(w.input, "touch down 13 " + ping + "\ntouch move 13 " + drag_to + "\n");
+  std::this_thread::sleep_for(300ms);
+  orv::e2e::send_input(w.input, "shot touch-pin\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "login: screenshot touch-pin.png saved"));
+  orv::e2e::send_input(w.input, "touch up 13 " + drag_to + "\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "touch: ping dragged onto the ground")) << w.client.log;
+  {
+    orv::e2e::keep_picture(w.shots / "touch-stick.png", "touch-stick.png");
+    orv::e2e::keep_picture(w.shots / "touch-pin.png", "touch-pin.png");
+    const auto stick = orv::e2e::read_picture(w.shots / "touch-stick.png");
+    const auto pin = orv::e2e::read_picture(w.shots / "touch-pin.png");
+    ASSERT_TRUE(stick && pin);
+    // The knob's dark face dims the grass under it, against the grass left of the ring.
+    const auto mean = [&](glm::ivec2 c) {
+      int sum = 0;
+      count(*stick, c, 10, [&](const std::uint8_t* p) { return sum += std::max({p[0], p[1], p[2]}), true; });
+      return sum / 400.0f;
+    };
+    EXPECT_LT(mean({296, 250}), 0.8f * mean({180, 250})) << "the stick's knob on the ring's edge";
+    const auto cream = [](const std::uint8_t* p) { return p[0] > 220 && p[1] > 190 && p[2] > 120 && p[2] < p[0]; };
+    const int px = ping_x - 60, py = ping_y + 80;
+    EXPECT_GT(count(*pin, {px, py - 33}, 17, cream), 120) << "the pin above the finger";
+  }
 
   // The bar tab puts the touch bar away: the life and mana bars float over the hero's head.
   const std::regex tab_at(R"(touch_hud: bar tab at (\d+),(\d+))");
