@@ -2,6 +2,7 @@
 // The game-master console's records: its one resource, the action message every click becomes,
 // the click-area component, the command window's button marker and the hero's drawn-as monster.
 #include "engine/core/color.hpp"
+#include "player_core/gm_skin.hpp"
 
 #include <array>
 #include <cstdint>
@@ -163,9 +164,5 @@ struct Hit {
 // The command window's console button.
 struct ConsoleButton {};
 
-// The monster the game master's own character is drawn as after "/skin".
-struct Skin {
-  std::optional<std::uint16_t> monster;
-};
 
 }  // namespace orv::gm

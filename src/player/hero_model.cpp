@@ -21,6 +21,7 @@
 #include "player/hero_seams.hpp"
 #include "player/log_target.hpp"
 #include "player/stance.hpp"
+#include "player_core/gm_skin.hpp"
 #include "world/terrain_map.hpp"
 
 #include <glm/gtc/quaternion.hpp>
@@ -30,6 +31,13 @@
 namespace orv::player {
 
 namespace {
+
+// The look the hero is drawn in: a game master's "/skin" first, then the server's transformation
+// (the ring's comes after both, in the worn rules).
+std::optional<std::uint16_t> drawn_transformation(engine::World& world) {
+  if (const auto* skin = world.get_resource<gm::Skin>(); skin != nullptr && skin->monster) return skin->monster;
+  return server_transformation(world);
+}
 
 
 std::optional<WornItem> worn_item_of(const std::optional<items::Item>& item) {
@@ -172,7 +180,7 @@ void own_model(engine::World& world) {
   }
   apply_wear_override(equipment);
   const WornDecision decided =
-      decide_worn(equipment, ring1, ring2, server_transformation(world), map_number, look.mount_refusal_logged);
+      decide_worn(equipment, ring1, ring2, drawn_transformation(world), map_number, look.mount_refusal_logged);
 
   // 4: the safe zone, the hero's one flag for every rule that reads it (the stance, the rider's
   // float, the shadow, the casts, the seats).

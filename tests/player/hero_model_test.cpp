@@ -9,6 +9,7 @@
 #include "monsters/monster_gear.hpp"
 #include "monsters/monster_info.hpp"
 #include "player/hero_model.hpp"
+#include "player_core/gm_skin.hpp"
 #include "player_core/hero_control.hpp"
 #include "player_fixture.hpp"
 
@@ -191,6 +192,22 @@ TEST_F(HeroModel, ShapeshiftRingShowsTheMonsterAndFollowsTheHero) {
   EXPECT_FALSE(look().monster);
   EXPECT_EQ(skins(), 0u);
   EXPECT_TRUE(look().worn[7]);
+}
+
+TEST_F(HeroModel, AGameMastersSkinDrawsTheHeroAsThatMonsterUntilItIsCleared) {
+  on_map(0);
+  const auto info = monsters::monster_info(2);
+  ASSERT_TRUE(info);
+  put(std::string(info->model), test::triangle_model(2, 7));
+  w.insert_resource(gm::Skin{2});
+  frame();
+  EXPECT_EQ(look().monster, 2) << "no ring: the skin alone transforms the hero";
+  EXPECT_EQ(skins(), 1u);
+
+  w.resource_mut<gm::Skin>().monster.reset();
+  frame();
+  EXPECT_FALSE(look().monster);
+  EXPECT_EQ(skins(), 0u);
 }
 
 TEST(HeroWornRules, RefusalLoggedOncePerStay) {
