@@ -24,6 +24,7 @@
 #include "touch/buttons.hpp"
 #include "touch/fingers.hpp"
 #include "touch/pictures.hpp"
+#include "touch_play/touch_nodes.hpp"
 #include "touch_play/touch_plugin.hpp"
 #include "ui/window_env.hpp"
 #include "world/terrain_map.hpp"
@@ -33,10 +34,6 @@
 
 namespace orv::touch_play {
 namespace {
-
-struct AimPart {
-  std::uint8_t kind = 0;
-};
 
 struct Aimer {
   std::uint8_t piece = 0;

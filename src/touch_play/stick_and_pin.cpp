@@ -8,6 +8,7 @@
 #include "touch/fingers.hpp"
 #include "touch/pictures.hpp"
 #include "touch/touch_hud.hpp"
+#include "touch_play/touch_nodes.hpp"
 #include "touch_play/touch_plugin.hpp"
 #include "ui/window_env.hpp"
 
@@ -17,11 +18,6 @@
 
 namespace orv::touch_play {
 namespace {
-
-struct StickPart {
-  bool knob = false;
-};
-struct PingDrag {};
 
 constexpr std::int32_t kOnTopLayer = 60, kPinLayer = 63;
 constexpr engine::Color kStickRim = engine::Color::linear_rgba(0.91f, 0.77f, 0.42f, 0.75f);
