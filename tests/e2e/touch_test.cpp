@@ -194,12 +194,13 @@ TEST(Touch, PlayerMenuQuickSlotsAttackWalkAndNames) {
           n += wanted(&pic.pixels[(static_cast<std::size_t>(y) * pic.width + x) * 4]);
     return n;
   };
-  orv::e2e::send_input(w.input, "touch down 12 250 250\ntouch move 12 270 250\ntouch move 12 330 250\n");
+  // Up right, away from the players (the hero walked north-west of them) and the buttons.
+  orv::e2e::send_input(w.input, "touch down 12 560 60\ntouch move 12 580 60\ntouch move 12 640 60\n");
   ASSERT_TRUE(orv::e2e::printed(w, "touch: stick, pulled")) << w.client.log;
   std::this_thread::sleep_for(300ms);
   orv::e2e::send_input(w.input, "shot touch-stick\n");
   ASSERT_TRUE(orv::e2e::printed(w, "login: screenshot touch-stick.png saved"));
-  orv::e2e::send_input(w.input, "touch up 12 330 250\n");
+  orv::e2e::send_input(w.input, "touch up 12 640 60\n");
   const std::string drag_to = at(ping_x - 60, ping_y + 80);
   orv::e2e::send_input(w.input, "touch down 13 " + ping + "\ntouch move 13 " + drag_to + "\n");
   std::this_thread::sleep_for(300ms);
@@ -219,7 +220,7 @@ TEST(Touch, PlayerMenuQuickSlotsAttackWalkAndNames) {
       count(*stick, c, 10, [&](const std::uint8_t* p) { return sum += std::max({p[0], p[1], p[2]}), true; });
       return sum / 400.0f;
     };
-    EXPECT_LT(mean({296, 250}), 0.8f * mean({180, 250})) << "the stick's knob on the ring's edge";
+    EXPECT_LT(mean({606, 60}), 0.8f * mean({480, 60})) << "the stick's knob on the ring's edge";
     const auto cream = [](const std::uint8_t* p) { return p[0] > 220 && p[1] > 190 && p[2] > 120 && p[2] < p[0]; };
     const int px = ping_x - 60, py = ping_y + 80;
     EXPECT_GT(count(*pin, {px, py - 33}, 17, cream), 120) << "the pin above the finger";
