@@ -2,6 +2,7 @@
 // hero's head and the experience line along the bottom, which take over while the touch bar is
 // put away.
 #include "canvas/canvas.hpp"
+#include "engine/core/commands.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/visibility.hpp"
 #include "engine/core/world.hpp"
@@ -16,6 +17,7 @@
 #include "touch/pictures.hpp"
 #include "touch/touch.hpp"
 #include "touch/touch_hud.hpp"
+#include "touch_play/touch_nodes.hpp"
 #include "touch_play/touch_plugin.hpp"
 #include "ui/panes.hpp"
 #include "ui/window_env.hpp"
@@ -28,10 +30,6 @@ namespace orv::touch_play {
 namespace {
 
 struct Tab {};
-struct HeadBars {};
-struct HeadFill {
-  bool life = false;
-};
 struct XpLine {};
 struct XpFill {};
 
@@ -112,6 +110,41 @@ void show_bar_tab(engine::World& world) {
   world.set_if_neq(*tab, img);
 }
 
+void spawn_head_bars(engine::Commands& commands, engine::Entity parent) {
+  engine::Node column;
+  column.flex_direction = engine::FlexDirection::Column;
+  column.row_gap = engine::Val::px(1.0f);
+  const engine::Entity root = commands.spawn(column, engine::ChildOf{parent}).id();
+  for (const bool life : {true, false}) {
+    engine::Node frame;
+    frame.width = engine::Val::px(60.0f);
+    frame.height = engine::Val::px(life ? 7.0f : 5.0f);
+    frame.border = engine::UiRect::all(engine::Val::px(1.0f));
+    frame.overflow = engine::Overflow::clip();
+    const engine::Entity bar = commands
+                                   .spawn(frame, engine::BorderRadius::all(engine::Val::px(2.0f)),
+                                          engine::BorderColor::all(engine::Color::linear_rgba(0, 0, 0, 1)),
+                                          engine::BackgroundColor{engine::Color::linear_rgba(0, 0, 0, 0.75f)}, engine::ChildOf{root})
+                                   .id();
+    engine::Node fill;
+    fill.width = fill.height = engine::Val::percent(100.0f);
+    commands.spawn(HeadFill{life}, fill,
+                   engine::BackgroundColor{life ? engine::Color::linear_rgba(216 / 255.0f, 52 / 255.0f, 44 / 255.0f, 1.0f)
+                                                : engine::Color::linear_rgba(61 / 255.0f, 125 / 255.0f, 1.0f, 1.0f)},
+                   engine::ChildOf{bar});
+    if (!life) continue;
+    for (int i = 1; i <= 5; ++i) {
+      engine::Node tick;
+      tick.position_type = engine::PositionType::Absolute;
+      tick.left = engine::Val::px(10.0f * i - 1.0f);
+      tick.width = engine::Val::px(1.0f);
+      tick.height = engine::Val::percent(100.0f);
+      commands.spawn(tick, engine::BackgroundColor{engine::Color::linear_rgba(122 / 255.0f, 20 / 255.0f, 16 / 255.0f, 1.0f)},
+                     engine::ChildOf{bar});
+    }
+  }
+}
+
 void place_head_bars(engine::World& world) {
   const auto* stats = world.get_resource<canvas::Stats>();
   const auto m = ui::primary_window_metrics(world);
@@ -124,38 +157,9 @@ void place_head_bars(engine::World& world) {
   if (!bars || !line) {
     if (!mode) return;
     auto commands = world.commands();
-    engine::Node column = touch::absolute_node(0, 0, 60, 13);
-    column.flex_direction = engine::FlexDirection::Column;
-    column.row_gap = engine::Val::px(1.0f);
-    const engine::Entity root = commands.spawn(HeadBars{}, column, engine::GlobalZIndex{3}, engine::Visibility::Hidden).id();
-    for (const bool life : {true, false}) {
-      engine::Node frame;
-      frame.width = engine::Val::px(60.0f);
-      frame.height = engine::Val::px(life ? 7.0f : 5.0f);
-      frame.border = engine::UiRect::all(engine::Val::px(1.0f));
-      frame.overflow = engine::Overflow::clip();
-      const engine::Entity bar = commands
-                                     .spawn(frame, engine::BorderRadius::all(engine::Val::px(2.0f)),
-                                            engine::BorderColor::all(engine::Color::linear_rgba(0, 0, 0, 1)),
-                                            engine::BackgroundColor{engine::Color::linear_rgba(0, 0, 0, 0.75f)}, engine::ChildOf{root})
-                                     .id();
-      engine::Node fill;
-      fill.width = fill.height = engine::Val::percent(100.0f);
-      commands.spawn(HeadFill{life}, fill,
-                     engine::BackgroundColor{life ? engine::Color::linear_rgba(216 / 255.0f, 52 / 255.0f, 44 / 255.0f, 1.0f)
-                                                  : engine::Color::linear_rgba(61 / 255.0f, 125 / 255.0f, 1.0f, 1.0f)},
-                     engine::ChildOf{bar});
-      if (!life) continue;
-      for (int i = 1; i <= 5; ++i) {
-        engine::Node tick;
-        tick.position_type = engine::PositionType::Absolute;
-        tick.left = engine::Val::px(10.0f * i - 1.0f);
-        tick.width = engine::Val::px(1.0f);
-        tick.height = engine::Val::percent(100.0f);
-        commands.spawn(tick, engine::BackgroundColor{engine::Color::linear_rgba(122 / 255.0f, 20 / 255.0f, 16 / 255.0f, 1.0f)},
-                       engine::ChildOf{bar});
-      }
-    }
+    const engine::Entity root =
+        commands.spawn(HeadBars{}, touch::absolute_node(0, 0, 60, 13), engine::GlobalZIndex{3}, engine::Visibility::Hidden).id();
+    spawn_head_bars(commands, root);
     const engine::Entity xp = commands
                                   .spawn(XpLine{}, touch::absolute_node(0, 0, 0, 3), engine::BackgroundColor{engine::Color::linear_rgba(0, 0, 0, 0.6f)},
                                          engine::GlobalZIndex{3}, engine::Visibility::Hidden)

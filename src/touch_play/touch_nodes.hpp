@@ -15,4 +15,10 @@ struct AimPart {
   std::uint8_t kind = 0;
 };
 
+// The head bars' root, and the fills of its life (true) and mana bar.
+struct HeadBars {};
+struct HeadFill {
+  bool life = false;
+};
+
 }  // namespace orv::touch_play

@@ -3,6 +3,7 @@
 // into the mouse, key and wheel messages real devices give, before the engine's input systems
 // build their button states; on the desktop the plugin registers nothing.
 #include "engine/core/app.hpp"
+#include "engine/core/commands.hpp"
 #include "touch/buttons.hpp"
 
 namespace orv::touch_play {
@@ -35,6 +36,9 @@ void show_aim_marks(engine::World& world);
 // touch bar is put away.
 void show_bar_tab(engine::World& world);
 void place_head_bars(engine::World& world);
+// The head bars' column under `parent`: the life bar (60 x 7, five ticks dividing it in six) over
+// the mana bar (60 x 5), each a black frame round its fill.
+void spawn_head_bars(engine::Commands& commands, engine::Entity parent);
 // Whether the window point lies on the shown bar tab.
 bool bar_tab_hit(engine::World& world, glm::vec2 p);
 

@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 using orv::touch::Fingers;
@@ -114,6 +117,33 @@ TEST(TouchPieces, AimPicturesShowForAShapedAimAndSpringBackOnTheLift) {
   for (const auto& [e, p] : t.nodes<tp::AimPart>()) EXPECT_FALSE(t.hidden(e));  // springing back
   for (int i = 0; i < 15; ++i) t.frame();
   for (const auto& [e, p] : t.nodes<tp::AimPart>()) EXPECT_TRUE(t.hidden(e));
+}
+
+TEST(TouchPieces, HeadBarsAreAColumnOfTwoFramedFillsAndFiveTicks) {
+  Rig t;
+  const engine::Entity root = t.world().spawn(engine::Node{});
+  {
+    auto commands = t.world().commands();
+    tp::spawn_head_bars(commands, root);
+  }
+  t.world().flush();
+  const auto under_root = [&](engine::Entity e) {
+    for (int depth = 0; depth < 8; ++depth) {
+      const auto* up = t.world().get<engine::ChildOf>(e);
+      if (!up) return false;
+      if (up->parent == root) return true;
+      e = up->parent;
+    }
+    return false;
+  };
+  int nodes = 0;
+  for (auto [e, n] : t.world().query<const engine::Node>()) nodes += under_root(e);
+  EXPECT_EQ(nodes, 10);
+  std::vector<int> fills;
+  for (auto [e, f] : t.world().query<const tp::HeadFill>())
+    if (under_root(e)) fills.push_back(f.life);
+  std::ranges::sort(fills);
+  EXPECT_EQ(fills, (std::vector<int>{0, 1}));  // the mana fill and the life fill
 }
 
 }  // namespace
