@@ -390,22 +390,9 @@ void command_look_up_spots(engine::World& world) {
       }
     }
   }
-  const auto* under = world.get_resource<web::Under>();
-  const web::HotSpot* kept = nullptr;
-  if (under) {
-    const auto it = under->spots.find("command");
-    if (it != under->spots.end()) kept = &it->second;
-  }
-  if (!hit) {
-    if (kept) world.resource_mut<web::Under>().put("command", std::nullopt, {});
-    return;
-  }
-  // The wiki's spots are in window pixels.
-  const ui::CanvasPlacement fit = ui::primary_canvas_fit(world);
-  const web::SpotRect rect{fit.x + hit->rect.x0 * fit.scale, fit.y + hit->rect.y0 * fit.scale,
-                           fit.x + hit->rect.x1 * fit.scale, fit.y + hit->rect.y1 * fit.scale};
-  if (kept && kept->target == hit->page && kept->rect == rect && kept->label == hit->label) return;
-  world.init_resource<web::Under>().put("command", hit->page, rect, hit->label);
+  std::optional<web::Spot> spot;
+  if (hit) spot = web::Spot{hit->label, web::GuidePage{std::string(hit->page)}, {hit->rect.x0, hit->rect.y0, hit->rect.x1, hit->rect.y1}};
+  web::put_spot(world, "command", std::move(spot));
 }
 
 bool pointer_over_command_window(engine::World& world) {

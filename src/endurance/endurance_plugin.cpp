@@ -203,22 +203,13 @@ void update_endurance_pieces(engine::World& world) {
   }
 
   // The wiki hot spot over the icon under the pointer (bounds included).
-  std::optional<web::SpotRect> spot;
+  std::optional<web::Spot> spot;
   if (pointer)
     for (const Warning& w : warnings)
-      if (pointer->x >= w.x && pointer->x <= w.x + kIconSize && pointer->y >= w.y && pointer->y <= w.y + kIconSize) {
-        spot = web::SpotRect{plain.x + w.x * plain.scale, plain.y + w.y * plain.scale, plain.x + (w.x + kIconSize) * plain.scale,
-                             plain.y + (w.y + kIconSize) * plain.scale};
+      if ((spot = web::spot_if_under(web::GuidePage{std::string(kWikiPage)}, kHotSpotLabel, pointer->x, pointer->y, w.x, w.y, kIconSize,
+                                     kIconSize)))
         break;
-      }
-  if (auto* under = world.get_resource<web::Under>()) {
-    const auto it = under->spots.find(kHotSpotKey);
-    const bool same = spot ? (it != under->spots.end() && it->second.target == kWikiPage && it->second.rect == *spot &&
-                              it->second.label == kHotSpotLabel)
-                           : (it == under->spots.end() || it->second.target.empty());
-    if (!same) world.resource_mut<web::Under>().put(kHotSpotKey, spot ? std::optional<std::string_view>(kWikiPage) : std::nullopt,
-                                                    spot.value_or(web::SpotRect{}), kHotSpotLabel);
-  }
+  web::put_spot(world, kHotSpotKey, std::move(spot));
 
   // The tip.
   std::optional<engine::Entity> tip, tip_text;

@@ -94,11 +94,11 @@ void show_bar_tips(engine::World& world) {
   const canvas::Stats stats = world.get_resource<canvas::Stats>() ? *world.get_resource<canvas::Stats>() : canvas::Stats{};
 
   // The wiki's look-up spot: the gauge under the pointer.
-  if (auto* under = world.get_resource_mut<web::Under>()) {
+  {
     const auto metrics = ui::primary_window_metrics(world);
     const ui::PlacementEnv env = ui::placement_env();
     const auto pointer = metrics ? ui::cursor_virtual_pos(*metrics, env) : std::nullopt;
-    const BarTipNode* spot = nullptr;
+    std::optional<web::Spot> spot;
     if (pointer) {
       const bool shield_on = stats.max_sd != 0 && shell::content_enabled(kShieldContentTier);
       for (const BarTipNode& t : tips) {
@@ -106,19 +106,12 @@ void show_bar_tips(engine::World& world) {
                                t.figure == Figure::Experience || (t.figure == Figure::Shield && shield_on);
         const bool inside = t.rect.x0 <= pointer->x && pointer->x <= t.rect.x1 && t.rect.y0 <= pointer->y && pointer->y <= t.rect.y1;
         if (qualifies && inside) {
-          spot = &t;
+          spot = web::Spot{t.text, web::GuidePage{std::string(bar_tip_guide_page(t.figure))}, {t.rect.x0, t.rect.y0, t.rect.x1, t.rect.y1}};
           break;
         }
       }
     }
-    if (spot) {
-      const ui::CanvasPlacement fit = ui::ui_canvas_fit_sliding(*metrics, env);
-      const web::SpotRect px{fit.x + spot->rect.x0 * fit.scale, fit.y + spot->rect.y0 * fit.scale, fit.x + spot->rect.x1 * fit.scale,
-                             fit.y + spot->rect.y1 * fit.scale};
-      under->put(kBarTipSpotKey, bar_tip_guide_page(spot->figure), px, spot->text);
-    } else {
-      under->put(kBarTipSpotKey, std::nullopt, {});
-    }
+    web::put_spot(world, kBarTipSpotKey, std::move(spot));
   }
 
   std::vector<engine::Entity> boxes;

@@ -87,7 +87,7 @@ engine::Entity spawn_buff_tip_box(engine::World& world) {
 }
 
 void hide_buff_tip(engine::World& world, BuffTipMemory& memory) {
-  world.init_resource<web::Under>().put("buff", std::nullopt, {});
+  web::put_spot(world, "buff", std::nullopt);
   memory = {};
   const auto tip = buff_tip_box(world);
   if (!tip) return;
@@ -191,9 +191,15 @@ void show_buff_tips(engine::World& world) {
 
   // The wiki's hot spot over the icon.
   if (const auto wiki = buff_wiki_target(t, true)) {
-    const std::string title = wiki_title(*wiki);
-    world.init_resource<web::Under>().put("buff", title.empty() ? std::nullopt : std::optional<std::string_view>(title),
-                                          {icon_min.x, icon_min.y, icon_min.x + icon_size.x, icon_min.y + icon_size.y});
+    const ui::CanvasPlacement fit = ui::primary_canvas_fit(world);
+    const float s = std::max(fit.scale, 0.01f);
+    web::WikiTarget target = web::GuidePage{std::string(wiki->page)};
+    if (wiki->kind == BuffWiki::Kind::Skill) target = web::SkillPage{wiki->number};
+    if (wiki->kind == BuffWiki::Kind::Item) target = web::ItemPage{wiki->group, wiki->number};
+    web::put_spot(world, "buff",
+                  web::Spot{wiki_title(*wiki), std::move(target),
+                            {(icon_min.x - fit.x) / s, (icon_min.y - fit.y) / s, (icon_min.x + icon_size.x - fit.x) / s,
+                             (icon_min.y + icon_size.y - fit.y) / s}});
   }
 
   const auto metrics = ui::primary_window_metrics(world);

@@ -14,6 +14,7 @@
 #include "login/parts.hpp"
 #include "login/test_hooks.hpp"
 #include "login/web_jobs.hpp"
+#include "web/replies.hpp"
 #include "net/builders.hpp"
 #include "net/packet.hpp"
 #include "net/server_address.hpp"
@@ -130,7 +131,7 @@ void submit_account_form(engine::World& world) {
     return set_status_key(state, "login.your_email_and_which_class");
   }
   if (!email_looks_valid(state.email)) return set_status_key(state, "login.enter_your_email_like_name");
-  RegisterReplies* replies = world.get_resource_mut<RegisterReplies>();
+  web::WebReplies* replies = world.get_resource_mut<web::WebReplies>();
   if (!replies) return;
   keep_login_job(world, spawn_register_job(replies->sender, state.account, state.password, state.email,
                                            state.first_name, state.first_class));

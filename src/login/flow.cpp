@@ -184,11 +184,6 @@ void keep_login_job(engine::World& world, engine::Worker worker) {
   world.resource_mut<LoginJobs>().workers.add(std::move(worker));
 }
 
-RegisterReplies make_register_replies() {
-  auto [tx, rx] = engine::channel<RegisterAnswer>();
-  return RegisterReplies{std::move(tx), std::move(rx)};
-}
-
 double flow_now(const engine::World& world) { return world.resource<engine::Time>().elapsed_secs_f64; }
 
 std::uint64_t flow_unix_now(const engine::World& world) {
@@ -395,21 +390,13 @@ void blocked_account_hints(engine::World& world) {
 }
 
 void note_register_answer(engine::World& world) {
-  RegisterReplies* replies = world.get_resource_mut<RegisterReplies>();
-  if (replies) {
-    for (;;) {
-      auto got = replies->receiver.try_recv();
-      if (!got.ok()) break;
-      world.write(Registered{std::move(got->text), got->status >= 200 && got->status < 300});
-    }
-  }
   std::vector<Registered> answers;
   for (const Registered& r : world.read<Registered>()) answers.push_back(r);
   if (answers.empty() || !world.has_resource<FrontState>()) return;
   FrontState& state = front(world);
   for (Registered& answer : answers) {
     ORV_LOG(info, kLog, "login: register: {}", answer.text);
-    if (answer.ok) {
+    if (answer.created) {
       state.account_form = false;
       state.account_form_step2 = false;
       state.focus = FieldKind::Password;

@@ -45,19 +45,9 @@ struct LoginJobs {
 // Keeps the worker in the world's LoginJobs (made when missing).
 void keep_login_job(engine::World& world, engine::Worker worker);
 
-// The answers of registration jobs, and the sender the jobs get.
-struct RegisterReplies {
-  engine::Sender<RegisterAnswer> sender;
-  engine::Receiver<RegisterAnswer> receiver;
-};
-RegisterReplies make_register_replies();
-
 // Messages.
 struct LoginSent {};     // a login request went to the session
-struct Registered {      // a registration's answer
-  std::string text;
-  bool ok = false;
-};
+using Registered = web::Registered;        // a registration's answer, through the web replies
 using AccountStatus = web::AccountStatus;  // the web front's word on a refused account ("prereg", ...)
 
 // Clock values the flow works with: the game clock and Unix seconds (replaceable in tests).

@@ -103,10 +103,8 @@ void LoginPlugin::build(engine::App& app) {
   app.add_message<net::NetEvent>();
   app.add_message<LoginSent>();
   app.add_message<screen::RaiseLoading>();
-  app.add_message<Registered>();
   app.add_message<AccountStatus>();
   app.add_message<AskUpdate>();
-  app.insert_resource(make_register_replies());
   app.init_resource<Dialer>();
 
   app.add_systems(engine::PreUpdate, {login_answers, back_to_server_list, raise_loading_on_enter})

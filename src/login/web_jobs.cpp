@@ -49,14 +49,15 @@ RegisterAnswer register_account(std::string body, std::stop_token stop) {
   return {outcome.reply->status, std::move(outcome.reply->text)};
 }
 
-engine::Worker spawn_register_job(engine::Sender<RegisterAnswer> reply, std::string_view account,
+engine::Worker spawn_register_job(engine::Sender<web::WebReply> reply, std::string_view account,
                                   std::string_view password, std::string_view email, std::string_view first_name,
                                   std::string_view first_class) {
   // std::function wants a copyable callable: the body travels behind a shared pointer and is
   // wiped by the thread.
   auto body = std::make_shared<std::string>(registration_body(account, password, email, first_name, first_class));
   auto job = [reply, body](std::stop_token stop) mutable {
-    (void)reply.send(register_account(std::move(*body), stop));
+    RegisterAnswer answer = register_account(std::move(*body), stop);
+    (void)reply.send(web::RegisteredReply{answer.status, std::move(answer.text)});
     net::wipe(*body);
     reply.reset();
   };

@@ -5,6 +5,7 @@
 // version answer.
 #include "engine/os/channel.hpp"
 #include "engine/os/thread.hpp"
+#include "web/replies.hpp"
 #include "web/web_jobs.hpp"
 
 #include <cstdint>
@@ -29,9 +30,9 @@ struct RegisterAnswer {
 std::string registration_body(std::string_view account, std::string_view password, std::string_view email,
                               std::string_view first_name, std::string_view first_class);
 
-// Posts the registration on a thread of its own and sends the answer on `reply`. The caller keeps
-// the returned Worker.
-[[nodiscard]] engine::Worker spawn_register_job(engine::Sender<RegisterAnswer> reply, std::string_view account,
+// Posts the registration on a thread of its own and sends the answer on the web replies. The
+// caller keeps the returned Worker.
+[[nodiscard]] engine::Worker spawn_register_job(engine::Sender<web::WebReply> reply, std::string_view account,
                                                 std::string_view password, std::string_view email,
                                                 std::string_view first_name, std::string_view first_class);
 

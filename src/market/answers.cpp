@@ -12,6 +12,7 @@
 #include "market/web.hpp"
 #include "net/events.hpp"
 #include "paths/folders.hpp"
+#include "web/web_jobs.hpp"
 #include "windows_core/open.hpp"
 
 #include <algorithm>
@@ -247,7 +248,7 @@ void market_answers(engine::World& world) {
     open.inventory_open = true;
     std::optional<std::string> hero;
     if (stats && !stats->name.empty()) hero = stats->name;
-    start_refresh_job(world, hero, server_tag());
+    start_refresh_job(world, hero, web::server_kind());
   }
 }
 

@@ -17,6 +17,7 @@
 #include "npc/talk.hpp"
 #include "trade/prices.hpp"
 #include "ui/social.hpp"
+#include "web/web_jobs.hpp"
 #include "windows_core/open.hpp"
 
 #include <algorithm>
@@ -200,7 +201,7 @@ void open_kind(engine::World& world, Market& m, const net::Server* server, std::
   m.listings_total = m.listings_page = 0;
   m.variant.reset();
   if (server) request_kind_page(*server, group, index, 0xFF, 0);
-  if (!(m.week_days && m.week_kind == Kind{group, index})) start_week_job(world, Kind{group, index}, server_tag());
+  if (!(m.week_days && m.week_kind == Kind{group, index})) start_week_job(world, Kind{group, index}, web::server_kind());
 }
 
 void back_to_kinds(Market& m, const net::Server* server) {
@@ -450,7 +451,7 @@ void market_sell_watch(engine::World& world) {
       ORV_LOG(info, kLog, "market: price check of {}/{}+{}", item->group, item->index, item->level);
       if (const auto* server = world.get_resource<net::Server>()) request_kind_page(*server, item->group, item->index, item->level, 0);
       const Kind k{item->group, item->index};
-      if (!(m.week_days && m.week_kind == k)) start_week_job(world, k, server_tag());
+      if (!(m.week_days && m.week_kind == k)) start_week_job(world, k, web::server_kind());
     }
   }
   if (world.resource<Market>().sell_lowest) {

@@ -8,8 +8,7 @@
 #include "inventory/inventory.hpp"
 #include "item_info/item_json.hpp"
 #include "market/log_target.hpp"
-#include "net/server_address.hpp"
-#include "web/front_request.hpp"
+#include "web/web_jobs.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -95,10 +94,10 @@ void start_job(engine::World& world, std::string name, std::function<void(Market
 }  // namespace
 
 MarketWeb::MarketWeb() {
-  auto [tx, rx] = engine::channel<WebAnswer>();
+  auto [tx, rx] = engine::channel<web::MarketReply>();
   sender = std::move(tx);
   receiver = std::move(rx);
-  get = &front_get;
+  get = &web::secure_get;
 }
 MarketWeb::MarketWeb(MarketWeb&& o) noexcept
     : sender(std::move(o.sender)), receiver(std::move(o.receiver)), get(std::move(o.get)), jobs(std::move(o.jobs)) {}
@@ -113,29 +112,6 @@ MarketWeb::~MarketWeb() {
   for (engine::Worker& w : jobs.workers) w.stop_and_join();
 }
 
-std::string server_tag() { return net::world_offset() < 1000 ? "50x" : "1x"; }
-
-std::string percent_encode_segment(std::string_view text) {
-  std::string out;
-  for (unsigned char c : text) {
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' || c == '~')
-      out.push_back(static_cast<char>(c));
-    else
-      out += fmt::format("%{:02X}", c);
-  }
-  return out;
-}
-
-std::string stall_path(std::string_view tag, std::string_view name) {
-  return fmt::format("/stall/{}/{}", tag, percent_encode_segment(name));
-}
-
-std::optional<FrontAnswer> front_get(std::string_view path, std::stop_token stop) {
-  // The front's one request path: its bases in order, verified HTTPS unless the front is this computer.
-  web::FrontOutcome outcome = web::front_request("GET", path, {}, stop, web::FrontTrust::Secure);
-  if (!outcome.reply) return std::nullopt;
-  return FrontAnswer{outcome.reply->status, std::move(outcome.reply->text)};
-}
 
 namespace {
 
@@ -144,7 +120,7 @@ void start_job(engine::World& world, std::string name, std::function<void(Market
   if (!web) return;
   // The job gets its own sender and fetcher; the resource joins it when it goes.
   auto sender = web->sender;
-  FrontGet get = web->get;
+  web::FrontGet get = web->get;
   web->jobs.add(engine::start_worker(std::move(name), [sender, get, body](std::stop_token stop) mutable {
     MarketWeb local;
     local.sender = sender;
@@ -157,27 +133,24 @@ void start_job(engine::World& world, std::string name, std::function<void(Market
 
 void start_refresh_job(engine::World& world, std::optional<std::string> hero, std::string tag) {
   start_job(world, "market web", [hero, tag](MarketWeb& web, std::stop_token stop) {
-    if (auto a = web.get("/market", stop)) (void)web.sender.send({0, a->status, 0, 0, std::move(a->body)});
-    if (!hero || stop.stop_requested()) return;
-    if (auto a = web.get(stall_path(tag, *hero), stop)) (void)web.sender.send({1, a->status, 0, 0, std::move(a->body)});
+    web::market_job(web.sender, hero, tag, stop, web.get);
   });
 }
 
 void start_week_job(engine::World& world, Kind kind, std::string tag) {
   start_job(world, "market week", [kind, tag](MarketWeb& web, std::stop_token stop) {
-    const std::string path = fmt::format("/market/v2/item/{}-{}?server={}", kind.group, kind.index, tag);
-    if (auto a = web.get(path, stop)) (void)web.sender.send({2, a->status, kind.group, kind.index, std::move(a->body)});
+    web::market_item_job(web.sender, kind.group, kind.index, tag, stop, web.get);
   });
 }
 
-void apply_web_answer(Market& m, const WebAnswer& a, const std::map<std::uint8_t, items::Item>& bag) {
+void apply_web_answer(Market& m, const web::MarketReply& a, const std::map<std::uint8_t, items::Item>& bag) {
   if (a.status != 200) {
     ORV_LOG(info, kLog, "market: front answered {}", a.status);
     return;
   }
-  const std::optional<json> body = parse_body(a.body);
+  const std::optional<json> body = parse_body(a.text);
   if (a.kind == 0) {
-    const std::string tag = server_tag();
+    const std::string tag = web::server_kind();
     std::vector<Listing> taken;
     if (const json* list = listings_of(body))
       for (const json& e : *list) {
@@ -243,7 +216,7 @@ void apply_web_answer(Market& m, const WebAnswer& a, const std::map<std::uint8_t
 }
 
 void market_web(engine::World& world) {
-  std::vector<WebAnswer> answers;
+  std::vector<web::MarketReply> answers;
   if (MarketWeb* web = world.get_resource_mut<MarketWeb>()) {
     std::lock_guard lock(web->mutex);
     for (auto r = web->receiver.try_recv(); r.ok(); r = web->receiver.try_recv()) answers.push_back(std::move(*r));
@@ -255,7 +228,7 @@ void market_web(engine::World& world) {
     const auto* inventory = world.get_resource<inventory::Inventory>();
     const std::map<std::uint8_t, items::Item> empty;
     Market& m = world.resource_mut<Market>();
-    for (const WebAnswer& a : answers) apply_web_answer(m, a, inventory ? inventory->items : empty);
+    for (const web::MarketReply& a : answers) apply_web_answer(m, a, inventory ? inventory->items : empty);
   }
   // The refresh clock is kept here, not in Market, so that counting it down does not redraw the
   // window every frame. The opening starts the first refresh itself.
@@ -275,7 +248,7 @@ void market_web(engine::World& world) {
   const auto* stats = world.get_resource<canvas::Stats>();
   std::optional<std::string> hero;
   if (stats && !stats->name.empty()) hero = stats->name;
-  start_refresh_job(world, hero, server_tag());
+  start_refresh_job(world, hero, web::server_kind());
 }
 
 }  // namespace orv::market

@@ -4,6 +4,7 @@
 #include "market/web.hpp"
 #include "shell/browser.hpp"
 #include "web/front.hpp"
+#include "web/under.hpp"
 
 namespace orv::market {
 
@@ -12,7 +13,7 @@ std::string market_page_url(const std::optional<Kind>& kind, std::string_view na
   const std::string host = base.substr(0, base.rfind(':'));
   const bool local = host == "localhost" || host.starts_with("127.");
   std::string url = fmt::format("{}://{}/market", local ? "http" : "https", base);
-  if (kind) url += fmt::format("/item/{}-{}/{}", kind->group, kind->index, percent_encode_segment(name));
+  if (kind) url += fmt::format("/item/{}-{}/{}", kind->group, kind->index, web::url_encode(name));
   return url;
 }
 

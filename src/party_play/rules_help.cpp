@@ -63,36 +63,25 @@ std::optional<HelpSpot> party_help_spot(engine::World& world, float x, float y) 
 void party_rules_help(engine::World& world) {
   const auto* lookup = world.get_resource<web::Lookup>();
   const std::optional<ui::CanvasPoint> at = ui::pointer_canvas_pos(world);
-  const auto* under = world.get_resource<web::Under>();
-  const bool kept = under && under->spots.contains("party");
-  // The spot of a frame with nothing under the pointer goes, as the command window's does.
-  auto drop = [&] {
-    if (kept) world.resource_mut<web::Under>().put("party", std::nullopt, {});
-  };
-  if (!lookup || !lookup->on || !at || at->y >= 429.0f) return drop();
-  const ui::CanvasPlacement fit = ui::primary_canvas_fit(world);
-  std::optional<web::SpotRect> rect;
-  std::string page;
-  if (const auto spot = party_help_spot(world, at->x, at->y)) {
-    rect = web::SpotRect{fit.x + spot->x0 * fit.scale, fit.y + spot->y0 * fit.scale, fit.x + spot->x1 * fit.scale,
-                         fit.y + spot->y1 * fit.scale};
-    page = spot->page;
-  } else if (const auto* party = world.get_resource<Party>()) {
-    // The list card under the pointer, where the list draws it.
-    const auto hover = world.resource<ListHover>().card;
-    if (hover && *hover < party->members.size())
-      for (auto [e, card, node] : world.query<const Card, const engine::ComputedNode>())
-        if (card.position == *hover) {
-          const glm::vec2 lo = node.position * node.inverse_scale_factor, hi = lo + node.logical_size();
-          rect = web::SpotRect{lo.x, lo.y, hi.x, hi.y};
-          page = std::string(kTools);
-        }
+  std::optional<web::Spot> spot;
+  if (lookup && lookup->on && at && at->y < 429.0f) {
+    if (auto help = party_help_spot(world, at->x, at->y)) {
+      spot = web::Spot{std::move(help->title), web::GuidePage{std::move(help->page)}, {help->x0, help->y0, help->x1, help->y1}};
+    } else if (const auto* party = world.get_resource<Party>()) {
+      // The list card under the pointer, where the list draws it (logical pixels onto the canvas).
+      const ui::CanvasPlacement fit = ui::primary_canvas_fit(world);
+      const float s = std::max(fit.scale, 0.01f);
+      const auto hover = world.resource<ListHover>().card;
+      if (hover && *hover < party->members.size())
+        for (auto [e, card, node] : world.query<const Card, const engine::ComputedNode>())
+          if (card.position == *hover) {
+            const glm::vec2 lo = node.position * node.inverse_scale_factor, hi = lo + node.logical_size();
+            spot = web::Spot{std::string("Party"), web::GuidePage{std::string(kTools)},
+                             {(lo.x - fit.x) / s, (lo.y - fit.y) / s, (hi.x - fit.x) / s, (hi.y - fit.y) / s}};
+          }
+    }
   }
-  if (!rect) return drop();
-  if (under)
-    if (const auto it = under->spots.find("party"); it != under->spots.end() && it->second.target == page && it->second.rect == *rect)
-      return;
-  world.init_resource<web::Under>().put("party", page, *rect);
+  web::put_spot(world, "party", std::move(spot));
 }
 
 }  // namespace orv::party

@@ -2,13 +2,13 @@
 
 #include "engine/log/log.hpp"
 #include "item_info/item_json.hpp"
-#include "net/server_address.hpp"
 #include "player_info/json_reader.hpp"
 #include "player_info/kudos.hpp"
 #include "player_info/log_target.hpp"
 #include "shell/switches.hpp"
 #include "ui/panes.hpp"
 #include "web/under.hpp"
+#include "web/web_jobs.hpp"
 #include "windows_core/records.hpp"
 
 #include <fmt/format.h>
@@ -72,7 +72,6 @@ CardChannel::~CardChannel() {
   for (engine::Worker& w : jobs.workers) w.stop_and_join();
 }
 
-std::string server_kind() { return net::world_offset() < 1000 ? "50x" : "1x"; }
 
 std::optional<std::uint8_t> slot_of_word(std::string_view word) {
   for (std::size_t i = 0; i < kSlotWords.size(); ++i)
@@ -158,7 +157,7 @@ void card_ask_front(engine::World& world) {
   if (!world.resource<Card>().ask) return;
   Card& card = world.resource_mut<Card>();
   card.ask = false;
-  const std::string kind = server_kind();
+  const std::string kind = web::server_kind();
   ORV_LOG(info, kLog, "player_info: asking the front what {} made public on {}", card.name, kind);
   start_card_job(world, "player card", [name = card.name, kind](const engine::Sender<CardAnswer>& out,
                                                                 const FrontCall& call, std::stop_token stop) {
@@ -167,7 +166,7 @@ void card_ask_front(engine::World& world) {
     const web::FrontOutcome got = call("GET", fmt::format("/wiki-sync/{}/{}", kind, segment), "", stop);
     if (got.reply && got.reply->status == 200) profile = parse_public_profile(got.reply->text);
     if (profile && profile->stall && !stop.stop_requested()) {
-      const web::FrontOutcome stall = call("GET", fmt::format("/stall/{}/{}", kind, segment), "", stop);
+      const web::FrontOutcome stall = call("GET", web::stall_path(kind, name), "", stop);
       if (stall.reply && stall.reply->status == 200) profile->stall_count = parse_stall_count(stall.reply->text);
     }
     (void)out.send(PublicAnswer{name, std::move(profile)});

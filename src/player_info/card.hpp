@@ -102,8 +102,6 @@ struct CardChannel {
   ~CardChannel();
 };
 
-// "50x" under a world offset of 1000, else "1x".
-std::string server_kind();
 // The slot number of a slot word of the front ("helm" 2 ...), nothing for another word.
 std::optional<std::uint8_t> slot_of_word(std::string_view word);
 

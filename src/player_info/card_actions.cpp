@@ -13,6 +13,7 @@
 #include "shell/switches.hpp"
 #include "trade/state.hpp"
 #include "ui/panes.hpp"
+#include "web/web_jobs.hpp"
 #include "wiki/wiki_target.hpp"
 
 #include <fmt/format.h>
@@ -27,7 +28,7 @@ using cmdwin::CommandKind;
 constexpr engine::Color kRefusalNotice = engine::Color::linear_rgba(1.0f, 210.0f / 255.0f, 100.0f / 255.0f, 1.0f);
 
 // The card's key: the server kind, a colon, the name.
-std::string card_key(const Card& card) { return server_kind() + ":" + card.name; }
+std::string card_key(const Card& card) { return web::server_kind() + ":" + card.name; }
 
 
 struct CardEdges {

@@ -16,6 +16,7 @@
 #include "ui/painter.hpp"
 #include "ui/pane_redraw.hpp"
 #include "ui/panes.hpp"
+#include "web/web_jobs.hpp"
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
@@ -83,7 +84,7 @@ bool post_to_front(engine::World& world, PostKind kind, KudosMode mode, std::str
     return false;
   }
   std::string secret = slot->secret();
-  std::optional<std::string> body = kudos_body(slot->account, secret, server_kind(), target, mode, word);
+  std::optional<std::string> body = kudos_body(slot->account, secret, web::server_kind(), target, mode, word);
   net::wipe(secret);
   net::wipe(slot->password);
   if (!body) {

@@ -47,10 +47,6 @@ struct TipBuildState {
   bool built = false;
 };
 
-web::SpotRect tip_screen_rect(const canvas::Virt& v, const ui::CanvasPlacement& fit) {
-  return {fit.x + v.x0 * fit.scale, fit.y + v.y0 * fit.scale, fit.x + v.x1 * fit.scale, fit.y + v.y1 * fit.scale};
-}
-
 // The hero's right hand holds a weapon whose definition names skill 66.
 bool tip_uses_entry_66(const item_info::Equipment* worn) {
   if (!worn || !(*worn)[0]) return false;
@@ -90,7 +86,6 @@ void skill_tooltip(engine::World& world) {
   if (!for_wiki && skills->current_skill)
     for (auto [e, interaction, rect] : world.query<const engine::Interaction, const canvas::Virt>(engine::With<CurrentBox>{}))
       if (tip_pointed(interaction)) for_wiki = TipPointed{*skills->current_skill, rect};
-  web::Under& under = world.init_resource<web::Under>();
   std::string wiki_name;
   if (for_wiki && for_wiki->skill < 120) {
     // The table's name (the one the tooltip shows), else the built-in or file name.
@@ -99,11 +94,12 @@ void skill_tooltip(engine::World& world) {
     if (table && n < table->records.size() && n != 29 && n != 37) wiki_name = table->records[n].name;
     if (wiki_name.empty()) wiki_name = skill_name(n);
   }
+  std::optional<web::Spot> spot;
   if (!wiki_name.empty()) {
-    under.put("skill", wiki_name, tip_screen_rect(for_wiki->rect, fit));
-  } else {
-    under.put("skill", std::nullopt, {});
+    const canvas::Virt& r = for_wiki->rect;
+    spot = web::Spot{wiki_name, web::TitlePage{wiki_name}, {r.x0, r.y0, r.x1, r.y1}};
   }
+  web::put_spot(world, "skill", std::move(spot));
 
   // 2. Which number the tooltip shows, and its anchor in canvas units.
   std::optional<std::uint16_t> number;

@@ -9,6 +9,7 @@
 #include "update/settings.hpp"
 #include "update/state.hpp"
 #include "web/front_request.hpp"
+#include "web/web_jobs.hpp"
 
 #include <fmt/format.h>
 
@@ -33,13 +34,6 @@ bool has_item(std::string_view text, std::size_t n) {
 
 std::string optional_text(std::optional<std::uint64_t> v) { return v ? fmt::format("Some({})", *v) : "None"; }
 
-// The download's size in bytes that the answer gives for the platform (0 when none).
-std::uint64_t download_bytes(std::string_view platform, std::string_view answer) {
-  if (platform == "windows") return keyed_number("windows-size", answer).value_or(0);
-  if (platform == "android") return keyed_number("android-size", answer).value_or(0);
-  return 0;
-}
-
 struct WatchJobs {
   engine::WorkerSet workers;
 };
@@ -56,11 +50,12 @@ std::optional<WatchSpec> parse_watch(std::string_view text) {
 
 std::optional<Newer> newer_from_version_answer(std::string_view answer, std::string_view platform,
                                                std::optional<std::uint64_t> watched) {
-  const auto published = keyed_number(platform, answer);
-  ORV_LOG(info, kLog, "update: this build {}, the download's {}", optional_text(watched), optional_text(published));
-  if (!watched || !published || *watched >= *published) return std::nullopt;
-  const std::uint64_t bytes = download_bytes(platform, answer);
-  return Newer{bytes / 1'000'000 + (bytes % 1'000'000 != 0), *published};
+  const std::optional<web::PlatformBuild> published = web::platform_build_of(answer, platform);
+  ORV_LOG(info, kLog, "update: this build {}, the download's {}", optional_text(watched),
+          optional_text(published ? std::optional(published->build) : std::nullopt));
+  if (!watched || !published || *watched >= published->build) return std::nullopt;
+  const std::uint64_t bytes = published->size;
+  return Newer{bytes / 1'000'000 + (bytes % 1'000'000 != 0), published->build};
 }
 
 void check_platform_version(const UpdateSender& sender, const std::string& platform,
@@ -75,7 +70,7 @@ WatchState make_watch_state(std::string_view text) {
   w.platform = std::string(item(text, 0));
   if (has_item(text, 1)) w.watched = shell::parse_unsigned<std::uint64_t>(item(text, 1));
   if (has_item(text, 2)) w.fixed = shell::parse_unsigned<std::uint64_t>(item(text, 2));
-  auto [tx, rx] = engine::channel<std::pair<std::uint64_t, std::uint64_t>>();
+  auto [tx, rx] = engine::channel<web::PlatformBuild>();
   w.answers_in = tx;
   w.answers = std::move(rx);
   return w;
@@ -92,28 +87,23 @@ void world_update_watch_system(engine::World& world) {
     watch->asked = true;
     watch->asked_at = now;
     if (watch->fixed) {
-      watch->answers_in.send({*watch->fixed, 0});
+      watch->answers_in.send(web::PlatformBuild{*watch->fixed, 0});
     } else {
       if (!world.get_resource<WatchJobs>()) world.insert_resource(WatchJobs{});
       world.resource_mut<WatchJobs>().workers.add(engine::start_worker(
           "orv-update-watch", [tx = watch->answers_in, platform = watch->platform](std::stop_token stop) {
-            const web::FrontOutcome out = web::front_request("GET", "/version", {}, stop);
-            if (!out.reply) return;
-            const std::string& text = out.reply->text;
-            auto build = keyed_number(platform, text);
-            if (!build) return;
-            tx.send({*build, download_bytes(platform, text)});
+            web::platform_build_job(tx, platform, stop);
           }));
       watch = world.get_resource_mut<WatchState>();
       state = world.get_resource_mut<UpdateState>();
     }
   }
-  std::optional<std::pair<std::uint64_t, std::uint64_t>> last;
+  std::optional<web::PlatformBuild> last;
   while (auto got = watch->answers.try_recv()) last = *got.value;
-  if (!last || !watch->watched || last->first <= *watch->watched) return;
-  const std::uint64_t build = last->first;
+  if (!last || !watch->watched || last->build <= *watch->watched) return;
+  const std::uint64_t build = last->build;
   const bool put_off = state->put_off && *state->put_off >= build;
-  record_newer(*state, build, last->second / 1'000'000 + (last->second % 1'000'000 != 0));
+  record_newer(*state, build, last->size / 1'000'000 + (last->size % 1'000'000 != 0));
   if (watch->reminded && now - watch->reminded_at < 1800.0) return;
   watch->reminded = true;
   watch->reminded_at = now;

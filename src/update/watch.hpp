@@ -4,6 +4,7 @@
 #include "engine/core/world.hpp"
 #include "engine/os/channel.hpp"
 #include "update/events.hpp"
+#include "web/web_jobs.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -30,8 +31,8 @@ void check_platform_version(const UpdateSender& sender, const std::string& platf
 struct WatchState {
   std::optional<std::uint64_t> watched, fixed;
   std::string platform;
-  engine::Sender<std::pair<std::uint64_t, std::uint64_t>> answers_in;
-  engine::Receiver<std::pair<std::uint64_t, std::uint64_t>> answers;
+  engine::Sender<web::PlatformBuild> answers_in;  // the platform's build on the front, as the job reads it
+  engine::Receiver<web::PlatformBuild> answers;
   bool asked = false, reminded = false;
   double asked_at = 0.0, reminded_at = 0.0;
 };

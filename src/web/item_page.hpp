@@ -1,13 +1,15 @@
 #pragma once
-// The wiki page of an item. Least form: the page is named after the item's plain name; the wiki's
-// own page list joins here with the content gating.
+// The wiki page of an item: its kind, with the level or the item itself when the page shows more.
 #include "items/item.hpp"
+#include "web/wiki_target_kinds.hpp"
 
 #include <string>
 
 namespace orv::web {
 
-// `gated`: leave out content the client has switched off (not applied yet).
-std::string item_wiki_target(const items::Item& item, bool gated);
+// The extra query of an item's own page ("lvl=7&luck=1&exc=1,3"); empty for kinds without one.
+std::string item_query_extras(const items::Item& item);
+// The page of a concrete item; with `gate`, the gold shop's guide for an item whose content is off.
+WikiTarget item_wiki_target(const items::Item& item, bool gate);
 
 }  // namespace orv::web

@@ -1,6 +1,6 @@
 #pragma once
-// Least form of the wiki's look-up mode: the outline of the hovered actor turns gold while it is
-// on. The wiki's requests join this module and switch it.
+// Whether the wiki's look-up is armed. The wiki module arms and ends it; the hot-spot producers
+// and the hover outline read it.
 
 namespace orv::web {
 

@@ -8,6 +8,7 @@
 #include "net/events.hpp"
 #include "net/packet.hpp"
 #include "net/server.hpp"
+#include "shell/utf8.hpp"
 
 #include <string_view>
 
@@ -120,6 +121,9 @@ void drain_web_replies(engine::World& world) {
       apply_news_answer(world, news->text);
     } else if (auto* seen = std::get_if<SeenReply>(&*got)) {
       apply_seen_answer(world, seen->id);
+    } else if (auto* registered = std::get_if<RegisteredReply>(&*got)) {
+      ORV_LOG(info, kLog, "web: register: {} {}", registered->status, registered->text);
+      world.write(Registered{std::string(shell::trim_white_space(registered->text)), registered->status == 201});
     } else if (auto* status = std::get_if<StatusReply>(&*got)) {
       ORV_LOG(info, kLog, "web: account status: {}", status->word);
       world.write(AccountStatus{std::move(status->word)});

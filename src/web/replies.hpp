@@ -1,7 +1,8 @@
 #pragma once
 // The web jobs' way back to the frame loop: one channel of replies that every job of this module
 // writes into, drained once a frame; and the account-status check of the login screen, whose
-// answer reaches the login screen as an AccountStatus message.
+// answer reaches the login screen as an AccountStatus message. The registration of the login
+// screen answers through the same channel, as a Registered message.
 #include "engine/core/app.hpp"
 #include "engine/os/channel.hpp"
 #include "engine/os/thread.hpp"
@@ -21,10 +22,14 @@ struct NewsReply {  // the body of a 200 answer to GET /news
 struct SeenReply {  // the number of a 200 answer to POST /seen
   std::uint32_t id = 0;
 };
+struct RegisteredReply {  // the answer to the registration, whatever its status (0: none came)
+  std::uint16_t status = 0;
+  std::string text;
+};
 struct StatusReply {  // the status word of a POST /auth/status answer
   std::string word;
 };
-using WebReply = std::variant<NewsReply, SeenReply, StatusReply>;
+using WebReply = std::variant<NewsReply, SeenReply, RegisteredReply, StatusReply>;
 
 struct WebReplies {
   engine::Sender<WebReply> sender;
@@ -42,6 +47,12 @@ void start_web_job(engine::World& world, std::string name, std::function<void(st
 // Message: the web front's word on an account the game server refused as blocked.
 struct AccountStatus {
   std::string status;
+};
+
+// Message: the front's answer to the registration, trimmed; `created` only for a 201.
+struct Registered {
+  std::string text;
+  bool created = false;
 };
 
 // The job's work: POST /auth/status with the account and password; a 200 answer's status word

@@ -2,25 +2,50 @@
 
 #include "settings/settings.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 namespace orv::web {
 
-void Under::put(std::string_view key, std::optional<std::string_view> target, SpotRect rect, std::string_view label) {
-  if (!target) {
-    if (auto it = spots.find(key); it != spots.end()) spots.erase(it);
-    return;
+void Under::put(std::string_view key, std::optional<Spot> spot) {
+  const auto it = std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e.first == key; });
+  if (it != entries.end()) {
+    if (spot && it->second == *spot) return;
+    entries.erase(it);
   }
-  HotSpot spot{std::string(*target), rect, std::string(label)};
-  if (auto it = spots.find(key); it != spots.end()) {
-    if (!(it->second == spot)) it->second = std::move(spot);
-    return;
-  }
-  spots.emplace(std::string(key), std::move(spot));
+  if (spot) entries.emplace_back(key, std::move(*spot));
 }
 
-const HotSpot* Under::at(float x, float y) const {
-  for (const auto& [key, spot] : spots)
-    if (x >= spot.rect.x0 && x <= spot.rect.x1 && y >= spot.rect.y0 && y <= spot.rect.y1) return &spot;
+bool Under::changes(std::string_view key, const std::optional<Spot>& spot) const {
+  const Spot* had = find(key);
+  if (!had) return spot.has_value();
+  return !spot || !(*had == *spot);
+}
+
+const Spot* Under::find(std::string_view key) const {
+  for (const auto& [k, spot] : entries)
+    if (k == key) return &spot;
   return nullptr;
+}
+
+void put_spot(engine::World& world, std::string_view key, std::optional<Spot> spot) {
+  const Under* under = world.get_resource<Under>();
+  if (under ? !under->changes(key, spot) : !spot) return;
+  world.init_resource<Under>().put(key, std::move(spot));
+}
+
+std::optional<Spot> spot_if_under(WikiTarget target, std::string_view label, float px, float py, float x, float y, float w,
+                                  float h) {
+  // NaN-safe: a NaN far edge leaves the rectangle at its near edge.
+  const float xw = std::isnan(x + w) ? x : x + w, yh = std::isnan(y + h) ? y : y + h;
+  const SpotRect r{std::min(x, xw), std::min(y, yh), std::max(x, xw), std::max(y, yh)};
+  if (!(r.x0 <= px && px <= r.x1 && r.y0 <= py && py <= r.y1)) return std::nullopt;
+  return Spot{std::string(label), std::move(target), r};
+}
+
+WikiTarget page_or_title(std::string_view text) {
+  if (text.find(".html") != std::string_view::npos) return GuidePage{std::string(text)};
+  return TitlePage{std::string(text)};
 }
 
 std::string url_encode(std::string_view text, std::string_view also_kept) {

@@ -1,8 +1,10 @@
 #include "web/web_jobs.hpp"
 
 #include "engine/os/files.hpp"
+#include "net/server_address.hpp"
 #include "shell/text.hpp"
 #include "shell/utf8.hpp"
+#include "web/under.hpp"
 
 #include <fmt/format.h>
 
@@ -37,6 +39,34 @@ std::string npc_list_path(std::uint16_t map, std::uint16_t world) { return fmt::
 
 void npc_list_job(const engine::Sender<NpcListReply>& out, std::uint16_t map, std::uint16_t world, std::stop_token stop) {
   (void)out.send(NpcListReply{map, text_or_error(front_request("GET", npc_list_path(map, world), {}, std::move(stop)))});
+}
+
+std::string server_kind(std::uint16_t world_offset) { return world_offset < 1000 ? "50x" : "1x"; }
+std::string server_kind() { return server_kind(net::world_offset()); }
+
+std::optional<FrontReply> secure_get(std::string_view path, std::stop_token stop) {
+  return front_request("GET", path, {}, std::move(stop), FrontTrust::Secure).reply;
+}
+
+std::string stall_path(std::string_view kind, std::string_view name) {
+  return fmt::format("/stall/{}/{}", kind, url_encode(name));
+}
+
+std::string market_item_path(std::uint8_t group, std::uint16_t index, std::string_view kind) {
+  return fmt::format("/market/v2/item/{}-{}?server={}", group, index, kind);
+}
+
+void market_job(const engine::Sender<MarketReply>& out, std::optional<std::string> name, std::string kind,
+                std::stop_token stop, const FrontGet& get) {
+  if (auto a = get("/market", stop)) (void)out.send(MarketReply{0, a->status, 0, 0, std::move(a->text)});
+  if (!name || stop.stop_requested()) return;
+  if (auto a = get(stall_path(kind, *name), stop)) (void)out.send(MarketReply{1, a->status, 0, 0, std::move(a->text)});
+}
+
+void market_item_job(const engine::Sender<MarketReply>& out, std::uint8_t group, std::uint16_t index, std::string kind,
+                     std::stop_token stop, const FrontGet& get) {
+  if (auto a = get(market_item_path(group, index, kind), stop))
+    (void)out.send(MarketReply{2, a->status, group, index, std::move(a->text)});
 }
 
 TextOrError shop_catalogue(const std::optional<std::string>& catalogue, std::stop_token stop) {

@@ -6,6 +6,7 @@
 #include "web/front_request.hpp"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <stop_token>
 #include <string>
@@ -31,6 +32,34 @@ struct NpcListReply {
 };
 std::string npc_list_path(std::uint16_t map, std::uint16_t world);
 void npc_list_job(const engine::Sender<NpcListReply>& out, std::uint16_t map, std::uint16_t world, std::stop_token stop = {});
+
+// The server-kind word the front's paths carry: "50x" below a world offset of 1000, else "1x";
+// without an offset, that of the world this session plays on.
+std::string server_kind(std::uint16_t world_offset);
+std::string server_kind();
+
+// The market window's data: kind 0 every showcase listing, 1 the hero's own showcase, 2 the week
+// of sales of one item kind (group and index count only then); any status's text.
+struct MarketReply {
+  std::uint16_t kind = 0;
+  std::uint16_t status = 0;
+  std::uint8_t group = 0;
+  std::uint16_t index = 0;
+  std::string text;
+};
+// The GET the market's jobs make: the front over verified HTTPS, or plain HTTP only to this
+// computer (`secure_get`); nothing when no answer came. Tests put their own.
+using FrontGet = std::function<std::optional<FrontReply>(std::string_view path, std::stop_token stop)>;
+std::optional<FrontReply> secure_get(std::string_view path, std::stop_token stop);
+// "/stall/{kind}/{name}", the name as one path segment (a name cannot reach another path).
+std::string stall_path(std::string_view kind, std::string_view name);
+std::string market_item_path(std::uint8_t group, std::uint16_t index, std::string_view kind);
+// GET /market, then the named hero's showcase: one reply each that came.
+void market_job(const engine::Sender<MarketReply>& out, std::optional<std::string> name, std::string kind,
+                std::stop_token stop = {}, const FrontGet& get = secure_get);
+// The week of sales of one item kind: one reply if it came.
+void market_item_job(const engine::Sender<MarketReply>& out, std::uint8_t group, std::uint16_t index, std::string kind,
+                     std::stop_token stop = {}, const FrontGet& get = secure_get);
 
 // The cash shop's catalogue (blocking, on the shop's job thread): the file at `catalogue` when it
 // reads whole as UTF-8 (the cash shop passes ORV_CATALOG), else GET /shop. The price list decides

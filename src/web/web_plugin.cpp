@@ -24,6 +24,7 @@ void WebPlugin::build(engine::App& app) {
   NewsFeed feed;
   if (news_files_used()) feed.seen = read_news_seen(news_seen_path());
   app.insert_resource(std::move(feed));
+  app.add_message<Registered>();
   app.add_message<AccountStatus>();
   app.add_message<net::NetEvent>();
   screen::init_screen_state(app);

@@ -72,17 +72,12 @@ struct BareClick {
 
 }  // namespace
 
-WikiTarget spot_target(std::string_view text) {
-  if (text.find(".html") != std::string_view::npos) return GuidePage{text};
-  return TitlePage{std::string(text)};
-}
-
 std::optional<WikiPick> pick_under_pointer(engine::World& world, float x, float y) {
   if (const auto* under = world.get_resource<web::Under>())
-    if (const web::HotSpot* spot = under->at(x, y)) {
+    if (const web::Spot* spot = under->last()) {
       WikiPick pick;
-      pick.label = spot->label.empty() ? spot->target : spot->label;
-      pick.target = spot_target(spot->target);
+      pick.label = spot->label;
+      pick.target = spot->target;
       pick.rect = spot->rect;
       pick.has_page = true;
       pick.named_elsewhere = true;
@@ -100,7 +95,7 @@ std::optional<WikiPick> pick_under_pointer(engine::World& world, float x, float 
       WikiPick pick;
       pick.label = std::move(pane->label);
       pick.target = std::move(pane->target);
-      pick.rect = {pane->rect.x0 * s + fit.x, pane->rect.y0 * s + fit.y, pane->rect.x1 * s + fit.x, pane->rect.y1 * s + fit.y};
+      pick.rect = {pane->rect.x0, pane->rect.y0, pane->rect.x1, pane->rect.y1};
       pick.has_page = true;
       pick.named_elsewhere = true;
       return pick;

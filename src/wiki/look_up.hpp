@@ -17,10 +17,8 @@ struct OpenPlayerCard {
   std::uint16_t index = 0;  // the actor's network index
 };
 
-// The page of a hot spot's target text: a guide file ("guide-x.html#y") or a thing's name.
-WikiTarget spot_target(std::string_view text);
-
-// The interface's hot spot under the logical window point, else what the pointer's ray meets in
+// The interface's hot spot registered last, else the pane or docked window under the logical
+// window point, else what the pointer's ray meets in
 // the world; nothing without a cursor, a camera or ground under it.
 std::optional<WikiPick> pick_under_pointer(engine::World& world, float x, float y);
 

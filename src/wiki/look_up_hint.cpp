@@ -247,9 +247,16 @@ void show_look_up_hint(engine::World& world) {
     }
   } else {
     draw_outlines(world, {}, nullptr);
-    // Hot spots are in logical window pixels; the frame is laid out on the canvas.
-    const canvas::Virt rect{(pick->rect.x0 - fit.x) / s, (pick->rect.y0 - fit.y) / s, (pick->rect.x1 - fit.x) / s,
-                            (pick->rect.y1 - fit.y) / s};
+    canvas::Virt rect{pick->rect.x0, pick->rect.y0, pick->rect.x1, pick->rect.y1};
+    // The bottom bar's band slides with a placement of its own; the frame is laid out on the
+    // plain one.
+    if (rect.y0 >= ui::kBarTop)
+      if (const auto metrics = ui::primary_window_metrics(world)) {
+        const ui::CanvasPlacement bar = ui::ui_canvas_fit_sliding(*metrics, ui::placement_env());
+        const auto x = [&](float v) { return (v * bar.scale + bar.x - fit.x) / s; };
+        const auto y = [&](float v) { return (v * bar.scale + bar.y - fit.y) / s; };
+        rect = {x(rect.x0), y(rect.y0), x(rect.x1), y(rect.y1)};
+      }
     if (box) {
       world.set_if_neq(*box, rect);
       world.set_if_neq(*box, engine::BorderColor::all(color_of(colour)));

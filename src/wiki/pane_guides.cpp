@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <string_view>
+#include <utility>
 
 namespace orv::wiki {
 namespace {
@@ -43,15 +44,33 @@ PaneSpot column(float x, std::string label, WikiTarget target) {
   return PaneSpot{std::move(label), std::move(target), canvas::Virt{x, 0.0f, x + windows::kColumnWidth, 429.0f}};
 }
 
-PaneSpot npc_side(const windows::Open& open, float x) {
+std::pair<std::string, WikiTarget> npc_side(const windows::Open& open) {
   const std::string& name = open.side->name;
   if (name == "purchase" || name == "store")
-    return column(x, std::string(i18n::tr("windows.personal_store")), GuidePage{"guide-party-pk-and-commands.html#personal-store"});
-  if (name == "vault") return column(x, std::string(i18n::tr("windows.vault")), GuidePage{"guide-getting-started.html#shops"});
-  if (name == "trade") return column(x, std::string(i18n::tr("windows.trade")), GuidePage{"guide-party-pk-and-commands.html#trade"});
-  if (name == "zaldrin") return column(x, std::string(i18n::tr("windows.zaldrin_machine")), GuidePage{"guide-zaldrin-machine.html"});
-  if (open.talk && open.npc_class) return column(x, open.talk->name, MonsterPage{*open.npc_class});
-  return column(x, std::string(i18n::tr("windows.shop")), GuidePage{"guide-getting-started.html#shops"});
+    return {std::string(i18n::tr("windows.personal_store")), GuidePage{"guide-party-pk-and-commands.html#personal-store"}};
+  if (name == "vault") return {std::string(i18n::tr("windows.vault")), GuidePage{"guide-getting-started.html#shops"}};
+  if (name == "trade") return {std::string(i18n::tr("windows.trade")), GuidePage{"guide-party-pk-and-commands.html#trade"}};
+  if (name == "zaldrin") return {std::string(i18n::tr("windows.zaldrin_machine")), GuidePage{"guide-zaldrin-machine.html"}};
+  if (open.talk && open.npc_class) return {open.talk->name, MonsterPage{*open.npc_class}};
+  return {std::string(i18n::tr("windows.shop")), GuidePage{"guide-getting-started.html#shops"}};
+}
+
+// What a docking slot's panel shows, as a guide page; nothing for an empty slot.
+std::optional<std::pair<std::string, WikiTarget>> panel_guide(const windows::Open& open, windows::Spot shown) {
+  using windows::SpotKind;
+  switch (shown.kind) {
+    case SpotKind::Equip: return std::pair<std::string, WikiTarget>{i18n::tr("windows.equipment"), GuidePage{"guide-getting-started.html#keys"}};
+    case SpotKind::Stats:
+      return std::pair<std::string, WikiTarget>{i18n::tr("windows.character_window"), GuidePage{"guide-stats-and-builds.html#the-stats-at-a-glance"}};
+    case SpotKind::Bag:
+    case SpotKind::Pack: return std::pair<std::string, WikiTarget>{i18n::tr("windows.inventory"), GuidePage{"guide-getting-started.html#keys"}};
+    case SpotKind::Dock:
+      if (open.side) return npc_side(open);
+      return std::nullopt;
+    case SpotKind::Auto:
+    case SpotKind::None: break;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -59,13 +78,23 @@ PaneSpot npc_side(const windows::Open& open, float x) {
 std::vector<PaneSpot> window_column_spots(const windows::Open& open) {
   const windows::DockLayout layout = windows::dock_slots(open);
   std::vector<PaneSpot> out;
-  if (layout.docked()) return out;  // the panel layout's windows answer through their own hot spots
+  if (layout.docked()) {
+    // The docking slots: each panel by what it shows, first slot first.
+    for (const windows::DockedSlot& slot : layout.slots)
+      if (auto guide = panel_guide(open, slot.spot))
+        out.push_back(PaneSpot{std::move(guide->first), std::move(guide->second),
+                               canvas::Virt{slot.rect.x0, slot.rect.y0, slot.rect.x1, slot.rect.y1}});
+    return out;
+  }
   if (layout.character.present)
     out.push_back(column(layout.character.x, std::string(i18n::tr("windows.character_window")),
                          GuidePage{"guide-stats-and-builds.html#the-stats-at-a-glance"}));
   if (layout.inventory.present)
     out.push_back(column(layout.inventory.x, std::string(i18n::tr("windows.inventory")), GuidePage{"guide-getting-started.html#keys"}));
-  if (layout.trading.present && open.side) out.push_back(npc_side(open, layout.trading.x));
+  if (layout.trading.present && open.side) {
+    auto [label, target] = npc_side(open);
+    out.push_back(column(layout.trading.x, std::move(label), std::move(target)));
+  }
   if (layout.trading_extra.present && !(open.side && open.side->name == "market"))
     out.push_back(column(layout.trading_extra.x, std::string(i18n::tr("windows.expanded_vault")), GuidePage{"guide-getting-started.html#shops"}));
   if (layout.expanded.present)
@@ -79,7 +108,7 @@ std::optional<PaneSpot> pane_spot_at(const ui::Panes& panes, const windows::Open
     const ui::PaneEntry* first = panes.find(it->name);
     if (!first || !holds(first->rect, x, y)) continue;
     const auto guide = std::find_if(kPaneGuides.begin(), kPaneGuides.end(), [&](const PaneGuide& g) { return g.pane == it->name; });
-    if (guide != kPaneGuides.end()) return PaneSpot{std::string(guide->label), GuidePage{guide->page}, first->rect};
+    if (guide != kPaneGuides.end()) return PaneSpot{std::string(guide->label), GuidePage{std::string(guide->page)}, first->rect};
   }
   for (PaneSpot& s : window_column_spots(open))
     if (holds(s.rect, x, y)) return std::move(s);

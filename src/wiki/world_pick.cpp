@@ -118,7 +118,7 @@ std::optional<WikiTarget> actor_wiki_target(const actors::Actor& actor) {
   if (is_player(actor)) return PlayerPage{actor.index};
   if (is_npc(actor)) return std::nullopt;
   if (summoned(actor))
-    if (auto page = summon_page(actor.class_number)) return GuidePage{*page};
+    if (auto page = summon_page(actor.class_number)) return GuidePage{std::string(*page)};
   return MonsterPage{actor.class_number};
 }
 

@@ -4,7 +4,7 @@
 #include "items/item_names.hpp"
 #include "screen/screen.hpp"
 #include "ui/window_env.hpp"
-#include "web/item_page.hpp"
+#include "wiki/wiki_target.hpp"
 #include "web/lookup.hpp"
 #include "web/under.hpp"
 
@@ -35,48 +35,34 @@ bool holds(const ui::CanvasRect& r, ui::CanvasPoint p) { return r.x0 <= p.x && p
 
 }  // namespace
 
-std::optional<ZoneSpot> zone_spot_at(ui::CanvasPoint p, const inventory::Inventory& inventory) {
+std::optional<web::Spot> zone_spot_at(ui::CanvasPoint p, const inventory::Inventory& inventory) {
   if (p.y >= 441.0f && p.y <= 469.0f)
     for (std::size_t b = 0; b < 4; ++b) {
       const float x0 = 6.0f + 38.0f * static_cast<float>(b);
       if (p.x < x0 || p.x > x0 + 28.0f) continue;
-      const ui::CanvasRect rect{x0, 441.0f, x0 + 28.0f, 469.0f};
+      const web::SpotRect rect{x0, 441.0f, x0 + 28.0f, 469.0f};
       const inventory::BagFind found = inventory::find_quick_slot_item(inventory, b);
       if (found.found)
         if (auto it = inventory.items.find(found.slot); it != inventory.items.end())
-          return ZoneSpot{items::item_name(it->second), web::item_wiki_target(it->second, false), rect};
-      return ZoneSpot{fmt::format("Potion slot {}", inventory::kPotionKeyNames[b]), "guide-getting-started.html#potions-and-safety",
-                      rect};
+          return web::Spot{items::item_name(it->second), item_wiki_target(it->second, false), rect};
+      return web::Spot{fmt::format("Potion slot {}", inventory::kPotionKeyNames[b]),
+                       GuidePage{"guide-getting-started.html#potions-and-safety"}, rect};
     }
   for (const Zone& z : kZones)
-    if (holds(z.rect, p)) return ZoneSpot{std::string(z.label), std::string(z.page), z.rect};
+    if (holds(z.rect, p)) return web::Spot{std::string(z.label), GuidePage{std::string(z.page)}, {z.rect.x0, z.rect.y0, z.rect.x1, z.rect.y1}};
   return std::nullopt;
 }
 
 void zone_spots(engine::World& world) {
   const auto* lookup = world.get_resource<web::Lookup>();
-  std::optional<ZoneSpot> spot;
+  std::optional<web::Spot> spot;
   if (lookup && lookup->on)
     if (const std::optional<ui::CanvasPoint> p = ui::pointer_canvas_pos(world)) {
       const inventory::Inventory none;
       const auto* inventory = world.get_resource<inventory::Inventory>();
       spot = zone_spot_at(*p, inventory ? *inventory : none);
     }
-  const auto* under = world.get_resource<web::Under>();
-  const auto it = under ? under->spots.find("zone") : decltype(under->spots.end()){};
-  const bool had = under && it != under->spots.end();
-  if (!spot) {
-    if (had) world.resource_mut<web::Under>().put("zone", std::nullopt, {});
-    return;
-  }
-  // Hot spots are kept in logical window pixels; the bar's band slides with its own placement.
-  ui::CanvasPlacement fit = ui::primary_canvas_fit(world);
-  if (spot->rect.y0 >= ui::kBarTop)
-    if (const auto metrics = ui::primary_window_metrics(world)) fit = ui::ui_canvas_fit_sliding(*metrics, ui::placement_env());
-  const web::SpotRect rect{spot->rect.x0 * fit.scale + fit.x, spot->rect.y0 * fit.scale + fit.y, spot->rect.x1 * fit.scale + fit.x,
-                           spot->rect.y1 * fit.scale + fit.y};
-  if (had && it->second == web::HotSpot{spot->target, rect, spot->label}) return;
-  world.init_resource<web::Under>().put("zone", spot->target, rect, spot->label);
+  web::put_spot(world, "zone", std::move(spot));
 }
 
 void WikiZonesPlugin::build(engine::App& app) {

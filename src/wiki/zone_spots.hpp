@@ -4,19 +4,14 @@
 #include "engine/core/app.hpp"
 #include "inventory/inventory.hpp"
 #include "ui/canvas_placement.hpp"
+#include "web/under.hpp"
 
 #include <optional>
-#include <string>
 
 namespace orv::wiki {
 
-struct ZoneSpot {
-  std::string label;
-  std::string target;  // a guide page or an item's page title
-  ui::CanvasRect rect;
-};
 // The zone under a canvas point, if any.
-std::optional<ZoneSpot> zone_spot_at(ui::CanvasPoint p, const inventory::Inventory& inventory);
+std::optional<web::Spot> zone_spot_at(ui::CanvasPoint p, const inventory::Inventory& inventory);
 
 void zone_spots(engine::World& world);
 

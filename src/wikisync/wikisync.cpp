@@ -6,11 +6,11 @@
 #include "i18n/text_table.hpp"
 #include "net/packet.hpp"
 #include "net/server.hpp"
-#include "net/server_address.hpp"
 #include "screen/screen.hpp"
 #include "shell/switches.hpp"
 #include "shell/text.hpp"
 #include "web/replies.hpp"
+#include "web/web_jobs.hpp"
 #include "wiki/wiki_target.hpp"
 
 #include <fmt/format.h>
@@ -37,7 +37,6 @@ WikiSync make_wiki_sync() {
   return sync;
 }
 
-std::string server_kind(std::uint16_t world_offset) { return world_offset < 1000 ? "50x" : "1x"; }
 
 std::string sync_mode(std::optional<std::string_view> value) {
   if (value == "on" || value == "off") return std::string(*value);
@@ -59,7 +58,7 @@ void start_wiki_sync(engine::World& world) {
     ORV_LOG(info, kLog, "wikisync: no account to send {} with", name);
     return;
   }
-  const std::string kind = server_kind(net::world_offset());
+  const std::string kind = web::server_kind();
   ORV_LOG(info, kLog, "wikisync: {} for {} on {}", mode, name, kind);
   engine::Sender<WikiSyncResult> sender = sync.sender;
   // The request carries the password or the front's session token: front_request sends it only
@@ -107,7 +106,7 @@ void drain_wiki_sync(engine::World& world) {
                           i18n::fill_placeholders(i18n::tr("wikisync.shared"), {{"name", result.name}}), kSharedColour);
       sync = &world.resource_mut<WikiSync>();
       sync->share = on ? Share::Yes : Share::No;
-      wiki::set_wiki_sync_token(on ? std::optional<std::string>(result.name + ":" + server_kind(net::world_offset())) : std::nullopt);
+      wiki::set_wiki_sync_token(on ? std::optional<std::string>(result.name + ":" + web::server_kind()) : std::nullopt);
       continue;
     }
     // A misbehaving front: its text is cut so it cannot flood the log.

@@ -31,8 +31,6 @@ struct WikiSync {
 };
 WikiSync make_wiki_sync();
 
-// "50x" below a world offset of 1000, else "1x".
-std::string server_kind(std::uint16_t world_offset);
 // ORV_WIKISYNC: exactly "on" or "off", else "status".
 std::string sync_mode(std::optional<std::string_view> value);
 

@@ -73,23 +73,6 @@ item_info::FontSet hover_fonts(engine::World& world) {
   return {engine::text::kDefaultFont, bold ? std::optional(bold->font) : std::nullopt};
 }
 
-// The "item" hot spot of the look-up, written only when it changes.
-void put_item_spot(engine::World& world, std::optional<std::string> target, const PanelRect& r,
-                   const ui::CanvasPlacement& fit, std::string label = {}) {
-  const web::SpotRect rect{r.x0 * fit.scale + fit.x, r.y0 * fit.scale + fit.y, r.x1 * fit.scale + fit.x,
-                           r.y1 * fit.scale + fit.y};
-  const web::Under* under = world.get_resource<web::Under>();
-  if (under) {
-    const auto it = under->spots.find("item");
-    const bool had = it != under->spots.end();
-    if (!target && !had) return;
-    if (target && had && it->second == web::HotSpot{*target, rect, label}) return;
-  } else if (!target) {
-    return;
-  }
-  world.init_resource<web::Under>().put("item", target ? std::optional<std::string_view>(*target) : std::nullopt, rect, label);
-}
-
 }  // namespace
 
 std::optional<std::uint8_t> location_code(std::uint8_t kind, std::string_view window) {
@@ -238,8 +221,10 @@ void show_item_hover(engine::World& world) {
   const ui::CanvasPlacement fit = ui::ui_canvas_fit(*window, env);
   // The look-up's hint names the item as the bag shows it.
   if (hovered && !holding)
-    put_item_spot(world, web::item_wiki_target(hovered->item, false), hovered->rect, fit, items::item_name(hovered->item));
-  else put_item_spot(world, std::nullopt, {}, fit);
+    web::put_spot(world, "item",
+                  web::Spot{items::item_name(hovered->item), web::item_wiki_target(hovered->item, false),
+                            {hovered->rect.x0, hovered->rect.y0, hovered->rect.x1, hovered->rect.y1}});
+  else web::put_spot(world, "item", std::nullopt);
 
   // 8. The pet's details.
   PetLook pet;

@@ -9,6 +9,7 @@
 #include "windows/panel_parts.hpp"
 #include "windows/repair.hpp"
 #include "windows/server_contents.hpp"
+#include "windows/dock_spots.hpp"
 #include "windows/stat_look_up.hpp"
 #include "windows/stat_points.hpp"
 #include "windows/vault_pelk_box.hpp"
@@ -43,7 +44,9 @@ void register_panels(engine::App& app) {
       .in_set(WindowSystems::Main)
       .after(manage_windows)
       .run_if(world_screen);
-  app.add_systems(engine::Update, stat_look_up_spot).after(WindowSystems::Main).run_if(world_screen);
+  // The look-up's spots of the windows: the stats lines after the buttons and pelk rows, so that a
+  // line that appears on the same frame is the newer.
+  app.add_systems(engine::Update, {dock_spots, stat_look_up_spot}).chain().after(WindowSystems::Main).run_if(world_screen);
 }
 
 }  // namespace orv::windows

@@ -107,25 +107,11 @@ void stat_look_up_spot(engine::World& world) {
   if (open && stats)
     if (const std::optional<ui::CanvasPoint> p = stat_pointer(world))
       spot = stat_spot_at(stat_look_up_spots(dock_slots(*open), stats->class_code), p->x, p->y);
-  web::SpotRect rect;
-  if (spot) {
-    // The hot spots are kept in window pixels.
-    const std::optional<ui::WindowMetrics> m = ui::primary_window_metrics(world);
-    const ui::CanvasPlacement fit = m ? ui::ui_canvas_fit(*m, ui::placement_env()) : ui::CanvasPlacement{};
-    rect = {fit.x + spot->rect.x0 * fit.scale, fit.y + spot->rect.y0 * fit.scale, fit.x + spot->rect.x1 * fit.scale,
-            fit.y + spot->rect.y1 * fit.scale};
-  }
-  const auto* under = world.get_resource<web::Under>();
-  const web::HotSpot* now = nullptr;
-  if (under)
-    if (auto it = under->spots.find(std::string_view("stat")); it != under->spots.end()) now = &it->second;
-  if (!spot) {
-    if (now) world.resource_mut<web::Under>().put("stat", std::nullopt, {});
-    return;
-  }
-  const std::string_view label = i18n::tr(spot->label);
-  if (now && now->target == spot->target && now->rect == rect && now->label == label) return;
-  world.init_resource<web::Under>().put("stat", spot->target, rect, label);
+  std::optional<web::Spot> put;
+  if (spot)
+    put = web::Spot{std::string(i18n::tr(spot->label)), web::GuidePage{std::string(spot->target)},
+                    {spot->rect.x0, spot->rect.y0, spot->rect.x1, spot->rect.y1}};
+  web::put_spot(world, "stat", std::move(put));
 }
 
 }  // namespace orv::windows

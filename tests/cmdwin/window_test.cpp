@@ -152,11 +152,9 @@ TEST(CommandLookUp, TheSpotUnderThePointerIsRegisteredOnlyWhileTheLookUpIsArmed)
   t.world().init_resource<orv::web::Under>();
   t.press_d();
   t.press<cmdwin::PageTab>([](const cmdwin::PageTab& tab) { return tab.page == 1; });
-  const auto spot = [&]() -> std::optional<orv::web::HotSpot> {
-    const auto& spots = t.world().resource<orv::web::Under>().spots;
-    const auto it = spots.find("command");
-    if (it == spots.end()) return std::nullopt;
-    return it->second;
+  const auto spot = [&]() -> std::optional<orv::web::Spot> {
+    const orv::web::Spot* s = t.world().resource<orv::web::Under>().find("command");
+    return s ? std::optional(*s) : std::nullopt;
   };
   t.pointer(500, 240);  // over Rival
   t.frame();
@@ -164,12 +162,12 @@ TEST(CommandLookUp, TheSpotUnderThePointerIsRegisteredOnlyWhileTheLookUpIsArmed)
   t.world().insert_resource(orv::web::Lookup{true});
   t.frame();
   ASSERT_TRUE(spot());
-  EXPECT_EQ(spot()->target, "guide-command-window.html#rival-button");
+  EXPECT_EQ(spot()->target, orv::web::WikiTarget{orv::web::GuidePage{"guide-command-window.html#rival-button"}});
   EXPECT_EQ(spot()->rect, (orv::web::SpotRect{491, 228, 599, 257}));
   t.pointer(470, 400);  // the close button
   t.frame();
   ASSERT_TRUE(spot());
-  EXPECT_EQ(spot()->target, "guide-command-window.html");
+  EXPECT_EQ(spot()->target, orv::web::WikiTarget{orv::web::GuidePage{"guide-command-window.html"}});
   t.pointer(300, 200);
   t.frame();
   EXPECT_EQ(spot(), std::nullopt);

@@ -2,7 +2,8 @@
 // stand-ins for the missing interface art), Follow is armed on its Player page and a right click
 // on the player Rowan beside the hero completes it; when Rowan walks off, the hero walks after
 // him, one step packet per tile, and stops beside him. On the way the wiki look-up is armed over
-// Rowan (its hint pictured) and ended with Escape.
+// Rowan (its hint pictured) and ended with Escape, then armed over the window, whose guide the
+// click opens.
 #include "engine/os/process.hpp"
 #include "scripted_world.hpp"
 
@@ -76,6 +77,13 @@ TEST(CommandWindow, DOpensItAndAFollowOnAPlayerWalksTheHeroAfterHim) {
   orv::e2e::keep_picture(w.shots / "look-up-hint.png", "look-up-hint.png");
   orv::e2e::send_input(w.input, "key Escape\n");
   ASSERT_TRUE(orv::e2e::printed(w, "wiki: look-up cancelled"));
+  // Armed again over the window's Follow button: the click opens a guide of the window and
+  // presses nothing.
+  orv::e2e::send_input(w.input, "cursor 545 242\nkey KeyN\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "wiki: look-up armed"));
+  orv::e2e::send_input(w.input, "press left\nrelease left\n");
+  ASSERT_TRUE(orv::e2e::printed(w, R"(wiki: Guide("guide-command-window.html)"));
+  EXPECT_EQ(w.client.log.find("cmdwin: Follow armed", w.client.log.find("wiki: Guide(")), std::string::npos);
 
   orv::e2e::open_gate(w.gate, "walk");
   std::vector<std::pair<int, int>> walked;

@@ -1,13 +1,18 @@
 // The market on the real program: the player talks to the Market Clerk, whose answer opens the
 // Zaruv Edoraz; opens the one kind on sale, buys one at the cheapest price through the buy
 // question, collects it on My Listings; then drops the sword on the sell slot, prices it, lists
-// it, and withdraws it. The packets the server receives are checked and the views pictured.
+// it, and withdraws it. The packets the server receives are checked and the views pictured. At
+// the end the wiki look-up opens the guide page of the inventory's pelk row.
+// The players' showcase listings come from the test web front over HTTPS (a certificate the
+// client is told to trust) and stand in the kinds list beside the server's.
 #include "scripted_world.hpp"
+#include "test_web.hpp"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -28,13 +33,27 @@ void picture(orv::e2e::ScriptedWorld& w, const std::string& name) {
 
 TEST(Market, AListingBoughtAndCollectedAndOneListedAndWithdrawn) {
   orv::e2e::ScriptedWorld w;
-  ASSERT_TRUE(orv::e2e::start_world(w, "market", {.script = "market_clerk.script", .env = {{"ORV_HOVER", "1"}}}));
+  ASSERT_TRUE(orv::e2e::make_world_home(w, "market"));
+  // One showcase listing for each server tag: only this world's is read; another player's.
+  std::ofstream(w.home / "answers.json") << R"({"GET /market": [200, "{\"listings\": [)"
+                                         << R"({\"server\": \"50x\", \"seller\": \"Brisa\", \"item\": {\"g\": 14, \"n\": 13, \"level\": 0}, \"price\": {\"kind\": \"pelk\", \"amount\": 5000}},)"
+                                         << R"({\"server\": \"1x\", \"seller\": \"Brisa\", \"item\": {\"g\": 14, \"n\": 13, \"level\": 0}, \"price\": {\"kind\": \"pelk\", \"amount\": 5000}}]}"]})";
+  auto web = orv::e2e::TestWeb::start(w.home);
+  ASSERT_TRUE(web);
+  const auto settings = w.home / "settings.txt";
+  std::ofstream(settings) << "web.ca_file = " << web->cert.string() << "\n";
+  ASSERT_TRUE(orv::e2e::start_world_run(w, {.script = "market_clerk.script",
+                                            .env = {{"ORV_HOVER", "1"},
+                                                    {"ORV_FRONT_HTTPS", web->secure_base()},
+                                                    {"ORV_SETTINGS", settings.string()}}}));
   ASSERT_TRUE(orv::e2e::enter_world(w));
   ASSERT_TRUE(orv::e2e::printed(w, "inventory: 12:"));
   std::this_thread::sleep_for(3s);  // the arrival's circles fade
   orv::e2e::click_at(w, 320, 240);  // the clerk beside the hero
   ASSERT_TRUE(orv::e2e::printed(w, "market: the Zaruv Edoraz opens"));
   ASSERT_TRUE(orv::e2e::printed(w, "market: 1 kinds on sale"));
+  ASSERT_TRUE(orv::e2e::printed(w, "market: 1 stall listings of ")) << "the web front's showcase";
+  EXPECT_GE(web->requests_with(R"("path": "/market")"), 1u);
   picture(w, "market-kinds");
 
   orv::e2e::click_at(w, 300, 110);
@@ -76,6 +95,13 @@ TEST(Market, AListingBoughtAndCollectedAndOneListedAndWithdrawn) {
   ASSERT_TRUE(orv::e2e::wait_recorded(w.record, "c1087c0315000000")) << w.client.log;
   ASSERT_TRUE(orv::e2e::printed(w, "\"Withdrawn.\""));
   EXPECT_EQ(orv::e2e::recorded_game_packets(w.record, "c10c7c02").size(), 1u) << "one purchase";
+
+  // The wiki look-up over the docked inventory's pelk row names it and opens its guide page.
+  orv::e2e::send_input(w.input, "cursor 500 377\nkey KeyN\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "wiki: look-up armed"));
+  ASSERT_TRUE(orv::e2e::printed(w, "wiki: pointing at Pelk"));
+  orv::e2e::send_input(w.input, "press left\nrelease left\n");
+  ASSERT_TRUE(orv::e2e::printed(w, R"(wiki: Guide("guide-pelk.html") -> )"));
 
   EXPECT_TRUE(orv::e2e::stops_cleanly(w));
   std::filesystem::remove_all(w.home);

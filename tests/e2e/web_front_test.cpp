@@ -1,6 +1,7 @@
 // The web front on the real program, against the test web front over HTTPS on loopback with a
 // certificate the client is told to trust: a login refused as blocked asks the front for the
-// account's status and the login screen explains it; the news arrive, the icon shows its badge
+// account's status and the login screen explains it; a new account is made from the login box,
+// the front's answer coming back over the web replies; the news arrive, the icon shows its badge
 // and a click opens the panel, which marks them seen on the front. A second run points the
 // plain front at a host that is not this computer's loopback: the password-carrying request is
 // refused with its log line and never reaches it, while the plain news request does.
@@ -47,7 +48,8 @@ TEST(WebFront, BlockedLoginAsksTheFrontAndTheNewsPanelOpens) {
   std::ofstream(settings) << "web.ca_file = " << web->cert.string() << "\n";
   ASSERT_TRUE(orv::e2e::start_world_run(w, {.env = {{"ORV_FRONT_HTTPS", web->secure_base()},
                                                     {"ORV_SETTINGS", settings.string()},
-                                                    {"ORV_NEWS_ACCOUNT", "tester"}},
+                                                    {"ORV_NEWS_ACCOUNT", "tester"},
+                                                    {"ORV_REGISTER", "1"}},
                                             .server_args = {"--login-code", "5"}}));
   ASSERT_TRUE(orv::e2e::printed(w, "web: account status: prereg"));
   ASSERT_TRUE(orv::e2e::printed(w, "login: refused as blocked, the front says prereg"));
@@ -56,6 +58,22 @@ TEST(WebFront, BlockedLoginAsksTheFrontAndTheNewsPanelOpens) {
   EXPECT_GE(web->requests_with(R"("path": "/seen", "body": "tester\n0")"), 1u);
   std::this_thread::sleep_for(500ms);
   picture(w, "news-icon");
+
+  // A new account from the login box's corner button: its answer comes back over the web
+  // replies, and the front's 201 closes the form.
+  orv::e2e::send_input(w.input, "key Enter\n");  // the server list's pick brings the login box up
+  ASSERT_TRUE(orv::e2e::printed(w, "login: login box up", std::chrono::seconds(20)));
+  std::this_thread::sleep_for(1s);
+  orv::e2e::click_at(w, 102, 20);
+  std::this_thread::sleep_for(500ms);
+  std::string erase;
+  for (int i = 0; i < 12; ++i) erase += "key Backspace\n";
+  orv::e2e::send_input(w.input, erase + "type newbie\nkey Tab\n" + erase + "type pw1234\nkey Tab\ntype pw1234\nkey Enter\n");
+  std::this_thread::sleep_for(300ms);
+  orv::e2e::send_input(w.input, "type a@b.c\nkey Enter\nkey Enter\nkey Enter\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "web: register: 201 created", std::chrono::seconds(20))) << w.client.log;
+  ASSERT_TRUE(orv::e2e::printed(w, "login: register: created"));
+  EXPECT_EQ(web->requests_with(R"("path": "/register", "body": "newbie\npw1234\na@b.c\n)"), 1u) << w.client.log;
 
   orv::e2e::click_at(w, 20, 18);  // the icon at the canvas's top-left corner
   ASSERT_TRUE(orv::e2e::printed(w, "web: news window open"));

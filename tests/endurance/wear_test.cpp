@@ -151,9 +151,10 @@ TEST(WornGearIcons, ShowTheWarningsWithATipAndHideDuringATrade) {
   for (auto [e, laid] : rig.w().query<engine::ComputedNode>(engine::With<Tip>{})) laid.size = {60.0f, 12.0f};
   rig.app.update();
   EXPECT_EQ(rig.tip().left, engine::Val::px(610.0f));
-  EXPECT_EQ(rig.w().resource<orv::web::Under>().spots.at("endurance").target,
-            "guide-durability-and-repair.html#worn-gear-gets-weaker");
-  EXPECT_EQ(rig.w().resource<orv::web::Under>().spots.at("endurance").label, "Worn gear") << "the look-up's hint names it";
+  const orv::web::Spot* worn = rig.w().resource<orv::web::Under>().find("endurance");
+  ASSERT_NE(worn, nullptr);
+  EXPECT_EQ(worn->target, orv::web::WikiTarget{orv::web::GuidePage{"guide-durability-and-repair.html#worn-gear-gets-weaker"}});
+  EXPECT_EQ(worn->label, "Worn gear") << "the look-up's hint names it";
 
   // A trade in progress hides them.
   rig.w().insert_resource(orv::trade::Trade{.partner = "Ivo", .open = true});
@@ -161,8 +162,7 @@ TEST(WornGearIcons, ShowTheWarningsWithATipAndHideDuringATrade) {
   icons = rig.icons();
   EXPECT_EQ(icons[0].second, engine::Display::None);
   EXPECT_EQ(rig.tip().display, engine::Display::None);
-  const auto& spots = rig.w().resource<orv::web::Under>().spots;
-  EXPECT_TRUE(!spots.contains("endurance") || spots.at("endurance").target.empty());
+  EXPECT_EQ(rig.w().resource<orv::web::Under>().find("endurance"), nullptr);
 }
 
 }  // namespace

@@ -135,15 +135,15 @@ TEST_F(BuffTipSystemTest, HoverShowsTheTipBelowTheIconAndLeavingHidesIt) {
 
   world.insert(e, BuffIcon{44});
   world.run_system(show_buff_tips);
-  ASSERT_TRUE(world.resource<web::Under>().spots.contains("buff"));
-  EXPECT_EQ(world.resource<web::Under>().spots.at("buff"),
-            (web::HotSpot{"guide-tarn-gold-shop.html#stat-scrolls", {100.0f, 2.0f, 125.0f, 37.0f}}));
+  ASSERT_NE(world.resource<web::Under>().find("buff"), nullptr);
+  EXPECT_EQ(*world.resource<web::Under>().find("buff"),
+            (web::Spot{"guide-tarn-gold-shop.html#stat-scrolls", web::GuidePage{"guide-tarn-gold-shop.html#stat-scrolls"},
+                       {100.0f, 2.0f, 125.0f, 37.0f}}));
 
   world.insert(e, engine::Interaction::None);
   world.run_system(show_buff_tips);
   EXPECT_EQ(world.get<engine::Node>(*tip_box())->display, engine::Display::None);
-  EXPECT_FALSE(world.resource<web::Under>().spots.contains("buff") &&
-               !world.resource<web::Under>().spots.at("buff").target.empty());
+  EXPECT_EQ(world.resource<web::Under>().find("buff"), nullptr);
 }
 
 TEST_F(BuffTipSystemTest, TheServersAmountWinsAndATypeWithoutARowShowsNoTip) {

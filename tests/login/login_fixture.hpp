@@ -15,6 +15,7 @@
 #include "net/server_address.hpp"
 #include "net/server.hpp"
 #include "online/online.hpp"
+#include "web/replies.hpp"
 #include "world/loading_screen.hpp"
 #include "world/systems.hpp"
 
@@ -133,6 +134,10 @@ class LoginWorld : public ::testing::Test {
     app->insert_resource(orv::login::Dialer{played_dial});
     app->add_plugins(orv::online::OnlinePlugin{});
     app->add_plugins(orv::login::LoginPlugin{});
+    // The web module's reply channel, through which the registration answers.
+    app->insert_resource(orv::web::make_web_replies());
+    app->add_message<orv::web::Registered>();
+    app->add_systems(engine::Update, orv::web::drain_web_replies);
     add_loading_screen(*app);
     ASSERT_TRUE(app->finish());
     frame();

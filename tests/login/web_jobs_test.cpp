@@ -38,13 +38,14 @@ TEST(Registration, Body) {
             "pilot\npw!\na@b.c\nAnn\nLunethe on Alpha");
 }
 
-TEST_F(LoginWorld, RegistrationJobPostsAndTheFormCloses) {
+TEST_F(LoginWorld, RegistrationJobPostsAndTheFormClosesOnlyWhenTheAccountWasCreated) {
   std::mutex mutex;
   std::vector<SeenRequest> seen;
+  int status = 409;
   ::TestServer front([&](const SeenRequest& r) {
     std::lock_guard lock(mutex);
     seen.push_back(r);
-    return http_reply(200, "Account made. Log in now.");
+    return http_reply(status, status == 201 ? "  Account made. Log in now.\n" : "That account name is taken.");
   });
   std::string base = front.url("");
   ::setenv("ORV_FRONT", base.substr(std::string("http://").size()).c_str(), 1);
@@ -57,22 +58,32 @@ TEST_F(LoginWorld, RegistrationJobPostsAndTheFormCloses) {
   login::press_act(world(), login::Act{login::ActTag::SubmitAccount});
   state().email = "a@b.c";
   state().first_name = " Ann ";
-  login::press_act(world(), login::Act{login::ActTag::SubmitAccount});
-  EXPECT_EQ(state().status, "Making the account...");
-  auto until = std::chrono::steady_clock::now() + 10s;
-  while (state().status == "Making the account..." && std::chrono::steady_clock::now() < until) {
-    frame();
-    std::this_thread::sleep_for(5ms);
+  const auto submit = [&] {
+    login::press_act(world(), login::Act{login::ActTag::SubmitAccount});
+    EXPECT_EQ(state().status, "Making the account...");
+    auto until = std::chrono::steady_clock::now() + 10s;
+    while (state().status == "Making the account..." && std::chrono::steady_clock::now() < until) {
+      frame();
+      std::this_thread::sleep_for(5ms);
+    }
+  };
+  submit();
+  EXPECT_EQ(state().status, "That account name is taken.");
+  EXPECT_TRUE(state().account_form) << "a refusal keeps the form";
+  {
+    std::lock_guard lock(mutex);
+    status = 201;
   }
-  EXPECT_EQ(state().status, "Account made. Log in now.");
+  submit();
+  EXPECT_EQ(state().status, "Account made. Log in now.") << "trimmed";
   EXPECT_FALSE(state().account_form);
   EXPECT_EQ(state().focus, login::FieldKind::Password);
   std::lock_guard lock(mutex);
-  ASSERT_EQ(seen.size(), 1u);
-  EXPECT_EQ(seen[0].method, "POST");
-  EXPECT_EQ(seen[0].path, "/register");
-  EXPECT_EQ(seen[0].header("content-type"), "text/plain");
-  EXPECT_EQ(seen[0].body, "pilot\npw1234\na@b.c\nAnn\n");
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[1].method, "POST");
+  EXPECT_EQ(seen[1].path, "/register");
+  EXPECT_EQ(seen[1].header("content-type"), "text/plain");
+  EXPECT_EQ(seen[1].body, "pilot\npw1234\na@b.c\nAnn\n");
 }
 
 TEST_F(LoginWorld, RegistrationRefusedOrUnreachable) {

@@ -98,12 +98,12 @@ inline Bytes page_packet(std::uint8_t group, std::uint16_t index, std::uint8_t l
 struct MarketRig : toolkit_test::Toolkit {
   engine::Receiver<orv::net::Packet> sent;
   std::shared_ptr<orv::net::SessionShared> session;
-  std::map<std::string, orv::market::FrontAnswer> front;  // path -> answer
+  std::map<std::string, orv::web::FrontReply> front;  // path -> answer
 
   MarketRig() : Toolkit(false) {
     world().insert_resource(engine::TimeUpdateStrategy{0.1});
     app.add_plugins(orv::market::MarketPlugin{});
-    world().resource_mut<orv::market::MarketWeb>().get = [this](std::string_view path, std::stop_token) -> std::optional<orv::market::FrontAnswer> {
+    world().resource_mut<orv::market::MarketWeb>().get = [this](std::string_view path, std::stop_token) -> std::optional<orv::web::FrontReply> {
       auto it = front.find(std::string(path));
       if (it == front.end()) return std::nullopt;
       return it->second;

@@ -5,6 +5,7 @@
 #include "market/web_links.hpp"
 #include "market_rig.hpp"
 #include "net/server_address.hpp"
+#include "web/web_jobs.hpp"
 
 #include <gtest/gtest.h>
 
@@ -17,9 +18,9 @@ namespace {
 using namespace orv::market;
 
 TEST(MarketWebFront, TheHerosNameIsOnePathSegmentAndSellerNamesAreChecked) {
-  EXPECT_EQ(stall_path("50x", "Ivo"), "/stall/50x/Ivo");
-  EXPECT_EQ(stall_path("50x", "a/../b?x#y%"), "/stall/50x/a%2F..%2Fb%3Fx%23y%25");
-  EXPECT_EQ(stall_path("1x", "\xC3\xA9 e"), "/stall/1x/%C3%A9%20e");
+  EXPECT_EQ(orv::web::stall_path("50x", "Ivo"), "/stall/50x/Ivo");
+  EXPECT_EQ(orv::web::stall_path("50x", "a/../b?x#y%"), "/stall/50x/a%2F..%2Fb%3Fx%23y%25");
+  EXPECT_EQ(orv::web::stall_path("1x", "\xC3\xA9 e"), "/stall/1x/%C3%A9%20e");
   EXPECT_EQ(checked_seller_name("Ivo"), std::optional<std::string>("Ivo"));
   EXPECT_FALSE(checked_seller_name(""));
   EXPECT_FALSE(checked_seller_name("Elevenbytes"));

@@ -194,11 +194,7 @@ struct TipWorld : ::testing::Test {
     return out;
   }
   bool visible() { return world.get<engine::Node>(tip())->display != engine::Display::None; }
-  const orv::web::HotSpot* wiki() {
-    const auto& spots = world.resource<orv::web::Under>().spots;
-    auto it = spots.find("skill");
-    return it == spots.end() ? nullptr : &it->second;
-  }
+  const orv::web::Spot* wiki() { return world.resource<orv::web::Under>().find("skill"); }
 };
 
 TEST_F(TipWorld, ASlotUnderThePointerShowsItsSkillAndPutsTheWikiSpot) {
@@ -213,8 +209,8 @@ TEST_F(TipWorld, ASlotUnderThePointerShowsItsSkillAndPutsTheWikiSpot) {
   EXPECT_EQ(node->left, engine::Val::px(422));  // (254 + 10) x 1.6, before the box has a size
   EXPECT_EQ(node->top, engine::Val::px(674));   // 421 x 1.6
   ASSERT_NE(wiki(), nullptr);
-  EXPECT_EQ(wiki()->target, "Spark & \"Bolt\"");
-  EXPECT_EQ(wiki()->rect, (orv::web::SpotRect{254 * 1.6f, 431 * 1.6f, 286 * 1.6f, 469 * 1.6f}));
+  EXPECT_EQ(wiki()->target, orv::web::WikiTarget{orv::web::TitlePage{"Spark & \"Bolt\""}});
+  EXPECT_EQ(wiki()->rect, (orv::web::SpotRect{254, 431, 286, 469}));  // canvas units, not window pixels
 
   hover(slot, engine::Interaction::None);
   frame();

@@ -96,4 +96,17 @@ TEST_F(StatusCheck, AnswersWithoutAUsableWordGiveNoMessage) {
   EXPECT_EQ(requests(), 3u);
 }
 
+TEST(RegistrationReply, OnlyA201MakesTheAccountAndTheTextIsTrimmed) {
+  engine::World w;
+  w.insert_resource(web::make_web_replies());
+  w.add_message<web::Registered>();
+  const auto sender = w.resource<web::WebReplies>().sender;
+  for (const auto& [status, text] : {std::pair<std::uint16_t, std::string>{201, " created \n"}, {409, "created\n"}, {200, "created"}})
+    ASSERT_TRUE(sender.send(web::RegisteredReply{status, text}));
+  w.run_system(web::drain_web_replies);
+  std::vector<std::pair<std::string, bool>> got;
+  for (const web::Registered& r : w.read<web::Registered>()) got.emplace_back(r.text, r.created);
+  EXPECT_EQ(got, (std::vector<std::pair<std::string, bool>>{{"created", true}, {"created", false}, {"created", false}}));
+}
+
 }  // namespace

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
+#include <vector>
+
 namespace {
 
 using orv::web::SpotRect;
@@ -20,18 +24,53 @@ TEST(WikiLink, ASkillNameIsPercentEncodedIntoOneSafeLink) {
   EXPECT_EQ(orv::web::url_encode("/../a?b=c#d"), "%2F..%2Fa%3Fb%3Dc%23d");
 }
 
-TEST(WikiHotSpots, PutReplacesOrEmptiesTheKeysSpot) {
+orv::web::Spot spot(std::string label, SpotRect rect = {0, 0, 10, 10}) {
+  return {label, orv::web::GuidePage{"guide-" + label + ".html"}, rect};
+}
+
+std::vector<std::string_view> keys(const orv::web::Under& under) {
+  std::vector<std::string_view> out;
+  for (const auto& [key, s] : under.entries) out.push_back(key);
+  return out;
+}
+
+TEST(WikiHotSpots, TheLastChangedSpotIsLastAndAnUnchangedOneKeepsItsPlace) {
   orv::web::Under under;
-  under.put("skill", "Frost Ring", {10, 20, 30, 40});
-  ASSERT_NE(under.at(10, 40), nullptr);  // edges included
-  EXPECT_EQ(under.at(20, 30)->target, "Frost Ring");
-  EXPECT_EQ(under.at(31, 30), nullptr);
-  under.put("skill", "Spark", {100, 100, 110, 110});
-  EXPECT_EQ(under.spots.size(), 1u);
-  EXPECT_EQ(under.at(20, 30), nullptr);
-  EXPECT_EQ(under.at(105, 105)->target, "Spark");
-  under.put("skill", std::nullopt, {});
-  EXPECT_TRUE(under.spots.empty());
+  under.put("dock", spot("pelk"));
+  under.put("zone", spot("menu"));
+  EXPECT_EQ(keys(under), (std::vector<std::string_view>{"dock", "zone"}));
+  EXPECT_EQ(under.last()->label, "menu");
+
+  under.put("dock", spot("pelk"));  // the same again: no move
+  EXPECT_EQ(keys(under), (std::vector<std::string_view>{"dock", "zone"}));
+  EXPECT_FALSE(under.changes("dock", spot("pelk")));
+
+  under.put("dock", spot("pelk", {0, 0, 10, 11}));  // one number differs: moves to the end
+  EXPECT_EQ(keys(under), (std::vector<std::string_view>{"zone", "dock"}));
+
+  under.put("item", std::nullopt);  // nothing for a key without an entry
+  EXPECT_EQ(keys(under), (std::vector<std::string_view>{"zone", "dock"}));
+  under.put("dock", std::nullopt);
+  EXPECT_EQ(keys(under), (std::vector<std::string_view>{"zone"}));
+  EXPECT_EQ(under.last()->label, "menu");
+  under.put("zone", std::nullopt);
+  EXPECT_EQ(under.last(), nullptr);
+}
+
+TEST(WikiHotSpots, TheRectangleTestIncludesItsEdgesAndTakesEitherDirection) {
+  const orv::web::WikiTarget t = orv::web::GuidePage{"guide-pelk.html"};
+  struct Case {
+    float px, py, x, y, w, h;
+    bool hit;
+  };
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  for (const Case& c : {Case{10, 20, 10, 20, 5, 5, true}, Case{15, 25, 10, 20, 5, 5, true}, Case{15.01f, 25, 10, 20, 5, 5, false},
+                        Case{7, 18, 10, 20, -5, -5, true}, Case{11, 20, 10, 20, nan, 5, false}, Case{10, 21, 10, 20, nan, 5, true}}) {
+    const auto got = orv::web::spot_if_under(t, "Pelk", c.px, c.py, c.x, c.y, c.w, c.h);
+    EXPECT_EQ(got.has_value(), c.hit) << c.px << "," << c.py << " in " << c.x << "," << c.y << " " << c.w << "x" << c.h;
+    if (got) EXPECT_EQ(got->label, "Pelk");
+  }
+  EXPECT_EQ(orv::web::spot_if_under(t, "Pelk", 7, 18, 10, 20, -5, -5)->rect, (SpotRect{5, 15, 10, 20}));
 }
 
 }  // namespace

@@ -126,4 +126,36 @@ TEST_F(Jobs, PlatformBuildReadsAnyStatusAndSendsNothingWithoutTheKey) {
   EXPECT_FALSE(rx.try_recv().ok());
 }
 
+TEST_F(Jobs, MarketJobsSendEachAnswerThatCameWithItsKind) {
+  auto [tx, rx] = engine::channel<web::MarketReply>();
+  answer = http_reply(503, "busy");
+  web::market_job(tx, std::string("Ivo Bo"), "50x");
+  auto got = rx.try_recv();
+  ASSERT_TRUE(got.ok());
+  EXPECT_EQ(got->kind, 0);
+  EXPECT_EQ(got->status, 503) << "any status goes to the market";
+  EXPECT_EQ(got->text, "busy");
+  got = rx.try_recv();
+  ASSERT_TRUE(got.ok());
+  EXPECT_EQ(got->kind, 1);
+  EXPECT_EQ(asked(), (std::vector<std::string>{"/market", "/stall/50x/Ivo%20Bo"}));
+
+  web::market_job(tx, std::nullopt, "1x");
+  ASSERT_TRUE(rx.try_recv().ok());
+  EXPECT_FALSE(rx.try_recv().ok()) << "no name, no showcase of the hero";
+
+  answer = http_reply(200, "{}");
+  web::market_item_job(tx, 14, 13, "1x");
+  got = rx.try_recv();
+  ASSERT_TRUE(got.ok());
+  EXPECT_EQ(got->kind, 2);
+  EXPECT_EQ(got->group, 14);
+  EXPECT_EQ(got->index, 13);
+  EXPECT_EQ(asked().back(), "/market/v2/item/14-13?server=1x");
+
+  env.set("ORV_FRONT", "127.0.0.1:1");
+  web::market_job(tx, std::string("Ivo"), "1x");
+  EXPECT_FALSE(rx.try_recv().ok()) << "a request that got no answer sends nothing";
+}
+
 }  // namespace

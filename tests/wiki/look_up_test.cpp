@@ -19,6 +19,8 @@
 #include "ui/ui_plugin.hpp"
 #include "web/lookup.hpp"
 #include "web/under.hpp"
+#include "ui/window_env.hpp"
+#include "wiki/look_up_hint.hpp"
 
 #include <gtest/gtest.h>
 
@@ -90,13 +92,43 @@ TEST_F(LookUp, NArmsItWithTheEyeAndEscapeOrARightClickEndIt) {
 }
 
 TEST_F(LookUp, AClickOpensTheHotSpotsPageAndIsSwallowed) {
-  w.resource_mut<web::Under>().put("command", "guide-commands-and-keys.html", {100, 100, 150, 120}, "Commands");
+  w.resource_mut<web::Under>().put("command", web::Spot{"Commands", web::GuidePage{"guide-commands-and-keys.html"}, {100, 100, 150, 120}});
   w.insert_resource(web::Lookup{true});
   click(120, 110, 1.0f);
   EXPECT_FALSE(armed());
   EXPECT_EQ(last_notice(), "Wiki: https://wiki.example/guide-commands-and-keys.html");
   EXPECT_FALSE(w.resource<engine::ButtonInput<engine::MouseButton>>().just_pressed(engine::MouseButton::Left));
   EXPECT_TRUE(w.resource<player::Press>().taken) << "the hero does not walk there";
+}
+
+TEST_F(LookUp, TheHintFramesTheLastChangedSpotAndABarSpotWhereTheBarIsDrawn) {
+  // A tall window: the bottom bar slides to the window's foot, away from the canvas's row 429.
+  w.get_mut<engine::Window>(window)->resolution.physical_height = 960;
+  w.get_mut<engine::Window>(window)->cursor_position = glm::vec2(20, 920);
+  w.insert_resource(web::Lookup{true});
+  w.run_system(wiki::spawn_look_up_hint);
+  w.flush();
+  const auto frame = [&] {
+    w.run_system(wiki::show_look_up_hint);
+    w.flush();
+    for (auto [e, rect] : w.query<const canvas::Virt>(engine::With<wiki::HintBox>{})) return rect;
+    return canvas::Virt{};
+  };
+  auto& under = w.resource_mut<web::Under>();
+  under.put("zone", web::Spot{"Potion slot Q", web::GuidePage{"guide-getting-started.html#potions-and-safety"}, {6, 441, 34, 469}});
+  under.put("item", web::Spot{"Apple", web::ItemPage{14, 0}, {100, 100, 120, 120}});
+  EXPECT_EQ(frame(), (canvas::Virt{100, 100, 120, 120})) << "the spot put last";
+
+  w.resource_mut<web::Under>().put("item", std::nullopt);
+  const auto metrics = ui::primary_window_metrics(w);
+  ASSERT_TRUE(metrics);
+  const ui::CanvasPlacement bar = ui::ui_canvas_fit_sliding(*metrics, ui::placement_env());
+  const ui::CanvasPlacement plain = ui::ui_canvas_fit(*metrics, ui::placement_env());
+  ASSERT_NE(bar.y, plain.y);
+  const auto y = [&](float v) { return (v * bar.scale + bar.y - plain.y) / plain.scale; };
+  const canvas::Virt got = frame();
+  EXPECT_FLOAT_EQ(got.y0, y(441));
+  EXPECT_FLOAT_EQ(got.y1, y(469));
 }
 
 TEST_F(LookUp, ADoubleClickOnBareGroundEndsIt) {

@@ -14,6 +14,7 @@
 #include "wiki/pane_guides.hpp"
 #include "ui/panes.hpp"
 #include "windows_core/open.hpp"
+#include "windows_core/dock_layout.hpp"
 #include "inventory/inventory.hpp"
 #include "ui/canvas_placement.hpp"
 #include "world/terrain_map.hpp"
@@ -252,7 +253,7 @@ TEST(ZoneSpots, PotionSlotsAndTheBarsButtons) {
     const auto spot = wiki::zone_spot_at(c.p, bag);
     EXPECT_EQ(spot ? std::optional(spot->label) : std::nullopt, c.label) << c.p.x << "," << c.p.y;
   }
-  EXPECT_EQ(wiki::zone_spot_at({20, 450}, bag)->target, "guide-getting-started.html#potions-and-safety");
+  EXPECT_EQ(wiki::zone_spot_at({20, 450}, bag)->target, wiki::WikiTarget{wiki::GuidePage{"guide-getting-started.html#potions-and-safety"}});
 }
 
 }  // namespace zones
@@ -279,6 +280,39 @@ TEST(PaneGuides, TheTopPaneOfTheTableElseTheWindowColumn) {
   ASSERT_TRUE(spot);
   EXPECT_EQ(spot->label, "Inventory");
   EXPECT_EQ(spot->rect, (canvas::Virt{450, 0, 640, 429}));
+}
+
+TEST(PaneGuides, DockingSlotsNameWhatTheirPanelsShow) {
+  windows::Open open;
+  open.inventory_open = true;
+  open.dock.docked = true;
+  const auto labels = [&] {
+    std::vector<std::string> out;
+    const windows::DockLayout layout = windows::dock_slots(open);
+    const std::vector<wiki::PaneSpot> spots = wiki::window_column_spots(open);
+    for (std::size_t i = 0; i < spots.size(); ++i) {
+      out.push_back(spots[i].label);
+      const windows::PanelRect& r = layout.slots[i].rect;
+      EXPECT_EQ(spots[i].rect, (canvas::Virt{r.x0, r.y0, r.x1, r.y1})) << "the panel's own rectangle";
+    }
+    return out;
+  };
+  ASSERT_TRUE(windows::dock_slots(open).docked());
+  EXPECT_EQ(labels(), (std::vector<std::string>{"Equipment", "Inventory"}));
+
+  // An NPC window of a kind without its own guide, its NPC known: the NPC's page.
+  windows::SideWindow side;
+  side.name = "npc";
+  side.grids.push_back(*windows::make_window_grid(windows::kNpcGoodsGrid, 0, 0, 8, 4));
+  open.side = side;
+  open.talk = windows::Open::Talk{"Pasi the Mage", 10, 10, "shop"};
+  open.npc_class = 251;
+  EXPECT_EQ(labels(), (std::vector<std::string>{"Pasi the Mage", "Inventory"}));
+  EXPECT_EQ(wiki::window_column_spots(open).front().target, wiki::WikiTarget{wiki::MonsterPage{251}});
+  open.dock.docked = false;
+  const std::vector<wiki::PaneSpot> columns = wiki::window_column_spots(open);
+  ASSERT_EQ(columns.size(), 2u);
+  EXPECT_EQ(columns[1].target, wiki::WikiTarget{wiki::MonsterPage{251}}) << "the same page in its column";
 }
 
 }  // namespace panes

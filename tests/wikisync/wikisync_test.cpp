@@ -9,6 +9,7 @@
 #include "net/server.hpp"
 #include "shell/test_env.hpp"
 #include "web/replies.hpp"
+#include "web/web_jobs.hpp"
 #include "wiki/wiki_target.hpp"
 
 #include <gtest/gtest.h>
@@ -135,7 +136,7 @@ TEST_F(Sync, FailuresAreAnnouncedOnlyForAChangeAskedFor) {
   frame();
   EXPECT_EQ(notices(), 1u);
   EXPECT_EQ(wikisync::sync_mode("ON"), "status");
-  EXPECT_EQ(wikisync::server_kind(1000), "1x");
+  EXPECT_EQ(orv::web::server_kind(1000), "1x");
 }
 
 }  // namespace

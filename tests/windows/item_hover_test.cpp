@@ -234,12 +234,12 @@ TEST(ItemHover, APetInTheVaultIsAskedForAndTheLookUpSpotFollowsTheItem) {
   t.frame();
   EXPECT_EQ(t.world().resource<pet::Pets>().ask, (pet::PetAsk{1, 1, 1, 123})) << "active, horse, vault, its wire slot";
   const web::Under& under = t.world().resource<web::Under>();
-  ASSERT_TRUE(under.spots.contains("item"));
-  EXPECT_EQ(under.spots.at("item").rect, (web::SpotRect{335, 36, 355, 56}));
-  EXPECT_EQ(under.spots.at("item").label, items::item_name(hover_item(13, 4, 255))) << "the hint names the item";
+  ASSERT_NE(under.find("item"), nullptr);
+  EXPECT_EQ(under.find("item")->rect, (web::SpotRect{335, 36, 355, 56}));
+  EXPECT_EQ(under.find("item")->label, items::item_name(hover_item(13, 4, 255))) << "the hint names the item";
   t.open().held = {true, kVaultGrid, 3};
   t.frame();
-  EXPECT_FALSE(t.world().resource<web::Under>().spots.contains("item")) << "no spot while an item is held";
+  EXPECT_EQ(t.world().resource<web::Under>().find("item"), nullptr) << "no spot while an item is held";
   EXPECT_EQ(t.world().resource<pet::Pets>().ask.set, 0) << "the request is no longer active";
 }
 

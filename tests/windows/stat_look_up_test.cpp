@@ -66,12 +66,12 @@ TEST(StatLookUp, TheSpotUnderThePointerIsPut) {
   t.frame();
   const auto* under = t.world().get_resource<orv::web::Under>();
   ASSERT_TRUE(under);
-  ASSERT_TRUE(under->spots.contains("stat"));
-  EXPECT_EQ(under->spots.find("stat")->second.target, "guide-experience.html#exp-needed-for-each-level");
-  EXPECT_FALSE(under->spots.find("stat")->second.label.empty()) << "the look-up's hint names it";
+  ASSERT_NE(under->find("stat"), nullptr);
+  EXPECT_EQ(under->find("stat")->target, orv::web::WikiTarget{orv::web::GuidePage{"guide-experience.html#exp-needed-for-each-level"}});
+  EXPECT_FALSE(under->find("stat")->label.empty()) << "the look-up's hint names it";
   t.pointer(100, 100);
   t.frame();
-  EXPECT_FALSE(t.world().resource<orv::web::Under>().spots.contains("stat"));
+  EXPECT_EQ(t.world().resource<orv::web::Under>().find("stat"), nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,50 @@
+// The watch in the world asks the front for the watched platform's build: a newer one is offered
+// at the login with its download size, and the chat log reminds of it.
+#include "update/state.hpp"
+#include "update/watch.hpp"
+
+#include "chat/chat_log.hpp"
+#include "engine/core/time.hpp"
+#include "engine/core/world.hpp"
+#include "engine/http/test_server.hpp"
+#include "shell/test_env.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+#include <variant>
+
+namespace {
+
+using namespace orv;
+using namespace std::chrono_literals;
+
+TEST(WorldWatch, TheFrontsBuildOfTheWatchedPlatformIsOfferedWithItsSize) {
+  orv::test::ScopedEnv env;
+  ::TestServer front{[](const SeenRequest& r) {
+    if (r.path != "/version") return http_reply(404, "");
+    return http_reply(200, "linux\t99\nwindows-size\t2500001\nwindows\t41\n");
+  }};
+  env.set("ORV_FRONT", front.url("").substr(std::string("http://").size()));
+  engine::World w;
+  w.insert_resource(engine::Time{});
+  w.insert_resource(chat::ChatLog{});
+  update::UpdateState state;
+  state.platform = "windows";
+  w.insert_resource(std::move(state));
+  w.insert_resource(update::make_watch_state("windows,40"));
+  w.run_system(update::world_update_watch_system);  // asks
+  for (auto until = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < until;) {
+    w.run_system(update::world_update_watch_system);
+    if (!std::holds_alternative<update::NoticeIdle>(w.resource<update::UpdateState>().notice)) break;
+    std::this_thread::sleep_for(5ms);
+  }
+  const auto* offered = std::get_if<update::NoticeOffered>(&w.resource<update::UpdateState>().notice);
+  ASSERT_NE(offered, nullptr);
+  EXPECT_EQ(offered->build, 41u) << "the watched platform's line, not this one's";
+  EXPECT_EQ(offered->megabytes, 3u);
+  EXPECT_EQ(w.resource<chat::ChatLog>().lines.size(), 1u) << "one reminder";
+}
+
+}  // namespace
