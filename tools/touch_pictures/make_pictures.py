@@ -108,11 +108,12 @@ def render(w, h, layers, unit=1.0):
     return png_bytes(round(w * unit), round(h * unit), px)
 
 
-def glow(cx, cy, r, width, colour, strength):
-    """A soft halo outside the radius r fading over `width` pixels."""
+def glow(cx, cy, r, width, colour, strength, ring=False):
+    """A soft glow fading over `width` pixels outside the radius r; filling the disk inside, or
+    with `ring` fading inward as well."""
     def c(x, y):
         d = math.hypot(x - cx, y - cy) - r
-        t = max(0.0, 1.0 - d / width)
+        t = max(0.0, 1.0 - (abs(d) if ring else d) / width)
         return (*colour, strength * t * t)
     return (d_circle(cx, cy, r + width), c)
 
@@ -235,9 +236,10 @@ def aims():
 
     out["aim_wheel"] = piece(120, lambda c, r: [glow(c, c, r, 14, (0, 0, 0), 0.35), (d_circle(c, c, r), (0.05, 0.05, 0.06, 0.35)),
                                                  (d_ring(c, c, r - 2, 2), (*GOLD, 0.9)), (d_ring(c, c, r * 0.62, 0.8), (*GOLD, 0.35))])
-    out["aim_halo"] = piece(44, lambda c, r: [glow(c, c, r, 12, GOLD, 0.6), (d_ring(c, c, r - 2, 2.5), (*LIGHT, 1.0))])
-    out["aim_dead"] = piece(44, lambda c, r: [(d_circle(c, c, r), (0.9, 0.75, 0.4, 0.35)), (d_ring(c, c, r - 1, 1), (*GOLD, 0.8))])
-    out["aim_knob"] = piece(30, lambda c, r: [glow(c, c, r, 10, GOLD, 0.5), (d_circle(c, c, r), (0.98, 0.86, 0.55, 1.0)),
+    # The halo rings the aimed button and the dead zone only tints it: the button stays readable.
+    out["aim_halo"] = piece(44, lambda c, r: [glow(c, c, r, 12, GOLD, 0.35, ring=True), (d_ring(c, c, r - 2, 2.0), (*LIGHT, 1.0))])
+    out["aim_dead"] = piece(44, lambda c, r: [(d_circle(c, c, r), (0.9, 0.75, 0.4, 0.12)), (d_ring(c, c, r - 1, 0.8), (*GOLD, 0.6))])
+    out["aim_knob"] = piece(30, lambda c, r: [glow(c, c, r, 10, GOLD, 0.5, ring=True), (d_circle(c, c, r), (0.98, 0.86, 0.55, 1.0)),
                                                (d_ring(c, c, r - 1.5, 1.5), (0.55, 0.38, 0.12, 1.0)), (d_circle(c - 4, c - 4, 4), (1, 1, 1, 0.7))])
     return out
 
