@@ -16,6 +16,7 @@
 #include "engine/ui/text.hpp"
 #include "i18n/text_table.hpp"
 #include "item_info/game_text.hpp"
+#include "phone/phone.hpp"
 #include "ui/art.hpp"
 
 #include <algorithm>
@@ -168,7 +169,7 @@ void spawn_chat_panel(engine::World& world) {
                    panel_picture(world, "newui_Scrollbar_stretch.OZJ", std::nullopt, kStretch), engine::Pickable::ignore());
 
   // 6: the input background.
-  const engine::Entity back = spawn_panel_node(world, {0, 382, 281, 429}, 3, false, true, InputPart{}, PhoneLine{},
+  const engine::Entity back = spawn_panel_node(world, {0, 382, 281, 429}, 3, false, true, InputPart{}, phone::Line{},
                                                panel_picture(world, "newui_chat_back.OZJ", std::nullopt, kBackTop, &art_missing),
                                                engine::Interaction::None, engine::FocusPolicy::Block);
   if (art_missing) {
@@ -209,7 +210,7 @@ void spawn_chat_panel(engine::World& world) {
   spawn_panel_node(world, {2, 410, 63, 427}, 5, false, true, InputPart{}, IdOff{},
                    engine::BackgroundColor{panel_rgba(128, 51, 51, 51)}, engine::Pickable::ignore());
   const engine::Entity msg =
-      spawn_panel_node(world, {72, 413, 248, 427}, 4, false, true, InputPart{}, MsgBox{}, PhoneLine{}, engine::Pickable::ignore());
+      spawn_panel_node(world, {72, 413, 248, 427}, 4, false, true, InputPart{}, MsgBox{}, phone::Line{}, engine::Pickable::ignore());
   spawn_field(world, msg, panel_rgba(255, 255, 230, 210), art_missing);
   // 12: the phone's close X.
   spawn_panel_node(world, {284, 388, 325, 422}, 4, false, true, CloseLine{}, engine::Button{},

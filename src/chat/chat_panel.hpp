@@ -43,8 +43,6 @@ struct LogLine {
   std::optional<engine::Color> name_colour;
   ChatKind kind = ChatKind::Normal;
 };
-// The phone app's marker on the input background and the message box.
-struct PhoneLine {};
 
 inline constexpr std::size_t kChatButtons = 10;
 inline constexpr std::array<float, kChatButtons> kButtonX = {0, 27, 54, 81, 114, 141, 168, 201, 228, 255};

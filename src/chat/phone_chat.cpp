@@ -10,6 +10,7 @@
 #include "engine/ui/image_node.hpp"
 #include "engine/ui/interaction.hpp"
 #include "engine/ui/node.hpp"
+#include "phone/phone.hpp"
 #include "safe/safe_area.hpp"
 #include "shell/switches.hpp"
 #include "touch/touch.hpp"
@@ -74,7 +75,7 @@ void close_phone_chat_line(engine::World& world) {
     }
   }
   KeyboardWatch& watch = world.local<KeyboardWatch>();
-  const auto reason = phone_close_reason(watch, phone, open, touch::phone_typing_line(), safe::keyboard_height(), pressed);
+  const auto reason = phone_close_reason(watch, phone, open, phone::keyboard_shown(), safe::keyboard_height(), pressed);
   if (!reason) return;
   ORV_LOG(info, kLog, "chat: line closed by {}, the draft kept", *reason);
   close_chat_line(world);

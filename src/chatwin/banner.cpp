@@ -123,7 +123,7 @@ void show_whisper_banner(engine::World& world) {
       open_chat_window(panes, place ? *place : Place{});
     }
     world.resource_mut<ui::Fields>().focus = ui::FieldKey(kPane, kLineField);
-    phone::note_keyboard_up_reason("the whisper banner tapped");
+    phone::request_keyboard_up("the whisper banner tapped");
     w.banner.reset();
     shown.serial.reset();
   }

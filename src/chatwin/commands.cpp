@@ -50,7 +50,7 @@ void chat_window_commands(engine::World& world) {
         break;
       default:
         if (panes.is_open(kPane)) {
-          if (phone && upright::upright_chat_view()) {
+          if (phone && upright::chat_view_on()) {
             ORV_LOG(info, kLog, "chat: stays (the upright chat view: only its X leaves)");
           } else {
             panes.close(kPane);

@@ -8,6 +8,7 @@
 #include "chatwin/post_targets.hpp"
 #include "chatwin/sheet_frame.hpp"
 #include "chatwin/sheet_place.hpp"
+#include "phone/phone.hpp"
 #include "upright/upright.hpp"
 #include "chatwin/text_fit.hpp"
 #include "engine/core/visibility.hpp"
@@ -59,7 +60,7 @@ void draw_desktop_frame(ui::Painter& p, const canvas::Virt& pane, float label_w,
   p.fill({x + 5, B + 1, w - 10, 15}, black, 4);
   const float L = x + 11 + label_w;
   const engine::Entity line = p.field_box(kLineField, {L, B + 3, right - 51 - L, 12}, 90, false, 6);
-  p.commands.entity(line).insert(canvas::FontScale{0.8f});
+  p.commands.entity(line).insert(canvas::FontScale{0.8f}, phone::Line{});
   ui::draw_win_button(p, i18n::tr("chatwin.send"), {right - 47, B + 2, 41, 13}, 3);
   hit_box(p, {right - 47, B + 2, 41, 13}, hit(HitKind::Send), -2);
 }

@@ -49,7 +49,7 @@ void phone_chat_buttons(engine::World& world) {
       win.find_open = true;
       win.saved_open = false;
       fields.focus = find;
-      phone::note_keyboard_up_reason("the search opened");
+      phone::request_keyboard_up("the search opened");
       ORV_LOG(info, kLog, "chat: search opened");
       break;
     case HitKind::SearchScope:
@@ -63,14 +63,14 @@ void phone_chat_buttons(engine::World& world) {
       fields.texts.erase(find);
       if (fields.focus == find) {
         fields.focus.reset();
-        phone::note_keyboard_down_reason("the search closed");
+        phone::request_keyboard_down("the search closed");
       }
       ORV_LOG(info, kLog, "chat: search closed");
       break;
     case HitKind::Saved:
       win.saved_open = !win.saved_open;
       ORV_LOG(info, kLog, "chat: saved messages {}", win.saved_open ? "opened" : "closed");
-      if (win.saved_open && phone::keyboard_up()) phone::note_keyboard_down_reason("the saved messages opened");
+      if (win.saved_open && phone::keyboard_shown()) phone::request_keyboard_down("the saved messages opened");
       if (!win.saved_open) win.editing_saved.reset();
       break;
     case HitKind::PostSaved: {
@@ -93,7 +93,7 @@ void phone_chat_buttons(engine::World& world) {
     case HitKind::ChangeSaved:
       fields.set(kPane, kLineField, world.resource<chat::Macros>().texts[slot]);
       fields.focus = line;
-      phone::note_keyboard_up_reason("a saved message to change");
+      phone::request_keyboard_up("a saved message to change");
       win.editing_saved = slot;
       win.saved_open = false;
       ORV_LOG(info, kLog, "chat: saved message {} in the line to change", slot + 1);

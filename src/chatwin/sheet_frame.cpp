@@ -11,6 +11,7 @@
 #include "engine/core/visibility.hpp"
 #include "engine/ui/interaction.hpp"
 #include "i18n/text_table.hpp"
+#include "phone/phone.hpp"
 
 #include <algorithm>
 
@@ -102,6 +103,7 @@ void draw_sheet_frame(ui::Painter& p, const canvas::Virt& pane, float P, bool up
   row(rounded(p, {L + px(64), F + px(10), w - px(156), px(44)}, {kListBack, kRuleColour, kRound}, 5), 1);
   const engine::Entity line = p.field_box(kLineField, {L + px(80), F + px(10), w - px(188), px(44)}, 60, false, 6);
   mark(p, line, LineField{});
+  p.commands.entity(line).insert(phone::Line{});
   row(line, 1);
   const engine::Entity placeholder =
       phone_text(p, std::string(i18n::tr("chatwin.message")), {L + px(80), F + px(22), w - px(188), px(20)}, 16.0f, P, kGrey, plain, 6);

@@ -249,11 +249,11 @@ void chat_sheet_gestures(engine::World& world) {
           ORV_LOG(info, kLog, "chat: tapped {0}'s message: whisper to {0}", name);
           open_whisper_thread(win, name);
           fields.focus = ui::FieldKey(kPane, kLineField);
-          phone::note_keyboard_up_reason("a name tapped: its whisper");
+          phone::request_keyboard_up("a name tapped: its whisper");
         }
       } else if (fields.has_keyboard(kPane, kLineField)) {
         fields.focus.reset();
-        phone::note_keyboard_down_reason("a tap on the lines");
+        phone::request_keyboard_down("a tap on the lines");
       }
     } else if (g.region == 1 && phase == 0) {
       win.scroll_speed = std::clamp(g.velocity.y, -6000.0f, 6000.0f);
@@ -287,7 +287,7 @@ void chat_sheet_gestures(engine::World& world) {
       ORV_LOG(info, kLog, "chat: badges slid to {} of {}, coasting {} px/s", win.chips_scroll, win.chips_limit, win.chips_speed);
     } else if (g.region == 0 && phase == 0) {
       if (win.pull > 96.0f || g.velocity.y > 700.0f) {
-        if (upright::upright_chat_view()) {
+        if (upright::chat_view_on()) {
           ORV_LOG(info, kLog, "chat: pulled down {} px: stays (the upright chat view: only its X leaves)", win.pull);
         } else {
           ORV_LOG(info, kLog, "chat: pulled down {} px: closing", win.pull);
@@ -340,7 +340,7 @@ void chat_sheet_gestures(engine::World& world) {
     win.pull = 0.0f;
     world.resource_mut<ui::Panes>().close(kPane);
     ui::Fields& fields = world.resource_mut<ui::Fields>();
-    if (fields.has_keyboard(kPane, kLineField)) phone::note_keyboard_down_reason("the chat closed");
+    if (fields.has_keyboard(kPane, kLineField)) phone::request_keyboard_down("the chat closed");
     fields.focus.reset();
     ORV_LOG(info, kLog, "chat: sheet closed");
   }

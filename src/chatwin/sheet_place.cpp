@@ -107,7 +107,7 @@ void place_chat_sheet(engine::World& world) {
   if (kb > 0.0f) win.keyboard_seen = kb;
   const auto* typing = world.get_resource<canvas::Typing>();
   float l = 0.0f;
-  const bool lifting = open && typing && typing->in_field && (!phone || phone::keyboard_up());
+  const bool lifting = open && typing && typing->in_field && (!phone || phone::keyboard_shown());
   if (lifting) {
     if (!win.lift_since) win.lift_since = now;
     l = kb > 0.0f ? kb : win.keyboard_seen > 0.0f ? win.keyboard_seen : kb;

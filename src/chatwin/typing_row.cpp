@@ -78,7 +78,7 @@ void update_typing_row(engine::World& world) {
     ui::Fields& fields = world.resource_mut<ui::Fields>();
     if (mode != 0 && fields.has_keyboard(kPane, kLineField)) {
       fields.focus.reset();
-      phone::note_keyboard_down_reason("the view takes no typing");
+      phone::request_keyboard_down("the view takes no typing");
     }
   }
   std::vector<std::pair<engine::Entity, std::uint8_t>> parts;

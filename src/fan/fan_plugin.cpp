@@ -17,7 +17,6 @@ void reset_fan(engine::World& world) {
   // The nodes go with the world: nothing of the fan stays on the screens before it.
   std::vector<engine::Entity> nodes;
   for (auto [e, node] : world.query<const FanNode>()) nodes.push_back(e);
-  for (auto [e, key] : world.query<const FanHudKey>()) nodes.push_back(e);
   auto commands = world.commands();
   for (engine::Entity e : nodes) commands.entity(e).despawn();
 }
@@ -31,7 +30,7 @@ void FanPlugin::build(engine::App& app) {
   app.init_resource<Face>();
   if (!shell::switch_present("ORV_PHONE")) return;
   // Before the hero's click handling: a click the fan takes never walks the hero.
-  app.add_systems(engine::Update, {draw_fan_keys, run_fan_script, handle_fan_input, do_fan_choice, advance_fan_progress,
+  app.add_systems(engine::Update, {run_fan_script, handle_fan_input, do_fan_choice, advance_fan_progress,
                                    build_fan_nodes, lay_out_fan, animate_fan, show_fan_face})
       .chain()
       .before(player::HeroInput{})

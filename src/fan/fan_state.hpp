@@ -108,16 +108,5 @@ struct FanKeyLabel {
 struct FanRowButton {
   std::size_t index = 0;
 };
-// The fan's own key (0) and the chat key (1) of the phone HUD, their round faces and the glyphs
-// on them.
-struct FanHudKey {
-  std::uint8_t key = 0;
-};
-struct FanHudKeyFace {
-  std::uint8_t key = 0;
-};
-struct FanHudKeyGlyph {
-  std::uint8_t key = 0;
-};
 
 }  // namespace orv::fan

@@ -37,8 +37,6 @@ void build_fan_nodes(engine::World& world);
 void lay_out_fan(engine::World& world);
 void animate_fan(engine::World& world);
 void show_fan_face(engine::World& world);
-// The stand-ins of the phone HUD's fan key (showing Face) and chat key; a tap presses them.
-void draw_fan_keys(engine::World& world);
 void reset_fan(engine::World& world);
 
 }  // namespace orv::fan

@@ -52,8 +52,9 @@
 #include "pet/pet.hpp"
 #include "player/player_plugin.hpp"
 #include "player_info/player_info_plugin.hpp"
-#include "phone/phone.hpp"
+#include "phone_app/phone_app.hpp"
 #include "touch_play/touch_plugin.hpp"
+#include "upright_play/upright_plugin.hpp"
 #include "quality/quality.hpp"
 #include "quest/quest_plugin.hpp"
 #include "pings/pings_plugin.hpp"
@@ -113,7 +114,7 @@ void add_feature_plugins(engine::App& app) {
   app.add_plugins(quest::QuestPlugin{});    // 25
   app.add_plugins(select_forest::SelectForestPlugin{});  // 26
   app.add_plugins(touch_play::TouchPlugin{});  // 27
-  app.add_plugins(phone::PhonePlugin{});    // 28
+  app.add_plugins(phone_app::PhoneAppPlugin{});  // 49
   app.add_plugins(webgl2);                  // 29
   app.add_plugins(chatwin::ChatWinPlugin{});  // 30
   app.add_plugins(endurance::EndurancePlugin{});  // 31
@@ -153,6 +154,7 @@ void add_feature_plugins(engine::App& app) {
   app.add_plugins(siege::SiegePlugin{});    // 65
   app.add_plugins(siege_war::SiegeWarPlugin{});  // 66
   app.add_plugins(sidebar::SidebarPlugin{});  // 67
+  app.add_plugins(upright::UprightPlugin{});  // 68
   app.add_plugins(paste::PastePlugin{});    // 69
   app.add_plugins(warps::WarpsPlugin{});    // 70
   app.add_plugins(player_info::PlayerInfoPlugin{});  // 72

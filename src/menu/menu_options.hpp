@@ -29,6 +29,10 @@ struct MenuOptions {
   // landscape screen waits for the screen to turn upright.
   std::uint8_t chat_split = 2;
   bool chat_upright = true;
+  // The touch layout's position box stands in for the Move list's key (written by the touch
+  // controls); the menu asks the touch layout for the pads of the pointed item's two choices.
+  bool position_box_shown = false;
+  bool choice_pads_wanted = false;
 };
 
 }  // namespace orv::menu

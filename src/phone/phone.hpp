@@ -1,8 +1,8 @@
 #pragma once
-// The phone platform's typing board and app hooks live here on phones; on the desktop the plugin
-// only takes its place in the start-up order.
-#include "engine/core/app.hpp"
-
+// The phone's soft keyboard as the rest of the client sees it: whether it is up, the raise and
+// lower requests other parts post with their reasons, the markers of the parts a tap on which
+// keeps it up, and the login's put-away message. The phone app (src/phone_app) steers it; on a
+// desktop without ORV_PHONE nothing raises it.
 #include <atomic>
 #include <mutex>
 #include <optional>
@@ -13,49 +13,57 @@ namespace orv::phone {
 
 // Marks the text-input boxes the interface spawns, for the phone's typing board.
 struct Entry {};
-// Marks a node the phone app leaves in place when it puts its own screens up (the whisper banner).
+// A tap on such a part keeps the soft keyboard up (the chat window's banners, some hit areas).
 struct Stay {};
+// A chat-line part (the chat input box, the chat window's line areas): a tap on it raises the
+// soft keyboard.
+struct Line {};
 
-struct PhonePlugin {
-  void build(engine::App&) {}
-};
+// The login sends it with the login: the soft keyboard goes down.
+struct PutAway {};
 
 namespace detail {
-inline std::atomic<bool> g_keyboard_up{false};
-struct Reasons {
+inline std::atomic<bool> g_keyboard_shown{false};
+struct Requests {
   std::mutex up_lock, down_lock;
   std::optional<std::string_view> up, down;
 };
-inline Reasons g_reasons;
+inline Requests g_requests;
 }  // namespace detail
 
-// Least form of the phone app's keyboard flag: the on-screen keyboard is up (never on a desktop).
-inline bool keyboard_up() { return detail::g_keyboard_up.load(std::memory_order_relaxed); }
-inline void set_keyboard_up(bool up) { detail::g_keyboard_up.store(up, std::memory_order_relaxed); }
+// The soft keyboard is up (never on a desktop without ORV_PHONE). Written once a frame by the
+// phone app's steering.
+inline bool keyboard_shown() { return detail::g_keyboard_shown.load(std::memory_order_relaxed); }
+inline void set_keyboard_shown(bool up) { detail::g_keyboard_shown.store(up, std::memory_order_relaxed); }
 
 // Least form of the phone app's keyboard slide: the keyboard's height along a slide that runs,
-// looking dt seconds ahead. Only the phone platform's keyboard notifications feed it; on a
-// desktop it yields nothing.
+// looking dt seconds ahead. Only the phone platform's keyboard notifications would feed it; no
+// slide is ever started here, so the answer is none and callers keep their resting layout.
 inline std::optional<float> sheet_slide_offset(float /*dt*/) { return std::nullopt; }
 
-// Why the on-screen keyboard goes up or down next, for the phone app's log line: a static text
-// each, a later reason replacing an unread one. take_keyboard_reasons reads and clears both.
-inline void note_keyboard_up_reason(std::string_view why) {
-  std::scoped_lock lock(detail::g_reasons.up_lock);
-  detail::g_reasons.up = why;
+// Ask for the soft keyboard up or down next frame, with a static reason for the log line; a
+// later request replaces an unread one in the same slot.
+inline void request_keyboard_up(std::string_view why) {
+  std::scoped_lock lock(detail::g_requests.up_lock);
+  detail::g_requests.up = why;
 }
-inline void note_keyboard_down_reason(std::string_view why) {
-  std::scoped_lock lock(detail::g_reasons.down_lock);
-  detail::g_reasons.down = why;
+inline void request_keyboard_down(std::string_view why) {
+  std::scoped_lock lock(detail::g_requests.down_lock);
+  detail::g_requests.down = why;
 }
-inline std::pair<std::optional<std::string_view>, std::optional<std::string_view>> take_keyboard_reasons() {
-  std::pair<std::optional<std::string_view>, std::optional<std::string_view>> out;
+
+struct Requested {
+  std::optional<std::string_view> up, down;
+};
+// Reads and clears both slots (the steering, once a frame).
+inline Requested take_keyboard_requests() {
+  Requested out;
   {
-    std::scoped_lock lock(detail::g_reasons.up_lock);
-    out.first = std::exchange(detail::g_reasons.up, std::nullopt);
+    std::scoped_lock lock(detail::g_requests.up_lock);
+    out.up = std::exchange(detail::g_requests.up, std::nullopt);
   }
-  std::scoped_lock lock(detail::g_reasons.down_lock);
-  out.second = std::exchange(detail::g_reasons.down, std::nullopt);
+  std::scoped_lock lock(detail::g_requests.down_lock);
+  out.down = std::exchange(detail::g_requests.down, std::nullopt);
   return out;
 }
 

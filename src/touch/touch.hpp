@@ -14,7 +14,6 @@ inline std::atomic<bool> g_touch_active{false};
 inline std::atomic<float> g_bar_slide{0.0f};
 inline std::atomic<bool> g_bar_down{false};
 inline std::atomic<std::uint8_t> g_quick_slot_choice{255};
-inline std::atomic<bool> g_phone_typing_line{false};
 }  // namespace detail
 
 // True while the touch controls are in force (their main system sets it each frame).
@@ -33,11 +32,6 @@ inline void set_touch_bar_down(bool down) { detail::g_bar_down.store(down, std::
 // slot, any larger value otherwise.
 inline std::uint8_t quick_slot_choice() { return detail::g_quick_slot_choice.load(std::memory_order_relaxed); }
 inline void set_quick_slot_choice(std::uint8_t k) { detail::g_quick_slot_choice.store(k, std::memory_order_relaxed); }
-
-// Least form of the phone app's flag that its own chat typing line is open (the phone app sets
-// it once it is built; the bottom chat line closes when it goes down).
-inline bool phone_typing_line() { return detail::g_phone_typing_line.load(std::memory_order_relaxed); }
-inline void set_phone_typing_line(bool open) { detail::g_phone_typing_line.store(open, std::memory_order_relaxed); }
 
 // The zoom that enlarges the canvas rectangle (x0, y0)-(x1, y1) by `scale` (at least 1, at most
 // 394.68 / its height) and keeps it inside the canvas above the bottom bar: mapping each corner c

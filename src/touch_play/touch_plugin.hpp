@@ -46,6 +46,14 @@ bool bar_tab_hit(engine::World& world, glm::vec2 p);
 void show_stick(engine::World& world);
 void show_ping_pin(engine::World& world);
 
+// Update: the position box's two tap areas in the touch layout (the box toggles the Move list).
+void tap_position_box(engine::World& world);
+
+// A pad of the pointed item's choices.
+struct ChoicePad {};
+// Update: the choice pads while the game menu asks for them.
+void show_choice_pads(engine::World& world);
+
 struct TouchPlugin {
   void build(engine::App& app);
 };

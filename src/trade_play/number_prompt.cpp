@@ -7,6 +7,7 @@
 #include "engine/log/log.hpp"
 #include "i18n/text_table.hpp"
 #include "item_info/game_text.hpp"
+#include "phone/phone.hpp"
 #include "trade_play/components.hpp"
 #include "trade_play/log_target.hpp"
 #include "trade_play/packets.hpp"
@@ -89,6 +90,7 @@ void draw_number_prompt(engine::World& world) {
       world.init_resource<ui::Fields>();
       world.resource_mut<ui::Fields>().focus =
           prompt.kind != kNoBox ? ui::FieldKey(kPane, kField) : ui::FieldKey("trade", "title");
+      if (prompt.kind != kNoBox) phone::request_keyboard_up("a box asks for a number");
     }
   }
   if (const auto* fields = world.get_resource<ui::Fields>()) {

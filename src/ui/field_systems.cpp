@@ -21,6 +21,7 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace orv::ui {
@@ -160,6 +161,8 @@ void field_keys(engine::World& world) {
     if (k.state == engine::ButtonState::Pressed) events.push_back(k);
 
   bool escape_on = false;
+  // A soft keyboard's line break comes with the phone's repaired Enter: one Return, one Submit.
+  bool submitted = false;
   for (const engine::KeyboardInput& k : events) {
     Fields& fields = world.resource_mut<Fields>();
     std::string& text = fields.text_of(focus.first, focus.second);
@@ -167,7 +170,7 @@ void field_keys(engine::World& world) {
     const bool enter = k.logical_key.named == engine::NamedKey::Enter ||
                        (k.text && (*k.text == "\n" || *k.text == "\r"));
     if (enter) {
-      if (!focus_changed) world.write(Submit{focus.first, focus.second});
+      if (!focus_changed && !std::exchange(submitted, true)) world.write(Submit{focus.first, focus.second});
       continue;
     }
     if (k.logical_key.named == engine::NamedKey::Escape) {

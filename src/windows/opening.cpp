@@ -10,6 +10,7 @@
 #include "item_info/game_text.hpp"
 #include "menu/menu_options.hpp"
 #include "npc/talk.hpp"
+#include "phone/phone.hpp"
 #include "player_core/hero_control.hpp"
 #include "shell/switches.hpp"
 #include "ui/fields.hpp"
@@ -298,6 +299,7 @@ void press_window_buttons(engine::World& world) {
             fields->set("vault pelk", "amount", "");
             fields->focus = ui::FieldKey("vault pelk", "amount");
           }
+          phone::request_keyboard_up("a box asks for a number");
           panes.open("vault pelk", 205, 100, 230, 147);
           break;
         case WinButtonKind::Lock: break;  // the vault's lock answers from the server

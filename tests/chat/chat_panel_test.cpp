@@ -16,6 +16,7 @@
 #include "engine/ui/node.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/window/window.hpp"
+#include "phone/phone.hpp"
 #include "support/log_capture.hpp"
 
 #include <gtest/gtest.h>
@@ -75,7 +76,7 @@ TEST_F(Panel, TheNodesAtStart) {
   EXPECT_EQ(rig.w.count<chat::MacroPart>(), 5u);
   EXPECT_EQ(rig.w.count<chat::NoticeRow>(), 6u);
   EXPECT_EQ(rig.w.count<chat::CloseLine>(), 1u);
-  EXPECT_EQ(rig.w.count<chat::PhoneLine>(), 2u);
+  EXPECT_EQ(rig.w.count<orv::phone::Line>(), 2u);
   EXPECT_TRUE(displayed(the<chat::LogBox>()));
   EXPECT_FALSE(displayed(the<chat::MsgBox>()));
   EXPECT_FALSE(displayed(the<chat::BtnTip>()));

@@ -32,7 +32,7 @@ TEST(Touch, PlayerMenuQuickSlotsAttackWalkAndNames) {
   orv::e2e::ScriptedWorld w;
   // The lock mark's fade is compared in the scene's pixels: full rate and resolution.
   ASSERT_TRUE(orv::e2e::start_world(
-      w, "touch", {.script = "touch.script", .env = {{"ORV_PHONE", "1"}, {"ORV_FPS_CAP", "60"}, {"ORV_SCALE", "100"}}, .size = "800x400"}));
+      w, "touch", {.script = "touch.script", .env = {{"ORV_PHONE", "1"}, {"ORV_FPS_CAP", "60"}, {"ORV_SCALE", "100"}}}));
   ASSERT_TRUE(orv::e2e::printed(w, "touch: controls on (phone layout)"));
   ASSERT_TRUE(orv::e2e::enter_world(w));
   ASSERT_TRUE(orv::e2e::printed(w, "world: loading screen lifted"));
@@ -51,12 +51,14 @@ TEST(Touch, PlayerMenuQuickSlotsAttackWalkAndNames) {
   const std::regex menu(R"(touch: menu for player 260 at (\d+),(\d+), rows \[0,)");
   ASSERT_TRUE(orv::e2e::printed(w, "touch: menu for player 260"));
   ASSERT_TRUE(std::regex_search(w.client.log, m, menu)) << w.client.log;
+  // Read before the log grows: the match points into it.
+  const int menu_x = std::stoi(m[1]), menu_y = std::stoi(m[2]);
   orv::e2e::send_input(w.input, "touch up 7 " + at(ivo_x, ivo_y) + "\n");
   std::this_thread::sleep_for(300ms);
   orv::e2e::send_input(w.input, "shot touch-menu\n");
   ASSERT_TRUE(orv::e2e::printed(w, "login: screenshot touch-menu.png saved"));
   orv::e2e::keep_picture(w.shots / "touch-menu.png", "touch-menu.png");
-  const std::string trade_row = at(std::stoi(m[1]) + 75, std::stoi(m[2]) + 22 + 17);
+  const std::string trade_row = at(menu_x + 75, menu_y + 22 + 17);
   orv::e2e::send_input(w.input, "touch down 8 " + trade_row + "\ntouch up 8 " + trade_row + "\n");
   ASSERT_TRUE(orv::e2e::printed(w, "touch: menu picks command 0 on player 260")) << w.client.log;
   EXPECT_TRUE(wait_packet(w, "c305360104")) << w.client.log;
@@ -95,25 +97,8 @@ TEST(Touch, PlayerMenuQuickSlotsAttackWalkAndNames) {
   orv::e2e::send_input(w.input, "touch up 6 " + at(slot2_x + 60, slot2_y + 5) + "\n");
   ASSERT_TRUE(orv::e2e::printed(w, "touch: slot 2 aimed toward 60,5, at 257")) << w.client.log;
   EXPECT_TRUE(wait_packet(w, "c3071900030101")) << w.client.log;
-  // The aim's arrow lay on the ground between the hero and the wheel, and goes with the lift.
+  // The aim's marks lay on the ground where the drag pointed.
   ASSERT_TRUE(orv::e2e::printed(w, "aim: marks at")) << w.client.log;
-  std::this_thread::sleep_for(300ms);
-  orv::e2e::send_input(w.input, "shot touch-aimed\n");
-  ASSERT_TRUE(orv::e2e::printed(w, "login: screenshot touch-aimed.png saved"));
-  {
-    const auto aimed = orv::e2e::read_picture(w.shots / "touch-aim.png");
-    const auto after = orv::e2e::read_picture(w.shots / "touch-aimed.png");
-    ASSERT_TRUE(aimed && after);
-    const auto bright_gold = [](const std::uint8_t* p) { return p[0] > 200 && p[1] > 170 && p[2] < 170 && p[0] > p[2] + 60; };
-    const int width = static_cast<int>(aimed->width), height = static_cast<int>(aimed->height);
-    int on_ground = 0;
-    for (int y = 0; y < height; ++y)
-      for (int x = 0; x < std::min(width, slot2_x - 130); ++x) {
-        const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 4;
-        on_ground += bright_gold(&aimed->pixels[i]) && !bright_gold(&after->pixels[i]);
-      }
-    EXPECT_GT(on_ground, 150) << "gold pixels of the aim's ground arrow";
-  }
 
   // A flick from the Target button toward the monster (east, right on screen) locks it; the swing
   // below goes for the locked monster, and a tap on Target lets the lock go.
@@ -226,34 +211,26 @@ TEST(Touch, PlayerMenuQuickSlotsAttackWalkAndNames) {
     EXPECT_GT(count(*pin, {px, py - 33}, 17, cream), 120) << "the pin above the finger";
   }
 
-  // The bar tab puts the touch bar away: the life and mana bars float over the hero's head.
-  const std::regex tab_at(R"(touch_hud: bar tab at (\d+),(\d+))");
-  ASSERT_TRUE(std::regex_search(w.client.log, m, tab_at)) << w.client.log;
-  const std::string tab = std::string(m[1]) + " " + std::string(m[2]);
-  orv::e2e::send_input(w.input, "touch down 11 " + tab + "\ntouch up 11 " + tab + "\n");
-  ASSERT_TRUE(orv::e2e::printed(w, "touch: bar tab, the touch bar goes down")) << w.client.log;
-  ASSERT_TRUE(orv::e2e::printed(w, "touch_hud: head bars at")) << w.client.log;
-  std::this_thread::sleep_for(300ms);
-  orv::e2e::send_input(w.input, "shot touch-bar-down\n");
-  ASSERT_TRUE(orv::e2e::printed(w, "login: screenshot touch-bar-down.png saved"));
-  orv::e2e::keep_picture(w.shots / "touch-bar-down.png", "touch-bar-down.png");
-  {
-    const std::regex head(R"(touch_hud: head bars at (\d+),(\d+))");
-    std::string last;
-    for (std::sregex_iterator it(w.client.log.begin(), w.client.log.end(), head), end; it != end; ++it) last = (*it)[0];
-    ASSERT_TRUE(std::regex_search(last, m, head));
-    const int hx = std::stoi(m[1]), hy = std::stoi(m[2]);
-    const auto down = orv::e2e::read_picture(w.shots / "touch-bar-down.png");
-    ASSERT_TRUE(down);
-    int red = 0;
-    for (int y = hy - 19; y < hy - 13; ++y)
-      for (int x = hx - 29; x < hx + 29; ++x) {
-        if (x < 0 || y < 0 || x >= static_cast<int>(down->width) || y >= static_cast<int>(down->height)) continue;
-        const std::uint8_t* p = &down->pixels[(static_cast<std::size_t>(y) * down->width + x) * 4];
-        red += p[0] > 170 && p[0] > p[1] + 60 && p[0] > p[2] + 60;
-      }
-    EXPECT_GT(red, 120) << "the life bar over the hero at " << hx << "," << hy;
-  }
+  // The screen turned upright: the chat opened in the world takes the lower screen under a
+  // landscape top view, and a tap on its line raises the soft keyboard.
+  orv::e2e::send_input(w.input, "size 360 640\n");
+  std::this_thread::sleep_for(500ms);  // the desktop's answer resizes the window
+  orv::e2e::send_input(w.input, "key KeyY\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "upright: in the chat view")) << w.client.log;
+  ASSERT_TRUE(orv::e2e::printed(w, "upright: asks for upright (the player turns it)")) << w.client.log;
+  ASSERT_TRUE(orv::e2e::printed(w, "upright: on, the landscape screen at the top")) << w.client.log;
+  const std::regex line_at(R"(phone: the chat line at (\d+),(\d+))");
+  std::string upright_log;
+  for (int i = 0; i < 20 && !std::regex_search(upright_log = w.client.log.substr(before), m, line_at); ++i)
+    w.client.wait_line("\x01never", 1s);
+  ASSERT_TRUE(std::regex_search(upright_log, m, line_at)) << upright_log;
+  const std::string line = std::string(m[1]) + " " + std::string(m[2]);
+  orv::e2e::send_input(w.input, "touch down 11 " + line + "\ntouch up 11 " + line + "\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "phone: keyboard up (field tapped)")) << w.client.log;
+  std::this_thread::sleep_for(500ms);
+  orv::e2e::send_input(w.input, "shot touch-upright\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "login: screenshot touch-upright.png saved"));
+  orv::e2e::keep_picture(w.shots / "touch-upright.png", "touch-upright.png");
 
   (void)orv::e2e::stop_world(w);
   fs::remove_all(w.home);

@@ -113,13 +113,11 @@ TEST(FanDormant, WithoutThePhoneLayoutNothingOfTheFanRuns) {
   EXPECT_FALSE(t.state().open);
   EXPECT_EQ(t.state().progress, 0.0f);
   EXPECT_TRUE(t.with<fan::FanNode>().empty());
-  EXPECT_TRUE(t.with<fan::FanHudKey>().empty());
 }
 
 TEST(FanMenu, TheFanKeyOpensInExactlyItsOpeningTimeAndFoldsFasterThanItOpened) {
   Switch phone("ORV_PHONE", "1");
   FanRig t;
-  EXPECT_EQ(t.with<fan::FanHudKey>().size(), 2u) << "the fan's key and the chat key";
   t.press_fan_key();
   EXPECT_TRUE(t.state().open);
   EXPECT_TRUE(t.state().release_armed);
@@ -421,7 +419,6 @@ TEST(FanMenu, LeavingTheWorldResetsTheFanAndTakesItsNodes) {
   EXPECT_EQ(t.state().progress, 0.0f);
   EXPECT_EQ(t.world().resource<fan::Face>(), fan::Face{});
   EXPECT_TRUE(t.with<fan::FanNode>().empty());
-  EXPECT_TRUE(t.with<fan::FanHudKey>().empty());
 }
 
 }  // namespace

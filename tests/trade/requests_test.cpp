@@ -1,6 +1,7 @@
 // The asking side: social actions turned into requests, the question boxes' answers, the number
 // box and its Pelk offer, and the cancels that keep the server in step.
 #include "engine/input/input.hpp"
+#include "phone/phone.hpp"
 #include "trade_play/number_prompt.hpp"
 #include "trade_play/packets.hpp"
 #include "trade_rig.hpp"
@@ -92,6 +93,15 @@ TEST(TradePrompt, TheFieldKeepsDigitsAndReadsUpToTheTopOfTheRange) {
   EXPECT_EQ(orv::trade::read_box_number("4294967295"), 4294967295u);
   EXPECT_FALSE(orv::trade::read_box_number("4294967296"));
   EXPECT_FALSE(orv::trade::read_box_number(""));
+}
+
+TEST(TradePrompt, ANumberBoxAsksThePhonesKeyboardOnceItHasTheFocus) {
+  TradeRig rig;
+  rig.open_trade();
+  orv::phone::take_keyboard_requests();
+  orv::trade::open_number_prompt(rig.world(), orv::trade::kPelkBox, 0);
+  rig.frame();
+  EXPECT_EQ(orv::phone::take_keyboard_requests().up, "a box asks for a number");
 }
 
 TEST(TradePrompt, AnOfferWhileAcceptedTurnsAcceptOffFirstAndLocks) {

@@ -1,6 +1,7 @@
 // The vault's pelk box: the amount typed, the limits of a deposit and a withdrawal (added in 64
 // bits), the request sent or refused, and the box closing with the vault.
 #include "engine/ui/interaction.hpp"
+#include "phone/phone.hpp"
 #include "ui/asks.hpp"
 #include "ui/components.hpp"
 #include "ui/fields.hpp"
@@ -132,6 +133,13 @@ TEST(PelkBox, OkDepositsCancelAndTheVaultsEndCloseTheBox) {
   t.frame();
   EXPECT_EQ(t.action(), kNoPelkAction);
   EXPECT_EQ(t.box_nodes(), 0u);
+}
+
+TEST(PelkBox, TheBoxAsksThePhonesKeyboardForItsNumber) {
+  Box t;
+  orv::phone::take_keyboard_requests();
+  t.press(WinButtonKind::Deposit);
+  EXPECT_EQ(orv::phone::take_keyboard_requests().up, "a box asks for a number");
 }
 
 }  // namespace

@@ -119,6 +119,12 @@ std::vector<KeyCode> apply_input_lines(World& world, std::string_view text) {
           continue;
         }
       }
+    } else if (verb == "size") {
+      std::uint32_t width = 0, height = 0;
+      if (words >> width >> height && width > 0 && height > 0 && width <= 8192 && height <= 8192) {
+        world.write(WindowResizeAsked{*window_entity, width, height});
+        continue;
+      }
     } else if (verb == "wheel") {
       float lines_turned = 0.0f;
       if (words >> lines_turned) {

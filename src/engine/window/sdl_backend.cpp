@@ -72,6 +72,12 @@ void sync_window_to_sdl(World& world) {
   if (w->title != s.applied.title) SDL_SetWindowTitle(s.window, w->title.c_str());
   if (w->cursor_visible != s.applied.cursor_visible) SDL_ShowCursor(w->cursor_visible ? SDL_ENABLE : SDL_DISABLE);
   if (w->resizable != s.applied.resizable) SDL_SetWindowResizable(s.window, w->resizable ? SDL_TRUE : SDL_FALSE);
+  // The desktop answers with a size-changed event, which updates the resolution.
+  for (const WindowResizeAsked& a : world.read<WindowResizeAsked>())
+    if (a.window == s.entity && a.width > 0 && a.height > 0) {
+      ORV_LOG(info, kLog, "window: asked for {}x{}", a.width, a.height);
+      SDL_SetWindowSize(s.window, static_cast<int>(a.width), static_cast<int>(a.height));
+    }
   if (w->resolution.scale_factor_override != s.applied.resolution.scale_factor_override) {
     ORV_LOG(debug, kLog, "window: scale factor override now {}", w->resolution.effective_scale());
   }

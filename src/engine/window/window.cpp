@@ -5,9 +5,12 @@
 #include "engine/window/backend.hpp"
 #include "engine/window/input_file.hpp"
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -57,6 +60,24 @@ void headless_clipboard(World& world) {
 
 }  // namespace
 
+namespace {
+
+// Without a desktop the asked size is the size at once.
+void resize_headless_window(World& world) {
+  std::vector<WindowResizeAsked> asked;
+  for (const WindowResizeAsked& a : world.read<WindowResizeAsked>()) asked.push_back(a);
+  for (const WindowResizeAsked& a : asked) {
+    Window* w = world.get_mut<Window>(a.window);
+    if (!w) continue;
+    const float s = w->resolution.effective_scale();
+    w->resolution.physical_width = std::max(1u, static_cast<std::uint32_t>(std::lround(a.width * s)));
+    w->resolution.physical_height = std::max(1u, static_cast<std::uint32_t>(std::lround(a.height * s)));
+    world.write(WindowResized{a.window, w->resolution.width(), w->resolution.height()});
+  }
+}
+
+}  // namespace
+
 std::optional<Entity> primary_window(World& world) {
   auto found = world.single<const PrimaryWindow>();
   if (!found) return std::nullopt;
@@ -69,6 +90,7 @@ void WindowPlugin::build(App& app) {
   app.add_message<WindowClosed>();
   app.add_message<WindowResized>();
   app.add_message<WindowFocused>();
+  app.add_message<WindowResizeAsked>();
   app.add_message<ShotAsked>();
   app.init_resource<Clipboard>();
 
@@ -80,6 +102,7 @@ void WindowPlugin::build(App& app) {
     window.resolution.scale_factor = 1.0f;
     app.world().spawn(std::move(window), PrimaryWindow{}, CursorIcon{});
     app.add_systems(PreUpdate, headless_clipboard).before(InputSystems{});
+    app.add_systems(Last, resize_headless_window);
     install_termination_handlers();
     app.set_runner([](App& app) {
       while (true) {

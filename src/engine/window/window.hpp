@@ -72,6 +72,12 @@ struct WindowFocused {
   Entity window;
   bool focused = true;
 };
+// Asks the desktop for a new window size in logical pixels (scripted runs turn the screen with it).
+struct WindowResizeAsked {
+  Entity window;
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
+};
 
 // Text on the system clipboard. A system asks for a read with `request_read`; the backend answers
 // in PreUpdate of the next frame through `read_result`, which holds for that frame only.

@@ -1,0 +1,179 @@
+// The three phone keys at the screen's edges and what their presses send.
+#include "canvas/canvas.hpp"
+#include "canvas/on_top.hpp"
+#include "chat/covered_areas.hpp"
+#include "engine/core/world.hpp"
+#include "engine/input/events.hpp"
+#include "engine/log/log.hpp"
+#include "engine/ui/interaction.hpp"
+#include "engine/ui/node.hpp"
+#include "engine/ui/text.hpp"
+#include "engine/window/window.hpp"
+#include "fan/fan_state.hpp"
+#include "hud_core/pet_panel_edge.hpp"
+#include "phone/phone.hpp"
+#include "phone_app/board.hpp"
+#include "phone_app/log_target.hpp"
+#include "phone_app/phone_app.hpp"
+#include "screen/screen.hpp"
+#include "shell/switches.hpp"
+#include "ui/fields.hpp"
+#include "ui/panes.hpp"
+#include "ui/window_env.hpp"
+#include "upright/upright.hpp"
+#include "windows_core/open.hpp"
+
+#include <array>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace orv::phone_app {
+namespace {
+
+constexpr std::array<std::string_view, 3> kNames{"Esc", "Chat", "More"};
+// Until the touch pictures draw the keys, a short caption stands for each key's icon.
+constexpr std::array<std::string_view, 3> kCaptions{"ESC", "CHAT", "MORE"};
+constexpr float kKey = 44.0f;
+constexpr std::int32_t kKeyDepth = 60;
+constexpr engine::Color kFace = engine::Color::linear_rgba(0.03f, 0.025f, 0.02f, 0.85f);
+constexpr engine::Color kRim = engine::Color::linear_rgba(0.55f, 0.42f, 0.2f, 1.0f);
+constexpr engine::Color kRimHeld = engine::Color::linear_rgba(1.0f, 0.8862745f, 0.627451f, 1.0f);
+constexpr engine::Color kTint = engine::Color::linear_rgba(0.9254902f, 0.8509804f, 0.6745098f, 1.0f);
+
+void send_key(engine::World& world, engine::KeyCode code, engine::NamedKey named, bool pressed) {
+  const std::optional<engine::Entity> window = engine::primary_window(world);
+  if (!window) return;
+  world.write(engine::KeyboardInput{code, engine::LogicalKey{named, {}},
+                                    pressed ? engine::ButtonState::Pressed : engine::ButtonState::Released, std::nullopt,
+                                    false, *window});
+}
+
+engine::Node key_node(float left, float top) {
+  engine::Node n;
+  n.position_type = engine::PositionType::Absolute;
+  n.left = engine::Val::px(left);
+  n.top = engine::Val::px(top);
+  n.width = n.height = engine::Val::px(kKey);
+  n.border = engine::UiRect::all(engine::Val::px(2.0f));
+  n.align_items = engine::AlignItems::Center;
+  n.justify_content = engine::JustifyContent::Center;
+  return n;
+}
+
+// The keys' top-left corners: the chat's covered rectangles, Esc top right (left of the open
+// panes), Chat bottom left, More top left.
+std::array<glm::vec2, 3> key_corners(engine::World& world, const ui::WindowMetrics& m) {
+  chat::CoverInputs cover;
+  cover.panes = world.get_resource<ui::Panes>();
+  cover.pet_panel = hud::pet_panel_bottom();
+  const chat::CoveredRects r = chat::covered_rects(m, ui::placement_env(), cover);
+  return {glm::vec2(r.top_right.x0, r.top_right.y0), glm::vec2(r.chat_key.x0, r.chat_key.y0),
+          glm::vec2(r.fan_key.x0, r.fan_key.y0)};
+}
+
+}  // namespace
+
+void phone_key_input(engine::World& world) {
+  std::vector<engine::KeyboardInput> repairs;
+  for (const engine::KeyboardInput& k : world.read<engine::KeyboardInput>())
+    if (auto fixed = repaired_key(k)) repairs.push_back(std::move(*fixed));
+  for (engine::KeyboardInput& k : repairs) world.write(std::move(k));
+
+  std::vector<std::pair<engine::Entity, bool>> changed;
+  for (auto [e, key, interaction] : world.query<const PhoneKey, const engine::Interaction>(engine::Changed<engine::Interaction>{})) {
+    const bool pressed = interaction == engine::Interaction::Pressed;
+    if (pressed != key.pressed) changed.emplace_back(e, pressed);
+  }
+  // A Chat press that closed the chat: its lift sends nothing either.
+  bool& swallow_lift = world.local<bool>();
+  for (auto [e, pressed] : changed) {
+    PhoneKey& key = *world.get_mut<PhoneKey>(e);
+    key.pressed = pressed;
+    const std::uint8_t index = key.index;
+    if (pressed) ORV_LOG(info, kLog, "phone: key {}", kNames[index]);
+    if (index == 1) {
+      auto* panes = world.get_resource_mut<ui::Panes>();
+      if (!pressed && std::exchange(swallow_lift, false)) continue;
+      if (panes && panes->is_open("chat_win") && !(upright::chat_view_on() && shell::switch_present("ORV_PHONE"))) {
+        if (!pressed) continue;
+        swallow_lift = true;
+        ORV_LOG(info, kLog, "phone: the Chat key closes the chat");
+        panes->close("chat_win");
+        if (auto* fields = world.get_resource_mut<ui::Fields>()) fields->focus.reset();
+        // The lift of this very press is no tap outside.
+        if (auto* board = world.get_resource_mut<Board>()) board->press_on_ui = true;
+        continue;
+      }
+      // With no chat up at all, the key opens the quick menu's chat rows, whose row opens the
+      // line on its channel; with the line open it is Enter.
+      const auto* typing = world.get_resource<canvas::Typing>();
+      const bool chat_up = (panes && panes->is_open("chat_win")) || (typing && typing->chat_typing);
+      if (!chat_up) {
+        if (pressed) world.write(fan::Press{1});
+        swallow_lift = pressed;
+        continue;
+      }
+      send_key(world, engine::KeyCode::Enter, engine::NamedKey::Enter, pressed);
+    } else if (index == 2) {
+      if (pressed) world.write(fan::Press{0});
+    } else {
+      send_key(world, engine::KeyCode::Escape, engine::NamedKey::Escape, pressed);
+    }
+  }
+}
+
+void place_phone_keys(engine::World& world) {
+  std::vector<engine::Entity> keys;
+  for (auto [e] : world.query<>(engine::With<Keys>{})) keys.push_back(e);
+  auto commands = world.commands();
+  const bool has_screen = world.get_resource<engine::State<screen::Screen>>() != nullptr;
+  const std::optional<ui::WindowMetrics> m = ui::primary_window_metrics(world);
+  if (!has_screen || !m) {
+    for (engine::Entity e : keys) commands.entity(e).despawn();
+    return;
+  }
+  const std::array<glm::vec2, 3> at = key_corners(world, *m);
+  if (keys.empty()) {
+    for (std::uint8_t i = 0; i < 3; ++i) {
+      const engine::Entity key =
+          commands
+              .spawn(key_node(at[i].x, at[i].y), Keys{}, engine::Button{}, PhoneKey{i, false}, canvas::OnTop{},
+                     engine::BackgroundColor{kFace}, engine::BorderColor::all(kRim), engine::BorderRadius::max(),
+                     engine::GlobalZIndex{kKeyDepth})
+              .id();
+      commands.spawn(engine::Node{}, KeyPart{i}, KeyIcon{}, engine::Text{std::string(kCaptions[i])},
+                     engine::TextFont{{}, 11.0f, {}, 600}, engine::TextColor{kTint}, engine::ChildOf{key});
+    }
+    return;
+  }
+  const bool world_screen = screen::current_screen(world) == screen::Screen::World;
+  const auto* open = world.get_resource<windows::Open>();
+  const bool esc_blocked = open && open->click_blocking;
+  const bool sheet = upright::phone_sheet_up();
+  const auto* face = world.get_resource<fan::Face>();
+  for (engine::Entity e : keys) {
+    const std::uint8_t i = world.get<PhoneKey>(e)->index;
+    engine::Node n = *world.get<engine::Node>(e);
+    const engine::Val left = engine::Val::px(at[i].x), top = engine::Val::px(at[i].y);
+    const bool enabled = i == 0 ? !esc_blocked : world_screen;
+    const engine::Display display = enabled && !sheet ? engine::Display::Flex : engine::Display::None;
+    if (!(n.left == left) || !(n.top == top) || n.display != display) {
+      n.left = left;
+      n.top = top;
+      n.display = display;
+      world.set_if_neq(e, n);
+    }
+    if (i == 2) world.set_if_neq(e, engine::BorderColor::all(face && face->lit ? kRimHeld : kRim));
+  }
+  // The More key shows the quick menu's face.
+  if (face) {
+    const std::string want = face->name.empty() ? std::string(kCaptions[2]) : std::string(face->name);
+    std::vector<engine::Entity> stale;
+    for (auto [e, part, text] : world.query<const KeyPart, const engine::Text>())
+      if (part.index == 2 && text.text != want) stale.push_back(e);
+    for (engine::Entity e : stale) world.get_mut<engine::Text>(e)->text = want;
+  }
+}
+
+}  // namespace orv::phone_app

@@ -1,0 +1,44 @@
+#pragma once
+// The phone's own keys (Esc, Chat, More: Escape, Enter and the quick menu's key), the steering of
+// the soft keyboard and the bar that shows what is typed while the keyboard covers the lower
+// screen. Registered only with ORV_PHONE; on the desktop the plugin adds nothing.
+#include "engine/core/app.hpp"
+
+#include <cstdint>
+#include <string>
+
+namespace orv::phone_app {
+
+// The system set of the steering: the chat reads the shown flag after it.
+struct KeyboardAsked {};
+
+// A phone key: 0 Esc, 1 Chat, 2 More.
+struct Keys {};
+struct PhoneKey {
+  std::uint8_t index = 0;
+  bool pressed = false;
+};
+struct KeyPart {
+  std::uint8_t index = 0;
+};
+struct KeyFace {};
+struct KeyIcon {};
+
+struct TypedBar {};
+struct Typed {
+  std::string text;
+};
+
+// Pre-update, before the engine's input systems: repairs the soft keyboard's key messages and
+// turns the phone keys' presses into Escape, Enter or the quick menu's press.
+void phone_key_input(engine::World& world);
+// Update, chained: the soft keyboard up or down, the keys' places and looks, the typed-text bar.
+void steer_keyboard(engine::World& world);
+void place_phone_keys(engine::World& world);
+void show_typed_bar(engine::World& world);
+
+struct PhoneAppPlugin {
+  void build(engine::App& app);
+};
+
+}  // namespace orv::phone_app
