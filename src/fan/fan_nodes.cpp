@@ -9,6 +9,7 @@
 #include "fan/fan_layout.hpp"
 #include "fan/fan_systems.hpp"
 #include "fan/log_target.hpp"
+#include "touch/pictures.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -26,27 +27,17 @@ constexpr std::int32_t kFanDepth = 62;
 constexpr engine::Color kDiscFace = engine::Color::linear_rgba(0.045f, 0.035f, 0.025f, 0.92f);
 constexpr engine::Color kDiscRim = engine::Color::linear_rgba(0.62f, 0.46f, 0.2f, 1.0f);
 
-engine::Node absolute(float x, float y, float w, float h) {
-  engine::Node n;
-  n.position_type = engine::PositionType::Absolute;
-  n.left = engine::Val::px(x);
-  n.top = engine::Val::px(y);
-  n.width = engine::Val::px(w);
-  n.height = engine::Val::px(h);
-  return n;
-}
-
 std::string initial_of(std::string_view label) {
   if (label.empty()) return {};
   return std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(label.front()))));
 }
 
 void spawn_key(engine::Commands& commands, std::size_t i, float s) {
-  engine::Node key = absolute(0.0f, 0.0f, 38.0f * s, 38.0f * s);
+  engine::Node key = touch::absolute_node(0.0f, 0.0f, 38.0f * s, 38.0f * s);
   const engine::Entity e = commands.spawn(key, engine::Button{}, engine::UiTransform{}, engine::GlobalZIndex{kFanDepth},
                                           FanNode{}, FanKeyButton{i})
                                .id();
-  engine::Node disc = absolute(0.0f, 0.0f, 38.0f * s, 38.0f * s);
+  engine::Node disc = touch::absolute_node(0.0f, 0.0f, 38.0f * s, 38.0f * s);
   disc.border = engine::UiRect::all(engine::Val::px(2.0f * s));
   disc.align_items = engine::AlignItems::Center;
   disc.justify_content = engine::JustifyContent::Center;
@@ -57,7 +48,7 @@ void spawn_key(engine::Commands& commands, std::size_t i, float s) {
   commands.spawn(engine::Node{}, engine::Text{initial_of(kFanKeys[i].label)}, engine::TextFont{{}, 0.52f * 38.0f * s, {}, 700},
                  engine::TextColor{engine::colors::white}, engine::ChildOf{face});
 
-  engine::Node label = absolute(0.0f, 0.0f, 0.0f, 0.0f);
+  engine::Node label = touch::absolute_node(0.0f, 0.0f, 0.0f, 0.0f);
   label.display = engine::Display::None;
   label.align_items = engine::AlignItems::Center;
   label.justify_content = engine::JustifyContent::Center;
@@ -76,7 +67,7 @@ void spawn_key(engine::Commands& commands, std::size_t i, float s) {
 }
 
 void spawn_row(engine::Commands& commands, std::size_t i, float s) {
-  engine::Node row = absolute(0.0f, 0.0f, 140.0f * s, 44.0f * s);
+  engine::Node row = touch::absolute_node(0.0f, 0.0f, 140.0f * s, 44.0f * s);
   row.padding.left = engine::Val::px(12.0f * s);
   row.border.bottom = engine::Val::px(1.0f);
   row.align_items = engine::AlignItems::Center;

@@ -155,7 +155,7 @@ void place_virt_nodes(engine::World& world) {
   for (auto [e, px] : texts) world.get_mut<engine::TextFont>(e)->font_size = px;
 }
 
-bool bar_away_wanted(const ui::PlacementEnv& env) { return env.upright_on; }
+bool bar_away_wanted(const ui::PlacementEnv& env) { return env.upright_on || touch::touch_bar_down(); }
 
 float next_bar_slide(float slide, float dt, bool away) {
   const float step = dt / 0.2f;

@@ -1,5 +1,8 @@
 // The selected skills' icons: remade from the icon sheets only when the selection changes.
+#include "engine/asset/assets.hpp"
 #include "engine/core/world.hpp"
+#include "paths/folders.hpp"
+#include "paths/resolve.hpp"
 #include "pet/pets.hpp"
 #include "player/skill_icon_caches.hpp"
 #include "player_core/skill_kinds.hpp"
@@ -7,6 +10,7 @@
 #include "skills/bar_view.hpp"
 #include "skills/skill_icons.hpp"
 #include "skills/slot_icons.hpp"
+#include "touch/round_icons.hpp"
 #include "ui/art.hpp"
 
 #include <vector>
@@ -41,11 +45,25 @@ void cache_skill_icons(engine::World& world) {
   };
   if (!player::refresh_skill_icons(*cache, selection, load)) return;
   SlotIcons& icons = world.resource_mut<SlotIcons>();
+  // The touch controls keep round pictures of the sheets where the data has them.
+  auto* round = world.get_resource_mut<touch::RoundIcons>();
+  auto* images = world.get_resource_mut<engine::Assets<engine::Image>>();
+  const touch::ReadFile read = [](const std::filesystem::path& p) -> std::optional<std::vector<std::uint8_t>> {
+    paths::FileBytes file = paths::resolve_data_file(p);
+    if (!file.ok()) return std::nullopt;
+    return std::move(file.bytes);
+  };
   for (std::size_t k = 0; k < icons.entries.size(); ++k) {
     icons.entries[k].reset();
     if (!cache->icons[k]) continue;
     const auto [skill, state] = selection[k];
-    const TexelRect t = cell_texels(skill_icon_cell(skill, state == player::kSlotGreyed));
+    const IconCell cell = skill_icon_cell(skill, state == player::kSlotGreyed);
+    if (round && images)
+      if (const auto r = touch::make_round_icons(*round, *images, cell.file, cell.x0, cell.y0, paths::hd_dir(), read)) {
+        icons.entries[k] = SlotPicture{r->first, r->second, true};
+        continue;
+      }
+    const TexelRect t = cell_texels(cell);
     icons.entries[k] = SlotPicture{*cache->icons[k], engine::ImageRect{{t.x0, t.y0}, {t.x1, t.y1}}, false};
   }
 }

@@ -12,6 +12,7 @@ namespace orv::touch {
 namespace detail {
 inline std::atomic<bool> g_touch_active{false};
 inline std::atomic<float> g_bar_slide{0.0f};
+inline std::atomic<bool> g_bar_down{false};
 inline std::atomic<std::uint8_t> g_quick_slot_choice{255};
 }  // namespace detail
 
@@ -22,6 +23,10 @@ inline void set_touch_active(bool on) { detail::g_touch_active.store(on, std::me
 // 0 the bottom bar shown .. 1 slid off screen.
 inline float bar_slide() { return detail::g_bar_slide.load(std::memory_order_relaxed); }
 inline void set_bar_slide(float s) { detail::g_bar_slide.store(s, std::memory_order_relaxed); }
+
+// The touch bar put away by the bar tab: the HUD slides the bottom bar off while it is set.
+inline bool touch_bar_down() { return detail::g_bar_down.load(std::memory_order_relaxed); }
+inline void set_touch_bar_down(bool down) { detail::g_bar_down.store(down, std::memory_order_relaxed); }
 
 // The touch controls' quick-slot choice: 0..2 while the skill list was opened to fill that quick
 // slot, any larger value otherwise.

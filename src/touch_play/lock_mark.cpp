@@ -9,9 +9,9 @@
 #include "engine/render/scene/mesh.hpp"
 #include "engine/render/scene/standard_material.hpp"
 #include "engine/render/scene/visibility.hpp"
-#include "pings/world_marks.hpp"
 #include "player/hero_access.hpp"
 #include "touch/fingers.hpp"
+#include "touch/ground_mesh.hpp"
 #include "touch/lock_mark.hpp"
 #include "touch_play/touch_plugin.hpp"
 #include "world/terrain_map.hpp"
@@ -27,55 +27,39 @@
 namespace orv::touch_play {
 namespace {
 
-using pings::GroundHeight;
-
 constexpr std::array<float, 3> kAlpha{0.08f, 0.85f, 0.9f};
 constexpr std::array<float, 3> kLift{4.0f, 6.0f, 6.0f};
-constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
 
-glm::vec2 on_circle(glm::vec2 c, float r, float a) { return c + r * glm::vec2(std::cos(a), std::sin(a)); }
-
-void finish(engine::Mesh& m) {
-  m.normals.assign(m.positions.size(), glm::vec3(0, 0, 1));
-  m.colors.assign(m.positions.size(), glm::vec4(1.0f));
-  m.uv0.assign(m.positions.size(), glm::vec2(0.5f));
-}
-
-engine::Mesh disk(glm::vec2 c, float r, const GroundHeight& h) {
+engine::Mesh to_mesh(touch::GroundMesh&& g) {
   engine::Mesh m;
-  for (int i = 0; i < 32; ++i)
-    pings::subdivide_triangle(c, on_circle(c, r, kTwoPi * i / 32.0f), on_circle(c, r, kTwoPi * (i + 1) / 32.0f), 0, h, kLift[0], m);
-  finish(m);
+  m.positions = std::move(g.vertices);
+  m.indices = std::move(g.indices);
+  m.constants = engine::VertexConstants{};
   return m;
 }
 
-// The circle as a ribbon along the ground; its half-width is 0.012 tiles.
-engine::Mesh circle_line(glm::vec2 c, float r, const GroundHeight& h) {
-  engine::Mesh m;
-  constexpr float kHalf = 0.012f * 100.0f;
-  for (int i = 0; i < 48; ++i) {
-    const float a0 = kTwoPi * i / 48.0f, a1 = kTwoPi * (i + 1) / 48.0f;
-    const glm::vec2 i0 = on_circle(c, r - kHalf, a0), o0 = on_circle(c, r + kHalf, a0);
-    const glm::vec2 i1 = on_circle(c, r - kHalf, a1), o1 = on_circle(c, r + kHalf, a1);
-    pings::subdivide_triangle(i0, o0, o1, 0, h, kLift[1], m);
-    pings::subdivide_triangle(i0, o1, i1, 0, h, kLift[1], m);
+// 0 the filled disk, 1 the circle line (a ribbon 0.012 tiles either side), 2 four small triangles
+// r + 7 from the centre, their tips toward it, turning at 0.6 radians a second.
+engine::Mesh piece_mesh(std::uint8_t piece, glm::vec2 c, float r, float now, const touch::HeightAt& h) {
+  touch::GroundMesh m;
+  m.lift = kLift[piece % 3];
+  std::vector<glm::vec2> ring;
+  if (piece == 0) {
+    touch::ring_points(ring, 32, c, r);
+    for (std::size_t i = 0; i + 1 < ring.size(); ++i) touch::subdivide_triangle(m, {c, ring[i], ring[i + 1]}, h);
+  } else if (piece == 1) {
+    touch::ring_points(ring, 48, c, r);
+    touch::ground_ribbon(m, ring, h, 0.012f);
+  } else {
+    const float a = 0.6f * now;
+    for (int k = 0; k < 4; ++k) {
+      const float ak = a + k * std::numbers::pi_v<float> / 2.0f;
+      const glm::vec2 out(std::cos(ak), std::sin(ak)), side(-out.y, out.x);
+      const glm::vec2 tip = c + (r + 7.0f) * out, back = tip + 10.0f * out;
+      touch::subdivide_triangle(m, {tip, back + 5.0f * side, back - 5.0f * side}, h);
+    }
   }
-  finish(m);
-  return m;
-}
-
-// Four small triangles r + 7 from the centre, their tips toward it, turning at 0.6 radians a second.
-engine::Mesh chevrons(glm::vec2 c, float r, float now, const GroundHeight& h) {
-  engine::Mesh m;
-  const float a = 0.6f * now;
-  for (int k = 0; k < 4; ++k) {
-    const float ak = a + k * std::numbers::pi_v<float> / 2.0f;
-    const glm::vec2 out(std::cos(ak), std::sin(ak)), side(-out.y, out.x);
-    const glm::vec2 tip = c + (r + 7.0f) * out, back = tip + 10.0f * out;
-    pings::subdivide_triangle(tip, back + 5.0f * side, back - 5.0f * side, 0, h, kLift[2], m);
-  }
-  finish(m);
-  return m;
+  return to_mesh(std::move(m));
 }
 
 struct LockMark {
@@ -123,17 +107,20 @@ void show_lock_mark(engine::World& world) {
   }
   touch::LockMarkState& state = world.local<touch::LockMarkState>();
   std::optional<std::pair<std::uint16_t, glm::vec2>> goal;
-  if (fingers->lock)
-    if (const auto at = actor_local_point(world, world.get<engine::GlobalTransform>(map->root), fingers->lock_player))
-      goal = std::pair{fingers->lock_player, *at};
+  // While a flick from the Target button previews a target, the mark shows that one.
+  const bool previewing = fingers->target_finger && fingers->preview_found;
+  std::optional<std::uint16_t> target;
+  if (previewing) target = fingers->preview_id;
+  else if (fingers->lock) target = fingers->lock_player;
+  if (target)
+    if (const auto at = actor_local_point(world, world.get<engine::GlobalTransform>(map->root), *target))
+      goal = std::pair{*target, *at};
   const float now = time->elapsed_secs;
-  const touch::LockMarkFrame f = touch::step_lock_mark(state, goal, now, time->delta_secs, false);
-  const GroundHeight height = [&](float x, float y) { return player::ground_height(world, x, y); };
+  const touch::LockMarkFrame f = touch::step_lock_mark(state, goal, now, time->delta_secs, previewing);
+  const touch::HeightAt height = [&](float x, float y) { return player::ground_height(world, x, y); };
   for (const auto& [e, mark] : pieces) {
     if (engine::Mesh* mesh = meshes->get_mut(mark.mesh); mesh && f.fade > 0.0f)
-      *mesh = mark.piece == 0 ? disk(f.centre, f.radius, height)
-              : mark.piece == 1 ? circle_line(f.centre, f.radius, height)
-                                : chevrons(f.centre, f.radius, now, height);
+      *mesh = piece_mesh(mark.piece, f.centre, f.radius, now, height);
     if (engine::StandardMaterial* mat = materials->get_mut(mark.material))
       mat->base_color.a = kAlpha[mark.piece % 3] * f.fade * f.pulse;
     world.set_if_neq(e, f.fade > 0.0f ? engine::Visibility::Visible : engine::Visibility::Hidden);

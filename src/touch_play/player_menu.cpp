@@ -13,6 +13,7 @@
 #include "engine/ui/text.hpp"
 #include "engine/window/window.hpp"
 #include "touch/fingers.hpp"
+#include "touch/pictures.hpp"
 #include "touch_play/touch_plugin.hpp"
 
 #include <algorithm>
@@ -35,16 +36,6 @@ constexpr std::pair<cmdwin::CommandKind, std::int32_t> kRows[] = {
     {cmdwin::CommandKind::Trade, 943},  {cmdwin::CommandKind::Party, 944},  {cmdwin::CommandKind::Whisper, 945},
     {cmdwin::CommandKind::Guild, 946},  {cmdwin::CommandKind::Friend, 947}, {cmdwin::CommandKind::Follow, 948},
     {cmdwin::CommandKind::Duel, 949}};
-
-engine::Node absolute(float x, float y, float w, float h) {
-  engine::Node n;
-  n.position_type = engine::PositionType::Absolute;
-  n.left = engine::Val::px(x);
-  n.top = engine::Val::px(y);
-  n.width = engine::Val::px(w);
-  n.height = engine::Val::px(h);
-  return n;
-}
 
 }  // namespace
 
@@ -88,7 +79,7 @@ void show_player_menu(engine::World& world) {
     listed += (i ? "," : "") + std::to_string(static_cast<std::uint64_t>(kRows[i].first));
   }
   ORV_LOG(info, "orv_client::touch", "touch: menu for player {} at {:.0f},{:.0f}, rows [{}]", f->menu_player, x, y, listed);
-  engine::Node panel = absolute(x, y, kWidth, h);
+  engine::Node panel = touch::absolute_node(x, y, kWidth, h);
   panel.border = engine::UiRect::all(engine::Val::px(2.0f));
   const engine::Entity root =
       commands

@@ -11,6 +11,8 @@
 #include "player_core/hero_control.hpp"
 #include "screen/screen.hpp"
 #include "shell/switches.hpp"
+#include "touch/aim.hpp"
+#include "touch/round_icons.hpp"
 #include "touch/buttons.hpp"
 #include "touch/finger_mouse.hpp"
 #include "touch/frame_steps.hpp"
@@ -758,6 +760,13 @@ void touch_controls(engine::World& world) {
       if (lifts) f.pick_held = false;
       continue;
     }
+    if (phase == Phase::Started && in_world && bar_tab_hit(world, p)) {
+      touch::set_touch_bar_down(!touch::touch_bar_down());
+      ORV_LOG(info, "orv_client::touch", "touch: bar tab, the touch bar goes {}", touch::touch_bar_down() ? "down" : "up");
+      f.hold_finger = m.id;  // the rest of this finger goes nowhere
+      f.hold_state = 1;
+      continue;
+    }
     // Any other finger going down in the world shuts the list opened for a slot, but in its panel.
     if (phase == Phase::Started && in_world && f.list_for_slot && !in_skill_list(world, p) &&
         !touch::slot_button_hit(spots, p)) {
@@ -896,8 +905,14 @@ void TouchPlugin::build(engine::App& app) {
   app.init_resource<touch::Fingers>();
   if (!shell::switch_present("ORV_PHONE")) return;
   app.add_systems(engine::PreUpdate, touch_controls).before(engine::InputSystems{});
+  app.init_resource<touch::Aiming>();
+  app.init_resource<touch::RoundIcons>();
+  app.add_systems(engine::Startup, load_touch_pictures);
+  app.add_systems(engine::Update, {layout_touch_buttons, show_player_menu, show_lock_mark, show_bar_tab, place_head_bars,
+                                   show_stick, show_ping_pin, tap_position_box, show_choice_pads});
   app.add_systems(engine::PreUpdate, mirror_target_kind).after(touch_controls);
-  app.add_systems(engine::Update, {layout_touch_buttons, show_player_menu, show_lock_mark, tap_position_box, show_choice_pads});
+  app.add_systems(engine::Update, track_aim);
+  app.add_systems(engine::Update, {show_aim_pieces, show_aim_marks}).after(track_aim);
   ORV_LOG(info, "orv_client::touch", "touch: controls on (phone layout)");
 }
 

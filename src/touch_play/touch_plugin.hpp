@@ -3,6 +3,7 @@
 // into the mouse, key and wheel messages real devices give, before the engine's input systems
 // build their button states; on the desktop the plugin registers nothing.
 #include "engine/core/app.hpp"
+#include "engine/core/commands.hpp"
 #include "touch/buttons.hpp"
 
 namespace orv::touch_play {
@@ -24,6 +25,29 @@ void show_lock_mark(engine::World& world);
 
 // Pre-update, after touch_controls: the PvE/PvP switch (players mode) carried into the target rule.
 void mirror_target_kind(engine::World& world);
+
+// Start-up: decodes the built-in touch pictures into touch::TouchPictures.
+void load_touch_pictures(engine::World& world);
+
+// Update: the aim of a skill dragged from its quick slot, kept in touch::Aiming; then its wheel,
+// halo, dead zone and knob over the button and its marks on the ground.
+void track_aim(engine::World& world);
+void show_aim_pieces(engine::World& world);
+void show_aim_marks(engine::World& world);
+
+// Update: the phone HUD's bar tab, and the head bars and experience line that show while the
+// touch bar is put away.
+void show_bar_tab(engine::World& world);
+void place_head_bars(engine::World& world);
+// The head bars' column under `parent`: the life bar (60 x 7, five ticks dividing it in six) over
+// the mana bar (60 x 5), each a black frame round its fill.
+void spawn_head_bars(engine::Commands& commands, engine::Entity parent);
+// Whether the window point lies on the shown bar tab.
+bool bar_tab_hit(engine::World& world, glm::vec2 p);
+
+// Update: the stick's ring and knob under a steering finger; the pin over a Ping drag.
+void show_stick(engine::World& world);
+void show_ping_pin(engine::World& world);
 
 // Update: the position box's two tap areas in the touch layout (the box toggles the Move list).
 void tap_position_box(engine::World& world);

@@ -51,12 +51,14 @@ TEST(Touch, PlayerMenuQuickSlotsAttackWalkAndNames) {
   const std::regex menu(R"(touch: menu for player 260 at (\d+),(\d+), rows \[0,)");
   ASSERT_TRUE(orv::e2e::printed(w, "touch: menu for player 260"));
   ASSERT_TRUE(std::regex_search(w.client.log, m, menu)) << w.client.log;
+  // Read before the log grows: the match points into it.
+  const int menu_x = std::stoi(m[1]), menu_y = std::stoi(m[2]);
   orv::e2e::send_input(w.input, "touch up 7 " + at(ivo_x, ivo_y) + "\n");
   std::this_thread::sleep_for(300ms);
   orv::e2e::send_input(w.input, "shot touch-menu\n");
   ASSERT_TRUE(orv::e2e::printed(w, "login: screenshot touch-menu.png saved"));
   orv::e2e::keep_picture(w.shots / "touch-menu.png", "touch-menu.png");
-  const std::string trade_row = at(std::stoi(m[1]) + 75, std::stoi(m[2]) + 22 + 17);
+  const std::string trade_row = at(menu_x + 75, menu_y + 22 + 17);
   orv::e2e::send_input(w.input, "touch down 8 " + trade_row + "\ntouch up 8 " + trade_row + "\n");
   ASSERT_TRUE(orv::e2e::printed(w, "touch: menu picks command 0 on player 260")) << w.client.log;
   EXPECT_TRUE(wait_packet(w, "c305360104")) << w.client.log;
@@ -72,6 +74,7 @@ TEST(Touch, PlayerMenuQuickSlotsAttackWalkAndNames) {
   const std::string names = std::string(m[7]) + " " + std::string(m[8]);
   const int target_x = std::stoi(m[9]), target_y = std::stoi(m[10]);
   const std::string ping = std::string(m[11]) + " " + std::string(m[12]);
+  const int ping_x = std::stoi(m[11]), ping_y = std::stoi(m[12]);
 
   // A tap on the first quick slot casts its skill (1) on the monster: C3 07 19, skill, target.
   orv::e2e::send_input(w.input, "touch down 5 " + slot + "\n");
@@ -95,6 +98,8 @@ TEST(Touch, PlayerMenuQuickSlotsAttackWalkAndNames) {
   ASSERT_TRUE(orv::e2e::printed(w, "touch: skill aim stopped")) << w.client.log;
   ASSERT_TRUE(orv::e2e::printed(w, "skills: touch aim picks monster 257")) << w.client.log;
   EXPECT_TRUE(wait_packet(w, "c3071900030101")) << w.client.log;
+  // The aim's marks lay on the ground where the drag pointed.
+  ASSERT_TRUE(orv::e2e::printed(w, "aim: marks at")) << w.client.log;
 
   // The empty third slot opens the skill list for it; slot 1's skill dragged onto slot 2 swaps
   // them, and a tap on slot 1 now casts skill 3 (one more C3 07 19 of skill 3 on 257).
@@ -201,6 +206,47 @@ TEST(Touch, PlayerMenuQuickSlotsAttackWalkAndNames) {
   ASSERT_TRUE(orv::e2e::printed(w, "touch: PvP: players only, no monster is a target")) << w.client.log;
   orv::e2e::send_input(w.input, "touch down 17 " + at(target_x, target_y) + "\ntouch up 17 " + at(target_x, target_y) + "\n");
   ASSERT_TRUE(orv::e2e::printed(w, "touch: PvE: monsters again")) << w.client.log;
+  // A finger dragged on open ground steers with the stick: its dark knob sits on the ring's edge
+  // toward the finger. A drag from Ping carries the pin above the finger.
+  const auto count = [](const engine::ImageData& pic, glm::ivec2 c, int half, auto&& wanted) {
+    int n = 0;
+    for (int y = c.y - half; y < c.y + half; ++y)
+      for (int x = c.x - half; x < c.x + half; ++x)
+        if (x >= 0 && y >= 0 && x < static_cast<int>(pic.width) && y < static_cast<int>(pic.height))
+          n += wanted(&pic.pixels[(static_cast<std::size_t>(y) * pic.width + x) * 4]);
+    return n;
+  };
+  // Up right, away from the players (the hero walked north-west of them) and the buttons.
+  orv::e2e::send_input(w.input, "touch down 12 560 60\ntouch move 12 580 60\ntouch move 12 640 60\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "touch: stick, pulled")) << w.client.log;
+  std::this_thread::sleep_for(300ms);
+  orv::e2e::send_input(w.input, "shot touch-stick\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "login: screenshot touch-stick.png saved"));
+  orv::e2e::send_input(w.input, "touch up 12 640 60\n");
+  const std::string drag_to = at(ping_x - 60, ping_y + 80);
+  orv::e2e::send_input(w.input, "touch down 13 " + ping + "\ntouch move 13 " + drag_to + "\n");
+  std::this_thread::sleep_for(300ms);
+  orv::e2e::send_input(w.input, "shot touch-pin\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "login: screenshot touch-pin.png saved"));
+  orv::e2e::send_input(w.input, "touch up 13 " + drag_to + "\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "touch: ping dragged onto the ground")) << w.client.log;
+  {
+    orv::e2e::keep_picture(w.shots / "touch-stick.png", "touch-stick.png");
+    orv::e2e::keep_picture(w.shots / "touch-pin.png", "touch-pin.png");
+    const auto stick = orv::e2e::read_picture(w.shots / "touch-stick.png");
+    const auto pin = orv::e2e::read_picture(w.shots / "touch-pin.png");
+    ASSERT_TRUE(stick && pin);
+    // The knob's dark face dims the grass under it, against the grass left of the ring.
+    const auto mean = [&](glm::ivec2 c) {
+      int sum = 0;
+      count(*stick, c, 10, [&](const std::uint8_t* p) { return sum += std::max({p[0], p[1], p[2]}), true; });
+      return sum / 400.0f;
+    };
+    EXPECT_LT(mean({606, 60}), 0.8f * mean({480, 60})) << "the stick's knob on the ring's edge";
+    const auto cream = [](const std::uint8_t* p) { return p[0] > 220 && p[1] > 190 && p[2] > 120 && p[2] < p[0]; };
+    const int px = ping_x - 60, py = ping_y + 80;
+    EXPECT_GT(count(*pin, {px, py - 33}, 17, cream), 120) << "the pin above the finger";
+  }
 
   // The screen turned upright: the chat opened in the world takes the lower screen under a
   // landscape top view, and a tap on its line raises the soft keyboard.

@@ -1,0 +1,24 @@
+#pragma once
+// The markers of the touch pieces' nodes, for the systems that keep them and the tests that look.
+#include <cstdint>
+
+namespace orv::touch_play {
+
+// The stick's ring and knob (true).
+struct StickPart {
+  bool knob = false;
+};
+// The pin over a Ping drag.
+struct PingDrag {};
+// The aim pictures over an aimed button: 0 wheel, 1 halo, 2 dead zone, 3 knob.
+struct AimPart {
+  std::uint8_t kind = 0;
+};
+
+// The head bars' root, and the fills of its life (true) and mana bar.
+struct HeadBars {};
+struct HeadFill {
+  bool life = false;
+};
+
+}  // namespace orv::touch_play

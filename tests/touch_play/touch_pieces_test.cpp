@@ -1,0 +1,149 @@
+// The pieces that follow a finger, as their systems leave them on the nodes: the stick's ring and
+// knob, the Ping drag's pin and the aim pictures over a dragged quick slot.
+#include "engine/core/time.hpp"
+#include "engine/core/visibility.hpp"
+#include "touch/aim.hpp"
+#include "touch/buttons.hpp"
+#include "touch/fingers.hpp"
+#include "touch/pictures.hpp"
+#include "touch_play/touch_nodes.hpp"
+#include "touch_play/touch_plugin.hpp"
+#include "ui/toolkit_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+using orv::touch::Fingers;
+namespace tp = orv::touch_play;
+
+struct Rig : toolkit_test::Toolkit {
+  Rig() : toolkit_test::Toolkit(true, 800, 400) {
+    world().insert_resource(engine::TimeUpdateStrategy{0.02f});
+    world().init_resource<Fingers>();
+    world().init_resource<orv::touch::Aiming>();
+    world().insert_resource(orv::touch::TouchPictures{});
+    app.add_systems(engine::Update, {tp::show_stick, tp::show_ping_pin, tp::show_aim_pieces});
+  }
+  Fingers& fingers() { return world().resource_mut<Fingers>(); }
+  template <class T>
+  std::vector<std::pair<engine::Entity, T>> nodes() {
+    std::vector<std::pair<engine::Entity, T>> out;
+    for (auto [e, t] : world().query<const T>()) out.emplace_back(e, t);
+    return out;
+  }
+  const engine::Node& node(engine::Entity e) { return *world().get<engine::Node>(e); }
+  bool hidden(engine::Entity e) {
+    const auto* v = world().get<engine::Visibility>(e);
+    return v && *v == engine::Visibility::Hidden;
+  }
+};
+
+TEST(TouchPieces, TheSticksKnobStaysOnItsRingAndBothGoWithTheDrag) {
+  Rig t;
+  t.frame();
+  EXPECT_TRUE(t.nodes<tp::StickPart>().empty());
+  t.fingers().stick = true;
+  t.fingers().first_start = {300, 200};
+  t.fingers().stick_vec = {200, 0};
+  t.frame();
+  const float s = orv::touch::layout_scale(400.0f), ring = 46.0f * s, knob = 18.0f * s;
+  auto parts = t.nodes<tp::StickPart>();
+  ASSERT_EQ(parts.size(), 2u);
+  for (const auto& [e, p] : parts) {
+    const engine::Node& n = t.node(e);
+    EXPECT_FLOAT_EQ(n.left.value, p.knob ? 300.0f + ring - knob : 300.0f - ring);
+    EXPECT_FLOAT_EQ(n.width.value, p.knob ? 2.0f * knob : 2.0f * ring);
+  }
+  t.fingers().stick_vec = {0, 10};  // inside the ring: the knob is where the finger is
+  t.frame();
+  for (const auto& [e, p] : t.nodes<tp::StickPart>())
+    if (p.knob) EXPECT_FLOAT_EQ(t.node(e).top.value, 210.0f - knob);
+  t.fingers().stick = false;
+  t.frame();
+  t.frame();
+  EXPECT_TRUE(t.nodes<tp::StickPart>().empty());
+}
+
+TEST(TouchPieces, ThePinShowsOnceAPingDragIsLongerThanTenUnits) {
+  Rig t;
+  t.frame();
+  const auto pins = t.nodes<tp::PingDrag>();
+  ASSERT_EQ(pins.size(), 1u);
+  const engine::Entity pin = pins[0].first;
+  Fingers& f = t.fingers();
+  f.ping_finger = 4;
+  f.ping_start = {100, 100};
+  f.ping_pos = {110, 100};
+  t.frame();
+  EXPECT_TRUE(t.hidden(pin));
+  t.fingers().ping_pos = {110.01f, 100};
+  t.frame();
+  EXPECT_FALSE(t.hidden(pin));
+  EXPECT_NEAR(t.node(pin).left.value, 110.01f - 17.0f, 1e-3f);
+  EXPECT_FLOAT_EQ(t.node(pin).top.value, 50.0f);
+  t.fingers().ping_finger.reset();
+  t.frame();
+  EXPECT_TRUE(t.hidden(pin));
+}
+
+TEST(TouchPieces, AimPicturesShowForAShapedAimAndSpringBackOnTheLift) {
+  Rig t;
+  t.frame();
+  ASSERT_EQ(t.nodes<tp::AimPart>().size(), 4u);
+  orv::touch::Aiming& aim = t.world().resource_mut<orv::touch::Aiming>();
+  aim.kind = -1;  // a skill with no aim shape draws nothing
+  aim.active = true;
+  aim.start = {600, 300};
+  aim.current = {700, 300};
+  aim.id = 1;
+  aim.size_class = 1;
+  t.frame();
+  for (const auto& [e, p] : t.nodes<tp::AimPart>()) EXPECT_TRUE(t.hidden(e));
+  t.world().resource_mut<orv::touch::Aiming>().kind = 2;
+  for (int i = 0; i < 30; ++i) t.frame();
+  const float s = orv::touch::layout_scale(400.0f);
+  for (const auto& [e, p] : t.nodes<tp::AimPart>()) {
+    EXPECT_FALSE(t.hidden(e)) << int(p.kind);
+    if (p.kind != 3) continue;
+    const engine::Node& n = t.node(e);
+    EXPECT_NEAR(n.left.value + n.width.value / 2.0f, 600.0f + 74.0f * s, 0.5f);  // on the wheel's reach
+  }
+  t.world().resource_mut<orv::touch::Aiming>() = orv::touch::Aiming{};
+  t.frame();
+  for (const auto& [e, p] : t.nodes<tp::AimPart>()) EXPECT_FALSE(t.hidden(e));  // springing back
+  for (int i = 0; i < 15; ++i) t.frame();
+  for (const auto& [e, p] : t.nodes<tp::AimPart>()) EXPECT_TRUE(t.hidden(e));
+}
+
+TEST(TouchPieces, HeadBarsAreAColumnOfTwoFramedFillsAndFiveTicks) {
+  Rig t;
+  const engine::Entity root = t.world().spawn(engine::Node{});
+  {
+    auto commands = t.world().commands();
+    tp::spawn_head_bars(commands, root);
+  }
+  t.world().flush();
+  const auto under_root = [&](engine::Entity e) {
+    for (int depth = 0; depth < 8; ++depth) {
+      const auto* up = t.world().get<engine::ChildOf>(e);
+      if (!up) return false;
+      if (up->parent == root) return true;
+      e = up->parent;
+    }
+    return false;
+  };
+  int nodes = 0;
+  for (auto [e, n] : t.world().query<const engine::Node>()) nodes += under_root(e);
+  EXPECT_EQ(nodes, 10);
+  std::vector<int> fills;
+  for (auto [e, f] : t.world().query<const tp::HeadFill>())
+    if (under_root(e)) fills.push_back(f.life);
+  std::ranges::sort(fills);
+  EXPECT_EQ(fills, (std::vector<int>{0, 1}));  // the mana fill and the life fill
+}
+
+}  // namespace
