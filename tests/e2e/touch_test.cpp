@@ -128,7 +128,13 @@ TEST(Touch, PlayerMenuQuickSlotsAttackWalkAndNames) {
     ASSERT_TRUE(orv::e2e::printed(w, "touch: skill list closed")) << w.client.log;
     ASSERT_TRUE(orv::e2e::printed(w, "touch: selected player 260")) << w.client.log;
     // With no finger down the follow lasts its full 8 s (a player out of view ends it sooner).
-    EXPECT_TRUE(orv::e2e::printed(w, "touch: player 260 no longer followed after 8.0 s", 20s)) << w.client.log;
+    ASSERT_TRUE(orv::e2e::printed(w, "touch: player 260 no longer followed after", 20s)) << w.client.log;
+    std::smatch followed;
+    const std::string log = w.client.log;  // the match must not point into a log that grows
+    ASSERT_TRUE(std::regex_search(log, followed, std::regex(R"(no longer followed after (\d+\.\d) s)")));
+    // The follow ends in the first frame past 8 s; a slow frame makes it a little later.
+    EXPECT_GE(std::stod(followed[1].str()), 8.0) << log;
+    EXPECT_LT(std::stod(followed[1].str()), 9.5) << log;
   }
 
   // A flick from the Target button toward the monster (east, right on screen) locks it; the swing
