@@ -3,6 +3,7 @@
 #include "actors/actor.hpp"
 #include "combat/hover.hpp"
 #include "combat_core/hovered.hpp"
+#include "dev/hover_centre.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
@@ -15,7 +16,6 @@
 #include <glm/geometric.hpp>
 #include <glm/mat4x4.hpp>
 
-#include <cstdlib>
 #include <limits>
 #include <unordered_set>
 
@@ -24,10 +24,6 @@ namespace {
 
 constexpr const char* kPickLog = "orv_client::combat";
 
-bool hover_test_mode() {
-  static const bool on = std::getenv("ORV_HOVER") != nullptr;
-  return on;
-}
 
 struct WorldCamera {
   engine::ComputedCamera computed;
@@ -118,7 +114,7 @@ void pick_hovered(engine::World& world) {
   const glm::mat4 to_world = map_to_world(world);
   Best best;
 
-  if (!hover_test_mode()) {
+  if (world.get_resource<dev::HoverAtCentre>() == nullptr) {
     if (!window->cursor_position) return;
     const auto ray = engine::viewport_to_world(camera->computed, camera->transform, *window->cursor_position);
     if (!ray) return;

@@ -1,6 +1,7 @@
 #include "dev_play/dev_plugin.hpp"
 
 #include "dev/dev_map.hpp"
+#include "dev/hover_centre.hpp"
 #include "dev/input_records.hpp"
 #include "dev/switches.hpp"
 #include "dev/time_step.hpp"
@@ -11,11 +12,13 @@
 #include "dev_play/input_script.hpp"
 #include "dev_play/log_target.hpp"
 #include "dev_play/map_switch.hpp"
+#include "dev_play/shot_cursor.hpp"
 #include "dev_play/typing.hpp"
 #include "dev_play/ui_meters.hpp"
 #include "dev_view/dev_view.hpp"
 #include "engine/core/time.hpp"
 #include "engine/log/log.hpp"
+#include "engine/ui/ui_plugin.hpp"
 #include "screen/screen.hpp"
 
 namespace orv::dev {
@@ -39,6 +42,7 @@ void DevPlugin::build(engine::App& app) {
   app.world().init_resource<FakeCursor>();
   set_time_step(app);
   if (const auto map = env_u16("ORV_MAP")) app.world().insert_resource(DevMap{*map});
+  if (switch_set("ORV_HOVER")) app.world().insert_resource(HoverAtCentre{});
 
   // First in the frame, right after the clocks, as the platform's own events: every system of the
   // frame sees the scripted input.
@@ -58,6 +62,10 @@ void DevPlugin::build(engine::App& app) {
   app.add_systems(engine::Update, {engine::named("dev::grant_free_points", grant_free_points),
                                    engine::named("dev::open_windows", open_windows)})
       .run_if(screen::in_screen(screen::Screen::World));
+  // The engine's picking sees no pointer over the off-screen image: this one follows the script's.
+  app.add_systems(engine::PreUpdate, engine::named("dev::focus_under_shot_cursor", focus_under_shot_cursor))
+      .after(engine::InputSystems{})
+      .after(engine::UiSystems::Focus);
   app.add_systems(engine::PostUpdate, engine::named("dev::restore_real_cursor", restore_real_cursor));
   app.add_systems(engine::Last, {engine::named("dev::measure_ui_churn", measure_ui_churn), engine::named("dev::ui_census", ui_census)});
 

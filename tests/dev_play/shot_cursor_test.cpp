@@ -1,0 +1,105 @@
+// The scripted pointer's picking in off-screen runs, where the engine sees no pointer.
+#include "dev/input_records.hpp"
+#include "dev/offscreen.hpp"
+#include "dev_rig.hpp"
+#include "engine/input/events.hpp"
+#include "engine/render/scene/visibility.hpp"
+#include "engine/ui/interaction.hpp"
+#include "engine/ui/node.hpp"
+#include "engine/ui/ui_plugin.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using dev_test::DevRig;
+using engine::Interaction;
+
+// A laid-out node with its top-left at (x, y); later nodes are on top.
+engine::Entity node_at(DevRig& rig, float x, float y, float w, float h) {
+  engine::ComputedNode node;
+  node.size = {w, h};
+  node.position = {x, y};
+  node.transform = glm::mat3(1.0f);
+  node.transform[2] = glm::vec3(x + w * 0.5f, y + h * 0.5f, 1.0f);
+  const engine::Entity e = rig.world().spawn(node);
+  rig.world().resource_mut<engine::UiStack>().nodes.push_back(e);
+  return e;
+}
+
+engine::Entity button_at(DevRig& rig, float x, float y) {
+  const engine::Entity e = node_at(rig, x, y, 50.0f, 50.0f);
+  rig.world().insert(e, Interaction::None);
+  rig.world().insert(e, engine::FocusPolicy::Block);
+  return e;
+}
+
+struct ShotRig {
+  DevRig rig;
+  engine::Entity a, b;
+  explicit ShotRig(bool offscreen = true) {
+    rig.world().init_resource<engine::UiStack>();
+    if (offscreen) rig.world().insert_resource(orv::dev::OffscreenImage{});
+    a = button_at(rig, 100.0f, 100.0f);
+    b = button_at(rig, 300.0f, 100.0f);
+  }
+  void point(glm::vec2 at) { rig.world().resource_mut<orv::dev::FakeCursor>().pos = at; }
+  void left(engine::ButtonState state) {
+    rig.world().write(engine::MouseButtonInput{engine::MouseButton::Left, state, rig.window});
+  }
+  Interaction of(engine::Entity e) { return *rig.world().get<Interaction>(e); }
+};
+
+TEST(ShotCursor, PanelsAboveAButtonPassOrBlockByTheirPolicy) {
+  for (const auto policy : {engine::FocusPolicy::Pass, engine::FocusPolicy::Block}) {
+    ShotRig s;
+    const engine::Entity panel = node_at(s.rig, 80.0f, 80.0f, 100.0f, 100.0f);
+    s.rig.world().insert(panel, policy);
+    const engine::Entity bare = node_at(s.rig, 280.0f, 80.0f, 100.0f, 100.0f);  // no policy: passes
+    s.point({120.0f, 120.0f});
+    s.rig.frame();
+    EXPECT_EQ(s.of(s.a), policy == engine::FocusPolicy::Pass ? Interaction::Hovered : Interaction::None);
+    s.point({320.0f, 120.0f});
+    s.rig.frame();
+    EXPECT_EQ(s.of(s.a), Interaction::None);
+    EXPECT_EQ(s.of(s.b), Interaction::Hovered) << "a node without a policy lets the walk go on";
+    (void)bare;
+  }
+}
+
+TEST(ShotCursor, OnlyTheNodeUnderTheCursorKeepsItsPress) {
+  ShotRig s;
+  s.point({120.0f, 120.0f});
+  s.left(engine::ButtonState::Pressed);
+  s.rig.frame();
+  EXPECT_EQ(s.of(s.a), Interaction::Pressed);
+  s.rig.frame();
+  EXPECT_EQ(s.of(s.a), Interaction::Pressed) << "held: stays pressed";
+  s.point({320.0f, 120.0f});
+  s.rig.frame();
+  EXPECT_EQ(s.of(s.a), Interaction::None);
+  EXPECT_EQ(s.of(s.b), Interaction::Hovered) << "held over another node: no new press";
+  s.point({120.0f, 120.0f});
+  s.left(engine::ButtonState::Released);
+  s.rig.frame();
+  EXPECT_EQ(s.of(s.a), Interaction::Hovered);
+  EXPECT_EQ(s.of(s.b), Interaction::None);
+}
+
+TEST(ShotCursor, HiddenNodesAndWindowRunsAreLeftAlone) {
+  ShotRig hidden;
+  hidden.rig.world().insert(hidden.a, engine::InheritedVisibility{false});
+  hidden.point({120.0f, 120.0f});
+  hidden.rig.frame();
+  EXPECT_EQ(hidden.of(hidden.a), Interaction::None);
+
+  ShotRig windowed(false);
+  windowed.rig.world().insert(windowed.b, Interaction::Hovered);
+  windowed.point({120.0f, 120.0f});
+  windowed.left(engine::ButtonState::Pressed);
+  windowed.rig.frame();
+  EXPECT_EQ(windowed.of(windowed.a), Interaction::None);
+  EXPECT_EQ(windowed.of(windowed.b), Interaction::Hovered);
+}
+
+}  // namespace
