@@ -17,6 +17,7 @@
 #include "dev_play/ui_meters.hpp"
 #include "dev_view/dev_view.hpp"
 #include "engine/core/time.hpp"
+#include "engine/input/input.hpp"
 #include "engine/log/log.hpp"
 #include "engine/ui/ui_plugin.hpp"
 #include "screen/screen.hpp"
@@ -67,7 +68,8 @@ void DevPlugin::build(engine::App& app) {
       .after(engine::InputSystems{})
       .after(engine::UiSystems::Focus);
   app.add_systems(engine::PostUpdate, engine::named("dev::restore_real_cursor", restore_real_cursor));
-  app.add_systems(engine::Last, {engine::named("dev::measure_ui_churn", measure_ui_churn), engine::named("dev::ui_census", ui_census)});
+  app.add_systems(engine::Last, {engine::named("dev::measure_ui_churn", measure_ui_churn), engine::named("dev::ui_census", ui_census),
+                                engine::named("dev::draw_shot_cursor", draw_shot_cursor)});
 
   // The viewers, the off-screen image, the test shots and the fake packets.
   add_viewers(app);

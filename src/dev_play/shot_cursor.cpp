@@ -2,12 +2,17 @@
 
 #include "dev/input_records.hpp"
 #include "dev/offscreen.hpp"
+#include "engine/asset/assets.hpp"
 #include "engine/input/input.hpp"
 #include "engine/render/scene/visibility.hpp"
+#include "engine/ui/image_node.hpp"
 #include "engine/ui/interaction.hpp"
 #include "engine/ui/node.hpp"
 #include "engine/ui/ui_plugin.hpp"
+#include "engine/window/window.hpp"
 
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -34,7 +39,65 @@ std::optional<engine::Entity> node_under(const engine::World& world, glm::vec2 l
   return std::nullopt;
 }
 
+// The cursor picture as an image, made again only when the window's cursor changes.
+struct CursorPicture {
+  std::optional<engine::CustomCursor> shown;
+  engine::Handle<engine::Image> image;
+};
+
+engine::Handle<engine::Image> picture_of(engine::World& world, const engine::CustomCursor& custom) {
+  CursorPicture& memo = world.local<CursorPicture>();
+  if (memo.shown != custom) {
+    engine::ImageData data{custom.width, custom.height, engine::ImageFormat::rgba8, custom.rgba};
+    memo.image = world.resource_mut<engine::Assets<engine::Image>>().add(
+        engine::image_from(std::move(data), engine::TextureFormat::rgba8_srgb));
+    memo.shown = custom;
+  }
+  return memo.image;
+}
+
+template <class T>
+void set_if_changed(engine::World& world, engine::Entity e, const T& value) {
+  if (const T* now = world.get<T>(e); now == nullptr || !(*now == value)) world.insert(e, value);
+}
+
 }  // namespace
+
+void draw_shot_cursor(engine::World& world) {
+  const auto* cursor = world.get_resource<FakeCursor>();
+  if (cursor == nullptr || !cursor->pos || world.get_resource<OffscreenImage>() == nullptr) return;
+  const auto window = engine::primary_window(world);
+  const auto* icon = window ? world.get<engine::CursorIcon>(*window) : nullptr;
+  if (icon == nullptr || !icon->custom) return;
+  const engine::CustomCursor& custom = *icon->custom;
+  // A picture whose bytes do not match its size cannot be shown; a system cursor stands in.
+  if (custom.width == 0 || custom.height == 0 || custom.rgba.size() != std::size_t{custom.width} * custom.height * 4) return;
+  if (world.get_resource<engine::Assets<engine::Image>>() == nullptr) return;
+
+  engine::Node node;
+  node.position_type = engine::PositionType::Absolute;
+  node.left = engine::Val::px(cursor->pos->x - float(custom.hotspot_x));
+  node.top = engine::Val::px(cursor->pos->y - float(custom.hotspot_y));
+  node.width = engine::Val::px(float(custom.width));
+  node.height = engine::Val::px(float(custom.height));
+  engine::ImageNode picture;
+  picture.image = picture_of(world, custom);
+
+  std::optional<engine::Entity> existing;
+  for (auto [e, mark] : world.query<const ShotCursor>()) {
+    existing = e;
+    break;
+  }
+  if (!existing) {
+    world.spawn(ShotCursor{}, std::move(node), std::move(picture),
+                engine::GlobalZIndex{std::numeric_limits<std::int32_t>::max()}, engine::FocusPolicy::Pass,
+                engine::Pickable::ignore());
+    return;
+  }
+  set_if_changed(world, *existing, node);
+  if (const auto* shown = world.get<engine::ImageNode>(*existing); shown == nullptr || !(shown->image == picture.image))
+    world.insert(*existing, std::move(picture));
+}
 
 void focus_under_shot_cursor(engine::World& world) {
   const auto* cursor = world.get_resource<FakeCursor>();

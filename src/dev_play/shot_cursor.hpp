@@ -9,4 +9,11 @@ namespace orv::dev {
 // exists.
 void focus_under_shot_cursor(engine::World& world);
 
+// The one node that shows the window's cursor picture in off-screen pictures.
+struct ShotCursor {};
+
+// Last stage: keeps a ShotCursor node on the window's custom cursor picture at FakeCursor's pos,
+// its hot spot on the point, above everything. A system cursor draws nothing.
+void draw_shot_cursor(engine::World& world);
+
 }  // namespace orv::dev

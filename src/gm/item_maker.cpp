@@ -37,13 +37,6 @@ std::vector<std::string> class1_lines(const items::Item& item, const canvas::Sta
   return out;
 }
 
-std::vector<std::string> row_texts(const items::Item& item, const canvas::Stats& hero) {
-  std::vector<std::string> out;
-  for (const inventory::DescRow& r : inventory::item_description(item, hero, inventory::DescContext{}, {}, false, {}))
-    out.push_back(r.text);
-  return out;
-}
-
 std::optional<std::string> new_line(const items::Item& item, const std::vector<std::string>& base, const canvas::Stats& hero) {
   const std::vector<std::string> lines = class1_lines(item, hero);
   for (auto it = lines.rbegin(); it != lines.rend(); ++it)
@@ -163,14 +156,12 @@ Takes item_takes(std::uint8_t group, std::uint16_t index, const canvas::Stats& h
     test.excellent = static_cast<std::uint8_t>(1u << bit);
     if (auto line = new_line(test, base_lines, hero)) takes.exc.emplace_back(bit, *line);
   }
-  // An option or luck shows as a row the plain item does not have.
-  const std::vector<std::string> plain_rows = row_texts(base, hero);
   items::Item opt = base;
   opt.option = 1;
-  takes.opt = inventory::item_desc_extra_line(hero, plain_rows, opt).has_value();
+  takes.opt = new_line(opt, base_lines, hero).has_value();
   items::Item lucky = base;
   lucky.luck = true;
-  takes.luck = inventory::item_desc_extra_line(hero, plain_rows, lucky).has_value();
+  takes.luck = new_line(lucky, base_lines, hero).has_value();
   const auto def = items::item_def(group, index);
   takes.skill = def && def->skill != 0;
   if (const auto& sets = items::item_sets())

@@ -1,14 +1,19 @@
 // The scripted pointer's picking in off-screen runs, where the engine sees no pointer.
 #include "dev/input_records.hpp"
 #include "dev/offscreen.hpp"
+#include "dev_play/shot_cursor.hpp"
 #include "dev_rig.hpp"
+#include "engine/asset/assets.hpp"
 #include "engine/input/events.hpp"
 #include "engine/render/scene/visibility.hpp"
+#include "engine/ui/image_node.hpp"
 #include "engine/ui/interaction.hpp"
 #include "engine/ui/node.hpp"
 #include "engine/ui/ui_plugin.hpp"
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 namespace {
 
@@ -100,6 +105,42 @@ TEST(ShotCursor, HiddenNodesAndWindowRunsAreLeftAlone) {
   windowed.rig.frame();
   EXPECT_EQ(windowed.of(windowed.a), Interaction::None);
   EXPECT_EQ(windowed.of(windowed.b), Interaction::Hovered);
+}
+
+TEST(ShotCursor, TheCursorPictureFollowsThePointerWithItsHotSpot) {
+  for (const bool offscreen : {true, false}) {
+    ShotRig s(offscreen);
+    engine::World& w = s.rig.world();
+    w.init_resource<engine::Assets<engine::Image>>();
+    engine::CustomCursor custom{std::vector<std::uint8_t>(2 * 3 * 4, 200), 2, 3, 1, 2};
+    w.insert(s.rig.window, engine::CursorIcon{engine::SystemCursor::Default, custom});
+    s.point({100.0f, 50.0f});
+    s.rig.frames(2);
+    s.point({10.0f, 20.0f});
+    s.rig.frame();
+    std::vector<engine::Entity> nodes;
+    for (auto [e, mark] : w.query<const orv::dev::ShotCursor>()) nodes.push_back(e);
+    if (!offscreen) {
+      EXPECT_TRUE(nodes.empty()) << "a window run has its real cursor";
+      continue;
+    }
+    ASSERT_EQ(nodes.size(), 1u);
+    const auto& node = *w.get<engine::Node>(nodes[0]);
+    EXPECT_EQ(node.position_type, engine::PositionType::Absolute);
+    EXPECT_EQ(node.left, engine::Val::px(9.0f));
+    EXPECT_EQ(node.top, engine::Val::px(18.0f));
+    EXPECT_EQ(node.width, engine::Val::px(2.0f));
+    EXPECT_EQ(node.height, engine::Val::px(3.0f));
+    EXPECT_EQ(w.get<engine::GlobalZIndex>(nodes[0])->value, std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(*w.get<engine::Pickable>(nodes[0]), engine::Pickable::ignore());
+    const auto* image = w.resource<engine::Assets<engine::Image>>().get(w.get<engine::ImageNode>(nodes[0])->image);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->data.pixels, custom.rgba);
+
+    w.insert(s.rig.window, engine::CursorIcon{});
+    s.rig.frame();
+    EXPECT_EQ(w.get<engine::Node>(nodes[0])->left, engine::Val::px(9.0f)) << "a system cursor leaves the node alone";
+  }
 }
 
 }  // namespace

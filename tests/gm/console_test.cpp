@@ -222,6 +222,24 @@ TEST(Commands, TemplatesPresetsAndMoveLeaveAsChatLines) {
   EXPECT_EQ(rig.console().status->text, "Go to: Character must be one word (pick a player)");
 }
 
+TEST(ItemMaker, PickingAKindLearnsWhetherItTakesAnOptionAndLuck) {
+  struct Case {
+    std::uint8_t group;
+    std::uint16_t index;
+    bool opt, luck;
+  };
+  for (const Case& c : {Case{0, 1, true, true}, Case{4, 7, false, false}, Case{12, 3, true, true}}) {
+    GmRig rig;
+    rig.act(Toggle{});
+    rig.act(Tab{5});
+    rig.act(PickItem{c.group, c.index});
+    rig.frame();
+    ASSERT_TRUE(rig.console().has_plan);
+    EXPECT_EQ(rig.console().takes.opt, c.opt) << int(c.group) << "/" << c.index;
+    EXPECT_EQ(rig.console().takes.luck, c.luck) << int(c.group) << "/" << c.index;
+  }
+}
+
 TEST(ItemMaker, CreateReadsTheTrimmedFieldsAndKeepsRecentUnique) {
   GmRig rig;
   rig.act(Toggle{});
