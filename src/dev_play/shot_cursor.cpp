@@ -32,9 +32,13 @@ std::optional<engine::Entity> node_under(const engine::World& world, glm::vec2 l
     if (const auto* seen = world.get<engine::InheritedVisibility>(e); seen != nullptr && !seen->visible) continue;
     const float scale = node->inverse_scale_factor > 0.0f ? 1.0f / node->inverse_scale_factor : 1.0f;
     if (!node->contains(logical * scale)) continue;
-    if (world.has<engine::Interaction>(e)) return e;
+    // A node that neither hovers nor blocks (a veil, this cursor's own picture) is looked through.
+    const auto* pickable = world.get<engine::Pickable>(e);
+    if (pickable != nullptr && !pickable->is_hoverable && !pickable->should_block_lower) continue;
+    if (world.has<engine::Interaction>(e) && (pickable == nullptr || pickable->is_hoverable)) return e;
     const auto* policy = world.get<engine::FocusPolicy>(e);
-    if (policy != nullptr && *policy == engine::FocusPolicy::Block) return std::nullopt;
+    if (policy != nullptr && *policy == engine::FocusPolicy::Block && (pickable == nullptr || pickable->should_block_lower))
+      return std::nullopt;
   }
   return std::nullopt;
 }

@@ -56,14 +56,22 @@ struct ShotRig {
 };
 
 TEST(ShotCursor, PanelsAboveAButtonPassOrBlockByTheirPolicy) {
-  for (const auto policy : {engine::FocusPolicy::Pass, engine::FocusPolicy::Block}) {
+  struct Case {
+    engine::FocusPolicy policy;
+    bool veil;  // neither hovers nor blocks, whatever its policy
+    Interaction button;
+  };
+  for (const Case& c : {Case{engine::FocusPolicy::Pass, false, Interaction::Hovered},
+                        Case{engine::FocusPolicy::Block, false, Interaction::None},
+                        Case{engine::FocusPolicy::Block, true, Interaction::Hovered}}) {
     ShotRig s;
     const engine::Entity panel = node_at(s.rig, 80.0f, 80.0f, 100.0f, 100.0f);
-    s.rig.world().insert(panel, policy);
+    s.rig.world().insert(panel, c.policy);
+    if (c.veil) s.rig.world().insert(panel, engine::Pickable::ignore());
     const engine::Entity bare = node_at(s.rig, 280.0f, 80.0f, 100.0f, 100.0f);  // no policy: passes
     s.point({120.0f, 120.0f});
     s.rig.frame();
-    EXPECT_EQ(s.of(s.a), policy == engine::FocusPolicy::Pass ? Interaction::Hovered : Interaction::None);
+    EXPECT_EQ(s.of(s.a), c.button);
     s.point({320.0f, 120.0f});
     s.rig.frame();
     EXPECT_EQ(s.of(s.a), Interaction::None);
