@@ -5,6 +5,7 @@
 #include "engine/core/app.hpp"
 #include "engine/core/commands.hpp"
 #include "touch/buttons.hpp"
+#include "ui/canvas_placement.hpp"
 
 namespace orv::touch_play {
 
@@ -12,6 +13,7 @@ namespace orv::touch_play {
 void touch_controls(engine::World& world);
 
 // Where the round buttons stand this frame.
+touch::ButtonFrame button_frame(const ui::WindowMetrics& metrics, const ui::PlacementEnv& env);
 touch::ButtonFrame button_frame(engine::World& world);
 // Update: spawns the round buttons while the device is used by touch in the world, places them each
 // frame, and takes them away elsewhere.
