@@ -912,7 +912,7 @@ void TouchPlugin::build(engine::App& app) {
   app.init_resource<touch::RoundIcons>();
   app.add_systems(engine::Startup, load_touch_pictures);
   app.add_systems(engine::Update, {layout_touch_buttons, show_player_menu, show_lock_mark, show_bar_tab, place_head_bars,
-                                   show_stick, show_ping_pin, tap_position_box, show_choice_pads});
+                                   show_stick, show_ping_pin, show_carried_slot, tap_position_box, show_choice_pads});
   app.add_systems(engine::PreUpdate, mirror_target_kind).after(touch_controls);
   app.add_systems(engine::Update, track_aim);
   app.add_systems(engine::Update, {show_aim_pieces, show_aim_marks}).after(track_aim);

@@ -50,6 +50,8 @@ bool bar_tab_hit(engine::World& world, glm::vec2 p);
 // Update: the stick's ring and knob under a steering finger; the pin over a Ping drag.
 void show_stick(engine::World& world);
 void show_ping_pin(engine::World& world);
+// Update: the carried quick slot's picture, 10 px above the finger that drags it.
+void show_carried_slot(engine::World& world);
 
 // Update: the position box's two tap areas in the touch layout (the box toggles the Move list).
 void tap_position_box(engine::World& world);

@@ -2,6 +2,7 @@
 // knob, the Ping drag's pin and the aim pictures over a dragged quick slot.
 #include "engine/core/time.hpp"
 #include "engine/core/visibility.hpp"
+#include "skills/slot_icons.hpp"
 #include "touch/aim.hpp"
 #include "touch/buttons.hpp"
 #include "touch/fingers.hpp"
@@ -26,7 +27,7 @@ struct Rig : toolkit_test::Toolkit {
     world().init_resource<Fingers>();
     world().init_resource<orv::touch::Aiming>();
     world().insert_resource(orv::touch::TouchPictures{});
-    app.add_systems(engine::Update, {tp::show_stick, tp::show_ping_pin, tp::show_aim_pieces});
+    app.add_systems(engine::Update, {tp::show_stick, tp::show_ping_pin, tp::show_aim_pieces, tp::show_carried_slot});
   }
   Fingers& fingers() { return world().resource_mut<Fingers>(); }
   template <class T>
@@ -88,6 +89,54 @@ TEST(TouchPieces, ThePinShowsOnceAPingDragIsLongerThanTenUnits) {
   t.fingers().ping_finger.reset();
   t.frame();
   EXPECT_TRUE(t.hidden(pin));
+}
+
+engine::Handle<engine::Image> picture(std::uint32_t n) {
+  return engine::Handle<engine::Image>::weak(engine::AssetId{engine::AssetIdKind::fixed, n, 7});
+}
+
+TEST(TouchPieces, ACarriedQuickSlotRidesAboveTheFingerAsItsSquaredPicture) {
+  Rig t;
+  orv::skills::SlotIcons icons;
+  icons.entries[0] = orv::skills::SlotPicture{picture(1), engine::ImageRect{{0, 0}, {64, 40}}, false};
+  icons.entries[2] = orv::skills::SlotPicture{picture(2), engine::ImageRect{{0, 0}, {64, 40}}, true};
+  t.world().insert_resource(icons);
+  t.frame();
+  const auto roots = t.nodes<tp::CarriedSlot>();
+  const auto glyphs = t.nodes<tp::CarriedGlyph>();
+  ASSERT_EQ(roots.size(), 1u);
+  ASSERT_EQ(glyphs.size(), 1u);
+  const engine::Entity root = roots[0].first, glyph = glyphs[0].first;
+  EXPECT_TRUE(t.hidden(root));
+  const auto image = [&] { return *t.world().get<engine::ImageNode>(glyph); };
+  struct Case {
+    const char* what;
+    std::uint8_t slot;
+    bool moved;
+    bool shown;
+    std::optional<engine::ImageRect> rect;
+  };
+  for (const Case& c : {Case{"an atlas cell: its centred square", 0, true, true, engine::ImageRect{{12, 0}, {52, 40}}},
+                        Case{"not yet dragged past the slop", 0, false, false, std::nullopt},
+                        Case{"a slot with no picture", 1, true, false, std::nullopt},
+                        Case{"a round picture: whole", 2, true, true, engine::ImageRect{{0, 0}, {64, 40}}}}) {
+    SCOPED_TRACE(c.what);
+    Fingers& f = t.fingers();
+    f.drag_finger = 3;
+    f.drag_slot = c.slot;
+    f.drag_moved = c.moved;
+    f.drag_pos = {300, 200};
+    t.frame();
+    EXPECT_EQ(t.hidden(root), !c.shown);
+    if (!c.shown) continue;
+    EXPECT_FLOAT_EQ(t.node(root).left.value, 275.0f);
+    EXPECT_FLOAT_EQ(t.node(root).top.value, 165.0f);
+    EXPECT_EQ(image().image, c.slot == 0 ? picture(1) : picture(2));
+    EXPECT_EQ(image().rect, c.rect);
+  }
+  t.fingers().drag_finger.reset();
+  t.frame();
+  EXPECT_TRUE(t.hidden(root));
 }
 
 TEST(TouchPieces, AimPicturesShowForAShapedAimAndSpringBackOnTheLift) {
