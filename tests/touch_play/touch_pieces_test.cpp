@@ -3,6 +3,8 @@
 #include "engine/core/time.hpp"
 #include "engine/core/visibility.hpp"
 #include "skills/slot_icons.hpp"
+#include "skills_core/skills.hpp"
+#include "touch/touch.hpp"
 #include "touch/aim.hpp"
 #include "touch/buttons.hpp"
 #include "touch/fingers.hpp"
@@ -137,6 +139,36 @@ TEST(TouchPieces, ACarriedQuickSlotRidesAboveTheFingerAsItsSquaredPicture) {
   t.fingers().drag_finger.reset();
   t.frame();
   EXPECT_TRUE(t.hidden(root));
+}
+
+// Once a main skill is chosen the big button casts it and the small one swings: their glyphs follow.
+TEST(TouchPieces, TheAttackAndSkillButtonsSwapTheirPicturesWithTheMainSkill) {
+  Rig t;
+  orv::touch::TouchPictures pictures;
+  pictures.pictures.emplace("sword", picture(9));
+  t.world().insert_resource(pictures);
+  orv::skills::SlotIcons icons;
+  icons.entries[orv::skills::kCurrentSkillEntry] = orv::skills::SlotPicture{picture(5), std::nullopt, true};
+  t.world().insert_resource(icons);
+  t.world().init_resource<orv::skills::Skills>();
+  t.app.add_systems(engine::Update, tp::layout_touch_buttons);
+  orv::touch::set_touch_active(true);
+  const auto glyph = [&](std::uint8_t button) {
+    for (auto [e, c, img] : t.world().query<const tp::PadChild, const engine::ImageNode>())
+      if (c.index == button && c.part == tp::PadPart::Glyph) return img;
+    ADD_FAILURE() << "no glyph on button " << int(button);
+    return engine::ImageNode{};
+  };
+  t.frame();
+  t.frame();
+  EXPECT_EQ(glyph(0).image, picture(9));  // Attack: the weapon
+  EXPECT_EQ(glyph(1).color, engine::colors::transparent);  // Skill: nothing until a main skill is chosen
+  t.world().resource_mut<orv::skills::Skills>().main_skill = 17;
+  t.frame();
+  EXPECT_EQ(glyph(0).image, picture(5));
+  EXPECT_EQ(glyph(1).image, picture(9));
+  EXPECT_NE(glyph(1).color, engine::colors::transparent);
+  orv::touch::set_touch_active(false);
 }
 
 TEST(TouchPieces, AimPicturesShowForAShapedAimAndSpringBackOnTheLift) {
