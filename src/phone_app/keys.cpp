@@ -23,6 +23,7 @@
 #include "upright/upright.hpp"
 #include "windows_core/open.hpp"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 #include <utility>
@@ -61,18 +62,28 @@ engine::Node key_node(float left, float top) {
   return n;
 }
 
-// The keys' top-left corners: the chat's covered rectangles, Esc top right (left of the open
-// panes), Chat bottom left, More top left.
-std::array<glm::vec2, 3> key_corners(engine::World& world, const ui::WindowMetrics& m) {
-  chat::CoverInputs cover;
-  cover.panes = world.get_resource<ui::Panes>();
-  cover.pet_panel = hud::pet_panel_bottom();
-  const chat::CoveredRects r = chat::covered_rects(m, ui::placement_env(), cover);
-  return {glm::vec2(r.top_right.x0, r.top_right.y0), glm::vec2(r.chat_key.x0, r.chat_key.y0),
-          glm::vec2(r.fan_key.x0, r.fan_key.y0)};
+// The keys' layout factor: the smoothstep of the bar's slide on a low touch screen, else 1.
+float key_fade(const ui::WindowMetrics& m, const ui::PlacementEnv& env) {
+  if (!(env.touch_active && m.height() < 460.0f)) return 1.0f;
+  const float p = std::clamp(env.bar_slide, 0.0f, 1.0f);
+  return p * p * (3.0f - 2.0f * p);
 }
 
 }  // namespace
+
+std::array<KeySpot, 3> phone_key_spots(const ui::WindowMetrics& m, const ui::PlacementEnv& env, const chat::CoverInputs& cover,
+                                       const KeyGates& gates) {
+  // Each key at its rectangle: Esc top right (left of the open panes), Chat bottom left, More top left.
+  const chat::CoveredRects r = chat::covered_rects(m, env, cover);
+  const float t = key_fade(m, env);
+  std::array<KeySpot, 3> out{KeySpot{r.top_right}, KeySpot{r.chat_key}, KeySpot{r.fan_key}};
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const bool enabled = i == 0 ? t >= 0.05f && !gates.esc_blocked : gates.world_screen;
+    out[i].shown = enabled && !gates.sheet_up;
+  }
+  out[0].opacity = t;
+  return out;
+}
 
 void phone_key_input(engine::World& world) {
   std::vector<engine::KeyboardInput> repairs;
@@ -133,12 +144,18 @@ void place_phone_keys(engine::World& world) {
     for (engine::Entity e : keys) commands.entity(e).despawn();
     return;
   }
-  const std::array<glm::vec2, 3> at = key_corners(world, *m);
+  const auto* open = world.get_resource<windows::Open>();
+  const KeyGates gates{screen::current_screen(world) == screen::Screen::World, open && open->click_blocking,
+                       upright::phone_sheet_up()};
+  chat::CoverInputs cover;
+  cover.panes = world.get_resource<ui::Panes>();
+  cover.pet_panel = hud::pet_panel_bottom();
+  const std::array<KeySpot, 3> at = phone_key_spots(*m, ui::placement_env(), cover, gates);
   if (keys.empty()) {
     for (std::uint8_t i = 0; i < 3; ++i) {
       const engine::Entity key =
           commands
-              .spawn(key_node(at[i].x, at[i].y), Keys{}, engine::Button{}, PhoneKey{i, false}, canvas::OnTop{},
+              .spawn(key_node(at[i].rect.x0, at[i].rect.y0), Keys{}, engine::Button{}, PhoneKey{i, false}, canvas::OnTop{},
                      engine::BackgroundColor{kFace}, engine::BorderColor::all(kRim), engine::BorderRadius::max(),
                      engine::GlobalZIndex{kKeyDepth})
               .id();
@@ -147,25 +164,28 @@ void place_phone_keys(engine::World& world) {
     }
     return;
   }
-  const bool world_screen = screen::current_screen(world) == screen::Screen::World;
-  const auto* open = world.get_resource<windows::Open>();
-  const bool esc_blocked = open && open->click_blocking;
-  const bool sheet = upright::phone_sheet_up();
   const auto* face = world.get_resource<fan::Face>();
   for (engine::Entity e : keys) {
     const std::uint8_t i = world.get<PhoneKey>(e)->index;
     engine::Node n = *world.get<engine::Node>(e);
-    const engine::Val left = engine::Val::px(at[i].x), top = engine::Val::px(at[i].y);
-    const bool enabled = i == 0 ? !esc_blocked : world_screen;
-    const engine::Display display = enabled && !sheet ? engine::Display::Flex : engine::Display::None;
+    const engine::Val left = engine::Val::px(at[i].rect.x0), top = engine::Val::px(at[i].rect.y0);
+    const engine::Display display = at[i].shown ? engine::Display::Flex : engine::Display::None;
     if (!(n.left == left) || !(n.top == top) || n.display != display) {
       n.left = left;
       n.top = top;
       n.display = display;
       world.set_if_neq(e, n);
     }
+    if (i == 0) {
+      world.set_if_neq(e, engine::BackgroundColor{kFace.with_alpha(kFace.a * at[0].opacity)});
+      world.set_if_neq(e, engine::BorderColor::all(kRim.with_alpha(at[0].opacity)));
+    }
     if (i == 2) world.set_if_neq(e, engine::BorderColor::all(face && face->lit ? kRimHeld : kRim));
   }
+  std::vector<engine::Entity> faded;
+  for (auto [e, part, color] : world.query<const KeyPart, const engine::TextColor>())
+    if (part.index == 0 && color.color.a != at[0].opacity) faded.push_back(e);
+  for (engine::Entity e : faded) world.get_mut<engine::TextColor>(e)->color = kTint.with_alpha(at[0].opacity);
   // The More key shows the quick menu's face.
   if (face) {
     const std::string want = face->name.empty() ? std::string(kCaptions[2]) : std::string(face->name);

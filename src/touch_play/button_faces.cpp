@@ -11,10 +11,12 @@
 #include "engine/ui/text.hpp"
 #include "screen/screen.hpp"
 #include "skills/slot_icons.hpp"
+#include "skills_core/skills.hpp"
 #include "touch/fingers.hpp"
 #include "touch/pictures.hpp"
 #include "touch/touch.hpp"
 #include "touch/weapon_picture.hpp"
+#include "touch_play/touch_nodes.hpp"
 #include "touch_play/touch_plugin.hpp"
 
 #include <span>
@@ -24,15 +26,6 @@
 
 namespace orv::touch_play {
 namespace {
-
-struct Pad {
-  std::uint8_t index = 0;  // into touch::kButtons
-};
-enum class PadPart : std::uint8_t { Face, Glyph, Caption };
-struct PadChild {
-  std::uint8_t index = 0;
-  PadPart part = PadPart::Face;
-};
 
 constexpr engine::Color kParchment = engine::Color::linear_rgba(0.925f, 0.851f, 0.675f, 1.0f);
 constexpr engine::Color kPlayersRed = engine::Color::linear_rgba(1.0f, 0.608f, 0.565f, 1.0f);
@@ -58,6 +51,8 @@ struct Inputs {
   bool players = false, lock = false, names = false;
   std::uint8_t list_for_slot = 255;
   const skills::SlotIcons* icons = nullptr;
+  // A main skill chosen: the big button casts it and the small one swings (as the controls do).
+  bool main_skill = false;
   std::string_view weapon = "sword";
   std::array<std::uint32_t, 2> potions{};
   bool upright = false;
@@ -101,6 +96,12 @@ void skill_glyph(Look& l, const skills::SlotPicture& p, float d, float s) {
   l.rounded = !p.round;
 }
 
+void weapon_glyph(Look& l, const Inputs& in, float d) {
+  l.glyph = in.weapon;
+  l.glyph_side = touch::weapon_glyph_side(in.weapon, d);
+  l.glyph_tint = in.players ? kWeaponRed : kParchment;
+}
+
 Look look_of(touch::TouchButton b, float d, const Inputs& in) {
   Look l;
   const engine::Color mode = in.players ? kPlayersRed : kParchment;
@@ -108,11 +109,14 @@ Look look_of(touch::TouchButton b, float d, const Inputs& in) {
     case touch::ButtonKind::Attack:
       l.face = in.players ? "face_88_pvp" : "face_88";
       l.face_tint = in.players ? kPlayersRed : engine::colors::white;
-      l.glyph = in.weapon;
-      l.glyph_side = touch::weapon_glyph_side(in.weapon, d);
-      l.glyph_tint = in.players ? kWeaponRed : kParchment;
+      if (!in.main_skill) weapon_glyph(l, in, d);
+      else if (in.icons && in.icons->entries[skills::kCurrentSkillEntry])
+        skill_glyph(l, *in.icons->entries[skills::kCurrentSkillEntry], d, in.s);
       break;
-    case touch::ButtonKind::Skill: l.face = "face_54"; break;
+    case touch::ButtonKind::Skill:
+      l.face = "face_54";
+      if (in.main_skill) weapon_glyph(l, in, d);
+      break;
     case touch::ButtonKind::Slot:
       l.face = in.list_for_slot == b.index ? "face_50_held" : "face_50";
       if (in.icons && in.icons->entries[b.index]) {
@@ -250,6 +254,8 @@ void layout_touch_buttons(engine::World& world) {
   in.names = names && names->on;
   in.list_for_slot = touch::quick_slot_choice();
   in.icons = world.get_resource<skills::SlotIcons>();
+  const auto* skills = world.get_resource<skills::Skills>();
+  in.main_skill = skills && skills->main_skill;
   const auto* inv = world.get_resource<inventory::Inventory>();
   in.weapon = touch::weapon_picture(hand_item(inv, 0), hand_item(inv, 1));
   in.potions = {potion_count(inv, 0), potion_count(inv, 1)};

@@ -1,9 +1,11 @@
-// Pictures under a dragging finger: the stick's ring and knob while a finger steers the hero, and
-// the pin above a finger dragged from the Ping button.
+// Pictures under a dragging finger: the stick's ring and knob while a finger steers the hero, the
+// pin above a finger dragged from the Ping button, and the quick slot a finger carries.
+#include "canvas/on_top.hpp"
 #include "engine/core/visibility.hpp"
 #include "engine/core/world.hpp"
 #include "engine/ui/image_node.hpp"
 #include "engine/ui/node.hpp"
+#include "skills/slot_icons.hpp"
 #include "touch/buttons.hpp"
 #include "touch/fingers.hpp"
 #include "touch/pictures.hpp"
@@ -32,7 +34,52 @@ engine::Node square(glm::vec2 top_left, float side) {
   return n;
 }
 
+// An atlas cell cut to its centred square, so the picture keeps its shape in the round face.
+std::optional<engine::ImageRect> centred_square(const skills::SlotPicture& p) {
+  if (p.round || !p.rect) return p.rect;
+  const glm::vec2 c = (p.rect->min + p.rect->max) * 0.5f;
+  const float half = std::min(p.rect->max.x - p.rect->min.x, p.rect->max.y - p.rect->min.y) * 0.5f;
+  return engine::ImageRect{c - half, c + half};
+}
+
 }  // namespace
+
+void show_carried_slot(engine::World& world) {
+  const auto* pictures = world.get_resource<touch::TouchPictures>();
+  const auto* icons = world.get_resource<skills::SlotIcons>();
+  if (!pictures || !icons) return;
+  const auto* f = world.get_resource<touch::Fingers>();
+  const skills::SlotPicture* carried = nullptr;
+  if (f && f->drag_finger && f->drag_moved && f->drag_slot < 3 && icons->entries[f->drag_slot])
+    carried = &*icons->entries[f->drag_slot];
+  std::optional<engine::Entity> root, glyph;
+  for (auto [e] : world.query<>(engine::With<CarriedSlot>{})) root = e;
+  for (auto [e] : world.query<>(engine::With<CarriedGlyph>{})) glyph = e;
+  if (!root) {
+    auto commands = world.commands();
+    engine::Node n = square({0, 0}, 50.0f);
+    n.border = {};
+    const engine::Entity e =
+        commands.spawn(CarriedSlot{}, n, canvas::OnTop{}, engine::GlobalZIndex{kPinLayer}, engine::Visibility::Hidden).id();
+    commands.spawn(touch::image_node(50.0f, 1.0f), engine::ImageNode{touch::image_by_name(*pictures, "face_50_held")},
+                   engine::ChildOf{e});
+    engine::Node g = square({5.0f, 5.0f}, 40.0f);
+    g.border = {};
+    engine::ImageNode empty;
+    empty.color = engine::colors::transparent;
+    commands.spawn(CarriedGlyph{}, g, empty, engine::BorderRadius::all(engine::Val::px(20.0f)), engine::ChildOf{e});
+    return;
+  }
+  world.set_if_neq(*root, carried ? engine::Visibility::Inherited : engine::Visibility::Hidden);
+  if (!carried) return;
+  engine::Node n = square({f->drag_pos.x - 25.0f, f->drag_pos.y - 35.0f}, 50.0f);
+  n.border = {};
+  world.set_if_neq(*root, n);
+  if (!glyph) return;
+  engine::ImageNode img{carried->image};
+  img.rect = centred_square(*carried);
+  world.set_if_neq(*glyph, img);
+}
 
 void show_stick(engine::World& world) {
   const auto* f = world.get_resource<touch::Fingers>();

@@ -588,15 +588,12 @@ bool key_button_down(engine::World& world, Fingers& f, const touch::ButtonSpots&
 
 }  // namespace
 
-touch::ButtonFrame button_frame(engine::World& world) {
+touch::ButtonFrame button_frame(const ui::WindowMetrics& metrics, const ui::PlacementEnv& env) {
   touch::ButtonFrame frame;
-  const auto metrics = ui::primary_window_metrics(world);
-  if (!metrics) return frame;
-  const ui::PlacementEnv env = ui::placement_env();
-  const ui::CanvasPlacement phone = ui::place_for_phone(*metrics, env);
+  const ui::CanvasPlacement phone = ui::place_for_phone(metrics, env);
   const ui::Margins inset = ui::inset_offset(env);
-  frame.width = metrics->width();
-  frame.height = ui::usable_height(*metrics, env);
+  frame.width = metrics.width();
+  frame.height = ui::usable_height(metrics, env);
   frame.inset_top = inset.top;
   frame.inset_side = inset.right;
   frame.canvas_scale = phone.scale;
@@ -604,6 +601,12 @@ touch::ButtonFrame button_frame(engine::World& world) {
   frame.upright = env.upright_on && !env.upright_wide;
   frame.bar_eased = env.touch_active && frame.height < 460.0f ? touch::eased_slide(env.bar_slide) : 1.0f;
   return frame;
+}
+
+touch::ButtonFrame button_frame(engine::World& world) {
+  const auto metrics = ui::primary_window_metrics(world);
+  if (!metrics) return {};
+  return button_frame(*metrics, ui::placement_env());
 }
 
 void touch_controls(engine::World& world) {
@@ -909,7 +912,7 @@ void TouchPlugin::build(engine::App& app) {
   app.init_resource<touch::RoundIcons>();
   app.add_systems(engine::Startup, load_touch_pictures);
   app.add_systems(engine::Update, {layout_touch_buttons, show_player_menu, show_lock_mark, show_bar_tab, place_head_bars,
-                                   show_stick, show_ping_pin, tap_position_box, show_choice_pads});
+                                   show_stick, show_ping_pin, show_carried_slot, tap_position_box, show_choice_pads});
   app.add_systems(engine::PreUpdate, mirror_target_kind).after(touch_controls);
   app.add_systems(engine::Update, track_aim);
   app.add_systems(engine::Update, {show_aim_pieces, show_aim_marks}).after(track_aim);

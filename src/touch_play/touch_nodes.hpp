@@ -4,6 +4,20 @@
 
 namespace orv::touch_play {
 
+// A round button's root (its index into touch::kButtons) and its three children.
+struct Pad {
+  std::uint8_t index = 0;
+};
+enum class PadPart : std::uint8_t { Face, Glyph, Caption };
+struct PadChild {
+  std::uint8_t index = 0;
+  PadPart part = PadPart::Face;
+};
+
+// The quick slot picture riding with a finger that drags it.
+struct CarriedSlot {};
+struct CarriedGlyph {};
+
 // The stick's ring and knob (true).
 struct StickPart {
   bool knob = false;

@@ -5,6 +5,7 @@
 #include "engine/core/app.hpp"
 #include "engine/core/commands.hpp"
 #include "touch/buttons.hpp"
+#include "ui/canvas_placement.hpp"
 
 namespace orv::touch_play {
 
@@ -12,6 +13,7 @@ namespace orv::touch_play {
 void touch_controls(engine::World& world);
 
 // Where the round buttons stand this frame.
+touch::ButtonFrame button_frame(const ui::WindowMetrics& metrics, const ui::PlacementEnv& env);
 touch::ButtonFrame button_frame(engine::World& world);
 // Update: spawns the round buttons while the device is used by touch in the world, places them each
 // frame, and takes them away elsewhere.
@@ -48,6 +50,8 @@ bool bar_tab_hit(engine::World& world, glm::vec2 p);
 // Update: the stick's ring and knob under a steering finger; the pin over a Ping drag.
 void show_stick(engine::World& world);
 void show_ping_pin(engine::World& world);
+// Update: the carried quick slot's picture, 10 px above the finger that drags it.
+void show_carried_slot(engine::World& world);
 
 // Update: the position box's two tap areas in the touch layout (the box toggles the Move list).
 void tap_position_box(engine::World& world);

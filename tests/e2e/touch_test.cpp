@@ -274,6 +274,24 @@ TEST(Touch, PlayerMenuQuickSlotsAttackWalkAndNames) {
   orv::e2e::send_input(w.input, "shot touch-upright\n");
   ASSERT_TRUE(orv::e2e::printed(w, "login: screenshot touch-upright.png saved"));
   orv::e2e::keep_picture(w.shots / "touch-upright.png", "touch-upright.png");
+  {
+    // The low top view carries the head bars over the hero: a bright red life fill above a blue
+    // mana fill, 20 px over the head point the HUD reports.
+    const std::regex bars_at(R"(touch_hud: head bars at (\d+),(\d+) of a \d+x\d+ screen \((\d+)x\d+ window\))");
+    std::smatch b;
+    std::string rest = w.client.log.substr(before), last;
+    for (std::smatch it; std::regex_search(rest, it, bars_at); rest = it.suffix()) last = it.str();
+    ASSERT_TRUE(std::regex_search(last, b, bars_at)) << upright_log;
+    const auto shot = orv::e2e::read_picture(w.shots / "touch-upright.png");
+    ASSERT_TRUE(shot);
+    const float k = static_cast<float>(shot->width) / std::stof(b[3]);
+    const glm::ivec2 c{static_cast<int>(std::stof(b[1]) * k), static_cast<int>((std::stof(b[2]) - 15.0f) * k)};
+    const int half = static_cast<int>(8.0f * k);
+    const int life = count(*shot, c, half, [](const std::uint8_t* p) { return p[0] > 150 && p[0] > p[1] + 60 && p[0] > p[2] + 60; });
+    const int mana = count(*shot, c, half, [](const std::uint8_t* p) { return p[2] > 170 && p[0] < 140 && p[2] > p[1] + 40; });
+    EXPECT_GT(life, 2 * half) << "the life bar over the hero at " << c.x << "," << c.y;
+    EXPECT_GT(mana, 2 * half) << "the mana bar under it";
+  }
 
   (void)orv::e2e::stop_world(w);
   fs::remove_all(w.home);

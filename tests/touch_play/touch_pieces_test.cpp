@@ -2,6 +2,9 @@
 // knob, the Ping drag's pin and the aim pictures over a dragged quick slot.
 #include "engine/core/time.hpp"
 #include "engine/core/visibility.hpp"
+#include "skills/slot_icons.hpp"
+#include "skills_core/skills.hpp"
+#include "touch/touch.hpp"
 #include "touch/aim.hpp"
 #include "touch/buttons.hpp"
 #include "touch/fingers.hpp"
@@ -26,7 +29,7 @@ struct Rig : toolkit_test::Toolkit {
     world().init_resource<Fingers>();
     world().init_resource<orv::touch::Aiming>();
     world().insert_resource(orv::touch::TouchPictures{});
-    app.add_systems(engine::Update, {tp::show_stick, tp::show_ping_pin, tp::show_aim_pieces});
+    app.add_systems(engine::Update, {tp::show_stick, tp::show_ping_pin, tp::show_aim_pieces, tp::show_carried_slot});
   }
   Fingers& fingers() { return world().resource_mut<Fingers>(); }
   template <class T>
@@ -88,6 +91,84 @@ TEST(TouchPieces, ThePinShowsOnceAPingDragIsLongerThanTenUnits) {
   t.fingers().ping_finger.reset();
   t.frame();
   EXPECT_TRUE(t.hidden(pin));
+}
+
+engine::Handle<engine::Image> picture(std::uint32_t n) {
+  return engine::Handle<engine::Image>::weak(engine::AssetId{engine::AssetIdKind::fixed, n, 7});
+}
+
+TEST(TouchPieces, ACarriedQuickSlotRidesAboveTheFingerAsItsSquaredPicture) {
+  Rig t;
+  orv::skills::SlotIcons icons;
+  icons.entries[0] = orv::skills::SlotPicture{picture(1), engine::ImageRect{{0, 0}, {64, 40}}, false};
+  icons.entries[2] = orv::skills::SlotPicture{picture(2), engine::ImageRect{{0, 0}, {64, 40}}, true};
+  t.world().insert_resource(icons);
+  t.frame();
+  const auto roots = t.nodes<tp::CarriedSlot>();
+  const auto glyphs = t.nodes<tp::CarriedGlyph>();
+  ASSERT_EQ(roots.size(), 1u);
+  ASSERT_EQ(glyphs.size(), 1u);
+  const engine::Entity root = roots[0].first, glyph = glyphs[0].first;
+  EXPECT_TRUE(t.hidden(root));
+  const auto image = [&] { return *t.world().get<engine::ImageNode>(glyph); };
+  struct Case {
+    const char* what;
+    std::uint8_t slot;
+    bool moved;
+    bool shown;
+    std::optional<engine::ImageRect> rect;
+  };
+  for (const Case& c : {Case{"an atlas cell: its centred square", 0, true, true, engine::ImageRect{{12, 0}, {52, 40}}},
+                        Case{"not yet dragged past the slop", 0, false, false, std::nullopt},
+                        Case{"a slot with no picture", 1, true, false, std::nullopt},
+                        Case{"a round picture: whole", 2, true, true, engine::ImageRect{{0, 0}, {64, 40}}}}) {
+    SCOPED_TRACE(c.what);
+    Fingers& f = t.fingers();
+    f.drag_finger = 3;
+    f.drag_slot = c.slot;
+    f.drag_moved = c.moved;
+    f.drag_pos = {300, 200};
+    t.frame();
+    EXPECT_EQ(t.hidden(root), !c.shown);
+    if (!c.shown) continue;
+    EXPECT_FLOAT_EQ(t.node(root).left.value, 275.0f);
+    EXPECT_FLOAT_EQ(t.node(root).top.value, 165.0f);
+    EXPECT_EQ(image().image, c.slot == 0 ? picture(1) : picture(2));
+    EXPECT_EQ(image().rect, c.rect);
+  }
+  t.fingers().drag_finger.reset();
+  t.frame();
+  EXPECT_TRUE(t.hidden(root));
+}
+
+// Once a main skill is chosen the big button casts it and the small one swings: their glyphs follow.
+TEST(TouchPieces, TheAttackAndSkillButtonsSwapTheirPicturesWithTheMainSkill) {
+  Rig t;
+  orv::touch::TouchPictures pictures;
+  pictures.pictures.emplace("sword", picture(9));
+  t.world().insert_resource(pictures);
+  orv::skills::SlotIcons icons;
+  icons.entries[orv::skills::kCurrentSkillEntry] = orv::skills::SlotPicture{picture(5), std::nullopt, true};
+  t.world().insert_resource(icons);
+  t.world().init_resource<orv::skills::Skills>();
+  t.app.add_systems(engine::Update, tp::layout_touch_buttons);
+  orv::touch::set_touch_active(true);
+  const auto glyph = [&](std::uint8_t button) {
+    for (auto [e, c, img] : t.world().query<const tp::PadChild, const engine::ImageNode>())
+      if (c.index == button && c.part == tp::PadPart::Glyph) return img;
+    ADD_FAILURE() << "no glyph on button " << int(button);
+    return engine::ImageNode{};
+  };
+  t.frame();
+  t.frame();
+  EXPECT_EQ(glyph(0).image, picture(9));  // Attack: the weapon
+  EXPECT_EQ(glyph(1).color, engine::colors::transparent);  // Skill: nothing until a main skill is chosen
+  t.world().resource_mut<orv::skills::Skills>().main_skill = 17;
+  t.frame();
+  EXPECT_EQ(glyph(0).image, picture(5));
+  EXPECT_EQ(glyph(1).image, picture(9));
+  EXPECT_NE(glyph(1).color, engine::colors::transparent);
+  orv::touch::set_touch_active(false);
 }
 
 TEST(TouchPieces, AimPicturesShowForAShapedAimAndSpringBackOnTheLift) {
