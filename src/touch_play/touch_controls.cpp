@@ -15,7 +15,9 @@
 #include "touch/round_icons.hpp"
 #include "touch/buttons.hpp"
 #include "touch/finger_mouse.hpp"
+#include "touch/finger_picks.hpp"
 #include "touch/frame_steps.hpp"
+#include "touch/menu_row.hpp"
 #include "touch/target_choice.hpp"
 #include "touch/target_lock.hpp"
 #include "touch/ping_choice.hpp"
@@ -36,6 +38,7 @@
 #include "siege_war/siege_war.hpp"
 #include "skills_core/skills.hpp"
 #include "touch/touch.hpp"
+#include "touch_play/finger_cover.hpp"
 #include "touch_play/touch_plugin.hpp"
 #include "ui/window_env.hpp"
 #include "windows_core/pointer_over_ui.hpp"
@@ -92,6 +95,7 @@ struct Scene {
   std::vector<touch::TargetCandidate> candidates;
   std::vector<glm::vec2> screen;  // each candidate's screen point
   std::vector<std::optional<glm::vec2>> top;  // 150 units above its feet
+  std::vector<touch::FingerActor> fingered;   // as a finger going down sees them
   std::optional<glm::vec3> hero;
 };
 
@@ -118,31 +122,17 @@ Scene scene_of(engine::World& world, glm::vec2 size) {
     }
     const auto up = engine::world_to_viewport(camera->computed, camera->transform, at + glm::vec3(0.0f, 0.0f, 150.0f));
     out.top.push_back(up && inside(*up, size) ? up : std::nullopt);
+    // Up the actor's own axis, as its figure stands.
+    const glm::vec3 axis = glm::vec3(t.matrix[2]);
+    const glm::vec3 own_up = glm::length(axis) > 1e-6f ? glm::normalize(axis) : glm::vec3(0.0f, 0.0f, 1.0f);
+    const auto in_view = [&](glm::vec3 w) -> std::optional<glm::vec2> {
+      const auto s = engine::world_to_viewport(camera->computed, camera->transform, w);
+      return s && inside(*s, size) ? s : std::nullopt;
+    };
+    out.fingered.push_back({a.index, a.dying || a.dead_time > 0.0f, a.kind == actors::ActorKind::Player, a.class_number,
+                            q && inside(*q, size) ? q : std::nullopt, in_view(at + 150.0f * own_up), in_view(at + 60.0f * own_up)});
   }
   return out;
-}
-
-// Another player whose figure (feet to 150 units up) lies within 36 px of the finger.
-std::optional<std::uint16_t> player_under_finger(const Scene& scene, glm::vec2 p) {
-  std::optional<std::uint16_t> best;
-  float best_d = 36.0f;
-  for (std::size_t i = 0; i < scene.candidates.size(); ++i) {
-    const touch::TargetCandidate& c = scene.candidates[i];
-    if (!c.player || c.dead || c.id == 512 || !c.on_screen) continue;
-    const glm::vec2 feet = scene.screen[i];
-    // Without a usable head point the figure stands 100 px up from its feet.
-    glm::vec2 top = scene.top[i].value_or(feet);
-    if (glm::distance(top, feet) < 20.0f) top = feet - glm::vec2(0.0f, 100.0f);
-    const glm::vec2 spine = top - feet;
-    const float len2 = glm::dot(spine, spine);
-    const float t = len2 > 0.0f ? std::clamp(glm::dot(p - feet, spine) / len2, 0.0f, 1.0f) : 0.0f;
-    const float d = glm::distance(p, feet + t * spine);
-    if (d <= best_d) {
-      best_d = d;
-      best = c.id;
-    }
-  }
-  return best;
 }
 
 std::optional<glm::vec2> target_on_screen(const Scene& scene, std::uint16_t id) {
@@ -586,6 +576,40 @@ bool key_button_down(engine::World& world, Fingers& f, const touch::ButtonSpots&
   return false;
 }
 
+// A finger going down over the menu's side panels, or under the upright layout's game view, is a
+// plain press of the interface there.
+bool side_panel_or_below_view(engine::World& world, const Cover& cover, glm::vec2 p) {
+  if (finger_over_panels(cover.panels, cover.fit, p)) return true;
+  const ui::PlacementEnv env = ui::placement_env();
+  if (!env.upright_on) return false;
+  const auto metrics = ui::primary_window_metrics(world);
+  return metrics && p.y >= ui::usable_height(*metrics, env);
+}
+
+// A finger going down on an actor: on another player it starts the hold (a tap selects him, a hold
+// opens the menu) unless a command waits for its player; on a monster, or with a command armed,
+// it presses at the actor's head. True when the actor took the finger.
+bool finger_on_actor(engine::World& world, Fingers& f, const Scene& scene, engine::Entity window, touch::FingerId id,
+                     glm::vec2 p, bool gestures) {
+  const auto hit = touch::actor_under_finger(scene.fingered, f.players_mode == 1, siege_war::crown_open(), p);
+  if (!hit) return false;
+  move_cursor(world, window, hit->head);
+  const auto* armed = world.get_resource<cmdwin::Armed>();
+  if (hit->player && !(armed && armed->active)) {
+    ORV_LOG(info, "orv_client::touch", "touch: finger on player {}, tap selects, hold opens the menu", hit->id);
+    f.hold_finger = id;
+    f.hold_start = p;
+    f.hold_time = 0.0f;
+    f.hold_player = hit->id;
+    f.hold_state = 0;
+    return true;
+  }
+  if (hit->player) ORV_LOG(info, "orv_client::touch", "touch: finger on player {} with a command armed, its press", hit->id);
+  else ORV_LOG(info, "orv_client::touch", "touch: finger picks monster {}", hit->id);
+  if (touch::finger_as_mouse(f, id, Phase::Started, gestures, hit->head)) move_cursor(world, window, hit->head);
+  return true;
+}
+
 }  // namespace
 
 touch::ButtonFrame button_frame(const ui::WindowMetrics& metrics, const ui::PlacementEnv& env) {
@@ -660,9 +684,14 @@ void touch_controls(engine::World& world) {
   if (f.lock && !touch::keep_lock(f, scene.candidates, siege_war::crown_open()))
     ORV_LOG(info, "orv_client::touch", "touch: target lock on {} gone", f.lock_player);
 
-  const bool over_ui = [&] {
+  const bool pointer_over_ui = [&] {
     const auto* over = world.get_resource<windows::PointerOverUi>();
     return over && over->value;
+  }();
+  const Cover cover = in_world ? cover_of(world) : Cover{};
+  const bool map_open = [&] {
+    const auto* panes = world.get_resource<ui::Panes>();
+    return panes && panes->is_open("map");
   }();
   for (const engine::TouchInput& m : world.read<engine::TouchInput>()) {
     f.touched = true;
@@ -676,6 +705,8 @@ void touch_controls(engine::World& world) {
     }
     if (phase == Phase::Started && f.attack_found == touch::kNone)
       ORV_LOG(info, "orv_client::touch", "touch: finger {} at {:.0f},{:.0f}", m.id, p.x, p.y);
+    // The touch buttons give way to the interface that covers them.
+    const bool over_ui = phase == Phase::Started && in_world && finger_on_interface(cover, p);
     if (f.attack_found != touch::kNone && f.attack_finger == m.id) {
       if (lifts) touch::release_attack_button(f);
       continue;
@@ -690,6 +721,14 @@ void touch_controls(engine::World& world) {
       continue;
     }
     if (f.hold_state != touch::kNone && f.hold_finger == m.id) {
+      // Dragged off the player before the menu: an ordinary finger from where it went down.
+      if (phase == Phase::Moved && f.hold_state == 0 && glm::distance(p, f.hold_start) > touch::kPinchSlop) {
+        f.hold_state = touch::kNone;
+        const bool gestures = !pointer_over_ui && !over_open_window(world, p);
+        (void)touch::finger_as_mouse(f, m.id, Phase::Started, gestures, f.hold_start);
+        if (touch::finger_as_mouse(f, m.id, Phase::Moved, gestures, p)) move_cursor(world, *window, p);
+        continue;
+      }
       if (lifts) {
         // A short hold is a tap: the player is selected, and the cursor follows them a while.
         if (f.hold_state == 0 && phase == Phase::Ended) {
@@ -705,21 +744,20 @@ void touch_controls(engine::World& world) {
       }
       continue;
     }
-    if (phase == Phase::Started && f.menu_open) {
-      const auto row = std::ranges::find_if(f.menu_rows, [&](const auto& r) {
-        return std::abs(p.x - r.second.x) <= 75.0f && std::abs(p.y - r.second.y) <= 17.0f;
-      });
-      if (row != f.menu_rows.end()) {
-        if (const auto kind = cmdwin::command_of_value(row->first)) {
-          ORV_LOG(info, "orv_client::touch", "touch: menu picks command {} on player {}", row->first, f.menu_player);
-          world.write(cmdwin::Command{*kind, f.menu_player});
-        }
+    if (phase == Phase::Started && in_world && side_panel_or_below_view(world, cover, p)) {
+      if (touch::finger_as_mouse(f, m.id, phase, false, p)) move_cursor(world, *window, p);
+      continue;
+    }
+    if (phase == Phase::Started && f.menu_open && f.hold_state != 0) {
+      // Its rows are buttons: pick_menu_row runs the one the pointer presses.
+      const bool on_menu = f.menu_rect && p.x >= f.menu_rect->first.x && p.y >= f.menu_rect->first.y &&
+                           p.x <= f.menu_rect->second.x && p.y <= f.menu_rect->second.y;
+      if (on_menu) {
+        if (touch::finger_as_mouse(f, m.id, phase, false, p)) move_cursor(world, *window, p);
       } else {
-        ORV_LOG(info, "orv_client::touch", "touch: player menu closed");
+        ORV_LOG(info, "orv_client::touch", "touch: menu closed");
+        f.menu_open = false;
       }
-      f.menu_open = false;
-      f.hold_finger = m.id;  // the rest of this finger goes nowhere
-      f.hold_state = 1;
       continue;
     }
     if (f.drag_finger == m.id) {
@@ -814,29 +852,6 @@ void touch_controls(engine::World& world) {
       continue;
     }
     if (phase == Phase::Started && in_world && !over_ui && key_button_down(world, f, spots, *window, m.id, p, size)) continue;
-    // A new finger in the world ends the follow of a selected player.
-    if (phase == Phase::Started && in_world && !f.first) f.selected = false;
-    const bool armed = [&] {
-      const auto* a = world.get_resource<cmdwin::Armed>();
-      return a && a->active;
-    }();
-    if (phase == Phase::Started && in_world && f.attack_found == touch::kNone && armed)
-      if (const auto player = player_under_finger(scene, p)) {
-        // The armed command completes with a click on the player, as the mouse gives it.
-        ORV_LOG(info, "orv_client::touch", "touch: finger on player {} with a command armed, its press", *player);
-        if (touch::finger_as_mouse(f, m.id, phase, false, p)) move_cursor(world, *window, p);
-        continue;
-      }
-    if (phase == Phase::Started && in_world && f.attack_found == touch::kNone)
-      if (const auto player = player_under_finger(scene, p)) {
-        ORV_LOG(info, "orv_client::touch", "touch: finger on player {}, tap selects, hold opens the menu", *player);
-        f.hold_finger = m.id;
-        f.hold_start = p;
-        f.hold_time = 0.0f;
-        f.hold_player = *player;
-        f.hold_state = 0;
-        continue;
-      }
     if (phase == Phase::Started && in_world && !over_ui)
       if (const auto n = touch::slot_button_hit(spots, p)) {
         ORV_LOG(info, "orv_client::touch", "touch: cluster slot {}", *n + 1);
@@ -861,8 +876,25 @@ void touch_controls(engine::World& world) {
         f.slot_may_aim = f.attack_found == touch::kNone && aim_kind_of(skill) != AimKind::None && aim_allowed(world, skill);
         continue;
       }
+    const bool over_window = over_open_window(world, p);
+    if (phase == Phase::Started && in_world && !f.first && f.hold_state != 0 && world.get_resource<ui::Panes>() &&
+        finger_beside_map(cover, p)) {
+      f.selected = false;  // a new finger in the world ends the follow of a selected player
+      if (over_window) {
+        ORV_LOG(info, "orv_client::touch", "touch: finger on a button at {:.0f},{:.0f}, the interface's", p.x, p.y);
+      } else if (finger_on_actor(world, f, scene, *window, m.id, p, !pointer_over_ui)) {
+        continue;
+      }
+    }
+    // Beside the open full map, off its interface, the finger steers the hero like a stick.
+    if (phase == Phase::Started && in_world && !f.first) {
+      const bool beside = map_open && !over_window && finger_beside_map(cover, p);
+      if (beside) ORV_LOG(info, "orv_client::touch", "touch: finger beside the open map, the stick");
+      f.beside_map = beside;
+    }
     // Gestures (the stick, the pinch) belong to the view, not to a finger on the interface.
-    const bool gestures = !over_ui;
+    bool gestures = !pointer_over_ui && !over_window;
+    if (map_open && !gestures) gestures = f.beside_map && (f.first == m.id || (phase == Phase::Started && !f.first));
     if (touch::finger_as_mouse(f, m.id, phase, gestures, p)) move_cursor(world, *window, p);
   }
 
@@ -906,13 +938,14 @@ void mirror_target_kind(engine::World& world) {
 
 void TouchPlugin::build(engine::App& app) {
   app.init_resource<touch::Fingers>();
+  app.init_resource<touch::MenuRows>();
   if (!shell::switch_present("ORV_PHONE")) return;
   app.add_systems(engine::PreUpdate, touch_controls).before(engine::InputSystems{});
   app.init_resource<touch::Aiming>();
   app.init_resource<touch::RoundIcons>();
   app.add_systems(engine::Startup, load_touch_pictures);
   app.add_systems(engine::Update, {layout_touch_buttons, show_player_menu, show_lock_mark, show_bar_tab, place_head_bars,
-                                   show_stick, show_ping_pin, show_carried_slot, tap_position_box, show_choice_pads});
+                                   show_stick, show_ping_pin, show_carried_slot, tap_position_box, show_choice_pads, pick_menu_row});
   app.add_systems(engine::PreUpdate, mirror_target_kind).after(touch_controls);
   app.add_systems(engine::Update, track_aim);
   app.add_systems(engine::Update, {show_aim_pieces, show_aim_marks}).after(track_aim);

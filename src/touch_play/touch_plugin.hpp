@@ -21,6 +21,9 @@ void layout_touch_buttons(engine::World& world);
 
 // Update: the player menu's panel beside its player, rebuilt when it opens, closes or changes player.
 void show_player_menu(engine::World& world);
+// Update: a row of the open player menu pressed by the pointer runs its command on the player and
+// closes the menu.
+void pick_menu_row(engine::World& world);
 
 // Update: the gold mark on the ground under the locked target.
 void show_lock_mark(engine::World& world);

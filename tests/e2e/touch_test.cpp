@@ -4,7 +4,8 @@
 // nearest monster (its attack packet reaches the server), a tap on a quick slot casts its skill
 // on it and a drag from a slot aims its skill and casts it (the cast packets), a tap on open ground walks the hero
 // there (its step packets), and the Names button shows the item names. A
-// finger held on another player opens the player menu, whose Trade row sends the trade request.
+// finger held on another player opens the player menu, whose store row (his personal store is
+// open) asks to browse it and whose Trade row, once the store closed, sends the trade request.
 #include "scripted_world.hpp"
 
 #include <gtest/gtest.h>
@@ -41,25 +42,41 @@ TEST(Touch, PlayerMenuQuickSlotsAttackWalkAndNames) {
 
   const auto at = [](int x, int y) { return std::to_string(x) + " " + std::to_string(y); };
   std::smatch m;
-  // A finger held on Ivo opens the player menu beside him; its Trade row asks him to trade
-  // (C3 05 36 and his index 260, high byte first).
+  // A finger held on Ivo opens the player menu beside him. His personal store is open: its row
+  // leads and asks to browse it (C3 10 3F 05 and his index 260, high byte first), and the server
+  // closes the store then; held again, the menu's first row is Trade, which asks him to trade
+  // (C3 05 36 01 04).
   const std::regex ivo(R"(touch: player 260 in view at (\d+),(\d+))");
   ASSERT_TRUE(std::regex_search(w.client.log, m, ivo)) << w.client.log;
   const int ivo_x = std::stoi(m[1]), ivo_y = std::stoi(m[2]) - 30;
-  orv::e2e::send_input(w.input, "touch down 7 " + at(ivo_x, ivo_y) + "\n");
-  ASSERT_TRUE(orv::e2e::printed(w, "touch: player 260 held, the menu opens")) << w.client.log;
-  const std::regex menu(R"(touch: menu for player 260 at (\d+),(\d+), rows \[0,)");
-  ASSERT_TRUE(orv::e2e::printed(w, "touch: menu for player 260"));
-  ASSERT_TRUE(std::regex_search(w.client.log, m, menu)) << w.client.log;
-  // Read before the log grows: the match points into it.
-  const int menu_x = std::stoi(m[1]), menu_y = std::stoi(m[2]);
-  orv::e2e::send_input(w.input, "touch up 7 " + at(ivo_x, ivo_y) + "\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "trade: titles drawn 1,")) << w.client.log;
+  const auto held_menu = [&](int finger, int times, const std::string& rows) {
+    orv::e2e::send_input(w.input, "touch down " + std::to_string(finger) + " " + at(ivo_x, ivo_y) + "\n");
+    EXPECT_TRUE(orv::e2e::printed_times(w, "touch: player 260 held, the menu opens", times)) << w.client.log;
+    EXPECT_TRUE(orv::e2e::printed_times(w, "touch: menu for player 260", times));
+    orv::e2e::send_input(w.input, "touch up " + std::to_string(finger) + " " + at(ivo_x, ivo_y) + "\n");
+    const std::string log = w.client.log;  // the match must not point into a log that grows
+    std::smatch menu;
+    const bool found = std::regex_search(log, menu, std::regex("touch: menu for player 260 at (\\d+),(\\d+), rows \\[" + rows));
+    EXPECT_TRUE(found) << log;
+    return found ? glm::ivec2(std::stoi(menu[1]), std::stoi(menu[2])) : glm::ivec2(-1);
+  };
+  const glm::ivec2 store_menu = held_menu(7, 1, "1,0,");
+  ASSERT_GE(store_menu.x, 0);
   std::this_thread::sleep_for(300ms);
   orv::e2e::send_input(w.input, "shot touch-menu\n");
   ASSERT_TRUE(orv::e2e::printed(w, "login: screenshot touch-menu.png saved"));
   orv::e2e::keep_picture(w.shots / "touch-menu.png", "touch-menu.png");
-  const std::string trade_row = at(menu_x + 75, menu_y + 22 + 17);
-  orv::e2e::send_input(w.input, "touch down 8 " + trade_row + "\ntouch up 8 " + trade_row + "\n");
+  const std::string store_row = at(store_menu.x + 75, store_menu.y + 22 + 17);
+  orv::e2e::send_input(w.input, "touch down 8 " + store_row + "\ntouch up 8 " + store_row + "\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "touch: menu picks command 1 on player 260")) << w.client.log;
+  EXPECT_TRUE(wait_packet(w, "c3103f050104")) << w.client.log;
+  ASSERT_TRUE(orv::e2e::printed(w, "trade: titles drawn 0,")) << w.client.log;
+  std::this_thread::sleep_for(400ms);  // the row's deferred tap goes by
+  const glm::ivec2 trade_menu = held_menu(18, 2, "0,");
+  ASSERT_GE(trade_menu.x, 0);
+  const std::string trade_row = at(trade_menu.x + 75, trade_menu.y + 22 + 17);
+  orv::e2e::send_input(w.input, "touch down 19 " + trade_row + "\ntouch up 19 " + trade_row + "\n");
   ASSERT_TRUE(orv::e2e::printed(w, "touch: menu picks command 0 on player 260")) << w.client.log;
   EXPECT_TRUE(wait_packet(w, "c305360104")) << w.client.log;
 
