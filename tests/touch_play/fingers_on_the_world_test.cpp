@@ -1,6 +1,7 @@
-// Another player under a finger, through the touch controls and the menu's own systems: a hold
-// opens the player menu, whose store row leads while his personal store is open, and the row the
-// finger presses runs its command; a monster under a finger is pressed at its head.
+// Fingers on the world, through the touch controls and the menu's own systems: a hold on another
+// player opens the player menu, whose store row leads while his personal store is open, and the
+// row the finger presses runs its command; a monster under a finger is pressed at its head; beside
+// the open full map a finger steers like a stick.
 #include "actors/actor.hpp"
 #include "cmdwin/command_state.hpp"
 #include "engine/core/time.hpp"
@@ -13,7 +14,10 @@
 #include "touch/menu_row.hpp"
 #include "touch_play/touch_plugin.hpp"
 #include "trade/state.hpp"
+#include "ui/panes.hpp"
 #include "ui/toolkit_fixture.hpp"
+#include "ui/window_env.hpp"
+#include "windows_core/pointer_over_ui.hpp"
 
 #include <gtest/gtest.h>
 
@@ -131,6 +135,40 @@ TEST(TouchPlayerMenu, AMonsterUnderAFingerIsPressedAtItsHead) {
   ASSERT_TRUE(t.fingers().first);
   EXPECT_EQ(t.fingers().first_start, kViewCentre) << "the press lands on the monster, not beside it";
   EXPECT_EQ(t.world().get<engine::Window>(t.window)->cursor_position, kViewCentre);
+}
+
+TEST(TouchMapStick, BesideTheOpenMapAFingerSteersTheHero) {
+  MenuRig t;
+  t.world().resource_mut<orv::ui::Panes>().open("map", 0, 0, 640, 430);
+  t.world().insert_resource(orv::windows::PointerOverUi{true});  // the map covers the canvas
+  t.frame();
+  const auto metrics = orv::ui::primary_window_metrics(t.world());
+  ASSERT_TRUE(metrics);
+  const orv::ui::CanvasPlacement fit = orv::ui::ui_canvas_fit(*metrics, orv::ui::placement_env());
+  const float right = fit.x + 640.0f * fit.scale;
+  ASSERT_LT(right + 20.0f, 800.0f) << "room beside the map";
+  struct Case {
+    const char* what;
+    glm::vec2 down;
+    bool stick;
+  };
+  const Case cases[] = {
+      {"beside the map", {right + 15.0f, 150.0f}, true},
+      {"on the map", {fit.x + 320.0f * fit.scale, 150.0f}, false},
+  };
+  std::uint64_t id = 10;
+  for (const Case& c : cases) {
+    ++id;
+    t.touch(engine::TouchPhase::Started, id, c.down);
+    t.frame();
+    EXPECT_EQ(t.fingers().beside_map, c.stick) << c.what;
+    t.touch(engine::TouchPhase::Moved, id, c.down + glm::vec2(0.0f, 30.0f));
+    t.frame();
+    EXPECT_EQ(t.fingers().stick, c.stick) << c.what;
+    t.touch(engine::TouchPhase::Ended, id, c.down + glm::vec2(0.0f, 30.0f));
+    t.frame();
+    EXPECT_FALSE(t.fingers().stick);
+  }
 }
 
 }  // namespace
