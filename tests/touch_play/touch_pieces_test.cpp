@@ -2,6 +2,7 @@
 // knob, the Ping drag's pin and the aim pictures over a dragged quick slot.
 #include "engine/core/time.hpp"
 #include "engine/core/visibility.hpp"
+#include "menu/menu_options.hpp"
 #include "skills/slot_icons.hpp"
 #include "skills_core/skills.hpp"
 #include "touch/touch.hpp"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -168,6 +170,30 @@ TEST(TouchPieces, TheAttackAndSkillButtonsSwapTheirPicturesWithTheMainSkill) {
   EXPECT_EQ(glyph(0).image, picture(5));
   EXPECT_EQ(glyph(1).image, picture(9));
   EXPECT_NE(glyph(1).color, engine::colors::transparent);
+  orv::touch::set_touch_active(false);
+}
+
+// The bar tab gives way to the game menu's panels, which reach over the bottom bar.
+TEST(TouchPieces, TheBarTabHidesUnderTheOpenSystemMenu) {
+  Rig t;
+  t.world().init_resource<orv::menu::MenuOptions>();
+  t.app.add_systems(engine::Update, tp::show_bar_tab);
+  orv::touch::set_touch_active(true);
+  const auto tab = [&]() -> std::optional<engine::Entity> {
+    for (auto [e, n, img] : t.world().query<const engine::Node, const engine::ImageNode>())
+      if (n.width.value == 64.0f && n.height.value == 14.0f) return e;
+    return std::nullopt;
+  };
+  t.frame();
+  t.frame();
+  ASSERT_TRUE(tab());
+  EXPECT_FALSE(t.hidden(*tab()));
+  t.world().resource_mut<orv::menu::MenuOptions>().menu_open = true;
+  t.frame();
+  EXPECT_TRUE(t.hidden(*tab()));
+  t.world().resource_mut<orv::menu::MenuOptions>().menu_open = false;
+  t.frame();
+  EXPECT_FALSE(t.hidden(*tab()));
   orv::touch::set_touch_active(false);
 }
 
