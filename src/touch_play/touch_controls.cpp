@@ -748,7 +748,7 @@ void touch_controls(engine::World& world) {
       if (touch::finger_as_mouse(f, m.id, phase, false, p)) move_cursor(world, *window, p);
       continue;
     }
-    if (phase == Phase::Started && f.menu_open && f.hold_state != 0) {
+    if (phase == Phase::Started && in_world && f.menu_open && f.hold_state != 0) {
       // Its rows are buttons: pick_menu_row runs the one the pointer presses.
       const bool on_menu = f.menu_rect && p.x >= f.menu_rect->first.x && p.y >= f.menu_rect->first.y &&
                            p.x <= f.menu_rect->second.x && p.y <= f.menu_rect->second.y;
