@@ -137,6 +137,29 @@ TEST(TouchPlayerMenu, AMonsterUnderAFingerIsPressedAtItsHead) {
   EXPECT_EQ(t.world().get<engine::Window>(t.window)->cursor_position, kViewCentre);
 }
 
+// Dragged off the player before the menu opens, the finger is an ordinary one from where it went
+// down: no menu, no selection.
+TEST(TouchPlayerMenu, AHoldDraggedAwayBecomesAnOrdinaryFinger) {
+  MenuRig t;
+  t.actor(260, orv::actors::ActorKind::Player);
+  t.frame();
+  t.touch(engine::TouchPhase::Started, 1, kViewCentre);
+  t.frame();
+  ASSERT_EQ(t.fingers().hold_state, 0);
+  t.touch(engine::TouchPhase::Moved, 1, kViewCentre + glm::vec2(15.0f, 0.0f));
+  t.frame();
+  EXPECT_EQ(t.fingers().hold_state, orv::touch::kNone);
+  EXPECT_EQ(t.fingers().first, 1u);
+  EXPECT_EQ(t.fingers().first_start, kViewCentre);
+  EXPECT_TRUE(t.fingers().stick) << "a drag of 15 px on the view steers";
+  for (int i = 0; i < 6; ++i) t.frame();
+  EXPECT_FALSE(t.fingers().menu_open);
+  t.touch(engine::TouchPhase::Ended, 1, kViewCentre + glm::vec2(15.0f, 0.0f));
+  t.frame();
+  EXPECT_FALSE(t.fingers().selected);
+  EXPECT_FALSE(t.fingers().first);
+}
+
 TEST(TouchMapStick, BesideTheOpenMapAFingerSteersTheHero) {
   MenuRig t;
   t.world().resource_mut<orv::ui::Panes>().open("map", 0, 0, 640, 430);
