@@ -94,7 +94,6 @@ std::optional<glm::vec2> hero_on_screen(engine::World& world, glm::vec2 size) {
 struct Scene {
   std::vector<touch::TargetCandidate> candidates;
   std::vector<glm::vec2> screen;  // each candidate's screen point
-  std::vector<std::optional<glm::vec2>> top;  // 150 units above its feet
   std::vector<touch::FingerActor> fingered;   // as a finger going down sees them
   std::optional<glm::vec3> hero;
 };
@@ -120,8 +119,6 @@ Scene scene_of(engine::World& world, glm::vec2 size) {
       seen.push_back(a.index);
       ORV_LOG(info, "orv_client::touch", "touch: player {} in view at {:.0f},{:.0f}", a.index, q->x, q->y);
     }
-    const auto up = engine::world_to_viewport(camera->computed, camera->transform, at + glm::vec3(0.0f, 0.0f, 150.0f));
-    out.top.push_back(up && inside(*up, size) ? up : std::nullopt);
     // Up the actor's own axis, as its figure stands.
     const glm::vec3 axis = glm::vec3(t.matrix[2]);
     const glm::vec3 own_up = glm::length(axis) > 1e-6f ? glm::normalize(axis) : glm::vec3(0.0f, 0.0f, 1.0f);
