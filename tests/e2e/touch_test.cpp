@@ -68,11 +68,15 @@ TEST(Touch, PlayerMenuQuickSlotsAttackWalkAndNames) {
   ASSERT_TRUE(orv::e2e::printed(w, "login: screenshot touch-menu.png saved"));
   orv::e2e::keep_picture(w.shots / "touch-menu.png", "touch-menu.png");
   const std::string store_row = at(store_menu.x + 75, store_menu.y + 22 + 17);
+  const std::size_t before_pick = w.client.log.size();
   orv::e2e::send_input(w.input, "touch down 8 " + store_row + "\ntouch up 8 " + store_row + "\n");
   ASSERT_TRUE(orv::e2e::printed(w, "touch: menu picks command 1 on player 260")) << w.client.log;
   EXPECT_TRUE(wait_packet(w, "c3103f050104")) << w.client.log;
   ASSERT_TRUE(orv::e2e::printed(w, "trade: titles drawn 0,")) << w.client.log;
   std::this_thread::sleep_for(400ms);  // the row's deferred tap goes by
+  // The row's press is the interface's: the world under the closed menu takes no click.
+  w.client.wait_line("\x01never", 1s);
+  EXPECT_EQ(w.client.log.find("player: click at screen", before_pick), std::string::npos) << w.client.log.substr(before_pick);
   const glm::ivec2 trade_menu = held_menu(18, 2, "0,");
   ASSERT_GE(trade_menu.x, 0);
   const std::string trade_row = at(trade_menu.x + 75, trade_menu.y + 22 + 17);
