@@ -674,7 +674,7 @@ void touch_controls(engine::World& world) {
     f.hold_state = 1;
     f.menu_open = true;
     f.menu_player = f.hold_player;
-    ORV_LOG(info, "orv_client::touch", "touch: player {} held, the menu opens", f.hold_player);
+    ORV_LOG(info, "orv_client::touch", "touch: held on player {}, menu", f.hold_player);
   }
 
   slot_hold_step(world, f, scene, *window, dt);

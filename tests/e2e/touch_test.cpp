@@ -52,7 +52,7 @@ TEST(Touch, PlayerMenuQuickSlotsAttackWalkAndNames) {
   ASSERT_TRUE(orv::e2e::printed(w, "trade: titles drawn 1,")) << w.client.log;
   const auto held_menu = [&](int finger, int times, const std::string& rows) {
     orv::e2e::send_input(w.input, "touch down " + std::to_string(finger) + " " + at(ivo_x, ivo_y) + "\n");
-    EXPECT_TRUE(orv::e2e::printed_times(w, "touch: player 260 held, the menu opens", times)) << w.client.log;
+    EXPECT_TRUE(orv::e2e::printed_times(w, "touch: held on player 260, menu", times)) << w.client.log;
     EXPECT_TRUE(orv::e2e::printed_times(w, "touch: menu for player 260", times));
     orv::e2e::send_input(w.input, "touch up " + std::to_string(finger) + " " + at(ivo_x, ivo_y) + "\n");
     const std::string log = w.client.log;  // the match must not point into a log that grows
