@@ -33,6 +33,7 @@
 #include "mapview/map_state.hpp"
 #include "pings/marks.hpp"
 #include "player/hero_access.hpp"
+#include "player/records.hpp"
 #include "skills/cursor_targeting.hpp"
 #include "ui/panes.hpp"
 #include "siege_war/siege_war.hpp"
@@ -913,6 +914,16 @@ void touch_controls(engine::World& world) {
       }
     }
     if (at) move_cursor(world, *window, *at);
+  }
+
+  // A finger beside the open map walks the hero though the cursor it steers lies over the map.
+  if (auto* press = world.get_resource_mut<player::Press>()) {
+    bool& raised = world.local<bool>();
+    const bool beside = f.beside_map && f.first.has_value();
+    if (beside != raised) {
+      press->elsewhere = beside;
+      raised = beside;
+    }
   }
 
   // The stick walks the hero toward the pull: the held left button follows a cursor kept at the

@@ -8,6 +8,7 @@
 #include "engine/core/transform.hpp"
 #include "fan/fan_state.hpp"
 #include "pings/marks.hpp"
+#include "player/records.hpp"
 #include "player_core/hero_control.hpp"
 #include "support/top_camera.hpp"
 #include "touch/fingers.hpp"
@@ -164,6 +165,7 @@ TEST(TouchMapStick, BesideTheOpenMapAFingerSteersTheHero) {
   MenuRig t;
   t.world().resource_mut<orv::ui::Panes>().open("map", 0, 0, 640, 430);
   t.world().insert_resource(orv::windows::PointerOverUi{true});  // the map covers the canvas
+  t.world().init_resource<orv::player::Press>();
   t.frame();
   const auto metrics = orv::ui::primary_window_metrics(t.world());
   ASSERT_TRUE(metrics);
@@ -188,9 +190,12 @@ TEST(TouchMapStick, BesideTheOpenMapAFingerSteersTheHero) {
     t.touch(engine::TouchPhase::Moved, id, c.down + glm::vec2(0.0f, 30.0f));
     t.frame();
     EXPECT_EQ(t.fingers().stick, c.stick) << c.what;
+    // The hero's walk takes the held button though the cursor lies over the map.
+    EXPECT_EQ(t.world().resource<orv::player::Press>().elsewhere, c.stick) << c.what;
     t.touch(engine::TouchPhase::Ended, id, c.down + glm::vec2(0.0f, 30.0f));
     t.frame();
     EXPECT_FALSE(t.fingers().stick);
+    EXPECT_FALSE(t.world().resource<orv::player::Press>().elsewhere);
   }
 }
 
