@@ -73,8 +73,8 @@ TEST(Touch, PlayerMenuQuickSlotsAttackWalkAndNames) {
   ASSERT_TRUE(orv::e2e::printed(w, "touch: menu picks command 1 on player 260")) << w.client.log;
   EXPECT_TRUE(wait_packet(w, "c3103f050104")) << w.client.log;
   ASSERT_TRUE(orv::e2e::printed(w, "trade: titles drawn 0,")) << w.client.log;
-  std::this_thread::sleep_for(400ms);  // the row's deferred tap goes by
-  // The row's press is the interface's: the world under the closed menu takes no click.
+  // The row's press is the interface's: the world under the closed menu takes no click, nor its
+  // deferred tap (0.3 s).
   w.client.wait_line("\x01never", 1s);
   EXPECT_EQ(w.client.log.find("player: click at screen", before_pick), std::string::npos) << w.client.log.substr(before_pick);
   const glm::ivec2 trade_menu = held_menu(18, 2, "0,");
