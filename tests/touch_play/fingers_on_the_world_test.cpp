@@ -125,6 +125,25 @@ TEST(TouchPlayerMenu, TheStoreRowLeadsForAnOpenStoreAndAPressedRowRunsItsCommand
   EXPECT_EQ(t.sent->size(), 1u);
 }
 
+TEST(TouchPlayerMenu, TwoRowsPressedInOneFrameRunBothCommands) {
+  MenuRig t;
+  t.actor(260, orv::actors::ActorKind::Player);
+  t.frame();
+  t.open_menu();
+  ASSERT_EQ(t.rows().size(), 7u);
+  std::vector<engine::Entity> rows;
+  for (auto [e, row] : t.world().query<const orv::touch::MenuRow>())
+    if (row.entry == 0 || row.entry == 2) rows.push_back(e);
+  ASSERT_EQ(rows.size(), 2u);
+  for (engine::Entity e : rows) t.set_interaction(e, engine::Interaction::Pressed);
+  t.frame();
+  ASSERT_EQ(t.sent->size(), 2u);
+  EXPECT_EQ((*t.sent)[0].target, 260);
+  EXPECT_EQ((*t.sent)[1].target, 260);
+  EXPECT_NE((*t.sent)[0].command, (*t.sent)[1].command);
+  EXPECT_FALSE(t.fingers().menu_open);
+}
+
 TEST(TouchPlayerMenu, AMonsterUnderAFingerIsPressedAtItsHead) {
   MenuRig t;
   t.actor(300, orv::actors::ActorKind::Monster, 7);
