@@ -78,8 +78,12 @@ bool finger_moved(Fingers& f, FingerId id, bool gestures, glm::vec2 p) {
     }
     if (!gestures || glm::length(v) <= kStickPull) return true;
     ORV_LOG(info, "orv_client::touch", "touch: stick, pulled {:.0f},{:.0f}", v.x, v.y);
-    queue(f, MouseButton::Left, ButtonState::Released);
-    queue(f, MouseButton::Left, ButtonState::Pressed);
+    // The walk restarts under the stick; beside the open map the held press goes on instead, as
+    // a new one would land on the map, which keeps it from the world.
+    if (!f.beside_map) {
+      queue(f, MouseButton::Left, ButtonState::Released);
+      queue(f, MouseButton::Left, ButtonState::Pressed);
+    }
     f.stick = true;
     f.stick_vec = v;
     return false;

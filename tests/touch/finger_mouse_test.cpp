@@ -108,6 +108,18 @@ TEST(FingerAsMouse, ADragOnOpenGroundBecomesTheStick) {
   EXPECT_FALSE(f.stick);
 }
 
+TEST(FingerAsMouse, BesideTheOpenMapTheStickKeepsItsFirstPress) {
+  Fingers f;
+  f.beside_map = true;
+  orv::touch::finger_as_mouse(f, 1, Phase::Started, true, {780, 200});
+  EXPECT_EQ(drain(f), std::vector<MouseEvent>{LD});
+  EXPECT_FALSE(orv::touch::finger_as_mouse(f, 1, Phase::Moved, true, {780, 220}));
+  EXPECT_TRUE(f.stick);
+  EXPECT_TRUE(drain(f).empty()) << "no new press to land on the map";
+  orv::touch::finger_as_mouse(f, 1, Phase::Ended, true, {780, 220});
+  EXPECT_EQ(drain(f), std::vector<MouseEvent>{LU});
+}
+
 TEST(FingerAsMouse, TwoFingersPinchZoomOrPressTheRightButton) {
   // Spread: the left button lets go and the wheel turns one step per 13 px beyond the start.
   Fingers f;
