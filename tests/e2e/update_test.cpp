@@ -7,7 +7,10 @@
 #include "scripted_world.hpp"
 #include "test_web.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -48,6 +51,35 @@ std::optional<std::pair<int, int>> button_at(const std::string& log, const std::
   return last;
 }
 
+// One pixel of a picture: red, green, blue.
+const std::uint8_t* pixel(const engine::ImageData& image, int x, int y) {
+  return &image.pixels[(static_cast<std::size_t>(y) * image.width + static_cast<std::size_t>(x)) * 4];
+}
+
+// The bar's fill where the fixtures have no picture for it: gold.
+bool gold(const std::uint8_t* p) { return p[0] > 150 && p[0] > p[2] + 60; }
+
+// Pixels of a band of rows that are light (text), within x0..x1.
+int light_pixels(const engine::ImageData& image, int x0, int x1, int y0, int y1) {
+  int n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) n += pixel(image, x, y)[0] > 150 && pixel(image, x, y)[1] > 140;
+  return n;
+}
+
+// Hands the manifest to the check that waits on its pipe; false when nobody reads the pipe.
+bool hand_over_manifest(const fs::path& pipe, const std::string& text) {
+  int fd = -1;
+  for (int i = 0; i < 100 && fd < 0; ++i) {
+    fd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+    if (fd < 0) std::this_thread::sleep_for(100ms);
+  }
+  if (fd < 0) return false;
+  const bool whole = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  ::close(fd);
+  return whole;
+}
+
 TEST(SelfUpdate, FaultsKeepTheOldReleaseThenRetryInstallsAndTheNextStartHandsOver) {
   orv::e2e::ScriptedWorld w;
   ASSERT_TRUE(orv::e2e::make_world_home(w, "update", false));
@@ -80,6 +112,12 @@ TEST(SelfUpdate, FaultsKeepTheOldReleaseThenRetryInstallsAndTheNextStartHandsOve
     return tool(args);
   };
   ASSERT_TRUE(publish(stranger, {}));
+  // The check waits on the manifest until the test hands it over: the manifest is a pipe.
+  const fs::path manifest_pipe = source / "linux-x86_64" / "manifest.txt";
+  const std::string stranger_manifest = read(manifest_pipe);
+  ASSERT_FALSE(stranger_manifest.empty());
+  fs::remove(manifest_pipe);
+  ASSERT_EQ(::mkfifo(manifest_pipe.c_str(), 0600), 0);
 
   // The session telemetry rides along: its final line goes to the test front as the client ends.
   std::ofstream(w.home / "answers.json") << R"({"POST /telemetry": [200, "ok"]})";
@@ -91,7 +129,9 @@ TEST(SelfUpdate, FaultsKeepTheOldReleaseThenRetryInstallsAndTheNextStartHandsOve
                                          {"ORV_UPDATE", "file://" + source.string()},
                                          {"ORV_UPDATE_SIGNER", read(key.string() + ".pub")},
                                          {"ORV_INPUT_FILE", w.input.string()},
-                                         {"ORV_SHOTS", w.shots.string()}});
+                                         {"ORV_SHOTS", w.shots.string()},
+                                         // The showcase stays over the login whatever the check does.
+                                         {"ORV_SHOWCASE", "1"}});
   // No account: the client stays at the login screen, where the notice holds it.
   std::erase_if(env, [](const auto& v) { return v.first == "ORV_USER" || v.first == "ORV_PASS" || v.first == "ORV_CHAR"; });
   engine::os::SpawnOptions spawn;
@@ -105,6 +145,17 @@ TEST(SelfUpdate, FaultsKeepTheOldReleaseThenRetryInstallsAndTheNextStartHandsOve
   w.client.fd = w.child->stderr_fd();
 
   const fs::path user = w.home / "user" / "orv-client";
+  // While the check runs: the start-up status line, its bar a third full and the showcase's tip.
+  ASSERT_TRUE(orv::e2e::take_shot(w, "update-checking"));
+  orv::e2e::keep_picture(w.shots / "update-checking.png", "update-checking.png");
+  auto checking = orv::e2e::read_picture(w.shots / "update-checking.png");
+  ASSERT_TRUE(checking);
+  EXPECT_TRUE(gold(pixel(*checking, 170, 437)));
+  EXPECT_TRUE(gold(pixel(*checking, 245, 437)));
+  EXPECT_FALSE(gold(pixel(*checking, 262, 437))) << "the bar stands at 0.3 while the check runs";
+  EXPECT_GT(light_pixels(*checking, 80, 560, 406, 420), 150) << "the status line";
+  EXPECT_GT(light_pixels(*checking, 80, 560, 12, 26), 150) << "the tip line";
+  ASSERT_TRUE(hand_over_manifest(manifest_pipe, stranger_manifest));
   ASSERT_TRUE(orv::e2e::printed(w, "update: failed: the manifest's signature is wrong (Could not verify signature.)"));
   ASSERT_TRUE(orv::e2e::printed(w, "update: window \"Couldn't update Tarnvale\" with Retry at"));
   ASSERT_TRUE(orv::e2e::printed(w, "update: the login's form hidden under the window"));
@@ -165,9 +216,12 @@ TEST(SelfUpdate, FaultsKeepTheOldReleaseThenRetryInstallsAndTheNextStartHandsOve
   EXPECT_EQ(read(w.home / "started.txt"), "started by " + w.home.string() + " with [--alpha] [two words]\n");
 
   // The download screen, from the test switch's stand-in download (a copy without an
-  // installation: no hand-over, no update source).
-  std::erase_if(env, [](const auto& v) { return v.first == "ORV_UPDATE" || v.first == "ORV_TELEMETRY"; });
-  env.push_back({"ORV_FAKE_UPDATE", "40,60"});
+  // installation: no hand-over, no update source). The download holds the showcase; it breaks
+  // off halfway, the showcase ends, and Retry's download shows on the loading picture instead.
+  std::erase_if(env, [](const auto& v) {
+    return v.first == "ORV_UPDATE" || v.first == "ORV_TELEMETRY" || v.first == "ORV_SHOWCASE";
+  });
+  env.push_back({"ORV_FAKE_UPDATE", "40,12,fail"});
   orv::e2e::ScriptedWorld d;
   d.home = w.home;
   d.input = w.input;
@@ -176,16 +230,35 @@ TEST(SelfUpdate, FaultsKeepTheOldReleaseThenRetryInstallsAndTheNextStartHandsOve
   ASSERT_TRUE(third.ok());
   d.child = std::move(*third.value);
   d.client.fd = d.child->stderr_fd();
-  ASSERT_TRUE(orv::e2e::printed(d, "update: holding the login for the download (40 MB)"));
+  const std::string holding = "update: holding the login for the download (40 MB)";
+  ASSERT_TRUE(orv::e2e::printed(d, holding));
   std::this_thread::sleep_for(1500ms);
   ASSERT_TRUE(orv::e2e::take_shot(d, "update-download"));
   orv::e2e::keep_picture(w.shots / "update-download.png", "update-download.png");
   auto shot = orv::e2e::read_picture(w.shots / "update-download.png");
   ASSERT_TRUE(shot);
-  // The bar's fill has started at its left end (gold where the fixtures have no bar picture).
-  const std::uint8_t* px = &shot->pixels[(static_cast<std::size_t>(437) * shot->width + 166) * 4];
-  EXPECT_GT(px[0], 150);
-  EXPECT_GT(px[0], px[2] + 60);
+  // Over the showcase: the bar's fill has started at its left end, the caption above it.
+  EXPECT_TRUE(gold(pixel(*shot, 166, 437)));
+  EXPECT_FALSE(gold(pixel(*shot, 470, 437)));
+  EXPECT_GT(light_pixels(*shot, 80, 560, 406, 420), 150) << "the download's caption";
+
+  ASSERT_TRUE(orv::e2e::printed(d, "update: failed, the login waits for Retry or Play anyway"));
+  ASSERT_TRUE(orv::e2e::printed(d, "showcase: done, on to the login screen"));
+  ASSERT_TRUE(orv::e2e::printed(d, "update: window \"Couldn't update Tarnvale\" with Retry at"));
+  auto retry_fake = button_at(d.client.log, "Retry");
+  ASSERT_TRUE(retry_fake);
+  orv::e2e::click_at(d, retry_fake->first, retry_fake->second);
+  ASSERT_TRUE(orv::e2e::printed_times(d, holding, 2));
+  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(orv::e2e::take_shot(d, "update-loading"));
+  orv::e2e::keep_picture(w.shots / "update-loading.png", "update-loading.png");
+  auto loading = orv::e2e::read_picture(w.shots / "update-loading.png");
+  ASSERT_TRUE(loading);
+  // The loading picture fills the window behind the loading screen's bar (the frame at 9 % to
+  // 91 % across, 90 % down), whose fill has started at its left end.
+  EXPECT_TRUE(gold(pixel(*loading, 62, 438)));
+  EXPECT_FALSE(gold(pixel(*loading, 570, 438)));
+  EXPECT_GT(light_pixels(*loading, 58, 582, 412, 430), 150) << "the download's caption over the picture";
   EXPECT_TRUE(orv::e2e::stops_cleanly(d));
   fs::remove_all(w.home);
 }
