@@ -1,9 +1,11 @@
 // The self-update on the real program, against a test update source on this computer (file
-// addresses, a manifest signed by a key the test makes): a manifest signed by another key, a part
-// whose content is not the manifest's and a cut part each leave the notice up with its reason and
-// nothing installed; Retry with a sound release installs it beside the running copy and restarts
+// addresses, a manifest signed by a key the test makes): while the check waits for the manifest
+// the showcase shows the start-up status line, its bar and a tip; a manifest signed by another
+// key, a part whose content is not the manifest's and a cut part each leave the notice up with
+// its reason and nothing installed; Retry with a sound release installs it beside the running copy and restarts
 // into it, and its session line goes to the web front on the way out; the next start of the old
-// installation hands over to the new release with its arguments.
+// installation hands over to the new release with its arguments. A stand-in download shows over
+// the showcase, and once the showcase is gone, on the loading picture.
 #include "scripted_world.hpp"
 #include "test_web.hpp"
 
