@@ -36,6 +36,7 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <tuple>
 
 namespace orv::update {
 
@@ -203,9 +204,12 @@ void draw_loading_bar(ui::Painter& p, const std::string& caption, float fraction
   // Without the fill picture a plain gold fill still shows how far it got.
   if (w > 0.5f && !p.image_part("Progress.OZJ", {164.27f, 433.75f, w, 6.5f}, {8, 6, 192, 10}, 3))
     p.fill({164.27f, 433.75f, w, 6.5f}, kGold, 4);
-  p.plain_text(caption, {81.0f, 407.0f, 480.0f}, engine::Color::linear_rgba(0, 0, 0, 0.85f), ui::Justify::Centre, 2);
-  p.plain_text(caption, {80.0f, 406.0f, 480.0f}, engine::Color::linear_rgba(0.941f, 0.902f, 0.804f, 1.0f),
-               ui::Justify::Centre, 3);
+  // The caption a size above the painter's text (10 against 9).
+  for (const auto& [x, y, colour, z] : {std::tuple{81.0f, 407.0f, engine::Color::linear_rgba(0, 0, 0, 0.85f), 2},
+                                        std::tuple{80.0f, 406.0f, engine::Color::linear_rgba(0.941f, 0.902f, 0.804f, 1.0f), 3}}) {
+    const engine::Entity line = p.plain_text(caption, {x, y, 480.0f}, colour, ui::Justify::Centre, z);
+    p.commands.entity(line).insert(canvas::FontScale{10.0f / ui::kTextSize});
+  }
 }
 
 // The box's text scale: larger on a small or phone layout, where the canvas shrinks.
