@@ -69,6 +69,32 @@ int light_pixels(const engine::ImageData& image, int x0, int x1, int y0, int y1)
   return n;
 }
 
+// Where a bar stands: a point its fill has reached, one it has not yet reached, and its
+// caption's band.
+struct BarSpot {
+  int filled_x, empty_x, y;
+  int caption_x0, caption_x1, caption_y0, caption_y1;
+};
+constexpr BarSpot kShowcaseBar{166, 470, 437, 80, 560, 406, 420};
+// The loading screen's bar: the frame at 9 % to 91 % across, 90 % down, the caption above.
+constexpr BarSpot kLoadingBar{62, 570, 438, 58, 582, 412, 430};
+
+::testing::AssertionResult bar_drawn(const engine::ImageData& image, const BarSpot& bar) {
+  if (!gold(pixel(image, bar.filled_x, bar.y))) return ::testing::AssertionFailure() << "the fill has not started";
+  if (gold(pixel(image, bar.empty_x, bar.y))) return ::testing::AssertionFailure() << "the fill is already at its end";
+  if (light_pixels(image, bar.caption_x0, bar.caption_x1, bar.caption_y0, bar.caption_y1) <= 150)
+    return ::testing::AssertionFailure() << "no caption";
+  return ::testing::AssertionSuccess();
+}
+
+// The client's picture `name` (in `shots`), a copy kept for the documentation; none when it was
+// not saved or cannot be read.
+std::optional<engine::ImageData> picture(orv::e2e::ScriptedWorld& run, const fs::path& shots, const std::string& name) {
+  if (!orv::e2e::take_shot(run, name)) return std::nullopt;
+  orv::e2e::keep_picture(shots / (name + ".png"), name + ".png");
+  return orv::e2e::read_picture(shots / (name + ".png"));
+}
+
 // Hands the manifest to the check that waits on its pipe; false when nobody reads the pipe.
 bool hand_over_manifest(const fs::path& pipe, const std::string& text) {
   int fd = -1;
@@ -148,22 +174,16 @@ TEST(SelfUpdate, FaultsKeepTheOldReleaseThenRetryInstallsAndTheNextStartHandsOve
 
   const fs::path user = w.home / "user" / "orv-client";
   // While the check runs: the start-up status line, its bar a third full and the showcase's tip.
-  ASSERT_TRUE(orv::e2e::take_shot(w, "update-checking"));
-  orv::e2e::keep_picture(w.shots / "update-checking.png", "update-checking.png");
-  auto checking = orv::e2e::read_picture(w.shots / "update-checking.png");
-  ASSERT_TRUE(checking);
-  EXPECT_TRUE(gold(pixel(*checking, 170, 437)));
-  EXPECT_TRUE(gold(pixel(*checking, 245, 437)));
-  EXPECT_FALSE(gold(pixel(*checking, 262, 437))) << "the bar stands at 0.3 while the check runs";
-  EXPECT_GT(light_pixels(*checking, 80, 560, 406, 420), 150) << "the status line";
+  auto checking = picture(w, w.shots, "update-checking");
+  ASSERT_TRUE(checking) << w.client.log;
+  EXPECT_TRUE(bar_drawn(*checking, BarSpot{245, 262, 437, 80, 560, 406, 420})) << "the bar at 0.3 with the status line";
   EXPECT_GT(light_pixels(*checking, 80, 560, 12, 26), 150) << "the tip line";
   ASSERT_TRUE(hand_over_manifest(manifest_pipe, stranger_manifest));
   ASSERT_TRUE(orv::e2e::printed(w, "update: failed: the manifest's signature is wrong (Could not verify signature.)"));
   ASSERT_TRUE(orv::e2e::printed(w, "update: window \"Couldn't update Tarnvale\" with Retry at"));
   ASSERT_TRUE(orv::e2e::printed(w, "update: the login's form hidden under the window"));
   std::this_thread::sleep_for(500ms);
-  ASSERT_TRUE(orv::e2e::take_shot(w, "update-notice"));
-  orv::e2e::keep_picture(w.shots / "update-notice.png", "update-notice.png");
+  ASSERT_TRUE(picture(w, w.shots, "update-notice")) << w.client.log;
   EXPECT_FALSE(fs::exists(user / "app"));
 
   // Retry against a part whose bytes differ from the manifest's, then a part cut short.
@@ -235,14 +255,9 @@ TEST(SelfUpdate, FaultsKeepTheOldReleaseThenRetryInstallsAndTheNextStartHandsOve
   const std::string holding = "update: holding the login for the download (40 MB)";
   ASSERT_TRUE(orv::e2e::printed(d, holding));
   std::this_thread::sleep_for(1500ms);
-  ASSERT_TRUE(orv::e2e::take_shot(d, "update-download"));
-  orv::e2e::keep_picture(w.shots / "update-download.png", "update-download.png");
-  auto shot = orv::e2e::read_picture(w.shots / "update-download.png");
-  ASSERT_TRUE(shot);
-  // Over the showcase: the bar's fill has started at its left end, the caption above it.
-  EXPECT_TRUE(gold(pixel(*shot, 166, 437)));
-  EXPECT_FALSE(gold(pixel(*shot, 470, 437)));
-  EXPECT_GT(light_pixels(*shot, 80, 560, 406, 420), 150) << "the download's caption";
+  auto shot = picture(d, w.shots, "update-download");
+  ASSERT_TRUE(shot) << d.client.log;
+  EXPECT_TRUE(bar_drawn(*shot, kShowcaseBar)) << "over the showcase";
 
   ASSERT_TRUE(orv::e2e::printed(d, "update: failed, the login waits for Retry or Play anyway"));
   ASSERT_TRUE(orv::e2e::printed(d, "showcase: done, on to the login screen"));
@@ -252,15 +267,9 @@ TEST(SelfUpdate, FaultsKeepTheOldReleaseThenRetryInstallsAndTheNextStartHandsOve
   orv::e2e::click_at(d, retry_fake->first, retry_fake->second);
   ASSERT_TRUE(orv::e2e::printed_times(d, holding, 2));
   std::this_thread::sleep_for(500ms);
-  ASSERT_TRUE(orv::e2e::take_shot(d, "update-loading"));
-  orv::e2e::keep_picture(w.shots / "update-loading.png", "update-loading.png");
-  auto loading = orv::e2e::read_picture(w.shots / "update-loading.png");
-  ASSERT_TRUE(loading);
-  // The loading picture fills the window behind the loading screen's bar (the frame at 9 % to
-  // 91 % across, 90 % down), whose fill has started at its left end.
-  EXPECT_TRUE(gold(pixel(*loading, 62, 438)));
-  EXPECT_FALSE(gold(pixel(*loading, 570, 438)));
-  EXPECT_GT(light_pixels(*loading, 58, 582, 412, 430), 150) << "the download's caption over the picture";
+  auto loading = picture(d, w.shots, "update-loading");
+  ASSERT_TRUE(loading) << d.client.log;
+  EXPECT_TRUE(bar_drawn(*loading, kLoadingBar)) << "on the loading picture";
   EXPECT_TRUE(orv::e2e::stops_cleanly(d));
   fs::remove_all(w.home);
 }
