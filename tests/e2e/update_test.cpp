@@ -243,7 +243,7 @@ TEST(SelfUpdate, FaultsKeepTheOldReleaseThenRetryInstallsAndTheNextStartHandsOve
   std::erase_if(env, [](const auto& v) {
     return v.first == "ORV_UPDATE" || v.first == "ORV_TELEMETRY" || v.first == "ORV_SHOWCASE";
   });
-  env.push_back({"ORV_FAKE_UPDATE", "40,12,fail"});
+  env.push_back({"ORV_FAKE_UPDATE", "40,16,fail"});  // breaks off after 8 s
   orv::e2e::ScriptedWorld d;
   d.home = w.home;
   d.input = w.input;
