@@ -23,6 +23,9 @@ struct AimShape {
 // target aims as kind 2.
 AimShape skill_aim_shape(std::uint16_t skill, bool known, std::uint32_t reach, bool used_on_target);
 
+// The held slot index of a press on the big button while it carries the main skill.
+inline constexpr std::uint8_t kSkillButtonSlot = 255;
+
 // The aim in progress, written by the touch controls each frame.
 struct Aiming {
   std::int32_t kind = -1;

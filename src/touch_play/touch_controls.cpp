@@ -51,7 +51,7 @@ namespace orv::touch_play {
 namespace {
 
 constexpr float kDefaultReach = 6.0f;  // tiles
-constexpr std::uint8_t kSkillButton = 255;  // the slot index of an aim from the skill-role button
+constexpr std::uint8_t kSkillButton = touch::kSkillButtonSlot;
 
 using touch::Fingers;
 using touch::Phase;
@@ -288,6 +288,12 @@ void cast_quick_slot(engine::World& world, std::uint8_t n, std::optional<std::ui
   if (!learned()) return;
   const auto u = static_cast<std::uint8_t>(player::skill_use_kind(k, skills::skill_use_types()));
   const char* cls = touch::cast_class_name(u);
+  // The charged skill's next tap lets its charge go, at the target when there is one.
+  if (u == 7 && skills->nova_charging) {
+    ORV_LOG(info, "orv_client::touch", "touch: slot {} lets Nova's charge go", n + 1);
+    skills->nova_release = target.value_or(skills::kHeroTarget);
+    return;
+  }
   const auto ahead = hero_ground(world);
   switch (touch::slot_cast(u, target.has_value(), ahead.has_value())) {
     case touch::SlotCast::Nothing:
@@ -476,14 +482,25 @@ void skill_button_tapped(engine::World& world, Fingers& f, const Scene& scene, e
       cast_ahead(*skills, skill, ahead->ahead);
       return;
     }
-  const auto at = target ? target_on_screen(scene, *target) : std::nullopt;
-  if (!at) {
-    // Nothing on screen to click on: the lift lets the skill go unsent.
-    ORV_LOG(info, "orv_client::touch", "touch: skill aim stopped");
+  press_skill_on(world, f, scene, window, id, target);
+  if (target && target_on_screen(scene, *target)) {
+    touch::release_attack_button(f);  // one right click on the target
     return;
   }
-  press_skill_on(world, f, scene, window, id, target);
-  touch::release_attack_button(f);
+  // Nothing on screen to click on: the press stays held and goes on the first target that shows
+  // up. Its finger has lifted, so the next finger down lets it go.
+  f.attack_finger = touch::kLiftedFinger;
+  ORV_LOG(info, "orv_client::touch", "touch: skill aim stopped");
+}
+
+// Whether the held attack goes on to another target when it has none in view: a swing does, and a
+// skill press when its skill is used on foes (on one, around us or at a spot).
+bool held_press_retargets(engine::World& world, const Fingers& f) {
+  if (f.attack_button == engine::MouseButton::Left) return true;
+  const auto* skills = world.get_resource<skills::Skills>();
+  if (!skills || !skills->main_skill) return true;
+  const auto u = player::skill_use_kind(*skills->main_skill, skills::skill_use_types());
+  return u == player::UseKind::Target || u == player::UseKind::AroundUs || u == player::UseKind::AtSpot;
 }
 
 // The skill-role button held still: the skill goes on the target while the finger stays.
@@ -673,6 +690,10 @@ void touch_controls(engine::World& world) {
     if (const auto snap = std::ranges::find(f.snaps, m.id, &std::pair<touch::FingerId, glm::vec2>::first); snap != f.snaps.end()) {
       p += snap->second;
       if (lifts) f.snaps.erase(snap);
+    }
+    if (phase == Phase::Started && f.attack_found != touch::kNone && f.attack_finger == touch::kLiftedFinger) {
+      ORV_LOG(info, "orv_client::touch", "touch: finger {} lets the held skill go", m.id);
+      touch::release_attack_button(f);
     }
     if (phase == Phase::Started && f.attack_found == touch::kNone)
       ORV_LOG(info, "orv_client::touch", "touch: finger {} at {:.0f},{:.0f}", m.id, p.x, p.y);
@@ -872,7 +893,7 @@ void touch_controls(engine::World& world) {
   // The held attack follows its target, or goes on to the next one.
   if (f.attack_found != touch::kNone) {
     std::optional<glm::vec2> at = f.attack_found == 1 ? target_on_screen(scene, f.attack_target) : std::nullopt;
-    if (!at) {
+    if (!at && held_press_retargets(world, f)) {
       if (const auto next = pick_target(scene, f)) {
         ORV_LOG(info, "orv_client::touch", "touch: attack goes on to {}", *next);
         if (f.attack_pressed) f.mouse_queue.push_back({f.attack_button, engine::ButtonState::Released});
@@ -884,6 +905,9 @@ void touch_controls(engine::World& world) {
       }
     }
     if (at) move_cursor(world, *window, *at);
+    // A skill press with nothing to go on waits with the cursor on the hero.
+    else if (f.attack_found == 0 && f.attack_button == engine::MouseButton::Right)
+      if (const auto hero = hero_on_screen(world, size)) move_cursor(world, *window, *hero);
   }
 
   // The stick walks the hero toward the pull: the held left button follows a cursor kept at the

@@ -1,0 +1,176 @@
+// Fingers on the round buttons through the real touch controls, and what the aim pictures and the
+// skills make of them: a Target press pulled out, the big button dragged while it carries the main
+// skill, and the quick slot taps of the charged skill.
+#include "engine/core/time.hpp"
+#include "engine/core/visibility.hpp"
+#include "engine/input/button_input.hpp"
+#include "engine/input/events.hpp"
+#include "skills/skill_table.hpp"
+#include "skills_core/skills.hpp"
+#include "touch/aim.hpp"
+#include "touch/buttons.hpp"
+#include "touch/fingers.hpp"
+#include "touch/pictures.hpp"
+#include "touch/touch.hpp"
+#include "touch_play/touch_nodes.hpp"
+#include "touch_play/touch_plugin.hpp"
+#include "ui/toolkit_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <map>
+
+namespace {
+
+using orv::touch::Fingers;
+namespace tp = orv::touch_play;
+namespace skills = orv::skills;
+using engine::TouchPhase;
+
+struct Hand : toolkit_test::Toolkit {
+  Hand() : toolkit_test::Toolkit(true, 800, 400) {
+    world().insert_resource(engine::TimeUpdateStrategy{0.02f});
+    world().init_resource<Fingers>();
+    world().init_resource<orv::touch::Aiming>();
+    world().insert_resource(orv::touch::TouchPictures{});
+    world().init_resource<skills::Skills>();
+    app.add_systems(engine::PreUpdate, tp::touch_controls).before(engine::InputSystems{});
+    app.add_systems(engine::Update, tp::track_aim);
+    app.add_systems(engine::Update, tp::show_aim_pieces).after(tp::track_aim);
+    world().resource_mut<Fingers>().touched = true;  // the buttons stand where a touch screen has them
+    frame();
+  }
+  ~Hand() { orv::touch::set_touch_active(false); }
+  skills::Skills& sk() { return world().resource_mut<skills::Skills>(); }
+  glm::vec2 centre(orv::touch::ButtonKind kind) { return orv::touch::touch_button_position({kind, 0}, tp::button_frame(world())); }
+  void touch(TouchPhase phase, std::uint64_t id, glm::vec2 p) {
+    world().write(engine::TouchInput{phase, p, id, window});
+    frame();
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) frame();
+  }
+  // The pieces by kind (0 wheel, 1 halo, 2 dead zone, 3 knob): centre and side, or none when hidden.
+  struct Shown {
+    glm::vec2 centre;
+    float side;
+  };
+  std::map<std::uint8_t, Shown> pieces() {
+    std::map<std::uint8_t, Shown> out;
+    for (auto [e, p, n, v] : world().query<const tp::AimPart, const engine::Node, const engine::Visibility>())
+      if (v != engine::Visibility::Hidden)
+        out[p.kind] = {{n.left.value + n.width.value / 2.0f, n.top.value + n.width.value / 2.0f}, n.width.value};
+    return out;
+  }
+};
+
+// The node's side for a drawn content size o (the pictures carry a 16 px margin on every side).
+float side(std::uint8_t kind, float o) {
+  constexpr std::array<float, 4> content{120.0f, 44.0f, 44.0f, 30.0f};
+  return (content[kind] + 32.0f) * o / content[kind];
+}
+
+TEST(FingerAim, ATargetPressPulledPastTenUnitsDrawsTheSmallWheelOnTheTargetButton) {
+  Hand t;
+  const glm::vec2 c = t.centre(orv::touch::ButtonKind::Target);
+  const float s = orv::touch::layout_scale(400.0f);
+  t.touch(TouchPhase::Started, 7, c + glm::vec2(3.0f, 2.0f));
+  t.touch(TouchPhase::Moved, 7, c + glm::vec2(13.0f, 2.0f));
+  EXPECT_TRUE(t.pieces().empty()) << "a press moved by exactly 10 shows nothing";
+  t.touch(TouchPhase::Moved, 7, c + glm::vec2(-200.0f, 2.0f));
+  t.frames(20);  // faded in, the knob settled
+  auto shown = t.pieces();
+  ASSERT_EQ(shown.size(), 4u);
+  for (const auto& [kind, p] : shown) {
+    SCOPED_TRACE(int(kind));
+    // The knob on its reach (58 - 18) * s toward the finger; the rest on the button's centre.
+    const glm::vec2 at = kind == 3 ? c + glm::normalize(glm::vec2(-200.0f, 2.0f)) * 40.0f * s : c;
+    EXPECT_NEAR(p.centre.x, at.x, 0.05f);
+    EXPECT_NEAR(p.centre.y, at.y, 0.05f);
+  }
+  EXPECT_NEAR(shown[0].side, side(0, 116.0f * s), 0.01f);
+  EXPECT_NEAR(shown[1].side, side(1, 2.0f * (19.0f + 3.0f) * s), 0.01f);
+  EXPECT_NEAR(shown[2].side, side(2, 20.0f), 0.01f);
+  EXPECT_NEAR(shown[3].side, side(3, 36.0f * s), 0.01f);
+
+  t.touch(TouchPhase::Ended, 7, c + glm::vec2(-200.0f, 2.0f));
+  EXPECT_EQ(t.pieces().size(), 4u) << "the knob springs back";
+  t.frames(12);
+  EXPECT_TRUE(t.pieces().empty());
+}
+
+TEST(FingerAim, TheBigButtonDraggedWithTheMainSkillAimsThatSkillFromItsOwnSize) {
+  Hand t;
+  skills::SkillTable table;
+  table.records.resize(10);
+  table.records[3].distance = 6;
+  t.world().insert_resource(std::move(table));
+  t.sk().main_skill = 3;  // on one foe, with a reach: a target aim
+  t.sk().hot_slots[5] = 9;
+  const glm::vec2 c = t.centre(orv::touch::ButtonKind::Attack);
+  const float s = orv::touch::layout_scale(400.0f);
+  t.touch(TouchPhase::Started, 4, c);
+  t.touch(TouchPhase::Moved, 4, c + glm::vec2(-40.0f, -30.0f));
+  t.frames(20);
+  const orv::touch::Aiming& aim = t.world().resource<orv::touch::Aiming>();
+  EXPECT_TRUE(aim.active);
+  EXPECT_EQ(aim.kind, 2) << "the main skill's shape, not a quick slot's";
+  EXPECT_EQ(aim.size_class, 0);
+  auto shown = t.pieces();
+  ASSERT_EQ(shown.size(), 4u);
+  EXPECT_NEAR(shown[0].side, side(0, 184.0f * s), 0.01f);
+  EXPECT_NEAR(shown[1].side, side(1, 2.0f * (44.0f + 3.0f) * s), 0.01f);
+  EXPECT_NEAR(shown[1].centre.x, c.x, 0.05f);
+  t.touch(TouchPhase::Ended, 4, c + glm::vec2(-40.0f, -30.0f));
+  EXPECT_FALSE(t.world().resource<orv::touch::Aiming>().active);
+}
+
+// A tap on the big button that finds nothing on screen keeps the right button held for the first
+// target that shows up; with its finger gone, the next finger down lets it go.
+TEST(FingerAim, ASkillTapWithNothingInViewHoldsTheRightButtonUntilTheNextFinger) {
+  Hand t;
+  skills::SkillTable table;
+  table.records.resize(10);
+  table.records[3].distance = 6;
+  t.world().insert_resource(std::move(table));
+  t.sk().main_skill = 3;
+  const auto right = [&] { return t.world().resource<engine::ButtonInput<engine::MouseButton>>().pressed(engine::MouseButton::Right); };
+  const glm::vec2 c = t.centre(orv::touch::ButtonKind::Attack);
+  t.touch(TouchPhase::Started, 4, c);
+  t.touch(TouchPhase::Ended, 4, c);
+  t.frames(3);
+  EXPECT_TRUE(right());
+  EXPECT_EQ(t.world().resource<Fingers>().attack_found, 0) << "held, with no target yet";
+  t.frames(30);
+  EXPECT_TRUE(right()) << "still waiting for a target";
+  t.touch(TouchPhase::Started, 9, {200.0f, 150.0f});
+  t.frames(3);
+  EXPECT_FALSE(right());
+  EXPECT_EQ(t.world().resource<Fingers>().attack_found, orv::touch::kNone);
+  EXPECT_EQ(t.world().resource<Fingers>().first, std::optional<orv::touch::FingerId>(9)) << "and walks as any finger";
+}
+
+TEST(FingerAim, TheChargedSkillsSlotAsksForItsChargeAndItsNextTapLetsItGo) {
+  Hand t;
+  t.sk().learned = {{0, 40}};
+  t.sk().hot_slots[5] = 40;
+  const glm::vec2 c = orv::touch::touch_button_position({orv::touch::ButtonKind::Slot, 0}, tp::button_frame(t.world()));
+  const auto tap = [&] {
+    t.touch(TouchPhase::Started, 2, c);
+    t.touch(TouchPhase::Ended, 2, c);
+  };
+  tap();
+  ASSERT_TRUE(t.sk().pending);
+  EXPECT_EQ(t.sk().pending->skill, 40) << "the cast flow starts the charge from this request";
+  EXPECT_FALSE(t.sk().nova_release);
+  t.sk().request.reset();
+  t.sk().pending.reset();
+  t.sk().nova_charging = t.sk().nova_by_slot = true;  // as the cast flow's start leaves it
+  tap();
+  EXPECT_EQ(t.sk().nova_release, std::optional<std::uint16_t>(512)) << "no monster near: at us";
+  EXPECT_FALSE(t.sk().request) << "no second start";
+  EXPECT_FALSE(t.sk().pending);
+}
+
+}  // namespace
