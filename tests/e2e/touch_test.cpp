@@ -146,6 +146,7 @@ TEST(Touch, PlayerMenuQuickSlotsAttackWalkAndNames) {
   std::this_thread::sleep_for(300ms);
   orv::e2e::send_input(w.input, "shot touch-press\n");
   ASSERT_TRUE(orv::e2e::printed(w, "login: screenshot touch-press.png saved"));
+  orv::e2e::keep_picture(w.shots / "touch-press.png", "touch-press.png");
   orv::e2e::send_input(w.input, "touch up 9 " + at(target_x + 20, target_y + 1) + "\n");
   ASSERT_TRUE(orv::e2e::printed(w, "touch: target locked on monster 257")) << w.client.log;
 
