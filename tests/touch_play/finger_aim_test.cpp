@@ -1,10 +1,15 @@
 // Fingers on the round buttons through the real touch controls, and what the aim pictures and the
 // skills make of them: a Target press pulled out, the big button dragged while it carries the main
 // skill, and the quick slot taps of the charged skill.
+#include "actors/actor.hpp"
 #include "engine/core/time.hpp"
+#include "engine/core/transform.hpp"
 #include "engine/core/visibility.hpp"
 #include "engine/input/button_input.hpp"
 #include "engine/input/events.hpp"
+#include "engine/render/scene/camera.hpp"
+#include "engine/window/window.hpp"
+#include "player_core/hero_control.hpp"
 #include "skills/skill_table.hpp"
 #include "skills_core/skills.hpp"
 #include "touch/aim.hpp"
@@ -26,6 +31,7 @@ namespace {
 using orv::touch::Fingers;
 namespace tp = orv::touch_play;
 namespace skills = orv::skills;
+namespace actors = orv::actors;
 using engine::TouchPhase;
 
 struct Hand : toolkit_test::Toolkit {
@@ -64,6 +70,8 @@ struct Hand : toolkit_test::Toolkit {
     return out;
   }
 };
+
+engine::GlobalTransform at(float x, float y, float z) { return {engine::Transform::from_xyz(x, y, z).matrix()}; }
 
 // The node's side for a drawn content size o (the pictures carry a 16 px margin on every side).
 float side(std::uint8_t kind, float o) {
@@ -149,6 +157,57 @@ TEST(FingerAim, ASkillTapWithNothingInViewHoldsTheRightButtonUntilTheNextFinger)
   EXPECT_FALSE(right());
   EXPECT_EQ(t.world().resource<Fingers>().attack_found, orv::touch::kNone);
   EXPECT_EQ(t.world().resource<Fingers>().first, std::optional<orv::touch::FingerId>(9)) << "and walks as any finger";
+}
+
+// A held skill press with no target keeps the cursor on the hero; a foe's skill goes for the first
+// monster that comes into view, a skill of our own stays on us.
+TEST(FingerAim, AHeldSkillPressWaitsOnTheHeroAndOnlyAFoesSkillTakesTheNextMonster) {
+  struct Case {
+    const char* what;
+    std::uint16_t skill;
+    bool tap;  // else the finger stays on the button
+    bool goes_for_the_monster;
+  };
+  for (const Case& c : {Case{"a foe's skill, tapped", 3, true, true}, Case{"a skill of our own, held", 18, false, false}}) {
+    SCOPED_TRACE(c.what);
+    Hand t;
+    // A camera 500 units above the ground, looking down at the hero in the window's middle.
+    const engine::Entity camera = t.world().spawn(engine::Camera3d{}, engine::Transform::from_xyz(0.0f, 0.0f, 500.0f),
+                                                  at(0.0f, 0.0f, 500.0f));
+    engine::PerspectiveProjection lens;
+    lens.aspect_ratio = 2.0f;
+    lens.far = 5000.0f;
+    engine::ComputedCamera computed;
+    computed.valid = true;
+    computed.target_size = computed.viewport_size = {800, 400};
+    computed.clip_from_view = engine::projection_matrix(engine::Projection::from(lens));
+    t.world().insert(camera, computed);
+    t.world().spawn(orv::player::Player{}, engine::Transform{}, engine::GlobalTransform{});
+    skills::SkillTable table;
+    table.records.resize(20);
+    table.records[3].distance = 6;
+    t.world().insert_resource(std::move(table));
+    t.sk().main_skill = c.skill;
+    const auto cursor = [&] { return t.world().get<engine::Window>(t.window)->cursor_position.value_or(glm::vec2(-1.0f)); };
+    const glm::vec2 b = t.centre(orv::touch::ButtonKind::Attack);
+    t.touch(TouchPhase::Started, 4, b);
+    if (c.tap) t.touch(TouchPhase::Ended, 4, b);
+    t.frames(2);
+    ASSERT_EQ(t.world().resource<Fingers>().attack_found, 0);
+    EXPECT_NEAR(cursor().x, 400.0f, 0.5f) << "on the hero";
+    EXPECT_NEAR(cursor().y, 200.0f, 0.5f);
+
+    actors::Actor monster;
+    monster.index = 257;
+    monster.kind = actors::ActorKind::Monster;
+    monster.class_number = 1;
+    t.world().spawn(std::move(monster), engine::Transform::from_xyz(60.0f, 0.0f, 0.0f), at(60.0f, 0.0f, 0.0f));
+    t.frames(3);  // seen, then its release and new press one a frame
+    const Fingers& f = t.world().resource<Fingers>();
+    EXPECT_EQ(f.attack_found, c.goes_for_the_monster ? 1 : 0);
+    EXPECT_EQ(cursor().x > 410.0f, c.goes_for_the_monster) << cursor().x;
+    EXPECT_TRUE(t.world().resource<engine::ButtonInput<engine::MouseButton>>().pressed(engine::MouseButton::Right));
+  }
 }
 
 TEST(FingerAim, TheChargedSkillsSlotAsksForItsChargeAndItsNextTapLetsItGo) {
