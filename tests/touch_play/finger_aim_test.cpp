@@ -49,6 +49,14 @@ struct Hand : toolkit_test::Toolkit {
   }
   ~Hand() { orv::touch::set_touch_active(false); }
   skills::Skills& sk() { return world().resource_mut<skills::Skills>(); }
+  // The skill the big button carries; skill 3 (on one foe) reaches 6 tiles, so it aims at a target.
+  void main_skill(std::uint16_t skill) {
+    skills::SkillTable table;
+    table.records.resize(20);
+    table.records[3].distance = 6;
+    world().insert_resource(std::move(table));
+    sk().main_skill = skill;
+  }
   glm::vec2 centre(orv::touch::ButtonKind kind) { return orv::touch::touch_button_position({kind, 0}, tp::button_frame(world())); }
   void touch(TouchPhase phase, std::uint64_t id, glm::vec2 p) {
     world().write(engine::TouchInput{phase, p, id, window});
@@ -110,11 +118,7 @@ TEST(FingerAim, ATargetPressPulledPastTenUnitsDrawsTheSmallWheelOnTheTargetButto
 
 TEST(FingerAim, TheBigButtonDraggedWithTheMainSkillAimsThatSkillFromItsOwnSize) {
   Hand t;
-  skills::SkillTable table;
-  table.records.resize(10);
-  table.records[3].distance = 6;
-  t.world().insert_resource(std::move(table));
-  t.sk().main_skill = 3;  // on one foe, with a reach: a target aim
+  t.main_skill(3);  // on one foe, with a reach: a target aim
   t.sk().hot_slots[5] = 9;
   const glm::vec2 c = t.centre(orv::touch::ButtonKind::Attack);
   const float s = orv::touch::layout_scale(400.0f);
@@ -138,11 +142,7 @@ TEST(FingerAim, TheBigButtonDraggedWithTheMainSkillAimsThatSkillFromItsOwnSize) 
 // target that shows up; with its finger gone, the next finger down lets it go.
 TEST(FingerAim, ASkillTapWithNothingInViewHoldsTheRightButtonUntilTheNextFinger) {
   Hand t;
-  skills::SkillTable table;
-  table.records.resize(10);
-  table.records[3].distance = 6;
-  t.world().insert_resource(std::move(table));
-  t.sk().main_skill = 3;
+  t.main_skill(3);
   const auto right = [&] { return t.world().resource<engine::ButtonInput<engine::MouseButton>>().pressed(engine::MouseButton::Right); };
   const glm::vec2 c = t.centre(orv::touch::ButtonKind::Attack);
   t.touch(TouchPhase::Started, 4, c);
@@ -183,11 +183,7 @@ TEST(FingerAim, AHeldSkillPressWaitsOnTheHeroAndOnlyAFoesSkillTakesTheNextMonste
     computed.clip_from_view = engine::projection_matrix(engine::Projection::from(lens));
     t.world().insert(camera, computed);
     t.world().spawn(orv::player::Player{}, engine::Transform{}, engine::GlobalTransform{});
-    skills::SkillTable table;
-    table.records.resize(20);
-    table.records[3].distance = 6;
-    t.world().insert_resource(std::move(table));
-    t.sk().main_skill = c.skill;
+    t.main_skill(c.skill);
     const auto cursor = [&] { return t.world().get<engine::Window>(t.window)->cursor_position.value_or(glm::vec2(-1.0f)); };
     const glm::vec2 b = t.centre(orv::touch::ButtonKind::Attack);
     t.touch(TouchPhase::Started, 4, b);
