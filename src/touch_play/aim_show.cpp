@@ -123,7 +123,8 @@ void track_aim(engine::World& world) {
     aim->kind = shape.kind;
     aim->a = shape.first, aim->b = shape.second, aim->c = shape.reach;
     aim->start = aim->centre = f->slot_start;
-    aim->radius = touch::button_size(big ? touch::ButtonKind::Attack : touch::ButtonKind::Slot, false);
+    const auto m = ui::primary_window_metrics(world);
+    aim->radius = touch::aim_dead_zone(big, touch::layout_scale(m ? ui::usable_height(*m, ui::placement_env()) : 402.0f));
     aim->size_class = big ? 0 : 1;  // the big button's size, or the quick slots'
     aim->active = true;
     ++aim->id;

@@ -243,15 +243,16 @@ void target_finger_message(engine::World& world, Fingers& f, const Scene& scene,
   }
 }
 
-// The hero's ground point and the point three tiles ahead along its facing.
+// The hero's ground point and the point three tiles ahead along its facing. The hero's own
+// transform is in the map's ground frame (its world one is turned by the map root).
 struct HeroGround {
   glm::vec2 at{0.0f};
   glm::vec2 ahead{0.0f};
 };
 std::optional<HeroGround> hero_ground(engine::World& world) {
-  for (auto [e, t] : world.query<const engine::GlobalTransform>(engine::With<player::Player>{})) {
-    const glm::vec3 facing = glm::mat3(t.matrix) * glm::vec3(0.0f, -1.0f, 0.0f);
-    const glm::vec2 at{t.translation().x, t.translation().y};
+  for (auto [e, t] : world.query<const engine::Transform>(engine::With<player::Player>{})) {
+    const glm::vec3 facing = t.rotation * glm::vec3(0.0f, -1.0f, 0.0f);
+    const glm::vec2 at{t.translation.x, t.translation.y};
     return HeroGround{at, touch::ahead_point(at, {facing.x, facing.y})};
   }
   return std::nullopt;
@@ -376,9 +377,15 @@ void aim_slot_skill(engine::World& world, std::uint8_t n, glm::vec2 drag, glm::v
 }
 
 // A teleport's drag let go: it lands on the ground under the finger.
-void teleport_lift(engine::World& world, skills::Skills& skills, std::uint8_t n, glm::vec2 p) {
+void teleport_lift(engine::World& world, skills::Skills& skills, std::uint8_t n, glm::vec2 start, glm::vec2 p) {
   const auto skill = n == kSkillButton ? skills.main_skill : skills.hot_slots[skills::kQuickSlotBase + n];
   if (!skill || aim_kind_of(*skill) != AimKind::Teleport) return;
+  // Brought back to where it landed (its marks turned red), the finger lets the teleport go unused.
+  const float dead = touch::aim_dead_zone(n == kSkillButton, touch::layout_scale(button_frame(world).height));
+  if (glm::distance(p, start) <= dead) {
+    ORV_LOG(info, "orv_client::touch", "touch: teleport let go where it started, nothing cast");
+    return;
+  }
   const auto q = ground_point_at(world, p);
   const auto hero = hero_ground(world);
   if (!q || !hero) return;
@@ -769,7 +776,7 @@ void touch_controls(engine::World& world) {
           ORV_LOG(info, "orv_client::touch", "touch: skill aim stopped");
           if (auto* skills = world.get_resource_mut<skills::Skills>()) {
             skills->touch_aim.mode = 2;
-            if (phase == Phase::Ended) teleport_lift(world, *skills, f.slot_index, p);
+            if (phase == Phase::Ended) teleport_lift(world, *skills, f.slot_index, f.slot_start, p);
           }
           continue;
         }

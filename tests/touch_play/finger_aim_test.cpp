@@ -21,6 +21,7 @@
 #include "touch_play/touch_plugin.hpp"
 #include "ui/toolkit_fixture.hpp"
 
+#include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -33,6 +34,12 @@ namespace tp = orv::touch_play;
 namespace skills = orv::skills;
 namespace actors = orv::actors;
 using engine::TouchPhase;
+
+engine::GlobalTransform at(float x, float y, float z) { return {engine::Transform::from_xyz(x, y, z).matrix()}; }
+
+// A quarter turn about x: the camera's look down the world's y, and the map root's ground frame
+// (x, y, height) turned into the world's (x, height, -y).
+const glm::quat kDown{0.70710677f, -0.70710677f, 0.0f, 0.0f};
 
 struct Hand : toolkit_test::Toolkit {
   Hand() : toolkit_test::Toolkit(true, 800, 400) {
@@ -49,6 +56,21 @@ struct Hand : toolkit_test::Toolkit {
   }
   ~Hand() { orv::touch::set_touch_active(false); }
   skills::Skills& sk() { return world().resource_mut<skills::Skills>(); }
+  // A camera 500 units above the ground (the world's y is up), looking down at the hero in the
+  // window's middle.
+  void hero_under_camera() {
+    const engine::Transform high{{0.0f, 500.0f, 0.0f}, kDown, glm::vec3(1.0f)};
+    const engine::Entity camera = world().spawn(engine::Camera3d{}, high, engine::GlobalTransform{high.matrix()});
+    engine::PerspectiveProjection lens;
+    lens.aspect_ratio = 2.0f;
+    lens.far = 5000.0f;
+    engine::ComputedCamera computed;
+    computed.valid = true;
+    computed.target_size = computed.viewport_size = {800, 400};
+    computed.clip_from_view = engine::projection_matrix(engine::Projection::from(lens));
+    world().insert(camera, computed);
+    world().spawn(orv::player::Player{}, engine::Transform{}, engine::GlobalTransform{});
+  }
   // The skill the big button carries; skill 3 (on one foe) reaches 6 tiles, so it aims at a target.
   void main_skill(std::uint16_t skill) {
     skills::SkillTable table;
@@ -78,8 +100,6 @@ struct Hand : toolkit_test::Toolkit {
     return out;
   }
 };
-
-engine::GlobalTransform at(float x, float y, float z) { return {engine::Transform::from_xyz(x, y, z).matrix()}; }
 
 // The node's side for a drawn content size o (the pictures carry a 16 px margin on every side).
 float side(std::uint8_t kind, float o) {
@@ -171,18 +191,7 @@ TEST(FingerAim, AHeldSkillPressWaitsOnTheHeroAndOnlyAFoesSkillTakesTheNextMonste
   for (const Case& c : {Case{"a foe's skill, tapped", 3, true, true}, Case{"a skill of our own, held", 18, false, false}}) {
     SCOPED_TRACE(c.what);
     Hand t;
-    // A camera 500 units above the ground, looking down at the hero in the window's middle.
-    const engine::Entity camera = t.world().spawn(engine::Camera3d{}, engine::Transform::from_xyz(0.0f, 0.0f, 500.0f),
-                                                  at(0.0f, 0.0f, 500.0f));
-    engine::PerspectiveProjection lens;
-    lens.aspect_ratio = 2.0f;
-    lens.far = 5000.0f;
-    engine::ComputedCamera computed;
-    computed.valid = true;
-    computed.target_size = computed.viewport_size = {800, 400};
-    computed.clip_from_view = engine::projection_matrix(engine::Projection::from(lens));
-    t.world().insert(camera, computed);
-    t.world().spawn(orv::player::Player{}, engine::Transform{}, engine::GlobalTransform{});
+    t.hero_under_camera();
     t.main_skill(c.skill);
     const auto cursor = [&] { return t.world().get<engine::Window>(t.window)->cursor_position.value_or(glm::vec2(-1.0f)); };
     const glm::vec2 b = t.centre(orv::touch::ButtonKind::Attack);
@@ -204,6 +213,47 @@ TEST(FingerAim, AHeldSkillPressWaitsOnTheHeroAndOnlyAFoesSkillTakesTheNextMonste
     EXPECT_EQ(cursor().x > 410.0f, c.goes_for_the_monster) << cursor().x;
     EXPECT_TRUE(t.world().resource<engine::ButtonInput<engine::MouseButton>>().pressed(engine::MouseButton::Right));
   }
+}
+
+// A teleport dragged from its slot lands where the finger lets go, unless the finger came back
+// to where it landed.
+TEST(FingerAim, ATeleportLetGoWhereItsFingerLandedGoesNowhere) {
+  struct Case {
+    const char* what;
+    glm::vec2 lift;  // from where the finger landed
+    bool cast;
+  };
+  for (const Case& c : {Case{"let go out on the ground", {40.0f, 0.0f}, true},
+                        Case{"brought back onto the slot", {5.0f, 0.0f}, false}}) {
+    SCOPED_TRACE(c.what);
+    Hand t;
+    t.hero_under_camera();
+    t.sk().learned = {{0, 6}};
+    t.sk().hot_slots[5] = 6;
+    const glm::vec2 b = t.centre(orv::touch::ButtonKind::Slot);
+    t.touch(TouchPhase::Started, 3, b);
+    t.touch(TouchPhase::Moved, 3, b + glm::vec2(40.0f, -20.0f));
+    t.touch(TouchPhase::Moved, 3, b + c.lift);
+    t.touch(TouchPhase::Ended, 3, b + c.lift);
+    EXPECT_EQ(t.sk().pending.has_value(), c.cast);
+    if (c.cast) EXPECT_EQ(t.sk().pending->skill, 6);
+  }
+}
+
+// A spot skill tapped from its slot with no monster near goes three tiles ahead of the hero on the
+// ground, as the hero stands under the map root.
+TEST(FingerAim, ASpotSkillWithNoMonsterNearGoesThreeTilesAheadOnTheGround) {
+  Hand t;
+  const engine::Transform root{glm::vec3(0.0f), kDown, glm::vec3(1.0f)};
+  const engine::Transform ground = engine::Transform::from_xyz(1050.0f, 2050.0f, 0.0f);  // facing the model's -y
+  t.world().spawn(orv::player::Player{}, ground, engine::GlobalTransform{root.matrix() * ground.matrix()});
+  t.sk().learned = {{0, 5}};  // a skill cast at a spot
+  t.sk().hot_slots[5] = 5;
+  const glm::vec2 b = t.centre(orv::touch::ButtonKind::Slot);
+  t.touch(TouchPhase::Started, 3, b);
+  t.touch(TouchPhase::Ended, 3, b);
+  EXPECT_EQ(t.sk().request, (skills::CastAim{skills::AimKind::Ground, 0, 10, 17}));
+  EXPECT_EQ(t.sk().ground_point, (std::array<float, 2>{1050.0f, 1750.0f}));
 }
 
 TEST(FingerAim, TheChargedSkillsSlotAsksForItsChargeAndItsNextTapLetsItGo) {
