@@ -315,13 +315,20 @@ void cast_quick_slot(engine::World& world, std::uint8_t n, std::optional<std::ui
 }
 
 // The screen drag d turned into a direction on the ground around the hero, through the camera.
+// The ground's x and y axes run along the world's as the map root (the hero's parent) turns them.
 std::optional<glm::vec2> ground_direction(engine::World& world, glm::vec2 d) {
   const auto camera = engine::sole_active_camera_3d(world);
   std::optional<glm::vec3> hero;
-  for (auto [e, t] : world.query<const engine::GlobalTransform>(engine::With<player::Player>{})) hero = t.translation();
+  glm::mat3 axes(1.0f);
+  for (auto [e, t] : world.query<const engine::GlobalTransform>(engine::With<player::Player>{})) {
+    hero = t.translation();
+    const auto* parent = world.get<engine::ChildOf>(e);
+    if (const auto* root = parent ? world.get<engine::GlobalTransform>(parent->parent) : nullptr) axes = glm::mat3(root->matrix);
+  }
   if (!camera || !hero) return std::nullopt;
   const auto project = [&](glm::vec3 q) { return engine::world_to_viewport(camera->computed, camera->transform, q); };
-  const auto o = project(*hero), ex = project(*hero + glm::vec3(100.0f, 0.0f, 0.0f)), ey = project(*hero + glm::vec3(0.0f, 100.0f, 0.0f));
+  const auto o = project(*hero), ex = project(*hero + axes * glm::vec3(100.0f, 0.0f, 0.0f)),
+             ey = project(*hero + axes * glm::vec3(0.0f, 100.0f, 0.0f));
   if (!o || !ex || !ey) return std::nullopt;
   const glm::vec2 a = *ex - *o, b = *ey - *o;
   const float det = a.x * b.y - a.y * b.x;

@@ -57,7 +57,7 @@ struct Hand : toolkit_test::Toolkit {
   ~Hand() { orv::touch::set_touch_active(false); }
   skills::Skills& sk() { return world().resource_mut<skills::Skills>(); }
   // A camera 500 units above the ground (the world's y is up), looking down at the hero in the
-  // window's middle.
+  // window's middle, the ground's y up the screen.
   void hero_under_camera() {
     const engine::Transform high{{0.0f, 500.0f, 0.0f}, kDown, glm::vec3(1.0f)};
     const engine::Entity camera = world().spawn(engine::Camera3d{}, high, engine::GlobalTransform{high.matrix()});
@@ -69,7 +69,10 @@ struct Hand : toolkit_test::Toolkit {
     computed.target_size = computed.viewport_size = {800, 400};
     computed.clip_from_view = engine::projection_matrix(engine::Projection::from(lens));
     world().insert(camera, computed);
-    world().spawn(orv::player::Player{}, engine::Transform{}, engine::GlobalTransform{});
+    // The hero at the ground's origin, under a map root that turns the ground frame into the world's.
+    const engine::Transform turn{glm::vec3(0.0f), kDown, glm::vec3(1.0f)};
+    const engine::Entity root = world().spawn(turn, engine::GlobalTransform{turn.matrix()});
+    world().spawn(orv::player::Player{}, engine::Transform{}, engine::GlobalTransform{turn.matrix()}, engine::ChildOf{root});
   }
   // The skill the big button carries; skill 3 (on one foe) reaches 6 tiles, so it aims at a target.
   void main_skill(std::uint16_t skill) {
@@ -254,6 +257,21 @@ TEST(FingerAim, ASpotSkillWithNoMonsterNearGoesThreeTilesAheadOnTheGround) {
   t.touch(TouchPhase::Ended, 3, b);
   EXPECT_EQ(t.sk().request, (skills::CastAim{skills::AimKind::Ground, 0, 10, 17}));
   EXPECT_EQ(t.sk().ground_point, (std::array<float, 2>{1050.0f, 1750.0f}));
+}
+
+// A slot dragged up the screen aims its skill along the ground's direction that runs up the screen.
+TEST(FingerAim, ASlotDraggedUpTheScreenAimsAlongTheGroundUpTheScreen) {
+  Hand t;
+  t.hero_under_camera();
+  t.sk().learned = {{0, 3}};
+  t.sk().hot_slots[5] = 3;  // on one foe: aimed along a direction
+  const glm::vec2 b = t.centre(orv::touch::ButtonKind::Slot);
+  t.touch(TouchPhase::Started, 3, b);
+  t.touch(TouchPhase::Moved, 3, b + glm::vec2(0.0f, -40.0f));
+  const skills::TouchAim& aim = t.world().resource<skills::Skills>().touch_aim;
+  ASSERT_EQ(aim.mode, 1);
+  EXPECT_NEAR(aim.direction[0], 0.0f, 1e-3f);
+  EXPECT_NEAR(aim.direction[1], 1.0f, 1e-3f);
 }
 
 TEST(FingerAim, TheChargedSkillsSlotAsksForItsChargeAndItsNextTapLetsItGo) {
