@@ -662,6 +662,9 @@ void touch_controls(engine::World& world) {
     world.write(engine::KeyboardInput{out.key->code, touch::logical_key_for(out.key->code), out.key->state, {}, false, *window});
   if (out.wheel != 0) world.write(engine::MouseWheel{engine::MouseScrollUnit::Line, 0.0f, static_cast<float>(out.wheel), *window});
 
+  // A held skill press whose finger has gone ends with the world.
+  if (!in_world && f.attack_found != touch::kNone && f.attack_finger == touch::kLiftedFinger) touch::release_attack_button(f);
+
   // Ctrl stays held while the controls target players.
   if (f.players_mode == 1 && !in_world) {
     f.players_mode = 0;

@@ -162,24 +162,29 @@ TEST(FingerAim, TheBigButtonDraggedWithTheMainSkillAimsThatSkillFromItsOwnSize) 
 }
 
 // A tap on the big button that finds nothing on screen keeps the right button held for the first
-// target that shows up; with its finger gone, the next finger down lets it go.
-TEST(FingerAim, ASkillTapWithNothingInViewHoldsTheRightButtonUntilTheNextFinger) {
-  Hand t;
-  t.main_skill(3);
-  const auto right = [&] { return t.world().resource<engine::ButtonInput<engine::MouseButton>>().pressed(engine::MouseButton::Right); };
-  const glm::vec2 c = t.centre(orv::touch::ButtonKind::Attack);
-  t.touch(TouchPhase::Started, 4, c);
-  t.touch(TouchPhase::Ended, 4, c);
-  t.frames(3);
-  EXPECT_TRUE(right());
-  EXPECT_EQ(t.world().resource<Fingers>().attack_found, 0) << "held, with no target yet";
-  t.frames(30);
-  EXPECT_TRUE(right()) << "still waiting for a target";
-  t.touch(TouchPhase::Started, 9, {200.0f, 150.0f});
-  t.frames(3);
-  EXPECT_FALSE(right());
-  EXPECT_EQ(t.world().resource<Fingers>().attack_found, orv::touch::kNone);
-  EXPECT_EQ(t.world().resource<Fingers>().first, std::optional<orv::touch::FingerId>(9)) << "and walks as any finger";
+// target that shows up; with its finger gone, the next finger down lets it go, or leaving the world.
+TEST(FingerAim, ASkillTapWithNothingInViewHoldsTheRightButtonUntilTheNextFingerOrTheWorldsEnd) {
+  for (const bool next_finger : {true, false}) {
+    SCOPED_TRACE(next_finger ? "the next finger" : "out of the world");
+    Hand t;
+    t.main_skill(3);
+    const auto right = [&] { return t.world().resource<engine::ButtonInput<engine::MouseButton>>().pressed(engine::MouseButton::Right); };
+    const glm::vec2 c = t.centre(orv::touch::ButtonKind::Attack);
+    t.touch(TouchPhase::Started, 4, c);
+    t.touch(TouchPhase::Ended, 4, c);
+    t.frames(3);
+    EXPECT_TRUE(right());
+    EXPECT_EQ(t.world().resource<Fingers>().attack_found, 0) << "held, with no target yet";
+    t.frames(30);
+    EXPECT_TRUE(right()) << "still waiting for a target";
+    if (next_finger) t.touch(TouchPhase::Started, 9, {200.0f, 150.0f});
+    else t.go(orv::screen::Screen::Select);
+    t.frames(3);
+    EXPECT_FALSE(right());
+    EXPECT_EQ(t.world().resource<Fingers>().attack_found, orv::touch::kNone);
+    if (next_finger)
+      EXPECT_EQ(t.world().resource<Fingers>().first, std::optional<orv::touch::FingerId>(9)) << "and walks as any finger";
+  }
 }
 
 // A held skill press with no target keeps the cursor on the hero; a foe's skill goes for the first
