@@ -311,7 +311,8 @@ void cast_quick_slot(engine::World& world, std::uint8_t n, std::optional<std::ui
   ORV_LOG(info, "orv_client::touch", "touch: slot {} casts skill {} ({}) at {}", n + 1, k, cls, target ? std::to_string(*target) : "none");
   const skills::CastAim aim = on_target ? skills::CastAim{skills::AimKind::Monster, *target} : skills::CastAim{};
   skills->request = aim;
-  if (skills->current_skill != skill) skills->pending = skills::PendingCast{k, aim};
+  // The charge starts only from a slot's binding, even when the charged skill is the current one.
+  if (skills->current_skill != skill || u == 7) skills->pending = skills::PendingCast{k, aim};
 }
 
 // The screen drag d turned into a direction on the ground around the hero, through the camera.

@@ -283,6 +283,7 @@ TEST(FingerAim, TheChargedSkillsSlotAsksForItsChargeAndItsNextTapLetsItGo) {
   Hand t;
   t.sk().learned = {{0, 40}};
   t.sk().hot_slots[5] = 40;
+  t.sk().current_skill = 40;  // chosen as the big button's too
   const glm::vec2 c = orv::touch::touch_button_position({orv::touch::ButtonKind::Slot, 0}, tp::button_frame(t.world()));
   const auto tap = [&] {
     t.touch(TouchPhase::Started, 2, c);
