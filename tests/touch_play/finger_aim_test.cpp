@@ -82,7 +82,10 @@ struct Hand : toolkit_test::Toolkit {
     world().insert_resource(std::move(table));
     sk().main_skill = skill;
   }
-  glm::vec2 centre(orv::touch::ButtonKind kind) { return orv::touch::touch_button_position({kind, 0}, tp::button_frame(world())); }
+  glm::vec2 centre(orv::touch::ButtonKind kind) {
+    return orv::touch::touch_button_position({kind, 0}, tp::button_frame(world()));
+  }
+  bool right_held() { return world().resource<engine::ButtonInput<engine::MouseButton>>().pressed(engine::MouseButton::Right); }
   void touch(TouchPhase phase, std::uint64_t id, glm::vec2 p) {
     world().write(engine::TouchInput{phase, p, id, window});
     frame();
@@ -168,19 +171,18 @@ TEST(FingerAim, ASkillTapWithNothingInViewHoldsTheRightButtonUntilTheNextFingerO
     SCOPED_TRACE(next_finger ? "the next finger" : "out of the world");
     Hand t;
     t.main_skill(3);
-    const auto right = [&] { return t.world().resource<engine::ButtonInput<engine::MouseButton>>().pressed(engine::MouseButton::Right); };
     const glm::vec2 c = t.centre(orv::touch::ButtonKind::Attack);
     t.touch(TouchPhase::Started, 4, c);
     t.touch(TouchPhase::Ended, 4, c);
     t.frames(3);
-    EXPECT_TRUE(right());
+    EXPECT_TRUE(t.right_held());
     EXPECT_EQ(t.world().resource<Fingers>().attack_found, 0) << "held, with no target yet";
     t.frames(30);
-    EXPECT_TRUE(right()) << "still waiting for a target";
+    EXPECT_TRUE(t.right_held()) << "still waiting for a target";
     if (next_finger) t.touch(TouchPhase::Started, 9, {200.0f, 150.0f});
     else t.go(orv::screen::Screen::Select);
     t.frames(3);
-    EXPECT_FALSE(right());
+    EXPECT_FALSE(t.right_held());
     EXPECT_EQ(t.world().resource<Fingers>().attack_found, orv::touch::kNone);
     if (next_finger)
       EXPECT_EQ(t.world().resource<Fingers>().first, std::optional<orv::touch::FingerId>(9)) << "and walks as any finger";
@@ -219,7 +221,7 @@ TEST(FingerAim, AHeldSkillPressWaitsOnTheHeroAndOnlyAFoesSkillTakesTheNextMonste
     const Fingers& f = t.world().resource<Fingers>();
     EXPECT_EQ(f.attack_found, c.goes_for_the_monster ? 1 : 0);
     EXPECT_EQ(cursor().x > 410.0f, c.goes_for_the_monster) << cursor().x;
-    EXPECT_TRUE(t.world().resource<engine::ButtonInput<engine::MouseButton>>().pressed(engine::MouseButton::Right));
+    EXPECT_TRUE(t.right_held());
   }
 }
 
