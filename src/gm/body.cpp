@@ -252,7 +252,7 @@ void draw_item_maker_tab(ui::Painter& p, const BodyInput& in, const Geometry& g)
                                                              std::nullopt, std::nullopt, rgb(160, 0, 0), rgb(0, 0, 160),
                                                              rgb(160, 102, 0), rgb(60, 60, 200), std::nullopt, std::nullopt};
   float ly = y0 + 48;
-  for (const inventory::DescRow& r : inventory::item_description(item, in.hero, inventory::DescContext{}, {}, false, {})) {
+  for (const inventory::DescRow& r : inventory::item_description_plain(item, in.hero)) {
     if (r.text.empty()) {
       ly += 5;
       continue;
