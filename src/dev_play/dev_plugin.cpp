@@ -5,6 +5,7 @@
 #include "dev/input_records.hpp"
 #include "dev/switches.hpp"
 #include "dev/time_step.hpp"
+#include "dev/zoom_pin.hpp"
 #include "dev_play/actions.hpp"
 #include "dev_play/bag_moves.hpp"
 #include "dev_play/bot.hpp"
@@ -44,6 +45,7 @@ void DevPlugin::build(engine::App& app) {
   set_time_step(app);
   if (const auto map = env_u16("ORV_MAP")) app.world().insert_resource(DevMap{*map});
   if (switch_set("ORV_HOVER")) app.world().insert_resource(HoverAtCentre{});
+  if (const auto zoom = env_f32("ORV_ZOOM")) app.world().insert_resource(ZoomPin{*zoom});
 
   // First in the frame, right after the clocks, as the platform's own events: every system of the
   // frame sees the scripted input.

@@ -1,4 +1,5 @@
 #include "chat/chat_log.hpp"
+#include "dev/zoom_pin.hpp"
 #include "engine/input/input.hpp"
 #include "hero_fixture.hpp"
 #include "menu/menu_options.hpp"
@@ -63,6 +64,23 @@ TEST(OrbitCamera, TheWheelStepsFortyUnitsInsideTheRangeAndTheCameraFollows) {
   const engine::Transform* placed = app.world().get<engine::Transform>(*camera);
   ASSERT_NE(placed, nullptr);
   EXPECT_NEAR(placed->translation.z, 1300.0f - 150.0f, 1e-2f);
+}
+
+TEST(OrbitCamera, TheDevelopersPinnedDistanceStartsTheRange) {
+  HeroApp app;
+  app.world().insert_resource(orv::dev::ZoomPin{1500.0f});
+  app.camera_over({13050.0f, 12050.0f});
+  app.frame();
+  std::optional<engine::Entity> camera;
+  for (auto [e, orbit] : app.world().query<const OrbitCam>()) camera = e;
+  ASSERT_TRUE(camera);
+  const auto distance = [&] { return app.world().get<OrbitCam>(*camera)->distance; };
+  EXPECT_EQ(distance(), 1500.0f);
+  for (float lines : {-20.0f, 50.0f}) {
+    app.world().write(engine::MouseWheel{engine::MouseScrollUnit::Line, 0.0f, lines, app.window});
+    app.frame();
+    EXPECT_EQ(distance(), lines < 0 ? 1800.0f : 1500.0f) << "the wheel stays within 1500 to 1800";
+  }
 }
 
 // The camera of a HeroApp and a wheel roll of some notches.
