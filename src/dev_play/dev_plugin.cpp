@@ -73,7 +73,10 @@ void DevPlugin::build(engine::App& app) {
   app.add_systems(engine::Last, {engine::named("dev::measure_ui_churn", measure_ui_churn), engine::named("dev::ui_census", ui_census),
                                 engine::named("dev::draw_shot_cursor", draw_shot_cursor)});
 
-  // The viewers, the off-screen image, the test shots and the fake packets.
+  // The viewers, the off-screen image, the test shots and the fake packets. The item viewer's still
+  // wings need no step here: the effects plugin rebuilds every still wing's meshes in every screen,
+  // after the models are posed (effects::refresh_still_wing_meshes); a second pass would only
+  // build them twice, and from the update stage before the pose.
   add_viewers(app);
 }
 
