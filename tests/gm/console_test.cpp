@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 
@@ -238,6 +239,17 @@ TEST(ItemMaker, PickingAKindLearnsWhetherItTakesAnOptionAndLuck) {
     EXPECT_EQ(rig.console().takes.opt, c.opt) << int(c.group) << "/" << c.index;
     EXPECT_EQ(rig.console().takes.luck, c.luck) << int(c.group) << "/" << c.index;
   }
+  // The test world has no game texts: the excellent rows are named by their bit.
+  GmRig rig;
+  rig.act(Toggle{});
+  rig.act(Tab{5});
+  rig.act(PickItem{0, 1});
+  rig.frame();
+  ASSERT_EQ(rig.console().takes.exc.size(), 6u);
+  std::vector<std::string> texts;
+  for (auto [e, text] : rig.world().query<const engine::Text>()) texts.push_back(text.text);
+  for (const char* label : {"option bit 0", "option bit 5"})
+    EXPECT_NE(std::ranges::find(texts, label), texts.end()) << label;
 }
 
 TEST(ItemMaker, CreateReadsTheTrimmedFieldsAndKeepsRecentUnique) {
