@@ -66,28 +66,13 @@ TEST(OrbitCamera, TheWheelStepsFortyUnitsInsideTheRangeAndTheCameraFollows) {
   EXPECT_NEAR(placed->translation.z, 1300.0f - 150.0f, 1e-2f);
 }
 
-TEST(OrbitCamera, TheDevelopersPinnedDistanceStartsTheRange) {
-  HeroApp app;
-  app.world().insert_resource(orv::dev::ZoomPin{1500.0f});
-  app.camera_over({13050.0f, 12050.0f});
-  app.frame();
-  std::optional<engine::Entity> camera;
-  for (auto [e, orbit] : app.world().query<const OrbitCam>()) camera = e;
-  ASSERT_TRUE(camera);
-  const auto distance = [&] { return app.world().get<OrbitCam>(*camera)->distance; };
-  EXPECT_EQ(distance(), 1500.0f);
-  for (float lines : {-20.0f, 50.0f}) {
-    app.world().write(engine::MouseWheel{engine::MouseScrollUnit::Line, 0.0f, lines, app.window});
-    app.frame();
-    EXPECT_EQ(distance(), lines < 0 ? 1800.0f : 1500.0f) << "the wheel stays within 1500 to 1800";
-  }
-}
-
 // The camera of a HeroApp and a wheel roll of some notches.
 struct WheelRig {
   HeroApp app;
   engine::Entity camera;
-  WheelRig() {
+  // `pin`: the developer's pinned distance (ORV_ZOOM), there from the first frame.
+  explicit WheelRig(std::optional<float> pin = std::nullopt) {
+    if (pin) app.world().insert_resource(orv::dev::ZoomPin{*pin});
     app.camera_over({13050.0f, 12050.0f});
     app.frame();
     for (auto [e, orbit] : app.world().query<const OrbitCam>()) camera = e;
@@ -99,6 +84,15 @@ struct WheelRig {
     app.frame();
   }
 };
+
+TEST(OrbitCamera, TheDevelopersPinnedDistanceStartsTheRange) {
+  WheelRig rig(1500.0f);
+  EXPECT_EQ(rig.distance(), 1500.0f);
+  rig.wheel(-20.0f);
+  EXPECT_EQ(rig.distance(), 1800.0f);
+  rig.wheel(50.0f);
+  EXPECT_EQ(rig.distance(), 1500.0f) << "the wheel stays within 1500 to 1800";
+}
 
 // The 640 x 480 window shows the canvas one to one: the chat log of three lines covers canvas
 // x 4..285 and y 328..383.
