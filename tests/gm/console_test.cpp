@@ -223,6 +223,33 @@ TEST(Commands, TemplatesPresetsAndMoveLeaveAsChatLines) {
   EXPECT_EQ(rig.console().status->text, "Go to: Character must be one word (pick a player)");
 }
 
+TEST(Commands, TheMapListOpensAboveAFieldNearTheBottomAndAPickedRowIsChosen) {
+  GmRig rig;
+  rig.act(Toggle{});
+  rig.frame();
+  rig.act(OpenChoice{gm::shared_placeholder_name("map")});
+  rig.frame();
+  const auto rows = [&] {
+    std::vector<std::pair<engine::Entity, orv::canvas::Virt>> out;
+    for (auto [e, hit, at] : rig.world().query<const gm::Hit, const orv::canvas::Virt>())
+      if (std::holds_alternative<Choose>(hit.act)) out.emplace_back(e, at);
+    std::ranges::sort(out, {}, [](const auto& r) { return r.second.y0; });
+    return out;
+  };
+  // The Players tab's map field stands at canvas y 357, 14 high: the 18 rows (238 high) would end
+  // below 410, so the list opens above it.
+  const auto open = rows();
+  ASSERT_EQ(open.size(), 18u);
+  EXPECT_FLOAT_EQ(open.front().second.y0, 357.0f - 238.0f + 2.0f);
+  EXPECT_FLOAT_EQ(open.back().second.y1, 357.0f - 2.0f);
+  rig.set_interaction(open[16].first, engine::Interaction::Pressed);
+  rig.frame();
+  EXPECT_EQ(rig.console().choices.at(gm::shared_placeholder_name("map")), 16u);
+  EXPECT_FALSE(rig.console().open_choice);
+  rig.frame();
+  EXPECT_TRUE(rows().empty()) << "the list is closed";
+}
+
 TEST(ItemMaker, PickingAKindLearnsWhetherItTakesAnOptionAndLuck) {
   struct Case {
     std::uint8_t group;
