@@ -149,6 +149,18 @@ TEST(PlayerList, ScrollOffsetsStayInsideTheShownRows) {
   rig.act(Scroll{100, 0});
   rig.frame();
   EXPECT_EQ(rig.console().scroll[0], 25u);
+
+  // The wheel scrolls the list it is over by two rows, and nothing elsewhere (the list ends at
+  // canvas y 303).
+  const auto wheel = [&](float x, float y, float lines) {
+    rig.pointer(x, y);
+    rig.world().write(engine::MouseWheel{engine::MouseScrollUnit::Line, 0.0f, lines, rig.window});
+    rig.frame();
+    return rig.console().scroll[0];
+  };
+  EXPECT_EQ(wheel(100, 150, 1), 23u) << "up";
+  EXPECT_EQ(wheel(100, 302, -1), 25u) << "down";
+  EXPECT_EQ(wheel(100, 303, 1), 25u) << "below the list";
 }
 
 TEST(ConsoleFrame, RebuildsOnlyWhenItsKeyChanges) {
