@@ -1,5 +1,6 @@
 #include "login/shots.hpp"
 
+#include "dev/input_records.hpp"
 #include "dev/offscreen.hpp"
 #include "dev/switches.hpp"
 #include "engine/log/log.hpp"
@@ -65,6 +66,10 @@ std::uint64_t look_of(const FrontState& s) {
 }
 
 void draw_shot_pointer(engine::World& world, engine::ImageData& image) {
+  // The scripted pointer of an off-screen run is in the picture already: the developer module
+  // draws its node there. Drawn again here it would darken the picture's soft edges.
+  const auto* scripted = world.get_resource<dev::FakeCursor>();
+  if (scripted && scripted->pos && world.get_resource<dev::OffscreenImage>()) return;
   for (auto [e, window, icon] : world.query<const engine::Window, const engine::CursorIcon>(engine::With<engine::PrimaryWindow>{})) {
     (void)e;
     draw_pointer(image, window, icon);
