@@ -2,12 +2,12 @@
 
 #include "dev/input_records.hpp"
 #include "dev/offscreen.hpp"
+#include "dev/switches.hpp"
 #include "engine/log/log.hpp"
 #include "engine/render/scene/render_plugin.hpp"
 #include "engine/window/input_file.hpp"
 #include "engine/window/window.hpp"
 #include "screen/screen.hpp"
-#include "shell/switches.hpp"
 
 #include <filesystem>
 #include <functional>
@@ -158,10 +158,8 @@ std::optional<std::string> watch_screen(ShotWatch& watch, screen::Screen screen,
 }
 
 void add_screen_shots(engine::App& app) {
-  // With ORV_SHOT the developer's timed pictures read ORV_SHOTS as their count.
-  if (shell::switch_present("ORV_SHOT")) return;
-  auto folder = shell::env_text("ORV_SHOTS");
-  if (!folder || folder->empty()) return;
+  const auto folder = dev::shots_folder();
+  if (!folder) return;
   std::error_code ec;
   std::filesystem::create_directories(*folder, ec);
   app.insert_resource(ShotFolder{*folder});
