@@ -75,8 +75,9 @@ TEST(TouchLayout, NoButtonOrPhoneKeyLiesOverAnother) {
     const auto keys = phone_app::phone_key_spots(m, env, {}, gates);
 
     for (std::size_t i = 0; i < spots.size(); ++i) {
+      if (spots[i].hidden) continue;
       for (std::size_t j = i + 1; j < spots.size() && screen.buttons_checked; ++j)
-        EXPECT_FALSE(circles_meet(spots[i], spots[j])) << label(spots[i]) << " and " << label(spots[j]);
+        if (!spots[j].hidden) EXPECT_FALSE(circles_meet(spots[i], spots[j])) << label(spots[i]) << " and " << label(spots[j]);
       for (std::size_t k = 0; k < keys.size(); ++k)
         if (keys[k].shown)
           EXPECT_FALSE(circle_meets_rect(spots[i], keys[k].rect)) << label(spots[i]) << " under the " << kKeys[k] << " key";
