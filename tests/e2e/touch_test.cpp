@@ -5,13 +5,17 @@
 // on it and a drag from a slot aims its skill and casts it (the cast packets), a tap on open ground walks the hero
 // there (its step packets), and the Names button shows the item names. A
 // finger held on another player opens the player menu, whose Trade row sends the trade request.
+// The pictures show the aim's marks on the ground, the stick, the ping pin, the bar tab turning
+// its arrow once the touch bar is away on a low screen, and the upright view's head bars.
 #include "scripted_world.hpp"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdio>
+#include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <regex>
 #include <string>
 #include <thread>
@@ -40,6 +44,17 @@ TEST(Touch, PlayerMenuQuickSlotsAttackWalkAndNames) {
   std::this_thread::sleep_for(2s);  // the camera stands over the hero
 
   const auto at = [](int x, int y) { return std::to_string(x) + " " + std::to_string(y); };
+  // The pixels of a picture's rectangle [x0, x1) x [y0, y1) that pass a test.
+  const auto count_in = [](const engine::ImageData& pic, glm::ivec2 lo, glm::ivec2 hi, auto&& wanted) {
+    int n = 0;
+    for (int y = std::max(lo.y, 0); y < std::min(hi.y, static_cast<int>(pic.height)); ++y)
+      for (int x = std::max(lo.x, 0); x < std::min(hi.x, static_cast<int>(pic.width)); ++x)
+        n += wanted(&pic.pixels[(static_cast<std::size_t>(y) * pic.width + x) * 4]);
+    return n;
+  };
+  const auto count = [&](const engine::ImageData& pic, glm::ivec2 c, int half, auto&& wanted) {
+    return count_in(pic, c - half, c + half, wanted);
+  };
   std::smatch m;
   // A finger held on Ivo opens the player menu beside him; its Trade row asks him to trade
   // (C3 05 36 and his index 260, high byte first).
@@ -94,6 +109,20 @@ TEST(Touch, PlayerMenuQuickSlotsAttackWalkAndNames) {
   orv::e2e::send_input(w.input, "shot touch-aim\n");
   ASSERT_TRUE(orv::e2e::printed(w, "login: screenshot touch-aim.png saved"));
   orv::e2e::keep_picture(w.shots / "touch-aim.png", "touch-aim.png");
+  {
+    // The aim's ground marks run from the hero toward the monster, mostly under the wheel drawn
+    // round slot 2; their near end shows left of the wheel's rim as a pale gold band on the grass
+    // (grass is never redder than green), with plain grass above and below it.
+    const auto aimed = orv::e2e::read_picture(w.shots / "touch-aim.png");
+    ASSERT_TRUE(aimed);
+    const auto pale = [](const std::uint8_t* p) { return p[0] > 170 && p[1] > 160 && p[0] >= p[1] && p[2] > 90 && p[2] + 40 < p[1]; };
+    const auto band = [&](int dy0, int dy1) {
+      return count_in(*aimed, {slot2_x - 131, slot2_y + dy0}, {slot2_x - 107, slot2_y + dy1}, pale);
+    };
+    const int on = band(10, 26), above = band(-10, 6), below = band(30, 46);
+    EXPECT_GT(on, 50) << "the aim marks' end on the ground";
+    EXPECT_GT(on, 4 * std::max(above, below)) << "a band, not the whole ground: above " << above << ", below " << below;
+  }
   orv::e2e::send_input(w.input, "touch up 6 " + at(slot2_x + 60, slot2_y + 5) + "\n");
   ASSERT_TRUE(orv::e2e::printed(w, "touch: skill aim stopped")) << w.client.log;
   ASSERT_TRUE(orv::e2e::printed(w, "skills: touch aim picks monster 257")) << w.client.log;
@@ -214,14 +243,6 @@ TEST(Touch, PlayerMenuQuickSlotsAttackWalkAndNames) {
   ASSERT_TRUE(orv::e2e::printed(w, "touch: PvE: monsters again")) << w.client.log;
   // A finger dragged on open ground steers with the stick: its dark knob sits on the ring's edge
   // toward the finger. A drag from Ping carries the pin above the finger.
-  const auto count = [](const engine::ImageData& pic, glm::ivec2 c, int half, auto&& wanted) {
-    int n = 0;
-    for (int y = c.y - half; y < c.y + half; ++y)
-      for (int x = c.x - half; x < c.x + half; ++x)
-        if (x >= 0 && y >= 0 && x < static_cast<int>(pic.width) && y < static_cast<int>(pic.height))
-          n += wanted(&pic.pixels[(static_cast<std::size_t>(y) * pic.width + x) * 4]);
-    return n;
-  };
   // Up right, away from the players (the hero walked north-west of them) and the buttons.
   orv::e2e::send_input(w.input, "touch down 12 560 60\ntouch move 12 580 60\ntouch move 12 640 60\n");
   ASSERT_TRUE(orv::e2e::printed(w, "touch: stick, pulled")) << w.client.log;
@@ -252,6 +273,48 @@ TEST(Touch, PlayerMenuQuickSlotsAttackWalkAndNames) {
     const auto cream = [](const std::uint8_t* p) { return p[0] > 220 && p[1] > 190 && p[2] > 120 && p[2] < p[0]; };
     const int px = ping_x - 60, py = ping_y + 80;
     EXPECT_GT(count(*pin, {px, py - 33}, 17, cream), 120) << "the pin above the finger";
+  }
+
+  // On a low screen the bar tab stands over the middle of the bottom bar. A tap on it puts the
+  // touch bar away; the tab goes down with the bar and its arrow turns up, the way the next tap
+  // brings the bar back.
+  {
+    const std::regex tab_at(R"(touch_hud: bar tab at (\d+),(\d+))");
+    // The tab's place, logged once it settles: the next one after those logged so far.
+    const auto next_tab = [&]() -> std::optional<glm::ivec2> {
+      const std::string seen = w.client.log;
+      const auto so_far = static_cast<std::size_t>(std::distance(std::sregex_iterator(seen.begin(), seen.end(), tab_at), std::sregex_iterator()));
+      if (!orv::e2e::printed_times(w, "touch_hud: bar tab at", so_far + 1, 20s)) return std::nullopt;
+      const std::string log = w.client.log;
+      std::string last;
+      for (std::sregex_iterator it(log.begin(), log.end(), tab_at), end; it != end; ++it) last = it->str();
+      std::smatch t;
+      if (!std::regex_search(last, t, tab_at)) return std::nullopt;
+      return glm::ivec2{std::stoi(t[1]), std::stoi(t[2])};
+    };
+    orv::e2e::send_input(w.input, "size 800 400\n");
+    const auto up = next_tab();
+    ASSERT_TRUE(up) << w.client.log;
+    orv::e2e::send_input(w.input, "touch down 18 " + at(up->x, up->y) + "\ntouch up 18 " + at(up->x, up->y) + "\n");
+    ASSERT_TRUE(orv::e2e::printed(w, "touch: bar tab, the touch bar goes down")) << w.client.log;
+    const auto down = next_tab();
+    ASSERT_TRUE(down) << w.client.log;
+    EXPECT_GT(down->y, up->y) << "the tab went down with the bar";
+    orv::e2e::send_input(w.input, "shot touch-bar-away\n");
+    ASSERT_TRUE(orv::e2e::printed(w, "login: screenshot touch-bar-away.png saved"));
+    orv::e2e::keep_picture(w.shots / "touch-bar-away.png", "touch-bar-away.png");
+    const auto away = orv::e2e::read_picture(w.shots / "touch-bar-away.png");
+    ASSERT_TRUE(away);
+    // The arrow's light face in the tab's middle: its narrow tip above its wide base.
+    const float k = static_cast<float>(away->width) / 800.0f;
+    const auto light = [](const std::uint8_t* p) { return p[0] > 200 && p[1] > 185 && p[2] > 120; };
+    const auto row = [&](int dy0, int dy1) {
+      return count_in(*away, {static_cast<int>((down->x - 14) * k), static_cast<int>((down->y + dy0) * k)},
+                      {static_cast<int>((down->x + 14) * k), static_cast<int>((down->y + dy1) * k)}, light);
+    };
+    const int tip = row(-4, -1), base = row(0, 3);
+    EXPECT_GT(base, static_cast<int>(20 * k * k)) << "the arrow on the tab at " << down->x << "," << down->y;
+    EXPECT_GT(base, 2 * tip) << "pointing up: tip " << tip << ", base " << base;
   }
 
   // The screen turned upright: the chat opened in the world takes the lower screen under a
