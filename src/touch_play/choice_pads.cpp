@@ -2,6 +2,7 @@
 // asks for them, and a finger on one of them: its click where the pointer stands.
 #include "canvas/on_top.hpp"
 #include "engine/core/world.hpp"
+#include "engine/input/button_input.hpp"
 #include "engine/log/log.hpp"
 #include "engine/ui/image_node.hpp"
 #include "engine/ui/node.hpp"
@@ -87,6 +88,10 @@ bool choice_pad_down(engine::World& world, touch::Fingers& f, glm::vec2 p) {
   if (!tap) return false;
   const engine::MouseButton button = tap->right ? engine::MouseButton::Right : engine::MouseButton::Left;
   ORV_LOG(info, "orv_client::touch", "touch: {} pad, {} click on the item", tap->caption, tap->right ? "Right" : "Left");
+  // The tap that selected the item lets no release go: its button may still be held, and a press
+  // of a held button is none.
+  const auto* buttons = world.get_resource<engine::ButtonInput<engine::MouseButton>>();
+  if (buttons && buttons->pressed(button)) f.mouse_queue.push_back({button, engine::ButtonState::Released});
   f.mouse_queue.push_back({button, engine::ButtonState::Pressed});
   f.mouse_queue.push_back({button, engine::ButtonState::Released});
   return true;

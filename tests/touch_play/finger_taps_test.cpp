@@ -2,6 +2,7 @@
 // pointer stands, and the potion buttons take fingers only once the bottom bar is half away.
 #include "engine/core/time.hpp"
 #include "engine/core/visibility.hpp"
+#include "engine/input/button_input.hpp"
 #include "engine/input/events.hpp"
 #include "menu/menu_options.hpp"
 #include "menu/menu_plugin.hpp"
@@ -105,6 +106,23 @@ TEST(ChoicePadTaps, UnderTapInspectsAPadClicksTheItemUnderThePointer) {
   t.seen() = {};
   t.tap(pads[0]);
   EXPECT_EQ(clicks(t.seen()), (std::vector<std::pair<MB, BS>>{{MB::Left, BS::Pressed}, {MB::Left, BS::Released}}));
+  // The selecting tap leaves the left button held (its lift lets nothing go): the first pad's
+  // press must still be a press.
+  t.world().write(engine::MouseButtonInput{MB::Left, BS::Pressed, t.window});
+  t.frame();
+  t.seen() = {};
+  bool pressed_again = false;
+  const std::uint64_t id = t.next_id++;
+  t.world().write(engine::TouchInput{engine::TouchPhase::Started, pads[0], id, t.window});
+  for (int i = 0; i < 4; ++i) {
+    t.frame();
+    pressed_again |= t.world().resource<engine::ButtonInput<MB>>().just_pressed(MB::Left);
+  }
+  t.world().write(engine::TouchInput{engine::TouchPhase::Ended, pads[0], id, t.window});
+  t.frame();
+  EXPECT_EQ(clicks(t.seen()),
+            (std::vector<std::pair<MB, BS>>{{MB::Left, BS::Released}, {MB::Left, BS::Pressed}, {MB::Left, BS::Released}}));
+  EXPECT_TRUE(pressed_again);
 
   // Only a second choice: its pad stands alone in the second place and still clicks right.
   t.world().resource_mut<orv::windows::Pointed>().primary.reset();
