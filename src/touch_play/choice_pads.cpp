@@ -88,8 +88,8 @@ bool choice_pad_down(engine::World& world, touch::Fingers& f, glm::vec2 p) {
   if (!tap) return false;
   const engine::MouseButton button = tap->right ? engine::MouseButton::Right : engine::MouseButton::Left;
   ORV_LOG(info, "orv_client::touch", "touch: {} pad, {} click on the item", tap->caption, tap->right ? "Right" : "Left");
-  // The tap that selected the item lets no release go: its button may still be held, and a press
-  // of a held button is none.
+  // A finger still on the item holds the left button, and a press of a held button is none: it
+  // goes up first.
   const auto* buttons = world.get_resource<engine::ButtonInput<engine::MouseButton>>();
   if (buttons && buttons->pressed(button)) f.mouse_queue.push_back({button, engine::ButtonState::Released});
   f.mouse_queue.push_back({button, engine::ButtonState::Pressed});

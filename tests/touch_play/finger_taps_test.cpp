@@ -13,6 +13,7 @@
 #include "touch_play/touch_nodes.hpp"
 #include "touch_play/touch_plugin.hpp"
 #include "ui/toolkit_fixture.hpp"
+#include "windows_core/pointer_over_ui.hpp"
 #include "windows_core/records.hpp"
 
 #include <gtest/gtest.h>
@@ -106,8 +107,8 @@ TEST(ChoicePadTaps, UnderTapInspectsAPadClicksTheItemUnderThePointer) {
   t.seen() = {};
   t.tap(pads[0]);
   EXPECT_EQ(clicks(t.seen()), (std::vector<std::pair<MB, BS>>{{MB::Left, BS::Pressed}, {MB::Left, BS::Released}}));
-  // The selecting tap leaves the left button held (its lift lets nothing go): the first pad's
-  // press must still be a press.
+  // Another finger still on the item holds the left button: the first pad's press must still be
+  // a press.
   t.world().write(engine::MouseButtonInput{MB::Left, BS::Pressed, t.window});
   t.frame();
   t.seen() = {};
@@ -136,6 +137,29 @@ TEST(ChoicePadTaps, UnderTapInspectsAPadClicksTheItemUnderThePointer) {
   t.seen() = {};
   t.tap(pads[1]);
   EXPECT_EQ(rights(), 1);
+}
+
+// Taps on the interface under "Tap inspects" click nothing on their lift, yet each one still
+// presses: a lift that let the left button stay held would swallow the next finger's press.
+TEST(ChoicePadTaps, EveryTapThatOnlySelectsStillPresses) {
+  FingerRig t;
+  t.world().resource_mut<orv::menu::MenuState>().tap_inspects = true;
+  t.world().insert_resource(orv::windows::PointerOverUi{true});  // the fingers land on a window
+  t.frame();
+  for (int n = 0; n < 3; ++n) {
+    SCOPED_TRACE(n);
+    const std::uint64_t id = t.next_id++;
+    bool pressed = false;
+    t.world().write(engine::TouchInput{engine::TouchPhase::Started, {300, 200}, id, t.window});
+    for (int i = 0; i < 3; ++i) {
+      t.frame();
+      pressed |= t.world().resource<engine::ButtonInput<MB>>().just_pressed(MB::Left);
+    }
+    t.world().write(engine::TouchInput{engine::TouchPhase::Ended, {300, 200}, id, t.window});
+    for (int i = 0; i < 3; ++i) t.frame();
+    EXPECT_TRUE(pressed);
+    EXPECT_FALSE(t.world().resource<engine::ButtonInput<MB>>().pressed(MB::Left)) << "up with the finger";
+  }
 }
 
 TEST(PotionButtons, HiddenAndUntouchableUntilTheBarIsHalfAway) {
