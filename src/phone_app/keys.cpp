@@ -177,7 +177,10 @@ void place_phone_keys(engine::World& world) {
   const auto* pictures = world.get_resource<touch::TouchPictures>();
   if (keys.empty()) {
     if (pictures)
-      for (std::uint8_t i = 0; i < 3; ++i) spawn_key(commands, *pictures, i, at[i].rect);
+      for (std::uint8_t i = 0; i < 3; ++i) {
+        spawn_key(commands, *pictures, i, at[i].rect);
+        ORV_LOG(info, kLog, "phone: {} key at {:.0f},{:.0f}", kNames[i], at[i].rect.x0 + kKey / 2.0f, at[i].rect.y0 + kKey / 2.0f);
+      }
     return;
   }
   for (engine::Entity e : keys) {
@@ -186,6 +189,8 @@ void place_phone_keys(engine::World& world) {
     const engine::Val left = engine::Val::px(at[i].rect.x0), top = engine::Val::px(at[i].rect.y0);
     const engine::Display display = at[i].shown ? engine::Display::Flex : engine::Display::None;
     if (!(n.left == left) || !(n.top == top) || n.display != display) {
+      if (!(n.left == left) || !(n.top == top))
+        ORV_LOG(info, kLog, "phone: {} key at {:.0f},{:.0f}", kNames[i], at[i].rect.x0 + kKey / 2.0f, at[i].rect.y0 + kKey / 2.0f);
       n.left = left;
       n.top = top;
       n.display = display;

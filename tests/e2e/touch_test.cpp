@@ -183,6 +183,29 @@ TEST(Touch, PlayerMenuQuickSlotsAttackWalkAndNames) {
   orv::e2e::send_input(w.input, "shot touch-hud\n");
   ASSERT_TRUE(orv::e2e::printed(w, "login: screenshot touch-hud.png saved"));
   orv::e2e::keep_picture(w.shots / "touch-hud.png", "touch-hud.png");
+  {
+    // The phone's Esc key is its round face with the menu icon: three light bars one over another.
+    const std::regex esc_at(R"(phone: Esc key at (\d+),(\d+))");
+    const std::string log = w.client.log;
+    std::string last;
+    for (std::sregex_iterator it(log.begin(), log.end(), esc_at), end; it != end; ++it) last = it->str();
+    std::smatch e;
+    ASSERT_TRUE(std::regex_search(last, e, esc_at)) << log;
+    const auto hud = orv::e2e::read_picture(w.shots / "touch-hud.png");
+    ASSERT_TRUE(hud);
+    const int ex = std::stoi(e[1]), ey = std::stoi(e[2]);
+    const auto light = [](const std::uint8_t* p) { return p[0] > 200 && p[1] > 180 && p[2] > 110 && p[2] < p[0] - 40; };
+    int bars = 0;
+    bool in_bar = false;
+    for (int y = ey - 11; y < ey + 11; ++y) {
+      const bool lit = count_in(*hud, {ex - 6, y}, {ex + 6, y + 1}, light) >= 10;
+      bars += lit && !in_bar;
+      in_bar = lit;
+    }
+    EXPECT_EQ(bars, 3) << "the menu icon on the Esc key at " << ex << "," << ey;
+    const auto dark = [](const std::uint8_t* p) { return p[0] < 40 && p[1] < 40 && p[2] < 40; };
+    EXPECT_GT(count_in(*hud, {ex - 14, ey - 14}, {ex + 14, ey - 8}, dark), 60) << "the key's dark face above the icon";
+  }
   orv::e2e::send_input(w.input, "touch down 9 " + at(target_x, target_y) + "\ntouch up 9 " + at(target_x, target_y) + "\n");
   ASSERT_TRUE(orv::e2e::printed(w, "touch: target lock let go")) << w.client.log;
   // The gold lock mark lay on the ground under the locked monster and fades once the lock goes.
