@@ -85,6 +85,11 @@ void spawn_key(engine::Commands& commands, const touch::TouchPictures& pictures,
   commands.spawn(icon_node(), icon, KeyPart{i}, KeyIcon{}, engine::ChildOf{e});
 }
 
+// Where a key stands (its centre), for whoever scripts a finger onto it; only when it moves.
+void log_place(std::uint8_t i, const chat::CoveredRect& at) {
+  ORV_LOG(info, kLog, "phone: {} key at {:.0f},{:.0f}", kNames[i], at.x0 + kKey / 2.0f, at.y0 + kKey / 2.0f);
+}
+
 // The keys' layout factor: the smoothstep of the bar's slide on a low touch screen, else 1.
 float key_fade(const ui::WindowMetrics& m, const ui::PlacementEnv& env) {
   if (!(env.touch_active && m.height() < 460.0f)) return 1.0f;
@@ -179,7 +184,7 @@ void place_phone_keys(engine::World& world) {
     if (pictures)
       for (std::uint8_t i = 0; i < 3; ++i) {
         spawn_key(commands, *pictures, i, at[i].rect);
-        ORV_LOG(info, kLog, "phone: {} key at {:.0f},{:.0f}", kNames[i], at[i].rect.x0 + kKey / 2.0f, at[i].rect.y0 + kKey / 2.0f);
+        log_place(i, at[i].rect);
       }
     return;
   }
@@ -189,8 +194,7 @@ void place_phone_keys(engine::World& world) {
     const engine::Val left = engine::Val::px(at[i].rect.x0), top = engine::Val::px(at[i].rect.y0);
     const engine::Display display = at[i].shown ? engine::Display::Flex : engine::Display::None;
     if (!(n.left == left) || !(n.top == top) || n.display != display) {
-      if (!(n.left == left) || !(n.top == top))
-        ORV_LOG(info, kLog, "phone: {} key at {:.0f},{:.0f}", kNames[i], at[i].rect.x0 + kKey / 2.0f, at[i].rect.y0 + kKey / 2.0f);
+      if (!(n.left == left) || !(n.top == top)) log_place(i, at[i].rect);
       n.left = left;
       n.top = top;
       n.display = display;
