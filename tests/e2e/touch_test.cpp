@@ -105,6 +105,8 @@ TEST(Touch, PlayerMenuQuickSlotsAttackWalkAndNames) {
   orv::e2e::send_input(w.input, "touch move 6 " + at(slot2_x + 20, slot2_y) + "\n");
   ASSERT_TRUE(orv::e2e::printed(w, "touch: slot 2 aims, a drag picks the target"));
   orv::e2e::send_input(w.input, "touch move 6 " + at(slot2_x + 60, slot2_y + 5) + "\n");
+  // The aim's marks lay on the ground where the drag points.
+  ASSERT_TRUE(orv::e2e::printed(w, "aim: marks at")) << w.client.log;
   std::this_thread::sleep_for(300ms);
   orv::e2e::send_input(w.input, "shot touch-aim\n");
   ASSERT_TRUE(orv::e2e::printed(w, "login: screenshot touch-aim.png saved"));
@@ -127,8 +129,6 @@ TEST(Touch, PlayerMenuQuickSlotsAttackWalkAndNames) {
   ASSERT_TRUE(orv::e2e::printed(w, "touch: skill aim stopped")) << w.client.log;
   ASSERT_TRUE(orv::e2e::printed(w, "skills: touch aim picks monster 257")) << w.client.log;
   EXPECT_TRUE(wait_packet(w, "c3071900030101")) << w.client.log;
-  // The aim's marks lay on the ground where the drag pointed.
-  ASSERT_TRUE(orv::e2e::printed(w, "aim: marks at")) << w.client.log;
 
   // The empty third slot opens the skill list for it; slot 1's skill dragged onto slot 2 swaps
   // them, and a tap on slot 1 now casts skill 3 (one more C3 07 19 of skill 3 on 257).
@@ -318,6 +318,13 @@ TEST(Touch, PlayerMenuQuickSlotsAttackWalkAndNames) {
     orv::e2e::send_input(w.input, "size 800 400\n");
     const auto up = next_tab();
     ASSERT_TRUE(up) << w.client.log;
+    // There the position box in the top left stands in for the Move list's key: a tap opens the
+    // list, the next one closes it.
+    orv::e2e::send_input(w.input, "touch down 19 40 12\ntouch up 19 40 12\n");
+    ASSERT_TRUE(orv::e2e::printed(w, "touch: position box, Move list open")) << w.client.log;
+    ASSERT_TRUE(orv::e2e::printed(w, "menu: Move window, ")) << w.client.log;
+    orv::e2e::send_input(w.input, "touch down 20 40 12\ntouch up 20 40 12\n");
+    ASSERT_TRUE(orv::e2e::printed(w, "touch: position box, Move list closed")) << w.client.log;
     orv::e2e::send_input(w.input, "touch down 18 " + at(up->x, up->y) + "\ntouch up 18 " + at(up->x, up->y) + "\n");
     ASSERT_TRUE(orv::e2e::printed(w, "touch: bar tab, the touch bar goes down")) << w.client.log;
     const auto down = next_tab();
