@@ -97,37 +97,58 @@ TEST(Touch, PlayerMenuQuickSlotsAttackWalkAndNames) {
   orv::e2e::send_input(w.input, "touch up 5 " + slot + "\n");
   ASSERT_TRUE(orv::e2e::printed(w, "touch: slot 1 casts skill 1 (Foe) at 257")) << w.client.log;
   EXPECT_TRUE(wait_packet(w, "c3071900010101")) << w.client.log;
+  // While skill 1 waits out its cooldown, slot 1 dragged to the left aims it where no cast can
+  // follow (a cast fades the marks): a picture shows the aim's marks on the ground.
+  {
+    const std::regex slot1_at(R"(slot 1 at (\d+),(\d+))");
+    std::smatch s1;
+    const std::string log = w.client.log;
+    ASSERT_TRUE(std::regex_search(log, s1, slot1_at)) << log;
+    const int slot1_x = std::stoi(s1[1]), slot1_y = std::stoi(s1[2]);
+    // No wait between the steps: the cooldown runs 3 s.
+    orv::e2e::send_input(w.input, "touch down 21 " + at(slot1_x, slot1_y) + "\ntouch move 21 " + at(slot1_x - 20, slot1_y) +
+                                      "\ntouch move 21 " + at(slot1_x - 60, slot1_y + 5) + "\n");
+    ASSERT_TRUE(orv::e2e::printed(w, "aim: marks at")) << w.client.log;
+    orv::e2e::send_input(w.input, "shot touch-aim\n");
+    ASSERT_TRUE(orv::e2e::printed(w, "login: screenshot touch-aim.png saved"));
+    orv::e2e::keep_picture(w.shots / "touch-aim.png", "touch-aim.png");
+    orv::e2e::send_input(w.input, "touch up 21 " + at(slot1_x - 60, slot1_y + 5) + "\n");
+    ASSERT_TRUE(orv::e2e::printed(w, "touch: slot 1 aims, a drag picks the target")) << w.client.log;
+    ASSERT_TRUE(orv::e2e::printed(w, "touch: skill aim stopped")) << w.client.log;
+  }
+  {
+    // The marks' translucent gold lies on the grass west of the hero (the window's middle), left
+    // of where the player menu stood in the menu's picture: against that picture, with the camera
+    // unmoved, the ground there is redder, and the ground beside it much less.
+    const auto aimed = orv::e2e::read_picture(w.shots / "touch-aim.png");
+    const auto plain = orv::e2e::read_picture(w.shots / "touch-menu.png");
+    ASSERT_TRUE(aimed && plain);
+    const glm::ivec2 mid{static_cast<int>(aimed->width) / 2, static_cast<int>(aimed->height) / 2};
+    const auto redder = [&](glm::ivec2 lo, glm::ivec2 hi) {
+      const auto red_minus_green = [&](const engine::ImageData& pic) {
+        long sum = 0, n = 0;
+        count_in(pic, lo, hi, [&](const std::uint8_t* p) { return sum += p[0] - p[1], ++n, true; });
+        return n ? static_cast<double>(sum) / static_cast<double>(n) : 0.0;
+      };
+      return red_minus_green(*aimed) - red_minus_green(*plain);
+    };
+    const int right = std::min(mid.x - 95, menu_x - 3);
+    const double on = redder({mid.x - 155, mid.y - 10}, {right, mid.y + 16});
+    const double off = redder({mid.x - 155, mid.y + 22}, {right, mid.y + 50});
+    EXPECT_GT(on, 4.0) << "the aim's marks on the ground west of the hero";
+    EXPECT_GT(on, 3.0 * std::abs(off)) << "the ground beside them much less so: " << off;
+  }
 
-  // Slot 2 dragged to the right (the monster stands east of the hero, right on screen) aims its skill
-  // (3) and its lift casts it there; a picture shows the aim under the finger.
+  // Slot 2 dragged to the right (the monster stands east of the hero, right on screen) aims its
+  // skill (3): the skills' aim picks the monster and casts it there.
   orv::e2e::send_input(w.input, "touch down 6 " + at(slot2_x, slot2_y) + "\n");
   ASSERT_TRUE(orv::e2e::printed(w, "touch: cluster slot 2"));
   orv::e2e::send_input(w.input, "touch move 6 " + at(slot2_x + 20, slot2_y) + "\n");
   ASSERT_TRUE(orv::e2e::printed(w, "touch: slot 2 aims, a drag picks the target"));
   orv::e2e::send_input(w.input, "touch move 6 " + at(slot2_x + 60, slot2_y + 5) + "\n");
-  // The aim's marks lay on the ground where the drag points.
-  ASSERT_TRUE(orv::e2e::printed(w, "aim: marks at")) << w.client.log;
-  std::this_thread::sleep_for(300ms);
-  orv::e2e::send_input(w.input, "shot touch-aim\n");
-  ASSERT_TRUE(orv::e2e::printed(w, "login: screenshot touch-aim.png saved"));
-  orv::e2e::keep_picture(w.shots / "touch-aim.png", "touch-aim.png");
-  {
-    // The aim's ground marks run from the hero toward the monster, mostly under the wheel drawn
-    // round slot 2; their near end shows left of the wheel's rim as a pale gold band on the grass
-    // (grass is never redder than green), with plain grass above and below it.
-    const auto aimed = orv::e2e::read_picture(w.shots / "touch-aim.png");
-    ASSERT_TRUE(aimed);
-    const auto pale = [](const std::uint8_t* p) { return p[0] > 170 && p[1] > 160 && p[0] >= p[1] && p[2] > 90 && p[2] + 40 < p[1]; };
-    const auto band = [&](int dy0, int dy1) {
-      return count_in(*aimed, {slot2_x - 131, slot2_y + dy0}, {slot2_x - 107, slot2_y + dy1}, pale);
-    };
-    const int on = band(10, 26), above = band(-10, 6), below = band(30, 46);
-    EXPECT_GT(on, 50) << "the aim marks' end on the ground";
-    EXPECT_GT(on, 4 * std::max(above, below)) << "a band, not the whole ground: above " << above << ", below " << below;
-  }
+  ASSERT_TRUE(orv::e2e::printed(w, "skills: touch aim picks monster 257")) << w.client.log;
   orv::e2e::send_input(w.input, "touch up 6 " + at(slot2_x + 60, slot2_y + 5) + "\n");
   ASSERT_TRUE(orv::e2e::printed(w, "touch: skill aim stopped")) << w.client.log;
-  ASSERT_TRUE(orv::e2e::printed(w, "skills: touch aim picks monster 257")) << w.client.log;
   EXPECT_TRUE(wait_packet(w, "c3071900030101")) << w.client.log;
 
   // The empty third slot opens the skill list for it; slot 1's skill dragged onto slot 2 swaps
