@@ -44,6 +44,9 @@ TEST(Touch, PlayerMenuQuickSlotsAttackWalkAndNames) {
   std::this_thread::sleep_for(2s);  // the camera stands over the hero
 
   const auto at = [](int x, int y) { return std::to_string(x) + " " + std::to_string(y); };
+  // The potion buttons' glyphs.
+  const auto potion_red = [](const std::uint8_t* p) { return p[0] > 170 && p[1] < 80 && p[2] < 80; };
+  const auto potion_blue = [](const std::uint8_t* p) { return p[2] > 170 && p[0] < 100 && p[1] < 150; };
   // The pixels of a picture's rectangle [x0, x1) x [y0, y1) that pass a test.
   const auto count_in = [](const engine::ImageData& pic, glm::ivec2 lo, glm::ivec2 hi, auto&& wanted) {
     int n = 0;
@@ -226,6 +229,9 @@ TEST(Touch, PlayerMenuQuickSlotsAttackWalkAndNames) {
     EXPECT_EQ(bars, 3) << "the menu icon on the Esc key at " << ex << "," << ey;
     const auto dark = [](const std::uint8_t* p) { return p[0] < 40 && p[1] < 40 && p[2] < 40; };
     EXPECT_GT(count_in(*hud, {ex - 14, ey - 14}, {ex + 14, ey - 8}, dark), 60) << "the key's dark face above the icon";
+    // While the bottom bar stands, its potion keys serve: no potion button over it at the lower left.
+    EXPECT_LT(count_in(*hud, {40, 320}, {200, 425}, potion_red), 5);
+    EXPECT_LT(count_in(*hud, {40, 320}, {200, 425}, potion_blue), 5);
   }
   orv::e2e::send_input(w.input, "touch down 9 " + at(target_x, target_y) + "\ntouch up 9 " + at(target_x, target_y) + "\n");
   ASSERT_TRUE(orv::e2e::printed(w, "touch: target lock let go")) << w.client.log;
@@ -366,6 +372,11 @@ TEST(Touch, PlayerMenuQuickSlotsAttackWalkAndNames) {
     const int tip = row(-4, -1), base = row(0, 3);
     EXPECT_GT(base, static_cast<int>(20 * k * k)) << "the arrow on the tab at " << down->x << "," << down->y;
     EXPECT_GT(base, 2 * tip) << "pointing up: tip " << tip << ", base " << base;
+    // With the bar away the potion buttons stand in for its potion keys at the lower left.
+    const glm::ivec2 lo{static_cast<int>(40 * k), static_cast<int>(320 * k)};
+    const glm::ivec2 hi{static_cast<int>(200 * k), static_cast<int>(away->height)};
+    EXPECT_GT(count_in(*away, lo, hi, potion_red), 20) << "the red potion button";
+    EXPECT_GT(count_in(*away, lo, hi, potion_blue), 20) << "the blue potion button";
   }
 
   // The screen turned upright: the chat opened in the world takes the lower screen under a
