@@ -11,8 +11,8 @@
 #include "engine/ui/node.hpp"
 #include "engine/ui/text.hpp"
 #include "screen/screen.hpp"
+#include "skills/bar_nodes.hpp"
 #include "skills/slot_icons.hpp"
-#include "skills_core/skills.hpp"
 #include "touch/fingers.hpp"
 #include "touch/pictures.hpp"
 #include "touch/touch.hpp"
@@ -52,7 +52,7 @@ struct Inputs {
   bool players = false, lock = false, names = false;
   std::uint8_t list_for_slot = 255;
   const skills::SlotIcons* icons = nullptr;
-  // A main skill chosen: the big button casts it and the small one swings (as the controls do).
+  // The main skill's picture shows: on the big button, and the weapon on the small one.
   bool main_skill = false;
   std::string_view weapon = "sword";
   std::array<std::uint32_t, 2> potions{};
@@ -103,6 +103,17 @@ void weapon_glyph(Look& l, const Inputs& in, float d) {
   l.glyph_tint = in.players ? kWeaponRed : kParchment;
 }
 
+// The big button shows the main skill while its picture is known and the skill box shows it (the
+// first SkillIcon node found counts); else it shows the weapon.
+bool main_skill_pictured(engine::World& world, const skills::SlotIcons* icons) {
+  if (!icons || !icons->entries[skills::kCurrentSkillEntry]) return false;
+  for (auto [e, n] : world.query<const engine::Node>(engine::With<skills::SkillIcon>{})) {
+    const auto* v = world.get<engine::Visibility>(e);
+    return n.display != engine::Display::None && !(v && *v == engine::Visibility::Hidden);
+  }
+  return false;
+}
+
 Look look_of(touch::TouchButton b, float d, const Inputs& in) {
   Look l;
   const engine::Color mode = in.players ? kPlayersRed : kParchment;
@@ -110,9 +121,8 @@ Look look_of(touch::TouchButton b, float d, const Inputs& in) {
     case touch::ButtonKind::Attack:
       l.face = in.players ? "face_88_pvp" : "face_88";
       l.face_tint = in.players ? kPlayersRed : engine::colors::white;
-      if (!in.main_skill) weapon_glyph(l, in, d);
-      else if (in.icons && in.icons->entries[skills::kCurrentSkillEntry])
-        skill_glyph(l, *in.icons->entries[skills::kCurrentSkillEntry], d, in.s);
+      if (in.main_skill) skill_glyph(l, *in.icons->entries[skills::kCurrentSkillEntry], d, in.s);
+      else weapon_glyph(l, in, d);
       break;
     case touch::ButtonKind::Skill:
       l.face = "face_54";
@@ -256,8 +266,7 @@ void layout_touch_buttons(engine::World& world) {
   in.names = names && names->on;
   in.list_for_slot = touch::quick_slot_choice();
   in.icons = world.get_resource<skills::SlotIcons>();
-  const auto* skills = world.get_resource<skills::Skills>();
-  in.main_skill = skills && skills->main_skill;
+  in.main_skill = main_skill_pictured(world, in.icons);
   const auto* inv = world.get_resource<inventory::Inventory>();
   in.weapon = touch::weapon_picture(hand_item(inv, 0), hand_item(inv, 1));
   in.potions = {potion_count(inv, 0), potion_count(inv, 1)};

@@ -195,6 +195,11 @@ TEST(Touch, PlayerMenuQuickSlotsAttackWalkAndNames) {
   orv::e2e::send_input(w.input, "touch down 9 " + at(target_x, target_y) + "\n");
   orv::e2e::send_input(w.input, "touch move 9 " + at(target_x + 20, target_y + 1) + "\n");
   ASSERT_TRUE(orv::e2e::printed(w, "touch: Target flicked toward 257")) << w.client.log;
+  // The pulled press draws the small aim wheel on the Target button, its gold knob under the finger.
+  std::this_thread::sleep_for(300ms);
+  orv::e2e::send_input(w.input, "shot touch-press\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "login: screenshot touch-press.png saved"));
+  orv::e2e::keep_picture(w.shots / "touch-press.png", "touch-press.png");
   orv::e2e::send_input(w.input, "touch up 9 " + at(target_x + 20, target_y + 1) + "\n");
   ASSERT_TRUE(orv::e2e::printed(w, "touch: target locked on monster 257")) << w.client.log;
 
@@ -248,6 +253,18 @@ TEST(Touch, PlayerMenuQuickSlotsAttackWalkAndNames) {
       return gold(before) && !gold(after);
     });
     EXPECT_GT(gone, 40) << "gold pixels of the lock mark";
+    // Round the finger of the Target press: the knob's gold, which the later picture lacks.
+    const auto pressed = orv::e2e::read_picture(w.shots / "touch-press.png");
+    ASSERT_TRUE(pressed);
+    const auto knob_gold = [&](const engine::ImageData& pic) {
+      int n = 0;
+      for (int y = target_y + 1 - 5; y < target_y + 1 + 5; ++y)
+        for (int x = target_x + 20 - 5; x < target_x + 20 + 5; ++x)
+          if (x >= 0 && y >= 0 && x < static_cast<int>(pic.width) && y < static_cast<int>(pic.height))
+            n += gold(&pic.pixels[(static_cast<std::size_t>(y) * pic.width + x) * 4]);
+      return n;
+    };
+    EXPECT_GT(knob_gold(*pressed) - knob_gold(*locked), 40) << "the knob of the pulled Target press";
   }
 
   // A tap on open ground: one left press and release, and the hero walks there.
