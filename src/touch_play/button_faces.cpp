@@ -246,7 +246,8 @@ void layout_touch_buttons(engine::World& world) {
             spots.size(), attack.x, attack.y, slot.x, slot.y, slot2.x, slot2.y, names.x, names.y, target.x, target.y, ping.x, ping.y,
             spots[4].centre.x, spots[4].centre.y);
     for (std::uint8_t i = 0; i < spots.size(); ++i) {
-      const engine::Entity e = commands.spawn(pad_node(spots[i]), engine::GlobalZIndex{kDepth}, Pad{i}).id();
+      // Hidden until the next pass decides.
+      const engine::Entity e = commands.spawn(pad_node(spots[i]), engine::GlobalZIndex{kDepth}, Pad{i}, engine::Visibility::Hidden).id();
       commands.spawn(touch::image_node(2.0f * spots[i].radius, s), engine::ImageNode{}, PadChild{i, PadPart::Face},
                      engine::ChildOf{e});
       engine::ImageNode empty;
@@ -273,7 +274,10 @@ void layout_touch_buttons(engine::World& world) {
   in.s = s;
   std::array<Look, touch::kButtons.size()> looks;
   for (std::size_t i = 0; i < spots.size(); ++i) looks[i] = look_of(spots[i].button, 2.0f * spots[i].radius, in);
-  for (auto [e, i] : pads) world.set_if_neq(e, pad_node(spots[i]));
+  for (auto [e, i] : pads) {
+    world.set_if_neq(e, pad_node(spots[i]));
+    world.set_if_neq(e, spots[i].hidden ? engine::Visibility::Hidden : engine::Visibility::Inherited);
+  }
   std::vector<std::pair<engine::Entity, PadChild>> children;
   for (auto [e, c] : world.query<const PadChild>()) children.emplace_back(e, c);
   for (const auto& [e, c] : children) {

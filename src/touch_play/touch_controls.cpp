@@ -654,6 +654,7 @@ touch::ButtonFrame button_frame(const ui::WindowMetrics& metrics, const ui::Plac
   frame.canvas_y = phone.y;
   frame.upright = env.upright_on && !env.upright_wide;
   frame.bar_eased = env.touch_active && frame.height < 460.0f ? touch::eased_slide(env.bar_slide) : 1.0f;
+  frame.bar_slide = env.bar_slide;
   return frame;
 }
 
@@ -671,6 +672,7 @@ void touch_controls(engine::World& world) {
   const glm::vec2 size{win->resolution.width(), win->resolution.height()};
   const bool in_world = screen::current_screen(world) == screen::Screen::World;
   touch::set_touch_active(in_world && f.touched);
+  refresh_tap_options(world, f);
 
   // What the queues release this frame.
   const touch::FrameInput out = touch::take_frame_input(f);
@@ -838,6 +840,11 @@ void touch_controls(engine::World& world) {
       if (lifts) f.pick_held = false;
       continue;
     }
+    if (phase == Phase::Started && in_world && choice_pad_down(world, f, p)) {
+      f.hold_finger = m.id;  // the rest of this finger goes nowhere
+      f.hold_state = 1;
+      continue;
+    }
     if (phase == Phase::Started && in_world && bar_tab_hit(world, p)) {
       touch::set_touch_bar_down(!touch::touch_bar_down());
       ORV_LOG(info, "orv_client::touch", "touch: bar tab, the touch bar goes {}", touch::touch_bar_down() ? "down" : "up");
@@ -996,6 +1003,7 @@ void TouchPlugin::build(engine::App& app) {
   app.add_systems(engine::Startup, load_touch_pictures);
   app.add_systems(engine::Update, {layout_touch_buttons, show_player_menu, show_lock_mark, show_bar_tab, place_head_bars,
                                    show_stick, show_ping_pin, show_carried_slot, tap_position_box, show_choice_pads, pick_menu_row});
+  app.add_systems(engine::Update, set_move_compact).after(tap_position_box);
   app.add_systems(engine::PreUpdate, mirror_target_kind).after(touch_controls);
   app.add_systems(engine::Update, track_aim);
   app.add_systems(engine::Update, {show_aim_pieces, show_aim_marks}).after(track_aim);
