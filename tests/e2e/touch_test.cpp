@@ -81,6 +81,7 @@ TEST(Touch, PlayerMenuQuickSlotsAttackWalkAndNames) {
   };
   const glm::ivec2 store_menu = held_menu(7, 1, "1,0,");
   ASSERT_GE(store_menu.x, 0);
+  const int menu_x = store_menu.x;  // where the menu's picture shows it
   std::this_thread::sleep_for(300ms);
   orv::e2e::send_input(w.input, "shot touch-menu\n");
   ASSERT_TRUE(orv::e2e::printed(w, "login: screenshot touch-menu.png saved"));
