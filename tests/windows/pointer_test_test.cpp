@@ -41,62 +41,60 @@ TEST(PointerTest, BlockingNodesAndAHeldItemKeepClicksFromTheWorld) {
   EXPECT_TRUE(over()) << "an item hangs on the pointer";
 }
 
-// With the system menu open a point in the middle of the world is the interface's.
-TEST(PointerTest, TheMenusOpenPanelsKeepClicksFromTheWorld) {
+// A 640 x 480 window at scale 1, where window pixels are canvas units.
+struct Screen {
   engine::World world;
-  world.insert_resource(engine::UiPointer{});
-  world.insert_resource(orv::windows::Open{});
-  world.insert_resource(orv::menu::MenuOptions{});
-  engine::Window window;
-  window.resolution.physical_width = 640;
-  window.resolution.physical_height = 480;
-  world.spawn(window, engine::PrimaryWindow{});
-  const auto over_at = [&](float x, float y) {
+  Screen() {
+    world.insert_resource(engine::UiPointer{});
+    world.insert_resource(orv::windows::Open{});
+    world.insert_resource(orv::ui::Panes{});
+    world.insert_resource(orv::ui::Asks{});
+    world.insert_resource(orv::menu::MenuOptions{});
+    engine::Window window;
+    window.resolution.physical_width = 640;
+    window.resolution.physical_height = 480;
+    world.spawn(window, engine::PrimaryWindow{});
+  }
+  bool over_at(float x, float y) {
     auto found = world.single<engine::Window>(engine::With<engine::PrimaryWindow>{});
     std::get<1>(*found).cursor_position = glm::vec2(x, y);
     world.resource_mut<engine::UiPointer>().position = glm::vec2(x, y);
     orv::windows::pointer_filter(world);
     return world.resource<orv::windows::PointerOverUi>().value;
-  };
-  EXPECT_FALSE(over_at(320, 200)) << "nothing open";
-  world.resource_mut<orv::menu::MenuOptions>().menu_open = true;
-  EXPECT_TRUE(over_at(320, 200)) << "the system menu covers the world";
-  world.resource_mut<orv::menu::MenuOptions>().menu_open = false;
-  EXPECT_FALSE(over_at(320, 200)) << "the menu closed";
+  }
+};
 
-  auto& menu = world.resource_mut<orv::menu::MenuOptions>();
-  menu.options_open = true;
-  EXPECT_TRUE(over_at(300, 100)) << "inside the options window";
-  EXPECT_FALSE(over_at(224, 100)) << "left of the options window";
-  world.resource_mut<orv::menu::MenuOptions>().options_open = false;
-  world.resource_mut<orv::menu::MenuOptions>().move_open = true;
-  EXPECT_TRUE(over_at(100, 400)) << "inside the Move window";
-  EXPECT_FALSE(over_at(300, 400)) << "right of the Move window";
+// With the system menu open a point in the middle of the world is the interface's.
+TEST(PointerTest, TheMenusOpenPanelsKeepClicksFromTheWorld) {
+  Screen s;
+  EXPECT_FALSE(s.over_at(320, 200)) << "nothing open";
+  s.world.resource_mut<orv::menu::MenuOptions>().menu_open = true;
+  EXPECT_TRUE(s.over_at(320, 200)) << "the system menu covers the world";
+  s.world.resource_mut<orv::menu::MenuOptions>().menu_open = false;
+  EXPECT_FALSE(s.over_at(320, 200)) << "the menu closed";
+
+  s.world.resource_mut<orv::menu::MenuOptions>().options_open = true;
+  EXPECT_TRUE(s.over_at(300, 100)) << "inside the options window";
+  EXPECT_FALSE(s.over_at(224, 100)) << "left of the options window";
+  s.world.resource_mut<orv::menu::MenuOptions>().options_open = false;
+  s.world.resource_mut<orv::menu::MenuOptions>().move_open = true;
+  EXPECT_TRUE(s.over_at(100, 400)) << "inside the Move window";
+  EXPECT_FALSE(s.over_at(300, 400)) << "right of the Move window";
 }
 
 // While the player types, the chat log's lines above the chat line are the interface's.
 TEST(PointerTest, TheChatLinesAreTheInterfacesWhileTyping) {
-  engine::World world;
-  world.insert_resource(engine::UiPointer{});
-  world.insert_resource(orv::windows::Open{});
-  world.insert_resource(orv::canvas::Typing{});
+  Screen s;
+  s.world.insert_resource(orv::canvas::Typing{});
   orv::chat::ChatLog log;
   log.page_rows = 5;  // the strip spans y 298..383
-  world.insert_resource(log);
-  engine::Window window;
-  window.resolution.physical_width = 640;
-  window.resolution.physical_height = 480;
-  window.cursor_position = glm::vec2(100.0f, 310.0f);
-  world.spawn(window, engine::PrimaryWindow{});
-  const auto over = [&] {
-    orv::windows::pointer_filter(world);
-    return world.resource<orv::windows::PointerOverUi>().value;
-  };
-  EXPECT_FALSE(over()) << "not typing";
-  world.resource_mut<orv::canvas::Typing>().chat_typing = true;
-  EXPECT_TRUE(over()) << "typing, over the chat lines";
-  world.resource_mut<orv::chat::ChatLog>().frame_hidden = true;
-  EXPECT_FALSE(over()) << "the chat log is hidden";
+  s.world.insert_resource(log);
+  EXPECT_FALSE(s.over_at(100, 310)) << "not typing";
+  s.world.resource_mut<orv::canvas::Typing>().chat_typing = true;
+  EXPECT_TRUE(s.over_at(100, 310)) << "typing, over the chat lines";
+  EXPECT_FALSE(s.over_at(100, 297)) << "typing, above the chat lines";
+  s.world.resource_mut<orv::chat::ChatLog>().frame_hidden = true;
+  EXPECT_FALSE(s.over_at(100, 310)) << "the chat log is hidden";
 }
 
 // A press that began over the interface keeps the world out while it is dragged on; a new press
@@ -124,28 +122,6 @@ TEST(PointerTest, ADragFromTheInterfaceStaysTheInterfaces) {
   world.resource_mut<engine::ButtonInput<engine::MouseButton>>().press(engine::MouseButton::Left);
   EXPECT_FALSE(over()) << "a new press over the world";
 }
-
-// A 640 x 480 window at scale 1, where window pixels are canvas units.
-struct Screen {
-  engine::World world;
-  Screen() {
-    world.insert_resource(engine::UiPointer{});
-    world.insert_resource(orv::windows::Open{});
-    world.insert_resource(orv::ui::Panes{});
-    world.insert_resource(orv::ui::Asks{});
-    engine::Window window;
-    window.resolution.physical_width = 640;
-    window.resolution.physical_height = 480;
-    world.spawn(window, engine::PrimaryWindow{});
-  }
-  bool over_at(float x, float y) {
-    auto found = world.single<engine::Window>(engine::With<engine::PrimaryWindow>{});
-    std::get<1>(*found).cursor_position = glm::vec2(x, y);
-    world.resource_mut<engine::UiPointer>().position = glm::vec2(x, y);
-    orv::windows::pointer_filter(world);
-    return world.resource<orv::windows::PointerOverUi>().value;
-  }
-};
 
 // Every docked window's column is the interface's, the character window's too, whatever its
 // nodes block; the bottom bar is the interface's everywhere.
