@@ -106,16 +106,23 @@ void first_lifted(Fingers& f, bool cancelled) {
   const bool live = f.press != kNone;
   f.press = kNone;
   if (live) {
-    // The tap's click stands for the release: no separate one.
+    // The tap's click stands for the release. A lift that clicks nothing still lets the left
+    // button go: held on, it would swallow the next finger's press (a held button is not pressed
+    // again).
     f.first.reset();
     const std::optional<glm::vec2> pending = std::exchange(f.tap_pending, std::nullopt);
-    if (cancelled || f.inspecting) return;
+    if (cancelled || f.inspecting) {
+      queue(f, MouseButton::Left, ButtonState::Released);
+      return;
+    }
     if (f.tap_inspects) {
       ORV_LOG(info, "orv_client::touch", "touch: tap selects the item (tap inspects)");
+      queue(f, MouseButton::Left, ButtonState::Released);
       return;
     }
     if (pending && glm::distance(*pending, f.first_pos) <= kDoubleTap) {
       ORV_LOG(info, "orv_client::touch", "touch: double tap, the item's right click");
+      queue(f, MouseButton::Left, ButtonState::Released);
       click(f, MouseButton::Right);
       return;
     }

@@ -51,7 +51,7 @@ namespace orv::touch_play {
 namespace {
 
 constexpr float kDefaultReach = 6.0f;  // tiles
-constexpr std::uint8_t kSkillButton = 255;  // the slot index of an aim from the skill-role button
+constexpr std::uint8_t kSkillButton = touch::kSkillButtonSlot;
 
 using touch::Fingers;
 using touch::Phase;
@@ -243,15 +243,16 @@ void target_finger_message(engine::World& world, Fingers& f, const Scene& scene,
   }
 }
 
-// The hero's ground point and the point three tiles ahead along its facing.
+// The hero's ground point and the point three tiles ahead along its facing. The hero's own
+// transform is in the map's ground frame (its world one is turned by the map root).
 struct HeroGround {
   glm::vec2 at{0.0f};
   glm::vec2 ahead{0.0f};
 };
 std::optional<HeroGround> hero_ground(engine::World& world) {
-  for (auto [e, t] : world.query<const engine::GlobalTransform>(engine::With<player::Player>{})) {
-    const glm::vec3 facing = glm::mat3(t.matrix) * glm::vec3(0.0f, -1.0f, 0.0f);
-    const glm::vec2 at{t.translation().x, t.translation().y};
+  for (auto [e, t] : world.query<const engine::Transform>(engine::With<player::Player>{})) {
+    const glm::vec3 facing = t.rotation * glm::vec3(0.0f, -1.0f, 0.0f);
+    const glm::vec2 at{t.translation.x, t.translation.y};
     return HeroGround{at, touch::ahead_point(at, {facing.x, facing.y})};
   }
   return std::nullopt;
@@ -288,6 +289,12 @@ void cast_quick_slot(engine::World& world, std::uint8_t n, std::optional<std::ui
   if (!learned()) return;
   const auto u = static_cast<std::uint8_t>(player::skill_use_kind(k, skills::skill_use_types()));
   const char* cls = touch::cast_class_name(u);
+  // The charged skill's next tap lets its charge go, at the target when there is one.
+  if (u == 7 && skills->nova_charging) {
+    ORV_LOG(info, "orv_client::touch", "touch: slot {} lets Nova's charge go", n + 1);
+    skills->nova_release = target.value_or(skills::kHeroTarget);
+    return;
+  }
   const auto ahead = hero_ground(world);
   switch (touch::slot_cast(u, target.has_value(), ahead.has_value())) {
     case touch::SlotCast::Nothing:
@@ -304,17 +311,25 @@ void cast_quick_slot(engine::World& world, std::uint8_t n, std::optional<std::ui
   ORV_LOG(info, "orv_client::touch", "touch: slot {} casts skill {} ({}) at {}", n + 1, k, cls, target ? std::to_string(*target) : "none");
   const skills::CastAim aim = on_target ? skills::CastAim{skills::AimKind::Monster, *target} : skills::CastAim{};
   skills->request = aim;
-  if (skills->current_skill != skill) skills->pending = skills::PendingCast{k, aim};
+  // The charge starts only from a slot's binding, even when the charged skill is the current one.
+  if (skills->current_skill != skill || u == 7) skills->pending = skills::PendingCast{k, aim};
 }
 
 // The screen drag d turned into a direction on the ground around the hero, through the camera.
+// The ground's x and y axes run along the world's as the map root (the hero's parent) turns them.
 std::optional<glm::vec2> ground_direction(engine::World& world, glm::vec2 d) {
   const auto camera = engine::sole_active_camera_3d(world);
   std::optional<glm::vec3> hero;
-  for (auto [e, t] : world.query<const engine::GlobalTransform>(engine::With<player::Player>{})) hero = t.translation();
+  glm::mat3 axes(1.0f);
+  for (auto [e, t] : world.query<const engine::GlobalTransform>(engine::With<player::Player>{})) {
+    hero = t.translation();
+    const auto* parent = world.get<engine::ChildOf>(e);
+    if (const auto* root = parent ? world.get<engine::GlobalTransform>(parent->parent) : nullptr) axes = glm::mat3(root->matrix);
+  }
   if (!camera || !hero) return std::nullopt;
   const auto project = [&](glm::vec3 q) { return engine::world_to_viewport(camera->computed, camera->transform, q); };
-  const auto o = project(*hero), ex = project(*hero + glm::vec3(100.0f, 0.0f, 0.0f)), ey = project(*hero + glm::vec3(0.0f, 100.0f, 0.0f));
+  const auto o = project(*hero), ex = project(*hero + axes * glm::vec3(100.0f, 0.0f, 0.0f)),
+             ey = project(*hero + axes * glm::vec3(0.0f, 100.0f, 0.0f));
   if (!o || !ex || !ey) return std::nullopt;
   const glm::vec2 a = *ex - *o, b = *ey - *o;
   const float det = a.x * b.y - a.y * b.x;
@@ -370,9 +385,15 @@ void aim_slot_skill(engine::World& world, std::uint8_t n, glm::vec2 drag, glm::v
 }
 
 // A teleport's drag let go: it lands on the ground under the finger.
-void teleport_lift(engine::World& world, skills::Skills& skills, std::uint8_t n, glm::vec2 p) {
+void teleport_lift(engine::World& world, skills::Skills& skills, std::uint8_t n, glm::vec2 start, glm::vec2 p) {
   const auto skill = n == kSkillButton ? skills.main_skill : skills.hot_slots[skills::kQuickSlotBase + n];
   if (!skill || aim_kind_of(*skill) != AimKind::Teleport) return;
+  // Brought back to where it landed (its marks turned red), the finger lets the teleport go unused.
+  const float dead = touch::aim_dead_zone(n == kSkillButton, touch::layout_scale(button_frame(world).height));
+  if (glm::distance(p, start) <= dead) {
+    ORV_LOG(info, "orv_client::touch", "touch: teleport let go where it started, nothing cast");
+    return;
+  }
   const auto q = ground_point_at(world, p);
   const auto hero = hero_ground(world);
   if (!q || !hero) return;
@@ -476,14 +497,25 @@ void skill_button_tapped(engine::World& world, Fingers& f, const Scene& scene, e
       cast_ahead(*skills, skill, ahead->ahead);
       return;
     }
-  const auto at = target ? target_on_screen(scene, *target) : std::nullopt;
-  if (!at) {
-    // Nothing on screen to click on: the lift lets the skill go unsent.
-    ORV_LOG(info, "orv_client::touch", "touch: skill aim stopped");
+  press_skill_on(world, f, scene, window, id, target);
+  if (target && target_on_screen(scene, *target)) {
+    touch::release_attack_button(f);  // one right click on the target
     return;
   }
-  press_skill_on(world, f, scene, window, id, target);
-  touch::release_attack_button(f);
+  // Nothing on screen to click on: the press stays held and goes on the first target that shows
+  // up. Its finger has lifted, so the next finger down lets it go.
+  f.attack_finger = touch::kLiftedFinger;
+  ORV_LOG(info, "orv_client::touch", "touch: skill aim stopped");
+}
+
+// Whether the held attack goes on to another target when it has none in view: a swing does, and a
+// skill press when its skill is used on foes (on one, around us or at a spot).
+bool held_press_retargets(engine::World& world, const Fingers& f) {
+  if (f.attack_button == engine::MouseButton::Left) return true;
+  const auto* skills = world.get_resource<skills::Skills>();
+  if (!skills || !skills->main_skill) return true;
+  const auto u = player::skill_use_kind(*skills->main_skill, skills::skill_use_types());
+  return u == player::UseKind::Target || u == player::UseKind::AroundUs || u == player::UseKind::AtSpot;
 }
 
 // The skill-role button held still: the skill goes on the target while the finger stays.
@@ -600,6 +632,7 @@ touch::ButtonFrame button_frame(const ui::WindowMetrics& metrics, const ui::Plac
   frame.canvas_y = phone.y;
   frame.upright = env.upright_on && !env.upright_wide;
   frame.bar_eased = env.touch_active && frame.height < 460.0f ? touch::eased_slide(env.bar_slide) : 1.0f;
+  frame.bar_slide = env.bar_slide;
   return frame;
 }
 
@@ -617,6 +650,7 @@ void touch_controls(engine::World& world) {
   const glm::vec2 size{win->resolution.width(), win->resolution.height()};
   const bool in_world = screen::current_screen(world) == screen::Screen::World;
   touch::set_touch_active(in_world && f.touched);
+  refresh_tap_options(world, f);
 
   // What the queues release this frame.
   const touch::FrameInput out = touch::take_frame_input(f);
@@ -630,6 +664,9 @@ void touch_controls(engine::World& world) {
   if (out.key)
     world.write(engine::KeyboardInput{out.key->code, touch::logical_key_for(out.key->code), out.key->state, {}, false, *window});
   if (out.wheel != 0) world.write(engine::MouseWheel{engine::MouseScrollUnit::Line, 0.0f, static_cast<float>(out.wheel), *window});
+
+  // A held skill press whose finger has gone ends with the world.
+  if (!in_world && f.attack_found != touch::kNone && f.attack_finger == touch::kLiftedFinger) touch::release_attack_button(f);
 
   // Ctrl stays held while the controls target players.
   if (f.players_mode == 1 && !in_world) {
@@ -673,6 +710,10 @@ void touch_controls(engine::World& world) {
     if (const auto snap = std::ranges::find(f.snaps, m.id, &std::pair<touch::FingerId, glm::vec2>::first); snap != f.snaps.end()) {
       p += snap->second;
       if (lifts) f.snaps.erase(snap);
+    }
+    if (phase == Phase::Started && f.attack_found != touch::kNone && f.attack_finger == touch::kLiftedFinger) {
+      ORV_LOG(info, "orv_client::touch", "touch: finger {} lets the held skill go", m.id);
+      touch::release_attack_button(f);
     }
     if (phase == Phase::Started && f.attack_found == touch::kNone)
       ORV_LOG(info, "orv_client::touch", "touch: finger {} at {:.0f},{:.0f}", m.id, p.x, p.y);
@@ -748,7 +789,7 @@ void touch_controls(engine::World& world) {
           ORV_LOG(info, "orv_client::touch", "touch: skill aim stopped");
           if (auto* skills = world.get_resource_mut<skills::Skills>()) {
             skills->touch_aim.mode = 2;
-            if (phase == Phase::Ended) teleport_lift(world, *skills, f.slot_index, p);
+            if (phase == Phase::Ended) teleport_lift(world, *skills, f.slot_index, f.slot_start, p);
           }
           continue;
         }
@@ -761,6 +802,11 @@ void touch_controls(engine::World& world) {
     }
     if (f.pick_held && f.pick_finger == m.id) {
       if (lifts) f.pick_held = false;
+      continue;
+    }
+    if (phase == Phase::Started && in_world && choice_pad_down(world, f, p)) {
+      f.hold_finger = m.id;  // the rest of this finger goes nowhere
+      f.hold_state = 1;
       continue;
     }
     if (phase == Phase::Started && in_world && bar_tab_hit(world, p)) {
@@ -872,7 +918,7 @@ void touch_controls(engine::World& world) {
   // The held attack follows its target, or goes on to the next one.
   if (f.attack_found != touch::kNone) {
     std::optional<glm::vec2> at = f.attack_found == 1 ? target_on_screen(scene, f.attack_target) : std::nullopt;
-    if (!at) {
+    if (!at && held_press_retargets(world, f)) {
       if (const auto next = pick_target(scene, f)) {
         ORV_LOG(info, "orv_client::touch", "touch: attack goes on to {}", *next);
         if (f.attack_pressed) f.mouse_queue.push_back({f.attack_button, engine::ButtonState::Released});
@@ -884,6 +930,9 @@ void touch_controls(engine::World& world) {
       }
     }
     if (at) move_cursor(world, *window, *at);
+    // A skill press with nothing to go on waits with the cursor on the hero.
+    else if (f.attack_found == 0 && f.attack_button == engine::MouseButton::Right)
+      if (const auto hero = hero_on_screen(world, size)) move_cursor(world, *window, *hero);
   }
 
   // The stick walks the hero toward the pull: the held left button follows a cursor kept at the
@@ -913,6 +962,7 @@ void TouchPlugin::build(engine::App& app) {
   app.add_systems(engine::Startup, load_touch_pictures);
   app.add_systems(engine::Update, {layout_touch_buttons, show_player_menu, show_lock_mark, show_bar_tab, place_head_bars,
                                    show_stick, show_ping_pin, show_carried_slot, tap_position_box, show_choice_pads});
+  app.add_systems(engine::Update, set_move_compact).after(tap_position_box);
   app.add_systems(engine::PreUpdate, mirror_target_kind).after(touch_controls);
   app.add_systems(engine::Update, track_aim);
   app.add_systems(engine::Update, {show_aim_pieces, show_aim_marks}).after(track_aim);
