@@ -172,6 +172,12 @@ function(orv_test name)
   target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src)
   set_target_properties(${name} PROPERTIES ENABLE_EXPORTS ON)
+  if(ORV_SANITIZE)
+    # The test tree links each binary once and runs it there: the old ELF hash table beside the GNU
+    # one (every exported symbol twice) and a build id hashed over the whole output were a tenth of
+    # a link's CPU time, paid by some 120 binaries.
+    target_link_options(${name} PRIVATE -Wl,--hash-style=gnu -Wl,--build-id=none)
+  endif()
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 120)
   endif()
