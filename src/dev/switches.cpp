@@ -14,6 +14,13 @@ bool switch_set(const char* name) { return shell::switch_present(name); }
 
 std::optional<std::string> switch_text(const char* name) { return shell::env_text(name); }
 
+std::optional<std::string> shots_folder() {
+  if (switch_set("ORV_SHOT")) return std::nullopt;
+  auto folder = switch_text("ORV_SHOTS");
+  if (!folder || folder->empty()) return std::nullopt;
+  return folder;
+}
+
 std::optional<std::int32_t> parse_i32(std::string_view text) {
   bool negative = false;
   if (!text.empty() && (text.front() == '+' || text.front() == '-')) {

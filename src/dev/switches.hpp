@@ -29,6 +29,10 @@ std::vector<std::string_view> split_at(std::string_view text, char at);
 // The white-space separated words.
 std::vector<std::string_view> words_of(std::string_view text);
 
+// ORV_SHOTS as the folder of the login's screen pictures: only without ORV_SHOT, whose timed
+// pictures read ORV_SHOTS as their count; none when unset or empty.
+std::optional<std::string> shots_folder();
+
 // Whether the game server this run talks to is this computer. The hooks that act on the hero or
 // write packets refuse to run for any other server.
 bool server_is_local();

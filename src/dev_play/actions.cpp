@@ -132,6 +132,8 @@ void open_windows(engine::World& world) {
   open->inventory_open = value.find("inv") != std::string::npos;
   open->character_open = value.find("char") != std::string::npos;
   if (value.find("invext") != std::string::npos && open->inventory_open) {
+    // As the K key does: the Expanded Inventory and a vault's Expanded Vault never show together.
+    windows::toggle_expanded_vault(*open, false);
     open->expanded_open = true;
     return;
   }

@@ -5,6 +5,7 @@
 #include "dev/input_records.hpp"
 #include "dev/switches.hpp"
 #include "dev/time_step.hpp"
+#include "dev/zoom_pin.hpp"
 #include "dev_play/actions.hpp"
 #include "dev_play/bag_moves.hpp"
 #include "dev_play/bot.hpp"
@@ -44,6 +45,7 @@ void DevPlugin::build(engine::App& app) {
   set_time_step(app);
   if (const auto map = env_u16("ORV_MAP")) app.world().insert_resource(DevMap{*map});
   if (switch_set("ORV_HOVER")) app.world().insert_resource(HoverAtCentre{});
+  if (const auto zoom = env_f32("ORV_ZOOM")) app.world().insert_resource(ZoomPin{*zoom});
 
   // First in the frame, right after the clocks, as the platform's own events: every system of the
   // frame sees the scripted input.
@@ -71,7 +73,10 @@ void DevPlugin::build(engine::App& app) {
   app.add_systems(engine::Last, {engine::named("dev::measure_ui_churn", measure_ui_churn), engine::named("dev::ui_census", ui_census),
                                 engine::named("dev::draw_shot_cursor", draw_shot_cursor)});
 
-  // The viewers, the off-screen image, the test shots and the fake packets.
+  // The viewers, the off-screen image, the test shots and the fake packets. The item viewer's still
+  // wings need no step here: the effects plugin rebuilds every still wing's meshes in every screen,
+  // after the models are posed (effects::refresh_still_wing_meshes); a second pass would only
+  // build them twice, and from the update stage before the pose.
   add_viewers(app);
 }
 

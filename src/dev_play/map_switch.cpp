@@ -1,6 +1,6 @@
 #include "dev_play/map_switch.hpp"
 
-#include "dev/switches.hpp"
+#include "dev/dev_map.hpp"
 #include "dev/tile_spec.hpp"
 #include "dev_play/hero_place.hpp"
 #include "dev_play/log_target.hpp"
@@ -19,23 +19,24 @@ void switch_map_locally(engine::World& world) {
     std::optional<float> world_since;
     int stage = 0;  // 0 waiting, 1 asked, 2 done
   };
-  const auto map = env_u16("ORV_MAP");
-  if (!map || screen::current_screen(world) != screen::Screen::World) return;
+  const auto* dev_map = world.get_resource<DevMap>();
+  if (!dev_map || screen::current_screen(world) != screen::Screen::World) return;
+  const std::uint16_t map = dev_map->map;
   Switch& s = world.local<Switch>();
   const float now = world.resource<engine::Time>().elapsed_secs;
   if (!s.world_since) s.world_since = now;
   if (s.stage == 0) {
     if (now > 6.0f && now - *s.world_since > 2.0f) {
-      world.write(world::ShowMap{*map});
+      world.write(world::ShowMap{map});
       s.stage = 1;
     }
-  } else if (s.stage == 1 && world.has_resource<world::TerrainMap>() && current_map(world) == *map) {
+  } else if (s.stage == 1 && world.has_resource<world::TerrainMap>() && current_map(world) == map) {
     const HeroRef hero = find_hero(world);
     if (!hero.hero) return;
     s.stage = 2;
-    const TileSpot spot = goto_from_env(*map).value_or(TileSpot{128, 128});
+    const TileSpot spot = goto_from_env(map).value_or(TileSpot{128, 128});
     place_hero(world, hero, {static_cast<float>(spot.first) + 0.5f, static_cast<float>(spot.second) + 0.5f});
-    ORV_LOG(info, kLog, "dev: map {} shown locally at [{}, {}]; no steps go to the server", *map, spot.first, spot.second);
+    ORV_LOG(info, kLog, "dev: map {} shown locally at [{}, {}]; no steps go to the server", map, spot.first, spot.second);
   }
 }
 

@@ -4,6 +4,7 @@
 #include "dev/offscreen.hpp"
 #include "engine/asset/assets.hpp"
 #include "engine/input/input.hpp"
+#include "engine/core/visibility.hpp"
 #include "engine/render/scene/visibility.hpp"
 #include "engine/ui/image_node.hpp"
 #include "engine/ui/interaction.hpp"
@@ -70,34 +71,39 @@ void set_if_changed(engine::World& world, engine::Entity e, const T& value) {
 void draw_shot_cursor(engine::World& world) {
   const auto* cursor = world.get_resource<FakeCursor>();
   if (cursor == nullptr || !cursor->pos || world.get_resource<OffscreenImage>() == nullptr) return;
-  const auto window = engine::primary_window(world);
-  const auto* icon = window ? world.get<engine::CursorIcon>(*window) : nullptr;
-  if (icon == nullptr || !icon->custom) return;
-  const engine::CustomCursor& custom = *icon->custom;
-  // A picture whose bytes do not match its size cannot be shown; a system cursor stands in.
-  if (custom.width == 0 || custom.height == 0 || custom.rgba.size() != std::size_t{custom.width} * custom.height * 4) return;
-  if (world.get_resource<engine::Assets<engine::Image>>() == nullptr) return;
-
-  engine::Node node;
-  node.position_type = engine::PositionType::Absolute;
-  node.left = engine::Val::px(cursor->pos->x - float(custom.hotspot_x));
-  node.top = engine::Val::px(cursor->pos->y - float(custom.hotspot_y));
-  node.width = engine::Val::px(float(custom.width));
-  node.height = engine::Val::px(float(custom.height));
-  engine::ImageNode picture;
-  picture.image = picture_of(world, custom);
-
   std::optional<engine::Entity> existing;
   for (auto [e, mark] : world.query<const ShotCursor>()) {
     existing = e;
     break;
   }
+  const auto window = engine::primary_window(world);
+  const auto* icon = window ? world.get<engine::CursorIcon>(*window) : nullptr;
+  const engine::CustomCursor* custom = icon != nullptr && icon->custom ? &*icon->custom : nullptr;
+  // A picture whose bytes do not match its size cannot be shown; a system cursor stands in. Either
+  // draws nothing: the picture of an earlier custom cursor must not stay in the shots.
+  if (custom == nullptr || custom->width == 0 || custom->height == 0 ||
+      custom->rgba.size() != std::size_t{custom->width} * custom->height * 4 ||
+      world.get_resource<engine::Assets<engine::Image>>() == nullptr) {
+    if (existing) world.set_if_neq(*existing, engine::Visibility::Hidden);
+    return;
+  }
+
+  engine::Node node;
+  node.position_type = engine::PositionType::Absolute;
+  node.left = engine::Val::px(cursor->pos->x - float(custom->hotspot_x));
+  node.top = engine::Val::px(cursor->pos->y - float(custom->hotspot_y));
+  node.width = engine::Val::px(float(custom->width));
+  node.height = engine::Val::px(float(custom->height));
+  engine::ImageNode picture;
+  picture.image = picture_of(world, *custom);
+
   if (!existing) {
     world.spawn(ShotCursor{}, std::move(node), std::move(picture),
                 engine::GlobalZIndex{std::numeric_limits<std::int32_t>::max()}, engine::FocusPolicy::Pass,
-                engine::Pickable::ignore());
+                engine::Pickable::ignore(), engine::Visibility::Inherited);
     return;
   }
+  world.set_if_neq(*existing, engine::Visibility::Inherited);
   set_if_changed(world, *existing, node);
   if (const auto* shown = world.get<engine::ImageNode>(*existing); shown == nullptr || !(shown->image == picture.image))
     world.insert(*existing, std::move(picture));

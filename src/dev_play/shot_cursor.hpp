@@ -13,7 +13,8 @@ void focus_under_shot_cursor(engine::World& world);
 struct ShotCursor {};
 
 // Last stage: keeps a ShotCursor node on the window's custom cursor picture at FakeCursor's pos,
-// its hot spot on the point, above everything. A system cursor draws nothing.
+// its hot spot on the point, above everything. A system cursor draws nothing: the node is hidden
+// until a custom picture comes back.
 void draw_shot_cursor(engine::World& world);
 
 }  // namespace orv::dev

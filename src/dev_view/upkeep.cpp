@@ -1,6 +1,7 @@
 #include "dev_view/upkeep.hpp"
 
 #include "assets/animated.hpp"
+#include "dev/zoom_pin.hpp"
 #include "dev_view/switches.hpp"
 #include "dev_view/view_cam.hpp"
 #include "engine/core/time.hpp"
@@ -44,9 +45,9 @@ void log_fps(engine::World& world) {
 }
 
 void hold_pose_and_zoom(engine::World& world) {
-  if (const auto zoom = float_of("ORV_ZOOM")) {
+  if (const auto* zoom = world.get_resource<ZoomPin>()) {
     for (auto [e, orbit] : world.query<player::OrbitCam>())
-      if (orbit.distance != *zoom) orbit.distance = *zoom;
+      if (orbit.distance != zoom->distance) orbit.distance = zoom->distance;
   }
   const auto pose_text = text("ORV_POSE");
   const auto pose = pose_text ? parse_pose(*pose_text) : std::nullopt;

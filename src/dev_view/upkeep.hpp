@@ -1,7 +1,7 @@
 #pragma once
 // Small each-frame hooks: the frame rate every five seconds (ORV_FPS), the hero's pose and the
-// camera's distance pinned (ORV_POSE, ORV_ZOOM), and, while a viewer is on, the game's own cameras
-// off and the map hidden.
+// camera's distance pinned (ORV_POSE; ORV_ZOOM as the plugin's ZoomPin), and, while a viewer is
+// on, the game's own cameras off and the map hidden.
 #include <cstdint>
 #include <optional>
 #include <string_view>

@@ -203,7 +203,9 @@ void draw_item_maker_tab(ui::Painter& p, const BodyInput& in, const Geometry& g)
     small_label(p, def->wing_tier != 0 ? "Wing options" : "Excellent", x0 + 216, y, 196, kHeading);
     for (const auto& [bit, text] : takes.exc) {
       y += 13;
-      draw_check_row(p, (plan.excellent >> (bit % 8)) & 1, text, act::ToggleExcellent{bit}, x0 + 216, 196, x0 + 220, y);
+      // Without the game's texts the option's own row is empty: name its bit instead.
+      const std::string label = text.empty() ? fmt::format("option bit {}", bit) : text;
+      draw_check_row(p, (plan.excellent >> (bit % 8)) & 1, label, act::ToggleExcellent{bit}, x0 + 216, 196, x0 + 220, y);
     }
     y += 17;
   }
@@ -252,7 +254,7 @@ void draw_item_maker_tab(ui::Painter& p, const BodyInput& in, const Geometry& g)
                                                              std::nullopt, std::nullopt, rgb(160, 0, 0), rgb(0, 0, 160),
                                                              rgb(160, 102, 0), rgb(60, 60, 200), std::nullopt, std::nullopt};
   float ly = y0 + 48;
-  for (const inventory::DescRow& r : inventory::item_description(item, in.hero, inventory::DescContext{}, {}, false, {})) {
+  for (const inventory::DescRow& r : inventory::item_description_plain(item, in.hero)) {
     if (r.text.empty()) {
       ly += 5;
       continue;

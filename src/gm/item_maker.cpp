@@ -30,20 +30,6 @@ items::Item base_item(std::uint8_t group, std::uint16_t index) {
   return item;
 }
 
-std::vector<std::string> class1_lines(const items::Item& item, const canvas::Stats& hero) {
-  std::vector<std::string> out;
-  for (const inventory::DescRow& r : inventory::item_description(item, hero, inventory::DescContext{}, {}, false, {}))
-    if (r.colour == 1) out.push_back(r.text);
-  return out;
-}
-
-std::optional<std::string> new_line(const items::Item& item, const std::vector<std::string>& base, const canvas::Stats& hero) {
-  const std::vector<std::string> lines = class1_lines(item, hero);
-  for (auto it = lines.rbegin(); it != lines.rend(); ++it)
-    if (std::ranges::find(base, *it) == base.end()) return *it;
-  return std::nullopt;
-}
-
 std::vector<std::string_view> search_numbers(std::string_view text) {
   std::vector<std::string_view> out;
   std::size_t i = 0;
@@ -150,18 +136,18 @@ std::vector<CatalogueItem> search_item_catalogue(std::string_view search, std::u
 Takes item_takes(std::uint8_t group, std::uint16_t index, const canvas::Stats& hero) {
   Takes takes;
   const items::Item base = base_item(group, index);
-  const std::vector<std::string> base_lines = class1_lines(base, hero);
+  const inventory::DescRows base_rows = inventory::item_description_plain(base, hero);
   for (std::uint8_t bit = 0; bit < 6; ++bit) {
     items::Item test = base;
     test.excellent = static_cast<std::uint8_t>(1u << bit);
-    if (auto line = new_line(test, base_lines, hero)) takes.exc.emplace_back(bit, *line);
+    if (auto line = inventory::item_desc_extra_line(hero, base_rows, test)) takes.exc.emplace_back(bit, *line);
   }
   items::Item opt = base;
   opt.option = 1;
-  takes.opt = new_line(opt, base_lines, hero).has_value();
+  takes.opt = inventory::item_desc_extra_line(hero, base_rows, opt).has_value();
   items::Item lucky = base;
   lucky.luck = true;
-  takes.luck = new_line(lucky, base_lines, hero).has_value();
+  takes.luck = inventory::item_desc_extra_line(hero, base_rows, lucky).has_value();
   const auto def = items::item_def(group, index);
   takes.skill = def && def->skill != 0;
   if (const auto& sets = items::item_sets())

@@ -21,7 +21,10 @@ constexpr bool in_range(std::uint16_t v, std::uint16_t lo, std::uint16_t hi) { r
 
 using namespace colour;
 
-DescRow option_row(std::string text, std::uint8_t colour = kLightBlue) { return {std::move(text), 0, colour}; }
+// An option row of a numbered text, which it keeps: rows are told apart by it (item_desc_extra_line).
+DescRow option_row(std::uint32_t number, std::initializer_list<item_info::TextArg> args, std::uint8_t colour = kLightBlue) {
+  return {game_text_fmt(number, args), 0, colour, number};
+}
 
 // Kinds whose name stays the plain display name: they name no excellent options.
 bool keeps_plain_title(std::uint8_t g, std::uint16_t i) {
@@ -107,21 +110,22 @@ void excellent_option_rows(std::vector<DescRows>& groups, const items::Item& ite
   if (!weapon && !armour) return;
   for (int bit = 5; bit >= 0; --bit) {
     if ((item.excellent & (1u << bit)) == 0) continue;
-    std::string text;
+    DescRow row;
     if (weapon) {
       const std::uint32_t x = *weapon;
       switch (bit) {
-        case 5: text = game_text_fmt(628, {}); break;
-        case 4: text = game_text_fmt(x, {}); break;
-        case 3: text = game_text_fmt(x + 1, {2}); break;
-        case 2: text = game_text_fmt(633, {7}); break;
-        case 1: text = game_text_fmt(634, {}); break;
-        default: text = game_text_fmt(635, {}); break;
+        case 5: row = option_row(628, {}); break;
+        case 4: row = option_row(x, {}); break;
+        case 3: row = option_row(x + 1, {2}); break;
+        case 2: row = option_row(633, {7}); break;
+        case 1: row = option_row(634, {}); break;
+        default: row = option_row(635, {}); break;
       }
     } else {
-      text = bit > 0 ? game_text_fmt(static_cast<std::uint32_t>(627 - bit), {}) : shell::replace_all(game_text_fmt(627, {}), "30%", "40%");
+      row = option_row(static_cast<std::uint32_t>(627 - bit), {});
+      if (bit == 0) row.text = shell::replace_all(row.text, "30%", "40%");
     }
-    groups.push_back({option_row(std::move(text))});
+    groups.push_back({std::move(row)});
   }
 }
 
@@ -159,31 +163,31 @@ std::vector<DescRows> item_option_rows(const items::Item& item, std::uint16_t sk
 
   const std::vector<OwnOption> own = own_option_list(item);
   for (std::size_t bit = 0; bit < own.size(); ++bit)
-    if (item.excellent & (1u << bit)) groups.push_back({option_row(game_text_fmt(own[bit].text, {own[bit].value}))});
+    if (item.excellent & (1u << bit)) groups.push_back({option_row(own[bit].text, {own[bit].value})});
 
   if (skill != 0 && item.skill) {
     const std::uint16_t value = skill_value ? skill_value(skill) : 0;
     DescRows group;
     if (const std::uint32_t text = skill_text(skill)) {
-      group.push_back(option_row(game_text_fmt(text, {value})));
-      if (skill == 49) group.push_back(option_row(game_text_fmt(179, {}), kRedBar));
-      if (skill == 62) group.push_back(option_row(game_text_fmt(1201, {}), kRedBar));
+      group.push_back(option_row(text, {value}));
+      if (skill == 49) group.push_back(option_row(179, {}, kRedBar));
+      if (skill == 62) group.push_back(option_row(1201, {}, kRedBar));
     }
     groups.push_back(std::move(group));
   }
 
-  if (item.luck && takes_luck(g, i)) groups.push_back({option_row(game_text_fmt(87, {})), option_row(game_text_fmt(94, {}))});
+  if (item.luck && takes_luck(g, i)) groups.push_back({option_row(87, {}), option_row(94, {})});
 
   if (item.option != 0) {
     if (g == 13 && i == 3) {
-      if (item.option & 1) groups.push_back({option_row(game_text_fmt(744, {5}))});
-      if (item.option & 2) groups.push_back({option_row(game_text_fmt(743, {50}))});
-      if (item.option & 4) groups.push_back({option_row(game_text_fmt(633, {5}))});
+      if (item.option & 1) groups.push_back({option_row(744, {5})});
+      if (item.option & 2) groups.push_back({option_row(743, {50})});
+      if (item.option & 4) groups.push_back({option_row(633, {5})});
     }
     if (const std::optional<item_info::OptionLine> line = item_info::item_option_value(item)) {
-      DescRows group{option_row(game_text_fmt(line->text, {line->value}))};
+      DescRows group{option_row(line->text, {line->value})};
       if (g == 0 && (i == 21 || i == 23 || i == 25 || i == 28 || i == 31) && line->text == 88)
-        group.push_back(option_row(game_text_fmt(89, {line->value})));
+        group.push_back(option_row(89, {line->value}));
       groups.push_back(std::move(group));
     }
   }
@@ -191,7 +195,7 @@ std::vector<DescRows> item_option_rows(const items::Item& item, std::uint16_t sk
   excellent_option_rows(groups, item);
 
   if (g == 13 && i == 20 && (item.level == 0 || item.level == 3))
-    for (std::uint32_t text : {632u, 630u, 633u}) groups.push_back({option_row(game_text_fmt(text, {10}))});
+    for (std::uint32_t text : {632u, 630u, 633u}) groups.push_back({option_row(text, {10})});
   return groups;
 }
 

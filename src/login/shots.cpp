@@ -1,12 +1,13 @@
 #include "login/shots.hpp"
 
+#include "dev/input_records.hpp"
 #include "dev/offscreen.hpp"
+#include "dev/switches.hpp"
 #include "engine/log/log.hpp"
 #include "engine/render/scene/render_plugin.hpp"
 #include "engine/window/input_file.hpp"
 #include "engine/window/window.hpp"
 #include "screen/screen.hpp"
-#include "shell/switches.hpp"
 
 #include <filesystem>
 #include <functional>
@@ -65,6 +66,10 @@ std::uint64_t look_of(const FrontState& s) {
 }
 
 void draw_shot_pointer(engine::World& world, engine::ImageData& image) {
+  // The scripted pointer of an off-screen run is in the picture already: the developer module
+  // draws its node there. Drawn again here it would darken the picture's soft edges.
+  const auto* scripted = world.get_resource<dev::FakeCursor>();
+  if (scripted && scripted->pos && world.get_resource<dev::OffscreenImage>()) return;
   for (auto [e, window, icon] : world.query<const engine::Window, const engine::CursorIcon>(engine::With<engine::PrimaryWindow>{})) {
     (void)e;
     draw_pointer(image, window, icon);
@@ -153,10 +158,8 @@ std::optional<std::string> watch_screen(ShotWatch& watch, screen::Screen screen,
 }
 
 void add_screen_shots(engine::App& app) {
-  // With ORV_SHOT the developer's timed pictures read ORV_SHOTS as their count.
-  if (shell::switch_present("ORV_SHOT")) return;
-  auto folder = shell::env_text("ORV_SHOTS");
-  if (!folder || folder->empty()) return;
+  const auto folder = dev::shots_folder();
+  if (!folder) return;
   std::error_code ec;
   std::filesystem::create_directories(*folder, ec);
   app.insert_resource(ShotFolder{*folder});

@@ -2,6 +2,7 @@
 
 #include "canvas/canvas.hpp"
 #include "chat/chat_log.hpp"
+#include "dev/zoom_pin.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/input/events.hpp"
@@ -42,7 +43,8 @@ std::optional<engine::Entity> adopt_camera(engine::World& world) {
   auto camera = main_camera(world);
   if (!camera) return std::nullopt;
   OrbitCam orbit;
-  orbit.distance = number_switch("ORV_ZOOM").value_or(1300.0f);
+  const auto* zoom = world.get_resource<dev::ZoomPin>();
+  orbit.distance = zoom ? zoom->distance : 1300.0f;
   world.insert(*camera, orbit);
   if (auto* projection = world.get_mut<engine::Projection>(*camera); projection && projection->is_perspective()) {
     projection->perspective.fov = kFov;
@@ -105,7 +107,9 @@ void update_orbit_zoom(engine::World& world, OrbitMemory& m, std::uint16_t map) 
   const auto window = world.single<const engine::Window>(engine::With<engine::PrimaryWindow>{});
   const bool compact = window && compact_touch_view(std::get<1>(*window));
   const auto* options = world.get_resource<menu::MenuOptions>();
-  const ZoomRange range = zoom_range(number_switch("ORV_ZOOM"), compact, map, !options || options->wheel_zoom);
+  const auto* zoom = world.get_resource<dev::ZoomPin>();
+  const ZoomRange range =
+      zoom_range(zoom ? std::optional(zoom->distance) : std::nullopt, compact, map, !options || options->wheel_zoom);
   if (range.near_limit != m.near_limit) {
     m.near_limit = range.near_limit;
     orbit.distance = range.near_limit;

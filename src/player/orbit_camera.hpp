@@ -1,7 +1,7 @@
 #pragma once
 // The orbit camera: the main 3D camera follows the hero at a fixed pitch; the wheel changes its
-// distance inside a range that depends on the map; ORV_ZOOM, ORV_YAW and ORV_SPIN are the
-// developer's switches.
+// distance inside a range that depends on the map; ORV_YAW and ORV_SPIN are the developer's
+// switches, and the developer module's ZoomPin (ORV_ZOOM) starts the range.
 #include "engine/core/world.hpp"
 #include "player_core/orbit_cam.hpp"
 
@@ -15,7 +15,7 @@ namespace orv::player {
 struct ZoomRange {
   float near_limit = 1300.0f, far_limit = 1800.0f;
 };
-// The wheel's range on the map; `zoom` is ORV_ZOOM when it parses.
+// The wheel's range on the map; `zoom` is the developer's pinned distance, when there is one.
 ZoomRange zoom_range(std::optional<float> zoom, bool small_touch, std::uint16_t map, bool wheel_option);
 // A number switch of the environment; none when unset or not a number.
 std::optional<float> number_switch(const char* name);

@@ -36,6 +36,7 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <tuple>
 
 namespace orv::update {
 
@@ -173,12 +174,22 @@ struct NoticeCache {
 
 constexpr engine::Color kGold = engine::Color::linear_rgba(0.91f, 0.77f, 0.42f, 1.0f);
 
+// A stand-in for missing art: the fill with a thin gold edge, so its shape still reads.
+engine::Entity edged_fill(ui::Painter& p, ui::Rect rect, engine::Color colour, std::int32_t z) {
+  const engine::Entity e = p.fill(rect, colour, z);
+  engine::Node node;
+  node.position_type = engine::PositionType::Absolute;
+  node.border = engine::UiRect::all(engine::Val::px(1));
+  p.commands.entity(e).insert(std::move(node), engine::BorderColor::all(engine::Color::linear_rgba(0.91f, 0.77f, 0.42f, 0.7f)));
+  return e;
+}
+
 void draw_button(ui::Painter& p, Btn kind, float x, float y, float sigma) {
   const std::string label = notice_button_label(kind);
   std::optional<engine::Entity> button = p.text_button(label, {x, y, 108.0f * sigma}, 3);
   if (!button) {
     // Without the face picture: a plain button that still works.
-    engine::Entity plain = p.fill({x, y, 108.0f * sigma, 29.0f * sigma}, engine::Color::linear_rgba(0.16f, 0.13f, 0.09f, 1.0f), 3);
+    engine::Entity plain = edged_fill(p, {x, y, 108.0f * sigma, 29.0f * sigma}, engine::Color::linear_rgba(0.16f, 0.13f, 0.09f, 1.0f), 3);
     p.commands.entity(plain).insert(engine::Button{});
     p.plain_text(label, {x, y + 9.0f * sigma, 108.0f * sigma}, engine::colors::white, ui::Justify::Centre, 4);
     button = plain;
@@ -193,9 +204,12 @@ void draw_loading_bar(ui::Painter& p, const std::string& caption, float fraction
   // Without the fill picture a plain gold fill still shows how far it got.
   if (w > 0.5f && !p.image_part("Progress.OZJ", {164.27f, 433.75f, w, 6.5f}, {8, 6, 192, 10}, 3))
     p.fill({164.27f, 433.75f, w, 6.5f}, kGold, 4);
-  p.plain_text(caption, {81.0f, 407.0f, 480.0f}, engine::Color::linear_rgba(0, 0, 0, 0.85f), ui::Justify::Centre, 2);
-  p.plain_text(caption, {80.0f, 406.0f, 480.0f}, engine::Color::linear_rgba(0.941f, 0.902f, 0.804f, 1.0f),
-               ui::Justify::Centre, 3);
+  // The caption a size above the painter's text (10 against 9).
+  for (const auto& [x, y, colour, z] : {std::tuple{81.0f, 407.0f, engine::Color::linear_rgba(0, 0, 0, 0.85f), 2},
+                                        std::tuple{80.0f, 406.0f, engine::Color::linear_rgba(0.941f, 0.902f, 0.804f, 1.0f), 3}}) {
+    const engine::Entity line = p.plain_text(caption, {x, y, 480.0f}, colour, ui::Justify::Centre, z);
+    p.commands.entity(line).insert(canvas::FontScale{10.0f / ui::kTextSize});
+  }
 }
 
 // The box's text scale: larger on a small or phone layout, where the canvas shrinks.
@@ -225,7 +239,7 @@ void draw_message_box(engine::World& world, ui::Painter& p, const NoticeContent&
   auto at = [&](float x, float y, float w, float hh) { return ui::Rect{x0 + x * sigma, y0 + y * sigma, w * sigma, hh * sigma}; };
 
   if (!p.image_part("newui_msgbox_top.OZT", at(0, 0, 230, 67), {0, 0, 230, 67}, 2))
-    p.fill(at(0, 0, 230, h), engine::Color::linear_rgba(0.06f, 0.05f, 0.04f, 0.97f), 1);
+    edged_fill(p, at(0, 0, 230, h), engine::Color::linear_rgba(0.06f, 0.05f, 0.04f, 0.97f), 1);
   p.image("newui_msgbox_back.OZJ", at(0, 2, 222, h - 10), 1);
   for (int i = 0; i < m; ++i)
     p.image_part("newui_msgbox_middle.OZT", at(0, 67.0f + 15.0f * i, 230, 15), {0, 0, 230, 15}, 2);
@@ -356,8 +370,9 @@ void update_notice_system(engine::World& world) {
     draw_tip_line(p, showcase->tip);
   } else if (!foot.empty()) {
     p.z = 21;
-    p.plain_text(foot, {120.0f, 416.0f, 400.0f}, engine::Color::linear_rgba(1.0f, 0.863f, 0.588f, 1.0f),
-                 ui::Justify::Centre, 0);
+    const engine::Entity line = p.plain_text(foot, {120.0f, 418.0f, 400.0f}, engine::Color::linear_rgba(1.0f, 0.863f, 0.588f, 1.0f),
+                                             ui::Justify::Centre, 0);
+    p.commands.entity(line).insert(canvas::FontScale{0.75f});
   }
 }
 

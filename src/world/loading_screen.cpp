@@ -142,7 +142,7 @@ std::tuple<engine::Entity, engine::Entity, engine::Entity> spawn_loading_screen(
   frame_node.padding = engine::UiRect::all(Val::px(1));
   const engine::Entity frame =
       cmd.spawn(frame_node, engine::BorderColor::all(kGold.with_alpha(0.55f)),
-                engine::BackgroundColor{engine::Color::linear_rgba(0, 0, 0, 0.6f)}, FetchBar{}, engine::ChildOf{parent})
+                engine::BackgroundColor{engine::Color::linear_rgba(0, 0, 0, 0.6f)}, engine::ChildOf{parent})
           .id();
   engine::Node fill_node;
   fill_node.height = Val::percent(100);
@@ -202,10 +202,11 @@ void show_fetch_bar(engine::World& world) {
     auto ctx = assets::asset_context(world, "show_fetch_bar");
     const auto [root, picture] = raise_loading_screen(cmd, ctx);
     const auto [fill, text, frame] = spawn_loading_screen(cmd, ctx, picture, std::nullopt);
+    // Marked as the map download's own: the update's download screen uses the same bar.
     cmd.entity(text).insert(FetchBar{});
+    cmd.entity(frame).insert(FetchBar{});
     (void)root;
     (void)fill;
-    (void)frame;
     return;
   }
   for (auto [e, node] : world.query<engine::Node>(engine::With<FetchFill>{})) {

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <optional>
+#include <string>
+#include <utility>
 #include <string_view>
 
 namespace {
@@ -54,6 +57,21 @@ TEST(DevSwitches, TimeStepIsMillisecondsOrNothing) {
   EXPECT_DOUBLE_EQ(*orv::dev::parse_time_step("16.6666666666"), 0.016666667);
   for (std::string_view bad : {"nan", "NaN", "inf", "1e400", "-5", "60001", "50ms", " 50", ""})
     EXPECT_FALSE(orv::dev::parse_time_step(bad)) << bad;
+}
+
+TEST(DevSwitches, ShotsNameTheLoginsFolderOnlyWithoutTimedShots) {
+  struct Case {
+    const char* shot;
+    const char* shots;
+    std::optional<std::string> folder;
+  } cases[] = {{nullptr, "out/pics", "out/pics"}, {nullptr, "", {}}, {nullptr, nullptr, {}}, {"a.png", "out/pics", {}}};
+  for (const Case& c : cases) {
+    for (auto [name, value] : {std::pair{"ORV_SHOT", c.shot}, std::pair{"ORV_SHOTS", c.shots}})
+      value ? ::setenv(name, value, 1) : ::unsetenv(name);
+    EXPECT_EQ(orv::dev::shots_folder(), c.folder) << (c.shot ? c.shot : "-") << " " << (c.shots ? c.shots : "-");
+  }
+  ::unsetenv("ORV_SHOT");
+  ::unsetenv("ORV_SHOTS");
 }
 
 }  // namespace

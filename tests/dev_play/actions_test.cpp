@@ -48,6 +48,24 @@ TEST(ScriptedActions, HoldOpenAndBuy) {
   EXPECT_EQ(test_support::drain(rig.sent), (std::vector<Packet>{{0xC3, 0x04, 0x32, 7}}));
 }
 
+TEST(ScriptedActions, TheExpandedInventoryPutsAVaultsExpandedVaultAway) {
+  Switches env{{"ORV_OPEN", "invext"}};
+  DevRig rig(0.5);
+  orv::windows::Open& start = rig.world().init_resource<orv::windows::Open>();
+  orv::windows::WindowGrid vault, expanded;
+  vault.kind = 2;
+  expanded.kind = orv::windows::kExpandedVaultGrid;
+  start.side = orv::windows::SideWindow{"vault", {vault, expanded}};
+  start.held = {true, orv::windows::kExpandedVaultGrid, 3};
+  rig.go(orv::screen::Screen::World);
+  const auto& open = rig.world().resource<orv::windows::Open>();
+  EXPECT_TRUE(open.expanded_open);
+  ASSERT_EQ(open.side->grids.size(), 1u);
+  EXPECT_EQ(open.side->grids[0].kind, 2);
+  EXPECT_TRUE(open.side->parked) << "the Expanded Vault is parked";
+  EXPECT_FALSE(open.held.held) << "its item leaves the hand";
+}
+
 TEST(ScriptedActions, CastOnOurSummonSkipsBadEntries) {
   Switches env{{"ORV_CAST_SUMMON", "1 70000;1.5 12;2 13"}};
   DevRig rig(0.5);

@@ -5,6 +5,7 @@
 #include "dev_rig.hpp"
 #include "engine/asset/assets.hpp"
 #include "engine/input/events.hpp"
+#include "engine/core/visibility.hpp"
 #include "engine/render/scene/visibility.hpp"
 #include "engine/ui/image_node.hpp"
 #include "engine/ui/interaction.hpp"
@@ -148,6 +149,14 @@ TEST(ShotCursor, TheCursorPictureFollowsThePointerWithItsHotSpot) {
     w.insert(s.rig.window, engine::CursorIcon{});
     s.rig.frame();
     EXPECT_EQ(w.get<engine::Node>(nodes[0])->left, engine::Val::px(9.0f)) << "a system cursor leaves the node alone";
+    const auto seen = [&] {
+      const auto* v = w.get<engine::Visibility>(nodes[0]);
+      return v ? std::optional(*v) : std::nullopt;
+    };
+    EXPECT_EQ(seen(), engine::Visibility::Hidden) << "and out of the shots";
+    w.insert(s.rig.window, engine::CursorIcon{engine::SystemCursor::Default, custom});
+    s.rig.frame();
+    EXPECT_EQ(seen(), engine::Visibility::Inherited) << "the picture is back";
   }
 }
 

@@ -1,7 +1,9 @@
 #include "dev/dev_map.hpp"
+#include "dev/zoom_pin.hpp"
 #include "dev_play/glide.hpp"
 #include "dev_rig.hpp"
 #include "items/item.hpp"
+#include "player_core/orbit_cam.hpp"
 
 #include <gtest/gtest.h>
 
@@ -128,6 +130,19 @@ TEST(LocalMap, ShownAfterTheWorldIsUpAndTheHeroPlaced) {
   EXPECT_FLOAT_EQ(rig.place().y, 7050.0f);
   EXPECT_EQ(asked->size(), 1u);
   EXPECT_TRUE(test_support::drain(rig.sent).empty()) << "nothing goes to the server";
+}
+
+TEST(ZoomPin, ReadOnceFromANumberAndHeldOnTheHeroCamera) {
+  for (const char* bad : {"far", "nan", " 900", ""}) {
+    Switches env{{"ORV_ZOOM", bad}};
+    DevRig rig;
+    EXPECT_FALSE(rig.world().has_resource<orv::dev::ZoomPin>()) << "'" << bad << "'";
+  }
+  Switches env{{"ORV_ZOOM", "900"}};
+  DevRig rig;
+  const engine::Entity cam = rig.world().spawn(orv::player::OrbitCam{});
+  rig.frame();
+  EXPECT_EQ(rig.world().get<orv::player::OrbitCam>(cam)->distance, 900.0f);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "assets/animated.hpp"
 #include "combat/arrows.hpp"
 #include "dev/offscreen.hpp"
+#include "dev/zoom_pin.hpp"
 #include "dev_view/offscreen.hpp"
 #include "dev_view/shots.hpp"
 #include "dev_view/upkeep.hpp"
@@ -238,12 +239,13 @@ TEST_F(DevWorld, PoseAndZoomHoldTheHeroStill) {
   const engine::Entity hero = world.spawn(player::Player{}, std::move(model));
   const engine::Entity cam = world.spawn(player::OrbitCam{});
   {
-    Switches bad{{"ORV_POSE", "3"}, {"ORV_ZOOM", "far"}};
+    Switches bad{{"ORV_POSE", "3"}};
     world.run_system(hold_pose_and_zoom);
     EXPECT_EQ(world.get<assets::Animated>(hero)->action, 1u);
-    EXPECT_EQ(world.get<player::OrbitCam>(cam)->distance, 1300.0f);
+    EXPECT_EQ(world.get<player::OrbitCam>(cam)->distance, 1300.0f) << "no pin";
   }
-  Switches on{{"ORV_POSE", "3:0.5"}, {"ORV_ZOOM", "900"}};
+  Switches on{{"ORV_POSE", "3:0.5"}};
+  world.insert_resource(ZoomPin{900.0f});
   world.run_system(hold_pose_and_zoom);
   const assets::Animated& held = *world.get<assets::Animated>(hero);
   EXPECT_EQ(held.action, 3u);

@@ -6,10 +6,13 @@
 #include "engine/core/world.hpp"
 #include "net/events.hpp"
 #include "player_core/hero_control.hpp"
+#include "support/recording_session.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
+#include <string_view>
 #include <variant>
 
 namespace orv::dev {
@@ -74,6 +77,36 @@ TEST(FakePackets, ALateWorldMovesTheScriptAndWordsAreNoTimes) {
   for (const net::NetEvent& e : played) raws += std::holds_alternative<net::Raw>(e);
   EXPECT_EQ(raws, 1u);
   ::unsetenv("ORV_FAKE");
+}
+
+TEST(RawSends, GoOutAtTheirTimesOnlyToThisComputer) {
+  ::setenv("ORV_SEND", "1 C1 04 0F;x C1 05;0.5 C1 03 00 01;5 C1 03 02 03", 1);
+  for (const char* host : {"127.0.0.1", "game.example.net"}) {
+    engine::World world;
+    world.insert_resource(engine::Time{});
+    world.insert_resource(canvas::Stats{});
+    engine::Receiver<net::Packet> sent;
+    std::shared_ptr<net::SessionShared> session;
+    net::Server server = test_support::recording_server(sent, session);
+    server.state->host = host;
+    world.insert_resource(std::move(server));
+    const auto frame = [&](float secs) {
+      world.resource_mut<engine::Time>().elapsed_secs = secs;
+      world.run_system(send_raw_packets);
+      return test_support::drain(sent);
+    };
+    EXPECT_TRUE(frame(2.0f).empty()) << "no character yet";
+    world.resource_mut<canvas::Stats>().name = "Hero";
+    if (std::string_view(host) != "127.0.0.1") {
+      EXPECT_TRUE(frame(9.0f).empty()) << "another computer's server gets nothing";
+      continue;
+    }
+    // A word is time 0; two bytes are dropped; the 5 s entry waits (no offset: times from start).
+    EXPECT_EQ(frame(2.0f), (std::vector<net::Packet>{{0xC1, 0x04, 0x0F}, {0xC1, 0x03, 0x00, 0x01}}));
+    EXPECT_TRUE(frame(4.9f).empty());
+    EXPECT_EQ(frame(5.0f), (std::vector<net::Packet>{{0xC1, 0x03, 0x02, 0x03}}));
+  }
+  ::unsetenv("ORV_SEND");
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The main bar on the real program: the life and mana orbs follow the figures the server sends.
 // A picture with full figures and one after life fell to a quarter and mana to a quarter: the
 // orbs' own colours fill their rectangles in the first and about a quarter of them in the second.
-// Also the pictures of the HUD in the world at two window sizes (kept with ORV_E2E_SHOTS).
+// Also the pictures of the HUD in the world at two window sizes (kept with ORV_E2E_SHOTS); the
+// wide one with the scripted pointer of an off-screen run, drawn in and hovering a bar button.
 #include "engine/os/process.hpp"
 #include "scripted_world.hpp"
 
@@ -39,8 +40,8 @@ bool bluish(const std::uint8_t* p) { return p[2] > 60 && p[2] > 2 * p[0] && p[2]
 
 class HudBars : public testing::Test {
  protected:
-  void start(const std::string& size) {
-    ASSERT_TRUE(orv::e2e::start_world(run, "hud-bars", {.script = "hud_bars.script", .size = size}));
+  void start(const std::string& size, std::vector<engine::os::EnvVar> env = {}) {
+    ASSERT_TRUE(orv::e2e::start_world(run, "hud-bars", {.script = "hud_bars.script", .env = std::move(env), .size = size}));
     ASSERT_TRUE(orv::e2e::enter_world(run));
     std::this_thread::sleep_for(3s);  // the arrival's circles are gone
   }
@@ -80,8 +81,15 @@ TEST_F(HudBars, OrbsFollowTheLifeAndManaTheServerSends) {
   orv::e2e::keep_picture(run.shots / "hud-low.png", "hud-1024-low.png");
 }
 
+// The window pixel of a canvas point in the 1920 x 1080 window.
+std::pair<std::uint32_t, std::uint32_t> wide_pixel(float x, float y) {
+  return {static_cast<std::uint32_t>(240.0f + x * 2.25f), static_cast<std::uint32_t>(y * 2.25f)};
+}
+
+// With the scripted pointer over the Inventory button from the start, the picture shows the
+// pointer's own picture at that point and the button lit as hovered beside its unlit neighbour.
 TEST_F(HudBars, TheBarSpansAWideWindow) {
-  start("1920x1080");  // scale 2.25, the canvas centred with 240 pixels each side
+  start("1920x1080", {{"ORV_INPUT", "0 move 555,435"}});  // scale 2.25, the canvas centred with 240 pixels each side
   const auto picture = shot("hud-wide");
   ASSERT_TRUE(picture) << run.client.log;
   ASSERT_EQ(picture->width, 1920u);
@@ -94,6 +102,30 @@ TEST_F(HudBars, TheBarSpansAWideWindow) {
     }
   }
   EXPECT_GT(red, all * 9 / 10) << "the life orb is not where the bar stands";
+
+  // The fixtures' pointer: a white arrow with a black rim, its tip (the hot spot) on the point.
+  const auto white_in = [&](std::uint32_t x0, std::uint32_t y0) {
+    int n = 0;
+    for (std::uint32_t y = y0; y < y0 + 24; ++y)
+      for (std::uint32_t x = x0; x < x0 + 12; ++x) {
+        const std::uint8_t* p = &picture->pixels[(std::size_t(y) * picture->width + x) * 4];
+        n += p[0] > 230 && p[1] > 230 && p[2] > 230;
+      }
+    return n;
+  };
+  const auto [tip_x, tip_y] = wide_pixel(555, 435);
+  EXPECT_GT(white_in(tip_x, tip_y), 60) << "no pointer picture at the scripted pointer";
+  const auto [friend_x, friend_y] = wide_pixel(585, 435);
+  EXPECT_EQ(white_in(friend_x, friend_y), 0);
+  // The buttons' lower right corners, clear of the pointer and the key letters.
+  const auto at = [&](float x, float y) {
+    const auto [px, py] = wide_pixel(x, y);
+    return &picture->pixels[(std::size_t(py) * picture->width + px) * 4];
+  };
+  const std::uint8_t* hovered = at(575, 466);
+  const std::uint8_t* unlit = at(605, 466);
+  EXPECT_GT(int(hovered[0]), int(unlit[0]) + 15) << "the Inventory button does not show its hovered frame";
+  EXPECT_TRUE(orv::e2e::printed(run, "hud: bar tip Inventory"));
   orv::e2e::keep_picture(run.shots / "hud-wide.png", "hud-bars-1920.png");
 }
 

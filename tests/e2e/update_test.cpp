@@ -1,13 +1,18 @@
 // The self-update on the real program, against a test update source on this computer (file
-// addresses, a manifest signed by a key the test makes): a manifest signed by another key, a part
-// whose content is not the manifest's and a cut part each leave the notice up with its reason and
-// nothing installed; Retry with a sound release installs it beside the running copy and restarts
+// addresses, a manifest signed by a key the test makes): while the check waits for the manifest
+// the showcase shows the start-up status line, its bar and a tip; a manifest signed by another
+// key, a part whose content is not the manifest's and a cut part each leave the notice up with
+// its reason and nothing installed; Retry with a sound release installs it beside the running copy and restarts
 // into it, and its session line goes to the web front on the way out; the next start of the old
-// installation hands over to the new release with its arguments.
+// installation hands over to the new release with its arguments. A stand-in download shows over
+// the showcase, and once the showcase is gone, on the loading picture.
 #include "scripted_world.hpp"
 #include "test_web.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -48,6 +53,61 @@ std::optional<std::pair<int, int>> button_at(const std::string& log, const std::
   return last;
 }
 
+// One pixel of a picture: red, green, blue.
+const std::uint8_t* pixel(const engine::ImageData& image, int x, int y) {
+  return &image.pixels[(static_cast<std::size_t>(y) * image.width + static_cast<std::size_t>(x)) * 4];
+}
+
+// The bar's fill where the fixtures have no picture for it: gold.
+bool gold(const std::uint8_t* p) { return p[0] > 150 && p[0] > p[2] + 60; }
+
+// Pixels of a band of rows that are light (text), within x0..x1.
+int light_pixels(const engine::ImageData& image, int x0, int x1, int y0, int y1) {
+  int n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) n += pixel(image, x, y)[0] > 150 && pixel(image, x, y)[1] > 140;
+  return n;
+}
+
+// Where a bar stands: a point its fill has reached, one it has not yet reached, and its
+// caption's band.
+struct BarSpot {
+  int filled_x, empty_x, y;
+  int caption_x0, caption_x1, caption_y0, caption_y1;
+};
+constexpr BarSpot kShowcaseBar{166, 470, 437, 80, 560, 406, 420};
+// The loading screen's bar: the frame at 9 % to 91 % across, 90 % down, the caption above.
+constexpr BarSpot kLoadingBar{62, 570, 438, 58, 582, 412, 430};
+
+::testing::AssertionResult bar_drawn(const engine::ImageData& image, const BarSpot& bar) {
+  if (!gold(pixel(image, bar.filled_x, bar.y))) return ::testing::AssertionFailure() << "the fill has not started";
+  if (gold(pixel(image, bar.empty_x, bar.y))) return ::testing::AssertionFailure() << "the fill is already at its end";
+  if (light_pixels(image, bar.caption_x0, bar.caption_x1, bar.caption_y0, bar.caption_y1) <= 150)
+    return ::testing::AssertionFailure() << "no caption";
+  return ::testing::AssertionSuccess();
+}
+
+// The client's picture `name` (in `shots`), a copy kept for the documentation; none when it was
+// not saved or cannot be read.
+std::optional<engine::ImageData> picture(orv::e2e::ScriptedWorld& run, const fs::path& shots, const std::string& name) {
+  if (!orv::e2e::take_shot(run, name)) return std::nullopt;
+  orv::e2e::keep_picture(shots / (name + ".png"), name + ".png");
+  return orv::e2e::read_picture(shots / (name + ".png"));
+}
+
+// Hands the manifest to the check that waits on its pipe; false when nobody reads the pipe.
+bool hand_over_manifest(const fs::path& pipe, const std::string& text) {
+  int fd = -1;
+  for (int i = 0; i < 100 && fd < 0; ++i) {
+    fd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+    if (fd < 0) std::this_thread::sleep_for(100ms);
+  }
+  if (fd < 0) return false;
+  const bool whole = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  ::close(fd);
+  return whole;
+}
+
 TEST(SelfUpdate, FaultsKeepTheOldReleaseThenRetryInstallsAndTheNextStartHandsOver) {
   orv::e2e::ScriptedWorld w;
   ASSERT_TRUE(orv::e2e::make_world_home(w, "update", false));
@@ -80,6 +140,12 @@ TEST(SelfUpdate, FaultsKeepTheOldReleaseThenRetryInstallsAndTheNextStartHandsOve
     return tool(args);
   };
   ASSERT_TRUE(publish(stranger, {}));
+  // The check waits on the manifest until the test hands it over: the manifest is a pipe.
+  const fs::path manifest_pipe = source / "linux-x86_64" / "manifest.txt";
+  const std::string stranger_manifest = read(manifest_pipe);
+  ASSERT_FALSE(stranger_manifest.empty());
+  fs::remove(manifest_pipe);
+  ASSERT_EQ(::mkfifo(manifest_pipe.c_str(), 0600), 0);
 
   // The session telemetry rides along: its final line goes to the test front as the client ends.
   std::ofstream(w.home / "answers.json") << R"({"POST /telemetry": [200, "ok"]})";
@@ -91,7 +157,9 @@ TEST(SelfUpdate, FaultsKeepTheOldReleaseThenRetryInstallsAndTheNextStartHandsOve
                                          {"ORV_UPDATE", "file://" + source.string()},
                                          {"ORV_UPDATE_SIGNER", read(key.string() + ".pub")},
                                          {"ORV_INPUT_FILE", w.input.string()},
-                                         {"ORV_SHOTS", w.shots.string()}});
+                                         {"ORV_SHOTS", w.shots.string()},
+                                         // The showcase stays over the login whatever the check does.
+                                         {"ORV_SHOWCASE", "1"}});
   // No account: the client stays at the login screen, where the notice holds it.
   std::erase_if(env, [](const auto& v) { return v.first == "ORV_USER" || v.first == "ORV_PASS" || v.first == "ORV_CHAR"; });
   engine::os::SpawnOptions spawn;
@@ -105,12 +173,17 @@ TEST(SelfUpdate, FaultsKeepTheOldReleaseThenRetryInstallsAndTheNextStartHandsOve
   w.client.fd = w.child->stderr_fd();
 
   const fs::path user = w.home / "user" / "orv-client";
+  // While the check runs: the start-up status line, its bar a third full and the showcase's tip.
+  auto checking = picture(w, w.shots, "update-checking");
+  ASSERT_TRUE(checking) << w.client.log;
+  EXPECT_TRUE(bar_drawn(*checking, BarSpot{245, 262, 437, 80, 560, 406, 420})) << "the bar at 0.3 with the status line";
+  EXPECT_GT(light_pixels(*checking, 80, 560, 12, 26), 150) << "the tip line";
+  ASSERT_TRUE(hand_over_manifest(manifest_pipe, stranger_manifest));
   ASSERT_TRUE(orv::e2e::printed(w, "update: failed: the manifest's signature is wrong (Could not verify signature.)"));
   ASSERT_TRUE(orv::e2e::printed(w, "update: window \"Couldn't update Tarnvale\" with Retry at"));
   ASSERT_TRUE(orv::e2e::printed(w, "update: the login's form hidden under the window"));
   std::this_thread::sleep_for(500ms);
-  ASSERT_TRUE(orv::e2e::take_shot(w, "update-notice"));
-  orv::e2e::keep_picture(w.shots / "update-notice.png", "update-notice.png");
+  ASSERT_TRUE(picture(w, w.shots, "update-notice")) << w.client.log;
   EXPECT_FALSE(fs::exists(user / "app"));
 
   // Retry against a part whose bytes differ from the manifest's, then a part cut short.
@@ -165,9 +238,12 @@ TEST(SelfUpdate, FaultsKeepTheOldReleaseThenRetryInstallsAndTheNextStartHandsOve
   EXPECT_EQ(read(w.home / "started.txt"), "started by " + w.home.string() + " with [--alpha] [two words]\n");
 
   // The download screen, from the test switch's stand-in download (a copy without an
-  // installation: no hand-over, no update source).
-  std::erase_if(env, [](const auto& v) { return v.first == "ORV_UPDATE" || v.first == "ORV_TELEMETRY"; });
-  env.push_back({"ORV_FAKE_UPDATE", "40,60"});
+  // installation: no hand-over, no update source). The download holds the showcase; it breaks
+  // off halfway, the showcase ends, and Retry's download shows on the loading picture instead.
+  std::erase_if(env, [](const auto& v) {
+    return v.first == "ORV_UPDATE" || v.first == "ORV_TELEMETRY" || v.first == "ORV_SHOWCASE";
+  });
+  env.push_back({"ORV_FAKE_UPDATE", "40,16,fail"});  // breaks off after 8 s
   orv::e2e::ScriptedWorld d;
   d.home = w.home;
   d.input = w.input;
@@ -176,16 +252,24 @@ TEST(SelfUpdate, FaultsKeepTheOldReleaseThenRetryInstallsAndTheNextStartHandsOve
   ASSERT_TRUE(third.ok());
   d.child = std::move(*third.value);
   d.client.fd = d.child->stderr_fd();
-  ASSERT_TRUE(orv::e2e::printed(d, "update: holding the login for the download (40 MB)"));
+  const std::string holding = "update: holding the login for the download (40 MB)";
+  ASSERT_TRUE(orv::e2e::printed(d, holding));
   std::this_thread::sleep_for(1500ms);
-  ASSERT_TRUE(orv::e2e::take_shot(d, "update-download"));
-  orv::e2e::keep_picture(w.shots / "update-download.png", "update-download.png");
-  auto shot = orv::e2e::read_picture(w.shots / "update-download.png");
-  ASSERT_TRUE(shot);
-  // The bar's fill has started at its left end (gold where the fixtures have no bar picture).
-  const std::uint8_t* px = &shot->pixels[(static_cast<std::size_t>(437) * shot->width + 166) * 4];
-  EXPECT_GT(px[0], 150);
-  EXPECT_GT(px[0], px[2] + 60);
+  auto shot = picture(d, w.shots, "update-download");
+  ASSERT_TRUE(shot) << d.client.log;
+  EXPECT_TRUE(bar_drawn(*shot, kShowcaseBar)) << "over the showcase";
+
+  ASSERT_TRUE(orv::e2e::printed(d, "update: failed, the login waits for Retry or Play anyway"));
+  ASSERT_TRUE(orv::e2e::printed(d, "showcase: done, on to the login screen"));
+  ASSERT_TRUE(orv::e2e::printed(d, "update: window \"Couldn't update Tarnvale\" with Retry at"));
+  auto retry_fake = button_at(d.client.log, "Retry");
+  ASSERT_TRUE(retry_fake);
+  orv::e2e::click_at(d, retry_fake->first, retry_fake->second);
+  ASSERT_TRUE(orv::e2e::printed_times(d, holding, 2));
+  std::this_thread::sleep_for(500ms);
+  auto loading = picture(d, w.shots, "update-loading");
+  ASSERT_TRUE(loading) << d.client.log;
+  EXPECT_TRUE(bar_drawn(*loading, kLoadingBar)) << "on the loading picture";
   EXPECT_TRUE(orv::e2e::stops_cleanly(d));
   fs::remove_all(w.home);
 }

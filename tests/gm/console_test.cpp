@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 
@@ -148,6 +149,18 @@ TEST(PlayerList, ScrollOffsetsStayInsideTheShownRows) {
   rig.act(Scroll{100, 0});
   rig.frame();
   EXPECT_EQ(rig.console().scroll[0], 25u);
+
+  // The wheel scrolls the list it is over by two rows, and nothing elsewhere (the list ends at
+  // canvas y 303).
+  const auto wheel = [&](float x, float y, float lines) {
+    rig.pointer(x, y);
+    rig.world().write(engine::MouseWheel{engine::MouseScrollUnit::Line, 0.0f, lines, rig.window});
+    rig.frame();
+    return rig.console().scroll[0];
+  };
+  EXPECT_EQ(wheel(100, 150, 1), 23u) << "up";
+  EXPECT_EQ(wheel(100, 302, -1), 25u) << "down";
+  EXPECT_EQ(wheel(100, 303, 1), 25u) << "below the list";
 }
 
 TEST(ConsoleFrame, RebuildsOnlyWhenItsKeyChanges) {
@@ -222,6 +235,33 @@ TEST(Commands, TemplatesPresetsAndMoveLeaveAsChatLines) {
   EXPECT_EQ(rig.console().status->text, "Go to: Character must be one word (pick a player)");
 }
 
+TEST(Commands, TheMapListOpensAboveAFieldNearTheBottomAndAPickedRowIsChosen) {
+  GmRig rig;
+  rig.act(Toggle{});
+  rig.frame();
+  rig.act(OpenChoice{gm::shared_placeholder_name("map")});
+  rig.frame();
+  const auto rows = [&] {
+    std::vector<std::pair<engine::Entity, orv::canvas::Virt>> out;
+    for (auto [e, hit, at] : rig.world().query<const gm::Hit, const orv::canvas::Virt>())
+      if (std::holds_alternative<Choose>(hit.act)) out.emplace_back(e, at);
+    std::ranges::sort(out, {}, [](const auto& r) { return r.second.y0; });
+    return out;
+  };
+  // The Players tab's map field stands at canvas y 357, 14 high: the 18 rows (238 high) would end
+  // below 410, so the list opens above it.
+  const auto open = rows();
+  ASSERT_EQ(open.size(), 18u);
+  EXPECT_FLOAT_EQ(open.front().second.y0, 357.0f - 238.0f + 2.0f);
+  EXPECT_FLOAT_EQ(open.back().second.y1, 357.0f - 2.0f);
+  rig.set_interaction(open[16].first, engine::Interaction::Pressed);
+  rig.frame();
+  EXPECT_EQ(rig.console().choices.at(gm::shared_placeholder_name("map")), 16u);
+  EXPECT_FALSE(rig.console().open_choice);
+  rig.frame();
+  EXPECT_TRUE(rows().empty()) << "the list is closed";
+}
+
 TEST(ItemMaker, PickingAKindLearnsWhetherItTakesAnOptionAndLuck) {
   struct Case {
     std::uint8_t group;
@@ -238,6 +278,17 @@ TEST(ItemMaker, PickingAKindLearnsWhetherItTakesAnOptionAndLuck) {
     EXPECT_EQ(rig.console().takes.opt, c.opt) << int(c.group) << "/" << c.index;
     EXPECT_EQ(rig.console().takes.luck, c.luck) << int(c.group) << "/" << c.index;
   }
+  // The test world has no game texts: the excellent rows are named by their bit.
+  GmRig rig;
+  rig.act(Toggle{});
+  rig.act(Tab{5});
+  rig.act(PickItem{0, 1});
+  rig.frame();
+  ASSERT_EQ(rig.console().takes.exc.size(), 6u);
+  std::vector<std::string> texts;
+  for (auto [e, text] : rig.world().query<const engine::Text>()) texts.push_back(text.text);
+  for (const char* label : {"option bit 0", "option bit 5"})
+    EXPECT_NE(std::ranges::find(texts, label), texts.end()) << label;
 }
 
 TEST(ItemMaker, CreateReadsTheTrimmedFieldsAndKeepsRecentUnique) {

@@ -136,6 +136,19 @@ TEST(WhoLines, BeginRowsEndAndWhatIsNoWhoLine) {
     EXPECT_FALSE(gm::parse_who_line(bad)) << bad;
 }
 
+TEST(WhoLines, AnAnswerKeepsAtMostTheRowCapAndTheNextStartsAfresh) {
+  gm::Console console;
+  gm::take_console_notice(console, "#who begin 1 5", 0.0f);
+  for (std::size_t i = 0; i < gm::kMaxWhoRows + 3; ++i) gm::take_console_notice(console, "#who Abc acc1 1 0 0 1 1 real 0", 0.0f);
+  gm::take_console_notice(console, "#who end", 0.0f);
+  EXPECT_EQ(console.players.size(), gm::kMaxWhoRows);
+  gm::take_console_notice(console, "#who begin 1 1", 1.0f);
+  gm::take_console_notice(console, "#who Abc acc1 1 0 0 1 1 real 0", 1.0f);
+  gm::take_console_notice(console, "#who end", 1.0f);
+  EXPECT_EQ(console.players.size(), 1u);
+  EXPECT_EQ(console.incoming_dropped, 0u);
+}
+
 TEST(NoticeText, OnlyTypeOneNoticesLongerThanThirteenBytes) {
   std::vector<std::uint8_t> p = {0xC1, 0, 0x0D, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 'h', 'i', 0, 'x'};
   EXPECT_EQ(gm::notice_text(p), "hi");

@@ -324,12 +324,15 @@ TEST(ItemDescription, KindRulesOfTheBuilder) {
   EXPECT_EQ(rows[boost + 1].text, "One scroll at a time: it replaces the one on you");
 
   const DescRows base = describe(thing(0, 1));
-  std::vector<std::string> base_texts;
-  for (const DescRow& r : base) base_texts.push_back(r.text);
-  EXPECT_EQ(item_desc_extra_line(hero, base_texts, thing(0, 1), tables), std::nullopt);
+  EXPECT_EQ(item_desc_extra_line(hero, base, thing(0, 1), tables), std::nullopt);
   Item lucky = thing(0, 1);
   lucky.luck = true;
-  EXPECT_EQ(item_desc_extra_line(hero, base_texts, lucky, tables), t(94));
+  EXPECT_EQ(item_desc_extra_line(hero, base, lucky, tables), t(94));
+  // Rows are told by what they are: a base row showing the same text (as every gap does when the
+  // game's texts are missing and option rows come out empty) does not hide the luck row.
+  DescRows look_alike = base;
+  look_alike.push_back({t(94), 0, 1});
+  EXPECT_EQ(item_desc_extra_line(hero, look_alike, lucky, tables), t(94));
 }
 
 TEST(KindRows, TablesFruitsBundlesAndCounts) {

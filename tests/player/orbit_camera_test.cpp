@@ -1,4 +1,5 @@
 #include "chat/chat_log.hpp"
+#include "dev/zoom_pin.hpp"
 #include "engine/input/input.hpp"
 #include "hero_fixture.hpp"
 #include "menu/menu_options.hpp"
@@ -69,7 +70,9 @@ TEST(OrbitCamera, TheWheelStepsFortyUnitsInsideTheRangeAndTheCameraFollows) {
 struct WheelRig {
   HeroApp app;
   engine::Entity camera;
-  WheelRig() {
+  // `pin`: the developer's pinned distance (ORV_ZOOM), there from the first frame.
+  explicit WheelRig(std::optional<float> pin = std::nullopt) {
+    if (pin) app.world().insert_resource(orv::dev::ZoomPin{*pin});
     app.camera_over({13050.0f, 12050.0f});
     app.frame();
     for (auto [e, orbit] : app.world().query<const OrbitCam>()) camera = e;
@@ -81,6 +84,15 @@ struct WheelRig {
     app.frame();
   }
 };
+
+TEST(OrbitCamera, TheDevelopersPinnedDistanceStartsTheRange) {
+  WheelRig rig(1500.0f);
+  EXPECT_EQ(rig.distance(), 1500.0f);
+  rig.wheel(-20.0f);
+  EXPECT_EQ(rig.distance(), 1800.0f);
+  rig.wheel(50.0f);
+  EXPECT_EQ(rig.distance(), 1500.0f) << "the wheel stays within 1500 to 1800";
+}
 
 // The 640 x 480 window shows the canvas one to one: the chat log of three lines covers canvas
 // x 4..285 and y 328..383.

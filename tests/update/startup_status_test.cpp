@@ -1,9 +1,12 @@
 // The start-up status over the showcase: what the update is doing, how far the start got and the
 // showcase's tip, drawn only while the showcase runs over the login screen; without it the foot
-// status line stays.
+// status line stays. Without the showcase a download shows on the loading picture and bar.
 #include "engine/core/world.hpp"
+#include "engine/ui/node.hpp"
 #include "engine/ui/text.hpp"
 #include "update/plugin.hpp"
+#include "world/loading_screen.hpp"
+#include "world/systems.hpp"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +49,27 @@ TEST(StartupStatus, TheShowcaseCarriesTheStatusBarAndTipUntilItEnds) {
   world.run_system(update_notice_system);
   world.flush();
   EXPECT_EQ(texts(world), std::vector<std::string>{"Playing this version."});
+}
+
+// The world clears the map download's bar whenever no map downloads; the update's bar is its own.
+TEST(StartupStatus, ADownloadWithoutTheShowcaseKeepsItsBarBesideTheWorldsSystems) {
+  engine::World world;
+  UpdateState state;
+  state.notice = NoticeDownloading{10'000'000, 40'000'000};
+  world.insert_resource(std::move(state));
+  world.run_system(update_notice_system);
+  world.flush();
+  ASSERT_EQ(world.count<orv::world::FetchFill>(), 1u);
+  ASSERT_EQ(world.count<orv::world::PictureLine>(), 1u);
+  for (int frame = 0; frame < 2; ++frame) {
+    world.run_system(orv::world::show_fetch_bar);
+    world.run_system(update_notice_system);
+    world.flush();
+  }
+  EXPECT_EQ(world.count<orv::world::FetchFill>(), 1u) << "the bar's fill went";
+  std::size_t frames = 0;
+  for (auto [e, node] : world.query<const engine::Node>(engine::With<engine::BorderColor>{})) frames += world.has<orv::world::FetchFill>(e) ? 0 : 1;
+  EXPECT_EQ(frames, 1u) << "the bar's frame went";
 }
 
 }  // namespace
