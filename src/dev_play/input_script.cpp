@@ -14,6 +14,7 @@
 #include "engine/window/window.hpp"
 #include "shell/text.hpp"
 #include "touch/fingers.hpp"
+#include "touch/menu_row.hpp"
 #include "ui/window_env.hpp"
 
 #include <filesystem>
@@ -180,8 +181,9 @@ void carry_out(engine::World& world, FakeCursor& cursor, Entity window_entity, s
   } else if (verb == "tapmenu") {
     const auto number = shell::parse_unsigned<std::uint64_t>(arg);
     const auto* fingers = world.get_resource<touch::Fingers>();
-    if (number && fingers && fingers->menu_open) {
-      for (const auto& [command, at] : fingers->menu_rows) {
+    const auto* rows = world.get_resource<touch::MenuRows>();
+    if (number && fingers && fingers->menu_open && rows) {
+      for (const auto& [command, at] : rows->rows) {
         if (command != *number) continue;
         cursor.pos = at;
         touch(engine::TouchPhase::Started, at);

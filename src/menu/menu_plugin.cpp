@@ -162,12 +162,20 @@ void follow_automatic_attack(engine::World& world) {
   for (engine::Entity e : stale) world.get_mut<player::Player>(e)->keep_swinging = keep;
 }
 
+void ask_for_choice_pads(engine::World& world) {
+  const auto* state = world.get_resource<MenuState>();
+  const auto* menu = world.get_resource<MenuOptions>();
+  if (state && menu && menu->choice_pads_wanted != state->tap_inspects)
+    world.resource_mut<MenuOptions>().choice_pads_wanted = state->tap_inspects;
+}
+
 void MenuPlugin::build(engine::App& app) {
   load_options(app, options_path(), read_option_env());
   add_leaving(app);
   app.add_systems(engine::Update, {read_server_key_config, follow_automatic_attack, save_options})
       .chain()
       .run_if(screen::in_screen(screen::Screen::World));
+  app.add_systems(engine::Update, ask_for_choice_pads);
 }
 
 }  // namespace orv::menu

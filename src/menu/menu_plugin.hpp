@@ -60,6 +60,10 @@ void read_server_key_config(engine::World& world);
 // The hero keeps swinging at its target while automatic attack is on.
 void follow_automatic_attack(engine::World& world);
 
+// While "Tap inspects" is on a tap only selects the item; the menu asks the touch layout for the
+// pads of its choices (MenuOptions::choice_pads_wanted).
+void ask_for_choice_pads(engine::World& world);
+
 struct MenuPlugin {
   void build(engine::App& app);
 };

@@ -1,5 +1,7 @@
 #include "menu/panel_hits.hpp"
 
+#include "menu/menu_options.hpp"
+
 #include <algorithm>
 #include <mutex>
 
@@ -29,6 +31,11 @@ PanelRect menu_panel_rect() {
 void set_phone_panel_rect(std::optional<PanelRect> rect) {
   std::lock_guard lock(g_phone_mutex);
   g_phone_panel = rect;
+}
+
+std::uint32_t open_menu_panels(const MenuOptions& menu) {
+  return (menu.menu_open ? kSystemMenuOpen : 0u) | (menu.options_open ? kOptionsOpen : 0u) | (menu.move_open ? kMoveOpen : 0u) |
+         (menu.bar_menu_open ? kBarMenuOpen : 0u);
 }
 
 bool pointer_over_panels(std::uint32_t flags, float x, float y, const PanelZooms& zooms, bool phone) {

@@ -6,6 +6,8 @@
 
 namespace orv::menu {
 
+struct MenuOptions;
+
 // The open panels as one word, a byte each: system menu, options window, Move window, bar's menu.
 inline constexpr std::uint32_t kSystemMenuOpen = 1u << 0, kOptionsOpen = 1u << 8, kMoveOpen = 1u << 16,
                                kBarMenuOpen = 1u << 24;
@@ -32,6 +34,9 @@ struct PanelZooms {
 PanelRect menu_panel_rect();
 // The phone form's area as drawn (none: the computer form, or the window closed).
 void set_phone_panel_rect(std::optional<PanelRect> rect);
+
+// The word of the panels the menu has open now.
+std::uint32_t open_menu_panels(const MenuOptions& menu);
 
 // Bounds are inclusive; the system menu covers the whole screen.
 bool pointer_over_panels(std::uint32_t flags, float x, float y, const PanelZooms& zooms = {}, bool phone = false);

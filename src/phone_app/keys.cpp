@@ -5,6 +5,7 @@
 #include "engine/core/world.hpp"
 #include "engine/input/events.hpp"
 #include "engine/log/log.hpp"
+#include "engine/ui/image_node.hpp"
 #include "engine/ui/interaction.hpp"
 #include "engine/ui/node.hpp"
 #include "engine/ui/text.hpp"
@@ -17,6 +18,7 @@
 #include "phone_app/phone_app.hpp"
 #include "screen/screen.hpp"
 #include "shell/switches.hpp"
+#include "touch/pictures.hpp"
 #include "ui/fields.hpp"
 #include "ui/panes.hpp"
 #include "ui/window_env.hpp"
@@ -33,14 +35,11 @@ namespace orv::phone_app {
 namespace {
 
 constexpr std::array<std::string_view, 3> kNames{"Esc", "Chat", "More"};
-// Until the touch pictures draw the keys, a short caption stands for each key's icon.
-constexpr std::array<std::string_view, 3> kCaptions{"ESC", "CHAT", "MORE"};
-constexpr float kKey = 44.0f;
+constexpr std::array<std::string_view, 3> kIcons{"menu", "chat", "more"};
+constexpr float kKey = 44.0f, kIcon = 22.0f;
 constexpr std::int32_t kKeyDepth = 60;
-constexpr engine::Color kFace = engine::Color::linear_rgba(0.03f, 0.025f, 0.02f, 0.85f);
-constexpr engine::Color kRim = engine::Color::linear_rgba(0.55f, 0.42f, 0.2f, 1.0f);
-constexpr engine::Color kRimHeld = engine::Color::linear_rgba(1.0f, 0.8862745f, 0.627451f, 1.0f);
 constexpr engine::Color kTint = engine::Color::linear_rgba(0.9254902f, 0.8509804f, 0.6745098f, 1.0f);
+constexpr engine::Color kTintHeld = engine::Color::linear_rgba(1.0f, 0.8862745f, 0.627451f, 1.0f);
 
 void send_key(engine::World& world, engine::KeyCode code, engine::NamedKey named, bool pressed) {
   const std::optional<engine::Entity> window = engine::primary_window(world);
@@ -56,10 +55,39 @@ engine::Node key_node(float left, float top) {
   n.left = engine::Val::px(left);
   n.top = engine::Val::px(top);
   n.width = n.height = engine::Val::px(kKey);
-  n.border = engine::UiRect::all(engine::Val::px(2.0f));
   n.align_items = engine::AlignItems::Center;
   n.justify_content = engine::JustifyContent::Center;
   return n;
+}
+
+engine::Node icon_node() {
+  engine::Node n;
+  n.width = n.height = engine::Val::px(kIcon);
+  return n;
+}
+
+// The key's round face and its icon, both from the touch pictures; the Chat key's hidden empty
+// text comes first, for the phone's text entry.
+void spawn_key(engine::Commands& commands, const touch::TouchPictures& pictures, std::uint8_t i, const chat::CoveredRect& at) {
+  auto key = commands.spawn(key_node(at.x0, at.y0), Keys{}, engine::Button{}, PhoneKey{i, false}, canvas::OnTop{},
+                            engine::BorderRadius::max(), engine::GlobalZIndex{kKeyDepth});
+  if (i == 1) key.insert(phone::Entry{});
+  const engine::Entity e = key.id();
+  if (i == 1) {
+    engine::Node hidden;
+    hidden.display = engine::Display::None;
+    commands.spawn(hidden, engine::Text{}, engine::ChildOf{e});
+  }
+  commands.spawn(touch::image_node(kKey, 1.0f), engine::ImageNode{touch::image_by_name(pictures, "face_44")}, KeyPart{i}, KeyFace{},
+                 engine::ChildOf{e});
+  engine::ImageNode icon{touch::image_by_name(pictures, kIcons[i])};
+  icon.color = kTint;
+  commands.spawn(icon_node(), icon, KeyPart{i}, KeyIcon{}, engine::ChildOf{e});
+}
+
+// Where a key stands (its centre), for whoever scripts a finger onto it; only when it moves.
+void log_place(std::uint8_t i, const chat::CoveredRect& at) {
+  ORV_LOG(info, kLog, "phone: {} key at {:.0f},{:.0f}", kNames[i], at.x0 + kKey / 2.0f, at.y0 + kKey / 2.0f);
 }
 
 // The keys' layout factor: the smoothstep of the bar's slide on a low touch screen, else 1.
@@ -151,48 +179,49 @@ void place_phone_keys(engine::World& world) {
   cover.panes = world.get_resource<ui::Panes>();
   cover.pet_panel = hud::pet_panel_bottom();
   const std::array<KeySpot, 3> at = phone_key_spots(*m, ui::placement_env(), cover, gates);
+  const auto* pictures = world.get_resource<touch::TouchPictures>();
   if (keys.empty()) {
-    for (std::uint8_t i = 0; i < 3; ++i) {
-      const engine::Entity key =
-          commands
-              .spawn(key_node(at[i].rect.x0, at[i].rect.y0), Keys{}, engine::Button{}, PhoneKey{i, false}, canvas::OnTop{},
-                     engine::BackgroundColor{kFace}, engine::BorderColor::all(kRim), engine::BorderRadius::max(),
-                     engine::GlobalZIndex{kKeyDepth})
-              .id();
-      commands.spawn(engine::Node{}, KeyPart{i}, KeyIcon{}, engine::Text{std::string(kCaptions[i])},
-                     engine::TextFont{{}, 11.0f, {}, 600}, engine::TextColor{kTint}, engine::ChildOf{key});
-    }
+    if (pictures)
+      for (std::uint8_t i = 0; i < 3; ++i) {
+        spawn_key(commands, *pictures, i, at[i].rect);
+        log_place(i, at[i].rect);
+      }
     return;
   }
-  const auto* face = world.get_resource<fan::Face>();
   for (engine::Entity e : keys) {
     const std::uint8_t i = world.get<PhoneKey>(e)->index;
     engine::Node n = *world.get<engine::Node>(e);
     const engine::Val left = engine::Val::px(at[i].rect.x0), top = engine::Val::px(at[i].rect.y0);
     const engine::Display display = at[i].shown ? engine::Display::Flex : engine::Display::None;
     if (!(n.left == left) || !(n.top == top) || n.display != display) {
+      if (!(n.left == left) || !(n.top == top)) log_place(i, at[i].rect);
       n.left = left;
       n.top = top;
       n.display = display;
       world.set_if_neq(e, n);
     }
-    if (i == 0) {
-      world.set_if_neq(e, engine::BackgroundColor{kFace.with_alpha(kFace.a * at[0].opacity)});
-      world.set_if_neq(e, engine::BorderColor::all(kRim.with_alpha(at[0].opacity)));
-    }
-    if (i == 2) world.set_if_neq(e, engine::BorderColor::all(face && face->lit ? kRimHeld : kRim));
   }
-  std::vector<engine::Entity> faded;
-  for (auto [e, part, color] : world.query<const KeyPart, const engine::TextColor>())
-    if (part.index == 0 && color.color.a != at[0].opacity) faded.push_back(e);
-  for (engine::Entity e : faded) world.get_mut<engine::TextColor>(e)->color = kTint.with_alpha(at[0].opacity);
-  // The More key shows the quick menu's face.
-  if (face) {
-    const std::string want = face->name.empty() ? std::string(kCaptions[2]) : std::string(face->name);
-    std::vector<engine::Entity> stale;
-    for (auto [e, part, text] : world.query<const KeyPart, const engine::Text>())
-      if (part.index == 2 && text.text != want) stale.push_back(e);
-    for (engine::Entity e : stale) world.get_mut<engine::Text>(e)->text = want;
+  if (!pictures) return;
+  // The Esc key fades with the layout; the More key shows the quick menu's face, held or not.
+  const auto* face = world.get_resource<fan::Face>();
+  const bool held = face && face->lit;
+  std::vector<std::pair<engine::Entity, std::uint8_t>> faces, icons;
+  for (auto [e, part] : world.query<const KeyPart>(engine::With<KeyFace>{})) faces.emplace_back(e, part.index);
+  for (auto [e, part] : world.query<const KeyPart>(engine::With<KeyIcon>{})) icons.emplace_back(e, part.index);
+  for (auto [e, i] : faces) {
+    const bool big = i == 2 && held;
+    engine::ImageNode img = *world.get<engine::ImageNode>(e);
+    img.image = touch::image_by_name(*pictures, big ? "face_50_held" : "face_44");
+    img.color = engine::colors::white.with_alpha(i == 0 ? at[0].opacity : 1.0f);
+    world.set_if_neq(e, img);
+    world.set_if_neq(e, touch::image_node(kKey, big ? 0.88f : 1.0f));
+  }
+  for (auto [e, i] : icons) {
+    engine::ImageNode img = *world.get<engine::ImageNode>(e);
+    const std::string_view name = i == 2 && face && !face->name.empty() ? face->name : kIcons[i];
+    img.image = touch::image_by_name(*pictures, name);
+    img.color = (i == 2 && held ? kTintHeld : kTint).with_alpha(i == 0 ? at[0].opacity : 1.0f);
+    world.set_if_neq(e, img);
   }
 }
 

@@ -53,7 +53,7 @@ std::vector<CardCommand> card_commands(engine::World& world) {
   if (card.ours) return {};
   const auto index = static_cast<std::uint16_t>(card.index);
   std::vector<CommandKind> kinds;
-  if (const auto* store = world.get_resource<trade::Store>(); store && store->titles.contains(index))
+  if (const auto* store = world.get_resource<trade::Store>(); store && store->has_open_store(index))
     kinds.push_back(CommandKind::Buy);
   for (CommandKind k : {CommandKind::Trade, CommandKind::Party, CommandKind::Join, CommandKind::Whisper, CommandKind::Friend,
                         CommandKind::Follow, CommandKind::Guild, CommandKind::Duel})

@@ -44,6 +44,19 @@ void release_with_pose(engine::World& world) {
   if (auto* hero = player::hero_state(world)) hero->cast_hold = kReleaseHold;
 }
 
+// A release goes at the actor when the target rule lets us attack it, else at the hero.
+std::uint16_t release_target(engine::World& world, const actors::Actor* actor) {
+  const auto* hero = player::hero_state(world);
+  if (!actor || !hero) return kHeroTarget;
+  static const combat::PkStates kNone{};
+  static const engine::ButtonInput<engine::KeyCode> kNoKeys{};
+  const auto* pk = world.get_resource<combat::PkStates>();
+  const auto* keys = world.get_resource<engine::ButtonInput<engine::KeyCode>>();
+  const auto grid = map_grid(world);
+  const AttackContext context{pk ? *pk : kNone, TargetGround{grid.map, grid.attributes}, hero->tile.first, hero->tile.second};
+  return attack_rule_ctrl(keys ? *keys : kNoKeys, *actor, context) ? actor->index : kHeroTarget;
+}
+
 }  // namespace
 
 ChargeState charge_state(const Skills& skills) {
@@ -95,23 +108,26 @@ bool drop_charge_on_death(engine::World& world) {
 bool release_charge_by_mouse(engine::World& world, bool right_held) {
   const auto* skills = world.get_resource<Skills>();
   if (skills == nullptr || charge_state(*skills) != ChargeState::ByMouse || right_held) return false;
-  std::uint16_t target = kHeroTarget;
   const auto* hovered = world.get_resource<combat::Hovered>();
-  const auto* hero = player::hero_state(world);
-  if (hovered && hovered->entity && hero) {
-    if (const actors::Actor* actor = actor_component(world, *hovered->entity)) {
-      static const combat::PkStates kNone{};
-      static const engine::ButtonInput<engine::KeyCode> kNoKeys{};
-      const auto* pk = world.get_resource<combat::PkStates>();
-      const auto* keys = world.get_resource<engine::ButtonInput<engine::KeyCode>>();
-      const auto grid = map_grid(world);
-      const AttackContext context{pk ? *pk : kNone, TargetGround{grid.map, grid.attributes}, hero->tile.first,
-                                  hero->tile.second};
-      if (attack_rule_ctrl(keys ? *keys : kNoKeys, *actor, context)) target = actor->index;
-    }
-  }
+  const std::uint16_t target =
+      release_target(world, hovered && hovered->entity ? actor_component(world, *hovered->entity) : nullptr);
   send_charge_packet(world, kChargeReleaseSkill, target);
   ORV_LOG(info, kLog, "skills: nova let go at {}", target);
+  release_with_pose(world);
+  return true;
+}
+
+bool release_charge_by_request(engine::World& world) {
+  const auto* skills = world.get_resource<Skills>();
+  if (skills == nullptr || !skills->nova_release) return false;
+  const std::uint16_t asked = *skills->nova_release;
+  const bool charging = skills->nova_charging;
+  world.resource_mut<Skills>().nova_release.reset();
+  if (!charging) return false;
+  const auto found = asked == kHeroTarget ? std::nullopt : actor_by_index(world, asked);
+  const std::uint16_t target = release_target(world, found ? found->actor : nullptr);
+  send_charge_packet(world, kChargeReleaseSkill, target);
+  ORV_LOG(info, kLog, "skills: nova let go at {} (a slot's tap)", target);
   release_with_pose(world);
   return true;
 }

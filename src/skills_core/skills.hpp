@@ -151,6 +151,7 @@ struct Skills {
   double safe_notice_at = -1.0e9;
   bool nova_charging = false;
   bool nova_by_slot = false;
+  std::optional<std::uint16_t> nova_release;  // a slot's tap lets the charge go at this index (512 us)
   std::optional<std::pair<std::uint16_t, double>> picked_player;  // index and the time it was picked
   TouchAim touch_aim;
 };

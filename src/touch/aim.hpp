@@ -23,6 +23,13 @@ struct AimShape {
 // target aims as kind 2.
 AimShape skill_aim_shape(std::uint16_t skill, bool known, std::uint32_t reach, bool used_on_target);
 
+// The held slot index of a press on the big button while it carries the main skill.
+inline constexpr std::uint8_t kSkillButtonSlot = 255;
+
+// The dead zone round the point where an aiming finger landed on its button (the big one or a
+// quick slot), s the layout scale: a teleport let go within it goes nowhere.
+inline float aim_dead_zone(bool big_button, float s) { return s * (big_button ? 44.0f : 25.0f) * 0.45f; }
+
 // The aim in progress, written by the touch controls each frame.
 struct Aiming {
   std::int32_t kind = -1;

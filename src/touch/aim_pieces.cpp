@@ -1,5 +1,7 @@
 #include "touch/aim_pieces.hpp"
 
+#include "touch/target_lock.hpp"
+
 #include <glm/geometric.hpp>
 
 #include <algorithm>
@@ -12,6 +14,15 @@ constexpr std::array<float, 8> kHaloBase{44, 27, 25, 19, 22, 18, 18, 22};
 constexpr std::array<float, 8> kDeadBase{44, 27, 25, 0, 22, 18, 18, 22};
 
 }  // namespace
+
+std::optional<AimDrag> aim_piece_drag(const Aiming* aim, const Fingers& f, glm::vec2 target_centre) {
+  if (aim && aim->active && aim->kind != -1)
+    return AimDrag{static_cast<std::uint8_t>(2 * aim->size_class), aim->id, aim->start, aim->current, 92.0f,
+                   glm::vec4(1.0f, 0.78f, 0.3f, 1.0f)};
+  if (f.target_finger && glm::distance(f.target_pos, f.target_start) > kFlickSlop)
+    return AimDrag{3, *f.target_finger, target_centre, f.target_pos, 58.0f, glm::vec4(1.0f, 0.812f, 0.353f, 1.0f)};
+  return std::nullopt;
+}
 
 AimPiecesFrame step_aim_pieces(AimPiecesState& st, const std::optional<AimDrag>& drag, float s, bool tall, float dt, float now) {
   dt = std::isfinite(dt) ? std::max(dt, 0.0f) : 0.0f;

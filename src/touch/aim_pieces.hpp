@@ -1,6 +1,9 @@
 #pragma once
 // The four pictures drawn over an aimed button: a wide wheel, a halo, a dead-zone disk and a knob
 // that follows the finger on a short spring and springs back to the centre when the drag ends.
+#include "touch/aim.hpp"
+#include "touch/fingers.hpp"
+
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
@@ -25,6 +28,10 @@ struct AimDrag {
   float base = 92.0f;
   glm::vec4 tint{1.0f};
 };
+
+// This frame's drag, if any: a running aim's (set 2 x its button's size class, from where the
+// finger landed), else a Target press pulled past its 10 px (set 3, on the Target button's centre).
+std::optional<AimDrag> aim_piece_drag(const Aiming* aim, const Fingers& f, glm::vec2 target_centre);
 
 struct AimPiecesState {
   std::optional<std::pair<std::uint8_t, std::uint64_t>> last;

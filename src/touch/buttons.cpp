@@ -56,8 +56,10 @@ glm::vec2 touch_button_position(TouchButton b, const ButtonFrame& f) {
 ButtonSpots button_spots(const ButtonFrame& f) {
   ButtonSpots spots;
   const float s = layout_scale(f.height);
+  const bool potions_hidden = eased_slide(std::clamp(f.bar_slide, 0.0f, 1.0f)) < 0.5f;
   for (std::size_t i = 0; i < kButtons.size(); ++i)
-    spots[i] = {kButtons[i], touch_button_position(kButtons[i], f), button_size(kButtons[i].kind, f.upright) * s, false};
+    spots[i] = {kButtons[i], touch_button_position(kButtons[i], f), button_size(kButtons[i].kind, f.upright) * s,
+                kButtons[i].kind == ButtonKind::Potion && potions_hidden};
   return spots;
 }
 

@@ -44,6 +44,9 @@ struct ButtonFrame {
   float canvas_scale = 1.0f, canvas_y = 0.0f;
   bool upright = false;     // the upright phone layout with the interface scale flag clear
   float bar_eased = 1.0f;   // the bottom bar's eased slide (1 where the bar does not slide)
+  // The bottom bar's slide, 0 standing .. 1 away: the potion buttons stand in for its potion keys
+  // once it is more than half gone.
+  float bar_slide = 1.0f;
 };
 
 // clamp(height / 402, 0.85, 1.6).
@@ -54,7 +57,8 @@ float eased_slide(float f);
 float button_size(ButtonKind kind, bool upright);
 // The centre in window logical pixels.
 glm::vec2 touch_button_position(TouchButton b, const ButtonFrame& f);
-// The frame's spots, none hidden (the caller hides what windows cover).
+// The frame's spots: the potion buttons hidden while the bar's eased slide is under a half (the
+// caller hides what windows cover).
 ButtonSpots button_spots(const ButtonFrame& f);
 
 // A visible spot of this kind within its radius + 4 of p. Slots are tested by slot_button_hit.

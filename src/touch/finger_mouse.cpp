@@ -78,8 +78,12 @@ bool finger_moved(Fingers& f, FingerId id, bool gestures, glm::vec2 p) {
     }
     if (!gestures || glm::length(v) <= kStickPull) return true;
     ORV_LOG(info, "orv_client::touch", "touch: stick, pulled {:.0f},{:.0f}", v.x, v.y);
-    queue(f, MouseButton::Left, ButtonState::Released);
-    queue(f, MouseButton::Left, ButtonState::Pressed);
+    // The walk restarts under the stick; beside the open map the held press goes on instead, as
+    // a new one would land on the map, which keeps it from the world.
+    if (!f.beside_map) {
+      queue(f, MouseButton::Left, ButtonState::Released);
+      queue(f, MouseButton::Left, ButtonState::Pressed);
+    }
     f.stick = true;
     f.stick_vec = v;
     return false;
@@ -106,16 +110,23 @@ void first_lifted(Fingers& f, bool cancelled) {
   const bool live = f.press != kNone;
   f.press = kNone;
   if (live) {
-    // The tap's click stands for the release: no separate one.
+    // The tap's click stands for the release. A lift that clicks nothing still lets the left
+    // button go: held on, it would swallow the next finger's press (a held button is not pressed
+    // again).
     f.first.reset();
     const std::optional<glm::vec2> pending = std::exchange(f.tap_pending, std::nullopt);
-    if (cancelled || f.inspecting) return;
+    if (cancelled || f.inspecting) {
+      queue(f, MouseButton::Left, ButtonState::Released);
+      return;
+    }
     if (f.tap_inspects) {
       ORV_LOG(info, "orv_client::touch", "touch: tap selects the item (tap inspects)");
+      queue(f, MouseButton::Left, ButtonState::Released);
       return;
     }
     if (pending && glm::distance(*pending, f.first_pos) <= kDoubleTap) {
       ORV_LOG(info, "orv_client::touch", "touch: double tap, the item's right click");
+      queue(f, MouseButton::Left, ButtonState::Released);
       click(f, MouseButton::Right);
       return;
     }

@@ -17,6 +17,10 @@ inline constexpr float kScrollStep = 20.0f; // vertical drag per wheel step whil
 // when the pointer acts at `point` (the caller moves the cursor there).
 bool finger_as_mouse(Fingers& f, FingerId id, Phase phase, bool gestures, glm::vec2 point);
 
+// The held attack's finger once a tap's finger has lifted and left the press held: the next
+// finger down lets it go.
+inline constexpr FingerId kLiftedFinger = ~FingerId{0};
+
 // Holds `button` while a finger stays on the attack or skill button. A left swing without a target
 // presses nothing.
 void press_attack_button(Fingers& f, FingerId id, engine::MouseButton button, bool target_found, std::uint16_t target);

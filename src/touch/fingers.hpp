@@ -89,10 +89,10 @@ struct Fingers {
   float hold_time = 0.0f;
   std::uint16_t hold_player = 0;
   std::uint8_t hold_state = kNone;  // 0 pending, 1 the menu opened
-  // The player menu: its player and its rows (a command number each, centred there).
+  // The player menu: its player and the panel's rectangle once it is laid out.
   bool menu_open = false;
   std::uint16_t menu_player = 0;
-  std::vector<std::pair<std::uint64_t, glm::vec2>> menu_rows;
+  std::optional<std::pair<glm::vec2, glm::vec2>> menu_rect;  // min, max
   std::uint8_t players_mode = 0;  // 1: Ctrl is held so that players are targets
   // The Target button's finger: a tap toggles players mode or lets the lock go, a flick locks.
   std::optional<FingerId> target_finger;

@@ -109,7 +109,11 @@ void track_aim(engine::World& world) {
   if (!aim->active) {
     const auto* skills = world.get_resource<skills::Skills>();
     const auto* table = world.get_resource<skills::SkillTable>();
-    const std::optional<std::uint16_t> skill = skills ? skills->hot_slots[5 + f->slot_index] : std::nullopt;
+    // The big button carries the main skill; a quick slot n is the bar's slot n + 5.
+    const bool big = f->slot_index == touch::kSkillButtonSlot;
+    std::optional<std::uint16_t> skill;
+    if (skills && big) skill = skills->main_skill;
+    else if (skills && f->slot_index < 3) skill = skills->hot_slots[5 + f->slot_index];
     touch::AimShape shape;
     if (skill) {
       const bool known = table && *skill < table->records.size();
@@ -119,8 +123,9 @@ void track_aim(engine::World& world) {
     aim->kind = shape.kind;
     aim->a = shape.first, aim->b = shape.second, aim->c = shape.reach;
     aim->start = aim->centre = f->slot_start;
-    aim->radius = 25.0f;
-    aim->size_class = 1;  // the quick slots' size
+    const auto m = ui::primary_window_metrics(world);
+    aim->radius = touch::aim_dead_zone(big, touch::layout_scale(m ? ui::usable_height(*m, ui::placement_env()) : 402.0f));
+    aim->size_class = big ? 0 : 1;  // the big button's size, or the quick slots'
     aim->active = true;
     ++aim->id;
     ORV_LOG(info, "orv_client::touch", "aim: skill {} aims as kind {}", skill.value_or(0), shape.kind);
@@ -147,10 +152,9 @@ void show_aim_pieces(engine::World& world) {
   const ui::PlacementEnv env = ui::placement_env();
   const float s = touch::layout_scale(ui::usable_height(*m, env));
   const auto* aim = world.get_resource<touch::Aiming>();
-  std::optional<touch::AimDrag> drag;
-  if (aim && aim->active && aim->kind != -1)
-    drag = touch::AimDrag{static_cast<std::uint8_t>(2 * aim->size_class), aim->id, aim->start, aim->current, 92.0f,
-                          glm::vec4(1.0f, 0.78f, 0.3f, 1.0f)};
+  const auto* fingers = world.get_resource<touch::Fingers>();
+  const glm::vec2 target_centre = touch::touch_button_position({touch::ButtonKind::Target, 0}, button_frame(*m, env));
+  const std::optional<touch::AimDrag> drag = fingers ? touch::aim_piece_drag(aim, *fingers, target_centre) : std::nullopt;
   auto& state = world.local<touch::AimPiecesState>();
   const touch::AimPiecesFrame f =
       touch::step_aim_pieces(state, drag, s, env.upright_on && !env.upright_wide, time->delta_secs, time->elapsed_secs);

@@ -4,14 +4,15 @@
 #include "inventory/bag_search.hpp"
 #include "inventory/inventory.hpp"
 #include "items/item_def.hpp"
+#include "engine/core/visibility.hpp"
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
 #include "engine/ui/image_node.hpp"
 #include "engine/ui/node.hpp"
 #include "engine/ui/text.hpp"
 #include "screen/screen.hpp"
+#include "skills/bar_nodes.hpp"
 #include "skills/slot_icons.hpp"
-#include "skills_core/skills.hpp"
 #include "touch/fingers.hpp"
 #include "touch/pictures.hpp"
 #include "touch/touch.hpp"
@@ -51,7 +52,7 @@ struct Inputs {
   bool players = false, lock = false, names = false;
   std::uint8_t list_for_slot = 255;
   const skills::SlotIcons* icons = nullptr;
-  // A main skill chosen: the big button casts it and the small one swings (as the controls do).
+  // The main skill's picture shows: on the big button, and the weapon on the small one.
   bool main_skill = false;
   std::string_view weapon = "sword";
   std::array<std::uint32_t, 2> potions{};
@@ -102,6 +103,17 @@ void weapon_glyph(Look& l, const Inputs& in, float d) {
   l.glyph_tint = in.players ? kWeaponRed : kParchment;
 }
 
+// The big button shows the main skill while its picture is known and the skill box shows it (the
+// first SkillIcon node found counts); else it shows the weapon.
+bool main_skill_pictured(engine::World& world, const skills::SlotIcons* icons) {
+  if (!icons || !icons->entries[skills::kCurrentSkillEntry]) return false;
+  for (auto [e, n] : world.query<const engine::Node>(engine::With<skills::SkillIcon>{})) {
+    const auto* v = world.get<engine::Visibility>(e);
+    return n.display != engine::Display::None && !(v && *v == engine::Visibility::Hidden);
+  }
+  return false;
+}
+
 Look look_of(touch::TouchButton b, float d, const Inputs& in) {
   Look l;
   const engine::Color mode = in.players ? kPlayersRed : kParchment;
@@ -109,9 +121,8 @@ Look look_of(touch::TouchButton b, float d, const Inputs& in) {
     case touch::ButtonKind::Attack:
       l.face = in.players ? "face_88_pvp" : "face_88";
       l.face_tint = in.players ? kPlayersRed : engine::colors::white;
-      if (!in.main_skill) weapon_glyph(l, in, d);
-      else if (in.icons && in.icons->entries[skills::kCurrentSkillEntry])
-        skill_glyph(l, *in.icons->entries[skills::kCurrentSkillEntry], d, in.s);
+      if (in.main_skill) skill_glyph(l, *in.icons->entries[skills::kCurrentSkillEntry], d, in.s);
+      else weapon_glyph(l, in, d);
       break;
     case touch::ButtonKind::Skill:
       l.face = "face_54";
@@ -235,7 +246,8 @@ void layout_touch_buttons(engine::World& world) {
             spots.size(), attack.x, attack.y, slot.x, slot.y, slot2.x, slot2.y, names.x, names.y, target.x, target.y, ping.x, ping.y,
             spots[4].centre.x, spots[4].centre.y);
     for (std::uint8_t i = 0; i < spots.size(); ++i) {
-      const engine::Entity e = commands.spawn(pad_node(spots[i]), engine::GlobalZIndex{kDepth}, Pad{i}).id();
+      // Hidden until the next pass decides.
+      const engine::Entity e = commands.spawn(pad_node(spots[i]), engine::GlobalZIndex{kDepth}, Pad{i}, engine::Visibility::Hidden).id();
       commands.spawn(touch::image_node(2.0f * spots[i].radius, s), engine::ImageNode{}, PadChild{i, PadPart::Face},
                      engine::ChildOf{e});
       engine::ImageNode empty;
@@ -254,8 +266,7 @@ void layout_touch_buttons(engine::World& world) {
   in.names = names && names->on;
   in.list_for_slot = touch::quick_slot_choice();
   in.icons = world.get_resource<skills::SlotIcons>();
-  const auto* skills = world.get_resource<skills::Skills>();
-  in.main_skill = skills && skills->main_skill;
+  in.main_skill = main_skill_pictured(world, in.icons);
   const auto* inv = world.get_resource<inventory::Inventory>();
   in.weapon = touch::weapon_picture(hand_item(inv, 0), hand_item(inv, 1));
   in.potions = {potion_count(inv, 0), potion_count(inv, 1)};
@@ -263,7 +274,10 @@ void layout_touch_buttons(engine::World& world) {
   in.s = s;
   std::array<Look, touch::kButtons.size()> looks;
   for (std::size_t i = 0; i < spots.size(); ++i) looks[i] = look_of(spots[i].button, 2.0f * spots[i].radius, in);
-  for (auto [e, i] : pads) world.set_if_neq(e, pad_node(spots[i]));
+  for (auto [e, i] : pads) {
+    world.set_if_neq(e, pad_node(spots[i]));
+    world.set_if_neq(e, spots[i].hidden ? engine::Visibility::Hidden : engine::Visibility::Inherited);
+  }
   std::vector<std::pair<engine::Entity, PadChild>> children;
   for (auto [e, c] : world.query<const PadChild>()) children.emplace_back(e, c);
   for (const auto& [e, c] : children) {

@@ -1,13 +1,19 @@
 // The two round pads that carry the choices of the item under the pointer, when the game menu
-// asks for them. A tap on a pad is the main touch system's.
+// asks for them, and a finger on one of them: its click where the pointer stands.
 #include "canvas/on_top.hpp"
 #include "engine/core/world.hpp"
+#include "engine/input/button_input.hpp"
+#include "engine/log/log.hpp"
+#include "engine/ui/image_node.hpp"
 #include "engine/ui/node.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/window/window.hpp"
 #include "menu/menu_options.hpp"
+#include "menu/menu_plugin.hpp"
 #include "screen/screen.hpp"
 #include "touch/choice_pads.hpp"
+#include "touch/fingers.hpp"
+#include "touch/pictures.hpp"
 #include "touch/touch.hpp"
 #include "touch_play/touch_plugin.hpp"
 #include "ui/canvas_placement.hpp"
@@ -23,40 +29,30 @@ namespace orv::touch_play {
 namespace {
 
 constexpr float kPad = 52.0f;
-constexpr engine::Color kPadFace{0.08f, 0.07f, 0.06f, 0.55f};
-constexpr engine::Color kPadRim{0.86f, 0.76f, 0.52f, 0.85f};
 constexpr engine::Color kPadCaption{0.91f, 0.77f, 0.42f, 0.75f};
 
 struct PadsBuilt {
   bool once = false;
-  std::optional<std::string> first, second;
-  glm::vec2 at1{0.0f}, at2{0.0f};
+  touch::PadOffer offer;
   friend bool operator==(const PadsBuilt&, const PadsBuilt&) = default;
 };
 
-void spawn_pad(engine::Commands& commands, glm::vec2 centre, const std::string& caption) {
-  engine::Node n;
-  n.position_type = engine::PositionType::Absolute;
-  n.left = engine::Val::px(centre.x - kPad / 2.0f);
-  n.top = engine::Val::px(centre.y - kPad / 2.0f);
-  n.width = n.height = engine::Val::px(kPad);
-  n.border = engine::UiRect::all(engine::Val::px(2.0f));
+void spawn_pad(engine::Commands& commands, const touch::TouchPictures& pictures, glm::vec2 centre, const std::string& caption) {
+  engine::Node n = touch::absolute_node(centre.x - kPad / 2.0f, centre.y - kPad / 2.0f, kPad, kPad);
   n.align_items = engine::AlignItems::Center;
   n.justify_content = engine::JustifyContent::Center;
-  // Until the touch pictures draw its face, a plain round face carries the caption.
-  const engine::Entity pad = commands
-                                 .spawn(n, ChoicePad{}, canvas::OnTop{}, engine::GlobalZIndex{60}, engine::BackgroundColor{kPadFace},
-                                        engine::BorderColor::all(kPadRim), engine::BorderRadius::max())
-                                 .id();
-  commands.spawn(engine::Node{}, engine::Text{caption}, engine::TextFont{{}, 11.0f, {}, 400}, engine::TextColor{kPadCaption},
-                 engine::ChildOf{pad});
+  const engine::Entity pad = commands.spawn(n, ChoicePad{}, canvas::OnTop{}, engine::GlobalZIndex{60}).id();
+  commands.spawn(touch::image_node(kPad, 1.0f), engine::ImageNode{touch::image_by_name(pictures, "face_54")}, engine::ChildOf{pad});
+  const engine::TextFont font = pictures.font ? engine::TextFont{*pictures.font, 11.0f, {}, 400} : engine::TextFont{{}, 11.0f, {}, 400};
+  commands.spawn(engine::Node{}, engine::Text{caption}, font, engine::TextColor{kPadCaption}, engine::ChildOf{pad});
 }
 
 }  // namespace
 
 void show_choice_pads(engine::World& world) {
+  const auto* pictures = world.get_resource<touch::TouchPictures>();
   const std::optional<ui::WindowMetrics> m = ui::primary_window_metrics(world);
-  if (!m) return;
+  if (!pictures || !m) return;
   const auto* menu = world.get_resource<menu::MenuOptions>();
   const bool wanted = world.get_resource<engine::State<screen::Screen>>() && touch::touch_active() &&
                       screen::current_screen(world) == screen::Screen::World && menu && menu->choice_pads_wanted;
@@ -64,16 +60,16 @@ void show_choice_pads(engine::World& world) {
   PadsBuilt next;
   next.once = true;
   if (wanted && pointed) {
-    next.first = pointed->primary;
-    next.second = pointed->secondary;
+    next.offer.first = pointed->primary;
+    next.offer.second = pointed->secondary;
   }
   const ui::CanvasPlacement fit = ui::ui_canvas_fit(*m, ui::placement_env());
   const std::optional<engine::Entity> w = engine::primary_window(world);
   const engine::WindowResolution& r = world.get<engine::Window>(*w)->resolution;
   const float height = upright::logical_size(r.physical_width, r.physical_height, r.effective_scale()).y;
-  const touch::PadCentres at = touch::choice_pad_centres(fit.scale, fit.x, pointed ? pointed->right_limit : 640.0f, m->width(), height);
-  next.at1 = at.first;
-  next.at2 = at.second;
+  next.offer.at = touch::choice_pad_centres(fit.scale, fit.x, pointed ? pointed->right_limit : 640.0f, m->width(), height);
+  // The touch controls test a finger against the pads as they stand.
+  world.set_resource_if_neq(next.offer);
   PadsBuilt& built = world.local<PadsBuilt>();
   if (built == next) return;
   built = next;
@@ -81,8 +77,29 @@ void show_choice_pads(engine::World& world) {
   for (auto [e] : world.query<>(engine::With<ChoicePad>{})) pads.push_back(e);
   auto commands = world.commands();
   for (engine::Entity e : pads) commands.entity(e).despawn();
-  if (next.first) spawn_pad(commands, at.first, *next.first);
-  if (next.second) spawn_pad(commands, at.second, *next.second);
+  if (next.offer.first) spawn_pad(commands, *pictures, next.offer.at.first, *next.offer.first);
+  if (next.offer.second) spawn_pad(commands, *pictures, next.offer.at.second, *next.offer.second);
+}
+
+bool choice_pad_down(engine::World& world, touch::Fingers& f, glm::vec2 p) {
+  const auto* offer = world.get_resource<touch::PadOffer>();
+  if (!offer) return false;
+  const std::optional<touch::PadTap> tap = touch::pad_tapped(*offer, p);
+  if (!tap) return false;
+  const engine::MouseButton button = tap->right ? engine::MouseButton::Right : engine::MouseButton::Left;
+  ORV_LOG(info, "orv_client::touch", "touch: {} pad, {} click on the item", tap->caption, tap->right ? "Right" : "Left");
+  // A finger still on the item holds the left button, and a press of a held button is none: it
+  // goes up first.
+  const auto* buttons = world.get_resource<engine::ButtonInput<engine::MouseButton>>();
+  if (buttons && buttons->pressed(button)) f.mouse_queue.push_back({button, engine::ButtonState::Released});
+  f.mouse_queue.push_back({button, engine::ButtonState::Pressed});
+  f.mouse_queue.push_back({button, engine::ButtonState::Released});
+  return true;
+}
+
+void refresh_tap_options(engine::World& world, touch::Fingers& f) {
+  const auto* state = world.get_resource<menu::MenuState>();
+  f.tap_inspects = f.touched && state && state->tap_inspects;
 }
 
 }  // namespace orv::touch_play

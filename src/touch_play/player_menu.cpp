@@ -1,6 +1,7 @@
 // The player menu of the touch layout: a panel beside a held player with the command window's
-// social commands, one row each. The touch system hit-tests the rows through Fingers::menu_rows.
+// social commands, one row each; a row pressed by the emulated pointer runs its command.
 #include "actors/actor.hpp"
+#include "cmdwin/command_state.hpp"
 #include "cmdwin/commands.hpp"
 #include "cmdwin/menu_buttons.hpp"
 #include "player_core/hero_state.hpp"
@@ -9,12 +10,17 @@
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
 #include "engine/render/scene/camera.hpp"
+#include "engine/ui/interaction.hpp"
 #include "engine/ui/node.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/window/window.hpp"
 #include "touch/fingers.hpp"
+#include "touch/menu_row.hpp"
 #include "touch/pictures.hpp"
 #include "touch_play/touch_plugin.hpp"
+#include "trade/state.hpp"
+#include "ui/canvas_placement.hpp"
+#include "ui/window_env.hpp"
 
 #include <algorithm>
 #include <string>
@@ -31,7 +37,9 @@ struct Built {
 };
 
 constexpr float kWidth = 150.0f, kRow = 34.0f, kHead = 22.0f;
-// The social entries with the text numbers they are labelled with.
+// The social entries with the text numbers they are labelled with; the store's row leads while
+// the player's personal store is open.
+constexpr std::pair<cmdwin::CommandKind, std::int32_t> kStoreRow{cmdwin::CommandKind::Buy, 1124};
 constexpr std::pair<cmdwin::CommandKind, std::int32_t> kRows[] = {
     {cmdwin::CommandKind::Trade, 943},  {cmdwin::CommandKind::Party, 944},  {cmdwin::CommandKind::Whisper, 945},
     {cmdwin::CommandKind::Guild, 946},  {cmdwin::CommandKind::Friend, 947}, {cmdwin::CommandKind::Follow, 948},
@@ -48,13 +56,14 @@ void show_player_menu(engine::World& world) {
   built = {f->menu_open, f->menu_player};
   auto commands = world.commands();
   for (auto [e] : world.query<>(engine::With<MenuPart>{})) commands.entity(e).despawn();
-  f->menu_rows.clear();
+  touch::MenuRows* rows = world.get_resource_mut<touch::MenuRows>();
+  if (rows) rows->rows.clear();
+  f->menu_rect.reset();
   if (!f->menu_open) return;
   const auto camera = engine::sole_active_camera_3d(world);
-  const auto window = engine::primary_window(world);
-  if (!camera || !window) return;
-  const engine::Window* win = world.get<engine::Window>(*window);
-  const float width = win->resolution.width(), height = win->resolution.height();
+  const auto metrics = ui::primary_window_metrics(world);
+  if (!camera || !metrics) return;
+  const float width = metrics->width(), height = ui::usable_height(*metrics, ui::placement_env());
   std::optional<glm::vec3> feet;
   std::string name;
   bool near = false;
@@ -67,16 +76,22 @@ void show_player_menu(engine::World& world) {
       near = hero && !a.dying && std::max(std::abs(a.tile.first - hero->tile.first), std::abs(a.tile.second - hero->tile.second)) < 3;
     }
   if (!feet) return;
+  std::vector<std::pair<cmdwin::CommandKind, std::int32_t>> listed_rows;
+  if (const auto* store = world.get_resource<trade::Store>(); store && store->has_open_store(f->menu_player))
+    listed_rows.push_back(kStoreRow);
+  listed_rows.insert(listed_rows.end(), std::begin(kRows), std::end(kRows));
   const glm::vec2 anchor = engine::world_to_viewport(camera->computed, camera->transform, *feet + glm::vec3(0, 0, 60))
                                .value_or(glm::vec2(width / 2.0f, height / 2.0f));
-  const float h = kRow * static_cast<float>(std::size(kRows)) + kHead;
+  const float h = kRow * static_cast<float>(listed_rows.size()) + kHead;
   const float x = anchor.x + 36.0f + kWidth <= width ? anchor.x + 36.0f : std::max(anchor.x - 186.0f, 0.0f);
   const float y = std::min(std::max(height - h, 0.0f), std::max(anchor.y - h / 2.0f, 0.0f));
+  f->menu_rect = std::pair{glm::vec2(x, y), glm::vec2(x + kWidth, y + h)};
   std::string listed;
-  for (std::size_t i = 0; i < std::size(kRows); ++i) {
-    f->menu_rows.emplace_back(static_cast<std::uint64_t>(kRows[i].first),
+  for (std::size_t i = 0; i < listed_rows.size(); ++i) {
+    if (rows)
+      rows->rows.emplace_back(static_cast<std::uint64_t>(listed_rows[i].first),
                               glm::vec2(x + kWidth / 2.0f, y + kHead + (static_cast<float>(i) + 0.5f) * kRow));
-    listed += (i ? "," : "") + std::to_string(static_cast<std::uint64_t>(kRows[i].first));
+    listed += (i ? "," : "") + std::to_string(static_cast<std::uint64_t>(listed_rows[i].first));
   }
   ORV_LOG(info, "orv_client::touch", "touch: menu for player {} at {:.0f},{:.0f}, rows [{}]", f->menu_player, x, y, listed);
   engine::Node panel = touch::absolute_node(x, y, kWidth, h);
@@ -86,7 +101,23 @@ void show_player_menu(engine::World& world) {
           .spawn(panel, engine::BackgroundColor{{0.09f, 0.07f, 0.05f, 0.94f}},
                  engine::BorderColor::all({0.91f, 0.77f, 0.42f, 0.75f}), engine::GlobalZIndex{62}, MenuPart{})
           .id();
-  cmdwin::spawn_cmd_button(commands, root, name, near, kRows);
+  cmdwin::spawn_cmd_button(commands, root, name, near, listed_rows);
+}
+
+void pick_menu_row(engine::World& world) {
+  touch::Fingers* f = world.get_resource_mut<touch::Fingers>();
+  if (!f || !f->menu_open) return;
+  std::vector<std::uint64_t> picked;
+  for (auto [e, row, state] :
+       world.query<const touch::MenuRow, const engine::Interaction>(engine::Changed<engine::Interaction>{}))
+    if (state == engine::Interaction::Pressed) picked.push_back(row.entry);
+  for (const std::uint64_t entry : picked) {
+    const auto kind = cmdwin::command_of_value(entry);
+    if (!kind) continue;
+    ORV_LOG(info, "orv_client::touch", "touch: menu picks command {} on player {}", entry, f->menu_player);
+    world.write(cmdwin::Command{*kind, f->menu_player});
+    f->menu_open = false;
+  }
 }
 
 }  // namespace orv::touch_play

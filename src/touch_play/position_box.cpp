@@ -73,4 +73,10 @@ void tap_position_box(engine::World& world) {
   }
 }
 
+void set_move_compact(engine::World& world) {
+  const auto* menu = world.get_resource<menu::MenuOptions>();
+  if (menu && menu->move_compact != menu->position_box_shown)
+    world.resource_mut<menu::MenuOptions>().move_compact = menu->position_box_shown;
+}
+
 }  // namespace orv::touch_play

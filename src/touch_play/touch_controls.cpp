@@ -15,7 +15,9 @@
 #include "touch/round_icons.hpp"
 #include "touch/buttons.hpp"
 #include "touch/finger_mouse.hpp"
+#include "touch/finger_picks.hpp"
 #include "touch/frame_steps.hpp"
+#include "touch/menu_row.hpp"
 #include "touch/target_choice.hpp"
 #include "touch/target_lock.hpp"
 #include "touch/ping_choice.hpp"
@@ -31,11 +33,13 @@
 #include "mapview/map_state.hpp"
 #include "pings/marks.hpp"
 #include "player/hero_access.hpp"
+#include "player/records.hpp"
 #include "skills/cursor_targeting.hpp"
 #include "ui/panes.hpp"
 #include "siege_war/siege_war.hpp"
 #include "skills_core/skills.hpp"
 #include "touch/touch.hpp"
+#include "touch_play/finger_cover.hpp"
 #include "touch_play/touch_plugin.hpp"
 #include "ui/window_env.hpp"
 #include "windows_core/pointer_over_ui.hpp"
@@ -51,7 +55,7 @@ namespace orv::touch_play {
 namespace {
 
 constexpr float kDefaultReach = 6.0f;  // tiles
-constexpr std::uint8_t kSkillButton = 255;  // the slot index of an aim from the skill-role button
+constexpr std::uint8_t kSkillButton = touch::kSkillButtonSlot;
 
 using touch::Fingers;
 using touch::Phase;
@@ -91,7 +95,7 @@ std::optional<glm::vec2> hero_on_screen(engine::World& world, glm::vec2 size) {
 struct Scene {
   std::vector<touch::TargetCandidate> candidates;
   std::vector<glm::vec2> screen;  // each candidate's screen point
-  std::vector<std::optional<glm::vec2>> top;  // 150 units above its feet
+  std::vector<touch::FingerActor> fingered;   // as a finger going down sees them
   std::optional<glm::vec3> hero;
 };
 
@@ -116,33 +120,17 @@ Scene scene_of(engine::World& world, glm::vec2 size) {
       seen.push_back(a.index);
       ORV_LOG(info, "orv_client::touch", "touch: player {} in view at {:.0f},{:.0f}", a.index, q->x, q->y);
     }
-    const auto up = engine::world_to_viewport(camera->computed, camera->transform, at + glm::vec3(0.0f, 0.0f, 150.0f));
-    out.top.push_back(up && inside(*up, size) ? up : std::nullopt);
+    // Up the actor's own axis, as its figure stands.
+    const glm::vec3 axis = glm::vec3(t.matrix[2]);
+    const glm::vec3 own_up = glm::length(axis) > 1e-6f ? glm::normalize(axis) : glm::vec3(0.0f, 0.0f, 1.0f);
+    const auto in_view = [&](glm::vec3 w) -> std::optional<glm::vec2> {
+      const auto s = engine::world_to_viewport(camera->computed, camera->transform, w);
+      return s && inside(*s, size) ? s : std::nullopt;
+    };
+    out.fingered.push_back({a.index, a.dying || a.dead_time > 0.0f, a.kind == actors::ActorKind::Player, a.class_number,
+                            q && inside(*q, size) ? q : std::nullopt, in_view(at + 150.0f * own_up), in_view(at + 60.0f * own_up)});
   }
   return out;
-}
-
-// Another player whose figure (feet to 150 units up) lies within 36 px of the finger.
-std::optional<std::uint16_t> player_under_finger(const Scene& scene, glm::vec2 p) {
-  std::optional<std::uint16_t> best;
-  float best_d = 36.0f;
-  for (std::size_t i = 0; i < scene.candidates.size(); ++i) {
-    const touch::TargetCandidate& c = scene.candidates[i];
-    if (!c.player || c.dead || c.id == 512 || !c.on_screen) continue;
-    const glm::vec2 feet = scene.screen[i];
-    // Without a usable head point the figure stands 100 px up from its feet.
-    glm::vec2 top = scene.top[i].value_or(feet);
-    if (glm::distance(top, feet) < 20.0f) top = feet - glm::vec2(0.0f, 100.0f);
-    const glm::vec2 spine = top - feet;
-    const float len2 = glm::dot(spine, spine);
-    const float t = len2 > 0.0f ? std::clamp(glm::dot(p - feet, spine) / len2, 0.0f, 1.0f) : 0.0f;
-    const float d = glm::distance(p, feet + t * spine);
-    if (d <= best_d) {
-      best_d = d;
-      best = c.id;
-    }
-  }
-  return best;
 }
 
 std::optional<glm::vec2> target_on_screen(const Scene& scene, std::uint16_t id) {
@@ -243,15 +231,16 @@ void target_finger_message(engine::World& world, Fingers& f, const Scene& scene,
   }
 }
 
-// The hero's ground point and the point three tiles ahead along its facing.
+// The hero's ground point and the point three tiles ahead along its facing. The hero's own
+// transform is in the map's ground frame (its world one is turned by the map root).
 struct HeroGround {
   glm::vec2 at{0.0f};
   glm::vec2 ahead{0.0f};
 };
 std::optional<HeroGround> hero_ground(engine::World& world) {
-  for (auto [e, t] : world.query<const engine::GlobalTransform>(engine::With<player::Player>{})) {
-    const glm::vec3 facing = glm::mat3(t.matrix) * glm::vec3(0.0f, -1.0f, 0.0f);
-    const glm::vec2 at{t.translation().x, t.translation().y};
+  for (auto [e, t] : world.query<const engine::Transform>(engine::With<player::Player>{})) {
+    const glm::vec3 facing = t.rotation * glm::vec3(0.0f, -1.0f, 0.0f);
+    const glm::vec2 at{t.translation.x, t.translation.y};
     return HeroGround{at, touch::ahead_point(at, {facing.x, facing.y})};
   }
   return std::nullopt;
@@ -288,6 +277,12 @@ void cast_quick_slot(engine::World& world, std::uint8_t n, std::optional<std::ui
   if (!learned()) return;
   const auto u = static_cast<std::uint8_t>(player::skill_use_kind(k, skills::skill_use_types()));
   const char* cls = touch::cast_class_name(u);
+  // The charged skill's next tap lets its charge go, at the target when there is one.
+  if (u == 7 && skills->nova_charging) {
+    ORV_LOG(info, "orv_client::touch", "touch: slot {} lets Nova's charge go", n + 1);
+    skills->nova_release = target.value_or(skills::kHeroTarget);
+    return;
+  }
   const auto ahead = hero_ground(world);
   switch (touch::slot_cast(u, target.has_value(), ahead.has_value())) {
     case touch::SlotCast::Nothing:
@@ -304,17 +299,25 @@ void cast_quick_slot(engine::World& world, std::uint8_t n, std::optional<std::ui
   ORV_LOG(info, "orv_client::touch", "touch: slot {} casts skill {} ({}) at {}", n + 1, k, cls, target ? std::to_string(*target) : "none");
   const skills::CastAim aim = on_target ? skills::CastAim{skills::AimKind::Monster, *target} : skills::CastAim{};
   skills->request = aim;
-  if (skills->current_skill != skill) skills->pending = skills::PendingCast{k, aim};
+  // The charge starts only from a slot's binding, even when the charged skill is the current one.
+  if (skills->current_skill != skill || u == 7) skills->pending = skills::PendingCast{k, aim};
 }
 
 // The screen drag d turned into a direction on the ground around the hero, through the camera.
+// The ground's x and y axes run along the world's as the map root (the hero's parent) turns them.
 std::optional<glm::vec2> ground_direction(engine::World& world, glm::vec2 d) {
   const auto camera = engine::sole_active_camera_3d(world);
   std::optional<glm::vec3> hero;
-  for (auto [e, t] : world.query<const engine::GlobalTransform>(engine::With<player::Player>{})) hero = t.translation();
+  glm::mat3 axes(1.0f);
+  for (auto [e, t] : world.query<const engine::GlobalTransform>(engine::With<player::Player>{})) {
+    hero = t.translation();
+    const auto* parent = world.get<engine::ChildOf>(e);
+    if (const auto* root = parent ? world.get<engine::GlobalTransform>(parent->parent) : nullptr) axes = glm::mat3(root->matrix);
+  }
   if (!camera || !hero) return std::nullopt;
   const auto project = [&](glm::vec3 q) { return engine::world_to_viewport(camera->computed, camera->transform, q); };
-  const auto o = project(*hero), ex = project(*hero + glm::vec3(100.0f, 0.0f, 0.0f)), ey = project(*hero + glm::vec3(0.0f, 100.0f, 0.0f));
+  const auto o = project(*hero), ex = project(*hero + axes * glm::vec3(100.0f, 0.0f, 0.0f)),
+             ey = project(*hero + axes * glm::vec3(0.0f, 100.0f, 0.0f));
   if (!o || !ex || !ey) return std::nullopt;
   const glm::vec2 a = *ex - *o, b = *ey - *o;
   const float det = a.x * b.y - a.y * b.x;
@@ -370,9 +373,15 @@ void aim_slot_skill(engine::World& world, std::uint8_t n, glm::vec2 drag, glm::v
 }
 
 // A teleport's drag let go: it lands on the ground under the finger.
-void teleport_lift(engine::World& world, skills::Skills& skills, std::uint8_t n, glm::vec2 p) {
+void teleport_lift(engine::World& world, skills::Skills& skills, std::uint8_t n, glm::vec2 start, glm::vec2 p) {
   const auto skill = n == kSkillButton ? skills.main_skill : skills.hot_slots[skills::kQuickSlotBase + n];
   if (!skill || aim_kind_of(*skill) != AimKind::Teleport) return;
+  // Brought back to where it landed (its marks turned red), the finger lets the teleport go unused.
+  const float dead = touch::aim_dead_zone(n == kSkillButton, touch::layout_scale(button_frame(world).height));
+  if (glm::distance(p, start) <= dead) {
+    ORV_LOG(info, "orv_client::touch", "touch: teleport let go where it started, nothing cast");
+    return;
+  }
   const auto q = ground_point_at(world, p);
   const auto hero = hero_ground(world);
   if (!q || !hero) return;
@@ -476,14 +485,25 @@ void skill_button_tapped(engine::World& world, Fingers& f, const Scene& scene, e
       cast_ahead(*skills, skill, ahead->ahead);
       return;
     }
-  const auto at = target ? target_on_screen(scene, *target) : std::nullopt;
-  if (!at) {
-    // Nothing on screen to click on: the lift lets the skill go unsent.
-    ORV_LOG(info, "orv_client::touch", "touch: skill aim stopped");
+  press_skill_on(world, f, scene, window, id, target);
+  if (target && target_on_screen(scene, *target)) {
+    touch::release_attack_button(f);  // one right click on the target
     return;
   }
-  press_skill_on(world, f, scene, window, id, target);
-  touch::release_attack_button(f);
+  // Nothing on screen to click on: the press stays held and goes on the first target that shows
+  // up. Its finger has lifted, so the next finger down lets it go.
+  f.attack_finger = touch::kLiftedFinger;
+  ORV_LOG(info, "orv_client::touch", "touch: skill aim stopped");
+}
+
+// Whether the held attack goes on to another target when it has none in view: a swing does, and a
+// skill press when its skill is used on foes (on one, around us or at a spot).
+bool held_press_retargets(engine::World& world, const Fingers& f) {
+  if (f.attack_button == engine::MouseButton::Left) return true;
+  const auto* skills = world.get_resource<skills::Skills>();
+  if (!skills || !skills->main_skill) return true;
+  const auto u = player::skill_use_kind(*skills->main_skill, skills::skill_use_types());
+  return u == player::UseKind::Target || u == player::UseKind::AroundUs || u == player::UseKind::AtSpot;
 }
 
 // The skill-role button held still: the skill goes on the target while the finger stays.
@@ -586,6 +606,40 @@ bool key_button_down(engine::World& world, Fingers& f, const touch::ButtonSpots&
   return false;
 }
 
+// A finger going down over the menu's side panels, or under the upright layout's game view, is a
+// plain press of the interface there.
+bool side_panel_or_below_view(engine::World& world, const Cover& cover, glm::vec2 p) {
+  if (finger_over_panels(cover.panels, cover.fit, p)) return true;
+  const ui::PlacementEnv env = ui::placement_env();
+  if (!env.upright_on) return false;
+  const auto metrics = ui::primary_window_metrics(world);
+  return metrics && p.y >= ui::usable_height(*metrics, env);
+}
+
+// A finger going down on an actor: on another player it starts the hold (a tap selects him, a hold
+// opens the menu) unless a command waits for its player; on a monster, or with a command armed,
+// it presses at the actor's head. True when the actor took the finger.
+bool finger_on_actor(engine::World& world, Fingers& f, const Scene& scene, engine::Entity window, touch::FingerId id,
+                     glm::vec2 p, bool gestures) {
+  const auto hit = touch::actor_under_finger(scene.fingered, f.players_mode == 1, siege_war::crown_open(), p);
+  if (!hit) return false;
+  move_cursor(world, window, hit->head);
+  const auto* armed = world.get_resource<cmdwin::Armed>();
+  if (hit->player && !(armed && armed->active)) {
+    ORV_LOG(info, "orv_client::touch", "touch: finger on player {}, tap selects, hold opens the menu", hit->id);
+    f.hold_finger = id;
+    f.hold_start = p;
+    f.hold_time = 0.0f;
+    f.hold_player = hit->id;
+    f.hold_state = 0;
+    return true;
+  }
+  if (hit->player) ORV_LOG(info, "orv_client::touch", "touch: finger on player {} with a command armed, its press", hit->id);
+  else ORV_LOG(info, "orv_client::touch", "touch: finger picks monster {}", hit->id);
+  if (touch::finger_as_mouse(f, id, Phase::Started, gestures, hit->head)) move_cursor(world, window, hit->head);
+  return true;
+}
+
 }  // namespace
 
 touch::ButtonFrame button_frame(const ui::WindowMetrics& metrics, const ui::PlacementEnv& env) {
@@ -600,6 +654,7 @@ touch::ButtonFrame button_frame(const ui::WindowMetrics& metrics, const ui::Plac
   frame.canvas_y = phone.y;
   frame.upright = env.upright_on && !env.upright_wide;
   frame.bar_eased = env.touch_active && frame.height < 460.0f ? touch::eased_slide(env.bar_slide) : 1.0f;
+  frame.bar_slide = env.bar_slide;
   return frame;
 }
 
@@ -617,6 +672,7 @@ void touch_controls(engine::World& world) {
   const glm::vec2 size{win->resolution.width(), win->resolution.height()};
   const bool in_world = screen::current_screen(world) == screen::Screen::World;
   touch::set_touch_active(in_world && f.touched);
+  refresh_tap_options(world, f);
 
   // What the queues release this frame.
   const touch::FrameInput out = touch::take_frame_input(f);
@@ -630,6 +686,9 @@ void touch_controls(engine::World& world) {
   if (out.key)
     world.write(engine::KeyboardInput{out.key->code, touch::logical_key_for(out.key->code), out.key->state, {}, false, *window});
   if (out.wheel != 0) world.write(engine::MouseWheel{engine::MouseScrollUnit::Line, 0.0f, static_cast<float>(out.wheel), *window});
+
+  // A held skill press whose finger has gone ends with the world.
+  if (!in_world && f.attack_found != touch::kNone && f.attack_finger == touch::kLiftedFinger) touch::release_attack_button(f);
 
   // Ctrl stays held while the controls target players.
   if (f.players_mode == 1 && !in_world) {
@@ -653,16 +712,21 @@ void touch_controls(engine::World& world) {
     f.hold_state = 1;
     f.menu_open = true;
     f.menu_player = f.hold_player;
-    ORV_LOG(info, "orv_client::touch", "touch: player {} held, the menu opens", f.hold_player);
+    ORV_LOG(info, "orv_client::touch", "touch: held on player {}, menu", f.hold_player);
   }
 
   slot_hold_step(world, f, scene, *window, dt);
   if (f.lock && !touch::keep_lock(f, scene.candidates, siege_war::crown_open()))
     ORV_LOG(info, "orv_client::touch", "touch: target lock on {} gone", f.lock_player);
 
-  const bool over_ui = [&] {
+  const bool pointer_over_ui = [&] {
     const auto* over = world.get_resource<windows::PointerOverUi>();
     return over && over->value;
+  }();
+  const Cover cover = in_world ? cover_of(world) : Cover{};
+  const bool map_open = [&] {
+    const auto* panes = world.get_resource<ui::Panes>();
+    return panes && panes->is_open("map");
   }();
   for (const engine::TouchInput& m : world.read<engine::TouchInput>()) {
     f.touched = true;
@@ -674,8 +738,14 @@ void touch_controls(engine::World& world) {
       p += snap->second;
       if (lifts) f.snaps.erase(snap);
     }
+    if (phase == Phase::Started && f.attack_found != touch::kNone && f.attack_finger == touch::kLiftedFinger) {
+      ORV_LOG(info, "orv_client::touch", "touch: finger {} lets the held skill go", m.id);
+      touch::release_attack_button(f);
+    }
     if (phase == Phase::Started && f.attack_found == touch::kNone)
       ORV_LOG(info, "orv_client::touch", "touch: finger {} at {:.0f},{:.0f}", m.id, p.x, p.y);
+    // The touch buttons give way to the interface that covers them.
+    const bool over_ui = phase == Phase::Started && in_world && finger_on_interface(cover, p);
     if (f.attack_found != touch::kNone && f.attack_finger == m.id) {
       if (lifts) touch::release_attack_button(f);
       continue;
@@ -690,6 +760,14 @@ void touch_controls(engine::World& world) {
       continue;
     }
     if (f.hold_state != touch::kNone && f.hold_finger == m.id) {
+      // Dragged off the player before the menu: an ordinary finger from where it went down.
+      if (phase == Phase::Moved && f.hold_state == 0 && glm::distance(p, f.hold_start) > touch::kPinchSlop) {
+        f.hold_state = touch::kNone;
+        const bool gestures = !pointer_over_ui && !over_open_window(world, p);
+        (void)touch::finger_as_mouse(f, m.id, Phase::Started, gestures, f.hold_start);
+        if (touch::finger_as_mouse(f, m.id, Phase::Moved, gestures, p)) move_cursor(world, *window, p);
+        continue;
+      }
       if (lifts) {
         // A short hold is a tap: the player is selected, and the cursor follows them a while.
         if (f.hold_state == 0 && phase == Phase::Ended) {
@@ -705,21 +783,20 @@ void touch_controls(engine::World& world) {
       }
       continue;
     }
-    if (phase == Phase::Started && f.menu_open) {
-      const auto row = std::ranges::find_if(f.menu_rows, [&](const auto& r) {
-        return std::abs(p.x - r.second.x) <= 75.0f && std::abs(p.y - r.second.y) <= 17.0f;
-      });
-      if (row != f.menu_rows.end()) {
-        if (const auto kind = cmdwin::command_of_value(row->first)) {
-          ORV_LOG(info, "orv_client::touch", "touch: menu picks command {} on player {}", row->first, f.menu_player);
-          world.write(cmdwin::Command{*kind, f.menu_player});
-        }
+    if (phase == Phase::Started && in_world && side_panel_or_below_view(world, cover, p)) {
+      if (touch::finger_as_mouse(f, m.id, phase, false, p)) move_cursor(world, *window, p);
+      continue;
+    }
+    if (phase == Phase::Started && in_world && f.menu_open && f.hold_state != 0) {
+      // Its rows are buttons: pick_menu_row runs the one the pointer presses.
+      const bool on_menu = f.menu_rect && p.x >= f.menu_rect->first.x && p.y >= f.menu_rect->first.y &&
+                           p.x <= f.menu_rect->second.x && p.y <= f.menu_rect->second.y;
+      if (on_menu) {
+        if (touch::finger_as_mouse(f, m.id, phase, false, p)) move_cursor(world, *window, p);
       } else {
-        ORV_LOG(info, "orv_client::touch", "touch: player menu closed");
+        ORV_LOG(info, "orv_client::touch", "touch: menu closed");
+        f.menu_open = false;
       }
-      f.menu_open = false;
-      f.hold_finger = m.id;  // the rest of this finger goes nowhere
-      f.hold_state = 1;
       continue;
     }
     if (f.drag_finger == m.id) {
@@ -748,7 +825,7 @@ void touch_controls(engine::World& world) {
           ORV_LOG(info, "orv_client::touch", "touch: skill aim stopped");
           if (auto* skills = world.get_resource_mut<skills::Skills>()) {
             skills->touch_aim.mode = 2;
-            if (phase == Phase::Ended) teleport_lift(world, *skills, f.slot_index, p);
+            if (phase == Phase::Ended) teleport_lift(world, *skills, f.slot_index, f.slot_start, p);
           }
           continue;
         }
@@ -761,6 +838,11 @@ void touch_controls(engine::World& world) {
     }
     if (f.pick_held && f.pick_finger == m.id) {
       if (lifts) f.pick_held = false;
+      continue;
+    }
+    if (phase == Phase::Started && in_world && choice_pad_down(world, f, p)) {
+      f.hold_finger = m.id;  // the rest of this finger goes nowhere
+      f.hold_state = 1;
       continue;
     }
     if (phase == Phase::Started && in_world && bar_tab_hit(world, p)) {
@@ -814,29 +896,6 @@ void touch_controls(engine::World& world) {
       continue;
     }
     if (phase == Phase::Started && in_world && !over_ui && key_button_down(world, f, spots, *window, m.id, p, size)) continue;
-    // A new finger in the world ends the follow of a selected player.
-    if (phase == Phase::Started && in_world && !f.first) f.selected = false;
-    const bool armed = [&] {
-      const auto* a = world.get_resource<cmdwin::Armed>();
-      return a && a->active;
-    }();
-    if (phase == Phase::Started && in_world && f.attack_found == touch::kNone && armed)
-      if (const auto player = player_under_finger(scene, p)) {
-        // The armed command completes with a click on the player, as the mouse gives it.
-        ORV_LOG(info, "orv_client::touch", "touch: finger on player {} with a command armed, its press", *player);
-        if (touch::finger_as_mouse(f, m.id, phase, false, p)) move_cursor(world, *window, p);
-        continue;
-      }
-    if (phase == Phase::Started && in_world && f.attack_found == touch::kNone)
-      if (const auto player = player_under_finger(scene, p)) {
-        ORV_LOG(info, "orv_client::touch", "touch: finger on player {}, tap selects, hold opens the menu", *player);
-        f.hold_finger = m.id;
-        f.hold_start = p;
-        f.hold_time = 0.0f;
-        f.hold_player = *player;
-        f.hold_state = 0;
-        continue;
-      }
     if (phase == Phase::Started && in_world && !over_ui)
       if (const auto n = touch::slot_button_hit(spots, p)) {
         ORV_LOG(info, "orv_client::touch", "touch: cluster slot {}", *n + 1);
@@ -861,8 +920,25 @@ void touch_controls(engine::World& world) {
         f.slot_may_aim = f.attack_found == touch::kNone && aim_kind_of(skill) != AimKind::None && aim_allowed(world, skill);
         continue;
       }
+    const bool over_window = over_open_window(world, p);
+    if (phase == Phase::Started && in_world && !f.first && f.hold_state != 0 && world.get_resource<ui::Panes>() &&
+        finger_beside_map(cover, p)) {
+      f.selected = false;  // a new finger in the world ends the follow of a selected player
+      if (over_window) {
+        ORV_LOG(info, "orv_client::touch", "touch: finger on a button at {:.0f},{:.0f}, the interface's", p.x, p.y);
+      } else if (finger_on_actor(world, f, scene, *window, m.id, p, !pointer_over_ui)) {
+        continue;
+      }
+    }
+    // Beside the open full map, off its interface, the finger steers the hero like a stick.
+    if (phase == Phase::Started && in_world && !f.first) {
+      const bool beside = map_open && !over_window && finger_beside_map(cover, p);
+      if (beside) ORV_LOG(info, "orv_client::touch", "touch: finger beside the open map, the stick");
+      f.beside_map = beside;
+    }
     // Gestures (the stick, the pinch) belong to the view, not to a finger on the interface.
-    const bool gestures = !over_ui;
+    bool gestures = !pointer_over_ui && !over_window;
+    if (map_open && !gestures) gestures = f.beside_map && (f.first == m.id || (phase == Phase::Started && !f.first));
     if (touch::finger_as_mouse(f, m.id, phase, gestures, p)) move_cursor(world, *window, p);
   }
 
@@ -872,7 +948,7 @@ void touch_controls(engine::World& world) {
   // The held attack follows its target, or goes on to the next one.
   if (f.attack_found != touch::kNone) {
     std::optional<glm::vec2> at = f.attack_found == 1 ? target_on_screen(scene, f.attack_target) : std::nullopt;
-    if (!at) {
+    if (!at && held_press_retargets(world, f)) {
       if (const auto next = pick_target(scene, f)) {
         ORV_LOG(info, "orv_client::touch", "touch: attack goes on to {}", *next);
         if (f.attack_pressed) f.mouse_queue.push_back({f.attack_button, engine::ButtonState::Released});
@@ -884,6 +960,19 @@ void touch_controls(engine::World& world) {
       }
     }
     if (at) move_cursor(world, *window, *at);
+    // A skill press with nothing to go on waits with the cursor on the hero.
+    else if (f.attack_found == 0 && f.attack_button == engine::MouseButton::Right)
+      if (const auto hero = hero_on_screen(world, size)) move_cursor(world, *window, *hero);
+  }
+
+  // A finger beside the open map walks the hero though the cursor it steers lies over the map.
+  if (auto* press = world.get_resource_mut<player::Press>()) {
+    bool& raised = world.local<bool>();
+    const bool beside = f.beside_map && f.first.has_value();
+    if (beside != raised) {
+      press->elsewhere = beside;
+      raised = beside;
+    }
   }
 
   // The stick walks the hero toward the pull: the held left button follows a cursor kept at the
@@ -906,13 +995,15 @@ void mirror_target_kind(engine::World& world) {
 
 void TouchPlugin::build(engine::App& app) {
   app.init_resource<touch::Fingers>();
+  app.init_resource<touch::MenuRows>();
   if (!shell::switch_present("ORV_PHONE")) return;
   app.add_systems(engine::PreUpdate, touch_controls).before(engine::InputSystems{});
   app.init_resource<touch::Aiming>();
   app.init_resource<touch::RoundIcons>();
   app.add_systems(engine::Startup, load_touch_pictures);
   app.add_systems(engine::Update, {layout_touch_buttons, show_player_menu, show_lock_mark, show_bar_tab, place_head_bars,
-                                   show_stick, show_ping_pin, show_carried_slot, tap_position_box, show_choice_pads});
+                                   show_stick, show_ping_pin, show_carried_slot, tap_position_box, show_choice_pads, pick_menu_row});
+  app.add_systems(engine::Update, set_move_compact).after(tap_position_box);
   app.add_systems(engine::PreUpdate, mirror_target_kind).after(touch_controls);
   app.add_systems(engine::Update, track_aim);
   app.add_systems(engine::Update, {show_aim_pieces, show_aim_marks}).after(track_aim);

@@ -5,6 +5,7 @@
 #include "engine/core/app.hpp"
 #include "engine/core/commands.hpp"
 #include "touch/buttons.hpp"
+#include "touch/fingers.hpp"
 #include "ui/canvas_placement.hpp"
 
 namespace orv::touch_play {
@@ -21,6 +22,9 @@ void layout_touch_buttons(engine::World& world);
 
 // Update: the player menu's panel beside its player, rebuilt when it opens, closes or changes player.
 void show_player_menu(engine::World& world);
+// Update: a row of the open player menu pressed by the pointer runs its command on the player and
+// closes the menu.
+void pick_menu_row(engine::World& world);
 
 // Update: the gold mark on the ground under the locked target.
 void show_lock_mark(engine::World& world);
@@ -58,8 +62,17 @@ void tap_position_box(engine::World& world);
 
 // A pad of the pointed item's choices.
 struct ChoicePad {};
-// Update: the choice pads while the game menu asks for them.
+// Update: the choice pads while the game menu asks for them; they are offered to the fingers as
+// touch::PadOffer.
 void show_choice_pads(engine::World& world);
+// A finger going down on an offered pad queues its click (the first pad's left, the second's
+// right) where the pointer stands; true when a pad took the finger.
+bool choice_pad_down(engine::World& world, touch::Fingers& f, glm::vec2 p);
+// The fingers' tap option: while "Tap inspects" is on a tap on the interface selects, and the pads act.
+void refresh_tap_options(engine::World& world, touch::Fingers& f);
+// Update, after tap_position_box: the Move window takes its compact form while the position box
+// stands in for its key.
+void set_move_compact(engine::World& world);
 
 struct TouchPlugin {
   void build(engine::App& app);

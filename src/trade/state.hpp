@@ -61,6 +61,8 @@ struct Store {
   bool show_titles = true;
 
   bool shows_title_of(std::uint16_t index) const { return show_titles && titles.contains(index); }
+  // The players whose personal store is open are the sellers with a title.
+  bool has_open_store(std::uint16_t index) const { return titles.contains(index); }
   friend bool operator==(const Store&, const Store&) = default;
 };
 

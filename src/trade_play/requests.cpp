@@ -32,7 +32,7 @@ void ask_trade(engine::World& world, const ui::Social& s, const net::Server* ser
     notice(world, std::string(game_text(478)), kBlue);
     return;
   }
-  if (world.resource<Store>().titles.contains(s.index) || world.resource<Trade>().open) {
+  if (world.resource<Store>().has_open_store(s.index) || world.resource<Trade>().open) {
     notice(world, std::string(game_text(493)), kRed);
     return;
   }

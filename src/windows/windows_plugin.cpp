@@ -90,14 +90,6 @@ bool on_top_camera_draws(const engine::World& world, engine::Entity camera) {
   return viewports && viewports->managed && viewports->find(camera) != nullptr;
 }
 
-}  // namespace
-
-namespace {
-std::uint32_t open_menu_panels(const menu::MenuOptions& menu) {
-  return (menu.menu_open ? menu::kSystemMenuOpen : 0u) | (menu.options_open ? menu::kOptionsOpen : 0u) |
-         (menu.move_open ? menu::kMoveOpen : 0u) | (menu.bar_menu_open ? menu::kBarMenuOpen : 0u);
-}
-
 // While the player types, the chat log's lines above the chat line belong to the interface.
 bool over_chat_strip(engine::World& world) {
   const auto* typing = world.get_resource<canvas::Typing>();
@@ -119,7 +111,7 @@ void test_pointer_over_ui(engine::World& world) {
   const auto* open = world.get_resource<Open>();
   bool over = (pointer && pointer->position && pointer->blocked) || (open && open->held.held) || over_chat_strip(world);
   const auto* menu = world.get_resource<menu::MenuOptions>();
-  const std::uint32_t menu_panels = menu ? open_menu_panels(*menu) : 0u;
+  const std::uint32_t menu_panels = menu ? menu::open_menu_panels(*menu) : 0u;
   if (!over && (open || menu_panels)) {
     if (const std::optional<ui::CanvasPoint> p = ui::panel_under_pointer(world)) {
       // The item clicks act on the windows' columns whether or not their panels are drawn.

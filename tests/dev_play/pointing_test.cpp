@@ -3,6 +3,7 @@
 #include "dev_rig.hpp"
 #include "support/top_camera.hpp"
 #include "touch/fingers.hpp"
+#include "touch/menu_row.hpp"
 
 #include <gtest/gtest.h>
 
@@ -42,8 +43,8 @@ TEST(InputScript, TapMenuTapsTheOpenMenusRow) {
   DevRig rig(0.1);
   orv::touch::Fingers fingers;
   fingers.menu_open = true;
-  fingers.menu_rows = {{4, {100.0f, 200.0f}}};
   rig.world().insert_resource(fingers);
+  rig.world().insert_resource(orv::touch::MenuRows{{{4, {100.0f, 200.0f}}}});
   auto touches = std::make_shared<std::vector<std::pair<engine::TouchPhase, glm::vec2>>>();
   rig.app.add_systems(engine::Update, engine::named("watch", [touches](engine::World& w) {
                         for (const auto& t : w.read<engine::TouchInput>()) touches->emplace_back(t.phase, t.position);

@@ -3,12 +3,15 @@
 // repaired soft-keyboard Enter reaching the key state, the requests raising the keyboard, the
 // typed-text bar and the login putting the keyboard away.
 #include "canvas/canvas.hpp"
+#include "engine/ui/image_node.hpp"
 #include "engine/input/button_input.hpp"
 #include "fan/fan_state.hpp"
 #include "login/flow.hpp"
 #include "phone/phone.hpp"
 #include "phone_app/phone_app.hpp"
 #include "shell/test_env.hpp"
+#include "touch/pictures.hpp"
+#include "touch/touch.hpp"
 #include "ui/components.hpp"
 #include "ui/fields.hpp"
 #include "ui/panes.hpp"
@@ -35,6 +38,15 @@ void watch(engine::World& w) {
   for (const orv::ui::Submit& sub : w.read<orv::ui::Submit>()) s.submits += sub.pane == "vault pelk";
 }
 
+// A picture set whose every name has its own handle, so a test can tell which picture a node shows.
+orv::touch::TouchPictures pictures() {
+  orv::touch::TouchPictures p;
+  std::uint32_t n = 1;
+  for (std::string_view name : orv::touch::kPictureNames)
+    p.pictures[name] = engine::Handle<engine::Image>::weak(engine::AssetId{engine::AssetIdKind::fixed, n++, 7});
+  return p;
+}
+
 struct PhoneRig : toolkit_test::Toolkit {
   orv::test::ScopedEnv env;
   explicit PhoneRig(bool phone = true) : toolkit_test::Toolkit(false, 640, 360) {
@@ -46,6 +58,7 @@ struct PhoneRig : toolkit_test::Toolkit {
     app.add_message<orv::fan::Press>();
     app.add_message<orv::login::LoginSent>();
     world().init_resource<orv::fan::Face>();
+    world().insert_resource(pictures());
     world().insert_resource(Sent{});
     app.add_plugins(phone_app::PhoneAppPlugin{});
     app.add_systems(engine::Update, watch);
@@ -109,6 +122,54 @@ TEST(PhoneKeys, EscAndMoreSendEscapeAndTheQuickMenusPress) {
   ASSERT_EQ(t.sent().presses.size(), 1u) << "one press, the lift sends nothing";
   EXPECT_EQ(t.sent().presses[0].key, 0);
   EXPECT_TRUE(t.sent().keys.empty()) << "More sends no key message";
+}
+
+// Each key is its round face with its icon; the Esc key fades with the bar on a low touch screen
+// and the More key shows the quick menu's face, larger while it is held.
+TEST(PhoneKeys, TheKeysAreTheirFaceAndIconPictures) {
+  PhoneRig t;
+  t.frame();
+  const auto& set = t.world().resource<orv::touch::TouchPictures>();
+  const auto shown = [&](std::uint8_t index, bool face) {
+    for (auto [e, part, img, node] : t.world().query<const phone_app::KeyPart, const engine::ImageNode, const engine::Node>())
+      if (part.index == index && t.world().has<phone_app::KeyFace>(e) == face) return std::pair{img, node};
+    ADD_FAILURE() << "no picture on key " << int(index);
+    return std::pair{engine::ImageNode{}, engine::Node{}};
+  };
+  constexpr std::array<std::string_view, 3> kIcons{"menu", "chat", "more"};
+  for (std::uint8_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(int(i));
+    const auto [face, face_node] = shown(i, true);
+    EXPECT_EQ(face.image, orv::touch::image_by_name(set, "face_44"));
+    EXPECT_FLOAT_EQ(face_node.width.value, 76.0f);
+    EXPECT_FLOAT_EQ(face_node.left.value, -16.0f);
+    const auto [icon, icon_node] = shown(i, false);
+    EXPECT_EQ(icon.image, orv::touch::image_by_name(set, kIcons[i]));
+    EXPECT_FLOAT_EQ(icon_node.width.value, 22.0f);
+    EXPECT_EQ(icon.color, engine::Color::linear_rgba(0.9254902f, 0.8509804f, 0.6745098f, 1.0f));
+  }
+  // No caption: the Chat key's one text is its empty, undisplayed entry.
+  for (auto [e, text, parent] : t.world().query<const engine::Text, const engine::ChildOf>())
+    if (t.world().has<phone_app::PhoneKey>(parent.parent)) {
+      EXPECT_TRUE(text.text.empty());
+      EXPECT_TRUE(t.world().has<orv::phone::Entry>(parent.parent));
+    }
+
+  t.world().insert_resource(orv::fan::Face{"look", true});
+  orv::touch::set_touch_active(true);
+  orv::touch::set_bar_slide(0.5f);
+  t.frame();
+  orv::touch::set_touch_active(false);
+  orv::touch::set_bar_slide(0.0f);
+  const auto [more_face, more_node] = shown(2, true);
+  EXPECT_EQ(more_face.image, orv::touch::image_by_name(set, "face_50_held"));
+  EXPECT_NEAR(more_node.width.value, 72.16f, 1e-3f);
+  EXPECT_EQ(shown(2, false).first.image, orv::touch::image_by_name(set, "look"));
+  EXPECT_EQ(shown(2, false).first.color, engine::Color::linear_rgba(1.0f, 0.8862745f, 0.627451f, 1.0f));
+  // 640x360 under touch: the Esc key's pictures at the smoothstep of the half-way slide.
+  EXPECT_FLOAT_EQ(shown(0, true).first.color.a, 0.5f);
+  EXPECT_FLOAT_EQ(shown(0, false).first.color.a, 0.5f);
+  EXPECT_FLOAT_EQ(shown(1, false).first.color.a, 1.0f);
 }
 
 TEST(PhoneKeys, ChatClosesTheOpenChatOrActsAsEnter) {

@@ -509,6 +509,31 @@ TEST_F(CastInput, TheChargeStartsOnThePressAndGoesOffOnTheRelease) {
   EXPECT_EQ(packets[1], (net::Packet{0xC3, 0x07, 0x19, 0x00, 40, 0x02, 0x00}));
 }
 
+// A quick slot's next tap asks for the release; the charge goes at its target when we may attack
+// it, else at us, and a request with no charge on is dropped.
+TEST_F(CastInput, ASlotsReleaseRequestLetsItsChargeGo) {
+  struct Case {
+    const char* what;
+    bool charging;
+    std::uint16_t asked;
+    std::vector<net::Packet> sent;
+  };
+  for (const Case& c : {Case{"at the monster", true, 7, {{0xC3, 0x07, 0x19, 0x00, 40, 0x00, 7}}},
+                        Case{"no such actor: at us", true, 300, {{0xC3, 0x07, 0x19, 0x00, 40, 0x02, 0x00}}},
+                        Case{"no target: at us", true, 512, {{0xC3, 0x07, 0x19, 0x00, 40, 0x02, 0x00}}},
+                        Case{"nothing charging", false, 7, {}}}) {
+    SCOPED_TRACE(c.what);
+    skills().nova_charging = skills().nova_by_slot = c.charging;
+    skills().nova_release = c.asked;
+    hero_state().cast_hold = 0.0f;
+    frame();
+    EXPECT_FALSE(skills().nova_release) << "used up";
+    EXPECT_FALSE(skills().nova_charging);
+    EXPECT_EQ(sent(), c.sent);
+    EXPECT_FLOAT_EQ(hero_state().cast_hold, c.charging ? 0.5f : 0.0f);
+  }
+}
+
 TEST_F(CastInput, DyingWhileChargingBySlotSendsNothing) {
   skills().nova_charging = true;
   skills().nova_by_slot = true;

@@ -60,6 +60,23 @@ TEST(TouchButtons, HitsWithinTheRadiusPlusFourUnlessHidden) {
   EXPECT_EQ(orv::touch::potion_button_hit(spots, spots[10].centre), 1);
 }
 
+// The potion buttons stand in for the bottom bar's potion keys: hidden, and never hit, until the
+// bar's eased slide reaches a half.
+TEST(TouchButtons, PotionButtonsWaitForTheBarToSlideHalfAway) {
+  struct Case {
+    float slide;
+    bool shown;
+  } cases[] = {{0.0f, false}, {0.45f, false}, {0.5f, true}, {0.55f, true}, {1.0f, true}};
+  for (const Case& c : cases) {
+    auto f = frame_402();
+    f.bar_slide = c.slide;
+    const auto spots = orv::touch::button_spots(f);
+    for (const auto& spot : spots)
+      EXPECT_EQ(spot.hidden, spot.button.kind == ButtonKind::Potion && !c.shown) << c.slide << " kind " << int(spot.button.kind);
+    EXPECT_EQ(orv::touch::potion_button_hit(spots, spots[9].centre).has_value(), c.shown) << c.slide;
+  }
+}
+
 TEST(TouchButtons, TheDesktopBarsKeys) {
   struct Case {
     float x, y;

@@ -39,14 +39,14 @@ TEST(FingerAsMouse, TapsOnAWindowClickDeferOrInspect) {
   } cases[] = {
       {false, false, {LD, LU}, false},
       {false, true, {}, true},
-      {true, false, {}, false},
+      {true, false, {LU}, false},  // no click, but the button goes up with the finger
   };
   for (const Case& c : cases) {
     Fingers f;
     f.tap_inspects = c.inspects;
     f.defer_taps = c.defer;
     window_press(f, 1, {100, 100});
-    // The lift sends no release of its own: only the tap's click.
+    // The lift's click stands for its release; a lift that clicks nothing releases alone.
     EXPECT_FALSE(orv::touch::finger_as_mouse(f, 1, Phase::Ended, false, {100, 100}));
     EXPECT_EQ(drain(f), c.queued) << c.inspects << c.defer;
     EXPECT_EQ(f.tap_pending.has_value(), c.pending);
@@ -61,7 +61,7 @@ TEST(FingerAsMouse, ASecondTapNearTheDeferredOneIsARightClick) {
   orv::touch::finger_as_mouse(f, 1, Phase::Ended, false, {100, 100});
   window_press(f, 2, {110, 110});
   orv::touch::finger_as_mouse(f, 2, Phase::Ended, false, {110, 110});
-  EXPECT_EQ(drain(f), (std::vector<MouseEvent>{RD, RU}));
+  EXPECT_EQ(drain(f), (std::vector<MouseEvent>{LU, RD, RU})) << "the first tap's held button goes up";
   EXPECT_FALSE(f.tap_pending);
 
   // A second tap farther away drops the first and waits again; the timer clicks it after 0.3 s.
@@ -85,7 +85,7 @@ TEST(FingerAsMouse, ADragDuringAPressScrollsAndClicksNothing) {
   orv::touch::finger_as_mouse(f, 1, Phase::Moved, false, {100, 151});
   EXPECT_EQ(orv::touch::take_frame_input(f).wheel, 2);  // 11/20 + 40/20
   orv::touch::finger_as_mouse(f, 1, Phase::Ended, false, {100, 151});
-  EXPECT_TRUE(drain(f).empty());
+  EXPECT_EQ(drain(f), std::vector<MouseEvent>{LU}) << "no click, only the release";
 }
 
 TEST(FingerAsMouse, ADragOnOpenGroundBecomesTheStick) {
@@ -106,6 +106,18 @@ TEST(FingerAsMouse, ADragOnOpenGroundBecomesTheStick) {
   orv::touch::finger_as_mouse(f, 2, Phase::Started, false, {300, 200});
   EXPECT_TRUE(orv::touch::finger_as_mouse(f, 2, Phase::Moved, false, {400, 200}));
   EXPECT_FALSE(f.stick);
+}
+
+TEST(FingerAsMouse, BesideTheOpenMapTheStickKeepsItsFirstPress) {
+  Fingers f;
+  f.beside_map = true;
+  orv::touch::finger_as_mouse(f, 1, Phase::Started, true, {780, 200});
+  EXPECT_EQ(drain(f), std::vector<MouseEvent>{LD});
+  EXPECT_FALSE(orv::touch::finger_as_mouse(f, 1, Phase::Moved, true, {780, 220}));
+  EXPECT_TRUE(f.stick);
+  EXPECT_TRUE(drain(f).empty()) << "no new press to land on the map";
+  orv::touch::finger_as_mouse(f, 1, Phase::Ended, true, {780, 220});
+  EXPECT_EQ(drain(f), std::vector<MouseEvent>{LU});
 }
 
 TEST(FingerAsMouse, TwoFingersPinchZoomOrPressTheRightButton) {
@@ -215,7 +227,7 @@ TEST(FrameSteps, AHoldInspectsOnceAndAResetKeepsOnlyTouched) {
   EXPECT_TRUE(f.inspecting);
   EXPECT_FALSE(orv::touch::advance_timers(f, 0.2f));
   orv::touch::finger_as_mouse(f, 1, Phase::Ended, false, {50, 60});
-  EXPECT_TRUE(f.mouse_queue.empty());  // the held press clicks nothing
+  EXPECT_EQ(drain(f), std::vector<MouseEvent>{LU});  // the held press clicks nothing, and goes up
 
   f.touched = true;
   f.mouse_queue = {LD};

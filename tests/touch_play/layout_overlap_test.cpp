@@ -25,9 +25,10 @@ struct Screen {
   std::uint32_t width, height;
   bool upright;
   float bar_slide;
-  // The upright view at the top of a 360 px wide screen is 203 px high: there the slots' arc
-  // reaches the top row and only the keys are checked.
-  bool buttons_checked = true;
+  // The window's scale: the upright layout draws the interface at the top view's factor (0.5625,
+  // or 0.75 on a tablet), so a 360 px wide phone lays its buttons out in a 640x360 top view.
+  float scale = 1.0f;
+  bool upright_wide = false;
 };
 
 ui::PlacementEnv phone_env(const Screen& s) {
@@ -35,6 +36,7 @@ ui::PlacementEnv phone_env(const Screen& s) {
   env.touch_active = true;
   env.in_world = true;
   env.upright_on = s.upright;
+  env.upright_wide = s.upright_wide;
   env.bar_slide = s.bar_slide;
   env.pad_layout = ui::PadLayout::Phone;
   env.phone_env = env.phone_env_at_start = true;
@@ -60,23 +62,26 @@ std::string label(const touch::ButtonSpot& s) {
 }
 
 TEST(TouchLayout, NoButtonOrPhoneKeyLiesOverAnother) {
-  static constexpr std::array<Screen, 5> kScreens{{{"640x480 bar shown", 640, 480, false, 0.0f},
+  static constexpr std::array<Screen, 7> kScreens{{{"640x480 bar shown", 640, 480, false, 0.0f},
                                                     {"640x480 bar away", 640, 480, false, 1.0f},
                                                     {"800x400 bar shown", 800, 400, false, 0.0f},
                                                     {"800x400 bar away", 800, 400, false, 1.0f},
-                                                    {"360x640 upright", 360, 640, true, 1.0f, false}}};
+                                                    {"360x640 upright", 360, 640, true, 1.0f, 0.5625f},
+                                                    {"1080x2400 at 3 upright", 1080, 2400, true, 1.0f, 3.0f * 0.5625f},
+                                                    {"768x1024 upright tablet", 768, 1024, true, 1.0f, 0.75f, true}}};
   static constexpr std::array<const char*, 3> kKeys{"Esc", "Chat", "More"};
   for (const Screen& screen : kScreens) {
     SCOPED_TRACE(screen.name);
-    const ui::WindowMetrics m{screen.width, screen.height, 1.0f, std::nullopt};
+    const ui::WindowMetrics m{screen.width, screen.height, screen.scale, std::nullopt};
     const ui::PlacementEnv env = phone_env(screen);
     const touch::ButtonSpots spots = touch::button_spots(orv::touch_play::button_frame(m, env));
     const phone_app::KeyGates gates{true, false, screen.upright};
     const auto keys = phone_app::phone_key_spots(m, env, {}, gates);
 
     for (std::size_t i = 0; i < spots.size(); ++i) {
-      for (std::size_t j = i + 1; j < spots.size() && screen.buttons_checked; ++j)
-        EXPECT_FALSE(circles_meet(spots[i], spots[j])) << label(spots[i]) << " and " << label(spots[j]);
+      if (spots[i].hidden) continue;
+      for (std::size_t j = i + 1; j < spots.size(); ++j)
+        if (!spots[j].hidden) EXPECT_FALSE(circles_meet(spots[i], spots[j])) << label(spots[i]) << " and " << label(spots[j]);
       for (std::size_t k = 0; k < keys.size(); ++k)
         if (keys[k].shown)
           EXPECT_FALSE(circle_meets_rect(spots[i], keys[k].rect)) << label(spots[i]) << " under the " << kKeys[k] << " key";

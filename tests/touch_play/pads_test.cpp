@@ -1,6 +1,7 @@
 // The position box's tap areas and the choice pads in a headless world, with the touch layout on.
 #include "canvas/canvas.hpp"
 #include "menu/menu_options.hpp"
+#include "touch/pictures.hpp"
 #include "touch/touch.hpp"
 #include "touch_play/touch_plugin.hpp"
 #include "ui/toolkit_fixture.hpp"
@@ -20,7 +21,9 @@ struct PadsRig : toolkit_test::Toolkit {
   PadsRig() : toolkit_test::Toolkit(false, 800, 400) {
     orv::touch::set_touch_active(true);
     world().init_resource<orv::menu::MenuOptions>();
+    world().insert_resource(orv::touch::TouchPictures{});
     app.add_systems(engine::Update, {touch_play::tap_position_box, touch_play::show_choice_pads});
+    app.add_systems(engine::Update, touch_play::set_move_compact).after(touch_play::tap_position_box);
     go(orv::screen::Screen::Playing);
     frame();
   }
@@ -39,6 +42,7 @@ TEST(PositionBoxTapsInTheWorld, AHeldPressTogglesTheMoveListOnceAndLeavingTheWor
   PadsRig t;
   ASSERT_EQ(t.taps().size(), 2u);
   EXPECT_TRUE(t.menu().position_box_shown) << "a logical height of 400";
+  EXPECT_TRUE(t.menu().move_compact) << "the Move list the box opens takes its short form";
   engine::Entity box{};
   for (engine::Entity e : t.taps())
     if (t.world().get<orv::canvas::Virt>(e)->x0 == 0.0f) box = e;
@@ -60,6 +64,7 @@ TEST(PositionBoxTapsInTheWorld, AHeldPressTogglesTheMoveListOnceAndLeavingTheWor
   t.frame();
   EXPECT_TRUE(t.taps().empty());
   EXPECT_FALSE(t.menu().position_box_shown);
+  EXPECT_FALSE(t.menu().move_compact);
   EXPECT_TRUE(t.menu().move_open) << "the list's own state stays";
 }
 

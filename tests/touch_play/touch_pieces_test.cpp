@@ -2,6 +2,8 @@
 // knob, the Ping drag's pin and the aim pictures over a dragged quick slot.
 #include "engine/core/time.hpp"
 #include "engine/core/visibility.hpp"
+#include "menu/menu_options.hpp"
+#include "skills/bar_nodes.hpp"
 #include "skills/slot_icons.hpp"
 #include "skills_core/skills.hpp"
 #include "touch/touch.hpp"
@@ -16,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -141,7 +144,8 @@ TEST(TouchPieces, ACarriedQuickSlotRidesAboveTheFingerAsItsSquaredPicture) {
   EXPECT_TRUE(t.hidden(root));
 }
 
-// Once a main skill is chosen the big button casts it and the small one swings: their glyphs follow.
+// While the skill box shows the main skill's picture the big button shows it and the small one the
+// weapon; else the big button shows the weapon and the small one nothing.
 TEST(TouchPieces, TheAttackAndSkillButtonsSwapTheirPicturesWithTheMainSkill) {
   Rig t;
   orv::touch::TouchPictures pictures;
@@ -165,9 +169,45 @@ TEST(TouchPieces, TheAttackAndSkillButtonsSwapTheirPicturesWithTheMainSkill) {
   EXPECT_EQ(glyph(1).color, engine::colors::transparent);  // Skill: nothing until a main skill is chosen
   t.world().resource_mut<orv::skills::Skills>().main_skill = 17;
   t.frame();
+  EXPECT_EQ(glyph(0).image, picture(9)) << "the skill box shows no picture yet";
+  engine::Node box;
+  box.display = engine::Display::None;
+  const engine::Entity icon = t.world().spawn(orv::skills::SkillIcon{}, box);
+  t.frame();
+  EXPECT_EQ(glyph(0).image, picture(9)) << "the box's picture is hidden";
+  t.world().get_mut<engine::Node>(icon)->display = engine::Display::Flex;
+  t.frame();
   EXPECT_EQ(glyph(0).image, picture(5));
   EXPECT_EQ(glyph(1).image, picture(9));
   EXPECT_NE(glyph(1).color, engine::colors::transparent);
+  t.world().resource_mut<orv::skills::SlotIcons>().entries[orv::skills::kCurrentSkillEntry].reset();
+  t.frame();
+  EXPECT_EQ(glyph(0).image, picture(9)) << "no picture known: the weapon";
+  EXPECT_EQ(glyph(1).color, engine::colors::transparent);
+  orv::touch::set_touch_active(false);
+}
+
+// The bar tab gives way to the game menu's panels, which reach over the bottom bar.
+TEST(TouchPieces, TheBarTabHidesUnderTheOpenSystemMenu) {
+  Rig t;
+  t.world().init_resource<orv::menu::MenuOptions>();
+  t.app.add_systems(engine::Update, tp::show_bar_tab);
+  orv::touch::set_touch_active(true);
+  const auto tab = [&]() -> std::optional<engine::Entity> {
+    for (auto [e, n, img] : t.world().query<const engine::Node, const engine::ImageNode>())
+      if (n.width.value == 64.0f && n.height.value == 14.0f) return e;
+    return std::nullopt;
+  };
+  t.frame();
+  t.frame();
+  ASSERT_TRUE(tab());
+  EXPECT_FALSE(t.hidden(*tab()));
+  t.world().resource_mut<orv::menu::MenuOptions>().menu_open = true;
+  t.frame();
+  EXPECT_TRUE(t.hidden(*tab()));
+  t.world().resource_mut<orv::menu::MenuOptions>().menu_open = false;
+  t.frame();
+  EXPECT_FALSE(t.hidden(*tab()));
   orv::touch::set_touch_active(false);
 }
 

@@ -1,0 +1,80 @@
+#include "touch_play/finger_cover.hpp"
+
+#include "engine/render/scene/visibility.hpp"
+#include "engine/ui/interaction.hpp"
+#include "engine/ui/node.hpp"
+#include "engine/ui/ui_plugin.hpp"
+#include "menu/menu_options.hpp"
+#include "menu/panel_hits.hpp"
+#include "ui/panes.hpp"
+#include "ui/window_env.hpp"
+#include "windows_core/dock_layout.hpp"
+#include "windows_core/open.hpp"
+
+namespace orv::touch_play {
+namespace {
+
+glm::vec2 to_canvas(const ui::CanvasPlacement& fit, glm::vec2 p) {
+  return (p - glm::vec2(fit.x, fit.y)) / (fit.scale > 0.0f ? fit.scale : 1.0f);
+}
+
+bool inside(const canvas::Virt& r, glm::vec2 c) { return c.x >= r.x0 && c.x <= r.x1 && c.y >= r.y0 && c.y <= r.y1; }
+
+}  // namespace
+
+Cover cover_of(engine::World& world) {
+  Cover c;
+  if (const auto metrics = ui::primary_window_metrics(world)) {
+    const ui::PlacementEnv env = ui::placement_env();
+    c.fit = ui::ui_canvas_fit(*metrics, env);
+    c.phone = ui::place_for_phone(*metrics, env);
+  }
+  if (const auto* open = world.get_resource<windows::Open>()) c.docked_edge = windows::docked_windows_edge(*open);
+  if (const auto* panes = world.get_resource<ui::Panes>())
+    for (const ui::PaneEntry& p : panes->entries) c.panes.push_back(ui::finger_rect(p, panes->finger_scale));
+  if (const auto* menu = world.get_resource<menu::MenuOptions>()) c.panels = menu::open_menu_panels(*menu);
+  return c;
+}
+
+bool finger_over_panels(std::uint32_t panels, const ui::CanvasPlacement& fit, glm::vec2 p) {
+  if (!panels) return false;
+  const glm::vec2 c = to_canvas(fit, p);
+  return menu::pointer_over_panels(panels, c.x, c.y);
+}
+
+bool finger_on_interface(const Cover& c, glm::vec2 p) {
+  const glm::vec2 at = to_canvas(c.fit, p);
+  if (at.y < ui::kBarTop) {
+    if (c.docked_edge && at.x >= *c.docked_edge) return true;
+    for (const canvas::Virt& r : c.panes)
+      if (inside(r, at)) return true;
+  }
+  return finger_over_panels(c.panels, c.fit, p);
+}
+
+bool finger_beside_map(const Cover& c, glm::vec2 p) {
+  const float bar_y = (p.y - c.phone.y) / (c.phone.scale > 0.0f ? c.phone.scale : 1.0f);
+  if (bar_y >= ui::kBarTop) return false;
+  return !finger_on_interface(c, p);
+}
+
+bool over_open_window(const engine::World& world, glm::vec2 p) {
+  const auto* stack = world.get_resource<engine::UiStack>();
+  if (!stack) return false;
+  for (auto it = stack->nodes.rbegin(); it != stack->nodes.rend(); ++it) {
+    const engine::Entity e = *it;
+    const auto* node = world.get<engine::ComputedNode>(e);
+    if (!node) continue;
+    if (const auto* seen = world.get<engine::InheritedVisibility>(e); seen && !seen->visible) continue;
+    const float scale = node->inverse_scale_factor > 0.0f ? 1.0f / node->inverse_scale_factor : 1.0f;
+    if (!node->contains(p * scale)) continue;
+    const auto* pickable = world.get<engine::Pickable>(e);
+    if (pickable && !pickable->is_hoverable && !pickable->should_block_lower) continue;
+    if (world.has<engine::Button>(e)) return true;
+    const auto* policy = world.get<engine::FocusPolicy>(e);
+    if (policy && *policy == engine::FocusPolicy::Block && (!pickable || pickable->should_block_lower)) return false;
+  }
+  return false;
+}
+
+}  // namespace orv::touch_play

@@ -1,0 +1,37 @@
+#pragma once
+// What a finger going down lands on: the interface (the docked windows' column, an open pane's
+// finger rectangle, the game menu's side panels), the bottom bar's band, the open windows' buttons,
+// or the free game view around them.
+#include "canvas/canvas.hpp"
+#include "engine/core/world.hpp"
+#include "ui/canvas_placement.hpp"
+
+#include <glm/vec2.hpp>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace orv::touch_play {
+
+struct Cover {
+  ui::CanvasPlacement fit;    // the canvas
+  ui::CanvasPlacement phone;  // the phone placement: the bottom bar's band from its row 429
+  std::optional<float> docked_edge;
+  std::vector<canvas::Virt> panes;  // the open panes' finger rectangles
+  std::uint32_t panels = 0;         // the game menu's open side panels
+};
+Cover cover_of(engine::World& world);
+
+// The window point over one of the menu's open side panels.
+bool finger_over_panels(std::uint32_t panels, const ui::CanvasPlacement& fit, glm::vec2 p);
+// Above the bar, right of the docked windows' edge or on an open pane; or over a side panel.
+bool finger_on_interface(const Cover& c, glm::vec2 p);
+// Free of the interface and above the bottom bar's band: the finger is on the game view.
+bool finger_beside_map(const Cover& c, glm::vec2 p);
+
+// The top-most interface node under the point that decides: a button (true), or a node that blocks
+// what lies under it (false); nodes that neither hover nor block are looked through.
+bool over_open_window(const engine::World& world, glm::vec2 p);
+
+}  // namespace orv::touch_play
