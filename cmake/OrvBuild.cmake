@@ -147,8 +147,9 @@ endfunction()
 
 # orv_test(name [EACH_CASE] [SUBFOLDERS] [TIMEOUT s] [COST c] [DEPS ...]): one GoogleTest binary from
 # every .cpp in the current folder (SUBFOLDERS: and below it, for a module whose tests mirror its
-# folders). When CTest runs, each test suite of it becomes one CTest test,
-# "<name>/<suite>", running the suite's cases in one process (the output names a failing case);
+# folders). When CTest runs, each group of a few consecutive test suites of it becomes one CTest
+# test, "<name>/<suite>+<suite>...", running their cases in one process (the output names a failing
+# case; ctest -R <suite> finds it);
 # EACH_CASE registers every case as its own test instead (the end-to-end runs, each minutes long).
 # TIMEOUT is the seconds one case may take. COST (seconds one case takes, roughly) makes CTest start
 # the long ones first, so they do not run on alone at the end; a tree that has run the suite before
@@ -171,6 +172,12 @@ function(orv_test name)
   target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src)
   set_target_properties(${name} PROPERTIES ENABLE_EXPORTS ON)
+  if(ORV_SANITIZE)
+    # The test tree links each binary once and runs it there: the old ELF hash table beside the GNU
+    # one (every exported symbol twice) and a build id hashed over the whole output were a tenth of
+    # a link's CPU time, paid by some 120 binaries.
+    target_link_options(${name} PRIVATE -Wl,--hash-style=gnu -Wl,--build-id=none)
+  endif()
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 120)
   endif()
@@ -187,7 +194,7 @@ function(orv_test name)
       PROPERTIES TIMEOUT ${A_TIMEOUT} COST ${A_COST} ENVIRONMENT "${env}")
     return()
   endif()
-  # One CTest test per test suite, listed when CTest runs (cmake/OrvTestSuites.cmake).
+  # One CTest test per group of test suites, listed when CTest runs (cmake/OrvTestSuites.cmake).
   set(base "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites")
   string(CONCAT include_content
     "if(NOT EXISTS \"$<TARGET_FILE:${name}>\")\n"
@@ -196,7 +203,8 @@ function(orv_test name)
     "endif()\n"
     "if(NOT EXISTS \"${base}_tests.cmake\" OR\n"
     "   NOT \"${base}_tests.cmake\" IS_NEWER_THAN \"$<TARGET_FILE:${name}>\" OR\n"
-    "   NOT \"${base}_tests.cmake\" IS_NEWER_THAN \"\${CMAKE_CURRENT_LIST_FILE}\")\n"
+    "   NOT \"${base}_tests.cmake\" IS_NEWER_THAN \"\${CMAKE_CURRENT_LIST_FILE}\" OR\n"
+    "   NOT \"${base}_tests.cmake\" IS_NEWER_THAN [==[${CMAKE_SOURCE_DIR}/cmake/OrvTestSuites.cmake]==])\n"
     "  set(ORV_SUITES_BINARY [==[$<TARGET_FILE:${name}>]==])\n"
     "  set(ORV_SUITES_NAME [==[${name}]==])\n"
     "  set(ORV_SUITES_DIR [==[${CMAKE_CURRENT_BINARY_DIR}]==])\n"

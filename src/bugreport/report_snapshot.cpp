@@ -279,13 +279,8 @@ ReportSnapshot build_report_snapshot(engine::World& world, std::uint64_t now) {
 
   {
     if (const auto at = ui::pointer_canvas_pos(world)) {
-      bool over_window = false;
-      if (const auto* panes = world.get_resource<ui::Panes>()) {
-        for (const ui::PaneEntry& pane : panes->entries) {
-          const canvas::Virt r = ui::finger_rect(pane, panes->finger_scale);
-          over_window = over_window || (at->x >= r.x0 && at->x <= r.x1 && at->y >= r.y0 && at->y <= r.y1);
-        }
-      }
+      const auto* panes = world.get_resource<ui::Panes>();
+      const bool over_window = panes && ui::finger_hit(*panes, at->x, at->y);
       add(kPointed, fmt::format("Pointer at {:.0f},{:.0f} of ORV's 640x480 screen{}", at->x, at->y,
                                 over_window ? " (over a feature window)" : ""));
       const auto* open_windows = world.get_resource<windows::Open>();

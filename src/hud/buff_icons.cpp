@@ -50,13 +50,7 @@ int top_right_crowding(engine::World& world) {
     count += open->inventory_open + open->expanded_open + open->character_open;
     count += open->talk.has_value();
   }
-  if (const auto* panes = world.get_resource<ui::Panes>()) {
-    const bool covered = std::any_of(panes->entries.begin(), panes->entries.end(), [&](const ui::PaneEntry& p) {
-      const canvas::Virt r = ui::finger_rect(p, panes->finger_scale);
-      return r.x0 <= 635.0f && 635.0f <= r.x1 && r.y0 <= 200.0f && 200.0f <= r.y1;
-    });
-    count += covered;
-  }
+  if (const auto* panes = world.get_resource<ui::Panes>()) count += ui::finger_hit(*panes, 635.0f, 200.0f);
   return count;
 }
 

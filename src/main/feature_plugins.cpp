@@ -160,7 +160,7 @@ void add_feature_plugins(engine::App& app) {
   app.add_plugins(paste::PastePlugin{});    // 69
   app.add_plugins(warps::WarpsPlugin{});    // 70
   app.add_plugins(player_info::PlayerInfoPlugin{});  // 72
-  app.add_plugins(duel::DuelPlugin{});      // 73 (the score and result boxes until the duel module is built)
+  app.add_plugins(duel::DuelPlugin{});      // 73
   app.add_plugins(brennisk::BrenniskPlugin{});  // 74
   app.add_plugins(brennisk_hud::BrenniskHudPlugin{});  // 75
   app.add_plugins(brennisk_intro::BrenniskIntroPlugin{});  // 76

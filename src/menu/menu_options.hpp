@@ -8,7 +8,9 @@ struct MenuOptions {
   bool enhanced_looks = true;  // off when the options file says 0 or ORV_VANILLA is set
   bool options_open = false;   // the options window is open
   bool menu_open = false;      // the game menu is open (the bar's Menu button toggles it)
-  bool raven_keys_blocked = false;  // least form: the menu's flag that stands the Shift+digit raven keys down
+  // While set, the Shift+digit raven keys stand down. It starts cleared, is not kept in the
+  // options file, and no menu state sets it yet: the pet input reads it.
+  bool raven_keys_blocked = false;
   // The options' wheel zoom: the mouse wheel zooms the hero camera.
   bool wheel_zoom = true;
   // The menu's other windows as Esc closes them after the system menu: the one key U toggles, the

@@ -149,7 +149,6 @@ void take_hero_entry(engine::World& world) {
   look.class_step = entered->stage;
 }
 
-// Least form: no server transformation is tracked yet; the ring alone transforms the hero.
 std::optional<std::uint16_t> server_transformation(engine::World&) { return std::nullopt; }
 
 }  // namespace orv::player

@@ -52,8 +52,9 @@ std::pair<bool, bool> press_state_now(engine::World& world);
 // The hero's class, step and place from the server's entry and respawn messages.
 void take_hero_entry(engine::World& world);
 
-// The server's transformation of the hero (a monster number), if any. Least form: none until a
-// module keeps the server's transformation state of the hero.
+// The server's transformation of the hero (a monster number), which would win over the ring's.
+// Always none: no message the client reads transforms the hero, so the ring (and a game
+// master's skin) alone change its look.
 std::optional<std::uint16_t> server_transformation(engine::World& world);
 
 }  // namespace orv::player

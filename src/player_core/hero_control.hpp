@@ -84,7 +84,8 @@ struct Player {
   // The attack pacing the combat module keeps on the hero.
   std::uint32_t swing_counter = 0;  // picks the next attack action
   float swing_countdown = 0.0f;     // seconds before the next swing may go
-  // Least form of the settings byte that keeps the hero swinging at its target.
+  // The hero keeps swinging at its target after the click; the menu keeps it equal to the
+  // automatic attack option.
   bool keep_swinging = false;
   // The automatic helper drives the hero (it runs and is not paused): the walks into reach keep
   // out of town and of the gate areas.

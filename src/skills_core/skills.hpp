@@ -113,7 +113,8 @@ struct PageSeen {
 
 struct Skills {
   std::vector<SkillRecord> records;  // by skill number; a copy of SkillTable for older readers
-  std::optional<RavenOrder> pending_raven;  // least form of the skill bar's pending-command slot
+  // A raven order the bar's touch quick slots leave; the pet module sends it and empties the slot.
+  std::optional<RavenOrder> pending_raven;
 
   // The learned skills and the current skill.
   std::vector<ListedSkill> server_list;  // as the server sent it, in list-index order

@@ -116,4 +116,12 @@ canvas::Virt finger_rect(const PaneEntry& entry, float finger_scale) {
   return {std::min(ax, bx), std::min(ay, by), std::max(ax, bx), std::max(ay, by)};
 }
 
+bool finger_hit(const Panes& panes, float x, float y) {
+  for (const PaneEntry& entry : panes.entries) {
+    const canvas::Virt r = finger_rect(entry, panes.finger_scale);
+    if (r.x0 <= x && x <= r.x1 && r.y0 <= y && y <= r.y1) return true;
+  }
+  return false;
+}
+
 }  // namespace orv::ui

@@ -61,5 +61,7 @@ bool is_npc_window(std::string_view name);
 
 // Where a touch counts as hitting the pane: the free, narrow panes grow with the finger scale.
 canvas::Virt finger_rect(const PaneEntry& entry, float finger_scale);
+// Whether a canvas point lies in the finger rectangle of any open pane (bounds included).
+bool finger_hit(const Panes& panes, float x, float y);
 
 }  // namespace orv::ui

@@ -1,8 +1,6 @@
 #include "windows/windows_plugin.hpp"
 
-#include "canvas/canvas.hpp"
 #include "canvas/on_top.hpp"
-#include "chat/chat_log.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/visibility.hpp"
 #include "engine/input/button_input.hpp"
@@ -24,7 +22,6 @@
 #include "npc/talk_systems.hpp"
 #include "screen/screen.hpp"
 #include "ui/canvas_placement.hpp"
-#include "ui/panel_pointer.hpp"
 #include "ui/panes.hpp"
 #include "ui/social.hpp"
 #include "ui/window_env.hpp"
@@ -37,19 +34,16 @@
 #include "windows/item_systems.hpp"
 #include "windows/opening.hpp"
 #include "windows/panels_plugin.hpp"
+#include "windows/pointer_filter.hpp"
 #include "windows/repair.hpp"
 #include "windows/server_contents.hpp"
 #include "windows/set_tooltip.hpp"
 #include "windows/window_layout.hpp"
 #include "windows_core/components.hpp"
 #include "windows_core/dock_layout.hpp"
-#include "menu/menu_options.hpp"
-#include "menu/panel_hits.hpp"
-#include "windows_core/grid_geometry.hpp"
 #include "windows_core/item_view.hpp"
 #include "windows_core/log_target.hpp"
 #include "windows_core/open.hpp"
-#include "windows_core/pointer_geometry.hpp"
 #include "windows_core/pointer_over_ui.hpp"
 #include "windows_core/records.hpp"
 
@@ -90,46 +84,7 @@ bool on_top_camera_draws(const engine::World& world, engine::Entity camera) {
   return viewports && viewports->managed && viewports->find(camera) != nullptr;
 }
 
-// While the player types, the chat log's lines above the chat line belong to the interface.
-bool over_chat_strip(engine::World& world) {
-  const auto* typing = world.get_resource<canvas::Typing>();
-  const auto* log = world.get_resource<chat::ChatLog>();
-  if (!typing || !typing->chat_typing || !log || log->frame_hidden) return false;
-  const std::optional<ui::WindowMetrics> metrics = ui::primary_window_metrics(world);
-  if (!metrics || !metrics->pointer_physical) return false;
-  const ui::CanvasPlacement at = ui::chat_line_placement(*metrics, ui::placement_env(), true);
-  if (!(at.scale > 0.0f)) return false;
-  const float x = (metrics->pointer_physical->x / metrics->scale_factor - at.x) / at.scale;
-  const float y = (metrics->pointer_physical->y / metrics->scale_factor - at.y) / at.scale;
-  const float top = 383.0f - (15.0f * static_cast<float>(log->page_rows) + 10.0f);
-  return x >= 4.0f && x < 285.0f && y >= top && y < 383.0f;
-}
 }  // namespace
-
-void test_pointer_over_ui(engine::World& world) {
-  const auto* pointer = world.get_resource<engine::UiPointer>();
-  const auto* open = world.get_resource<Open>();
-  bool over = (pointer && pointer->position && pointer->blocked) || (open && open->held.held) || over_chat_strip(world);
-  const auto* menu = world.get_resource<menu::MenuOptions>();
-  const std::uint32_t menu_panels = menu ? menu::open_menu_panels(*menu) : 0u;
-  if (!over && (open || menu_panels)) {
-    if (const std::optional<ui::CanvasPoint> p = ui::panel_under_pointer(world)) {
-      // The item clicks act on the windows' columns whether or not their panels are drawn.
-      if (open) {
-        const DockLayout layout = dock_slots(*open);
-        over = over_inventory_column(layout, p->x, p->y) || over_trading_column(layout, p->x, p->y);
-      }
-      over = over || menu::pointer_over_panels(menu_panels, p->x, p->y);
-    }
-  }
-  const auto* flag = world.get_resource<PointerOverUi>();
-  // A press that began over the interface stays the interface's while it is dragged on.
-  const auto* mouse = world.get_resource<engine::ButtonInput<engine::MouseButton>>();
-  if (flag && flag->value && mouse && mouse->pressed(engine::MouseButton::Left) &&
-      !mouse->just_pressed(engine::MouseButton::Left))
-    over = true;
-  if (!flag || flag->value != over) world.insert_resource(PointerOverUi{over});
-}
 
 void spawn_item_camera_and_tips(engine::World& world) {
   engine::OrthographicProjection ortho;
@@ -219,7 +174,7 @@ void WindowsPlugin::build(engine::App& app) {
       .before(engine::UiSystems::Prepare);
 
   const engine::Condition world_screen = screen::in_screen(screen::Screen::World);
-  app.add_systems(engine::PreUpdate, {empty_lost_held_item, test_pointer_over_ui})
+  app.add_systems(engine::PreUpdate, {empty_lost_held_item, pointer_filter})
       .in_set(PointerTest{})
       .after(engine::UiSystems::Focus);
   app.add_systems(engine::PreUpdate, update_window_layout);

@@ -21,11 +21,6 @@ struct ItemCamera {};
 // Marks the camera of the ordinary interface (nodes without OnTop), drawn below the item models.
 struct InterfaceCamera {};
 
-// Least form of the menu's pointer test: the pointer is over the interface when a node that blocks
-// the pointer lies under it (a button, a panel), an item hangs on the pointer, or the pointer lies
-// over the inventory's or the side window's column.
-void test_pointer_over_ui(engine::World& world);
-
 // Start-up: the item-model camera and the two tooltip boxes (Tooltip, SetTip), hidden.
 void spawn_item_camera_and_tips(engine::World& world);
 

@@ -18,4 +18,8 @@ inline void provide_chat_texts() {
   });
 }
 
+// Provided as the program starts: the table can be set only before its first read, so a suite that
+// read a text first left the built-in table to the suites run after it in the same process.
+inline const bool kChatTextsProvided = (provide_chat_texts(), true);
+
 }  // namespace chat_test

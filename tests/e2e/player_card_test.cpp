@@ -2,7 +2,7 @@
 // Rowan's card opens beside the hero with what he made public (class, level, gear, showcase);
 // the commend menu reads his kudos and gives one, sent over the loopback front only; the gear
 // view lists his worn items. And a duel asked from his card: the server takes it, the score
-// window follows the fight to 3 : 1, and the result box ends it.
+// window follows the fight to 3 : 1, and the result box ends it until its OK closes it.
 #include "scripted_world.hpp"
 
 #include <gtest/gtest.h>
@@ -66,10 +66,16 @@ TEST(PlayerCard, RowansCardShowsHisGearAndTakesKudosOverTheLocalFront) {
 
 TEST(PlayerCard, ADuelAskedFromTheCardIsFoughtToItsScoreAndEnded) {
   orv::e2e::ScriptedWorld w;
-  ASSERT_TRUE(orv::e2e::start_world(w, "duel", {.script = "player_card.script",
-                                                .env = {{"ORV_PLAYER_CARD", "Rowan,duel"}, {"ORV_SCREEN_OF", "Rowan"}},
-                                                .character = "Hero:0:50",
-                                                .front = true}));
+  ASSERT_TRUE(orv::e2e::make_world_home(w, "duel"));
+  engine::os::SpawnOptions quiet;
+  quiet.out = engine::os::Stdio::null;
+  auto art = engine::os::spawn({ORV_FIXTURES_PATH, "--dialog-art", w.data.string()}, quiet);  // the result box's OK
+  ASSERT_TRUE(art.ok()) << art.error;
+  ASSERT_TRUE(art.value->wait().ok());
+  ASSERT_TRUE(orv::e2e::start_world_run(w, {.script = "player_card.script",
+                                            .env = {{"ORV_PLAYER_CARD", "Rowan,duel"}, {"ORV_SCREEN_OF", "Rowan"}},
+                                            .character = "Hero:0:50",
+                                            .front = true}));
   ASSERT_TRUE(orv::e2e::enter_world(w));
   orv::e2e::open_gate(w.gate, "appear");
   ASSERT_TRUE(orv::e2e::printed(w, "player_info: ORV_PLAYER_CARD presses Cmd(10)"));
@@ -85,12 +91,20 @@ TEST(PlayerCard, ADuelAskedFromTheCardIsFoughtToItsScoreAndEnded) {
   ASSERT_TRUE(orv::e2e::printed(w, "duel: finished, Hero won against Rowan (3 - 1)"));
   std::this_thread::sleep_for(1s);
   ASSERT_TRUE(orv::e2e::take_shot(w, "duel-result"));
+  // The result box stands over Rowan and takes the clicks on it until its OK closes it.
+  orv::e2e::click_at(w, 320, 257);
+  ASSERT_TRUE(orv::e2e::printed(w, "duel: result box closed"));
   // The wiki look-up over Rowan: the hint outlines the ground under the pointer, and the click
   // opens his card instead of a page.
-  std::smatch at;
+  // His place is logged every 2 s: the latest line counts, the camera follows the hero through
+  // the duel.
   ASSERT_TRUE(orv::e2e::printed(w, "player_info: Rowan on screen at "));
+  std::this_thread::sleep_for(2500ms);
   const std::string log = w.client.log;
-  ASSERT_TRUE(std::regex_search(log, at, std::regex(R"(player_info: Rowan on screen at (-?\d+),(-?\d+))")));
+  const std::regex place(R"(player_info: Rowan on screen at (-?\d+),(-?\d+))");
+  std::smatch at;
+  for (auto it = std::sregex_iterator(log.begin(), log.end(), place); it != std::sregex_iterator(); ++it) at = *it;
+  ASSERT_FALSE(at.empty());
   const int x = std::stoi(at[1].str()), y = std::stoi(at[2].str()) + 20;
   ASSERT_TRUE(orv::e2e::take_shot(w, "look-up-before"));
   orv::e2e::send_input(w.input, "cursor " + std::to_string(x) + " " + std::to_string(y) + "\nkey KeyN\n");

@@ -1,7 +1,8 @@
 // The game windows on the real program at 1024 x 768: V opens the inventory and C the character
 // window beside it; talking to the vault keeper opens the vault beside the inventory; its
 // Withdraw button asks for an amount, refuses one larger than the vault holds (nothing sent, a
-// message box shown) and sends the exact request for one it holds. The pictures are kept with
+// message box shown, under which a click on the meadow does not walk the hero) and sends the
+// exact request for one it holds. The pictures are kept with
 // ORV_E2E_SHOTS.
 #include "engine/os/process.hpp"
 #include "scripted_world.hpp"
@@ -87,9 +88,13 @@ TEST(WindowsPanels, InventoryCharacterAndTheVaultsPelkBox) {
     asking = panel_shot(r, "window-vault-asking");
     orv::e2e::send_input(r.input, "key Enter\n");
     r.client.wait_line("vault: withdraw of 6000 refused");
+    // While the message box is up the world takes no click, even on the meadow far from the box.
+    const std::size_t steps = orv::e2e::recorded_game_packets(r.record, "c107d4").size();
+    orv::e2e::send_input(r.input, click(150, 250));
     std::this_thread::sleep_for(2s);
     refused = panel_shot(r, "window-vault-refused");
     EXPECT_TRUE(pelk_requests(r).empty()) << "a refused amount is never sent";
+    EXPECT_EQ(orv::e2e::recorded_game_packets(r.record, "c107d4").size(), steps) << "the hero walked under the box";
     orv::e2e::send_input(r.input, "key Enter\n");  // the message box's OK
     std::this_thread::sleep_for(1s);
     orv::e2e::send_input(r.input, click(328, 405));
