@@ -94,4 +94,18 @@ std::optional<BarHit> bottom_bar_hit(float x, float y) {
   return std::nullopt;
 }
 
+std::string button_name(TouchButton b) {
+  switch (b.kind) {
+    case ButtonKind::Attack: return "Attack";
+    case ButtonKind::Skill: return "Skill";
+    case ButtonKind::Slot: return "Slot " + std::to_string(b.index + 1);
+    case ButtonKind::Target: return "Target";
+    case ButtonKind::Pick: return "Pick";
+    case ButtonKind::Ping: return "Ping";
+    case ButtonKind::Names: return "Names";
+    case ButtonKind::Potion: return b.index == 0 ? "Potion Q" : "Potion W";
+  }
+  return "?";
+}
+
 }  // namespace orv::touch

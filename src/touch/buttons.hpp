@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace orv::touch {
 
@@ -27,6 +28,9 @@ inline constexpr std::array<TouchButton, 11> kButtons{{{ButtonKind::Attack, 0},
                                                        {ButtonKind::Names, 0},
                                                        {ButtonKind::Potion, 0},
                                                        {ButtonKind::Potion, 1}}};
+
+// The name a log gives the button: "Attack", "Slot 2", "Potion Q", ...
+std::string button_name(TouchButton b);
 
 struct ButtonSpot {
   TouchButton button;

@@ -17,6 +17,7 @@
 #include "touch/pictures.hpp"
 #include "touch/touch.hpp"
 #include "touch/weapon_picture.hpp"
+#include "touch_play/finger_cover.hpp"
 #include "touch_play/touch_nodes.hpp"
 #include "touch_play/touch_plugin.hpp"
 
@@ -235,7 +236,8 @@ void layout_touch_buttons(engine::World& world) {
     return;
   }
   const touch::ButtonFrame frame = button_frame(world);
-  const touch::ButtonSpots spots = touch::button_spots(frame);
+  touch::ButtonSpots spots = touch::button_spots(frame);
+  const auto covered = hide_covered(spots, cover_of(world));
   const float s = touch::layout_scale(frame.height);
   if (pads.empty()) {
     const glm::vec2 attack = spots[0].centre, slot = spots[2].centre, slot2 = spots[3].centre, names = spots[8].centre;
@@ -276,6 +278,9 @@ void layout_touch_buttons(engine::World& world) {
   for (std::size_t i = 0; i < spots.size(); ++i) looks[i] = look_of(spots[i].button, 2.0f * spots[i].radius, in);
   for (auto [e, i] : pads) {
     world.set_if_neq(e, pad_node(spots[i]));
+    const auto* was = world.get<engine::Visibility>(e);
+    if (covered[i] && !(was && *was == engine::Visibility::Hidden))
+      ORV_LOG(info, "orv_client::touch", "touch: {} button hidden under a window", touch::button_name(spots[i].button));
     world.set_if_neq(e, spots[i].hidden ? engine::Visibility::Hidden : engine::Visibility::Inherited);
   }
   std::vector<std::pair<engine::Entity, PadChild>> children;

@@ -11,6 +11,10 @@
 #include "windows_core/dock_layout.hpp"
 #include "windows_core/open.hpp"
 
+#include <glm/trigonometric.hpp>
+
+#include <cmath>
+
 namespace orv::touch_play {
 namespace {
 
@@ -29,9 +33,12 @@ Cover cover_of(engine::World& world) {
     c.fit = ui::ui_canvas_fit(*metrics, env);
     c.phone = ui::place_for_phone(*metrics, env);
   }
-  if (const auto* open = world.get_resource<windows::Open>()) c.docked_edge = windows::docked_windows_edge(*open);
-  if (const auto* panes = world.get_resource<ui::Panes>())
+  const auto* open = world.get_resource<windows::Open>();
+  const auto* panes = world.get_resource<ui::Panes>();
+  if (open) c.docked_edge = windows::docked_windows_edge(*open);
+  if (panes)
     for (const ui::PaneEntry& p : panes->entries) c.panes.push_back(ui::finger_rect(p, panes->finger_scale));
+  c.windows_known = open && panes;
   if (const auto* menu = world.get_resource<menu::MenuOptions>()) c.panels = menu::open_menu_panels(*menu);
   return c;
 }
@@ -50,6 +57,23 @@ bool finger_on_interface(const Cover& c, glm::vec2 p) {
       if (inside(r, at)) return true;
   }
   return finger_over_panels(c.panels, c.fit, p);
+}
+
+bool button_hidden(const Cover& c, glm::vec2 centre, float radius) {
+  if (finger_on_interface(c, centre)) return true;
+  for (int k = 0; k < 24; ++k) {
+    const float a = glm::radians(15.0f * static_cast<float>(k));
+    if (finger_on_interface(c, centre + radius * glm::vec2(std::sin(a), std::cos(a)))) return true;
+  }
+  return false;
+}
+
+std::array<bool, touch::kButtons.size()> hide_covered(touch::ButtonSpots& spots, const Cover& c) {
+  std::array<bool, touch::kButtons.size()> hid{};
+  if (!c.windows_known) return hid;
+  for (std::size_t i = 0; i < spots.size(); ++i)
+    if (!spots[i].hidden && button_hidden(c, spots[i].centre, spots[i].radius)) spots[i].hidden = hid[i] = true;
+  return hid;
 }
 
 bool finger_beside_map(const Cover& c, glm::vec2 p) {

@@ -4,10 +4,12 @@
 // or the free game view around them.
 #include "canvas/canvas.hpp"
 #include "engine/core/world.hpp"
+#include "touch/buttons.hpp"
 #include "ui/canvas_placement.hpp"
 
 #include <glm/vec2.hpp>
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -20,6 +22,7 @@ struct Cover {
   std::optional<float> docked_edge;
   std::vector<canvas::Virt> panes;  // the open panes' finger rectangles
   std::uint32_t panels = 0;         // the game menu's open side panels
+  bool windows_known = false;       // both the docked windows and the panes are there to test
 };
 Cover cover_of(engine::World& world);
 
@@ -27,6 +30,10 @@ Cover cover_of(engine::World& world);
 bool finger_over_panels(std::uint32_t panels, const ui::CanvasPlacement& fit, glm::vec2 p);
 // Above the bar, right of the docked windows' edge or on an open pane; or over a side panel.
 bool finger_on_interface(const Cover& c, glm::vec2 p);
+// A round button that the interface covers at its centre or at any of 24 points round its rim.
+bool button_hidden(const Cover& c, glm::vec2 centre, float radius);
+// Hides the shown spots that the interface covers (with the windows known); which ones it hid.
+std::array<bool, touch::kButtons.size()> hide_covered(touch::ButtonSpots& spots, const Cover& c);
 // Free of the interface and above the bottom bar's band: the finger is on the game view.
 bool finger_beside_map(const Cover& c, glm::vec2 p);
 

@@ -4,6 +4,7 @@
 #include "engine/input/events.hpp"
 #include "engine/input/input.hpp"
 #include "engine/log/log.hpp"
+#include "engine/ui/ui_plugin.hpp"
 #include "engine/render/scene/camera.hpp"
 #include "engine/window/window.hpp"
 #include "cmdwin/command_state.hpp"
@@ -703,7 +704,10 @@ void touch_controls(engine::World& world) {
   const float dt = world.resource<engine::Time>().delta_secs;
   if (touch::advance_timers(f, dt)) world.write(fan::Held{f.first_start.x, f.first_start.y});
 
-  const touch::ButtonSpots spots = touch::button_spots(button_frame(world));
+  // The buttons that the interface covers take no fingers.
+  const Cover cover = in_world ? cover_of(world) : Cover{};
+  touch::ButtonSpots spots = touch::button_spots(button_frame(world));
+  hide_covered(spots, cover);
   // A held Pick keeps picking up.
   if (f.pick_held && ++f.pick_frames % 15 == 0) queue_key_tap(f, engine::KeyCode::Space);
 
@@ -723,7 +727,6 @@ void touch_controls(engine::World& world) {
     const auto* over = world.get_resource<windows::PointerOverUi>();
     return over && over->value;
   }();
-  const Cover cover = in_world ? cover_of(world) : Cover{};
   const bool map_open = [&] {
     const auto* panes = world.get_resource<ui::Panes>();
     return panes && panes->is_open("map");
@@ -993,6 +996,18 @@ void mirror_target_kind(engine::World& world) {
   ORV_LOG(info, "orv_client::touch", "touch: {}", players_only ? "PvP: players only, no monster is a target" : "PvE: monsters again");
 }
 
+void hand_off_touches(engine::World& world) {
+  auto* touches = world.get_resource_mut<engine::Touches>();
+  if (!touches) return;
+  std::vector<std::uint64_t> ids;
+  for (const engine::Touch& t : touches->started) ids.push_back(t.id);
+  for (const engine::Touch& t : touches->ended) ids.push_back(t.id);
+  for (const std::uint64_t id : ids) {
+    std::erase_if(touches->started, [id](const engine::Touch& t) { return t.id == id; });
+    std::erase_if(touches->ended, [id](const engine::Touch& t) { return t.id == id; });
+  }
+}
+
 void TouchPlugin::build(engine::App& app) {
   app.init_resource<touch::Fingers>();
   app.init_resource<touch::MenuRows>();
@@ -1004,6 +1019,7 @@ void TouchPlugin::build(engine::App& app) {
   app.add_systems(engine::Update, {layout_touch_buttons, show_player_menu, show_lock_mark, show_bar_tab, place_head_bars,
                                    show_stick, show_ping_pin, show_carried_slot, tap_position_box, show_choice_pads, pick_menu_row});
   app.add_systems(engine::Update, set_move_compact).after(tap_position_box);
+  app.add_systems(engine::PreUpdate, hand_off_touches).after(engine::InputSystems{}).before(engine::UiSystems::Focus);
   app.add_systems(engine::PreUpdate, mirror_target_kind).after(touch_controls);
   app.add_systems(engine::Update, track_aim);
   app.add_systems(engine::Update, {show_aim_pieces, show_aim_marks}).after(track_aim);

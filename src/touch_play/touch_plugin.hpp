@@ -29,6 +29,11 @@ void pick_menu_row(engine::World& world);
 // Update: the gold mark on the ground under the locked target.
 void show_lock_mark(engine::World& world);
 
+// Pre-update, after the engine's input systems and before the interface's focus pass: the fingers'
+// presses and lifts leave the touch state, so the interface is pressed by touch only through the
+// pointer that touch_controls moves and clicks. The held and cancelled touches stay.
+void hand_off_touches(engine::World& world);
+
 // Pre-update, after touch_controls: the PvE/PvP switch (players mode) carried into the target rule.
 void mirror_target_kind(engine::World& world);
 

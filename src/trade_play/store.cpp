@@ -26,7 +26,9 @@
 #include "windows_core/grid_queries.hpp"
 #include "world/terrain_map.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace orv::trade {
 namespace {
@@ -184,6 +186,7 @@ void store_reprice_click(engine::World& world) {
   struct Followed {
     std::optional<std::uint64_t> id;
     float start = 0.0f;
+    std::vector<std::uint64_t> held;  // last frame's touches
   };
   Followed& followed = world.local<Followed>();
   const float now = game_clock(world);
@@ -191,16 +194,21 @@ void store_reprice_click(engine::World& world) {
   if (const auto* mouse = world.get_resource<engine::ButtonInput<engine::MouseButton>>())
     click = mouse->just_pressed(engine::MouseButton::Right);
   if (const auto* touches = world.get_resource<engine::Touches>()) {
-    for (const engine::Touch& t : touches->started) followed = {t.id, now};
+    // A touch new since last frame is followed: the held set, because the phone's touch controls
+    // take the just-pressed ones away before the interface sees them.
+    for (const engine::Touch& t : touches->active)
+      if (std::ranges::find(followed.held, t.id) == followed.held.end()) followed.id = t.id, followed.start = now;
+    followed.held.clear();
+    for (const engine::Touch& t : touches->active) followed.held.push_back(t.id);
     if (followed.id) {
       const engine::Touch* t = touches->get(*followed.id);
       if (!t) {
-        followed = {};
+        followed.id.reset();
       } else if (std::hypot(t->position.x - t->start.x, t->position.y - t->start.y) > 10.0f) {
-        followed = {};
+        followed.id.reset();
       } else if (now - followed.start >= 0.5f) {
         click = true;
-        followed = {};
+        followed.id.reset();
       }
     }
   }

@@ -1,18 +1,27 @@
 // Fingers through the touch controls in a headless world: a finger on a choice pad clicks where the
-// pointer stands, and the potion buttons take fingers only once the bottom bar is half away.
+// pointer stands, the potion buttons take fingers only once the bottom bar is half away, and a
+// button the interface covers is hidden and takes no fingers, and the interface's buttons are
+// pressed by touch only through the pointer the touch controls move and click.
 #include "engine/core/time.hpp"
 #include "engine/core/visibility.hpp"
 #include "engine/input/button_input.hpp"
 #include "engine/input/events.hpp"
+#include "engine/input/input.hpp"
+#include "engine/ui/interaction.hpp"
+#include "engine/ui/ui_plugin.hpp"
+#include "engine/ui/viewport.hpp"
 #include "menu/menu_options.hpp"
 #include "menu/menu_plugin.hpp"
 #include "touch/buttons.hpp"
 #include "touch/fingers.hpp"
 #include "touch/pictures.hpp"
 #include "touch/touch.hpp"
+#include "touch_play/finger_cover.hpp"
 #include "touch_play/touch_nodes.hpp"
 #include "touch_play/touch_plugin.hpp"
 #include "ui/toolkit_fixture.hpp"
+#include "ui/panes.hpp"
+#include "windows_core/open.hpp"
 #include "windows_core/pointer_over_ui.hpp"
 #include "windows_core/records.hpp"
 
@@ -190,6 +199,129 @@ TEST(PotionButtons, HiddenAndUntouchableUntilTheBarIsHalfAway) {
     t.tap(spots[9].centre);
     EXPECT_EQ(key_q(), c.shown);
   }
+}
+
+// The buttons that the interface covers, even at one point of their rim, hide and take no
+// fingers; they come back when it goes.
+TEST(CoveredButtons, AButtonTheInterfaceTouchesAnywhereHidesAndTakesNoFinger) {
+  FingerRig t;
+  t.world().init_resource<orv::windows::Open>();
+  orv::touch::set_bar_slide(1.0f);  // the potion buttons stand in for the bar
+  t.frame();
+  const orv::touch::ButtonSpots spots = orv::touch::button_spots(tp::button_frame(t.world()));
+  const orv::ui::CanvasPlacement fit = tp::cover_of(t.world()).fit;
+  const auto canvas = [&](glm::vec2 p) { return (p - glm::vec2(fit.x, fit.y)) / fit.scale; };
+  const orv::touch::ButtonSpot& slot = spots[2];
+  // A pane a canvas unit wide round the top of slot 1's rim, and one just clear of it.
+  const glm::vec2 top = canvas(slot.centre - glm::vec2(0.0f, slot.radius));
+  const glm::vec2 above = canvas(slot.centre - glm::vec2(0.0f, slot.radius + 3.0f));
+  const auto hidden_pads = [&] {
+    std::vector<std::string> out;
+    for (auto [e, pad, vis] : t.world().query<const tp::Pad, const engine::Visibility>())
+      if (vis == engine::Visibility::Hidden) out.push_back(orv::touch::button_name(orv::touch::kButtons[pad.index]));
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  struct Case {
+    const char* what;
+    std::optional<orv::canvas::Virt> pane;
+    bool move_list;
+    std::vector<std::string> hidden;
+  };
+  const Case cases[] = {
+      {"nothing open", std::nullopt, false, {}},
+      {"a pane over one point of the slot's rim", orv::canvas::Virt{top.x - 0.5f, top.y - 0.5f, top.x + 0.5f, top.y + 0.5f}, false, {"Slot 1"}},
+      {"a pane just clear of the rim", orv::canvas::Virt{above.x - 0.5f, above.y - 0.5f, above.x + 0.5f, above.y + 0.5f}, false, {}},
+      {"a pane under the bar line covers nothing", orv::canvas::Virt{0.0f, 430.0f, 640.0f, 480.0f}, false, {}},
+      {"the Move list down the left side", std::nullopt, true, {"Potion Q", "Potion W"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto& panes = t.world().resource_mut<orv::ui::Panes>();
+    panes.entries.clear();
+    if (c.pane) panes.open("test pane", c.pane->x0, c.pane->y0, c.pane->x1 - c.pane->x0, c.pane->y1 - c.pane->y0);
+    t.world().resource_mut<orv::menu::MenuOptions>().move_open = c.move_list;
+    t.frame();
+    EXPECT_EQ(hidden_pads(), c.hidden);
+    // A finger on the slot's centre, which no case covers, is the slot's only while it shows: the
+    // empty slot opens the skill list for itself.
+    t.tap(slot.centre);
+    auto& f = t.world().resource_mut<orv::touch::Fingers>();
+    EXPECT_EQ(f.list_for_slot == 0, std::ranges::find(c.hidden, "Slot 1") == c.hidden.end());
+    f.list_for_slot.reset();
+  }
+}
+
+// The interface's own focus pass over one button at 100..200 x 100..200, in a world where the
+// fingers' presses are handed off, with or without the touch controls that turn them into the
+// pointer's clicks.
+struct HandOffRig : toolkit_test::Toolkit {
+  engine::Entity button;
+  std::vector<engine::Interaction> seen;
+  explicit HandOffRig(bool controls) : toolkit_test::Toolkit(false, 800, 400) {
+    world().insert_resource(engine::TimeUpdateStrategy{0.02f});
+    world().init_resource<orv::touch::Fingers>();
+    world().init_resource<orv::menu::MenuOptions>();
+    engine::UiViewports viewports;
+    viewports.managed = true;
+    viewports.list.push_back({.physical_size = {800.0f, 400.0f}});
+    world().insert_resource(std::move(viewports));
+    world().init_resource<engine::UiPointer>();
+    engine::ComputedNode box;
+    box.size = {100.0f, 100.0f};
+    box.transform[2] = glm::vec3(150.0f, 150.0f, 1.0f);
+    button = world().spawn(engine::Button{}, engine::Interaction::None, box);
+    world().insert_resource(engine::UiStack{{button}});
+    if (controls) app.add_systems(engine::PreUpdate, tp::touch_controls).before(engine::InputSystems{});
+    app.add_systems(engine::PreUpdate, tp::hand_off_touches).after(engine::InputSystems{}).before(engine::UiSystems::Focus);
+    app.add_systems(engine::PreUpdate, engine::ui_focus_system).in_set(engine::UiSystems::Focus).after(engine::InputSystems{});
+    frame();
+  }
+  ~HandOffRig() { orv::touch::set_touch_active(false); }
+  // A finger down on the button for a few frames, then lifted; the button's state each frame.
+  void tap() {
+    seen.clear();
+    world().write(engine::TouchInput{engine::TouchPhase::Started, {150.0f, 150.0f}, 7, window});
+    for (int i = 0; i < 4; ++i) frame(), seen.push_back(*world().get<engine::Interaction>(button));
+    world().write(engine::TouchInput{engine::TouchPhase::Ended, {150.0f, 150.0f}, 7, window});
+    for (int i = 0; i < 4; ++i) frame(), seen.push_back(*world().get<engine::Interaction>(button));
+  }
+  bool pressed() const { return std::ranges::find(seen, engine::Interaction::Pressed) != seen.end(); }
+};
+
+TEST(TouchHandOff, AFingerAlonePressesNoButtonWhileThePointerEmulationDoes) {
+  HandOffRig alone(false);
+  alone.tap();
+  EXPECT_FALSE(alone.pressed()) << "the finger's own press never reaches the button";
+  HandOffRig emulated(true);
+  emulated.tap();
+  EXPECT_TRUE(emulated.pressed()) << "the touch controls' left press does";
+  EXPECT_EQ(emulated.seen.front(), engine::Interaction::Hovered) << "the landing frame itself presses nothing";
+  EXPECT_FALSE(emulated.world().resource<engine::ButtonInput<MB>>().pressed(MB::Left)) << "up with the finger";
+}
+
+TEST(TouchHandOff, PressesAndLiftsLeaveTheTouchStateWhileHeldAndCancelledTouchesStay) {
+  HandOffRig t(false);
+  const glm::vec2 p{400.0f, 300.0f};
+  t.world().write(engine::TouchInput{engine::TouchPhase::Started, p, 3, t.window});  // held on
+  t.world().write(engine::TouchInput{engine::TouchPhase::Started, p, 4, t.window});  // cancelled next frame
+  t.frame();
+  t.world().write(engine::TouchInput{engine::TouchPhase::Started, p, 1, t.window});  // lands and lifts at once
+  t.world().write(engine::TouchInput{engine::TouchPhase::Ended, p, 1, t.window});
+  t.world().write(engine::TouchInput{engine::TouchPhase::Started, p, 2, t.window});  // lands
+  t.world().write(engine::TouchInput{engine::TouchPhase::Canceled, p, 4, t.window});
+  t.frame();
+  const auto ids = [](const std::vector<engine::Touch>& list) {
+    std::vector<std::uint64_t> out;
+    for (const engine::Touch& x : list) out.push_back(x.id);
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  const auto& touches = t.world().resource<engine::Touches>();
+  EXPECT_TRUE(touches.started.empty());
+  EXPECT_TRUE(touches.ended.empty());
+  EXPECT_EQ(ids(touches.active), (std::vector<std::uint64_t>{2, 3}));
+  EXPECT_EQ(ids(touches.canceled), (std::vector<std::uint64_t>{4}));
 }
 
 }  // namespace

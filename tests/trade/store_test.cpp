@@ -5,6 +5,7 @@
 #include "trade_play/ledger.hpp"
 #include "trade_play/store.hpp"
 #include "trade_rig.hpp"
+#include "windows_core/grid_queries.hpp"
 
 #include <gtest/gtest.h>
 
@@ -59,6 +60,38 @@ TEST(TradeStore, NewItemsArePricedOneAfterAnotherAndPricesFollowMoves) {
   rig.box().items.erase(9);
   rig.frame();
   EXPECT_FALSE(rig.store().prices.contains(9));
+}
+
+// What the phone's touch controls do with the touch state.
+void take_presses_away(engine::World& w) {
+  auto& touches = w.resource_mut<engine::Touches>();
+  touches.started.clear();
+  touches.ended.clear();
+}
+
+// A finger held half a second on a priced item asks for its price again, also where the phone's
+// touch controls take every press and lift out of the touch state before the interface runs.
+TEST(TradeStore, AFingerHeldOnAPricedItemRepricesItWithoutItsPressInTheTouchState) {
+  StoreRig rig;
+  rig.app.add_systems(engine::PreUpdate, take_presses_away).after(engine::InputSystems{});
+  rig.box().items[4] = item(0, 2);
+  rig.frame();
+  rig.price("500");
+  rig.accept_price();
+  ASSERT_EQ(rig.store().prices.at(4), 500u);
+  std::optional<glm::vec2> on_item;
+  for (float y = 0.0f; y < 429.0f && !on_item; y += 2.0f)
+    for (float x = 0.0f; x < 640.0f && !on_item; x += 2.0f)
+      if (orv::windows::trading_item_at(rig.open(), x, y) == std::pair<std::uint8_t, std::uint8_t>{4, 4}) on_item = glm::vec2(x + 4.0f, y + 4.0f);
+  ASSERT_TRUE(on_item);
+  rig.world().get_mut<engine::Window>(rig.window)->cursor_position = *on_item;
+  rig.world().write(engine::TouchInput{engine::TouchPhase::Started, *on_item, 1, rig.window});
+  rig.frame();
+  EXPECT_FALSE(rig.store().reprice) << "not yet";
+  for (int i = 0; i < 6; ++i) rig.frame();
+  ASSERT_TRUE(rig.store().reprice);
+  EXPECT_EQ(*rig.store().reprice, (std::pair<std::uint8_t, std::uint32_t>{4, 500}));
+  EXPECT_FALSE(rig.store().prices.contains(4));
 }
 
 TEST(TradeStore, APriceBelowTheSellValueAsksOnPelkMapsOnly) {
