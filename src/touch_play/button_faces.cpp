@@ -237,8 +237,10 @@ void layout_touch_buttons(engine::World& world) {
   }
   const touch::ButtonFrame frame = button_frame(world);
   touch::ButtonSpots spots = touch::button_spots(frame);
-  const auto covered = hide_covered(spots, cover_of(world));
   const float s = touch::layout_scale(frame.height);
+  const Cover cover = cover_of(world);
+  place_pick(spots, cover, s);
+  const auto covered = hide_covered(spots, cover);
   if (pads.empty()) {
     const glm::vec2 attack = spots[0].centre, slot = spots[2].centre, slot2 = spots[3].centre, names = spots[8].centre;
     const glm::vec2 target = spots[5].centre, ping = spots[7].centre;

@@ -32,6 +32,8 @@ Cover cover_of(engine::World& world) {
     const ui::PlacementEnv env = ui::placement_env();
     c.fit = ui::ui_canvas_fit(*metrics, env);
     c.phone = ui::place_for_phone(*metrics, env);
+    // The touch layout places its keys without the windows and panes.
+    c.first_key = chat::covered_rects(*metrics, env).top_right;
   }
   const auto* open = world.get_resource<windows::Open>();
   const auto* panes = world.get_resource<ui::Panes>();
@@ -74,6 +76,20 @@ std::array<bool, touch::kButtons.size()> hide_covered(touch::ButtonSpots& spots,
   for (std::size_t i = 0; i < spots.size(); ++i)
     if (!spots[i].hidden && button_hidden(c, spots[i].centre, spots[i].radius)) spots[i].hidden = hid[i] = true;
   return hid;
+}
+
+void place_pick(touch::ButtonSpots& spots, const Cover& c, float s) {
+  if (!c.docked_edge) return;
+  touch::ButtonSpot& pick = spots[6];
+  const float r = pick.radius;
+  const float edge = *c.docked_edge * c.fit.scale + c.fit.x;
+  if (edge - 4.0f >= pick.centre.x + r) return;
+  const float x = edge - r - 10.0f * s;
+  if (x - r >= spots[10].centre.x + r + 8.0f * s) {
+    pick.centre.x = x;
+    return;
+  }
+  pick.centre = {(c.first_key.x0 + c.first_key.x1) / 2.0f, c.first_key.y0 - 8.0f * s - r};
 }
 
 bool finger_beside_map(const Cover& c, glm::vec2 p) {

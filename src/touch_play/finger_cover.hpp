@@ -3,6 +3,7 @@
 // finger rectangle, the game menu's side panels), the bottom bar's band, the open windows' buttons,
 // or the free game view around them.
 #include "canvas/canvas.hpp"
+#include "chat/covered_areas.hpp"
 #include "engine/core/world.hpp"
 #include "touch/buttons.hpp"
 #include "ui/canvas_placement.hpp"
@@ -23,6 +24,7 @@ struct Cover {
   std::vector<canvas::Virt> panes;  // the open panes' finger rectangles
   std::uint32_t panels = 0;         // the game menu's open side panels
   bool windows_known = false;       // both the docked windows and the panes are there to test
+  chat::CoveredRect first_key;      // the first phone key's place (window pixels), as the layout sees it
 };
 Cover cover_of(engine::World& world);
 
@@ -34,6 +36,9 @@ bool finger_on_interface(const Cover& c, glm::vec2 p);
 bool button_hidden(const Cover& c, glm::vec2 centre, float radius);
 // Hides the shown spots that the interface covers (with the windows known); which ones it hid.
 std::array<bool, touch::kButtons.size()> hide_covered(touch::ButtonSpots& spots, const Cover& c);
+// Pick moves out of the docked column's way: left beside it, or above the first phone key when
+// that would meet the second potion button. s is the layout scale.
+void place_pick(touch::ButtonSpots& spots, const Cover& c, float s);
 // Free of the interface and above the bottom bar's band: the finger is on the game view.
 bool finger_beside_map(const Cover& c, glm::vec2 p);
 

@@ -563,7 +563,10 @@ void follow_selection(engine::World& world, Fingers& f, engine::Entity window, g
   const auto camera = engine::sole_active_camera_3d(world);
   for (auto [e, a, t] : world.query<const actors::Actor, const engine::GlobalTransform>())
     if (camera && a.index == f.selected_player && !a.dying && a.dead_time <= 0.0f) {
-      const auto q = engine::world_to_viewport(camera->computed, camera->transform, t.translation() + glm::vec3(0.0f, 0.0f, 60.0f));
+      // Up the player's own axis: the map root turns the ground's z into the world's y.
+      const glm::vec3 axis = glm::vec3(t.matrix[2]);
+      const glm::vec3 up = glm::length(axis) > 1e-6f ? glm::normalize(axis) : glm::vec3(0.0f, 1.0f, 0.0f);
+      const auto q = engine::world_to_viewport(camera->computed, camera->transform, t.translation() + 60.0f * up);
       if (q && inside(*q, size)) at = q;
     }
   if (!touch::selection_stands(f.selected_time, dt, at.has_value())) {
@@ -706,7 +709,9 @@ void touch_controls(engine::World& world) {
 
   // The buttons that the interface covers take no fingers.
   const Cover cover = in_world ? cover_of(world) : Cover{};
-  touch::ButtonSpots spots = touch::button_spots(button_frame(world));
+  const touch::ButtonFrame frame = button_frame(world);
+  touch::ButtonSpots spots = touch::button_spots(frame);
+  place_pick(spots, cover, touch::layout_scale(frame.height));
   hide_covered(spots, cover);
   // A held Pick keeps picking up.
   if (f.pick_held && ++f.pick_frames % 15 == 0) queue_key_tap(f, engine::KeyCode::Space);

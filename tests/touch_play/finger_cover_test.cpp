@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 namespace tp = orv::touch_play;
@@ -78,6 +80,46 @@ TEST(FingerCover, TheTopMostDecidingNodeTellsWhetherAFingerIsOnAButton) {
     if (c.veil) stack.nodes.push_back(world.spawn(engine::Pickable::ignore(), box({0, 0}, {640, 480})));
     world.insert_resource(stack);
     EXPECT_EQ(tp::over_open_window(world, c.at), c.on_button) << c.what;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Pick keeps its place until the docked column reaches it, then stands 10 s left of the column, or
+// above the first phone key when there it would meet the second potion button.
+TEST(PickPlace, PickGivesWayToTheDockedColumn) {
+  orv::touch::ButtonFrame frame;
+  frame.width = 800.0f;
+  frame.height = 400.0f;
+  const float s = orv::touch::layout_scale(frame.height);
+  const orv::touch::ButtonSpots spots = orv::touch::button_spots(frame);
+  const glm::vec2 home = spots[6].centre;
+  const float r = spots[6].radius;
+  ASSERT_EQ(spots[6].button.kind, orv::touch::ButtonKind::Pick);
+  struct Case {
+    const char* what;
+    std::optional<float> edge;  // window pixels (the canvas fit is the identity)
+    glm::vec2 want;
+  };
+  const float beside = home.x + r - 20.0f;  // reaches Pick, room left of it
+  const Case cases[] = {
+      {"no docked column", std::nullopt, home},
+      {"the column clear of Pick", home.x + r + 4.0f, home},
+      {"the column on Pick's rim", beside, {beside - r - 10.0f * s, home.y}},
+      {"no room beside the potions", spots[10].centre.x + 2.0f * r, {430.0f, 12.0f - 8.0f * s - r}},
+  };
+  for (const Case& c : cases) {
+    tp::Cover cover;
+    cover.docked_edge = c.edge;
+    cover.first_key = {400.0f, 12.0f, 460.0f, 60.0f};
+    orv::touch::ButtonSpots moved = spots;
+    tp::place_pick(moved, cover, s);
+    EXPECT_NEAR(moved[6].centre.x, c.want.x, 0.01f) << c.what;
+    EXPECT_NEAR(moved[6].centre.y, c.want.y, 0.01f) << c.what;
+    for (std::size_t i = 0; i < spots.size(); ++i)
+      if (i != 6) EXPECT_EQ(moved[i].centre, spots[i].centre) << c.what;
   }
 }
 
