@@ -107,6 +107,11 @@ struct Actor {
   bool held() const { return acting == 1; }
 };
 
+// The client's one rule for what an actor is. NPCs come as monster-kind actors too: a plain
+// monster is a monster-kind actor drawn without a name box; an NPC is one with a name box.
+inline bool is_plain_monster(const Actor& actor) { return actor.is_monster() && actor.plain_monster; }
+inline bool is_npc(const Actor& actor) { return actor.is_monster() && !actor.plain_monster; }
+
 // Trap-class actors never walk, never glide and never turn to cast. Class 216 counts only while
 // the siege war's switch is off.
 bool is_trap_class(const Actor& actor, bool siege_war_on);

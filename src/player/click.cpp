@@ -89,7 +89,7 @@ skills::TargetFacts facts_of(const actors::Actor& a) {
   f.kind = static_cast<std::uint16_t>(a.kind);
   f.monster_type = a.class_number;
   f.class_byte = a.kind == actors::ActorKind::Player ? static_cast<std::uint8_t>(a.body) : 255;
-  f.monster_flag = a.is_monster() && !actor_is_npc(a);
+  f.monster_flag = actors::is_plain_monster(a);
   f.x = a.tile.first;
   f.y = a.tile.second;
   return f;
@@ -115,11 +115,9 @@ bool may_attack(const Frame& f, const actors::Actor& a) {
     return false;
   }
   const bool plain_monster =
-      (a.is_monster() && !a.owner && !actor_is_npc(a)) || (a.is_monster() && (a.class_number == 700 || a.class_number == 701));
+      (actors::is_plain_monster(a) && !a.owner) || (a.is_monster() && (a.class_number == 700 || a.class_number == 701));
   return plain_monster || !hero_on_safe_tile(f);
 }
-
-bool is_npc(const actors::Actor& a) { return a.is_monster() && actor_is_npc(a); }
 
 // A shop or the vault is open: a click on an NPC walks instead of starting another talk.
 bool shop_or_vault_open(engine::World& world) {
@@ -128,7 +126,7 @@ bool shop_or_vault_open(engine::World& world) {
 }
 
 bool talkable(engine::World& world, const actors::Actor& a) {
-  return is_npc(a) && a.class_number != 750 && !shop_or_vault_open(world);
+  return actors::is_npc(a) && a.class_number != 750 && !shop_or_vault_open(world);
 }
 
 const actors::Actor* actor_at(engine::World& world, const std::optional<ActorUnderCursor>& under) {
@@ -350,7 +348,7 @@ void handle_world_click(engine::World& world) {
         hero.talk_target = actor->index;
         return;
       }
-      if (is_npc(*actor) && shop_or_vault_open(world)) {
+      if (actors::is_npc(*actor) && shop_or_vault_open(world)) {
         ORV_LOG(info, "orv_client::player", "player: NPC {} under the click, a shop or the vault is open: walks, no talk",
                 actor->index);
       } else if (actor->kind == actors::ActorKind::Player || actor->owner) {

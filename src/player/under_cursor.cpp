@@ -29,6 +29,6 @@ std::optional<OperateSpot> operate_under_cursor(engine::World& world) {
 }
 
 // NPCs carry a name box; the monsters one fights are shown without one.
-bool actor_is_npc(const actors::Actor& actor) { return actor.is_monster() && !actor.plain_monster; }
+bool actor_is_npc(const actors::Actor& actor) { return actors::is_npc(actor); }
 
 }  // namespace orv::player

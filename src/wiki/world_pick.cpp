@@ -11,7 +11,6 @@
 #include "items/item_def.hpp"
 #include "items/item_models.hpp"
 #include "items/item_names.hpp"
-#include "player/under_cursor.hpp"
 #include "shell/content.hpp"
 #include "siege_war/siege_war.hpp"
 #include "web/lookup.hpp"
@@ -47,7 +46,6 @@ constexpr std::array<SummonPage, 7> kSummonPages{{{10, "summon-sterrick.html"},
 
 bool is_player(const actors::Actor& a) { return a.kind == actors::ActorKind::Player; }
 bool vanishing(const actors::Actor& a) { return a.dying || a.quiet; }
-bool is_npc(const actors::Actor& a) { return player::actor_is_npc(a); }
 
 // A summoned creature shows its summon guide: the two summon-only classes always, the others
 // while they have an owner (the two event bosses 700 and 701 carry one too and keep their page).
@@ -116,7 +114,7 @@ std::optional<std::string_view> summon_page(std::uint16_t monster_class) {
 
 std::optional<WikiTarget> actor_wiki_target(const actors::Actor& actor) {
   if (is_player(actor)) return PlayerPage{actor.index};
-  if (is_npc(actor)) return std::nullopt;
+  if (actors::is_npc(actor)) return std::nullopt;
   if (summoned(actor))
     if (auto page = summon_page(actor.class_number)) return GuidePage{std::string(*page)};
   return MonsterPage{actor.class_number};
@@ -124,7 +122,7 @@ std::optional<WikiTarget> actor_wiki_target(const actors::Actor& actor) {
 
 bool actor_has_page(const actors::Actor& actor) {
   if (is_player(actor)) return true;
-  if (is_npc(actor)) return false;
+  if (actors::is_npc(actor)) return false;
   if (summoned(actor) && summon_page(actor.class_number)) return true;
   const std::optional<std::uint8_t> tier = actors::monster_content_tier(actor.class_number);
   return !tier || *tier == 0 || *tier == 3 || shell::content_enabled(*tier);
