@@ -5,6 +5,7 @@
 #include "engine/core/time.hpp"
 #include "engine/log/log.hpp"
 #include "engine/ui/interaction.hpp"
+#include "helper/held_change.hpp"
 #include "helper/rules.hpp"
 #include "helper/settings_block.hpp"
 #include "helper_ui/helper_ui.hpp"
@@ -162,6 +163,21 @@ void reset(engine::World& world) {
   world.resource_mut<Ui>().refresh_fields = true;
 }
 
+// Stores the settings on the server (logged "stored" with `when` when it is given); settings that
+// cannot go yet are held (HeldChange) until they can, and the log says so.
+bool store_settings(engine::World& world, std::optional<std::string_view> when) {
+  Setup& s = world.resource_mut<Setup>();
+  helper::HeldChange& held = world.init_resource<helper::HeldChange>();
+  if (helper::send_helper_settings(world.get_resource<net::Server>(), s)) {
+    if (when) ORV_LOG(info, kLog, "helper: settings stored {}", *when);
+    held = {};
+    return true;
+  }
+  helper::hold_change(held, world.resource<Ui>().saved_setup.value_or(s), s);
+  ORV_LOG(info, kLog, "helper: settings kept here {}, to be stored once they can go", when.value_or("by Save Setting"));
+  return false;
+}
+
 void carry_out(engine::World& world, const Action& a) {
   ORV_LOG(info, kLog, "helper: clicked {}", action_text(a));
   Setup& s = world.resource_mut<Setup>();
@@ -224,8 +240,9 @@ void carry_out(engine::World& world, const Action& a) {
     case ActionKind::Ee: s.party_ee = static_cast<std::uint8_t>(a.a); break;
     case ActionKind::More: s.act_cond_count[std::clamp(a.a, 0, 2)] = static_cast<std::uint8_t>(std::clamp(a.b, 0, 3)); break;
     case ActionKind::Save:
-      helper::send_helper_settings(world.get_resource<net::Server>(), s);
+      store_settings(world, std::nullopt);
       ui.saved_block = helper::encode_helper_settings(s);
+      ui.saved_setup = s;
       close_settings_window(world);
       ORV_LOG(info, kLog, "helper: Save Setting closed the window");
       break;
@@ -365,6 +382,17 @@ void sync_number_fields(engine::World& world) {
 
 void auto_save_settings(engine::World& world) {
   const bool open = world.resource<ui::Panes>().is_open(kPane);
+  // A held change goes out once the server's settings are in and the session is online.
+  if (world.init_resource<helper::HeldChange>().from && world.resource<Setup>().server_block) {
+    const auto* server = world.get_resource<net::Server>();
+    if (server && net::is_online(*server) && store_settings(world, "now (held until they could go)")) {
+      Ui& ui = world.resource_mut<Ui>();
+      if (ui.saved_block) {
+        ui.saved_block = helper::encode_helper_settings(world.resource<Setup>());
+        ui.saved_setup = world.resource<Setup>();
+      }
+    }
+  }
   const Ui& view = world.resource<Ui>();
   if (!open && !view.saved_block) return;
   PendingSave& pending = world.local<PendingSave>();
@@ -373,6 +401,7 @@ void auto_save_settings(engine::World& world) {
   const float now = now_of(world);
   if (!ui.saved_block) {
     ui.saved_block = block;
+    ui.saved_setup = world.resource<Setup>();
   } else if (block == *ui.saved_block) {
     pending.change.reset();
   } else {
@@ -382,13 +411,18 @@ void auto_save_settings(engine::World& world) {
       else store = now - pending.change->second >= 1.0f;
     }
     if (store) {
-      helper::send_helper_settings(world.get_resource<net::Server>(), world.resource_mut<Setup>());
-      ORV_LOG(info, kLog, "helper: settings stored {}", open ? "a second after the last change" : "as the window closed");
-      ui.saved_block = block;
+      store_settings(world, open ? "a second after the last change" : "as the window closed");
+      Ui& after = world.resource_mut<Ui>();
+      after.saved_block = block;
+      after.saved_setup = world.resource<Setup>();
       pending.change.reset();
     }
   }
-  if (!open) ui.saved_block.reset();
+  if (!open) {
+    Ui& closed = world.resource_mut<Ui>();
+    closed.saved_block.reset();
+    closed.saved_setup.reset();
+  }
 }
 
 void apply_settings_env(engine::World& world) {
