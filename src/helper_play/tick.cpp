@@ -739,9 +739,7 @@ void attack_step(Tick& t, const MonsterView& target, const TargetCounts& counts,
     if (std::find(t.h.told_not_ready.begin(), t.h.told_not_ready.end(), skill) != t.h.told_not_ready.end()) continue;
     t.h.told_not_ready.push_back(skill);
     const auto* r = record_of(t.skills, skill);
-    const std::uint16_t need = r ? r->level : 0;
-    if (t.stats.level < need) ORV_LOG(info, kLog, "helper: {} can't be cast yet (level {})", skills::skill_name(skill), need);
-    else ORV_LOG(info, kLog, "helper: {} can't be cast yet (the bar greys it)", skills::skill_name(skill));
+    ORV_LOG(info, kLog, "{}", skill_not_ready_note(skills::skill_name(skill), r ? r->level : 0, t.stats.level));
   }
   // 2. The list.
   std::vector<std::uint16_t> list;

@@ -2,12 +2,12 @@
 // the named items, the number fields, the storing of the settings on the server (a second after
 // the last change, when the window closes, on Save) and the presets of a test run.
 #include "canvas/canvas.hpp"
-#include "engine/core/time.hpp"
 #include "engine/log/log.hpp"
 #include "engine/ui/interaction.hpp"
 #include "helper/held_change.hpp"
 #include "helper/rules.hpp"
 #include "helper/settings_block.hpp"
+#include "helper/world_reads.hpp"
 #include "helper_ui/helper_ui.hpp"
 #include "helper_ui/window.hpp"
 #include "net/server.hpp"
@@ -30,19 +30,10 @@ namespace {
 
 using helper::Setup;
 
-float now_of(const engine::World& world) {
-  const auto* time = world.get_resource<engine::Time>();
-  return time ? time->elapsed_secs : 0.0f;
-}
-
-bool learned(const skills::Skills& skills, std::uint16_t skill) {
-  return std::any_of(skills.learned.begin(), skills.learned.end(), [&](const skills::ListedSkill& l) { return l.skill == skill; });
-}
-
 std::vector<std::uint16_t> learned_of(const skills::Skills* skills, std::initializer_list<std::uint16_t> wanted) {
   std::vector<std::uint16_t> out;
   for (std::uint16_t k : wanted)
-    if (skills && learned(*skills, k) && out.size() < 3) out.push_back(k);
+    if (skills && helper::skill_learned(*skills, k) && out.size() < 3) out.push_back(k);
   return out;
 }
 
@@ -103,7 +94,9 @@ void add_typed_name(engine::World& world) {
   if (const auto it = fields.texts.find(ui::FieldKeyLess::View(kPane, "name")); it != fields.texts.end()) fields.texts.erase(it);
   std::u32string chars = shell::to_chars(shell::trim_white_space(typed));
   if (chars.size() > 14) chars.resize(14);
-  const std::string name = shell::to_utf8(chars);
+  // Kept as the server keeps it (14 bytes, whole characters), so the name matches the same items
+  // after the next login.
+  const std::string name(helper::cut_name(shell::to_utf8(chars)));
   Setup& s = world.resource_mut<Setup>();
   if (name.empty() || s.names.size() >= 12 || std::find(s.names.begin(), s.names.end(), name) != s.names.end()) return;
   s.names.push_back(name);
@@ -116,13 +109,11 @@ void choose(engine::World& world, std::uint16_t skill) {
   const auto [row, slot] = *ui.picker;
   ui.picker.reset();
   const auto* skills = world.get_resource<skills::Skills>();
-  if (row == 0 && skill != 0 && skills && learned(*skills, skill) &&
+  if (row == 0 && skill != 0 && skills && helper::skill_learned(*skills, skill) &&
       std::find(skills->greyed.begin(), skills->greyed.end(), skill) != skills->greyed.end()) {
     const std::uint16_t need = skill < skills->records.size() ? skills->records[skill].level : 0;
     const auto* stats = world.get_resource<canvas::Stats>();
-    if (stats && stats->level < need)
-      ORV_LOG(info, kLog, "helper: {} can't be cast yet (level {})", skills::skill_name(skill), need);
-    else ORV_LOG(info, kLog, "helper: {} can't be cast yet (the bar greys it)", skills::skill_name(skill));
+    ORV_LOG(info, kLog, "{}", helper::skill_not_ready_note(skills::skill_name(skill), need, stats ? stats->level : 0));
     return;
   }
   Setup& s = world.resource_mut<Setup>();
@@ -398,7 +389,7 @@ void auto_save_settings(engine::World& world) {
   PendingSave& pending = world.local<PendingSave>();
   const std::vector<std::uint8_t> block = helper::encode_helper_settings(world.resource<Setup>());
   Ui& ui = world.resource_mut<Ui>();
-  const float now = now_of(world);
+  const float now = helper::clock_now(world);
   if (!ui.saved_block) {
     ui.saved_block = block;
     ui.saved_setup = world.resource<Setup>();
