@@ -84,8 +84,9 @@ bool flag_on(Setup& s, const Flag& f) {
   return flag_ref(s, f);
 }
 
+// Not wrapped on the byte: the minus button at 0 stays at 0.
 std::uint8_t stepped(std::uint8_t v, std::int32_t d, std::uint8_t lo, std::uint8_t hi) {
-  return static_cast<std::uint8_t>(std::clamp<std::int32_t>(static_cast<std::uint8_t>(v + d), lo, hi));
+  return static_cast<std::uint8_t>(std::clamp<std::int32_t>(v + d, lo, hi));
 }
 
 void add_typed_name(engine::World& world) {
