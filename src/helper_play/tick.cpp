@@ -710,6 +710,7 @@ bool follow_leader(Tick& t) {
   h.going_home = false;
   h.away_secs = 0;
   h.roam_plan.reset();
+  t.v.roam_mask = nullptr;  // the view pointed into the plan
   if (!(t.v.support && !t.v.party.empty() && !t.s.home)) t.v.centre = h.home;
   return u.must_walk;
 }
@@ -886,7 +887,7 @@ void home_hook(Tick& t) {
   const std::size_t space = value->find(' ');
   if (space == std::string::npos) return;
   const auto secs = shell::parse_float(std::string_view(*value).substr(0, space));
-  if (!secs || t.v.now < *secs) return;
+  if (!secs || !std::isfinite(*secs) || t.v.now < *secs) return;  // "nan" or "inf" is no time
   t.h.home_env_done = true;
   const std::string_view tile = std::string_view(*value).substr(space + 1);
   const std::size_t comma = tile.find(',');
@@ -932,6 +933,7 @@ void run_tick(Tick& t, float now) {
     h.own_target.reset();
     h.going_home = false;
     h.roam_plan.reset();
+    t.v.roam_mask = nullptr;  // the view pointed into the plan
     ORV_LOG(info, kLog, "helper: resumed, home {} {}", h.home == t.v.hero ? "now" : "kept at", tile_text(h.home));
     t.v.centre = h.home;
   }
