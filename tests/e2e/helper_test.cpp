@@ -2,8 +2,10 @@
 // button asks the server to start, the helper starts only on the server's Start, walks to the scripted monster and
 // swings until it falls, asks for the jewel it leaves, drinks a healing potion when life falls
 // under the threshold and stops on the server's Stop. Then a click in the settings window reaches
-// the server as the exact 257-byte block a second after the change, the play button shows its
-// tip and the settings button closes the window. Second, in the two-panel window layout: the
+// the server as the exact 257-byte block a second after the change; in a party with Rowan, Buff
+// party switched on in the window is stored, the helper started again casts the party buff on
+// him, and the server's charge for a minute is the cost the window shows; the play button shows
+// its tip and the settings button closes the window. Second, in the two-panel window layout: the
 // settings button opens the wide panel, a click on its stack stepper is stored on the server, its
 // Start button starts the helper and the gather wave walks the hero out toward a loose group.
 #include "scripted_world.hpp"
@@ -101,6 +103,36 @@ TEST(Helper, HuntsWithTheServersConsentAndStoresAWindowChange) {
   ASSERT_TRUE(orv::e2e::printed(w, "helper: hunting range 5"));
   ASSERT_TRUE(orv::e2e::printed(w, "helper: settings stored a second after the last change"));
   EXPECT_TRUE(orv::e2e::wait_recorded(w.record, settings_hex(5))) << "the changed block did not reach the server";
+
+  // Rowan beside the hero in a party of the two, the buff skill 27 learned: Buff party on the
+  // window's buff tab (its first slot filled with 27) is stored with the price of one more feature.
+  orv::e2e::open_gate(w.gate, "party");
+  ASSERT_TRUE(orv::e2e::printed(w, "party: list 2 [Hero, Rowan]"));
+  orv::e2e::click_at(w, 600, 59);
+  ASSERT_TRUE(orv::e2e::printed(w, "helper: clicked Tab(2)"));
+  orv::e2e::click_at(w, 478, 267);
+  ASSERT_TRUE(orv::e2e::printed(w, "helper: PartyBuff on"));
+  ASSERT_TRUE(orv::e2e::printed_times(w, "helper: settings stored a second after the last change", 2));
+  const auto party_buffs_stored = [&] {
+    for (const std::string& p : orv::e2e::recorded_game_packets(w.record, "c20105ae"))
+      if (p.size() == 2 * 261 && p.substr(2 * (4 + 26), 2) == "05" && p.substr(2 * (4 + 30), 4) == "1b00") return true;
+    return false;
+  };
+  for (int i = 0; i < 50 && !party_buffs_stored(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_TRUE(party_buffs_stored()) << "no block with Buff party on and skill 27 in its first slot";
+  ASSERT_TRUE(orv::e2e::take_shot(w, "helper-party-buff"));
+  orv::e2e::keep_picture(w.shots / "helper-party-buff.png", "helper-party-buff.png");
+  // Started again, the helper buffs Rowan (the AE way: the hero fights nothing) through the cast
+  // flow, and the server charges for a minute what the window's first cost line shows at level
+  // 30 with one feature on: "Costs 750 Pelk per minute".
+  orv::e2e::open_gate(w.gate, "again");
+  orv::e2e::click_at(w, 180, 6);
+  ASSERT_TRUE(orv::e2e::printed_times(w, "helper: server says Start", 2));
+  ASSERT_TRUE(orv::e2e::printed(w, "helper: support 27 on 260 (life 30, AE, 1 of the party in reach)"));
+  EXPECT_TRUE(orv::e2e::wait_recorded(w.record, "c30719001b0104")) << "no cast of 27 on Rowan";
+  ASSERT_TRUE(orv::e2e::printed(w, "helper: server says Paid(750)"));
+  orv::e2e::open_gate(w.gate, "charged");
+  ASSERT_TRUE(orv::e2e::printed_times(w, "helper: stopped (the server)", 2));
 
   // The play button in the HUD's corner block shows its tip while the pointer rests on it.
   orv::e2e::send_input(w.input, "cursor 180 6\n");

@@ -6,6 +6,7 @@
 #include "engine/core/time.hpp"
 #include "engine/core/world.hpp"
 #include "helper/helper.hpp"
+#include "helper/settings_block.hpp"
 #include "helper_play/follow.hpp"
 #include "helper_play/gather.hpp"
 #include "helper_play/notices.hpp"
@@ -112,6 +113,25 @@ TEST(HelperStart, OnlyTheServersOwnNoticesStartOrStopIt) {
     EXPECT_FALSE(w.state().on);
     EXPECT_TRUE(w.sent().empty()) << "the server stopped its own helper already";
   }
+}
+
+// The server charges by the settings it holds: a change of the price while the helper runs sends
+// them at once; while it is off nothing goes.
+TEST(HelperStart, APriceChangeWhileRunningSendsTheSettings) {
+  HelperWorld w;
+  w.setup().server_block = true;
+  w.setup().party_buff = true;
+  helper::helper_price_watch(w.world);
+  EXPECT_TRUE(w.sent().empty()) << "off";
+  w.started();
+  w.setup().repair = true;
+  helper::helper_price_watch(w.world);
+  const auto sent = w.sent();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0], orv::helper::helper_settings_packet(w.world.resource<helper::Setup>()));
+  EXPECT_EQ(w.world.resource<helper::Setup>().price, 150u);
+  helper::helper_price_watch(w.world);
+  EXPECT_TRUE(w.sent().empty()) << "once per change";
 }
 
 TEST(HelperStart, TeleportsKeepItWithinTwelveTilesOnTheSameMap) {
