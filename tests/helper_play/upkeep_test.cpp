@@ -171,18 +171,23 @@ TEST(HelperPause, LeavingTheWorldStopsTheServersHelperOnlyWhenItRuns) {
   }
 }
 
-// The raven's order: sent while the pet does not hold it, again 3 s on without an echo, three
-// times at most; an echo of it counts as held; a warp or respawn starts it over; never on the
-// event maps.
-TEST(HelperRaven, KeepsItsOrderInForceWithinItsTries) {
-  HelperWorld w;
+// The raven in the left hand and its order set, the helper running.
+void with_the_raven(HelperWorld& w, std::uint8_t order) {
   orv::items::Item raven;
   raven.group = 13;
   raven.index = 5;
   w.bag().items[1] = raven;
   w.setup().raven = true;
-  w.setup().raven_order = 2;
+  w.setup().raven_order = order;
   w.started();
+}
+
+// The raven's order: sent while the pet does not hold it, again 3 s on without an echo, three
+// times at most; an echo of it counts as held; a warp or respawn starts it over; never on the
+// event maps.
+TEST(HelperRaven, KeepsItsOrderInForceWithinItsTries) {
+  HelperWorld w;
+  with_the_raven(w, 2);
   const net::Packet order{0xC1, 0x07, 0xA7, 0x00, 0x02, 0xFF, 0xFF};
   const auto at = [&](float now) {
     w.world.resource_mut<engine::Time>().elapsed_secs = now;
@@ -194,19 +199,16 @@ TEST(HelperRaven, KeepsItsOrderInForceWithinItsTries) {
   EXPECT_EQ(at(5.0f), 1u);
   EXPECT_EQ(at(8.0f), 1u);
   EXPECT_EQ(at(11.0f), 0u) << "three tries in all";
+  w.raw({0xC1, 0x07, 0xA7, 0x00, 0x02, 0xFF, 0xFF});  // the pet's echo of the order
+  EXPECT_EQ(at(11.1f), 1u) << "the echo starts the tries over";
+  EXPECT_EQ(at(12.0f), 0u);
   w.control().tile = {140, 120};  // a warp
-  EXPECT_EQ(at(11.1f), 1u) << "the order starts over";
+  EXPECT_EQ(at(12.1f), 1u) << "the order starts over at once";
 }
 
 TEST(HelperRaven, SendsNothingOnTheEventMaps) {
   HelperWorld w;
-  orv::items::Item raven;
-  raven.group = 13;
-  raven.index = 5;
-  w.bag().items[1] = raven;
-  w.setup().raven = true;
-  w.setup().raven_order = 1;
-  w.started();
+  with_the_raven(w, 1);
   w.world.resource_mut<orv::world::TerrainMap>().record.map = 18;
   helper::keep_raven_order(w.world);
   EXPECT_TRUE(w.sent().empty());
