@@ -404,16 +404,14 @@ void auto_save_settings(engine::World& world) {
     }
     if (store) {
       store_settings(world, open ? "a second after the last change" : "as the window closed");
-      Ui& after = world.resource_mut<Ui>();
-      after.saved_block = block;
-      after.saved_setup = world.resource<Setup>();
+      ui.saved_block = block;
+      ui.saved_setup = world.resource<Setup>();
       pending.change.reset();
     }
   }
   if (!open) {
-    Ui& closed = world.resource_mut<Ui>();
-    closed.saved_block.reset();
-    closed.saved_setup.reset();
+    ui.saved_block.reset();
+    ui.saved_setup.reset();
   }
 }
 
