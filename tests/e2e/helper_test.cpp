@@ -19,6 +19,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -39,6 +40,21 @@ std::string settings_hex(int hunt) {
     hex += byte;
   }
   return hex;
+}
+
+// Whether the server got a settings block whose bytes at the given block offsets read as the given
+// hex, waiting up to 5 s for it.
+bool block_stored(orv::e2e::ScriptedWorld& w, const std::vector<std::pair<int, std::string>>& bytes) {
+  const auto seen = [&] {
+    for (const std::string& p : orv::e2e::recorded_game_packets(w.record, "c20105ae"))
+      if (p.size() == 2 * 261 && std::all_of(bytes.begin(), bytes.end(), [&](const auto& b) {
+            return p.substr(2 * (4 + b.first), b.second.size()) == b.second;
+          }))
+        return true;
+    return false;
+  };
+  for (int i = 0; i < 50 && !seen(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  return seen();
 }
 
 // A helper button's picture: 54 x 117, three cells of 39 rows (normal, hovered, pressed) in
@@ -113,13 +129,7 @@ TEST(Helper, HuntsWithTheServersConsentAndStoresAWindowChange) {
   orv::e2e::click_at(w, 478, 267);
   ASSERT_TRUE(orv::e2e::printed(w, "helper: PartyBuff on"));
   ASSERT_TRUE(orv::e2e::printed_times(w, "helper: settings stored a second after the last change", 2));
-  const auto party_buffs_stored = [&] {
-    for (const std::string& p : orv::e2e::recorded_game_packets(w.record, "c20105ae"))
-      if (p.size() == 2 * 261 && p.substr(2 * (4 + 26), 2) == "05" && p.substr(2 * (4 + 30), 4) == "1b00") return true;
-    return false;
-  };
-  for (int i = 0; i < 50 && !party_buffs_stored(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  EXPECT_TRUE(party_buffs_stored()) << "no block with Buff party on and skill 27 in its first slot";
+  EXPECT_TRUE(block_stored(w, {{26, "05"}, {30, "1b00"}})) << "no block with Buff party on and skill 27 in its first slot";
   ASSERT_TRUE(orv::e2e::take_shot(w, "helper-party-buff"));
   orv::e2e::keep_picture(w.shots / "helper-party-buff.png", "helper-party-buff.png");
   // Started again, the helper buffs Rowan (the AE way: the hero fights nothing) through the cast
@@ -169,13 +179,7 @@ TEST(Helper, TheWidePanelStartsAGatherWave) {
   orv::e2e::click_at(w, 210, 184);
   ASSERT_TRUE(orv::e2e::printed(w, "helper: clicked Stack(1)"));
   ASSERT_TRUE(orv::e2e::printed(w, "helper: settings stored a second after the last change"));
-  const auto stored = [&] {
-    for (const std::string& p : orv::e2e::recorded_game_packets(w.record, "c20105ae"))
-      if (p.size() == 2 * 261 && p.substr(2 * (4 + 39), 2) == "06" && p.substr(2 * (4 + 36), 2) == "40") return true;
-    return false;
-  };
-  for (int i = 0; i < 50 && !stored(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  EXPECT_TRUE(stored()) << "no block with the stack at 6 and gather on";
+  EXPECT_TRUE(block_stored(w, {{39, "06"}, {36, "40"}})) << "no block with the stack at 6 and gather on";
   ASSERT_TRUE(orv::e2e::take_shot(w, "helper-wide"));
   orv::e2e::keep_picture(w.shots / "helper-wide.png", "helper-wide.png");
   // The tabs along the top, the recovery popup inside the panel (its Back closes it) and the skill
