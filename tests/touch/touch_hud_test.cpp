@@ -24,7 +24,7 @@ TEST(TouchHud, BarsAndStickAndSquares) {
   EXPECT_EQ(orv::touch::stick_knob_offset({30, 40}, 50.0f), glm::vec2(30, 40));  // on the edge: kept
   EXPECT_EQ(orv::touch::stick_knob_offset({60, 80}, 50.0f), glm::vec2(30, 40));
   EXPECT_EQ(orv::touch::stick_knob_offset({0, 0}, 50.0f), glm::vec2(0, 0));
-  EXPECT_EQ(orv::touch::centred_square({{100, 20}, {164, 60}}), (orv::touch::PictureRect{{112, 20}, {152, 60}}));
+  EXPECT_EQ(orv::touch::centred_square({{100, 20}, {164, 60}}), (engine::ImageRect{{112, 20}, {152, 60}}));
 }
 
 TEST(TouchPictures, UnknownNamesGiveTheDefaultPicture) {

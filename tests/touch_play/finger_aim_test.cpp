@@ -216,6 +216,7 @@ TEST(FingerAim, AHeldSkillPressWaitsOnTheHeroAndOnlyAFoesSkillTakesTheNextMonste
     monster.index = 257;
     monster.kind = actors::ActorKind::Monster;
     monster.class_number = 1;
+    monster.plain_monster = true;
     t.world().spawn(std::move(monster), engine::Transform::from_xyz(60.0f, 0.0f, 0.0f), at(60.0f, 0.0f, 0.0f));
     t.frames(3);  // seen, then its release and new press one a frame
     const Fingers& f = t.world().resource<Fingers>();
