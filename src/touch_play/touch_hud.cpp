@@ -35,10 +35,6 @@
 namespace orv::touch_play {
 namespace {
 
-struct Tab {};
-struct XpLine {};
-struct XpFill {};
-
 constexpr float kTabWidth = 64.0f, kTabHeight = 14.0f;
 
 bool phone_hud(engine::World& world, const ui::WindowMetrics& m, const ui::PlacementEnv& env) {
