@@ -734,8 +734,9 @@ void touch_controls(engine::World& world) {
     stand_still(world, f);
     return;
   }
-  // Until a finger touches the screen (a desktop) the controls stay idle.
-  if (!f.touched && world.read<engine::TouchInput>().empty()) {
+  // Until a finger touches the screen the controls stay idle on a desktop; the phone layout
+  // (ORV_PHONE) expects fingers from the start.
+  if (!f.touched && world.read<engine::TouchInput>().empty() && !shell::switch_present("ORV_PHONE")) {
     touch::set_touch_active(false);
     return;
   }
