@@ -37,6 +37,7 @@
 #include "player/records.hpp"
 #include "skills/cursor_targeting.hpp"
 #include "ui/panes.hpp"
+#include "upright/upright.hpp"
 #include "world/loading_screen.hpp"
 #include "siege_war/siege_war.hpp"
 #include "skills_core/skills.hpp"
@@ -938,9 +939,14 @@ void touch_controls(engine::World& world) {
       f.hold_state = 1;
       continue;
     }
-    if (phase == Phase::Started && in_world && bar_tab_hit(world, p)) {
-      touch::set_touch_bar_down(!touch::touch_bar_down());
-      ORV_LOG(info, "orv_client::touch", "touch: bar tab, the touch bar goes {}", touch::touch_bar_down() ? "down" : "up");
+    const bool list_open = [&] {
+      const auto* skills = world.get_resource<skills::Skills>();
+      return skills && skills->list_open;
+    }();
+    if (phase == Phase::Started && in_world && !list_open && bar_tab_hit(world, p)) {
+      const bool sheet = upright::phone_sheet_up();
+      touch::set_touch_bar_down(!touch::touch_bar_down() && !sheet);
+      ORV_LOG(info, "orv_client::touch", "touch: bar {}", touch::touch_bar_down() || sheet ? "down" : "up");
       f.hold_finger = m.id;  // the rest of this finger goes nowhere
       f.hold_state = 1;
       continue;

@@ -71,12 +71,14 @@ bool bar_tab_covered(engine::World& world, const ui::WindowMetrics& m, const ui:
 }
 
 bool bar_tab_hit(engine::World& world, glm::vec2 p) {
-  for (auto [e, n, vis] : world.query<const engine::Node, const engine::Visibility>(engine::With<Tab>{})) {
+  const auto m = ui::primary_window_metrics(world);
+  if (!m) return false;
+  for (auto [e, vis] : world.query<const engine::Visibility>(engine::With<Tab>{})) {
     if (vis == engine::Visibility::Hidden) return false;
-    // A little slop round the thin tab for a finger.
-    constexpr float kSlop = 6.0f;
-    const float x = n.left.value, y = n.top.value;
-    return p.x >= x - kSlop && p.x <= x + kTabWidth + kSlop && p.y >= y - kSlop && p.y <= y + kTabHeight + kSlop;
+    // A fingertip's handle round the thin tab: 96 x 36 centred 10 px over the bar's top row.
+    const ui::CanvasPlacement bottom = ui::place_for_phone(*m, ui::placement_env());
+    const glm::vec2 centre{m->width() * 0.5f, bottom.scale * ui::kBarTop + bottom.y - 10.0f};
+    return std::abs(p.x - centre.x) <= 48.0f && std::abs(p.y - centre.y) <= 18.0f;
   }
   return false;
 }

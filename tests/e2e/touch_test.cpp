@@ -412,7 +412,7 @@ TEST(Touch, PlayerMenuQuickSlotsAttackWalkAndNames) {
     orv::e2e::send_input(w.input, "touch down 20 40 12\ntouch up 20 40 12\n");
     ASSERT_TRUE(orv::e2e::printed(w, "touch: position box, Move list closed")) << w.client.log;
     orv::e2e::send_input(w.input, "touch down 18 " + at(up->x, up->y) + "\ntouch up 18 " + at(up->x, up->y) + "\n");
-    ASSERT_TRUE(orv::e2e::printed(w, "touch: bar tab, the touch bar goes down")) << w.client.log;
+    ASSERT_TRUE(orv::e2e::printed(w, "touch: bar down")) << w.client.log;
     const auto down = next_tab();
     ASSERT_TRUE(down) << w.client.log;
     EXPECT_GT(down->y, up->y) << "the tab went down with the bar";

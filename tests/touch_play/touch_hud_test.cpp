@@ -151,11 +151,18 @@ TEST(BarTab, OverTheBarWithItsArrowAndGoneWhileTheGameSharesTheScreen) {
   EXPECT_TRUE(t.shown(*tab));
   EXPECT_EQ(t.world().get<engine::ImageNode>(*tab)->image, tab_picture(2)) << "down: a tap puts the bar away";
   EXPECT_FLOAT_EQ(t.node(*tab).left.value, 400.0f - 32.0f);
+  // Its handle for a finger is 96 x 36, centred 10 px over the bar's top row (the tab's bottom).
+  const float bar = t.node(*tab).top.value + 14.0f;
+  EXPECT_TRUE(tp::bar_tab_hit(t.world(), {400.0f - 48.0f, bar - 28.0f}));
+  EXPECT_TRUE(tp::bar_tab_hit(t.world(), {400.0f + 48.0f, bar + 8.0f}));
+  EXPECT_FALSE(tp::bar_tab_hit(t.world(), {400.0f + 49.0f, bar}));
+  EXPECT_FALSE(tp::bar_tab_hit(t.world(), {400.0f, bar + 9.0f}));
   // In the upright layout the bar is slid away for the chat: no tab, and its arrow points up.
   orv::safe::set_portrait_layout(true);
   t.frame();
   EXPECT_FALSE(t.shown(*tab));
   EXPECT_EQ(t.world().get<engine::ImageNode>(*tab)->image, tab_picture(1));
+  EXPECT_FALSE(tp::bar_tab_hit(t.world(), {400.0f, bar - 10.0f})) << "a hidden tab takes no finger";
   orv::safe::set_portrait_layout(false);
   t.frame();
   EXPECT_TRUE(t.shown(*tab));
