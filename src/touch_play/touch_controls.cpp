@@ -1129,6 +1129,10 @@ void TouchPlugin::build(engine::App& app) {
   app.add_systems(engine::PreUpdate, mirror_target_kind).after(touch_controls);
   app.init_resource<touch::Aiming>();
   app.init_resource<touch::RoundIcons>();
+  // Shared with the pings and the quick menu, which register them too.
+  app.add_message<pings::Place>();
+  app.add_message<fan::Held>();
+  app.add_message<fan::Lifted>();
   app.add_systems(engine::Startup, load_touch_pictures);
   app.add_systems(engine::Update, {layout_touch_buttons, show_player_menu, show_lock_mark, show_bar_tab, place_head_bars,
                                    show_stick, show_ping_pin, show_carried_slot, tap_position_box, show_choice_pads, pick_menu_row});

@@ -88,9 +88,10 @@ void show_bar_tab(engine::World& world) {
   const auto m = ui::primary_window_metrics(world);
   if (!pictures || !m) return;
   const ui::PlacementEnv env = ui::placement_env();
-  const bool covered = bar_tab_covered(world, *m, env);
+  const bool phone = phone_hud(world, *m, env);
+  const bool covered = phone && bar_tab_covered(world, *m, env);
   const auto* skills = world.get_resource<skills::Skills>();
-  const bool show = phone_hud(world, *m, env) && !covered && !(skills && skills->list_open) && !upright::split_view_on();
+  const bool show = phone && !covered && !(skills && skills->list_open) && !upright::split_view_on();
   std::optional<engine::Entity> tab;
   for (auto [e] : world.query<>(engine::With<Tab>{})) tab = e;
   if (!tab) {

@@ -1,6 +1,7 @@
 // Fingers through the touch controls in a headless world, on a low (small) touch screen: the
 // loading screen's guard, the snap of a finger onto a small button, the desktop bottom bar's keys
 // while it stands, and which presses are taps that wait for a second one.
+#include "engine/asset/assets.hpp"
 #include "engine/core/time.hpp"
 #include "engine/input/button_input.hpp"
 #include "engine/input/events.hpp"
@@ -11,11 +12,13 @@
 #include "engine/ui/ui_plugin.hpp"
 #include "menu/menu_options.hpp"
 #include "menu/menu_plugin.hpp"
+#include "shell/test_env.hpp"
 #include "skills_core/skills.hpp"
 #include "touch/fingers.hpp"
 #include "touch/pictures.hpp"
 #include "touch/touch.hpp"
 #include "touch_play/finger_cover.hpp"
+#include "touch_play/touch_nodes.hpp"
 #include "touch_play/touch_plugin.hpp"
 #include "ui/canvas_placement.hpp"
 #include "ui/panes.hpp"
@@ -214,6 +217,36 @@ TEST(TouchTaps, ItemTapsWaitForASecondButtonsAndTheBarDoNot) {
   t.touch(TouchPhase::Moved, 4, box - glm::vec2(0.0f, 45.0f), 3);
   t.touch(TouchPhase::Ended, 4, box - glm::vec2(0.0f, 45.0f), 3);
   EXPECT_EQ(t.seen().wheel, 0);
+}
+
+// The touch plugin is the same on every platform: on a desktop without the phone switch its
+// controls wait idle, and the first finger on a touch screen brings the round buttons.
+TEST(TouchPlugin, WithoutThePhoneSwitchTheFirstFingerBringsTheControls) {
+  orv::test::ScopedEnv env;
+  env.unset("ORV_PHONE");
+  toolkit_test::Toolkit t(false, 800, 400);
+  t.world().insert_resource(engine::TimeUpdateStrategy{0.02f});
+  t.world().init_resource<engine::Assets<engine::Image>>();
+  t.app.add_plugins(tp::TouchPlugin{});
+  t.go(orv::screen::Screen::Playing);
+  const auto pads = [&] {
+    std::size_t n = 0;
+    for (auto&& row : t.world().query<const tp::Pad>()) n += (static_cast<void>(row), 1);
+    return n;
+  };
+  for (int i = 0; i < 3; ++i) t.frame();
+  EXPECT_FALSE(t.world().resource<orv::touch::Fingers>().touched);
+  EXPECT_EQ(pads(), 0u) << "idle on a desktop nobody touched";
+  EXPECT_TRUE(t.world().get_resource<orv::touch::TouchPictures>()) << "the pictures are there from the start";
+  t.world().write(engine::TouchInput{TouchPhase::Started, {300.0f, 150.0f}, 1, t.window});
+  t.frame();
+  t.frame();
+  EXPECT_TRUE(t.world().resource<orv::touch::Fingers>().touched);
+  EXPECT_TRUE(orv::touch::touch_active());
+  EXPECT_EQ(pads(), 11u);
+  t.world().write(engine::TouchInput{TouchPhase::Ended, {300.0f, 150.0f}, 1, t.window});
+  t.frame();
+  orv::touch::set_touch_active(false);
 }
 
 }  // namespace
