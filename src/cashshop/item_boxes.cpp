@@ -67,6 +67,11 @@ std::uint32_t round_u32(double x) {
   return r >= 4294967295.0 ? 4294967295u : static_cast<std::uint32_t>(r);
 }
 
+std::uint32_t first_decimal(double x) {
+  if (!(x > 0.0) || !(x < 1e15)) return 0;
+  return static_cast<std::uint32_t>(std::fmod(std::floor(x * 10.0), 10.0));
+}
+
 std::string group_digits(double x) {
   const double whole = x > 0.0 ? std::floor(x) : 0.0;
   std::string digits = whole >= 1.8e19 ? "18446744073709551615" : std::to_string(static_cast<std::uint64_t>(whole));
