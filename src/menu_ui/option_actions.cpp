@@ -129,7 +129,7 @@ void act(engine::World& world, const MenuClick& c) {
     case kPadLayout: {
       game.pad_layout = c.payload;
       constexpr const char* kNames[] = {"Tablet", "Phone", "Desktop"};
-      ORV_LOG(info, kLog, "menu: iPad layout {}", kNames[std::min<std::uint8_t>(c.payload, 2)]);
+      ORV_LOG(info, kLog, "menu: tablet layout {}", kNames[std::min<std::uint8_t>(c.payload, 2)]);
       break;
     }
     case kAutomaticAttack: game.auto_attack_option = game.auto_attack_option ? 0 : 1; break;

@@ -3,6 +3,10 @@
 // server returned, and goes with the box; a press of the button with no recipe posts the refusal.
 #include "chat/chat_log.hpp"
 #include "item_info/game_text.hpp"
+#include "net/events.hpp"
+#include "npc/choice.hpp"
+#include "shell/content.hpp"
+#include "siege_war/brennisk.hpp"
 #include "ui/asks.hpp"
 #include "ui/toolkit_fixture.hpp"
 #include "windows_core/open.hpp"
@@ -18,9 +22,17 @@ namespace mix_window_tests {
 
 using namespace orv::zaldrin;
 
-// The refusal's text, so its notice is posted (an empty text posts nothing). Only this number is
-// given: the other suites read empty texts.
-const bool kTexts = orv::item_info::provide_game_text_table({{580, "No %s recipe fits the box."}});
+// The refusal's text, so its notice is posted (an empty text posts nothing), and the zaldrin
+// menu's. Only these numbers are given: the other suites read empty texts.
+const bool kTexts = orv::item_info::provide_game_text_table({{580, "No %s recipe fits the box."},
+                                                              {734, "Zaldrin"},
+                                                              {872, "Mix items here."},
+                                                              {873, "Machines:"},
+                                                              {1680, "Chaos, Wings, Capes"},
+                                                              {735, "Mix"},
+                                                              {870, "Or refine"},
+                                                              {871, "them."},
+                                                              {736, "Refine"}});
 
 struct MixWorld : toolkit_test::Toolkit {
   MixWorld() {
@@ -61,6 +73,14 @@ TEST(MixWindow, DrawnWithTheBoxAgainOnlyOnChangeAndGoneWithIt) {
   t.frame();
   EXPECT_NE(t.panel(), first) << "a key field changed";
 
+  // The fortress event's mix bonus is part of what the panel shows.
+  const auto before_bonus = t.panel();
+  orv::brennisk::Brennisk fortress;
+  fortress.bonus = 5;
+  t.world().insert_resource(fortress);
+  t.frame();
+  EXPECT_NE(t.panel(), before_bonus) << "the bonus changed: drawn again";
+
   // A result with the box as the server left it: frame, title, tax and button only.
   const std::size_t full = t.panel().size();
   t.mix().waiting = false;
@@ -98,6 +118,26 @@ TEST(MixWindow, TheButtonRefusesAnEmptyBoxWithANoticeAndAsksNothing) {
   t.set_interaction(t.with<MixButton>()[0], engine::Interaction::Pressed);
   t.frame();
   EXPECT_EQ(t.world().resource<orv::chat::ChatLog>().lines.size(), lines + 1);
+}
+
+// The machine's talk opens its box and its menu: each machine's paragraph stands above its button
+// (numbered 0, 1 in that order), and the list of machines leaves out those switched off.
+TEST(MixWindow, TheZaldrinMenuInterleavesItsParagraphsAndButtons) {
+  ASSERT_TRUE(kTexts);
+  MixWorld t;
+  t.world().init_resource<orv::npc::Choice>();
+  t.app.add_message<orv::net::NetEvent>();
+  t.app.add_systems(engine::Update, mix_menu_system);
+  t.world().write(orv::net::NetEvent{orv::net::NpcTalk{3}});
+  t.frame();
+  EXPECT_TRUE(t.world().resource<Mix>().open);
+  const auto& menu = t.world().resource<orv::npc::Choice>().menu;
+  ASSERT_TRUE(menu);
+  EXPECT_EQ(menu->what, "zaldrin menu");
+  std::vector<std::string> shown;
+  for (const orv::npc::ChoiceEntry& e : menu->entries) shown.push_back((e.button ? "[" : "") + e.text + (e.button ? "]" : ""));
+  const std::string machines = gated_machine_list("Chaos, Wings, Capes", orv::shell::content_list());
+  EXPECT_EQ(shown, (std::vector<std::string>{"Mix items here.", "Machines:", machines, "[Mix]", "Or refine", "them.", "[Refine]"}));
 }
 
 TEST(MixWindow, PhoneLinesBelowTheBoxMoveUnderTheTallerBox) {
