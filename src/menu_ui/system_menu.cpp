@@ -177,6 +177,9 @@ void MenuUiPlugin::build(engine::App& app) {
   app.add_systems(engine::Update, {scroll_move_list, download_choice, draw_system_menu, draw_options_window, draw_bar_menu,
                                    draw_move_window, menu_clicks, volume_sliders, hover_menu_buttons})
       .chain()
+      // The server's key configuration and the leave countdown are in what the windows show.
+      .after(menu::read_server_key_config)
+      .after(menu::leave_countdown)
       .before(menu::save_options)  // a click's change reaches the file in its own frame
       .run_if(screen::in_screen(screen::Screen::World));
   app.add_systems(engine::OnEnter(screen::Screen::World), open_from_env);
