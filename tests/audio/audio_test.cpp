@@ -296,6 +296,51 @@ TEST(EventSounds, AnnouncedDropsAreReadRecordByRecord) {
   }
 }
 
+// Raw rows that hang on a length, a byte or what came earlier in the frame: a 4-byte C1 32 sounds
+// only after a C1 2A of the same frame; a refused item move is silent; a bleeding actor cries once
+// until its bleeding ends.
+TEST(EventSounds, RowsHangOnTheirLengthsAndOnWhatCameBefore) {
+  using Bytes = std::vector<std::uint8_t>;
+  const Bytes bleeds{0xC1, 0x07, 0x07, 0x01, 0x00, 0x07, 0x3A}, stops{0xC1, 0x07, 0x07, 0x00, 0x00, 0x07, 0x3A};
+  struct Case {
+    const char* name;
+    std::vector<std::vector<Bytes>> frames;  // the raw packets of each frame
+    std::string sound;
+    std::size_t times;
+  };
+  const Case cases[] = {
+      {"a 4-byte bought answer alone", {{{0xC1, 0x04, 0x32, 0xFF}}}, "Sound/pGetItem.wav", 0},
+      {"a 4-byte bought answer after a durability change", {{{0xC1, 0x05, 0x2A, 0x00, 0x00}, {0xC1, 0x04, 0x32, 0xFF}}},
+       "Sound/pGetItem.wav", 1},
+      {"the durability change a frame before", {{{0xC1, 0x05, 0x2A, 0x00, 0x00}}, {{0xC1, 0x04, 0x32, 0xFF}}},
+       "Sound/pGetItem.wav", 0},
+      {"a 3-byte bought answer", {{{0xC1, 0x03, 0x32}}}, "Sound/pGetItem.wav", 0},
+      {"a refused item move", {{{0xC3, 0x05, 0x24, 0xFF, 0x00}}}, "Sound/pGetItem.wav", 0},
+      {"an item put down", {{{0xC3, 0x05, 0x24, 0x0C, 0x00}}}, "Sound/pGetItem.wav", 1},
+      {"bleeding reported twice", {{bleeds}, {bleeds}}, "Sound/eBloodAttack.wav", 1},
+      {"bleeding, its end, bleeding again", {{bleeds}, {stops}, {bleeds}}, "Sound/eBloodAttack.wav", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DataFolder data;
+    data.write(c.sound, wav(200));
+    AudioApp a;
+    a.map(99);
+    a.monster(7, 0, {5100.0f, 5050.0f, 0.0f});
+    a.update();
+    std::set<engine::Entity> heard;
+    for (const auto& frame : c.frames) {
+      for (const Bytes& p : frame) a.world().write(orv::net::NetEvent{orv::net::Raw{p}});
+      for (int i = 0; i < 10; ++i) {
+        a.update();
+        for (auto [e, inst] : a.world().query<const orv::audio::Inst>())
+          if (inst.path == c.sound) heard.insert(e);
+      }
+    }
+    EXPECT_EQ(heard.size(), c.times);
+  }
+}
+
 TEST(MonsterSounds, DespawnedMonstersLeaveNoMemory) {
   DataFolder data;
   AudioApp a;
