@@ -2,10 +2,12 @@
 // is drawn again only when what it shows changes, hides its lines while the box holds what the
 // server returned, and goes with the box; a press of the button with no recipe posts the refusal.
 #include "chat/chat_log.hpp"
+#include "inventory/inventory.hpp"
 #include "item_info/game_text.hpp"
 #include "net/events.hpp"
 #include "npc/choice.hpp"
 #include "shell/content.hpp"
+#include "support/recording_session.hpp"
 #include "siege_war/brennisk.hpp"
 #include "ui/asks.hpp"
 #include "ui/toolkit_fixture.hpp"
@@ -17,6 +19,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace mix_window_tests {
 
@@ -138,6 +143,55 @@ TEST(MixWindow, TheZaldrinMenuInterleavesItsParagraphsAndButtons) {
   for (const orv::npc::ChoiceEntry& e : menu->entries) shown.push_back((e.button ? "[" : "") + e.text + (e.button ? "]" : ""));
   const std::string machines = gated_machine_list("Chaos, Wings, Capes", orv::shell::content_list());
   EXPECT_EQ(shown, (std::vector<std::string>{"Mix items here.", "Machines:", machines, "[Mix]", "Or refine", "them.", "[Refine]"}));
+}
+
+// The trainer's menu: its first choice asks to mend the pet found (slot 8, else slot 1); yes sends
+// the recovery for that slot and ends the talk; without a pet there is nothing to mend.
+TEST(MixWindow, TheTrainerMendsThePetItFindsAndEndsTheTalk) {
+  for (const bool has_pet : {true, false}) {
+    SCOPED_TRACE(has_pet ? "a pet in slot 1" : "no pet");
+    MixWorld t;
+    engine::Receiver<orv::net::Packet> sent;
+    std::shared_ptr<orv::net::SessionShared> session;
+    t.world().insert_resource(test_support::recording_server(sent, session));
+    t.world().init_resource<orv::npc::Choice>();
+    orv::inventory::Inventory bag;
+    if (has_pet) {
+      orv::items::Item pet;
+      pet.group = 13;
+      pet.index = 5;
+      pet.level = 5;
+      bag.items[1] = pet;
+    }
+    t.world().insert_resource(bag);
+    t.app.add_message<orv::net::NetEvent>();
+    t.app.add_message<orv::npc::Chosen>();
+    t.app.add_message<orv::ui::Answer>();
+    t.app.add_systems(engine::Update, {mix_menu_system, mix_choice_system}).chain();
+    t.open().talk = orv::windows::Open::Talk{"Trainer", 129, 120, "npc"};
+    t.world().write(orv::net::NetEvent{orv::net::NpcTalk{7}});
+    t.frame();
+    ASSERT_TRUE(t.world().resource<orv::npc::Choice>().menu);
+    EXPECT_EQ(t.world().resource<orv::npc::Choice>().menu->what, "trainer menu");
+    t.world().write(orv::npc::Chosen{0, "trainer menu"});
+    t.frame();
+    const auto& queue = t.world().resource<orv::ui::Asks>().queue;
+    ASSERT_EQ(queue.size(), 1u);
+    if (!has_pet) {
+      EXPECT_TRUE(queue.front().id.empty()) << "an information box, and the talk ends";
+      EXPECT_FALSE(t.open().talk);
+      continue;
+    }
+    EXPECT_EQ(queue.front().id, "trainer recover");
+    EXPECT_EQ(queue.front().value, 1);
+    test_support::drain(sent);
+    t.world().write(orv::ui::Answer{"trainer recover", 1, 1});
+    t.frame();
+    const auto packets = test_support::drain(sent);
+    ASSERT_FALSE(packets.empty());
+    EXPECT_EQ(packets.front(), (orv::net::Packet{0xC1, 0x05, 0x34, 0x01, 0x00}));
+    EXPECT_FALSE(t.open().talk) << "the talk ends with the answer";
+  }
 }
 
 TEST(MixWindow, PhoneLinesBelowTheBoxMoveUnderTheTallerBox) {
