@@ -331,11 +331,7 @@ TEST(EventSounds, RowsHangOnTheirLengthsAndOnWhatCameBefore) {
     std::set<engine::Entity> heard;
     for (const auto& frame : c.frames) {
       for (const Bytes& p : frame) a.world().write(orv::net::NetEvent{orv::net::Raw{p}});
-      for (int i = 0; i < 10; ++i) {
-        a.update();
-        for (auto [e, inst] : a.world().query<const orv::audio::Inst>())
-          if (inst.path == c.sound) heard.insert(e);
-      }
+      run_gathering(a, 10, c.sound, heard);
     }
     EXPECT_EQ(heard.size(), c.times);
   }
@@ -457,13 +453,7 @@ TEST(ClickSounds, WindowsClickUnlessTheServerJustOpenedOne) {
   a.map(99);
   a.world().insert_resource(orv::ui::Panes{});
   std::set<engine::Entity> clicks;
-  auto run = [&](int frames) {
-    for (int i = 0; i < frames; ++i) {
-      a.update();
-      for (auto [e, inst] : a.world().query<const orv::audio::Inst>())
-        if (inst.path == "Sound/iButtonClick.wav") clicks.insert(e);
-    }
-  };
+  auto run = [&](int frames) { run_gathering(a, frames, "Sound/iButtonClick.wav", clicks); };
   run(10);
   a.world().resource_mut<orv::ui::Panes>().open("trade", 0, 0, 100, 100);
   run(1);
@@ -487,13 +477,7 @@ TEST(ClickSounds, PressesClickOnceAndAWindowClosingItselfIsSilent) {
   a.map(99);
   a.world().insert_resource(orv::ui::Panes{});
   std::set<engine::Entity> clicks;
-  auto run = [&](int frames) {
-    for (int i = 0; i < frames; ++i) {
-      a.update();
-      for (auto [e, inst] : a.world().query<const orv::audio::Inst>())
-        if (inst.path == "Sound/iButtonClick.wav") clicks.insert(e);
-    }
-  };
+  auto run = [&](int frames) { run_gathering(a, frames, "Sound/iButtonClick.wav", clicks); };
   const engine::Entity button = a.world().spawn(engine::Interaction::None, orv::ui::Frames{54, 30});
   run(10);
   *a.world().get_mut<engine::Interaction>(button) = engine::Interaction::Pressed;

@@ -46,6 +46,15 @@ TEST(BarMenu, GrowsOverTheRightThumbAndStaysOnTheScreen) {
   EXPECT_FALSE(bar_menu_zoom(place).enlarged);
 }
 
+// The menu's options and a 640 x 480 window: the canvas at scale 1.
+void menu_world(engine::World& world) {
+  menu_ui_test::insert_options(world);
+  engine::Window w;
+  w.resolution.physical_width = 640;
+  w.resolution.physical_height = 480;
+  world.spawn(std::move(w), engine::PrimaryWindow{});
+}
+
 // The menu as drawn: the row clicks in order and their labels' rectangles.
 struct BarRows {
   std::vector<std::uint8_t> clicks;
@@ -70,11 +79,7 @@ TEST(BarMenu, ItsRowsCarryTheirClicksFiveOnAComputerSevenOnAPhone) {
     SCOPED_TRACE(phone ? "ORV_PHONE" : "a computer");
     if (phone) ::setenv("ORV_PHONE", "1", 1);
     engine::World world;
-    menu_ui_test::insert_options(world);
-    engine::Window w;
-    w.resolution.physical_width = 640;
-    w.resolution.physical_height = 480;
-    world.spawn(std::move(w), engine::PrimaryWindow{});
+    menu_world(world);
     EXPECT_TRUE(bar_rows(world).clicks.empty()) << "closed: nothing drawn";
     world.resource_mut<menu::MenuOptions>().bar_menu_open = true;
     const BarRows d = bar_rows(world);
@@ -98,11 +103,7 @@ TEST(BarMenu, ItsRowsCarryTheirClicksFiveOnAComputerSevenOnAPhone) {
 // compact Move window's shorter form is known, and grows only with the bar's menu.
 TEST(BarMenu, TheEnlargementsReachThePointerTest) {
   engine::World world;
-  menu_ui_test::insert_options(world);
-  engine::Window w;
-  w.resolution.physical_width = 640;
-  w.resolution.physical_height = 480;
-  world.spawn(std::move(w), engine::PrimaryWindow{});
+  menu_world(world);
   world.resource_mut<menu::MenuOptions>().move_compact = true;
   world.run_system(draw_bar_menu);
   const menu::PanelZooms zooms = menu::panel_zooms();
