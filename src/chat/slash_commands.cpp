@@ -224,7 +224,7 @@ void handle_said(engine::World& world, const Said& said) {
   }
   const std::string_view trimmed = trim_space(l.text);
   if (ascii_iequal(trimmed, "/gm") || ascii_iequal(trimmed, "/bug")) return;
-  if (auto notice = level_reset_notice(l.text, net::server_kind() == net::ServerKind::Playground)) {
+  if (auto notice = level_reset_notice(l.text, net::world_offset() == 0)) {
     ORV_LOG(info, kLog, "chat: {}: no level resets", l.text);
     post_notice(world.resource_mut<ChatLog>(), *notice, kNoticeBlue);
     return;

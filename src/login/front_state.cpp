@@ -1,13 +1,12 @@
 #include "login/front_state.hpp"
 
 #include "net/packet.hpp"
-#include "net/server_address.hpp"
 
 #include <algorithm>
 
 namespace orv::login {
 
-std::uint8_t offset_group(std::uint16_t world_offset) { return net::server_kind(world_offset) == net::ServerKind::Playground ? 1 : 0; }
+std::uint8_t offset_group(std::uint16_t world_offset) { return world_offset == 0 ? 1 : 0; }
 
 FrontState initial_front_state(std::string account, std::string password) {
   FrontState state;
