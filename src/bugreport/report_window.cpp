@@ -76,9 +76,9 @@ void open_pane(engine::World& world) {
   world.resource_mut<ui::Panes>().open(kReportPane, x, y, 190, 400);
 }
 
-// A page of the game menu: the options, the Move list, the U window or the bar's menu list.
+// A page of the game menu: the options, the Move list or the bar's menu list.
 bool menu_page_open(const menu::MenuOptions& menu) {
-  return menu.options_open || menu.move_open || menu.u_window || menu.bar_menu_open;
+  return menu.options_open || menu.move_open || menu.bar_menu_open;
 }
 
 bool is_bug_command(std::string_view text) {

@@ -96,7 +96,6 @@ TEST(ReportWindow, F12OpensOnlyOutsideTheGameMenuItsPagesAndTyping) {
       {"the game menu", [](menu::MenuOptions& m, canvas::Typing&) { m.menu_open = true; }},
       {"the options", [](menu::MenuOptions& m, canvas::Typing&) { m.options_open = true; }},
       {"the Move list", [](menu::MenuOptions& m, canvas::Typing&) { m.move_open = true; }},
-      {"the U window", [](menu::MenuOptions& m, canvas::Typing&) { m.u_window = true; }},
       {"the bar's menu list", [](menu::MenuOptions& m, canvas::Typing&) { m.bar_menu_open = true; }},
       {"the chat line", [](menu::MenuOptions&, canvas::Typing& t) { t.chat_typing = true; }},
   };
