@@ -216,7 +216,7 @@ void show_look_up_hint(engine::World& world) {
   const auto* window = window_entity ? world.get<engine::Window>(*window_entity) : nullptr;
   std::optional<WikiPick> pick;
   if (lookup && lookup->on && window && window->cursor_position)
-    pick = pick_under_pointer(world, window->cursor_position->x, window->cursor_position->y);
+    if (const std::optional<ui::CanvasPoint> at = ui::pointer_canvas_pos(world)) pick = pick_under_pointer(world, *at);
   const std::optional<engine::ActiveCamera3d> camera = engine::sole_active_camera_3d(world);
   if (!pick) {
     if (box) show_node(world, *box, false);
