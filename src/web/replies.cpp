@@ -10,6 +10,7 @@
 #include "net/server.hpp"
 #include "shell/utf8.hpp"
 
+#include <cstdlib>
 #include <string_view>
 
 namespace orv::web {
@@ -26,7 +27,11 @@ WebReplies make_web_replies() {
 
 void start_web_job(engine::World& world, std::string name, std::function<void(std::stop_token)> body) {
   engine::Worker worker = engine::start_worker(std::move(name), std::move(body));
-  if (worker.joinable()) world.init_resource<WebJobs>().workers.add(std::move(worker));
+  if (!worker.joinable()) {
+    ORV_LOG(error, kLog, "failed to spawn thread");
+    std::abort();
+  }
+  world.init_resource<WebJobs>().workers.add(std::move(worker));
 }
 
 void account_status_job(engine::Sender<WebReply> reply, std::string account, std::string password, std::stop_token stop) {
