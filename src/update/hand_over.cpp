@@ -4,6 +4,7 @@
 #include "engine/os/process.hpp"
 #include "paths/folders.hpp"
 #include "shell/release.hpp"
+#include "update/data_link.hpp"
 #include "update/identity.hpp"
 #include "update/manifest.hpp"
 #include "update/tools.hpp"
@@ -78,13 +79,9 @@ std::optional<HandOver> plan_hand_over(const std::optional<fs::path>& resources,
     if (refusal) *refusal = std::move(fault);
     return std::nullopt;
   }
-  const fs::path wanted = *resources / "Data";
-  const fs::path link = real_app / "Resources" / "Data";
-  fs::path current = fs::read_symlink(link, ec);
-  if (ec || current != wanted) {
-    fs::remove(link, ec);
-    fs::create_directory_symlink(wanted, link, ec);
-  }
+  // The data link in the install's own form; errors leave it as it was.
+  if (const fs::path wanted = data_link_target(*resources, ec); !ec)
+    (void)point_data_link(real_app / "Resources" / "Data", wanted);
   HandOver plan;
   plan.program = real_app / kProgramName;
   plan.app = real_app;
