@@ -64,9 +64,12 @@ TEST(ReportWindow, WithoutAPictureTheReportStillGoesAndSaysSo) {
   for (int i = 0; i < 3; ++i) frame(world);
   ASSERT_EQ(world.resource<bugreport::Report>().shot_timer.kind, bugreport::ShotTimer::Kind::Waiting);
   world.resource_mut<engine::Time>().delta_secs = 7.0f;  // no picture comes
-  frame(world);
-
-  EXPECT_TRUE(world.resource<ui::Panes>().is_open(bugreport::kReportPane) || !world.resource<bugreport::Report>().open);
+  world.run_system(bugreport::report_shot_receive);
+  ASSERT_TRUE(world.resource<ui::Panes>().is_open(bugreport::kReportPane)) << "the window came back after the wait";
+  ASSERT_TRUE(world.resource<bugreport::Report>().shot);
+  EXPECT_TRUE(world.resource<bugreport::Report>().shot->no_picture) << "saying no picture could be taken";
+  EXPECT_EQ(world.resource<bugreport::Report>().shot_timer.kind, bugreport::ShotTimer::Kind::None);
+  world.run_system(bugreport::report_window_system);  // the pending Send goes
   std::filesystem::path report;
   for (const auto& entry : std::filesystem::directory_iterator(dir.path())) report = entry.path() / "report.md";
   ASSERT_TRUE(std::filesystem::exists(report)) << "the report was saved without a picture";
