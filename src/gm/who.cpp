@@ -3,14 +3,13 @@
 #include "engine/core/time.hpp"
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
+#include "gm/command_line.hpp"
 #include "gm/command_table.hpp"
 #include "gm/helpers.hpp"
 #include "gm/log_target.hpp"
 #include "hud/bar_readouts.hpp"
 #include "item_info/game_text.hpp"
 #include "net/events.hpp"
-#include "canvas/canvas.hpp"
-#include "net/server.hpp"
 #include "shell/text.hpp"
 #include "shell/utf8.hpp"
 #include "ui/panes.hpp"
@@ -158,10 +157,15 @@ void ask_who_for_players(engine::World& world) {
   }
   if (seen->who_done_at) return;
   Console& console = world.resource_mut<Console>();
-  console.who_asked_at = now;
   ORV_LOG(info, kLog, "gm: -> /who");
-  const auto* stats = world.get_resource<canvas::Stats>();
-  if (const auto* server = world.get_resource<net::Server>()) net::send_chat_line(*server, stats ? stats->name : std::string(), "/who");
+  if (send_console_line(world, "/who")) {
+    console.who_asked_at = now;
+  } else {
+    // Nothing went out: no answer is awaited, and the server is judged by nothing. Refresh asks again.
+    console.who_done_at = now;
+    ORV_LOG(info, kLog, "gm: /who not sent: not connected");
+    set_console_status(console, "Not sent (not connected): /who", kErrorColour);
+  }
   console.redraw = true;
 }
 

@@ -1,5 +1,6 @@
 #include "telemetry/device_facts.hpp"
 #include "telemetry/session.hpp"
+#include "shell/test_env.hpp"
 #include "world/loading_screen.hpp"
 
 #include <gtest/gtest.h>
@@ -100,6 +101,19 @@ TEST(DeviceFacts, ReportFactsLeaveOutAnUnknownMap) {
   ASSERT_EQ(facts.size(), 9u);
   EXPECT_EQ(facts[6], (std::pair<std::string, std::string>{"map", "3"}));
   current_map().store(-1);
+}
+
+// A line interval that is no number above 0 would send a line (a file write and a thread) every
+// frame: it is refused, and the default stands.
+TEST(SessionLine, TheLineIntervalIsSecondsAboveZero) {
+  EXPECT_EQ(parse_line_interval("60"), 60.0f);
+  EXPECT_EQ(parse_line_interval("0.5"), 0.5f);
+  for (std::string_view bad : {"0", "-0", "-60", "nan", "NaN", "abc", ""}) EXPECT_EQ(parse_line_interval(bad), std::nullopt) << bad;
+  orv::test::ScopedEnv env;
+  env.set("ORV_TELEMETRY_EVERY", "nan");
+  EXPECT_EQ(new_session().line_interval, 300.0f);
+  env.set("ORV_TELEMETRY_EVERY", "45");
+  EXPECT_EQ(new_session().line_interval, 45.0f);
 }
 
 TEST(SessionLine, DisconnectReasonsAreReworded) {
