@@ -87,12 +87,16 @@ bool button_pressed(engine::World& world) {
   return false;
 }
 
-// Whether the pointer is on a button with the marker (its state from the last frame: this runs
-// before the interface's focus step).
+// Whether the pointer is on a button with the marker: a canvas button under the canvas point, or
+// one hovered in the last frame (this runs before the interface's focus step, and a painter may
+// have built its buttons anew since).
 template <class Marker>
-bool pointer_on(engine::World& world) {
-  for (auto [e, interaction] : world.query<const engine::Interaction>(engine::With<Marker>{}))
+bool pointer_on(engine::World& world, ui::CanvasPoint at) {
+  for (auto [e, interaction] : world.query<const engine::Interaction>(engine::With<Marker>{})) {
     if (interaction != engine::Interaction::None) return true;
+    if (const auto* r = world.get<canvas::Virt>(e); r && r->x0 <= at.x && at.x <= r->x1 && r->y0 <= at.y && at.y <= r->y1)
+      return true;
+  }
   return false;
 }
 
@@ -197,7 +201,7 @@ void look_up_click(engine::World& world) {
   const std::optional<ui::CanvasPoint> canvas = ui::pointer_canvas_pos(world);
   if (!at || !canvas) return;
   // The look-up's own buttons take their presses: Look up again ends it, Wiki opens the front page.
-  if (pointer_on<web::LookUpButton>(world) || pointer_on<web::WikiButton>(world)) return;
+  if (pointer_on<web::LookUpButton>(world, *canvas) || pointer_on<web::WikiButton>(world, *canvas)) return;
   const std::optional<WikiPick> pick = pick_under_pointer(world, *canvas);
   const auto* over = world.get_resource<windows::PointerOverUi>();
   if (over && over->value && !(pick && !pick->in_world)) return;  // the click goes on to the window
@@ -256,7 +260,10 @@ void WikiPlugin::build(engine::App& app) {
       .after(engine::InputSystems{})
       .before(engine::UiSystems::Focus)
       .run_if(in_world);
-  app.add_systems(engine::Update, {toggle_look_up, show_look_up_hint}).chain().run_if(in_world);
+  // Right after the interface's focus step, while the buttons it just pressed still stand: their
+  // owners' painters may build them anew later in the frame.
+  app.add_systems(engine::PreUpdate, toggle_look_up).after(engine::UiSystems::Focus).run_if(in_world);
+  app.add_systems(engine::Update, show_look_up_hint).run_if(in_world);
   app.add_systems(engine::Update, feed_look_up_hover).after(drops::hover_ground_item).before(player::HeroInput{}).run_if(in_world);
   app.add_systems(engine::Update, hide_hero_and_hud).run_if(hide_hero_wanted);
   app.add_systems(engine::OnEnter(screen::Screen::World), spawn_look_up_hint);
