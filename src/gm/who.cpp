@@ -105,8 +105,9 @@ void take_console_notice(Console& console, const std::string& text, float now) {
     const auto total = static_cast<std::ptrdiff_t>(rows.size());
     ORV_LOG(info, kLog, "gm: /who -> {} online on server {}: {} GM, {} real, {} AI", total, console.server_number, gm,
             total - gm - ai, ai);
+    // Names and accounts come from the server: escaped, they cannot forge or steer the log.
     for (const PlayerRow& r : rows)
-      ORV_LOG(info, kLog, "gm: who {} ({}) lv {} {} map {} at {},{} {}", r.name, r.account, r.level,
+      ORV_LOG(info, kLog, "gm: who {} ({}) lv {} {} map {} at {},{} {}", shell::log_safe(r.name), shell::log_safe(r.account), r.level,
               item_info::class_name(r.class_code), r.map, r.x, r.y, debug_name(r.kind));
     console.players = std::move(rows);
     console.who_done_at = now;
@@ -118,7 +119,7 @@ void take_console_notice(Console& console, const std::string& text, float now) {
     return;
   }
   if (console.answer_until > now) {
-    ORV_LOG(info, kLog, "gm: answer: {}", text);
+    ORV_LOG(info, kLog, "gm: answer: {}", shell::log_safe(text));
     console.status = Status{text, rgb(100, 150, 255)};
     console.redraw = true;
   }

@@ -116,7 +116,8 @@ std::optional<std::string> news_account() {
 
 void news_job(engine::Sender<WebReply> reply, std::optional<std::string> account, std::uint32_t seen, std::stop_token stop) {
   if (account) {
-    FrontOutcome got = front_request("POST", "/seen", fmt::format("{}\n{}", *account, seen), stop);
+    // The account's name travels only where no one on the way can read it.
+    FrontOutcome got = front_request("POST", "/seen", fmt::format("{}\n{}", *account, seen), stop, FrontTrust::Secure);
     if (!got.reply) {
       ORV_LOG(info, kLog, "web: seen: {}", got.error);
     } else if (got.reply->status != 200) {

@@ -8,6 +8,7 @@
 #include "net/events.hpp"
 #include "net/packet.hpp"
 #include "net/server.hpp"
+#include "shell/text.hpp"
 #include "shell/utf8.hpp"
 
 #include <cstdlib>
@@ -51,9 +52,8 @@ void account_status_job(engine::Sender<WebReply> reply, std::string account, std
     (void)reply.send(StatusReply{std::move(*word)});
     return;
   }
-  // The answer is cut so a broken front cannot flood the log.
-  ORV_LOG(info, kLog, "web: account status: an answer without a status ({})",
-          std::string_view(outcome.reply->text).substr(0, 200));
+  // The answer is cut and escaped so a broken front can neither flood the log nor forge its lines.
+  ORV_LOG(info, kLog, "web: account status: an answer without a status ({})", shell::log_safe(outcome.reply->text));
 }
 
 std::optional<std::string> session_token_of(std::string_view text) {
@@ -127,7 +127,7 @@ void drain_web_replies(engine::World& world) {
     } else if (auto* seen = std::get_if<SeenReply>(&*got)) {
       apply_seen_answer(world, seen->id);
     } else if (auto* registered = std::get_if<RegisteredReply>(&*got)) {
-      ORV_LOG(info, kLog, "web: register: {} {}", registered->status, registered->text);
+      ORV_LOG(info, kLog, "web: register: {} {}", registered->status, shell::log_safe(registered->text));
       world.write(Registered{std::string(shell::trim_white_space(registered->text)), registered->status == 201});
     } else if (auto* status = std::get_if<StatusReply>(&*got)) {
       ORV_LOG(info, kLog, "web: account status: {}", status->word);

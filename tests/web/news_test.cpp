@@ -185,6 +185,22 @@ TEST_F(Feed, TheJobSharesWhatWasSeenThenFetchesOnceAMinute) {
   EXPECT_EQ(requests(), 6u);
 }
 
+// The account's name goes only over HTTPS or to this computer; the news itself may come over
+// plain HTTP from another host. (0.0.0.0 is no loopback name, yet it reaches this listener.)
+TEST_F(Feed, TheSeenIdOfAnAccountIsNotSentInTheClear) {
+  std::mutex mutex;
+  std::vector<std::string> paths;
+  ::TestServer front([&](const SeenRequest& r) {
+    std::lock_guard lock(mutex);
+    paths.push_back(r.path);
+    return http_reply(200, "15\tToday\tA title\tA body\n");
+  });
+  env.set("ORV_FRONT", "0.0.0.0:" + front.url("").substr(front.url("").rfind(':') + 1));
+  web::news_job(replies.sender, std::string("anna"), 3, {});
+  std::lock_guard lock(mutex);
+  EXPECT_EQ(paths, std::vector<std::string>{"/news"});
+}
+
 TEST_F(Feed, OpeningMarksTheNewItemsSeen) {
   feed().seen = 10;
   feed().items = web::parse_news("12\th\tTwelve\tb\n11\th\tEleven\tb\n9\th\tNine\tb\n");
