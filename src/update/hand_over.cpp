@@ -37,6 +37,14 @@ bool owned_and_private(const fs::path& path, bool folder) {
 
 }  // namespace
 
+std::string program_file_fault(const fs::path& file) {
+  struct stat st {};
+  if (!file.is_absolute() || ::lstat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return file.string() + " is no program file";
+  if ((st.st_uid != ::getuid() && st.st_uid != 0) || (st.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+    return file.string() + " may be changed by others";
+  return {};
+}
+
 std::string installed_release_fault(const fs::path& app) {
   const fs::path program = app / kProgramName;
   const fs::path manifest_path = app / "Resources" / "manifest.txt";

@@ -250,7 +250,7 @@ engine::Outcome<bool> run_update(const RunContext& run) {
     const ManifestFile& file = m.files.at(path);
     std::uint64_t size = remote_size(run, base + "/files/" + file.sha256 + ".gz").value_or(file.size);
     sizes.push_back(size);
-    download_total += size;
+    download_total = size > UINT64_MAX - download_total ? UINT64_MAX : download_total + size;  // a mirror's length, unchecked
   }
   totals.total = download_total;
 

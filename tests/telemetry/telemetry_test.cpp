@@ -1,5 +1,6 @@
 #include "telemetry/device_facts.hpp"
 #include "telemetry/session.hpp"
+#include "paths/folders.hpp"
 #include "shell/test_env.hpp"
 #include "world/loading_screen.hpp"
 
@@ -73,6 +74,14 @@ TEST_F(Store, ALogWithAStrayByteKeepsItsLines) {
   EXPECT_FALSE(read_store_file("runlog.txt")) << "a record that is not UTF-8 is refused";
   EXPECT_EQ(read_store_log("runlog.txt"), "first line\nbroken \xEF\xBF\xBD byte\nlast line\n");
   EXPECT_FALSE(read_store_log("missing.txt"));
+}
+
+TEST(DeviceFacts, AnEmptyStoreSwitchIsNoFolder) {
+  orv::test::ScopedEnv env;
+  env.set("ORV_STORE", "");
+  EXPECT_EQ(store_dir(), orv::paths::user_dir()) << "not the folder the program happens to run in";
+  env.set("ORV_STORE", "/some/store");
+  EXPECT_EQ(store_dir(), fs::path("/some/store"));
 }
 
 TEST(DeviceFacts, AdapterSummary) {

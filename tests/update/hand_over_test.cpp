@@ -73,6 +73,23 @@ TEST_F(HandOverTest, TheDataLinkHasTheInstallsFormAndIsOnlyMendedWhenWrong) {
   EXPECT_EQ(read(link / "Item.bmd"), "data");
 }
 
+// The restart starts APPIMAGE only when it is a program file nobody else could have changed.
+TEST_F(HandOverTest, TheRestartTakesOnlyAProgramFileNobodyElseMayWrite) {
+  const fs::path image = fx.base / "Tarnvale.AppImage";
+  write(image, "#!/bin/sh\n");
+  fs::permissions(image, fs::perms(0755));
+  fs::create_symlink(image, fx.base / "link.AppImage");
+  write(fx.base / "open.AppImage", "#!/bin/sh\n");
+  fs::permissions(fx.base / "open.AppImage", fs::perms(0777));
+  const std::pair<fs::path, bool> cases[] = {{image, true},
+                                             {"Tarnvale.AppImage", false},
+                                             {fx.base / "link.AppImage", false},
+                                             {fx.base / "open.AppImage", false},
+                                             {fx.base / "gone.AppImage", false},
+                                             {fx.base, false}};
+  for (const auto& [file, sound] : cases) EXPECT_EQ(orv::update::program_file_fault(file).empty(), sound) << file;
+}
+
 TEST_F(HandOverTest, AnUntrustedReleaseIsRefused) {
   struct Case {
     const char* name;
