@@ -452,7 +452,7 @@ std::optional<Jpeg> shot_jpeg(const engine::ImageData& rgb) {
   for (const auto& [largest, quality] : kLadder) {
     const std::uint32_t w = std::max<std::uint32_t>(1, std::min(largest, rgb.width));
     const std::uint32_t h = std::max<std::uint32_t>(1, static_cast<std::uint32_t>(std::uint64_t{w} * rgb.height / rgb.width));
-    const engine::ImageData scaled = w == rgb.width ? rgb : engine::resize_lanczos3(rgb, w, h);
+    const engine::ImageData scaled = w == rgb.width ? rgb : engine::resize_triangle(rgb, w, h);
     engine::EncodeResult encoded = engine::encode_jpeg(scaled, quality);
     if (!encoded) continue;
     made = Jpeg{std::move(encoded.bytes), w};

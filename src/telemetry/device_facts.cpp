@@ -26,7 +26,8 @@ std::string DeviceInfo::model_text() const { return std::string(shell::trim(make
 DeviceInfo device_info() { return DeviceInfo{}; }
 
 fs::path store_dir() {
-  if (shell::switch_present("ORV_STORE")) return fs::path(shell::env_text("ORV_STORE").value_or(""));
+  // An empty ORV_STORE would make the store whatever folder the program runs in.
+  if (auto store = shell::env_text("ORV_STORE"); store && !store->empty()) return fs::path(*store);
   return paths::user_dir();
 }
 
