@@ -230,6 +230,9 @@ struct ChatWin {
   std::string hero_name;
   std::map<std::string, ScrollMemory> scroll_memory;
   bool save_needed = false;
+  // The character's history file is there but could not be read: it is not written over (the
+  // window keeps this run's lines in memory only).
+  bool history_unreadable = false;
   bool dirty = true;
 
   // The desktop list and the view column.

@@ -47,6 +47,9 @@ TEST(PurgeLines, WhichLinesAPurgeTakes) {
   EXPECT_FALSE(purge_matches(names, line(5, "bot", "x", 5)));
   EXPECT_FALSE(purge_matches({"p", 0, 10, "#selling", {}, "x"}, line(4, "bot", "x", 5))) << "the scope has no #";
   EXPECT_TRUE(orv::chatwin::purge_too_wide({"p", 0, 99999999999, "all", {}, ""}));
+  EXPECT_TRUE(orv::chatwin::purge_too_wide({"p", 0, 99999999999, "all", {}, "e"})) << "a letter is in nearly every line";
+  EXPECT_TRUE(orv::chatwin::purge_too_wide({"p", 0, 99999999999, "all", {}, "\xC3\xA9t\xC3\xA9"})) << "three characters";
+  EXPECT_FALSE(orv::chatwin::purge_too_wide({"p", 0, 99999999999, "all", {}, "gold"}));
   EXPECT_FALSE(orv::chatwin::purge_too_wide({"p", 0, 3600, "all", {}, ""}));
   EXPECT_FALSE(orv::chatwin::purge_too_wide(names));
 }
