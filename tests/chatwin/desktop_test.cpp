@@ -12,12 +12,15 @@
 #include "chatwin/views.hpp"
 #include "chatwin_rig.hpp"
 #include "engine/ui/interaction.hpp"
+#include "engine/ui/text.hpp"
 #include "friends/messenger.hpp"
 #include "ui/components.hpp"
 #include "shell/test_env.hpp"
 #include "support/log_capture.hpp"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -128,12 +131,14 @@ TEST_F(Body, RebuildsOnlyWhenSomethingItShowsChanged) {
   rig.w.resource_mut<orv::ui::Panes>().open("chat_win", 9, 50, 480, 340);
   rig.run(orv::chatwin::draw_chat_body);
   EXPECT_EQ(draws(), 4);
-  std::size_t nodes = 0;
-  for (auto [e, part] : rig.w.query<const orv::ui::Part>()) nodes += part.pane == "chat_body" ? 1 : 0;
-  EXPECT_GT(nodes, 20u);
+  std::vector<std::string> texts;
+  for (auto [e, part, text] : rig.w.query<const orv::ui::Part, const engine::Text>())
+    if (part.pane == "chat_body") texts.push_back(text.text);
+  for (const char* shown : {"Channels", "All", "#looking-for-party", "Friends", "Mira"})
+    EXPECT_NE(std::find(texts.begin(), texts.end(), shown), texts.end()) << "the rebuilt body lacks " << shown;
   rig.w.resource_mut<orv::ui::Panes>().close("chat_win");
   rig.run(orv::chatwin::draw_chat_body);
-  nodes = 0;
+  std::size_t nodes = 0;
   for (auto [e, part] : rig.w.query<const orv::ui::Part>()) nodes += part.pane == "chat_body" ? 1 : 0;
   EXPECT_EQ(nodes, 0u) << "closing the window empties the body";
   EXPECT_EQ(draws(), 4);

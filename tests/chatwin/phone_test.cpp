@@ -9,11 +9,16 @@
 #include "chatwin/saved_tray.hpp"
 #include "chatwin/sender_colour.hpp"
 #include "chatwin/sheet_gestures.hpp"
+#include "chatwin/sheet_place.hpp"
 #include "chatwin/strip.hpp"
 #include "chatwin/typing_row.hpp"
 #include "chatwin/views.hpp"
 #include "chatwin_rig.hpp"
 #include "engine/ui/interaction.hpp"
+#include "engine/window/window.hpp"
+#include "phone/phone.hpp"
+#include "safe/safe_area.hpp"
+#include "ui/window_env.hpp"
 #include "shell/test_env.hpp"
 
 #include <gtest/gtest.h>
@@ -101,6 +106,71 @@ TEST(TypingRow, ModesByViewAndLevel) {
   w.current = 99;
   w.post_channel = 5;
   EXPECT_EQ(orv::chatwin::typing_row_mode(w, 1), 1);
+}
+
+// Where the phone's sheet sits: the split column on a large screen, a sheet otherwise, a sheet
+// that waits for the screen to turn on a small one, the keyboard's lift; and what the desktop
+// never gets.
+TEST(SheetPlace, SplitColumnSheetKeyboardAndTheWaitForTheTurn) {
+  orv::test::ScopedEnv env;
+  env.set("ORV_PHONE", "");
+  orv::safe::set_split_column_width(0.0f);
+  orv::safe::set_keyboard_height(0.0f);
+  const orv::ui::WindowMetrics big{1920, 1080, 1.0f, {}}, small{800, 450, 1.0f, {}};
+  const auto scale = [](const orv::ui::WindowMetrics& m) { return orv::ui::ui_canvas_fit(m, orv::ui::placement_env()).scale; };
+  EXPECT_TRUE(orv::chatwin::split_wanted(big, 2));
+  EXPECT_FLOAT_EQ(orv::chatwin::sheet_rect(big, true, 0).w * scale(big), 440.0f) << "0.3 x 1920 is held to 440";
+  EXPECT_FLOAT_EQ(orv::chatwin::sheet_rect(big, false, 0).w * scale(big), 420.0f);
+  EXPECT_FALSE(orv::chatwin::split_wanted(small, 2)) << "the short side is under 600";
+  EXPECT_TRUE(orv::chatwin::split_wanted(small, 1));
+  EXPECT_FALSE(orv::chatwin::split_wanted(big, 0));
+  // A 300-pixel keyboard would leave the sheet 146 pixels: it keeps 150 below its top.
+  EXPECT_FLOAT_EQ(orv::chatwin::sheet_rect(small, false, 300).h * scale(small), 150.0f);
+
+  Rig rig;
+  engine::Window window;
+  window.resolution.physical_width = 800;
+  window.resolution.physical_height = 450;
+  const engine::Entity w = rig.w.spawn(std::move(window), engine::PrimaryWindow{});
+  rig.w.resource_mut<orv::ui::Panes>().open("chat_win", 8, 50, 480, 340);
+  rig.win().saved_open = true;
+  rig.run(orv::chatwin::place_chat_sheet);
+  EXPECT_TRUE(rig.win().waiting_turn) << "a small screen held sideways";
+  EXPECT_EQ(orv::safe::split_column_width(), 0.0f);
+  // The keyboard comes up for the line: the row lifts and the saved-messages tray closes.
+  rig.w.resource_mut<orv::canvas::Typing>().in_field = true;
+  orv::phone::set_keyboard_shown(true);
+  orv::safe::set_keyboard_height(300.0f);
+  rig.run(orv::chatwin::place_chat_sheet);
+  EXPECT_GT(rig.win().lift, 0.0f);
+  EXPECT_FALSE(rig.win().saved_open);
+  orv::phone::set_keyboard_shown(false);
+  orv::safe::set_keyboard_height(0.0f);
+  rig.w.resource_mut<orv::canvas::Typing>().in_field = false;
+
+  rig.w.get_mut<engine::Window>(w)->resolution.physical_width = 1920;
+  rig.w.get_mut<engine::Window>(w)->resolution.physical_height = 1080;
+  rig.run(orv::chatwin::place_chat_sheet);
+  EXPECT_FALSE(rig.win().waiting_turn);
+  EXPECT_FLOAT_EQ(orv::safe::split_column_width(), 440.0f) << "published for the game's canvas";
+  const auto rect = rig.w.resource<orv::ui::Panes>().rect_of("chat_win");
+  ASSERT_TRUE(rect);
+  EXPECT_NEAR(rect->width() * orv::ui::primary_canvas_fit(rig.w).scale, 440.0f, 0.01f);
+
+  // Closed while the search row is open: the search text goes with it.
+  rig.win().find_open = true;
+  rig.fields().set("chat_win", "find", "axes");
+  rig.w.resource_mut<orv::ui::Panes>().close("chat_win");
+  rig.run(orv::chatwin::place_chat_sheet);
+  EXPECT_FALSE(rig.win().find_open);
+  EXPECT_TRUE(rig.fields().get("chat_win", "find").empty());
+  EXPECT_EQ(orv::safe::split_column_width(), 0.0f);
+
+  env.unset("ORV_PHONE");
+  rig.w.resource_mut<orv::ui::Panes>().open("chat_win", 8, 50, 480, 340);
+  rig.run(orv::chatwin::place_chat_sheet);
+  EXPECT_EQ(rig.w.resource<orv::ui::Panes>().rect_of("chat_win"), orv::canvas::Virt::from_rect(8, 50, 480, 340)) << "the desktop's own place";
+  EXPECT_EQ(orv::safe::split_column_width(), 0.0f);
 }
 
 TEST(LineBudget, CutsWholeCharactersToWhatTheWireTakes) {

@@ -2,6 +2,7 @@
 // text becomes for its target, and the waits of global posts and saved messages.
 #include "chatwin/post_targets.hpp"
 #include "chatwin/search.hpp"
+#include "chatwin/text_fit.hpp"
 #include "chatwin/views.hpp"
 #include "chatwin_core/post_gate.hpp"
 #include "chatwin_rig.hpp"
@@ -52,7 +53,16 @@ TEST(Search, EmptyStatesSayWhy) {
   w.find_every_channel = true;
   EXPECT_EQ(orv::chatwin::empty_state(w).subtitle, "No messages with \"xyz\".");
   w.find = std::string(200, 'W');
-  EXPECT_LT(orv::chatwin::empty_state(w).subtitle.size(), 60u) << "a long search text is cut";
+  {
+    // A long search text is cut, from its end, to the longest that fits 160 units at size 14.
+    const std::string subtitle = orv::chatwin::empty_state(w).subtitle;
+    const std::size_t open = subtitle.find('"'), close = subtitle.rfind('"');
+    ASSERT_LT(open, close);
+    const std::string quoted = subtitle.substr(open + 1, close - open - 1);
+    EXPECT_TRUE(w.find.starts_with(quoted));
+    EXPECT_LE(orv::chatwin::width_at(quoted, 14.0f), 160.0f);
+    EXPECT_GT(orv::chatwin::width_at(quoted + "W", 14.0f), 160.0f) << quoted.size() << " letters: cut too short";
+  }
   w.find.clear();
   orv::chatwin::open_whisper_thread(w, "Bob");
   EXPECT_EQ(orv::chatwin::empty_state(w).title, "Say hi to Bob");
