@@ -2,6 +2,7 @@
 // chip strip, the typing row's mode, the saved-message buttons, the line budget, the coasting
 // scroll and the banner's slide.
 #include "chatwin/banner.hpp"
+#include "chatwin/commands.hpp"
 #include "chatwin/hit.hpp"
 #include "chatwin/line_budget.hpp"
 #include "chatwin/line_view.hpp"
@@ -20,6 +21,7 @@
 #include "safe/safe_area.hpp"
 #include "ui/window_env.hpp"
 #include "shell/test_env.hpp"
+#include "support/log_capture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -171,6 +173,142 @@ TEST(SheetPlace, SplitColumnSheetKeyboardAndTheWaitForTheTurn) {
   rig.run(orv::chatwin::place_chat_sheet);
   EXPECT_EQ(rig.w.resource<orv::ui::Panes>().rect_of("chat_win"), orv::canvas::Virt::from_rect(8, 50, 480, 340)) << "the desktop's own place";
   EXPECT_EQ(orv::safe::split_column_width(), 0.0f);
+}
+
+// A tap on the game outside the phone's sheet puts it and its keyboard away; never within 0.4 s
+// of its showing, never on the sheet itself, never while the chat line types.
+TEST(TapOutside, PutsTheSheetAwayButNotTooSoonNorOnItself) {
+  orv::test::ScopedEnv env;
+  env.set("ORV_PHONE", "");
+  orv::safe::set_split_column_width(0.0f);
+  Rig rig;
+  engine::Window window;
+  window.resolution.physical_width = 800;  // too small for the split column
+  window.resolution.physical_height = 450;
+  const engine::Entity w = rig.w.spawn(std::move(window), engine::PrimaryWindow{});
+  rig.w.resource_mut<orv::ui::Panes>().open("chat_win", 8, 50, 480, 340);
+  rig.at(10.0f);
+  rig.run(orv::chatwin::place_chat_sheet);  // the sheet shows at 10 s, on the left
+  rig.fields().focus = orv::ui::FieldKey("chat_win", "line");
+  auto& mouse = rig.w.resource_mut<engine::ButtonInput<engine::MouseButton>>();
+  const auto tap = [&](float x, float y, float t) {
+    rig.at(t);
+    rig.w.get_mut<engine::Window>(w)->cursor_position = glm::vec2(x, y);
+    mouse.reset_all();
+    mouse.press(engine::MouseButton::Left);
+    rig.run(orv::chatwin::tap_outside_chat);
+    return rig.w.resource<orv::ui::Panes>().is_open("chat_win");
+  };
+  EXPECT_TRUE(tap(600, 200, 10.3f)) << "0.3 s after it showed";
+  EXPECT_TRUE(tap(200, 200, 11.0f)) << "on the sheet";
+  rig.w.resource_mut<orv::canvas::Typing>().chat_typing = true;
+  EXPECT_TRUE(tap(600, 200, 11.0f)) << "the chat line types";
+  rig.w.resource_mut<orv::canvas::Typing>().chat_typing = false;
+  EXPECT_FALSE(tap(600, 200, 11.0f));
+  EXPECT_FALSE(mouse.just_pressed(engine::MouseButton::Left)) << "the game does not act on the tap";
+  EXPECT_FALSE(rig.fields().focus);
+}
+
+// The phone sheet under a finger (the mouse stands in for it): taps, holds, drags, swipes and
+// the pull that closes it, on a sheet placed on an 800 x 450 window.
+struct Gestures : ::testing::Test {
+  orv::test::ScopedEnv env;
+  orv::test::LogCapture log;
+  Rig rig;
+  engine::Entity window;
+  float X = 0, Y = 0, Wp = 0, R = 0;  // the sheet's left, top, width and the lines' bottom, in pixels
+  float t = 1.0f;
+  bool down = false;
+
+  void SetUp() override {
+    env.set("ORV_PHONE", "");
+    orv::safe::set_split_column_width(0.0f);
+    engine::Window w;
+    w.resolution.physical_width = 800;
+    w.resolution.physical_height = 450;
+    window = rig.w.spawn(std::move(w), engine::PrimaryWindow{});
+    rig.w.resource_mut<orv::ui::Panes>().open("chat_win", 8, 50, 480, 340);
+    rig.at(t);
+    rig.run(orv::chatwin::place_chat_sheet);
+    const auto fit = orv::ui::primary_canvas_fit(rig.w);
+    const auto r = *rig.w.resource<orv::ui::Panes>().rect_of("chat_win");
+    X = r.x0 * fit.scale + fit.x, Y = r.y0 * fit.scale + fit.y, Wp = r.width() * fit.scale;
+    R = Y + r.height() * fit.scale - 64.0f;
+    // Mira's name where the last draw put it: 30..90 across, 40..56 above the lines' bottom.
+    rig.win().name_areas = {{"Mira", 30, 40, 60, 16}};
+  }
+  // One frame `dt` later with the finger at (x, y), down or up.
+  void frame(float x, float y, bool now_down, float dt = 0.05f) {
+    t += dt;
+    rig.at(t);
+    rig.w.get_mut<engine::Window>(window)->cursor_position = glm::vec2(x, y);
+    auto& mouse = rig.w.resource_mut<engine::ButtonInput<engine::MouseButton>>();
+    mouse.clear();
+    if (now_down && !down) mouse.press(engine::MouseButton::Left);
+    if (!now_down && down) mouse.release(engine::MouseButton::Left);
+    down = now_down;
+    rig.run(orv::chatwin::chat_sheet_gestures);
+  }
+  void tap(float x, float y, float moved = 0.0f) {
+    frame(x, y, true);
+    frame(x + moved, y, true);
+    frame(x + moved, y, false);
+  }
+  std::string shown() { return rig.win().views[rig.win().current].label; }
+};
+
+TEST_F(Gestures, ATapOnANameWhispersOrInAThreadOpensItsMenu) {
+  const float nx = X + 50, ny = R - 48;  // on Mira's name
+  tap(nx, ny, 9.0f);
+  EXPECT_EQ(shown(), "All") << "a move of 9 pixels is a drag, no tap";
+  (void)orv::phone::take_keyboard_requests();
+  tap(nx, ny, 7.0f);
+  EXPECT_EQ(shown(), "Mira") << "a tap: her whisper thread";
+  EXPECT_EQ(rig.fields().focus, orv::ui::FieldKey("chat_win", "line"));
+  EXPECT_EQ(orv::phone::take_keyboard_requests().up, std::optional<std::string_view>("a name tapped: its whisper"));
+  tap(nx, ny);
+  EXPECT_EQ(rig.win().name_menu, std::optional<std::string>("Mira")) << "inside the thread the tap opens the name menu";
+  rig.win().name_menu.reset();
+  orv::chatwin::select_view(rig.win(), 0);
+  frame(nx, ny, true);
+  frame(nx, ny, true, 0.5f);  // held without a move
+  EXPECT_EQ(rig.win().name_menu, std::optional<std::string>("Mira")) << "a long press: the name menu";
+  EXPECT_EQ(log.count("chat: held on Mira's message: name menu"), 1);
+  frame(nx, ny, false);
+  EXPECT_EQ(shown(), "All") << "the release after a hold does not whisper";
+  frame(nx, ny, true);
+  frame(nx, ny, false);
+  EXPECT_EQ(shown(), "All") << "no gesture starts while the name menu is open";
+}
+
+TEST_F(Gestures, SwipesSwitchViewsPastTheirShareOrWithAFlickAndThePullCloses) {
+  orv::chatwin::select_view(rig.win(), 0);
+  const float y = R - 150;
+  const auto swipe = [&](float dx, float dt) {
+    frame(X + Wp - 20, y, true);
+    frame(X + Wp - 20 - dx / 2, y, true, dt);
+    frame(X + Wp - 20 - dx, y, true, dt);
+    frame(X + Wp - 20 - dx, y, false);
+    for (int i = 0; i < 4; ++i) frame(0, 0, false);  // the switch lands after 0.12 s
+  };
+  swipe(0.2f * Wp, 0.5f);
+  EXPECT_EQ(shown(), "All") << "a fifth of the width, slowly";
+  EXPECT_EQ(log.count("chat: swipe let go at"), 1);
+  swipe(0.3f * Wp, 0.5f);
+  EXPECT_NE(shown(), "All") << "three tenths of the width";
+  const std::string second = shown();
+  swipe(0.2f * Wp, 0.05f);
+  EXPECT_NE(shown(), second) << "a fifth with a flick";
+
+  // The strip pulled down 100 pixels: the sheet closes 0.18 s later.
+  frame(X + 40, Y + 20, true);
+  frame(X + 40, Y + 70, true, 0.3f);
+  frame(X + 40, Y + 120, true, 0.3f);
+  frame(X + 40, Y + 120, false);
+  EXPECT_TRUE(rig.w.resource<orv::ui::Panes>().is_open("chat_win"));
+  frame(0, 0, false, 0.2f);
+  EXPECT_FALSE(rig.w.resource<orv::ui::Panes>().is_open("chat_win"));
+  EXPECT_EQ(log.count("chat: sheet closed"), 1);
 }
 
 TEST(LineBudget, CutsWholeCharactersToWhatTheWireTakes) {
