@@ -7,6 +7,7 @@
 #include "chatwin/line_budget.hpp"
 #include "chatwin/line_view.hpp"
 #include "chatwin/phone_buttons.hpp"
+#include "chatwin/phone_parts.hpp"
 #include "chatwin/saved_tray.hpp"
 #include "chatwin/sender_colour.hpp"
 #include "chatwin/sheet_gestures.hpp"
@@ -15,7 +16,9 @@
 #include "chatwin/typing_row.hpp"
 #include "chatwin/views.hpp"
 #include "chatwin_rig.hpp"
+#include "engine/core/visibility.hpp"
 #include "engine/ui/interaction.hpp"
+#include "engine/ui/text.hpp"
 #include "engine/window/window.hpp"
 #include "phone/phone.hpp"
 #include "safe/safe_area.hpp"
@@ -309,6 +312,78 @@ TEST_F(Gestures, SwipesSwitchViewsPastTheirShareOrWithAFlickAndThePullCloses) {
   frame(0, 0, false, 0.2f);
   EXPECT_FALSE(rig.w.resource<orv::ui::Panes>().is_open("chat_win"));
   EXPECT_EQ(log.count("chat: sheet closed"), 1);
+}
+
+// The dot on the phone's chat key counts the unread lines of the threads, Party and Guild while
+// the sheet is closed; nothing for the public channels, nothing while it is open.
+TEST(KeyDot, CountsUnreadPrivateLinesWhileTheSheetIsClosed) {
+  orv::test::ScopedEnv env;
+  env.set("ORV_PHONE", "");
+  Rig rig;
+  engine::Window window;
+  window.resolution.physical_width = 800;
+  window.resolution.physical_height = 450;
+  rig.w.spawn(std::move(window), engine::PrimaryWindow{});
+  ChatWin& w = rig.win();
+  orv::chatwin::open_whisper_thread(w, "Mira");
+  orv::chatwin::select_view(w, 0);
+  w.views[*orv::chatwin::find_thread(w, "Mira")].unread = 3;
+  w.views[*orv::chatwin::find_channel_view(w, 1)].unread = 2;
+  w.views[*orv::chatwin::find_channel_view(w, 4)].unread = 7;
+  const auto dot = [&]() -> std::pair<std::string, bool> {
+    rig.run(orv::chatwin::chat_key_dot);
+    rig.run(orv::chatwin::chat_key_dot);  // the first run makes the dot, the next fills it
+    for (auto [e, d] : rig.w.query<const orv::chatwin::ChatDot>()) {
+      const auto* kids = rig.w.get<engine::Children>(e);
+      const std::string text = kids && !kids->empty() ? rig.w.get<engine::Text>((*kids)[0])->text : std::string();
+      return {text, *rig.w.get<engine::Visibility>(e) != engine::Visibility::Hidden};
+    }
+    return {"", false};
+  };
+  EXPECT_EQ(dot(), (std::pair<std::string, bool>{"5", true}));
+  w.views[*orv::chatwin::find_channel_view(w, 2)].unread = 95;
+  EXPECT_EQ(dot(), (std::pair<std::string, bool>{"99+", true}));
+  rig.w.resource_mut<orv::ui::Panes>().open("chat_win", 8, 50, 480, 340);
+  EXPECT_FALSE(dot().second) << "the sheet is open";
+}
+
+// The phone's typing row as time passes: a note goes after 2.5 s, the counter shows the bytes
+// left once 10 or fewer remain, and a view that takes no typing lets the keyboard go.
+TEST(TypingRow, TheNoteExpiresTheCounterCountsAndAShutRowLetsTheKeyboardGo) {
+  orv::test::ScopedEnv env;
+  env.set("ORV_PHONE", "");
+  Rig rig;
+  const engine::Entity counter = rig.w.spawn(orv::chatwin::Counter{}, engine::Text{}, engine::TextColor{});
+  const engine::Entity note = rig.w.spawn(orv::chatwin::Note{}, engine::Visibility::Hidden);
+  const auto run_at = [&](float t) {
+    rig.at(t);
+    rig.run(orv::chatwin::update_typing_row);
+  };
+  rig.win().note = std::pair<std::string, float>{"Saved", 1.0f};
+  run_at(3.4f);
+  EXPECT_EQ(*rig.w.get<engine::Visibility>(note), engine::Visibility::Inherited);
+  run_at(3.6f);
+  EXPECT_FALSE(rig.win().note);
+  EXPECT_EQ(*rig.w.get<engine::Visibility>(note), engine::Visibility::Hidden);
+
+  struct Left {
+    std::size_t typed;
+    std::string shown;
+  };
+  for (const Left& c : {Left{45, ""}, Left{50, "10"}, Left{52, "8"}, Left{60, "0"}}) {
+    rig.win().line_len = c.typed;
+    run_at(4.0f);
+    EXPECT_EQ(rig.w.get<engine::Text>(counter)->text, c.shown) << c.typed << " bytes typed in General";
+  }
+
+  rig.w.resource_mut<orv::canvas::Stats>().level = 5;
+  rig.fields().focus = orv::ui::FieldKey("chat_win", "line");
+  (void)orv::phone::take_keyboard_requests();
+  orv::chatwin::select_view(rig.win(), *orv::chatwin::find_channel_view(rig.win(), 4));
+  run_at(5.0f);
+  EXPECT_EQ(rig.win().row_mode, 1) << "posting opens at level 10";
+  EXPECT_FALSE(rig.fields().focus);
+  EXPECT_EQ(orv::phone::take_keyboard_requests().down, std::optional<std::string_view>("the view takes no typing"));
 }
 
 TEST(LineBudget, CutsWholeCharactersToWhatTheWireTakes) {
