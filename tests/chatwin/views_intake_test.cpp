@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 using namespace chatwin_test;
@@ -186,6 +188,18 @@ TEST(Intake, TheStoreKeepsTheArrivalOrderAcrossItsGroups) {
   EXPECT_EQ(lines.back().text, "6");
   EXPECT_EQ(lines.peer_count("mira"), 2u);
   EXPECT_EQ(lines.channel_count(1), 2u);
+
+  // A copy reads its own lines, in order, and outlives the store it came from.
+  auto copy = std::make_unique<orv::chatwin::WindowLines>(lines);
+  orv::chatwin::WindowLines assigned;
+  assigned = *copy;
+  lines.clear();
+  lines.push_back(line(0, "S", "x"));
+  copy.reset();
+  std::string out;
+  for (const auto& l : assigned) out += l.text;
+  EXPECT_EQ(out, "03456");
+  EXPECT_EQ(assigned.back().text, "6");
 }
 
 TEST(Intake, TheWindowReadsTheLogThroughItsOwnCursor) {
