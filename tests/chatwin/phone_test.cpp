@@ -11,6 +11,7 @@
 #include "chatwin/saved_tray.hpp"
 #include "chatwin/sender_colour.hpp"
 #include "chatwin/sheet_gestures.hpp"
+#include "chatwin/sheet_motion.hpp"
 #include "chatwin/sheet_place.hpp"
 #include "chatwin/strip.hpp"
 #include "chatwin/typing_row.hpp"
@@ -18,10 +19,12 @@
 #include "chatwin_rig.hpp"
 #include "engine/core/visibility.hpp"
 #include "engine/ui/interaction.hpp"
+#include "engine/ui/node.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/window/window.hpp"
 #include "phone/phone.hpp"
 #include "safe/safe_area.hpp"
+#include "ui/components.hpp"
 #include "ui/window_env.hpp"
 #include "shell/test_env.hpp"
 #include "support/log_capture.hpp"
@@ -384,6 +387,61 @@ TEST(TypingRow, TheNoteExpiresTheCounterCountsAndAShutRowLetsTheKeyboardGo) {
   EXPECT_EQ(rig.win().row_mode, 1) << "posting opens at level 10";
   EXPECT_FALSE(rig.fields().focus);
   EXPECT_EQ(orv::phone::take_keyboard_requests().down, std::optional<std::string_view>("the view takes no typing"));
+}
+
+// The sheet's parts as they move: the entry slide, the wait for the turn a window below, the
+// keyboard's lift by part kind, the banner left where it is; and the pinned head of a long run.
+TEST(Motion, TheSheetSlidesInWaitsBelowRidesTheKeyboardAndPinsItsHead) {
+  orv::test::ScopedEnv env;
+  env.set("ORV_PHONE", "");
+  Rig rig;
+  engine::Window window;
+  window.resolution.physical_width = 800;
+  window.resolution.physical_height = 450;
+  rig.w.spawn(std::move(window), engine::PrimaryWindow{});
+  const engine::Entity body = rig.w.spawn(orv::ui::Part("chat_body"));
+  const engine::Entity banner = rig.w.spawn(orv::ui::Part("chat_banner"));
+  const engine::Entity row = rig.w.spawn(orv::chatwin::Ride{2, 0});
+  const engine::Entity middle = rig.w.spawn(orv::chatwin::Ride{4, 0});
+  const engine::Entity lines = rig.w.spawn(orv::chatwin::Ride{3, 100}, orv::canvas::Virt::from_rect(0, 50, 200, 100));
+  const auto y_of = [&](engine::Entity e) {
+    const auto* t = rig.w.get<engine::UiTransform>(e);
+    return t ? t->translation.y.value : 0.0f;
+  };
+  const auto move_at = [&](float t) {
+    rig.at(t);
+    rig.run(orv::chatwin::move_chat_sheet);
+  };
+  rig.win().shown_at = 10.0f;
+  move_at(10.11f);
+  EXPECT_EQ(y_of(body), 4.0f) << "32 x 0.5^3 below its place";
+  move_at(10.22f);
+  EXPECT_EQ(y_of(body), 0.0f);
+  rig.win().waiting_turn = true;
+  move_at(11.0f);
+  EXPECT_EQ(y_of(body), 450.0f) << "a window's height below";
+  rig.win().waiting_turn = false;
+  rig.win().ride = 200.0f;
+  move_at(12.0f);
+  EXPECT_EQ(y_of(body), 0.0f);
+  EXPECT_EQ(y_of(row), -200.0f);
+  EXPECT_EQ(y_of(middle), -100.0f);
+  const float s = orv::ui::primary_canvas_fit(rig.w).scale;
+  EXPECT_NEAR(rig.w.get<orv::canvas::Virt>(lines)->height(), std::max(100.0f - 200.0f / s, 0.0f), 0.01f);
+  EXPECT_EQ(y_of(banner), 0.0f) << "the banner keeps its own place";
+
+  const engine::Entity name = rig.w.spawn(orv::chatwin::Sticky{1}, engine::Text{}, engine::TextColor{}, engine::Visibility::Hidden);
+  const engine::Entity stamp = rig.w.spawn(orv::chatwin::Sticky{2}, engine::Text{}, engine::Node{}, engine::Visibility::Hidden);
+  rig.win().lines_height = 300.0f;
+  rig.win().sender_groups = {{"WWWWWWWWWW", engine::colors::white, "12:00", 100.0f, 400.0f}};
+  rig.run(orv::chatwin::pin_chat_head);
+  EXPECT_EQ(*rig.w.get<engine::Visibility>(name), engine::Visibility::Inherited) << "the run's head is out of view: pinned";
+  EXPECT_EQ(rig.w.get<engine::Text>(name)->text, "WWWWWWWWWW");
+  EXPECT_EQ(rig.w.get<engine::Text>(stamp)->text, "12:00");
+  EXPECT_NEAR(rig.w.get<engine::Node>(stamp)->left.value, 10 * 944 * 0.01f * 13.0f / 9.0f + 32.0f, 0.05f);
+  rig.win().scroll = 200.0f;  // its head back in view
+  rig.run(orv::chatwin::pin_chat_head);
+  EXPECT_EQ(*rig.w.get<engine::Visibility>(name), engine::Visibility::Hidden);
 }
 
 TEST(LineBudget, CutsWholeCharactersToWhatTheWireTakes) {
