@@ -457,9 +457,12 @@ def soak(args):
                 print("%4.0f   %10.1f   %12.2f   %6d   %8d" % samples[-1], flush=True)
             time.sleep(1)
         first, last = samples[min(3, len(samples) - 1)], samples[-1]
+        log = demo.log()
+        chat_open = log.rfind("chat: window opened") > log.rfind("chat: window closed")
         print(f"demo_play: client RSS {first[1]:.1f} MiB at {first[0]:.0f} s, {last[1]:.1f} MiB at {last[0]:.0f} s; "
               f"server CPU {last[2] / last[0] * 100:.1f}% of a core over {last[0]:.0f} s; {last[3]} deaths in view; "
-              f"{last[4]} whispers from Wren")
+              f"{last[4]} whispers from Wren, {log.count('chat: history saved')} history saves, "
+              f"the chat window {'open' if chat_open else 'closed'} at the end")
     finally:
         end_run(demo, work, False)
 
