@@ -260,10 +260,7 @@ TEST(Pointer, WheelAndDragScrollTheListOrTheColumnTipsAndTints) {
   orv::test::ScopedEnv env;
   env.unset("ORV_PHONE");
   Rig rig;
-  engine::Window window;
-  window.resolution.physical_width = 640;
-  window.resolution.physical_height = 480;
-  const engine::Entity w = rig.w.spawn(std::move(window), engine::PrimaryWindow{});
+  const engine::Entity w = rig.add_window(640, 480);
   rig.w.resource_mut<orv::ui::Panes>().open("chat_win", 8, 50, 480, 340);  // the list from 118, 87; the column from 13, 71
   for (int i = 0; i < 30; ++i) rig.win().lines.push_back(line(0, "Bob", "line " + std::to_string(i), 0));
   for (int i = 0; i < 20; ++i) orv::chatwin::open_whisper_thread(rig.win(), "P" + std::to_string(i));

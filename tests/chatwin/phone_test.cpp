@@ -136,10 +136,7 @@ TEST(SheetPlace, SplitColumnSheetKeyboardAndTheWaitForTheTurn) {
   EXPECT_FLOAT_EQ(orv::chatwin::sheet_rect(small, false, 300).h * scale(small), 150.0f);
 
   Rig rig;
-  engine::Window window;
-  window.resolution.physical_width = 800;
-  window.resolution.physical_height = 450;
-  const engine::Entity w = rig.w.spawn(std::move(window), engine::PrimaryWindow{});
+  const engine::Entity w = rig.add_window(800, 450);
   rig.w.resource_mut<orv::ui::Panes>().open("chat_win", 8, 50, 480, 340);
   rig.win().saved_open = true;
   rig.run(orv::chatwin::place_chat_sheet);
@@ -188,10 +185,7 @@ TEST(TapOutside, PutsTheSheetAwayButNotTooSoonNorOnItself) {
   env.set("ORV_PHONE", "");
   orv::safe::set_split_column_width(0.0f);
   Rig rig;
-  engine::Window window;
-  window.resolution.physical_width = 800;  // too small for the split column
-  window.resolution.physical_height = 450;
-  const engine::Entity w = rig.w.spawn(std::move(window), engine::PrimaryWindow{});
+  const engine::Entity w = rig.add_window(800, 450);
   rig.w.resource_mut<orv::ui::Panes>().open("chat_win", 8, 50, 480, 340);
   rig.at(10.0f);
   rig.run(orv::chatwin::place_chat_sheet);  // the sheet shows at 10 s, on the left
@@ -229,10 +223,7 @@ struct Gestures : ::testing::Test {
   void SetUp() override {
     env.set("ORV_PHONE", "");
     orv::safe::set_split_column_width(0.0f);
-    engine::Window w;
-    w.resolution.physical_width = 800;
-    w.resolution.physical_height = 450;
-    window = rig.w.spawn(std::move(w), engine::PrimaryWindow{});
+    window = rig.add_window(800, 450);
     rig.w.resource_mut<orv::ui::Panes>().open("chat_win", 8, 50, 480, 340);
     rig.at(t);
     rig.run(orv::chatwin::place_chat_sheet);
@@ -323,10 +314,7 @@ TEST(KeyDot, CountsUnreadPrivateLinesWhileTheSheetIsClosed) {
   orv::test::ScopedEnv env;
   env.set("ORV_PHONE", "");
   Rig rig;
-  engine::Window window;
-  window.resolution.physical_width = 800;
-  window.resolution.physical_height = 450;
-  rig.w.spawn(std::move(window), engine::PrimaryWindow{});
+  rig.add_window(800, 450);
   ChatWin& w = rig.win();
   orv::chatwin::open_whisper_thread(w, "Mira");
   orv::chatwin::select_view(w, 0);
@@ -395,10 +383,7 @@ TEST(Motion, TheSheetSlidesInWaitsBelowRidesTheKeyboardAndPinsItsHead) {
   orv::test::ScopedEnv env;
   env.set("ORV_PHONE", "");
   Rig rig;
-  engine::Window window;
-  window.resolution.physical_width = 800;
-  window.resolution.physical_height = 450;
-  rig.w.spawn(std::move(window), engine::PrimaryWindow{});
+  rig.add_window(800, 450);
   const engine::Entity body = rig.w.spawn(orv::ui::Part("chat_body"));
   const engine::Entity banner = rig.w.spawn(orv::ui::Part("chat_banner"));
   const engine::Entity row = rig.w.spawn(orv::chatwin::Ride{2, 0});
