@@ -28,6 +28,11 @@ DENS = (
     (2, (133, 111)),
 )
 MAX_MONSTERS = len(DENS)
+# The boss (demo/boss.py) keeps to a corner of his own at the vale's east edge, twenty tiles from
+# the entry and beyond every den's leash, so a newcomer at the shops or the dens never meets him.
+# The demo data keeps trees off the ground around it (tools/fixtures, kDemoBossX/Y).
+BOSS_TILE = (148, 121)
+BOSS_NOTICE = 3                 # tiles: this near he goes for the hero
 FIRST_INDEX = 257               # monsters are 257 upwards; NPCs and the bot above them
 ROAM_RADIUS = 2                 # tiles around the den a monster wanders
 ROAM_EVERY = (4.0, 9.0)         # seconds between wanders
@@ -102,6 +107,7 @@ BOT_HUNT_EVERY = (20.0, 35.0)   # seconds between the bot's hunts ...
 BOT_SPARES_NEAR_HERO = 6        # ... of monsters no nearer the hero than this, and not fighting it,
 HEROS_DEN = 0                   # ... and never of this den's monster (a demo rule: bot.spared)
 BOT_HIT_EVERY = 1.2
+BOT_WAITS_NEAR = 5              # the bot stands still while the hero is this near (its Trade, Party)
 BOT_PING_FIRST = 5.0            # seconds after joining the party to the bot's first ping (bot_pings.py) ...
 BOT_PING_EVERY = (18.0, 30.0)   # ... and between its pings
 DEMO_MAP = 0                    # the map the demo world plays on
