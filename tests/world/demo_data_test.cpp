@@ -234,6 +234,17 @@ TEST_F(DemoData, TheWorldBuildsTheEventMapsWithoutAWarning) {
   ASSERT_TRUE(open);
   EXPECT_EQ((*open)[static_cast<std::size_t>(y + 21) * 256 + x] & 4, 0) << "the open walk map frees it";
   EXPECT_EQ((*open)[static_cast<std::size_t>(y) * 256 + x + 21] & 4, 4);
+
+  // Skarvane Keep's yard, where the demo's keep match is played (map 12 of the keep's maps): the
+  // herald's side of the spawn walkable, the wall not, the gate open.
+  w.write(orv::world::ShowMap{12});
+  app.update();
+  const orv::world::TerrainMap& keep = w.resource<orv::world::TerrainMap>();
+  ASSERT_EQ(keep.record.map, 12) << "the keep's map did not load";
+  EXPECT_EQ(tile(keep.terrain, x + 3, y - 6) & 4, 0);
+  EXPECT_EQ(tile(keep.terrain, x + 20, y) & 4, 4) << "the yard's wall";
+  EXPECT_EQ(tile(keep.terrain, x, y - 20) & 4, 0) << "the yard's gate";
+  EXPECT_EQ(ground_passes(w).untextured, 0u);
   EXPECT_EQ(complaints.all(), "") << "the world complained while loading the event maps";
 }
 
