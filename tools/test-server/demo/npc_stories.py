@@ -14,8 +14,8 @@ from . import packets, progress
 # the other NPCs' indexes and below Wren's (rules.BOT_INDEX), as one index is one actor.
 NPCS = (
     (303, 229, (128, 114), 3, "quest"),
-    (304, 230, (121, 120), 3, "jeweller"),
-    (305, 230, (131, 114), 3, "herald"),
+    (304, 248, (121, 120), 3, "jeweller"),   # in the merchant's robe under a jeweller's hat
+    (305, 247, (131, 114), 3, "herald"),     # an archer of the keep
 )
 ROLES = {"quest", "jeweller", "herald"}
 

@@ -90,7 +90,7 @@ HELPER_CHARGE_EVERY = 60.0
 NPCS = (
     (300, 230, (124, 118), 3, "shop"),
     (301, 250, (124, 122), 3, "vault"),
-    (302, 230, (126, 116), 3, "market"),   # the Market Clerk (demo/market.py), in the merchant's look
+    (302, 708, (126, 116), 3, "market"),   # the Market Clerk (demo/market.py), the client's clerk class
     (306, 226, (126, 120), 3, "mix"),      # the combination machine (demo/mix.py)
 )
 VAULT_START_PELK = 20000
