@@ -35,7 +35,7 @@ bool provide_game_text_table(GameTextTable table);
 // The built-in English text of a number, empty for numbers it does not hold.
 std::string_view builtin_game_text(std::uint32_t number);
 
-// The table's text, else the built-in text, else "" (game_text logs each such number once).
+// The table's text, else the built-in text, else "".
 std::string game_text(std::uint32_t number);
 std::string game_text_in(const GameTextTable& table, std::uint32_t number);
 
