@@ -321,7 +321,9 @@ class Newcomer:
         if not number:
             raise SystemExit("demo_play: the virtual X server did not start")
         self.display = ":" + number
-        env = {k: v for k, v in os.environ.items() if not k.startswith("ORV_") and k not in ("XDG_DATA_HOME", "WAYLAND_DISPLAY")}
+        # No client switch; ORV_JOBS, the build's job count (scripts/common.sh), passes.
+        env = {k: v for k, v in os.environ.items()
+               if (not k.startswith("ORV_") or k == "ORV_JOBS") and k not in ("XDG_DATA_HOME", "WAYLAND_DISPLAY")}
         env.update(HOME=os.path.join(work, "home"), DISPLAY=self.display)
         os.makedirs(env["HOME"], exist_ok=True)
         self.log_file = open(self.log_path, "w")
