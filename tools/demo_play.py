@@ -248,7 +248,7 @@ class XScreen:
                 except Exception:  # a window that went meanwhile
                     continue
                 if title in str(name) and attrs.map_state == self.X.IsViewable and (geometry.width, geometry.height) == SIZE:
-                    at = w.translate_coords(self.root, 0, 0)
+                    at = self.root.translate_coords(w, 0, 0)
                     self.origin = (at.x, at.y)
                     self.window = w
                     return
@@ -380,16 +380,26 @@ class Newcomer:
         if not hold:
             time.sleep(0.15)
             self.screen.button(False, number)
-        line = self.wait_line("player: click at screen", 20, after, required=False) if number == 1 else "-"
+        # The click reaches the world, or a window over it took it.
+        line = self.wait_line("player: click ", 20, after, required=False) if number == 1 else "-"
         if not line:
             self.lost.append(f"world click at {x},{y}")
         return line
 
     def hero(self):
-        """The hero's tile: a click where the hero stands says it."""
-        m = re.search(r"from \((\d+), (\d+)\)", self.world_click(SIZE[0] // 2, SIZE[1] // 2))
-        time.sleep(0.5)
-        return (int(m[1]), int(m[2])) if m else None
+        """The hero's tile: a click where the hero stands says it. A window that came up over the
+        middle of the screen (Wren's chat room asks the hero in) is closed first, as a person
+        would, with Escape."""
+        for _ in range(4):
+            line = self.world_click(SIZE[0] // 2, SIZE[1] // 2)
+            time.sleep(0.5)
+            m = re.search(r"from \((\d+), (\d+)\)", line)
+            if m:
+                return (int(m[1]), int(m[2]))
+            if "blocked by UI" in line:
+                self.screen.key("Escape")
+                time.sleep(1)
+        return None
 
     def walk_toward(self, tile, reach=2):
         for _ in range(12):
@@ -499,6 +509,7 @@ def pictures(args):
         # The front with its server list; the demo's server picked, the account typed.
         password = run.wait_line("password:", 3600).split()[-1]  # scripts/run made a fresh one
         run.wait_line("login: on the front", 3600)
+        run.wait_line("boot: the loading picture is gone", 600)
         run.screen.find_window()
         time.sleep(6)
         keep["demo-front.png"] = run.shot("front.png")

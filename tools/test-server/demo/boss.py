@@ -15,7 +15,8 @@ DAMAGE = (3, 7)
 EXPERIENCE = 20000
 STRIKE_EVERY = 2.6     # seconds between his blows on a hero beside him
 NOTICE = rules.BOSS_NOTICE
-SHIELD_EVERY = 14.0    # seconds between his shields (each runs out on the client after 11 s)
+SHIELD_EVERY = 14.0    # seconds between his shields (each runs out on the client after 11 s) ...
+SHIELD_NEAR = 8        # ... raised while the hero is this near
 GONE_AFTER = 12.0      # seconds a fallen boss stays in view (his pieces and ghost play out)
 BACK_AFTER = 40.0      # ... and when he comes back
 
@@ -57,9 +58,12 @@ def tick(world):
             world.send(packets.monsters_in_view([(INDEX, CLASS, *TILE, *TILE, 3, True)]))
             world.log("demo: Xelvorn is back")
         return
+    # His shield belongs to the fight: raised only while the hero is near his corner, not cast at a
+    # hero twenty tiles away by the shops.
     if world.now >= b.next_shield:
         b.next_shield = world.now + SHIELD_EVERY
-        world.send(packets.skill_used(201, INDEX, packets.HERO))
+        if hero_rules.in_vale(world) and world.distance_to_hero(TILE) <= SHIELD_NEAR:
+            world.send(packets.skill_used(201, INDEX, packets.HERO))
     h = world.hero
     if not hero_rules.in_vale(world) or world.distance_to_hero(TILE) > NOTICE or world.now < b.next_strike:
         return

@@ -198,6 +198,9 @@ def fair_play():
         broken.append(f"the hero was struck by the merchants by {sorted(set(strikes_at_hero(sent[start:])))}")
     if max(abs(rules.BOSS_TILE[0] - x) for x, _ in shops) < 12:
         broken.append("the boss stands within twelve tiles of the merchants")
+    boss_casts = [q for q in sent[start:] if q[0] == 0xC3 and q[2] == 0x19 and q[5:7] == packets.be16(demo.boss.INDEX)]
+    if boss_casts:
+        broken.append(f"the boss cast {len(boss_casts)} times at a hero by the merchants")
 
     # The keep: a wolf beside the hero going for it when the hero enters, the match played out.
     world, sent, clock = fresh_world()
