@@ -147,10 +147,11 @@ TEST(MapPicture, MarksFileRecords) {
   record(1, 131, 117, 0, "Merchant Hale");
   record(2, 140, 108, 45, "Entrance\xff");
   file.insert(file.end(), {1, 2, 3});  // 233 bytes: the partial record is ignored
-  const std::vector<MapMark> marks = read_marks_file(file);
+  const std::vector<MapMark> marks = read_marks_file(file, key);
   ASSERT_EQ(marks.size(), 2u);
   EXPECT_EQ(marks[0], (MapMark{"Merchant Hale", {131.5f, 117.5f}, std::nullopt, 0.0f, false}));
   EXPECT_EQ(marks[1], (MapMark{"Entrance\xEF\xBF\xBD", {140.5f, 108.5f}, std::nullopt, 45.0f, true}));
+  EXPECT_TRUE(read_marks_file(file, std::nullopt).empty()) << "without the key the scrambled records are refused, not read as plain";
 }
 
 TEST(ServedMarks, LinesRead) {
