@@ -106,6 +106,44 @@ TEST(Guardians, FollowTheirWearerWithAHaloAndLeaveWithTheItem) {
   EXPECT_FALSE(t.world().alive(pet.halo)) << "the halo goes with its figure";
 }
 
+// The client turns the map root from the map's z-up frame into the engine's y-up one; the halo
+// must face the camera in the scene, not in the map's frame.
+TEST(Guardians, TheHaloFacesTheCameraThroughTheTurnedMapRootAndFlickersPaleGreen) {
+  Company t;
+  const glm::quat root_turn = glm::angleAxis(-glm::half_pi<float>(), glm::vec3(1, 0, 0));
+  t.world().get_mut<engine::Transform>(t.root)->rotation = root_turn;
+  const glm::quat eye = glm::angleAxis(0.4f, glm::vec3(0, 1, 0)) * glm::angleAxis(-0.7f, glm::vec3(1, 0, 0));
+  engine::Transform camera = *t.world().get<engine::Transform>(t.camera);
+  camera.rotation = eye;
+  *t.world().get_mut<engine::Transform>(t.camera) = camera;
+  *t.world().get_mut<engine::GlobalTransform>(t.camera) = engine::GlobalTransform{camera.matrix()};
+  t.enter(3, 4);
+  t.world().get_mut<orv::player::Player>(t.hero)->worn[8] = orv::player::WornSlot{0, 13, 0, 0, 0};
+  t.frame();  // the figure and its halo are made
+  const auto figures = t.all<Pet>();
+  ASSERT_EQ(figures.size(), 1u);
+  const auto& [figure, pet] = figures[0];
+  const auto& materials = t.world().resource<engine::Assets<engine::StandardMaterial>>();
+  for (int i = 0; i < 40; ++i) {
+    t.frame();  // the figure wanders and turns: the halo turns back toward the camera each frame
+    const glm::quat in_scene =
+        root_turn * t.world().get<engine::Transform>(figure)->rotation * t.world().get<engine::Transform>(pet.halo)->rotation;
+    for (const glm::vec3 axis : {glm::vec3(1, 0, 0), glm::vec3(0, 0, 1)}) {
+      const glm::vec3 got = in_scene * axis, want = eye * axis;
+      ASSERT_NEAR(glm::dot(got, want), 1.0f, 1e-4f) << "frame " << i << ": the halo turned away from the camera";
+    }
+    const auto* handle = t.world().get<engine::MeshMaterial3d<engine::StandardMaterial>>(pet.halo);
+    ASSERT_NE(handle, nullptr);
+    const engine::Color c = materials.get(handle->material)->base_color;
+    const float f = c.r / 0.5f;
+    ASSERT_GE(f, 0.7f - 1e-5f);
+    ASSERT_LE(f, 1.0f + 1e-5f);
+    ASSERT_NEAR(c.g, 0.8f * f, 1e-5f);
+    ASSERT_NEAR(c.b, 0.6f * f, 1e-5f);
+    ASSERT_EQ(c.a, 1.0f);
+  }
+}
+
 TEST(EventMaps, LightningFlashesOnOmbrathAndThundersOnlyEnhanced) {
   for (bool enhanced : {true, false}) {
     Company t;
