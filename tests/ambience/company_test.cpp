@@ -2,6 +2,7 @@
 // guardian figures with their halos, lightning, the sea monster and the drifting sandstorm.
 #include "actors/actor.hpp"
 #include "ambience_rig.hpp"
+#include "safe/safe_area.hpp"
 #include "world/frame_lights.hpp"
 
 namespace {
@@ -227,6 +228,34 @@ TEST(Sandstorm, FillsTheViewAndStaysPutInTheWorld) {
   EXPECT_EQ(sand_grains(720.0f), 1.5f);
   EXPECT_EQ(sand_grains(400.0f), 1.0f);
   EXPECT_EQ(sand_grains(std::nanf("")), 1.0f);
+}
+
+// Only the fine layer's repeats follow the interface's height; upright, that is the top view's.
+TEST(Sandstorm, TheFineGrainsFollowTheInterfaceHeightAndUprightTheTopViews) {
+  Company t;
+  auto& size = t.world().get_mut<engine::Window>(t.window)->resolution;
+  size.physical_width = 720;
+  size.physical_height = 1280;
+  t.enter(8, 9);
+  t.frame();
+  // The layer's texture repeats as drawn, over the repeats it was made with.
+  const auto grains = [&](bool second) {
+    for (auto [e, sand, mat] : t.world().query<const Sand, const engine::MeshMaterial3d<engine::StandardMaterial>>())
+      if (sand.second == second) {
+        const glm::mat2& m = t.world().resource<engine::Assets<engine::StandardMaterial>>().get(mat.material)->uv_transform.matrix;
+        return glm::vec2(m[0][0] / sand.uv_repeat.x, m[1][1] / sand.uv_repeat.y);
+      }
+    ADD_FAILURE() << "no layer";
+    return glm::vec2(0.0f);
+  };
+  EXPECT_NEAR(grains(true).x, 1280.0f / 480.0f, 1e-5f) << "1280 high: the fine grains repeat 2.67 times as often";
+  EXPECT_NEAR(grains(true).y, 1280.0f / 480.0f, 1e-5f);
+  EXPECT_NEAR(grains(false).x, 1.0f, 1e-5f) << "the coarse layer keeps its repeats";
+
+  orv::safe::set_portrait_layout(true);  // 720 wide: a top view of 405
+  t.frame();
+  orv::safe::set_portrait_layout(false);
+  EXPECT_NEAR(grains(true).x, 1.0f, 1e-5f) << "the top view is under 480 high: no more grains than a small window's";
 }
 
 }  // namespace
