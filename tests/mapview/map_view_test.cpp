@@ -31,7 +31,7 @@
 #include "ui/window_env.hpp"
 #include "ui/toolkit_fixture.hpp"
 #include "world/terrain_map.hpp"
-#include "world/world_state.hpp"
+#include "siege_war/brennisk.hpp"
 
 #include <gtest/gtest.h>
 
@@ -309,12 +309,12 @@ TEST(MapMarkers, NpcsInViewAndPlayersWhereTheyStand) {
   map.record.map = 34;
   map.record.folder = 34;
   t.picture({{"Fortress Keeper", {228.5f, 48.5f}, std::nullopt, 0.0f, false}});
-  t.world().insert_resource(world::WarLight{false, 1});
+  t.world().init_resource<brennisk::Brennisk>().occupation = 1;
   t.frame();
   t.frame();
   EXPECT_FALSE(t.marker("Fortress Keeper"));
   EXPECT_TRUE(t.marker("Smith", MarkerKind::Npc));
-  t.world().resource_mut<world::WarLight>().occupation = 0;
+  t.world().resource_mut<brennisk::Brennisk>().occupation = 0;
   t.frame();
   EXPECT_TRUE(t.marker("Fortress Keeper"));
 }

@@ -14,6 +14,7 @@
 #include "engine/ui/node.hpp"
 #include "engine/ui/text.hpp"
 #include "world/terrain_map.hpp"
+#include "world/world_state.hpp"
 
 #include <gtest/gtest.h>
 
@@ -78,15 +79,23 @@ TEST(SiegeWarPackets, OrdersGatesTimeAndTheBattlesEnd) {
 TEST(SiegeWarPackets, TheCrownFlagNeedsTheFieldAndLeavingTheWorldClearsEveryFlag) {
   SiegeRig t;
   on_map(t, 0);
+  t.world().init_resource<orv::world::WarLight>();
   t.raw({0xC1, 0x05, 0xB2, 0x17, 0x01});
   t.raw({0xC1, 0x05, 0xB2, 0x16, 0x00});
   t.frame();
   EXPECT_TRUE(sw::siege_battle());
+  EXPECT_TRUE(t.world().resource<orv::world::WarLight>().siege) << "the world's siege light follows the one reading";
   EXPECT_FALSE(sw::siege_on_field());
   EXPECT_FALSE(sw::crown_open()) << "off the siege field";
   on_map(t, 30);
   t.frame();
   EXPECT_TRUE(sw::crown_open());
+  t.raw({0xC3, 0x05, 0xB2, 0x17, 0x00});
+  t.frame();
+  EXPECT_FALSE(sw::siege_battle());
+  EXPECT_FALSE(t.world().resource<orv::world::WarLight>().siege);
+  t.raw({0xC1, 0x05, 0xB2, 0x17, 0x01});
+  t.frame();
   t.go(orv::screen::Screen::Select);
   EXPECT_FALSE(sw::siege_battle());
   EXPECT_FALSE(sw::siege_on_field());
