@@ -19,6 +19,7 @@
 #include "mapview/mapview.hpp"
 #include "mapview/served_marks.hpp"
 #include "orv/chain_cipher.hpp"
+#include "settings/settings.hpp"
 #include "party/party.hpp"
 #include "pings/marks.hpp"
 #include "pings/pings_plugin.hpp"
@@ -37,6 +38,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 namespace {
@@ -174,6 +177,28 @@ TEST(ServedMarks, LinesRead) {
   EXPECT_TRUE(tier3[0].gate);
   EXPECT_EQ(tier3[0].target, std::uint16_t{57});
   EXPECT_TRUE(parse_served_marks("", false).empty());
+
+  // A faulty front's names: control characters dropped, at most 64 characters kept.
+  const std::string long_name(70000, 'x');
+  const std::vector<MapMark> odd = parse_served_marks("npc\tHa\x1B[31mle\x07\t1\t2\nnpc\t" + long_name + "\t3\t4\n"
+                                                      "gate\tOld\xC2\x85 Gate\t5\t6\tx",
+                                                      false);
+  ASSERT_EQ(odd.size(), 3u);
+  EXPECT_EQ(odd[0].name, "Ha[31mle");
+  EXPECT_EQ(odd[1].name, std::string(64, 'x'));
+  EXPECT_EQ(odd[2].name, "Old Gate");
+
+  // The left-out names are a setting: a service that runs the siege names its own.
+  const std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "orv_mapview_settings.txt";
+  std::ofstream(file) << "mapview.served_marks_not_run = Merchant Hale; Lugard Gate\n";
+  ::setenv("ORV_SETTINGS", file.c_str(), 1);
+  settings::reload();
+  const std::vector<MapMark> own = parse_served_marks(answer, false);
+  ::unsetenv("ORV_SETTINGS");
+  settings::reload();
+  ASSERT_EQ(own.size(), 3u);
+  EXPECT_EQ(own[0].name, "Entrance");
+  EXPECT_EQ(own[1].name, "Siege Master");
 }
 
 TEST(TraceableName, OnlyPlainNames) {
