@@ -5,6 +5,10 @@
 #include "safe/safe_area.hpp"
 #include "world/frame_lights.hpp"
 
+#include <glm/geometric.hpp>
+#include <glm/gtc/constants.hpp>
+#include <glm/gtc/quaternion.hpp>
+
 namespace {
 
 using namespace ambience_test;

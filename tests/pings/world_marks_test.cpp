@@ -7,6 +7,7 @@
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/visibility.hpp"
+#include "engine/core/world.hpp"
 #include "engine/render/scene/camera.hpp"
 #include "engine/render/scene/mesh.hpp"
 #include "engine/ui/node.hpp"
