@@ -325,6 +325,9 @@ class Newcomer:
         env = {k: v for k, v in os.environ.items()
                if (not k.startswith("ORV_") or k == "ORV_JOBS") and k not in ("XDG_DATA_HOME", "WAYLAND_DISPLAY")}
         env.update(HOME=os.path.join(work, "home"), DISPLAY=self.display)
+        # A first visit: the demo's own per-user folder (scripts/run keeps it in the release tree)
+        # starts empty, with no options, layouts or chat history of an earlier run.
+        shutil.rmtree(os.path.join(ROOT, "build", "release", "demo", "user"), ignore_errors=True)
         os.makedirs(env["HOME"], exist_ok=True)
         self.log_file = open(self.log_path, "w")
         self.run = subprocess.Popen([os.path.join(ROOT, "scripts", "run")], env=env, stdin=subprocess.DEVNULL,
