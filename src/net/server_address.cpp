@@ -63,14 +63,11 @@ std::uint16_t world_offset() { return g_world_offset.load(std::memory_order_rela
 
 void set_world_offset(std::uint16_t offset) { g_world_offset.store(offset, std::memory_order_relaxed); }
 
-bool is_local_host(std::string_view host) {
-  return host == "127.0.0.1" || host == "localhost" || host == "10.0.2.2";
-}
-
 std::uint16_t startup_world_offset(std::string_view host, std::optional<std::string_view> orv_world) {
   if (orv_world)
     if (auto usable = shell::parse_unsigned<std::uint16_t>(*orv_world)) return *usable;
-  return is_local_host(host) ? 0 : kRemoteWorldOffset;
+  const bool local_server = host == "127.0.0.1" || host == "localhost" || host == "10.0.2.2";
+  return local_server ? 0 : kRemoteWorldOffset;
 }
 
 void choose_world_offset() {
