@@ -7,13 +7,18 @@
 
 #include <mutex>
 #include <set>
+#include <string>
 
 namespace orv::dev {
+namespace {
 
 std::string game_server_host(const engine::World& world) {
-  if (const auto* server = world.get_resource<net::Server>(); server && server->state) return server->state->host;
+  if (const auto* server = world.get_resource<net::Server>(); server && server->state && !server->state->host.empty())
+    return server->state->host;
   return net::parse_host_port(net::server_address()).host;
 }
+
+}  // namespace
 
 bool acts_here(const engine::World& world, std::string_view name) {
   const std::string host = game_server_host(world);

@@ -5,15 +5,12 @@
 // switch logs "dev: {switch} refused: the game server {host} is not this computer".
 #include "engine/core/world.hpp"
 
-#include <string>
 #include <string_view>
 
 namespace orv::dev {
 
-// The game server's host: the session's when one is set up, else the configured address's.
-std::string game_server_host(const engine::World& world);
-
-// Whether the switch `name` may act now.
+// Whether the switch `name` may act now. The game server is the session's when one is set up
+// with its host, else the configured address's.
 bool acts_here(const engine::World& world, std::string_view name);
 
 }  // namespace orv::dev

@@ -76,7 +76,9 @@ void letter_test_hooks(engine::World& world) {
     }
   }
   if (t > 3.0f && !s.mailbox_done) {
-    if (shell::env_text("ORV_MAILBOX") != std::optional<std::string>("1") || seen.letters.empty()) return;
+    if (shell::env_text("ORV_MAILBOX") != std::optional<std::string>("1") || seen.letters.empty() ||
+        !dev::acts_here(world, "ORV_MAILBOX"))
+      return;
     s.mailbox_done = true;
     Messenger& m = world.resource_mut<Messenger>();
     const std::uint16_t id = m.letters.rbegin()->first;

@@ -21,15 +21,19 @@ std::string address_host(std::string_view address) {
   return std::string(address.substr(0, address.find(':')));
 }
 
-std::optional<std::string> orv_front() {
-  std::optional<std::string> value = shell::env_text("ORV_FRONT");
-  if (!value || settings::trust_switches_built()) return value;
+std::optional<std::string> orv_front_taken(std::optional<std::string> value, std::string_view game_host, bool built) {
+  if (!value || built) return value;
   // The game server's own plain front is on this computer then too: nothing is trusted anew.
-  if (engine::net::is_local_host(address_host(*value)) &&
-      engine::net::is_local_host(net::parse_host_port(net::server_address()).host))
-    return value;
+  if (engine::net::is_local_host(address_host(*value)) && engine::net::is_local_host(game_host)) return value;
   settings::note_ignored_trust_switch("ORV_FRONT");
   return std::nullopt;
+}
+
+std::optional<std::string> orv_front() {
+  std::optional<std::string> value = shell::env_text("ORV_FRONT");
+  if (!value) return value;
+  return orv_front_taken(std::move(value), net::parse_host_port(net::server_address()).host,
+                         settings::trust_switches_built());
 }
 
 std::string front_http_base() {

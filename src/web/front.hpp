@@ -18,6 +18,8 @@ std::string address_host(std::string_view address);
 // only when it names this computer and so does the game server (the demo's local front), and
 // otherwise it says once that it ignores it.
 std::optional<std::string> orv_front();
+// The same rule for a value, the game server's host and a build with or without the switches.
+std::optional<std::string> orv_front_taken(std::optional<std::string> value, std::string_view game_host, bool built);
 
 // The front's base address without a scheme: ORV_FRONT when taken, else the game server's host
 // with port 44480.

@@ -61,8 +61,10 @@ struct FrontPlan {
 FrontPlan plan_front_bases(std::string_view path, const FrontEnv& env, FrontTrust trust = FrontTrust::Any);
 
 // One request on the calling thread (10 s per base; TLS always verified). Only "POST" posts, with
-// the body as text/plain; anything else is a GET. Errors: "no secure connection to the server",
-// "no front service", or why the answer could not be read. A set `stop` ends the request at once.
+// the body as text/plain; anything else is a GET. A body never follows a redirect to another host
+// (engine::http's secret requests). Errors: "no secure connection to the server", "no front
+// service", a redirect not followed (logged), or why the answer could not be read. A set `stop`
+// ends the request at once.
 FrontOutcome front_request(std::string_view method, std::string_view path, std::string_view body, std::stop_token stop = {},
                            FrontTrust trust = FrontTrust::Any);
 
