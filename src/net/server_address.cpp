@@ -63,6 +63,11 @@ std::uint16_t world_offset() { return g_world_offset.load(std::memory_order_rela
 
 void set_world_offset(std::uint16_t offset) { g_world_offset.store(offset, std::memory_order_relaxed); }
 
+ServerKind server_kind(std::uint16_t offset) { return offset < 1000 ? ServerKind::Playground : ServerKind::LowXp; }
+ServerKind server_kind() { return server_kind(world_offset()); }
+std::string_view front_tag(ServerKind kind) { return kind == ServerKind::Playground ? "50x" : "1x"; }
+std::string_view report_name(ServerKind kind) { return kind == ServerKind::Playground ? "500x" : "1x"; }
+
 std::uint16_t startup_world_offset(std::string_view host, std::optional<std::string_view> orv_world) {
   if (orv_world)
     if (auto usable = shell::parse_unsigned<std::uint16_t>(*orv_world)) return *usable;
