@@ -211,15 +211,24 @@ from demo import npc_stories, rules  # noqa: E402  (where the demo world's NPCs 
 
 
 def png_bytes(width, height, rgb):
-    """A PNG file of 8-bit RGB rows."""
+    """A PNG file of 8-bit RGB rows, each row filtered as it packs best (none, left or above), so
+    the README's pictures stay small."""
     import struct
     import zlib
-    rows = b"".join(b"\x00" + rgb[y * width * 3:(y + 1) * width * 3] for y in range(height))
+    stride, out, above = width * 3, [], bytes(width * 3)
+    for y in range(height):
+        row = rgb[y * stride:(y + 1) * stride]
+        left = bytes((row[i] - row[i - 3]) & 255 for i in range(3, stride))
+        choices = ((0, row), (1, row[:3] + left), (2, bytes((a - b) & 255 for a, b in zip(row, above))))
+        kind, data = min(choices, key=lambda c: sum(v if v < 128 else 256 - v for v in c[1]))
+        out.append(bytes([kind]) + data)
+        above = row
+    rows = b"".join(out)
 
     def chunk(kind, data):
         return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
     return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
-            chunk(b"IDAT", zlib.compress(rows, 6)) + chunk(b"IEND", b""))
+            chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b""))
 
 
 class XScreen:
@@ -227,8 +236,12 @@ class XScreen:
     keyboard (XTEST) and what the screen shows."""
 
     def __init__(self, name):
-        from Xlib import X, XK, display
-        from Xlib.ext import xtest
+        try:
+            from Xlib import X, XK, display
+            from Xlib.ext import xtest
+        except ImportError:
+            raise SystemExit("demo_play: python3-xlib is missing (scripts/setup installs it for the system's "
+                             "/usr/bin/python3: run this tool with that one)")
         self.X, self.XK, self.xtest = X, XK, xtest
         self.d = display.Display(name)
         self.root = self.d.screen().root
@@ -391,21 +404,47 @@ class Newcomer:
 
     def hero(self):
         """The hero's tile: a click where the hero stands says it. A window that came up over the
-        middle of the screen (Wren's chat room asks the hero in) is closed first, as a person
-        would, with Escape."""
-        for _ in range(4):
+        middle of the screen is closed first, as a person would: Wren's chat room (she asks the
+        hero in a while after the entry) with the close button on its title bar, anything else
+        with Escape."""
+        for _ in range(6):
             line = self.world_click(SIZE[0] // 2, SIZE[1] // 2)
             time.sleep(0.5)
             m = re.search(r"from \((\d+), (\d+)\)", line)
             if m:
                 return (int(m[1]), int(m[2]))
             if "blocked by UI" in line:
-                self.screen.key("Escape")
-                time.sleep(1)
+                self.close_window()
         return None
 
+    def chat_room_open(self):
+        text = self.log()
+        joined = [m.start() for m in re.finditer(r"friends: room \d+ members \[", text)]
+        return bool(joined) and joined[-1] > text.rfind("friends: left room")
+
+    def leave_chat_room(self):
+        """The close button at the right end of the chat room's title bar (the first room opens
+        with its corner at 100,100 of the 640 x 480 canvas, 250 wide)."""
+        scale = SIZE[0] / 640
+        after = len(self.log())
+        self.screen.click(int((100 + 250 - 16 + 4.5) * scale), int((100 + 8 + 4.5) * scale))
+        if not self.wait_line("friends: left room", 10, after, required=False):
+            self.lost.append("the chat room's close button")
+
+    def close_window(self):
+        """Closes what came up over the world: the chat room with its close button, anything else
+        (a store whose title a walk's click met, the bag) with Escape."""
+        if self.chat_room_open():
+            self.leave_chat_room()
+        else:
+            self.screen.key("Escape")
+        time.sleep(1)
+
     def walk_toward(self, tile, reach=2):
-        for _ in range(12):
+        """Clicks a few tiles at a time toward the tile; where a window or a store's title stands
+        on the ground to click, it is closed and the ground beside it clicked instead."""
+        aside = 0
+        for _ in range(16):
             hero = self.hero()
             if hero is None:
                 return None
@@ -413,9 +452,22 @@ class Newcomer:
             n = max(abs(dx), abs(dy))
             if n <= reach:
                 return hero
-            if n > 3:
-                dx, dy = round(dx * 3 / n), round(dy * 3 / n)
-            self.world_click(*screen_of(dx, dy))
+            # Three tiles at most, fewer where the spot would lie under the HUD's bar or off the
+            # window's edge.
+            for most in (3, 2, 1):
+                sdx, sdy = (round(dx * most / n), round(dy * most / n)) if n > most else (dx, dy)
+                if aside:  # a tile to one side of the way, then to the other
+                    sx, sy = (sdx > 0) - (sdx < 0), (sdy > 0) - (sdy < 0)
+                    sdx, sdy = sdx - sy * aside, sdy + sx * aside
+                x, y = screen_of(sdx, sdy)
+                if 20 <= x <= SIZE[0] - 60 and 60 <= y <= SIZE[1] - 110:
+                    break
+            line = self.world_click(x, y)
+            if "blocked by UI" in line:
+                self.close_window()
+                aside = {0: 1, 1: -1}.get(aside, 0)
+                continue
+            aside = 0
             time.sleep(2.5)
         return self.hero()
 
@@ -502,6 +554,12 @@ def shop_deaths(log):
     return out
 
 
+# The newcomer's steps, by their pictures (the README names them).
+STEPS = ("demo-front.png", "demo-select.png", "demo-world.png", "demo-gear.png", "demo-fight.png", "demo-skill.png",
+         "demo-shop.png", "demo-choice.png", "demo-quest.png", "demo-quest-done.png", "demo-event.png",
+         "demo-event-result.png")
+
+
 def pictures(args):
     """The README's demo paragraph, played as a newcomer plays it; a picture of each step."""
     work = tempfile.mkdtemp(prefix="demo-newcomer-")
@@ -552,23 +610,40 @@ def pictures(args):
         run.screen.move(620, 420)
         time.sleep(2)
         keep["demo-gear.png"] = run.shot("gear.png")
-        run.screen.key("v")
+        # The bag's close button (a click: a chat room that came up meanwhile has the keys); the
+        # side strip moves back to the screen's edge.
+        after = len(run.log())
+        run.screen.click(769, 649)
+        if not run.wait_line("sidebar: strip at x 616", 20, after, required=False):
+            run.lost.append("the bag's close button")
         time.sleep(1)
 
-        # A fight: the boar of the den nearest the entry, its hits on the hero and the hero's on it.
+        # A fight: the boar of the den nearest the entry (or, when it came to the hero and fell to
+        # the clicks on the hero's tile meanwhile, the next monster), its hits on the hero and the
+        # hero's on it.
         boar = monster_index(rules.HEROS_DEN)
         for _ in range(30):
             if boar in run.actors():
                 break
             time.sleep(2)
-        run.walk_toward(run.actors().get(boar, rules.DENS[rules.HEROS_DEN][1]), 2)
-        after = len(run.log())
-        if run.press_on(boar):
-            if run.wait_line(f"hud: hit {boar} for", 40, after, required=False):
-                time.sleep(0.3)
-                keep["demo-fight.png"] = run.shot("fight.png")
-            run.wait_line(f"actors: {boar} dies", 40, after, required=False)
-            run.screen.button(False)
+        foe = boar
+        for _ in range(4):
+            if foe not in run.actors():
+                foe = run.nearest({0, 1, 2})
+            if foe is None:
+                time.sleep(2)
+                continue
+            run.walk_toward(run.actors().get(foe, rules.DENS[rules.HEROS_DEN][1]), 2)
+            after = len(run.log())
+            if run.press_on(foe):
+                if run.wait_line(f"hud: hit {foe} for", 40, after, required=False):
+                    time.sleep(0.3)
+                    keep["demo-fight.png"] = run.shot("fight.png")
+                run.wait_line(f"actors: {foe} dies", 40, after, required=False)
+                run.screen.button(False)
+            if "demo-fight.png" in keep:
+                break
+            foe = None
         time.sleep(2)
         run.screen.key("space")  # what it left
         time.sleep(2)
@@ -677,6 +752,9 @@ def pictures(args):
     deaths = shop_deaths(log)
     if deaths:
         faults.append(f"the hero died by the merchants at {deaths}")
+    never = [name for name in STEPS if name not in keep]
+    if never:
+        faults.append("steps the run never reached: " + ", ".join(never))
     for name, path in keep.items():
         shutil.copy(path, os.path.join(args.out, name))
         print(f"demo_play: {os.path.join(args.out, name)}")

@@ -88,7 +88,7 @@ TEST(GameText, BuiltInFallbacks) {
 // A number that neither the data nor the built-in texts hold shows empty and is logged once, so a
 // gap in the data is found; held numbers are not logged.
 TEST(GameText, AMissingNumberIsLoggedOnce) {
-  test::LogCapture log;
+  orv::test::LogCapture log;
   for (int k = 0; k < 3; ++k) {
     EXPECT_EQ(game_text(987654), "");
     EXPECT_EQ(game_text_fmt(987655, {1}), "");
