@@ -419,7 +419,7 @@ class Newcomer:
 
     def chat_room_open(self):
         text = self.log()
-        joined = [m.start() for m in re.finditer(r"friends: room \d+ members \[", text)]
+        joined = [m.start() for m in re.finditer(r"friends: room \d+ with \S+: server says", text)]
         return bool(joined) and joined[-1] > text.rfind("friends: left room")
 
     def leave_chat_room(self):

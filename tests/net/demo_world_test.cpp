@@ -46,6 +46,8 @@ bool read_raw(const std::vector<std::uint8_t>& p) {
   // The helper's settings block (C2 AE) and state (C1 BF), which the helper reads raw.
   if ((head == 0xC2 && code == 0xAE) || (head == 0xC1 && code == 0xBF)) return true;
   if ((code >= 0x36 && code <= 0x3F) || (head == 0xC2 && code == 0x7C)) return true;
+  // The stores' currency word (C1 7E: pelk only), which the store reads raw.
+  if (head == 0xC1 && code == 0x7E) return true;
   // The combination machine's tax line (B2 1A 01), its results (86) and its box list (C2 31, kind 3),
   // which the machine reads raw.
   if (head == 0xC1 && (code == 0x86 || (code == 0xB2 && p.size() >= 5 && p[3] == 0x1A && p[4] == 0x01))) return true;

@@ -144,8 +144,9 @@ TEST_F(DemoData, EveryPictureAndModelDecodes) {
   // monsters, the two NPCs' skeleton and six parts), its items (sword, shield, greaves, potion,
   // pelk, the Zozadurez's sword), the login front's four models and the boss fight's (Xelvorn, his
   // ghost, eight pieces, the two twins, the phoenix and the dragon head), the fortress statue and
-  // the six attackers of the fortress's intro.
-  EXPECT_EQ(models, 5u + 1u + 5u * 5u + 3u + 7u + 6u + 4u + 14u + 1u + 6u);
+  // the six attackers of the fortress's intro, and the story NPCs' own (Ardel's five armour parts,
+  // his spear, the herald's bow and quiver, Dannoch's head and shoes, the Market Clerk).
+  EXPECT_EQ(models, 5u + 1u + 5u * 5u + 3u + 7u + 6u + 4u + 14u + 1u + 6u + 11u);
   // The selection clearing's pictures, as the stage names them.
   for (const char* name : {"main_earth.OZJ", "main_wood1.OZJ", "main_wood2.OZJ", "main_wood3.ozt", "main_wood4.ozt",
                            "main_wood5.ozt", "main_wood6.ozt", "main_wood6.OZJ", "main_stone.OZJ"}) {
