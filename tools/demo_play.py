@@ -403,19 +403,40 @@ class Newcomer:
         return line
 
     def hero(self):
-        """The hero's tile: a click where the hero stands says it. A window that came up over the
-        middle of the screen is closed first, as a person would: Wren's chat room (she asks the
-        hero in a while after the entry) with the close button on its title bar, anything else
-        with Escape."""
-        for _ in range(6):
-            line = self.world_click(SIZE[0] // 2, SIZE[1] // 2)
-            time.sleep(0.5)
-            m = re.search(r"from \((\d+), (\d+)\)", line)
-            if m:
-                return (int(m[1]), int(m[2]))
-            if "blocked by UI" in line:
-                self.close_window()
-        return None
+        """The hero's tile, as the log last told it: the hero's light follows every tile the hero
+        steps on, and each click on the world says where the hero stood. (A click on the hero's
+        own tile would meet whoever stands there: Wren, who waits beside the hero, or an NPC.)"""
+        text = self.log()
+        last = None
+        for pattern in (r"assets: hero light [^\n]* at \[(\d+), (\d+)\]", r"player: click at screen \S+ from \((\d+), (\d+)\)"):
+            found = list(re.finditer(pattern, text))
+            if found and (last is None or found[-1].start() > last.start()):
+                last = found[-1]
+        return (int(last[1]), int(last[2])) if last else None
+
+    def click_for(self, x, y, needle, what, seconds=20):
+        """A click (a press and a release 0.15 s apart, as a person's) that the client answers with
+        `needle`; one it never took is noted as lost and tried again held for a second, so the run
+        goes on to its later steps."""
+        after = len(self.log())
+        self.screen.click(x, y)
+        if self.wait_line(needle, seconds, after, required=False):
+            return True
+        self.lost.append(what)
+        after = len(self.log())
+        self.screen.move(x, y)
+        time.sleep(0.4)
+        self.screen.button(True)
+        time.sleep(1.0)
+        self.screen.button(False)
+        return bool(self.wait_line(needle, seconds, after, required=False))
+
+    def key(self, name):
+        """A key for the game: a chat room that came up meanwhile would take it into its line, so
+        it is closed first."""
+        if self.chat_room_open():
+            self.leave_chat_room()
+        self.screen.key(name)
 
     def chat_room_open(self):
         text = self.log()
@@ -478,9 +499,12 @@ class Newcomer:
         if tile is None or hero is None:
             return False
         x, y = screen_of(tile[0] - hero[0], tile[1] - hero[1], 60.0)
-        took = f"actor {index} " in self.world_click(x, y, hold=True)
+        line = self.world_click(x, y, hold=True)
+        took = f"actor {index} " in line
         if not took:
             self.screen.button(False)
+        if "blocked by UI" in line:
+            self.close_window()
         return took
 
     def talk_to(self, index, tile):
@@ -575,9 +599,7 @@ def pictures(args):
         time.sleep(6)
         keep["demo-front.png"] = run.shot("front.png")
         after = len(run.log())
-        run.screen.click(593, 384)  # the demo server's entry in the list
-        if not run.wait_line("login: login box up", 60, after, required=False):
-            run.lost.append("the server list's entry")
+        if not run.click_for(593, 384, "login: login box up", "the server list's entry", 60):
             raise SystemExit("demo_play: the click on the server list never took")
         time.sleep(1)
         run.screen.type("demo")
@@ -588,16 +610,14 @@ def pictures(args):
         time.sleep(6)
         keep["demo-select.png"] = run.shot("select.png")
         after = len(run.log())
-        run.screen.click(353, 430)  # Aldric, the first character
-        if not run.wait_line("login: picked slot 0", 30, after, required=False):
-            run.lost.append("Aldric on the selection")
+        run.click_for(353, 430, "login: picked slot 0", "Aldric on the selection", 30)  # the first character
         run.screen.key("Return")
         run.wait_line("world: loading screen lifted", 600, after)
         time.sleep(5)
         keep["demo-world.png"] = run.shot("world.png")
 
         # The gear on: the bag open, the sword, the shield and the boots carried to their slots.
-        run.screen.key("v")
+        run.key("v")
         time.sleep(2)
         for (fx, fy), (tx, ty), slot in (((825, 352), (780, 192), 0), ((905, 352), (972, 192), 1), ((968, 352), (972, 277), 6)):
             after = len(run.log())
@@ -612,10 +632,7 @@ def pictures(args):
         keep["demo-gear.png"] = run.shot("gear.png")
         # The bag's close button (a click: a chat room that came up meanwhile has the keys); the
         # side strip moves back to the screen's edge.
-        after = len(run.log())
-        run.screen.click(769, 649)
-        if not run.wait_line("sidebar: strip at x 616", 20, after, required=False):
-            run.lost.append("the bag's close button")
+        run.click_for(769, 649, "sidebar: strip at x 616", "the bag's close button")
         time.sleep(1)
 
         # A fight: the boar of the den nearest the entry (or, when it came to the hero and fell to
@@ -633,9 +650,10 @@ def pictures(args):
             if foe is None:
                 time.sleep(2)
                 continue
-            run.walk_toward(run.actors().get(foe, rules.DENS[rules.HEROS_DEN][1]), 2)
             after = len(run.log())
-            if run.press_on(foe):
+            run.walk_toward(run.actors().get(foe, rules.DENS[rules.HEROS_DEN][1]), 2)
+            # The blows: from the button held on it, or from a walk's click that met it on the way.
+            if run.press_on(foe) or f"hud: hit {foe} for" in run.log()[after:]:
                 if run.wait_line(f"hud: hit {foe} for", 40, after, required=False):
                     time.sleep(0.3)
                     keep["demo-fight.png"] = run.shot("fight.png")
@@ -645,7 +663,7 @@ def pictures(args):
                 break
             foe = None
         time.sleep(2)
-        run.screen.key("space")  # what it left
+        run.key("space")  # what it left
         time.sleep(2)
 
         # A skill: the ember orb (key 1) cast with the right button at the next monster.
@@ -656,7 +674,7 @@ def pictures(args):
             time.sleep(2)
         if target is not None:
             run.walk_toward(run.actors()[target], 4)
-            run.screen.key("1")
+            run.key("1")
             hero, tile = run.hero(), run.actors().get(target)
             if hero and tile:
                 x, y = screen_of(tile[0] - hero[0], tile[1] - hero[1], 60.0)
@@ -679,7 +697,7 @@ def pictures(args):
         run.screen.move(520, 96)
         time.sleep(2)
         keep["demo-shop.png"] = run.shot("shop.png")
-        run.screen.key("Escape")
+        run.key("Escape")
         time.sleep(1)
 
         # Dannoch's menu.
@@ -689,9 +707,9 @@ def pictures(args):
         run.screen.move(512, 700)
         time.sleep(1.5)
         keep["demo-choice.png"] = run.shot("choice.png")
-        run.screen.key("1")
+        run.key("1")
         run.wait_line("npc: choice box dannoch jewel", 20, after)
-        run.screen.key("Escape")  # the menu goes, and with it the talk
+        run.key("Escape")  # the menu goes, and with it the talk
         run.wait_line("npc: closing (C1 31)", 20, after)
 
         # Ardel's Wolf Hunt: the offer, two wolves, the reward, the finished quest on its tab.
@@ -700,7 +718,7 @@ def pictures(args):
         run.wait_line("quests: npc window quest 0 page 10", 30, after)
         time.sleep(1.5)
         keep["demo-quest.png"] = run.shot("quest.png")
-        run.screen.key("1")
+        run.key("1")
         run.wait_line("quests: set quest 0 -> result 0", 20, after)
         for wolves in (1, 2):
             for _ in range(40):
@@ -715,24 +733,21 @@ def pictures(args):
         after = run.talk_to(index, tile)
         run.wait_line("quests: npc window quest 0 page 12", 30, after)
         time.sleep(1)
-        run.screen.click(int((450 + 41 + 54) * scale), int((355 + 14) * scale))  # the proceed button
-        if not run.wait_line("quests: reward 200 x5 for us", 20, after, required=False):
-            run.lost.append("the quest's proceed button")
-        run.screen.key("t")
+        run.click_for(int((450 + 41 + 54) * scale), int((355 + 14) * scale), "quests: reward 200 x5 for us",
+                      "the quest's proceed button")
+        run.key("t")
         time.sleep(2)
-        run.screen.click(int((450 + 57 + 24) * scale), int(38 * scale))  # the quest's tab
+        run.click_for(int((450 + 57 + 24) * scale), int(38 * scale), "quest: tab 1", "the quest window's second tab")
         run.screen.move(512, 700)
         time.sleep(1.5)
         keep["demo-quest-done.png"] = run.shot("quest-done.png")
-        run.screen.key("t")
+        run.key("t")
 
         # The keep's timed event: its entry box, the countdown and timer in the keep, the result.
         index, tile = npc_tile("herald")
         after = run.talk_to(index, tile)
         run.wait_line("events: entry window 6 drawn", 30, after)
-        run.screen.click(int((456 + 90) * scale), int((125 + 14) * scale))  # the active bracket
-        if not run.wait_line("events: countdown 3", 20, after, required=False):
-            run.lost.append("the event's bracket")
+        if not run.click_for(int((456 + 90) * scale), int((125 + 14) * scale), "events: countdown 3", "the event's bracket"):
             raise SystemExit("demo_play: the click on the event's bracket never took")
         run.wait_line("events: timer box rebuilt", 60, after)
         time.sleep(1)
