@@ -219,6 +219,10 @@ def fair_play():
     home = next((i for i, q in enumerate(away) if q[0] == 0xC3 and q[2:4] == b"\x1c\x0f" and q[5:7] == b"\x00\x00"), len(away))
     if strikes_at_hero(away[:home]):
         broken.append("a monster struck the hero in the keep")
+    vale = {m.index for m in world.monsters.values()} | {rules.BOT_INDEX, demo.boss.INDEX}
+    walked = {int.from_bytes(q[3:5], "big") for q in away[:home] if q[0] == 0xC1 and q[2] == 0xD4 and len(q) >= 5}
+    if walked & vale:
+        broken.append(f"the vale's actors {sorted(walked & vale)} walked in the keep's view")
     if world.hero.pelk != pelk + demo.npc_stories.KEEP_PELK or packets.money(world.hero.pelk) not in away:
         broken.append(f"the keep paid {world.hero.pelk - pelk} pelk, not the {demo.npc_stories.KEEP_PELK} its box shows")
     if world.hero.experience != experience + demo.npc_stories.KEEP_EXPERIENCE:
