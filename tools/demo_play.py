@@ -752,8 +752,10 @@ def pictures(args):
         run.wait_line("events: timer box rebuilt", 60, after)
         time.sleep(1)
         keep["demo-event.png"] = run.shot("event.png")
+        # The result box comes with the way back: it shows once the vale is drawn again.
         run.wait_line("events: result Castle", 90, after)
-        time.sleep(1.5)
+        run.wait_line("hud: notice: You have entered", 60, run.log().find("events: result Castle", after))
+        time.sleep(3)
         keep["demo-event-result.png"] = run.shot("event-result.png")
     finally:
         log = run.log()
