@@ -41,6 +41,12 @@ std::optional<std::uint32_t> num(const std::vector<std::string>& f, std::size_t 
 // Every packet the switch sends is logged: it spends Tarn Gold and lists items unasked.
 void sent(const char* what, const std::string& detail) { ORV_LOG(info, kLog, "market: dev sends {} {}", what, detail); }
 
+// A step's packet is a request in flight of its own: the script and the queue wait for its result.
+void dev_sent(Market& m, std::uint8_t sub) {
+  note_sent(m, sub, true);
+  m.dev_busy = true;
+}
+
 void listing_step(engine::World& world, Market& m, bool collect, const std::vector<std::string>& f) {
   const auto qualifies = [&](const MineRow& r) { return collect ? (r.state == 1 || r.state == 2) : r.state == 0; };
   const MineRow* chosen = nullptr;
@@ -68,7 +74,7 @@ void listing_step(engine::World& world, Market& m, bool collect, const std::vect
     if (collect) send_collect(*server, chosen->id);
     else send_withdraw(*server, chosen->id);
   }
-  m.dev_busy = true;
+  dev_sent(m, collect ? 0x04 : 0x03);
 }
 
 void play(engine::World& world, const std::string& step, float& timer) {
@@ -118,14 +124,14 @@ void play(engine::World& world, const std::string& step, float& timer) {
     const std::uint32_t price = num(f, 1).value_or(it->price);
     sent("buy", fmt::format("#{} at {}", it->id, price));
     if (server) send_buy(*server, it->id, price);
-    m.dev_busy = true;
+    dev_sent(m, 0x02);
   } else if (w == "qty") {
     field("qty", std::to_string(num(f, 1).value_or(1)));
   } else if (w == "pelk") {
     m.tab = Tab::Mine;
     sent("collect pelk", "");
     if (server) send_collect_pelk(*server);
-    m.dev_busy = true;
+    dev_sent(m, 0x05);
   } else if (w == "web") {
     do_action(world, {C::KindOnWeb, 0, 0});
   } else if (w == "open") {
@@ -165,7 +171,7 @@ void play(engine::World& world, const std::string& step, float& timer) {
     field("price", std::to_string(*p));
     sent("list", fmt::format("slot {} for {} days at {}", *s, *d, *p));
     if (server) send_list_one(*server, static_cast<std::uint8_t>(*s), static_cast<std::uint8_t>(*d), *p);
-    m.dev_busy = true;
+    dev_sent(m, 0x01);
   } else if (w == "mine") {
     if (server) request_sales(*server);
   } else if (w == "wait") {

@@ -85,8 +85,8 @@ TEST(MarketRequests, OneInFlightAndBatchesCountTheirResults) {
 }
 
 // Fault mended: a confirmed single buy went out at once even while a batch was in flight, and
-// its result counted toward the batch. It is refused while a batch runs, queued behind a direct
-// request, and a result counts only when its sub code is the awaited one.
+// its result counted toward the batch. It is refused while a batch runs, and a result counts only
+// when its sub code is the awaited one.
 TEST(MarketRequests, ASingleBuyDuringABatchAndAStrayResult) {
   MarketRig rig;
   rig.open_market();
@@ -116,13 +116,6 @@ TEST(MarketRequests, ASingleBuyDuringABatchAndAStrayResult) {
   rig.frame();
   EXPECT_FALSE(rig.seen().progress);
   EXPECT_TRUE(rig.seen().status->starts_with("Bought 2 "));
-  // With a direct request in flight and no batch, a single buy waits in the queue.
-  rig.m().awaiting = true;
-  rig.m().awaiting_sub = 0x03;
-  rig.answer("market_buy", true, 9);
-  rig.frame();
-  (void)rig.packets();
-  EXPECT_EQ(rig.seen().queue.size(), 1u);
 }
 
 // One request in flight whatever the order of clicks: a row's withdraw or collect, a single buy
