@@ -38,6 +38,14 @@ std::optional<std::uint32_t> num(const std::vector<std::string>& f, std::size_t 
   return v;
 }
 
+// A number that must fit a byte or a 16-bit field: a larger one is refused with a line rather
+// than cut short into another slot, kind or duration.
+bool fits(std::string_view step, std::string_view what, const std::optional<std::uint32_t>& v, std::uint32_t max) {
+  if (!v || *v <= max) return true;
+  ORV_LOG(info, kLog, "market: dev {}: {} {} is out of range", step, what, *v);
+  return false;
+}
+
 // Every packet the switch sends is logged: it spends Tarn Gold and lists items unasked.
 void sent(const char* what, const std::string& detail) { ORV_LOG(info, kLog, "market: dev sends {} {}", what, detail); }
 
@@ -144,6 +152,7 @@ void play(engine::World& world, const std::string& step, float& timer) {
     }
     open_kind(world, m, server, kinds[row].item.group, kinds[row].item.index);
   } else if (w == "kind") {
+    if (!fits(w, "group", num(f, 1), 0xFF) || !fits(w, "index", num(f, 2), 0xFFFF)) return;
     open_kind(world, m, server, static_cast<std::uint8_t>(num(f, 1).value_or(0)), static_cast<std::uint16_t>(num(f, 2).value_or(0)));
   } else if (w == "sort") {
     m.listing_order = static_cast<std::uint8_t>(num(f, 1).value_or(0) % 6);
@@ -158,13 +167,14 @@ void play(engine::World& world, const std::string& step, float& timer) {
   } else if (w == "buyq") {
     queue_buy_quantity(m, num(f, 1).value_or(1));
   } else if (w == "sell") {
+    if (!fits(w, "slot", num(f, 1), 0xFF) || !fits(w, "days", num(f, 2), 0xFF)) return;
     m.tab = Tab::Sell;
     m.sell_slot = num(f, 1) ? std::optional(static_cast<std::uint8_t>(*num(f, 1))) : std::nullopt;
     m.days = static_cast<std::uint8_t>(num(f, 2).value_or(7));
     field("price", num(f, 3) ? std::to_string(*num(f, 3)) : std::string());
   } else if (w == "list") {
     const auto s = num(f, 1), d = num(f, 2), p = num(f, 3);
-    if (!s || !d || !p) return;
+    if (!s || !d || !p || !fits(w, "slot", s, 0xFF) || !fits(w, "days", d, 0xFF)) return;
     m.tab = Tab::Sell;
     m.sell_slot = static_cast<std::uint8_t>(*s);
     m.days = static_cast<std::uint8_t>(*d);

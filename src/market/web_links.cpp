@@ -2,6 +2,7 @@
 
 #include "fmt/format.h"
 #include "market/web.hpp"
+#include "net/server_address.hpp"
 #include "shell/browser.hpp"
 #include "web/front.hpp"
 #include "web/under.hpp"
@@ -11,7 +12,7 @@ namespace orv::market {
 std::string market_page_url(const std::optional<Kind>& kind, std::string_view name) {
   const std::string base = web::front_http_base();
   const std::string host = base.substr(0, base.rfind(':'));
-  const bool local = host == "localhost" || host.starts_with("127.");
+  const bool local = net::is_local_host(host);
   std::string url = fmt::format("{}://{}/market", local ? "http" : "https", base);
   if (kind) url += fmt::format("/item/{}-{}/{}", kind->group, kind->index, web::url_encode(name));
   return url;
@@ -22,7 +23,8 @@ void open_market_page(const std::optional<Kind>& kind, std::string_view name) {
 }
 
 std::optional<std::string> checked_seller_name(std::string_view name) {
-  if (name.empty() || name.size() > 10) return std::nullopt;
+  // A name that begins with "/" would read as a command where the whisper is typed.
+  if (name.empty() || name.size() > 10 || name.front() == '/') return std::nullopt;
   for (unsigned char c : name)
     if (c < 0x20 || c == 0x7F || c == ' ') return std::nullopt;
   return std::string(name);
