@@ -82,7 +82,10 @@ TEST(WarpGate, MovingGroundLightsLeaveTheGateStandingAndTurning) {
   t.frame();
   const auto built = t.with<Warp>();
   ASSERT_EQ(built.size(), 3u);
-  const auto angle = [&] { return t.world().get<Warp>(built[0])->angle; };
+  const auto angle = [&] {
+    const Warp* w = t.world().get<Warp>(built[0]);
+    return w ? w->angle : -1.0f;
+  };
   for (int i = 0; i < 5; ++i) {
     const float before = angle();
     orv::world::add_dynamic_light(t.world().resource_mut<orv::world::TerrainMap>().dynamic, 223, 30 + i, {0.2f, 0.2f, 0.2f});
