@@ -13,7 +13,7 @@
 #include "guild_play/widgets.hpp"
 #include "i18n/text_table.hpp"
 #include "item_info/game_text.hpp"
-#include "menu/menu_options.hpp"
+#include "menu/key_block.hpp"
 #include "ui/canvas_placement.hpp"
 #include "ui/components.hpp"
 #include "ui/painter.hpp"
@@ -236,8 +236,7 @@ void guild_key(engine::World& world) {
   bool& was_open = world.local<bool>();
   const auto* keys = world.get_resource<engine::ButtonInput<engine::KeyCode>>();
   const auto* typing = world.get_resource<canvas::Typing>();
-  const auto* menu = world.get_resource<menu::MenuOptions>();
-  const bool free = !(typing && (typing->chat_typing || typing->in_field)) && !(menu && menu->menu_open);
+  const bool free = !(typing && (typing->chat_typing || typing->in_field)) && !menu::single_keys_blocked(world);
   if (free && keys && keys->just_pressed(engine::KeyCode::KeyG)) {
     ui::Panes& panes = world.resource_mut<ui::Panes>();
     if (!panes.close(kGuildPane)) panes.open_right(kGuildPane);

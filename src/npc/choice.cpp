@@ -8,7 +8,7 @@
 #include "engine/ui/interaction.hpp"
 #include "engine/ui/node.hpp"
 #include "item_info/game_text.hpp"
-#include "menu/menu_options.hpp"
+#include "menu/key_block.hpp"
 #include "npc/log_target.hpp"
 #include "npc/window_art.hpp"
 #include "ui/asks.hpp"
@@ -47,8 +47,7 @@ void answer(engine::World& world, std::optional<std::uint8_t> picked) {
 bool keys_held_elsewhere(const engine::World& world) {
   if (const auto* typing = world.get_resource<canvas::Typing>(); typing && (typing->chat_typing || typing->in_field))
     return true;
-  const auto* menu = world.get_resource<menu::MenuOptions>();
-  return menu && menu->menu_open;
+  return menu::single_keys_blocked(world);
 }
 
 }  // namespace

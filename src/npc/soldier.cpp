@@ -8,7 +8,7 @@
 #include "i18n/text_table.hpp"
 #include "inventory/inventory.hpp"
 #include "item_info/game_text.hpp"
-#include "menu/menu_options.hpp"
+#include "menu/key_block.hpp"
 #include "net/server.hpp"
 #include "npc/choice.hpp"
 #include "npc/log_target.hpp"
@@ -52,8 +52,7 @@ std::string partner_name(const engine::World& world) {
 bool keys_free(const engine::World& world) {
   if (const auto* typing = world.get_resource<canvas::Typing>(); typing && (typing->chat_typing || typing->in_field))
     return false;
-  const auto* menu = world.get_resource<menu::MenuOptions>();
-  return !(menu && menu->menu_open);
+  return !menu::single_keys_blocked(world);
 }
 
 // What the soldier window shows; it is redrawn when this changes.

@@ -9,7 +9,7 @@
 #include "engine/input/keys.hpp"
 #include "engine/log/log.hpp"
 #include "engine/ui/interaction.hpp"
-#include "menu/menu_options.hpp"
+#include "menu/key_block.hpp"
 #include "net/events.hpp"
 #include "net/server.hpp"
 #include "net/wire.hpp"
@@ -68,10 +68,10 @@ void push_le32(std::vector<std::uint8_t>& out, std::uint32_t v) {
 void party_key(engine::World& world) {
   const auto* keys = world.get_resource<engine::ButtonInput<engine::KeyCode>>();
   if (!keys || !keys->just_pressed(engine::KeyCode::KeyP)) return;
-  if (const auto* typing = world.get_resource<canvas::Typing>();
-      typing && (typing->chat_typing || typing->in_field || typing->npc_window))
-    return;
-  if (const auto* menu = world.get_resource<menu::MenuOptions>(); menu && menu->menu_open) return;
+  // Typing in the chat line or a field holds P back, as it does G and F; an open NPC or trading
+  // window does not.
+  if (const auto* typing = world.get_resource<canvas::Typing>(); typing && (typing->chat_typing || typing->in_field)) return;
+  if (menu::single_keys_blocked(world)) return;
   ui::Panes& panes = world.resource_mut<ui::Panes>();
   if (panes.close("party")) return;
   panes.open_right("party");

@@ -7,7 +7,7 @@
 #include "engine/log/log.hpp"
 #include "engine/ui/interaction.hpp"
 #include "item_info/game_text.hpp"
-#include "menu/menu_options.hpp"
+#include "menu/key_block.hpp"
 #include "net/server.hpp"
 #include "npc/choice.hpp"
 #include "npc/window_art.hpp"
@@ -32,8 +32,7 @@ constexpr std::uint8_t kThirdClassTier = 6;
 
 bool keys_free(const engine::World& world) {
   if (const auto* typing = world.get_resource<canvas::Typing>(); typing && (typing->chat_typing || typing->in_field)) return false;
-  const auto* menu = world.get_resource<menu::MenuOptions>();
-  return !(menu && menu->menu_open);
+  return !menu::single_keys_blocked(world);
 }
 
 std::uint8_t hero_code(const engine::World& world) {
