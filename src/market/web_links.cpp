@@ -3,6 +3,7 @@
 #include "fmt/format.h"
 #include "market/web.hpp"
 #include "net/server_address.hpp"
+#include "net/wire.hpp"
 #include "shell/browser.hpp"
 #include "web/front.hpp"
 #include "web/under.hpp"
@@ -23,10 +24,7 @@ void open_market_page(const std::optional<Kind>& kind, std::string_view name) {
 }
 
 std::optional<std::string> checked_seller_name(std::string_view name) {
-  // A name that begins with "/" would read as a command where the whisper is typed.
-  if (name.empty() || name.size() > 10 || name.front() == '/') return std::nullopt;
-  for (unsigned char c : name)
-    if (c < 0x20 || c == 0x7F || c == ' ') return std::nullopt;
+  if (!net::command_safe_name(name, 10)) return std::nullopt;
   return std::string(name);
 }
 

@@ -87,6 +87,10 @@ void party_social(engine::World& world) {
       ORV_LOG(info, kLog, "party: invite {}", s.index);
       send(world, {0xC1, 0x05, 0x40, static_cast<std::uint8_t>(s.index >> 8), static_cast<std::uint8_t>(s.index & 0xFF)});
     } else {
+      if (!net::command_safe_name(s.target, 10)) {
+        ORV_LOG(info, kLog, "party: no join request: the name is no character's name");
+        continue;
+      }
       ORV_LOG(info, kLog, "party: asking {}'s party to join", s.target);
       if (const auto* server = world.get_resource<net::Server>())
         net::send_chat_line(*server, hero_name(world), fmt::format("/partyjoin {}", s.target));
