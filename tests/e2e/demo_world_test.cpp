@@ -598,8 +598,8 @@ TEST(DemoWorld, TheChatWindowFillsWithTheBotsLinesAndKeepsThemAcrossARestart) {
 
 // The party, the guild and the player card in the demo: the hero invites the nearest player, the
 // bot, who accepts, and his party card and the bar over his head show; his player card opens with
-// the public profile and gear the demo's web front holds; the public line "/guildmaster" opens the
-// guild master's dialog, where a guild is made; in the party the bot pings where he walks; the
+// the public profile and gear the demo's web front holds; a talk to the guild master opens his
+// dialog, where a guild is made; in the party the bot pings where he walks; the
 // game master's console lists him.
 TEST(DemoWorld, TheBotJoinsTheHerosPartyHisCardOpensAGuildIsMadeAndHePings) {
   DemoRun run;
@@ -612,8 +612,18 @@ TEST(DemoWorld, TheBotJoinsTheHerosPartyHisCardOpensAGuildIsMadeAndHePings) {
   ASSERT_TRUE(run.printed("player_info: Wren public: profile true, equipment true (3 worn)"));
   ASSERT_TRUE(run.printed("player_info: equipment list of Wren drawn, 3 rows"));
   ASSERT_TRUE(shot(run, "demo-bot-card"));
-  run.input("key Enter\ntype /guildmaster\nkey Enter\n");
-  ASSERT_TRUE(run.printed("guild: master dialog"));
+  // The guild master east of the entry: a talk to him opens his dialog, which lives with the talk.
+  bool talked = false;
+  for (int tries = 0; tries < 8 && !talked; ++tries) {
+    const std::size_t from = run.mark();
+    const std::optional<int> took = run.press_on(307, tries);
+    if (!took) continue;
+    run.input("release left\n");
+    if (*took == 307) talked = run.printed_after("guild: master dialog", from, 60s) != npos;
+    else run.settle();
+  }
+  ASSERT_TRUE(talked);
+  run.settle();
   // Create, the name, one red cell, Next to the confirmation, Next to send: the demo makes the guild.
   const auto click = [&](int x, int y) {
     run.input("cursor " + std::to_string(x) + " " + std::to_string(y) + "\npress left\n");
