@@ -1,6 +1,7 @@
 // The store titles over sellers, the trade window's drawing and the accept-lock tint.
 #include "actors/actor.hpp"
 #include "canvas/world_text.hpp"
+#include "chat/balloons.hpp"
 #include "engine/ui/image_node.hpp"
 #include "engine/ui/interaction.hpp"
 #include "trade_play/components.hpp"
@@ -61,6 +62,31 @@ TEST(TradeTitles, SellersInViewGetBoxesThatBrowseTheirStore) {
   rig.frame();
   rig.frame();
   EXPECT_TRUE(rig.with<orv::trade::Title>().empty());
+}
+
+// A seller speaking: his line shows once, under his title in the box, and his balloon is told so.
+TEST(TradeTitles, ASpeakingSellersLineShowsUnderHisTitle) {
+  TradeRig rig;
+  const engine::Entity ivo = rig.world().spawn(player(7, "Ivo"));
+  const engine::Entity ardo = rig.world().spawn(player(8, "Ardo"));
+  orv::chat::Balloon said;
+  said.rows = {{"fine swords here", 100.0f}};
+  said.speaker = ivo;
+  const engine::Entity his = rig.world().spawn(said);
+  said.speaker = ardo;
+  const engine::Entity other = rig.world().spawn(said);
+  rig.store().titles = {{7, "Cheap swords"}};
+  rig.frame();
+  rig.frame();
+  const auto boxes = rig.with<orv::trade::Title>();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(rig.world().get<orv::trade::Title>(boxes[0])->speech, "fine swords here");
+  EXPECT_TRUE(rig.world().get<orv::chat::Balloon>(his)->under_title);
+  EXPECT_FALSE(rig.world().get<orv::chat::Balloon>(other)->under_title) << "no title over Ardo";
+  // The store closes: the line goes back to his balloon.
+  rig.store().titles.clear();
+  rig.frame();
+  EXPECT_FALSE(rig.world().get<orv::chat::Balloon>(his)->under_title);
 }
 
 TEST(TradeWindow, LevelBandsAndAmountColours) {
