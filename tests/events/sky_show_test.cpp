@@ -22,11 +22,7 @@ struct SkyRig : EventsRig {
   SkyRig() {
     for (const char* file : {"Monster/Monster32.bmd", "Skill/Fire01.bmd"})
       data.model(file, effects_test::model_of({effects_test::square("skin.jpg", {0, 0, 0}, 30)}));
-    world().init_resource<engine::Assets<engine::Mesh>>();
-    world().init_resource<engine::Assets<engine::StandardMaterial>>();
-    world().init_resource<engine::Assets<engine::Image>>();
-    world().init_resource<engine::Assets<orv::assets::AlphaTestMaterial>>();
-    world().init_resource<orv::assets::Cache>();
+    effects_test::init_model_stores(world());
     // Long frames: a dragon comes within a few.
     world().insert_resource(engine::TimeUpdateStrategy{1.0});
   }

@@ -25,11 +25,7 @@ struct WarpRig : toolkit_test::Toolkit {
     // NPC/warp02.bmd is missing: parts 2 and 4 stay out.
     for (const char* file : {"NPC/warp01.bmd", "NPC/warp03.bmd"})
       data.model(file, effects_test::model_of({effects_test::square("warp.jpg", {0, 0, 0}, 40)}));
-    world().init_resource<engine::Assets<engine::Mesh>>();
-    world().init_resource<engine::Assets<engine::StandardMaterial>>();
-    world().init_resource<engine::Assets<engine::Image>>();
-    world().init_resource<engine::Assets<orv::assets::AlphaTestMaterial>>();
-    world().init_resource<orv::assets::Cache>();
+    effects_test::init_model_stores(world());
     app.add_plugins(orv::warps::WarpsPlugin{});
     orv::world::TerrainMap ebrith;
     ebrith.record.map = 3;
