@@ -15,6 +15,7 @@
 #include "touch/touch.hpp"
 #include "ui/art.hpp"
 #include "ui/window_env.hpp"
+#include "upright/upright.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -155,7 +156,7 @@ void place_virt_nodes(engine::World& world) {
   for (auto [e, px] : texts) world.get_mut<engine::TextFont>(e)->font_size = px;
 }
 
-bool bar_away_wanted(const ui::PlacementEnv& env) { return env.upright_on || touch::touch_bar_down(); }
+bool bar_away_wanted(const ui::PlacementEnv& env) { return env.upright_on || upright::split_view_on() || touch::touch_bar_down(); }
 
 float next_bar_slide(float slide, float dt, bool away) {
   const float step = dt / 0.2f;

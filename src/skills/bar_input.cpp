@@ -110,11 +110,9 @@ void release_press(Skills& skills, pet::Pets* pets, const BarScene& scene, const
         return;
       }
       const std::size_t i = press.target.number;
-      // A finger held on a slot while the list is open stores the skill in use there.
-      if (touch && scene.now - press.pressed_time >= kTouchHold) {
-        if (skills.list_open) hot_slot_put_current(skills, i);
-        return;
-      }
+      // A touch held this long is no tap (with the list open the touch controls store the skill in
+      // use in the slot).
+      if (touch && scene.now - press.pressed_time >= kTouchHold) return;
       const auto skill = skills.hot_slots[i];
       if (!skill || !skill_present(skills, *skill)) return;
       pick_skill(skills, pets, *skill);

@@ -16,16 +16,10 @@ std::optional<ActorHit> actor_spine_hit(glm::vec2 finger, const FingerActor& a) 
   return ActorHit{d, a.id, a.player, *a.head};
 }
 
-std::optional<ActorHit> actor_under_finger(std::span<const FingerActor> actors, bool players_mode, bool siege_war_on,
-                                           glm::vec2 finger) {
+std::optional<ActorHit> actor_under_finger(std::span<const FingerActor> actors, bool players_mode, glm::vec2 finger) {
   std::optional<ActorHit> best;
   for (const FingerActor& a : actors) {
-    if (a.id == 512 || a.dead) continue;
-    if (!a.player) {
-      if (players_mode) continue;
-      if ((a.monster >= 100 && a.monster <= 110) || a.monster == 204) continue;
-      if (a.monster == 216 && !siege_war_on) continue;
-    }
+    if (a.id == 512 || a.dead || a.trap || (!a.player && players_mode)) continue;
     const auto hit = actor_spine_hit(finger, a);
     if (hit && (!best || hit->distance < best->distance)) best = hit;
   }

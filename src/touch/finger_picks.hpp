@@ -15,8 +15,8 @@ inline constexpr float kFingerReach = 36.0f;  // window px from the figure's spi
 struct FingerActor {
   std::uint16_t id = 0;
   bool dead = false;
-  bool player = false;        // has a character class
-  std::uint16_t monster = 0;  // the monster's number (players: unused)
+  bool player = false;  // has a character class
+  bool trap = false;    // a trap the pointer never picks (actors::is_trap_class)
   std::optional<glm::vec2> feet;
   std::optional<glm::vec2> top;   // 150 units up its own up axis
   std::optional<glm::vec2> head;  // 60 units up: where a finger's press lands
@@ -34,9 +34,7 @@ struct ActorHit {
 std::optional<ActorHit> actor_spine_hit(glm::vec2 finger, const FingerActor& a);
 
 // The nearest hit over the actors, the first found keeping a tie; never the hero's own number,
-// the dead, monsters in players mode, the town monsters 100..110 and 204, nor 216 outside the
-// siege war.
-std::optional<ActorHit> actor_under_finger(std::span<const FingerActor> actors, bool players_mode, bool siege_war_on,
-                                           glm::vec2 finger);
+// the dead, traps, nor an actor without a class (a monster or an NPC) in players mode.
+std::optional<ActorHit> actor_under_finger(std::span<const FingerActor> actors, bool players_mode, glm::vec2 finger);
 
 }  // namespace orv::touch

@@ -70,6 +70,13 @@ struct Fingers {
   bool slot_may_aim = false;  // off a safe tile, with no attack held
   float slot_time = 0.0f;
   bool slot_hold_logged = false;
+  // A skill slot of the desktop bottom bar held by that finger (the hot bar's slot 0..9): its tap
+  // presses the slot's digit key, a hold with the skill list open stores the skill in use there.
+  std::optional<FingerId> bar_slot_finger;
+  std::uint8_t bar_slot = 0;
+  glm::vec2 bar_slot_start{0.0f};
+  float bar_slot_time = 0.0f;
+  bool bar_slot_moved = false;
   // The skill list opened to fill this quick slot, and whether it was seen open for it.
   std::optional<std::uint8_t> list_for_slot;
   bool list_seen_open = false;

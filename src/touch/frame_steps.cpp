@@ -70,6 +70,7 @@ bool advance_timers(Fingers& f, float dt) {
       held = true;
     }
   }
+  if (f.bar_slot_finger) f.bar_slot_time += dt;
   if (f.tap_pending) {
     f.tap_time += dt;
     if (f.tap_time >= kTapDelay && !f.first) {

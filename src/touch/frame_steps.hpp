@@ -24,8 +24,9 @@ engine::LogicalKey logical_key_for(engine::KeyCode code);
 // press lands on the interface in the world with no attack held), on the hot bar or elsewhere.
 void left_press_delivered(Fingers& f, bool records, bool on_hot_bar);
 
-// Advances the two-finger hold, the inspect hold and the deferred tap by dt seconds. True once per
-// press when the hold inspects: the caller sends the hold message at first_start.
+// Advances the two-finger hold, the inspect hold, the bar slot's hold and the deferred tap by dt
+// seconds. True once per press when the hold inspects: the caller sends the hold message at
+// first_start.
 bool advance_timers(Fingers& f, float dt);
 
 }  // namespace orv::touch

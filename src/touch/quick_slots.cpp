@@ -48,4 +48,25 @@ bool selection_stands(float& selected_time, float dt, bool in_view) {
   return in_view && selected_time < kFollowSecs;
 }
 
+void hold_bar_slot(Fingers& f, FingerId id, std::uint8_t slot, glm::vec2 p) {
+  f.bar_slot_finger = id;
+  f.bar_slot = slot;
+  f.bar_slot_start = p;
+  f.bar_slot_time = 0.0f;
+  f.bar_slot_moved = false;
+}
+
+BarSlotEnd bar_slot_finger(Fingers& f, Phase phase, glm::vec2 p, bool list_open) {
+  if (glm::distance(p, f.bar_slot_start) > 10.0f) f.bar_slot_moved = true;
+  if (phase != Phase::Ended && phase != Phase::Canceled) return BarSlotEnd::Nothing;
+  f.bar_slot_finger.reset();
+  if (phase == Phase::Canceled || f.bar_slot_moved) return BarSlotEnd::Nothing;
+  return f.bar_slot_time >= kSlotHold && list_open ? BarSlotEnd::Store : BarSlotEnd::Digit;
+}
+
+engine::KeyCode slot_digit_key(std::uint8_t slot) {
+  const int digit = (slot + 1) % 10;
+  return static_cast<engine::KeyCode>(static_cast<int>(engine::KeyCode::Digit0) + digit);
+}
+
 }  // namespace orv::touch

@@ -9,29 +9,46 @@
 
 namespace orv::touch {
 
+// An actor as the target choice sees it. `monster` is the client's one plain-monster rule
+// (actors::is_plain_monster): NPCs are monster-kind actors too, and never targets.
 struct TargetCandidate {
   std::uint16_t id = 0;
   glm::vec3 world{0.0f};
-  bool player = false;  // a player rather than a monster
-  std::uint16_t monster = 0;  // the monster's number
+  bool player = false;        // a player: has a character class
+  bool monster = false;       // a plain monster, one to fight
+  std::uint16_t number = 0;   // the monster's number
   bool dead = false;
-  bool summoned = false;
+  bool summoned = false;      // has an owner
+  bool trap = false;          // a trap the pointer never picks (actors::is_trap_class)
   bool on_screen = false;
 };
 
-// Monsters only unless players mode is on (then players only); never the hero's own number, the
-// dead, summons (but for numbers 700 and 701), the town monsters 100..110 and 204, and 216 outside
-// the siege war.
-bool target_eligible(const TargetCandidate& c, bool players_mode, bool crown_open);
+// The target rules of the frame: players mode (the Target button's PvP), and the one player a
+// duel makes the only eligible player.
+struct TargetRules {
+  bool players_mode = false;
+  std::optional<std::uint16_t> opponent;
+};
 
-// The eligible on-screen candidate nearest to the hero (the first found keeps a tie).
-std::optional<std::uint16_t> nearest_target(std::span<const TargetCandidate> candidates, glm::vec3 hero,
-                                            bool players_mode, bool crown_open);
+// Never the dead, nor a trap. A player only when he is the named opponent, when one is named;
+// else players mode takes players only; else plain monsters that belong to no one (summons but
+// for the numbers 700 and 701).
+bool target_eligible(const TargetCandidate& c, const TargetRules& rules);
+
+// The touch controls' target choice: the lock while it is eligible and on screen, else the named
+// opponent on screen, else the eligible on-screen candidate nearest to the hero (the first found
+// keeps a tie).
+std::optional<std::uint16_t> pick_target(std::span<const TargetCandidate> candidates, glm::vec3 hero, const TargetRules& rules,
+                                         std::optional<std::uint16_t> lock);
 
 // The eligible candidate a flick from the hero's screen point toward `flick` points at: within 60
 // degrees, the smallest distance × (1 + 4 × (1 − cos)) on screen. `screen` holds each candidate's
 // screen point.
 std::optional<std::uint16_t> flick_target(std::span<const TargetCandidate> candidates, std::span<const glm::vec2> screen,
-                                          glm::vec2 hero_screen, glm::vec2 flick, bool players_mode, bool crown_open);
+                                          glm::vec2 hero_screen, glm::vec2 flick, const TargetRules& rules);
+
+// Whether the touch controls may show (follow with the pointer) the actor: a player only while he
+// is the locked one, or without a lock the duel's opponent; else the frame's target rules.
+TargetRules screen_rules(const TargetRules& rules, std::optional<std::uint16_t> lock);
 
 }  // namespace orv::touch

@@ -32,27 +32,21 @@ TargetEnd end_target_finger(Fingers& f, glm::vec2 p, bool cancelled, std::option
   return f.players_mode == 1 ? TargetEnd::PlayersOn : TargetEnd::PlayersOff;
 }
 
-namespace {
-const TargetCandidate* locked_in_view(const Fingers& f, std::span<const TargetCandidate> candidates, bool crown_open) {
-  if (!f.lock) return nullptr;
-  const auto it = std::ranges::find_if(candidates, [&](const TargetCandidate& c) {
-    return c.id == f.lock_player && c.on_screen && target_eligible(c, f.players_mode == 1, crown_open);
-  });
-  return it == candidates.end() ? nullptr : &*it;
-}
-}  // namespace
+TargetRules target_rules(const Fingers& f, std::optional<std::uint16_t> opponent) { return {f.players_mode == 1, opponent}; }
 
-bool keep_lock(Fingers& f, std::span<const TargetCandidate> candidates, bool crown_open) {
+bool keep_lock(Fingers& f, std::span<const TargetCandidate> candidates, const TargetRules& rules) {
   if (!f.lock) return false;
-  if (locked_in_view(f, candidates, crown_open)) return true;
+  if (std::ranges::any_of(candidates, [&](const TargetCandidate& c) {
+        return c.id == f.lock_player && c.on_screen && target_eligible(c, rules);
+      }))
+    return true;
   f.lock = false;
   return false;
 }
 
 std::optional<std::uint16_t> preferred_target(const Fingers& f, std::span<const TargetCandidate> candidates, glm::vec3 hero,
-                                              bool crown_open) {
-  if (const TargetCandidate* c = locked_in_view(f, candidates, crown_open)) return c->id;
-  return nearest_target(candidates, hero, f.players_mode == 1, crown_open);
+                                              const TargetRules& rules) {
+  return pick_target(candidates, hero, rules, f.lock ? std::optional(f.lock_player) : std::nullopt);
 }
 
 }  // namespace orv::touch

@@ -19,11 +19,14 @@ enum class TargetEnd : std::uint8_t { Nothing, Locked, LetGo, PlayersOn, Players
 // lock and players mode and queues the Ctrl press or release a players-mode toggle needs.
 TargetEnd end_target_finger(Fingers& f, glm::vec2 p, bool cancelled, std::optional<std::uint16_t> found);
 
-// Whether the lock's actor is still an eligible target in view; clears the lock when not.
-bool keep_lock(Fingers& f, std::span<const TargetCandidate> candidates, bool crown_open);
+// The frame's target rules: the Target button's players mode and the duel's opponent.
+TargetRules target_rules(const Fingers& f, std::optional<std::uint16_t> opponent);
 
-// The locked target while it is eligible and in view, else the nearest eligible one.
+// Whether the lock's actor is still an eligible target in view; clears the lock when not.
+bool keep_lock(Fingers& f, std::span<const TargetCandidate> candidates, const TargetRules& rules);
+
+// The touch controls' pick_target with the lock of `f`.
 std::optional<std::uint16_t> preferred_target(const Fingers& f, std::span<const TargetCandidate> candidates, glm::vec3 hero,
-                                              bool crown_open);
+                                              const TargetRules& rules);
 
 }  // namespace orv::touch

@@ -34,7 +34,7 @@ glm::vec2 stick_knob_offset(glm::vec2 offset, float r) {
   return offset * (r / std::sqrt(len2));
 }
 
-PictureRect centred_square(PictureRect r) {
+engine::ImageRect centred_square(engine::ImageRect r) {
   const glm::vec2 c = (r.min + r.max) * 0.5f, size = r.max - r.min;
   const float half = std::min(size.x, size.y) * 0.5f;
   return {c - half, c + half};

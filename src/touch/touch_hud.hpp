@@ -1,6 +1,8 @@
 #pragma once
 // The phone HUD's numbers: the head bars' fills, the experience line's progress through the level,
 // the stick's knob and the square cut of a carried slot's picture.
+#include "engine/ui/image_node.hpp"
+
 #include <glm/vec2.hpp>
 
 #include <cstdint>
@@ -17,11 +19,8 @@ float bar_percent(std::uint32_t value, std::uint32_t maximum);
 // The finger's offset from the stick's centre, kept within the ring of radius r.
 glm::vec2 stick_knob_offset(glm::vec2 offset, float r);
 
-// The centred square of a picture's rectangle (min, max).
-struct PictureRect {
-  glm::vec2 min{0.0f}, max{0.0f};
-  friend bool operator==(const PictureRect&, const PictureRect&) = default;
-};
-PictureRect centred_square(PictureRect r);
+// The centred square of a picture's rectangle: an atlas cell cut so the picture keeps its shape in
+// a round face.
+engine::ImageRect centred_square(engine::ImageRect r);
 
 }  // namespace orv::touch

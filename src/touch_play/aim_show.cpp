@@ -137,7 +137,9 @@ void show_aim_pieces(engine::World& world) {
   const auto* pictures = world.get_resource<touch::TouchPictures>();
   const auto* time = world.get_resource<engine::Time>();
   const auto m = ui::primary_window_metrics(world);
-  if (!pictures || !time || !m) return;
+  const auto* fingers = world.get_resource<touch::Fingers>();
+  // Nothing of the touch layout until the device is used by touch.
+  if (!pictures || !time || !m || !fingers || !fingers->touched) return;
   std::array<std::optional<engine::Entity>, 4> parts;
   for (auto [e, p] : world.query<const AimPart>()) parts[p.kind % 4] = e;
   if (!parts[0]) {
@@ -152,9 +154,8 @@ void show_aim_pieces(engine::World& world) {
   const ui::PlacementEnv env = ui::placement_env();
   const float s = touch::layout_scale(ui::usable_height(*m, env));
   const auto* aim = world.get_resource<touch::Aiming>();
-  const auto* fingers = world.get_resource<touch::Fingers>();
   const glm::vec2 target_centre = touch::touch_button_position({touch::ButtonKind::Target, 0}, button_frame(*m, env));
-  const std::optional<touch::AimDrag> drag = fingers ? touch::aim_piece_drag(aim, *fingers, target_centre) : std::nullopt;
+  const std::optional<touch::AimDrag> drag = touch::aim_piece_drag(aim, *fingers, target_centre);
   auto& state = world.local<touch::AimPiecesState>();
   const touch::AimPiecesFrame f =
       touch::step_aim_pieces(state, drag, s, env.upright_on && !env.upright_wide, time->delta_secs, time->elapsed_secs);
@@ -183,7 +184,8 @@ void show_aim_marks(engine::World& world) {
   auto* meshes = world.get_resource_mut<engine::Assets<engine::Mesh>>();
   auto* materials = world.get_resource_mut<engine::Assets<engine::StandardMaterial>>();
   const auto* time = world.get_resource<engine::Time>();
-  if (!map || !meshes || !materials || !time) return;
+  const auto* fingers = world.get_resource<touch::Fingers>();
+  if (!map || !meshes || !materials || !time || !fingers || !fingers->touched) return;
   std::vector<std::pair<engine::Entity, Aimer>> pieces;
   for (auto [e, a] : world.query<const Aimer>()) pieces.emplace_back(e, a);
   if (pieces.empty()) {

@@ -21,6 +21,8 @@
 #include "touch_play/touch_nodes.hpp"
 #include "touch_play/touch_plugin.hpp"
 
+#include <glm/geometric.hpp>
+
 #include <span>
 #include <string>
 #include <string_view>
@@ -241,6 +243,18 @@ void layout_touch_buttons(engine::World& world) {
   const Cover cover = cover_of(world);
   place_pick(spots, cover, s);
   const auto covered = hide_covered(spots, cover);
+  // The layout once per window size: where Pick and the PvE/PvP toggle stand, and the gaps the
+  // cluster keeps to Attack.
+  glm::vec2& laid_out = world.local<glm::vec2>();
+  if (laid_out != glm::vec2(frame.width, frame.height)) {
+    laid_out = {frame.width, frame.height};
+    const glm::vec2 attack = spots[0].centre, skill = spots[1].centre, target = spots[5].centre, pick = spots[6].centre;
+    const float g = frame.upright ? 71.5f : 66.0f;
+    ORV_LOG(info, "orv_client::touch",
+            "touch: Pick low left of Attack at {:.0f},{:.0f}, PvE/PvP up the column at {:.0f},{:.0f}; gaps to Attack: skill {:.0f} px, "
+            "Pick {:.0f} px (halved)",
+            pick.x, pick.y, target.x, target.y, glm::distance(skill, attack) - 71.0f * s, glm::distance(pick, attack) - g * s);
+  }
   if (pads.empty()) {
     const glm::vec2 attack = spots[0].centre, slot = spots[2].centre, slot2 = spots[3].centre, names = spots[8].centre;
     const glm::vec2 target = spots[5].centre, ping = spots[7].centre;

@@ -100,6 +100,9 @@ bool choice_pad_down(engine::World& world, touch::Fingers& f, glm::vec2 p) {
 void refresh_tap_options(engine::World& world, touch::Fingers& f) {
   const auto* state = world.get_resource<menu::MenuState>();
   f.tap_inspects = f.touched && state && state->tap_inspects;
+  // In the touch layout a tap on the interface waits a moment for a second one (a double tap is
+  // the item's right click), unless a tap only selects.
+  f.defer_taps = touch::touch_active() && !f.tap_inspects;
 }
 
 }  // namespace orv::touch_play

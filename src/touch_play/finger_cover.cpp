@@ -6,14 +6,18 @@
 #include "engine/ui/ui_plugin.hpp"
 #include "menu/menu_options.hpp"
 #include "menu/panel_hits.hpp"
+#include "touch/snap.hpp"
 #include "ui/panes.hpp"
 #include "ui/window_env.hpp"
 #include "windows_core/dock_layout.hpp"
 #include "windows_core/open.hpp"
+#include "windows_core/pointer_geometry.hpp"
 
 #include <glm/trigonometric.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace orv::touch_play {
 namespace {
@@ -115,6 +119,43 @@ bool over_open_window(const engine::World& world, glm::vec2 p) {
     if (policy && *policy == engine::FocusPolicy::Block && (!pickable || pickable->should_block_lower)) return false;
   }
   return false;
+}
+
+std::optional<glm::vec2> snap_target(const engine::World& world, const Cover& c, glm::vec2 p) {
+  const glm::vec2 at = to_canvas(c.fit, p);
+  if (!(at.y < ui::kBarTop)) return std::nullopt;
+  const bool on_pane = std::ranges::any_of(c.panes, [&](const canvas::Virt& r) { return inside(r, at); });
+  const bool docked = c.docked_edge && at.x >= *c.docked_edge;
+  if (on_pane == docked) return std::nullopt;
+  if (docked)
+    if (const auto* open = world.get_resource<windows::Open>())
+      if (const auto slot = windows::slot_at_point(windows::dock_slots(*open), at.x, at.y); slot && *slot >= windows::kBagFirst)
+        return std::nullopt;
+  const auto* stack = world.get_resource<engine::UiStack>();
+  if (!stack || !(c.fit.scale > 0.0f)) return std::nullopt;
+  std::vector<touch::SmallButton> buttons;
+  std::vector<glm::vec2> centres;  // window px
+  for (auto it = stack->nodes.rbegin(); it != stack->nodes.rend(); ++it) {
+    const engine::Entity e = *it;
+    const auto* node = world.get<engine::ComputedNode>(e);
+    if (!node) continue;
+    if (const auto* seen = world.get<engine::InheritedVisibility>(e); seen && !seen->visible) continue;
+    const float isf = node->inverse_scale_factor > 0.0f ? node->inverse_scale_factor : 1.0f;
+    if (world.has<engine::Button>(e)) {
+      const glm::vec2 centre = node->centre() * isf;
+      buttons.push_back({to_canvas(c.fit, centre), node->size * isf / c.fit.scale});
+      centres.push_back(centre);
+      continue;
+    }
+    // What lies under a blocking node the finger lands on is out of its reach.
+    const auto* pickable = world.get<engine::Pickable>(e);
+    const auto* policy = world.get<engine::FocusPolicy>(e);
+    const bool blocks = policy ? *policy == engine::FocusPolicy::Block : pickable && pickable->should_block_lower;
+    if (blocks && node->contains(p / isf)) break;
+  }
+  const auto nearest = touch::nearest_small_button(buttons, at);
+  if (!nearest) return std::nullopt;
+  return centres[*nearest];
 }
 
 }  // namespace orv::touch_play

@@ -42,6 +42,12 @@ void place_pick(touch::ButtonSpots& spots, const Cover& c, float s);
 // Free of the interface and above the bottom bar's band: the finger is on the game view.
 bool finger_beside_map(const Cover& c, glm::vec2 p);
 
+// Where a finger going down on a small touch screen acts. On a window (an open pane left of the
+// docked windows' edge, or right of it off the panes and the bag's cells), above the bottom bar,
+// it acts at the centre (window px) of the button drawn smaller than a fingertip whose grown box
+// holds it, the nearest such; buttons under a blocking node the finger lands on do not count.
+std::optional<glm::vec2> snap_target(const engine::World& world, const Cover& c, glm::vec2 p);
+
 // The top-most interface node under the point that decides: a button (true), or a node that blocks
 // what lies under it (false); nodes that neither hover nor block are looked through.
 bool over_open_window(const engine::World& world, glm::vec2 p);

@@ -13,6 +13,7 @@
 #include "touch/fingers.hpp"
 #include "touch/ground_mesh.hpp"
 #include "touch/lock_mark.hpp"
+#include "touch_play/actor_points.hpp"
 #include "touch_play/touch_plugin.hpp"
 #include "world/terrain_map.hpp"
 
@@ -68,16 +69,6 @@ struct LockMark {
   engine::Handle<engine::StandardMaterial> material;
 };
 
-// The locked actor's ground point in the map root's space.
-std::optional<glm::vec2> actor_local_point(engine::World& world, const engine::GlobalTransform* root, std::uint16_t index) {
-  for (auto [e, a, t] : world.query<const actors::Actor, const engine::GlobalTransform>()) {
-    if (a.index != index || a.dying) continue;
-    const glm::vec3 at = root ? glm::vec3(glm::inverse(root->matrix) * glm::vec4(t.translation(), 1.0f)) : t.translation();
-    return glm::vec2(at.x, at.y);
-  }
-  return std::nullopt;
-}
-
 }  // namespace
 
 void show_lock_mark(engine::World& world) {
@@ -86,7 +77,7 @@ void show_lock_mark(engine::World& world) {
   auto* materials = world.get_resource_mut<engine::Assets<engine::StandardMaterial>>();
   const auto* time = world.get_resource<engine::Time>();
   const auto* fingers = world.get_resource<touch::Fingers>();
-  if (!map || !meshes || !materials || !time || !fingers) return;
+  if (!map || !meshes || !materials || !time || !fingers || !fingers->touched) return;
   std::vector<std::pair<engine::Entity, LockMark>> pieces;
   for (auto [e, mark] : world.query<const LockMark>()) pieces.emplace_back(e, mark);
   if (pieces.empty()) {

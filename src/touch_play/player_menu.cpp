@@ -1,6 +1,7 @@
 // The player menu of the touch layout: a panel beside a held player with the command window's
 // social commands, one row each; a row pressed by the emulated pointer runs its command.
 #include "actors/actor.hpp"
+#include "canvas/on_top.hpp"
 #include "cmdwin/command_state.hpp"
 #include "cmdwin/commands.hpp"
 #include "cmdwin/menu_buttons.hpp"
@@ -17,6 +18,7 @@
 #include "touch/fingers.hpp"
 #include "touch/menu_row.hpp"
 #include "touch/pictures.hpp"
+#include "touch_play/actor_points.hpp"
 #include "touch_play/touch_plugin.hpp"
 #include "trade/state.hpp"
 #include "ui/canvas_placement.hpp"
@@ -36,7 +38,6 @@ struct Built {
   std::uint16_t player = 0;
 };
 
-constexpr float kWidth = 150.0f, kRow = 34.0f, kHead = 22.0f;
 // The social entries with the text numbers they are labelled with; the store's row leads while
 // the player's personal store is open.
 constexpr std::pair<cmdwin::CommandKind, std::int32_t> kStoreRow{cmdwin::CommandKind::Buy, 1124};
@@ -62,44 +63,44 @@ void show_player_menu(engine::World& world) {
   if (!f->menu_open) return;
   const auto camera = engine::sole_active_camera_3d(world);
   const auto metrics = ui::primary_window_metrics(world);
-  if (!camera || !metrics) return;
+  const player::Player* hero = player::hero_state(world);
+  if (!camera || !metrics || !hero) return;
   const float width = metrics->width(), height = ui::usable_height(*metrics, ui::placement_env());
-  std::optional<glm::vec3> feet;
+  std::optional<glm::vec3> anchor_point;
   std::string name;
   bool near = false;
-  const player::Player* hero = player::hero_state(world);
   for (auto [e, a, t] : world.query<const actors::Actor, const engine::GlobalTransform>())
     if (a.index == f->menu_player && a.kind == actors::ActorKind::Player) {
-      feet = t.translation();
+      // Over his feet, up his own figure: the map root turns the ground's up into the world's.
+      anchor_point = point_up(t, 60.0f);
       name = a.name;
       // A trade reaches two tiles.
-      near = hero && !a.dying && std::max(std::abs(a.tile.first - hero->tile.first), std::abs(a.tile.second - hero->tile.second)) < 3;
+      near = !a.dying && std::max(std::abs(a.tile.first - hero->tile.first), std::abs(a.tile.second - hero->tile.second)) < 3;
     }
-  if (!feet) return;
+  if (!anchor_point) return;
   std::vector<std::pair<cmdwin::CommandKind, std::int32_t>> listed_rows;
   if (const auto* store = world.get_resource<trade::Store>(); store && store->has_open_store(f->menu_player))
     listed_rows.push_back(kStoreRow);
   listed_rows.insert(listed_rows.end(), std::begin(kRows), std::end(kRows));
-  const glm::vec2 anchor = engine::world_to_viewport(camera->computed, camera->transform, *feet + glm::vec3(0, 0, 60))
+  const glm::vec2 anchor = engine::world_to_viewport(camera->computed, camera->transform, *anchor_point)
                                .value_or(glm::vec2(width / 2.0f, height / 2.0f));
-  const float h = kRow * static_cast<float>(listed_rows.size()) + kHead;
-  const float x = anchor.x + 36.0f + kWidth <= width ? anchor.x + 36.0f : std::max(anchor.x - 186.0f, 0.0f);
-  const float y = std::min(std::max(height - h, 0.0f), std::max(anchor.y - h / 2.0f, 0.0f));
-  f->menu_rect = std::pair{glm::vec2(x, y), glm::vec2(x + kWidth, y + h)};
+  const auto [low, high] = touch::player_menu_rect(anchor, listed_rows.size(), width, height);
+  const float x = low.x, y = low.y, h = high.y - low.y;
+  f->menu_rect = std::pair{low, high};
   std::string listed;
   for (std::size_t i = 0; i < listed_rows.size(); ++i) {
     if (rows)
       rows->rows.emplace_back(static_cast<std::uint64_t>(listed_rows[i].first),
-                              glm::vec2(x + kWidth / 2.0f, y + kHead + (static_cast<float>(i) + 0.5f) * kRow));
+                              glm::vec2(x + touch::kMenuWidth / 2.0f, y + touch::kMenuHead + (static_cast<float>(i) + 0.5f) * touch::kMenuRow));
     listed += (i ? "," : "") + std::to_string(static_cast<std::uint64_t>(listed_rows[i].first));
   }
   ORV_LOG(info, "orv_client::touch", "touch: menu for player {} at {:.0f},{:.0f}, rows [{}]", f->menu_player, x, y, listed);
-  engine::Node panel = touch::absolute_node(x, y, kWidth, h);
+  engine::Node panel = touch::absolute_node(x, y, touch::kMenuWidth, h);
   panel.border = engine::UiRect::all(engine::Val::px(2.0f));
   const engine::Entity root =
       commands
           .spawn(panel, engine::BackgroundColor{{0.09f, 0.07f, 0.05f, 0.94f}},
-                 engine::BorderColor::all({0.91f, 0.77f, 0.42f, 0.75f}), engine::GlobalZIndex{62}, MenuPart{})
+                 engine::BorderColor::all({0.91f, 0.77f, 0.42f, 0.75f}), engine::GlobalZIndex{62}, canvas::OnTop{}, MenuPart{})
           .id();
   cmdwin::spawn_cmd_button(commands, root, name, near, listed_rows);
 }

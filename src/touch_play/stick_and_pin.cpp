@@ -34,12 +34,10 @@ engine::Node square(glm::vec2 top_left, float side) {
   return n;
 }
 
-// An atlas cell cut to its centred square, so the picture keeps its shape in the round face.
-std::optional<engine::ImageRect> centred_square(const skills::SlotPicture& p) {
+// A round picture shows whole; an atlas cell by its centred square.
+std::optional<engine::ImageRect> carried_rect(const skills::SlotPicture& p) {
   if (p.round || !p.rect) return p.rect;
-  const glm::vec2 c = (p.rect->min + p.rect->max) * 0.5f;
-  const float half = std::min(p.rect->max.x - p.rect->min.x, p.rect->max.y - p.rect->min.y) * 0.5f;
-  return engine::ImageRect{c - half, c + half};
+  return touch::centred_square(*p.rect);
 }
 
 }  // namespace
@@ -47,10 +45,11 @@ std::optional<engine::ImageRect> centred_square(const skills::SlotPicture& p) {
 void show_carried_slot(engine::World& world) {
   const auto* pictures = world.get_resource<touch::TouchPictures>();
   const auto* icons = world.get_resource<skills::SlotIcons>();
-  if (!pictures || !icons) return;
   const auto* f = world.get_resource<touch::Fingers>();
+  // Nothing of the touch layout until the device is used by touch.
+  if (!pictures || !icons || !f || !f->touched) return;
   const skills::SlotPicture* carried = nullptr;
-  if (f && f->drag_finger && f->drag_moved && f->drag_slot < 3 && icons->entries[f->drag_slot])
+  if (f->drag_finger && f->drag_moved && f->drag_slot < 3 && icons->entries[f->drag_slot])
     carried = &*icons->entries[f->drag_slot];
   std::optional<engine::Entity> root, glyph;
   for (auto [e] : world.query<>(engine::With<CarriedSlot>{})) root = e;
@@ -77,7 +76,7 @@ void show_carried_slot(engine::World& world) {
   world.set_if_neq(*root, n);
   if (!glyph) return;
   engine::ImageNode img{carried->image};
-  img.rect = centred_square(*carried);
+  img.rect = carried_rect(*carried);
   world.set_if_neq(*glyph, img);
 }
 
@@ -96,10 +95,11 @@ void show_stick(engine::World& world) {
   const glm::vec2 c = f->first_start, off = touch::stick_knob_offset(f->stick_vec, ring);
   if (parts.empty()) {
     commands.spawn(StickPart{false}, square(c - ring, 2.0f * ring), engine::BorderRadius::max(), engine::BorderColor::all(kStickRim),
-                   engine::BackgroundColor{engine::Color::linear_rgba(0.05f, 0.05f, 0.06f, 0.25f)}, engine::GlobalZIndex{kOnTopLayer});
+                   engine::BackgroundColor{engine::Color::linear_rgba(0.05f, 0.05f, 0.06f, 0.25f)}, engine::GlobalZIndex{kOnTopLayer},
+                   canvas::OnTop{});
     commands.spawn(StickPart{true}, square(c + off - knob, 2.0f * knob), engine::BorderRadius::max(),
                    engine::BorderColor::all(kStickRim), engine::BackgroundColor{engine::Color::linear_rgba(0.05f, 0.05f, 0.06f, 0.6f)},
-                   engine::GlobalZIndex{kOnTopLayer});
+                   engine::GlobalZIndex{kOnTopLayer}, canvas::OnTop{});
     return;
   }
   // Only the places follow the finger; the sizes stay as they were when the drag began.
@@ -116,7 +116,8 @@ void show_stick(engine::World& world) {
 
 void show_ping_pin(engine::World& world) {
   const auto* pictures = world.get_resource<touch::TouchPictures>();
-  if (!pictures) return;
+  const auto* f = world.get_resource<touch::Fingers>();
+  if (!pictures || !f || !f->touched) return;
   std::optional<engine::Entity> pin;
   for (auto [e] : world.query<>(engine::With<PingDrag>{})) pin = e;
   if (!pin) {
@@ -124,11 +125,10 @@ void show_ping_pin(engine::World& world) {
     img.color = engine::Color::linear_rgba(1.0f, 0.886f, 0.627f, 1.0f);
     engine::Node n = square({0, 0}, 34.0f);
     n.border = {};
-    world.commands().spawn(PingDrag{}, n, img, engine::GlobalZIndex{kPinLayer}, engine::Visibility::Hidden);
+    world.commands().spawn(PingDrag{}, n, img, canvas::OnTop{}, engine::GlobalZIndex{kPinLayer}, engine::Visibility::Hidden);
     return;
   }
-  const auto* f = world.get_resource<touch::Fingers>();
-  const bool dragging = f && f->ping_finger && glm::distance(f->ping_start, f->ping_pos) > 10.0f;
+  const bool dragging = f->ping_finger && glm::distance(f->ping_start, f->ping_pos) > 10.0f;
   world.set_if_neq(*pin, dragging ? engine::Visibility::Inherited : engine::Visibility::Hidden);
   if (!dragging) return;
   engine::Node n = square({f->ping_pos.x - 17.0f, f->ping_pos.y - 50.0f}, 34.0f);

@@ -37,9 +37,12 @@
 #include "player/records.hpp"
 #include "skills/cursor_targeting.hpp"
 #include "ui/panes.hpp"
+#include "upright/upright.hpp"
+#include "world/loading_screen.hpp"
 #include "siege_war/siege_war.hpp"
 #include "skills_core/skills.hpp"
 #include "touch/touch.hpp"
+#include "touch_play/actor_points.hpp"
 #include "touch_play/finger_cover.hpp"
 #include "touch_play/touch_plugin.hpp"
 #include "ui/window_env.hpp"
@@ -83,14 +86,16 @@ void move_cursor(engine::World& world, engine::Entity window, glm::vec2 p) {
 }
 
 std::optional<glm::vec2> hero_on_screen(engine::World& world, glm::vec2 size) {
-  const auto camera = engine::sole_active_camera_3d(world);
-  if (!camera) return std::nullopt;
-  for (auto [e, t] : world.query<const engine::GlobalTransform>(engine::With<player::Player>{})) {
-    const auto q = engine::world_to_viewport(camera->computed, camera->transform, t.translation());
-    if (q && q->x >= 0.0f && q->y >= 0.0f && q->x < size.x && q->y < size.y) return q;
-    return std::nullopt;
-  }
+  for (auto [e, t] : world.query<const engine::GlobalTransform>(engine::With<player::Player>{}))
+    return viewport_point_in_window(engine::sole_active_camera_3d(world), t.translation(), size);
   return std::nullopt;
+}
+
+// The duel's opponent: the one player the target rules leave eligible while the duel lasts.
+std::optional<std::uint16_t> duel_opponent(engine::World& world) {
+  const auto* pk = world.get_resource<combat::PkStates>();
+  if (!pk || pk->duel == 0) return std::nullopt;
+  return pk->duel_opponent_index;
 }
 
 struct Scene {
@@ -98,58 +103,52 @@ struct Scene {
   std::vector<glm::vec2> screen;  // each candidate's screen point
   std::vector<touch::FingerActor> fingered;   // as a finger going down sees them
   std::optional<glm::vec3> hero;
+  std::optional<engine::ActiveCamera3d> camera;
+  glm::vec2 size{0.0f};
+  touch::TargetRules rules;  // players mode and the duel's opponent
 };
 
-bool inside(glm::vec2 q, glm::vec2 size) { return q.x >= 0.0f && q.y >= 0.0f && q.x < size.x && q.y < size.y; }
-
 // The actors as the attack's target choice sees them this frame.
-Scene scene_of(engine::World& world, glm::vec2 size) {
+Scene scene_of(engine::World& world, const Fingers& f, glm::vec2 size) {
   Scene out;
-  const auto camera = engine::sole_active_camera_3d(world);
+  out.camera = engine::sole_active_camera_3d(world);
+  out.size = size;
+  out.rules = touch::target_rules(f, duel_opponent(world));
   for (auto [e, t] : world.query<const engine::GlobalTransform>(engine::With<player::Player>{})) out.hero = t.translation();
-  if (!camera) return out;
+  if (!out.camera) return out;
+  const auto in_view = [&](glm::vec3 w) { return viewport_point_in_window(out.camera, w, size); };
   for (auto [e, a, t] : world.query<const actors::Actor, const engine::GlobalTransform>()) {
     const glm::vec3 at = t.translation();
-    const auto q = engine::world_to_viewport(camera->computed, camera->transform, at);
-    out.candidates.push_back({a.index, at, a.kind == actors::ActorKind::Player, a.class_number, a.dying || a.dead_time > 0.0f,
-                              a.owner.has_value(), q && inside(*q, size)});
+    const auto q = in_view(at);
+    out.candidates.push_back(target_candidate(a, at, q.has_value()));
     out.screen.push_back(q.value_or(glm::vec2(-1.0f)));
     // The first sight of a few players, for whoever scripts a finger onto them.
     std::vector<std::uint16_t>& seen = world.local<std::vector<std::uint16_t>>();
-    if (a.kind == actors::ActorKind::Player && a.index != 512 && q && inside(*q, size) && seen.size() < 16 &&
-        std::ranges::find(seen, a.index) == seen.end()) {
+    if (a.kind == actors::ActorKind::Player && a.index != 512 && q && seen.size() < 16 && std::ranges::find(seen, a.index) == seen.end()) {
       seen.push_back(a.index);
       ORV_LOG(info, "orv_client::touch", "touch: player {} in view at {:.0f},{:.0f}", a.index, q->x, q->y);
     }
-    // Up the actor's own axis, as its figure stands.
-    const glm::vec3 axis = glm::vec3(t.matrix[2]);
-    const glm::vec3 own_up = glm::length(axis) > 1e-6f ? glm::normalize(axis) : glm::vec3(0.0f, 0.0f, 1.0f);
-    const auto in_view = [&](glm::vec3 w) -> std::optional<glm::vec2> {
-      const auto s = engine::world_to_viewport(camera->computed, camera->transform, w);
-      return s && inside(*s, size) ? s : std::nullopt;
-    };
-    out.fingered.push_back({a.index, a.dying || a.dead_time > 0.0f, a.kind == actors::ActorKind::Player, a.class_number,
-                            q && inside(*q, size) ? q : std::nullopt, in_view(at + 150.0f * own_up), in_view(at + 60.0f * own_up)});
+    out.fingered.push_back({a.index, out.candidates.back().dead, a.kind == actors::ActorKind::Player, out.candidates.back().trap, q,
+                            in_view(point_up(t, 150.0f)), in_view(point_up(t, 60.0f))});
   }
   return out;
 }
 
-std::optional<glm::vec2> target_on_screen(const Scene& scene, std::uint16_t id) {
-  for (std::size_t i = 0; i < scene.candidates.size(); ++i)
-    if (scene.candidates[i].id == id && scene.candidates[i].on_screen && !scene.candidates[i].dead) return scene.screen[i];
-  return std::nullopt;
+// Where the pointer follows the attack's target: its point 60 units up, while it may be shown.
+std::optional<glm::vec2> target_on_screen(engine::World& world, const Scene& scene, const Fingers& f, std::uint16_t id) {
+  return actor_screen_point(world, scene.camera, scene.size,
+                            touch::screen_rules(scene.rules, f.lock ? std::optional(f.lock_player) : std::nullopt), id);
 }
 
 std::optional<std::uint16_t> pick_target(const Scene& scene, const Fingers& f) {
   if (!scene.hero) return std::nullopt;
-  return touch::preferred_target(f, scene.candidates, *scene.hero, siege_war::crown_open());
+  return touch::preferred_target(f, scene.candidates, *scene.hero, scene.rules);
 }
 
 std::optional<std::uint16_t> flicked(engine::World& world, const Scene& scene, const Fingers& f, glm::vec2 size, glm::vec2 p) {
   const auto hero = hero_on_screen(world, size);
   if (!hero) return std::nullopt;
-  return touch::flick_target(scene.candidates, scene.screen, *hero, p - f.target_start, f.players_mode == 1,
-                             siege_war::crown_open());
+  return touch::flick_target(scene.candidates, scene.screen, *hero, p - f.target_start, scene.rules);
 }
 
 std::string id_or_nothing(std::optional<std::uint16_t> id) { return id ? std::to_string(*id) : "nothing"; }
@@ -450,7 +449,7 @@ void press_skill_on(engine::World& world, Fingers& f, const Scene& scene, engine
                     std::optional<std::uint16_t> target) {
   touch::press_attack_button(f, id, engine::MouseButton::Right, target.has_value(), target.value_or(0));
   if (target)
-    if (const auto q = target_on_screen(scene, *target)) move_cursor(world, window, *q);
+    if (const auto q = target_on_screen(world, scene, f, *target)) move_cursor(world, window, *q);
 }
 
 // The skill-role button goes down: a drag will aim the main skill, else it is pressed on a target.
@@ -487,7 +486,7 @@ void skill_button_tapped(engine::World& world, Fingers& f, const Scene& scene, e
       return;
     }
   press_skill_on(world, f, scene, window, id, target);
-  if (target && target_on_screen(scene, *target)) {
+  if (target && target_on_screen(world, scene, f, *target)) {
     touch::release_attack_button(f);  // one right click on the target
     return;
   }
@@ -562,13 +561,7 @@ void follow_selection(engine::World& world, Fingers& f, engine::Entity window, g
   std::optional<glm::vec2> at;
   const auto camera = engine::sole_active_camera_3d(world);
   for (auto [e, a, t] : world.query<const actors::Actor, const engine::GlobalTransform>())
-    if (camera && a.index == f.selected_player && !a.dying && a.dead_time <= 0.0f) {
-      // Up the player's own axis: the map root turns the ground's z into the world's y.
-      const glm::vec3 axis = glm::vec3(t.matrix[2]);
-      const glm::vec3 up = glm::length(axis) > 1e-6f ? glm::normalize(axis) : glm::vec3(0.0f, 1.0f, 0.0f);
-      const auto q = engine::world_to_viewport(camera->computed, camera->transform, t.translation() + 60.0f * up);
-      if (q && inside(*q, size)) at = q;
-    }
+    if (a.index == f.selected_player && !a.dying && a.dead_time <= 0.0f) at = viewport_point_in_window(camera, point_up(t, 60.0f), size);
   if (!touch::selection_stands(f.selected_time, dt, at.has_value())) {
     ORV_LOG(info, "orv_client::touch", "touch: player {} no longer followed after {:.1f} s", f.selected_player, f.selected_time);
     f.selected = false;
@@ -581,6 +574,25 @@ void follow_selection(engine::World& world, Fingers& f, engine::Entity window, g
 void queue_key_tap(Fingers& f, engine::KeyCode k) {
   f.key_queue.push_back({k, engine::ButtonState::Pressed});
   f.key_queue.push_back({k, engine::ButtonState::Released});
+}
+
+// The bottom bar's skill slot under a finger: its lift presses the slot's digit key, or after a
+// hold with the skill list open stores the skill in use there.
+void bar_slot_finger_message(engine::World& world, Fingers& f, Phase phase, glm::vec2 p) {
+  auto* skills = world.get_resource_mut<skills::Skills>();
+  const std::uint8_t slot = f.bar_slot;
+  const int digit = (slot + 1) % 10;
+  switch (touch::bar_slot_finger(f, phase, p, skills && skills->list_open)) {
+    case touch::BarSlotEnd::Nothing: return;
+    case touch::BarSlotEnd::Store:
+      ORV_LOG(info, "orv_client::touch", "touch: skill slot {} held, stores the skill in use", digit);
+      skills::hot_slot_put_current(*skills, slot);
+      return;
+    case touch::BarSlotEnd::Digit:
+      ORV_LOG(info, "orv_client::touch", "touch: skill slot {}", digit);
+      queue_key_tap(f, touch::slot_digit_key(slot));
+      return;
+  }
 }
 
 // The Pick, Names and potion buttons for a finger going down in the world off the interface; true
@@ -625,7 +637,7 @@ bool side_panel_or_below_view(engine::World& world, const Cover& cover, glm::vec
 // it presses at the actor's head. True when the actor took the finger.
 bool finger_on_actor(engine::World& world, Fingers& f, const Scene& scene, engine::Entity window, touch::FingerId id,
                      glm::vec2 p, bool gestures) {
-  const auto hit = touch::actor_under_finger(scene.fingered, f.players_mode == 1, siege_war::crown_open(), p);
+  const auto hit = touch::actor_under_finger(scene.fingered, f.players_mode == 1, p);
   if (!hit) return false;
   move_cursor(world, window, hit->head);
   const auto* armed = world.get_resource<cmdwin::Armed>();
@@ -668,10 +680,67 @@ touch::ButtonFrame button_frame(engine::World& world) {
   return button_frame(*metrics, ui::placement_env());
 }
 
+// Whether an interface button is hovered or pressed.
+bool any_button_active(engine::World& world) {
+  for (auto [e, state] : world.query<const engine::Interaction>(engine::With<engine::Button>{}))
+    if (state != engine::Interaction::None) return true;
+  return false;
+}
+
+bool on_hot_bar(engine::World& world, glm::vec2 p) {
+  const auto* skills = world.get_resource<skills::Skills>();
+  const auto metrics = ui::primary_window_metrics(world);
+  return skills && metrics && skills::hot_bar_hit(*skills, *metrics, ui::placement_env(), p.x, p.y);
+}
+
+// The desktop bottom bar's keys under a finger going down, while the bar stands (once it is more
+// than half away the potion buttons stand in for it).
+std::optional<touch::BarHit> bottom_bar_key(engine::World& world, const touch::ButtonFrame& frame, glm::vec2 p) {
+  if (touch::eased_slide(std::clamp(frame.bar_slide, 0.0f, 1.0f)) >= 0.5f) return std::nullopt;
+  const auto metrics = ui::primary_window_metrics(world);
+  if (!metrics) return std::nullopt;
+  const ui::CanvasPlacement bar = ui::ui_canvas_fit_sliding(*metrics, ui::placement_env());
+  if (!(bar.scale > 0.0f)) return std::nullopt;
+  return touch::bottom_bar_hit((p.x - bar.x) / bar.scale, (p.y - bar.y) / bar.scale);
+}
+
+// The guard: while the loading screen covers the window the controls stand still. Nothing a
+// finger began before it or does under it reaches the world behind it: the records and queues
+// start afresh, the aim ends, and the buttons the controls held are let go once it lifts.
+bool guarded(engine::World& world) {
+  for (auto&& row : world.query<const world::Loading>()) {
+    (void)row;
+    return true;
+  }
+  return false;
+}
+
+void stand_still(engine::World& world, Fingers& f) {
+  for (const engine::TouchInput& m : world.read<engine::TouchInput>()) (void)m;
+  const bool ctrl = f.players_mode == 1;
+  touch::reset_fingers(f);
+  if (const auto* mouse = world.get_resource<engine::ButtonInput<engine::MouseButton>>(); mouse && f.touched)
+    for (const engine::MouseButton b : {engine::MouseButton::Left, engine::MouseButton::Right})
+      if (mouse->pressed(b)) f.mouse_queue.push_back({b, engine::ButtonState::Released});
+  if (ctrl) f.key_queue.push_back({engine::KeyCode::ControlLeft, engine::ButtonState::Released});
+  if (auto* aiming = world.get_resource_mut<touch::Aiming>(); aiming && aiming->kind != -1) aiming->kind = -1;
+  if (auto* skills = world.get_resource_mut<skills::Skills>(); skills && skills->touch_aim.mode != 2) skills->touch_aim.mode = 2;
+}
+
 void touch_controls(engine::World& world) {
   Fingers& f = world.resource_mut<Fingers>();
   const auto window = engine::primary_window(world);
   if (!window) return;
+  if (guarded(world)) {
+    stand_still(world, f);
+    return;
+  }
+  // Until a finger touches the screen the controls stay idle on a desktop; the phone layout
+  // (ORV_PHONE) expects fingers from the start.
+  if (!f.touched && world.read<engine::TouchInput>().empty() && !shell::switch_present("ORV_PHONE")) {
+    touch::set_touch_active(false);
+    return;
+  }
   const engine::Window* win = world.get<engine::Window>(*window);
   const glm::vec2 size{win->resolution.width(), win->resolution.height()};
   const bool in_world = screen::current_screen(world) == screen::Screen::World;
@@ -682,8 +751,11 @@ void touch_controls(engine::World& world) {
   const touch::FrameInput out = touch::take_frame_input(f);
   if (out.mouse) {
     if (out.mouse->button == engine::MouseButton::Left && out.mouse->state == engine::ButtonState::Pressed) {
+      // The press record (a tap, a hold that inspects, a drag that scrolls) is for the interface's
+      // items: a button under the pointer takes the plain press.
       const auto* over = world.get_resource<windows::PointerOverUi>();
-      touch::left_press_delivered(f, in_world && over && over->value, false);
+      const bool records = in_world && over && over->value && !any_button_active(world);
+      touch::left_press_delivered(f, records, on_hot_bar(world, f.first_start));
     }
     world.write(engine::MouseButtonInput{out.mouse->button, out.mouse->state, *window});
   }
@@ -716,7 +788,7 @@ void touch_controls(engine::World& world) {
   // A held Pick keeps picking up.
   if (f.pick_held && ++f.pick_frames % 15 == 0) queue_key_tap(f, engine::KeyCode::Space);
 
-  const Scene scene = in_world ? scene_of(world, size) : Scene{};
+  const Scene scene = in_world ? scene_of(world, f, size) : Scene{};
   if (f.hold_state == 0 && (f.hold_time += dt) >= touch::kInspectHold) {
     f.hold_state = 1;
     f.menu_open = true;
@@ -725,7 +797,7 @@ void touch_controls(engine::World& world) {
   }
 
   slot_hold_step(world, f, scene, *window, dt);
-  if (f.lock && !touch::keep_lock(f, scene.candidates, siege_war::crown_open()))
+  if (f.lock && !touch::keep_lock(f, scene.candidates, scene.rules))
     ORV_LOG(info, "orv_client::touch", "touch: target lock on {} gone", f.lock_player);
 
   const bool pointer_over_ui = [&] {
@@ -736,12 +808,22 @@ void touch_controls(engine::World& world) {
     const auto* panes = world.get_resource<ui::Panes>();
     return panes && panes->is_open("map");
   }();
+  const bool small_screen = touch::touch_active() && frame.height < 460.0f;
   for (const engine::TouchInput& m : world.read<engine::TouchInput>()) {
     f.touched = true;
     const Phase phase = phase_of(m.phase);
     const bool lifts = phase == Phase::Ended || phase == Phase::Canceled;
     glm::vec2 p = m.position;
     if (lifts && f.first == m.id && f.press != touch::kNone && f.inspect_sent) world.write(fan::Lifted{p.x, p.y});
+    // On a small touch screen a finger going down near a small button acts at its centre until it lifts.
+    if (phase == Phase::Started && in_world && small_screen && !map_open) {
+      std::erase_if(f.snaps, [&](const auto& snap) { return snap.first == m.id; });
+      if (const auto centre = snap_target(world, cover, p)) {
+        ORV_LOG(info, "orv_client::touch", "touch: finger at {:.0f},{:.0f} snapped to the small button at {:.0f},{:.0f}", p.x,
+                p.y, centre->x, centre->y);
+        f.snaps.emplace_back(m.id, *centre - p);
+      }
+    }
     if (const auto snap = std::ranges::find(f.snaps, m.id, &std::pair<touch::FingerId, glm::vec2>::first); snap != f.snaps.end()) {
       p += snap->second;
       if (lifts) f.snaps.erase(snap);
@@ -848,14 +930,23 @@ void touch_controls(engine::World& world) {
       if (lifts) f.pick_held = false;
       continue;
     }
+    if (f.bar_slot_finger == m.id) {
+      bar_slot_finger_message(world, f, phase, p);
+      continue;
+    }
     if (phase == Phase::Started && in_world && choice_pad_down(world, f, p)) {
       f.hold_finger = m.id;  // the rest of this finger goes nowhere
       f.hold_state = 1;
       continue;
     }
-    if (phase == Phase::Started && in_world && bar_tab_hit(world, p)) {
-      touch::set_touch_bar_down(!touch::touch_bar_down());
-      ORV_LOG(info, "orv_client::touch", "touch: bar tab, the touch bar goes {}", touch::touch_bar_down() ? "down" : "up");
+    const bool list_open = [&] {
+      const auto* skills = world.get_resource<skills::Skills>();
+      return skills && skills->list_open;
+    }();
+    if (phase == Phase::Started && in_world && !list_open && bar_tab_hit(world, p)) {
+      const bool sheet = upright::phone_sheet_up();
+      touch::set_touch_bar_down(!touch::touch_bar_down() && !sheet);
+      ORV_LOG(info, "orv_client::touch", "touch: bar {}", touch::touch_bar_down() || sheet ? "down" : "up");
       f.hold_finger = m.id;  // the rest of this finger goes nowhere
       f.hold_state = 1;
       continue;
@@ -888,7 +979,7 @@ void touch_controls(engine::World& world) {
       ORV_LOG(info, "orv_client::touch", "touch: attack button, swing on {}", target ? std::to_string(*target) : "nothing");
       touch::press_attack_button(f, m.id, engine::MouseButton::Left, target.has_value(), target.value_or(0));
       if (target)
-        if (const auto q = target_on_screen(scene, *target)) move_cursor(world, *window, *q);
+        if (const auto q = target_on_screen(world, scene, f, *target)) move_cursor(world, *window, *q);
       continue;
     }
     if (phase == Phase::Started && in_world && !over_ui && !f.target_finger &&
@@ -928,6 +1019,21 @@ void touch_controls(engine::World& world) {
         f.slot_may_aim = f.attack_found == touch::kNone && aim_kind_of(skill) != AimKind::None && aim_allowed(world, skill);
         continue;
       }
+    // The desktop bottom bar's potion keys and skill slots, while it stands.
+    if (phase == Phase::Started && in_world)
+      if (const auto key = bottom_bar_key(world, frame, p)) {
+        if (key->potion) {
+          static constexpr engine::KeyCode kPotionKeys[] = {engine::KeyCode::KeyQ, engine::KeyCode::KeyW, engine::KeyCode::KeyE,
+                                                            engine::KeyCode::KeyR};
+          static constexpr const char* kPotionNames[] = {"KeyQ", "KeyW", "KeyE", "KeyR"};
+          ORV_LOG(info, "orv_client::touch", "touch: potion slot {}", kPotionNames[key->index]);
+          queue_key_tap(f, kPotionKeys[key->index]);
+        } else {
+          const auto* skills = world.get_resource<skills::Skills>();
+          touch::hold_bar_slot(f, m.id, static_cast<std::uint8_t>((skills ? skills->hot_page : 0) * 5 + key->index), p);
+        }
+        continue;
+      }
     const bool over_window = over_open_window(world, p);
     if (phase == Phase::Started && in_world && !f.first && f.hold_state != 0 && world.get_resource<ui::Panes>() &&
         finger_beside_map(cover, p)) {
@@ -955,7 +1061,7 @@ void touch_controls(engine::World& world) {
 
   // The held attack follows its target, or goes on to the next one.
   if (f.attack_found != touch::kNone) {
-    std::optional<glm::vec2> at = f.attack_found == 1 ? target_on_screen(scene, f.attack_target) : std::nullopt;
+    std::optional<glm::vec2> at = f.attack_found == 1 ? target_on_screen(world, scene, f, f.attack_target) : std::nullopt;
     if (!at && held_press_retargets(world, f)) {
       if (const auto next = pick_target(scene, f)) {
         ORV_LOG(info, "orv_client::touch", "touch: attack goes on to {}", *next);
@@ -964,7 +1070,7 @@ void touch_controls(engine::World& world) {
         f.attack_pressed = true;
         f.attack_found = 1;
         f.attack_target = *next;
-        at = target_on_screen(scene, *next);
+        at = target_on_screen(world, scene, f, *next);
       }
     }
     if (at) move_cursor(world, *window, *at);
@@ -1014,21 +1120,26 @@ void hand_off_touches(engine::World& world) {
 }
 
 void TouchPlugin::build(engine::App& app) {
+  // Registered on every platform: each system decides from the fingers and the window whether the
+  // touch layout is in force, and stays idle on a desktop that no finger has touched.
   app.init_resource<touch::Fingers>();
   app.init_resource<touch::MenuRows>();
-  if (!shell::switch_present("ORV_PHONE")) return;
   app.add_systems(engine::PreUpdate, touch_controls).before(engine::InputSystems{});
+  app.add_systems(engine::PreUpdate, hand_off_touches).after(engine::InputSystems{}).before(engine::UiSystems::Focus);
+  app.add_systems(engine::PreUpdate, mirror_target_kind).after(touch_controls);
   app.init_resource<touch::Aiming>();
   app.init_resource<touch::RoundIcons>();
+  // Shared with the pings and the quick menu, which register them too.
+  app.add_message<pings::Place>();
+  app.add_message<fan::Held>();
+  app.add_message<fan::Lifted>();
   app.add_systems(engine::Startup, load_touch_pictures);
   app.add_systems(engine::Update, {layout_touch_buttons, show_player_menu, show_lock_mark, show_bar_tab, place_head_bars,
                                    show_stick, show_ping_pin, show_carried_slot, tap_position_box, show_choice_pads, pick_menu_row});
   app.add_systems(engine::Update, set_move_compact).after(tap_position_box);
-  app.add_systems(engine::PreUpdate, hand_off_touches).after(engine::InputSystems{}).before(engine::UiSystems::Focus);
-  app.add_systems(engine::PreUpdate, mirror_target_kind).after(touch_controls);
   app.add_systems(engine::Update, track_aim);
   app.add_systems(engine::Update, {show_aim_pieces, show_aim_marks}).after(track_aim);
-  ORV_LOG(info, "orv_client::touch", "touch: controls on (phone layout)");
+  if (shell::switch_present("ORV_PHONE")) ORV_LOG(info, "orv_client::touch", "touch: controls on (phone layout)");
 }
 
 }  // namespace orv::touch_play

@@ -19,11 +19,13 @@
 #include "touch/pictures.hpp"
 #include "touch/touch.hpp"
 #include "touch/touch_hud.hpp"
+#include "touch_play/actor_points.hpp"
 #include "touch_play/finger_cover.hpp"
 #include "touch_play/touch_nodes.hpp"
 #include "touch_play/touch_plugin.hpp"
 #include "ui/panes.hpp"
 #include "ui/window_env.hpp"
+#include "upright/upright.hpp"
 #include "windows_core/dock_layout.hpp"
 #include "windows_core/open.hpp"
 
@@ -33,18 +35,12 @@
 namespace orv::touch_play {
 namespace {
 
-struct Tab {};
-struct XpLine {};
-struct XpFill {};
-
 constexpr float kTabWidth = 64.0f, kTabHeight = 14.0f;
 
 bool phone_hud(engine::World& world, const ui::WindowMetrics& m, const ui::PlacementEnv& env) {
   if (screen::current_screen(world) != screen::Screen::World) return false;
   return (env.touch_active && ui::usable_height(m, env) < 460.0f) || ui::phone_layout(m, env);
 }
-
-bool split_view_on(const ui::PlacementEnv& env) { return env.split_column_width > 0.0f; }
 
 void set_shown(engine::World& world, engine::Entity e, bool shown) {
   world.set_if_neq(e, shown ? engine::Visibility::Inherited : engine::Visibility::Hidden);
@@ -75,12 +71,14 @@ bool bar_tab_covered(engine::World& world, const ui::WindowMetrics& m, const ui:
 }
 
 bool bar_tab_hit(engine::World& world, glm::vec2 p) {
-  for (auto [e, n, vis] : world.query<const engine::Node, const engine::Visibility>(engine::With<Tab>{})) {
+  const auto m = ui::primary_window_metrics(world);
+  if (!m) return false;
+  for (auto [e, vis] : world.query<const engine::Visibility>(engine::With<Tab>{})) {
     if (vis == engine::Visibility::Hidden) return false;
-    // A little slop round the thin tab for a finger.
-    constexpr float kSlop = 6.0f;
-    const float x = n.left.value, y = n.top.value;
-    return p.x >= x - kSlop && p.x <= x + kTabWidth + kSlop && p.y >= y - kSlop && p.y <= y + kTabHeight + kSlop;
+    // A fingertip's handle round the thin tab: 96 x 36 centred 10 px over the bar's top row.
+    const ui::CanvasPlacement bottom = ui::place_for_phone(*m, ui::placement_env());
+    const glm::vec2 centre{m->width() * 0.5f, bottom.scale * ui::kBarTop + bottom.y - 10.0f};
+    return std::abs(p.x - centre.x) <= 48.0f && std::abs(p.y - centre.y) <= 18.0f;
   }
   return false;
 }
@@ -90,9 +88,10 @@ void show_bar_tab(engine::World& world) {
   const auto m = ui::primary_window_metrics(world);
   if (!pictures || !m) return;
   const ui::PlacementEnv env = ui::placement_env();
-  const bool covered = bar_tab_covered(world, *m, env);
+  const bool phone = phone_hud(world, *m, env);
+  const bool covered = phone && bar_tab_covered(world, *m, env);
   const auto* skills = world.get_resource<skills::Skills>();
-  const bool show = phone_hud(world, *m, env) && !covered && !(skills && skills->list_open) && !split_view_on(env);
+  const bool show = phone && !covered && !(skills && skills->list_open) && !upright::split_view_on();
   std::optional<engine::Entity> tab;
   for (auto [e] : world.query<>(engine::With<Tab>{})) tab = e;
   if (!tab) {
@@ -113,7 +112,7 @@ void show_bar_tab(engine::World& world) {
   const bool settled = env.bar_slide == 0.0f || env.bar_slide == 1.0f;
   if (world.set_if_neq(*tab, touch::absolute_node(place.x, place.y, kTabWidth, kTabHeight)) && show && settled)
     ORV_LOG(info, "orv_client::touch_hud", "touch_hud: bar tab at {:.0f},{:.0f}", place.x + kTabWidth * 0.5f, place.y + kTabHeight * 0.5f);
-  const bool down = touch::touch_bar_down() || split_view_on(env);
+  const bool down = touch::touch_bar_down() || upright::split_view_on();
   engine::ImageNode img = world.get<engine::ImageNode>(*tab) ? *world.get<engine::ImageNode>(*tab) : engine::ImageNode{};
   img.image = touch::image_by_name(*pictures, down ? "tab_up" : "tab_down");
   world.set_if_neq(*tab, img);
@@ -179,21 +178,23 @@ void place_head_bars(engine::World& world) {
     commands.spawn(XpFill{}, fill, engine::BackgroundColor{engine::Color::linear_rgba(0.85f, 0.70f, 0.37f, 1.0f)}, engine::ChildOf{xp});
     return;
   }
-  const float gw = m->width(), gh = ui::usable_height(*m, env);
+  // The part of the window the game view has: its camera's viewport beside a split column, or
+  // the top view of the upright layout.
+  const glm::vec2 game = upright::game_view_size(m->physical_width, m->physical_height, m->scale_factor);
+  const float gw = game.x, gh = game.y;
   std::optional<glm::vec2> head;
   // Nothing is projected while the camera's viewport is still catching up with the game view.
   const auto camera = engine::sole_active_camera_3d(world);
   const glm::vec2 viewport = camera ? camera->computed.logical_viewport_size() : glm::vec2(0.0f);
   if (camera && std::abs(viewport.x - gw) <= 2.0f && std::abs(viewport.y - gh) <= 2.0f)
-    for (auto [e, t] : world.query<const engine::GlobalTransform>(engine::With<player::Player>{})) {
-      const auto q = engine::world_to_viewport(camera->computed, camera->transform, t.translation() + glm::vec3(t.matrix[2]) * 200.0f);
-      if (q && q->x >= 0.0f && q->y >= 0.0f && q->x < gw && q->y < gh) head = q;
-    }
+    for (auto [e, t] : world.query<const engine::GlobalTransform>(engine::With<player::Player>{}))
+      head = viewport_point_in_window(camera, point_up(t, 200.0f), game);
+  const float width = m->width(), height = ui::usable_height(*m, env);
   auto& logged = world.local<std::optional<std::pair<glm::vec2, glm::vec2>>>();
   if (mode && head) {
     if (!logged || glm::length(*head - logged->first) > 40.0f || logged->second != glm::vec2(gw, gh)) {
       ORV_LOG(info, "orv_client::touch_hud", "touch_hud: head bars at {:.0f},{:.0f} of a {:.0f}x{:.0f} screen ({:.0f}x{:.0f} window)",
-              head->x, head->y, gw, gh, m->width(), m->height());
+              head->x, head->y, width, height, m->width(), m->height());
       logged = std::pair{*head, glm::vec2(gw, gh)};
     }
   } else if (!mode) {
@@ -215,7 +216,7 @@ void place_head_bars(engine::World& world) {
   }
   set_shown(world, *line, mode);
   const ui::Margins inset = ui::inset_offset(env);
-  world.set_if_neq(*line, touch::absolute_node(inset.left, gh - inset.bottom - 3.0f, gw - inset.left - inset.right, 3.0f));
+  world.set_if_neq(*line, touch::absolute_node(inset.left, height - inset.bottom - 3.0f, width - inset.left - inset.right, 3.0f));
   std::vector<engine::Entity> xp_fills;
   for (auto [e] : world.query<>(engine::With<XpFill>{})) xp_fills.push_back(e);
   for (engine::Entity e : xp_fills) {

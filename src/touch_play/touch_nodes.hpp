@@ -34,5 +34,9 @@ struct HeadBars {};
 struct HeadFill {
   bool life = false;
 };
+// The bar tab over the bottom bar; the experience line along the game view's bottom and its fill.
+struct Tab {};
+struct XpLine {};
+struct XpFill {};
 
 }  // namespace orv::touch_play

@@ -73,7 +73,8 @@ void show_choice_pads(engine::World& world);
 // A finger going down on an offered pad queues its click (the first pad's left, the second's
 // right) where the pointer stands; true when a pad took the finger.
 bool choice_pad_down(engine::World& world, touch::Fingers& f, glm::vec2 p);
-// The fingers' tap option: while "Tap inspects" is on a tap on the interface selects, and the pads act.
+// The fingers' tap options: while "Tap inspects" is on a tap on the interface selects, and the pads
+// act; otherwise, in the touch layout, a tap waits for a possible second tap (a double tap).
 void refresh_tap_options(engine::World& world, touch::Fingers& f);
 // Update, after tap_position_box: the Move window takes its compact form while the position box
 // stands in for its key.

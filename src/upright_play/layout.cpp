@@ -42,7 +42,8 @@ std::uint32_t whole(double v) {
   return r >= 4294967295.0 ? std::numeric_limits<std::uint32_t>::max() : static_cast<std::uint32_t>(r);
 }
 
-bool bar_down() { return touch::bar_slide() >= 1.0f || split_view_on(); }
+// The touch bar as the player left it: put away by its tab, or slid down beside a split column.
+bool bar_down() { return touch::touch_bar_down() || split_view_on(); }
 
 }  // namespace
 
@@ -114,6 +115,9 @@ void lay_out_upright(engine::World& world) {
     engine::Camera& cam = *world.get_mut<engine::Camera>(*camera);
     const engine::Viewport want{{0, 0}, top, 0.0f, 1.0f};
     if (!(cam.viewport == want)) cam.viewport = want;
+    // The picture's content sits 8 % lower in the top view, so the hero stands clear of its top.
+    const engine::SubCameraView shifted{top, {0.0f, static_cast<float>(top.y) * -0.07999998f}, top};
+    if (!(cam.sub_camera_view == shifted)) cam.sub_camera_view = shifted;
     if (entering || top != state.top) {
       const float w = res.width(), h = res.height();
       const float t = std::fmin(std::round(w * f), h);
@@ -132,7 +136,11 @@ void lay_out_upright(engine::World& world) {
     state.on = false;
     res.scale_factor_override = pad != 1.0f ? std::optional<float>(res.scale_factor * pad) : std::nullopt;
     set_upright_factor(1.0f);
-    if (camera) world.get_mut<engine::Camera>(*camera)->viewport.reset();
+    if (camera) {
+      engine::Camera& cam = *world.get_mut<engine::Camera>(*camera);
+      cam.viewport.reset();
+      cam.sub_camera_view.reset();
+    }
     const bool bar = bar_down();
     const bool same = !state.before || (bar == state.before->bar_down && std::fabs(zoom - state.before->zoom) < 0.5f);
     state.before.reset();

@@ -3,9 +3,10 @@
 // client reads. The round buttons come up with the first touch; the Attack button swings at the
 // nearest monster (its attack packet reaches the server), a tap on a quick slot casts its skill
 // on it and a drag from a slot aims its skill and casts it (the cast packets), a tap on open ground walks the hero
-// there (its step packets), and the Names button shows the item names. A
-// finger held on another player opens the player menu, whose store row (his personal store is
-// open) asks to browse it and whose Trade row, once the store closed, sends the trade request.
+// there (its step packets), and the Names button shows the item names. An NPC nearer to the hero
+// than the monster is never the target. A finger held on another player opens the player menu
+// over his head, whose store row (his personal store is open) asks to browse it and whose Trade
+// row, once the store closed, sends the trade request.
 // The pictures show the aim's marks on the ground, the stick, the ping pin, the bar tab turning
 // its arrow once the touch bar is away on a low screen, and the upright view's head bars.
 #include "scripted_world.hpp"
@@ -26,11 +27,12 @@ namespace touch_e2e {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-bool wait_packet(orv::e2e::ScriptedWorld& w, const std::string& prefix) {
+// Waits until more than `after` recorded packets start with the prefix.
+bool wait_packet(orv::e2e::ScriptedWorld& w, const std::string& prefix, std::size_t after = 0) {
   const auto deadline = std::chrono::steady_clock::now() + 60s;
-  while (orv::e2e::recorded_game_packets(w.record, prefix).empty() && std::chrono::steady_clock::now() < deadline)
+  while (orv::e2e::recorded_game_packets(w.record, prefix).size() <= after && std::chrono::steady_clock::now() < deadline)
     w.client.wait_line("\x01never", 1s);  // keeps reading the client's output meanwhile
-  return !orv::e2e::recorded_game_packets(w.record, prefix).empty();
+  return orv::e2e::recorded_game_packets(w.record, prefix).size() > after;
 }
 
 TEST(Touch, PlayerMenuQuickSlotsAttackWalkAndNames) {
@@ -42,6 +44,7 @@ TEST(Touch, PlayerMenuQuickSlotsAttackWalkAndNames) {
   ASSERT_TRUE(orv::e2e::enter_world(w));
   ASSERT_TRUE(orv::e2e::printed(w, "world: loading screen lifted"));
   ASSERT_TRUE(orv::e2e::printed(w, "actors: monster 1 (257)"));
+  ASSERT_TRUE(orv::e2e::printed(w, "actors: monster 240 (263)")) << "the NPC beside the hero";
   std::this_thread::sleep_for(2s);  // the camera stands over the hero
 
   const auto at = [](int x, int y) { return std::to_string(x) + " " + std::to_string(y); };
@@ -65,6 +68,8 @@ TEST(Touch, PlayerMenuQuickSlotsAttackWalkAndNames) {
   // closes the store then; held again, the menu's first row is Trade, which asks him to trade
   // (C3 05 36 01 04).
   const std::regex ivo(R"(touch: player 260 in view at (\d+),(\d+))");
+  // Seen once the loading screen has gone (under it the touch controls stand still).
+  ASSERT_TRUE(orv::e2e::printed(w, "touch: player 260 in view at")) << w.client.log;
   ASSERT_TRUE(std::regex_search(w.client.log, m, ivo)) << w.client.log;
   const int ivo_x = std::stoi(m[1]), ivo_y = std::stoi(m[2]) - 30;
   ASSERT_TRUE(orv::e2e::printed(w, "trade: titles drawn 1,")) << w.client.log;
@@ -81,6 +86,10 @@ TEST(Touch, PlayerMenuQuickSlotsAttackWalkAndNames) {
   };
   const glm::ivec2 store_menu = held_menu(7, 1, "1,0,");
   ASSERT_GE(store_menu.x, 0);
+  // The menu stands right of Ivo, centred on the point over his feet up his figure: higher on the
+  // screen than his feet.
+  EXPECT_NEAR(store_menu.x - 36, ivo_x, 12) << "beside him";
+  EXPECT_LT(store_menu.y + (34 * 8 + 22) / 2, ivo_y + 30 - 15) << "over his feet at " << ivo_x << "," << ivo_y + 30;
   const int menu_x = store_menu.x;  // where the menu's picture shows it
   std::this_thread::sleep_for(300ms);
   orv::e2e::send_input(w.input, "shot touch-menu\n");
@@ -212,6 +221,16 @@ TEST(Touch, PlayerMenuQuickSlotsAttackWalkAndNames) {
     EXPECT_LT(std::stod(followed[1].str()), 9.5) << log;
   }
 
+  // A tap on Attack with the NPC a tile away and the monster three: the swing goes for the monster
+  // (C1 07 11 on 257), never the NPC.
+  const auto attacks = [&] { return orv::e2e::recorded_game_packets(w.record, "c107110101").size(); };
+  orv::e2e::send_input(w.input, "touch down 22 " + attack + "\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "touch: attack button, swing on 257")) << w.client.log;
+  EXPECT_TRUE(wait_packet(w, "c107110101")) << w.client.log;
+  orv::e2e::send_input(w.input, "touch up 22 " + attack + "\n");
+  EXPECT_EQ(w.client.log.find("swing on 263"), std::string::npos);
+  EXPECT_TRUE(orv::e2e::recorded_game_packets(w.record, "c107110107").empty()) << "no attack on the NPC";
+
   // A flick from the Target button toward the monster (east, right on screen) locks it; the swing
   // below goes for the locked monster, and a tap on Target lets the lock go.
   orv::e2e::send_input(w.input, "touch down 9 " + at(target_x, target_y) + "\n");
@@ -226,9 +245,10 @@ TEST(Touch, PlayerMenuQuickSlotsAttackWalkAndNames) {
   ASSERT_TRUE(orv::e2e::printed(w, "touch: target locked on monster 257")) << w.client.log;
 
   // Attack: the swing goes for the monster; the hero walks into reach and strikes (C1 07 11 on 257).
+  const std::size_t unlocked_attacks = attacks();
   orv::e2e::send_input(w.input, "touch down 2 " + attack + "\n");
-  ASSERT_TRUE(orv::e2e::printed(w, "touch: attack button, swing on 257")) << w.client.log;
-  EXPECT_TRUE(wait_packet(w, "c10711010178")) << w.client.log;
+  ASSERT_TRUE(orv::e2e::printed_times(w, "touch: attack button, swing on 257", 2)) << w.client.log;
+  EXPECT_TRUE(wait_packet(w, "c107110101", unlocked_attacks)) << w.client.log;
   orv::e2e::send_input(w.input, "touch up 2 " + attack + "\n");
   std::this_thread::sleep_for(500ms);
   orv::e2e::send_input(w.input, "shot touch-hud\n");
@@ -391,8 +411,11 @@ TEST(Touch, PlayerMenuQuickSlotsAttackWalkAndNames) {
     ASSERT_TRUE(orv::e2e::printed(w, "menu: Move window, ")) << w.client.log;
     orv::e2e::send_input(w.input, "touch down 20 40 12\ntouch up 20 40 12\n");
     ASSERT_TRUE(orv::e2e::printed(w, "touch: position box, Move list closed")) << w.client.log;
+    // The compact Move window, grown for fingers, hid the tab under its corner: it shows again
+    // a frame after the window closed.
+    std::this_thread::sleep_for(1s);
     orv::e2e::send_input(w.input, "touch down 18 " + at(up->x, up->y) + "\ntouch up 18 " + at(up->x, up->y) + "\n");
-    ASSERT_TRUE(orv::e2e::printed(w, "touch: bar tab, the touch bar goes down")) << w.client.log;
+    ASSERT_TRUE(orv::e2e::printed(w, "touch: bar down")) << w.client.log;
     const auto down = next_tab();
     ASSERT_TRUE(down) << w.client.log;
     EXPECT_GT(down->y, up->y) << "the tab went down with the bar";

@@ -190,14 +190,15 @@ TEST(SkillBarInput, TapPicksThePresentSkillUnlessATouchWasHeld) {
   held.tap(cell_x(0), kBarY, 0.34);
   EXPECT_EQ(held.skills.current_skill, 16);
 
-  // With the skill list open a held finger stores the skill in use in that slot.
+  // With the skill list open a held finger changes nothing here either: storing the skill in use
+  // in the slot is the touch controls' (their step for the bottom bar).
   Bar storing(hero_with({16, 40}, {16, 40}));
   storing.touch = true;
   storing.pointer = kFinger;
   storing.skills.current_skill = 40;
   storing.skills.list_open = true;
   storing.tap(cell_x(0), kBarY, 0.5);
-  EXPECT_EQ(storing.skills.hot_slots[0], 40);
+  EXPECT_EQ(storing.skills.hot_slots[0], 16);
   EXPECT_EQ(storing.skills.current_skill, 40);
 
   Bar second_page(hero_with({16}, {std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, 16}));

@@ -1,5 +1,4 @@
 #include "touch/buttons.hpp"
-#include "touch/target_choice.hpp"
 
 #include <gtest/gtest.h>
 
@@ -94,56 +93,6 @@ TEST(TouchButtons, TheDesktopBarsKeys) {
       EXPECT_EQ(h->index, c.index);
     }
   }
-}
-
-}  // namespace
-
-namespace {
-
-TEST(TouchTargets, TheNearestEligibleOnScreenActor) {
-  using orv::touch::TargetCandidate;
-  const TargetCandidate near_town{.id = 1, .world = {1, 0, 0}, .monster = 104, .on_screen = true};
-  const TargetCandidate dead{.id = 2, .world = {2, 0, 0}, .monster = 3, .dead = true, .on_screen = true};
-  const TargetCandidate summon{.id = 3, .world = {2, 0, 0}, .monster = 5, .summoned = true, .on_screen = true};
-  const TargetCandidate off{.id = 4, .world = {2, 0, 0}, .monster = 3, .on_screen = false};
-  const TargetCandidate player{.id = 5, .world = {2, 0, 0}, .player = true, .on_screen = true};
-  const TargetCandidate far{.id = 6, .world = {0, 9, 0}, .monster = 3, .on_screen = true};
-  const TargetCandidate tie{.id = 7, .world = {0, -9, 0}, .monster = 3, .on_screen = true};
-  const TargetCandidate siege{.id = 8, .world = {3, 0, 0}, .monster = 216, .on_screen = true};
-  const TargetCandidate all[] = {near_town, dead, summon, off, player, far, tie, siege};
-  EXPECT_EQ(orv::touch::nearest_target(all, {0, 0, 0}, false, false), 6);
-  EXPECT_EQ(orv::touch::nearest_target(all, {0, 0, 0}, false, true), 8);
-  EXPECT_EQ(orv::touch::nearest_target(all, {0, 0, 0}, true, false), 5);
-  const TargetCandidate pet{.id = 9, .world = {1, 0, 0}, .monster = 700, .summoned = true, .on_screen = true};
-  EXPECT_EQ(orv::touch::nearest_target(std::span(&pet, 1), {0, 0, 0}, false, false), 9);
-  EXPECT_EQ(orv::touch::nearest_target(std::span(&near_town, 1), {0, 0, 0}, false, false), std::nullopt);
-}
-
-}  // namespace
-
-namespace {
-
-TEST(TouchTargets, AFlickPointsWithinSixtyDegrees) {
-  using orv::touch::TargetCandidate;
-  const TargetCandidate a{.id = 1, .monster = 3, .on_screen = true};
-  const TargetCandidate b{.id = 2, .monster = 3, .on_screen = true};
-  const TargetCandidate both[] = {a, b};
-  const glm::vec2 hero{100, 100};
-  const auto at = [](float deg, float d) {
-    const float r = deg * 3.14159265f / 180.0f;
-    return glm::vec2{100 + d * std::cos(r), 100 + d * std::sin(r)};
-  };
-  // 61 degrees off the flick: never; 59: chosen.
-  const glm::vec2 off[] = {at(61, 50), at(180, 10)};
-  EXPECT_EQ(orv::touch::flick_target(both, off, hero, {1, 0}, false, false), std::nullopt);
-  const glm::vec2 in[] = {at(59, 50), at(180, 10)};
-  EXPECT_EQ(orv::touch::flick_target(both, in, hero, {1, 0}, false, false), 1);
-  // Distance × (1 + 4 (1 − cos)) decides: 100 straight ahead beats 60 at 40° but not 60 at 10°.
-  const glm::vec2 pair[] = {at(40, 60), at(0, 100)};
-  EXPECT_EQ(orv::touch::flick_target(both, pair, hero, {1, 0}, false, false), 2);
-  const glm::vec2 pair_near[] = {at(10, 60), at(0, 100)};
-  EXPECT_EQ(orv::touch::flick_target(both, pair_near, hero, {1, 0}, false, false), 1);
-  EXPECT_EQ(orv::touch::flick_target(both, pair, hero, {0, 0}, false, false), std::nullopt);
 }
 
 }  // namespace

@@ -13,8 +13,8 @@ using orv::touch::actor_under_finger;
 using orv::touch::FingerActor;
 
 // Standing at x with its feet at y = 300 and its figure 100 px tall on screen.
-FingerActor standing(std::uint16_t id, float x, bool player = false, std::uint16_t monster = 1) {
-  return FingerActor{id, false, player, monster, glm::vec2(x, 300.0f), glm::vec2(x, 200.0f), glm::vec2(x, 260.0f)};
+FingerActor standing(std::uint16_t id, float x, bool player = false, bool trap = false) {
+  return FingerActor{id, false, player, trap, glm::vec2(x, 300.0f), glm::vec2(x, 200.0f), glm::vec2(x, 260.0f)};
 }
 
 TEST(FingerPicks, TheSpineReachesThirtySixPixels) {
@@ -51,20 +51,20 @@ TEST(FingerPicks, PointsOutOfViewShortenOrForbidTheHit) {
 }
 
 TEST(FingerPicks, TheNearestPickableActorWins) {
-  std::vector<FingerActor> actors{standing(300, 100.0f), standing(301, 120.0f), standing(260, 112.0f, true, 0)};
+  std::vector<FingerActor> actors{standing(300, 100.0f), standing(301, 120.0f), standing(260, 112.0f, true)};
   // Nearest to 113: the player at 112 (1 px), then the monster at 120.
-  auto hit = actor_under_finger(actors, false, false, {113.0f, 250.0f});
+  auto hit = actor_under_finger(actors, false, {113.0f, 250.0f});
   ASSERT_TRUE(hit);
   EXPECT_EQ(hit->id, 260);
   EXPECT_TRUE(hit->player);
   // In players mode monsters are passed over, players still picked.
-  hit = actor_under_finger(actors, true, false, {119.0f, 250.0f});
+  hit = actor_under_finger(actors, true, {119.0f, 250.0f});
   ASSERT_TRUE(hit);
   EXPECT_EQ(hit->id, 260);
   actors.pop_back();
-  EXPECT_FALSE(actor_under_finger(actors, true, false, {119.0f, 250.0f}));
+  EXPECT_FALSE(actor_under_finger(actors, true, {119.0f, 250.0f}));
   // Two at the same distance: the first found keeps it.
-  hit = actor_under_finger(actors, false, false, {110.0f, 250.0f});
+  hit = actor_under_finger(actors, false, {110.0f, 250.0f});
   ASSERT_TRUE(hit);
   EXPECT_EQ(hit->id, 300);
 }
@@ -73,24 +73,20 @@ TEST(FingerPicks, SomeActorsAreNeverPicked) {
   struct Case {
     const char* what;
     FingerActor actor;
-    bool siege_war;
     bool picked;
   };
   FingerActor dead = standing(300, 100.0f);
   dead.dead = true;
+  // Which monster numbers are traps is the actors' one rule (actors::is_trap_class).
   const Case cases[] = {
-      {"the hero's own number", standing(512, 100.0f, true, 0), false, false},
-      {"a dead monster", dead, false, false},
-      {"town monster 100", standing(300, 100.0f, false, 100), false, false},
-      {"town monster 110", standing(300, 100.0f, false, 110), false, false},
-      {"monster 111", standing(300, 100.0f, false, 111), false, true},
-      {"monster 204", standing(300, 100.0f, false, 204), false, false},
-      {"the crown outside the siege war", standing(300, 100.0f, false, 216), false, false},
-      {"the crown in the siege war", standing(300, 100.0f, false, 216), true, true},
+      {"the hero's own number", standing(512, 100.0f, true), false},
+      {"a dead monster", dead, false},
+      {"a trap", standing(300, 100.0f, false, true), false},
+      {"a monster", standing(300, 100.0f), true},
   };
   for (const Case& c : cases) {
     const FingerActor one[] = {c.actor};
-    EXPECT_EQ(actor_under_finger(one, false, c.siege_war, {100.0f, 250.0f}).has_value(), c.picked) << c.what;
+    EXPECT_EQ(actor_under_finger(one, false, {100.0f, 250.0f}).has_value(), c.picked) << c.what;
   }
 }
 

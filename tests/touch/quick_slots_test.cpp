@@ -69,3 +69,45 @@ TEST(QuickSlots, SelectionEndsOutOfViewOrAfterEightSeconds) {
 }
 
 }  // namespace
+
+namespace {
+
+// The desktop bottom bar's skill slot under a finger: a tap presses its digit, a hold with the
+// skill list open stores the skill in use there, a drag or a cancel does nothing.
+TEST(BarSlots, ALiftTapsTheDigitOrAfterAHoldWithTheListOpenStores) {
+  using orv::touch::BarSlotEnd;
+  using orv::touch::Phase;
+  struct Case {
+    const char* what;
+    float held;
+    glm::vec2 lift;
+    Phase phase;
+    bool list_open;
+    BarSlotEnd want;
+  } cases[] = {
+      {"a tap", 0.1f, {102, 100}, Phase::Ended, false, BarSlotEnd::Digit},
+      {"a tap with the list open", 0.1f, {100, 100}, Phase::Ended, true, BarSlotEnd::Digit},
+      {"a hold with the list shut", 0.6f, {100, 100}, Phase::Ended, false, BarSlotEnd::Digit},
+      {"a hold with the list open", 0.45f, {100, 100}, Phase::Ended, true, BarSlotEnd::Store},
+      {"a drag of 11 px", 0.1f, {111, 100}, Phase::Ended, false, BarSlotEnd::Nothing},
+      {"a cancel", 0.6f, {100, 100}, Phase::Canceled, true, BarSlotEnd::Nothing},
+  };
+  for (const Case& c : cases) {
+    orv::touch::Fingers f;
+    orv::touch::hold_bar_slot(f, 7, 3, {100, 100});
+    f.bar_slot_time = c.held;
+    EXPECT_EQ(orv::touch::bar_slot_finger(f, Phase::Moved, c.lift, c.list_open), BarSlotEnd::Nothing) << c.what;
+    EXPECT_EQ(orv::touch::bar_slot_finger(f, c.phase, c.lift, c.list_open), c.want) << c.what;
+    EXPECT_FALSE(f.bar_slot_finger) << c.what;
+  }
+  // A drag away and back is still no tap.
+  orv::touch::Fingers back;
+  orv::touch::hold_bar_slot(back, 7, 3, {100, 100});
+  (void)orv::touch::bar_slot_finger(back, Phase::Moved, {130, 100}, false);
+  EXPECT_EQ(orv::touch::bar_slot_finger(back, Phase::Ended, {100, 100}, false), BarSlotEnd::Nothing);
+  EXPECT_EQ(orv::touch::slot_digit_key(0), engine::KeyCode::Digit1);
+  EXPECT_EQ(orv::touch::slot_digit_key(8), engine::KeyCode::Digit9);
+  EXPECT_EQ(orv::touch::slot_digit_key(9), engine::KeyCode::Digit0);
+}
+
+}  // namespace

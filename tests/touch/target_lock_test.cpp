@@ -62,31 +62,35 @@ TEST(TargetLock, TapsToggleCtrlWithPlayersMode) {
 
 TEST(TargetLock, TheLockWinsTheTargetChoiceWhileInView) {
   // The hero at the origin; monster 5 is nearer than the locked monster 6.
-  std::vector<TargetCandidate> scene{{.id = 5, .world = {100, 0, 0}, .monster = 3, .on_screen = true},
-                                     {.id = 6, .world = {900, 0, 0}, .monster = 3, .on_screen = true},
+  std::vector<TargetCandidate> scene{{.id = 5, .world = {100, 0, 0}, .monster = true, .number = 3, .on_screen = true},
+                                     {.id = 6, .world = {900, 0, 0}, .monster = true, .number = 3, .on_screen = true},
                                      {.id = 8, .world = {50, 0, 0}, .player = true, .on_screen = true}};
   Fingers f;
   f.lock = true;
   f.lock_player = 6;
-  EXPECT_TRUE(orv::touch::keep_lock(f, scene, false));
-  EXPECT_EQ(orv::touch::preferred_target(f, scene, {0, 0, 0}, false), 6);
+  EXPECT_TRUE(orv::touch::keep_lock(f, scene, orv::touch::target_rules(f, std::nullopt)));
+  EXPECT_EQ(orv::touch::preferred_target(f, scene, {0, 0, 0}, orv::touch::target_rules(f, std::nullopt)), 6);
 
   // Out of view the lock is gone and the nearest monster is chosen again.
   scene[1].on_screen = false;
-  EXPECT_FALSE(orv::touch::keep_lock(f, scene, false));
+  EXPECT_FALSE(orv::touch::keep_lock(f, scene, orv::touch::target_rules(f, std::nullopt)));
   EXPECT_FALSE(f.lock);
-  EXPECT_EQ(orv::touch::preferred_target(f, scene, {0, 0, 0}, false), 5);
+  EXPECT_EQ(orv::touch::preferred_target(f, scene, {0, 0, 0}, orv::touch::target_rules(f, std::nullopt)), 5);
 
   // A lock on a player is not kept outside players mode (no longer an eligible target).
   f.lock = true;
   f.lock_player = 8;
-  EXPECT_FALSE(orv::touch::keep_lock(f, scene, false));
+  EXPECT_FALSE(orv::touch::keep_lock(f, scene, orv::touch::target_rules(f, std::nullopt)));
   f.lock = true;
   f.players_mode = 1;
-  EXPECT_TRUE(orv::touch::keep_lock(f, scene, false));
+  EXPECT_TRUE(orv::touch::keep_lock(f, scene, orv::touch::target_rules(f, std::nullopt)));
+  // In a duel a lock on a bystander goes, one on the opponent stays.
+  EXPECT_FALSE(orv::touch::keep_lock(f, scene, orv::touch::target_rules(f, 9)));
+  f.lock = true;
+  EXPECT_TRUE(orv::touch::keep_lock(f, scene, orv::touch::target_rules(f, 8)));
   // A dead lock goes.
   scene[2].dead = true;
-  EXPECT_FALSE(orv::touch::keep_lock(f, scene, false));
+  EXPECT_FALSE(orv::touch::keep_lock(f, scene, orv::touch::target_rules(f, std::nullopt)));
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ TEST(TouchHud, BarsAndStickAndSquares) {
   EXPECT_EQ(orv::touch::stick_knob_offset({30, 40}, 50.0f), glm::vec2(30, 40));  // on the edge: kept
   EXPECT_EQ(orv::touch::stick_knob_offset({60, 80}, 50.0f), glm::vec2(30, 40));
   EXPECT_EQ(orv::touch::stick_knob_offset({0, 0}, 50.0f), glm::vec2(0, 0));
-  EXPECT_EQ(orv::touch::centred_square({{100, 20}, {164, 60}}), (orv::touch::PictureRect{{112, 20}, {152, 60}}));
+  EXPECT_EQ(orv::touch::centred_square({{100, 20}, {164, 60}}), (engine::ImageRect{{112, 20}, {152, 60}}));
 }
 
 TEST(TouchPictures, UnknownNamesGiveTheDefaultPicture) {
@@ -42,8 +42,8 @@ TEST(TouchPictures, UnknownNamesGiveTheDefaultPicture) {
 
 namespace {
 
-std::vector<std::uint8_t> tiny_png() {
-  engine::ImageData img = engine::make_image(4, 4, engine::ImageFormat::rgba8);
+std::vector<std::uint8_t> png_of(std::uint32_t w, std::uint32_t h) {
+  engine::ImageData img = engine::make_image(w, h, engine::ImageFormat::rgba8);
   return engine::encode_png(img).bytes;
 }
 
@@ -55,20 +55,25 @@ TEST(RoundIcons, CellsMapToTheRoundGridAndEachSheetIsReadOnce) {
   std::vector<std::filesystem::path> asked;
   const orv::touch::ReadFile read = [&](const std::filesystem::path& p) -> std::optional<std::vector<std::uint8_t>> {
     asked.push_back(p);
-    if (p.filename() == "round_newui_skill.png") return tiny_png();
+    if (p.filename() == "round_newui_skill.png") return png_of(4, 4);
     if (p.filename() == "round_broken.png") return std::vector<std::uint8_t>{1, 2, 3};
+    // A sound PNG far wider than any sheet of round pictures: refused before its pixels are made.
+    if (p.filename() == "round_wide.png") return png_of(4097, 1);
     return std::nullopt;
   };
   const auto cell = orv::touch::make_round_icons(icons, images, "newui_skill.OZJ", 420, 84, "/hd", read);
   ASSERT_TRUE(cell);
   EXPECT_EQ(cell->second, (engine::ImageRect{{1120, 160}, {1280, 320}}));
   EXPECT_TRUE(orv::touch::make_round_icons(icons, images, "newui_skill.OZJ", 0, 0, "/hd", read));
-  // The greyed sheet is a file of its own; missing and undecodable ones give nothing, for good.
+  // The greyed sheet is a file of its own; missing, undecodable and oversized ones give nothing,
+  // for good.
   for (int i = 0; i < 3; ++i) {
     EXPECT_FALSE(orv::touch::make_round_icons(icons, images, "newui_non_skill.OZJ", 0, 0, "/hd", read));
     EXPECT_FALSE(orv::touch::make_round_icons(icons, images, "broken.OZJ", 0, 0, "/hd", read));
+    EXPECT_FALSE(orv::touch::make_round_icons(icons, images, "wide.OZJ", 0, 0, "/hd", read));
   }
-  EXPECT_EQ(asked.size(), 3u);
+  EXPECT_EQ(asked.size(), 4u);
+  EXPECT_EQ(images.size(), 1u) << "only the sound sheet's picture";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // skills make of them: a Target press pulled out, the big button dragged while it carries the main
 // skill, and the quick slot taps of the charged skill.
 #include "actors/actor.hpp"
+#include "combat_core/pk_states.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/visibility.hpp"
@@ -216,6 +217,7 @@ TEST(FingerAim, AHeldSkillPressWaitsOnTheHeroAndOnlyAFoesSkillTakesTheNextMonste
     monster.index = 257;
     monster.kind = actors::ActorKind::Monster;
     monster.class_number = 1;
+    monster.plain_monster = true;
     t.world().spawn(std::move(monster), engine::Transform::from_xyz(60.0f, 0.0f, 0.0f), at(60.0f, 0.0f, 0.0f));
     t.frames(3);  // seen, then its release and new press one a frame
     const Fingers& f = t.world().resource<Fingers>();
@@ -302,6 +304,57 @@ TEST(FingerAim, TheChargedSkillsSlotAsksForItsChargeAndItsNextTapLetsItGo) {
   EXPECT_EQ(t.sk().nova_release, std::optional<std::uint16_t>(512)) << "no monster near: at us";
   EXPECT_FALSE(t.sk().request) << "no second start";
   EXPECT_FALSE(t.sk().pending);
+}
+
+}  // namespace
+
+namespace {
+
+// The Attack button swings at the nearest plain monster: an NPC (a monster-kind actor too) nearer
+// to the hero is passed over. In a duel the opponent is the one player taken, before any monster;
+// in players mode without a duel the nearest player.
+TEST(FingerAim, AttackSwingsAtTheNearestMonsterNeverAnNpcAndInADuelAtTheOpponent) {
+  struct Case {
+    const char* what;
+    std::optional<std::uint16_t> duel;
+    bool players;
+    std::uint16_t target;
+  } cases[] = {
+      {"no duel", std::nullopt, false, 257},
+      {"in a duel", 263, false, 263},
+      {"in a duel in players mode", 263, true, 263},
+      {"players mode without a duel", std::nullopt, true, 264},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Hand t;
+    t.hero_under_camera();
+    const auto spawn = [&](std::uint16_t index, actors::ActorKind kind, bool plain, float x) {
+      actors::Actor a;
+      a.index = index;
+      a.kind = kind;
+      a.class_number = plain ? 1 : 240;
+      a.plain_monster = plain;
+      t.world().spawn(std::move(a), engine::Transform::from_xyz(x, 0.0f, 0.0f), at(x, 0.0f, 0.0f));
+    };
+    spawn(262, actors::ActorKind::Monster, false, 30.0f);  // an NPC beside the hero
+    spawn(257, actors::ActorKind::Monster, true, 90.0f);
+    spawn(263, actors::ActorKind::Player, false, 150.0f);  // the duel's opponent, farthest
+    spawn(264, actors::ActorKind::Player, false, -20.0f);  // a bystander, nearest
+    if (c.duel) {
+      orv::combat::PkStates pk;
+      pk.duel = 1;
+      pk.duel_opponent_index = *c.duel;
+      t.world().insert_resource(std::move(pk));
+    }
+    t.world().resource_mut<Fingers>().players_mode = c.players ? 1 : 0;
+    t.frame();
+    t.touch(TouchPhase::Started, 4, t.centre(orv::touch::ButtonKind::Attack));
+    const Fingers& f = t.world().resource<Fingers>();
+    EXPECT_EQ(f.attack_found, 1);
+    EXPECT_EQ(f.attack_target, c.target);
+    t.touch(TouchPhase::Ended, 4, t.centre(orv::touch::ButtonKind::Attack));
+  }
 }
 
 }  // namespace

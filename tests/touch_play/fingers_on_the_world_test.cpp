@@ -6,6 +6,7 @@
 #include "cmdwin/command_state.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
+#include "engine/render/scene/camera.hpp"
 #include "fan/fan_state.hpp"
 #include "pings/marks.hpp"
 #include "player/records.hpp"
@@ -20,6 +21,7 @@
 #include "ui/window_env.hpp"
 #include "windows_core/pointer_over_ui.hpp"
 
+#include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -142,6 +144,31 @@ TEST(TouchPlayerMenu, TwoRowsPressedInOneFrameRunBothCommands) {
   EXPECT_EQ((*t.sent)[1].target, 260);
   EXPECT_NE((*t.sent)[0].command, (*t.sent)[1].command);
   EXPECT_FALSE(t.fingers().menu_open);
+}
+
+// The menu stands beside the player, centred on the point 60 units up his own figure: with the map
+// root turning the ground's up into the world's (here the camera's screen up), that is above his
+// feet on the screen, not beside them.
+TEST(TouchPlayerMenu, TheMenuStandsBesideThePlayerOverHisFeet) {
+  MenuRig t;
+  const glm::quat upright = glm::angleAxis(-1.5707964f, glm::vec3(1.0f, 0.0f, 0.0f));  // his z is the world's y
+  orv::actors::Actor ivo;
+  ivo.index = 260;
+  ivo.kind = orv::actors::ActorKind::Player;
+  ivo.name = "Ivo";
+  ivo.tile = {127, 120};
+  t.world().spawn(ivo, engine::GlobalTransform{engine::Transform{glm::vec3(0.0f), upright, glm::vec3(1.0f)}.matrix()});
+  t.frame();
+  t.open_menu();
+  ASSERT_TRUE(t.fingers().menu_rect);
+  const auto [low, high] = *t.fingers().menu_rect;
+  const auto camera = engine::sole_active_camera_3d(t.world());
+  ASSERT_TRUE(camera);
+  const auto over = engine::world_to_viewport(camera->computed, camera->transform, glm::vec3(0.0f, 60.0f, 0.0f));
+  ASSERT_TRUE(over);
+  EXPECT_LT(over->y, kViewCentre.y - 20.0f) << "60 units up the figure is above the feet on screen";
+  EXPECT_FLOAT_EQ(low.x, over->x + 36.0f) << "right of him";
+  EXPECT_NEAR((low.y + high.y) / 2.0f, over->y, 0.01f) << "centred on the point over his feet";
 }
 
 TEST(TouchPlayerMenu, AMonsterUnderAFingerIsPressedAtItsHead) {

@@ -1,5 +1,6 @@
 // The pieces that follow a finger, as their systems leave them on the nodes: the stick's ring and
 // knob, the Ping drag's pin and the aim pictures over a dragged quick slot.
+#include "canvas/on_top.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/visibility.hpp"
 #include "menu/menu_options.hpp"
@@ -33,6 +34,7 @@ struct Rig : toolkit_test::Toolkit {
     world().init_resource<orv::touch::Aiming>();
     world().insert_resource(orv::touch::TouchPictures{});
     app.add_systems(engine::Update, {tp::show_stick, tp::show_ping_pin, tp::show_aim_pieces, tp::show_carried_slot});
+    fingers().touched = true;  // the device is used by touch
   }
   Fingers& fingers() { return world().resource_mut<Fingers>(); }
   template <class T>
@@ -63,6 +65,7 @@ TEST(TouchPieces, TheSticksKnobStaysOnItsRingAndBothGoWithTheDrag) {
     const engine::Node& n = t.node(e);
     EXPECT_FLOAT_EQ(n.left.value, p.knob ? 300.0f + ring - knob : 300.0f - ring);
     EXPECT_FLOAT_EQ(n.width.value, p.knob ? 2.0f * knob : 2.0f * ring);
+    EXPECT_TRUE(t.world().has<orv::canvas::OnTop>(e)) << "over the item pictures of open windows";
   }
   t.fingers().stick_vec = {0, 10};  // inside the ring: the knob is where the finger is
   t.frame();
@@ -76,10 +79,15 @@ TEST(TouchPieces, TheSticksKnobStaysOnItsRingAndBothGoWithTheDrag) {
 
 TEST(TouchPieces, ThePinShowsOnceAPingDragIsLongerThanTenUnits) {
   Rig t;
+  t.fingers().touched = false;
+  t.frame();
+  EXPECT_TRUE(t.nodes<tp::PingDrag>().empty()) << "nothing of the touch layout on a desktop no finger touched";
+  t.fingers().touched = true;
   t.frame();
   const auto pins = t.nodes<tp::PingDrag>();
   ASSERT_EQ(pins.size(), 1u);
   const engine::Entity pin = pins[0].first;
+  EXPECT_TRUE(t.world().has<orv::canvas::OnTop>(pin)) << "over the item pictures of open windows";
   Fingers& f = t.fingers();
   f.ping_finger = 4;
   f.ping_start = {100, 100};

@@ -102,6 +102,13 @@ TEST(UprightLayout, APortraitPhoneKeepsALandscapeTopViewAndGetsItsScreenBack) {
   EXPECT_EQ(t.viewport()->physical_position, glm::uvec2(0, 0));
   EXPECT_EQ(t.viewport()->physical_size, glm::uvec2(1080, 608));  // 2400 x 0.253125 = 607.5
   EXPECT_FLOAT_EQ(t.res().width(), 640.0f) << "the interface's canvas width fits the narrow screen";
+  // The top view's picture sits 8 % lower: a sub-view of its own size, shifted up.
+  const auto sub = t.world().get<engine::Camera>(t.camera)->sub_camera_view;
+  ASSERT_TRUE(sub.has_value());
+  EXPECT_EQ(sub->full_size, glm::uvec2(1080, 608));
+  EXPECT_EQ(sub->size, glm::uvec2(1080, 608));
+  EXPECT_FLOAT_EQ(sub->offset.x, 0.0f);
+  EXPECT_NEAR(sub->offset.y, -48.64f, 0.01f);
 
   // Shut by its X and closed: the layout leaves.
   upright::leave_chat_view();
@@ -110,6 +117,7 @@ TEST(UprightLayout, APortraitPhoneKeepsALandscapeTopViewAndGetsItsScreenBack) {
   EXPECT_FALSE(upright::upright_on());
   EXPECT_FALSE(t.res().scale_factor_override.has_value());
   EXPECT_FALSE(t.viewport().has_value());
+  EXPECT_FALSE(t.world().get<engine::Camera>(t.camera)->sub_camera_view.has_value());
   EXPECT_FLOAT_EQ(upright::upright_factor(), 1.0f);
 }
 

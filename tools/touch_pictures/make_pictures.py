@@ -212,8 +212,8 @@ def faces():
     out["face_38_pvp"] = face(38, (0.95, 0.32, 0.25), body=(0.12, 0.04, 0.03))
     out["face_88_pvp"] = face(88, (0.95, 0.32, 0.25), body=(0.12, 0.04, 0.03))
     out["face_50_held"] = face(50, LIGHT, lit=1.0)
-    out["face_soft"] = face(44, GOLD, body_alpha=0.45, rim_width=1.5)
-    out["face_soft_lit"] = face(44, (1.0, 0.82, 0.35), body_alpha=0.55, rim_width=2.0, lit=1.0)
+    out["face_soft"] = face(36, GOLD, body_alpha=0.45, rim_width=1.5)
+    out["face_soft_lit"] = face(36, (1.0, 0.82, 0.35), body_alpha=0.55, rim_width=2.0, lit=1.0)
     return out
 
 

@@ -59,6 +59,39 @@ TEST(RenderCpu, OrthographicAreaFollowsTheViewport) {
   EXPECT_NEAR((m * glm::vec4(0, 0, -3000, 1)).z, 0.0f, 1e-6f);
 }
 
+// A sub-view projects as its part of the full picture: the whole picture is the plain
+// projection, a quarter shows the full picture's pixels moved to its corner, and an offset of the
+// same size shifts the content.
+TEST(RenderCpu, ASubViewShowsItsPartOfTheFullPicture) {
+  Projection p = Projection::from(PerspectiveProjection{.fov = 0.8f, .near = 1.0f, .far = 5000.0f});
+  update_projection(p, {800, 600});
+  const GlobalTransform eye{Transform::from_xyz(0, 0, 1000).matrix()};  // looks along -z
+  const auto seen = [&](glm::uvec2 size, const glm::mat4& clip, glm::vec3 point) {
+    ComputedCamera c;
+    c.valid = true;
+    c.viewport_size = c.target_size = size;
+    c.clip_from_view = clip;
+    return world_to_viewport(c, eye, point);
+  };
+  const glm::mat4 plain = projection_matrix(p);
+  const glm::mat4 whole = sub_view_projection(p, {{800, 600}, {0, 0}, {800, 600}});
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j) EXPECT_NEAR(whole[i][j], plain[i][j], 1e-6f) << i << "," << j;
+  const glm::vec3 point(130.0f, -70.0f, 0.0f);
+  const auto full = seen({800, 600}, plain, point);
+  ASSERT_TRUE(full);
+  const auto quarter = seen({400, 300}, sub_view_projection(p, {{800, 600}, {400, 300}, {400, 300}}), point);
+  ASSERT_TRUE(quarter);
+  EXPECT_NEAR(quarter->x, full->x - 400.0f, 0.01f);
+  EXPECT_NEAR(quarter->y, full->y - 300.0f, 0.01f);
+  const auto lower = seen({800, 600}, sub_view_projection(p, {{800, 600}, {0, -48}, {800, 600}}), point);
+  ASSERT_TRUE(lower);
+  EXPECT_NEAR(lower->x, full->x, 0.01f);
+  EXPECT_NEAR(lower->y, full->y + 48.0f, 0.01f) << "a negative offset moves the content down";
+  const Projection ortho = Projection::from(OrthographicProjection{});
+  EXPECT_EQ(sub_view_projection(ortho, {{8, 6}, {0, 3}, {8, 6}}), projection_matrix(ortho)) << "perspective only";
+}
+
 TEST(RenderCpu, OverlayCamerasStayOutOfTheWorldCameraLookups) {
   World w;
   auto camera3d = [&](std::int32_t order, bool active) {

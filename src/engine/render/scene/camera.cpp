@@ -52,6 +52,28 @@ glm::mat4 projection_matrix(const Projection& projection) {
   return m;
 }
 
+glm::mat4 sub_view_projection(const Projection& projection, const SubCameraView& sub) {
+  if (!projection.is_perspective() || sub.full_size.x == 0 || sub.full_size.y == 0 || sub.size.x == 0 || sub.size.y == 0)
+    return projection_matrix(projection);
+  const PerspectiveProjection& p = projection.perspective;
+  const float full_w = static_cast<float>(sub.full_size.x), full_h = static_cast<float>(sub.full_size.y);
+  const float w = static_cast<float>(sub.size.x), h = static_cast<float>(sub.size.y);
+  // The full frustum on the near plane, then the sub-view's part of it (its y counted from the
+  // bottom).
+  const float top = p.near * std::tan(p.fov * 0.5f), right = top * full_w / full_h;
+  const float from_bottom = full_h - (sub.offset.y + h);
+  const float l = -right + 2.0f * right * sub.offset.x / full_w, r = -right + 2.0f * right * (sub.offset.x + w) / full_w;
+  const float b = -top + 2.0f * top * from_bottom / full_h, t = -top + 2.0f * top * (from_bottom + h) / full_h;
+  glm::mat4 m(0.0f);
+  m[0][0] = 2.0f * p.near / (r - l);
+  m[1][1] = 2.0f * p.near / (t - b);
+  m[2][0] = (r + l) / (r - l);
+  m[2][1] = (t + b) / (t - b);
+  m[2][3] = -1.0f;
+  m[3][2] = p.near;
+  return m;
+}
+
 void update_projection(Projection& projection, glm::vec2 size) {
   if (size.x <= 0.0f || size.y <= 0.0f) return;
   if (projection.is_perspective()) {
@@ -131,7 +153,7 @@ void camera_system(World& world) {
       c.valid = size.x > 0 && size.y > 0;
       Projection p = projection;
       if (c.valid) update_projection(p, c.logical_viewport_size());
-      c.clip_from_view = projection_matrix(p);
+      c.clip_from_view = camera.sub_camera_view ? sub_view_projection(p, *camera.sub_camera_view) : projection_matrix(p);
       if (!(p == projection)) u.projection = p;
     }
     if (u.projection || !(c == computed)) updates.push_back(std::move(u));

@@ -50,6 +50,16 @@ struct Viewport {
   friend bool operator==(const Viewport&, const Viewport&) = default;
 };
 
+// A part of a larger picture: the camera projects as if it drew `full_size` and shows the
+// rectangle at `offset` (pixels from the full picture's top-left, y down) of `size`. With both
+// sizes equal the offset shifts the picture's content (a negative y moves it down).
+struct SubCameraView {
+  glm::uvec2 full_size{0};
+  glm::vec2 offset{0.0f};
+  glm::uvec2 size{0};
+  friend bool operator==(const SubCameraView&, const SubCameraView&) = default;
+};
+
 // How a camera starts: the world's ClearColor, a colour of its own, or nothing (what earlier
 // cameras drew stays).
 struct ClearColorConfig {
@@ -73,6 +83,7 @@ struct Camera {
   std::int32_t order = 0;  // lower draws first
   bool is_active = true;
   std::optional<Viewport> viewport;  // none: the whole target
+  std::optional<SubCameraView> sub_camera_view;  // perspective projections only
   RenderTarget target;
   ClearColorConfig clear_color;
   friend bool operator==(const Camera&, const Camera&) = default;
@@ -172,6 +183,9 @@ struct Ray3d {
 
 // The projection matrix for a viewport of that logical size (reversed depth: near maps to 1).
 glm::mat4 projection_matrix(const Projection& projection);
+// The perspective projection of the sub-view's rectangle of its full picture (an off-centre
+// frustum); the plain projection for an orthographic one or an empty sub-view.
+glm::mat4 sub_view_projection(const Projection& projection, const SubCameraView& sub);
 // Updates the aspect ratio or orthographic area for a viewport of that logical size.
 void update_projection(Projection& projection, glm::vec2 logical_viewport_size);
 
