@@ -2,7 +2,7 @@
 
 #include "fmt/format.h"
 #include "market/web.hpp"
-#include "net/server_address.hpp"
+#include "engine/net/this_computer.hpp"
 #include "net/wire.hpp"
 #include "shell/browser.hpp"
 #include "web/front.hpp"
@@ -13,7 +13,7 @@ namespace orv::market {
 std::string market_page_url(const std::optional<Kind>& kind, std::string_view name) {
   const std::string base = web::front_http_base();
   const std::string host = base.substr(0, base.rfind(':'));
-  const bool local = net::is_local_host(host);
+  const bool local = engine::net::is_local_host(host);
   std::string url = fmt::format("{}://{}/market", local ? "http" : "https", base);
   if (kind) url += fmt::format("/item/{}-{}/{}", kind->group, kind->index, web::url_encode(name));
   return url;
