@@ -235,8 +235,7 @@ void guild_windows(engine::World& world) {
 void guild_key(engine::World& world) {
   bool& was_open = world.local<bool>();
   const auto* keys = world.get_resource<engine::ButtonInput<engine::KeyCode>>();
-  const auto* typing = world.get_resource<canvas::Typing>();
-  const bool free = !(typing && (typing->chat_typing || typing->in_field)) && !menu::single_keys_blocked(world);
+  const bool free = !menu::hot_keys_held(world);
   if (free && keys && keys->just_pressed(engine::KeyCode::KeyG)) {
     ui::Panes& panes = world.resource_mut<ui::Panes>();
     if (!panes.close(kGuildPane)) panes.open_right(kGuildPane);

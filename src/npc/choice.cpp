@@ -44,12 +44,6 @@ void answer(engine::World& world, std::optional<std::uint8_t> picked) {
   world.write(Chosen{picked, std::move(menu.what), menu.extra});
 }
 
-bool keys_held_elsewhere(const engine::World& world) {
-  if (const auto* typing = world.get_resource<canvas::Typing>(); typing && (typing->chat_typing || typing->in_field))
-    return true;
-  return menu::single_keys_blocked(world);
-}
-
 }  // namespace
 
 std::size_t ChoiceMenu::button_count() const {
@@ -126,7 +120,7 @@ ChoiceLayout choice_layout(const ChoiceMenu& menu) {
 }
 
 std::optional<std::uint8_t> choice_key_pressed(engine::World& world) {
-  if (keys_held_elsewhere(world)) return std::nullopt;
+  if (menu::hot_keys_held(world)) return std::nullopt;
   auto* keys = world.get_resource<engine::ButtonInput<engine::KeyCode>>();
   if (!keys) return std::nullopt;
   constexpr std::array<engine::KeyCode, 9> kDigits{engine::KeyCode::Digit1, engine::KeyCode::Digit2, engine::KeyCode::Digit3,

@@ -49,12 +49,6 @@ std::string partner_name(const engine::World& world) {
   return open && open->talk ? open->talk->name : std::string();
 }
 
-bool keys_free(const engine::World& world) {
-  if (const auto* typing = world.get_resource<canvas::Typing>(); typing && (typing->chat_typing || typing->in_field))
-    return false;
-  return !menu::single_keys_blocked(world);
-}
-
 // What the soldier window shows; it is redrawn when this changes.
 struct SoldierView {
   float x = 0.0f;
@@ -224,7 +218,7 @@ void draw_talk_windows(engine::World& world) {
 void soldier_key(engine::World& world) {
   const auto* talk = world.get_resource<Talk>();
   const auto* panes = world.get_resource<ui::Panes>();
-  if (!talk || !talk->soldier_open || !panes || !panes->is_open(kSoldier) || !keys_free(world)) return;
+  if (!talk || !talk->soldier_open || !panes || !panes->is_open(kSoldier) || menu::hot_keys_held(world)) return;
   auto* keys = world.get_resource<engine::ButtonInput<engine::KeyCode>>();
   if (!keys || !keys->just_pressed(engine::KeyCode::Digit1)) return;
   world.resource_mut<engine::ButtonInput<engine::KeyCode>>().clear_just_pressed(engine::KeyCode::Digit1);

@@ -71,8 +71,7 @@ void party_key(engine::World& world) {
   if (!keys || !keys->just_pressed(engine::KeyCode::KeyP)) return;
   // Typing in the chat line or a field holds P back, as it does G and F; an open NPC or trading
   // window does not.
-  if (const auto* typing = world.get_resource<canvas::Typing>(); typing && (typing->chat_typing || typing->in_field)) return;
-  if (menu::single_keys_blocked(world)) return;
+  if (menu::hot_keys_held(world)) return;
   ui::Panes& panes = world.resource_mut<ui::Panes>();
   if (panes.close("party")) return;
   panes.open_right("party");
