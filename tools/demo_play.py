@@ -153,7 +153,8 @@ class Demo:
         return took
 
     def walk_toward(self, tile, reach=2):
-        for _ in range(8):
+        aside = None  # after a click that took someone standing in the way: a step along one axis
+        for _ in range(12):
             hero = self.hero()
             if hero is None:
                 return
@@ -162,9 +163,27 @@ class Demo:
             n = max(abs(dx), abs(dy))
             if n <= reach:
                 return
-            if n > 3:
-                dx, dy = round(dx * 3 / n), round(dy * 3 / n)
-            self.click(*screen_of(dx, dy))
+            if aside == "x" and dx:
+                dx, dy, n = dx, 0, abs(dx)
+            elif aside == "y" and dy:
+                dx, dy, n = 0, dy, abs(dy)
+            # At most three tiles a click, fewer where the point would fall on the main bar along
+            # the bottom of the screen (a walk toward the camera), which takes the click itself.
+            step = min(n, 3)
+            at = screen_of(round(dx * step / n), round(dy * step / n))
+            while at[1] > SIZE[1] * 429 / 480 - 12 and step > 1:
+                step -= 1
+                at = screen_of(round(dx * step / n), round(dy * step / n))
+            after = len(self.log())
+            line = self.click(*at)
+            if re.search(r" actor \d+ ", line):
+                # Someone stood there: a talk the click began is let go, and the next step goes
+                # round along one axis.
+                if self.wait_line("npc: talking to", 4, after, required=False):
+                    self.send("key Escape")
+                aside = "y" if aside == "x" else "x"
+            else:
+                aside = None
             time.sleep(2.5)
 
     def stop(self):
@@ -483,9 +502,16 @@ class Newcomer:
                 x, y = screen_of(sdx, sdy)
                 if 20 <= x <= SIZE[0] - 60 and 60 <= y <= SIZE[1] - 110:
                     break
+            after = len(self.log())
             line = self.world_click(x, y)
             if "blocked by UI" in line:
                 self.close_window()
+                aside = {0: 1, 1: -1}.get(aside, 0)
+                continue
+            if re.search(r" actor \d+ ", line) and self.wait_line("npc: talking to", 4, after, required=False):
+                # An NPC stood there (the guild master east of the entry): the talk the click began
+                # is let go, and the next click goes beside him.
+                self.key("Escape")
                 aside = {0: 1, 1: -1}.get(aside, 0)
                 continue
             aside = 0

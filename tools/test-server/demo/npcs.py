@@ -3,7 +3,7 @@ keeps items and pelk. This file owns the world's NPCs: the story NPCs (npc_stori
 among them, and their talks are handed to npc_stories."""
 from dataclasses import dataclass
 
-from . import bag, market, mix, npc_stories, packets, rules
+from . import bag, guild, market, mix, npc_stories, packets, rules
 
 # The merchant's goods: (shop slot, item, price). The shop's grid is 8 cells across.
 GOODS = (
@@ -55,6 +55,8 @@ def on_talk(world, p):
     world.talking_to = npc
     if npc.role == "market":
         market.open_market(world)
+    elif npc.role == "guildmaster":
+        guild.open_master(world)
     elif npc.role == "mix":
         mix.open_box(world)
     elif npc.role in npc_stories.ROLES:
