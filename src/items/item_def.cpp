@@ -3,6 +3,7 @@
 #include "items/item.hpp"
 
 #include <cstddef>
+#include <utility>
 
 namespace orv::items {
 namespace {
@@ -46,6 +47,11 @@ constexpr auto kRowOf = [] {
 
 static_assert(std::size(kRows) == 949);
 
+shell::NameTable& data_item_names() {
+  static shell::NameTable table;
+  return table;
+}
+
 const DefRow* row_of(std::uint8_t group, std::uint16_t index) {
   if (group >= kItemGroups || index >= kKindsPerGroup) return nullptr;
   const std::int16_t r = kRowOf[item_kind_key(group, index)];
@@ -57,8 +63,18 @@ const DefRow* row_of(std::uint8_t group, std::uint16_t index) {
 std::optional<ItemDef> item_def(std::uint8_t group, std::uint16_t index) {
   const DefRow* row = row_of(group, index);
   if (!row) return std::nullopt;
-  return row->def;
+  ItemDef def = row->def;
+  def.name = shell::compiled_or_table_name(def.name, data_item_names(), item_kind_key(group, index));
+  return def;
 }
+
+shell::NameTable load_item_name_table(const std::filesystem::path& data_dir) {
+  return shell::load_name_table(data_dir, kItemNameTableFile,
+                                {"orv_client::items", "items: name table", static_cast<std::uint32_t>(kItemGroups),
+                                 static_cast<std::uint32_t>(kKindsPerGroup)});
+}
+
+void set_item_name_table(shell::NameTable table) { data_item_names() = std::move(table); }
 
 bool item_def_is_placeholder(std::uint8_t group, std::uint16_t index) {
   const DefRow* row = row_of(group, index);

@@ -2,8 +2,15 @@
 // The built-in definition of every item kind: its display name and base numbers. Read by names,
 // descriptions, requirements, prices, bag placement and many per-frame systems, so it is
 // constant data behind a constant-time lookup.
+//
+// The compiled-in rows leave many names empty; the game data's item name table
+// (kItemNameTableFile, see shell/name_table.hpp for its format: "group index name" lines) gives
+// those kinds their names. install_item_tables reads it once at start-up.
+#include "shell/name_table.hpp"
+
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string_view>
 
@@ -35,7 +42,16 @@ struct ItemDef {
   bool two_handed = false;
 };
 
-// The kind's definition; nothing for a group above 15 or an index the group does not define.
+inline constexpr std::string_view kItemNameTableFile = "Local/item_names.txt";
+
+// The item name table in the given game-data folder (empty when the file is missing or bad).
+shell::NameTable load_item_name_table(const std::filesystem::path& data_dir);
+// The table item_def takes a name from where the compiled row's name is empty. Set it before the
+// systems run: it is read without a lock.
+void set_item_name_table(shell::NameTable table);
+
+// The kind's definition, its name from the item name table when the compiled row has none;
+// nothing for a group above 15 or an index the group does not define.
 // No allocation, no lock.
 std::optional<ItemDef> item_def(std::uint8_t group, std::uint16_t index);
 

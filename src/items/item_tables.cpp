@@ -3,6 +3,7 @@
 #include "items/item_def.hpp"
 #include "items/item_models.hpp"
 #include "items/item_wire.hpp"
+#include "paths/folders.hpp"
 #include "shell/content.hpp"
 #include "shell/text.hpp"
 
@@ -24,6 +25,7 @@ bool has_model_row(std::uint8_t group, std::uint16_t index) { return item_model_
 void install_item_tables() {
   shell::set_item_classes_lookup(&classes_of);
   set_item_kind_listed(&has_model_row);
+  set_item_name_table(load_item_name_table(paths::data_dir()));
 }
 
 std::vector<GmItemEntry> game_master_items_for(const std::vector<std::string>& content_list) {

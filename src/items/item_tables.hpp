@@ -9,8 +9,9 @@
 namespace orv::items {
 
 // Installs the item tables where other modules look them up: the class bytes of each kind for
-// the content gates, and the model-file table for the report of unlisted kinds in parse_item.
-// The program calls it once at start-up, before the first item is parsed.
+// the content gates, and the model-file table for the report of unlisted kinds in parse_item;
+// and reads the game data's item name table (kItemNameTableFile). The program calls it once at
+// start-up, before the first item is parsed or named.
 void install_item_tables();
 
 struct GmItemEntry {

@@ -8,6 +8,7 @@
 #include "items/item_tables.hpp"
 #include "main/feature_plugins.hpp"
 #include "main/thread_settings.hpp"
+#include "monsters/monster_info.hpp"
 #include "main/window_settings.hpp"
 #include "net/server_address.hpp"
 #include "paths/folders.hpp"
@@ -28,8 +29,11 @@ int main() {
   orv::settings::note_ignored_trust_switches();
   // 4. The world offset, from the server address and ORV_WORLD.
   orv::net::choose_world_offset();
-  // The item tables tell the content gates and the item reader what each kind is.
+  // The item tables tell the content gates and the item reader what each kind is, and the game
+  // data's item name table names the kinds the built-in rows leave nameless.
   orv::items::install_item_tables();
+  // Monster names the built-in table leaves empty come from the game data's name table.
+  orv::monsters::install_monster_names();
   // Item names read the numbered game texts and the skill names.
   orv::item_info::install_text_sources();
 

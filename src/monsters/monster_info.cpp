@@ -7,6 +7,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 
 namespace orv::monsters {
 namespace {
@@ -135,6 +136,11 @@ float scale_adjustment(std::uint16_t c) {
   return 0.0f;
 }
 
+shell::NameTable& data_monster_names() {
+  static shell::NameTable table;
+  return table;
+}
+
 std::string_view hellgate_display_name(std::uint16_t c) {
   static const auto names = [] {
     std::array<std::string, 7> out;
@@ -163,9 +169,20 @@ std::optional<MonsterInfo> monster_info(std::uint16_t c) {
     case RowKind::Installed: info.model = installed_model_file(); break;
     case RowKind::Clerk: info = market_clerk_look(); break;
   }
+  info.name = shell::compiled_or_table_name(info.name, data_monster_names(), c);
   info.scale += scale_adjustment(c);
   return info;
 }
+
+shell::NameTable load_monster_name_table(const std::filesystem::path& data_dir) {
+  return shell::load_name_table(data_dir, kMonsterNameTableFile,
+                                {"orv_client::monsters", "monsters: name table",
+                                 static_cast<std::uint32_t>(kMonsterClassLimit), 0});
+}
+
+void set_monster_name_table(shell::NameTable table) { data_monster_names() = std::move(table); }
+
+void install_monster_names() { set_monster_name_table(load_monster_name_table(paths::data_dir())); }
 
 float monster_scale(std::uint16_t c) {
   if (c != 732 && c != 706) return 1.0f;

@@ -1,8 +1,13 @@
 #pragma once
 // The built-in monster and NPC table. The server names every figure by a class number only;
-// which model file shows it, with which extra part files and at what size, is compiled in.
+// which model file shows it, with which extra part files and at what size, is compiled in. The
+// display names the compiled rows leave empty come from the game data's monster name table
+// (kMonsterNameTableFile, "class name" lines, see shell/name_table.hpp), read once at start-up.
+#include "shell/name_table.hpp"
+
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <span>
 #include <string>
@@ -20,8 +25,19 @@ struct MonsterInfo {
   float scale = 1.0f;
 };
 
+inline constexpr std::string_view kMonsterNameTableFile = "Local/monster_names.txt";
+
+// The monster name table in the given game-data folder (empty when the file is missing or bad).
+shell::NameTable load_monster_name_table(const std::filesystem::path& data_dir);
+// The table monster_info takes a name from where the compiled row's name is empty. Set it before
+// the systems run: it is read without a lock.
+void set_monster_name_table(shell::NameTable table);
+// Reads the table of the game-data folder and sets it; the program calls it once at start-up.
+void install_monster_names();
+
 // The row of a class, its scale adjusted by class range; nothing for an unlisted class. Constant
-// apart from class 706 (installed_model_file) and 708 (market_clerk_look). Never allocates.
+// apart from class 706 (installed_model_file) and 708 (market_clerk_look). An empty compiled
+// name is taken from the monster name table. Never allocates.
 std::optional<MonsterInfo> monster_info(std::uint16_t class_number);
 
 // The size factor effects use: 1.0, except for classes 732 and 706, which give their row's

@@ -1,5 +1,7 @@
 #include "items/item_def.hpp"
 #include "items/item_models.hpp"
+#include "items/item_names.hpp"
+#include "shell/test_env.hpp"
 
 #include <gtest/gtest.h>
 
@@ -109,6 +111,27 @@ TEST(ItemDef, AgreesWithTheModelTable) {
     }
   EXPECT_EQ(both, 694);
   EXPECT_EQ(model_only, (std::vector<std::pair<int, int>>{{12, 73}, {12, 74}, {13, 145}, {14, 170}, {14, 171}, {14, 172}}));
+}
+
+}  // namespace
+
+namespace {
+
+// The game data's item name table names the kinds whose built-in row has no name; the kinds it
+// does not list keep theirs, and item_name shows the table's name.
+TEST(ItemDef, NamesFromTheItemNameTable) {
+  orv::test::TempDir dir;
+  dir.write("Local/item_names.txt", "14 3 Healing Potion\n0 0 Practice Sword\n12 73 No Definition\n");
+  set_item_name_table(load_item_name_table(dir.path()));
+  EXPECT_EQ(item_def(14, 3)->name, "Healing Potion");
+  EXPECT_EQ(item_def(0, 0)->name, "Practice Sword");
+  EXPECT_EQ(item_def(0, 0)->damage_min, 6);  // the row's numbers stay the compiled ones
+  EXPECT_EQ(item_def(14, 4)->name, "");
+  EXPECT_FALSE(item_def(12, 73));  // a table row does not define a kind
+  EXPECT_EQ(item_name(Item{.index = 3, .group = 14}), "Healing Potion");
+  EXPECT_EQ(item_name(Item{.index = 4, .group = 14}), "Item 14/4");
+  set_item_name_table({});
+  EXPECT_EQ(item_def(14, 3)->name, "");
 }
 
 }  // namespace

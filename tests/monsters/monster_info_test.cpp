@@ -1,5 +1,7 @@
 #include "monsters/monster_info.hpp"
 
+#include "shell/test_env.hpp"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -149,6 +151,24 @@ TEST(MonsterInfo, ComputedRows) {
     EXPECT_TRUE(clerk.parts.empty());
   }
   EXPECT_EQ(monster_info(708)->name, "Market Clerk");
+}
+
+}  // namespace
+
+namespace {
+
+// The game data's monster name table names the classes whose built-in row has no name; a
+// built-in name (the Market Clerk's) wins over the table's.
+TEST(MonsterInfo, NamesFromTheMonsterNameTable) {
+  orv::test::TempDir dir;
+  dir.write("Local/monster_names.txt", "0 Boar\n275 Xelvorn\n708 Not The Clerk\n");
+  set_monster_name_table(load_monster_name_table(dir.path()));
+  EXPECT_EQ(monster_info(0)->name, "Boar");
+  EXPECT_EQ(monster_info(275)->name, "Xelvorn");
+  EXPECT_EQ(monster_info(1)->name, "");
+  EXPECT_EQ(monster_info(708)->name, "Market Clerk");
+  set_monster_name_table({});
+  EXPECT_EQ(monster_info(0)->name, "");
 }
 
 }  // namespace
