@@ -117,7 +117,7 @@ class Demo:
         except OSError:
             return out
         for line in lines:
-            m = re.match(r"(\d+) (\w+) class (\d+) name (\S+) tile (\d+),(\d+) .* dying (\d) at (\d+),(\d+) (\w+)", line)
+            m = re.match(r"(\d+) (\w+) class (\d+) name (.+?) tile (\d+),(\d+) .* dying (\d) at (\d+),(\d+) (\w+)", line)
             if m:
                 out[int(m[1])] = dict(kind=m[2], cls=int(m[3]), name=m[4], tile=(int(m[5]), int(m[6])),
                                       dying=m[7] == "1", at=(int(m[8]), int(m[9])), standing=m[10] == "standing")

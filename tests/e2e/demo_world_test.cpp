@@ -80,7 +80,7 @@ std::map<int, Actor> read_actors(const fs::path& file) {
   std::map<int, Actor> out;
   std::ifstream in(file);
   static const std::regex line(
-      R"((\d+) (\w+) class (\d+) name (\S+) tile (\d+),(\d+) path \d+ goal (\d+),(\d+) dying (\d) at (\d+),(\d+) (\w+))");
+      R"((\d+) (\w+) class (\d+) name (.+?) tile (\d+),(\d+) path \d+ goal (\d+),(\d+) dying (\d) at (\d+),(\d+) (\w+))");
   for (std::string l; std::getline(in, l);) {
     std::smatch m;
     if (!std::regex_match(l, m, line)) continue;
@@ -450,6 +450,10 @@ TEST(DemoWorld, TheHeroFightsTakesDrinksBuysAndWhispersInTheDemoThatScriptsRunSt
   EXPECT_EQ(actors[300].cls, 230);
   EXPECT_EQ(actors[310].kind, "player");
   EXPECT_EQ(actors[310].name, "Wren");
+  // The demo data's name tables name the monsters and NPCs the built-in table leaves nameless.
+  EXPECT_EQ(actors[257].name, "Boar");
+  EXPECT_EQ(actors[300].name, "Merchant");
+  EXPECT_EQ(actors[301].name, "Vault Keeper");
   EXPECT_TRUE(run.printed("inventory: 12:")) << "the bag did not come";
 
   // The walk to the first den's monster: a monster goes for the hero once it is near, and stands
@@ -474,6 +478,12 @@ TEST(DemoWorld, TheHeroFightsTakesDrinksBuysAndWhispersInTheDemoThatScriptsRunSt
   ASSERT_TRUE(came) << "no monster came to stand beside the hero\n";
   ASSERT_TRUE(foe) << "no click took the monster\n";
   const std::string id = std::to_string(*foe);
+  // The target bar names it with the demo data's name of its class.
+  const char* const kDenNames[] = {"Boar", "Wolf", "Beetle"};
+  const int foe_class = read_actors(run.dump)[*foe].cls;
+  ASSERT_TRUE(foe_class >= 0 && foe_class <= 2) << foe_class;
+  EXPECT_TRUE(run.printed(std::string("hud: target bar ") + kDenNames[foe_class] + " ", 30s))
+      << "the target bar does not name the monster";
   const std::size_t first_hit = run.printed_after("hud: hit " + id + " for ", 0, 120s);
   ASSERT_NE(first_hit, npos) << "no hit shown on the monster";
   const auto fight = shot(run, "demo-fight");
@@ -516,11 +526,17 @@ TEST(DemoWorld, TheHeroFightsTakesDrinksBuysAndWhispersInTheDemoThatScriptsRunSt
   const auto shop = shot(run, "demo-shop");
   // The goods' grid stands at (15, 50) in the shop panel, left of the inventory; the sword lies
   // in its third cell. A click the client did not take is made again.
+  // The pointer on the sword shows its tooltip, headed by the demo data's name for the kind (the
+  // built-in row has none: without the name table it reads "Item 0/0").
+  const std::string sword_cell = "cursor " + std::to_string(static_cast<int>((260 + 15 + 2 * 20 + 10) * kWidth / 640.0)) +
+                                 " " + std::to_string(static_cast<int>((50 + 15) * kHeight / 480.0)) + "\n";
+  from = run.mark();
+  run.input(sword_cell);
+  EXPECT_NE(run.printed_after("tooltip: Practice Sword", from, 30s), npos) << "the shop's tooltip does not name the sword";
   std::size_t bought = npos;
   for (int tries = 0; tries < 4 && bought == npos; ++tries) {
     from = run.mark();
-    run.input("cursor " + std::to_string(static_cast<int>((260 + 15 + 2 * 20 + 10) * kWidth / 640.0)) + " " +
-              std::to_string(static_cast<int>((50 + 15) * kHeight / 480.0)) + "\npress left\nrelease left\n");
+    run.input(sword_cell + "press left\nrelease left\n");
     bought = run.printed_after("windows: buy shop cell 2", from, 20s);
   }
   ASSERT_NE(bought, npos);
