@@ -47,8 +47,9 @@ constexpr auto kRowOf = [] {
 
 static_assert(std::size(kRows) == 949);
 
+// Never destroyed: a thread still naming items while the process exits reads a live table.
 shell::NameTable& data_item_names() {
-  static shell::NameTable table;
+  static shell::NameTable& table = *new shell::NameTable;
   return table;
 }
 
