@@ -526,13 +526,13 @@ TEST(DemoWorld, TheHeroFightsTakesDrinksBuysAndWhispersInTheDemoThatScriptsRunSt
   const auto shop = shot(run, "demo-shop");
   // The goods' grid stands at (15, 50) in the shop panel, left of the inventory; the sword lies
   // in its third cell. A click the client did not take is made again.
-  // The pointer on the sword shows its tooltip, headed by the demo data's name for the kind (the
-  // built-in row has none: without the name table it reads "Item 0/0").
+  // The pointer on the sword shows its tooltip: its price, then the demo data's name for the kind
+  // (the built-in row has none: without the name table it reads "Item 0/0").
   const std::string sword_cell = "cursor " + std::to_string(static_cast<int>((260 + 15 + 2 * 20 + 10) * kWidth / 640.0)) +
                                  " " + std::to_string(static_cast<int>((50 + 15) * kHeight / 480.0)) + "\n";
   from = run.mark();
   run.input(sword_cell);
-  EXPECT_NE(run.printed_after("tooltip: Practice Sword", from, 30s), npos) << "the shop's tooltip does not name the sword";
+  EXPECT_NE(run.printed_after(" | Practice Sword | ", from, 30s), npos) << "the shop's tooltip does not name the sword";
   std::size_t bought = npos;
   for (int tries = 0; tries < 4 && bought == npos; ++tries) {
     from = run.mark();
