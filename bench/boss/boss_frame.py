@@ -38,7 +38,18 @@ import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 BOSS = 400           # an actor number the demo world does not use
-DEMO_BOSS = 320      # the demo's own Xelvorn (tools/test-server/demo/boss.py)
+
+
+def demo_boss_index():
+    """The actor number of the demo's own Xelvorn, as tools/test-server/demo/boss.py gives it."""
+    with open(os.path.join(ROOT, "tools", "test-server", "demo", "boss.py")) as f:
+        m = re.search(r"^INDEX = (\d+)", f.read(), re.M)
+    if not m:
+        raise SystemExit("boss_frame: no INDEX in tools/test-server/demo/boss.py")
+    return int(m[1])
+
+
+DEMO_BOSS = demo_boss_index()
 STRIKE_EVERY = 2.6   # as the demo's boss
 SHIELD_EVERY = 14.0
 SETTLE = 6.0         # seconds of a phase not measured: the boss fades in, his effects die away

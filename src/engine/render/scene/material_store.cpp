@@ -282,7 +282,8 @@ std::span<const std::uint32_t> shader_words(World& world, const ShaderRef& ref, 
 
 std::uint32_t material_pipeline(World& world, RenderWorld& rw, std::uint32_t kind_index, MaterialInstance& inst,
                                 std::uint32_t samples, gpu::Format format, VertexLayout layout, std::uint32_t view) {
-  const std::uint32_t view_key = samples | static_cast<std::uint32_t>(format) << 8 | (view & 0xFFu) << 16 | (view & 0x80000000u);
+  const std::uint32_t view_key =
+      samples | static_cast<std::uint32_t>(format) << 8 | (view & 0xFFu) << 16 | (view & kViewKeyKnown);
   std::uint32_t& cached_key = inst.view_keys[static_cast<std::size_t>(layout)];
   std::uint32_t& cached = inst.pipelines[static_cast<std::size_t>(layout)];
   if (cached_key == view_key) return cached;
