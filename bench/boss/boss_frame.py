@@ -6,7 +6,7 @@ client (scripts/run's tree) at 1024x768 on lavapipe under a virtual X server, in
 
 The demo world (tools/test-server/demo-server, the demo data of orv-fixtures --demo) with the hero
 standing at the entry, the dens' monsters, the NPCs and Wren about as the demo has them. Phases
-take turns: without the boss, then with him three tiles from the hero doing what the demo's boss
+take turns: without the boss, then with him two tiles off the hero in x and y doing what the demo's boss
 does in a fight (a blow every 2.6 s, two of three his dragon call and one the phoenixes; his magic
 shield every 14 s), then without him again, and so on. The fight is fed to the client as server
 packets (ORV_FAKE), so the hero takes no blows and stands still; the demo's own boss is taken out
