@@ -323,6 +323,65 @@ TEST_F(RenderMaterials, LightsFogAndToneMappingOfTheStandardMaterial) {
   EXPECT_TRUE(near(pixel(img, 11, 32), {srgb_byte(0.5f), 0, 0, 255}, 3)) << "no fog left; red tone-mapped";
 }
 
+// The standard material with the pipeline's key taken away: its fragment stage decides every path
+// from the material block at run time, as an extension's own program built on standard.glsl does.
+struct KeyUnknown {
+  glm::vec4 unused{0.0f};
+  static void specialize(gpu::PipelineDesc& desc, const MaterialKey&) { desc.fragment_constants.clear(); }
+};
+using KeyUnknownMaterial = ExtendedMaterial<StandardMaterial, KeyUnknown>;
+
+TEST_F(RenderMaterials, StandardPathsCompiledForTheirPipelineDrawAsTheBlockDecides) {
+  app().add_plugins(MaterialPlugin<KeyUnknownMaterial>{});
+  const Entity cam = camera3d(Camera{.clear_color = ClearColorConfig::custom(colors::black)});
+  world().insert(cam, DistanceFog{.color = Color{0, 0, 1, 1}, .falloff = FogFalloff::linear(5.0f, 15.0f)});
+  world().insert(cam, Tonemapping::Reinhard);
+  world().insert_resource(AmbientLight{colors::white, 0.1f});
+  world().spawn(DirectionalLight{colors::white, 0.5f}, Transform{});
+  const Color orange{1.0f, 0.5f, 0.2f, 0.6f};
+  // One column each, over a grey quad behind them all.
+  const StandardMaterial cases[] = {
+      {.base_color = orange},                                                   // lit, fogged
+      {.base_color = orange, .fog_enabled = false},                             // lit
+      {.base_color = orange, .unlit = true},                                    // unlit, fogged
+      {.base_color = orange, .unlit = true, .alpha_mode = AlphaMode::Mask, .alpha_cutoff = 0.7f, .fog_enabled = false},
+      {.base_color = orange, .unlit = true, .alpha_mode = AlphaMode::Blend, .fog_enabled = false},
+      {.base_color = orange, .unlit = true, .alpha_mode = AlphaMode::Add, .fog_enabled = false},
+      {.base_color = orange, .unlit = true, .alpha_mode = AlphaMode::Multiply, .fog_enabled = false},
+      {.base_color = orange, .double_sided = true, .cull_mode = std::nullopt, .fog_enabled = false},  // its back
+  };
+  const StandardMaterial grey{.base_color = Color{0.5f, 0.5f, 0.5f, 1}, .unlit = true, .fog_enabled = false};
+  auto draw = [&](auto wrap) {
+    std::vector<Entity> spawned{quad(0, 0, -1, 2, 2, material(wrap(grey)))};
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+      const Entity e = quad(-0.875f + 0.25f * float(i), 0, 0, 0.25f, 2, material(wrap(cases[i])));
+      if (i == 7) world().get_mut<Transform>(e)->rotation = glm::angleAxis(3.14159265f, glm::vec3(0, 1, 0));
+      spawned.push_back(e);
+    }
+    ImageData img = frame();
+    for (Entity e : spawned) world().despawn(e);
+    return img;
+  };
+  const ImageData compiled = draw([&](const StandardMaterial& m) { return m; });
+  const ImageData decided = draw([](const StandardMaterial& m) { return KeyUnknownMaterial{m, {}}; });
+  ASSERT_EQ(compiled.width, kSize);
+  EXPECT_TRUE(same_picture(compiled, decided));
+  EXPECT_TRUE(near(pixel(compiled, 28, 32), {srgb_byte(0.5f / 1.5f), srgb_byte(0.5f / 1.5f), srgb_byte(0.5f / 1.5f), 255}, 3))
+      << "masked out: the grey behind, tone-mapped";
+  EXPECT_FALSE(near(pixel(compiled, 4, 32), pixel(compiled, 12, 32), 3)) << "the fog shows";
+
+  // A flag turned off later draws with the pipeline of its new key.
+  const Handle<StandardMaterial> fogged = material(cases[2]);
+  const Entity e = quad(0, 0, 0, 2, 2, fogged);
+  const ImageData before = frame();
+  world().resource_mut<Assets<StandardMaterial>>().get_mut(fogged)->fog_enabled = false;
+  const ImageData after = frame();
+  world().despawn(e);
+  EXPECT_FALSE(near(pixel(before, 32, 32), pixel(after, 32, 32), 3));
+  const float r = 1.0f / 2.0f, g = 0.5f / 1.5f, b = 0.2f / 1.2f;
+  EXPECT_TRUE(near(pixel(after, 32, 32), {srgb_byte(r), srgb_byte(g), srgb_byte(b), 255}, 3)) << "unlit, Reinhard, no fog";
+}
+
 TEST_F(RenderMaterials, AbsentVertexAttributesDrawAsTheirDefaults) {
   camera3d(Camera{.clear_color = ClearColorConfig::custom(colors::black)});
   world().insert_resource(AmbientLight{colors::white, 0.1f});

@@ -127,9 +127,21 @@ VkPipeline build(Context& c, const PipelineDesc& desc, VkPipelineLayout layout) 
   stage.stage = VK_SHADER_STAGE_VERTEX_BIT;
   stage.module = desc.vertex.handle;
   stages.push_back(stage);
+  std::vector<VkSpecializationMapEntry> constants;
+  VkSpecializationInfo specialization{};
   if (desc.fragment.handle) {
     stage.stage = VK_SHADER_STAGE_FRAGMENT_BIT;
     stage.module = desc.fragment.handle;
+    if (!desc.fragment_constants.empty()) {
+      for (std::uint32_t i = 0; i < desc.fragment_constants.size(); ++i) {
+        constants.push_back({i, i * static_cast<std::uint32_t>(sizeof(std::uint32_t)), sizeof(std::uint32_t)});
+      }
+      specialization.mapEntryCount = static_cast<std::uint32_t>(constants.size());
+      specialization.pMapEntries = constants.data();
+      specialization.dataSize = desc.fragment_constants.size() * sizeof(std::uint32_t);
+      specialization.pData = desc.fragment_constants.data();
+      stage.pSpecializationInfo = &specialization;
+    }
     stages.push_back(stage);
   }
 
@@ -266,6 +278,7 @@ std::size_t hash_value(const PipelineDesc& d) {
   mix(seed, d.fragment.hash);
   mix(seed, static_cast<const void*>(d.vertex.handle));
   mix(seed, static_cast<const void*>(d.fragment.handle));
+  for (std::uint32_t c : d.fragment_constants) mix(seed, c);
   for (const VertexBinding& b : d.vertex_bindings) {
     mix(seed, std::uint64_t{b.binding} | std::uint64_t{b.stride} << 32);
     mix(seed, b.per_instance);

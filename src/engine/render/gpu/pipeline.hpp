@@ -91,6 +91,8 @@ struct PushConstantRange {
 struct PipelineDesc {
   ShaderModule vertex;
   ShaderModule fragment;  // no handle: depth-only pipeline
+  // The fragment stage's specialisation constants: value i is constant_id i (32 bits each).
+  std::vector<std::uint32_t> fragment_constants;
   std::vector<VertexBinding> vertex_bindings;
   std::vector<VertexAttribute> vertex_attributes;
   Topology topology = Topology::triangle_list;

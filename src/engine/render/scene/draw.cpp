@@ -45,6 +45,15 @@ std::uint32_t supported_samples(const gpu::Context& c, std::uint32_t wanted, boo
 
 glm::vec4 to_vec4(const Color& c) { return {c.r, c.g, c.b, c.a}; }
 
+std::uint32_t fog_mode_of(const CameraEntry& cam) {
+  return cam.fog ? 1 + static_cast<std::uint32_t>(cam.fog->falloff.kind) : 0;
+}
+
+// MaterialKey::view of the camera: its fog and tone mapping, as the view block's counts hold them.
+std::uint32_t pipeline_view_bits(const CameraEntry& cam) {
+  return kViewKeyKnown | fog_mode_of(cam) | static_cast<std::uint32_t>(cam.tonemapping) << 4;
+}
+
 ViewUniform make_view(World& world, const CameraEntry& cam, const Lights& lights) {
   ViewUniform v{};
   const glm::mat4 world_from_view = cam.transform->matrix;
@@ -58,13 +67,12 @@ ViewUniform make_view(World& world, const CameraEntry& cam, const Lights& lights
   const AmbientLight* ambient = world.get_resource<AmbientLight>();
   const AmbientLight a = ambient ? *ambient : AmbientLight{};
   v.ambient = glm::vec4(a.color.r, a.color.g, a.color.b, 0.0f) * a.brightness;
-  std::uint32_t fog_mode = 0;
+  const std::uint32_t fog_mode = fog_mode_of(cam);
   if (cam.fog) {
     const DistanceFog& f = *cam.fog;
     v.fog_color = to_vec4(f.color);
     v.fog_light_color = to_vec4(f.directional_light_color);
     v.fog_params = glm::vec4(f.falloff.start, f.falloff.end, f.falloff.density, f.directional_light_exponent);
-    fog_mode = 1 + static_cast<std::uint32_t>(f.falloff.kind);
   }
   const auto dir_count = static_cast<std::uint32_t>(std::min<std::size_t>(lights.directional.size(), 4));
   for (std::uint32_t i = 0; i < dir_count; ++i) v.directional[i] = lights.directional[i];
@@ -388,7 +396,7 @@ void queue_camera(World& world, RenderWorld& rw, const CameraEntry& cam, std::ui
     if (!material_ready(world, rw, kind, *info.inst)) continue;
     const std::uint32_t pipeline =
         material_pipeline(world, rw, item.kind, *info.inst, samples, format,
-                          info.mesh ? info.mesh->layout : VertexLayout::full);
+                          info.mesh ? info.mesh->layout : VertexLayout::full, pipeline_view_bits(cam));
     if (pipeline == kNoIndex) continue;
     s.visible[i] = 1;
     const AlphaMode alpha = info.inst->data.alpha_mode;

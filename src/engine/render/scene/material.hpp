@@ -137,9 +137,14 @@ struct MaterialKey {
   std::optional<Face> cull_mode = Face::Back;
   float depth_bias = 0.0f;
   std::uint32_t bits = 0;   // MaterialOutput::key
+  // The camera's part: bits 0-3 its fog (0 none, 1 linear, 2 exponential, 3 squared exponential),
+  // bits 4-7 its tone mapping (Tonemapping), bit 31 set when the view gave them.
+  std::uint32_t view = 0;
   std::uint32_t samples = 1;
   gpu::Format color_format = gpu::Format::rgba8_srgb;
 };
+
+inline constexpr std::uint32_t kViewKeyKnown = 1u << 31;  // MaterialKey::view holds the camera's modes
 
 template <class M>
 concept Material = requires(const M& m, MaterialOutput& out) {

@@ -133,6 +133,7 @@ const GpuImage* texture_for(const RenderWorld& rw, const MaterialInstance& inst,
 std::size_t PipelineKeyHash::operator()(const PipelineKey& k) const noexcept {
   std::uint64_t h = k.kind;
   h = h * 0x9E3779B97F4A7C15ull + k.bits;
+  h = h * 0x9E3779B97F4A7C15ull + k.view;
   std::uint32_t bias;
   std::memcpy(&bias, &k.depth_bias, 4);
   h = h * 0x9E3779B97F4A7C15ull + bias;
@@ -280,8 +281,9 @@ std::span<const std::uint32_t> shader_words(World& world, const ShaderRef& ref, 
 }
 
 std::uint32_t material_pipeline(World& world, RenderWorld& rw, std::uint32_t kind_index, MaterialInstance& inst,
-                                std::uint32_t samples, gpu::Format format, VertexLayout layout) {
-  const std::uint32_t view_key = samples | static_cast<std::uint32_t>(format) << 8;
+                                std::uint32_t samples, gpu::Format format, VertexLayout layout, std::uint32_t view) {
+  const std::uint32_t view_key =
+      samples | static_cast<std::uint32_t>(format) << 8 | (view & 0xFFu) << 16 | (view & kViewKeyKnown);
   std::uint32_t& cached_key = inst.view_keys[static_cast<std::size_t>(layout)];
   std::uint32_t& cached = inst.pipelines[static_cast<std::size_t>(layout)];
   if (cached_key == view_key) return cached;
@@ -295,6 +297,7 @@ std::uint32_t material_pipeline(World& world, RenderWorld& rw, std::uint32_t kin
   key.samples = static_cast<std::uint8_t>(samples);
   key.format = static_cast<std::uint8_t>(format);
   key.layout = layout;
+  key.view = view;
   if (auto it = rw.pipeline_index.find(key); it != rw.pipeline_index.end()) {
     cached_key = view_key;
     cached = it->second;
@@ -381,6 +384,7 @@ std::uint32_t material_pipeline(World& world, RenderWorld& rw, std::uint32_t kin
   mkey.bits = inst.data.key;
   mkey.samples = samples;
   mkey.color_format = format;
+  mkey.view = view;
   kind.desc.specialize(desc, mkey);
   const gpu::Pipeline p = gpu::pipeline(c, desc);
   std::uint32_t index = kNoIndex;

@@ -28,12 +28,24 @@ StandardMaterialUniform standard_material_uniform(const StandardMaterial& m) {
   return u;
 }
 
+std::uint32_t standard_pipeline_key(const StandardMaterialUniform& u) {
+  return kStandardKeyKnown | (u.flags & 0xFFu) | (u.alpha_mode & 0xFFu) << 8;
+}
+
 void StandardMaterial::prepare(MaterialOutput& out) const {
   out.alpha_mode = alpha_mode;
   out.depth_bias = depth_bias;
   out.cull_mode = cull_mode;
-  out.uniform(0, standard_material_uniform(*this));
+  const StandardMaterialUniform u = standard_material_uniform(*this);
+  out.key = standard_pipeline_key(u);
+  out.uniform(0, u);
   out.texture(1, base_color_texture ? base_color_texture->id() : kDefaultAssetId);
+}
+
+void StandardMaterial::specialize(gpu::PipelineDesc& desc, const MaterialKey& key) {
+  // Other fragment shaders (a material extension's own) do not read constant 0 unless they are
+  // built on standard.frag's key; an extension that sets its own key bits is left alone.
+  if ((key.bits & kStandardKeyKnown) != 0) desc.fragment_constants = {key.bits, key.view};
 }
 
 }  // namespace engine

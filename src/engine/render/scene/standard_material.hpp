@@ -43,6 +43,9 @@ struct StandardMaterial {
   static MaterialShaders shaders();
   static MaterialLayout layout();
   void prepare(MaterialOutput& out) const;
+  // The pipeline's fragment constants: 0 the material's key (standard_pipeline_key), 1 the
+  // camera's fog and tone mapping (MaterialKey::view).
+  static void specialize(gpu::PipelineDesc& desc, const MaterialKey& key);
 };
 
 // The uniform block at binding 0 (std140), as shaders/standard.glsl declares it.
@@ -66,5 +69,10 @@ inline constexpr std::uint32_t base_color_texture = 1u << 3;
 }  // namespace standard_flags
 
 StandardMaterialUniform standard_material_uniform(const StandardMaterial& material);
+
+// The pipeline bits of a standard material: its flags (bits 0-7), its alpha mode (bits 8-15)
+// and bit 31, which tells standard.frag they are known, so it compiles out the other paths.
+inline constexpr std::uint32_t kStandardKeyKnown = 1u << 31;
+std::uint32_t standard_pipeline_key(const StandardMaterialUniform& uniform);
 
 }  // namespace engine

@@ -230,6 +230,7 @@ struct PipelineKey {
   std::uint8_t samples = 1;
   std::uint8_t format = 0;
   VertexLayout layout = VertexLayout::full;
+  std::uint32_t view = 0;    // MaterialKey::view
   friend bool operator==(const PipelineKey&, const PipelineKey&) = default;
 };
 struct PipelineKeyHash {
@@ -422,9 +423,11 @@ void sync_materials(World& world, RenderWorld& rw);
 // True when the instance can draw this frame (textures ready, set written for this slot).
 bool material_ready(World& world, RenderWorld& rw, MaterialKindState& kind, MaterialInstance& inst);
 MaterialInstance* material_instance(RenderWorld& rw, std::uint32_t kind, AssetId id);
-// The pipeline for an instance in a view; kNoIndex when it cannot be built (logged once).
+// The pipeline for an instance in a view; kNoIndex when it cannot be built (logged once). `view`
+// is the camera's MaterialKey::view.
 std::uint32_t material_pipeline(World& world, RenderWorld& rw, std::uint32_t kind, MaterialInstance& inst,
-                                std::uint32_t samples, gpu::Format format, VertexLayout layout = VertexLayout::full);
+                                std::uint32_t samples, gpu::Format format, VertexLayout layout = VertexLayout::full,
+                                std::uint32_t view = 0);
 void destroy_materials(RenderWorld& rw);
 // Shader words of a reference: built-in words, or a Shader asset's stage; empty when missing.
 std::span<const std::uint32_t> shader_words(World& world, const ShaderRef& ref, bool vertex);

@@ -58,8 +58,36 @@ struct StandardInput {
   bool has_uv0;
 };
 
+// A shader that defines STANDARD_HAS_PIPELINE_KEY and the constants STANDARD_PIPELINE_KEY and
+// STANDARD_VIEW_KEY (in standard.frag specialisation constants) may be told by its pipeline the
+// material's flags (bits 0-7) and alpha mode (bits 8-15), and the camera's fog mode (bits 0-3) and
+// tone mapping (bits 4-7), each key with bit 31 set; then the paths not taken are compiled out.
+// The software rasteriser runs every side of a branch, so a sprite's fragment otherwise pays for
+// lighting, every fog, every tone mapping and every alpha mode. Without a key the blocks decide.
+const uint STANDARD_KEY_KNOWN = 0x80000000u;
+#ifdef STANDARD_HAS_PIPELINE_KEY
+uint standard_flags() {
+  return (STANDARD_PIPELINE_KEY & STANDARD_KEY_KNOWN) != 0u ? (STANDARD_PIPELINE_KEY & 0xFFu) : material.flags;
+}
+uint standard_alpha_mode() {
+  return (STANDARD_PIPELINE_KEY & STANDARD_KEY_KNOWN) != 0u ? ((STANDARD_PIPELINE_KEY >> 8) & 0xFFu)
+                                                            : material.alpha_mode;
+}
+uint standard_fog_mode() {
+  return (STANDARD_VIEW_KEY & STANDARD_KEY_KNOWN) != 0u ? (STANDARD_VIEW_KEY & 0xFu) : view.counts.z;
+}
+uint standard_tonemap_mode() {
+  return (STANDARD_VIEW_KEY & STANDARD_KEY_KNOWN) != 0u ? ((STANDARD_VIEW_KEY >> 4) & 0xFu) : view.counts.w;
+}
+#else
+uint standard_flags() { return material.flags; }
+uint standard_alpha_mode() { return material.alpha_mode; }
+uint standard_fog_mode() { return view.counts.z; }
+uint standard_tonemap_mode() { return view.counts.w; }
+#endif
+
 bool mesh_has(uint flag) { return (in_mesh_flags & flag) != 0u; }
-bool material_has_texture() { return (material.flags & STANDARD_TEXTURED) != 0u; }
+bool material_has_texture() { return (standard_flags() & STANDARD_TEXTURED) != 0u; }
 
 vec2 standard_uv(vec2 uv) {
   return vec2(dot(material.uv_row0.xy, uv) + material.uv_row0.z, dot(material.uv_row1.xy, uv) + material.uv_row1.z);
@@ -73,7 +101,7 @@ StandardInput standard_input() {
   s.uv = standard_uv(in_uv0);
   s.uv1 = in_uv1;
   vec3 n = mesh_has(MESH_HAS_NORMALS) ? normalize(in_world_normal) : vec3(0.0, 0.0, 1.0);
-  if ((material.flags & STANDARD_DOUBLE_SIDED) != 0u && !gl_FrontFacing) n = -n;
+  if ((standard_flags() & STANDARD_DOUBLE_SIDED) != 0u && !gl_FrontFacing) n = -n;
   s.world_normal = n;
   vec4 base = material.base_color * in_color;
   if (material_has_texture() && s.has_uv0) base *= texture(base_color_texture, s.uv);
@@ -83,8 +111,8 @@ StandardInput standard_input() {
 
 // Opaque: alpha 1. Mask: discarded under the cut-off, else alpha 1. Others: unchanged.
 vec4 standard_alpha_discard(vec4 color) {
-  if (material.alpha_mode == ALPHA_OPAQUE) return vec4(color.rgb, 1.0);
-  if (material.alpha_mode == ALPHA_MASK) {
+  if (standard_alpha_mode() == ALPHA_OPAQUE) return vec4(color.rgb, 1.0);
+  if (standard_alpha_mode() == ALPHA_MASK) {
     if (color.a < material.alpha_cutoff) discard;
     return vec4(color.rgb, 1.0);
   }
@@ -109,12 +137,12 @@ vec3 standard_light(vec3 world_position, vec3 n) {
 
 // The lit (or unlit) colour of the input, emissive included.
 vec4 standard_lighting(StandardInput s, vec4 color) {
-  if ((material.flags & STANDARD_UNLIT) != 0u) return color;
+  if ((standard_flags() & STANDARD_UNLIT) != 0u) return color;
   return vec4(color.rgb * standard_light(s.world_position, s.world_normal) + material.emissive.rgb, color.a);
 }
 
 vec4 apply_fog(vec4 color, vec3 world_position) {
-  uint mode = view.counts.z;
+  uint mode = standard_fog_mode();
   if (mode == 0u) return color;
   vec3 to_fragment = world_position - view.world_position.xyz;
   float distance = length(to_fragment);
@@ -138,7 +166,7 @@ vec4 apply_fog(vec4 color, vec3 world_position) {
 }
 
 vec3 tonemap(vec3 c) {
-  uint mode = view.counts.w;
+  uint mode = standard_tonemap_mode();
   if (mode == 1u) return c / (1.0 + c);
   if (mode == 2u) {
     float l = dot(c, vec3(0.2126, 0.7152, 0.0722));
@@ -158,10 +186,10 @@ vec3 tonemap(vec3 c) {
 // After lighting: fog (when the material takes it), tone mapping, and the output form the
 // material's alpha mode blends with.
 vec4 standard_post_lighting(vec4 color, vec3 world_position) {
-  if ((material.flags & STANDARD_FOG) != 0u) color = apply_fog(color, world_position);
+  if ((standard_flags() & STANDARD_FOG) != 0u) color = apply_fog(color, world_position);
   color.rgb = tonemap(color.rgb);
-  if (material.alpha_mode == ALPHA_ADD) return vec4(color.rgb * color.a, 0.0);
-  if (material.alpha_mode == ALPHA_MULTIPLY) return vec4(color.rgb * color.a, color.a);
+  if (standard_alpha_mode() == ALPHA_ADD) return vec4(color.rgb * color.a, 0.0);
+  if (standard_alpha_mode() == ALPHA_MULTIPLY) return vec4(color.rgb * color.a, color.a);
   return color;
 }
 
