@@ -3,6 +3,7 @@
 
 #include "actors/actor.hpp"
 #include "actors/animation_rules.hpp"
+#include "actors/frame_rules.hpp"
 #include "assets/animated.hpp"
 #include "audio/sfx.hpp"
 #include "canvas/canvas.hpp"
@@ -32,7 +33,6 @@ namespace orv::effects {
 namespace {
 
 constexpr float kTestCastAim = 300.0f;        // a cast record aims this far ahead of its caster
-constexpr float kTestCastHoldFrame = 3.2f;    // where a repeating cast is held
 
 struct TestCasterState {
   float next_time = 0.0f;
@@ -207,9 +207,7 @@ void cast_test_skills(engine::World& world) {
     model->frame = 0.0f;
     model->speed = cast.speed;
     model->held_still.reset();
-    // Skill 52's cast repeats and is held at its cast frame until the next action.
-    model->looping = skill == 52;
-    model->hold_frame = kTestCastHoldFrame;
+    actors::set_cast_loop_back(*model, skill);
   }
 
   if (const auto sound = test_cast_sound(skill, gear)) world.write(audio::SfxAt{std::string(*sound), place.translation});
