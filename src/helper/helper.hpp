@@ -78,7 +78,7 @@ struct Setup {
   std::uint8_t pick_range = 8;
   std::uint8_t stack = 5;
   std::uint8_t raven_order = 0;
-  // Bookkeeping, never sent.
+  // Bookkeeping, never sent. (A new setting above joins merge_change, held_change.cpp.)
   std::uint32_t price = 0;    // the helper price in percent as last worked out
   bool from_server = false;   // the settings are known (the server's block, or the default buff slots)
   bool server_block = false;  // the server's own settings block arrived: only then may ours go out

@@ -9,18 +9,16 @@ namespace orv::helper {
 
 // The first bag slot holding item (group, index), if any.
 using BagFind = std::function<std::optional<std::uint8_t>(std::uint8_t group, std::uint16_t index)>;
-// The first bag slot holding any of items (14, 4), (14, 5), (14, 6).
-using BagFindAny = std::function<std::optional<std::uint8_t>()>;
 
 struct ManaFigures {
   std::uint32_t mana = 0, max_mana = 0;
   std::uint16_t level = 0;
 };
 
-// Missing = amount - mana. Small (14, 4) when max/10 + (100 - level, while level <= 100) covers
-// it, medium (14, 5) when max/5 + 150 - level does, large (14, 6) when 3 max/10 + 200 - level does;
-// failing all, any of the three in the bag.
-std::optional<std::uint8_t> pick_mana_potion(const BagFind& find, const BagFindAny& find_any, std::uint32_t amount,
-                                             const ManaFigures& figures);
+// Missing = amount - mana (0 when mana covers it). The small potion (14, 4) covers max/10 +
+// (100 - level), the plain one (14, 5) 2 max/10 + (150 - level), the large one (14, 6) 3 max/10 +
+// (200 - level), a subtraction below 0 counting as 0: the smallest carried that covers it, else
+// the largest carried.
+std::optional<std::uint8_t> pick_mana_potion(const BagFind& find, std::uint32_t amount, const ManaFigures& figures);
 
 }  // namespace orv::helper

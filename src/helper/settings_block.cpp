@@ -199,9 +199,10 @@ bool send_helper_settings(const net::Server* server, Setup& setup) {
 
 void set_mana_potion_level(Setup& setup, const net::Server* server, std::uint8_t level) {
   setup.mana_potion_at = level;
-  if (setup.from_server) send_helper_settings(server, setup);
-  ORV_LOG(info, kLog, "helper: mana potion level {}0%{}", level,
-          setup.from_server ? "" : " (here only: the server's settings not in yet)");
+  // The suffix goes by what happened: the settings may be known (the default buff slots) while
+  // the server's block has not come, and then nothing went out.
+  const bool sent = setup.from_server && send_helper_settings(server, setup);
+  ORV_LOG(info, kLog, "helper: mana potion level {}0%{}", level, sent ? "" : " (here only: the server's settings not in yet)");
 }
 
 }  // namespace orv::helper

@@ -1,5 +1,6 @@
 #include "helper_play/helper_plugin.hpp"
 
+#include "helper/held_change.hpp"
 #include "helper/helper.hpp"
 #include "helper_play/pauses.hpp"
 #include "helper_play/sync.hpp"
@@ -16,6 +17,7 @@ void HelperPlugin::build(engine::App& app) {
   app.init_resource<Helper>();
   app.init_resource<Setup>();
   app.init_resource<RavenHold>();
+  app.init_resource<HeldChange>();
   app.add_message<Play>();
   app.add_message<net::NetEvent>();
   app.add_message<world::MapSwitched>();

@@ -51,13 +51,4 @@ std::int32_t scaled_radius(std::uint8_t range) {
   return static_cast<std::int32_t>(std::ceil(static_cast<float>(range) * 1.4142135f));
 }
 
-bool skill_learned(const skills::Skills& skills, std::uint16_t skill) {
-  return std::any_of(skills.learned.begin(), skills.learned.end(), [&](const skills::ListedSkill& l) { return l.skill == skill; });
-}
-
-float clock_now(const engine::World& world) {
-  const auto* time = world.get_resource<engine::Time>();
-  return time ? time->elapsed_secs : 0.0f;
-}
-
 }  // namespace orv::helper

@@ -4,6 +4,7 @@
 #include "engine/core/color.hpp"
 #include "engine/core/world.hpp"
 #include "helper/helper.hpp"
+#include "helper/world_reads.hpp"
 
 #include <cstdint>
 #include <string>
@@ -33,10 +34,5 @@ void stop_helper(engine::World& world, std::string_view reason);
 std::int32_t tile_distance(Tile a, Tile b);
 // ceil(range x 1.4142135).
 std::int32_t scaled_radius(std::uint8_t range);
-
-// The frame clock's elapsed seconds.
-float clock_now(const engine::World& world);
-
-bool skill_learned(const skills::Skills& skills, std::uint16_t skill);
 
 }  // namespace orv::helper

@@ -4,6 +4,7 @@
 #include "engine/input/button_input.hpp"
 #include "engine/input/keys.hpp"
 #include "engine/log/log.hpp"
+#include "helper/held_change.hpp"
 #include "helper/helper.hpp"
 #include "helper_play/notices.hpp"
 #include "inventory/inventory.hpp"
@@ -185,9 +186,12 @@ void stop_on_leaving_game(engine::World& world) {
       ORV_LOG(info, kLog, "helper: stopped on leaving the game, the server's too");
     }
   }
+  if (const HeldChange* held = world.get_resource<HeldChange>(); held && held->from)
+    ORV_LOG(info, kLog, "helper: a settings change kept here never reached the server (left the game)");
   world.insert_resource(Helper{});
   world.insert_resource(Setup{});
   world.insert_resource(RavenHold{});
+  world.insert_resource(HeldChange{});
 }
 
 }  // namespace orv::helper

@@ -4,6 +4,7 @@
 #include "engine/input/button_input.hpp"
 #include "engine/input/keys.hpp"
 #include "engine/log/log.hpp"
+#include "helper/held_change.hpp"
 #include "helper/pick_rules.hpp"
 #include "helper/rules.hpp"
 #include "helper/settings_block.hpp"
@@ -403,6 +404,8 @@ void helper_server_sync(engine::World& world) {
         Setup& setup = world.resource_mut<Setup>();
         if (setup.sent) {
           ORV_LOG(info, kLog, "helper: settings echo from the server ignored (the window's are newer)");
+          // Ignored, but it came: the client's own settings may go out from now on.
+          setup.server_block = true;
         } else if (p.size() >= 249) {
           Setup in = decode_helper_settings(p);
           switch_off_rivals(in, 3, 0);
@@ -420,6 +423,11 @@ void helper_server_sync(engine::World& world) {
           in.sent = setup.sent;
           in.from_server = true;
           in.server_block = true;
+          // A change the player made before they came is kept over them, and goes out next.
+          if (const HeldChange* held = world.get_resource<HeldChange>(); held && held->from) {
+            in = merge_change(*held->from, held->to, std::move(in));
+            ORV_LOG(info, kLog, "helper: the change kept here goes over the server's settings");
+          }
           setup = std::move(in);
           apply_pick_env(setup);
         }

@@ -3,6 +3,8 @@
 #include "engine/log/log.hpp"
 #include "helper_play/notices.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -143,7 +145,10 @@ std::optional<std::size_t> choose_target(Helper& h, const TickView& v, std::opti
   // 6, 7: the kept target.
   std::optional<std::size_t> kept;
   if (h.own_target) {
-    if (const auto i = find(*h.own_target)) {
+    const auto i = find(*h.own_target);
+    // Out of sight it counts as no kept target, and is forgotten so the raven is not sent after it.
+    if (!i) h.own_target.reset();
+    if (i) {
       const MonsterView& m = v.actors[*i];
       if (!huntable(m, v)) {
         // Fault mended: a target that can no longer be hunted is forgotten, so the raven is not
@@ -189,8 +194,9 @@ std::optional<std::size_t> choose_target(Helper& h, const TickView& v, std::opti
     for (std::size_t c : circle) {
       if (!golden_ours(v.actors[c], v) || !reachable(v.actors[c], v)) continue;
       if (kept && c == *kept) break;
-      ORV_LOG(info, kLog, "helper: Golden Tarn {} ({}) {} tiles off goes first", v.actors[c].index, v.actors[c].name,
-              tile_distance(v.actors[c].tile, v.hero));
+      ORV_LOG(info, kLog, "helper: Golden Tarn {} ({}) {} tiles off goes first{}", v.actors[c].index, v.actors[c].name,
+              tile_distance(v.actors[c].tile, v.hero),
+              kept ? fmt::format(", over {} ({})", v.actors[*kept].index, v.actors[*kept].name) : std::string());
       chosen = c;
       break;
     }

@@ -7,19 +7,23 @@
 #include "effects_core/buffs.hpp"
 #include "engine/core/time.hpp"
 #include "engine/log/log.hpp"
+#include "founder_pet/founder_pet.hpp"
 #include "helper/mana_potion.hpp"
 #include "helper/pick_rules.hpp"
 #include "helper/rules.hpp"
 #include "helper_play/follow.hpp"
 #include "helper_play/gather.hpp"
 #include "helper_play/notices.hpp"
+#include "helper_play/support.hpp"
 #include "helper_play/tick_view.hpp"
+#include "hud/summons.hpp"
 #include "hud_core/buff_clocks.hpp"
 #include "i18n/text_table.hpp"
 #include "inventory/bag_search.hpp"
 #include "inventory/inventory.hpp"
 #include "inventory/item_desc.hpp"
 #include "inventory/potions.hpp"
+#include "item_info/item_figures.hpp"
 #include "items/item_names.hpp"
 #include "menu/game_options.hpp"
 #include "net/server.hpp"
@@ -36,11 +40,13 @@
 #include "skills/skill_table.hpp"
 #include "skills_core/skills.hpp"
 #include "trade/state.hpp"
+#include "windows/item_value.hpp"
 
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 namespace orv::helper {
 namespace {
@@ -114,10 +120,15 @@ std::optional<WaitReason> skill_blocker(const Tick& t, std::uint16_t skill) {
     const bool bow = left.present() && left.group == 4 && (left.index <= 6 || in(left.index, {17, 20, 21, 22, 23, 24}));
     const bool crossbow = right.present() && right.group == 4 && ((right.index >= 8 && right.index <= 14) || in(right.index, {16, 18, 19}));
     const auto* inv = t.world.get_resource<inventory::Inventory>();
+    // Worn ammunition counts while it lasts; a spent quiver (durability 0) does not.
+    const auto worn_ammo = [&](std::uint8_t slot, std::uint16_t index) {
+      const items::Item* item = inv ? inventory::item_at(*inv, slot) : nullptr;
+      return item && item->group == 4 && item->index == index && item->durability > 0;
+    };
     if (bow) {
-      if (!(right.holds(4, 15)) && !(inv && bag_slot(*inv, {{4, 15}}))) return WaitReason::NoArrows;
+      if (!worn_ammo(0, 15) && !(inv && bag_slot(*inv, {{4, 15}}))) return WaitReason::NoArrows;
     } else if (crossbow) {
-      if (!(left.holds(4, 7)) && !(inv && bag_slot(*inv, {{4, 7}}))) return WaitReason::NoBolts;
+      if (!worn_ammo(1, 7) && !(inv && bag_slot(*inv, {{4, 7}}))) return WaitReason::NoBolts;
     } else {
       return WaitReason::NoBow;
     }
@@ -177,12 +188,8 @@ void healing_potion(Tick& t) {
 
 // ---- the support steps ----
 
-constexpr std::array<std::uint16_t, 6> kBuffSkills{16, 27, 28, 48, 64, 77};
-
-std::optional<std::uint8_t> buff_effect_of_skill(std::uint16_t skill) { return effects::buff_of_skill(skill); }
-
 float buff_secs(const Tick& t, std::uint16_t skill) {
-  const auto effect = buff_effect_of_skill(skill);
+  const auto effect = effects::buff_of_skill(skill);
   if (!effect) return 60.0f;
   const auto d = hud::buff_duration_secs(*effect, skill, hud::Caster::Hero, t.stats.strength, t.stats.agility,
                                          t.stats.vitality, t.stats.energy);
@@ -193,6 +200,56 @@ bool heal_wanted(const Setup& s) {
   const bool in_party_buffs = std::find(s.party_buffs.begin(), s.party_buffs.end(), 26) != s.party_buffs.end();
   if (s.party_buff) return s.party_ee || s.heal_self || s.heal_party || in_party_buffs;
   return s.heal_self || s.heal_party;
+}
+
+std::span<const party::PartyMember> party_members(const Tick& t) {
+  const auto* party = t.world.get_resource<party::Party>();
+  return party ? std::span<const party::PartyMember>(party->members) : std::span<const party::PartyMember>{};
+}
+
+bool shows_buff(const Tick& t, std::uint16_t index, std::uint8_t effect) {
+  const auto* buffs = t.world.get_resource<effects::Buffs>();
+  return buffs && buffs->has(index, effect);
+}
+
+// A buff the helper gives the summon or a party member: on the target when the skill is a buff
+// for self or ally, else on the hero; the log keeps it under the target either way.
+void buff_other(Tick& t, std::uint16_t skill, std::uint16_t target) {
+  t.hero.attack_target.reset();
+  const bool on_target = player::skill_use_kind(skill) == player::UseKind::Buff && target != kHeroTarget;
+  cast(t, skill, on_target ? skills::AimKind::Player : skills::AimKind::Me, on_target ? target : 0);
+  t.h.buff_log[{skill, target}] = {t.v.now, buff_secs(t, skill)};
+  t.h.last_buff_at = t.v.now;
+  t.h.buff_waits = true;
+}
+
+// The summon's buffs, then the party's; true when one was cast.
+bool buff_others(Tick& t, const hud::Summon* summon) {
+  const Setup& s = t.s;
+  if (s.buff_summon && summon && !summon->entries.empty()) {
+    const std::uint16_t id = summon->entries.front().id;
+    for (std::uint16_t skill : summon_buff_candidates(s)) {
+      if (!skill_castable(t, skill) || !buff_due(t.h, s, skill, id, shows_buff(t, id, *effects::buff_of_skill(skill)), t.v.now))
+        continue;
+      ORV_LOG(info, kLog, "helper: buff summon {} on {} (buff party {})", skill, id, s.party_buff);
+      buff_other(t, skill, id);
+      return true;
+    }
+  }
+  if (!s.party_buff) return false;
+  const std::vector<MemberInReach> reach = party_in_reach(t.v, party_members(t), s, t.h.home);
+  for (std::uint16_t skill : s.party_buffs) {
+    const auto effect = effects::buff_of_skill(skill);
+    if (skill == 26 || !effect || !skill_castable(t, skill)) continue;
+    for (const MemberInReach& m : reach) {
+      if (!buff_due(t.h, s, skill, m.index, shows_buff(t, m.index, *effect), t.v.now)) continue;
+      ORV_LOG(info, kLog, "helper: support {} on {} (life {}, {}, {} of the party in reach)", skill, m.index, m.share * 10,
+              t.v.support ? "EE" : "AE", reach.size());
+      buff_other(t, skill, m.index);
+      return true;
+    }
+  }
+  return false;
 }
 
 // True when a cast started (the tick ends).
@@ -216,21 +273,12 @@ bool support_steps(Tick& t) {
   const bool party_heal = s.party_buff && std::find(s.party_buffs.begin(), s.party_buffs.end(), 26) != s.party_buffs.end();
   if ((!t.cast_waits() || t.h.buff_waits) && skill_castable(t, 26)) {
     const std::uint32_t life = now - t.h.last_heal_at > 1.0f ? life_percent(t.stats.life, t.stats.max_life) : 100;
-    std::optional<std::pair<std::uint16_t, std::string>> who;
+    std::optional<MemberInReach> who;
     if ((s.heal_self || party_heal) && life <= 10u * s.heal_self_at) {
-      who = std::pair{std::uint16_t{512}, std::string{}};
+      who = MemberInReach{kHeroTarget, {}, 0};
     } else if (s.heal_party || party_heal) {
-      const auto* party = t.world.get_resource<party::Party>();
-      std::uint8_t lowest = 11;
-      for (const party::PartyMember& m : party ? party->members : std::vector<party::PartyMember>{}) {
-        if (m.name == t.v.hero_name || m.hp_tenths > s.heal_party_at || m.hp_tenths >= lowest) continue;
-        for (const MonsterView& a : t.v.actors) {
-          if (a.monster || a.dead || a.name != m.name || tile_distance(a.tile, t.v.hero) > 10) continue;
-          who = std::pair{a.index, m.name};
-          lowest = m.hp_tenths;
-          break;
-        }
-      }
+      for (MemberInReach& m : party_in_reach(t.v, party_members(t), s, t.h.home))
+        if (m.share <= s.heal_party_at && (!who || m.share < who->share)) who = std::move(m);
     }
     if (who) {
       if (t.h.buff_waits) {
@@ -239,31 +287,40 @@ bool support_steps(Tick& t) {
         t.hero.path.clear();
       }
       t.hero.attack_target.reset();
-      if (who->first == 512) {
+      if (who->index == kHeroTarget) {
         ORV_LOG(info, kLog, "helper: heal {} on us at life {}%", 26, life);
         cast(t, 26, skills::AimKind::Me, 0);
         t.h.last_heal_at = now;
       } else {
-        ORV_LOG(info, kLog, "helper: heal party {} ({}) at life {}%", who->second, who->first, 0);
-        cast(t, 26, skills::AimKind::Player, who->first);
+        ORV_LOG(info, kLog, "helper: heal party {} ({}) at life {}%", who->name, who->index, who->share * 10);
+        cast(t, 26, skills::AimKind::Player, who->index);
       }
       t.h.buff_waits = false;
       return true;
     }
   }
-  // 4. Own buffs and the automatic summon, at most every 2 s.
+  // 3. Buffs on the summon and the party: in the AE way only while the hero does not fight.
+  const auto* summon = t.world.get_resource<hud::Summon>();
+  if (!t.cast_waits() && (t.v.support || !t.hero.attack_target) && buff_others(t, summon)) return true;
+  // 4. The automatic summon and the own buffs, at most every 2 s.
   if (t.cast_waits() || now - t.h.last_buff_at <= 2.0f) return false;
-  const auto* summon_out = t.world.get_resource<hud::BuffClock>();  // (the summon list is the HUD's)
-  (void)summon_out;
+  const bool summon_out = summon && !summon->entries.empty();
+  if (s.auto_summon && s.summon_skill != 0 && !summon_out && skill_castable(t, s.summon_skill) &&
+      !player::tile_is_safe(t.v.grid, t.v.hero)) {
+    ORV_LOG(info, kLog, "helper: auto summon {}, none out", s.summon_skill);
+    cast(t, s.summon_skill, skills::AimKind::Me, 0);
+    t.h.last_buff_at = now;
+    return true;
+  }
   const auto* clock = t.world.get_resource<hud::BuffClock>();
   for (std::uint16_t skill : s.buffs) {
-    if (skill == 0 || skill == 26 || !buff_effect_of_skill(skill) || !skill_castable(t, skill)) continue;
-    const std::uint8_t effect = *buff_effect_of_skill(skill);
+    const auto effect = effects::buff_of_skill(skill);
+    if (skill == 26 || !effect || !skill_castable(t, skill)) continue;
     const hud::ClockEntry* entry = nullptr;
     if (clock)
-      if (const auto it = clock->clocks.find(effect); it != clock->clocks.end()) entry = &it->second;
+      if (const auto it = clock->clocks.find(*effect); it != clock->clocks.end()) entry = &it->second;
     const char* reason = nullptr;
-    const auto logged = t.h.buff_log.find({skill, 512});
+    const auto logged = t.h.buff_log.find({skill, kHeroTarget});
     float since = entry ? static_cast<float>(entry->start) : -1.0e9f;
     if (logged != t.h.buff_log.end()) since = std::max(since, logged->second.first);
     if (!entry) {
@@ -277,7 +334,7 @@ bool support_steps(Tick& t) {
     ORV_LOG(info, kLog, "helper: recast {} on us ({}), life {}%", skill, reason, life_percent(t.stats.life, t.stats.max_life));
     t.hero.attack_target.reset();
     cast(t, skill, skills::AimKind::Me, 0);
-    t.h.buff_log[{skill, 512}] = {now, buff_secs(t, skill)};
+    t.h.buff_log[{skill, kHeroTarget}] = {now, buff_secs(t, skill)};
     t.h.last_buff_at = now;
     return true;
   }
@@ -286,6 +343,8 @@ bool support_steps(Tick& t) {
 
 // ---- repair ----
 
+// Worn gear at half its own full durability or less, each slot tried at most once a minute, and
+// asked for only when the purse covers the repair.
 void repair(Tick& t) {
   const auto* inv = t.world.get_resource<inventory::Inventory>();
   if (!inv) return;
@@ -297,11 +356,16 @@ void repair(Tick& t) {
     if (slot == 1 && item->group == 4 && item->index == 7) continue;
     if ((slot == 10 || slot == 11) && item->group == 13 && item->index == 20 && (item->level == 1 || item->level == 2)) continue;
     if (const auto it = t.h.repair_times.find(slot); it != t.h.repair_times.end() && t.v.now - it->second < 60.0f) continue;
-    const auto def = items::item_def(item->group, item->index);
-    const std::uint32_t max = def ? def->durability : 0;
+    const std::uint32_t max = item_info::item_max_durability(*item);
     if (max == 0 || item->durability * 2u > max) continue;
     t.h.repair_times[slot] = t.v.now;
-    ORV_LOG(info, kLog, "helper: repairing slot {}, {} of {}", slot, item->durability, max);
+    const std::int64_t cost = windows::repair_cost(*item, true);
+    if (cost > static_cast<std::int64_t>(t.stats.pelk)) {
+      ORV_LOG(info, kLog, "helper: slot {} needs repair, {} of {}, but {} pelk is more than the purse's {}", slot, item->durability,
+              max, cost, t.stats.pelk);
+      continue;
+    }
+    ORV_LOG(info, kLog, "helper: repairing slot {}, {} of {}, {} pelk", slot, item->durability, max, cost);
     if (const auto* server = t.world.get_resource<net::Server>()) net::send_packet(*server, {0xC1, 0x05, 0x34, slot, 0x01});
   }
 }
@@ -539,14 +603,17 @@ bool home_walk(Tick& t, std::optional<std::size_t> own) {
   return true;
 }
 
+// Nothing to fight: roam, or walk home. A party buffed in the EE way keeps the hero by the party
+// (the support walk), so neither pulls it away from them.
 void nothing_in_range(Tick& t) {
   cancel_cast(t);
+  const bool by_the_party = t.v.support && !t.v.party.empty();
   if (t.s.roam && !t.following) {
-    if (t.hero.path.empty()) roam_step(t);
+    if (t.hero.path.empty() && !by_the_party) roam_step(t);
     return;
   }
   const std::int32_t tolerance = t.following ? 2 : t.v.reach >= 3 ? 3 : 1;
-  if (tile_distance(t.v.hero, t.h.home) <= tolerance || !t.hero.path.empty()) return;
+  if (tile_distance(t.v.hero, t.h.home) <= tolerance || !t.hero.path.empty() || by_the_party) return;
   if (!t.following) {
     if (!t.h.idle_since) t.h.idle_since = t.v.now;
     if (t.v.now - *t.h.idle_since < 3.0f) return;
@@ -643,6 +710,7 @@ bool follow_leader(Tick& t) {
   h.going_home = false;
   h.away_secs = 0;
   h.roam_plan.reset();
+  t.v.roam_mask = nullptr;  // the view pointed into the plan
   if (!(t.v.support && !t.v.party.empty() && !t.s.home)) t.v.centre = h.home;
   return u.must_walk;
 }
@@ -664,16 +732,15 @@ bool follow_walk(Tick& t) {
 
 // ---- the fight ----
 
-void attack_step(Tick& t, const MonsterView& target, const TargetCounts& counts) {
+// `holding`: the gather wave holds its stack, so the hero only swings until it is full.
+void attack_step(Tick& t, const MonsterView& target, const TargetCounts& counts, bool holding) {
   // 1. Greyed skills, once.
   for (std::uint16_t skill : t.s.skills) {
     if (skill == 0 || !skill_learned(t.skills, skill) || !greyed(t.skills, skill)) continue;
     if (std::find(t.h.told_not_ready.begin(), t.h.told_not_ready.end(), skill) != t.h.told_not_ready.end()) continue;
     t.h.told_not_ready.push_back(skill);
     const auto* r = record_of(t.skills, skill);
-    const std::uint16_t need = r ? r->level : 0;
-    if (t.stats.level < need) ORV_LOG(info, kLog, "helper: {} can't be cast yet (level {})", skills::skill_name(skill), need);
-    else ORV_LOG(info, kLog, "helper: {} can't be cast yet (the bar greys it)", skills::skill_name(skill));
+    ORV_LOG(info, kLog, "{}", skill_not_ready_note(skills::skill_name(skill), r ? r->level : 0, t.stats.level));
   }
   // 2. The list.
   std::vector<std::uint16_t> list;
@@ -681,6 +748,7 @@ void attack_step(Tick& t, const MonsterView& target, const TargetCounts& counts)
   if (combo) list = {t.s.skills[t.h.combo_step % 3]};
   else list = pick_act_skill(t.s, t.h.secs, counts.in_range, counts.attacking);
   std::erase_if(list, [](std::uint16_t s) { return s == 40 || s == 58; });
+  if (holding) list.clear();
   // 3.
   if (t.cast_waits()) cancel_cast(t);
   // 4-6.
@@ -769,8 +837,8 @@ TickView gather_view(engine::World& world, const Helper& h, const Setup& s, cons
     m.index = a.index;
     m.name = a.name;
     m.tile = a.tile;
-    // NPCs come as monsters too, with a name box: only the monsters the hero fights count.
-    m.monster = a.is_monster() && a.plain_monster;
+    // NPCs come as monsters too: only the plain monsters the hero fights count.
+    m.monster = actors::is_plain_monster(a);
     m.player = a.kind == actors::ActorKind::Player;
     if (m.monster) m.monster_class = a.class_number;
     m.owner = a.owner;
@@ -819,7 +887,7 @@ void home_hook(Tick& t) {
   const std::size_t space = value->find(' ');
   if (space == std::string::npos) return;
   const auto secs = shell::parse_float(std::string_view(*value).substr(0, space));
-  if (!secs || t.v.now < *secs) return;
+  if (!secs || !std::isfinite(*secs) || t.v.now < *secs) return;  // "nan" or "inf" is no time
   t.h.home_env_done = true;
   const std::string_view tile = std::string_view(*value).substr(space + 1);
   const std::size_t comma = tile.find(',');
@@ -865,6 +933,7 @@ void run_tick(Tick& t, float now) {
     h.own_target.reset();
     h.going_home = false;
     h.roam_plan.reset();
+    t.v.roam_mask = nullptr;  // the view pointed into the plan
     ORV_LOG(info, kLog, "helper: resumed, home {} {}", h.home == t.v.hero ? "now" : "kept at", tile_text(h.home));
     t.v.centre = h.home;
   }
@@ -961,7 +1030,9 @@ void run_tick(Tick& t, float now) {
     t.v.roam_mask = nullptr;
   }
   // 18-21. Drops.
-  const bool pet_out = t.hero.worn[8].holds(13, 80) || shell::switch_present("ORV_FOUNDER");
+  const auto* bag = t.world.get_resource<inventory::Inventory>();
+  const items::Item* pet = bag ? inventory::item_at(*bag, 8) : nullptr;
+  const bool pet_out = founder_pet::founder_pet_wanted(pet ? std::optional<items::Item>(*pet) : std::nullopt);
   update_drop_notes(t, pet_out);
   const DropView* precious =
       nearest_drop(t, [&](const DropView& d) { return drop_precious(s, pet_out, d.item ? &*d.item : nullptr, d.named); });
@@ -1040,6 +1111,8 @@ void run_tick(Tick& t, float now) {
   bool left_kept = false;
   const std::optional<std::uint16_t> was = h.own_target;
   const auto target = choose_target(h, t.v, t.hero.attack_target, counts, left_kept, named);
+  // In support the helper fights nothing of its own: a swing at its old target stops too.
+  if (t.v.support && was && t.hero.attack_target == was) t.hero.attack_target.reset();
   if (left_kept && was && t.hero.attack_target == was) {
     t.hero.attack_target.reset();
     t.hero.goal.reset();
@@ -1049,7 +1122,7 @@ void run_tick(Tick& t, float now) {
     nothing_in_range(t);
     return;
   }
-  attack_step(t, t.v.actors[*target], counts);
+  attack_step(t, t.v.actors[*target], counts, gathering && h.gather_state.first == kGatherHold);
 }
 
 }  // namespace
@@ -1062,8 +1135,7 @@ void drink_mana_potion(engine::World& world, std::uint8_t level, std::string_vie
   if (percent > 10u * level) return;
   const std::uint32_t target = static_cast<std::uint32_t>(std::uint64_t{stats->max_mana} * level / 10 + 1);
   const auto find = [&](std::uint8_t group, std::uint16_t index) { return bag_slot(*inv, {{group, index}}); };
-  const auto find_any = [&] { return bag_slot(*inv, {{14, 6}, {14, 5}, {14, 4}}); };
-  const auto slot = pick_mana_potion(find, find_any, target, ManaFigures{stats->mana, stats->max_mana, stats->level});
+  const auto slot = pick_mana_potion(find, target, ManaFigures{stats->mana, stats->max_mana, stats->level});
   if (!slot) return;
   if (!inventory::try_drink_potion(world.init_resource<inventory::Drinks>(), *inv, *slot, *stats, spacing)) return;
   const items::Item* item = inventory::item_at(*inv, *slot);

@@ -2,11 +2,12 @@
 // the named items, the number fields, the storing of the settings on the server (a second after
 // the last change, when the window closes, on Save) and the presets of a test run.
 #include "canvas/canvas.hpp"
-#include "engine/core/time.hpp"
 #include "engine/log/log.hpp"
 #include "engine/ui/interaction.hpp"
+#include "helper/held_change.hpp"
 #include "helper/rules.hpp"
 #include "helper/settings_block.hpp"
+#include "helper/world_reads.hpp"
 #include "helper_ui/helper_ui.hpp"
 #include "helper_ui/window.hpp"
 #include "net/server.hpp"
@@ -29,19 +30,10 @@ namespace {
 
 using helper::Setup;
 
-float now_of(const engine::World& world) {
-  const auto* time = world.get_resource<engine::Time>();
-  return time ? time->elapsed_secs : 0.0f;
-}
-
-bool learned(const skills::Skills& skills, std::uint16_t skill) {
-  return std::any_of(skills.learned.begin(), skills.learned.end(), [&](const skills::ListedSkill& l) { return l.skill == skill; });
-}
-
 std::vector<std::uint16_t> learned_of(const skills::Skills* skills, std::initializer_list<std::uint16_t> wanted) {
   std::vector<std::uint16_t> out;
   for (std::uint16_t k : wanted)
-    if (skills && learned(*skills, k) && out.size() < 3) out.push_back(k);
+    if (skills && helper::skill_learned(*skills, k) && out.size() < 3) out.push_back(k);
   return out;
 }
 
@@ -92,8 +84,9 @@ bool flag_on(Setup& s, const Flag& f) {
   return flag_ref(s, f);
 }
 
+// Not wrapped on the byte: the minus button at 0 stays at 0.
 std::uint8_t stepped(std::uint8_t v, std::int32_t d, std::uint8_t lo, std::uint8_t hi) {
-  return static_cast<std::uint8_t>(std::clamp<std::int32_t>(static_cast<std::uint8_t>(v + d), lo, hi));
+  return static_cast<std::uint8_t>(std::clamp<std::int32_t>(v + d, lo, hi));
 }
 
 void add_typed_name(engine::World& world) {
@@ -102,7 +95,9 @@ void add_typed_name(engine::World& world) {
   if (const auto it = fields.texts.find(ui::FieldKeyLess::View(kPane, "name")); it != fields.texts.end()) fields.texts.erase(it);
   std::u32string chars = shell::to_chars(shell::trim_white_space(typed));
   if (chars.size() > 14) chars.resize(14);
-  const std::string name = shell::to_utf8(chars);
+  // Kept as the server keeps it (14 bytes, whole characters), so the name matches the same items
+  // after the next login.
+  const std::string name(helper::cut_name(shell::to_utf8(chars)));
   Setup& s = world.resource_mut<Setup>();
   if (name.empty() || s.names.size() >= 12 || std::find(s.names.begin(), s.names.end(), name) != s.names.end()) return;
   s.names.push_back(name);
@@ -115,13 +110,11 @@ void choose(engine::World& world, std::uint16_t skill) {
   const auto [row, slot] = *ui.picker;
   ui.picker.reset();
   const auto* skills = world.get_resource<skills::Skills>();
-  if (row == 0 && skill != 0 && skills && learned(*skills, skill) &&
+  if (row == 0 && skill != 0 && skills && helper::skill_learned(*skills, skill) &&
       std::find(skills->greyed.begin(), skills->greyed.end(), skill) != skills->greyed.end()) {
     const std::uint16_t need = skill < skills->records.size() ? skills->records[skill].level : 0;
     const auto* stats = world.get_resource<canvas::Stats>();
-    if (stats && stats->level < need)
-      ORV_LOG(info, kLog, "helper: {} can't be cast yet (level {})", skills::skill_name(skill), need);
-    else ORV_LOG(info, kLog, "helper: {} can't be cast yet (the bar greys it)", skills::skill_name(skill));
+    ORV_LOG(info, kLog, "{}", helper::skill_not_ready_note(skills::skill_name(skill), need, stats ? stats->level : 0));
     return;
   }
   Setup& s = world.resource_mut<Setup>();
@@ -160,6 +153,21 @@ void reset(engine::World& world) {
   for (std::size_t i = 0; i < buffs.size(); ++i) fresh.buffs[i] = buffs[i];
   s = std::move(fresh);
   world.resource_mut<Ui>().refresh_fields = true;
+}
+
+// Stores the settings on the server (logged "stored" with `when` when it is given); settings that
+// cannot go yet are held (HeldChange) until they can, and the log says so.
+bool store_settings(engine::World& world, std::optional<std::string_view> when) {
+  Setup& s = world.resource_mut<Setup>();
+  helper::HeldChange& held = world.init_resource<helper::HeldChange>();
+  if (helper::send_helper_settings(world.get_resource<net::Server>(), s)) {
+    if (when) ORV_LOG(info, kLog, "helper: settings stored {}", *when);
+    held = {};
+    return true;
+  }
+  helper::hold_change(held, world.resource<Ui>().saved_setup.value_or(s), s);
+  ORV_LOG(info, kLog, "helper: settings kept here {}, to be stored once they can go", when.value_or("by Save Setting"));
+  return false;
 }
 
 void carry_out(engine::World& world, const Action& a) {
@@ -224,8 +232,9 @@ void carry_out(engine::World& world, const Action& a) {
     case ActionKind::Ee: s.party_ee = static_cast<std::uint8_t>(a.a); break;
     case ActionKind::More: s.act_cond_count[std::clamp(a.a, 0, 2)] = static_cast<std::uint8_t>(std::clamp(a.b, 0, 3)); break;
     case ActionKind::Save:
-      helper::send_helper_settings(world.get_resource<net::Server>(), s);
+      store_settings(world, std::nullopt);
       ui.saved_block = helper::encode_helper_settings(s);
+      ui.saved_setup = s;
       close_settings_window(world);
       ORV_LOG(info, kLog, "helper: Save Setting closed the window");
       break;
@@ -365,14 +374,26 @@ void sync_number_fields(engine::World& world) {
 
 void auto_save_settings(engine::World& world) {
   const bool open = world.resource<ui::Panes>().is_open(kPane);
+  // A held change goes out once the server's settings are in and the session is online.
+  if (world.init_resource<helper::HeldChange>().from && world.resource<Setup>().server_block) {
+    const auto* server = world.get_resource<net::Server>();
+    if (server && net::is_online(*server) && store_settings(world, "now (held until they could go)")) {
+      Ui& ui = world.resource_mut<Ui>();
+      if (ui.saved_block) {
+        ui.saved_block = helper::encode_helper_settings(world.resource<Setup>());
+        ui.saved_setup = world.resource<Setup>();
+      }
+    }
+  }
   const Ui& view = world.resource<Ui>();
   if (!open && !view.saved_block) return;
   PendingSave& pending = world.local<PendingSave>();
   const std::vector<std::uint8_t> block = helper::encode_helper_settings(world.resource<Setup>());
   Ui& ui = world.resource_mut<Ui>();
-  const float now = now_of(world);
+  const float now = helper::clock_now(world);
   if (!ui.saved_block) {
     ui.saved_block = block;
+    ui.saved_setup = world.resource<Setup>();
   } else if (block == *ui.saved_block) {
     pending.change.reset();
   } else {
@@ -382,13 +403,16 @@ void auto_save_settings(engine::World& world) {
       else store = now - pending.change->second >= 1.0f;
     }
     if (store) {
-      helper::send_helper_settings(world.get_resource<net::Server>(), world.resource_mut<Setup>());
-      ORV_LOG(info, kLog, "helper: settings stored {}", open ? "a second after the last change" : "as the window closed");
+      store_settings(world, open ? "a second after the last change" : "as the window closed");
       ui.saved_block = block;
+      ui.saved_setup = world.resource<Setup>();
       pending.change.reset();
     }
   }
-  if (!open) ui.saved_block.reset();
+  if (!open) {
+    ui.saved_block.reset();
+    ui.saved_setup.reset();
+  }
 }
 
 void apply_settings_env(engine::World& world) {

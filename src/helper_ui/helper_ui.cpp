@@ -30,7 +30,6 @@ void open_helper_on_enter(engine::World& world) {
   Ui& ui = world.resource_mut<Ui>();
   if (const std::optional<std::uint8_t> tab = parse_helper_tab(shell::env_text("ORV_HELPER_TAB"))) ui.tab = *tab;
   ui.refresh_fields = true;
-  ui.open = 1;
 }
 
 std::string flag_text(const Flag& f) {

@@ -37,8 +37,8 @@ struct Ui {
   std::size_t names_scroll = 0;
   std::uint8_t tab = 0;  // 0 hunting, 1 obtaining, 2 buff
   std::optional<std::vector<std::uint8_t>> saved_block;
+  std::optional<helper::Setup> saved_setup;  // the settings of saved_block, which a held change is made on
   bool refresh_fields = false;
-  std::uint8_t open = 0;  // kept for older readers: the window was opened at entry
   friend bool operator==(const Ui&, const Ui&) = default;
 };
 

@@ -500,6 +500,7 @@ void draw_settings_window(engine::World& world) {
   }
   s.ui = world.resource<Ui>();
   s.ui.saved_block.reset();
+  s.ui.saved_setup.reset();
   s.ui.refresh_fields = false;
   s.setup = world.resource<helper::Setup>();
   s.setup.price = 0;

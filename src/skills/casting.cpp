@@ -150,11 +150,7 @@ void after_refusal(Frame& f, std::uint16_t skill, const CastAim& aim, const Skil
         const inventory::ItemKind kind{group, index};
         return slot_of(inventory::find_bag_item(*inventory, std::span(&kind, 1), false, 0));
       };
-      const auto find_any = [&] {
-        const inventory::ItemKind kinds[] = {{14, 4}, {14, 5}, {14, 6}};
-        return slot_of(inventory::find_bag_item(*inventory, kinds, false, 0));
-      };
-      if (const auto slot = helper::pick_mana_potion(find, find_any, record.mana, figures)) {
+      if (const auto slot = helper::pick_mana_potion(find, record.mana, figures)) {
         auto& drinks = f.world.init_resource<inventory::Drinks>();
         canvas::Stats vitals = stats ? *stats : canvas::Stats{};
         vitals.mana = facts.mana;

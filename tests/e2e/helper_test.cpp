@@ -2,8 +2,10 @@
 // button asks the server to start, the helper starts only on the server's Start, walks to the scripted monster and
 // swings until it falls, asks for the jewel it leaves, drinks a healing potion when life falls
 // under the threshold and stops on the server's Stop. Then a click in the settings window reaches
-// the server as the exact 257-byte block a second after the change, the play button shows its
-// tip and the settings button closes the window. Second, in the two-panel window layout: the
+// the server as the exact 257-byte block a second after the change; in a party with Rowan, Buff
+// party switched on in the window is stored, the helper started again casts the party buff on
+// him, and the server's charge for a minute is the cost the window shows; the play button shows
+// its tip and the settings button closes the window. Second, in the two-panel window layout: the
 // settings button opens the wide panel, a click on its stack stepper is stored on the server, its
 // Start button starts the helper and the gather wave walks the hero out toward a loose group.
 #include "scripted_world.hpp"
@@ -17,6 +19,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -37,6 +40,21 @@ std::string settings_hex(int hunt) {
     hex += byte;
   }
   return hex;
+}
+
+// Whether the server got a settings block whose bytes at the given block offsets read as the given
+// hex, waiting up to 5 s for it.
+bool block_stored(orv::e2e::ScriptedWorld& w, const std::vector<std::pair<int, std::string>>& bytes) {
+  const auto seen = [&] {
+    for (const std::string& p : orv::e2e::recorded_game_packets(w.record, "c20105ae"))
+      if (p.size() == 2 * 261 && std::all_of(bytes.begin(), bytes.end(), [&](const auto& b) {
+            return p.substr(2 * (4 + b.first), b.second.size()) == b.second;
+          }))
+        return true;
+    return false;
+  };
+  for (int i = 0; i < 50 && !seen(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  return seen();
 }
 
 // A helper button's picture: 54 x 117, three cells of 39 rows (normal, hovered, pressed) in
@@ -102,6 +120,30 @@ TEST(Helper, HuntsWithTheServersConsentAndStoresAWindowChange) {
   ASSERT_TRUE(orv::e2e::printed(w, "helper: settings stored a second after the last change"));
   EXPECT_TRUE(orv::e2e::wait_recorded(w.record, settings_hex(5))) << "the changed block did not reach the server";
 
+  // Rowan beside the hero in a party of the two, the buff skill 27 learned: Buff party on the
+  // window's buff tab (its first slot filled with 27) is stored with the price of one more feature.
+  orv::e2e::open_gate(w.gate, "party");
+  ASSERT_TRUE(orv::e2e::printed(w, "party: list 2 [Hero, Rowan]"));
+  orv::e2e::click_at(w, 600, 59);
+  ASSERT_TRUE(orv::e2e::printed(w, "helper: clicked Tab(2)"));
+  orv::e2e::click_at(w, 478, 267);
+  ASSERT_TRUE(orv::e2e::printed(w, "helper: PartyBuff on"));
+  ASSERT_TRUE(orv::e2e::printed_times(w, "helper: settings stored a second after the last change", 2));
+  EXPECT_TRUE(block_stored(w, {{26, "05"}, {30, "1b00"}})) << "no block with Buff party on and skill 27 in its first slot";
+  ASSERT_TRUE(orv::e2e::take_shot(w, "helper-party-buff"));
+  orv::e2e::keep_picture(w.shots / "helper-party-buff.png", "helper-party-buff.png");
+  // Started again, the helper buffs Rowan (the AE way: the hero fights nothing) through the cast
+  // flow, and the server charges for a minute what the window's first cost line shows at level
+  // 30 with one feature on: "Costs 750 Pelk per minute".
+  orv::e2e::open_gate(w.gate, "again");
+  orv::e2e::click_at(w, 180, 6);
+  ASSERT_TRUE(orv::e2e::printed_times(w, "helper: server says Start", 2));
+  ASSERT_TRUE(orv::e2e::printed(w, "helper: support 27 on 260 (life 30, AE, 1 of the party in reach)"));
+  EXPECT_TRUE(orv::e2e::wait_recorded(w.record, "c30719001b0104")) << "no cast of 27 on Rowan";
+  ASSERT_TRUE(orv::e2e::printed(w, "helper: server says Paid(750)"));
+  orv::e2e::open_gate(w.gate, "charged");
+  ASSERT_TRUE(orv::e2e::printed_times(w, "helper: stopped (the server)", 2));
+
   // The play button in the HUD's corner block shows its tip while the pointer rests on it.
   orv::e2e::send_input(w.input, "cursor 180 6\n");
   ASSERT_TRUE(orv::e2e::printed(w, "chat: helper tip on the start/stop button"));
@@ -137,13 +179,7 @@ TEST(Helper, TheWidePanelStartsAGatherWave) {
   orv::e2e::click_at(w, 210, 184);
   ASSERT_TRUE(orv::e2e::printed(w, "helper: clicked Stack(1)"));
   ASSERT_TRUE(orv::e2e::printed(w, "helper: settings stored a second after the last change"));
-  const auto stored = [&] {
-    for (const std::string& p : orv::e2e::recorded_game_packets(w.record, "c20105ae"))
-      if (p.size() == 2 * 261 && p.substr(2 * (4 + 39), 2) == "06" && p.substr(2 * (4 + 36), 2) == "40") return true;
-    return false;
-  };
-  for (int i = 0; i < 50 && !stored(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  EXPECT_TRUE(stored()) << "no block with the stack at 6 and gather on";
+  EXPECT_TRUE(block_stored(w, {{39, "06"}, {36, "40"}})) << "no block with the stack at 6 and gather on";
   ASSERT_TRUE(orv::e2e::take_shot(w, "helper-wide"));
   orv::e2e::keep_picture(w.shots / "helper-wide.png", "helper-wide.png");
   // The tabs along the top, the recovery popup inside the panel (its Back closes it) and the skill

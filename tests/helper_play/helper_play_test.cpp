@@ -6,6 +6,7 @@
 #include "engine/core/time.hpp"
 #include "engine/core/world.hpp"
 #include "helper/helper.hpp"
+#include "helper/settings_block.hpp"
 #include "helper_play/follow.hpp"
 #include "helper_play/gather.hpp"
 #include "helper_play/notices.hpp"
@@ -20,6 +21,7 @@
 #include "support/recording_session.hpp"
 #include "world/terrain_map.hpp"
 #include "world/world_state.hpp"
+#include "helper_world.hpp"
 
 #include <gtest/gtest.h>
 
@@ -33,100 +35,7 @@ namespace helper = orv::helper;
 namespace net = orv::net;
 namespace player = orv::player;
 namespace actors = orv::actors;
-
-const net::Packet kStart{0xC1, 0x05, 0xBF, 0x51, 0x00};
-const net::Packet kStop{0xC1, 0x05, 0xBF, 0x51, 0x01};
-
-std::vector<std::uint8_t> state_packet(std::uint8_t charge, std::uint32_t amount, std::uint8_t stop) {
-  return {0xC1, 0x0D, 0xBF, 0x51, charge, 0, 0, 0, static_cast<std::uint8_t>(amount), static_cast<std::uint8_t>(amount >> 8),
-          static_cast<std::uint8_t>(amount >> 16), static_cast<std::uint8_t>(amount >> 24), stop};
-}
-
-// C1 0D: kind, nine bytes, the text, 0.
-std::vector<std::uint8_t> notice_packet(std::uint8_t kind, const std::string& text) {
-  std::vector<std::uint8_t> p{0xC1, 0, 0x0D, kind};
-  p.resize(13, 0);
-  p.insert(p.end(), text.begin(), text.end());
-  p.push_back(0);
-  p[1] = static_cast<std::uint8_t>(p.size());
-  return p;
-}
-
-struct HelperWorld {
-  engine::World world;
-  engine::Receiver<net::Packet> out;
-  engine::Entity hero;
-
-  HelperWorld() {
-    world.init_resource<helper::Helper>();
-    world.init_resource<helper::Setup>();
-    world.init_resource<helper::RavenHold>();
-    world.init_resource<orv::skills::Skills>();
-    world.init_resource<orv::inventory::Inventory>();
-    world.add_message<helper::Play>();
-    world.add_message<net::NetEvent>();
-    world.add_message<orv::world::MapSwitched>();
-    world.insert_resource(engine::Time{});
-    orv::canvas::Stats stats;
-    stats.level = 30;
-    stats.life = stats.max_life = 200;
-    stats.pelk = 100000;
-    world.insert_resource(stats);
-    orv::world::TerrainMap map;
-    map.terrain.attributes.assign(256 * 256, 0);
-    world.insert_resource(std::move(map));
-    std::shared_ptr<net::SessionShared> shared;
-    world.insert_resource(test_support::recording_server(out, shared));
-    player::Player p;
-    p.tile = {128, 120};
-    hero = world.spawn(std::move(p));
-  }
-
-  player::Player& control() { return *world.get_mut<player::Player>(hero); }
-  helper::Helper& state() { return world.resource_mut<helper::Helper>(); }
-  std::vector<net::Packet> sent() { return test_support::drain(out); }
-  void raw(std::vector<std::uint8_t> bytes) { world.write(net::NetEvent{net::Raw{std::move(bytes)}}); }
-
-  void add_monster(std::uint16_t index, player::Tile tile, bool npc = false) {
-    actors::Actor a;
-    a.index = index;
-    a.kind = actors::ActorKind::Monster;
-    a.class_number = npc ? 230 : 2;
-    a.tile = tile;
-    a.name = npc ? "Merchant" : "Beetle";
-    a.plain_monster = !npc;
-    world.spawn(std::move(a));
-  }
-
-  engine::Entity add_player(const std::string& name, player::Tile tile) {
-    actors::Actor a;
-    a.index = 600;
-    a.kind = actors::ActorKind::Player;
-    a.tile = tile;
-    a.name = name;
-    return world.spawn(std::move(a));
-  }
-
-  // One frame of the helper's chain as the plugin orders it.
-  void frame(float now, float delta = 0.25f) {
-    auto& t = world.resource_mut<engine::Time>();
-    t.elapsed_secs = now;
-    t.delta_secs = delta;
-    helper::helper_start_stop(world);
-    helper::helper_server_sync(world);
-    helper::helper_tick(world);
-  }
-
-  // The server's block arrived, a press went out and the server said Start.
-  void started() {
-    world.resource_mut<helper::Setup>().server_block = true;
-    world.write(helper::Play{});
-    frame(1.0f);
-    raw(state_packet(0, 0, 0));
-    frame(1.1f);
-    sent();
-  }
-};
+using namespace helper_test;
 
 TEST(HelperStart, RunsOnlyWhileTheServerSaysSo) {
   HelperWorld w;
@@ -204,6 +113,25 @@ TEST(HelperStart, OnlyTheServersOwnNoticesStartOrStopIt) {
     EXPECT_FALSE(w.state().on);
     EXPECT_TRUE(w.sent().empty()) << "the server stopped its own helper already";
   }
+}
+
+// The server charges by the settings it holds: a change of the price while the helper runs sends
+// them at once; while it is off nothing goes.
+TEST(HelperStart, APriceChangeWhileRunningSendsTheSettings) {
+  HelperWorld w;
+  w.setup().server_block = true;
+  w.setup().party_buff = true;
+  helper::helper_price_watch(w.world);
+  EXPECT_TRUE(w.sent().empty()) << "off";
+  w.started();
+  w.setup().repair = true;
+  helper::helper_price_watch(w.world);
+  const auto sent = w.sent();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0], orv::helper::helper_settings_packet(w.world.resource<helper::Setup>()));
+  EXPECT_EQ(w.world.resource<helper::Setup>().price, 150u);
+  helper::helper_price_watch(w.world);
+  EXPECT_TRUE(w.sent().empty()) << "once per change";
 }
 
 TEST(HelperStart, TeleportsKeepItWithinTwelveTilesOnTheSameMap) {

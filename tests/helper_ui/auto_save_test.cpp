@@ -1,13 +1,19 @@
 // The window stores the settings on the server a second after the last change while it stays
-// open, at once when it closes with a change, and never for an open and close without one.
+// open, at once when it closes with a change, and never for an open and close without one. A
+// change that cannot go yet (the server's settings not in, the session offline) is kept until it
+// can, over the server's settings when they come.
 #include "engine/core/time.hpp"
 #include "engine/core/world.hpp"
+#include "helper/held_change.hpp"
 #include "helper/helper.hpp"
 #include "helper/settings_block.hpp"
+#include "helper_play/sync.hpp"
 #include "helper_ui/helper_ui.hpp"
 #include "helper_ui/window.hpp"
+#include "net/events.hpp"
 #include "support/recording_session.hpp"
 #include "ui/panes.hpp"
+#include "world/world_state.hpp"
 
 #include <gtest/gtest.h>
 
@@ -22,16 +28,28 @@ struct WindowWorld {
   engine::World world;
   engine::Receiver<net::Packet> out;
 
-  WindowWorld() {
+  std::shared_ptr<net::SessionShared> shared;
+
+  explicit WindowWorld(bool block_in = true) {
     orv::helper::Setup setup;
-    setup.server_block = setup.from_server = true;  // the server's block came
+    setup.server_block = block_in;  // the server's block came
+    setup.from_server = true;
     world.insert_resource(setup);
+    world.init_resource<orv::helper::Helper>();
     world.init_resource<helper_ui::Ui>();
     world.init_resource<orv::ui::Panes>();
+    world.add_message<net::NetEvent>();
+    world.add_message<orv::world::MapSwitched>();
     world.insert_resource(engine::Time{});
-    std::shared_ptr<net::SessionShared> shared;
     world.insert_resource(test_support::recording_server(out, shared));
   }
+  // The server's settings block arrives and the helper takes it in.
+  void server_sends(const orv::helper::Setup& settings) {
+    world.write(net::NetEvent{net::Raw{orv::helper::helper_settings_packet(settings)}});
+    orv::helper::helper_server_sync(world);
+  }
+  void open() { world.resource_mut<orv::ui::Panes>().open_right(helper_ui::kPane); }
+  void close() { world.resource_mut<orv::ui::Panes>().close(helper_ui::kPane); }
   orv::helper::Setup& setup() { return world.resource_mut<orv::helper::Setup>(); }
   void at(float now) {
     world.resource_mut<engine::Time>().elapsed_secs = now;
@@ -92,6 +110,74 @@ TEST(HelperWindowSaving, ClosingWithAChangeStoresAtOnceAndWithoutOneNothing) {
   w.setup().pick_range = 6;
   w.at(5.0f);
   EXPECT_TRUE(w.sent().empty());
+}
+
+// Fault mended: a change made before the server's settings came was logged as stored and never
+// sent, and the server's settings then overwrote it. It is kept, goes over the server's settings
+// field by field (the server's others stay), and is stored once they are in.
+TEST(HelperWindowSaving, AChangeBeforeTheServersSettingsIsKeptAndStoredOverThem) {
+  WindowWorld w(false);
+  w.open();
+  w.at(0.0f);
+  w.setup().hunt_range = 3;
+  w.setup().roam = true;
+  w.setup().home = false;
+  w.at(0.1f);
+  w.at(1.2f);
+  w.close();
+  w.at(1.3f);
+  EXPECT_TRUE(w.sent().empty()) << "nothing may go before the server's settings";
+  ASSERT_TRUE(w.world.resource<orv::helper::HeldChange>().from.has_value());
+
+  orv::helper::Setup server;
+  server.pick_range = 5;
+  server.follow = true;
+  server.home = false;
+  server.names = {"Ring"};
+  w.server_sends(server);
+  w.at(2.0f);
+  const auto sent = w.sent();
+  ASSERT_EQ(sent.size(), 1u);
+  const orv::helper::Setup stored = orv::helper::decode_helper_settings(sent[0]);
+  EXPECT_EQ(stored.hunt_range, 3) << "the player's change";
+  EXPECT_TRUE(stored.roam && !stored.follow && !stored.home) << "the player's mode, alone";
+  EXPECT_EQ(stored.pick_range, 5) << "the server's own settings stay";
+  EXPECT_EQ(stored.names, std::vector<std::string>{"Ring"});
+  EXPECT_EQ(w.world.resource<orv::helper::Setup>().hunt_range, 3);
+  EXPECT_FALSE(w.world.resource<orv::helper::HeldChange>().from) << "stored once";
+  w.at(3.0f);
+  EXPECT_TRUE(w.sent().empty());
+}
+
+TEST(HelperWindowSaving, AChangeWhileOfflineIsStoredWhenTheSessionIsBack) {
+  WindowWorld w;
+  w.shared->online = false;
+  w.open();
+  w.at(0.0f);
+  w.setup().stack = 7;
+  w.at(0.1f);
+  w.at(1.2f);
+  w.at(1.5f);
+  w.shared->online = true;
+  w.at(2.0f);
+  const auto sent = w.sent();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(orv::helper::decode_helper_settings(sent[0]).stack, 7);
+}
+
+// Fault mended: settings marked sent before the server's block came (the presets of a test run)
+// left the block ignored and the client never allowed to send again.
+TEST(HelperWindowSaving, TheServersBlockIgnoredForNewerSettingsStillOpensTheWay) {
+  WindowWorld w(false);
+  w.setup().sent = true;
+  w.server_sends(orv::helper::Setup{});
+  EXPECT_TRUE(w.world.resource<orv::helper::Setup>().server_block);
+  w.open();
+  w.at(0.0f);
+  w.setup().pick_range = 2;
+  w.close();
+  w.at(0.1f);
+  EXPECT_EQ(w.sent().size(), 1u);
 }
 
 }  // namespace

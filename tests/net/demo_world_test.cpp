@@ -50,6 +50,8 @@ bool read_raw(const std::vector<std::uint8_t>& p) {
   // which the machine reads raw.
   if (head == 0xC1 && (code == 0x86 || (code == 0xB2 && p.size() >= 5 && p[3] == 0x1A && p[4] == 0x01))) return true;
   if (head == 0xC2 && code == 0x31 && p.size() >= 5 && p[4] == 0x03) return true;
+  // The party's list, its members' life and its leaving (C1 40..44), which the party reads raw.
+  if (head == 0xC1 && code >= 0x40 && code <= 0x44) return true;
   // A buff's state and its clock, which the buff trackers read raw.
   if (head == 0xC1 && (code == 0x07 || code == 0x2D)) return true;
   return (head == 0xC2 && code == 0x7B) || (head == 0xC1 && code == 0x1E) || (head == 0xC1 && code == 0x81) || (head == 0xC3 && code == 0x22 && p.size() == 4) ||

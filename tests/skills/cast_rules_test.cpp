@@ -201,27 +201,23 @@ TEST(EchoWait, ClampedPercentileOrTheDefault) {
   EXPECT_FLOAT_EQ(echo_wait_for(orv::player::EchoSummary{500, 9000, 0}), 3.0f);
 }
 
-TEST(ManaPotion, SmallestThatCoversElseAny) {
+TEST(ManaPotion, SmallestThatCoversElseTheLargest) {
   std::map<std::pair<int, int>, std::uint8_t> bag{{{14, 4}, 20}, {{14, 5}, 21}, {{14, 6}, 22}};
   std::set<std::pair<int, int>> present{{14, 4}, {14, 5}, {14, 6}};
   const orv::helper::BagFind find = [&](std::uint8_t g, std::uint16_t i) -> std::optional<std::uint8_t> {
     if (!present.count({g, i})) return std::nullopt;
     return bag.at({g, i});
   };
-  const orv::helper::BagFindAny any = [&]() -> std::optional<std::uint8_t> {
-    for (const auto& k : present) return bag.at(k);
-    return std::nullopt;
-  };
   // Level 50, max mana 200: small covers 20 + 50 = 70, medium 40 + 100 = 140, large 60 + 150 = 210.
   const orv::helper::ManaFigures fig{10, 200, 50};
-  EXPECT_EQ(orv::helper::pick_mana_potion(find, any, 80, fig), 20);   // missing 70
-  EXPECT_EQ(orv::helper::pick_mana_potion(find, any, 81, fig), 21);   // missing 71
-  EXPECT_EQ(orv::helper::pick_mana_potion(find, any, 200, fig), 22);  // missing 190
-  EXPECT_EQ(orv::helper::pick_mana_potion(find, any, 900, fig), 20);  // none covers: any in the bag
+  EXPECT_EQ(orv::helper::pick_mana_potion(find, 80, fig), 20);   // missing 70
+  EXPECT_EQ(orv::helper::pick_mana_potion(find, 81, fig), 21);   // missing 71
+  EXPECT_EQ(orv::helper::pick_mana_potion(find, 200, fig), 22);  // missing 190
+  EXPECT_EQ(orv::helper::pick_mana_potion(find, 900, fig), 22);  // none covers: the largest in the bag
   present.erase({14, 4});
-  EXPECT_EQ(orv::helper::pick_mana_potion(find, any, 80, fig), 21);
+  EXPECT_EQ(orv::helper::pick_mana_potion(find, 80, fig), 21);
   present.clear();
-  EXPECT_FALSE(orv::helper::pick_mana_potion(find, any, 80, fig));
+  EXPECT_FALSE(orv::helper::pick_mana_potion(find, 80, fig));
 }
 
 TEST(PotionGate, TheSkillsPotionKeyKeepsOneAndAHalfSeconds) {

@@ -117,7 +117,6 @@ TEST(StartupSwitches, EnteringTheWorldOpensThePetAndHelperWindows) {
   ASSERT_TRUE(panes.find("helper"));
   EXPECT_EQ(panes.find("helper")->column, ui::Column::Right);
   EXPECT_EQ(t.world().resource<helper_ui::Ui>().tab, 2);
-  EXPECT_EQ(t.world().resource<helper_ui::Ui>().open, 1);
 }
 
 TEST(Keys, EitherKeyJustPressed) {

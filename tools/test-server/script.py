@@ -9,6 +9,7 @@
       close                   # closes the game connection
       chat-close              # ends every chat-room connection and stops listening for rooms
       chat-open               # listens for rooms again, on the same port
+      helper-charge           # the helper state Paid: a minute of the settings the client stored last
     when C1 ?? D4             # runs each time the client sends a matching packet
       send C1 ** 15 02 00 10 20
 
@@ -136,7 +137,7 @@ def parse_script(text):
                     raise ScriptError(f"line {number}: want 'await PATH [SECONDS]'")
                 seconds = float(tokens[2]) if len(tokens) == 3 else 300.0
                 current.append(Step("await", path=tokens[1], seconds=seconds, line=number))
-            elif word in ("close", "mute", "chat-close", "chat-open"):
+            elif word in ("close", "mute", "chat-close", "chat-open", "helper-charge"):
                 current.append(Step(word, line=number))
             else:
                 raise ScriptError(f"line {number}: unknown step {word!r}")

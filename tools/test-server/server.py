@@ -160,6 +160,7 @@ class GameSession:
         self.muted = False
         self.name = None
         self.demo = None  # the demo world (--demo) once a character is in it
+        self.helper_block = None  # the helper settings the client stored last (script runs)
 
     # -- plumbing
     def send(self, packet):
@@ -241,6 +242,14 @@ class GameSession:
                 self.chat_rooms.close()
             elif step.verb == "chat-open" and self.chat_rooms:
                 self.chat_rooms.open()
+            elif step.verb == "helper-charge":
+                # What the demo's helper charges for a minute of the settings the client stored.
+                with self.world.lock:
+                    picked = next((c for c in self.world.characters if c.name == self.name), None)
+                block = self.helper_block or demo.helper.fresh_block()
+                paid = demo.helper.minute_charge(block, picked.level if picked else 0)
+                log(f"script: helper charge {paid} pelk, price {demo.helper.price_percent(block)} %")
+                self.send(demo.helper.state(paid=paid))
 
     # -- the game
     def run(self):
@@ -277,6 +286,8 @@ class GameSession:
                 self.close()
         elif self.demo:
             self.demo.on_packet(p)
+        if p[0] == 0xC2 and len(p) >= 4 + 249 and p[3] == 0xAE:
+            self.helper_block = bytes(p[4:4 + 257]).ljust(257, b"\x00")
         elif self.letters:
             for answer in self.letters.on_packet(p):
                 self.send(answer)

@@ -60,6 +60,9 @@ START_LIFE_SHARE = 0.5          # ... and hurt, so that its potions have work to
 SKILLS = {17: dict(mana=8, damage=(30, 42), reach=6),
           12: dict(mana=14, damage=(40, 55), reach=5, area=2)}
 SKILL_KEYS = (17, 12)
+# The hero's buff skill (demo/skills.py): cast on the hero or a party member within reach, it puts
+# its effect on them for a while; the helper's party buff casts it on Wren.
+BUFF_SKILLS = {27: dict(mana=10, reach=7, effect=2, seconds=60)}
 
 # Ground items.
 MAX_GROUND_ITEMS = 12
@@ -73,9 +76,9 @@ POTION_HEAL = 80
 START_POTIONS = 5
 START_PELK = 5000
 
-# The automatic helper (demo/helper.py): who may start it and what a minute of it costs.
+# The automatic helper (demo/helper.py): who may start it and how often it is charged (what a
+# minute costs is what the client's settings window shows for the stored settings).
 HELPER_MIN_LEVEL = 20
-HELPER_MINUTE_PELK = 2          # per level of the hero, every HELPER_CHARGE_EVERY seconds
 HELPER_CHARGE_EVERY = 60.0
 
 # NPCs: (index, class, tile, direction, role).

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The demo world on a clock of its own, without sockets: a simple player walks, fights, takes
-drops, drinks, buys, sells, wears its gear, talks to the vault and whispers the bot for twenty
-minutes of world time, while the caps of the rules are checked every tick.
+drops, drinks, buys, sells, wears its gear, talks to the vault, whispers the bot, takes him into
+its party for the helper's party buff and runs the helper for a minute, for twenty minutes of
+world time, while the caps of the rules are checked every tick.
 
     selftest.py [--minutes 20] [--packets FILE]
 
@@ -136,6 +137,24 @@ def mix_at_the_machine(world, sent):
     return [f"{what} not answered" for what, seen in wanted.items() if not any(seen(q) for q in got)]
 
 
+def helper_with_wren(world, sent):
+    """Wren invited into the party, the helper's settings stored with Buff party on (skill 27 in
+    its first slot), the helper started and 27 cast on Wren: what went wrong, as texts
+    (demo/party.py, helper.py, skills.py)."""
+    block = bytearray(demo.helper.fresh_block())
+    block[26] |= 1   # buff party
+    block[30] = 27   # the first party buff
+    start = len(sent)
+    for q in (bytes([0xC1, 0x05, 0x40, rules.BOT_INDEX >> 8, rules.BOT_INDEX & 0xFF]), demo.helper.settings_packet(bytes(block)),
+              bytes([0xC1, 0x05, 0xBF, 0x51, 0x00]), bytes([0xC3, 0x07, 0x19, 0x00, 27, rules.BOT_INDEX >> 8, rules.BOT_INDEX & 0xFF])):
+        world.on_packet(q)
+    got = [bytes(q) for q in sent[start:]]
+    wanted = {"Wren in the party": lambda q: q[0] == 0xC1 and q[2:5] == b"\x42\x01\x02",
+              "the helper started": lambda q: q == demo.helper.state(),
+              "the buff on Wren": lambda q: q == packets.buff_state(rules.BOT_INDEX, 2, True)}
+    return [f"{what} not answered" for what, seen in wanted.items() if not any(seen(q) for q in got)]
+
+
 def main():
     p = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     p.add_argument("--minutes", type=float, default=20.0)
@@ -156,7 +175,8 @@ def main():
                letter_to("Wren", "Hi", "Meet at the well?"),
                packets.c1(bytes([0xCA]) + packets.text_field("Wren", 10))):
         world.on_packet(p_)
-    traded = trade_store_and_market(world, sent) + mix_at_the_machine(world, sent)
+    traded = trade_store_and_market(world, sent) + mix_at_the_machine(world, sent) + helper_with_wren(world, sent)
+    shown, charged = None, None
     most = {"monsters": 0, "ground": 0, "respawns": 0, "replies": 0, "per second": 0, "letters": 0, "letter replies": 0}
     kills_seen, deaths, second, in_second = 0, 0, 0, 0
     view, unseen, falls = View(), set(), 0
@@ -165,7 +185,7 @@ def main():
     next_move = clock[0]
     while clock[0] < end:
         clock[0] += rules.TICK
-        before = len(sent)
+        before, level = len(sent), world.hero.level  # the level the helper's charge of this tick reckons with
         world.tick()
         if clock[0] >= next_move:
             next_move = clock[0] + 0.5
@@ -184,6 +204,12 @@ def main():
         if int(clock[0] * 10) % 3000 == 0:  # every five minutes: another letter to Wren, the box read
             for q in (letter_to("Wren", "Again", "Still hunting?"), bytes([0xC1, 0x06, 0xC7, 0x00, 0x01, 0x00])):
                 world.on_packet(q)
+        for q in sent[before:]:
+            if charged is None and q[:4] == b"\xc1\x0d\xbf\x51" and q[4] == 1:
+                charged = int.from_bytes(q[8:12], "little")
+                # The window's first cost line with one feature on: the level x 20 x 125 / 100.
+                shown = level * 20 * 125 // 100
+                world.on_packet(bytes([0xC1, 0x05, 0xBF, 0x51, 0x01]))  # a minute is enough
         kills_seen = max(kills_seen, world.kills)
         if fall_at is not None and clock[0] >= fall_at and not world.hero.dead:
             fall_at = None
@@ -205,6 +231,8 @@ def main():
     wren_letters = sum(1 for q in sent if q[:3] == bytes([0xC3, 79, 0xC6]) and q[6:10] == b"Wren")
     if wren_letters < 2:
         broken.append(f"Wren sent {wren_letters} letters, not her first and an answer")
+    if charged is None or charged != shown:
+        broken.append(f"the helper's minute cost {charged}, not the {shown} the settings window shows")
     if falls == 0:
         broken.append("the hero never stood up again after a fall")
     shared = set(world.npcs) & {rules.BOT_INDEX}

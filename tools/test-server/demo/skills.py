@@ -1,12 +1,13 @@
 """The hero's skills: the list and the bar's keys at entry, casts on monsters that cost mana and
-deal damage, and the key configuration the client keeps on the server.
+deal damage, the buff skill cast on the hero or on Wren while he is in the hero's party, and the
+key configuration the client keeps on the server.
 
 The numbers (mana, reach) match the skill table that orv-fixtures --demo writes."""
-from . import combat, hero, packets, rules
+from . import buffs, combat, hero, packets, rules
 
 
 def send_skills(world):
-    numbers = list(rules.SKILLS)
+    numbers = list(rules.SKILLS) + list(rules.BUFF_SKILLS)
     world.send(packets.skill_list(numbers))
     keys = world.skill_keys or list(rules.SKILL_KEYS)
     main = next((k for k in keys if k is not None), 0xFFFF)
@@ -18,6 +19,8 @@ def on_cast(world, p):
     if len(p) < 7:
         return
     number = p[3] << 8 | p[4]
+    if number in rules.BUFF_SKILLS:
+        return on_buff(world, number, (p[5] << 8 | p[6]) & 0x7FFF)
     skill = rules.SKILLS.get(number)
     h = world.hero
     if skill is None or h.dead:
@@ -29,6 +32,24 @@ def on_cast(world, p):
     world.send(packets.skill_used(number, packets.HERO, m.index))
     hero.send_vitals(world)
     combat.damage(world, m, world.rng.randint(*skill["damage"]))
+
+
+def on_buff(world, number, target):
+    """The buff skill on the hero, or on Wren in the hero's party and within its reach."""
+    skill = rules.BUFF_SKILLS[number]
+    h, b = world.hero, world.bot
+    if h.dead or h.mana < skill["mana"]:
+        return
+    if target == rules.BOT_INDEX:
+        if not getattr(world, "in_party", False) or world.distance_to_hero((b.x, b.y)) > skill["reach"]:
+            return
+    else:
+        target = packets.HERO
+    h.mana -= skill["mana"]
+    world.send(packets.skill_used(number, packets.HERO, target))
+    hero.send_vitals(world)
+    buffs.give(world, target, skill["effect"], skill["seconds"])
+    world.log(f"demo: buff {number} on {rules.BOT_NAME if target == rules.BOT_INDEX else world.hero.name}")
 
 
 def on_area_cast(world, p):

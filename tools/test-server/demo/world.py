@@ -52,6 +52,7 @@ class World:
     event: dict = None                             # the keep's match under way (npc_stories)
     first_loot_dropped: bool = False
     ale_until: float = None                        # when Wren's ale on the hero runs out
+    buffs_given: dict = field(default_factory=dict)  # (index, effect) of the hero's buff skill -> when it ends
     shop: object = None                            # the cash shop's wallets and storage (cash_shop.py)
     boss: object = None                            # Xelvorn (boss.py)
     ticks: int = 0
