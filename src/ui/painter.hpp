@@ -78,13 +78,14 @@ struct Painter {
   std::optional<engine::Entity> image_stretched(std::string_view file, Rect rect, std::int32_t z);
   engine::Entity fill(Rect rect, engine::Color colour, std::int32_t z);
   // A button drawn from the picture's part (`source`, canvas units of the texture) stretched to
-  // `rect`, with `frames` when the picture holds its normal, hovered and pressed frames stacked.
-  // Without the picture the plain stand-in box is the button: it takes the clicks the picture would.
-  engine::Entity picture_button(std::string_view file, Rect rect, Source source, std::int32_t z,
+  // `rect`, or without a part as `image` draws it, with `frames` when the picture holds its normal,
+  // hovered and pressed frames stacked. Without the picture the plain stand-in box is the button:
+  // it takes the clicks the picture would. Every window's picture buttons are made here.
+  engine::Entity picture_button(std::string_view file, Rect rect, std::optional<Source> source, std::int32_t z,
                                 std::optional<Frames> frames = std::nullopt);
   // A 29-high picture button with a centred label, its art chosen by its width; the stand-in box
   // carries the label and takes the clicks when the art is missing, so there is always a node.
-  std::optional<engine::Entity> text_button(std::string_view label, At at, std::int32_t z);
+  engine::Entity text_button(std::string_view label, At at, std::int32_t z);
   // A scroll bar at (x, y, height) with its thumb at `page` (0..1) and a grip for dragging.
   void scrollbar(std::string_view name, At at, std::int32_t z, float page);
   // The item-window frame; returns the title's node.
