@@ -83,7 +83,10 @@ TEST(Trade, TheTwoPanelLayoutDrawsTheTradeAsAPanel) {
   orv::e2e::open_gate(w.gate, "ask");
   ASSERT_TRUE(orv::e2e::printed(w, "trade: request from Ivo"));
   // This world has no interface art: the question's OK button is its stand-in box, (235, 167) to
-  // (289, 197), and a click on it says yes as the picture would.
+  // (289, 197), and a click on it says yes as the picture would. The pointer rests on it first, so
+  // the box is drawn and laid out before the press.
+  orv::e2e::send_input(w.input, "cursor 262 182\n");
+  std::this_thread::sleep_for(1s);
   orv::e2e::click_at(w, 262, 182);
   ASSERT_TRUE(orv::e2e::wait_recorded(w.record, "c1043701")) << w.client.log;
   ASSERT_TRUE(orv::e2e::printed(w, "trade: open with Ivo level 120"));
