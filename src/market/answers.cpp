@@ -12,17 +12,23 @@
 #include "market/web.hpp"
 #include "net/events.hpp"
 #include "paths/folders.hpp"
+#include "paths/user_files.hpp"
 #include "web/web_jobs.hpp"
 #include "windows_core/open.hpp"
 
 #include <algorithm>
+#include <atomic>
+#include <filesystem>
 #include <fstream>
 #include <set>
+#include <system_error>
 
 namespace orv::market {
 namespace {
 
 constexpr const char* kFavourites = "market-favourites.txt";
+// Set when the favourites file could neither be read nor moved aside.
+std::atomic<bool> g_favourites_kept{false};
 
 void apply_rules(Market& m, const MarketRules& r) {
   m.rules = r;
@@ -49,25 +55,37 @@ void open_market(Market& m, const OpenFacts& facts, const net::Server* server) {
 void apply_result(Market& m, const answer::Result& r, const net::Server* server) {
   ORV_LOG(info, kLog, "market: result of 7C {:02X}: {} \"{}\"", r.sub, outcome_word(r.outcome), r.text);
   const bool done = r.outcome == 0;
-  // Only the result of the request in flight ends the wait and counts toward a batch; another
-  // result (an answer nobody waits for) shows its text and leaves the batch as it is.
-  if (m.awaiting && m.awaiting_sub && *m.awaiting_sub != r.sub) {
-    ORV_LOG(info, kLog, "market: that answers no request in flight (7C {:02X} awaited)", *m.awaiting_sub);
+  // One request is in flight at a time, so a result answers it when the sub codes agree. Any
+  // other result answers no request of ours: its text shows outside a batch, nothing else moves.
+  if (!m.in_flight || m.in_flight->sub != r.sub) {
+    if (m.in_flight)
+      ORV_LOG(info, kLog, "market: that answers no request in flight (7C {:02X} awaited)", m.in_flight->sub);
+    else
+      ORV_LOG(info, kLog, "market: that answers no request in flight");
     if (!m.progress) {
       m.status = r.text;
       m.status_ok = done;
     }
     return;
   }
+  const Market::InFlight sent = *m.in_flight;
   m.awaiting = false;
-  m.awaiting_sub.reset();
+  m.in_flight.reset();
   m.dev_busy = false;
   if (done && r.sub == 0x02) m.selected.reset();
-  if (!m.progress) {
-    if ((r.sub == 0x01 || r.sub == 0x09) && done) m.sell_slot.reset();
+  if (!sent.direct && sent.plan != m.plan) {
+    // Queued by a plan that a newer one replaced: it counts toward nothing.
+    ORV_LOG(info, kLog, "market: that answers a request of a plan since replaced");
     if (r.sub == 0x02 && done && server) refresh_market(m, *server);
-    m.status = r.text;
-    m.status_ok = done;
+    return;
+  }
+  if (sent.direct || !m.progress) {
+    if ((r.sub == 0x01 || r.sub == 0x09) && done && !m.progress) m.sell_slot.reset();
+    if (r.sub == 0x02 && done && server) refresh_market(m, *server);
+    if (!m.progress) {
+      m.status = r.text;
+      m.status_ok = done;
+    }
     return;
   }
   Progress& p = *m.progress;
@@ -147,17 +165,26 @@ void apply_page(Market& m, const answer::Page& p, const net::Server* server) {
 }  // namespace
 
 std::vector<Kind> load_favourites() {
-  auto bytes = engine::os::read_file((paths::user_dir() / kFavourites).string(), 1u << 20);
-  if (!bytes.ok()) return {};
-  return read_favourites(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+  // A list that cannot be read is the player's still: it goes aside before a new one is written,
+  // and when it cannot be moved none is written in this run.
+  const auto path = paths::user_dir() / kFavourites;
+  const paths::UserFileRead got = paths::read_user_file(path, 1u << 20);
+  if (got.error) {
+    if (!got.aside) g_favourites_kept.store(true);
+    ORV_LOG(warn, kLog, "market: {} not read ({}); {}", path.string(), *got.error,
+            got.aside ? "kept as " + got.aside->string() : std::string("the favourites are not saved in this run"));
+  }
+  if (!got.text) return {};
+  return read_favourites(*got.text);
 }
 
 void save_favourites(const std::vector<Kind>& favourites) {
+  if (g_favourites_kept.load()) return;
   const auto path = paths::user_dir() / kFavourites;
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << write_favourites(favourites);
-  out.flush();
-  if (!out) ORV_LOG(warn, kLog, "market: favourites not saved: {} could not be written", path.string());
+  std::error_code ec;
+  std::filesystem::create_directories(path.parent_path(), ec);
+  if (auto written = engine::os::write_file_atomic(path.string(), write_favourites(favourites), 0600); !written.ok())
+    ORV_LOG(warn, kLog, "market: favourites not saved: {}", written.error);
 }
 
 Applied apply_market_answer(Market& m, const MarketAnswer& answer, const net::Server* server, const OpenFacts& facts) {
