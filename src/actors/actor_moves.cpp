@@ -48,7 +48,6 @@ Motion attack_motion(engine::World& world, engine::Entity entity, Actor& actor) 
 }
 
 // Where a held cast pose stops.
-constexpr float kCastHoldFrame = 3.2f;
 
 // The cast action of an actor drawn as a player.
 Motion cast_motion(std::uint16_t skill, const Actor& actor, std::uint16_t map) {
@@ -344,9 +343,8 @@ bool cast(MessageContext& ctx, std::uint16_t skill, std::uint16_t caster, std::o
     if (model != nullptr) {
       const std::uint64_t was = model->action;
       const float was_frame = model->frame;
-      // Skill 52's pose is held at its cast frame until the next action.
-      restart_action(*model, action->action, action->speed, skill == 52);
-      model->hold_frame = kCastHoldFrame;
+      restart_action(*model, action->action, action->speed, false);
+      set_cast_loop_back(*model, skill);
       if (drawn_as_player) {
         ORV_LOG(info, "orv_client::actors",
                 "actors: player {} ({}) plays cast action {} at {:.1f} ({} keys), was {} frame {:.1f}", actor->name,

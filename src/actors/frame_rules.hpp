@@ -46,4 +46,11 @@ void start_action(assets::Animated& model, std::uint64_t action, float speed, bo
 // The same, from frame 0 even when the action is already playing.
 void restart_action(assets::Animated& model, std::uint64_t action, float speed, bool hold);
 
+// A cast's pose once its action has started: skill 52's bow pose goes back to frame 3.2 and is
+// held there until the next action; every other cast plays once.
+inline void set_cast_loop_back(assets::Animated& model, std::uint16_t skill) {
+  model.looping = skill == 52;
+  model.hold_frame = 3.2f;
+}
+
 }  // namespace orv::actors

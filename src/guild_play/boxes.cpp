@@ -37,9 +37,8 @@ void open_code_box(engine::World& world) {
 }
 
 void picture_button(ui::Painter& p, std::string_view file, float x, float y, Btn btn) {
-  std::optional<engine::Entity> e = p.image_part(file, {x, y, 54, 30}, {0, 0, 54, 30}, 42);
-  if (!e) e = p.fill({x, y, 54, 30}, ui::rgb255(60, 45, 25), 42);
-  p.commands.entity(*e).insert(engine::Button{}, ui::Frames{54.0f, 30.0f}, btn);
+  const engine::Entity e = p.picture_button(file, {x, y, 54, 30}, ui::Source{0, 0, 54, 30}, 42, ui::Frames{54.0f, 30.0f});
+  p.commands.entity(e).insert(btn);
 }
 
 std::string hero_name(const engine::World& world) {

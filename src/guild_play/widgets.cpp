@@ -13,14 +13,9 @@ std::string game_text_or(std::uint32_t number, std::string_view fallback) {
 }
 
 engine::Entity guild_button(ui::Painter& p, std::string_view label, ui::At at, Btn btn, std::int32_t z) {
-  std::optional<engine::Entity> e = p.text_button(label, at, z);
-  if (!e) {
-    e = p.fill({at.x, at.y, at.w, 29}, ui::rgb255(60, 45, 25), z);
-    p.plain_text(std::string(label), {at.x, at.y + 9, at.w}, engine::colors::white, ui::Justify::Centre, z + 1);
-    p.commands.entity(*e).insert(engine::Button{});
-  }
-  p.commands.entity(*e).insert(btn);
-  return *e;
+  const engine::Entity e = p.text_button(label, at, z);
+  p.commands.entity(e).insert(btn);
+  return e;
 }
 
 engine::Entity guild_click_area(ui::Painter& p, ui::Rect rect, Btn btn) {
@@ -31,9 +26,8 @@ engine::Entity guild_click_area(ui::Painter& p, ui::Rect rect, Btn btn) {
 }
 
 void exit_button(ui::Painter& p, float x, std::string_view pane) {
-  std::optional<engine::Entity> close = p.image("newui_exit_00.OZT", {x + 13, 392, 36, 29}, 7);
-  if (!close) close = p.fill({x + 13, 392, 36, 29}, ui::rgb255(150, 30, 20), 7);
-  p.commands.entity(*close).insert(engine::Button{}, ui::Close{pane});
+  const engine::Entity close = p.picture_button("newui_exit_00.OZT", {x + 13, 392, 36, 29}, std::nullopt, 7);
+  p.commands.entity(close).insert(ui::Close{pane});
 }
 
 void table_frame(ui::Painter& p, ui::Rect r, std::int32_t z) {

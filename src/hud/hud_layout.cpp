@@ -113,7 +113,7 @@ void place_virt_nodes(engine::World& world) {
     const Markers m{on_bar != nullptr, in_list != nullptr, corner != nullptr, top != nullptr,
                     stretched != nullptr, chat != nullptr, hud != nullptr};
     const NodePlacement p = place_node(frame, rect, zoom ? std::optional<canvas::Zoom>(*zoom) : std::nullopt, m);
-    nodes.push_back(LaidVirtNode{e, p.rect, p.sx, p.sy, p.ox, p.oy, p.zoom, own_size == nullptr && hud != nullptr});
+    nodes.push_back(LaidVirtNode{e, p.rect, p.sx, p.sy, p.ox, p.oy, p.zoom, own_size == nullptr});
   }
 
   for (const LaidVirtNode& p : nodes) {

@@ -32,7 +32,7 @@ using engine::Color;
 // colour stands in, so the bar reads as a bar without the game's pictures).
 std::optional<engine::Handle<engine::Image>> bar_picture(engine::World& world, std::string_view file) {
   if (std::optional<ui::ArtTexture> art = ui::interface_art(world, file)) return art->image;
-  ORV_LOG(warn, kLog, "hud: texture Interface/{} not found, its part draws white", file);
+  ORV_LOG(warn, kLog, "hud: texture Interface/{} not found, its part draws a plain stand-in", file);
   return std::nullopt;
 }
 

@@ -36,14 +36,10 @@ engine::text::FontId bold_font(engine::World& world) {
   return bold ? bold->font : engine::text::kDefaultFont;
 }
 
-// A picture, or a plain box where the game's art is missing, made a button.
+// The toolkit's picture button (its stand-in box where the game's art is missing).
 engine::Entity picture_button(ui::Painter& p, std::string_view file, ui::Rect rect, std::int32_t z,
                               std::optional<ui::Source> source = std::nullopt) {
-  std::optional<engine::Entity> e =
-      source ? p.image_part(file, rect, *source, z) : p.image(file, rect, z);
-  if (!e) e = p.fill(rect, ui::rgb255(150, 30, 20), z);
-  p.commands.entity(*e).insert(engine::Button{});
-  return *e;
+  return p.picture_button(file, rect, source, z);
 }
 
 // The window's area takes the pointer, so a click on it never reaches the world.
@@ -130,13 +126,7 @@ std::string_view mode_text(AutoMode m) {
 }
 
 void rule_button(ui::Painter& p, std::string_view label, ui::At at, RuleBtn button) {
-  std::optional<engine::Entity> e = p.text_button(label, at, 6);
-  if (!e) {
-    e = p.fill({at.x, at.y, at.w, 29}, ui::rgb255(60, 45, 25), 6);
-    p.plain_label(label, {at.x, at.y + 9, at.w}, kWhite, ui::Justify::Centre, 7);
-    p.commands.entity(*e).insert(engine::Button{});
-  }
-  p.commands.entity(*e).insert(std::move(button));
+  p.commands.entity(p.text_button(label, at, 6)).insert(std::move(button));
 }
 
 void rule_row(ui::Painter& p, float x, int j, std::string_view label, std::string_view value, bool editable,

@@ -1,5 +1,6 @@
 #include "skills/cast_world.hpp"
 
+#include "actors/frame_rules.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/world.hpp"
 #include "player_core/hero_control.hpp"
@@ -31,6 +32,11 @@ void play_cast_action(assets::Animated& model, std::uint64_t action, float speed
   model.looping = false;
   model.hold_frame = 0.0f;
   model.held_still.reset();
+}
+
+void play_skill_cast(assets::Animated& model, std::uint16_t skill, std::uint64_t action, float speed) {
+  play_cast_action(model, action, speed);
+  actors::set_cast_loop_back(model, skill);
 }
 
 }  // namespace orv::skills

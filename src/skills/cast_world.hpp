@@ -23,5 +23,7 @@ player::WalkGrid map_grid(engine::World& world);
 // The model plays `action` once from its start at `speed` frames a second, blending from what it
 // played.
 void play_cast_action(assets::Animated& model, std::uint64_t action, float speed);
+// A skill's cast action: as above, with skill 52's loop back to its cast frame.
+void play_skill_cast(assets::Animated& model, std::uint16_t skill, std::uint64_t action, float speed);
 
 }  // namespace orv::skills

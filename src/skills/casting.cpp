@@ -483,7 +483,7 @@ void cast_skill(engine::World& world) {
   const actors::GearLook gear = combat::hero_gear(hero);
   const actors::ActionPair cast = actors::skill_cast_action(skill, hero.class_code, gear, hero.in_safe_zone, stats.attack_speed,
                                                             stats.magic_speed, grid.map, &effects::shared_rng_draw);
-  if (auto* m = world.get_mut<assets::Animated>(*hero_e)) play_cast_action(*m, cast.action, cast.speed);
+  if (auto* m = world.get_mut<assets::Animated>(*hero_e)) play_skill_cast(*m, skill, cast.action, cast.speed);
   ORV_LOG(info, kLog, "skills: cast {} action {} at {:.1f} frames/s{}", skill, cast.action, cast.speed,
           f.now < skills.sliding_until ? " (sliding)" : "");
   hero.cast_hold = (kind == UseKind::AroundUs || kind == UseKind::AtSpot) ? 0.0f : kCastHold;

@@ -1119,16 +1119,21 @@ void hand_off_touches(engine::World& world) {
   }
 }
 
+}  // namespace orv::touch_play
+
+namespace orv::touch {
+
 void TouchPlugin::build(engine::App& app) {
+  using namespace touch_play;
   // Registered on every platform: each system decides from the fingers and the window whether the
   // touch layout is in force, and stays idle on a desktop that no finger has touched.
-  app.init_resource<touch::Fingers>();
-  app.init_resource<touch::MenuRows>();
+  app.init_resource<Fingers>();
+  app.init_resource<MenuRows>();
   app.add_systems(engine::PreUpdate, touch_controls).before(engine::InputSystems{});
   app.add_systems(engine::PreUpdate, hand_off_touches).after(engine::InputSystems{}).before(engine::UiSystems::Focus);
   app.add_systems(engine::PreUpdate, mirror_target_kind).after(touch_controls);
-  app.init_resource<touch::Aiming>();
-  app.init_resource<touch::RoundIcons>();
+  app.init_resource<Aiming>();
+  app.init_resource<RoundIcons>();
   // Shared with the pings and the quick menu, which register them too.
   app.add_message<pings::Place>();
   app.add_message<fan::Held>();
@@ -1142,4 +1147,4 @@ void TouchPlugin::build(engine::App& app) {
   if (shell::switch_present("ORV_PHONE")) ORV_LOG(info, "orv_client::touch", "touch: controls on (phone layout)");
 }
 
-}  // namespace orv::touch_play
+}  // namespace orv::touch

@@ -80,8 +80,13 @@ void refresh_tap_options(engine::World& world, touch::Fingers& f);
 // stands in for its key.
 void set_move_compact(engine::World& world);
 
+}  // namespace orv::touch_play
+
+namespace orv::touch {
+
+// The touch controls' plugin: the systems above, on every platform.
 struct TouchPlugin {
   void build(engine::App& app);
 };
 
-}  // namespace orv::touch_play
+}  // namespace orv::touch

@@ -1,7 +1,6 @@
 #pragma once
-// A clickable picture: the picture's source frame on the canvas, or, where the picture cannot be
-// loaded, the painter's stand-in box made clickable, so a missing file never leaves a window
-// without its buttons.
+// A clickable picture: the toolkit's picture button (the picture's source frame on the canvas, or
+// its stand-in box, which takes the clicks too).
 #include "engine/core/entity.hpp"
 #include "ui/painter.hpp"
 

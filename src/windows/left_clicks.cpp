@@ -216,11 +216,7 @@ void pick_from_inventory(ClickFrame& f) {
       if (*reason != "dead") refuse(f, drop_refusal_text(*reason));
       return;
     }
-    ORV_LOG(info, kLog, "windows: shift-click drops slot {} ({}) at {},{}", *slot, kind_text(*item), f.hero_tile.first,
-            f.hero_tile.second);
-    if (f.server)
-      net::send_drop_item(*f.server, static_cast<std::uint8_t>(f.hero_tile.first),
-                          static_cast<std::uint8_t>(f.hero_tile.second), *slot);
+    drop_at_hero(f, *slot, *item, "shift-click");
     return;
   }
   if (!item) return;

@@ -29,12 +29,6 @@ bool is_ticket_or_scroll(const items::Item& t) {
   return (t.group == 13 && (t.index == 18 || t.index == 29)) || (t.group == 14 && (t.index == 10 || t.index == 19));
 }
 
-void drop_at_hero(ClickFrame& f, std::uint8_t slot, const items::Item& item, std::string_view how) {
-  const auto [x, y] = f.hero_tile;
-  ORV_LOG(info, kLog, "windows: {} drops slot {} ({}) at {},{}", how, slot, kind_text(item), x, y);
-  if (f.server) net::send_drop_item(*f.server, static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), slot);
-}
-
 // Rule A's step 8: what a usable item does.
 void use_item(ClickFrame& f, std::uint8_t slot, const items::Item& item) {
   const UseVerdict v = item_use_verdict(item, f.stats.class_code, f.stats.level);

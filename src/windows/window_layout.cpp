@@ -30,9 +30,16 @@ bool docks_with(const Open& open) {
   return name == "vault" || name == "shop" || window_kind_of(name) != kNoTradingKind;
 }
 
+// Whether showing or hiding the Expanded Vault (toggle_expanded_vault) would change the record.
+bool vault_toggle_changes(const Open& open, bool show) {
+  if (!side_is(open, "vault")) return false;
+  if (show) return open.expanded_open || open.side->parked.has_value();
+  return find_grid(*open.side, kExpandedVaultGrid) != nullptr;
+}
+
 // The slot pair of a docked frame: the character flag puts Stats in or takes it out, every slot
 // keeps a Spot its tabs offer, and the Expanded Vault shows while a slot shows it.
-SlotPair docked_pair(Open& open, LayoutMemory& last, const LayoutInputs& in, bool first_docked) {
+SlotPair docked_pair(const Open& open, LaidOutWindows& out, LayoutMemory& last, const LayoutInputs& in, bool first_docked) {
   SlotPair pair = current_slot_pair(open);
   const std::string side = std::string(side_name(open));
   const bool both_none = pair[0].kind == SpotKind::None && pair[1].kind == SpotKind::None;
@@ -65,9 +72,9 @@ SlotPair docked_pair(Open& open, LayoutMemory& last, const LayoutInputs& in, boo
   const bool shows_expanded = same_spot(pair[0], Spot::dock(kExpandedVaultGrid)) ||
                               same_spot(pair[1], Spot::dock(kExpandedVaultGrid));
   const bool listed = open.side && find_grid(*open.side, kExpandedVaultGrid);
-  if (shows_expanded && !listed) toggle_expanded_vault(open, true);
-  if (!shows_expanded && listed) toggle_expanded_vault(open, false);
-  open.character_open = f;
+  if (shows_expanded && !listed && vault_toggle_changes(open, true)) out.expanded_vault = true;
+  if (!shows_expanded && listed && vault_toggle_changes(open, false)) out.expanded_vault = false;
+  out.character_open = f;
   return pair;
 }
 
@@ -80,47 +87,65 @@ DockGeometry dock_geometry(float right_edge, float safe_left) {
   return {c, PanelRect{e - 2.0f * p - 4.0f, 0.0f, e - p - 4.0f, 429.0f}, PanelRect{e - p, 0.0f, e, 429.0f}};
 }
 
-std::optional<float> lay_out_windows(Open& open, LayoutMemory& last, const LayoutInputs& in) {
+LaidOutWindows window_layout_of(const Open& open, LayoutMemory& last, const LayoutInputs& in) {
+  LaidOutWindows out{open.dock, open.character_open, std::nullopt, std::nullopt};
+  Docking& dock = out.dock;
   const float s = std::max(in.fit.scale, 0.01f);
   // 1. The right edge.
   const float r = in.small_touch || in.phone ? 0.0f : in.right_inset;
   const float edge = nearest((in.window_width - r - in.fit.x) / s);
-  if (edge != open.dock.right_edge) {
+  out.edge = edge;
+  if (edge != dock.right_edge) {
     ORV_LOG(info, kLog, "windows: the right edge at {} on ORV's screen", edge);
-    open.dock.right_edge = edge;
+    dock.right_edge = edge;
   }
   // 2. The corner margin.
   const float margin = in.small_touch ? nearest(30.0f / s) : 0.0f;
-  if (margin != open.dock.corner_margin) {
+  if (margin != dock.corner_margin) {
     ORV_LOG(info, kLog, "windows: a panel's X at the right edge stands {} in, out of the phone's rounded corner", margin);
-    open.dock.corner_margin = margin;
+    dock.corner_margin = margin;
   }
   // 3-5. The layout and the docked geometry.
   const bool docked = open.inventory_open && docks_with(open) && in.small_screen;
   const float safe_left = nearest((in.side_inset - in.fit.x) / s);
   const DockGeometry g = dock_geometry(edge, safe_left);
-  if (docked != open.dock.docked || g.slot0 != open.dock.panels[0] || g.slot1 != open.dock.panels[1] ||
-      g.cell != open.dock.cell) {
+  if (docked != dock.docked || g.slot0 != dock.panels[0] || g.slot1 != dock.panels[1] || g.cell != dock.cell) {
     ORV_LOG(info, kLog, "windows: {} layout", docked ? "optimized (two panels)" : "original");
-    open.dock.docked = docked;
-    open.dock.panels = {g.slot0, g.slot1};
-    open.dock.cell = g.cell;
+    dock.docked = docked;
+    dock.panels = {g.slot0, g.slot1};
+    dock.cell = g.cell;
   }
   const std::string side = std::string(side_name(open));
   if (!docked) {
     last = {side, open.character_open, false};
-    return edge;
+    return out;
   }
   // 7. The slot pair.
   const bool first_docked = !last.docked;
-  const SlotPair pair = docked_pair(open, last, in, first_docked);
-  if (pair != open.dock.slots) {
+  const SlotPair pair = docked_pair(open, out, last, in, first_docked);
+  if (pair != dock.slots) {
     ORV_LOG(info, kLog, "windows: slots {}", pair_text(pair));
-    open.dock.slots = pair;
+    dock.slots = pair;
   }
-  for (std::uint8_t& row : open.dock.first_rows) row = std::min(row, kLastFirstRow);
-  last = {side, open.character_open, true};
-  return edge;
+  for (std::uint8_t& row : dock.first_rows) row = std::min(row, kLastFirstRow);
+  last = {side, out.character_open, true};
+  return out;
+}
+
+bool changes(const Open& open, const LaidOutWindows& laid) {
+  return laid.dock != open.dock || laid.character_open != open.character_open || laid.expanded_vault.has_value();
+}
+
+void apply_window_layout(Open& open, const LaidOutWindows& laid) {
+  open.dock = laid.dock;
+  open.character_open = laid.character_open;
+  if (laid.expanded_vault) toggle_expanded_vault(open, *laid.expanded_vault);
+}
+
+std::optional<float> lay_out_windows(Open& open, LayoutMemory& last, const LayoutInputs& in) {
+  const LaidOutWindows laid = window_layout_of(open, last, in);
+  apply_window_layout(open, laid);
+  return laid.edge;
 }
 
 void update_window_layout(engine::World& world) {
@@ -139,10 +164,11 @@ void update_window_layout(engine::World& world) {
   in.small_screen = ui::small_screen_layout_on(menu ? menu->window_layout : 2, *window, env) != 0;
   if (const auto* inventory = world.get_resource<inventory::Inventory>()) in.packs_open = open_blocks(*inventory) > 0;
 
-  Open next = *seen;
+  // Worked out on the record as it stands; the record is written only when the layout changes it.
   LayoutMemory& last = world.local<LayoutMemory>();
-  const std::optional<float> edge = lay_out_windows(next, last, in);
-  if (next != *seen) world.resource_mut<Open>() = std::move(next);
+  const LaidOutWindows laid = window_layout_of(*seen, last, in);
+  if (changes(*seen, laid)) apply_window_layout(world.resource_mut<Open>(), laid);
+  const std::optional<float> edge = laid.edge;
   if (auto* panes = world.get_resource<ui::Panes>(); edge && panes && panes->canvas_width != *edge) {
     ui::Panes& p = world.resource_mut<ui::Panes>();
     p.canvas_width = *edge;

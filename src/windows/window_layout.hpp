@@ -7,6 +7,8 @@
 #include "windows_core/open.hpp"
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 namespace orv::windows {
 
@@ -36,7 +38,20 @@ struct LayoutMemory {
   bool character = false;
   bool docked = false;
 };
-// Returns the new right edge for the right column of the panes when it changed.
+// What the layout step makes of the record: its docking state, the character flag, and whether
+// the vault's Expanded Vault is to be shown (true) or hidden (false); with the right edge of the
+// visible screen on the canvas, for the right column of the panes.
+struct LaidOutWindows {
+  Docking dock;
+  bool character_open = false;
+  std::optional<bool> expanded_vault;
+  std::optional<float> edge;
+};
+LaidOutWindows window_layout_of(const Open& open, LayoutMemory& last, const LayoutInputs& in);
+// Whether the layout changes the record, and the change.
+bool changes(const Open& open, const LaidOutWindows& laid);
+void apply_window_layout(Open& open, const LaidOutWindows& laid);
+// The step applied to the record; returns the right edge.
 std::optional<float> lay_out_windows(Open& open, LayoutMemory& last, const LayoutInputs& in);
 
 // The wheel over a docked grid: `lines` (pixels already / 30) move the first visible row of the

@@ -69,7 +69,8 @@ struct PartyRig : toolkit_test::Toolkit {
   engine::Receiver<net::Packet> out;
   std::shared_ptr<net::SessionShared> shared;
 
-  explicit PartyRig(const std::vector<std::pair<std::string, std::string>>& files = {}, std::string hero = "Hero")
+  using Files = std::vector<std::pair<std::string, std::string>>;
+  explicit PartyRig(const Files& files = {}, std::string hero = "Hero")
       : Toolkit(false), home(files) {
     app.add_message<net::NetEvent>();
     app.add_plugins(party::PartyPlugin{});
@@ -114,7 +115,7 @@ constexpr const char* kFile = "party-Hero.txt";
 TEST(PartyPreferences, LoadedAtTheEntryAndSavedOnAPressThatChangesThem) {
   Env env;
   env.set("ORV_PARTY_SET", "invites=anyone");
-  PartyRig t({{kFile, "pelk=shared join=off level=200 max=100"}});
+  PartyRig t(PartyRig::Files{{kFile, "pelk=shared join=off level=200 max=100"}});
   t.enter();
   const party::Settings& s = t.world().resource<party::Settings>();
   EXPECT_EQ(s.name, "Hero");
@@ -149,13 +150,13 @@ TEST(PartyPreferences, LoadedAtTheEntryAndSavedOnAPressThatChangesThem) {
 
 TEST(PartyPreferences, TheOlderFileServesOnlyWhenTheCharactersOwnIsMissing) {
   {
-    PartyRig t({{"party-auto-accept.txt", " on\n"}});
+    PartyRig t(PartyRig::Files{{"party-auto-accept.txt", " on\n"}});
     t.enter();
     EXPECT_TRUE(t.world().resource<party::Settings>().join_on);
     EXPECT_EQ(t.world().resource<party::Settings>().auto_requests, party::AutoMode::Anyone);
     EXPECT_EQ(t.lines(), std::vector<std::string>{"/partyprefs pelk picker join on"});
   }
-  PartyRig t({{"party-auto-accept.txt", "on"}, {kFile, "join=off"}});
+  PartyRig t(PartyRig::Files{{"party-auto-accept.txt", "on"}, {kFile, "join=off"}});
   t.enter();
   EXPECT_FALSE(t.world().resource<party::Settings>().join_on);
   EXPECT_TRUE(t.lines().empty()) << "both preferred rules off: nothing to tell";
@@ -166,7 +167,7 @@ TEST(PartyPreferences, TheOlderFileServesOnlyWhenTheCharactersOwnIsMissing) {
 TEST(PartyPreferences, AFileThatCannotBeReadIsNeverWrittenOver) {
   test::LogCapture log;
   const std::string big = "pelk=shared\n" + std::string(70 * 1024, '#');
-  PartyRig t({{kFile, big}});
+  PartyRig t(PartyRig::Files{{kFile, big}});
   t.enter();
   EXPECT_FALSE(t.world().resource<party::Settings>().pelk_shared) << "too large to read: the defaults";
   t.press(RuleBtn{RuleBtn::Kind::PelkRule, {}});

@@ -1,5 +1,6 @@
 // The cast flow as a system: packets, refusals, the waiting cast, the walk, the charge and the
 // echoes, on a bare world.
+#include "assets/animated.hpp"
 #include "cast_fixture.hpp"
 
 #include "effects_core/shared_rng.hpp"
@@ -225,6 +226,9 @@ TEST(CastSystem, BowSkillsPlayTheWeaponsSoundAndLeaveTheSharedGeneratorAlone) {
     std::vector<std::string> sounds;
     for (const auto& sound : w.world.read<orv::audio::SfxAt>()) sounds.push_back(sound.path);
     EXPECT_EQ(sounds, std::vector<std::string>{c.sound}) << c.skill;
+    // Skill 52's bow pose goes back to its cast frame and is held there; the others play once.
+    EXPECT_EQ(orv::assets::holds_pose(w.model()), c.skill == 52) << c.skill;
+    if (c.skill == 52) EXPECT_FLOAT_EQ(w.model().hold_frame, 3.2f);
   }
 }
 

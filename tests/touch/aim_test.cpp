@@ -1,6 +1,9 @@
 #include "touch/aim.hpp"
 #include "touch/aim_pieces.hpp"
 
+#include <glm/geometric.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -227,7 +227,7 @@ TEST(TouchPlugin, WithoutThePhoneSwitchTheFirstFingerBringsTheControls) {
   toolkit_test::Toolkit t(false, 800, 400);
   t.world().insert_resource(engine::TimeUpdateStrategy{0.02f});
   t.world().init_resource<engine::Assets<engine::Image>>();
-  t.app.add_plugins(tp::TouchPlugin{});
+  t.app.add_plugins(orv::touch::TouchPlugin{});
   t.go(orv::screen::Screen::Playing);
   const auto pads = [&] {
     std::size_t n = 0;

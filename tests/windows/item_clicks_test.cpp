@@ -218,11 +218,17 @@ TEST(ItemClicks, ShopBuysOneOrEightAndGridItemsGoStraightOn) {
 
 TEST(ItemClicks, ShiftDropRepairAndTheGate) {
   ClickRig t;
-  t.world().spawn(orv::player::Player{});  // at its first tile, 138,124
+  const engine::Entity hero = t.world().spawn(orv::player::Player{});  // at its first tile, 138,124
   t.inv().items[14] = kPotion;
   t.inv().items[15] = click_item(14, 13);  // valuable
   t.shift_click(bag_x(2), bag_y(0));
   EXPECT_EQ(t.packets(), (std::vector<Packet>{{0xC3, 0x06, 0x23, 138, 124, 14}})) << "at the hero's tile";
+  for (const std::pair<std::int32_t, std::int32_t> off : {std::pair{256, 124}, std::pair{138, -1}}) {
+    t.world().get_mut<orv::player::Player>(hero)->tile = off;
+    t.shift_click(bag_x(2), bag_y(0));
+    EXPECT_TRUE(t.packets().empty()) << "no drop off the map: " << off.first << "," << off.second;
+  }
+  t.world().get_mut<orv::player::Player>(hero)->tile = {138, 124};
   t.shift_click(bag_x(3), bag_y(0));
   EXPECT_TRUE(t.packets().empty());
   EXPECT_EQ(t.world().resource<orv::chat::ChatLog>().notice_ring.back().text, "Too valuable to drop");

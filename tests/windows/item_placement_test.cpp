@@ -109,10 +109,11 @@ TEST(ItemPlacement, AFittedModelIsCentredOnItsFitAndScaledByIt) {
   v.fitted = true, v.fit_scale = 0.5f, v.centre = {0, 0, 40};
   v.centred = true, v.size_factor = 5.0f / 7.0f;
   const ViewPlace p = place_item_view(v, frame_640());
-  const float s = 137.5f * (5.0f / 7.0f) * 0.5f;
-  const glm::vec3 r = v.rotation * v.centre;
-  expect_vec(p.translation, {150 - 320 - s * r.x, 240 - 130 - s * r.y, 0});
-  EXPECT_FLOAT_EQ(p.scale, s * 0.0025f);
+  // S = 137.5 x 5/7 x 0.5 = 49.107143. The default pose turns 270 degrees about X and -10 about Y,
+  // which takes the centre (0, 0, 40) to (0, 40, 0): the model stands at the rectangle's centre
+  // (150, 130) less S x 40 upwards.
+  expect_vec(p.translation, {150 - 320, 240 - 130 - 1964.2857f, 0});
+  EXPECT_FLOAT_EQ(p.scale, 49.107143f * 0.0025f);
 }
 
 TEST(ItemPlacement, TheFrameTakesThePointerInsideTheWindowAndHoversOnlyWithoutAHeldItem) {

@@ -70,18 +70,14 @@ TEST(ItemValue, SellingAWornItem) {
 }
 
 TEST(RepairCost, WearBrokenPetsAndSelfRepair) {
+  // The repair base v = 1000 (3100 / 3 rounded down), so 3 x sqrt(v) x sqrt(sqrt(v)) = 533.48.
   EXPECT_EQ(repair_cost(priced(3, 0, 20), false, price_defs), 0) << "full durability";
-  const std::int64_t half = repair_cost(priced(3, 0, 10), false, price_defs);
-  // v = 1000: trunc(0.5 x 3 x sqrt(1000) x sqrt(sqrt(1000))) + 1, rounded down.
-  const double v = 1000.0;
-  EXPECT_EQ(half, rounded_down(static_cast<std::int64_t>(0.5 * (3.0 * std::sqrt(v) * std::sqrt(std::sqrt(v)))) + 1));
-  const std::int64_t broken = repair_cost(priced(3, 0, 0), false, price_defs);
-  const std::int64_t whole = static_cast<std::int64_t>(3.0 * std::sqrt(v) * std::sqrt(std::sqrt(v))) + 1;
-  EXPECT_EQ(broken, rounded_down(static_cast<std::int64_t>(whole * 1.4)));
-  EXPECT_EQ(repair_cost(priced(3, 0, 0), true, price_defs), rounded_down(static_cast<std::int64_t>(static_cast<std::int64_t>(whole * 1.4) * 2.5)));
-  const std::int64_t pet = repair_cost(priced(13, 4, 0), false, price_defs);
-  const double pv = static_cast<double>(item_value(priced(13, 4, 0), ValueMode::Repair, price_defs));
-  EXPECT_EQ(pet, rounded_down((static_cast<std::int64_t>(3.0 * std::sqrt(pv) * std::sqrt(std::sqrt(pv))) + 1) * 2));
+  EXPECT_EQ(repair_cost(priced(3, 0, 10), false, price_defs), 260) << "half worn: trunc(266.74) + 1 = 267, rounded down";
+  EXPECT_EQ(repair_cost(priced(3, 0, 0), false, price_defs), 740) << "broken: 534 x 1.4 = 747, rounded down";
+  EXPECT_EQ(repair_cost(priced(3, 0, 0), true, price_defs), 1800) << "by oneself: 747 x 2.5 = 1867, rounded down";
+  // A pet (13/4): base (20^3 + 100) / 3 = 2700, its durability out of 255; broken it costs double:
+  // (trunc(1123.68) + 1) x 2 = 2248, rounded down.
+  EXPECT_EQ(repair_cost(priced(13, 4, 0), false, price_defs), 2200);
   EXPECT_EQ(repair_cost(priced(9, 9, 0), false, price_defs), 0) << "no definition";
 }
 

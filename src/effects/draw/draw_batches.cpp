@@ -114,7 +114,9 @@ Slot* live_slot(DrawState& state, const Scene& scene, const std::string& name) {
   return &slot->second;
 }
 
-glm::vec2 texture_size(DrawState& state, assets::AssetContext* ctx, std::string_view texture) {
+// A texture's size in texels: 64 x 64 when the file cannot be read. Without an asset context the
+// file is not looked at, so nothing is remembered: the next frame with one reads it.
+std::optional<glm::vec2> texture_size(DrawState& state, assets::AssetContext* ctx, std::string_view texture) {
   // Sprites of one texture come in runs, and texture paths are static text.
   if (texture.data() == state.last_texture.data() && texture.size() == state.last_texture.size() &&
       texture.data() != nullptr) {
@@ -126,11 +128,10 @@ glm::vec2 texture_size(DrawState& state, assets::AssetContext* ctx, std::string_
     state.last_texture_size = it->second;
     return it->second;
   }
+  if (ctx == nullptr) return std::nullopt;
   glm::vec2 size(64.0f);
-  if (ctx != nullptr) {
-    if (auto loaded = assets::load_texture(*ctx, paths::data_dir() / std::string(texture), false)) {
-      size = glm::vec2(static_cast<float>(loaded->width), static_cast<float>(loaded->height));
-    }
+  if (auto loaded = assets::load_texture(*ctx, paths::data_dir() / std::string(texture), false)) {
+    size = glm::vec2(static_cast<float>(loaded->width), static_cast<float>(loaded->height));
   }
   state.texture_sizes.emplace(texture, size);
   return size;
@@ -261,8 +262,8 @@ void draw_effect_batches(engine::World& world) {
   for (Sprite& s : scene.sprites) {
     s.drawn = true;
     if (!s.tex_size) {
-      const glm::vec2 size = texture_size(state, ctx ? &*ctx : nullptr, s.texture);
-      s.tex_size = std::array<float, 2>{size.x, size.y};
+      if (const std::optional<glm::vec2> size = texture_size(state, ctx ? &*ctx : nullptr, s.texture))
+        s.tex_size = std::array<float, 2>{size->x, size->y};
     }
     const auto offset = anchor_point_with(world, s.anchor, poses, memo);
     if (!offset) continue;
