@@ -1,7 +1,13 @@
 #pragma once
 // The state of buttons this frame: held, just pressed, just released. Systems may consume a press
 // (clear_just_pressed) or inject one (press) for the systems after them.
+//
+// The platform's events come in through take(): a button changes state at most once a frame, so
+// a press and its release that arrive within one frame (a quick click at a low frame rate) are a
+// press held in this frame and a release in the next; without that, a system that acts on a held
+// button would never see the click. Later events of a button that already changed wait, in order.
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -24,7 +30,29 @@ struct ButtonInput {
   void release_all() {
     for (T b : held) released_now.push_back(b);
     held.clear();
+    waiting.clear();
   }
+  // A platform event: applied now, or kept for the next frame when the button changed already.
+  void take(T b, bool down) {
+    if (contains(changed_now, b)) {
+      waiting.emplace_back(b, down);
+      return;
+    }
+    const bool was = pressed(b);
+    if (down) press(b);
+    else release(b);
+    if (pressed(b) != was) changed_now.push_back(b);
+  }
+  // The start of a frame's events: nothing is "just" anything any more, then what waited is taken.
+  void next_frame() {
+    clear();
+    changed_now.clear();
+    std::vector<std::pair<T, bool>> earlier = std::move(waiting);
+    waiting.clear();
+    for (const auto& [b, down] : earlier) take(b, down);
+  }
+  // Whether platform events wait for a later frame.
+  bool events_waiting() const { return !waiting.empty(); }
   bool pressed(T b) const { return contains(held, b); }
   bool just_pressed(T b) const { return contains(pressed_now, b); }
   bool just_released(T b) const { return contains(released_now, b); }
@@ -42,11 +70,13 @@ struct ButtonInput {
     erase(held, b);
     erase(pressed_now, b);
     erase(released_now, b);
+    std::erase_if(waiting, [&](const std::pair<T, bool>& w) { return w.first == b; });
   }
   void reset_all() {
     held.clear();
     pressed_now.clear();
     released_now.clear();
+    waiting.clear();
   }
   // Start of a frame: nothing is "just" anything any more.
   void clear() {
@@ -57,6 +87,8 @@ struct ButtonInput {
   const std::vector<T>& get_just_pressed() const { return pressed_now; }
 
  private:
+  std::vector<T> changed_now;                // buttons the platform's events changed this frame
+  std::vector<std::pair<T, bool>> waiting;   // events for the next frame (button, down)
   static bool contains(const std::vector<T>& v, T b) { return std::find(v.begin(), v.end(), b) != v.end(); }
   static bool erase(std::vector<T>& v, T b) {
     auto it = std::find(v.begin(), v.end(), b);
