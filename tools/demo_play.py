@@ -3,7 +3,9 @@
 
     tools/demo_play.py pictures [--out docs/screens]   the demo's pictures (demo-*.png)
     tools/demo_play.py soak [--minutes 10]             the client's memory and the server's work
-                                                       over a long visit, sampled every 10 s
+                                                       over a long visit, sampled every 10 s, with
+                                                       the chat window open and the hero whispering
+                                                       Wren every 6 s (she answers each)
     tools/demo_play.py stories [--out docs/screens]    the NPC stories of tools/test-server/demo/
                                                        npc_stories.py played through: Dannoch's menu,
                                                        Ardel's Wolf Hunt taken, hunted and handed in,
@@ -47,7 +49,7 @@ def screen_of(dx, dy, lift=0.0, size=SIZE):
 class Demo:
     """scripts/run under xvfb-run with the client's test switches, its standard error in a file."""
 
-    def __init__(self, work, login=True):
+    def __init__(self, work, login=True, extra_env=None):
         self.work = work
         self.shots = os.path.join(work, "shots")
         self.input = os.path.join(work, "input")
@@ -57,6 +59,7 @@ class Demo:
         env = dict(os.environ, ORV_USER="demo", ORV_PASS="demo", ORV_CHAR="Aldric", ORV_SIZE="%dx%d" % SIZE,
                    ORV_SHOTS=self.shots, ORV_INPUT_FILE=self.input, ORV_ACTORS_DUMP=self.dump,
                    HOME=os.path.join(work, "home"), XDG_DATA_HOME=os.path.join(work, "home", "data"))
+        env.update(extra_env or {})
         env.pop("ORV_SERVER", None)
         env.pop("ORV_DATA", None)
         if not login:  # the front waits with its server list
@@ -423,7 +426,10 @@ def cpu_seconds(pid):
 
 def soak(args):
     work = tempfile.mkdtemp(prefix="demo-soak-")
-    demo = Demo(work)
+    # The chat window open from the entry (ORV_CHAT), and a whisper to Wren every 6 s (ORV_WHISPER)
+    # that she answers: the window's lines, threads and history file at work all visit long.
+    whispers = ";".join(f"{20 + 6 * i} Wren: soak line {i}" for i in range(int(args.minutes * 10) + 1))
+    demo = Demo(work, extra_env={"ORV_CHAT": "1", "ORV_WHISPER": whispers})
     try:
         demo.wait_line("world: loading screen lifted", 1800)
         client = process_named(demo.run.pid, b"orv-client")
@@ -431,24 +437,32 @@ def soak(args):
         if client is None or server is None:
             raise SystemExit("demo_play: the client or the server was not found")
         start, samples, next_fight = time.monotonic(), [], 0.0
-        print("  s   client RSS MiB   server CPU s   deaths seen")
+        print("  s   client RSS MiB   server CPU s   deaths seen   whispers")
         while time.monotonic() - start < args.minutes * 60:
             now = time.monotonic() - start
             if now >= next_fight:
                 next_fight = now + 30
                 demo.send("key Escape")  # a window a stray click opened
+                log = demo.log()
+                if log.rfind("chat: window closed") > log.rfind("chat: window opened"):
+                    demo.send("key KeyY")  # the chat window stays open
                 target = nearest_monster(demo)
                 if target is not None:
                     demo.walk_toward(demo.actors()[target]["tile"], 2)
                     fight(demo, target)
             if not samples or now - samples[-1][0] >= 10:
-                deaths = demo.log().count(" dies after ")
-                samples.append((now, rss_kib(client) / 1024, cpu_seconds(server), deaths))
-                print("%4.0f   %10.1f   %12.2f   %6d" % samples[-1], flush=True)
+                log = demo.log()
+                deaths, heard = log.count(" dies after "), log.count("chat: whisper from Wren")
+                samples.append((now, rss_kib(client) / 1024, cpu_seconds(server), deaths, heard))
+                print("%4.0f   %10.1f   %12.2f   %6d   %8d" % samples[-1], flush=True)
             time.sleep(1)
         first, last = samples[min(3, len(samples) - 1)], samples[-1]
+        log = demo.log()
+        chat_open = log.rfind("chat: window opened") > log.rfind("chat: window closed")
         print(f"demo_play: client RSS {first[1]:.1f} MiB at {first[0]:.0f} s, {last[1]:.1f} MiB at {last[0]:.0f} s; "
-              f"server CPU {last[2] / last[0] * 100:.1f}% of a core over {last[0]:.0f} s; {last[3]} deaths in view")
+              f"server CPU {last[2] / last[0] * 100:.1f}% of a core over {last[0]:.0f} s; {last[3]} deaths in view; "
+              f"{last[4]} whispers from Wren, {log.count('chat: history saved')} history saves, "
+              f"the chat window {'open' if chat_open else 'closed'} at the end")
     finally:
         end_run(demo, work, False)
 

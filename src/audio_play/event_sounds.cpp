@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <span>
 #include <variant>
 
 namespace orv::audio {
@@ -122,17 +123,12 @@ void landing_sound(engine::World& world, const net::GroundDrop& drop) {
 void announced_drops(const Bytes& p, std::vector<ExpectedDrop>& out, float until) {
   const std::size_t count = p[4];
   std::size_t at = 5;
-  for (std::size_t k = 0; k < count; ++k) {
-    if (at + 4 + 5 > p.size()) return;
-    const std::uint8_t fifth = p[at + 4 + 4];
-    std::size_t len = 5 + (fifth & 1u) + ((fifth >> 3) & 1u) + ((fifth >> 4) & 1u) + ((fifth >> 5) & 1u);
-    if (fifth & 0x80u) {
-      if (at + 4 + len >= p.size()) return;
-      len += 1 + (p[at + 4 + len] & 0x0Fu) + 1;
-    }
-    if (at + 4 + len > p.size()) return;
+  for (std::size_t k = 0; k < count && at + 4 <= p.size(); ++k) {
+    // The item's length as the client's one item reader counts it; a record cut short ends the walk.
+    const items::ItemRecordLen record = items::item_record_len(std::span<const std::uint8_t>(p).subspan(at + 4));
+    if (!record.complete) return;
     if (p[at] & 0x80u) out.push_back({static_cast<std::uint16_t>((p[at] & 0x7Fu) * 256 + p[at + 1]), until});
-    at += 4 + len;
+    at += 4 + *record.length;
   }
 }
 

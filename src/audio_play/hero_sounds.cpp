@@ -17,7 +17,6 @@
 
 #include <set>
 #include <string>
-#include <unordered_map>
 #include <variant>
 
 namespace orv::audio {
@@ -77,23 +76,18 @@ void footsteps(engine::World& world) {
 void click_sounds(engine::World& world) {
   struct State {
     std::set<std::string> windows;
-    std::unordered_map<engine::Entity, engine::Interaction> buttons;
     float click_until = 0.0f;
     float close_until = 0.0f;
   };
   State& state = world.local<State>();
   const float now = clock_seconds(world);
+  // Only the buttons whose state changed since this system's last run: the windows redraw their
+  // buttons as new nodes, so nothing is kept per node.
   bool clicked = false, closed = false;
-  for (auto [e, interaction, frames] : world.query<const engine::Interaction, const ui::Frames>()) {
-    engine::Interaction& was = state.buttons[e];
-    if (interaction != was && interaction == engine::Interaction::Pressed) clicked = true;
-    was = interaction;
-  }
-  for (auto [e, interaction, close] : world.query<const engine::Interaction, const ui::Close>()) {
-    engine::Interaction& was = state.buttons[e];
-    if (interaction != was && interaction == engine::Interaction::Pressed) closed = true;
-    was = interaction;
-  }
+  for (auto [e, interaction, frames] : world.query<const engine::Interaction, const ui::Frames>(engine::Changed<engine::Interaction>{}))
+    if (interaction == engine::Interaction::Pressed) clicked = true;
+  for (auto [e, interaction, close] : world.query<const engine::Interaction, const ui::Close>(engine::Changed<engine::Interaction>{}))
+    if (interaction == engine::Interaction::Pressed) closed = true;
   if (clicked) {
     ORV_LOG(info, kLog, "audio: button click");
     world.write(Sfx{"Sound/iButtonClick.wav"});
@@ -108,6 +102,12 @@ void click_sounds(engine::World& world) {
   if (open && open->inventory_open) names.insert("inventory");
   if (open && open->character_open) names.insert("character");
   if (names == state.windows) return;
+  // A window that closed by itself marks it; this change takes the mark, sounding or not.
+  bool by_itself = false;
+  if (const auto* panes = world.get_resource<ui::Panes>(); panes && panes->closed_by_itself != 0) {
+    by_itself = true;
+    world.resource_mut<ui::Panes>().closed_by_itself = 0;
+  }
   const Heard& heard = world.resource<Heard>();
   const bool talking = open && (open->talk || open->server_window_kind != 0);
   if (now > heard.window_opened_at && !talking) {
@@ -116,6 +116,8 @@ void click_sounds(engine::World& world) {
       ORV_LOG(info, kLog, "audio: windows {}, silent (the X)", list);
     } else if (now < state.click_until) {
       ORV_LOG(info, kLog, "audio: windows {}, the button's click", list);
+    } else if (by_itself) {
+      ORV_LOG(info, kLog, "audio: windows {}, silent (closed by itself)", list);
     } else {
       ORV_LOG(info, kLog, "audio: windows {}", list);
       world.write(Sfx{"Sound/iButtonClick.wav"});

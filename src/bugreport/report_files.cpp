@@ -100,7 +100,8 @@ void save_and_send_report(engine::World& world, const ReportContent& content, st
     chat::post_notice(*log, std::string(i18n::tr(saved ? "bugreport.sending_the_report" : "bugreport.sending_the_report_it_could")),
                       engine::Color::linear_rgba(1.0f, 0.8f, 0.4f, 1.0f));
   }
-  std::string body = fmt::format("{}\n## Machine\n\n- {}\n\n## Log\n\n{}\n", text, build_line(), captured);
+  // The copy kept here holds the log as it was; the one that leaves carries no account name.
+  std::string body = fmt::format("{}\n## Machine\n\n- {}\n\n## Log\n\n{}\n", text, build_line(), scrub_report_text(captured));
   if (!content.jpeg.empty()) body += fmt::format("\n## Screenshot\n\ndata:image/jpeg;base64,{}\n", base64(content.jpeg));
   ORV_LOG(info, kLog, "bugreport: posting {} KB with a {} KB screenshot", body.size() / 1024, content.jpeg.size() / 1024);
   bool unsent_written = false;

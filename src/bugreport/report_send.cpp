@@ -4,6 +4,7 @@
 #include "bugreport/crash_capture.hpp"
 #include "bugreport/report_relay.hpp"
 #include "engine/log/log.hpp"
+#include "engine/os/files.hpp"
 #include "online/session_record.hpp"
 #include "telemetry/session.hpp"
 #include "web/replies.hpp"
@@ -13,7 +14,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <mutex>
 #include <sstream>
 #include <thread>
@@ -93,11 +93,13 @@ std::optional<std::filesystem::path> unsent_report_file(const std::filesystem::p
 void send_unsent_thread(std::vector<std::filesystem::path> files) {
   ensure_alt_signal_stack();
   for (const std::filesystem::path& file : files) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) continue;
-    std::ostringstream text;
-    text << in.rdbuf();
-    const PostResult sent = report_post("/report", text.str());
+    // A report is a few hundred KB with its picture; a file far larger is no report of ours.
+    auto text = engine::os::read_text_file(file.string(), 16u << 20);
+    if (!text) {
+      ORV_LOG(warn, kLog, "bugreport: {} not sent again ({})", file.string(), text.error);
+      continue;
+    }
+    const PostResult sent = report_post("/report", *text);
     if (!sent.ok && sent.status != 413) return;  // the rest waits for the next start
     std::error_code ec;
     std::filesystem::remove(file, ec);

@@ -76,9 +76,9 @@ void open_pane(engine::World& world) {
   world.resource_mut<ui::Panes>().open(kReportPane, x, y, 190, 400);
 }
 
-// A page of the game menu: the options, the Move list, the U window or the bar's menu list.
+// A page of the game menu: the options, the Move list or the bar's menu list.
 bool menu_page_open(const menu::MenuOptions& menu) {
-  return menu.options_open || menu.move_open || menu.u_window || menu.bar_menu_open;
+  return menu.options_open || menu.move_open || menu.bar_menu_open;
 }
 
 bool is_bug_command(std::string_view text) {
@@ -452,7 +452,7 @@ std::optional<Jpeg> shot_jpeg(const engine::ImageData& rgb) {
   for (const auto& [largest, quality] : kLadder) {
     const std::uint32_t w = std::max<std::uint32_t>(1, std::min(largest, rgb.width));
     const std::uint32_t h = std::max<std::uint32_t>(1, static_cast<std::uint32_t>(std::uint64_t{w} * rgb.height / rgb.width));
-    const engine::ImageData scaled = w == rgb.width ? rgb : engine::resize_lanczos3(rgb, w, h);
+    const engine::ImageData scaled = w == rgb.width ? rgb : engine::resize_triangle(rgb, w, h);
     engine::EncodeResult encoded = engine::encode_jpeg(scaled, quality);
     if (!encoded) continue;
     made = Jpeg{std::move(encoded.bytes), w};

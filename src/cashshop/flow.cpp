@@ -193,9 +193,11 @@ void handle_shop_clicks(engine::World& world) {
   const canvas::Typing* typing = world.get_resource<canvas::Typing>();
   const Shop* seen = world.get_resource<Shop>();
   if (!seen) return;
-  // Enter answers the popup, unless a text field has the keyboard (its Enter is the field's).
+  // Enter answers the popup, unless some typing holds the keyboard: the chat line, a text field
+  // or a question box; their Enter is theirs, never a purchase's.
+  const bool typed = typing && (typing->chat_typing || typing->in_field || typing->ui_input);
   const bool enter = keys && ui::either_key_just_pressed(*keys, engine::KeyCode::Enter, engine::KeyCode::NumpadEnter) &&
-                     !seen->boxes.empty() && !(typing && typing->in_field);
+                     !seen->boxes.empty() && !typed;
   std::vector<Click> clicks;
   for (auto [e, click, state] : world.query<const Click, const engine::Interaction>(engine::Changed<engine::Interaction>{}))
     if (state == engine::Interaction::Pressed) clicks.push_back(click);
@@ -215,7 +217,10 @@ void watch_shop_window(engine::World& world) {
     const bool unsafe = place.dead || !place.safe;
     if (panes->is_open("cashshop") && (other || unsafe)) {
       ORV_LOG(info, kLog, "cashshop: no shop here (another window {}, dead {}, safe zone {})", other, place.dead, place.safe);
-      world.resource_mut<ui::Panes>().close("cashshop");
+      ui::Panes& open_panes = world.resource_mut<ui::Panes>();
+      // Death or the way out of the safe zone closes it, not the player: no window sound.
+      if (unsafe) open_panes.closed_by_itself = ui::Panes::kClosedByItself;
+      open_panes.close("cashshop");
     }
     if (!world.resource<ui::Panes>().is_open("cashshop")) {
       Shop& shop = world.resource_mut<Shop>();

@@ -5,6 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
 
 namespace orv::cashshop {
 namespace {
@@ -28,10 +32,6 @@ bool size_before(const BoxSize& a, const BoxSize& b) {
   if (da != db) return da < db;
   if (a.amount != b.amount) return a.amount < b.amount;
   return a.price < b.price;
-}
-
-bool same_kind(const items::Item& a, const items::Item& b) {
-  return a.group == b.group && a.index == b.index && a.level == b.level;
 }
 
 }  // namespace
@@ -67,6 +67,11 @@ std::uint32_t round_u32(double x) {
   return r >= 4294967295.0 ? 4294967295u : static_cast<std::uint32_t>(r);
 }
 
+std::uint32_t first_decimal(double x) {
+  if (!(x > 0.0) || !(x < 1e15)) return 0;
+  return static_cast<std::uint32_t>(std::fmod(std::floor(x * 10.0), 10.0));
+}
+
 std::string group_digits(double x) {
   const double whole = x > 0.0 ? std::floor(x) : 0.0;
   std::string digits = whole >= 1.8e19 ? "18446744073709551615" : std::to_string(static_cast<std::uint64_t>(whole));
@@ -88,16 +93,27 @@ std::uint32_t discount_percent(std::uint32_t list_price, std::uint32_t price) {
 }
 
 std::vector<ItemBox> build_item_boxes(std::span<const Product> catalogue, std::uint64_t kind) {
+  // Every step looks up what it needs by key: the catalogue comes from the web front and may be
+  // long, and the grid is built again on every redraw and page.
+  const auto kind_key = [](const items::Item& i) {
+    return static_cast<std::uint32_t>(i.group) << 24 | static_cast<std::uint32_t>(i.index) << 8 | i.level;
+  };
+  // The first one-day product of each timed item, whose price the per-day saving compares with.
+  std::unordered_map<std::uint32_t, std::uint32_t> one_day_price;
+  for (const Product& q : catalogue)
+    if (q.kind == kind && is_timed_item(q.item) && q.item.level == 0) one_day_price.try_emplace(kind_key(q.item), q.price);
+
   // Step 1: one box per product id.
   std::vector<ItemBox> boxes;
+  std::unordered_map<std::uint32_t, std::size_t> box_of_id;
   for (const Product& p : catalogue) {
     if (p.kind != kind) continue;
     const std::uint32_t amount = std::max<std::uint32_t>(p.amount, 1);
     const std::string shown = with_amount(p.item, amount, 1);
-    auto same = std::find_if(boxes.begin(), boxes.end(), [&](const ItemBox& b) { return b.id == p.id; });
-    if (same != boxes.end()) {
-      if (p.flag) same->contents.push_back(shown);
-      else same->sizes.push_back(size_of(p));
+    if (const auto same = box_of_id.find(p.id); same != box_of_id.end()) {
+      ItemBox& b = boxes[same->second];
+      if (p.flag) b.contents.push_back(shown);
+      else b.sizes.push_back(size_of(p));
       continue;
     }
     ItemBox b;
@@ -112,34 +128,45 @@ std::vector<ItemBox> build_item_boxes(std::span<const Product> catalogue, std::u
     b.list_price = p.list_price;
     b.package = p.flag ? 0 : p.package;
     if (is_timed_item(p.item) && p.item.level != 0) {
-      const auto one_day = std::find_if(catalogue.begin(), catalogue.end(), [&](const Product& q) {
-        return q.kind == kind && q.item.group == p.item.group && q.item.index == p.item.index && is_timed_item(q.item) &&
-               q.item.level == 0;
-      });
-      if (one_day != catalogue.end() && one_day->price != 0) {
+      items::Item day = p.item;
+      day.level = 0;
+      if (const auto one_day = one_day_price.find(kind_key(day)); one_day != one_day_price.end() && one_day->second != 0) {
         const double u = static_cast<double>(p.price) / timed_days(p.item.level);
         b.per_day = round_u32(u);
-        b.save = round_u32(100.0 * (1.0 - u / one_day->price));
+        b.save = round_u32(100.0 * (1.0 - u / one_day->second));
         b.has_per_day = true;
       }
     }
+    box_of_id.emplace(p.id, boxes.size());
     boxes.push_back(std::move(b));
   }
-  // Step 2: single products of one plain item join the first box of that item.
+  // Step 2: single products of one plain item join the first box of that item that has no size of
+  // their amount yet. Boxes only ever gain amounts, so for each item and amount a cursor walks the
+  // item's boxes once.
   std::vector<ItemBox> out;
+  std::unordered_map<std::uint32_t, std::vector<std::size_t>> open_boxes;  // item -> boxes of out
+  std::vector<std::unordered_set<std::uint32_t>> amounts;                  // per box of out
+  std::map<std::pair<std::uint32_t, std::uint32_t>, std::size_t> cursor;   // (item, amount) -> place in open_boxes
+  const auto joinable = [](const ItemBox& f) { return f.tags.empty() && f.package != 0 && !is_timed_item(f.item); };
   for (ItemBox& b : boxes) {
-    const bool movable = b.sizes.size() == 1 && b.tags.empty() && b.package != 0 && !is_timed_item(b.item);
-    if (movable) {
-      auto into = std::find_if(out.begin(), out.end(), [&](const ItemBox& f) {
-        return f.tags.empty() && f.package != 0 && !is_timed_item(f.item) && same_kind(f.item, b.item) && f.kind == b.kind &&
-               std::none_of(f.sizes.begin(), f.sizes.end(), [&](const BoxSize& s) { return s.amount == b.sizes[0].amount; });
-      });
-      if (into != out.end()) {
-        into->sizes.push_back(b.sizes[0]);
-        into->name = display_name(into->item);
+    const std::uint32_t key = kind_key(b.item);
+    if (b.sizes.size() == 1 && joinable(b)) {
+      const std::uint32_t amount = b.sizes[0].amount;
+      const std::vector<std::size_t>& candidates = open_boxes[key];
+      std::size_t& at = cursor[{key, amount}];
+      while (at < candidates.size() && amounts[candidates[at]].contains(amount)) ++at;
+      if (at < candidates.size()) {
+        ItemBox& into = out[candidates[at]];
+        into.sizes.push_back(b.sizes[0]);
+        into.name = display_name(into.item);
+        amounts[candidates[at]].insert(amount);
         continue;
       }
     }
+    std::unordered_set<std::uint32_t> own;
+    for (const BoxSize& size : b.sizes) own.insert(size.amount);
+    if (joinable(b)) open_boxes[key].push_back(out.size());
+    amounts.push_back(std::move(own));
     out.push_back(std::move(b));
   }
   // Step 3: sizes sorted, the headline from the first.

@@ -4,6 +4,7 @@
 // number and price texts.
 #include "cashshop/shop.hpp"
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
@@ -14,6 +15,9 @@ namespace orv::cashshop {
 std::uint32_t round_u32(double x);
 // "1,234,567"; below 0 counts as 0, the fraction is dropped.
 std::string group_digits(double x);
+// The first decimal digit of x, 0 for anything below 0, not a number, or past the digits a double
+// holds there.
+std::uint32_t first_decimal(double x);
 // "1,500 Tarn Gold".
 std::string shop_price_text(double amount, std::uint64_t kind);
 // The discount percent of a list price over a price (0 when not above).

@@ -103,8 +103,7 @@ void draw_wallets(ui::Painter& p, const Shop& shop) {
   std::string skrimbit;
   if (shop.wallets) {
     const double amount = (*shop.wallets)[2];
-    const auto tenth = static_cast<std::uint64_t>(std::floor(std::max(amount, 0.0) * 10.0)) % 10;
-    skrimbit = group_digits(amount) + "." + std::to_string(tenth);
+    skrimbit = group_digits(amount) + "." + std::to_string(first_decimal(amount));
   }
   shop_text(p, skrimbit, {548, 65, 74}, kLightYellow, ui::Justify::Right, 7);
   p.image_part("InGameShop/Ingame_Shopback.OZJ", {487, 77, 73, 15}, {12, 300, 85, 315}, 5);

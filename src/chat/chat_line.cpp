@@ -267,8 +267,15 @@ void chat_line_input(engine::World& world) {
     const engine::NamedKey key = line_key(k);
     using engine::NamedKey;
     if (key == NamedKey::Enter) {
+      const bool taken = open || !(panes && panes->is_open("chat_win"));
       if (open) send_from_line(world, chat, log);
-      else if (!(panes && panes->is_open("chat_win"))) set_line_open(world, true);
+      else if (taken) set_line_open(world, true);
+      // The line's Enter is the line's: no later system of the frame answers with it (a shop
+      // popup's OK among them).
+      if (taken && keys) {
+        keys->clear_just_pressed(engine::KeyCode::Enter);
+        keys->clear_just_pressed(engine::KeyCode::NumpadEnter);
+      }
     } else if (key == NamedKey::Tab && open) {
       chat.name_focused = chat.whisper_mode ? !chat.name_focused : false;
     } else if ((key == NamedKey::ArrowUp || key == NamedKey::ArrowDown) && open) {

@@ -85,6 +85,19 @@ class WindowLines {
     const Entry* entry = nullptr;  // null: dropped, gone at the next read
   };
 
+  WindowLines() = default;
+  // The arrival order points into the lines held: a copy merges its own at its first read (a
+  // move keeps the lines where they are).
+  WindowLines(const WindowLines& other)
+      : buckets_(other.buckets_), next_seq_(other.next_seq_), total_(other.total_), counts_(other.counts_), peers_(other.peers_),
+        merged_(false) {}
+  WindowLines& operator=(const WindowLines& other) {
+    if (this != &other) *this = WindowLines(other);
+    return *this;
+  }
+  WindowLines(WindowLines&&) noexcept = default;
+  WindowLines& operator=(WindowLines&&) noexcept = default;
+
   std::size_t size() const { return total_; }
   bool empty() const { return total_ == 0; }
   const chat::ChatLine& operator[](std::size_t i) const { return order()[i].entry->line; }
@@ -230,6 +243,9 @@ struct ChatWin {
   std::string hero_name;
   std::map<std::string, ScrollMemory> scroll_memory;
   bool save_needed = false;
+  // The character's history file is there but could not be read: it is not written over (the
+  // window keeps this run's lines in memory only).
+  bool history_unreadable = false;
   bool dirty = true;
 
   // The desktop list and the view column.

@@ -86,6 +86,7 @@ void ChatWinPlugin::build(engine::App& app) {
   // The bug-report plugin takes this over once the report window is built.
   app.add_systems(Update, bugreport::show_report_outcomes).run_if(in_world);
   app.add_systems(engine::OnExit(screen::Screen::World), reset_chat_window);
+  app.add_systems(engine::Exiting, save_chat_history_on_exit);
 }
 
 }  // namespace orv::chatwin

@@ -12,6 +12,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <chrono>
 
 namespace orv::chatwin {
@@ -97,6 +98,7 @@ namespace {
 
 void write_history(const std::filesystem::path& path, const std::string& text, std::string_view hero, std::size_t lines,
                    std::size_t views) {
+  make_folder_private(path.parent_path());
   if (auto error = write_private_file(path, text)) {
     ORV_LOG(warn, kLog, "chat: history not saved: {}", *error);
     return;
@@ -143,11 +145,24 @@ HistoryWriter::HistoryWriter() {
   jobs = std::move(tx);
   auto queue = std::make_shared<engine::Receiver<HistorySave>>(std::move(rx));
   worker = engine::start_worker("orv-chat-save", [queue, pending = pending](std::stop_token stop) {
-    // A stop ends the wait only once nothing is queued: every save handed over is written.
+    // A stop ends the wait only once nothing is queued: every save handed over is written. Saves
+    // that queued up while the disk was busy are written once each file, the newest.
     for (auto job = queue->recv(stop); job.ok(); job = queue->recv(stop)) {
-      write_history(job->path, job->text, job->hero, job->lines, job->views);
+      std::vector<HistorySave> batch;
+      batch.push_back(std::move(*job));
+      for (auto more = queue->try_recv(); more.ok(); more = queue->try_recv()) {
+        auto same = std::find_if(batch.begin(), batch.end(), [&](const HistorySave& s) { return s.path == more->path; });
+        if (same == batch.end()) {
+          batch.push_back(std::move(*more));
+          continue;
+        }
+        *same = std::move(*more);
+        std::scoped_lock lock(pending->lock);
+        --pending->count;
+      }
+      for (const HistorySave& save : batch) write_history(save.path, save.text, save.hero, save.lines, save.views);
       std::scoped_lock lock(pending->lock);
-      --pending->count;
+      pending->count -= batch.size();
       pending->done.notify_all();
     }
   });
@@ -209,14 +224,21 @@ std::optional<chat::ChatLine> read_history_line(std::string_view record) {
   return line;
 }
 
+namespace {
+
+bool history_to_save(const ChatWin& win) { return win.save_needed && !win.hero_name.empty() && !win.history_unreadable; }
+
+}  // namespace
+
 void autosave_chat_history(engine::World& world) {
   const ChatWin& win = world.resource<ChatWin>();
-  if (!win.save_needed || win.hero_name.empty()) return;
+  if (!history_to_save(win)) return;
   const auto* time = world.get_resource<engine::Time>();
   const float now = time ? time->elapsed_secs : 0.0f;
   std::optional<float>& last = world.local<std::optional<float>>();
-  const float wait = !win.lines.empty() && win.lines.back().channel == kSystem ? kSystemWriteSecs : kHistoryWriteSecs;
-  if (last && now - *last < wait) return;
+  // A burst of System notices is written once per 5 s; every other line at once.
+  const bool system_newest = !win.lines.empty() && win.lines.back().channel == kSystem;
+  if (system_newest && last && now - *last < kSystemWriteSecs) return;
   last = now;
   world.resource_mut<ChatWin>().save_needed = false;
   if (const Folder* folder = world.get_resource<Folder>()) save_now_or_later(world, win, *folder);
@@ -226,7 +248,7 @@ void reset_chat_window(engine::World& world) {
   safe::set_split_column_width(0.0f);
   if (Purges* purges = world.get_resource_mut<Purges>()) purges->requested = 0;
   const ChatWin& win = world.resource<ChatWin>();
-  if (win.save_needed && !win.hero_name.empty())
+  if (history_to_save(win))
     if (const Folder* folder = world.get_resource<Folder>()) save_now_or_later(world, win, *folder);
   world.insert_resource(ChatWin{});
   chat::ChatLog* log = world.get_resource_mut<chat::ChatLog>();
@@ -234,6 +256,16 @@ void reset_chat_window(engine::World& world) {
     log->ignored.clear();
     log->hidden_channels = {kSystem};
   }
+}
+
+void save_chat_history_on_exit(engine::World& world) {
+  const ChatWin* win = world.get_resource<ChatWin>();
+  const Folder* folder = world.get_resource<Folder>();
+  if (win && folder && history_to_save(*win)) {
+    world.resource_mut<ChatWin>().save_needed = false;
+    save_now_or_later(world, *win, *folder);
+  }
+  wait_for_history_writes(world);  // on disk before the process ends
 }
 
 }  // namespace orv::chatwin

@@ -58,8 +58,7 @@ struct HistoryWriter {
 // history file is read or rewritten here.
 void wait_for_history_writes(engine::World& world);
 
-// The least time between two writes of the history, and between two for System lines.
-inline constexpr float kHistoryWriteSecs = 1.0f;
+// The least time between two writes of the history while its newest line is a System line.
 inline constexpr float kSystemWriteSecs = 5.0f;
 
 // One L record: the channel by its letter, sender, extra text and text (each may be empty), the
@@ -71,11 +70,14 @@ std::vector<std::string_view> split_fields(std::string_view text, char sep);
 // The channels of the letters, in order; other characters skipped.
 std::vector<std::uint32_t> channels_from_letters(std::string_view letters);
 
-// In the window's main chain: writes the file after a change, at most once a second (a busy
-// chat would otherwise rewrite the whole file every frame), after System lines at most every 5 s.
+// In the window's main chain: writes the file after a change, at once, or at most every 5 s while
+// the newest line is a System line. A history that could not be read is never written.
 void autosave_chat_history(engine::World& world);
 // On leaving the world: a last save, then the window's state, the muted names and the channel
 // set back to their defaults.
 void reset_chat_window(engine::World& world);
+// When the program ends (by any way out: the window closed, a termination signal, the menu's
+// exit): the last save, written before it returns.
+void save_chat_history_on_exit(engine::World& world);
 
 }  // namespace orv::chatwin

@@ -26,7 +26,6 @@ constexpr std::uint64_t kPublicAgeSecs = 86'400;
 
 LoadedHistory parse_history(std::string_view text, std::optional<std::uint64_t> now) {
   LoadedHistory h;
-  bool have_views = false;
   while (!text.empty()) {
     const std::size_t end = text.find('\n');
     std::string_view raw = text.substr(0, end);
@@ -48,7 +47,6 @@ LoadedHistory parse_history(std::string_view text, std::optional<std::uint64_t> 
         v.partner = std::string(f[2].substr(1));
         v.label = std::string(f[1]);
         h.views.push_back(std::move(v));
-        have_views = true;
       }
     } else if (f[0] == "A") {
       h.current = f.size() >= 2 ? shell::parse_unsigned<std::size_t>(f[1]).value_or(0) : 0;
@@ -63,7 +61,6 @@ LoadedHistory parse_history(std::string_view text, std::optional<std::uint64_t> 
       ++h.damaged;
     }
   }
-  (void)have_views;
   h.current = std::min(h.current, h.views.size() - 1);
   std::array<std::size_t, kBucketCount> counts{};
   for (const chat::ChatLine& l : h.lines) ++counts[line_bucket(l.channel)];
@@ -82,18 +79,56 @@ LoadedHistory parse_history(std::string_view text, std::optional<std::uint64_t> 
   return h;
 }
 
+namespace {
+
+// A name beside the history that no file has yet: NAME.txt.unreadable, then -2, -3, ...
+std::optional<std::filesystem::path> free_aside_name(const std::filesystem::path& path) {
+  for (int n = 1; n <= 99; ++n) {
+    std::filesystem::path aside = path;
+    aside += n == 1 ? std::string(".unreadable") : ".unreadable-" + std::to_string(n);
+    std::error_code ec;
+    if (!std::filesystem::exists(aside, ec) && !ec) return aside;
+  }
+  return std::nullopt;
+}
+
+// A history that is there but cannot be read is never written over. One over the size cap can
+// never be read, so it moves aside and the character starts a new one; any other (no permission,
+// a read error, no plain file) stays where it is, so it loads once it can be read again, and the
+// character is not saved this run. True when the history may be written.
+bool keep_unreadable_history(const std::filesystem::path& path, std::string_view hero, const std::string& why) {
+  std::error_code ec;
+  const bool oversize = std::filesystem::is_regular_file(path, ec) && std::filesystem::file_size(path, ec) > kMaxFileBytes;
+  if (oversize) {
+    if (const auto aside = free_aside_name(path)) {
+      std::filesystem::rename(path, *aside, ec);
+      if (!ec) {
+        ORV_LOG(warn, kLog, "chat: history for {} not read ({}): kept as {}, a new one begins", hero, why, aside->filename().string());
+        return true;
+      }
+    }
+  }
+  ORV_LOG(warn, kLog, "chat: history for {} not read ({}): the file stays as it is, not saved this run", hero, why);
+  return false;
+}
+
+}  // namespace
+
 void load_chat_history(engine::World& world) {
   const auto* stats = world.get_resource<canvas::Stats>();
   if (!stats || stats->name.empty() || stats->name == world.resource<ChatWin>().hero_name) return;
   const std::string hero = stats->name;
   const Folder* folder = world.get_resource<Folder>();
-  std::optional<std::string> text;
+  FileText read;
   std::filesystem::path path;
+  bool may_save = true;
   if (folder) {
     wait_for_history_writes(world);  // the last character's save on leaving, say
     path = chat_history_path(*folder, hero);
-    text = read_small_text(path, "the chat history");
+    read = read_private_text(path);
+    if (read.unreadable) may_save = keep_unreadable_history(path, hero, *read.unreadable);
   }
+  const std::optional<std::string>& text = read.text;
   LoadedHistory h = parse_history(text.value_or(std::string()), unix_now_secs());
   if (h.damaged > 0) {
     // The damaged file is kept beside the history, which the next save writes from what loaded.
@@ -105,9 +140,11 @@ void load_chat_history(engine::World& world) {
   }
   ChatWin win;
   win.hero_name = hero;
+  win.history_unreadable = !may_save;
   win.views = std::move(h.views);
   for (chat::ChatLine& l : h.lines) win.lines.push_back(std::move(l));
   win.current = h.current;
+  keep_thread_ceiling(win);  // a file from before the ceiling, or written by hand
   chat::ChatLog& log = world.resource_mut<chat::ChatLog>();
   log.ignored = h.muted;
   log.hidden_channels = h.hidden;

@@ -3,6 +3,7 @@
 #include "canvas/canvas.hpp"
 #include "chat/text_cuts.hpp"
 #include "chatwin/search.hpp"
+#include "chatwin/views.hpp"
 
 namespace orv::chatwin {
 namespace {
@@ -41,6 +42,7 @@ void add_window_line(ChatWin& win, chat::ChatLine line, std::string_view hero) {
       thread.partner = line.peer;
       thread.label = line.peer;
       win.views.push_back(std::move(thread));
+      keep_thread_ceiling(win, win.views.size() - 1);
     }
   }
   const bool own = !hero.empty() && chat::ascii_iequal(line.sender, hero);

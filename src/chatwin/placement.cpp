@@ -83,13 +83,16 @@ std::string place_text(const Place& place) {
 
 void load_window_place(engine::World& world) {
   const Folder* folder = world.get_resource<Folder>();
-  std::string text;
-  if (folder) text = read_small_text(folder->place_file(), "chat_window.txt").value_or(std::string());
-  world.insert_resource(parse_place(text, shell::switch_present("ORV_PHONE")));
+  FileText read;
+  if (folder) read = read_private_text(folder->place_file());
+  if (read.unreadable) ORV_LOG(warn, kLog, "chat: chat_window.txt not read ({}): kept as it is, not saved this run", *read.unreadable);
+  Place place = parse_place(read.text.value_or(std::string()), shell::switch_present("ORV_PHONE"));
+  place.file_unreadable = read.unreadable.has_value();
+  world.insert_resource(place);
 }
 
 void save_window_place(const Place& place, const Folder& folder) {
-  if (place.known != 1) return;
+  if (place.known != 1 || place.file_unreadable) return;
   if (auto error = write_private_file(folder.place_file(), place_text(place)))
     ORV_LOG(warn, kLog, "chat: window place not saved: {}", *error);
 }

@@ -15,6 +15,7 @@ struct Place {
   std::uint32_t known = 0;  // 1 once read from the file or taken from the open window
   float x = 0.0f, y = 0.0f, w = 0.0f, h = 0.0f;
   std::uint8_t opacity_step = 0;  // 0..3: opacity 1, 0.75, 0.5, 0.25
+  bool file_unreadable = false;   // chat_window.txt is there but could not be read: never written over
   friend bool operator==(const Place&, const Place&) = default;
 };
 

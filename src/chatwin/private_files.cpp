@@ -4,6 +4,8 @@
 #include "engine/log/log.hpp"
 #include "engine/os/files.hpp"
 
+#include <sys/stat.h>
+
 #include <system_error>
 
 namespace orv::chatwin {
@@ -14,15 +16,24 @@ std::optional<std::string> write_private_file(const std::filesystem::path& path,
   return std::nullopt;
 }
 
-std::optional<std::string> read_small_text(const std::filesystem::path& path, std::string_view what) {
+void make_folder_private(const std::filesystem::path& folder) { (void)::chmod(folder.c_str(), 0700); }
+
+FileText read_private_text(const std::filesystem::path& path) {
   std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return std::nullopt;
+  const std::filesystem::file_status status = std::filesystem::status(path, ec);
+  if (status.type() == std::filesystem::file_type::not_found) return {};
+  if (ec) return {std::nullopt, ec.message()};
+  // A pipe would hold the read up for ever; a folder is no file either.
+  if (status.type() != std::filesystem::file_type::regular) return {std::nullopt, "not a plain file"};
   auto text = engine::os::read_text_file(path.string(), kMaxFileBytes);
-  if (!text.ok()) {
-    ORV_LOG(warn, kLog, "chat: {} not read: {}", what, text.error);
-    return std::nullopt;
-  }
-  return std::move(*text.value);
+  if (!text.ok()) return {std::nullopt, text.error};
+  return {std::move(*text.value), std::nullopt};
+}
+
+std::optional<std::string> read_small_text(const std::filesystem::path& path, std::string_view what) {
+  FileText read = read_private_text(path);
+  if (read.unreadable) ORV_LOG(warn, kLog, "chat: {} not read: {}", what, *read.unreadable);
+  return std::move(read.text);
 }
 
 }  // namespace orv::chatwin

@@ -14,6 +14,8 @@
 #include "shell/utf8.hpp"
 #include "web/front_request.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <filesystem>
 
@@ -37,11 +39,16 @@ std::vector<std::filesystem::path> history_files(const Folder& folder) {
   return out;
 }
 
-std::set<std::string> read_applied(const Folder& folder) {
+// The ids in purged.txt; none when it is there but cannot be read (then it is not written over).
+std::optional<std::set<std::string>> read_applied(const Folder& folder) {
   std::set<std::string> ids;
   std::string_view text;
-  const std::optional<std::string> file = read_small_text(purged_path(folder), "purged.txt");
-  if (file) text = *file;
+  const FileText file = read_private_text(purged_path(folder));
+  if (file.unreadable) {
+    ORV_LOG(warn, kLog, "chat: purged.txt not read ({}): kept as it is, not saved this run", *file.unreadable);
+    return std::nullopt;
+  }
+  if (file.text) text = *file.text;
   while (!text.empty()) {
     const std::size_t end = text.find('\n');
     std::string_view id = text.substr(0, end);
@@ -148,7 +155,8 @@ bool purge_matches(const PurgeRecord& r, const chat::ChatLine& line) {
 }
 
 bool purge_too_wide(const PurgeRecord& r) {
-  return r.names.empty() && r.text.empty() && (r.to < r.from || r.to - r.from > kWidestBlindPurgeSecs);
+  const bool blind = r.names.empty() && shell::to_chars(r.text).size() < kShortestWideText;
+  return blind && (r.to < r.from || r.to - r.from > kWidestBlindPurgeSecs);
 }
 
 void purge_list_job(engine::Sender<PurgeList> out, std::stop_token stop) {
@@ -186,13 +194,18 @@ void apply_purges(engine::World& world) {
   if (!newest) return;
   const Folder* folder = world.get_resource<Folder>();
   Purges& purges = world.resource_mut<Purges>();
-  if (!purges.applied) purges.applied = folder ? read_applied(*folder) : std::set<std::string>{};
+  if (!purges.applied) {
+    std::optional<std::set<std::string>> read = folder ? read_applied(*folder) : std::set<std::string>{};
+    purges.applied_unreadable = !read;
+    purges.applied = read.value_or(std::set<std::string>{});
+  }
   PurgeList list;
   for (PurgeRecord& r : *newest) {
     if (!purge_too_wide(r)) {
       list.push_back(std::move(r));
     } else if (purges.refused.insert(r.id).second) {
-      ORV_LOG(warn, kLog, "chat: purge {} refused: no names, no text, {} s of every line", r.id, r.to >= r.from ? r.to - r.from : 0);
+      ORV_LOG(warn, kLog, "chat: purge {} refused: no names, {}, {} s of every line", r.id,
+              r.text.empty() ? std::string("no text") : fmt::format("a text of {} bytes", r.text.size()), r.to >= r.from ? r.to - r.from : 0);
     }
   }
   const bool any_new = std::any_of(list.begin(), list.end(), [&](const PurgeRecord& r) { return !purges.applied->contains(r.id); });
@@ -230,7 +243,7 @@ void apply_purges(engine::World& world) {
     const std::size_t shown = visible_count(win, unix_now_secs());
     win.scroll_lines = std::min<std::uint64_t>(win.scroll_lines, shown > 0 ? shown - 1 : 0);
   }
-  if (done.empty() || !folder) return;
+  if (done.empty() || !folder || purges.applied_unreadable) return;
   for (std::string& id : done) purges.applied->insert(std::move(id));
   std::string text;
   for (const std::string& id : *purges.applied) text += id + "\n";

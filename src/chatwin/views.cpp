@@ -1,8 +1,11 @@
 #include "chatwin/views.hpp"
 
 #include "chat/text_cuts.hpp"
+#include "chatwin/log_target.hpp"
+#include "engine/log/log.hpp"
 
 #include <algorithm>
+#include <limits>
 
 namespace orv::chatwin {
 
@@ -73,6 +76,7 @@ void open_whisper_thread(ChatWin& win, std::string_view name) {
     index = win.views.size() - 1;
   }
   select_view(win, *index);
+  keep_thread_ceiling(win);
   win.save_needed = true;
   if (win.banner && chat::ascii_iequal(win.banner->partner, name)) win.banner.reset();
 }
@@ -84,6 +88,41 @@ void close_view(ChatWin& win, std::size_t index) {
   else if (index < win.current) --win.current;
   win.save_needed = true;
   win.dirty = true;
+}
+
+void keep_thread_ceiling(ChatWin& win, std::optional<std::size_t> keep) {
+  std::size_t threads = 0;
+  for (const ChatView& v : win.views) threads += v.is_thread() ? 1 : 0;
+  if (threads <= kMaxWhisperThreads) return;
+  // Each thread's newest line: its place in the line store, oldest first (none: before them all).
+  const auto newest_line = [&](const ChatView& thread) -> std::int64_t {
+    for (std::size_t i = win.lines.size(); i-- > 0;) {
+      const chat::ChatLine& l = win.lines[i];
+      if (l.channel == kWhisper && chat::ascii_iequal(l.peer, thread.partner)) return static_cast<std::int64_t>(i);
+    }
+    return -1;
+  };
+  std::vector<std::int64_t> age(win.views.size(), 0);
+  for (std::size_t i = 0; i < win.views.size(); ++i)
+    if (win.views[i].is_thread()) age[i] = newest_line(win.views[i]);
+  while (threads > kMaxWhisperThreads) {
+    std::optional<std::size_t> drop;
+    bool drop_idle = false;
+    for (std::size_t i = 0; i < win.views.size(); ++i) {
+      if (!win.views[i].is_thread() || i == win.current || i == keep) continue;
+      const bool idle = win.views[i].unread == 0;
+      if (!drop || (idle && !drop_idle) || (idle == drop_idle && age[i] < age[*drop])) {
+        drop = i;
+        drop_idle = idle;
+      }
+    }
+    if (!drop) return;
+    ORV_LOG(info, kLog, "chat: thread with {} closed: more than {} threads", win.views[*drop].partner, kMaxWhisperThreads);
+    close_view(win, *drop);
+    age.erase(age.begin() + static_cast<std::ptrdiff_t>(*drop));
+    if (keep && *drop < *keep) --*keep;
+    --threads;
+  }
 }
 
 }  // namespace orv::chatwin

@@ -1,6 +1,7 @@
 #include "chatwin_core/post_gate.hpp"
 
 #include "item_info/game_text.hpp"
+#include "shell/utf8.hpp"
 
 #include <algorithm>
 #include <array>
@@ -15,22 +16,29 @@ bool post_iequal(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return post_lower(x) == post_lower(y); });
 }
 
-bool post_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+// The text from `at` on without its leading Unicode white space.
+std::string_view skip_white_space(std::string_view text, std::size_t at) {
+  while (const std::size_t len = shell::white_space_length(text, at)) at += len;
+  return text.substr(std::min(at, text.size()));
+}
 
 }  // namespace
 
 bool is_post_command(std::string_view text) {
   if (text.size() < 5 || !post_iequal(text.substr(0, 5), "/post")) return false;
-  return text.size() == 5 || post_space(text[5]);
+  return text.size() == 5 || shell::white_space_length(text, 5) > 0;
 }
 
 std::string post_channel_tag(std::string_view text) {
-  if (text.size() < 7 || !post_iequal(text.substr(0, 6), "/post ") || text[6] != '#') return std::string(text);
-  const std::string_view after = text.substr(7);
-  const auto space = std::find_if(after.begin(), after.end(), post_space);
-  std::string tag(after.begin(), space);
+  // Only "/post" with a plain space after it names a channel with a tag.
+  if (text.size() < 6 || !post_iequal(text.substr(0, 6), "/post ")) return std::string(text);
+  const std::string_view after = skip_white_space(text, 6);
+  if (after.empty() || after[0] != '#') return std::string(text);
+  std::size_t end = 1;
+  while (end < after.size() && shell::white_space_length(after, end) == 0) ++end;
+  std::string tag(after.substr(1, end - 1));
   for (char& c : tag) c = post_lower(c);
-  const std::string_view rest = space == after.end() ? std::string_view() : after.substr(static_cast<std::size_t>(space - after.begin()) + 1);
+  const std::string_view rest = skip_white_space(after, end);
   std::string_view channel;
   if (tag == "chat" || tag == "chatting") return "/post " + std::string(rest);
   if (tag == "sell" || tag == "selling") channel = "selling";

@@ -13,11 +13,14 @@ struct PostGate {
   std::optional<float> last;
 };
 
-// The text starts with "/post" (ASCII case ignored) followed by its end or white space.
+// The text starts with "/post" (ASCII case ignored) followed by its end or Unicode white space
+// (an ideographic space too); "/postman" is no post.
 bool is_post_command(std::string_view text);
 
-// "/post #tag rest": the tags chat and chatting give "/post rest"; sell/selling, buy/buying and
-// lfp/looking-for-party give "/post [#selling] rest" and so on. Any other text comes back as it is.
+// "/post #tag rest" ("/post" with one plain space after it, then any white space before the "#"
+// and between the tag and the message): the tags chat and chatting give "/post rest";
+// sell/selling, buy/buying and lfp/looking-for-party give "/post [#selling] rest" and so on. Any
+// other text comes back as it is.
 std::string post_channel_tag(std::string_view text);
 
 // The whole text is one of the social commands (ASCII case ignored): game texts 258, 259, 256,

@@ -71,10 +71,8 @@ struct RulesButton {};
 struct CommandsButton {};
 // Marks the window's close button, for its tip.
 struct CloseButton {};
-// The Wiki button (the wiki's front page) and the Look up button (arms the look-up); the
-// game-master console button carries gm::ConsoleButton.
-struct WikiSeamButton {};
-struct LookUpSeamButton {};
+// The Wiki and Look up buttons carry web::WikiButton and web::LookUpButton; the game-master
+// console button carries gm::ConsoleButton.
 // The box that follows the pointer while a command is armed, and its name line.
 struct TagBox {};
 struct TagName {};

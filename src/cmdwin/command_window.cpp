@@ -157,9 +157,9 @@ void draw_entries(ui::Painter& p, const DrawFacts& f) {
       }
       case EntryKind::WikiLookUp: {
         const engine::Entity wiki = entry_button(p, i18n::tr("cmdwin.wiki"), {ex, e.y, 52.0f});
-        p.commands.entity(wiki).insert(WikiSeamButton{});
+        p.commands.entity(wiki).insert(web::WikiButton{});
         const engine::Entity look = entry_button(p, i18n::tr("cmdwin.look_up"), {f.x + 97.0f, e.y, 52.0f});
-        p.commands.entity(look).insert(LookUpSeamButton{});
+        p.commands.entity(look).insert(web::LookUpButton{});
         break;
       }
       case EntryKind::Commands: {
@@ -305,17 +305,15 @@ void handle_command_buttons(engine::World& world) {
     wiki::open_wiki_target(wiki::GuidePage{"guide-commands-and-keys.html"}, i18n::tr("cmdwin.commands_and_shortcuts"),
                            world.init_resource<chat::ChatLog>());
   }
-  for (engine::Entity e : pressed_with<WikiSeamButton>(world)) {
+  // The look-up's own toggle acts on these two; a command armed here gives way to the look-up.
+  for (engine::Entity e : pressed_with<web::WikiButton>(world)) {
     (void)e;
     ORV_LOG(info, kLog, "cmdwin: Wiki");
-    wiki::open_wiki_target(wiki::HomePage{}, "", world.init_resource<chat::ChatLog>());
   }
-  for (engine::Entity e : pressed_with<LookUpSeamButton>(world)) {
+  for (engine::Entity e : pressed_with<web::LookUpButton>(world)) {
     (void)e;
     ORV_LOG(info, kLog, "cmdwin: Look up");
     world.resource_mut<Armed>().active = false;
-    web::Lookup& lookup = world.init_resource<web::Lookup>();
-    if (!lookup.on) lookup.on = true;
   }
   for (engine::Entity e : pressed_with<RulesButton>(world)) {
     (void)e;

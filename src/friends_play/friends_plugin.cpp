@@ -8,6 +8,7 @@
 #include "friends_play/letter_windows.hpp"
 #include "friends_play/messages.hpp"
 #include "friends_play/room_events.hpp"
+#include "friends_play/rooms.hpp"
 #include "friends_play/shown_items.hpp"
 #include "friends_play/test_hooks.hpp"
 #include "friends_play/window_pointer.hpp"
@@ -25,6 +26,13 @@
 namespace orv::friends {
 
 void reset_messenger(engine::World& world) { world.insert_resource(Messenger{}); }
+
+void leave_rooms_on_exit(engine::World& world) {
+  Messenger* m = world.get_resource_mut<Messenger>();
+  ui::Panes* panes = world.get_resource_mut<ui::Panes>();
+  if (!m || !panes || m->rooms.empty()) return;
+  for (std::string_view window : kRoomWindows) leave_room(*m, *panes, window);
+}
 
 void FriendsPlugin::build(engine::App& app) {
   app.init_resource<Messenger>();
@@ -50,6 +58,7 @@ void FriendsPlugin::build(engine::App& app) {
   // In every screen: the figure and its camera go as soon as the world is left.
   app.add_systems(engine::Update, staff_letter_figure);
   app.add_systems(engine::OnExit(screen::Screen::World), reset_messenger);
+  app.add_systems(engine::Exiting, leave_rooms_on_exit);
 }
 
 }  // namespace orv::friends

@@ -67,6 +67,16 @@ void apply(MessengerScene& s, const MessengerRefusal& p) {
 }
 
 void apply(MessengerScene& s, const FriendAsks& p) {
+  // A name whose request still waits for its answer asks once: a flood of requests never piles
+  // up boxes (nor names) one after another.
+  const auto waiting = [&](const ui::Ask& a) {
+    return a.id == "friend_req" && a.value >= 0 && static_cast<std::size_t>(a.value) < s.messenger.friend_requests.size() &&
+           s.messenger.friend_requests[static_cast<std::size_t>(a.value)] == p.name;
+  };
+  if (std::ranges::any_of(s.asks.queue, waiting)) {
+    ORV_LOG(info, kLog, "friends: request from {} again, its question still open", p.name);
+    return;
+  }
   ORV_LOG(info, kLog, "friends: request from {}", p.name);
   if (!s.panes.is_open("friends")) {
     s.messenger.opened_by_request = true;

@@ -1,6 +1,7 @@
 #include "friends_play/window_pointer.hpp"
 
 #include "friends/messenger.hpp"
+#include "phone/phone.hpp"
 #include "ui/asks.hpp"
 #include "ui/canvas_placement.hpp"
 #include "ui/fields.hpp"
@@ -56,6 +57,8 @@ void friends_window_pointer(engine::World& world) {
     const ui::FieldKey key(m.focus_request->first, m.focus_request->second);
     if (world.resource<ui::Fields>().focus != key) world.resource_mut<ui::Fields>().focus = key;
     m.focus_request.reset();
+    // The field took the keyboard without a tap: on the phone the typing board comes up for it.
+    phone::request_keyboard_up("a window's field takes typing");
   }
 
   // 2. The pointer on the canvas.

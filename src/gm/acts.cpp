@@ -32,12 +32,12 @@ std::string field_text(engine::World& world, std::string_view key) {
   return fields ? std::string(fields->get(kPane, key)) : std::string();
 }
 
-void send_or_fail(engine::World& world, Console& console, std::string_view label, const FilledLine& line, std::string_view error_tail) {
+bool send_or_fail(engine::World& world, Console& console, std::string_view label, const FilledLine& line, std::string_view error_tail) {
   if (const auto* error = std::get_if<LineError>(&line)) {
     set_console_status(console, fmt::format("{}: {}{}", label, error->message, error_tail), kErrorColour);
-    return;
+    return false;
   }
-  send_console_command(world, console, label, std::get<std::string>(line));
+  return send_console_command(world, console, label, std::get<std::string>(line));
 }
 
 void player_action(engine::World& world, Console& console, std::uint32_t row) {
@@ -82,8 +82,8 @@ void send_command(engine::World& world, Console& console) {
     const auto it = choices.find(n);
     return it != choices.end() ? it->second : field_text(world, n);
   });
-  if (c.text == "/who" && std::holds_alternative<std::string>(line)) console.who_asked_at = console_now(world);
-  send_or_fail(world, console, c.label, line, "");
+  // A /who that went out awaits its answer; one that did not says nothing of the server.
+  if (send_or_fail(world, console, c.label, line, "") && c.text == "/who") console.who_asked_at = console_now(world);
 }
 
 std::size_t list_rows(const Console& console, std::uint32_t list) {

@@ -45,13 +45,23 @@ FilledLine fill_template(std::string_view text, const ValueSource& values) {
   return line;
 }
 
-void send_console_command(engine::World& world, Console& console, std::string_view label, const std::string& line) {
-  ORV_LOG(info, kLog, "gm: {} -> {}", label, line);
+bool send_console_line(engine::World& world, const std::string& line) {
   const auto* stats = world.get_resource<canvas::Stats>();
-  if (const auto* server = world.get_resource<net::Server>()) net::send_chat_line(*server, stats ? stats->name : std::string(), line);
+  const auto* server = world.get_resource<net::Server>();
+  return server && net::send_chat_line(*server, stats ? stats->name : std::string(), line);
+}
+
+bool send_console_command(engine::World& world, Console& console, std::string_view label, const std::string& line) {
+  ORV_LOG(info, kLog, "gm: {} -> {}", label, line);
+  if (!send_console_line(world, line)) {
+    ORV_LOG(info, kLog, "gm: {} not sent: not connected", line);
+    set_console_status(console, "Not sent (not connected): " + line, kErrorColour);
+    return false;
+  }
   const auto* time = world.get_resource<engine::Time>();
   console.answer_until = (time ? time->elapsed_secs : 0.0f) + 4.0f;
   set_console_status(console, "Sent " + line, kSentColour);
+  return true;
 }
 
 }  // namespace orv::gm

@@ -31,8 +31,11 @@ FilledLine fill_template(std::string_view text, const ValueSource& values);
 // Whether a player or receiver name may go into a command line as one word.
 std::optional<std::string> single_word_problem(std::string_view label, std::string_view value);
 
-// Logs and sends the line as the hero's chat line; the status shows "Sent ..." (display only:
-// nothing here assumes the server accepted it).
-void send_console_command(engine::World& world, Console& console, std::string_view label, const std::string& line);
+// Logs and sends the line as the hero's chat line. The status shows "Sent ..." (display only:
+// nothing here assumes the server accepted it), or, in the error colour, that it did not go
+// out. True when it went out.
+bool send_console_command(engine::World& world, Console& console, std::string_view label, const std::string& line);
+// The hero's chat line to the session; false when it did not go out (no session, not logged in).
+bool send_console_line(engine::World& world, const std::string& line);
 
 }  // namespace orv::gm

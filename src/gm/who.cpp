@@ -3,14 +3,13 @@
 #include "engine/core/time.hpp"
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
+#include "gm/command_line.hpp"
 #include "gm/command_table.hpp"
 #include "gm/helpers.hpp"
 #include "gm/log_target.hpp"
 #include "hud/bar_readouts.hpp"
 #include "item_info/game_text.hpp"
 #include "net/events.hpp"
-#include "canvas/canvas.hpp"
-#include "net/server.hpp"
 #include "shell/text.hpp"
 #include "shell/utf8.hpp"
 #include "ui/panes.hpp"
@@ -106,8 +105,9 @@ void take_console_notice(Console& console, const std::string& text, float now) {
     const auto total = static_cast<std::ptrdiff_t>(rows.size());
     ORV_LOG(info, kLog, "gm: /who -> {} online on server {}: {} GM, {} real, {} AI", total, console.server_number, gm,
             total - gm - ai, ai);
+    // Names and accounts come from the server: escaped, they cannot forge or steer the log.
     for (const PlayerRow& r : rows)
-      ORV_LOG(info, kLog, "gm: who {} ({}) lv {} {} map {} at {},{} {}", r.name, r.account, r.level,
+      ORV_LOG(info, kLog, "gm: who {} ({}) lv {} {} map {} at {},{} {}", shell::log_safe(r.name), shell::log_safe(r.account), r.level,
               item_info::class_name(r.class_code), r.map, r.x, r.y, debug_name(r.kind));
     console.players = std::move(rows);
     console.who_done_at = now;
@@ -119,7 +119,7 @@ void take_console_notice(Console& console, const std::string& text, float now) {
     return;
   }
   if (console.answer_until > now) {
-    ORV_LOG(info, kLog, "gm: answer: {}", text);
+    ORV_LOG(info, kLog, "gm: answer: {}", shell::log_safe(text));
     console.status = Status{text, rgb(100, 150, 255)};
     console.redraw = true;
   }
@@ -158,10 +158,15 @@ void ask_who_for_players(engine::World& world) {
   }
   if (seen->who_done_at) return;
   Console& console = world.resource_mut<Console>();
-  console.who_asked_at = now;
   ORV_LOG(info, kLog, "gm: -> /who");
-  const auto* stats = world.get_resource<canvas::Stats>();
-  if (const auto* server = world.get_resource<net::Server>()) net::send_chat_line(*server, stats ? stats->name : std::string(), "/who");
+  if (send_console_line(world, "/who")) {
+    console.who_asked_at = now;
+  } else {
+    // Nothing went out: no answer is awaited, and the server is judged by nothing. Refresh asks again.
+    console.who_done_at = now;
+    ORV_LOG(info, kLog, "gm: /who not sent: not connected");
+    set_console_status(console, "Not sent (not connected): /who", kErrorColour);
+  }
   console.redraw = true;
 }
 

@@ -46,7 +46,7 @@ void act_on_bar_press(engine::World& world, BarButtonKind kind) {
         panes->open(kBarFriendsPane, 390, 259, 250, 170);
       break;
     case BarButtonKind::Window:
-      if (auto* menu = world.get_resource_mut<menu::MenuOptions>()) menu->menu_open = !menu->menu_open;
+      if (auto* menu = world.get_resource_mut<menu::MenuOptions>()) menu->bar_menu_open = !menu->bar_menu_open;
       break;
   }
 }
@@ -61,7 +61,7 @@ bool bar_window_open(const engine::World& world, BarButtonKind kind) {
     case BarButtonKind::Friend: return panes && panes->is_open(kBarFriendsPane);
     case BarButtonKind::Window: {
       const auto* menu = world.get_resource<menu::MenuOptions>();
-      return menu && menu->menu_open;
+      return menu && menu->bar_menu_open;
     }
   }
   return false;

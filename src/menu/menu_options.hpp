@@ -7,19 +7,18 @@ namespace orv::menu {
 struct MenuOptions {
   bool enhanced_looks = true;  // off when the options file says 0 or ORV_VANILLA is set
   bool options_open = false;   // the options window is open
-  bool menu_open = false;      // the game menu is open (the bar's Menu button toggles it)
+  bool menu_open = false;      // the system menu is open (Esc, or the bar's menu)
   // While set, the Shift+digit raven keys stand down. It starts cleared, is not kept in the
   // options file, and no menu state sets it yet: the pet input reads it.
   bool raven_keys_blocked = false;
   // The options' wheel zoom: the mouse wheel zooms the hero camera.
   bool wheel_zoom = true;
-  // The menu's other windows as Esc closes them after the system menu: the one key U toggles, the
-  // options window, and the Move window (key M, or the bar's menu); the pending-input byte (255:
-  // the menu awaits no input).
-  bool u_window = false;
+  // The menu's other windows as Esc closes them after the system menu: the bar's menu (the bar's
+  // Menu button and key U toggle it), the options window, and the Move window (key M, or the
+  // bar's menu); the pending-input byte (255: the menu awaits no input).
+  bool bar_menu_open = false;
   bool move_open = false;
   std::uint8_t pending_input = 255;
-  bool bar_menu_open = false;      // the bar's menu
   std::uint64_t move_scroll = 0;   // the Move list's first visible row (kept while it is closed)
   bool move_compact = false;       // the Move window's 11-row form (touch controls, short screens)
   bool report_requested = false;   // the system menu's "Report a problem" was chosen

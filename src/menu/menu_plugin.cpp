@@ -5,6 +5,7 @@
 #include "menu/leaving.hpp"
 #include "net/events.hpp"
 #include "paths/folders.hpp"
+#include "paths/user_files.hpp"
 #include "player_core/hero_control.hpp"
 #include "screen/screen.hpp"
 
@@ -84,17 +85,18 @@ void apply_options(const StoredOptions& o, OptionHolders& held) {
 std::filesystem::path options_path() { return paths::user_dir() / "options.txt"; }
 
 void load_options(engine::App& app, const std::filesystem::path& file, const OptionEnv& env) {
-  std::string text;
-  bool read = false;
-  std::error_code ec;
-  if (std::filesystem::exists(file, ec)) {
-    auto got = engine::os::read_text_file(file.string(), kMaxOptionsBytes);
-    if (got) {
-      text = std::move(*got);
-      read = true;
-    } else {
-      ORV_LOG(warn, kTarget, "menu: {} not read ({}); the options start at their defaults", file.string(), got.error);
-    }
+  // A file that cannot be read is the player's all the same: it goes aside before a change is
+  // written in its place, and when it cannot be moved nothing is written in this run.
+  paths::UserFileRead got = paths::read_user_file(file, kMaxOptionsBytes);
+  const bool read = got.text.has_value();
+  const std::string text = got.text.value_or(std::string());
+  if (got.error) {
+    if (got.aside)
+      ORV_LOG(warn, kTarget, "menu: {} not read ({}); kept as {}, the options start at their defaults", file.string(),
+              *got.error, got.aside->string());
+    else
+      ORV_LOG(warn, kTarget, "menu: {} not read ({}) and cannot be moved aside; the options start at their defaults and are not saved in this run",
+              file.string(), *got.error);
   }
   const ReadOptions options = read_options(text, env);
   if (!options.unknown_words.empty())
@@ -103,7 +105,7 @@ void load_options(engine::App& app, const std::filesystem::path& file, const Opt
   OptionHolders held;
   held.state.phone = env.phone;
   held.state.options_file_read = read;
-  held.state.no_save = env.test_run && !env.save_in_test;
+  held.state.no_save = (env.test_run && !env.save_in_test) || !got.writable();
   apply_options(options.options, held);
   usage_stats_flag.store(held.state.usage_stats);
   if (read)

@@ -140,9 +140,7 @@ void set_open_lands(std::vector<std::pair<std::string, std::string>> pairs) {
 std::optional<std::size_t> current_release_group() {
   std::optional<std::string> stage = shell::env_text("ORV_STAGE");
   if (!stage) {
-    const std::uint16_t offset = net::world_offset();
-    const char* kind = offset == 0 ? "500x" : offset == 1000 ? "1x" : nullptr;
-    if (!kind) return std::nullopt;
+    const std::string_view kind = net::report_name(net::server_kind());
     OpenLands& held = open_lands();
     std::lock_guard guard(held.lock);
     for (const auto& [k, s] : held.pairs)

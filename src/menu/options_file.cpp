@@ -68,11 +68,6 @@ std::optional<std::uint8_t> chat_code(std::uint8_t split, std::uint8_t upright) 
 
 std::optional<std::uint8_t> parse_u8(std::string_view text) { return shell::parse_unsigned<std::uint8_t>(text); }
 
-std::optional<std::uint8_t> env_u8(const char* name) {
-  const auto value = shell::env_text(name);
-  return value ? parse_u8(*value) : std::nullopt;
-}
-
 OptionEnv read_option_env() {
   OptionEnv e;
   e.sound = shell::switch_present("ORV_SOUND");

@@ -54,8 +54,6 @@ OptionEnv read_option_env();
 
 // An unsigned byte: decimal digits with an optional leading "+", at most 255.
 std::optional<std::uint8_t> parse_u8(std::string_view text);
-// The variable parsed as parse_u8; nothing when unset or malformed.
-std::optional<std::uint8_t> env_u8(const char* name);
 
 // ORV_PAD_LAYOUT's exact word, else the file's "padphone" / "paddesktop" token, else Tablet.
 std::uint8_t pad_layout_choice(std::string_view text, const std::optional<std::string>& env_word);

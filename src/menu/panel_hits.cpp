@@ -10,6 +10,8 @@ namespace {
 
 std::mutex g_phone_mutex;
 std::optional<PanelRect> g_phone_panel;
+std::mutex g_zoom_mutex;
+PanelZooms g_zooms;
 
 PanelRect through(const PanelZoom& zoom, PanelRect r) {
   if (!zoom.enlarged) return r;
@@ -38,11 +40,22 @@ std::uint32_t open_menu_panels(const MenuOptions& menu) {
          (menu.bar_menu_open ? kBarMenuOpen : 0u);
 }
 
-bool pointer_over_panels(std::uint32_t flags, float x, float y, const PanelZooms& zooms, bool phone) {
+PanelZooms panel_zooms() {
+  std::lock_guard lock(g_zoom_mutex);
+  return g_zooms;
+}
+
+void set_panel_zooms(const PanelZooms& zooms) {
+  std::lock_guard lock(g_zoom_mutex);
+  g_zooms = zooms;
+}
+
+bool pointer_over_panels(std::uint32_t flags, float x, float y, bool phone) {
   if (flags & kSystemMenuOpen) return true;
+  const PanelZooms zooms = panel_zooms();
   if ((flags & kOptionsOpen) && inside(through(zooms.options, menu_panel_rect()), x, y)) return true;
-  // The compact Move window on a touch screen is shorter before its enlargement.
-  if ((flags & kMoveOpen) && inside(through(zooms.move, {1, 1, 231, zooms.move.enlarged ? 342.6f : 428.0f}), x, y))
+  // The compact Move window is shorter; on a short touch screen it is drawn enlarged.
+  if ((flags & kMoveOpen) && inside(through(zooms.move, {1, 1, 231, zooms.move_compact ? 342.6f : 428.0f}), x, y))
     return true;
   if ((flags & kBarMenuOpen) && inside(through(zooms.bar_menu, {528, phone ? 264.0f : 304.0f, 640, 430}), x, y))
     return true;

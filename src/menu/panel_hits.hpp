@@ -21,12 +21,17 @@ struct PanelZoom {
   bool enlarged = false;
   float origin_x = 0, origin_y = 0;
   float factor = 1;
+  friend bool operator==(const PanelZoom&, const PanelZoom&) = default;
 };
 
 // The enlargements of the options panel, the bar's menu and the Move window (the touch layouts'
-// business; none on a computer).
+// business; none on a computer), and whether the Move window has its compact (11-row) form.
+// The options panel's phone area is kept in canvas units already (set_phone_panel_rect), so its
+// entry stays unenlarged.
 struct PanelZooms {
   PanelZoom options, bar_menu, move;
+  bool move_compact = false;
+  friend bool operator==(const PanelZooms&, const PanelZooms&) = default;
 };
 
 // The options panel's area in canvas units: the phone form's as last drawn, else the computer
@@ -38,7 +43,14 @@ void set_phone_panel_rect(std::optional<PanelRect> rect);
 // The word of the panels the menu has open now.
 std::uint32_t open_menu_panels(const MenuOptions& menu);
 
-// Bounds are inclusive; the system menu covers the whole screen.
-bool pointer_over_panels(std::uint32_t flags, float x, float y, const PanelZooms& zooms = {}, bool phone = false);
+// The panels as the menu last drew them: written by the menu's drawing every frame, read by the
+// hit test (the pointer filter, the sidebar and the touch controls, from any system). Each is a
+// copy under its own lock; nothing is enlarged until the first drawing.
+PanelZooms panel_zooms();
+void set_panel_zooms(const PanelZooms& zooms);
+
+// Bounds are inclusive; the system menu covers the whole screen. `phone`: ORV_PHONE is set (the
+// bar's menu then reaches higher).
+bool pointer_over_panels(std::uint32_t flags, float x, float y, bool phone = false);
 
 }  // namespace orv::menu

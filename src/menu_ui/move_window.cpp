@@ -8,6 +8,7 @@
 #include "item_info/equipment.hpp"
 #include "menu/menu_options.hpp"
 #include "menu/move_lands.hpp"
+#include "menu/panel_hits.hpp"
 #include "menu_ui/menu_look.hpp"
 #include "menu_ui/menu_nodes.hpp"
 #include "player_core/move_rules.hpp"
@@ -37,6 +38,7 @@ const engine::Color kGreyText = engine::Color::linear_rgba(0.431f, 0.431f, 0.431
 struct MoveView {
   bool open = false;
   bool compact = false;
+  bool grown = false;  // the compact form on a short touch screen, enlarged from its corner
   std::uint64_t scroll = 0;
   const void* list = nullptr;
   std::size_t count = 0;
@@ -49,7 +51,7 @@ struct MoveView {
     const auto same_gear = [](const player::EquippedItem& x, const player::EquippedItem& y) {
       return x.index == y.index && x.group == y.group && x.durability == y.durability;
     };
-    return a.open == b.open && a.compact == b.compact && a.scroll == b.scroll && a.list == b.list &&
+    return a.open == b.open && a.compact == b.compact && a.grown == b.grown && a.scroll == b.scroll && a.list == b.list &&
            a.count == b.count && a.level == b.level && a.pelk == b.pelk && a.class_code == b.class_code &&
            a.pk_level == b.pk_level &&
            std::equal(a.equipment.begin(), a.equipment.end(), b.equipment.begin(), b.equipment.end(),
@@ -63,6 +65,7 @@ MoveView move_view(engine::World& world, std::span<const menu::MoveLand> lands) 
   v.open = menu && menu->move_open;
   if (!v.open) return v;
   v.compact = menu->move_compact;
+  v.grown = menu::panel_zooms().move.enlarged;
   v.scroll = menu->move_scroll;
   v.list = lands.data();
   v.count = lands.size();
@@ -168,6 +171,7 @@ void draw_move_window(engine::World& world) {
   engine::text::FontId bold;
   ui::Painter p = begin_painter(world, bold);
   kept = {true, now};
+  if (now.grown) p.zoom = canvas::Zoom{1.0f, 1.0f, 1.25f};
   if (now.open) draw(p, bold, now, lands);
 }
 
@@ -179,7 +183,11 @@ void scroll_move_list(engine::World& world) {
   const std::optional<ui::CanvasPoint> at = ui::pointer_canvas_pos(world);
   if (!at) return;
   const MoveForm form = move_form(menu->move_compact);
-  if (at->x < 1.0f || at->x > 231.0f || at->y < 1.0f || at->y > form.panel_height + 1.0f) return;
+  // The grown window's point in its own units.
+  const menu::PanelZoom grown = menu::panel_zooms().move;
+  const float x = grown.enlarged ? (at->x - grown.origin_x) / grown.factor + grown.origin_x : at->x;
+  const float y = grown.enlarged ? (at->y - grown.origin_y) / grown.factor + grown.origin_y : at->y;
+  if (x < 1.0f || x > 231.0f || y < 1.0f || y > form.panel_height + 1.0f) return;
   const std::size_t count = menu::move_land_list().size();
   const std::uint64_t last = count > form.rows ? count - form.rows : 0;
   const auto step = static_cast<std::int64_t>(std::max(std::round(std::fabs(scroll)), 1.0f));

@@ -1,6 +1,7 @@
 #include "menu_ui/option_actions.hpp"
 
 #include "audio/sound_state.hpp"
+#include "chat/chat_log.hpp"
 #include "engine/log/log.hpp"
 #include "engine/ui/interaction.hpp"
 #include "engine/ui/node.hpp"
@@ -21,6 +22,7 @@
 #include "shell/switches.hpp"
 #include "ui/panes.hpp"
 #include "ui/window_env.hpp"
+#include "wiki/wiki_target.hpp"
 
 #include <vector>
 
@@ -55,11 +57,10 @@ void toggle_help_pane(ui::Panes& panes) {
   else if (!panes.close("help chat")) panes.open("help", 0, 0, 0, 0);
 }
 
-// A guide page of the wiki, in the browser; never in a run without a screen.
-void open_guide(std::string_view page, std::string_view title_key) {
-  const bool opened =
-      !shell::orv_offscreen() && shell::open_in_browser(std::string(settings::value("web.wiki_base")) + "/" + std::string(page));
-  ORV_LOG(info, kLog, "menu: guide page {} ({}, {})", page, i18n::tr(title_key), opened ? "opened" : "not opened");
+// A guide page of the wiki, through the wiki's own links (its base address, its host check, its
+// notice); never in a run without a screen.
+void open_guide(engine::World& world, std::string_view page, std::string_view title_key) {
+  wiki::open_wiki_target(wiki::GuidePage{std::string(page)}, i18n::tr(title_key), world.init_resource<chat::ChatLog>());
 }
 
 void choose_mana(engine::World& world, menu::GameOptions& game, ManaChoice choice) {
@@ -129,7 +130,7 @@ void act(engine::World& world, const MenuClick& c) {
     case kPadLayout: {
       game.pad_layout = c.payload;
       constexpr const char* kNames[] = {"Tablet", "Phone", "Desktop"};
-      ORV_LOG(info, kLog, "menu: iPad layout {}", kNames[std::min<std::uint8_t>(c.payload, 2)]);
+      ORV_LOG(info, kLog, "menu: tablet layout {}", kNames[std::min<std::uint8_t>(c.payload, 2)]);
       break;
     }
     case kAutomaticAttack: game.auto_attack_option = game.auto_attack_option ? 0 : 1; break;
@@ -158,7 +159,7 @@ void act(engine::World& world, const MenuClick& c) {
     case kWikiPrivacy:
       menu.options_open = false;
       ORV_LOG(info, kLog, "menu: wiki privacy settings");
-      open_guide("privacy.html", "menu.wiki_privacy");
+      open_guide(world, "privacy.html", "menu.wiki_privacy");
       break;
     case kDeleteAccount: {
       menu.options_open = false;
@@ -181,7 +182,7 @@ void act(engine::World& world, const MenuClick& c) {
     case kManaSet: choose_mana(world, game, {c.payload != 0, c.payload}); break;
     case kShortcuts:
       menu.menu_open = false;
-      open_guide("guide-commands-and-keys.html", "menu.commands_and_shortcuts");
+      open_guide(world, "guide-commands-and-keys.html", "menu.commands_and_shortcuts");
       break;
     case kFrameRateCycle:
       game.fps_cap = next_frame_rate(game.fps_cap, phone_switch());

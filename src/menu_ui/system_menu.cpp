@@ -2,11 +2,13 @@
 
 #include "canvas/canvas.hpp"
 #include "engine/ui/interaction.hpp"
+#include "engine/ui/node.hpp"
 #include "i18n/text_table.hpp"
 #include "item_info/game_text.hpp"
 #include "menu/leaving.hpp"
 #include "menu/menu_options.hpp"
 #include "menu/menu_plugin.hpp"
+#include "menu_ui/bar_menu.hpp"
 #include "menu_ui/download_choice.hpp"
 #include "menu_ui/menu_look.hpp"
 #include "menu_ui/menu_nodes.hpp"
@@ -41,7 +43,6 @@ constexpr std::array<Entry, 8> kEntries = {{{"menu.exit_game", click::kExitGame}
                                             {"menu.report_a_problem", click::kReport},
                                             {"menu.cancel", click::kCancel}}};
 
-const engine::Color kStandInBack = ui::rgb255(20, 16, 12, 235);
 const engine::Color kStandInButton = ui::rgb255(70, 52, 30, 255);
 
 // What the menu shows: nothing, the entries, or the countdown at a second, and at which size.
@@ -89,7 +90,8 @@ void draw_news_badge(ui::Painter& p, const MenuGrowth& g, float centre, float bu
   const float size = 13.0f * g.k;
   const float x = g.enlarged ? 320.0f + 44.5f * g.k : 364.5f;
   const float y = grown(g, centre, {0.0f, button_top + 2.0f - 6.5f, 0.0f, 0.0f}).y;
-  p.fill({x, y, size, size}, engine::Color{0.784f, 0.078f, 0.078f, 1.0f}, 33);
+  const engine::Entity badge = p.fill({x, y, size, size}, engine::Color{0.784f, 0.078f, 0.078f, 1.0f}, 33);
+  p.commands.entity(badge).insert(engine::BorderRadius::all(engine::Val::percent(30.0f)));
   const engine::Entity count = p.text(unread > 9 ? "9+" : std::to_string(unread), {x, y + 1.5f * g.k, size}, kWhite,
                                       ui::Justify::Centre, 34);
   p.commands.entity(count).insert(canvas::FontScale{0.85f * g.k});
@@ -165,14 +167,19 @@ void clear_menu_windows(engine::World& world) {
   world.init_resource<DrawnMenu>() = {};
   ui::Painter::begin(world, engine::text::kDefaultFont, kSystemPane);
   forget_options_window(world);
+  forget_bar_menu(world);
   forget_move_window(world);
 }
 
 void MenuUiPlugin::build(engine::App& app) {
   app.init_resource<DrawnMenu>();
-  app.add_systems(engine::Update, {scroll_move_list, download_choice, draw_system_menu, draw_options_window,
+  // The bar's menu stores the enlargements the Move window after it draws with.
+  app.add_systems(engine::Update, {scroll_move_list, download_choice, draw_system_menu, draw_options_window, draw_bar_menu,
                                    draw_move_window, menu_clicks, volume_sliders, hover_menu_buttons})
       .chain()
+      // The server's key configuration and the leave countdown are in what the windows show.
+      .after(menu::read_server_key_config)
+      .after(menu::leave_countdown)
       .before(menu::save_options)  // a click's change reaches the file in its own frame
       .run_if(screen::in_screen(screen::Screen::World));
   app.add_systems(engine::OnEnter(screen::Screen::World), open_from_env);

@@ -1,6 +1,6 @@
 #pragma once
-// The game menu's windows: the system menu (Esc, or the bar's Menu button) and the leaving
-// countdown box that replaces it while the client leaves the world, the options window and the
+// The game menu's windows: the system menu (Esc, or the bar's menu) and the leaving countdown box
+// that replaces it while the client leaves the world, the options window, the bar's menu and the
 // Move window, with their clicks.
 #include "engine/core/app.hpp"
 #include "menu_ui/menu_click.hpp"

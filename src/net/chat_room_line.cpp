@@ -15,6 +15,7 @@ namespace {
 
 constexpr auto kChatRoomConnectTimeout = std::chrono::seconds(8);
 constexpr auto kKeepAlive = std::chrono::seconds(15);
+constexpr auto kWriteTimeout = std::chrono::seconds(2);
 
 engine::Worker start_or_abort(const char* name, std::function<void(std::stop_token)> fn) {
   engine::Worker worker = engine::start_worker(name, std::move(fn));
@@ -70,8 +71,8 @@ void chat_room_thread_main(ChatRoomStart start, std::stop_token stop) {
   }
   engine::net::Socket socket = std::move(*connected);
   (void)engine::net::set_nodelay(socket);
-  // A stop while a line is being written (the server not reading) ends the write.
-  std::stop_callback unblock(stop, [&socket] { (void)engine::net::shutdown(socket, engine::net::Shutdown::both); });
+  // A room server that takes nothing ends a write after a while: leaving never waits for long.
+  (void)engine::net::set_write_timeout(socket, kWriteTimeout);
   engine::Worker reader;  // joined below, after the socket is shut
   if (auto duplicate = engine::net::dup(socket)) {
     struct ReaderArgs {
@@ -94,6 +95,8 @@ void chat_room_thread_main(ChatRoomStart start, std::stop_token stop) {
       } else if (next.status == engine::RecvStatus::timed_out) {
         if (!write(chat_room_keep_alive())) break;
       } else {
+        // The room is left (the queue closed, or the owner stopped the line): the goodbye goes
+        // out before the line closes.
         (void)write(chat_room_leave());
         break;
       }

@@ -23,11 +23,12 @@ struct ChatRoomStart {
 };
 
 // Starts the connection thread. Dropping the returned Worker leaves the room (as dropping the
-// outgoing sender does) and joins the thread; keep it with the room's queue.
+// outgoing sender does: the lines queued and the goodbye go out first, a write the server does not
+// take gives up after 2 s) and joins the thread; keep it with the room's queue.
 engine::Worker start_chat_room(ChatRoomStart start);
 
 // The connection thread's body (blocking; tests call it on a thread of their own). A set `stop`
-// leaves the room at once.
+// leaves the room: what is queued, then the goodbye, then the line closes.
 void chat_room_thread_main(ChatRoomStart start, std::stop_token stop = {});
 
 }  // namespace orv::net

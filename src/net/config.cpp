@@ -25,6 +25,15 @@ struct Loader {
     return *bytes;
   }
 
+  // A 3-byte key, or `otherwise` when the setting is empty.
+  LoginKey key_or(std::string_view name, const LoginKey& otherwise) {
+    if (settings::value(name).empty()) return otherwise;
+    LoginKey key{};
+    auto bytes = hex(name, key.size());
+    std::copy(bytes.begin(), bytes.end(), key.begin());
+    return key;
+  }
+
   std::array<std::uint32_t, 4> words(std::string_view name, std::uint32_t below) {
     std::array<std::uint32_t, 4> out{};
     auto parsed = parse_words(settings::value(name));
@@ -101,10 +110,8 @@ Expected<NetConfig> load_net_config() {
   config.check = {check[0], check[1]};
   auto key = load.hex("net.login.xor_key", 3);
   std::copy(key.begin(), key.end(), config.login_key.begin());
-  auto ticket_key = load.hex("net.chat_room.ticket_key", 3);
-  std::copy(ticket_key.begin(), ticket_key.end(), config.chat_ticket_key.begin());
-  auto line_key = load.hex("net.chat_room.line_key", 3);
-  std::copy(line_key.begin(), line_key.end(), config.chat_line_key.begin());
+  config.chat_ticket_key = load.key_or("net.chat_room.ticket_key", config.login_key);
+  config.chat_line_key = load.key_or("net.chat_room.line_key", config.login_key);
   config.client_serial = load.text("net.login.client_serial", 16);
   config.public_key = load.hex("net.proof.public_key", 65);
   config.brand_mark = load.text("net.proof.brand_mark", 3);

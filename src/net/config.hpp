@@ -15,7 +15,7 @@ struct NetConfig {
   std::array<KeySet, 2> receiving{};
   CheckBytes check{};
   LoginKey login_key{};
-  LoginKey chat_ticket_key{};  // the chat-room format's scramblings, not secrets
+  LoginKey chat_ticket_key{};  // the chat-room format's scramblings, not secrets (the login key unless set)
   LoginKey chat_line_key{};
   std::string client_serial;          // 16 characters
   std::vector<std::uint8_t> public_key;  // 65-byte SEC1 point

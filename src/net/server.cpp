@@ -288,9 +288,9 @@ void send_alive_report(const Server& server, std::uint32_t millis, std::uint16_t
   queue(server, alive_report_packet(millis, attack_speed));
 }
 
-void send_chat_line(const Server& server, std::string_view name, std::string_view text) {
+bool send_chat_line(const Server& server, std::string_view name, std::string_view text) {
   if (is_move_command(text)) note_warp_request(server);
-  queue(server, chat_line_packet(name, text));
+  return queue(server, chat_line_packet(name, text));
 }
 
 bool server_proven() { return g_server_proven.load(); }

@@ -149,7 +149,8 @@ void send_shop_buy(const Server& server, std::uint8_t slot);
 void send_sell_item(const Server& server, std::uint8_t slot);
 void send_add_stat_point(const Server& server, std::uint8_t stat);
 void send_alive_report(const Server& server, std::uint32_t millis, std::uint16_t attack_speed);
-void send_chat_line(const Server& server, std::string_view name, std::string_view text);
+// False when the line did not go out (the session is not logged in).
+bool send_chat_line(const Server& server, std::string_view name, std::string_view text);
 
 // Set once a server passed the proof in this process (the chat-room line picks its keys by it).
 bool server_proven();

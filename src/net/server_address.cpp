@@ -63,6 +63,11 @@ std::uint16_t world_offset() { return g_world_offset.load(std::memory_order_rela
 
 void set_world_offset(std::uint16_t offset) { g_world_offset.store(offset, std::memory_order_relaxed); }
 
+ServerKind server_kind(std::uint16_t offset) { return offset < 1000 ? ServerKind::Playground : ServerKind::LowXp; }
+ServerKind server_kind() { return server_kind(world_offset()); }
+std::string_view front_tag(ServerKind kind) { return kind == ServerKind::Playground ? "50x" : "1x"; }
+std::string_view report_name(ServerKind kind) { return kind == ServerKind::Playground ? "500x" : "1x"; }
+
 bool is_local_host(std::string_view host) {
   return host == "127.0.0.1" || host == "localhost" || host == "10.0.2.2";
 }

@@ -39,6 +39,16 @@ std::string server_address();
 std::uint16_t world_offset();
 void set_world_offset(std::uint16_t offset);
 
+// The kind of game world an offset names: the high-experience playground below 1000, the
+// low-experience world from 1000 up. Every module that names or tests the server's kind asks it.
+enum class ServerKind : std::uint8_t { Playground, LowXp };
+ServerKind server_kind(std::uint16_t offset);
+ServerKind server_kind();  // of world_offset()
+// The kind's word as the front's paths and listings carry it: "50x" or "1x".
+std::string_view front_tag(ServerKind kind);
+// The kind's word in the version answer's world lines and the session reports: "500x" or "1x".
+std::string_view report_name(ServerKind kind);
+
 // Whether the host is this computer: 127.0.0.1, localhost, or 10.0.2.2 (the loopback of the
 // machine an Android emulator runs on). Letter case matters.
 bool is_local_host(std::string_view host);

@@ -59,14 +59,26 @@ std::size_t ChoiceMenu::button_count() const {
 
 void set_choice(Choice& choice, std::string_view what, std::uint32_t extra, std::string title,
                 std::span<const ChoiceLine> lines, std::span<const std::string> buttons) {
+  std::vector<ChoiceEntry> entries;
+  for (const ChoiceLine& line : lines) entries.push_back({line.text, line.colour, false});
+  for (const std::string& label : buttons) entries.push_back({label, engine::colors::white, true});
+  set_choice_entries(choice, what, extra, std::move(title), entries);
+}
+
+void set_choice_entries(Choice& choice, std::string_view what, std::uint32_t extra, std::string title,
+                        std::span<const ChoiceEntry> entries) {
   ChoiceMenu menu;
   menu.title = std::move(title);
   menu.what = std::string(what);
   menu.extra = extra;
-  for (const ChoiceLine& line : lines)
-    for (std::string& piece : canvas::wrap_text_balanced(line.text, canvas::WrapFont::Regular, 196.0f))
-      menu.entries.push_back({std::move(piece), line.colour, false});
-  for (const std::string& label : buttons) menu.entries.push_back({label, engine::colors::white, true});
+  for (const ChoiceEntry& e : entries) {
+    if (e.button) {
+      menu.entries.push_back(e);
+      continue;
+    }
+    for (std::string& piece : canvas::wrap_text_balanced(e.text, canvas::WrapFont::Regular, 196.0f))
+      menu.entries.push_back({std::move(piece), e.colour, false});
+  }
   choice.menu = std::move(menu);
 }
 

@@ -30,7 +30,7 @@ struct ChoiceEntry {
 
 struct ChoiceMenu {
   std::string title;
-  std::vector<ChoiceEntry> entries;  // the wrapped lines, then the buttons
+  std::vector<ChoiceEntry> entries;  // the wrapped lines and the buttons, in their order
   std::string what;                  // the opener's id ("dannoch", "fruit", ...)
   std::uint32_t extra = 0;           // handed back with the answer
   std::size_t button_count() const;
@@ -59,6 +59,10 @@ struct Chosen {
 // units with the balanced wrap, every piece in the line's colour; labels are not wrapped.
 void set_choice(Choice& choice, std::string_view what, std::uint32_t extra, std::string title,
                 std::span<const ChoiceLine> lines, std::span<const std::string> buttons);
+// As set_choice, with text lines and buttons in the order given (a menu whose buttons stand
+// between its paragraphs); the buttons are numbered from 0 in that order.
+void set_choice_entries(Choice& choice, std::string_view what, std::uint32_t extra, std::string title,
+                        std::span<const ChoiceEntry> entries);
 
 // The text split at white space into lines of at most `max_bytes` bytes, words joined by one
 // space; a longer word stands alone, unbroken. An empty or blank text gives one empty line.

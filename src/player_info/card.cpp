@@ -81,8 +81,13 @@ std::optional<std::uint8_t> slot_of_word(std::string_view word) {
 
 std::optional<PublicProfile> parse_public_profile(std::string_view body) {
   const std::optional<JsonValue> doc = parse_json_document(body);
-  if (!doc || !doc->object()) return std::nullopt;
+  if (!doc) return std::nullopt;
   PublicProfile p;
+  if (!doc->object()) {
+    // A well-formed answer that says nothing of the player: the profile and the stall show.
+    p.profile = p.stall = true;
+    return p;
+  }
   const JsonValue* in_game = doc->find("inGame");
   if (!in_game) {
     p.equipment = p.profile = p.stall = true;

@@ -22,7 +22,7 @@ std::optional<CatalogueRow> read_catalogue_row(std::string_view line, const Know
     if (tab == std::string_view::npos) break;
     line.remove_prefix(tab + 1);
   }
-  if (columns.size() < 10) return std::nullopt;
+  if (columns.size() < 11) return std::nullopt;  // eleven columns at least
 
   auto group = column<std::uint8_t>(columns, 7);
   auto index = column<std::uint16_t>(columns, 8);

@@ -1,5 +1,7 @@
 #include "shell/text.hpp"
 
+#include <fmt/format.h>
+
 #include <cmath>
 
 namespace orv::shell {
@@ -66,6 +68,31 @@ std::string replace_all(std::string text, std::string_view from, std::string_vie
   if (from.empty()) return text;
   for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) text.replace(at, from.size(), to);
   return text;
+}
+
+std::string log_safe(std::string_view text, std::size_t max_bytes) {
+  std::string out;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    // The length of the character starting here (1 for a stray byte).
+    std::size_t n = b < 0x80 ? 1 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+    if (i + n > text.size() || !is_utf8(text.substr(i, n))) n = 1;
+    if (i + n > max_bytes) break;
+    if (b < 0x20 || b == 0x7F) {
+      out += fmt::format("\\x{:02X}", b);
+    } else if (b == '\\') {
+      out += "\\\\";
+    } else if (n == 1 && b >= 0x80) {
+      out += fmt::format("\\x{:02X}", b);  // not UTF-8
+    } else if (n == 2 && b == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0) {
+      out += fmt::format("\\u{{{:02X}}}", static_cast<unsigned char>(text[i + 1]));
+    } else {
+      out.append(text.substr(i, n));
+    }
+    i += n;
+  }
+  return out;
 }
 
 bool is_utf8(std::string_view bytes) {

@@ -21,6 +21,11 @@ std::vector<std::string_view> words(std::string_view text);
 // changes nothing.
 std::string replace_all(std::string text, std::string_view from, std::string_view to);
 bool is_utf8(std::string_view bytes);
+// Outside text as one log line may carry it: control characters (C0, DEL and the C1 controls
+// U+0080..U+009F) and backslashes written as escapes (\x0A, \u{9B}, \\), so that no text can
+// start a line of its own or steer a terminal; cut to at most `max_bytes` bytes of the original,
+// never inside a character.
+std::string log_safe(std::string_view text, std::size_t max_bytes = 200);
 
 // An unsigned decimal number of type T: one optional leading "+", then digits only, no
 // overflow. An empty text, a lone "+", a "-" or any other character gives nothing.

@@ -100,4 +100,11 @@ std::string_view trim_white_space(std::string_view utf8) {
   return seen ? utf8.substr(begin, end - begin) : std::string_view{};
 }
 
+std::size_t white_space_length(std::string_view utf8, std::size_t at) {
+  if (at >= utf8.size()) return 0;
+  char32_t c = 0;
+  const std::size_t len = sequence_length(utf8, at, c);
+  return len > 0 && is_white_space(c) ? len : 0;
+}
+
 }  // namespace orv::shell

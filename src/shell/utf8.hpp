@@ -18,4 +18,8 @@ bool is_white_space(char32_t c);
 // The text without Unicode white space at either end.
 std::string_view trim_white_space(std::string_view utf8);
 
+// The byte length of the white-space character that starts at byte `at`; 0 when the character
+// there is no white space (or `at` is past the end).
+std::size_t white_space_length(std::string_view utf8, std::size_t at);
+
 }  // namespace orv::shell

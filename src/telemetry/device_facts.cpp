@@ -26,7 +26,8 @@ std::string DeviceInfo::model_text() const { return std::string(shell::trim(make
 DeviceInfo device_info() { return DeviceInfo{}; }
 
 fs::path store_dir() {
-  if (shell::switch_present("ORV_STORE")) return fs::path(shell::env_text("ORV_STORE").value_or(""));
+  // An empty ORV_STORE would make the store whatever folder the program runs in.
+  if (auto store = shell::env_text("ORV_STORE"); store && !store->empty()) return fs::path(*store);
   return paths::user_dir();
 }
 
@@ -158,7 +159,7 @@ std::pair<std::string, std::string> locale_and_zone() {
   return locale_and_zone(env);
 }
 
-std::string server_kind(std::uint16_t offset) { return offset == 1000 ? "1x" : "500x"; }
+std::string server_kind(std::uint16_t offset) { return std::string(net::report_name(net::server_kind(offset))); }
 
 std::atomic<std::int32_t>& current_map() {
   static std::atomic<std::int32_t> map{-1};

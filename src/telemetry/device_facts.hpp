@@ -52,7 +52,7 @@ struct LocaleEnv {
 std::pair<std::string, std::string> locale_and_zone(const LocaleEnv& env);
 std::pair<std::string, std::string> locale_and_zone();
 
-// "1x" when the world offset is exactly 1000, else "500x".
+// The server kind's report name (net::report_name): "1x" from a world offset of 1000 up, else "500x".
 std::string server_kind(std::uint16_t world_offset);
 // The hero's map, -1 outside the world.
 std::atomic<std::int32_t>& current_map();

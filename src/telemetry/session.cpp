@@ -33,11 +33,21 @@ std::string clean_value(std::string_view value, std::size_t max_chars) {
 
 
 
+std::optional<float> parse_line_interval(std::string_view text) {
+  const std::optional<float> secs = shell::parse_float(text);
+  if (!secs || !(*secs > 0.0f)) return std::nullopt;
+  return secs;
+}
+
 Session new_session() {
   Session s;
   s.sid = random_hex64();
-  if (auto every = shell::env_text("ORV_TELEMETRY_EVERY"))
-    if (auto secs = shell::parse_float(*every)) s.line_interval = *secs;
+  if (auto every = shell::env_text("ORV_TELEMETRY_EVERY")) {
+    if (auto secs = parse_line_interval(*every)) s.line_interval = *secs;
+    else
+      ORV_LOG(warn, kLog, "telemetry: ORV_TELEMETRY_EVERY {:?} is no number of seconds above 0; a line every {} s",
+              *every, s.line_interval);
+  }
   return s;
 }
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,9 @@ struct LineContext {
   bool final_line = false;
 };
 
+// ORV_TELEMETRY_EVERY: seconds between periodic lines. A value that is not a number above 0 is
+// refused (nothing), as a line, a file write and a thread every frame would follow.
+std::optional<float> parse_line_interval(std::string_view text);
 Session new_session();
 // A test run (ORV_OFFSCREEN or ORV_USER) sends nothing unless ORV_TELEMETRY is set.
 bool telemetry_off();

@@ -60,15 +60,17 @@ Painter Painter::begin(engine::World& world, engine::text::FontId font, std::str
 engine::EntityCommands Painter::spawn_node(const canvas::Virt& rect, std::int32_t call_z) {
   engine::EntityCommands e = commands.spawn(canvas_node(), rect, Part{pane}, engine::GlobalZIndex{z + call_z});
   if (on_top) e.insert(canvas::OnTop{});
+  if (zoom) e.insert(*zoom);
   return e;
 }
 
 engine::Entity Painter::spawn_text(std::string str, At at, engine::Color colour, Justify justify, std::int32_t call_z,
                                    engine::text::FontId text_font) {
-  return spawn_node(canvas::Virt::from_rect(at.x, at.y, at.w, kTextLineBox), call_z)
-      .insert(engine::Text{std::move(str)}, canvas_font(text_font), engine::TextColor{colour},
-              engine::TextLayout{engine_justify(justify), engine::LineBreak::WordBoundary}, canvas::CanvasText{kTextSize})
-      .id();
+  engine::EntityCommands e = spawn_node(canvas::Virt::from_rect(at.x, at.y, at.w, kTextLineBox), call_z);
+  e.insert(engine::Text{std::move(str)}, canvas_font(text_font), engine::TextColor{colour},
+           engine::TextLayout{engine_justify(justify), engine::LineBreak::WordBoundary}, canvas::CanvasText{kTextSize});
+  if (zoom) e.insert(canvas::FontScale{zoom->scale});  // a grown pane's text grows with it
+  return e.id();
 }
 
 engine::Entity Painter::plain_text(std::string str, At at, engine::Color colour, Justify justify, std::int32_t call_z) {

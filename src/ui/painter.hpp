@@ -54,6 +54,9 @@ struct Painter {
   std::string_view pane;
   std::int32_t z = 0;
   bool on_top = false;
+  // Carried by every node drawn from here on: the pane shown grown about a point (a touch
+  // screen's larger menus), its texts larger by the same factor.
+  std::optional<canvas::Zoom> zoom;
 
   // Queues the removal (with children) of every node of `pane`. Nodes spawned by an earlier
   // painter in the same system run are not seen: their removal waits for a later begin.

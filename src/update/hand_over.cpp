@@ -4,6 +4,7 @@
 #include "engine/os/process.hpp"
 #include "paths/folders.hpp"
 #include "shell/release.hpp"
+#include "update/data_link.hpp"
 #include "update/identity.hpp"
 #include "update/manifest.hpp"
 #include "update/tools.hpp"
@@ -35,6 +36,14 @@ bool owned_and_private(const fs::path& path, bool folder) {
 }
 
 }  // namespace
+
+std::string program_file_fault(const fs::path& file) {
+  struct stat st {};
+  if (!file.is_absolute() || ::lstat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return file.string() + " is no program file";
+  if ((st.st_uid != ::getuid() && st.st_uid != 0) || (st.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+    return file.string() + " may be changed by others";
+  return {};
+}
 
 std::string installed_release_fault(const fs::path& app) {
   const fs::path program = app / kProgramName;
@@ -78,13 +87,9 @@ std::optional<HandOver> plan_hand_over(const std::optional<fs::path>& resources,
     if (refusal) *refusal = std::move(fault);
     return std::nullopt;
   }
-  const fs::path wanted = *resources / "Data";
-  const fs::path link = real_app / "Resources" / "Data";
-  fs::path current = fs::read_symlink(link, ec);
-  if (ec || current != wanted) {
-    fs::remove(link, ec);
-    fs::create_directory_symlink(wanted, link, ec);
-  }
+  // The data link in the install's own form; errors leave it as it was.
+  if (const fs::path wanted = data_link_target(*resources, ec); !ec)
+    (void)point_data_link(real_app / "Resources" / "Data", wanted);
   HandOver plan;
   plan.program = real_app / kProgramName;
   plan.app = real_app;

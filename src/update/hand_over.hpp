@@ -27,6 +27,11 @@ std::optional<HandOver> plan_hand_over(const std::optional<std::filesystem::path
 // belong to this user and are writable by nobody else. Empty when sound, else why not.
 std::string installed_release_fault(const std::filesystem::path& app);
 
+// Empty when the file may be started as this user's program: an absolute path to a regular file
+// (not a link) of this user or of the system's administrator that nobody else may write; else
+// why not.
+std::string program_file_fault(const std::filesystem::path& file);
+
 // This process's arguments after the program name.
 std::vector<std::string> program_arguments();
 

@@ -4,6 +4,7 @@
 #include "engine/os/files.hpp"
 #include "engine/os/process.hpp"
 #include "shell/text.hpp"
+#include "update/data_link.hpp"
 #include "update/identity.hpp"
 #include "update/log_target.hpp"
 #include "update/settings.hpp"
@@ -249,7 +250,7 @@ engine::Outcome<bool> run_update(const RunContext& run) {
     const ManifestFile& file = m.files.at(path);
     std::uint64_t size = remote_size(run, base + "/files/" + file.sha256 + ".gz").value_or(file.size);
     sizes.push_back(size);
-    download_total += size;
+    download_total = size > UINT64_MAX - download_total ? UINT64_MAX : download_total + size;  // a mirror's length, unchecked
   }
   totals.total = download_total;
 
@@ -305,7 +306,7 @@ engine::Outcome<bool> run_update(const RunContext& run) {
   if (fs::exists(next / kProgramName, ec))
     if (auto moded = set_mode(next / kProgramName, 0755); !moded) return engine::fail(moded.error);
 
-  const fs::path data = fs::canonical(run.resources / "Data", ec);
+  const fs::path data = data_link_target(run.resources, ec);
   if (ec) return engine::fail(sys_error(ec));
   if (auto made = engine::os::create_dirs((next / "Resources").string(), 0755); !made) return engine::fail(made.error);
   fs::create_directory_symlink(data, next / "Resources" / "Data", ec);

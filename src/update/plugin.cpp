@@ -414,6 +414,10 @@ void restart_into_update_system(engine::World& world) {
   // once it has passed the same checks as the hand-over.
   std::string program = (paths::user_dir() / "app" / std::string(kProgramName)).string();
   if (auto image = shell::env_text("APPIMAGE")) {
+    if (std::string fault = program_file_fault(*image); !fault.empty()) {
+      ORV_LOG(warn, kLog, "update: couldn't restart ({}); the new version starts next time", fault);
+      return;
+    }
     program = *image;
   } else if (std::string fault = installed_release_fault(paths::user_dir() / "app"); !fault.empty()) {
     ORV_LOG(warn, kLog, "update: couldn't restart ({}); the new version starts next time", fault);

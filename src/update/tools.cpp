@@ -77,7 +77,7 @@ bool old_ssh_keygen(std::string_view err) {
 }  // namespace
 
 engine::Outcome<void> verify_manifest_signature(std::string_view manifest, std::string_view signature,
-                                                std::string_view signer) {
+                                                std::string_view signer, std::chrono::milliseconds timeout) {
   std::error_code ec;
   fs::path base = fs::temp_directory_path(ec);
   if (ec) base = "/tmp";
@@ -98,10 +98,13 @@ engine::Outcome<void> verify_manifest_signature(std::string_view manifest, std::
   } else {
     engine::os::CaptureOptions options;
     options.stdin_path = text;
-    options.timeout = std::chrono::seconds(60);
+    options.timeout = timeout;
     auto run = engine::os::run_captured(
         {"ssh-keygen", "-Y", "verify", "-I", "tarn", "-n", "tarn-update", "-f", allowed, "-s", sig}, options);
-    if (!run) {
+    if (!run && run.error.starts_with("timed out")) {
+      // The tool is there but gave no word: a failed check, not a system that cannot check.
+      result = engine::fail("the signature check " + run.error);
+    } else if (!run) {
       result = engine::fail(std::string(kNoSignatureCheck));
     } else if (!run->status.success()) {
       std::string err = lossy(run->err);

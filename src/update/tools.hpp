@@ -4,6 +4,7 @@
 #include "engine/os/outcome.hpp"
 #include "update/manifest.hpp"
 
+#include <chrono>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,9 +25,11 @@ engine::Outcome<std::string> run_captured(const std::vector<std::string>& argv);
 engine::Outcome<std::string> curl_fetch(std::string_view url, bool allow_file);
 
 // Checks the detached signature of the manifest against the signer's key line, in a private
-// folder made for the check (random name, owner only) and removed after it.
+// folder made for the check (random name, owner only) and removed after it. A check that runs
+// past `timeout` fails with that; only a system without the tool gives kNoSignatureCheck.
 engine::Outcome<void> verify_manifest_signature(std::string_view manifest, std::string_view signature,
-                                                std::string_view signer);
+                                                std::string_view signer,
+                                                std::chrono::milliseconds timeout = std::chrono::seconds(60));
 
 // The file is a regular file of the manifest's size whose SHA-256 is the manifest's.
 bool file_matches(const std::string& path, const ManifestFile& file);

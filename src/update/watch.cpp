@@ -3,6 +3,7 @@
 #include "chat/chat_log.hpp"
 #include "engine/core/time.hpp"
 #include "engine/log/log.hpp"
+#include "engine/window/window.hpp"
 #include "i18n/text_table.hpp"
 #include "shell/text.hpp"
 #include "update/log_target.hpp"
@@ -82,8 +83,11 @@ void world_update_watch_system(engine::World& world) {
   if (!watch || !state) return;
   const auto* time = world.get_resource<engine::Time>();
   const double now = time ? time->elapsed_secs_f64 : 0.0;
-  // The engine tells no suspend or resume on the desktop: the ten-minute rhythm alone.
-  if (!watch->asked || now - watch->asked_at >= 600.0) {
+  // Every ten minutes, and at once when the program comes back to running.
+  bool back = false;
+  for (const engine::AppLifecycle event : world.read<engine::AppLifecycle>())
+    back = back || event == engine::AppLifecycle::Running || event == engine::AppLifecycle::WillResume;
+  if (!watch->asked || now - watch->asked_at >= 600.0 || back) {
     watch->asked = true;
     watch->asked_at = now;
     if (watch->fixed) {

@@ -156,8 +156,10 @@ std::optional<std::string> answer_status(std::string_view text) {
   auto at = text.find(kKey);
   if (at == std::string_view::npos) return std::nullopt;
   std::string_view rest = text.substr(at + kKey.size());
+  // Unicode white space, as the front's JSON writers may put it.
   auto skip_space = [&] {
-    while (!rest.empty() && std::isspace(static_cast<unsigned char>(rest.front()))) rest.remove_prefix(1);
+    const std::string_view text = shell::trim_white_space(rest);
+    rest = text.empty() ? std::string_view{} : rest.substr(static_cast<std::size_t>(text.data() - rest.data()));
   };
   skip_space();
   if (rest.empty() || rest.front() != ':') return std::nullopt;

@@ -79,10 +79,12 @@ std::string item_query_extras(const items::Item& item) {
   return fmt::format("{}", fmt::join(pieces, "&"));
 }
 
+bool item_kind_has_page(std::uint8_t group, std::uint16_t index) {
+  return items::item_model_file(group, index).has_value() && shell::content_enabled(shell::item_content_tier(group, index));
+}
+
 WikiTarget item_wiki_target(const items::Item& item, bool gate) {
-  const bool present = items::item_model_file(item.group, item.index).has_value() &&
-                       shell::content_enabled(shell::item_content_tier(item.group, item.index));
-  if (gate && !present) return GuidePage{"guide-tarn-gold-shop.html"};
+  if (gate && !item_kind_has_page(item.group, item.index)) return GuidePage{"guide-tarn-gold-shop.html"};
   if (!item_query_extras(item).empty()) return ItemOfPage{item};
   if (item.level != 0) return ItemLevelPage{item.group, item.index, item.level};
   return ItemPage{item.group, item.index};

@@ -4,6 +4,7 @@
 
 #include "engine/core/time.hpp"
 #include "engine/log/log.hpp"
+#include "engine/os/files.hpp"
 #include "web/log_target.hpp"
 #include "paths/folders.hpp"
 #include "screen/screen.hpp"
@@ -91,10 +92,14 @@ std::uint32_t read_news_seen(const std::filesystem::path& file) {
   return parse_news_id(shell::trim(*text)).value_or(0);
 }
 
+bool write_news_seen(const std::filesystem::path& file, std::uint32_t id) {
+  const auto wrote = engine::os::write_file_atomic(file.string(), std::to_string(id));
+  if (!wrote) ORV_LOG(warn, kLog, "web: {} not written ({})", file.filename().string(), wrote.error);
+  return wrote.ok();
+}
+
 void save_news_seen(std::uint32_t id) {
-  if (!news_files_used()) return;
-  std::ofstream out(news_seen_path(), std::ios::binary | std::ios::trunc);
-  out << id;  // a failed write is tried again at the next opening
+  if (news_files_used()) (void)write_news_seen(news_seen_path(), id);  // a failed write is tried again at the next opening
 }
 
 std::optional<std::string> news_account() {
@@ -111,7 +116,8 @@ std::optional<std::string> news_account() {
 
 void news_job(engine::Sender<WebReply> reply, std::optional<std::string> account, std::uint32_t seen, std::stop_token stop) {
   if (account) {
-    FrontOutcome got = front_request("POST", "/seen", fmt::format("{}\n{}", *account, seen), stop);
+    // The account's name travels only where no one on the way can read it.
+    FrontOutcome got = front_request("POST", "/seen", fmt::format("{}\n{}", *account, seen), stop, FrontTrust::Secure);
     if (!got.reply) {
       ORV_LOG(info, kLog, "web: seen: {}", got.error);
     } else if (got.reply->status != 200) {

@@ -52,6 +52,9 @@ std::vector<NewsItem> parse_news(std::string_view text);
 bool news_files_used();
 std::filesystem::path news_seen_path();  // user_dir() / "news-seen.txt"
 std::uint32_t read_news_seen(const std::filesystem::path& file);
+// Replaces the file in one step (a temporary file renamed over it), so a crash or a full disk
+// leaves the id seen before; false, with a log line, when it could not be written.
+bool write_news_seen(const std::filesystem::path& file, std::uint32_t id);
 void save_news_seen(std::uint32_t id);
 // The account the news is shared for: account.txt's first line, or ORV_NEWS_ACCOUNT in a test run.
 std::optional<std::string> news_account();

@@ -137,13 +137,20 @@ std::vector<std::pair<std::string, std::optional<std::string>>> expand_wanted(
   return out;
 }
 
+bool wants_a_folder(std::string_view wanted) {
+  for (;;) {
+    const auto comma = wanted.find(',');
+    if (const std::string_view piece = wanted.substr(0, comma); piece.ends_with('/')) return true;
+    if (comma == std::string_view::npos) return false;
+    wanted.remove_prefix(comma + 1);
+  }
+}
+
 void pack_job(std::string wanted, std::stop_token stop) {
   const auto start = Clock::now();
   const std::vector<shell::PackSource>& sources = pack_sources();
-  bool folders = false;
-  for (const auto& [name, hash] : expand_wanted(wanted, {})) folders = folders || (!name.empty() && name.ends_with('/'));
   std::vector<std::pair<std::string, std::string>> index;
-  if (folders) {
+  if (wants_a_folder(wanted)) {
     PackFile got = pack_get(sources, "files.txt", std::nullopt, stop);
     if (got.bytes) index = parse_pack_index(*got.bytes);
   }

@@ -35,6 +35,10 @@ std::vector<std::pair<std::string, std::string>> parse_pack_index(std::string_vi
 std::vector<std::pair<std::string, std::optional<std::string>>> expand_wanted(
     std::string_view wanted, const std::vector<std::pair<std::string, std::string>>& index);
 
+// Whether a comma piece of the wanted list names a folder (ends with "/"): then the index is
+// fetched to expand it.
+bool wants_a_folder(std::string_view wanted);
+
 // Fetches what `wanted` names, counts it and logs the throughput; the bytes are dropped.
 void pack_job(std::string wanted, std::stop_token stop);
 

@@ -8,8 +8,10 @@
 #include "net/events.hpp"
 #include "net/packet.hpp"
 #include "net/server.hpp"
+#include "shell/text.hpp"
 #include "shell/utf8.hpp"
 
+#include <cstdlib>
 #include <string_view>
 
 namespace orv::web {
@@ -26,7 +28,11 @@ WebReplies make_web_replies() {
 
 void start_web_job(engine::World& world, std::string name, std::function<void(std::stop_token)> body) {
   engine::Worker worker = engine::start_worker(std::move(name), std::move(body));
-  if (worker.joinable()) world.init_resource<WebJobs>().workers.add(std::move(worker));
+  if (!worker.joinable()) {
+    ORV_LOG(error, kLog, "failed to spawn thread");
+    std::abort();
+  }
+  world.init_resource<WebJobs>().workers.add(std::move(worker));
 }
 
 void account_status_job(engine::Sender<WebReply> reply, std::string account, std::string password, std::stop_token stop) {
@@ -46,9 +52,8 @@ void account_status_job(engine::Sender<WebReply> reply, std::string account, std
     (void)reply.send(StatusReply{std::move(*word)});
     return;
   }
-  // The answer is cut so a broken front cannot flood the log.
-  ORV_LOG(info, kLog, "web: account status: an answer without a status ({})",
-          std::string_view(outcome.reply->text).substr(0, 200));
+  // The answer is cut and escaped so a broken front can neither flood the log nor forge its lines.
+  ORV_LOG(info, kLog, "web: account status: an answer without a status ({})", shell::log_safe(outcome.reply->text));
 }
 
 std::optional<std::string> session_token_of(std::string_view text) {
@@ -122,7 +127,7 @@ void drain_web_replies(engine::World& world) {
     } else if (auto* seen = std::get_if<SeenReply>(&*got)) {
       apply_seen_answer(world, seen->id);
     } else if (auto* registered = std::get_if<RegisteredReply>(&*got)) {
-      ORV_LOG(info, kLog, "web: register: {} {}", registered->status, registered->text);
+      ORV_LOG(info, kLog, "web: register: {} {}", registered->status, shell::log_safe(registered->text));
       world.write(Registered{std::string(shell::trim_white_space(registered->text)), registered->status == 201});
     } else if (auto* status = std::get_if<StatusReply>(&*got)) {
       ORV_LOG(info, kLog, "web: account status: {}", status->word);

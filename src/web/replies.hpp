@@ -41,7 +41,8 @@ WebReplies make_web_replies();
 struct WebJobs {
   engine::WorkerSet workers;
 };
-// Starts `body` on a job thread kept in the world's WebJobs.
+// Starts `body` on a job thread kept in the world's WebJobs. A system that refuses the thread
+// ends the program ("failed to spawn thread"), as every other unexpected internal failure does.
 void start_web_job(engine::World& world, std::string name, std::function<void(std::stop_token)> body);
 
 // Message: the web front's word on an account the game server refused as blocked.

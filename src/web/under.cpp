@@ -52,10 +52,20 @@ std::string url_encode(std::string_view text, std::string_view also_kept) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out;
   out.reserve(text.size() * 3);
-  for (const char ch : text) {
+  // A path segment of dots alone ("." or "..") would be taken as a step within the path, so that
+  // a name could ask for another resource: its dots are encoded too.
+  const bool slash_kept = also_kept.find('/') != std::string_view::npos;
+  bool dots_only = true;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char ch = text[i];
+    if (i == 0 || (slash_kept && text[i - 1] == '/')) {
+      const std::size_t end = slash_kept ? text.find('/', i) : std::string_view::npos;
+      const std::string_view segment = text.substr(i, end == std::string_view::npos ? std::string_view::npos : end - i);
+      dots_only = segment.find_first_not_of('.') == std::string_view::npos;
+    }
     const auto b = static_cast<unsigned char>(ch);
     const bool plain = (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') || b == '-' ||
-                       b == '.' || b == '_' || b == '~' || also_kept.find(ch) != std::string_view::npos;
+                       (b == '.' && !dots_only) || b == '_' || b == '~' || also_kept.find(ch) != std::string_view::npos;
     if (plain) {
       out += ch;
     } else {

@@ -41,7 +41,7 @@ void npc_list_job(const engine::Sender<NpcListReply>& out, std::uint16_t map, st
   (void)out.send(NpcListReply{map, text_or_error(front_request("GET", npc_list_path(map, world), {}, std::move(stop)))});
 }
 
-std::string server_kind(std::uint16_t world_offset) { return world_offset < 1000 ? "50x" : "1x"; }
+std::string server_kind(std::uint16_t world_offset) { return std::string(net::front_tag(net::server_kind(world_offset))); }
 std::string server_kind() { return server_kind(net::world_offset()); }
 
 std::optional<FrontReply> secure_get(std::string_view path, std::stop_token stop) {

@@ -11,6 +11,10 @@
 #include "engine/input/input.hpp"
 #include "engine/input/keys.hpp"
 #include "engine/log/log.hpp"
+#include "menu/menu_options.hpp"
+#include "web/item_page.hpp"
+#include "windows_core/records.hpp"
+#include "wiki/hide_hero.hpp"
 #include "wiki/log_target.hpp"
 #include "wiki/look_up_hint.hpp"
 #include "wiki/pane_guides.hpp"
@@ -70,28 +74,74 @@ struct BareClick {
   float time = 0.0f;
 };
 
+bool game_menu_open(const engine::World& world) {
+  const auto* menu = world.get_resource<menu::MenuOptions>();
+  return menu && menu->menu_open;
+}
+
+// Whether a button with the marker turned pressed since this system last ran.
+template <class Marker>
+bool button_pressed(engine::World& world) {
+  for (auto [e, interaction] : world.query<const engine::Interaction>(engine::With<Marker>{}, engine::Changed<engine::Interaction>{}))
+    if (interaction == engine::Interaction::Pressed) return true;
+  return false;
+}
+
+// Whether the pointer is on a button with the marker: a canvas button under the canvas point, or
+// one hovered in the last frame (this runs before the interface's focus step, and a painter may
+// have built its buttons anew since).
+template <class Marker>
+bool pointer_on(engine::World& world, ui::CanvasPoint at) {
+  for (auto [e, interaction] : world.query<const engine::Interaction>(engine::With<Marker>{})) {
+    if (interaction != engine::Interaction::None) return true;
+    if (const auto* r = world.get<canvas::Virt>(e); r && r->x0 <= at.x && at.x <= r->x1 && r->y0 <= at.y && at.y <= r->y1)
+      return true;
+  }
+  return false;
+}
+
+// A hot spot's page is offered when its item kind is shown on the wiki; every other target has one.
+bool spot_has_page(const WikiTarget& target) {
+  if (const auto* p = std::get_if<ItemPage>(&target)) return web::item_kind_has_page(p->group, p->index);
+  if (const auto* p = std::get_if<ItemLevelPage>(&target)) return web::item_kind_has_page(p->group, p->index);
+  if (const auto* p = std::get_if<ItemOfPage>(&target)) return web::item_kind_has_page(p->item.group, p->item.index);
+  return true;
+}
+
 }  // namespace
 
-std::optional<WikiPick> pick_under_pointer(engine::World& world, float x, float y) {
+std::optional<WikiPick> pick_under_pointer(engine::World& world, ui::CanvasPoint at) {
   if (const auto* under = world.get_resource<web::Under>())
     if (const web::Spot* spot = under->last()) {
       WikiPick pick;
       pick.label = spot->label;
       pick.target = spot->target;
       pick.rect = spot->rect;
-      pick.has_page = true;
+      pick.has_page = spot_has_page(spot->target);
       pick.named_elsewhere = true;
       return pick;
     }
-  // The guide page of the pane or docked window there (canvas units).
+  // An item picture another window drew this frame; the gold shop's pictures name its guide for
+  // an item whose page is not there.
+  if (const auto* pictures = world.get_resource<windows::Pictures>())
+    for (const windows::Picture& picture : pictures->entries) {
+      if (!(picture.x0 <= at.x && at.x <= picture.x1 && picture.y0 <= at.y && at.y <= picture.y1)) continue;
+      WikiPick pick = item_pick(picture.item);
+      if (picture.pane == "cashshop" || picture.pane == "cashshop_box") {
+        pick.target = item_wiki_target(picture.item, true);
+        pick.has_page = true;
+      }
+      pick.rect = {picture.x0, picture.y0, picture.x1, picture.y1};
+      pick.named_elsewhere = true;
+      return pick;
+    }
+  // The guide page of the pane or docked window there.
   const auto* panes = world.get_resource<ui::Panes>();
   const auto* open = world.get_resource<windows::Open>();
   if (panes || open) {
-    const ui::CanvasPlacement fit = ui::primary_canvas_fit(world);
-    const float s = std::max(fit.scale, 0.01f);
     const ui::Panes no_panes;
     const windows::Open closed;
-    if (std::optional<PaneSpot> pane = pane_spot_at(panes ? *panes : no_panes, open ? *open : closed, (x - fit.x) / s, (y - fit.y) / s)) {
+    if (std::optional<PaneSpot> pane = pane_spot_at(panes ? *panes : no_panes, open ? *open : closed, at.x, at.y)) {
       WikiPick pick;
       pick.label = std::move(pane->label);
       pick.target = std::move(pane->target);
@@ -110,7 +160,12 @@ std::optional<WikiPick> pick_under_pointer(engine::World& world, float x, float 
 void toggle_look_up(engine::World& world) {
   const auto* keys = world.get_resource<engine::ButtonInput<engine::KeyCode>>();
   const auto* mouse = world.get_resource<engine::ButtonInput<engine::MouseButton>>();
-  if (keys && keys->just_pressed(engine::KeyCode::KeyN) && !typing(world)) {
+  if (button_pressed<web::WikiButton>(world)) {
+    set_armed(world, false);
+    open_wiki_target(HomePage{}, "", chat_log(world));
+  }
+  const bool key = keys && keys->just_pressed(engine::KeyCode::KeyN) && !typing(world) && !game_menu_open(world);
+  if (key || button_pressed<web::LookUpButton>(world)) {
     const bool now = !armed(world);
     set_armed(world, now);
     ORV_LOG(info, kLog, "wiki: look-up {}", now ? "armed" : "off");
@@ -143,8 +198,11 @@ void look_up_click(engine::World& world) {
   const auto* mouse = world.get_resource<engine::ButtonInput<engine::MouseButton>>();
   if (!armed(world) || !mouse || !mouse->just_pressed(engine::MouseButton::Left)) return;
   const auto at = pointer(world);
-  if (!at) return;
-  const std::optional<WikiPick> pick = pick_under_pointer(world, at->x, at->y);
+  const std::optional<ui::CanvasPoint> canvas = ui::pointer_canvas_pos(world);
+  if (!at || !canvas) return;
+  // The look-up's own buttons take their presses: Look up again ends it, Wiki opens the front page.
+  if (pointer_on<web::LookUpButton>(world, *canvas) || pointer_on<web::WikiButton>(world, *canvas)) return;
+  const std::optional<WikiPick> pick = pick_under_pointer(world, *canvas);
   const auto* over = world.get_resource<windows::PointerOverUi>();
   if (over && over->value && !(pick && !pick->in_world)) return;  // the click goes on to the window
 
@@ -202,8 +260,12 @@ void WikiPlugin::build(engine::App& app) {
       .after(engine::InputSystems{})
       .before(engine::UiSystems::Focus)
       .run_if(in_world);
-  app.add_systems(engine::Update, {toggle_look_up, show_look_up_hint}).chain().run_if(in_world);
+  // Right after the interface's focus step, while the buttons it just pressed still stand: their
+  // owners' painters may build them anew later in the frame.
+  app.add_systems(engine::PreUpdate, toggle_look_up).after(engine::UiSystems::Focus).run_if(in_world);
+  app.add_systems(engine::Update, show_look_up_hint).run_if(in_world);
   app.add_systems(engine::Update, feed_look_up_hover).after(drops::hover_ground_item).before(player::HeroInput{}).run_if(in_world);
+  app.add_systems(engine::Update, hide_hero_and_hud).run_if(hide_hero_wanted);
   app.add_systems(engine::OnEnter(screen::Screen::World), spawn_look_up_hint);
   app.add_systems(engine::OnExit(screen::Screen::World), end_look_up);
 }

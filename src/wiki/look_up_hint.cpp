@@ -1,6 +1,7 @@
 #include "wiki/look_up_hint.hpp"
 
 #include "canvas/canvas.hpp"
+#include "canvas/text_metrics.hpp"
 #include "engine/asset/assets.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/visibility.hpp"
@@ -31,7 +32,6 @@
 namespace orv::wiki {
 namespace {
 
-constexpr std::array<std::uint16_t, 95> kHelvetica = {278, 278, 355, 556, 556, 889, 667, 191, 333, 333, 389, 584, 278, 333, 278, 278, 556, 556, 556, 556, 556, 556, 556, 556, 556, 556, 278, 278, 584, 584, 584, 556, 1015, 667, 667, 722, 722, 667, 611, 778, 722, 278, 500, 667, 556, 833, 722, 778, 667, 778, 722, 667, 611, 722, 667, 944, 667, 667, 611, 278, 278, 278, 469, 556, 333, 556, 556, 500, 556, 556, 278, 556, 556, 222, 222, 500, 222, 833, 556, 556, 556, 556, 333, 500, 278, 556, 500, 722, 500, 500, 500, 334, 260, 334, 584};
 
 constexpr glm::vec4 kHintGold{1.0f, 210.0f / 255.0f, 100.0f / 255.0f, 1.0f};
 constexpr glm::vec4 kHintGrey{150.0f / 255.0f, 150.0f / 255.0f, 150.0f / 255.0f, 1.0f};
@@ -170,16 +170,7 @@ std::string hint_label_text(const WikiPick& pick) {
   return i18n::fill_placeholders(i18n::tr("wiki.name_no_wiki_page"), {{"name", pick.label}});
 }
 
-float hint_text_width(std::string_view text) {
-  // Counted per character: a UTF-8 sequence is one character of 556.
-  float sum = 0.0f;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if ((c & 0xC0) == 0x80) continue;
-    sum += c >= 32 && c <= 126 ? kHelvetica[c - 32] : 556.0f;
-  }
-  return sum * 10.0f / 1000.0f;
-}
+float hint_text_width(std::string_view text) { return canvas::text_width(text, canvas::WrapFont::Regular); }
 
 void spawn_look_up_hint(engine::World& world) {
   engine::Node box;
@@ -216,7 +207,7 @@ void show_look_up_hint(engine::World& world) {
   const auto* window = window_entity ? world.get<engine::Window>(*window_entity) : nullptr;
   std::optional<WikiPick> pick;
   if (lookup && lookup->on && window && window->cursor_position)
-    pick = pick_under_pointer(world, window->cursor_position->x, window->cursor_position->y);
+    if (const std::optional<ui::CanvasPoint> at = ui::pointer_canvas_pos(world)) pick = pick_under_pointer(world, *at);
   const std::optional<engine::ActiveCamera3d> camera = engine::sole_active_camera_3d(world);
   if (!pick) {
     if (box) show_node(world, *box, false);

@@ -38,8 +38,7 @@ glm::vec4 pick_colour(const WikiPick& pick, bool outline);
 
 // The label's text: empty for a nameless pick or for a paged one its own highlight names.
 std::string hint_label_text(const WikiPick& pick);
-// The text's width on the canvas: Helvetica advances (thousandths of an em) x 10 / 1000, 556 for
-// every character outside printable ASCII.
+// The text's width on the canvas, by the interface's advance table (canvas::text_width).
 float hint_text_width(std::string_view text);
 
 void spawn_look_up_hint(engine::World& world);

@@ -9,10 +9,10 @@
 #include "engine/window/window.hpp"
 #include "i18n/text_table.hpp"
 #include "items/item_def.hpp"
-#include "items/item_models.hpp"
 #include "items/item_names.hpp"
 #include "shell/content.hpp"
 #include "siege_war/siege_war.hpp"
+#include "web/item_page.hpp"
 #include "web/lookup.hpp"
 #include "windows_core/pointer_over_ui.hpp"
 #include "wiki/log_target.hpp"
@@ -223,8 +223,7 @@ WikiPick item_pick(const items::Item& item) {
   WikiPick pick;
   pick.label = items::item_def(item.group, item.index) ? items::item_name(item) : std::string(i18n::tr("wiki.item"));
   pick.target = item_wiki_target(item, false);
-  pick.has_page = items::item_model_file(item.group, item.index).has_value() &&
-                  shell::content_enabled(shell::item_content_tier(item.group, item.index));
+  pick.has_page = web::item_kind_has_page(item.group, item.index);
   return pick;
 }
 

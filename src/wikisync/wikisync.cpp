@@ -109,8 +109,8 @@ void drain_wiki_sync(engine::World& world) {
       wiki::set_wiki_sync_token(on ? std::optional<std::string>(result.name + ":" + web::server_kind()) : std::nullopt);
       continue;
     }
-    // A misbehaving front: its text is cut so it cannot flood the log.
-    ORV_LOG(info, kLog, "wikisync: {}: HTTP {} {}", result.name, reply.status, word.substr(0, 200));
+    // A misbehaving front: its text is cut and escaped so it can neither flood nor forge the log.
+    ORV_LOG(info, kLog, "wikisync: {}: HTTP {} {}", result.name, reply.status, shell::log_safe(word));
     if (result.mode != "status")
       chat::post_notice(world.init_resource<chat::ChatLog>(), std::string(i18n::tr("wikisync.failed")), kFailedColour);
     sync = &world.resource_mut<WikiSync>();

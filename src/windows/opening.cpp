@@ -132,8 +132,8 @@ void press_escape(KeyTargets& t) {
   menu::MenuOptions& menu = t.menu;
   if (menu.menu_open) {
     menu.menu_open = false;
-  } else if (menu.u_window) {
-    menu.u_window = false;
+  } else if (menu.bar_menu_open) {
+    menu.bar_menu_open = false;
   } else if (menu.options_open) {
     menu.options_open = false;
   } else if (menu.move_open) {
@@ -194,7 +194,7 @@ void press_window_keys(KeyTargets& t, const KeysDown& keys) {
     ORV_LOG(info, kLog, "windows: H {} the Expanded Vault", opens_or_closes(opening));
     toggle_expanded_vault(open, opening);
   }
-  if (keys.u && !typing.npc_window) t.menu.u_window = !t.menu.u_window;
+  if (keys.u && !typing.npc_window) t.menu.bar_menu_open = !t.menu.bar_menu_open;
   if (keys.l && open.inventory_open) {
     if (!open.side) {
       if (t.hero_level >= 50) open.repair_mode = !open.repair_mode;

@@ -63,7 +63,7 @@ std::string_view over_by_place(engine::World& world) {
   if (y >= ui::kBarTop) return strip ? "the chat lines" : "";
   if (const auto* open = world.get_resource<Open>(); open && over_docked_window(dock_slots(*open), x)) return "a docked window";
   if (const auto* menu = world.get_resource<menu::MenuOptions>();
-      menu && menu::pointer_over_panels(menu::open_menu_panels(*menu), x, y, {}, env.phone_env))
+      menu && menu::pointer_over_panels(menu::open_menu_panels(*menu), x, y, env.phone_env))
     return "a menu panel";
   if (const auto* panes = world.get_resource<ui::Panes>(); panes && ui::finger_hit(*panes, x, y)) return "a pane";
   return strip ? "the chat lines" : "";

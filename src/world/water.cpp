@@ -50,6 +50,16 @@ void reset_sea_waves(SeaWaves& w) {
   if (busy) w = SeaWaves{};
 }
 
+void take_ripples(SeaWaves& w, WaterRipples& ripples) {
+  const auto whole = [](float v) {
+    if (std::isnan(v)) return std::int32_t{0};
+    return static_cast<std::int32_t>(std::clamp(std::round(v), -2147483648.0f, 2147483520.0f));
+  };
+  for (const WaterRipple& r : ripples.list)
+    w.queued.push_back({whole(r.x), whole(r.y), whole(r.a), whole(r.b), whole(r.strength)});
+  ripples.list.clear();
+}
+
 void step_sea_waves(SeaWaves& w, float delta_seconds, glm::vec2 hero) {
   w.accumulator = std::min(w.accumulator + delta_seconds, 0.2f);
   while (w.accumulator >= 0.04f) {

@@ -1,6 +1,8 @@
 #pragma once
 // Moving water: the ripple of the water tiles' texture coordinates, and the open sea of folder 25,
 // a 50 x 50 vertex grid around the hero rebuilt every frame from four sine waves and the wave field.
+#include "world/water_ripples.hpp"
+
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
@@ -37,6 +39,9 @@ std::span<const std::int32_t> current_waves(const SeaWaves& waves);
 void step_sea_waves(SeaWaves& waves, float delta_seconds, glm::vec2 hero);
 // Back to the empty state (off the sea maps), when anything is left.
 void reset_sea_waves(SeaWaves& waves);
+// The ripples the effects asked for become queued waves (whole values, saturating); the list is
+// emptied.
+void take_ripples(SeaWaves& waves, WaterRipples& ripples);
 
 // ---- the water's frames ---------------------------------------------------------------------------
 

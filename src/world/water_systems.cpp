@@ -139,7 +139,14 @@ void animate_water(engine::World& world) {
 void move_sea_waves(engine::World& world) {
   const TerrainMap* map = world.get_resource<TerrainMap>();
   SeaWaves& waves = world.init_resource<SeaWaves>();
-  if (map == nullptr || map->record.folder != 25) {
+  const bool sea = map != nullptr && map->record.folder == 25;
+  // The boss fights' ripples join the sea's waves; without a sea they are dropped.
+  if (auto* ripples = world.get_resource<WaterRipples>(); ripples && !ripples->list.empty()) {
+    WaterRipples& taken = world.resource_mut<WaterRipples>();
+    if (sea) take_ripples(waves, taken);
+    else taken.list.clear();
+  }
+  if (!sea) {
     reset_sea_waves(waves);
     return;
   }

@@ -5,6 +5,7 @@
 #include "inventory/item_desc.hpp"
 #include "items/item_wire.hpp"
 #include "orv/data_statics.hpp"
+#include "shell/content.hpp"
 #include "windows_core/grid_geometry.hpp"
 #include "zaldrin/box_eval.hpp"
 
@@ -235,9 +236,32 @@ net::Packet pet_recovery_packet(std::uint8_t slot) { return {0xC1, 0x05, 0x34, s
 
 net::Packet combination_packet(std::uint8_t kind) { return {0xC1, 0x05, 0x86, kind, 0x00}; }
 
+std::string gated_machine_list(std::string_view text, const std::vector<std::string>& content) {
+  std::vector<std::string_view> parts;
+  for (std::string_view rest = text;;) {
+    const std::size_t cut = rest.find(", ");
+    parts.push_back(rest.substr(0, cut));
+    if (cut == std::string_view::npos) break;
+    rest.remove_prefix(cut + 2);
+  }
+  if (parts.size() != 3) return std::string(text);
+  constexpr std::uint16_t kItems[3] = {37, 51, 53};
+  std::string out;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (!shell::content_enabled_in(content, shell::item_content_tier(13, kItems[i]))) continue;
+    if (!out.empty()) out += ", ";
+    out += parts[i];
+  }
+  return out;
+}
+
 void send_combination(const MixTable& table, std::size_t recipe, Mix& mix, windows::Open& open,
                       const net::Server* server) {
   if (recipe >= table.size()) return;
+  if (!mix.open || mix.waiting || !windows::side_is(open, "zaldrin")) {
+    ORV_LOG(info, kMixLog, "mix: the box is gone or busy, nothing sent");
+    return;
+  }
   const MixRecipe& r = table[recipe];
   ORV_LOG(info, kMixLog, "mix: request {} ({})", r.kind, recipe_title_line(r));
   if (server) net::send_packet(*server, combination_packet(r.kind));

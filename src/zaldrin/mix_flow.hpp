@@ -17,6 +17,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace orv::zaldrin {
@@ -57,6 +58,11 @@ std::vector<items::Item> mix_box_items(const windows::Open& open);
 std::vector<std::string> recipe_title(const MixRecipe& r, std::optional<std::int32_t> code,
                                       std::span<const std::uint8_t> add_options);
 std::vector<std::string> recipe_title(const MixRecipe& r, std::optional<std::int32_t> code = std::nullopt);
+// The zaldrin menu's list of machines (game text 1680): when it names exactly three, separated by
+// ", ", only those whose item (13/37, 13/51, 13/53) the content list switches on stay; any other
+// text is shown as it is.
+std::string gated_machine_list(std::string_view text, const std::vector<std::string>& content);
+
 // The title's lines joined with single spaces.
 std::string recipe_title_line(const MixRecipe& r, std::optional<std::int32_t> code = std::nullopt);
 
@@ -78,8 +84,10 @@ net::Packet pet_recovery_packet(std::uint8_t slot);
 net::Packet combination_packet(std::uint8_t kind);
 
 // The confirmed mix of a recipe: the request goes out, the box locks and the sparkles start. A
-// recipe index outside the table does nothing. Offline the packet is dropped and the box stays
-// locked until a result comes or the box closes.
+// recipe index outside the table does nothing, nor does a confirmation that comes when the box is
+// no longer open beside the machine (the server closed it while the question was up) or while a
+// request is out. Offline the packet is dropped and the box stays locked until a result comes or
+// the box closes.
 void send_combination(const MixTable& table, std::size_t recipe, Mix& mix, windows::Open& open,
                       const net::Server* server);
 

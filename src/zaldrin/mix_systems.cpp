@@ -11,6 +11,7 @@
 #include "npc/choice.hpp"
 #include "npc/talk.hpp"
 #include "screen/screen.hpp"
+#include "shell/content.hpp"
 #include "ui/asks.hpp"
 #include "windows/item_value.hpp"
 #include "windows_core/ask.hpp"
@@ -34,17 +35,23 @@ void open_menu(engine::World& world, std::string_view what, std::uint32_t title,
   npc::set_choice(*choice, what, 0, item_info::game_text(title), text, buttons);
 }
 
+// Each machine's paragraph stands above its button; the list of machines leaves out those of
+// content that is switched off.
 void open_zaldrin_menu(engine::World& world, const MixTable& table) {
-  std::vector<std::string> lines, buttons;
-  for (std::uint32_t n : {872u, 873u, 1680u}) lines.push_back(item_info::game_text(n));
-  buttons.push_back(item_info::game_text(735));
-  for (std::uint32_t n : {870u, 871u}) lines.push_back(item_info::game_text(n));
-  buttons.push_back(item_info::game_text(736));
+  auto* choice = world.get_resource_mut<npc::Choice>();
+  if (!choice) return;
+  const auto line = [](std::string text) { return npc::ChoiceEntry{std::move(text), engine::colors::white, false}; };
+  const auto button = [](std::string text) { return npc::ChoiceEntry{std::move(text), engine::colors::white, true}; };
+  std::vector<npc::ChoiceEntry> entries{line(item_info::game_text(872)), line(item_info::game_text(873)),
+                                        line(gated_machine_list(item_info::game_text(1680), shell::content_list())),
+                                        button(item_info::game_text(735)),
+                                        line(item_info::game_text(870)), line(item_info::game_text(871)),
+                                        button(item_info::game_text(736))};
   if (!recipes_of_group(table, 2).empty()) {
-    lines.push_back(item_info::game_text(2194));
-    buttons.push_back(item_info::game_text(2193));
+    entries.push_back(line(item_info::game_text(2194)));
+    entries.push_back(button(item_info::game_text(2193)));
   }
-  open_menu(world, "zaldrin menu", 734, lines, buttons);
+  npc::set_choice_entries(*choice, "zaldrin menu", 0, item_info::game_text(734), entries);
 }
 
 void open_trainer_menu(engine::World& world) {

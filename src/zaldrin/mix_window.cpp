@@ -6,6 +6,7 @@
 #include "item_info/game_text.hpp"
 #include "menu/menu_options.hpp"
 #include "npc/window_art.hpp"
+#include "siege_war/brennisk.hpp"
 #include "ui/painter.hpp"
 #include "windows_core/components.hpp"
 #include "windows_core/dock_layout.hpp"
@@ -180,8 +181,10 @@ void mix_window_system(engine::World& world) {
   }
   const std::vector<items::Item> items = mix_box_items(*open);
   const auto* options = world.get_resource<menu::MenuOptions>();
-  // The Brennisk event's mix bonus is not kept by the client yet.
-  MixWindowKey now{items, mix->waiting, mix->result_shown, options && options->enhanced_looks, mix->group, 0};
+  // The fortress event's mix bonus, as its answers last gave it.
+  const auto* fortress = world.get_resource<brennisk::Brennisk>();
+  MixWindowKey now{items, mix->waiting, mix->result_shown, options && options->enhanced_looks, mix->group,
+                   fortress ? fortress->bonus : std::uint8_t{0}};
   if (memory.key == now && !docking_changed && !mix_changed) return;
   memory.key = now;
   draw(world, Inputs{*mix, items, now.enhanced, now.bonus}, layout);

@@ -22,7 +22,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace audio_test {
@@ -147,6 +149,15 @@ inline std::vector<Started> started(engine::World& w) {
   std::vector<Started> out;
   for (auto [e, inst] : w.query<const orv::audio::Inst>()) out.push_back({inst.path, inst.channel, inst.gain, voiced(w, e)});
   return out;
+}
+
+// Frames of the module, gathering every sound entity of `path` that started meanwhile.
+inline void run_gathering(AudioApp& a, int frames, std::string_view path, std::set<engine::Entity>& heard) {
+  for (int i = 0; i < frames; ++i) {
+    a.update();
+    for (auto [e, inst] : a.world().query<const orv::audio::Inst>())
+      if (inst.path == path) heard.insert(e);
+  }
 }
 
 inline const Started* find_started(const std::vector<Started>& list, std::string_view prefix) {

@@ -9,10 +9,13 @@
 #include "audio_play/playback.hpp"
 #include "hud/hud_types.hpp"
 #include "net/events.hpp"
+#include "engine/ui/interaction.hpp"
+#include "ui/components.hpp"
 #include "ui/panes.hpp"
 #include "world/components.hpp"
 #include "world/systems.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -250,6 +253,90 @@ TEST(EventSounds, DropsLandAudiblyAndNeverArrivingOnesArePruned) {
   EXPECT_TRUE(heard.expected_drops.empty());
 }
 
+// A C2 20 list announces new drops (the high bit of a record's index); an item with the extension
+// bit carries a count byte and that many bytes more. Every announced drop lands audibly, the ones
+// after such an item included.
+TEST(EventSounds, AnnouncedDropsAreReadRecordByRecord) {
+  using Bytes = std::vector<std::uint8_t>;
+  const Bytes gem{0xE0, 0x0D, 0, 0, 0x80, 0x02, 0xAA, 0xBB};  // group 14 index 13, two extension bytes
+  const Bytes jewel{0xE0, 0x29, 0, 0, 0};                      // group 14 index 41
+  const auto list = [](std::vector<std::pair<std::uint8_t, Bytes>> records) {
+    Bytes p{0xC2, 0, 0, 0x20, static_cast<std::uint8_t>(records.size())};
+    for (const auto& [index, item] : records) {
+      p.insert(p.end(), {0x80, index, 10, 10});
+      p.insert(p.end(), item.begin(), item.end());
+    }
+    p[2] = static_cast<std::uint8_t>(p.size());
+    return p;
+  };
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::uint8_t, Bytes>> records;
+    std::vector<std::string> sounds;
+  };
+  const Case cases[] = {
+      {"one extended item", {{5, gem}}, {"Sound/eGem.wav"}},
+      {"a plain item after an extended one", {{5, gem}, {6, jewel}}, {"Sound/Jewel_Sound.wav", "Sound/eGem.wav"}},  // sorted
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DataFolder data;
+    data.sounds({"Sound/eGem.wav", "Sound/Jewel_Sound.wav", "Sound/pDropItem.wav"});
+    AudioApp a;
+    a.map(99);
+    a.world().write(orv::net::NetEvent{orv::net::Raw{list(c.records)}});
+    for (const auto& [index, item] : c.records)
+      a.world().write(orv::net::NetEvent{orv::net::GroundDrop{item, std::nullopt, index, 10, 10}});
+    a.update();
+    std::vector<std::string> paths;
+    for (const Started& s : started(a.world())) paths.push_back(s.path);
+    std::sort(paths.begin(), paths.end());
+    EXPECT_EQ(paths, c.sounds);
+    EXPECT_TRUE(a.world().resource<orv::audio::Heard>().expected_drops.empty());
+  }
+}
+
+// Raw rows that hang on a length, a byte or what came earlier in the frame: a 4-byte C1 32 sounds
+// only after a C1 2A of the same frame; a refused item move is silent; a bleeding actor cries once
+// until its bleeding ends.
+TEST(EventSounds, RowsHangOnTheirLengthsAndOnWhatCameBefore) {
+  using Bytes = std::vector<std::uint8_t>;
+  const Bytes bleeds{0xC1, 0x07, 0x07, 0x01, 0x00, 0x07, 0x3A}, stops{0xC1, 0x07, 0x07, 0x00, 0x00, 0x07, 0x3A};
+  struct Case {
+    const char* name;
+    std::vector<std::vector<Bytes>> frames;  // the raw packets of each frame
+    std::string sound;
+    std::size_t times;
+  };
+  const Case cases[] = {
+      {"a 4-byte bought answer alone", {{{0xC1, 0x04, 0x32, 0xFF}}}, "Sound/pGetItem.wav", 0},
+      {"a 4-byte bought answer after a durability change", {{{0xC1, 0x05, 0x2A, 0x00, 0x00}, {0xC1, 0x04, 0x32, 0xFF}}},
+       "Sound/pGetItem.wav", 1},
+      {"the durability change a frame before", {{{0xC1, 0x05, 0x2A, 0x00, 0x00}}, {{0xC1, 0x04, 0x32, 0xFF}}},
+       "Sound/pGetItem.wav", 0},
+      {"a 3-byte bought answer", {{{0xC1, 0x03, 0x32}}}, "Sound/pGetItem.wav", 0},
+      {"a refused item move", {{{0xC3, 0x05, 0x24, 0xFF, 0x00}}}, "Sound/pGetItem.wav", 0},
+      {"an item put down", {{{0xC3, 0x05, 0x24, 0x0C, 0x00}}}, "Sound/pGetItem.wav", 1},
+      {"bleeding reported twice", {{bleeds}, {bleeds}}, "Sound/eBloodAttack.wav", 1},
+      {"bleeding, its end, bleeding again", {{bleeds}, {stops}, {bleeds}}, "Sound/eBloodAttack.wav", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DataFolder data;
+    data.write(c.sound, wav(200));
+    AudioApp a;
+    a.map(99);
+    a.monster(7, 0, {5100.0f, 5050.0f, 0.0f});
+    a.update();
+    std::set<engine::Entity> heard;
+    for (const auto& frame : c.frames) {
+      for (const Bytes& p : frame) a.world().write(orv::net::NetEvent{orv::net::Raw{p}});
+      run_gathering(a, 10, c.sound, heard);
+    }
+    EXPECT_EQ(heard.size(), c.times);
+  }
+}
+
 TEST(MonsterSounds, DespawnedMonstersLeaveNoMemory) {
   DataFolder data;
   AudioApp a;
@@ -366,13 +453,7 @@ TEST(ClickSounds, WindowsClickUnlessTheServerJustOpenedOne) {
   a.map(99);
   a.world().insert_resource(orv::ui::Panes{});
   std::set<engine::Entity> clicks;
-  auto run = [&](int frames) {
-    for (int i = 0; i < frames; ++i) {
-      a.update();
-      for (auto [e, inst] : a.world().query<const orv::audio::Inst>())
-        if (inst.path == "Sound/iButtonClick.wav") clicks.insert(e);
-    }
-  };
+  auto run = [&](int frames) { run_gathering(a, frames, "Sound/iButtonClick.wav", clicks); };
   run(10);
   a.world().resource_mut<orv::ui::Panes>().open("trade", 0, 0, 100, 100);
   run(1);
@@ -384,6 +465,41 @@ TEST(ClickSounds, WindowsClickUnlessTheServerJustOpenedOne) {
   a.world().resource_mut<orv::ui::Panes>().open("shop", 0, 0, 100, 100);
   run(5);
   EXPECT_EQ(clicks.size(), 2u) << "the talk's click, not the window's";
+}
+
+// A button clicks once when it is pressed, not again while it stays pressed, and a redrawn button
+// (a new node) clicks too. A window that closed by itself (its mark set) is silent, and the mark
+// is used up: the next change of the windows clicks.
+TEST(ClickSounds, PressesClickOnceAndAWindowClosingItselfIsSilent) {
+  DataFolder data;
+  data.write("Sound/iButtonClick.wav", wav(200));  // over before the next press
+  AudioApp a;
+  a.map(99);
+  a.world().insert_resource(orv::ui::Panes{});
+  std::set<engine::Entity> clicks;
+  auto run = [&](int frames) { run_gathering(a, frames, "Sound/iButtonClick.wav", clicks); };
+  const engine::Entity button = a.world().spawn(engine::Interaction::None, orv::ui::Frames{54, 30});
+  run(10);
+  *a.world().get_mut<engine::Interaction>(button) = engine::Interaction::Pressed;
+  run(5);
+  EXPECT_EQ(clicks.size(), 1u);
+  a.world().despawn(button);
+  a.world().spawn(engine::Interaction::Pressed, orv::ui::Frames{54, 30});
+  run(5);
+  EXPECT_EQ(clicks.size(), 2u) << "the redrawn button's press";
+
+  a.world().resource_mut<orv::ui::Panes>().open("cashshop", 0, 0, 640, 429);
+  run(10);
+  ASSERT_EQ(clicks.size(), 3u);
+  orv::ui::Panes& panes = a.world().resource_mut<orv::ui::Panes>();
+  panes.closed_by_itself = orv::ui::Panes::kClosedByItself;
+  panes.close("cashshop");
+  run(10);
+  EXPECT_EQ(clicks.size(), 3u) << "the shop closed by itself";
+  EXPECT_EQ(a.world().resource<orv::ui::Panes>().closed_by_itself, 0) << "the mark is used up";
+  a.world().resource_mut<orv::ui::Panes>().open("trade", 0, 0, 100, 100);
+  run(1);
+  EXPECT_EQ(clicks.size(), 4u);
 }
 
 }  // namespace

@@ -149,6 +149,11 @@ TEST_F(Front, UnsentReportsGoNewestFirstAndAFailureKeepsTheRest) {
   std::vector<std::filesystem::path> files;
   for (int i = 7; i >= 3; --i) files.push_back(*bugreport::unsent_report_file(dir.path() / ("r" + std::to_string(i))));
   EXPECT_FALSE(bugreport::unsent_report_file(dir.path() / "r9"));
+  // A file far larger than any report is not read whole, nor sent, nor removed (sparse: no disk).
+  std::filesystem::create_directories(dir.path() / "r8");
+  std::ofstream(dir.path() / "r8" / "unsent.txt") << "x";
+  std::filesystem::resize_file(dir.path() / "r8" / "unsent.txt", (std::uintmax_t{17} << 20));
+  files.insert(files.begin(), dir.path() / "r8" / "unsent.txt");
   // The newest is refused as too large (dropped), the next unreachable-like 503 stops the thread.
   int calls = 0;
   server = std::make_unique<TestServer>([&](const SeenRequest& r) {
@@ -163,6 +168,7 @@ TEST_F(Front, UnsentReportsGoNewestFirstAndAFailureKeepsTheRest) {
   EXPECT_EQ(seen[1].body, "report 6");
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "r7" / "unsent.txt"));
   for (int i = 1; i <= 6; ++i) EXPECT_TRUE(std::filesystem::exists(dir.path() / ("r" + std::to_string(i)) / "unsent.txt"));
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "r8" / "unsent.txt"));
 }
 
 TEST(HangWatch, AStallIsMarkedOnceAndNotWhileSuspended) {

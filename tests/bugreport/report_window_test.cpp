@@ -1,6 +1,7 @@
 // The report window's path when no screenshot can be taken (no renderer answers): after the wait
 // the window comes back saying so, and the pending Send then goes without a picture; the saved
 // report tells that none could be taken.
+#include "bugreport/log_capture.hpp"
 #include "bugreport/report_relay.hpp"
 #include "bugreport/report_window.hpp"
 #include "chat/chat_log.hpp"
@@ -49,6 +50,8 @@ TEST(ReportWindow, WithoutAPictureTheReportStillGoesAndSaysSo) {
   test::TempDir dir;
   env.set("ORV_REPORTS", dir.path().string());
   env.set("ORV_FRONT", "127.0.0.1:1");
+  env.set("ORV_USER", "tester");
+  bugreport::capture_line("login: the password of tester came from the desktop's secret store");
   engine::World world;
   report_world(world);
 
@@ -64,9 +67,12 @@ TEST(ReportWindow, WithoutAPictureTheReportStillGoesAndSaysSo) {
   for (int i = 0; i < 3; ++i) frame(world);
   ASSERT_EQ(world.resource<bugreport::Report>().shot_timer.kind, bugreport::ShotTimer::Kind::Waiting);
   world.resource_mut<engine::Time>().delta_secs = 7.0f;  // no picture comes
-  frame(world);
-
-  EXPECT_TRUE(world.resource<ui::Panes>().is_open(bugreport::kReportPane) || !world.resource<bugreport::Report>().open);
+  world.run_system(bugreport::report_shot_receive);
+  ASSERT_TRUE(world.resource<ui::Panes>().is_open(bugreport::kReportPane)) << "the window came back after the wait";
+  ASSERT_TRUE(world.resource<bugreport::Report>().shot);
+  EXPECT_TRUE(world.resource<bugreport::Report>().shot->no_picture) << "saying no picture could be taken";
+  EXPECT_EQ(world.resource<bugreport::Report>().shot_timer.kind, bugreport::ShotTimer::Kind::None);
+  world.run_system(bugreport::report_window_system);  // the pending Send goes
   std::filesystem::path report;
   for (const auto& entry : std::filesystem::directory_iterator(dir.path())) report = entry.path() / "report.md";
   ASSERT_TRUE(std::filesystem::exists(report)) << "the report was saved without a picture";
@@ -76,6 +82,16 @@ TEST(ReportWindow, WithoutAPictureTheReportStillGoesAndSaysSo) {
   EXPECT_NE(text.str().find("it froze\n\nNo screenshot: none could be taken on this device.\n"), std::string::npos) << text.str();
   EXPECT_NE(text.str().find("\n## Equipment\n\n- (none)\n"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(report.parent_path() / "shot.png"));
+  // What leaves (and waits in unsent.txt to leave again) names no account; the player's own copy
+  // of the log keeps it.
+  const auto text_of = [](const std::filesystem::path& file) {
+    std::ifstream in(file);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string unsent = text_of(report.parent_path() / "unsent.txt");
+  EXPECT_NE(unsent.find("login: the password of <account> came from"), std::string::npos);
+  EXPECT_EQ(unsent.find("tester"), std::string::npos);
+  EXPECT_NE(text_of(report.parent_path() / "log.txt").find("the password of tester"), std::string::npos);
   EXPECT_FALSE(world.resource<bugreport::Report>().open) << "sent and reset";
   // The post runs on its own thread: it has to end before the test's folder and variables go.
   std::vector<bugreport::Outcome> outcomes;
@@ -96,7 +112,6 @@ TEST(ReportWindow, F12OpensOnlyOutsideTheGameMenuItsPagesAndTyping) {
       {"the game menu", [](menu::MenuOptions& m, canvas::Typing&) { m.menu_open = true; }},
       {"the options", [](menu::MenuOptions& m, canvas::Typing&) { m.options_open = true; }},
       {"the Move list", [](menu::MenuOptions& m, canvas::Typing&) { m.move_open = true; }},
-      {"the U window", [](menu::MenuOptions& m, canvas::Typing&) { m.u_window = true; }},
       {"the bar's menu list", [](menu::MenuOptions& m, canvas::Typing&) { m.bar_menu_open = true; }},
       {"the chat line", [](menu::MenuOptions&, canvas::Typing& t) { t.chat_typing = true; }},
   };

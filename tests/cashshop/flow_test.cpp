@@ -2,10 +2,13 @@
 // packet, the answers that follow, taking a stored item, the window watch and the key.
 #include "cashshop/item_boxes.hpp"
 #include "cashshop/protocol.hpp"
+#include "chat/chat_line.hpp"
+#include "chat/chat_log.hpp"
 #include "inventory/inventory.hpp"
 #include "item_info/cash_catalogue.hpp"
 #include "shop_rig.hpp"
 #include "ui/fields.hpp"
+#include "ui/social.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -193,6 +196,48 @@ TEST(CashShopFlow, EnterInATextFieldLeavesThePopupAlone) {
   EXPECT_TRUE(rig.seen().boxes.empty());
 }
 
+// The chat line open beside the shop (a name's whisper opens it while the shop is up): its Enter
+// sends the line and never the purchase, whichever of the two systems runs first in the frame.
+TEST(CashShopFlow, TheChatLinesEnterSendsTheLineAndNoPurchase) {
+  for (const bool line_first : {true, false}) {
+    SCOPED_TRACE(line_first ? "the chat line runs first" : "the shop runs first");
+    ShopRig rig;
+    rig.world().init_resource<orv::chat::Chat>();
+    rig.app.add_message<orv::chat::SayTo>();
+    rig.app.add_message<orv::chat::Said>();
+    rig.app.add_message<orv::ui::Social>();
+    if (line_first) rig.app.add_systems(engine::Update, orv::chat::chat_line_input).before(cs::handle_shop_clicks);
+    else rig.app.add_systems(engine::Update, orv::chat::chat_line_input).after(cs::handle_shop_clicks);
+    rig.open_shop();
+    rig.packets();
+    const std::vector<cs::ItemBox> boxes = cs::build_item_boxes(*rig.seen().catalogue, 0);
+    ASSERT_FALSE(boxes.empty());
+    rig.shop().boxes.push_back({Kind::Confirm, cs::size_as_box(boxes[0], 0)});
+    rig.frame();
+    rig.world().write(orv::ui::Social{orv::ui::SocialAction::Whisper, "Rowan"});
+    rig.frame();
+    ASSERT_TRUE(rig.world().resource<orv::canvas::Typing>().chat_typing);
+    rig.type("hi");
+    rig.frame();
+    rig.key(engine::KeyCode::Enter, engine::NamedKey::Enter);
+    rig.frame();
+    std::vector<orv::chat::Said> said;
+    for (const orv::chat::Said& s : rig.world().read<orv::chat::Said>()) said.push_back(s);
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0].text, "hi");
+    EXPECT_TRUE(rig.packets().empty()) << "the line's Enter bought";
+    ASSERT_EQ(rig.seen().boxes.size(), 1u);
+    EXPECT_EQ(rig.seen().boxes.back().kind, Kind::Confirm);
+    // With the line closed, Enter is the popup's again.
+    rig.key(engine::KeyCode::Enter, engine::NamedKey::Enter, std::nullopt, engine::ButtonState::Released);
+    rig.frame();
+    rig.key(engine::KeyCode::Enter, engine::NamedKey::Enter);
+    rig.frame();
+    EXPECT_TRUE(rig.seen().boxes.empty());
+    EXPECT_THAT(rig.packets(), ElementsAre(::testing::StartsWith("c117d203")));
+  }
+}
+
 TEST(CashShopFlow, TheWatchClosesTheShopForAnotherWindowDeathOrAnUnsafeTile) {
   enum class Cause { Key, Inventory, ChatRoom, ChatRoom8, Dead, Unsafe };
   for (Cause cause : {Cause::Key, Cause::Inventory, Cause::ChatRoom, Cause::ChatRoom8, Cause::Dead, Cause::Unsafe}) {
@@ -223,6 +268,10 @@ TEST(CashShopFlow, TheWatchClosesTheShopForAnotherWindowDeathOrAnUnsafeTile) {
       continue;
     }
     EXPECT_THAT(rig.packets(), ElementsAre("c105d20201"));
+    // Death and the way off the safe zone close it by itself: its closing makes no window sound.
+    const bool by_itself = cause == Cause::Dead || cause == Cause::Unsafe;
+    EXPECT_EQ(rig.world().resource<orv::ui::Panes>().closed_by_itself, by_itself ? orv::ui::Panes::kClosedByItself : 0)
+        << static_cast<int>(cause);
     EXPECT_TRUE(rig.seen().boxes.empty()) << "the popups go with the window";
     EXPECT_FALSE(rig.world().resource<orv::ui::Panes>().is_open("cashshop_box"));
   }

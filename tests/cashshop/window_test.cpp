@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
+#include <string>
 
 namespace cashshop_test {
 namespace {
@@ -59,6 +61,30 @@ TEST(CashShopWindow, TheGridPagesTheWalletsAndTheRedrawRule) {
   rig.shop().wallets = std::array<double, 3>{0, 0, -4};
   rig.frame();
   EXPECT_TRUE(has(rig.pane_texts("cashshop"), "0.0"));
+}
+
+// The server's balances are doubles: one that is not a number, infinite or past what the display
+// holds shows as 0 or as the display's largest number, with its first decimal.
+TEST(CashShopWindow, BalancesOfAnyDoubleShowSafely) {
+  constexpr const char* kMost = "18,446,744,073,709,551,615";
+  struct Case {
+    double amount;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {std::numeric_limits<double>::quiet_NaN(), "0.0"},
+      {-std::numeric_limits<double>::infinity(), "0.0"},
+      {std::numeric_limits<double>::infinity(), std::string(kMost) + ".0"},
+      {1e300, std::string(kMost) + ".0"},
+      {99.95, "99.9"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    ShopRig rig;
+    rig.open_shop(c.amount, c.amount);
+    const auto texts = rig.pane_texts("cashshop");
+    EXPECT_TRUE(has(texts, c.shown));
+  }
 }
 
 TEST(CashShopWindow, DiscountsAndTheBoostCardsSparkles) {

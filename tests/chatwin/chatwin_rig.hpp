@@ -14,6 +14,7 @@
 #include "engine/input/button_input.hpp"
 #include "engine/input/events.hpp"
 #include "engine/input/keys.hpp"
+#include "engine/window/window.hpp"
 #include "net/events.hpp"
 #include "shell/test_env.hpp"
 #include "ui/fields.hpp"
@@ -80,6 +81,13 @@ struct Rig {
   }
   // The window state of a character in the world: its history loaded (empty).
   void in_world() { win().hero_name = "Hero"; }
+  // The primary window, `width` x `height` pixels at scale 1.
+  engine::Entity add_window(std::uint32_t width, std::uint32_t height) {
+    engine::Window window;
+    window.resolution.physical_width = width;
+    window.resolution.physical_height = height;
+    return w.spawn(std::move(window), engine::PrimaryWindow{});
+  }
 };
 
 inline chat::ChatLine line(std::uint32_t channel, std::string sender, std::string text, std::uint64_t secs = 1'000'000,

@@ -8,16 +8,23 @@
 #include "chatwin/desktop_list.hpp"
 #include "chatwin/frame.hpp"
 #include "chatwin/hit.hpp"
+#include "chatwin/pointer.hpp"
 #include "chatwin/search.hpp"
 #include "chatwin/views.hpp"
 #include "chatwin_rig.hpp"
+#include "engine/core/visibility.hpp"
 #include "engine/ui/interaction.hpp"
+#include "engine/ui/node.hpp"
+#include "engine/window/window.hpp"
+#include "engine/ui/text.hpp"
 #include "friends/messenger.hpp"
 #include "ui/components.hpp"
 #include "shell/test_env.hpp"
 #include "support/log_capture.hpp"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -128,12 +135,14 @@ TEST_F(Body, RebuildsOnlyWhenSomethingItShowsChanged) {
   rig.w.resource_mut<orv::ui::Panes>().open("chat_win", 9, 50, 480, 340);
   rig.run(orv::chatwin::draw_chat_body);
   EXPECT_EQ(draws(), 4);
-  std::size_t nodes = 0;
-  for (auto [e, part] : rig.w.query<const orv::ui::Part>()) nodes += part.pane == "chat_body" ? 1 : 0;
-  EXPECT_GT(nodes, 20u);
+  std::vector<std::string> texts;
+  for (auto [e, part, text] : rig.w.query<const orv::ui::Part, const engine::Text>())
+    if (part.pane == "chat_body") texts.push_back(text.text);
+  for (const char* shown : {"Channels", "All", "#looking-for-party", "Friends", "Mira"})
+    EXPECT_NE(std::find(texts.begin(), texts.end(), shown), texts.end()) << "the rebuilt body lacks " << shown;
   rig.w.resource_mut<orv::ui::Panes>().close("chat_win");
   rig.run(orv::chatwin::draw_chat_body);
-  nodes = 0;
+  std::size_t nodes = 0;
   for (auto [e, part] : rig.w.query<const orv::ui::Part>()) nodes += part.pane == "chat_body" ? 1 : 0;
   EXPECT_EQ(nodes, 0u) << "closing the window empties the body";
   EXPECT_EQ(draws(), 4);
@@ -242,6 +251,64 @@ TEST_F(Clicks, ScrollStepsStayWithinTheView) {
   EXPECT_EQ(rig.win().scroll_lines, 0u);
   for (int i = 0; i < 5; ++i) press(orv::chatwin::hit(HitKind::Scroll, 1));
   EXPECT_EQ(rig.win().scroll_lines, 2u);
+}
+
+// The desktop window under the pointer: the wheel scrolls the list two lines a notch or the view
+// column a row, a press dragged over the list scrolls a line per 13 units; a tip shows while its
+// spot is hovered, a face takes its pressed colour while its spot is pressed.
+TEST(Pointer, WheelAndDragScrollTheListOrTheColumnTipsAndTints) {
+  orv::test::ScopedEnv env;
+  env.unset("ORV_PHONE");
+  Rig rig;
+  const engine::Entity w = rig.add_window(640, 480);
+  rig.w.resource_mut<orv::ui::Panes>().open("chat_win", 8, 50, 480, 340);  // the list from 118, 87; the column from 13, 71
+  for (int i = 0; i < 30; ++i) rig.win().lines.push_back(line(0, "Bob", "line " + std::to_string(i), 0));
+  for (int i = 0; i < 20; ++i) orv::chatwin::open_whisper_thread(rig.win(), "P" + std::to_string(i));
+  orv::chatwin::select_view(rig.win(), 0);
+  auto& mouse = rig.w.resource_mut<engine::ButtonInput<engine::MouseButton>>();
+  const auto at = [&](float x, float y, float wheel = 0.0f) {
+    rig.w.get_mut<engine::Window>(w)->cursor_position = glm::vec2(x, y);
+    if (wheel != 0.0f) rig.w.write(engine::MouseWheel{engine::MouseScrollUnit::Line, 0.0f, wheel, w});
+    rig.run(orv::chatwin::scroll_chat_by_pointer);
+    rig.w.update_messages();
+    rig.w.update_messages();
+    mouse.clear();
+  };
+  at(300, 200, 1.0f);
+  EXPECT_EQ(rig.win().scroll_lines, 2u);
+  at(300, 200, -1.0f);
+  EXPECT_EQ(rig.win().scroll_lines, 0u);
+  at(60, 200, -1.0f);
+  EXPECT_EQ(rig.win().column_scroll, 1u) << "the column a row down";
+  at(60, 200, 1.0f);
+  at(60, 200, 1.0f);
+  EXPECT_EQ(rig.win().column_scroll, 0u) << "never above its first row";
+  EXPECT_EQ(rig.win().scroll_lines, 0u);
+  mouse.press(engine::MouseButton::Left);
+  at(300, 200);
+  at(300, 230);
+  EXPECT_EQ(rig.win().scroll_lines, 2u) << "30 units dragged: two lines";
+  mouse.release(engine::MouseButton::Left);
+  at(300, 260);
+  EXPECT_EQ(rig.win().scroll_lines, 2u) << "released: the drag is over";
+
+  const orv::chatwin::Hit send = orv::chatwin::hit(HitKind::Send);
+  const engine::Entity spot = rig.w.spawn(send, engine::Interaction::Hovered);
+  const engine::Entity tip = rig.w.spawn(orv::chatwin::TipFor{send}, engine::Visibility::Hidden);
+  const engine::Color idle = engine::colors::white, pressed = engine::Color::linear_rgba(1, 0, 0, 1);
+  const engine::Entity face = rig.w.spawn(orv::chatwin::Face{send, idle, pressed}, engine::BackgroundColor{idle});
+  rig.run(orv::chatwin::show_chat_tips);
+  rig.run(orv::chatwin::tint_pressed_parts);
+  EXPECT_NE(*rig.w.get<engine::Visibility>(tip), engine::Visibility::Hidden);
+  EXPECT_EQ(rig.w.get<engine::BackgroundColor>(face)->color, idle) << "hovered with the mouse: not pressed";
+  *rig.w.get_mut<engine::Interaction>(spot) = engine::Interaction::Pressed;
+  rig.run(orv::chatwin::tint_pressed_parts);
+  EXPECT_EQ(rig.w.get<engine::BackgroundColor>(face)->color, pressed);
+  *rig.w.get_mut<engine::Interaction>(spot) = engine::Interaction::None;
+  rig.run(orv::chatwin::show_chat_tips);
+  rig.run(orv::chatwin::tint_pressed_parts);
+  EXPECT_EQ(*rig.w.get<engine::Visibility>(tip), engine::Visibility::Hidden);
+  EXPECT_EQ(rig.w.get<engine::BackgroundColor>(face)->color, idle);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "chatwin/history_file.hpp"
 #include "chatwin/history_load.hpp"
 #include "chatwin/placement.hpp"
+#include "chatwin/private_files.hpp"
 #include "chatwin/views.hpp"
 #include "chatwin_rig.hpp"
 #include "shell/test_env.hpp"
@@ -13,6 +14,7 @@
 #include <sys/stat.h>
 
 #include <cmath>
+#include <filesystem>
 
 namespace {
 
@@ -90,6 +92,7 @@ TEST(HistoryFile, SavedAndLoadedBackForThatCharacterOnly) {
   orv::chatwin::open_whisper_thread(w, "Mira");
   w.lines.push_back(whisper_line("Mira", "Mira", "tab\there\nand a line"));
   w.lines.push_back(line(0, "Orrin", "axes", 5));
+  ::chmod(rig.dir.mkdir("chat").c_str(), 0755);  // as an older build left it
   orv::chatwin::save_chat_history(w, {"Spammer"}, {8, 2}, rig.w.resource<orv::chatwin::Folder>());
   const auto file = rig.dir / "chat" / "Hero.txt";
   EXPECT_EQ(test::read_text(file), "T\tMira\ttMira\nA\t10\nO\tsu\nM\tSpammer\nL\tw\tMira\tMira\ttab here and a line\t12:00\t1000000\n"
@@ -164,6 +167,56 @@ TEST(HistoryLoad, ADamagedFileLoadsWhatItCanAndIsKept) {
   EXPECT_EQ(test::read_text(rig.dir / "chat" / "Hero.txt.damaged"), damaged);
 }
 
+// A history that is there but cannot be read is never written over by the saves of the session
+// (the autosave, the reset on leaving the world, the save at the program's end): one that can
+// never be read (over the size cap) moves aside and a new one begins; any other stays as it is.
+TEST(HistoryLoad, AFileThatCannotBeReadIsNeverWrittenOver) {
+  namespace fs = std::filesystem;
+  const auto session = [](Rig& rig) {
+    rig.run(orv::chatwin::load_chat_history);
+    rig.at(10.0f);
+    rig.win().lines.push_back(line(1, "Ally", "a party line"));
+    rig.win().save_needed = true;
+    rig.run(orv::chatwin::autosave_chat_history);
+    rig.win().save_needed = true;
+    rig.run(orv::chatwin::save_chat_history_on_exit);
+    rig.win().save_needed = true;
+    rig.run(orv::chatwin::reset_chat_window);
+  };
+  {
+    // A read error (a file the system cannot read back) and no plain file: kept where they are.
+    orv::test::LogCapture log;
+    Rig rig;
+    rig.dir.mkdir("chat");
+    fs::create_symlink("/proc/self/mem", rig.dir / "chat" / "Hero.txt");
+    session(rig);
+    EXPECT_EQ(fs::read_symlink(rig.dir / "chat" / "Hero.txt"), "/proc/self/mem");
+    EXPECT_EQ(log.count("chat: history for Hero not read (Input/output error): the file stays as it is, not saved this run"), 1);
+    EXPECT_EQ(log.count("chat: history saved"), 0);
+    fs::remove(rig.dir / "chat" / "Hero.txt");
+    rig.dir.mkdir("chat/Hero.txt");
+    session(rig);
+    EXPECT_TRUE(fs::is_directory(rig.dir / "chat" / "Hero.txt"));
+    EXPECT_EQ(log.count("(not a plain file): the file stays as it is"), 1);
+    EXPECT_EQ(log.count("chat: history saved"), 0);
+  }
+  {
+    orv::test::LogCapture log;
+    Rig rig;
+    const fs::path big = rig.dir.write("chat/Hero.txt", "A\t0\nL\tg\tRowan\t\tan old line\t12:00\t5\n");
+    fs::resize_file(big, orv::chatwin::kMaxFileBytes + 1);
+    const auto mtime = fs::last_write_time(big);
+    rig.dir.write("chat/Hero.txt.unreadable", "an older one");
+    session(rig);
+    EXPECT_EQ(log.count("chat: history for Hero not read (file larger than 16777216 bytes): kept as Hero.txt.unreadable-2, a new one begins"), 1);
+    const fs::path aside = rig.dir / "chat" / "Hero.txt.unreadable-2";
+    EXPECT_EQ(fs::file_size(aside), orv::chatwin::kMaxFileBytes + 1);
+    EXPECT_EQ(fs::last_write_time(aside), mtime) << "moved, never rewritten";
+    EXPECT_EQ(test::read_text(rig.dir / "chat" / "Hero.txt.unreadable"), "an older one");
+    EXPECT_NE(test::read_text(rig.dir / "chat" / "Hero.txt").find("a party line"), std::string::npos) << "the new history";
+  }
+}
+
 TEST(HistoryFile, SystemLinesSaveAtMostEvery5SecondsAndTheResetSavesFirst) {
   orv::test::LogCapture log;
   Rig rig;
@@ -183,19 +236,24 @@ TEST(HistoryFile, SystemLinesSaveAtMostEvery5SecondsAndTheResetSavesFirst) {
   rig.win().lines.push_back(line(1, "Ally", "party line"));
   rig.run(orv::chatwin::autosave_chat_history);
   EXPECT_EQ(log.count("chat: history saved for Hero"), 2) << "another channel goes at once";
+  rig.at(35.0f);
+  rig.win().lines.push_back(line(0, "Rowan", "right after"));
+  rig.win().save_needed = true;
+  rig.run(orv::chatwin::autosave_chat_history);
+  EXPECT_EQ(log.count("chat: history saved for Hero"), 3) << "a tenth of a second after the last write, still at once";
 
   rig.win().lines.push_back(line(8, "", "late"));
   rig.win().save_needed = true;
   rig.log().ignored = {"Bob"};
   rig.log().hidden_channels.clear();
   rig.run(orv::chatwin::reset_chat_window);
-  EXPECT_EQ(log.count("chat: history saved for Hero"), 3);
+  EXPECT_EQ(log.count("chat: history saved for Hero"), 4);
   EXPECT_TRUE(rig.w.resource<ChatWin>().hero_name.empty());
   EXPECT_EQ(rig.w.resource<ChatWin>().views.size(), 10u);
   EXPECT_TRUE(rig.log().ignored.empty());
   EXPECT_EQ(rig.log().hidden_channels, std::vector<std::uint32_t>{8});
   rig.run(orv::chatwin::reset_chat_window);
-  EXPECT_EQ(log.count("chat: history saved for Hero"), 3) << "nothing to save the second time";
+  EXPECT_EQ(log.count("chat: history saved for Hero"), 4) << "nothing to save the second time";
 }
 
 TEST(HistoryFile, TheWriterThreadSavesInOrderAndALoadWaitsForIt) {
@@ -213,6 +271,23 @@ TEST(HistoryFile, TheWriterThreadSavesInOrderAndALoadWaitsForIt) {
   const ChatWin& back = rig.w.resource<ChatWin>();
   ASSERT_EQ(back.lines.size(), 20u);
   EXPECT_EQ(back.lines.back().text, "line 19");
+}
+
+TEST(HistoryFile, TheProgramsEndWritesWhatWasHeldBackBeforeItReturns) {
+  Rig rig;
+  rig.w.init_resource<orv::chatwin::HistoryWriter>();
+  rig.in_world();
+  rig.at(30.0f);
+  rig.win().lines.push_back(line(8, "", "first notice"));
+  rig.win().save_needed = true;
+  rig.run(orv::chatwin::autosave_chat_history);
+  rig.at(31.0f);
+  rig.win().lines.push_back(line(8, "", "held back"));
+  rig.win().save_needed = true;
+  rig.run(orv::chatwin::autosave_chat_history);
+  rig.run(orv::chatwin::save_chat_history_on_exit);
+  EXPECT_NE(test::read_text(rig.dir / "chat" / "Hero.txt").find("held back"), std::string::npos);
+  EXPECT_FALSE(rig.w.resource<ChatWin>().save_needed);
 }
 
 TEST(HistoryFile, AFolderThatCannotBeWrittenWarnsAndTheGameGoesOn) {

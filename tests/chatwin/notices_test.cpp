@@ -59,6 +59,26 @@ TEST_F(Notices, KillsAndDeaths) {
   EXPECT_EQ(posted(), std::vector<std::string>{"You died."});
 }
 
+TEST_F(Notices, PickUpsOurOwnAndTheParty) {
+  // An item in its wire form: code, level, durability, flags (0x02 luck).
+  event(orv::net::ItemAdded{{0x00, 0x05, 0, 20, 0x02}, 0});
+  std::vector<std::string> lines = posted();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_TRUE(lines[0].starts_with("You picked up ") && lines[0].ends_with(" +Luck.")) << lines[0];
+  event(orv::net::ItemAdded{{0x00, 0x05, 0, 20, 0x00}, 0});
+  lines = posted();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].find("Luck"), std::string::npos) << lines[0];
+  event(orv::net::ItemAdded{{0x00, 0x05, 0}, 0});
+  EXPECT_TRUE(posted().empty()) << "too short to be an item";
+  notice("[Party] Brannoc picked up Jewel of Bless");
+  const auto& log = rig.log().lines;
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0].sender, "Brannoc");
+  EXPECT_EQ(log[0].channel, 8u);
+  EXPECT_NE(log[0].text.find("Jewel of Bless"), std::string::npos) << log[0].text;
+}
+
 TEST_F(Notices, SelfDefenceCountsDownAndEnds) {
   rig.at(10.0f);
   notice("Self defense is initiated by Rogue's attack to HERO!");

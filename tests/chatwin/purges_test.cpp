@@ -5,9 +5,15 @@
 #include "chatwin/history_file.hpp"
 #include "chatwin/purges.hpp"
 #include "chatwin_rig.hpp"
+#include "engine/http/test_server.hpp"
+#include "shell/test_env.hpp"
 #include "support/log_capture.hpp"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -47,8 +53,57 @@ TEST(PurgeLines, WhichLinesAPurgeTakes) {
   EXPECT_FALSE(purge_matches(names, line(5, "bot", "x", 5)));
   EXPECT_FALSE(purge_matches({"p", 0, 10, "#selling", {}, "x"}, line(4, "bot", "x", 5))) << "the scope has no #";
   EXPECT_TRUE(orv::chatwin::purge_too_wide({"p", 0, 99999999999, "all", {}, ""}));
+  EXPECT_TRUE(orv::chatwin::purge_too_wide({"p", 0, 99999999999, "all", {}, "e"})) << "a letter is in nearly every line";
+  EXPECT_TRUE(orv::chatwin::purge_too_wide({"p", 0, 99999999999, "all", {}, "\xC3\xA9t\xC3\xA9"})) << "three characters";
+  EXPECT_FALSE(orv::chatwin::purge_too_wide({"p", 0, 99999999999, "all", {}, "gold"}));
   EXPECT_FALSE(orv::chatwin::purge_too_wide({"p", 0, 3600, "all", {}, ""}));
   EXPECT_FALSE(orv::chatwin::purge_too_wide(names));
+}
+
+// The list is asked for at once and then once a minute; an answer other than 200, or none at
+// all, brings no list (the window keeps its lines), a 200 brings even an empty one.
+TEST(PurgeFetch, EveryMinuteAndOnlyA200BringsAList) {
+  orv::test::ScopedEnv env;
+  orv::test::LogCapture log;
+  std::atomic<int> status{404}, asked{0};
+  ::TestServer front([&](const SeenRequest& r) {
+    ++asked;
+    return http_reply(status.load(), r.path == "/chat-purge" ? "p1\t100\t3700\tall\t\tbuy gold\n" : "");
+  });
+  const std::string address = front.url("").substr(std::string("http://").size());  // 127.0.0.1:port
+  env.set("ORV_FRONT", address);
+  const auto list_of = [&]() -> std::optional<orv::chatwin::PurgeList> {
+    auto [tx, rx] = engine::channel<orv::chatwin::PurgeList>();
+    orv::chatwin::purge_list_job(std::move(tx), {});
+    auto got = rx.try_recv();
+    if (!got.ok()) return std::nullopt;
+    return std::move(*got);
+  };
+  EXPECT_FALSE(list_of());
+  EXPECT_EQ(log.count("chat: purge list: HTTP 404"), 1);
+  status = 200;
+  const auto list = list_of();
+  ASSERT_TRUE(list);
+  ASSERT_EQ(list->size(), 1u);
+  EXPECT_EQ((*list)[0].text, "buy gold");
+  env.set("ORV_FRONT", "127.0.0.1:1");  // nobody there
+  EXPECT_FALSE(list_of());
+  EXPECT_EQ(log.count("chat: purge list: "), 2) << "the status and the failure, one line each";
+
+  env.set("ORV_FRONT", address);
+  Rig rig;
+  const auto fetch_at = [&](float t) {
+    rig.at(t);
+    rig.run(orv::chatwin::start_purge_fetch);
+  };
+  fetch_at(5.0f);
+  EXPECT_EQ(rig.w.resource<orv::chatwin::Purges>().requested, 0u) << "no history loaded: no list";
+  rig.in_world();
+  asked = 0;
+  for (float t : {5.0f, 6.0f, 64.9f, 65.0f, 100.0f}) fetch_at(t);
+  for (int i = 0; i < 200 && rig.w.resource<orv::chatwin::Purges>().jobs.running() > 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(asked.load(), 2) << "at 5 s and at 65 s";
 }
 
 struct Apply : ::testing::Test {

@@ -2,7 +2,9 @@
 // text becomes for its target, and the waits of global posts and saved messages.
 #include "chatwin/post_targets.hpp"
 #include "chatwin/search.hpp"
+#include "chatwin/text_fit.hpp"
 #include "chatwin/views.hpp"
+#include "chatwin_core/post_gate.hpp"
 #include "chatwin_rig.hpp"
 #include "shell/test_env.hpp"
 
@@ -51,7 +53,16 @@ TEST(Search, EmptyStatesSayWhy) {
   w.find_every_channel = true;
   EXPECT_EQ(orv::chatwin::empty_state(w).subtitle, "No messages with \"xyz\".");
   w.find = std::string(200, 'W');
-  EXPECT_LT(orv::chatwin::empty_state(w).subtitle.size(), 60u) << "a long search text is cut";
+  {
+    // A long search text is cut, from its end, to the longest that fits 160 units at size 14.
+    const std::string subtitle = orv::chatwin::empty_state(w).subtitle;
+    const std::size_t open = subtitle.find('"'), close = subtitle.rfind('"');
+    ASSERT_LT(open, close);
+    const std::string quoted = subtitle.substr(open + 1, close - open - 1);
+    EXPECT_TRUE(w.find.starts_with(quoted));
+    EXPECT_LE(orv::chatwin::width_at(quoted, 14.0f), 160.0f);
+    EXPECT_GT(orv::chatwin::width_at(quoted + "W", 14.0f), 160.0f) << quoted.size() << " letters: cut too short";
+  }
   w.find.clear();
   orv::chatwin::open_whisper_thread(w, "Bob");
   EXPECT_EQ(orv::chatwin::empty_state(w).title, "Say hi to Bob");
@@ -96,6 +107,38 @@ TEST(PostTargets, TextsBecomeTheLinesTheirTargetsTake) {
   w.current = 99;
   EXPECT_EQ(orv::chatwin::view_post_target(w), PostTarget(std::uint8_t{4}));
   EXPECT_EQ(orv::chatwin::target_label(std::string("Mira")), "To Mira");
+}
+
+TEST(PostTargets, TagsNameTheirChannelWhateverTheWhiteSpaceAndOnlyPostsArePosts) {
+  const std::string ideographic = "\xE3\x80\x80";  // U+3000
+  struct Tag {
+    std::string line, out;
+  };
+  const Tag tags[] = {
+      {"/POST #Sell vine gloves", "/post [#selling] vine gloves"},
+      {"/post  #sell boots", "/post [#selling] boots"},
+      {"/post #sell  boots", "/post [#selling] boots"},
+      {"/post " + ideographic + "#buy" + ideographic + ideographic + "wings", "/post [#buying] wings"},
+      {"/post #lfp", "/post [#looking-for-party] "},
+      {"/post #chatting hi", "/post hi"},
+      {"/post #trade boots", "/post #trade boots"},
+      {"/post hello", "/post hello"},
+      {"/post\t#sell boots", "/post\t#sell boots"},  // the word wants a plain space after it
+      {"/post #", "/post #"},
+  };
+  for (const Tag& t : tags) EXPECT_EQ(orv::chatwin::post_channel_tag(t.line), t.out) << t.line;
+
+  struct Command {
+    std::string text;
+    bool post;
+  };
+  const Command commands[] = {{"/post", true},        {"/Post hi", true}, {"/POST" + ideographic + "hi", true},
+                              {"/post\thi", true},    {"/postman", false}, {"/posts", false},
+                              {"/pos", false},        {" /post hi", false}};
+  for (const Command& c : commands) EXPECT_EQ(orv::chatwin::is_post_command(c.text), c.post) << c.text;
+  EXPECT_TRUE(orv::chatwin::is_social_slash_command("/PARTY"));
+  EXPECT_FALSE(orv::chatwin::is_social_slash_command("/party "));
+  EXPECT_FALSE(orv::chatwin::is_social_slash_command("/party Bob"));
 }
 
 TEST(PostTargets, WaitsOfPostsAndSavedMessages) {

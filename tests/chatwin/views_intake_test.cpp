@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 using namespace chatwin_test;
@@ -56,6 +58,38 @@ TEST(Views, ScrollMemoryComesBackAndTheBannersThreadClearsIt) {
   EXPECT_FALSE(w.banner);
   orv::chatwin::select_view(w, 99);  // past the views: nothing
   EXPECT_EQ(w.views[w.current].partner, "mira");
+}
+
+// Spam from many names never grows the view list (nor the history file) past the ceiling: the
+// thread dropped is the idle one talked in longest ago, then the oldest of the unread ones; the
+// shown view and the thread a line is arriving for stay.
+TEST(Views, ThreadsStopAtTheCeilingTheOldestIdleOneGoingFirst) {
+  using orv::chatwin::kMaxWhisperThreads;
+  ChatWin w;
+  const auto whisper = [&](const std::string& name) { orv::chatwin::add_window_line(w, whisper_line(name, name, "hi"), "Hero"); };
+  for (std::size_t i = 0; i < kMaxWhisperThreads; ++i) whisper("P" + std::to_string(i));
+  ASSERT_EQ(w.views.size(), 10 + kMaxWhisperThreads);
+  for (const char* read : {"P2", "P1"}) orv::chatwin::select_view(w, thread_index(w, read));  // idle now
+  orv::chatwin::select_view(w, 0);
+  const auto has = [&](const std::string& name) { return orv::chatwin::find_thread(w, name).has_value(); };
+  whisper("New1");
+  EXPECT_FALSE(has("P1")) << "the oldest idle thread, though P0 is older";
+  EXPECT_TRUE(has("P0") && has("P2") && has("New1"));
+  whisper("New2");
+  EXPECT_FALSE(has("P2"));
+  whisper("New3");
+  EXPECT_FALSE(has("P0")) << "no idle thread left: the oldest";
+  orv::chatwin::select_view(w, thread_index(w, "P3"));
+  whisper("New4");
+  EXPECT_TRUE(has("P3")) << "the shown thread stays";
+  EXPECT_FALSE(has("P4"));
+  EXPECT_EQ(w.views[w.current].partner, "P3");
+  orv::chatwin::open_whisper_thread(w, "Opened");
+  EXPECT_EQ(w.views[w.current].partner, "Opened") << "a thread opened by hand is shown";
+  EXPECT_FALSE(has("P3")) << "no longer shown, it is the one idle thread";
+  EXPECT_TRUE(has("P5"));
+  EXPECT_EQ(w.views.size(), 10 + kMaxWhisperThreads);
+  EXPECT_EQ(w.views.back().partner, "Opened");
 }
 
 TEST(Intake, WhispersOpenThreadsCountUnreadAndFeedTheBanner) {
@@ -154,6 +188,18 @@ TEST(Intake, TheStoreKeepsTheArrivalOrderAcrossItsGroups) {
   EXPECT_EQ(lines.back().text, "6");
   EXPECT_EQ(lines.peer_count("mira"), 2u);
   EXPECT_EQ(lines.channel_count(1), 2u);
+
+  // A copy reads its own lines, in order, and outlives the store it came from.
+  auto copy = std::make_unique<orv::chatwin::WindowLines>(lines);
+  orv::chatwin::WindowLines assigned;
+  assigned = *copy;
+  lines.clear();
+  lines.push_back(line(0, "S", "x"));
+  copy.reset();
+  std::string out;
+  for (const auto& l : assigned) out += l.text;
+  EXPECT_EQ(out, "03456");
+  EXPECT_EQ(assigned.back().text, "6");
 }
 
 TEST(Intake, TheWindowReadsTheLogThroughItsOwnCursor) {

@@ -2,7 +2,8 @@
 // comes from the web front's stand-in, X asks the server to open the shop and its answer opens
 // the window with the wallets; a purchase made by clicks (the first tile, its package popup, the
 // confirmation) sends its exact packet, and the server's answers bring the new balance and the
-// bought item into the shop's storage. The window and the popup are pictured.
+// bought item into the shop's storage. The window and the popup are pictured. A chat line typed
+// beside the shop sends with its Enter and buys nothing.
 #include "scripted_world.hpp"
 
 #include <gtest/gtest.h>
@@ -62,6 +63,26 @@ TEST(CashShop, OpenedByTheServerAndOnePurchaseByClicks) {
   orv::e2e::send_input(w.input, "key Enter\n");
   ASSERT_TRUE(orv::e2e::printed(w, "cashshop: box notice answered OK"));
   EXPECT_EQ(orv::e2e::recorded_game_packets(w.record, "c117d203").size(), 1u) << "one purchase";
+
+  // The chat line typed beside the shop (the bar's shop button opens it while the line is open):
+  // its Enter sends the line, and the purchase waiting on the confirmation stays unanswered.
+  orv::e2e::send_input(w.input, "key KeyX\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "cashshop: sent closed"));
+  orv::e2e::send_input(w.input, "key Enter\ntype beside the shop\n");
+  std::this_thread::sleep_for(500ms);  // the line is open and holds the words
+  orv::e2e::click_at(w, 504, 450);  // the bar's shop button
+  ASSERT_TRUE(orv::e2e::printed_times(w, "cashshop: open", 2));
+  std::this_thread::sleep_for(800ms);  // the window's tiles are laid out
+  orv::e2e::click_at(w, 188, 139);
+  ASSERT_TRUE(orv::e2e::printed_times(w, "cashshop: buy box for Item 14/3", 2));
+  orv::e2e::click_at(w, 265, 363);
+  ASSERT_TRUE(orv::e2e::printed_times(w, "cashshop: box package answered OK", 2));
+  orv::e2e::send_input(w.input, "key Enter\n");
+  ASSERT_TRUE(orv::e2e::wait_recorded(w.record, orv::e2e::chat_packet_hex(0x00, "Hero", "beside the shop"))) << w.client.log;
+  std::this_thread::sleep_for(500ms);
+  EXPECT_EQ(orv::e2e::recorded_game_packets(w.record, "c117d203").size(), 1u) << "the chat line's Enter bought";
+  EXPECT_TRUE(orv::e2e::printed_times(w, "cashshop: box confirm answered OK", 1));
+  EXPECT_FALSE(orv::e2e::printed_times(w, "cashshop: box confirm answered OK", 2, std::chrono::seconds(1)));
 
   EXPECT_TRUE(orv::e2e::stops_cleanly(w));
   std::filesystem::remove_all(w.home);

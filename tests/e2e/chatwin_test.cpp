@@ -9,8 +9,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -120,7 +122,23 @@ TEST(ChatWindow, LinesArriveANameOpensItsThreadAndATypedLineLeaves) {
   ASSERT_TRUE(orv::e2e::wait_recorded(w.record, orv::e2e::chat_packet_hex(0x02, "Ysolde", "see you there"))) << w.client.log;
   ASSERT_TRUE(orv::e2e::printed(w, "chat: whisper to Ysolde (13 bytes)"));
 
-  ASSERT_TRUE(orv::e2e::stops_cleanly(w));
+  // Mid-conversation her answer comes with a system notice right behind it, and the window's
+  // close button ends the client at once: every line of the conversation is in the history the
+  // next start reads (the notice would wait 5 s for the autosave).
+  orv::e2e::open_gate(w.gate, "reply");
+  ASSERT_TRUE(orv::e2e::printed(w, "chat: notice 1 Night falls on the well."));
+  orv::e2e::send_input(w.input, "close\n");
+  w.client.log += orv::test::read_until(w.client.fd, "\n(end of stream)", 120s);
+  const auto ended = w.child->wait();
+  ASSERT_TRUE(ended.ok() && ended.value->success()) << w.client.log;
+  const std::vector<std::string> kept = orv::e2e::chat_history_lines(history);
+  const auto has = [&](const std::string& start, const std::string& text) {
+    return std::any_of(kept.begin(), kept.end(), [&](const std::string& r) { return r.starts_with(start) && r.find(text) != std::string::npos; });
+  };
+  EXPECT_TRUE(has("L\tw\tYsolde\tYsolde\t", "\tpsst, meet me at the well\t"));
+  EXPECT_TRUE(has("L\tw\tHero\tYsolde\t", "\tsee you there\t")) << read_all(history);
+  EXPECT_TRUE(has("L\tw\tYsolde\tYsolde\t", "\tgood, bring the axes\t")) << read_all(history);
+  EXPECT_TRUE(has("L\ts\t", "\tNight falls on the well.\t")) << read_all(history);
   fs::remove_all(w.home);
 }
 
@@ -148,7 +166,14 @@ TEST(ChatWindow, TheHistorySurvivesARestartForItsCharacterAndAPurgeTakesItsLines
   ASSERT_GE(saved.size(), 8u);
 
   // Another character has its own history, none of Hero's; its phone sheet for the documentation.
+  // Its file is over the size a history may have: it cannot be read, so it moves aside whole and
+  // a new one begins.
+  const fs::path oversize = chat / "Other.txt";
+  std::ofstream(oversize) << "A\t0\nL\tg\tRowan\t\tfrom an old life\t12:00\t5\n";
+  fs::resize_file(oversize, (std::uintmax_t{16} << 20) + 1);
+  const std::string before_session = read_all(oversize);
   ASSERT_TRUE(start_client(w, "Other", {{"ORV_PHONE", "1"}, {"ORV_CHAT_DEMO", "default"}, {"ORV_FRONT", "127.0.0.1:1"}}, "1024x768"));
+  ASSERT_TRUE(orv::e2e::printed(w, "chat: history for Other not read (file larger than 16777216 bytes): kept as Other.txt.unreadable"));
   ASSERT_TRUE(orv::e2e::printed(w, "chat: history for Other loaded: 0 lines"));
   ASSERT_TRUE(orv::e2e::printed(w, "chat: demo default: 22 lines"));
   std::this_thread::sleep_for(2s);
@@ -192,6 +217,7 @@ TEST(ChatWindow, TheHistorySurvivesARestartForItsCharacterAndAPurgeTakesItsLines
   ASSERT_TRUE(file_holds(chat / "Other.txt", "L\t"));
   ASSERT_TRUE(orv::e2e::stops_cleanly(w));
   EXPECT_EQ(orv::e2e::chat_history_lines(chat / "Hero.txt"), saved) << "Hero's file untouched by Other";
+  EXPECT_TRUE(read_all(chat / "Other.txt.unreadable") == before_session) << "the file that could not be read, byte for byte";
 
   // Hero again: the same lines, in order; then the front's purge takes the spammer's line back.
   const auto now = static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::seconds>(

@@ -3,7 +3,7 @@
 // on the player Rowan beside the hero completes it; when Rowan walks off, the hero walks after
 // him, one step packet per tile, and stops beside him. On the way the wiki look-up is armed over
 // Rowan (its hint pictured) and ended with Escape, then armed over the window, whose guide the
-// click opens.
+// click opens; the Tools page's Look up button toggles it and its Wiki button ends it.
 #include "engine/os/process.hpp"
 #include "scripted_world.hpp"
 
@@ -84,6 +84,34 @@ TEST(CommandWindow, DOpensItAndAFollowOnAPlayerWalksTheHeroAfterHim) {
   orv::e2e::send_input(w.input, "press left\nrelease left\n");
   ASSERT_TRUE(orv::e2e::printed(w, R"(wiki: Guide("guide-command-window.html)"));
   EXPECT_EQ(w.client.log.find("cmdwin: Follow armed", w.client.log.find("wiki: Guide(")), std::string::npos);
+  // The Tools page's Look up and Wiki buttons are the look-up's own toggle: Look up arms it and,
+  // pressed again, ends it; Wiki opens the front page and ends it (so N arms it afresh).
+  const auto times = [&](const std::string& needle) {
+    std::size_t n = 0;
+    for (std::size_t at = w.client.log.find(needle); at != std::string::npos; at = w.client.log.find(needle, at + 1)) ++n;
+    return n;
+  };
+  const auto once_more = [&](const std::string& needle) { return orv::e2e::printed_times(w, needle, times(needle) + 1); };
+  orv::e2e::send_input(w.input, "cursor 600 44\npress left\nrelease left\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "cmdwin: tab Tools"));
+  const std::size_t guides = times("wiki: Guide(");
+  orv::e2e::send_input(w.input, "cursor 573 77\npress left\nrelease left\n");
+  ASSERT_TRUE(once_more("wiki: look-up armed"));
+  std::this_thread::sleep_for(300ms);
+  orv::e2e::send_input(w.input, "press left\nrelease left\n");
+  ASSERT_TRUE(once_more("wiki: look-up off"));
+  EXPECT_EQ(times("wiki: Guide("), guides) << "the second press reached the button, not the look-up";
+  orv::e2e::send_input(w.input, "press left\nrelease left\n");
+  ASSERT_TRUE(once_more("wiki: look-up armed"));
+  std::this_thread::sleep_for(300ms);
+  orv::e2e::send_input(w.input, "cursor 517 77\npress left\nrelease left\n");
+  ASSERT_TRUE(once_more("wiki: Home -> "));
+  const std::size_t offs = times("wiki: look-up off");
+  orv::e2e::send_input(w.input, "cursor 300 140\nkey KeyN\n");
+  ASSERT_TRUE(once_more("wiki: look-up armed")) << "Wiki had ended it";
+  EXPECT_EQ(times("wiki: look-up off"), offs);
+  orv::e2e::send_input(w.input, "key Escape\n");
+  ASSERT_TRUE(once_more("wiki: look-up cancelled"));
 
   orv::e2e::open_gate(w.gate, "walk");
   std::vector<std::pair<int, int>> walked;

@@ -204,6 +204,14 @@ TEST(Friends, AChatRoomTalksBothWaysAndComesBackAfterItsServerClosed) {
   ASSERT_TRUE(orv::e2e::printed(w, "friends: room 8: Rowan: hello back"));
   std::this_thread::sleep_for(700ms);
   ASSERT_TRUE(orv::e2e::take_shot(w, "chatroom-back"));
+
+  // The room window's leave button (the title's right cross): the goodbye goes out before the
+  // room's line closes.
+  orv::e2e::send_input(w.input, click(100 + 250 - 16 + 4, 100 + 8 + 4));
+  ASSERT_TRUE(orv::e2e::printed(w, "friends: left room 8"));
+  const auto goodbye = std::chrono::steady_clock::now() + 30s;
+  while (recorded_count(w, "c1 03 01") == 0 && std::chrono::steady_clock::now() < goodbye) w.client.wait_line("\x01never", 1s);
+  EXPECT_EQ(recorded_count(w, "c1 03 01"), 1u) << "the room's goodbye";
   EXPECT_TRUE(orv::e2e::stops_cleanly(w));
 
   EXPECT_EQ(said(w), (std::vector<std::string>{"hi there", "again"}));

@@ -1,4 +1,5 @@
-// Leaving the world through the system menu on the real program: Esc opens the menu, a click on
+// The bar's menu opens the Move window from the main bar; then leaving the world through the
+// system menu on the real program: Esc opens the menu, a click on
 // "Select server" starts the five-second countdown (Esc is swallowed while it runs), then the
 // client logs out and is back at the login screen.
 #include "scripted_world.hpp"
@@ -18,6 +19,16 @@ TEST(MenuLeave, SelectServerCountsDownLogsOutAndShowsTheLogin) {
   ASSERT_TRUE(orv::e2e::start_world(w, "menu-leave", {.shots = false}));
   ASSERT_TRUE(orv::e2e::enter_world(w));
   ASSERT_TRUE(orv::e2e::printed(w, "world: loading screen lifted"));
+  // The bar's Menu button opens the bar's menu above it; its fourth row opens the Move window,
+  // which Esc closes again.
+  orv::e2e::click_at(w, 624, 450);
+  ASSERT_TRUE(orv::e2e::printed(w, "hud: bar button Window"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(600));  // the menu's rows are laid out
+  orv::e2e::click_at(w, 584, 390);
+  ASSERT_TRUE(orv::e2e::printed(w, "menu: Move window, ")) << w.client.log;
+  EXPECT_EQ(w.client.log.find("player: walk to"), std::string::npos) << "the click went through the menu";
+  orv::e2e::send_input(w.input, "key Escape\n");
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
   orv::e2e::send_input(w.input, "key Escape\n");
   ASSERT_TRUE(orv::e2e::printed(w, "windows: Esc opens the system menu"));
   std::this_thread::sleep_for(std::chrono::milliseconds(600));  // the menu's buttons are laid out

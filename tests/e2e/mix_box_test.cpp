@@ -67,6 +67,7 @@ TEST(MixBox, TheMachinesBoxTakesItemsByClicksAndTheButtonMixesWhenTheBagHasRoom)
   orv::e2e::click_at(w, kBoxSlot1X, kBoxRowY);
   ASSERT_TRUE(orv::e2e::wait_recorded(w.record, "c30724000c0301")) << w.client.log;
   ASSERT_TRUE(orv::e2e::printed(w, "mix: window shows recipe 1 at 60% for 2000 pelk")) << w.client.log;
+  EXPECT_TRUE(orv::e2e::printed(w, "brennisk: zaldrin machine bonus +15 %")) << "the fusion's rate line shows the bonus";
 
   // The button asks; Enter says yes and the request leaves with its exact bytes.
   orv::e2e::click_at(w, kButtonX, kButtonY);

@@ -411,6 +411,9 @@ TEST(Touch, PlayerMenuQuickSlotsAttackWalkAndNames) {
     ASSERT_TRUE(orv::e2e::printed(w, "menu: Move window, ")) << w.client.log;
     orv::e2e::send_input(w.input, "touch down 20 40 12\ntouch up 20 40 12\n");
     ASSERT_TRUE(orv::e2e::printed(w, "touch: position box, Move list closed")) << w.client.log;
+    // The compact Move window, grown for fingers, hid the tab under its corner: it shows again
+    // a frame after the window closed.
+    std::this_thread::sleep_for(1s);
     orv::e2e::send_input(w.input, "touch down 18 " + at(up->x, up->y) + "\ntouch up 18 " + at(up->x, up->y) + "\n");
     ASSERT_TRUE(orv::e2e::printed(w, "touch: bar down")) << w.client.log;
     const auto down = next_tab();

@@ -134,6 +134,14 @@ TEST(MessengerMessages, AFriendRequestOpensTheWindowUnlessOpenAndAsks) {
   EXPECT_EQ(queue[1].value, 1);
   EXPECT_TRUE(queue[1].two_buttons);
   EXPECT_EQ(t.seen().friend_requests, (std::vector<std::string>{"Ann", "Bob"}));
+
+  // A flood from one name while its question is open asks once; once answered it may ask again.
+  for (int i = 0; i < 50; ++i) t.server({with_name({0xC1, 0, 0xC2}, "Bob")});
+  EXPECT_EQ(t.world().resource<orv::ui::Asks>().queue.size(), 2u);
+  EXPECT_EQ(t.seen().friend_requests.size(), 2u);
+  t.world().resource_mut<orv::ui::Asks>().queue.pop_back();
+  t.server({with_name({0xC1, 0, 0xC2}, "Bob")});
+  EXPECT_EQ(t.world().resource<orv::ui::Asks>().queue.back().value, 2);
 }
 
 TEST(MessengerMessages, LettersArriveAreReadAndDeletedWithTheIdsAboveMovingDown) {

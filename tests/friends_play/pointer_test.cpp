@@ -3,6 +3,7 @@
 #include "friends_play/shown_items.hpp"
 #include "friends_rig.hpp"
 #include "inventory/inventory.hpp"
+#include "phone/phone.hpp"
 #include "windows_core/records.hpp"
 
 #include "engine/ui/node.hpp"
@@ -50,9 +51,12 @@ TEST(FriendsPointer, APressRaisesARoomWindowUnlessTheFriendsTitleIsOverIt) {
   EXPECT_EQ(t.world().resource<orv::ui::Panes>().entries.back().name, "chat_room0");
   EXPECT_NE(t.world().resource<orv::ui::Fields>().focus, (orv::ui::FieldKey{"chat_room0", "line"}))
       << "the keyboard waits for the release";
+  (void)orv::phone::take_keyboard_requests();
   t.mouse(engine::ButtonState::Released);
   t.frame();
   EXPECT_EQ(t.world().resource<orv::ui::Fields>().focus, (orv::ui::FieldKey{"chat_room0", "line"}));
+  EXPECT_EQ(orv::phone::take_keyboard_requests().up, std::optional<std::string_view>("a window's field takes typing"))
+      << "the field took the keyboard without a tap on it: the phone's typing board comes up";
 
   t.panes().open("friends", 100, 95, 250, 170);
   t.frame();

@@ -160,6 +160,20 @@ TEST(ChatRooms, LeavingTheWorldEndsTheRoomsAndForgetsTheMessenger) {
   EXPECT_EQ(t.seen().rooms[0].lines, std::vector<friends::RoomLine>{});
 }
 
+TEST(ChatRooms, TheProgramsEndLeavesEveryRoomHiddenOrShown) {
+  orv::test::LogCapture log;
+  FriendsRig t;
+  t.server({room_answer(7, 1, "Ann"), room_answer(8, 1, "Bob")});
+  orv::friends::hide_room_window(t.messenger(), t.panes(), "chat_room1");
+  t.frame();
+  t.app.run_exiting();
+  for (const auto& room : t.dialled->rooms)
+    EXPECT_EQ(room->sent.try_recv().status, engine::RecvStatus::disconnected) << "the room's line ends with its goodbye";
+  EXPECT_TRUE(t.seen().rooms.empty());
+  EXPECT_EQ(log.count("friends: left room 7"), 1);
+  EXPECT_EQ(log.count("friends: left room 8"), 1);
+}
+
 TEST(ChatRoomEvents, MembersJoinsLeavesLinesAndTheEndOfTheConnection) {
   FriendsRig t;
   t.server({room_answer(7, 1, "Ann")});

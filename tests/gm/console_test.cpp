@@ -126,6 +126,38 @@ TEST(PlayerList, AnUnansweredWhoTimesOutOnceAndRefusesGiveLines) {
   EXPECT_EQ(rig.lines(), (std::vector<std::string>{"/item 0 1 0 0 0 0 0 0 1"}));
 }
 
+// A dead session behind the disconnect box: nothing goes out, and the console says so in the
+// error colour; the /who that never left judges nothing of the server, so /give stays allowed.
+TEST(PlayerList, OfflineNothingIsSentAndNothingIsCalledSent) {
+  GmRig rig;
+  rig.session->online = false;
+  rig.act(Toggle{});
+  rig.frame();
+  EXPECT_FALSE(rig.console().who_asked_at) << "no answer is awaited";
+  ASSERT_TRUE(rig.console().status);
+  EXPECT_EQ(rig.console().status->text, "Not sent (not connected): /who");
+  EXPECT_EQ(rig.console().status->colour, gm::kErrorColour);
+  const float opened = rig.now();
+  while (rig.now() - opened <= 7.0f) rig.frame();
+  EXPECT_EQ(rig.console().server_patched, std::nullopt);
+  rig.act(PickItem{0, 1});
+  rig.set("count", "2");
+  rig.act(Create{});
+  rig.frame();
+  EXPECT_EQ(rig.console().status->text.rfind("Not sent (not connected): /give ", 0), 0u) << rig.console().status->text;
+  EXPECT_EQ(rig.console().status->colour, gm::kErrorColour);
+  EXPECT_TRUE(rig.lines().empty());
+
+  rig.session->online = true;
+  rig.act(Group{3});
+  rig.act(Command{0});
+  rig.act(SendCommand{});
+  rig.frame();
+  EXPECT_EQ(rig.lines().size(), 1u);
+  EXPECT_EQ(rig.console().status->text.rfind("Sent /createmonster", 0), 0u) << rig.console().status->text;
+  EXPECT_EQ(rig.console().status->colour, gm::kSentColour);
+}
+
 TEST(PlayerList, ScrollOffsetsStayInsideTheShownRows) {
   GmRig rig;
   rig.act(Toggle{});

@@ -52,8 +52,10 @@ TEST_F(BarButtons, PressTogglesOnceAndHoldingDoesNotRepeat) {
   set(friend_button, engine::Interaction::Pressed);
   EXPECT_FALSE(friends_open());
 
+  // The Menu button opens the bar's menu, whose first row is the system menu.
   set(menu_button, engine::Interaction::Pressed);
-  EXPECT_TRUE(world.resource<menu::MenuOptions>().menu_open);
+  EXPECT_TRUE(world.resource<menu::MenuOptions>().bar_menu_open);
+  EXPECT_FALSE(world.resource<menu::MenuOptions>().menu_open);
 }
 
 TEST_F(BarButtons, FrameFollowsPointerAndOpenState) {

@@ -174,3 +174,37 @@ TEST_F(MenuApp, HeroKeepsSwingingWithAutomaticAttack) {
 }
 
 }  // namespace
+
+// An options file that cannot be read (here: larger than the reader takes) is the player's: the
+// first change goes to a new file and the old one waits beside it, unchanged; when it cannot be
+// moved aside (every side name taken) nothing is written in the run.
+TEST_F(MenuApp, AnUnreadableFileIsKeptAsideNotWrittenOver) {
+  const std::string big = "v4 1 0 0 0 1 1 0 1 100 0 1 60 100\n" + std::string(5000, '#') + "\n";
+  for (const bool sides_taken : {false, true}) {
+    SCOPED_TRACE(sides_taken ? "every side name taken" : "moved aside");
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(file) << big;
+    if (sides_taken) {
+      std::ofstream(dir / "options.txt.unreadable") << "older";
+      for (int n = 1; n <= 9; ++n) std::ofstream(dir / ("options.txt.unreadable." + std::to_string(n))) << "older";
+    }
+    engine::App run;
+    orv::screen::init_screen_state(run);
+    run.add_message<orv::net::NetEvent>();
+    menu::load_options(run, file, {});
+    run.add_systems(engine::Update, menu::save_options).run_if(orv::screen::in_screen(orv::screen::Screen::World));
+    orv::screen::set_next_screen(run.world(), orv::screen::Screen::World);
+    run.update();
+    EXPECT_EQ(run.world().resource<menu::GameOptions>().fps_cap, 60) << "the defaults";
+    run.world().resource_mut<menu::GameOptions>().fps_cap = 30;
+    run.update();
+    if (sides_taken) {
+      EXPECT_EQ(read_all(file), big) << "written over";
+    } else {
+      EXPECT_EQ(read_all(dir / "options.txt.unreadable"), big);
+      EXPECT_EQ(read_all(file).substr(0, 3), "v4 ");
+      EXPECT_LT(read_all(file).size(), 100u);
+    }
+  }
+}

@@ -1,7 +1,9 @@
 #include "menu/move_lands.hpp"
+#include "net/server_address.hpp"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <set>
 
 namespace {
@@ -81,6 +83,22 @@ TEST(MoveList, RunningListIsFilled) {
   EXPECT_EQ(menu::move_land_list().size(), 1u);
   menu::provide_move_land_list({});
   EXPECT_EQ(menu::move_land_list().size(), 31u);
+}
+
+// Without ORV_STAGE the front's stage for this server's kind is in force: the playground below a
+// world offset of 1000, the low-experience world from 1000 up.
+TEST(MoveList, TheStageOfThisServersKindIsInForce) {
+  ::unsetenv("ORV_STAGE");
+  const menu::ReleaseTable& releases = menu::release_table();
+  ASSERT_GE(releases.groups.size(), 2u);
+  menu::set_open_lands({{"1x", releases.groups[1]}, {"500x", releases.groups[0]}});
+  for (const auto& [offset, group] : {std::pair<std::uint16_t, std::size_t>{0, 0}, {500, 0}, {1000, 1}, {2000, 1}}) {
+    orv::net::set_world_offset(offset);
+    EXPECT_EQ(menu::current_release_group(), group) << "world offset " << offset;
+  }
+  orv::net::set_world_offset(0);
+  menu::set_open_lands({});
+  EXPECT_EQ(menu::current_release_group(), std::nullopt) << "no stage announced";
 }
 
 }  // namespace

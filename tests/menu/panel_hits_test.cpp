@@ -29,17 +29,41 @@ TEST(PanelHits, EachOpenPanelCoversItsAreaBoundsIncluded) {
       {kOptionsOpen | kMoveOpen, 100, 100, false, true},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(pointer_over_panels(c.flags, c.x, c.y, {}, c.phone), c.over)
+    EXPECT_EQ(pointer_over_panels(c.flags, c.x, c.y, c.phone), c.over)
         << "flags " << std::hex << c.flags << std::dec << " at (" << c.x << ", " << c.y << ")";
 }
 
-TEST(PanelHits, TheCompactMoveWindowIsEnlargedFromItsCorner) {
-  PanelZooms zooms;
-  zooms.move = {true, 1, 1, 1.25f};
-  // 1..342.6 high before the enlargement, so 1..428 after; 1..231 wide becomes 1..288.5.
-  EXPECT_TRUE(pointer_over_panels(kMoveOpen, 288.5f, 428, zooms));
-  EXPECT_FALSE(pointer_over_panels(kMoveOpen, 288.6f, 100, zooms));
-  EXPECT_FALSE(pointer_over_panels(kMoveOpen, 100, 428.1f, zooms));
+// The enlargements the menu's drawing stored are what the test reads: the compact Move window
+// is 1..342.6 high, enlarged on a short touch screen to 1..428 and 1..288.5 wide; the bar's menu
+// grown from its bottom-right corner.
+TEST(PanelHits, TheStoredEnlargementsMoveThePanels) {
+  struct Case {
+    const char* name;
+    PanelZooms zooms;
+    std::uint32_t flags;
+    float x, y;
+    bool over;
+  };
+  PanelZooms compact;
+  compact.move_compact = true;
+  PanelZooms touch = compact;
+  touch.move = {true, 1, 1, 1.25f};
+  PanelZooms grown;
+  grown.bar_menu = {true, 527.13f, 440.42f, 2.4398f};
+  const Case cases[] = {
+      {"compact", compact, kMoveOpen, 100, 342.6f, true},
+      {"compact", compact, kMoveOpen, 100, 342.7f, false},
+      {"compact, enlarged", touch, kMoveOpen, 288.5f, 428, true},
+      {"compact, enlarged", touch, kMoveOpen, 288.6f, 100, false},
+      {"compact, enlarged", touch, kMoveOpen, 100, 428.1f, false},
+      {"bar's menu grown", grown, kBarMenuOpen, 530, 12, true},   // its top-left corner lands at (529.25, 10)
+      {"bar's menu grown", grown, kBarMenuOpen, 528.5f, 100, false},
+  };
+  for (const Case& c : cases) {
+    set_panel_zooms(c.zooms);
+    EXPECT_EQ(pointer_over_panels(c.flags, c.x, c.y, true), c.over) << c.name << " at (" << c.x << ", " << c.y << ")";
+  }
+  set_panel_zooms({});
 }
 
 TEST(PanelHits, ThePhoneFormsDrawnAreaReplacesTheComputers) {

@@ -54,6 +54,25 @@ TEST(ChatRoomLine, JoinTalkLeave) {
   EXPECT_EQ(sent[2], "c1 03 01");
 }
 
+// The owner drops the line's thread while its queue is still open (a room window's leave, the
+// program's end): what is queued, then the goodbye, go out before the line closes.
+TEST(ChatRoomLine, StoppingTheLineSaysGoodbyeFirst) {
+  set_server_proven();
+  auto server = testing::TestServer::start({"--chat-port", "0", "--chat-set", "1"});
+  ASSERT_TRUE(server);
+  auto [event_tx, event_rx] = engine::channel<ChatRoomEvent>();
+  auto [line_tx, line_rx] = engine::channel<Packet>();
+  engine::Worker line = start_chat_room({std::move(event_tx), std::move(line_rx), "127.0.0.1", 7, 3,
+                                         static_cast<std::uint16_t>(server->chat_port - kChatRoomBasePort), "127.0.0.1"});
+  ASSERT_TRUE(next(event_rx)) << "no member list";
+  line_tx.send(chat_room_say("bye all", load_net_config()->chat_line_key));
+  line.stop_and_join();
+  auto sent = server->recorded_at_least("chat", 3);
+  ASSERT_EQ(sent.size(), 3u);
+  EXPECT_EQ(sent[1].substr(0, 8), "c1 0c 04") << "the queued line";
+  EXPECT_EQ(sent[2], "c1 03 01");
+}
+
 TEST(ChatRoomLine, StrangeHostIsNotContacted) {
   auto [event_tx, event_rx] = engine::channel<ChatRoomEvent>();
   auto [line_tx, line_rx] = engine::channel<Packet>();

@@ -50,6 +50,25 @@ TEST_F(SettingsFile, OverridesReplaceDefaults) {
   EXPECT_EQ(config->official_hosts.back(), "b.test");
 }
 
+TEST_F(SettingsFile, TheChatRoomScramblesWithTheLoginKeyUnlessItHasItsOwn) {
+  auto built_in = load_net_config();
+  ASSERT_TRUE(built_in) << built_in.error;
+  EXPECT_EQ(built_in->chat_ticket_key, built_in->login_key);
+  EXPECT_EQ(built_in->chat_line_key, built_in->login_key);
+  write("net.login.xor_key = 01 02 03\n");
+  auto moved = load_net_config();
+  ASSERT_TRUE(moved) << moved.error;
+  EXPECT_EQ(moved->chat_ticket_key, (LoginKey{1, 2, 3})) << "a server set up with another login key";
+  EXPECT_EQ(moved->chat_line_key, (LoginKey{1, 2, 3}));
+  write("net.login.xor_key = 01 02 03\nnet.chat_room.line_key = 0a 0b 0c\n");
+  auto own = load_net_config();
+  ASSERT_TRUE(own) << own.error;
+  EXPECT_EQ(own->chat_ticket_key, (LoginKey{1, 2, 3}));
+  EXPECT_EQ(own->chat_line_key, (LoginKey{10, 11, 12}));
+  write("net.chat_room.ticket_key = 0a\n");
+  EXPECT_EQ(load_net_config().error, "bad setting net.chat_room.ticket_key: want 3 hexadecimal bytes");
+}
+
 TEST_F(SettingsFile, BadValuesAreNamed) {
   write("net.cipher.recv1.moduli = 0x40000 1 2 3\n");
   EXPECT_EQ(load_net_config().error, "bad setting net.cipher.recv1.moduli: want numbers in 1..262143");

@@ -30,6 +30,26 @@ TEST(HostPort, SplitsAtTheLastColonWithTheDefaultPortForAnythingUnusable) {
   for (const auto& c : cases) EXPECT_EQ(orv::net::parse_host_port(c.text), c.expected) << c.text;
 }
 
+// One rule names the server's kind from the world offset; the front's paths and the reports spell
+// it their own way.
+TEST(WorldOffset, TheServerKindAndItsWords) {
+  using orv::net::ServerKind;
+  struct Case {
+    std::uint16_t offset;
+    ServerKind kind;
+    std::string_view tag, name;
+  };
+  const Case cases[] = {{0, ServerKind::Playground, "50x", "500x"},
+                        {999, ServerKind::Playground, "50x", "500x"},
+                        {1000, ServerKind::LowXp, "1x", "1x"},
+                        {2000, ServerKind::LowXp, "1x", "1x"}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(orv::net::server_kind(c.offset), c.kind) << c.offset;
+    EXPECT_EQ(orv::net::front_tag(c.kind), c.tag);
+    EXPECT_EQ(orv::net::report_name(c.kind), c.name);
+  }
+}
+
 TEST(WorldOffset, StartupChoiceByHostAndOrvWorld) {
   struct Case {
     std::string_view host;

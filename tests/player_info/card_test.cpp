@@ -113,6 +113,11 @@ TEST(PublicProfile, TheFrontsAnswerGivesTheGearInDisplayOrder) {
   EXPECT_FALSE(parse_public_profile(R"({"inGame": 1})")->equipment) << "inGame not an object: nothing public";
   EXPECT_FALSE(parse_public_profile(R"({"inGame": {"equipment": true}})")->equipment) << "no equipped key";
   EXPECT_FALSE(parse_public_profile(R"({"level": 3} x)"));
+  for (std::string_view other : {"null", "[]", " 3 "}) {
+    const auto p = parse_public_profile(other);
+    ASSERT_TRUE(p) << other << ": a well-formed answer that is no object";
+    EXPECT_TRUE(p->profile && p->stall && !p->equipment && p->gear.empty()) << other;
+  }
   EXPECT_EQ(parse_stall_count(R"({"forSale": 4})"), 4u);
   EXPECT_EQ(parse_stall_count(R"({"items": 2, "forSale": 4})"), 2u);
 }

@@ -42,6 +42,17 @@ TEST(ParseFloat, TheUsualDecimalSyntaxAndNothingAround) {
   EXPECT_EQ(orv::shell::parse_float("1e39"), INFINITY);  // past float's range
 }
 
+TEST(LogSafe, OutsideTextCannotBreakOrSteerTheLog) {
+  using orv::shell::log_safe;
+  EXPECT_EQ(log_safe("Rowan"), "Rowan");
+  EXPECT_EQ(log_safe("a\nfake: line\x1b[31m"), "a\\x0Afake: line\\x1B[31m");
+  EXPECT_EQ(log_safe("back\\slash\x7f"), "back\\\\slash\\x7F");
+  EXPECT_EQ(log_safe("csi \xc2\x9b and \xc3\xa9"), "csi \\u{9B} and \xc3\xa9") << "C1 escaped, other characters kept";
+  EXPECT_EQ(log_safe("bad \xff byte"), "bad \\xFF byte");
+  EXPECT_EQ(log_safe(std::string(300, 'x')).size(), 200u);
+  EXPECT_EQ(log_safe("ab\xc3\xa9", 3), "ab") << "never half a character";
+}
+
 TEST(Utf8, RejectsMalformedOverlongAndSurrogates) {
   EXPECT_TRUE(orv::shell::is_utf8("plain \xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80"));
   for (std::string_view bad : {"\xff", "\xc3", "\xc0\xaf", "\xed\xa0\x80", "\xf4\x90\x80\x80", "a\x80"})

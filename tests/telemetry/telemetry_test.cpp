@@ -1,5 +1,7 @@
 #include "telemetry/device_facts.hpp"
 #include "telemetry/session.hpp"
+#include "paths/folders.hpp"
+#include "shell/test_env.hpp"
 #include "world/loading_screen.hpp"
 
 #include <gtest/gtest.h>
@@ -74,6 +76,14 @@ TEST_F(Store, ALogWithAStrayByteKeepsItsLines) {
   EXPECT_FALSE(read_store_log("missing.txt"));
 }
 
+TEST(DeviceFacts, AnEmptyStoreSwitchIsNoFolder) {
+  orv::test::ScopedEnv env;
+  env.set("ORV_STORE", "");
+  EXPECT_EQ(store_dir(), orv::paths::user_dir()) << "not the folder the program happens to run in";
+  env.set("ORV_STORE", "/some/store");
+  EXPECT_EQ(store_dir(), fs::path("/some/store"));
+}
+
 TEST(DeviceFacts, AdapterSummary) {
   EXPECT_EQ(parse_adapter_info(R"(AdapterInfo { name: "GPU X", vendor: 1, backend: Vulkan })"), "GPU X (Vulkan)");
   EXPECT_EQ(parse_adapter_info(R"(AdapterInfo { name: "GPU X" })"), "GPU X");
@@ -100,6 +110,19 @@ TEST(DeviceFacts, ReportFactsLeaveOutAnUnknownMap) {
   ASSERT_EQ(facts.size(), 9u);
   EXPECT_EQ(facts[6], (std::pair<std::string, std::string>{"map", "3"}));
   current_map().store(-1);
+}
+
+// A line interval that is no number above 0 would send a line (a file write and a thread) every
+// frame: it is refused, and the default stands.
+TEST(SessionLine, TheLineIntervalIsSecondsAboveZero) {
+  EXPECT_EQ(parse_line_interval("60"), 60.0f);
+  EXPECT_EQ(parse_line_interval("0.5"), 0.5f);
+  for (std::string_view bad : {"0", "-0", "-60", "nan", "NaN", "abc", ""}) EXPECT_EQ(parse_line_interval(bad), std::nullopt) << bad;
+  orv::test::ScopedEnv env;
+  env.set("ORV_TELEMETRY_EVERY", "nan");
+  EXPECT_EQ(new_session().line_interval, 300.0f);
+  env.set("ORV_TELEMETRY_EVERY", "45");
+  EXPECT_EQ(new_session().line_interval, 45.0f);
 }
 
 TEST(SessionLine, DisconnectReasonsAreReworded) {

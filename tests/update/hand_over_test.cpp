@@ -9,6 +9,7 @@ namespace {
 namespace fs = std::filesystem;
 using orv::update::plan_hand_over;
 using orv::update::testing::UpdateFixture;
+using orv::update::testing::read;
 using orv::update::testing::write;
 
 struct HandOverTest : ::testing::Test {
@@ -38,8 +39,8 @@ TEST_F(HandOverTest, OnlyANewerReleaseTakesOver) {
   EXPECT_EQ(p->release, 6u);
   EXPECT_EQ(p->program, fs::canonical(app) / "tarnvale");
   EXPECT_EQ(p->origin, fx.base.string());
-  // Its data link now points at the running installation's data.
-  EXPECT_EQ(fs::read_symlink(app / "Resources" / "Data"), fx.resources / "Data");
+  // Its data link now points at the running installation's data, as the install links it.
+  EXPECT_EQ(fs::read_symlink(app / "Resources" / "Data"), fs::canonical(fx.resources / "Data"));
 
   // Started from app itself: nothing to do.
   fs::create_directories(app / "Resources" / "Data");
@@ -47,6 +48,46 @@ TEST_F(HandOverTest, OnlyANewerReleaseTakesOver) {
   // Without a manifest of its own the running copy never hands over.
   fs::remove(fx.resources / "manifest.txt");
   EXPECT_FALSE(plan());
+}
+
+// The running installation's Data is itself a link: the hand-over keeps the link the install
+// made (to the real folder) and mends only one that points elsewhere, without a moment with none.
+TEST_F(HandOverTest, TheDataLinkHasTheInstallsFormAndIsOnlyMendedWhenWrong) {
+  fs::rename(fx.resources / "Data", fx.base / "real-data");
+  fs::create_directory_symlink(fx.base / "real-data", fx.resources / "Data");
+  install(6);
+  const fs::path link = app / "Resources" / "Data";
+  const fs::path real = fs::canonical(fx.base / "real-data");
+  fs::create_directory_symlink(real, link);
+  struct stat before {}, after {};
+  ASSERT_EQ(::lstat(link.c_str(), &before), 0);
+  ASSERT_TRUE(plan());
+  ASSERT_EQ(::lstat(link.c_str(), &after), 0);
+  EXPECT_EQ(before.st_ino, after.st_ino) << "a right link is left alone";
+
+  fs::remove(link);
+  fs::create_directory_symlink(fx.base, link);
+  ASSERT_TRUE(plan());
+  EXPECT_EQ(fs::read_symlink(link), real);
+  EXPECT_FALSE(fs::exists(fs::symlink_status(app / "Resources" / "Data.new")));
+  EXPECT_EQ(read(link / "Item.bmd"), "data");
+}
+
+// The restart starts APPIMAGE only when it is a program file nobody else could have changed.
+TEST_F(HandOverTest, TheRestartTakesOnlyAProgramFileNobodyElseMayWrite) {
+  const fs::path image = fx.base / "Tarnvale.AppImage";
+  write(image, "#!/bin/sh\n");
+  fs::permissions(image, fs::perms(0755));
+  fs::create_symlink(image, fx.base / "link.AppImage");
+  write(fx.base / "open.AppImage", "#!/bin/sh\n");
+  fs::permissions(fx.base / "open.AppImage", fs::perms(0777));
+  const std::pair<fs::path, bool> cases[] = {{image, true},
+                                             {"Tarnvale.AppImage", false},
+                                             {fx.base / "link.AppImage", false},
+                                             {fx.base / "open.AppImage", false},
+                                             {fx.base / "gone.AppImage", false},
+                                             {fx.base, false}};
+  for (const auto& [file, sound] : cases) EXPECT_EQ(orv::update::program_file_fault(file).empty(), sound) << file;
 }
 
 TEST_F(HandOverTest, AnUntrustedReleaseIsRefused) {

@@ -1,5 +1,6 @@
 #include "update/install.hpp"
 #include "update/tools.hpp"
+#include "shell/test_env.hpp"
 #include "update_fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -131,11 +132,27 @@ TEST(UpdateSignature, MissingOrOldToolAsksForTheDownload) {
 }
 
 TEST(UpdateSignature, TheCheckFolderNeverStaysBehind) {
+  // A temporary folder of the test's own: others may check signatures in the system's meanwhile.
+  orv::test::TempDir temp;
+  orv::test::ScopedEnv env;
+  env.set("TMPDIR", temp.path().string());
   auto result = orv::update::verify_manifest_signature("release 1\n", "not a signature", "ssh-ed25519 AAAA x");
   ASSERT_FALSE(result);
   EXPECT_EQ(result.error.rfind("the manifest's signature is wrong (", 0), 0u) << result.error;
-  for (auto& entry : fs::directory_iterator(fs::temp_directory_path()))
-    EXPECT_EQ(entry.path().filename().string().rfind("tarn-update-", 0), std::string::npos) << entry.path();
+  EXPECT_TRUE(fs::is_empty(temp.path()));
+}
+
+TEST(UpdateSignature, ACheckThatNeverAnswersIsAFailureNotAMissingTool) {
+  orv::test::TempDir tools;
+  const fs::path fake = tools.path() / "ssh-keygen";
+  std::ofstream(fake) << "#!/bin/sh\nexec sleep 30\n";
+  fs::permissions(fake, fs::perms(0755));
+  orv::test::ScopedEnv env;
+  env.set("PATH", tools.path().string() + ":" + (std::getenv("PATH") ? std::getenv("PATH") : ""));
+  auto result = orv::update::verify_manifest_signature("release 1\n", "sig", "ssh-ed25519 AAAA x", std::chrono::milliseconds(300));
+  ASSERT_FALSE(result);
+  EXPECT_NE(result.error, orv::update::kNoSignatureCheck);
+  EXPECT_EQ(result.error, "the signature check timed out after 300 ms");
 }
 
 }  // namespace

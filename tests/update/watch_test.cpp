@@ -7,10 +7,12 @@
 #include "engine/core/time.hpp"
 #include "engine/core/world.hpp"
 #include "engine/http/test_server.hpp"
+#include "engine/window/window.hpp"
 #include "shell/test_env.hpp"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 #include <variant>
@@ -45,6 +47,36 @@ TEST(WorldWatch, TheFrontsBuildOfTheWatchedPlatformIsOfferedWithItsSize) {
   EXPECT_EQ(offered->build, 41u) << "the watched platform's line, not this one's";
   EXPECT_EQ(offered->megabytes, 3u);
   EXPECT_EQ(w.resource<chat::ChatLog>().lines.size(), 1u) << "one reminder";
+}
+
+TEST(WorldWatch, AsksAgainAtOnceWhenTheProgramComesBackToRunning) {
+  orv::test::ScopedEnv env;
+  std::atomic<int> asked{0};
+  ::TestServer front{[&](const SeenRequest&) {
+    ++asked;
+    return http_reply(200, "windows\t41\n");
+  }};
+  env.set("ORV_FRONT", front.url("").substr(std::string("http://").size()));
+  engine::World w;
+  w.insert_resource(engine::Time{});
+  w.add_message<engine::AppLifecycle>();
+  update::UpdateState state;
+  state.platform = "windows";
+  w.insert_resource(std::move(state));
+  w.insert_resource(update::make_watch_state("windows,40"));
+  const auto frames_until = [&](int count) {
+    for (auto until = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < until && asked < count;) {
+      w.run_system(update::world_update_watch_system);
+      std::this_thread::sleep_for(5ms);
+    }
+    for (int i = 0; i < 20; ++i) w.run_system(update::world_update_watch_system);
+    return asked.load();
+  };
+  EXPECT_EQ(frames_until(1), 1) << "one ask, then the ten-minute rhythm";
+  w.write(engine::AppLifecycle::Suspended);
+  EXPECT_EQ(frames_until(1), 1) << "going away asks nothing";
+  w.write(engine::AppLifecycle::Running);
+  EXPECT_EQ(frames_until(2), 2) << "back in front: asked at once";
 }
 
 }  // namespace

@@ -60,6 +60,7 @@ TEST(FrontBases, SecureRequestsGoLikePasswords) {
 TEST(AnswerStatus, TakesTheFirstStatusWordOfLowerCaseLetters) {
   const std::pair<std::string_view, std::optional<std::string>> cases[] = {
       {R"({"status" :  "ok"})", "ok"},
+      {"{\"status\"\xc2\xa0:\xe3\x80\x80\"ok\"}", "ok"},  // no-break and ideographic spaces
       {R"({"a":1,"status":"pre_reg"})", "pre_reg"},
       {R"({"status":"OK"})", std::nullopt},
       {R"({"status":""})", std::nullopt},

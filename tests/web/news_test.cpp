@@ -15,9 +15,12 @@
 #include "shell/test_env.hpp"
 #include "ui/scroll_drag.hpp"
 
+#include <sys/resource.h>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -49,6 +52,30 @@ TEST(NewsSeenFile, ReadsADecimalIdElseZero) {
   }
   std::filesystem::remove(file);
   EXPECT_EQ(web::read_news_seen(file), 0u);
+}
+
+// A write that fails half way (here: no room for a single byte) leaves the id seen before, where
+// truncating the file first would have lost it.
+TEST(NewsSeenFile, AFailedWriteKeepsTheIdSeenBefore) {
+  orv::test::TempDir dir;
+  const auto file = dir.path() / "news-seen.txt";
+  ASSERT_TRUE(web::write_news_seen(file, 7));
+  EXPECT_EQ(web::read_news_seen(file), 7u);
+  rlimit before{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+  const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit none = before;
+  none.rlim_cur = 0;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &none), 0);
+  const bool wrote = web::write_news_seen(file, 9);
+  ::setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, old_handler);
+  EXPECT_FALSE(wrote);
+  EXPECT_EQ(web::read_news_seen(file), 7u);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator{}), 1)
+      << "no temporary file left behind";
+  ASSERT_TRUE(web::write_news_seen(file, 9));
+  EXPECT_EQ(web::read_news_seen(file), 9u);
 }
 
 struct Feed : ::testing::Test {
@@ -156,6 +183,22 @@ TEST_F(Feed, TheJobSharesWhatWasSeenThenFetchesOnceAMinute) {
   w.run_system(web::fetch_news);
   frames_until([&] { return requests() >= 6; });
   EXPECT_EQ(requests(), 6u);
+}
+
+// The account's name goes only over HTTPS or to this computer; the news itself may come over
+// plain HTTP from another host. (0.0.0.0 is no loopback name, yet it reaches this listener.)
+TEST_F(Feed, TheSeenIdOfAnAccountIsNotSentInTheClear) {
+  std::mutex mutex;
+  std::vector<std::string> paths;
+  ::TestServer front([&](const SeenRequest& r) {
+    std::lock_guard lock(mutex);
+    paths.push_back(r.path);
+    return http_reply(200, "15\tToday\tA title\tA body\n");
+  });
+  env.set("ORV_FRONT", "0.0.0.0:" + front.url("").substr(front.url("").rfind(':') + 1));
+  web::news_job(replies.sender, std::string("anna"), 3, {});
+  std::lock_guard lock(mutex);
+  EXPECT_EQ(paths, std::vector<std::string>{"/news"});
 }
 
 TEST_F(Feed, OpeningMarksTheNewItemsSeen) {

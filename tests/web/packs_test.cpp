@@ -5,9 +5,13 @@
 #include "engine/crypto/crypto.hpp"
 #include "engine/http/test_server.hpp"
 #include "engine/net/socket.hpp"
+#include "shell/test_env.hpp"
+#include "support/log_capture.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <mutex>
 
 namespace {
@@ -68,6 +72,44 @@ TEST(PackGet, FallsThroughShortOrForgedFilesAndPassesOverARefusedSource) {
   const std::vector<shell::PackSource> gone{{"http://127.0.0.1:" + std::to_string(closed_port), false}};
   EXPECT_FALSE(web::pack_get(gone, "a.bin", std::nullopt).bytes);
   EXPECT_EQ(web::pack_get(gone, "b.bin", std::nullopt).error, "every place passed over for a minute");
+}
+
+// The test download as ORV_PACK_GET starts it: a folder piece fetches the index, then every
+// indexed file under the folder with its hash, then the single file; the job counts them.
+TEST(PackJob, AFolderPieceFetchesTheIndexAndEveryFileUnderIt) {
+  const auto hex = [](std::string_view bytes) {
+    std::string out;
+    for (std::uint8_t b : engine::crypto::sha256(bytes)) out += fmt::format("{:02x}", b);
+    return out;
+  };
+  const std::map<std::string, std::string> files{{"maps/a.bin", "first map"}, {"maps/b b.bin", "second map"}, {"extra.bin", "extra"}};
+  std::string index = "other/c.bin\t" + hex("c") + "\n";
+  for (const auto& [name, bytes] : files) index += name + "\t" + hex(bytes) + "\r\n";
+  std::mutex mutex;
+  std::vector<std::string> asked;
+  ::TestServer server([&](const SeenRequest& r) {
+    std::lock_guard lock(mutex);
+    asked.push_back(r.path);
+    if (r.path == "/p/files.txt") return http_reply(200, index);
+    for (const auto& [name, bytes] : files)
+      if (r.path == "/p/" + web::url_path_escape(name) || r.path == "/h/h/" + hex(bytes)) return http_reply(200, bytes);
+    return http_reply(404, "");
+  });
+  // The content-addressed source first: the index (no hash) skips it; the files may come from
+  // either, as the first source's minute of rest allows.
+  test::ScopedEnv env;
+  env.set("ORV_PACK", "hash:" + server.url("/h") + "," + server.url("/p"));
+  test::LogCapture log;
+  web::pack_job("maps/,extra.bin", {});
+
+  std::lock_guard lock(mutex);
+  ASSERT_FALSE(asked.empty());
+  EXPECT_EQ(asked.front(), "/p/files.txt") << "the index first";
+  for (const auto& [name, bytes] : files)
+    EXPECT_EQ(std::ranges::count(asked, "/p/" + web::url_path_escape(name)) + std::ranges::count(asked, "/h/h/" + hex(bytes)), 1)
+        << name;
+  EXPECT_EQ(std::ranges::count(asked, "/p/other/c.bin"), 0) << "outside the folder";
+  EXPECT_EQ(log.count("web: pack get: 3 of 3 files"), 1);
 }
 
 }  // namespace

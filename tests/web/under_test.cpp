@@ -24,6 +24,13 @@ TEST(WikiLink, ASkillNameIsPercentEncodedIntoOneSafeLink) {
   EXPECT_EQ(orv::web::url_encode("/../a?b=c#d"), "%2F..%2Fa%3Fb%3Dc%23d");
 }
 
+// A name of dots alone is no step up the path: "/stall/kind/.." must not ask for "/stall/".
+TEST(WikiLink, ASegmentOfDotsAloneIsEncoded) {
+  const std::pair<std::string_view, std::string_view> names[] = {{"..", "%2E%2E"}, {".", "%2E"}, {"a..b", "a..b"}, {"...x", "...x"}};
+  for (const auto& [name, encoded] : names) EXPECT_EQ(orv::web::url_encode(name), encoded) << name;
+  EXPECT_EQ(orv::web::url_encode("maps/../x/./y/.z", "/"), "maps/%2E%2E/x/%2E/y/.z");
+}
+
 orv::web::Spot spot(std::string label, SpotRect rect = {0, 0, 10, 10}) {
   return {label, orv::web::GuidePage{"guide-" + label + ".html"}, rect};
 }

@@ -20,6 +20,14 @@
 #include "web/lookup.hpp"
 #include "web/under.hpp"
 #include "ui/window_env.hpp"
+#include "engine/ui/interaction.hpp"
+#include "engine/ui/node.hpp"
+#include "engine/core/visibility.hpp"
+#include "items/item_models.hpp"
+#include "menu/menu_options.hpp"
+#include "player_core/hero_control.hpp"
+#include "windows_core/records.hpp"
+#include "wiki/hide_hero.hpp"
 #include "wiki/look_up_hint.hpp"
 
 #include <gtest/gtest.h>
@@ -85,6 +93,12 @@ TEST_F(LookUp, NArmsItWithTheEyeAndEscapeOrARightClickEndIt) {
   key(engine::KeyCode::KeyN);
   EXPECT_FALSE(armed()) << "N typed into the chat line";
   w.insert_resource(canvas::Typing{});
+  menu::MenuOptions menu;
+  menu.menu_open = true;
+  w.insert_resource(menu);
+  key(engine::KeyCode::KeyN);
+  EXPECT_FALSE(armed()) << "N over the open game menu";
+  w.insert_resource(menu::MenuOptions{});
   key(engine::KeyCode::KeyN);
   w.resource_mut<engine::ButtonInput<engine::MouseButton>>().press(engine::MouseButton::Right);
   w.run_system(wiki::toggle_look_up);
@@ -173,6 +187,107 @@ TEST_F(LookUp, AClickOnAPlayerAsksForTheirCardNotAPage) {
   EXPECT_FALSE(armed());
   EXPECT_EQ(last_notice(), "") << "no wiki page was opened";
   EXPECT_FALSE(w.resource<engine::ButtonInput<engine::MouseButton>>().just_pressed(engine::MouseButton::Left));
+}
+
+TEST_F(LookUp, ItsButtonsToggleItAndTheWikiButtonEndsIt) {
+  const engine::Entity look = w.spawn(web::LookUpButton{}, engine::Interaction::Pressed);
+  const engine::Entity wiki_button = w.spawn(web::WikiButton{}, engine::Interaction::None);
+  const auto frame_with = [&](engine::Entity button) {
+    w.insert(button, engine::Interaction::Pressed);
+    w.run_system(wiki::toggle_look_up);
+    w.insert(button, engine::Interaction::Hovered);
+    w.run_system(wiki::toggle_look_up);
+  };
+  w.run_system(wiki::toggle_look_up);
+  EXPECT_TRUE(armed());
+  EXPECT_NE(last_notice().find("Double-click bare ground to cancel."), std::string::npos) << "the arm hint, as N gives it";
+  w.insert(look, engine::Interaction::Hovered);
+  w.run_system(wiki::toggle_look_up);
+  EXPECT_TRUE(armed()) << "a button held or hovered is no new press";
+  frame_with(look);
+  EXPECT_FALSE(armed()) << "a second press ends it";
+  EXPECT_FALSE(w.resource<ui::CursorOverride>().file);
+  frame_with(look);
+  ASSERT_TRUE(armed());
+  frame_with(wiki_button);
+  EXPECT_FALSE(armed()) << "the front page ends it";
+  EXPECT_EQ(last_notice(), "Wiki: https://wiki.example/");
+
+  // While armed, a click on the look-up's own button is left to the button.
+  w.insert_resource(web::Lookup{true});
+  w.insert(look, engine::Interaction::Hovered);
+  click(300, 300, 5.0f);
+  EXPECT_TRUE(w.resource<engine::ButtonInput<engine::MouseButton>>().just_pressed(engine::MouseButton::Left));
+  EXPECT_TRUE(armed());
+}
+
+// An item kind without a model file (so without a page) and one with a model.
+std::pair<std::uint16_t, std::uint16_t> kinds_of_group_14() {
+  std::optional<std::uint16_t> without, with;
+  for (std::uint16_t i = 0; i < 512 && !(without && with); ++i) {
+    if (!items::item_model_file(14, i)) without = without.value_or(i);
+    else with = with.value_or(i);
+  }
+  EXPECT_TRUE(without && with);
+  return {without.value_or(0), with.value_or(0)};
+}
+
+TEST_F(LookUp, AnItemWithoutAPageIsNotOpenedButTheGoldShopNamesItsGuide) {
+  const auto [missing, shown] = kinds_of_group_14();
+  // A hot spot of an item kind the wiki does not show: the notice says there is no page.
+  w.resource_mut<web::Under>().put("item", web::Spot{"Odd thing", web::ItemPage{14, missing}, {100, 100, 120, 120}});
+  w.insert_resource(web::Lookup{true});
+  click(110, 110, 1.0f);
+  EXPECT_FALSE(armed());
+  EXPECT_EQ(last_notice(), "Odd thing has no wiki page.");
+  w.resource_mut<web::Under>().put("item", web::Spot{"Shown thing", web::ItemPage{14, shown}, {100, 100, 120, 120}});
+  w.insert_resource(web::Lookup{true});
+  click(110, 110, 2.0f);
+  EXPECT_EQ(last_notice().rfind("Wiki: https://wiki.example/", 0), 0u) << last_notice();
+  w.resource_mut<web::Under>().put("item", std::nullopt);
+
+  // Item pictures of other windows: an unshown kind has no page, except in the gold shop.
+  items::Item odd;
+  odd.group = 14;
+  odd.index = missing;
+  windows::Pictures pictures;
+  pictures.entries.push_back({odd, "market", 200, 200, 230, 230});
+  pictures.entries.push_back({odd, "cashshop", 300, 200, 330, 230});
+  w.insert_resource(std::move(pictures));
+  w.insert_resource(web::Lookup{true});
+  click(230, 230, 3.0f);  // the edge counts
+  EXPECT_FALSE(armed());
+  EXPECT_NE(last_notice().find("has no wiki page"), std::string::npos) << last_notice();
+  w.insert_resource(web::Lookup{true});
+  click(310, 210, 4.0f);
+  EXPECT_EQ(last_notice(), "Wiki: https://wiki.example/guide-tarn-gold-shop.html");
+}
+
+TEST(HideHero, OneHidesTheHeroAndTheInterfaceRootsHudOnlyTheInterface) {
+  EXPECT_EQ(wiki::parse_hide_hero("1"), wiki::HideHero::HeroAndHud);
+  EXPECT_EQ(wiki::parse_hide_hero("hud"), wiki::HideHero::Hud);
+  EXPECT_EQ(wiki::parse_hide_hero("2"), std::nullopt);
+  EXPECT_EQ(wiki::parse_hide_hero(std::nullopt), std::nullopt);
+  const struct {
+    const char* value;
+    bool hero_hidden, root_hidden;
+  } cases[] = {{"1", true, true}, {"hud", false, true}, {"2", false, false}};
+  for (const auto& c : cases) {
+    orv::test::ScopedEnv env;
+    env.set("ORV_HIDE_HERO", c.value);
+    engine::World w;
+    const engine::Entity hero = w.spawn(player::Player{});
+    const engine::Entity root = w.spawn(engine::Node{});
+    const engine::Entity child = w.spawn(engine::Node{}, engine::ChildOf{root});
+    if (wiki::hide_hero_wanted(w)) w.run_system(wiki::hide_hero_and_hud);
+    const auto hidden = [&](engine::Entity e) {
+      const auto* v = w.get<engine::Visibility>(e);
+      return v && *v == engine::Visibility::Hidden;
+    };
+    EXPECT_EQ(hidden(hero), c.hero_hidden) << c.value;
+    EXPECT_EQ(hidden(root), c.root_hidden) << c.value;
+    EXPECT_FALSE(hidden(child)) << "it follows its root";
+  }
 }
 
 }  // namespace

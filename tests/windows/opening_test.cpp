@@ -93,7 +93,7 @@ TEST(WindowKeys, SOpensAndClosesThePersonalStore) {
 TEST(EscOrder, OneStepPerPress) {
   WindowsRig t;
   t.menu().menu_open = true;
-  t.menu().u_window = true;
+  t.menu().bar_menu_open = true;
   t.menu().options_open = true;
   t.menu().move_open = true;
   t.open().inventory_open = true;
@@ -107,8 +107,8 @@ TEST(EscOrder, OneStepPerPress) {
     std::function<bool(WindowsRig&)> done;
   };
   const Step steps[] = {
-      {"the system menu", [](WindowsRig& r) { return !r.menu().menu_open && r.menu().u_window; }},
-      {"the U window", [](WindowsRig& r) { return !r.menu().u_window && r.menu().options_open; }},
+      {"the system menu", [](WindowsRig& r) { return !r.menu().menu_open && r.menu().bar_menu_open; }},
+      {"the bar's menu", [](WindowsRig& r) { return !r.menu().bar_menu_open && r.menu().options_open; }},
       {"the options window", [](WindowsRig& r) { return !r.menu().options_open && r.menu().move_open; }},
       {"the Move window", [](WindowsRig& r) { return !r.menu().move_open; }},
       {"the newest pane but a chat room", [](WindowsRig& r) { return !r.panes().is_open("letters") && r.panes().is_open("chat_room3"); }},

@@ -1,11 +1,17 @@
 // Grass blocks, fire anchors, cloud fading and the per-frame numbers of the map's looks: roofs,
 // shared sets, near and far meshes, moving looks and the relighting of objects.
+#include "engine/core/time.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/core/world.hpp"
 #include "world/anchors.hpp"
 #include "world/clouds.hpp"
+#include "world/components.hpp"
 #include "world/grass.hpp"
 #include "world/map_objects.hpp"
 #include "world/object_looks.hpp"
 #include "world/relight.hpp"
+#include "world/systems.hpp"
+#include "world/terrain_map.hpp"
 #include "world/water.hpp"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -266,6 +272,31 @@ TEST(SeaWaves, DropsQueuedWavesAndSpreading) {
   reset_sea_waves(w);
   EXPECT_EQ(nonzero(w), 0u);
   EXPECT_FALSE(w.second_current);
+}
+
+// The boss fight's ripples: the sea takes them as waves and empties the list; without a sea
+// they are dropped, so nothing piles up.
+TEST(SeaWaves, TheSeaTakesTheRipplesAndNoMapKeepsThem) {
+  engine::World world;
+  world.insert_resource(engine::Time{});
+  world.resource_mut<engine::Time>().delta_secs = 0.04f;
+  world.spawn(Hero{}, engine::Transform::from_xyz(5000.0f, 5000.0f, 0.0f));
+  TerrainMap map;
+  map.record.folder = 25;
+  world.insert_resource(std::move(map));
+  world.insert_resource(WaterRipples{{{100.0f, 100.0f, 2.0f, 2.0f, 2000.0f}}});
+  world.run_system(move_sea_waves);
+  EXPECT_TRUE(world.resource<WaterRipples>().list.empty());
+  const SeaWaves& waves = world.resource<SeaWaves>();
+  const auto& stepped = waves.grids[waves.second_current ? 0 : 1];
+  ASSERT_EQ(stepped.size(), 65536u);
+  EXPECT_GT(stepped[100 * 256 + 100], 0) << "the wave rose where the ripple was asked";
+
+  world.resource_mut<TerrainMap>().record.folder = 1;
+  world.resource_mut<WaterRipples>().list.push_back({40.0f, 40.0f, 2.0f, 2.0f, -1000.0f});
+  world.run_system(move_sea_waves);
+  EXPECT_TRUE(world.resource<WaterRipples>().list.empty()) << "no sea: dropped";
+  EXPECT_TRUE(world.resource<SeaWaves>().queued.empty());
 }
 
 // The grid a step added its drop and waves to: the one that is not current after the swap.

@@ -1,7 +1,12 @@
+#include "support/recording_session.hpp"
 #include "zaldrin/mix_flow.hpp"
 #include "zaldrin/sparkles.hpp"
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -152,6 +157,44 @@ TEST(MixFlow, AClosedBoxReleasesHeldAnswersAndEndsTheMachine) {
   EXPECT_FALSE(m.open.click_blocking);
   reset_mix(m.mix);
   EXPECT_EQ(m.mix.tax_percent, 0u);
+}
+
+// A yes that comes after the server closed the box (the question was still up), or while a
+// request is out, sends nothing and locks nothing.
+TEST(MixFlow, AConfirmationOnlyGoesOutForAnOpenIdleBox) {
+  engine::Receiver<orv::net::Packet> sent;
+  std::shared_ptr<orv::net::SessionShared> session;
+  const orv::net::Server server = test_support::recording_server(sent, session);
+  enum class Box { Open, ClosedByTheServer, Waiting };
+  for (Box box : {Box::Open, Box::ClosedByTheServer, Box::Waiting}) {
+    Machine m;
+    open_mix_box(m.open, m.mix, 0);
+    if (box == Box::ClosedByTheServer) orv::windows::close_side_window(m.open);
+    if (box == Box::Waiting) m.mix.waiting = true;
+    send_combination(one_recipe(3), 0, m.mix, m.open, &server);
+    const auto packets = test_support::drain(sent);
+    EXPECT_EQ(packets.size(), box == Box::Open ? 1u : 0u) << static_cast<int>(box);
+    EXPECT_EQ(m.open.click_blocking, box == Box::Open) << "item clicks wait only for a request that went out";
+  }
+}
+
+// Game text 1680 lists the three machines; those of content that is off are left out.
+TEST(MixFlow, TheMachineListFollowsTheContentGate) {
+  struct Case {
+    std::string text;
+    std::vector<std::string> content;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"Chaos, Wings, Capes", {}, "Chaos"},
+      {"Chaos, Wings, Capes", {"later"}, "Chaos, Wings"},
+      {"Chaos, Wings, Capes", {"third_wings"}, "Chaos, Capes"},
+      {"Chaos, Wings, Capes", {"all"}, "Chaos, Wings, Capes"},
+      {"Chaos, Wings", {}, "Chaos, Wings"},                  // not three parts: as it is
+      {"Chaos, Wings, Capes, Rings", {}, "Chaos, Wings, Capes, Rings"},
+      {"Chaos,Wings,Capes", {}, "Chaos,Wings,Capes"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(gated_machine_list(c.text, c.content), c.shown) << c.text;
 }
 
 }  // namespace

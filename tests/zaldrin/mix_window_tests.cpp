@@ -2,7 +2,13 @@
 // is drawn again only when what it shows changes, hides its lines while the box holds what the
 // server returned, and goes with the box; a press of the button with no recipe posts the refusal.
 #include "chat/chat_log.hpp"
+#include "inventory/inventory.hpp"
 #include "item_info/game_text.hpp"
+#include "net/events.hpp"
+#include "npc/choice.hpp"
+#include "shell/content.hpp"
+#include "support/recording_session.hpp"
+#include "siege_war/brennisk.hpp"
 #include "ui/asks.hpp"
 #include "ui/toolkit_fixture.hpp"
 #include "windows_core/open.hpp"
@@ -13,14 +19,25 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace mix_window_tests {
 
 using namespace orv::zaldrin;
 
-// The refusal's text, so its notice is posted (an empty text posts nothing). Only this number is
-// given: the other suites read empty texts.
-const bool kTexts = orv::item_info::provide_game_text_table({{580, "No %s recipe fits the box."}});
+// The refusal's text, so its notice is posted (an empty text posts nothing), and the zaldrin
+// menu's. Only these numbers are given: the other suites read empty texts.
+const bool kTexts = orv::item_info::provide_game_text_table({{580, "No %s recipe fits the box."},
+                                                              {734, "Zaldrin"},
+                                                              {872, "Mix items here."},
+                                                              {873, "Machines:"},
+                                                              {1680, "Chaos, Wings, Capes"},
+                                                              {735, "Mix"},
+                                                              {870, "Or refine"},
+                                                              {871, "them."},
+                                                              {736, "Refine"}});
 
 struct MixWorld : toolkit_test::Toolkit {
   MixWorld() {
@@ -61,6 +78,14 @@ TEST(MixWindow, DrawnWithTheBoxAgainOnlyOnChangeAndGoneWithIt) {
   t.frame();
   EXPECT_NE(t.panel(), first) << "a key field changed";
 
+  // The fortress event's mix bonus is part of what the panel shows.
+  const auto before_bonus = t.panel();
+  orv::brennisk::Brennisk fortress;
+  fortress.bonus = 5;
+  t.world().insert_resource(fortress);
+  t.frame();
+  EXPECT_NE(t.panel(), before_bonus) << "the bonus changed: drawn again";
+
   // A result with the box as the server left it: frame, title, tax and button only.
   const std::size_t full = t.panel().size();
   t.mix().waiting = false;
@@ -98,6 +123,75 @@ TEST(MixWindow, TheButtonRefusesAnEmptyBoxWithANoticeAndAsksNothing) {
   t.set_interaction(t.with<MixButton>()[0], engine::Interaction::Pressed);
   t.frame();
   EXPECT_EQ(t.world().resource<orv::chat::ChatLog>().lines.size(), lines + 1);
+}
+
+// The machine's talk opens its box and its menu: each machine's paragraph stands above its button
+// (numbered 0, 1 in that order), and the list of machines leaves out those switched off.
+TEST(MixWindow, TheZaldrinMenuInterleavesItsParagraphsAndButtons) {
+  ASSERT_TRUE(kTexts);
+  MixWorld t;
+  t.world().init_resource<orv::npc::Choice>();
+  t.app.add_message<orv::net::NetEvent>();
+  t.app.add_systems(engine::Update, mix_menu_system);
+  t.world().write(orv::net::NetEvent{orv::net::NpcTalk{3}});
+  t.frame();
+  EXPECT_TRUE(t.world().resource<Mix>().open);
+  const auto& menu = t.world().resource<orv::npc::Choice>().menu;
+  ASSERT_TRUE(menu);
+  EXPECT_EQ(menu->what, "zaldrin menu");
+  std::vector<std::string> shown;
+  for (const orv::npc::ChoiceEntry& e : menu->entries) shown.push_back((e.button ? "[" : "") + e.text + (e.button ? "]" : ""));
+  const std::string machines = gated_machine_list("Chaos, Wings, Capes", orv::shell::content_list());
+  EXPECT_EQ(shown, (std::vector<std::string>{"Mix items here.", "Machines:", machines, "[Mix]", "Or refine", "them.", "[Refine]"}));
+}
+
+// The trainer's menu: its first choice asks to mend the pet found (slot 8, else slot 1); yes sends
+// the recovery for that slot and ends the talk; without a pet there is nothing to mend.
+TEST(MixWindow, TheTrainerMendsThePetItFindsAndEndsTheTalk) {
+  for (const bool has_pet : {true, false}) {
+    SCOPED_TRACE(has_pet ? "a pet in slot 1" : "no pet");
+    MixWorld t;
+    engine::Receiver<orv::net::Packet> sent;
+    std::shared_ptr<orv::net::SessionShared> session;
+    t.world().insert_resource(test_support::recording_server(sent, session));
+    t.world().init_resource<orv::npc::Choice>();
+    orv::inventory::Inventory bag;
+    if (has_pet) {
+      orv::items::Item pet;
+      pet.group = 13;
+      pet.index = 5;
+      pet.level = 5;
+      bag.items[1] = pet;
+    }
+    t.world().insert_resource(bag);
+    t.app.add_message<orv::net::NetEvent>();
+    t.app.add_message<orv::npc::Chosen>();
+    t.app.add_message<orv::ui::Answer>();
+    t.app.add_systems(engine::Update, {mix_menu_system, mix_choice_system}).chain();
+    t.open().talk = orv::windows::Open::Talk{"Trainer", 129, 120, "npc"};
+    t.world().write(orv::net::NetEvent{orv::net::NpcTalk{7}});
+    t.frame();
+    ASSERT_TRUE(t.world().resource<orv::npc::Choice>().menu);
+    EXPECT_EQ(t.world().resource<orv::npc::Choice>().menu->what, "trainer menu");
+    t.world().write(orv::npc::Chosen{0, "trainer menu"});
+    t.frame();
+    const auto& queue = t.world().resource<orv::ui::Asks>().queue;
+    ASSERT_EQ(queue.size(), 1u);
+    if (!has_pet) {
+      EXPECT_TRUE(queue.front().id.empty()) << "an information box, and the talk ends";
+      EXPECT_FALSE(t.open().talk);
+      continue;
+    }
+    EXPECT_EQ(queue.front().id, "trainer recover");
+    EXPECT_EQ(queue.front().value, 1);
+    test_support::drain(sent);
+    t.world().write(orv::ui::Answer{"trainer recover", 1, 1});
+    t.frame();
+    const auto packets = test_support::drain(sent);
+    ASSERT_FALSE(packets.empty());
+    EXPECT_EQ(packets.front(), (orv::net::Packet{0xC1, 0x05, 0x34, 0x01, 0x00}));
+    EXPECT_FALSE(t.open().talk) << "the talk ends with the answer";
+  }
 }
 
 TEST(MixWindow, PhoneLinesBelowTheBoxMoveUnderTheTallerBox) {

@@ -50,6 +50,30 @@ TEST(MixWindowTexts, SectionsSpreadOverTheirBands) {
   EXPECT_EQ(squeezed[4].y - squeezed[3].y, 14.0f);
 }
 
+// The fortress event's bonus joins the rate line of an event recipe (option kind F) in yellow;
+// without a bonus, or for another recipe, the line is the plain light blue rate.
+TEST(MixWindowTexts, TheFortressBonusShowsOnAnEventRecipesRate) {
+  struct Case {
+    char option_kind;
+    std::uint8_t bonus;
+    bool with_bonus;
+  };
+  for (const Case& c : {Case{'F', 5, true}, Case{'F', 0, false}, Case{'A', 5, false}}) {
+    MixRecipe r;
+    r.option_kind = static_cast<std::uint8_t>(c.option_kind);
+    r.sources = {mixfx::rule(0, 1, 1, 1)};
+    MixEval found;
+    found.found = found.has_closest = true;
+    found.rate = 40;
+    found.states = {2};
+    const auto lines = mix_window_lines(MixTable{r}, 0, found, false, 0, "mix", c.bonus);
+    ASSERT_GE(lines.size(), 2u);
+    const MixLine& rate = lines[1];
+    EXPECT_EQ(rate.text.ends_with("+ 5%"), c.with_bonus) << c.option_kind << " bonus " << int(c.bonus) << ": " << rate.text;
+    EXPECT_EQ(rate.rgba, c.with_bonus ? kMixYellow : kMixLightBlue);
+  }
+}
+
 TEST(MixWindowTexts, RuleTextsByRangeAndCount) {
   auto rule = [](std::int32_t code_min, std::int32_t code_max, std::int32_t lmin, std::int32_t lmax, std::int32_t cmin,
                  std::int32_t cmax) {

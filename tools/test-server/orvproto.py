@@ -74,8 +74,9 @@ class Protocol:
         s = self.settings
         self.check_f, self.check_g = hex_bytes(s["net.cipher.check_bytes"])
         self.login_key = hex_bytes(s["net.login.xor_key"])
-        self.chat_ticket_key = hex_bytes(s["net.chat_room.ticket_key"])
-        self.chat_line_key = hex_bytes(s["net.chat_room.line_key"])
+        # The chat-room format scrambles with the login fields' key unless it has keys of its own.
+        self.chat_ticket_key = hex_bytes(s["net.chat_room.ticket_key"]) or self.login_key
+        self.chat_line_key = hex_bytes(s["net.chat_room.line_key"]) or self.login_key
         self.client_serial = s["net.login.client_serial"]
         self.brand_mark = s["net.proof.brand_mark"]
         self.label = s["net.proof.label"]

@@ -180,6 +180,18 @@ void draw_state_auras(Scene& scene, const TwinTick& t) {
     ring.angle = 1.5f * tick;
     push_sprite(scene, ring);
     push_sprite(scene, on_bone(t, tw.body, "Effect/flare01.OZJ", 1.7142857f, 0.12f * tw.colour));
+    // Two violet sparkles somewhere on the shell around the body.
+    for (int i = 0; i < 2; ++i) {
+      const float dx = 2.0f * u() - 1.0f, dy = 2.0f * u() - 1.0f, dz = 1.8f * u() - 0.8f;
+      const glm::vec3 d{dx, dy, dz};
+      const float length = glm::length(d);
+      Sprite sparkle = on_bone(t, tw.body, "Effect/Shiny01.OZJ", 0.3f + 0.2f * u(), {0.72f, 0.36f, 1.0f});
+      sparkle.anchor.offset = length > 0.0f ? 102.85714f * d / length : glm::vec3(0.0f, 0.0f, 102.85714f);
+      sparkle.life = 10;
+      sparkle.angle = 360.0f * u();
+      sparkle.fade_out = 6.0f;
+      push_sprite(scene, sparkle);
+    }
   }
 }
 

@@ -409,7 +409,10 @@ void twins_fx(engine::World& world) {
     fx.next_apart_log = elapsed + 5.0f;
   }
 
-  if (mode == Mode::None) return;
+  if (mode == Mode::None) {
+    fx.rings.clear();  // nothing draws them, so none is kept
+    return;
+  }
   const std::uint32_t ticks = world.resource<Clock>().ticks_due;
   for (std::uint32_t n = 0; n < ticks; ++n) {
     draw_ground_rings(fx.rings, scene);

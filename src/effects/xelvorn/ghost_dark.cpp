@@ -94,7 +94,8 @@ void xelvorn_ghost_dark(engine::World& world) {
     Ghost* ghost = world.get_mut<Ghost>(e);
     const assets::Animated* model = world.get<assets::Animated>(e);
     if (ghost == nullptr || model == nullptr) continue;
-    if (ghost->parts.empty()) draw_ghost(world, *assets, commands, e, *ghost, *model, now);
+    // Drawn once: a ghost whose model has no meshes keeps its core and is not drawn again.
+    if (ghost->parts.empty() && !ghost->core) draw_ghost(world, *assets, commands, e, *ghost, *model, now);
     while (ghost->tick != now) {
       ghost->tick += 1;
       if (model->frame > 3.0f && ghost->shade > 0.2f) ghost->shade -= 0.02f;

@@ -237,6 +237,7 @@ void update_shell(engine::World& world, assets::AssetContext& assets, engine::En
 void take_down(engine::Commands& commands, ShieldRecord& record) {
   for (const ShellPart& part : record.shells) commands.entity(part.entity).despawn();
   record.shells.clear();
+  record.built = false;
 }
 
 }  // namespace
@@ -274,7 +275,10 @@ void xelvorn_shield_effects(engine::World& world) {
       continue;
     }
     if (model->parts.empty() || !assets) continue;
-    if (record.shells.empty()) build_shell(world, *assets, ctx.commands, state, e, record, *model);
+    if (!record.built) {
+      build_shell(world, *assets, ctx.commands, state, e, record, *model);
+      record.built = true;
+    }
     update_shell(world, *assets, e, record, *model, t);
   }
   for (const engine::Entity e : gone) {

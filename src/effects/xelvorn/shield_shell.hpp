@@ -27,6 +27,7 @@ struct ShellPart {
 
 struct ShieldRecord {
   std::vector<ShellPart> shells;
+  bool built = false;  // the shell was made (over no meshes, for a model without any)
   std::optional<std::uint32_t> magic_since;
   std::optional<std::uint32_t> physical_since;
   std::uint16_t monster = 0;

@@ -95,7 +95,15 @@ std::optional<int> App::take_exit() {
 int App::run() {
   if (!finish()) return 1;
   ORV_LOG(info, "engine::app", "engine: frame loop running ({} plugins)", plugins_.size());
-  return runner_(*this);
+  const int code = runner_(*this);
+  run_exiting();
+  return code;
+}
+
+void App::run_exiting() {
+  if (exited_ || !finished_) return;
+  exited_ = true;
+  world_->run_schedule(Exiting);
 }
 
 }  // namespace engine

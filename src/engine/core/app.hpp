@@ -92,8 +92,11 @@ class App {
   void update();
   // The exit asked for by an AppExit message since the last call, if any.
   std::optional<int> take_exit();
-  // Finishes and runs the frame loop until an AppExit; returns the exit code (1 on start-up errors).
+  // Finishes and runs the frame loop until an AppExit, then the Exiting schedule; returns the exit
+  // code (1 on start-up errors).
   int run();
+  // Runs the Exiting schedule, once (later calls do nothing); run() calls it when the loop ends.
+  void run_exiting();
   const std::vector<std::string>& errors() const { return errors_; }
   void add_error(std::string error);
 
@@ -112,6 +115,7 @@ class App {
   std::function<int(App&)> runner_;
   SystemState exit_reader_;
   bool finished_ = false;
+  bool exited_ = false;
 };
 
 template <class P>

@@ -119,7 +119,7 @@ std::string system_name(const void* fn) {
 std::string schedule_name(const ScheduleLabel& label) {
   static constexpr const char* names[] = {"Main",   "PreStartup", "Startup",    "PostStartup", "First",
                                           "PreUpdate", "StateTransition", "RunFixedMainLoop", "FixedUpdate",
-                                          "Update", "PostUpdate", "Last",      "OnEnter",     "OnExit", "Custom"};
+                                          "Update", "PostUpdate", "Last",      "Exiting",     "OnEnter", "OnExit", "Custom"};
   std::string name = names[static_cast<int>(label.kind)];
   if (label.kind == ScheduleKind::OnEnter || label.kind == ScheduleKind::OnExit || label.kind == ScheduleKind::Custom) {
     name += fmt::format("({})", label.value);

@@ -30,6 +30,7 @@ enum class ScheduleKind : std::uint8_t {
   Update,
   PostUpdate,
   Last,
+  Exiting,
   OnEnter,
   OnExit,
   Custom,
@@ -54,6 +55,9 @@ inline constexpr ScheduleLabel FixedUpdate{ScheduleKind::FixedUpdate};
 inline constexpr ScheduleLabel Update{ScheduleKind::Update};
 inline constexpr ScheduleLabel PostUpdate{ScheduleKind::PostUpdate};
 inline constexpr ScheduleLabel Last{ScheduleKind::Last};
+// Once, when the frame loop has ended (whatever ended it: the window closed, a termination
+// signal, a feature's AppExit), before the world goes: last saves and goodbyes.
+inline constexpr ScheduleLabel Exiting{ScheduleKind::Exiting};
 
 template <class S>
 ScheduleLabel OnEnter(S state) {

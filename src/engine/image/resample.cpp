@@ -133,6 +133,16 @@ ImageData resize_lanczos3(const ImageData& image, std::uint32_t new_width, std::
   return run_separable(image, new_width, new_height, across, down);
 }
 
+ImageData resize_triangle(const ImageData& image, std::uint32_t new_width, std::uint32_t new_height) {
+  if (!usable(image) || new_width == 0 || new_height == 0 || new_width > kMaxImageSide ||
+      new_height > kMaxImageSide)
+    return ImageData{0, 0, image.format, {}};
+  const auto triangle = [](double x) { return std::max(0.0, 1.0 - std::abs(x)); };
+  const Taps across = make_taps(image.width, new_width, 1.0, triangle);
+  const Taps down = make_taps(image.height, new_height, 1.0, triangle);
+  return run_separable(image, new_width, new_height, across, down);
+}
+
 ImageData gaussian_blur(const ImageData& image, float sigma) {
   if (!usable(image) || !(sigma > 0.0f)) return image;
   const double s = sigma;

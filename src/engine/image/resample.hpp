@@ -14,6 +14,11 @@ double lanczos3(double x);
 // image.
 ImageData resize_lanczos3(const ImageData& image, std::uint32_t new_width, std::uint32_t new_height);
 
+// Resizes with a separable triangle (bilinear) filter, widened by the scale factor when
+// shrinking, so every source pixel counts; otherwise as resize_lanczos3. It never rings: each
+// value lies between the source values it is made of.
+ImageData resize_triangle(const ImageData& image, std::uint32_t new_width, std::uint32_t new_height);
+
 // Separable Gaussian blur of standard deviation sigma. The kernel reaches 2 sigma from the pixel
 // centre (whole pixel distances), is cut and renormalised at the borders, and the result is
 // rounded. sigma <= 0 returns the image unchanged.

@@ -161,14 +161,26 @@ Outcome<void> set_nodelay(const Socket& socket, bool on) {
   return {};
 }
 
-Outcome<void> set_read_timeout(const Socket& socket, std::optional<Duration> timeout) {
+namespace {
+
+Outcome<void> set_time_out(const Socket& socket, int option, std::optional<Duration> timeout) {
   timeval tv{};
   if (timeout && timeout->count() > 0) {
     tv.tv_sec = static_cast<time_t>(timeout->count() / 1000);
     tv.tv_usec = static_cast<suseconds_t>((timeout->count() % 1000) * 1000);
   }
-  if (::setsockopt(socket.fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv) != 0) return fail(error_text(errno));
+  if (::setsockopt(socket.fd, SOL_SOCKET, option, &tv, sizeof tv) != 0) return fail(error_text(errno));
   return {};
+}
+
+}  // namespace
+
+Outcome<void> set_read_timeout(const Socket& socket, std::optional<Duration> timeout) {
+  return set_time_out(socket, SO_RCVTIMEO, timeout);
+}
+
+Outcome<void> set_write_timeout(const Socket& socket, std::optional<Duration> timeout) {
+  return set_time_out(socket, SO_SNDTIMEO, timeout);
 }
 
 ReadResult read_exact(const Socket& socket, std::span<std::uint8_t> buffer) {

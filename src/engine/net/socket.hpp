@@ -59,6 +59,10 @@ Outcome<void> set_nodelay(const Socket& socket, bool on = true);
 // removes it.
 Outcome<void> set_read_timeout(const Socket& socket, std::optional<Duration> timeout);
 
+// The time-out of every later blocking write (write_all fails with the system's "Resource
+// temporarily unavailable" when the peer takes nothing for that long); nothing or zero removes it.
+Outcome<void> set_write_timeout(const Socket& socket, std::optional<Duration> timeout);
+
 enum class ReadStatus : unsigned char {
   ok,         // all bytes asked for (peek, read_some: at least one byte)
   timed_out,  // the read time-out passed first

@@ -121,6 +121,10 @@ std::vector<KeyCode> apply_input_lines(World& world, std::string_view text) {
         world.write(WindowResizeAsked{*window_entity, width, height});
         continue;
       }
+    } else if (verb == "close") {
+      // The window's close button, as the desktop reports it.
+      world.write(WindowCloseRequested{*window_entity});
+      continue;
     } else if (verb == "wheel") {
       float lines_turned = 0.0f;
       if (words >> lines_turned) {

@@ -11,6 +11,7 @@
 //   wheel N           the wheel turns N lines (positive: away from the user)
 //   shot NAME         asks for a picture of this frame named NAME (a ShotAsked message; the
 //                     program decides where it goes)
+//   close             the window's close button is pressed (a WindowCloseRequested)
 // Unknown lines are logged and skipped.
 #include "engine/core/world.hpp"
 #include "engine/input/keys.hpp"

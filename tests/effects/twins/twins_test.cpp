@@ -5,6 +5,7 @@
 #include "effects/twins/twins_effects.hpp"
 #include "effects/twins/twins_fx.hpp"
 
+#include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -58,6 +59,31 @@ TEST_F(Twins, ATwinArrivesInItsCircleSwaysAndWearsItsAuraEveryTick) {
   const auto ring = *std::ranges::find(scene().rings, std::string_view("Effect/ring_of_gradation.OZJ"), &effects::GroundRing::texture);
   EXPECT_EQ(ring.size, 860.0f);
   EXPECT_GT(ring.colour.r, ring.colour.b) << "in the twin's red";
+}
+
+TEST_F(Twins, BulwarkWrapsTheSecondTwinInItsShellWithTwoVioletSparkles) {
+  const engine::Entity second = twin(310, kSecondTwin, {1100.0f, 1100.0f, 0.0f});
+  twin(311, kFirstTwin, {1400.0f, 1100.0f, 0.0f});
+  world.resource_mut<Buffs>().by_index[310] = {96};
+  world.resource_mut<Buffs>().by_index[311] = {96};  // Bulwark means nothing on the first twin
+  run(0);
+  scene().sprites.clear();
+  run(1);
+  std::vector<Sprite> sparkles;
+  for (const Sprite& s : scene().sprites)
+    if (s.texture == "Effect/Shiny01.OZJ" && s.life == 10) sparkles.push_back(s);
+  ASSERT_EQ(sparkles.size(), 2u) << "two, both on the second twin";
+  for (const Sprite& s : sparkles) {
+    EXPECT_EQ(s.anchor.tag, Anchor::Tag::Bone);
+    EXPECT_EQ(s.anchor.entity, second);
+    EXPECT_NEAR(glm::length(s.anchor.offset), 102.85714f, 1e-3f);
+    EXPECT_EQ(s.colour, glm::vec3(0.72f, 0.36f, 1.0f));
+    EXPECT_EQ(s.fade_out, 6.0f);
+    EXPECT_GE(s.size, 0.3f);
+    EXPECT_LE(s.size, 0.5f);
+  }
+  EXPECT_EQ(std::ranges::count(scene().sprites, std::string_view("Effect/ring_of_gradation.OZJ"), &Sprite::texture), 1)
+      << "one shell ring, the second twin's";
 }
 
 TEST_F(Twins, DeathAndDepartureGoUpInBlackSmoke) {

@@ -317,6 +317,18 @@ TEST_F(GhostDark, TwoDarkCopiesAndACorePerMeshAndACoreThatFadesPastFrameThree) {
   EXPECT_EQ(world.get<Ghost>(e)->parts.size(), 2u) << "drawn once";
 }
 
+TEST_F(GhostDark, AGhostWithoutMeshesIsDrawnOnceNotEveryFrame) {
+  const engine::Entity e = ghost(2.0f);
+  auto bare = std::make_shared<bmd::BmdModel>(*world.get<assets::Animated>(e)->model);
+  bare->meshes.clear();
+  world.get_mut<assets::Animated>(e)->parts.front().model = bare;
+  at_tick(100);
+  const std::size_t materials = world.resource<engine::Assets<engine::StandardMaterial>>().size();
+  EXPECT_EQ(materials, 1u) << "its core";
+  for (std::uint32_t t = 101; t < 110; ++t) at_tick(t);
+  EXPECT_EQ(world.resource<engine::Assets<engine::StandardMaterial>>().size(), materials) << "no material a frame";
+}
+
 }  // namespace
 }  // namespace orv::effects::xelvorn
 

@@ -44,6 +44,10 @@ class TestServer {
     listener_ = std::move(*l);
     acceptor_ = std::thread([this] { accept_loop(); });
   }
+  // On a listening socket the test made (another loopback address, a fixed port).
+  TestServer(Handler handler, engine::net::Listener listener) : handler_(std::move(handler)), listener_(std::move(listener)) {
+    acceptor_ = std::thread([this] { accept_loop(); });
+  }
   ~TestServer() {
     stop_ = true;
     acceptor_.join();

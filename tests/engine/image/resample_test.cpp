@@ -99,6 +99,25 @@ TEST(Lanczos3, RefusesEmptyAndOversizedTargets) {
   EXPECT_TRUE(engine::resize_lanczos3(engine::ImageData{}, 4, 4).pixels.empty());
 }
 
+TEST(Triangle, HandComputedHalvingAndNoRinging) {
+  // Output centre 1.0 of a halving: taps at distances 0.25, 0.25, 0.75 (over 2) weigh 0.75, 0.75,
+  // 0.25: (75 + 50) / 1.75 = 71.4; centre 3.0: (25 + 150 + 180) / 1.75 = 202.9.
+  EXPECT_EQ(engine::resize_triangle(grey_row({0, 100, 200, 240}), 2, 1).pixels, (std::vector<std::uint8_t>{71, 203}));
+  for (auto [w, h] : {std::pair{16u, 4u}, std::pair{3u, 1u}, std::pair{8u, 2u}}) {
+    const engine::ImageData out = engine::resize_triangle(grey_row({64, 64, 64, 64, 192, 192, 192, 192}, 2), w, h);
+    ASSERT_EQ(out.width, w);
+    for (std::uint32_t y = 0; y < h; ++y)
+      for (std::uint32_t x = 0; x < w; ++x) {
+        const std::uint8_t v = out.pixels[y * w + x];
+        EXPECT_GE(v, 64);
+        EXPECT_LE(v, 192);
+        if (x > 0) EXPECT_GE(v, out.pixels[y * w + x - 1]) << "the edge rises without a dip";
+      }
+  }
+  EXPECT_EQ(engine::resize_triangle(constant_rgba(5, 4), 2, 3).pixels, constant_rgba(2, 3).pixels);
+  EXPECT_TRUE(engine::resize_triangle(constant_rgba(2, 2), 0, 4).pixels.empty());
+}
+
 TEST(UnsharpMask, FlatImageIsUnchanged) {
   const engine::ImageData image = constant_rgba(7, 6);
   EXPECT_EQ(engine::unsharp_mask(image, 1.2f, 1.0f, 2).pixels, image.pixels);

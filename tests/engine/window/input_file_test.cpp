@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -84,6 +86,36 @@ TEST(InputFile, KeyNamesAndTaps) {
   app.update();
   EXPECT_TRUE(app.world().resource<engine::ButtonInput<engine::KeyCode>>().just_pressed(engine::KeyCode::Space));
   EXPECT_EQ(taps, std::vector<engine::KeyCode>{engine::KeyCode::Space}) << "the caller lets the tapped keys go";
+}
+
+// Every way out of the frame loop (the window's close button, a termination signal, a feature's
+// AppExit) ends in the Exiting schedule, once, with the world still there.
+TEST(InputFile, EveryWayOutRunsTheExitingScheduleOnce) {
+  const std::vector<std::function<void(engine::World&)>> ways = {
+      [](engine::World& w) { engine::apply_input_lines(w, "close\n"); },
+      [](engine::World&) { std::raise(SIGTERM); },
+      [](engine::World& w) { w.write(engine::AppExit{0}); },
+  };
+  for (std::size_t i = 0; i < ways.size(); ++i) {
+    engine::App app;
+    engine::DefaultPlugins defaults;
+    defaults.log.settings.to_stderr = false;
+    defaults.window.headless = true;
+    app.add_plugins(std::move(defaults));
+    int frames = 0, exits = 0, frames_at_exit = -1;
+    app.add_systems(engine::PreUpdate, engine::named("way out", [&](engine::World& w) {
+                      if (frames++ == 2) ways[i](w);
+                      if (frames > 50) w.write(engine::AppExit{7});  // no way out worked
+                    }));
+    app.add_systems(engine::Exiting, engine::named("count", [&](engine::World&) {
+                      ++exits;
+                      frames_at_exit = frames;
+                    }));
+    EXPECT_EQ(app.run(), 0) << "way " << i;
+    app.run_exiting();
+    EXPECT_EQ(exits, 1) << "way " << i;
+    EXPECT_LE(frames_at_exit, 5) << "way " << i;
+  }
 }
 
 }  // namespace
