@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <fstream>
 #include <set>
+#include <utility>
 
 namespace orv::market {
 namespace {
@@ -62,7 +63,13 @@ void apply_result(Market& m, const answer::Result& r, const net::Server* server)
   m.awaiting = false;
   m.awaiting_sub.reset();
   m.dev_busy = false;
-  if (done && r.sub == 0x02) m.selected.reset();
+  const std::uint32_t cost = std::exchange(m.awaiting_cost, 0);
+  if (done && r.sub == 0x02) {
+    m.selected.reset();
+    m.rules.gold -= std::min(m.rules.gold, cost);
+    m.rules.may_spend -= std::min(m.rules.may_spend, cost);
+    ORV_LOG(info, kLog, "market: {} Tarn Gold paid, {} left in the wallet", cost, m.rules.gold);
+  }
   if (!m.progress) {
     if ((r.sub == 0x01 || r.sub == 0x09) && done) m.sell_slot.reset();
     if (r.sub == 0x02 && done && server) refresh_market(m, *server);

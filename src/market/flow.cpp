@@ -525,6 +525,7 @@ void buy_one(Market& m, const net::Server* server, std::uint32_t id, std::uint32
   if (server) send_buy(*server, id, price);
   m.awaiting = true;
   m.awaiting_sub = 0x02;
+  m.awaiting_cost = price;
 }
 
 void market_confirm(engine::World& world) {

@@ -141,6 +141,9 @@ struct Market {
   bool awaiting = false;
   // The sub code of the request in flight, so that only its result counts toward a batch.
   std::optional<std::uint8_t> awaiting_sub;
+  // The Tarn Gold the request in flight spends (a buy's price): a done buy takes it from the
+  // wallet, which the server tells again only when the market opens.
+  std::uint32_t awaiting_cost = 0;
   std::optional<std::string> status;
   bool status_ok = false;
   // The developer switch.

@@ -59,6 +59,8 @@ void market_dispatch(engine::World& world) {
   if (const auto* server = world.get_resource<net::Server>()) send_request(*server, r, m.days);
   m.awaiting = true;
   m.awaiting_sub = sub_code(r);
+  const auto* buy = std::get_if<request::Buy>(&r);
+  m.awaiting_cost = buy ? buy->price : 0;
 }
 
 void market_form_watch(engine::World& world) {

@@ -174,6 +174,10 @@ ItemView view_of(const ShownItem& shown, const ModelSource& source) {
         ORV_LOG(info, kLog, "windows: shop picture {}/{} centred at {:.2} of its {:.2} size", item.group, item.index,
                 view.fit_scale, view.size_factor);
     }
+  } else if (const auto fit = fit_into_cells(*source.model, source.bones, shown.rect, view.pose, view.rotation, shown.cell_scale)) {
+    view.fitted = true, view.fit_scale = fit->scale, view.centre = fit->centre;
+    ORV_LOG(info, kLog, "windows: {}/{} ({}) drawn beyond its cells by its pose, fitted into them at {:.2}", item.group,
+            item.index, source.file, fit->scale);
   }
   return view;
 }
