@@ -57,17 +57,21 @@ std::optional<PanelRect> posed_extent(const bmd::BmdModel& model, const std::vec
   return out;
 }
 
-std::optional<ModelFit> fit_into_cells(const bmd::BmdModel& model, const std::vector<glm::mat4>& bones, const PanelRect& cell,
-                                       const items::CellPose& pose, glm::quat rotation, float cell_scale) {
+std::optional<CellFit> fit_into_cells(const bmd::BmdModel& model, const std::vector<glm::mat4>& bones, const PanelRect& cell,
+                                      const items::CellPose& pose, glm::quat rotation, float cell_scale) {
   const std::optional<PanelRect> drawn = posed_extent(model, bones, cell, pose, rotation, cell_scale);
   if (!drawn || !(cell_scale > 0.0f)) return std::nullopt;
   const float slack = 0.25f * kCell * cell_scale;
   if (drawn->x0 >= cell.x0 - slack && drawn->x1 <= cell.x1 + slack && drawn->y0 >= cell.y0 - slack && drawn->y1 <= cell.y1 + slack)
     return std::nullopt;
-  std::optional<ModelFit> fit = fit_model_in_rect(model, bones, cell, rotation, pose[2]);
-  if (!fit) return std::nullopt;
-  fit->scale = std::min(1.0f, fit->scale / cell_scale);
-  return fit;
+  std::optional<CellFit> best;
+  const glm::quat quarter = glm::angleAxis(1.5707964f, glm::vec3(0.0f, 0.0f, 1.0f));
+  for (const glm::quat turn : {rotation, glm::normalize(quarter * rotation)}) {
+    const std::optional<ModelFit> fit = fit_model_in_rect(model, bones, cell, turn, pose[2]);
+    if (fit && (!best || fit->scale > best->fit.scale + 1e-4f)) best = CellFit{*fit, turn};
+  }
+  if (best) best->fit.scale = std::min(1.0f, best->fit.scale / cell_scale);
+  return best;
 }
 
 }  // namespace orv::windows

@@ -35,9 +35,14 @@ std::optional<PanelRect> posed_extent(const bmd::BmdModel& model, const std::vec
                                       const items::CellPose& pose, glm::quat rotation, float cell_scale);
 
 // A model whose pose would draw it beyond its cells by more than a quarter of a cell (a model
-// made along another axis than its kind's pose expects): the fit (scale at most 1, against the
-// cell's scale) that draws it centred in them instead. Nothing while the pose keeps it there.
-std::optional<ModelFit> fit_into_cells(const bmd::BmdModel& model, const std::vector<glm::mat4>& bones, const PanelRect& cell,
-                                       const items::CellPose& pose, glm::quat rotation, float cell_scale);
+// made along another axis than its kind's pose expects) is drawn centred in them instead, fitted
+// (scale at most 1, against the cell's scale), and turned a quarter about the view when that lets
+// it lie along the cells' longer side. Nothing while the pose keeps it in its cells.
+struct CellFit {
+  ModelFit fit;
+  glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+};
+std::optional<CellFit> fit_into_cells(const bmd::BmdModel& model, const std::vector<glm::mat4>& bones, const PanelRect& cell,
+                                      const items::CellPose& pose, glm::quat rotation, float cell_scale);
 
 }  // namespace orv::windows

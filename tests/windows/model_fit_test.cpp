@@ -8,6 +8,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -49,8 +50,9 @@ TEST(ModelFit, AFlatModelHasNoFit) {
 }
 
 // Fault mended: a sword whose model runs along another axis than its kind's pose expects was drawn
-// over the empty cells beside its own. A model the pose takes beyond its cells is fitted into them;
-// one the pose keeps inside is left to the pose. Checked on the placed model's corners.
+// over the empty cells beside its own. A model the pose takes beyond its cells is fitted into them,
+// along their longer side; one the pose keeps inside is left to the pose. Checked on the placed
+// model's corners.
 TEST(ModelFit, AModelThePoseTakesOutOfItsCellsIsDrawnInsideThem) {
   const items::CellPose sword_pose = {0.8f, 0.85f, 0.0025f, 0, 0, 0, 180, 270, 15, 0};
   // A blade 80 units long with a 24-unit guard at its foot, standing along +z or along -y.
@@ -76,18 +78,22 @@ TEST(ModelFit, AModelThePoseTakesOutOfItsCellsIsDrawnInsideThem) {
     v.pose = sword_pose;
     v.rotation = turn;
     v.slot = 12;
-    if (fit) v.fitted = true, v.fit_scale = fit->scale, v.centre = fit->centre;
+    if (fit) v.fitted = true, v.fit_scale = fit->fit.scale, v.centre = fit->fit.centre, v.rotation = fit->rotation;
     windows::PlacementFrame f;
     f.width = 640, f.height = 480;
     f.main = {1, 0, 0};
     f.bar = {1, 0, 0};
     const windows::ViewPlace place = windows::place_item_view(v, f);
+    float top = 1e9f, bottom = -1e9f, left = 1e9f, right = -1e9f;
     for (const bmd::BmdVertex& vertex : c.model->meshes[0].vertices) {
       const glm::vec3 at = place.translation + place.scale * (place.rotation * vertex.position);
       const float x = at.x + 320.0f, y = 240.0f - at.y;  // the camera's space on the 640 x 480 canvas
       EXPECT_TRUE(x >= c.cell.x0 - 5 && x <= c.cell.x1 + 5 && y >= c.cell.y0 - 5 && y <= c.cell.y1 + 5)
           << c.what << ": a corner at " << x << "," << y;
+      top = std::min(top, y), bottom = std::max(bottom, y), left = std::min(left, x), right = std::max(right, x);
     }
+    EXPECT_GT(bottom - top, 2.0f * (right - left)) << c.what << ": it stands along its cells";
+    EXPECT_GT(bottom - top, 20.0f) << c.what << ": not shrunk to a dot";
   }
 }
 
