@@ -85,6 +85,8 @@ TEST(Guild, AGuildIsMadeWithItsMarkAndItsWindowShowsIt) {
   EXPECT_TRUE(orv::e2e::wait_recorded(w.record, "c10352")) << w.client.log;
   std::this_thread::sleep_for(1s);
   click(w, 480, 79);  // the guild page's tab: the window opens on the member list
+  orv::e2e::open_gate(w.gate, "appear");  // a player comes into view behind the window
+  std::this_thread::sleep_for(2s);
   ASSERT_TRUE(orv::e2e::take_shot(w, "guild-window"));
   // The window closed, the mark stands on the hero's back.
   ASSERT_TRUE(orv::e2e::printed(w, "guild: mark of guild 7 drawn on us"));
