@@ -59,7 +59,6 @@ struct Bird {
   bool grounded = false;
 };
 
-struct RavenFollow {};
 struct RavenDiving {
   float speed = 0.0f;         // units per frame
   float acceleration = 0.0f;  // units per frame per frame

@@ -14,6 +14,7 @@
 #include "orv/bmd_files.hpp"
 #include "paths/folders.hpp"
 #include "player_core/hero_control.hpp"
+#include "world/terrain_map.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -95,9 +96,11 @@ void guardian_figures(engine::World& world) {
                   Pet{w->owner, halo, 0.0f, glm::vec3(0.0f), w->item});
   }
 
+  // The camera's turn as the figures' parent, the map root, sees it.
   std::optional<glm::quat> eye;
   if (const auto camera = find_camera(world))
-    if (const auto* g = world.get<engine::GlobalTransform>(*camera)) eye = glm::quat_cast(glm::mat3(g->matrix));
+    if (const auto* g = world.get<engine::GlobalTransform>(*camera))
+      eye = world::turn_under_map_root(world, glm::quat_cast(glm::mat3(g->matrix)));
   auto* materials = world.get_resource_mut<engine::Assets<engine::StandardMaterial>>();
   for (auto [e, pet, place] : world.query<Pet, engine::Transform>()) {
     const Wearer* w = find(pet.owner, pet.item);

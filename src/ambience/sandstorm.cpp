@@ -8,6 +8,7 @@
 #include "engine/render/scene/camera.hpp"
 #include "engine/render/scene/material.hpp"
 #include "engine/window/window.hpp"
+#include "upright/upright.hpp"
 #include "world/options.hpp"
 
 #include <algorithm>
@@ -71,8 +72,12 @@ void sandstorm_drift(engine::World& world) {
     strength = 1.0f + 0.2f * e;
     wind = 1.0f + 0.8f * e;
   }
+  // The interface's height: upright, the top view's, which is all the game is seen in.
   float ui_height = 480.0f;
-  if (auto w = world.single<const engine::Window>(engine::With<engine::PrimaryWindow>{})) ui_height = std::get<1>(*w).resolution.height();
+  if (auto w = world.single<const engine::Window>(engine::With<engine::PrimaryWindow>{})) {
+    const engine::WindowResolution& r = std::get<1>(*w).resolution;
+    ui_height = upright::logical_size(r.physical_width, r.physical_height, r.effective_scale()).y;
+  }
   const float grains = sand_grains(ui_height);
   if (state.logged_at == 0.0f || time->elapsed_secs - state.logged_at >= 10.0f) {
     ORV_LOG(info, kLog,

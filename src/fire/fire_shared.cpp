@@ -44,12 +44,7 @@ glm::quat rotation_of(const glm::mat4& m) {
 std::optional<glm::quat> billboard_turn(engine::World& world) {
   auto camera = world.single<const engine::Camera3d, const engine::GlobalTransform>();
   if (!camera) return std::nullopt;
-  const glm::quat cam = rotation_of(std::get<2>(*camera).matrix);
-  glm::quat root(1.0f, 0.0f, 0.0f, 0.0f);
-  if (const auto* map = world.get_resource<world::TerrainMap>()) {
-    if (const auto* g = world.get<engine::GlobalTransform>(map->root)) root = rotation_of(g->matrix);
-  }
-  return glm::inverse(root) * cam;
+  return world::turn_under_map_root(world, rotation_of(std::get<2>(*camera).matrix));
 }
 
 engine::Handle<engine::Mesh> make_unit_quad(assets::AssetContext& ctx) { return ctx.meshes.add(engine::rectangle_mesh(1.0f, 1.0f)); }

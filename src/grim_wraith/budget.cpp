@@ -30,19 +30,20 @@ struct Candidate {
   glm::vec2 at;
 };
 
-// Monsters that may be hit: alive, not a summon.
+// Monsters that may be hit: plain monsters (NPCs are monster-kind actors too), alive, not a
+// summon.
 std::vector<Candidate> candidates(engine::World& world) {
   std::vector<Candidate> out;
   for (auto [e, actor, place] : world.query<const actors::Actor, const engine::Transform>())
-    if (actor.is_monster() && !actor.dying && !actor.owner) out.push_back({actor.index, {place.translation.x, place.translation.y}});
+    if (actors::is_plain_monster(actor) && !actor.dying && !actor.owner)
+      out.push_back({actor.index, {place.translation.x, place.translation.y}});
   std::sort(out.begin(), out.end(), [](const Candidate& a, const Candidate& b) { return a.id < b.id; });
   return out;
 }
 
 std::optional<std::uint8_t> switch_value() {
-#ifdef ORV_WRAITH_SWITCH
-  if (const char* v = std::getenv("ORV_WRAITH_UNCAPPED")) return uncapped_value(v);
-#endif
+  if constexpr (kUncappedSwitch)
+    if (const char* v = std::getenv("ORV_WRAITH_UNCAPPED")) return uncapped_value(v);
   return std::nullopt;
 }
 

@@ -16,6 +16,7 @@
 #include "mapview/mapview.hpp"
 #include "party/party.hpp"
 #include "pings/marks.hpp"
+#include "siege_war/brennisk.hpp"
 #include "player/under_cursor.hpp"
 #include "ui/art.hpp"
 #include "ui/components.hpp"
@@ -23,7 +24,6 @@
 #include "ui/panes.hpp"
 #include "ui/window_env.hpp"
 #include "world/terrain_map.hpp"
-#include "world/world_state.hpp"
 
 #include <fmt/format.h>
 
@@ -143,8 +143,8 @@ void draw_map_view(engine::World& world) {
     if (const auto* gm = world.get_resource<gm_map::GmPlayers>(); gm && gm->map == map)
       for (const gm_map::GmPlayer& g : gm->players)
         if (std::find(now.party.begin(), now.party.end(), g.name) == now.party.end()) now.listed.emplace_back(g.name, g.flags());
-    const auto* war = world.get_resource<world::WarLight>();
-    now.fortress_held = map == 34 && war && war->occupation != 0;
+    const auto* fortress = world.get_resource<brennisk::Brennisk>();
+    now.fortress_held = map == 34 && fortress && fortress->occupation != 0;
     now.small_close = small_close_box(world);
     now.touch_layout = now.small_close || map_touch_seen();
     const float t = world.resource<engine::Time>().elapsed_secs;

@@ -84,12 +84,12 @@ std::vector<std::uint8_t> generated_map_source(std::span<const std::uint8_t> att
   return out;
 }
 
-std::vector<MapMark> read_marks_file(std::span<const std::uint8_t> bytes) {
+std::vector<MapMark> read_marks_file(std::span<const std::uint8_t> bytes, const std::optional<bmd::XorKey>& key) {
   std::vector<MapMark> marks;
-  const std::optional<bmd::XorKey> key = bmd::data_xor_key_from_settings();
+  if (!key) return marks;
   for (std::size_t at = 0; at + kRecord <= bytes.size(); at += kRecord) {
     std::vector<std::uint8_t> rec(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.begin() + static_cast<std::ptrdiff_t>(at + kRecord));
-    if (key) bmd::xor3(rec, *key, 0);
+    bmd::xor3(rec, *key, 0);
     MapMark m;
     m.gate = rec[0] == 2;
     m.pos = {static_cast<float>(le32(rec, 4)) + 0.5f, static_cast<float>(le32(rec, 8)) + 0.5f};
@@ -172,7 +172,7 @@ void make_map_picture(engine::World& world) {
   if (generated) source = generated_map_source(terrain->terrain.attributes);
   engine::Handle<engine::Image> picture = map_image_asset(world, rotate_map_picture(source, side_w, side_h));
   const auto file = paths::resolve_data_file(paths::data_dir() / "Local" / "Eng" / "Minimap" / fmt::format("Minimap_World{}_eng.bmd", w));
-  std::vector<MapMark> marks = file.ok() ? read_marks_file(file.bytes) : std::vector<MapMark>{};
+  std::vector<MapMark> marks = file.ok() ? read_marks_file(file.bytes, bmd::data_xor_key_from_settings()) : std::vector<MapMark>{};
   ORV_LOG(info, kLog, "mapview: World{} {} ({} marks)", w, generated ? "generated" : "mini_map", marks.size());
   MiniMap& mini = world.resource_mut<MiniMap>();
   mini.picture = std::move(picture);

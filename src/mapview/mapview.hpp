@@ -1,7 +1,7 @@
 #pragma once
-// The map view's frame: Tab opens and closes the full map (the pane "map") and keeps every other
-// key from the game while it is up; a one-line label names the marker under the pointer, or the
-// close button while it is hovered. The map view's drawing, markers and pings join this module.
+// The map view: Tab opens and closes the full map (the pane "map") and keeps every other key from
+// the game while it is up; the map's picture, overlay, marks, drawing, input and markers; a
+// one-line label names the marker under the pointer, or the close button while it is hovered.
 #include "engine/core/app.hpp"
 #include "mapview/map_state.hpp"
 
@@ -32,7 +32,8 @@ struct MapKeys {
 void map_tab_toggle(engine::World& world);
 void map_hover_label(engine::World& world);
 
-// Adds the two systems, each frame in the world screen. The map view's own drawing joins this plugin.
+// Adds the Tab toggle (early, after the input) and the map's systems, each frame in the world
+// screen, and forgets the served marks on leaving it.
 struct MapViewPlugin {
   void build(engine::App& app);
 };

@@ -5,7 +5,9 @@
 #include "hud/bar_readouts.hpp"
 #include "i18n/text_table.hpp"
 #include "net/server_address.hpp"
+#include "settings/settings.hpp"
 #include "shell/content.hpp"
+#include "shell/utf8.hpp"
 #include "ui/panes.hpp"
 #include "web/web_jobs.hpp"
 #include "web/lookup.hpp"
@@ -19,9 +21,6 @@
 namespace orv::mapview {
 namespace {
 
-// Marks of content this service does not run.
-constexpr std::array<std::string_view, 8> kNotRun = {"Vhoskar Gatekeeper", "Brennisk Herald", "Tulvarach Entrance", "Crown Keeper",
-                                                     "Siege Master",       "Event Chips Dealer", "Lugard Gate",  "Castle Steward"};
 constexpr std::array<std::uint16_t, 6> kTier3Maps = {51, 56, 57, 58, 62, 63};
 
 template <class T>
@@ -31,6 +30,21 @@ std::optional<T> number(std::string_view s) {
   const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
   if (s.empty() || ec != std::errc{} || end != s.data() + s.size()) return std::nullopt;
   return v;
+}
+
+// A name from the web front as a map label: control characters dropped (they would steer the
+// label's layout) and at most kLabelChars characters. `cleaned` tells whether it had to change.
+constexpr std::size_t kLabelChars = 64;
+std::string label_text(std::string_view raw, bool& cleaned) {
+  std::u32string kept;
+  for (char32_t c : shell::to_chars(raw)) {
+    if (c < 0x20 || (c >= 0x7F && c < 0xA0)) continue;
+    kept.push_back(c);
+  }
+  if (kept.size() > kLabelChars) kept.resize(kLabelChars);
+  std::string out = shell::to_utf8(kept);
+  cleaned = out != raw;
+  return out;
 }
 
 std::vector<std::string_view> split(std::string_view s, char c) {
@@ -43,10 +57,18 @@ std::vector<std::string_view> split(std::string_view s, char c) {
   }
 }
 
+// Marks of content this service does not run: the setting's names, "; " between them.
+bool not_run(std::string_view name) {
+  for (std::string_view listed : split(settings::value("mapview.served_marks_not_run"), ';'))
+    if (shell::trim_white_space(listed) == name && !name.empty()) return true;
+  return false;
+}
+
 }  // namespace
 
 std::vector<MapMark> parse_served_marks(std::string_view text, bool tier3) {
   std::vector<MapMark> marks;
+  std::size_t cleaned = 0;
   for (std::string_view line : split(text, '\n')) {
     if (line.ends_with('\r')) line.remove_suffix(1);
     const std::vector<std::string_view> f = split(line, '\t');
@@ -55,20 +77,27 @@ std::vector<MapMark> parse_served_marks(std::string_view text, bool tier3) {
       const std::optional<std::uint16_t> target = number<std::uint16_t>(f[4]);
       if (target && !tier3 && std::find(kTier3Maps.begin(), kTier3Maps.end(), *target) != kTier3Maps.end()) continue;
       const std::string name = target ? hud::map_display_name(*target) : std::string();
-      m.name = !name.empty() ? i18n::fill_placeholders(i18n::tr("mapview.to_name"), {{"name", name}}) : std::string(f[1]);
+      bool changed = false;
+      m.name = !name.empty() ? i18n::fill_placeholders(i18n::tr("mapview.to_name"), {{"name", name}}) : label_text(f[1], changed);
       m.gate = true;
       m.target = target;
+      cleaned += changed ? 1 : 0;
     } else if (f.size() == 4 && f[0] == "npc") {
-      m.name = std::string(f[1]);
+      bool changed = false;
+      m.name = label_text(f[1], changed);
+      cleaned += changed ? 1 : 0;
     } else {
       continue;
     }
     const auto x = number<std::int32_t>(f[2]), y = number<std::int32_t>(f[3]);
     if (!x || !y) continue;
-    if (std::find(kNotRun.begin(), kNotRun.end(), m.name) != kNotRun.end()) continue;
+    if (not_run(m.name)) continue;
     m.pos = {static_cast<float>(*x) + 0.5f, static_cast<float>(*y) + 0.5f};
     marks.push_back(std::move(m));
   }
+  if (cleaned != 0)
+    ORV_LOG(warn, kLog, "mapview: {} served names held control characters or ran past {} characters; shown cleaned", cleaned,
+            kLabelChars);
   return marks;
 }
 

@@ -1,6 +1,7 @@
 #include "pings/world_marks.hpp"
 
 #include "assets/asset_context.hpp"
+#include "assets/model_inputs.hpp"
 #include "assets/textures.hpp"
 #include "engine/asset/assets.hpp"
 #include "engine/core/commands.hpp"
@@ -172,10 +173,12 @@ void draw_world_marks(engine::World& world) {
   }
   if (!map || visible.empty()) return;
 
+  // The camera's turn as the marks' parent, the map root, sees it: the sparkle faces the camera.
   std::optional<glm::quat> camera_turn;
   std::optional<engine::Entity> camera = player::main_camera(world);
   if (camera)
-    if (const auto* t = world.get<engine::Transform>(*camera)) camera_turn = t->rotation;
+    if (const auto* g = world.get<engine::GlobalTransform>(*camera))
+      camera_turn = world::turn_under_map_root(world, assets::rotation_of(g->matrix));
   const GroundHeight height = [&](float x, float y) { return player::ground_height(world, x, y); };
   const auto metrics = ui::primary_window_metrics(world);
   const float ui_scale = ui::primary_canvas_fit(world).scale;

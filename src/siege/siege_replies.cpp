@@ -201,12 +201,16 @@ void apply(engine::World& world, const SiegeReply& r) {
     s.pending_rate2 = x->rate2;
   } else if (const auto* x = std::get_if<reply::TaxChange>(&r)) {
     if (x->result != 1) return;
+    // The rates need the tax info; the Tulvarach fee needs only the entry settings (its window
+    // never asks for the taxes).
     const Siege& seen = world.resource<Siege>();
-    if (!seen.taxes) return;
+    const bool rate = (x->kind == 1 || x->kind == 2) && seen.taxes;
+    const bool fee = x->kind == 3 && seen.hunt;
+    if (!rate && !fee) return;
     Siege& s = world.resource_mut<Siege>();
     if (x->kind == 1) s.taxes->rate1 = static_cast<std::uint8_t>(x->value);
     else if (x->kind == 2) s.taxes->rate2 = static_cast<std::uint8_t>(x->value);
-    else if (x->kind == 3 && s.hunt) s.hunt->price = s.hunt->fee = x->value;
+    else s.hunt->price = s.hunt->fee = x->value;
   } else if (const auto* x = std::get_if<reply::Withdraw>(&r)) {
     if (x->result == 1 && world.resource<Siege>().taxes) world.resource_mut<Siege>().taxes->treasury = x->treasury;
   } else if (const auto* x = std::get_if<reply::HuntPublic>(&r)) {

@@ -38,6 +38,7 @@ using siege::kLog;
 
 constexpr std::string_view kMapPicture = "../World31/map1.OZJ";
 constexpr float kMapX = 511.0f, kMapY = 262.0f;
+constexpr float kClockTextSize = 14.0f;  // the battle time, larger than the frame's other texts
 
 std::pair<int, int> hero_tile(engine::World& world) {
   for (auto [e, hero] : world.query<const player::Player>()) return {hero.tile.first, hero.tile.second};
@@ -104,12 +105,15 @@ void draw(engine::World& world, ui::Painter& p, float now, long q) {
     const double remaining = std::max(0.0, war.time_left->minutes + (static_cast<double>(war.time_left->at) - now) / 60.0);
     const auto m = static_cast<std::uint64_t>(remaining);
     const bool colon = static_cast<long>(std::floor(2.0 * now)) % 2 == 0;
-    p.text(fmt::format("{}{}{:02}", m / 60, colon ? ":" : " ", m % 60), {506.0f, 402.0f, 134.0f}, white, ui::Justify::Centre, 8);
+    const engine::Entity clock =
+        p.text(fmt::format("{}{}{:02}", m / 60, colon ? ":" : " ", m % 60), {506.0f, 402.0f, 134.0f}, white, ui::Justify::Centre, 8);
+    p.commands.entity(clock).insert(canvas::CanvasText{kClockTextSize});
   }
   const std::uint8_t side = our_side(world);
   const auto* buffs = world.get_resource<effects::Buffs>();
   std::vector<std::pair<std::pair<int, int>, engine::Color>> dots;
   for (auto [e, a] : world.query<const actors::Actor>()) {
+    if (a.dying) continue;  // leaving the view
     const auto at = map_point(a.tile.first, a.tile.second, war.zoom, scroll);
     if (!at) continue;
     engine::Color colour = ui::rgb255(255, 60, 40);

@@ -194,7 +194,7 @@ void animate_gates(engine::World& world) {
   };
   std::vector<Change> changes;
   for (auto [e, actor, t] : world.query<const actors::Actor, const engine::Transform>()) {
-    if (!actor.is_monster() || actor.class_number != kGateClass) continue;
+    if (!actor.is_monster() || actor.class_number != kGateClass || actor.dying) continue;
     std::uint8_t state = 0;
     if (const auto it = war.gates.find(actor.index); it != war.gates.end()) {
       state = it->second;

@@ -122,7 +122,10 @@ std::optional<std::vector<std::uint8_t>> walk_map_grid(std::span<const std::uint
   return std::vector<std::uint8_t>(file.begin() + kWalkHead, file.begin() + kWalkHead + kCells);
 }
 
-std::filesystem::path maps_dir() { return paths::data_dir() / "maps"; }
+std::filesystem::path maps_dir() {
+  if (const std::optional<std::filesystem::path> bundle = paths::bundle_dir()) return *bundle / "maps";
+  return paths::user_dir() / "maps";
+}
 
 bool load_walk_map_override(orv::terrain::Terrain& terrain, const std::filesystem::path& path) {
   const auto file = paths::resolve_data_file(path);

@@ -74,7 +74,8 @@ std::size_t raise_marked_tiles(orv::terrain::Terrain& terrain);
 // The server's walk map: the 65,536 bytes after the 3-byte head, when the file holds more than
 // 65,538 bytes.
 std::optional<std::vector<std::uint8_t>> walk_map_grid(std::span<const std::uint8_t> file);
-// "maps" under the game-data folder.
+// The folder of the server's walk maps: "maps" in the install folder when there is one, else in
+// the per-user folder. Never created here.
 std::filesystem::path maps_dir();
 // Replaces the terrain's attribute grid with the walk map at the path when it holds a full grid.
 bool load_walk_map_override(orv::terrain::Terrain& terrain, const std::filesystem::path& path);

@@ -203,12 +203,9 @@ void war_light_events(engine::World& world) {
     const auto* raw = std::get_if<net::Raw>(&ev);
     if (raw == nullptr || raw->bytes.size() < 5 || raw->bytes[0] != 0xC1) continue;
     const auto& b = raw->bytes;
-    WarLight next = war;
-    if (b[2] == 0xB2 && b[3] == 0x17) next.siege = b[4] != 0;
-    else if (b[2] == 0xBD && b[3] == 0x00) next.occupation = b[4];
-    else continue;
-    if (next.siege == war.siege && next.occupation == war.occupation) continue;
-    war = next;
+    // The castle siege half is the siege war's: its one reading of the battle packet sets it.
+    if (b[2] != 0xBD || b[3] != 0x00 || b[4] == war.occupation) continue;
+    war.occupation = b[4];
     ORV_LOG(info, "orv_client::world", "world: Brennisk occupation {}, castle siege {}", war.occupation,
             war.siege ? "on" : "off");
   }

@@ -78,4 +78,10 @@ engine::Transform map_to_world(engine::World& world, const engine::Transform& in
   return placed;
 }
 
+glm::quat turn_under_map_root(engine::World& world, const glm::quat& world_turn) {
+  if (const auto* map = world.get_resource<TerrainMap>(); map && world.alive(map->root))
+    if (const auto* root = world.get<engine::Transform>(map->root)) return glm::inverse(root->rotation) * world_turn;
+  return world_turn;
+}
+
 }  // namespace orv::world

@@ -10,6 +10,7 @@
 #include "world/object_lights.hpp"
 #include "world/seats.hpp"
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
 #include <cstdint>
@@ -57,5 +58,8 @@ glm::vec3 terrain_light_at(const TerrainMap& map, float x, float y);
 // root's placement, as a camera placed over the map needs it (the camera is no child of the map);
 // unchanged while no map with a placed root stands.
 engine::Transform map_to_world(engine::World& world, const engine::Transform& in_map);
+// The other way for a rotation: a turn seen in the world (a camera's, for a quad that faces it) as
+// the rotation of a direct child of the map root; unchanged while no map with a placed root stands.
+glm::quat turn_under_map_root(engine::World& world, const glm::quat& world_turn);
 
 }  // namespace orv::world

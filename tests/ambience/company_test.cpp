@@ -2,7 +2,12 @@
 // guardian figures with their halos, lightning, the sea monster and the drifting sandstorm.
 #include "actors/actor.hpp"
 #include "ambience_rig.hpp"
+#include "safe/safe_area.hpp"
 #include "world/frame_lights.hpp"
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/constants.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 namespace {
 
@@ -106,6 +111,44 @@ TEST(Guardians, FollowTheirWearerWithAHaloAndLeaveWithTheItem) {
   EXPECT_FALSE(t.world().alive(pet.halo)) << "the halo goes with its figure";
 }
 
+// The client turns the map root from the map's z-up frame into the engine's y-up one; the halo
+// must face the camera in the scene, not in the map's frame.
+TEST(Guardians, TheHaloFacesTheCameraThroughTheTurnedMapRootAndFlickersPaleGreen) {
+  Company t;
+  const glm::quat root_turn = glm::angleAxis(-glm::half_pi<float>(), glm::vec3(1, 0, 0));
+  t.world().get_mut<engine::Transform>(t.root)->rotation = root_turn;
+  const glm::quat eye = glm::angleAxis(0.4f, glm::vec3(0, 1, 0)) * glm::angleAxis(-0.7f, glm::vec3(1, 0, 0));
+  engine::Transform camera = *t.world().get<engine::Transform>(t.camera);
+  camera.rotation = eye;
+  *t.world().get_mut<engine::Transform>(t.camera) = camera;
+  *t.world().get_mut<engine::GlobalTransform>(t.camera) = engine::GlobalTransform{camera.matrix()};
+  t.enter(3, 4);
+  t.world().get_mut<orv::player::Player>(t.hero)->worn[8] = orv::player::WornSlot{0, 13, 0, 0, 0};
+  t.frame();  // the figure and its halo are made
+  const auto figures = t.all<Pet>();
+  ASSERT_EQ(figures.size(), 1u);
+  const auto& [figure, pet] = figures[0];
+  const auto& materials = t.world().resource<engine::Assets<engine::StandardMaterial>>();
+  for (int i = 0; i < 40; ++i) {
+    t.frame();  // the figure wanders and turns: the halo turns back toward the camera each frame
+    const glm::quat in_scene =
+        root_turn * t.world().get<engine::Transform>(figure)->rotation * t.world().get<engine::Transform>(pet.halo)->rotation;
+    for (const glm::vec3 axis : {glm::vec3(1, 0, 0), glm::vec3(0, 0, 1)}) {
+      const glm::vec3 got = in_scene * axis, want = eye * axis;
+      ASSERT_NEAR(glm::dot(got, want), 1.0f, 1e-4f) << "frame " << i << ": the halo turned away from the camera";
+    }
+    const auto* handle = t.world().get<engine::MeshMaterial3d<engine::StandardMaterial>>(pet.halo);
+    ASSERT_NE(handle, nullptr);
+    const engine::Color c = materials.get(handle->material)->base_color;
+    const float f = c.r / 0.5f;
+    ASSERT_GE(f, 0.7f - 1e-5f);
+    ASSERT_LE(f, 1.0f + 1e-5f);
+    ASSERT_NEAR(c.g, 0.8f * f, 1e-5f);
+    ASSERT_NEAR(c.b, 0.6f * f, 1e-5f);
+    ASSERT_EQ(c.a, 1.0f);
+  }
+}
+
 TEST(EventMaps, LightningFlashesOnOmbrathAndThundersOnlyEnhanced) {
   for (bool enhanced : {true, false}) {
     Company t;
@@ -189,6 +232,34 @@ TEST(Sandstorm, FillsTheViewAndStaysPutInTheWorld) {
   EXPECT_EQ(sand_grains(720.0f), 1.5f);
   EXPECT_EQ(sand_grains(400.0f), 1.0f);
   EXPECT_EQ(sand_grains(std::nanf("")), 1.0f);
+}
+
+// Only the fine layer's repeats follow the interface's height; upright, that is the top view's.
+TEST(Sandstorm, TheFineGrainsFollowTheInterfaceHeightAndUprightTheTopViews) {
+  Company t;
+  auto& size = t.world().get_mut<engine::Window>(t.window)->resolution;
+  size.physical_width = 720;
+  size.physical_height = 1280;
+  t.enter(8, 9);
+  t.frame();
+  // The layer's texture repeats as drawn, over the repeats it was made with.
+  const auto grains = [&](bool second) {
+    for (auto [e, sand, mat] : t.world().query<const Sand, const engine::MeshMaterial3d<engine::StandardMaterial>>())
+      if (sand.second == second) {
+        const glm::mat2& m = t.world().resource<engine::Assets<engine::StandardMaterial>>().get(mat.material)->uv_transform.matrix;
+        return glm::vec2(m[0][0] / sand.uv_repeat.x, m[1][1] / sand.uv_repeat.y);
+      }
+    ADD_FAILURE() << "no layer";
+    return glm::vec2(0.0f);
+  };
+  EXPECT_NEAR(grains(true).x, 1280.0f / 480.0f, 1e-5f) << "1280 high: the fine grains repeat 2.67 times as often";
+  EXPECT_NEAR(grains(true).y, 1280.0f / 480.0f, 1e-5f);
+  EXPECT_NEAR(grains(false).x, 1.0f, 1e-5f) << "the coarse layer keeps its repeats";
+
+  orv::safe::set_portrait_layout(true);  // 720 wide: a top view of 405
+  t.frame();
+  orv::safe::set_portrait_layout(false);
+  EXPECT_NEAR(grains(true).x, 1.0f, 1e-5f) << "the top view is under 480 high: no more grains than a small window's";
 }
 
 }  // namespace

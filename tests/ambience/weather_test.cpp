@@ -79,7 +79,8 @@ TEST(Rain, DensityRules) {
     EXPECT_GE(gust_density(1'800'000'000.0 + d), 0.5f);
     EXPECT_LE(gust_density(1'800'000'000.0 + d), 1.0f);
   }
-  EXPECT_EQ(gust_density(1'800'000'123.5), gust_density(1'800'000'123.5)) << "the same on every client";
+  // Only the second of the UTC day counts: every client at that moment, on any day, has the same.
+  EXPECT_EQ(gust_density(1'800'000'123.5), gust_density(1'800'000'123.5 + 3 * 86400.0)) << "the same on every client";
 }
 
 TEST(Rain, FortressWeatherFollowsTheForcedMode) {

@@ -388,13 +388,15 @@ TEST(BrenniskActors, AMonstersSkillPlaysItsActionTurnedToTheTarget) {
 }
 
 TEST(BrenniskAltars, WalkMapFollowsTheOccupationAndAMissingFileIsTriedOnce) {
-  const std::filesystem::path data = std::filesystem::path(::testing::TempDir()) / "orv_brennisk_data";
-  std::filesystem::create_directories(data / "maps");
+  // The walk maps lie in the per-user folder's "maps" (no install folder here).
+  const std::filesystem::path home = std::filesystem::path(::testing::TempDir()) / "orv_brennisk_user";
+  const std::filesystem::path maps = home / "orv-client" / "maps";
+  std::filesystem::create_directories(maps);
   std::vector<char> file(3 + 65536 + 1, 0);
   file[3 + 5 + 256 * 7] = 4;
-  std::ofstream(data / "maps" / "Terrain35_OCCUPIED.att", std::ios::binary).write(file.data(), file.size());
-  std::filesystem::remove(data / "maps" / "Terrain35_WAR.att");
-  setenv("ORV_DATA", data.c_str(), 1);
+  std::ofstream(maps / "Terrain35_OCCUPIED.att", std::ios::binary).write(file.data(), file.size());
+  std::filesystem::remove(maps / "Terrain35_WAR.att");
+  setenv("XDG_DATA_HOME", home.c_str(), 1);
 
   Rig r;
   r.raw({0xC1, 0x06, 0xBD, 0x00, 2, 2});
@@ -403,7 +405,7 @@ TEST(BrenniskAltars, WalkMapFollowsTheOccupationAndAMissingFileIsTriedOnce) {
   EXPECT_EQ(grid[5 + 256 * 7], 0) << "a missing file leaves the grid";
   r.raw({0xC1, 0x06, 0xBD, 0x00, 1, 2});
   EXPECT_EQ(r.world().resource<orv::world::TerrainMap>().terrain.attributes[5 + 256 * 7], 4);
-  unsetenv("ORV_DATA");
+  unsetenv("XDG_DATA_HOME");
 }
 
 }  // namespace

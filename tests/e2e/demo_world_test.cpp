@@ -10,6 +10,7 @@
 // machine is slow: every wait is for an event (a log line, a packet, the dump) with a generous
 // limit, and walks and clicks are made again as a player would make them.
 #include "engine/os/process.hpp"
+#include "fixtures/demo_data.hpp"
 #include "net/net_test_support.hpp"
 #include "scripted_world.hpp"
 
@@ -344,6 +345,9 @@ struct DemoRun {
     quiet.out = engine::os::Stdio::null;
     auto maker = engine::os::spawn({ORV_FIXTURES_PATH, "--demo", run.data.string()}, quiet);
     if (!maker.ok() || !maker.value->wait().value->success()) return ::testing::AssertionFailure() << "no demo data";
+    // As scripts/run does: the demo server's walk maps in the client's per-user folder.
+    if (!orv::fixtures::link_demo_walk_maps(run.data, run.home / "user" / "orv-client" / "maps"))
+      return ::testing::AssertionFailure() << "no link to the demo's walk maps";
   }
   if (auto started = start_demo_server(run); !started) return started;
 

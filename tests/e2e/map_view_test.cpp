@@ -1,7 +1,8 @@
 // The full map and the party's pings on the real program: Tab opens the map with the NPC and gate
 // marks the web front serves, their icons, the frame and the hero's place, and asks for the party list while open; a
-// Ctrl+click on it pings, and the ping leaves as a party chat line; Rowan's ping arrives as his
-// chat line and shows on the ground, his far pin as an arrow at the screen's edge.
+// Ctrl+click on it pings, and the ping leaves as a party chat line; an Alt+click on the ground
+// pings too; Rowan's ping arrives as his chat line and shows on the ground, his far pin as an
+// arrow at the screen's edge.
 #include "scripted_world.hpp"
 
 #include <gtest/gtest.h>
@@ -56,6 +57,22 @@ TEST(MapView, TheMapShowsTheServedMarksAndThePartysPingsTravel) {
   EXPECT_TRUE(orv::e2e::wait_recorded(w.record, orv::e2e::chat_packet_hex(0x00, "Hero", "~" + sent[1].str())));
   orv::e2e::send_input(w.input, "key Tab\n");
   std::this_thread::sleep_for(2500ms);  // past the hero's one line a second and the map's close
+
+  // Alt+click on the ground: a ping on the tile under the pointer, shown on the ground and told
+  // to the party; the hero does not walk there.
+  orv::e2e::send_input(w.input, "press AltLeft\n");
+  std::this_thread::sleep_for(200ms);
+  orv::e2e::click_at(w, 330, 300);
+  orv::e2e::send_input(w.input, "release AltLeft\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "pings: alt+click on the ground at ["));
+  ASSERT_TRUE(orv::e2e::printed(w, "pings: drawing ping of Hero at"));
+  std::smatch alt;
+  const std::string alt_log = w.client.log;
+  ASSERT_TRUE(std::regex_search(alt_log, alt, std::regex(R"(pings: alt\+click on the ground at \[(\d+), (\d+)\])")));
+  EXPECT_TRUE(orv::e2e::wait_recorded(
+      w.record, orv::e2e::chat_packet_hex(0x00, "Hero", "~[ping:0:" + alt[1].str() + ":" + alt[2].str() + "]")));
+  EXPECT_TRUE(orv::e2e::printed(w, "player: alt held: the ground click does not walk"));
+  std::this_thread::sleep_for(1200ms);  // past the hero's one line a second
 
   orv::e2e::open_gate(w.gate, "ping");
   ASSERT_TRUE(orv::e2e::printed(w, "pings: received [ping:0:129:119] from Rowan"));

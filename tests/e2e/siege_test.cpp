@@ -25,7 +25,6 @@ bool make_siege_field(const fs::path& data) {
     fs::copy_file(entry.path(), to / name, fs::copy_options::overwrite_existing, ec);
     if (ec) return false;
   }
-  if (fs::exists(data / "maps" / "Terrain1.att")) fs::copy_file(data / "maps" / "Terrain1.att", data / "maps" / "Terrain31.att", ec);
   fs::copy_file(from / "TileGrass01.OZJ", to / "map1.OZJ", fs::copy_options::overwrite_existing, ec);
   if (ec) return false;
   fs::copy_file(data / "Monster" / "Monster01.bmd", data / "Monster" / "Monster74.bmd", fs::copy_options::overwrite_existing, ec);

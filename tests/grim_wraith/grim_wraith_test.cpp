@@ -36,11 +36,14 @@ struct Rig {
   }
   engine::World& world() { return app.world(); }
   float now() { return world().resource<engine::Time>().elapsed_secs; }
-  void monster(std::uint16_t id, float x, float y) {
+  // A plain monster; an NPC is the same monster-kind actor drawn with its name box.
+  void monster(std::uint16_t id, float x, float y, bool plain = true) {
     orv::actors::Actor a;
     a.index = id;
+    a.plain_monster = plain;
     world().spawn(std::move(a), engine::Transform::from_translation({x, y, 0.0f}));
   }
+  void npc(std::uint16_t id, float x, float y) { monster(id, x, y, false); }
   void cast() {
     world().write(orv::net::NetEvent{orv::net::SkillUsed{9, 512, 0}});
     app.update();
@@ -77,6 +80,13 @@ TEST(GrimWraith, PacketsGoOnlyWithinEightSecondsAndFivePerCast) {
   r.world().write(orv::siege_war::SpiritScan{engine::Entity{}, {10000.0f, 10000.0f, 0.0f}});  // not the hero's spirits
   r.app.update();
   EXPECT_TRUE(r.packets().empty());
+
+  // Sweeps over NPCs alone send nothing and leave the cast's five packets to the monsters.
+  r.npc(3, 20000.0f, 20000.0f);
+  for (int i = 0; i < 5; ++i) r.scan(20000.0f, 20000.0f);
+  EXPECT_TRUE(r.packets().empty()) << "NPCs are never hit";
+  for (int i = 0; i < 5; ++i) r.scan(10000.0f, 10000.0f);
+  EXPECT_EQ(r.packets().size(), 5u) << "the budget untouched by the NPC sweeps";
 }
 
 TEST(GrimWraith, FiveLowestIdsWithinReachInOnePacket) {
@@ -84,6 +94,7 @@ TEST(GrimWraith, FiveLowestIdsWithinReachInOnePacket) {
   for (std::uint16_t id : {70, 20, 60, 10, 50, 40, 30}) r.monster(id, 10000.0f + id, 10000.0f);
   r.monster(5, 10150.0f, 10000.0f);  // exactly 150 units: a target
   r.monster(6, 10150.5f, 10000.0f);  // just beyond
+  for (std::uint16_t id : {1, 2, 4}) r.npc(id, 10000.0f, 10000.0f);  // lower ids, right on the spot
   r.cast();
   r.scan(10000.0f, 10000.0f);
   const auto sent = r.packets();
@@ -93,11 +104,13 @@ TEST(GrimWraith, FiveLowestIdsWithinReachInOnePacket) {
   EXPECT_EQ(hit_packet({-30.0f, 25650.0f}, {1})[6], 255);
 }
 
+// Developer and test builds (Debug) carry the switch; the others must not read it.
 TEST(GrimWraith, TheDeveloperSwitchRepeatsPacketsOnlyForAByte) {
   struct Case { const char* text; std::optional<std::uint8_t> value; };
   for (const Case& c : {Case{"+3", 3}, {"0", 0}, {"255", 255}, {"300", std::nullopt}, {"-1", std::nullopt},
                         {"", std::nullopt}, {"2x", std::nullopt}, {"+", std::nullopt}})
     EXPECT_EQ(uncapped_value(c.text), c.value) << c.text;
+  if (!kUncappedSwitch) GTEST_SKIP() << "this build has no developer switch";
 
   Rig r;
   r.monster(30, 10050.0f, 10000.0f);
@@ -106,6 +119,17 @@ TEST(GrimWraith, TheDeveloperSwitchRepeatsPacketsOnlyForAByte) {
   unsetenv("ORV_WRAITH_UNCAPPED");
   EXPECT_EQ(r.packets().size(), 3u);
   EXPECT_EQ(r.world().resource<Budget>().packets, 3);
+}
+
+TEST(GrimWraith, APlayersBuildIgnoresTheDeveloperSwitch) {
+  if (kUncappedSwitch) GTEST_SKIP() << "this build carries the developer switch";
+  Rig r;
+  r.monster(30, 10050.0f, 10000.0f);
+  setenv("ORV_WRAITH_UNCAPPED", "+3", 1);
+  r.scan(10000.0f, 10000.0f);  // no cast confirmed
+  unsetenv("ORV_WRAITH_UNCAPPED");
+  EXPECT_TRUE(r.packets().empty()) << "the cap holds";
+  EXPECT_EQ(r.world().resource<Budget>().packets, 0);
 }
 
 }  // namespace

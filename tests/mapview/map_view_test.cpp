@@ -19,6 +19,7 @@
 #include "mapview/mapview.hpp"
 #include "mapview/served_marks.hpp"
 #include "orv/chain_cipher.hpp"
+#include "settings/settings.hpp"
 #include "party/party.hpp"
 #include "pings/marks.hpp"
 #include "pings/pings_plugin.hpp"
@@ -31,12 +32,14 @@
 #include "ui/window_env.hpp"
 #include "ui/toolkit_fixture.hpp"
 #include "world/terrain_map.hpp"
-#include "world/world_state.hpp"
+#include "siege_war/brennisk.hpp"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 namespace {
@@ -147,10 +150,11 @@ TEST(MapPicture, MarksFileRecords) {
   record(1, 131, 117, 0, "Merchant Hale");
   record(2, 140, 108, 45, "Entrance\xff");
   file.insert(file.end(), {1, 2, 3});  // 233 bytes: the partial record is ignored
-  const std::vector<MapMark> marks = read_marks_file(file);
+  const std::vector<MapMark> marks = read_marks_file(file, key);
   ASSERT_EQ(marks.size(), 2u);
   EXPECT_EQ(marks[0], (MapMark{"Merchant Hale", {131.5f, 117.5f}, std::nullopt, 0.0f, false}));
   EXPECT_EQ(marks[1], (MapMark{"Entrance\xEF\xBF\xBD", {140.5f, 108.5f}, std::nullopt, 45.0f, true}));
+  EXPECT_TRUE(read_marks_file(file, std::nullopt).empty()) << "without the key the scrambled records are refused, not read as plain";
 }
 
 TEST(ServedMarks, LinesRead) {
@@ -173,6 +177,28 @@ TEST(ServedMarks, LinesRead) {
   EXPECT_TRUE(tier3[0].gate);
   EXPECT_EQ(tier3[0].target, std::uint16_t{57});
   EXPECT_TRUE(parse_served_marks("", false).empty());
+
+  // A faulty front's names: control characters dropped, at most 64 characters kept.
+  const std::string long_name(70000, 'x');
+  const std::vector<MapMark> odd = parse_served_marks("npc\tHa\x1B[31mle\x07\t1\t2\nnpc\t" + long_name + "\t3\t4\n"
+                                                      "gate\tOld\xC2\x85 Gate\t5\t6\tx",
+                                                      false);
+  ASSERT_EQ(odd.size(), 3u);
+  EXPECT_EQ(odd[0].name, "Ha[31mle");
+  EXPECT_EQ(odd[1].name, std::string(64, 'x'));
+  EXPECT_EQ(odd[2].name, "Old Gate");
+
+  // The left-out names are a setting: a service that runs the siege names its own.
+  const std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "orv_mapview_settings.txt";
+  std::ofstream(file) << "mapview.served_marks_not_run = Merchant Hale; Lugard Gate\n";
+  ::setenv("ORV_SETTINGS", file.c_str(), 1);
+  settings::reload();
+  const std::vector<MapMark> own = parse_served_marks(answer, false);
+  ::unsetenv("ORV_SETTINGS");
+  settings::reload();
+  ASSERT_EQ(own.size(), 3u);
+  EXPECT_EQ(own[0].name, "Entrance");
+  EXPECT_EQ(own[1].name, "Siege Master");
 }
 
 TEST(TraceableName, OnlyPlainNames) {
@@ -308,12 +334,12 @@ TEST(MapMarkers, NpcsInViewAndPlayersWhereTheyStand) {
   map.record.map = 34;
   map.record.folder = 34;
   t.picture({{"Fortress Keeper", {228.5f, 48.5f}, std::nullopt, 0.0f, false}});
-  t.world().insert_resource(world::WarLight{false, 1});
+  t.world().init_resource<brennisk::Brennisk>().occupation = 1;
   t.frame();
   t.frame();
   EXPECT_FALSE(t.marker("Fortress Keeper"));
   EXPECT_TRUE(t.marker("Smith", MarkerKind::Npc));
-  t.world().resource_mut<world::WarLight>().occupation = 0;
+  t.world().resource_mut<brennisk::Brennisk>().occupation = 0;
   t.frame();
   EXPECT_TRUE(t.marker("Fortress Keeper"));
 }

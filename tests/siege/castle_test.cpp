@@ -259,6 +259,91 @@ TEST(SiegeRequests, TheTulvarachFeeStepsWithinItsBounds) {
   EXPECT_EQ(t.seen().hunt->fee, 0u);
 }
 
+// The entry settings answer: role, public, price, max and unit (little-endian).
+std::vector<std::uint8_t> hunt_packet(std::uint8_t role, bool is_public, std::uint32_t price, std::uint32_t max, std::uint32_t unit) {
+  std::vector<std::uint8_t> b{0xC1, 0x12, 0xB9, 0x03, role, static_cast<std::uint8_t>(is_public ? 1 : 0)};
+  for (std::uint32_t v : {price, max, unit})
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+  return b;
+}
+
+TEST(SiegeRequests, AnOutsiderPaysTheFeeToEnterTheTulvarachAndOthersEnterFree) {
+  SiegeRig t;
+  t.talk(0);
+  auto enter = [&] { return t.press<Ctl>([](const Ctl& c) { return std::holds_alternative<ctl::Enter>(c); }); };
+  auto box = [&] {
+    const std::string text = t.asks().queue.empty() ? "" : t.asks().queue.front().text;
+    t.asks().queue.clear();
+    return text;
+  };
+
+  t.raw(hunt_packet(1, true, 100, 250, 0));
+  t.frame();
+  t.world().resource_mut<orv::canvas::Stats>().pelk = 99;
+  ASSERT_TRUE(enter());
+  EXPECT_EQ(box(), "no entry\nshort of pelk");
+  EXPECT_TRUE(t.packets().empty()) << "no request the hero cannot pay";
+  t.world().resource_mut<orv::canvas::Stats>().pelk = 100;
+  ASSERT_TRUE(enter());
+  EXPECT_EQ(t.packets(), (Packets{{0xC1, 0x08, 0xB9, 0x05, 100, 0, 0, 0}})) << "the price, little-endian";
+
+  t.raw({0xC1, 0x05, 0xB9, 0x05, 0x00});  // refused: the server found the purse short
+  t.world().resource_mut<orv::canvas::Stats>().pelk = 20;
+  t.frame();
+  EXPECT_EQ(box(), "short of pelk");
+
+  t.raw(hunt_packet(1, false, 100, 250, 0));
+  t.frame();
+  EXPECT_FALSE(enter()) << "closed to outsiders: the button is inert";
+
+  t.raw(hunt_packet(2, false, 100, 250, 0));
+  t.frame();
+  ASSERT_TRUE(enter());
+  EXPECT_EQ(t.packets(), (Packets{{0xC1, 0x08, 0xB9, 0x05, 0, 0, 0, 0}})) << "free entry";
+
+  t.raw(hunt_packet(0, true, 100, 250, 0));
+  t.frame();
+  EXPECT_EQ(box(), "no entry") << "role 0 has no window";
+  EXPECT_EQ(t.seen().hunt->role, 2) << "and leaves the settings held";
+}
+
+TEST(SiegeRequests, TheCastleSideSetsTheTulvarachFeeAndItsConfirmationLandsWithoutTaxInfo) {
+  SiegeRig t;
+  t.talk(0);
+  t.raw(hunt_packet(3, false, 100, 250, 10));
+  t.frame();
+  ASSERT_FALSE(t.seen().taxes) << "the Tulvarach window never asks the taxes";
+  auto set_fee = [&] { return t.press<Ctl>([](const Ctl& c) { return std::holds_alternative<ctl::SetFee>(c); }); };
+  EXPECT_FALSE(set_fee()) << "the fee in effect needs no sending";
+
+  ASSERT_TRUE(t.press<Ctl>([](const Ctl& c) { return std::holds_alternative<ctl::Public>(c); }));
+  EXPECT_EQ(t.packets(), (Packets{{0xC1, 0x05, 0xB2, 0x1F, 0x01}}));
+  t.raw({0xC1, 0x06, 0xB2, 0x1F, 0x01, 0x01});
+  t.frame();
+  EXPECT_TRUE(t.seen().hunt->is_public);
+  t.raw({0xC1, 0x06, 0xB2, 0x1F, 0x02, 0x00});
+  t.frame();
+  ASSERT_EQ(t.asks().queue.size(), 1u);
+  EXPECT_EQ(t.asks().queue.front().text, "not now");
+  EXPECT_TRUE(t.seen().hunt->is_public) << "a refused switch keeps the flag";
+  t.asks().queue.clear();
+
+  ASSERT_TRUE(t.press<Ctl>([](const Ctl& c) { return std::holds_alternative<ctl::Fee>(c) && std::get<ctl::Fee>(c).step == 1; }));
+  EXPECT_EQ(t.seen().hunt->fee, 110u) << "one unit up";
+  ASSERT_TRUE(set_fee());
+  EXPECT_EQ(t.packets(), (Packets{{0xC1, 0x09, 0xB2, 0x09, 0x03, 0, 0, 0, 110}})) << "the fee, big-endian";
+
+  t.raw({0xC1, 0x0A, 0xB2, 0x09, 0x00, 0x03, 0, 0, 0, 110});  // refused
+  t.frame();
+  EXPECT_EQ(t.seen().hunt->price, 100u);
+  t.raw({0xC1, 0x0A, 0xB2, 0x09, 0x01, 0x03, 0, 0, 0, 110});
+  t.frame();
+  EXPECT_EQ(t.seen().hunt->price, 110u) << "the confirmed fee is the price now";
+  EXPECT_EQ(t.seen().hunt->fee, 110u);
+  EXPECT_FALSE(t.seen().taxes);
+  EXPECT_FALSE(set_fee()) << "nothing left to send";
+}
+
 TEST(SiegeTalk, ClosingTheLastWindowEndsTheTalkAndWalkingOffClosesThemAll) {
   SiegeRig t;
   t.talk(12);

@@ -10,8 +10,11 @@
 #include "canvas/canvas.hpp"
 #include "ui/components.hpp"
 #include "ui/painter.hpp"
+#include "engine/ui/image_node.hpp"
 #include "engine/ui/node.hpp"
+#include "engine/ui/text.hpp"
 #include "world/terrain_map.hpp"
+#include "world/world_state.hpp"
 
 #include <gtest/gtest.h>
 
@@ -76,15 +79,23 @@ TEST(SiegeWarPackets, OrdersGatesTimeAndTheBattlesEnd) {
 TEST(SiegeWarPackets, TheCrownFlagNeedsTheFieldAndLeavingTheWorldClearsEveryFlag) {
   SiegeRig t;
   on_map(t, 0);
+  t.world().init_resource<orv::world::WarLight>();
   t.raw({0xC1, 0x05, 0xB2, 0x17, 0x01});
   t.raw({0xC1, 0x05, 0xB2, 0x16, 0x00});
   t.frame();
   EXPECT_TRUE(sw::siege_battle());
+  EXPECT_TRUE(t.world().resource<orv::world::WarLight>().siege) << "the world's siege light follows the one reading";
   EXPECT_FALSE(sw::siege_on_field());
   EXPECT_FALSE(sw::crown_open()) << "off the siege field";
   on_map(t, 30);
   t.frame();
   EXPECT_TRUE(sw::crown_open());
+  t.raw({0xC3, 0x05, 0xB2, 0x17, 0x00});
+  t.frame();
+  EXPECT_FALSE(sw::siege_battle());
+  EXPECT_FALSE(t.world().resource<orv::world::WarLight>().siege);
+  t.raw({0xC1, 0x05, 0xB2, 0x17, 0x01});
+  t.frame();
   t.go(orv::screen::Screen::Select);
   EXPECT_FALSE(sw::siege_battle());
   EXPECT_FALSE(sw::siege_on_field());
@@ -185,8 +196,14 @@ TEST(SiegeWarFrame, TheBattleMapShowsNpcsGreen) {
   monster.index = 71;
   monster.plain_monster = true;
   monster.tile = {130, 128};
+  orv::actors::Actor leaving = monster;
+  leaving.index = 72;
+  leaving.tile = {130, 126};
+  leaving.dying = true;
   t.world().spawn(npc);
   t.world().spawn(monster);
+  t.world().spawn(leaving);
+  t.raw({0xC1, 0x06, 0xB2, 0x1E, 1, 5});  // 65 minutes left
   t.tap(engine::KeyCode::Tab);
   ASSERT_TRUE(t.panes().is_open(sw::kFramePane));
   t.frame();
@@ -203,6 +220,14 @@ TEST(SiegeWarFrame, TheBattleMapShowsNpcsGreen) {
   const auto same_hue = [](engine::Color a, engine::Color b) { return a.r == b.r && a.g == b.g && a.b == b.b; };
   EXPECT_TRUE(same_hue(*green, orv::ui::rgb255(80, 220, 80))) << "the NPC";
   EXPECT_TRUE(same_hue(*red, orv::ui::rgb255(255, 60, 40))) << "the monster";
+  EXPECT_FALSE(dot_at(64.0f, 58.0f)) << "an actor leaving the view has no dot";
+
+  // The time left, larger than the frame's other texts.
+  std::optional<float> clock;
+  for (auto [e, part, text, size] : t.world().query<const orv::ui::Part, const engine::Text, const orv::canvas::CanvasText>())
+    if (part.pane == sw::kFramePane && (text.text == "1:04" || text.text == "1 04")) clock = size.size;  // 64 and a bit
+  ASSERT_TRUE(clock) << "the time left is drawn";
+  EXPECT_EQ(*clock, 14.0f);
 }
 
 // An opened gate holds its open action after it has played (its standing rule would swing it
@@ -231,6 +256,14 @@ TEST(SiegeWarGates, AnOpenedGateStaysOpenUntilTheServerClosesIt) {
   EXPECT_FALSE(open.looping);
   for (int i = 0; i < 3; ++i) t.world().run_system(orv::actors::move_actors);
   EXPECT_EQ(t.world().get<orv::assets::Animated>(e)->action, 1u) << "the standing rule leaves an open gate open";
+
+  // A gate on its way out of view is left as it is.
+  gate.index = 43;
+  gate.dying = true;
+  const engine::Entity going = t.world().spawn(gate, model, engine::Transform::from_xyz(at.x, at.y, 0.0f));
+  t.raw({0xC1, 0x07, 0xB2, 0x13, 0x01, 0x00, 0x2B});
+  t.frame();
+  EXPECT_EQ(t.world().get<orv::assets::Animated>(going)->action, 2u) << "a leaving gate does not swing open";
 
   t.raw({0xC1, 0x07, 0xB2, 0x13, 0x00, 0x00, 0x2A});
   t.frame();
@@ -263,6 +296,69 @@ TEST(SiegeWarLever, TheLeverAsksTheOppositeOfTheGatesStateAndCloses) {
     EXPECT_EQ(t.packets(), (Packets{{0xC1, 0x03, 0x31}})) << "the window gone, the talk ends";
     EXPECT_FALSE(t.war_seen().gates.contains(0x0123) && !c.stored) << "the client changes no gate on its own";
   }
+}
+
+// The catapult's three targets (the picked one drawn from its third frame), the fire packet, and
+// the notices for a refused catapult and a miss.
+TEST(SiegeWarCatapult, APickedTargetArmsTheFireButtonAndTheServerAnswersInNotices) {
+  SiegeRig t;
+  t.world().resource_mut<orv::windows::Open>().talk = orv::windows::Open::Talk{"catapult", 131, 120};
+  t.raw({0xC1, 0x08, 0xB7, 0x00, 0x01, 0x02, 0x01, 0x05});  // granted, a round catapult, index 0x0105
+  t.frame();
+  ASSERT_TRUE(t.panes().is_open(sw::kCatapultPane));
+  t.frame();
+  const auto target_rows = [&](std::uint8_t n) -> std::optional<engine::ImageRect> {
+    for (auto [e, c, image] : t.world().query<const WarCtl, const engine::ImageNode>())
+      if (c.kind == WarCtl::Kind::Target && c.value == n) return image.rect;
+    return std::nullopt;
+  };
+  const std::optional<engine::ImageRect> plain = target_rows(2);
+  ASSERT_TRUE(plain);
+  EXPECT_EQ(plain->min.y, 0.0f) << "unpicked: the first frame";
+  EXPECT_FALSE(press_war(t, WarCtl::Kind::Fire)) << "no target, no fire button";
+
+  ASSERT_TRUE(press_war(t, WarCtl::Kind::Target, 2));
+  EXPECT_EQ(t.war_seen().catapult->target, 2);
+  const std::optional<engine::ImageRect> picked = target_rows(2);
+  ASSERT_TRUE(picked);
+  EXPECT_FLOAT_EQ(picked->min.y * 141.0f, picked->max.y * 94.0f) << "rows 94 to 141 of the 47-high button";
+  EXPECT_EQ(target_rows(1)->min.y, 0.0f);
+
+  ASSERT_TRUE(press_war(t, WarCtl::Kind::Fire));
+  EXPECT_EQ(t.packets(), (Packets{{0xC1, 0x07, 0xB7, 0x01, 0x01, 0x05, 0x02}})) << "index big-endian, then the target";
+  EXPECT_FALSE(t.panes().is_open(sw::kCatapultPane));
+  t.frame();
+  EXPECT_FALSE(t.war_seen().catapult);
+  EXPECT_EQ(t.packets(), (Packets{{0xC1, 0x03, 0x31}})) << "the window gone, the talk ends";
+
+  // A gate catapult: three 46 x 36 buttons in one row.
+  t.world().resource_mut<orv::windows::Open>().talk = orv::windows::Open::Talk{"catapult", 131, 120};
+  t.raw({0xC1, 0x08, 0xB7, 0x00, 0x01, 0x01, 0x01, 0x06});
+  t.frame();
+  t.frame();
+  std::vector<orv::canvas::Virt> gates;
+  for (auto [e, c, rect] : t.world().query<const WarCtl, const orv::canvas::Virt>())
+    if (c.kind == WarCtl::Kind::Target) gates.push_back(rect);
+  ASSERT_EQ(gates.size(), 3u);
+  for (const auto& r : gates) {
+    EXPECT_EQ(r.y0, 135.0f);
+    EXPECT_EQ(r.x1 - r.x0, 46.0f);
+    EXPECT_EQ(r.y1 - r.y0, 36.0f);
+  }
+
+  auto& log = t.world().resource_mut<orv::chat::ChatLog>();
+  log.notice_ring.clear();
+  t.raw({0xC1, 0x08, 0xB7, 0x00, 0x00, 0x02, 0x01, 0x07});  // refused
+  t.raw({0xC1, 0x0A, 0xB7, 0x01, 0x00, 0x01, 0x06, 0x01, 0x40, 0x50});  // a miss
+  t.raw({0xC1, 0x0A, 0xB7, 0x01, 0x01, 0x01, 0x06, 0x01, 0x40, 0x50});  // a hit: no notice
+  t.frame();
+  std::vector<std::string> notices;
+  for (const auto& n : t.world().resource<orv::chat::ChatLog>().notice_ring) {
+    notices.push_back(n.text);
+    EXPECT_EQ(n.colour, orv::ui::rgb255(255, 30, 0)) << n.text;
+  }
+  EXPECT_EQ(notices, (std::vector<std::string>{"no catapult for you", "the stone missed"}));
+  EXPECT_EQ(t.war_seen().catapult->index, 0x0106) << "a refusal keeps the catapult held";
 }
 
 TEST(SiegeGuildLookups, OnlyAMasterOfAHeadGuildLeads) {

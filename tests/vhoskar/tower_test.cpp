@@ -29,6 +29,7 @@ struct TowerFiles : ::testing::Test {
   void SetUp() override {
     fs::remove_all(dir);
     setenv("ORV_DATA", (dir / "Data").c_str(), 1);
+    setenv("XDG_DATA_HOME", (dir / "user").c_str(), 1);  // no walk maps of the server's
     const auto keys = *orv::terrain::terrain_keys_from_settings();
     std::vector<std::uint8_t> closed(65536, 0), open(65536, 0);
     closed[10] = 3;  // blocked by the closed tower, open in the open one
@@ -38,7 +39,10 @@ struct TowerFiles : ::testing::Test {
     write(dir / "Data/World40/EncTerrain40.att", orv::fixtures::attribute_file(closed, false, keys));
     write(dir / "Data/World40/EncTerrain401.att", orv::fixtures::attribute_file(open, false, keys));
   }
-  void TearDown() override { unsetenv("ORV_DATA"); }
+  void TearDown() override {
+    unsetenv("ORV_DATA");
+    unsetenv("XDG_DATA_HOME");
+  }
 };
 
 TEST_F(TowerFiles, OpenTowerMergesIntoTheWalkGridOnceOnTheTower) {
@@ -64,6 +68,13 @@ TEST_F(TowerFiles, OpenTowerMergesIntoTheWalkGridOnceOnTheTower) {
     else r.switch_to(39);
     EXPECT_EQ(r.world().resource<orv::world::TerrainMap>().terrain.attributes[10], 0x01) << by_packet;
   }
+
+  // Closed again: the server's walk map from the per-user folder's "maps" (no install folder).
+  std::vector<std::uint8_t> server(3 + 65536 + 1, 0);
+  server[3 + 10] = 0x04;
+  write(dir / "user/orv-client/maps/Terrain40.att", server);
+  r.raw({0xC1, 0x06, 0xD1, 0x03, 4, 0});
+  EXPECT_EQ(r.world().resource<orv::world::TerrainMap>().terrain.attributes[10], 0x04) << "the server's walls back";
 }
 
 TEST(VhoskarTower, NyratheRisesOnlyInItsStatesAndTheGroundFollows) {

@@ -103,6 +103,7 @@ class DemoData : public ::testing::Test {
   std::vector<std::string> written;
   void SetUp() override {
     written = orv::fixtures::write_demo_data(data.data(), *orv::terrain::terrain_keys_from_settings());
+    ASSERT_TRUE(orv::fixtures::link_demo_walk_maps(data.data(), data.maps())) << "the client reads the walk maps there";
   }
 };
 

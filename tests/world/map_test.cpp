@@ -240,6 +240,7 @@ class MapFiles : public ::testing::Test {
  protected:
   void SetUp() override {
     env.set("ORV_DATA", (dir / "Data").string()).set("ORV_OVERLAY", (dir / "Overlay").string());
+    env.set("XDG_DATA_HOME", (dir / "user").string()).unset("ORV_BUNDLE_DATA");
     keys = *orv::terrain::terrain_keys_from_settings();
   }
   // Map 30's folder 31: flat ground, a grey light map, a red siege light map of another size when
@@ -268,7 +269,7 @@ TEST_F(MapFiles, LoadWithTheSiegeLightWallsAndRaisedTiles) {
   write_map(true);
   std::vector<std::uint8_t> walls(kCells + 3, 0);
   walls[3 + 80] = 0x40;  // the server's walls replace the grid, then the marked tiles rise
-  write(dir / "Data/maps/Terrain31.att", walls);
+  write(dir / "user/orv-client/maps/Terrain31.att", walls);  // the per-user folder's: no install folder
   WorldLog log;
 
   const auto loaded = load_map_terrain(*map_record(30), kLightStem2);
@@ -296,13 +297,28 @@ TEST_F(MapFiles, MissingAlternativesFallBack) {
   EXPECT_NEAR(loaded.terrain->light[1000].x, 0.4f, 1e-6f) << "the 128 x 128 siege light is refused";
   const std::string folder = (dir / "Data/World31").string();
   EXPECT_TRUE(log.has("world: no TerrainLight2 in " + folder + "; TerrainLight stays"));
-  EXPECT_TRUE(log.has((dir / "Data/maps/Terrain31.att").string() +
+  EXPECT_TRUE(log.has((dir / "user/orv-client/maps/Terrain31.att").string() +
                       " missing (run server/fetch-maps.sh); walls may not match the server"));
   EXPECT_NEAR(relight_grid(*map_record(30), kLightStem2)[1000].x, 0.4f, 1e-6f) << "the plain light map";
   EXPECT_EQ(relight_grid(*map_record(31), kLightStem1)[1000], glm::vec3(1.0f)) << "no light map at all: white";
 
   EXPECT_FALSE(load_map_terrain(*map_record(0), kLightStem).terrain) << "no terrain files";
   EXPECT_EQ(load_map_terrain(*map_record(0), kLightStem).folder, dir / "Data/World1");
+}
+
+// The server's walk maps: the install folder's "maps" when there is an install folder, else the
+// per-user folder's; never the game-data folder's.
+TEST_F(MapFiles, TheWalkMapsLieInTheInstallFolderElseThePerUserFolder) {
+  EXPECT_EQ(maps_dir(), dir / "user/orv-client/maps");
+  std::vector<std::uint8_t> walls(kCells + 3, 0);
+  walls[3 + 5] = 4;
+  write(dir / "Data/maps/Terrain31.att", walls);
+  orv::terrain::Terrain terrain;
+  EXPECT_FALSE(load_walk_map_override(terrain, maps_dir() / "Terrain31.att")) << "the game-data folder's copy is not read";
+  fs::create_directories(dir / "bundle/Data");
+  env.set("ORV_BUNDLE_DATA", (dir / "bundle").string());
+  EXPECT_EQ(maps_dir(), dir / "bundle/maps");
+  EXPECT_FALSE(fs::exists(maps_dir())) << "not made by asking";
 }
 
 }  // namespace

@@ -364,27 +364,27 @@ TEST_F(WorldMap, WarLightRebuildsInPlaceWithTheSameHeights) {
   EXPECT_EQ(light_stem_for(30, WarLight{true, 0}), "TerrainLight2");
 }
 
-TEST_F(WorldMap, WarLightFollowsItsTwoPacketsAndIgnoresShortOnes) {
+// The occupation follows its packet; the castle siege half is set by the siege war's reading of
+// the battle packet, never by a second reading here.
+TEST_F(WorldMap, WarLightFollowsTheOccupationPacketAndIgnoresShortOnes) {
   WorldApp w;
   struct Step {
     std::vector<std::uint8_t> packet;
-    bool siege;
     std::uint8_t occupation;
     std::size_t lines;  // state lines logged so far
   };
   const Step steps[] = {
-      {{0xC1, 0x05, 0xB2, 0x17, 0x01}, true, 0, 1},
-      {{0xC1, 0x05, 0xB2, 0x17, 0x07}, true, 0, 1},  // still on: nothing new
-      {{0xC1, 0x04, 0xBD, 0x00}, true, 0, 1},        // too short to carry a state
-      {{0xC3, 0x05, 0xBD, 0x00, 0x02}, true, 0, 1},  // another head
-      {{0xC1, 0x05, 0xBD, 0x00, 0x02}, true, 2, 2},
-      {{0xC1, 0x05, 0xB2, 0x17, 0x00}, false, 2, 3},
+      {{0xC1, 0x05, 0xB2, 0x17, 0x01}, 0, 0},  // the battle packet: not the world's to read
+      {{0xC1, 0x04, 0xBD, 0x00}, 0, 0},        // too short to carry a state
+      {{0xC3, 0x05, 0xBD, 0x00, 0x02}, 0, 0},  // another head
+      {{0xC1, 0x05, 0xBD, 0x00, 0x02}, 2, 1},
+      {{0xC1, 0x05, 0xBD, 0x00, 0x02}, 2, 1},  // the same again: nothing new
   };
   for (const Step& s : steps) {
     w.world().write(orv::net::NetEvent{orv::net::Raw{s.packet}});
     w.app.update();
     const WarLight war = w.world().resource<WarLight>();
-    EXPECT_EQ(war.siege, s.siege);
+    EXPECT_FALSE(war.siege);
     EXPECT_EQ(war.occupation, s.occupation);
     EXPECT_EQ(log.count("world: Brennisk occupation"), s.lines);
   }

@@ -21,8 +21,8 @@ namespace fs = std::filesystem;
 
 struct DataFolder {
   fs::path dir;
-  std::string old_data;
-  bool had_old = false;
+  std::string old_data, old_user;
+  bool had_old = false, had_user = false;
   explicit DataFolder(const std::string& name) {
     dir = fs::temp_directory_path() / ("orv-world-" + name + "-" + std::to_string(::getpid()));
     fs::remove_all(dir);
@@ -31,16 +31,25 @@ struct DataFolder {
       old_data = v;
       had_old = true;
     }
+    if (const char* v = std::getenv("XDG_DATA_HOME")) {
+      old_user = v;
+      had_user = true;
+    }
     ::setenv("ORV_DATA", (dir / "Data").c_str(), 1);
     ::setenv("ORV_OVERLAY", (dir / "Overlay").c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (dir / "user").c_str(), 1);  // the per-user folder, with its walk maps
   }
   ~DataFolder() {
     if (had_old) ::setenv("ORV_DATA", old_data.c_str(), 1);
     else ::unsetenv("ORV_DATA");
+    if (had_user) ::setenv("XDG_DATA_HOME", old_user.c_str(), 1);
+    else ::unsetenv("XDG_DATA_HOME");
     ::unsetenv("ORV_OVERLAY");
     fs::remove_all(dir);
   }
   fs::path data() const { return dir / "Data"; }
+  // The client's walk-map folder while no install folder is given.
+  fs::path maps() const { return dir / "user" / "orv-client" / "maps"; }
   void write_map(const orv::fixtures::TestMapSpec& spec) {
     orv::fixtures::write_test_map(data(), spec, *orv::terrain::terrain_keys_from_settings());
   }
