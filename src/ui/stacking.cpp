@@ -23,7 +23,7 @@ struct NamedClass {
 };
 
 // Message boxes, menus, tips and the parts of windows drawn under names of their own.
-constexpr std::array<NamedClass, 22> kNamed = {{
+constexpr std::array<NamedClass, 25> kNamed = {{
     {"msgbox", Layer::Boxes, {}},
     {"system menu", Layer::Boxes, {}},
     {"cashshop_box", Layer::Boxes, {}},
@@ -37,6 +37,8 @@ constexpr std::array<NamedClass, 22> kNamed = {{
     {"ev_result", Layer::Boxes, {}},
     {"chat_banner", Layer::Boxes, {}},
     {"update_notice", Layer::Boxes, {}},
+    {"vhoskar_info", Layer::Boxes, {}},
+    {"vhoskar_result", Layer::Boxes, {}},
     {"item help", Layer::Tips, {}},
     {"help", Layer::Tips, {}},
     {"help chat", Layer::Tips, {}},
@@ -44,6 +46,7 @@ constexpr std::array<NamedClass, 22> kNamed = {{
     {"chat_strip", Layer::Windows, "chat_win"},
     {"chat_tray", Layer::Windows, "chat_win"},
     {"gm_body", Layer::Windows, "gm_con"},
+    {"bugreport_count", Layer::Windows, "bugreport"},
     {"sidebar strip", Layer::Interface, {}},
     {"party", Layer::Interface, {}},
 }};
