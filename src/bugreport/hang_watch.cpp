@@ -64,7 +64,7 @@ bool hang_check(std::uint64_t now_ms, std::uint64_t threshold_ms, bool threshold
   if (now_ms == 0 || now_ms <= t + threshold_ms) return false;
   hang_seen_at.store(t);
   write_run_marker("hung");
-  write_store_file("runlog.txt", captured_text());
+  write_store_file("runlog.txt", scrub_report_text(captured_text()));  // scrubbed while the run knows its account
   ORV_LOG(warn, kLog, "bugreport: no frame for {} s, a hang", threshold_ms / 1000);
   return true;
 }

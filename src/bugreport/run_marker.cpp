@@ -168,7 +168,9 @@ void run_marker_system(engine::World& world) {
   local.last_write = now;
   if (const std::uint64_t count = captured_line_count(); count != local.seen_lines) {
     local.seen_lines = count;
-    write_store_file("runlog.txt", captured_text());
+    // Scrubbed now, while this run knows its account: the next start, which reports the lost
+    // run, has not logged in yet.
+    write_store_file("runlog.txt", scrub_report_text(captured_text()));
   }
   write_run_marker("running");
 }

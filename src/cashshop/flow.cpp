@@ -4,6 +4,7 @@
 #include "cashshop/catalogue.hpp"
 #include "cashshop/item_boxes.hpp"
 #include "cashshop/protocol.hpp"
+#include "dev/acts_here.hpp"
 #include "engine/core/time.hpp"
 #include "engine/input/button_input.hpp"
 #include "engine/input/keys.hpp"
@@ -21,7 +22,6 @@
 #include "ui/chat_rooms.hpp"
 #include "ui/key_tests.hpp"
 #include "ui/panes.hpp"
-#include "web/front_request.hpp"
 #include "windows_core/open.hpp"
 #include "windows_core/records.hpp"
 #include "world/terrain_map.hpp"
@@ -149,13 +149,9 @@ struct WatchMemo {
 
 struct HookMemo {
   std::size_t step = 0;
-  bool took = false, used = false, refused = false;
+  bool took = false, used = false;
   std::optional<Product> chosen;
 };
-
-bool server_on_loopback(const net::Server* server) {
-  return server && server->state && web::is_loopback_host(server->state->host);
-}
 
 }  // namespace
 
@@ -270,12 +266,8 @@ void shop_test_hook(engine::World& world) {
   if (!seen || !seen->open || !seen->catalogue || !seen->wallets) return;
   HookMemo& memo = world.local<HookMemo>();
   const net::Server* server = server_of(world);
-  // It buys with no question asked: only ever against a server on this computer.
-  if (!server_on_loopback(server)) {
-    if (!memo.refused) ORV_LOG(info, kLog, "cashshop: ORV_SHOP refused: the server is not on this computer");
-    memo.refused = true;
-    return;
-  }
+  // It buys with no question asked.
+  if (!dev::acts_here(world, "ORV_SHOP")) return;
   const std::vector<std::string> items = shop_hook_items(*value);
   std::vector<std::string> buys;
   for (const std::string& i : items)

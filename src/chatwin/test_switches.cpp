@@ -6,6 +6,7 @@
 #include "chatwin/history_file.hpp"
 #include "chatwin/log_target.hpp"
 #include "chatwin/views.hpp"
+#include "dev/acts_here.hpp"
 #include "engine/core/time.hpp"
 #include "engine/log/log.hpp"
 #include "shell/switches.hpp"
@@ -78,7 +79,7 @@ void play_incoming_whispers(engine::World& world) {
 
 void play_outgoing_whispers(engine::World& world) {
   const auto value = shell::env_text("ORV_WHISPER");
-  if (!value) return;
+  if (!value || !dev::acts_here(world, "ORV_WHISPER")) return;
   const std::vector<ScriptedWhisper> script = parse_whisper_script(*value, 6.0f);
   std::size_t& next = world.local<std::size_t>();
   const float now = now_of(world);

@@ -1,6 +1,5 @@
 #include "dev/switches.hpp"
 
-#include "net/server_address.hpp"
 #include "shell/switches.hpp"
 #include "shell/text.hpp"
 
@@ -86,11 +85,6 @@ std::vector<std::string_view> words_of(std::string_view text) {
     if (i > start) out.push_back(text.substr(start, i - start));
   }
   return out;
-}
-
-bool server_is_local() {
-  static const bool local = net::is_local_host(net::parse_host_port(net::server_address()).host);
-  return local;
 }
 
 }  // namespace orv::dev

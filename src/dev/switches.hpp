@@ -33,8 +33,4 @@ std::vector<std::string_view> words_of(std::string_view text);
 // pictures read ORV_SHOTS as their count; none when unset or empty.
 std::optional<std::string> shots_folder();
 
-// Whether the game server this run talks to is this computer. The hooks that act on the hero or
-// write packets refuse to run for any other server.
-bool server_is_local();
-
 }  // namespace orv::dev

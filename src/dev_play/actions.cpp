@@ -3,6 +3,7 @@
 #include "actors/actor.hpp"
 #include "canvas/canvas.hpp"
 #include "chat/chat_log.hpp"
+#include "dev/acts_here.hpp"
 #include "dev/switches.hpp"
 #include "dev/tile_spec.hpp"
 #include "dev_play/hero_place.hpp"
@@ -30,16 +31,8 @@ std::string hero_name(engine::World& world) {
   return stats ? stats->name : std::string{};
 }
 
-// The hooks that speak, walk, buy or cast for the hero refuse any server but this computer's.
-bool allowed(bool& refused, const char* name) {
-  if (server_is_local()) return true;
-  if (!std::exchange(refused, true)) ORV_LOG(warn, kLog, "dev: {} acts for the hero only against a server on this computer", name);
-  return false;
-}
-
 struct Once {
   bool done = false;
-  bool refused = false;
 };
 
 }  // namespace
@@ -48,7 +41,7 @@ void say_once(engine::World& world) {
   const auto text = switch_text("ORV_SAY");
   if (!text) return;
   Once& once = world.local<Once>();
-  if (once.done || now_secs(world) <= 5.0f || hero_name(world).empty() || !allowed(once.refused, "ORV_SAY")) return;
+  if (once.done || now_secs(world) <= 5.0f || hero_name(world).empty() || !acts_here(world, "ORV_SAY")) return;
   once.done = true;
   ORV_LOG(info, kLog, "dev: ORV_SAY says {:?}", *text);
   world.write(chat::Said{*text, std::nullopt});
@@ -70,7 +63,7 @@ void talk_to_npc(engine::World& world) {
   if (switch_set("ORV_SAY") && now < 7.0f) return;
   const auto* server = world.get_resource<net::Server>();
   if (server && net::warp_requested_recently(*server)) return;
-  if (!allowed(once.refused, "ORV_TALK")) return;
+  if (!acts_here(world, "ORV_TALK")) return;
   const std::vector<std::string_view> wanted = split_at(*names, '|');
   for (auto [e, actor] : world.query<const actors::Actor>()) {
     if (std::ranges::find(wanted, actor.name) == wanted.end()) continue;
@@ -91,7 +84,7 @@ void buy_once(engine::World& world) {
   if (!slot) return;
   Once& once = world.local<Once>();
   const auto* open = world.get_resource<windows::Open>();
-  if (once.done || !open || !open->side || !allowed(once.refused, "ORV_BUY")) return;
+  if (once.done || !open || !open->side || !acts_here(world, "ORV_BUY")) return;
   once.done = true;
   if (const auto* server = world.get_resource<net::Server>()) {
     ORV_LOG(info, kLog, "dev: ORV_BUY sends the purchase of shop slot {}", *slot);
@@ -146,11 +139,10 @@ void cast_on_summon(engine::World& world) {
   if (!text) return;
   struct Progress {
     std::size_t index = 0;
-    bool refused = false;
   };
   Progress& p = world.local<Progress>();
   const std::vector<std::string_view> entries = split_at(*text, ';');
-  if (p.index >= entries.size() || !allowed(p.refused, "ORV_CAST_SUMMON")) return;
+  if (p.index >= entries.size() || !acts_here(world, "ORV_CAST_SUMMON")) return;
   const std::vector<std::string_view> words = words_of(entries[p.index]);
   const auto at = words.size() >= 2 ? parse_f32(words[0]) : std::nullopt;
   const auto skill = words.size() >= 2 ? shell::parse_unsigned<std::uint16_t>(words[1]) : std::nullopt;

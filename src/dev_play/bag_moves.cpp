@@ -1,6 +1,7 @@
 #include "dev_play/bag_moves.hpp"
 
 #include "canvas/canvas.hpp"
+#include "dev/acts_here.hpp"
 #include "dev/switches.hpp"
 #include "dev_play/log_target.hpp"
 #include "engine/core/time.hpp"
@@ -29,15 +30,11 @@ std::vector<BagMove> parse_bag_moves(std::string_view text) {
 void move_bag_items(engine::World& world) {
   struct Progress {
     std::size_t done = 0;
-    bool refused = false;
   };
   const auto text = switch_text("ORV_MOVE");
   if (!text) return;
   Progress& p = world.local<Progress>();
-  if (!server_is_local()) {
-    if (!std::exchange(p.refused, true)) ORV_LOG(warn, kLog, "dev: ORV_MOVE sends item moves only to a server on this computer");
-    return;
-  }
+  if (!acts_here(world, "ORV_MOVE")) return;
   const std::vector<BagMove> moves = parse_bag_moves(*text);
   const float due = (world.resource<engine::Time>().elapsed_secs - 6.0f) / 3.0f;
   if (due < 0.0f || p.done >= moves.size() || static_cast<float>(p.done) > std::floor(due)) return;

@@ -3,6 +3,7 @@
 #include "actors/actor.hpp"
 #include "canvas/canvas.hpp"
 #include "dev/input_records.hpp"
+#include "dev/acts_here.hpp"
 #include "dev/switches.hpp"
 #include "dev/tile_spec.hpp"
 #include "dev_play/hero_place.hpp"
@@ -32,7 +33,6 @@ struct BotState {
   float next_action = 0.0f;
   float next_potion = 0.0f;
   bool struck = false;
-  bool refused = false;
 };
 
 std::int32_t saturate_i32(float v) {
@@ -79,10 +79,7 @@ void run_bot(engine::World& world) {
   const std::string mode = switch_text("ORV_BOT").value_or("");
   BotState& s = world.local<BotState>();
   if (mode.empty()) return;
-  if (!server_is_local()) {
-    if (!std::exchange(s.refused, true)) ORV_LOG(warn, kLog, "bot: ORV_BOT plays only against a server on this computer");
-    return;
-  }
+  if (!acts_here(world, "ORV_BOT")) return;
   const HeroRef ref = find_hero(world);
   if (!ref.hero) return;
   player::Player& hero = *ref.hero;

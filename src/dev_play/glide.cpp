@@ -1,5 +1,6 @@
 #include "dev_play/glide.hpp"
 
+#include "dev/acts_here.hpp"
 #include "dev/switches.hpp"
 #include "dev/tile_spec.hpp"
 #include "dev_play/hero_place.hpp"
@@ -35,15 +36,11 @@ void glide_hero(engine::World& world) {
     std::size_t index = 0;
     glm::vec2 position{0.0f};
     float hold = 0.0f;
-    bool refused = false;
   };
   const auto route = switch_text("ORV_GLIDE");
   if (!route) return;
   Glide& g = world.local<Glide>();
-  if (!server_is_local()) {
-    if (!std::exchange(g.refused, true)) ORV_LOG(warn, kLog, "dev: ORV_GLIDE moves the hero only against a server on this computer");
-    return;
-  }
+  if (!acts_here(world, "ORV_GLIDE")) return;
   const HeroRef hero = find_hero(world);
   if (!hero.hero) return;
   const std::vector<GlidePoint> points = parse_glide(*route, current_map(world));
@@ -53,7 +50,7 @@ void glide_hero(engine::World& world) {
   if (!g.started) {
     ORV_LOG(info, kLog, "dev: glide from ({:.0f},{:.0f}) over {} points at {} tiles/s", points[0].at.x, points[0].at.y,
             points.size(), speed);
-    g = {true, 0, points[0].at, points[0].hold, false};
+    g = {true, 0, points[0].at, points[0].hold};
   }
   const float dt = std::min(time.delta_secs, 0.2f);
   if (g.hold > 0.0f) {

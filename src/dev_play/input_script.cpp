@@ -1,6 +1,7 @@
 #include "dev_play/input_script.hpp"
 
 #include "actors/actor.hpp"
+#include "dev/acts_here.hpp"
 #include "dev/input_records.hpp"
 #include "dev/switches.hpp"
 #include "dev_play/log_target.hpp"
@@ -201,7 +202,7 @@ void carry_out(engine::World& world, FakeCursor& cursor, Entity window_entity, s
 
 void run_input_script(engine::World& world) {
   const auto script = switch_text("ORV_INPUT");
-  if (!script) return;
+  if (!script || !acts_here(world, "ORV_INPUT")) return;
   const auto window_entity = primary(world);
   if (!window_entity) return;
   FakeCursor& cursor = world.resource_mut<FakeCursor>();
@@ -279,7 +280,7 @@ void restore_real_cursor(engine::World& world) {
 
 void read_input_file(engine::World& world) {
   static const std::optional<std::string> path = switch_text("ORV_INPUT_FILE");
-  if (!path || path->empty()) return;
+  if (!path || path->empty() || !acts_here(world, "ORV_INPUT_FILE")) return;
   std::vector<engine::KeyCode>& tapped = world.local<std::vector<engine::KeyCode>>();
   engine::release_tapped_keys(world, std::exchange(tapped, {}));
   std::error_code ec;

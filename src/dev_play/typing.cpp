@@ -1,5 +1,6 @@
 #include "dev_play/typing.hpp"
 
+#include "dev/acts_here.hpp"
 #include "dev/switches.hpp"
 #include "engine/core/time.hpp"
 #include "engine/input/events.hpp"
@@ -33,7 +34,7 @@ struct Typing {
 
 void type_from_env(engine::World& world) {
   const auto text = switch_text("ORV_TYPE");
-  if (!text) return;
+  if (!text || !acts_here(world, "ORV_TYPE")) return;
   Typing& state = world.local<Typing>();
   std::optional<engine::Entity> window;
   for (auto [e, w] : world.query<const engine::Window>(engine::With<engine::PrimaryWindow>{})) window = e;

@@ -2,6 +2,7 @@
 
 #include "actors/actor.hpp"
 #include "canvas/canvas.hpp"
+#include "dev/acts_here.hpp"
 #include "dev_view/switches.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/world.hpp"
@@ -28,17 +29,6 @@ bool character_loaded(const engine::World& world) {
   return stats != nullptr && !stats->name.empty();
 }
 
-// A packet script may only reach a server on this machine; refused once, with a line.
-bool server_allowed(const engine::World& world, const char* which, bool& refused_logged) {
-  const auto* server = world.get_resource<net::Server>();
-  if (server == nullptr || server->state == nullptr || loopback_host(server->state->host)) return true;
-  if (!refused_logged) {
-    ORV_LOG(warn, kLog, "dev: {} refused: the game server {} is not on this machine", which, server->state->host);
-    refused_logged = true;
-  }
-  return false;
-}
-
 std::optional<std::pair<std::int32_t, std::int32_t>> hero_tile(engine::World& world) {
   for (auto [e, hero] : world.query<const player::Player>()) return hero.tile;
   return std::nullopt;
@@ -54,7 +44,6 @@ struct ScriptCursor {
   std::size_t next = 0;
   bool started = false;
   float offset = 0.0f;
-  bool refused_logged = false;
 };
 
 }  // namespace
@@ -106,11 +95,6 @@ FakeBytes fake_bytes(const std::vector<std::string_view>& tokens, const FakeLook
   return out;
 }
 
-bool loopback_host(std::string_view host) {
-  if (host.size() >= 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
-  return host == "localhost" || host == "::1" || host.starts_with("127.");
-}
-
 void play_fake_packets(engine::World& world) {
   const auto script = text("ORV_FAKE");
   if (!script) return;
@@ -118,7 +102,7 @@ void play_fake_packets(engine::World& world) {
   for ([[maybe_unused]] auto [e, hero] : world.query<const player::Player>()) ++heroes;
   if (heroes != 1) return;
   ScriptCursor& s = world.local<ScriptCursor>();
-  if (!server_allowed(world, "ORV_FAKE", s.refused_logged)) return;
+  if (!acts_here(world, "ORV_FAKE")) return;
   const std::vector<std::string_view> entries = split(*script, ';');
   const float t = script_clock(world);
   if (!s.started) {
@@ -165,7 +149,7 @@ void send_raw_packets(engine::World& world) {
   const auto script = text("ORV_SEND");
   if (!script || !character_loaded(world)) return;
   ScriptCursor& s = world.local<ScriptCursor>();
-  if (!server_allowed(world, "ORV_SEND", s.refused_logged)) return;
+  if (!acts_here(world, "ORV_SEND")) return;
   const std::vector<std::string_view> entries = split(*script, ';');
   const float t = script_clock(world);
   while (s.next < entries.size()) {

@@ -30,9 +30,6 @@ struct FakeBytes {
 // The byte tokens of a fake entry (after its time): pxN, pyN, id:CLASS or hex bytes.
 FakeBytes fake_bytes(const std::vector<std::string_view>& tokens, const FakeLookups& lookups);
 
-// Whether a host names this machine (a loopback address or "localhost").
-bool loopback_host(std::string_view host);
-
 void play_fake_packets(engine::World& world);
 void send_raw_packets(engine::World& world);
 

@@ -1,5 +1,6 @@
 #include "events/entry.hpp"
 
+#include "dev/acts_here.hpp"
 #include "engine/log/log.hpp"
 #include "engine/ui/interaction.hpp"
 #include "events/events.hpp"
@@ -59,7 +60,7 @@ void enter_from_env(engine::World& world) {
   bool& used = world.local<bool>();
   if (used) return;
   const std::optional<std::string> text = shell::env_text("ORV_ENTER");
-  if (!text) return;
+  if (!text || !dev::acts_here(world, "ORV_ENTER")) return;
   const auto parsed = parse_enter_switch(*text);
   if (!parsed) return;
   const auto unix_now = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();

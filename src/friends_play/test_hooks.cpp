@@ -1,5 +1,6 @@
 #include "friends_play/test_hooks.hpp"
 
+#include "dev/acts_here.hpp"
 #include "friends/messenger.hpp"
 #include "friends_play/actions.hpp"
 #include "friends_play/answers.hpp"
@@ -63,7 +64,7 @@ void letter_test_hooks(engine::World& world) {
   const float t = now - *s.start;
   if (t > 5.0f && !s.letter_done) {
     s.letter_done = true;
-    if (const std::optional<std::string> value = shell::env_text("ORV_LETTER")) {
+    if (const std::optional<std::string> value = shell::env_text("ORV_LETTER"); value && dev::acts_here(world, "ORV_LETTER")) {
       const LetterSwitch letter = parse_letter_switch(*value);
       Messenger& m = world.resource_mut<Messenger>();
       ++m.letter_serial;
@@ -75,7 +76,9 @@ void letter_test_hooks(engine::World& world) {
     }
   }
   if (t > 3.0f && !s.mailbox_done) {
-    if (shell::env_text("ORV_MAILBOX") != std::optional<std::string>("1") || seen.letters.empty()) return;
+    if (shell::env_text("ORV_MAILBOX") != std::optional<std::string>("1") || seen.letters.empty() ||
+        !dev::acts_here(world, "ORV_MAILBOX"))
+      return;
     s.mailbox_done = true;
     Messenger& m = world.resource_mut<Messenger>();
     const std::uint16_t id = m.letters.rbegin()->first;

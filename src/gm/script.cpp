@@ -1,5 +1,6 @@
 #include "gm/script.hpp"
 
+#include "dev/acts_here.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
@@ -8,7 +9,6 @@
 #include "gm/helpers.hpp"
 #include "gm/log_target.hpp"
 #include "gm/systems.hpp"
-#include "net/server_address.hpp"
 #include "shell/switches.hpp"
 #include "shell/text.hpp"
 #include "ui/fields.hpp"
@@ -23,7 +23,6 @@ namespace {
 
 struct ScriptState {
   std::size_t done = 0;
-  bool refused_logged = false;
 };
 
 std::vector<std::string_view> steps_of(std::string_view script) {
@@ -167,12 +166,8 @@ void run_console_script(engine::World& world) {
   const std::optional<std::string> script = shell::env_text("ORV_GM");
   if (!script) return;
   ScriptState& state = world.local<ScriptState>();
-  // The script acts as the hero and sends commands: only against a server on this computer.
-  if (!net::is_local_host(net::parse_host_port(net::server_address()).host)) {
-    if (!state.refused_logged) ORV_LOG(warn, kLog, "gm: ORV_GM ignored: the server is not on this computer");
-    state.refused_logged = true;
-    return;
-  }
+  // The script acts as the hero and sends commands.
+  if (!dev::acts_here(world, "ORV_GM")) return;
   const std::vector<std::string_view> steps = steps_of(*script);
   if (state.done >= steps.size()) return;
   const std::string_view step = steps[state.done];

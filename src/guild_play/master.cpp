@@ -1,6 +1,7 @@
 #include "guild_play/master.hpp"
 
 #include "canvas/canvas.hpp"
+#include "dev/acts_here.hpp"
 #include "engine/asset/assets.hpp"
 #include "engine/core/time.hpp"
 #include "engine/input/button_input.hpp"
@@ -243,7 +244,7 @@ void master_dialog_watch(engine::World& world) {
 void demo_maker(engine::World& world) {
   float& t0 = world.local<float>();
   const std::optional<std::string> value = shell::env_text("ORV_GUILD_MAKER");
-  if (!value || t0 < 0.0f) return;
+  if (!value || t0 < 0.0f || !dev::acts_here(world, "ORV_GUILD_MAKER")) return;
   const float now = world.get_resource<engine::Time>() ? world.resource<engine::Time>().elapsed_secs : 0.0f;
   if (t0 == 0.0f) t0 = now + 1e-6f;
   if (now < t0 + 5.0f) return;

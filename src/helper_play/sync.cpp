@@ -1,6 +1,7 @@
 #include "helper_play/sync.hpp"
 
 #include "canvas/canvas.hpp"
+#include "dev/acts_here.hpp"
 #include "engine/input/button_input.hpp"
 #include "engine/input/keys.hpp"
 #include "engine/log/log.hpp"
@@ -9,6 +10,7 @@
 #include "helper/rules.hpp"
 #include "helper/settings_block.hpp"
 #include "helper_play/notices.hpp"
+#include "helper_ui/presets.hpp"
 #include "i18n/text_table.hpp"
 #include "menu/menu_options.hpp"
 #include "net/events.hpp"
@@ -70,7 +72,7 @@ void read_hook(HookState& hook) {
 // The test hook's walk; true when it counts as a press.
 bool hook_press(engine::World& world, HookState& hook, float now) {
   if (!hook.read) read_hook(hook);
-  if (hook.off || hook.step == HookState::Step::Done) return false;
+  if (hook.off || hook.step == HookState::Step::Done || !dev::acts_here(world, "ORV_HELPER")) return false;
   player::Player* hero = player::hero_state(world);
   if (!hero) return false;
   const player::WalkGrid grid = player::walk_grid(world);
@@ -301,7 +303,8 @@ void start_locally(engine::World& world, bool take_up) {
   if (take_up) return;
   post(world, std::string(i18n::tr("helper.tarn_helper_started")), kInfo);
   Setup& s = world.resource_mut<Setup>();
-  apply_start_switches(s);
+  if (helper_ui::presets_act_here(world)) apply_start_switches(s);
+  else helper.home_env_done = true;  // ORV_HELPER_HOME is one of them
   ORV_LOG(info, kLog,
           "helper: started at {} on map {}, attack [{}], roam {} size {}, basic attack out of mana {}, follow leader {}, "
           "gather {} (works {}) stack {}, price {} %",
@@ -429,7 +432,7 @@ void helper_server_sync(engine::World& world) {
             ORV_LOG(info, kLog, "helper: the change kept here goes over the server's settings");
           }
           setup = std::move(in);
-          apply_pick_env(setup);
+          if (helper_ui::presets_act_here(world)) apply_pick_env(setup);
         }
       }
     }

@@ -9,6 +9,7 @@
 #include "helper/settings_block.hpp"
 #include "helper/world_reads.hpp"
 #include "helper_ui/helper_ui.hpp"
+#include "helper_ui/presets.hpp"
 #include "helper_ui/window.hpp"
 #include "net/server.hpp"
 #include "player_core/hero_control.hpp"
@@ -427,6 +428,7 @@ void apply_settings_env(engine::World& world) {
     if (shell::switch_present(name)) others = true;
   if (!mode && !basic && !others) return;
   done = true;
+  if (!presets_act_here(world)) return;
   Setup& s = world.resource_mut<Setup>();
   s.sent = true;
   world.resource_mut<Ui>().refresh_fields = true;

@@ -11,6 +11,7 @@
 #include "main/window_settings.hpp"
 #include "net/server_address.hpp"
 #include "paths/folders.hpp"
+#include "settings/trust_switches.hpp"
 #include "shell/switches.hpp"
 #include "update/hand_over.hpp"
 
@@ -23,6 +24,8 @@ int main() {
   orv::update::hand_over_to_update();
   // 3. Crash capture: the fatal-signal handlers, the terminate report and the log capture.
   orv::bugreport::install_crash_capture();
+  // A player's build names the switches it ignores, those that would change whom it trusts.
+  orv::settings::note_ignored_trust_switches();
   // 4. The world offset, from the server address and ORV_WORLD.
   orv::net::choose_world_offset();
   // The item tables tell the content gates and the item reader what each kind is.

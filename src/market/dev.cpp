@@ -1,5 +1,6 @@
 #include "market/dev.hpp"
 
+#include "dev/acts_here.hpp"
 #include "engine/core/time.hpp"
 #include "engine/log/log.hpp"
 #include "fmt/format.h"
@@ -247,7 +248,7 @@ void market_dev(engine::World& world) {
     }
   }
   const Market& m = world.resource<Market>();
-  if (m.dev_steps.empty()) return;
+  if (m.dev_steps.empty() || !dev::acts_here(world, "ORV_MARKET")) return;
   const auto* time = world.get_resource<engine::Time>();
   l.timer -= time ? time->delta_secs : 0.0f;
   if (!m.open || m.dev_busy || m.awaiting || l.timer > 0.0f || !m.queue.empty()) return;

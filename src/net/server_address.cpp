@@ -68,14 +68,11 @@ ServerKind server_kind() { return server_kind(world_offset()); }
 std::string_view front_tag(ServerKind kind) { return kind == ServerKind::Playground ? "50x" : "1x"; }
 std::string_view report_name(ServerKind kind) { return kind == ServerKind::Playground ? "500x" : "1x"; }
 
-bool is_local_host(std::string_view host) {
-  return host == "127.0.0.1" || host == "localhost" || host == "10.0.2.2";
-}
-
 std::uint16_t startup_world_offset(std::string_view host, std::optional<std::string_view> orv_world) {
   if (orv_world)
     if (auto usable = shell::parse_unsigned<std::uint16_t>(*orv_world)) return *usable;
-  return is_local_host(host) ? 0 : kRemoteWorldOffset;
+  const bool local_server = host == "127.0.0.1" || host == "localhost" || host == "10.0.2.2";
+  return local_server ? 0 : kRemoteWorldOffset;
 }
 
 void choose_world_offset() {

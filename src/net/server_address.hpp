@@ -49,12 +49,10 @@ std::string_view front_tag(ServerKind kind);
 // The kind's word in the version answer's world lines and the session reports: "500x" or "1x".
 std::string_view report_name(ServerKind kind);
 
-// Whether the host is this computer: 127.0.0.1, localhost, or 10.0.2.2 (the loopback of the
-// machine an Android emulator runs on). Letter case matters.
-bool is_local_host(std::string_view host);
-
-// The start-up offset for a server host and the ORV_WORLD text: a usable ORV_WORLD wins, else
-// 1000 for a remote server and 0 for a local one.
+// The start-up offset for a server host and the ORV_WORLD text: a usable ORV_WORLD wins, else 0
+// for a local server's host (exactly 127.0.0.1, localhost, or 10.0.2.2, the machine an Android
+// emulator runs on) and 1000 for any other. Whether a host is this computer is another rule:
+// engine/net/this_computer.hpp.
 std::uint16_t startup_world_offset(std::string_view host, std::optional<std::string_view> orv_world);
 
 // Start-up step: resolves the address with the offset still 0, reads ORV_WORLD and stores the

@@ -3,6 +3,7 @@
 #include "actors/actor.hpp"
 #include "canvas/canvas.hpp"
 #include "combat_core/hovered.hpp"
+#include "dev/acts_here.hpp"
 #include "dev/dev_map.hpp"
 #include "engine/core/time.hpp"
 #include "engine/input/button_input.hpp"
@@ -119,7 +120,7 @@ void party_invite_hook(engine::World& world) {
   bool& fired = world.local<bool>();
   if (fired) return;
   const std::optional<float> at = seconds_switch("ORV_PARTY_INVITE");
-  if (!at || now_secs(world) < *at) return;
+  if (!at || now_secs(world) < *at || !dev::acts_here(world, "ORV_PARTY_INVITE")) return;
   std::optional<std::uint16_t> target;
   if (const auto* hovered = world.get_resource<combat::Hovered>(); hovered && hovered->entity)
     if (const auto* a = world.get<actors::Actor>(*hovered->entity); a && a->kind == actors::ActorKind::Player)
@@ -146,7 +147,7 @@ void party_leave_hook(engine::World& world) {
   bool& fired = world.local<bool>();
   if (fired) return;
   const std::optional<float> at = seconds_switch("ORV_PARTY_LEAVE");
-  if (!at || now_secs(world) < *at) return;
+  if (!at || now_secs(world) < *at || !dev::acts_here(world, "ORV_PARTY_LEAVE")) return;
   fired = true;
   const auto* party = world.get_resource<Party>();
   if (!party) return;

@@ -1,6 +1,7 @@
 #include "party_play/settings.hpp"
 
 #include "canvas/canvas.hpp"
+#include "dev/acts_here.hpp"
 #include "engine/core/time.hpp"
 #include "engine/log/log.hpp"
 #include "engine/ui/interaction.hpp"
@@ -184,7 +185,7 @@ void load_party_settings(engine::World& world) {
     s.join_on = true;
     s.auto_requests = AutoMode::Anyone;
   }
-  if (const auto set = shell::env_text("ORV_PARTY_SET")) parse_settings(s, *set);
+  if (const auto set = shell::env_text("ORV_PARTY_SET"); set && dev::acts_here(world, "ORV_PARTY_SET")) parse_settings(s, *set);
   ORV_LOG(info, kLog, "party: settings {} for {}", one_line(s), s.name);
   if (s.pelk_shared || s.join_on) chat_command(world, prefs_line(s));
   world.insert_resource(std::move(s));

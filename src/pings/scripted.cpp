@@ -1,6 +1,7 @@
 #include "pings/scripted.hpp"
 
 #include "combat_core/hovered.hpp"
+#include "dev/acts_here.hpp"
 #include "drops/drops.hpp"
 #include "engine/input/button_input.hpp"
 #include "engine/input/keys.hpp"
@@ -93,7 +94,7 @@ std::optional<ScriptEntry> read_script_entry(std::string_view entry) {
 void scripted_pings(engine::World& world) {
   std::size_t& next = world.local<std::size_t>();
   const std::optional<std::string> value = shell::env_text("ORV_PINGS");
-  if (!value) return;
+  if (!value || !dev::acts_here(world, "ORV_PINGS")) return;
   const std::vector<std::string_view> entries = script_entries(*value);
   const float now = now_secs(world);
   while (next < entries.size()) {

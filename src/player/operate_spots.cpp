@@ -1,5 +1,6 @@
 #include "player/operate_spots.hpp"
 
+#include "dev/acts_here.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
@@ -113,7 +114,7 @@ void walk_to_operate_switch(engine::World& world) {
   if (time->elapsed_secs < 10.0f || !control->path.empty()) return;
   done = true;
   const char* text = std::getenv("ORV_OPERATE");
-  if (text == nullptr) return;
+  if (text == nullptr || !dev::acts_here(world, "ORV_OPERATE")) return;
   const auto wanted = parse_operate_switch(text);
   if (!wanted) {
     ORV_LOG(info, kLog, "player: ORV_OPERATE \"{}\" is not x,y; ignored", text);

@@ -4,6 +4,7 @@
 #include "actors/guild_lines.hpp"
 #include "canvas/canvas.hpp"
 #include "combat_core/hovered.hpp"
+#include "dev/acts_here.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/input/button_input.hpp"
@@ -129,7 +130,7 @@ void kudos_picks(engine::World& world, float now, HookState& s) {
   const Card& card = world.resource<Card>();
   if (card.pick != 0 || !card.kudos.loaded || card.kudos.asking) return;
   const std::optional<std::string> kinds = shell::env_text("ORV_PLAYER_KUDOS");
-  if (!kinds) return;
+  if (!kinds || !dev::acts_here(world, "ORV_PLAYER_KUDOS")) return;
   const std::vector<std::string> list = split_commas(*kinds);
   if (s.picks >= list.size()) return;
   if (s.next_pick == 0.0f) {
@@ -155,7 +156,7 @@ void card_hooks(engine::World& world) {
   const float now = world.get_resource<engine::Time>() ? world.resource<engine::Time>().elapsed_secs : 0.0f;
   if (const auto names = shell::env_text("ORV_SCREEN_OF")) report_screen_positions(world, *names, now, s);
   const std::optional<std::string> value = shell::env_text("ORV_PLAYER_CARD");
-  if (!value) return;
+  if (!value || !dev::acts_here(world, "ORV_PLAYER_CARD")) return;
   const std::size_t comma = value->find(',');
   const std::string name = value->substr(0, comma);
   const std::string word = comma == std::string::npos ? std::string() : value->substr(comma + 1);

@@ -1,6 +1,7 @@
 #include "settings/settings.hpp"
 
 #include "engine/log/log.hpp"
+#include "settings/trust_switches.hpp"
 
 #include <cstdlib>
 #include <fstream>
@@ -68,6 +69,7 @@ void load(Overrides& o) {
       ORV_LOG(warn, "orv_client::settings", "settings: unknown setting {} in {}, ignored", name, path);
       continue;
     }
+    if (!trust_setting_taken(name, path, trust_switches_built())) continue;
     o.values[name] = trim(std::string_view(text).substr(eq + 1));
   }
   ORV_LOG(info, "orv_client::settings", "settings: {} values from {}", o.values.size(), path);

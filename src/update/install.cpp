@@ -114,7 +114,12 @@ engine::Outcome<void> gunzip_file(const std::string& in, const std::string& out,
   return result;
 }
 
+std::uint64_t packed_ceiling(std::uint64_t size) { return size + size / 1000 + (std::uint64_t{64} << 10); }
+
 namespace {
+
+// curl's exit code for a download whose announced length passes --max-filesize.
+constexpr int kCurlTooLarge = 63;
 
 struct Totals {
   std::uint64_t done = 0, total = 0, file = 0, files = 0;
@@ -142,8 +147,10 @@ std::string read_all(int fd) {
   return out;
 }
 
+// Downloads into `target` (resuming what is there), never past `cap` bytes: a mirror that sends
+// more is cut off, and nothing of its download is kept.
 engine::Outcome<void> curl_download(const RunContext& run, const std::string& address, const std::string& target,
-                                    bool resume, const Totals& totals) {
+                                    bool resume, const Totals& totals, std::uint64_t cap) {
   if (!address_allowed(address, run.allow_file)) return engine::fail(address + ": not an https address");
   std::vector<std::string> argv{"curl"};
   for (auto& option : curl_options(run.allow_file)) argv.push_back(std::move(option));
@@ -151,7 +158,13 @@ engine::Outcome<void> curl_download(const RunContext& run, const std::string& ad
     argv.emplace_back("-C");
     argv.emplace_back("-");
   }
-  argv.insert(argv.end(), {"-o", target, "--", address});
+  // curl refuses an announced length past the cap itself; the size on disk is watched for the rest.
+  argv.insert(argv.end(), {"--max-filesize", std::to_string(cap), "-o", target, "--", address});
+  const auto refuse = [&] {
+    std::error_code ec;
+    fs::remove(target, ec);
+    return engine::fail(address + ": more bytes than the manifest's size allows (" + std::to_string(cap) + ")");
+  };
   engine::os::SpawnOptions options;
   options.in = engine::os::Stdio::null;
   options.err = engine::os::Stdio::pipe;
@@ -161,11 +174,17 @@ engine::Outcome<void> curl_download(const RunContext& run, const std::string& ad
   for (;;) {
     auto status = child->try_wait();
     if (!status) return engine::fail(status.error);
-    send_progress(run, totals, size_on_disk(target));
+    const std::uint64_t size = size_on_disk(target);
+    if (size > cap) {
+      if (!status->has_value()) (void)child->kill();
+      return refuse();
+    }
+    send_progress(run, totals, size);
     if (status->has_value()) {
       std::string err = read_all(child->stderr_fd());
       if (!shell::is_utf8(err)) err.clear();
       if ((*status)->success()) return {};
+      if ((*status)->code == kCurlTooLarge) return refuse();
       return engine::fail(address + ": " + std::string(shell::trim(err)));
     }
     if (run.stop.stop_requested()) return engine::fail("stopped");
@@ -266,11 +285,12 @@ engine::Outcome<bool> run_update(const RunContext& run) {
     } else {
       const std::string packed = part + ".gz";
       const std::string address = base + "/files/" + file.sha256 + ".gz";
-      auto got = curl_download(run, address, packed, true, totals);
+      const std::uint64_t cap = packed_ceiling(file.size);
+      auto got = curl_download(run, address, packed, true, totals, cap);
       if (!got) {
         if (run.stop.stop_requested()) return engine::fail(got.error);
         fs::remove(packed, ec);
-        got = curl_download(run, address, packed, false, totals);
+        got = curl_download(run, address, packed, false, totals, cap);
         if (!got) return engine::fail(got.error);
       }
       if (auto unpacked = gunzip_file(packed, part, file.size); !unpacked) {

@@ -40,6 +40,11 @@ std::vector<std::string> files_to_fetch(const Manifest& fresh, const std::option
 // Inflates a gzip file into `out`; fails beyond `limit` bytes of output.
 engine::Outcome<void> gunzip_file(const std::string& in, const std::string& out, std::uint64_t limit);
 
+// The most bytes the compressed part of a file of `size` bytes may take to download: the size the
+// signed manifest gives, a thousandth more and 64 KiB. gzip's worst case, bytes it cannot shrink,
+// adds 5 bytes in 64 KiB and its header; a mirror that sends more is cut off there.
+std::uint64_t packed_ceiling(std::uint64_t size);
+
 // True when a release was installed, false when up to date; else the error that ended the run.
 engine::Outcome<bool> run_update(const RunContext& run);
 

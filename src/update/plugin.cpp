@@ -443,9 +443,6 @@ void UpdatePlugin::build(engine::App& app) {
   state.sender = tx;
   state.receiver = std::move(rx);
   const bool enabled = update_enabled();
-  if (overrides_refused())
-    ORV_LOG(error, kLog, "update: ORV_UPDATE or ORV_UPDATE_SIGNER is set in a build that does not honour them: "
-                         "this run will not install any update");
   if (enabled) state.last_ask = std::chrono::steady_clock::now();
   state.self_update = enabled;
   UpdateJobs jobs;

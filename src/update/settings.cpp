@@ -3,6 +3,7 @@
 #include "engine/os/files.hpp"
 #include "login/web_jobs.hpp"
 #include "paths/folders.hpp"
+#include "settings/trust_switches.hpp"
 #include "shell/switches.hpp"
 #include "shell/text.hpp"
 
@@ -10,17 +11,7 @@
 
 namespace orv::update {
 
-bool overrides_allowed() {
-#if defined(ORV_UPDATE_OVERRIDES) && ORV_UPDATE_OVERRIDES
-  return true;
-#else
-  return false;
-#endif
-}
-
-bool overrides_refused() {
-  return !overrides_allowed() && (shell::switch_present("ORV_UPDATE") || shell::switch_present("ORV_UPDATE_SIGNER"));
-}
+bool overrides_allowed() { return settings::trust_switches_built(); }
 
 std::string clean_source(std::string_view text) {
   std::string_view t = shell::trim(text);
@@ -29,9 +20,8 @@ std::string clean_source(std::string_view text) {
 }
 
 std::optional<std::string> update_source(const std::optional<std::filesystem::path>& resources) {
-  if (overrides_refused()) return std::nullopt;
   std::string source;
-  if (auto value = shell::env_text("ORV_UPDATE")) {
+  if (auto value = settings::trust_switch_taken("ORV_UPDATE") ? shell::env_text("ORV_UPDATE") : std::nullopt) {
     source = clean_source(*value);
   } else {
     if (!resources) return std::nullopt;
@@ -44,15 +34,14 @@ std::optional<std::string> update_source(const std::optional<std::filesystem::pa
 }
 
 bool update_enabled() {
-  if (overrides_refused()) return false;
-  if (shell::switch_present("ORV_UPDATE")) return true;
+  if (settings::trust_switch_taken("ORV_UPDATE") && shell::switch_present("ORV_UPDATE")) return true;
   auto resources = paths::resources_dir();
   std::error_code ec;
   return resources && std::filesystem::is_regular_file(*resources / "update.txt", ec);
 }
 
 std::string signer_key() {
-  if (overrides_allowed())
+  if (settings::trust_switch_taken("ORV_UPDATE_SIGNER"))
     if (auto value = shell::env_text("ORV_UPDATE_SIGNER")) return std::string(shell::trim(*value));
   return std::string(kBuiltInSigner);
 }

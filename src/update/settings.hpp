@@ -14,18 +14,16 @@ namespace orv::update {
 inline constexpr std::string_view kBuiltInSigner =
     "ssh-ed25519 AAAAC3NzaC1lZDI1NTE5AAAAIPck0AFuGJsXljPTSu2pIQYkVUcQIMG5q60eFAKUA36z tarn@build";
 
-// Whether this build honours ORV_UPDATE and ORV_UPDATE_SIGNER (developer and test builds).
+// Whether this build honours ORV_UPDATE and ORV_UPDATE_SIGNER (developer and test builds; a
+// player's build ignores them, settings/trust_switches.hpp).
 bool overrides_allowed();
-// ORV_UPDATE or ORV_UPDATE_SIGNER set in a build that does not honour them: the self-install is
-// refused for the run.
-bool overrides_refused();
 
 // Trimmed, every trailing "/" removed.
 std::string clean_source(std::string_view text);
-// The update source: ORV_UPDATE, else Resources/update.txt; nothing when there is none, it is
-// empty, or the overrides are refused.
+// The update source: ORV_UPDATE (where honoured), else Resources/update.txt; nothing when there
+// is none or it is empty.
 std::optional<std::string> update_source(const std::optional<std::filesystem::path>& resources);
-// ORV_UPDATE set, or an update.txt in the resources folder (and the overrides not refused).
+// ORV_UPDATE set (where honoured), or an update.txt in the resources folder.
 bool update_enabled();
 // ORV_UPDATE_SIGNER (where honoured), else the built-in key; trimmed.
 std::string signer_key();

@@ -1,7 +1,9 @@
 #include "web/front.hpp"
 
+#include "engine/net/this_computer.hpp"
 #include "net/server_address.hpp"
 #include "settings/settings.hpp"
+#include "settings/trust_switches.hpp"
 #include "shell/switches.hpp"
 
 #include "engine/os/once_cell.hpp"
@@ -10,8 +12,32 @@
 
 namespace orv::web {
 
+std::string address_host(std::string_view address) {
+  if (address.starts_with('[')) {
+    auto close = address.find(']');
+    return std::string(address.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
+  }
+  if (address.find(':') != address.rfind(':')) return std::string(address);  // a bare IPv6 literal
+  return std::string(address.substr(0, address.find(':')));
+}
+
+std::optional<std::string> orv_front_taken(std::optional<std::string> value, std::string_view game_host, bool built) {
+  if (!value || built) return value;
+  // The game server's own plain front is on this computer then too: nothing is trusted anew.
+  if (engine::net::is_local_host(address_host(*value)) && engine::net::is_local_host(game_host)) return value;
+  settings::note_ignored_trust_switch("ORV_FRONT");
+  return std::nullopt;
+}
+
+std::optional<std::string> orv_front() {
+  std::optional<std::string> value = shell::env_text("ORV_FRONT");
+  if (!value) return value;
+  return orv_front_taken(std::move(value), net::parse_host_port(net::server_address()).host,
+                         settings::trust_switches_built());
+}
+
 std::string front_http_base() {
-  if (auto front = shell::env_text("ORV_FRONT")) return *front;
+  if (auto front = orv_front()) return *front;
   return fmt::format("{}:{}", net::parse_host_port(net::server_address()).host, kFrontPort);
 }
 
@@ -28,7 +54,7 @@ std::vector<shell::PackSource> pack_sources_for(const std::optional<std::string>
 const std::vector<shell::PackSource>& pack_sources() {
   static engine::OnceCell<std::vector<shell::PackSource>> cell;
   return cell.get_or_init(
-      [] { return pack_sources_for(shell::env_text("ORV_PACK"), shell::env_text("ORV_FRONT"), front_http_base()); });
+      [] { return pack_sources_for(shell::env_text("ORV_PACK"), orv_front(), front_http_base()); });
 }
 
 }  // namespace orv::web

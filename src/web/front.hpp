@@ -11,11 +11,21 @@ namespace orv::web {
 
 inline constexpr std::string_view kFrontPort = "44480";
 
-// The front's base address without a scheme: ORV_FRONT when set, else the game server's host
+// The host of "host[:port]" (brackets of an IPv6 literal removed; a bare IPv6 literal whole).
+std::string address_host(std::string_view address);
+
+// ORV_FRONT where this build takes it: a build with the trust switches always; a player's build
+// only when it names this computer and so does the game server (the demo's local front), and
+// otherwise it says once that it ignores it.
+std::optional<std::string> orv_front();
+// The same rule for a value, the game server's host and a build with or without the switches.
+std::optional<std::string> orv_front_taken(std::optional<std::string> value, std::string_view game_host, bool built);
+
+// The front's base address without a scheme: ORV_FRONT when taken, else the game server's host
 // with port 44480.
 std::string front_http_base();
 
-// The asset-pack sources: ORV_PACK's list when set; else, with ORV_FRONT set, the front's
+// The asset-pack sources: ORV_PACK's list when set; else, with ORV_FRONT taken, the front's
 // "/pack" folder over HTTP; else the built-in three (the download host's content-addressed packs
 // and the web front's over HTTPS, then the front base's over HTTP). A downloader must check each
 // pack against its signed manifest before use: not every source is content-addressed or HTTPS.

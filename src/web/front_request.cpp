@@ -2,18 +2,19 @@
 
 #include "engine/http/http.hpp"
 #include "engine/log/log.hpp"
+#include "engine/net/this_computer.hpp"
+#include "web/front.hpp"
 #include "web/log_target.hpp"
 #include "net/packet.hpp"
 #include "net/server_address.hpp"
 #include "settings/settings.hpp"
+#include "settings/trust_switches.hpp"
 #include "shell/switches.hpp"
 #include "shell/text.hpp"
 #include "shell/utf8.hpp"
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
-
-#include <arpa/inet.h>
 
 #include <cctype>
 #include <chrono>
@@ -23,21 +24,9 @@
 namespace orv::web {
 namespace {
 
-
-constexpr std::string_view kPlainFrontPort = "44480";
 constexpr auto kRequestTimeout = std::chrono::milliseconds(10'000);
 // The front's answers are short texts; a larger one is refused, not held.
 constexpr std::size_t kMaxAnswerBytes = std::size_t{8} << 20;
-
-// The host of "host[:port]" (brackets of an IPv6 literal removed).
-std::string host_of(std::string_view address) {
-  if (address.starts_with('[')) {
-    auto close = address.find(']');
-    return std::string(address.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
-  }
-  if (address.find(':') != address.rfind(':')) return std::string(address);  // a bare IPv6 literal
-  return std::string(address.substr(0, address.find(':')));
-}
 
 bool falls_over(std::uint16_t status) { return status == 502 || status == 503 || status == 504 || (status >= 520 && status <= 526); }
 
@@ -45,10 +34,11 @@ bool falls_over(std::uint16_t status) { return status == 502 || status == 503 ||
 
 FrontEnv front_env() {
   FrontEnv env;
-  env.orv_front = shell::env_text("ORV_FRONT");
-  env.orv_front_https = shell::env_text("ORV_FRONT_HTTPS");
+  env.orv_front = orv_front();
+  if (settings::trust_switch_taken("ORV_FRONT_HTTPS")) env.orv_front_https = shell::env_text("ORV_FRONT_HTTPS");
   env.game_host = net::parse_host_port(net::server_address()).host;
   env.secure_base = fmt::format("https://{}/front", settings::value("web.front_host"));
+  env.domain = std::string(settings::value("web.domain"));
   return env;
 }
 
@@ -59,35 +49,37 @@ bool carries_password(std::string_view path) {
   return false;
 }
 
-bool is_loopback_host(std::string_view host) {
-  if (host == "localhost" || host == "::1") return true;
-  in_addr v4{};
-  std::string text(host);
-  return inet_pton(AF_INET, text.c_str(), &v4) == 1 && (ntohl(v4.s_addr) >> 24) == 127;
+bool of_domain(std::string_view host, std::string_view domain) {
+  if (domain.empty()) return false;
+  const std::string h = shell::ascii_lower(host), d = shell::ascii_lower(domain);
+  return h == d || (h.size() > d.size() && h.ends_with(d) && h[h.size() - d.size() - 1] == '.');
 }
 
 FrontPlan plan_front_bases(std::string_view path, const FrontEnv& env, FrontTrust trust) {
-  bool secret = carries_password(path) || trust == FrontTrust::Secure;
+  const bool password = carries_password(path);
+  const bool secret = password || trust == FrontTrust::Secure;
   if (env.orv_front) {
-    std::string host = host_of(*env.orv_front);
-    if (secret && !is_loopback_host(host)) return {{}, host};
+    std::string host = address_host(*env.orv_front);
+    if (secret && !engine::net::is_local_host(host)) return {{}, host};
     return {{"http://" + *env.orv_front}, std::nullopt};
   }
-  std::string plain = fmt::format("http://{}:{}", env.game_host, kPlainFrontPort);
-  if (env.game_host.find(':') != std::string::npos) plain = fmt::format("http://[{}]:{}", env.game_host, kPlainFrontPort);
+  std::string plain = fmt::format("http://{}:{}", env.game_host, kFrontPort);
+  if (env.game_host.find(':') != std::string::npos) plain = fmt::format("http://[{}]:{}", env.game_host, kFrontPort);
   std::string secure = env.orv_front_https.value_or(env.secure_base);
   bool secure_ok = shell::ascii_lower(secure).starts_with("https://");
   // A local game server talks to the local plain front, unless an HTTPS front was named for it.
-  if (is_loopback_host(env.game_host)) {
+  if (engine::net::is_local_host(env.game_host)) {
     if (env.orv_front_https && secure_ok) return {{secure, plain}, std::nullopt};
     return {{plain}, std::nullopt};
   }
-  if (secret) {
+  const bool own = of_domain(env.game_host, env.domain);
+  if (secret && (own || !password)) {
     if (!secure_ok) return {{}, env.game_host};
     return {{secure}, std::nullopt};
   }
+  if (password) return {{}, env.game_host};
   FrontPlan plan;
-  if (secure_ok) plan.bases.push_back(secure);
+  if (own && secure_ok) plan.bases.push_back(secure);
   plan.bases.push_back(plain);
   return plan;
 }
@@ -119,6 +111,8 @@ FrontOutcome front_request(std::string_view method, std::string_view path, std::
     request.total_timeout = kRequestTimeout;
     request.max_body = kMaxAnswerBytes;
     request.ca_file = std::string(settings::value("web.ca_file"));
+    // Every body sent to the front is the player's: a password, a token, an account name, a report.
+    request.secret = !request.body.empty() || carries_password(path) || trust == FrontTrust::Secure;
     auto start = std::chrono::steady_clock::now();
     engine::http::Response response = engine::http::perform(request, stop);
     if (stop.stop_requested()) {
@@ -126,6 +120,10 @@ FrontOutcome front_request(std::string_view method, std::string_view path, std::
       return {std::nullopt, "stopped"};
     }
     net::wipe(request.body);
+    if (response.refused_redirect) {
+      ORV_LOG(warn, kLog, "web: {} not sent on: {} answered with {}", path, plan.bases[i], response.error);
+      return {std::nullopt, response.error};
+    }
     bool last = i + 1 == plan.bases.size();
     if (response.status == 0) {
       failures.push_back(fmt::format("{}: {}", request.url, response.error));

@@ -27,22 +27,33 @@ struct FrontEnv {
   std::optional<std::string> orv_front_https;  // a whole base address
   std::string game_host;                       // the game server's host
   std::string secure_base;                     // the front's built-in HTTPS base
+  std::string domain;                          // the service's own domain (none when empty)
 };
-FrontEnv front_env();  // from the environment, the server address and the settings
+// From the switches this build takes, the server address and the settings.
+FrontEnv front_env();
 
 // Paths whose body carries the account's password.
 bool carries_password(std::string_view path);
-// localhost, 127.0.0.0/8 or ::1.
-bool is_loopback_host(std::string_view host);
+// The host is the domain or one of its sub-domains, letter case aside ("a.b.example" is of
+// "b.example"; "xb.example" is not).
+bool of_domain(std::string_view host, std::string_view domain);
 
 // Secure: the request (or its answer) must not be open to anyone on the way, like a password;
 // it goes over verified HTTPS, or over plain HTTP only to this computer.
 enum class FrontTrust : std::uint8_t { Any, Secure };
 
-// The bases a request may try, in order. A password-carrying path (or a Secure request) gets the
-// HTTPS base only (or the loopback front), and is refused (no bases, `refused_host` set) when
-// neither is possible. A loopback game server uses its plain front alone, after the HTTPS front
-// when ORV_FRONT_HTTPS names one. ORV_FRONT_HTTPS that is not https is never used.
+// The bases a request may try, in order:
+// - ORV_FRONT: its plain base alone; a password-carrying (or Secure) request only when it names
+//   this computer.
+// - a game server on this computer: its own plain front (after the HTTPS front when
+//   ORV_FRONT_HTTPS names one);
+// - a game server of the service's domain: the HTTPS front, then its plain front; a
+//   password-carrying (or Secure) request the HTTPS front alone;
+// - any other game server: its own plain front alone. A password-carrying request is refused: no
+//   bases, `refused_host` set; its account's password goes nowhere but to its own server. A Secure
+//   request (a report, the telemetry, the shop's list) is the service's own and goes to the HTTPS
+//   front alone.
+// An HTTPS front that is not https is never used; a request left without a base is refused.
 struct FrontPlan {
   std::vector<std::string> bases;
   std::optional<std::string> refused_host;
@@ -50,8 +61,10 @@ struct FrontPlan {
 FrontPlan plan_front_bases(std::string_view path, const FrontEnv& env, FrontTrust trust = FrontTrust::Any);
 
 // One request on the calling thread (10 s per base; TLS always verified). Only "POST" posts, with
-// the body as text/plain; anything else is a GET. Errors: "no secure connection to the server",
-// "no front service", or why the answer could not be read. A set `stop` ends the request at once.
+// the body as text/plain; anything else is a GET. A body never follows a redirect to another host
+// (engine::http's secret requests). Errors: "no secure connection to the server", "no front
+// service", a redirect not followed (logged), or why the answer could not be read. A set `stop`
+// ends the request at once.
 FrontOutcome front_request(std::string_view method, std::string_view path, std::string_view body, std::stop_token stop = {},
                            FrontTrust trust = FrontTrust::Any);
 

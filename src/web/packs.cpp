@@ -5,6 +5,7 @@
 
 #include "engine/crypto/crypto.hpp"
 #include "engine/http/http.hpp"
+#include "engine/net/this_computer.hpp"
 #include "engine/log/log.hpp"
 #include "web/log_target.hpp"
 #include "settings/settings.hpp"
@@ -13,6 +14,8 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <mutex>
 
@@ -38,13 +41,26 @@ std::string hex(const engine::crypto::Sha256& digest) {
   return out;
 }
 
+// A source whose bytes are open to anyone on the way: plain HTTP to another computer.
+bool open_on_the_way(std::string_view address) {
+  if (!shell::ascii_lower(address.substr(0, 7)).starts_with("http://")) return false;
+  std::string_view rest = address.substr(7);
+  return !engine::net::is_local_host(address_host(rest.substr(0, rest.find('/'))));
+}
+
 }  // namespace
+
+bool is_content_hash(std::string_view hash) {
+  return hash.size() == 64 && std::ranges::all_of(hash, [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
+}
 
 std::string url_path_escape(std::string_view text) { return url_encode(text, "/"); }
 
 PackFile pack_get(std::span<const shell::PackSource> sources, std::string_view name, const std::optional<std::string>& hash,
-                  std::stop_token stop) {
+                  std::stop_token stop, PackTrust trust) {
   const std::string escaped = url_path_escape(name);
+  // The hash becomes part of an address and the check of the bytes: nothing but a SHA-256.
+  if (hash && !is_content_hash(*hash)) return {std::nullopt, "its hash is not 64 hexadecimal digits"};
   std::vector<std::string> failures;
   for (std::size_t i = 0; i < sources.size(); ++i) {
     {
@@ -55,6 +71,10 @@ PackFile pack_get(std::span<const shell::PackSource> sources, std::string_view n
     if (source.content_addressed && !hash) continue;
     engine::http::Request request;
     request.url = source.content_addressed ? source.address + "/h/" + *hash : source.address + "/" + escaped;
+    if (trust == PackTrust::Index && open_on_the_way(source.address)) {
+      failures.push_back(fmt::format("{}: not trusted for the index, plain HTTP from another computer", request.url));
+      continue;
+    }
     request.max_body = kMaxPackBytes;
     request.ca_file = std::string(settings::value("web.ca_file"));
     const auto start = Clock::now();
@@ -151,7 +171,7 @@ void pack_job(std::string wanted, std::stop_token stop) {
   const std::vector<shell::PackSource>& sources = pack_sources();
   std::vector<std::pair<std::string, std::string>> index;
   if (wants_a_folder(wanted)) {
-    PackFile got = pack_get(sources, "files.txt", std::nullopt, stop);
+    PackFile got = pack_get(sources, "files.txt", std::nullopt, stop, PackTrust::Index);
     if (got.bytes) index = parse_pack_index(*got.bytes);
   }
   const auto entries = expand_wanted(wanted, index);

@@ -23,10 +23,18 @@ struct PackFile {
   std::string error;                 // else why not
 };
 
+// 64 hexadecimal digits (a SHA-256), the only hash an index may give.
+bool is_content_hash(std::string_view hash);
+
+// Index: the file is the index whose hashes vouch for every other file, and is taken only from a
+// source no one on the way can change (HTTPS, or plain HTTP on this computer).
+enum class PackTrust : std::uint8_t { Any, Index };
+
 // The first source that delivers the file whole (and, with a hash, with that SHA-256 content);
-// a source that could not be reached is passed over for a minute.
+// a source that could not be reached is passed over for a minute. A hash that is not a SHA-256
+// fetches nothing.
 PackFile pack_get(std::span<const shell::PackSource> sources, std::string_view name, const std::optional<std::string>& hash,
-                  std::stop_token stop = {});
+                  std::stop_token stop = {}, PackTrust trust = PackTrust::Any);
 
 // "files.txt": (path, hash) lines.
 std::vector<std::pair<std::string, std::string>> parse_pack_index(std::string_view text);

@@ -6,6 +6,8 @@
 #include "bugreport/report_relay.hpp"
 #include "bugreport/report_send.hpp"
 #include "bugreport/run_marker.hpp"
+#include "engine/core/time.hpp"
+#include "engine/core/world.hpp"
 #include "engine/http/test_server.hpp"
 #include "engine/window/window.hpp"
 #include "online/session_record.hpp"
@@ -15,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <mutex>
 #include <sstream>
 
@@ -194,6 +197,41 @@ TEST(HangWatch, AStallIsMarkedOnceAndNotWhileSuspended) {
   bugreport::hang_seen_at = 0;
   bugreport::last_frame_ms = 0;
   bugreport::window_focused = true;
+}
+
+std::string read_whole(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The next start reports the lost run before it logs in itself: the run log leaves the run that
+// knew its account scrubbed, from the 5 s keeper and from the hang watchdog alike.
+TEST(RunLog, IsScrubbedWhenWrittenWhileTheRunKnowsItsAccount) {
+  test::ScopedEnv env;
+  test::TempDir dir;
+  env.set("ORV_STORE", dir.path().string());
+  env.set("ORV_TELEMETRY", "1");
+  env.unset("ORV_USER");
+  online::note_login("lostrunner", 100);
+  bugreport::capture_line("login: lostrunner logged in");
+  engine::World world;
+  world.insert_resource(engine::Time{});
+  world.resource_mut<engine::Time>().elapsed_secs = 6.0f;
+  world.run_system(bugreport::run_marker_system);
+  std::string runlog = read_whole(dir.path() / "runlog.txt");
+  EXPECT_NE(runlog.find("login: <account> logged in"), std::string::npos) << runlog;
+  EXPECT_EQ(runlog.find("lostrunner"), std::string::npos) << runlog;
+
+  std::filesystem::remove(dir.path() / "runlog.txt");
+  bugreport::last_frame_ms = 1'000'000;
+  bugreport::hang_seen_at = 0;
+  ASSERT_TRUE(bugreport::hang_check(1'004'000, 3000, true));
+  runlog = read_whole(dir.path() / "runlog.txt");
+  EXPECT_NE(runlog.find("login: <account> logged in"), std::string::npos) << runlog;
+  EXPECT_EQ(runlog.find("lostrunner"), std::string::npos) << runlog;
+  bugreport::hang_seen_at = 0;
+  bugreport::last_frame_ms = 0;
+  online::reset_session_record();
 }
 
 std::string marker_state(const std::filesystem::path& dir) {

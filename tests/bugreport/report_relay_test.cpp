@@ -4,6 +4,7 @@
 #include "bugreport/report_relay.hpp"
 #include "chat/chat_log.hpp"
 #include "engine/http/test_server.hpp"
+#include "settings/trust_switches.hpp"
 #include "shell/test_env.hpp"
 
 #include <gtest/gtest.h>
@@ -58,6 +59,7 @@ TEST_F(Relay, SentOrTooLargeDropsTheCopyAndNoAnswerKeepsIt) {
 }
 
 TEST_F(Relay, NoReportOverPlainHttpToAnotherComputer) {
+  if (!orv::settings::trust_switches_built()) GTEST_SKIP() << "a player's build takes ORV_FRONT only for this computer";
   env.set("ORV_FRONT", "192.0.2.7:8080");
   const bugreport::PostResult r = bugreport::report_post("/report", "secret log");
   EXPECT_FALSE(r.ok);

@@ -33,11 +33,6 @@ TEST(FakeTokens, BytesHeroTilesAndMonsterNumbers) {
   const FakeBytes missing = fake_bytes({"C1", "id:9999", "03"}, lookups);
   EXPECT_TRUE(missing.no_such_monster);
 
-  EXPECT_TRUE(loopback_host("127.0.0.1"));
-  EXPECT_TRUE(loopback_host("localhost"));
-  EXPECT_TRUE(loopback_host("[::1]"));
-  EXPECT_FALSE(loopback_host("game.example.net"));
-  EXPECT_FALSE(loopback_host("10.0.0.127"));
 }
 
 std::vector<net::NetEvent> played;

@@ -1,7 +1,11 @@
 // Crash capture on the real program: a run killed by a forced SIGSEGV (the test-only switch)
 // leaves its run marker and the crash signature; the next start reports it to the test web front
 // over HTTPS with the signal named and the account scrubbed, and a clean end leaves no marker.
+// The tester logs in at the login box, so no switch names the account: the lost run's log is
+// scrubbed by what that run knew. On the way the front answers the wiki sync, a password-carrying
+// request, with a redirect to another host: the client sends nothing on and says so.
 #include "scripted_world.hpp"
+#include "settings/trust_switches.hpp"
 #include "test_web.hpp"
 
 #include <gtest/gtest.h>
@@ -25,6 +29,20 @@ std::string read_file(const fs::path& path) {
   return text.str();
 }
 
+// The login as a player makes it: the server list's pick, the account and password typed into the
+// login box, the first character entered from the selection.
+::testing::AssertionResult log_in_by_hand(orv::e2e::ScriptedWorld& w) {
+  if (auto front = orv::e2e::printed(w, "login: screenshot front.png saved"); !front) return front;
+  orv::e2e::send_input(w.input, "key Enter\n");
+  if (auto box = orv::e2e::printed(w, "login: login box up"); !box) return box;
+  std::this_thread::sleep_for(1s);
+  orv::e2e::send_input(w.input, "type tester\nkey Tab\ntype secret\nkey Enter\n");
+  if (auto list = orv::e2e::printed(w, "characters: [Hero]"); !list) return list;
+  std::this_thread::sleep_for(1s);
+  orv::e2e::send_input(w.input, "key Enter\n");
+  return ::testing::AssertionSuccess();
+}
+
 bool wait_for(const std::function<bool()>& done, std::chrono::seconds limit = 60s) {
   for (auto until = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < until;) {
     if (done()) return true;
@@ -34,9 +52,12 @@ bool wait_for(const std::function<bool()>& done, std::chrono::seconds limit = 60
 }
 
 TEST(BugReport, ACrashLeavesItsMarkerAndTheNextStartReportsIt) {
+  if (!orv::settings::trust_switches_built()) GTEST_SKIP() << "a player's build takes no ORV_FRONT_HTTPS";
   orv::e2e::ScriptedWorld w;
   ASSERT_TRUE(orv::e2e::make_world_home(w, "bug-report", false));
-  std::ofstream(w.home / "answers.json") << R"({"POST /crash": [200, "crash 7"], "POST /report": [200, "report 8"]})";
+  std::ofstream(w.home / "answers.json")
+      << R"({"POST /crash": [200, "crash 7"], "POST /report": [200, "report 8"],)"
+      << R"( "POST /wiki-sync": [307, "", {"Location": "https://localhost:{port}/front/elsewhere"}]})";
   auto web = orv::e2e::TestWeb::start(w.home);
   ASSERT_TRUE(web);
   const fs::path settings = w.home / "settings.txt";
@@ -49,7 +70,17 @@ TEST(BugReport, ACrashLeavesItsMarkerAndTheNextStartReportsIt) {
 
   auto crash_env = env;
   crash_env.push_back({"ORV_CRASH_FAKE", "segv@6"});
-  ASSERT_TRUE(orv::e2e::start_world_run(w, {.env = crash_env}));
+  // ORV_SAY puts the account's name into the lost run's log, as the player's own words would.
+  crash_env.push_back({"ORV_SAY", "tester is here"});
+  ASSERT_TRUE(orv::e2e::start_world_run(w, {.env = crash_env, .auto_login = false}));
+  ASSERT_TRUE(log_in_by_hand(w));
+  ASSERT_TRUE(orv::e2e::printed(w, "dev: ORV_SAY says \"tester is here\""));
+  // The wiki sync's password-carrying post: its redirect to another host is not followed.
+  ASSERT_TRUE(orv::e2e::printed(w, "web: /wiki-sync not sent on: " + web->secure_base() +
+                                       " answered with a redirect to https://localhost:" + std::to_string(web->port) +
+                                       "/front/elsewhere, not followed (the request carries a secret"));
+  EXPECT_EQ(web->requests_with(R"("path": "/wiki-sync")"), 1u);
+  EXPECT_EQ(web->requests_with("/elsewhere"), 0u) << "nothing reached the other host";
   ASSERT_TRUE(orv::e2e::printed(w, "bugreport: ORV_CRASH_FAKE segv"));
   w.client.log += orv::test::read_until(w.client.fd, "\n(end of stream)", 120s);
   auto status = w.child->wait();
@@ -65,7 +96,7 @@ TEST(BugReport, ACrashLeavesItsMarkerAndTheNextStartReportsIt) {
   w.child.reset();
   w.server.reset();
   w.client = {};
-  ASSERT_TRUE(orv::e2e::start_world_run(w, {.env = env}));
+  ASSERT_TRUE(orv::e2e::start_world_run(w, {.env = env, .auto_login = false}));
   ASSERT_TRUE(orv::e2e::printed(w, "bugreport: the last run did not end cleanly (kind=signal)"));
   ASSERT_TRUE(orv::e2e::printed(w, "bugreport: /crash sent as crash 7"));
   ASSERT_EQ(web->requests_with(R"("path": "/crash")"), 1u);
@@ -76,11 +107,13 @@ TEST(BugReport, ACrashLeavesItsMarkerAndTheNextStartReportsIt) {
   EXPECT_NE(crash.find(R"(\tstate=running\tuptime=)"), std::string::npos) << crash;
   EXPECT_NE(crash.find(R"(\tsig=SIGSEGV\n\n# Unclean exit, )"), std::string::npos) << crash;
   EXPECT_NE(crash.find("login: in the world"), std::string::npos) << "the lost run's log (kept every 5 s) travels";
+  EXPECT_NE(crash.find("ORV_SAY says \\\"<account> is here"), std::string::npos) << "its account line, scrubbed: " << crash;
   EXPECT_EQ(crash.find("tester"), std::string::npos) << "the account name is scrubbed: " << crash;
   EXPECT_FALSE(fs::exists(store / "crashsig.txt"));
   EXPECT_TRUE(wait_for([&] { return read_file(store / "running.txt").find("\nrunning\n") != std::string::npos; }));
 
   // The player's own report: "/bug" opens the window, Send takes the shot and posts it.
+  ASSERT_TRUE(log_in_by_hand(w));
   ASSERT_TRUE(orv::e2e::enter_world(w));
   orv::e2e::send_input(w.input, "key Enter\ntype /bug\nkey Enter\n");
   ASSERT_TRUE(orv::e2e::printed(w, "bugreport: asked by /bug"));

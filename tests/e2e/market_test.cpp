@@ -6,6 +6,7 @@
 // The players' showcase listings come from the test web front over HTTPS (a certificate the
 // client is told to trust) and stand in the kinds list beside the server's.
 #include "scripted_world.hpp"
+#include "settings/trust_switches.hpp"
 #include "test_web.hpp"
 
 #include <gtest/gtest.h>
@@ -32,6 +33,7 @@ void picture(orv::e2e::ScriptedWorld& w, const std::string& name) {
 }
 
 TEST(Market, AListingBoughtAndCollectedAndOneListedAndWithdrawn) {
+  if (!orv::settings::trust_switches_built()) GTEST_SKIP() << "a player's build takes no ORV_FRONT_HTTPS";
   orv::e2e::ScriptedWorld w;
   ASSERT_TRUE(orv::e2e::make_world_home(w, "market"));
   // One showcase listing for each server tag: only this world's is read; another player's.

@@ -41,6 +41,7 @@ struct WorldOptions {
   // rooms are on 55980 plus the offset, and the offset moves the connect port along with them.
   bool chat_rooms = false;
   bool front = false;                   // the server's web front stand-in, ORV_FRONT pointing at it
+  bool auto_login = true;               // ORV_USER, ORV_PASS and ORV_CHAR; without them log_in_by_hand
 };
 
 // A test's run: its folders (under home), the server, the client and what it printed. Members
@@ -103,6 +104,10 @@ inline ::testing::AssertionResult start_world_run(ScriptedWorld& world, const Wo
   spawn.extra_env.insert(spawn.extra_env.end(), offset.begin(), offset.end());
   for (auto& [name, value] : spawn.extra_env)
     if (name == "ORV_SIZE") value = options.size;
+  if (!options.auto_login)
+    std::erase_if(spawn.extra_env, [](const engine::os::EnvVar& v) {
+      return v.first == "ORV_USER" || v.first == "ORV_PASS" || v.first == "ORV_CHAR";
+    });
   if (options.input) spawn.extra_env.push_back({"ORV_INPUT_FILE", world.input.string()});
   if (options.shots) spawn.extra_env.push_back({"ORV_SHOTS", world.shots.string()});
   if (options.front) {

@@ -7,6 +7,7 @@
 // installation hands over to the new release with its arguments. A stand-in download shows over
 // the showcase, and once the showcase is gone, on the loading picture.
 #include "scripted_world.hpp"
+#include "settings/trust_switches.hpp"
 #include "test_web.hpp"
 
 #include <fcntl.h>
@@ -109,6 +110,7 @@ bool hand_over_manifest(const fs::path& pipe, const std::string& text) {
 }
 
 TEST(SelfUpdate, FaultsKeepTheOldReleaseThenRetryInstallsAndTheNextStartHandsOver) {
+  if (!orv::settings::trust_switches_built()) GTEST_SKIP() << "a player's build takes no ORV_UPDATE";
   orv::e2e::ScriptedWorld w;
   ASSERT_TRUE(orv::e2e::make_world_home(w, "update", false));
   // The installation the player started: the program beside Resources with the data and a

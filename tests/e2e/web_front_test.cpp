@@ -6,6 +6,7 @@
 // plain front at a host that is not this computer's loopback: the password-carrying request is
 // refused with its log line and never reaches it, while the plain news request does.
 #include "scripted_world.hpp"
+#include "settings/trust_switches.hpp"
 #include "test_web.hpp"
 
 #include <gtest/gtest.h>
@@ -39,6 +40,7 @@ bool wait_for(const std::function<bool()>& done, std::chrono::seconds limit = 60
 }
 
 TEST(WebFront, BlockedLoginAsksTheFrontAndTheNewsPanelOpens) {
+  if (!orv::settings::trust_switches_built()) GTEST_SKIP() << "a player's build takes no ORV_FRONT_HTTPS";
   orv::e2e::ScriptedWorld w;
   ASSERT_TRUE(orv::e2e::make_world_home(w, "web-front", false));
   std::ofstream(w.home / "news.txt") << kNews;
@@ -89,6 +91,7 @@ TEST(WebFront, BlockedLoginAsksTheFrontAndTheNewsPanelOpens) {
 }
 
 TEST(WebFront, APasswordIsNeverSentOverPlainHttpToAnotherHost) {
+  if (!orv::settings::trust_switches_built()) GTEST_SKIP() << "a player's build takes ORV_FRONT only for this computer";
   orv::e2e::ScriptedWorld w;
   ASSERT_TRUE(orv::e2e::make_world_home(w, "web-plain", false));
   std::ofstream(w.home / "news.txt") << kNews;

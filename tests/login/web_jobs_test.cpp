@@ -5,6 +5,7 @@
 #include "login/actions.hpp"
 #include "login/restart.hpp"
 #include "login/web_jobs.hpp"
+#include "settings/trust_switches.hpp"
 
 #include <chrono>
 #include <thread>
@@ -87,6 +88,7 @@ TEST_F(LoginWorld, RegistrationJobPostsAndTheFormClosesOnlyWhenTheAccountWasCrea
 }
 
 TEST_F(LoginWorld, RegistrationRefusedOrUnreachable) {
+  if (!orv::settings::trust_switches_built()) GTEST_SKIP() << "a player's build takes ORV_FRONT only for this computer";
   ::setenv("ORV_FRONT", "203.0.113.5:8080", 1);
   login::RegisterAnswer refused = login::register_account("pilot\nsecret\na@b.c\nAnn\nx");
   EXPECT_EQ(refused.status, 0);

@@ -1,3 +1,4 @@
+#include "settings/trust_switches.hpp"
 #include "update/install.hpp"
 #include "update/tools.hpp"
 #include "shell/test_env.hpp"
@@ -19,7 +20,10 @@ struct Install : ::testing::Test {
   UpdateFixture fx{::testing::UnitTest::GetInstance()->current_test_info()->name()};
   std::vector<orv::update::UpdateEvent> events;
 
-  void SetUp() override { ::setenv("ORV_UPDATE_SIGNER", fx.public_key().c_str(), 1); }
+  void SetUp() override {
+    if (!orv::settings::trust_switches_built()) GTEST_SKIP() << "a player's build takes no ORV_UPDATE_SIGNER";
+    ::setenv("ORV_UPDATE_SIGNER", fx.public_key().c_str(), 1);
+  }
   void TearDown() override { ::unsetenv("ORV_UPDATE_SIGNER"); }
 
   engine::Outcome<bool> run() {
@@ -118,6 +122,18 @@ TEST_F(Install, FaultsLeaveTheInstalledReleaseUntouched) {
   auto result = run();
   ASSERT_TRUE(result) << result.error;
   EXPECT_EQ(read(fx.user / "app" / "share" / "new.txt"), std::string(5000, 'n'));
+}
+
+TEST_F(Install, AMirrorSendingMoreThanTheManifestSaysIsCutOffAndNothingIsKept) {
+  fx.publish({"--swollen", "share/new.txt"});
+  auto result = run();
+  ASSERT_FALSE(result);
+  const std::string cap = std::to_string(orv::update::packed_ceiling(5000));
+  EXPECT_NE(result.error.find(": more bytes than the manifest's size allows (" + cap + ")"), std::string::npos) << result.error;
+  expect_untouched();
+  const std::string sha = UpdateFixture::line_for(std::string(5000, 'n'), "").substr(0, 64);
+  EXPECT_FALSE(fs::exists(fx.user / "app.parts" / (sha + ".gz"))) << "the refused download is gone";
+  EXPECT_FALSE(fs::exists(fx.user / "app.parts" / sha));
 }
 
 TEST(UpdateSignature, MissingOrOldToolAsksForTheDownload) {

@@ -5,6 +5,7 @@
 
 #include "engine/http/test_server.hpp"
 #include "engine/net/socket.hpp"
+#include "settings/trust_switches.hpp"
 #include "shell/test_env.hpp"
 #include "support/log_capture.hpp"
 
@@ -75,6 +76,7 @@ std::optional<std::pair<std::string, engine::net::Listener>> listen_at_front_por
 }
 
 TEST(FrontRequest, FallsOverFromAnUnreachableBaseToTheNextAndSaysSo) {
+  if (!settings::trust_switches_built()) GTEST_SKIP() << "a player's build takes no ORV_FRONT_HTTPS";
   auto spot = listen_at_front_port();
   ASSERT_TRUE(spot);
   std::atomic<int> asked{0};

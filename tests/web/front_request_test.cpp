@@ -1,8 +1,13 @@
-// Where a request to the web front may go: passwords and Secure requests only over HTTPS or to
-// this computer.
+// Where a request to the web front may go: a password only to this computer or, for a server of
+// the service's domain, to its HTTPS front; Secure requests only over HTTPS or to this computer.
 #include "web/front_request.hpp"
 
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -10,45 +15,66 @@ using namespace orv;
 
 web::FrontEnv env(std::string game_host, std::optional<std::string> front = std::nullopt,
                     std::optional<std::string> front_https = std::nullopt) {
-  return {std::move(front), std::move(front_https), std::move(game_host), "https://front.tarnvale.test/front"};
+  return {std::move(front), std::move(front_https), std::move(game_host), "https://front.tarnvale.test/front",
+          "tarnvale.test"};
 }
 
-TEST(FrontBases, PasswordsTravelOnlyOverHttpsOrToThisComputer) {
+const std::vector<std::string> kSecure{"https://front.tarnvale.test/front"};
+
+TEST(FrontBases, PasswordsGoOnlyToTheServiceOverHttpsOrToThisComputer) {
   struct Case {
     std::string_view path;
     web::FrontEnv env;
     std::vector<std::string> bases;  // empty: refused
   };
   const Case cases[] = {
+      // This computer: its own plain front, also for a password.
       {"/register", env("localhost"), {"http://localhost:44480"}},
+      {"/register", env("LocalHost"), {"http://LocalHost:44480"}},
       {"/register", env("127.0.0.1"), {"http://127.0.0.1:44480"}},
+      {"/register?x=1", env("::1"), {"http://[::1]:44480"}},
       {"/register", env("127.0.0.1", std::nullopt, "https://127.0.0.1:9/front"), {"https://127.0.0.1:9/front", "http://127.0.0.1:44480"}},
       {"/news", env("127.0.0.1", std::nullopt, "http://127.0.0.1:9/front"), {"http://127.0.0.1:44480"}},
-      {"/register", env("203.0.113.5"), {"https://front.tarnvale.test/front"}},
-      {"/register", env("192.168.1.5"), {"https://front.tarnvale.test/front"}},
-      {"/register", env("203.0.113.5", std::nullopt, "http://front.example/"), {}},
+      // The service's own domain, in any letter case and at any depth: passwords to its HTTPS front.
+      {"/register", env("connect.tarnvale.test"), kSecure},
+      {"/auth/status", env("CONNECT.TarnVale.TEST"), kSecure},
+      {"/kudos", env("tarnvale.test"), kSecure},
+      {"/news", env("eu.play.tarnvale.test"), {"https://front.tarnvale.test/front", "http://eu.play.tarnvale.test:44480"}},
+      {"/register", env("connect.tarnvale.test", std::nullopt, "http://front.example/"), {}},
+      {"/version", env("connect.tarnvale.test", std::nullopt, "https://other.test/f"), {"https://other.test/f", "http://connect.tarnvale.test:44480"}},
+      // Any other server: its own front alone, and its passwords go nowhere.
+      {"/register", env("203.0.113.5"), {}},
+      {"/wiki-sync", env("192.168.1.5"), {}},
+      {"/report-player", env("10.0.2.2"), {}},
+      {"/auth/status", env("eviltarnvale.test"), {}},
+      {"/auth/status", env("tarnvale.test.evil.example"), {}},
+      {"/version", env("203.0.113.5"), {"http://203.0.113.5:44480"}},
+      {"/seen", env("eviltarnvale.test"), {"http://eviltarnvale.test:44480"}},
+      {"/npcs?map=1", env("203.0.113.5", std::nullopt, "https://other.test/f"), {"http://203.0.113.5:44480"}},
+      // ORV_FRONT: its base alone; a password only to this computer.
       {"/register", env("203.0.113.5", "127.0.0.1:8080"), {"http://127.0.0.1:8080"}},
       {"/register", env("127.0.0.1", "192.168.1.5:8080"), {}},
-      {"/register?x=1", env("::1"), {"http://[::1]:44480"}},
-      {"/version", env("203.0.113.5"), {"https://front.tarnvale.test/front", "http://203.0.113.5:44480"}},
+      {"/register", env("connect.tarnvale.test", "[::1]:8080"), {"http://[::1]:8080"}},
       {"/version", env("203.0.113.5", "192.168.1.5:8080"), {"http://192.168.1.5:8080"}},
-      {"/version", env("203.0.113.5", std::nullopt, "https://other.test/f"), {"https://other.test/f", "http://203.0.113.5:44480"}},
   };
   for (const Case& c : cases) {
     web::FrontPlan plan = web::plan_front_bases(c.path, c.env);
     EXPECT_EQ(plan.bases, c.bases) << c.path << " " << c.env.game_host;
     EXPECT_EQ(plan.refused_host.has_value(), c.bases.empty()) << c.path << " " << c.env.game_host;
   }
-  EXPECT_TRUE(web::is_loopback_host("127.8.9.10"));
-  EXPECT_FALSE(web::is_loopback_host("128.0.0.1"));
-  EXPECT_FALSE(web::is_loopback_host("localhost.example"));
+  EXPECT_EQ(web::plan_front_bases("/register", env("203.0.113.5")).refused_host, "203.0.113.5") << "the refusal names it";
+  web::FrontEnv no_domain = env("tarnvale.test");
+  no_domain.domain.clear();
+  EXPECT_TRUE(web::plan_front_bases("/register", no_domain).refused_host) << "no domain set: no host is of it";
 }
 
-TEST(FrontBases, SecureRequestsGoLikePasswords) {
+TEST(FrontBases, SecureRequestsGoOnlyOverHttpsOrToThisComputer) {
   const web::FrontEnv far = env("203.0.113.5");
-  EXPECT_EQ(web::plan_front_bases("/chat-purge", far, web::FrontTrust::Secure).bases,
-            (std::vector<std::string>{"https://front.tarnvale.test/front"}));
-  EXPECT_EQ(web::plan_front_bases("/chat-purge", far).bases.size(), 2u) << "without the trust both bases";
+  EXPECT_EQ(web::plan_front_bases("/chat-purge", far, web::FrontTrust::Secure).bases, kSecure)
+      << "the service's own request of a foreign server's player goes to the service";
+  EXPECT_EQ(web::plan_front_bases("/chat-purge", far).bases, (std::vector<std::string>{"http://203.0.113.5:44480"}))
+      << "without the trust, the server's own front";
+  EXPECT_EQ(web::plan_front_bases("/report", env("connect.tarnvale.test"), web::FrontTrust::Secure).bases, kSecure);
   EXPECT_TRUE(web::plan_front_bases("/report", env("127.0.0.1", "192.168.1.5:8080"), web::FrontTrust::Secure).refused_host)
       << "plain HTTP to another computer";
   EXPECT_EQ(web::plan_front_bases("/report", env("203.0.113.5", "127.0.0.1:9"), web::FrontTrust::Secure).bases,

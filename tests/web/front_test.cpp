@@ -1,8 +1,11 @@
 #include "web/front.hpp"
 
+#include "settings/trust_switches.hpp"
 #include "shell/test_env.hpp"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 
@@ -27,11 +30,30 @@ TEST(PackSources, BuiltInSourcesPutTheContentAddressedPacksFirst) {
 }
 
 TEST(FrontBase, FrontSwitchElseTheGameServersHostOnPort44480) {
+  if (!orv::settings::trust_switches_built()) GTEST_SKIP() << "a player's build takes ORV_FRONT only for this computer";
   orv::test::ScopedEnv env;
   env.set("ORV_FRONT", "front.example:8080");
   EXPECT_EQ(orv::web::front_http_base(), "front.example:8080");
   env.unset("ORV_FRONT").set("ORV_SERVER", "game.example:55901");
   EXPECT_EQ(orv::web::front_http_base(), "game.example:44480");
+}
+
+TEST(FrontBase, APlayersBuildTakesOnlyALocalFrontForALocalServer) {
+  const struct {
+    const char* front;
+    const char* game_host;
+    bool taken;
+  } cases[] = {
+      {"127.0.0.1:9", "127.0.0.1", true},         // the demo's local front
+      {"[::1]:9", "localhost", true},
+      {"127.0.0.1:9", "203.0.113.5", false},      // a local listener must not take a remote server's requests
+      {"front.example:80", "127.0.0.1", false},
+      {"10.0.2.2:9", "10.0.2.2", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(orv::web::orv_front_taken(std::string(c.front), c.game_host, false).has_value(), c.taken) << c.front;
+    EXPECT_EQ(orv::web::orv_front_taken(std::string(c.front), c.game_host, true), c.front) << "a developer's build";
+  }
 }
 
 }  // namespace

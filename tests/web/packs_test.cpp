@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <map>
 #include <mutex>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -72,6 +74,35 @@ TEST(PackGet, FallsThroughShortOrForgedFilesAndPassesOverARefusedSource) {
   const std::vector<shell::PackSource> gone{{"http://127.0.0.1:" + std::to_string(closed_port), false}};
   EXPECT_FALSE(web::pack_get(gone, "a.bin", std::nullopt).bytes);
   EXPECT_EQ(web::pack_get(gone, "b.bin", std::nullopt).error, "every place passed over for a minute");
+}
+
+TEST(PackGet, TheIndexComesOnlyOverHttpsOrFromThisComputerAndAHashIsNothingButASha256) {
+  std::mutex mutex;
+  std::vector<std::string> asked;
+  ::TestServer here([&](const SeenRequest& r) {
+    std::lock_guard lock(mutex);
+    asked.push_back(r.path);
+    return http_reply(200, "maps/a.bin\t" + std::string(64, 'a') + "\n");
+  });
+  // 203.0.113.9 is never dialled: plain HTTP from another computer is no place for the index.
+  const std::vector<shell::PackSource> sources{{"https://203.0.113.9/p", true}, {"http://203.0.113.9/p", false}};
+  web::PackFile got = web::pack_get(sources, "files.txt", std::nullopt, {}, web::PackTrust::Index);
+  EXPECT_FALSE(got.bytes);
+  EXPECT_EQ(got.error, "http://203.0.113.9/p/files.txt: not trusted for the index, plain HTTP from another computer");
+  const std::vector<shell::PackSource> local{{"https://203.0.113.9/p", true}, {"http://203.0.113.9/p", false},
+                                             {here.url("/p"), false}};
+  got = web::pack_get(local, "files.txt", std::nullopt, {}, web::PackTrust::Index);
+  ASSERT_TRUE(got.bytes) << got.error;
+
+  for (const std::string& hash : {std::string("../../../etc/passwd"), std::string(63, 'a'), std::string(64, 'g'),
+                                  std::string(63, 'a') + "/"}) {
+    got = web::pack_get(local, "maps/a.bin", hash);
+    EXPECT_FALSE(got.bytes) << hash;
+    EXPECT_EQ(got.error, "its hash is not 64 hexadecimal digits") << hash;
+  }
+  EXPECT_TRUE(web::is_content_hash(std::string(32, 'A') + std::string(32, '9')));
+  std::lock_guard lock(mutex);
+  EXPECT_EQ(asked, (std::vector<std::string>{"/p/files.txt"})) << "a hash that is no SHA-256 asks nobody";
 }
 
 // The test download as ORV_PACK_GET starts it: a folder piece fetches the index, then every

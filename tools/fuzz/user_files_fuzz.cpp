@@ -11,6 +11,7 @@
 #include "engine/core/app.hpp"
 #include "engine/input/input.hpp"
 #include "engine/log/log.hpp"
+#include "engine/net/this_computer.hpp"
 #include "engine/window/input_file.hpp"
 #include "engine/window/window.hpp"
 #include "hud/buff_runs.hpp"
@@ -73,7 +74,7 @@ void server_file(std::string_view bytes) {
   auto line = net::read_server_txt(folder());
   if (!line) return;
   const net::HostPort address = net::parse_host_port(*line);
-  (void)net::is_local_host(address.host);
+  (void)engine::net::is_local_host(address.host);
   (void)net::startup_world_offset(address.host, *line);
 }
 

@@ -2,11 +2,12 @@
 """A test update source: a release tree for the client's self-update, signed by a test key.
 
     make_release.py --key KEY --out SOURCE --release 6 --build 1898 --files RELEASE_DIR
-        [--cut PATH] [--wrong PATH]
+        [--cut PATH] [--wrong PATH] [--swollen PATH]
 
 Writes SOURCE/linux-x86_64/manifest.txt, its detached signature manifest.txt.sig (ssh-keygen -Y
 sign, namespace tarn-update) and files/<sha256>.gz for every file below RELEASE_DIR. --cut serves
-PATH's compressed part cut in half; --wrong serves other bytes of the same size for PATH.
+PATH's compressed part cut in half; --wrong serves other bytes of the same size for PATH;
+--swollen serves PATH's compressed part followed by two megabytes more (a mirror that never stops).
     make_release.py --new-key KEY      makes an Ed25519 key pair (KEY and KEY.pub)
 """
 import argparse
@@ -34,6 +35,7 @@ def main():
     ap.add_argument("--files")
     ap.add_argument("--cut", action="append", default=[])
     ap.add_argument("--wrong", action="append", default=[])
+    ap.add_argument("--swollen", action="append", default=[])
     args = ap.parse_args()
     if args.new_key:
         new_key(args.new_key)
@@ -56,6 +58,8 @@ def main():
             packed = gzip.compress(served)
             if rel in args.cut:
                 packed = packed[: max(1, len(packed) // 2)]
+            if rel in args.swollen:
+                packed += os.urandom(2 << 20)
             with open(os.path.join(tree, "files", digest + ".gz"), "wb") as out:
                 out.write(packed)
     manifest = os.path.join(tree, "manifest.txt")

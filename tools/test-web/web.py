@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """A stand-in of the service's web front for the client's end-to-end tests, over HTTPS on a
-loopback port with a certificate it makes for 127.0.0.1 (the client is told to trust that
-certificate through its settings; verification stays on).
+loopback port with a certificate it makes for 127.0.0.1 and localhost (the client is told to trust
+that certificate through its settings; verification stays on).
 
 Requests may come with or without the "/front" prefix of the secure base. Answers:
   POST /auth/status   {"status": "<--status>", "token": "<a session token for the body's account>"};
@@ -10,8 +10,10 @@ Requests may come with or without the "/front" prefix of the secure base. Answer
   POST /register      201 "created"
   GET  /news          the text of --news (re-read on each request; none: empty)
   other               the --answers file's entry "METHOD PATH" (JSON: {"METHOD PATH": [status, text]},
-                      re-read on each request), else what --upstream (a plain loopback front, such
-                      as the test server's stand-in) answers, else 404
+                      or [status, text, {"Header": "value"}] with headers such as a redirect's
+                      Location, where "{port}" stands for this front's port; re-read on each
+                      request), else what --upstream (a plain loopback front, such as the test
+                      server's stand-in) answers, else 404
 Every request is appended to --record as one JSON line {"method", "path", "body"}.
 On start it prints "web=PORT cert=FILE" and a line feed."""
 import argparse
@@ -45,7 +47,8 @@ def make_certificate(folder):
         .serial_number(x509.random_serial_number())
         .not_valid_before(now - datetime.timedelta(minutes=5))
         .not_valid_after(now + datetime.timedelta(days=1))
-        .add_extension(x509.SubjectAlternativeName([x509.IPAddress(ipaddress.ip_address("127.0.0.1"))]), critical=False)
+        .add_extension(x509.SubjectAlternativeName([x509.IPAddress(ipaddress.ip_address("127.0.0.1")),
+                                                    x509.DNSName("localhost")]), critical=False)
         .add_extension(x509.BasicConstraints(ca=True, path_length=None), critical=True)
         .sign(key, hashes.SHA256())
     )
@@ -86,11 +89,13 @@ def main():
     class Front(http.server.BaseHTTPRequestHandler):
         protocol_version = "HTTP/1.1"
 
-        def answer(self, status, text=""):
+        def answer(self, status, text="", headers=None):
             body = text.encode("utf-8")
             self.send_response(status)
             self.send_header("Content-Type", "text/plain; charset=utf-8")
             self.send_header("Content-Length", str(len(body)))
+            for name, value in (headers or {}).items():
+                self.send_header(name, value.replace("{port}", str(self.server.server_address[1])))
             self.end_headers()
             self.wfile.write(body)
 
@@ -120,7 +125,7 @@ def main():
                     table = {}
                 got = table.get(f"{method} {path}")
                 if got:
-                    return self.answer(int(got[0]), got[1])
+                    return self.answer(int(got[0]), got[1], got[2] if len(got) > 2 else None)
             if args.upstream:
                 return self.forward(method, body)
             self.answer(404, "not here")

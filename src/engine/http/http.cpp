@@ -1,5 +1,6 @@
 #include "engine/http/http.hpp"
 
+#include "engine/net/this_computer.hpp"
 #include "engine/os/thread.hpp"
 
 #include <curl/curl.h>
@@ -59,6 +60,7 @@ std::string_view trim(std::string_view s) {
 }
 
 struct Transfer {
+  CURL* curl;
   const Request* request;
   const std::stop_token* stop;
   Response* response;
@@ -67,8 +69,69 @@ struct Transfer {
   Clock::time_point started;
   Clock::time_point head_done_at;
   bool head_done = false;
+  int head_status = 0;  // of the head being read
   std::string abort_reason;  // why a callback stopped the transfer
 };
+
+// The address `location` names, read against `base` as a browser would; none when unreadable.
+std::optional<std::string> resolve_address(const std::string& base, const std::string& location) {
+  CURLU* url = curl_url();
+  if (!url) return std::nullopt;
+  std::optional<std::string> out;
+  if (curl_url_set(url, CURLUPART_URL, base.c_str(), 0) == CURLUE_OK &&
+      curl_url_set(url, CURLUPART_URL, location.c_str(), 0) == CURLUE_OK) {
+    char* full = nullptr;
+    if (curl_url_get(url, CURLUPART_URL, &full, 0) == CURLUE_OK) out = full;
+    curl_free(full);
+  }
+  curl_url_cleanup(url);
+  return out;
+}
+
+struct Origin {
+  std::string scheme, host, port;
+};
+
+std::optional<Origin> origin_of(std::string_view address) {
+  CURLU* url = curl_url();
+  if (!url) return std::nullopt;
+  const std::string text(address);
+  std::optional<Origin> out;
+  char *scheme = nullptr, *host = nullptr, *port = nullptr;
+  if (curl_url_set(url, CURLUPART_URL, text.c_str(), 0) == CURLUE_OK &&
+      curl_url_get(url, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+      curl_url_get(url, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
+      curl_url_get(url, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK) {
+    out = Origin{scheme, host, port};
+    for (std::string* part : {&out->scheme, &out->host})
+      for (char& c : *part) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  curl_free(scheme);
+  curl_free(host);
+  curl_free(port);
+  curl_url_cleanup(url);
+  return out;
+}
+
+bool is_redirect(int status) { return status == 301 || status == 302 || status == 303 || status == 307 || status == 308; }
+
+// At the end of a redirect's head, before libcurl follows it: a redirect the rules refuse ends
+// the transfer here, with nothing sent to where it points.
+bool redirect_stopped(Transfer& t) {
+  if (!is_redirect(t.head_status)) return false;
+  const std::string* location = t.response->header("Location");
+  if (!location || location->empty()) return false;
+  char* current = nullptr;
+  if (curl_easy_getinfo(t.curl, CURLINFO_EFFECTIVE_URL, &current) != CURLE_OK || !current) return false;
+  const std::string from = current;
+  const std::optional<std::string> to = resolve_address(from, *location);
+  const std::optional<std::string> why =
+      to ? redirect_refusal(from, *to, t.request->secret) : std::optional<std::string>("an address that cannot be read");
+  if (!why) return false;
+  t.response->refused_redirect = to.value_or(*location);
+  t.abort_reason = "a redirect to " + *t.response->refused_redirect + ", not followed (" + *why + ")";
+  return true;
+}
 
 std::size_t on_header(char* data, std::size_t size, std::size_t count, void* user) {
   auto* t = static_cast<Transfer*>(user);
@@ -77,9 +140,15 @@ std::size_t on_header(char* data, std::size_t size, std::size_t count, void* use
     // A new head: an interim 100 answer or a redirect came before; keep only the last.
     t->response->headers.clear();
     t->head_done = false;
+    const std::size_t space = line.find(' ');
+    t->head_status = 0;
+    for (std::size_t i = space == std::string_view::npos ? line.size() : space + 1;
+         i < line.size() && std::isdigit(static_cast<unsigned char>(line[i])); ++i)
+      t->head_status = t->head_status * 10 + (line[i] - '0');
   } else if (trim(line).empty()) {
     t->head_done = true;
     t->head_done_at = Clock::now();
+    if (redirect_stopped(*t)) return 0;  // makes libcurl stop with a write error
   } else if (std::size_t colon = line.find(':'); colon != std::string_view::npos) {
     t->response->headers.push_back(
         {std::string(trim(line.substr(0, colon))), std::string(trim(line.substr(colon + 1)))});
@@ -184,7 +253,7 @@ Response perform(const Request& request, std::stop_token stop) {
     return response;
   }
   const ClientSettings& settings = client_settings();
-  Transfer transfer{&request, &stop, &response, request.head_timeout.value_or(settings.head_timeout),
+  Transfer transfer{curl, &request, &stop, &response, request.head_timeout.value_or(settings.head_timeout),
                     request.body_timeout.value_or(settings.body_timeout), Clock::now(), {}};
   char error_buffer[CURL_ERROR_SIZE] = {};
   curl_slist* headers = nullptr;
@@ -261,6 +330,17 @@ engine::Job<Response> start(Request request, std::string thread_name) {
     tx.send(std::move(failed));
   }
   return {std::move(rx), std::move(worker)};
+}
+
+std::optional<std::string> redirect_refusal(std::string_view from, std::string_view to, bool secret) {
+  const std::optional<Origin> a = origin_of(from), b = origin_of(to);
+  if (!a || !b) return "an address that cannot be read";
+  if (b->scheme != "http" && b->scheme != "https") return "not an http address";
+  if (a->scheme == "https" && b->scheme != "https") return "from HTTPS to plain HTTP";
+  if (engine::net::is_local_host(a->host) && !engine::net::is_local_host(b->host)) return "from this computer to another";
+  if (secret && (a->scheme != b->scheme || a->host != b->host || a->port != b->port))
+    return "the request carries a secret, and the redirect leads elsewhere";
+  return std::nullopt;
 }
 
 std::string_view reason_phrase(std::uint16_t status) {

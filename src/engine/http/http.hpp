@@ -52,6 +52,10 @@ struct Request {
   std::string ca_file;
   // Called on the requesting thread with the body bytes received so far, after each chunk.
   std::function<void(std::uint64_t received)> on_progress;
+  // The request carries a secret (a password, a token, a report): it follows no redirect to
+  // another scheme, host or port. No request follows one from HTTPS to HTTP, nor from this
+  // computer to another.
+  bool secret = false;
 };
 
 struct Response {
@@ -62,6 +66,8 @@ struct Response {
   // Empty when the exchange completed, whatever the status. Otherwise what went wrong; status,
   // headers and the body bytes received so far are kept (a body cut short keeps its part).
   std::string error;
+  // The address of a redirect that was not followed (the error says why).
+  std::optional<std::string> refused_redirect;
 
   bool ok() const { return error.empty(); }
   // The first header of that name (compared without regard to ASCII case), or null.
@@ -76,6 +82,10 @@ Response perform(const Request& request, std::stop_token stop = {});
 // with the error "failed to spawn thread" when no thread could be started). Dropping the job
 // stops the request and joins its thread.
 engine::Job<Response> start(Request request, std::string thread_name = "http request");
+
+// Why a redirect from `from` to `to` (absolute http(s) addresses) is not followed; nothing when
+// it may be.
+std::optional<std::string> redirect_refusal(std::string_view from, std::string_view to, bool secret);
 
 // The standard reason phrase ("Service Unavailable"), empty for a code without one.
 std::string_view reason_phrase(std::uint16_t status);

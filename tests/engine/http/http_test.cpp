@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <mutex>
 #include <stop_token>
 #include <string>
 #include <thread>
+#include <vector>
 
 using namespace std::chrono_literals;
 namespace http = engine::http;
@@ -70,6 +72,74 @@ TEST(Http, TransportFailuresAreErrorTexts) {
   http::Response scheme = http::perform({.url = "file:///etc/hostname"});
   EXPECT_FALSE(scheme.ok()) << "only http and https are spoken";
   EXPECT_TRUE(scheme.body.empty());
+}
+
+TEST(HttpRedirects, ASecretStaysWithItsHostAndNothingLeavesHttpsOrThisComputer) {
+  struct Case {
+    std::string_view from, to;
+    bool secret;
+    bool followed;
+  };
+  const Case cases[] = {
+      {"https://front.example/a", "https://FRONT.example/b", true, true},       // letter case is no other host
+      {"https://front.example/a", "https://front.example:443/b", true, true},   // the default port written out
+      {"https://front.example/a", "https://www.front.example/b", true, false},  // a sub-domain is another host
+      {"https://front.example/a", "https://front.example.evil/b", true, false},
+      {"https://front.example/a", "https://front.example:8443/b", true, false},
+      {"https://front.example/a", "https://other.example/b", false, true},      // no secret: HTTPS to HTTPS
+      {"https://front.example/a", "http://front.example/b", false, false},      // never HTTPS to HTTP
+      {"http://127.0.0.1:1/a", "http://localhost:1/b", false, true},
+      {"http://127.0.0.1:1/a", "http://[::1]:1/b", false, true},
+      {"http://[::1]:1/a", "http://10.0.2.2:1/b", false, false},               // 10.0.2.2 is not this computer
+      {"http://localhost:1/a", "https://front.example/b", false, false},
+      {"http://127.0.0.1:1/a", "http://localhost:1/b", true, false},
+      {"http://203.0.113.5/a", "http://198.51.100.7/b", false, true},
+      {"http://203.0.113.5/a", "ftp://203.0.113.5/b", false, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(!http::redirect_refusal(c.from, c.to, c.secret).has_value(), c.followed)
+        << c.from << " -> " << c.to << (c.secret ? " with a secret" : "");
+}
+
+TEST(HttpRedirects, ARefusedRedirectSendsNothingOnAndSaysWhere) {
+  std::vector<std::string> seen;
+  std::mutex lock;
+  TestServer server([&](const SeenRequest& req) {
+    {
+      std::scoped_lock held(lock);
+      seen.push_back(req.method + " " + req.path + " " + req.body);
+    }
+    if (req.path == "/landed") return http_reply(200, "landed");
+    const std::string port = req.header("host").substr(req.header("host").rfind(':') + 1);
+    if (req.path == "/elsewhere") return http_reply(307, "", "Location: http://localhost:" + port + "/landed\r\n");
+    if (req.path == "/away") return http_reply(302, "", "Location: http://10.0.2.2:9/landed\r\n");
+    return http_reply(307, "", "Location: /landed\r\n");
+  });
+  const auto post = [&](const std::string& path, bool secret) {
+    http::Request r{.method = http::Method::post, .url = server.url(path), .body = "tester\nsecret"};
+    r.secret = secret;
+    return http::perform(r);
+  };
+  http::Response same = post("/here", true);
+  EXPECT_TRUE(same.ok()) << same.error;
+  EXPECT_EQ(same.body, "landed") << "the same host takes the secret on";
+
+  http::Response other = post("/elsewhere", true);
+  EXPECT_EQ(other.status, 307);
+  const std::string port = server.url("").substr(std::string("http://127.0.0.1:").size());
+  EXPECT_EQ(other.refused_redirect, "http://localhost:" + port + "/landed");
+  EXPECT_NE(other.error.find("not followed (the request carries a secret"), std::string::npos) << other.error;
+  EXPECT_TRUE(post("/elsewhere", false).ok()) << "without a secret, this computer to this computer";
+
+  http::Response away = http::perform({.url = server.url("/away")});
+  EXPECT_EQ(away.refused_redirect, "http://10.0.2.2:9/landed");
+  EXPECT_NE(away.error.find("(from this computer to another)"), std::string::npos) << away.error;
+
+  std::scoped_lock held(lock);
+  EXPECT_EQ(seen, (std::vector<std::string>{"POST /here tester\nsecret", "POST /landed tester\nsecret",
+                                            "POST /elsewhere tester\nsecret", "POST /elsewhere tester\nsecret",
+                                            "POST /landed tester\nsecret", "GET /away "}))
+      << "the refused redirects reached nobody";
 }
 
 TEST(Http, TimeOutsEndAStalledExchange) {

@@ -1,0 +1,12 @@
+#pragma once
+// The one rule of which hosts are this computer: the name localhost (any letter case) and the
+// loopback addresses, 127.0.0.0/8 and ::1 (also written in full, mapped from IPv4, or in
+// brackets). Nothing else is: not a private LAN address, not 10.0.2.2, not a name that merely
+// resolves to a loopback address.
+#include <string_view>
+
+namespace engine::net {
+
+bool is_local_host(std::string_view host);
+
+}  // namespace engine::net
