@@ -1,6 +1,6 @@
 #pragma once
-// The interface's one drawing order. Every node lies in a layer, bottom to top: the labels of
-// things in the world, the HUD and the rest of the interface, the windows (each one whole, in the
+// The interface's one drawing order. Every node lies in a layer, bottom to top: the 3D scene's
+// picture where it is drawn at a lower resolution than the window, the labels of things in the world, the HUD and the rest of the interface, the windows (each one whole, in the
 // order they were opened or last clicked), message boxes and menus, tips, and covers (the loading
 // screen). A layer and a window's place in it make the engine's stacking rank, which the UI's
 // drawing and its pointer picking both follow; a node's own z orders it only within its window or
@@ -10,7 +10,7 @@
 
 namespace orv::canvas {
 
-enum class Layer : std::int8_t { WorldLabels = -1, Interface = 0, Windows = 1, Boxes = 2, Tips = 3, Cover = 4 };
+enum class Layer : std::int8_t { Scene = -2, WorldLabels = -1, Interface = 0, Windows = 1, Boxes = 2, Tips = 3, Cover = 4 };
 
 // The stacking rank of a place within a layer (windows: their place in the window order, 1 up).
 constexpr std::int64_t layer_rank(Layer layer, std::uint32_t place = 0) {

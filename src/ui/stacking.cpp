@@ -102,7 +102,7 @@ std::vector<StackedWindow> window_order(const Panes& panes, const std::vector<Of
   std::vector<Stamped> all;
   for (const PaneEntry& e : panes.entries) {
     const PaneClass c = pane_class(e.name, true);
-    if (c.layer == Layer::Interface || c.layer == Layer::WorldLabels) continue;
+    if (c.layer <= Layer::Interface) continue;
     all.push_back({e.raised, {c.window, c.layer, 0, e.rect}});
   }
   for (const OffListWindow& w : off_list) all.push_back({w.raised, {w.name, Layer::Windows, 0, w.extent}});
