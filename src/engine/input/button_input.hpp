@@ -2,10 +2,12 @@
 // The state of buttons this frame: held, just pressed, just released. Systems may consume a press
 // (clear_just_pressed) or inject one (press) for the systems after them.
 //
-// The platform's events come in through take(): a button changes state at most once a frame, so
+// The platform's events come in through take(): a press is never undone in the frame it came, so
 // a press and its release that arrive within one frame (a quick click at a low frame rate) are a
 // press held in this frame and a release in the next; without that, a system that acts on a held
-// button would never see the click. Later events of a button that already changed wait, in order.
+// button would never see the click. The events of a button after such a release wait with it, in
+// order. A release and a new press in one frame are both taken at once (the key stays down), so
+// a chord typed fast keeps its keys together.
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -32,21 +34,24 @@ struct ButtonInput {
     held.clear();
     waiting.clear();
   }
-  // A platform event: applied now, or kept for the next frame when the button changed already.
+  // A platform event: applied now, or kept for the next frame when it would undo this frame's press.
   void take(T b, bool down) {
-    if (contains(changed_now, b)) {
+    const bool after_waiting = std::any_of(waiting.begin(), waiting.end(), [&](const auto& w) { return w.first == b; });
+    if (after_waiting || (!down && contains(went_down, b))) {
       waiting.emplace_back(b, down);
       return;
     }
-    const bool was = pressed(b);
-    if (down) press(b);
-    else release(b);
-    if (pressed(b) != was) changed_now.push_back(b);
+    if (!down) {
+      release(b);
+    } else if (!pressed(b)) {
+      press(b);
+      went_down.push_back(b);
+    }
   }
   // The start of a frame's events: nothing is "just" anything any more, then what waited is taken.
   void next_frame() {
     clear();
-    changed_now.clear();
+    went_down.clear();
     std::vector<std::pair<T, bool>> earlier = std::move(waiting);
     waiting.clear();
     for (const auto& [b, down] : earlier) take(b, down);
@@ -87,7 +92,7 @@ struct ButtonInput {
   const std::vector<T>& get_just_pressed() const { return pressed_now; }
 
  private:
-  std::vector<T> changed_now;                // buttons the platform's events changed this frame
+  std::vector<T> went_down;                  // buttons the platform's events pressed this frame
   std::vector<std::pair<T, bool>> waiting;   // events for the next frame (button, down)
   static bool contains(const std::vector<T>& v, T b) { return std::find(v.begin(), v.end(), b) != v.end(); }
   static bool erase(std::vector<T>& v, T b) {

@@ -43,7 +43,8 @@ TEST(Input, PressHoldReleaseAcrossFrames) {
 }
 
 // A quick click whose press and release come in one frame is held in that frame and released in
-// the next; a second click in the same frame follows one frame after each.
+// the next; a second click in the same frame is pressed again as the first is released (a release
+// and a press in one frame are taken together), and released a frame later.
 TEST(Input, APressAndItsReleaseInOneFrameAreSeenOverTwoFrames) {
   App app;
   app.add_plugins(engine::InputPlugin{});
@@ -65,7 +66,7 @@ TEST(Input, APressAndItsReleaseInOneFrameAreSeenOverTwoFrames) {
   EXPECT_TRUE(mouse().pressed(MouseButton::Right));
 
   // (held, just pressed, just released) of the left button in the frames that follow.
-  const std::vector<std::array<bool, 3>> expected = {{false, false, true}, {true, true, false}, {false, false, true}, {false, false, false}};
+  const std::vector<std::array<bool, 3>> expected = {{true, true, true}, {false, false, true}, {false, false, false}};
   for (std::size_t f = 0; f < expected.size(); ++f) {
     app.update();
     const auto m = mouse();
@@ -78,6 +79,17 @@ TEST(Input, APressAndItsReleaseInOneFrameAreSeenOverTwoFrames) {
     }
   }
   EXPECT_TRUE(mouse().pressed(MouseButton::Right));
+
+  // A held key released and pressed again with Shift in one frame (Shift+3 typed fast): the new
+  // press comes in that frame, with Shift held.
+  w.write(key(KeyCode::Digit3, ButtonState::Pressed));
+  app.update();
+  w.write(key(KeyCode::Digit3, ButtonState::Released));
+  w.write(key(KeyCode::ShiftLeft, ButtonState::Pressed));
+  w.write(key(KeyCode::Digit3, ButtonState::Pressed));
+  app.update();
+  EXPECT_TRUE(keys().just_pressed(KeyCode::Digit3));
+  EXPECT_TRUE(keys().pressed(KeyCode::ShiftLeft));
 }
 
 TEST(Input, ASystemConsumesOrInjectsForTheSystemsAfterIt) {
