@@ -67,7 +67,9 @@ TEST(HudNotices, WelcomeHitNumbersAndTheWayBackAfterTheLineDrops) {
   const auto shortcuts = orv::e2e::read_picture(w.shots / "hud-shortcuts.png");
   ASSERT_TRUE(quiet && shortcuts) << "a picture cannot be read";
   EXPECT_GT(orv::e2e::changed_on_canvas(*quiet, *shortcuts, 4, 82, 284, 94), 300) << "the guide's address is not in the system box";
-  EXPECT_LT(orv::e2e::changed_on_canvas(*quiet, *shortcuts, 290, 130, 430, 360), 200) << "the menu stayed open";
+  // The menu would change most of its 140 x 230 there; the idle hero and a busy machine's late
+  // frames move a few hundred pixels.
+  EXPECT_LT(orv::e2e::changed_on_canvas(*quiet, *shortcuts, 290, 130, 430, 360), 3000) << "the menu stayed open";
   orv::e2e::keep_picture(w.shots / "hud-shortcuts.png", "hud-shortcuts.png");
 
   // The server closes the line: the notice with the reason, the box, and Refresh leads back.
