@@ -1,6 +1,7 @@
 #include "hud/buff_tips.hpp"
 
 #include "canvas/canvas.hpp"
+#include "canvas/stacking.hpp"
 #include "engine/core/commands.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/world.hpp"
@@ -83,7 +84,7 @@ engine::Entity spawn_buff_tip_box(engine::World& world) {
   node.align_items = engine::AlignItems::Center;
   return world.spawn(node, BuffTipBox{}, canvas::HudPart{},
                      engine::BackgroundColor{engine::Color::srgba(0.0f, 0.0f, 0.0f, 0.82f)},
-                     engine::GlobalZIndex{kBuffTipZ}, engine::Pickable::ignore());
+                     engine::GlobalZIndex{kBuffTipZ}, canvas::InLayer{canvas::Layer::Tips}, engine::Pickable::ignore());
 }
 
 void hide_buff_tip(engine::World& world, BuffTipMemory& memory) {

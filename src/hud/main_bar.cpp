@@ -2,6 +2,7 @@
 
 #include "canvas/canvas.hpp"
 #include "canvas/on_top.hpp"
+#include "canvas/stacking.hpp"
 #include "engine/core/visibility.hpp"
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
@@ -295,7 +296,7 @@ void spawn_tip_box(engine::World& world) {
   n.justify_content = engine::JustifyContent::Center;
   n.align_items = engine::AlignItems::Center;
   world.insert(box, n);
-  world.insert(box, TipBox{});
+  world.insert(box, TipBox{}, canvas::InLayer{canvas::Layer::Tips});
   world.spawn(engine::Node{}, engine::Text{}, bar_text_font(9), engine::TextColor{engine::colors::white},
               engine::TextLayout{engine::Justify::Center, engine::LineBreak::NoWrap}, engine::ChildOf{box});
 }

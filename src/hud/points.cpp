@@ -1,6 +1,7 @@
 #include "hud/points.hpp"
 
 #include "canvas/canvas.hpp"
+#include "canvas/stacking.hpp"
 #include "engine/core/app.hpp"
 #include "engine/core/commands.hpp"
 #include "engine/core/time.hpp"
@@ -50,7 +51,8 @@ void spawn_point_glyph(engine::Commands& commands, const Sheets& sheets, std::ve
   const engine::Handle<engine::Image>& sheet = sheets.images[0];
   if (sheet == engine::Handle<engine::Image>{}) {
     glyphs.push_back(commands
-                         .spawn(hidden_glyph_node(), engine::Text{std::move(stand_in)}, engine::TextColor{tint},
+                         .spawn(hidden_glyph_node(), canvas::InLayer{canvas::Layer::WorldLabels}, engine::Text{std::move(stand_in)},
+                                engine::TextColor{tint},
                                 engine::TextFont{}, engine::TextLayout{engine::Justify::Center, engine::LineBreak::NoWrap},
                                 engine::TextShadow{{1.0f, 1.0f}, engine::Color::linear_rgba(0.0f, 0.0f, 0.0f, 0.75f)})
                          .id());
@@ -61,7 +63,7 @@ void spawn_point_glyph(engine::Commands& commands, const Sheets& sheets, std::ve
   image.rect = cell;
   image.color = tint;
   image.image_mode = engine::NodeImageMode::stretch();
-  glyphs.push_back(commands.spawn(hidden_glyph_node(), std::move(image)).id());
+  glyphs.push_back(commands.spawn(hidden_glyph_node(), canvas::InLayer{canvas::Layer::WorldLabels}, std::move(image)).id());
 }
 
 // A stand-in digit drawn as text fills its glyph's box as the sheet's digit would: the font's

@@ -1,6 +1,7 @@
 #include "windows/action_labels.hpp"
 
 #include "canvas/on_top.hpp"
+#include "canvas/stacking.hpp"
 #include "engine/ui/interaction.hpp"
 #include "engine/ui/node.hpp"
 #include "engine/ui/text.hpp"
@@ -110,7 +111,8 @@ void spawn_action_label_box(engine::World& world) {
   node.flex_direction = engine::FlexDirection::Column;
   node.align_items = engine::AlignItems::FlexEnd;
   const engine::Entity box = world.spawn(std::move(node), engine::BackgroundColor{engine::Color::linear_rgba(0, 0, 0, 0.7f)},
-                                         engine::GlobalZIndex{58}, canvas::OnTop{}, engine::Pickable::ignore(), ActionLabelBox{});
+                                         engine::GlobalZIndex{58}, canvas::OnTop{}, canvas::InLayer{canvas::Layer::Tips},
+                                         engine::Pickable::ignore(), ActionLabelBox{});
   for (std::uint8_t line = 0; line < 2; ++line)
     world.spawn(engine::Node{}, engine::Text{}, engine::TextFont{.font_size = 11.0f},
                 engine::TextColor{engine::Color::linear_rgba(0.91f, 0.77f, 0.42f, 1.0f)}, engine::Pickable::ignore(),

@@ -3,13 +3,17 @@
 #include "canvas/canvas.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
+#include "canvas/on_top.hpp"
+#include "engine/core/visibility.hpp"
 #include "ui/panel_pointer.hpp"
+#include "ui/stacking.hpp"
 #include "ui/window_env.hpp"
 #include "windows/item_views.hpp"
 #include "windows/model_fit.hpp"
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <vector>
 
 namespace orv::windows {
@@ -105,15 +109,35 @@ void place_item_views(engine::World& world) {
   const PlacementFrame frame =
       placement_frame(*window, ui::placement_env(), panes ? *panes : no_panes, open->held, time ? time->elapsed_secs_f64 : 0.0);
 
-  std::vector<std::pair<engine::Entity, ViewPlace>> models;
-  for (auto [e, view, transform] : world.query<const ItemView, const engine::Transform>())
-    models.emplace_back(e, place_item_view(view, frame));
-  for (const auto& [e, place] : models) {
+  // The models are drawn over the whole interface by their own camera: where a later window
+  // covers a cell, its model (and its count, drawn over the models) must not show.
+  static const ui::WindowStack kNoStack;
+  const ui::WindowStack* stack_seen = world.get_resource<ui::WindowStack>();
+  const ui::WindowStack& stack = stack_seen ? *stack_seen : kNoStack;
+  const std::int64_t docked = stack.rank_of(ui::kDockedWindows);
+  std::vector<std::tuple<engine::Entity, ViewPlace, bool>> models;
+  for (auto [e, view, transform] : world.query<const ItemView, const engine::Transform>()) {
+    const std::int64_t rank = view.kind == kPictureSource ? stack.rank_of(view.pane) : view.kind == kQuickSlotSource ? 0 : docked;
+    const bool covered = !is_held(frame, view.kind, view.slot) && stack.covered_above(rank, {view.x0, view.y0, view.x1, view.y1});
+    models.emplace_back(e, place_item_view(view, frame), covered);
+  }
+  for (const auto& [e, place, covered] : models) {
     engine::Transform next = *world.get<engine::Transform>(e);
     next.translation = place.translation;
     next.rotation = place.rotation;
     next.scale = glm::vec3(place.scale);
     world.set_if_neq(e, next);
+    world.set_if_neq(e, covered ? engine::Visibility::Hidden : engine::Visibility::Inherited);
+  }
+  std::vector<std::pair<engine::Entity, bool>> counts;
+  for (auto [e, rect, shown] : world.query<const canvas::Virt, engine::Maybe<const engine::Visibility>>(
+           engine::With<CellTint>{}, engine::With<canvas::OnTop>{}))
+    counts.emplace_back(e, stack.covered_above(docked, rect));
+  auto commands = world.commands();
+  for (const auto& [e, covered] : counts) {
+    const engine::Visibility want = covered ? engine::Visibility::Hidden : engine::Visibility::Inherited;
+    if (world.has<engine::Visibility>(e)) world.set_if_neq(e, want);
+    else if (covered) commands.entity(e).insert(want);
   }
 
   std::vector<std::pair<engine::Entity, canvas::Virt>> boxes;

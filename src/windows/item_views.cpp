@@ -20,6 +20,7 @@
 #include "orv/bmd_files.hpp"
 #include "orv/posing.hpp"
 #include "ui/art.hpp"
+#include "ui/stacking.hpp"
 #include "windows/model_fit.hpp"
 #include "windows/shown_items.hpp"
 #include "windows/windows_plugin.hpp"
@@ -74,7 +75,8 @@ PanelRect grown(const PanelRect& r, float by) { return {r.x0 - by, r.y0 - by, r.
 
 void spawn_tint(engine::Commands& commands, const TintQuad& tint) {
   commands.spawn(canvas_box(), virt_of(tint.rect), engine::BackgroundColor{tint.colour},
-                 engine::GlobalZIndex{tint.equipment ? kEquipmentTintZ : kCellTintZ}, engine::Pickable::ignore(), CellTint{});
+                 engine::GlobalZIndex{tint.equipment ? kEquipmentTintZ : kCellTintZ}, engine::Pickable::ignore(), CellTint{},
+                 ui::WindowOf{ui::kDockedWindows});
 }
 
 // The count in the digit sheet's pictures, or written as text while the sheet is missing.
@@ -110,7 +112,7 @@ void spawn_stand_in(engine::Commands& commands, const ShownItem& shown) {
       commands
           .spawn(std::move(frame), virt_of(shown.rect), engine::BorderColor::all(engine::Color::linear_rgba(0.78f, 0.66f, 0.4f, 0.9f)),
                  engine::BackgroundColor{engine::Color::linear_rgba(0.0f, 0.0f, 0.0f, 0.25f)},
-                 engine::GlobalZIndex{kStandInZ}, engine::Pickable::ignore(),
+                 engine::GlobalZIndex{kStandInZ}, engine::Pickable::ignore(), ui::WindowOf{ui::kDockedWindows},
                  ItemStandIn{shown.rect.x0, shown.rect.y0, shown.rect.x1, shown.rect.y1, shown.kind, shown.slot}, CellTint{})
           .id();
   engine::Node label;
@@ -149,6 +151,7 @@ ItemView view_of(const ShownItem& shown, const ModelSource& source) {
   view.cell_scale = shown.cell_scale;
   view.kind = shown.kind;
   view.slot = shown.slot;
+  view.pane = shown.pane;
   const float pose_scale = view.pose[2];
   const items::Item& item = shown.item;
   if (shown.kind == kOwnInventory && shown.slot == 7) {
@@ -171,6 +174,12 @@ ItemView view_of(const ShownItem& shown, const ModelSource& source) {
         ORV_LOG(info, kLog, "windows: shop picture {}/{} centred at {:.2} of its {:.2} size", item.group, item.index,
                 view.fit_scale, view.size_factor);
     }
+  } else if (const auto fit = fit_into_cells(*source.model, source.bones, shown.rect, view.pose, view.rotation, shown.cell_scale)) {
+    view.fitted = true, view.fit_scale = fit->fit.scale, view.centre = fit->fit.centre;
+    const bool turned = std::abs(glm::dot(fit->rotation, view.rotation)) < 0.9999f;
+    view.rotation = fit->rotation;
+    ORV_LOG(info, kLog, "windows: {}/{} ({}) drawn beyond its cells by its pose, fitted into them at {:.2}{}", item.group,
+            item.index, source.file, fit->fit.scale, turned ? ", turned a quarter" : "");
   }
   return view;
 }

@@ -8,6 +8,7 @@
 #include "engine/ui/text.hpp"
 #include "i18n/text_table.hpp"
 #include "ui/art.hpp"
+#include "ui/stacking.hpp"
 
 #include <algorithm>
 #include <array>
@@ -134,7 +135,7 @@ WinRect ordered(WinRect r) {
 
 engine::EntityCommands spawn_piece(WinBuild& b, WinRect rect, std::int32_t depth) {
   ++b.spawned;
-  return b.commands.spawn(canvas_node(), ordered(rect), engine::GlobalZIndex{depth}, WinPart{});
+  return b.commands.spawn(canvas_node(), ordered(rect), engine::GlobalZIndex{depth}, WinPart{}, ui::WindowOf{ui::kDockedWindows});
 }
 
 engine::BackgroundGradient shade(Color top, Color bottom) {
@@ -214,7 +215,7 @@ engine::Entity spawn_stand_in(WinBuild& b, std::string_view file, WinRect dest, 
         // The bar's caption at its left end, where the picture's coin and word would be.
         ++b.spawned;
         b.commands.spawn(canvas_node(), WinRect{r.x0 + 5.0f, r.y0 + 7.0f, r.x0 + 45.0f, r.y0 + 19.0f}, engine::GlobalZIndex{depth},
-                         WinPart{}, engine::Text{label_text(s.label)}, text_font(engine::text::kDefaultFont),
+                         WinPart{}, ui::WindowOf{ui::kDockedWindows}, engine::Text{label_text(s.label)}, text_font(engine::text::kDefaultFont),
                          engine::TextColor{kBarLabel}, engine::TextLayout{engine::Justify::Left, engine::LineBreak::NoWrap},
                          canvas::CanvasText{ui::kTextSize}, canvas::FontScale{0.85f});
       }

@@ -4,6 +4,7 @@
 #include "engine/ui/interaction.hpp"
 #include "engine/ui/node.hpp"
 #include "ui/panel_pointer.hpp"
+#include "ui/stacking.hpp"
 #include "ui/window_env.hpp"
 #include "windows/inventory_slots.hpp"
 #include "windows/item_rules.hpp"
@@ -257,7 +258,7 @@ void show_placement_preview(engine::World& world) {
     node.position_type = engine::PositionType::Absolute;
     commands.spawn(std::move(node), canvas::Virt::from_rect(s.rect.x0, s.rect.y0, s.rect.x1 - s.rect.x0, s.rect.y1 - s.rect.y0),
                    engine::BackgroundColor{square_colour(s.status)}, engine::GlobalZIndex{kSquareZ}, engine::Pickable::ignore(),
-                   PlaceSquare{});
+                   ui::WindowOf{ui::kDockedWindows}, PlaceSquare{});
   }
   drawn = result.squares;
 }

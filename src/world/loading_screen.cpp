@@ -2,6 +2,7 @@
 
 #include "assets/textures.hpp"
 #include "canvas/on_top.hpp"
+#include "canvas/stacking.hpp"
 #include "engine/core/state.hpp"
 #include "engine/core/time.hpp"
 #include "engine/input/button_input.hpp"
@@ -118,6 +119,7 @@ std::pair<engine::Entity, engine::Entity> raise_loading_screen(engine::Commands&
   node.height = Val::percent(100);
   const engine::Entity root =
       cmd.spawn(node, engine::BackgroundColor{engine::colors::black}, engine::GlobalZIndex{z}, canvas::OnTop{},
+                canvas::InLayer{canvas::Layer::Cover},
                 engine::Interaction::None, engine::FocusPolicy::Block, Loading{})
           .id();
   const engine::Entity picture = loading_picture(cmd, ctx, root);
