@@ -13,6 +13,7 @@
 #include "engine/ui/node.hpp"
 #include "net/server.hpp"
 #include "paths/folders.hpp"
+#include "paths/user_files.hpp"
 #include "shell/text.hpp"
 #include "shell/utf8.hpp"
 #include "world/terrain_map.hpp"
@@ -62,18 +63,25 @@ std::string macro_file_text(const std::array<std::string, kMacroCount>& texts) {
 
 Macros load_macros(const std::filesystem::path& path) {
   Macros macros;
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return macros;
-  auto text = engine::os::read_text_file(path.string(), kMacroFileCap);
-  if (!text.ok()) {
-    ORV_LOG(warn, kLog, "chat: macro.txt not read ({}), the macros start empty", text.error);
+  // A file that cannot be read is still the player's: it goes aside before a new one is written,
+  // and when it cannot be moved nothing is written in this run.
+  paths::UserFileRead got = paths::read_user_file(path, kMacroFileCap);
+  if (got.error) {
+    if (got.aside)
+      ORV_LOG(warn, kLog, "chat: macro.txt not read ({}); kept as {}, the macros start empty", *got.error,
+              got.aside->filename().string());
+    else
+      ORV_LOG(warn, kLog, "chat: macro.txt not read ({}) and cannot be moved aside; the macros start empty and are not saved in this run",
+              *got.error);
+    macros.no_save = !got.aside.has_value();
     return macros;
   }
-  macros.texts = parse_macro_text(*text);
+  if (got.text) macros.texts = parse_macro_text(*got.text);
   return macros;
 }
 
 bool save_macros(const Macros& macros, const std::filesystem::path& path) {
+  if (macros.no_save) return false;
   std::error_code ec;
   std::filesystem::create_directories(path.parent_path(), ec);
   if (auto written = engine::os::write_file_atomic(path.string(), macro_file_text(macros.texts), 0600); !written.ok()) {

@@ -25,6 +25,8 @@ struct Macros {
   std::array<std::string, kMacroCount> texts;
   // The frame-clock second of the last macro sent; the first macro of a run is never held back.
   float last_sent = -std::numeric_limits<float>::infinity();
+  // The file could be neither read nor moved aside: it stays the player's, unwritten this run.
+  bool no_save = false;
 };
 
 std::filesystem::path macro_file_path();

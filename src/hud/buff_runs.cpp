@@ -7,6 +7,7 @@
 #include "hud/log_target.hpp"
 #include "net/server_address.hpp"
 #include "paths/folders.hpp"
+#include "paths/user_files.hpp"
 
 #include <charconv>
 #include <chrono>
@@ -87,6 +88,7 @@ std::string uses_for_log(const std::optional<std::uint32_t>& uses) {
 std::uint64_t run_end_gap(std::uint64_t a, std::uint64_t b) { return a > b ? a - b : b - a; }
 
 void save_buff_runs(Runs& runs, std::uint64_t now, const std::filesystem::path& file) {
+  if (runs.no_save) return;
   std::erase_if(runs.runs, [now](const BuffRun& r) { return r.ends + kKeepEndedSecs <= now; });
   const std::string text = format_buff_runs(runs.runs);
   std::string error;
@@ -183,8 +185,14 @@ void keep_buff_run(Runs& runs, std::uint8_t type, std::uint32_t secs_left, const
 
   if (!runs.loaded) {
     runs.loaded = true;
-    const auto text = engine::os::read_text_file(at.file.string(), kRunBookMaxBytes);
-    runs.runs = text.ok() ? parse_buff_runs(*text) : std::vector<BuffRun>{};
+    // A book that cannot be read is the player's still: kept aside before a new one is written.
+    const paths::UserFileRead got = paths::read_user_file(at.file, kRunBookMaxBytes);
+    runs.runs = got.text ? parse_buff_runs(*got.text) : std::vector<BuffRun>{};
+    if (got.error) {
+      runs.no_save = !got.aside;
+      ORV_LOG(warn, kLog, "hud: {} not read ({}); {}", at.file.string(), *got.error,
+              got.aside ? "kept as " + got.aside->string() : std::string("the buff runs are not saved in this run"));
+    }
   }
 
   BuffRun* exact = nullptr;

@@ -31,6 +31,7 @@ struct Runs {
   std::string server;   // the server address when the world screen was entered
   double entered = 0.0; // engine seconds at that moment
   bool loaded = false;  // the file is read at most once a run
+  bool no_save = false; // it could neither be read nor moved aside: it stays as it is this run
   std::vector<BuffRun> runs;
 };
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/time.hpp"
 #include "engine/log/log.hpp"
+#include "engine/net/this_computer.hpp"
 #include "i18n/text_table.hpp"
 #include "login/account_file.hpp"
 #include "login/log_target.hpp"
@@ -213,7 +214,7 @@ OfflineStatus offline_status(std::uint64_t restart_at, std::uint64_t unix_now, s
   }
   OfflineStatus status;
   status.ask_maintenance = !maintenance_check_running();
-  bool local = server_host == "127.0.0.1" || server_host == "localhost";
+  const bool local = engine::net::is_local_host(server_host);
   status.text = std::string(i18n::tr(local ? "login.no_server_start_it_cd" : "login.can_t_reach_the_server"));
   return status;
 }

@@ -1,17 +1,19 @@
 #include "market/web_links.hpp"
 
-#include "fmt/format.h"
+#include "engine/net/this_computer.hpp"
 #include "market/web.hpp"
 #include "shell/browser.hpp"
 #include "web/front.hpp"
 #include "web/under.hpp"
 
+#include <fmt/format.h>
+
 namespace orv::market {
 
 std::string market_page_url(const std::optional<Kind>& kind, std::string_view name) {
   const std::string base = web::front_http_base();
-  const std::string host = base.substr(0, base.rfind(':'));
-  const bool local = host == "localhost" || host.starts_with("127.");
+  // Plain HTTP only to this computer's own front.
+  const bool local = engine::net::is_local_host(web::address_host(base));
   std::string url = fmt::format("{}://{}/market", local ? "http" : "https", base);
   if (kind) url += fmt::format("/item/{}-{}/{}", kind->group, kind->index, web::url_encode(name));
   return url;

@@ -8,8 +8,9 @@
 #include "engine/os/files.hpp"
 #include "engine/ui/interaction.hpp"
 #include "i18n/text_table.hpp"
-#include "paths/folders.hpp"
 #include "menu/menu_options.hpp"
+#include "paths/folders.hpp"
+#include "paths/user_files.hpp"
 #include "shell/switches.hpp"
 #include "shell/text.hpp"
 #include "sidebar/log_target.hpp"
@@ -134,13 +135,22 @@ Sidebar load_layout() {
     return s;
   }
   const std::filesystem::path path = layout_file_path();
-  const auto text = engine::os::read_text_file(path.string(), kLayoutFileCap);
-  if (!text.ok()) {  // missing or unreadable: the defaults
-    std::error_code ec;
-    if (std::filesystem::exists(path, ec)) ORV_LOG(warn, kLog, "sidebar: {} not read: {}", path.string(), text.error);
-    return {};
+  // Missing or unreadable: the defaults. An unreadable file is the player's all the same: it goes
+  // aside before a layout is written in its place, and when it cannot be moved none is written.
+  paths::UserFileRead got = paths::read_user_file(path, kLayoutFileCap);
+  if (got.error) {
+    Sidebar s;
+    if (got.aside) {
+      ORV_LOG(warn, kLog, "sidebar: {} not read: {}; kept as {}", path.string(), *got.error, got.aside->string());
+    } else {
+      ORV_LOG(warn, kLog, "sidebar: {} not read: {}; cannot be moved aside, the layout is not saved in this run",
+              path.string(), *got.error);
+      s.no_save = true;
+    }
+    return s;
   }
-  ParsedLayout parsed = parse_layout_text(*text);
+  if (!got.text) return {};
+  ParsedLayout parsed = parse_layout_text(*got.text);
   if (parsed.ignored) ORV_LOG(warn, kLog, "sidebar: {} ignored: {}", path.string(), *parsed.ignored);
   return parsed.layout;
 }

@@ -1,7 +1,5 @@
 #include "web/under.hpp"
 
-#include "settings/settings.hpp"
-
 #include <algorithm>
 #include <cmath>
 
@@ -75,10 +73,6 @@ std::string url_encode(std::string_view text, std::string_view also_kept) {
     }
   }
   return out;
-}
-
-std::string wiki_page_url(std::string_view title) {
-  return std::string(settings::value("web.wiki_page")) + url_encode(title);
 }
 
 }  // namespace orv::web

@@ -57,7 +57,4 @@ WikiTarget page_or_title(std::string_view text);
 // and those of `also_kept` stay, every other byte (UTF-8 bytes included) becomes %XX.
 std::string url_encode(std::string_view text, std::string_view also_kept = {});
 
-// The wiki page's address: the "web.wiki_page" setting followed by the encoded title.
-std::string wiki_page_url(std::string_view title);
-
 }  // namespace orv::web

@@ -101,11 +101,21 @@ TEST_F(MacroRig, TheFileIsReadDefensively) {
   ASSERT_TRUE(chat::save_macros(m, file));
   EXPECT_EQ(chat::load_macros(file).texts, m.texts);
 
-  std::ofstream(file, std::ios::binary) << std::string(chat::kMacroFileCap + 1, 'a');
+  // A file too large to read is the player's still: kept aside whole, and the next save starts a
+  // new file beside it.
+  const std::string oversized(chat::kMacroFileCap + 1, 'a');
+  std::ofstream(file, std::ios::binary) << oversized;
   orv::test::LogCapture capture;
   m = chat::load_macros(file);
   EXPECT_EQ(m.texts[0], "");
   EXPECT_EQ(capture.count("chat: macro.txt not read"), 1);
+  fs::path aside = file;
+  aside += ".unreadable";
+  EXPECT_EQ(read_all(aside), oversized);
+  m.texts[0] = "new";
+  ASSERT_TRUE(chat::save_macros(m, file));
+  EXPECT_EQ(chat::load_macros(file).texts[0], "new");
+  EXPECT_EQ(read_all(aside), oversized);
   EXPECT_EQ(chat::load_macros(dir / "absent.txt").texts[0], "");
 }
 

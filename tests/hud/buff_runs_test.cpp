@@ -163,6 +163,16 @@ TEST_F(BuffRunBookTest, TheFileIsReadOnceAndAFailedSaveKeepsTheBook) {
   EXPECT_NE(read_text(file).find("\t46\t77\t"), std::string::npos) << "the next change writes the whole book";
 }
 
+TEST_F(BuffRunBookTest, ABookThatCannotBeReadIsKeptAsideNotWrittenOver) {
+  std::filesystem::create_directories(file);  // something at the path that reads as no book
+  write_text(file / "inside", "kept");
+  announce(41, 7200, 5.0);
+  std::filesystem::path aside = file;
+  aside += ".unreadable";
+  EXPECT_EQ(read_text(aside / "inside"), "kept");
+  EXPECT_EQ(read_text(file), "game:44406\tAria\t41\t-\t" + std::to_string(run_end(kNow, 7200)) + "\t-\n");
+}
+
 TEST_F(BuffRunBookTest, SavedFilesAreTheOwnersOnly) {
   std::filesystem::remove_all(folder.user());
   announce(41, 7200, 5.0);

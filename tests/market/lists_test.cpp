@@ -5,7 +5,18 @@
 #include "market/texts.hpp"
 #include "market_rig.hpp"
 
+#include "market/answers.hpp"
+
 #include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
 
 namespace market_test {
 namespace {
@@ -34,6 +45,31 @@ TEST(MarketLists, FavouritesFile) {
             (std::vector<Kind>{{12, 15}, {14, 13}, {3, 10}}));
   EXPECT_EQ(write_favourites({{3, 10}, {12, 15}}), "3-10\n12-15\n");
   EXPECT_EQ(write_favourites({}), "");
+}
+
+// A favourites file that cannot be read is the player's still: kept aside, and the next save starts
+// a new one beside it.
+TEST(MarketLists, AnUnreadableFavouritesFileIsKeptAside) {
+  namespace fs = std::filesystem;
+  const fs::path home = fs::temp_directory_path() / ("orv-market-favourites-" + std::to_string(::getpid()));
+  fs::remove_all(home);
+  fs::create_directories(home / "orv-client");
+  const char* before = std::getenv("XDG_DATA_HOME");
+  const std::optional<std::string> saved = before ? std::optional<std::string>(before) : std::nullopt;
+  ::setenv("XDG_DATA_HOME", home.c_str(), 1);
+  const fs::path file = home / "orv-client" / "market-favourites.txt";
+  const std::string oversized((1u << 20) + 1, '1');
+  std::ofstream(file, std::ios::binary) << oversized;
+
+  EXPECT_TRUE(load_favourites().empty());
+  save_favourites({{14, 13}});
+  std::ifstream fresh(file, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(fresh), {}), "14-13\n");
+  EXPECT_EQ(fs::file_size(home / "orv-client" / "market-favourites.txt.unreadable"), oversized.size());
+
+  if (saved) ::setenv("XDG_DATA_HOME", saved->c_str(), 1);
+  else ::unsetenv("XDG_DATA_HOME");
+  fs::remove_all(home);
 }
 
 TEST(MarketLists, TheKindOrderPutsFavouritesFirst) {

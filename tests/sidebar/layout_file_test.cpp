@@ -9,6 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 namespace {
 
@@ -50,9 +54,18 @@ TEST(SidebarLayoutFile, ForeignShortOrBinaryTextGivesTheDefaults) {
   }
 }
 
-TEST(SidebarLayoutFile, AnOversizedFileIsNotTaken) {
-  Rig rig("v1 1 1 1 xp xp 10 20 NaN NaN" + std::string(10000, ' '), false);
-  EXPECT_EQ(load_layout(), Sidebar{});
+TEST(SidebarLayoutFile, AnOversizedFileIsNotTakenNorWrittenOver) {
+  const std::string oversized = "v1 1 1 1 xp xp 10 20 NaN NaN" + std::string(10000, ' ');
+  Rig rig(oversized);
+  EXPECT_EQ(rig.w().resource<Sidebar>(), Sidebar{});
+  std::filesystem::path aside = rig.file();
+  aside += ".unreadable";
+  std::ifstream in(aside, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), oversized);
+  // The next change starts a new file; the one kept aside stays as it was.
+  rig.key(engine::KeyCode::KeyO);
+  EXPECT_EQ(rig.file_text(), "v1 1 1 1 xp xp NaN NaN NaN NaN");
+  EXPECT_EQ(std::filesystem::file_size(aside), oversized.size());
 }
 
 TEST(SidebarLayoutFile, WritesPlainNumbersThatReadBack) {
