@@ -46,6 +46,11 @@ def screen_of(dx, dy, lift=0.0, size=SIZE):
     return int(w / 2 + f * across / z), int(h / 2 - f * up / z)
 
 
+# Wren's chat room opens over the middle of the screen, where the hero is clicked to read its tile:
+# the runs that picture other things keep it away.
+NO_ROOM = {"ORV_DEMO_ROOM_AFTER": "86400"}
+
+
 class Demo:
     """scripts/run under xvfb-run with the client's test switches, its standard error in a file."""
 
@@ -150,7 +155,8 @@ class Demo:
         return took
 
     def walk_toward(self, tile, reach=2):
-        for _ in range(8):
+        aside = None  # after a click that took someone standing in the way: a step along one axis
+        for _ in range(12):
             hero = self.hero()
             if hero is None:
                 return
@@ -159,9 +165,27 @@ class Demo:
             n = max(abs(dx), abs(dy))
             if n <= reach:
                 return
-            if n > 3:
-                dx, dy = round(dx * 3 / n), round(dy * 3 / n)
-            self.click(*screen_of(dx, dy))
+            if aside == "x" and dx:
+                dx, dy, n = dx, 0, abs(dx)
+            elif aside == "y" and dy:
+                dx, dy, n = 0, dy, abs(dy)
+            # At most three tiles a click, fewer where the point would fall on the main bar along
+            # the bottom of the screen (a walk toward the camera), which takes the click itself.
+            step = min(n, 3)
+            at = screen_of(round(dx * step / n), round(dy * step / n))
+            while at[1] > SIZE[1] * 429 / 480 - 12 and step > 1:
+                step -= 1
+                at = screen_of(round(dx * step / n), round(dy * step / n))
+            after = len(self.log())
+            line = self.click(*at)
+            if re.search(r" actor \d+ ", line):
+                # Someone stood there: a talk the click began is let go, and the next step goes
+                # round along one axis.
+                if self.wait_line("npc: talking to", 4, after, required=False):
+                    self.send("key Escape")
+                aside = "y" if aside == "x" else "x"
+            else:
+                aside = None
             time.sleep(2.5)
 
     def stop(self):
@@ -223,7 +247,7 @@ def front_pictures(args):
 def pictures(args):
     front_pictures(args)
     work = tempfile.mkdtemp(prefix="demo-play-")
-    demo = Demo(work)
+    demo = Demo(work, extra_env=NO_ROOM)
     try:
         demo.wait_line("world: loading screen lifted", 1800)
         time.sleep(4)
@@ -322,7 +346,7 @@ def talk_to(demo, index):
 def stories(args):
     """Dannoch's choice menu, the Wolf Hunt from its offer to its reward, the keep's timed event."""
     work = tempfile.mkdtemp(prefix="demo-stories-")
-    demo = Demo(work)
+    demo = Demo(work, extra_env=NO_ROOM)
     scale = SIZE[0] / 640  # the canvas fills the 1024 x 768 window
     try:
         demo.wait_line("world: loading screen lifted", 1800)

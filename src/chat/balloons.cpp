@@ -10,6 +10,7 @@
 #include "chat/log_target.hpp"
 #include "chat/text_cuts.hpp"
 #include "engine/core/time.hpp"
+#include "engine/core/visibility.hpp"
 #include "engine/log/log.hpp"
 #include "engine/ui/image_node.hpp"
 #include "engine/ui/interaction.hpp"
@@ -107,9 +108,11 @@ void spawn_balloon(engine::World& world, std::optional<engine::Entity> speaker, 
 
   std::optional<Balloon::Row> carried;
   std::vector<engine::Entity> old;
+  bool under_title = false;
   for (auto [e, balloon] : world.query<const Balloon>()) {
     if (balloon.speaker != *speaker) continue;
     old.push_back(e);
+    under_title = under_title || balloon.under_title;
     if (!balloon.rows.empty() && balloon.rows.back().until > now) carried = balloon.rows.back();
   }
   // Spawned and removed at once: several lines of one speaker may come in one frame.
@@ -151,7 +154,8 @@ void spawn_balloon(engine::World& world, std::optional<engine::Entity> speaker, 
   root_node.flex_direction = engine::FlexDirection::Column;
   root_node.align_items = engine::AlignItems::Center;
   const engine::Entity root =
-      world.spawn(Balloon{rows, *speaker, gm}, actors::BalloonOver{*speaker}, root_node, engine::Pickable::ignore(),
+      world.spawn(Balloon{rows, *speaker, gm, under_title}, actors::BalloonOver{*speaker}, root_node,
+                  under_title ? engine::Visibility::Hidden : engine::Visibility::Inherited, engine::Pickable::ignore(),
                   canvas::WorldText{canvas::EntityAnchor{*speaker, height}, glm::vec2(0.0f, offset), std::nullopt, std::nullopt,
                                     0.0f, 0.0f});
   for (const std::string& line : labels)
@@ -206,9 +210,11 @@ void update_balloons(engine::World& world) {
   for (engine::Entity e : gone) cmd.entity(e).despawn();
 
   for (const Trim& t : trims) {
-    Balloon& balloon = *world.get_mut<Balloon>(t.root);
-    if (balloon.rows.size() != t.rows_left)
-      std::erase_if(balloon.rows, [now](const Balloon::Row& r) { return r.until <= now; });
+    const Balloon& seen = *world.get<Balloon>(t.root);
+    const engine::Visibility shown = seen.under_title ? engine::Visibility::Hidden : engine::Visibility::Inherited;
+    if (const auto* vis = world.get<engine::Visibility>(t.root); !vis || *vis != shown) world.insert(t.root, shown);
+    if (seen.rows.size() != t.rows_left)
+      std::erase_if(world.get_mut<Balloon>(t.root)->rows, [now](const Balloon::Row& r) { return r.until <= now; });
     canvas::WorldText placed = *world.get<canvas::WorldText>(t.root);
     placed.offset.y = -6.0f * static_cast<float>(t.rows_left + 1);
     world.set_if_neq(t.root, placed);

@@ -25,6 +25,9 @@ struct Balloon {
   std::vector<Row> rows;  // oldest first, at most 2
   engine::Entity speaker = engine::Entity::null();
   bool gm = false;
+  // The speaker has a store title box, which shows the line under its title: the balloon stays
+  // hidden meanwhile (the trade module sets it, only when it changes).
+  bool under_title = false;
 };
 
 // On each row's text node.

@@ -6,7 +6,7 @@
 #include "engine/input/button_input.hpp"
 #include "engine/input/keys.hpp"
 #include "engine/log/log.hpp"
-#include "menu/menu_options.hpp"
+#include "menu/key_block.hpp"
 #include "shell/switches.hpp"
 #include "ui/fields.hpp"
 #include "ui/social.hpp"
@@ -20,18 +20,13 @@ void open_chat_window(ui::Panes& panes, const Place& place) {
   ORV_LOG(info, kLog, "chat: window opened");
 }
 
-bool keys_blocked(const engine::World& world) {
-  const auto* menu = world.get_resource<menu::MenuOptions>();
-  return menu && menu->menu_open;
-}
-
 void chat_hotkey(engine::World& world) {
   const auto* keys = world.get_resource<engine::ButtonInput<engine::KeyCode>>();
   if (!keys || !keys->just_pressed(engine::KeyCode::KeyY)) return;
   if (const auto* typing = world.get_resource<canvas::Typing>();
       typing && (typing->chat_typing || typing->in_field || typing->npc_window))
     return;
-  if (keys_blocked(world)) return;
+  if (menu::single_keys_blocked(world)) return;
   ORV_LOG(info, kLog, "chat: hotkey");
   world.write(ui::Social{ui::SocialAction::Chat});
 }
@@ -49,7 +44,7 @@ void grant_line_on_enter(engine::World& world) {
   if (const auto* typing = world.get_resource<canvas::Typing>();
       typing && (typing->chat_typing || typing->in_field || typing->ui_input))
     return;
-  if (keys_blocked(world)) return;
+  if (menu::single_keys_blocked(world)) return;
   world.resource_mut<ui::Fields>().focus = ui::FieldKey(kPane, kLineField);
   ORV_LOG(info, kLog, "chat: the window's line has the keyboard");
 }

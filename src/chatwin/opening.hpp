@@ -13,9 +13,6 @@ namespace orv::chatwin {
 // desktop and (6, 34, 330, 200) in the phone layout.
 void open_chat_window(ui::Panes& panes, const Place& place);
 
-// Whether the single-key commands must stay quiet: the game menu is open.
-bool keys_blocked(const engine::World& world);
-
 // The Y key (physical): one Social Chat, unless something is being typed.
 void chat_hotkey(engine::World& world);
 // In the toolkit's keyboard-grant set: Enter gives the window's line the keyboard; focus_line

@@ -5,6 +5,7 @@
 #include "engine/input/button_input.hpp"
 #include "engine/input/keys.hpp"
 #include "engine/log/log.hpp"
+#include "menu/key_block.hpp"
 #include "i18n/text_table.hpp"
 #include "net/events.hpp"
 #include "net/server.hpp"
@@ -126,6 +127,7 @@ void event_times_key(engine::World& world) {
   const auto* keys = world.get_resource<engine::ButtonInput<engine::KeyCode>>();
   if (!keys || !keys->just_pressed(engine::KeyCode::KeyH)) return;
   if (const auto* typing = world.get_resource<canvas::Typing>(); typing && (typing->chat_typing || typing->ui_input)) return;
+  if (menu::single_keys_blocked(world)) return;
   if (const auto* open = world.get_resource<windows::Open>(); open && vault_takes_h(*open)) return;
   ui::Panes* panes = world.get_resource_mut<ui::Panes>();
   if (!panes) return;

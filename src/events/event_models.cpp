@@ -9,7 +9,7 @@ namespace orv::events {
 
 std::optional<engine::Entity> spawn_event_model(engine::World& world, engine::Commands& commands, std::string_view path,
                                                 const engine::Transform& placement, float speed, std::size_t action,
-                                                std::optional<engine::Entity> parent) {
+                                                std::optional<engine::Entity> parent, const LookSpec& look) {
   std::optional<assets::AssetContext> ctx = assets::asset_context(world, "events::spawn_event_model");
   if (!ctx) return std::nullopt;
   const bmd::SharedBmd model = bmd::read_bmd(ctx->cache.models, path);
@@ -22,6 +22,7 @@ std::optional<engine::Entity> spawn_event_model(engine::World& world, engine::Co
   assets::ModelPart part;
   part.model = model;
   part.folder = assets::model_folder_of(path);
+  part.look = look;
   assets::Animated animated = assets::build_item_model(*ctx, commands, id, model, {&part, 1});
   animated.action = model->actions.size() > action ? action : 0;
   animated.speed = speed;

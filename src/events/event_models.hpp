@@ -3,6 +3,7 @@
 #include "engine/core/commands.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
+#include "orv/look_spec.hpp"
 
 #include <cstddef>
 #include <optional>
@@ -12,9 +13,9 @@ namespace orv::events {
 
 // Spawns the model at the data-folder-relative `path` with `placement` as a child of `parent`
 // (none: the map's root), playing `action` (action 0 when the model has no such action) at `speed`
-// frames a second; nothing when the model cannot be read.
+// frames a second, in `look` (the model's own by default); nothing when the model cannot be read.
 std::optional<engine::Entity> spawn_event_model(engine::World& world, engine::Commands& commands, std::string_view path,
                                                 const engine::Transform& placement, float speed, std::size_t action,
-                                                std::optional<engine::Entity> parent);
+                                                std::optional<engine::Entity> parent, const LookSpec& look = LookSpec{});
 
 }  // namespace orv::events

@@ -2,11 +2,13 @@
 
 #include "actors/actor.hpp"
 #include "assets/animated.hpp"
+#include "assets/model_lighting.hpp"
 #include "audio/sfx.hpp"
 #include "engine/core/time.hpp"
 #include "engine/log/log.hpp"
 #include "events/event_models.hpp"
 #include "events/log_target.hpp"
+#include "monsters/monster_look.hpp"
 #include "orv/terrain.hpp"
 #include "world/frame_lights.hpp"
 #include "world/terrain_map.hpp"
@@ -24,6 +26,12 @@
 #include "player_core/hero_control.hpp"
 
 namespace orv::events {
+namespace {
+
+constexpr std::uint16_t kGoldenDragonClass = 79;
+constexpr std::uint16_t kRedStatueClass = 158;
+
+}  // namespace
 
 void spark_over_keep(engine::World& world) {
   if (!is_keep_map(current_map_of(world))) return;
@@ -63,7 +71,7 @@ float statue_frame(const assets::Animated& model) {
 void raise_statues(engine::World& world) {
   Events* ev = world.get_resource_mut<Events>();
   const float now = elapsed(world);
-  std::vector<engine::Entity> marked;
+  std::vector<std::pair<engine::Entity, bool>> marked;  // with: the red tint of class 158
   for (auto [e, actor, model] : world.query<actors::Actor, assets::Animated>()) {
     if (actor.kind != actors::ActorKind::Monster || actor.class_number < 152 || actor.class_number > 158) continue;
     const float still = statue_frame(model);
@@ -80,7 +88,7 @@ void raise_statues(engine::World& world) {
           model.speed = 3.75f;
           model.looping = false;
         }
-        marked.push_back(e);
+        marked.emplace_back(e, actor.class_number == kRedStatueClass);
         ev->rises.erase(record);
         if (model.action == 0 && model.speed > 0.0f && model.frame < still) continue;
       }
@@ -94,7 +102,10 @@ void raise_statues(engine::World& world) {
       model.blend.reset();
     }
   }
-  for (engine::Entity e : marked) world.insert(e, Statue{});
+  for (const auto& [e, red] : marked) {
+    world.insert(e, Statue{});
+    if (red) world.insert(e, assets::Tint{{1.0f, 0.1f, 0.1f}});  // the class-158 statue stands in red
+  }
   if (ev) std::erase_if(ev->rises, [&](const RiseRecord& r) { return now - r.received >= 5.0f; });
 }
 
@@ -148,9 +159,12 @@ void run_sky_show(engine::World& world) {
   placement.scale = glm::vec3(s, s, 1.0f);
   const float angle = effects::shared_rng_draw() * 6.2831853f;
   const float life = 128.0f + 127.0f * effects::shared_rng_draw();
-  if (const auto dragon = spawn_event_model(world, commands, "Monster/Monster32.bmd", placement, 12.5f, 7, std::nullopt))
+  // Sky bit 3: the golden dragons, in the built-in look of monster class 79.
+  const bool golden = (sky & 0x08) != 0;
+  const LookSpec look = golden ? monsters::monster_look(kGoldenDragonClass) : LookSpec{};
+  if (const auto dragon = spawn_event_model(world, commands, "Monster/Monster32.bmd", placement, 12.5f, 7, std::nullopt, look))
     commands.entity(*dragon).insert(Flyer{true, angle, 0.0f, -40.0f * 25.0f * s, 0.0f, life});
-  ORV_LOG(info, kLog, "events: sky dragon {}", (sky & 0x08) ? "golden" : "red");
+  ORV_LOG(info, kLog, "events: sky dragon {}", golden ? "golden" : "red");
 }
 
 }  // namespace orv::events

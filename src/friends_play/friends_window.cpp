@@ -9,7 +9,7 @@
 #include "friends_play/room_window.hpp"
 #include "friends_play/rooms.hpp"
 #include "item_info/game_text.hpp"
-#include "menu/menu_options.hpp"
+#include "menu/key_block.hpp"
 #include "ui/widgets.hpp"
 
 #include "engine/input/button_input.hpp"
@@ -240,8 +240,7 @@ void draw_friends_windows(engine::World& world) {
 void toggle_friends_key(engine::World& world) {
   const auto* keys = world.get_resource<engine::ButtonInput<engine::KeyCode>>();
   if (!keys || !keys->just_pressed(engine::KeyCode::KeyF)) return;
-  if (const auto* typing = world.get_resource<canvas::Typing>(); typing && (typing->chat_typing || typing->in_field)) return;
-  if (const auto* menu = world.get_resource<menu::MenuOptions>(); menu && menu->menu_open) return;
+  if (menu::hot_keys_held(world)) return;
   ui::Panes& panes = world.resource_mut<ui::Panes>();
   if (!panes.close("friends")) panes.open("friends", 390, 259, 250, 170);
 }

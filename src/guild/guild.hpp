@@ -63,6 +63,9 @@ struct War {
   friend bool operator==(const War&, const War&) = default;
 };
 
+// The guild window shows our guild's newest notices, this many.
+inline constexpr std::size_t kNoticesShown = 6;
+
 struct Guild {
   // Players in view and the guilds they belong to.
   std::unordered_map<std::uint16_t, Member> members;       // network index -> membership ("around")
@@ -77,7 +80,7 @@ struct Guild {
   // Our guild's lists, in rank order for the members.
   std::vector<RosterMember> roster;
   std::vector<AllianceEntry> alliance;
-  std::vector<std::string> notices;  // oldest first
+  std::vector<std::string> notices;  // oldest first, the newest kNoticesShown kept
   std::optional<std::size_t> selected_member;
   std::optional<std::size_t> selected_ally;
   std::string rival;  // from the member list packet

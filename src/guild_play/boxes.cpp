@@ -300,6 +300,10 @@ void guild_social(engine::World& world) {
         if (bow_toward(world, s.index)) relationship_request(world, 2, 2, s.index);
         break;
       case ui::SocialAction::Soccer:
+        if (!net::command_safe_name(s.target, 8)) {
+          ORV_LOG(info, kLog, "guild: no trimmok ball challenge: the name is no guild's name");
+          break;
+        }
         ORV_LOG(info, kLog, "guild: challenging {} to trimmok ball", s.target);
         if (const auto* server = world.get_resource<net::Server>())
           net::send_chat_line(*server, hero_name(world), "/trimmokball " + s.target);

@@ -13,7 +13,7 @@
 #include "guild_play/widgets.hpp"
 #include "i18n/text_table.hpp"
 #include "item_info/game_text.hpp"
-#include "menu/menu_options.hpp"
+#include "menu/key_block.hpp"
 #include "ui/canvas_placement.hpp"
 #include "ui/components.hpp"
 #include "ui/painter.hpp"
@@ -85,7 +85,7 @@ void guild_page(ui::Painter& p, const Guild& g, const GuildRecord& info, const c
   p.image("newui_guild_tab03.OZT", {x + 11, 237, 63, 25}, 8);
   const std::string header = notice_header(item_info::game_text(1323));
   fit_label(p, p.plain_label(header, {x - 18, 249, 120}, kNoticeHeader, ui::Justify::Centre, 9), header, 48);
-  const std::size_t first = g.notices.size() > 6 ? g.notices.size() - 6 : 0;
+  const std::size_t first = g.notices.size() > kNoticesShown ? g.notices.size() - kNoticesShown : 0;
   for (std::size_t k = first; k < g.notices.size(); ++k)
     p.text(g.notices[k], {x + 15, 264 + 13.0f * static_cast<float>(k - first), 150}, kBody, ui::Justify::Left, 8);
   p.image("newui_scrollbar_up.OZT", {x + 167, 262, 7, 3}, 8);
@@ -192,8 +192,8 @@ void guild_windows(engine::World& world) {
   std::optional<std::uint8_t>& last_step = world.local<std::optional<std::uint8_t>>();
   const bool moved = ui::panes_moved(world, {kMasterPane, kGuildPane, kCodePane, kRankPane, kScorePane},
                                      world.local<ui::DrawnPanes>());
-  // The guild's record is written every frame (its request clock, the players in view), neither
-  // of which a window shows: what they show decides.
+  // The guild's record also changes with the players in view and the request clock, which no
+  // window shows: what they show decides.
   bool shown_changed = false;
   if (world.resource_changed<Guild>()) {
     Guild now = world.resource<Guild>();
@@ -235,9 +235,7 @@ void guild_windows(engine::World& world) {
 void guild_key(engine::World& world) {
   bool& was_open = world.local<bool>();
   const auto* keys = world.get_resource<engine::ButtonInput<engine::KeyCode>>();
-  const auto* typing = world.get_resource<canvas::Typing>();
-  const auto* menu = world.get_resource<menu::MenuOptions>();
-  const bool free = !(typing && (typing->chat_typing || typing->in_field)) && !(menu && menu->menu_open);
+  const bool free = !menu::hot_keys_held(world);
   if (free && keys && keys->just_pressed(engine::KeyCode::KeyG)) {
     ui::Panes& panes = world.resource_mut<ui::Panes>();
     if (!panes.close(kGuildPane)) panes.open_right(kGuildPane);

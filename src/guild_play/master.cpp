@@ -13,6 +13,7 @@
 #include "guild_play/guild_core.hpp"
 #include "guild_play/guild_window.hpp"
 #include "item_info/game_text.hpp"
+#include "phone/phone.hpp"
 #include "shell/switches.hpp"
 #include "ui/asks.hpp"
 #include "ui/components.hpp"
@@ -201,29 +202,25 @@ void apply_focus_next(engine::World& world) {
   ui::Fields& fields = world.resource_mut<ui::Fields>();
   fields.focus = ui::FieldKey(next->field->first, next->field->second);
   world.resource_mut<FocusNext>().field.reset();
+  // The field took the keyboard without a tap: a touch layout raises its typing board for it.
+  phone::request_keyboard_up("a window's field takes typing");
 }
 
 void master_dialog_watch(engine::World& world) {
-  struct Watch {
-    bool open = false;
-    bool talked = false;  // the dialog came with an NPC talk
-  };
-  Watch& w = world.local<Watch>();
+  bool& was_open = world.local<bool>();
   const auto* panes = world.get_resource<ui::Panes>();
-  const bool open = panes && panes->is_open(kMasterPane);
-  if (open) {
+  if (panes && panes->is_open(kMasterPane)) {
+    // The dialog lives with the talk to the guild master (a demonstration needs none); without a
+    // talk, also one the server opened unasked, it closes and the server hears so.
     const auto* windows = world.get_resource<windows::Open>();
-    const bool talk = windows && windows->talk.has_value();
-    if (!w.open) w.talked = talk;
-    // The dialog belongs to the talk that opened it: it ends with that talk. A dialog the server
-    // opened without a talk stays until it is closed.
-    if (talk || !w.talked || world.resource<Maker>().demo) {
-      w.open = true;
+    if ((windows && windows->talk.has_value()) || world.resource<Maker>().demo) {
+      was_open = true;
       return;
     }
     world.resource_mut<ui::Panes>().close(kMasterPane);
+    was_open = true;  // shown for a frame at least: the server that opened it hears it closed
   }
-  if (w.open) {
+  if (was_open) {
     ORV_LOG(info, kLog, "guild: master dialog closed");
     const bool demo = world.resource<Maker>().demo;
     if (demo) world.resource_mut<Maker>().demo = false;
@@ -237,8 +234,7 @@ void master_dialog_watch(engine::World& world) {
       }
     }
   }
-  w.open = false;
-  w.talked = false;
+  was_open = false;
 }
 
 void demo_maker(engine::World& world) {

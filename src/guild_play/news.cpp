@@ -16,6 +16,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <variant>
 
 namespace orv::guild {
@@ -32,8 +33,9 @@ struct News {
   void notice(std::uint32_t text, engine::Color colour) {
     if (auto* log = world.get_resource_mut<chat::ChatLog>()) chat::post_notice(*log, item_info::game_text(text), colour);
   }
+  // A line of the chat log (not a notice of the centre ring).
   void chat_line(std::string text) {
-    if (auto* log = world.get_resource_mut<chat::ChatLog>()) chat::post_notice(*log, std::move(text), kBlue);
+    if (auto* log = world.get_resource_mut<chat::ChatLog>()) chat::add_chat_message(*log, chat::ChatKind::System, "", "", std::move(text));
   }
   void ask(std::string_view id, std::int32_t value, std::string text) {
     world.resource_mut<ui::Asks>().question(id, value, std::move(text));
@@ -110,7 +112,10 @@ void members(News& n, std::span<const std::uint8_t> p) {
 void info(News& n, std::span<const std::uint8_t> p) {
   const std::uint32_t number = net::le32(p, 4);
   GuildRecord rec{static_cast<std::int32_t>(number), text_at(p, 17, 8), text_at(p, 9, 8), unpack_mark(p.subspan(25, 32)), {}};
-  rec.image = mark_image(n.world, rec.mark);
+  // The same mark again keeps its picture; a new one gets a picture of its own.
+  const auto known = n.guild.guilds.find(rec.id);
+  if (known != n.guild.guilds.end() && known->second.mark == rec.mark && known->second.image) rec.image = known->second.image;
+  else rec.image = mark_image(n.world, rec.mark);
   ORV_LOG(info, kLog, "guild: info {} {} alliance {}", number, rec.name, rec.alliance);
   n.guild.asked.erase(rec.id);
   if (n.guild.hero_in_guild && n.guild.hero_guild_id == rec.id)
@@ -172,7 +177,9 @@ void c1(News& n, std::span<const std::uint8_t> p) {
       if (size >= 13 && p[3] == 2) {
         std::string text = text_at(p, 13, 256);
         ORV_LOG(info, kLog, "guild: notice '{}'", text);
+        // The window shows the newest few; a server's flood keeps no more than those.
         g.notices.push_back(std::move(text));
+        if (g.notices.size() > kNoticesShown) g.notices.erase(g.notices.begin(), g.notices.end() - kNoticesShown);
       }
       break;
     case 0x50:
@@ -316,37 +323,76 @@ void c2(News& n, std::span<const std::uint8_t> p) {
   }
 }
 
-}  // namespace
+// Whether a raw packet is one of the guild's, by its head, code and length (the decoding checks
+// each kind's own minimum again).
+bool guild_packet(std::span<const std::uint8_t> p) {
+  if (p.size() >= 3 && (p[0] == 0xC1 || p[0] == 0xC3)) {
+    switch (p[2]) {
+      case 0x0D: return p.size() >= 13 && p[3] == 2;
+      case 0x50: case 0x51: case 0x53: case 0x54: case 0x56: case 0x5D: case 0x60: case 0x61: case 0x62: case 0x63:
+      case 0x64: case 0x66: case 0xE5: case 0xE6: case 0xEB: return true;
+      default: return false;
+    }
+  }
+  return p.size() >= 4 && (p[0] == 0xC2 || p[0] == 0xC4) && (p[3] == 0x52 || p[3] == 0x65 || p[3] == 0xE9);
+}
 
-void guild_news(engine::World& world) {
-  const float now = world.get_resource<engine::Time>() ? world.resource<engine::Time>().elapsed_secs : 0.0f;
-  Guild& guild = world.resource_mut<Guild>();
-  News n{world, guild, now};
-  // Guild numbers seen but unanswered: asked again every 5 s, five requests in all.
+// Guild numbers seen but unanswered whose next request is due: every 5 s, five requests in all.
+std::vector<std::int32_t> asks_due(const Guild& guild, float now) {
   std::vector<std::int32_t> unknown;
   if (guild.hero_in_guild && !guild.guilds.contains(guild.hero_guild_id)) unknown.push_back(guild.hero_guild_id);
   for (const auto& [index, member] : guild.members)
     if (!guild.guilds.contains(member.guild_id)) unknown.push_back(member.guild_id);
+  std::vector<std::int32_t> due;
   for (std::int32_t id : unknown) {
     const auto it = guild.asked.find(id);
     if (it == guild.asked.end() || now - it->second.first < 5.0f || it->second.second > 4) continue;
-    it->second = {now, static_cast<std::uint8_t>(it->second.second + 1)};
-    ORV_LOG(info, kLog, "guild: 66 request {} again, no answer yet (try {})", static_cast<std::uint32_t>(id),
-            it->second.second);
-    send_guild_packet(world, guild_info_request(static_cast<std::uint32_t>(id)));
+    if (std::find(due.begin(), due.end(), id) == due.end()) due.push_back(id);
   }
+  return due;
+}
+
+}  // namespace
+
+void guild_news(engine::World& world) {
+  const float now = world.get_resource<engine::Time>() ? world.resource<engine::Time>().elapsed_secs : 0.0f;
+  // The record is taken for writing only in a frame that changes it, so the windows that show it
+  // redraw (and copy it) only then.
+  const Guild& seen = world.resource<Guild>();
+  const std::vector<std::int32_t> due = asks_due(seen, now);
   bool switched = false;
   for ([[maybe_unused]] const world::MapSwitched& m : world.read<world::MapSwitched>()) switched = true;
-  if (switched) guild.members.clear();
+  std::vector<net::NetEvent> events;
   for (const net::NetEvent& event : world.read<net::NetEvent>()) {
+    if (std::holds_alternative<net::EnteredWorld>(event)) {
+      events.push_back(event);
+    } else if (const auto* gone = std::get_if<net::OutOfView>(&event)) {
+      if (std::any_of(gone->indexes.begin(), gone->indexes.end(), [&](std::uint16_t i) { return seen.members.contains(i); }))
+        events.push_back(event);
+    } else if (const auto* raw = std::get_if<net::Raw>(&event); raw && guild_packet(raw->bytes)) {
+      events.push_back(event);
+    }
+  }
+  if (due.empty() && !(switched && !seen.members.empty()) && events.empty()) return;
+  Guild& guild = world.resource_mut<Guild>();
+  News n{world, guild, now};
+  for (std::int32_t id : due) {
+    auto& [asked_at, count] = guild.asked.at(id);
+    asked_at = now;
+    ++count;
+    ORV_LOG(info, kLog, "guild: 66 request {} again, no answer yet (try {})", static_cast<std::uint32_t>(id), count);
+    send_guild_packet(world, guild_info_request(static_cast<std::uint32_t>(id)));
+  }
+  if (switched) guild.members.clear();
+  for (const net::NetEvent& event : events) {
     if (std::holds_alternative<net::EnteredWorld>(event)) {
       guild = Guild{};
     } else if (const auto* gone = std::get_if<net::OutOfView>(&event)) {
       for (std::uint16_t index : gone->indexes) guild.members.erase(index);
     } else if (const auto* raw = std::get_if<net::Raw>(&event)) {
       const std::vector<std::uint8_t>& p = raw->bytes;
-      if (p.size() >= 3 && (p[0] == 0xC1 || p[0] == 0xC3)) c1(n, p);
-      else if (p.size() >= 4 && (p[0] == 0xC2 || p[0] == 0xC4)) c2(n, p);
+      if (p[0] == 0xC1 || p[0] == 0xC3) c1(n, p);
+      else c2(n, p);
     }
   }
 }

@@ -5,7 +5,6 @@
 #include "engine/ui/node.hpp"
 #include "guild_play/guild_core.hpp"
 #include "guild_play/widgets.hpp"
-#include "monsters/monster_info.hpp"
 
 #include <fmt/format.h>
 
@@ -18,7 +17,6 @@ namespace {
 const engine::Color kRedTeam = ui::rgb255(255, 60, 0);
 const engine::Color kBlueTeam = ui::rgb255(0, 150, 255);
 const engine::Color kBacking = ui::rgb255(0, 0, 0, 128);
-constexpr std::uint16_t kMatchBallClass = 200;
 
 const GuildRecord* guild_named(const Guild& g, std::string_view name, std::int32_t* id = nullptr) {
   for (const auto& [number, record] : g.guilds)
@@ -66,14 +64,13 @@ void mark_rivals(engine::World& world) {
   std::int32_t enemy = 0;
   const bool have_enemy = g.war && guild_named(g, g.war->name, &enemy);
   const bool ball_game = g.war && g.war->kind_one;
-  const auto ball = monsters::monster_info(kMatchBallClass);
-  // The ball's display name is world content; while it is missing nothing counts as the ball.
-  const std::string_view ball_name = ball ? ball->name : std::string_view();
   std::vector<std::pair<engine::Entity, bool>> flips;
   for (auto [e, actor] : world.query<const actors::Actor>()) {
     bool rival = false;
     if (actor.kind != actors::ActorKind::Player) {
-      rival = ball_game && !ball_name.empty() && actor.name == ball_name;
+      // The match ball: the kickable ball monster, known by its class (its display name is world
+      // content the client may not have).
+      rival = ball_game && world.has<actors::Ball>(e);
     } else if (have_enemy) {
       const auto it = g.members.find(actor.index);
       rival = it != g.members.end() && it->second.guild_id == enemy;

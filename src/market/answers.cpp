@@ -55,25 +55,37 @@ void open_market(Market& m, const OpenFacts& facts, const net::Server* server) {
 void apply_result(Market& m, const answer::Result& r, const net::Server* server) {
   ORV_LOG(info, kLog, "market: result of 7C {:02X}: {} \"{}\"", r.sub, outcome_word(r.outcome), r.text);
   const bool done = r.outcome == 0;
-  // Only the result of the request in flight ends the wait and counts toward a batch; another
-  // result (an answer nobody waits for) shows its text and leaves the batch as it is.
-  if (m.awaiting && m.awaiting_sub && *m.awaiting_sub != r.sub) {
-    ORV_LOG(info, kLog, "market: that answers no request in flight (7C {:02X} awaited)", *m.awaiting_sub);
+  // One request is in flight at a time, so a result answers it when the sub codes agree. Any
+  // other result answers no request of ours: its text shows outside a batch, nothing else moves.
+  if (!m.in_flight || m.in_flight->sub != r.sub) {
+    if (m.in_flight)
+      ORV_LOG(info, kLog, "market: that answers no request in flight (7C {:02X} awaited)", m.in_flight->sub);
+    else
+      ORV_LOG(info, kLog, "market: that answers no request in flight");
     if (!m.progress) {
       m.status = r.text;
       m.status_ok = done;
     }
     return;
   }
+  const Market::InFlight sent = *m.in_flight;
   m.awaiting = false;
-  m.awaiting_sub.reset();
+  m.in_flight.reset();
   m.dev_busy = false;
   if (done && r.sub == 0x02) m.selected.reset();
-  if (!m.progress) {
-    if ((r.sub == 0x01 || r.sub == 0x09) && done) m.sell_slot.reset();
+  if (!sent.direct && sent.plan != m.plan) {
+    // Queued by a plan that a newer one replaced: it counts toward nothing.
+    ORV_LOG(info, kLog, "market: that answers a request of a plan since replaced");
     if (r.sub == 0x02 && done && server) refresh_market(m, *server);
-    m.status = r.text;
-    m.status_ok = done;
+    return;
+  }
+  if (sent.direct || !m.progress) {
+    if ((r.sub == 0x01 || r.sub == 0x09) && done && !m.progress) m.sell_slot.reset();
+    if (r.sub == 0x02 && done && server) refresh_market(m, *server);
+    if (!m.progress) {
+      m.status = r.text;
+      m.status_ok = done;
+    }
     return;
   }
   Progress& p = *m.progress;

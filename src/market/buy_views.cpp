@@ -166,8 +166,8 @@ void kind_view(View& v) {
       if (const auto* l = std::get_if<row::ListingRow>(&v.rows[i])) {
         const Listing& x = l->listing;
         std::string name = list_name(x.item) + own_suffix(x);
-        const std::string traits = item_traits_text(x.item);
-        if (!traits.empty()) name += " \u00B7 " + traits;
+        const std::string detail = stack_row_detail(x.item);
+        if (!detail.empty()) name += " \u00B7 " + detail;
         draw_list_row(p, at, i, pick && pick->id == x.id && !x.stall, true, cols, left, right2,
                       {{name, item_name_rgb(x.item)}, {price_text_by_currency(x.currency, x.price), kGold}, {"1", kGrey},
                        {time_left_short(x.ends_in), kGrey}});

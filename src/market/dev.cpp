@@ -39,8 +39,22 @@ std::optional<std::uint32_t> num(const std::vector<std::string>& f, std::size_t 
   return v;
 }
 
+// A number that must fit a byte or a 16-bit field: a larger one is refused with a line rather
+// than cut short into another slot, kind or duration.
+bool fits(std::string_view step, std::string_view what, const std::optional<std::uint32_t>& v, std::uint32_t max) {
+  if (!v || *v <= max) return true;
+  ORV_LOG(info, kLog, "market: dev {}: {} {} is out of range", step, what, *v);
+  return false;
+}
+
 // Every packet the switch sends is logged: it spends Tarn Gold and lists items unasked.
 void sent(const char* what, const std::string& detail) { ORV_LOG(info, kLog, "market: dev sends {} {}", what, detail); }
+
+// A step's packet is a request in flight of its own: the script and the queue wait for its result.
+void dev_sent(Market& m, std::uint8_t sub) {
+  note_sent(m, sub, true);
+  m.dev_busy = true;
+}
 
 void listing_step(engine::World& world, Market& m, bool collect, const std::vector<std::string>& f) {
   const auto qualifies = [&](const MineRow& r) { return collect ? (r.state == 1 || r.state == 2) : r.state == 0; };
@@ -69,7 +83,7 @@ void listing_step(engine::World& world, Market& m, bool collect, const std::vect
     if (collect) send_collect(*server, chosen->id);
     else send_withdraw(*server, chosen->id);
   }
-  m.dev_busy = true;
+  dev_sent(m, collect ? 0x04 : 0x03);
 }
 
 void play(engine::World& world, const std::string& step, float& timer) {
@@ -119,14 +133,14 @@ void play(engine::World& world, const std::string& step, float& timer) {
     const std::uint32_t price = num(f, 1).value_or(it->price);
     sent("buy", fmt::format("#{} at {}", it->id, price));
     if (server) send_buy(*server, it->id, price);
-    m.dev_busy = true;
+    dev_sent(m, 0x02);
   } else if (w == "qty") {
     field("qty", std::to_string(num(f, 1).value_or(1)));
   } else if (w == "pelk") {
     m.tab = Tab::Mine;
     sent("collect pelk", "");
     if (server) send_collect_pelk(*server);
-    m.dev_busy = true;
+    dev_sent(m, 0x05);
   } else if (w == "web") {
     do_action(world, {C::KindOnWeb, 0, 0});
   } else if (w == "open") {
@@ -139,6 +153,7 @@ void play(engine::World& world, const std::string& step, float& timer) {
     }
     open_kind(world, m, server, kinds[row].item.group, kinds[row].item.index);
   } else if (w == "kind") {
+    if (!fits(w, "group", num(f, 1), 0xFF) || !fits(w, "index", num(f, 2), 0xFFFF)) return;
     open_kind(world, m, server, static_cast<std::uint8_t>(num(f, 1).value_or(0)), static_cast<std::uint16_t>(num(f, 2).value_or(0)));
   } else if (w == "sort") {
     m.listing_order = static_cast<std::uint8_t>(num(f, 1).value_or(0) % 6);
@@ -153,20 +168,21 @@ void play(engine::World& world, const std::string& step, float& timer) {
   } else if (w == "buyq") {
     queue_buy_quantity(m, num(f, 1).value_or(1));
   } else if (w == "sell") {
+    if (!fits(w, "slot", num(f, 1), 0xFF) || !fits(w, "days", num(f, 2), 0xFF)) return;
     m.tab = Tab::Sell;
     m.sell_slot = num(f, 1) ? std::optional(static_cast<std::uint8_t>(*num(f, 1))) : std::nullopt;
     m.days = static_cast<std::uint8_t>(num(f, 2).value_or(7));
     field("price", num(f, 3) ? std::to_string(*num(f, 3)) : std::string());
   } else if (w == "list") {
     const auto s = num(f, 1), d = num(f, 2), p = num(f, 3);
-    if (!s || !d || !p) return;
+    if (!s || !d || !p || !fits(w, "slot", s, 0xFF) || !fits(w, "days", d, 0xFF)) return;
     m.tab = Tab::Sell;
     m.sell_slot = static_cast<std::uint8_t>(*s);
     m.days = static_cast<std::uint8_t>(*d);
     field("price", std::to_string(*p));
     sent("list", fmt::format("slot {} for {} days at {}", *s, *d, *p));
     if (server) send_list_one(*server, static_cast<std::uint8_t>(*s), static_cast<std::uint8_t>(*d), *p);
-    m.dev_busy = true;
+    dev_sent(m, 0x01);
   } else if (w == "mine") {
     if (server) request_sales(*server);
   } else if (w == "wait") {

@@ -51,6 +51,16 @@ void ask(engine::World& world, std::string id, std::uint32_t value, std::string 
       ui::Ask{std::move(text), std::nullopt, std::move(id), {}, {}, static_cast<std::int32_t>(value), true});
 }
 
+// A request sent on its own (a row's withdraw or collect, a single buy) waits for none: while
+// another is in flight or queued it is refused, so that one request is in flight at a time.
+bool refused_while_busy(Market& m, const std::string& what) {
+  if (!requests_under_way(m)) return false;
+  ORV_LOG(info, kLog, "market: {} refused: a request is under way", what);
+  m.status = "Wait until the requests under way are done.";
+  m.status_ok = false;
+  return true;
+}
+
 std::uint32_t fee_per_lot(const Market& m) { return m.rules.fees[m.days == 1 ? 0 : m.days == 3 ? 1 : 2]; }
 
 void row_action(engine::World& world, Market& m, std::uint32_t i) {
@@ -368,13 +378,13 @@ void do_action(engine::World& world, const Btn& b) {
       if (b.value >= m.mine.size()) break;
       const bool withdraw = b.code == C::Withdraw;
       const std::uint32_t id = m.mine[b.value].id;
+      if (refused_while_busy(m, fmt::format("{} #{}", withdraw ? "withdraw" : "collect", id))) break;
       ORV_LOG(info, kLog, "market: {} #{}", withdraw ? "withdraw" : "collect", id);
       if (server) {
         if (withdraw) send_withdraw(*server, id);
         else send_collect(*server, id);
       }
-      m.awaiting = true;
-      m.awaiting_sub = withdraw ? 0x03 : 0x04;
+      note_sent(m, withdraw ? 0x03 : 0x04, true);
       break;
     }
     case C::CollectAll: {
@@ -388,8 +398,8 @@ void do_action(engine::World& world, const Btn& b) {
         break;
       }
       ORV_LOG(info, kLog, "market: collect all, {} requests", requests.size());
-      m.progress = Progress{"Collected", "of yours", static_cast<std::uint32_t>(requests.size()), 0};
-      m.queue = std::move(requests);
+      const auto total = static_cast<std::uint32_t>(requests.size());
+      start_plan(m, std::move(requests), Progress{"Collected", "of yours", total, 0});
       break;
     }
     case C::Close: {
@@ -479,21 +489,21 @@ void queue_listing(Market& m, const ui::Fields* fields, const Bag& bag, std::uin
   if (dev) ORV_LOG(info, kLog, "market: dev listq {} at {}{}", listed, p, sq.one_lot ? ", one lot" : "");
   else ORV_LOG(info, kLog, "market: list slots {} for {} Tarn Gold each, {} days{}", listed, p, m.days, sq.one_lot ? ", one lot" : "");
   if (sq.one_lot) {
-    m.queue = {request::Lot{slots, p}};
-    m.progress.reset();
+    start_plan(m, {request::Lot{slots, p}}, std::nullopt);
     return;
   }
   auto it = bag.find(*m.sell_slot);
-  m.progress = Progress{"Listed", it == bag.end() ? std::string() : list_name(it->second), static_cast<std::uint32_t>(slots.size()), 0};
-  m.queue.clear();
-  for (std::uint8_t s : slots) m.queue.push_back(request::List{s, p});
+  std::vector<MarketRequest> requests;
+  for (std::uint8_t s : slots) requests.push_back(request::List{s, p});
+  start_plan(m, std::move(requests),
+             Progress{"Listed", it == bag.end() ? std::string() : list_name(it->second), static_cast<std::uint32_t>(slots.size()), 0});
 }
 
 void queue_stall(Market& m, const Bag& bag) {
   auto requests = stall_requests(m.stall_items, bag);
   ORV_LOG(info, kLog, "market: listing {} stall items in {} listings", m.stall_items.size(), requests.size());
-  m.progress = Progress{"Listed", "showcase listings", static_cast<std::uint32_t>(requests.size()), 0};
-  m.queue = std::move(requests);
+  const auto total = static_cast<std::uint32_t>(requests.size());
+  start_plan(m, std::move(requests), Progress{"Listed", "showcase listings", total, 0});
   m.stall_items.clear();
 }
 
@@ -505,26 +515,15 @@ void queue_buy_quantity(Market& m, std::uint32_t q) {
   for (const Pick& p : picks) parts.push_back(fmt::format("#{} {}", p.id, p.price));
   ORV_LOG(info, kLog, "market: buying {} of {}/{} {} ({})", picks.size(), m.kind->group, m.kind->index, debug_text(key),
           fmt::join(parts, ", "));
-  m.progress = Progress{"Bought", kind_title(m), static_cast<std::uint32_t>(picks.size()), 0};
-  m.queue.clear();
-  for (const Pick& p : picks) m.queue.push_back(request::Buy{p.id, p.price});
+  std::vector<MarketRequest> requests;
+  for (const Pick& p : picks) requests.push_back(request::Buy{p.id, p.price});
+  start_plan(m, std::move(requests), Progress{"Bought", kind_title(m), static_cast<std::uint32_t>(picks.size()), 0});
 }
 
 void buy_one(Market& m, const net::Server* server, std::uint32_t id, std::uint32_t price) {
-  if (m.progress) {
-    ORV_LOG(info, kLog, "market: buy #{} refused: a batch is under way", id);
-    m.status = "Wait until the requests under way are done.";
-    m.status_ok = false;
-    return;
-  }
-  if (m.awaiting || !m.queue.empty()) {
-    ORV_LOG(info, kLog, "market: buy #{} waits for the answer in flight", id);
-    m.queue.push_back(request::Buy{id, price});
-    return;
-  }
+  if (refused_while_busy(m, fmt::format("buy #{}", id))) return;
   if (server) send_buy(*server, id, price);
-  m.awaiting = true;
-  m.awaiting_sub = 0x02;
+  note_sent(m, 0x02, true);
 }
 
 void market_confirm(engine::World& world) {

@@ -50,8 +50,7 @@ void market_confirm(engine::World& world);
 void queue_listing(Market& market, const ui::Fields* fields, const Bag& bag, std::uint32_t price, bool dev = false);
 void queue_stall(Market& market, const Bag& bag);
 void queue_buy_quantity(Market& market, std::uint32_t quantity);
-// A single purchase: sent at once when nothing is in flight, queued behind a direct request,
-// refused while a batch is being worked off.
+// A single purchase: sent at once when nothing is in flight or queued, else refused.
 void buy_one(Market& market, const net::Server* server, std::uint32_t id, std::uint32_t price);
 
 }  // namespace orv::market

@@ -2,6 +2,9 @@
 
 #include "item_info/item_figures.hpp"
 #include "items/item_def.hpp"
+#include "market/texts.hpp"
+
+#include "fmt/format.h"
 
 #include <initializer_list>
 #include <string_view>
@@ -69,6 +72,13 @@ std::uint8_t kind_class(std::uint8_t group, std::uint16_t index) {
     return 9;
   }
   return 9;
+}
+
+std::string stack_row_detail(const items::Item& item) {
+  std::string traits = item_traits_text(item);
+  if (!traits.empty() || !wearable_kind(item.group, item.index)) return traits;
+  const std::uint8_t full = item_info::item_max_durability(item);
+  return item.durability < full ? fmt::format("life {}/{}", item.durability, full) : std::string();
 }
 
 }  // namespace orv::market

@@ -44,4 +44,17 @@ void reset_market(Market& market, bool keep_dev_steps) {
   market.dev_steps = std::move(steps);
 }
 
+void note_sent(Market& market, std::uint8_t sub, bool direct) {
+  market.awaiting = true;
+  market.in_flight = Market::InFlight{sub, market.plan, direct};
+}
+
+bool requests_under_way(const Market& market) { return market.awaiting || !market.queue.empty(); }
+
+void start_plan(Market& market, std::vector<MarketRequest> requests, std::optional<Progress> progress) {
+  ++market.plan;
+  market.queue = std::move(requests);
+  market.progress = market.queue.empty() ? std::nullopt : std::move(progress);
+}
+
 }  // namespace orv::market

@@ -139,8 +139,17 @@ struct Market {
   std::vector<MarketRequest> queue;
   std::optional<Progress> progress;
   bool awaiting = false;
-  // The sub code of the request in flight, so that only its result counts toward a batch.
-  std::optional<std::uint8_t> awaiting_sub;
+  // The request in flight, so that its result is matched to it alone: its sub code, the plan it
+  // was queued by (a plan since replaced counts none of its results) and whether a button or the
+  // developer switch sent it on its own (such a result never counts toward a batch).
+  struct InFlight {
+    std::uint8_t sub = 0;
+    std::uint32_t plan = 0;
+    bool direct = false;
+    friend bool operator==(const InFlight&, const InFlight&) = default;
+  };
+  std::optional<InFlight> in_flight;
+  std::uint32_t plan = 0;  // counts the plans that replaced the queue
   std::optional<std::string> status;
   bool status_ok = false;
   // The developer switch.
@@ -156,6 +165,15 @@ struct Market {
 
 // The closed market, keeping (or not) the developer switch's steps.
 void reset_market(Market& market, bool keep_dev_steps);
+
+// A request was sent (the wait begins): `direct` for one sent by a button or the developer switch
+// rather than by the dispatcher from the queue.
+void note_sent(Market& market, std::uint8_t sub, bool direct);
+// A request waits for its answer, or requests wait in the queue: a direct request must wait.
+bool requests_under_way(const Market& market);
+// A plan replaces the queue and the batch: its results count, those of an earlier plan's request
+// still in flight do not. An empty plan starts no batch.
+void start_plan(Market& market, std::vector<MarketRequest> requests, std::optional<Progress> progress);
 
 // A button of the market window.
 struct Btn {

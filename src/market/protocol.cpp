@@ -176,7 +176,10 @@ Decoded decode_market_packet(Bytes b) {
     case 0x02: return mine(b);
     case 0x03: {
       if (b.size() < 7) return refused("a result shorter than 7 bytes");
-      std::string text = net::string_from_field(b, 7, b.size() - 7);
+      // Bytes 7 to the end, without the zero bytes that pad it.
+      Bytes text_bytes = b.subspan(7);
+      while (!text_bytes.empty() && text_bytes.back() == 0) text_bytes = text_bytes.first(text_bytes.size() - 1);
+      std::string text = net::utf8_lossy(text_bytes);
       return {answer::Result{b[5], b[6], std::move(text)}, {}};
     }
     case 0x04: return sales(b);

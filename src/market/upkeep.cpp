@@ -57,8 +57,7 @@ void market_dispatch(engine::World& world) {
   m.queue.erase(m.queue.begin());
   ORV_LOG(info, kLog, "market: sends {} ({} left)", debug_text(r), m.queue.size());
   if (const auto* server = world.get_resource<net::Server>()) send_request(*server, r, m.days);
-  m.awaiting = true;
-  m.awaiting_sub = sub_code(r);
+  note_sent(m, sub_code(r), false);
 }
 
 void market_form_watch(engine::World& world) {

@@ -2,6 +2,7 @@
 
 #include "engine/net/this_computer.hpp"
 #include "market/web.hpp"
+#include "net/wire.hpp"
 #include "shell/browser.hpp"
 #include "web/front.hpp"
 #include "web/under.hpp"
@@ -24,9 +25,7 @@ void open_market_page(const std::optional<Kind>& kind, std::string_view name) {
 }
 
 std::optional<std::string> checked_seller_name(std::string_view name) {
-  if (name.empty() || name.size() > 10) return std::nullopt;
-  for (unsigned char c : name)
-    if (c < 0x20 || c == 0x7F || c == ' ') return std::nullopt;
+  if (!net::command_safe_name(name, 10)) return std::nullopt;
   return std::string(name);
 }
 

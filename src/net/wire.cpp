@@ -63,6 +63,14 @@ std::string string_from_field(Bytes bytes, std::size_t start, std::size_t width)
   return utf8_lossy(field.first(static_cast<std::size_t>(zero - field.begin())));
 }
 
+bool command_safe_name(std::string_view name, std::size_t max_bytes) {
+  if (name.empty() || name.size() > max_bytes || name.front() == '/') return false;
+  return std::none_of(name.begin(), name.end(), [](char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u < 0x20 || u == 0x7F || u == ' ';
+  });
+}
+
 std::vector<std::uint8_t> zero_padded(Bytes bytes, std::size_t width) {
   std::vector<std::uint8_t> out(width, 0);
   std::copy_n(bytes.begin(), std::min(width, bytes.size()), out.begin());

@@ -42,6 +42,11 @@ std::string utf8_lossy(Bytes bytes);
 // decoded lossily. The part of the field past the end of `bytes` is ignored.
 std::string string_from_field(Bytes bytes, std::size_t start, std::size_t width);
 
+// A player's or guild's name fit to stand as a word of a chat command ("/partyjoin {}"): 1 to
+// `max_bytes` bytes, no control character or space, not beginning with "/". Names reach such
+// commands from servers and the web front.
+bool command_safe_name(std::string_view name, std::size_t max_bytes);
+
 // Exactly `width` bytes: the input cut to the width, or followed by zero bytes up to it.
 std::vector<std::uint8_t> zero_padded(Bytes bytes, std::size_t width);
 std::vector<std::uint8_t> zero_padded(std::string_view text, std::size_t width);

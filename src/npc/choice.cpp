@@ -8,7 +8,7 @@
 #include "engine/ui/interaction.hpp"
 #include "engine/ui/node.hpp"
 #include "item_info/game_text.hpp"
-#include "menu/menu_options.hpp"
+#include "menu/key_block.hpp"
 #include "npc/log_target.hpp"
 #include "npc/window_art.hpp"
 #include "ui/asks.hpp"
@@ -42,13 +42,6 @@ void answer(engine::World& world, std::optional<std::uint8_t> picked) {
   choice.menu.reset();
   ORV_LOG(info, kLog, "npc: {} chose {}", menu.what, debug_choice(picked));
   world.write(Chosen{picked, std::move(menu.what), menu.extra});
-}
-
-bool keys_held_elsewhere(const engine::World& world) {
-  if (const auto* typing = world.get_resource<canvas::Typing>(); typing && (typing->chat_typing || typing->in_field))
-    return true;
-  const auto* menu = world.get_resource<menu::MenuOptions>();
-  return menu && menu->menu_open;
 }
 
 }  // namespace
@@ -127,7 +120,7 @@ ChoiceLayout choice_layout(const ChoiceMenu& menu) {
 }
 
 std::optional<std::uint8_t> choice_key_pressed(engine::World& world) {
-  if (keys_held_elsewhere(world)) return std::nullopt;
+  if (menu::hot_keys_held(world)) return std::nullopt;
   auto* keys = world.get_resource<engine::ButtonInput<engine::KeyCode>>();
   if (!keys) return std::nullopt;
   constexpr std::array<engine::KeyCode, 9> kDigits{engine::KeyCode::Digit1, engine::KeyCode::Digit2, engine::KeyCode::Digit3,

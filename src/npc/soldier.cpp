@@ -8,7 +8,7 @@
 #include "i18n/text_table.hpp"
 #include "inventory/inventory.hpp"
 #include "item_info/game_text.hpp"
-#include "menu/menu_options.hpp"
+#include "menu/key_block.hpp"
 #include "net/server.hpp"
 #include "npc/choice.hpp"
 #include "npc/log_target.hpp"
@@ -47,13 +47,6 @@ std::uint32_t sollith_in_bag(const inventory::Inventory* inventory) {
 std::string partner_name(const engine::World& world) {
   const auto* open = world.get_resource<windows::Open>();
   return open && open->talk ? open->talk->name : std::string();
-}
-
-bool keys_free(const engine::World& world) {
-  if (const auto* typing = world.get_resource<canvas::Typing>(); typing && (typing->chat_typing || typing->in_field))
-    return false;
-  const auto* menu = world.get_resource<menu::MenuOptions>();
-  return !(menu && menu->menu_open);
 }
 
 // What the soldier window shows; it is redrawn when this changes.
@@ -225,7 +218,7 @@ void draw_talk_windows(engine::World& world) {
 void soldier_key(engine::World& world) {
   const auto* talk = world.get_resource<Talk>();
   const auto* panes = world.get_resource<ui::Panes>();
-  if (!talk || !talk->soldier_open || !panes || !panes->is_open(kSoldier) || !keys_free(world)) return;
+  if (!talk || !talk->soldier_open || !panes || !panes->is_open(kSoldier) || menu::hot_keys_held(world)) return;
   auto* keys = world.get_resource<engine::ButtonInput<engine::KeyCode>>();
   if (!keys || !keys->just_pressed(engine::KeyCode::Digit1)) return;
   world.resource_mut<engine::ButtonInput<engine::KeyCode>>().clear_just_pressed(engine::KeyCode::Digit1);

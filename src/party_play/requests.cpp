@@ -10,7 +10,7 @@
 #include "engine/input/keys.hpp"
 #include "engine/log/log.hpp"
 #include "engine/ui/interaction.hpp"
-#include "menu/menu_options.hpp"
+#include "menu/key_block.hpp"
 #include "net/events.hpp"
 #include "net/server.hpp"
 #include "net/wire.hpp"
@@ -69,10 +69,9 @@ void push_le32(std::vector<std::uint8_t>& out, std::uint32_t v) {
 void party_key(engine::World& world) {
   const auto* keys = world.get_resource<engine::ButtonInput<engine::KeyCode>>();
   if (!keys || !keys->just_pressed(engine::KeyCode::KeyP)) return;
-  if (const auto* typing = world.get_resource<canvas::Typing>();
-      typing && (typing->chat_typing || typing->in_field || typing->npc_window))
-    return;
-  if (const auto* menu = world.get_resource<menu::MenuOptions>(); menu && menu->menu_open) return;
+  // Typing in the chat line or a field holds P back, as it does G and F; an open NPC or trading
+  // window does not.
+  if (menu::hot_keys_held(world)) return;
   ui::Panes& panes = world.resource_mut<ui::Panes>();
   if (panes.close("party")) return;
   panes.open_right("party");
@@ -88,6 +87,10 @@ void party_social(engine::World& world) {
       ORV_LOG(info, kLog, "party: invite {}", s.index);
       send(world, {0xC1, 0x05, 0x40, static_cast<std::uint8_t>(s.index >> 8), static_cast<std::uint8_t>(s.index & 0xFF)});
     } else {
+      if (!net::command_safe_name(s.target, 10)) {
+        ORV_LOG(info, kLog, "party: no join request: the name is no character's name");
+        continue;
+      }
       ORV_LOG(info, kLog, "party: asking {}'s party to join", s.target);
       if (const auto* server = world.get_resource<net::Server>())
         net::send_chat_line(*server, hero_name(world), fmt::format("/partyjoin {}", s.target));

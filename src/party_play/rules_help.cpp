@@ -76,7 +76,7 @@ void party_rules_help(engine::World& world) {
         for (auto [e, card, node] : world.query<const Card, const engine::ComputedNode>())
           if (card.position == *hover) {
             const glm::vec2 lo = node.position * node.inverse_scale_factor, hi = lo + node.logical_size();
-            spot = web::Spot{std::string("Party"), web::GuidePage{std::string(kTools)},
+            spot = web::Spot{party->members[*hover].name, web::GuidePage{std::string(kTools)},
                              {(lo.x - fit.x) / s, (lo.y - fit.y) / s, (hi.x - fit.x) / s, (hi.y - fit.y) / s}};
           }
     }

@@ -4,6 +4,7 @@
 #include "dev/acts_here.hpp"
 #include "engine/core/time.hpp"
 #include "engine/log/log.hpp"
+#include "engine/os/files.hpp"
 #include "engine/ui/interaction.hpp"
 #include "net/server.hpp"
 #include "party_play/components.hpp"
@@ -19,8 +20,6 @@
 #include <array>
 #include <cctype>
 #include <charconv>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 namespace orv::party {
@@ -69,36 +68,29 @@ void chat_command(engine::World& world, std::string_view line) {
   if (const auto* server = world.get_resource<net::Server>()) net::send_chat_line(*server, stats ? stats->name : "", line);
 }
 
+constexpr std::size_t kMaxFileBytes = 64 * 1024;
+
+// The text of a plain file. A link could point anywhere: the preferences are read only from a
+// file of their own, at most 64 KiB.
 std::optional<std::string> read_text(const std::filesystem::path& path) {
   std::error_code ec;
-  // A link could point the file anywhere; the preferences are only read from a plain file.
   if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(path, ec))) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  return std::move(text).str();
+  auto text = engine::os::read_text_file(path.string(), kMaxFileBytes);
+  if (!text) return std::nullopt;
+  return std::move(*text);
 }
 
-// Written to a side file and renamed over the old one: a link in its place is replaced, never
-// followed, and a failed write never leaves half a file.
+// Written whole through a temporary file of its own that is renamed over the old one, so a
+// failed write never leaves half a file. Something standing at the path that cannot be read (a
+// link, a file too large or not ours to read) is the player's and is never written over.
 std::optional<std::string> save(const Settings& s) {
   if (!paths::create_user_dir()) return "the user folder cannot be made";
   const std::filesystem::path path = settings_path(s.name);
-  std::filesystem::path side = path;
-  side += ".new";
-  {
-    std::ofstream out(side, std::ios::binary | std::ios::trunc);
-    out << settings_text(s);
-    out.flush();
-    if (!out) return fmt::format("{} cannot be written", side.string());
-  }
   std::error_code ec;
-  std::filesystem::rename(side, path, ec);
-  if (ec) {
-    std::filesystem::remove(side, ec);
-    return fmt::format("{}: {}", path.string(), ec.message());
-  }
+  if (std::filesystem::exists(std::filesystem::symlink_status(path, ec)) && !read_text(path))
+    return fmt::format("{} cannot be read, so it is kept as it is", path.string());
+  if (auto written = engine::os::write_file_atomic(path.string(), settings_text(s)); !written)
+    return fmt::format("{}: {}", path.string(), written.error);
   return std::nullopt;
 }
 

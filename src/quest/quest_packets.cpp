@@ -129,10 +129,9 @@ void reward_packet(engine::World& world, std::span<const std::uint8_t> p) {
     const auto* stats = world.get_resource<canvas::Stats>();
     const std::string name = stats ? stats->name : std::string();
     const auto code = static_cast<std::uint8_t>(count / 8);
-    windows::Hero& hero = world.init_resource<windows::Hero>();
-    auto it = std::find_if(hero.classes.begin(), hero.classes.end(), [&](const auto& c) { return c.name == name; });
-    if (it == hero.classes.end()) hero.classes.push_back({name, code});
-    else it->class_code = code;
+    // The class code stored for the hero's name, the name added when it is missing.
+    set_named_value(world.init_resource<windows::Hero>().classes, name, code, &windows::Hero::Character::name,
+                    &windows::Hero::Character::class_code);
     ORV_LOG(info, kLog, "quests: class changed to {}", code);
   }
 }

@@ -101,12 +101,7 @@ std::vector<std::string> quest_state_labels(std::span<const std::uint8_t> states
 }
 
 void set_named_value(NamedValues& list, std::string_view name, std::int32_t value) {
-  for (auto& [n, v] : list)
-    if (n == name) {
-      v = value;
-      return;
-    }
-  list.emplace_back(std::string(name), value);
+  set_named_value(list, name, value, &NamedValues::value_type::first, &NamedValues::value_type::second);
 }
 
 }  // namespace orv::quest

@@ -62,7 +62,20 @@ std::vector<std::size_t> quests_for_npc(std::span<const QuestDef> quests, std::s
 std::vector<std::string> quest_state_labels(std::span<const std::uint8_t> states, std::size_t first);
 
 // A list of named numbers in the order they came: the entry of exactly this name takes the value,
-// or a new entry is added at the end.
+// or a new entry is added at the end. `name_of` and `value_of` name the entry's two fields.
+template <class Entry, class Value>
+void set_named_value(std::vector<Entry>& list, std::string_view name, Value value, std::string Entry::*name_of,
+                     Value Entry::*value_of) {
+  for (Entry& e : list)
+    if (e.*name_of == name) {
+      e.*value_of = value;
+      return;
+    }
+  Entry added{};
+  added.*name_of = std::string(name);
+  added.*value_of = value;
+  list.push_back(std::move(added));
+}
 using NamedValues = std::vector<std::pair<std::string, std::int32_t>>;
 void set_named_value(NamedValues& list, std::string_view name, std::int32_t value);
 

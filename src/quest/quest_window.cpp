@@ -7,7 +7,7 @@
 #include "engine/log/log.hpp"
 #include "engine/ui/interaction.hpp"
 #include "item_info/game_text.hpp"
-#include "menu/menu_options.hpp"
+#include "menu/key_block.hpp"
 #include "net/server.hpp"
 #include "npc/choice.hpp"
 #include "npc/window_art.hpp"
@@ -29,12 +29,6 @@ namespace {
 
 constexpr std::string_view kQuestPane = "quest";
 constexpr std::uint8_t kThirdClassTier = 6;
-
-bool keys_free(const engine::World& world) {
-  if (const auto* typing = world.get_resource<canvas::Typing>(); typing && (typing->chat_typing || typing->in_field)) return false;
-  const auto* menu = world.get_resource<menu::MenuOptions>();
-  return !(menu && menu->menu_open);
-}
 
 std::uint8_t hero_code(const engine::World& world) {
   const auto* stats = world.get_resource<canvas::Stats>();
@@ -128,7 +122,7 @@ std::optional<std::size_t> current_quest(std::size_t table_size, std::uint8_t cl
 
 void quest_window_key(engine::World& world) {
   const auto* keys = world.get_resource<engine::ButtonInput<engine::KeyCode>>();
-  if (!keys || !keys->just_pressed(engine::KeyCode::KeyT) || !keys_free(world)) return;
+  if (!keys || !keys->just_pressed(engine::KeyCode::KeyT) || menu::hot_keys_held(world)) return;
   auto* panes = world.get_resource_mut<ui::Panes>();
   auto* open = world.get_resource_mut<windows::Open>();
   if (panes && open) windows::toggle_quest_pane(*panes, *open);

@@ -20,6 +20,9 @@ namespace orv::trade {
 inline constexpr std::uint8_t kStoreSlots = 32;
 inline constexpr std::uint8_t wire_slot(std::uint8_t store_slot) { return static_cast<std::uint8_t>(store_slot + 204); }
 inline constexpr std::uint8_t store_slot(std::uint8_t wire) { return static_cast<std::uint8_t>(wire + 52); }
+inline constexpr bool is_store_wire_slot(std::uint8_t wire) { return wire >= 204 && wire - 204 < kStoreSlots; }
+// A trade box is 8 x 4 cells, 0..31.
+inline constexpr std::uint8_t kTradeBoxCells = 32;
 // The server names our own store with this player index.
 inline constexpr std::uint16_t kOwnStoreIndex = 512;
 

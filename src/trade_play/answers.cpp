@@ -3,6 +3,7 @@
 #include "engine/log/log.hpp"
 #include "fmt/format.h"
 #include "i18n/text_table.hpp"
+#include "inventory/inventory.hpp"
 #include "item_info/game_text.hpp"
 #include "items/item_names.hpp"
 #include "items/item_wire.hpp"
@@ -122,6 +123,11 @@ void title_list(Targets& t, const answer::TitleList& a) {
 }
 
 void sold(Targets& t, const answer::Sold& a) {
+  // The server names a cell of our store; any other position (the bag, the gear) is left alone.
+  if (!is_store_wire_slot(a.wire_slot)) {
+    ORV_LOG(info, kLog, "store: a sale names position {}, no cell of the store: not read", a.wire_slot);
+    return;
+  }
   const std::uint8_t s = store_slot(a.wire_slot);
   const auto price_it = t.store.prices.find(s);
   const std::uint32_t price = price_it == t.store.prices.end() ? 0 : price_it->second;
@@ -140,6 +146,10 @@ void store_view(Targets& t, const answer::StoreView& a) {
   std::map<std::uint8_t, std::uint32_t> prices;
   std::map<std::uint8_t, items::Item> goods;
   for (const answer::ViewEntry& e : a.entries) {
+    if (!is_store_wire_slot(e.wire_slot)) {
+      ORV_LOG(info, kLog, "store: an item at position {}, no cell of the store: not read", e.wire_slot);
+      continue;
+    }
     prices[store_slot(e.wire_slot)] = e.price;
     goods[store_slot(e.wire_slot)] = e.item;
   }
@@ -172,6 +182,10 @@ void buy_answer(Targets& t, const answer::BuyAnswer& a) {
       case 8: notice(t.world, std::string(game_text(375)), kRed); break;
       default: break;
     }
+    return;
+  }
+  if (a.bag_slot < inventory::kBagFirst || a.bag_slot >= inventory::kStoreFirst) {
+    ORV_LOG(info, kLog, "store: a purchase names position {}, no bag slot: not read", a.bag_slot);
     return;
   }
   ORV_LOG(info, kLog, "store: bought slot {} -> bag {}", pending ? wire_slot(*pending) : 0, a.bag_slot);
@@ -223,6 +237,10 @@ void apply(Targets& t, const TradeAnswer& answer) {
         if constexpr (std::is_same_v<A, answer::RequestIn>) request_in(t, a);
         else if constexpr (std::is_same_v<A, answer::OpenAnswer>) open_answer(t, a);
         else if constexpr (std::is_same_v<A, answer::TheirItemIn>) {
+          if (a.slot >= kTradeBoxCells) {
+            ORV_LOG(info, kLog, "trade: their item in cell {}, outside the box: not read", a.slot);
+            return;
+          }
           ORV_LOG(info, kLog, "trade: their {} in {}", items::item_name(a.item), a.slot);
           if (auto* g = grid(t, "trade", kPartnerGrid)) g->items[a.slot] = a.item;
         } else if constexpr (std::is_same_v<A, answer::TheirItemOut>) {

@@ -165,6 +165,14 @@ void draw_store_titles(engine::World& world) {
   for (ui::Social& s : browse) world.write(std::move(s));
 
   const std::vector<Title> wanted = wanted_boxes(world, world.resource<Store>());
+  // A seller's speech shows under his title, so his balloon stands down meanwhile.
+  std::vector<engine::Entity> flips;
+  for (auto [e, balloon] : world.query<const chat::Balloon>()) {
+    const engine::Entity speaker = balloon.speaker;
+    const bool under = std::any_of(wanted.begin(), wanted.end(), [speaker](const Title& t) { return t.seller == speaker; });
+    if (balloon.under_title != under) flips.push_back(e);
+  }
+  for (engine::Entity e : flips) world.get_mut<chat::Balloon>(e)->under_title ^= true;
   std::vector<std::pair<Title, engine::Entity>> existing;
   for (auto [e, title] : world.query<const Title>()) existing.emplace_back(title, e);
   std::sort(existing.begin(), existing.end(), [](const auto& a, const auto& b) { return sort_key(a.first) < sort_key(b.first); });

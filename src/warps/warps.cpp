@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -68,23 +69,45 @@ void despawn_warps(engine::World& world) {
 }
 
 void build_warp(engine::World& world) {
+  // What the gate is built from: the map and its root, and its grids while it stands on map 3.
+  // The map resource also changes each frame the ground lights move, which leaves the gate be.
+  struct BuiltOn {
+    std::uint16_t map = 0;
+    engine::Entity root = engine::Entity::null();
+    std::vector<std::uint8_t> attributes, attributes_at_load;
+    bool operator==(const BuiltOn&) const = default;
+  };
+  std::optional<BuiltOn>& built = world.local<std::optional<BuiltOn>>();
   if (!world.resource_changed<world::TerrainMap>()) return;
-  despawn_warps(world);
   const auto* map = world.get_resource<world::TerrainMap>();
+  BuiltOn now;
+  if (map) {
+    now.map = map->record.map;
+    now.root = map->root;
+    if (now.map == 3) {
+      now.attributes = map->terrain.attributes;
+      now.attributes_at_load = map->terrain.attributes_at_load;
+    }
+  }
+  if (built && *built == now) return;
+  built = std::move(now);
+  despawn_warps(world);
   if (!map || map->record.map != 3) return;
   auto ctx = assets::asset_context(world, "warps::build_warp");
   if (!ctx) return;
   const glm::vec3 light = world::terrain_light_at(*map, kX, kY);
+  // The generator's pairs go to the lower parts whose model was read, in table order.
   const std::array<PartNumbers, 4> numbers = warp_part_numbers();
+  std::size_t drawn = 0;
   auto cmd = world.commands();
-  for (std::size_t i = 0; i < std::size(kParts); ++i) {
-    const Part& part = kParts[i];
+  for (const Part& part : kParts) {
     const bmd::SharedBmd model = bmd::read_bmd(ctx->cache.models, part.file);
     if (!model) {
       ORV_LOG(warn, kLog, "warps: no {}", part.file);
       continue;
     }
-    Warp warp{light, 0.0f, part.top ? 0.0f : numbers[i].spin, part.top ? 0.9f : numbers[i].scale, part.top};
+    const PartNumbers n = part.top ? PartNumbers{0.9f, 0.0f} : numbers[drawn++];
+    Warp warp{light, 0.0f, n.spin, n.scale, part.top};
     engine::Transform place = engine::Transform::from_translation({kX, kY + part.offset, kHeight});
     place.scale = glm::vec3(warp.scale);
     auto root = cmd.spawn(place, engine::Visibility::Inherited);

@@ -32,8 +32,8 @@ glm::vec3 warp_colour(glm::vec3 base, std::uint64_t ms);
 
 inline constexpr std::uint32_t kWarpSeed = 0x57415250;
 
-// The scales and spin speeds of the four lower parts from a fresh generator: the same numbers for
-// every build.
+// The generator's first four (scale, spin) pairs, drawn afresh from the seed: the same numbers
+// for every build. They go, in order, to the lower parts whose models were read.
 struct PartNumbers {
   float scale = 0.0f, spin = 0.0f;
 };

@@ -5,6 +5,7 @@
 #include "actors/speech.hpp"
 #include "canvas/world_text.hpp"
 #include "chat/balloons.hpp"
+#include "engine/core/visibility.hpp"
 #include "engine/ui/node.hpp"
 #include "chat_rig.hpp"
 #include "engine/ui/text.hpp"
@@ -150,6 +151,28 @@ TEST_F(Balloons, AGildedSpeakerWearsTheCrown) {
   std::vector<engine::Entity> over;
   for (auto [e, mark] : rig.w.query<const actors::BalloonOver>()) over.push_back(mark.speaker);
   EXPECT_EQ(over.size(), 2u);
+}
+
+// A speaker with a store title box says his line under his title: his balloon stays hidden while
+// the flag is set, a newer line of his keeps it, and it shows again once the flag is cleared.
+TEST_F(Balloons, ALineUnderAStoreTitleKeepsTheBalloonHidden) {
+  const engine::Entity seller = actor("Ivo", actors::ActorKind::Player);
+  const auto visibility = [&] {
+    const auto* v = rig.w.get<engine::Visibility>(balloons().at(0).first);
+    return v ? *v : engine::Visibility::Inherited;
+  };
+  say(seller, "Ivo", "fine swords");
+  rig.w.get_mut<chat::Balloon>(balloons().at(0).first)->under_title = true;
+  chat::update_balloons(rig.w);
+  rig.w.flush();
+  EXPECT_EQ(visibility(), engine::Visibility::Hidden);
+  say(seller, "Ivo", "cheap too");
+  EXPECT_TRUE(balloons().at(0).second.under_title) << "the newer balloon keeps the flag";
+  EXPECT_EQ(visibility(), engine::Visibility::Hidden) << "from its first frame";
+  rig.w.get_mut<chat::Balloon>(balloons().at(0).first)->under_title = false;
+  chat::update_balloons(rig.w);
+  rig.w.flush();
+  EXPECT_EQ(visibility(), engine::Visibility::Inherited);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -119,6 +120,28 @@ TEST(DuelSystems, TheScoreWindowGoesFifteenSecondsAfterTheResult) {
   for (int i = 0; i < 152; ++i) t.frame();
   EXPECT_FALSE(t.world().resource<Fight>().window);
   EXPECT_EQ(t.world().resource<orv::combat::PkStates>().duel, 0) << "no longer fighting";
+}
+
+// A map move of the hero after the result takes the score window at once; one during the duel, a
+// step on the same map or another player's move leaves it.
+TEST(DuelSystems, AMapMoveAfterTheResultTakesTheScoreWindow) {
+  DuelRig t;
+  t.packet(start(300, "Rowan"));
+  const auto move = [&](std::optional<std::uint16_t> who, std::optional<std::uint16_t> map) {
+    t.world().write(orv::net::NetEvent{orv::net::Moved{who, map, 10, 10}});
+    t.frame();
+  };
+  move(std::nullopt, 2);
+  EXPECT_TRUE(t.world().resource<Fight>().window) << "a move during the duel";
+  Bytes result{0xC1, 24, 0xAA, 0x0C};
+  for (const Bytes& part : {name10("Rowan"), name10("Hero")}) result.insert(result.end(), part.begin(), part.end());
+  t.packet(result);
+  move(300, 3);
+  move(std::nullopt, std::nullopt);
+  EXPECT_TRUE(t.world().resource<Fight>().window) << "another player's move, or a step without a map";
+  move(std::nullopt, 3);
+  EXPECT_FALSE(t.world().resource<Fight>().window);
+  EXPECT_FALSE(t.world().resource<Fight>().result_up);
 }
 
 }  // namespace

@@ -226,6 +226,20 @@ struct DemoRun {
     return std::nullopt;
   }
 
+  // A click on the NPC, made again while it takes someone else, until the client prints
+  // `answered` after it: whether it did.
+  bool talk_to(int index, const std::string& answered) {
+    for (int tries = 0; tries < 8; ++tries) {
+      const std::size_t from = mark();
+      const std::optional<int> took = press_on(index, tries);
+      if (!took) continue;
+      input("release left\n");
+      if (*took != index) settle();
+      else if (printed_after(answered, from, 60s) != npos) return true;
+    }
+    return false;
+  }
+
   // Closes what a stray click may have opened (Wren's store, under the title over his head):
   // Escape until the client says it opens the system menu, which nothing else was open for,
   // then once more for the menu.
@@ -496,16 +510,7 @@ TEST(DemoWorld, TheHeroFightsTakesDrinksBuysAndWhispersInTheDemoThatScriptsRunSt
 
   // The merchant: a click on him walks the hero there and opens his shop; a click on the sword in
   // his goods buys it into the bag.
-  bool talked = false;
-  for (int tries = 0; tries < 8 && !talked; ++tries) {
-    from = run.mark();
-    const std::optional<int> took = run.press_on(300, tries);
-    if (!took) continue;
-    run.input("release left\n");
-    if (*took == 300) talked = run.printed_after("windows: shop of ", from, 60s) != npos;
-    else run.settle();
-  }
-  ASSERT_TRUE(talked);
+  ASSERT_TRUE(run.talk_to(300, "windows: shop of "));
   EXPECT_EQ(run.sent("c30530012c"), 1u);
   // The shop's picture: once it is saved the shop is drawn, and its grid takes clicks.
   const auto shop = shot(run, "demo-shop");
@@ -602,8 +607,8 @@ TEST(DemoWorld, TheChatWindowFillsWithTheBotsLinesAndKeepsThemAcrossARestart) {
 
 // The party, the guild and the player card in the demo: the hero invites the nearest player, the
 // bot, who accepts, and his party card and the bar over his head show; his player card opens with
-// the public profile and gear the demo's web front holds; the public line "/guildmaster" opens the
-// guild master's dialog, where a guild is made; in the party the bot pings where he walks; the
+// the public profile and gear the demo's web front holds; a talk to the guild master opens his
+// dialog, where a guild is made; in the party the bot pings where he walks; the
 // game master's console lists him.
 TEST(DemoWorld, TheBotJoinsTheHerosPartyHisCardOpensAGuildIsMadeAndHePings) {
   DemoRun run;
@@ -616,8 +621,9 @@ TEST(DemoWorld, TheBotJoinsTheHerosPartyHisCardOpensAGuildIsMadeAndHePings) {
   ASSERT_TRUE(run.printed("player_info: Wren public: profile true, equipment true (3 worn)"));
   ASSERT_TRUE(run.printed("player_info: equipment list of Wren drawn, 3 rows"));
   ASSERT_TRUE(shot(run, "demo-bot-card"));
-  run.input("key Enter\ntype /guildmaster\nkey Enter\n");
-  ASSERT_TRUE(run.printed("guild: master dialog"));
+  // The guild master east of the entry: a talk to him opens his dialog, which lives with the talk.
+  ASSERT_TRUE(run.talk_to(307, "guild: master dialog"));
+  run.settle();
   // Create, the name, one red cell, Next to the confirmation, Next to send: the demo makes the guild.
   const auto click = [&](int x, int y) {
     run.input("cursor " + std::to_string(x) + " " + std::to_string(y) + "\npress left\n");

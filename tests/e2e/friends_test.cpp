@@ -33,6 +33,42 @@ int row_y(int i) { return kY + 59 + 13 * i + 6; }
 // The centre of the friends window's bottom button j (0..3).
 std::string button(int j) { return click(kX + 7 + 51 * j + 25, kY + 150 + 7); }
 
+// A rectangle of the window's pixels, (x0, y0) to (x1, y1).
+struct Area {
+  int x0, y0, x1, y1;
+  int pixels() const { return (x1 - x0) * (y1 - y0); }
+};
+// The windows drawn over the world let it show through; their texts and edges change most of
+// their pixels, a field's caret a few.
+constexpr Area kWindow{kX, kY, kX + 250, kY + 170};
+constexpr Area kAddPane{0, 329, 150, 429}, kAddName{37, 365, 115, 377};
+constexpr Area kQuestion{205, 100, 435, 217};
+// The letter read and the letter written open at (100, 100); the hero stands right of x 300 and
+// his shadow right of x 280, where the idle pose moves pixels.
+constexpr Area kLetterPane{100, 100, 300, 280};
+constexpr Area kLetterTo{156, 123, 256, 135}, kLetterTitle{156, 138, 340, 150}, kLetterBody{110, 154, 270, 290};
+constexpr int kTyped = 30, kRowText = 40, kMarked = 5;
+// Rows i to j (not j) of the friends window's list, and the mark box of row i.
+Area rows(int i, int j) { return {kX + 5, kY + 59 + 13 * i, kX + 228, kY + 59 + 13 * j}; }
+Area mark_box(int i) { return {kX + 6, kY + 59 + 13 * i + 2, kX + 15, kY + 59 + 13 * i + 11}; }
+
+// Waits for a picture in which `area` differs from `seen` in at least `least` pixels, and keeps
+// it in `seen`: the screen shows what the last input did.
+::testing::AssertionResult shows(orv::e2e::ScriptedWorld& w, engine::ImageData& seen, Area area, int least,
+                                 const char* what) {
+  const auto changed = [&](const engine::ImageData& p) {
+    if (seen.pixels.empty()) return least;
+    if (p.width != seen.width || p.height != seen.height) return 0;
+    return orv::e2e::changed_pixels(seen, p, area.x0, area.y0, area.x1, area.y1);
+  };
+  const auto now = orv::e2e::picture_until(w, "step", [&](const engine::ImageData& p) { return changed(p) >= least; });
+  if (!now) return ::testing::AssertionFailure() << "no picture for " << what;
+  const int n = changed(*now);
+  if (n < least) return ::testing::AssertionFailure() << what << ": " << n << " pixels changed, not " << least;
+  seen = *now;
+  return ::testing::AssertionSuccess() << what << ": " << n;
+}
+
 std::string read_file(const fs::path& path) {
   std::ifstream in(path);
   std::stringstream s;
@@ -70,31 +106,40 @@ TEST(Friends, AFriendIsAddedLettersAreDeletedReadAndSent) {
   ASSERT_TRUE(orv::e2e::start_world_run(w, {.server_args = {"--mailbox", mailbox.string()}}));
   ASSERT_TRUE(orv::e2e::enter_world(w));
   ASSERT_TRUE(orv::e2e::printed(w, "friends: init 1 friends, 8 letters"));
-  std::this_thread::sleep_for(1s);
+  // Each step waits for the screen to show what the last one did: a click reaches only what a
+  // frame has drawn, and a field takes its Enter only once it has had the keyboard for a frame.
+  engine::ImageData seen;
+  ASSERT_TRUE(shows(w, seen, {0, 0, 0, 0}, 0, "the world"));
 
   // A friend added by name shows online.
   orv::e2e::send_input(w.input, "key KeyF\n");
-  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(shows(w, seen, kWindow, kWindow.pixels() / 2, "the friends window"));
+  const engine::ImageData friends_before = seen;
   orv::e2e::send_input(w.input, button(0));  // Add
-  std::this_thread::sleep_for(500ms);
-  orv::e2e::send_input(w.input, "type Rowan\nkey Enter\n");
+  ASSERT_TRUE(shows(w, seen, kAddPane, kAddPane.pixels() / 3, "the add-a-friend box"));
+  orv::e2e::send_input(w.input, "type Rowan\n");
+  ASSERT_TRUE(shows(w, seen, kAddName, kTyped, "the name typed"));
+  orv::e2e::send_input(w.input, "key Enter\n");
   ASSERT_TRUE(orv::e2e::printed(w, "friends: added Rowan"));
   ASSERT_TRUE(orv::e2e::printed(w, "friends: Rowan server 5"));
-  std::this_thread::sleep_for(500ms);
+  seen = friends_before;
+  ASSERT_TRUE(shows(w, seen, rows(0, 2), kRowText, "Rowan in the list"));
   ASSERT_TRUE(orv::e2e::take_shot(w, "friends-list"));
 
   // Letters 2, 5 and 7 of eight marked (7 after one step down the list) and deleted.
   orv::e2e::send_input(w.input, click(kX + 5 + 53 + 26, kY + 32));  // the letters tab
-  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(shows(w, seen, rows(0, 6), 6 * kRowText, "the letters"));
   orv::e2e::send_input(w.input, click(kX + 10, row_y(1)));
+  ASSERT_TRUE(shows(w, seen, mark_box(1), kMarked, "letter 2 marked"));
   orv::e2e::send_input(w.input, click(kX + 10, row_y(4)));
+  ASSERT_TRUE(shows(w, seen, mark_box(4), kMarked, "letter 5 marked"));
   orv::e2e::send_input(w.input, click(kX + 250 - 17 + 6, kY + 59 + 86 - 12 + 6));  // the list one down
-  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(shows(w, seen, rows(0, 6), 6 * kRowText, "the list one down"));
   orv::e2e::send_input(w.input, click(kX + 10, row_y(5)));
-  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(shows(w, seen, mark_box(5), kMarked, "letter 7 marked"));
   ASSERT_TRUE(orv::e2e::take_shot(w, "friends-letters"));
   orv::e2e::send_input(w.input, button(3));  // Delete
-  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(shows(w, seen, kQuestion, kQuestion.pixels() / 3, "the question"));
   orv::e2e::send_input(w.input, "key Enter\n");  // yes
   ASSERT_TRUE(orv::e2e::printed(w, "friends: letter 2 deleted"));
   const std::vector<std::string> deletes = orv::e2e::recorded_game_packets(w.record, "c106c800");
@@ -103,24 +148,28 @@ TEST(Friends, AFriendIsAddedLettersAreDeletedReadAndSent) {
   EXPECT_EQ(box_titles(mailbox), (std::vector<std::string>{"Letter 1", "Letter 3", "Letter 4", "Letter 6", "Letter 8"}));
 
   // A letter read: the third row (Letter 4 now) and Read.
+  ASSERT_TRUE(shows(w, seen, kQuestion, kQuestion.pixels() / 3, "the question gone"));
   orv::e2e::send_input(w.input, click(kX + 5 + 53 + 26, kY + 32));  // the tab again: the list from its top
   orv::e2e::send_input(w.input, click(kX + 60, row_y(2)));
+  ASSERT_TRUE(shows(w, seen, rows(2, 3), kRowText, "the third row chosen"));
   orv::e2e::send_input(w.input, button(1));
   ASSERT_TRUE(orv::e2e::printed(w, "friends: read 3"));
-  std::this_thread::sleep_for(700ms);
+  ASSERT_TRUE(shows(w, seen, kLetterPane, kLetterPane.pixels() / 3, "the letter read"));
   ASSERT_TRUE(orv::e2e::take_shot(w, "letter-read"));
 
   // A letter written and sent, the letter read closed first (its Close button).
   orv::e2e::send_input(w.input, click(100 + 191 + 25, 100 + 182 - 21 + 7));
-  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(shows(w, seen, kLetterPane, kLetterPane.pixels() / 3, "the letter closed"));
   orv::e2e::send_input(w.input, button(0));  // Write
-  std::this_thread::sleep_for(500ms);
-  orv::e2e::send_input(w.input, "type Rowan\nkey Enter\n");
-  std::this_thread::sleep_for(300ms);
-  orv::e2e::send_input(w.input, "type Greetings\nkey Enter\n");
-  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(shows(w, seen, kLetterPane, kLetterPane.pixels() / 3, "the letter to write"));
+  orv::e2e::send_input(w.input, "type Rowan\n");
+  ASSERT_TRUE(shows(w, seen, kLetterTo, kTyped, "the addressee typed"));
+  orv::e2e::send_input(w.input, "key Enter\n");  // on to the title, in the frame after
+  orv::e2e::send_input(w.input, "type Greetings\n");
+  ASSERT_TRUE(shows(w, seen, kLetterTitle, kTyped, "the title typed"));
+  orv::e2e::send_input(w.input, "key Enter\n");
   orv::e2e::send_input(w.input, "type Meet me by the merchant at dusk.\n");
-  std::this_thread::sleep_for(700ms);
+  ASSERT_TRUE(shows(w, seen, kLetterBody, kTyped, "the text typed"));
   ASSERT_TRUE(orv::e2e::take_shot(w, "letter-write"));
   orv::e2e::send_input(w.input, click(100 + 17 + 25, 100 + 268 - 21 + 7));  // Send
   ASSERT_TRUE(orv::e2e::printed(w, "friends: letter sent"));

@@ -1,4 +1,4 @@
-// A guild made on the real program: the guild master's dialog opens at the server's word; Create
+// A guild made on the real program: a talk to the guild master opens his dialog; Create
 // leads to the name and the mark editor, where the player types the name, picks red and paints
 // four cells; Next shows the mark, Next again sends the guild's name and mark; the server accepts
 // and tells the client its guild, whose window (G) shows the mark.
@@ -38,7 +38,8 @@ TEST(Guild, AGuildIsMadeWithItsMarkAndItsWindowShowsIt) {
   orv::e2e::ScriptedWorld w;
   ASSERT_TRUE(orv::e2e::start_world(w, "guild", {.script = "guild.script"}));
   ASSERT_TRUE(orv::e2e::enter_world(w));
-  orv::e2e::open_gate(w.gate, "master");
+  std::this_thread::sleep_for(3s);  // the arrival's circles fade
+  orv::e2e::click_at(w, 320, 240);  // the guild master beside the hero
   ASSERT_TRUE(orv::e2e::printed(w, "guild: master dialog"));
   std::this_thread::sleep_for(1s);
   click(w, 545, 114);  // Create

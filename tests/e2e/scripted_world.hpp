@@ -165,6 +165,24 @@ inline ::testing::AssertionResult take_shot(ScriptedWorld& world, const std::str
   return printed(world, "login: screenshot " + name + ".png saved");
 }
 
+// Pictures of the client's frames (named `name`-1, `name`-2, ... so that each waits for its own
+// line) until `good` holds for one or `limit` has passed; the last one taken, none when a picture
+// could not be taken or read. Frames come slowly on a loaded machine: a step that depends on what
+// the last input did waits here for the screen to show it, not for a fixed time.
+template <class Good>
+std::optional<engine::ImageData> picture_until(ScriptedWorld& world, const std::string& name, Good good,
+                                               std::chrono::seconds limit = std::chrono::seconds(120)) {
+  static int taken = 0;
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  std::optional<engine::ImageData> last;
+  do {
+    const std::string shot = name + "-" + std::to_string(++taken);
+    if (!take_shot(world, shot)) return std::nullopt;
+    last = read_picture(world.shots / (shot + ".png"));
+  } while (last && !good(*last) && std::chrono::steady_clock::now() < deadline);
+  return last;
+}
+
 // Stops the client with SIGTERM, reads the rest of its output and waits for its end.
 inline engine::Outcome<engine::os::ExitStatus> stop_world(ScriptedWorld& world) {
   using namespace std::chrono_literals;

@@ -106,4 +106,13 @@ struct Stores {
   orv::assets::AssetContext assets{meshes, materials, images, alpha_tested, cache};
 };
 
+// The world's stores that model spawners read (meshes, materials, images, the model cache).
+inline void init_model_stores(engine::World& world) {
+  world.init_resource<engine::Assets<engine::Mesh>>();
+  world.init_resource<engine::Assets<engine::StandardMaterial>>();
+  world.init_resource<engine::Assets<engine::Image>>();
+  world.init_resource<engine::Assets<orv::assets::AlphaTestMaterial>>();
+  world.init_resource<orv::assets::Cache>();
+}
+
 }  // namespace effects_test

@@ -2,12 +2,16 @@
 // comes, and the window's rows.
 #include "canvas/canvas.hpp"
 #include "event_times/event_times.hpp"
+#include "menu/menu_options.hpp"
 #include "net/events.hpp"
 #include "support/recording_session.hpp"
 #include "ui/panes.hpp"
 #include "ui/toolkit_fixture.hpp"
+#include "windows_core/open.hpp"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -79,6 +83,34 @@ TEST(EventTimes, HAsksTheServerAndTakesItsAnswers) {
   t.press_h();
   EXPECT_FALSE(t.world().resource<orv::ui::Panes>().is_open("event times"));
   EXPECT_TRUE(t.pane_nodes("event times").empty());
+}
+
+// H does nothing while the chat line has the keyboard, while the game menu holds the keys (the
+// flag the single-key commands share) or while the vault shows its expanded grid.
+TEST(EventTimes, HStaysQuietWhileTheKeysAreHeldElsewhere) {
+  const std::vector<std::pair<const char*, std::function<void(TimesRig&)>>> holds = {
+      {"the chat line", [](TimesRig& t) { t.world().init_resource<orv::canvas::Typing>().chat_typing = true; }},
+      {"the game menu", [](TimesRig& t) { t.world().init_resource<orv::menu::MenuOptions>().menu_open = true; }},
+      {"the expanded vault",
+       [](TimesRig& t) {
+         orv::windows::SideWindow vault;
+         vault.name = "vault";
+         vault.parked = orv::windows::WindowGrid{};
+         t.world().init_resource<orv::windows::Open>().side = vault;
+       }},
+  };
+  for (const auto& [what, hold] : holds) {
+    SCOPED_TRACE(what);
+    TimesRig t;
+    hold(t);
+    t.press_h();
+    EXPECT_TRUE(test_support::drain(t.sent).empty());
+    EXPECT_FALSE(t.world().resource<orv::ui::Panes>().is_open("event times"));
+  }
+  TimesRig t;
+  t.world().init_resource<orv::menu::MenuOptions>().menu_open = false;
+  t.press_h();
+  EXPECT_EQ(test_support::drain(t.sent).size(), 3u) << "the menu closed: H asks";
 }
 
 }  // namespace

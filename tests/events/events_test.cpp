@@ -2,6 +2,7 @@
 // the entry requests and Zaldrin Castle's floor.
 #include "actors/actor.hpp"
 #include "assets/animated.hpp"
+#include "assets/model_lighting.hpp"
 #include "effects_core/event_messages.hpp"
 #include "engine/core/visibility.hpp"
 #include "engine/ui/interaction.hpp"
@@ -349,6 +350,16 @@ TEST(EventScenery, StatuesStandFrozenUntilARecordLetsOneRise) {
   EXPECT_EQ(t.world().get<orv::assets::Animated>(e)->speed, 3.75f) << "it rises";
   EXPECT_TRUE(t.world().has<Statue>(e));
   EXPECT_TRUE(t.seen().rises.empty()) << "the used record goes, the old one expires";
+  EXPECT_FALSE(t.world().has<orv::assets::Tint>(e)) << "only class 158 is tinted";
+
+  // The class-158 statue takes its red tint with its record.
+  statue.class_number = 158;
+  statue.index = 9;
+  const engine::Entity red = t.world().spawn(statue, model);
+  t.events().rises.push_back({"Red Guard", 0.0f, 9, false});
+  t.frame();
+  ASSERT_TRUE(t.world().has<orv::assets::Tint>(red));
+  EXPECT_EQ(t.world().get<orv::assets::Tint>(red)->colour, (orv::Rgb{1.0f, 0.1f, 0.1f}));
 }
 
 TEST(EventScenery, TheSkyShowDarkensAndEndsWithItsFlags) {

@@ -38,11 +38,7 @@ struct SlungRig : EventsRig {
       const auto row = orv::items::item_model_file(static_cast<std::uint8_t>(group), static_cast<std::uint16_t>(index));
       if (row) data.model(std::string(row->path), effects_test::model_of({effects_test::square("blade.jpg", {0, 0, 0}, 20)}));
     }
-    world().init_resource<engine::Assets<engine::Mesh>>();
-    world().init_resource<engine::Assets<engine::StandardMaterial>>();
-    world().init_resource<engine::Assets<engine::Image>>();
-    world().init_resource<engine::Assets<orv::assets::AlphaTestMaterial>>();
-    world().init_resource<orv::assets::Cache>();
+    effects_test::init_model_stores(world());
     orv::assets::Animated pose;
     pose.action = 2;
     pose.frame = 1.5f;

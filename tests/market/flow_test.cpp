@@ -6,7 +6,12 @@
 #include "market_rig.hpp"
 #include "ui/social.hpp"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace market_test {
 namespace {
@@ -80,8 +85,8 @@ TEST(MarketRequests, OneInFlightAndBatchesCountTheirResults) {
 }
 
 // Fault mended: a confirmed single buy went out at once even while a batch was in flight, and
-// its result counted toward the batch. It is refused while a batch runs, queued behind a direct
-// request, and a result counts only when its sub code is the awaited one.
+// its result counted toward the batch. It is refused while a batch runs, and a result counts only
+// when its sub code is the awaited one.
 TEST(MarketRequests, ASingleBuyDuringABatchAndAStrayResult) {
   MarketRig rig;
   rig.open_market();
@@ -111,13 +116,100 @@ TEST(MarketRequests, ASingleBuyDuringABatchAndAStrayResult) {
   rig.frame();
   EXPECT_FALSE(rig.seen().progress);
   EXPECT_TRUE(rig.seen().status->starts_with("Bought 2 "));
-  // With a direct request in flight and no batch, a single buy waits in the queue.
-  rig.m().awaiting = true;
-  rig.m().awaiting_sub = 0x03;
-  rig.answer("market_buy", true, 9);
+}
+
+// One request in flight whatever the order of clicks: a row's withdraw or collect, a single buy
+// and a new batch, each pressed while another request waits for its answer. Every answer counts
+// for the request it answers: a batch counts only its own results.
+TEST(MarketRequests, OneInFlightWhateverTheOrderOfClicks) {
+  struct Step {
+    std::function<void(MarketRig&)> act;
+    std::vector<std::string> sent;  // the requests that leave in this step's frame
+  };
+  const auto click = [](Btn b) { return [b](MarketRig& r) { r.click(b); }; };
+  const auto confirm = [](std::string id, std::int32_t value) { return [=](MarketRig& r) { r.answer(id, true, value); }; };
+  const auto result = [](std::uint8_t sub, std::string text = "Done.") {
+    return [=](MarketRig& r) { r.raw(result_packet(sub, 0, text)); };
+  };
+  const Btn collect_all{C::CollectAll, 0, 0}, collect_row1{C::Collect, 0, 1}, withdraw_row2{C::Withdraw, 0, 2};
+  const std::string wait = "Wait until the requests under way are done.";
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+    std::string status;  // the end's status line (a prefix)
+  };
+  const std::vector<Case> cases = {
+      {"a row's collect during collect all",
+       {{click(collect_all), {"04#1"}}, {click(collect_row1), {}}, {result(0x04), {"04#2"}}, {result(0x04), {}}},
+       "Collected 2 of yours."},
+      {"a row's withdraw during a buy batch",
+       {{confirm("market_buy_qty", 2), {"02#7"}}, {click(withdraw_row2), {}}, {result(0x02), {"02#8"}}, {result(0x02), {}}},
+       "Bought 2 "},
+      {"a buy batch confirmed while a single buy waits",
+       {{confirm("market_buy", 9), {"02#9"}}, {confirm("market_buy_qty", 2), {}}, {result(0x02), {"02#7"}},
+        {result(0x02), {"02#8"}}, {result(0x02), {}}},
+       "Bought 2 "},
+      {"a buy batch confirmed while collect all waits",
+       {{click(collect_all), {"04#1"}}, {confirm("market_buy_qty", 2), {}}, {result(0x04), {"02#7"}}, {result(0x02), {"02#8"}},
+        {result(0x02), {}}},
+       "Bought 2 "},
+      {"collect all pressed twice",
+       {{click(collect_all), {"04#1"}}, {click(collect_all), {}}, {result(0x04), {"04#1"}}, {result(0x04), {"04#2"}},
+        {result(0x04), {}}},
+       "Collected 2 of yours."},
+      {"collect all while a withdraw waits",
+       {{click(withdraw_row2), {"03#3"}}, {click(collect_all), {}}, {result(0x03, "Withdrawn."), {"04#1"}},
+        {result(0x04), {"04#2"}}, {result(0x04), {}}},
+       "Collected 2 of yours."},
+      {"a collect and a single buy while a withdraw waits",
+       {{click(withdraw_row2), {"03#3"}}, {click(collect_row1), {}}, {confirm("market_buy", 9), {}},
+        {result(0x03, "Withdrawn."), {}}},
+       "Withdrawn."},
+      {"another request's answer during a batch",
+       {{confirm("market_buy_qty", 2), {"02#7"}}, {result(0x03, "Withdrawn."), {}}, {result(0x02), {"02#8"}}, {result(0x02), {}}},
+       "Bought 2 "},
+  };
+  // A request as "sub#listing"; the page and overview requests that follow a buy are no requests.
+  const auto requests = [](const std::vector<Packet>& sent) {
+    std::vector<std::string> out;
+    for (const Packet& p : sent) {
+      if (p.size() < 4 || p[2] != 0x7C || p[3] > 0x05 || p[3] == 0x00) continue;
+      const std::uint32_t id = p.size() >= 8 ? p[4] | p[5] << 8 | p[6] << 16 | p[7] << 24 : 0;
+      out.push_back(fmt::format("{:02X}#{}", p[3], id));
+    }
+    return out;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MarketRig rig;
+    rig.open_market();
+    rig.m().kind = Kind{14, 13};
+    rig.raw(page_packet(14, 13, 0xFF, 0, 3, {{7, 100, 60, item_field(14, 13)}, {8, 110, 60, item_field(14, 13)}, {9, 120, 60, item_field(14, 13)}}));
+    rig.m().mine = {MineRow{1, 10, 0, 1, 1, item(14, 13), 1, 0}, MineRow{2, 10, 0, 1, 1, item(14, 13), 2, 0},
+                    MineRow{3, 10, 0, 1, 1, item(14, 13), 0, 0}};
+    rig.frame();
+    (void)rig.packets();
+    for (std::size_t i = 0; i < c.steps.size(); ++i) {
+      c.steps[i].act(rig);
+      rig.frame();
+      EXPECT_EQ(requests(rig.packets()), c.steps[i].sent) << "step " << i;
+      const auto& m = rig.seen();
+      if (m.progress) EXPECT_LE(m.progress->done, m.progress->total) << "step " << i;
+    }
+    EXPECT_FALSE(rig.seen().awaiting);
+    EXPECT_FALSE(rig.seen().progress);
+    ASSERT_TRUE(rig.seen().status);
+    EXPECT_TRUE(rig.seen().status->starts_with(c.status)) << *rig.seen().status;
+    EXPECT_TRUE(rig.seen().status_ok);
+  }
+  // A press refused meanwhile says why.
+  MarketRig rig;
+  rig.open_market();
+  rig.m().mine = {MineRow{1, 10, 0, 1, 1, item(14, 13), 1, 0}, MineRow{2, 10, 0, 1, 1, item(14, 13), 2, 0}};
+  rig.click(collect_all);
   rig.frame();
-  (void)rig.packets();
-  EXPECT_EQ(rig.seen().queue.size(), 1u);
+  rig.click(collect_row1);
+  EXPECT_EQ(rig.seen().status, std::optional<std::string>(wait));
 }
 
 TEST(MarketButtons, OrdersQuantitiesAndTheirFields) {

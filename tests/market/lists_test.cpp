@@ -162,6 +162,14 @@ TEST(MarketTexts, NumbersTimesAndCuts) {
   EXPECT_EQ(sort_header_label("Price", 0, 1), "Price \u25BC");
   EXPECT_EQ(sort_header_label("Price", 0, 2), "Price");
   EXPECT_EQ(price_text_by_currency(3, 5), "Contact me");
+  // A stacked row's detail: traits first, else a worn kind's life below its full durability
+  // (the wings' row carries durability 200).
+  EXPECT_EQ(stack_row_detail(item(12, 3, 0, 150)), "life 150/200");
+  EXPECT_EQ(stack_row_detail(item(12, 3, 0, 200)), "") << "at full durability";
+  EXPECT_EQ(stack_row_detail(item(14, 13, 0, 3)), "") << "a jewel is not worn";
+  orv::items::Item lucky = item(12, 3, 0, 150);
+  lucky.luck = true;
+  EXPECT_EQ(stack_row_detail(lucky), item_traits_text(lucky));
   const std::string text = "Crossbow of the North";
   const float w = text_width(text, 0);
   EXPECT_EQ(fit_text_ellipsis(text, 0, w), text);

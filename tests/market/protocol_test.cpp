@@ -69,6 +69,10 @@ TEST(MarketProtocol, AnswersAndTheirEdges) {
   // A result's text.
   const auto res = decode_market_packet(result_packet(0x02, 1, "Too late"));
   EXPECT_EQ(std::get<answer::Result>(*res.answer).text, "Too late");
+  // The text runs to the packet's end (a zero byte inside does not end it); the padding goes,
+  // and a broken sequence reads as U+FFFD.
+  const auto padded = decode_market_packet(result_packet(0x02, 1, std::string("Too\0late\xFF\0\0", 11)));
+  EXPECT_EQ(std::get<answer::Result>(*padded.answer).text, std::string("Too\0late\xEF\xBF\xBD", 11));
   // Not a market packet: nothing, no refusal.
   EXPECT_TRUE(decode_market_packet(Bytes{0xC1, 0x04, 0x7C, 0x00}).refused.empty());
 }

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <chrono>
 #include <thread>
 
@@ -26,6 +28,7 @@ TEST(MarketWebFront, TheHerosNameIsOnePathSegmentAndSellerNamesAreChecked) {
   EXPECT_FALSE(checked_seller_name("Elevenbytes"));
   EXPECT_FALSE(checked_seller_name("Iv\no"));
   EXPECT_FALSE(checked_seller_name("Iv o"));
+  EXPECT_FALSE(checked_seller_name("/post")) << "a name read as a command";
   const std::string url = market_page_url(Kind{14, 13}, "Jewel of Bless & \"more\"");
   EXPECT_TRUE(url.ends_with("/market/item/14-13/Jewel%20of%20Bless%20%26%20%22more%22")) << url;
 }
@@ -88,9 +91,16 @@ TEST(MarketWebFront, TheOpeningFetchesTheShowcaseThroughTheJobs) {
 
 TEST(MarketPaper, SeamlessAndTheSameEveryRun) {
   const auto a = paper_pixels();
-  const auto b = paper_pixels();
-  EXPECT_EQ(a, b);
   ASSERT_EQ(a.size(), std::size_t{384} * 384 * 4);
+  // Pixels worked out by hand from the noise formulas (pixel (0, 0) reads lattice point (0, 0) of
+  // every layer's salt): the texture is the same on every run and machine.
+  const auto rgb = [&](std::size_t r, std::size_t c) {
+    const std::size_t i = (r * 384 + c) * 4;
+    return std::array<int, 3>{a[i], a[i + 1], a[i + 2]};
+  };
+  EXPECT_EQ(rgb(0, 0), (std::array<int, 3>{23, 21, 18}));
+  EXPECT_EQ(rgb(100, 37), (std::array<int, 3>{21, 20, 17}));
+  EXPECT_EQ(rgb(200, 150), (std::array<int, 3>{21, 20, 17}));
   // Row 0 continues row 383: neighbours across the seam differ as little as neighbours inside.
   int seam = 0, inside = 0;
   for (std::size_t c = 0; c < 384; ++c) {

@@ -299,9 +299,16 @@ TEST(Kudos, WithoutAnAccountNothingIsSentAndTheMenuDoesNotHang) {
   EXPECT_TRUE(t.world().resource<ui::Panes>().is_open("playerpick"));
   EXPECT_FALSE(t.world().resource<Card>().kudos.asking) << "nothing went out, so nothing is awaited";
   pick_pressed(t.world(), "helpful");
-  t.frame();
+  // A request would go out on a job thread of its own: give one the time to be heard.
+  for (int i = 0; i < 30; ++i) {
+    t.frame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
   EXPECT_FALSE(t.world().resource<Card>().kudos.asking);
-  EXPECT_TRUE(t.asked().size() <= 1u) << "only the profile's GET";
+  for (const auto& [method, path, body] : t.asked()) {
+    EXPECT_NE(path, "/kudos") << "no commend without an account";
+    EXPECT_NE(method, "POST");
+  }
 }
 
 TEST(Kudos, CountsComeBackAndEachAnswerGivesItsNotice) {

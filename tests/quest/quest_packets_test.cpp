@@ -84,6 +84,9 @@ TEST(QuestPackets, StatesWindowsResultsRewardsAndKills) {
   const auto& hero = t.world().resource<orv::windows::Hero>();
   ASSERT_EQ(hero.classes.size(), 1u);
   EXPECT_EQ(hero.classes[0], (orv::windows::Hero::Character{"Hero", 2}));
+  t.raw({0xC1, 0x07, 0xA3, 0x82, 0x00, 204, 24});
+  ASSERT_EQ(hero.classes.size(), 1u) << "the hero's entry takes the new code";
+  EXPECT_EQ(hero.classes[0].class_code, 3);
 
   std::vector<std::uint8_t> kills(48, 0);
   kills[0] = 0xC1, kills[1] = 48, kills[2] = 0xA4, kills[5] = 1;

@@ -2,6 +2,9 @@
 // partner's offer and accept, the result, the map change, store answers and duel challenges.
 #include "trade_rig.hpp"
 
+#include "windows_core/grid_queries.hpp"
+#include "windows_core/open.hpp"
+
 #include <gtest/gtest.h>
 
 namespace trade_test {
@@ -158,6 +161,71 @@ TEST(TradeAnswers, StoreAnswers) {
   EXPECT_FALSE(rig.store().viewed);
   EXPECT_FALSE(rig.open().side);
   EXPECT_EQ(rig.notices().back(), "T1126");
+}
+
+// Positions the server names are read only where they can stand: a sale in a cell of our store,
+// a purchase into the bag, their item in a cell of their box, a browsed item in a store cell.
+TEST(TradeAnswers, PositionsOutsideTheirRangeAreNotRead) {
+  TradeRig rig;
+  auto& bag = rig.world().resource_mut<orv::inventory::Inventory>().items;
+  bag[20] = item(0, 1);
+  bag[3] = item(7, 2);
+  rig.raw(cat({{0xC1, 0x0F, 0x3F, 0x08, 20}, name10("Ardo")}));  // a "sale" of a bag item
+  rig.store().pending_buy = 0;
+  rig.raw(cat({{0xC1, 0x0D, 0x3F, 0x06, 0, 0, 0x01, 3}, item_bytes(14, 13)}));  // a "purchase" into the gear
+  rig.frame();
+  EXPECT_EQ(rig.world().resource<orv::inventory::Inventory>().items.at(20), item(0, 1)) << "the bag keeps its item";
+  EXPECT_EQ(rig.world().resource<orv::inventory::Inventory>().items.at(3), item(7, 2)) << "and the gear its own";
+  EXPECT_TRUE(rig.notices().empty());
+
+  rig.open_trade("Ivo", 120);
+  rig.raw(cat({{0xC1, 0x09, 0x39, 40}, item_bytes(0, 5)}));  // cell 40 of an 8 x 4 box
+  rig.raw(cat({{0xC1, 0x09, 0x39, 31}, item_bytes(0, 6)}));
+  rig.frame();
+  EXPECT_EQ(rig.open().side->grids[0].items.size(), 1u);
+  EXPECT_TRUE(rig.open().side->grids[0].items.contains(31));
+
+  Bytes view = cat({{0xC2, 0x00, 0x00, 0x3F, 0x05, 0x01, 0x00, 0x07}, name10("Ivo"), Bytes(36, 0), {0x02}});
+  view = cat({view, {0xF4, 0x01, 0, 0, 0, 0, 0, 0, 100}, item_bytes(1, 2)});  // position 100 is the bag's
+  view = cat({view, {0xF4, 0x01, 0, 0, 0, 0, 0, 0, 206}, item_bytes(1, 3)});
+  rig.raw(view);
+  rig.frame();
+  ASSERT_TRUE(rig.store().viewed);
+  EXPECT_EQ(rig.store().viewed->prices.size(), 1u);
+  EXPECT_TRUE(rig.store().viewed->prices.contains(2));
+}
+
+// A press on our own trade box turns our accept off (the server hears so); a right press on one
+// of its items also locks the accept button for 6 s. A press elsewhere changes nothing.
+TEST(TradeClosing, APressOnOurBoxTurnsOurAcceptOff) {
+  TradeRig rig;
+  rig.open_trade("Ivo", 120);
+  rig.open().side->grids[1].items[0] = item(0, 1);  // an item of ours in the box, to find it by
+  std::optional<std::pair<float, float>> cell;
+  for (float y = 0; y < 429 && !cell; y += 2)
+    for (float x = 0; x < 640 && !cell; x += 2)
+      if (const auto hit = orv::windows::trading_item_at(rig.open(), x, y); hit && hit->first == orv::windows::kTradeBoxGrid)
+        cell = {x, y};
+  ASSERT_TRUE(cell) << "our box is on the canvas";
+  (void)rig.packets();
+  const auto press = [&](engine::MouseButton button, float x, float y) {
+    rig.pointer(x, y);
+    rig.world().write(engine::MouseButtonInput{button, engine::ButtonState::Pressed, rig.window});
+    rig.frame();
+    rig.world().write(engine::MouseButtonInput{button, engine::ButtonState::Released, rig.window});
+    rig.frame();
+  };
+  rig.trade().our_accept = true;
+  press(engine::MouseButton::Left, 5, 5);
+  EXPECT_TRUE(rig.trade().our_accept) << "not on our box";
+  EXPECT_TRUE(rig.packets().empty());
+  press(engine::MouseButton::Left, cell->first, cell->second);
+  EXPECT_FALSE(rig.trade().our_accept);
+  EXPECT_EQ(rig.packets(), std::vector<Packet>{Packet({0xC1, 0x04, 0x3C, 0x00})});
+  const float before = rig.now();
+  press(engine::MouseButton::Right, cell->first, cell->second);
+  EXPECT_NEAR(rig.trade().accept_unlock_at, before + 0.1f + 6.0f, 0.15f) << "the right press locks the button";
+  EXPECT_TRUE(rig.packets().empty()) << "accept was off already";
 }
 
 TEST(TradeAnswers, ABoughtItemReportsJewelPricesOnJewelMapsOnly) {

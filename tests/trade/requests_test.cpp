@@ -79,9 +79,16 @@ TEST(TradeRequests, TitlesSwitchAndDuels) {
   EXPECT_TRUE(rig.packets().empty()) << "no duel runs";
 }
 
+// The name field holds 10 bytes: a longer name is cut there, a letter of two bytes that would
+// straddle the end is left out whole, and the packet stays as long as its size byte says.
 TEST(TradeRequests, NameLongerThanTheFieldIsCutAndTheSizeStaysTrue) {
-  const auto p = orv::trade::name_packet(0xC3, 0x10, 0x3F, 0x05, 7, "Abcdefghijklmno");
-  EXPECT_EQ(p.size(), 16u);
+  const auto p = orv::trade::name_packet(0xC3, 0x10, 0x3F, 0x05, 0x0107, "Abcdefghijklmno");
+  EXPECT_EQ(p, cat({{0xC3, 0x10, 0x3F, 0x05, 0x01, 0x07}, name10("Abcdefghij")}));
+  EXPECT_EQ(p.size(), p[1]);
+  const auto cut = orv::trade::name_packet(0xC3, 0x10, 0x3F, 0x05, 7, "Abcdefghi\xC3\xA9");  // "é" at bytes 9..10
+  EXPECT_EQ(cut, cat({{0xC3, 0x10, 0x3F, 0x05, 0x00, 0x07}, name10("Abcdefghi")}));
+  const auto whole = orv::trade::name_packet(0xC3, 0x10, 0x3F, 0x05, 7, "Ab\xC3\xA9");
+  EXPECT_EQ(whole, cat({{0xC3, 0x10, 0x3F, 0x05, 0x00, 0x07}, name10("Ab\xC3\xA9")}));
 }
 
 TEST(TradePrompt, TheFieldKeepsDigitsAndReadsUpToTheTopOfTheRange) {

@@ -1,8 +1,10 @@
 // The store titles over sellers, the trade window's drawing and the accept-lock tint.
 #include "actors/actor.hpp"
 #include "canvas/world_text.hpp"
+#include "chat/balloons.hpp"
 #include "engine/ui/image_node.hpp"
 #include "engine/ui/interaction.hpp"
+#include "engine/ui/node.hpp"
 #include "trade_play/components.hpp"
 #include "trade_play/store_titles.hpp"
 #include "trade_play/trade_window.hpp"
@@ -61,6 +63,56 @@ TEST(TradeTitles, SellersInViewGetBoxesThatBrowseTheirStore) {
   rig.frame();
   rig.frame();
   EXPECT_TRUE(rig.with<orv::trade::Title>().empty());
+}
+
+// A seller speaking: his line shows once, under his title in the box, and his balloon is told so.
+TEST(TradeTitles, ASpeakingSellersLineShowsUnderHisTitle) {
+  TradeRig rig;
+  const engine::Entity ivo = rig.world().spawn(player(7, "Ivo"));
+  const engine::Entity ardo = rig.world().spawn(player(8, "Ardo"));
+  orv::chat::Balloon said;
+  said.rows = {{"fine swords here", 100.0f}};
+  said.speaker = ivo;
+  const engine::Entity his = rig.world().spawn(said);
+  said.speaker = ardo;
+  const engine::Entity other = rig.world().spawn(said);
+  rig.store().titles = {{7, "Cheap swords"}};
+  rig.frame();
+  rig.frame();
+  const auto boxes = rig.with<orv::trade::Title>();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(rig.world().get<orv::trade::Title>(boxes[0])->speech, "fine swords here");
+  EXPECT_TRUE(rig.world().get<orv::chat::Balloon>(his)->under_title);
+  EXPECT_FALSE(rig.world().get<orv::chat::Balloon>(other)->under_title) << "no title over Ardo";
+  // The store closes: the line goes back to his balloon.
+  rig.store().titles.clear();
+  rig.frame();
+  EXPECT_FALSE(rig.world().get<orv::chat::Balloon>(his)->under_title);
+}
+
+// Two boxes over sellers standing together: the one whose bottom lies below the other's middle
+// moves down to stand under it, the other keeps its place; a box apart is left alone.
+TEST(TradeTitles, OverlappingBoxesArePushedApart) {
+  TradeRig rig;
+  const auto box = [&](float left, float top, float w, float h) {
+    engine::Node node;
+    node.left = engine::Val::px(left);
+    node.top = engine::Val::px(top);
+    engine::ComputedNode laid;
+    laid.size = {w, h};
+    orv::canvas::WorldText text;
+    text.offset.y = -16.0f;
+    return rig.world().spawn(orv::trade::Title{}, node, laid, text);
+  };
+  const engine::Entity upper = box(100, 200, 80, 30);
+  const engine::Entity lower = box(120, 210, 80, 30);
+  const engine::Entity apart = box(400, 205, 80, 30);
+  orv::trade::spread_store_titles(rig.world());
+  const auto offset = [&](engine::Entity e) { return rig.world().get<orv::canvas::WorldText>(e)->offset.y; };
+  // The first box's bottom (230) lies below the second's middle (225): it moves down to 240.
+  EXPECT_FLOAT_EQ(offset(upper), 40.0f - 16.0f);
+  EXPECT_FLOAT_EQ(offset(lower), -16.0f) << "no longer overlapped once the first moved";
+  EXPECT_FLOAT_EQ(offset(apart), -16.0f);
 }
 
 TEST(TradeWindow, LevelBandsAndAmountColours) {

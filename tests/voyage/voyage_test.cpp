@@ -55,16 +55,14 @@ TEST(Voyage, TheBannerFadesOnClampedTime) {
   EXPECT_EQ(t.banners(), 0u) << "gone after 2.6 s of clamped time";
 }
 
-TEST(Warps, EveryBuildTakesTheSameNumbers) {
-  const auto first = orv::warps::warp_part_numbers();
-  const auto again = orv::warps::warp_part_numbers();
-  for (std::size_t i = 0; i < first.size(); ++i) {
-    EXPECT_EQ(first[i].scale, again[i].scale);
-    EXPECT_EQ(first[i].spin, again[i].spin);
-    EXPECT_GE(first[i].scale, 1.3f);
-    EXPECT_LE(first[i].scale, 1.79f + 1e-5f);
-    EXPECT_GE(first[i].spin, 0.0f);
-    EXPECT_LE(first[i].spin, 7.9f + 1e-5f);
+// The pairs worked out by hand from the xorshift32 generator seeded with 0x57415250: scale
+// floor(50u) / 100 + 1.3 from the first draw, spin floor(80u) / 10 from the second.
+TEST(Warps, ThePartNumbersComeFromTheSeededGenerator) {
+  const auto n = orv::warps::warp_part_numbers();
+  const float want[4][2] = {{1.56f, 0.3f}, {1.79f, 2.3f}, {1.41f, 3.5f}, {1.71f, 6.5f}};
+  for (std::size_t i = 0; i < n.size(); ++i) {
+    EXPECT_NEAR(n[i].scale, want[i][0], 1e-5f) << "pair " << i;
+    EXPECT_NEAR(n[i].spin, want[i][1], 1e-5f) << "pair " << i;
   }
 }
 

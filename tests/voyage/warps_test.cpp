@@ -2,6 +2,7 @@
 // build, a missing model skipping its parts, and nothing left after the world screen.
 #include "assets/cache.hpp"
 #include "effects/model_files.hpp"
+#include "support/log_capture.hpp"
 #include "ui/toolkit_fixture.hpp"
 #include "engine/core/time.hpp"
 #include "engine/render/scene/material.hpp"
@@ -24,11 +25,7 @@ struct WarpRig : toolkit_test::Toolkit {
     // NPC/warp02.bmd is missing: parts 2 and 4 stay out.
     for (const char* file : {"NPC/warp01.bmd", "NPC/warp03.bmd"})
       data.model(file, effects_test::model_of({effects_test::square("warp.jpg", {0, 0, 0}, 40)}));
-    world().init_resource<engine::Assets<engine::Mesh>>();
-    world().init_resource<engine::Assets<engine::StandardMaterial>>();
-    world().init_resource<engine::Assets<engine::Image>>();
-    world().init_resource<engine::Assets<orv::assets::AlphaTestMaterial>>();
-    world().init_resource<orv::assets::Cache>();
+    effects_test::init_model_stores(world());
     app.add_plugins(orv::warps::WarpsPlugin{});
     orv::world::TerrainMap ebrith;
     ebrith.record.map = 3;
@@ -51,13 +48,16 @@ struct WarpRig : toolkit_test::Toolkit {
 };
 
 TEST(WarpGate, StandsOnEbrithOnlyWithTheSameNumbersAndGoesWithTheWorld) {
+  orv::test::LogCapture log;
   WarpRig t;
   t.frame();
   const auto gate = t.parts();
   ASSERT_EQ(gate.size(), 3u) << "warp02 is missing: parts 1, 3 and the top";
+  EXPECT_EQ(log.count("warps: no NPC/warp02.bmd"), 2) << "one warning for each part it would have made";
+  // The generator draws its pairs only for the parts built: part 3 takes the second pair.
   const auto numbers = orv::warps::warp_part_numbers();
   EXPECT_EQ(gate[0], std::make_tuple(0.0f, numbers[0].scale, numbers[0].spin, false));
-  EXPECT_EQ(gate[1], std::make_tuple(8.0f, numbers[2].scale, numbers[2].spin, false));
+  EXPECT_EQ(gate[1], std::make_tuple(8.0f, numbers[1].scale, numbers[1].spin, false));
   EXPECT_EQ(gate[2], std::make_tuple(20.0f, 0.9f, 0.0f, true));
 
   t.map(0);
@@ -68,6 +68,39 @@ TEST(WarpGate, StandsOnEbrithOnlyWithTheSameNumbersAndGoesWithTheWorld) {
   t.go(orv::screen::Screen::Login);
   t.frame();
   EXPECT_TRUE(t.parts().empty()) << "leaving the world takes the gate";
+}
+
+// The map resource changes every frame the ground lights move (a cast, a glowing weapon): the
+// gate keeps turning. A grid edit or a new load of the map builds it afresh.
+TEST(WarpGate, MovingGroundLightsLeaveTheGateStandingAndTurning) {
+  WarpRig t;
+  t.world().insert_resource(engine::TimeUpdateStrategy{0.04});
+  t.frame();
+  const auto built = t.with<Warp>();
+  ASSERT_EQ(built.size(), 3u);
+  const auto angle = [&] {
+    const Warp* w = t.world().get<Warp>(built[0]);
+    return w ? w->angle : -1.0f;
+  };
+  for (int i = 0; i < 5; ++i) {
+    const float before = angle();
+    orv::world::add_dynamic_light(t.world().resource_mut<orv::world::TerrainMap>().dynamic, 223, 30 + i, {0.2f, 0.2f, 0.2f});
+    t.frame();
+    EXPECT_EQ(t.with<Warp>(), built) << "frame " << i;
+    EXPECT_GT(angle(), before) << "it turns on";
+  }
+  auto& map = t.world().resource_mut<orv::world::TerrainMap>();
+  map.terrain.attributes.assign(65536, 0);
+  map.terrain.attributes[30 * 256 + 223] = 4;
+  t.frame();
+  t.frame();
+  EXPECT_NE(t.with<Warp>(), built) << "a grid edit builds it afresh";
+  const auto edited = t.with<Warp>();
+  t.world().resource_mut<orv::world::TerrainMap>().root = t.world().spawn();
+  t.frame();
+  t.frame();
+  EXPECT_NE(t.with<Warp>(), edited) << "map 3 loaded again";
+  EXPECT_EQ(t.with<Warp>().size(), 3u);
 }
 
 TEST(WarpGate, SpinsTiltedAndPulsesInColour) {

@@ -572,8 +572,10 @@ def parse_args(argv):
     p.add_argument("--report-file", default=None, help="where the front appends the reports posted to it")
     p.add_argument("--demo", action="store_true",
                    help="play the demo world (demo/) instead of a script once a character is picked")
-    p.add_argument("--demo-room-after", type=float, default=None,
-                   help="seconds after the entry until the demo's bot asks the hero into a chat room")
+    room_after = os.environ.get("ORV_DEMO_ROOM_AFTER")
+    p.add_argument("--demo-room-after", type=float, default=float(room_after) if room_after else None,
+                   help="seconds after the entry until the demo's bot asks the hero into a chat room "
+                        "(default: ORV_DEMO_ROOM_AFTER, else the demo's own)")
     p.add_argument("--seed", type=int, default=None,
                    help="the demo world's dice: the same choices every run (tests); default a fresh draw")
     args = p.parse_args(argv)

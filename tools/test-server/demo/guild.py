@@ -1,21 +1,19 @@
-"""A guild made in the demo world: the hero's line "/guildmaster" opens the guild master's
-dialog (C1 54); the name and mark it sends (C1 55) are accepted, the hero becomes the master of
-guild 1, and the client's question for guild 1 (C1 66) is answered with that name and mark."""
+"""A guild made in the demo world (demo rule): a talk to the guild master NPC east of the entry
+opens his dialog (C1 54), which lives as long as that talk; the name and mark it sends (C1 55)
+are accepted, the hero becomes the master of guild 1, and the client's question for guild 1
+(C1 66) is answered with that name and mark."""
 from . import packets
 
 GUILD_NUMBER = 1
 
 
-def on_line(world, text):
-    """True when the hero's public line was the dialog's word."""
-    if text.strip() != "/guildmaster":
-        return False
+def open_master(world):
+    """The guild master talked to: his dialog."""
     world.send(packets.c1([0x54]))
-    return True
 
 
 def on_master_answer(world, p):
-    """C1 04 54 <0 closed, 1 create>: nothing to do beyond the dialog the client keeps."""
+    """C1 04 54 <0 closed, 1 create>: the dialog closed; nothing to do."""
 
 
 def on_create(world, p):

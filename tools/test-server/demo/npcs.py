@@ -2,7 +2,7 @@
 keeps items and pelk."""
 from dataclasses import dataclass
 
-from . import bag, market, mix, npc_stories, packets, rules
+from . import bag, guild, market, mix, npc_stories, packets, rules
 
 # The merchant's goods: (shop slot, item, price). The shop's grid is 8 cells across.
 GOODS = (
@@ -52,6 +52,8 @@ def on_talk(world, p):
     world.talking_to = npc
     if npc.role == "market":
         market.open_market(world)
+    elif npc.role == "guildmaster":
+        guild.open_master(world)
     elif npc.role == "mix":
         mix.open_box(world)
     elif npc.role in npc_stories.ROLES:

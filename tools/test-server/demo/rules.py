@@ -86,7 +86,8 @@ NPCS = (
     (300, 230, (124, 118), 3, "shop"),
     (301, 250, (124, 122), 3, "vault"),
     (302, 230, (126, 116), 3, "market"),   # the Market Clerk (demo/market.py), in the merchant's look
-    (306, 226, (126, 120), 3, "mix"),      # the combination machine (demo/mix.py)
+    (306, 226, (124, 124), 3, "mix"),      # the combination machine (demo/mix.py), off the way west of the entry
+    (307, 230, (132, 121), 3, "guildmaster"),  # the guild master (demo/guild.py), in the merchant's look
 )
 VAULT_START_PELK = 20000
 VAULT_SLOTS = 120

@@ -132,9 +132,9 @@ class World:
 
 
 def _own_line(world, text):
-    """The hero's public lines the world answers itself instead of the bot: the guild's word and
-    the weather's, the fortress's, the tower's and a game master's commands."""
-    return (guild.on_line(world, text) or weather.on_line(world, text) or fortress.on_line(world, text)
+    """The hero's public lines the world answers itself instead of the bot: the weather's word,
+    the fortress's, the tower's and a game master's commands."""
+    return (weather.on_line(world, text) or fortress.on_line(world, text)
             or tower.on_line(world, text) or gm.on_line(world, text))
 
 
