@@ -24,6 +24,21 @@ set(ORV_UNITY_BATCH 32 CACHE STRING "Sources per unity batch")
 set(ORV_UNITY_ALONE
 )
 
+# Shared game libraries in the sanitized trees (the test tree and the fuzzing campaign's). Linked
+# statically, each of some 80 test binaries carried its own copy of every library it reaches: a
+# test tree was 13 to 16 GB, mostly test executables of 100 to 200 MB, and their links wrote all of
+# it again. Shared, each library is linked once into build/<tree>/lib and a test binary holds only
+# its own code. The release and ThreadSanitizer trees link statically (docs/build.md).
+option(ORV_SHARED_LIBS "Link the game libraries as shared libraries (default in the sanitized trees)" ${ORV_SANITIZE})
+if(ORV_SHARED_LIBS)
+  set(ORV_LIBRARY_KIND SHARED)
+  # One folder for them all, so a program's run path names one folder rather than a hundred the
+  # loader searches in turn for each library.
+  set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
+else()
+  set(ORV_LIBRARY_KIND STATIC)
+endif()
+
 # orv_build_time(target): the build-time properties every target made by the functions below gets.
 function(orv_build_time target)
   if(NOT ORV_UNITY)
@@ -119,13 +134,13 @@ function(orv_add_subdirs)
   endforeach()
 endfunction()
 
-# orv_library(name [DEPS ...] [PKG ...]): a static library from every .cpp below the current folder.
-# PKG names pkg-config modules whose flags become public.
+# orv_library(name [DEPS ...] [PKG ...]): a library (static, or shared under ORV_SHARED_LIBS) from
+# every .cpp below the current folder. PKG names pkg-config modules whose flags become public.
 function(orv_library name)
   cmake_parse_arguments(A "" "" "DEPS;PKG" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(sources)
-    add_library(${name} STATIC ${sources})
+    add_library(${name} ${ORV_LIBRARY_KIND} ${sources})
     orv_build_time(${name})
     orv_precompiled(${name} orv_pch_common)
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
@@ -188,14 +203,26 @@ function(orv_test name)
   # The sources' folder tells tests where tools/ lives (__FILE__ is relative under ccache's base
   # folder); scripts/test also exports it, with the silent audio driver.
   set(env "ORV_TEST_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  # The cases are listed when the binary is linked, as part of its link step: listed when CTest
+  # starts, the ~80 sanitized binaries took 11 to 22 s of one core before the first test ran, while
+  # the build's steps spread over every core.
   if(A_EACH_CASE)
     # Listing a sanitized binary's tests can take more than the default 5 s on a busy machine.
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+    gtest_discover_tests(${name} DISCOVERY_MODE POST_BUILD DISCOVERY_TIMEOUT 60
       PROPERTIES TIMEOUT ${A_TIMEOUT} COST ${A_COST} ENVIRONMENT "${env}")
     return()
   endif()
-  # One CTest test per group of test suites, listed when CTest runs (cmake/OrvTestSuites.cmake).
+  # One CTest test per group of test suites (cmake/OrvTestSuites.cmake). A list older than the
+  # binary, this include file or the script (a binary relinked outside its target, a test's time-out
+  # changed, a tree made before) is made again when CTest starts.
   set(base "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites")
+  set(list_args
+    "-DORV_SUITES_BINARY=$<TARGET_FILE:${name}>" "-DORV_SUITES_NAME=${name}"
+    "-DORV_SUITES_DIR=${CMAKE_CURRENT_BINARY_DIR}" "-DORV_SUITES_TIMEOUT=${A_TIMEOUT}"
+    "-DORV_SUITES_COST=${A_COST}" "-DORV_SUITES_ENV=${env}" "-DORV_SUITES_FILE=${base}_tests.cmake")
+  add_custom_command(TARGET ${name} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} ${list_args} -P ${CMAKE_SOURCE_DIR}/cmake/OrvTestSuites.cmake
+    VERBATIM)
   string(CONCAT include_content
     "if(NOT EXISTS \"$<TARGET_FILE:${name}>\")\n"
     "  add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)\n"

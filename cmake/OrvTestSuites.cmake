@@ -1,4 +1,5 @@
-# Run by CTest before the tests (cmake/OrvBuild.cmake, orv_test): lists a test binary's cases and
+# Run when a test binary is linked, and by CTest for a list older than its binary (cmake/OrvBuild.cmake,
+# orv_test): lists a test binary's cases and
 # registers one CTest test per group of consecutive test suites, named "<binary>/<suite>+<suite>...",
 # that runs the group's cases in one process (--gtest_filter=<suite>.*:<suite>.*); ctest -R finds a
 # suite by its name still. A sanitized test binary takes about a fifth of a CPU second to start and

@@ -1,20 +1,23 @@
 #!/usr/bin/env python3
 """Plays the demo through scripts/run, as a person would, under a virtual X server.
 
-    tools/demo_play.py pictures [--out docs/screens]   the demo's pictures (demo-*.png)
-    tools/demo_play.py soak [--minutes 10]             the client's memory and the server's work
-                                                       over a long visit, sampled every 10 s, with
-                                                       the chat window open and the hero whispering
-                                                       Wren every 6 s (she answers each)
-    tools/demo_play.py stories [--out docs/screens]    the NPC stories of tools/test-server/demo/
-                                                       npc_stories.py played through: Dannoch's menu,
-                                                       Ardel's Wolf Hunt taken, hunted and handed in,
-                                                       the herald's short timed event
+    tools/demo_play.py pictures [--out docs/screens] [--keep]
+        a newcomer's run: scripts/run with no test switch, played with the mouse and the keys of
+        the virtual X server only, through the README's demo paragraph (the front and its login,
+        the selection, the world, the gear on the hero, a fight, a skill, the merchant's shop,
+        Dannoch's menu, Ardel's Wolf Hunt from its offer to its reward, the keep's timed event);
+        a picture of each step (docs/screens/demo-*.png). It fails on a text the game data lacks
+        (an empty box or label: the client logs "no game text N"), on a click that the client
+        never took (a lost click) and on a death of the hero by the merchants.
+    tools/demo_play.py soak [--minutes 10]
+        the client's memory and the server's work over a long visit, sampled every 10 s, with the
+        chat window open and the hero whispering Wren every 6 s (she answers each); this one
+        drives the client through its test switches (ORV_INPUT_FILE, ORV_ACTORS_DUMP, ...)
 
-scripts/run builds the optimised client, makes the demo data and starts the demo server; this
-script gives it the demo account (ORV_USER, ORV_PASS) and the character, and drives the client
-through its input file (ORV_INPUT_FILE), its pictures (ORV_SHOTS) and its actors dump
-(ORV_ACTORS_DUMP). Not part of CI.
+The newcomer's run reads what happens from the client's log on the terminal (scripts/run's
+output), as a maintainer would, and knows where the demo world's NPCs stand from the demo world's
+own rules (tools/test-server/demo). It needs python3-xlib (scripts/setup installs it) for the
+pointer, the keys and the pictures of the virtual X server. Not part of CI.
 """
 import argparse
 import math
@@ -44,11 +47,6 @@ def screen_of(dx, dy, lift=0.0, size=SIZE):
     z = g * math.cos(pitch) - z0 * math.sin(pitch)
     up = g * math.sin(pitch) + z0 * math.cos(pitch)
     return int(w / 2 + f * across / z), int(h / 2 - f * up / z)
-
-
-# Wren's chat room opens over the middle of the screen, where the hero is clicked to read its tile:
-# the runs that picture other things keep it away.
-NO_ROOM = {"ORV_DEMO_ROOM_AFTER": "86400"}
 
 
 class Demo:
@@ -225,102 +223,591 @@ def fight(demo, index, seconds=20):
     return True
 
 
-def front_pictures(args):
-    """The front with its server list, then the selection after a login typed as a person would
-    (the client's own test login would go on into the world)."""
-    work = tempfile.mkdtemp(prefix="demo-play-")
-    demo = Demo(work, login=False)
-    try:
-        for name in ("front", "select"):
-            if name == "select":
-                demo.click(593, 384, world=False)  # the demo server's entry in the list
-                demo.wait_line("screenshot login-box.png saved", 120)
-                password = demo.wait_line("password:", 60).split()[-1]  # scripts/run made a fresh one
-                demo.send(f"type demo\nkey Tab\ntype {password}\nkey Enter")
-            demo.wait_line(f"screenshot {name}.png saved", 600)
-            shutil.copy(os.path.join(demo.shots, name + ".png"), os.path.join(args.out, f"demo-{name}.png"))
-            print(f"demo_play: {os.path.join(args.out, f'demo-{name}.png')}")
-    finally:
-        end_run(demo, work, False)
+# ---- the newcomer's run: no test switch, the mouse and the keys only ----------------------------
+
+sys.path.insert(0, os.path.join(ROOT, "tools", "test-server"))
+from demo import npc_stories, rules  # noqa: E402  (where the demo world's NPCs stand)
+
+
+def png_bytes(width, height, rgb):
+    """A PNG file of 8-bit RGB rows, each row filtered as it packs best (none, left or above), so
+    the README's pictures stay small."""
+    import struct
+    import zlib
+    stride, out, above = width * 3, [], bytes(width * 3)
+    for y in range(height):
+        row = rgb[y * stride:(y + 1) * stride]
+        left = bytes((row[i] - row[i - 3]) & 255 for i in range(3, stride))
+        choices = ((0, row), (1, row[:3] + left), (2, bytes((a - b) & 255 for a, b in zip(row, above))))
+        kind, data = min(choices, key=lambda c: sum(v if v < 128 else 256 - v for v in c[1]))
+        out.append(bytes([kind]) + data)
+        above = row
+    rows = b"".join(out)
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
+            chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b""))
+
+
+class XScreen:
+    """The virtual X server as a person meets it: the client's window on it, the pointer and the
+    keyboard (XTEST) and what the screen shows."""
+
+    def __init__(self, name):
+        try:
+            from Xlib import X, XK, display
+            from Xlib.ext import xtest
+        except ImportError:
+            raise SystemExit("demo_play: python3-xlib is missing (scripts/setup installs it for the system's "
+                             "/usr/bin/python3: run this tool with that one)")
+        self.X, self.XK, self.xtest = X, XK, xtest
+        self.d = display.Display(name)
+        self.root = self.d.screen().root
+        self.origin = (0, 0)
+
+    def find_window(self, title="Tarnvale", seconds=600):
+        """Waits for the client's window and notes where it lies on the screen."""
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            todo = list(self.root.query_tree().children)
+            while todo:
+                w = todo.pop()
+                try:
+                    name = w.get_wm_name() or ""
+                    attrs = w.get_attributes()
+                    geometry = w.get_geometry()
+                except Exception:  # a window that went meanwhile
+                    continue
+                if title in str(name) and attrs.map_state == self.X.IsViewable and (geometry.width, geometry.height) == SIZE:
+                    at = self.root.translate_coords(w, 0, 0)
+                    self.origin = (at.x, at.y)
+                    self.window = w
+                    return
+                try:
+                    todo += list(w.query_tree().children)
+                except Exception:
+                    pass
+            time.sleep(1)
+        raise SystemExit("demo_play: the client's window never showed")
+
+    def move(self, x, y):
+        self.xtest.fake_input(self.d, self.X.MotionNotify, x=self.origin[0] + x, y=self.origin[1] + y)
+        self.d.sync()
+
+    def button(self, down, number=1):
+        self.xtest.fake_input(self.d, self.X.ButtonPress if down else self.X.ButtonRelease, number)
+        self.d.sync()
+
+    def click(self, x, y, number=1):
+        self.move(x, y)
+        time.sleep(0.4)
+        self.button(True, number)
+        time.sleep(0.15)
+        self.button(False, number)
+
+    def key(self, name, shift=False):
+        code = self.d.keysym_to_keycode(self.XK.string_to_keysym(name))
+        shift_code = self.d.keysym_to_keycode(self.XK.string_to_keysym("Shift_L"))
+        if shift:
+            self.xtest.fake_input(self.d, self.X.KeyPress, shift_code)
+        self.xtest.fake_input(self.d, self.X.KeyPress, code)
+        self.d.sync()
+        time.sleep(0.12)
+        self.xtest.fake_input(self.d, self.X.KeyRelease, code)
+        if shift:
+            self.xtest.fake_input(self.d, self.X.KeyRelease, shift_code)
+        self.d.sync()
+        time.sleep(0.12)
+
+    def type(self, text):
+        for c in text:
+            self.key(c.lower(), shift=c.isupper())
+
+    def picture(self, path):
+        image = self.root.get_image(self.origin[0], self.origin[1], SIZE[0], SIZE[1], self.X.ZPixmap, 0xFFFFFFFF)
+        data = image.data if isinstance(image.data, bytes) else image.data.encode("latin-1")
+        rgb = bytearray(SIZE[0] * SIZE[1] * 3)
+        rgb[0::3], rgb[1::3], rgb[2::3] = data[2::4], data[1::4], data[0::4]
+        with open(path, "wb") as f:
+            f.write(png_bytes(SIZE[0], SIZE[1], bytes(rgb)))
+        return path
+
+
+class Newcomer:
+    """scripts/run on a fresh virtual X server, for a fresh user (a home folder of its own), with
+    no ORV_ switch at all; its terminal output (the script's lines and the client's log) in a file."""
+
+    def __init__(self, work):
+        self.work = work
+        self.log_path = os.path.join(work, "terminal.txt")
+        self.shots = os.path.join(work, "shots")
+        os.makedirs(self.shots, exist_ok=True)
+        read_fd, write_fd = os.pipe()
+        self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+                                     pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                     start_new_session=True)
+        os.close(write_fd)
+        with os.fdopen(read_fd) as f:
+            number = f.readline().strip()
+        if not number:
+            raise SystemExit("demo_play: the virtual X server did not start")
+        self.display = ":" + number
+        # No client switch; ORV_JOBS, the build's job count (scripts/common.sh), passes.
+        env = {k: v for k, v in os.environ.items()
+               if (not k.startswith("ORV_") or k == "ORV_JOBS") and k not in ("XDG_DATA_HOME", "WAYLAND_DISPLAY")}
+        env.update(HOME=os.path.join(work, "home"), DISPLAY=self.display)
+        # A first visit: the demo's own per-user folder (scripts/run keeps it in the release tree)
+        # starts empty, with no options, layouts or chat history of an earlier run.
+        shutil.rmtree(os.path.join(ROOT, "build", "release", "demo", "user"), ignore_errors=True)
+        os.makedirs(env["HOME"], exist_ok=True)
+        self.log_file = open(self.log_path, "w")
+        self.run = subprocess.Popen([os.path.join(ROOT, "scripts", "run")], env=env, stdin=subprocess.DEVNULL,
+                                    stdout=self.log_file, stderr=subprocess.STDOUT, start_new_session=True)
+        self.screen = XScreen(self.display)
+        self.known = {}        # actor index -> its last tile, from the log
+        self.read_upto = 0
+        self.lost = []         # the clicks the client never took
+
+    def log(self):
+        with open(self.log_path, errors="replace") as f:
+            return f.read()
+
+    def wait_line(self, needle, seconds=600, after=0, required=True):
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            text = self.log()
+            at = text.find(needle, after)
+            if at >= 0:
+                return text[at:text.find("\n", at)]
+            if self.run.poll() is not None:
+                raise SystemExit("demo_play: scripts/run ended:\n" + text[-3000:])
+            time.sleep(0.2)
+        if required:
+            raise SystemExit(f"demo_play: no {needle!r} in time")
+        return ""
+
+    def shot(self, name):
+        return self.screen.picture(os.path.join(self.shots, name))
+
+    # -- what the log tells of the world
+    def actors(self):
+        """Where the actors stand as the client's log last said, and which of them fell since."""
+        text = self.log()
+        for m in re.finditer(r"actors: monster \d+ \((\d+)\) (?:at (\d+),(\d+) target (\d+),(\d+)|walks \[\d+, \d+\] -> \[(\d+), (\d+)\])"
+                             r"|actors: (\d+) dies", text[self.read_upto:]):
+            if m[8]:
+                self.known.pop(int(m[8]), None)
+            elif m[4]:
+                self.known[int(m[1])] = (int(m[4]), int(m[5]))
+            else:
+                self.known[int(m[1])] = (int(m[6]), int(m[7]))
+        self.read_upto = len(text)
+        return self.known
+
+    def world_click(self, x, y, number=1, hold=False):
+        """A click on the world; the client's line for it (the hero's tile, what it hit), or a lost
+        click noted."""
+        after = len(self.log())
+        self.screen.move(x, y)
+        time.sleep(0.4)
+        self.screen.button(True, number)
+        if not hold:
+            time.sleep(0.15)
+            self.screen.button(False, number)
+        # The click reaches the world, or a window over it took it.
+        line = self.wait_line("player: click ", 20, after, required=False) if number == 1 else "-"
+        if not line:
+            self.lost.append(f"world click at {x},{y}")
+        return line
+
+    def hero(self):
+        """The hero's tile, as the log last told it: the hero's light follows every tile the hero
+        steps on, and each click on the world says where the hero stood. (A click on the hero's
+        own tile would meet whoever stands there: Wren, who waits beside the hero, or an NPC.)"""
+        text = self.log()
+        last = None
+        for pattern in (r"assets: hero light [^\n]* at \[(\d+), (\d+)\]", r"player: click at screen \S+ from \((\d+), (\d+)\)"):
+            found = list(re.finditer(pattern, text))
+            if found and (last is None or found[-1].start() > last.start()):
+                last = found[-1]
+        return (int(last[1]), int(last[2])) if last else None
+
+    def click_for(self, x, y, needle, what, seconds=20):
+        """A click (a press and a release 0.15 s apart, as a person's) that the client answers with
+        `needle`; one it never took is noted as lost and tried again held for a second, so the run
+        goes on to its later steps."""
+        after = len(self.log())
+        self.screen.click(x, y)
+        if self.wait_line(needle, seconds, after, required=False):
+            return True
+        self.lost.append(what)
+        after = len(self.log())
+        self.screen.move(x, y)
+        time.sleep(0.4)
+        self.screen.button(True)
+        time.sleep(1.0)
+        self.screen.button(False)
+        return bool(self.wait_line(needle, seconds, after, required=False))
+
+    def key(self, name):
+        """A key for the game: a chat room that came up meanwhile would take it into its line, so
+        it is closed first."""
+        if self.chat_room_open():
+            self.leave_chat_room()
+        self.screen.key(name)
+
+    def chat_room_open(self):
+        text = self.log()
+        joined = [m.start() for m in re.finditer(r"friends: room \d+ with \S+: server says", text)]
+        return bool(joined) and joined[-1] > text.rfind("friends: left room")
+
+    def leave_chat_room(self):
+        """The close button at the right end of the chat room's title bar (the first room opens
+        with its corner at 100,100 of the 640 x 480 canvas, 250 wide)."""
+        scale = SIZE[0] / 640
+        after = len(self.log())
+        self.screen.click(int((100 + 250 - 16 + 4.5) * scale), int((100 + 8 + 4.5) * scale))
+        if not self.wait_line("friends: left room", 10, after, required=False):
+            self.lost.append("the chat room's close button")
+
+    def close_window(self):
+        """Closes what came up over the world: the chat room with its close button, anything else
+        (a store whose title a walk's click met, the bag) with Escape."""
+        if self.chat_room_open():
+            self.leave_chat_room()
+        else:
+            self.screen.key("Escape")
+        time.sleep(1)
+
+    def walk_toward(self, tile, reach=2):
+        """Clicks a few tiles at a time toward the tile; where a window or a store's title stands
+        on the ground to click, it is closed and the ground beside it clicked instead."""
+        aside = 0
+        for _ in range(16):
+            hero = self.hero()
+            if hero is None:
+                return None
+            dx, dy = tile[0] - hero[0], tile[1] - hero[1]
+            n = max(abs(dx), abs(dy))
+            if n <= reach:
+                return hero
+            # Three tiles at most, fewer where the spot would lie under the HUD's bar or off the
+            # window's edge.
+            for most in (3, 2, 1):
+                sdx, sdy = (round(dx * most / n), round(dy * most / n)) if n > most else (dx, dy)
+                if aside:  # a tile to one side of the way, then to the other
+                    sx, sy = (sdx > 0) - (sdx < 0), (sdy > 0) - (sdy < 0)
+                    sdx, sdy = sdx - sy * aside, sdy + sx * aside
+                x, y = screen_of(sdx, sdy)
+                if 20 <= x <= SIZE[0] - 60 and 60 <= y <= SIZE[1] - 110:
+                    break
+            after = len(self.log())
+            line = self.world_click(x, y)
+            if "blocked by UI" in line:
+                self.close_window()
+                aside = {0: 1, 1: -1}.get(aside, 0)
+                continue
+            if re.search(r" actor \d+ ", line) and self.wait_line("npc: talking to", 4, after, required=False):
+                # An NPC stood there (the guild master east of the entry): the talk the click began
+                # is let go, and the next click goes beside him.
+                self.key("Escape")
+                aside = {0: 1, 1: -1}.get(aside, 0)
+                continue
+            aside = 0
+            time.sleep(2.5)
+        return self.hero()
+
+    def press_on(self, index, number=1):
+        """Points at the actor and presses (held); whether the click took it (else it is let go)."""
+        tile = self.actors().get(index)
+        hero = self.hero()
+        if tile is None or hero is None:
+            return False
+        x, y = screen_of(tile[0] - hero[0], tile[1] - hero[1], 60.0)
+        line = self.world_click(x, y, hold=True)
+        took = f"actor {index} " in line
+        if not took:
+            self.screen.button(False)
+        if "blocked by UI" in line:
+            self.close_window()
+        return took
+
+    def talk_to(self, index, tile):
+        """Walks near the NPC and clicks it; the log's length before the click that took it."""
+        self.walk_toward(tile, 2)
+        for _ in range(6):
+            after = len(self.log())
+            if self.press_on(index):
+                self.screen.button(False)
+                return after
+            time.sleep(1)
+        self.lost.append(f"the click on NPC {index}")
+        raise SystemExit(f"demo_play: the click on NPC {index} never took")
+
+    def fight(self, index, seconds=30):
+        """Holds the button on the monster until it falls (or the time is up); the log's length
+        before the blow."""
+        after = len(self.log())
+        for _ in range(4):
+            if self.press_on(index):
+                break
+            time.sleep(1)
+        else:
+            return None
+        self.wait_line(f"actors: {index} dies", seconds, after, required=False)
+        self.screen.button(False)
+        return after
+
+    def nearest(self, classes, open_ground=False):
+        """The nearest living monster of the classes, from the log (classes from the dens' rules)."""
+        hero = self.hero()
+        if hero is None:
+            return None
+        dens = {monster_index(n): cls for n, (cls, _) in enumerate(rules.DENS)}
+        choices = [(max(abs(t[0] - hero[0]), abs(t[1] - hero[1])), i) for i, t in self.actors().items()
+                   if dens.get(i) in classes and (not open_ground or math.hypot(t[0] - 128, t[1] - 120) <= 8)]
+        return min(choices)[1] if choices else None
+
+    def stop(self):
+        for p in (self.run, self.xvfb):
+            if p.poll() is None:
+                os.killpg(p.pid, signal.SIGTERM)
+                try:
+                    p.wait(60)
+                except subprocess.TimeoutExpired:
+                    os.killpg(p.pid, signal.SIGKILL)
+        self.log_file.close()
+
+
+def monster_index(den):
+    return rules.FIRST_INDEX + den
+
+
+def npc_tile(role):
+    for index, _, tile, _, r in rules.NPCS + npc_stories.NPCS:
+        if r == role:
+            return index, tile
+    raise KeyError(role)
+
+
+def shop_deaths(log):
+    """The hero's deaths by the merchants: the hero's last clicked tile before each "we died"."""
+    merchants = [tile for _, _, tile, _, role in rules.NPCS + npc_stories.NPCS if role in ("shop", "vault", "market", "mix", "jeweller")]
+    out = []
+    for m in re.finditer(r"combat: we died", log):
+        before = re.findall(r"player: click at screen \S+ from \((\d+), (\d+)\)", log[:m.start()])
+        if before:
+            x, y = int(before[-1][0]), int(before[-1][1])
+            if any(max(abs(x - a), abs(y - b)) <= 4 for a, b in merchants):
+                out.append((x, y))
+    return out
+
+
+# The newcomer's steps, by their pictures (the README names them).
+STEPS = ("demo-front.png", "demo-select.png", "demo-world.png", "demo-gear.png", "demo-fight.png", "demo-skill.png",
+         "demo-shop.png", "demo-choice.png", "demo-quest.png", "demo-quest-done.png", "demo-event.png",
+         "demo-event-result.png")
 
 
 def pictures(args):
-    front_pictures(args)
-    work = tempfile.mkdtemp(prefix="demo-play-")
-    demo = Demo(work, extra_env=NO_ROOM)
+    """The README's demo paragraph, played as a newcomer plays it; a picture of each step."""
+    work = tempfile.mkdtemp(prefix="demo-newcomer-")
+    run = Newcomer(work)
+    scale = SIZE[0] / 640  # the canvas fills the 1024 x 768 window
+    keep = {}
     try:
-        demo.wait_line("world: loading screen lifted", 1800)
-        time.sleep(4)
-        keep = {"demo-world.png": demo.shot("world-start")}
-        # The gear on: the bag open, the sword, the shield and the boots carried to their slots.
-        demo.send("key KeyV")
-        time.sleep(2)
-        for (fx, fy), (tx, ty) in (((825, 352), (780, 192)), ((905, 352), (972, 192)), ((968, 352), (972, 277))):
-            demo.click(fx, fy, world=False)
-            time.sleep(0.8)
-            demo.click(tx, ty, world=False)
-            time.sleep(0.8)
-        demo.send("cursor 620 420")
-        time.sleep(2)
-        keep["demo-gear.png"] = demo.shot("gear")
-        demo.send("key KeyV")
+        # The front with its server list; the demo's server picked, the account typed.
+        password = run.wait_line("password:", 3600).split()[-1]  # scripts/run made a fresh one
+        run.wait_line("login: on the front", 3600)
+        run.wait_line("boot: the loading picture is gone", 600)
+        run.screen.find_window()
+        time.sleep(6)
+        keep["demo-front.png"] = run.shot("front.png")
+        after = len(run.log())
+        if not run.click_for(593, 384, "login: login box up", "the server list's entry", 60):
+            raise SystemExit("demo_play: the click on the server list never took")
         time.sleep(1)
-        # A fight: the monster of the first den, its hits on the hero and the hero's on it.
-        target = nearest_monster(demo)
-        demo.walk_toward(demo.actors()[target]["tile"], 2)
-        if demo.press_on(target):
-            after = len(demo.log())
-            demo.wait_line(f"hud: hit {target} for", 30, after)
-            time.sleep(0.3)
-            keep["demo-fight.png"] = demo.shot("fight")
-            demo.wait_line(f"actors: {target} dies", 30, after, required=False)
-            demo.send("release left")
+        run.screen.type("demo")
+        run.screen.key("Tab")
+        run.screen.type(password)
+        run.screen.key("Return")
+        run.wait_line("login: on the character selection", 120, after)
+        time.sleep(6)
+        keep["demo-select.png"] = run.shot("select.png")
+        after = len(run.log())
+        run.click_for(353, 430, "login: picked slot 0", "Aldric on the selection", 30)  # the first character
+        run.screen.key("Return")
+        run.wait_line("world: loading screen lifted", 600, after)
+        time.sleep(5)
+        keep["demo-world.png"] = run.shot("world.png")
+
+        # The gear on: the bag open, the sword, the shield and the boots carried to their slots.
+        run.key("v")
         time.sleep(2)
-        demo.send("key Space")
+        for (fx, fy), (tx, ty), slot in (((825, 352), (780, 192), 0), ((905, 352), (972, 192), 1), ((968, 352), (972, 277), 6)):
+            after = len(run.log())
+            run.screen.click(fx, fy)
+            time.sleep(0.8)
+            run.screen.click(tx, ty)
+            if not run.wait_line(f"item moved to 0/{slot}", 20, after, required=False):
+                run.lost.append(f"the gear for slot {slot}")
+            time.sleep(0.8)
+        run.screen.move(620, 420)
         time.sleep(2)
-        # A skill: the ember orb (key 1) cast with the right button at the next monster.
-        target = None
+        keep["demo-gear.png"] = run.shot("gear.png")
+        # The bag's close button (a click: a chat room that came up meanwhile has the keys); the
+        # side strip moves back to the screen's edge.
+        run.click_for(769, 649, "sidebar: strip at x 616", "the bag's close button")
+        time.sleep(1)
+
+        # A fight: the boar of the den nearest the entry (or, when it came to the hero and fell to
+        # the clicks on the hero's tile meanwhile, the next monster), its hits on the hero and the
+        # hero's on it.
+        boar = monster_index(rules.HEROS_DEN)
         for _ in range(30):
-            target = nearest_monster(demo, open_ground=True)
+            if boar in run.actors():
+                break
+            time.sleep(2)
+        foe = boar
+        for _ in range(4):
+            if foe not in run.actors():
+                foe = run.nearest({0, 1, 2})
+            if foe is None:
+                time.sleep(2)
+                continue
+            after = len(run.log())
+            run.walk_toward(run.actors().get(foe, rules.DENS[rules.HEROS_DEN][1]), 2)
+            # The blows: from the button held on it, or from a walk's click that met it on the way.
+            if run.press_on(foe) or f"hud: hit {foe} for" in run.log()[after:]:
+                if run.wait_line(f"hud: hit {foe} for", 40, after, required=False):
+                    time.sleep(0.3)
+                    keep["demo-fight.png"] = run.shot("fight.png")
+                run.wait_line(f"actors: {foe} dies", 40, after, required=False)
+                run.screen.button(False)
+            if "demo-fight.png" in keep:
+                break
+            foe = None
+        time.sleep(2)
+        run.key("space")  # what it left
+        time.sleep(2)
+
+        # A skill: the ember orb (key 1) cast with the right button at the next monster.
+        for _ in range(30):
+            target = run.nearest({0, 1, 2}, open_ground=True)
             if target is not None:
                 break
             time.sleep(2)
         if target is not None:
-            demo.walk_toward(demo.actors()[target]["tile"], 4)
-            demo.send("key Digit1")
-            hero = demo.hero()
-            a = demo.actors().get(target)
-            if hero and a:
-                x, y = screen_of(a["at"][0] - hero[0], a["at"][1] - hero[1], 60.0)
-                after = len(demo.log())
-                demo.send(f"cursor {x} {y}")
+            run.walk_toward(run.actors()[target], 4)
+            run.key("1")
+            hero, tile = run.hero(), run.actors().get(target)
+            if hero and tile:
+                x, y = screen_of(tile[0] - hero[0], tile[1] - hero[1], 60.0)
+                after = len(run.log())
+                run.screen.move(x, y)
                 time.sleep(0.5)
-                demo.send("press right")
-                if demo.wait_line("skills: cast 17", 15, after, required=False):
+                run.screen.button(True, 3)
+                if run.wait_line("skills: cast 17", 15, after, required=False):
                     time.sleep(0.6)
-                    keep["demo-skill.png"] = demo.shot("skill")
-                demo.send("release right")
+                    keep["demo-skill.png"] = run.shot("skill.png")
+                else:
+                    run.lost.append("the skill's right click")
+                run.screen.button(False, 3)
         time.sleep(2)
+
         # The merchant's shop.
-        demo.walk_toward(demo.actors()[300]["tile"], 3)
-        for _ in range(4):
-            if demo.press_on(300, hold=False):
-                break
-            time.sleep(1)
-        demo.wait_line("windows: shop of", 30)
-        demo.send("cursor 520 96")
+        index, tile = npc_tile("shop")
+        after = run.talk_to(index, tile)
+        run.wait_line("windows: shop of", 30, after)
+        run.screen.move(520, 96)
         time.sleep(2)
-        keep["demo-shop.png"] = demo.shot("shop")
-        copy_pictures(keep, args.out)
+        keep["demo-shop.png"] = run.shot("shop.png")
+        run.key("Escape")
+        time.sleep(1)
+
+        # Dannoch's menu.
+        index, tile = npc_tile("jeweller")
+        after = run.talk_to(index, tile)
+        run.wait_line("npc: choice box dannoch at", 30, after)
+        run.screen.move(512, 700)
+        time.sleep(1.5)
+        keep["demo-choice.png"] = run.shot("choice.png")
+        run.key("1")
+        run.wait_line("npc: choice box dannoch jewel", 20, after)
+        run.key("Escape")  # the menu goes, and with it the talk
+        run.wait_line("npc: closing (C1 31)", 20, after)
+
+        # Ardel's Wolf Hunt: the offer, two wolves, the reward, the finished quest on its tab.
+        index, tile = npc_tile("quest")
+        after = run.talk_to(index, tile)
+        run.wait_line("quests: npc window quest 0 page 10", 30, after)
+        time.sleep(1.5)
+        keep["demo-quest.png"] = run.shot("quest.png")
+        run.key("1")
+        run.wait_line("quests: set quest 0 -> result 0", 20, after)
+        for wolves in (1, 2):
+            for _ in range(40):
+                wolf = run.nearest({npc_stories.WOLF})
+                if wolf is not None:
+                    run.walk_toward(run.actors()[wolf], 2)
+                    run.fight(wolf)
+                    if run.wait_line(f"quests: kills [(1, {wolves})]", 10, after, required=False):
+                        break
+                time.sleep(2)
+            run.wait_line(f"quests: kills [(1, {wolves})]", 5, after)
+        after = run.talk_to(index, tile)
+        run.wait_line("quests: npc window quest 0 page 12", 30, after)
+        time.sleep(1)
+        run.click_for(int((450 + 41 + 54) * scale), int((355 + 14) * scale), "quests: reward 200 x5 for us",
+                      "the quest's proceed button")
+        run.key("t")
+        time.sleep(2)
+        run.click_for(int((450 + 57 + 24) * scale), int(38 * scale), "quest: tab 1", "the quest window's second tab")
+        run.screen.move(512, 700)
+        time.sleep(1.5)
+        keep["demo-quest-done.png"] = run.shot("quest-done.png")
+        run.key("t")
+
+        # The keep's timed event: its entry box, the countdown and timer in the keep, the result.
+        index, tile = npc_tile("herald")
+        after = run.talk_to(index, tile)
+        run.wait_line("events: entry window 6 drawn", 30, after)
+        if not run.click_for(int((456 + 90) * scale), int((125 + 14) * scale), "events: countdown 3", "the event's bracket"):
+            raise SystemExit("demo_play: the click on the event's bracket never took")
+        run.wait_line("events: timer box rebuilt", 60, after)
+        time.sleep(1)
+        keep["demo-event.png"] = run.shot("event.png")
+        # The result box comes with the way back: it shows once the vale is drawn again.
+        run.wait_line("events: result Castle", 90, after)
+        run.wait_line("hud: notice: You have entered", 60, run.log().find("events: result Castle", after))
+        time.sleep(3)
+        keep["demo-event-result.png"] = run.shot("event-result.png")
     finally:
-        end_run(demo, work, args.keep)
-
-
-def copy_pictures(keep, out):
-    """The run's pictures copied under their kept names into the output folder."""
+        log = run.log()
+        run.stop()
+    faults = []
+    missing = sorted({int(n) for n in re.findall(r"no game text (\d+) in the data", log)})
+    if missing:
+        faults.append(f"texts the demo data lacks (empty boxes or labels): {missing}")
+    if run.lost:
+        faults.append("clicks the client never took: " + "; ".join(run.lost))
+    deaths = shop_deaths(log)
+    if deaths:
+        faults.append(f"the hero died by the merchants at {deaths}")
+    never = [name for name in STEPS if name not in keep]
+    if never:
+        faults.append("steps the run never reached: " + ", ".join(never))
     for name, path in keep.items():
-        shutil.copy(path, os.path.join(out, name))
-        print(f"demo_play: {os.path.join(out, name)}")
+        shutil.copy(path, os.path.join(args.out, name))
+        print(f"demo_play: {os.path.join(args.out, name)}")
+    if args.keep or faults:
+        print(f"demo_play: the run's files are in {work} (terminal.txt: what scripts/run printed)")
+    else:
+        shutil.rmtree(work, ignore_errors=True)
+    for f in faults:
+        print("demo_play: FAULT: " + f)
+    return 1 if faults else 0
 
 
 def end_run(demo, work, keep_files):
@@ -330,83 +817,6 @@ def end_run(demo, work, keep_files):
         shutil.rmtree(work, ignore_errors=True)
     else:
         print(f"demo_play: the run's files are in {work}")
-
-
-def talk_to(demo, index):
-    """Walks near the NPC and clicks it; the log's length before the click that took it."""
-    demo.walk_toward(demo.actors()[index]["tile"], 2)
-    for _ in range(6):
-        after = len(demo.log())
-        if demo.press_on(index, hold=False):
-            return after
-        time.sleep(1)
-    raise SystemExit(f"demo_play: the click on NPC {index} never took")
-
-
-def stories(args):
-    """Dannoch's choice menu, the Wolf Hunt from its offer to its reward, the keep's timed event."""
-    work = tempfile.mkdtemp(prefix="demo-stories-")
-    demo = Demo(work, extra_env=NO_ROOM)
-    scale = SIZE[0] / 640  # the canvas fills the 1024 x 768 window
-    try:
-        demo.wait_line("world: loading screen lifted", 1800)
-        time.sleep(4)
-        keep = {}
-        after = talk_to(demo, 304)
-        demo.wait_line("npc: choice box dannoch at", 30, after)
-        demo.send("cursor 512 700")
-        time.sleep(1.5)
-        keep["demo-choice.png"] = demo.shot("choice")
-        demo.send("key Digit1")
-        demo.wait_line("npc: choice box dannoch jewel", 20, after)
-        demo.send("key Escape")  # the menu goes, and with it the talk
-        demo.wait_line("npc: closing (C1 31)", 20, after)
-
-        after = talk_to(demo, 303)
-        demo.wait_line("quests: npc window quest 0 page 10", 30, after)
-        time.sleep(1.5)
-        keep["demo-quest.png"] = demo.shot("quest")
-        demo.send("key Digit1")
-        demo.wait_line("quests: set quest 0 -> result 0", 20, after)
-        for wolves in (1, 2):
-            for _ in range(40):
-                hero = demo.hero()
-                wolves_near = [(max(abs(a["tile"][0] - hero[0]), abs(a["tile"][1] - hero[1])), i)
-                               for i, a in demo.actors().items() if a["kind"] == "monster" and a["cls"] == 1 and not a["dying"]] if hero else []
-                if wolves_near:
-                    target = min(wolves_near)[1]
-                    demo.walk_toward(demo.actors()[target]["tile"], 2)
-                    fight(demo, target)
-                    if demo.wait_line(f"quests: kills [(1, {wolves})]", 10, after, required=False):
-                        break
-                time.sleep(2)
-            demo.wait_line(f"quests: kills [(1, {wolves})]", 5, after)
-        after = talk_to(demo, 303)
-        demo.wait_line("quests: npc window quest 0 page 12", 30, after)
-        time.sleep(1)
-        demo.click(int((450 + 41 + 54) * scale), int((355 + 14) * scale), world=False)  # the proceed button
-        demo.wait_line("quests: reward 200 x5 for us", 20, after)
-        demo.send("key KeyT")
-        time.sleep(2)
-        demo.click(int((450 + 57 + 24) * scale), int(38 * scale), world=False)  # the quest's tab
-        demo.send("cursor 512 700")
-        time.sleep(1.5)
-        keep["demo-quest-done.png"] = demo.shot("quest-done")
-        demo.send("key KeyT")
-
-        after = talk_to(demo, 305)
-        demo.wait_line("events: entry window 6 drawn", 30, after)
-        demo.click(int((456 + 90) * scale), int((125 + 14) * scale), world=False)  # the active bracket
-        demo.wait_line("events: countdown 3", 20, after)
-        demo.wait_line("events: timer box rebuilt", 60, after)
-        time.sleep(1)
-        keep["demo-event.png"] = demo.shot("event")
-        demo.wait_line("events: result Castle", 90, after)
-        time.sleep(1.5)
-        keep["demo-event-result.png"] = demo.shot("event-result")
-        copy_pictures(keep, args.out)
-    finally:
-        end_run(demo, work, args.keep)
 
 
 def descendants(pid):
@@ -499,16 +909,10 @@ def main():
     shots.add_argument("--keep", action="store_true", help="keep the run's folder")
     long_visit = sub.add_parser("soak")
     long_visit.add_argument("--minutes", type=float, default=10.0)
-    told = sub.add_parser("stories")
-    told.add_argument("--out", default=os.path.join(ROOT, "docs", "screens"))
-    told.add_argument("--keep", action="store_true", help="keep the run's folder")
     args = p.parse_args()
     if args.what == "pictures":
-        pictures(args)
-    elif args.what == "stories":
-        stories(args)
-    else:
-        soak(args)
+        return pictures(args)
+    return soak(args)
 
 
 if __name__ == "__main__":

@@ -15,8 +15,8 @@
 #include "shell/utf8.hpp"
 #include "telemetry/device_facts.hpp"
 #include "telemetry/session.hpp"
-#include "update/identity.hpp"
 #include "web/front_request.hpp"
+#include "shell/build_identity.hpp"
 
 #include <fmt/format.h>
 
@@ -66,7 +66,7 @@ std::optional<StepStats> report_step_ring() {
 
 std::string census_line(const CensusFacts& f) {
   const DeviceInfo d = device_info();
-  const auto& v = update::kClientVersion;
+  const auto v = shell::client_version();
   const auto [locale, zone] = locale_and_zone();
   std::vector<std::pair<std::string_view, std::string>> fields{
       {"install", install_id()},
@@ -75,8 +75,8 @@ std::string census_line(const CensusFacts& f) {
       {"maker", d.maker},
       {"model", d.model},
       {"arch", d.arch},
-      {"build", fmt::format("build {} ({}.{}.{}) {}", update::kBuildNumber, v[0], v[1], v[2],
-                            update::kBuildCommit.substr(0, 7))},
+      {"build", fmt::format("build {} ({}.{}.{}) {}", shell::build_number(), v[0], v[1], v[2],
+                            shell::build_commit().substr(0, 7))},
       {"gpu", gpu_summary()},
       {"screen", fmt::format("{}x{}", f.width, f.height)},
       {"scale", fmt::format("{:.1f}", f.scale)},

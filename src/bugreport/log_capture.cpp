@@ -3,6 +3,7 @@
 #include "telemetry/device_facts.hpp"
 #include "update/identity.hpp"
 #include "engine/log/log.hpp"
+#include "shell/build_identity.hpp"
 
 #include <fmt/format.h>
 
@@ -62,7 +63,7 @@ std::string adapter_record(std::string_view device_name, bool software) {
 std::string build_line() {
   std::string adapter = telemetry::adapter_description();
   if (adapter.empty()) adapter = "no graphics card yet";
-  return fmt::format("orv-client {}, commit {}; {} {}; {}", update::kBuildNumber, update::kBuildCommit, update::kPlatform,
+  return fmt::format("orv-client {}, commit {}; {} {}; {}", shell::build_number(), shell::build_commit(), update::kPlatform,
                      update::kArch, adapter);
 }
 

@@ -28,13 +28,13 @@
 #include "ui/canvas_placement.hpp"
 #include "ui/panes.hpp"
 #include "ui/window_env.hpp"
-#include "update/identity.hpp"
 #include "windows_core/dock_layout.hpp"
 #include "windows_core/grid_geometry.hpp"
 #include "windows_core/open.hpp"
 #include "windows_core/pointer_geometry.hpp"
 #include "windows_core/records.hpp"
 #include "world/terrain_map.hpp"
+#include "shell/build_identity.hpp"
 
 #include <sys/resource.h>
 
@@ -168,9 +168,9 @@ ReportSnapshot build_report_snapshot(engine::World& world, std::uint64_t now) {
   const player::Tile tile = hero_tile.value_or(player::Tile{0, 0});
 
   // When and where.
-  const auto& v = update::kClientVersion;
+  const auto v = shell::client_version();
   add(kWhen, "Time: " + report_date(now));
-  add(kWhen, fmt::format("Build: build {} ({}.{}.{}), commit {}", update::kBuildNumber, v[0], v[1], v[2], update::kBuildCommit));
+  add(kWhen, fmt::format("Build: build {} ({}.{}.{}), commit {}", shell::build_number(), v[0], v[1], v[2], shell::build_commit()));
   add(kWhen, "Server: " + net::server_address());
   add(kWhen, "Map: " + map_line(map, tile, facing));
   if (hero_tile && control) {

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <array>
+#include <mutex>
+#include <unordered_set>
 #include <vector>
 
 namespace orv::item_info {
@@ -113,6 +115,18 @@ std::string capitalised(std::string_view word) {
   return out;
 }
 
+// A number neither the data nor the built-in texts hold is logged once, so a gap in the data is
+// found instead of showing as an empty box or label.
+void note_missing_game_text(std::uint32_t number) {
+  static std::mutex lock;
+  static std::unordered_set<std::uint32_t> noted;
+  {
+    std::lock_guard guard(lock);
+    if (!noted.insert(number).second) return;
+  }
+  ORV_LOG(info, "orv_client::item_info", "item_info: no game text {} in the data, shown empty", number);
+}
+
 }  // namespace
 
 GameTextTable parse_game_text_file(std::span<const std::uint8_t> file, const orv::bmd::XorKey& key) {
@@ -163,7 +177,13 @@ std::string game_text_in(const GameTextTable& table, std::uint32_t number) {
   return std::string(builtin_game_text(number));
 }
 
-std::string game_text(std::uint32_t number) { return game_text_in(game_text_table(), number); }
+std::string game_text(std::uint32_t number) {
+  const GameTextTable& table = game_text_table();
+  if (auto it = table.find(number); it != table.end()) return it->second;
+  const std::string_view builtin = builtin_game_text(number);
+  if (builtin.empty()) note_missing_game_text(number);
+  return std::string(builtin);
+}
 
 std::string fill_game_text(std::string_view format, std::span<const TextArg> args) {
   std::string out;

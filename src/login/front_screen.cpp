@@ -15,12 +15,12 @@
 #include "login/parts.hpp"
 #include "login/pictures.hpp"
 #include "login/test_hooks.hpp"
-#include "login/version.hpp"
 #include "net/server_address.hpp"
 #include "paths/folders.hpp"
 #include "screen/screen.hpp"
 #include "shell/switches.hpp"
 #include "ui/canvas_placement.hpp"
+#include "shell/build_identity.hpp"
 
 
 namespace orv::login {
@@ -239,7 +239,7 @@ void draw_front(engine::World& world) {
   in.register_switch = orv_register();
   in.phone = shell::switch_present("ORV_PHONE");
   in.signup_domain = signup_domain();
-  in.version_text = version_text();
+  in.version_text = shell::build_text();
   std::vector<FrontNode> nodes = front_layout(world.resource<FrontState>(), in);
 
   std::optional<assets::AssetContext> ctx = assets::asset_context(world, "orv_client::login::draw_front");

@@ -7,7 +7,7 @@
 #include "shell/switches.hpp"
 #include "shell/text.hpp"
 #include "shell/utf8.hpp"
-#include "update/identity.hpp"
+#include "shell/build_identity.hpp"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -168,9 +168,9 @@ std::atomic<std::int32_t>& current_map() {
 
 Facts report_facts() {
   const DeviceInfo d = device_info();
-  const auto& v = update::kClientVersion;
+  const auto v = shell::client_version();
   Facts facts{
-      {"build", std::to_string(update::kBuildNumber)},
+      {"build", std::to_string(shell::build_number())},
       {"version", fmt::format("{}.{}.{}", v[0], v[1], v[2])},
       {"platform", d.platform},
       {"os", d.os},

@@ -7,9 +7,9 @@
 #include "shell/utf8.hpp"
 #include "telemetry/device_facts.hpp"
 #include "telemetry/log_target.hpp"
-#include "update/identity.hpp"
 #include "web/front_request.hpp"
 #include "world/loading_screen.hpp"
+#include "shell/build_identity.hpp"
 
 #include <fmt/format.h>
 
@@ -126,7 +126,7 @@ std::string build_session_line(Session& s, const LineContext& ctx) {
   }
   const double fps = s.world_seconds > 0.0 ? static_cast<double>(s.world_frames) / s.world_seconds : 0.0;
   const DeviceInfo d = device_info();
-  const auto& v = update::kClientVersion;
+  const auto v = shell::client_version();
   const std::vector<std::pair<std::string_view, std::string>> fields{
       {"sid", s.sid},
       {"install", install_id()},
@@ -134,7 +134,7 @@ std::string build_session_line(Session& s, const LineContext& ctx) {
       {"os", d.os},
       {"model", d.model_text()},
       {"class", "desktop"},
-      {"build", std::to_string(update::kBuildNumber)},
+      {"build", std::to_string(shell::build_number())},
       {"version", fmt::format("{}.{}.{}", v[0], v[1], v[2])},
       {"gpu", gpu_summary()},
       {"screen", fmt::format("{}x{}", ctx.width, ctx.height)},

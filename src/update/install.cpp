@@ -9,6 +9,7 @@
 #include "update/log_target.hpp"
 #include "update/settings.hpp"
 #include "update/tools.hpp"
+#include "shell/build_identity.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -247,7 +248,7 @@ engine::Outcome<bool> run_update(const RunContext& run) {
   for (const auto& path : fetch) manifest_bytes += m.files.at(path).size;
   ORV_LOG(info, kLog, "update: release {} over {}: {} of {} files to fetch ({} MB), build {} over {}", m.release,
           installed_release, fetch.size(), m.files.size(), manifest_bytes / 1'000'000,
-          m.build ? std::to_string(*m.build) : std::string("?"), kBuildNumber);
+          m.build ? std::to_string(*m.build) : std::string("?"), shell::build_number());
 
   update_fetching().store(true);
   if (m.build) run.sink(Fetching{*m.build});

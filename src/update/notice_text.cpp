@@ -1,7 +1,7 @@
 #include "update/notice_text.hpp"
 
 #include "i18n/text_table.hpp"
-#include "update/identity.hpp"
+#include "shell/build_identity.hpp"
 
 #include <fmt/format.h>
 
@@ -96,7 +96,7 @@ NoticeContent notice_content(const UpdateState& state) {
     add(std::string(i18n::tr(key)));
     if (action) c.buttons.push_back(*action);
   } else if (const auto* d = std::get_if<NoticeDownloading>(&state.notice)) {
-    const std::string build = std::to_string(kBuildNumber);
+    const std::string build = std::to_string(shell::build_number());
     if (!state.installed)
       c.title = state.target_build ? fill("update.downloading_update_build_build_to",
                                           {{"BUILD", build}, {"b", *state.target_build}})

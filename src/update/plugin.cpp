@@ -32,6 +32,7 @@
 #include "update/watch.hpp"
 #include "update/worker.hpp"
 #include "world/loading_screen.hpp"
+#include "shell/build_identity.hpp"
 
 #include <fmt/format.h>
 
@@ -269,7 +270,7 @@ void draw_message_box(engine::World& world, ui::Painter& p, const NoticeContent&
 std::optional<std::pair<std::string, float>> startup_status(const engine::World& world, const UpdateState& state) {
   const auto* showcase = world.get_resource<ShowcaseUp>();
   if (!showcase || !showcase->on) return std::nullopt;
-  const std::string a = build_text();
+  const std::string a = shell::build_text();
   if (state.checking) return std::pair{i18n::fill_placeholders(i18n::tr("update.checking_for_updates_this_is"), {{"a", a}}), 0.3f};
   if (state.self_update) return std::pair{i18n::fill_placeholders(i18n::tr("update.up_to_date_a_starting"), {{"a", a}}), 1.0f};
   return std::pair{i18n::fill_placeholders(i18n::tr("update.starting_tarnvale_a"), {{"a", a}}), 1.0f};
@@ -341,7 +342,7 @@ void update_notice_system(engine::World& world) {
       key += fmt::format("s{}|{:.2f}|{}", startup->first, startup->second, showcase->tip);
     } else {
       foot = state->checking
-                 ? i18n::fill_placeholders(i18n::tr("update.checking_for_updates_this_is"), {{"a", build_text()}})
+                 ? i18n::fill_placeholders(i18n::tr("update.checking_for_updates_this_is"), {{"a", shell::build_text()}})
                  : state->status;
       key += "f" + foot;
     }
@@ -437,7 +438,7 @@ void restart_into_update_system(engine::World& world) {
 }
 
 void UpdatePlugin::build(engine::App& app) {
-  ORV_LOG(info, kLog, "update: this is {}, commit {}", build_text(), kBuildCommit);
+  ORV_LOG(info, kLog, "update: this is {}, commit {}", shell::build_text(), shell::build_commit());
   auto [tx, rx] = engine::channel<UpdateEvent>();
   UpdateState state;
   state.sender = tx;

@@ -1,10 +1,10 @@
 #include "update/state.hpp"
 
 #include "engine/log/log.hpp"
-#include "update/identity.hpp"
 #include "update/log_target.hpp"
 #include "update/notice_text.hpp"
 #include "update/worker.hpp"
+#include "shell/build_identity.hpp"
 
 namespace orv::update {
 
@@ -100,7 +100,7 @@ void apply_update_event(UpdateState& state, UpdateEvent event, double now) {
     ORV_LOG(info, kLog, "update: the fake update is done, the login is free");
     state.notice = NoticeIdle{};
   } else if (const auto* b = std::get_if<Fetching>(&event)) {
-    ORV_LOG(info, kLog, "update: downloading build {} (this is build {})", b->build, kBuildNumber);
+    ORV_LOG(info, kLog, "update: downloading build {} (this is build {})", b->build, shell::build_number());
     state.target_build = b->build;
   } else if (const auto* done = std::get_if<Finished>(&event)) {
     clear_busy(done->flag);

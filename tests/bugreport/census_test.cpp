@@ -1,6 +1,7 @@
 // The census line: its fields in order, the numbers rounded, the step statistics when known.
 #include "bugreport/census.hpp"
 #include "player_core/step_ring.hpp"
+#include "shell/build_identity.hpp"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,9 @@ TEST(Census, LineFieldsAndStepStatistics) {
   f.fps = 59.5f;
   std::string line = census_line(f);
   EXPECT_EQ(line.rfind("install=", 0), 0u);
-  EXPECT_NE(line.find("\tos=\tmaker=\tmodel=\tarch=x86_64\tbuild=build 1897 (1.3.59) 07411d9\t"), std::string::npos);
+  EXPECT_NE(line.find("\tos=\tmaker=\tmodel=\tarch=x86_64\tbuild=build 1897 (1.3.59) " +
+                      std::string(orv::shell::build_commit().substr(0, 7)) + "\t"),
+            std::string::npos);
   EXPECT_NE(line.find("\tscale=1.2\tfps=60\t"), std::string::npos) << line;
   EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 16);
   // The step ring of echoes 10..19 ms, in any order: median 15, p95 19.

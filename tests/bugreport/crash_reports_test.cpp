@@ -13,6 +13,7 @@
 #include "online/session_record.hpp"
 #include "shell/test_env.hpp"
 #include "telemetry/device_facts.hpp"
+#include "shell/build_identity.hpp"
 
 #include <gtest/gtest.h>
 
@@ -85,8 +86,8 @@ TEST(LogCapture, KeepsTheNewest300AndTheAdapter) {
   EXPECT_TRUE(bugreport::build_line().ends_with("; no graphics card yet"));
   telemetry::set_adapter_description("first");
   telemetry::set_adapter_description(bugreport::adapter_record("llvmpipe", true));
-  EXPECT_EQ(bugreport::build_line(),
-            R"(orv-client 1897, commit 07411d9f; linux x86_64; AdapterInfo { name: "llvmpipe", backend: Vulkan, software: true })");
+  EXPECT_EQ(bugreport::build_line(), "orv-client 1897, commit " + std::string(shell::build_commit()) +
+                                          R"(; linux x86_64; AdapterInfo { name: "llvmpipe", backend: Vulkan, software: true })");
   EXPECT_EQ(telemetry::gpu_summary(), "llvmpipe (Vulkan)") << "the session line and the census name the card";
   telemetry::set_adapter_description("");
 }

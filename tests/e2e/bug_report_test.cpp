@@ -7,6 +7,7 @@
 #include "scripted_world.hpp"
 #include "settings/trust_switches.hpp"
 #include "test_web.hpp"
+#include "shell/build_identity.hpp"
 
 #include <gtest/gtest.h>
 
@@ -88,7 +89,10 @@ TEST(BugReport, ACrashLeavesItsMarkerAndTheNextStartReportsIt) {
   EXPECT_FALSE(status.value->success()) << "the run died";
   EXPECT_EQ(read_file(store / "crashsig.txt"), "11");
   const std::string marker = read_file(store / "running.txt");
-  EXPECT_TRUE(marker.find("\nrunning\norv-client 1897, commit 07411d9f; linux x86_64; ") != std::string::npos) << marker;
+  // The client's stamp is this tree's, as the test's own is.
+  EXPECT_TRUE(marker.find("\nrunning\norv-client 1897, commit " + std::string(orv::shell::build_commit()) + "; linux x86_64; ") !=
+              std::string::npos)
+      << marker;
   EXPECT_TRUE(marker.find("send=1\nalive=") != std::string::npos) << marker;
   EXPECT_EQ(web->requests_with(R"("path": "/crash")"), 0u);
 

@@ -689,10 +689,22 @@ TEST(DemoWorld, TheHelperStartsWithTheServersConsentAndHuntsTheDemoMonsters) {
   ASSERT_TRUE(run.printed("helper: start asked at [128, 120]")) << run.log.log;
   ASSERT_TRUE(run.printed("helper: server says Start")) << run.log.log;
   ASSERT_TRUE(run.printed("helper: started at [128, 120] on map 0")) << run.log.log;
+  const std::size_t hunt = run.mark();
   ASSERT_TRUE(run.printed("helper: attacking ", 60s)) << run.log.log;
-  ASSERT_TRUE(run.printed(" dies after ", 120s)) << run.log.log;
+  // A monster the helper went for falls after the hero's own swing at it. Wren hunts the same
+  // dens, so a death alone (or a swing at another monster) would not show the helper's hunt.
+  const auto felled_by_a_swing = [&] {
+    static const std::regex attacking(R"(helper: attacking (\d+) \()");
+    const std::string since = run.log.log.substr(hunt);
+    for (std::sregex_iterator m(since.begin(), since.end(), attacking), end; m != end; ++m) {
+      const int index = std::stoi((*m)[1]);
+      if (since.find("actors: " + std::to_string(index) + " dies after ") != npos && run.sent(attack_hex(index)) >= 1)
+        return true;
+    }
+    return false;
+  };
+  ASSERT_TRUE(run.wait_until(felled_by_a_swing, 180s)) << "no monster the hero swung at fell\n" << run.log.log;
   EXPECT_GT(run.sent("c107d4"), 0u) << "the hero never walked\n" << run.log.log;
-  EXPECT_GE(run.sent("c10711"), 1u) << "no swing went out";
   run.input("key KeyZ\n");
   ASSERT_TRUE(run.printed("helper: stopped (Z)")) << run.log.log;
   EXPECT_TRUE(run.stop_client()) << run.log.log;

@@ -6,6 +6,7 @@
 #include "items/item_names.hpp"
 #include "shell/test_env.hpp"
 #include "support.hpp"
+#include "support/log_capture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -82,6 +83,21 @@ TEST(GameText, BuiltInFallbacks) {
   EXPECT_EQ(game_text(20), "Kaelith");  // the table first
   EXPECT_EQ(game_text_in({}, 20), "");
   EXPECT_EQ(game_text_in({{71, "Mine"}}, 71), "Mine");
+}
+
+// A number that neither the data nor the built-in texts hold shows empty and is logged once, so a
+// gap in the data is found; held numbers are not logged.
+TEST(GameText, AMissingNumberIsLoggedOnce) {
+  orv::test::LogCapture log;
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_EQ(game_text(987654), "");
+    EXPECT_EQ(game_text_fmt(987655, {1}), "");
+    EXPECT_EQ(game_text(71), "Durability: [%d/%d]");
+    EXPECT_EQ(game_text(20), "Kaelith");
+  }
+  EXPECT_EQ(log.count("no game text 987654 in the data"), 1);
+  EXPECT_EQ(log.count("no game text 987655 in the data"), 1);
+  EXPECT_EQ(log.count("no game text"), 2) << "a number the table or the built-in texts hold was logged";
 }
 
 TEST(GameTextFmt, FillsOnlyItsOwnPlaceholders) {

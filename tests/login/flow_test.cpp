@@ -10,6 +10,7 @@
 
 #include "engine/os/process.hpp"
 #include "engine/ui/text.hpp"
+#include "shell/build_identity.hpp"
 
 #include <fstream>
 #include <regex>
@@ -194,7 +195,9 @@ TEST_F(LoginWorld, AutoLoginTakesOrvPassOutOfTheEnvironment) {
   EXPECT_FALSE(key_gets_through());
 }
 
-// The front's version line comes from the build: the project's version and the commit built.
+// The front's version line names the build as every other place does (its one stamp): the build
+// number and the project's version of the top CMakeLists.txt; the stamp's commit is this
+// checkout's.
 TEST_F(LoginWorld, TheVersionLineNamesTheBuild) {
   start();
   frame();
@@ -203,9 +206,10 @@ TEST_F(LoginWorld, TheVersionLineNamesTheBuild) {
     if (text.text.starts_with("Tarnvale build ")) line = text.text;
   }
   ASSERT_TRUE(line) << "no version line on the front";
+  EXPECT_EQ(*line, "Tarnvale " + orv::shell::build_text());
   std::smatch m;
-  ASSERT_TRUE(std::regex_match(*line, m, std::regex(R"(Tarnvale build (\S+) \((\S+)\))"))) << *line;
-  const std::string described = m[1], version = m[2];
+  ASSERT_TRUE(std::regex_match(*line, m, std::regex(R"(Tarnvale build (\d+) \((\d+\.\d+\.\d+)\))"))) << *line;
+  const std::string number = m[1], version = m[2];
 
   // The source tree: as CTest names it, else the one holding this file (relative to the build
   // folder when the compiler saw a relative path), else the checkout around the working folder.
@@ -218,7 +222,7 @@ TEST_F(LoginWorld, TheVersionLineNamesTheBuild) {
     candidates.push_back(top->out.substr(0, top->out.find('\n')));
   }
   for (const std::string& c : candidates) {
-    if (std::filesystem::exists(std::filesystem::path(c) / "src" / "login" / "version.cpp")) {
+    if (std::filesystem::exists(std::filesystem::path(c) / "src" / "shell" / "build_identity.cpp")) {
       source = c;
       break;
     }
@@ -227,25 +231,25 @@ TEST_F(LoginWorld, TheVersionLineNamesTheBuild) {
   std::ifstream lists(std::filesystem::path(source) / "CMakeLists.txt");
   std::stringstream top;
   top << lists.rdbuf();
-  std::smatch project;
+  std::smatch project, build;
   const std::string top_text = top.str();
   ASSERT_TRUE(std::regex_search(top_text, project, std::regex(R"(project\(\S+ VERSION (\S+))")));
   EXPECT_EQ(version, project[1].str());
+  ASSERT_TRUE(std::regex_search(top_text, build, std::regex(R"xx(set\(ORV_BUILD_NUMBER "(\d+)")xx")));
+  EXPECT_EQ(number, build[1].str());
 
   auto git = [&](std::vector<std::string> args) {
     args.insert(args.begin(), {"git", "-C", source});
     auto run = engine::os::run_captured(args);
     return run.ok() && run->status.success();
   };
+  const std::string commit(orv::shell::build_commit());
+  EXPECT_TRUE(std::regex_match(commit, std::regex("[0-9a-f]{8}"))) << commit;
   if (!git({"rev-parse", "--git-dir"})) {
-    EXPECT_EQ(described, "local") << "outside a git checkout";
+    EXPECT_EQ(commit, "07411d9f") << "outside a git checkout";
     return;
   }
-  // "v1.2-3-gabc1234567-dirty" or "abc1234567": the commit part must be one of this repository's.
-  std::string commit = described;
-  if (commit.ends_with("-dirty")) commit.resize(commit.size() - 6);
-  if (auto g = commit.rfind("-g"); g != std::string::npos) commit = commit.substr(g + 2);
-  EXPECT_TRUE(git({"cat-file", "-e", commit + "^{commit}"})) << described << " names no commit";
+  EXPECT_TRUE(git({"cat-file", "-e", commit + "^{commit}"})) << commit << " names no commit of this checkout";
 }
 
 TEST_F(LoginWorld, DownServerIsDialledEveryFiveSeconds) {

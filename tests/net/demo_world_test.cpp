@@ -46,6 +46,8 @@ bool read_raw(const std::vector<std::uint8_t>& p) {
   // The helper's settings block (C2 AE) and state (C1 BF), which the helper reads raw.
   if ((head == 0xC2 && code == 0xAE) || (head == 0xC1 && code == 0xBF)) return true;
   if ((code >= 0x36 && code <= 0x3F) || (head == 0xC2 && code == 0x7C)) return true;
+  // The stores' currency word (C1 7E: pelk only), which the store reads raw.
+  if (head == 0xC1 && code == 0x7E) return true;
   // The combination machine's tax line (B2 1A 01), its results (86) and its box list (C2 31, kind 3),
   // which the machine reads raw.
   if (head == 0xC1 && (code == 0x86 || (code == 0xB2 && p.size() >= 5 && p[3] == 0x1A && p[4] == 0x01))) return true;
@@ -103,10 +105,10 @@ TEST(DemoWorld, TwentyMinutesOfItsPacketsReadAsTheirEventsWithinTheRulesCaps) {
   }
   fs::remove(file);
   EXPECT_GT(packets, 1000u);
-  // The demo data's bodies: the monsters of classes 0, 1 and 2, the merchant, Dannoch and the
-  // keep's herald (230), the vault keeper (250), and Ardel (229, drawn with the common robed
-  // body), the combination machine (226), Xelvorn (275); the bot player.
-  EXPECT_EQ(monsters, (std::set<std::uint16_t>{0, 1, 2, 226, 229, 230, 250, 275}));
+  // The demo data's bodies: the monsters of classes 0, 1 and 2, the merchant (230), the vault
+  // keeper (250), Ardel (229), the keep's herald (247), Dannoch (248), the Market Clerk (708), the
+  // combination machine (226), Xelvorn (275); the bot player.
+  EXPECT_EQ(monsters, (std::set<std::uint16_t>{0, 1, 2, 226, 229, 230, 247, 248, 250, 275, 708}));
   EXPECT_EQ(players, (std::set<std::string>{"Wren"}));
   EXPECT_TRUE(hits && deaths && drops && levels && items && chat && casts);
   EXPECT_TRUE(ale_on && ale_clock && ale_off_after_on);

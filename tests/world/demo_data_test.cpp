@@ -144,8 +144,9 @@ TEST_F(DemoData, EveryPictureAndModelDecodes) {
   // monsters, the two NPCs' skeleton and six parts), its items (sword, shield, greaves, potion,
   // pelk, the Zozadurez's sword), the login front's four models and the boss fight's (Xelvorn, his
   // ghost, eight pieces, the two twins, the phoenix and the dragon head), the fortress statue and
-  // the six attackers of the fortress's intro.
-  EXPECT_EQ(models, 5u + 1u + 5u * 5u + 3u + 7u + 6u + 4u + 14u + 1u + 6u);
+  // the six attackers of the fortress's intro, and the story NPCs' own (Ardel's five armour parts,
+  // his spear, the herald's bow and quiver, Dannoch's head and shoes, the Market Clerk).
+  EXPECT_EQ(models, 5u + 1u + 5u * 5u + 3u + 7u + 6u + 4u + 14u + 1u + 6u + 11u);
   // The selection clearing's pictures, as the stage names them.
   for (const char* name : {"main_earth.OZJ", "main_wood1.OZJ", "main_wood2.OZJ", "main_wood3.ozt", "main_wood4.ozt",
                            "main_wood5.ozt", "main_wood6.ozt", "main_wood6.OZJ", "main_stone.OZJ"}) {
@@ -235,6 +236,17 @@ TEST_F(DemoData, TheWorldBuildsTheEventMapsWithoutAWarning) {
   ASSERT_TRUE(open);
   EXPECT_EQ((*open)[static_cast<std::size_t>(y + 21) * 256 + x] & 4, 0) << "the open walk map frees it";
   EXPECT_EQ((*open)[static_cast<std::size_t>(y) * 256 + x + 21] & 4, 4);
+
+  // Skarvane Keep's yard, where the demo's keep match is played (map 12 of the keep's maps): the
+  // herald's side of the spawn walkable, the wall not, the gate open.
+  w.write(orv::world::ShowMap{12});
+  app.update();
+  const orv::world::TerrainMap& keep = w.resource<orv::world::TerrainMap>();
+  ASSERT_EQ(keep.record.map, 12) << "the keep's map did not load";
+  EXPECT_EQ(tile(keep.terrain, x + 3, y - 6) & 4, 0);
+  EXPECT_EQ(tile(keep.terrain, x + 20, y) & 4, 4) << "the yard's wall";
+  EXPECT_EQ(tile(keep.terrain, x, y - 20) & 4, 0) << "the yard's gate";
+  EXPECT_EQ(ground_passes(w).untextured, 0u);
   EXPECT_EQ(complaints.all(), "") << "the world complained while loading the event maps";
 }
 

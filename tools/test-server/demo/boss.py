@@ -1,21 +1,22 @@
-"""Xelvorn, the demo's one boss: he stands at the clearing's south-west edge with his staff, strikes
-a hero who comes near, turns immune to magic for a while now and then (his chrome shell), and when
+"""Xelvorn, the demo's one boss: he stands in his own corner at the vale's east edge (rules.BOSS_TILE)
+with his staff, strikes a hero who comes near (one foe at a time: not while a monster fights it), turns immune to magic for a while now and then (his chrome shell), and when
 the hero's blows bring him down he bursts, breaks apart and leaves his ghost; he comes back later.
 He keeps his own state (he is not one of the dens' monsters)."""
 from dataclasses import dataclass
 
 from . import hero as hero_rules
-from . import packets, progress, rules
+from . import monsters, packets, progress, rules
 
 CLASS = 275
 INDEX = 320
-TILE = (121, 126)
+TILE = rules.BOSS_TILE
 LIFE = 900
 DAMAGE = (3, 7)
 EXPERIENCE = 20000
 STRIKE_EVERY = 2.6     # seconds between his blows on a hero beside him
-NOTICE = 3             # tiles: nearer than this he goes for the hero
-SHIELD_EVERY = 14.0    # seconds between his shields (each runs out on the client after 11 s)
+NOTICE = rules.BOSS_NOTICE
+SHIELD_EVERY = 14.0    # seconds between his shields (each runs out on the client after 11 s) ...
+SHIELD_NEAR = 8        # ... raised while the hero is this near
 GONE_AFTER = 12.0      # seconds a fallen boss stays in view (his pieces and ghost play out)
 BACK_AFTER = 40.0      # ... and when he comes back
 
@@ -57,11 +58,16 @@ def tick(world):
             world.send(packets.monsters_in_view([(INDEX, CLASS, *TILE, *TILE, 3, True)]))
             world.log("demo: Xelvorn is back")
         return
+    # His shield belongs to the fight: raised only while the hero is near his corner, not cast at a
+    # hero twenty tiles away by the shops.
     if world.now >= b.next_shield:
         b.next_shield = world.now + SHIELD_EVERY
-        world.send(packets.skill_used(201, INDEX, packets.HERO))
+        if hero_rules.in_vale(world) and world.distance_to_hero(TILE) <= SHIELD_NEAR:
+            world.send(packets.skill_used(201, INDEX, packets.HERO))
     h = world.hero
-    if h.dead or world.distance_to_hero(TILE) > NOTICE or world.now < b.next_strike:
+    if not hero_rules.in_vale(world) or world.distance_to_hero(TILE) > NOTICE or world.now < b.next_strike:
+        return
+    if monsters.anyone_chasing(world):
         return
     b.next_strike = world.now + STRIKE_EVERY
     world.send(packets.swing(INDEX, packets.direction_to(*TILE, h.x, h.y), packets.HERO))

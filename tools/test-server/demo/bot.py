@@ -5,6 +5,7 @@ from collections import deque
 from dataclasses import dataclass, field
 
 from . import buffs, combat, packets, rules
+from . import hero as hero_rules
 from .monsters import straight_path
 
 REPLIES_HELD = 4           # whispers waiting for the bot's answer at most
@@ -81,12 +82,31 @@ def hunt(world, b):
     combat.damage(world, m, world.rng.randint(*rules.BOT_HIT_DAMAGE), killer=rules.BOT_INDEX)
 
 
+def hero_beside(world, b):
+    """Whether the hero stands near the bot (and on the vale): a demo rule keeps the bot still
+    then, so the command window's Trade or Party, or a click on its store, reaches it."""
+    return hero_rules.in_vale(world) and world.distance_to_hero((b.x, b.y)) <= rules.BOT_WAITS_NEAR
+
+
+def wait_for_hero(world, b):
+    """Stops the bot where it stands: its walk broken off (on the client too) and its hunt put off."""
+    if b.path:
+        b.path = []
+        world.send(packets.walk(rules.BOT_INDEX, b.x, b.y, b.x, b.y))
+    if b.prey is not None:
+        b.prey = None
+        b.next_hunt = world.now + world.rng.uniform(*rules.BOT_HUNT_EVERY)
+    b.next_walk = max(b.next_walk, world.now + rules.BOT_WALK_EVERY[0])
+
+
 def tick(world):
     b = world.bot
     while b.path and world.now >= b.next_step_at:
         b.x, b.y = b.path.pop(0)
         b.next_step_at += rules.STEP_SECONDS / 2
-    if b.prey is None and world.now >= b.next_hunt:
+    if hero_beside(world, b):
+        wait_for_hero(world, b)
+    elif b.prey is None and world.now >= b.next_hunt:
         quarry = [m for m in world.monsters.values() if not spared(world, m)]
         if quarry:
             b.prey = min(quarry, key=lambda m: (max(abs(m.x - b.x), abs(m.y - b.y)), m.index)).index
@@ -95,7 +115,9 @@ def tick(world):
                 world.send(packets.walk(rules.BOT_INDEX, b.x, b.y, b.x, b.y))
         else:
             b.next_hunt = world.now + world.rng.uniform(*rules.BOT_HUNT_EVERY)
-    if b.prey is not None:
+    if hero_beside(world, b):
+        pass
+    elif b.prey is not None:
         hunt(world, b)
     elif not b.path and world.now >= b.next_walk:
         goal = rules.BOT_ROUTE[b.stop]

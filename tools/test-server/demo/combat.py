@@ -1,6 +1,6 @@
 """The hero's blows on monsters: damage, the health the client's target bar shows, and what a
 kill brings (experience, a drop)."""
-from . import bag, drops, npc_stories, packets, progress, rules
+from . import bag, drops, monsters, npc_stories, packets, progress, rules
 
 
 def monster_of(world, index, reach):
@@ -20,7 +20,7 @@ def damage(world, m, amount, killer=packets.HERO):
     health = m.life * 250 // max(1, m.max_life)
     if killer == packets.HERO:
         world.send(packets.hit(m.index, amount, health=health))
-        m.chasing = True
+        monsters.provoke(world, m)
     else:
         # Only the striker and the struck get the hit itself; the hero sees the health left.
         world.send(packets.hit_notice(m.index, health))
@@ -29,7 +29,6 @@ def damage(world, m, amount, killer=packets.HERO):
 
 
 def kill(world, m, killer):
-    from . import monsters
     monsters.fall(world, m, killer)
     reward = rules.MONSTER_CLASSES[m.cls]
     if killer == packets.HERO:

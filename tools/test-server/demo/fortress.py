@@ -7,6 +7,7 @@ the battle is fought as a war (occupation 2), so its barrier rises and the war's
 the statue's ground. "/fortress home" goes back to the home map. The fortress needs its folder
 (World35, made by the generated demo data) in the game data; without it the client stays on the
 home map."""
+from . import hero as hero_rules
 from . import npc_stories, packets
 
 FORTRESS_MAP = 34
@@ -32,7 +33,7 @@ def on_line(world, text):
         world.fortress = None
         npc_stories.back_home(world, "the Brennisk fortress")
         return True
-    world.send(npc_stories._teleport(world, FORTRESS_MAP))
+    hero_rules.teleport(world, FORTRESS_MAP)
     world.log(f"demo: {world.hero.name} goes to the Brennisk fortress")
     return True
 

@@ -24,6 +24,7 @@ class Hero:
     dead: bool = False
     last_hurt: float = -1e9
     next_regen: float = 0.0
+    map: int = rules.DEMO_MAP           # the map the hero is on (an event map takes it off the vale)
 
 
 def make_hero(world):
@@ -65,6 +66,19 @@ def send_entry_numbers(world):
     world.send(packets.base_stats(*h.stats))
 
 
+def teleport(world, map_number):
+    """C3 1C 0F: the hero moved to a map (on its own tile); the vale's life leaves it alone while
+    it is elsewhere."""
+    h = world.hero
+    h.map = map_number
+    world.send(packets.c3(bytes([0x1C, 0x0F, 0x00]) + packets.be16(map_number) + bytes([h.x, h.y])))
+
+
+def in_vale(world):
+    """Whether the hero stands, alive, on the map the demo's monsters, boss and bot live on."""
+    return not world.hero.dead and world.hero.map == rules.DEMO_MAP
+
+
 def send_vitals(world):
     world.send(packets.vitals(world.hero.life, world.hero.mana))
 
@@ -98,6 +112,7 @@ def tick(world):
         if world.now >= h.dead_until:
             h.dead = False
             h.x, h.y = rules.ENTRY
+            h.map = rules.DEMO_MAP
             h.life, h.mana = h.max_life, h.max_mana
             world.send(packets.respawn(h.x, h.y, 0, h.life, h.mana, h.experience, h.pelk))
             world.show_view()  # the client forgets its view when the hero stands up again

@@ -113,15 +113,39 @@ def halt(world, m):
 
 
 def within_leash(world, m):
-    """Whether the hero stands, alive, near enough the monster's den to be gone for."""
+    """Whether the hero stands, alive and on the vale, near enough the monster's den to be gone for."""
     h = world.hero
-    return not h.dead and max(abs(h.x - m.den[0]), abs(h.y - m.den[1])) <= rules.LEASH_RADIUS
+    return hero_rules.in_vale(world) and max(abs(h.x - m.den[0]), abs(h.y - m.den[1])) <= rules.LEASH_RADIUS
+
+
+def anyone_chasing(world, but=None):
+    """Whether a living monster other than `but` is going for the hero."""
+    return any(o.chasing and o.alive for o in world.monsters.values() if o is not but)
+
+
+def boss_fighting(world):
+    """Whether the boss, alive, is near enough the hero to strike it (demo/boss.py)."""
+    b = world.boss
+    return b is not None and b.dead_at is None and hero_rules.in_vale(world) and \
+        world.distance_to_hero(rules.BOSS_TILE) <= rules.BOSS_NOTICE
+
+
+def may_go_for_hero(world, m):
+    """A demo rule: one foe at a time goes for the hero, so a newcomer trying the features is
+    never swarmed: no other monster chases it and the boss is not fighting it."""
+    return hero_rules.in_vale(world) and not anyone_chasing(world, but=m) and not boss_fighting(world)
+
+
+def provoke(world, m):
+    """The hero struck the monster: it goes for the hero, unless another foe already does (then it
+    takes the blow and lets the hero be, by the one-at-a-time rule)."""
+    if not m.chasing and may_go_for_hero(world, m):
+        m.chasing = True
 
 
 def notices(world, m):
-    """Whether the monster, not yet going for the hero, starts to now. A demo rule: one monster at
-    a time goes for the hero, so a newcomer trying the features is never swarmed."""
-    if any(o.chasing and o.alive for o in world.monsters.values() if o is not m):
+    """Whether the monster, not yet going for the hero, starts to now (one at a time)."""
+    if not may_go_for_hero(world, m):
         return False
     return within_leash(world, m) and world.distance_to_hero(m.tile) <= rules.NOTICE_RADIUS
 
@@ -170,7 +194,8 @@ def strike(world, m):
     h = world.hero
     # Only the monster going for the hero strikes it: one that wanders by, or came back to its
     # den beside the hero, leaves it be (the one-at-a-time rule of `notices`).
-    if h.dead or not m.chasing or m.path or world.distance_to_hero(m.tile) > 1 or world.now < m.next_attack:
+    if not hero_rules.in_vale(world) or not m.chasing or m.path or world.distance_to_hero(m.tile) > 1 \
+            or world.now < m.next_attack:
         return
     m.next_attack = world.now + rules.ATTACK_EVERY
     world.send(packets.swing(m.index, packets.direction_to(m.x, m.y, h.x, h.y), packets.HERO))

@@ -2,18 +2,20 @@
 Ardel, whose Wolf Hunt (quest 0 of the demo data's quest table: two wolves) the hero can take and
 finish; and the keep's herald, whose entry box (window kind 6) opens a short timed event.
 
-The event is Skarvane Keep (map 12), which the demo data cannot draw: the hero stays in the vale
-while the client counts map 12, sees the countdown, the match's timer and the result, and comes
-back to map 0 at the end.
+The event is Skarvane Keep (map 12, the demo data's walled keep yard, folder World12): the hero
+goes there, sees the countdown, the match's timer and the result box, is paid what the box shows
+(its experience and pelk) and comes back to the vale at the end. The vale's monsters, boss and bot
+leave the hero alone while it is away (hero.in_vale).
 """
-from . import packets
+from . import hero as hero_rules
+from . import packets, progress
 
 # (index, class, tile, direction, role): beside the shop and the vault, west of the entry; after
 # the other NPCs' indexes and below Wren's (rules.BOT_INDEX), as one index is one actor.
 NPCS = (
     (303, 229, (128, 114), 3, "quest"),
-    (304, 230, (121, 120), 3, "jeweller"),
-    (305, 230, (131, 114), 3, "herald"),
+    (304, 248, (121, 120), 3, "jeweller"),   # in the merchant's robe under a jeweller's hat
+    (305, 247, (131, 114), 3, "herald"),     # an archer of the keep
 )
 ROLES = {"quest", "jeweller", "herald"}
 
@@ -23,16 +25,15 @@ REWARD_POINTS = 5              # stat points (reward type 200)
 COUNTDOWN_SECONDS = 30           # the client counts the same 30 s
 MATCH_SECONDS = 30
 KEEP_MAP = 12
+# What the won match brings, as its result box shows it: the score, experience and pelk.
+KEEP_SCORE, KEEP_EXPERIENCE, KEEP_PELK = 7, 5000, 2000
 
 
 def show(world):
-    """On the entry: the story NPCs in view (and among the world's NPCs), the quest not taken."""
-    from .npcs import Npc
+    """On the entry: the quest not taken, no event under way (npcs.show_npcs puts the story NPCs
+    in view with the others)."""
     world.quest = {"state": 0, "wolves": 0}
     world.event = None
-    for i, c, (x, y), d, role in NPCS:
-        world.npcs[i] = Npc(i, c, x, y, d, role)
-    world.send(packets.monsters_in_view([(i, c, x, y, x, y, d, False) for i, c, (x, y), d, _ in NPCS]))
 
 
 def role_of(index):
@@ -102,14 +103,9 @@ def on_jeweller(world, p):
     world.send(packets.notice("Dannoch: come back with loose jewels or a bundle."))
 
 
-def _teleport(world, map_number):
-    h = world.hero
-    return packets.c3(bytes([0x1C, 0x0F, 0x00]) + packets.be16(map_number) + bytes([h.x, h.y]))
-
-
 def back_home(world, what):
     """The hero back on the home map from an event map, with the home map's view sent again."""
-    world.send(_teleport(world, 0))
+    hero_rules.teleport(world, 0)
     world.show_view()
     world.log(f"demo: {world.hero.name} leaves {what}")
 
@@ -119,7 +115,7 @@ def on_enter_keep(world, p):
     if world.event is not None:
         return
     world.send(packets.c1(bytes([0x9A, 0])))
-    world.send(_teleport(world, KEEP_MAP))
+    hero_rules.teleport(world, KEEP_MAP)
     world.send(packets.c1(bytes([0x92, 3])))
     world.event = {"starts": world.now + COUNTDOWN_SECONDS, "ends": world.now + COUNTDOWN_SECONDS + MATCH_SECONDS, "left": None}
     world.log(f"demo: {world.hero.name} enters the keep")
@@ -138,11 +134,15 @@ def tick(world):
     if world.now < e["ends"]:
         return
     world.send(packets.c1(bytes([0x9B, 2])))
-    result = bytes([0x93, 1, 0xFF]) + bytes(12) + packets.le32(7) + packets.le32(5000) + packets.le32(2000)
+    result = bytes([0x93, 1, 0xFF]) + bytes(12) + packets.le32(KEEP_SCORE) + packets.le32(KEEP_EXPERIENCE) + packets.le32(KEEP_PELK)
     world.send(packets.c1(result))
-    world.send(_teleport(world, 0))
+    # The box's promise kept: its pelk and experience are the hero's.
+    world.hero.pelk += KEEP_PELK
+    world.send(packets.money(world.hero.pelk))
+    progress.gain(world, KEEP_EXPERIENCE, 0)
     world.event = None
-    world.log(f"demo: the keep's match ends, {world.hero.name} wins")
+    back_home(world, "the keep")
+    world.log(f"demo: the keep's match ends, {world.hero.name} wins {KEEP_PELK} pelk, pelk {world.hero.pelk}")
 
 
 HANDLERS = {0xA0: on_quest_states, 0xA2: on_proceed, 0xBC: on_jeweller, 0x9A: on_enter_keep}

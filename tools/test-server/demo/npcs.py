@@ -1,5 +1,6 @@
 """The NPCs near the entry: a merchant whose shop buys and sells, and a vault keeper whose vault
-keeps items and pelk."""
+keeps items and pelk. This file owns the world's NPCs: the story NPCs (npc_stories.NPCS) stand
+among them, and their talks are handed to npc_stories."""
 from dataclasses import dataclass
 
 from . import bag, guild, market, mix, npc_stories, packets, rules
@@ -26,7 +27,9 @@ class Npc:
 
 
 def show_npcs(world):
-    world.npcs = {index: Npc(index, cls, x, y, d, role) for index, cls, (x, y), d, role in rules.NPCS}
+    """The entry: every NPC of the world, the story NPCs too, in view."""
+    world.npcs = {index: Npc(index, cls, x, y, d, role)
+                  for index, cls, (x, y), d, role in rules.NPCS + npc_stories.NPCS}
     send_npcs(world)
 
 

@@ -28,6 +28,11 @@ DENS = (
     (2, (133, 111)),
 )
 MAX_MONSTERS = len(DENS)
+# The boss (demo/boss.py) keeps to a corner of his own at the vale's east edge, twenty tiles from
+# the entry and beyond every den's leash, so a newcomer at the shops or the dens never meets him.
+# The demo data keeps trees off the ground around it (tools/fixtures, kDemoBossX/Y).
+BOSS_TILE = (148, 121)
+BOSS_NOTICE = 3                 # tiles: this near he goes for the hero
 FIRST_INDEX = 257               # monsters are 257 upwards; NPCs and the bot above them
 ROAM_RADIUS = 2                 # tiles around the den a monster wanders
 ROAM_EVERY = (4.0, 9.0)         # seconds between wanders
@@ -85,8 +90,8 @@ HELPER_CHARGE_EVERY = 60.0
 NPCS = (
     (300, 230, (124, 118), 3, "shop"),
     (301, 250, (124, 122), 3, "vault"),
-    (302, 230, (126, 116), 3, "market"),   # the Market Clerk (demo/market.py), in the merchant's look
-    (306, 226, (124, 124), 3, "mix"),      # the combination machine (demo/mix.py), off the way west of the entry
+    (302, 708, (126, 116), 3, "market"),   # the Market Clerk (demo/market.py), the client's clerk class
+    (306, 226, (123, 123), 3, "mix"),      # the combination machine (demo/mix.py), off the way west of the entry and out of the wolves' notice
     (307, 230, (132, 121), 3, "guildmaster"),  # the guild master (demo/guild.py), in the merchant's look
 )
 VAULT_START_PELK = 20000
@@ -103,6 +108,7 @@ BOT_HUNT_EVERY = (20.0, 35.0)   # seconds between the bot's hunts ...
 BOT_SPARES_NEAR_HERO = 6        # ... of monsters no nearer the hero than this, and not fighting it,
 HEROS_DEN = 0                   # ... and never of this den's monster (a demo rule: bot.spared)
 BOT_HIT_EVERY = 1.2
+BOT_WAITS_NEAR = 5              # the bot stands still while the hero is this near (its Trade, Party)
 BOT_PING_FIRST = 5.0            # seconds after joining the party to the bot's first ping (bot_pings.py) ...
 BOT_PING_EVERY = (18.0, 30.0)   # ... and between its pings
 DEMO_MAP = 0                    # the map the demo world plays on

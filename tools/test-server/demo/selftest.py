@@ -155,6 +155,104 @@ def helper_with_wren(world, sent):
     return [f"{what} not answered" for what, seen in wanted.items() if not any(seen(q) for q in got)]
 
 
+def strikes_at_hero(sent):
+    """The attackers of the swings at the hero among the packets, in order."""
+    return [q[3] << 8 | q[4] for q in sent if q[0] == 0xC1 and q[2] == 0x18 and q[7:9] == packets.be16(packets.HERO)]
+
+
+def fresh_world(seed=3):
+    """A world of its own on a clock of its own, entered: (world, packets sent, clock)."""
+    clock, sent = [1000.0], []
+    world = demo.World(send=sent.append, log=lambda text: None, character=Character(), clock=lambda: clock[0],
+                       rng=random.Random(seed))
+    world.enter()
+    return world, sent, clock
+
+
+def run_for(world, clock, seconds, each_tick=None):
+    end = clock[0] + seconds
+    while clock[0] < end:
+        clock[0] += rules.TICK
+        if each_tick:
+            each_tick()
+        world.tick()
+
+
+def fair_play():
+    """The demo rules that keep it fair to a newcomer: what went wrong, as texts. The ground around
+    the merchants is safe (no monster and no boss strikes there); the keep's event takes the hero
+    off the vale (no strike while away) and pays the pelk and experience its result box shows; Wren
+    stands still while the hero is beside him; his store sells for pelk (C1 04 7E 00) and takes the
+    price it lists."""
+    broken = []
+    # The merchants' ground: every tile within two of a merchant, a minute each way round.
+    world, sent, clock = fresh_world()
+    shops = [(n.x, n.y) for n in world.npcs.values() if n.role in ("shop", "vault", "market", "mix", "jeweller")]
+    start = len(sent)
+    for x, y in shops:
+        for dx in range(-2, 3):
+            for dy in range(-2, 3):
+                world.hero.x, world.hero.y = x + dx, y + dy
+                run_for(world, clock, 1.0)
+    if strikes_at_hero(sent[start:]):
+        broken.append(f"the hero was struck by the merchants by {sorted(set(strikes_at_hero(sent[start:])))}")
+    if max(abs(rules.BOSS_TILE[0] - x) for x, _ in shops) < 12:
+        broken.append("the boss stands within twelve tiles of the merchants")
+    boss_casts = [q for q in sent[start:] if q[0] == 0xC3 and q[2] == 0x19 and q[5:7] == packets.be16(demo.boss.INDEX)]
+    if boss_casts:
+        broken.append(f"the boss cast {len(boss_casts)} times at a hero by the merchants")
+
+    # The keep: a wolf beside the hero going for it when the hero enters, the match played out.
+    world, sent, clock = fresh_world()
+    herald = next(n for n in world.npcs.values() if n.role == "herald")
+    world.hero.x, world.hero.y = herald.x, herald.y + 1
+    m = next(iter(world.monsters.values()))
+    m.x, m.y, m.den, m.chasing = world.hero.x + 1, world.hero.y, (world.hero.x + 1, world.hero.y), True
+    pelk, experience = world.hero.pelk, world.hero.experience
+    start = len(sent)
+    world.on_packet(bytes([0xC1, 0x05, 0x9A, 0x00, 0xFF]))
+    run_for(world, clock, demo.npc_stories.COUNTDOWN_SECONDS + demo.npc_stories.MATCH_SECONDS + 1)
+    away = sent[start:]
+    teleports = [int.from_bytes(q[5:7], "big") for q in away if q[0] == 0xC3 and q[2:4] == b"\x1c\x0f"]
+    if teleports != [demo.npc_stories.KEEP_MAP, 0]:
+        broken.append(f"the keep's event went to maps {teleports}, not to the keep and back")
+    home = next((i for i, q in enumerate(away) if q[0] == 0xC3 and q[2:4] == b"\x1c\x0f" and q[5:7] == b"\x00\x00"), len(away))
+    if strikes_at_hero(away[:home]):
+        broken.append("a monster struck the hero in the keep")
+    vale = {m.index for m in world.monsters.values()} | {rules.BOT_INDEX, demo.boss.INDEX}
+    walked = {int.from_bytes(q[3:5], "big") for q in away[:home] if q[0] == 0xC1 and q[2] == 0xD4 and len(q) >= 5}
+    if walked & vale:
+        broken.append(f"the vale's actors {sorted(walked & vale)} walked in the keep's view")
+    if world.hero.pelk != pelk + demo.npc_stories.KEEP_PELK or packets.money(world.hero.pelk) not in away:
+        broken.append(f"the keep paid {world.hero.pelk - pelk} pelk, not the {demo.npc_stories.KEEP_PELK} its box shows")
+    if world.hero.experience != experience + demo.npc_stories.KEEP_EXPERIENCE:
+        broken.append("the keep's experience was not given")
+
+    # Wren, the hero beside him for a minute: no walk of his leaves his tile.
+    world, sent, clock = fresh_world()
+    start = len(sent)
+
+    def beside():
+        world.hero.x, world.hero.y = world.bot.x + 1, world.bot.y
+    beside()
+    run_for(world, clock, 60.0, beside)
+    walks = [q for q in sent[start:] if q[0] == 0xC1 and q[2] == 0xD4 and q[3:5] == packets.be16(rules.BOT_INDEX)]
+    if any(q[5:7] != q[7:9] for q in walks):
+        broken.append("Wren walked off with the hero beside him")
+
+    # Wren's store: pelk at the entry, and a purchase takes the listed price.
+    world, sent, clock = fresh_world()
+    if packets.c1(bytes([0x7E, 0x00])) not in sent:
+        broken.append("the stores' pelk-only word (C1 04 7E 00) was not sent")
+    pelk = world.hero.pelk
+    bot = packets.be16(rules.BOT_INDEX)
+    world.on_packet(bytes([0xC3, 0x11, 0x3F, 0x06]) + bot + packets.text_field(rules.BOT_NAME, 10) + bytes([204]))
+    listed = demo.stalls.BOT_GOODS[0][1]
+    if world.hero.pelk != pelk - listed:
+        broken.append(f"Wren's store took {pelk - world.hero.pelk} pelk for an item listed at {listed}")
+    return broken
+
+
 def main():
     p = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     p.add_argument("--minutes", type=float, default=20.0)
@@ -176,10 +274,13 @@ def main():
                packets.c1(bytes([0xCA]) + packets.text_field("Wren", 10))):
         world.on_packet(p_)
     traded = trade_store_and_market(world, sent) + mix_at_the_machine(world, sent) + helper_with_wren(world, sent)
+    traded += fair_play()
     shown, charged = None, None
     most = {"monsters": 0, "ground": 0, "respawns": 0, "replies": 0, "per second": 0, "letters": 0, "letter replies": 0}
     kills_seen, deaths, second, in_second = 0, 0, 0, 0
     view, unseen, falls = View(), set(), 0
+    strikers = []   # (when, attacker) of the swings at the hero over the last few seconds
+    swarmed = None
     fall_at = clock[0] + args.minutes * 30  # the hero falls once, half way, and stands up again
     end = clock[0] + args.minutes * 60
     next_move = clock[0]
@@ -215,6 +316,13 @@ def main():
             fall_at = None
             hero.hurt(world, world.hero.life, 257)
         falls += sum(1 for q in sent[before:] if q[0] == 0xC1 and q[2:4] == b"\xf3\x04")
+        # One foe at a time: within any two seconds at most one living attacker swings at the hero
+        # (the next may take over once the last has fallen).
+        living = {i for i, m in world.monsters.items() if m.alive} | ({demo.boss.INDEX} if world.boss.alive else set())
+        strikers = [(t, a) for t, a in strikers if clock[0] - t < 2.0 and a in living]
+        strikers += [(clock[0], a) for a in strikes_at_hero(sent[before:])]
+        if swarmed is None and len({a for _, a in strikers}) > 1:
+            swarmed = f"{sorted({a for _, a in strikers})} at {clock[0] - 1000.0:.1f} s"
         view.follow(sent)
         if not world.hero.dead:
             unseen |= view.missing(world)
@@ -242,6 +350,8 @@ def main():
         broken.append(f"in the world but not in the client's view: {sorted(unseen)}")
     if kills_seen == 0 or deaths <= kills_seen:
         broken.append("nothing fell: the hero's kills and the bot's hunts did not happen")
+    if swarmed:
+        broken.append(f"two foes struck the hero at once: {swarmed}")
     if broken:
         print("selftest: " + "; ".join(broken))
         return 1

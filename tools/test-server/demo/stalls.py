@@ -22,6 +22,9 @@ def send_titles(world):
 
 
 def show_titles(world):
+    # C1 04 7E 00: every personal store here sells for pelk (the home map's stores would price in
+    # jewels otherwise), so the prices the store window shows are the pelk a purchase takes.
+    world.send(packets.c1(bytes([0x7E, 0x00])))
     send_titles(world)
     world.own_store = {"items": {}, "prices": {}, "open": False}
 

@@ -5,6 +5,7 @@ box runs with ten minutes and counts of monsters and players; 40 s in, the hall 
 success picture) and the tower opens (state 4: its open walk map frees the hall's gate).
 "/tower home" goes back to the home map. The tower needs its folder (World40, made by the generated
 demo data) in the game data."""
+from . import hero as hero_rules
 from . import npc_stories, packets
 
 TOWER_MAP = 39
@@ -39,7 +40,7 @@ def on_event(world, p):
         world.send(d1(0x00, bytes([4, 0, 1, 3]) + packets.le32(0)))
     elif p[3] == 0x01:
         world.tower = {"since": world.now, "held": False}
-        world.send(npc_stories._teleport(world, TOWER_MAP))
+        hero_rules.teleport(world, TOWER_MAP)
         world.send(d1(0x03, bytes([3, 3])))
         world.send(d1(0x05, packets.le32(MINUTES * 60 * 1000)))
         world.send(d1(0x07, bytes([24, 4])))

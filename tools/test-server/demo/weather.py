@@ -3,7 +3,8 @@ rain that splashes on the ground, lightning and, with the enhanced look, thunder
 heaven" to map 10 (the glowing rain), "/weather home" back to the home map. The client makes the
 weather of each map on its own; these maps need their folders in the game data (the generated
 demo data has only the home map, so the client stays there without them)."""
-from . import npc_stories, packets
+from . import hero as hero_rules
+from . import packets
 
 MAPS = {"rain": 9, "heaven": 10, "home": 0}
 
@@ -17,6 +18,6 @@ def on_line(world, text):
     if where is None:
         world.send(packets.notice("Weather: /weather, /weather heaven or /weather home"))
         return True
-    world.send(npc_stories._teleport(world, where))
+    hero_rules.teleport(world, where)
     world.log(f"demo: {world.hero.name} goes to map {where} for its weather")
     return True

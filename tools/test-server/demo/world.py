@@ -95,11 +95,14 @@ class World:
         self.next_tick = max(self.next_tick + rules.TICK, self.now)
         self.ticks += 1
         hero.tick(self)
-        monsters.tick(self)
-        boss.tick(self)
-        drops.tick(self)
-        bot.tick(self)
-        bot_pings.tick(self)
+        # The vale's life waits while the hero is on an event map: none of its walks, blows or
+        # kills reach a client that draws another map; coming back sends the vale's view again.
+        if self.hero.map == rules.DEMO_MAP:
+            monsters.tick(self)
+            boss.tick(self)
+            drops.tick(self)
+            bot.tick(self)
+            bot_pings.tick(self)
         friends.tick(self)
         buffs.tick(self)
         npc_stories.tick(self)

@@ -1,7 +1,7 @@
 #pragma once
 // The window side of Vulkan, through SDL2: which instance extensions a surface needs, and the
 // surface itself. The window must have been created with SDL_WINDOW_VULKAN.
-#include <volk.h>
+#include "engine/render/gpu/volk.hpp"
 
 #include <optional>
 #include <vector>

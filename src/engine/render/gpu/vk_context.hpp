@@ -6,7 +6,7 @@
 #include "engine/render/gpu/range_allocator.hpp"
 #include "engine/render/gpu/resources.hpp"
 
-#include <volk.h>
+#include "engine/render/gpu/volk.hpp"
 
 #include <cstdint>
 #include <deque>
