@@ -13,6 +13,7 @@
 #include "chatwin/text_fit.hpp"
 #include "engine/core/visibility.hpp"
 #include "engine/log/log.hpp"
+#include "engine/ui/interaction.hpp"
 #include "i18n/text_table.hpp"
 #include "shell/switches.hpp"
 #include "ui/components.hpp"
