@@ -4,9 +4,9 @@
 // the module's chain and the engine's playback systems (OpenAL's null driver).
 #include "actors/actor.hpp"
 #include "assets/animated.hpp"
-#include "audio/sfx.hpp"
-#include "audio/sound_state.hpp"
-#include "audio_play/audio_plugin.hpp"
+#include "audio/audio_plugin.hpp"
+#include "audio_core/sfx.hpp"
+#include "audio_core/sound_state.hpp"
 #include "engine/audio/audio_plugin.hpp"
 #include "engine/core/app.hpp"
 #include "engine/core/state.hpp"

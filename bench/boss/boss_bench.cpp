@@ -12,7 +12,7 @@
 #include "assets/animated.hpp"
 #include "assets/cache.hpp"
 #include "assets/materials.hpp"
-#include "audio/sfx.hpp"
+#include "audio_core/sfx.hpp"
 #include "effects/machinery/animator.hpp"
 #include "effects/machinery/quake.hpp"
 #include "effects/machinery/scene.hpp"

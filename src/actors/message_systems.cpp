@@ -1,7 +1,7 @@
 #include "actors/actor_messages.hpp"
 #include "actors/actors_plugin.hpp"
 #include "actors/plugin_parts.hpp"
-#include "audio/sfx.hpp"
+#include "audio_core/sfx.hpp"
 #include "engine/core/app.hpp"
 #include "net/events.hpp"
 #include "world/world_state.hpp"

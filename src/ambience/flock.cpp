@@ -3,7 +3,7 @@
 #include "ambience/ambience.hpp"
 #include "ambience/scene.hpp"
 #include "assets/animated.hpp"
-#include "audio/sfx.hpp"
+#include "audio_core/sfx.hpp"
 #include "engine/core/time.hpp"
 #include "engine/log/log.hpp"
 

@@ -5,7 +5,7 @@
 #include "assets/animated.hpp"
 #include "assets/asset_context.hpp"
 #include "assets/model_builder.hpp"
-#include "audio/sfx.hpp"
+#include "audio_core/sfx.hpp"
 #include "engine/core/time.hpp"
 #include "engine/log/log.hpp"
 #include "orv/bmd_files.hpp"

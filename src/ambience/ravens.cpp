@@ -8,7 +8,7 @@
 #include "assets/asset_context.hpp"
 #include "assets/model_builder.hpp"
 #include "assets/steering.hpp"
-#include "audio/sfx.hpp"
+#include "audio_core/sfx.hpp"
 #include "effects_core/buffs.hpp"
 #include "engine/core/time.hpp"
 #include "engine/log/log.hpp"

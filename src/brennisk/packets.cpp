@@ -1,6 +1,6 @@
 // The fortress event's answers (C1 .. BD ..) turned into Brennisk, with the state request on
 // arrival, the result sounds and the ballista shots.
-#include "audio/sfx.hpp"
+#include "audio_core/sfx.hpp"
 #include "brennisk/brennisk.hpp"
 #include "brennisk/log_target.hpp"
 #include "canvas/canvas.hpp"

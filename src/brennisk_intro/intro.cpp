@@ -3,7 +3,7 @@
 #include "actors/actor.hpp"
 #include "actors/frame_rules.hpp"
 #include "assets/animated.hpp"
-#include "audio/sfx.hpp"
+#include "audio_core/sfx.hpp"
 #include "brennisk_intro/brennisk_intro.hpp"
 #include "effects_core/event_messages.hpp"
 #include "engine/core/time.hpp"

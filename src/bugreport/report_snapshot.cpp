@@ -1,7 +1,7 @@
 #include "bugreport/report_snapshot.hpp"
 
 #include "actors/actor.hpp"
-#include "audio/sound_state.hpp"
+#include "audio_core/sound_state.hpp"
 #include "bugreport/log_capture.hpp"
 #include "bugreport/report_send.hpp"
 #include "canvas/canvas.hpp"

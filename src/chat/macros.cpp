@@ -1,6 +1,6 @@
 #include "chat/macros.hpp"
 
-#include "audio/sfx.hpp"
+#include "audio_core/sfx.hpp"
 #include "canvas/canvas.hpp"
 #include "chat/chat_line.hpp"
 #include "chat/chat_panel.hpp"

@@ -2,7 +2,7 @@
 
 #include "actors/actor.hpp"
 #include "actors/speech.hpp"
-#include "audio/sfx.hpp"
+#include "audio_core/sfx.hpp"
 #include "canvas/canvas.hpp"
 #include "chat/balloons.hpp"
 #include "chat/centre_notices.hpp"

@@ -1,7 +1,7 @@
 #include "chat/slash_commands.hpp"
 
 #include "actors/actor.hpp"
-#include "audio/sfx.hpp"
+#include "audio_core/sfx.hpp"
 #include "canvas/canvas.hpp"
 #include "chat/chat_line.hpp"
 #include "chat/chat_log.hpp"

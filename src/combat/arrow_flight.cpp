@@ -1,7 +1,7 @@
 // The nock turning into a flying arrow, and the flight with its end on the server's hit.
 #include "actors/actor.hpp"
 #include "assets/animated.hpp"
-#include "audio/sfx.hpp"
+#include "audio_core/sfx.hpp"
 #include "combat/arrows.hpp"
 #include "effects_core/bomb.hpp"
 #include "engine/core/commands.hpp"

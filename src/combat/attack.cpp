@@ -5,7 +5,7 @@
 #include "actors/actor_seams.hpp"
 #include "actors/arrow_nocks.hpp"
 #include "actors/animation_rules.hpp"
-#include "audio/sfx.hpp"
+#include "audio_core/sfx.hpp"
 #include "canvas/canvas.hpp"
 #include "chat/chat_log.hpp"
 #include "combat/combat_systems.hpp"

@@ -3,7 +3,7 @@
 #include "actors/actor.hpp"
 #include "assets/animated.hpp"
 #include "assets/model_lighting.hpp"
-#include "audio/sfx.hpp"
+#include "audio_core/sfx.hpp"
 #include "engine/core/time.hpp"
 #include "engine/log/log.hpp"
 #include "events/event_models.hpp"

@@ -4,7 +4,7 @@
 #include "ambience/ambience.hpp"
 #include "android/android.hpp"
 #include "assets/assets_plugin.hpp"
-#include "audio_play/audio_plugin.hpp"
+#include "audio/audio_plugin.hpp"
 #include "awake/awake.hpp"
 #include "bone_lights/bone_lights.hpp"
 #include "boot/boot.hpp"

@@ -1,6 +1,6 @@
 #include "menu_ui/option_actions.hpp"
 
-#include "audio/sound_state.hpp"
+#include "audio_core/sound_state.hpp"
 #include "chat/chat_log.hpp"
 #include "engine/log/log.hpp"
 #include "engine/ui/interaction.hpp"

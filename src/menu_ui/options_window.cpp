@@ -1,6 +1,6 @@
 #include "menu_ui/options_window.hpp"
 
-#include "audio/sound_state.hpp"
+#include "audio_core/sound_state.hpp"
 #include "canvas/canvas.hpp"
 #include "engine/log/log.hpp"
 #include "helper/helper.hpp"

@@ -3,7 +3,7 @@
 #include "actors/actor.hpp"
 #include "actors/frame_rules.hpp"
 #include "assets/animated.hpp"
-#include "audio/sfx.hpp"
+#include "audio_core/sfx.hpp"
 #include "effects_core/buffs.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/log/log.hpp"

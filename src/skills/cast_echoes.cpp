@@ -1,6 +1,6 @@
 // The server's answers about the hero's own casts.
 #include "actors/animation_rules.hpp"
-#include "audio/sfx.hpp"
+#include "audio_core/sfx.hpp"
 #include "canvas/canvas.hpp"
 #include "combat/combat_systems.hpp"
 #include "engine/core/transform.hpp"

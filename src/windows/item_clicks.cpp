@@ -1,6 +1,6 @@
 #include "windows/item_clicks.hpp"
 
-#include "audio/sfx.hpp"
+#include "audio_core/sfx.hpp"
 #include "chat/chat_log.hpp"
 #include "engine/core/app.hpp"
 #include "engine/core/transform.hpp"

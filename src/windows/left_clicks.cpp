@@ -1,7 +1,7 @@
 // The left-click rules of the item clicks: repairing in repair mode, picking an item up, putting
 // the carried item down (its own place, a cell or slot, another item, a grid, the shop, the
 // ground), dropping with Shift, and buying from the NPC shop.
-#include "audio/sfx.hpp"
+#include "audio_core/sfx.hpp"
 #include "engine/log/log.hpp"
 #include "i18n/text_table.hpp"
 #include "windows/click_steps.hpp"

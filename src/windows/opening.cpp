@@ -1,6 +1,6 @@
 #include "windows/opening.hpp"
 
-#include "audio/sfx.hpp"
+#include "audio_core/sfx.hpp"
 #include "canvas/canvas.hpp"
 #include "chat/chat_log.hpp"
 #include "engine/input/input.hpp"

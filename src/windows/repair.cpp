@@ -1,6 +1,6 @@
 #include "windows/repair.hpp"
 
-#include "audio/sfx.hpp"
+#include "audio_core/sfx.hpp"
 #include "engine/core/time.hpp"
 #include "engine/input/input.hpp"
 #include "engine/log/log.hpp"

@@ -27,7 +27,7 @@
 #include "ui/social.hpp"
 #include "ui/stacking.hpp"
 #include "ui/window_env.hpp"
-#include "audio/sfx.hpp"
+#include "audio_core/sfx.hpp"
 #include "windows/action_labels.hpp"
 #include "windows/hero_record.hpp"
 #include "windows/inventory_hooks.hpp"

@@ -1,6 +1,6 @@
 // Per-frame systems over the built map: doors, bobbing objects, the ground-hiding switch and the ground rebuilt when the tile flags changed.
 #include "assets/asset_context.hpp"
-#include "audio/sfx.hpp"
+#include "audio_core/sfx.hpp"
 #include "engine/core/time.hpp"
 #include "engine/log/log.hpp"
 #include "engine/render/scene/visibility.hpp"

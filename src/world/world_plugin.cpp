@@ -1,6 +1,6 @@
 #include "world/world_plugin.hpp"
 
-#include "audio/sfx.hpp"
+#include "audio_core/sfx.hpp"
 #include "engine/core/app.hpp"
 #include "engine/core/state.hpp"
 #include "engine/input/input.hpp"

@@ -8,7 +8,7 @@
 #include "assets/aurora.hpp"
 #include "assets/cache.hpp"
 #include "assets/leaves.hpp"
-#include "audio/sfx.hpp"
+#include "audio_core/sfx.hpp"
 #include "effects/model_files.hpp"
 #include "effects_core/event_messages.hpp"
 #include "engine/core/time.hpp"

@@ -3,8 +3,8 @@
 // the engine's playback on OpenAL (the null driver in test runs).
 #include "actors/actor.hpp"
 #include "assets/animated.hpp"
-#include "audio/sound_state.hpp"
-#include "audio_play/audio_plugin.hpp"
+#include "audio/audio_plugin.hpp"
+#include "audio_core/sound_state.hpp"
 #include "engine/audio/audio_plugin.hpp"
 #include "engine/audio/playback.hpp"
 #include "engine/core/app.hpp"

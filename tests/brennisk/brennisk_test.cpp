@@ -2,7 +2,7 @@
 
 #include "actors/actor.hpp"
 #include "assets/animated.hpp"
-#include "audio/sfx.hpp"
+#include "audio_core/sfx.hpp"
 #include "canvas/canvas.hpp"
 #include "effects_core/buffs.hpp"
 #include "effects_core/event_messages.hpp"

@@ -1,7 +1,7 @@
 // The chat macros: defining them from the chat line, the macro.txt file (read defensively,
 // written in one step and readable by the owner only), Alt and a digit sending at most once every
 // 4 seconds, and the wait bar.
-#include "audio/sfx.hpp"
+#include "audio_core/sfx.hpp"
 #include "canvas/canvas.hpp"
 #include "chat/chat_panel.hpp"
 #include "chat/macros.hpp"

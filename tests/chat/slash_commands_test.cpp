@@ -2,7 +2,7 @@
 // refusals, the social commands on the player in front of the hero, the filter and whisper
 // switches, gestures, the level-reset notice and everything else to the server.
 #include "actors/actor.hpp"
-#include "audio/sfx.hpp"
+#include "audio_core/sfx.hpp"
 #include "chat/slash_commands.hpp"
 #include "chat_rig.hpp"
 #include "chat_texts.hpp"

@@ -2,7 +2,7 @@
 // with its end on the server's hit.
 #include "actors/actor.hpp"
 #include "assets/animated.hpp"
-#include "audio/sfx.hpp"
+#include "audio_core/sfx.hpp"
 #include "combat/arrows.hpp"
 #include "effects_core/bomb.hpp"
 #include "engine/core/time.hpp"

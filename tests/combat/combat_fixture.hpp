@@ -3,7 +3,7 @@
 // actors, a session whose sent packets the test reads, and a flat 256 x 256 walk grid.
 #include "actors/actor.hpp"
 #include "assets/animated.hpp"
-#include "audio/sfx.hpp"
+#include "audio_core/sfx.hpp"
 #include "combat/combat_systems.hpp"
 #include "combat_core/pacing.hpp"
 #include "combat_core/pk_states.hpp"

@@ -3,7 +3,7 @@
 // placed on tiles, the effect resources, and counts of what was queued.
 #include "actors/actor.hpp"
 #include "assets/animated.hpp"
-#include "audio/sfx.hpp"
+#include "audio_core/sfx.hpp"
 #include "effects/machinery/fx.hpp"
 #include "effects/machinery/scene.hpp"
 #include "effects_core/buffs.hpp"

@@ -1,7 +1,7 @@
 #pragma once
 // A small app with the hero's click handling, walking and server messages on a flat test map,
 // a session whose sent packets the test reads, and a camera whose ray the click follows.
-#include "audio/sfx.hpp"
+#include "audio_core/sfx.hpp"
 #include "engine/core/app.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"

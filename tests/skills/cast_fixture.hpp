@@ -3,7 +3,7 @@
 // sent packets the test reads, the combat pacing, the chat log, the bag and the options.
 #include "actors/actor.hpp"
 #include "assets/animated.hpp"
-#include "audio/sfx.hpp"
+#include "audio_core/sfx.hpp"
 #include "canvas/canvas.hpp"
 #include "chat/chat_log.hpp"
 #include "combat_core/hovered.hpp"

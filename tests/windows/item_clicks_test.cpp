@@ -1,7 +1,7 @@
 // The item clicks on the running windows plugin: clicks at the inventory's and the side window's
 // geometry (original layout: the inventory's column at x 450, its bag from (465, 200); a side
 // window's column at x 260) and the packets, pending moves and carried item they give.
-#include "audio/sfx.hpp"
+#include "audio_core/sfx.hpp"
 #include "npc/choice.hpp"
 #include "npc/talk.hpp"
 #include "ui/asks.hpp"

@@ -1,6 +1,6 @@
 // Which windows are open: the window keys, the Esc order, the closing rule, the buttons, the
 // right column's side windows, walking away, the panes that stand alone, and the lost held item.
-#include "audio/sfx.hpp"
+#include "audio_core/sfx.hpp"
 #include "canvas/canvas.hpp"
 #include "engine/window/window.hpp"
 #include "shell/test_env.hpp"

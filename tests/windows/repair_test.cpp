@@ -1,6 +1,6 @@
 // Repair mode's hammer cursor over a worn item, the repair sound within 2 s of a repair, and the
 // repair-all box's text.
-#include "audio/sfx.hpp"
+#include "audio_core/sfx.hpp"
 #include "engine/core/time.hpp"
 #include "engine/ui/text.hpp"
 #include "ui/ui_plugin.hpp"

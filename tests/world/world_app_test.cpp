@@ -3,7 +3,7 @@
 #include "world_fixture.hpp"
 
 #include "assets/cache.hpp"
-#include "audio/sfx.hpp"
+#include "audio_core/sfx.hpp"
 #include "assets/material_extensions.hpp"
 #include "assets/model_inputs.hpp"
 #include "engine/asset/assets.hpp"

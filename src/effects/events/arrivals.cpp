@@ -2,7 +2,7 @@
 
 #include "actors/animation_rules.hpp"
 #include "assets/animated.hpp"
-#include "audio/sfx.hpp"
+#include "audio_core/sfx.hpp"
 #include "canvas/canvas.hpp"
 #include "effects/log_target.hpp"
 #include "effects/machinery/context.hpp"

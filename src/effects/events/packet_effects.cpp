@@ -3,7 +3,7 @@
 #include "actors/actor.hpp"
 #include "assets/animated.hpp"
 #include "assets/asset_context.hpp"
-#include "audio/sfx.hpp"
+#include "audio_core/sfx.hpp"
 #include "combat/combat_systems.hpp"
 #include "effects/log_target.hpp"
 #include "effects/machinery/fx.hpp"

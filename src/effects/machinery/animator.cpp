@@ -2,7 +2,7 @@
 
 #include "actors/actor.hpp"
 #include "assets/asset_context.hpp"
-#include "audio/sfx.hpp"
+#include "audio_core/sfx.hpp"
 #include "effects/kinds/kind_steps.hpp"
 #include "effects/machinery/fx.hpp"
 #include "effects/machinery/map_grid.hpp"

@@ -1,6 +1,6 @@
 #include "effects/machinery/model_spawners.hpp"
 
-#include "audio/sfx.hpp"
+#include "audio_core/sfx.hpp"
 #include "effects/kinds/kind_outputs.hpp"
 #include "effects/machinery/records.hpp"
 #include "effects/machinery/scene.hpp"

@@ -3,7 +3,7 @@
 #include "actors/actor.hpp"
 #include "actors/monster_looks.hpp"
 #include "assets/asset_context.hpp"
-#include "audio/sfx.hpp"
+#include "audio_core/sfx.hpp"
 #include "effects/log_target.hpp"
 #include "effects/machinery/fx.hpp"
 #include "effects/machinery/model_spawners.hpp"

@@ -7,7 +7,7 @@
 #include "effects/monsters/monster_attack.hpp"
 
 #include "assets/animated.hpp"
-#include "audio/sfx.hpp"
+#include "audio_core/sfx.hpp"
 #include "effects/items/bone_points.hpp"
 #include "engine/core/world.hpp"
 #include "world/terrain_map.hpp"

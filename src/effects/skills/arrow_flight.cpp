@@ -6,7 +6,7 @@
 #include "assets/animated.hpp"
 #include "assets/asset_context.hpp"
 #include "assets/model_lighting.hpp"
-#include "audio/sfx.hpp"
+#include "audio_core/sfx.hpp"
 #include "combat/arrows.hpp"
 #include "effects/items/bone_points.hpp"
 #include "effects/log_target.hpp"

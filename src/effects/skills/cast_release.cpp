@@ -4,7 +4,7 @@
 #include "actors/animation_rules.hpp"
 #include "assets/animated.hpp"
 #include "assets/asset_context.hpp"
-#include "audio/sfx.hpp"
+#include "audio_core/sfx.hpp"
 #include "combat/combat_systems.hpp"
 #include "effects/events/event_state.hpp"
 #include "effects/events/packet_effects.hpp"

@@ -2,7 +2,7 @@
 
 #include "actors/arrow_nocks.hpp"
 #include "assets/model_lighting.hpp"
-#include "audio/sfx.hpp"
+#include "audio_core/sfx.hpp"
 #include "combat/arrows.hpp"
 #include "effects/events/packet_effects.hpp"
 #include "effects/log_target.hpp"

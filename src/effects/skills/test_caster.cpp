@@ -5,7 +5,7 @@
 #include "actors/animation_rules.hpp"
 #include "actors/frame_rules.hpp"
 #include "assets/animated.hpp"
-#include "audio/sfx.hpp"
+#include "audio_core/sfx.hpp"
 #include "canvas/canvas.hpp"
 #include "combat/combat_systems.hpp"
 #include "effects/events/packet_effects.hpp"

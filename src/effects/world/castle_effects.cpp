@@ -1,6 +1,6 @@
 #include "effects/world/castle_effects.hpp"
 
-#include "audio/sfx.hpp"
+#include "audio_core/sfx.hpp"
 #include "effects/events/packet_effects.hpp"
 #include "effects/log_target.hpp"
 #include "effects/machinery/context.hpp"

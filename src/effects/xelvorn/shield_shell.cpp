@@ -6,7 +6,7 @@
 #include "assets/materials.hpp"
 #include "assets/model_mesh.hpp"
 #include "assets/textures.hpp"
-#include "audio/sfx.hpp"
+#include "audio_core/sfx.hpp"
 #include "effects/machinery/models.hpp"
 #include "effects/machinery/part_posing.hpp"
 #include "effects/machinery/scene.hpp"

@@ -2,7 +2,7 @@
 // its reward pose); the Persona's spirit attack lets four spirit ribbons loose in two headings.
 #include "actors/actor.hpp"
 #include "assets/animated.hpp"
-#include "audio/sfx.hpp"
+#include "audio_core/sfx.hpp"
 #include "effects/events/rewards_and_spirits.hpp"
 #include "effects/machinery/scene.hpp"
 #include "effects_core/event_messages.hpp"

@@ -1,7 +1,7 @@
 // The animator frame: ticks, the tick's look at owner and ground, the end of an effect, the
 // placement of its visual, the state-57 set and the explosion sounds.
 #include "actors/actor.hpp"
-#include "audio/sfx.hpp"
+#include "audio_core/sfx.hpp"
 #include "effects/machinery/animator.hpp"
 #include "effects/machinery/fx.hpp"
 #include "effects/machinery/quake.hpp"

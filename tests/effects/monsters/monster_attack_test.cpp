@@ -9,7 +9,7 @@
 #include "effects/monsters/monster_attack.hpp"
 
 #include "assets/animated.hpp"
-#include "audio/sfx.hpp"
+#include "audio_core/sfx.hpp"
 #include "combat/arrows.hpp"
 #include "effects_core/clock.hpp"
 #include "effects_core/shared_rng.hpp"

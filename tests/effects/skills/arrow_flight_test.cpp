@@ -3,7 +3,7 @@
 #include "actors/actor.hpp"
 #include "assets/animated.hpp"
 #include "assets/model_lighting.hpp"
-#include "audio/sfx.hpp"
+#include "audio_core/sfx.hpp"
 #include "combat/arrows.hpp"
 #include "effects/machinery/fx.hpp"
 #include "effects/machinery/models.hpp"

@@ -2,7 +2,7 @@
 // in turn at the nearest living actor.
 #include "actors/actor.hpp"
 #include "assets/animated.hpp"
-#include "audio/sfx.hpp"
+#include "audio_core/sfx.hpp"
 #include "effects/events/packet_effects.hpp"
 #include "effects/machinery/fx.hpp"
 #include "effects/skills/test_caster.hpp"

@@ -1,4 +1,4 @@
-#include "audio/sound_state.hpp"
+#include "audio_core/sound_state.hpp"
 
 #include "shell/switches.hpp"
 

@@ -1,10 +1,10 @@
-#include "audio_play/monster_sounds.hpp"
+#include "audio/monster_sounds.hpp"
 
 #include "actors/actor.hpp"
 #include "assets/animated.hpp"
-#include "audio/sfx.hpp"
-#include "audio/sound_state.hpp"
-#include "audio_play/world_view.hpp"
+#include "audio/world_view.hpp"
+#include "audio_core/sfx.hpp"
+#include "audio_core/sound_state.hpp"
 #include "engine/core/transform.hpp"
 #include "monsters/monster_info.hpp"
 

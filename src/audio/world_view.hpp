@@ -1,6 +1,6 @@
 #pragma once
 // What the audio systems read of the world: the hero, the current map's terrain, the options.
-#include "audio/sound_state.hpp"
+#include "audio_core/sound_state.hpp"
 #include "engine/core/entity.hpp"
 #include "engine/core/world.hpp"
 #include "orv/terrain.hpp"

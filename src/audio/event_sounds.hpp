@@ -1,7 +1,7 @@
 #pragma once
 // Sounds of what the server reports: deaths, hits, attacks, drops landing, sales, opened windows,
 // bleeding, the combo, fireworks; and the states other audio systems read (life, rain, event loop).
-#include "audio/sound_state.hpp"
+#include "audio_core/sound_state.hpp"
 #include "engine/core/world.hpp"
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "audio/sound_files.hpp"
+#include "audio_core/sound_files.hpp"
 
 #include "engine/asset/assets.hpp"
 #include "engine/log/log.hpp"

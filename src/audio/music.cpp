@@ -1,8 +1,8 @@
-#include "audio_play/music.hpp"
+#include "audio/music.hpp"
 
-#include "audio/sound_files.hpp"
-#include "audio_play/playback.hpp"
-#include "audio_play/world_view.hpp"
+#include "audio/playback.hpp"
+#include "audio/world_view.hpp"
+#include "audio_core/sound_files.hpp"
 #include "engine/audio/audio_plugin.hpp"
 #include "engine/audio/playback.hpp"
 #include "engine/log/log.hpp"

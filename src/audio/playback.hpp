@@ -1,6 +1,6 @@
 #pragma once
 // Turns the frame's sound requests into playing sounds on the effects and area channels.
-#include "audio/sound_files.hpp"
+#include "audio_core/sound_files.hpp"
 #include "engine/core/world.hpp"
 
 #include <cstdint>

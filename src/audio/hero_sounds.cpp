@@ -1,9 +1,9 @@
-#include "audio_play/hero_sounds.hpp"
+#include "audio/hero_sounds.hpp"
 
 #include "assets/animated.hpp"
-#include "audio/sfx.hpp"
-#include "audio_play/event_sounds.hpp"
-#include "audio_play/world_view.hpp"
+#include "audio/event_sounds.hpp"
+#include "audio/world_view.hpp"
+#include "audio_core/sfx.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/log/log.hpp"
 #include "engine/ui/interaction.hpp"

@@ -1,7 +1,7 @@
 #pragma once
 // Music by screen, map and tile: one looping track, or the ship-reached map's mix of variants
 // played once each with fades, silences and a hysteresis at zone borders.
-#include "audio/sound_state.hpp"
+#include "audio_core/sound_state.hpp"
 #include "engine/core/world.hpp"
 
 #include <optional>

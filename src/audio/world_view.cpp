@@ -1,4 +1,4 @@
-#include "audio_play/world_view.hpp"
+#include "audio/world_view.hpp"
 
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
