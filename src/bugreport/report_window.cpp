@@ -5,7 +5,7 @@
 #include "bugreport/report_snapshot.hpp"
 #include "canvas/canvas.hpp"
 #include "canvas/text_metrics.hpp"
-#include "dev/offscreen.hpp"
+#include "dev_core/offscreen.hpp"
 #include "chat/chat_log.hpp"
 #include "engine/core/time.hpp"
 #include "engine/image/codec.hpp"

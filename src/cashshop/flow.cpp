@@ -4,7 +4,7 @@
 #include "cashshop/catalogue.hpp"
 #include "cashshop/item_boxes.hpp"
 #include "cashshop/protocol.hpp"
-#include "dev/acts_here.hpp"
+#include "dev_core/acts_here.hpp"
 #include "engine/core/time.hpp"
 #include "engine/input/button_input.hpp"
 #include "engine/input/keys.hpp"

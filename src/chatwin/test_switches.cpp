@@ -6,7 +6,7 @@
 #include "chatwin/history_file.hpp"
 #include "chatwin/log_target.hpp"
 #include "chatwin/views.hpp"
-#include "dev/acts_here.hpp"
+#include "dev_core/acts_here.hpp"
 #include "engine/core/time.hpp"
 #include "engine/log/log.hpp"
 #include "shell/switches.hpp"

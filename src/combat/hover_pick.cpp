@@ -3,7 +3,7 @@
 #include "actors/actor.hpp"
 #include "combat/hover.hpp"
 #include "combat_core/hovered.hpp"
-#include "dev/hover_centre.hpp"
+#include "dev_core/hover_centre.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"

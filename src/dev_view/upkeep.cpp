@@ -1,7 +1,7 @@
 #include "dev_view/upkeep.hpp"
 
 #include "assets/animated.hpp"
-#include "dev/zoom_pin.hpp"
+#include "dev_core/zoom_pin.hpp"
 #include "dev_view/switches.hpp"
 #include "dev_view/view_cam.hpp"
 #include "engine/core/time.hpp"

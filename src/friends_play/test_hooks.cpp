@@ -1,6 +1,6 @@
 #include "friends_play/test_hooks.hpp"
 
-#include "dev/acts_here.hpp"
+#include "dev_core/acts_here.hpp"
 #include "friends/messenger.hpp"
 #include "friends_play/actions.hpp"
 #include "friends_play/answers.hpp"

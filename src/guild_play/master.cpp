@@ -1,7 +1,7 @@
 #include "guild_play/master.hpp"
 
 #include "canvas/canvas.hpp"
-#include "dev/acts_here.hpp"
+#include "dev_core/acts_here.hpp"
 #include "engine/asset/assets.hpp"
 #include "engine/core/time.hpp"
 #include "engine/input/button_input.hpp"

@@ -1,7 +1,7 @@
 #include "helper_play/sync.hpp"
 
 #include "canvas/canvas.hpp"
-#include "dev/acts_here.hpp"
+#include "dev_core/acts_here.hpp"
 #include "engine/input/button_input.hpp"
 #include "engine/input/keys.hpp"
 #include "engine/log/log.hpp"

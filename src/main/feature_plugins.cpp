@@ -16,7 +16,7 @@
 #include "chatwin/chatwin_plugin.hpp"
 #include "cloth/cloth.hpp"
 #include "cmdwin/cmdwin_plugin.hpp"
-#include "dev_play/dev_plugin.hpp"
+#include "dev/dev_plugin.hpp"
 #include "combat/combat_plugin.hpp"
 #include "drops/drops_plugin.hpp"
 #include "duel/duel.hpp"

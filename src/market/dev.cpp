@@ -1,6 +1,6 @@
 #include "market/dev.hpp"
 
-#include "dev/acts_here.hpp"
+#include "dev_core/acts_here.hpp"
 #include "engine/core/time.hpp"
 #include "engine/log/log.hpp"
 #include "fmt/format.h"

@@ -1,7 +1,7 @@
 #include "party_play/settings.hpp"
 
 #include "canvas/canvas.hpp"
-#include "dev/acts_here.hpp"
+#include "dev_core/acts_here.hpp"
 #include "engine/core/time.hpp"
 #include "engine/log/log.hpp"
 #include "engine/os/files.hpp"

@@ -2,7 +2,7 @@
 
 #include "canvas/canvas.hpp"
 #include "chat/chat_log.hpp"
-#include "dev/zoom_pin.hpp"
+#include "dev_core/zoom_pin.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/input/events.hpp"

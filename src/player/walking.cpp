@@ -1,7 +1,7 @@
 #include "player/walking.hpp"
 
 #include "assets/animated.hpp"
-#include "dev/dev_map.hpp"
+#include "dev_core/dev_map.hpp"
 #include "effects_core/buffs.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"

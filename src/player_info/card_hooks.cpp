@@ -4,7 +4,7 @@
 #include "actors/guild_lines.hpp"
 #include "canvas/canvas.hpp"
 #include "combat_core/hovered.hpp"
-#include "dev/acts_here.hpp"
+#include "dev_core/acts_here.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/input/button_input.hpp"

@@ -1,7 +1,7 @@
 #include "quality/quality.hpp"
 
 #include "canvas/stacking.hpp"
-#include "dev/offscreen.hpp"
+#include "dev_core/offscreen.hpp"
 #include "menu/game_options.hpp"
 #include "player_core/orbit_cam.hpp"
 #include "screen/screen.hpp"

@@ -2,8 +2,8 @@
 // with the switches set in the test's own environment.
 #include "assets/animated.hpp"
 #include "combat/arrows.hpp"
-#include "dev/offscreen.hpp"
-#include "dev/zoom_pin.hpp"
+#include "dev_core/offscreen.hpp"
+#include "dev_core/zoom_pin.hpp"
 #include "dev_view/offscreen.hpp"
 #include "dev_view/shots.hpp"
 #include "dev_view/upkeep.hpp"

@@ -1,5 +1,5 @@
 #include "chat/chat_log.hpp"
-#include "dev/zoom_pin.hpp"
+#include "dev_core/zoom_pin.hpp"
 #include "engine/input/input.hpp"
 #include "hero_fixture.hpp"
 #include "menu/menu_options.hpp"

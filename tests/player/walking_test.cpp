@@ -1,4 +1,4 @@
-#include "dev/dev_map.hpp"
+#include "dev_core/dev_map.hpp"
 #include "effects_core/buffs.hpp"
 #include "hero_fixture.hpp"
 #include "player/stance.hpp"

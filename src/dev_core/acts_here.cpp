@@ -1,4 +1,4 @@
-#include "dev/acts_here.hpp"
+#include "dev_core/acts_here.hpp"
 
 #include "engine/log/log.hpp"
 #include "engine/net/this_computer.hpp"

@@ -1,6 +1,6 @@
-#include "dev/switches.hpp"
-#include "dev/tile_spec.hpp"
-#include "dev/time_step.hpp"
+#include "dev_core/switches.hpp"
+#include "dev_core/tile_spec.hpp"
+#include "dev_core/time_step.hpp"
 
 #include <gtest/gtest.h>
 

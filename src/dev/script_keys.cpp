@@ -1,4 +1,4 @@
-#include "dev_play/script_keys.hpp"
+#include "dev/script_keys.hpp"
 
 #include "shell/text.hpp"
 

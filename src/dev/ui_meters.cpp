@@ -1,9 +1,9 @@
-#include "dev_play/ui_meters.hpp"
+#include "dev/ui_meters.hpp"
 
 #include "canvas/canvas.hpp"
 #include "canvas/world_text.hpp"
-#include "dev/switches.hpp"
-#include "dev_play/log_target.hpp"
+#include "dev/log_target.hpp"
+#include "dev_core/switches.hpp"
 #include "engine/core/time.hpp"
 #include "engine/log/log.hpp"
 #include "engine/ui/image_node.hpp"

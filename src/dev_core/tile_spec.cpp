@@ -1,6 +1,6 @@
-#include "dev/tile_spec.hpp"
+#include "dev_core/tile_spec.hpp"
 
-#include "dev/switches.hpp"
+#include "dev_core/switches.hpp"
 #include "shell/text.hpp"
 
 namespace orv::dev {

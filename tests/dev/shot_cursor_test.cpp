@@ -1,7 +1,7 @@
 // The scripted pointer's picking in off-screen runs, where the engine sees no pointer.
-#include "dev/input_records.hpp"
-#include "dev/offscreen.hpp"
-#include "dev_play/shot_cursor.hpp"
+#include "dev_core/input_records.hpp"
+#include "dev_core/offscreen.hpp"
+#include "dev/shot_cursor.hpp"
 #include "dev_rig.hpp"
 #include "engine/asset/assets.hpp"
 #include "engine/input/events.hpp"

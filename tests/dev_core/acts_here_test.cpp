@@ -1,6 +1,6 @@
 // The gate of the switches that act for the player: only while the game server is this computer,
 // by the session's host when there is one, else by the configured address; a refusal is named once.
-#include "dev/acts_here.hpp"
+#include "dev_core/acts_here.hpp"
 #include "engine/core/world.hpp"
 #include "net/server.hpp"
 #include "shell/test_env.hpp"

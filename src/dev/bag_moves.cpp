@@ -1,9 +1,9 @@
-#include "dev_play/bag_moves.hpp"
+#include "dev/bag_moves.hpp"
 
 #include "canvas/canvas.hpp"
-#include "dev/acts_here.hpp"
-#include "dev/switches.hpp"
-#include "dev_play/log_target.hpp"
+#include "dev/log_target.hpp"
+#include "dev_core/acts_here.hpp"
+#include "dev_core/switches.hpp"
 #include "engine/core/time.hpp"
 #include "engine/log/log.hpp"
 #include "inventory/inventory.hpp"

@@ -1,4 +1,4 @@
-#include "dev/switches.hpp"
+#include "dev_core/switches.hpp"
 
 #include "shell/switches.hpp"
 #include "shell/text.hpp"

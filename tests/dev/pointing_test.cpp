@@ -1,5 +1,5 @@
 #include "actors/actor.hpp"
-#include "dev/input_records.hpp"
+#include "dev_core/input_records.hpp"
 #include "dev_rig.hpp"
 #include "support/top_camera.hpp"
 #include "touch/fingers.hpp"

@@ -3,7 +3,7 @@
 // screen state, a flat map, the hero, the bag, the hero's stats and a session that keeps every
 // packet sent. Switches are set for the test's lifetime only.
 #include "canvas/canvas.hpp"
-#include "dev_play/dev_plugin.hpp"
+#include "dev/dev_plugin.hpp"
 #include "engine/core/app.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"

@@ -1,7 +1,7 @@
-#include "dev_play/shot_cursor.hpp"
+#include "dev/shot_cursor.hpp"
 
-#include "dev/input_records.hpp"
-#include "dev/offscreen.hpp"
+#include "dev_core/input_records.hpp"
+#include "dev_core/offscreen.hpp"
 #include "engine/asset/assets.hpp"
 #include "engine/input/input.hpp"
 #include "engine/core/visibility.hpp"

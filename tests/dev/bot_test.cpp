@@ -1,6 +1,6 @@
 #include "actors/actor.hpp"
-#include "dev/input_records.hpp"
-#include "dev_play/bot.hpp"
+#include "dev/bot.hpp"
+#include "dev_core/input_records.hpp"
 #include "dev_rig.hpp"
 #include "items/item.hpp"
 #include "skills_core/skills.hpp"

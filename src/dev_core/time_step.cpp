@@ -1,6 +1,6 @@
-#include "dev/time_step.hpp"
+#include "dev_core/time_step.hpp"
 
-#include "dev/switches.hpp"
+#include "dev_core/switches.hpp"
 
 #include <cmath>
 

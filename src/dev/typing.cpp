@@ -1,7 +1,7 @@
-#include "dev_play/typing.hpp"
+#include "dev/typing.hpp"
 
-#include "dev/acts_here.hpp"
-#include "dev/switches.hpp"
+#include "dev_core/acts_here.hpp"
+#include "dev_core/switches.hpp"
 #include "engine/core/time.hpp"
 #include "engine/input/events.hpp"
 #include "engine/window/window.hpp"

@@ -1,4 +1,4 @@
-#include "dev_play/hero_place.hpp"
+#include "dev/hero_place.hpp"
 
 #include "player/hero_access.hpp"
 

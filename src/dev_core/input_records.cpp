@@ -1,4 +1,4 @@
-#include "dev/input_records.hpp"
+#include "dev_core/input_records.hpp"
 
 #include <atomic>
 

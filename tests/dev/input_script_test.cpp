@@ -1,5 +1,5 @@
-#include "dev/input_records.hpp"
-#include "dev_play/script_keys.hpp"
+#include "dev/script_keys.hpp"
+#include "dev_core/input_records.hpp"
 #include "dev_rig.hpp"
 #include "engine/input/button_input.hpp"
 #include "engine/input/events.hpp"
