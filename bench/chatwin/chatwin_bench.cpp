@@ -39,7 +39,7 @@
 #include "engine/input/events.hpp"
 #include "engine/input/keys.hpp"
 #include "engine/window/window.hpp"
-#include "friends/messenger.hpp"
+#include "friends_core/messenger.hpp"
 #include "net/events.hpp"
 #include "ui/fields.hpp"
 #include "ui/panes.hpp"

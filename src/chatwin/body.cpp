@@ -11,7 +11,7 @@
 #include "chatwin/placement.hpp"
 #include "chatwin/search.hpp"
 #include "engine/log/log.hpp"
-#include "friends/messenger.hpp"
+#include "friends_core/messenger.hpp"
 #include "shell/switches.hpp"
 #include "ui/panes.hpp"
 

@@ -2,7 +2,7 @@
 // The desktop window's view column: every view in four sections (Channels, Whispers, Global,
 // Friends), the unread badges, a thread's close cross and the friends that open a thread.
 #include "chatwin/chat_win.hpp"
-#include "friends/messenger.hpp"
+#include "friends_core/messenger.hpp"
 #include "ui/painter.hpp"
 
 #include <string>

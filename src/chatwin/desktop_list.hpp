@@ -5,7 +5,7 @@
 // countdown, the settings panel and the name menu.
 #include "actors/marks.hpp"
 #include "chatwin/chat_win.hpp"
-#include "friends/messenger.hpp"
+#include "friends_core/messenger.hpp"
 #include "ui/painter.hpp"
 
 #include <cstdint>

@@ -12,7 +12,7 @@
 #include "engine/input/input.hpp"
 #include "engine/ui/interaction.hpp"
 #include "engine/ui/node.hpp"
-#include "friends/messenger.hpp"
+#include "friends_core/messenger.hpp"
 #include "shell/switches.hpp"
 #include "ui/panes.hpp"
 #include "ui/window_env.hpp"

@@ -29,7 +29,7 @@
 #include "bugreport/bugreport_plugin.hpp"
 #include "freeze/freeze_plugin.hpp"
 #include "gm/gm_plugin.hpp"
-#include "friends_play/friends_plugin.hpp"
+#include "friends/friends_plugin.hpp"
 #include "founder_pet/founder_pet.hpp"
 #include "gold_look/gold_look.hpp"
 #include "grim_wraith/grim_wraith.hpp"

@@ -4,7 +4,7 @@
 #include "canvas/canvas.hpp"
 #include "chat/chat_log.hpp"
 #include "engine/log/log.hpp"
-#include "friends/messenger.hpp"
+#include "friends_core/messenger.hpp"
 #include "i18n/text_table.hpp"
 #include "item_info/game_text.hpp"
 #include "net/events.hpp"

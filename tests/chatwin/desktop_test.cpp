@@ -17,7 +17,7 @@
 #include "engine/ui/node.hpp"
 #include "engine/window/window.hpp"
 #include "engine/ui/text.hpp"
-#include "friends/messenger.hpp"
+#include "friends_core/messenger.hpp"
 #include "ui/components.hpp"
 #include "shell/test_env.hpp"
 #include "support/log_capture.hpp"

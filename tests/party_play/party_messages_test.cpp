@@ -1,6 +1,6 @@
 // The party state from the server's packets and notices, and the answers they lead to.
 #include "actors/actor.hpp"
-#include "friends/messenger.hpp"
+#include "friends_core/messenger.hpp"
 #include "guild/guild.hpp"
 #include "net/events.hpp"
 #include "support/recording_session.hpp"
