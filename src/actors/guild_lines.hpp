@@ -2,7 +2,7 @@
 // What the interface shows of a character's guild, by network index (512 the hero, answered from
 // the hero's own entry): its name, its two label lines and the colours of its relation to ours.
 #include "engine/core/color.hpp"
-#include "guild/guild.hpp"
+#include "guild_core/guild.hpp"
 
 #include <cstdint>
 #include <optional>

@@ -1,6 +1,6 @@
 #pragma once
 // How a guild stands to the hero's own guild: hostile, allied, or neither.
-#include "guild/guild.hpp"
+#include "guild_core/guild.hpp"
 
 namespace orv::actors {
 

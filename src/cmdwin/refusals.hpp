@@ -4,7 +4,7 @@
 #include "canvas/canvas.hpp"
 #include "cmdwin/commands.hpp"
 #include "engine/core/color.hpp"
-#include "guild/guild.hpp"
+#include "guild_core/guild.hpp"
 #include "party/party.hpp"
 #include "ui/social.hpp"
 

@@ -33,7 +33,7 @@
 #include "founder_pet/founder_pet.hpp"
 #include "gold_look/gold_look.hpp"
 #include "grim_wraith/grim_wraith.hpp"
-#include "guild_play/guild_plugin.hpp"
+#include "guild/guild_plugin.hpp"
 #include "help/help.hpp"
 #include "helper_play/helper_plugin.hpp"
 #include "hud/hud_plugin.hpp"

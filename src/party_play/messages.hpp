@@ -2,7 +2,7 @@
 // The server's party packets and "[Party] " notices turned into the party state, and the
 // automatic or asked answer to an invitation or a join request.
 #include "engine/core/world.hpp"
-#include "guild/guild.hpp"
+#include "guild_core/guild.hpp"
 #include "party/party.hpp"
 
 #include <cstdint>

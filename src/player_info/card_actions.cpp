@@ -5,7 +5,7 @@
 #include "cmdwin/command_state.hpp"
 #include "engine/log/log.hpp"
 #include "engine/ui/interaction.hpp"
-#include "guild/guild.hpp"
+#include "guild_core/guild.hpp"
 #include "i18n/text_table.hpp"
 #include "party/party.hpp"
 #include "player_info/kudos.hpp"

@@ -11,7 +11,7 @@
 #include "engine/input/keys.hpp"
 #include "engine/log/log.hpp"
 #include "engine/render/scene/camera.hpp"
-#include "guild/guild.hpp"
+#include "guild_core/guild.hpp"
 #include "item_info/game_text.hpp"
 #include "player_info/card.hpp"
 #include "player_info/card_actions.hpp"

@@ -4,7 +4,7 @@
 #include "assets/asset_context.hpp"
 #include "assets/textures.hpp"
 #include "engine/ui/image_node.hpp"
-#include "guild/guild.hpp"
+#include "guild_core/guild.hpp"
 #include "paths/folders.hpp"
 #include "player_core/hero_control.hpp"
 #include "siege_war/guild_lookups.hpp"

@@ -1,7 +1,7 @@
 // Guild names, label lines and relation colours by network index.
 #include "actors/guild_lines.hpp"
 #include "game_texts.hpp"
-#include "guild/guild.hpp"
+#include "guild_core/guild.hpp"
 
 #include <gtest/gtest.h>
 

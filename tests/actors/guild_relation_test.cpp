@@ -1,6 +1,6 @@
 // How a guild stands to ours: hostile by the hostility names, allied by a shared alliance.
 #include "actors/guild_relation.hpp"
-#include "guild/guild.hpp"
+#include "guild_core/guild.hpp"
 
 #include <gtest/gtest.h>
 

@@ -14,7 +14,7 @@
 #include "engine/ui/node.hpp"
 #include "engine/ui/text.hpp"
 #include "game_texts.hpp"
-#include "guild/guild.hpp"
+#include "guild_core/guild.hpp"
 #include "menu/game_options.hpp"
 #include "orv/bmd_model.hpp"
 #include "trade/state.hpp"

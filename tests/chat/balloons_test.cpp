@@ -9,7 +9,7 @@
 #include "engine/ui/node.hpp"
 #include "chat_rig.hpp"
 #include "engine/ui/text.hpp"
-#include "guild/guild.hpp"
+#include "guild_core/guild.hpp"
 #include "player_core/hero_control.hpp"
 #include "support/log_capture.hpp"
 

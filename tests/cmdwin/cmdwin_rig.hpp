@@ -10,7 +10,7 @@
 #include "combat_core/hovered.hpp"
 #include "engine/core/time.hpp"
 #include "engine/ui/interaction.hpp"
-#include "guild/guild.hpp"
+#include "guild_core/guild.hpp"
 #include "item_info/game_text.hpp"
 #include "menu/menu_options.hpp"
 #include "party/party.hpp"

@@ -15,7 +15,7 @@
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_plugin.hpp"
 #include "engine/window/window.hpp"
-#include "guild/guild.hpp"
+#include "guild_core/guild.hpp"
 #include "hud/hud_plugin.hpp"
 #include "screen/screen.hpp"
 

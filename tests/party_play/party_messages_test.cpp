@@ -1,7 +1,7 @@
 // The party state from the server's packets and notices, and the answers they lead to.
 #include "actors/actor.hpp"
 #include "friends_core/messenger.hpp"
-#include "guild/guild.hpp"
+#include "guild_core/guild.hpp"
 #include "net/events.hpp"
 #include "support/recording_session.hpp"
 #include "ui/asks.hpp"

@@ -8,7 +8,7 @@
 #include "engine/core/time.hpp"
 #include "engine/ui/interaction.hpp"
 #include "engine/ui/node.hpp"
-#include "guild/guild.hpp"
+#include "guild_core/guild.hpp"
 #include "net/server.hpp"
 #include "party/party.hpp"
 #include "player_info/card.hpp"

@@ -4,7 +4,7 @@
 // the guild master's dialog, its close packet and its field's keyboard; the match ball as a rival.
 #include "actors/actor.hpp"
 #include "engine/core/schedule.hpp"
-#include "guild_play/guild_core.hpp"
+#include "guild/guild_core.hpp"
 #include "guild_rig.hpp"
 #include "phone/phone.hpp"
 #include "ui/fields.hpp"

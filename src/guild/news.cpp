@@ -1,10 +1,10 @@
-#include "guild_play/news.hpp"
+#include "guild/news.hpp"
 
 #include "chat/chat_log.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/log/log.hpp"
-#include "guild_play/guild_core.hpp"
+#include "guild/guild_core.hpp"
 #include "item_info/game_text.hpp"
 #include "net/events.hpp"
 #include "net/wire.hpp"

@@ -5,7 +5,7 @@
 #include "engine/asset/image_asset.hpp"
 #include "engine/core/world.hpp"
 #include "engine/image/image.hpp"
-#include "guild/guild.hpp"
+#include "guild_core/guild.hpp"
 #include "ui/painter.hpp"
 
 #include <array>

@@ -1,7 +1,7 @@
 #pragma once
 // The guild state: the guild of every player in view (their membership, and what the server told
 // of each guild), our own membership, and our guild's member list, alliance, notices and war.
-// The guild feature (guild_play) fills it from the server; the actors, the chat and the command
+// The guild feature (guild) fills it from the server; the actors, the chat and the command
 // window read it.
 #include "engine/asset/handle.hpp"
 #include "engine/asset/image_asset.hpp"

@@ -1,6 +1,6 @@
 // The guild's mark, the creation checks and packet, and the order of the member list.
-#include "guild/guild.hpp"
-#include "guild_play/guild_core.hpp"
+#include "guild/guild_core.hpp"
+#include "guild_core/guild.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "guild_play/guild_core.hpp"
+#include "guild/guild_core.hpp"
 
 #include "actors/actor.hpp"
 #include "assets/textures.hpp"

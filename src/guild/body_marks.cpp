@@ -1,4 +1,4 @@
-#include "guild_play/body_marks.hpp"
+#include "guild/body_marks.hpp"
 
 #include "actors/actor.hpp"
 #include "assets/animated.hpp"
@@ -8,7 +8,7 @@
 #include "engine/log/log.hpp"
 #include "engine/render/scene/mesh.hpp"
 #include "engine/render/scene/standard_material.hpp"
-#include "guild_play/guild_core.hpp"
+#include "guild/guild_core.hpp"
 #include "player_core/hero_control.hpp"
 #include "world/terrain_map.hpp"
 

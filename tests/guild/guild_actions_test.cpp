@@ -1,7 +1,7 @@
 // The guild's buttons, questions, code box and requests on players, through the real systems of
 // the plugin: what each sends, what it opens, and what the security code leaves behind.
 #include "chat/chat_log.hpp"
-#include "guild_play/guild_core.hpp"
+#include "guild/guild_core.hpp"
 #include "guild_rig.hpp"
 #include "player_core/gestures.hpp"
 #include "ui/asks.hpp"

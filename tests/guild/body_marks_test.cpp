@@ -5,7 +5,7 @@
 #include "engine/asset/assets.hpp"
 #include "engine/render/scene/mesh.hpp"
 #include "engine/render/scene/standard_material.hpp"
-#include "guild_play/body_marks.hpp"
+#include "guild/body_marks.hpp"
 #include "guild_rig.hpp"
 #include "world/terrain_map.hpp"
 

@@ -1,10 +1,10 @@
-#include "guild_play/war.hpp"
+#include "guild/war.hpp"
 
 #include "actors/actor.hpp"
 #include "engine/log/log.hpp"
 #include "engine/ui/node.hpp"
-#include "guild_play/guild_core.hpp"
-#include "guild_play/widgets.hpp"
+#include "guild/guild_core.hpp"
+#include "guild/widgets.hpp"
 
 #include <fmt/format.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The pieces the guild's windows are drawn with: buttons carrying a Btn, click areas, the framed
 // boxes of the lists, the message-box frame of the small boxes and the exit button.
-#include "guild_play/guild_core.hpp"
+#include "guild/guild_core.hpp"
 #include "ui/painter.hpp"
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "guild_play/master.hpp"
+#include "guild/master.hpp"
 
 #include "canvas/canvas.hpp"
 #include "dev_core/acts_here.hpp"
@@ -10,8 +10,8 @@
 #include "engine/ui/image_node.hpp"
 #include "engine/ui/interaction.hpp"
 #include "engine/ui/node.hpp"
-#include "guild_play/guild_core.hpp"
-#include "guild_play/guild_window.hpp"
+#include "guild/guild_core.hpp"
+#include "guild/guild_window.hpp"
 #include "item_info/game_text.hpp"
 #include "phone/phone.hpp"
 #include "shell/switches.hpp"

@@ -1,4 +1,4 @@
-#include "guild_play/widgets.hpp"
+#include "guild/widgets.hpp"
 
 #include "canvas/text_metrics.hpp"
 #include "engine/ui/interaction.hpp"
