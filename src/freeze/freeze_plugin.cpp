@@ -3,7 +3,7 @@
 #include "assets/animated.hpp"
 #include "combat_core/hovered.hpp"
 #include "combat_core/pacing.hpp"
-#include "helper/helper.hpp"
+#include "helper_core/helper.hpp"
 #include "net/framing.hpp"
 #include "net/server.hpp"
 #include "player_core/hero_control.hpp"

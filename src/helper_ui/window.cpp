@@ -6,7 +6,7 @@
 #include "effects_core/buffs.hpp"
 #include "engine/core/time.hpp"
 #include "engine/ui/interaction.hpp"
-#include "helper/rules.hpp"
+#include "helper_core/rules.hpp"
 #include "helper_ui/helper_ui.hpp"
 #include "helper_ui/draw_kit.hpp"
 #include "helper_ui/window.hpp"

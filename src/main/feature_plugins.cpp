@@ -35,7 +35,7 @@
 #include "grim_wraith/grim_wraith.hpp"
 #include "guild/guild_plugin.hpp"
 #include "help/help.hpp"
-#include "helper_play/helper_plugin.hpp"
+#include "helper/helper_plugin.hpp"
 #include "hud/hud_plugin.hpp"
 #include "inventory/inventory_plugin.hpp"
 #include "login/plugin.hpp"

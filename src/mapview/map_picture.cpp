@@ -2,7 +2,7 @@
 
 #include "engine/asset/assets.hpp"
 #include "engine/log/log.hpp"
-#include "helper/helper.hpp"
+#include "helper_core/helper.hpp"
 #include "orv/chain_cipher.hpp"
 #include "orv/oz_texture.hpp"
 #include "orv/text.hpp"

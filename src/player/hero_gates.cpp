@@ -6,7 +6,7 @@
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
-#include "helper/helper.hpp"
+#include "helper_core/helper.hpp"
 #include "i18n/text_table.hpp"
 #include "item_info/game_text.hpp"
 #include "net/server.hpp"

@@ -12,7 +12,7 @@
 #include "engine/input/keys.hpp"
 #include "engine/log/log.hpp"
 #include "engine/window/window.hpp"
-#include "helper/helper.hpp"
+#include "helper_core/helper.hpp"
 #include "net/events.hpp"
 #include "net/server.hpp"
 #include "orv/bmd_model.hpp"

@@ -18,7 +18,7 @@
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
-#include "helper/mana_potion.hpp"
+#include "helper_core/mana_potion.hpp"
 #include "inventory/bag_search.hpp"
 #include "inventory/inventory.hpp"
 #include "inventory/potions.hpp"

@@ -15,7 +15,7 @@
 #include "engine/log/log.hpp"
 #include "engine/render/scene/camera.hpp"
 #include "engine/window/window.hpp"
-#include "helper/helper.hpp"
+#include "helper_core/helper.hpp"
 #include "menu/game_options.hpp"
 #include "party/party.hpp"
 #include "player/hero_access.hpp"

@@ -15,7 +15,7 @@
 #include "engine/render/scene/mesh.hpp"
 #include "engine/render/scene/standard_material.hpp"
 #include "founder_pet/founder_pet.hpp"
-#include "helper/helper.hpp"
+#include "helper_core/helper.hpp"
 #include "inventory/inventory.hpp"
 #include "net/server.hpp"
 #include "player_core/hero_control.hpp"

@@ -2,7 +2,7 @@
 #include "freeze/freeze_plugin.hpp"
 
 #include "assets/animated.hpp"
-#include "helper/helper.hpp"
+#include "helper_core/helper.hpp"
 #include "net/framing.hpp"
 #include "player_core/hero_control.hpp"
 #include "windows_core/pointer_over_ui.hpp"

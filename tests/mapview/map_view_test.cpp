@@ -11,7 +11,7 @@
 #include "effects_core/buffs.hpp"
 #include "engine/ui/text.hpp"
 #include "gm_map/gm_map.hpp"
-#include "helper/helper.hpp"
+#include "helper_core/helper.hpp"
 #include "mapview/map_draw.hpp"
 #include "mapview/map_input.hpp"
 #include "mapview/map_picture.hpp"

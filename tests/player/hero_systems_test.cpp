@@ -10,7 +10,7 @@
 #include "engine/input/events.hpp"
 #include "engine/input/keys.hpp"
 #include "engine/window/window.hpp"
-#include "helper/helper.hpp"
+#include "helper_core/helper.hpp"
 #include "item_info/game_text.hpp"
 #include "net/events.hpp"
 #include "player/hero_gates.hpp"

@@ -11,7 +11,7 @@
 #include "engine/input/button_input.hpp"
 #include "engine/input/keys.hpp"
 #include "engine/os/channel.hpp"
-#include "helper/helper.hpp"
+#include "helper_core/helper.hpp"
 #include "menu/game_options.hpp"
 #include "net/server.hpp"
 #include "orv/terrain.hpp"

@@ -1,6 +1,6 @@
 #include "skills/cast_rules.hpp"
 
-#include "helper/mana_potion.hpp"
+#include "helper_core/mana_potion.hpp"
 #include "inventory/potions.hpp"
 #include "items/item.hpp"
 
