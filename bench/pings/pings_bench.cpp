@@ -19,7 +19,7 @@
 #include "engine/window/window.hpp"
 #include "mapview/map_state.hpp"
 #include "mapview/mapview.hpp"
-#include "party/party.hpp"
+#include "party_core/party.hpp"
 #include "pings/marks.hpp"
 #include "pings/pings_plugin.hpp"
 #include "pings/world_marks.hpp"

@@ -21,7 +21,7 @@
 #include "items/item_models.hpp"
 #include "net/server.hpp"
 #include "net/server_address.hpp"
-#include "party/party.hpp"
+#include "party_core/party.hpp"
 #include "player_core/gestures.hpp"
 #include "player_core/hero_control.hpp"
 #include "shell/content.hpp"

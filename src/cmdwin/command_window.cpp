@@ -16,7 +16,7 @@
 #include "i18n/text_table.hpp"
 #include "item_info/game_text.hpp"
 #include "menu/menu_options.hpp"
-#include "party/rules_toggle.hpp"
+#include "party_core/rules_toggle.hpp"
 #include "player/hero_access.hpp"
 #include "sidebar/sidebar_state.hpp"
 #include "ui/art.hpp"

@@ -5,7 +5,7 @@
 #include "cmdwin/commands.hpp"
 #include "engine/core/color.hpp"
 #include "guild_core/guild.hpp"
-#include "party/party.hpp"
+#include "party_core/party.hpp"
 #include "ui/social.hpp"
 
 #include <cstdint>

@@ -8,7 +8,7 @@
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
 #include "net/events.hpp"
-#include "party/party.hpp"
+#include "party_core/party.hpp"
 #include "world/terrain_map.hpp"
 #include "world/world_state.hpp"
 

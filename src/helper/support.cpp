@@ -1,7 +1,7 @@
 #include "helper/support.hpp"
 
 #include "helper/notices.hpp"
-#include "party/party.hpp"
+#include "party_core/party.hpp"
 
 #include <algorithm>
 

@@ -27,7 +27,7 @@
 #include "items/item_names.hpp"
 #include "menu/game_options.hpp"
 #include "net/server.hpp"
-#include "party/party.hpp"
+#include "party_core/party.hpp"
 #include "player/hero_access.hpp"
 #include "player_core/hero_control.hpp"
 #include "player_core/hero_state.hpp"

@@ -14,7 +14,7 @@
 #include "items/item_names.hpp"
 #include "items/item_wire.hpp"
 #include "net/events.hpp"
-#include "party/party.hpp"
+#include "party_core/party.hpp"
 #include "player_core/hero_control.hpp"
 #include "player_core/pick_up_list.hpp"
 #include "trade/state.hpp"

@@ -48,7 +48,7 @@
 #include "npc/npc_plugin.hpp"
 #include "online/online.hpp"
 #include "pad_layout/pad_layout.hpp"
-#include "party_play/party_plugin.hpp"
+#include "party/party_plugin.hpp"
 #include "paste/paste.hpp"
 #include "pet/pet.hpp"
 #include "player/player_plugin.hpp"

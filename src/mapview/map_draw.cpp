@@ -14,7 +14,7 @@
 #include "i18n/text_table.hpp"
 #include "mapview/map_input.hpp"
 #include "mapview/mapview.hpp"
-#include "party/party.hpp"
+#include "party_core/party.hpp"
 #include "pings/marks.hpp"
 #include "siege_war/brennisk.hpp"
 #include "player/under_cursor.hpp"

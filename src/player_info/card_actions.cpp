@@ -7,7 +7,7 @@
 #include "engine/ui/interaction.hpp"
 #include "guild_core/guild.hpp"
 #include "i18n/text_table.hpp"
-#include "party/party.hpp"
+#include "party_core/party.hpp"
 #include "player_info/kudos.hpp"
 #include "player_info/log_target.hpp"
 #include "shell/switches.hpp"

@@ -9,7 +9,7 @@
 #include "engine/ui/node.hpp"
 #include "menu/menu_options.hpp"
 #include "menu/panel_hits.hpp"
-#include "party/party.hpp"
+#include "party_core/party.hpp"
 #include "sidebar/log_target.hpp"
 #include "sidebar/panels.hpp"
 #include "sidebar/strip.hpp"

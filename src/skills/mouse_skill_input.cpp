@@ -17,7 +17,7 @@
 #include "engine/window/window.hpp"
 #include "helper_core/helper.hpp"
 #include "menu/game_options.hpp"
-#include "party/party.hpp"
+#include "party_core/party.hpp"
 #include "player/hero_access.hpp"
 #include "player_core/hero_control.hpp"
 #include "player_core/skill_kinds.hpp"

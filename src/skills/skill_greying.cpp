@@ -4,7 +4,7 @@
 #include "engine/log/debug_form.hpp"
 #include "engine/log/log.hpp"
 #include "canvas/canvas.hpp"
-#include "party/party.hpp"
+#include "party_core/party.hpp"
 #include "player_core/hero_control.hpp"
 #include "player_core/hero_look.hpp"
 #include "player_core/routines.hpp"

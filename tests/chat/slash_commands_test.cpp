@@ -7,7 +7,7 @@
 #include "chat_rig.hpp"
 #include "chat_texts.hpp"
 #include "engine/core/transform.hpp"
-#include "party/party.hpp"
+#include "party_core/party.hpp"
 #include "player_core/gestures.hpp"
 #include "player_core/hero_control.hpp"
 #include "support/log_capture.hpp"

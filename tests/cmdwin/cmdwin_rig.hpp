@@ -13,7 +13,7 @@
 #include "guild_core/guild.hpp"
 #include "item_info/game_text.hpp"
 #include "menu/menu_options.hpp"
-#include "party/party.hpp"
+#include "party_core/party.hpp"
 #include "player_core/hero_control.hpp"
 #include "ui/panes.hpp"
 #include "ui/social.hpp"

@@ -3,7 +3,7 @@
 #include "canvas/canvas.hpp"
 #include "combat_fixture.hpp"
 #include "orv/bmd_model.hpp"
-#include "party/party.hpp"
+#include "party_core/party.hpp"
 
 #include <gtest/gtest.h>
 

@@ -14,7 +14,7 @@
 #include "helper/tick.hpp"
 #include "inventory/inventory.hpp"
 #include "net/events.hpp"
-#include "party/party.hpp"
+#include "party_core/party.hpp"
 #include "player_core/hero_control.hpp"
 #include "player_core/path_search.hpp"
 #include "skills_core/skills.hpp"

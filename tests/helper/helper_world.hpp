@@ -10,7 +10,7 @@
 #include "helper_core/helper.hpp"
 #include "inventory/inventory.hpp"
 #include "net/events.hpp"
-#include "party/party.hpp"
+#include "party_core/party.hpp"
 #include "player_core/hero_control.hpp"
 #include "skills_core/skills.hpp"
 #include "support/recording_session.hpp"

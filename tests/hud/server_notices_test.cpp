@@ -7,7 +7,7 @@
 #include "hud/hud_types.hpp"
 #include "hud/server_notices.hpp"
 #include "net/events.hpp"
-#include "party/party.hpp"
+#include "party_core/party.hpp"
 #include "player_core/hero_control.hpp"
 #include "player_core/pick_up_list.hpp"
 #include "windows_core/open.hpp"

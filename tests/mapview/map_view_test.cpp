@@ -20,7 +20,7 @@
 #include "mapview/served_marks.hpp"
 #include "orv/chain_cipher.hpp"
 #include "settings/settings.hpp"
-#include "party/party.hpp"
+#include "party_core/party.hpp"
 #include "pings/marks.hpp"
 #include "pings/pings_plugin.hpp"
 #include "net/events.hpp"

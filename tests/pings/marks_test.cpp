@@ -6,7 +6,7 @@
 #include "engine/ui/text.hpp"
 #include "net/events.hpp"
 #include "net/server.hpp"
-#include "party/party.hpp"
+#include "party_core/party.hpp"
 #include "pings/marks.hpp"
 #include "pings/pings_plugin.hpp"
 #include "pings/mark_pointers.hpp"

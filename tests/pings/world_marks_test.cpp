@@ -12,7 +12,7 @@
 #include "engine/render/scene/mesh.hpp"
 #include "engine/ui/node.hpp"
 #include "engine/ui/text.hpp"
-#include "party/party.hpp"
+#include "party_core/party.hpp"
 #include "pings/mark_label.hpp"
 #include "pings/mark_pointers.hpp"
 #include "pings/marks.hpp"

@@ -10,7 +10,7 @@
 #include "engine/ui/node.hpp"
 #include "guild_core/guild.hpp"
 #include "net/server.hpp"
-#include "party/party.hpp"
+#include "party_core/party.hpp"
 #include "player_info/card.hpp"
 #include "player_info/card_actions.hpp"
 #include "player_info/card_window.hpp"

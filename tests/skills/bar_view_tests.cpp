@@ -7,7 +7,7 @@
 #include "engine/ui/image_node.hpp"
 #include "engine/ui/node.hpp"
 #include "engine/ui/text.hpp"
-#include "party/party.hpp"
+#include "party_core/party.hpp"
 #include "pet/pets.hpp"
 #include "skills/bar_layout.hpp"
 #include "skills/bar_nodes.hpp"

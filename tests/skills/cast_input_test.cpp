@@ -15,7 +15,7 @@
 #include "menu/game_options.hpp"
 #include "net/server.hpp"
 #include "orv/terrain.hpp"
-#include "party/party.hpp"
+#include "party_core/party.hpp"
 #include "player_core/hero_control.hpp"
 #include "skills/cast_input.hpp"
 #include "skills/casting.hpp"

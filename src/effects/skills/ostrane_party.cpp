@@ -11,7 +11,7 @@
 #include "effects_core/clock.hpp"
 #include "engine/core/world.hpp"
 #include "orv/posing.hpp"
-#include "party/party.hpp"
+#include "party_core/party.hpp"
 #include "player_core/hero_control.hpp"
 
 #include <glm/geometric.hpp>

@@ -1,7 +1,7 @@
 // The party preferences: the tolerant reader, the level steps, the rule commands and the file
 // name a character's name makes.
-#include "party/party.hpp"
-#include "party_play/settings.hpp"
+#include "party/settings.hpp"
+#include "party_core/party.hpp"
 #include "paths/folders.hpp"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #pragma once
 // The hero's party as the server last described it, the party's announced rules, the hero's own
-// party preferences and the party list card under the pointer. The party feature (party_play)
+// party preferences and the party list card under the pointer. The party feature (party)
 // fills them; the skills, effects, combat, chat and HUD read them.
 #include <cstddef>
 #include <cstdint>

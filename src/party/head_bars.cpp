@@ -1,4 +1,4 @@
-#include "party_play/head_bars.hpp"
+#include "party/head_bars.hpp"
 
 #include "actors/actor.hpp"
 #include "canvas/canvas.hpp"
@@ -10,8 +10,8 @@
 #include "engine/ui/node.hpp"
 #include "engine/ui/text.hpp"
 #include "i18n/text_table.hpp"
-#include "party/party.hpp"
-#include "party_play/components.hpp"
+#include "party/components.hpp"
+#include "party_core/party.hpp"
 #include "player_core/hero_control.hpp"
 #include "ui/components.hpp"
 #include "ui/window_env.hpp"

@@ -1,4 +1,4 @@
-#include "party_play/settings.hpp"
+#include "party/settings.hpp"
 
 #include "canvas/canvas.hpp"
 #include "dev_core/acts_here.hpp"
@@ -7,9 +7,9 @@
 #include "engine/os/files.hpp"
 #include "engine/ui/interaction.hpp"
 #include "net/server.hpp"
-#include "party_play/components.hpp"
-#include "party_play/log_target.hpp"
-#include "party/rules_toggle.hpp"
+#include "party/components.hpp"
+#include "party/log_target.hpp"
+#include "party_core/rules_toggle.hpp"
 #include "paths/folders.hpp"
 #include "shell/switches.hpp"
 #include "ui/panes.hpp"

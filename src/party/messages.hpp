@@ -3,7 +3,7 @@
 // automatic or asked answer to an invitation or a join request.
 #include "engine/core/world.hpp"
 #include "guild_core/guild.hpp"
-#include "party/party.hpp"
+#include "party_core/party.hpp"
 
 #include <cstdint>
 #include <optional>

@@ -5,10 +5,10 @@
 #include "net/events.hpp"
 #include "support/recording_session.hpp"
 #include "ui/asks.hpp"
-#include "party/party.hpp"
-#include "party_play/messages.hpp"
-#include "party_play/requests.hpp"
-#include "party_play/windows.hpp"
+#include "party_core/party.hpp"
+#include "party/messages.hpp"
+#include "party/requests.hpp"
+#include "party/windows.hpp"
 
 #include "engine/core/app.hpp"
 

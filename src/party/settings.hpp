@@ -2,7 +2,7 @@
 // The hero's party preferences: loaded per character from the user folder, changed by the rules
 // buttons, saved when they change, and told to the server as chat commands.
 #include "engine/core/world.hpp"
-#include "party/party.hpp"
+#include "party_core/party.hpp"
 
 #include <filesystem>
 #include <string>

@@ -1,4 +1,4 @@
-#include "party_play/messages.hpp"
+#include "party/messages.hpp"
 
 #include "actors/actor.hpp"
 #include "canvas/canvas.hpp"
@@ -9,7 +9,7 @@
 #include "item_info/game_text.hpp"
 #include "net/events.hpp"
 #include "net/server.hpp"
-#include "party_play/log_target.hpp"
+#include "party/log_target.hpp"
 #include "net/wire.hpp"
 #include "ui/asks.hpp"
 

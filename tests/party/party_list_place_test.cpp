@@ -1,7 +1,7 @@
 // The party list in the phone layout: under the key above it, down to the key below it, its unit
 // shrunk to the free height but never below half a pixel.
 #include "chat/covered_areas.hpp"
-#include "party_play/party_list.hpp"
+#include "party/party_list.hpp"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // window's rows, and the lead hand-over only for the leader.
 #include "canvas/canvas.hpp"
 #include "engine/core/world.hpp"
-#include "party/party.hpp"
-#include "party_play/rules_help.hpp"
+#include "party/rules_help.hpp"
+#include "party_core/party.hpp"
 #include "ui/panes.hpp"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "party/rules_toggle.hpp"
+#include "party_core/rules_toggle.hpp"
 
 #include "engine/log/log.hpp"
 
