@@ -9,7 +9,7 @@
 #include "phone/phone.hpp"
 #include "safe/safe_area.hpp"
 #include "shell/switches.hpp"
-#include "touch/touch.hpp"
+#include "touch_core/touch.hpp"
 #include "ui/fields.hpp"
 #include "ui/panes.hpp"
 #include "ui/window_env.hpp"

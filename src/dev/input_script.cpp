@@ -14,8 +14,8 @@
 #include "engine/window/input_file.hpp"
 #include "engine/window/window.hpp"
 #include "shell/text.hpp"
-#include "touch/fingers.hpp"
-#include "touch/menu_row.hpp"
+#include "touch_core/fingers.hpp"
+#include "touch_core/menu_row.hpp"
 #include "ui/window_env.hpp"
 
 #include <filesystem>

@@ -12,7 +12,7 @@
 #include "hud/hud_types.hpp"
 #include "hud/log_target.hpp"
 #include "screen/screen.hpp"
-#include "touch/touch.hpp"
+#include "touch_core/touch.hpp"
 #include "ui/art.hpp"
 #include "ui/window_env.hpp"
 #include "upright/upright.hpp"

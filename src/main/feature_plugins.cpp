@@ -55,7 +55,7 @@
 #include "player_info/player_info_plugin.hpp"
 #include "phone/phone_plugin.hpp"
 #include "phone_app/phone_app.hpp"
-#include "touch_play/touch_plugin.hpp"
+#include "touch/touch_plugin.hpp"
 #include "upright_play/upright_plugin.hpp"
 #include "quality/quality.hpp"
 #include "quest/quest_plugin.hpp"

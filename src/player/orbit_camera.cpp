@@ -13,7 +13,7 @@
 #include "menu/menu_options.hpp"
 #include "player/hero_access.hpp"
 #include "player_core/screen_geometry.hpp"
-#include "touch/touch.hpp"
+#include "touch_core/touch.hpp"
 #include "ui/window_env.hpp"
 #include "windows_core/pointer_over_ui.hpp"
 #include "world/terrain_map.hpp"

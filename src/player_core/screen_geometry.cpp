@@ -1,7 +1,7 @@
 #include "player_core/screen_geometry.hpp"
 
 #include "shell/switches.hpp"
-#include "touch/touch.hpp"
+#include "touch_core/touch.hpp"
 #include "upright/upright.hpp"
 
 #include <glm/geometric.hpp>

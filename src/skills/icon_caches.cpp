@@ -10,7 +10,7 @@
 #include "skills/bar_view.hpp"
 #include "skills/skill_icons.hpp"
 #include "skills/slot_icons.hpp"
-#include "touch/round_icons.hpp"
+#include "touch_core/round_icons.hpp"
 #include "ui/art.hpp"
 
 #include <vector>

@@ -20,7 +20,7 @@
 #include "skills/touch_buttons.hpp"
 #include "skills/plugin_parts.hpp"
 #include "skills/skill_icons.hpp"
-#include "touch/touch.hpp"
+#include "touch_core/touch.hpp"
 #include "ui/window_env.hpp"
 
 #include <algorithm>

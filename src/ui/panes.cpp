@@ -1,7 +1,7 @@
 #include "ui/panes.hpp"
 
 #include "engine/log/log.hpp"
-#include "touch/touch.hpp"
+#include "touch_core/touch.hpp"
 #include "ui/log_target.hpp"
 
 #include <algorithm>

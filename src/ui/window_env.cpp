@@ -4,7 +4,7 @@
 #include "pad_layout/pad_layout.hpp"
 #include "safe/safe_area.hpp"
 #include "shell/switches.hpp"
-#include "touch/touch.hpp"
+#include "touch_core/touch.hpp"
 #include "upright/upright.hpp"
 
 namespace orv::ui {

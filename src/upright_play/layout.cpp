@@ -11,7 +11,7 @@
 #include "safe/safe_area.hpp"
 #include "screen/screen.hpp"
 #include "shell/switches.hpp"
-#include "touch/touch.hpp"
+#include "touch_core/touch.hpp"
 #include "ui/canvas_placement.hpp"
 #include "ui/panes.hpp"
 #include "ui/window_env.hpp"

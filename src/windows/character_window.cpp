@@ -1,7 +1,7 @@
 #include "windows/character_window.hpp"
 
 #include "engine/log/log.hpp"
-#include "touch/touch.hpp"
+#include "touch_core/touch.hpp"
 #include "windows/panel_colours.hpp"
 #include "ui/components.hpp"
 #include "windows_core/log_target.hpp"

@@ -2,8 +2,8 @@
 #include "dev_core/input_records.hpp"
 #include "dev_rig.hpp"
 #include "support/top_camera.hpp"
-#include "touch/fingers.hpp"
-#include "touch/menu_row.hpp"
+#include "touch_core/fingers.hpp"
+#include "touch_core/menu_row.hpp"
 
 #include <gtest/gtest.h>
 

@@ -27,7 +27,7 @@
 #include "net/server.hpp"
 #include "player_core/hero_control.hpp"
 #include "support/recording_session.hpp"
-#include "touch/touch.hpp"
+#include "touch_core/touch.hpp"
 #include "ui/panes.hpp"
 #include "ui/window_env.hpp"
 #include "ui/toolkit_fixture.hpp"

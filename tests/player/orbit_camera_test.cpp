@@ -6,7 +6,7 @@
 #include "player/orbit_camera.hpp"
 #include "player_core/orbit_cam.hpp"
 #include "support/log_capture.hpp"
-#include "touch/touch.hpp"
+#include "touch_core/touch.hpp"
 #include "windows_core/pointer_over_ui.hpp"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "player/stance.hpp"
 #include "player_core/gestures.hpp"
 #include "support/log_capture.hpp"
-#include "touch/touch.hpp"
+#include "touch_core/touch.hpp"
 
 #include <gtest/gtest.h>
 

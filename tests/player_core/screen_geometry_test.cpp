@@ -1,6 +1,6 @@
 #include "player_core/screen_geometry.hpp"
 #include "safe/safe_area.hpp"
-#include "touch/touch.hpp"
+#include "touch_core/touch.hpp"
 #include "upright/upright.hpp"
 
 #include <gtest/gtest.h>

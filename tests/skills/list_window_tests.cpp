@@ -13,7 +13,7 @@
 #include "skills/list_layout.hpp"
 #include "skills/list_window.hpp"
 #include "skills_core/skills.hpp"
-#include "touch/touch.hpp"
+#include "touch_core/touch.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The item windows built from the open windows: the inventory's slots, bag and buttons by the
 // hero's class and level, the Expanded Inventory's blocks, the vault and shop panes with the side
 // window's grids, the character window in both layouts, and when the parts are rebuilt.
-#include "touch/touch.hpp"
+#include "touch_core/touch.hpp"
 #include "windows/item_panels.hpp"
 #include "windows/panel_rig.hpp"
 #include "windows_core/dock_layout.hpp"
