@@ -15,7 +15,7 @@
 #include "engine/ui/text.hpp"
 #include "menu/game_options.hpp"
 #include "orv/skinning.hpp"
-#include "trade/state.hpp"
+#include "trade_core/state.hpp"
 #include "ui/window_env.hpp"
 #include "world/terrain_map.hpp"
 

@@ -20,7 +20,7 @@
 #include "ui/window_env.hpp"
 #include "web/under.hpp"
 #include "windows_core/dock_layout.hpp"
-#include "trade/state.hpp"
+#include "trade_core/state.hpp"
 #include "windows_core/open.hpp"
 
 #include <algorithm>

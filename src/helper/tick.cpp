@@ -39,7 +39,7 @@
 #include "shell/text.hpp"
 #include "skills/skill_table.hpp"
 #include "skills_core/skills.hpp"
-#include "trade/state.hpp"
+#include "trade_core/state.hpp"
 #include "windows/item_value.hpp"
 
 #include <fmt/format.h>

@@ -17,7 +17,7 @@
 #include "party_core/party.hpp"
 #include "player_core/hero_control.hpp"
 #include "player_core/pick_up_list.hpp"
-#include "trade/state.hpp"
+#include "trade_core/state.hpp"
 #include "windows_core/open.hpp"
 #include "world/terrain_map.hpp"
 #include "world/world_state.hpp"

@@ -68,7 +68,7 @@
 #include "siege/war_systems.hpp"
 #include "skills/skills_plugin.hpp"
 #include "telemetry/plugin.hpp"
-#include "trade_play/trade_plugin.hpp"
+#include "trade/trade_plugin.hpp"
 #include "ui/ui_plugin.hpp"
 #include "update/plugin.hpp"
 #include "voyage/voyage.hpp"

@@ -15,7 +15,7 @@
 #include "market/web.hpp"
 #include "market/web_links.hpp"
 #include "npc/talk.hpp"
-#include "trade/prices.hpp"
+#include "trade_core/prices.hpp"
 #include "ui/social.hpp"
 #include "web/web_jobs.hpp"
 #include "windows_core/open.hpp"

@@ -6,7 +6,7 @@
 #include "item_info/desc_lines.hpp"
 #include "market/texts.hpp"
 #include "market/upkeep.hpp"
-#include "trade/prices.hpp"
+#include "trade_core/prices.hpp"
 
 #include <algorithm>
 #include <cmath>

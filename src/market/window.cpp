@@ -9,7 +9,7 @@
 #include "market/kit.hpp"
 #include "market/texts.hpp"
 #include "market/upkeep.hpp"
-#include "trade/prices.hpp"
+#include "trade_core/prices.hpp"
 #include "ui/components.hpp"
 
 #include <cmath>

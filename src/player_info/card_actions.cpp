@@ -11,7 +11,7 @@
 #include "player_info/kudos.hpp"
 #include "player_info/log_target.hpp"
 #include "shell/switches.hpp"
-#include "trade/state.hpp"
+#include "trade_core/state.hpp"
 #include "ui/panes.hpp"
 #include "web/web_jobs.hpp"
 #include "wiki/wiki_target.hpp"

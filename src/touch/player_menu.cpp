@@ -20,7 +20,7 @@
 #include "touch_core/pictures.hpp"
 #include "touch/actor_points.hpp"
 #include "touch/touch_plugin.hpp"
-#include "trade/state.hpp"
+#include "trade_core/state.hpp"
 #include "ui/canvas_placement.hpp"
 #include "ui/window_env.hpp"
 

@@ -11,7 +11,7 @@
 #include "pet/pets.hpp"
 #include "siege/siege.hpp"
 #include "skills_core/skills.hpp"
-#include "trade/store_currency.hpp"
+#include "trade_core/store_currency.hpp"
 #include "ui/panel_pointer.hpp"
 #include "ui/panes.hpp"
 #include "ui/tooltip_placement.hpp"

@@ -17,7 +17,7 @@
 #include "guild_core/guild.hpp"
 #include "menu/game_options.hpp"
 #include "orv/bmd_model.hpp"
-#include "trade/state.hpp"
+#include "trade_core/state.hpp"
 #include "world/terrain_map.hpp"
 
 #include <gtest/gtest.h>

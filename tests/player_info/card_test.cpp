@@ -16,7 +16,7 @@
 #include "player_info/card_window.hpp"
 #include "player_info/kudos.hpp"
 #include "player_info/player_info_plugin.hpp"
-#include "trade/state.hpp"
+#include "trade_core/state.hpp"
 #include "ui/components.hpp"
 #include "ui/panes.hpp"
 #include "ui/toolkit_fixture.hpp"

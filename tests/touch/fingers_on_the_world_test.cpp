@@ -15,7 +15,7 @@
 #include "touch/touch_plugin.hpp"
 #include "touch_core/fingers.hpp"
 #include "touch_core/menu_row.hpp"
-#include "trade/state.hpp"
+#include "trade_core/state.hpp"
 #include "ui/panes.hpp"
 #include "ui/toolkit_fixture.hpp"
 #include "ui/window_env.hpp"

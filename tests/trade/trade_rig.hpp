@@ -8,8 +8,8 @@
 #include "item_info/game_text.hpp"
 #include "net/events.hpp"
 #include "support/recording_session.hpp"
-#include "trade_play/trade_plugin.hpp"
-#include "trade/state.hpp"
+#include "trade/trade_plugin.hpp"
+#include "trade_core/state.hpp"
 #include "ui/asks.hpp"
 #include "ui/fields.hpp"
 #include "ui/panes.hpp"
@@ -17,7 +17,7 @@
 #include "ui/toolkit_fixture.hpp"
 #include "windows_core/open.hpp"
 #include "world/terrain_map.hpp"
-#include "trade/store_currency.hpp"
+#include "trade_core/store_currency.hpp"
 
 #include <cstdint>
 #include <memory>

@@ -1,9 +1,9 @@
-#include "trade_play/packets.hpp"
+#include "trade/packets.hpp"
 
 #include "engine/log/log.hpp"
 #include "net/wire.hpp"
-#include "trade_play/log_target.hpp"
-#include "trade/state.hpp"
+#include "trade/log_target.hpp"
+#include "trade_core/state.hpp"
 
 namespace orv::trade {
 namespace {

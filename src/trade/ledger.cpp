@@ -1,4 +1,4 @@
-#include "trade_play/ledger.hpp"
+#include "trade/ledger.hpp"
 
 #include "engine/log/log.hpp"
 #include "fmt/format.h"
@@ -7,9 +7,9 @@
 #include "items/item_wire.hpp"
 #include "net/events.hpp"
 #include "player_core/routines.hpp"
-#include "trade_play/log_target.hpp"
-#include "trade_play/shared.hpp"
-#include "trade/answers.hpp"
+#include "trade/log_target.hpp"
+#include "trade/shared.hpp"
+#include "trade_core/answers.hpp"
 #include "windows_core/open.hpp"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
-#include "trade_play/shared.hpp"
+#include "trade/shared.hpp"
 
 #include "canvas/canvas.hpp"
 #include "chat/chat_log.hpp"
 #include "engine/core/time.hpp"
-#include "trade/store_currency.hpp"
+#include "trade_core/store_currency.hpp"
 #include "world/terrain_map.hpp"
 
 namespace orv::trade {

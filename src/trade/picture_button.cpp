@@ -1,4 +1,4 @@
-#include "trade_play/picture_button.hpp"
+#include "trade/picture_button.hpp"
 
 #include "ui/components.hpp"
 

@@ -1,4 +1,4 @@
-#include "trade_play/store_titles.hpp"
+#include "trade/store_titles.hpp"
 
 #include "actors/actor.hpp"
 #include "canvas/canvas.hpp"
@@ -11,9 +11,9 @@
 #include "engine/ui/text.hpp"
 #include "item_info/game_text.hpp"
 #include "player_core/hero_control.hpp"
-#include "trade_play/components.hpp"
-#include "trade_play/log_target.hpp"
-#include "trade_play/shared.hpp"
+#include "trade/components.hpp"
+#include "trade/log_target.hpp"
+#include "trade/shared.hpp"
 #include "ui/painter.hpp"
 #include "ui/social.hpp"
 #include "ui/window_env.hpp"

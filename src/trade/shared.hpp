@@ -4,7 +4,7 @@
 #include "engine/core/color.hpp"
 #include "engine/core/world.hpp"
 #include "inventory/inventory.hpp"
-#include "trade/state.hpp"
+#include "trade_core/state.hpp"
 #include "windows_core/open.hpp"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 // The trade module's five records: the running trade, the personal stores (ours and the one
 // browsed), a duel challenge waiting for an answer, the number box and the ledger of our side of
 // a trade. They live in this lower module so that the windows, the HUD, the actors' name boxes
-// and the wear warnings can read them; the trade's systems (src/trade_play) write them.
+// and the wear warnings can read them; the trade's systems (src/trade) write them.
 #include "items/item.hpp"
 
 #include <cstdint>

@@ -4,7 +4,7 @@
 // inventory the server sends after it. Only log lines come out: the server's inventory is the
 // truth.
 #include "engine/core/world.hpp"
-#include "trade/state.hpp"
+#include "trade_core/state.hpp"
 
 #include <cstdint>
 #include <optional>

@@ -1,11 +1,11 @@
-#include "trade_play/duel_box.hpp"
+#include "trade/duel_box.hpp"
 
 #include "canvas/canvas.hpp"
 #include "engine/ui/interaction.hpp"
 #include "item_info/game_text.hpp"
-#include "trade_play/components.hpp"
-#include "trade_play/picture_button.hpp"
-#include "trade/state.hpp"
+#include "trade/components.hpp"
+#include "trade/picture_button.hpp"
+#include "trade_core/state.hpp"
 #include "ui/components.hpp"
 #include "ui/painter.hpp"
 

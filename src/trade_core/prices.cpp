@@ -1,4 +1,4 @@
-#include "trade/prices.hpp"
+#include "trade_core/prices.hpp"
 
 #include "i18n/text_table.hpp"
 
