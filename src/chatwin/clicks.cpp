@@ -19,7 +19,7 @@
 #include "ui/fields.hpp"
 #include "ui/panes.hpp"
 #include "ui/social.hpp"
-#include "upright/upright.hpp"
+#include "upright_core/upright.hpp"
 
 #include <algorithm>
 

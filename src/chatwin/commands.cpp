@@ -17,7 +17,7 @@
 #include "ui/panes.hpp"
 #include "ui/social.hpp"
 #include "ui/window_env.hpp"
-#include "upright/upright.hpp"
+#include "upright_core/upright.hpp"
 
 #include <vector>
 

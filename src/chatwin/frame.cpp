@@ -9,7 +9,7 @@
 #include "chatwin/sheet_frame.hpp"
 #include "chatwin/sheet_place.hpp"
 #include "phone/phone.hpp"
-#include "upright/upright.hpp"
+#include "upright_core/upright.hpp"
 #include "chatwin/text_fit.hpp"
 #include "engine/core/visibility.hpp"
 #include "engine/log/log.hpp"

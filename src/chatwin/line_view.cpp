@@ -13,7 +13,7 @@
 #include "engine/ui/text.hpp"
 #include "i18n/text_table.hpp"
 #include "shell/utf8.hpp"
-#include "upright/upright.hpp"
+#include "upright_core/upright.hpp"
 
 #include <algorithm>
 #include <cmath>

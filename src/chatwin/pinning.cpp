@@ -3,7 +3,7 @@
 #include "canvas/canvas.hpp"
 #include "chatwin/phone_parts.hpp"
 #include "ui/components.hpp"
-#include "upright/upright.hpp"
+#include "upright_core/upright.hpp"
 
 #include <vector>
 

@@ -15,7 +15,7 @@
 #include "ui/fields.hpp"
 #include "ui/panes.hpp"
 #include "ui/window_env.hpp"
-#include "upright/upright.hpp"
+#include "upright_core/upright.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -13,7 +13,7 @@
 #include "shell/switches.hpp"
 #include "ui/components.hpp"
 #include "ui/window_env.hpp"
-#include "upright/upright.hpp"
+#include "upright_core/upright.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -15,7 +15,7 @@
 #include "touch_core/touch.hpp"
 #include "ui/art.hpp"
 #include "ui/window_env.hpp"
-#include "upright/upright.hpp"
+#include "upright_core/upright.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -18,7 +18,7 @@
 #include "i18n/text_table.hpp"
 #include "player_core/hero_control.hpp"
 #include "ui/window_env.hpp"
-#include "upright/upright.hpp"
+#include "upright_core/upright.hpp"
 #include "world/terrain_map.hpp"
 
 #include <cmath>

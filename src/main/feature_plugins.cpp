@@ -56,7 +56,7 @@
 #include "phone/phone_plugin.hpp"
 #include "phone_app/phone_app.hpp"
 #include "touch/touch_plugin.hpp"
-#include "upright_play/upright_plugin.hpp"
+#include "upright/upright_plugin.hpp"
 #include "quality/quality.hpp"
 #include "quest/quest_plugin.hpp"
 #include "pings/pings_plugin.hpp"

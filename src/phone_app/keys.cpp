@@ -22,7 +22,7 @@
 #include "ui/fields.hpp"
 #include "ui/panes.hpp"
 #include "ui/window_env.hpp"
-#include "upright/upright.hpp"
+#include "upright_core/upright.hpp"
 #include "windows_core/open.hpp"
 
 #include <algorithm>

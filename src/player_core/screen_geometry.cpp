@@ -2,7 +2,7 @@
 
 #include "shell/switches.hpp"
 #include "touch_core/touch.hpp"
-#include "upright/upright.hpp"
+#include "upright_core/upright.hpp"
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>

@@ -18,7 +18,7 @@
 #include "touch_core/touch.hpp"
 #include "ui/canvas_placement.hpp"
 #include "ui/window_env.hpp"
-#include "upright/upright.hpp"
+#include "upright_core/upright.hpp"
 #include "windows_core/records.hpp"
 
 #include <optional>

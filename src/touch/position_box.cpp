@@ -11,7 +11,7 @@
 #include "touch/touch_plugin.hpp"
 #include "touch_core/position_box.hpp"
 #include "touch_core/touch.hpp"
-#include "upright/upright.hpp"
+#include "upright_core/upright.hpp"
 
 #include <fmt/format.h>
 

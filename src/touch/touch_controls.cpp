@@ -37,7 +37,7 @@
 #include "player/records.hpp"
 #include "skills/cursor_targeting.hpp"
 #include "ui/panes.hpp"
-#include "upright/upright.hpp"
+#include "upright_core/upright.hpp"
 #include "world/loading_screen.hpp"
 #include "siege_war/siege_war.hpp"
 #include "skills_core/skills.hpp"

@@ -25,7 +25,7 @@
 #include "touch_core/touch_hud.hpp"
 #include "ui/panes.hpp"
 #include "ui/window_env.hpp"
-#include "upright/upright.hpp"
+#include "upright_core/upright.hpp"
 #include "windows_core/dock_layout.hpp"
 #include "windows_core/open.hpp"
 

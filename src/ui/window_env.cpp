@@ -5,7 +5,7 @@
 #include "safe/safe_area.hpp"
 #include "shell/switches.hpp"
 #include "touch_core/touch.hpp"
-#include "upright/upright.hpp"
+#include "upright_core/upright.hpp"
 
 namespace orv::ui {
 

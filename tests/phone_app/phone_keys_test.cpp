@@ -16,7 +16,7 @@
 #include "ui/fields.hpp"
 #include "ui/panes.hpp"
 #include "ui/toolkit_fixture.hpp"
-#include "upright/upright.hpp"
+#include "upright_core/upright.hpp"
 
 #include <gtest/gtest.h>
 

@@ -15,9 +15,9 @@
 #include "ui/canvas_placement.hpp"
 #include "ui/panes.hpp"
 #include "ui/window_env.hpp"
-#include "upright/upright.hpp"
-#include "upright_play/log_target.hpp"
-#include "upright_play/upright_plugin.hpp"
+#include "upright/log_target.hpp"
+#include "upright/upright_plugin.hpp"
+#include "upright_core/upright.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 // the upright layout may apply, the game view's share, and the chat view's switch.
 #include "safe/safe_area.hpp"
 #include "shell/test_env.hpp"
-#include "upright/upright.hpp"
+#include "upright_core/upright.hpp"
 
 #include <gtest/gtest.h>
 

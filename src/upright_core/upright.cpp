@@ -1,4 +1,4 @@
-#include "upright/upright.hpp"
+#include "upright_core/upright.hpp"
 
 #include "engine/log/log.hpp"
 #include "shell/switches.hpp"

@@ -2,7 +2,7 @@
 // The upright (portrait) layout's process-wide flags and the small answers every layout helper
 // asks of them: the window's logical size once the upright layout has the top of the screen,
 // whether the tablet split column or the upright layout may apply, whether the game shares the
-// screen and how much of it the game view has. The layout's systems live in src/upright_play;
+// screen and how much of it the game view has. The layout's systems live in src/upright;
 // on the desktop nothing sets the flags.
 #include "safe/safe_area.hpp"
 

@@ -10,8 +10,8 @@
 #include "ui/panes.hpp"
 #include "ui/social.hpp"
 #include "ui/toolkit_fixture.hpp"
-#include "upright/upright.hpp"
-#include "upright_play/upright_plugin.hpp"
+#include "upright/upright_plugin.hpp"
+#include "upright_core/upright.hpp"
 
 #include <gtest/gtest.h>
 

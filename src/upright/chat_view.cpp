@@ -8,9 +8,9 @@
 #include "shell/switches.hpp"
 #include "ui/panes.hpp"
 #include "ui/social.hpp"
-#include "upright/upright.hpp"
-#include "upright_play/log_target.hpp"
-#include "upright_play/upright_plugin.hpp"
+#include "upright/log_target.hpp"
+#include "upright/upright_plugin.hpp"
+#include "upright_core/upright.hpp"
 
 #include <fmt/format.h>
 

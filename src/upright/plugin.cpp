@@ -2,8 +2,8 @@
 #include "engine/log/log.hpp"
 #include "screen/screen.hpp"
 #include "shell/switches.hpp"
-#include "upright/upright.hpp"
-#include "upright_play/upright_plugin.hpp"
+#include "upright/upright_plugin.hpp"
+#include "upright_core/upright.hpp"
 
 namespace orv::upright {
 namespace {
