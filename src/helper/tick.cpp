@@ -40,7 +40,7 @@
 #include "skills/skill_table.hpp"
 #include "skills_core/skills.hpp"
 #include "trade_core/state.hpp"
-#include "windows/item_value.hpp"
+#include "windows/items/item_value.hpp"
 
 #include <fmt/format.h>
 

@@ -13,7 +13,7 @@
 #include "screen/screen.hpp"
 #include "shell/content.hpp"
 #include "ui/asks.hpp"
-#include "windows/item_value.hpp"
+#include "windows/items/item_value.hpp"
 #include "windows_core/ask.hpp"
 #include "zaldrin/mix_button.hpp"
 #include "zaldrin/mix_flow.hpp"

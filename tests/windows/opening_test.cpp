@@ -8,7 +8,7 @@
 #include "ui/fields.hpp"
 #include "ui/social.hpp"
 #include "windows/opening.hpp"
-#include "windows/side_column.hpp"
+#include "windows/panels/side_column.hpp"
 #include "windows/windows_rig.hpp"
 #include "windows_core/components.hpp"
 #include "windows_core/records.hpp"
