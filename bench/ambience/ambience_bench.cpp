@@ -22,9 +22,9 @@
 #include "menu/menu_options.hpp"
 #include "player_core/hero_control.hpp"
 #include "player_core/orbit_cam.hpp"
-#include "world/frame_lights.hpp"
-#include "world/object_entities.hpp"
-#include "world/terrain_map.hpp"
+#include "world/objects/object_entities.hpp"
+#include "world/terrain/frame_lights.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>

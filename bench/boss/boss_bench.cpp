@@ -31,8 +31,8 @@
 #include "engine/render/scene/standard_material.hpp"
 #include "net/events.hpp"
 #include "orv/terrain.hpp"
-#include "world/terrain_map.hpp"
-#include "world/water_ripples.hpp"
+#include "world/terrain/terrain_map.hpp"
+#include "world/terrain/water_ripples.hpp"
 
 #include <benchmark/benchmark.h>
 

@@ -59,7 +59,7 @@
 #include "orv/bmd_reader.hpp"
 #include "orv/skinning.hpp"
 #include "orv/terrain.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <benchmark/benchmark.h>
 

@@ -91,7 +91,7 @@
 #include "orv/look_spec.hpp"
 #include "player_core/hero_control.hpp"
 #include "player_core/orbit_cam.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <benchmark/benchmark.h>
 

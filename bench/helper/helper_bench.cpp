@@ -15,7 +15,7 @@
 #include "inventory/inventory.hpp"
 #include "player_core/hero_control.hpp"
 #include "skills_core/skills.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <benchmark/benchmark.h>
 

@@ -27,7 +27,7 @@
 #include "screen/screen.hpp"
 #include "ui/panes.hpp"
 #include "ui/ui_plugin.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <benchmark/benchmark.h>
 

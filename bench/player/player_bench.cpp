@@ -21,7 +21,7 @@
 #include "player/player_plugin.hpp"
 #include "player_core/hero_control.hpp"
 #include "screen/screen.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 #include "world/world_state.hpp"
 
 #include <benchmark/benchmark.h>

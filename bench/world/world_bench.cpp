@@ -12,7 +12,7 @@
 #include "orv/terrain_files.hpp"
 #include "screen/screen.hpp"
 #include "world/components.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 #include "world/world_plugin.hpp"
 
 #include <benchmark/benchmark.h>

@@ -15,7 +15,7 @@
 #include "engine/core/world.hpp"
 #include "monsters/monster_info.hpp"
 #include "orv/bmd_files.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <glm/gtc/quaternion.hpp>
 

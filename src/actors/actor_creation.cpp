@@ -19,7 +19,7 @@
 #include "monsters/monster_gear.hpp"
 #include "monsters/monster_info.hpp"
 #include "shell/content.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <glm/gtc/quaternion.hpp>
 

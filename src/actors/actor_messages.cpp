@@ -12,7 +12,7 @@
 #include "orv/terrain.hpp"
 #include "siege_war/siege_war.hpp"
 #include "world/components.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 #include "world/world_state.hpp"
 
 #include <fmt/format.h>

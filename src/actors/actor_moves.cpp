@@ -18,7 +18,7 @@
 #include "player_core/hero_control.hpp"
 #include "shell/content.hpp"
 #include "skills_core/swing_sound.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <glm/gtc/quaternion.hpp>
 

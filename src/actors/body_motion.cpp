@@ -11,7 +11,7 @@
 #include "engine/log/log.hpp"
 #include "monsters/monster_gear.hpp"
 #include "monsters/monster_info.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>

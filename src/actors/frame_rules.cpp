@@ -1,7 +1,7 @@
 #include "actors/frame_rules.hpp"
 
 #include "orv/terrain.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <algorithm>
 

@@ -9,7 +9,7 @@
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>

@@ -17,7 +17,7 @@
 #include "orv/skinning.hpp"
 #include "trade_core/state.hpp"
 #include "ui/window_env.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <cmath>
 #include <string>

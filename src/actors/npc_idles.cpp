@@ -10,7 +10,7 @@
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
 #include "item_info/game_text.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/quaternion.hpp>

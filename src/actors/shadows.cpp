@@ -5,7 +5,7 @@
 #include "assets/shadow.hpp"
 #include "engine/core/world.hpp"
 #include "player_core/hero_control.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <algorithm>
 #include <optional>

@@ -8,9 +8,9 @@
 #include "engine/log/log.hpp"
 #include "engine/render/scene/material.hpp"
 #include "engine/render/scene/visibility.hpp"
-#include "world/frame_lights.hpp"
-#include "world/object_entities.hpp"
+#include "world/objects/object_entities.hpp"
 #include "world/options.hpp"
+#include "world/terrain/frame_lights.hpp"
 
 #include <glm/gtc/constants.hpp>
 

@@ -14,7 +14,7 @@
 #include "orv/bmd_files.hpp"
 #include "paths/folders.hpp"
 #include "player_core/hero_control.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -9,8 +9,8 @@
 #include "engine/core/time.hpp"
 #include "engine/log/log.hpp"
 #include "orv/bmd_files.hpp"
-#include "world/frame_lights.hpp"
 #include "world/options.hpp"
+#include "world/terrain/frame_lights.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,7 @@
 #include "engine/core/transform.hpp"
 #include "engine/log/log.hpp"
 #include "player_core/orbit_cam.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <glm/gtc/quaternion.hpp>
 

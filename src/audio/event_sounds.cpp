@@ -14,7 +14,7 @@
 #include "net/events.hpp"
 #include "player_core/hero_control.hpp"
 #include "shell/content.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <algorithm>
 #include <optional>

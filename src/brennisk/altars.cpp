@@ -15,8 +15,8 @@
 #include "ui/asks.hpp"
 #include "ui/painter.hpp"
 #include "windows_core/open.hpp"
-#include "world/map_loading.hpp"
-#include "world/terrain_map.hpp"
+#include "world/maps/map_loading.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <vector>
 

@@ -12,7 +12,7 @@
 #include "orv/data_statics.hpp"
 #include "player_core/hero_control.hpp"
 #include "siege_war/brennisk.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <glm/gtc/quaternion.hpp>
 

@@ -13,7 +13,7 @@
 #include "net/wire.hpp"
 #include "siege_war/brennisk.hpp"
 #include "ui/asks.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 #include "world/world_state.hpp"
 
 #include <fmt/format.h>

@@ -17,7 +17,7 @@
 #include "player_core/screen_geometry.hpp"
 #include "siege_war/brennisk.hpp"
 #include "ui/panes.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <glm/geometric.hpp>
 

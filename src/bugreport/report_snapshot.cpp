@@ -33,7 +33,7 @@
 #include "windows_core/open.hpp"
 #include "windows_core/pointer_geometry.hpp"
 #include "windows_core/records.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 #include "shell/build_identity.hpp"
 
 #include <sys/resource.h>

@@ -24,7 +24,7 @@
 #include "ui/panes.hpp"
 #include "windows_core/open.hpp"
 #include "windows_core/records.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <algorithm>
 #include <cmath>

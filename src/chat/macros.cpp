@@ -16,7 +16,7 @@
 #include "paths/user_files.hpp"
 #include "shell/text.hpp"
 #include "shell/utf8.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <algorithm>
 #include <system_error>

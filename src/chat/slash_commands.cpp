@@ -28,7 +28,7 @@
 #include "tooltip/tooltip.hpp"
 #include "ui/panes.hpp"
 #include "windows_core/open.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -11,7 +11,7 @@
 #include "engine/log/log.hpp"
 #include "orv/terrain.hpp"
 #include "player_core/hero_control.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <glm/geometric.hpp>
 

@@ -6,7 +6,7 @@
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
 #include "orv/terrain.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>

@@ -25,7 +25,7 @@
 #include "player_core/path_search.hpp"
 #include "shell/content.hpp"
 #include "skills_core/swing_sound.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <cmath>
 

@@ -18,8 +18,8 @@
 #include "skills_core/target_rule.hpp"
 #include "ui/ui_plugin.hpp"
 #include "windows_core/pointer_over_ui.hpp"
-#include "world/object_entities.hpp"
-#include "world/terrain_map.hpp"
+#include "world/objects/object_entities.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <cmath>
 #include <map>

@@ -11,7 +11,7 @@
 #include "engine/window/window.hpp"
 #include "siege_war/siege_war.hpp"
 #include "windows_core/pointer_over_ui.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <glm/geometric.hpp>
 #include <glm/mat4x4.hpp>

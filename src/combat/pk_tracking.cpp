@@ -9,7 +9,7 @@
 #include "engine/log/log.hpp"
 #include "net/events.hpp"
 #include "party_core/party.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 #include "world/world_state.hpp"
 
 namespace orv::combat {

@@ -7,7 +7,7 @@
 #include "engine/core/time.hpp"
 #include "engine/log/log.hpp"
 #include "screen/screen.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 #include "world/world_state.hpp"
 
 #include <optional>

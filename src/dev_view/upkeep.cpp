@@ -12,7 +12,7 @@
 #include "player_core/hero_control.hpp"
 #include "player_core/orbit_cam.hpp"
 #include "shell/text.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <cmath>
 #include <vector>

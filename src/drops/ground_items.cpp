@@ -29,7 +29,7 @@
 #include "orv/posing.hpp"
 #include "orv/terrain.hpp"
 #include "shell/content.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 #include "world/world_state.hpp"
 
 #include <fmt/format.h>

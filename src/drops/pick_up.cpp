@@ -17,7 +17,7 @@
 #include "ui/canvas_placement.hpp"
 #include "ui/window_env.hpp"
 #include "windows_core/open.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <cmath>
 #include <vector>

@@ -11,7 +11,7 @@
 #include "ui/panes.hpp"
 #include "windows_core/open.hpp"
 #include "world/components.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <fmt/format.h>
 

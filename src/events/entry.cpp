@@ -14,7 +14,7 @@
 #include "ui/asks.hpp"
 #include "ui/panes.hpp"
 #include "windows_core/records.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>

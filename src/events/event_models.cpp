@@ -3,7 +3,7 @@
 #include "assets/asset_context.hpp"
 #include "assets/model_builder.hpp"
 #include "orv/bmd_files.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 namespace orv::events {
 

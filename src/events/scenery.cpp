@@ -10,8 +10,8 @@
 #include "events/log_target.hpp"
 #include "monsters/monster_look.hpp"
 #include "orv/terrain.hpp"
-#include "world/frame_lights.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/frame_lights.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -19,7 +19,7 @@
 #include "orv/bmd_files.hpp"
 #include "orv/posing.hpp"
 #include "player_core/hero_control.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <glm/gtc/matrix_transform.hpp>
 

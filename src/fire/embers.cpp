@@ -9,7 +9,7 @@
 #include "fire/fire_parts.hpp"
 #include "fire/fire_shared.hpp"
 #include "paths/folders.hpp"
-#include "world/fire_markers.hpp"
+#include "world/objects/fire_markers.hpp"
 
 #include <algorithm>
 #include <array>

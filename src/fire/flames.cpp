@@ -10,7 +10,7 @@
 #include "fire/fire_parts.hpp"
 #include "fire/fire_shared.hpp"
 #include "orv/look_spec.hpp"
-#include "world/fire_markers.hpp"
+#include "world/objects/fire_markers.hpp"
 
 #include <glm/gtc/matrix_transform.hpp>
 

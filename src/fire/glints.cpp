@@ -10,8 +10,8 @@
 #include "fire/fire_shared.hpp"
 #include "orv/look_spec.hpp"
 #include "player_core/hero_control.hpp"
-#include "world/fire_markers.hpp"
-#include "world/glow_sprites.hpp"
+#include "world/objects/fire_markers.hpp"
+#include "world/objects/glow_sprites.hpp"
 
 #include <algorithm>
 #include <cmath>

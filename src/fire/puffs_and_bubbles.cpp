@@ -13,7 +13,7 @@
 #include "fire/fire_shared.hpp"
 #include "orv/look_spec.hpp"
 #include "paths/folders.hpp"
-#include "world/fire_markers.hpp"
+#include "world/objects/fire_markers.hpp"
 
 #include <cmath>
 #include <vector>

@@ -10,7 +10,7 @@
 #include "engine/render/scene/standard_material.hpp"
 #include "guild/guild_core.hpp"
 #include "player_core/hero_control.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <glm/gtc/quaternion.hpp>
 

@@ -18,8 +18,8 @@
 #include "shell/content.hpp"
 #include "shell/switches.hpp"
 #include "ui/window_env.hpp"
-#include "world/map_records.hpp"
-#include "world/terrain_map.hpp"
+#include "world/maps/map_records.hpp"
+#include "world/terrain/terrain_map.hpp"
 #include "world/world_state.hpp"
 
 #include <fmt/format.h>

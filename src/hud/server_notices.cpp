@@ -19,7 +19,7 @@
 #include "player_core/pick_up_list.hpp"
 #include "trade_core/state.hpp"
 #include "windows_core/open.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 #include "world/world_state.hpp"
 
 #include <fmt/ranges.h>

@@ -19,7 +19,7 @@
 #include "player_core/hero_control.hpp"
 #include "ui/window_env.hpp"
 #include "upright_core/upright.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <cmath>
 #include <numbers>

@@ -23,7 +23,7 @@
 #include "ui/painter.hpp"
 #include "ui/panes.hpp"
 #include "ui/window_env.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <fmt/format.h>
 

@@ -9,7 +9,7 @@
 #include "paths/folders.hpp"
 #include "paths/resolve.hpp"
 #include "ui/panes.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <fmt/format.h>
 

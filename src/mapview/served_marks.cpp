@@ -11,7 +11,7 @@
 #include "ui/panes.hpp"
 #include "web/web_jobs.hpp"
 #include "web/lookup.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 
 #include <algorithm>

@@ -14,7 +14,7 @@
 #include "ui/painter.hpp"
 #include "ui/pane_redraw.hpp"
 #include "ui/panes.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <fmt/format.h>
 

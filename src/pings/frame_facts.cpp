@@ -4,7 +4,7 @@
 #include "engine/core/time.hpp"
 #include "party_core/party.hpp"
 #include "player_core/hero_control.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 namespace orv::pings {
 

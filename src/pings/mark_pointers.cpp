@@ -16,7 +16,7 @@
 #include "ui/canvas_placement.hpp"
 #include "ui/panes.hpp"
 #include "ui/window_env.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <fmt/format.h>
 #include <glm/glm.hpp>

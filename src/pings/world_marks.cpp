@@ -17,7 +17,7 @@
 #include "pings/mark_label.hpp"
 #include "player/hero_access.hpp"
 #include "ui/window_env.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <fmt/format.h>
 #include <glm/gtc/quaternion.hpp>

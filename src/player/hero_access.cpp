@@ -2,7 +2,7 @@
 
 #include "engine/render/scene/camera.hpp"
 #include "orv/terrain.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <algorithm>
 #include <limits>

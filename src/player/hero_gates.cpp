@@ -14,7 +14,7 @@
 #include "player/log_target.hpp"
 #include "player_core/gates.hpp"
 #include "player_core/path_areas.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <cmath>
 #include <string>

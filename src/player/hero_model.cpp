@@ -22,7 +22,7 @@
 #include "player/log_target.hpp"
 #include "player/stance.hpp"
 #include "player_core/gm_skin.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <glm/gtc/quaternion.hpp>
 

@@ -7,8 +7,8 @@
 #include "player/log_target.hpp"
 #include "player_core/path_search.hpp"
 #include "windows_core/pointer_over_ui.hpp"
-#include "world/object_entities.hpp"
-#include "world/terrain_map.hpp"
+#include "world/objects/object_entities.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <algorithm>
 #include <charconv>

@@ -16,7 +16,7 @@
 #include "touch_core/touch.hpp"
 #include "ui/window_env.hpp"
 #include "windows_core/pointer_over_ui.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <algorithm>
 #include <charconv>

@@ -20,7 +20,7 @@
 #include "player_core/step_ring.hpp"
 #include "orv/terrain.hpp"
 #include "windows_core/pointer_over_ui.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <glm/geometric.hpp>
 

@@ -24,7 +24,7 @@
 #include "showcase/showcase_state.hpp"
 #include "update/state.hpp"
 #include "skills_core/swing_sound.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <fmt/format.h>
 #include <glm/gtc/quaternion.hpp>

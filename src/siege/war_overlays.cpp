@@ -19,7 +19,7 @@
 #include "engine/ui/node.hpp"
 #include "ui/components.hpp"
 #include "ui/window_env.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <glm/geometric.hpp>
 

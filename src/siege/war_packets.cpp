@@ -12,7 +12,7 @@
 #include "siege_war/siege_war.hpp"
 #include "ui/painter.hpp"
 #include "ui/panes.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 #include "world/world_state.hpp"
 
 #include <fmt/format.h>

@@ -41,7 +41,7 @@
 #include "skills/skill_steps.hpp"
 #include "skills/skill_table.hpp"
 #include "skills_core/swing_sound.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>

@@ -31,7 +31,7 @@
 #include "skills_core/skills.hpp"
 #include "skills_core/target_rule.hpp"
 #include "windows_core/pointer_over_ui.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <fmt/format.h>
 

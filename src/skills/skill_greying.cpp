@@ -9,7 +9,7 @@
 #include "player_core/hero_look.hpp"
 #include "player_core/routines.hpp"
 #include "skills/bar_view.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <vector>
 

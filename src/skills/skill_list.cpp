@@ -8,7 +8,7 @@
 #include "shell/content.hpp"
 #include "shell/switches.hpp"
 #include "skills/log_target.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <algorithm>
 #include <atomic>

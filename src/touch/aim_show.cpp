@@ -27,7 +27,7 @@
 #include "touch_core/fingers.hpp"
 #include "touch_core/pictures.hpp"
 #include "ui/window_env.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_inverse.hpp>

@@ -15,7 +15,7 @@
 #include "touch_core/fingers.hpp"
 #include "touch_core/ground_mesh.hpp"
 #include "touch_core/lock_mark.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <glm/geometric.hpp>
 #include <glm/mat4x4.hpp>

@@ -38,7 +38,7 @@
 #include "skills/cursor_targeting.hpp"
 #include "ui/panes.hpp"
 #include "upright_core/upright.hpp"
-#include "world/loading_screen.hpp"
+#include "world/maps/loading_screen.hpp"
 #include "siege_war/siege_war.hpp"
 #include "skills_core/skills.hpp"
 #include "touch_core/touch.hpp"

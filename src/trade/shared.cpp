@@ -4,7 +4,7 @@
 #include "chat/chat_log.hpp"
 #include "engine/core/time.hpp"
 #include "trade_core/store_currency.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 namespace orv::trade {
 

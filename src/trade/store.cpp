@@ -24,7 +24,7 @@
 #include "ui/panes.hpp"
 #include "ui/window_env.hpp"
 #include "windows_core/grid_queries.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <algorithm>
 #include <cmath>

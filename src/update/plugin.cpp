@@ -31,7 +31,7 @@
 #include "update/settings.hpp"
 #include "update/watch.hpp"
 #include "update/worker.hpp"
-#include "world/loading_screen.hpp"
+#include "world/maps/loading_screen.hpp"
 #include "shell/build_identity.hpp"
 
 #include <fmt/format.h>

@@ -11,7 +11,7 @@
 #include "ui/components.hpp"
 #include "ui/painter.hpp"
 #include "vhoskar/vhoskar.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <fmt/format.h>
 

@@ -15,9 +15,9 @@
 #include "vhoskar/log_target.hpp"
 #include "vhoskar/vhoskar.hpp"
 #include "world/components.hpp"
-#include "world/map_loading.hpp"
-#include "world/map_records.hpp"
-#include "world/terrain_map.hpp"
+#include "world/maps/map_loading.hpp"
+#include "world/maps/map_records.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <fmt/format.h>
 #include <glm/geometric.hpp>

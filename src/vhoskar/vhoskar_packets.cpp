@@ -14,7 +14,7 @@
 #include "ui/panes.hpp"
 #include "vhoskar/log_target.hpp"
 #include "vhoskar/vhoskar.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 #include "world/world_state.hpp"
 
 #include <fmt/format.h>

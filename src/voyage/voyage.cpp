@@ -11,7 +11,7 @@
 #include "i18n/text_table.hpp"
 #include "screen/screen.hpp"
 #include "ui/art.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <algorithm>
 #include <string>

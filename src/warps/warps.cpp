@@ -11,7 +11,7 @@
 #include "orv/bmd_files.hpp"
 #include "orv/terrain.hpp"
 #include "screen/screen.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <glm/gtc/quaternion.hpp>
 

@@ -17,7 +17,7 @@
 #include "engine/core/world.hpp"
 #include "net/events.hpp"
 #include "orv/terrain.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 #include "world/world_state.hpp"
 
 #include <gtest/gtest.h>

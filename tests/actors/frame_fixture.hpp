@@ -15,7 +15,7 @@
 #include "orv/bmd_model.hpp"
 #include "orv/terrain.hpp"
 #include "screen/screen.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <glm/vec3.hpp>
 

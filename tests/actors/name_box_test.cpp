@@ -18,7 +18,7 @@
 #include "menu/game_options.hpp"
 #include "orv/bmd_model.hpp"
 #include "trade_core/state.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <gtest/gtest.h>
 

@@ -19,7 +19,7 @@
 #include "player_core/hero_control.hpp"
 #include "player_core/orbit_cam.hpp"
 #include "ui/toolkit_fixture.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 #include "world/world_state.hpp"
 
 #include <gtest/gtest.h>

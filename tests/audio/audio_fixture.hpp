@@ -14,7 +14,7 @@
 #include "player_core/hero_control.hpp"
 #include "player_core/orbit_cam.hpp"
 #include "screen/screen.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <gtest/gtest.h>
 

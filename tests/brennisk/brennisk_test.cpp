@@ -16,7 +16,7 @@
 #include "ui/asks.hpp"
 #include "ui/toolkit_fixture.hpp"
 #include "windows_core/open.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 #include "world/world_state.hpp"
 
 #include <gtest/gtest.h>

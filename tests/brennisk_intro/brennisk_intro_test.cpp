@@ -11,7 +11,7 @@
 #include "player_core/orbit_cam.hpp"
 #include "screen/screen.hpp"
 #include "siege_war/brennisk.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include "support/map_root.hpp"
 

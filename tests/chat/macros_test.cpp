@@ -10,7 +10,7 @@
 #include "chat_texts.hpp"
 #include "engine/ui/node.hpp"
 #include "support/log_capture.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

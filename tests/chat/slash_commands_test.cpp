@@ -12,7 +12,7 @@
 #include "player_core/hero_control.hpp"
 #include "support/log_capture.hpp"
 #include "windows_core/open.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <gtest/gtest.h>
 

@@ -19,7 +19,7 @@
 #include "ui/social.hpp"
 #include "ui/toolkit_fixture.hpp"
 #include "windows_core/pointer_over_ui.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <string>
 #include <vector>

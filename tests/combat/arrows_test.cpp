@@ -10,7 +10,7 @@
 #include "engine/core/world.hpp"
 #include "orv/terrain.hpp"
 #include "player_core/hero_control.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <gtest/gtest.h>
 

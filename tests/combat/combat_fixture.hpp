@@ -15,7 +15,7 @@
 #include "net/events.hpp"
 #include "net/server.hpp"
 #include "player_core/hero_control.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 #include "world/world_state.hpp"
 #include "support/recording_session.hpp"
 

@@ -13,7 +13,7 @@
 #include "orv/terrain.hpp"
 #include "player_core/hero_control.hpp"
 #include "ui/ui_plugin.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <gtest/gtest.h>
 

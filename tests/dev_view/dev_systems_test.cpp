@@ -19,7 +19,7 @@
 #include "engine/window/window.hpp"
 #include "player_core/hero_control.hpp"
 #include "player_core/orbit_cam.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <gtest/gtest.h>
 

@@ -21,7 +21,7 @@
 #include "net/events.hpp"
 #include "orv/terrain.hpp"
 #include "player_core/hero_control.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 #include "windows_core/pointer_over_ui.hpp"
 #include "world/world_state.hpp"
 

@@ -15,7 +15,7 @@
 #include "net/events.hpp"
 #include "orv/terrain.hpp"
 #include "player_core/hero_control.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <string>
 #include <vector>

@@ -14,7 +14,7 @@
 #include "ui/panes.hpp"
 #include "ui/toolkit_fixture.hpp"
 #include "windows_core/open.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 #include "world/world_state.hpp"
 
 #include <string>

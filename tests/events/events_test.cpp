@@ -13,7 +13,7 @@
 #include "events/event_texts.hpp"
 #include "events/field_helpers.hpp"
 #include "orv/bmd_model.hpp"
-#include "world/frame_lights.hpp"
+#include "world/terrain/frame_lights.hpp"
 #include "events_rig.hpp"
 #include "item_info/game_text.hpp"
 #include "windows_core/records.hpp"

@@ -13,7 +13,7 @@
 #include "fire/fire_parts.hpp"
 #include "fixtures/ozj_writer.hpp"
 #include "player_core/hero_control.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -7,7 +7,7 @@
 #include "engine/render/scene/standard_material.hpp"
 #include "guild/body_marks.hpp"
 #include "guild_rig.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <gtest/gtest.h>
 

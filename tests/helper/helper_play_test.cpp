@@ -19,7 +19,7 @@
 #include "player_core/path_search.hpp"
 #include "skills_core/skills.hpp"
 #include "support/recording_session.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 #include "world/world_state.hpp"
 #include "helper_world.hpp"
 

@@ -12,7 +12,7 @@
 #include "hud/hud_types.hpp"
 #include "hud/target_bar.hpp"
 #include "player_core/hero_control.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <gtest/gtest.h>
 

@@ -16,7 +16,7 @@
 #include "net/server.hpp"
 #include "online/online.hpp"
 #include "web/replies.hpp"
-#include "world/loading_screen.hpp"
+#include "world/maps/loading_screen.hpp"
 #include "world/systems.hpp"
 
 #include <gtest/gtest.h>

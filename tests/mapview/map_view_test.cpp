@@ -31,7 +31,7 @@
 #include "ui/panes.hpp"
 #include "ui/window_env.hpp"
 #include "ui/toolkit_fixture.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 #include "siege_war/brennisk.hpp"
 
 #include <gtest/gtest.h>

@@ -15,7 +15,7 @@
 #include "player_core/hero_control.hpp"
 #include "support/recording_session.hpp"
 #include "ui/toolkit_fixture.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <gtest/gtest.h>
 

@@ -23,7 +23,7 @@
 #include "ui/panes.hpp"
 #include "ui/toolkit_fixture.hpp"
 #include "windows_core/pointer_over_ui.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <gtest/gtest.h>
 #include <glm/glm.hpp>

@@ -4,7 +4,7 @@
 #include "combat_core/hovered.hpp"
 #include "hero_fixture.hpp"
 #include "player/operate_spots.hpp"
-#include "world/object_entities.hpp"
+#include "world/objects/object_entities.hpp"
 #include "orv/bmd_model.hpp"
 #include "player_core/path_areas.hpp"
 #include "support/log_capture.hpp"

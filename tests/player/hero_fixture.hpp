@@ -17,7 +17,7 @@
 #include "player/walking.hpp"
 #include "player_core/hero_control.hpp"
 #include "player_core/step_ring.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 #include "world/world_state.hpp"
 
 #include <glm/gtc/quaternion.hpp>

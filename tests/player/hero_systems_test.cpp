@@ -22,7 +22,7 @@
 #include "player_core/hero_senses.hpp"
 #include "player_fixture.hpp"
 #include "windows_core/pointer_over_ui.hpp"
-#include "world/object_entities.hpp"
+#include "world/objects/object_entities.hpp"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include "orv/bmd_model.hpp"
 #include "orv/terrain.hpp"
 #include "paths/folders.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 #include "support/recording_session.hpp"
 
 #include <gtest/gtest.h>

@@ -13,7 +13,7 @@
 #include "engine/ui/image_node.hpp"
 #include "engine/ui/node.hpp"
 #include "engine/ui/text.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 #include "world/world_state.hpp"
 
 #include <gtest/gtest.h>

@@ -23,7 +23,7 @@
 #include "player_core/hero_control.hpp"
 #include "skills/casting.hpp"
 #include "skills_core/skills.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 #include "support/recording_session.hpp"
 
 #include <memory>

@@ -22,7 +22,7 @@
 #include "skills/skill_table.hpp"
 #include "skills_core/skills.hpp"
 #include "windows_core/pointer_over_ui.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 #include "support/recording_session.hpp"
 
 #include <gtest/gtest.h>

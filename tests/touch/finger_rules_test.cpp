@@ -25,7 +25,7 @@
 #include "ui/toolkit_fixture.hpp"
 #include "ui/window_env.hpp"
 #include "windows_core/pointer_over_ui.hpp"
-#include "world/loading_screen.hpp"
+#include "world/maps/loading_screen.hpp"
 
 #include <gtest/gtest.h>
 

@@ -16,7 +16,7 @@
 #include "ui/social.hpp"
 #include "ui/toolkit_fixture.hpp"
 #include "windows_core/open.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 #include "trade_core/store_currency.hpp"
 
 #include <cstdint>

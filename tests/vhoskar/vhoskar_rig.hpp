@@ -18,7 +18,7 @@
 #include "ui/toolkit_fixture.hpp"
 #include "vhoskar/vhoskar.hpp"
 #include "windows_core/open.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 #include "world/world_state.hpp"
 
 #include <string>

@@ -13,7 +13,7 @@
 #include "engine/core/transform.hpp"
 #include "engine/render/scene/camera.hpp"
 #include "orv/terrain.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 #include "player/records.hpp"
 #include "shell/test_env.hpp"
 #include "ui/ui_plugin.hpp"

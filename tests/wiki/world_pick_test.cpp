@@ -17,7 +17,7 @@
 #include "windows_core/dock_layout.hpp"
 #include "inventory/inventory.hpp"
 #include "ui/canvas_placement.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <gtest/gtest.h>
 

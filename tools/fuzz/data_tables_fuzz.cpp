@@ -26,7 +26,7 @@
 #include "shell/catalogue.hpp"
 #include "showcase/showcase.hpp"
 #include "skills/skill_table.hpp"
-#include "world/placement.hpp"
+#include "world/objects/placement.hpp"
 
 #include "fixtures/keys.hpp"
 

@@ -16,8 +16,8 @@
 #include "paths/folders.hpp"
 #include "player_core/hero_control.hpp"
 #include "player_core/orbit_cam.hpp"
-#include "world/frame_lights.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/frame_lights.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>

@@ -15,7 +15,7 @@
 #include "orv/terrain.hpp"
 #include "player_core/hero_control.hpp"
 #include "screen/screen.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <cmath>
 #include <numbers>

@@ -9,7 +9,7 @@
 #include "engine/core/world.hpp"
 #include "engine/render/scene/standard_material.hpp"
 #include "orv/terrain.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>

@@ -27,7 +27,7 @@
 #include "paths/folders.hpp"
 #include "shell/switches.hpp"
 #include "shell/text.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>

@@ -11,7 +11,7 @@
 #include "engine/core/visibility.hpp"
 #include "engine/core/world.hpp"
 #include "engine/render/scene/standard_material.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <glm/gtc/quaternion.hpp>
 

@@ -15,7 +15,7 @@
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
 #include "monsters/monster_info.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <optional>
 #include <string>

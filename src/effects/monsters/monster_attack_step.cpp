@@ -10,7 +10,7 @@
 #include "audio_core/sfx.hpp"
 #include "effects/items/bone_points.hpp"
 #include "engine/core/world.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <glm/geometric.hpp>
 #include <glm/gtx/quaternion.hpp>

@@ -24,7 +24,7 @@
 #include "monsters/monster_info.hpp"
 #include "orv/terrain.hpp"
 #include "player_core/hero_control.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>

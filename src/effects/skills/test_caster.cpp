@@ -21,7 +21,7 @@
 #include "engine/render/scene/visibility.hpp"
 #include "player_core/hero_control.hpp"
 #include "shell/text.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <fmt/ranges.h>
 #include <glm/geometric.hpp>

@@ -21,7 +21,7 @@
 #include "net/events.hpp"
 #include "player_core/hero_control.hpp"
 #include "screen/screen.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>

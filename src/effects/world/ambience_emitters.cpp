@@ -6,7 +6,7 @@
 #include "orv/posing.hpp"
 #include "orv/terrain_objects.hpp"
 #include "paths/folders.hpp"
-#include "world/placement.hpp"
+#include "world/objects/placement.hpp"
 
 #include <fmt/format.h>
 #include <glm/gtc/matrix_transform.hpp>

@@ -17,7 +17,7 @@
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
 #include "siege_war/brennisk.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <fmt/format.h>
 

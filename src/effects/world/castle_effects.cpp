@@ -18,7 +18,7 @@
 #include "orv/posing.hpp"
 #include "player_core/hero_control.hpp"
 #include "world/components.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <glm/vec2.hpp>
 #include <glm/geometric.hpp>

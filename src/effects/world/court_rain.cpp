@@ -17,9 +17,9 @@
 #include "orv/posing.hpp"
 #include "paths/folders.hpp"
 #include "player_core/hero_control.hpp"
-#include "world/map_records.hpp"
-#include "world/placement.hpp"
-#include "world/terrain_map.hpp"
+#include "world/maps/map_records.hpp"
+#include "world/objects/placement.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <fmt/format.h>
 #include <glm/gtc/matrix_transform.hpp>

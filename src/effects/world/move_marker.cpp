@@ -13,7 +13,7 @@
 #include "engine/core/world.hpp"
 #include "player/records.hpp"
 #include "player_core/hero_control.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -11,7 +11,7 @@
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
 #include "orv/posing.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <cmath>
 #include <vector>

@@ -25,7 +25,7 @@
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
 #include "screen/screen.hpp"
-#include "world/water_ripples.hpp"
+#include "world/terrain/water_ripples.hpp"
 
 #include <glm/gtc/quaternion.hpp>
 

@@ -26,7 +26,7 @@
 #include "windows/windows_plugin.hpp"
 #include "windows_core/item_view.hpp"
 #include "windows_core/log_target.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <algorithm>
 #include <array>

@@ -14,7 +14,7 @@
 #include "windows_core/log_target.hpp"
 #include "windows_core/pointer_geometry.hpp"
 #include "windows_core/records.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -15,8 +15,8 @@
 #include "engine/render/scene/visibility.hpp"
 #include "engine/window/window.hpp"
 #include "menu/menu_options.hpp"
-#include "world/object_entities.hpp"
-#include "world/terrain_map.hpp"
+#include "world/objects/object_entities.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <gtest/gtest.h>
 

@@ -16,7 +16,7 @@
 #include "fixtures/ozt_writer.hpp"
 #include "orv/bmd_model.hpp"
 #include "player_core/hero_control.hpp"
-#include "world/frame_lights.hpp"
+#include "world/terrain/frame_lights.hpp"
 
 #include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>

@@ -10,7 +10,7 @@
 #include "effects_core/shared_rng.hpp"
 #include "engine/core/world.hpp"
 #include "player_core/hero_control.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <gtest/gtest.h>
 

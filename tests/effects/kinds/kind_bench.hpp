@@ -13,7 +13,7 @@
 #include "effects_core/shared_rng.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <glm/geometric.hpp>
 

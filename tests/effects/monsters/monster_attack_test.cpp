@@ -16,7 +16,7 @@
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
 #include "orv/terrain.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtx/quaternion.hpp>

@@ -18,7 +18,7 @@
 #include "engine/render/scene/standard_material.hpp"
 #include "menu/menu_options.hpp"
 #include "player_core/hero_control.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <gtest/gtest.h>
 

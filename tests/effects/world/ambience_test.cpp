@@ -14,7 +14,7 @@
 #include "orv/terrain_objects.hpp"
 #include "player_core/hero_control.hpp"
 #include "siege_war/vhoskar_state.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>

@@ -12,7 +12,7 @@
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
 #include "siege_war/brennisk.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>

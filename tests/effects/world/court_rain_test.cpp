@@ -14,7 +14,7 @@
 #include "fixtures/terrain_writer.hpp"
 #include "orv/chain_cipher.hpp"
 #include "player_core/hero_control.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>

@@ -16,7 +16,7 @@
 #include "engine/core/visibility.hpp"
 #include "engine/render/scene/mesh.hpp"
 #include "engine/render/scene/standard_material.hpp"
-#include "world/water_ripples.hpp"
+#include "world/terrain/water_ripples.hpp"
 
 #include <gtest/gtest.h>
 
