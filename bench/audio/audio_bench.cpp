@@ -3,7 +3,7 @@
 // sets, the map's mix music and two area beds (surf and meadow) cross-fading. One app update runs
 // the module's chain and the engine's playback systems (OpenAL's null driver).
 #include "actors/actor.hpp"
-#include "assets/animated.hpp"
+#include "assets/models/animated.hpp"
 #include "audio/audio_plugin.hpp"
 #include "audio_core/sfx.hpp"
 #include "audio_core/sound_state.hpp"

@@ -9,9 +9,9 @@
 //                  applied. Counters: "boss_ms", "kinds_ms", "shell_ms", "ghost_ms" (each part's
 //                  mean), "effects" (kind-85 effects standing).
 #include "actors/actor.hpp"
-#include "assets/animated.hpp"
 #include "assets/cache.hpp"
-#include "assets/materials.hpp"
+#include "assets/models/animated.hpp"
+#include "assets/shading/materials.hpp"
 #include "audio_core/sfx.hpp"
 #include "effects/machinery/animator.hpp"
 #include "effects/machinery/quake.hpp"

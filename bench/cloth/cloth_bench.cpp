@@ -4,8 +4,8 @@
 //   BM_ClothPieces/<wearers>   the substeps and the mesh writes alone
 //   BM_ClothSystem/<wearers>   cloth_system in a world: posing, choosing, simulating, writing
 #include "actors/actor.hpp"
-#include "assets/animated.hpp"
 #include "assets/cache.hpp"
+#include "assets/models/animated.hpp"
 #include "cloth/cloth.hpp"
 #include "engine/asset/assets.hpp"
 #include "engine/core/time.hpp"

@@ -4,7 +4,7 @@
 // tree rebuilt whenever a ping is replaced. One app update runs the pings' and the map view's
 // systems (with the input and interface steps they sit among) of a 60 Hz frame.
 #include "assets/cache.hpp"
-#include "assets/material_extensions.hpp"
+#include "assets/shading/material_extensions.hpp"
 #include "canvas/canvas.hpp"
 #include "engine/asset/assets.hpp"
 #include "engine/render/scene/mesh.hpp"

@@ -1,7 +1,7 @@
 // Loading and building a generated 256 x 256 map with 2,000 objects, and the CPU time of a world
 // frame on it (no GPU: the world's own systems, the transforms and the frame's lights).
 #include "assets/cache.hpp"
-#include "assets/material_extensions.hpp"
+#include "assets/shading/material_extensions.hpp"
 #include "engine/asset/assets.hpp"
 #include "engine/core/app.hpp"
 #include "engine/core/state.hpp"

@@ -9,7 +9,7 @@
 #include "actors/name_box.hpp"
 #include "assets/asset_context.hpp"
 #include "assets/cache.hpp"
-#include "assets/model_builder.hpp"
+#include "assets/models/model_builder.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/visibility.hpp"
 #include "engine/core/world.hpp"

@@ -11,7 +11,7 @@
 #include "effects_core/event_messages.hpp"
 #include "effects_core/shared_rng.hpp"
 #include "actors/message_context.hpp"
-#include "assets/animated.hpp"
+#include "assets/models/animated.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"

@@ -4,7 +4,7 @@
 // each skill, the speed of an action from the attack and magic speeds, the monster sets, and
 // whether an action has reached its last frame. Pure rules over their arguments.
 #include "actors/gear_look.hpp"
-#include "assets/animated.hpp"
+#include "assets/models/animated.hpp"
 
 #include <cstdint>
 #include <optional>

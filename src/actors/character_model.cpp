@@ -3,8 +3,8 @@
 
 #include "actors/animation_rules.hpp"
 #include "actors/frame_rules.hpp"
-#include "assets/item_looks.hpp"
-#include "assets/model_builder.hpp"
+#include "assets/items/item_looks.hpp"
+#include "assets/models/model_builder.hpp"
 #include "effects_core/held.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"

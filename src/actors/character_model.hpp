@@ -5,8 +5,8 @@
 // the look of a gear slot, an item hung on another model's bone, and the lookups around them.
 #include "actors/actor.hpp"
 #include "actors/gear_look.hpp"
-#include "assets/animated.hpp"
 #include "assets/asset_context.hpp"
+#include "assets/models/animated.hpp"
 #include "engine/core/commands.hpp"
 #include "engine/core/entity.hpp"
 #include "orv/look_spec.hpp"

@@ -4,8 +4,8 @@
 // Trine Shot's arrows, and game-data paths.
 #include "actors/actor.hpp"
 #include "actors/gear_look.hpp"
-#include "assets/animated.hpp"
 #include "assets/asset_context.hpp"
+#include "assets/models/animated.hpp"
 #include "engine/core/commands.hpp"
 #include "engine/core/entity.hpp"
 #include "engine/core/transform.hpp"

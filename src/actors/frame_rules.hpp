@@ -3,7 +3,7 @@
 // ground height, the mount rule, the key span of the current action and the two ways of
 // starting an action.
 #include "actors/actor.hpp"
-#include "assets/animated.hpp"
+#include "assets/models/animated.hpp"
 
 #include <glm/vec2.hpp>
 

@@ -1,6 +1,6 @@
 #include "actors/item_look.hpp"
 
-#include "assets/item_looks.hpp"
+#include "assets/items/item_looks.hpp"
 
 #include <algorithm>
 #include <array>

@@ -2,7 +2,7 @@
 // What the handlers of the actor system share within one run of it.
 #include "actors/actor.hpp"
 #include "actors/actor_messages.hpp"
-#include "assets/animated.hpp"
+#include "assets/models/animated.hpp"
 #include "engine/core/entity.hpp"
 #include "net/events.hpp"
 

@@ -2,7 +2,7 @@
 // The name box over an actor: an interface node tree anchored above the actor's head, with up to
 // two guild lines over a coloured name row that holds the name and the Gold Member crown. The
 // actor messages spawn it with the actor; update_name_boxes keeps it current every frame.
-#include "assets/animated.hpp"
+#include "assets/models/animated.hpp"
 #include "engine/core/entity.hpp"
 #include "orv/bmd_model.hpp"
 

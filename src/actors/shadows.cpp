@@ -2,7 +2,7 @@
 // of map 10 whose shadows lie on the ground below them.
 #include "actors/frame_rules.hpp"
 #include "actors/frame_systems.hpp"
-#include "assets/shadow.hpp"
+#include "assets/models/shadow.hpp"
 #include "engine/core/world.hpp"
 #include "player_core/hero_control.hpp"
 #include "world/terrain/terrain_map.hpp"

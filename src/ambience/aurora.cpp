@@ -2,7 +2,7 @@
 // drawn with AuroraMat, shown instead of the plain parts while the enhanced look is on.
 #include "ambience/ambience.hpp"
 #include "ambience/scene.hpp"
-#include "assets/aurora.hpp"
+#include "assets/shading/aurora.hpp"
 #include "engine/asset/assets.hpp"
 #include "engine/core/time.hpp"
 #include "engine/log/log.hpp"

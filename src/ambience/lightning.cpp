@@ -2,9 +2,9 @@
 // swims under the Nethrine maps.
 #include "ambience/ambience.hpp"
 #include "ambience/scene.hpp"
-#include "assets/animated.hpp"
 #include "assets/asset_context.hpp"
-#include "assets/model_builder.hpp"
+#include "assets/models/animated.hpp"
+#include "assets/models/model_builder.hpp"
 #include "audio_core/sfx.hpp"
 #include "engine/core/time.hpp"
 #include "engine/log/log.hpp"

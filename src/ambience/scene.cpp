@@ -1,6 +1,6 @@
 #include "ambience/scene.hpp"
 
-#include "assets/model_builder.hpp"
+#include "assets/models/model_builder.hpp"
 #include "orv/terrain.hpp"
 #include "player_core/hero_control.hpp"
 #include "player_core/orbit_cam.hpp"

@@ -1,7 +1,7 @@
 #pragma once
 // What the ambience's systems read of the world around them: the hero, the map, the camera, and
 // a few spawning helpers they share.
-#include "assets/animated.hpp"
+#include "assets/models/animated.hpp"
 #include "engine/core/commands.hpp"
 #include "engine/core/entity.hpp"
 #include "engine/core/transform.hpp"

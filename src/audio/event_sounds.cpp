@@ -2,7 +2,7 @@
 
 #include "actors/actor.hpp"
 #include "actors/monster_looks.hpp"
-#include "assets/animated.hpp"
+#include "assets/models/animated.hpp"
 #include "audio/monster_sounds.hpp"
 #include "audio/world_view.hpp"
 #include "audio_core/sfx.hpp"

@@ -1,6 +1,6 @@
 #include "audio/hero_sounds.hpp"
 
-#include "assets/animated.hpp"
+#include "assets/models/animated.hpp"
 #include "audio/event_sounds.hpp"
 #include "audio/world_view.hpp"
 #include "audio_core/sfx.hpp"

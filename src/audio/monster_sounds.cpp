@@ -1,7 +1,7 @@
 #include "audio/monster_sounds.hpp"
 
 #include "actors/actor.hpp"
-#include "assets/animated.hpp"
+#include "assets/models/animated.hpp"
 #include "audio/world_view.hpp"
 #include "audio_core/sfx.hpp"
 #include "audio_core/sound_state.hpp"

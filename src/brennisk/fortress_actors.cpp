@@ -2,7 +2,7 @@
 // (C1 69): the monster turns to its target and plays the action of the skill's place in its list.
 #include "actors/actor.hpp"
 #include "actors/frame_rules.hpp"
-#include "assets/animated.hpp"
+#include "assets/models/animated.hpp"
 #include "brennisk/brennisk.hpp"
 #include "brennisk/log_target.hpp"
 #include "engine/core/time.hpp"

@@ -2,7 +2,7 @@
 // 40 a frame), holds the hero, places the camera, and hands forged packets to the packet reader.
 #include "actors/actor.hpp"
 #include "actors/frame_rules.hpp"
-#include "assets/animated.hpp"
+#include "assets/models/animated.hpp"
 #include "audio_core/sfx.hpp"
 #include "brennisk_intro/brennisk_intro.hpp"
 #include "effects_core/event_messages.hpp"

@@ -1,6 +1,6 @@
 // The nock turning into a flying arrow, and the flight with its end on the server's hit.
 #include "actors/actor.hpp"
-#include "assets/animated.hpp"
+#include "assets/models/animated.hpp"
 #include "audio_core/sfx.hpp"
 #include "combat/arrows.hpp"
 #include "effects_core/bomb.hpp"

@@ -1,9 +1,9 @@
 #include "dev_view/item_viewer.hpp"
 
 #include "assets/asset_context.hpp"
-#include "assets/item_look_builder.hpp"
-#include "assets/item_looks.hpp"
-#include "assets/model_builder.hpp"
+#include "assets/items/item_look_builder.hpp"
+#include "assets/items/item_looks.hpp"
+#include "assets/models/model_builder.hpp"
 #include "dev_view/action_frames.hpp"
 #include "dev_view/switches.hpp"
 #include "dev_view/view_cam.hpp"

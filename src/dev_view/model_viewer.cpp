@@ -1,7 +1,7 @@
 #include "dev_view/model_viewer.hpp"
 
 #include "assets/asset_context.hpp"
-#include "assets/model_builder.hpp"
+#include "assets/models/model_builder.hpp"
 #include "dev_view/switches.hpp"
 #include "dev_view/view_cam.hpp"
 #include "engine/core/transform.hpp"

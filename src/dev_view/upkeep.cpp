@@ -1,6 +1,6 @@
 #include "dev_view/upkeep.hpp"
 
-#include "assets/animated.hpp"
+#include "assets/models/animated.hpp"
 #include "dev_core/zoom_pin.hpp"
 #include "dev_view/switches.hpp"
 #include "dev_view/view_cam.hpp"

@@ -1,6 +1,6 @@
 #include "drops/ground_rules.hpp"
 
-#include "assets/ground_pose.hpp"
+#include "assets/items/ground_pose.hpp"
 #include "items/item_wire.hpp"
 #include "orv/bmd_reader.hpp"
 

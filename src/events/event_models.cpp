@@ -1,7 +1,7 @@
 #include "events/event_models.hpp"
 
 #include "assets/asset_context.hpp"
-#include "assets/model_builder.hpp"
+#include "assets/models/model_builder.hpp"
 #include "orv/bmd_files.hpp"
 #include "world/terrain/terrain_map.hpp"
 

@@ -1,6 +1,6 @@
 #include "fire/embers.hpp"
 
-#include "assets/textures.hpp"
+#include "assets/shading/textures.hpp"
 #include "effects/draw/tinted_effect_image.hpp"
 #include "engine/asset/assets.hpp"
 #include "engine/core/world.hpp"

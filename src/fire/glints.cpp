@@ -1,6 +1,6 @@
 #include "fire/glints.hpp"
 
-#include "assets/effect_textures.hpp"
+#include "assets/shading/effect_textures.hpp"
 #include "engine/asset/assets.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/world.hpp"

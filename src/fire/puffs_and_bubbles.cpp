@@ -1,8 +1,8 @@
 #include "fire/puffs_and_bubbles.hpp"
 
-#include "assets/effect_textures.hpp"
-#include "assets/materials.hpp"
-#include "assets/textures.hpp"
+#include "assets/shading/effect_textures.hpp"
+#include "assets/shading/materials.hpp"
+#include "assets/shading/textures.hpp"
 #include "engine/asset/assets.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/world.hpp"

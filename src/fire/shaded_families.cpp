@@ -1,7 +1,7 @@
 #include "fire/shaded_families.hpp"
 
-#include "assets/effect_textures.hpp"
-#include "assets/textures.hpp"
+#include "assets/shading/effect_textures.hpp"
+#include "assets/shading/textures.hpp"
 #include "engine/asset/assets.hpp"
 #include "engine/core/world.hpp"
 #include "engine/render/scene/mesh.hpp"

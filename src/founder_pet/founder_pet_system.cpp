@@ -2,8 +2,8 @@
 #include "founder_pet/founder_pet.hpp"
 
 #include "actors/actor.hpp"
-#include "assets/model_inputs.hpp"
-#include "assets/model_lighting.hpp"
+#include "assets/models/model_inputs.hpp"
+#include "assets/shading/model_lighting.hpp"
 #include "drops/drops.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"

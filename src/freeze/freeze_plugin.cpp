@@ -1,6 +1,6 @@
 #include "freeze/freeze_plugin.hpp"
 
-#include "assets/animated.hpp"
+#include "assets/models/animated.hpp"
 #include "combat_core/hovered.hpp"
 #include "combat_core/pacing.hpp"
 #include "helper_core/helper.hpp"

@@ -1,8 +1,8 @@
 #include "friends/letter_alert.hpp"
 
 #include "actors/animation_rules.hpp"
-#include "assets/model_builder.hpp"
-#include "assets/model_lighting.hpp"
+#include "assets/models/model_builder.hpp"
+#include "assets/shading/model_lighting.hpp"
 #include "canvas/canvas.hpp"
 #include "friends/letter_windows.hpp"
 #include "friends/log_target.hpp"

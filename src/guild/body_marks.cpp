@@ -1,8 +1,8 @@
 #include "guild/body_marks.hpp"
 
 #include "actors/actor.hpp"
-#include "assets/animated.hpp"
-#include "assets/pose_through.hpp"
+#include "assets/models/animated.hpp"
+#include "assets/models/pose_through.hpp"
 #include "engine/asset/assets.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/log/log.hpp"

@@ -1,7 +1,7 @@
 #include "guild/guild_core.hpp"
 
 #include "actors/actor.hpp"
-#include "assets/textures.hpp"
+#include "assets/shading/textures.hpp"
 #include "chat/text_cuts.hpp"
 #include "engine/asset/assets.hpp"
 #include "net/server.hpp"

@@ -1,6 +1,6 @@
 #include "hud/ale_light.hpp"
 
-#include "assets/model_lighting.hpp"
+#include "assets/shading/model_lighting.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"

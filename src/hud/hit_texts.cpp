@@ -1,7 +1,7 @@
 #include "hud/hit_texts.hpp"
 
 #include "actors/actor.hpp"
-#include "assets/animated.hpp"
+#include "assets/models/animated.hpp"
 #include "canvas/canvas.hpp"
 #include "effects/events/event_state.hpp"
 #include "engine/core/app.hpp"

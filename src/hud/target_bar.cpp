@@ -1,7 +1,7 @@
 #include "hud/target_bar.hpp"
 
 #include "actors/actor.hpp"
-#include "assets/monster_level.hpp"
+#include "assets/content/monster_level.hpp"
 #include "combat_core/hovered.hpp"
 #include "engine/core/app.hpp"
 #include "engine/core/visibility.hpp"

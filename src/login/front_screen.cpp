@@ -1,7 +1,7 @@
 #include "login/front_screen.hpp"
 
 #include "assets/asset_context.hpp"
-#include "assets/textures.hpp"
+#include "assets/shading/textures.hpp"
 #include "engine/asset/assets.hpp"
 #include "engine/ui/image_node.hpp"
 #include "engine/ui/interaction.hpp"

@@ -1,9 +1,9 @@
 #include "login/posed_model.hpp"
 
-#include "assets/materials.hpp"
-#include "assets/model_mesh.hpp"
-#include "assets/texture_names.hpp"
-#include "assets/textures.hpp"
+#include "assets/models/model_mesh.hpp"
+#include "assets/shading/materials.hpp"
+#include "assets/shading/texture_names.hpp"
+#include "assets/shading/textures.hpp"
 #include "engine/core/visibility.hpp"
 #include "engine/render/scene/material.hpp"
 #include "engine/render/scene/mesh.hpp"

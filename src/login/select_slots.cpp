@@ -1,8 +1,8 @@
 #include "login/main_camera.hpp"
 #include "login/select_slots.hpp"
 
-#include "assets/materials.hpp"
-#include "assets/model_lighting.hpp"
+#include "assets/shading/materials.hpp"
+#include "assets/shading/model_lighting.hpp"
 #include "canvas/on_top.hpp"
 #include "engine/asset/assets.hpp"
 #include "engine/core/time.hpp"

@@ -2,8 +2,8 @@
 // The account's characters on the select stage: one model per character in a row of five slots,
 // name plates over them, the slot lighting that follows the pick, and the aurora ring under the
 // picked character in the enhanced look.
-#include "assets/animated.hpp"
 #include "assets/asset_context.hpp"
+#include "assets/models/animated.hpp"
 #include "engine/core/commands.hpp"
 #include "engine/core/entity.hpp"
 #include "engine/core/world.hpp"

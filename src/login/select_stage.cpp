@@ -1,7 +1,7 @@
 #include "login/select_stage.hpp"
 
-#include "assets/materials.hpp"
-#include "assets/textures.hpp"
+#include "assets/shading/materials.hpp"
+#include "assets/shading/textures.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/visibility.hpp"
 #include "engine/log/log.hpp"

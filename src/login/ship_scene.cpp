@@ -1,9 +1,9 @@
 #include "login/ship_scene.hpp"
 
-#include "assets/materials.hpp"
-#include "assets/model_builder.hpp"
-#include "assets/model_lighting.hpp"
-#include "assets/textures.hpp"
+#include "assets/models/model_builder.hpp"
+#include "assets/shading/materials.hpp"
+#include "assets/shading/model_lighting.hpp"
+#include "assets/shading/textures.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/visibility.hpp"
 #include "engine/log/log.hpp"

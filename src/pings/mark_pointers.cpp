@@ -1,6 +1,6 @@
 #include "pings/mark_pointers.hpp"
 
-#include "assets/textures.hpp"
+#include "assets/shading/textures.hpp"
 #include "engine/asset/assets.hpp"
 #include "engine/core/commands.hpp"
 #include "engine/core/transform.hpp"

@@ -1,8 +1,8 @@
 #include "pings/world_marks.hpp"
 
 #include "assets/asset_context.hpp"
-#include "assets/model_inputs.hpp"
-#include "assets/textures.hpp"
+#include "assets/models/model_inputs.hpp"
+#include "assets/shading/textures.hpp"
 #include "engine/asset/assets.hpp"
 #include "engine/core/commands.hpp"
 #include "engine/core/transform.hpp"

@@ -1,8 +1,8 @@
 #include "player/input_hygiene.hpp"
 
 #include "actors/character_model.hpp"
-#include "assets/animated.hpp"
-#include "assets/model_inputs.hpp"
+#include "assets/models/animated.hpp"
+#include "assets/models/model_inputs.hpp"
 #include "effects_core/clock.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"

@@ -1,6 +1,6 @@
 #include "player/walking.hpp"
 
-#include "assets/animated.hpp"
+#include "assets/models/animated.hpp"
 #include "dev_core/dev_map.hpp"
 #include "effects_core/buffs.hpp"
 #include "engine/core/time.hpp"

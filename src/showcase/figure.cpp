@@ -1,8 +1,8 @@
 #include "showcase/figure.hpp"
 
-#include "assets/model_builder.hpp"
-#include "assets/model_lighting.hpp"
-#include "assets/shadow.hpp"
+#include "assets/models/model_builder.hpp"
+#include "assets/shading/model_lighting.hpp"
+#include "assets/models/shadow.hpp"
 #include "canvas/on_top.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"

@@ -1,7 +1,7 @@
 #include "sidebar/panels.hpp"
 
 #include "actors/actor.hpp"
-#include "assets/monster_level.hpp"
+#include "assets/content/monster_level.hpp"
 #include "brennisk_hud/target_actor.hpp"
 #include "canvas/canvas.hpp"
 #include "combat_core/hovered.hpp"

@@ -2,7 +2,7 @@
 // battle runs.
 #include "actors/actor.hpp"
 #include "assets/asset_context.hpp"
-#include "assets/textures.hpp"
+#include "assets/shading/textures.hpp"
 #include "engine/ui/image_node.hpp"
 #include "guild_core/guild.hpp"
 #include "paths/folders.hpp"

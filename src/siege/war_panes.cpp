@@ -2,7 +2,7 @@
 // the NPC talk, and the castle gates in the world following War.
 #include "actors/actor.hpp"
 #include "actors/frame_rules.hpp"
-#include "assets/animated.hpp"
+#include "assets/models/animated.hpp"
 #include "audio_core/sfx.hpp"
 #include "effects_core/buffs.hpp"
 #include "engine/core/transform.hpp"

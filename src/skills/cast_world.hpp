@@ -1,6 +1,6 @@
 #pragma once
 // Lookups the cast flow, the charge and the cast echoes share.
-#include "assets/animated.hpp"
+#include "assets/models/animated.hpp"
 #include "engine/core/entity.hpp"
 #include "player_core/path_search.hpp"
 #include "skills/log_target.hpp"

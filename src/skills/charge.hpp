@@ -6,7 +6,7 @@
 //
 // States: Idle (nova_charging clear), Charging by slot (nova_charging, nova_by_slot), Charging by
 // mouse (nova_charging, nova_by_slot clear).
-#include "assets/animated.hpp"
+#include "assets/models/animated.hpp"
 #include "skills_core/skills.hpp"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "skills/icon_look.hpp"
 
-#include "assets/textures.hpp"
+#include "assets/shading/textures.hpp"
 #include "canvas/canvas.hpp"
 #include "engine/core/commands.hpp"
 #include "engine/ui/image_node.hpp"

@@ -1,7 +1,7 @@
 #include "skills/list_window.hpp"
 
 #include "assets/asset_context.hpp"
-#include "assets/textures.hpp"
+#include "assets/shading/textures.hpp"
 #include "canvas/canvas.hpp"
 #include "chat/covered_areas.hpp"
 #include "engine/core/app.hpp"

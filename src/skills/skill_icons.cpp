@@ -1,6 +1,6 @@
 #include "skills/skill_icons.hpp"
 
-#include "assets/textures.hpp"
+#include "assets/shading/textures.hpp"
 #include "engine/os/once_cell.hpp"
 
 namespace orv::skills {

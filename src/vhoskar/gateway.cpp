@@ -2,7 +2,7 @@
 // waits for the machine's turn.
 #include "actors/actor.hpp"
 #include "actors/frame_rules.hpp"
-#include "assets/animated.hpp"
+#include "assets/models/animated.hpp"
 #include "engine/core/time.hpp"
 #include "engine/log/log.hpp"
 #include "engine/ui/interaction.hpp"

@@ -1,7 +1,7 @@
 #include "warps/warps.hpp"
 
 #include "assets/asset_context.hpp"
-#include "assets/model_builder.hpp"
+#include "assets/models/model_builder.hpp"
 #include "engine/asset/assets.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"

@@ -2,7 +2,7 @@
 // with the connection's messages frame by frame.
 #include "actors/actor_messages.hpp"
 #include "actors/character_model.hpp"
-#include "assets/animated.hpp"
+#include "assets/models/animated.hpp"
 #include "assets/asset_context.hpp"
 #include "combat_core/nock.hpp"
 #include "engine/render/scene/mesh.hpp"

@@ -3,7 +3,7 @@
 // (as the actor messages would make them) with a model of a few actions.
 #include "actors/actor.hpp"
 #include "actors/actors_plugin.hpp"
-#include "assets/animated.hpp"
+#include "assets/models/animated.hpp"
 #include "effects/effects_plugin.hpp"
 #include "effects_core/shared_rng.hpp"
 #include "engine/core/app.hpp"

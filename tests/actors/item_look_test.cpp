@@ -1,7 +1,7 @@
 // The item look table: the rows, the default look, and the glow levels the look builders make
 // of them once the table is installed.
 #include "actors/item_look.hpp"
-#include "assets/item_looks.hpp"
+#include "assets/items/item_looks.hpp"
 
 #include <gtest/gtest.h>
 

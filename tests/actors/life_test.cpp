@@ -5,7 +5,7 @@
 #include "actors/character_model.hpp"
 #include "assets/asset_context.hpp"
 #include "assets/cache.hpp"
-#include "assets/shadow.hpp"
+#include "assets/models/shadow.hpp"
 #include "engine/render/scene/mesh.hpp"
 #include "items/item_models.hpp"
 #include "orv/bmd_files.hpp"

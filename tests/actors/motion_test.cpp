@@ -1,7 +1,7 @@
 // The actors' movement systems driven frame by frame on a flat test map.
 #include "frame_fixture.hpp"
 
-#include "assets/model_inputs.hpp"
+#include "assets/models/model_inputs.hpp"
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>

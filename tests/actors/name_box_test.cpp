@@ -4,7 +4,7 @@
 #include "actors/guild_lines.hpp"
 #include "actors/marks.hpp"
 #include "actors/name_box.hpp"
-#include "assets/animated.hpp"
+#include "assets/models/animated.hpp"
 #include "canvas/world_text.hpp"
 #include "actors/speech.hpp"
 #include "combat_core/hovered.hpp"

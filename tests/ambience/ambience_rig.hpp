@@ -4,10 +4,10 @@
 // messages the ambience writes are kept for the test to read.
 #include "ambience/ambience.hpp"
 #include "ambience/raven_fx.hpp"
-#include "assets/animated.hpp"
-#include "assets/aurora.hpp"
 #include "assets/cache.hpp"
-#include "assets/leaves.hpp"
+#include "assets/helpers/leaves.hpp"
+#include "assets/models/animated.hpp"
+#include "assets/shading/aurora.hpp"
 #include "audio_core/sfx.hpp"
 #include "effects/model_files.hpp"
 #include "effects_core/event_messages.hpp"

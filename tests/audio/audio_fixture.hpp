@@ -2,7 +2,7 @@
 // The audio module on its own: a game-data folder of generated sounds, a map, a hero and actors,
 // the engine's playback on OpenAL (the null driver in test runs).
 #include "actors/actor.hpp"
-#include "assets/animated.hpp"
+#include "assets/models/animated.hpp"
 #include "audio/audio_plugin.hpp"
 #include "audio_core/sound_state.hpp"
 #include "engine/audio/audio_plugin.hpp"

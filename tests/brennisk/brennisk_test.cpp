@@ -1,7 +1,7 @@
 #include "brennisk/brennisk.hpp"
 
 #include "actors/actor.hpp"
-#include "assets/animated.hpp"
+#include "assets/models/animated.hpp"
 #include "audio_core/sfx.hpp"
 #include "canvas/canvas.hpp"
 #include "effects_core/buffs.hpp"

@@ -1,7 +1,7 @@
 #include "brennisk_intro/brennisk_intro.hpp"
 
 #include "actors/actor.hpp"
-#include "assets/animated.hpp"
+#include "assets/models/animated.hpp"
 #include "effects_core/event_messages.hpp"
 #include "engine/core/app.hpp"
 #include "engine/core/time.hpp"

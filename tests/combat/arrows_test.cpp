@@ -1,7 +1,7 @@
 // Arrows in flight: the model by weapon, the start points, the loosing of nocks and the flight
 // with its end on the server's hit.
 #include "actors/actor.hpp"
-#include "assets/animated.hpp"
+#include "assets/models/animated.hpp"
 #include "audio_core/sfx.hpp"
 #include "combat/arrows.hpp"
 #include "effects_core/bomb.hpp"

@@ -2,7 +2,7 @@
 // A bare world with the combat resources, the hero's control state and entity, a registry of
 // actors, a session whose sent packets the test reads, and a flat 256 x 256 walk grid.
 #include "actors/actor.hpp"
-#include "assets/animated.hpp"
+#include "assets/models/animated.hpp"
 #include "audio_core/sfx.hpp"
 #include "combat/combat_systems.hpp"
 #include "combat_core/pacing.hpp"

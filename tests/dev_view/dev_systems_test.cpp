@@ -1,6 +1,6 @@
 // The off-screen image, the viewer upkeep, the timed screenshots and the pose pin on a bare world,
 // with the switches set in the test's own environment.
-#include "assets/animated.hpp"
+#include "assets/models/animated.hpp"
 #include "combat/arrows.hpp"
 #include "dev_core/offscreen.hpp"
 #include "dev_core/zoom_pin.hpp"

@@ -3,7 +3,7 @@
 // hero or a player in view with a look, a model of a given number of bones (bone b standing at
 // (b, 2b, 100 + b)), and frames run with a chosen number of ticks due.
 #include "actors/actor.hpp"
-#include "assets/animated.hpp"
+#include "assets/models/animated.hpp"
 #include "effects/machinery/scene.hpp"
 #include "effects_core/clock.hpp"
 #include "effects_core/shared_rng.hpp"

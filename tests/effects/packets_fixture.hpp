@@ -2,7 +2,7 @@
 // A small world for the packet, skill and cast-release effects: a flat map, the hero, actors
 // placed on tiles, the effect resources, and counts of what was queued.
 #include "actors/actor.hpp"
-#include "assets/animated.hpp"
+#include "assets/models/animated.hpp"
 #include "audio_core/sfx.hpp"
 #include "effects/machinery/fx.hpp"
 #include "effects/machinery/scene.hpp"

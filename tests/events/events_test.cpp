@@ -1,8 +1,8 @@
 // The timed events on the running plugin: the packet pass, the castle match, the gates, the boxes,
 // the entry requests and Zaldrin Castle's floor.
 #include "actors/actor.hpp"
-#include "assets/animated.hpp"
-#include "assets/model_lighting.hpp"
+#include "assets/models/animated.hpp"
+#include "assets/shading/model_lighting.hpp"
 #include "effects_core/event_messages.hpp"
 #include "engine/core/visibility.hpp"
 #include "engine/ui/interaction.hpp"

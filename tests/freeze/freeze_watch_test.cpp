@@ -1,7 +1,7 @@
 // The freeze watch in the world: presses, pointer and the hero's state gathered each frame.
 #include "freeze/freeze_plugin.hpp"
 
-#include "assets/animated.hpp"
+#include "assets/models/animated.hpp"
 #include "helper_core/helper.hpp"
 #include "net/framing.hpp"
 #include "player_core/hero_control.hpp"

@@ -6,7 +6,7 @@
 #include "friends_rig.hpp"
 
 #include "assets/cache.hpp"
-#include "assets/material_extensions.hpp"
+#include "assets/shading/material_extensions.hpp"
 #include "support/log_capture.hpp"
 
 #include "engine/asset/assets.hpp"

@@ -2,7 +2,7 @@
 // gilded look and the crown badges.
 #include "actors/actor.hpp"
 #include "actors/marks.hpp"
-#include "assets/model_lighting.hpp"
+#include "assets/shading/model_lighting.hpp"
 #include "canvas/canvas.hpp"
 #include "combat_core/pk_states.hpp"
 #include "effects_core/buffs.hpp"

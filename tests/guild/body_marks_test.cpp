@@ -1,7 +1,7 @@
 // Guild marks on characters through draw_guild_marks: one mark entity per character of a known
 // guild, on bone 26, gone on the event maps, with the guild or the information; a new picture of
 // the guild repaints the mark in place.
-#include "assets/animated.hpp"
+#include "assets/models/animated.hpp"
 #include "engine/asset/assets.hpp"
 #include "engine/render/scene/mesh.hpp"
 #include "engine/render/scene/standard_material.hpp"

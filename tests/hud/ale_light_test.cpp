@@ -1,6 +1,6 @@
 // The ale inferred from the hero's speeds: its end time, the buff clock of type 11 that follows
 // it, the hero's light while it lasts, and the light coming off (not the hero) on leaving the world.
-#include "assets/model_lighting.hpp"
+#include "assets/shading/model_lighting.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/world.hpp"
 #include "hud/ale_light.hpp"

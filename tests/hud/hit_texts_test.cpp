@@ -2,7 +2,7 @@
 // triple copies, streak offsets, shield damage), Struck messages and monster health; hits wait
 // while the hero's swing or spell is still on its way.
 #include "actors/actor.hpp"
-#include "assets/animated.hpp"
+#include "assets/models/animated.hpp"
 #include "effects/events/event_state.hpp"
 #include "engine/core/app.hpp"
 #include "engine/core/time.hpp"

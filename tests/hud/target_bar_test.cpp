@@ -1,7 +1,7 @@
 // The target strip: the hovered actor (else the hero's attack target) with its name, a monster's
 // level and the health fill, in the monster or the player palette, sized with the canvas.
 #include "actors/actor.hpp"
-#include "assets/monster_level.hpp"
+#include "assets/content/monster_level.hpp"
 #include "combat_core/hovered.hpp"
 #include "engine/core/app.hpp"
 #include "engine/ui/gradient.hpp"

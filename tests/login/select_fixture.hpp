@@ -3,7 +3,7 @@
 // test's own; systems of the login scenes run on it one at a time.
 #include "support/log_capture.hpp"
 #include "assets/cache.hpp"
-#include "assets/material_extensions.hpp"
+#include "assets/shading/material_extensions.hpp"
 #include "engine/asset/assets.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/world.hpp"

@@ -9,7 +9,7 @@
 #include "login/select_stage.hpp"
 #include "login/select_slots.hpp"
 #include "login/ship_scene.hpp"
-#include "assets/animated.hpp"
+#include "assets/models/animated.hpp"
 
 #include <glm/gtc/quaternion.hpp>
 

@@ -8,7 +8,7 @@
 #include "assets/assets_plugin.hpp"
 #include "actors/character_model.hpp"
 #include "actors/gear_look.hpp"
-#include "assets/model_builder.hpp"
+#include "assets/models/model_builder.hpp"
 #include "engine/core/app.hpp"
 #include "engine/defaults/default_plugins.hpp"
 #include "engine/core/transform.hpp"

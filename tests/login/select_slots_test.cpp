@@ -2,7 +2,7 @@
 // hiding, the slot lights, and the models a character-model builder makes.
 #include "select_fixture.hpp"
 
-#include "assets/model_lighting.hpp"
+#include "assets/shading/model_lighting.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/visibility.hpp"
 #include "engine/ui/text.hpp"

@@ -1,5 +1,5 @@
 #include "actors/actor.hpp"
-#include "assets/animated.hpp"
+#include "assets/models/animated.hpp"
 #include "chat/chat_log.hpp"
 #include "combat_core/hovered.hpp"
 #include "hero_fixture.hpp"

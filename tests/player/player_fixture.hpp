@@ -2,7 +2,7 @@
 // A world for the hero's systems: a flat map, asset stores with small models, a session whose
 // sent packets the test reads, and the hero spawned as at start-up.
 #include "assets/asset_context.hpp"
-#include "assets/material_extensions.hpp"
+#include "assets/shading/material_extensions.hpp"
 #include "engine/core/world.hpp"
 #include "engine/os/channel.hpp"
 #include "engine/render/scene/mesh.hpp"

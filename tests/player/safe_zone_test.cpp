@@ -2,8 +2,8 @@
 // attribute bit, and the stance, the rider's float, the shadow, the swim line and the seat on
 // arrival all follow it.
 #include "actors/frame_systems.hpp"
-#include "assets/animated.hpp"
-#include "assets/shadow.hpp"
+#include "assets/models/animated.hpp"
+#include "assets/models/shadow.hpp"
 #include "hero_fixture.hpp"
 #include "player/hero_model.hpp"
 #include "player/stance.hpp"

@@ -1,4 +1,4 @@
-#include "assets/animated.hpp"
+#include "assets/models/animated.hpp"
 #include "orv/bmd_model.hpp"
 #include "player/stance.hpp"
 #include "support/log_capture.hpp"

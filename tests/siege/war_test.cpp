@@ -6,7 +6,7 @@
 #include "actors/actor.hpp"
 #include "actors/frame_rules.hpp"
 #include "actors/frame_systems.hpp"
-#include "assets/animated.hpp"
+#include "assets/models/animated.hpp"
 #include "canvas/canvas.hpp"
 #include "ui/components.hpp"
 #include "ui/painter.hpp"

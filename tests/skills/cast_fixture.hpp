@@ -2,7 +2,7 @@
 // A bare world for the cast flow: the hero on a flat open map, a skill table, a session whose
 // sent packets the test reads, the combat pacing, the chat log, the bag and the options.
 #include "actors/actor.hpp"
-#include "assets/animated.hpp"
+#include "assets/models/animated.hpp"
 #include "audio_core/sfx.hpp"
 #include "canvas/canvas.hpp"
 #include "chat/chat_log.hpp"

@@ -1,6 +1,6 @@
 // The cast flow as a system: packets, refusals, the waiting cast, the walk, the charge and the
 // echoes, on a bare world.
-#include "assets/animated.hpp"
+#include "assets/models/animated.hpp"
 #include "cast_fixture.hpp"
 
 #include "effects_core/shared_rng.hpp"

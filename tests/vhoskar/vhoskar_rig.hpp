@@ -2,7 +2,7 @@
 // The toolkit's headless world with the tower event's plugin on the world screen, a map of the
 // test's choosing, a hero and a game session that keeps every packet sent.
 #include "actors/actor.hpp"
-#include "assets/animated.hpp"
+#include "assets/models/animated.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/ui/interaction.hpp"

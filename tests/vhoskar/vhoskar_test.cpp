@@ -3,7 +3,7 @@
 #include "vhoskar_rig.hpp"
 
 #include "actors/actor.hpp"
-#include "assets/animated.hpp"
+#include "assets/models/animated.hpp"
 #include "engine/core/time.hpp"
 #include "canvas/canvas.hpp"
 #include "engine/ui/image_node.hpp"

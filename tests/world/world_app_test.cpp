@@ -4,8 +4,8 @@
 
 #include "assets/cache.hpp"
 #include "audio_core/sfx.hpp"
-#include "assets/material_extensions.hpp"
-#include "assets/model_inputs.hpp"
+#include "assets/shading/material_extensions.hpp"
+#include "assets/models/model_inputs.hpp"
 #include "engine/asset/assets.hpp"
 #include "engine/core/app.hpp"
 #include "engine/core/state.hpp"

@@ -1,9 +1,9 @@
 #include "effects/draw/draw_batches.hpp"
 #include "effects/log_target.hpp"
 
-#include "assets/animated.hpp"
 #include "assets/asset_context.hpp"
-#include "assets/textures.hpp"
+#include "assets/models/animated.hpp"
+#include "assets/shading/textures.hpp"
 #include "effects/draw/draw_geometry.hpp"
 #include "effects/items/weapon_blurs.hpp"
 #include "effects_core/clock.hpp"

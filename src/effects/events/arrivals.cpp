@@ -1,7 +1,7 @@
 #include "effects/events/arrivals.hpp"
 
 #include "actors/animation_rules.hpp"
-#include "assets/animated.hpp"
+#include "assets/models/animated.hpp"
 #include "audio_core/sfx.hpp"
 #include "canvas/canvas.hpp"
 #include "effects/log_target.hpp"

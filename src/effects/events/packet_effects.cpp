@@ -1,8 +1,8 @@
 #include "effects/events/packet_effects.hpp"
 
 #include "actors/actor.hpp"
-#include "assets/animated.hpp"
 #include "assets/asset_context.hpp"
+#include "assets/models/animated.hpp"
 #include "audio_core/sfx.hpp"
 #include "combat/combat_systems.hpp"
 #include "effects/log_target.hpp"

@@ -2,7 +2,7 @@
 
 #include "actors/actor.hpp"
 #include "actors/item_look.hpp"
-#include "assets/animated.hpp"
+#include "assets/models/animated.hpp"
 #include "effects/log_target.hpp"
 #include "effects/machinery/body_poses.hpp"
 #include "effects/machinery/scene.hpp"

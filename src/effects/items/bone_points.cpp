@@ -1,6 +1,6 @@
 #include "effects/items/bone_points.hpp"
 
-#include "assets/animated.hpp"
+#include "assets/models/animated.hpp"
 #include "orv/posing.hpp"
 
 #include <glm/geometric.hpp>

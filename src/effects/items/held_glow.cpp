@@ -2,7 +2,7 @@
 
 #include "actors/actor.hpp"
 #include "actors/character_model.hpp"
-#include "assets/animated.hpp"
+#include "assets/models/animated.hpp"
 #include "effects/log_target.hpp"
 #include "effects/machinery/spawn.hpp"
 #include "effects_core/clock.hpp"

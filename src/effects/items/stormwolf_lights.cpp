@@ -1,8 +1,8 @@
 #include "effects/items/stormwolf_lights.hpp"
 
 #include "actors/actor.hpp"
-#include "assets/animated.hpp"
 #include "assets/asset_context.hpp"
+#include "assets/models/animated.hpp"
 #include "effects/items/ridden_mount.hpp"
 #include "effects/log_target.hpp"
 #include "effects/machinery/context.hpp"

@@ -13,8 +13,8 @@
 #include "effects/machinery/spawn.hpp"
 
 #include "actors/actor.hpp"
-#include "assets/animated.hpp"
 #include "assets/asset_context.hpp"
+#include "assets/models/animated.hpp"
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
 #include "orv/bmd_files.hpp"

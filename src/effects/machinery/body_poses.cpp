@@ -1,6 +1,6 @@
 #include "effects/machinery/body_poses.hpp"
 
-#include "assets/animated.hpp"
+#include "assets/models/animated.hpp"
 #include "engine/core/world.hpp"
 #include "orv/posing_through.hpp"
 

@@ -1,6 +1,6 @@
 #include "effects/machinery/spawn.hpp"
 
-#include "assets/animated.hpp"
+#include "assets/models/animated.hpp"
 
 #include "effects/machinery/models.hpp"
 #include "effects/machinery/scene.hpp"

@@ -1,7 +1,7 @@
 #include "effects/monsters/body_effects.hpp"
 
 #include "actors/actor.hpp"
-#include "assets/animated.hpp"
+#include "assets/models/animated.hpp"
 #include "effects/events/packet_effects.hpp"
 #include "effects/log_target.hpp"
 #include "effects/machinery/context.hpp"

@@ -6,7 +6,7 @@
 #include "effects/machinery/spawn.hpp"
 #include "effects/monsters/monster_attack.hpp"
 
-#include "assets/animated.hpp"
+#include "assets/models/animated.hpp"
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
 #include "orv/posing.hpp"

@@ -6,7 +6,7 @@
 #include "effects/machinery/spawn.hpp"
 #include "effects/monsters/monster_attack.hpp"
 
-#include "assets/animated.hpp"
+#include "assets/models/animated.hpp"
 #include "audio_core/sfx.hpp"
 #include "effects/items/bone_points.hpp"
 #include "engine/core/world.hpp"

@@ -3,9 +3,9 @@
 #include "effects/skills/arrow_flight.hpp"
 
 #include "actors/actor.hpp"
-#include "assets/animated.hpp"
 #include "assets/asset_context.hpp"
-#include "assets/model_lighting.hpp"
+#include "assets/models/animated.hpp"
+#include "assets/shading/model_lighting.hpp"
 #include "audio_core/sfx.hpp"
 #include "combat/arrows.hpp"
 #include "effects/items/bone_points.hpp"

@@ -1,6 +1,6 @@
 #include "effects/skills/cast_lightning.hpp"
 
-#include "assets/animated.hpp"
+#include "assets/models/animated.hpp"
 #include "effects/kinds/kind_outputs.hpp"
 #include "effects/kinds/kind_turns.hpp"
 #include "effects/machinery/spawn.hpp"

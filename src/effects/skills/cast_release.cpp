@@ -2,8 +2,8 @@
 
 #include "actors/actor.hpp"
 #include "actors/animation_rules.hpp"
-#include "assets/animated.hpp"
 #include "assets/asset_context.hpp"
+#include "assets/models/animated.hpp"
 #include "audio_core/sfx.hpp"
 #include "combat/combat_systems.hpp"
 #include "effects/events/event_state.hpp"

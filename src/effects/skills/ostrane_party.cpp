@@ -1,8 +1,8 @@
 #include "effects/skills/ostrane_party.hpp"
 
 #include "actors/actor.hpp"
-#include "assets/animated.hpp"
 #include "assets/asset_context.hpp"
+#include "assets/models/animated.hpp"
 #include "effects/machinery/context.hpp"
 #include "effects/machinery/fx.hpp"
 #include "effects/machinery/models.hpp"

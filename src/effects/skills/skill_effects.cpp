@@ -1,7 +1,7 @@
 #include "effects/skills/skill_effects.hpp"
 
 #include "actors/arrow_nocks.hpp"
-#include "assets/model_lighting.hpp"
+#include "assets/shading/model_lighting.hpp"
 #include "audio_core/sfx.hpp"
 #include "combat/arrows.hpp"
 #include "effects/events/packet_effects.hpp"

@@ -4,7 +4,7 @@
 #include "actors/actor.hpp"
 #include "actors/animation_rules.hpp"
 #include "actors/frame_rules.hpp"
-#include "assets/animated.hpp"
+#include "assets/models/animated.hpp"
 #include "audio_core/sfx.hpp"
 #include "canvas/canvas.hpp"
 #include "combat/combat_systems.hpp"

@@ -1,7 +1,7 @@
 #include "effects/twins/twins_fx.hpp"
 
 #include "actors/actor.hpp"
-#include "assets/animated.hpp"
+#include "assets/models/animated.hpp"
 #include "effects/buffs/buff_systems.hpp"
 #include "effects/log_target.hpp"
 #include "effects/machinery/context.hpp"

@@ -2,7 +2,7 @@
 // effect ticks of every 250 a bubble a tick leaves every head. The bursts follow the tick count,
 // so all heads bubble together.
 #include "actors/actor.hpp"
-#include "assets/animated.hpp"
+#include "assets/models/animated.hpp"
 #include "effects/log_target.hpp"
 #include "effects/machinery/spawn.hpp"
 #include "effects/world/fortress_bubbles.hpp"

@@ -1,8 +1,8 @@
 #include "effects/xelvorn/boss_system.hpp"
 
 #include "actors/actor.hpp"
-#include "assets/animated.hpp"
 #include "assets/asset_context.hpp"
+#include "assets/models/animated.hpp"
 #include "audio_core/sfx.hpp"
 #include "effects/draw/draw_batches.hpp"
 #include "effects/log_target.hpp"

@@ -1,9 +1,9 @@
 #include "windows/items/item_views.hpp"
 
 #include "assets/asset_context.hpp"
-#include "assets/item_look_builder.hpp"
-#include "assets/item_looks.hpp"
-#include "assets/model_builder.hpp"
+#include "assets/items/item_look_builder.hpp"
+#include "assets/items/item_looks.hpp"
+#include "assets/models/model_builder.hpp"
 #include "canvas/canvas.hpp"
 #include "canvas/on_top.hpp"
 #include "engine/core/transform.hpp"

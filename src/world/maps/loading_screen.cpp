@@ -1,6 +1,6 @@
 #include "world/maps/loading_screen.hpp"
 
-#include "assets/textures.hpp"
+#include "assets/shading/textures.hpp"
 #include "canvas/on_top.hpp"
 #include "canvas/stacking.hpp"
 #include "engine/core/state.hpp"

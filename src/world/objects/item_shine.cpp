@@ -1,8 +1,8 @@
 #include "world/objects/item_shine.hpp"
 
 #include "assets/assets_plugin.hpp"
-#include "assets/shine_passes.hpp"
-#include "assets/uv_modes.hpp"
+#include "assets/shading/shine_passes.hpp"
+#include "assets/shading/uv_modes.hpp"
 #include "engine/asset/assets.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"

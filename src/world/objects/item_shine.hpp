@@ -2,7 +2,7 @@
 // The shine of item models drawn on their own (on the ground, among the map's objects, in window
 // previews): every frame each shining mesh part gets new vertex colours, and some new texture
 // coordinates, from its StillShine record, the time, the pointer's highlight and the model's turn.
-#include "assets/item_look_builder.hpp"
+#include "assets/items/item_look_builder.hpp"
 #include "engine/core/world.hpp"
 
 #include <glm/gtc/quaternion.hpp>

@@ -1,9 +1,9 @@
 #include "world/objects/map_objects.hpp"
 
-#include "assets/item_look_builder.hpp"
-#include "assets/item_looks.hpp"
-#include "assets/materials.hpp"
-#include "assets/texture_names.hpp"
+#include "assets/items/item_look_builder.hpp"
+#include "assets/items/item_looks.hpp"
+#include "assets/shading/materials.hpp"
+#include "assets/shading/texture_names.hpp"
 #include "engine/log/log.hpp"
 #include "engine/render/scene/material.hpp"
 #include "orv/bmd_files.hpp"

@@ -3,7 +3,7 @@
 #include "world/objects/object_looks.hpp"
 
 #include "assets/asset_context.hpp"
-#include "assets/materials.hpp"
+#include "assets/shading/materials.hpp"
 #include "engine/core/time.hpp"
 #include "engine/log/log.hpp"
 #include "engine/render/scene/camera.hpp"

@@ -1,6 +1,6 @@
 #include "world/terrain/grass.hpp"
 
-#include "assets/textures.hpp"
+#include "assets/shading/textures.hpp"
 #include "engine/log/log.hpp"
 #include "engine/render/scene/material.hpp"
 #include "world/components.hpp"

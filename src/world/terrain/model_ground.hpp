@@ -1,7 +1,7 @@
 #pragma once
 // The loaded map as the model systems of the assets module read it (heights for shadows, the
 // ground light for model lighting, the root for the drifting leaves).
-#include "assets/model_inputs.hpp"
+#include "assets/models/model_inputs.hpp"
 
 namespace engine {
 class World;

@@ -2,8 +2,8 @@
 #include "world/terrain/relight.hpp"
 
 #include "assets/asset_context.hpp"
-#include "assets/material_extensions.hpp"
-#include "assets/materials.hpp"
+#include "assets/shading/material_extensions.hpp"
+#include "assets/shading/materials.hpp"
 #include "engine/core/commands.hpp"
 #include "engine/render/scene/material.hpp"
 #include "world/objects/object_entities.hpp"

@@ -1,7 +1,7 @@
 #pragma once
 // Map meshes that follow the ground light near the hero (Relit): their light levels, quantised to
 // 17 steps a channel, and the derived materials those levels share.
-#include "assets/materials.hpp"
+#include "assets/shading/materials.hpp"
 #include "engine/asset/asset_id.hpp"
 #include "world/components.hpp"
 

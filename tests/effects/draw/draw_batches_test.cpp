@@ -2,9 +2,9 @@
 // tick's records only, ground lights, anchors and the hero it needs.
 #include "effects/draw/draw_batches.hpp"
 
-#include "assets/animated.hpp"
 #include "assets/asset_context.hpp"
 #include "assets/cache.hpp"
+#include "assets/models/animated.hpp"
 #include "effects/draw/draw_geometry.hpp"
 #include "effects/machinery/scene.hpp"
 #include "effects/model_files.hpp"

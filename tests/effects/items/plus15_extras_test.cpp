@@ -1,7 +1,7 @@
 // Lights of level-15 gear: which bones a shining weapon or armour piece lights, the sprites of a
 // tick with their draws, and who is never lit.
 #include "actors/actor.hpp"
-#include "assets/animated.hpp"
+#include "assets/models/animated.hpp"
 #include "effects/items/plus15_extras.hpp"
 #include "effects/machinery/scene.hpp"
 #include "effects_core/clock.hpp"

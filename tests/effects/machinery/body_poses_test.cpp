@@ -4,7 +4,7 @@
 #include "effects/machinery/body_poses.hpp"
 
 #include "actors/actor.hpp"
-#include "assets/animated.hpp"
+#include "assets/models/animated.hpp"
 #include "effects/draw/draw_batches.hpp"
 #include "effects/items/plus15_extras.hpp"
 #include "effects/machinery/scene.hpp"

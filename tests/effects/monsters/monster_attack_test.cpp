@@ -8,7 +8,7 @@
 #include "effects/machinery/spawn.hpp"
 #include "effects/monsters/monster_attack.hpp"
 
-#include "assets/animated.hpp"
+#include "assets/models/animated.hpp"
 #include "audio_core/sfx.hpp"
 #include "combat/arrows.hpp"
 #include "effects_core/clock.hpp"

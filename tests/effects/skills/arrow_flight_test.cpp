@@ -1,8 +1,8 @@
 // The arrow flight effects on flying arrows: the launch of each new arrow (ribbons, links, bow
 // sparks, the celestial arrow), the model pass (roll, fade-in, colours) and the trails per tick.
 #include "actors/actor.hpp"
-#include "assets/animated.hpp"
-#include "assets/model_lighting.hpp"
+#include "assets/models/animated.hpp"
+#include "assets/shading/model_lighting.hpp"
 #include "audio_core/sfx.hpp"
 #include "combat/arrows.hpp"
 #include "effects/machinery/fx.hpp"

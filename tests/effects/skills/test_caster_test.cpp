@@ -1,7 +1,7 @@
 // The effect test caster: its switches, its sound table, and the hero casting the listed skills
 // in turn at the nearest living actor.
 #include "actors/actor.hpp"
-#include "assets/animated.hpp"
+#include "assets/models/animated.hpp"
 #include "audio_core/sfx.hpp"
 #include "effects/events/packet_effects.hpp"
 #include "effects/machinery/fx.hpp"

@@ -1,7 +1,7 @@
 // Altar rings on the fortress map and the quiver glow: the colours and turns the state bytes
 // give, who gets rings, and quivers lit and put out with their owner's byte 6.
 #include "actors/actor.hpp"
-#include "assets/animated.hpp"
+#include "assets/models/animated.hpp"
 #include "effects/machinery/scene.hpp"
 #include "effects/world/altar_rings.hpp"
 #include "effects_core/buffs.hpp"

@@ -1,7 +1,7 @@
 // The Brennisk fortress monsters' strikes: when each class fires (its key frame passed once, or the
 // event reaching state 4), and what a strike leaves under the striking bone.
 #include "actors/actor.hpp"
-#include "assets/animated.hpp"
+#include "assets/models/animated.hpp"
 #include "effects/draws.hpp"
 #include "effects/machinery/fx.hpp"
 #include "effects/machinery/scene.hpp"

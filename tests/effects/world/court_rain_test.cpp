@@ -1,9 +1,9 @@
 // The Ombrath Court rain: statue drip points from the object file and the statue model, which
 // statues are near enough to drip, where people drip from, and the Frost Matron's blue light.
 #include "actors/actor.hpp"
-#include "assets/animated.hpp"
 #include "assets/cache.hpp"
-#include "assets/model_lighting.hpp"
+#include "assets/models/animated.hpp"
+#include "assets/shading/model_lighting.hpp"
 #include "effects/machinery/scene.hpp"
 #include "effects/model_files.hpp"
 #include "effects/world/court_rain.hpp"

@@ -1,6 +1,6 @@
 // The click-to-move marker: built once per new walk target on walkable ground, replacing the last
 // marker's pieces and flares, with four flares circling above the tile on their own seeds.
-#include "assets/model_lighting.hpp"
+#include "assets/shading/model_lighting.hpp"
 #include "effects/kinds/marker_part.hpp"
 #include "effects/machinery/fx.hpp"
 #include "effects/machinery/scene.hpp"

@@ -11,7 +11,7 @@
 #include "effects/monsters/monster_attack.hpp"
 #include "effects/xelvorn/xelvorn_effects.hpp"
 #include "assets/cache.hpp"
-#include "assets/materials.hpp"
+#include "assets/shading/materials.hpp"
 #include "engine/asset/assets.hpp"
 #include "engine/core/visibility.hpp"
 #include "engine/render/scene/mesh.hpp"

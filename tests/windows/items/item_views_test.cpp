@@ -2,7 +2,7 @@
 // stand-ins with the short name when not, the tints and counts with them, rebuilt only when what
 // they show changed, and gone when the world screen is left.
 #include "assets/cache.hpp"
-#include "assets/material_extensions.hpp"
+#include "assets/shading/material_extensions.hpp"
 #include "canvas/on_top.hpp"
 #include "engine/asset/assets.hpp"
 #include "engine/core/transform.hpp"

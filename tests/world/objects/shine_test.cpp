@@ -1,7 +1,7 @@
 // The item shine: colours and coordinates of shining item parts from their records, the time, the
 // pointer's highlight and the model's turn.
 #include "assets/assets_plugin.hpp"
-#include "assets/item_look_builder.hpp"
+#include "assets/items/item_look_builder.hpp"
 #include "engine/asset/assets.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
