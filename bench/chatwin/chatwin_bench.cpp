@@ -4,7 +4,7 @@
 // the plugin orders them, without the interface's layout and drawing: on the desktop (the view
 // column and line list rebuilt each frame) and in the phone layout (the line view, the strip and
 // the sheet's motion).
-#include "actors/marks.hpp"
+#include "actors/names/marks.hpp"
 #include "canvas/canvas.hpp"
 #include "chat/chat_log.hpp"
 #include "chat/macros.hpp"

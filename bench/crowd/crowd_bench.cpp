@@ -25,7 +25,7 @@
 // thread's minor page faults per timed frame: memory touched for the first time).
 #include "actors/actor.hpp"
 #include "actors/actors_plugin.hpp"
-#include "actors/name_box.hpp"
+#include "actors/names/name_box.hpp"
 #include "assets/assets_plugin.hpp"
 #include "assets/models/animated.hpp"
 #include "assets/models/bone_lights.hpp"

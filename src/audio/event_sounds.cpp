@@ -1,7 +1,7 @@
 #include "audio/event_sounds.hpp"
 
 #include "actors/actor.hpp"
-#include "actors/monster_looks.hpp"
+#include "actors/looks/monster_looks.hpp"
 #include "assets/models/animated.hpp"
 #include "audio/monster_sounds.hpp"
 #include "audio/world_view.hpp"

@@ -1,7 +1,7 @@
 // The fortress statue's barrier, coloured by the statue's shield, and the monsters' skill actions
 // (C1 69): the monster turns to its target and plays the action of the skill's place in its list.
 #include "actors/actor.hpp"
-#include "actors/frame_rules.hpp"
+#include "actors/motion/frame_rules.hpp"
 #include "assets/models/animated.hpp"
 #include "brennisk/brennisk.hpp"
 #include "brennisk/log_target.hpp"

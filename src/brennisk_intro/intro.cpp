@@ -1,7 +1,7 @@
 // The intro's player: waits 5 s into state 2 on the fortress map, runs the script's steps (at most
 // 40 a frame), holds the hero, places the camera, and hands forged packets to the packet reader.
 #include "actors/actor.hpp"
-#include "actors/frame_rules.hpp"
+#include "actors/motion/frame_rules.hpp"
 #include "assets/models/animated.hpp"
 #include "audio_core/sfx.hpp"
 #include "brennisk_intro/brennisk_intro.hpp"

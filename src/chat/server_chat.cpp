@@ -1,7 +1,7 @@
 #include "chat/server_chat.hpp"
 
 #include "actors/actor.hpp"
-#include "actors/speech.hpp"
+#include "actors/names/speech.hpp"
 #include "audio_core/sfx.hpp"
 #include "canvas/canvas.hpp"
 #include "chat/balloons.hpp"

@@ -3,8 +3,8 @@
 // attack with the swing's sound, turn, arrow and action.
 #include "player_core/hero_state.hpp"
 #include "actors/actor_seams.hpp"
-#include "actors/arrow_nocks.hpp"
-#include "actors/animation_rules.hpp"
+#include "actors/messages/arrow_nocks.hpp"
+#include "actors/looks/animation_rules.hpp"
 #include "audio_core/sfx.hpp"
 #include "canvas/canvas.hpp"
 #include "chat/chat_log.hpp"

@@ -1,8 +1,8 @@
 #include "dev_view/figure_viewer.hpp"
 
-#include "actors/animation_rules.hpp"
-#include "actors/character_model.hpp"
-#include "actors/npc_looks.hpp"
+#include "actors/looks/animation_rules.hpp"
+#include "actors/looks/character_model.hpp"
+#include "actors/looks/npc_looks.hpp"
 #include "assets/asset_context.hpp"
 #include "assets/models/model_builder.hpp"
 #include "assets/shading/model_lighting.hpp"

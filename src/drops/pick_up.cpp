@@ -1,6 +1,6 @@
 // Picking ground items up: the common request, the Space key and a click on the hovered item.
 #include "player_core/hero_state.hpp"
-#include "actors/animation_rules.hpp"
+#include "actors/looks/animation_rules.hpp"
 #include "assets/models/animated.hpp"
 #include "canvas/canvas.hpp"
 #include "drops/drop_systems.hpp"

@@ -1,6 +1,6 @@
 #include "friends/letter_alert.hpp"
 
-#include "actors/animation_rules.hpp"
+#include "actors/looks/animation_rules.hpp"
 #include "assets/models/model_builder.hpp"
 #include "assets/shading/model_lighting.hpp"
 #include "canvas/canvas.hpp"

@@ -1,7 +1,7 @@
 #include "gold_look/gold_look.hpp"
 
 #include "actors/actor.hpp"
-#include "actors/marks.hpp"
+#include "actors/names/marks.hpp"
 #include "assets/shading/model_lighting.hpp"
 #include "canvas/canvas.hpp"
 #include "combat_core/pk_states.hpp"

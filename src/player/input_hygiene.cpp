@@ -1,6 +1,6 @@
 #include "player/input_hygiene.hpp"
 
-#include "actors/character_model.hpp"
+#include "actors/looks/character_model.hpp"
 #include "assets/models/animated.hpp"
 #include "assets/models/model_inputs.hpp"
 #include "effects_core/clock.hpp"

@@ -1,7 +1,7 @@
 #include "player_info/card_hooks.hpp"
 
 #include "actors/actor.hpp"
-#include "actors/guild_lines.hpp"
+#include "actors/names/guild_lines.hpp"
 #include "canvas/canvas.hpp"
 #include "combat_core/hovered.hpp"
 #include "dev_core/acts_here.hpp"

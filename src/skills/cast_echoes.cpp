@@ -1,5 +1,5 @@
 // The server's answers about the hero's own casts.
-#include "actors/animation_rules.hpp"
+#include "actors/looks/animation_rules.hpp"
 #include "audio_core/sfx.hpp"
 #include "canvas/canvas.hpp"
 #include "combat/combat_systems.hpp"

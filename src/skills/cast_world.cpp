@@ -1,6 +1,6 @@
 #include "skills/cast_world.hpp"
 
-#include "actors/frame_rules.hpp"
+#include "actors/motion/frame_rules.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/world.hpp"
 #include "player_core/hero_control.hpp"

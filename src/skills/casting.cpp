@@ -3,8 +3,8 @@
 #include "skills/casting.hpp"
 
 #include "actors/actor.hpp"
-#include "actors/animation_rules.hpp"
-#include "actors/arrow_nocks.hpp"
+#include "actors/looks/animation_rules.hpp"
+#include "actors/messages/arrow_nocks.hpp"
 #include "audio_core/sfx.hpp"
 #include "canvas/canvas.hpp"
 #include "chat/chat_log.hpp"

@@ -1,6 +1,6 @@
 #include "skills/charge.hpp"
 
-#include "actors/animation_rules.hpp"
+#include "actors/looks/animation_rules.hpp"
 #include "canvas/canvas.hpp"
 #include "combat_core/hovered.hpp"
 #include "combat_core/pk_states.hpp"

@@ -1,7 +1,7 @@
 // The gateway dialog's buttons and refresh, the client's entry checks, and the enter request that
 // waits for the machine's turn.
 #include "actors/actor.hpp"
-#include "actors/frame_rules.hpp"
+#include "actors/motion/frame_rules.hpp"
 #include "assets/models/animated.hpp"
 #include "engine/core/time.hpp"
 #include "engine/log/log.hpp"

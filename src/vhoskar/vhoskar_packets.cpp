@@ -1,6 +1,6 @@
 // The D1 packets of the tower event turned into Vhoskar, VhoskarState and NyratheFx.
 #include "actors/actor.hpp"
-#include "actors/frame_rules.hpp"
+#include "actors/motion/frame_rules.hpp"
 #include "assets/models/animated.hpp"
 #include "engine/core/time.hpp"
 #include "engine/log/log.hpp"

@@ -1,6 +1,6 @@
 #include "wiki/world_pick.hpp"
 
-#include "actors/actor_messages.hpp"
+#include "actors/messages/actor_messages.hpp"
 #include "combat_core/hovered.hpp"
 #include "drops/drops.hpp"
 #include "engine/core/transform.hpp"

@@ -1,8 +1,8 @@
 // Speech balloons: how long rows live, how a second line joins the first, which entity speaks,
 // the background by guild, the crown of a gilded speaker, and rows going as they expire.
 #include "actors/actor.hpp"
-#include "actors/marks.hpp"
-#include "actors/speech.hpp"
+#include "actors/names/marks.hpp"
+#include "actors/names/speech.hpp"
 #include "canvas/world_text.hpp"
 #include "chat/balloons.hpp"
 #include "engine/core/visibility.hpp"

@@ -1,7 +1,7 @@
 // The gold look over a few frames in the world: name colours, the murderer's red light, the
 // gilded look and the crown badges.
 #include "actors/actor.hpp"
-#include "actors/marks.hpp"
+#include "actors/names/marks.hpp"
 #include "assets/shading/model_lighting.hpp"
 #include "canvas/canvas.hpp"
 #include "combat_core/pk_states.hpp"

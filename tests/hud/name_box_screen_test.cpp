@@ -1,8 +1,8 @@
 // A name box drawn over an actor on lavapipe: the name row sits on the point above the actor's
 // head with the guild lines stacked above it, in the guild's colours.
 #include "actors/actor.hpp"
-#include "actors/guild_lines.hpp"
-#include "actors/name_box.hpp"
+#include "actors/names/guild_lines.hpp"
+#include "actors/names/name_box.hpp"
 #include "engine/core/app.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/defaults/default_plugins.hpp"

@@ -6,8 +6,8 @@
 #include "select_fixture.hpp"
 
 #include "assets/assets_plugin.hpp"
-#include "actors/character_model.hpp"
-#include "actors/gear_look.hpp"
+#include "actors/looks/character_model.hpp"
+#include "actors/looks/gear_look.hpp"
 #include "assets/models/model_builder.hpp"
 #include "engine/core/app.hpp"
 #include "engine/defaults/default_plugins.hpp"

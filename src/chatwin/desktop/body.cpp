@@ -1,6 +1,6 @@
 #include "chatwin/desktop/body.hpp"
 
-#include "actors/marks.hpp"
+#include "actors/names/marks.hpp"
 #include "canvas/canvas.hpp"
 #include "chat/chat_log.hpp"
 #include "chatwin/chat_win.hpp"

@@ -3,7 +3,7 @@
 // lines of the current view as small rows (newest at the bottom, a speaker's run under one head),
 // the empty state, the new-lines marker, the scroll bar, the send-target chip with the post
 // countdown, the settings panel and the name menu.
-#include "actors/marks.hpp"
+#include "actors/names/marks.hpp"
 #include "chatwin/chat_win.hpp"
 #include "friends_core/messenger.hpp"
 #include "ui/painter.hpp"

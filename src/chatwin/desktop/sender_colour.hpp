@@ -2,7 +2,7 @@
 // The colours a speaker's name and lines take: our own in light blue, a thread partner in gold,
 // everybody else in one of eight colours picked by a hash of the name; a name colour the game
 // gives a player (gold_look) wins for the name, and for the text when it reads well on black.
-#include "actors/marks.hpp"
+#include "actors/names/marks.hpp"
 #include "engine/core/color.hpp"
 
 #include <cstdint>

@@ -3,7 +3,7 @@
 // speakers' lines as bubbles (ours at the right) with a head over each run, lines without a
 // speaker as plain coloured rows; with its overlays (self-defence rows, the thread's header, the
 // pinned head's parts, the "{unseen} new" pill, the name menu) and the empty state.
-#include "actors/marks.hpp"
+#include "actors/names/marks.hpp"
 #include "chatwin/chat_win.hpp"
 #include "ui/painter.hpp"
 

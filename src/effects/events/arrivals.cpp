@@ -1,6 +1,6 @@
 #include "effects/events/arrivals.hpp"
 
-#include "actors/animation_rules.hpp"
+#include "actors/looks/animation_rules.hpp"
 #include "assets/models/animated.hpp"
 #include "audio_core/sfx.hpp"
 #include "canvas/canvas.hpp"

@@ -1,7 +1,7 @@
 #include "effects/items/held_glow.hpp"
 
 #include "actors/actor.hpp"
-#include "actors/character_model.hpp"
+#include "actors/looks/character_model.hpp"
 #include "assets/models/animated.hpp"
 #include "effects/log_target.hpp"
 #include "effects/machinery/spawn.hpp"

@@ -1,7 +1,7 @@
 #include "effects/items/sparkles.hpp"
 
 #include "actors/actor.hpp"
-#include "actors/marks.hpp"
+#include "actors/names/marks.hpp"
 #include "cloth/cloth.hpp"
 #include "drops/drops.hpp"
 #include "effects/log_target.hpp"

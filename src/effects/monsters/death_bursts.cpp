@@ -1,7 +1,7 @@
 #include "effects/monsters/death_bursts.hpp"
 
 #include "actors/actor.hpp"
-#include "actors/monster_looks.hpp"
+#include "actors/looks/monster_looks.hpp"
 #include "assets/asset_context.hpp"
 #include "audio_core/sfx.hpp"
 #include "effects/log_target.hpp"

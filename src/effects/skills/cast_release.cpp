@@ -1,7 +1,7 @@
 #include "effects/skills/cast_release.hpp"
 
 #include "actors/actor.hpp"
-#include "actors/animation_rules.hpp"
+#include "actors/looks/animation_rules.hpp"
 #include "assets/asset_context.hpp"
 #include "assets/models/animated.hpp"
 #include "audio_core/sfx.hpp"

@@ -1,6 +1,6 @@
 #include "effects/skills/skill_effects.hpp"
 
-#include "actors/arrow_nocks.hpp"
+#include "actors/messages/arrow_nocks.hpp"
 #include "assets/shading/model_lighting.hpp"
 #include "audio_core/sfx.hpp"
 #include "combat/arrows.hpp"

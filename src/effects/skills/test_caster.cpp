@@ -2,8 +2,8 @@
 #include "effects/log_target.hpp"
 
 #include "actors/actor.hpp"
-#include "actors/animation_rules.hpp"
-#include "actors/frame_rules.hpp"
+#include "actors/looks/animation_rules.hpp"
+#include "actors/motion/frame_rules.hpp"
 #include "assets/models/animated.hpp"
 #include "audio_core/sfx.hpp"
 #include "canvas/canvas.hpp"

@@ -1,7 +1,7 @@
 // Twinkles over ground items every 48 ticks, gold sparks rising from gilded heroes and actors, and
 // the cloth module's spark points as one-tick flares; all of them only on due ticks.
 #include "actors/actor.hpp"
-#include "actors/marks.hpp"
+#include "actors/names/marks.hpp"
 #include "cloth/cloth.hpp"
 #include "drops/drops.hpp"
 #include "effects/items/sparkles.hpp"
