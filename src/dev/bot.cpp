@@ -16,7 +16,7 @@
 #include "player/hero_access.hpp"
 #include "player/records.hpp"
 #include "player_core/path_search.hpp"
-#include "skills/skill_list.hpp"
+#include "skills/list/skill_list.hpp"
 #include "skills_core/skills.hpp"
 
 #include <array>

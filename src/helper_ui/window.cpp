@@ -15,7 +15,7 @@
 #include "pet/pets.hpp"
 #include "player_core/skill_kinds.hpp"
 #include "shell/switches.hpp"
-#include "skills/skill_icons.hpp"
+#include "skills/icons/skill_icons.hpp"
 #include "skills_core/skills.hpp"
 #include "ui/components.hpp"
 #include "ui/painter.hpp"

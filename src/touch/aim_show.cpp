@@ -17,7 +17,7 @@
 #include "player/hero_access.hpp"
 #include "player_core/skill_kinds.hpp"
 #include "screen/screen.hpp"
-#include "skills/cursor_targeting.hpp"
+#include "skills/casting/cursor_targeting.hpp"
 #include "skills_core/skills.hpp"
 #include "touch/touch_nodes.hpp"
 #include "touch/touch_plugin.hpp"

@@ -5,7 +5,7 @@
 #include "engine/core/world.hpp"
 #include "engine/ui/image_node.hpp"
 #include "engine/ui/node.hpp"
-#include "skills/slot_icons.hpp"
+#include "skills/icons/slot_icons.hpp"
 #include "touch/touch_nodes.hpp"
 #include "touch/touch_plugin.hpp"
 #include "touch_core/buttons.hpp"
