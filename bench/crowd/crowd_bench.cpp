@@ -54,7 +54,7 @@
 #include "engine/ui/ui_plugin.hpp"
 #include "fixtures/bmd_writer.hpp"
 #include "fixtures/keys.hpp"
-#include "hud/world_texts.hpp"
+#include "hud/numbers/world_texts.hpp"
 #include "net/events.hpp"
 #include "orv/bmd_reader.hpp"
 #include "orv/skinning.hpp"

@@ -16,7 +16,7 @@
 #include "helper_core/mana_potion.hpp"
 #include "helper_core/pick_rules.hpp"
 #include "helper_core/rules.hpp"
-#include "hud/summons.hpp"
+#include "hud/targets/summons.hpp"
 #include "hud_core/buff_clocks.hpp"
 #include "i18n/text_table.hpp"
 #include "inventory/bag_search.hpp"

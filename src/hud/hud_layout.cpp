@@ -8,7 +8,7 @@
 #include "engine/ui/image_node.hpp"
 #include "engine/ui/node.hpp"
 #include "engine/ui/text.hpp"
-#include "hud/bar_parts.hpp"
+#include "hud/bar/bar_parts.hpp"
 #include "hud/hud_types.hpp"
 #include "hud/log_target.hpp"
 #include "screen/screen.hpp"

@@ -2,7 +2,7 @@
 
 #include "engine/core/time.hpp"
 #include "engine/log/log.hpp"
-#include "hud/bar_readouts.hpp"
+#include "hud/bar/bar_readouts.hpp"
 #include "i18n/text_table.hpp"
 #include "net/server_address.hpp"
 #include "settings/settings.hpp"

@@ -2,7 +2,7 @@
 
 #include "canvas/canvas.hpp"
 #include "engine/ui/interaction.hpp"
-#include "hud/bar_readouts.hpp"
+#include "hud/bar/bar_readouts.hpp"
 #include "i18n/text_table.hpp"
 #include "item_info/game_text.hpp"
 #include "party/components.hpp"

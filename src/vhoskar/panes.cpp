@@ -4,7 +4,7 @@
 #include "canvas/text_metrics.hpp"
 #include "engine/core/time.hpp"
 #include "engine/ui/image_node.hpp"
-#include "hud/bar_readouts.hpp"
+#include "hud/bar/bar_readouts.hpp"
 #include "hud/hud_types.hpp"
 #include "item_info/game_text.hpp"
 #include "npc/window_art.hpp"

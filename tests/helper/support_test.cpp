@@ -4,7 +4,7 @@
 // cast flow as a pending cast and sends no cast itself.
 #include "effects_core/buffs.hpp"
 #include "helper_world.hpp"
-#include "hud/summons.hpp"
+#include "hud/targets/summons.hpp"
 #include "hud_core/buff_clocks.hpp"
 
 #include <gtest/gtest.h>

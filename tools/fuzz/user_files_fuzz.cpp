@@ -14,7 +14,7 @@
 #include "engine/net/this_computer.hpp"
 #include "engine/window/input_file.hpp"
 #include "engine/window/window.hpp"
-#include "hud/buff_runs.hpp"
+#include "hud/buffs/buff_runs.hpp"
 #include "i18n/text_table.hpp"
 #include "login/account_file.hpp"
 #include "net/config.hpp"
