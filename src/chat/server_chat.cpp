@@ -14,7 +14,7 @@
 #include "engine/log/log.hpp"
 #include "i18n/text_table.hpp"
 #include "item_info/game_text.hpp"
-#include "login/restart.hpp"
+#include "login/front/restart.hpp"
 #include "menu/game_options.hpp"
 #include "net/events.hpp"
 #include "player_core/hero_control.hpp"

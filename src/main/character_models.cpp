@@ -5,7 +5,7 @@
 #include "actors/looks/gear_look.hpp"
 #include "effects_core/shared_rng.hpp"
 #include "engine/core/app.hpp"
-#include "login/select_slots.hpp"
+#include "login/select/select_slots.hpp"
 #include "showcase/figure.hpp"
 
 namespace orv::startup {

@@ -16,7 +16,7 @@
 #include "engine/window/window.hpp"
 #include "hud/buffs/buff_runs.hpp"
 #include "i18n/text_table.hpp"
-#include "login/account_file.hpp"
+#include "login/account/account_file.hpp"
 #include "net/config.hpp"
 #include "net/server_address.hpp"
 #include "orv/chain_cipher.hpp"

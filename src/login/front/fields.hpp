@@ -1,7 +1,7 @@
 #pragma once
 // The rules of the login screens' text fields: which characters each kind takes, how long it may
 // grow and how it is shown.
-#include "login/front_state.hpp"
+#include "login/front/front_state.hpp"
 
 #include <cstddef>
 #include <string>

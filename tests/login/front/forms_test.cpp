@@ -1,11 +1,11 @@
 // Restart notices, the field rules, the account form's checks, the delete phrase and the keys.
-#include "login_fixture.hpp"
+#include "login/login_fixture.hpp"
 
 #include "engine/input/events.hpp"
-#include "login/actions.hpp"
-#include "login/fields.hpp"
+#include "login/front/actions.hpp"
+#include "login/front/fields.hpp"
+#include "login/front/restart.hpp"
 #include "login/plugin.hpp"
-#include "login/restart.hpp"
 #include "login/test_hooks.hpp"
 #include "settings/settings.hpp"
 

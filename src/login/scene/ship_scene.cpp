@@ -1,4 +1,4 @@
-#include "login/ship_scene.hpp"
+#include "login/scene/ship_scene.hpp"
 
 #include "assets/models/model_builder.hpp"
 #include "assets/shading/materials.hpp"
@@ -12,11 +12,11 @@
 #include "engine/render/scene/mesh.hpp"
 #include "engine/render/scene/standard_material.hpp"
 #include "engine/render/scene/visibility.hpp"
-#include "login/front_state.hpp"
+#include "login/front/front_state.hpp"
 #include "login/log_target.hpp"
-#include "login/posed_model.hpp"
-#include "login/select_slots.hpp"
-#include "login/select_stage.hpp"
+#include "login/select/posed_model.hpp"
+#include "login/select/select_slots.hpp"
+#include "login/select/select_stage.hpp"
 #include "orv/bmd_files.hpp"
 #include "paths/folders.hpp"
 

@@ -1,4 +1,4 @@
-#include "login/front_state.hpp"
+#include "login/front/front_state.hpp"
 
 #include "net/packet.hpp"
 

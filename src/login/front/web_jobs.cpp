@@ -1,4 +1,4 @@
-#include "login/web_jobs.hpp"
+#include "login/front/web_jobs.hpp"
 
 #include "web/front_request.hpp"
 
@@ -6,7 +6,7 @@
 #include "engine/log/log.hpp"
 #include "engine/os/thread.hpp"
 #include "i18n/text_table.hpp"
-#include "login/restart.hpp"
+#include "login/front/restart.hpp"
 #include "menu/move_lands.hpp"
 #include "net/packet.hpp"
 #include "net/server_address.hpp"

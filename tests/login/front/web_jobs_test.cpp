@@ -1,10 +1,10 @@
 // The registration job and the maintenance check against a local HTTP server.
-#include "login_fixture.hpp"
+#include "login/login_fixture.hpp"
 
 #include "engine/http/test_server.hpp"
-#include "login/actions.hpp"
-#include "login/restart.hpp"
-#include "login/web_jobs.hpp"
+#include "login/front/actions.hpp"
+#include "login/front/restart.hpp"
+#include "login/front/web_jobs.hpp"
 #include "settings/trust_switches.hpp"
 
 #include <chrono>

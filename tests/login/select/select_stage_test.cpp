@@ -6,8 +6,8 @@
 #include "engine/core/visibility.hpp"
 #include "engine/render/scene/material.hpp"
 #include "login/parts.hpp"
-#include "login/select_slots.hpp"
-#include "login/select_stage.hpp"
+#include "login/select/select_slots.hpp"
+#include "login/select/select_stage.hpp"
 #include "select_forest/components.hpp"
 
 #include <cmath>

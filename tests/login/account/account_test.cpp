@@ -1,8 +1,8 @@
 // account.txt: the saved account name, and never a password in it.
-#include "login_fixture.hpp"
+#include "login/login_fixture.hpp"
 
-#include "login/account_file.hpp"
-#include "login/secret_store.hpp"
+#include "login/account/account_file.hpp"
+#include "login/account/secret_store.hpp"
 
 #include "engine/os/files.hpp"
 

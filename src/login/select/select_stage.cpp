@@ -1,4 +1,4 @@
-#include "login/select_stage.hpp"
+#include "login/select/select_stage.hpp"
 
 #include "assets/shading/materials.hpp"
 #include "assets/shading/textures.hpp"
@@ -8,7 +8,7 @@
 #include "engine/render/scene/standard_material.hpp"
 #include "login/log_target.hpp"
 #include "login/parts.hpp"
-#include "login/select_slots.hpp"
+#include "login/select/select_slots.hpp"
 #include "paths/folders.hpp"
 #include "select_forest/components.hpp"
 

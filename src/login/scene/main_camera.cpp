@@ -1,4 +1,4 @@
-#include "login/main_camera.hpp"
+#include "login/scene/main_camera.hpp"
 
 #include "engine/core/transform.hpp"
 #include "engine/render/scene/camera.hpp"

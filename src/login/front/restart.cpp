@@ -1,4 +1,4 @@
-#include "login/restart.hpp"
+#include "login/front/restart.hpp"
 
 #include "engine/log/log.hpp"
 #include "i18n/text_table.hpp"

@@ -1,7 +1,7 @@
 #pragma once
 // What the login front and the selection overlay show, as a flat list of nodes on the 640x480
 // canvas, worked out from FrontState alone. The screen builder spawns them; tests read them.
-#include "login/front_state.hpp"
+#include "login/front/front_state.hpp"
 #include "login/parts.hpp"
 #include "screen/screen.hpp"
 

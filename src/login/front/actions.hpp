@@ -3,7 +3,7 @@
 // account forms, entering, creating and deleting characters, paging, and the key and click
 // systems that drive them.
 #include "engine/core/world.hpp"
-#include "login/front_state.hpp"
+#include "login/front/front_state.hpp"
 
 #include <string>
 #include <string_view>

@@ -6,10 +6,10 @@
 #include "engine/core/transform.hpp"
 #include "engine/core/visibility.hpp"
 #include "engine/ui/text.hpp"
-#include "login/front_state.hpp"
+#include "login/front/front_state.hpp"
 #include "login/parts.hpp"
-#include "login/select_slots.hpp"
-#include "login/select_stage.hpp"
+#include "login/select/select_slots.hpp"
+#include "login/select/select_stage.hpp"
 #include "select_forest/components.hpp"
 
 #include <map>

@@ -1,6 +1,6 @@
 // What the login front and the selection overlay show for a state.
-#include "login/front_layout.hpp"
-#include "login/pictures.hpp"
+#include "login/front/front_layout.hpp"
+#include "login/scene/pictures.hpp"
 #include "login/shots.hpp"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "login/posed_model.hpp"
+#include "login/select/posed_model.hpp"
 
 #include "assets/models/model_mesh.hpp"
 #include "assets/shading/materials.hpp"

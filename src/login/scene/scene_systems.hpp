@@ -4,7 +4,7 @@
 // the selection stage with the mouse.
 #include "engine/core/app.hpp"
 #include "engine/core/world.hpp"
-#include "login/front_state.hpp"
+#include "login/front/front_state.hpp"
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>

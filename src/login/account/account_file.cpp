@@ -1,4 +1,4 @@
-#include "login/account_file.hpp"
+#include "login/account/account_file.hpp"
 
 #include "engine/os/files.hpp"
 #include "paths/folders.hpp"

@@ -1,4 +1,4 @@
-#include "login/pictures.hpp"
+#include "login/scene/pictures.hpp"
 
 #include "engine/asset/assets.hpp"
 

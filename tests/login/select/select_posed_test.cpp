@@ -5,10 +5,10 @@
 #include "engine/core/transform.hpp"
 #include "engine/render/scene/material.hpp"
 #include "login/parts.hpp"
-#include "login/posed_model.hpp"
-#include "login/select_stage.hpp"
-#include "login/select_slots.hpp"
-#include "login/ship_scene.hpp"
+#include "login/select/posed_model.hpp"
+#include "login/select/select_stage.hpp"
+#include "login/select/select_slots.hpp"
+#include "login/scene/ship_scene.hpp"
 #include "assets/models/animated.hpp"
 
 #include <glm/gtc/quaternion.hpp>

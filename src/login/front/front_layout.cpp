@@ -1,7 +1,7 @@
-#include "login/front_layout.hpp"
+#include "login/front/front_layout.hpp"
 
 #include "i18n/text_table.hpp"
-#include "login/fields.hpp"
+#include "login/front/fields.hpp"
 
 #include <algorithm>
 

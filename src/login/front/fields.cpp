@@ -1,4 +1,4 @@
-#include "login/fields.hpp"
+#include "login/front/fields.hpp"
 
 #include "shell/utf8.hpp"
 

@@ -1,4 +1,4 @@
-#include "login/secret_store.hpp"
+#include "login/account/secret_store.hpp"
 
 #include "engine/log/log.hpp"
 #include "engine/os/thread.hpp"
