@@ -28,8 +28,8 @@
 #include "engine/window/window.hpp"
 #include "fixtures/bmd_writer.hpp"
 #include "fixtures/keys.hpp"
-#include "orv/bmd_reader.hpp"
-#include "orv/skinning.hpp"
+#include "orv/models/bmd_reader.hpp"
+#include "orv/models/skinning.hpp"
 
 #include <benchmark/benchmark.h>
 

@@ -14,8 +14,8 @@
 #include "engine/log/log.hpp"
 #include "engine/render/scene/mesh.hpp"
 #include "engine/render/scene/standard_material.hpp"
-#include "orv/bmd_model.hpp"
-#include "orv/posing.hpp"
+#include "orv/models/bmd_model.hpp"
+#include "orv/models/posing.hpp"
 
 #include <benchmark/benchmark.h>
 

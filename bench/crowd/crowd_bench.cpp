@@ -56,9 +56,9 @@
 #include "fixtures/keys.hpp"
 #include "hud/numbers/world_texts.hpp"
 #include "net/events.hpp"
-#include "orv/bmd_reader.hpp"
-#include "orv/skinning.hpp"
-#include "orv/terrain.hpp"
+#include "orv/models/bmd_reader.hpp"
+#include "orv/models/skinning.hpp"
+#include "orv/terrain/terrain.hpp"
 #include "world/terrain/terrain_map.hpp"
 
 #include <benchmark/benchmark.h>

@@ -17,7 +17,7 @@
 #include "engine/render/scene/camera.hpp"
 #include "engine/window/window.hpp"
 #include "net/events.hpp"
-#include "orv/terrain.hpp"
+#include "orv/terrain/terrain.hpp"
 #include "player/player_plugin.hpp"
 #include "player_core/hero_control.hpp"
 #include "screen/screen.hpp"

@@ -9,7 +9,7 @@
 #include "engine/defaults/default_plugins.hpp"
 #include "engine/log/log.hpp"
 #include "fixtures/test_map.hpp"
-#include "orv/terrain_files.hpp"
+#include "orv/terrain/terrain_files.hpp"
 #include "screen/screen.hpp"
 #include "world/components.hpp"
 #include "world/terrain/terrain_map.hpp"

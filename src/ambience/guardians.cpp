@@ -11,7 +11,7 @@
 #include "engine/asset/assets.hpp"
 #include "engine/core/time.hpp"
 #include "engine/render/scene/material.hpp"
-#include "orv/bmd_files.hpp"
+#include "orv/models/bmd_files.hpp"
 #include "paths/folders.hpp"
 #include "player_core/hero_control.hpp"
 #include "world/terrain/terrain_map.hpp"

@@ -8,7 +8,7 @@
 #include "audio_core/sfx.hpp"
 #include "engine/core/time.hpp"
 #include "engine/log/log.hpp"
-#include "orv/bmd_files.hpp"
+#include "orv/models/bmd_files.hpp"
 #include "world/options.hpp"
 #include "world/terrain/frame_lights.hpp"
 

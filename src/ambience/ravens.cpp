@@ -12,9 +12,9 @@
 #include "effects_core/buffs.hpp"
 #include "engine/core/time.hpp"
 #include "engine/log/log.hpp"
-#include "orv/bmd_files.hpp"
-#include "orv/posing.hpp"
-#include "orv/skinning.hpp"
+#include "orv/models/bmd_files.hpp"
+#include "orv/models/posing.hpp"
+#include "orv/models/skinning.hpp"
 #include "pet/pets.hpp"
 #include "player_core/hero_control.hpp"
 

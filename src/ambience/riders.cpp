@@ -9,7 +9,7 @@
 #include "assets/models/model_builder.hpp"
 #include "assets/shading/model_lighting.hpp"
 #include "engine/log/log.hpp"
-#include "orv/bmd_files.hpp"
+#include "orv/models/bmd_files.hpp"
 #include "player_core/hero_control.hpp"
 
 #include <algorithm>

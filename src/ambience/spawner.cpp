@@ -10,7 +10,7 @@
 #include "engine/log/log.hpp"
 #include "engine/render/scene/material.hpp"
 #include "engine/render/scene/visibility.hpp"
-#include "orv/bmd_files.hpp"
+#include "orv/models/bmd_files.hpp"
 #include "paths/folders.hpp"
 #include "world/world_state.hpp"
 

@@ -7,7 +7,7 @@
 #include "engine/asset/handle.hpp"
 #include "engine/asset/image_asset.hpp"
 #include "engine/render/scene/standard_material.hpp"
-#include "orv/bmd_files.hpp"
+#include "orv/models/bmd_files.hpp"
 
 #include <cstdint>
 #include <functional>

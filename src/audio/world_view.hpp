@@ -3,7 +3,7 @@
 #include "audio_core/sound_state.hpp"
 #include "engine/core/entity.hpp"
 #include "engine/core/world.hpp"
-#include "orv/terrain.hpp"
+#include "orv/terrain/terrain.hpp"
 
 #include <glm/vec3.hpp>
 

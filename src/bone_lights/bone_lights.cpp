@@ -17,7 +17,7 @@
 #include "engine/render/scene/material.hpp"
 #include "engine/render/scene/mesh.hpp"
 #include "engine/render/scene/visibility.hpp"
-#include "orv/look_spec.hpp"
+#include "orv/models/look_spec.hpp"
 
 #include <optional>
 #include <vector>

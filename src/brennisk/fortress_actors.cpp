@@ -9,7 +9,7 @@
 #include "engine/core/transform.hpp"
 #include "engine/log/log.hpp"
 #include "net/events.hpp"
-#include "orv/data_statics.hpp"
+#include "orv/tables/data_statics.hpp"
 #include "player_core/hero_control.hpp"
 #include "siege_war/brennisk.hpp"
 #include "world/terrain/terrain_map.hpp"

@@ -11,7 +11,7 @@
 #include "engine/log/log.hpp"
 #include "net/events.hpp"
 #include "net/parse.hpp"
-#include "orv/terrain.hpp"
+#include "orv/terrain/terrain.hpp"
 #include "player_core/hero_control.hpp"
 #include "player_core/orbit_cam.hpp"
 #include "player_core/screen_geometry.hpp"

@@ -19,7 +19,7 @@
 #include "engine/render/scene/material.hpp"
 #include "engine/render/scene/mesh.hpp"
 #include "engine/render/scene/visibility.hpp"
-#include "orv/posing.hpp"
+#include "orv/models/posing.hpp"
 #include "paths/folders.hpp"
 #include "player_core/hero_control.hpp"
 

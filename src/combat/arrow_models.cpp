@@ -5,7 +5,7 @@
 #include "engine/core/visibility.hpp"
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
-#include "orv/terrain.hpp"
+#include "orv/terrain/terrain.hpp"
 #include "world/terrain/terrain_map.hpp"
 
 #include <glm/geometric.hpp>

@@ -12,7 +12,7 @@
 #include "engine/input/keys.hpp"
 #include "engine/log/log.hpp"
 #include "engine/window/window.hpp"
-#include "orv/oz_texture.hpp"
+#include "orv/images/oz_texture.hpp"
 #include "paths/folders.hpp"
 #include "player_core/hero_control.hpp"
 #include "skills_core/target_rule.hpp"

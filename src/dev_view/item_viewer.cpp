@@ -19,9 +19,9 @@
 #include "engine/render/scene/visibility.hpp"
 #include "engine/window/window.hpp"
 #include "items/item_models.hpp"
-#include "orv/bmd_files.hpp"
-#include "orv/posing.hpp"
-#include "orv/skinning.hpp"
+#include "orv/models/bmd_files.hpp"
+#include "orv/models/posing.hpp"
+#include "orv/models/skinning.hpp"
 #include "shell/text.hpp"
 
 #include <glm/gtc/quaternion.hpp>

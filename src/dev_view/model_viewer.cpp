@@ -10,9 +10,9 @@
 #include "engine/log/log.hpp"
 #include "engine/render/scene/camera.hpp"
 #include "engine/render/scene/visibility.hpp"
-#include "orv/bmd_files.hpp"
-#include "orv/posing.hpp"
-#include "orv/skinning.hpp"
+#include "orv/models/bmd_files.hpp"
+#include "orv/models/posing.hpp"
+#include "orv/models/skinning.hpp"
 #include "shell/text.hpp"
 
 #include <fmt/format.h>

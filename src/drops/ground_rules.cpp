@@ -2,7 +2,7 @@
 
 #include "assets/items/ground_pose.hpp"
 #include "items/item_wire.hpp"
-#include "orv/bmd_reader.hpp"
+#include "orv/models/bmd_reader.hpp"
 
 #include <fmt/format.h>
 

@@ -2,7 +2,7 @@
 
 #include "assets/asset_context.hpp"
 #include "assets/models/model_builder.hpp"
-#include "orv/bmd_files.hpp"
+#include "orv/models/bmd_files.hpp"
 #include "world/terrain/terrain_map.hpp"
 
 namespace orv::events {

@@ -9,7 +9,7 @@
 #include "events/event_models.hpp"
 #include "events/log_target.hpp"
 #include "monsters/monster_look.hpp"
-#include "orv/terrain.hpp"
+#include "orv/terrain/terrain.hpp"
 #include "world/terrain/frame_lights.hpp"
 #include "world/terrain/terrain_map.hpp"
 

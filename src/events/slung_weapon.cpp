@@ -16,8 +16,8 @@
 #include "events/field_helpers.hpp"
 #include "events/log_target.hpp"
 #include "items/item_models.hpp"
-#include "orv/bmd_files.hpp"
-#include "orv/posing.hpp"
+#include "orv/models/bmd_files.hpp"
+#include "orv/models/posing.hpp"
 #include "player_core/hero_control.hpp"
 #include "world/terrain/terrain_map.hpp"
 

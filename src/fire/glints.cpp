@@ -8,7 +8,7 @@
 #include "engine/render/scene/standard_material.hpp"
 #include "fire/fire_parts.hpp"
 #include "fire/fire_shared.hpp"
-#include "orv/look_spec.hpp"
+#include "orv/models/look_spec.hpp"
 #include "player_core/hero_control.hpp"
 #include "world/objects/fire_markers.hpp"
 #include "world/objects/glow_sprites.hpp"

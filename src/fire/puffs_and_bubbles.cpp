@@ -11,7 +11,7 @@
 #include "engine/render/scene/standard_material.hpp"
 #include "fire/fire_parts.hpp"
 #include "fire/fire_shared.hpp"
-#include "orv/look_spec.hpp"
+#include "orv/models/look_spec.hpp"
 #include "paths/folders.hpp"
 #include "world/objects/fire_markers.hpp"
 

@@ -3,7 +3,7 @@
 
 #include "assets/asset_context.hpp"
 #include "assets/models/model_builder.hpp"
-#include "orv/bmd_files.hpp"
+#include "orv/models/bmd_files.hpp"
 
 namespace orv::founder_pet {
 

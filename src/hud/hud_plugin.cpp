@@ -32,7 +32,7 @@
 #include "hud_core/buff_clocks.hpp"
 #include "hud_core/hit_texts.hpp"
 #include "net/events.hpp"
-#include "orv/font_file.hpp"
+#include "orv/images/font_file.hpp"
 #include "paths/folders.hpp"
 #include "screen/screen.hpp"
 

@@ -1,7 +1,7 @@
 #include "player/hero_access.hpp"
 
 #include "engine/render/scene/camera.hpp"
-#include "orv/terrain.hpp"
+#include "orv/terrain/terrain.hpp"
 #include "world/terrain/terrain_map.hpp"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 #include "engine/window/window.hpp"
 #include "inventory/inventory.hpp"
 #include "net/events.hpp"
-#include "orv/terrain.hpp"
+#include "orv/terrain/terrain.hpp"
 #include "player/hero_access.hpp"
 #include "player/hero_seams.hpp"
 #include "player/records.hpp"

@@ -15,7 +15,7 @@
 #include "helper_core/helper.hpp"
 #include "net/events.hpp"
 #include "net/server.hpp"
-#include "orv/bmd_model.hpp"
+#include "orv/models/bmd_model.hpp"
 #include "player/hero_seams.hpp"
 #include "player/log_target.hpp"
 #include "player_core/gestures.hpp"

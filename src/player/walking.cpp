@@ -18,7 +18,7 @@
 #include "player_core/screen_geometry.hpp"
 #include "player_core/path_areas.hpp"
 #include "player_core/step_ring.hpp"
-#include "orv/terrain.hpp"
+#include "orv/terrain/terrain.hpp"
 #include "windows_core/pointer_over_ui.hpp"
 #include "world/terrain/terrain_map.hpp"
 

@@ -16,7 +16,7 @@
 #include "engine/ui/node.hpp"
 #include "engine/window/window.hpp"
 #include "items/item_def.hpp"
-#include "orv/terrain.hpp"
+#include "orv/terrain/terrain.hpp"
 #include "player_core/orbit_cam.hpp"
 #include "screen/screen.hpp"
 #include "shell/switches.hpp"

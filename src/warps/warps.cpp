@@ -8,8 +8,8 @@
 #include "engine/render/scene/material.hpp"
 #include "engine/render/scene/standard_material.hpp"
 #include "engine/log/log.hpp"
-#include "orv/bmd_files.hpp"
-#include "orv/terrain.hpp"
+#include "orv/models/bmd_files.hpp"
+#include "orv/terrain/terrain.hpp"
 #include "screen/screen.hpp"
 #include "world/terrain/terrain_map.hpp"
 

@@ -10,7 +10,7 @@
 #include "engine/input/input.hpp"
 #include "engine/window/window.hpp"
 #include "inventory/inventory.hpp"
-#include "orv/terrain.hpp"
+#include "orv/terrain/terrain.hpp"
 #include "player_core/hero_control.hpp"
 #include "screen/screen.hpp"
 #include "support/recording_session.hpp"

@@ -19,7 +19,7 @@
 #include "canvas/canvas.hpp"
 #include "inventory/inventory.hpp"
 #include "net/events.hpp"
-#include "orv/terrain.hpp"
+#include "orv/terrain/terrain.hpp"
 #include "player_core/hero_control.hpp"
 #include "world/terrain/terrain_map.hpp"
 #include "windows_core/pointer_over_ui.hpp"

@@ -9,7 +9,7 @@
 #include "effects_core/shared_rng.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
-#include "orv/bmd_model.hpp"
+#include "orv/models/bmd_model.hpp"
 #include "player_core/hero_control.hpp"
 #include "player_core/hero_look.hpp"
 

@@ -13,7 +13,7 @@
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
 #include "net/events.hpp"
-#include "orv/terrain.hpp"
+#include "orv/terrain/terrain.hpp"
 #include "player_core/hero_control.hpp"
 #include "world/terrain/terrain_map.hpp"
 

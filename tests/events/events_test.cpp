@@ -12,7 +12,7 @@
 #include "events/event_packets.hpp"
 #include "events/event_texts.hpp"
 #include "events/field_helpers.hpp"
-#include "orv/bmd_model.hpp"
+#include "orv/models/bmd_model.hpp"
 #include "world/terrain/frame_lights.hpp"
 #include "events_rig.hpp"
 #include "item_info/game_text.hpp"

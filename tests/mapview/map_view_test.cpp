@@ -18,7 +18,7 @@
 #include "mapview/map_state.hpp"
 #include "mapview/mapview.hpp"
 #include "mapview/served_marks.hpp"
-#include "orv/chain_cipher.hpp"
+#include "orv/bytes/chain_cipher.hpp"
 #include "settings/settings.hpp"
 #include "party_core/party.hpp"
 #include "pings/marks.hpp"

@@ -5,7 +5,7 @@
 #include "hero_fixture.hpp"
 #include "player/operate_spots.hpp"
 #include "world/objects/object_entities.hpp"
-#include "orv/bmd_model.hpp"
+#include "orv/models/bmd_model.hpp"
 #include "player_core/path_areas.hpp"
 #include "support/log_capture.hpp"
 #include "windows_core/open.hpp"

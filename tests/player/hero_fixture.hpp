@@ -10,7 +10,7 @@
 #include "engine/window/window.hpp"
 #include "net/events.hpp"
 #include "net/server.hpp"
-#include "orv/terrain.hpp"
+#include "orv/terrain/terrain.hpp"
 #include "player/click.hpp"
 #include "player/hero_messages.hpp"
 #include "player/records.hpp"

@@ -12,7 +12,7 @@
 #include "actors/actor.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/render/scene/camera.hpp"
-#include "orv/terrain.hpp"
+#include "orv/terrain/terrain.hpp"
 #include "world/terrain/terrain_map.hpp"
 #include "player/records.hpp"
 #include "shell/test_env.hpp"

@@ -6,7 +6,7 @@
 #include "drops/drops.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
-#include "orv/terrain.hpp"
+#include "orv/terrain/terrain.hpp"
 #include "shell/test_env.hpp"
 #include "wiki/look_up.hpp"
 #include "wiki/look_up_hint.hpp"

@@ -19,7 +19,7 @@
 #include "login/account/account_file.hpp"
 #include "net/config.hpp"
 #include "net/server_address.hpp"
-#include "orv/chain_cipher.hpp"
+#include "orv/bytes/chain_cipher.hpp"
 #include "settings/settings.hpp"
 #include "shell/release.hpp"
 #include "shell/text.hpp"

@@ -13,8 +13,8 @@
 #include "engine/render/scene/visibility.hpp"
 #include "items/item_models.hpp"
 #include "monsters/monster_gear.hpp"
-#include "orv/bmd_files.hpp"
-#include "orv/posing.hpp"
+#include "orv/models/bmd_files.hpp"
+#include "orv/models/posing.hpp"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>

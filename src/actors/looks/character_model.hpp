@@ -9,7 +9,7 @@
 #include "assets/models/animated.hpp"
 #include "engine/core/commands.hpp"
 #include "engine/core/entity.hpp"
-#include "orv/look_spec.hpp"
+#include "orv/models/look_spec.hpp"
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>

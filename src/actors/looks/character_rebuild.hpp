@@ -9,7 +9,7 @@
 #include "engine/core/commands.hpp"
 #include "engine/core/entity.hpp"
 #include "engine/core/transform.hpp"
-#include "orv/terrain.hpp"
+#include "orv/terrain/terrain.hpp"
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>

@@ -2,7 +2,7 @@
 // How every item kind's model is drawn: which meshes glow, in which colours, how the item's
 // level turns into its glow level, and the names the look builders act on. A compiled-in table;
 // kinds without a row, and groups above 15, take the default look.
-#include "orv/look_spec.hpp"
+#include "orv/models/look_spec.hpp"
 
 #include <cstdint>
 #include <span>

@@ -14,7 +14,7 @@
 #include "engine/core/visibility.hpp"
 #include "engine/core/world.hpp"
 #include "monsters/monster_info.hpp"
-#include "orv/bmd_files.hpp"
+#include "orv/models/bmd_files.hpp"
 #include "world/terrain/terrain_map.hpp"
 
 #include <glm/gtc/quaternion.hpp>

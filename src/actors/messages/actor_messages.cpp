@@ -9,7 +9,7 @@
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
-#include "orv/terrain.hpp"
+#include "orv/terrain/terrain.hpp"
 #include "siege_war/siege_war.hpp"
 #include "world/components.hpp"
 #include "world/terrain/terrain_map.hpp"

@@ -1,6 +1,6 @@
 #include "actors/motion/frame_rules.hpp"
 
-#include "orv/terrain.hpp"
+#include "orv/terrain/terrain.hpp"
 #include "world/terrain/terrain_map.hpp"
 
 #include <algorithm>

@@ -14,7 +14,7 @@
 #include "engine/ui/node.hpp"
 #include "engine/ui/text.hpp"
 #include "menu/game_options.hpp"
-#include "orv/skinning.hpp"
+#include "orv/models/skinning.hpp"
 #include "trade_core/state.hpp"
 #include "ui/window_env.hpp"
 #include "world/terrain/terrain_map.hpp"

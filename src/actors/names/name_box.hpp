@@ -4,7 +4,7 @@
 // actor messages spawn it with the actor; update_name_boxes keeps it current every frame.
 #include "assets/models/animated.hpp"
 #include "engine/core/entity.hpp"
-#include "orv/bmd_model.hpp"
+#include "orv/models/bmd_model.hpp"
 
 #include <glm/mat4x4.hpp>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Internal: the rows of the game's content that live in content.inc (look recipes and monster
 // levels), for the lookups that read them.
-#include "orv/look_spec.hpp"
+#include "orv/models/look_spec.hpp"
 
 #include <cstdint>
 #include <optional>

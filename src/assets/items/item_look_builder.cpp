@@ -12,7 +12,7 @@
 #include "engine/log/debug_form.hpp"
 #include "engine/log/log.hpp"
 #include "engine/render/scene/material.hpp"
-#include "orv/skinning.hpp"
+#include "orv/models/skinning.hpp"
 #include "paths/folders.hpp"
 
 #include <string>

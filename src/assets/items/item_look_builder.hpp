@@ -7,8 +7,8 @@
 #include "engine/core/commands.hpp"
 #include "engine/core/entity.hpp"
 #include "engine/render/scene/visibility.hpp"
-#include "orv/bmd_model.hpp"
-#include "orv/look_spec.hpp"
+#include "orv/models/bmd_model.hpp"
+#include "orv/models/look_spec.hpp"
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>

@@ -2,7 +2,7 @@
 // An item model's look, decided once when it is built: the glow level, the recipe of its look id,
 // the excellent and ancient shine (item_look_spec); the inventory textures and drawn meshes of an
 // item shown loose (loose_item_look); and per mesh whether and how it is drawn.
-#include "orv/look_spec.hpp"
+#include "orv/models/look_spec.hpp"
 
 #include <cstdint>
 #include <optional>

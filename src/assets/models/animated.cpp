@@ -1,6 +1,6 @@
 #include "assets/models/animated.hpp"
 #include "assets/models/pose_through.hpp"
-#include "orv/posing_through.hpp"
+#include "orv/models/posing_through.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -5,10 +5,10 @@
 #include "engine/asset/handle.hpp"
 #include "engine/asset/image_asset.hpp"
 #include "engine/core/entity.hpp"
-#include "orv/bmd_model.hpp"
-#include "orv/look_spec.hpp"
+#include "orv/models/bmd_model.hpp"
+#include "orv/models/look_spec.hpp"
 #include "assets/models/part_glow.hpp"
-#include "orv/posing.hpp"
+#include "orv/models/posing.hpp"
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>

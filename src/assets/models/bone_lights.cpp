@@ -9,7 +9,7 @@
 #include "engine/render/scene/material.hpp"
 #include "engine/render/scene/standard_material.hpp"
 #include "engine/render/scene/visibility.hpp"
-#include "orv/posing.hpp"
+#include "orv/models/posing.hpp"
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>

@@ -3,7 +3,7 @@
 // model with its own material. Every frame they follow their bone, face the camera while spinning
 // in their own plane, pulse, keep their size whatever the model's scale, and hide while the model
 // is faded out.
-#include "orv/look_spec.hpp"
+#include "orv/models/look_spec.hpp"
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>

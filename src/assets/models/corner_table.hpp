@@ -3,7 +3,7 @@
 // texture coordinate) triples, each posed once a frame, and the index of each corner into them.
 // The drawn triangles are the same as the corner list's; a frame of posed models then skins,
 // colours and uploads each shared corner once instead of once per triangle that meets it.
-#include "orv/bmd_model.hpp"
+#include "orv/models/bmd_model.hpp"
 
 #include <cstdint>
 #include <memory>

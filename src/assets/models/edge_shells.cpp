@@ -9,8 +9,8 @@
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
 #include "engine/render/scene/material.hpp"
-#include "orv/posing.hpp"
-#include "orv/skinning.hpp"
+#include "orv/models/posing.hpp"
+#include "orv/models/skinning.hpp"
 
 #include <glm/glm.hpp>
 

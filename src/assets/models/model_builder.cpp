@@ -15,9 +15,9 @@
 #include "monsters/monster_gear.hpp"
 #include "monsters/monster_info.hpp"
 #include "monsters/monster_look.hpp"
-#include "orv/bmd_files.hpp"
-#include "orv/posing.hpp"
-#include "orv/skinning.hpp"
+#include "orv/models/bmd_files.hpp"
+#include "orv/models/posing.hpp"
+#include "orv/models/skinning.hpp"
 #include "paths/folders.hpp"
 
 #include <glm/gtc/matrix_transform.hpp>

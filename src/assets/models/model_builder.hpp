@@ -14,7 +14,7 @@
 #include "engine/core/commands.hpp"
 #include "engine/core/entity.hpp"
 #include "engine/render/scene/visibility.hpp"
-#include "orv/bmd_model.hpp"
+#include "orv/models/bmd_model.hpp"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "assets/models/model_mesh.hpp"
 
-#include "orv/posing.hpp"
+#include "orv/models/posing.hpp"
 
 namespace orv::assets {
 

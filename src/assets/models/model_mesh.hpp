@@ -3,7 +3,7 @@
 // every frame, and each part of a composite model gets the bone matrices it is posed with.
 #include "assets/models/animated.hpp"
 #include "engine/render/scene/mesh.hpp"
-#include "orv/skinning.hpp"
+#include "orv/models/skinning.hpp"
 
 #include <glm/mat4x4.hpp>
 

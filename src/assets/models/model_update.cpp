@@ -19,9 +19,9 @@
 #include "engine/render/scene/mesh.hpp"
 #include "engine/render/scene/visibility.hpp"
 #include "menu/menu_options.hpp"
-#include "orv/posing.hpp"
-#include "orv/skinning.hpp"
-#include "orv/terrain.hpp"
+#include "orv/models/posing.hpp"
+#include "orv/models/skinning.hpp"
+#include "orv/terrain/terrain.hpp"
 #include "player_core/hero_control.hpp"
 
 #include <glm/glm.hpp>

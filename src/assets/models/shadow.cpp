@@ -8,8 +8,8 @@
 #include "engine/log/log.hpp"
 #include "engine/render/scene/material.hpp"
 #include "engine/render/scene/visibility.hpp"
-#include "orv/shadow_vertex.hpp"
-#include "orv/terrain.hpp"
+#include "orv/models/shadow_vertex.hpp"
+#include "orv/terrain/terrain.hpp"
 
 #include <algorithm>
 

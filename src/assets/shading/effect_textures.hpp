@@ -4,8 +4,8 @@
 // icons, the terrain's tile slots and the gear durability icons.
 #include "assets/asset_context.hpp"
 #include "assets/cache.hpp"
-#include "orv/look_spec.hpp"
-#include "orv/oz_texture.hpp"
+#include "orv/images/oz_texture.hpp"
+#include "orv/models/look_spec.hpp"
 
 #include <cstdint>
 #include <filesystem>

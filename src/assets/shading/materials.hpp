@@ -12,7 +12,7 @@
 // Alpha to coverage is drawn as an alpha mask with a hard cut at 0.5 (kCoverageMode).
 #include "assets/asset_context.hpp"
 #include "engine/render/scene/standard_material.hpp"
-#include "orv/look_spec.hpp"
+#include "orv/models/look_spec.hpp"
 
 #include <filesystem>
 #include <optional>

@@ -3,7 +3,7 @@
 // a vertex colour each frame, which the unlit model materials multiply with their textures. This
 // is how that colour is made, with the light components spawners attach to their models.
 #include "assets/models/part_glow.hpp"
-#include "orv/look_spec.hpp"
+#include "orv/models/look_spec.hpp"
 
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>

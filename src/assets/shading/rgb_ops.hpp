@@ -1,6 +1,6 @@
 #pragma once
 // Component-wise colour arithmetic shared by the lighting and shine passes.
-#include "orv/look_spec.hpp"
+#include "orv/models/look_spec.hpp"
 
 namespace orv::assets {
 

@@ -2,7 +2,7 @@
 // Shine passes: the extra copies of an item's meshes that make it shine (level chrome, excellent
 // and ancient glows, recipe and figure layers), which meshes each covers, its texture, and its
 // colour and strength over time.
-#include "orv/look_spec.hpp"
+#include "orv/models/look_spec.hpp"
 
 #include <filesystem>
 #include <string>

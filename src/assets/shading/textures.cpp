@@ -5,7 +5,7 @@
 #include "engine/image/resample.hpp"
 #include "engine/log/debug_form.hpp"
 #include "engine/log/log.hpp"
-#include "orv/oz_texture.hpp"
+#include "orv/images/oz_texture.hpp"
 #include "paths/folders.hpp"
 #include "paths/resolve.hpp"
 

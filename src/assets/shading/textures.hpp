@@ -11,7 +11,7 @@
 #include "assets/cache.hpp"
 #include "engine/asset/image_asset.hpp"
 #include "engine/image/image.hpp"
-#include "orv/look_spec.hpp"
+#include "orv/models/look_spec.hpp"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,7 +1,7 @@
 #include "assets/shading/uv_modes.hpp"
 
 #include "assets/shading/texture_names.hpp"
-#include "orv/stray_pieces.hpp"
+#include "orv/models/stray_pieces.hpp"
 
 #include <cmath>
 #include <limits>

@@ -2,8 +2,8 @@
 // Texture coordinates computed per vertex for shiny and animated surfaces: from the vertex normal
 // (a reflection-like mapping), from the time (scrolling, stepping, flicker, waves), or both; and
 // the small detached pieces of a mesh that such mappings leave alone.
-#include "orv/bmd_model.hpp"
-#include "orv/look_spec.hpp"
+#include "orv/models/bmd_model.hpp"
+#include "orv/models/look_spec.hpp"
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>

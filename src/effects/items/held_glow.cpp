@@ -12,7 +12,7 @@
 #include "engine/log/debug_form.hpp"
 #include "engine/log/log.hpp"
 #include "menu/menu_options.hpp"
-#include "orv/posing.hpp"
+#include "orv/models/posing.hpp"
 
 #include <glm/mat4x4.hpp>
 #include <glm/matrix.hpp>

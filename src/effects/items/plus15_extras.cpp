@@ -12,7 +12,7 @@
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
-#include "orv/posing_through.hpp"
+#include "orv/models/posing_through.hpp"
 #include "player_core/hero_control.hpp"
 
 #include <algorithm>

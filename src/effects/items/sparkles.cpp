@@ -12,7 +12,7 @@
 #include "engine/core/app.hpp"
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
-#include "orv/terrain.hpp"
+#include "orv/terrain/terrain.hpp"
 #include "player_core/hero_control.hpp"
 #include "screen/screen.hpp"
 #include "world/terrain/terrain_map.hpp"

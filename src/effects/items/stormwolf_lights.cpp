@@ -16,7 +16,7 @@
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
 #include "menu/menu_options.hpp"
-#include "orv/posing.hpp"
+#include "orv/models/posing.hpp"
 #include "player_core/hero_control.hpp"
 #include "player_core/hero_look.hpp"
 

@@ -2,7 +2,7 @@
 
 #include "assets/models/animated.hpp"
 #include "engine/core/world.hpp"
-#include "orv/posing_through.hpp"
+#include "orv/models/posing_through.hpp"
 
 #include <algorithm>
 #include <cstring>

@@ -2,7 +2,7 @@
 
 #include "effects/machinery/scene.hpp"
 #include "engine/core/world.hpp"
-#include "orv/terrain.hpp"
+#include "orv/terrain/terrain.hpp"
 #include "world/terrain/terrain_map.hpp"
 
 namespace orv::effects {

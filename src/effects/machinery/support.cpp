@@ -8,7 +8,7 @@
 #include "assets/shading/textures.hpp"
 #include "effects/log_target.hpp"
 #include "engine/log/log.hpp"
-#include "orv/bmd_files.hpp"
+#include "orv/models/bmd_files.hpp"
 #include "paths/folders.hpp"
 
 #include <string>

@@ -7,7 +7,7 @@
 
 #include "engine/core/commands.hpp"
 #include "engine/core/world.hpp"
-#include "orv/terrain.hpp"
+#include "orv/terrain/terrain.hpp"
 #include "world/terrain/terrain_map.hpp"
 
 namespace orv::effects {

@@ -4,7 +4,7 @@
 #include "effects/kinds/kind_outputs.hpp"
 #include "effects/kinds/kind_turns.hpp"
 #include "effects/machinery/spawn.hpp"
-#include "orv/posing.hpp"
+#include "orv/models/posing.hpp"
 
 #include <glm/geometric.hpp>
 

@@ -22,7 +22,7 @@
 #include "engine/log/log.hpp"
 #include "monsters/monster_gear.hpp"
 #include "monsters/monster_info.hpp"
-#include "orv/terrain.hpp"
+#include "orv/terrain/terrain.hpp"
 #include "player_core/hero_control.hpp"
 #include "world/terrain/terrain_map.hpp"
 

@@ -10,7 +10,7 @@
 #include "effects/machinery/spawn.hpp"
 #include "effects_core/clock.hpp"
 #include "engine/core/world.hpp"
-#include "orv/posing.hpp"
+#include "orv/models/posing.hpp"
 #include "party_core/party.hpp"
 #include "player_core/hero_control.hpp"
 

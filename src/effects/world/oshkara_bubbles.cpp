@@ -10,7 +10,7 @@
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
-#include "orv/posing.hpp"
+#include "orv/models/posing.hpp"
 #include "world/terrain/terrain_map.hpp"
 
 #include <cmath>

@@ -15,7 +15,7 @@
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
 #include "engine/render/scene/mesh.hpp"
-#include "orv/skinning.hpp"
+#include "orv/models/skinning.hpp"
 
 #include <glm/gtc/matrix_transform.hpp>
 

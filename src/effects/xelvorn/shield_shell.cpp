@@ -21,7 +21,7 @@
 #include "engine/log/log.hpp"
 #include "engine/render/scene/standard_material.hpp"
 #include "net/events.hpp"
-#include "orv/skinning.hpp"
+#include "orv/models/skinning.hpp"
 #include "paths/folders.hpp"
 
 #include <glm/gtc/matrix_transform.hpp>

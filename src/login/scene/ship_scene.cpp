@@ -17,7 +17,7 @@
 #include "login/select/posed_model.hpp"
 #include "login/select/select_slots.hpp"
 #include "login/select/select_stage.hpp"
-#include "orv/bmd_files.hpp"
+#include "orv/models/bmd_files.hpp"
 #include "paths/folders.hpp"
 
 #include <fmt/format.h>

@@ -4,7 +4,7 @@
 // over the cell's tint, with the stack count on top. Rebuilt only when what they show changed.
 #include "engine/core/world.hpp"
 #include "items/item_models.hpp"
-#include "orv/bmd_model.hpp"
+#include "orv/models/bmd_model.hpp"
 #include "windows_core/open.hpp"
 
 #include <glm/gtc/quaternion.hpp>

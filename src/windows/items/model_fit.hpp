@@ -2,7 +2,7 @@
 // The scale and centre that fit a posed item model into a canvas rectangle, for the models drawn
 // in window cells (137.5 canvas units to a model unit).
 #include "items/item_models.hpp"
-#include "orv/bmd_model.hpp"
+#include "orv/models/bmd_model.hpp"
 #include "windows_core/open.hpp"
 
 #include <glm/gtc/quaternion.hpp>

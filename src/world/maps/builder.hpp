@@ -3,7 +3,7 @@
 // tagged MapPart, and the TerrainMap that describes the built map.
 #include "assets/asset_context.hpp"
 #include "engine/core/commands.hpp"
-#include "orv/terrain.hpp"
+#include "orv/terrain/terrain.hpp"
 #include "world/maps/map_records.hpp"
 #include "world/objects/placement.hpp"
 #include "world/terrain/terrain_map.hpp"

@@ -1,7 +1,7 @@
 #include "world/maps/map_loading.hpp"
 
 #include "engine/log/log.hpp"
-#include "orv/terrain_files.hpp"
+#include "orv/terrain/terrain_files.hpp"
 #include "paths/folders.hpp"
 #include "paths/resolve.hpp"
 #include "world/log_target.hpp"

@@ -3,8 +3,8 @@
 // process-wide terrain normals, the server's walk map and the raised tiles. The map switch runs
 // them, sets the background colour and hands the terrain to the world builder.
 #include "engine/core/color.hpp"
-#include "orv/oz_texture.hpp"
-#include "orv/terrain.hpp"
+#include "orv/images/oz_texture.hpp"
+#include "orv/terrain/terrain.hpp"
 #include "world/maps/map_records.hpp"
 #include "world/world_state.hpp"
 

@@ -6,7 +6,7 @@
 // get relit meshes; fire, chrome and glaze copies of chosen meshes are merged per map.
 #include "assets/asset_context.hpp"
 #include "engine/core/commands.hpp"
-#include "orv/bmd_model.hpp"
+#include "orv/models/bmd_model.hpp"
 #include "world/objects/object_entities.hpp"
 #include "world/objects/placement.hpp"
 #include "world/terrain/terrain_map.hpp"

@@ -1,7 +1,7 @@
 #pragma once
 // The market square of map 2, which the map's objects file does not hold: stalls, signs, shelves,
 // wall racks and display items, added to the object list after the file is read.
-#include "orv/terrain.hpp"
+#include "orv/terrain/terrain.hpp"
 #include "world/objects/placement.hpp"
 
 #include <glm/vec3.hpp>

@@ -1,7 +1,7 @@
 #pragma once
 // How the map builder treats each object: its class, light, tint, animation speed, fire points
 // and the numbers that group animated objects into shared sets.
-#include "orv/terrain.hpp"
+#include "orv/terrain/terrain.hpp"
 #include "world/objects/object_tables.hpp"
 #include "world/objects/placement.hpp"
 

@@ -2,7 +2,7 @@
 // What the object pass of the world builder leaves for the per-frame world systems: the shared
 // animated sets with their near and far meshes, relit meshes and the relighting records, roof
 // batches, the moving looks, and the shared chrome, glaze and fire materials.
-#include "orv/bmd_model.hpp"
+#include "orv/models/bmd_model.hpp"
 #include "world/components.hpp"
 #include "world/objects/object_tables.hpp"
 #include "world/objects/seats.hpp"

@@ -1,7 +1,7 @@
 #include "world/objects/object_lights.hpp"
 
 #include "engine/log/log.hpp"
-#include "orv/terrain.hpp"
+#include "orv/terrain/terrain.hpp"
 
 #include <glm/glm.hpp>
 

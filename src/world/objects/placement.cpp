@@ -1,6 +1,6 @@
 #include "world/objects/placement.hpp"
 
-#include "orv/bmd_reader.hpp"
+#include "orv/models/bmd_reader.hpp"
 #include "paths/folders.hpp"
 
 #include <fmt/format.h>

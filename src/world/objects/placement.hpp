@@ -1,7 +1,7 @@
 #pragma once
 // Map objects as placed on a map: the placement list, its rotation, and the preparation of the
 // list (the objects file, the built-in removals of map 2).
-#include "orv/terrain_objects.hpp"
+#include "orv/terrain/terrain_objects.hpp"
 #include "world/maps/map_records.hpp"
 #include "worlds/gate_objects.hpp"
 

@@ -4,7 +4,7 @@
 // sway each frame near the hero (sway_grass).
 #include "assets/asset_context.hpp"
 #include "engine/core/commands.hpp"
-#include "orv/terrain.hpp"
+#include "orv/terrain/terrain.hpp"
 #include "world/maps/map_records.hpp"
 
 #include <glm/vec2.hpp>

@@ -4,7 +4,7 @@
 // with the water's ripple data, the sliding water materials and map 7's caustics twin.
 #include "assets/asset_context.hpp"
 #include "engine/core/commands.hpp"
-#include "orv/terrain.hpp"
+#include "orv/terrain/terrain.hpp"
 #include "world/components.hpp"
 #include "world/maps/map_records.hpp"
 

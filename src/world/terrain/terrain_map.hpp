@@ -5,7 +5,7 @@
 #include "engine/core/entity.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
-#include "orv/terrain.hpp"
+#include "orv/terrain/terrain.hpp"
 #include "world/maps/map_records.hpp"
 #include "world/objects/object_lights.hpp"
 #include "world/objects/seats.hpp"

@@ -10,7 +10,7 @@
 #include "engine/render/scene/visibility.hpp"
 #include "net/events.hpp"
 #include "items/item_models.hpp"
-#include "orv/bmd_files.hpp"
+#include "orv/models/bmd_files.hpp"
 #include "triangle_model.hpp"
 #include "paths/folders.hpp"
 

@@ -1,7 +1,7 @@
 #pragma once
 // A drawable model for the actors' tests: `bones` bones at the origin (one key per action), and
 // one small triangle on bone 0 whose third corner stands `height` up.
-#include "orv/bmd_model.hpp"
+#include "orv/models/bmd_model.hpp"
 
 #include <cstddef>
 #include <cstdint>

@@ -12,8 +12,8 @@
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
 #include "net/events.hpp"
-#include "orv/bmd_model.hpp"
-#include "orv/terrain.hpp"
+#include "orv/models/bmd_model.hpp"
+#include "orv/terrain/terrain.hpp"
 #include "screen/screen.hpp"
 #include "world/terrain/terrain_map.hpp"
 

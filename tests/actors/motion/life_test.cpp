@@ -8,7 +8,7 @@
 #include "assets/models/shadow.hpp"
 #include "engine/render/scene/mesh.hpp"
 #include "items/item_models.hpp"
-#include "orv/bmd_files.hpp"
+#include "orv/models/bmd_files.hpp"
 #include "actors/looks/triangle_model.hpp"
 #include "paths/folders.hpp"
 #include "hud_core/hit_texts.hpp"

@@ -16,7 +16,7 @@
 #include "actors/game_texts.hpp"
 #include "guild_core/guild.hpp"
 #include "menu/game_options.hpp"
-#include "orv/bmd_model.hpp"
+#include "orv/models/bmd_model.hpp"
 #include "trade_core/state.hpp"
 #include "world/terrain/terrain_map.hpp"
 

@@ -1,7 +1,7 @@
 // Posed meshes drawn indexed: each distinct corner once, and every corner's index into them.
 #include "assets/models/corner_table.hpp"
 #include "model_fixture.hpp"
-#include "orv/skinning.hpp"
+#include "orv/models/skinning.hpp"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 #include "monsters/monster_gear.hpp"
 #include "monsters/monster_info.hpp"
 #include "monsters/monster_look.hpp"
-#include "orv/bmd_files.hpp"
+#include "orv/models/bmd_files.hpp"
 
 #include <glm/gtc/matrix_transform.hpp>
 

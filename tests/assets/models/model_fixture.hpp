@@ -4,7 +4,7 @@
 #include "assets/asset_fixture.hpp"
 #include "engine/core/world.hpp"
 #include "engine/render/scene/mesh.hpp"
-#include "orv/bmd_model.hpp"
+#include "orv/models/bmd_model.hpp"
 
 #include <glm/gtc/quaternion.hpp>
 

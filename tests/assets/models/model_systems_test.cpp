@@ -21,7 +21,7 @@
 #include "fixtures/bmd_writer.hpp"
 #include "fixtures/keys.hpp"
 #include "model_fixture.hpp"
-#include "orv/bmd_reader.hpp"
+#include "orv/models/bmd_reader.hpp"
 #include "player_core/hero_control.hpp"
 
 namespace {

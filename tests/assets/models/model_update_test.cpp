@@ -19,8 +19,8 @@
 #include "engine/render/scene/material.hpp"
 #include "menu/menu_options.hpp"
 #include "model_fixture.hpp"
-#include "orv/shadow_vertex.hpp"
-#include "orv/skinning.hpp"
+#include "orv/models/shadow_vertex.hpp"
+#include "orv/models/skinning.hpp"
 #include "player_core/hero_control.hpp"
 #include "player_core/orbit_cam.hpp"
 

@@ -16,8 +16,8 @@
 #include "engine/render/scene/visibility.hpp"
 #include "fixtures/bmd_writer.hpp"
 #include "fixtures/keys.hpp"
-#include "orv/bmd_reader.hpp"
-#include "orv/skinning.hpp"
+#include "orv/models/bmd_reader.hpp"
+#include "orv/models/skinning.hpp"
 
 #include <gtest/gtest.h>
 

@@ -14,7 +14,7 @@
 #include "engine/core/world.hpp"
 #include "engine/render/scene/material.hpp"
 #include "fixtures/ozt_writer.hpp"
-#include "orv/bmd_model.hpp"
+#include "orv/models/bmd_model.hpp"
 #include "player_core/hero_control.hpp"
 #include "world/terrain/frame_lights.hpp"
 

@@ -4,7 +4,7 @@
 #include "effects/items/bone_points.hpp"
 #include "effects/items/weapon_trail.hpp"
 #include "monsters/monster_info.hpp"
-#include "orv/bmd_model.hpp"
+#include "orv/models/bmd_model.hpp"
 
 #include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>

@@ -12,7 +12,7 @@
 #include "engine/asset/assets.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
-#include "orv/posing.hpp"
+#include "orv/models/posing.hpp"
 #include "player_core/hero_control.hpp"
 
 #include "effects/draws.hpp"

@@ -12,7 +12,7 @@
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
 #include "fixtures/terrain_writer.hpp"
-#include "orv/chain_cipher.hpp"
+#include "orv/bytes/chain_cipher.hpp"
 #include "player_core/hero_control.hpp"
 #include "world/terrain/terrain_map.hpp"
 

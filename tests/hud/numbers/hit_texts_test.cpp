@@ -13,7 +13,7 @@
 #include "hud/targets/summons.hpp"
 #include "hud_core/hit_texts.hpp"
 #include "net/events.hpp"
-#include "orv/bmd_model.hpp"
+#include "orv/models/bmd_model.hpp"
 #include "player_core/hero_control.hpp"
 
 #include <glm/gtc/matrix_transform.hpp>

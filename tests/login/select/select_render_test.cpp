@@ -21,7 +21,7 @@
 #include "login/scene/scene_systems.hpp"
 #include "login/select/select_slots.hpp"
 #include "login/select/select_stage.hpp"
-#include "orv/bmd_files.hpp"
+#include "orv/models/bmd_files.hpp"
 #include "select_forest/ambience.hpp"
 #include "select_forest/components.hpp"
 

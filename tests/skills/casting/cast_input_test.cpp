@@ -14,7 +14,7 @@
 #include "helper_core/helper.hpp"
 #include "menu/game_options.hpp"
 #include "net/server.hpp"
-#include "orv/terrain.hpp"
+#include "orv/terrain/terrain.hpp"
 #include "party_core/party.hpp"
 #include "player_core/hero_control.hpp"
 #include "skills/casting/cast_input.hpp"

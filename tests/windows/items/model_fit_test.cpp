@@ -1,5 +1,5 @@
 // Fitting a posed item model into a cell.
-#include "orv/bmd_model.hpp"
+#include "orv/models/bmd_model.hpp"
 #include "windows/items/item_placement.hpp"
 #include "windows/items/item_views.hpp"
 #include "windows/items/model_fit.hpp"

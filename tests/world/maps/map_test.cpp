@@ -7,7 +7,7 @@
 #include "engine/log/log.hpp"
 #include "fixtures/ozj_writer.hpp"
 #include "fixtures/terrain_writer.hpp"
-#include "orv/terrain_files.hpp"
+#include "orv/terrain/terrain_files.hpp"
 #include "shell/test_env.hpp"
 
 #include <gtest/gtest.h>
