@@ -56,11 +56,13 @@ function(orv_build_time target)
 endfunction()
 
 # Precompiled headers, in the sanitized clang tree only: every library reuses one header compiled
-# once (cmake/precompiled/common.hpp: the standard library, fmt and glm), every test binary another
-# (the same with GoogleTest), every benchmark a third (with Google Benchmark, compiled without
-# sanitizers as they are), instead of each batch parsing them again (a third of a small batch's
-# time). A precompiled header only fits sources compiled with the same language options, so the
-# sources at -O2 and the libraries under fuzzing coverage go without. The release and ThreadSanitizer trees build without them.
+# once (cmake/precompiled/common.hpp: the standard library), every test binary another (the same
+# with GoogleTest), every benchmark a third (with Google Benchmark, compiled without sanitizers as
+# they are), instead of each batch parsing them again. They hold nothing a file would not include
+# itself: fmt, glm, GoogleMock and the project's headers stay with the files that include them, so
+# a missing include fails here as in a plain tree (docs/build.md). A precompiled header only fits
+# sources compiled with the same language options, so the sources at -O2 and the libraries under
+# fuzzing coverage go without. The release and ThreadSanitizer trees build without them.
 option(ORV_PCH "Reuse precompiled headers in the sanitized clang tree" ON)
 if(ORV_PCH AND ORV_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   set(ORV_PCH_ON TRUE)

@@ -9,16 +9,23 @@ fails when:
   - a target links a module it never includes (a target links exactly the modules it includes);
   - the modules include each other in a cycle (by target, and by folder of src/);
   - anything includes src/main, or the engine includes a game module;
-  - a file of src/ that others include belongs to no target.
+  - a file of src/ that others include belongs to no target;
+  - docs/modules.md's map drifts from the graph: a module of src/ in no row (or in two), a row naming
+    no module, a module using one of a higher layer, a feature using one of its own sub-layer or a
+    later one (unless the use is a row of "Uses inside a sub-layer"), an exception no longer used.
 Headers of the test and benchmark trees count for the target that includes them. Includes that
 resolve to no file (generated shaders, system headers) are not modules.
-usage: tools/check_modules.py [ROOT]"""
+usage: tools/check_modules.py [--table] [ROOT]
+  --table: print layer 4's sub-layer rows as the graph places them (each feature in the lowest
+           sub-layer above every feature it uses) to paste into docs/modules.md."""
 import pathlib
 import re
 import subprocess
 import sys
 
-ROOT = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else pathlib.Path(__file__).resolve().parent.parent).resolve()
+ARGS = [a for a in sys.argv[1:] if a != "--table"]
+PRINT_TABLE = "--table" in sys.argv[1:]
+ROOT = pathlib.Path(ARGS[0] if ARGS else pathlib.Path(__file__).resolve().parent.parent).resolve()
 TREES = ("src", "tests", "bench", "tools")
 SOURCE_SUFFIXES = (".cpp", ".hpp", ".h", ".inc")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
@@ -215,6 +222,11 @@ def main():
                     errors.append(f"the engine includes a game module ({f.relative_to(ROOT)}: {inc})")
     for cycle in strongly_connected(folders):
         errors.append("cycle between modules of src/: " + " ".join(sorted(cycle)))
+    modules = sorted(p.name for p in src.iterdir() if (p / "CMakeLists.txt").is_file())
+    if PRINT_TABLE:
+        print_sub_layers(modules, folders)
+        return 0
+    errors.extend(check_module_map(modules, folders))
     errors.extend(merge_marks())
 
     for e in errors:
@@ -222,6 +234,111 @@ def main():
     print(f"check_modules: {len(targets)} targets, {sum(len(u) for u in uses.values())} module uses, "
           f"{len(errors)} problems")
     return 1 if errors else 0
+
+
+FEATURES = 4  # the layer split into sub-layers
+MAP = "docs/modules.md"
+EXCEPTIONS_HEADING = "### Uses inside a sub-layer"
+
+
+def may_use_text(k):
+    """The "may use" cell of sub-layer 4.k."""
+    if k == 1:
+        return "layers 0-3"
+    return "layers 0-3, 4.1" if k == 2 else f"layers 0-3, 4.1-4.{k - 1}"
+
+
+def read_module_map():
+    """docs/modules.md's tables: {module: (layer, sub-layer or 0, line)}, the exceptions
+    {(module, used): line}, the sub-layers' may-use cells {k: (text, line)} and the problems."""
+    text = (ROOT / MAP).read_text()
+    placed, exceptions, may_use, errors = {}, {}, {}, []
+    in_exceptions = False
+    for n, line in enumerate(text.splitlines(), 1):
+        if line.startswith("#"):
+            in_exceptions = line.strip() == EXCEPTIONS_HEADING
+            continue
+        cells = [c.strip() for c in line.strip().strip("|").split("|")] if line.startswith("|") else []
+        if not cells:
+            continue
+        if in_exceptions:
+            names = re.findall(r"`([a-z0-9_]+)`", " ".join(cells[:2]))
+            if len(cells) >= 3 and len(names) == 2:
+                if not cells[2]:
+                    errors.append(f"{MAP}:{n}: the use of `{names[1]}` by `{names[0]}` needs its reason")
+                exceptions[(names[0], names[1])] = n
+            continue
+        m = re.fullmatch(r"(\d)(?:\.(\d+))?(?: .*)?", cells[0])
+        if not m or len(cells) < 3:
+            continue
+        layer, sub = int(m.group(1)), int(m.group(2) or 0)
+        if sub:
+            may_use[sub] = (cells[2], n)
+        for name in re.findall(r"`([a-z0-9_]+)`", cells[1]):
+            if name in placed:
+                errors.append(f"{MAP}:{n}: `{name}` is in two rows (also line {placed[name][2]})")
+            placed[name] = (layer, sub, n)
+    return placed, exceptions, may_use, errors
+
+
+def check_module_map(modules, folders):
+    placed, exceptions, may_use, errors = read_module_map()
+    for mod in modules:
+        if mod not in placed:
+            errors.append(f"src/{mod} is in no row of {MAP}'s layers")
+        elif placed[mod][0] == FEATURES and not placed[mod][1]:
+            errors.append(f"{MAP}:{placed[mod][2]}: `{mod}` is a feature: put it in a row of the sub-layers (4.1, 4.2, ...)")
+    for name, (_, _, n) in placed.items():
+        if name not in modules:
+            errors.append(f"{MAP}:{n}: `{name}` names no module of src/")
+    for k in sorted(may_use):
+        if may_use[k][0] != may_use_text(k):
+            errors.append(f"{MAP}:{may_use[k][1]}: sub-layer 4.{k} may use \"{may_use_text(k)}\", not \"{may_use[k][0]}\"")
+    if sorted(may_use) != list(range(1, len(may_use) + 1)):
+        errors.append(f"{MAP}: the sub-layers are not numbered 4.1, 4.2, ... in order")
+    used = set()
+    for mod in sorted(folders):
+        if mod not in placed:
+            continue
+        layer, sub, _ = placed[mod]
+        for dep in sorted(folders[mod]):
+            if dep not in placed:
+                continue
+            dep_layer, dep_sub, _ = placed[dep]
+            if dep_layer > layer:
+                errors.append(f"`{mod}` (layer {layer}) uses `{dep}` of layer {dep_layer} above it")
+            elif dep_layer == layer == FEATURES and dep_sub >= sub:
+                if dep_sub == sub and (mod, dep) in exceptions:
+                    used.add((mod, dep))
+                    continue
+                where = "its own sub-layer" if dep_sub == sub else f"sub-layer 4.{dep_sub} above it"
+                errors.append(f"`{mod}` (4.{sub}) uses `{dep}` of {where}: move `{mod}` to a later sub-layer "
+                              f"(tools/check_modules.py --table prints the rows) or list the use under "
+                              f"\"{EXCEPTIONS_HEADING[4:]}\" with its reason")
+    for (mod, dep), n in sorted(exceptions.items()):
+        if (mod, dep) not in used:
+            errors.append(f"{MAP}:{n}: `{mod}` no longer uses `{dep}` inside its sub-layer: remove the row")
+    return errors
+
+
+def print_sub_layers(modules, folders):
+    """Layer 4's rows with each feature in the lowest sub-layer above every feature it uses (the
+    listed uses inside a sub-layer do not lift it)."""
+    placed, exceptions, _, _ = read_module_map()
+    features = [m for m in modules if placed.get(m, (FEATURES,))[0] == FEATURES]
+    depth = {}
+
+    def level(m):
+        if m not in depth:
+            depth[m] = 0
+            depth[m] = 1 + max([level(d) for d in folders.get(m, ()) if d in features and (m, d) not in exceptions]
+                               or [0])
+        return depth[m]
+    rows = {}
+    for m in features:
+        rows.setdefault(level(m), []).append(m)
+    for k in sorted(rows):
+        print(f"| 4.{k} | " + ", ".join(f"`{m}`" for m in sorted(rows[k])) + f" | {may_use_text(k)} | |")
 
 
 def merge_marks():

@@ -5,11 +5,11 @@
 //   BM_AmbienceFrame   every per-frame ambience system once, as one frame runs them
 #include "actors/actor.hpp"
 #include "ambience/ambience.hpp"
-#include "assets/animated.hpp"
 #include "assets/asset_context.hpp"
-#include "assets/aurora.hpp"
 #include "assets/cache.hpp"
-#include "assets/leaves.hpp"
+#include "assets/helpers/leaves.hpp"
+#include "assets/models/animated.hpp"
+#include "assets/shading/aurora.hpp"
 #include "engine/asset/assets.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
@@ -22,9 +22,9 @@
 #include "menu/menu_options.hpp"
 #include "player_core/hero_control.hpp"
 #include "player_core/orbit_cam.hpp"
-#include "world/frame_lights.hpp"
-#include "world/object_entities.hpp"
-#include "world/terrain_map.hpp"
+#include "world/objects/object_entities.hpp"
+#include "world/terrain/frame_lights.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>

@@ -6,12 +6,12 @@
 //                                    is animate_models plus the renderer's preparation (packing and
 //                                    uploading every rewritten mesh, culling, sorting, recording);
 //                                    "frame_ms" is the whole frame with lavapipe's own drawing.
-#include "assets/animated.hpp"
 #include "assets/assets_plugin.hpp"
-#include "assets/model_inputs.hpp"
-#include "assets/model_mesh.hpp"
-#include "assets/model_update.hpp"
-#include "assets/shadow.hpp"
+#include "assets/models/animated.hpp"
+#include "assets/models/model_inputs.hpp"
+#include "assets/models/model_mesh.hpp"
+#include "assets/models/model_update.hpp"
+#include "assets/models/shadow.hpp"
 
 #include "engine/asset/assets.hpp"
 #include "engine/core/app.hpp"
@@ -28,8 +28,8 @@
 #include "engine/window/window.hpp"
 #include "fixtures/bmd_writer.hpp"
 #include "fixtures/keys.hpp"
-#include "orv/bmd_reader.hpp"
-#include "orv/skinning.hpp"
+#include "orv/models/bmd_reader.hpp"
+#include "orv/models/skinning.hpp"
 
 #include <benchmark/benchmark.h>
 

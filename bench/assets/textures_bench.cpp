@@ -1,6 +1,6 @@
 // Texture loading on generated files: an interface OZJ with its high-resolution copy, the same
 // enlarged three times without one, a model texture, an OZT, and a cached request.
-#include "assets/textures.hpp"
+#include "assets/shading/textures.hpp"
 
 #include "engine/image/codec.hpp"
 #include "fixtures/ozj_writer.hpp"

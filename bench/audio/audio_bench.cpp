@@ -3,10 +3,10 @@
 // sets, the map's mix music and two area beds (surf and meadow) cross-fading. One app update runs
 // the module's chain and the engine's playback systems (OpenAL's null driver).
 #include "actors/actor.hpp"
-#include "assets/animated.hpp"
-#include "audio/sfx.hpp"
-#include "audio/sound_state.hpp"
-#include "audio_play/audio_plugin.hpp"
+#include "assets/models/animated.hpp"
+#include "audio/audio_plugin.hpp"
+#include "audio_core/sfx.hpp"
+#include "audio_core/sound_state.hpp"
 #include "engine/audio/audio_plugin.hpp"
 #include "engine/core/app.hpp"
 #include "engine/core/state.hpp"
@@ -14,7 +14,7 @@
 #include "engine/core/transform.hpp"
 #include "player_core/hero_control.hpp"
 #include "screen/screen.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <benchmark/benchmark.h>
 

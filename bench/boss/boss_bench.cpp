@@ -9,10 +9,10 @@
 //                  applied. Counters: "boss_ms", "kinds_ms", "shell_ms", "ghost_ms" (each part's
 //                  mean), "effects" (kind-85 effects standing).
 #include "actors/actor.hpp"
-#include "assets/animated.hpp"
 #include "assets/cache.hpp"
-#include "assets/materials.hpp"
-#include "audio/sfx.hpp"
+#include "assets/models/animated.hpp"
+#include "assets/shading/materials.hpp"
+#include "audio_core/sfx.hpp"
 #include "effects/machinery/animator.hpp"
 #include "effects/machinery/quake.hpp"
 #include "effects/machinery/scene.hpp"
@@ -30,9 +30,9 @@
 #include "engine/render/scene/mesh.hpp"
 #include "engine/render/scene/standard_material.hpp"
 #include "net/events.hpp"
-#include "orv/terrain.hpp"
-#include "world/terrain_map.hpp"
-#include "world/water_ripples.hpp"
+#include "orv/terrain/terrain.hpp"
+#include "world/terrain/terrain_map.hpp"
+#include "world/terrain/water_ripples.hpp"
 
 #include <benchmark/benchmark.h>
 

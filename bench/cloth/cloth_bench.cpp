@@ -4,8 +4,8 @@
 //   BM_ClothPieces/<wearers>   the substeps and the mesh writes alone
 //   BM_ClothSystem/<wearers>   cloth_system in a world: posing, choosing, simulating, writing
 #include "actors/actor.hpp"
-#include "assets/animated.hpp"
 #include "assets/cache.hpp"
+#include "assets/models/animated.hpp"
 #include "cloth/cloth.hpp"
 #include "engine/asset/assets.hpp"
 #include "engine/core/time.hpp"
@@ -14,8 +14,8 @@
 #include "engine/log/log.hpp"
 #include "engine/render/scene/mesh.hpp"
 #include "engine/render/scene/standard_material.hpp"
-#include "orv/bmd_model.hpp"
-#include "orv/posing.hpp"
+#include "orv/models/bmd_model.hpp"
+#include "orv/models/posing.hpp"
 
 #include <benchmark/benchmark.h>
 

@@ -49,9 +49,9 @@
 #include "assets/asset_context.hpp"
 #include "assets/assets_plugin.hpp"
 #include "assets/cache.hpp"
-#include "assets/material_extensions.hpp"
-#include "assets/model_inputs.hpp"
-#include "assets/model_lighting.hpp"
+#include "assets/models/model_inputs.hpp"
+#include "assets/shading/material_extensions.hpp"
+#include "assets/shading/model_lighting.hpp"
 #include "effects/buffs/buff_systems.hpp"
 #include "effects/draw/draw_batches.hpp"
 #include "effects/items/armour_set_glow.hpp"
@@ -87,11 +87,11 @@
 #include "fixtures/ozj_writer.hpp"
 #include "menu/menu_options.hpp"
 #include "net/events.hpp"
-#include "orv/bmd_model.hpp"
-#include "orv/look_spec.hpp"
+#include "orv/models/bmd_model.hpp"
+#include "orv/models/look_spec.hpp"
 #include "player_core/hero_control.hpp"
 #include "player_core/orbit_cam.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <benchmark/benchmark.h>
 

@@ -10,12 +10,12 @@
 #include "engine/core/time.hpp"
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
-#include "helper/helper.hpp"
-#include "helper_play/tick.hpp"
+#include "helper/tick.hpp"
+#include "helper_core/helper.hpp"
 #include "inventory/inventory.hpp"
 #include "player_core/hero_control.hpp"
 #include "skills_core/skills.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <benchmark/benchmark.h>
 

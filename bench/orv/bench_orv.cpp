@@ -1,8 +1,8 @@
 // Model reading, posing with skinning, and terrain height lookups on generated data.
-#include "orv/bmd_reader.hpp"
-#include "orv/posing.hpp"
-#include "orv/skinning.hpp"
-#include "orv/terrain.hpp"
+#include "orv/models/bmd_reader.hpp"
+#include "orv/models/posing.hpp"
+#include "orv/models/skinning.hpp"
+#include "orv/terrain/terrain.hpp"
 
 #include "fixtures/bmd_writer.hpp"
 #include "fixtures/keys.hpp"

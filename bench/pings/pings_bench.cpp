@@ -4,7 +4,7 @@
 // tree rebuilt whenever a ping is replaced. One app update runs the pings' and the map view's
 // systems (with the input and interface steps they sit among) of a 60 Hz frame.
 #include "assets/cache.hpp"
-#include "assets/material_extensions.hpp"
+#include "assets/shading/material_extensions.hpp"
 #include "canvas/canvas.hpp"
 #include "engine/asset/assets.hpp"
 #include "engine/render/scene/mesh.hpp"
@@ -19,7 +19,7 @@
 #include "engine/window/window.hpp"
 #include "mapview/map_state.hpp"
 #include "mapview/mapview.hpp"
-#include "party/party.hpp"
+#include "party_core/party.hpp"
 #include "pings/marks.hpp"
 #include "pings/pings_plugin.hpp"
 #include "pings/world_marks.hpp"
@@ -27,7 +27,7 @@
 #include "screen/screen.hpp"
 #include "ui/panes.hpp"
 #include "ui/ui_plugin.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <benchmark/benchmark.h>
 

@@ -17,11 +17,11 @@
 #include "engine/render/scene/camera.hpp"
 #include "engine/window/window.hpp"
 #include "net/events.hpp"
-#include "orv/terrain.hpp"
+#include "orv/terrain/terrain.hpp"
 #include "player/player_plugin.hpp"
 #include "player_core/hero_control.hpp"
 #include "screen/screen.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 #include "world/world_state.hpp"
 
 #include <benchmark/benchmark.h>

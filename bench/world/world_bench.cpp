@@ -1,7 +1,7 @@
 // Loading and building a generated 256 x 256 map with 2,000 objects, and the CPU time of a world
 // frame on it (no GPU: the world's own systems, the transforms and the frame's lights).
 #include "assets/cache.hpp"
-#include "assets/material_extensions.hpp"
+#include "assets/shading/material_extensions.hpp"
 #include "engine/asset/assets.hpp"
 #include "engine/core/app.hpp"
 #include "engine/core/state.hpp"
@@ -9,10 +9,10 @@
 #include "engine/defaults/default_plugins.hpp"
 #include "engine/log/log.hpp"
 #include "fixtures/test_map.hpp"
-#include "orv/terrain_files.hpp"
+#include "orv/terrain/terrain_files.hpp"
 #include "screen/screen.hpp"
 #include "world/components.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 #include "world/world_plugin.hpp"
 
 #include <benchmark/benchmark.h>

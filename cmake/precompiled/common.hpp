@@ -1,7 +1,7 @@
-// The library headers almost every source of the test tree parses: compiled once into the precompiled
-// header the sanitized libraries share (cmake/OrvBuild.cmake, docs/build.md). Only third-party and
-// standard headers: the project's own headers stay where sources include them, so a file that
-// forgets one still fails in the trees built without this header.
+// The standard library headers almost every source of the test tree parses: compiled once into the
+// precompiled header the sanitized libraries share (cmake/OrvBuild.cmake, docs/build.md). The
+// standard library only: fmt, glm and the project's own headers stay where sources include them,
+// so a file that forgets one fails in the sanitized tree as in every other.
 #pragma once
 
 #include <algorithm>
@@ -23,9 +23,3 @@
 #include <unordered_map>
 #include <utility>
 #include <vector>
-
-#include <fmt/format.h>
-#include <glm/geometric.hpp>
-#include <glm/gtc/quaternion.hpp>
-#include <glm/mat4x4.hpp>
-#include <glm/vec3.hpp>

@@ -1,7 +1,7 @@
 #pragma once
 // What an actor is: one entity per player, monster or NPC the server shows (never the hero), its
 // record, its components and the registry that finds it by network index.
-#include "assets/model_inputs.hpp"
+#include "assets/models/model_inputs.hpp"
 #include "engine/core/entity.hpp"
 
 #include <array>

@@ -1,6 +1,6 @@
 // The small rules the actor system decides by: directions, fading classes, content tiers, name
 // boxes, gestures, walk pace, and the raw packets it reads itself.
-#include "actors/actor_messages.hpp"
+#include "actors/messages/actor_messages.hpp"
 
 #include <algorithm>
 #include <array>

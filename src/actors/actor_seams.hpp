@@ -3,7 +3,7 @@
 // search. Each call sits behind one function in a *_seam.cpp file with a plain
 // behaviour of its own until the module that owns it is connected.
 #include "actors/actor.hpp"
-#include "actors/gear_look.hpp"
+#include "actors/looks/gear_look.hpp"
 
 #include <glm/vec3.hpp>
 

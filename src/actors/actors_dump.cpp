@@ -4,8 +4,8 @@
 // tile is the one it stands on or walks to next; "at" is the tile under where it is drawn, and
 // "standing" once it is drawn on its tile's centre with no path left ("walking" before; "at -"
 // and "unplaced" while it has no place yet).
-#include "actors/actor_messages.hpp"
-#include "actors/frame_rules.hpp"
+#include "actors/messages/actor_messages.hpp"
+#include "actors/motion/frame_rules.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"

@@ -1,7 +1,7 @@
 #include "actors/actors_plugin.hpp"
 
 #include "actors/actor.hpp"
-#include "actors/item_look.hpp"
+#include "actors/looks/item_look.hpp"
 #include "actors/plugin_parts.hpp"
 #include "effects_core/clock.hpp"
 #include "engine/core/app.hpp"

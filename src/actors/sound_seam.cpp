@@ -1,6 +1,6 @@
 // The actors' sounds go to the audio module as positioned sounds.
 #include "actors/actor_seams.hpp"
-#include "audio/sfx.hpp"
+#include "audio_core/sfx.hpp"
 #include "engine/core/world.hpp"
 #include "skills_core/swing_sound.hpp"
 

@@ -2,15 +2,15 @@
 // drawn with AuroraMat, shown instead of the plain parts while the enhanced look is on.
 #include "ambience/ambience.hpp"
 #include "ambience/scene.hpp"
-#include "assets/aurora.hpp"
+#include "assets/shading/aurora.hpp"
 #include "engine/asset/assets.hpp"
 #include "engine/core/time.hpp"
 #include "engine/log/log.hpp"
 #include "engine/render/scene/material.hpp"
 #include "engine/render/scene/visibility.hpp"
-#include "world/frame_lights.hpp"
-#include "world/object_entities.hpp"
+#include "world/objects/object_entities.hpp"
 #include "world/options.hpp"
+#include "world/terrain/frame_lights.hpp"
 
 #include <glm/gtc/constants.hpp>
 

@@ -2,8 +2,8 @@
 // and come back near the hero; hovering members circle over the ground. Members near the hero call.
 #include "ambience/ambience.hpp"
 #include "ambience/scene.hpp"
-#include "assets/animated.hpp"
-#include "audio/sfx.hpp"
+#include "assets/models/animated.hpp"
+#include "audio_core/sfx.hpp"
 #include "engine/core/time.hpp"
 #include "engine/log/log.hpp"
 

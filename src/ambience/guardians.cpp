@@ -4,17 +4,17 @@
 #include "ambience/ambience.hpp"
 #include "ambience/scene.hpp"
 #include "assets/asset_context.hpp"
-#include "assets/item_looks.hpp"
-#include "assets/model_builder.hpp"
-#include "assets/model_lighting.hpp"
-#include "assets/textures.hpp"
+#include "assets/items/item_looks.hpp"
+#include "assets/models/model_builder.hpp"
+#include "assets/shading/model_lighting.hpp"
+#include "assets/shading/textures.hpp"
 #include "engine/asset/assets.hpp"
 #include "engine/core/time.hpp"
 #include "engine/render/scene/material.hpp"
-#include "orv/bmd_files.hpp"
+#include "orv/models/bmd_files.hpp"
 #include "paths/folders.hpp"
 #include "player_core/hero_control.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -2,15 +2,15 @@
 // swims under the Nethrine maps.
 #include "ambience/ambience.hpp"
 #include "ambience/scene.hpp"
-#include "assets/animated.hpp"
 #include "assets/asset_context.hpp"
-#include "assets/model_builder.hpp"
-#include "audio/sfx.hpp"
+#include "assets/models/animated.hpp"
+#include "assets/models/model_builder.hpp"
+#include "audio_core/sfx.hpp"
 #include "engine/core/time.hpp"
 #include "engine/log/log.hpp"
-#include "orv/bmd_files.hpp"
-#include "world/frame_lights.hpp"
+#include "orv/models/bmd_files.hpp"
 #include "world/options.hpp"
+#include "world/terrain/frame_lights.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 // Small motion helpers the ambience's flyers share.
-#include "assets/animated.hpp"
+#include "assets/models/animated.hpp"
 
 #include <glm/gtc/quaternion.hpp>
 

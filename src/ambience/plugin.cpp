@@ -1,6 +1,6 @@
 #include "ambience/ambience.hpp"
 #include "ambience/raven_fx.hpp"
-#include "assets/aurora.hpp"
+#include "assets/shading/aurora.hpp"
 #include "engine/render/scene/material_plugin.hpp"
 #include "screen/screen.hpp"
 

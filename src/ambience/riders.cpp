@@ -5,11 +5,11 @@
 #include "ambience/motion.hpp"
 #include "ambience/scene.hpp"
 #include "assets/asset_context.hpp"
-#include "assets/item_looks.hpp"
-#include "assets/model_builder.hpp"
-#include "assets/model_lighting.hpp"
+#include "assets/items/item_looks.hpp"
+#include "assets/models/model_builder.hpp"
+#include "assets/shading/model_lighting.hpp"
 #include "engine/log/log.hpp"
-#include "orv/bmd_files.hpp"
+#include "orv/models/bmd_files.hpp"
 #include "player_core/hero_control.hpp"
 
 #include <algorithm>

@@ -8,7 +8,7 @@
 #include "engine/render/scene/camera.hpp"
 #include "engine/render/scene/material.hpp"
 #include "engine/window/window.hpp"
-#include "upright/upright.hpp"
+#include "upright_core/upright.hpp"
 #include "world/options.hpp"
 
 #include <algorithm>

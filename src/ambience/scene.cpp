@@ -1,7 +1,7 @@
 #include "ambience/scene.hpp"
 
-#include "assets/model_builder.hpp"
-#include "orv/terrain.hpp"
+#include "assets/models/model_builder.hpp"
+#include "orv/terrain/terrain.hpp"
 #include "player_core/hero_control.hpp"
 #include "player_core/orbit_cam.hpp"
 

@@ -1,14 +1,14 @@
 #pragma once
 // What the ambience's systems read of the world around them: the hero, the map, the camera, and
 // a few spawning helpers they share.
-#include "assets/animated.hpp"
+#include "assets/models/animated.hpp"
 #include "engine/core/commands.hpp"
 #include "engine/core/entity.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
 #include "engine/render/scene/mesh.hpp"
 #include "engine/render/scene/standard_material.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <glm/vec3.hpp>
 

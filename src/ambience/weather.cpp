@@ -3,7 +3,7 @@
 #include "ambience/ambience.hpp"
 #include "ambience/scene.hpp"
 #include "assets/asset_context.hpp"
-#include "assets/textures.hpp"
+#include "assets/shading/textures.hpp"
 #include "effects_core/event_messages.hpp"
 #include "engine/asset/assets.hpp"
 #include "engine/core/time.hpp"

@@ -2,7 +2,7 @@
 // The one way builders reach the asset stores and the caches: meshes, standard materials,
 // images, alpha-tested materials and Cache, all writable, taken together for one system's run.
 #include "assets/cache.hpp"
-#include "assets/material_extensions.hpp"
+#include "assets/shading/material_extensions.hpp"
 #include "engine/asset/assets.hpp"
 #include "engine/asset/image_asset.hpp"
 #include "engine/render/scene/mesh.hpp"

@@ -14,7 +14,7 @@
 // bone-lights plugin (after Animate, before transform propagation).
 // Other plugins add their systems to these sets, or order them after ModelSystems::Animate.
 // ORV_MSAA=0 turns multisampling off on every camera, as on a phone.
-#include "assets/item_look_builder.hpp"
+#include "assets/items/item_look_builder.hpp"
 
 #include <cstdint>
 

@@ -2,12 +2,12 @@
 // The asset caches: every model file and texture is read once per run and every shared material
 // made once per key, failures remembered too. Only ever added to; one system at a time uses it
 // (through the asset context), so nothing here locks.
-#include "assets/material_extensions.hpp"
+#include "assets/shading/material_extensions.hpp"
 #include "engine/asset/asset_id.hpp"
 #include "engine/asset/handle.hpp"
 #include "engine/asset/image_asset.hpp"
 #include "engine/render/scene/standard_material.hpp"
-#include "orv/bmd_files.hpp"
+#include "orv/models/bmd_files.hpp"
 
 #include <cstdint>
 #include <functional>

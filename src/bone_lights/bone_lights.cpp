@@ -1,13 +1,13 @@
 #include "bone_lights/bone_lights.hpp"
 
 #include "actors/actor.hpp"
-#include "assets/animated.hpp"
 #include "assets/asset_context.hpp"
 #include "assets/assets_plugin.hpp"
-#include "assets/bone_lights.hpp"
-#include "assets/materials.hpp"
-#include "assets/texture_names.hpp"
-#include "assets/textures.hpp"
+#include "assets/models/animated.hpp"
+#include "assets/models/bone_lights.hpp"
+#include "assets/shading/materials.hpp"
+#include "assets/shading/texture_names.hpp"
+#include "assets/shading/textures.hpp"
 #include "engine/asset/assets.hpp"
 #include "engine/core/app.hpp"
 #include "engine/core/commands.hpp"
@@ -17,7 +17,7 @@
 #include "engine/render/scene/material.hpp"
 #include "engine/render/scene/mesh.hpp"
 #include "engine/render/scene/visibility.hpp"
-#include "orv/look_spec.hpp"
+#include "orv/models/look_spec.hpp"
 
 #include <optional>
 #include <vector>

@@ -1,7 +1,7 @@
 // The hero's side of the fortress event: altar contracts, kneeling while one holds, the
 // combination machine's bonus and the fortress walk map.
 #include "brennisk/brennisk.hpp"
-#include "assets/animated.hpp"
+#include "assets/models/animated.hpp"
 #include "brennisk/log_target.hpp"
 #include "chat/chat_log.hpp"
 #include "engine/core/transform.hpp"
@@ -15,8 +15,8 @@
 #include "ui/asks.hpp"
 #include "ui/painter.hpp"
 #include "windows_core/open.hpp"
-#include "world/map_loading.hpp"
-#include "world/terrain_map.hpp"
+#include "world/maps/map_loading.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <vector>
 

@@ -5,7 +5,7 @@
 #include "engine/core/app.hpp"
 #include "engine/core/world.hpp"
 
-#include "orv/data_tables.hpp"
+#include "orv/tables/data_tables.hpp"
 
 #include <glm/vec3.hpp>
 

@@ -1,4 +1,4 @@
-#include "audio/sfx.hpp"
+#include "audio_core/sfx.hpp"
 #include "brennisk/brennisk.hpp"
 #include "effects_core/event_messages.hpp"
 #include "screen/screen.hpp"

@@ -1,18 +1,18 @@
 // The fortress statue's barrier, coloured by the statue's shield, and the monsters' skill actions
 // (C1 69): the monster turns to its target and plays the action of the skill's place in its list.
 #include "actors/actor.hpp"
-#include "actors/frame_rules.hpp"
-#include "assets/animated.hpp"
+#include "actors/motion/frame_rules.hpp"
+#include "assets/models/animated.hpp"
 #include "brennisk/brennisk.hpp"
 #include "brennisk/log_target.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/log/log.hpp"
 #include "net/events.hpp"
-#include "orv/data_statics.hpp"
+#include "orv/tables/data_statics.hpp"
 #include "player_core/hero_control.hpp"
 #include "siege_war/brennisk.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <glm/gtc/quaternion.hpp>
 

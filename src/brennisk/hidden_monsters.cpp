@@ -7,7 +7,7 @@
 #include "engine/core/visibility.hpp"
 #include "engine/log/log.hpp"
 #include "siege_war/brennisk.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <set>
 #include <vector>

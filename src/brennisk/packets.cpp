@@ -1,6 +1,6 @@
 // The fortress event's answers (C1 .. BD ..) turned into Brennisk, with the state request on
 // arrival, the result sounds and the ballista shots.
-#include "audio/sfx.hpp"
+#include "audio_core/sfx.hpp"
 #include "brennisk/brennisk.hpp"
 #include "brennisk/log_target.hpp"
 #include "canvas/canvas.hpp"
@@ -13,7 +13,7 @@
 #include "net/wire.hpp"
 #include "siege_war/brennisk.hpp"
 #include "ui/asks.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 #include "world/world_state.hpp"
 
 #include <fmt/format.h>

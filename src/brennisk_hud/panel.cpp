@@ -7,7 +7,7 @@
 #include "item_info/game_text.hpp"
 #include "siege_war/brennisk.hpp"
 #include "ui/painter.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>

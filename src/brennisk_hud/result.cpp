@@ -11,7 +11,7 @@
 #include "siege_war/brennisk.hpp"
 #include "ui/asks.hpp"
 #include "ui/painter.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <fmt/format.h>
 

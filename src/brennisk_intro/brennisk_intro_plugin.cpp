@@ -1,4 +1,4 @@
-#include "audio/sfx.hpp"
+#include "audio_core/sfx.hpp"
 #include "brennisk_intro/brennisk_intro.hpp"
 #include "effects_core/event_messages.hpp"
 #include "net/events.hpp"

@@ -1,9 +1,9 @@
 // The intro's player: waits 5 s into state 2 on the fortress map, runs the script's steps (at most
 // 40 a frame), holds the hero, places the camera, and hands forged packets to the packet reader.
 #include "actors/actor.hpp"
-#include "actors/frame_rules.hpp"
-#include "assets/animated.hpp"
-#include "audio/sfx.hpp"
+#include "actors/motion/frame_rules.hpp"
+#include "assets/models/animated.hpp"
+#include "audio_core/sfx.hpp"
 #include "brennisk_intro/brennisk_intro.hpp"
 #include "effects_core/event_messages.hpp"
 #include "engine/core/time.hpp"
@@ -11,13 +11,13 @@
 #include "engine/log/log.hpp"
 #include "net/events.hpp"
 #include "net/parse.hpp"
-#include "orv/terrain.hpp"
+#include "orv/terrain/terrain.hpp"
 #include "player_core/hero_control.hpp"
 #include "player_core/orbit_cam.hpp"
 #include "player_core/screen_geometry.hpp"
 #include "siege_war/brennisk.hpp"
 #include "ui/panes.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <glm/geometric.hpp>
 

@@ -1,7 +1,7 @@
 #include "bugreport/report_snapshot.hpp"
 
 #include "actors/actor.hpp"
-#include "audio/sound_state.hpp"
+#include "audio_core/sound_state.hpp"
 #include "bugreport/log_capture.hpp"
 #include "bugreport/report_send.hpp"
 #include "canvas/canvas.hpp"
@@ -33,7 +33,7 @@
 #include "windows_core/open.hpp"
 #include "windows_core/pointer_geometry.hpp"
 #include "windows_core/records.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 #include "shell/build_identity.hpp"
 
 #include <sys/resource.h>

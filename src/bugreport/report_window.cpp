@@ -5,7 +5,7 @@
 #include "bugreport/report_snapshot.hpp"
 #include "canvas/canvas.hpp"
 #include "canvas/text_metrics.hpp"
-#include "dev/offscreen.hpp"
+#include "dev_core/offscreen.hpp"
 #include "chat/chat_log.hpp"
 #include "engine/core/time.hpp"
 #include "engine/image/codec.hpp"
@@ -296,14 +296,8 @@ void report_focus_system(engine::World& world) {
   }
 }
 
-// The toolkit's text button, or a plain one where its art is missing: the report must be sendable.
-engine::Entity report_button(ui::Painter& p, std::string_view label, ui::At at) {
-  if (auto button = p.text_button(label, at, 7)) return *button;
-  const engine::Entity button = p.fill({at.x, at.y, at.w, 29}, engine::Color::linear_rgba(0.25f, 0.2f, 0.12f, 1), 7);
-  p.commands.entity(button).insert(engine::Button{});
-  p.plain_label(label, {at.x, at.y + 9, at.w}, engine::Color::linear_rgba(1, 1, 1, 1), ui::Justify::Centre, 8);
-  return button;
-}
+// The toolkit's text button (its stand-in box where the art is missing): the report must be sendable.
+engine::Entity report_button(ui::Painter& p, std::string_view label, ui::At at) { return p.text_button(label, at, 7); }
 
 void draw_report_window(engine::World& world) {
   std::optional<Drawn>& last = world.local<std::optional<Drawn>>();

@@ -4,7 +4,7 @@
 #include "cashshop/catalogue.hpp"
 #include "cashshop/item_boxes.hpp"
 #include "cashshop/protocol.hpp"
-#include "dev/acts_here.hpp"
+#include "dev_core/acts_here.hpp"
 #include "engine/core/time.hpp"
 #include "engine/input/button_input.hpp"
 #include "engine/input/keys.hpp"
@@ -24,7 +24,7 @@
 #include "ui/panes.hpp"
 #include "windows_core/open.hpp"
 #include "windows_core/records.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
 #include "chat/balloons.hpp"
 
 #include "actors/actor.hpp"
-#include "actors/guild_lines.hpp"
-#include "actors/marks.hpp"
-#include "actors/speech.hpp"
+#include "actors/names/guild_lines.hpp"
+#include "actors/names/marks.hpp"
+#include "actors/names/speech.hpp"
 #include "canvas/canvas.hpp"
 #include "canvas/world_text.hpp"
 #include "chat/centre_notices.hpp"

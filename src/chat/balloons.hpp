@@ -3,7 +3,7 @@
 // for players, its guild label), kept over the speaker by the HUD's world-anchored placement.
 #include "engine/core/entity.hpp"
 #include "engine/core/world.hpp"
-#include "guild/guild.hpp"
+#include "guild_core/guild.hpp"
 
 #include <cstdint>
 #include <optional>

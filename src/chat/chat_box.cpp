@@ -1,6 +1,6 @@
 #include "chat/chat_box.hpp"
 
-#include "actors/marks.hpp"
+#include "actors/names/marks.hpp"
 #include "canvas/canvas.hpp"
 #include "chat/chat_line.hpp"
 #include "chat/chat_panel.hpp"

@@ -9,7 +9,7 @@
 // Each reader keeps a LineCursor (the serial of the next line it has not seen), so one reader
 // taking its new lines never empties them for another, and the store can still drop its oldest
 // lines (or purge some) without a reader losing its place.
-#include "actors/speech.hpp"
+#include "actors/names/speech.hpp"
 #include "engine/core/color.hpp"
 #include "engine/core/entity.hpp"
 

@@ -1,6 +1,6 @@
 #include "chat/chat_plugin.hpp"
 
-#include "audio/sfx.hpp"
+#include "audio_core/sfx.hpp"
 #include "canvas/canvas.hpp"
 #include "chat/balloons.hpp"
 #include "chat/centre_notices.hpp"

@@ -1,6 +1,6 @@
 #include "chat/macros.hpp"
 
-#include "audio/sfx.hpp"
+#include "audio_core/sfx.hpp"
 #include "canvas/canvas.hpp"
 #include "chat/chat_line.hpp"
 #include "chat/chat_panel.hpp"
@@ -16,7 +16,7 @@
 #include "paths/user_files.hpp"
 #include "shell/text.hpp"
 #include "shell/utf8.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <algorithm>
 #include <system_error>

@@ -13,7 +13,7 @@
 #include "phone/phone.hpp"
 #include "safe/safe_area.hpp"
 #include "shell/switches.hpp"
-#include "touch/touch.hpp"
+#include "touch_core/touch.hpp"
 #include "ui/art.hpp"
 #include "ui/panes.hpp"
 #include "ui/social.hpp"

@@ -1,7 +1,7 @@
 #include "chat/slash_commands.hpp"
 
 #include "actors/actor.hpp"
-#include "audio/sfx.hpp"
+#include "audio_core/sfx.hpp"
 #include "canvas/canvas.hpp"
 #include "chat/chat_line.hpp"
 #include "chat/chat_log.hpp"
@@ -14,21 +14,21 @@
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/log/log.hpp"
-#include "guild/guild.hpp"
+#include "guild_core/guild.hpp"
 #include "inventory/inventory.hpp"
 #include "item_info/game_text.hpp"
 #include "items/item_def.hpp"
 #include "items/item_models.hpp"
 #include "net/server.hpp"
 #include "net/server_address.hpp"
-#include "party/party.hpp"
+#include "party_core/party.hpp"
 #include "player_core/gestures.hpp"
 #include "player_core/hero_control.hpp"
 #include "shell/content.hpp"
 #include "tooltip/tooltip.hpp"
 #include "ui/panes.hpp"
 #include "windows_core/open.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -13,7 +13,7 @@
 #include "player_core/hero_control.hpp"
 #include "shell/utf8.hpp"
 #include "windows_core/records.hpp"
-#include "world/map_records.hpp"
+#include "world/maps/map_records.hpp"
 
 #include <array>
 #include <utility>

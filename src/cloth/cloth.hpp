@@ -6,7 +6,7 @@
 // written in the model's local frame.
 #include "engine/asset/handle.hpp"
 #include "engine/core/entity.hpp"
-#include "orv/bmd_model.hpp"
+#include "orv/models/bmd_model.hpp"
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>

@@ -1,7 +1,7 @@
 #include "cloth/cloth.hpp"
 
 #include "engine/render/scene/mesh.hpp"
-#include "orv/terrain.hpp"
+#include "orv/terrain/terrain.hpp"
 
 #include <glm/glm.hpp>
 

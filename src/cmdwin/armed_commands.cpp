@@ -13,7 +13,7 @@
 #include "engine/log/log.hpp"
 #include "i18n/text_table.hpp"
 #include "player_core/hero_control.hpp"
-#include "touch/touch.hpp"
+#include "touch_core/touch.hpp"
 #include "ui/ui_plugin.hpp"
 
 #include <vector>

@@ -16,7 +16,7 @@
 #include "i18n/text_table.hpp"
 #include "item_info/game_text.hpp"
 #include "menu/menu_options.hpp"
-#include "party/rules_toggle.hpp"
+#include "party_core/rules_toggle.hpp"
 #include "player/hero_access.hpp"
 #include "sidebar/sidebar_state.hpp"
 #include "ui/art.hpp"
@@ -63,14 +63,8 @@ engine::Node hidden_canvas_node() {
   return n;
 }
 
-// An entry button 29 high: the picture button, or a framed box with its label.
-engine::Entity entry_button(ui::Painter& p, std::string_view label, ui::At at) {
-  if (const std::optional<engine::Entity> b = p.text_button(label, at, 6)) return *b;
-  const engine::Entity box = framed_fill(p, {at.x, at.y, at.w, kEntryHeight}, kStandInFace, 6);
-  p.commands.entity(box).insert(engine::Button{});
-  p.plain_label(label, {at.x, at.y + 9.0f, at.w}, kWhiteText, ui::Justify::Centre, 7);
-  return box;
-}
+// An entry button 29 high: the toolkit's text button (its stand-in box where the art is missing).
+engine::Entity entry_button(ui::Painter& p, std::string_view label, ui::At at) { return p.text_button(label, at, 6); }
 
 // The highlighted look: the pressed frame of the empty button under a white label.
 engine::Entity lit_button(ui::Painter& p, std::string_view label, ui::At at) {

@@ -4,7 +4,7 @@
 #include "engine/ui/interaction.hpp"
 #include "engine/ui/node.hpp"
 #include "engine/ui/text.hpp"
-#include "touch/menu_row.hpp"
+#include "touch_core/menu_row.hpp"
 
 namespace orv::cmdwin {
 namespace {

@@ -1,6 +1,6 @@
 #include "cmdwin/refusals.hpp"
 
-#include "actors/guild_lines.hpp"
+#include "actors/names/guild_lines.hpp"
 #include "i18n/text_table.hpp"
 #include "item_info/game_text.hpp"
 

@@ -4,8 +4,8 @@
 #include "canvas/canvas.hpp"
 #include "cmdwin/commands.hpp"
 #include "engine/core/color.hpp"
-#include "guild/guild.hpp"
-#include "party/party.hpp"
+#include "guild_core/guild.hpp"
+#include "party_core/party.hpp"
 #include "ui/social.hpp"
 
 #include <cstdint>

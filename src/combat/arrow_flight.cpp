@@ -1,7 +1,7 @@
 // The nock turning into a flying arrow, and the flight with its end on the server's hit.
 #include "actors/actor.hpp"
-#include "assets/animated.hpp"
-#include "audio/sfx.hpp"
+#include "assets/models/animated.hpp"
+#include "audio_core/sfx.hpp"
 #include "combat/arrows.hpp"
 #include "effects_core/bomb.hpp"
 #include "engine/core/commands.hpp"
@@ -9,9 +9,9 @@
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
-#include "orv/terrain.hpp"
+#include "orv/terrain/terrain.hpp"
 #include "player_core/hero_control.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <glm/geometric.hpp>
 

@@ -1,4 +1,4 @@
-#include "audio/sfx.hpp"
+#include "audio_core/sfx.hpp"
 #include "combat/arrows.hpp"
 #include "combat/plugin_parts.hpp"
 #include "effects_core/bomb.hpp"

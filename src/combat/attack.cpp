@@ -3,9 +3,9 @@
 // attack with the swing's sound, turn, arrow and action.
 #include "player_core/hero_state.hpp"
 #include "actors/actor_seams.hpp"
-#include "actors/arrow_nocks.hpp"
-#include "actors/animation_rules.hpp"
-#include "audio/sfx.hpp"
+#include "actors/messages/arrow_nocks.hpp"
+#include "actors/looks/animation_rules.hpp"
+#include "audio_core/sfx.hpp"
 #include "canvas/canvas.hpp"
 #include "chat/chat_log.hpp"
 #include "combat/combat_systems.hpp"
@@ -25,7 +25,7 @@
 #include "player_core/path_search.hpp"
 #include "shell/content.hpp"
 #include "skills_core/swing_sound.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <cmath>
 

@@ -2,8 +2,8 @@
 // the flinches), the hero's own cast reports, the hero's death and the three messages after which
 // the hero lives again; the unanswered swings are forgotten on every map switch.
 #include "player_core/hero_state.hpp"
-#include "actors/animation_rules.hpp"
-#include "actors/frame_rules.hpp"
+#include "actors/looks/animation_rules.hpp"
+#include "actors/motion/frame_rules.hpp"
 #include "combat/combat_systems.hpp"
 #include "combat_core/targeting.hpp"
 #include "engine/core/time.hpp"

@@ -1,6 +1,6 @@
 #include "combat/combat_plugin.hpp"
 
-#include "audio/sfx.hpp"
+#include "audio_core/sfx.hpp"
 #include "combat/combat_systems.hpp"
 #include "combat/plugin_parts.hpp"
 #include "combat_core/pacing.hpp"

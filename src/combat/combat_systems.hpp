@@ -3,8 +3,8 @@
 // report, the attack flow with its reach and ammunition, the combat messages with the hit
 // reactions, the stuck-action watchdog and the talk at the walk's end.
 #include "actors/actor.hpp"
-#include "actors/gear_look.hpp"
-#include "assets/animated.hpp"
+#include "actors/looks/gear_look.hpp"
+#include "assets/models/animated.hpp"
 #include "combat_core/pacing.hpp"
 #include "player_core/hero_control.hpp"
 #include "skills_core/target_rule.hpp"

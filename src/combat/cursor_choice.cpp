@@ -12,14 +12,14 @@
 #include "engine/input/keys.hpp"
 #include "engine/log/log.hpp"
 #include "engine/window/window.hpp"
-#include "orv/oz_texture.hpp"
+#include "orv/images/oz_texture.hpp"
 #include "paths/folders.hpp"
 #include "player_core/hero_control.hpp"
 #include "skills_core/target_rule.hpp"
 #include "ui/ui_plugin.hpp"
 #include "windows_core/pointer_over_ui.hpp"
-#include "world/object_entities.hpp"
-#include "world/terrain_map.hpp"
+#include "world/objects/object_entities.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <cmath>
 #include <map>

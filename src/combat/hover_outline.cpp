@@ -1,9 +1,9 @@
 // The outline on the hovered actor's model: shells built by the asset layer, re-posed there every
 // frame; rebuilt only when the hovered actor or the look-up mode changes.
 #include "actors/actor.hpp"
-#include "assets/animated.hpp"
 #include "assets/asset_context.hpp"
-#include "assets/edge_shells.hpp"
+#include "assets/models/animated.hpp"
+#include "assets/models/edge_shells.hpp"
 #include "combat/hover.hpp"
 #include "combat_core/hovered.hpp"
 #include "engine/core/commands.hpp"

@@ -3,7 +3,7 @@
 #include "combat_core/hovered.hpp"
 #include "engine/core/app.hpp"
 #include "windows_core/pointer_over_ui.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 namespace orv::combat {
 

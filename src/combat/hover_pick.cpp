@@ -3,7 +3,7 @@
 #include "actors/actor.hpp"
 #include "combat/hover.hpp"
 #include "combat_core/hovered.hpp"
-#include "dev/hover_centre.hpp"
+#include "dev_core/hover_centre.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
@@ -11,7 +11,7 @@
 #include "engine/window/window.hpp"
 #include "siege_war/siege_war.hpp"
 #include "windows_core/pointer_over_ui.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <glm/geometric.hpp>
 #include <glm/mat4x4.hpp>

@@ -8,8 +8,8 @@
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
 #include "net/events.hpp"
-#include "party/party.hpp"
-#include "world/terrain_map.hpp"
+#include "party_core/party.hpp"
+#include "world/terrain/terrain_map.hpp"
 #include "world/world_state.hpp"
 
 namespace orv::combat {

@@ -1,7 +1,7 @@
 // The stuck-action watchdog: an action of the hero that stops advancing, or plays far past its
 // length, is jumped to its last frame, so the attacks, casts and walks waiting for it go on.
 #include "player_core/hero_state.hpp"
-#include "actors/frame_rules.hpp"
+#include "actors/motion/frame_rules.hpp"
 #include "combat/combat_systems.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/world.hpp"

@@ -13,7 +13,7 @@
 #include "player_core/path_search.hpp"
 #include "siege_war/brennisk.hpp"
 #include "windows_core/open.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #pragma once
 // How many frames the viewers count in a model's action.
-#include "orv/bmd_model.hpp"
+#include "orv/models/bmd_model.hpp"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,9 +1,9 @@
 #include "dev_view/item_viewer.hpp"
 
 #include "assets/asset_context.hpp"
-#include "assets/item_look_builder.hpp"
-#include "assets/item_looks.hpp"
-#include "assets/model_builder.hpp"
+#include "assets/items/item_look_builder.hpp"
+#include "assets/items/item_looks.hpp"
+#include "assets/models/model_builder.hpp"
 #include "dev_view/action_frames.hpp"
 #include "dev_view/switches.hpp"
 #include "dev_view/view_cam.hpp"
@@ -19,9 +19,9 @@
 #include "engine/render/scene/visibility.hpp"
 #include "engine/window/window.hpp"
 #include "items/item_models.hpp"
-#include "orv/bmd_files.hpp"
-#include "orv/posing.hpp"
-#include "orv/skinning.hpp"
+#include "orv/models/bmd_files.hpp"
+#include "orv/models/posing.hpp"
+#include "orv/models/skinning.hpp"
 #include "shell/text.hpp"
 
 #include <glm/gtc/quaternion.hpp>

@@ -1,7 +1,7 @@
 #include "dev_view/model_viewer.hpp"
 
 #include "assets/asset_context.hpp"
-#include "assets/model_builder.hpp"
+#include "assets/models/model_builder.hpp"
 #include "dev_view/switches.hpp"
 #include "dev_view/view_cam.hpp"
 #include "engine/core/transform.hpp"
@@ -10,9 +10,9 @@
 #include "engine/log/log.hpp"
 #include "engine/render/scene/camera.hpp"
 #include "engine/render/scene/visibility.hpp"
-#include "orv/bmd_files.hpp"
-#include "orv/posing.hpp"
-#include "orv/skinning.hpp"
+#include "orv/models/bmd_files.hpp"
+#include "orv/models/posing.hpp"
+#include "orv/models/skinning.hpp"
 #include "shell/text.hpp"
 
 #include <fmt/format.h>

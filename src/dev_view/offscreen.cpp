@@ -1,6 +1,6 @@
 #include "dev_view/offscreen.hpp"
 
-#include "dev/offscreen.hpp"
+#include "dev_core/offscreen.hpp"
 #include "dev_view/switches.hpp"
 #include "engine/asset/assets.hpp"
 #include "engine/core/world.hpp"

@@ -2,7 +2,7 @@
 
 #include "actors/actor.hpp"
 #include "canvas/canvas.hpp"
-#include "dev/acts_here.hpp"
+#include "dev_core/acts_here.hpp"
 #include "dev_view/switches.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/world.hpp"

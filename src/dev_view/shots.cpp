@@ -1,7 +1,7 @@
 #include "dev_view/shots.hpp"
 
 #include "combat/arrows.hpp"
-#include "dev/offscreen.hpp"
+#include "dev_core/offscreen.hpp"
 #include "dev_view/switches.hpp"
 #include "effects/machinery/fx.hpp"
 #include "engine/core/app.hpp"

@@ -1,7 +1,7 @@
 #include "dev_view/upkeep.hpp"
 
-#include "assets/animated.hpp"
-#include "dev/zoom_pin.hpp"
+#include "assets/models/animated.hpp"
+#include "dev_core/zoom_pin.hpp"
 #include "dev_view/switches.hpp"
 #include "dev_view/view_cam.hpp"
 #include "engine/core/time.hpp"
@@ -12,7 +12,7 @@
 #include "player_core/hero_control.hpp"
 #include "player_core/orbit_cam.hpp"
 #include "shell/text.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <cmath>
 #include <vector>

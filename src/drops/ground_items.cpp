@@ -1,9 +1,9 @@
 // Ground items from the server's messages: spawning the name box and the model pile, forgetting
 // them, the fall and the hop.
 #include "assets/asset_context.hpp"
-#include "assets/item_look_builder.hpp"
-#include "assets/item_looks.hpp"
-#include "assets/model_builder.hpp"
+#include "assets/items/item_look_builder.hpp"
+#include "assets/items/item_looks.hpp"
+#include "assets/models/model_builder.hpp"
 #include "canvas/canvas.hpp"
 #include "canvas/world_text.hpp"
 #include "chat/chat_log.hpp"
@@ -25,11 +25,11 @@
 #include "items/item_wire.hpp"
 #include "net/events.hpp"
 #include "net/server.hpp"
-#include "orv/bmd_files.hpp"
-#include "orv/posing.hpp"
-#include "orv/terrain.hpp"
+#include "orv/models/bmd_files.hpp"
+#include "orv/models/posing.hpp"
+#include "orv/terrain/terrain.hpp"
 #include "shell/content.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 #include "world/world_state.hpp"
 
 #include <fmt/format.h>

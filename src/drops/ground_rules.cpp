@@ -1,8 +1,8 @@
 #include "drops/ground_rules.hpp"
 
-#include "assets/ground_pose.hpp"
+#include "assets/items/ground_pose.hpp"
 #include "items/item_wire.hpp"
-#include "orv/bmd_reader.hpp"
+#include "orv/models/bmd_reader.hpp"
 
 #include <fmt/format.h>
 

@@ -1,7 +1,7 @@
 // Picking ground items up: the common request, the Space key and a click on the hovered item.
 #include "player_core/hero_state.hpp"
-#include "actors/animation_rules.hpp"
-#include "assets/animated.hpp"
+#include "actors/looks/animation_rules.hpp"
+#include "assets/models/animated.hpp"
 #include "canvas/canvas.hpp"
 #include "drops/drop_systems.hpp"
 #include "drops/ground_rules.hpp"
@@ -17,7 +17,7 @@
 #include "ui/canvas_placement.hpp"
 #include "ui/window_env.hpp"
 #include "windows_core/open.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <cmath>
 #include <vector>

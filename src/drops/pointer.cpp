@@ -32,7 +32,8 @@ std::optional<engine::Entity> actor_under_pointer(const MapRay& ray, std::span<c
   for (const ActorAt& a : actors) {
     if (!a.actor || a.actor->dying || a.actor->quiet || actors::is_trap_class(*a.actor, siege_war_on)) continue;
     const glm::vec3 p = a.position;
-    const bool monster_drawn = !a.actor->player_look;
+    // Drawn as a monster: no look in slot 0, whatever model it is built on.
+    const bool monster_drawn = !actors::look_present(a.actor->look);
     const float reach = monster_drawn ? 50.0f : 40.0f;
     const float top = monster_drawn ? 150.0f : 120.0f;
     if (!ray_hits_box(ray, {p.x - 60.0f, p.y - 60.0f, p.z}, {p.x + reach, p.y + reach, p.z + top})) continue;

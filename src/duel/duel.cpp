@@ -1,7 +1,7 @@
 #include "duel/duel.hpp"
 
 #include "actors/actor.hpp"
-#include "audio/sfx.hpp"
+#include "audio_core/sfx.hpp"
 #include "canvas/canvas.hpp"
 #include "chat/chat_log.hpp"
 #include "combat_core/pk_states.hpp"

@@ -1,7 +1,7 @@
 #include "effects/effects_plugin.hpp"
 
 #include "assets/assets_plugin.hpp"
-#include "assets/model_inputs.hpp"
+#include "assets/models/model_inputs.hpp"
 #include "effects/buffs/buff_systems.hpp"
 #include "effects/draw/draw_batches.hpp"
 #include "effects/events/event_bursts.hpp"

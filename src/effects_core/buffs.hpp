@@ -6,7 +6,7 @@
 //
 // Every map is ordered: systems that walk the lists draw from the shared random generator, and
 // the draws must not depend on a hash order.
-#include "assets/model_lighting.hpp"
+#include "assets/shading/model_lighting.hpp"
 #include "engine/core/entity.hpp"
 
 #include <algorithm>

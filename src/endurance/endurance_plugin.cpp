@@ -2,6 +2,7 @@
 
 #include "canvas/canvas.hpp"
 #include "canvas/on_top.hpp"
+#include "canvas/stacking.hpp"
 #include "endurance/log_target.hpp"
 #include "endurance/wear.hpp"
 #include "engine/core/visibility.hpp"
@@ -19,7 +20,7 @@
 #include "ui/window_env.hpp"
 #include "web/under.hpp"
 #include "windows_core/dock_layout.hpp"
-#include "trade/state.hpp"
+#include "trade_core/state.hpp"
 #include "windows_core/open.hpp"
 
 #include <algorithm>
@@ -124,7 +125,8 @@ void spawn_endurance_pieces(engine::World& world) {
   box.display = engine::Display::None;
   box.position_type = engine::PositionType::Absolute;
   box.padding = engine::UiRect::px(2.0f, 2.0f, 0.0f, 0.0f);
-  const engine::Entity tip = world.spawn(Tip{}, canvas::HudPart{}, canvas::OnTop{}, engine::GlobalZIndex{kTipZ}, std::move(box),
+  const engine::Entity tip = world.spawn(Tip{}, canvas::HudPart{}, canvas::OnTop{}, canvas::InLayer{canvas::Layer::Tips},
+                                         engine::GlobalZIndex{kTipZ}, std::move(box),
                                          engine::BackgroundColor{engine::Color::linear_rgba(0.0f, 0.0f, 0.0f, 128.0f / 255.0f)},
                                          engine::UiTransform{});
   world.spawn(TipText{}, engine::Node{}, engine::Text{}, engine::TextFont{engine::text::kDefaultFont, 10.0f},

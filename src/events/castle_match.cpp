@@ -1,7 +1,7 @@
 // The castle matches' handlers of the packet pass: the castle states (timer, the end, the floor
 // rings, the weapon's carrier), the tile rectangles, the invasion sky and the hero's death in
 // Zaldrin Castle.
-#include "audio/sfx.hpp"
+#include "audio_core/sfx.hpp"
 #include "engine/core/visibility.hpp"
 #include "engine/log/log.hpp"
 #include "events/castle_rings.hpp"
@@ -11,7 +11,7 @@
 #include "ui/panes.hpp"
 #include "windows_core/open.hpp"
 #include "world/components.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <fmt/format.h>
 

@@ -1,6 +1,6 @@
 #include "events/entry.hpp"
 
-#include "dev/acts_here.hpp"
+#include "dev_core/acts_here.hpp"
 #include "engine/log/log.hpp"
 #include "engine/ui/interaction.hpp"
 #include "events/events.hpp"
@@ -14,7 +14,7 @@
 #include "ui/asks.hpp"
 #include "ui/panes.hpp"
 #include "windows_core/records.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>

@@ -1,9 +1,9 @@
 #include "events/event_models.hpp"
 
 #include "assets/asset_context.hpp"
-#include "assets/model_builder.hpp"
-#include "orv/bmd_files.hpp"
-#include "world/terrain_map.hpp"
+#include "assets/models/model_builder.hpp"
+#include "orv/models/bmd_files.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 namespace orv::events {
 

@@ -3,7 +3,7 @@
 #include "engine/core/commands.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
-#include "orv/look_spec.hpp"
+#include "orv/models/look_spec.hpp"
 
 #include <cstddef>
 #include <optional>

@@ -14,7 +14,7 @@
 #include "ui/panes.hpp"
 #include "windows_core/ask.hpp"
 #include "windows_core/open.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 #include "world/world_state.hpp"
 
 #include <fmt/format.h>

@@ -1,7 +1,7 @@
 #include "events/events_plugin.hpp"
 
 #include "actors/actors_plugin.hpp"
-#include "audio/sfx.hpp"
+#include "audio_core/sfx.hpp"
 #include "effects_core/clock.hpp"
 #include "effects_core/event_messages.hpp"
 #include "events/castle_floor.hpp"

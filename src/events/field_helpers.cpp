@@ -1,6 +1,6 @@
 #include "events/field_helpers.hpp"
 
-#include "orv/terrain.hpp"
+#include "orv/terrain/terrain.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 // The Nethrine gates seen in the viewport, with their labels over the gate, and the Zozadurez's
 // messages.
 #include "actors/actor.hpp"
-#include "audio/sfx.hpp"
+#include "audio_core/sfx.hpp"
 #include "canvas/canvas.hpp"
 #include "canvas/world_text.hpp"
 #include "engine/log/log.hpp"

@@ -1,17 +1,17 @@
 #include "events/scenery.hpp"
 
 #include "actors/actor.hpp"
-#include "assets/animated.hpp"
-#include "assets/model_lighting.hpp"
-#include "audio/sfx.hpp"
+#include "assets/models/animated.hpp"
+#include "assets/shading/model_lighting.hpp"
+#include "audio_core/sfx.hpp"
 #include "engine/core/time.hpp"
 #include "engine/log/log.hpp"
 #include "events/event_models.hpp"
 #include "events/log_target.hpp"
 #include "monsters/monster_look.hpp"
-#include "orv/terrain.hpp"
-#include "world/frame_lights.hpp"
-#include "world/terrain_map.hpp"
+#include "orv/terrain/terrain.hpp"
+#include "world/terrain/frame_lights.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <algorithm>
 #include <cmath>

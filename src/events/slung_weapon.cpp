@@ -1,11 +1,11 @@
 #include "events/slung_weapon.hpp"
 
 #include "actors/actor.hpp"
-#include "assets/animated.hpp"
 #include "assets/asset_context.hpp"
-#include "assets/item_looks.hpp"
-#include "assets/model_builder.hpp"
-#include "assets/model_lighting.hpp"
+#include "assets/items/item_looks.hpp"
+#include "assets/models/animated.hpp"
+#include "assets/models/model_builder.hpp"
+#include "assets/shading/model_lighting.hpp"
 #include "effects_core/held.hpp"
 #include "engine/core/commands.hpp"
 #include "engine/core/transform.hpp"
@@ -16,10 +16,10 @@
 #include "events/field_helpers.hpp"
 #include "events/log_target.hpp"
 #include "items/item_models.hpp"
-#include "orv/bmd_files.hpp"
-#include "orv/posing.hpp"
+#include "orv/models/bmd_files.hpp"
+#include "orv/models/posing.hpp"
 #include "player_core/hero_control.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <glm/gtc/matrix_transform.hpp>
 

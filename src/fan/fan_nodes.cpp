@@ -9,7 +9,7 @@
 #include "fan/fan_layout.hpp"
 #include "fan/fan_systems.hpp"
 #include "fan/log_target.hpp"
-#include "touch/pictures.hpp"
+#include "touch_core/pictures.hpp"
 
 #include <algorithm>
 #include <cctype>

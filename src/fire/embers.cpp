@@ -1,6 +1,6 @@
 #include "fire/embers.hpp"
 
-#include "assets/textures.hpp"
+#include "assets/shading/textures.hpp"
 #include "effects/draw/tinted_effect_image.hpp"
 #include "engine/asset/assets.hpp"
 #include "engine/core/world.hpp"
@@ -9,7 +9,7 @@
 #include "fire/fire_parts.hpp"
 #include "fire/fire_shared.hpp"
 #include "paths/folders.hpp"
-#include "world/fire_markers.hpp"
+#include "world/objects/fire_markers.hpp"
 
 #include <algorithm>
 #include <array>

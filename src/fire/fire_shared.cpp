@@ -7,7 +7,7 @@
 #include "engine/render/scene/camera.hpp"
 #include "engine/render/scene/mesh.hpp"
 #include "player_core/hero_control.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <glm/gtc/matrix_access.hpp>
 

@@ -1,6 +1,6 @@
 #include "fire/flames.hpp"
 
-#include "assets/effect_textures.hpp"
+#include "assets/shading/effect_textures.hpp"
 #include "engine/asset/assets.hpp"
 #include "engine/core/visibility.hpp"
 #include "engine/core/world.hpp"
@@ -9,8 +9,8 @@
 #include "engine/render/scene/standard_material.hpp"
 #include "fire/fire_parts.hpp"
 #include "fire/fire_shared.hpp"
-#include "orv/look_spec.hpp"
-#include "world/fire_markers.hpp"
+#include "orv/models/look_spec.hpp"
+#include "world/objects/fire_markers.hpp"
 
 #include <glm/gtc/matrix_transform.hpp>
 

@@ -1,6 +1,6 @@
 #include "fire/glints.hpp"
 
-#include "assets/effect_textures.hpp"
+#include "assets/shading/effect_textures.hpp"
 #include "engine/asset/assets.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/world.hpp"
@@ -8,10 +8,10 @@
 #include "engine/render/scene/standard_material.hpp"
 #include "fire/fire_parts.hpp"
 #include "fire/fire_shared.hpp"
-#include "orv/look_spec.hpp"
+#include "orv/models/look_spec.hpp"
 #include "player_core/hero_control.hpp"
-#include "world/fire_markers.hpp"
-#include "world/glow_sprites.hpp"
+#include "world/objects/fire_markers.hpp"
+#include "world/objects/glow_sprites.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 #include "fire/puffs_and_bubbles.hpp"
 
-#include "assets/effect_textures.hpp"
-#include "assets/materials.hpp"
-#include "assets/textures.hpp"
+#include "assets/shading/effect_textures.hpp"
+#include "assets/shading/materials.hpp"
+#include "assets/shading/textures.hpp"
 #include "engine/asset/assets.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/world.hpp"
@@ -11,9 +11,9 @@
 #include "engine/render/scene/standard_material.hpp"
 #include "fire/fire_parts.hpp"
 #include "fire/fire_shared.hpp"
-#include "orv/look_spec.hpp"
+#include "orv/models/look_spec.hpp"
 #include "paths/folders.hpp"
-#include "world/fire_markers.hpp"
+#include "world/objects/fire_markers.hpp"
 
 #include <cmath>
 #include <vector>

@@ -1,16 +1,16 @@
 #include "fire/shaded_families.hpp"
 
-#include "assets/effect_textures.hpp"
-#include "assets/textures.hpp"
+#include "assets/shading/effect_textures.hpp"
+#include "assets/shading/textures.hpp"
 #include "engine/asset/assets.hpp"
 #include "engine/core/world.hpp"
 #include "engine/render/scene/mesh.hpp"
 #include "engine/render/scene/standard_material.hpp"
 #include "fire/fire_parts.hpp"
 #include "fire/fire_shared.hpp"
-#include "orv/look_spec.hpp"
+#include "orv/models/look_spec.hpp"
 #include "paths/folders.hpp"
-#include "world/fire_markers.hpp"
+#include "world/objects/fire_markers.hpp"
 
 #include <cmath>
 #include <vector>

@@ -2,8 +2,8 @@
 #include "founder_pet/founder_pet.hpp"
 
 #include "assets/asset_context.hpp"
-#include "assets/model_builder.hpp"
-#include "orv/bmd_files.hpp"
+#include "assets/models/model_builder.hpp"
+#include "orv/models/bmd_files.hpp"
 
 namespace orv::founder_pet {
 

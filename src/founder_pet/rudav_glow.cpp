@@ -4,9 +4,9 @@
 
 #include "assets/asset_context.hpp"
 #include "assets/cache.hpp"
-#include "assets/materials.hpp"
-#include "assets/model_inputs.hpp"
-#include "assets/texture_names.hpp"
+#include "assets/models/model_inputs.hpp"
+#include "assets/shading/materials.hpp"
+#include "assets/shading/texture_names.hpp"
 #include "engine/asset/assets.hpp"
 #include "engine/core/commands.hpp"
 #include "engine/core/time.hpp"

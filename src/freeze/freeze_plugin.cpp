@@ -1,9 +1,9 @@
 #include "freeze/freeze_plugin.hpp"
 
-#include "assets/animated.hpp"
+#include "assets/models/animated.hpp"
 #include "combat_core/hovered.hpp"
 #include "combat_core/pacing.hpp"
-#include "helper/helper.hpp"
+#include "helper_core/helper.hpp"
 #include "net/framing.hpp"
 #include "net/server.hpp"
 #include "player_core/hero_control.hpp"

@@ -11,7 +11,7 @@
 #include "gm/systems.hpp"
 #include "gm/who.hpp"
 #include "gm/widgets.hpp"
-#include "hud/bar_readouts.hpp"
+#include "hud/bar/bar_readouts.hpp"
 #include "inventory/item_desc.hpp"
 #include "item_info/game_text.hpp"
 #include "items/item_def.hpp"

@@ -1,6 +1,6 @@
 #include "gm/script.hpp"
 
-#include "dev/acts_here.hpp"
+#include "dev_core/acts_here.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"

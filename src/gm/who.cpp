@@ -7,7 +7,7 @@
 #include "gm/command_table.hpp"
 #include "gm/helpers.hpp"
 #include "gm/log_target.hpp"
-#include "hud/bar_readouts.hpp"
+#include "hud/bar/bar_readouts.hpp"
 #include "item_info/game_text.hpp"
 #include "net/events.hpp"
 #include "shell/text.hpp"

@@ -1,8 +1,8 @@
 #include "gold_look/gold_look.hpp"
 
 #include "actors/actor.hpp"
-#include "actors/marks.hpp"
-#include "assets/model_lighting.hpp"
+#include "actors/names/marks.hpp"
+#include "assets/shading/model_lighting.hpp"
 #include "canvas/canvas.hpp"
 #include "combat_core/pk_states.hpp"
 #include "effects_core/buffs.hpp"

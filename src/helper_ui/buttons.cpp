@@ -12,7 +12,7 @@
 #include "engine/ui/interaction.hpp"
 #include "engine/ui/node.hpp"
 #include "engine/ui/text.hpp"
-#include "helper/rules.hpp"
+#include "helper_core/rules.hpp"
 #include "helper_ui/helper_ui.hpp"
 #include "helper_ui/window.hpp"
 #include "hud/hud_layout.hpp"

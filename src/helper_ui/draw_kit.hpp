@@ -3,7 +3,7 @@
 // small drawing helpers.
 #include "engine/core/color.hpp"
 #include "engine/core/entity.hpp"
-#include "helper/helper.hpp"
+#include "helper_core/helper.hpp"
 #include "helper_ui/helper_ui.hpp"
 #include "i18n/text_table.hpp"
 #include "ui/painter.hpp"

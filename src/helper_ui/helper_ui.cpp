@@ -1,7 +1,7 @@
 #include "helper_ui/helper_ui.hpp"
 
 #include "canvas/text_metrics.hpp"
-#include "helper/rules.hpp"
+#include "helper_core/rules.hpp"
 #include "i18n/text_table.hpp"
 #include "player_core/skill_kinds.hpp"
 #include "screen/screen.hpp"

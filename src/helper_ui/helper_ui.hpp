@@ -4,7 +4,7 @@
 // right column on entering the world, ORV_HELPER_TAB choosing its tab.
 #include "canvas/canvas.hpp"
 #include "engine/core/app.hpp"
-#include "helper/helper.hpp"
+#include "helper_core/helper.hpp"
 
 #include <cstdint>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "helper_ui/presets.hpp"
 
-#include "dev/acts_here.hpp"
+#include "dev_core/acts_here.hpp"
 #include "shell/switches.hpp"
 
 namespace orv::helper_ui {

@@ -5,7 +5,7 @@
 #include "canvas/canvas.hpp"
 #include "engine/ui/interaction.hpp"
 #include "engine/ui/text.hpp"
-#include "helper/rules.hpp"
+#include "helper_core/rules.hpp"
 #include "helper_ui/draw_kit.hpp"
 #include "i18n/text_table.hpp"
 #include "player_core/skill_kinds.hpp"

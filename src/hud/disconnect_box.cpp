@@ -7,7 +7,7 @@
 #include "engine/log/log.hpp"
 #include "hud/log_target.hpp"
 #include "i18n/text_table.hpp"
-#include "login/restart.hpp"
+#include "login/front/restart.hpp"
 #include "net/events.hpp"
 #include "screen/screen.hpp"
 #include "ui/asks.hpp"

@@ -8,14 +8,14 @@
 #include "engine/ui/image_node.hpp"
 #include "engine/ui/node.hpp"
 #include "engine/ui/text.hpp"
-#include "hud/bar_parts.hpp"
+#include "hud/bar/bar_parts.hpp"
 #include "hud/hud_types.hpp"
 #include "hud/log_target.hpp"
 #include "screen/screen.hpp"
-#include "touch/touch.hpp"
+#include "touch_core/touch.hpp"
 #include "ui/art.hpp"
 #include "ui/window_env.hpp"
-#include "upright/upright.hpp"
+#include "upright_core/upright.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -113,7 +113,7 @@ void place_virt_nodes(engine::World& world) {
     const Markers m{on_bar != nullptr, in_list != nullptr, corner != nullptr, top != nullptr,
                     stretched != nullptr, chat != nullptr, hud != nullptr};
     const NodePlacement p = place_node(frame, rect, zoom ? std::optional<canvas::Zoom>(*zoom) : std::nullopt, m);
-    nodes.push_back(LaidVirtNode{e, p.rect, p.sx, p.sy, p.ox, p.oy, p.zoom, own_size == nullptr && hud != nullptr});
+    nodes.push_back(LaidVirtNode{e, p.rect, p.sx, p.sy, p.ox, p.oy, p.zoom, own_size == nullptr});
   }
 
   for (const LaidVirtNode& p : nodes) {

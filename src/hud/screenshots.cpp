@@ -1,7 +1,7 @@
 #include "hud/screenshots.hpp"
 
 #include "chat/chat_log.hpp"
-#include "dev/offscreen.hpp"
+#include "dev_core/offscreen.hpp"
 #include "engine/core/app.hpp"
 #include "engine/core/world.hpp"
 #include "engine/image/codec.hpp"

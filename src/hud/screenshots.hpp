@@ -2,7 +2,7 @@
 // PrintScreen (or F13) saves a picture of the game as a numbered JPEG in the "screenshots" folder
 // of the per-user folder and tells the player its name once the file is written, or that it
 // could not be saved.
-#include "hud/buff_runs.hpp"
+#include "hud/buffs/buff_runs.hpp"
 
 #include <cstdint>
 #include <filesystem>

@@ -14,12 +14,12 @@
 #include "items/item_names.hpp"
 #include "items/item_wire.hpp"
 #include "net/events.hpp"
-#include "party/party.hpp"
+#include "party_core/party.hpp"
 #include "player_core/hero_control.hpp"
 #include "player_core/pick_up_list.hpp"
-#include "trade/state.hpp"
+#include "trade_core/state.hpp"
 #include "windows_core/open.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 #include "world/world_state.hpp"
 
 #include <fmt/ranges.h>

@@ -5,7 +5,7 @@
 #include "item_info/game_text.hpp"
 #include "item_info/item_figures.hpp"
 #include "item_info/item_rules.hpp"
-#include "orv/data_statics.hpp"
+#include "orv/tables/data_statics.hpp"
 #include "shell/content.hpp"
 
 #include <algorithm>

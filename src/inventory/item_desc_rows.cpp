@@ -6,7 +6,7 @@
 #include "i18n/text_table.hpp"
 #include "item_info/game_text.hpp"
 #include "item_info/item_rules.hpp"
-#include "trade/prices.hpp"
+#include "trade_core/prices.hpp"
 
 #include <algorithm>
 #include <atomic>

@@ -2,7 +2,7 @@
 // The buff-effect table: per buff number a name, the lines that explain the buff and a kind byte
 // (the HUD shows kinds 0 and 1). Read once from "Local/Eng/BuffEffect_eng.bmd", then corrected
 // and completed with the rows the client builds in (its own events' and items' buffs).
-#include "orv/data_tables.hpp"
+#include "orv/tables/data_tables.hpp"
 
 #include <cstdint>
 #include <string>

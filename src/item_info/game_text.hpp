@@ -4,7 +4,7 @@
 //
 // Game texts come from data files (and overlays or downloaded packs), so they are never handed
 // to printf or fmt as a format: fill_game_text is the only formatter that sees them.
-#include "orv/chain_cipher.hpp"
+#include "orv/bytes/chain_cipher.hpp"
 
 #include <concepts>
 #include <cstdint>

@@ -2,6 +2,7 @@
 
 #include "canvas/canvas.hpp"
 #include "canvas/on_top.hpp"
+#include "canvas/stacking.hpp"
 #include "engine/log/log.hpp"
 #include "engine/ui/node.hpp"
 #include "engine/ui/text.hpp"
@@ -40,7 +41,7 @@ engine::Entity spawn_item_tip_box(engine::World& world) {
   node.flex_direction = engine::FlexDirection::Column;
   return world.spawn(std::move(node), engine::BackgroundColor{engine::Color::linear_rgba(0, 0, 0, 0.8f)},
                      engine::Outline{engine::Val::px(1), engine::Val::px(0), engine::colors::black},
-                     engine::GlobalZIndex{57}, canvas::OnTop{});
+                     engine::GlobalZIndex{57}, canvas::OnTop{}, canvas::InLayer{canvas::Layer::Tips});
 }
 
 void show_item_tip_box(engine::World& world, engine::Entity box, float x, float y, float scale,

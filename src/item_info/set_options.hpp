@@ -4,7 +4,7 @@
 // "Local/Eng/JewelOfHarmonyOption_eng.bmd". The set tables themselves are items::ItemSets.
 #include "item_info/equipment.hpp"
 #include "items/item_sets.hpp"
-#include "orv/chain_cipher.hpp"
+#include "orv/bytes/chain_cipher.hpp"
 
 #include <array>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // Skill names by skill number, read once from "Local/Eng/skill_eng.bmd": 88-byte records, at most
 // 650, each name the first 32 bytes XORed with the data files' 3-byte key, up to the first byte
 // that deciphers to 0.
-#include "orv/chain_cipher.hpp"
+#include "orv/bytes/chain_cipher.hpp"
 
 #include <cstdint>
 #include <filesystem>

@@ -4,7 +4,7 @@
 // and "Local/Eng/ItemSetOption_Eng.bmd"), each record XORed with the data files' 3-byte key
 // restarted at the record's first byte.
 #include "items/item.hpp"
-#include "orv/chain_cipher.hpp"
+#include "orv/bytes/chain_cipher.hpp"
 
 #include <array>
 #include <cstdint>

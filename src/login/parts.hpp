@@ -1,6 +1,6 @@
 #pragma once
 // Marker and state components on the nodes and models of the login screens.
-#include "login/front_state.hpp"
+#include "login/front/front_state.hpp"
 
 #include <cstddef>
 #include <cstdint>

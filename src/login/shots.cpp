@@ -1,8 +1,8 @@
 #include "login/shots.hpp"
 
-#include "dev/input_records.hpp"
-#include "dev/offscreen.hpp"
-#include "dev/switches.hpp"
+#include "dev_core/input_records.hpp"
+#include "dev_core/offscreen.hpp"
+#include "dev_core/switches.hpp"
 #include "engine/log/log.hpp"
 #include "engine/render/scene/render_plugin.hpp"
 #include "engine/window/input_file.hpp"

@@ -5,7 +5,7 @@
 // "NAME.png" of that frame with the pointer drawn in. Each saved picture logs
 // "login: screenshot {file} saved".
 #include "engine/core/app.hpp"
-#include "login/front_state.hpp"
+#include "login/front/front_state.hpp"
 #include "screen/screen.hpp"
 
 #include <cstdint>

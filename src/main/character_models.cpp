@@ -1,11 +1,11 @@
 #include "main/character_models.hpp"
 
-#include "actors/animation_rules.hpp"
-#include "actors/character_model.hpp"
-#include "actors/gear_look.hpp"
+#include "actors/looks/animation_rules.hpp"
+#include "actors/looks/character_model.hpp"
+#include "actors/looks/gear_look.hpp"
 #include "effects_core/shared_rng.hpp"
 #include "engine/core/app.hpp"
-#include "login/select_slots.hpp"
+#include "login/select/select_slots.hpp"
 #include "showcase/figure.hpp"
 
 namespace orv::startup {

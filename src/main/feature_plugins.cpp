@@ -4,7 +4,7 @@
 #include "ambience/ambience.hpp"
 #include "android/android.hpp"
 #include "assets/assets_plugin.hpp"
-#include "audio_play/audio_plugin.hpp"
+#include "audio/audio_plugin.hpp"
 #include "awake/awake.hpp"
 #include "bone_lights/bone_lights.hpp"
 #include "boot/boot.hpp"
@@ -16,7 +16,7 @@
 #include "chatwin/chatwin_plugin.hpp"
 #include "cloth/cloth.hpp"
 #include "cmdwin/cmdwin_plugin.hpp"
-#include "dev_play/dev_plugin.hpp"
+#include "dev/dev_plugin.hpp"
 #include "combat/combat_plugin.hpp"
 #include "drops/drops_plugin.hpp"
 #include "duel/duel.hpp"
@@ -29,13 +29,13 @@
 #include "bugreport/bugreport_plugin.hpp"
 #include "freeze/freeze_plugin.hpp"
 #include "gm/gm_plugin.hpp"
-#include "friends_play/friends_plugin.hpp"
+#include "friends/friends_plugin.hpp"
 #include "founder_pet/founder_pet.hpp"
 #include "gold_look/gold_look.hpp"
 #include "grim_wraith/grim_wraith.hpp"
-#include "guild_play/guild_plugin.hpp"
+#include "guild/guild_plugin.hpp"
 #include "help/help.hpp"
-#include "helper_play/helper_plugin.hpp"
+#include "helper/helper_plugin.hpp"
 #include "hud/hud_plugin.hpp"
 #include "inventory/inventory_plugin.hpp"
 #include "login/plugin.hpp"
@@ -48,14 +48,15 @@
 #include "npc/npc_plugin.hpp"
 #include "online/online.hpp"
 #include "pad_layout/pad_layout.hpp"
-#include "party_play/party_plugin.hpp"
+#include "party/party_plugin.hpp"
 #include "paste/paste.hpp"
 #include "pet/pet.hpp"
 #include "player/player_plugin.hpp"
 #include "player_info/player_info_plugin.hpp"
+#include "phone/phone_plugin.hpp"
 #include "phone_app/phone_app.hpp"
-#include "touch_play/touch_plugin.hpp"
-#include "upright_play/upright_plugin.hpp"
+#include "touch/touch_plugin.hpp"
+#include "upright/upright_plugin.hpp"
 #include "quality/quality.hpp"
 #include "quest/quest_plugin.hpp"
 #include "pings/pings_plugin.hpp"
@@ -67,7 +68,7 @@
 #include "siege/war_systems.hpp"
 #include "skills/skills_plugin.hpp"
 #include "telemetry/plugin.hpp"
-#include "trade_play/trade_plugin.hpp"
+#include "trade/trade_plugin.hpp"
 #include "ui/ui_plugin.hpp"
 #include "update/plugin.hpp"
 #include "voyage/voyage.hpp"
@@ -85,7 +86,8 @@
 namespace orv::startup {
 
 // The order is part of the program: plugins register their systems, resources and screen hooks as
-// they are added. Features that are not built yet are left out at their place.
+// they are added, and systems of one stage run in the order they were registered. The numbers are
+// the places of the table below; the menu's windows and the actors' builders go in beside theirs.
 void add_feature_plugins(engine::App& app) {
   app.add_plugins(assets::AssetsPlugin{});  // 1
   app.add_plugins(world::WorldPlugin{});    // 2
@@ -115,8 +117,8 @@ void add_feature_plugins(engine::App& app) {
   app.add_plugins(zaldrin::ZaldrinPlugin{});  // 24
   app.add_plugins(quest::QuestPlugin{});    // 25
   app.add_plugins(select_forest::SelectForestPlugin{});  // 26
-  app.add_plugins(touch_play::TouchPlugin{});  // 27
-  app.add_plugins(phone_app::PhoneAppPlugin{});  // 49
+  app.add_plugins(touch::TouchPlugin{});    // 27
+  app.add_plugins(phone::PhonePlugin{});    // 28
   app.add_plugins(webgl2);                  // 29
   app.add_plugins(chatwin::ChatWinPlugin{});  // 30
   app.add_plugins(endurance::EndurancePlugin{});  // 31
@@ -126,7 +128,7 @@ void add_feature_plugins(engine::App& app) {
   app.add_plugins(party::PartyPlugin{});    // 35
   app.add_plugins(trade::TradePlugin{});    // 36
   app.add_plugins(guild::GuildPlugin{});    // 37
-  app.add_plugins(mapview::MapViewPlugin{});  // 38 (its Tab toggle and hover label until the map is drawn)
+  app.add_plugins(mapview::MapViewPlugin{});  // 38
   app.add_plugins(cmdwin::CommandPlugin{});  // 39
   app.add_plugins(events::EventsPlugin{});  // 40
   app.add_plugins(cloth::ClothPlugin{});    // 41
@@ -134,12 +136,10 @@ void add_feature_plugins(engine::App& app) {
   app.add_plugins(bugreport::BugReportPlugin{});  // 43
   app.add_plugins(web::WebPlugin{});        // 44
   app.add_plugins(vhoskar::VhoskarPlugin{});  // 45
-  app.add_plugins(wiki::WikiPlugin{});      // 58
-  app.add_plugins(wiki::WikiZonesPlugin{});  // 59
-  app.add_plugins(wikisync::WikiSyncPlugin{});  // 71
   app.add_plugins(update::UpdatePlugin{});  // 46
   app.add_plugins(showcase::ShowcasePlugin{boot::boot_screen_wanted()});  // 47
   app.add_plugins(cashshop::CashShopPlugin{});  // 48
+  app.add_plugins(phone_app::PhoneAppPlugin{});  // 49
   app.add_plugins(boot::BootPlugin{});      // 50
   app.add_plugins(helper::HelperPlugin{});  // 51 (adds helper_ui::HelperUiPlugin)
   app.add_plugins(safe::SafePlugin{});      // 52
@@ -148,6 +148,8 @@ void add_feature_plugins(engine::App& app) {
   app.add_plugins(voyage::VoyagePlugin{});  // 55
   app.add_plugins(awake::AwakePlugin{});    // 56
   app.add_plugins(quality::QualityPlugin{});  // 57
+  app.add_plugins(wiki::WikiPlugin{});      // 58
+  app.add_plugins(wikizones::WikiZonesPlugin{});  // 59
   app.add_plugins(android);                 // 60
   app.add_plugins(event_times::EventTimesPlugin{});  // 61
   app.add_plugins(fan::FanPlugin{});        // 62
@@ -159,6 +161,7 @@ void add_feature_plugins(engine::App& app) {
   app.add_plugins(upright::UprightPlugin{});  // 68
   app.add_plugins(paste::PastePlugin{});    // 69
   app.add_plugins(warps::WarpsPlugin{});    // 70
+  app.add_plugins(wikisync::WikiSyncPlugin{});  // 71
   app.add_plugins(player_info::PlayerInfoPlugin{});  // 72
   app.add_plugins(duel::DuelPlugin{});      // 73
   app.add_plugins(brennisk::BrenniskPlugin{});  // 74

@@ -14,7 +14,7 @@
 #include "i18n/text_table.hpp"
 #include "mapview/map_input.hpp"
 #include "mapview/mapview.hpp"
-#include "party/party.hpp"
+#include "party_core/party.hpp"
 #include "pings/marks.hpp"
 #include "siege_war/brennisk.hpp"
 #include "player/under_cursor.hpp"
@@ -23,7 +23,7 @@
 #include "ui/painter.hpp"
 #include "ui/panes.hpp"
 #include "ui/window_env.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <fmt/format.h>
 

@@ -16,7 +16,7 @@
 #include "shell/utf8.hpp"
 #include "ui/panes.hpp"
 #include "ui/window_env.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <algorithm>
 #include <atomic>

@@ -2,14 +2,14 @@
 
 #include "engine/asset/assets.hpp"
 #include "engine/log/log.hpp"
-#include "helper/helper.hpp"
-#include "orv/chain_cipher.hpp"
-#include "orv/oz_texture.hpp"
+#include "helper_core/helper.hpp"
+#include "orv/bytes/chain_cipher.hpp"
+#include "orv/images/oz_texture.hpp"
 #include "orv/text.hpp"
 #include "paths/folders.hpp"
 #include "paths/resolve.hpp"
 #include "ui/panes.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <fmt/format.h>
 

@@ -4,7 +4,7 @@
 // into a 2048 x 2048 image; and the NPC and gate marks of the world's marks file.
 #include "engine/core/world.hpp"
 #include "mapview/map_state.hpp"
-#include "orv/chain_cipher.hpp"
+#include "orv/bytes/chain_cipher.hpp"
 
 #include <cstdint>
 #include <span>

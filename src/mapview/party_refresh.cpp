@@ -2,7 +2,7 @@
 
 #include "engine/core/time.hpp"
 #include "net/server.hpp"
-#include "party/party.hpp"
+#include "party_core/party.hpp"
 #include "ui/panes.hpp"
 
 namespace orv::mapview {

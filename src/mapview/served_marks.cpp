@@ -2,7 +2,7 @@
 
 #include "engine/core/time.hpp"
 #include "engine/log/log.hpp"
-#include "hud/bar_readouts.hpp"
+#include "hud/bar/bar_readouts.hpp"
 #include "i18n/text_table.hpp"
 #include "net/server_address.hpp"
 #include "settings/settings.hpp"
@@ -11,7 +11,7 @@
 #include "ui/panes.hpp"
 #include "web/web_jobs.hpp"
 #include "web/lookup.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 
 #include <algorithm>

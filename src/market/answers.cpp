@@ -72,7 +72,12 @@ void apply_result(Market& m, const answer::Result& r, const net::Server* server)
   m.awaiting = false;
   m.in_flight.reset();
   m.dev_busy = false;
-  if (done && r.sub == 0x02) m.selected.reset();
+  if (done && r.sub == 0x02) {
+    m.selected.reset();
+    m.rules.gold -= std::min(m.rules.gold, sent.cost);
+    m.rules.may_spend -= std::min(m.rules.may_spend, sent.cost);
+    ORV_LOG(info, kLog, "market: {} Tarn Gold paid, {} left in the wallet", sent.cost, m.rules.gold);
+  }
   if (!sent.direct && sent.plan != m.plan) {
     // Queued by a plan that a newer one replaced: it counts toward nothing.
     ORV_LOG(info, kLog, "market: that answers a request of a plan since replaced");

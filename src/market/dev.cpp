@@ -1,6 +1,6 @@
 #include "market/dev.hpp"
 
-#include "dev/acts_here.hpp"
+#include "dev_core/acts_here.hpp"
 #include "engine/core/time.hpp"
 #include "engine/log/log.hpp"
 #include "fmt/format.h"
@@ -51,8 +51,8 @@ bool fits(std::string_view step, std::string_view what, const std::optional<std:
 void sent(const char* what, const std::string& detail) { ORV_LOG(info, kLog, "market: dev sends {} {}", what, detail); }
 
 // A step's packet is a request in flight of its own: the script and the queue wait for its result.
-void dev_sent(Market& m, std::uint8_t sub) {
-  note_sent(m, sub, true);
+void dev_sent(Market& m, std::uint8_t sub, std::uint32_t cost = 0) {
+  note_sent(m, sub, true, cost);
   m.dev_busy = true;
 }
 
@@ -133,7 +133,7 @@ void play(engine::World& world, const std::string& step, float& timer) {
     const std::uint32_t price = num(f, 1).value_or(it->price);
     sent("buy", fmt::format("#{} at {}", it->id, price));
     if (server) send_buy(*server, it->id, price);
-    dev_sent(m, 0x02);
+    dev_sent(m, 0x02, price);
   } else if (w == "qty") {
     field("qty", std::to_string(num(f, 1).value_or(1)));
   } else if (w == "pelk") {

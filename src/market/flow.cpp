@@ -15,7 +15,7 @@
 #include "market/web.hpp"
 #include "market/web_links.hpp"
 #include "npc/talk.hpp"
-#include "trade/prices.hpp"
+#include "trade_core/prices.hpp"
 #include "ui/social.hpp"
 #include "web/web_jobs.hpp"
 #include "windows_core/open.hpp"
@@ -523,7 +523,7 @@ void queue_buy_quantity(Market& m, std::uint32_t q) {
 void buy_one(Market& m, const net::Server* server, std::uint32_t id, std::uint32_t price) {
   if (refused_while_busy(m, fmt::format("buy #{}", id))) return;
   if (server) send_buy(*server, id, price);
-  note_sent(m, 0x02, true);
+  note_sent(m, 0x02, true, price);
 }
 
 void market_confirm(engine::World& world) {

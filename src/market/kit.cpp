@@ -6,7 +6,7 @@
 #include "item_info/desc_lines.hpp"
 #include "market/texts.hpp"
 #include "market/upkeep.hpp"
-#include "trade/prices.hpp"
+#include "trade_core/prices.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -131,13 +131,7 @@ void draw_week_chart(ui::Painter& p, const Market& m, ui::At at) {
 }
 
 void draw_text_button(ui::Painter& p, std::string label, ui::At at, const Btn& btn) {
-  if (auto e = p.text_button(label, at, 7)) {
-    p.commands.entity(*e).insert(btn);
-    return;
-  }
-  p.fill({at.x, at.y, at.w, 29}, rgb255(60, 46, 26, 230), 7);
-  p.fill({at.x, at.y + 28, at.w, 1}, rgb255(160, 126, 70), 7);
-  tag(p, line(p, std::move(label), {at.x, at.y + 8, at.w}, kWhite, ui::Justify::Centre, 8), btn);
+  p.commands.entity(p.text_button(label, at, 7)).insert(btn);
 }
 
 }  // namespace orv::market

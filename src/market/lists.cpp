@@ -11,7 +11,9 @@
 #include <charconv>
 #include <map>
 #include <mutex>
+#include <string_view>
 #include <unordered_map>
+#include <utility>
 
 namespace orv::market {
 namespace {
@@ -160,14 +162,28 @@ bool kind_passes(const Market& m, const Listing& row) {
   return true;
 }
 
-bool item_kind_order(const Market& m, const Listing& a, const Listing& b) {
-  const bool fa = is_favourite(m, a.item.group, a.item.index), fb = is_favourite(m, b.item.group, b.item.index);
+namespace {
+
+// The item kinds' order: favourites first; then by name (mode 1), by price (mode 2), else by
+// count, the most first. `names` gives the two names, asked only for the name order.
+template <class Names>
+bool kinds_in_order(std::uint8_t mode, bool fa, bool fb, const Listing& a, const Listing& b, Names names) {
   if (fa != fb) return fa;
-  switch (m.kinds_order) {
-    case 1: return kind_name(a.item).name < kind_name(b.item).name;
+  switch (mode) {
+    case 1: {
+      const auto [na, nb] = names();
+      return na < nb;
+    }
     case 2: return a.price < b.price;
     default: return a.count > b.count;
   }
+}
+
+}  // namespace
+
+bool item_kind_order(const Market& m, const Listing& a, const Listing& b) {
+  return kinds_in_order(m.kinds_order, is_favourite(m, a.item.group, a.item.index), is_favourite(m, b.item.group, b.item.index),
+                        a, b, [&] { return std::pair{kind_name(a.item).name, kind_name(b.item).name}; });
 }
 
 std::vector<Listing> sorted_item_kinds(const Market& m) {
@@ -196,14 +212,9 @@ std::vector<Listing> sorted_item_kinds(const Market& m) {
     rows.push_back({i, is_favourite(m, k.item.group, k.item.index)});
   }
   std::stable_sort(rows.begin(), rows.end(), [&](const Row& x, const Row& y) {
-    if (x.favourite != y.favourite) return x.favourite;
-    const Listing& a = m.kinds[x.at];
-    const Listing& b = m.kinds[y.at];
-    switch (m.kinds_order) {
-      case 1: return names[x.at]->name < names[y.at]->name;
-      case 2: return a.price < b.price;
-      default: return a.count > b.count;
-    }
+    return kinds_in_order(m.kinds_order, x.favourite, y.favourite, m.kinds[x.at], m.kinds[y.at], [&] {
+      return std::pair<std::string_view, std::string_view>{names[x.at]->name, names[y.at]->name};
+    });
   });
   std::vector<Listing> out;
   out.reserve(rows.size());

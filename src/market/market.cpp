@@ -44,9 +44,9 @@ void reset_market(Market& market, bool keep_dev_steps) {
   market.dev_steps = std::move(steps);
 }
 
-void note_sent(Market& market, std::uint8_t sub, bool direct) {
+void note_sent(Market& market, std::uint8_t sub, bool direct, std::uint32_t cost) {
   market.awaiting = true;
-  market.in_flight = Market::InFlight{sub, market.plan, direct};
+  market.in_flight = Market::InFlight{sub, market.plan, direct, cost};
 }
 
 bool requests_under_way(const Market& market) { return market.awaiting || !market.queue.empty(); }

@@ -141,11 +141,14 @@ struct Market {
   bool awaiting = false;
   // The request in flight, so that its result is matched to it alone: its sub code, the plan it
   // was queued by (a plan since replaced counts none of its results) and whether a button or the
-  // developer switch sent it on its own (such a result never counts toward a batch).
+  // developer switch sent it on its own (such a result never counts toward a batch). `cost` is the
+  // Tarn Gold it spends (a buy's price): a done buy takes it from the wallet, which the server
+  // tells again only when the market opens.
   struct InFlight {
     std::uint8_t sub = 0;
     std::uint32_t plan = 0;
     bool direct = false;
+    std::uint32_t cost = 0;
     friend bool operator==(const InFlight&, const InFlight&) = default;
   };
   std::optional<InFlight> in_flight;
@@ -168,7 +171,7 @@ void reset_market(Market& market, bool keep_dev_steps);
 
 // A request was sent (the wait begins): `direct` for one sent by a button or the developer switch
 // rather than by the dispatcher from the queue.
-void note_sent(Market& market, std::uint8_t sub, bool direct);
+void note_sent(Market& market, std::uint8_t sub, bool direct, std::uint32_t cost = 0);
 // A request waits for its answer, or requests wait in the queue: a direct request must wait.
 bool requests_under_way(const Market& market);
 // A plan replaces the queue and the batch: its results count, those of an earlier plan's request

@@ -2,6 +2,7 @@
 
 #include "canvas/canvas.hpp"
 #include "canvas/on_top.hpp"
+#include "canvas/stacking.hpp"
 #include "engine/ui/node.hpp"
 #include "inventory/inventory.hpp"
 #include "inventory/item_desc.hpp"
@@ -110,7 +111,7 @@ void market_tooltip(engine::World& world) {
     node.flex_direction = engine::FlexDirection::Column;
     s.node = world.spawn(std::move(node), engine::BackgroundColor{engine::Color::linear_rgba(0, 0, 0, 0.8f)},
                          engine::Outline{engine::Val::px(1), engine::Val::px(0), engine::colors::black}, engine::GlobalZIndex{58},
-                         canvas::OnTop{}, Tip{});
+                         canvas::OnTop{}, canvas::InLayer{canvas::Layer::Tips}, Tip{});
   }
   const auto* stats = world.get_resource<canvas::Stats>();
   const auto* inventory = world.get_resource<inventory::Inventory>();

@@ -5,7 +5,7 @@
 #include "market/texts.hpp"
 #include "market/upkeep.hpp"
 #include "market/window.hpp"
-#include "trade/prices.hpp"
+#include "trade_core/prices.hpp"
 
 #include <algorithm>
 #include <cmath>

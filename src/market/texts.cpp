@@ -2,7 +2,7 @@
 
 #include "canvas/text_metrics.hpp"
 #include "fmt/format.h"
-#include "trade/prices.hpp"
+#include "trade_core/prices.hpp"
 
 #include <bit>
 

@@ -9,7 +9,7 @@
 #include "market/kit.hpp"
 #include "market/texts.hpp"
 #include "market/upkeep.hpp"
-#include "trade/prices.hpp"
+#include "trade_core/prices.hpp"
 #include "ui/components.hpp"
 
 #include <cmath>
@@ -149,10 +149,7 @@ void draw_market_window(engine::World& world) {
   if (m.status) draw_two_lines(p, *m.status, x0, w, m.status_ok ? kGreen : kRed);
   if (m.rules.closed) line(p, "The market is closed to this account.", {x0 + 10, 326, w - 20}, kRed, ui::Justify::Centre, 7);
   if (!column->inset)
-    if (auto e = p.image_part("newui_exit_00.OZT", {x0 + 13, 391, 36, 29}, {0, 0, 36, 29}, 7); true) {
-      const engine::Entity target = e ? *e : p.fill({x0 + 13, 391, 36, 29}, rgb255(60, 46, 26, 230), 7);
-      tag(p, target, Btn{C::Close, 0, 0});
-    }
+    p.commands.entity(p.picture_button("newui_exit_00.OZT", {x0 + 13, 391, 36, 29}, ui::Source{0, 0, 36, 29}, 7)).insert(Btn{C::Close, 0, 0});
   const std::string footer = format_thousands(m.rules.gold) + " Tarn Gold \u00B7 " + format_thousands(pelk) + " pelk";
   line(p, fit_text_ellipsis(footer, 0, wide ? w - 160 : w - 60), {column->inset ? x0 + 14 : x0 + 54, column->inset ? 404.0f : 400.0f, w - 60},
        kGold, ui::Justify::Left, 7);

@@ -1,7 +1,7 @@
 #pragma once
 // The game menu's plugin: the options read from "options.txt" at start, written back on a change,
 // and the server's key configuration for a player who has no file yet.
-#include "audio/sound_state.hpp"
+#include "audio_core/sound_state.hpp"
 #include "engine/core/app.hpp"
 #include "menu/game_options.hpp"
 #include "menu/menu_options.hpp"

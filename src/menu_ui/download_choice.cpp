@@ -1,6 +1,6 @@
 #include "menu_ui/download_choice.hpp"
 
-#include "audio/sound_state.hpp"
+#include "audio_core/sound_state.hpp"
 #include "engine/log/log.hpp"
 #include "engine/os/files.hpp"
 #include "i18n/text_table.hpp"

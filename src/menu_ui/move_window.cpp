@@ -14,7 +14,7 @@
 #include "player_core/move_rules.hpp"
 #include "ui/window_env.hpp"
 #include "windows_core/records.hpp"
-#include "world/map_records.hpp"
+#include "world/maps/map_records.hpp"
 
 #include <algorithm>
 #include <cmath>

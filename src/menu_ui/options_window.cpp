@@ -1,9 +1,9 @@
 #include "menu_ui/options_window.hpp"
 
-#include "audio/sound_state.hpp"
+#include "audio_core/sound_state.hpp"
 #include "canvas/canvas.hpp"
 #include "engine/log/log.hpp"
-#include "helper/helper.hpp"
+#include "helper_core/helper.hpp"
 #include "i18n/text_table.hpp"
 #include "item_info/game_text.hpp"
 #include "menu/game_options.hpp"

@@ -1,6 +1,6 @@
 #include "menu_ui/volume_sliders.hpp"
 
-#include "audio/sound_state.hpp"
+#include "audio_core/sound_state.hpp"
 #include "engine/input/button_input.hpp"
 #include "engine/input/keys.hpp"
 #include "engine/input/events.hpp"

@@ -5,7 +5,7 @@
 // pulse_speed -> wave_speed, the whole-figure colour -> light, passes -> layers, own light ->
 // mesh_entries, hidden mesh -> mesh_filter, texture swaps -> texture_overrides, item level ->
 // glow_level; rising and the unsettled settings of a few classes -> figure.
-#include "orv/look_spec.hpp"
+#include "orv/models/look_spec.hpp"
 
 namespace orv::monsters {
 

@@ -5,7 +5,7 @@
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
 #include "player_core/hero_control.hpp"
-#include "world/fire_markers.hpp"
+#include "world/objects/fire_markers.hpp"
 
 #include <cmath>
 #include <vector>

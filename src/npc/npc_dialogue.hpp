@@ -3,7 +3,7 @@
 // ("Local/NPCDialogue.bmd"), and the words by number ("Local/Eng/QuestWords_eng.bmd"). Both are
 // scrambled with the data tables' XOR key, built together on first use and never rebuilt; a
 // missing file leaves its table empty.
-#include "orv/chain_cipher.hpp"
+#include "orv/bytes/chain_cipher.hpp"
 
 #include <cstdint>
 #include <optional>

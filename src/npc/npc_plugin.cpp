@@ -1,6 +1,6 @@
 #include "npc/npc_plugin.hpp"
 
-#include "actors/speech.hpp"
+#include "actors/names/speech.hpp"
 #include "engine/input/input.hpp"
 #include "npc/brennisk.hpp"
 #include "npc/choice.hpp"

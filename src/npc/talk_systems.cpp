@@ -1,7 +1,7 @@
 #include "npc/talk_systems.hpp"
 
 #include "actors/actor.hpp"
-#include "actors/speech.hpp"
+#include "actors/names/speech.hpp"
 #include "engine/log/log.hpp"
 #include "engine/ui/interaction.hpp"
 #include "engine/ui/node.hpp"

@@ -5,11 +5,6 @@
 #include "ui/components.hpp"
 
 namespace orv::npc {
-namespace {
-
-constexpr engine::Color kMissingArt = ui::rgb255(58, 50, 38, 230);
-
-}  // namespace
 
 engine::text::FontId bold_font(const engine::World& world) {
   const canvas::BoldFont* bold = world.get_resource<canvas::BoldFont>();
@@ -22,19 +17,12 @@ void message_back(ui::Painter& p, ui::Rect rect, std::string_view title) {
 }
 
 engine::Entity labelled_button(ui::Painter& p, std::string_view label, ui::At at, std::int32_t z) {
-  if (const std::optional<engine::Entity> drawn = p.text_button(label, at, z)) return *drawn;
-  const engine::Entity box = p.fill({at.x, at.y, at.w, 29.0f}, kMissingArt, z);
-  p.commands.entity(box).insert(engine::Button{});
-  p.plain_label(label, {at.x, at.y + 9.0f, at.w}, engine::colors::white, ui::Justify::Centre, z + 1);
-  return box;
+  return p.text_button(label, at, z);
 }
 
 engine::Entity picture_button(ui::Painter& p, std::string_view file, ui::Rect rect, std::optional<ui::Source> source,
                               std::int32_t z) {
-  std::optional<engine::Entity> drawn = source ? p.image_part(file, rect, *source, z) : p.image(file, rect, z);
-  const engine::Entity node = drawn ? *drawn : p.fill(rect, kMissingArt, z);
-  p.commands.entity(node).insert(engine::Button{});
-  return node;
+  return p.picture_button(file, rect, source, z);
 }
 
 void exit_button(ui::Painter& p, float x, std::string_view pane, std::int32_t z) {

@@ -15,12 +15,12 @@ engine::text::FontId bold_font(const engine::World& world);
 // top (depth 6) when there is one.
 void message_back(ui::Painter& p, ui::Rect rect, std::string_view title);
 
-// The toolkit's 29-high text button, or, without its art, a plain box of the same size with the
-// label centred over it; either way the node carries the engine's button.
+// The toolkit's 29-high text button; without its art its stand-in box carries the label and the
+// engine's button.
 engine::Entity labelled_button(ui::Painter& p, std::string_view label, ui::At at, std::int32_t z);
 
-// A picture from "Interface/" (its top-left part when `source` is given) that takes clicks, or a
-// plain box of the rectangle's size without the art.
+// The toolkit's picture button: a picture from "Interface/" (the part `source` names, when given)
+// that takes clicks, or its stand-in box, which takes them too.
 engine::Entity picture_button(ui::Painter& p, std::string_view file, ui::Rect rect, std::optional<ui::Source> source,
                               std::int32_t z);
 

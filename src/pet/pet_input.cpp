@@ -2,7 +2,7 @@
 #include "pet/pet_systems.hpp"
 
 #include "actors/actor.hpp"
-#include "assets/model_inputs.hpp"
+#include "assets/models/model_inputs.hpp"
 #include "canvas/canvas.hpp"
 #include "combat_core/hovered.hpp"
 #include "engine/input/button_input.hpp"

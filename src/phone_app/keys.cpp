@@ -18,11 +18,11 @@
 #include "phone_app/phone_app.hpp"
 #include "screen/screen.hpp"
 #include "shell/switches.hpp"
-#include "touch/pictures.hpp"
+#include "touch_core/pictures.hpp"
 #include "ui/fields.hpp"
 #include "ui/panes.hpp"
 #include "ui/window_env.hpp"
-#include "upright/upright.hpp"
+#include "upright_core/upright.hpp"
 #include "windows_core/open.hpp"
 
 #include <algorithm>

@@ -12,7 +12,8 @@
 
 namespace orv::phone_app {
 
-// The system set of the steering: the chat reads the shown flag after it.
+// The system set of the steering (added at its place in the start-up order, after the chat's
+// systems, which read the shown flag of the frame before).
 struct KeyboardAsked {};
 
 // A phone key: 0 Esc, 1 Chat, 2 More.

@@ -2,9 +2,9 @@
 
 #include "canvas/canvas.hpp"
 #include "engine/core/time.hpp"
-#include "party/party.hpp"
+#include "party_core/party.hpp"
 #include "player_core/hero_control.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 namespace orv::pings {
 

@@ -1,6 +1,6 @@
 #include "pings/mark_lines.hpp"
 
-#include "audio/sfx.hpp"
+#include "audio_core/sfx.hpp"
 #include "engine/log/log.hpp"
 #include "net/events.hpp"
 #include "net/server.hpp"

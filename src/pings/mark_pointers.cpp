@@ -1,6 +1,6 @@
 #include "pings/mark_pointers.hpp"
 
-#include "assets/textures.hpp"
+#include "assets/shading/textures.hpp"
 #include "engine/asset/assets.hpp"
 #include "engine/core/commands.hpp"
 #include "engine/core/transform.hpp"
@@ -16,7 +16,7 @@
 #include "ui/canvas_placement.hpp"
 #include "ui/panes.hpp"
 #include "ui/window_env.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <fmt/format.h>
 #include <glm/glm.hpp>

@@ -1,6 +1,6 @@
 #include "pings/pings_plugin.hpp"
 
-#include "audio/sfx.hpp"
+#include "audio_core/sfx.hpp"
 #include "engine/core/commands.hpp"
 #include "net/events.hpp"
 #include "pings/mark_lines.hpp"

@@ -1,7 +1,7 @@
 #include "pings/scripted.hpp"
 
 #include "combat_core/hovered.hpp"
-#include "dev/acts_here.hpp"
+#include "dev_core/acts_here.hpp"
 #include "drops/drops.hpp"
 #include "engine/input/button_input.hpp"
 #include "engine/input/keys.hpp"

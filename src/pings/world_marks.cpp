@@ -1,8 +1,8 @@
 #include "pings/world_marks.hpp"
 
 #include "assets/asset_context.hpp"
-#include "assets/model_inputs.hpp"
-#include "assets/textures.hpp"
+#include "assets/models/model_inputs.hpp"
+#include "assets/shading/textures.hpp"
 #include "engine/asset/assets.hpp"
 #include "engine/core/commands.hpp"
 #include "engine/core/transform.hpp"
@@ -17,7 +17,7 @@
 #include "pings/mark_label.hpp"
 #include "player/hero_access.hpp"
 #include "ui/window_env.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <fmt/format.h>
 #include <glm/gtc/quaternion.hpp>

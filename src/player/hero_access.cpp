@@ -1,8 +1,8 @@
 #include "player/hero_access.hpp"
 
 #include "engine/render/scene/camera.hpp"
-#include "orv/terrain.hpp"
-#include "world/terrain_map.hpp"
+#include "orv/terrain/terrain.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <algorithm>
 #include <limits>

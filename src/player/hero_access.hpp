@@ -1,7 +1,7 @@
 #pragma once
 // Small lookups the hero's systems share: the map's walk grid and heights, the hero's model
 // state, and the main camera.
-#include "assets/animated.hpp"
+#include "assets/models/animated.hpp"
 #include "engine/core/world.hpp"
 #include "player_core/path_search.hpp"
 

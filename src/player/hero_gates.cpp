@@ -6,7 +6,7 @@
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
-#include "helper/helper.hpp"
+#include "helper_core/helper.hpp"
 #include "i18n/text_table.hpp"
 #include "item_info/game_text.hpp"
 #include "net/server.hpp"
@@ -14,7 +14,7 @@
 #include "player/log_target.hpp"
 #include "player_core/gates.hpp"
 #include "player_core/path_areas.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <cmath>
 #include <string>

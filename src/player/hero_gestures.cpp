@@ -3,8 +3,8 @@
 #include "engine/log/log.hpp"
 #include "player/log_target.hpp"
 #include "net/server.hpp"
-#include "orv/bmd_model.hpp"
-#include "orv/terrain.hpp"
+#include "orv/models/bmd_model.hpp"
+#include "orv/terrain/terrain.hpp"
 #include "player_core/gestures.hpp"
 
 #include <glm/geometric.hpp>

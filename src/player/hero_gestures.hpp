@@ -1,7 +1,7 @@
 #pragma once
 // The hero's gestures and poses: a gesture played and told to the server, the seat taken at the
 // end of a walk to it, kneeling to heal, and the turn toward the clicked point at a walk's end.
-#include "assets/animated.hpp"
+#include "assets/models/animated.hpp"
 #include "engine/core/transform.hpp"
 #include "player/hero_seams.hpp"
 #include "player_core/hero_look.hpp"

@@ -1,6 +1,6 @@
 #include "player/hero_messages.hpp"
 
-#include "assets/animated.hpp"
+#include "assets/models/animated.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/log/log.hpp"
 #include "net/events.hpp"

@@ -2,7 +2,7 @@
 // The hero's entity and model: spawned once at start-up, rebuilt from the worn items whenever the
 // snapshot, the safe zone, the transformation or the weapons' place changes, and, while the hero
 // is transformed, its monster body following the hero's action.
-#include "assets/animated.hpp"
+#include "assets/models/animated.hpp"
 #include "player_core/hero_look.hpp"
 
 #include <cstdint>

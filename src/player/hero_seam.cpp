@@ -4,7 +4,7 @@
 #include "engine/window/window.hpp"
 #include "inventory/inventory.hpp"
 #include "net/events.hpp"
-#include "orv/terrain.hpp"
+#include "orv/terrain/terrain.hpp"
 #include "player/hero_access.hpp"
 #include "player/hero_seams.hpp"
 #include "player/records.hpp"
@@ -13,7 +13,7 @@
 #include "player_core/path_search.hpp"
 #include "player_core/screen_geometry.hpp"
 #include "ui/window_env.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>

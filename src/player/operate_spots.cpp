@@ -1,14 +1,14 @@
 #include "player/operate_spots.hpp"
 
-#include "dev/acts_here.hpp"
+#include "dev_core/acts_here.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
 #include "player/log_target.hpp"
 #include "player_core/path_search.hpp"
 #include "windows_core/pointer_over_ui.hpp"
-#include "world/object_entities.hpp"
-#include "world/terrain_map.hpp"
+#include "world/objects/object_entities.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <algorithm>
 #include <charconv>

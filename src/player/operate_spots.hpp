@@ -2,7 +2,7 @@
 // The operate spots (seats and lean spots) under the cursor, their cursor pictures, and the
 // developer switch that walks the hero to one.
 #include "player/hero_seams.hpp"
-#include "world/seats.hpp"
+#include "world/objects/seats.hpp"
 
 #include <cstdint>
 #include <optional>

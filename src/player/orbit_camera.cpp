@@ -2,7 +2,7 @@
 
 #include "canvas/canvas.hpp"
 #include "chat/chat_log.hpp"
-#include "dev/zoom_pin.hpp"
+#include "dev_core/zoom_pin.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/input/events.hpp"
@@ -13,10 +13,10 @@
 #include "menu/menu_options.hpp"
 #include "player/hero_access.hpp"
 #include "player_core/screen_geometry.hpp"
-#include "touch/touch.hpp"
+#include "touch_core/touch.hpp"
 #include "ui/window_env.hpp"
 #include "windows_core/pointer_over_ui.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <algorithm>
 #include <charconv>

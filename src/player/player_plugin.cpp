@@ -1,6 +1,6 @@
 #include "player/player_plugin.hpp"
 
-#include "assets/animated.hpp"
+#include "assets/models/animated.hpp"
 #include "chat/chat_log.hpp"
 #include "engine/core/app.hpp"
 #include "engine/core/state.hpp"

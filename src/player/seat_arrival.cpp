@@ -1,6 +1,6 @@
 #include "player/seat_arrival.hpp"
 
-#include "audio/sfx.hpp"
+#include "audio_core/sfx.hpp"
 #include "engine/core/world.hpp"
 #include "net/server.hpp"
 #include "player/hero_gestures.hpp"

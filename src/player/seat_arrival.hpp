@@ -1,6 +1,6 @@
 #pragma once
 // The end of a walk to a seat or lean spot: the hero takes the spot it was walking to.
-#include "assets/animated.hpp"
+#include "assets/models/animated.hpp"
 #include "engine/core/transform.hpp"
 #include "player_core/hero_control.hpp"
 

@@ -1,6 +1,6 @@
 #include "player/stance.hpp"
 
-#include "actors/animation_rules.hpp"
+#include "actors/looks/animation_rules.hpp"
 #include "engine/log/log.hpp"
 #include "player/hero_access.hpp"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The hero's stance: when an action has run its course and which looping stance (stand, walk,
 // run) takes over, and the actions the hero's own server messages start.
-#include "assets/animated.hpp"
+#include "assets/models/animated.hpp"
 #include "player_core/hero_control.hpp"
 
 #include <cstdint>

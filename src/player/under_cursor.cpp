@@ -5,7 +5,7 @@
 #include "drops/drops.hpp"
 #include "player/operate_spots.hpp"
 #include "player/under_cursor.hpp"
-#include "world/object_entities.hpp"
+#include "world/objects/object_entities.hpp"
 
 namespace orv::player {
 

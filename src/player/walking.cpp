@@ -1,7 +1,7 @@
 #include "player/walking.hpp"
 
-#include "assets/animated.hpp"
-#include "dev/dev_map.hpp"
+#include "assets/models/animated.hpp"
+#include "dev_core/dev_map.hpp"
 #include "effects_core/buffs.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
@@ -18,9 +18,9 @@
 #include "player_core/screen_geometry.hpp"
 #include "player_core/path_areas.hpp"
 #include "player_core/step_ring.hpp"
-#include "orv/terrain.hpp"
+#include "orv/terrain/terrain.hpp"
 #include "windows_core/pointer_over_ui.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <glm/geometric.hpp>
 

@@ -1,7 +1,8 @@
 #include "player_core/screen_geometry.hpp"
 
-#include "touch/touch.hpp"
-#include "upright/upright.hpp"
+#include "shell/switches.hpp"
+#include "touch_core/touch.hpp"
+#include "upright_core/upright.hpp"
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -89,7 +90,7 @@ std::optional<GroundHeading> cursor_ground_direction(const engine::Window& windo
   return GroundHeading{a * right + b * forward, v};
 }
 
-bool phone_layout_on() { return std::getenv("ORV_PHONE") != nullptr; }
+bool phone_layout_on() { return shell::orv_phone().set; }
 
 bool compact_touch_view(const engine::Window& window) {
   if (!touch::touch_active()) return false;

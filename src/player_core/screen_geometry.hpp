@@ -53,7 +53,7 @@ std::optional<GroundHeading> cursor_ground_direction(const engine::Window& windo
 // The canvas placement that fits 640 x 480 into the window, centred.
 CanvasPlacement canvas_placement(const engine::Window& window);
 
-// ORV_PHONE present (any value, an empty one too) forces the phone layout.
+// ORV_PHONE present (any value, an empty one too) forces the phone layout; read once, at first use.
 bool phone_layout_on();
 
 // The touch layout shows a game view under 460 logical pixels high: the window's height, in the

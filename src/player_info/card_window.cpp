@@ -55,18 +55,12 @@ std::string button_label(const CardButton& b) {
 }
 
 engine::Entity plain_button(ui::Painter& p, std::string_view label, ui::At at, std::int32_t z) {
-  std::optional<engine::Entity> e = p.text_button(label, at, z);
-  if (e) return *e;
-  const engine::Entity box = p.fill({at.x, at.y, at.w, 29}, ui::rgb255(60, 45, 25), z);
-  p.plain_text(std::string(label), {at.x, at.y + 9, at.w}, engine::colors::white, ui::Justify::Centre, z + 1);
-  p.commands.entity(box).insert(engine::Button{});
-  return box;
+  return p.text_button(label, at, z);
 }
 
 void close_button(ui::Painter& p, float x, float y, float w, float h, std::string_view pane) {
-  std::optional<engine::Entity> close = p.image("newui_exit_00.OZT", {x + (w - 36) / 2, y + h - 37, 36, 29}, 7);
-  if (!close) close = p.fill({x + (w - 36) / 2, y + h - 37, 36, 29}, ui::rgb255(150, 30, 20), 7);
-  p.commands.entity(*close).insert(engine::Button{}, ui::Close{pane});
+  const engine::Entity close = p.picture_button("newui_exit_00.OZT", {x + (w - 36) / 2, y + h - 37, 36, 29}, std::nullopt, 7);
+  p.commands.entity(close).insert(ui::Close{pane});
 }
 
 engine::Color heading_colour(std::uint8_t kind) {

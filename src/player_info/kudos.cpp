@@ -138,26 +138,18 @@ void pick_window(engine::World& world) {
         if (k == word) n = count;
       label = i18n::fill_placeholders(i18n::tr("player_info.kudos_count"), {{"kind", label}, {"n", n}});
     }
-    std::optional<engine::Entity> button;
+    engine::Entity button;
     if (commend && std::ranges::find(card.kudos.mine, word) != card.kudos.mine.end()) {
-      button = p.image_part("newui_btn_empty.OZT", {bx, by, 140, 29}, {0, 58, 108, 87}, 6);
-      if (!button) button = p.fill({bx, by, 140, 29}, ui::rgb255(90, 70, 30), 6);
-      p.commands.entity(*button).insert(engine::Button{});
+      button = p.picture_button("newui_btn_empty.OZT", {bx, by, 140, 29}, ui::Source{0, 58, 108, 87}, 6);
       p.plain_text(label, {bx, by + 9, 140}, kGoldKind, ui::Justify::Centre, 7);
     } else {
       button = p.text_button(label, {bx, by, 140}, 6);
-      if (!button) {
-        button = p.fill({bx, by, 140, 29}, ui::rgb255(60, 45, 25), 6);
-        p.plain_text(label, {bx, by + 9, 140}, engine::colors::white, ui::Justify::Centre, 7);
-        p.commands.entity(*button).insert(engine::Button{});
-      }
     }
-    if (commend && waiting) p.commands.entity(*button).insert(Tinted{engine::Color::srgba(0.5f, 0.5f, 0.5f, 1.0f)});
-    p.commands.entity(*button).insert(PickButton{word});
+    if (commend && waiting) p.commands.entity(button).insert(Tinted{engine::Color::srgba(0.5f, 0.5f, 0.5f, 1.0f)});
+    p.commands.entity(button).insert(PickButton{word});
   }
-  std::optional<engine::Entity> close = p.image("newui_exit_00.OZT", {x + (w - 36) / 2, y + h - 37, 36, 29}, 7);
-  if (!close) close = p.fill({x + (w - 36) / 2, y + h - 37, 36, 29}, ui::rgb255(150, 30, 20), 7);
-  p.commands.entity(*close).insert(engine::Button{}, ui::Close{kPickPane});
+  const engine::Entity close = p.picture_button("newui_exit_00.OZT", {x + (w - 36) / 2, y + h - 37, 36, 29}, std::nullopt, 7);
+  p.commands.entity(close).insert(ui::Close{kPickPane});
 }
 
 void apply_tints(engine::World& world) {

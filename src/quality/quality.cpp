@@ -1,6 +1,7 @@
 #include "quality/quality.hpp"
 
-#include "dev/offscreen.hpp"
+#include "canvas/stacking.hpp"
+#include "dev_core/offscreen.hpp"
 #include "menu/game_options.hpp"
 #include "player_core/orbit_cam.hpp"
 #include "screen/screen.hpp"
@@ -10,6 +11,7 @@
 #include "engine/render/scene/camera.hpp"
 #include "engine/render/scene/render_plugin.hpp"
 #include "engine/render/ui/ui_render_plugin.hpp"
+#include "engine/ui/node.hpp"
 #include "engine/ui/ui_plugin.hpp"
 #include "engine/window/window.hpp"
 
@@ -91,9 +93,11 @@ Scaling build_scaling(engine::World& world, engine::Entity camera_entity, std::u
   full.height = engine::Val::percent(100);
   auto gamma = world.resource_mut<engine::Assets<Gamma>>().add(Gamma{s.image});
   auto commands = world.commands();
+  // The scene's picture lies under every node of the interface, the labels of the world included.
   s.node = commands
                .spawn(full, engine::MaterialNode<Gamma>{std::move(gamma)},
-                      engine::GlobalZIndex{std::numeric_limits<std::int32_t>::min()}, engine::Pickable::ignore())
+                      engine::GlobalZIndex{std::numeric_limits<std::int32_t>::min()},
+                      engine::StackRank{canvas::layer_rank(canvas::Layer::Scene)}, engine::Pickable::ignore())
                .id();
   s.camera_was_default_ui = world.has<engine::IsDefaultUiCamera>(camera_entity);
   if (s.camera_was_default_ui) commands.entity(camera_entity).remove<engine::IsDefaultUiCamera>();

@@ -14,7 +14,7 @@
 #include "npc/window_art.hpp"
 #include "quest/log_target.hpp"
 #include "quest/quest_systems.hpp"
-#include "trade/prices.hpp"
+#include "trade_core/prices.hpp"
 #include "ui/asks.hpp"
 #include "ui/components.hpp"
 #include "ui/painter.hpp"

@@ -3,7 +3,7 @@
 // used: quest numbers 0..6) and the quest dialog table ("Local/Eng/Dialog_eng.bmd", dialog n the
 // 1024 bytes at 1024 n). Both are scrambled record by record with the data tables' XOR key, read
 // on first use and never again; a missing file gives an empty table.
-#include "orv/chain_cipher.hpp"
+#include "orv/bytes/chain_cipher.hpp"
 
 #include <array>
 #include <cstdint>

@@ -17,7 +17,7 @@
 #include "ui/components.hpp"
 #include "ui/painter.hpp"
 #include "ui/panes.hpp"
-#include "windows/side_column.hpp"
+#include "windows/panels/side_column.hpp"
 #include "windows_core/open.hpp"
 #include "windows_core/records.hpp"
 

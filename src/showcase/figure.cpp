@@ -1,8 +1,8 @@
 #include "showcase/figure.hpp"
 
-#include "assets/model_builder.hpp"
-#include "assets/model_lighting.hpp"
-#include "assets/shadow.hpp"
+#include "assets/models/model_builder.hpp"
+#include "assets/shading/model_lighting.hpp"
+#include "assets/models/shadow.hpp"
 #include "canvas/on_top.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
@@ -16,7 +16,7 @@
 #include "engine/ui/node.hpp"
 #include "engine/window/window.hpp"
 #include "items/item_def.hpp"
-#include "orv/terrain.hpp"
+#include "orv/terrain/terrain.hpp"
 #include "player_core/orbit_cam.hpp"
 #include "screen/screen.hpp"
 #include "shell/switches.hpp"
@@ -24,7 +24,7 @@
 #include "showcase/showcase_state.hpp"
 #include "update/state.hpp"
 #include "skills_core/swing_sound.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <fmt/format.h>
 #include <glm/gtc/quaternion.hpp>

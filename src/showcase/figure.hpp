@@ -2,8 +2,8 @@
 // The showcase's figure: a new class and look at the next spot every 10 s, turned by dragging or
 // slowly by itself, attacking or casting every 2 to 3 s; the vignette that follows it; the skip
 // keys, the settings reload and the end.
-#include "assets/animated.hpp"
 #include "assets/asset_context.hpp"
+#include "assets/models/animated.hpp"
 #include "engine/core/commands.hpp"
 #include "engine/core/entity.hpp"
 #include "engine/core/world.hpp"

@@ -11,7 +11,7 @@
 #include "showcase/showcase.hpp"
 #include "showcase/showcase_state.hpp"
 #include "update/state.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 #include "world/world_plugin.hpp"
 
 namespace orv::showcase {

@@ -1,7 +1,7 @@
 #include "sidebar/panels.hpp"
 
 #include "actors/actor.hpp"
-#include "assets/monster_level.hpp"
+#include "assets/content/monster_level.hpp"
 #include "brennisk_hud/target_actor.hpp"
 #include "canvas/canvas.hpp"
 #include "combat_core/hovered.hpp"
@@ -65,14 +65,8 @@ void panel_meter(ui::Painter& p, float mx, float my, float w, float h, float f, 
              kMeterSeparator, 9);
 }
 
-// A picture button, or a plain box with its label where the picture is missing.
-engine::Entity panel_button(ui::Painter& p, std::string_view label, ui::At at, std::int32_t z) {
-  if (const std::optional<engine::Entity> b = p.text_button(label, at, z)) return *b;
-  const engine::Entity box = p.fill({at.x, at.y, at.w, 29.0f}, ui::rgb255(60, 52, 40), z);
-  p.commands.entity(box).insert(engine::Button{});
-  p.plain_label(label, {at.x, at.y + 8.0f, at.w}, kWhite, ui::Justify::Centre, z + 1);
-  return box;
-}
+// The toolkit's text button (its stand-in box with the label where the picture is missing).
+engine::Entity panel_button(ui::Painter& p, std::string_view label, ui::At at, std::int32_t z) { return p.text_button(label, at, z); }
 
 void panel_row(ui::Painter& p, float c, float y, std::string_view key, std::string value, engine::Color colour) {
   const ui::At at{c, y, kContentWidth};

@@ -7,11 +7,14 @@
 #include "engine/log/log.hpp"
 #include "engine/ui/interaction.hpp"
 #include "engine/ui/node.hpp"
-#include "party/party.hpp"
+#include "menu/menu_options.hpp"
+#include "menu/panel_hits.hpp"
+#include "party_core/party.hpp"
 #include "sidebar/log_target.hpp"
 #include "sidebar/panels.hpp"
 #include "sidebar/strip.hpp"
 #include "ui/asks.hpp"
+#include "ui/canvas_placement.hpp"
 #include "ui/components.hpp"
 #include "ui/panes.hpp"
 #include "ui/scroll_drag.hpp"
@@ -64,8 +67,8 @@ bool sidebar_phone(engine::World& world) {
   if (!m) return false;
   const ui::PlacementEnv env = ui::placement_env();
   if (ui::phone_arrangement(*m, env)) return true;
-  const float short_side = std::min(m->width(), m->height());
-  return env.phone_env && short_side < 600.0f;
+  // The short side as the HUD's small-screen test takes it: the height, limited in the upright layout.
+  return env.phone_env && std::min(m->width(), ui::usable_height(*m, env)) < 600.0f;
 }
 
 std::optional<StripLayout> current_strip_layout(engine::World& world) {
@@ -121,6 +124,9 @@ void strip_input(engine::World& world) {
     if (!pointer || !mouse->just_pressed(engine::MouseButton::Left)) return;
     if (const auto* asks = world.get_resource<ui::Asks>(); asks && !asks->queue.empty()) return;
     if (!strip_inside(layout->strip, pointer->x, pointer->y)) return;
+    if (const auto* menu = world.get_resource<menu::MenuOptions>();
+        menu && menu::pointer_over_panels(menu::open_menu_panels(*menu), pointer->x, pointer->y))
+      return;
     if (const auto* panes = world.get_resource<ui::Panes>())
       for (PanelKind kind : kPanelKinds)
         if (const auto r = panes->rect_of(pane_name(kind)); r && strip_inside({r->x0, r->y0, r->x1, r->y1}, pointer->x, pointer->y))

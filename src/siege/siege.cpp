@@ -5,7 +5,7 @@
 #include "canvas/canvas.hpp"
 #include "engine/log/log.hpp"
 #include "engine/ui/interaction.hpp"
-#include "guild/guild.hpp"
+#include "guild_core/guild.hpp"
 #include "inventory/inventory.hpp"
 #include "item_info/game_text.hpp"
 #include "net/events.hpp"

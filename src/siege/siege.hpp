@@ -3,7 +3,7 @@
 // their requests and the server's answers. Nothing of a talk with the siege NPCs survives into
 // the next visit to the world: leaving the world screen resets it.
 #include "engine/core/app.hpp"
-#include "trade/prices.hpp"
+#include "trade_core/prices.hpp"
 
 #include <array>
 #include <cstdint>

@@ -2,7 +2,7 @@
 #include "canvas/canvas.hpp"
 #include "engine/core/time.hpp"
 #include "engine/ui/interaction.hpp"
-#include "guild/guild.hpp"
+#include "guild_core/guild.hpp"
 #include "inventory/inventory.hpp"
 #include "item_info/game_text.hpp"
 #include "npc/window_art.hpp"

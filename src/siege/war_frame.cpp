@@ -10,7 +10,7 @@
 #include "engine/log/log.hpp"
 #include "engine/ui/image_node.hpp"
 #include "engine/ui/interaction.hpp"
-#include "guild/guild.hpp"
+#include "guild_core/guild.hpp"
 #include "net/server.hpp"
 #include "npc/window_art.hpp"
 #include "player/under_cursor.hpp"

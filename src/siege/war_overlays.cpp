@@ -2,9 +2,9 @@
 // battle runs.
 #include "actors/actor.hpp"
 #include "assets/asset_context.hpp"
-#include "assets/textures.hpp"
+#include "assets/shading/textures.hpp"
 #include "engine/ui/image_node.hpp"
-#include "guild/guild.hpp"
+#include "guild_core/guild.hpp"
 #include "paths/folders.hpp"
 #include "player_core/hero_control.hpp"
 #include "siege_war/guild_lookups.hpp"
@@ -19,7 +19,7 @@
 #include "engine/ui/node.hpp"
 #include "ui/components.hpp"
 #include "ui/window_env.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <glm/geometric.hpp>
 

@@ -1,6 +1,6 @@
 // The siege war's packets applied to War, and the process-wide flags that follow it.
 #include "actors/actor.hpp"
-#include "audio/sfx.hpp"
+#include "audio_core/sfx.hpp"
 #include "chat/chat_log.hpp"
 #include "engine/core/time.hpp"
 #include "engine/log/log.hpp"
@@ -12,7 +12,7 @@
 #include "siege_war/siege_war.hpp"
 #include "ui/painter.hpp"
 #include "ui/panes.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 #include "world/world_state.hpp"
 
 #include <fmt/format.h>

@@ -1,9 +1,9 @@
 // The lever and catapult windows, the presses on every siege pane button, the windows' link to
 // the NPC talk, and the castle gates in the world following War.
 #include "actors/actor.hpp"
-#include "actors/frame_rules.hpp"
-#include "assets/animated.hpp"
-#include "audio/sfx.hpp"
+#include "actors/motion/frame_rules.hpp"
+#include "assets/models/animated.hpp"
+#include "audio_core/sfx.hpp"
 #include "effects_core/buffs.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/log/log.hpp"

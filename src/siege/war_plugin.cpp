@@ -1,4 +1,4 @@
-#include "audio/sfx.hpp"
+#include "audio_core/sfx.hpp"
 #include "net/events.hpp"
 #include "screen/screen.hpp"
 #include "siege/war_systems.hpp"

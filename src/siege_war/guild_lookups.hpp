@@ -1,7 +1,7 @@
 #pragma once
 // Who leads for the siege: a guild master whose guild belongs to no alliance or heads its own.
 // Both the castle windows and the siege war ask.
-#include "guild/guild.hpp"
+#include "guild_core/guild.hpp"
 
 #include <cstdint>
 #include <optional>

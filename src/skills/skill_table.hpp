@@ -1,7 +1,7 @@
 #pragma once
 // Reading the skill table "Local/Eng/skill_eng.bmd": 88-byte records, one per skill number, at
 // most 650, each byte XORed with the data files' 3-byte key by its position in the record mod 3.
-#include "orv/chain_cipher.hpp"
+#include "orv/bytes/chain_cipher.hpp"
 #include "skills_core/skills.hpp"
 
 #include <cstdint>

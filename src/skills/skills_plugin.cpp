@@ -4,10 +4,10 @@
 #include "paths/folders.hpp"
 #include "player/skill_icon_caches.hpp"
 #include "shell/content.hpp"
-#include "skills/skill_list.hpp"
+#include "skills/list/skill_list.hpp"
 #include "skills/plugin_parts.hpp"
 #include "skills/skill_table.hpp"
-#include "skills/slot_icons.hpp"
+#include "skills/icons/slot_icons.hpp"
 #include "skills_core/skills.hpp"
 
 namespace orv::skills {

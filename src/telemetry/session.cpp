@@ -8,7 +8,7 @@
 #include "telemetry/device_facts.hpp"
 #include "telemetry/log_target.hpp"
 #include "web/front_request.hpp"
-#include "world/loading_screen.hpp"
+#include "world/maps/loading_screen.hpp"
 #include "shell/build_identity.hpp"
 
 #include <fmt/format.h>

@@ -1,43 +1,229 @@
-#include "touch/touch_hud.hpp"
-
-#include <glm/geometric.hpp>
+// The phone HUD's own pieces: the bar tab above the bottom bar, the life and mana bars over the
+// hero's head and the experience line along the bottom, which take over while the touch bar is
+// put away.
+#include "canvas/canvas.hpp"
+#include "engine/core/commands.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/core/visibility.hpp"
+#include "engine/core/world.hpp"
+#include "engine/log/log.hpp"
+#include "engine/render/scene/camera.hpp"
+#include "engine/ui/image_node.hpp"
+#include "engine/ui/node.hpp"
+#include "menu/menu_options.hpp"
+#include "menu/panel_hits.hpp"
+#include "player/hero_access.hpp"
+#include "screen/screen.hpp"
+#include "skills_core/skills.hpp"
+#include "touch/actor_points.hpp"
+#include "touch/finger_cover.hpp"
+#include "touch/touch_nodes.hpp"
+#include "touch/touch_plugin.hpp"
+#include "touch_core/buttons.hpp"
+#include "touch_core/pictures.hpp"
+#include "touch_core/touch.hpp"
+#include "touch_core/touch_hud.hpp"
+#include "ui/panes.hpp"
+#include "ui/window_env.hpp"
+#include "upright_core/upright.hpp"
+#include "windows_core/dock_layout.hpp"
+#include "windows_core/open.hpp"
 
 #include <algorithm>
+#include <cmath>
 
-namespace orv::touch {
+namespace orv::touch_play {
+namespace {
 
-std::uint64_t level_experience(std::uint64_t n) {
-  std::uint64_t need = 10 * (n + 9) * n * n;
-  if (n >= 256) {
-    const std::uint64_t over = n - 255;
-    need += 8 * (125 * n - 30750) * over * over;
+constexpr float kTabWidth = 64.0f, kTabHeight = 14.0f;
+
+bool phone_hud(engine::World& world, const ui::WindowMetrics& m, const ui::PlacementEnv& env) {
+  if (screen::current_screen(world) != screen::Screen::World) return false;
+  return (env.touch_active && ui::usable_height(m, env) < 460.0f) || ui::phone_layout(m, env);
+}
+
+void set_shown(engine::World& world, engine::Entity e, bool shown) {
+  world.set_if_neq(e, shown ? engine::Visibility::Inherited : engine::Visibility::Hidden);
+}
+
+}  // namespace
+
+bool bar_tab_covered(engine::World& world, const ui::WindowMetrics& m, const ui::PlacementEnv& env) {
+  const ui::CanvasPlacement fit = ui::ui_canvas_fit(m, env);
+  const ui::CanvasPlacement bottom = ui::place_for_phone(m, env);
+  if (!(fit.scale > 0.0f)) return false;
+  const float left = m.width() * 0.5f - kTabWidth * 0.5f, top = bottom.scale * ui::kBarTop + bottom.y - kTabHeight;
+  const float x0 = (left - fit.x) / fit.scale, x1 = (left + kTabWidth - fit.x) / fit.scale;
+  const float y0 = (top - fit.y) / fit.scale, y1 = (top + kTabHeight - fit.y) / fit.scale;
+  if (const auto* open = world.get_resource<windows::Open>())
+    if (const auto edge = windows::docked_windows_edge(*open); edge && x1 >= *edge) return true;
+  if (const auto* panes = world.get_resource<ui::Panes>())
+    for (const ui::PaneEntry& p : panes->entries) {
+      const canvas::Virt r = ui::finger_rect(p, panes->finger_scale);
+      if (x0 <= r.x1 && x1 >= r.x0 && y0 <= r.y1 && y1 >= r.y0) return true;
+    }
+  // The menu's side panels reach over the bar too.
+  const auto* menu = world.get_resource<menu::MenuOptions>();
+  const std::uint32_t panels = menu ? menu::open_menu_panels(*menu) : 0u;
+  const glm::vec2 corners[] = {{left, top}, {left + kTabWidth, top}, {left, top + kTabHeight}, {left + kTabWidth, top + kTabHeight},
+                               {left + kTabWidth * 0.5f, top + kTabHeight * 0.5f}};
+  return std::ranges::any_of(corners, [&](glm::vec2 c) { return finger_over_panels(panels, fit, c); });
+}
+
+bool bar_tab_hit(engine::World& world, glm::vec2 p) {
+  const auto m = ui::primary_window_metrics(world);
+  if (!m) return false;
+  for (auto [e, vis] : world.query<const engine::Visibility>(engine::With<Tab>{})) {
+    if (vis == engine::Visibility::Hidden) return false;
+    // A fingertip's handle round the thin tab: 96 x 36 centred 10 px over the bar's top row.
+    const ui::CanvasPlacement bottom = ui::place_for_phone(*m, ui::placement_env());
+    const glm::vec2 centre{m->width() * 0.5f, bottom.scale * ui::kBarTop + bottom.y - 10.0f};
+    return std::abs(p.x - centre.x) <= 48.0f && std::abs(p.y - centre.y) <= 18.0f;
   }
-  return need;
+  return false;
 }
 
-float experience_percent(std::uint16_t level, std::uint64_t experience) {
-  const std::uint64_t low = level == 0 ? level_experience(0) : level_experience(level - 1u);
-  const std::uint64_t high = level_experience(level);
-  if (low >= high) return 0.0f;
-  const double fraction = experience > low ? static_cast<double>(experience - low) / static_cast<double>(high - low) : 0.0;
-  return 10.0f * std::min(static_cast<float>(10.0 * fraction), 9.999f);
+void show_bar_tab(engine::World& world) {
+  const auto* pictures = world.get_resource<touch::TouchPictures>();
+  const auto m = ui::primary_window_metrics(world);
+  if (!pictures || !m) return;
+  const ui::PlacementEnv env = ui::placement_env();
+  const bool phone = phone_hud(world, *m, env);
+  const bool covered = phone && bar_tab_covered(world, *m, env);
+  const auto* skills = world.get_resource<skills::Skills>();
+  const bool show = phone && !covered && !(skills && skills->list_open) && !upright::split_view_on();
+  std::optional<engine::Entity> tab;
+  for (auto [e] : world.query<>(engine::With<Tab>{})) tab = e;
+  if (!tab) {
+    if (show)
+      world.commands().spawn(Tab{}, touch::absolute_node(0, 0, kTabWidth, kTabHeight), engine::ImageNode{touch::image_by_name(*pictures, "tab_down")},
+                             engine::GlobalZIndex{4}, engine::Visibility::Inherited);
+    return;
+  }
+  const auto* vis = world.get<engine::Visibility>(*tab);
+  const bool hidden = vis && *vis == engine::Visibility::Hidden;
+  if (show && hidden) set_shown(world, *tab, true);
+  if (!show && !hidden) {
+    set_shown(world, *tab, false);
+    if (covered) ORV_LOG(info, "orv_client::touch_hud", "touch_hud: bar tab hidden under a window");
+  }
+  const ui::CanvasPlacement bottom = ui::place_for_phone(*m, env);
+  const glm::vec2 place(m->width() * 0.5f - kTabWidth * 0.5f, bottom.scale * ui::kBarTop + bottom.y - kTabHeight);
+  const bool settled = env.bar_slide == 0.0f || env.bar_slide == 1.0f;
+  if (world.set_if_neq(*tab, touch::absolute_node(place.x, place.y, kTabWidth, kTabHeight)) && show && settled)
+    ORV_LOG(info, "orv_client::touch_hud", "touch_hud: bar tab at {:.0f},{:.0f}", place.x + kTabWidth * 0.5f, place.y + kTabHeight * 0.5f);
+  const bool down = touch::touch_bar_down() || upright::split_view_on();
+  engine::ImageNode img = world.get<engine::ImageNode>(*tab) ? *world.get<engine::ImageNode>(*tab) : engine::ImageNode{};
+  img.image = touch::image_by_name(*pictures, down ? "tab_up" : "tab_down");
+  world.set_if_neq(*tab, img);
 }
 
-float bar_percent(std::uint32_t value, std::uint32_t maximum) {
-  if (maximum == 0) return 0.0f;
-  return 100.0f * std::min(1.0f, static_cast<float>(static_cast<double>(value) / maximum));
+void spawn_head_bars(engine::Commands& commands, engine::Entity parent) {
+  engine::Node column;
+  column.flex_direction = engine::FlexDirection::Column;
+  column.row_gap = engine::Val::px(1.0f);
+  const engine::Entity root = commands.spawn(column, engine::ChildOf{parent}).id();
+  for (const bool life : {true, false}) {
+    engine::Node frame;
+    frame.width = engine::Val::px(60.0f);
+    frame.height = engine::Val::px(life ? 7.0f : 5.0f);
+    frame.border = engine::UiRect::all(engine::Val::px(1.0f));
+    frame.overflow = engine::Overflow::clip();
+    const engine::Entity bar = commands
+                                   .spawn(frame, engine::BorderRadius::all(engine::Val::px(2.0f)),
+                                          engine::BorderColor::all(engine::Color::linear_rgba(0, 0, 0, 1)),
+                                          engine::BackgroundColor{engine::Color::linear_rgba(0, 0, 0, 0.75f)}, engine::ChildOf{root})
+                                   .id();
+    engine::Node fill;
+    fill.width = fill.height = engine::Val::percent(100.0f);
+    commands.spawn(HeadFill{life}, fill,
+                   engine::BackgroundColor{life ? engine::Color::linear_rgba(216 / 255.0f, 52 / 255.0f, 44 / 255.0f, 1.0f)
+                                                : engine::Color::linear_rgba(61 / 255.0f, 125 / 255.0f, 1.0f, 1.0f)},
+                   engine::ChildOf{bar});
+    if (!life) continue;
+    for (int i = 1; i <= 5; ++i) {
+      engine::Node tick;
+      tick.position_type = engine::PositionType::Absolute;
+      tick.left = engine::Val::px(10.0f * i - 1.0f);
+      tick.width = engine::Val::px(1.0f);
+      tick.height = engine::Val::percent(100.0f);
+      commands.spawn(tick, engine::BackgroundColor{engine::Color::linear_rgba(122 / 255.0f, 20 / 255.0f, 16 / 255.0f, 1.0f)},
+                     engine::ChildOf{bar});
+    }
+  }
 }
 
-glm::vec2 stick_knob_offset(glm::vec2 offset, float r) {
-  const float len2 = glm::dot(offset, offset);
-  if (len2 <= r * r) return offset;
-  return offset * (r / std::sqrt(len2));
+void place_head_bars(engine::World& world) {
+  const auto* stats = world.get_resource<canvas::Stats>();
+  const auto m = ui::primary_window_metrics(world);
+  if (!stats || !m) return;
+  const ui::PlacementEnv env = ui::placement_env();
+  const bool mode = phone_hud(world, *m, env) && touch::eased_slide(env.bar_slide) > 0.5f;
+  std::optional<engine::Entity> bars, line;
+  for (auto [e] : world.query<>(engine::With<HeadBars>{})) bars = e;
+  for (auto [e] : world.query<>(engine::With<XpLine>{})) line = e;
+  if (!bars || !line) {
+    if (!mode) return;
+    auto commands = world.commands();
+    const engine::Entity root =
+        commands.spawn(HeadBars{}, touch::absolute_node(0, 0, 60, 13), engine::GlobalZIndex{3}, engine::Visibility::Hidden).id();
+    spawn_head_bars(commands, root);
+    const engine::Entity xp = commands
+                                  .spawn(XpLine{}, touch::absolute_node(0, 0, 0, 3), engine::BackgroundColor{engine::Color::linear_rgba(0, 0, 0, 0.6f)},
+                                         engine::GlobalZIndex{3}, engine::Visibility::Hidden)
+                                  .id();
+    engine::Node fill;
+    fill.height = engine::Val::percent(100.0f);
+    fill.width = engine::Val::percent(0.0f);
+    commands.spawn(XpFill{}, fill, engine::BackgroundColor{engine::Color::linear_rgba(0.85f, 0.70f, 0.37f, 1.0f)}, engine::ChildOf{xp});
+    return;
+  }
+  // The part of the window the game view has: its camera's viewport beside a split column, or
+  // the top view of the upright layout.
+  const glm::vec2 game = upright::game_view_size(m->physical_width, m->physical_height, m->scale_factor);
+  const float gw = game.x, gh = game.y;
+  std::optional<glm::vec2> head;
+  // Nothing is projected while the camera's viewport is still catching up with the game view.
+  const auto camera = engine::sole_active_camera_3d(world);
+  const glm::vec2 viewport = camera ? camera->computed.logical_viewport_size() : glm::vec2(0.0f);
+  if (camera && std::abs(viewport.x - gw) <= 2.0f && std::abs(viewport.y - gh) <= 2.0f)
+    for (auto [e, t] : world.query<const engine::GlobalTransform>(engine::With<player::Player>{}))
+      head = viewport_point_in_window(camera, point_up(t, 200.0f), game);
+  const float width = m->width(), height = ui::usable_height(*m, env);
+  auto& logged = world.local<std::optional<std::pair<glm::vec2, glm::vec2>>>();
+  if (mode && head) {
+    if (!logged || glm::length(*head - logged->first) > 40.0f || logged->second != glm::vec2(gw, gh)) {
+      ORV_LOG(info, "orv_client::touch_hud", "touch_hud: head bars at {:.0f},{:.0f} of a {:.0f}x{:.0f} screen ({:.0f}x{:.0f} window)",
+              head->x, head->y, width, height, m->width(), m->height());
+      logged = std::pair{*head, glm::vec2(gw, gh)};
+    }
+  } else if (!mode) {
+    logged.reset();
+  }
+  set_shown(world, *bars, mode && head);
+  if (head) {
+    engine::Node n = *world.get<engine::Node>(*bars);
+    n.left = engine::Val::px(std::round(head->x - 30.0f));
+    n.top = engine::Val::px(std::round(head->y - 20.0f));
+    world.set_if_neq(*bars, n);
+  }
+  std::vector<std::pair<engine::Entity, bool>> fills;
+  for (auto [e, f] : world.query<const HeadFill>()) fills.emplace_back(e, f.life);
+  for (auto [e, life] : fills) {
+    engine::Node n = *world.get<engine::Node>(e);
+    n.width = engine::Val::percent(life ? touch::bar_percent(stats->life, stats->max_life) : touch::bar_percent(stats->mana, stats->max_mana));
+    world.set_if_neq(e, n);
+  }
+  set_shown(world, *line, mode);
+  const ui::Margins inset = ui::inset_offset(env);
+  world.set_if_neq(*line, touch::absolute_node(inset.left, height - inset.bottom - 3.0f, width - inset.left - inset.right, 3.0f));
+  std::vector<engine::Entity> xp_fills;
+  for (auto [e] : world.query<>(engine::With<XpFill>{})) xp_fills.push_back(e);
+  for (engine::Entity e : xp_fills) {
+    engine::Node n = *world.get<engine::Node>(e);
+    n.width = engine::Val::percent(touch::experience_percent(stats->level, stats->experience));
+    world.set_if_neq(e, n);
+  }
 }
 
-engine::ImageRect centred_square(engine::ImageRect r) {
-  const glm::vec2 c = (r.min + r.max) * 0.5f, size = r.max - r.min;
-  const float half = std::min(size.x, size.y) * 0.5f;
-  return {c - half, c + half};
-}
-
-}  // namespace orv::touch
+}  // namespace orv::touch_play

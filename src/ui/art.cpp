@@ -1,7 +1,7 @@
 #include "ui/art.hpp"
 
 #include "assets/cache.hpp"
-#include "assets/textures.hpp"
+#include "assets/shading/textures.hpp"
 #include "engine/asset/assets.hpp"
 #include "engine/log/log.hpp"
 #include "paths/folders.hpp"

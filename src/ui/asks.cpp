@@ -38,12 +38,12 @@ std::vector<BoxLine> box_lines(const Ask& ask) {
 }
 
 void picture_button(Painter& p, std::string_view art, float x, float by, std::uint8_t button) {
-  if (auto node = p.image_part(art, {x, by, 54.0f, 30.0f}, {0.0f, 0.0f, 54.0f, 30.0f}, 82))
-    p.commands.entity(*node).insert(engine::Button{}, Frames{54.0f, 30.0f}, AskButton{button});
+  const engine::Entity node = p.picture_button(art, {x, by, 54.0f, 30.0f}, Source{0.0f, 0.0f, 54.0f, 30.0f}, 82, Frames{54.0f, 30.0f});
+  p.commands.entity(node).insert(AskButton{button});
 }
 
 void text_button(Painter& p, std::string_view label, float x, float by, std::uint8_t button) {
-  if (auto node = p.text_button(label, {x, by, 108.0f}, 82)) p.commands.entity(*node).insert(AskButton{button});
+  p.commands.entity(p.text_button(label, {x, by, 108.0f}, 82)).insert(AskButton{button});
 }
 
 }  // namespace

@@ -133,7 +133,7 @@ engine::Entity Painter::fill(Rect rect, engine::Color colour, std::int32_t call_
       .id();
 }
 
-std::optional<engine::Entity> Painter::text_button(std::string_view label_text, At at, std::int32_t call_z) {
+engine::Entity Painter::text_button(std::string_view label_text, At at, std::int32_t call_z) {
   std::string_view file = "newui_btn_empty_big.OZT";
   float frame = 180.0f;
   if (at.w <= 64.0f) {
@@ -143,17 +143,30 @@ std::optional<engine::Entity> Painter::text_button(std::string_view label_text, 
     file = "newui_btn_empty.OZT";
     frame = 108.0f;
   }
-  const std::optional<engine::Entity> button = image_part(file, {at.x, at.y, at.w, 29.0f}, {0.0f, 0.0f, frame, 29.0f}, call_z);
-  if (!button) return std::nullopt;
+  const engine::Entity button =
+      picture_button(file, {at.x, at.y, at.w, 29.0f}, Source{0.0f, 0.0f, frame, 29.0f}, call_z, Frames{frame, 29.0f});
   engine::Node row = canvas_node();
   row.align_items = engine::AlignItems::Center;
-  commands.entity(*button).insert(std::move(row), engine::Button{}, Frames{frame, 29.0f});
+  commands.entity(button).insert(std::move(row));
   engine::Node text_node;
   text_node.width = engine::Val::percent(100.0f);
   commands.spawn(std::move(text_node), engine::Text{std::string(label_text)}, canvas_font(engine::text::kDefaultFont),
                  engine::TextColor{engine::colors::white},
                  engine::TextLayout{engine::Justify::Center, engine::LineBreak::WordBoundary}, canvas::CanvasText{kTextSize},
-                 engine::ChildOf{*button});
+                 engine::ChildOf{button});
+  return button;
+}
+
+engine::Entity Painter::picture_button(std::string_view file, Rect rect, std::optional<Source> source, std::int32_t call_z,
+                                       std::optional<Frames> frames) {
+  if (!interface_art(*world, file)) {
+    const engine::Entity stand_in = placeholder(rect, call_z);
+    commands.entity(stand_in).insert(engine::Button{});
+    return stand_in;
+  }
+  const engine::Entity button = source ? *spawn_art(file, rect, *source, false, false, call_z) : *image(file, rect, call_z);
+  commands.entity(button).insert(engine::Button{});
+  if (frames) commands.entity(button).insert(*frames);
   return button;
 }
 

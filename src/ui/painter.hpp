@@ -4,7 +4,8 @@
 // spawns one node (a few with children) carrying the pane's Part, its canvas rectangle (Virt) and
 // a global stacking index. Everything goes through the system's command queue, so the removal of
 // the old nodes and the new nodes take effect together. Art comes from "Interface/" at three
-// texels per canvas unit; a picture that cannot be loaded spawns a plain box and no node result.
+// texels per canvas unit; a picture that cannot be loaded spawns a plain box and no node result,
+// except for buttons, whose stand-in box is the button.
 #include "canvas/canvas.hpp"
 #include "engine/asset/handle.hpp"
 #include "engine/asset/image_asset.hpp"
@@ -14,6 +15,7 @@
 #include "engine/text/font_store.hpp"
 #include "engine/ui/image_node.hpp"
 #include "engine/ui/text.hpp"
+#include "ui/components.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -75,8 +77,15 @@ struct Painter {
   std::optional<engine::Entity> image_part(std::string_view file, Rect rect, Source source, std::int32_t z);
   std::optional<engine::Entity> image_stretched(std::string_view file, Rect rect, std::int32_t z);
   engine::Entity fill(Rect rect, engine::Color colour, std::int32_t z);
-  // A 29-high picture button with a centred label, its art chosen by its width.
-  std::optional<engine::Entity> text_button(std::string_view label, At at, std::int32_t z);
+  // A button drawn from the picture's part (`source`, canvas units of the texture) stretched to
+  // `rect`, or without a part as `image` draws it, with `frames` when the picture holds its normal,
+  // hovered and pressed frames stacked. Without the picture the plain stand-in box is the button:
+  // it takes the clicks the picture would. Every window's picture buttons are made here.
+  engine::Entity picture_button(std::string_view file, Rect rect, std::optional<Source> source, std::int32_t z,
+                                std::optional<Frames> frames = std::nullopt);
+  // A 29-high picture button with a centred label, its art chosen by its width; the stand-in box
+  // carries the label and takes the clicks when the art is missing, so there is always a node.
+  engine::Entity text_button(std::string_view label, At at, std::int32_t z);
   // A scroll bar at (x, y, height) with its thumb at `page` (0..1) and a grip for dragging.
   void scrollbar(std::string_view name, At at, std::int32_t z, float page);
   // The item-window frame; returns the title's node.

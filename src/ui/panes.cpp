@@ -1,7 +1,7 @@
 #include "ui/panes.hpp"
 
 #include "engine/log/log.hpp"
-#include "touch/touch.hpp"
+#include "touch_core/touch.hpp"
 #include "ui/log_target.hpp"
 
 #include <algorithm>
@@ -26,6 +26,17 @@ bool is_npc_window(std::string_view name) {
 void Panes::open(std::string_view name, float x, float y, float w, float h) {
   std::erase_if(entries, [&](const PaneEntry& e) { return e.name == name; });
   entries.push_back({name, canvas::Virt::from_rect(x, y, w, h), Column::Free});
+  entries.back().raised = next_raise();
+}
+
+bool Panes::raise(std::string_view name) {
+  auto it = std::find_if(entries.begin(), entries.end(), [&](const PaneEntry& e) { return e.name == name; });
+  if (it == entries.end()) return false;
+  PaneEntry entry = *it;
+  entries.erase(it);
+  entry.raised = next_raise();
+  entries.push_back(entry);
+  return true;
 }
 
 bool Panes::close(std::string_view name) {
@@ -45,6 +56,7 @@ void Panes::open_right(std::string_view name) {
   ORV_LOG(info, kLog, "ui: {} opens in the right column at x {} (right edge {}){}", name, x, right_edge(),
           kind == Column::RightNpc ? ", an NPC's window" : "");
   entries.push_back({name, {x, 0.0f, x + kRightColumnWidth, kPaneAreaHeight}, kind});
+  entries.back().raised = next_raise();
   right_opened += 1;
   move_right();
 }

@@ -22,10 +22,14 @@ struct PaneEntry {
   std::string_view name;  // interned ("msgbox", "trade", "quest npc")
   canvas::Virt rect;      // min <= max
   Column column = Column::Free;
+  std::uint64_t raised = 0;  // when it was (last) opened or raised: Panes::raises at that time
   PaneEntry() = default;
   PaneEntry(std::string_view pane, canvas::Virt rect = {}, Column column = Column::Free)
       : name(intern_name(pane)), rect(rect), column(column) {}
-  friend bool operator==(const PaneEntry&, const PaneEntry&) = default;
+  // The place in the list says the order; `raised` only ranks panes against windows outside it.
+  friend bool operator==(const PaneEntry& a, const PaneEntry& b) {
+    return a.name == b.name && a.rect == b.rect && a.column == b.column;
+  }
 };
 
 struct Panes {
@@ -34,6 +38,7 @@ struct Panes {
   float canvas_width = 0.0f;       // usable right edge; 0 or below means 640
   float finger_scale = 0.0f;       // touch hit-rectangle zoom, kept by phone growth
   std::uint8_t click_guard = 0;    // frames in which world clicks are ignored
+  std::uint64_t raises = 0;        // +1 per opening or raising, the windows' order stamp
   // Set (to kClosedByItself) by a window that closes itself rather than at the player's hand (the
   // cash shop at death or off a safe tile): the next change of the open windows makes no sound.
   // The interface sounds take it back.
@@ -44,6 +49,11 @@ struct Panes {
 
   // Opens (or reopens, moving it to the end) a free pane at (x, y, width, height).
   void open(std::string_view name, float x, float y, float w, float h);
+  // Moves an open pane to the end of the list (over the others), keeping its place and column;
+  // true when it was open.
+  bool raise(std::string_view name);
+  // The next order stamp (for windows drawn outside the list).
+  std::uint64_t next_raise() { return ++raises; }
   // Removes the first entry of that name; true when there was one. A toggle for its callers.
   bool close(std::string_view name);
   // Opens the pane in the right column, closing whatever held it.

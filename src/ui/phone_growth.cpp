@@ -2,7 +2,7 @@
 
 #include "canvas/canvas.hpp"
 #include "engine/log/log.hpp"
-#include "touch/touch.hpp"
+#include "touch_core/touch.hpp"
 #include "ui/components.hpp"
 #include "ui/log_target.hpp"
 #include "ui/panes.hpp"

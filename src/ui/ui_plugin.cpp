@@ -13,6 +13,7 @@
 #include "ui/phone_growth.hpp"
 #include "ui/scroll_drag.hpp"
 #include "ui/social.hpp"
+#include "ui/stacking.hpp"
 
 #include <vector>
 
@@ -57,6 +58,7 @@ void UiPlugin::build(engine::App& app) {
   app.init_resource<Drag>();
   app.add_message<Placed>();
   app.add_message<ScrollTo>();
+  app.init_resource<WindowStack>();
 
   app.add_systems(Update, {drag_pane, drag_scroll_grip}).run_if(in_world);
   app.add_systems(PostUpdate, grow_for_phone).before(canvas::HudLayout);
@@ -66,6 +68,8 @@ void UiPlugin::build(engine::App& app) {
   app.add_systems(Update, {frame_buttons, close_buttons, draw_message_box, answer_by_click}).chain().run_if(in_world);
   app.add_systems(PostUpdate, {keep_hover, hover_trace}).chain().before(engine::UiSystems::Prepare).run_if(in_world);
   app.add_systems(PostUpdate, show_fields).before(engine::UiSystems::Prepare).run_if(in_world);
+  // After every system that drew or clicked this frame, before the engine lays out and stacks.
+  app.add_systems(PostUpdate, {raise_pressed_window, rank_interface}).chain().before(engine::UiSystems::Prepare);
   app.add_systems(engine::OnExit(screen::Screen::Playing), reset_ui);
 }
 

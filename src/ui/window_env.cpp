@@ -4,8 +4,8 @@
 #include "pad_layout/pad_layout.hpp"
 #include "safe/safe_area.hpp"
 #include "shell/switches.hpp"
-#include "touch/touch.hpp"
-#include "upright/upright.hpp"
+#include "touch_core/touch.hpp"
+#include "upright_core/upright.hpp"
 
 namespace orv::ui {
 

@@ -31,7 +31,7 @@
 #include "update/settings.hpp"
 #include "update/watch.hpp"
 #include "update/worker.hpp"
-#include "world/loading_screen.hpp"
+#include "world/maps/loading_screen.hpp"
 #include "shell/build_identity.hpp"
 
 #include <fmt/format.h>
@@ -187,15 +187,8 @@ engine::Entity edged_fill(ui::Painter& p, ui::Rect rect, engine::Color colour, s
 
 void draw_button(ui::Painter& p, Btn kind, float x, float y, float sigma) {
   const std::string label = notice_button_label(kind);
-  std::optional<engine::Entity> button = p.text_button(label, {x, y, 108.0f * sigma}, 3);
-  if (!button) {
-    // Without the face picture: a plain button that still works.
-    engine::Entity plain = edged_fill(p, {x, y, 108.0f * sigma, 29.0f * sigma}, engine::Color::linear_rgba(0.16f, 0.13f, 0.09f, 1.0f), 3);
-    p.commands.entity(plain).insert(engine::Button{});
-    p.plain_text(label, {x, y + 9.0f * sigma, 108.0f * sigma}, engine::colors::white, ui::Justify::Centre, 4);
-    button = plain;
-  }
-  p.commands.entity(*button).insert(BtnKind{kind});
+  // Without the face picture its stand-in box is the button, and still works.
+  p.commands.entity(p.text_button(label, {x, y, 108.0f * sigma}, 3)).insert(BtnKind{kind});
 }
 
 void draw_loading_bar(ui::Painter& p, const std::string& caption, float fraction) {

@@ -1,7 +1,7 @@
 #include "update/settings.hpp"
 
 #include "engine/os/files.hpp"
-#include "login/web_jobs.hpp"
+#include "login/front/web_jobs.hpp"
 #include "paths/folders.hpp"
 #include "settings/trust_switches.hpp"
 #include "shell/switches.hpp"

@@ -1,8 +1,8 @@
 // The gateway dialog's buttons and refresh, the client's entry checks, and the enter request that
 // waits for the machine's turn.
 #include "actors/actor.hpp"
-#include "actors/frame_rules.hpp"
-#include "assets/animated.hpp"
+#include "actors/motion/frame_rules.hpp"
+#include "assets/models/animated.hpp"
 #include "engine/core/time.hpp"
 #include "engine/log/log.hpp"
 #include "engine/ui/interaction.hpp"

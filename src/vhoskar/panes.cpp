@@ -4,14 +4,14 @@
 #include "canvas/text_metrics.hpp"
 #include "engine/core/time.hpp"
 #include "engine/ui/image_node.hpp"
-#include "hud/bar_readouts.hpp"
+#include "hud/bar/bar_readouts.hpp"
 #include "hud/hud_types.hpp"
 #include "item_info/game_text.hpp"
 #include "npc/window_art.hpp"
 #include "ui/components.hpp"
 #include "ui/painter.hpp"
 #include "vhoskar/vhoskar.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <fmt/format.h>
 

@@ -5,8 +5,8 @@
 #include "engine/core/time.hpp"
 #include "engine/core/visibility.hpp"
 #include "engine/log/log.hpp"
-#include "orv/terrain.hpp"
-#include "orv/terrain_files.hpp"
+#include "orv/terrain/terrain.hpp"
+#include "orv/terrain/terrain_files.hpp"
 #include "paths/folders.hpp"
 #include "player_core/hero_control.hpp"
 #include "player_core/orbit_cam.hpp"
@@ -15,9 +15,9 @@
 #include "vhoskar/log_target.hpp"
 #include "vhoskar/vhoskar.hpp"
 #include "world/components.hpp"
-#include "world/map_loading.hpp"
-#include "world/map_records.hpp"
-#include "world/terrain_map.hpp"
+#include "world/maps/map_loading.hpp"
+#include "world/maps/map_records.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <fmt/format.h>
 #include <glm/geometric.hpp>

@@ -1,7 +1,7 @@
 // The D1 packets of the tower event turned into Vhoskar, VhoskarState and NyratheFx.
 #include "actors/actor.hpp"
-#include "actors/frame_rules.hpp"
-#include "assets/animated.hpp"
+#include "actors/motion/frame_rules.hpp"
+#include "assets/models/animated.hpp"
 #include "engine/core/time.hpp"
 #include "engine/log/log.hpp"
 #include "item_info/game_text.hpp"
@@ -14,7 +14,7 @@
 #include "ui/panes.hpp"
 #include "vhoskar/log_target.hpp"
 #include "vhoskar/vhoskar.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 #include "world/world_state.hpp"
 
 #include <fmt/format.h>

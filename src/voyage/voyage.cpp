@@ -1,6 +1,7 @@
 #include "voyage/voyage.hpp"
 
 #include "canvas/on_top.hpp"
+#include "canvas/stacking.hpp"
 #include "engine/core/time.hpp"
 #include "engine/log/log.hpp"
 #include "engine/ui/image_node.hpp"
@@ -10,7 +11,7 @@
 #include "i18n/text_table.hpp"
 #include "screen/screen.hpp"
 #include "ui/art.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <algorithm>
 #include <string>
@@ -33,7 +34,7 @@ void spawn_banner(engine::World& world, const std::string& line) {
   root.align_items = engine::AlignItems::Center;
   const engine::Entity banner =
       world.spawn(root, engine::BackgroundColor{engine::Color::linear_rgba(kBack.x, kBack.y, kBack.z, 1.0f)},
-                  engine::GlobalZIndex{2147483646}, canvas::OnTop{}, engine::Interaction::None, engine::FocusPolicy::Block,
+                  engine::GlobalZIndex{2147483646}, canvas::OnTop{}, canvas::InLayer{canvas::Layer::Cover}, engine::Interaction::None, engine::FocusPolicy::Block,
                   Voyage{});
   if (const auto art = ui::interface_art(world, "Voyage.OZJ")) {
     engine::Node picture;

@@ -1,17 +1,17 @@
 #include "warps/warps.hpp"
 
 #include "assets/asset_context.hpp"
-#include "assets/model_builder.hpp"
+#include "assets/models/model_builder.hpp"
 #include "engine/asset/assets.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/render/scene/material.hpp"
 #include "engine/render/scene/standard_material.hpp"
 #include "engine/log/log.hpp"
-#include "orv/bmd_files.hpp"
-#include "orv/terrain.hpp"
+#include "orv/models/bmd_files.hpp"
+#include "orv/terrain/terrain.hpp"
 #include "screen/screen.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <glm/gtc/quaternion.hpp>
 

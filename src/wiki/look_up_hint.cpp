@@ -20,7 +20,7 @@
 #include "web/lookup.hpp"
 #include "wiki/log_target.hpp"
 #include "wiki/look_up.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <glm/geometric.hpp>
 

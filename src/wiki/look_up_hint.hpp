@@ -3,7 +3,7 @@
 // (gold: the thing there has a page, grey: it has none, yellow: nothing is there), a frame around
 // an interface hot spot, and a small name label above the thing.
 #include "engine/core/world.hpp"
-#include "orv/terrain.hpp"
+#include "orv/terrain/terrain.hpp"
 #include "wiki/world_pick.hpp"
 
 #include <glm/vec3.hpp>

@@ -1,6 +1,6 @@
 #include "wiki/world_pick.hpp"
 
-#include "actors/actor_messages.hpp"
+#include "actors/messages/actor_messages.hpp"
 #include "combat_core/hovered.hpp"
 #include "drops/drops.hpp"
 #include "engine/core/transform.hpp"
@@ -16,8 +16,8 @@
 #include "web/lookup.hpp"
 #include "windows_core/pointer_over_ui.hpp"
 #include "wiki/log_target.hpp"
-#include "world/map_records.hpp"
-#include "world/terrain_map.hpp"
+#include "world/maps/map_records.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <glm/geometric.hpp>
 #include <glm/mat4x4.hpp>

@@ -9,7 +9,7 @@
 #include "actors/actor.hpp"
 #include "engine/core/world.hpp"
 #include "mapview/map_state.hpp"
-#include "orv/terrain.hpp"
+#include "orv/terrain/terrain.hpp"
 #include "web/under.hpp"
 #include "wiki/wiki_target.hpp"
 

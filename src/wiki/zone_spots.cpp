@@ -65,9 +65,13 @@ void zone_spots(engine::World& world) {
   web::put_spot(world, "zone", std::move(spot));
 }
 
+}  // namespace orv::wiki
+
+namespace orv::wikizones {
+
 void WikiZonesPlugin::build(engine::App& app) {
   app.init_resource<web::Under>();
-  app.add_systems(engine::Update, zone_spots).run_if(screen::in_screen(screen::Screen::World));
+  app.add_systems(engine::Update, wiki::zone_spots).run_if(screen::in_screen(screen::Screen::World));
 }
 
-}  // namespace orv::wiki
+}  // namespace orv::wikizones

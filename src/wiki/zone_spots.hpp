@@ -15,8 +15,12 @@ std::optional<web::Spot> zone_spot_at(ui::CanvasPoint p, const inventory::Invent
 
 void zone_spots(engine::World& world);
 
+}  // namespace orv::wiki
+
+namespace orv::wikizones {
+
 struct WikiZonesPlugin {
   void build(engine::App& app);
 };
 
-}  // namespace orv::wiki
+}  // namespace orv::wikizones

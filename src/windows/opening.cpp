@@ -1,6 +1,6 @@
 #include "windows/opening.hpp"
 
-#include "audio/sfx.hpp"
+#include "audio_core/sfx.hpp"
 #include "canvas/canvas.hpp"
 #include "chat/chat_log.hpp"
 #include "engine/input/input.hpp"
@@ -12,13 +12,13 @@
 #include "npc/talk.hpp"
 #include "phone/phone.hpp"
 #include "player_core/hero_control.hpp"
-#include "shell/switches.hpp"
 #include "ui/fields.hpp"
 #include "ui/panes.hpp"
 #include "ui/social.hpp"
-#include "windows/inventory_slots.hpp"
-#include "windows/server_contents.hpp"
-#include "windows/side_column.hpp"
+#include "ui/window_env.hpp"
+#include "windows/items/inventory_slots.hpp"
+#include "windows/panels/server_contents.hpp"
+#include "windows/panels/side_column.hpp"
 #include "windows_core/components.hpp"
 #include "windows_core/log_target.hpp"
 #include "windows_core/records.hpp"
@@ -125,6 +125,8 @@ struct KeyTargets {
   const net::Server* server = nullptr;
   std::vector<ui::Social> socials;
   std::vector<audio::Sfx> sounds;
+  // The phone layout in force with ORV_PHONE set: Esc passes over the chat window's sheet.
+  bool phone = false;
 };
 
 void press_escape(KeyTargets& t) {
@@ -138,7 +140,7 @@ void press_escape(KeyTargets& t) {
     menu.options_open = false;
   } else if (menu.move_open) {
     menu.move_open = false;
-  } else if (esc_close_top_pane(t.panes, shell::switch_present("ORV_PHONE"))) {
+  } else if (esc_close_top_pane(t.panes, t.phone)) {
     // the newest pane closed
   } else if (open.repair_mode) {
     open.repair_mode = false;
@@ -262,6 +264,9 @@ void manage_windows(engine::World& world) {
   if (keys && menu && !typing.chat_typing) {
     const canvas::Stats* stats = world.get_resource<canvas::Stats>();
     KeyTargets t{*open, *panes, *menu, typing, stats ? stats->level : std::uint16_t{0}, server, {}, {}};
+    const ui::PlacementEnv env = ui::placement_env();
+    const std::optional<ui::WindowMetrics> window = ui::primary_window_metrics(world);
+    t.phone = env.phone_env && window && ui::phone_arrangement(*window, env);
     press_window_keys(t, keys_down(*keys));
     for (ui::Social& s : t.socials) world.write(std::move(s));
     for (audio::Sfx& s : t.sounds) world.write(std::move(s));

@@ -1,6 +1,7 @@
 #include "windows/windows_plugin.hpp"
 
 #include "canvas/on_top.hpp"
+#include "canvas/stacking.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/visibility.hpp"
 #include "engine/input/button_input.hpp"
@@ -24,21 +25,22 @@
 #include "ui/canvas_placement.hpp"
 #include "ui/panes.hpp"
 #include "ui/social.hpp"
+#include "ui/stacking.hpp"
 #include "ui/window_env.hpp"
-#include "audio/sfx.hpp"
-#include "windows/action_labels.hpp"
-#include "windows/hero_record.hpp"
-#include "windows/inventory_hooks.hpp"
-#include "windows/item_clicks.hpp"
-#include "windows/item_pose.hpp"
-#include "windows/item_systems.hpp"
+#include "audio_core/sfx.hpp"
+#include "windows/items/action_labels.hpp"
+#include "windows/character/hero_record.hpp"
+#include "windows/items/inventory_hooks.hpp"
+#include "windows/items/item_clicks.hpp"
+#include "windows/items/item_pose.hpp"
+#include "windows/items/item_systems.hpp"
 #include "windows/opening.hpp"
-#include "windows/panels_plugin.hpp"
+#include "windows/panels/panels_plugin.hpp"
 #include "windows/pointer_filter.hpp"
-#include "windows/repair.hpp"
-#include "windows/server_contents.hpp"
-#include "windows/set_tooltip.hpp"
-#include "windows/window_layout.hpp"
+#include "windows/items/repair.hpp"
+#include "windows/panels/server_contents.hpp"
+#include "windows/character/set_tooltip.hpp"
+#include "windows/panels/window_layout.hpp"
 #include "windows_core/components.hpp"
 #include "windows_core/dock_layout.hpp"
 #include "windows_core/item_view.hpp"
@@ -47,6 +49,7 @@
 #include "windows_core/pointer_over_ui.hpp"
 #include "windows_core/records.hpp"
 
+#include <optional>
 #include <vector>
 
 namespace orv::windows {
@@ -112,14 +115,37 @@ void target_on_top_camera(engine::World& world, engine::Entity e) {
   world.insert(e, engine::UiTargetCamera{camera->camera});
 }
 
+// The camera of a node follows its place in the interface's drawing order: the on-top camera
+// draws the layers above the windows (and on-top nodes without a place); the windows and what lies
+// below them stay with the ordinary interface whatever their on-top marker, so that they stack
+// among themselves.
 void keep_on_top_targets(engine::World& world) {
   const auto* camera = world.get_resource<OnTopCamera>();
-  if (!camera || !world.resource_changed<engine::UiViewports>()) return;
+  if (!camera) return;
   const bool draws = on_top_camera_draws(world, camera->camera);
+  const bool all = world.resource_changed<engine::UiViewports>();
+  std::vector<std::pair<engine::Entity, bool>> want;
+  auto judge = [&](engine::Entity e, const engine::StackRank* rank, const engine::UiTargetCamera* target, bool on_top) {
+    const bool above = draws && canvas::above_item_models(rank ? std::optional(rank->value) : std::nullopt, on_top);
+    const bool has = target && target->camera == camera->camera;
+    if (above != has && (above || has)) want.emplace_back(e, above);
+  };
+  if (all) {
+    for (auto [e, rank, target] :
+         world.query<engine::Maybe<const engine::StackRank>, engine::Maybe<const engine::UiTargetCamera>>(engine::With<canvas::OnTop>{}))
+      judge(e, rank, target, true);
+    for (auto [e, rank, target] :
+         world.query<const engine::StackRank, engine::Maybe<const engine::UiTargetCamera>>(engine::Without<canvas::OnTop>{}))
+      judge(e, &rank, target, false);
+  } else {
+    for (auto [e, rank, target] :
+         world.query<const engine::StackRank, engine::Maybe<const engine::UiTargetCamera>>(engine::Changed<engine::StackRank>{}))
+      judge(e, &rank, target, world.has<canvas::OnTop>(e));
+  }
   auto cmd = world.commands();
-  for (auto [e, target] : world.query<engine::Maybe<const engine::UiTargetCamera>>(engine::With<canvas::OnTop>{})) {
-    if (draws && !target) cmd.entity(e).insert(engine::UiTargetCamera{camera->camera});
-    if (!draws && target && target->camera == camera->camera) cmd.entity(e).remove<engine::UiTargetCamera>();
+  for (const auto& [e, above] : want) {
+    if (above) cmd.entity(e).insert(engine::UiTargetCamera{camera->camera});
+    else cmd.entity(e).remove<engine::UiTargetCamera>();
   }
 }
 
@@ -171,6 +197,7 @@ void WindowsPlugin::build(engine::App& app) {
   world.on_add<canvas::OnTop>(target_on_top_camera);
   app.add_systems(engine::PostUpdate, keep_on_top_targets)
       .after(engine::UiRenderSystems::Viewports)
+      .after(ui::rank_interface)
       .before(engine::UiSystems::Prepare);
 
   const engine::Condition world_screen = screen::in_screen(screen::Screen::World);

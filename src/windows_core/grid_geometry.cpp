@@ -63,7 +63,8 @@ bool grid_item_fits(const WindowGrid& grid, std::int32_t column, std::int32_t ro
                     std::optional<std::uint8_t> skip) {
   if (!grid.has_cells()) return false;
   const CellSize size = item_cell_size(item);
-  if (column < 0 || row < 0 || column + size.w > grid.columns || row + size.h > grid.rows) return false;
+  // Compared against the room left, so a column or row near the integer limit cannot overflow.
+  if (column < 0 || row < 0 || size.w > grid.columns - column || size.h > grid.rows - row) return false;
   for (const auto& [slot, other] : grid.items) {
     if (skip && slot == *skip) continue;
     const CellSize o = item_cell_size(other);

@@ -8,6 +8,7 @@
 #include <glm/vec3.hpp>
 
 #include <cstdint>
+#include <string_view>
 
 namespace orv::windows {
 
@@ -24,6 +25,7 @@ struct ItemView {
   float size_factor = 1.0f;
   std::uint8_t kind = 0;    // 0 the inventory, a grid kind, 252 a picture, 254 a potion quick slot
   std::uint8_t slot = 0;
+  std::string_view pane;    // a picture's pane (a static name)
   bool contains(float x, float y) const { return x0 <= x && x <= x1 && y0 <= y && y <= y1; }
 };
 

@@ -6,7 +6,7 @@
 #include "engine/core/transform.hpp"
 #include "engine/render/scene/mesh.hpp"
 #include "engine/render/scene/standard_material.hpp"
-#include "world/frame_lights.hpp"
+#include "world/terrain/frame_lights.hpp"
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>

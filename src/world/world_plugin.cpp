@@ -1,6 +1,6 @@
 #include "world/world_plugin.hpp"
 
-#include "audio/sfx.hpp"
+#include "audio_core/sfx.hpp"
 #include "engine/core/app.hpp"
 #include "engine/core/state.hpp"
 #include "engine/input/input.hpp"
@@ -8,11 +8,11 @@
 #include "net/events.hpp"
 #include "screen/screen.hpp"
 #include "world/components.hpp"
-#include "world/item_shine.hpp"
-#include "world/model_ground.hpp"
-#include "world/object_entities.hpp"
+#include "world/objects/item_shine.hpp"
+#include "world/objects/object_entities.hpp"
 #include "world/systems.hpp"
-#include "world/water.hpp"
+#include "world/terrain/model_ground.hpp"
+#include "world/terrain/water.hpp"
 #include "world/world_state.hpp"
 
 namespace orv::world {

@@ -1,7 +1,7 @@
 #pragma once
 // The program's own map objects (market pieces and the wasteland gate) and the choice between
 // the old and the new gate set by whether the newer gate model is installed.
-#include "orv/terrain.hpp"
+#include "orv/terrain/terrain.hpp"
 
 #include <glm/vec3.hpp>
 

@@ -2,7 +2,7 @@
 
 #include "item_info/set_options.hpp"
 #include "items/item_def.hpp"
-#include "windows/item_value.hpp"
+#include "windows/items/item_value.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 #include "item_info/game_text.hpp"
 #include "inventory/item_desc.hpp"
 #include "items/item_wire.hpp"
-#include "orv/data_statics.hpp"
+#include "orv/tables/data_statics.hpp"
 #include "shell/content.hpp"
 #include "windows_core/grid_geometry.hpp"
 #include "zaldrin/box_eval.hpp"

@@ -2,7 +2,7 @@
 // The combination recipes of "Local/mix.bmd": a 56-byte header of 14 group counts, then 656-byte
 // records group after group, each block XORed with the data files' 3-byte key from its own start.
 // Only groups 0..7 are machines; the rest is read past.
-#include "orv/chain_cipher.hpp"
+#include "orv/bytes/chain_cipher.hpp"
 
 #include <cstdint>
 #include <functional>

@@ -1,8 +1,8 @@
 #include "zaldrin/sparkles.hpp"
 
 #include "assets/asset_context.hpp"
-#include "assets/texture_names.hpp"
-#include "assets/textures.hpp"
+#include "assets/shading/texture_names.hpp"
+#include "assets/shading/textures.hpp"
 #include "canvas/canvas.hpp"
 #include "engine/asset/assets.hpp"
 #include "engine/asset/shader_asset.hpp"

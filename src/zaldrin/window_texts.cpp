@@ -3,7 +3,7 @@
 #include "canvas/text_metrics.hpp"
 #include "item_info/game_text.hpp"
 #include "items/item_names.hpp"
-#include "windows/item_value.hpp"
+#include "windows/items/item_value.hpp"
 #include "zaldrin/mix_flow.hpp"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "actors/actor_messages.hpp"
+#include "actors/messages/actor_messages.hpp"
 
 #include <gtest/gtest.h>
 

@@ -4,11 +4,11 @@
 // messages the ambience writes are kept for the test to read.
 #include "ambience/ambience.hpp"
 #include "ambience/raven_fx.hpp"
-#include "assets/animated.hpp"
-#include "assets/aurora.hpp"
 #include "assets/cache.hpp"
-#include "assets/leaves.hpp"
-#include "audio/sfx.hpp"
+#include "assets/helpers/leaves.hpp"
+#include "assets/models/animated.hpp"
+#include "assets/shading/aurora.hpp"
+#include "audio_core/sfx.hpp"
 #include "effects/model_files.hpp"
 #include "effects_core/event_messages.hpp"
 #include "engine/core/time.hpp"
@@ -19,7 +19,7 @@
 #include "player_core/hero_control.hpp"
 #include "player_core/orbit_cam.hpp"
 #include "ui/toolkit_fixture.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 #include "world/world_state.hpp"
 
 #include <gtest/gtest.h>

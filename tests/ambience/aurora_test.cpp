@@ -1,8 +1,8 @@
 // The enhanced aurora: curtains hung in the cells around the plain aurora's objects, switched
 // with the enhanced look against the plain parts, lighting the ground near the hero.
 #include "ambience_rig.hpp"
-#include "world/frame_lights.hpp"
-#include "world/object_entities.hpp"
+#include "world/objects/object_entities.hpp"
+#include "world/terrain/frame_lights.hpp"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "actors/actor.hpp"
 #include "ambience_rig.hpp"
 #include "safe/safe_area.hpp"
-#include "world/frame_lights.hpp"
+#include "world/terrain/frame_lights.hpp"
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>

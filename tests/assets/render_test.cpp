@@ -3,12 +3,12 @@
 // while writing depth, and the aurora curtains.
 #include "engine/render/render_test.hpp"
 
-#include "assets/animated.hpp"
 #include "assets/assets_plugin.hpp"
-#include "assets/aurora.hpp"
-#include "assets/materials.hpp"
-#include "assets/shadow.hpp"
-#include "assets/textures.hpp"
+#include "assets/models/animated.hpp"
+#include "assets/models/shadow.hpp"
+#include "assets/shading/aurora.hpp"
+#include "assets/shading/materials.hpp"
+#include "assets/shading/textures.hpp"
 
 namespace {
 

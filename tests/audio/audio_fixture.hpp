@@ -2,9 +2,9 @@
 // The audio module on its own: a game-data folder of generated sounds, a map, a hero and actors,
 // the engine's playback on OpenAL (the null driver in test runs).
 #include "actors/actor.hpp"
-#include "assets/animated.hpp"
-#include "audio/sound_state.hpp"
-#include "audio_play/audio_plugin.hpp"
+#include "assets/models/animated.hpp"
+#include "audio/audio_plugin.hpp"
+#include "audio_core/sound_state.hpp"
 #include "engine/audio/audio_plugin.hpp"
 #include "engine/audio/playback.hpp"
 #include "engine/core/app.hpp"
@@ -14,7 +14,7 @@
 #include "player_core/hero_control.hpp"
 #include "player_core/orbit_cam.hpp"
 #include "screen/screen.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <gtest/gtest.h>
 

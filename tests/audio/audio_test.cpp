@@ -2,11 +2,11 @@
 // the music that follows the map and the hero's tile.
 #include "audio_fixture.hpp"
 
-#include "audio/sfx.hpp"
-#include "audio/sound_files.hpp"
-#include "audio_play/ambience.hpp"
-#include "audio_play/monster_sounds.hpp"
-#include "audio_play/playback.hpp"
+#include "audio_core/sfx.hpp"
+#include "audio_core/sound_files.hpp"
+#include "audio/ambience.hpp"
+#include "audio/monster_sounds.hpp"
+#include "audio/playback.hpp"
 #include "hud/hud_types.hpp"
 #include "net/events.hpp"
 #include "engine/ui/interaction.hpp"

@@ -3,7 +3,7 @@
 // music is silent; and the zone borders with their dwell and the revival of a fading track.
 #include "audio_fixture.hpp"
 
-#include "audio/sound_state.hpp"
+#include "audio_core/sound_state.hpp"
 #include "engine/audio/playback.hpp"
 #include "engine/core/time.hpp"
 

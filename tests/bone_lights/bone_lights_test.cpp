@@ -1,9 +1,9 @@
 #include "bone_lights/bone_lights.hpp"
 
 #include "actors/actor.hpp"
-#include "assets/animated.hpp"
-#include "assets/bone_lights.hpp"
 #include "assets/cache.hpp"
+#include "assets/models/animated.hpp"
+#include "assets/models/bone_lights.hpp"
 #include "engine/asset/assets.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
@@ -12,7 +12,7 @@
 #include "engine/render/scene/material.hpp"
 #include "engine/render/scene/mesh.hpp"
 #include "fixtures/ozj_writer.hpp"
-#include "orv/bmd_model.hpp"
+#include "orv/models/bmd_model.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "brennisk/brennisk.hpp"
 
 #include "actors/actor.hpp"
-#include "assets/animated.hpp"
-#include "audio/sfx.hpp"
+#include "assets/models/animated.hpp"
+#include "audio_core/sfx.hpp"
 #include "canvas/canvas.hpp"
 #include "effects_core/buffs.hpp"
 #include "effects_core/event_messages.hpp"
@@ -16,7 +16,7 @@
 #include "ui/asks.hpp"
 #include "ui/toolkit_fixture.hpp"
 #include "windows_core/open.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 #include "world/world_state.hpp"
 
 #include <gtest/gtest.h>

@@ -12,7 +12,7 @@
 #include "ui/asks.hpp"
 #include "ui/components.hpp"
 #include "ui/toolkit_fixture.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <gtest/gtest.h>
 

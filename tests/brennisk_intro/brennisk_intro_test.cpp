@@ -1,7 +1,7 @@
 #include "brennisk_intro/brennisk_intro.hpp"
 
 #include "actors/actor.hpp"
-#include "assets/animated.hpp"
+#include "assets/models/animated.hpp"
 #include "effects_core/event_messages.hpp"
 #include "engine/core/app.hpp"
 #include "engine/core/time.hpp"
@@ -11,7 +11,7 @@
 #include "player_core/orbit_cam.hpp"
 #include "screen/screen.hpp"
 #include "siege_war/brennisk.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include "support/map_root.hpp"
 

@@ -15,7 +15,7 @@
 #include "ui/toolkit_fixture.hpp"
 #include "windows_core/open.hpp"
 #include "windows_core/records.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <cstdint>
 #include <cstring>

@@ -1,15 +1,15 @@
 // Speech balloons: how long rows live, how a second line joins the first, which entity speaks,
 // the background by guild, the crown of a gilded speaker, and rows going as they expire.
 #include "actors/actor.hpp"
-#include "actors/marks.hpp"
-#include "actors/speech.hpp"
+#include "actors/names/marks.hpp"
+#include "actors/names/speech.hpp"
 #include "canvas/world_text.hpp"
 #include "chat/balloons.hpp"
 #include "engine/core/visibility.hpp"
 #include "engine/ui/node.hpp"
 #include "chat_rig.hpp"
 #include "engine/ui/text.hpp"
-#include "guild/guild.hpp"
+#include "guild_core/guild.hpp"
 #include "player_core/hero_control.hpp"
 #include "support/log_capture.hpp"
 

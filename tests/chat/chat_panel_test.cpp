@@ -1,7 +1,7 @@
 // The chat panel's nodes, its buttons and tooltip, the two fields (click, view window, caret,
 // colours), the chat box (which lines show, the frame, colours, hover and right click, the
 // wheel), and the touch keys' rectangles.
-#include "actors/marks.hpp"
+#include "actors/names/marks.hpp"
 #include "canvas/canvas.hpp"
 #include "caret/caret_nodes.hpp"
 #include "chat/chat_box.hpp"

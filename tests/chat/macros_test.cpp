@@ -1,7 +1,7 @@
 // The chat macros: defining them from the chat line, the macro.txt file (read defensively,
 // written in one step and readable by the owner only), Alt and a digit sending at most once every
 // 4 seconds, and the wait bar.
-#include "audio/sfx.hpp"
+#include "audio_core/sfx.hpp"
 #include "canvas/canvas.hpp"
 #include "chat/chat_panel.hpp"
 #include "chat/macros.hpp"
@@ -10,7 +10,7 @@
 #include "chat_texts.hpp"
 #include "engine/ui/node.hpp"
 #include "support/log_capture.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -2,7 +2,7 @@
 // game masters by the character-in-view mark, whispers (or only a log line while blocked), speech
 // by index, the three kinds of notices, and NPC speech in balloons; short packets change nothing.
 #include "actors/actor.hpp"
-#include "audio/sfx.hpp"
+#include "audio_core/sfx.hpp"
 #include "chat/balloons.hpp"
 #include "chat/server_chat.hpp"
 #include "chat_rig.hpp"

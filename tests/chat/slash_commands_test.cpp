@@ -2,17 +2,17 @@
 // refusals, the social commands on the player in front of the hero, the filter and whisper
 // switches, gestures, the level-reset notice and everything else to the server.
 #include "actors/actor.hpp"
-#include "audio/sfx.hpp"
+#include "audio_core/sfx.hpp"
 #include "chat/slash_commands.hpp"
 #include "chat_rig.hpp"
 #include "chat_texts.hpp"
 #include "engine/core/transform.hpp"
-#include "party/party.hpp"
+#include "party_core/party.hpp"
 #include "player_core/gestures.hpp"
 #include "player_core/hero_control.hpp"
 #include "support/log_capture.hpp"
 #include "windows_core/open.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include "player_core/hero_control.hpp"
 #include "support/log_capture.hpp"
 #include "windows_core/records.hpp"
-#include "world/map_records.hpp"
+#include "world/maps/map_records.hpp"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,8 +1,8 @@
 #pragma once
 // A skeleton of straight-up bones and the poses and frames the cloth tests hang pieces from.
 #include "cloth/cloth.hpp"
-#include "orv/bmd_model.hpp"
-#include "orv/posing.hpp"
+#include "orv/models/bmd_model.hpp"
+#include "orv/models/posing.hpp"
 
 #include <glm/gtc/matrix_transform.hpp>
 

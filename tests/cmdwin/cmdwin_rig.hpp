@@ -10,16 +10,16 @@
 #include "combat_core/hovered.hpp"
 #include "engine/core/time.hpp"
 #include "engine/ui/interaction.hpp"
-#include "guild/guild.hpp"
+#include "guild_core/guild.hpp"
 #include "item_info/game_text.hpp"
 #include "menu/menu_options.hpp"
-#include "party/party.hpp"
+#include "party_core/party.hpp"
 #include "player_core/hero_control.hpp"
 #include "ui/panes.hpp"
 #include "ui/social.hpp"
 #include "ui/toolkit_fixture.hpp"
 #include "windows_core/pointer_over_ui.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <string>
 #include <vector>

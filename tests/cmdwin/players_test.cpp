@@ -2,7 +2,7 @@
 // after it), its refusals and drops, the command cursor, and the menu commands with the walk up
 // for a trade.
 #include "cmdwin_rig.hpp"
-#include "touch/touch.hpp"
+#include "touch_core/touch.hpp"
 #include "ui/ui_plugin.hpp"
 
 #include <gtest/gtest.h>

@@ -1,16 +1,16 @@
 // Arrows in flight: the model by weapon, the start points, the loosing of nocks and the flight
 // with its end on the server's hit.
 #include "actors/actor.hpp"
-#include "assets/animated.hpp"
-#include "audio/sfx.hpp"
+#include "assets/models/animated.hpp"
+#include "audio_core/sfx.hpp"
 #include "combat/arrows.hpp"
 #include "effects_core/bomb.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
-#include "orv/terrain.hpp"
+#include "orv/terrain/terrain.hpp"
 #include "player_core/hero_control.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // A bare world with the combat resources, the hero's control state and entity, a registry of
 // actors, a session whose sent packets the test reads, and a flat 256 x 256 walk grid.
 #include "actors/actor.hpp"
-#include "assets/animated.hpp"
-#include "audio/sfx.hpp"
+#include "assets/models/animated.hpp"
+#include "audio_core/sfx.hpp"
 #include "combat/combat_systems.hpp"
 #include "combat_core/pacing.hpp"
 #include "combat_core/pk_states.hpp"
@@ -15,7 +15,7 @@
 #include "net/events.hpp"
 #include "net/server.hpp"
 #include "player_core/hero_control.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 #include "world/world_state.hpp"
 #include "support/recording_session.hpp"
 

@@ -10,10 +10,10 @@
 #include "engine/input/button_input.hpp"
 #include "engine/input/keys.hpp"
 #include "engine/window/window.hpp"
-#include "orv/terrain.hpp"
+#include "orv/terrain/terrain.hpp"
 #include "player_core/hero_control.hpp"
 #include "ui/ui_plugin.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The hovered actor: the slab test, the pick boxes and the pick through a camera's ray.
 #include "actors/actor.hpp"
-#include "assets/animated.hpp"
+#include "assets/models/animated.hpp"
 #include "assets/asset_context.hpp"
-#include "assets/edge_shells.hpp"
+#include "assets/models/edge_shells.hpp"
 #include "combat/hover.hpp"
 #include "combat_core/hovered.hpp"
 #include "engine/core/transform.hpp"

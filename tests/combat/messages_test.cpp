@@ -2,8 +2,8 @@
 // flinch, the hero's death and the three ways back to life; the hit reaction tables.
 #include "canvas/canvas.hpp"
 #include "combat_fixture.hpp"
-#include "orv/bmd_model.hpp"
-#include "party/party.hpp"
+#include "orv/models/bmd_model.hpp"
+#include "party_core/party.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The off-screen image, the viewer upkeep, the timed screenshots and the pose pin on a bare world,
 // with the switches set in the test's own environment.
-#include "assets/animated.hpp"
+#include "assets/models/animated.hpp"
 #include "combat/arrows.hpp"
-#include "dev/offscreen.hpp"
-#include "dev/zoom_pin.hpp"
+#include "dev_core/offscreen.hpp"
+#include "dev_core/zoom_pin.hpp"
 #include "dev_view/offscreen.hpp"
 #include "dev_view/shots.hpp"
 #include "dev_view/upkeep.hpp"
@@ -19,7 +19,7 @@
 #include "engine/window/window.hpp"
 #include "player_core/hero_control.hpp"
 #include "player_core/orbit_cam.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // direction asked for, at least four units away.
 #include "assets/asset_context.hpp"
 #include "assets/cache.hpp"
-#include "assets/material_extensions.hpp"
+#include "assets/shading/material_extensions.hpp"
 #include "dev_view/model_viewer.hpp"
 #include "dev_view/view_cam.hpp"
 #include "effects/model_files.hpp"

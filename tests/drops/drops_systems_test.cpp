@@ -19,9 +19,9 @@
 #include "canvas/canvas.hpp"
 #include "inventory/inventory.hpp"
 #include "net/events.hpp"
-#include "orv/terrain.hpp"
+#include "orv/terrain/terrain.hpp"
 #include "player_core/hero_control.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 #include "windows_core/pointer_over_ui.hpp"
 #include "world/world_state.hpp"
 
@@ -340,6 +340,7 @@ TEST(ActorUnderPointer, NearestLivingNonTrapActorOnTheRay) {
   monster.index = 30;
   monster.kind = actors::ActorKind::Monster;
   monster.class_number = 3;
+  monster.look[0].state = actors::kNoLook;
   actors::Actor tall = monster;
   tall.index = 31;
   actors::Actor dying = monster;
@@ -351,6 +352,20 @@ TEST(ActorUnderPointer, NearestLivingNonTrapActorOnTheRay) {
   EXPECT_EQ(actor_under_pointer(ray, std::vector<ActorAt>{{a, &monster, {60.0f, 100.0f, 0.0f}}}, false), a)
       << "a monster reaches 50 past its position";
   EXPECT_EQ(actor_under_pointer(ray, std::vector<ActorAt>{{a, &monster, {40.0f, 100.0f, 0.0f}}}, false), std::nullopt);
+  // The box follows the look, not the model: a monster built on the player model still reaches 50
+  // and stands 150 high, a dressed one (a look in slot 0) only 40 and 120.
+  actors::Actor on_player_model = monster;
+  on_player_model.player_look = true;
+  actors::Actor dressed = monster;
+  dressed.look[0].state = 0;
+  const MapRay low{{145.0f, 145.0f, 130.0f}, {0.0f, 0.0f, -1.0f}};  // 45 past (100, 100), from 130 down
+  const MapRay high{{100.0f, 100.0f, 140.0f}, {-1.0f, 0.0f, 0.0f}};  // level at 140, back over (0, 100)
+  for (const actors::Actor* who : {&on_player_model, &monster}) {
+    EXPECT_EQ(actor_under_pointer(low, std::vector<ActorAt>{{a, who, {100.0f, 100.0f, 0.0f}}}, false), a);
+    EXPECT_EQ(actor_under_pointer(high, std::vector<ActorAt>{{a, who, {0.0f, 100.0f, 0.0f}}}, false), a);
+  }
+  EXPECT_EQ(actor_under_pointer(low, std::vector<ActorAt>{{a, &dressed, {100.0f, 100.0f, 0.0f}}}, false), std::nullopt);
+  EXPECT_EQ(actor_under_pointer(high, std::vector<ActorAt>{{a, &dressed, {0.0f, 100.0f, 0.0f}}}, false), std::nullopt);
   EXPECT_EQ(actor_under_pointer(ray, std::vector<ActorAt>{{c, &dying, {100.0f, 100.0f, 0.0f}},
                                                          {d, &trap, {100.0f, 100.0f, 0.0f}}},
                                 false),

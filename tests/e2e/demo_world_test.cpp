@@ -23,6 +23,7 @@
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -524,6 +525,21 @@ TEST(DemoWorld, TheHeroFightsTakesDrinksBuysAndWhispersInTheDemoThatScriptsRunSt
   EXPECT_EQ(run.sent("c30530012c"), 1u);
   // The shop's picture: once it is saved the shop is drawn, and its grid takes clicks.
   const auto shop = shot(run, "demo-shop");
+  // The bag's sword (slot 14: the third column, two cells from y 200) is drawn over its own cells,
+  // not over the empty ones beside them: the blade's bright grey lies in its column only.
+  if (shop) {
+    const auto blade = [&](int x0, int x1) {
+      int n = 0;
+      for (int y = 200; y < 240; ++y)
+        for (int x = x0; x < x1; ++x) {
+          const std::uint8_t* p = &shop->pixels[(static_cast<std::size_t>(y) * shop->width + static_cast<std::size_t>(x)) * 4];
+          n += p[0] > 120 && p[1] > 120 && p[2] > 120 && std::abs(int(p[0]) - int(p[2])) < 40;
+        }
+      return n;
+    };
+    EXPECT_GT(blade(505, 525), 12) << "the sword is not drawn in its cells";
+    EXPECT_LT(blade(485, 505) + blade(525, 545), 4) << "the sword is drawn over the cells beside its own";
+  }
   // The goods' grid stands at (15, 50) in the shop panel, left of the inventory; the sword lies
   // in its third cell. A click the client did not take is made again.
   // The pointer on the sword shows its tooltip: its price, then the demo data's name for the kind

@@ -33,6 +33,12 @@ int row_y(int i) { return kY + 59 + 13 * i + 6; }
 // The centre of the friends window's bottom button j (0..3).
 std::string button(int j) { return click(kX + 7 + 51 * j + 25, kY + 150 + 7); }
 
+std::size_t count_of(const std::string& text, const std::string& needle) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++n;
+  return n;
+}
+
 // A rectangle of the window's pixels, (x0, y0) to (x1, y1).
 struct Area {
   int x0, y0, x1, y1;
@@ -254,6 +260,25 @@ TEST(Friends, AChatRoomTalksBothWaysAndComesBackAfterItsServerClosed) {
   std::this_thread::sleep_for(700ms);
   ASSERT_TRUE(orv::e2e::take_shot(w, "chatroom-back"));
 
+  // The system menu over the room: the room lies whole under it, nothing of it mixed into the
+  // menu (the room's own stacking numbers are above the menu's). A click on the meadow takes the
+  // keyboard from the room's line; Esc closes the friends window, then opens the menu; the room
+  // stays. A second Esc closes the menu.
+  const auto menu_opened = [&](std::size_t times) {
+    for (int i = 0; i < 6 && count_of(w.client.log, "windows: Esc opens the system menu") < times; ++i) {
+      orv::e2e::send_input(w.input, "key Escape\n");
+      for (int k = 0; k < 4; ++k) w.client.drain(200);
+    }
+    return count_of(w.client.log, "windows: Esc opens the system menu") >= times;
+  };
+  orv::e2e::send_input(w.input, click(560, 150));
+  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(menu_opened(1)) << w.client.log.substr(w.client.log.size() > 3000 ? w.client.log.size() - 3000 : 0);
+  std::this_thread::sleep_for(700ms);
+  ASSERT_TRUE(orv::e2e::take_shot(w, "chatroom-under-menu"));
+  orv::e2e::send_input(w.input, "key Escape\n");
+  std::this_thread::sleep_for(500ms);
+
   // The room window's leave button (the title's right cross): the goodbye goes out before the
   // room's line closes.
   orv::e2e::send_input(w.input, click(100 + 250 - 16 + 4, 100 + 8 + 4));
@@ -261,6 +286,10 @@ TEST(Friends, AChatRoomTalksBothWaysAndComesBackAfterItsServerClosed) {
   const auto goodbye = std::chrono::steady_clock::now() + 30s;
   while (recorded_count(w, "c1 03 01") == 0 && std::chrono::steady_clock::now() < goodbye) w.client.wait_line("\x01never", 1s);
   EXPECT_EQ(recorded_count(w, "c1 03 01"), 1u) << "the room's goodbye";
+  // The same menu without the room, to compare with.
+  ASSERT_TRUE(menu_opened(2));
+  std::this_thread::sleep_for(700ms);
+  ASSERT_TRUE(orv::e2e::take_shot(w, "menu-alone"));
   EXPECT_TRUE(orv::e2e::stops_cleanly(w));
 
   EXPECT_EQ(said(w), (std::vector<std::string>{"hi there", "again"}));
@@ -270,6 +299,16 @@ TEST(Friends, AChatRoomTalksBothWaysAndComesBackAfterItsServerClosed) {
       << "the lines only at debug level";
   orv::e2e::keep_picture(w.shots / "chatroom-talk.png", "chatroom-talk.png");
   orv::e2e::keep_picture(w.shots / "chatroom-back.png", "chatroom-back.png");
+  orv::e2e::keep_picture(w.shots / "chatroom-under-menu.png", "chatroom-under-menu.png");
+  orv::e2e::keep_picture(w.shots / "menu-alone.png", "menu-alone.png");
+  const auto under = orv::e2e::read_picture(w.shots / "chatroom-under-menu.png");
+  const auto alone = orv::e2e::read_picture(w.shots / "menu-alone.png");
+  ASSERT_TRUE(under && alone);
+  // Where the room (100, 100)-(350, 270) and the menu (205, 100)-(435, 372) overlap, the menu looks
+  // as it does without the room; beside the menu the room shows.
+  // (The menu's back lets a trace of the meadow through, which moved with the hero's walk.)
+  EXPECT_LT(orv::e2e::changed_on_canvas(*alone, *under, 215, 130, 345, 265), 60) << "the room shows through the menu";
+  EXPECT_GT(orv::e2e::changed_on_canvas(*alone, *under, 105, 125, 200, 265), 2000) << "no room beside the menu";
   fs::remove_all(w.home);
 }
 

@@ -1,7 +1,8 @@
 // The HUD on the real program: entering the world posts the welcome notice; hits on the hero
 // float their red numbers over it (a picture before and one during the hits differ by red
-// pixels); the entry notices leave the system box after 15 s; the server closing the line posts
-// its notice there (the box's pixels change against a picture without notices) and brings the
+// pixels); the entry notices leave the system box after 15 s; the system menu's Shortcuts, with
+// no browser to open, leaves the guide's address there; the server closing the line posts its
+// notice below it (the box's pixels change against the picture before) and brings the
 // disconnection box, and Refresh (Enter) leads back to the server list.
 #include "engine/os/process.hpp"
 #include "scripted_world.hpp"
@@ -53,16 +54,34 @@ TEST(HudNotices, WelcomeHitNumbersAndTheWayBackAfterTheLineDrops) {
   ASSERT_TRUE(orv::e2e::printed(w, "chat: a system line expired, 0 left"));
   ASSERT_TRUE(orv::e2e::take_shot(w, "hud-quiet"));
 
+  // The system menu's Shortcuts with no browser to open (none is started in these runs): the menu
+  // closes and the guide's address stands in the system box, for the player to open by hand.
+  orv::e2e::send_input(w.input, "key Escape\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "windows: Esc opens the system menu"));
+  std::this_thread::sleep_for(600ms);  // the menu's buttons are laid out
+  orv::e2e::click_at(w, 320, 287);     // the sixth entry, "Shortcuts"
+  ASSERT_TRUE(orv::e2e::printed(w, "guide-commands-and-keys.html (not opened)"));
+  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(orv::e2e::take_shot(w, "hud-shortcuts"));
+  const auto quiet = orv::e2e::read_picture(w.shots / "hud-quiet.png");
+  const auto shortcuts = orv::e2e::read_picture(w.shots / "hud-shortcuts.png");
+  ASSERT_TRUE(quiet && shortcuts) << "a picture cannot be read";
+  EXPECT_GT(orv::e2e::changed_on_canvas(*quiet, *shortcuts, 4, 82, 284, 94), 300) << "the guide's address is not in the system box";
+  // The menu would change most of its 140 x 230 there; the idle hero and a busy machine's late
+  // frames move a few hundred pixels.
+  EXPECT_LT(orv::e2e::changed_on_canvas(*quiet, *shortcuts, 290, 130, 430, 360), 3000) << "the menu stayed open";
+  orv::e2e::keep_picture(w.shots / "hud-shortcuts.png", "hud-shortcuts.png");
+
   // The server closes the line: the notice with the reason, the box, and Refresh leads back.
   orv::e2e::open_gate(w.gate, "drop");
   ASSERT_TRUE(orv::e2e::printed(w, "hud: notice: Disconnected from the server: "));
   ASSERT_TRUE(orv::e2e::take_shot(w, "hud-notice"));
-  const auto quiet = orv::e2e::read_picture(w.shots / "hud-quiet.png");
   const auto noticed = orv::e2e::read_picture(w.shots / "hud-notice.png");
-  ASSERT_TRUE(quiet && noticed) << "a picture cannot be read";
-  ASSERT_EQ(quiet->width, noticed->width);
-  ASSERT_EQ(quiet->height, noticed->height);
-  EXPECT_GT(orv::e2e::changed_on_canvas(*quiet, *noticed, 4, 82, 284, 94), 300) << "the notice is not drawn in the system box";
+  ASSERT_TRUE(noticed) << "a picture cannot be read";
+  ASSERT_EQ(shortcuts->width, noticed->width);
+  ASSERT_EQ(shortcuts->height, noticed->height);
+  // Below the guide's address (one or two rows).
+  EXPECT_GT(orv::e2e::changed_on_canvas(*shortcuts, *noticed, 4, 94, 284, 118), 300) << "the notice is not drawn in the system box";
   orv::e2e::keep_picture(w.shots / "hud-notice.png", "hud-notice.png");
   ASSERT_TRUE(orv::e2e::printed(w, "disconnect box up"));
   ASSERT_TRUE(orv::e2e::take_shot(w, "hud-box"));

@@ -58,9 +58,9 @@ TEST(ItemClicks, TheSwordCarriedOntoTheRightHandIsWornAndAPotionIsUsed) {
   ASSERT_TRUE(orv::e2e::take_shot(w, "clicks-before"));
   const std::size_t dressed_before = count_of(w.client.log, "player: dressed as");
 
-  // The sword's bag cell, then the right hand.
-  orv::e2e::send_input(w.input, std::string(kSwordCell) + "press left\n");
-  orv::e2e::send_input(w.input, "release left\n");
+  // The sword's bag cell, then the right hand. The pick-up is a quick click: its press and release
+  // in one input file come to the client in one frame, and the press still counts.
+  orv::e2e::send_input(w.input, std::string(kSwordCell) + "press left\nrelease left\n");
   ASSERT_TRUE(orv::e2e::printed(w, "windows: picked up slot 12"));
   EXPECT_TRUE(orv::e2e::recorded_game_packets(w.record, "c30724").empty()) << "picking up sends nothing";
   orv::e2e::send_input(w.input, std::string(kRightHand) + "press left\n");

@@ -1,6 +1,6 @@
 // The market on the real program: the player talks to the Market Clerk, whose answer opens the
 // Zaruv Edoraz; opens the one kind on sale, buys one at the cheapest price through the buy
-// question, collects it on My Listings; then drops the sword on the sell slot, prices it, lists
+// question (the footer's wallet then shows the new balance), collects it on My Listings; then drops the sword on the sell slot, prices it, lists
 // it, and withdraws it. The packets the server receives are checked and the views pictured. At
 // the end the wiki look-up opens the guide page of the inventory's pelk row.
 // The players' showcase listings come from the test web front over HTTPS (a certificate the
@@ -67,6 +67,14 @@ TEST(Market, AListingBoughtAndCollectedAndOneListedAndWithdrawn) {
   orv::e2e::send_input(w.input, "key Enter\n");
   ASSERT_TRUE(orv::e2e::wait_recorded(w.record, "c10c7c02070000005a000000")) << w.client.log;
   ASSERT_TRUE(orv::e2e::printed(w, "market: Bought 1 "));
+  // The wallet in the footer (x 124, y 400) shows what the purchase left, the window still open.
+  picture(w, "market-bought");
+  {
+    const auto before = orv::e2e::read_picture(w.shots / "market-kind.png");
+    const auto after = orv::e2e::read_picture(w.shots / "market-bought.png");
+    ASSERT_TRUE(before && after);
+    EXPECT_GT(orv::e2e::changed_on_canvas(*before, *after, 124, 398, 200, 412), 20) << "the wallet kept the old balance";
+  }
 
   orv::e2e::click_at(w, 360, 48);  // My Listings
   ASSERT_TRUE(orv::e2e::printed(w, "market: tab Mine"));

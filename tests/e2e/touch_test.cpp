@@ -11,6 +11,7 @@
 // its arrow once the touch bar is away on a low screen, and the upright view's head bars.
 #include "scripted_world.hpp"
 
+#include <glm/vec2.hpp>
 #include <gtest/gtest.h>
 
 #include <chrono>

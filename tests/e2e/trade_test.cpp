@@ -2,8 +2,10 @@
 // trade; the player says yes with Enter, carries the sword from the bag into his trade box by two
 // clicks, offers 500 pelk through the number box, and accepts. The packets the server receives,
 // the ledger's account of both boxes and the bag after the trade are checked, and the trade
-// window is pictured. Then, in the two-panel window layout, the trade is drawn as a panel in the
-// slot that shows its grids, with Ivo's shield in his box, and its accept button ends the trade.
+// window is pictured. Then, in the two-panel window layout, the request is said yes to by a click
+// on the question's button, the trade is drawn as a panel in the slot that shows its grids, with
+// Ivo's shield in his box, and its accept button ends the trade. The world has no interface art:
+// every button clicked is its stand-in box.
 #include "scripted_world.hpp"
 
 #include <gtest/gtest.h>
@@ -80,7 +82,13 @@ TEST(Trade, TheTwoPanelLayoutDrawsTheTradeAsAPanel) {
   ASSERT_TRUE(orv::e2e::printed(w, "inventory: 12:"));
   orv::e2e::open_gate(w.gate, "ask");
   ASSERT_TRUE(orv::e2e::printed(w, "trade: request from Ivo"));
-  orv::e2e::send_input(w.input, "key Enter\n");
+  // This world has no interface art: the question's OK button is its stand-in box, (235, 167) to
+  // (289, 197), and a click on it says yes as the picture would. The pointer rests on it first, so
+  // the box is drawn and laid out before the press.
+  orv::e2e::send_input(w.input, "cursor 262 182\n");
+  std::this_thread::sleep_for(1s);
+  orv::e2e::click_at(w, 262, 182);
+  ASSERT_TRUE(orv::e2e::wait_recorded(w.record, "c1043701")) << w.client.log;
   ASSERT_TRUE(orv::e2e::printed(w, "trade: open with Ivo level 120"));
   ASSERT_TRUE(orv::e2e::printed(w, "trade: their pelk 250"));
   // Slot 0 of a 640-wide canvas (x 60 to 348) shows the trade's grids, at cells of 29.

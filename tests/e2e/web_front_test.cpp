@@ -1,6 +1,7 @@
 // The web front on the real program, against the test web front over HTTPS on loopback with a
 // certificate the client is told to trust: a login refused as blocked asks the front for the
-// account's status and the login screen explains it; a new account is made from the login box,
+// account's status and the login screen explains it; a new account is made from the login box
+// (a password too short refused first, in the status line, and nothing sent),
 // the front's answer coming back over the web replies; the news arrive, the icon shows its badge
 // and a click opens the panel, which marks them seen on the front. A second run points the
 // plain front at a host that is not this computer's loopback: the password-carrying request is
@@ -70,7 +71,22 @@ TEST(WebFront, BlockedLoginAsksTheFrontAndTheNewsPanelOpens) {
   std::this_thread::sleep_for(500ms);
   std::string erase;
   for (int i = 0; i < 12; ++i) erase += "key Backspace\n";
-  orv::e2e::send_input(w.input, erase + "type newbie\nkey Tab\n" + erase + "type pw1234\nkey Tab\ntype pw1234\nkey Enter\n");
+  // A password too short, Enter: the form stays with the refusal in its status line (under the box).
+  ASSERT_TRUE(orv::e2e::take_shot(w, "account-form"));
+  orv::e2e::send_input(w.input, erase + "type newbie\nkey Tab\n" + erase + "type pw\nkey Tab\ntype pw\nkey Enter\n");
+  std::this_thread::sleep_for(800ms);
+  ASSERT_TRUE(orv::e2e::take_shot(w, "account-form-short-password"));
+  {
+    const auto asked = orv::e2e::read_picture(w.shots / "account-form.png");
+    const auto refused = orv::e2e::read_picture(w.shots / "account-form-short-password.png");
+    ASSERT_TRUE(asked && refused);
+    EXPECT_GT(orv::e2e::changed_on_canvas(*asked, *refused, 120, 442, 520, 458), 150) << "no refusal in the status line";
+    EXPECT_EQ(web->requests_with(R"("path": "/register")"), 0u);
+    orv::e2e::keep_picture(w.shots / "account-form-short-password.png", "account-form-short-password.png");
+  }
+  // Tab from the repeat field goes back to the account.
+  orv::e2e::send_input(w.input, "key Tab\n" + erase + "type newbie\nkey Tab\n" + erase + "type pw1234\nkey Tab\n" + erase +
+                                    "type pw1234\nkey Enter\n");
   std::this_thread::sleep_for(300ms);
   orv::e2e::send_input(w.input, "type a@b.c\nkey Enter\nkey Enter\nkey Enter\n");
   ASSERT_TRUE(orv::e2e::printed(w, "web: register: 201 created", std::chrono::seconds(20))) << w.client.log;

@@ -1,7 +1,7 @@
 #pragma once
 // The packet effects' small world, in the world screen, stepped frame by frame as the game does:
 // the events of a frame, the ticks due, the system, then the frame's messages age.
-#include "audio/sfx.hpp"
+#include "audio_core/sfx.hpp"
 #include "engine/core/state.hpp"
 #include "packets_fixture.hpp"
 #include "screen/screen.hpp"

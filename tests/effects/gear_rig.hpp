@@ -3,13 +3,13 @@
 // hero or a player in view with a look, a model of a given number of bones (bone b standing at
 // (b, 2b, 100 + b)), and frames run with a chosen number of ticks due.
 #include "actors/actor.hpp"
-#include "assets/animated.hpp"
+#include "assets/models/animated.hpp"
 #include "effects/machinery/scene.hpp"
 #include "effects_core/clock.hpp"
 #include "effects_core/shared_rng.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
-#include "orv/bmd_model.hpp"
+#include "orv/models/bmd_model.hpp"
 #include "player_core/hero_control.hpp"
 #include "player_core/hero_look.hpp"
 

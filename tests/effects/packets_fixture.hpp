@@ -2,8 +2,8 @@
 // A small world for the packet, skill and cast-release effects: a flat map, the hero, actors
 // placed on tiles, the effect resources, and counts of what was queued.
 #include "actors/actor.hpp"
-#include "assets/animated.hpp"
-#include "audio/sfx.hpp"
+#include "assets/models/animated.hpp"
+#include "audio_core/sfx.hpp"
 #include "effects/machinery/fx.hpp"
 #include "effects/machinery/scene.hpp"
 #include "effects_core/buffs.hpp"
@@ -13,9 +13,9 @@
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
 #include "net/events.hpp"
-#include "orv/terrain.hpp"
+#include "orv/terrain/terrain.hpp"
 #include "player_core/hero_control.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <string>
 #include <vector>

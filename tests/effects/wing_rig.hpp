@@ -1,8 +1,8 @@
 #pragma once
 // A model wearing a wing: a one-bone body and a wing part with bones where the test puts them,
 // hung on the body's bone, its look the item look of a wing item.
-#include "assets/animated.hpp"
-#include "orv/bmd_model.hpp"
+#include "assets/models/animated.hpp"
+#include "orv/models/bmd_model.hpp"
 
 #include <glm/vec3.hpp>
 

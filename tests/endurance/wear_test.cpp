@@ -12,7 +12,7 @@
 #include "item_info/item_figures.hpp"
 #include "items/item.hpp"
 #include "screen/screen.hpp"
-#include "trade/state.hpp"
+#include "trade_core/state.hpp"
 #include "web/under.hpp"
 #include "windows_core/open.hpp"
 

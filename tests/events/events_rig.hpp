@@ -1,7 +1,7 @@
 #pragma once
 // The toolkit's headless world with the events plugin on the world screen, a map of the test's
 // choosing, a hero and a game session that keeps every packet sent.
-#include "audio/sfx.hpp"
+#include "audio_core/sfx.hpp"
 #include "canvas/canvas.hpp"
 #include "engine/core/transform.hpp"
 #include "events/events.hpp"
@@ -14,7 +14,7 @@
 #include "ui/panes.hpp"
 #include "ui/toolkit_fixture.hpp"
 #include "windows_core/open.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 #include "world/world_state.hpp"
 
 #include <string>

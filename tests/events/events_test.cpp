@@ -1,8 +1,8 @@
 // The timed events on the running plugin: the packet pass, the castle match, the gates, the boxes,
 // the entry requests and Zaldrin Castle's floor.
 #include "actors/actor.hpp"
-#include "assets/animated.hpp"
-#include "assets/model_lighting.hpp"
+#include "assets/models/animated.hpp"
+#include "assets/shading/model_lighting.hpp"
 #include "effects_core/event_messages.hpp"
 #include "engine/core/visibility.hpp"
 #include "engine/ui/interaction.hpp"
@@ -12,8 +12,8 @@
 #include "events/event_packets.hpp"
 #include "events/event_texts.hpp"
 #include "events/field_helpers.hpp"
-#include "orv/bmd_model.hpp"
-#include "world/frame_lights.hpp"
+#include "orv/models/bmd_model.hpp"
+#include "world/terrain/frame_lights.hpp"
 #include "events_rig.hpp"
 #include "item_info/game_text.hpp"
 #include "windows_core/records.hpp"

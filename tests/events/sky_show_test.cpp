@@ -1,7 +1,7 @@
 // The sky show's dragons from small generated models: the golden look of monster class 79 with
 // sky bit 3, the model's own look without it.
-#include "assets/animated.hpp"
 #include "assets/cache.hpp"
+#include "assets/models/animated.hpp"
 #include "effects/model_files.hpp"
 #include "engine/core/time.hpp"
 #include "events/events.hpp"

@@ -1,8 +1,8 @@
 // The Zozadurez's weapon on its carrier's back, from the castle state packets of a Skarvane Keep
 // match, with small generated models.
 #include "actors/actor.hpp"
-#include "assets/animated.hpp"
-#include "assets/model_lighting.hpp"
+#include "assets/models/animated.hpp"
+#include "assets/shading/model_lighting.hpp"
 #include "effects/model_files.hpp"
 #include "effects_core/held.hpp"
 #include "events/events.hpp"

@@ -10,7 +10,7 @@
 #include "engine/image/codec.hpp"
 #include "fire/fire_plugin.hpp"
 #include "fixtures/ozj_writer.hpp"
-#include "world/fire_markers.hpp"
+#include "world/objects/fire_markers.hpp"
 
 #include <cmath>
 #include <cstdlib>

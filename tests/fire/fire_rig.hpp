@@ -2,7 +2,7 @@
 // A small world for the fire systems: a game-data folder with small effect textures, the asset
 // stores, a map root, one 3D camera, the hero and frames of a chosen length.
 #include "assets/cache.hpp"
-#include "assets/materials.hpp"
+#include "assets/shading/materials.hpp"
 #include "engine/asset/assets.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
@@ -13,7 +13,7 @@
 #include "fire/fire_parts.hpp"
 #include "fixtures/ozj_writer.hpp"
 #include "player_core/hero_control.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

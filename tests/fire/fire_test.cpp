@@ -6,8 +6,8 @@
 #include "fire/glints.hpp"
 #include "fire/puffs_and_bubbles.hpp"
 #include "fire/shaded_families.hpp"
-#include "world/fire_markers.hpp"
-#include "world/glow_sprites.hpp"
+#include "world/objects/fire_markers.hpp"
+#include "world/objects/glow_sprites.hpp"
 
 #include <gtest/gtest.h>
 

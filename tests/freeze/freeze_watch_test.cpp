@@ -1,8 +1,8 @@
 // The freeze watch in the world: presses, pointer and the hero's state gathered each frame.
 #include "freeze/freeze_plugin.hpp"
 
-#include "assets/animated.hpp"
-#include "helper/helper.hpp"
+#include "assets/models/animated.hpp"
+#include "helper_core/helper.hpp"
 #include "net/framing.hpp"
 #include "player_core/hero_control.hpp"
 #include "windows_core/pointer_over_ui.hpp"

@@ -1,8 +1,8 @@
 // The gold look over a few frames in the world: name colours, the murderer's red light, the
 // gilded look and the crown badges.
 #include "actors/actor.hpp"
-#include "actors/marks.hpp"
-#include "assets/model_lighting.hpp"
+#include "actors/names/marks.hpp"
+#include "assets/shading/model_lighting.hpp"
 #include "canvas/canvas.hpp"
 #include "combat_core/pk_states.hpp"
 #include "effects_core/buffs.hpp"

@@ -4,7 +4,7 @@
 #include "engine/core/time.hpp"
 #include "engine/core/world.hpp"
 #include "engine/ui/interaction.hpp"
-#include "helper/helper.hpp"
+#include "helper_core/helper.hpp"
 #include "helper_ui/helper_ui.hpp"
 #include "helper_ui/window.hpp"
 #include "skills_core/skills.hpp"

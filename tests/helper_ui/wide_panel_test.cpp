@@ -10,7 +10,7 @@
 #include "helper_ui/helper_ui.hpp"
 #include "helper_ui/window.hpp"
 #include "ui/panes.hpp"
-#include "touch/touch.hpp"
+#include "touch_core/touch.hpp"
 #include "windows_core/open.hpp"
 
 #include <gtest/gtest.h>

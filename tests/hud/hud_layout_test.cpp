@@ -132,10 +132,17 @@ TEST(HudLayout, TextFollowsFontScale) {
   const engine::Entity text = world.spawn(engine::Node{}, canvas::Virt{10, 3.5f, 142, 14.5f}, canvas::HudPart{},
                                           canvas::FontScale{0.84f}, engine::Text{"x"}, engine::TextFont{});
   const engine::Entity child = world.spawn(engine::Node{}, engine::Text{"y"}, engine::TextFont{}, engine::ChildOf{text});
+  // Any node on the canvas, not only the HUD's: 10 units at scale 2; a text sized in canvas units
+  // keeps its own size (9 units).
+  const engine::Entity plain = world.spawn(engine::Node{}, canvas::Virt{0, 0, 50, 12}, engine::Text{"z"}, engine::TextFont{});
+  const engine::Entity sized = world.spawn(engine::Node{}, canvas::Virt{0, 0, 50, 12}, engine::Text{"w"}, engine::TextFont{},
+                                           canvas::CanvasText{9.0f});
   world.run_system(hud::place_virt_nodes);
   EXPECT_FLOAT_EQ(world.get<engine::TextFont>(text)->font_size, 16.8f);
   EXPECT_FLOAT_EQ(world.get<engine::TextFont>(child)->font_size, 16.8f);
   EXPECT_EQ(world.get<engine::Node>(text)->left, engine::Val::px(20.0f));
+  EXPECT_FLOAT_EQ(world.get<engine::TextFont>(plain)->font_size, 20.0f);
+  EXPECT_FLOAT_EQ(world.get<engine::TextFont>(sized)->font_size, 18.0f);
 
 }
 

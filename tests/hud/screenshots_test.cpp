@@ -1,6 +1,6 @@
 // Screenshots: the file names, the bounded search for a free one, and the notice that comes only
 // once the picture is written (or tells why it was not).
-#include "buff_rig.hpp"
+#include "buffs/buff_rig.hpp"
 #include "chat/chat_log.hpp"
 #include "engine/core/world.hpp"
 #include "engine/input/button_input.hpp"

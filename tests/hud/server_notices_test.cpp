@@ -7,11 +7,11 @@
 #include "hud/hud_types.hpp"
 #include "hud/server_notices.hpp"
 #include "net/events.hpp"
-#include "party/party.hpp"
+#include "party_core/party.hpp"
 #include "player_core/hero_control.hpp"
 #include "player_core/pick_up_list.hpp"
 #include "windows_core/open.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 #include "world/world_state.hpp"
 
 #include <gtest/gtest.h>

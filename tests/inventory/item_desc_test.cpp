@@ -5,7 +5,7 @@
 
 #include "item_info/game_text.hpp"
 #include "items/item_names.hpp"
-#include "trade/prices.hpp"
+#include "trade_core/prices.hpp"
 
 #include <gtest/gtest.h>
 

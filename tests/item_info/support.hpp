@@ -3,7 +3,7 @@
 // sees (installed by the global environment in tables_env.cpp).
 #include "fixtures/keys.hpp"
 #include "item_info/game_text.hpp"
-#include "orv/chain_cipher.hpp"
+#include "orv/bytes/chain_cipher.hpp"
 
 #include <cstdint>
 #include <string>

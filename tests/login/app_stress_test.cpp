@@ -3,8 +3,8 @@
 // its writer, the maintenance check, the secret-store jobs), whatever each was waiting for.
 #include "login_fixture.hpp"
 
-#include "login/account_file.hpp"
-#include "login/actions.hpp"
+#include "login/account/account_file.hpp"
+#include "login/front/actions.hpp"
 #include "net/test_server.hpp"
 #include "support/threads.hpp"
 

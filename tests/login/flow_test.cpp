@@ -2,9 +2,9 @@
 // restart countdown, the character list and paging.
 #include "login_fixture.hpp"
 
-#include "login/actions.hpp"
-#include "login/scene_systems.hpp"
-#include "login/restart.hpp"
+#include "login/front/actions.hpp"
+#include "login/scene/scene_systems.hpp"
+#include "login/front/restart.hpp"
 #include "net/server_address.hpp"
 #include "net/builders.hpp"
 

@@ -2,8 +2,8 @@
 // character list, create, delete, pick and the world; refused logins; the old-session retry.
 #include "login_fixture.hpp"
 
-#include "login/account_file.hpp"
-#include "login/actions.hpp"
+#include "login/account/account_file.hpp"
+#include "login/front/actions.hpp"
 #include "net/test_server.hpp"
 
 #include "engine/os/files.hpp"

@@ -3,7 +3,7 @@
 #include "engine/core/time.hpp"
 #include "mapview/mapview.hpp"
 #include "net/server.hpp"
-#include "party/party.hpp"
+#include "party_core/party.hpp"
 #include "support/recording_session.hpp"
 #include "ui/panes.hpp"
 #include "ui/toolkit_fixture.hpp"

@@ -1,7 +1,7 @@
 // What a press on a menu button does to the options, the menu's windows and the helper.
 #include "engine/ui/node.hpp"
 #include "engine/ui/text.hpp"
-#include "helper/helper.hpp"
+#include "helper_core/helper.hpp"
 #include "menu_ui/menu_nodes.hpp"
 #include "menu_ui/option_actions.hpp"
 #include "menu_world.hpp"

@@ -1,6 +1,6 @@
 #pragma once
 // A bare world holding the menu's option resources, and a press on a menu button.
-#include "audio/sound_state.hpp"
+#include "audio_core/sound_state.hpp"
 #include "engine/core/world.hpp"
 #include "engine/ui/interaction.hpp"
 #include "menu/game_options.hpp"

@@ -5,7 +5,7 @@
 #include "engine/core/time.hpp"
 #include "npc/map_flames.hpp"
 #include "npc_rig.hpp"
-#include "world/fire_markers.hpp"
+#include "world/objects/fire_markers.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The NPC talk on the running plugin: the partner found when a talk starts, the quest-state
 // request, the window kinds, the close codes, and the ends by walking off and by server moves.
-#include "actors/speech.hpp"
+#include "actors/names/speech.hpp"
 #include "npc_rig.hpp"
 #include "npc/talk_systems.hpp"
 

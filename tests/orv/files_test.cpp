@@ -1,11 +1,11 @@
-#include "orv/bmd_files.hpp"
-#include "orv/terrain_files.hpp"
+#include "orv/models/bmd_files.hpp"
+#include "orv/terrain/terrain_files.hpp"
 
 #include "engine/log/log.hpp"
 #include "fixtures/bmd_writer.hpp"
 #include "fixtures/ozj_writer.hpp"
 #include "fixtures/terrain_writer.hpp"
-#include "orv/chain_cipher.hpp"
+#include "orv/bytes/chain_cipher.hpp"
 
 #include <gtest/gtest.h>
 

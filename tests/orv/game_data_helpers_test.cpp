@@ -1,8 +1,8 @@
-#include "orv/byte_lists.hpp"
-#include "orv/font_file.hpp"
-#include "orv/pad_layout_rows.hpp"
-#include "orv/pixel_swap.hpp"
-#include "orv/stray_pieces.hpp"
+#include "orv/bytes/byte_lists.hpp"
+#include "orv/images/font_file.hpp"
+#include "orv/images/pixel_swap.hpp"
+#include "orv/models/stray_pieces.hpp"
+#include "orv/tables/pad_layout_rows.hpp"
 
 #include "shell/test_env.hpp"
 

@@ -1,7 +1,7 @@
 // The raven's orders: arming by key, sending on a right click, the skill bar's order, and the
 // worn-pet questions, read as the exact packets sent.
 #include "actors/actor.hpp"
-#include "assets/model_inputs.hpp"
+#include "assets/models/model_inputs.hpp"
 #include "combat/hover.hpp"
 #include "engine/core/transform.hpp"
 #include "pet_fixture.hpp"

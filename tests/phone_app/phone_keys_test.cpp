@@ -10,13 +10,13 @@
 #include "phone/phone.hpp"
 #include "phone_app/phone_app.hpp"
 #include "shell/test_env.hpp"
-#include "touch/pictures.hpp"
-#include "touch/touch.hpp"
+#include "touch_core/pictures.hpp"
+#include "touch_core/touch.hpp"
 #include "ui/components.hpp"
 #include "ui/fields.hpp"
 #include "ui/panes.hpp"
 #include "ui/toolkit_fixture.hpp"
-#include "upright/upright.hpp"
+#include "upright_core/upright.hpp"
 
 #include <gtest/gtest.h>
 

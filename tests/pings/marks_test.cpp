@@ -6,7 +6,7 @@
 #include "engine/ui/text.hpp"
 #include "net/events.hpp"
 #include "net/server.hpp"
-#include "party/party.hpp"
+#include "party_core/party.hpp"
 #include "pings/marks.hpp"
 #include "pings/pings_plugin.hpp"
 #include "pings/mark_pointers.hpp"
@@ -15,7 +15,7 @@
 #include "player_core/hero_control.hpp"
 #include "support/recording_session.hpp"
 #include "ui/toolkit_fixture.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include "engine/render/scene/mesh.hpp"
 #include "engine/ui/node.hpp"
 #include "engine/ui/text.hpp"
-#include "party/party.hpp"
+#include "party_core/party.hpp"
 #include "pings/mark_label.hpp"
 #include "pings/mark_pointers.hpp"
 #include "pings/marks.hpp"
@@ -23,7 +23,7 @@
 #include "ui/panes.hpp"
 #include "ui/toolkit_fixture.hpp"
 #include "windows_core/pointer_over_ui.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <gtest/gtest.h>
 #include <glm/glm.hpp>

@@ -1,6 +1,6 @@
 // The hero's poses as the server and the model see them: the packets, the action played, the
 // refusals that change nothing, the kneel that does not repeat, and the turn at a walk's end.
-#include "orv/terrain.hpp"
+#include "orv/terrain/terrain.hpp"
 #include "player/hero_gestures.hpp"
 #include "player_core/gestures.hpp"
 #include "player_fixture.hpp"

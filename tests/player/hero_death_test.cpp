@@ -1,6 +1,6 @@
 // The hero's death ends the walk to a seat: a hero that dies on the way and comes back into the
 // world beside the seat does not sit down on it.
-#include "assets/animated.hpp"
+#include "assets/models/animated.hpp"
 #include "combat/combat_systems.hpp"
 #include "combat_core/pacing.hpp"
 #include "hero_fixture.hpp"

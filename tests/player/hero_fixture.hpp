@@ -1,7 +1,7 @@
 #pragma once
 // A small app with the hero's click handling, walking and server messages on a flat test map,
 // a session whose sent packets the test reads, and a camera whose ray the click follows.
-#include "audio/sfx.hpp"
+#include "audio_core/sfx.hpp"
 #include "engine/core/app.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
@@ -10,14 +10,14 @@
 #include "engine/window/window.hpp"
 #include "net/events.hpp"
 #include "net/server.hpp"
-#include "orv/terrain.hpp"
+#include "orv/terrain/terrain.hpp"
 #include "player/click.hpp"
 #include "player/hero_messages.hpp"
 #include "player/records.hpp"
 #include "player/walking.hpp"
 #include "player_core/hero_control.hpp"
 #include "player_core/step_ring.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 #include "world/world_state.hpp"
 
 #include <glm/gtc/quaternion.hpp>

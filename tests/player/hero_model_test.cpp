@@ -1,7 +1,7 @@
 // The hero's model: spawned once, built on the map from the worn items, rebuilt when the safe zone
 // moves the weapons, the map refuses a mount or a ring transforms it, and left alone otherwise.
-#include "actors/character_model.hpp"
-#include "assets/animated.hpp"
+#include "actors/looks/character_model.hpp"
+#include "assets/models/animated.hpp"
 #include "engine/core/transform.hpp"
 #include "inventory/inventory.hpp"
 #include "inventory/item_messages.hpp"

@@ -7,7 +7,7 @@
 #include "inventory/inventory.hpp"
 #include "player/hero_seams.hpp"
 #include "player_core/screen_geometry.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include "engine/input/events.hpp"
 #include "engine/input/keys.hpp"
 #include "engine/window/window.hpp"
-#include "helper/helper.hpp"
+#include "helper_core/helper.hpp"
 #include "item_info/game_text.hpp"
 #include "net/events.hpp"
 #include "player/hero_gates.hpp"
@@ -22,7 +22,7 @@
 #include "player_core/hero_senses.hpp"
 #include "player_fixture.hpp"
 #include "windows_core/pointer_over_ui.hpp"
-#include "world/object_entities.hpp"
+#include "world/objects/object_entities.hpp"
 
 #include <gtest/gtest.h>
 

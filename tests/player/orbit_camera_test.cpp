@@ -1,12 +1,12 @@
 #include "chat/chat_log.hpp"
-#include "dev/zoom_pin.hpp"
+#include "dev_core/zoom_pin.hpp"
 #include "engine/input/input.hpp"
 #include "hero_fixture.hpp"
 #include "menu/menu_options.hpp"
 #include "player/orbit_camera.hpp"
 #include "player_core/orbit_cam.hpp"
 #include "support/log_capture.hpp"
-#include "touch/touch.hpp"
+#include "touch_core/touch.hpp"
 #include "windows_core/pointer_over_ui.hpp"
 
 #include <gtest/gtest.h>

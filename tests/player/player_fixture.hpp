@@ -2,16 +2,16 @@
 // A world for the hero's systems: a flat map, asset stores with small models, a session whose
 // sent packets the test reads, and the hero spawned as at start-up.
 #include "assets/asset_context.hpp"
-#include "assets/material_extensions.hpp"
+#include "assets/shading/material_extensions.hpp"
 #include "engine/core/world.hpp"
 #include "engine/os/channel.hpp"
 #include "engine/render/scene/mesh.hpp"
 #include "net/server.hpp"
-#include "orv/bmd_files.hpp"
-#include "orv/bmd_model.hpp"
-#include "orv/terrain.hpp"
+#include "orv/models/bmd_files.hpp"
+#include "orv/models/bmd_model.hpp"
+#include "orv/terrain/terrain.hpp"
 #include "paths/folders.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 #include "support/recording_session.hpp"
 
 #include <gtest/gtest.h>

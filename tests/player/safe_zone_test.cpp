@@ -1,9 +1,9 @@
 // The hero's safe flag comes from the map under it: the hero's own-model system reads the tile's
 // attribute bit, and the stance, the rider's float, the shadow, the swim line and the seat on
 // arrival all follow it.
-#include "actors/frame_systems.hpp"
-#include "assets/animated.hpp"
-#include "assets/shadow.hpp"
+#include "actors/motion/frame_systems.hpp"
+#include "assets/models/animated.hpp"
+#include "assets/models/shadow.hpp"
 #include "hero_fixture.hpp"
 #include "player/hero_model.hpp"
 #include "player/stance.hpp"

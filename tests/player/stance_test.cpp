@@ -1,5 +1,5 @@
-#include "assets/animated.hpp"
-#include "orv/bmd_model.hpp"
+#include "assets/models/animated.hpp"
+#include "orv/models/bmd_model.hpp"
 #include "player/stance.hpp"
 #include "support/log_capture.hpp"
 

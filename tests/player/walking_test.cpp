@@ -1,10 +1,10 @@
-#include "dev/dev_map.hpp"
+#include "dev_core/dev_map.hpp"
 #include "effects_core/buffs.hpp"
 #include "hero_fixture.hpp"
 #include "player/stance.hpp"
 #include "player_core/gestures.hpp"
 #include "support/log_capture.hpp"
-#include "touch/touch.hpp"
+#include "touch_core/touch.hpp"
 
 #include <gtest/gtest.h>
 

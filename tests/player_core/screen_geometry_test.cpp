@@ -1,7 +1,7 @@
 #include "player_core/screen_geometry.hpp"
 #include "safe/safe_area.hpp"
-#include "touch/touch.hpp"
-#include "upright/upright.hpp"
+#include "touch_core/touch.hpp"
+#include "upright_core/upright.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The 3D scaling and the offscreen screen on the CPU side (a renderer without a device).
 #include "quality/quality.hpp"
 
-#include "dev/offscreen.hpp"
+#include "dev_core/offscreen.hpp"
 #include "menu/game_options.hpp"
 #include "player_core/orbit_cam.hpp"
 #include "screen/screen.hpp"

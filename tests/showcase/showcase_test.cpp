@@ -1,7 +1,7 @@
 // The showcase: loader.txt and its reload, the start state, when it is over, the figure's look,
 // skills and sounds, its turning, and the camera that frames it.
 #include "support/log_capture.hpp"
-#include "assets/animated.hpp"
+#include "assets/models/animated.hpp"
 #include "engine/core/app.hpp"
 #include "engine/core/time.hpp"
 #include "engine/log/log.hpp"

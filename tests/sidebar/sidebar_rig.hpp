@@ -10,7 +10,7 @@
 #include "engine/ui/text.hpp"
 #include "engine/window/window.hpp"
 #include "menu/menu_options.hpp"
-#include "party/party.hpp"
+#include "party_core/party.hpp"
 #include "player_core/hero_control.hpp"
 #include "screen/screen.hpp"
 #include "sidebar/sidebar_plugin.hpp"

@@ -94,6 +94,32 @@ TEST(SidebarStrip, AClickOnATabTogglesItsPanel) {
   EXPECT_EQ(rig.w().resource<Grab>().phase, Grab::Phase::Idle);
 }
 
+TEST(SidebarStrip, AMenuPanelOverTheStripTakesThePress) {
+  struct Case {
+    const char* what;
+    bool system_menu, bar_menu;
+    std::optional<Dock> dock;  // none: home, at the top right
+    bool armed;
+  };
+  const Dock bottom_right{true, true, {0, 0}, false};  // the column at 616, 363..429: under the bar's menu
+  for (const Case& c : {Case{"the system menu covers the screen", true, false, std::nullopt, false},
+                        Case{"the bar's menu over the strip", false, true, bottom_right, false},
+                        Case{"the bar's menu elsewhere", false, true, std::nullopt, true},
+                        Case{"no panel", false, false, bottom_right, true}}) {
+    sidebar_rig::Rig rig;
+    rig.layout().dock = c.dock;
+    rig.w().resource_mut<orv::menu::MenuOptions>().menu_open = c.system_menu;
+    rig.w().resource_mut<orv::menu::MenuOptions>().bar_menu_open = c.bar_menu;
+    rig.frame();
+    const float top = c.dock ? 363.0f : 34.0f;
+    rig.pointer(628, top + 8);
+    rig.mouse(true);
+    EXPECT_EQ(rig.w().resource<Grab>().phase, c.armed ? Grab::Phase::Pressed : Grab::Phase::Idle) << c.what;
+    rig.mouse(false);
+    EXPECT_EQ(rig.open(), c.armed ? std::optional(PanelKind::Xp) : std::nullopt) << c.what;
+  }
+}
+
 TEST(SidebarStrip, DraggingMovesTheStripAndTheAutomaticPanelFollows) {
   sidebar_rig::Rig rig;
   rig.key(engine::KeyCode::KeyO);

@@ -6,7 +6,7 @@
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/ui/interaction.hpp"
-#include "guild/guild.hpp"
+#include "guild_core/guild.hpp"
 #include "inventory/inventory.hpp"
 #include "item_info/game_text.hpp"
 #include "net/events.hpp"

@@ -1,4 +1,4 @@
-#include "orv/chain_cipher.hpp"
+#include "orv/bytes/chain_cipher.hpp"
 #include "shell/content.hpp"
 #include "skills/skill_table.hpp"
 

@@ -2,7 +2,7 @@
 // cleanly, as closing the window would end it.
 #include "engine/os/process.hpp"
 #include "fixtures/test_map.hpp"
-#include "orv/terrain_files.hpp"
+#include "orv/terrain/terrain_files.hpp"
 #include "smoke/child_output.hpp"
 
 #include <gtest/gtest.h>

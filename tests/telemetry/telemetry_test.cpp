@@ -2,7 +2,7 @@
 #include "telemetry/session.hpp"
 #include "paths/folders.hpp"
 #include "shell/test_env.hpp"
-#include "world/loading_screen.hpp"
+#include "world/maps/loading_screen.hpp"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -10,7 +10,7 @@
 #include "menu/menu_options.hpp"
 #include "pet/pet.hpp"
 #include "siege_war/siege_war.hpp"
-#include "touch/touch.hpp"
+#include "touch_core/touch.hpp"
 #include "ui/asks.hpp"
 #include "ui/fields.hpp"
 #include "ui/painter.hpp"

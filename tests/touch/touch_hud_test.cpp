@@ -1,79 +1,200 @@
-#include "touch/pictures.hpp"
-#include "touch/touch_hud.hpp"
+// The phone HUD's own pieces in a headless world: the head bars over the hero while the touch bar
+// is away, beside the chat's split column too; the bar tab's place and arrow; and the built-in
+// pictures they are drawn with.
+#include "canvas/canvas.hpp"
+#include "engine/asset/assets.hpp"
+#include "engine/core/time.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/core/visibility.hpp"
+#include "engine/render/scene/camera.hpp"
+#include "engine/ui/image_node.hpp"
+#include "engine/ui/node.hpp"
+#include "engine/ui/text.hpp"
+#include "player_core/hero_control.hpp"
+#include "safe/safe_area.hpp"
+#include "touch/touch_nodes.hpp"
+#include "touch/touch_plugin.hpp"
+#include "touch_core/fingers.hpp"
+#include "touch_core/pictures.hpp"
+#include "touch_core/touch.hpp"
+#include "ui/toolkit_fixture.hpp"
 
+#include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
 
-namespace {
-
-TEST(TouchHud, ExperienceLineRunsThroughTheLevelAndNeverShowsFull) {
-  const std::uint64_t start = orv::touch::level_experience(9), end = orv::touch::level_experience(10);
-  EXPECT_EQ(end, 10u * 19u * 100u);
-  EXPECT_FLOAT_EQ(orv::touch::experience_percent(10, start), 0.0f);
-  EXPECT_FLOAT_EQ(orv::touch::experience_percent(10, 0), 0.0f);  // below the level's start
-  EXPECT_NEAR(orv::touch::experience_percent(10, (start + end) / 2), 50.0f, 0.01f);
-  EXPECT_NEAR(orv::touch::experience_percent(10, end - 1), 100.0f * (end - 1 - start) / (end - start), 1e-3f);
-  EXPECT_FLOAT_EQ(orv::touch::experience_percent(10, end + 500), 99.99f);
-  // The steeper rule from level 256 on.
-  EXPECT_EQ(orv::touch::level_experience(257), 10u * 266u * 257u * 257u + 8u * (125u * 257u - 30750u) * 4u);
-}
-
-TEST(TouchHud, BarsAndStickAndSquares) {
-  EXPECT_FLOAT_EQ(orv::touch::bar_percent(30, 60), 50.0f);
-  EXPECT_FLOAT_EQ(orv::touch::bar_percent(90, 60), 100.0f);
-  EXPECT_FLOAT_EQ(orv::touch::bar_percent(5, 0), 0.0f);
-  EXPECT_EQ(orv::touch::stick_knob_offset({30, 40}, 50.0f), glm::vec2(30, 40));  // on the edge: kept
-  EXPECT_EQ(orv::touch::stick_knob_offset({60, 80}, 50.0f), glm::vec2(30, 40));
-  EXPECT_EQ(orv::touch::stick_knob_offset({0, 0}, 50.0f), glm::vec2(0, 0));
-  EXPECT_EQ(orv::touch::centred_square({{100, 20}, {164, 60}}), (engine::ImageRect{{112, 20}, {152, 60}}));
-}
-
-TEST(TouchPictures, UnknownNamesGiveTheDefaultPicture) {
-  orv::touch::TouchPictures none;
-  EXPECT_EQ(orv::touch::image_by_name(none, "sword"), engine::Handle<engine::Image>{});
-  const auto n = orv::touch::image_node(52.0f, 1.0f);
-  EXPECT_EQ(n.left, engine::Val::px(-16.0f));
-  EXPECT_EQ(n.width, engine::Val::px(84.0f));
-}
-
-}  // namespace
-
-#include "engine/image/codec.hpp"
-#include "touch/round_icons.hpp"
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
-std::vector<std::uint8_t> png_of(std::uint32_t w, std::uint32_t h) {
-  engine::ImageData img = engine::make_image(w, h, engine::ImageFormat::rgba8);
-  return engine::encode_png(img).bytes;
+namespace tp = orv::touch_play;
+
+// A quarter turn about x: the camera's look down the world's y, and the map root's ground frame
+// (x, y, height) turned into the world's (x, height, -y).
+const glm::quat kLookDown{0.70710677f, -0.70710677f, 0.0f, 0.0f};
+
+engine::Handle<engine::Image> tab_picture(std::uint32_t n) {
+  return engine::Handle<engine::Image>::weak(engine::AssetId{engine::AssetIdKind::fixed, n, 7});
 }
 
-TEST(RoundIcons, CellsMapToTheRoundGridAndEachSheetIsReadOnce) {
-  EXPECT_EQ(orv::touch::round_icon_path("/hd", "newui_skill.OZJ"), std::filesystem::path("/hd/Interface/round_newui_skill.png"));
-  EXPECT_EQ(orv::touch::round_icon_path("/hd", "a.b.c"), std::filesystem::path("/hd/Interface/round_a.png"));
-  orv::touch::RoundIcons icons;
-  engine::Assets<engine::Image> images;
-  std::vector<std::filesystem::path> asked;
-  const orv::touch::ReadFile read = [&](const std::filesystem::path& p) -> std::optional<std::vector<std::uint8_t>> {
-    asked.push_back(p);
-    if (p.filename() == "round_newui_skill.png") return png_of(4, 4);
-    if (p.filename() == "round_broken.png") return std::vector<std::uint8_t>{1, 2, 3};
-    // A sound PNG far wider than any sheet of round pictures: refused before its pixels are made.
-    if (p.filename() == "round_wide.png") return png_of(4097, 1);
-    return std::nullopt;
-  };
-  const auto cell = orv::touch::make_round_icons(icons, images, "newui_skill.OZJ", 420, 84, "/hd", read);
-  ASSERT_TRUE(cell);
-  EXPECT_EQ(cell->second, (engine::ImageRect{{1120, 160}, {1280, 320}}));
-  EXPECT_TRUE(orv::touch::make_round_icons(icons, images, "newui_skill.OZJ", 0, 0, "/hd", read));
-  // The greyed sheet is a file of its own; missing, undecodable and oversized ones give nothing,
-  // for good.
-  for (int i = 0; i < 3; ++i) {
-    EXPECT_FALSE(orv::touch::make_round_icons(icons, images, "newui_non_skill.OZJ", 0, 0, "/hd", read));
-    EXPECT_FALSE(orv::touch::make_round_icons(icons, images, "broken.OZJ", 0, 0, "/hd", read));
-    EXPECT_FALSE(orv::touch::make_round_icons(icons, images, "wide.OZJ", 0, 0, "/hd", read));
+struct HudRig : toolkit_test::Toolkit {
+  engine::Entity camera;
+  HudRig() : toolkit_test::Toolkit(true, 800, 400) {
+    world().insert_resource(engine::TimeUpdateStrategy{0.02f});
+    world().init_resource<orv::touch::Fingers>();
+    orv::canvas::Stats stats;
+    stats.life = 50;
+    stats.max_life = 100;
+    stats.mana = 10;
+    stats.max_mana = 0;
+    stats.level = 1;
+    world().insert_resource(stats);
+    orv::touch::TouchPictures pictures;
+    pictures.pictures["tab_up"] = tab_picture(1);
+    pictures.pictures["tab_down"] = tab_picture(2);
+    world().insert_resource(std::move(pictures));
+    app.add_systems(engine::Update, {tp::show_bar_tab, tp::place_head_bars});
+    // A camera 500 units above the hero, looking down; the hero under a turned map root.
+    const engine::Transform high{{0.0f, 500.0f, 0.0f}, kLookDown, glm::vec3(1.0f)};
+    camera = world().spawn(engine::Camera3d{}, high, engine::GlobalTransform{high.matrix()});
+    viewport(800);
+    const engine::Transform turn{glm::vec3(0.0f), kLookDown, glm::vec3(1.0f)};
+    world().spawn(orv::player::Player{}, engine::GlobalTransform{turn.matrix()});
+    orv::touch::set_touch_active(true);
+    orv::touch::set_bar_slide(1.0f);  // the touch bar is away: the head bars take over
   }
-  EXPECT_EQ(asked.size(), 4u);
-  EXPECT_EQ(images.size(), 1u) << "only the sound sheet's picture";
+  ~HudRig() {
+    orv::touch::set_touch_active(false);
+    orv::touch::set_bar_slide(0.0f);
+    orv::safe::set_split_column_width(0.0f);
+    orv::safe::set_portrait_layout(false);
+  }
+  // The game camera's viewport: the window's left `width` pixels.
+  void viewport(std::uint32_t width) {
+    engine::PerspectiveProjection lens;
+    lens.aspect_ratio = static_cast<float>(width) / 400.0f;
+    lens.far = 5000.0f;
+    engine::ComputedCamera computed;
+    computed.valid = true;
+    computed.target_size = {800, 400};
+    computed.viewport_size = {width, 400};
+    computed.clip_from_view = engine::projection_matrix(engine::Projection::from(lens));
+    world().insert(camera, computed);
+  }
+  // Where the camera shows the point 200 units over the hero's head.
+  glm::vec2 over_head() {
+    const auto* c = world().get<engine::ComputedCamera>(camera);
+    const auto* t = world().get<engine::GlobalTransform>(camera);
+    return *engine::world_to_viewport(*c, *t, glm::vec3(0.0f, 200.0f, 0.0f));
+  }
+  template <class Marker>
+  std::optional<engine::Entity> one() {
+    for (auto [e] : world().query<>(engine::With<Marker>{})) return e;
+    return std::nullopt;
+  }
+  bool shown(engine::Entity e) { return *world().get<engine::Visibility>(e) != engine::Visibility::Hidden; }
+  const engine::Node& node(engine::Entity e) { return *world().get<engine::Node>(e); }
+};
+
+TEST(HeadBars, OverTheHeroWhileTheBarIsAwayAndBesideASplitColumn) {
+  HudRig t;
+  orv::touch::set_bar_slide(0.4f);  // not yet half away
+  t.frame();
+  EXPECT_FALSE(t.one<tp::HeadBars>()) << "nothing before the bar is half away";
+  orv::touch::set_bar_slide(1.0f);
+  t.frame();  // spawned
+  t.frame();
+  const auto bars = t.one<tp::HeadBars>();
+  ASSERT_TRUE(bars);
+  ASSERT_TRUE(t.shown(*bars));
+  const glm::vec2 head = t.over_head();
+  EXPECT_FLOAT_EQ(t.node(*bars).left.value, std::round(head.x - 30.0f));
+  EXPECT_FLOAT_EQ(t.node(*bars).top.value, std::round(head.y - 20.0f));
+  std::vector<float> fills;
+  for (auto [e, fill] : t.world().query<const tp::HeadFill>()) fills.push_back(t.node(e).width.value);
+  ASSERT_EQ(fills.size(), 2u);
+  EXPECT_TRUE(fills == (std::vector<float>{50.0f, 0.0f}) || fills == (std::vector<float>{0.0f, 50.0f}))
+      << "half the life; no mana bar without a maximum";
+
+  // The chat's split column takes 300 px: while the camera still draws the whole window the bars
+  // wait, then they stand over the hero in the narrowed view, and the experience line stops at
+  // the column.
+  orv::safe::set_split_column_width(300.0f);
+  t.frame();
+  EXPECT_FALSE(t.shown(*bars)) << "the viewport is still catching up with the game view";
+  t.viewport(500);
+  t.frame();
+  EXPECT_TRUE(t.shown(*bars));
+  EXPECT_FLOAT_EQ(t.node(*bars).left.value, std::round(t.over_head().x - 30.0f));
+  EXPECT_LT(t.over_head().x, 260.0f) << "the narrowed view's own middle";
+  const auto line = t.one<tp::XpLine>();
+  ASSERT_TRUE(line);
+  EXPECT_TRUE(t.shown(*line));
+  EXPECT_FLOAT_EQ(t.node(*line).width.value, 500.0f);
+  EXPECT_FLOAT_EQ(t.node(*line).top.value, 397.0f);
+
+  orv::touch::set_bar_slide(0.0f);
+  t.frame();
+  EXPECT_FALSE(t.shown(*bars)) << "the bar is back";
+  EXPECT_FALSE(t.shown(*line));
+}
+
+TEST(BarTab, OverTheBarWithItsArrowAndGoneWhileTheGameSharesTheScreen) {
+  HudRig t;
+  orv::touch::set_bar_slide(0.0f);
+  t.frame();
+  t.frame();
+  const auto tab = t.one<tp::Tab>();
+  ASSERT_TRUE(tab);
+  EXPECT_TRUE(t.shown(*tab));
+  EXPECT_EQ(t.world().get<engine::ImageNode>(*tab)->image, tab_picture(2)) << "down: a tap puts the bar away";
+  EXPECT_FLOAT_EQ(t.node(*tab).left.value, 400.0f - 32.0f);
+  // Its handle for a finger is 96 x 36, centred 10 px over the bar's top row (the tab's bottom).
+  const float bar = t.node(*tab).top.value + 14.0f;
+  EXPECT_TRUE(tp::bar_tab_hit(t.world(), {400.0f - 48.0f, bar - 28.0f}));
+  EXPECT_TRUE(tp::bar_tab_hit(t.world(), {400.0f + 48.0f, bar + 8.0f}));
+  EXPECT_FALSE(tp::bar_tab_hit(t.world(), {400.0f + 49.0f, bar}));
+  EXPECT_FALSE(tp::bar_tab_hit(t.world(), {400.0f, bar + 9.0f}));
+  // In the upright layout the bar is slid away for the chat: no tab, and its arrow points up.
+  orv::safe::set_portrait_layout(true);
+  t.frame();
+  EXPECT_FALSE(t.shown(*tab));
+  EXPECT_EQ(t.world().get<engine::ImageNode>(*tab)->image, tab_picture(1));
+  EXPECT_FALSE(tp::bar_tab_hit(t.world(), {400.0f, bar - 10.0f})) << "a hidden tab takes no finger";
+  orv::safe::set_portrait_layout(false);
+  t.frame();
+  EXPECT_TRUE(t.shown(*tab));
+}
+
+// Every built-in picture decodes, at the sizes the buttons are laid out for (a face of size n is
+// 3 (n + 32) pixels square: three texels a unit with a 16-unit margin), and the font loads.
+TEST(TouchPictures, All47BuiltInPicturesDecodeAndTheFontLoads) {
+  engine::World world;
+  world.init_resource<engine::Assets<engine::Image>>();
+  world.init_resource<engine::TextPipeline>();
+  tp::load_touch_pictures(world);
+  world.flush();
+  const auto* pictures = world.get_resource<orv::touch::TouchPictures>();
+  ASSERT_TRUE(pictures);
+  EXPECT_EQ(pictures->pictures.size(), 47u);
+  EXPECT_TRUE(pictures->font) << "the touch font";
+  const auto& images = world.resource<engine::Assets<engine::Image>>();
+  const auto side = [&](std::string_view name) -> std::uint32_t {
+    const engine::Image* image = images.get(orv::touch::image_by_name(*pictures, name));
+    if (!image) return 0;
+    return image->width() == image->height() ? image->width() : 0;
+  };
+  for (const std::string_view name : orv::touch::kPictureNames) EXPECT_TRUE(images.get(orv::touch::image_by_name(*pictures, name))) << name;
+  const std::pair<std::string_view, std::uint32_t> faces[] = {
+      {"face_44", 228}, {"face_50", 246}, {"face_50_held", 246}, {"face_54", 258}, {"face_38", 210},
+      {"face_38_pvp", 210}, {"face_88", 360}, {"face_88_pvp", 360}, {"face_soft", 204}, {"face_soft_lit", 204}};
+  for (const auto& [name, px] : faces) EXPECT_EQ(side(name), px) << name;
+  for (const std::string_view glyph : {"crosshair", "swords", "tag", "hand", "pin", "plus", "potion_red", "potion_blue"})
+    EXPECT_EQ(side(glyph), 72u) << glyph;
+  for (const std::string_view weapon : {"sword", "axe", "mace", "spear", "scythe", "staff", "scepter", "bow", "crossbow"})
+    EXPECT_EQ(side(weapon), 144u) << weapon;
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // The decoder of the server's trade, store and duel packets, row by row at the edges of each
 // row's length, and the price texts the windows share.
-#include "trade/answers.hpp"
-#include "trade/prices.hpp"
-#include "trade/store_currency.hpp"
+#include "trade_core/answers.hpp"
+#include "trade_core/prices.hpp"
+#include "trade_core/store_currency.hpp"
 #include "trade_rig.hpp"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // slot shows them.
 #include "canvas/canvas.hpp"
 #include "engine/ui/text.hpp"
-#include "trade_play/components.hpp"
+#include "trade/components.hpp"
 #include "trade_rig.hpp"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // box and its Pelk offer, and the cancels that keep the server in step.
 #include "engine/input/input.hpp"
 #include "phone/phone.hpp"
-#include "trade_play/number_prompt.hpp"
-#include "trade_play/packets.hpp"
+#include "trade/number_prompt.hpp"
+#include "trade/packets.hpp"
 #include "trade_rig.hpp"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // price rule by map, re-pricing, the open button, and the ledger of a trade's items.
 #include "engine/input/input.hpp"
 #include "inventory/item_desc.hpp"
-#include "trade_play/ledger.hpp"
-#include "trade_play/store.hpp"
+#include "trade/ledger.hpp"
+#include "trade/store.hpp"
 #include "trade_rig.hpp"
 #include "windows_core/grid_queries.hpp"
 

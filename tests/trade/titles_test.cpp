@@ -5,9 +5,9 @@
 #include "engine/ui/image_node.hpp"
 #include "engine/ui/interaction.hpp"
 #include "engine/ui/node.hpp"
-#include "trade_play/components.hpp"
-#include "trade_play/store_titles.hpp"
-#include "trade_play/trade_window.hpp"
+#include "trade/components.hpp"
+#include "trade/store_titles.hpp"
+#include "trade/trade_window.hpp"
 #include "trade_rig.hpp"
 #include "ui/painter.hpp"
 

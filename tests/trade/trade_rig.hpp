@@ -8,16 +8,16 @@
 #include "item_info/game_text.hpp"
 #include "net/events.hpp"
 #include "support/recording_session.hpp"
-#include "trade_play/trade_plugin.hpp"
-#include "trade/state.hpp"
+#include "trade/trade_plugin.hpp"
+#include "trade_core/state.hpp"
 #include "ui/asks.hpp"
 #include "ui/fields.hpp"
 #include "ui/panes.hpp"
 #include "ui/social.hpp"
 #include "ui/toolkit_fixture.hpp"
 #include "windows_core/open.hpp"
-#include "world/terrain_map.hpp"
-#include "trade/store_currency.hpp"
+#include "world/terrain/terrain_map.hpp"
+#include "trade_core/store_currency.hpp"
 
 #include <cstdint>
 #include <memory>

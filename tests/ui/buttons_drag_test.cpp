@@ -2,7 +2,7 @@
 // reset on leaving the world.
 #include "log_lines.hpp"
 #include "toolkit_fixture.hpp"
-#include "touch/touch.hpp"
+#include "touch_core/touch.hpp"
 #include "ui/asks.hpp"
 #include "ui/dev_windows.hpp"
 #include "ui/fields.hpp"

@@ -2,6 +2,7 @@
 #include "canvas/on_top.hpp"
 #include "log_lines.hpp"
 #include "toolkit_fixture.hpp"
+#include "ui/art.hpp"
 #include "ui/asks.hpp"
 #include "ui/fields.hpp"
 #include "ui/panes.hpp"
@@ -132,6 +133,37 @@ TEST(MessageBox, APressedButtonAnswersOnceAndItsPressIsSwallowed) {
   t.key(engine::KeyCode::Escape, engine::NamedKey::Escape);
   t.frame();
   EXPECT_THAT(answers(t), ElementsAre(std::tuple{"sure", 4, 0}));
+}
+
+// Without the interface pictures the boxes stand in for the buttons and take their clicks: the
+// picture buttons (OK, Cancel) and the labelled ones alike.
+TEST(MessageBox, ButtonsWithoutTheirPicturesStillAnswerAClick) {
+  struct Case {
+    const char* what;
+    Ask ask;
+    std::uint8_t pressed;
+  };
+  const Case cases[] = {
+      {"the picture buttons", Ask{"Leave?", std::nullopt, "leave", std::nullopt, std::nullopt, 3, true}, 0},
+      {"the labelled buttons", Ask{"Sure?", std::nullopt, "sure", "Yes", "No", 4, false}, 1},
+  };
+  for (const Case& c : cases) {
+    Toolkit t;
+    t.world().insert_resource(InterfaceArt{{}, [](std::string_view) -> std::optional<ArtPixels> { return std::nullopt; }});
+    asks(t).queue.push_back(c.ask);
+    t.frame();
+    const auto b = buttons(t);
+    ASSERT_EQ(b.size(), 2u) << c.what;
+    engine::Entity hit{};
+    for (engine::Entity e : b) {
+      EXPECT_FALSE(t.world().has<engine::ImageNode>(e)) << c.what << ": a plain box";
+      if (t.world().get<AskButton>(e)->button == c.pressed) hit = e;
+    }
+    t.set_interaction(hit, engine::Interaction::Pressed);
+    t.mouse(engine::ButtonState::Pressed);
+    t.frame();
+    EXPECT_THAT(answers(t), ElementsAre(std::tuple{std::string(c.ask.id), c.ask.value, int{c.pressed}})) << c.what;
+  }
 }
 
 TEST(MessageBox, KeysAnswerTheBoxBeforeAFocusedField) {

@@ -3,11 +3,15 @@
 #include "caret/caret_nodes.hpp"
 #include "log_lines.hpp"
 #include "toolkit_fixture.hpp"
+#include "ui/art.hpp"
+#include "ui/components.hpp"
 #include "ui/painter.hpp"
 #include "ui/widgets.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -171,6 +175,34 @@ TEST(Painter, MissingArtDrawsAPlainBoxAndNoButton) {
     EXPECT_TRUE(t.world().has<orv::canvas::OnTop>(e));
   }
   EXPECT_EQ(log.count("ui: interface art not_there.OZT is missing"), 1u) << "logged once";
+}
+
+// A button's stand-in is the button: one box at the picture's place that takes the clicks, for a
+// picture's part, a whole picture and a labelled button (whose label rides on the box).
+TEST(Painter, AButtonWithoutItsArtIsItsStandInBox) {
+  Toolkit t;
+  t.world().insert_resource(InterfaceArt{{}, [](std::string_view) -> std::optional<ArtPixels> { return std::nullopt; }});
+  static std::vector<engine::Entity> made;
+  made.clear();
+  t.world().run_system([](engine::World& w) {
+    Painter p = Painter::begin(w, {}, "bare");
+    made.push_back(p.picture_button("not_there.OZT", {1, 2, 54, 30}, Source{0, 0, 54, 30}, 0, Frames{54, 30}));
+    made.push_back(p.picture_button("not_there.OZT", {60, 2, 36, 29}, std::nullopt, 0));
+    made.push_back(p.text_button("Yes", {100, 2, 60}, 0));
+  });
+  t.world().flush();
+  EXPECT_EQ(t.pane_nodes("bare").size(), 3u) << "one box each, nothing drawn under it";
+  const Virt where[] = {Virt::from_rect(1, 2, 54, 30), Virt::from_rect(60, 2, 36, 29), Virt::from_rect(100, 2, 60, 29)};
+  for (std::size_t i = 0; i < made.size(); ++i) {
+    const engine::Entity e = made[i];
+    EXPECT_TRUE(t.world().has<engine::BackgroundColor>(e)) << i;
+    EXPECT_FALSE(t.world().has<engine::ImageNode>(e)) << i;
+    EXPECT_TRUE(t.world().has<engine::Interaction>(e)) << i << ": takes the clicks";
+    EXPECT_EQ(*t.world().get<Virt>(e), where[i]) << i;
+  }
+  const auto* children = t.world().get<engine::Children>(made[2]);
+  ASSERT_TRUE(children && children->size() == 1);
+  EXPECT_EQ(t.world().get<engine::Text>((*children)[0])->text, "Yes");
 }
 
 TEST(Widgets, WindowTitlesAreCutToTheFrame) {

@@ -10,7 +10,7 @@
 #include "engine/render/ui/ui_render_plugin.hpp"
 #include "engine/ui/ui_plugin.hpp"
 #include "engine/window/window.hpp"
-#include "guild_play/guild_core.hpp"
+#include "guild/guild_core.hpp"
 #include "hud/hud_plugin.hpp"
 #include "screen/screen.hpp"
 #include "ui/painter.hpp"

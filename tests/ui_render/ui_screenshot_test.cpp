@@ -22,7 +22,7 @@
 #include "ui/panes.hpp"
 #include "ui/ui_plugin.hpp"
 #include "ui/window_env.hpp"
-#include "windows/set_tooltip.hpp"
+#include "windows/character/set_tooltip.hpp"
 #include "windows/windows_plugin.hpp"
 #include "windows_core/components.hpp"
 #include "windows_core/dock_layout.hpp"

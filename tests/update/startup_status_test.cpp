@@ -5,7 +5,7 @@
 #include "engine/ui/node.hpp"
 #include "engine/ui/text.hpp"
 #include "update/plugin.hpp"
-#include "world/loading_screen.hpp"
+#include "world/maps/loading_screen.hpp"
 #include "world/systems.hpp"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "vhoskar/vhoskar.hpp"
 
 #include "engine/core/visibility.hpp"
-#include "orv/terrain.hpp"
-#include "orv/terrain_files.hpp"
+#include "orv/terrain/terrain.hpp"
+#include "orv/terrain/terrain_files.hpp"
 #include "fixtures/terrain_writer.hpp"
 #include "vhoskar_rig.hpp"
 #include "world/components.hpp"

@@ -2,7 +2,7 @@
 // The toolkit's headless world with the tower event's plugin on the world screen, a map of the
 // test's choosing, a hero and a game session that keeps every packet sent.
 #include "actors/actor.hpp"
-#include "assets/animated.hpp"
+#include "assets/models/animated.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/ui/interaction.hpp"
@@ -18,7 +18,7 @@
 #include "ui/toolkit_fixture.hpp"
 #include "vhoskar/vhoskar.hpp"
 #include "windows_core/open.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 #include "world/world_state.hpp"
 
 #include <string>

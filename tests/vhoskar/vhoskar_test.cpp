@@ -3,7 +3,7 @@
 #include "vhoskar_rig.hpp"
 
 #include "actors/actor.hpp"
-#include "assets/animated.hpp"
+#include "assets/models/animated.hpp"
 #include "engine/core/time.hpp"
 #include "canvas/canvas.hpp"
 #include "engine/ui/image_node.hpp"
@@ -22,7 +22,7 @@
 #include "ui/panes.hpp"
 #include "ui/toolkit_fixture.hpp"
 #include "windows_core/open.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 #include "world/world_state.hpp"
 
 #include <gtest/gtest.h>

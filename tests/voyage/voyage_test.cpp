@@ -3,7 +3,7 @@
 #include "ui/toolkit_fixture.hpp"
 #include "voyage/voyage.hpp"
 #include "warps/warps.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "engine/render/scene/material.hpp"
 #include "engine/render/scene/standard_material.hpp"
 #include "warps/warps.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <gtest/gtest.h>
 

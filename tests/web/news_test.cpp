@@ -12,6 +12,7 @@
 #include "menu/menu_options.hpp"
 #include "ui/panes.hpp"
 #include "screen/screen.hpp"
+#include "settings/trust_switches.hpp"
 #include "shell/test_env.hpp"
 #include "ui/scroll_drag.hpp"
 
@@ -188,6 +189,7 @@ TEST_F(Feed, TheJobSharesWhatWasSeenThenFetchesOnceAMinute) {
 // The account's name goes only over HTTPS or to this computer; the news itself may come over
 // plain HTTP from another host. (0.0.0.0 is no loopback name, yet it reaches this listener.)
 TEST_F(Feed, TheSeenIdOfAnAccountIsNotSentInTheClear) {
+  if (!orv::settings::trust_switches_built()) GTEST_SKIP() << "a player's build takes ORV_FRONT only for this computer";
   std::mutex mutex;
   std::vector<std::string> paths;
   ::TestServer front([&](const SeenRequest& r) {

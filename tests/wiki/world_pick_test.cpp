@@ -6,7 +6,7 @@
 #include "drops/drops.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
-#include "orv/terrain.hpp"
+#include "orv/terrain/terrain.hpp"
 #include "shell/test_env.hpp"
 #include "wiki/look_up.hpp"
 #include "wiki/look_up_hint.hpp"
@@ -17,7 +17,7 @@
 #include "windows_core/dock_layout.hpp"
 #include "inventory/inventory.hpp"
 #include "ui/canvas_placement.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <gtest/gtest.h>
 

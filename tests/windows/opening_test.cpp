@@ -1,11 +1,14 @@
 // Which windows are open: the window keys, the Esc order, the closing rule, the buttons, the
 // right column's side windows, walking away, the panes that stand alone, and the lost held item.
-#include "audio/sfx.hpp"
+#include "audio_core/sfx.hpp"
+#include "canvas/canvas.hpp"
+#include "engine/window/window.hpp"
+#include "shell/test_env.hpp"
 #include "engine/ui/interaction.hpp"
 #include "ui/fields.hpp"
 #include "ui/social.hpp"
 #include "windows/opening.hpp"
-#include "windows/side_column.hpp"
+#include "windows/panels/side_column.hpp"
 #include "windows/windows_rig.hpp"
 #include "windows_core/components.hpp"
 #include "windows_core/records.hpp"
@@ -126,6 +129,30 @@ TEST(EscOrder, OneStepPerPress) {
   t.menu().pending_input = 3;
   t.press(KeyCode::Escape);
   EXPECT_FALSE(t.menu().menu_open) << "the menu awaits an input: Esc does nothing here";
+}
+
+// Esc passes over the chat window's sheet only while the phone layout is in force, not wherever
+// ORV_PHONE is set.
+TEST(EscOrder, ThePhoneLayoutKeepsTheChatSheet) {
+  orv::test::ScopedEnv env;
+  env.set("ORV_PHONE", "");
+  orv::canvas::set_in_world(true);
+  struct Case {
+    const char* what;
+    std::uint32_t width, height;
+    bool kept;
+  };
+  for (const Case& c : {Case{"1024x768: the phone layout", 1024, 768, true},
+                        Case{"800x500 without touch: too small for it", 800, 500, false}}) {
+    WindowsRig t;
+    t.world().get_mut<engine::Window>(t.window)->resolution.physical_width = c.width;
+    t.world().get_mut<engine::Window>(t.window)->resolution.physical_height = c.height;
+    t.panes().open("chat_win", 10, 10, 100, 100);
+    t.press(KeyCode::Escape);
+    EXPECT_EQ(t.panes().is_open("chat_win"), c.kept) << c.what;
+    EXPECT_EQ(t.menu().menu_open, c.kept) << c.what << ": with the sheet kept, Esc opens the system menu";
+  }
+  orv::canvas::set_in_world(false);
 }
 
 TEST(EscOrder, APersonalStoreAndABareTalk) {

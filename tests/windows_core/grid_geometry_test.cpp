@@ -64,6 +64,11 @@ TEST(GridItemFits, BoundsOverlapAndSkip) {
   EXPECT_FALSE(grid_item_fits(g, 2, 0, sword)) << "reaches the 2x2 at row 1";
   EXPECT_TRUE(grid_item_fits(g, 3, 0, sword));
   EXPECT_TRUE(grid_item_fits(g, 1, 1, two_by_two(), 9));
+  // A cell at the integer limit (a pointer far off the grid) is outside, not a wrapped sum.
+  constexpr std::int32_t far = std::numeric_limits<std::int32_t>::max();
+  EXPECT_FALSE(grid_item_fits(g, far, 0, sword));
+  EXPECT_FALSE(grid_item_fits(g, 0, far, sword));
+  EXPECT_FALSE(grid_item_fits(g, far - 1, far - 2, sword));
 }
 
 TEST(WindowGrid, ASizeBelowOneCellIsRefusedAndNeverDividedBy) {

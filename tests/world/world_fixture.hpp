@@ -3,7 +3,7 @@
 // life, the map files are written with the configured keys, and log lines of the world are kept.
 #include "engine/log/log.hpp"
 #include "fixtures/test_map.hpp"
-#include "orv/terrain_files.hpp"
+#include "orv/terrain/terrain_files.hpp"
 
 #include <gtest/gtest.h>
 

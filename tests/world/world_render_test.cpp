@@ -3,7 +3,7 @@
 #include "world_fixture.hpp"
 
 #include "assets/assets_plugin.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 #include "world/world_plugin.hpp"
 
 namespace {

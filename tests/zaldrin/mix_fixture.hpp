@@ -1,6 +1,6 @@
 #pragma once
 // Small mix.bmd files and recipes made in memory.
-#include "orv/chain_cipher.hpp"
+#include "orv/bytes/chain_cipher.hpp"
 #include "items/item.hpp"
 #include "zaldrin/recipe_table.hpp"
 

@@ -20,7 +20,7 @@
 #include "fixtures/table_writer.hpp"
 #include "fixtures/terrain_writer.hpp"
 #include "fixtures/test_map.hpp"
-#include "orv/chain_cipher.hpp"
+#include "orv/bytes/chain_cipher.hpp"
 
 #include <cstdio>
 #include <exception>

@@ -21,12 +21,12 @@
 #include "items/item_sets.hpp"
 #include "items/item_wire.hpp"
 #include "inventory/item_desc.hpp"
-#include "orv/data_tables.hpp"
-#include "orv/terrain_objects.hpp"
+#include "orv/tables/data_tables.hpp"
+#include "orv/terrain/terrain_objects.hpp"
 #include "shell/catalogue.hpp"
 #include "showcase/showcase.hpp"
 #include "skills/skill_table.hpp"
-#include "world/placement.hpp"
+#include "world/objects/placement.hpp"
 
 #include "fixtures/keys.hpp"
 

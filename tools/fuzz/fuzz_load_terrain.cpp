@@ -2,9 +2,9 @@
 // file, attribute file, each cut to what is left), two u16 for the light image's claimed size,
 // the three files, and the rest as the light image's pixels. A loaded terrain is also sampled;
 // the map file's bytes are read as an object placement file too, and the light bytes as an OZT.
-#include "orv/oz_texture.hpp"
-#include "orv/terrain.hpp"
-#include "orv/terrain_objects.hpp"
+#include "orv/images/oz_texture.hpp"
+#include "orv/terrain/terrain.hpp"
+#include "orv/terrain/terrain_objects.hpp"
 
 #include "fixtures/keys.hpp"
 

@@ -1,5 +1,5 @@
 // Any bytes as an OZT texture and as an OZJ texture.
-#include "orv/oz_texture.hpp"
+#include "orv/images/oz_texture.hpp"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // Any bytes as a BMD file; a model that is read is also posed and skinned, so the indices a file
 // carries reach the code that follows them.
-#include "orv/bmd_reader.hpp"
-#include "orv/posing.hpp"
-#include "orv/skinning.hpp"
+#include "orv/models/bmd_reader.hpp"
+#include "orv/models/posing.hpp"
+#include "orv/models/skinning.hpp"
 
 #include "fixtures/keys.hpp"
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Draws the touch controls' built-in pictures (round faces, glyphs, the bar tab and the aim
-pieces) and writes them as PNG files into src/touch_play/pictures/. Pure Python: run it again
+pieces) and writes them as PNG files into src/touch/pictures/. Pure Python: run it again
 after changing a drawing and commit the files it writes."""
 import math
 import os
@@ -245,7 +245,7 @@ def aims():
 
 
 def main():
-    out_dir = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "../../src/touch_play/pictures")
+    out_dir = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "../../src/touch/pictures")
     os.makedirs(out_dir, exist_ok=True)
     pictures = {**weapons(), **icons(), **faces(), **tabs(), **aims()}
     for name, data in pictures.items():

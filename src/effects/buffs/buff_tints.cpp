@@ -5,7 +5,7 @@
 #include "effects/log_target.hpp"
 
 #include "actors/actor.hpp"
-#include "assets/model_lighting.hpp"
+#include "assets/shading/model_lighting.hpp"
 #include "effects_core/buffs.hpp"
 #include "engine/core/commands.hpp"
 #include "engine/core/world.hpp"

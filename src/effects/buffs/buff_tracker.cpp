@@ -76,8 +76,9 @@ void on_buff_raw(Buffs& buffs, Bytes p) {
     return;
   }
   if ((c1 || head == 0xC3) && p[2] == 0xBA) {
-    ORV_LOG(debug, kLog, "effects: skill stage packet {}", buff_packet_hex(p));
+    // A short packet says nothing: one that carries a stage is logged whole.
     if (buff_packet_short(p, 7)) return;
+    ORV_LOG(info, kLog, "effects: skill stage {}", buff_packet_hex(p));
     const std::uint8_t skill = p[5];
     const std::uint8_t stage = p[6];
     std::uint32_t object = 0;
@@ -85,7 +86,6 @@ void on_buff_raw(Buffs& buffs, Bytes p) {
     else if (skill == 40) object = buff_number_be(p, 3);
     else return;
     buffs.stages[object] = stage;
-    ORV_LOG(info, kLog, "effects: skill stage {} of skill {} for {}", stage, skill, object);
     return;
   }
   if (!c2 || p.size() < 4) return;

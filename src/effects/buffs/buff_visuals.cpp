@@ -12,7 +12,7 @@
 #include "effects/skills/cast_release.hpp"
 
 #include "actors/actor.hpp"
-#include "assets/animated.hpp"
+#include "assets/models/animated.hpp"
 #include "effects_core/buffs.hpp"
 #include "effects_core/clock.hpp"
 #include "effects_core/shared_rng.hpp"

@@ -1,9 +1,9 @@
 #include "effects/draw/draw_batches.hpp"
 #include "effects/log_target.hpp"
 
-#include "assets/animated.hpp"
 #include "assets/asset_context.hpp"
-#include "assets/textures.hpp"
+#include "assets/models/animated.hpp"
+#include "assets/shading/textures.hpp"
 #include "effects/draw/draw_geometry.hpp"
 #include "effects/items/weapon_blurs.hpp"
 #include "effects_core/clock.hpp"
@@ -16,8 +16,8 @@
 #include "paths/folders.hpp"
 #include "player_core/hero_control.hpp"
 #include "player_core/orbit_cam.hpp"
-#include "world/frame_lights.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/frame_lights.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -114,7 +114,9 @@ Slot* live_slot(DrawState& state, const Scene& scene, const std::string& name) {
   return &slot->second;
 }
 
-glm::vec2 texture_size(DrawState& state, assets::AssetContext* ctx, std::string_view texture) {
+// A texture's size in texels: 64 x 64 when the file cannot be read. Without an asset context the
+// file is not looked at, so nothing is remembered: the next frame with one reads it.
+std::optional<glm::vec2> texture_size(DrawState& state, assets::AssetContext* ctx, std::string_view texture) {
   // Sprites of one texture come in runs, and texture paths are static text.
   if (texture.data() == state.last_texture.data() && texture.size() == state.last_texture.size() &&
       texture.data() != nullptr) {
@@ -126,11 +128,10 @@ glm::vec2 texture_size(DrawState& state, assets::AssetContext* ctx, std::string_
     state.last_texture_size = it->second;
     return it->second;
   }
+  if (ctx == nullptr) return std::nullopt;
   glm::vec2 size(64.0f);
-  if (ctx != nullptr) {
-    if (auto loaded = assets::load_texture(*ctx, paths::data_dir() / std::string(texture), false)) {
-      size = glm::vec2(static_cast<float>(loaded->width), static_cast<float>(loaded->height));
-    }
+  if (auto loaded = assets::load_texture(*ctx, paths::data_dir() / std::string(texture), false)) {
+    size = glm::vec2(static_cast<float>(loaded->width), static_cast<float>(loaded->height));
   }
   state.texture_sizes.emplace(texture, size);
   return size;
@@ -261,8 +262,8 @@ void draw_effect_batches(engine::World& world) {
   for (Sprite& s : scene.sprites) {
     s.drawn = true;
     if (!s.tex_size) {
-      const glm::vec2 size = texture_size(state, ctx ? &*ctx : nullptr, s.texture);
-      s.tex_size = std::array<float, 2>{size.x, size.y};
+      if (const std::optional<glm::vec2> size = texture_size(state, ctx ? &*ctx : nullptr, s.texture))
+        s.tex_size = std::array<float, 2>{size->x, size->y};
     }
     const auto offset = anchor_point_with(world, s.anchor, poses, memo);
     if (!offset) continue;

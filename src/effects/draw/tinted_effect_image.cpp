@@ -1,6 +1,6 @@
 #include "effects/draw/tinted_effect_image.hpp"
 
-#include "assets/effect_textures.hpp"
+#include "assets/shading/effect_textures.hpp"
 #include "engine/asset/assets.hpp"
 #include "engine/render/scene/standard_material.hpp"
 

@@ -1,8 +1,8 @@
 #include "effects/events/arrivals.hpp"
 
-#include "actors/animation_rules.hpp"
-#include "assets/animated.hpp"
-#include "audio/sfx.hpp"
+#include "actors/looks/animation_rules.hpp"
+#include "assets/models/animated.hpp"
+#include "audio_core/sfx.hpp"
 #include "canvas/canvas.hpp"
 #include "effects/log_target.hpp"
 #include "effects/machinery/context.hpp"

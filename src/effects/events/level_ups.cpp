@@ -1,7 +1,7 @@
 #include "effects/events/level_ups.hpp"
 
 #include "actors/actor.hpp"
-#include "audio/sfx.hpp"
+#include "audio_core/sfx.hpp"
 #include "effects/events/event_state.hpp"
 #include "effects/log_target.hpp"
 #include "effects/machinery/context.hpp"

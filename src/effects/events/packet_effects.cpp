@@ -1,9 +1,9 @@
 #include "effects/events/packet_effects.hpp"
 
 #include "actors/actor.hpp"
-#include "assets/animated.hpp"
 #include "assets/asset_context.hpp"
-#include "audio/sfx.hpp"
+#include "assets/models/animated.hpp"
+#include "audio_core/sfx.hpp"
 #include "combat/combat_systems.hpp"
 #include "effects/log_target.hpp"
 #include "effects/machinery/fx.hpp"
@@ -16,9 +16,9 @@
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
 #include "net/events.hpp"
-#include "orv/terrain.hpp"
+#include "orv/terrain/terrain.hpp"
 #include "player_core/hero_control.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>

@@ -3,7 +3,7 @@
 // burst, monster swings, traps, a few skills cast by others, fireworks, the medal fanfare, the
 // summon circle, and one cast record per caster and skill that the cast release turns into the
 // skill's effect at the caster's animation frame.
-#include "actors/gear_look.hpp"
+#include "actors/looks/gear_look.hpp"
 #include "engine/core/entity.hpp"
 
 #include <glm/vec3.hpp>

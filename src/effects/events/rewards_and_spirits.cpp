@@ -1,8 +1,8 @@
 #include "effects/events/rewards_and_spirits.hpp"
 
 #include "actors/actor.hpp"
-#include "assets/animated.hpp"
-#include "audio/sfx.hpp"
+#include "assets/models/animated.hpp"
+#include "audio_core/sfx.hpp"
 #include "effects/log_target.hpp"
 #include "effects/machinery/spawn.hpp"
 #include "effects_core/clock.hpp"

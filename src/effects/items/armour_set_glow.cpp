@@ -1,8 +1,8 @@
 #include "effects/items/armour_set_glow.hpp"
 
 #include "actors/actor.hpp"
-#include "actors/item_look.hpp"
-#include "assets/animated.hpp"
+#include "actors/looks/item_look.hpp"
+#include "assets/models/animated.hpp"
 #include "effects/log_target.hpp"
 #include "effects/machinery/body_poses.hpp"
 #include "effects/machinery/scene.hpp"

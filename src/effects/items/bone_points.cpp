@@ -1,7 +1,7 @@
 #include "effects/items/bone_points.hpp"
 
-#include "assets/animated.hpp"
-#include "orv/posing.hpp"
+#include "assets/models/animated.hpp"
+#include "orv/models/posing.hpp"
 
 #include <glm/geometric.hpp>
 

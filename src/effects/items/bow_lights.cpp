@@ -1,6 +1,6 @@
 // The lights of bows and crossbows on the bones of their own models, the pulsing and the sparking
 // bow, and the sparkles along the divine crossbow and one staff.
-#include "actors/character_model.hpp"
+#include "actors/looks/character_model.hpp"
 #include "effects/items/held_glow.hpp"
 #include "effects/log_target.hpp"
 #include "effects/machinery/spawn.hpp"

@@ -1,10 +1,10 @@
 #include "effects/items/gm_mark.hpp"
 
 #include "actors/actor.hpp"
-#include "assets/animated.hpp"
 #include "assets/asset_context.hpp"
 #include "assets/cache.hpp"
-#include "assets/model_builder.hpp"
+#include "assets/models/animated.hpp"
+#include "assets/models/model_builder.hpp"
 #include "effects/log_target.hpp"
 #include "effects/machinery/part_posing.hpp"
 #include "effects_core/buffs.hpp"
@@ -14,7 +14,7 @@
 #include "engine/core/visibility.hpp"
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
-#include "orv/bmd_files.hpp"
+#include "orv/models/bmd_files.hpp"
 #include "player_core/hero_control.hpp"
 
 #include <optional>

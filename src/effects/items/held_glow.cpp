@@ -1,8 +1,8 @@
 #include "effects/items/held_glow.hpp"
 
 #include "actors/actor.hpp"
-#include "actors/character_model.hpp"
-#include "assets/animated.hpp"
+#include "actors/looks/character_model.hpp"
+#include "assets/models/animated.hpp"
 #include "effects/log_target.hpp"
 #include "effects/machinery/spawn.hpp"
 #include "effects_core/clock.hpp"
@@ -12,7 +12,7 @@
 #include "engine/log/debug_form.hpp"
 #include "engine/log/log.hpp"
 #include "menu/menu_options.hpp"
-#include "orv/posing.hpp"
+#include "orv/models/posing.hpp"
 
 #include <glm/mat4x4.hpp>
 #include <glm/matrix.hpp>

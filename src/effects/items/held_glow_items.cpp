@@ -1,6 +1,6 @@
 // The item points of a posed held item, the glow sprites made at them, the choice of each item's
 // rule and the swords' tip light.
-#include "actors/character_model.hpp"
+#include "actors/looks/character_model.hpp"
 #include "effects/items/held_glow.hpp"
 #include "effects/items/tip_lights.hpp"
 #include "effects/log_target.hpp"

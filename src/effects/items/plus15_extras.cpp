@@ -2,7 +2,7 @@
 #include "effects/log_target.hpp"
 
 #include "actors/actor.hpp"
-#include "assets/animated.hpp"
+#include "assets/models/animated.hpp"
 #include "combat/combat_systems.hpp"
 #include "effects/machinery/body_poses.hpp"
 #include "effects/machinery/scene.hpp"
@@ -12,7 +12,7 @@
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
-#include "orv/posing_through.hpp"
+#include "orv/models/posing_through.hpp"
 #include "player_core/hero_control.hpp"
 
 #include <algorithm>

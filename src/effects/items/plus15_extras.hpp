@@ -3,7 +3,7 @@
 // hand bone, a red core and crackling sparks; each such armour piece small blue lights at fixed
 // points of the body. One-tick sprites made again every tick, for the hero and every character
 // drawn as a player.
-#include "actors/gear_look.hpp"
+#include "actors/looks/gear_look.hpp"
 
 #include <glm/vec3.hpp>
 

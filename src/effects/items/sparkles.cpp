@@ -1,7 +1,7 @@
 #include "effects/items/sparkles.hpp"
 
 #include "actors/actor.hpp"
-#include "actors/marks.hpp"
+#include "actors/names/marks.hpp"
 #include "cloth/cloth.hpp"
 #include "drops/drops.hpp"
 #include "effects/log_target.hpp"
@@ -12,10 +12,10 @@
 #include "engine/core/app.hpp"
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
-#include "orv/terrain.hpp"
+#include "orv/terrain/terrain.hpp"
 #include "player_core/hero_control.hpp"
 #include "screen/screen.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <cmath>
 #include <numbers>

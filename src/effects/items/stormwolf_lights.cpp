@@ -1,8 +1,8 @@
 #include "effects/items/stormwolf_lights.hpp"
 
 #include "actors/actor.hpp"
-#include "assets/animated.hpp"
 #include "assets/asset_context.hpp"
+#include "assets/models/animated.hpp"
 #include "effects/items/ridden_mount.hpp"
 #include "effects/log_target.hpp"
 #include "effects/machinery/context.hpp"
@@ -16,7 +16,7 @@
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
 #include "menu/menu_options.hpp"
-#include "orv/posing.hpp"
+#include "orv/models/posing.hpp"
 #include "player_core/hero_control.hpp"
 #include "player_core/hero_look.hpp"
 

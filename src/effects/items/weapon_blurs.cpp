@@ -2,7 +2,7 @@
 #include "effects/log_target.hpp"
 
 #include "actors/actor.hpp"
-#include "assets/animated.hpp"
+#include "assets/models/animated.hpp"
 #include "effects/draw/draw_geometry.hpp"
 #include "effects/machinery/body_poses.hpp"
 #include "effects_core/clock.hpp"

@@ -5,7 +5,7 @@
 
 #include "engine/core/entity.hpp"
 #include "engine/core/transform.hpp"
-#include "orv/bmd_model.hpp"
+#include "orv/models/bmd_model.hpp"
 
 #include <glm/vec3.hpp>
 

@@ -1,6 +1,6 @@
 #include "effects/kinds/kind_map.hpp"
 
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <cmath>
 #include <cstddef>

@@ -1,6 +1,6 @@
 #include "effects/kinds/kind_outputs.hpp"
 
-#include "audio/sfx.hpp"
+#include "audio_core/sfx.hpp"
 #include "effects/machinery/spawn.hpp"
 #include "engine/core/world.hpp"
 

@@ -13,12 +13,12 @@
 #include "effects/machinery/spawn.hpp"
 
 #include "actors/actor.hpp"
-#include "assets/animated.hpp"
 #include "assets/asset_context.hpp"
+#include "assets/models/animated.hpp"
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
-#include "orv/bmd_files.hpp"
-#include "orv/posing.hpp"
+#include "orv/models/bmd_files.hpp"
+#include "orv/models/posing.hpp"
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>

@@ -2,7 +2,7 @@
 
 #include "actors/actor.hpp"
 #include "assets/asset_context.hpp"
-#include "audio/sfx.hpp"
+#include "audio_core/sfx.hpp"
 #include "effects/kinds/kind_steps.hpp"
 #include "effects/machinery/fx.hpp"
 #include "effects/machinery/map_grid.hpp"
@@ -15,7 +15,7 @@
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
 #include "player_core/hero_control.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <glm/gtc/quaternion.hpp>
 

@@ -1,8 +1,8 @@
 #include "effects/machinery/body_poses.hpp"
 
-#include "assets/animated.hpp"
+#include "assets/models/animated.hpp"
 #include "engine/core/world.hpp"
-#include "orv/posing_through.hpp"
+#include "orv/models/posing_through.hpp"
 
 #include <algorithm>
 #include <cstring>

@@ -6,7 +6,7 @@
 // was posed from (model, action, frame, cross-fade, adjustments, roots) is bit for bit the same:
 // any change poses it anew, so no effect ever reads the pose of an earlier frame.
 #include "engine/core/entity.hpp"
-#include "orv/posing.hpp"
+#include "orv/models/posing.hpp"
 
 #include <glm/mat4x4.hpp>
 

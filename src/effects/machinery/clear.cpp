@@ -1,8 +1,8 @@
 #include "effects/machinery/clear.hpp"
 #include "effects/log_target.hpp"
 
-#include "assets/animated.hpp"
-#include "assets/model_lighting.hpp"
+#include "assets/models/animated.hpp"
+#include "assets/shading/model_lighting.hpp"
 #include "effects/machinery/body_poses.hpp"
 #include "effects/machinery/fx.hpp"
 #include "effects/machinery/models.hpp"

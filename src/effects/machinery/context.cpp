@@ -2,8 +2,8 @@
 
 #include "effects/machinery/scene.hpp"
 #include "engine/core/world.hpp"
-#include "orv/terrain.hpp"
-#include "world/terrain_map.hpp"
+#include "orv/terrain/terrain.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 namespace orv::effects {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The side of the map's height grid as the effects index it (row-major, 256 x 256 heights): the
 // terrain's own grid.
-#include "orv/terrain.hpp"
+#include "orv/terrain/terrain.hpp"
 
 #include <cstddef>
 

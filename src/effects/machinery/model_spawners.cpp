@@ -1,6 +1,6 @@
 #include "effects/machinery/model_spawners.hpp"
 
-#include "audio/sfx.hpp"
+#include "audio_core/sfx.hpp"
 #include "effects/kinds/kind_outputs.hpp"
 #include "effects/machinery/records.hpp"
 #include "effects/machinery/scene.hpp"
@@ -8,8 +8,8 @@
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
 #include "engine/render/scene/standard_material.hpp"
-#include "orv/terrain.hpp"
-#include "world/terrain_map.hpp"
+#include "orv/terrain/terrain.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>

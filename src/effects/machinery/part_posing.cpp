@@ -1,7 +1,7 @@
 #include "effects/machinery/part_posing.hpp"
 
-#include "assets/model_mesh.hpp"
-#include "assets/pose_through.hpp"
+#include "assets/models/model_mesh.hpp"
+#include "assets/models/pose_through.hpp"
 
 #include <cmath>
 

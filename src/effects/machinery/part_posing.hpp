@@ -3,8 +3,8 @@
 // and frame its own model is posed at, and its bone matrices in the owner's model space. The
 // model update poses the drawn parts with part_anim_frame (installed as assets::PartFrames); the
 // wing effects and other bone-anchored effects ask for the part's bones.
-#include "assets/animated.hpp"
-#include "assets/model_inputs.hpp"
+#include "assets/models/animated.hpp"
+#include "assets/models/model_inputs.hpp"
 
 #include <glm/mat4x4.hpp>
 

@@ -1,6 +1,6 @@
 #include "effects/machinery/records.hpp"
 
-#include "audio/sfx.hpp"
+#include "audio_core/sfx.hpp"
 #include "effects/kinds/kind_outputs.hpp"
 #include "effects/machinery/spawn.hpp"
 #include "effects_core/bomb.hpp"

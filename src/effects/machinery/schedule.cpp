@@ -10,7 +10,7 @@
 #include "player_core/orbit_cam.hpp"
 #include "screen/screen.hpp"
 #include "showcase/showcase.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 #include "world/world_state.hpp"
 
 #include <glm/gtc/quaternion.hpp>

@@ -1,6 +1,6 @@
 #include "effects/machinery/spawn.hpp"
 
-#include "assets/animated.hpp"
+#include "assets/models/animated.hpp"
 
 #include "effects/machinery/models.hpp"
 #include "effects/machinery/scene.hpp"
@@ -11,7 +11,7 @@
 #include "engine/core/visibility.hpp"
 #include "engine/core/world.hpp"
 #include "engine/render/scene/standard_material.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <glm/gtc/quaternion.hpp>
 

@@ -4,7 +4,7 @@
 #include "effects/machinery/spawn.hpp"
 #include "effects_core/clock.hpp"
 #include "engine/core/world.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -2,13 +2,13 @@
 
 #include "assets/asset_context.hpp"
 #include "assets/cache.hpp"
-#include "assets/materials.hpp"
-#include "assets/model_builder.hpp"
-#include "assets/texture_names.hpp"
-#include "assets/textures.hpp"
+#include "assets/models/model_builder.hpp"
+#include "assets/shading/materials.hpp"
+#include "assets/shading/texture_names.hpp"
+#include "assets/shading/textures.hpp"
 #include "effects/log_target.hpp"
 #include "engine/log/log.hpp"
-#include "orv/bmd_files.hpp"
+#include "orv/models/bmd_files.hpp"
 #include "paths/folders.hpp"
 
 #include <string>

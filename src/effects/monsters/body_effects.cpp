@@ -1,7 +1,7 @@
 #include "effects/monsters/body_effects.hpp"
 
 #include "actors/actor.hpp"
-#include "assets/animated.hpp"
+#include "assets/models/animated.hpp"
 #include "effects/events/packet_effects.hpp"
 #include "effects/log_target.hpp"
 #include "effects/machinery/context.hpp"
@@ -13,7 +13,7 @@
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
-#include "orv/posing.hpp"
+#include "orv/models/posing.hpp"
 
 #include <glm/mat4x4.hpp>
 

@@ -1,9 +1,9 @@
 #include "effects/monsters/death_bursts.hpp"
 
 #include "actors/actor.hpp"
-#include "actors/monster_looks.hpp"
+#include "actors/looks/monster_looks.hpp"
 #include "assets/asset_context.hpp"
-#include "audio/sfx.hpp"
+#include "audio_core/sfx.hpp"
 #include "effects/log_target.hpp"
 #include "effects/machinery/fx.hpp"
 #include "effects/machinery/model_spawners.hpp"
@@ -15,7 +15,7 @@
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
 #include "monsters/monster_info.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <optional>
 #include <string>

@@ -7,8 +7,8 @@
 
 #include "engine/core/commands.hpp"
 #include "engine/core/world.hpp"
-#include "orv/terrain.hpp"
-#include "world/terrain_map.hpp"
+#include "orv/terrain/terrain.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 namespace orv::effects {
 namespace {

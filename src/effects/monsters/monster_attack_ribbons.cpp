@@ -6,10 +6,10 @@
 #include "effects/machinery/spawn.hpp"
 #include "effects/monsters/monster_attack.hpp"
 
-#include "assets/animated.hpp"
+#include "assets/models/animated.hpp"
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
-#include "orv/posing.hpp"
+#include "orv/models/posing.hpp"
 
 #include <glm/geometric.hpp>
 

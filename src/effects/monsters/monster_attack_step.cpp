@@ -6,11 +6,11 @@
 #include "effects/machinery/spawn.hpp"
 #include "effects/monsters/monster_attack.hpp"
 
-#include "assets/animated.hpp"
-#include "audio/sfx.hpp"
+#include "assets/models/animated.hpp"
+#include "audio_core/sfx.hpp"
 #include "effects/items/bone_points.hpp"
 #include "engine/core/world.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <glm/geometric.hpp>
 #include <glm/gtx/quaternion.hpp>

@@ -11,8 +11,8 @@
 #include "engine/log/log.hpp"
 #include "items/item_models.hpp"
 #include "monsters/monster_info.hpp"
-#include "orv/bmd_files.hpp"
-#include "orv/posing.hpp"
+#include "orv/models/bmd_files.hpp"
+#include "orv/models/posing.hpp"
 
 #include <algorithm>
 #include <array>

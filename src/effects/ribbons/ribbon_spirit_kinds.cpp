@@ -1,7 +1,7 @@
 // The ribbon kinds whose heads follow seeded or steered paths: the spirit steered around its
 // owner, the orbit that lasts as long as a buff, the helix, the swirl that chases an entity and
 // the wisp that drifts from its orbit to an entity and bursts.
-#include "assets/steering.hpp"
+#include "assets/helpers/steering.hpp"
 #include "effects/machinery/records.hpp"
 #include "effects/machinery/spawn.hpp"
 #include "effects/ribbons/ribbon_tick.hpp"

@@ -2,7 +2,7 @@
 // What the ribbon kinds share inside one tick of the ribbon update: the tick's inputs, the lists
 // it collects (sprites, ground lights, new ribbons) and the frame's sounds and scan requests, the
 // sprite templates ribbons emit, and the turning steps of the lightning and homing kinds.
-#include "audio/sfx.hpp"
+#include "audio_core/sfx.hpp"
 #include "effects/machinery/scene.hpp"
 #include "siege_war/spirit_scan.hpp"
 

@@ -1,7 +1,7 @@
 #include "effects/skills/arc_storm.hpp"
 
 #include "actors/actor.hpp"
-#include "assets/animated.hpp"
+#include "assets/models/animated.hpp"
 #include "effects/kinds/kind_outputs.hpp"
 #include "effects/log_target.hpp"
 #include "effects/machinery/spawn.hpp"

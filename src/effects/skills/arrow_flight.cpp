@@ -3,10 +3,10 @@
 #include "effects/skills/arrow_flight.hpp"
 
 #include "actors/actor.hpp"
-#include "assets/animated.hpp"
 #include "assets/asset_context.hpp"
-#include "assets/model_lighting.hpp"
-#include "audio/sfx.hpp"
+#include "assets/models/animated.hpp"
+#include "assets/shading/model_lighting.hpp"
+#include "audio_core/sfx.hpp"
 #include "combat/arrows.hpp"
 #include "effects/items/bone_points.hpp"
 #include "effects/log_target.hpp"
@@ -25,7 +25,7 @@
 #include "engine/render/scene/standard_material.hpp"
 #include "menu/menu_options.hpp"
 #include "player_core/hero_control.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <fmt/format.h>
 #include <glm/geometric.hpp>

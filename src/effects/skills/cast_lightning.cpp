@@ -1,10 +1,10 @@
 #include "effects/skills/cast_lightning.hpp"
 
-#include "assets/animated.hpp"
+#include "assets/models/animated.hpp"
 #include "effects/kinds/kind_outputs.hpp"
 #include "effects/kinds/kind_turns.hpp"
 #include "effects/machinery/spawn.hpp"
-#include "orv/posing.hpp"
+#include "orv/models/posing.hpp"
 
 #include <glm/geometric.hpp>
 

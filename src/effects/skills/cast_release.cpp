@@ -1,10 +1,10 @@
 #include "effects/skills/cast_release.hpp"
 
 #include "actors/actor.hpp"
-#include "actors/animation_rules.hpp"
-#include "assets/animated.hpp"
+#include "actors/looks/animation_rules.hpp"
 #include "assets/asset_context.hpp"
-#include "audio/sfx.hpp"
+#include "assets/models/animated.hpp"
+#include "audio_core/sfx.hpp"
 #include "combat/combat_systems.hpp"
 #include "effects/events/event_state.hpp"
 #include "effects/events/packet_effects.hpp"
@@ -22,9 +22,9 @@
 #include "engine/log/log.hpp"
 #include "monsters/monster_gear.hpp"
 #include "monsters/monster_info.hpp"
-#include "orv/terrain.hpp"
+#include "orv/terrain/terrain.hpp"
 #include "player_core/hero_control.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>

@@ -2,7 +2,7 @@
 // Skill casts wait for the caster's cast animation: each cast record is watched until the cast
 // action reaches its release frame, and only then is the skill's effect born. While a cast waits,
 // a few skills get effects of their own (hand glows, flames, ice shells, the gathering light).
-#include "actors/gear_look.hpp"
+#include "actors/looks/gear_look.hpp"
 #include "engine/core/entity.hpp"
 
 #include <glm/vec3.hpp>

@@ -1,8 +1,8 @@
 #include "effects/skills/ostrane_party.hpp"
 
 #include "actors/actor.hpp"
-#include "assets/animated.hpp"
 #include "assets/asset_context.hpp"
+#include "assets/models/animated.hpp"
 #include "effects/machinery/context.hpp"
 #include "effects/machinery/fx.hpp"
 #include "effects/machinery/models.hpp"
@@ -10,8 +10,8 @@
 #include "effects/machinery/spawn.hpp"
 #include "effects_core/clock.hpp"
 #include "engine/core/world.hpp"
-#include "orv/posing.hpp"
-#include "party/party.hpp"
+#include "orv/models/posing.hpp"
+#include "party_core/party.hpp"
 #include "player_core/hero_control.hpp"
 
 #include <glm/geometric.hpp>

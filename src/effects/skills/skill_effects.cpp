@@ -1,8 +1,8 @@
 #include "effects/skills/skill_effects.hpp"
 
-#include "actors/arrow_nocks.hpp"
-#include "assets/model_lighting.hpp"
-#include "audio/sfx.hpp"
+#include "actors/messages/arrow_nocks.hpp"
+#include "assets/shading/model_lighting.hpp"
+#include "audio_core/sfx.hpp"
 #include "combat/arrows.hpp"
 #include "effects/events/packet_effects.hpp"
 #include "effects/log_target.hpp"
@@ -14,8 +14,8 @@
 #include "engine/core/time.hpp"
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
-#include "orv/terrain.hpp"
-#include "world/terrain_map.hpp"
+#include "orv/terrain/terrain.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>

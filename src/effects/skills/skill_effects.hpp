@@ -1,7 +1,7 @@
 #pragma once
 // The visual effect of one skill cast, by skill number: models, effect entities, sprites,
 // ribbons and sounds. Called once per released cast; unknown skills make nothing.
-#include "actors/gear_look.hpp"
+#include "actors/looks/gear_look.hpp"
 #include "effects/machinery/context.hpp"
 
 #include "engine/core/transform.hpp"

@@ -2,9 +2,10 @@
 #include "effects/log_target.hpp"
 
 #include "actors/actor.hpp"
-#include "actors/animation_rules.hpp"
-#include "assets/animated.hpp"
-#include "audio/sfx.hpp"
+#include "actors/looks/animation_rules.hpp"
+#include "actors/motion/frame_rules.hpp"
+#include "assets/models/animated.hpp"
+#include "audio_core/sfx.hpp"
 #include "canvas/canvas.hpp"
 #include "combat/combat_systems.hpp"
 #include "effects/events/packet_effects.hpp"
@@ -20,8 +21,7 @@
 #include "engine/render/scene/visibility.hpp"
 #include "player_core/hero_control.hpp"
 #include "shell/text.hpp"
-#include "skills_core/swing_sound.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <fmt/ranges.h>
 #include <glm/geometric.hpp>
@@ -33,7 +33,6 @@ namespace orv::effects {
 namespace {
 
 constexpr float kTestCastAim = 300.0f;        // a cast record aims this far ahead of its caster
-constexpr float kTestCastHoldFrame = 3.2f;    // where a repeating cast is held
 
 struct TestCasterState {
   float next_time = 0.0f;
@@ -57,6 +56,28 @@ std::string_view right_hand_swing(const actors::GearSlot& right) {
     default: return "Sound/eSwingWeapon1.wav";
   }
 }
+
+// The test caster's own cast sounds; the skills' table differs for a few skills. Every number not
+// listed (and not one of the weapon or silent skills) sounds "Sound/sMagic.wav".
+struct CastSound {
+  std::string_view path;
+  std::uint16_t first, last;  // a range of skill numbers
+};
+constexpr CastSound kTestCastSounds[] = {
+    {"Sound/pHeartBeat.wav", 1, 1},           {"Sound/eMeteorite.wav", 2, 2},        {"Sound/eThunder.wav", 3, 3},
+    {"Sound/eMeteorite.wav", 4, 4},           {"Sound/sFlame.wav", 5, 5},            {"Sound/sIce.wav", 7, 7},
+    {"Sound/sTornado.wav", 8, 8},             {"Sound/sEvil.wav", 9, 9},             {"Sound/sHellFire.wav", 10, 10},
+    {"Sound/sAquaFlash.wav", 12, 12},         {"Sound/eTelekinesis.wav", 15, 15},    {"Sound/eSoulBarrier.wav", 16, 16},
+    {"Sound/sKnightDefense.wav", 18, 18},     {"Sound/sKnightSkill1.wav", 19, 20},   {"Sound/sKnightSkill2.wav", 21, 21},
+    {"Sound/sKnightSkill3.wav", 22, 22},      {"Sound/sKnightSkill4.wav", 23, 23},   {"Sound/sKnightDefense.wav", 26, 37},
+    {"Sound/eBlastPoison_1.wav", 38, 38},     {"Sound/eSuddenIce_1.wav", 39, 39},    {"Sound/sKnightSkill4.wav", 41, 41},
+    {"Sound/eRageBlow_1.wav", 42, 42},        {"Sound/sKnightSkill1.wav", 43, 43},   {"Sound/eRidingSpear.wav", 47, 47},
+    {"Sound/eSwellLife.wav", 48, 48},         {"Sound/sKnightSkill3.wav", 49, 49},   {"Sound/sKnightSkill3.wav", 56, 56},
+    {"Sound/eHellFire2_1.wav", 58, 58},       {"Sound/sKnightSkill1.wav", 60, 60},   {"Sound/eFirebust.wav", 61, 61},
+    {"Sound/sDarkEarthQuake.wav", 62, 62},    {"Sound/eSummon.wav", 63, 63},         {"Sound/sDarkCritical.wav", 64, 64},
+    {"Sound/sDarkElecSpike.wav", 65, 65},     {"Sound/sKnightSkill1.wav", 66, 66},   {"Sound/eFirebust.wav", 74, 74},
+    {"Sound/pWskill.wav", 76, 76},            {"Sound/infinityArrow.wav", 77, 77},   {"Sound/Ostranne_firescream.wav", 78, 78},
+};
 
 std::optional<std::string_view> test_weapon_sound(const actors::GearLook& gear) {
   const actors::GearSlot& right = gear[actors::kRightHand];
@@ -98,8 +119,9 @@ TestCastPause parse_test_cast_pause(std::optional<std::string_view> text) {
 std::optional<std::string_view> test_cast_sound(std::uint16_t skill, const actors::GearLook& gear) {
   if (test_cast_in(skill, {24, 51, 52})) return test_weapon_sound(gear);
   if (test_cast_in(skill, {40, 55})) return std::nullopt;
-  // Every other skill sounds as its cast does.
-  return skills::skill_sound_path(skill);
+  for (const CastSound& c : kTestCastSounds)
+    if (skill >= c.first && skill <= c.last) return c.path;
+  return "Sound/sMagic.wav";
 }
 
 engine::Entity spawn_cast_effect(engine::Commands& commands, engine::Entity root, std::uint16_t skill,
@@ -185,9 +207,7 @@ void cast_test_skills(engine::World& world) {
     model->frame = 0.0f;
     model->speed = cast.speed;
     model->held_still.reset();
-    // Skill 52's cast repeats and is held at its cast frame until the next action.
-    model->looping = skill == 52;
-    model->hold_frame = kTestCastHoldFrame;
+    actors::set_cast_loop_back(*model, skill);
   }
 
   if (const auto sound = test_cast_sound(skill, gear)) world.write(audio::SfxAt{std::string(*sound), place.translation});

@@ -3,7 +3,7 @@
 // ORV_FX_EVERY seconds (2 by default) at the nearest living actor, with the cast animation, the
 // cast sound and the cast's effect, and nothing sent to the server. Also the cast record a
 // scripted cast leaves for the cast release.
-#include "actors/gear_look.hpp"
+#include "actors/looks/gear_look.hpp"
 #include "engine/core/entity.hpp"
 #include "engine/core/transform.hpp"
 

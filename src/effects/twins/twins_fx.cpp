@@ -1,7 +1,7 @@
 #include "effects/twins/twins_fx.hpp"
 
 #include "actors/actor.hpp"
-#include "assets/animated.hpp"
+#include "assets/models/animated.hpp"
 #include "effects/buffs/buff_systems.hpp"
 #include "effects/log_target.hpp"
 #include "effects/machinery/context.hpp"
@@ -21,7 +21,7 @@
 #include "net/events.hpp"
 #include "player_core/hero_control.hpp"
 #include "screen/screen.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>

@@ -6,7 +6,7 @@
 #include "effects/machinery/scene.hpp"
 #include "engine/asset/handle.hpp"
 #include "engine/render/scene/mesh.hpp"
-#include "orv/look_spec.hpp"
+#include "orv/models/look_spec.hpp"
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>

@@ -1,7 +1,7 @@
 #include "effects/wings/wing_meshes.hpp"
 
 #include "assets/asset_context.hpp"
-#include "assets/textures.hpp"
+#include "assets/shading/textures.hpp"
 #include "effects/draw/draw_batches.hpp"
 #include "effects/draw/draw_geometry.hpp"
 #include "paths/folders.hpp"

@@ -1,8 +1,8 @@
 #include "effects/wings/wing_sprites.hpp"
 
-#include "assets/animated.hpp"
 #include "assets/asset_context.hpp"
-#include "assets/pose_through.hpp"
+#include "assets/models/animated.hpp"
+#include "assets/models/pose_through.hpp"
 #include "effects/log_target.hpp"
 #include "effects/machinery/context.hpp"
 #include "effects/machinery/fx.hpp"
@@ -19,7 +19,7 @@
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
-#include "orv/posing.hpp"
+#include "orv/models/posing.hpp"
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>

@@ -2,11 +2,11 @@
 
 #include "effects/log_target.hpp"
 #include "engine/log/log.hpp"
-#include "orv/bmd_files.hpp"
-#include "orv/posing.hpp"
-#include "orv/terrain_objects.hpp"
+#include "orv/models/bmd_files.hpp"
+#include "orv/models/posing.hpp"
+#include "orv/terrain/terrain_objects.hpp"
 #include "paths/folders.hpp"
-#include "world/placement.hpp"
+#include "world/objects/placement.hpp"
 
 #include <fmt/format.h>
 #include <glm/gtc/matrix_transform.hpp>

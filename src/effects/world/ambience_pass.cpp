@@ -10,8 +10,8 @@
 #include "engine/log/log.hpp"
 #include "player_core/hero_control.hpp"
 #include "siege_war/vhoskar_state.hpp"
-#include "world/map_records.hpp"
-#include "world/terrain_map.hpp"
+#include "world/maps/map_records.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <cmath>
 #include <optional>

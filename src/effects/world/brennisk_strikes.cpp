@@ -3,8 +3,8 @@
 // explosion for the biggest. The class-340 strike follows the fortress event: it fires once as the
 // event reaches state 4.
 #include "actors/actor.hpp"
-#include "assets/animated.hpp"
 #include "assets/asset_context.hpp"
+#include "assets/models/animated.hpp"
 #include "effects/kinds/kind_outputs.hpp"
 #include "effects/kinds/kind_turns.hpp"
 #include "effects/log_target.hpp"
@@ -17,7 +17,7 @@
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
 #include "siege_war/brennisk.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <fmt/format.h>
 

@@ -1,6 +1,6 @@
 #include "effects/world/castle_effects.hpp"
 
-#include "audio/sfx.hpp"
+#include "audio_core/sfx.hpp"
 #include "effects/events/packet_effects.hpp"
 #include "effects/log_target.hpp"
 #include "effects/machinery/context.hpp"
@@ -14,11 +14,11 @@
 #include "engine/core/visibility.hpp"
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
-#include "orv/bmd_files.hpp"
-#include "orv/posing.hpp"
+#include "orv/models/bmd_files.hpp"
+#include "orv/models/posing.hpp"
 #include "player_core/hero_control.hpp"
 #include "world/components.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <glm/vec2.hpp>
 #include <glm/geometric.hpp>

@@ -1,9 +1,9 @@
 #include "effects/world/court_rain.hpp"
 
 #include "actors/actor.hpp"
-#include "assets/animated.hpp"
 #include "assets/cache.hpp"
-#include "assets/model_lighting.hpp"
+#include "assets/models/animated.hpp"
+#include "assets/shading/model_lighting.hpp"
 #include "effects/log_target.hpp"
 #include "effects/machinery/scene.hpp"
 #include "effects/machinery/spawn.hpp"
@@ -13,13 +13,13 @@
 #include "engine/core/world.hpp"
 #include "engine/log/debug_form.hpp"
 #include "engine/log/log.hpp"
-#include "orv/bmd_files.hpp"
-#include "orv/posing.hpp"
+#include "orv/models/bmd_files.hpp"
+#include "orv/models/posing.hpp"
 #include "paths/folders.hpp"
 #include "player_core/hero_control.hpp"
-#include "world/map_records.hpp"
-#include "world/placement.hpp"
-#include "world/terrain_map.hpp"
+#include "world/maps/map_records.hpp"
+#include "world/objects/placement.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <fmt/format.h>
 #include <glm/gtc/matrix_transform.hpp>

@@ -1,7 +1,7 @@
 #pragma once
 // The rain of the Ombrath Court map (folder 10): water drips from the statues near the hero and
 // from the people on the map, and the Frost Matron is lit blue.
-#include "orv/terrain_objects.hpp"
+#include "orv/terrain/terrain_objects.hpp"
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>

@@ -1,7 +1,7 @@
 #include "effects/world/move_marker.hpp"
 
 #include "assets/asset_context.hpp"
-#include "assets/model_lighting.hpp"
+#include "assets/shading/model_lighting.hpp"
 #include "effects/kinds/marker_part.hpp"
 #include "effects/machinery/fx.hpp"
 #include "effects/machinery/models.hpp"
@@ -13,7 +13,7 @@
 #include "engine/core/world.hpp"
 #include "player/records.hpp"
 #include "player_core/hero_control.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 // effect ticks of every 250 a bubble a tick leaves every head. The bursts follow the tick count,
 // so all heads bubble together.
 #include "actors/actor.hpp"
-#include "assets/animated.hpp"
+#include "assets/models/animated.hpp"
 #include "effects/log_target.hpp"
 #include "effects/machinery/spawn.hpp"
 #include "effects/world/fortress_bubbles.hpp"
@@ -10,8 +10,8 @@
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
-#include "orv/posing.hpp"
-#include "world/terrain_map.hpp"
+#include "orv/models/posing.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <cmath>
 #include <vector>

@@ -1,5 +1,5 @@
 #include "actors/actor.hpp"
-#include "assets/animated.hpp"
+#include "assets/models/animated.hpp"
 #include "effects/log_target.hpp"
 #include "effects/world/altar_rings.hpp"
 #include "effects_core/buffs.hpp"

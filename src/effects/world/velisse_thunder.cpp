@@ -12,7 +12,7 @@
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
 #include "player_core/hero_control.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <array>
 #include <cmath>

@@ -1,9 +1,9 @@
 #include "effects/xelvorn/boss_system.hpp"
 
 #include "actors/actor.hpp"
-#include "assets/animated.hpp"
 #include "assets/asset_context.hpp"
-#include "audio/sfx.hpp"
+#include "assets/models/animated.hpp"
+#include "audio_core/sfx.hpp"
 #include "effects/draw/draw_batches.hpp"
 #include "effects/log_target.hpp"
 #include "effects/machinery/models.hpp"
@@ -25,7 +25,7 @@
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
 #include "screen/screen.hpp"
-#include "world/water_ripples.hpp"
+#include "world/terrain/water_ripples.hpp"
 
 #include <glm/gtc/quaternion.hpp>
 

@@ -1,11 +1,11 @@
 #include "effects/xelvorn/ghost_dark.hpp"
 
-#include "assets/animated.hpp"
 #include "assets/asset_context.hpp"
-#include "assets/materials.hpp"
-#include "assets/model_mesh.hpp"
-#include "assets/texture_names.hpp"
-#include "assets/textures.hpp"
+#include "assets/models/animated.hpp"
+#include "assets/models/model_mesh.hpp"
+#include "assets/shading/materials.hpp"
+#include "assets/shading/texture_names.hpp"
+#include "assets/shading/textures.hpp"
 #include "effects/machinery/part_posing.hpp"
 #include "effects/machinery/scene.hpp"
 #include "engine/asset/assets.hpp"
@@ -15,7 +15,7 @@
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
 #include "engine/render/scene/mesh.hpp"
-#include "orv/skinning.hpp"
+#include "orv/models/skinning.hpp"
 
 #include <glm/gtc/matrix_transform.hpp>
 

@@ -1,12 +1,12 @@
 #include "effects/xelvorn/shield_shell.hpp"
 
 #include "actors/actor.hpp"
-#include "assets/animated.hpp"
 #include "assets/asset_context.hpp"
-#include "assets/materials.hpp"
-#include "assets/model_mesh.hpp"
-#include "assets/textures.hpp"
-#include "audio/sfx.hpp"
+#include "assets/models/animated.hpp"
+#include "assets/models/model_mesh.hpp"
+#include "assets/shading/materials.hpp"
+#include "assets/shading/textures.hpp"
+#include "audio_core/sfx.hpp"
 #include "effects/machinery/models.hpp"
 #include "effects/machinery/part_posing.hpp"
 #include "effects/machinery/scene.hpp"
@@ -21,7 +21,7 @@
 #include "engine/log/log.hpp"
 #include "engine/render/scene/standard_material.hpp"
 #include "net/events.hpp"
-#include "orv/skinning.hpp"
+#include "orv/models/skinning.hpp"
 #include "paths/folders.hpp"
 
 #include <glm/gtc/matrix_transform.hpp>

@@ -1,7 +1,7 @@
 #include "effects/xelvorn/xelvorn_effects.hpp"
 
-#include "assets/animated.hpp"
-#include "assets/model_lighting.hpp"
+#include "assets/models/animated.hpp"
+#include "assets/shading/model_lighting.hpp"
 #include "effects/log_target.hpp"
 #include "effects/machinery/models.hpp"
 #include "effects/machinery/records.hpp"

@@ -13,12 +13,11 @@ const Touch* Touches::get(std::uint64_t id) const {
 
 void keyboard_input_system(World& world) {
   auto& keys = world.resource_mut<ButtonInput<KeyCode>>();
-  keys.clear();
+  keys.next_frame();
   Modifiers mods = world.resource<Modifiers>();
   for (const KeyboardInput& k : world.read<KeyboardInput>()) {
     if (k.key_code == KeyCode::Unidentified) continue;
-    if (k.state == ButtonState::Pressed) keys.press(k.key_code);
-    else keys.release(k.key_code);
+    keys.take(k.key_code, k.state == ButtonState::Pressed);
   }
   mods.shift = keys.any_pressed({KeyCode::ShiftLeft, KeyCode::ShiftRight});
   mods.control = keys.any_pressed({KeyCode::ControlLeft, KeyCode::ControlRight});
@@ -32,11 +31,8 @@ void keyboard_input_system(World& world) {
 
 void mouse_button_input_system(World& world) {
   auto& buttons = world.resource_mut<ButtonInput<MouseButton>>();
-  buttons.clear();
-  for (const MouseButtonInput& b : world.read<MouseButtonInput>()) {
-    if (b.state == ButtonState::Pressed) buttons.press(b.button);
-    else buttons.release(b.button);
-  }
+  buttons.next_frame();
+  for (const MouseButtonInput& b : world.read<MouseButtonInput>()) buttons.take(b.button, b.state == ButtonState::Pressed);
 }
 
 void touch_input_system(World& world) {

@@ -103,6 +103,14 @@ struct GlobalZIndex {
   std::int32_t value = 0;
   friend bool operator==(const GlobalZIndex&, const GlobalZIndex&) = default;
 };
+// Orders a root or GlobalZIndex node (with its subtree) among the others before any z: lower
+// ranks are drawn first and picked last, and z only orders nodes of one rank. A GlobalZIndex node
+// without a rank of its own takes its root's, so a tree keeps its nodes in its own band. Nodes
+// without one rank 0. The program ranks whole windows and layers with it.
+struct StackRank {
+  std::int64_t value = 0;
+  friend bool operator==(const StackRank&, const StackRank&) = default;
+};
 
 // ---- transform, scale, target
 

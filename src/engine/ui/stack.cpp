@@ -1,7 +1,7 @@
-// Stacking order: roots and GlobalZIndex nodes sorted by their z (equal ones in the order they
-// appeared), each followed by its subtree, siblings sorted by ZIndex (stable, so equal ones keep
-// the children's order). Viewports stack in
-// their own order, so a later camera's UI is above an earlier one's.
+// Stacking order: roots and GlobalZIndex nodes sorted by their rank (StackRank), then their z
+// (equal ones in the order they appeared), each followed by its subtree, siblings sorted by ZIndex
+// (stable, so equal ones keep the children's order). Viewports stack in their own order, so a
+// later camera's UI is above an earlier one's.
 #include "engine/ui/detail/tree.hpp"
 #include "engine/ui/ui_plugin.hpp"
 
@@ -14,6 +14,7 @@ namespace {
 using namespace ui_detail;
 
 struct Ranked {
+  std::int64_t rank = 0;
   std::int32_t z = 0;
   Entity entity;
   std::uint64_t serial = 0;  // ties: the node seen first goes first
@@ -28,7 +29,7 @@ void push_subtree(const World& world, Entity e, std::vector<Entity>& out, int de
     const Node* node = world.get<Node>(c);
     if (!node || node->display == Display::None || world.has<GlobalZIndex>(c)) continue;
     const ZIndex* z = world.get<ZIndex>(c);
-    ranked.push_back({z ? z->value : 0, c});
+    ranked.push_back({0, z ? z->value : 0, c});
   }
   std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) { return a.z < b.z; });
   for (const Ranked& r : ranked) push_subtree(world, r.entity, out, depth + 1);
@@ -58,12 +59,15 @@ void ui_stack_system(World& world) {
   bool update = stack->needs_update || st.first;
   if (!world.query<const ZIndex>(Changed<ZIndex>{}).empty()) update = true;
   if (!world.query<const GlobalZIndex>(Changed<GlobalZIndex>{}).empty()) update = true;
+  if (!world.query<const StackRank>(Changed<StackRank>{}).empty()) update = true;
   {
     auto removed_z = world.removed<ZIndex>();
     auto removed_global = world.removed<GlobalZIndex>();
-    if (!removed_z.empty() || !removed_global.empty()) update = true;
+    auto removed_rank = world.removed<StackRank>();
+    if (!removed_z.empty() || !removed_global.empty() || !removed_rank.empty()) update = true;
     removed_z.clear();
     removed_global.clear();
+    removed_rank.clear();
   }
   if (!update) return;
   st.first = false;
@@ -80,18 +84,23 @@ void ui_stack_system(World& world) {
     const GlobalZIndex* global = world.get<GlobalZIndex>(e);
     if (!root && !global) continue;
     if (!is_displayed(world, e)) continue;
-    const int v = viewport_index(root ? e : root_for(world, e));
+    const Entity tree_root = root ? e : root_for(world, e);
+    const int v = viewport_index(tree_root);
     if (v < 0) continue;
     std::int32_t z = 0;
     if (global) z = global->value;
     else if (const ZIndex* local = world.get<ZIndex>(e)) z = local->value;
-    per_viewport[static_cast<std::size_t>(v)].push_back({z, e, st.serial(e)});
+    const StackRank* rank = world.get<StackRank>(e);
+    if (!rank) rank = world.get<StackRank>(tree_root);
+    per_viewport[static_cast<std::size_t>(v)].push_back({rank ? rank->value : 0, z, e, st.serial(e)});
   }
 
   stack->nodes.clear();
   for (std::vector<Ranked>& ranked : per_viewport) {
-    std::sort(ranked.begin(), ranked.end(),
-              [](const Ranked& a, const Ranked& b) { return a.z != b.z ? a.z < b.z : a.serial < b.serial; });
+    std::sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
+      if (a.rank != b.rank) return a.rank < b.rank;
+      return a.z != b.z ? a.z < b.z : a.serial < b.serial;
+    });
     for (const Ranked& r : ranked) push_subtree(world, r.entity, stack->nodes, 0);
   }
   for (std::uint32_t i = 0; i < stack->nodes.size(); ++i) {

@@ -2,7 +2,7 @@
 // software renderer, seen from beside the field. The picture (kept under ORV_E2E_SHOTS) shows
 // green light near the curtains' feet over a black sky.
 #include "ambience/ambience.hpp"
-#include "assets/aurora.hpp"
+#include "assets/shading/aurora.hpp"
 #include "engine/asset/assets.hpp"
 #include "engine/asset/shader_asset.hpp"
 #include "engine/core/app.hpp"
@@ -15,8 +15,8 @@
 #include "engine/render/scene/visibility.hpp"
 #include "engine/window/window.hpp"
 #include "menu/menu_options.hpp"
-#include "world/object_entities.hpp"
-#include "world/terrain_map.hpp"
+#include "world/objects/object_entities.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <gtest/gtest.h>
 

@@ -4,10 +4,10 @@
 
 #include "actors/actor.hpp"
 #include "assets/assets_plugin.hpp"
-#include "assets/model_builder.hpp"
-#include "assets/model_fixture.hpp"
-#include "assets/model_inputs.hpp"
-#include "assets/model_lighting.hpp"
+#include "assets/models/model_builder.hpp"
+#include "assets/models/model_fixture.hpp"
+#include "assets/models/model_inputs.hpp"
+#include "assets/shading/model_lighting.hpp"
 #include "effects/buffs/buff_systems.hpp"
 #include "effects_core/buffs.hpp"
 

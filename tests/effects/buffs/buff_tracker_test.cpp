@@ -144,15 +144,16 @@ TEST(TrackBuffs, SkillStagesReadTheNumberByTheSkill) {
   EXPECT_FALSE(skill_stage_of(t.world, 0x0201));
 }
 
-TEST(TrackBuffs, WholePacketsAreNotDumpedAboveDebugLevel) {
+// The buff packets are dumped whole only at debug level; a skill stage's one line carries its packet.
+TEST(TrackBuffs, OnlyTheSkillStageLineCarriesItsPacket) {
   Tracker t;
   test::LogCapture log;  // info and above
   t.feed({buff_onoff(7, true, 6), skill_cleared(77, 7), hero_effect(0, 3), skill_stage(0xC1, 1, 2, 58, 3),
           skill_stage(0xC3, 1, 2, 40, 4)});
   EXPECT_EQ(t.buffs().stage_of(0x0201), 3);
-  EXPECT_EQ(log.count("C1, "), 0);
-  EXPECT_EQ(log.count("C3, "), 0);
-  EXPECT_EQ(log.count("[C"), 0);
+  EXPECT_EQ(log.count("[C"), 2);
+  EXPECT_EQ(log.count("effects: skill stage [C1, 07, BA, 01, 02, 3A, 03]"), 1);
+  EXPECT_EQ(log.count("effects: skill stage [C3, 07, BA, 01, 02, 28, 04]"), 1);
 }
 
 }  // namespace

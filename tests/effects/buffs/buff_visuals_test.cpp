@@ -1,7 +1,7 @@
 #include "effects/buffs/buff_systems.hpp"
 
 #include "menu/menu_options.hpp"
-#include "orv/bmd_model.hpp"
+#include "orv/models/bmd_model.hpp"
 #include "effects/packets_fixture.hpp"
 
 #include <gtest/gtest.h>

@@ -2,19 +2,21 @@
 // tick's records only, ground lights, anchors and the hero it needs.
 #include "effects/draw/draw_batches.hpp"
 
-#include "assets/animated.hpp"
 #include "assets/asset_context.hpp"
 #include "assets/cache.hpp"
+#include "assets/models/animated.hpp"
 #include "effects/draw/draw_geometry.hpp"
 #include "effects/machinery/scene.hpp"
+#include "effects/model_files.hpp"
 #include "effects_core/clock.hpp"
 #include "engine/asset/assets.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
 #include "engine/render/scene/material.hpp"
-#include "orv/bmd_model.hpp"
+#include "fixtures/ozt_writer.hpp"
+#include "orv/models/bmd_model.hpp"
 #include "player_core/hero_control.hpp"
-#include "world/frame_lights.hpp"
+#include "world/terrain/frame_lights.hpp"
 
 #include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
@@ -108,6 +110,24 @@ TEST_F(DrawBatches, OneBatchPerTextureAndModeWithItsBlendAndEmptiedWhenUnused) {
   draw();
   ASSERT_EQ(world.resource<Scene>().batches.size(), 1u);
   EXPECT_EQ(mesh_of("Effect/flare01.OZJ#0").positions.size(), 4u);
+}
+
+// A sprite takes its texture's size; a frame without the asset stores looks nothing up and
+// remembers nothing, so the size comes with the first frame that has them.
+TEST_F(DrawBatches, ASpriteTakesItsTexturesSizeOnceTheAssetsAreThere) {
+  effects_test::DataFolder data;
+  data.write("Effect/wide.OZT", fixtures::ozt_file(effects_test::solid_rgba(32, 16, 255, 255, 255), 32, 16));
+  Sprite s = sprite(0);
+  s.texture = "Effect/wide.OZT";
+  scene().sprites.push_back(s);
+  world.remove_resource<assets::Cache>();
+  draw();
+  EXPECT_FALSE(world.resource<Scene>().sprites[0].tex_size);
+  world.insert_resource(assets::Cache{});
+  scene().sprites.push_back(s);
+  draw();
+  for (const Sprite& drawn : world.resource<Scene>().sprites)
+    EXPECT_EQ(drawn.tex_size, (std::array<float, 2>{32.0f, 16.0f}));
 }
 
 TEST_F(DrawBatches, OnlyTheClocksTickIsDrawnAndLit) {

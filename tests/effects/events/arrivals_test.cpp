@@ -1,7 +1,7 @@
 // The arrival effects: circles and the fade-in on entering the world (also when the hero's entity
 // comes frames later), respawns, warps and teleports of the hero, other characters arriving by
 // teleport, and vanished entities brought back.
-#include "actors/animation_rules.hpp"
+#include "actors/looks/animation_rules.hpp"
 #include "canvas/canvas.hpp"
 #include "effects/arrival_rig.hpp"
 #include "effects/events/arrivals.hpp"

@@ -3,7 +3,7 @@
 #include "engine/render/render_test.hpp"
 
 #include "assets/assets_plugin.hpp"
-#include "audio/sfx.hpp"
+#include "audio_core/sfx.hpp"
 #include "effects/draw/draw_batches.hpp"
 #include "effects/events/level_ups.hpp"
 #include "effects/machinery/scene.hpp"

@@ -15,7 +15,7 @@
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
 #include "screen/screen.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 #include "world/world_state.hpp"
 
 #include <gtest/gtest.h>

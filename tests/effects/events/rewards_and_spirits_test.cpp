@@ -1,8 +1,8 @@
 // The quest reward notice raises a flare pillar on the rewarded character (and, for most kinds,
 // its reward pose); the Persona's spirit attack lets four spirit ribbons loose in two headings.
 #include "actors/actor.hpp"
-#include "assets/animated.hpp"
-#include "audio/sfx.hpp"
+#include "assets/models/animated.hpp"
+#include "audio_core/sfx.hpp"
 #include "effects/events/rewards_and_spirits.hpp"
 #include "effects/machinery/scene.hpp"
 #include "effects_core/event_messages.hpp"

@@ -1,7 +1,7 @@
 // The shine of full armour sets: which looks make a set and at what level, the flares in the
 // set's colour dimmed with the wearer, the sparkles from +10, and the +15 pin-lights whose lasers
 // follow the wearer.
-#include "actors/item_look.hpp"
+#include "actors/looks/item_look.hpp"
 #include "effects/gear_rig.hpp"
 #include "effects/items/armour_set_glow.hpp"
 

@@ -1,7 +1,7 @@
 // The glows of held weapons: where they sit, when they show, how they pulse, and that the ones
 // made at world points end the tick anchored to the bone the item hangs on.
 #include "actors/actor.hpp"
-#include "assets/animated.hpp"
+#include "assets/models/animated.hpp"
 #include "effects/draw/draw_batches.hpp"
 #include "effects/effects_plugin.hpp"
 #include "effects/items/held_glow.hpp"
@@ -13,7 +13,7 @@
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
 #include "menu/menu_options.hpp"
-#include "orv/posing.hpp"
+#include "orv/models/posing.hpp"
 #include "screen/screen.hpp"
 #include "world/world_state.hpp"
 

@@ -1,14 +1,14 @@
 // Lights of level-15 gear: which bones a shining weapon or armour piece lights, the sprites of a
 // tick with their draws, and who is never lit.
 #include "actors/actor.hpp"
-#include "assets/animated.hpp"
+#include "assets/models/animated.hpp"
 #include "effects/items/plus15_extras.hpp"
 #include "effects/machinery/scene.hpp"
 #include "effects_core/clock.hpp"
 #include "effects_core/shared_rng.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
-#include "orv/posing.hpp"
+#include "orv/models/posing.hpp"
 #include "player_core/hero_control.hpp"
 
 #include "effects/draws.hpp"

@@ -1,7 +1,7 @@
 // Twinkles over ground items every 48 ticks, gold sparks rising from gilded heroes and actors, and
 // the cloth module's spark points as one-tick flares; all of them only on due ticks.
 #include "actors/actor.hpp"
-#include "actors/marks.hpp"
+#include "actors/names/marks.hpp"
 #include "cloth/cloth.hpp"
 #include "drops/drops.hpp"
 #include "effects/items/sparkles.hpp"
@@ -10,7 +10,7 @@
 #include "effects_core/shared_rng.hpp"
 #include "engine/core/world.hpp"
 #include "player_core/hero_control.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <gtest/gtest.h>
 

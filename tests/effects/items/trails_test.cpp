@@ -1,10 +1,10 @@
 // Weapon trails (by the hands and by a monster's class), bone points and the quaternion turn.
 #include "actors/actor.hpp"
-#include "assets/animated.hpp"
+#include "assets/models/animated.hpp"
 #include "effects/items/bone_points.hpp"
 #include "effects/items/weapon_trail.hpp"
 #include "monsters/monster_info.hpp"
-#include "orv/bmd_model.hpp"
+#include "orv/models/bmd_model.hpp"
 
 #include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // Weapon motion-blur bands: how densely a swing is sampled, where the pairs lie, how the band ages
 // and shrinks away, and the strip the batch draw makes of it.
 #include "actors/actor.hpp"
-#include "assets/animated.hpp"
 #include "assets/asset_context.hpp"
 #include "assets/cache.hpp"
+#include "assets/models/animated.hpp"
 #include "effects/draw/draw_batches.hpp"
 #include "effects/draw/draw_geometry.hpp"
 #include "effects/items/weapon_blurs.hpp"
@@ -12,7 +12,7 @@
 #include "engine/asset/assets.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
-#include "orv/posing.hpp"
+#include "orv/models/posing.hpp"
 #include "player_core/hero_control.hpp"
 
 #include "effects/draws.hpp"

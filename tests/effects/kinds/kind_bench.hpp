@@ -2,7 +2,7 @@
 // A small world for driving one effect kind's step tick by tick, with the bookkeeping the
 // animator does before every step (age, life, the tick's draw, the owner and, through the
 // animator's own look, the ground corners).
-#include "audio/sfx.hpp"
+#include "audio_core/sfx.hpp"
 #include "effects/kinds/kind_steps.hpp"
 #include "effects/machinery/animator.hpp"
 #include "effects/machinery/context.hpp"
@@ -13,7 +13,7 @@
 #include "effects_core/shared_rng.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <glm/geometric.hpp>
 

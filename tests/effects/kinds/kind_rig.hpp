@@ -2,7 +2,7 @@
 // Drives one effect through animator ticks the way the animator does (age and life, the tick's
 // draw, the owner, the ground under it) and runs its kind's step, so step tests see the records,
 // fields, queued effects and sounds a tick leaves.
-#include "audio/sfx.hpp"
+#include "audio_core/sfx.hpp"
 #include "effects/kinds/kind_steps.hpp"
 #include "effects/machinery/animator.hpp"
 #include "effects/machinery/context.hpp"
@@ -13,7 +13,7 @@
 #include "effects_core/shared_rng.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <glm/geometric.hpp>
 

@@ -2,7 +2,7 @@
 #include "kind_pass_bench.hpp"
 
 #include "actors/actor.hpp"
-#include "assets/animated.hpp"
+#include "assets/models/animated.hpp"
 #include "effects/kinds/hand_arrow_ribbons.hpp"
 
 #include <glm/gtc/constants.hpp>

@@ -1,7 +1,7 @@
 // The animator frame: ticks, the tick's look at owner and ground, the end of an effect, the
 // placement of its visual, the state-57 set and the explosion sounds.
 #include "actors/actor.hpp"
-#include "audio/sfx.hpp"
+#include "audio_core/sfx.hpp"
 #include "effects/machinery/animator.hpp"
 #include "effects/machinery/fx.hpp"
 #include "effects/machinery/quake.hpp"
@@ -12,7 +12,7 @@
 #include "effects_core/shared_rng.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <gtest/gtest.h>
 

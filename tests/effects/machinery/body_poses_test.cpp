@@ -4,7 +4,7 @@
 #include "effects/machinery/body_poses.hpp"
 
 #include "actors/actor.hpp"
-#include "assets/animated.hpp"
+#include "assets/models/animated.hpp"
 #include "effects/draw/draw_batches.hpp"
 #include "effects/items/plus15_extras.hpp"
 #include "effects/machinery/scene.hpp"
@@ -12,7 +12,7 @@
 #include "effects_core/shared_rng.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
-#include "orv/posing.hpp"
+#include "orv/models/posing.hpp"
 #include "player_core/hero_control.hpp"
 
 #include "effects/draws.hpp"

@@ -1,7 +1,7 @@
 // Clearing every effect at once: the entities, the records, the tints effects laid on models,
 // the state bytes and the vanishing fades.
-#include "assets/animated.hpp"
-#include "assets/model_lighting.hpp"
+#include "assets/models/animated.hpp"
+#include "assets/shading/model_lighting.hpp"
 #include "effects/machinery/clear.hpp"
 #include "effects/machinery/fx.hpp"
 #include "effects/machinery/scene.hpp"

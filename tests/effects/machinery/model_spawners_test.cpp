@@ -1,6 +1,6 @@
 // Composite model effects: the Fx entities, falls, tails, records and sounds each spawner leaves,
 // checked against known draws of the shared generator.
-#include "audio/sfx.hpp"
+#include "audio_core/sfx.hpp"
 #include "effects/draws.hpp"
 #include "effects/machinery/fx.hpp"
 #include "effects/machinery/model_spawners.hpp"

@@ -1,8 +1,8 @@
 // Effect models: the shared mesh cache, the material of each mesh by the caller's look (bright,
 // plain, dark, hidden), the shaded arrow set, and animated and item models as effects.
-#include "assets/animated.hpp"
-#include "assets/model_lighting.hpp"
-#include "assets/textures.hpp"
+#include "assets/models/animated.hpp"
+#include "assets/shading/model_lighting.hpp"
+#include "assets/shading/textures.hpp"
 #include "effects/machinery/fx.hpp"
 #include "effects/machinery/model_looks.hpp"
 #include "effects/machinery/models.hpp"

@@ -1,7 +1,7 @@
 // The action and frame a model part stands at, and its bones in the owner's space.
 #include "effects/machinery/part_posing.hpp"
 
-#include "assets/pose_through.hpp"
+#include "assets/models/pose_through.hpp"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>

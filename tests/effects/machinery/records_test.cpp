@@ -1,6 +1,6 @@
 // The sprite and ribbon record helpers: exact records from known draws, the sprite limit that
 // still draws, the explosion's two sounds, and moving a driven ribbon's head.
-#include "audio/sfx.hpp"
+#include "audio_core/sfx.hpp"
 #include "effects/draws.hpp"
 #include "effects/machinery/records.hpp"
 #include "effects/machinery/scene.hpp"

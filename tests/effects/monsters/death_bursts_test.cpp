@@ -1,7 +1,7 @@
 // Monsters breaking apart as they fall: bones, rocks, or icy rocks with shards and cold smoke, one
 // burst per fall message; on the Zaldrin Castle maps every fallen actor gets the castle burst.
 #include "actors/actor.hpp"
-#include "audio/sfx.hpp"
+#include "audio_core/sfx.hpp"
 #include "effects/machinery/fx.hpp"
 #include "effects/machinery/scene.hpp"
 #include "effects/monsters/death_bursts.hpp"
@@ -9,7 +9,7 @@
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
 #include "monsters/monster_info.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <gtest/gtest.h>
 

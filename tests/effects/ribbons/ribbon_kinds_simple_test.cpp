@@ -1,6 +1,6 @@
 // The simple ribbon kinds through the ribbon update: where their heads go, the points they leave,
 // and the lights and sounds some of them make.
-#include "audio/sfx.hpp"
+#include "audio_core/sfx.hpp"
 #include "effects/draws.hpp"
 #include "effects/machinery/scene.hpp"
 #include "effects/ribbons/ribbon_update.hpp"

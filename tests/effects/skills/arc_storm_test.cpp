@@ -1,7 +1,7 @@
 // The arc storm's lightning: one storm bolt and its ground lights, the radius from the skill
 // table, who is in the crowd, the horn colours and the horn bolts.
 #include "actors/actor.hpp"
-#include "assets/animated.hpp"
+#include "assets/models/animated.hpp"
 #include "effects/skills/arc_storm.hpp"
 #include "effects_core/shared_rng.hpp"
 #include "engine/core/transform.hpp"

@@ -1,9 +1,9 @@
 // The arrow flight effects on flying arrows: the launch of each new arrow (ribbons, links, bow
 // sparks, the celestial arrow), the model pass (roll, fade-in, colours) and the trails per tick.
 #include "actors/actor.hpp"
-#include "assets/animated.hpp"
-#include "assets/model_lighting.hpp"
-#include "audio/sfx.hpp"
+#include "assets/models/animated.hpp"
+#include "assets/shading/model_lighting.hpp"
+#include "audio_core/sfx.hpp"
 #include "combat/arrows.hpp"
 #include "effects/machinery/fx.hpp"
 #include "effects/machinery/models.hpp"
@@ -18,7 +18,7 @@
 #include "engine/render/scene/standard_material.hpp"
 #include "menu/menu_options.hpp"
 #include "player_core/hero_control.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <gtest/gtest.h>
 

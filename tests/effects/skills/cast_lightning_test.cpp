@@ -1,6 +1,6 @@
 // The lightning a pending cast throws from the caster's hands: which casters throw what, from
 // which bones, with which bolt fields, and what a full sprite list drops.
-#include "assets/animated.hpp"
+#include "assets/models/animated.hpp"
 #include "effects/machinery/spawn.hpp"
 #include "effects/skills/cast_lightning.hpp"
 #include "effects_core/shared_rng.hpp"

@@ -1,7 +1,7 @@
 // The Ostrane party skill: who casts it, the ribbons from the other party members in view, and
 // the start and late flashes at the caster.
 #include "actors/actor.hpp"
-#include "assets/animated.hpp"
+#include "assets/models/animated.hpp"
 #include "effects/machinery/fx.hpp"
 #include "effects/machinery/scene.hpp"
 #include "effects/skills/ostrane_party.hpp"
@@ -9,7 +9,7 @@
 #include "effects_core/shared_rng.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
-#include "party/party.hpp"
+#include "party_core/party.hpp"
 #include "player_core/hero_control.hpp"
 
 #include <glm/geometric.hpp>

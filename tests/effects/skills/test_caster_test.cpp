@@ -1,8 +1,8 @@
 // The effect test caster: its switches, its sound table, and the hero casting the listed skills
 // in turn at the nearest living actor.
 #include "actors/actor.hpp"
-#include "assets/animated.hpp"
-#include "audio/sfx.hpp"
+#include "assets/models/animated.hpp"
+#include "audio_core/sfx.hpp"
 #include "effects/events/packet_effects.hpp"
 #include "effects/machinery/fx.hpp"
 #include "effects/skills/test_caster.hpp"
@@ -78,6 +78,10 @@ TEST(TestCaster, ItsOwnSoundTableAndTheWeaponSounds) {
       {26, bare, "Sound/sKnightDefense.wav"},
       {37, bare, "Sound/sKnightDefense.wav"},
       {66, bare, "Sound/sKnightSkill1.wav"},
+      {41, bare, "Sound/sKnightSkill4.wav"},
+      {56, bare, "Sound/sKnightSkill3.wav"},
+      {65, bare, "Sound/sDarkElecSpike.wav"},
+      {75, bare, "Sound/sMagic.wav"},
       {78, bare, "Sound/Ostranne_firescream.wav"},
       {0, bare, "Sound/sMagic.wav"},
       {6, bare, "Sound/sMagic.wav"},

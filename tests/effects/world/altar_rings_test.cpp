@@ -1,14 +1,14 @@
 // Altar rings on the fortress map and the quiver glow: the colours and turns the state bytes
 // give, who gets rings, and quivers lit and put out with their owner's byte 6.
 #include "actors/actor.hpp"
-#include "assets/animated.hpp"
+#include "assets/models/animated.hpp"
 #include "effects/machinery/scene.hpp"
 #include "effects/world/altar_rings.hpp"
 #include "effects_core/buffs.hpp"
 #include "effects_core/clock.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <gtest/gtest.h>
 

@@ -10,11 +10,11 @@
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
 #include "fixtures/terrain_writer.hpp"
-#include "orv/chain_cipher.hpp"
-#include "orv/terrain_objects.hpp"
+#include "orv/bytes/chain_cipher.hpp"
+#include "orv/terrain/terrain_objects.hpp"
 #include "player_core/hero_control.hpp"
 #include "siege_war/vhoskar_state.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>

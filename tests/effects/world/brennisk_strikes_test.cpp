@@ -1,7 +1,7 @@
 // The Brennisk fortress monsters' strikes: when each class fires (its key frame passed once, or the
 // event reaching state 4), and what a strike leaves under the striking bone.
 #include "actors/actor.hpp"
-#include "assets/animated.hpp"
+#include "assets/models/animated.hpp"
 #include "effects/draws.hpp"
 #include "effects/machinery/fx.hpp"
 #include "effects/machinery/scene.hpp"
@@ -12,7 +12,7 @@
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
 #include "siege_war/brennisk.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // The Ombrath Court rain: statue drip points from the object file and the statue model, which
 // statues are near enough to drip, where people drip from, and the Frost Matron's blue light.
 #include "actors/actor.hpp"
-#include "assets/animated.hpp"
 #include "assets/cache.hpp"
-#include "assets/model_lighting.hpp"
+#include "assets/models/animated.hpp"
+#include "assets/shading/model_lighting.hpp"
 #include "effects/machinery/scene.hpp"
 #include "effects/model_files.hpp"
 #include "effects/world/court_rain.hpp"
@@ -12,9 +12,9 @@
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
 #include "fixtures/terrain_writer.hpp"
-#include "orv/chain_cipher.hpp"
+#include "orv/bytes/chain_cipher.hpp"
 #include "player_core/hero_control.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>

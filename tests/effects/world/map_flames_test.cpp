@@ -5,7 +5,7 @@
 #include "effects_core/event_messages.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>

@@ -14,7 +14,7 @@
 #include "effects/world/move_marker.hpp"
 #include "effects_core/clock.hpp"
 #include "player/records.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 namespace orv::effects {
 namespace {

@@ -1,6 +1,6 @@
 // The click-to-move marker: built once per new walk target on walkable ground, replacing the last
 // marker's pieces and flares, with four flares circling above the tile on their own seeds.
-#include "assets/model_lighting.hpp"
+#include "assets/shading/model_lighting.hpp"
 #include "effects/kinds/marker_part.hpp"
 #include "effects/machinery/fx.hpp"
 #include "effects/machinery/scene.hpp"
@@ -12,7 +12,7 @@
 #include "engine/core/world.hpp"
 #include "player/records.hpp"
 #include "player_core/hero_control.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Bubbles on Oshkara: 25 ticks of every 250, from beside every character's head bone (or its
 // position), never from faded models or monsters.
 #include "actors/actor.hpp"
-#include "assets/animated.hpp"
+#include "assets/models/animated.hpp"
 #include "effects/draws.hpp"
 #include "effects/machinery/scene.hpp"
 #include "effects/wing_rig.hpp"
@@ -10,7 +10,7 @@
 #include "effects_core/shared_rng.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>

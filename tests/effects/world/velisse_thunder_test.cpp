@@ -8,7 +8,7 @@
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
 #include "player_core/hero_control.hpp"
-#include "world/terrain_map.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>

@@ -11,12 +11,12 @@
 #include "effects/monsters/monster_attack.hpp"
 #include "effects/xelvorn/xelvorn_effects.hpp"
 #include "assets/cache.hpp"
-#include "assets/materials.hpp"
+#include "assets/shading/materials.hpp"
 #include "engine/asset/assets.hpp"
 #include "engine/core/visibility.hpp"
 #include "engine/render/scene/mesh.hpp"
 #include "engine/render/scene/standard_material.hpp"
-#include "world/water_ripples.hpp"
+#include "world/terrain/water_ripples.hpp"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,56 @@ TEST(Input, PressHoldReleaseAcrossFrames) {
   app.update();
   EXPECT_TRUE(w.resource<engine::ButtonInput<KeyCode>>().just_released(KeyCode::KeyA));
   EXPECT_FALSE(w.resource<engine::ButtonInput<KeyCode>>().pressed(KeyCode::KeyA));
+}
+
+// A quick click whose press and release come in one frame is held in that frame and released in
+// the next; a second click in the same frame is pressed again as the first is released (a release
+// and a press in one frame are taken together), and released a frame later.
+TEST(Input, APressAndItsReleaseInOneFrameAreSeenOverTwoFrames) {
+  App app;
+  app.add_plugins(engine::InputPlugin{});
+  World& w = app.world();
+  using engine::ButtonState;
+  using engine::MouseButton;
+  auto mouse = [&] { return w.resource<engine::ButtonInput<MouseButton>>(); };
+  auto keys = [&] { return w.resource<engine::ButtonInput<KeyCode>>(); };
+  for (ButtonState s : {ButtonState::Pressed, ButtonState::Released, ButtonState::Pressed, ButtonState::Released})
+    w.write(engine::MouseButtonInput{MouseButton::Left, s});
+  w.write(key(KeyCode::KeyI, ButtonState::Pressed));
+  w.write(key(KeyCode::KeyI, ButtonState::Released));
+  w.write(engine::MouseButtonInput{MouseButton::Right, ButtonState::Pressed});  // another button goes its own way
+  app.update();
+  EXPECT_TRUE(mouse().just_pressed(MouseButton::Left));
+  EXPECT_TRUE(mouse().pressed(MouseButton::Left));
+  EXPECT_TRUE(keys().just_pressed(KeyCode::KeyI));
+  EXPECT_TRUE(keys().pressed(KeyCode::KeyI));
+  EXPECT_TRUE(mouse().pressed(MouseButton::Right));
+
+  // (held, just pressed, just released) of the left button in the frames that follow.
+  const std::vector<std::array<bool, 3>> expected = {{true, true, true}, {false, false, true}, {false, false, false}};
+  for (std::size_t f = 0; f < expected.size(); ++f) {
+    app.update();
+    const auto m = mouse();
+    EXPECT_EQ((std::array<bool, 3>{m.pressed(MouseButton::Left), m.just_pressed(MouseButton::Left), m.just_released(MouseButton::Left)}),
+              expected[f])
+        << "frame " << f + 1;
+    if (f == 0) {
+      EXPECT_TRUE(keys().just_released(KeyCode::KeyI));
+      EXPECT_FALSE(keys().pressed(KeyCode::KeyI));
+    }
+  }
+  EXPECT_TRUE(mouse().pressed(MouseButton::Right));
+
+  // A held key released and pressed again with Shift in one frame (Shift+3 typed fast): the new
+  // press comes in that frame, with Shift held.
+  w.write(key(KeyCode::Digit3, ButtonState::Pressed));
+  app.update();
+  w.write(key(KeyCode::Digit3, ButtonState::Released));
+  w.write(key(KeyCode::ShiftLeft, ButtonState::Pressed));
+  w.write(key(KeyCode::Digit3, ButtonState::Pressed));
+  app.update();
+  EXPECT_TRUE(keys().just_pressed(KeyCode::Digit3));
+  EXPECT_TRUE(keys().pressed(KeyCode::ShiftLeft));
 }
 
 TEST(Input, ASystemConsumesOrInjectsForTheSystemsAfterIt) {

@@ -142,6 +142,32 @@ TEST(UiDraw, StackingOrderDecidesTheQuadOrder) {
   EXPECT_EQ(ui.computed(top).stack_index, 5u);
 }
 
+// Two windows whose z values interleave: the rank keeps each whole, a GlobalZIndex node deep in a
+// tree stays in its root's band, and a new rank reorders them without touching a z.
+TEST(UiDraw, RanksKeepWholeTreesApartWhateverTheirZ) {
+  UiWorld ui;
+  auto root = [&](std::int32_t z, std::int64_t rank) {
+    const Entity e = ui.node(absolute(0, 0, 10, 10));
+    ui.world.insert(e, BackgroundColor{colors::white}, GlobalZIndex{z}, StackRank{rank});
+    return e;
+  };
+  const Entity a_back = root(30, 1), a_text = root(33, 1);
+  const Entity b_back = root(31, 0), b_text = root(34, 0);
+  const Entity b_lifted = ui.node(absolute(0, 0, 5, 5), b_back);  // raised far, still in b's band
+  ui.world.insert(b_lifted, BackgroundColor{colors::white}, GlobalZIndex{1000});
+  const Entity plain = ui.node(absolute(0, 0, 10, 10));  // no rank: 0, below rank 1 whatever its z
+  ui.world.insert(plain, BackgroundColor{colors::white}, GlobalZIndex{500});
+  EXPECT_EQ(only_list(ui.extract()).quad_nodes,
+            (std::vector<Entity>{b_back, b_text, plain, b_lifted, a_back, a_text}));
+
+  ui.world.insert(b_back, StackRank{2});
+  ui.world.insert(b_text, StackRank{2});
+  EXPECT_EQ(only_list(ui.extract()).quad_nodes,
+            (std::vector<Entity>{plain, a_back, a_text, b_back, b_text, b_lifted}));
+  ui.world.remove<StackRank>(a_back);  // back to rank 0, below `plain`'s z
+  EXPECT_EQ(only_list(ui.extract()).quad_nodes.front(), a_back);
+}
+
 TEST(UiDraw, RootsOfEqualZStayInTheOrderTheyCameIn) {
   UiWorld ui;
   std::vector<Entity> roots;

@@ -65,6 +65,17 @@ TEST(UiPicking, TheTopNodeTakesThePointerAndBlocksWhatIsBelow) {
   EXPECT_FALSE(p.ui.world.resource<UiPointer>().blocked);  // the world may take this one
 }
 
+TEST(UiPicking, TheHigherRankTakesThePointerOverAHigherZ) {
+  Pointer p;
+  const Entity under = p.button(absolute(0, 0, 100, 100));
+  const Entity over = p.button(absolute(50, 50, 100, 100));
+  p.ui.world.insert(under, GlobalZIndex{90}, StackRank{0});
+  p.ui.world.insert(over, GlobalZIndex{1}, StackRank{1});
+  p.frame({{75, 75}}, true);
+  EXPECT_EQ(p.of(over), Interaction::Pressed);
+  EXPECT_EQ(p.of(under), Interaction::None);
+}
+
 TEST(UiPicking, ChildrenAreAboveParentsAndZIndexOrdersSiblings) {
   Pointer p;
   const Entity panel = p.button(absolute(0, 0, 200, 200));

@@ -1,0 +1,51 @@
+#include "chatwin/desktop/sender_colour.hpp"
+
+#include "ui/painter.hpp"
+
+#include <array>
+#include <cmath>
+
+namespace orv::chatwin {
+namespace {
+
+constexpr std::array<engine::Color, 8> kPalette = {
+    ui::rgb255(255, 140, 120), ui::rgb255(120, 200, 255), ui::rgb255(150, 230, 140), ui::rgb255(240, 180, 255),
+    ui::rgb255(255, 175, 90),  ui::rgb255(120, 230, 215), ui::rgb255(255, 150, 200), ui::rgb255(190, 200, 255)};
+constexpr engine::Color kOwn = ui::rgb255(140, 200, 255);
+constexpr engine::Color kPartner = ui::rgb255(255, 225, 120);
+
+float linear(float c) { return c <= 0.03928f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); }
+
+}  // namespace
+
+std::optional<engine::Color> named_colour(const actors::NameColors* names, std::string_view name) {
+  if (!names || name.empty()) return std::nullopt;
+  const auto it = names->by_name.find(std::string(name));
+  if (it == names->by_name.end()) return std::nullopt;
+  return it->second;
+}
+
+std::uint32_t name_hash(std::string_view name) {
+  std::uint32_t h = 2166136261u;
+  for (char ch : name) {
+    const auto c = static_cast<unsigned char>(ch >= 'A' && ch <= 'Z' ? ch - 'A' + 'a' : ch);
+    h = (h ^ c) * 16777619u;
+  }
+  return h;
+}
+
+float contrast_on_black(engine::Color colour) {
+  const float l = 0.2126f * linear(colour.r) + 0.7152f * linear(colour.g) + 0.0722f * linear(colour.b);
+  return (l + 0.05f) / 0.05f;
+}
+
+std::optional<SpeakerColours> sender_colour(std::string_view label, bool mine, bool thread,
+                                            std::optional<engine::Color> named) {
+  if (label.empty()) return std::nullopt;
+  if (mine) return SpeakerColours{kOwn, kOwn};
+  const engine::Color base = thread ? kPartner : kPalette[name_hash(label) & 7];
+  if (!named) return SpeakerColours{base, base};
+  return SpeakerColours{*named, contrast_on_black(*named) >= 4.5f ? *named : base};
+}
+
+}  // namespace orv::chatwin

@@ -1,0 +1,116 @@
+#include "hud/targets/raven_icon.hpp"
+
+#include "canvas/canvas.hpp"
+#include "engine/log/log.hpp"
+#include "engine/ui/image_node.hpp"
+#include "engine/ui/interaction.hpp"
+#include "engine/ui/node.hpp"
+#include "engine/ui/text.hpp"
+#include "hud/bar/bar_parts.hpp"
+#include "hud/hud_types.hpp"
+#include "hud/log_target.hpp"
+#include "hud/targets/pet_panel.hpp"
+#include "item_info/game_text.hpp"
+#include "pet/pets.hpp"
+#include "screen/screen.hpp"
+#include "ui/art.hpp"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+namespace orv::hud {
+namespace {
+
+constexpr std::string_view kCommandSheet = "newui_command.OZJ";
+
+struct RavenIconMemory {
+  bool shown = false;
+  std::uint8_t cell = 0;
+  RavenFrame frame;
+};
+
+void raven_display(engine::World& world, engine::Entity e, engine::Display d) {
+  if (const engine::Node* n = world.get<engine::Node>(e); n && n->display != d) world.get_mut<engine::Node>(e)->display = d;
+}
+
+// Without the command sheet the icon is a framed box with the command's number, so the raven's
+// order can still be read (and its tip still names it).
+void mark_raven_stand_in(engine::World& world, engine::Entity icon, std::uint8_t cell) {
+  const std::string digit = std::to_string(cell + 1);
+  if (const engine::Children* children = world.get<engine::Children>(icon); children && !children->empty()) {
+    const engine::Entity text = children->entities.front();
+    if (const engine::Text* t = world.get<engine::Text>(text); t && t->text != digit) world.get_mut<engine::Text>(text)->text = digit;
+    return;
+  }
+  engine::Node& node = *world.get_mut<engine::Node>(icon);
+  node.border = engine::UiRect::all(engine::Val::px(1));
+  node.justify_content = engine::JustifyContent::Center;
+  node.align_items = engine::AlignItems::Center;
+  world.insert(icon, engine::BorderColor::all(engine::Color::linear_rgb(0.45f, 0.40f, 0.30f)));
+  engine::TextFont font;
+  font.font_size = 10.0f;
+  font.weight = 400;
+  world.spawn(engine::Node{}, engine::Text{digit}, font, engine::TextColor{engine::Color::linear_rgb(0.85f, 0.85f, 0.85f)},
+              engine::TextShadow{{1.0f, 1.0f}, engine::Color::linear_rgba(0.0f, 0.0f, 0.0f, 0.8f)}, engine::Pickable::ignore(),
+              engine::ChildOf{icon});
+}
+
+}  // namespace
+
+std::uint8_t raven_command_cell(std::uint8_t order) { return std::min<std::uint8_t>(order, 3); }
+
+void raven_command_icon(engine::World& world) {
+  std::optional<engine::Entity> icon, tip;
+  for (auto [e] : world.query<>(engine::With<RavenMode>{})) icon = e;
+  for (auto [e] : world.query<>(engine::With<RavenModeTip>{})) tip = e;
+  if (!icon) return;
+  RavenIconMemory& memory = world.local<RavenIconMemory>();
+  const RavenFrame frame = world.resource<RavenFrame>();
+  const pet::Pets* pets = world.get_resource<pet::Pets>();
+  const std::uint8_t g = raven_command_cell(pets ? pets->mode : 0);
+  const std::string name = item_info::game_text(1219u + g);
+
+  if (frame.shown) {
+    if (!(memory.shown && memory.cell == g && memory.frame == frame)) {
+      const std::optional<ui::ArtTexture> art = ui::interface_art(world, kCommandSheet);
+      if (!art) {
+        mark_raven_stand_in(world, *icon, g);
+      } else if (const auto* image = world.get<engine::ImageNode>(*icon)) {
+        engine::ImageNode next = *image;
+        next.image = art->image;
+        next.color = engine::colors::white;
+        const float x0 = 60.0f * static_cast<float>(g);
+        next.rect = engine::ImageRect{{x0, 0.0f}, {x0 + 60.0f, 84.0f}};
+        world.set_if_neq(*icon, next);
+      }
+      world.set_if_neq(*icon, canvas::Virt{frame.right + 2.0f, frame.top + 1.5f, frame.right + 18.0f, frame.top + 21.5f});
+      raven_display(world, *icon, engine::Display::Flex);
+      ORV_LOG(info, kLog, "hud: raven command icon {} ({})", g, name);
+      memory = {true, g, frame};
+    }
+  } else if (memory.shown) {
+    raven_display(world, *icon, engine::Display::None);
+    memory.shown = false;
+  }
+
+  if (!tip) return;
+  const engine::Interaction* interaction = world.get<engine::Interaction>(*icon);
+  const bool hovered = memory.shown && interaction &&
+                       (*interaction == engine::Interaction::Hovered || *interaction == engine::Interaction::Pressed);
+  raven_display(world, *tip, hovered ? engine::Display::Flex : engine::Display::None);
+  if (!hovered) return;
+  const canvas::Virt at = *world.get<canvas::Virt>(*icon);
+  world.set_if_neq(*tip, canvas::Virt{at.x0, at.y1 + 1.0f, at.x0 + 120.0f, at.y1 + 14.0f});
+  if (const engine::Children* children = world.get<engine::Children>(*tip))
+    for (engine::Entity child : *children)
+      if (const auto* text = world.get<engine::Text>(child); text && text->text != name) world.get_mut<engine::Text>(child)->text = name;
+}
+
+void add_raven_icon_systems(engine::App& app) {
+  app.init_resource<RavenFrame>();
+  // After the pet panel, so a moved raven frame moves the icon in the same frame.
+  app.add_systems(engine::Update, raven_command_icon).after(update_pet_panel).run_if(engine::in_state(screen::Screen::Playing));
+}
+
+}  // namespace orv::hud

@@ -1,0 +1,198 @@
+// Moving water: the water tiles' rippling texture coordinates and sliding textures, and the open
+// sea of folder 25 rebuilt around the hero every frame.
+#include "engine/asset/assets.hpp"
+#include "engine/core/time.hpp"
+#include "engine/log/log.hpp"
+#include "engine/render/scene/material.hpp"
+#include "engine/render/scene/mesh.hpp"
+#include "world/components.hpp"
+#include "world/options.hpp"
+#include "world/render_switches.hpp"
+#include "world/systems.hpp"
+#include "world/terrain/terrain_map.hpp"
+#include "world/terrain/water.hpp"
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <mutex>
+
+namespace orv::world {
+
+namespace {
+
+// ORV_WATER_AT, read once: whether it is set, and its offset in seconds (0 when it does not parse).
+struct WaterAt {
+  bool set = false;
+  double offset = 0.0;
+};
+
+const WaterAt& water_at() {
+  static const WaterAt value = [] {
+    const char* v = std::getenv("ORV_WATER_AT");
+    return WaterAt{v != nullptr, static_cast<double>(parse_switch_number(
+                                     v ? std::optional<std::string_view>(v) : std::nullopt, 0.0f))};
+  }();
+  return value;
+}
+
+double water_offset() { return water_at().offset; }
+
+struct WaterLog {
+  std::mutex mutex;
+  double last = std::numeric_limits<double>::lowest();
+};
+
+}  // namespace
+
+void ripple_water(engine::World& world) {
+  float& timer = world.local<float>();
+  if (!ripple_due(timer, world.resource<engine::Time>().delta_secs, enhanced_effects(world))) return;
+  const double clock = world.resource<engine::Time>().elapsed_secs_f64 + water_offset();
+  const float phase = ripple_phase(clock);
+  {
+    static WaterLog log;
+    std::lock_guard lock(log.mutex);
+    if (water_at().set && clock - log.last >= 0.5) {
+      log.last = clock;
+      ORV_LOG(info, "orv_client::world", "world: water clock {:.3f} s, ripple phase {:.4f}", clock, phase);
+    }
+  }
+  auto* meshes = world.get_resource_mut<engine::Assets<engine::Mesh>>();
+  if (meshes == nullptr) return;
+  for (auto [e, mesh, ripple] : world.query<const engine::Mesh3d, const Ripple>()) {
+    engine::Mesh* m = meshes->get_mut(mesh.mesh);
+    if (m == nullptr) continue;
+    const std::size_t n = std::min(ripple.base_uvs.size(), ripple.phases.size());
+    m->uv0.resize(m->positions.size());
+    for (std::size_t i = 0; i < n && i < m->uv0.size(); ++i) {
+      m->uv0[i] = glm::vec2(ripple.base_uvs[i].x, ripple_v(ripple.base_uvs[i].y, ripple.phases[i], phase));
+    }
+  }
+}
+
+namespace {
+
+// Sets a material's texture offset, its colour or its texture, each only when it changes.
+void set_offset(engine::Assets<engine::StandardMaterial>& materials, const MaterialHandle& h, glm::vec2 offset) {
+  const engine::StandardMaterial* m = materials.get(h);
+  const engine::UvTransform wanted{glm::mat2(1.0f), offset};
+  if (m != nullptr && !(m->uv_transform == wanted)) materials.get_mut(h)->uv_transform = wanted;
+}
+
+void set_look(engine::Assets<engine::StandardMaterial>& materials, const MaterialHandle& h,
+              std::optional<engine::Handle<engine::Image>> frame, std::optional<engine::Color> colour) {
+  const engine::StandardMaterial* m = materials.get(h);
+  if (m == nullptr) return;
+  const bool new_frame = frame && m->base_color_texture != frame;
+  const bool new_colour = colour && !(m->base_color == *colour);
+  if (!new_frame && !new_colour) return;
+  engine::StandardMaterial* w = materials.get_mut(h);
+  if (new_frame) w->base_color_texture = frame;
+  if (new_colour) w->base_color = *colour;
+}
+
+}  // namespace
+
+WaterFrame water_frame(double elapsed, double offset, std::size_t frames, bool crossfade) {
+  WaterFrame out;
+  if (frames == 0) return out;
+  const double t = (elapsed + offset) * 25.0;
+  const double whole = std::floor(t);
+  const double n = static_cast<double>(frames);
+  double k = std::fmod(whole, n);
+  if (k < 0.0) k += n;
+  out.frame = static_cast<std::size_t>(k) % frames;
+  out.next = (out.frame + 1) % frames;
+  out.fade = crossfade ? static_cast<float>(t - whole) : 0.0f;
+  out.shown = true;
+  return out;
+}
+
+void animate_water(engine::World& world) {
+  const Caustics* water = world.get_resource<Caustics>();
+  auto* materials = world.get_resource_mut<engine::Assets<engine::StandardMaterial>>();
+  if (water == nullptr || materials == nullptr) return;
+  const engine::Time& time = world.resource<engine::Time>();
+  const double elapsed = time.elapsed_secs_f64;
+  if (water->scrolling) set_offset(*materials, *water->scrolling, {-static_cast<float>(std::fmod(elapsed, 1.0)), 0.0f});
+  const float p = std::fmod(1000.0f * time.elapsed_secs, 10000.0f) / 10000.0f;
+  for (const MaterialHandle& h : water->caustic) set_offset(*materials, h, {p, 2.0f * p});
+  const WaterFrame f = water_frame(elapsed, water_offset(), water->frames.size(), water->crossfade);
+  if (f.shown) {
+    const float a = 1.0f - f.fade;
+    if (!water->crossfading.empty()) {
+      set_look(*materials, water->crossfading[0], water->frames[f.frame], engine::Color::linear_rgba(a, a, a, 1.0f));
+    }
+    if (water->crossfading.size() > 1) {
+      set_look(*materials, water->crossfading[1], water->frames[f.next],
+               engine::Color::linear_rgba(f.fade, f.fade, f.fade, 1.0f));
+    }
+    if (water->single) set_look(*materials, *water->single, water->frames[f.frame], std::nullopt);
+  }
+  if (water->glow) {
+    const float v = 0.3f + 0.1f * static_cast<float>(std::sin(2.0 * elapsed));
+    set_look(*materials, *water->glow, std::nullopt, engine::Color::linear_rgba(v, v, v, 0.3f));
+  }
+}
+
+void move_sea_waves(engine::World& world) {
+  const TerrainMap* map = world.get_resource<TerrainMap>();
+  SeaWaves& waves = world.init_resource<SeaWaves>();
+  const bool sea = map != nullptr && map->record.folder == 25;
+  // The boss fights' ripples join the sea's waves; without a sea they are dropped.
+  if (auto* ripples = world.get_resource<WaterRipples>(); ripples && !ripples->list.empty()) {
+    WaterRipples& taken = world.resource_mut<WaterRipples>();
+    if (sea) take_ripples(waves, taken);
+    else taken.list.clear();
+  }
+  if (!sea) {
+    reset_sea_waves(waves);
+    return;
+  }
+  const auto hero = hero_translation(world);
+  if (!hero) return;
+  step_sea_waves(waves, world.resource<engine::Time>().delta_secs, glm::vec2(*hero));
+}
+
+void wave_sea(engine::World& world) {
+  const TerrainMap* map = world.get_resource<TerrainMap>();
+  if (map == nullptr || map->record.folder != 25 || world.count<Sea>() == 0) return;
+  const auto hero = hero_translation(world);
+  auto* meshes = world.get_resource_mut<engine::Assets<engine::Mesh>>();
+  if (!hero || meshes == nullptr) return;
+  const double t_ms = world.resource<engine::Time>().elapsed_secs_f64 * 1000.0;
+  const SeaWaves& waves = world.init_resource<SeaWaves>();
+  SeaSurface& surface = world.local<SeaSurface>();
+  build_sea_surface(surface, glm::vec2(*hero), t_ms, current_waves(waves));
+  SeaLayer& layer = world.local<SeaLayer>();
+  for (auto [e, mesh, sea] : world.query<const engine::Mesh3d, const Sea>()) {
+    build_sea_layer(layer, surface, glm::vec2(*hero), sea.layer == 1);
+    engine::Mesh m;
+    m.positions = layer.positions;
+    m.normals = layer.normals;
+    m.uv0 = layer.uvs;
+    m.colors = layer.colours;
+    m.indices = sea_indices();
+    meshes->insert(mesh.mesh, std::move(m));
+  }
+}
+
+void scroll_tile_uv(engine::World& world) {
+  const TerrainMap* map = world.get_resource<TerrainMap>();
+  const SlidingTileMaterials* sliding = world.get_resource<SlidingTileMaterials>();
+  if (map == nullptr || sliding == nullptr || sliding->materials.empty()) return;
+  const float period = map->record.map == 8 ? 40.0f : map->record.map == 42 ? 50.0f : 20.0f;
+  const double t = world.resource<engine::Time>().elapsed_secs_f64;
+  float phase = static_cast<float>(t / period - std::floor(t / period));
+  if (map->record.map == 30) phase = -phase;
+  auto* materials = world.get_resource_mut<engine::Assets<engine::StandardMaterial>>();
+  if (materials == nullptr) return;
+  const engine::UvTransform wanted{glm::mat2(1.0f), glm::vec2(phase, 0.0f)};
+  for (const MaterialHandle& h : sliding->materials) {
+    const engine::StandardMaterial* m = materials->get(h);
+    if (m != nullptr && !(m->uv_transform == wanted)) materials->get_mut(h)->uv_transform = wanted;
+  }
+}
+
+}  // namespace orv::world

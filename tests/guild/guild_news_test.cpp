@@ -1,0 +1,226 @@
+// The server's guild packets through the plugin: the guilds around us and our own, the schedule of
+// the info requests, the info answer's length, the map switch, the kick and creation results,
+// the war's chat lines, the notices kept, and the record left untouched by frames without news;
+// the guild master's dialog, its close packet and its field's keyboard; the match ball as a rival.
+#include "actors/actor.hpp"
+#include "engine/core/schedule.hpp"
+#include "guild/guild_core.hpp"
+#include "guild_rig.hpp"
+#include "phone/phone.hpp"
+#include "ui/fields.hpp"
+#include "windows_core/open.hpp"
+#include "world/world_state.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace guild_test;
+
+// C2 65: one 12-byte record per (guild number, role, player index).
+Bytes around(const std::vector<std::tuple<std::uint32_t, std::uint8_t, std::uint16_t>>& records) {
+  Bytes p{0xC2, 0, 0, 0x65, static_cast<std::uint8_t>(records.size())};
+  for (const auto& [number, role, index] : records) {
+    for (int i = 0; i < 4; ++i) p.push_back(static_cast<std::uint8_t>(number >> (8 * i)));
+    p.insert(p.end(), {role, 0, 0, static_cast<std::uint8_t>(index >> 8), static_cast<std::uint8_t>(index), 0, 0, 0});
+  }
+  p[1] = static_cast<std::uint8_t>(p.size() >> 8);
+  p[2] = static_cast<std::uint8_t>(p.size());
+  return p;
+}
+
+// C1 66 of the given length (57 is the whole answer).
+Bytes info(std::uint32_t number, const std::string& name, std::size_t length = 57) {
+  Bytes p(57, 0);
+  p[0] = 0xC1;
+  p[1] = 57;
+  p[2] = 0x66;
+  for (int i = 0; i < 4; ++i) p[4 + i] = static_cast<std::uint8_t>(number >> (8 * i));
+  std::copy(name.begin(), name.end(), p.begin() + 17);
+  p[25] = 0x12;  // a mark with a cell or two
+  p.resize(length);
+  return p;
+}
+
+std::size_t info_requests(const std::vector<net::Packet>& sent) {
+  return static_cast<std::size_t>(
+      std::count_if(sent.begin(), sent.end(), [](const net::Packet& p) { return p.size() >= 3 && p[2] == 0x66; }));
+}
+
+TEST(GuildNews, GuildsAroundUsAreAskedForFiveTimesAtMostAndKeptAcrossAMapSwitch) {
+  GuildRig t;
+  t.packet(around({{5, 0x80, 512}, {9, 0, 300}, {9, 0, 301}}));
+  const guild::Guild& g = t.world().resource<guild::Guild>();
+  EXPECT_TRUE(g.hero_in_guild);
+  EXPECT_EQ(g.hero_guild_id, 5);
+  EXPECT_FALSE(g.members.contains(512)) << "the hero is no player around";
+  EXPECT_EQ(g.members.size(), 2u);
+  EXPECT_EQ(info_requests(t.sent()), 2u) << "guild 5 once, guild 9 once for its two players";
+
+  // Guild 5 answers; guild 9 never does: asked again every 5 s, five times in all.
+  t.packet(info(5, "Oaks", 56));
+  EXPECT_FALSE(t.world().resource<guild::Guild>().guilds.contains(5)) << "56 bytes are no answer";
+  t.packet(info(5, "Oaks"));
+  EXPECT_EQ(t.world().resource<guild::Guild>().guilds.at(5).name, "Oaks");
+  std::vector<float> asked_at;
+  for (int i = 0; i < 300; ++i) {
+    t.frame();
+    for (const net::Packet& p : t.sent())
+      if (p.size() >= 8 && p[2] == 0x66) asked_at.push_back(t.world().resource<engine::Time>().elapsed_secs);
+  }
+  ASSERT_EQ(asked_at.size(), 4u) << "four more after the first";
+  for (std::size_t i = 1; i < asked_at.size(); ++i) EXPECT_NEAR(asked_at[i] - asked_at[i - 1], 5.0f, 0.15f);
+
+  // A map switch forgets the players around and keeps the guilds and our own.
+  t.world().write(world::MapSwitched{});
+  t.frame();
+  EXPECT_TRUE(t.world().resource<guild::Guild>().members.empty());
+  EXPECT_TRUE(t.world().resource<guild::Guild>().guilds.contains(5));
+  EXPECT_EQ(t.world().resource<guild::Guild>().hero_guild_id, 5);
+}
+
+TEST(GuildNews, KickCreationAndWarResultsShowTheirTexts) {
+  struct Case {
+    const char* what;
+    Bytes packet;
+    std::string notice;  // the newest notice, "" for none
+    bool still_ours;
+  };
+  const std::vector<Case> cases = {
+      {"a kick refused", {0xC1, 0x04, 0x53, 2}, "t513 (red)", true},
+      {"our guild gone by a kick", {0xC1, 0x04, 0x53, 4}, "t515 (red)", false},
+      {"a kick result beyond the texts", {0xC1, 0x04, 0x53, 5}, "", true},
+      {"a failed creation", {0xC1, 0x05, 0x56, 0, 3}, "t516 (red)", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GuildRig t;
+    t.our_guild(0);
+    t.packet(c.packet);
+    const auto notices = t.notices();
+    EXPECT_EQ(notices.empty() ? std::string() : notices.back(), c.notice);
+    EXPECT_EQ(t.world().resource<guild::Guild>().hero_in_guild, c.still_ours);
+  }
+  // The war's start and end are lines of the chat log, not notices of the centre ring.
+  GuildRig t;
+  t.our_guild(0);
+  Bytes start{0xC1, 13, 0x62};
+  const Bytes foes = name_field("Foes", 8);
+  start.insert(start.end(), foes.begin(), foes.end());
+  start.insert(start.end(), {0, 1});
+  t.packet(start);
+  t.packet({0xC1, 12, 0x63, 6, 'F', 'o', 'e', 's', 0, 0, 0, 0});
+  t.packet({0xC1, 12, 0x63, 2, 'F', 'o', 'e', 's', 0, 0, 0, 0});
+  const chat::ChatLog& log = t.world().resource<chat::ChatLog>();
+  std::vector<std::string> lines;
+  for (std::size_t i = 0; i < log.lines.size(); ++i) lines.push_back(log.lines[i].text);
+  EXPECT_EQ(lines, (std::vector<std::string>{"t526 Foes ", "t480", "t529"}));
+  EXPECT_TRUE(t.notices().empty());
+}
+
+// A frame without guild news leaves the record untouched, so the windows that show it neither
+// redraw nor copy it; the notices keep the six the window shows.
+TEST(GuildNews, TheRecordIsWrittenOnlyByNewsAndKeepsTheNoticesShown) {
+  GuildRig t;
+  int writes = 0;
+  t.app.add_systems(engine::Last, engine::named("count guild writes", [&writes](engine::World& w) {
+                      writes += w.resource_changed<guild::Guild>() ? 1 : 0;
+                    }));
+  t.our_guild(0);
+  t.guild().members[300] = {7, 0};
+  t.frame();
+  writes = 0;
+  for (int i = 0; i < 20; ++i) {
+    t.world().write(net::NetEvent{net::Raw{{0xC1, 0x05, 0x0D, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 'h', 'i'}}});  // not the guild's
+    t.world().write(net::NetEvent{net::OutOfView{{301}}});  // nobody of ours
+    t.frame();
+  }
+  EXPECT_EQ(writes, 0);
+  for (int n = 1; n <= 10; ++n) {
+    Bytes notice{0xC1, 0, 0x0D, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    const std::string text = "news " + std::to_string(n);
+    notice.insert(notice.end(), text.begin(), text.end());
+    notice[1] = static_cast<std::uint8_t>(notice.size());
+    t.packet(notice);
+  }
+  EXPECT_EQ(writes, 10);
+  const auto& notices = t.world().resource<guild::Guild>().notices;
+  ASSERT_EQ(notices.size(), guild::kNoticesShown);
+  EXPECT_EQ(notices.front(), "news 5");
+  EXPECT_EQ(notices.back(), "news 10");
+}
+
+TEST(GuildMaster, TheDialogLivesWithItsTalkAndTellsTheServerItClosed) {
+  GuildRig t;
+  const net::Packet closed{0xC1, 0x04, 0x54, 0x00};
+  // Opened by the server without a talk: it closes by itself, and the server hears so.
+  t.packet({0xC1, 0x03, 0x54});
+  t.frame();
+  EXPECT_FALSE(t.world().resource<ui::Panes>().is_open("guildmaster"));
+  EXPECT_EQ(t.sent(), std::vector<net::Packet>{closed});
+
+  // With the guild master's talk: it stays while the talk lasts, then closes and drops the name.
+  auto& open = t.world().init_resource<windows::Open>();
+  open.talk = windows::Open::Talk{"Guild Master", 130, 120};
+  t.packet({0xC1, 0x03, 0x54});
+  t.world().resource_mut<ui::Fields>().set("guildmaster", "name", "Oaks");
+  for (int i = 0; i < 5; ++i) t.frame();
+  EXPECT_TRUE(t.world().resource<ui::Panes>().is_open("guildmaster"));
+  EXPECT_TRUE(t.sent().empty());
+  t.world().resource_mut<windows::Open>().talk.reset();
+  t.frame();
+  EXPECT_FALSE(t.world().resource<ui::Panes>().is_open("guildmaster"));
+  EXPECT_EQ(t.sent(), std::vector<net::Packet>{closed});
+  EXPECT_EQ(t.world().resource<ui::Fields>().get("guildmaster", "name"), "");
+
+  // A demonstration needs no talk, and its close sends nothing.
+  t.world().resource_mut<ui::Panes>().open_right("guildmaster");
+  t.world().resource_mut<guild::Maker>().demo = true;
+  for (int i = 0; i < 3; ++i) t.frame();
+  EXPECT_TRUE(t.world().resource<ui::Panes>().is_open("guildmaster"));
+  t.world().resource_mut<ui::Panes>().close("guildmaster");
+  t.frame();
+  EXPECT_TRUE(t.sent().empty());
+  EXPECT_FALSE(t.world().resource<guild::Maker>().demo);
+}
+
+TEST(GuildMaster, AFieldGivenTheKeyboardWithoutATapRaisesTheTypingBoard) {
+  GuildRig t;
+  (void)phone::take_keyboard_requests();
+  t.world().init_resource<guild::FocusNext>().field = std::pair<std::string, std::string>{"guildmaster", "name"};
+  t.frame();
+  EXPECT_EQ(t.world().resource<ui::Fields>().focus, ui::FieldKey(std::string("guildmaster"), "name"));
+  EXPECT_EQ(phone::take_keyboard_requests().up, std::optional<std::string_view>("a window's field takes typing"));
+}
+
+// In the ball game (a war of kind one) the match ball is a rival: it is known by its class, the
+// kickable ball, not by a display name.
+TEST(GuildRivals, TheMatchBallIsARivalInTheBallGameOnly) {
+  GuildRig t;
+  t.our_guild(0);
+  actors::Actor ball;
+  ball.kind = actors::ActorKind::Monster;
+  ball.class_number = 200;
+  ball.index = 900;
+  const engine::Entity e = t.world().spawn(ball, actors::Ball{});
+  actors::Actor stone = ball;
+  stone.class_number = 201;
+  stone.index = 901;
+  const engine::Entity other = t.world().spawn(stone);
+  t.guild().war = guild::War{"Foes", 0, 0, false, 0};
+  t.frame();
+  EXPECT_FALSE(t.world().get<actors::Actor>(e)->rival) << "another kind of war";
+  t.guild().war = guild::War{"Foes", 0, 0, true, 0};
+  t.frame();
+  EXPECT_TRUE(t.world().get<actors::Actor>(e)->rival);
+  EXPECT_FALSE(t.world().get<actors::Actor>(other)->rival);
+  t.guild().war.reset();
+  t.frame();
+  EXPECT_FALSE(t.world().get<actors::Actor>(e)->rival) << "the war over";
+}
+
+}  // namespace

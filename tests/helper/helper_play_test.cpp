@@ -1,0 +1,437 @@
+// The helper's systems on a bare world: it runs only by the server's say (its state packet, or a
+// system notice of the known text), it hunts through the hero's intents without sending a move,
+// an attack or a cast itself, and its walks keep out of town while it drives the hero.
+#include "actors/actor.hpp"
+#include "canvas/canvas.hpp"
+#include "engine/core/time.hpp"
+#include "engine/core/world.hpp"
+#include "helper_core/helper.hpp"
+#include "helper_core/settings_block.hpp"
+#include "helper/follow.hpp"
+#include "helper/gather.hpp"
+#include "helper/notices.hpp"
+#include "helper/sync.hpp"
+#include "helper/tick.hpp"
+#include "inventory/inventory.hpp"
+#include "net/events.hpp"
+#include "party_core/party.hpp"
+#include "player_core/hero_control.hpp"
+#include "player_core/path_search.hpp"
+#include "skills_core/skills.hpp"
+#include "support/recording_session.hpp"
+#include "world/terrain/terrain_map.hpp"
+#include "world/world_state.hpp"
+#include "helper_world.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace helper = orv::helper;
+namespace net = orv::net;
+namespace player = orv::player;
+namespace actors = orv::actors;
+using namespace helper_test;
+
+TEST(HelperStart, RunsOnlyWhileTheServerSaysSo) {
+  HelperWorld w;
+  w.world.write(helper::Play{});
+  w.world.write(helper::Play{});  // two in a frame are one press
+  w.frame(1.0f);
+  const auto asked = w.sent();
+  EXPECT_EQ(std::count(asked.begin(), asked.end(), kStart), 1);
+  EXPECT_FALSE(w.state().on) << "the press alone starts nothing";
+
+  w.control().tile = {130, 121};
+  w.raw(state_packet(0, 0, 0));
+  w.frame(1.1f);
+  ASSERT_TRUE(w.state().on);
+  EXPECT_EQ(w.state().home, (player::Tile{130, 121})) << "home is where the hero stands at the server's Start";
+
+  w.raw(state_packet(1, 120, 0));
+  w.raw(state_packet(1, 80, 0));
+  w.frame(1.2f);
+  EXPECT_TRUE(w.state().on);
+  EXPECT_EQ(w.state().spent, 200u);
+
+  w.raw(state_packet(0, 0, 1));
+  w.frame(1.3f);
+  EXPECT_FALSE(w.state().on);
+  EXPECT_TRUE(w.sent().empty()) << "the server's Stop needs no answer";
+}
+
+TEST(HelperStart, APressRefusedBelowLevelTwentyOrDeadAsksNothing) {
+  for (const bool dead : {false, true}) {
+    HelperWorld w;
+    w.world.resource_mut<orv::canvas::Stats>().level = dead ? 50 : 19;
+    w.control().dead = dead;
+    w.world.write(helper::Play{});
+    w.frame(1.0f);
+    EXPECT_TRUE(w.sent().empty()) << dead;
+  }
+}
+
+// Unsafe ask made safe: only a system notice of the known text takes the server's helper up or
+// stops ours; a player's words quoting it, or an announcement, change nothing.
+TEST(HelperStart, OnlyTheServersOwnNoticesStartOrStopIt) {
+  {
+    HelperWorld w;
+    for (const auto& p : {notice_packet(0, "Tarn Helper is already running"),
+                          notice_packet(1, "Bob: Tarn Helper is already running"),
+                          notice_packet(1, "I heard Tarn Helper is already running, ha")}) {
+      w.raw(p);
+      w.frame(1.0f);
+      EXPECT_FALSE(w.state().on) << std::string(p.begin() + 13, p.end() - 1);
+    }
+    w.raw(notice_packet(1, "Tarn Helper is already running"));
+    w.frame(1.1f);
+    EXPECT_TRUE(w.state().on) << "the server's notice with the purse covering a minute takes it up";
+    EXPECT_TRUE(w.sent().empty());
+  }
+  {
+    HelperWorld w;
+    w.world.resource_mut<orv::canvas::Stats>().level = 100;
+    w.world.resource_mut<orv::canvas::Stats>().pelk = 1599;  // a minute at level 100 costs 1600
+    w.raw(notice_packet(1, "Tarn Helper is already running"));
+    w.frame(1.0f);
+    EXPECT_FALSE(w.state().on);
+  }
+  {
+    HelperWorld w;
+    w.started();
+    ASSERT_TRUE(w.state().on);
+    w.raw(notice_packet(0, "Tarn Helper requires 10 pelk"));
+    w.raw(notice_packet(1, "Eve: Tarn Helper requires pelk"));
+    w.frame(1.3f);
+    EXPECT_TRUE(w.state().on);
+    w.raw(notice_packet(1, "Tarn Helper requires 4,800 pelk a minute."));
+    w.frame(1.5f);
+    EXPECT_FALSE(w.state().on);
+    EXPECT_TRUE(w.sent().empty()) << "the server stopped its own helper already";
+  }
+}
+
+// The server charges by the settings it holds: a change of the price while the helper runs sends
+// them at once; while it is off nothing goes.
+TEST(HelperStart, APriceChangeWhileRunningSendsTheSettings) {
+  HelperWorld w;
+  w.setup().server_block = true;
+  w.setup().party_buff = true;
+  helper::helper_price_watch(w.world);
+  EXPECT_TRUE(w.sent().empty()) << "off";
+  w.started();
+  w.setup().repair = true;
+  helper::helper_price_watch(w.world);
+  const auto sent = w.sent();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0], orv::helper::helper_settings_packet(w.world.resource<helper::Setup>()));
+  EXPECT_EQ(w.world.resource<helper::Setup>().price, 150u);
+  helper::helper_price_watch(w.world);
+  EXPECT_TRUE(w.sent().empty()) << "once per change";
+}
+
+TEST(HelperStart, TeleportsKeepItWithinTwelveTilesOnTheSameMap) {
+  HelperWorld w;
+  w.started();
+  w.world.write(net::NetEvent{net::Moved{.who = std::nullopt, .map = 0, .x = 140, .y = 120}});
+  w.frame(1.3f);
+  EXPECT_TRUE(w.state().on);
+  EXPECT_EQ(w.state().home, (player::Tile{140, 120}));
+  w.world.write(net::NetEvent{net::Moved{.who = std::nullopt, .map = 0, .x = 153, .y = 120}});
+  w.frame(1.5f);
+  EXPECT_FALSE(w.state().on);
+  const auto sent = w.sent();
+  EXPECT_EQ(std::count(sent.begin(), sent.end(), kStop), 1);
+}
+
+// The helper writes the hero's intent and the player's systems carry it out: no step, attack or
+// cast packet comes from it. The merchant nearer by is no prey (fault mended: NPCs came as
+// monsters, and the helper kept handing one to a fight that refused it).
+TEST(HelperTick, HuntsThroughTheHerosIntentsAndDrinksWhenHurt) {
+  HelperWorld w;
+  w.add_monster(300, {126, 120}, true);
+  w.add_monster(257, {132, 120});
+  w.started();
+  for (float t = 1.3f; t < 2.5f; t += 0.25f) w.frame(t);
+  EXPECT_EQ(w.control().attack_target, std::optional<std::uint16_t>(257));
+  EXPECT_EQ(w.state().own_target, std::optional<std::uint16_t>(257));
+  EXPECT_TRUE(w.sent().empty()) << "the helper itself sent a packet while hunting";
+
+  orv::items::Item potion;
+  potion.group = 14;
+  potion.index = 3;
+  potion.durability = 5;
+  w.world.resource_mut<orv::inventory::Inventory>().items[20] = potion;
+  orv::inventory::Drinks drinks;
+  drinks.heal_age = drinks.mana_age = 10.0f;  // nothing drunk lately
+  w.world.insert_resource(drinks);
+  w.world.resource_mut<orv::canvas::Stats>().life = 80;  // 40%: at the threshold
+  w.frame(2.75f);
+  const auto sent = w.sent();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0][2], 0x26) << "the potion's use";
+  EXPECT_EQ(sent[0][3], 20);
+}
+
+TEST(HelperTick, ItsWalksKeepOutOfTownWhileItDrivesTheHero) {
+  HelperWorld w;
+  w.frame(0.5f);
+  EXPECT_FALSE(w.control().keep_out);
+  w.started();
+  w.frame(1.3f);
+  EXPECT_TRUE(w.control().keep_out);
+  EXPECT_TRUE(player::path_hero(w.control()).keep_out) << "every walk into reach reads it";
+
+  // A town strip between the hero and a tile beyond it: the walks into reach go round it.
+  auto& grid = w.world.resource_mut<orv::world::TerrainMap>().terrain.attributes;
+  for (int y = 110; y <= 130; ++y) grid[y * 256 + 131] = 1;
+  const player::WalkGrid walk{grid, 0};
+  const auto path = player::find_path_to_tile(player::path_hero(w.control()), walk, 134, 120);
+  ASSERT_FALSE(path.empty());
+  EXPECT_TRUE(std::none_of(path.begin(), path.end(), [&](const player::Tile& t) { return grid[t.second * 256 + t.first] & 1; }));
+
+  w.state().pause_until = 10.0f;
+  w.frame(1.5f);
+  EXPECT_FALSE(w.control().keep_out) << "a paused helper hands the hero back";
+  w.state().pause_until.reset();
+  w.frame(1.7f);
+  EXPECT_TRUE(w.control().keep_out);
+  w.raw(state_packet(0, 0, 1));
+  w.frame(1.9f);
+  EXPECT_FALSE(w.control().keep_out);
+}
+
+// Fault mended: the kept target is let go once it can no longer be hunted, so a dead or vanished
+// monster never holds the helper.
+TEST(HelperTick, TheKeptTargetIsDroppedWhenItCanNoLongerBeHunted) {
+  HelperWorld w;
+  w.add_monster(257, {130, 120});
+  w.started();
+  for (float t = 1.3f; t < 2.0f; t += 0.25f) w.frame(t);
+  ASSERT_EQ(w.state().own_target, std::optional<std::uint16_t>(257));
+  for (auto [e, a] : w.world.query<actors::Actor>()) a.dying = true;
+  w.control().attack_target.reset();
+  for (float t = 2.0f; t < 2.6f; t += 0.25f) w.frame(t);
+  EXPECT_FALSE(w.state().own_target.has_value());
+  EXPECT_FALSE(w.control().attack_target.has_value());
+}
+
+// Following the party leader: it starts with the leader in sight near home, walks after them
+// once they pull away, keeps to the party list while they are out of sight, and ends when the
+// list says they left the map; a jump of more than 3 tiles in sight is a teleport.
+TEST(HelperFollow, WalksAfterTheLeaderAndFallsBackOnThePartyList) {
+  HelperWorld w;
+  w.world.resource_mut<orv::canvas::Stats>().name = "Hero";
+  orv::party::Party party;
+  party.members.push_back({.name = "Hero", .life = 200, .max_life = 200});
+  party.members.push_back({.name = "Lead", .life = 200, .max_life = 200, .number = 1, .map = 0, .x = 131, .y = 120});
+  w.world.insert_resource(party);
+  w.world.resource_mut<helper::Setup>().follow = true;
+  w.world.resource_mut<helper::Setup>().home = false;
+  const engine::Entity lead = w.add_player("Lead", {131, 120});
+  w.started();
+  w.frame(1.3f);
+  EXPECT_EQ(w.state().follow_state.tag, 1);
+  EXPECT_EQ(w.state().home, (player::Tile{131, 120})) << "home follows the leader";
+  ASSERT_FALSE(w.control().path.empty()) << "more than 2 tiles from the leader with nothing to fight";
+  EXPECT_EQ(w.control().path.back(), (player::Tile{130, 120})) << "beside the leader, not on their tile";
+  w.control().path.clear();
+
+  float now = 1.5f;
+  for (std::int32_t x = 132; x <= 135; ++x, now += 0.25f) {
+    w.world.get_mut<actors::Actor>(lead)->tile = {x, 120};
+    w.frame(now);
+  }
+  ASSERT_FALSE(w.control().path.empty()) << "the leader pulled away";
+  ASSERT_TRUE(w.control().goal.has_value());
+  EXPECT_LE(helper::tile_distance(*w.control().goal, {135, 120}), 2);
+  EXPECT_NE(w.control().path.back(), *w.control().goal) << "the walk stops beside the leader";
+  EXPECT_TRUE(w.sent().empty());
+
+  // Out of sight: the party list is asked for, and after half a second its tile counts.
+  w.world.despawn(lead);
+  w.world.resource_mut<orv::party::Party>().members[1].x = 140;
+  w.frame(now += 0.25f);
+  const auto asked = w.sent();
+  EXPECT_EQ(std::count(asked.begin(), asked.end(), net::Packet{0xC1, 0x03, 0x42}), 1);
+  EXPECT_EQ(w.state().follow_state.tag, 0);
+  EXPECT_EQ(w.state().home, (player::Tile{135, 120})) << "the last known tile first";
+  w.frame(now += 0.25f);
+  w.frame(now += 0.25f);
+  EXPECT_EQ(w.state().home, (player::Tile{140, 120})) << "then the party list's";
+
+  w.world.resource_mut<orv::party::Party>().members[1].map = 3;
+  w.frame(now += 0.25f);
+  EXPECT_EQ(w.state().follow_state.tag, 2) << "the leader left the map";
+  EXPECT_EQ(w.state().home, (player::Tile{140, 120})) << "home stays";
+}
+
+TEST(HelperFollow, TheRuleStartsNearHomeAndEndsOnAJumpOrADeath) {
+  using helper::FollowEnd;
+  const helper::FollowState off{};
+  helper::FollowInput far{.wanted = true, .seen = player::Tile{150, 120}, .hero = {128, 120}, .home = {128, 120}, .reach = 10};
+  EXPECT_EQ(helper::update_follow(far, off).state.tag, 2) << "too far from home to start";
+  helper::FollowInput near = far;
+  near.seen = player::Tile{137, 121};
+  const auto on = helper::update_follow(near, off);
+  ASSERT_TRUE(on.started);
+  EXPECT_EQ(on.state.tag, 1);
+
+  helper::FollowInput jump = near;
+  jump.seen = player::Tile{141, 121};  // 4 tiles in one tick
+  EXPECT_EQ(helper::update_follow(jump, on.state).ended, FollowEnd::Teleported);
+  helper::FollowInput step = near;
+  step.seen = player::Tile{140, 121};
+  EXPECT_EQ(helper::update_follow(step, on.state).ended, FollowEnd::None);
+
+  helper::FollowInput dead = near;
+  dead.seen.reset();
+  dead.seen_dead = true;
+  EXPECT_EQ(helper::update_follow(dead, on.state).ended, FollowEnd::Died);
+  helper::FollowInput unwanted = near;
+  unwanted.wanted = false;
+  EXPECT_EQ(helper::update_follow(unwanted, on.state).ended, FollowEnd::NotWanted);
+  EXPECT_EQ(helper::update_follow(unwanted, off).ended, FollowEnd::None) << "nothing ends that never began";
+}
+
+// The gather wave's states: a stack casts at once when nothing more is loose, pulls while two or
+// more are; the pull turns back when one turns or after 12 s; the way back ends at home or after
+// 20 s; the hold waits up to 8 s for the stack; danger drops the wave in any state.
+TEST(HelperGather, TheWaveMovesThroughItsStates) {
+  using helper::GatherFacts;
+  using helper::GatherNext;
+  const auto facts = [](std::size_t stack, std::size_t loose) {
+    GatherFacts f;
+    f.stack = stack;
+    f.loose = loose;
+    f.target = helper::gather_stack_target(stack, loose, 5);
+    f.walk_out_empty = false;
+    return f;
+  };
+  struct Case {
+    const char* what;
+    std::int32_t state;
+    float since, now;
+    GatherFacts f;
+    GatherNext want;
+  };
+  GatherFacts turned = facts(0, 3);
+  turned.turned = true;
+  GatherFacts home = facts(1, 0);
+  home.at_home = true;
+  GatherFacts arrived = facts(0, 3);
+  arrived.near_pull = true;
+  GatherFacts danger = facts(4, 3);
+  danger.danger = true;
+  const Case cases[] = {
+      {"a stack of 2, nothing loose", helper::kGatherIdle, 0, 5, facts(2, 0), {helper::kGatherIdle, 0, 4}},
+      {"a stack of 2, 3 loose", helper::kGatherIdle, 0, 5, facts(2, 3), {helper::kGatherPull, 5, 1}},
+      {"one alone, one loose", helper::kGatherIdle, 0, 5, facts(1, 1), {helper::kGatherIdle, 0, 0}},
+      {"pulling", helper::kGatherPull, 5, 10, facts(0, 3), {helper::kGatherPull, 5, 1}},
+      {"at the pull target", helper::kGatherPull, 5, 10, arrived, {helper::kGatherPull, 5, 3}},
+      {"one turned", helper::kGatherPull, 5, 10, turned, {helper::kGatherBack, 10, 2}},
+      {"12 s out", helper::kGatherPull, 5, 17.5f, facts(0, 3), {helper::kGatherBack, 17.5f, 2}},
+      {"nothing left to pull", helper::kGatherPull, 5, 10, facts(2, 0), {helper::kGatherIdle, 5, 0}},
+      {"back for 20.5 s", helper::kGatherBack, 5, 25.5f, facts(2, 0), {helper::kGatherIdle, 5, 0}},
+      {"back at home", helper::kGatherBack, 5, 20, home, {helper::kGatherHold, 20, 3}},
+      {"holding for the stack", helper::kGatherHold, 5, 10, facts(2, 3), {helper::kGatherHold, 5, 3}},
+      {"held 8 s", helper::kGatherHold, 5, 13, facts(2, 3), {helper::kGatherIdle, 5, 4}},
+      {"danger", helper::kGatherHold, 5, 6, danger, {helper::kGatherIdle, 5, 0}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(helper::next_gather_state(c.state, c.since, c.now, c.f), c.want) << c.what;
+  EXPECT_EQ(helper::gather_stack_target(1, 1, 8), 2u) << "never below 2";
+  EXPECT_EQ(helper::gather_stack_target(4, 6, 5), 5u) << "capped by the setting";
+}
+
+struct GatherWorld : HelperWorld {
+  GatherWorld() {
+    world.resource_mut<orv::canvas::Stats>().name = "Hero";
+    auto& s = world.resource_mut<helper::Setup>();
+    s.gather = true;
+    s.skills[0] = 8;  // an area skill around the hero
+    s.stack = 5;
+    s.home = false;
+  }
+  std::uint16_t next_index = 300;
+  void loose_group() {
+    for (const player::Tile t : {player::Tile{134, 120}, player::Tile{135, 121}, player::Tile{134, 122}}) add_monster(next_index++, t);
+  }
+};
+
+// Through the tick: the hero walks out toward the loose group, turns home when one of them comes
+// closer, and at home with the stack around it the area skill's fight begins on the stack.
+TEST(HelperGather, WalksOutBringsThemHomeAndFightsTheStack) {
+  GatherWorld w;
+  w.loose_group();
+  w.started();
+  w.frame(1.3f);
+  EXPECT_EQ(w.state().gather_state.first, helper::kGatherPull);
+  ASSERT_FALSE(w.control().path.empty()) << "no walk out";
+  EXPECT_LT(helper::tile_distance(w.control().path.back(), {134, 120}), 4) << "the walk ends short of the group";
+  EXPECT_FALSE(w.control().attack_target);
+
+  // The hero got there; a second on, a monster has come closer: the way back.
+  w.control().tile = w.control().path.back();
+  w.control().path.clear();
+  w.frame(1.6f);
+  for (auto [e, a] : w.world.query<actors::Actor>())
+    if (a.index == 300) a.tile = {w.control().tile.first + 1, w.control().tile.second};
+  w.frame(2.7f);
+  EXPECT_EQ(w.state().gather_state.first, helper::kGatherBack);
+  ASSERT_FALSE(w.control().path.empty());
+  EXPECT_EQ(w.control().path.back(), (player::Tile{128, 120})) << "the walk home";
+
+  // Home with all three beside it: the stack is cast on.
+  w.control().tile = {128, 120};
+  w.control().path.clear();
+  std::int32_t x = 129;
+  for (auto [e, a] : w.world.query<actors::Actor>()) a.tile = {x--, 121};
+  for (float t = 2.9f; t < 3.6f; t += 0.25f) w.frame(t);
+  EXPECT_EQ(w.state().gather_state.first, helper::kGatherIdle);
+  EXPECT_EQ(w.state().gather_action, 4);
+  ASSERT_TRUE(w.state().own_target.has_value());
+  EXPECT_EQ(*w.state().own_target, 301) << "the stack's centre";
+  EXPECT_TRUE(w.sent().empty()) << "the helper sent a move or a cast itself";
+}
+
+TEST(HelperGather, NoPullPastAStranger) {
+  GatherWorld w;
+  w.loose_group();
+  w.add_player("Stranger", {131, 121});
+  w.started();
+  w.frame(1.3f);
+  EXPECT_NE(w.state().gather_state.first, helper::kGatherPull);
+  EXPECT_TRUE(w.control().path.empty() || helper::tile_distance(w.control().path.back(), {131, 121}) > 3);
+}
+
+// Supporting a party in the EE way with home off: the hero walks back to the nearest member once
+// they are 5 tiles off, and stays while they are nearer.
+TEST(HelperSupport, WalksBackToTheNearestMember) {
+  HelperWorld w;
+  w.world.resource_mut<orv::canvas::Stats>().name = "Hero";
+  auto& s = w.world.resource_mut<helper::Setup>();
+  s.party_buff = true;
+  s.party_ee = true;
+  s.home = false;
+  orv::party::Party party;
+  party.members.push_back({.name = "Hero", .life = 200, .max_life = 200});
+  party.members.push_back({.name = "Ally", .life = 200, .max_life = 200, .number = 1, .x = 136, .y = 120});
+  w.world.insert_resource(party);
+  const engine::Entity ally = w.add_player("Ally", {131, 120});
+  w.add_monster(257, {129, 121});
+  w.started();
+  w.frame(1.3f);
+  EXPECT_TRUE(w.control().path.empty()) << "3 tiles off: no walk";
+  EXPECT_FALSE(w.control().attack_target) << "no target is taken in support";
+  w.world.get_mut<actors::Actor>(ally)->tile = {136, 120};
+  w.frame(1.55f);
+  ASSERT_FALSE(w.control().path.empty());
+  EXPECT_EQ(w.control().path.back(), (player::Tile{136, 120}));
+  EXPECT_TRUE(w.sent().empty());
+}
+
+}  // namespace

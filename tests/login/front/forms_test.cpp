@@ -1,0 +1,222 @@
+// Restart notices, the field rules, the account form's checks, the delete phrase and the keys.
+#include "login/login_fixture.hpp"
+
+#include "engine/input/events.hpp"
+#include "login/front/actions.hpp"
+#include "login/front/fields.hpp"
+#include "login/front/restart.hpp"
+#include "login/plugin.hpp"
+#include "login/test_hooks.hpp"
+#include "settings/settings.hpp"
+
+#include <fstream>
+
+namespace login_test {
+namespace {
+
+using namespace orv;
+using login::Act;
+using login::ActTag;
+using login::FieldKind;
+
+TEST(Restart, Notices) {
+  const std::uint64_t now = 1'700'000'000;
+  struct Case {
+    std::string_view text;
+    std::optional<std::uint64_t> wait;
+  };
+  const Case cases[] = {
+      {"Server update in 5 minutes. Finish your fight and find a safe spot.", 420},
+      {"Server update in +5 minutes.", 420},
+      {"Server update in 0", 120},
+      {"Server update in five minutes.", std::nullopt},
+      {"Server update in -5 minutes.", std::nullopt},
+      {"Server update in  5 minutes.", std::nullopt},
+      {"Server update in 99999999999999999999 minutes.", std::nullopt},
+      {"Restarting now", 120},
+      {"Restarting now, see you soon", 120},
+      {"Restarting", std::nullopt},
+      {"Hello", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    login::set_restart_expected_at(0);
+    EXPECT_EQ(login::note_restart_notice_at(c.text, now), c.wait.has_value()) << c.text;
+    EXPECT_EQ(login::restart_expected_at(), c.wait ? now + *c.wait : 0) << c.text;
+  }
+  login::set_restart_expected_at(0);
+}
+
+TEST(Restart, BackTexts) {
+  EXPECT_EQ(login::updating_back_text(0), "Tarnvale is updating. Back any moment now...");
+  EXPECT_EQ(login::updating_back_text(20), "Tarnvale is updating. Back any moment now...");
+  EXPECT_EQ(login::updating_back_text(21), "Tarnvale is updating. Back in about a minute...");
+  EXPECT_EQ(login::updating_back_text(90), "Tarnvale is updating. Back in about a minute...");
+  EXPECT_EQ(login::updating_back_text(91), "Tarnvale is updating. Back in about 2 minutes...");
+  EXPECT_EQ(login::updating_back_text(120), "Tarnvale is updating. Back in about 2 minutes...");
+  EXPECT_EQ(login::updating_back_text(121), "Tarnvale is updating. Back in about 3 minutes...");
+}
+
+TEST(Restart, Switch) {
+  login::set_restart_expected_at(0);
+  login::apply_restart_switch("-5");
+  EXPECT_EQ(login::restart_expected_at(), 0u);
+  login::apply_restart_switch("+5");
+  std::uint64_t at = login::restart_expected_at();
+  EXPECT_GE(at, login::unix_now() + 419);
+  EXPECT_LE(at, login::unix_now() + 420);
+  login::set_restart_expected_at(0);
+}
+
+TEST(Fields, TypingRules) {
+  struct Case {
+    FieldKind kind;
+    std::string before;
+    std::string typed;
+    std::string after;
+  };
+  const Case cases[] = {
+      {FieldKind::Account, "abcdefghij", "k", "abcdefghij"},
+      {FieldKind::Account, "ab", " c-d", "abcd"},
+      {FieldKind::Password, "", "a b~\x7f", "ab~"},
+      {FieldKind::Password, "", std::string(30, 'x'), std::string(20, 'x')},
+      {FieldKind::DeletePhrase, "", "delete Hero", "delete Hero"},
+      {FieldKind::Email, "", "a.b+c@d-e_f.g!", "a.b+c@d-e_f.g"},
+      {FieldKind::FirstName, "", "Zoë O'Neil-Ray 7", "Zoë O'Neil-Ray "},
+      {FieldKind::FirstName, "", "\xc2\xab" "x", "x"},  // « is no letter
+      {FieldKind::FirstClass, "", "Lunethe\t on Alpha \xc2\x85", "Lunethe on Alpha "},
+  };
+  for (const Case& c : cases) {
+    std::string text = c.before;
+    login::type_into(text, c.kind, c.typed);
+    EXPECT_EQ(text, c.after) << static_cast<int>(c.kind) << " " << c.typed;
+  }
+  std::string name = "Zoë";
+  login::erase_last_char(name);
+  EXPECT_EQ(name, "Zo");
+
+  login::FrontState state;
+  state.password = "secret";
+  state.email = "a-very-long-address-of-30-chars@x.io";
+  EXPECT_EQ(login::field_display_text(state, FieldKind::Password), "******");
+  EXPECT_EQ(login::field_display_text(state, FieldKind::Email), state.email.substr(state.email.size() - 24));
+}
+
+TEST(Forms, EmailShapes) {
+  EXPECT_TRUE(login::email_looks_valid("a@b.c"));
+  for (std::string_view bad : {"@b.c", "a@.c", "a@b.", "a@b@c.d", "a@bc", "a@b.c.", "abc"}) {
+    EXPECT_FALSE(login::email_looks_valid(bad)) << bad;
+  }
+}
+
+TEST(Forms, DeletePhrase) {
+  EXPECT_TRUE(login::delete_phrase_matches("DELETE Hero", "Hero"));
+  EXPECT_TRUE(login::delete_phrase_matches("  delete Hero  ", "Hero"));
+  for (std::string_view bad : {"delete hero", "delete  Hero", "delete Hero x", "deleteHero", "remove Hero", "delete "}) {
+    EXPECT_FALSE(login::delete_phrase_matches(bad, "Hero")) << bad;
+  }
+  EXPECT_FALSE(login::delete_phrase_matches("delete ", ""));
+}
+
+TEST(Switches, ClassAndCamera) {
+  EXPECT_EQ(login::parse_class_switch(std::nullopt), 4);
+  EXPECT_EQ(login::parse_class_switch("8"), 8);
+  EXPECT_EQ(login::parse_class_switch("+12"), 12);
+  for (std::string_view bad : {"256", "-1", "+", "x"}) EXPECT_EQ(login::parse_class_switch(bad), 4) << bad;
+  auto cam = login::parse_login_cam("0, 0, 100, 0, 100, 100");
+  ASSERT_TRUE(cam);
+  EXPECT_EQ((*cam)[2], 100.0f);
+  EXPECT_FALSE(login::parse_login_cam("0, 0, 100, 0, 100"));
+  EXPECT_FALSE(login::parse_login_cam("0, 0, 100, 0, 100, 100, 1"));
+}
+
+TEST_F(LoginWorld, AccountFormChecksInOrder) {
+  ::setenv("ORV_REGISTER", "1", 1);
+  start();
+  login::press_act(world(), Act{ActTag::CreateAccount});
+  EXPECT_TRUE(state().account_form);
+  EXPECT_EQ(state().status, "Choose an account name and a password.");
+  struct Step {
+    std::string account, password, repeat;
+    std::string status;
+  };
+  const Step steps[] = {
+      {"abc", "x", "x", "Account names are 4 to 10 letters or digits."},
+      {"abcd", "xyz", "xyz", "Passwords are 4 to 20 characters: letters, digits and symbols."},
+      {"abcd", "wxyz", "wxyq", "The passwords don't match."},
+      {"abcd", "wxyz", "wxyz", "Your email. And which class did you play first, and on which server?"},
+  };
+  for (const Step& s : steps) {
+    state().account = s.account;
+    state().password = s.password;
+    state().repeat = s.repeat;
+    login::press_act(world(), Act{ActTag::SubmitAccount});
+    EXPECT_EQ(state().status, s.status);
+  }
+  EXPECT_TRUE(state().account_form_step2);
+  EXPECT_EQ(state().focus, FieldKind::Email);
+  state().email = "nope";
+  login::press_act(world(), Act{ActTag::SubmitAccount});
+  EXPECT_EQ(state().status, "Enter your email like name@example.com.");
+  EXPECT_TRUE(state().account_form_step2);
+  login::press_act(world(), Act{ActTag::Cancel});
+  EXPECT_FALSE(state().account_form_step2);
+  EXPECT_EQ(state().focus, FieldKind::Repeat);
+  login::press_act(world(), Act{ActTag::Cancel});
+  EXPECT_FALSE(state().account_form);
+  EXPECT_EQ(state().focus, FieldKind::Password);
+}
+
+TEST_F(LoginWorld, KeysEditTheFocusedField) {
+  start();
+  auto key = [&](engine::NamedKey named, std::optional<std::string> text = std::nullopt) {
+    engine::KeyboardInput k;
+    k.logical_key.named = named;
+    k.text = std::move(text);
+    world().write(k);
+    frame();
+  };
+  // On the server list the fields take no keys; Enter joins the group.
+  key(engine::NamedKey::Character, "a");
+  EXPECT_EQ(state().account, "");
+  key(engine::NamedKey::Enter);
+  EXPECT_TRUE(state().box_shown);
+  EXPECT_EQ(log.count("login: Enter on the server list"), 1);
+  key(engine::NamedKey::Character, "pilot 7");
+  EXPECT_EQ(state().account, "pilot7");
+  key(engine::NamedKey::Backspace);
+  EXPECT_EQ(state().account, "pilot");
+  key(engine::NamedKey::Tab);
+  EXPECT_EQ(state().focus, FieldKind::Password);
+  key(engine::NamedKey::Escape);
+  EXPECT_TRUE(state().box_shown) << "Escape means nothing on the front";
+  state().enter_sent = true;
+  key(engine::NamedKey::Character, "x");
+  EXPECT_EQ(state().password, "") << "nothing while an enter is sent";
+
+  // While the self-update holds the front, keys wait; on the selection screen they do not.
+  state().enter_sent = false;
+  world().insert_resource(login::UpdateHold{true, false});
+  key(engine::NamedKey::Character, "x");
+  EXPECT_EQ(state().password, "");
+  (void)world().remove_resource<login::UpdateHold>();
+  key(engine::NamedKey::Character, "x");
+  EXPECT_EQ(state().password, "x");
+}
+
+TEST_F(LoginWorld, SignUpPageOpensOnlyAsAWebLink) {
+  // The sign-up address is a setting: anything but http(s) never reaches the browser opener.
+  const auto file = home / "settings.txt";
+  for (const char* url : {"file:///etc/passwd", "javascript:alert(1)", "--help"}) {
+    std::ofstream(file) << "login.signup_url = " << url << "\n";
+    ::setenv("ORV_SETTINGS", file.c_str(), 1);
+    settings::reload();
+    if (!app) start();
+    login::press_act(world(), Act{ActTag::PreRegister});
+  }
+  ::unsetenv("ORV_SETTINGS");
+  settings::reload();
+  EXPECT_EQ(log.count("login: new players go to the web site to pre-register (not opened)"), 3);
+}
+
+}  // namespace
+}  // namespace login_test

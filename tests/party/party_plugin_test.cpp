@@ -1,0 +1,255 @@
+// The party's systems on a headless world with its plugin: the preferences file loaded at the
+// entry, saved on a change and kept when it cannot be read; the rule presses of a solo hero, a
+// leader and a plain member; kick, leave and the P key; the test hooks; the list card's look-up.
+#include "canvas/canvas.hpp"
+#include "engine/core/time.hpp"
+#include "engine/ui/interaction.hpp"
+#include "engine/ui/node.hpp"
+#include "net/events.hpp"
+#include "party/components.hpp"
+#include "party/party_plugin.hpp"
+#include "party/settings.hpp"
+#include "party_core/party.hpp"
+#include "support/log_capture.hpp"
+#include "support/recording_session.hpp"
+#include "ui/panes.hpp"
+#include "ui/social.hpp"
+#include "ui/toolkit_fixture.hpp"
+#include "web/lookup.hpp"
+#include "web/under.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace orv;
+using party::RuleBtn;
+namespace fs = std::filesystem;
+
+// The environment a test sets, taken back when it ends.
+struct Env {
+  std::vector<std::string> names;
+  void set(const char* name, const std::string& value) {
+    ::setenv(name, value.c_str(), 1);
+    names.emplace_back(name);
+  }
+  ~Env() {
+    for (const std::string& n : names) ::unsetenv(n.c_str());
+  }
+};
+
+// The user folder: a fresh one per rig, with the files a test puts there before the entry.
+struct Home {
+  fs::path dir;
+  Env env;
+  explicit Home(const std::vector<std::pair<std::string, std::string>>& files) {
+    dir = fs::temp_directory_path() / ("orv-party-" + std::to_string(::getpid()) + "-" + std::to_string(std::rand()));
+    fs::create_directories(dir / "orv-client");
+    env.set("XDG_DATA_HOME", dir.string());
+    for (const auto& [name, text] : files) std::ofstream(dir / "orv-client" / name, std::ios::binary) << text;
+  }
+  ~Home() { fs::remove_all(dir); }
+  std::string read(const std::string& name) const {
+    std::ifstream in(dir / "orv-client" / name, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+};
+
+struct PartyRig : toolkit_test::Toolkit {
+  Home home;
+  engine::Receiver<net::Packet> out;
+  std::shared_ptr<net::SessionShared> shared;
+
+  using Files = std::vector<std::pair<std::string, std::string>>;
+  explicit PartyRig(const Files& files = {}, std::string hero = "Hero")
+      : Toolkit(false), home(files) {
+    app.add_message<net::NetEvent>();
+    app.add_plugins(party::PartyPlugin{});
+    world().insert_resource(engine::TimeUpdateStrategy{0.1});
+    world().insert_resource(test_support::recording_server(out, shared));
+    canvas::Stats stats;
+    stats.name = std::move(hero);
+    stats.level = 100;
+    world().insert_resource(stats);
+  }
+  void enter() { go(screen::Screen::World); }
+  party::Settings& settings() { return world().resource_mut<party::Settings>(); }
+  void members(std::vector<std::string> names) {
+    party::Party p;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      party::PartyMember m;
+      m.name = names[i];
+      m.number = static_cast<std::uint8_t>(i);
+      p.members.push_back(std::move(m));
+    }
+    world().insert_resource(std::move(p));
+  }
+  // A button pressed for one frame, as the interface presses it.
+  template <class B>
+  void press(B button) {
+    const engine::Entity e = world().spawn(std::move(button), engine::Interaction::Pressed);
+    frame();
+    world().despawn(e);
+  }
+  std::vector<net::Packet> packets() { return test_support::drain(out); }
+  // The chat lines among the packets sent; the other packets are dropped.
+  std::vector<std::string> lines() {
+    std::vector<std::string> texts;
+    for (const net::Packet& p : packets())
+      if (p.size() >= 14 && p[0] == 0xC1 && p[2] == 0x00) texts.emplace_back(p.begin() + 13, p.end() - 1);
+    return texts;
+  }
+};
+
+constexpr const char* kFile = "party-Hero.txt";
+
+TEST(PartyPreferences, LoadedAtTheEntryAndSavedOnAPressThatChangesThem) {
+  Env env;
+  env.set("ORV_PARTY_SET", "invites=anyone");
+  PartyRig t(PartyRig::Files{{kFile, "pelk=shared join=off level=200 max=100"}});
+  t.enter();
+  const party::Settings& s = t.world().resource<party::Settings>();
+  EXPECT_EQ(s.name, "Hero");
+  EXPECT_TRUE(s.pelk_shared);
+  EXPECT_EQ(s.max_level, 200) << "a max below the join level rises to it";
+  EXPECT_EQ(s.auto_invites, party::AutoMode::Anyone) << "the switch's tokens win";
+  EXPECT_EQ(t.lines(), std::vector<std::string>{"/partyprefs pelk shared join off"});
+
+  // Solo: the press is the preference, saved whole, and the server told.
+  t.press(RuleBtn{RuleBtn::Kind::PelkRule, {}});
+  EXPECT_EQ(t.home.read(kFile), "pelk=picker\njoin=off\nrequests=ask\ninvites=anyone\nlevel=200\nmax=200\n");
+  EXPECT_EQ(t.lines(), std::vector<std::string>{"/partyprefs pelk picker join off"}) << "no /partyrules while solo";
+  // A press that changes nothing writes nothing.
+  t.press(RuleBtn{RuleBtn::Kind::Window, {}});
+  EXPECT_TRUE(t.lines().empty());
+
+  // A plain member changes no rule; his own answers still save.
+  t.members({"Wren", "Hero"});
+  t.press(RuleBtn{RuleBtn::Kind::PelkRule, {}});
+  EXPECT_TRUE(t.lines().empty());
+  EXPECT_FALSE(t.world().resource<party::Settings>().pelk_shared);
+  t.press(RuleBtn{RuleBtn::Kind::Requests, {}});
+  EXPECT_NE(t.home.read(kFile).find("requests=anyone\n"), std::string::npos);
+
+  // The leader's press asks the party's rule and, as his preference changed too, tells it.
+  t.members({"Hero", "Wren"});
+  t.press(RuleBtn{RuleBtn::Kind::Join, {}});
+  const auto lines = t.lines();
+  EXPECT_EQ(lines, (std::vector<std::string>{"/partyrules join on", "/partyprefs pelk picker join on"}))
+      << "the party's rule was off: Join asks for it on, and the preference follows";
+}
+
+TEST(PartyPreferences, TheOlderFileServesOnlyWhenTheCharactersOwnIsMissing) {
+  {
+    PartyRig t(PartyRig::Files{{"party-auto-accept.txt", " on\n"}});
+    t.enter();
+    EXPECT_TRUE(t.world().resource<party::Settings>().join_on);
+    EXPECT_EQ(t.world().resource<party::Settings>().auto_requests, party::AutoMode::Anyone);
+    EXPECT_EQ(t.lines(), std::vector<std::string>{"/partyprefs pelk picker join on"});
+  }
+  PartyRig t(PartyRig::Files{{"party-auto-accept.txt", "on"}, {kFile, "join=off"}});
+  t.enter();
+  EXPECT_FALSE(t.world().resource<party::Settings>().join_on);
+  EXPECT_TRUE(t.lines().empty()) << "both preferred rules off: nothing to tell";
+}
+
+// A file that stands there but cannot be read is the player's: a press keeps the new preference
+// for the session and never writes over it.
+TEST(PartyPreferences, AFileThatCannotBeReadIsNeverWrittenOver) {
+  test::LogCapture log;
+  const std::string big = "pelk=shared\n" + std::string(70 * 1024, '#');
+  PartyRig t(PartyRig::Files{{kFile, big}});
+  t.enter();
+  EXPECT_FALSE(t.world().resource<party::Settings>().pelk_shared) << "too large to read: the defaults";
+  t.press(RuleBtn{RuleBtn::Kind::PelkRule, {}});
+  EXPECT_TRUE(t.world().resource<party::Settings>().pelk_shared) << "kept in memory";
+  EXPECT_EQ(t.home.read(kFile), big) << "the file is as it was";
+  EXPECT_EQ(log.count("party: settings not saved: "), 1);
+  EXPECT_EQ(t.lines(), std::vector<std::string>{"/partyprefs pelk shared join off"});
+}
+
+TEST(PartyRequests, KickLeaveAndThePKey) {
+  PartyRig t;
+  t.enter();
+  (void)t.packets();
+  t.press(party::Kick{2});
+  EXPECT_EQ(t.packets(), std::vector<net::Packet>{net::Packet({0xC1, 0x04, 0x43, 2})});
+  // P opens the party window with a fresh list while an NPC window is open, as G and F do; while
+  // the chat line has the keyboard it does nothing; again it closes without a request.
+  t.world().resource_mut<canvas::Typing>().npc_window = true;
+  t.tap(engine::KeyCode::KeyP);
+  EXPECT_TRUE(t.world().resource<ui::Panes>().is_open("party"));
+  EXPECT_EQ(t.packets(), std::vector<net::Packet>{net::Packet({0xC1, 0x03, 0x42})});
+  t.world().resource_mut<canvas::Typing>().chat_typing = true;
+  t.tap(engine::KeyCode::KeyP);
+  EXPECT_TRUE(t.world().resource<ui::Panes>().is_open("party"));
+  t.world().resource_mut<canvas::Typing>().chat_typing = false;
+  t.tap(engine::KeyCode::KeyP);
+  EXPECT_FALSE(t.world().resource<ui::Panes>().is_open("party"));
+  EXPECT_TRUE(t.packets().empty());
+  // A join request names a character; a name that is none goes nowhere.
+  t.world().write(ui::Social{ui::SocialAction::Join, "Wren"});
+  t.world().write(ui::Social{ui::SocialAction::Join, "Wr en\n/x"});
+  t.frame();
+  EXPECT_EQ(t.lines(), std::vector<std::string>{"/partyjoin Wren"});
+}
+
+TEST(PartyRequests, TheLeaveHookLeavesOnceAndOnlyAParty) {
+  {
+    Env env;
+    env.set("ORV_PARTY_LEAVE", "0.5");
+    PartyRig t;
+    t.enter();
+    t.members({"Wren", "Hero"});
+    for (int i = 0; i < 10; ++i) t.frame();
+    EXPECT_EQ(t.packets(), std::vector<net::Packet>{net::Packet({0xC1, 0x04, 0x43, 1})}) << "the hero's own number";
+  }
+  Env env;
+  env.set("ORV_PARTY_LEAVE", "0.5");
+  PartyRig t;
+  t.enter();
+  for (int i = 0; i < 10; ++i) t.frame();
+  t.members({"Wren", "Hero"});
+  for (int i = 0; i < 10; ++i) t.frame();
+  EXPECT_TRUE(t.packets().empty()) << "no party when it fired: it does not try again";
+}
+
+TEST(PartyRequests, TheFakePartyArrivesAsTheServersOwnPackets) {
+  Env env;
+  env.set("ORV_FAKE_PARTY", "1");
+  PartyRig t;
+  t.enter();
+  for (int i = 0; i < 3; ++i) t.frame();
+  const auto& members = t.world().resource<party::Party>().members;
+  ASSERT_EQ(members.size(), 2u) << "one is two";
+  EXPECT_EQ(members[0].name, "Hero");
+  EXPECT_EQ(members[1].name, "Partner1");
+}
+
+// The party list card under the pointer in the look-up leads to the party tools, titled with
+// that member's name.
+TEST(PartyHelp, TheListCardIsTitledWithItsMember) {
+  PartyRig t;
+  t.enter();
+  t.members({"Hero", "Wren"});
+  t.world().insert_resource(web::Lookup{true});
+  engine::ComputedNode card_node;
+  card_node.size = {100.0f, 40.0f};
+  t.world().spawn(party::Card{1}, card_node, engine::Interaction::Hovered);
+  t.pointer(300, 200);
+  t.frame();
+  const web::Spot* spot = t.world().resource<web::Under>().find("party");
+  ASSERT_TRUE(spot);
+  EXPECT_EQ(spot->label, "Wren");
+}
+
+}  // namespace

@@ -1,0 +1,150 @@
+// The interface's one drawing order: every node's rank from its layer and its window's place, the
+// raise of a pressed window, and where the item models of a lower window must not show.
+#include "canvas/stacking.hpp"
+#include "canvas/world_text.hpp"
+#include "engine/ui/node.hpp"
+#include "toolkit_fixture.hpp"
+#include "ui/painter.hpp"
+#include "ui/panes.hpp"
+#include "ui/stacking.hpp"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+namespace {
+
+using namespace orv::ui;
+using orv::canvas::Layer;
+using orv::canvas::Virt;
+using toolkit_test::Toolkit;
+
+// Draws a few nodes of a pane over (x, y, w, h), their own z spread over `z` .. `z` + 9.
+void draw(Toolkit& t, std::string_view pane, Rect r, std::int32_t z) {
+  static std::string_view s_pane;
+  static Rect s_rect;
+  static std::int32_t s_z;
+  s_pane = pane, s_rect = r, s_z = z;
+  t.world().run_system([](engine::World& w) {
+    Painter p = Painter::begin(w, {}, s_pane);
+    p.fill(s_rect, engine::colors::black, s_z);
+    p.plain_label("text", {s_rect.x, s_rect.y, s_rect.w}, engine::colors::white, Justify::Left, s_z + 9);
+  });
+  t.world().flush();
+}
+
+// The rank every node of a pane has; fails when the pane's nodes disagree.
+std::int64_t pane_rank(Toolkit& t, std::string_view pane) {
+  std::set<std::int64_t> ranks;
+  for (engine::Entity e : t.pane_nodes(pane)) {
+    const auto* rank = t.world().get<engine::StackRank>(e);
+    EXPECT_NE(rank, nullptr) << pane;
+    if (rank) ranks.insert(rank->value);
+  }
+  EXPECT_EQ(ranks.size(), 1u) << pane << ": a window is ranked as one";
+  return ranks.empty() ? 0 : *ranks.begin();
+}
+
+std::int64_t rank_of(Toolkit& t, engine::Entity e) {
+  const auto* rank = t.world().get<engine::StackRank>(e);
+  EXPECT_NE(rank, nullptr);
+  return rank ? rank->value : 0;
+}
+
+TEST(Stacking, LabelsHudWindowsBoxesAndTipsStackInThatOrderAndWindowsStayWhole) {
+  Toolkit t;
+  Panes& panes = t.world().resource_mut<Panes>();
+  panes.open("guild", 450, 0, 190, 429);
+  panes.open("chat_room0", 300, 200, 250, 150);
+  draw(t, "guild", {450, 0, 190, 429}, 1);         // z 1..10
+  draw(t, "chat_room0", {300, 200, 250, 150}, 33);  // z 33..42, above the menu's own z
+  draw(t, "system menu", {205, 100, 230, 282}, 30);
+  draw(t, "news_badge", {600, 440, 20, 20}, 90);    // a HUD pane, never in the pane list
+  const engine::Entity label = t.world().spawn(engine::Node{}, orv::canvas::WorldText{}, engine::GlobalZIndex{100});
+  const engine::Entity tip = t.world().spawn(engine::Node{}, orv::canvas::InLayer{Layer::Tips});
+  t.frame();
+
+  const std::int64_t guild = pane_rank(t, "guild"), room = pane_rank(t, "chat_room0"), menu = pane_rank(t, "system menu");
+  const std::int64_t badge = pane_rank(t, "news_badge");
+  EXPECT_LT(rank_of(t, label), badge);
+  EXPECT_LT(badge, guild);
+  EXPECT_LT(guild, room);
+  EXPECT_LT(room, menu);
+  EXPECT_LT(menu, rank_of(t, tip));
+  EXPECT_EQ(orv::canvas::rank_layer(guild), Layer::Windows);
+  EXPECT_EQ(orv::canvas::rank_layer(rank_of(t, label)), Layer::WorldLabels);
+
+  // The docked windows appear later: over both panes; the guild window opened again: over them all.
+  const engine::Entity docked = t.world().spawn(engine::Node{}, Virt{450, 0, 640, 429}, WindowOf{kDockedWindows});
+  t.frame();
+  EXPECT_GT(rank_of(t, docked), room);
+  t.world().resource_mut<Panes>().open("guild", 450, 0, 190, 429);
+  t.frame();
+  EXPECT_GT(pane_rank(t, "guild"), rank_of(t, docked));
+  EXPECT_LT(pane_rank(t, "guild"), pane_rank(t, "system menu"));
+}
+
+TEST(Stacking, APressRaisesTheWindowUnderItButNotThroughABox) {
+  Toolkit t;
+  Panes& panes = t.world().resource_mut<Panes>();
+  panes.open("friends", 100, 100, 200, 200);
+  panes.open("letter_read", 200, 150, 200, 200);
+  draw(t, "friends", {100, 100, 200, 200}, 5);
+  draw(t, "letter_read", {200, 150, 200, 200}, 5);
+  t.frame();
+  auto top = [&] { return t.world().resource<Panes>().entries.back().name; };
+  ASSERT_EQ(top(), "letter_read");
+
+  struct Case {
+    float x, y;
+    bool with_menu;
+    std::string_view top_after;
+  };
+  const Case cases[] = {
+      {250, 250, false, "letter_read"},  // on the top window: nothing moves
+      {120, 120, false, "friends"},      // on the lower window's free part: it comes up
+      {350, 320, false, "letter_read"},  // and back
+      {120, 120, true, "letter_read"},   // the system menu lies over that point: no window under it comes up
+      {20, 20, false, "letter_read"},    // on no window
+  };
+  for (const Case& c : cases) {
+    if (c.with_menu) {
+      draw(t, "system menu", {100, 100, 60, 60}, 30);
+      t.frame();
+    }
+    t.pointer(c.x, c.y);
+    t.mouse(engine::ButtonState::Pressed);
+    t.mouse(engine::ButtonState::Released);  // a quick click: both in one frame
+    t.frame();
+    t.frame();
+    EXPECT_EQ(top(), c.top_after) << c.x << "," << c.y;
+  }
+}
+
+TEST(Stacking, ACellIsCoveredOnlyByAWindowRankedAboveItsOwn) {
+  Panes panes;
+  panes.open("friends", 390, 259, 250, 170);
+  panes.open("market", 0, 0, 450, 429);
+  std::vector<OffListWindow> off = {{kDockedWindows, 0, {450, 0, 640, 429}}};  // up before both panes
+  WindowStack stack;
+  stack.order = window_order(panes, off);
+  const std::int64_t docked = stack.rank_of(kDockedWindows), market = stack.rank_of("market");
+  ASSERT_LT(docked, stack.rank_of("friends"));
+  ASSERT_LT(stack.rank_of("friends"), market);
+  struct Case {
+    std::int64_t rank;
+    Virt cell;
+    bool covered;
+  };
+  const Case cases[] = {
+      {docked, {460, 300, 480, 320}, true},   // under the friends window
+      {docked, {460, 20, 480, 40}, false},    // the bag's top rows are free
+      {docked, {440, 20, 460, 40}, true},     // a cell half under the market's edge
+      {market, {100, 100, 120, 120}, false},  // the market's own picture: nothing above it there
+      {0, {10, 440, 30, 460}, false},         // a quick slot in the bar, below every window
+  };
+  for (const Case& c : cases) EXPECT_EQ(stack.covered_above(c.rank, c.cell), c.covered) << c.cell.x0 << "," << c.cell.y0;
+}
+
+}  // namespace

@@ -1,0 +1,196 @@
+// The cells' items as drawn: models through the item camera when their files exist, framed
+// stand-ins with the short name when not, the tints and counts with them, rebuilt only when what
+// they show changed, and gone when the world screen is left.
+#include "assets/cache.hpp"
+#include "assets/shading/material_extensions.hpp"
+#include "canvas/on_top.hpp"
+#include "engine/asset/assets.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/render/scene/camera.hpp"
+#include "engine/render/scene/mesh.hpp"
+#include "engine/render/scene/visibility.hpp"
+#include "engine/ui/text.hpp"
+#include "fixtures/bmd_writer.hpp"
+#include "inventory/item_desc.hpp"
+#include "item_info/equipment.hpp"
+#include "items/item_models.hpp"
+#include "windows/windows_rig.hpp"
+#include "windows_core/item_view.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+using namespace orv;
+using namespace orv::windows;
+
+items::Item view_item(std::uint8_t group, std::uint16_t index, std::uint8_t durability) {
+  items::Item it;
+  it.group = group;
+  it.index = index;
+  it.durability = durability;
+  return it;
+}
+
+struct ViewsRig : windows_test::WindowsRig {
+  ViewsRig() { open().inventory_open = true; }
+  inventory::Inventory& inv() { return world().resource_mut<inventory::Inventory>(); }
+  std::vector<engine::Entity> tints() {
+    std::vector<engine::Entity> out;
+    for (auto [e, colour] : world().query<const engine::BackgroundColor>(engine::With<CellTint>{}, engine::Without<ItemStandIn>{}))
+      out.push_back(e);
+    return out;
+  }
+  std::vector<std::string> count_texts() {
+    std::vector<std::string> out;
+    for (auto [e, text] : world().query<const engine::Text>(engine::With<CellTint>{}, engine::With<canvas::OnTop>{}))
+      out.push_back(text.text);
+    return out;
+  }
+  std::string stand_in_label(engine::Entity box) {
+    const auto* children = world().get<engine::Children>(box);
+    if (!children || children->entities.empty()) return "";
+    return world().get<engine::Text>(children->entities[0])->text;
+  }
+  bool item_camera_drawing() {
+    for (auto [e, camera] : world().query<const engine::Camera>(engine::With<ItemCamera>{})) return camera.is_active;
+    return false;
+  }
+};
+
+TEST(ItemViews, WithoutAModelAStandInNamesTheItemOverItsTintWithTheCountOnTop) {
+  ViewsRig t;
+  const items::Item potion = view_item(14, 7, 5);  // on no quick slot's list
+  t.inv().items[20] = potion;
+  t.frame();
+  const auto boxes = t.with<ItemStandIn>();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(t.stand_in_label(boxes[0]), inventory::short_item_name(potion));
+  const canvas::Virt cell = *t.world().get<canvas::Virt>(boxes[0]);
+  EXPECT_EQ(cell, (canvas::Virt{465 + 20 * 0, 200 + 20, 485, 240})) << "bag slot 20: column 0, row 1";
+  ASSERT_EQ(t.tints().size(), 1u);
+  EXPECT_EQ(t.count_texts(), std::vector<std::string>{"5"}) << "written out while the digit sheet is missing";
+  EXPECT_FALSE(t.item_camera_drawing());
+
+  // Nothing changed: nothing is rebuilt.
+  t.frame();
+  EXPECT_EQ(t.with<ItemStandIn>(), boxes);
+
+  // Held: the cell keeps its stand-in, which follows the pointer; the tint and count go.
+  t.open().held = {true, kOwnInventory, 20};
+  t.pointer(100, 100);
+  t.frame();
+  t.frame();
+  const auto held = t.with<ItemStandIn>();
+  ASSERT_EQ(held.size(), 1u);
+  EXPECT_NE(held, boxes) << "rebuilt for the held item";
+  EXPECT_TRUE(t.tints().empty());
+  EXPECT_TRUE(t.count_texts().empty());
+  const canvas::Virt moved = *t.world().get<canvas::Virt>(held[0]);
+  EXPECT_FLOAT_EQ((moved.x0 + moved.x1) / 2, 100);
+  EXPECT_FLOAT_EQ(moved.width(), 20 * 1.4285715f);
+}
+
+TEST(ItemViews, RaisingAStatLiftsTheRedTintOfAWornItemAtOnce) {
+  ViewsRig t;
+  canvas::Stats& s = t.world().resource_mut<canvas::Stats>();
+  s.name = "Hero", s.level = 10, s.class_code = 1, s.strength = 5, s.agility = 100;
+  t.inv().items[item_info::slot::kRightHand] = view_item(0, 0, 20);
+  t.frame();
+  ASSERT_EQ(t.tints().size(), 1u);
+  EXPECT_EQ(t.world().get<engine::BackgroundColor>(t.tints()[0])->color, engine::Color::linear_rgba(1, 0, 0, 64.0f / 255));
+  t.world().resource_mut<canvas::Stats>().strength = 100;
+  t.frame();
+  EXPECT_TRUE(t.tints().empty());
+}
+
+TEST(ItemViews, LeavingTheWorldRemovesThemAndTheWorldRebuildsThemOnReturn) {
+  ViewsRig t;
+  t.inv().items[20] = view_item(14, 3, 5);  // also the first quick slot's potion
+  t.frame();
+  ASSERT_EQ(t.with<ItemStandIn>().size(), 2u);
+  t.go(screen::Screen::Select);
+  EXPECT_TRUE(t.with<CellTint>().empty());
+  EXPECT_TRUE(t.with<ItemStandIn>().empty());
+  t.go(screen::Screen::Playing);
+  t.frame();
+  EXPECT_EQ(t.with<ItemStandIn>().size(), 1u) << "the quick slot again; the inventory is closed now";
+}
+
+// A box of one bone as the item model of the first sword kind, in a game-data folder of the test.
+struct SwordData {
+  std::filesystem::path dir;
+  SwordData() {
+    dir = std::filesystem::path(testing::TempDir()) / "orv_item_views_data";
+    std::filesystem::remove_all(dir);
+    const auto row = items::item_model_file(0, 0);
+    EXPECT_TRUE(row);
+    fixtures::FxModel m;
+    m.actions = {{1, false, {}}};
+    fixtures::FxBone bone;
+    bone.keys = {{fixtures::FxKey{}}};
+    m.bones = {bone};
+    fixtures::FxMesh mesh;
+    for (glm::vec3 p : {glm::vec3(-10, -4, -40), glm::vec3(10, -4, -40), glm::vec3(10, 4, 40), glm::vec3(-10, 4, 40)})
+      mesh.vertices.push_back({0, p});
+    mesh.normals = {{0, {0, 0, 1}}};
+    mesh.uvs = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    mesh.triangles = {{3, {0, 1, 2, 0}, {0, 0, 0, 0}, {0, 1, 2, 0}}, {3, {0, 2, 3, 0}, {0, 0, 0, 0}, {0, 2, 3, 0}}};
+    mesh.texture = "blade.jpg";  // a skin texture would not be drawn on an item
+    m.meshes = {mesh};
+    const std::filesystem::path file = dir / std::string(row->path);
+    std::filesystem::create_directories(file.parent_path());
+    const auto bytes = fixtures::bmd_file_plain(m);
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    ::setenv("ORV_DATA", dir.c_str(), 1);
+  }
+  ~SwordData() {
+    ::unsetenv("ORV_DATA");
+    std::filesystem::remove_all(dir);
+  }
+};
+
+TEST(ItemViews, AModelDrawsOnTheItemLayerThroughTheItemCamera) {
+  SwordData data;
+  ViewsRig t;
+  t.world().insert_resource(engine::Assets<engine::Mesh>{});
+  t.world().insert_resource(engine::Assets<engine::StandardMaterial>{});
+  t.world().insert_resource(engine::Assets<engine::Image>{});
+  t.world().insert_resource(engine::Assets<assets::AlphaTestMaterial>{});
+  t.world().insert_resource(assets::Cache{});
+  t.inv().items[12] = view_item(0, 0, 20);
+  t.frame();
+  EXPECT_TRUE(t.with<ItemStandIn>().empty());
+  const auto views = t.with<ItemView>();
+  ASSERT_EQ(views.size(), 1u);
+  const ItemView& view = *t.world().get<ItemView>(views[0]);
+  EXPECT_EQ((std::tuple{view.kind, view.slot, view.x0, view.y0}), (std::tuple{kOwnInventory, std::uint8_t{12}, 465.0f, 200.0f}));
+  const auto* meshes = t.world().get<engine::Children>(views[0]);
+  ASSERT_TRUE(meshes && !meshes->entities.empty());
+  for (engine::Entity m : meshes->entities)
+    EXPECT_EQ(*t.world().get<engine::RenderLayers>(m), engine::RenderLayers::layer(kItemLayer));
+  EXPECT_TRUE(t.item_camera_drawing());
+  EXPECT_NE(t.world().get<engine::Transform>(views[0])->scale, glm::vec3(1.0f)) << "placed in its cell";
+
+  const engine::Entity mesh = meshes->entities[0];
+  t.go(screen::Screen::Select);
+  EXPECT_TRUE(t.with<ItemView>().empty()) << "leaving the world";
+  EXPECT_FALSE(t.world().alive(mesh)) << "the meshes go with their model";
+  EXPECT_FALSE(t.item_camera_drawing());
+  t.go(screen::Screen::Playing);
+  t.open().inventory_open = true;
+  t.frame();
+  ASSERT_EQ(t.with<ItemView>().size(), 1u) << "back in the world";
+  EXPECT_TRUE(t.item_camera_drawing());
+
+  t.inv().items.clear();
+  t.frame();
+  EXPECT_TRUE(t.with<ItemView>().empty());
+  EXPECT_FALSE(t.item_camera_drawing()) << "nothing to draw";
+}
+
+}  // namespace

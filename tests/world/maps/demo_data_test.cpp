@@ -1,0 +1,253 @@
+// The demo's generated data folder (orv-fixtures --demo, used by scripts/run): complete and
+// loadable. The world builds the home map from it without a warning (terrain, server walls, light,
+// every tile texture the layers use, every object model and its textures, grass), and the
+// selection clearing's, the loading screen's and the login front's pictures and models decode.
+#include "world/world_fixture.hpp"
+
+#include "assets/cache.hpp"
+#include "assets/shading/material_extensions.hpp"
+#include "engine/asset/assets.hpp"
+#include "engine/core/app.hpp"
+#include "engine/core/state.hpp"
+#include "engine/core/time.hpp"
+#include "engine/defaults/default_plugins.hpp"
+#include "engine/render/scene/material.hpp"
+#include "fixtures/demo_data.hpp"
+#include "screen/screen.hpp"
+#include "orv/models/bmd_files.hpp"
+#include "orv/images/oz_texture.hpp"
+#include "orv/terrain/terrain_files.hpp"
+#include "world/components.hpp"
+#include "world/terrain/terrain_map.hpp"
+#include "world/world_plugin.hpp"
+#include "world/world_state.hpp"
+#include "world/maps/map_loading.hpp"
+
+#include <fstream>
+#include <set>
+
+namespace {
+
+using namespace world_test;
+using engine::Entity;
+
+// Every warning or error any module logs while the test runs.
+struct Complaints {
+  std::mutex mutex;
+  std::vector<std::string> lines;
+  int id = 0;
+  Complaints() {
+    engine::log::init({.filter = "info"});
+    id = engine::log::add_layer([this](const engine::log::Record& r) {
+      if (r.level < engine::log::Level::warn) return;
+      std::lock_guard lock(mutex);
+      lines.emplace_back(std::string(r.target) + ": " + std::string(r.message));
+    });
+  }
+  ~Complaints() { engine::log::remove_layer(id); }
+  std::string all() {
+    std::lock_guard lock(mutex);
+    std::string out;
+    for (const auto& l : lines) out += l + "\n";
+    return out;
+  }
+};
+
+// The world's plugin on the playing screen with the stores it draws into; its first frame builds
+// the home map.
+engine::World& start_world(engine::App& app) {
+  engine::World& w = app.world();
+  w.insert_resource(engine::Assets<engine::Mesh>{});
+  w.insert_resource(engine::Assets<engine::StandardMaterial>{});
+  w.insert_resource(engine::Assets<engine::Image>{});
+  w.insert_resource(engine::Assets<orv::assets::AlphaTestMaterial>{});
+  w.insert_resource(orv::assets::Cache{});
+  w.insert_resource(engine::TimeUpdateStrategy{0.05});
+  w.insert_resource(engine::State<orv::screen::Screen>{orv::screen::Screen::Playing});
+  app.add_plugins(engine::TransformPlugin{});
+  app.add_plugins(orv::world::WorldPlugin{});
+  app.update();
+  return w;
+}
+
+// The tile textures the map's two layers use.
+std::set<std::uint8_t> ground_textures(const orv::world::TerrainMap& map) {
+  std::set<std::uint8_t> used(map.terrain.layer1.begin(), map.terrain.layer1.end());
+  for (std::uint8_t t : map.terrain.layer2)
+    if (t != 255) used.insert(t);
+  return used;
+}
+
+// The ground passes built: how many, how many blended over the base, how many lack their picture.
+struct GroundPasses {
+  std::size_t all = 0, blended = 0, untextured = 0;
+};
+GroundPasses ground_passes(engine::World& w) {
+  GroundPasses out;
+  const auto& materials = w.resource<engine::Assets<engine::StandardMaterial>>();
+  for (auto [e, ground_tag, material] :
+       w.query<const orv::world::Ground, const engine::MeshMaterial3d<engine::StandardMaterial>>()) {
+    const engine::StandardMaterial* m = materials.get(material.material);
+    ++out.all;
+    out.untextured += m == nullptr || !m->base_color_texture.has_value() ? 1 : 0;
+    out.blended += m != nullptr && m->alpha_mode == engine::AlphaMode::Blend ? 1 : 0;
+  }
+  return out;
+}
+
+class DemoData : public ::testing::Test {
+ protected:
+  DataFolder data{"demo"};
+  WorldLines log;
+  Complaints complaints;
+  std::vector<std::string> written;
+  void SetUp() override {
+    written = orv::fixtures::write_demo_data(data.data(), *orv::terrain::terrain_keys_from_settings());
+    ASSERT_TRUE(orv::fixtures::link_demo_walk_maps(data.data(), data.maps())) << "the client reads the walk maps there";
+  }
+};
+
+TEST_F(DemoData, WritesAStampedFolderOfGeneratedContent) {
+  ASSERT_FALSE(written.empty());
+  EXPECT_EQ(written.back(), std::string(orv::fixtures::kDemoStampFile)) << "the stamp comes last";
+  EXPECT_TRUE(orv::fixtures::demo_data_current(data.data()));
+  std::ifstream stamp(data.data() / orv::fixtures::kDemoStampFile);
+  std::string first;
+  std::getline(stamp, first);
+  EXPECT_NE(first.find("generated content"), std::string::npos) << first;
+  for (const std::string& file : written) EXPECT_TRUE(fs::is_regular_file(data.data() / file)) << file;
+
+  // An older or missing stamp is not current.
+  { std::ofstream(data.data() / orv::fixtures::kDemoStampFile) << "tarnvale demo data, generated content, version 0\n"; }
+  EXPECT_FALSE(orv::fixtures::demo_data_current(data.data()));
+  fs::remove(data.data() / orv::fixtures::kDemoStampFile);
+  EXPECT_FALSE(orv::fixtures::demo_data_current(data.data()));
+}
+
+TEST_F(DemoData, EveryPictureAndModelDecodes) {
+  std::size_t pictures = 0, models = 0;
+  orv::bmd::BmdCache cache;
+  for (const std::string& file : written) {
+    const std::string ext = fs::path(file).extension().string();
+    if (ext == ".OZJ" || ext == ".OZT" || ext == ".ozt") {
+      auto image = orv::oz::read_oz_texture(data.data() / file);
+      ASSERT_TRUE(image) << file;
+      EXPECT_GT(image->width, 0u) << file;
+      ++pictures;
+    } else if (ext == ".bmd" && !file.starts_with("Local/")) {  // Local holds data tables, not models
+      EXPECT_TRUE(orv::bmd::read_bmd(cache, file)) << file;
+      ++models;
+    }
+  }
+  EXPECT_GE(pictures, 20u);
+  // The map's, the base skeleton, five parts of five classes; the bodies in the demo world (three
+  // monsters, the two NPCs' skeleton and six parts), its items (sword, shield, greaves, potion,
+  // pelk, the Zozadurez's sword), the login front's four models and the boss fight's (Xelvorn, his
+  // ghost, eight pieces, the two twins, the phoenix and the dragon head), the fortress statue and
+  // the six attackers of the fortress's intro, and the story NPCs' own (Ardel's five armour parts,
+  // his spear, the herald's bow and quiver, Dannoch's head and shoes, the Market Clerk).
+  EXPECT_EQ(models, 5u + 1u + 5u * 5u + 3u + 7u + 6u + 4u + 14u + 1u + 6u + 11u);
+  // The selection clearing's pictures, as the stage names them.
+  for (const char* name : {"main_earth.OZJ", "main_wood1.OZJ", "main_wood2.OZJ", "main_wood3.ozt", "main_wood4.ozt",
+                           "main_wood5.ozt", "main_wood6.ozt", "main_wood6.OZJ", "main_stone.OZJ"}) {
+    EXPECT_TRUE(orv::oz::read_oz_texture(data.data() / "Logo" / name)) << name;
+  }
+  EXPECT_TRUE(orv::oz::read_oz_texture(data.data() / "Effect" / "Shiny01.OZJ"));
+  for (int i = 1; i <= 4; ++i)
+    EXPECT_TRUE(orv::oz::read_oz_texture(data.data() / "Interface" / ("LSBg0" + std::to_string(i) + ".OZJ"))) << i;
+  EXPECT_EQ(complaints.all(), "");
+}
+
+TEST_F(DemoData, TheWorldBuildsTheHomeMapWithoutAWarning) {
+  engine::App app;
+  engine::World& w = start_world(app);
+
+  ASSERT_TRUE(w.has_resource<orv::world::TerrainMap>());
+  const orv::world::TerrainMap& map = w.resource<orv::world::TerrainMap>();
+  EXPECT_EQ(map.record.map, 0);
+
+  // The layers use four ground textures (two grasses, earth, rock): each ground pass has its
+  // picture, and there is more than one blended over the base.
+  EXPECT_EQ(ground_textures(map), (std::set<std::uint8_t>{0, 1, 2, 7}));
+  const GroundPasses passes = ground_passes(w);
+  EXPECT_EQ(passes.untextured, 0u) << "a ground pass without its tile picture";
+  EXPECT_GE(passes.all, 4u);
+  EXPECT_GE(passes.blended, 3u);
+
+  // The objects: every placement with its model (fir, broadleaf, bush, two stones) and the
+  // models' four textures. No grass cards: the grass is in the ground textures.
+  EXPECT_EQ(log.count("distinct models"), 1u);
+  EXPECT_EQ(log.count(" (0 animated, 0 relit), 5 distinct models, 4 textures"), 1u) << "a model or texture is missing";
+  EXPECT_EQ(log.count("grass blades in"), 0u);
+  // The objects' static batches (map parts that are not ground passes) each carry their texture.
+  const auto& materials = w.resource<engine::Assets<engine::StandardMaterial>>();
+  std::size_t batches = 0;
+  for (auto [e, material] : w.query<const engine::MeshMaterial3d<engine::StandardMaterial>>(
+           engine::With<orv::world::MapPart>{}, engine::Without<orv::world::Ground>{},
+           engine::Without<orv::world::LitPass>{})) {
+    const engine::StandardMaterial* m = materials.get(material.material);
+    ASSERT_NE(m, nullptr);
+    EXPECT_TRUE(m->base_color_texture.has_value()) << "an object batch without its texture";
+    ++batches;
+  }
+  EXPECT_GE(batches, 4u);
+  EXPECT_EQ(complaints.all(), "") << "the world complained while loading the demo data";
+}
+
+// The event maps build from the demo data as the home map does. The fortress's three walk maps
+// load: the court walled in, the occupied fortress's gate shut, the statue's ground closed in the
+// war; the tower's hall has its gate shut until its open walk map frees it.
+TEST_F(DemoData, TheWorldBuildsTheEventMapsWithoutAWarning) {
+  engine::App app;
+  engine::World& w = start_world(app);
+  w.write(orv::world::ShowMap{34});
+  app.update();
+
+  ASSERT_TRUE(w.has_resource<orv::world::TerrainMap>());
+  const orv::world::TerrainMap& map = w.resource<orv::world::TerrainMap>();
+  ASSERT_EQ(map.record.map, 34);
+  EXPECT_EQ(ground_textures(map), (std::set<std::uint8_t>{2, 3, 7})) << "rock, the road's earth, the court's flagstones";
+  const GroundPasses passes = ground_passes(w);
+  EXPECT_EQ(passes.untextured, 0u) << "a ground pass without its tile picture";
+  EXPECT_GE(passes.all, 3u);
+
+  // The spawn tile is walkable; the court's wall is not.
+  const auto tile = [&](const orv::terrain::Terrain& t, int c, int r) { return t.attributes[static_cast<std::size_t>(r) * 256 + c]; };
+  const int x = orv::fixtures::kDemoSpawnX, y = orv::fixtures::kDemoSpawnY;
+  EXPECT_EQ(tile(map.terrain, x, y) & 4, 0);
+  EXPECT_EQ(tile(map.terrain, x - 22, y + 8) & 4, 4) << "the court's wall";
+  EXPECT_EQ(tile(map.terrain, x, y + 30) & 4, 0) << "the gate stands open";
+
+  orv::terrain::Terrain occupied, war;
+  ASSERT_TRUE(orv::world::load_walk_map_override(occupied, data.data() / "maps" / "Terrain35_OCCUPIED.att"));
+  ASSERT_TRUE(orv::world::load_walk_map_override(war, data.data() / "maps" / "Terrain35_WAR.att"));
+  EXPECT_EQ(tile(occupied, x, y + 30) & 4, 4) << "the occupied fortress's gate is shut";
+  EXPECT_EQ(tile(war, x, y + 30) & 4, 0);
+  EXPECT_EQ(tile(war, x, y + 4) & 4, 4) << "the statue's ground is closed in the war";
+  EXPECT_EQ(tile(map.terrain, x, y + 4) & 4, 0);
+
+  w.write(orv::world::ShowMap{39});
+  app.update();
+  const orv::world::TerrainMap& tower = w.resource<orv::world::TerrainMap>();
+  ASSERT_EQ(tower.record.map, 39);
+  EXPECT_EQ(tile(tower.terrain, x, y) & 4, 0);
+  EXPECT_EQ(tile(tower.terrain, x, y + 21) & 4, 4) << "the hall's gate is shut";
+  const auto open = orv::terrain::read_terrain_attributes(data.data() / "World40" / "EncTerrain401.att");
+  ASSERT_TRUE(open);
+  EXPECT_EQ((*open)[static_cast<std::size_t>(y + 21) * 256 + x] & 4, 0) << "the open walk map frees it";
+  EXPECT_EQ((*open)[static_cast<std::size_t>(y) * 256 + x + 21] & 4, 4);
+
+  // Skarvane Keep's yard, where the demo's keep match is played (map 12 of the keep's maps): the
+  // herald's side of the spawn walkable, the wall not, the gate open.
+  w.write(orv::world::ShowMap{12});
+  app.update();
+  const orv::world::TerrainMap& keep = w.resource<orv::world::TerrainMap>();
+  ASSERT_EQ(keep.record.map, 12) << "the keep's map did not load";
+  EXPECT_EQ(tile(keep.terrain, x + 3, y - 6) & 4, 0);
+  EXPECT_EQ(tile(keep.terrain, x + 20, y) & 4, 4) << "the yard's wall";
+  EXPECT_EQ(tile(keep.terrain, x, y - 20) & 4, 0) << "the yard's gate";
+  EXPECT_EQ(ground_passes(w).untextured, 0u);
+  EXPECT_EQ(complaints.all(), "") << "the world complained while loading the event maps";
+}
+
+}  // namespace
