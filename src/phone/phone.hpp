@@ -36,9 +36,9 @@ inline Requests g_requests;
 inline bool keyboard_shown() { return detail::g_keyboard_shown.load(std::memory_order_relaxed); }
 inline void set_keyboard_shown(bool up) { detail::g_keyboard_shown.store(up, std::memory_order_relaxed); }
 
-// Least form of the phone app's keyboard slide: the keyboard's height along a slide that runs,
-// looking dt seconds ahead. Only the phone platform's keyboard notifications would feed it; no
-// slide is ever started here, so the answer is none and callers keep their resting layout.
+// The soft keyboard's height along a slide that runs, looking dt seconds ahead. A phone's keyboard
+// notifications start such slides; a Linux desktop has none (the phone plugin is empty here), so
+// no slide ever runs and callers keep their resting layout.
 inline std::optional<float> sheet_slide_offset(float /*dt*/) { return std::nullopt; }
 
 // Ask for the soft keyboard up or down next frame, with a static reason for the log line; a
