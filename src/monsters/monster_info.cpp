@@ -136,7 +136,7 @@ float scale_adjustment(std::uint16_t c) {
   return 0.0f;
 }
 
-// Never destroyed: a thread still naming items while the process exits reads a live table.
+// Never destroyed: a thread still naming monsters while the process exits reads a live table.
 shell::NameTable& data_monster_names() {
   static shell::NameTable& table = *new shell::NameTable;
   return table;
