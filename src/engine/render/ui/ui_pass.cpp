@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 
 namespace engine {
 namespace {
@@ -36,20 +37,36 @@ gpu::ColorTarget blended_target(gpu::Format format) {
   return t;
 }
 
-gpu::Pipeline ui_pipeline(World& world, RenderWorld& rw, gpu::Format format) {
-  const std::uint64_t key = static_cast<std::uint64_t>(format);
+// The kinds of quad a batch holds, as ui.frag's kKinds reads them: bit 1 << kind, and the
+// textured flag's bit when one of its boxes samples the texture.
+constexpr std::uint32_t kAllKinds = 0x1F;
+
+std::uint32_t batch_kinds(std::span<const UiQuad> quads) {
+  std::uint32_t kinds = 0;
+  for (const UiQuad& q : quads) {
+    const std::uint32_t kind = q.flags & ui_quad_flags::kind_mask;
+    kinds |= kind < 4 ? 1u << kind : 0u;
+    if (q.kind() == UiQuadKind::Rect && q.textured()) kinds |= ui_quad_flags::textured;
+  }
+  return kinds;
+}
+
+// The built-in UI pipeline for the target format, with the shading of `kinds` only.
+gpu::Pipeline ui_pipeline(World& world, RenderWorld& rw, gpu::Format format, std::uint32_t kinds = kAllKinds) {
+  const std::uint64_t key = std::uint64_t{kinds} << 40 | static_cast<std::uint64_t>(format);
   if (auto it = rw.ui_pipelines.find(key); it != rw.ui_pipelines.end()) return it->second;
   gpu::Context& c = *rw.ctx;
   gpu::PipelineDesc desc;
   desc.vertex = gpu::shader_module(c, kUiVert);
   desc.fragment = gpu::shader_module(c, kUiFrag);
+  desc.fragment_constants = {kinds};
   desc.cull_mode = gpu::CullMode::none;
   desc.color_targets = {blended_target(format)};
   desc.set_layouts = {rw.ui_layout, rw.sprite_texture_layout};
   desc.push_constants = {{gpu::shader_stage::all_graphics, 0, kPushBytes}};
   const gpu::Pipeline p = gpu::pipeline(c, desc);
   rw.ui_pipelines.emplace(key, p);
-  if (p) {
+  if (p && kinds == kAllKinds) {
     if (PipelineStatus* status = world.get_resource_mut<PipelineStatus>()) status->ready.insert("ui_pipeline");
   }
   return p;
@@ -253,8 +270,11 @@ void ui_camera_pass(World& world, CameraPassContext& pass) {
     }
     VkDescriptorSet_T* tex = texture_set(rw, textures, batch.texture);
     if (!tex) continue;  // a picture not uploaded yet
-    bind(pipeline);
-    gpu::cmd_bind_sets(pass.cmd, pipeline, 1, std::span(&tex, 1));
+    const std::span<const UiQuad> quads_of_batch(list->quads.data() + batch.first, batch.count);
+    gpu::Pipeline shading = ui_pipeline(world, rw, format, batch_kinds(quads_of_batch));
+    if (!shading) shading = pipeline;
+    bind(shading);
+    gpu::cmd_bind_sets(pass.cmd, shading, 1, std::span(&tex, 1));
     gpu::cmd_draw(pass.cmd, 6, batch.count, 0, batch.first);
     ++draws;
   }

@@ -4,8 +4,18 @@
 
 layout(location = 0) in vec2 in_local;
 layout(location = 1) in vec2 in_uv;
-layout(location = 2) flat in uint in_quad;
+layout(location = 2) flat in uvec2 in_flags_gradient;
+layout(location = 3) flat in vec4 in_clip;
+layout(location = 4) flat in vec4 in_color;
+layout(location = 5) flat in vec4 in_radius;
+layout(location = 6) flat in vec4 in_border;
+layout(location = 7) flat in vec2 in_size;
 layout(location = 0) out vec4 out_color;
+
+// Which kinds of quad the batch holds (bit 1 << kind) and bit 4 when one of its boxes is textured;
+// the pipeline is built per set, so the code of the kinds a batch lacks is left out. A software
+// rasteriser runs every branch a shader has for every pixel.
+layout(constant_id = 0) const uint kKinds = 31u;
 
 layout(set = 1, binding = 0) uniform sampler2D ui_texture;
 
@@ -71,25 +81,27 @@ vec4 gradient_color(UiGradient g, vec2 local) {
   return to_linear(c, g.color_space);
 }
 
+bool holds(uint kind) { return (kKinds & (1u << kind)) != 0u; }
+
 void main() {
-  UiQuad q = quads[in_quad];
+  uint flags = in_flags_gradient.x;
   vec2 p = gl_FragCoord.xy - ui.viewport_origin;
-  if (p.x < q.clip.x || p.y < q.clip.y || p.x >= q.clip.z || p.y >= q.clip.w) discard;
-  uint kind = q.flags & 15u;
+  if (p.x < in_clip.x || p.y < in_clip.y || p.x >= in_clip.z || p.y >= in_clip.w) discard;
+  uint kind = flags & 15u;
   vec2 local = in_local;
   vec4 c = vec4(0.0);
-  if (kind == KIND_RECT) {
-    c = q.color;
-    if ((q.flags & FLAG_TEXTURED) != 0u) c *= texture(ui_texture, in_uv);
-    c.a *= rounded_box(local, q.size, q.radius);
-  } else if (kind == KIND_BORDER) {
-    vec4 b = q.border;
-    float outer = rounded_box(local, q.size, q.radius);
-    vec2 inner_size = max(q.size - vec2(b.x + b.z, b.y + b.w), vec2(0.0));
+  if (holds(KIND_RECT) && kind == KIND_RECT) {
+    c = in_color;
+    if ((kKinds & FLAG_TEXTURED) != 0u && (flags & FLAG_TEXTURED) != 0u) c *= texture(ui_texture, in_uv);
+    c.a *= rounded_box(local, in_size, in_radius);
+  } else if (holds(KIND_BORDER) && kind == KIND_BORDER) {
+    vec4 b = in_border;
+    float outer = rounded_box(local, in_size, in_radius);
+    vec2 inner_size = max(in_size - vec2(b.x + b.z, b.y + b.w), vec2(0.0));
     vec2 inner_offset = vec2((b.x - b.z) * 0.5, (b.y - b.w) * 0.5);
-    vec4 inner_radius = max(q.radius - vec4(max(b.x, b.y), max(b.z, b.y), max(b.z, b.w), max(b.x, b.w)), vec4(0.0));
+    vec4 inner_radius = max(in_radius - vec4(max(b.x, b.y), max(b.z, b.y), max(b.z, b.w), max(b.x, b.w)), vec4(0.0));
     float inner = inner_size.x > 0.0 && inner_size.y > 0.0 ? rounded_box(local - inner_offset, inner_size, inner_radius) : 0.0;
-    vec2 half_size = q.size * 0.5;
+    vec2 half_size = in_size * 0.5;
     float dl = (local.x + half_size.x) / max(b.x, 1e-4), dr = (half_size.x - local.x) / max(b.z, 1e-4);
     float dt = (local.y + half_size.y) / max(b.y, 1e-4), db = (half_size.y - local.y) / max(b.w, 1e-4);
     uint side = SIDE_LEFT;
@@ -97,15 +109,15 @@ void main() {
     if (dt < best) { best = dt; side = SIDE_TOP; }
     if (dr < best) { best = dr; side = SIDE_RIGHT; }
     if (db < best) { best = db; side = SIDE_BOTTOM; }
-    if ((q.flags & side) == 0u) discard;
-    c = q.color;
+    if ((flags & side) == 0u) discard;
+    c = in_color;
     c.a *= outer * (1.0 - inner);
-  } else if (kind == KIND_GLYPH) {
-    c = q.color;
+  } else if (holds(KIND_GLYPH) && kind == KIND_GLYPH) {
+    c = in_color;
     c.a *= texture(ui_texture, in_uv).r;
-  } else if (kind == KIND_GRADIENT) {
-    c = gradient_color(gradients[q.gradient], local);
-    c.a *= rounded_box(local, q.size, q.radius);
+  } else if (holds(KIND_GRADIENT) && kind == KIND_GRADIENT) {
+    c = gradient_color(gradients[in_flags_gradient.y], local);
+    c.a *= rounded_box(local, in_size, in_radius);
   }
   if (c.a <= 0.0) discard;
   out_color = c;
