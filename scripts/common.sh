@@ -49,12 +49,15 @@ orv_build() {
   cmake --build "$dir" -j "${ORV_JOBS:-$orv_jobs}" ${1:+--target "$@"}
 }
 
-# The AddressSanitizer trees (the test tree) build with clang at -O0 with line tables (-g1), which
-# is all their stack traces need. Measured on the heaviest batches, clang -O0 takes about 60% of
-# the CPU time of GCC -Og (GCC at -O0 is slower than at -Og under the sanitizers, and clang at -O1
-# as slow as GCC -Og). orv_build adds the compilers by itself. The ThreadSanitizer tree
-# (scripts/tsan, not part of CI) stays on GCC -Og.
-orv_sanitized_flags="-O0 -g1"
+# The AddressSanitizer trees (the test tree) build with clang at -O0 and no debug information:
+# a sanitizer's report names each frame's function (and UndefinedBehaviorSanitizer its file and
+# line, which it carries itself), and line tables cost a fifth of a library batch's CPU time
+# (docs/build.md). ORV_LINE_TABLES=1 builds them with line tables (-g1), for reports with file and
+# line in every frame. Measured on the heaviest batches, clang -O0 takes about 60% of the CPU time
+# of GCC -Og (GCC at -O0 is slower than at -Og under the sanitizers, and clang at -O1 as slow as
+# GCC -Og). orv_build adds the compilers by itself. The ThreadSanitizer tree (scripts/tsan, not
+# part of CI) stays on GCC -Og.
+if [ "${ORV_LINE_TABLES:-0}" = 1 ]; then orv_sanitized_flags="-O0 -g1"; else orv_sanitized_flags="-O0 -g0"; fi
 orv_tsan_flags="-Og -g1"
 orv_sanitized_compilers=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
 
