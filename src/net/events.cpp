@@ -4,8 +4,15 @@
 
 namespace orv::net {
 
+NetEvent::NetEvent() = default;
+NetEvent::NetEvent(const NetEvent& other) = default;
+NetEvent::NetEvent(NetEvent&& other) noexcept = default;
+NetEvent& NetEvent::operator=(const NetEvent& other) = default;
+NetEvent& NetEvent::operator=(NetEvent&& other) noexcept = default;
+NetEvent::~NetEvent() = default;
+
 template <std::size_t N, class T>
-constexpr bool numbered = std::is_same_v<std::variant_alternative_t<N, NetEvent>, T>;
+constexpr bool numbered = std::is_same_v<std::variant_alternative_t<N, NetEventVariant>, T>;
 static_assert(numbered<0, Status> && numbered<6, EnteredWorld> && numbered<7, Moved> &&
               numbered<18, Gauge> && numbered<25, InventoryList> && numbered<32, HeroStats> &&
               numbered<40, ItemList> && numbered<42, GearChanged> && numbered<46, Raw>);
@@ -20,7 +27,7 @@ const char* net_event_name(const NetEvent& event) {
       "ItemMoved",  "Toggle",       "HeroStats",    "StatAdded",   "SkillList",     "SkillAdded",
       "SkillRemoved", "SkillUsed",  "AreaSkill",    "NpcTalk",     "ItemList",      "Sold",
       "GearChanged", "Money",       "ChatLine",     "Notice",      "Raw"};
-  static_assert(std::size(kNames) == std::variant_size_v<NetEvent>);
+  static_assert(std::size(kNames) == std::variant_size_v<NetEventVariant>);
   return kNames[event.index()];
 }
 

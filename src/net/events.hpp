@@ -161,7 +161,7 @@ struct ChatLine { std::string name, text; bool operator==(const ChatLine&) const
 struct Notice { std::string text; bool operator==(const Notice&) const = default; };
 struct Raw { std::vector<std::uint8_t> bytes; bool operator==(const Raw&) const = default; };
 
-using NetEvent = std::variant<
+using NetEventVariant = std::variant<
     Status, Connected, Refused, Gates, CharacterList, CreateRefused, EnteredWorld,           // 0-6
     Moved, InView, SummonOwner, OutOfView, Walked, Swing, Hit, Killed, Vitals, VitalsMax,    // 7-16
     Speeds, Gauge, Respawned, ExpGained, Experience, LevelUp, GroundDrop, GroundGone,        // 17-24
@@ -169,7 +169,21 @@ using NetEvent = std::variant<
     StatAdded, SkillList, SkillAdded, SkillRemoved, SkillUsed, AreaSkill, NpcTalk, ItemList,  // 33-40
     Sold, GearChanged, Money, ChatLine, Notice, Raw>;                                        // 41-46
 
-static_assert(std::variant_size_v<NetEvent> == 47);
+static_assert(std::variant_size_v<NetEventVariant> == 47);
+
+// One event from the game server: the variant above (std::get_if, std::visit and index() take it
+// as they take the variant). Its copies, moves and end are compiled once, in events.cpp: inline,
+// each of the hundred files that read the events built the 47-way tables behind them again.
+struct NetEvent : NetEventVariant {
+  using NetEventVariant::NetEventVariant;
+  using NetEventVariant::operator=;
+  NetEvent();
+  NetEvent(const NetEvent& other);
+  NetEvent(NetEvent&& other) noexcept;
+  NetEvent& operator=(const NetEvent& other);
+  NetEvent& operator=(NetEvent&& other) noexcept;
+  ~NetEvent();
+};
 
 // The variant's name by its number ("Status", ..., "Raw"), for logs and tests.
 const char* net_event_name(const NetEvent& event);
