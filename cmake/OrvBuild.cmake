@@ -82,6 +82,27 @@ function(orv_test_objects target)
   endif()
 endfunction()
 
+# orv_alignment_check(target): in the sanitized clang tree, whether a library keeps
+# UndefinedBehaviorSanitizer's alignment check, about a fifth of its objects' CPU time (docs/build.md).
+# A misaligned load only comes from a pointer cast to a wider type, and only the engine and the
+# readers of outside bytes (net, orv, assets) cast pointers: they keep the check. The game modules
+# above them hold typed values; tools/check_modules.py fails a game module that casts a pointer to
+# anything but bytes, so the rule cannot go stale.
+set(ORV_ALIGNMENT_CHECKED engine net orv assets)
+function(orv_alignment_check target)
+  if(NOT ORV_SANITIZE OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    return()
+  endif()
+  file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
+  if(rel MATCHES "^\\.\\.")
+    return()  # outside src/ (the test fixtures): checked
+  endif()
+  string(REGEX REPLACE "/.*" "" module "${rel}")
+  if(NOT module IN_LIST ORV_ALIGNMENT_CHECKED)
+    target_compile_options(${target} PRIVATE -fno-sanitize=alignment)
+  endif()
+endfunction()
+
 # orv_precompiled(target donor): the target reuses the donor's precompiled header.
 function(orv_precompiled target donor)
   if(ORV_PCH_ON)
@@ -145,6 +166,7 @@ function(orv_library name)
     add_library(${name} ${ORV_LIBRARY_KIND} ${sources})
     orv_build_time(${name})
     orv_precompiled(${name} orv_pch_common)
+    orv_alignment_check(${name})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${A_DEPS})
     set(vis PUBLIC)

@@ -10,6 +10,8 @@ fails when:
   - the modules include each other in a cycle (by target, and by folder of src/);
   - anything includes src/main, or the engine includes a game module;
   - a file of src/ that others include belongs to no target;
+  - a game module casts a pointer to anything but bytes (only the engine and the readers of outside
+    bytes keep the sanitizers' alignment check, cmake/OrvBuild.cmake);
   - docs/modules.md's map drifts from the graph: a module of src/ in no row (or in two), a row naming
     no module, a module using one of a higher layer, a feature using one of its own sub-layer or a
     later one (unless the use is a row of "Uses inside a sub-layer"), an exception no longer used.
@@ -228,6 +230,7 @@ def main():
         return 0
     errors.extend(check_module_map(modules, folders))
     errors.extend(merge_marks())
+    errors.extend(pointer_casts())
 
     for e in errors:
         print(e)
@@ -339,6 +342,35 @@ def print_sub_layers(modules, folders):
         rows.setdefault(level(m), []).append(m)
     for k in sorted(rows):
         print(f"| 4.{k} | " + ", ".join(f"`{m}`" for m in sorted(rows[k])) + f" | {may_use_text(k)} | |")
+
+
+# The modules that keep the alignment check (ORV_ALIGNMENT_CHECKED in cmake/OrvBuild.cmake).
+ALIGNMENT_CHECKED = ("engine", "net", "orv", "assets")
+POINTER_CAST = re.compile(r"\b(reinterpret_cast|static_cast)\s*<([^<>;]*(?:<[^<>;]*>)?[^<>;]*)\*\s*>")
+# Bytes, and the SIMD types whose loads and stores take any address.
+BYTE_POINTEE = re.compile(r"^(const\s+|volatile\s+)*(char|unsigned char|signed char|(std::)?u?int8_t|std::byte|void|__m\w+)"
+                          r"(\s+const|\s+volatile)*\s*$")
+
+
+def pointer_casts():
+    """A game module that casts a pointer to a wider type than bytes: it compiles without the
+    alignment check, so the rule that lets it go without must hold."""
+    errors = []
+    src = ROOT / "src"
+    for f in sorted(src.rglob("*")):
+        if f.suffix not in SOURCE_SUFFIXES or not f.is_file():
+            continue
+        if f.relative_to(src).parts[0] in ALIGNMENT_CHECKED:
+            continue
+        text = f.read_text(errors="ignore")
+        for m in POINTER_CAST.finditer(text):
+            if not BYTE_POINTEE.match(m.group(2).strip()):
+                line = text.count(chr(10), 0, m.start()) + 1
+                errors.append(f"{f.relative_to(ROOT)}:{line}: casts a pointer to {m.group(2).strip()}*; outside the "
+                              f"engine and the readers ({', '.join(ALIGNMENT_CHECKED)}) only byte pointers are cast, "
+                              f"since the game modules build without the alignment check (read wider values "
+                              f"with memcpy or net's readers)")
+    return errors
 
 
 def merge_marks():

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -171,18 +172,42 @@ using NetEventVariant = std::variant<
 
 static_assert(std::variant_size_v<NetEventVariant> == 47);
 
+// The number of T among the events, or the count of them when T is none of them (a plain fold, so
+// asking it instantiates nothing of the variant's own machinery).
+template <class T, class... Events>
+constexpr std::size_t net_event_number(const std::variant<Events...>*) {
+  std::size_t number = 0;
+  (void)((std::is_same_v<T, Events> || (++number, false)) || ...);
+  return number;
+}
+template <class T>
+inline constexpr std::size_t kNetEventNumber = net_event_number<T>(static_cast<const NetEventVariant*>(nullptr));
+
 // One event from the game server: the variant above (std::get_if, std::visit and index() take it
-// as they take the variant). Its copies, moves and end are compiled once, in events.cpp: inline,
-// each of the hundred files that read the events built the 47-way tables behind them again.
+// as they take the variant). Everything that builds, copies, moves or ends one is compiled once, in
+// events.cpp: inline, each of the hundred files that read or made events built the 47-way tables
+// behind them again (a constructor that builds the variant also names its destructor, whose table
+// visits every kind). Made from one of its kinds, an event takes the value through a constructor
+// that only passes its number and address on.
 struct NetEvent : NetEventVariant {
-  using NetEventVariant::NetEventVariant;
-  using NetEventVariant::operator=;
   NetEvent();
+  template <class T>
+    requires(kNetEventNumber<T> < std::variant_size_v<NetEventVariant>)
+  NetEvent(T value) : NetEvent(kNetEventNumber<T>, &value) {}
+  template <class T>
+    requires(kNetEventNumber<T> < std::variant_size_v<NetEventVariant>)
+  NetEvent& operator=(T value) {
+    return *this = NetEvent(kNetEventNumber<T>, &value);
+  }
   NetEvent(const NetEvent& other);
   NetEvent(NetEvent&& other) noexcept;
   NetEvent& operator=(const NetEvent& other);
   NetEvent& operator=(NetEvent&& other) noexcept;
   ~NetEvent();
+
+ private:
+  // Moves the kind numbered `number` out of `value` (its address).
+  NetEvent(std::size_t number, void* value);
 };
 
 // The variant's name by its number ("Status", ..., "Raw"), for logs and tests.

@@ -3,6 +3,7 @@
 // answers bring up the HUD, the statue's barrier rises at war, a monster plays its skill's action,
 // and the preparation plays the intro to its end, its forged monsters coming through the client's
 // own packet reader.
+#include "engine/image/image.hpp"
 #include "npc_world.hpp"
 
 #include <gtest/gtest.h>
@@ -41,9 +42,18 @@ TEST(EventMaps, TowerFlightAndFallThenTheFortressHudAndIntro) {
   ASSERT_TRUE(orv::e2e::start_world_run(w, {.script = "event_maps.script", .server_args = {"--spawn", "128,120,39"}}));
   ASSERT_TRUE(orv::e2e::enter_world(w));
 
-  // The gateway dialog, and its Close button ending the talk.
+  // The gateway dialog, and its Close button ending the talk. On a loaded machine the dialog's
+  // first frames come a while after its answer: the run waits to see it over the tower's view.
+  ASSERT_TRUE(orv::e2e::take_shot(w, "tower"));
+  const auto tower = orv::e2e::read_picture(w.shots / "tower.png");
+  ASSERT_TRUE(tower);
   orv::e2e::open_gate(w.gate, "gateway");
   ASSERT_TRUE(orv::e2e::printed(w, "vhoskar: state info state 2 detail 1 enter true users 3 remain 0 s")) << w.client.log;
+  const auto dialog_shown = [&](const engine::ImageData& p) {
+    return orv::e2e::changed_on_canvas(*tower, p, 205, 20, 435, 287) > 2000;
+  };
+  const auto opened = orv::e2e::picture_until(w, "gateway-opening", dialog_shown);
+  ASSERT_TRUE(opened && dialog_shown(*opened)) << "the gateway dialog";
   ASSERT_TRUE(orv::e2e::picture(w, "gateway", "vhoskar-gateway.png"));
   orv::e2e::click_at(w, 362 + 26, 240 + 11);
   ASSERT_TRUE(orv::e2e::printed(w, "vhoskar: Close pressed"));
