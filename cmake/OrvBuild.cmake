@@ -134,8 +134,9 @@ endfunction()
 
 # orv_optimised_in_test_tree(source...): in the sanitized test tree, these sources of the current
 # folder compile at -O2 (the sanitizers still check them), each on its own outside the batches.
-# For the few engine paths a sanitized client runs thousands of times a frame, which at -O0 cost
-# the end-to-end tests seconds each; everything else stays at -O0, which compiles fastest. glm's
+# For the few paths a sanitized client runs thousands of times a frame, which at -O0 cost the
+# end-to-end tests seconds each, and the few the suite runs millions of times (the path search, the
+# demo's picture painting); everything else stays at -O0, which compiles fastest. glm's
 # functions are forced inline there: the optimiser left calls to its matrix products, and the
 # linker bound those to a copy compiled at -O0 in another object.
 function(orv_optimised_in_test_tree)
