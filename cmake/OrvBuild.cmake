@@ -72,12 +72,14 @@ endif()
 
 # orv_test_objects(target): how the test binaries' own code compiles in the sanitized tree: no line
 # tables and no alignment check, which took two fifths of a test batch's CPU time (docs/build.md);
-# a failing check still names the test, and the libraries under test keep both.
+# a failing check still names the test, and the libraries under test keep both. Its memory checks
+# are calls into AddressSanitizer's runtime rather than inline code: the same checks, in smaller
+# objects that compile faster (the tests' time is spent in the libraries they test).
 function(orv_test_objects target)
   if(ORV_SANITIZE)
     target_compile_options(${target} PRIVATE -g0)
     if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-      target_compile_options(${target} PRIVATE -fno-sanitize=alignment)
+      target_compile_options(${target} PRIVATE -fno-sanitize=alignment "SHELL:-mllvm -asan-instrumentation-with-call-threshold=0")
     endif()
   endif()
 endfunction()
