@@ -55,6 +55,8 @@ TEST(EventMaps, TowerFlightAndFallThenTheFortressHudAndIntro) {
   const auto opened = orv::e2e::picture_until(w, "gateway-opening", dialog_shown);
   ASSERT_TRUE(opened && dialog_shown(*opened)) << "the gateway dialog";
   ASSERT_TRUE(orv::e2e::picture(w, "gateway", "vhoskar-gateway.png"));
+  const auto gateway = orv::e2e::read_picture(w.shots / "gateway.png");
+  ASSERT_TRUE(gateway);
   orv::e2e::click_at(w, 362 + 26, 240 + 11);
   ASSERT_TRUE(orv::e2e::printed(w, "vhoskar: Close pressed"));
   ASSERT_TRUE(orv::e2e::wait_recorded(w.record, "c10331")) << "the dialog's Close ends the talk";
@@ -62,7 +64,12 @@ TEST(EventMaps, TowerFlightAndFallThenTheFortressHudAndIntro) {
   // The first phase's box: the time left in the digit glyphs beside the counts.
   orv::e2e::open_gate(w.gate, "box");
   ASSERT_TRUE(orv::e2e::printed(w, "vhoskar: time limit 125 s"));
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  const auto box_shown = [&](const engine::ImageData& p) {
+    return orv::e2e::changed_on_canvas(*gateway, p, 541, 351, 640, 429) > 1000 &&
+           orv::e2e::changed_on_canvas(*gateway, p, 566, 404, 616, 418) > 40;
+  };
+  const auto boxed = orv::e2e::picture_until(w, "box-opening", box_shown);
+  ASSERT_TRUE(boxed && box_shown(*boxed)) << "the tower's box and its time digits";
   ASSERT_TRUE(orv::e2e::picture(w, "box", "vhoskar-box.png"));
 
   // Nyrathe's end: the camera flies to the tower's heart, then the hero falls.
@@ -79,7 +86,14 @@ TEST(EventMaps, TowerFlightAndFallThenTheFortressHudAndIntro) {
   ASSERT_TRUE(orv::e2e::printed(w, "brennisk: statue shield 60 %, altars [18, 33, 2, 0, 17]"));
   ASSERT_TRUE(orv::e2e::printed(w, "brennisk: panel shown"));
   ASSERT_TRUE(orv::e2e::printed(w, "brennisk: mission notice page"));
-  std::this_thread::sleep_for(std::chrono::seconds(1));  // the new map's first frames are still black
+  // The new map's first frames are still black, and on a loaded machine they come slowly: the run
+  // waits to see the fortress and its panel.
+  const auto fortress_shown = [&](const engine::ImageData& p) {
+    return orv::e2e::changed_on_canvas(p, *gateway, 205, 20, 435, 287) > 2000 &&
+           orv::e2e::changed_on_canvas(*gateway, p, 518, 278, 640, 429) > 1000;
+  };
+  const auto arrived = orv::e2e::picture_until(w, "fortress-arriving", fortress_shown);
+  ASSERT_TRUE(arrived && fortress_shown(*arrived)) << "the fortress and its panel";
   ASSERT_TRUE(orv::e2e::picture(w, "fortress", "brennisk-hud.png"));
   orv::e2e::open_gate(w.gate, "battle");
   ASSERT_TRUE(orv::e2e::printed(w, "brennisk: occupation 0 state 4"));
@@ -90,10 +104,16 @@ TEST(EventMaps, TowerFlightAndFallThenTheFortressHudAndIntro) {
   ASSERT_TRUE(orv::e2e::printed(w, "actors: monster 204 (300) at 129,122"));
   std::this_thread::sleep_for(std::chrono::seconds(1));
   ASSERT_TRUE(orv::e2e::picture(w, "statue-down", "brennisk-statue-down.png"));
+  const auto down = orv::e2e::read_picture(w.shots / "statue-down.png");
+  ASSERT_TRUE(down);
   orv::e2e::open_gate(w.gate, "war");
   ASSERT_TRUE(orv::e2e::printed(w, "brennisk: statue barrier up (shield 60 %)"));
   ASSERT_TRUE(orv::e2e::printed(w, "brennisk: monster 301 (Some(1)) uses skill 3 on 300: action 8"));
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  const auto barrier_shown = [&](const engine::ImageData& p) {
+    return orv::e2e::changed_on_canvas(p, *down, 160, 100, 480, 380) > 200;
+  };
+  const auto risen = orv::e2e::picture_until(w, "statue-rising", barrier_shown);
+  ASSERT_TRUE(risen && barrier_shown(*risen)) << "the statue's barrier";
   ASSERT_TRUE(orv::e2e::picture(w, "statue-up", "brennisk-statue-up.png"));
 
   // The intro: forged monsters in the client's own ids reach the actors, and it plays to its end.
@@ -116,14 +136,12 @@ TEST(EventMaps, TowerFlightAndFallThenTheFortressHudAndIntro) {
     }
   EXPECT_GT(lit, all / 2) << "the intro's view of the fortress";
 
-  const auto down = orv::e2e::read_picture(w.shots / "statue-down.png");
   const auto up = orv::e2e::read_picture(w.shots / "statue-up.png");
-  ASSERT_TRUE(down && up);
+  ASSERT_TRUE(up);
   EXPECT_GT(orv::e2e::changed_on_canvas(*up, *down, 160, 100, 480, 380), 200) << "the statue's barrier";
 
-  const auto gateway = orv::e2e::read_picture(w.shots / "gateway.png");
   const auto fortress = orv::e2e::read_picture(w.shots / "fortress.png");
-  ASSERT_TRUE(gateway && fortress);
+  ASSERT_TRUE(fortress);
   EXPECT_GT(orv::e2e::changed_on_canvas(*fortress, *gateway, 205, 20, 435, 287), 2000) << "the gateway dialog";
   EXPECT_GT(orv::e2e::changed_on_canvas(*gateway, *fortress, 518, 278, 640, 429), 1000) << "the fortress panel";
   const auto box = orv::e2e::read_picture(w.shots / "box.png");
