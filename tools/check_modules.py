@@ -344,8 +344,12 @@ def print_sub_layers(modules, folders):
         print(f"| 4.{k} | " + ", ".join(f"`{m}`" for m in sorted(rows[k])) + f" | {may_use_text(k)} | |")
 
 
-# The modules that keep the alignment check (ORV_ALIGNMENT_CHECKED in cmake/OrvBuild.cmake).
-ALIGNMENT_CHECKED = ("engine", "net", "orv", "assets")
+# The modules that keep the alignment check, as cmake/OrvBuild.cmake lists them (ORV_ALIGNMENT_CHECKED).
+def alignment_checked():
+    listed = re.search(r"set\(ORV_ALIGNMENT_CHECKED\s+([^)]*)\)", (ROOT / "cmake" / "OrvBuild.cmake").read_text())
+    return tuple(listed.group(1).split()) if listed else ()
+
+
 POINTER_CAST = re.compile(r"\b(reinterpret_cast|static_cast)\s*<([^<>;]*(?:<[^<>;]*>)?[^<>;]*)\*\s*>")
 # Bytes, and the SIMD types whose loads and stores take any address.
 BYTE_POINTEE = re.compile(r"^(const\s+|volatile\s+)*(char|unsigned char|signed char|(std::)?u?int8_t|std::byte|void|__m\w+)"
@@ -355,19 +359,22 @@ BYTE_POINTEE = re.compile(r"^(const\s+|volatile\s+)*(char|unsigned char|signed c
 def pointer_casts():
     """A game module that casts a pointer to a wider type than bytes: it compiles without the
     alignment check, so the rule that lets it go without must hold."""
+    checked = alignment_checked()
+    if not checked:
+        return ["cmake/OrvBuild.cmake: no ORV_ALIGNMENT_CHECKED list to read"]
     errors = []
     src = ROOT / "src"
     for f in sorted(src.rglob("*")):
         if f.suffix not in SOURCE_SUFFIXES or not f.is_file():
             continue
-        if f.relative_to(src).parts[0] in ALIGNMENT_CHECKED:
+        if f.relative_to(src).parts[0] in checked:
             continue
         text = f.read_text(errors="ignore")
         for m in POINTER_CAST.finditer(text):
             if not BYTE_POINTEE.match(m.group(2).strip()):
                 line = text.count(chr(10), 0, m.start()) + 1
                 errors.append(f"{f.relative_to(ROOT)}:{line}: casts a pointer to {m.group(2).strip()}*; outside the "
-                              f"engine and the readers ({', '.join(ALIGNMENT_CHECKED)}) only byte pointers are cast, "
+                              f"engine and the readers ({', '.join(checked)}) only byte pointers are cast, "
                               f"since the game modules build without the alignment check (read wider values "
                               f"with memcpy or net's readers)")
     return errors
