@@ -88,8 +88,8 @@ endfunction()
 # UndefinedBehaviorSanitizer's alignment check, about a fifth of its objects' CPU time (docs/build.md).
 # A misaligned load only comes from a pointer cast to a wider type, and only the engine and the
 # readers of outside bytes (net, orv, assets) cast pointers: they keep the check. The game modules
-# above them hold typed values; tools/check_modules.py (which reads this list) fails a game module that casts a pointer to
-# anything but bytes, so the rule cannot go stale.
+# above them hold typed values; tools/check_modules.py (which reads this list) fails a game module
+# that casts a pointer to anything but bytes, so the rule cannot go stale.
 set(ORV_ALIGNMENT_CHECKED engine net orv assets)
 function(orv_alignment_check target)
   if(NOT ORV_SANITIZE OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
