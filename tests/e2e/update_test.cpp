@@ -249,6 +249,7 @@ TEST(SelfUpdate, FaultsKeepTheOldReleaseThenRetryInstallsAndTheNextStartHandsOve
   orv::e2e::ScriptedWorld d;
   d.home = w.home;
   d.input = w.input;
+  d.shots = w.shots;
   spawn.extra_env = env;
   auto third = engine::os::spawn({ORV_CLIENT_PATH}, spawn);
   ASSERT_TRUE(third.ok());
@@ -256,8 +257,10 @@ TEST(SelfUpdate, FaultsKeepTheOldReleaseThenRetryInstallsAndTheNextStartHandsOve
   d.client.fd = d.child->stderr_fd();
   const std::string holding = "update: holding the login for the download (40 MB)";
   ASSERT_TRUE(orv::e2e::printed(d, holding));
-  std::this_thread::sleep_for(1500ms);
-  auto shot = picture(d, w.shots, "update-download");
+  // Frames come late on a loaded machine: each picture waits for the bar it checks.
+  auto shot = orv::e2e::picture_until(d, "update-download", [](const engine::ImageData& p) {
+    return static_cast<bool>(bar_drawn(p, kShowcaseBar));
+  });
   ASSERT_TRUE(shot) << d.client.log;
   EXPECT_TRUE(bar_drawn(*shot, kShowcaseBar)) << "over the showcase";
 
@@ -268,8 +271,9 @@ TEST(SelfUpdate, FaultsKeepTheOldReleaseThenRetryInstallsAndTheNextStartHandsOve
   ASSERT_TRUE(retry_fake);
   orv::e2e::click_at(d, retry_fake->first, retry_fake->second);
   ASSERT_TRUE(orv::e2e::printed_times(d, holding, 2));
-  std::this_thread::sleep_for(500ms);
-  auto loading = picture(d, w.shots, "update-loading");
+  auto loading = orv::e2e::picture_until(d, "update-loading", [](const engine::ImageData& p) {
+    return static_cast<bool>(bar_drawn(p, kLoadingBar));
+  });
   ASSERT_TRUE(loading) << d.client.log;
   EXPECT_TRUE(bar_drawn(*loading, kLoadingBar)) << "on the loading picture";
   EXPECT_TRUE(orv::e2e::stops_cleanly(d));
