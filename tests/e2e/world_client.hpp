@@ -128,14 +128,6 @@ inline std::vector<engine::os::EnvVar> world_client_env(const std::filesystem::p
   // cover it. The runs that keep pictures for the documentation (ORV_E2E_SHOTS) draw with it.
   // The 3D scene at half resolution takes a quarter of the client's CPU off each run; the interface
   // keeps its full size. A test that compares scene pixels or the saved scale passes its own.
-  // The software rasteriser keeps the shaders it compiles in the home folder's cache, and each run
-  // has a home of its own: compiling them again took a sixth of every run's CPU. The runs share one
-  // cache beside the fixture maker instead (the driver keys its entries by shader and by its own
-  // build, and writes them so that runs side by side can share them), unless one is set already.
-  if (std::getenv("MESA_SHADER_CACHE_DIR") == nullptr) {
-    env.push_back({"MESA_SHADER_CACHE_DIR",
-                   (std::filesystem::path(ORV_FIXTURES_PATH).parent_path() / "shader-cache").string()});
-  }
   if (!kept_pictures_folder()) {
     env.push_back({"ORV_MSAA", "0"});
     env.push_back({"ORV_SCALE", "50"});
