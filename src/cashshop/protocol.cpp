@@ -12,6 +12,7 @@
 #include "windows_core/open.hpp"
 #include "windows_core/records.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -95,9 +96,10 @@ void on_take(engine::World& world, const net::Server* server, std::int8_t r) {
     ORV_LOG(info, kLog, "cashshop: stored item {} extended the vault, Storage shows the Expanded Vault from now on", taken->serial);
     if (windows::Hero* hero = world.get_resource_mut<windows::Hero>()) hero->vault_extended = true;
   }
-  std::uint32_t page = shop.storage_page;
+  // Signed, so a page 0 stepping back reads as below the first page rather than wrapping.
+  std::int64_t page = shop.storage_page;
   if (r == 0 && shop.storage.size() == 1 && shop.storage_pages >= 2) --page;
-  send_shop_packet(server, "storage page", storage_page_request(std::max<std::uint32_t>(page, 1)));
+  send_shop_packet(server, "storage page", storage_page_request(static_cast<std::uint32_t>(std::max<std::int64_t>(page, 1))));
 }
 
 void handle(engine::World& world, const net::Server* server, const std::vector<std::uint8_t>& b) {

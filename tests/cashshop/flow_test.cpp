@@ -109,7 +109,8 @@ TEST(CashShopFlow, BuyAndTakeResultsPickTheirTextsAndThePageToAskFor) {
     const char* asked;
   };
   for (const Case& c : {Case{3, 3, 1, 0, "c10ad205020000005300"}, Case{1, 1, 1, 0, "c10ad205010000005300"},
-                        Case{3, 3, 2, 0, "c10ad205030000005300"}, Case{3, 3, 1, 1, "c10ad205030000005300"}}) {
+                        Case{3, 3, 2, 0, "c10ad205030000005300"}, Case{3, 3, 1, 1, "c10ad205030000005300"},
+                        Case{0, 2, 1, 0, "c10ad205010000005300"}, Case{0, 0, 0, 1, "c10ad205010000005300"}}) {
     ShopRig rig;
     rig.shop().storage_page = c.page;
     rig.shop().storage_pages = c.pages;
