@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <optional>
+#include <string>
 
 namespace orv::cashshop {
 namespace {
@@ -96,15 +98,21 @@ void draw_grid(ui::Painter& p, const Shop& shop, bool has_category, bool enhance
   draw_page_numbers(p, 256, 404, 15, page + 1, pages, 274, 287);
 }
 
+// A wallet's balance, or none while it is unknown: before the server's first answer, or when the
+// server sent something that is not a number. An unknown balance shows as an empty amount.
+std::optional<double> known_balance(const Shop& shop, std::size_t kind) {
+  if (!shop.wallets || std::isnan((*shop.wallets)[kind])) return std::nullopt;
+  return (*shop.wallets)[kind];
+}
+
 void draw_wallets(ui::Painter& p, const Shop& shop) {
   shop_text(p, i18n::fill_placeholders(i18n::tr("cashshop.my_a"), {{"a", "Tarn Gold"}}), {498, 50, 130}, kLightYellow, ui::Justify::Left, 7);
-  shop_text(p, shop.wallets ? group_digits((*shop.wallets)[0]) : "", {548, 50, 74}, kLightYellow, ui::Justify::Right, 7);
+  const std::optional<double> gold = known_balance(shop, 0);
+  shop_text(p, gold ? group_digits(*gold) : "", {548, 50, 74}, kLightYellow, ui::Justify::Right, 7);
   shop_text(p, item_info::game_text_fmt(2884, {""}), {498, 65, 130}, kLightYellow, ui::Justify::Left, 7);
   std::string skrimbit;
-  if (shop.wallets) {
-    const double amount = (*shop.wallets)[2];
-    skrimbit = group_digits(amount) + "." + std::to_string(first_decimal(amount));
-  }
+  if (const std::optional<double> amount = known_balance(shop, 2))
+    skrimbit = group_digits(*amount) + "." + std::to_string(first_decimal(*amount));
   shop_text(p, skrimbit, {548, 65, 74}, kLightYellow, ui::Justify::Right, 7);
   p.image_part("InGameShop/Ingame_Shopback.OZJ", {487, 77, 73, 15}, {12, 300, 85, 315}, 5);
   p.image_part("InGameShop/Ingame_Shopback.OZJ", {560, 77, 72, 15}, {12, 330, 84, 345}, 5);

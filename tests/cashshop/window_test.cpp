@@ -63,8 +63,8 @@ TEST(CashShopWindow, TheGridPagesTheWalletsAndTheRedrawRule) {
   EXPECT_TRUE(has(rig.pane_texts("cashshop"), "0.0"));
 }
 
-// The server's balances are doubles: one that is not a number, infinite or past what the display
-// holds shows as 0 or as the display's largest number, with its first decimal.
+// The server's balances are doubles: one that is infinite or past what the display holds shows as 0
+// or as the display's largest number, with its first decimal.
 TEST(CashShopWindow, BalancesOfAnyDoubleShowSafely) {
   constexpr const char* kMost = "18,446,744,073,709,551,615";
   struct Case {
@@ -72,7 +72,6 @@ TEST(CashShopWindow, BalancesOfAnyDoubleShowSafely) {
     std::string shown;
   };
   const Case cases[] = {
-      {std::numeric_limits<double>::quiet_NaN(), "0.0"},
       {-std::numeric_limits<double>::infinity(), "0.0"},
       {std::numeric_limits<double>::infinity(), std::string(kMost) + ".0"},
       {1e300, std::string(kMost) + ".0"},
@@ -85,6 +84,35 @@ TEST(CashShopWindow, BalancesOfAnyDoubleShowSafely) {
     const auto texts = rig.pane_texts("cashshop");
     EXPECT_TRUE(has(texts, c.shown));
   }
+}
+
+// A balance that is not a number is unknown, and shows as the balances do before the server's
+// first answer: an empty amount, not a zero.
+TEST(CashShopWindow, ABalanceThatIsNotANumberShowsAsUnknown) {
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  ShopRig unknown;
+  unknown.raw(answer(0x02, {1}));
+  unknown.frame();
+  unknown.await_catalogue();
+  unknown.frame();
+  ASSERT_FALSE(unknown.seen().wallets);
+  auto sorted = [](std::vector<std::string> texts) {
+    std::sort(texts.begin(), texts.end());
+    return texts;
+  };
+  const std::vector<std::string> before_any_answer = sorted(unknown.pane_texts("cashshop"));
+
+  ShopRig both;
+  both.open_shop(kNaN, kNaN);
+  ASSERT_TRUE(both.seen().wallets);
+  EXPECT_EQ(sorted(both.pane_texts("cashshop")), before_any_answer);
+
+  ShopRig one;
+  one.open_shop(kNaN, 12.96);
+  const auto texts = one.pane_texts("cashshop");
+  EXPECT_TRUE(has(texts, "12.9")) << "the other wallet still shows";
+  EXPECT_EQ(std::count(texts.begin(), texts.end(), "0"), std::count(before_any_answer.begin(), before_any_answer.end(), "0"))
+      << "the unknown one shows no zero of its own (the storage pager's zeros stay)";
 }
 
 TEST(CashShopWindow, DiscountsAndTheBoostCardsSparkles) {
