@@ -132,7 +132,8 @@ std::uint32_t raven_weapon_bonus(const std::optional<items::Item>& weapon, item_
   const u32 K = def->magic_power, N = def->level;
   if (K == 0) return 0;
   const u32 G = weapon->group, V = weapon->level;
-  const u32 E = weapon->excellent & 0x3Fu, A = weapon->ancient_set & 3u;
+  // The whole ancient byte counts here, as it does for the item's value, not only its set tier.
+  const u32 E = weapon->excellent & 0x3Fu, A = weapon->ancient_set;
   u32 x0 = 0;
   if (G == 2 && weapon->index == 6) x0 = 15;
   if (G == 4 && weapon->index == 6) x0 = 30;

@@ -97,6 +97,7 @@ TEST(PetValues, RavenWeaponBonusFromPowerLevelExcellenceAndAncientSet) {
       {weapon(2, 6, 11, 0, 0), 38},     // plain, level 11: (40 + 33 + 3) / 2
       {weapon(5, 0, 5, 1, 0), 48},      // excellent without an extra: 25K/N + 5, and 2V beyond group 2
       {weapon(4, 6, 0, 0, 1), 16},      // ancient, N 0: K + 30/60 + 2
+      {weapon(4, 6, 0, 0, 4), 16},      // any ancient bit counts, not only the set tier's two
       {weapon(2, 9, 1, 0, 0), 1},       // 16-bit arithmetic wraps
   };
   for (std::size_t i = 0; i < std::size(cases); ++i)
