@@ -55,6 +55,7 @@ void close_side_window(Open& open) {
   open.held.held = false;
   open.repair_mode = false;
   open.click_blocking = false;
+  open.recovery_pending = false;
 }
 
 void toggle_expanded_vault(Open& open, bool show) {

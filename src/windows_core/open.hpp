@@ -132,6 +132,9 @@ struct Open {
   bool repair_mode = false;
   bool repair_clicked = false;
   bool click_blocking = false;  // the combination machine is at work: item clicks wait
+  // The trainer is mending the pet: while set, the machine's box (if one is open) keeps its items.
+  // A box made anew starts without it.
+  bool recovery_pending = false;
   std::uint8_t server_window_kind = 255;  // the NPC window kind the talk's answer carried (2 the vault), 255 none
   Docking dock;
   friend bool operator==(const Open&, const Open&) = default;

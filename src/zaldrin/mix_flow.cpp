@@ -214,6 +214,7 @@ void open_mix_box(windows::Open& open, Mix& mix, std::uint8_t group) {
   open.held.held = false;
   open.pending.held = false;
   open.click_blocking = false;
+  open.recovery_pending = false;
   ORV_LOG(info, kMixLog, "mix: window type {}", group);
 }
 

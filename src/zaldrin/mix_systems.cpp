@@ -160,6 +160,7 @@ void mix_choice_system(engine::World& world) {
         const auto slot = static_cast<std::uint8_t>(a.value);
         ORV_LOG(info, kMixLog, "mix: mending the pet in slot {}", slot);
         if (const auto* server = world.get_resource<net::Server>()) net::send_packet(*server, pet_recovery_packet(slot));
+        open->recovery_pending = true;
       }
       end_talk(world, *open);
       continue;

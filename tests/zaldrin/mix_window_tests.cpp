@@ -146,7 +146,8 @@ TEST(MixWindow, TheZaldrinMenuInterleavesItsParagraphsAndButtons) {
 }
 
 // The trainer's menu: its first choice asks to mend the pet found (slot 8, else slot 1); yes sends
-// the recovery for that slot and ends the talk; without a pet there is nothing to mend.
+// the recovery for that slot, marks the recovery pending and ends the talk; without a pet there is
+// nothing to mend. The trainer's box, opened later, is made anew without the mark.
 TEST(MixWindow, TheTrainerMendsThePetItFindsAndEndsTheTalk) {
   for (const bool has_pet : {true, false}) {
     SCOPED_TRACE(has_pet ? "a pet in slot 1" : "no pet");
@@ -191,6 +192,15 @@ TEST(MixWindow, TheTrainerMendsThePetItFindsAndEndsTheTalk) {
     ASSERT_FALSE(packets.empty());
     EXPECT_EQ(packets.front(), (orv::net::Packet{0xC1, 0x05, 0x34, 0x01, 0x00}));
     EXPECT_FALSE(t.open().talk) << "the talk ends with the answer";
+    EXPECT_TRUE(t.open().recovery_pending);
+
+    t.open().talk = orv::windows::Open::Talk{"Trainer", 129, 120, "npc"};
+    t.world().write(orv::net::NetEvent{orv::net::NpcTalk{7}});
+    t.frame();
+    t.world().write(orv::npc::Chosen{1, "trainer menu"});
+    t.frame();
+    EXPECT_TRUE(orv::windows::side_is(t.open(), "zaldrin"));
+    EXPECT_FALSE(t.open().recovery_pending) << "the box opens without the mark";
   }
 }
 

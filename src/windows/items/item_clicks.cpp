@@ -34,6 +34,7 @@ bool clicks_wait(engine::World& world, const Open& open) {
   if (const auto* asks = world.get_resource<ui::Asks>(); asks && asks->holds_input()) return true;
   if (const auto* choice = world.get_resource<npc::Choice>(); choice && choice->is_open()) return true;
   if (open.click_blocking) return true;
+  if (open.recovery_pending && side_is(open, "zaldrin")) return true;  // the box keeps its items
   const auto* vault = world.get_resource<Vault>();
   return vault && vault->pending_action != kNoPelkAction;
 }
