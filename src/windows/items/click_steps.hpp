@@ -55,9 +55,13 @@ inline bool bag_or_expansion(std::uint8_t slot) { return slot >= kBagFirst && sl
 inline std::string kind_text(const items::Item& item) { return fmt::format("{}/{}+{}", item.group, item.index, item.level); }
 
 // Drops the slot at the hero's tile. The tile goes on the wire as a byte each way, so a tile off
-// the 256 x 256 map (the hero placed by no map message) sends nothing.
+// the 256 x 256 map (the hero placed by no map message), or no hero at all, sends nothing.
 inline void drop_at_hero(ClickFrame& f, std::uint8_t slot, const items::Item& item, std::string_view how) {
-  const auto [x, y] = f.hero_tile;
+  if (!f.hero_tile) {
+    ORV_LOG(warn, kLog, "windows: {} drop of slot {} refused: the hero stands on no tile yet", how, slot);
+    return;
+  }
+  const auto [x, y] = *f.hero_tile;
   if (x < 0 || x > 255 || y < 0 || y > 255) {
     ORV_LOG(warn, kLog, "windows: {} drop of slot {} refused: the hero's tile {},{} is off the map", how, slot, x, y);
     return;

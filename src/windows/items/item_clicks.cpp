@@ -113,7 +113,7 @@ void item_click_system(engine::World& world) {
   f.class_code = hero_class_code(hero ? *hero : kNoHero, f.stats.name, f.stats.class_code);
   f.map = map ? map->record.map : 0;
   f.dead = control && control->dead;
-  if (state) f.hero_tile = {state->tile.first, state->tile.second};
+  if (state) f.hero_tile = std::pair{state->tile.first, state->tile.second};
   f.shift = keys && (keys->pressed(engine::KeyCode::ShiftLeft) || keys->pressed(engine::KeyCode::ShiftRight));
   f.ground_tile = [&world] { return ground_tile_under_pointer(world); };
 

@@ -36,7 +36,7 @@ struct ClickFrame {
   std::uint8_t class_code = 0;
   std::uint16_t map = 0;
   bool dead = false;
-  std::pair<std::int32_t, std::int32_t> hero_tile{};
+  std::optional<std::pair<std::int32_t, std::int32_t>> hero_tile;  // none before the hero stands anywhere
   bool shift = false;
   std::function<std::optional<GroundTile>()> ground_tile;  // asked only for a drop on the ground
 };

@@ -15,6 +15,8 @@
 
 #include <fmt/format.h>
 
+#include <string>
+
 namespace orv::windows {
 namespace {
 
@@ -189,8 +191,8 @@ void carried_off_the_windows(ClickFrame& f, HeldItem carried) {
       carry(f, kOwnInventory, carried.slot);
       return;
     }
-    ORV_LOG(info, kLog, "windows: drop slot {} at {},{} (hero at {},{})", carried.slot, tile->first, tile->second,
-            f.hero_tile.first, f.hero_tile.second);
+    ORV_LOG(info, kLog, "windows: drop slot {} at {},{} (hero at {})", carried.slot, tile->first, tile->second,
+            f.hero_tile ? fmt::format("{},{}", f.hero_tile->first, f.hero_tile->second) : std::string("no tile"));
     if (f.server) net::send_drop_item(*f.server, tile->first, tile->second, carried.slot);
     return;
   }

@@ -2,8 +2,13 @@
 // geometry (original layout: the inventory's column at x 450, its bag from (465, 200); a side
 // window's column at x 260) and the packets, pending moves and carried item they give.
 #include "audio_core/sfx.hpp"
+#include "engine/core/transform.hpp"
 #include "npc/choice.hpp"
 #include "npc/talk.hpp"
+#include "player_core/hero_control.hpp"
+#include "player_core/hero_state.hpp"
+#include "player_core/orbit_cam.hpp"
+#include "support/top_camera.hpp"
 #include "ui/asks.hpp"
 #include "windows/items/item_clicks.hpp"
 #include "windows/windows_rig.hpp"
@@ -218,9 +223,11 @@ TEST(ItemClicks, ShopBuysOneOrEightAndGridItemsGoStraightOn) {
 
 TEST(ItemClicks, ShiftDropRepairAndTheGate) {
   ClickRig t;
-  const engine::Entity hero = t.world().spawn(orv::player::Player{});  // at its first tile, 138,124
   t.inv().items[14] = kPotion;
   t.inv().items[15] = click_item(14, 13);  // valuable
+  t.shift_click(bag_x(2), bag_y(0));
+  EXPECT_TRUE(t.packets().empty()) << "no hero yet: no tile to drop at, not the map's corner";
+  const engine::Entity hero = t.world().spawn(orv::player::Player{});  // at its first tile, 138,124
   t.shift_click(bag_x(2), bag_y(0));
   EXPECT_EQ(t.packets(), (std::vector<Packet>{{0xC3, 0x06, 0x23, 138, 124, 14}})) << "at the hero's tile";
   for (const std::pair<std::int32_t, std::int32_t> off : {std::pair{256, 124}, std::pair{138, -1}}) {
@@ -245,6 +252,82 @@ TEST(ItemClicks, ShiftDropRepairAndTheGate) {
   t.click(bag_x(2), bag_y(0));
   EXPECT_TRUE(t.packets().empty());
   EXPECT_FALSE(t.seen().held.held) << "nothing while a question is up";
+  t.world().resource_mut<orv::ui::Asks>().queue.clear();
+
+  // While the trainer mends the pet, the machine's box keeps its items; without a box nothing waits.
+  t.side("zaldrin", 5);
+  t.open().recovery_pending = true;
+  t.click(bag_x(2), bag_y(0));
+  EXPECT_FALSE(t.seen().held.held) << "the box is kept";
+  t.open().side.reset();
+  t.click(bag_x(2), bag_y(0));
+  EXPECT_EQ(t.seen().held, (HeldItem{true, 0, 14}));
+}
+
+// A bag item carried off the windows goes to the ground at the tile under the pointer, only above
+// the bottom bar and only where the pointer meets the map; a harmony item stays carried with its
+// notice, a valuable one is let go with its notice, and neither is sent.
+TEST(ItemClicks, ACarriedItemPutOnTheGroundDropsAtThePointersTile) {
+  ClickRig t;
+  test_support::spawn_top_camera(t.world(), 640, 480);
+  engine::Entity camera = engine::Entity::null();
+  for (auto [e, c] : t.world().query<const engine::Camera3d>()) camera = e;
+  t.world().insert(camera, orv::player::OrbitCam{});
+  // The world's ground is x and -z with y up: 1000 above (1250, 2350) the canvas's centre looks
+  // down on tile 12,23.
+  const auto look_down_on = [&](float x, float y) {
+    const engine::Transform eye = engine::Transform::from_xyz(x, 1000, -y).looking_at({x, 0, -y}, {0, 0, -1});
+    *t.world().get_mut<engine::GlobalTransform>(camera) = engine::GlobalTransform{eye.matrix()};
+  };
+  look_down_on(1250.0f, 2350.0f);
+  Item harmony = kSword;
+  harmony.harmony_kind = 1;
+  t.inv().items[14] = kPotion;
+  t.inv().items[28] = harmony;             // column 0, rows 2 and 3
+  t.inv().items[46] = click_item(14, 13);  // valuable, column 2, row 4
+  const auto carried_to = [&](int column, int row, float x, float y) {
+    t.click(bag_x(column), bag_y(row));
+    EXPECT_TRUE(t.seen().held.held);
+    t.click(x, y);
+  };
+  const auto last_notice = [&] {
+    const auto& ring = t.world().resource<orv::chat::ChatLog>().notice_ring;
+    return ring.empty() ? std::string() : ring.back().text;
+  };
+
+  carried_to(2, 0, 320.0f, 440.0f);
+  EXPECT_TRUE(t.packets().empty()) << "nothing goes down over the bottom bar";
+  EXPECT_EQ(t.seen().held, (HeldItem{true, 0, 14}));
+  t.click(320.0f, 240.0f);
+  EXPECT_EQ(t.packets(), (std::vector<Packet>{{0xC3, 0x06, 0x23, 12, 23, 14}}));
+  EXPECT_FALSE(t.seen().held.held);
+
+  look_down_on(-500.0f, 2350.0f);
+  carried_to(2, 0, 320.0f, 240.0f);
+  EXPECT_TRUE(t.packets().empty()) << "the pointer meets no tile of the map";
+  EXPECT_EQ(t.seen().held, (HeldItem{true, 0, 14}));
+  t.click(bag_x(2), bag_y(0));  // put back
+  look_down_on(1250.0f, 2350.0f);
+
+  t.world().resource_mut<orv::player::HeroControl>().dead = true;
+  carried_to(2, 0, 320.0f, 240.0f);
+  EXPECT_TRUE(t.packets().empty()) << "the dead drop nothing";
+  EXPECT_EQ(t.seen().held, (HeldItem{true, 0, 14}));
+  t.click(bag_x(2), bag_y(0));
+  t.world().resource_mut<orv::player::HeroControl>().dead = false;
+
+  carried_to(0, 2, 320.0f, 240.0f);
+  EXPECT_TRUE(t.packets().empty());
+  EXPECT_EQ(t.seen().held, (HeldItem{true, 0, 28})) << "a harmony item stays carried";
+  EXPECT_EQ(last_notice(), "Harmony items stay");
+  t.click(bag_x(0), bag_y(2) + 10.0f);  // put back: the sword held by its middle
+  EXPECT_TRUE(t.packets().empty());
+
+  carried_to(2, 4, 320.0f, 240.0f);
+  EXPECT_TRUE(t.packets().empty());
+  EXPECT_FALSE(t.seen().held.held) << "a valuable item is let go, back in its cell";
+  EXPECT_EQ(last_notice(), "Too valuable to drop");
+  EXPECT_EQ(t.world().resource<orv::inventory::Inventory>().items.size(), 3u);
 }
 
 TEST(ItemClicks, TheEndOfARepairingShopsTalkEndsRepairMode) {
