@@ -90,15 +90,26 @@ TEST(ItemMaxDurability, LevelsAndBonuses) {
   Item wing = item(12, 3);
   wing.excellent = 1;
   EXPECT_EQ(item_max_durability(wing, def), 50);  // never the +15
-
-  // Staves use their second base when it is set.
-  ItemDef staff;
-  staff.durability = 10;
-  staff.magic_durability = 38;
-  EXPECT_EQ(item_max_durability(item(5, 1), staff), 38);
-  staff.magic_durability = 0;
-  EXPECT_EQ(item_max_durability(item(5, 1), staff), 10);
   EXPECT_EQ(item_max_durability(item(7, 1), std::nullopt), 0);
+}
+
+// A staff (group 5) counts from its second base when that base is set, and from the first base
+// when it is 0, as the price, the repair cost and the hover line do; other groups never read the
+// second base.
+TEST(ItemMaxDurability, AStaffCountsFromItsSecondBaseOnlyWhenThatBaseIsSet) {
+  struct Case {
+    std::uint8_t group, level;
+    std::uint16_t first, second;
+    std::uint8_t want;
+  };
+  for (const Case& c : {Case{5, 0, 10, 38, 38}, Case{5, 3, 0, 38, 41}, Case{5, 0, 10, 0, 10}, Case{5, 0, 0, 0, 0},
+                        Case{4, 0, 10, 38, 10}}) {
+    ItemDef staff;
+    staff.durability = c.first;
+    staff.magic_durability = c.second;
+    EXPECT_EQ(item_max_durability(item(c.group, 1, c.level), staff), c.want)
+        << int(c.group) << " +" << int(c.level) << " bases " << c.first << "/" << c.second;
+  }
 }
 
 TEST(DurabilityFactor, WearSteps) {
