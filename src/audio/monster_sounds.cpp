@@ -9,25 +9,40 @@
 #include "monsters/monster_info.hpp"
 
 #include <charconv>
+#include <iterator>
 #include <string>
 
 namespace orv::audio {
 namespace {
 
-// Model number -> "idle1 idle2 attack1 attack2 die" ("-" for none). Rows of models whose sound
-// files are not known yet are left out: those monsters stay silent.
-struct NameRow {
-  std::uint16_t model;
-  std::string_view names;
+#define ORV_SOUND_ROW(model, names) SoundRow{model, names, 0, false},
+#define ORV_SOUND_SAME(model, other) SoundRow{model, {}, other, false},
+#define ORV_SOUND_PLACEHOLDER(model) SoundRow{model, {}, 0, true},
+constexpr SoundRow kSoundRows[] = {
+#include "audio/monster_sound_rows.inc"
 };
-constexpr NameRow kNameRows[] = {
-    {1, "mBull1 mBull2 mBullAttack1 mBullAttack2 mBullDie"},
-    {2, "mHound1 mHound2 mHoundAttack1 mHoundAttack2 mHoundDie"},
-    {10, "mSpider1 mSpider1 mSpider1 mSpider1 mSpider1"},
-    {15, "- - mAssassinAttack1 mAssassinAttack2 mAssassinDie"},
-    {18, "mWorm1 mWorm1 mWormDie mWormDie mWormDie"},
-    {65, "mXelvornIdle mXelvornIdle mXelvornAttack1 mXelvornAttack2 -"},
-};
+#undef ORV_SOUND_ROW
+#undef ORV_SOUND_SAME
+#undef ORV_SOUND_PLACEHOLDER
+
+// Sorted keys, and every shared row names a row with a text of its own.
+constexpr bool rows_in_order() {
+  for (std::size_t i = 0; i < std::size(kSoundRows); ++i) {
+    if (i > 0 && !(kSoundRows[i - 1].model < kSoundRows[i].model)) return false;
+    if (kSoundRows[i].same_as == 0) continue;
+    bool shared = false;
+    for (const SoundRow& other : kSoundRows) shared = shared || (other.model == kSoundRows[i].same_as && other.same_as == 0);
+    if (!shared) return false;
+  }
+  return true;
+}
+static_assert(rows_in_order(), "monster_sound_rows.inc: keys out of order, or a shared row names no row of its own");
+
+const SoundRow* row_of(std::uint16_t model) {
+  for (const SoundRow& row : kSoundRows)
+    if (row.model == model) return &row;
+  return nullptr;
+}
 
 MonsterSounds five_names(std::string_view text) {
   MonsterSounds s;
@@ -40,12 +55,6 @@ MonsterSounds five_names(std::string_view text) {
     text.remove_prefix(space + 1);
   }
   return s;
-}
-
-std::optional<MonsterSounds> from_table(std::uint16_t model) {
-  for (const NameRow& row : kNameRows)
-    if (row.model == model) return five_names(row.names);
-  return std::nullopt;
 }
 
 std::optional<std::uint16_t> model_number(std::string_view stem) {
@@ -68,6 +77,15 @@ void idle_sound(engine::World& world, Dice& dice, const MonsterSounds& set, glm:
 
 }  // namespace
 
+std::span<const SoundRow> monster_sound_rows() { return kSoundRows; }
+
+std::optional<MonsterSounds> model_sounds(std::uint16_t model) {
+  const SoundRow* row = row_of(model);
+  if (row && row->same_as != 0) row = row_of(row->same_as);
+  if (!row) return std::nullopt;
+  return five_names(row->names);
+}
+
 std::optional<MonsterSounds> monster_sound_set(std::uint16_t class_number) {
   const std::optional<monsters::MonsterInfo> info = monsters::monster_info(class_number);
   if (!info) return std::nullopt;
@@ -85,8 +103,7 @@ std::optional<MonsterSounds> monster_sound_set(std::uint16_t class_number) {
   if (file == "GlacierGiant.bmd" || file == "GlacierColossus.bmd") stem = "Monster16";
   const std::optional<std::uint16_t> n = model_number(stem);
   if (!n) return std::nullopt;
-  if (*n == 157) return from_table(20);
-  return from_table(*n);
+  return model_sounds(*n);
 }
 
 std::uint16_t sound_class(const actors::Actor& actor) {

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <unordered_map>
 
@@ -24,6 +25,19 @@ struct MonsterSounds {
   SoundKind kind = SoundKind::five_names;
   std::array<std::string_view, 5> names{};
 };
+
+// A row of the built-in name table (monster_sound_rows.inc), keyed by monster model number: its
+// text, or the model whose text it shares; a placeholder's text is not supplied yet (silent).
+struct SoundRow {
+  std::uint16_t model = 0;
+  std::string_view names;     // "idle1 idle2 attack1 attack2 die", "-" for none
+  std::uint16_t same_as = 0;  // 0: its own text
+  bool placeholder = false;
+};
+std::span<const SoundRow> monster_sound_rows();
+// The five names of a model number's row (a shared row's through the row it shares); nothing for
+// a model without a row.
+std::optional<MonsterSounds> model_sounds(std::uint16_t model);
 
 // The set of a class from its model file and the name table; nothing for a class without sounds.
 std::optional<MonsterSounds> monster_sound_set(std::uint16_t class_number);

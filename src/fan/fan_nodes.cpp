@@ -3,6 +3,7 @@
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
+#include "engine/ui/image_node.hpp"
 #include "engine/ui/interaction.hpp"
 #include "engine/ui/node.hpp"
 #include "engine/ui/text.hpp"
@@ -12,7 +13,6 @@
 #include "touch_core/pictures.hpp"
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,31 +22,21 @@ namespace {
 
 constexpr std::int32_t kFanDepth = 62;
 
-// The stand-in of a key's backdrop and picture: a dark disc with a bronze rim and the key's
-// initial, drawn in place of the touch controls' pictures, which are not built yet.
-constexpr engine::Color kDiscFace = engine::Color::linear_rgba(0.045f, 0.035f, 0.025f, 0.92f);
-constexpr engine::Color kDiscRim = engine::Color::linear_rgba(0.62f, 0.46f, 0.2f, 1.0f);
-
-std::string initial_of(std::string_view label) {
-  if (label.empty()) return {};
-  return std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(label.front()))));
-}
-
-void spawn_key(engine::Commands& commands, std::size_t i, float s) {
+// A key: its round face, the touch controls' "face_38" with the pictures' margin round it, and the
+// key's own picture centred over it.
+void spawn_key(engine::Commands& commands, const touch::TouchPictures& pictures, std::size_t i, float s) {
   engine::Node key = touch::absolute_node(0.0f, 0.0f, 38.0f * s, 38.0f * s);
+  key.align_items = engine::AlignItems::Center;
+  key.justify_content = engine::JustifyContent::Center;
   const engine::Entity e = commands.spawn(key, engine::Button{}, engine::UiTransform{}, engine::GlobalZIndex{kFanDepth},
                                           FanNode{}, FanKeyButton{i})
                                .id();
-  engine::Node disc = touch::absolute_node(0.0f, 0.0f, 38.0f * s, 38.0f * s);
-  disc.border = engine::UiRect::all(engine::Val::px(2.0f * s));
-  disc.align_items = engine::AlignItems::Center;
-  disc.justify_content = engine::JustifyContent::Center;
-  const engine::Entity face = commands
-                                  .spawn(disc, engine::BackgroundColor{kDiscFace}, engine::BorderColor::all(kDiscRim),
-                                         engine::BorderRadius::max(), engine::ChildOf{e})
-                                  .id();
-  commands.spawn(engine::Node{}, engine::Text{initial_of(kFanKeys[i].label)}, engine::TextFont{{}, 0.52f * 38.0f * s, {}, 700},
-                 engine::TextColor{engine::colors::white}, engine::ChildOf{face});
+  commands.spawn(touch::image_node(38.0f * s, s), engine::ImageNode{touch::image_by_name(pictures, "face_38")},
+                 engine::ChildOf{e});
+  engine::Node glyph;
+  glyph.width = glyph.height = engine::Val::px(0.52f * 38.0f * s);
+  glyph.flex_shrink = 0.0f;
+  commands.spawn(glyph, engine::ImageNode{touch::image_by_name(pictures, kFanKeys[i].picture)}, engine::ChildOf{e});
 
   engine::Node label = touch::absolute_node(0.0f, 0.0f, 0.0f, 0.0f);
   label.display = engine::Display::None;
@@ -127,9 +117,10 @@ void build_fan_nodes(engine::World& world) {
   auto commands = world.commands();
   for (engine::Entity e : old) commands.entity(e).despawn();
   const std::optional<LayoutInputs> in = layout_inputs(world);
-  if (!in) return;
+  const auto* pictures = world.get_resource<touch::TouchPictures>();
+  if (!in || !pictures) return;
   if (now.first)
-    for (std::size_t i = 0; i < kFanKeys.size(); ++i) spawn_key(commands, i, in->scale);
+    for (std::size_t i = 0; i < kFanKeys.size(); ++i) spawn_key(commands, *pictures, i, in->scale);
   if (now.second)
     for (std::size_t i = 0; i < kChatRows.size(); ++i) spawn_row(commands, i, in->scale);
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The fan's systems (run each frame in the world while ORV_PHONE is set), and the stand-ins of the
-// phone HUD's two keys until the phone controls draw them.
+// The fan's systems (run each frame in the world while ORV_PHONE is set). Its keys draw with the
+// touch controls' pictures; without them no node is built.
 #include "fan/fan_state.hpp"
 #include "fan/fan_tables.hpp"
 

@@ -111,6 +111,8 @@ void paste_from_clipboard(engine::World& world) {
     const engine::Clipboard* clipboard = world.get_resource<engine::Clipboard>();
     if (!clipboard) {
       m.pending = Read{false, std::nullopt, "no clipboard"};
+    } else if (clipboard->read_error) {
+      m.pending = Read{false, std::nullopt, *clipboard->read_error};
     } else if (!clipboard->read_result) {
       return;  // asked again next run
     } else {

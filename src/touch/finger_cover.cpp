@@ -57,6 +57,15 @@ bool finger_over_panels(std::uint32_t panels, const ui::CanvasPlacement& fit, gl
 
 bool finger_on_interface(const Cover& c, glm::vec2 p) {
   const glm::vec2 at = to_canvas(c.fit, p);
+  if (at.y < ui::kBarTop && c.docked_edge && at.x >= *c.docked_edge) return true;
+  // A pane takes the finger wherever it reaches, below the bar's row too.
+  for (const canvas::Virt& r : c.panes)
+    if (inside(r, at)) return true;
+  return finger_over_panels(c.panels, c.fit, p);
+}
+
+bool point_covered(const Cover& c, glm::vec2 p) {
+  const glm::vec2 at = to_canvas(c.fit, p);
   if (at.y < ui::kBarTop) {
     if (c.docked_edge && at.x >= *c.docked_edge) return true;
     for (const canvas::Virt& r : c.panes)
@@ -66,10 +75,10 @@ bool finger_on_interface(const Cover& c, glm::vec2 p) {
 }
 
 bool button_hidden(const Cover& c, glm::vec2 centre, float radius) {
-  if (finger_on_interface(c, centre)) return true;
+  if (point_covered(c, centre)) return true;
   for (int k = 0; k < 24; ++k) {
     const float a = glm::radians(15.0f * static_cast<float>(k));
-    if (finger_on_interface(c, centre + radius * glm::vec2(std::sin(a), std::cos(a)))) return true;
+    if (point_covered(c, centre + radius * glm::vec2(std::sin(a), std::cos(a)))) return true;
   }
   return false;
 }
@@ -99,7 +108,7 @@ void place_pick(touch::ButtonSpots& spots, const Cover& c, float s) {
 bool finger_beside_map(const Cover& c, glm::vec2 p) {
   const float bar_y = (p.y - c.phone.y) / (c.phone.scale > 0.0f ? c.phone.scale : 1.0f);
   if (bar_y >= ui::kBarTop) return false;
-  return !finger_on_interface(c, p);
+  return !point_covered(c, p);
 }
 
 bool over_open_window(const engine::World& world, glm::vec2 p) {

@@ -30,8 +30,12 @@ Cover cover_of(engine::World& world);
 
 // The window point over one of the menu's open side panels.
 bool finger_over_panels(std::uint32_t panels, const ui::CanvasPlacement& fit, glm::vec2 p);
-// Above the bar, right of the docked windows' edge or on an open pane; or over a side panel.
+// Where a finger going down is the interface's, not the touch buttons': above the bar, right of
+// the docked windows' edge; on an open pane at any height; or over a side panel.
 bool finger_on_interface(const Cover& c, glm::vec2 p);
+// Where the interface covers a button or the game view: above the bar, right of the docked
+// windows' edge or on an open pane; or over a side panel.
+bool point_covered(const Cover& c, glm::vec2 p);
 // A round button that the interface covers at its centre or at any of 24 points round its rim.
 bool button_hidden(const Cover& c, glm::vec2 centre, float radius);
 // Hides the shown spots that the interface covers (with the windows known); which ones it hid.

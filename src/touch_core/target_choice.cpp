@@ -8,7 +8,7 @@
 namespace orv::touch {
 
 bool target_eligible(const TargetCandidate& c, const TargetRules& rules) {
-  if (c.dead || c.trap) return false;
+  if (c.dead) return false;
   if (rules.opponent && c.player) return c.id == *rules.opponent;
   if (rules.players_mode) return c.player;
   return c.monster && (!c.summoned || c.number == 700 || c.number == 701);
@@ -46,7 +46,7 @@ std::optional<std::uint16_t> flick_target(std::span<const TargetCandidate> candi
   float best_score = std::numeric_limits<float>::max();
   for (std::size_t i = 0; i < candidates.size() && i < screen.size(); ++i) {
     const TargetCandidate& c = candidates[i];
-    if (!c.on_screen || !target_eligible(c, rules)) continue;
+    if (!c.on_screen || c.trap || !target_eligible(c, rules)) continue;
     const glm::vec2 v = screen[i] - hero_screen;
     const float d = glm::length(v);
     const float cosine = std::isnormal(d) ? glm::dot(v / d, u) : 0.0f;

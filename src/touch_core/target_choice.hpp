@@ -19,7 +19,7 @@ struct TargetCandidate {
   std::uint16_t number = 0;   // the monster's number
   bool dead = false;
   bool summoned = false;      // has an owner
-  bool trap = false;          // a trap the pointer never picks (actors::is_trap_class)
+  bool trap = false;          // a trap the pointer and a flick never pick (actors::is_trap_class)
   bool on_screen = false;
 };
 
@@ -30,9 +30,10 @@ struct TargetRules {
   std::optional<std::uint16_t> opponent;
 };
 
-// Never the dead, nor a trap. A player only when he is the named opponent, when one is named;
-// else players mode takes players only; else plain monsters that belong to no one (summons but
-// for the numbers 700 and 701).
+// Never the dead. A player only when he is the named opponent, when one is named; else players
+// mode takes players only; else plain monsters that belong to no one (summons but for the numbers
+// 700 and 701). Traps stay eligible: Attack and the quick slots may strike one; only a finger on
+// the world and a flick pass them over.
 bool target_eligible(const TargetCandidate& c, const TargetRules& rules);
 
 // The touch controls' target choice: the lock while it is eligible and on screen, else the named
@@ -42,8 +43,8 @@ std::optional<std::uint16_t> pick_target(std::span<const TargetCandidate> candid
                                          std::optional<std::uint16_t> lock);
 
 // The eligible candidate a flick from the hero's screen point toward `flick` points at: within 60
-// degrees, the smallest distance × (1 + 4 × (1 − cos)) on screen. `screen` holds each candidate's
-// screen point.
+// degrees, the smallest distance × (1 + 4 × (1 − cos)) on screen, never a trap. `screen` holds each
+// candidate's screen point.
 std::optional<std::uint16_t> flick_target(std::span<const TargetCandidate> candidates, std::span<const glm::vec2> screen,
                                           glm::vec2 hero_screen, glm::vec2 flick, const TargetRules& rules);
 

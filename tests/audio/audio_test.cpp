@@ -16,8 +16,13 @@
 #include "world/systems.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <set>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -335,6 +340,44 @@ TEST(EventSounds, RowsHangOnTheirLengthsAndOnWhatCameBefore) {
     }
     EXPECT_EQ(heard.size(), c.times);
   }
+}
+
+// The name table has a row for every model number the game keys, the telling rows as the game has
+// them, the shared rows pointing at a row of their own (157's text is 20's); the others are marked
+// placeholders. A class drawn with a keyed model so finds its row.
+TEST(MonsterSounds, EveryKeyOfTheNameTableHasItsRow) {
+  using orv::audio::model_sounds;
+  std::vector<std::uint16_t> keys;
+  for (const auto [first, last] : {std::pair{1, 38}, {40, 56}, {58, 60}, {63, 74}, {77, 78}, {157, 157}})
+    for (int k = first; k <= last; ++k) keys.push_back(static_cast<std::uint16_t>(k));
+  ASSERT_EQ(keys.size(), 73u);
+  std::vector<std::uint16_t> rows;
+  for (const orv::audio::SoundRow& row : orv::audio::monster_sound_rows()) {
+    rows.push_back(row.model);
+    EXPECT_TRUE(model_sounds(row.model)) << row.model;
+    if (row.same_as != 0) EXPECT_EQ(std::ranges::count(keys, row.same_as), 1) << row.model << " shares a row that is none";
+  }
+  EXPECT_EQ(rows, keys);
+  EXPECT_FALSE(model_sounds(39));
+
+  using Names = std::array<std::string_view, 5>;
+  const auto names = [&](std::uint16_t model) { return model_sounds(model).value_or(orv::audio::MonsterSounds{}).names; };
+  EXPECT_EQ(names(15), (Names{"", "", "mAssassinAttack1", "mAssassinAttack2", "mAssassinDie"}));
+  EXPECT_EQ(names(65), (Names{"mXelvornIdle", "mXelvornIdle", "mXelvornAttack1", "mXelvornAttack2", ""}));
+  const std::pair<std::uint16_t, std::uint16_t> shared[] = {{157, 20}, {30, 4}, {40, 4}, {41, 37}, {72, 71}};
+  for (const auto [row, text] : shared) {
+    const auto entry = std::ranges::find(orv::audio::monster_sound_rows(), row, &orv::audio::SoundRow::model);
+    ASSERT_NE(entry, orv::audio::monster_sound_rows().end());
+    EXPECT_EQ(entry->same_as, text) << row;
+    EXPECT_EQ(names(row), names(text)) << row;
+  }
+  for (const orv::audio::SoundRow& row : orv::audio::monster_sound_rows())
+    EXPECT_EQ(row.placeholder, row.same_as == 0 && row.names.empty()) << row.model << ": a row without text is a marked placeholder";
+
+  // Classes 0 (Monster01.bmd, the bull's row), 2 (Monster03.bmd) and 26 (Monster20.bmd).
+  EXPECT_EQ(orv::audio::monster_sound_set(0).value_or(orv::audio::MonsterSounds{}).names, names(1));
+  EXPECT_TRUE(orv::audio::monster_sound_set(2));
+  EXPECT_TRUE(orv::audio::monster_sound_set(26));
 }
 
 TEST(MonsterSounds, DespawnedMonstersLeaveNoMemory) {

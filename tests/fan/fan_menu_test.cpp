@@ -7,13 +7,19 @@
 #include "chat/covered_areas.hpp"
 #include "cmdwin/cmdwin_plugin.hpp"
 #include "cmdwin/command_state.hpp"
+#include "engine/asset/handle.hpp"
 #include "engine/core/time.hpp"
+#include "engine/core/world.hpp"
+#include "engine/ui/image_node.hpp"
+#include "engine/ui/node.hpp"
+#include "engine/ui/text.hpp"
 #include "fan/fan_plugin.hpp"
 #include "fan/fan_state.hpp"
 #include "fan/fan_systems.hpp"
 #include "hud_core/pet_panel_edge.hpp"
 #include "menu/menu_options.hpp"
 #include "player_core/hero_control.hpp"
+#include "touch_core/pictures.hpp"
 #include "ui/panes.hpp"
 #include "ui/social.hpp"
 #include "ui/toolkit_fixture.hpp"
@@ -22,8 +28,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -55,8 +65,18 @@ void watch_fan(engine::World& w) {
   seen.tab_up = seen.tab_up || keys.just_released(engine::KeyCode::Tab);
 }
 
+// A picture set whose every name has its own handle, so a test can tell which picture a node shows.
+orv::touch::TouchPictures pictures() {
+  orv::touch::TouchPictures p;
+  std::uint32_t n = 1;
+  for (std::string_view name : orv::touch::kPictureNames)
+    p.pictures[name] = engine::Handle<engine::Image>::weak(engine::AssetId{engine::AssetIdKind::fixed, n++, 7});
+  return p;
+}
+
 struct FanRig : toolkit_test::Toolkit {
-  explicit FanRig(float step = 0.05f) : toolkit_test::Toolkit(false, 640, 480) {
+  explicit FanRig(float step = 0.05f, bool with_pictures = true) : toolkit_test::Toolkit(false, 640, 480) {
+    if (with_pictures) world().insert_resource(pictures());
     app.add_plugins(orv::cmdwin::CommandPlugin{});
     app.add_plugins(fan::FanPlugin{});
     world().insert_resource(engine::TimeUpdateStrategy{step});
@@ -145,6 +165,41 @@ TEST(FanMenu, TheFanKeyOpensInExactlyItsOpeningTimeAndFoldsFasterThanItOpened) {
   EXPECT_TRUE(t.with<fan::FanNode>().empty()) << "the nodes go once the fan is shut";
   EXPECT_TRUE(t.state().targets.empty());
   EXPECT_EQ(t.world().resource<fan::Face>(), (fan::Face{"more", false}));
+}
+
+// Each key is the touch controls' round face with the key's own picture centred over it (the
+// face's node reaches the pictures' margin beyond the key); without the pictures nothing is built.
+TEST(FanMenu, TheKeysAreTheTouchFaceWithTheirOwnPicture) {
+  Switch phone("ORV_PHONE", "1");
+  FanRig t;
+  t.press_fan_key();
+  t.frames(5);
+  const auto& set = t.world().resource<orv::touch::TouchPictures>();
+  const float s = 1.1f;  // a 480-unit UI height: the largest fan scale
+  constexpr std::array<std::string_view, 6> kPictures{"map", "wiki", "command", "party", "trade", "chatw"};
+  for (std::size_t i = 0; i < kPictures.size(); ++i) {
+    SCOPED_TRACE(kPictures[i]);
+    const std::optional<engine::Entity> key = t.key_node(i);
+    ASSERT_TRUE(key);
+    const engine::Children* children = t.world().get<engine::Children>(*key);
+    ASSERT_TRUE(children);
+    std::vector<std::pair<engine::ImageNode, engine::Node>> drawn;
+    for (engine::Entity c : children->entities)
+      if (const auto* img = t.world().get<engine::ImageNode>(c)) drawn.emplace_back(*img, *t.world().get<engine::Node>(c));
+    ASSERT_EQ(drawn.size(), 2u) << "the face and the picture, nothing else";
+    EXPECT_EQ(drawn[0].first.image, orv::touch::image_by_name(set, "face_38"));
+    EXPECT_EQ(drawn[0].second.position_type, engine::PositionType::Absolute);
+    EXPECT_FLOAT_EQ(drawn[0].second.left.value, -16.0f * s);
+    EXPECT_FLOAT_EQ(drawn[0].second.width.value, 70.0f * s);
+    EXPECT_EQ(drawn[1].first.image, orv::touch::image_by_name(set, kPictures[i]));
+    EXPECT_FLOAT_EQ(drawn[1].second.width.value, 0.52f * 38.0f * s);
+    for (engine::Entity c : children->entities) EXPECT_FALSE(t.world().has<engine::Text>(c)) << "no initial stands in";
+  }
+
+  FanRig bare(0.05f, false);
+  bare.press_fan_key();
+  bare.frames(5);
+  EXPECT_TRUE(bare.with<fan::FanNode>().empty()) << "no pictures, no nodes";
 }
 
 TEST(FanMenu, TheFanKeyIsRefusedWhileTypingAndDisarmsWhatIsArmed) {

@@ -13,6 +13,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -156,6 +160,40 @@ TEST(Paste, ThePastedLineLandsInTheFocusedField) {
   t.frame();
   ::unsetenv("ORV_PASTE");
   EXPECT_EQ(t.world().resource<ui::Fields>().get("form", "name"), "pastedtext t") << "no v, no tab, 12 characters";
+}
+
+// The headless backend's clipboard, as the client runs it without a display: empty until written,
+// and a read of it fails. The failure reaches the paste, which says so and injects nothing.
+TEST(Paste, AClipboardWithoutTextPastesNothingAndSaysWhy) {
+  toolkit_test::LogLines log("orv_client::paste");
+  engine::App app;
+  app.add_plugins(engine::InputPlugin{});
+  engine::WindowPlugin window;
+  window.headless = true;
+  app.add_plugins(std::move(window));
+  app.add_plugins(paste::PastePlugin{});
+  const engine::Entity primary = *engine::primary_window(app.world());
+  std::vector<std::string> pasted;
+  const auto shortcut = [&] {
+    app.world().write(engine::KeyboardInput{KeyCode::ControlLeft, engine::LogicalKey{engine::NamedKey::Control, {}},
+                                            ButtonState::Pressed, std::nullopt, false, primary});
+    app.world().write(engine::KeyboardInput{KeyCode::KeyV, engine::LogicalKey{engine::NamedKey::Character, "v"},
+                                            ButtonState::Pressed, std::string("v"), false, primary});
+    pasted.clear();
+    for (int i = 0; i < 3; ++i) {
+      app.update();
+      for (const engine::KeyboardInput& k : app.world().read<engine::KeyboardInput>())
+        if (k.key_code == KeyCode::Paste && k.text) pasted.push_back(*k.text);
+    }
+  };
+  shortcut();
+  EXPECT_TRUE(pasted.empty());
+  EXPECT_THAT(log.take(), ElementsAre("paste: nothing to paste (the clipboard holds no text)"));
+  app.world().resource_mut<engine::Clipboard>().set_text("copied");
+  app.update();
+  shortcut();
+  EXPECT_THAT(pasted, ElementsAre("copied"));
+  EXPECT_THAT(log.take(), ElementsAre("paste: 6 characters from the clipboard"));
 }
 
 }  // namespace

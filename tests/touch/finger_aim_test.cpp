@@ -311,33 +311,37 @@ TEST(FingerAim, TheChargedSkillsSlotAsksForItsChargeAndItsNextTapLetsItGo) {
 namespace {
 
 // The Attack button swings at the nearest plain monster: an NPC (a monster-kind actor too) nearer
-// to the hero is passed over. In a duel the opponent is the one player taken, before any monster;
-// in players mode without a duel the nearest player.
+// to the hero is passed over, a trap is not (only a finger on the world and a flick leave traps
+// out). In a duel the opponent is the one player taken, before any monster; in players mode
+// without a duel the nearest player.
 TEST(FingerAim, AttackSwingsAtTheNearestMonsterNeverAnNpcAndInADuelAtTheOpponent) {
   struct Case {
     const char* what;
     std::optional<std::uint16_t> duel;
     bool players;
+    bool trap;  // a trap-class monster between the NPC and monster 257
     std::uint16_t target;
   } cases[] = {
-      {"no duel", std::nullopt, false, 257},
-      {"in a duel", 263, false, 263},
-      {"in a duel in players mode", 263, true, 263},
-      {"players mode without a duel", std::nullopt, true, 264},
+      {"no duel", std::nullopt, false, false, 257},
+      {"a trap nearer than the monster", std::nullopt, false, true, 270},
+      {"in a duel", 263, false, true, 263},
+      {"in a duel in players mode", 263, true, false, 263},
+      {"players mode without a duel", std::nullopt, true, true, 264},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Hand t;
     t.hero_under_camera();
-    const auto spawn = [&](std::uint16_t index, actors::ActorKind kind, bool plain, float x) {
+    const auto spawn = [&](std::uint16_t index, actors::ActorKind kind, bool plain, float x, std::uint16_t number = 1) {
       actors::Actor a;
       a.index = index;
       a.kind = kind;
-      a.class_number = plain ? 1 : 240;
+      a.class_number = plain ? number : 240;
       a.plain_monster = plain;
       t.world().spawn(std::move(a), engine::Transform::from_xyz(x, 0.0f, 0.0f), at(x, 0.0f, 0.0f));
     };
     spawn(262, actors::ActorKind::Monster, false, 30.0f);  // an NPC beside the hero
+    if (c.trap) spawn(270, actors::ActorKind::Monster, true, 60.0f, 104);
     spawn(257, actors::ActorKind::Monster, true, 90.0f);
     spawn(263, actors::ActorKind::Player, false, 150.0f);  // the duel's opponent, farthest
     spawn(264, actors::ActorKind::Player, false, -20.0f);  // a bystander, nearest

@@ -22,26 +22,31 @@ TEST(FingerCover, TheInterfaceAndTheBarBandAreNotTheGameView) {
   c.fit = {2.0f, 100.0f, 0.0f};    // canvas (u, v) at (100 + 2u, 2v)
   c.phone = {2.0f, 100.0f, 0.0f};
   c.docked_edge = 450.0f;
-  c.panes = {{100.0f, 100.0f, 200.0f, 200.0f}};
+  c.panes = {{100.0f, 100.0f, 200.0f, 200.0f}, {250.0f, 400.0f, 350.0f, 470.0f}};
   c.panels = orv::menu::kBarMenuOpen;  // canvas 528..640 x 304..430
   const auto window = [](float u, float v) { return glm::vec2(100.0f + 2.0f * u, 2.0f * v); };
+  // interface: a finger going down there is the interface's; covered: a button or the view there
+  // gives way to the interface.
   struct Case {
     const char* what;
     glm::vec2 canvas;
-    bool interface, view;
+    bool interface, covered, view;
   };
   const Case cases[] = {
-      {"open ground", {50, 50}, false, true},
-      {"right of the docked windows' edge", {460, 50}, true, false},
-      {"the docked column stops at the bar", {460, 440}, false, false},
-      {"on an open pane", {150, 150}, true, false},
-      {"on a pane's edge", {200, 200}, true, false},
-      {"over the bar's menu", {600, 350}, true, false},
-      {"the bar's band", {50, 429}, false, false},
-      {"just above the band", {50, 428.9f}, false, true},
+      {"open ground", {50, 50}, false, false, true},
+      {"right of the docked windows' edge", {460, 50}, true, true, false},
+      {"the docked column stops at the bar", {460, 440}, false, false, false},
+      {"on an open pane", {150, 150}, true, true, false},
+      {"on a pane's edge", {200, 200}, true, true, false},
+      {"on a pane above the bar's row", {300, 428.9f}, true, true, false},
+      {"on a pane below the bar's row", {300, 429}, true, false, false},
+      {"over the bar's menu", {600, 350}, true, true, false},
+      {"the bar's band", {50, 429}, false, false, false},
+      {"just above the band", {50, 428.9f}, false, false, true},
   };
   for (const Case& k : cases) {
     EXPECT_EQ(tp::finger_on_interface(c, window(k.canvas.x, k.canvas.y)), k.interface) << k.what;
+    EXPECT_EQ(tp::point_covered(c, window(k.canvas.x, k.canvas.y)), k.covered) << k.what;
     EXPECT_EQ(tp::finger_beside_map(c, window(k.canvas.x, k.canvas.y)), k.view) << k.what;
   }
   EXPECT_TRUE(tp::finger_over_panels(c.panels, c.fit, window(600, 350)));

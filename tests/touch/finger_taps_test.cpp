@@ -46,7 +46,7 @@ void watch(engine::World& w) {
 
 struct FingerRig : toolkit_test::Toolkit {
   std::uint64_t next_id = 1;
-  FingerRig() : toolkit_test::Toolkit(false, 800, 400) {
+  explicit FingerRig(std::uint32_t width = 800, std::uint32_t height = 400) : toolkit_test::Toolkit(false, width, height) {
     world().insert_resource(engine::TimeUpdateStrategy{0.02f});
     world().init_resource<orv::touch::Fingers>();
     world().init_resource<orv::menu::MenuOptions>();
@@ -249,6 +249,43 @@ TEST(CoveredButtons, AButtonTheInterfaceTouchesAnywhereHidesAndTakesNoFinger) {
     auto& f = t.world().resource_mut<orv::touch::Fingers>();
     EXPECT_EQ(f.list_for_slot == 0, std::ranges::find(c.hidden, "Slot 1") == c.hidden.end());
     f.list_for_slot.reset();
+  }
+}
+
+// In a window taller than the canvas the round buttons stand under the canvas's bar row. A finger
+// going down on an open pane there is the pane's, though the pane hides no button.
+TEST(CoveredButtons, AFingerOnAPaneBelowTheBarRowIsThePanesNotTheButtonsUnderIt) {
+  FingerRig t(800, 800);
+  t.world().init_resource<orv::windows::Open>();
+  t.frame();
+  const orv::touch::ButtonSpots spots = orv::touch::button_spots(tp::button_frame(t.world()));
+  const orv::ui::CanvasPlacement fit = tp::cover_of(t.world()).fit;
+  const auto canvas = [&](glm::vec2 p) { return (p - glm::vec2(fit.x, fit.y)) / fit.scale; };
+  const orv::touch::ButtonSpot& attack = spots[0];
+  ASSERT_EQ(attack.button.kind, orv::touch::ButtonKind::Attack);
+  // On the button, a little inside its top rim, on the canvas and under its bar row.
+  const glm::vec2 p = attack.centre - glm::vec2(0.0f, attack.radius - 6.0f);
+  const glm::vec2 at = canvas(p);
+  ASSERT_GE(at.y, 429.0f);
+  ASSERT_LT(at.y, 480.0f);
+  struct Case {
+    const char* what;
+    bool pane;
+    bool swings;
+  } cases[] = {{"nothing open", false, true}, {"a pane under the finger", true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto& panes = t.world().resource_mut<orv::ui::Panes>();
+    panes.entries.clear();
+    if (c.pane) panes.open("test pane", at.x - 2.0f, at.y - 2.0f, 4.0f, 4.0f);
+    t.frame();
+    ASSERT_FALSE(tp::button_hidden(tp::cover_of(t.world()), attack.centre, attack.radius)) << "the pane hides no button";
+    const std::uint64_t id = t.next_id++;
+    t.world().write(engine::TouchInput{engine::TouchPhase::Started, p, id, t.window});
+    t.frame();
+    EXPECT_EQ(t.world().resource<orv::touch::Fingers>().attack_found != orv::touch::kNone, c.swings);
+    t.world().write(engine::TouchInput{engine::TouchPhase::Ended, p, id, t.window});
+    for (int i = 0; i < 4; ++i) t.frame();
   }
 }
 

@@ -1,6 +1,6 @@
 // Which actor a touch attack, a quick slot's cast and a Target flick go for: plain monsters (never
-// an NPC, which is a monster-kind actor too), players in players mode, and in a duel the opponent
-// as the only player.
+// an NPC, which is a monster-kind actor too; a trap only for the attack and the slots), players in
+// players mode, and in a duel the opponent as the only player.
 #include "touch_core/target_choice.hpp"
 
 #include <gtest/gtest.h>
@@ -42,7 +42,7 @@ TEST(TouchTargets, WhoIsEligible) {
       {"an NPC", npc(1), pve, false},
       {"an NPC in players mode", npc(1), pvp, false},
       {"a dead monster", dead, pve, false},
-      {"a trap", trap, pve, false},
+      {"a trap: Attack and the quick slots may strike it", trap, pve, true},
       {"a summon", summon, pve, false},
       {"a summon numbered 700", winged, pve, true},
       {"a player outside players mode", player(5), pve, false},
@@ -102,6 +102,11 @@ TEST(TouchTargets, AFlickPointsWithinSixtyDegrees) {
   const TargetCandidate behind_npc[] = {npc(1), monster(2)};
   const glm::vec2 line[] = {at(0, 40), at(0, 100)};
   EXPECT_EQ(flick_target(behind_npc, line, hero, {1, 0}, {}), 2);
+  // So is a trap, eligible as it is for the Attack button.
+  TargetCandidate trap = monster(1);
+  trap.trap = true;
+  const TargetCandidate behind_trap[] = {trap, monster(2)};
+  EXPECT_EQ(flick_target(behind_trap, line, hero, {1, 0}, {}), 2);
 }
 
 TEST(TouchTargets, TheShownPlayerIsTheLockedOneElseTheOpponent) {

@@ -90,17 +90,25 @@ void sync_window_to_sdl(World& world) {
 
 void sdl_clipboard(World& world) {
   const Clipboard& board = world.resource<Clipboard>();
-  if (!board.read_requested && !board.write_request && !board.read_result) return;
+  if (!board.read_requested && !board.write_request && !board.read_result && !board.read_error) return;
   Clipboard& c = world.resource_mut<Clipboard>();
   c.read_result.reset();
+  c.read_error.reset();
   if (c.write_request) {
     if (SDL_SetClipboardText(c.write_request->c_str()) != 0) ORV_LOG(warn, kLog, "window: clipboard write failed: {}", SDL_GetError());
     c.write_request.reset();
   }
   if (c.read_requested) {
     c.read_requested = false;
+    // SDL answers a failed read, and a clipboard without text, with an empty text.
+    SDL_ClearError();
     char* text = SDL_GetClipboardText();
-    c.read_result = text ? std::string(text) : std::string();
+    if (text && *text) {
+      c.read_result = std::string(text);
+    } else {
+      const char* why = SDL_GetError();
+      c.read_error = why && *why ? std::string(why) : std::string(kNoClipboardText);
+    }
     SDL_free(text);
   }
 }

@@ -41,20 +41,23 @@ void exit_when_primary_closed(World& world) {
   if (world.query<const PrimaryWindow>().empty()) world.write(AppExit{0});
 }
 
-// The in-memory clipboard of headless runs: what was written can be read back.
+// The in-memory clipboard of headless runs: what was written can be read back. Like a desktop's,
+// it holds no text until some is written, and an empty text is none.
 void headless_clipboard(World& world) {
   struct Stored {
     std::string text;
   };
   Stored& stored = world.local<Stored>();
   const Clipboard& board = world.resource<Clipboard>();
-  if (!board.read_requested && !board.write_request && !board.read_result) return;
+  if (!board.read_requested && !board.write_request && !board.read_result && !board.read_error) return;
   Clipboard& c = world.resource_mut<Clipboard>();
   c.read_result.reset();
+  c.read_error.reset();
   if (c.write_request) stored.text = *std::exchange(c.write_request, std::nullopt);
   if (c.read_requested) {
     c.read_requested = false;
-    c.read_result = stored.text;
+    if (stored.text.empty()) c.read_error = std::string(kNoClipboardText);
+    else c.read_result = stored.text;
   }
 }
 

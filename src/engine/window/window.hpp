@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -84,10 +85,13 @@ struct WindowResizeAsked {
 enum class AppLifecycle : std::uint8_t { Idle, Running, WillSuspend, Suspended, WillResume };
 
 // Text on the system clipboard. A system asks for a read with `request_read`; the backend answers
-// in PreUpdate of the next frame through `read_result`, which holds for that frame only.
+// in PreUpdate of the next frame through `read_result` (the text) or `read_error` (why there is
+// none: no text on the clipboard, or the desktop's error), which hold for that frame only.
+inline constexpr std::string_view kNoClipboardText = "the clipboard holds no text";
 struct Clipboard {
   bool read_requested = false;
   std::optional<std::string> read_result;
+  std::optional<std::string> read_error;
   std::optional<std::string> write_request;
 
   void request_read() { read_requested = true; }

@@ -1,6 +1,7 @@
 #include "hud/numbers/hit_texts.hpp"
 
 #include "actors/actor.hpp"
+#include "actors/motion/frame_rules.hpp"
 #include "assets/models/animated.hpp"
 #include "canvas/canvas.hpp"
 #include "effects/events/event_state.hpp"
@@ -63,10 +64,9 @@ HeroSwing find_hero_swing(engine::World& world, bool& mid_swing) {
     if (model == nullptr) continue;
     hero.action = model->action;
     hero.frame = model->frame;
-    std::size_t keys = 1;
-    if (model->model && model->action < model->model->actions.size())
-      keys = std::max<std::size_t>(model->model->actions[model->action].key_count, 1);
-    const float last_key = static_cast<float>(keys) - 1.0f - (model->looping ? 1.0f : 0.0f);
+    // The last key frame as the actors' last-frame rule counts it: one less where the model marks
+    // the action's last key as a repeat of its first, whether or not it is played as a loop.
+    const float last_key = static_cast<float>(actors::key_span(*model)) - 1.0f;
     const bool free_action = std::ranges::find(kSwingFreeActions, model->action) != kSwingFreeActions.end();
     mid_swing = !assets::held_still(*model) && !free_action && model->frame < kSwingStrikeFrame && model->frame < last_key;
   }

@@ -1,9 +1,11 @@
 #include "engine/defaults/default_plugins.hpp"
 #include "engine/window/sdl_events.hpp"
+#include "engine/window/window.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -138,12 +140,40 @@ TEST(Window, HeadlessClipboardReadsBackWhatWasWritten) {
   defaults.log.settings.to_stderr = false;
   defaults.window.headless = true;
   app.add_plugins(std::move(defaults));
+  app.world().resource_mut<engine::Clipboard>().request_read();
+  app.update();
+  EXPECT_FALSE(app.world().resource<engine::Clipboard>().read_result.has_value()) << "nothing written yet";
+  EXPECT_EQ(app.world().resource<engine::Clipboard>().read_error, std::optional<std::string>(engine::kNoClipboardText));
   app.world().resource_mut<engine::Clipboard>().set_text("hello");
   app.world().resource_mut<engine::Clipboard>().request_read();
   app.update();
   EXPECT_EQ(app.world().resource<engine::Clipboard>().read_result, std::optional<std::string>("hello"));
+  EXPECT_FALSE(app.world().resource<engine::Clipboard>().read_error.has_value());
   app.update();
   EXPECT_FALSE(app.world().resource<engine::Clipboard>().read_result.has_value());
+}
+
+// On a real display a clipboard that holds no text is a failed read, not an empty text.
+TEST(Window, ADisplaysClipboardWithoutTextAnswersWithAnError) {
+  App app;
+  engine::WindowPlugin plugin;
+  plugin.primary_window.resolution.physical_width = 64;
+  plugin.primary_window.resolution.physical_height = 64;
+  app.add_plugins(std::move(plugin));
+  const engine::Entity win = *engine::primary_window(app.world());
+  if (app.world().get<engine::Window>(win)->headless) GTEST_SKIP() << "no display";
+  app.world().resource_mut<engine::Clipboard>().set_text("");
+  app.world().resource_mut<engine::Clipboard>().request_read();
+  app.update();
+  const engine::Clipboard& c = app.world().resource<engine::Clipboard>();
+  EXPECT_FALSE(c.read_result.has_value());
+  ASSERT_TRUE(c.read_error.has_value());
+  EXPECT_FALSE(c.read_error->empty());
+  app.world().resource_mut<engine::Clipboard>().set_text("copied");
+  app.world().resource_mut<engine::Clipboard>().request_read();
+  app.update();
+  EXPECT_EQ(app.world().resource<engine::Clipboard>().read_result, std::optional<std::string>("copied"));
+  EXPECT_FALSE(app.world().resource<engine::Clipboard>().read_error.has_value());
 }
 
 // On a real display (the test suite runs under a virtual X server): a picture of our own becomes

@@ -223,6 +223,37 @@ TEST(HitTexts, AHitWaitsForTheSwingsStrikingFrame) {
   EXPECT_FALSE(t.w().resource<hud::Held>().names(kMonster));
 }
 
+// The swing's window ends at its last key frame, one less where the model marks the action's last
+// key as a repeat of its first: the model's mark counts, not whether the action plays as a loop.
+TEST(HitTexts, TheSwingsLastKeyIsTheModelsNotThePlaybacks) {
+  struct Case {
+    const char* what;
+    bool marked, looping;
+    bool held;
+  } cases[] = {
+      {"neither: last key 3", false, false, true},
+      {"marked, played once: last key 2", true, false, false},
+      {"played as a loop, unmarked: last key 3", false, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HitRig t;
+    auto bmd = std::make_shared<bmd::BmdModel>();
+    bmd->actions.resize(40);
+    bmd->actions[38].key_count = 4;
+    bmd->actions[38].lock_positions = c.marked;
+    assets::Animated swing;
+    swing.model = bmd;
+    swing.action = 38;
+    swing.frame = 2.5f;
+    swing.looping = c.looping;
+    t.w().insert(t.hero, std::move(swing));
+    t.frame({hit(kMonster, 70)});
+    EXPECT_EQ(t.w().resource<hud::Held>().names(kMonster), c.held);
+    EXPECT_EQ(t.points().size(), c.held ? 0u : 1u);
+  }
+}
+
 TEST(HitTexts, HitsWaitForTheSpellOneArrivalReleasesOne) {
   HitRig t;
   t.w().resource_mut<effects::Inbound>().counts[kMonster] = 2;
