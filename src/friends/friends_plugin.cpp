@@ -2,6 +2,7 @@
 
 #include "friends/actions.hpp"
 #include "friends/answers.hpp"
+#include "friends/friend_requests.hpp"
 #include "friends/friends_window.hpp"
 #include "friends/letter_alert.hpp"
 #include "friends/letter_windows.hpp"
@@ -45,8 +46,8 @@ void FriendsPlugin::build(engine::App& app) {
   app.add_message<ui::Answer>();
   app.add_message<ui::Submit>();
   app.add_systems(engine::Update, {messenger_messages, drain_room_events, toggle_friends_key, add_friend_on_social,
-                                   messenger_answers, friends_window_actions, messenger_submits, friends_window_pointer,
-                                   friends_level_gate, draw_friends_windows, new_letter_alert})
+                                   messenger_answers, ask_waiting_friend_requests, friends_window_actions, messenger_submits,
+                                   friends_window_pointer, friends_level_gate, draw_friends_windows, new_letter_alert})
       .run_if(engine::in_state(screen::Screen::World));
   app.add_systems(engine::Update, {letter_test_hooks, publish_shown_items, shown_item_tooltip}).run_if(engine::in_state(screen::Screen::World));
   // Before the interface's picking, so a bag click that fills a show slot reaches nothing else.

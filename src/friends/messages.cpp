@@ -1,6 +1,7 @@
 #include "friends/messages.hpp"
 
 #include "canvas/canvas.hpp"
+#include "friends/friend_requests.hpp"
 #include "friends/log_target.hpp"
 #include "item_info/game_text.hpp"
 #include "net/events.hpp"
@@ -67,24 +68,11 @@ void apply(MessengerScene& s, const MessengerRefusal& p) {
 }
 
 void apply(MessengerScene& s, const FriendAsks& p) {
-  // A name whose request still waits for its answer asks once: a flood of requests never piles
-  // up boxes (nor names) one after another.
-  const auto waiting = [&](const ui::Ask& a) {
-    return a.id == "friend_req" && a.value >= 0 && static_cast<std::size_t>(a.value) < s.messenger.friend_requests.size() &&
-           s.messenger.friend_requests[static_cast<std::size_t>(a.value)] == p.name;
-  };
-  if (std::ranges::any_of(s.asks.queue, waiting)) {
-    ORV_LOG(info, kLog, "friends: request from {} again, its question still open", p.name);
-    return;
-  }
-  ORV_LOG(info, kLog, "friends: request from {}", p.name);
-  if (!s.panes.is_open("friends")) {
-    s.messenger.opened_by_request = true;
-    s.panes.open("friends", 390, 259, 250, 170);
-  }
-  s.asks.queue.push_back(ui::Ask{p.name + " " + item_info::game_text(1051), std::nullopt, "friend_req", std::nullopt,
-                                 std::nullopt, static_cast<std::int32_t>(s.messenger.friend_requests.size()), true});
-  s.messenger.friend_requests.push_back(p.name);
+  // The window opens for a request that will be asked; a repeat or one past the cap opens nothing.
+  const bool was_open = s.panes.is_open("friends");
+  if (!friend_request_arrived(s.messenger, s.asks, p.name) || was_open) return;
+  s.messenger.opened_by_request = true;
+  s.panes.open("friends", 390, 259, 250, 170);
 }
 
 void apply(MessengerScene& s, const FriendDeleted& p) {

@@ -139,6 +139,7 @@ struct Messenger {
   std::optional<std::size_t> armed_slot;  // the show slot waiting for a bag item
   std::vector<Friend> friend_list;        // in the server's order
   std::vector<std::string> friend_requests;  // a request's number is its position; never shrinks
+  std::vector<std::int32_t> waiting_requests;  // request numbers waiting behind the one asked, oldest first
   std::vector<ChatRoom> rooms;
   std::vector<std::string> asked_chats;
   std::vector<SentInvitation> sent_invitations;

@@ -1,5 +1,6 @@
 #include "guild/news.hpp"
 
+#include "chat/centre_notices.hpp"
 #include "chat/chat_log.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
@@ -17,6 +18,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <string_view>
 #include <variant>
 
 namespace orv::guild {
@@ -33,9 +35,10 @@ struct News {
   void notice(std::uint32_t text, engine::Color colour) {
     if (auto* log = world.get_resource_mut<chat::ChatLog>()) chat::post_notice(*log, item_info::game_text(text), colour);
   }
-  // A line of the chat log (not a notice of the centre ring).
-  void chat_line(std::string text) {
-    if (auto* log = world.get_resource_mut<chat::ChatLog>()) chat::add_chat_message(*log, chat::ChatKind::System, "", "", std::move(text));
+  // A line of the centre notices across the middle of the screen, highlighted (the war's start
+  // and end; not the chat log, nor the small notice ring).
+  void centre_line(std::string_view text) {
+    if (auto* notices = world.get_resource_mut<chat::Notices>()) chat::push_wrapped_line(*notices, text, true);
   }
   void ask(std::string_view id, std::int32_t value, std::string text) {
     world.resource_mut<ui::Asks>().question(id, value, std::move(text));
@@ -247,7 +250,7 @@ void c1(News& n, std::span<const std::uint8_t> p) {
       if (size >= 13) {
         const std::string name = text_at(p, 3, 8);
         ORV_LOG(info, kLog, "guild: war on {} kind {} team {}", name, p[11], p[12]);
-        n.chat_line(item_info::game_text_fmt(p[11] == 1 ? 533 : 526, {name}));
+        n.centre_line(item_info::game_text_fmt(p[11] == 1 ? 533 : 526, {name}));
         g.war = War{name, 0, 0, p[11] == 1, p[12]};
         g.hostile_name = name;
         n.gesture(228, 148);
@@ -256,8 +259,8 @@ void c1(News& n, std::span<const std::uint8_t> p) {
     case 0x63:
       if (size >= 4) {
         ORV_LOG(info, kLog, "guild: war with {} over ({})", text_at(p, 4, 8), p[3]);
-        if (p[3] < 6) n.chat_line(item_info::game_text(527u + p[3]));
-        else if (p[3] == 6) n.chat_line(item_info::game_text(480));
+        if (p[3] < 6) n.centre_line(item_info::game_text(527u + p[3]));
+        else if (p[3] == 6) n.centre_line(item_info::game_text(480));
         if (p[3] != 6) {
           const bool cheer = p[3] >= 1 && p[3] <= 4 && p[3] != 3;
           n.gesture((cheer ? 207 : 201) + (n.pose_variant() == 3 ? 1 : 0), cheer ? 141 : 137);

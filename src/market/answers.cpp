@@ -20,7 +20,9 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
+#include <string>
 #include <system_error>
 
 namespace orv::market {
@@ -50,6 +52,31 @@ void open_market(Market& m, const OpenFacts& facts, const net::Server* server) {
   m.days = 7;
   m.open = true;
   if (server) request_overview(*server);
+}
+
+// One request of the running batch answered: a failure stops the batch, and the status line
+// tells how far it went.
+void count_in_batch(Market& m, bool done, const std::string& text, const net::Server* server) {
+  Progress& p = *m.progress;
+  if (done) {
+    ++p.done;
+  } else {
+    ORV_LOG(info, kLog, "market: {} stopped at {} of {}: {}", p.verb, p.done, p.total, text);
+    m.queue.clear();
+  }
+  if (!m.queue.empty()) {
+    m.status = fmt::format("{} {} of {} {}...", p.verb, p.done, p.total, p.noun);
+    m.status_ok = true;
+    return;
+  }
+  const Progress ended = p;
+  m.progress.reset();
+  m.status = ended.done == ended.total ? fmt::format("{} {} {}.", ended.verb, ended.total, ended.noun)
+                                        : fmt::format("{} {} of {} {}. {}", ended.verb, ended.done, ended.total, ended.noun, text);
+  ORV_LOG(info, kLog, "market: {}", *m.status);
+  m.status_ok = ended.done > 0;
+  if (ended.verb == "Listed" && ended.done > 0) m.sell_slot.reset();
+  if (ended.verb == "Bought" && server) refresh_market(m, *server);
 }
 
 void apply_result(Market& m, const answer::Result& r, const net::Server* server) {
@@ -93,26 +120,7 @@ void apply_result(Market& m, const answer::Result& r, const net::Server* server)
     }
     return;
   }
-  Progress& p = *m.progress;
-  if (done) {
-    ++p.done;
-  } else {
-    ORV_LOG(info, kLog, "market: {} stopped at {} of {}: {}", p.verb, p.done, p.total, r.text);
-    m.queue.clear();
-  }
-  if (!m.queue.empty()) {
-    m.status = fmt::format("{} {} of {} {}...", p.verb, p.done, p.total, p.noun);
-    m.status_ok = true;
-    return;
-  }
-  const Progress ended = p;
-  m.progress.reset();
-  m.status = ended.done == ended.total ? fmt::format("{} {} {}.", ended.verb, ended.total, ended.noun)
-                                        : fmt::format("{} {} of {} {}. {}", ended.verb, ended.done, ended.total, ended.noun, r.text);
-  ORV_LOG(info, kLog, "market: {}", *m.status);
-  m.status_ok = ended.done > 0;
-  if (ended.verb == "Listed" && ended.done > 0) m.sell_slot.reset();
-  if (ended.verb == "Bought" && server) refresh_market(m, *server);
+  count_in_batch(m, done, r.text, server);
 }
 
 std::string listing_rows_text(const std::vector<Listing>& rows) {
@@ -282,6 +290,48 @@ void market_answers(engine::World& world) {
     if (stats && !stats->name.empty()) hero = stats->name;
     start_refresh_job(world, hero, web::server_kind());
   }
+}
+
+void give_up_waiting(Market& m, const net::Server* server) {
+  if (!m.awaiting) return;
+  const std::optional<Market::InFlight> sent = m.in_flight;
+  ORV_LOG(info, kLog, "market: no answer to 7C {:02X} within {} s, the wait ends", sent ? sent->sub : 0, kAnswerWaitSecs);
+  m.awaiting = false;
+  m.in_flight.reset();
+  m.dev_busy = false;
+  const std::string text = kNoAnswerText;
+  // A request of a replaced plan ends no batch: the newer plan goes on.
+  const bool counts = sent && !sent->direct && sent->plan == m.plan && m.progress;
+  if (counts) {
+    count_in_batch(m, false, text, server);
+    return;
+  }
+  if (!m.progress) {
+    m.status = text;
+    m.status_ok = false;
+  }
+}
+
+void market_answer_timeout(engine::World& world) {
+  // The request being waited for, by its number among the sends, and since when.
+  struct Wait {
+    std::uint32_t send = 0;
+    float since = 0.0f;
+  };
+  std::optional<Wait>& wait = world.local<std::optional<Wait>>();
+  const Market& seen = world.resource<Market>();
+  const auto* time = world.get_resource<engine::Time>();
+  if (!seen.open || !seen.awaiting || !time) {
+    wait.reset();
+    return;
+  }
+  if (!wait || wait->send != seen.sends) {
+    wait = Wait{seen.sends, time->elapsed_secs};
+    return;
+  }
+  if (time->elapsed_secs - wait->since < kAnswerWaitSecs) return;
+  wait.reset();
+  give_up_waiting(world.resource_mut<Market>(), world.get_resource<net::Server>());
 }
 
 }  // namespace orv::market

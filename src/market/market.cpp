@@ -46,6 +46,7 @@ void reset_market(Market& market, bool keep_dev_steps) {
 
 void note_sent(Market& market, std::uint8_t sub, bool direct, std::uint32_t cost) {
   market.awaiting = true;
+  ++market.sends;
   market.in_flight = Market::InFlight{sub, market.plan, direct, cost};
 }
 

@@ -152,6 +152,7 @@ struct Market {
     friend bool operator==(const InFlight&, const InFlight&) = default;
   };
   std::optional<InFlight> in_flight;
+  std::uint32_t sends = 0;  // counts the requests sent, so each wait is told from the one before
   std::uint32_t plan = 0;  // counts the plans that replaced the queue
   std::optional<std::string> status;
   bool status_ok = false;

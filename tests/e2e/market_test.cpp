@@ -1,8 +1,10 @@
 // The market on the real program: the player talks to the Market Clerk, whose answer opens the
 // Zaruv Edoraz; opens the one kind on sale, buys one at the cheapest price through the buy
-// question (the footer's wallet then shows the new balance), collects it on My Listings; then drops the sword on the sell slot, prices it, lists
-// it, and withdraws it. The packets the server receives are checked and the views pictured. At
-// the end the wiki look-up opens the guide page of the inventory's pelk row.
+// question (the footer's wallet then shows the new balance), collects it on My Listings; then
+// drops the sword on the sell slot, prices it, lists it, and withdraws it (the first withdraw is
+// left unanswered until the client's wait has ended on its own). The packets the server receives
+// are checked and the views pictured. At the end the wiki look-up opens the guide page of the
+// inventory's pelk row.
 // The players' showcase listings come from the test web front over HTTPS (a certificate the
 // client is told to trust) and stand in the kinds list beside the server's.
 #include "scripted_world.hpp"
@@ -101,8 +103,18 @@ TEST(Market, AListingBoughtAndCollectedAndOneListedAndWithdrawn) {
   ASSERT_TRUE(orv::e2e::printed(w, "market: Listed 1 "));
 
   orv::e2e::click_at(w, 360, 48);
-  orv::e2e::click_at(w, 404, 111);  // Cancel: withdraw
+  orv::e2e::click_at(w, 404, 111);  // Cancel: withdraw, its answer held back
   ASSERT_TRUE(orv::e2e::wait_recorded(w.record, "c1087c0315000000")) << w.client.log;
+  // Without its answer the wait ends after a few seconds, and the row's Cancel acts again.
+  ASSERT_TRUE(orv::e2e::printed(w, "market: no answer to 7C 03 within 5 s, the wait ends"));
+  orv::e2e::click_at(w, 404, 111);
+  bool again = false;
+  for (int i = 0; i < 100 && !again; ++i) {
+    again = orv::e2e::recorded_game_packets(w.record, "c1087c0315000000").size() == 2;
+    if (!again) std::this_thread::sleep_for(100ms);
+  }
+  ASSERT_TRUE(again) << "the withdraw was refused after the wait ended";
+  orv::e2e::open_gate(w.gate, "withdraw");
   ASSERT_TRUE(orv::e2e::printed(w, "\"Withdrawn.\""));
   EXPECT_EQ(orv::e2e::recorded_game_packets(w.record, "c10c7c02").size(), 1u) << "one purchase";
 

@@ -3,6 +3,7 @@
 #include "friends/packets.hpp"
 #include "friends_rig.hpp"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -115,7 +116,6 @@ TEST(MessengerMessages, AFriendRequestOpensTheWindowUnlessOpenAndAsks) {
   FriendsRig t;
   t.server({with_name({0xC1, 0, 0xC2}, "Ann")});
   EXPECT_EQ(t.world().resource<orv::ui::Panes>().rect_of("friends"), Virt::from_rect(390, 259, 250, 170));
-  t.server({with_name({0xC1, 0, 0xC2}, "Bob")});
   {
     friends::Messenger m;
     orv::ui::Panes panes;
@@ -128,20 +128,52 @@ TEST(MessengerMessages, AFriendRequestOpensTheWindowUnlessOpenAndAsks) {
     EXPECT_FALSE(m.opened_by_request) << "the window was open already";
   }
   const auto& queue = t.world().resource<orv::ui::Asks>().queue;
-  ASSERT_EQ(queue.size(), 2u);
-  EXPECT_EQ(queue[1].text, "Bob t1051");
-  EXPECT_EQ(queue[1].id, "friend_req");
-  EXPECT_EQ(queue[1].value, 1);
-  EXPECT_TRUE(queue[1].two_buttons);
-  EXPECT_EQ(t.seen().friend_requests, (std::vector<std::string>{"Ann", "Bob"}));
+  ASSERT_EQ(queue.size(), 1u);
+  EXPECT_EQ(queue[0].text, "Ann t1051");
+  EXPECT_EQ(queue[0].id, "friend_req");
+  EXPECT_EQ(queue[0].value, 0);
+  EXPECT_TRUE(queue[0].two_buttons);
+  EXPECT_EQ(t.seen().friend_requests, (std::vector<std::string>{"Ann"}));
+}
 
-  // A flood from one name while its question is open asks once; once answered it may ask again.
-  for (int i = 0; i < 50; ++i) t.server({with_name({0xC1, 0, 0xC2}, "Bob")});
-  EXPECT_EQ(t.world().resource<orv::ui::Asks>().queue.size(), 2u);
-  EXPECT_EQ(t.seen().friend_requests.size(), 2u);
-  t.world().resource_mut<orv::ui::Asks>().queue.pop_back();
-  t.server({with_name({0xC1, 0, 0xC2}, "Bob")});
-  EXPECT_EQ(t.world().resource<orv::ui::Asks>().queue.back().value, 2);
+// Fault mended: requests from many names queued one modal box each, and the list of requests only
+// grew. One question is up at a time, saying how many wait behind it; at most 20 wait, and a name
+// asked or waiting asks once. Answering asks the next.
+TEST(MessengerMessages, AFloodOfRequestsAsksOneAtATimeAndSaysHowManyWait) {
+  FriendsRig t;
+  const auto name = [](int i) { return fmt::format("N{:02}", i); };
+  const auto request = [](std::string_view who) { return with_name({0xC1, 0, 0xC2}, who); };
+  for (int i = 0; i < 30; ++i) t.world().write(orv::net::NetEvent{orv::net::Raw{request(name(i))}});
+  t.server({request("N00"), request("N05")});
+  EXPECT_EQ(t.boxes(), std::vector<std::string>{"N00 t1051\n20 more requests wait"});
+  ASSERT_EQ(t.seen().friend_requests.size(), 21u) << "the first and the 20 that wait";
+  EXPECT_EQ(t.seen().friend_requests.back(), "N20");
+  (void)t.sent();
+
+  // The answer goes to the name asked, and the next is asked with one fewer waiting.
+  t.asks().answer(t.world(), 1);
+  t.frame();
+  EXPECT_EQ(t.sent(), std::vector<Packet>{with_name({0xC1, 0x0E, 0xC2, 1}, "N00")});
+  ASSERT_EQ(t.asks().queue.size(), 1u);
+  EXPECT_EQ(t.asks().queue[0].text, "N01 t1051\n19 more requests wait");
+  EXPECT_EQ(t.asks().queue[0].value, 1);
+  // A new name takes the free place, and the box up says so.
+  t.server({request("N99"), request("N98")});
+  EXPECT_EQ(t.boxes(), std::vector<std::string>{"N01 t1051\n20 more requests wait"});
+
+  std::vector<Packet> refusals;
+  for (int i = 1; i <= 20; ++i) refusals.push_back(with_name({0xC1, 0x0E, 0xC2, 0}, name(i)));
+  refusals.push_back(with_name({0xC1, 0x0E, 0xC2, 0}, "N99"));
+  std::vector<std::string> last_boxes;
+  for (std::size_t i = 0; i < refusals.size(); ++i) {
+    if (i == refusals.size() - 2) last_boxes = t.boxes();
+    t.asks().answer(t.world(), 0);
+    t.frame();
+  }
+  EXPECT_EQ(last_boxes, std::vector<std::string>{"N20 t1051\n1 more request waits"});
+  EXPECT_EQ(t.sent(), refusals);
+  EXPECT_TRUE(t.boxes().empty());
+  EXPECT_TRUE(t.seen().waiting_requests.empty());
 }
 
 TEST(MessengerMessages, LettersArriveAreReadAndDeletedWithTheIdsAboveMovingDown) {

@@ -1,8 +1,9 @@
 // The server's guild packets through the plugin: the guilds around us and our own, the schedule of
 // the info requests, the info answer's length, the map switch, the kick and creation results,
-// the war's chat lines, the notices kept, and the record left untouched by frames without news;
+// the war's centre lines, the notices kept, and the record left untouched by frames without news;
 // the guild master's dialog, its close packet and its field's keyboard; the match ball as a rival.
 #include "actors/actor.hpp"
+#include "chat/centre_notices.hpp"
 #include "engine/core/schedule.hpp"
 #include "guild/guild_core.hpp"
 #include "guild_rig.hpp"
@@ -105,8 +106,10 @@ TEST(GuildNews, KickCreationAndWarResultsShowTheirTexts) {
     EXPECT_EQ(notices.empty() ? std::string() : notices.back(), c.notice);
     EXPECT_EQ(t.world().resource<guild::Guild>().hero_in_guild, c.still_ours);
   }
-  // The war's start and end are lines of the chat log, not notices of the centre ring.
+  // The war's start and end are highlighted lines of the centre notices across the middle of the
+  // screen; neither the chat log nor the notice ring takes them.
   GuildRig t;
+  t.world().init_resource<chat::Notices>();
   t.our_guild(0);
   Bytes start{0xC1, 13, 0x62};
   const Bytes foes = name_field("Foes", 8);
@@ -115,10 +118,13 @@ TEST(GuildNews, KickCreationAndWarResultsShowTheirTexts) {
   t.packet(start);
   t.packet({0xC1, 12, 0x63, 6, 'F', 'o', 'e', 's', 0, 0, 0, 0});
   t.packet({0xC1, 12, 0x63, 2, 'F', 'o', 'e', 's', 0, 0, 0, 0});
-  const chat::ChatLog& log = t.world().resource<chat::ChatLog>();
   std::vector<std::string> lines;
-  for (std::size_t i = 0; i < log.lines.size(); ++i) lines.push_back(log.lines[i].text);
+  for (const chat::CentreLine& l : t.world().resource<chat::Notices>().lines) {
+    lines.push_back(l.text);
+    EXPECT_TRUE(l.highlight) << l.text;
+  }
   EXPECT_EQ(lines, (std::vector<std::string>{"t526 Foes ", "t480", "t529"}));
+  EXPECT_TRUE(t.world().resource<chat::ChatLog>().lines.empty());
   EXPECT_TRUE(t.notices().empty());
 }
 

@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -398,14 +399,48 @@ TEST(HelperGather, WalksOutBringsThemHomeAndFightsTheStack) {
   EXPECT_TRUE(w.sent().empty()) << "the helper sent a move or a cast itself";
 }
 
+// A pull whose walk out would pass within 3 tiles of a stranger is not started: the wave stays
+// idle and leaves the fight to choose, so the hero does not take that walk. A stranger off the
+// walk stops nothing; one nearer to the group than the hero takes the group from the candidates.
 TEST(HelperGather, NoPullPastAStranger) {
-  GatherWorld w;
-  w.loose_group();
-  w.add_player("Stranger", {131, 121});
-  w.started();
-  w.frame(1.3f);
-  EXPECT_NE(w.state().gather_state.first, helper::kGatherPull);
-  EXPECT_TRUE(w.control().path.empty() || helper::tile_distance(w.control().path.back(), {131, 121}) > 3);
+  // The walk out with nobody about: toward the group, ending short of it.
+  std::deque<player::Tile> walk_out;
+  {
+    GatherWorld w;
+    w.loose_group();
+    w.started();
+    w.frame(1.3f);
+    ASSERT_EQ(w.state().gather_state.first, helper::kGatherPull);
+    walk_out = w.control().path;
+    ASSERT_FALSE(walk_out.empty());
+  }
+  struct Case {
+    const char* what;
+    player::Tile stranger;
+    bool pulls;
+  };
+  const Case cases[] = {
+      {"a stranger beside the walk, farther from the group than the hero", {129, 117}, false},
+      {"a stranger nearer to the group than the hero", {131, 121}, false},
+      {"a stranger away from the walk", {128, 116}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GatherWorld w;
+    w.loose_group();
+    w.add_player("Stranger", c.stranger);
+    w.started();
+    w.frame(1.3f);
+    if (c.pulls) {
+      EXPECT_EQ(w.state().gather_state.first, helper::kGatherPull);
+      EXPECT_EQ(w.control().path, walk_out);
+      continue;
+    }
+    EXPECT_EQ(w.state().gather_state.first, helper::kGatherIdle);
+    EXPECT_EQ(w.state().gather_action, 0);
+    EXPECT_NE(w.control().path, walk_out) << "no walk out";
+    EXPECT_TRUE(w.control().attack_target) << "the fight chose, as Stand does";
+  }
 }
 
 // Supporting a party in the EE way with home off: the hero walks back to the nearest member once

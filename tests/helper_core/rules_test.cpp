@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -94,6 +97,34 @@ TEST(HelperPicks, NamesMatchWithoutBlanksOrCase) {
   EXPECT_TRUE(orv::helper::item_name_matches({"  ", "Short Sword"}, t));
   EXPECT_TRUE(orv::helper::item_name_matches({"sword"}, t));
   EXPECT_FALSE(orv::helper::item_name_matches({" ", ""}, t));
+}
+
+// ORV_HELPER_LEAST alone: the first three rows come on with that least level (at most 15) and no
+// other demand; the rings and pendants row stays as it was; a value that is no number 0..255
+// changes nothing.
+TEST(HelperPicks, TheLeastLevelAloneSetsTheFirstThreeRows) {
+  struct Case {
+    const char* value;
+    std::optional<std::uint8_t> least;
+  };
+  const Case cases[] = {{"20", 15}, {"+7", 7}, {"0", 0}, {"255", 15}, {"256", std::nullopt},
+                        {"-1", std::nullopt}, {"x", std::nullopt}, {"", std::nullopt}};
+  for (const Case& c : cases) {
+    ::setenv("ORV_HELPER_LEAST", c.value, 1);
+    HSetup s;
+    s.gear_rows[1] = {1, 0, 1, 1, 3};
+    s.gear_rows[3] = {1, 0, 0, 1, 0};
+    const HSetup before = s;
+    orv::helper::apply_pick_env(s);
+    ::unsetenv("ORV_HELPER_LEAST");
+    EXPECT_EQ(s.gear_rows[3], before.gear_rows[3]) << c.value;
+    EXPECT_EQ(s.pick_all, before.pick_all) << c.value;
+    EXPECT_EQ(s.pick_named, before.pick_named) << c.value;
+    for (std::size_t r = 0; r < 3; ++r) {
+      const orv::helper::GearRow want = c.least ? orv::helper::GearRow{1, 0, 0, 0, *c.least} : before.gear_rows[r];
+      EXPECT_EQ(s.gear_rows[r], want) << "value \"" << c.value << "\" row " << r;
+    }
+  }
 }
 
 TEST(HelperPicks, TheSwitchesPresetTheRows) {

@@ -1,12 +1,17 @@
 // The canvas layout: which placement a node takes by its markers and its top, what that makes of
 // its rectangle in window pixels, its text size, the bar's slide and the phone's experience digit.
 #include "canvas/canvas.hpp"
+#include "engine/core/time.hpp"
 #include "engine/core/world.hpp"
 #include "engine/ui/node.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/window/window.hpp"
 #include "hud/hud_layout.hpp"
 #include "hud/hud_types.hpp"
+#include "safe/safe_area.hpp"
+#include "shell/test_env.hpp"
+#include "touch_core/touch.hpp"
+#include "upright_core/upright.hpp"
 
 #include <gtest/gtest.h>
 
@@ -78,6 +83,43 @@ TEST(HudLayout, BarNodesMoveWhileTheBarSlides) {
   EXPECT_FLOAT_EQ(hud::next_bar_slide(0.0f, 0.1f, true), 0.5f);
   EXPECT_FLOAT_EQ(hud::next_bar_slide(0.9f, 0.1f, true), 1.0f);
   EXPECT_FLOAT_EQ(hud::next_bar_slide(0.1f, 0.1f, false), 0.0f);
+}
+
+// The bottom bar slides away while the upright layout stands, while the phone's chat view has
+// its split column, and while the touch bar is down; the chat view without its column keeps it.
+TEST(HudLayout, TheBarSlidesAwayForTheSplitChatViewAndTheTouchBar) {
+  orv::test::ScopedEnv env;
+  env.set("ORV_PHONE", "1");
+  engine::World world;
+  engine::Time time;
+  time.delta_secs = 0.1f;
+  world.insert_resource(time);
+  struct Case {
+    const char* what;
+    bool upright, chat_view, column, bar_down;
+    float slide;  // after one frame of 0.1 s from a standing bar
+  };
+  const Case cases[] = {
+      {"nothing asks", false, false, false, false, 0.0f},
+      {"the chat view without its column", false, true, false, false, 0.0f},
+      {"the split chat view", false, true, true, false, 0.5f},
+      {"the upright layout", true, false, false, false, 0.5f},
+      {"the touch bar down", false, false, false, true, 0.5f},
+  };
+  for (const Case& c : cases) {
+    safe::set_portrait_layout(c.upright);
+    upright::swap_chat_view(c.chat_view);
+    safe::set_split_column_width(c.column ? 300.0f : 0.0f);
+    touch::set_touch_bar_down(c.bar_down);
+    touch::set_bar_slide(0.0f);
+    world.run_system(hud::slide_bottom_bar);
+    EXPECT_FLOAT_EQ(touch::bar_slide(), c.slide) << c.what;
+  }
+  safe::set_portrait_layout(false);
+  upright::swap_chat_view(false);
+  safe::set_split_column_width(0.0f);
+  touch::set_touch_bar_down(false);
+  touch::set_bar_slide(0.0f);
 }
 
 TEST(HudLayout, StretchedCoversAnyWindowAndCornersTakeTheInsets) {

@@ -7,9 +7,11 @@
 #include "ui/social.hpp"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -210,6 +212,61 @@ TEST(MarketRequests, OneInFlightWhateverTheOrderOfClicks) {
   rig.frame();
   rig.click(collect_row1);
   EXPECT_EQ(rig.seen().status, std::optional<std::string>(wait));
+}
+
+// Fault mended: a request whose answer was lost, or whose result answered another request, kept
+// every row action refused until the window was reopened. The wait ends after a few seconds with
+// a status line in the window; a batch stops there and counts what was done.
+TEST(MarketRequests, AWaitWithoutItsAnswerEndsAfterAFewSeconds) {
+  const Btn withdraw_row1{C::Withdraw, 0, 0}, collect_all{C::CollectAll, 0, 0};
+  struct Case {
+    const char* name;
+    Btn press;
+    std::optional<std::uint8_t> stray;  // a result of another request, which answers nothing
+    std::string status;
+  };
+  const std::string lost = "The Clerk did not answer. Try again.";
+  const Case cases[] = {
+      {"a withdraw whose answer is lost", withdraw_row1, std::nullopt, lost},
+      {"a withdraw answered by another request's result", withdraw_row1, 0x04, lost},
+      {"collect all whose first answer is lost", collect_all, std::nullopt, "Collected 0 of 2 of yours. " + lost},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MarketRig rig;
+    rig.open_market();
+    rig.m().tab = Tab::Mine;
+    rig.m().mine = {MineRow{1, 10, 0, 1, 1, item(14, 13), 1, 0}, MineRow{2, 10, 0, 1, 1, item(14, 13), 2, 0}};
+    rig.frame();
+    (void)rig.packets();
+    rig.click(c.press);
+    rig.frame();
+    EXPECT_EQ(rig.packets().size(), 1u);
+    if (c.stray) {
+      rig.raw(result_packet(*c.stray, 0, "Collected."));
+      rig.frame();
+    }
+    // Well within the wait a row's action is still refused.
+    for (int i = 0; i < 40; ++i) rig.frame();
+    rig.click({C::Collect, 0, 1});
+    rig.frame();
+    EXPECT_TRUE(rig.packets().empty());
+    EXPECT_TRUE(rig.seen().awaiting);
+    for (int i = 0; i < 12; ++i) rig.frame();
+    EXPECT_FALSE(rig.seen().awaiting);
+    EXPECT_TRUE(rig.seen().queue.empty());
+    EXPECT_FALSE(rig.seen().progress);
+    EXPECT_EQ(rig.seen().status, std::optional<std::string>(c.status));
+    EXPECT_FALSE(rig.seen().status_ok);
+    EXPECT_TRUE(rig.packets().empty()) << "a stopped batch sends no more";
+    rig.frame();
+    // The status line is drawn, on one or two lines.
+    EXPECT_NE(fmt::format("{}", fmt::join(rig.pane_texts("market"), " ")).find(c.status), std::string::npos);
+    // The row actions work again.
+    rig.click({C::Collect, 0, 1});
+    rig.frame();
+    EXPECT_EQ(rig.packets(), std::vector<Packet>{Packet({0xC1, 0x08, 0x7C, 0x04, 2, 0, 0, 0})});
+  }
 }
 
 TEST(MarketButtons, OrdersQuantitiesAndTheirFields) {

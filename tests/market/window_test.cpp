@@ -1,9 +1,13 @@
 // The market window drawn: the views' texts, the redraw on change only, and the hover geometry
 // the pictures and the tooltip use.
+#include "items/item_wire.hpp"
+#include "market/kinds.hpp"
 #include "market/pictures.hpp"
 #include "market/window.hpp"
 #include "market_rig.hpp"
 
+#include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -47,6 +51,24 @@ TEST(MarketWindow, TheViewsShowTheirRowsAndRedrawOnChangeOnly) {
   rig.frame();
   rig.frame();
   EXPECT_TRUE(rig.pane_nodes("market").empty());
+}
+
+// A stackable kind lists its offers without a kind key one by one, each name telling what sets it
+// apart (here a jewel's traits); the offers with a key stand in the price ladder.
+TEST(MarketWindow, AStackedKindsSingleRowsTellWhatSetsThemApart) {
+  MarketRig rig;
+  rig.open_market();
+  rig.m().kind = Kind{14, 13};
+  rig.raw(page_packet(14, 13, 0xFF, 0, 2,
+                      {{7, 90, 600, item_field(14, 13)}, {8, 95, 600, item_field(14, 13, 0, 1, orv::items::kItemLuck)}}));
+  rig.frame();
+  rig.frame();
+  orv::items::Item lucky = item(14, 13);
+  lucky.luck = true;
+  const std::string detail = stack_row_detail(lucky);
+  ASSERT_FALSE(detail.empty());
+  const auto texts = rig.pane_texts("market");
+  EXPECT_TRUE(has(texts, "\u00B7 " + detail)) << fmt::format("{}", fmt::join(texts, " | "));
 }
 
 // Fault mended: the wallet kept the opening's balance after a purchase until the window was

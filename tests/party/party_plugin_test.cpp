@@ -5,6 +5,7 @@
 #include "engine/core/time.hpp"
 #include "engine/ui/interaction.hpp"
 #include "engine/ui/node.hpp"
+#include "menu/menu_options.hpp"
 #include "net/events.hpp"
 #include "party/components.hpp"
 #include "party/party_plugin.hpp"
@@ -183,6 +184,12 @@ TEST(PartyRequests, KickLeaveAndThePKey) {
   (void)t.packets();
   t.press(party::Kick{2});
   EXPECT_EQ(t.packets(), std::vector<net::Packet>{net::Packet({0xC1, 0x04, 0x43, 2})});
+  // While the game menu holds the keys P does nothing.
+  t.world().init_resource<menu::MenuOptions>().menu_open = true;
+  t.tap(engine::KeyCode::KeyP);
+  EXPECT_FALSE(t.world().resource<ui::Panes>().is_open("party"));
+  EXPECT_TRUE(t.packets().empty());
+  t.world().resource_mut<menu::MenuOptions>().menu_open = false;
   // P opens the party window with a fresh list while an NPC window is open, as G and F do; while
   // the chat line has the keyboard it does nothing; again it closes without a request.
   t.world().resource_mut<canvas::Typing>().npc_window = true;

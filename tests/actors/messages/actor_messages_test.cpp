@@ -1,6 +1,7 @@
 // The actor system on a bare world (no renderer: models are not drawn, actors still count), fed
 // with the connection's messages frame by frame.
 #include "actors/messages/actor_messages.hpp"
+#include "actors/actor.hpp"
 #include "actors/looks/character_model.hpp"
 #include "assets/models/animated.hpp"
 #include "assets/asset_context.hpp"
@@ -171,6 +172,19 @@ TEST_F(ActorWorld, JustCreatedActorsFadeInAndOthersTakeTheirFirstWalk) {
   world.resource_mut<engine::Time>().elapsed_secs = 2.0f;
   frame({net::SummonOwner{"Brin", 43}, raw_monster(43, true), monster(43, 0, 8, 8)});
   EXPECT_FALSE(world.has<assets::Fade>(entity(43)));
+}
+
+// The ball game's match ball is known by its class: a monster of class 200 is marked at its
+// creation, facing the direction it came with; no other class is.
+TEST_F(ActorWorld, TheMatchBallIsMarkedAtItsCreation) {
+  net::InView ball = monster(50, 200, 10, 10);
+  ball.direction = 2;
+  frame({ball, monster(51, 0, 12, 12), player(52, "Brin", 14, 14)});
+  for (std::uint16_t index : {50, 51, 52}) ASSERT_TRUE(world.resource<Actors>().find(index)) << index;
+  ASSERT_TRUE(world.has<Ball>(entity(50)));
+  EXPECT_FLOAT_EQ(world.get<Ball>(entity(50))->a3, heading_of_direction(2));
+  EXPECT_FALSE(world.has<Ball>(entity(51)));
+  EXPECT_FALSE(world.has<Ball>(entity(52)));
 }
 
 TEST_F(ActorWorld, MessagesForMissingActorsWaitOneFrame) {
