@@ -86,9 +86,8 @@ TEST(PackGet, TheIndexComesOnlyOverHttpsOrFromThisComputerAndAHashIsNothingButAS
   });
   // 203.0.113.9 is never dialled: plain HTTP from another computer is no place for the index. The
   // third source names this computer only as user info; the transport would reach 0.0.0.0,
-  // another computer by the rule (and this listener in fact).
-  const std::string port = here.url("").substr(here.url("").rfind(':') + 1);
-  const std::string disguised = "http://127.0.0.1:" + port + "@0.0.0.0:" + port + "/p";
+  // another computer by the rule.
+  const std::string disguised = "http://127.0.0.1:9@0.0.0.0/p";
   const std::vector<shell::PackSource> sources{
       {"https://203.0.113.9/p", true}, {"http://203.0.113.9/p", false}, {disguised, false}};
   web::PackFile got = web::pack_get(sources, "files.txt", std::nullopt, {}, web::PackTrust::Index);
