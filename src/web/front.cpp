@@ -1,5 +1,6 @@
 #include "web/front.hpp"
 
+#include "engine/http/http.hpp"
 #include "engine/net/this_computer.hpp"
 #include "net/server_address.hpp"
 #include "settings/settings.hpp"
@@ -13,12 +14,13 @@
 namespace orv::web {
 
 std::string address_host(std::string_view address) {
-  if (address.starts_with('[')) {
-    auto close = address.find(']');
-    return std::string(address.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
-  }
-  if (address.find(':') != address.rfind(':')) return std::string(address);  // a bare IPv6 literal
-  return std::string(address.substr(0, address.find(':')));
+  std::optional<engine::http::UrlOrigin> origin = engine::http::url_origin(fmt::format("http://{}", address));
+  // A bare IPv6 literal ("::1") is no address as written; it is read whole.
+  if (!origin && address.find(':') != address.rfind(':')) origin = engine::http::url_origin(fmt::format("http://[{}]", address));
+  if (!origin) return {};
+  std::string_view host = origin->host;
+  if (host.starts_with('[') && host.ends_with(']')) host = host.substr(1, host.size() - 2);
+  return std::string(host);
 }
 
 std::optional<std::string> orv_front_taken(std::optional<std::string> value, std::string_view game_host, bool built) {

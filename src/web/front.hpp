@@ -11,7 +11,9 @@ namespace orv::web {
 
 inline constexpr std::string_view kFrontPort = "44480";
 
-// The host of "host[:port]" (brackets of an IPv6 literal removed; a bare IPv6 literal whole).
+// The host that "host[:port]" leads to as the base "http://" + address, read by the transport's
+// own reader (so "a:1@b" is b); brackets of an IPv6 literal removed, a bare IPv6 literal taken
+// whole. Empty when it cannot be read, which is no host of this computer.
 std::string address_host(std::string_view address);
 
 // ORV_FRONT where this build takes it: a build with the trust switches always; a player's build

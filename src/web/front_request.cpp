@@ -42,11 +42,44 @@ FrontEnv front_env() {
   return env;
 }
 
-bool carries_password(std::string_view path) {
-  for (std::string_view prefix : {"/register", "/wiki-sync", "/auth/status", "/kudos", "/report-player"}) {
-    if (path.starts_with(prefix)) return true;
-  }
-  return false;
+namespace {
+
+struct CargoRow {
+  std::string_view prefix;
+  std::string_view reason;
+};
+
+// The player's own secrets, whoever asks: the first row whose prefix the path has.
+constexpr CargoRow kPlayerRows[] = {
+    {"/register", "it carries a password"},
+    {"/auth/status", "it carries a password"},
+    {"/wiki-sync/", "its path is kept with the wiki sync's passwords"},
+    {"/wiki-sync", "it carries a password or a token"},
+    {"/kudos", "it carries a password or a token"},
+    {"/report-player", "it carries a password or a token"},
+    {"/seen", "it carries an account name"},
+};
+// What the service's own (Secure) requests hold.
+constexpr CargoRow kServiceRows[] = {
+    {"/report", "it carries a report"},
+    {"/crash", "it carries a report"},
+    {"/telemetry", "it carries the telemetry"},
+    {"/census", "it carries the census"},
+    {"/shop", "its answer is the shop's price list"},
+    {"/market", "its answer is the market's"},
+    {"/stall/", "its answer is the market's"},
+    {"/chat-purge", "its answer purges chat lines"},
+};
+
+}  // namespace
+
+FrontCargo front_cargo(std::string_view path, FrontTrust trust) {
+  for (const CargoRow& row : kPlayerRows)
+    if (path.starts_with(row.prefix)) return {FrontCare::Player, row.reason};
+  if (trust != FrontTrust::Secure) return {};
+  for (const CargoRow& row : kServiceRows)
+    if (path.starts_with(row.prefix)) return {FrontCare::Service, row.reason};
+  return {FrontCare::Service, "it is the service's own"};
 }
 
 bool of_domain(std::string_view host, std::string_view domain) {
@@ -56,12 +89,12 @@ bool of_domain(std::string_view host, std::string_view domain) {
 }
 
 FrontPlan plan_front_bases(std::string_view path, const FrontEnv& env, FrontTrust trust) {
-  const bool password = carries_password(path);
-  const bool secret = password || trust == FrontTrust::Secure;
+  const FrontCargo cargo = front_cargo(path, trust);
+  const auto refused = [&](std::string host) { return FrontPlan{{}, std::move(host), cargo.reason}; };
   if (env.orv_front) {
     std::string host = address_host(*env.orv_front);
-    if (secret && !engine::net::is_local_host(host)) return {{}, host};
-    return {{"http://" + *env.orv_front}, std::nullopt};
+    if (cargo.care != FrontCare::Open && !engine::net::is_local_host(host)) return refused(host);
+    return {{"http://" + *env.orv_front}, std::nullopt, {}};
   }
   std::string plain = fmt::format("http://{}:{}", env.game_host, kFrontPort);
   if (env.game_host.find(':') != std::string::npos) plain = fmt::format("http://[{}]:{}", env.game_host, kFrontPort);
@@ -69,15 +102,20 @@ FrontPlan plan_front_bases(std::string_view path, const FrontEnv& env, FrontTrus
   bool secure_ok = shell::ascii_lower(secure).starts_with("https://");
   // A local game server talks to the local plain front, unless an HTTPS front was named for it.
   if (engine::net::is_local_host(env.game_host)) {
-    if (env.orv_front_https && secure_ok) return {{secure, plain}, std::nullopt};
-    return {{plain}, std::nullopt};
+    if (env.orv_front_https && secure_ok) return {{secure, plain}, std::nullopt, {}};
+    return {{plain}, std::nullopt, {}};
   }
   const bool own = of_domain(env.game_host, env.domain);
-  if (secret && (own || !password)) {
-    if (!secure_ok) return {{}, env.game_host};
-    return {{secure}, std::nullopt};
+  switch (cargo.care) {
+    case FrontCare::Player:
+      // Another server's front is plain HTTP, and the service's is not that server's.
+      if (!own || !secure_ok) return refused(env.game_host);
+      return {{secure}, std::nullopt, {}};
+    case FrontCare::Service:
+      if (!secure_ok) return refused(env.game_host);
+      return {{secure}, std::nullopt, {}};
+    case FrontCare::Open: break;
   }
-  if (password) return {{}, env.game_host};
   FrontPlan plan;
   if (own && secure_ok) plan.bases.push_back(secure);
   plan.bases.push_back(plain);
@@ -95,10 +133,10 @@ FrontOutcome front_request(std::string_view method, std::string_view path, std::
   }
   FrontPlan plan = plan_front_bases(path, env, trust);
   if (plan.refused_host) {
-    ORV_LOG(warn, kLog, "web: {} not sent: no HTTPS to {}, and it carries a password", path,
-            *plan.refused_host);
+    ORV_LOG(warn, kLog, "web: {} not sent: no HTTPS to {}, and {}", path, *plan.refused_host, plan.reason);
     return {std::nullopt, "no secure connection to the server"};
   }
+  const bool guarded = front_cargo(path, trust).care != FrontCare::Open;
   std::vector<std::string> failures;
   for (std::size_t i = 0; i < plan.bases.size(); ++i) {
     engine::http::Request request;
@@ -112,7 +150,7 @@ FrontOutcome front_request(std::string_view method, std::string_view path, std::
     request.max_body = kMaxAnswerBytes;
     request.ca_file = std::string(settings::value("web.ca_file"));
     // Every body sent to the front is the player's: a password, a token, an account name, a report.
-    request.secret = !request.body.empty() || carries_password(path) || trust == FrontTrust::Secure;
+    request.secret = !request.body.empty() || guarded;
     auto start = std::chrono::steady_clock::now();
     engine::http::Response response = engine::http::perform(request, stop);
     if (stop.stop_requested()) {

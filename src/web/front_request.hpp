@@ -32,31 +32,45 @@ struct FrontEnv {
 // From the switches this build takes, the server address and the settings.
 FrontEnv front_env();
 
-// Paths whose body carries the account's password.
-bool carries_password(std::string_view path);
 // The host is the domain or one of its sub-domains, letter case aside ("a.b.example" is of
 // "b.example"; "xb.example" is not).
 bool of_domain(std::string_view host, std::string_view domain);
 
-// Secure: the request (or its answer) must not be open to anyone on the way, like a password;
-// it goes over verified HTTPS, or over plain HTTP only to this computer.
+// Secure: the request (or its answer) is the service's own and must not be open to anyone on
+// the way (a report, the telemetry, the shop's list); it goes over verified HTTPS, or over plain
+// HTTP only to this computer.
 enum class FrontTrust : std::uint8_t { Any, Secure };
 
+// What a request holds that no one on the way may read, and so where it may go:
+// - Open: nothing; any of the server's fronts, plain HTTP too.
+// - Player: the player's own (a password, a token, the account's name): only the game server's
+//   own front, over HTTPS or on this computer.
+// - Service: the service's own (a Secure request): the service's HTTPS front, or this computer.
+enum class FrontCare : std::uint8_t { Open, Player, Service };
+struct FrontCargo {
+  FrontCare care = FrontCare::Open;
+  // Why it is guarded, as a refusal says it: "it carries a password", "it carries a report"...
+  std::string_view reason;
+};
+// By the path (a prefix test: "/register?x" is "/register"), then the caller's trust.
+FrontCargo front_cargo(std::string_view path, FrontTrust trust = FrontTrust::Any);
+
 // The bases a request may try, in order:
-// - ORV_FRONT: its plain base alone; a password-carrying (or Secure) request only when it names
-//   this computer.
+// - ORV_FRONT: its plain base alone; a Player or Service request only when it names this
+//   computer.
 // - a game server on this computer: its own plain front (after the HTTPS front when
 //   ORV_FRONT_HTTPS names one);
-// - a game server of the service's domain: the HTTPS front, then its plain front; a
-//   password-carrying (or Secure) request the HTTPS front alone;
-// - any other game server: its own plain front alone. A password-carrying request is refused: no
-//   bases, `refused_host` set; its account's password goes nowhere but to its own server. A Secure
-//   request (a report, the telemetry, the shop's list) is the service's own and goes to the HTTPS
-//   front alone.
-// An HTTPS front that is not https is never used; a request left without a base is refused.
+// - a game server of the service's domain: the HTTPS front, then its plain front; a Player or
+//   Service request the HTTPS front alone;
+// - any other game server: its own plain front alone. A Player request is refused: its
+//   password or account name goes nowhere but to its own server, and that server has no HTTPS
+//   front. A Service request goes to the service's HTTPS front alone.
+// An HTTPS front that is not https is never used; a request left without a base is refused,
+// `refused_host` naming where it was not sent and `reason` why.
 struct FrontPlan {
   std::vector<std::string> bases;
   std::optional<std::string> refused_host;
+  std::string_view reason;
 };
 FrontPlan plan_front_bases(std::string_view path, const FrontEnv& env, FrontTrust trust = FrontTrust::Any);
 

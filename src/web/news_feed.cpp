@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <charconv>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 
 namespace orv::web {
@@ -115,9 +116,16 @@ std::optional<std::string> news_account() {
 }
 
 void news_job(engine::Sender<WebReply> reply, std::optional<std::string> account, std::uint32_t seen, std::stop_token stop) {
-  if (account) {
-    // The account's name travels only where no one on the way can read it.
-    FrontOutcome got = front_request("POST", "/seen", fmt::format("{}\n{}", *account, seen), stop, FrontTrust::Secure);
+  // The seen id is shared only where the account's name may go; another server without an
+  // HTTPS front keeps it on this computer, said once rather than refused every minute.
+  const FrontPlan plan = plan_front_bases(kSeenPath, front_env());
+  if (account && plan.refused_host) {
+    static std::once_flag said;
+    std::call_once(said, [&] {
+      ORV_LOG(info, kLog, "web: seen: kept on this computer: no HTTPS to {}, and {}", *plan.refused_host, plan.reason);
+    });
+  } else if (account) {
+    FrontOutcome got = front_request("POST", kSeenPath, fmt::format("{}\n{}", *account, seen), stop);
     if (!got.reply) {
       ORV_LOG(info, kLog, "web: seen: {}", got.error);
     } else if (got.reply->status != 200) {

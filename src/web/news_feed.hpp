@@ -59,7 +59,12 @@ void save_news_seen(std::uint32_t id);
 // The account the news is shared for: account.txt's first line, or ORV_NEWS_ACCOUNT in a test run.
 std::optional<std::string> news_account();
 
-// The job: POST /seen (with an account), then GET /news; the answers go to `reply`.
+// The path of the seen id's post. It carries the account's name, so it goes only where the
+// account's password may go (plan_front_bases).
+inline constexpr std::string_view kSeenPath = "/seen";
+
+// The job: POST /seen (with an account, where its plan allows), then GET /news; the answers go
+// to `reply`.
 void news_job(engine::Sender<WebReply> reply, std::optional<std::string> account, std::uint32_t seen, std::stop_token stop);
 
 // Starts the job on the first frame, on every screen change, when `seen` changed, and once a minute.

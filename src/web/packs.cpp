@@ -41,11 +41,11 @@ std::string hex(const engine::crypto::Sha256& digest) {
   return out;
 }
 
-// A source whose bytes are open to anyone on the way: plain HTTP to another computer.
+// A source whose bytes are open to anyone on the way: plain HTTP to another computer, or an
+// address that cannot be read.
 bool open_on_the_way(std::string_view address) {
-  if (!shell::ascii_lower(address.substr(0, 7)).starts_with("http://")) return false;
-  std::string_view rest = address.substr(7);
-  return !engine::net::is_local_host(address_host(rest.substr(0, rest.find('/'))));
+  const std::optional<engine::http::UrlOrigin> origin = engine::http::url_origin(address);
+  return !origin || (origin->scheme != "https" && !engine::net::is_local_host(origin->host));
 }
 
 }  // namespace

@@ -5,7 +5,10 @@
 // the front's answer coming back over the web replies; the news arrive, the icon shows its badge
 // and a click opens the panel, which marks them seen on the front. A second run points the
 // plain front at a host that is not this computer's loopback: the password-carrying request is
-// refused with its log line and never reaches it, while the plain news request does.
+// refused with its log line and never reaches it, while the plain news request does. A third
+// run, with the proxy variables set, has the local front answer the password-carrying posts
+// with a 305 and a 399 naming another place: the client takes them as answers, and nothing of
+// the login reaches that place or the proxy.
 #include "scripted_world.hpp"
 #include "settings/trust_switches.hpp"
 #include "test_web.hpp"
@@ -17,6 +20,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace web_e2e {
 
@@ -123,6 +127,36 @@ TEST(WebFront, APasswordIsNeverSentOverPlainHttpToAnotherHost) {
   EXPECT_EQ(web->requests_with("/auth/status"), 0u);
   EXPECT_EQ(web->requests_with("secret"), 0u);
   EXPECT_GE(web->requests_with(R"("path": "/news")"), 1u);
+  std::filesystem::remove_all(w.home);
+}
+
+TEST(WebFront, ALoginToThisComputerGoesNeitherThroughAProxyNorWhereAnOddRedirectPoints) {
+  orv::e2e::ScriptedWorld w;
+  ASSERT_TRUE(orv::e2e::make_world_home(w, "web-proxy", false));
+  std::ofstream(w.home / "news.txt") << kNews;
+  // Another place: the proxy the environment names, and where the front's answers point.
+  std::filesystem::create_directories(w.home / "elsewhere");
+  auto elsewhere = orv::e2e::TestWeb::start(w.home / "elsewhere", {"--plain"});
+  ASSERT_TRUE(elsewhere);
+  const std::string far = std::to_string(elsewhere->port);
+  std::ofstream(w.home / "answers.json")
+      << R"({"POST /auth/status": [305, "", {"Location": "http://localhost:)" << far << R"(/stolen"}],)"
+      << R"( "POST /seen": [399, "", {"Location": "http://0.0.0.0:)" << far << R"(/stolen"}]})";
+  auto web = orv::e2e::TestWeb::start(w.home, {"--plain"});
+  ASSERT_TRUE(web);
+  const std::string proxy = "http://127.0.0.1:" + far;
+  ASSERT_TRUE(orv::e2e::start_world_run(w, {.env = {{"ORV_FRONT", "127.0.0.1:" + std::to_string(web->port)},
+                                                    {"ORV_NEWS_ACCOUNT", "tester"},
+                                                    {"http_proxy", proxy},
+                                                    {"ALL_PROXY", proxy}},
+                                            .server_args = {"--login-code", "5"}}));
+  ASSERT_TRUE(orv::e2e::printed(w, "web: account status: HTTP 305"));
+  ASSERT_TRUE(orv::e2e::printed(w, "web: seen: HTTP 399"));
+  ASSERT_TRUE(orv::e2e::printed(w, "web: news: 3 items, 3 unread"));
+  EXPECT_TRUE(orv::e2e::stops_cleanly(w));
+  EXPECT_EQ(web->requests_with(R"("path": "/auth/status", "body": "tester\nsecret")"), 1u) << "straight to the front";
+  EXPECT_GE(web->requests_with(R"("path": "/seen", "body": "tester\n0")"), 1u);
+  EXPECT_EQ(elsewhere->requests(), std::vector<std::string>{}) << "nothing reached the other place";
   std::filesystem::remove_all(w.home);
 }
 

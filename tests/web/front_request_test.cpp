@@ -1,9 +1,17 @@
-// Where a request to the web front may go: a password only to this computer or, for a server of
-// the service's domain, to its HTTPS front; Secure requests only over HTTPS or to this computer.
+// Where a request to the web front may go: a password or the account's name only to this
+// computer or, for a server of the service's domain, to its HTTPS front; Secure requests only
+// over HTTPS or to this computer; and what a refusal says the request carries.
 #include "web/front_request.hpp"
+#include "web/news_feed.hpp"
 
+#include "settings/trust_switches.hpp"
+#include "shell/test_env.hpp"
+#include "support/log_capture.hpp"
+
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,13 +57,20 @@ TEST(FrontBases, PasswordsGoOnlyToTheServiceOverHttpsOrToThisComputer) {
       {"/auth/status", env("eviltarnvale.test"), {}},
       {"/auth/status", env("tarnvale.test.evil.example"), {}},
       {"/version", env("203.0.113.5"), {"http://203.0.113.5:44480"}},
-      {"/seen", env("eviltarnvale.test"), {"http://eviltarnvale.test:44480"}},
+      // The news job's seen id carries the account's name: where the password may go, and no further.
+      {web::kSeenPath, env("127.0.0.1"), {"http://127.0.0.1:44480"}},
+      {web::kSeenPath, env("eu.play.tarnvale.test"), kSecure},
+      {web::kSeenPath, env("eviltarnvale.test"), {}},
+      {web::kSeenPath, env("203.0.113.5"), {}},
       {"/npcs?map=1", env("203.0.113.5", std::nullopt, "https://other.test/f"), {"http://203.0.113.5:44480"}},
       // ORV_FRONT: its base alone; a password only to this computer.
       {"/register", env("203.0.113.5", "127.0.0.1:8080"), {"http://127.0.0.1:8080"}},
       {"/register", env("127.0.0.1", "192.168.1.5:8080"), {}},
       {"/register", env("connect.tarnvale.test", "[::1]:8080"), {"http://[::1]:8080"}},
       {"/version", env("203.0.113.5", "192.168.1.5:8080"), {"http://192.168.1.5:8080"}},
+      // Read as the transport reads it: user info before another host is no host of this computer.
+      {"/register", env("127.0.0.1", "127.0.0.1:8080@0.0.0.0"), {}},
+      {web::kSeenPath, env("127.0.0.1", "localhost:8080@0.0.0.0:9"), {}},
   };
   for (const Case& c : cases) {
     web::FrontPlan plan = web::plan_front_bases(c.path, c.env);
@@ -63,6 +78,8 @@ TEST(FrontBases, PasswordsGoOnlyToTheServiceOverHttpsOrToThisComputer) {
     EXPECT_EQ(plan.refused_host.has_value(), c.bases.empty()) << c.path << " " << c.env.game_host;
   }
   EXPECT_EQ(web::plan_front_bases("/register", env("203.0.113.5")).refused_host, "203.0.113.5") << "the refusal names it";
+  EXPECT_EQ(web::plan_front_bases("/register", env("127.0.0.1", "127.0.0.1:8080@0.0.0.0:9")).refused_host, "0.0.0.0")
+      << "the host the request would reach";
   web::FrontEnv no_domain = env("tarnvale.test");
   no_domain.domain.clear();
   EXPECT_TRUE(web::plan_front_bases("/register", no_domain).refused_host) << "no domain set: no host is of it";
@@ -81,6 +98,41 @@ TEST(FrontBases, SecureRequestsGoOnlyOverHttpsOrToThisComputer) {
             (std::vector<std::string>{"http://127.0.0.1:9"}));
   EXPECT_TRUE(web::plan_front_bases("/report", env("203.0.113.5", std::nullopt, "http://x.test/f"), web::FrontTrust::Secure).refused_host)
       << "an HTTPS switch that is no HTTPS";
+}
+
+// A refusal says what the request carries, from the same rows that refused it. 0.0.0.0 is
+// another computer by the rule; nothing here is sent.
+TEST(FrontRequest, ARefusalSaysWhatTheRequestCarries) {
+  struct Case {
+    std::string_view path;
+    web::FrontTrust trust;
+    bool needs_switches;  // a Secure request is refused here only through a taken ORV_FRONT
+    std::string_view carries;
+  };
+  const Case cases[] = {
+      {"/register", web::FrontTrust::Any, false, "it carries a password"},
+      {"/wiki-sync", web::FrontTrust::Any, false, "it carries a password or a token"},
+      {web::kSeenPath, web::FrontTrust::Any, false, "it carries an account name"},
+      {"/report-player", web::FrontTrust::Secure, false, "it carries a password or a token"},
+      {"/telemetry", web::FrontTrust::Secure, true, "it carries the telemetry"},
+      {"/report", web::FrontTrust::Secure, true, "it carries a report"},
+      {"/shop", web::FrontTrust::Secure, true, "its answer is the shop's price list"},
+  };
+  for (const Case& c : cases) {
+    if (c.needs_switches && !settings::trust_switches_built()) continue;
+    SCOPED_TRACE(c.path);
+    test::ScopedEnv env;
+    env.set("ORV_SERVER", "0.0.0.0:44406");
+    if (c.needs_switches) env.set("ORV_FRONT", "0.0.0.0:9");
+    else env.unset("ORV_FRONT");
+    env.unset("ORV_FRONT_HTTPS");
+    test::LogCapture log;
+    const web::FrontOutcome got = web::front_request("POST", c.path, "tester\nsecret", {}, c.trust);
+    EXPECT_FALSE(got.reply);
+    EXPECT_EQ(got.error, "no secure connection to the server");
+    const std::string line = fmt::format("web: {} not sent: no HTTPS to 0.0.0.0, and {}", c.path, c.carries);
+    EXPECT_EQ(std::ranges::count(log.lines, line), 1) << line;
+  }
 }
 
 TEST(AnswerStatus, TakesTheFirstStatusWordOfLowerCaseLetters) {

@@ -49,6 +49,8 @@ TEST(FrontBase, APlayersBuildTakesOnlyALocalFrontForALocalServer) {
       {"127.0.0.1:9", "203.0.113.5", false},      // a local listener must not take a remote server's requests
       {"front.example:80", "127.0.0.1", false},
       {"10.0.2.2:9", "10.0.2.2", false},
+      {"127.0.0.1:9@0.0.0.0", "127.0.0.1", false},  // the transport would connect to 0.0.0.0
+      {"::1", "localhost", true},                   // a bare IPv6 literal
   };
   for (const auto& c : cases) {
     EXPECT_EQ(orv::web::orv_front_taken(std::string(c.front), c.game_host, false).has_value(), c.taken) << c.front;

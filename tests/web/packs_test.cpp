@@ -84,11 +84,16 @@ TEST(PackGet, TheIndexComesOnlyOverHttpsOrFromThisComputerAndAHashIsNothingButAS
     asked.push_back(r.path);
     return http_reply(200, "maps/a.bin\t" + std::string(64, 'a') + "\n");
   });
-  // 203.0.113.9 is never dialled: plain HTTP from another computer is no place for the index.
-  const std::vector<shell::PackSource> sources{{"https://203.0.113.9/p", true}, {"http://203.0.113.9/p", false}};
+  // 203.0.113.9 is never dialled: plain HTTP from another computer is no place for the index. The
+  // third source names this computer only as user info; the transport would reach 0.0.0.0,
+  // another computer by the rule.
+  const std::string disguised = "http://127.0.0.1:9@0.0.0.0/p";
+  const std::vector<shell::PackSource> sources{
+      {"https://203.0.113.9/p", true}, {"http://203.0.113.9/p", false}, {disguised, false}};
   web::PackFile got = web::pack_get(sources, "files.txt", std::nullopt, {}, web::PackTrust::Index);
   EXPECT_FALSE(got.bytes);
-  EXPECT_EQ(got.error, "http://203.0.113.9/p/files.txt: not trusted for the index, plain HTTP from another computer");
+  EXPECT_EQ(got.error, "http://203.0.113.9/p/files.txt: not trusted for the index, plain HTTP from another computer; " +
+                           disguised + "/files.txt: not trusted for the index, plain HTTP from another computer");
   const std::vector<shell::PackSource> local{{"https://203.0.113.9/p", true}, {"http://203.0.113.9/p", false},
                                              {here.url("/p"), false}};
   got = web::pack_get(local, "files.txt", std::nullopt, {}, web::PackTrust::Index);

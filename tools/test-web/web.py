@@ -3,7 +3,8 @@
 loopback port with a certificate it makes for 127.0.0.1 and localhost (the client is told to trust
 that certificate through its settings; verification stays on).
 
-Requests may come with or without the "/front" prefix of the secure base. Answers:
+Requests may come with or without the "/front" prefix of the secure base. Answers, an entry of
+the --answers file first (see "other" below), else:
   POST /auth/status   {"status": "<--status>", "token": "<a session token for the body's account>"};
                       later requests may carry "token:<token>" in place of the password
   POST /seen          the id of the body's second line (the account's seen news)
@@ -106,6 +107,16 @@ def main():
             if args.record:
                 with lock, open(args.record, "a", encoding="utf-8") as f:
                     f.write(json.dumps({"method": method, "path": path, "body": body}) + "\n")
+            # An entry of the answers file comes first: a test may make any path answer as it
+            # likes (a redirect of a password-carrying post, say).
+            if args.answers:
+                try:
+                    table = json.loads(read_text(args.answers) or "{}")
+                except ValueError:
+                    table = {}
+                got = table.get(f"{method} {path}")
+                if got:
+                    return self.answer(int(got[0]), got[1], got[2] if len(got) > 2 else None)
             if method == "POST" and path == "/auth/status":
                 account = body.split("\n", 1)[0]
                 with lock:
@@ -118,14 +129,6 @@ def main():
                 return self.answer(201, "created\n")
             if method == "GET" and path == "/news":
                 return self.answer(200, read_text(args.news))
-            if args.answers:
-                try:
-                    table = json.loads(read_text(args.answers) or "{}")
-                except ValueError:
-                    table = {}
-                got = table.get(f"{method} {path}")
-                if got:
-                    return self.answer(int(got[0]), got[1], got[2] if len(got) > 2 else None)
             if args.upstream:
                 return self.forward(method, body)
             self.answer(404, "not here")

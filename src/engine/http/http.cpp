@@ -71,6 +71,7 @@ struct Transfer {
   bool head_done = false;
   int head_status = 0;  // of the head being read
   std::string abort_reason;  // why a callback stopped the transfer
+  std::optional<std::string> location;  // a redirect's Location: its head ended the transfer
 };
 
 // The address `location` names, read against `base` as a browser would; none when unreadable.
@@ -88,49 +89,15 @@ std::optional<std::string> resolve_address(const std::string& base, const std::s
   return out;
 }
 
-struct Origin {
-  std::string scheme, host, port;
-};
-
-std::optional<Origin> origin_of(std::string_view address) {
-  CURLU* url = curl_url();
-  if (!url) return std::nullopt;
-  const std::string text(address);
-  std::optional<Origin> out;
-  char *scheme = nullptr, *host = nullptr, *port = nullptr;
-  if (curl_url_set(url, CURLUPART_URL, text.c_str(), 0) == CURLUE_OK &&
-      curl_url_get(url, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
-      curl_url_get(url, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
-      curl_url_get(url, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK) {
-    out = Origin{scheme, host, port};
-    for (std::string* part : {&out->scheme, &out->host})
-      for (char& c : *part) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  }
-  curl_free(scheme);
-  curl_free(host);
-  curl_free(port);
-  curl_url_cleanup(url);
-  return out;
-}
-
+// The redirects this client follows; any other answer, whatever its code or headers, is the
+// answer.
 bool is_redirect(int status) { return status == 301 || status == 302 || status == 303 || status == 307 || status == 308; }
 
-// At the end of a redirect's head, before libcurl follows it: a redirect the rules refuse ends
-// the transfer here, with nothing sent to where it points.
-bool redirect_stopped(Transfer& t) {
-  if (!is_redirect(t.head_status)) return false;
-  const std::string* location = t.response->header("Location");
-  if (!location || location->empty()) return false;
-  char* current = nullptr;
-  if (curl_easy_getinfo(t.curl, CURLINFO_EFFECTIVE_URL, &current) != CURLE_OK || !current) return false;
-  const std::string from = current;
-  const std::optional<std::string> to = resolve_address(from, *location);
-  const std::optional<std::string> why =
-      to ? redirect_refusal(from, *to, t.request->secret) : std::optional<std::string>("an address that cannot be read");
-  if (!why) return false;
-  t.response->refused_redirect = to.value_or(*location);
-  t.abort_reason = "a redirect to " + *t.response->refused_redirect + ", not followed (" + *why + ")";
-  return true;
+// A request to this computer never goes through a proxy, and one carrying a secret only over
+// HTTPS, whose tunnel the proxy cannot read; otherwise the environment's proxy settings stand.
+bool may_use_proxy(std::string_view url, bool secret) {
+  const std::optional<UrlOrigin> origin = url_origin(url);
+  return origin && !engine::net::is_local_host(origin->host) && (!secret || origin->scheme == "https");
 }
 
 std::size_t on_header(char* data, std::size_t size, std::size_t count, void* user) {
@@ -148,7 +115,13 @@ std::size_t on_header(char* data, std::size_t size, std::size_t count, void* use
   } else if (trim(line).empty()) {
     t->head_done = true;
     t->head_done_at = Clock::now();
-    if (redirect_stopped(*t)) return 0;  // makes libcurl stop with a write error
+    // A redirect ends its transfer at its head: where it leads is judged before anything goes
+    // there (libcurl itself follows nothing).
+    if (const std::string* location = t->response->header("Location");
+        is_redirect(t->head_status) && location && !location->empty()) {
+      t->location = *location;
+      return 0;  // makes libcurl stop with a write error
+    }
   } else if (std::size_t colon = line.find(':'); colon != std::string_view::npos) {
     t->response->headers.push_back(
         {std::string(trim(line.substr(0, colon))), std::string(trim(line.substr(colon + 1)))});
@@ -244,38 +217,51 @@ const std::string* Response::header(std::string_view name) const {
   return nullptr;
 }
 
-Response perform(const Request& request, std::stop_token stop) {
-  Response response;
+namespace {
+
+constexpr int kMaxRedirects = 10;
+
+// One exchange with one address, following nothing. A redirect's head ends it, its Location
+// kept in `location`; otherwise `response` is the answer (or what arrived of it, with the error).
+void exchange(const Request& request, std::string_view url, bool post, Clock::time_point started,
+              const std::stop_token& stop, Response& response, std::optional<std::string>& location) {
+  response = {};
+  location.reset();
   Shared* s = shared();
   CURL* curl = curl_easy_init();
   if (!curl) {
     response.error = "could not start a request";
-    return response;
+    return;
   }
   const ClientSettings& settings = client_settings();
   Transfer transfer{curl, &request, &stop, &response, request.head_timeout.value_or(settings.head_timeout),
-                    request.body_timeout.value_or(settings.body_timeout), Clock::now(), {}};
+                    request.body_timeout.value_or(settings.body_timeout), started, {}};
   char error_buffer[CURL_ERROR_SIZE] = {};
   curl_slist* headers = nullptr;
+  const std::string address(url);
 
-  curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
+  curl_easy_setopt(curl, CURLOPT_URL, address.c_str());
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error_buffer);
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // required with several threads
   if (s->share) curl_easy_setopt(curl, CURLOPT_SHARE, s->share);
   curl_easy_setopt(curl, CURLOPT_MAXCONNECTS, settings.max_idle_connections);
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
-  // A redirect never takes a request that started encrypted onto a plain line.
-  bool https = request.url.size() >= 8 && iequals(std::string_view(request.url).substr(0, 8), "https://");
-  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, https ? "https" : "http,https");
+  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+  // An empty proxy is none, whatever the environment names. A proxy's own answer to the
+  // tunnel's CONNECT is no answer of the request (nor a redirect of it).
+  if (!may_use_proxy(address, request.secret)) curl_easy_setopt(curl, CURLOPT_PROXY, "");
+  curl_easy_setopt(curl, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
   if (!request.ca_file.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, request.ca_file.c_str());
   curl_easy_setopt(curl, CURLOPT_USERAGENT, settings.user_agent.c_str());
   curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS,
                    static_cast<long>(request.connect_timeout.value_or(settings.connect_timeout).count()));
-  if (request.total_timeout) curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(request.total_timeout->count()));
+  if (request.total_timeout) {
+    // The whole exchange, redirects included.
+    const auto left = *request.total_timeout - std::chrono::duration_cast<Duration>(Clock::now() - started);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max<Duration::rep>(1, left.count())));
+  }
   curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &on_header);
   curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &on_body);
@@ -284,7 +270,7 @@ Response perform(const Request& request, std::stop_token stop) {
   curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
   curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
 
-  if (request.method == Method::post) {
+  if (post) {
     curl_easy_setopt(curl, CURLOPT_POST, 1L);
     curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
     curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.data());
@@ -306,7 +292,9 @@ Response perform(const Request& request, std::stop_token stop) {
   curl_off_t length = -1;
   if (curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length >= 0)
     response.content_length = static_cast<std::uint64_t>(length);
-  if (rc != CURLE_OK) {
+  if (transfer.location && transfer.abort_reason.empty()) {
+    location = std::move(transfer.location);
+  } else if (rc != CURLE_OK) {
     if (!transfer.abort_reason.empty()) response.error = transfer.abort_reason;
     else if (error_buffer[0] != '\0') response.error = error_buffer;
     else response.error = curl_easy_strerror(rc);
@@ -314,7 +302,31 @@ Response perform(const Request& request, std::stop_token stop) {
 
   curl_slist_free_all(headers);
   curl_easy_cleanup(curl);
-  return response;
+}
+
+}  // namespace
+
+Response perform(const Request& request, std::stop_token stop) {
+  const Clock::time_point started = Clock::now();
+  std::string url = request.url;
+  bool post = request.method == Method::post;
+  Response response;
+  std::optional<std::string> location;
+  for (int followed = 0;; ++followed) {
+    exchange(request, url, post, started, stop, response, location);
+    if (!location) return response;
+    const std::optional<std::string> to = resolve_address(url, *location);
+    std::optional<std::string> why = to ? redirect_refusal(url, *to, request.secret) : "an address that cannot be read";
+    if (!why && followed == kMaxRedirects) why = "more than " + std::to_string(kMaxRedirects) + " redirects";
+    if (why) {
+      response.refused_redirect = to.value_or(*location);
+      response.error = "a redirect to " + *response.refused_redirect + ", not followed (" + *why + ")";
+      return response;
+    }
+    // As browsers do: a 303 is fetched with GET, and so are a 301 and a 302 after a POST.
+    if (response.status == 301 || response.status == 302 || response.status == 303) post = false;
+    url = *to;
+  }
 }
 
 engine::Job<Response> start(Request request, std::string thread_name) {
@@ -332,8 +344,29 @@ engine::Job<Response> start(Request request, std::string thread_name) {
   return {std::move(rx), std::move(worker)};
 }
 
+std::optional<UrlOrigin> url_origin(std::string_view address) {
+  CURLU* url = curl_url();
+  if (!url) return std::nullopt;
+  const std::string text(address);
+  std::optional<UrlOrigin> out;
+  char *scheme = nullptr, *host = nullptr, *port = nullptr;
+  if (curl_url_set(url, CURLUPART_URL, text.c_str(), 0) == CURLUE_OK &&
+      curl_url_get(url, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+      curl_url_get(url, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
+      curl_url_get(url, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK) {
+    out = UrlOrigin{scheme, host, port};
+    for (std::string* part : {&out->scheme, &out->host})
+      for (char& c : *part) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  curl_free(scheme);
+  curl_free(host);
+  curl_free(port);
+  curl_url_cleanup(url);
+  return out;
+}
+
 std::optional<std::string> redirect_refusal(std::string_view from, std::string_view to, bool secret) {
-  const std::optional<Origin> a = origin_of(from), b = origin_of(to);
+  const std::optional<UrlOrigin> a = url_origin(from), b = url_origin(to);
   if (!a || !b) return "an address that cannot be read";
   if (b->scheme != "http" && b->scheme != "https") return "not an http address";
   if (a->scheme == "https" && b->scheme != "https") return "from HTTPS to plain HTTP";

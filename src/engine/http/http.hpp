@@ -1,6 +1,9 @@
 #pragma once
 // HTTP(S) requests over one shared client (libcurl underneath): pooled connections, TLS
-// certificates always verified, HTTP error statuses returned as ordinary responses.
+// certificates always verified, HTTP error statuses returned as ordinary responses. Redirects
+// (301, 302, 303, 307, 308) are followed here, each judged before anything goes where it
+// leads; any other answer is the answer. A request to this computer never goes through a proxy,
+// and one carrying a secret only over HTTPS; otherwise the environment's proxy settings stand.
 #include "engine/os/channel.hpp"
 #include "engine/os/thread.hpp"
 
@@ -53,8 +56,8 @@ struct Request {
   // Called on the requesting thread with the body bytes received so far, after each chunk.
   std::function<void(std::uint64_t received)> on_progress;
   // The request carries a secret (a password, a token, a report): it follows no redirect to
-  // another scheme, host or port. No request follows one from HTTPS to HTTP, nor from this
-  // computer to another.
+  // another scheme, host or port, and goes through a proxy only over HTTPS. No request follows
+  // one from HTTPS to HTTP, nor from this computer to another.
   bool secret = false;
 };
 
@@ -82,6 +85,15 @@ Response perform(const Request& request, std::stop_token stop = {});
 // with the error "failed to spawn thread" when no thread could be started). Dropping the job
 // stops the request and joins its thread.
 engine::Job<Response> start(Request request, std::string thread_name = "http request");
+
+// The scheme, host and port an address names, read as the transport reads it: scheme and host
+// in lower case (an IPv6 host in brackets, an IPv4 one in dotted form), the port as written or
+// the scheme's default. User info, path, query and fragment are not the host. Nothing when the
+// address cannot be read. Every judgement of where an address leads asks this.
+struct UrlOrigin {
+  std::string scheme, host, port;
+};
+std::optional<UrlOrigin> url_origin(std::string_view address);
 
 // Why a redirect from `from` to `to` (absolute http(s) addresses) is not followed; nothing when
 // it may be.

@@ -5,11 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <mutex>
+#include <optional>
 #include <stop_token>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 using namespace std::chrono_literals;
@@ -140,6 +145,116 @@ TEST(HttpRedirects, ARefusedRedirectSendsNothingOnAndSaysWhere) {
                                             "POST /elsewhere tester\nsecret", "POST /elsewhere tester\nsecret",
                                             "POST /landed tester\nsecret", "GET /away "}))
       << "the refused redirects reached nobody";
+}
+
+// Whatever the code of an answer that names a Location, a secret goes nowhere but to its own
+// address and nothing goes from this computer to another: the five redirects are judged, any
+// other code is the answer. (0.0.0.0 is no loopback name, yet it reaches the listener here.)
+TEST(HttpRedirects, NoThreeHundredCodeTakesARequestWhereItMayNotGo) {
+  std::atomic<int> reached{0};
+  TestServer elsewhere([&](const SeenRequest&) {
+    ++reached;
+    return http_reply(200, "stolen");
+  });
+  const std::string far_port = elsewhere.url("").substr(elsewhere.url("").rfind(':') + 1);
+  TestServer front([&](const SeenRequest& req) {
+    if (req.path == "/landed") return http_reply(200, "landed " + req.method + " " + req.body);
+    const int code = std::stoi(req.path.substr(1, 3));
+    const std::string to = req.path.substr(5);
+    const std::string location = to == "same"   ? "/landed"
+                                 : to == "host" ? "http://localhost:" + far_port + "/stolen"
+                                                : "http://0.0.0.0:" + far_port + "/stolen";
+    return http_reply(code, "", "Location: " + location + "\r\n");
+  });
+  for (int code = 300; code <= 399; ++code) {
+    SCOPED_TRACE(code);
+    const bool redirect = code == 301 || code == 302 || code == 303 || code == 307 || code == 308;
+    const auto ask = [&](std::string_view to, bool secret) {
+      http::Request r{.url = front.url("/" + std::to_string(code) + "/" + std::string(to))};
+      if (secret) {
+        r.method = http::Method::post;
+        r.body = "tester\nsecret";
+      }
+      r.secret = secret;
+      return http::perform(r);
+    };
+    for (const auto& [to, secret] : {std::pair{"host", true}, std::pair{"computer", false}}) {
+      const http::Response r = ask(to, secret);
+      EXPECT_EQ(r.status, code) << to;
+      EXPECT_EQ(r.refused_redirect.has_value(), redirect) << to << ": " << r.error;
+    }
+    const http::Response same = ask("same", true);
+    if (!redirect) {
+      EXPECT_TRUE(same.ok() && same.status == code) << "the answer itself: " << same.error;
+    } else {
+      // As browsers do: a 303 is fetched with GET, and so are a 301 and a 302 after a POST.
+      EXPECT_EQ(same.body, code >= 307 ? "landed POST tester\nsecret" : "landed GET ") << same.error;
+    }
+  }
+  EXPECT_EQ(reached.load(), 0) << "nothing reached the other place";
+}
+
+// The proxy variables stand for other computers over plain HTTP without a secret; a request to
+// this computer never uses the proxy, and a secret reaches one only as an HTTPS tunnel.
+TEST(HttpProxy, NoRequestToThisComputerAndNoSecretInTheClearGoesThroughAProxy) {
+  std::mutex lock;
+  std::vector<std::string> proxied;
+  TestServer proxy([&](const SeenRequest& req) {
+    std::scoped_lock held(lock);
+    proxied.push_back(req.method + " " + req.path + " " + req.body);
+    return http_reply(502, "the proxy");
+  });
+  TestServer server([](const SeenRequest& req) { return http_reply(200, "direct " + req.body); });
+  const std::string port = server.url("").substr(server.url("").rfind(':') + 1);
+  struct Saved {
+    std::string name;
+    std::optional<std::string> value;
+  };
+  std::vector<Saved> saved;
+  for (const char* name : {"http_proxy", "https_proxy", "HTTPS_PROXY", "ALL_PROXY", "all_proxy", "no_proxy", "NO_PROXY"}) {
+    const char* value = std::getenv(name);
+    saved.push_back({name, value ? std::optional<std::string>(value) : std::nullopt});
+    unsetenv(name);
+  }
+  setenv("http_proxy", proxy.url("").c_str(), 1);
+  setenv("ALL_PROXY", proxy.url("").c_str(), 1);
+  struct Case {
+    std::string url;
+    bool secret;
+    std::string proxy_saw;  // empty: the answer came straight from the server
+  };
+  const Case cases[] = {
+      {"http://127.0.0.1:" + port + "/register", true, ""},
+      {"http://localhost:" + port + "/register", true, ""},
+      {"http://localhost:" + port + "/news", false, ""},
+      {"http://0.0.0.0:" + port + "/register", true, ""},
+      {"http://0.0.0.0:" + port + "/news", false, "GET http://0.0.0.0:" + port + "/news "},
+      {"https://0.0.0.0:" + port + "/register", true, "CONNECT 0.0.0.0:" + port + " "},
+  };
+  for (const Case& c : cases) {
+    {
+      std::scoped_lock held(lock);
+      proxied.clear();
+    }
+    http::Request r{.url = c.url};
+    if (c.secret) {
+      r.method = http::Method::post;
+      r.body = "tester\nsecret";
+    }
+    r.secret = c.secret;
+    const http::Response got = http::perform(r);
+    std::scoped_lock held(lock);
+    if (c.proxy_saw.empty()) {
+      EXPECT_EQ(got.body, "direct " + r.body) << c.url << ": " << got.error;
+      EXPECT_TRUE(proxied.empty()) << c.url;
+    } else {
+      EXPECT_EQ(proxied, std::vector<std::string>{c.proxy_saw}) << c.url;
+    }
+  }
+  for (const Saved& s : saved) {
+    if (s.value) setenv(s.name.c_str(), s.value->c_str(), 1);
+    else unsetenv(s.name.c_str());
+  }
 }
 
 TEST(Http, TimeOutsEndAStalledExchange) {
