@@ -9,12 +9,17 @@
 #include "telemetry/session.hpp"
 #include "web/replies.hpp"
 #include "paths/folders.hpp"
+#include "shell/text.hpp"
 
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
+#include <functional>
+#include <map>
 #include <mutex>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -29,11 +34,52 @@ constexpr std::size_t kValueChars = 80;
 // Control characters out, then the first 80 characters: the session line's rule.
 std::string clean_value(std::string_view value) { return telemetry::clean_value(value, kValueChars); }
 
-void replace_all(std::string& text, std::string_view what, std::string_view with) {
-  if (what.size() < 2) return;  // a one-letter name would blank the whole log
-  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size())) {
-    text.replace(at, what.size(), with);
+// The names a report may not carry, in ASCII lower case: every account this run has seen (also in
+// the form the log writes a server's names in) and the test account.
+std::vector<std::string> names_to_scrub() {
+  std::vector<std::string> names;
+  const auto add = [&](std::string_view name) {
+    if (name.size() < 2) return;  // a one-letter name would blank the whole log
+    names.push_back(shell::ascii_lower(name));
+    if (std::string safe = shell::log_safe(name); safe != name) names.push_back(shell::ascii_lower(safe));
+  };
+  for (const std::string& account : online::accounts_seen()) add(account);
+  if (const char* user = std::getenv("ORV_USER")) add(user);
+  return names;
+}
+
+// Each name, in any letter case, becomes "<account>"; one pass, the longest name first at each
+// place, so a replacement is never matched again.
+std::string replace_names(std::string_view text, const std::vector<std::string>& names) {
+  if (names.empty()) return std::string(text);
+  std::map<std::size_t, std::set<std::string, std::less<>>, std::greater<>> by_length;
+  std::array<bool, 256> starts{};
+  for (const std::string& name : names) {
+    by_length[name.size()].insert(name);
+    starts[static_cast<unsigned char>(name.front())] = true;
   }
+  const std::string lower = shell::ascii_lower(text);
+  const std::string_view seen = lower;
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t matched = 0;
+    if (starts[static_cast<unsigned char>(seen[at])]) {
+      for (const auto& [length, group] : by_length) {
+        if (at + length <= seen.size() && group.contains(seen.substr(at, length))) {
+          matched = length;
+          break;
+        }
+      }
+    }
+    if (matched == 0) {
+      out += text[at++];
+    } else {
+      out += "<account>";
+      at += matched;
+    }
+  }
+  return out;
 }
 
 }  // namespace
@@ -73,9 +119,7 @@ std::string scrub_report_text(std::string_view text) {
     out += lower.find("whisper") != std::string::npos ? "(a line about a whisper, left out)" : line;
   }
   if (!text.empty() && text.back() == '\n') out += '\n';
-  if (const auto account = online::session_record().account; account && !account->empty()) replace_all(out, *account, "<account>");
-  if (const char* user = std::getenv("ORV_USER")) replace_all(out, user, "<account>");
-  return out;
+  return replace_names(out, names_to_scrub());
 }
 
 std::filesystem::path reports_dir() {

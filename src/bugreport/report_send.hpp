@@ -27,8 +27,8 @@ void post_crash_report(const std::string& line, const std::string& body);
 // post_crash_report on a one-shot thread of its own.
 void post_crash_report_async(engine::World& world, std::string line, std::string body);
 
-// What a report may not carry: the account names this run knows (ORV_USER and the account of the
-// last login sent) are replaced and the lines about whispers are left out.
+// What a report may not carry: every account name this run has seen (online::accounts_seen) and
+// ORV_USER become "<account>" in any letter case, and the lines about whispers are left out.
 std::string scrub_report_text(std::string_view text);
 
 // The reports folder: ORV_REPORTS, else "reports" in the per-user folder.

@@ -95,9 +95,52 @@ TEST(LogCapture, KeepsTheNewest300AndTheAdapter) {
 TEST(Scrub, AccountNamesAndWhisperLinesLeaveAutomaticReports) {
   test::ScopedEnv env;
   env.set("ORV_USER", "tester");
+  online::reset_session_record();
   online::note_login("mylogin", 100);
   EXPECT_EQ(bugreport::scrub_report_text("login: tester in\nchat: whisper to Bob (3 bytes)\nmylogin ok\n"),
             "login: <account> in\n(a line about a whisper, left out)\n<account> ok\n");
+  online::reset_session_record();
+}
+
+// Every account the run saw goes, not only the last one logged in: the saved one, an earlier
+// login, the game master's list (in the escaped form its line logs), in any letter case.
+TEST(Scrub, EveryAccountTheRunSawInAnyLetterCase) {
+  test::ScopedEnv env;
+  env.unset("ORV_USER");
+  online::reset_session_record();
+  online::note_own_account("Keeper");          // account.txt, before any login
+  online::note_login("first", 100);            // then another account
+  online::note_login("second", 200);
+  online::note_listed_account("odd\\one");   // another player's: its line doubles the backslash
+  online::note_listed_account("firstborn");    // holds an earlier name: the longer one wins
+  online::note_listed_account("x");            // a one-letter name would blank the log
+  const struct {
+    std::string line, scrubbed;
+  } cases[] = {
+      {"login: the password of keeper came from the desktop's secret store",
+       "login: the password of <account> came from the desktop's secret store"},
+      {"KEEPER and First and sEcOnD", "<account> and <account> and <account>"},
+      {"gm: who Mira (odd\\\\one) lv 3", "gm: who Mira (<account>) lv 3"},
+      {"gm: who Ayla (FirstBorn) lv 9", "gm: who Ayla (<account>) lv 9"},
+      {"x marks the spot", "x marks the spot"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(bugreport::scrub_report_text(c.line), c.scrubbed) << c.line;
+  EXPECT_EQ(online::accounts_seen(), (std::vector<std::string>{"Keeper", "first", "second", "odd\\one", "firstborn", "x"}));
+  online::note_own_account("KEEPER");
+  EXPECT_EQ(online::accounts_seen().size(), 6u) << "kept once whatever the letter case";
+  online::reset_session_record();
+}
+
+// Other players' names give way once the list is full; the player's own never do.
+TEST(Scrub, TheListKeepsThePlayersOwnAccounts) {
+  online::reset_session_record();
+  online::note_own_account("mine");
+  for (std::size_t i = 0; i < online::kMaxAccountsSeen + 5; ++i) online::note_listed_account("p" + std::to_string(i));
+  const std::vector<std::string> seen = online::accounts_seen();
+  EXPECT_EQ(seen.size(), online::kMaxAccountsSeen);
+  EXPECT_EQ(seen.front(), "mine");
+  EXPECT_EQ(seen[1], "p6") << "the oldest listed names went";
+  EXPECT_EQ(seen.back(), "p" + std::to_string(online::kMaxAccountsSeen + 4));
   online::reset_session_record();
 }
 
