@@ -127,6 +127,8 @@ std::filesystem::path reports_dir() {
   return paths::user_dir() / "reports";
 }
 
+std::filesystem::path local_reports_dir() { return paths::user_dir() / "reports-local"; }
+
 std::optional<std::filesystem::path> unsent_report_file(const std::filesystem::path& folder) {
   std::error_code ec;
   std::filesystem::path file = folder / "unsent.txt";
@@ -153,11 +155,20 @@ void send_unsent_thread(std::vector<std::filesystem::path> files) {
 void resend_unsent_reports(engine::World& world) {
   if (quiet_test_run()) return;
   std::vector<std::filesystem::path> files;
-  std::error_code ec;
-  for (std::filesystem::directory_iterator it(reports_dir(), ec), end; !ec && it != end; it.increment(ec)) {
-    if (auto file = unsent_report_file(it->path())) files.push_back(std::move(*file));
+  std::vector<std::filesystem::path> roots{reports_dir()};
+  if (std::error_code same; !std::filesystem::equivalent(roots[0], local_reports_dir(), same)) roots.push_back(local_reports_dir());
+  for (const std::filesystem::path& root : roots) {
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
+      if (auto file = unsent_report_file(it->path())) files.push_back(std::move(*file));
+    }
   }
-  std::ranges::sort(files, std::greater<>{});
+  // Newest first by the report folder's name (its time), whichever folder holds it.
+  std::ranges::sort(files, [](const std::filesystem::path& a, const std::filesystem::path& b) {
+    const std::filesystem::path fa = a.parent_path().filename();
+    const std::filesystem::path fb = b.parent_path().filename();
+    return fa != fb ? fa > fb : a > b;
+  });
   if (files.size() > 5) files.resize(5);
   if (files.empty()) return;
   ORV_LOG(info, kLog, "bugreport: {} report(s) left unsent, sending again", files.size());

@@ -3,9 +3,11 @@
 // the re-send of undelivered bug reports and the hang watchdog's marking.
 #include "bugreport/hang_watch.hpp"
 #include "bugreport/log_capture.hpp"
+#include "bugreport/report_files.hpp"
 #include "bugreport/report_relay.hpp"
 #include "bugreport/report_send.hpp"
 #include "bugreport/run_marker.hpp"
+#include "chat/chat_log.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/world.hpp"
 #include "engine/http/test_server.hpp"
@@ -216,6 +218,63 @@ TEST_F(Front, UnsentReportsGoNewestFirstAndAFailureKeepsTheRest) {
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "r7" / "unsent.txt"));
   for (int i = 1; i <= 6; ++i) EXPECT_TRUE(std::filesystem::exists(dir.path() / ("r" + std::to_string(i)) / "unsent.txt"));
   EXPECT_TRUE(std::filesystem::exists(dir.path() / "r8" / "unsent.txt"));
+}
+
+TEST(ReportFolder, NamedByTheShotTimeAndTheHerosLettersAndDigits) {
+  const std::uint64_t at = 1798761600 + 3723;  // 2027-01-01 01:02:03 UTC
+  const struct {
+    std::string hero, ending;
+  } cases[] = {
+      {"Bob Lee!", "Bob_Lee_"},
+      {"", "nobody"},
+      {"\xc3\x89lise", "_lise"},  // one "_" for a letter outside ASCII
+      {"../../x", "______x"},       // no way out of the reports folder
+      {"\xe6\x97\xa5\xe6\x9c\xac", "__"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(bugreport::report_folder_name(at, c.hero), "2027-01-01_01-02-03-" + c.ending) << c.hero;
+}
+
+// A report that went to "reports-local" because the reports folder could not be made is told it
+// goes again at the next start: the next start sends it, beside those of the reports folder,
+// newest first by the folders' names.
+TEST_F(Front, AReportKeptInTheLocalFolderGoesAgainAtTheNextStart) {
+  (void)bugreport::take_report_outcomes();
+  env.set("XDG_DATA_HOME", (dir.path() / "data").string());
+  std::ofstream(dir.path() / "blocker") << "a file where a folder should be";
+  env.set("ORV_REPORTS", (dir.path() / "blocker" / "reports").string());
+  status["/report"] = 503;
+  bugreport::ReportContent content;
+  content.hero = "Bob Lee!";
+  content.time = 1798761600;  // 2027-01-01 00:00:00 UTC
+  content.png = {1, 2, 3};
+  {
+    engine::World world;
+    world.init_resource<chat::ChatLog>();
+    bugreport::save_and_send_report(world, content, "the bridge is gone");
+  }  // its post is joined with its world
+  const std::filesystem::path kept = dir.path() / "data" / "orv-client" / "reports-local" / "2027-01-01_00-00-00-Bob_Lee_";
+  ASSERT_TRUE(std::filesystem::exists(kept / "unsent.txt"));
+  EXPECT_EQ(bugreport::take_report_outcomes(), std::vector<bugreport::Outcome>{bugreport::Outcome::Kept});
+
+  const std::filesystem::path older = dir.path() / "reports" / "2026-06-01_00-00-00-Ayla";
+  std::filesystem::create_directories(older);
+  std::ofstream(older / "unsent.txt") << "the older report";
+  env.set("ORV_REPORTS", (dir.path() / "reports").string());
+  status["/report"] = 200;
+  {
+    std::lock_guard l(lock);
+    seen.clear();
+  }
+  {
+    engine::World world;
+    bugreport::resend_unsent_reports(world);
+  }
+  std::lock_guard l(lock);
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_NE(seen[0].body.find("the bridge is gone"), std::string::npos) << "the newer one first";
+  EXPECT_EQ(seen[1].body, "the older report");
+  EXPECT_FALSE(std::filesystem::exists(kept / "unsent.txt"));
+  EXPECT_FALSE(std::filesystem::exists(older / "unsent.txt"));
 }
 
 TEST(HangWatch, AStallIsMarkedOnceAndNotWhileSuspended) {
