@@ -12,8 +12,10 @@
 #include "online/session_record.hpp"
 #include "shell/test_env.hpp"
 
+#include <cctype>
 #include <fstream>
 #include <mutex>
+#include <string>
 
 namespace login_test {
 namespace {
