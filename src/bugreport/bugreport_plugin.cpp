@@ -3,6 +3,7 @@
 #include "bugreport/crash_capture.hpp"
 #include "bugreport/hang_watch.hpp"
 #include "bugreport/log_capture.hpp"
+#include "bugreport/report_relay.hpp"
 #include "bugreport/report_send.hpp"
 #include "bugreport/report_snapshot.hpp"
 #include "bugreport/report_window.hpp"
@@ -36,6 +37,8 @@ void BugReportPlugin::build(engine::App& app) {
   app.add_systems(engine::First, frame_heartbeat);
   app.add_systems(engine::Update, {crash_fake_system, run_marker_system, freeze_report_system, run_census,
                                    session_record_system, frames_back_system, lifecycle_marker_system});
+  // On every screen: a report's send can end after the player left the world.
+  app.add_systems(engine::Update, show_report_outcomes);
   app.add_systems(engine::Last, exit_marker_cleanup);
   add_report_window(app);
 }

@@ -7,7 +7,6 @@
 #include "engine/log/log.hpp"
 #include "web/replies.hpp"
 #include "i18n/text_table.hpp"
-#include "paths/folders.hpp"
 #include "shell/text.hpp"
 
 #include <fmt/format.h>
@@ -86,7 +85,7 @@ void save_and_send_report(engine::World& world, const ReportContent& content, st
   if (ec) {
     ORV_LOG(warn, kLog, "bugreport: can't make {}: {}", folder.string(), ec.message());
     std::error_code local_ec;
-    const std::filesystem::path local = paths::user_dir() / "reports-local" / name;
+    const std::filesystem::path local = local_reports_dir() / name;
     std::filesystem::create_directories(local, local_ec);
     if (!local_ec) folder = local;
   }

@@ -27,17 +27,21 @@ void post_crash_report(const std::string& line, const std::string& body);
 // post_crash_report on a one-shot thread of its own.
 void post_crash_report_async(engine::World& world, std::string line, std::string body);
 
-// What a report may not carry: the account names this run knows (ORV_USER and the account of the
-// last login sent) are replaced and the lines about whispers are left out.
+// What a report may not carry: every account name this run has seen (online::accounts_seen) and
+// ORV_USER become "<account>" in any letter case, and the lines about whispers are left out.
 std::string scrub_report_text(std::string_view text);
 
 // The reports folder: ORV_REPORTS, else "reports" in the per-user folder.
 std::filesystem::path reports_dir();
+// Where a report goes when the reports folder cannot be made: "reports-local" in the per-user
+// folder. Its undelivered reports are sent again at the next start as well.
+std::filesystem::path local_reports_dir();
 // unsent.txt in a report folder when it is a regular file.
 std::optional<std::filesystem::path> unsent_report_file(const std::filesystem::path& folder);
 // Posts each file in order; a sent (or 413) file goes, any other failure stops with the rest kept.
 void send_unsent_thread(std::vector<std::filesystem::path> files);
-// Start-up: the five newest undelivered reports go again on a thread of their own.
+// Start-up: the five newest undelivered reports of both folders (newest by folder name) go again
+// on a thread of their own.
 void resend_unsent_reports(engine::World& world);
 
 }  // namespace orv::bugreport

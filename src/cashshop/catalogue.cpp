@@ -10,6 +10,7 @@
 #include "item_info/game_text.hpp"
 #include "items/item_def.hpp"
 #include "items/item_models.hpp"
+#include "settings/trust_switches.hpp"
 #include "shell/catalogue.hpp"
 #include "shell/switches.hpp"
 #include "shell/text.hpp"
@@ -101,10 +102,15 @@ CatalogueOutcome fetch_catalogue(const std::optional<std::string>& path, std::st
   return {true, std::move(*got.text)};
 }
 
+std::optional<std::string> catalogue_file_switch(bool trust_switches_built) {
+  if (!settings::trust_switch_taken("ORV_CATALOG", trust_switches_built)) return std::nullopt;
+  return shell::env_text("ORV_CATALOG");
+}
+
 void request_catalogue(Shop& shop, CatalogueFeed& feed) {
   if (shop.catalogue || shop.catalogue_requested) return;
   shop.catalogue_requested = true;
-  std::optional<std::string> path = shell::env_text("ORV_CATALOG");
+  std::optional<std::string> path = catalogue_file_switch(settings::trust_switches_built());
   feed.jobs.add(engine::start_worker("cashshop-catalog", [sender = feed.sender, fetch = feed.fetch, path](std::stop_token stop) mutable {
     sender.send(fetch ? fetch(path, stop) : CatalogueOutcome{false, "no fetch"});
   }));

@@ -1,6 +1,5 @@
 #include "chatwin/chatwin_plugin.hpp"
 
-#include "bugreport/report_relay.hpp"
 #include "chat/chat_log.hpp"
 #include "chatwin/desktop/body.hpp"
 #include "chatwin/chat_win.hpp"
@@ -83,8 +82,6 @@ void ChatWinPlugin::build(engine::App& app) {
       .after(draw_line_placeholder)
       .run_if(in_world);
   app.add_systems(engine::PreUpdate, {grant_line_on_enter, grant_line_on_request}).in_set(ui::Grant{}).run_if(in_world);
-  // The bug-report plugin takes this over once the report window is built.
-  app.add_systems(Update, bugreport::show_report_outcomes).run_if(in_world);
   app.add_systems(engine::OnExit(screen::Screen::World), reset_chat_window);
   app.add_systems(engine::Exiting, save_chat_history_on_exit);
 }

@@ -1,8 +1,8 @@
 #pragma once
-// The freeze diagnostic: a click on the world that changes nothing about the hero for 1.5 s is
-// logged once with everything that could explain the stall, counted, and kept among the last
-// five for telemetry and bug reports. This is the watch itself; FreezePlugin (freeze_plugin.hpp)
-// feeds it from the world each frame.
+// The freeze diagnostic: a click on the world (the world screen, off the interface) that changes
+// nothing about the hero for 1.5 s is logged once with everything that could explain the stall,
+// counted, and kept among the last five for telemetry and bug reports. This is the watch itself;
+// FreezePlugin (freeze_plugin.hpp) feeds it from the world each frame.
 #include <atomic>
 #include <cstdint>
 #include <optional>

@@ -8,6 +8,7 @@
 #include "net/server.hpp"
 #include "player_core/hero_control.hpp"
 #include "player_core/hero_state.hpp"
+#include "screen/screen.hpp"
 #include "windows_core/pointer_over_ui.hpp"
 
 #include "engine/core/time.hpp"
@@ -111,8 +112,10 @@ void FreezePlugin::build(engine::App& app) { app.add_systems(engine::Update, fre
 
 void freeze_watch(engine::World& world) {
   auto& watch = world.local<FreezeWatch>();
-  // Without a hero there is no world to click on; a click pending as the hero goes is moot.
-  std::optional<HeroModel> hero = find_hero(world);
+  // A freeze is a click on the world: the hero waits from start-up, but a click on the login front
+  // or the character selection is no click on the world, and one pending as the world goes is moot.
+  std::optional<HeroModel> hero =
+      screen::current_screen(world) == screen::Screen::World ? find_hero(world) : std::nullopt;
   if (!hero) {
     watch.pending.reset();
     return;

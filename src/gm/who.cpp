@@ -10,6 +10,7 @@
 #include "hud/bar/bar_readouts.hpp"
 #include "item_info/game_text.hpp"
 #include "net/events.hpp"
+#include "online/session_record.hpp"
 #include "shell/text.hpp"
 #include "shell/utf8.hpp"
 #include "ui/panes.hpp"
@@ -105,7 +106,9 @@ void take_console_notice(Console& console, const std::string& text, float now) {
     const auto total = static_cast<std::ptrdiff_t>(rows.size());
     ORV_LOG(info, kLog, "gm: /who -> {} online on server {}: {} GM, {} real, {} AI", total, console.server_number, gm,
             total - gm - ai, ai);
-    // Names and accounts come from the server: escaped, they cannot forge or steer the log.
+    // Names and accounts come from the server: escaped, they cannot forge or steer the log. The
+    // accounts are other players': the reports learn them before they are logged.
+    for (const PlayerRow& r : rows) online::note_listed_account(r.account);
     for (const PlayerRow& r : rows)
       ORV_LOG(info, kLog, "gm: who {} ({}) lv {} {} map {} at {},{} {}", shell::log_safe(r.name), shell::log_safe(r.account), r.level,
               item_info::class_name(r.class_code), r.map, r.x, r.y, debug_name(r.kind));

@@ -8,6 +8,7 @@
 #include "net/events.hpp"
 #include "net/server.hpp"
 #include "player_core/hero_control.hpp"
+#include "settings/trust_switches.hpp"
 #include "siege_war/spirit_scan.hpp"
 
 #include <fmt/format.h>
@@ -41,11 +42,7 @@ std::vector<Candidate> candidates(engine::World& world) {
   return out;
 }
 
-std::optional<std::uint8_t> switch_value() {
-  if constexpr (kUncappedSwitch)
-    if (const char* v = std::getenv("ORV_WRAITH_UNCAPPED")) return uncapped_value(v);
-  return std::nullopt;
-}
+std::optional<std::uint8_t> switch_value() { return uncapped_switch(settings::trust_switches_built()); }
 
 std::uint8_t tile(float units) { return static_cast<std::uint8_t>(std::clamp(units / 100.0f, 0.0f, 255.0f)); }
 
@@ -61,6 +58,12 @@ std::optional<std::uint8_t> uncapped_value(std::string_view text) {
   }
   if (value > 255) return std::nullopt;
   return static_cast<std::uint8_t>(value);
+}
+
+std::optional<std::uint8_t> uncapped_switch(bool trust_switches_built) {
+  if (!settings::trust_switch_taken("ORV_WRAITH_UNCAPPED", trust_switches_built)) return std::nullopt;
+  if (const char* v = std::getenv("ORV_WRAITH_UNCAPPED")) return uncapped_value(v);
+  return std::nullopt;
 }
 
 std::vector<std::uint8_t> hit_packet(glm::vec2 point, const std::vector<std::uint16_t>& targets) {

@@ -26,13 +26,9 @@ struct Budget {
 // The value of the switch that lifts the budget: a byte in decimal, an optional leading "+".
 std::optional<std::uint8_t> uncapped_value(std::string_view text);
 
-// Whether this build reads that switch (ORV_WRAITH_UNCAPPED) at all: only developer and test
-// builds do; a player's build always keeps the cap.
-#ifdef ORV_WRAITH_SWITCH
-inline constexpr bool kUncappedSwitch = true;
-#else
-inline constexpr bool kUncappedSwitch = false;
-#endif
+// ORV_WRAITH_UNCAPPED, the switch that lifts the budget: only a build with the trust switches
+// (settings/trust_switches.hpp) takes it; a player's build keeps the cap and names it as ignored.
+std::optional<std::uint8_t> uncapped_switch(bool trust_switches_built);
 
 // The area-hit packet for a swept point and its targets (1..5).
 std::vector<std::uint8_t> hit_packet(glm::vec2 point, const std::vector<std::uint16_t>& targets);

@@ -300,11 +300,14 @@ void start_locally(engine::World& world, bool take_up) {
   helper.last_buff_at = now - 9.0f;
   helper.on = true;
   helper.gather_action = 255;
+  // ORV_HELPER_HOME is a preset too: its hook in the tick moves the home on a take-up as well, so
+  // the gate is asked before that path leaves.
+  const bool presets = helper_ui::presets_act_here(world);
+  helper.home_env_done = !presets;
   if (take_up) return;
   post(world, std::string(i18n::tr("helper.tarn_helper_started")), kInfo);
   Setup& s = world.resource_mut<Setup>();
-  if (helper_ui::presets_act_here(world)) apply_start_switches(s);
-  else helper.home_env_done = true;  // ORV_HELPER_HOME is one of them
+  if (presets) apply_start_switches(s);
   ORV_LOG(info, kLog,
           "helper: started at {} on map {}, attack [{}], roam {} size {}, basic attack out of mana {}, follow leader {}, "
           "gather {} (works {}) stack {}, price {} %",

@@ -20,6 +20,7 @@
 #include "net/events.hpp"
 #include "net/packet.hpp"
 #include "online/online.hpp"
+#include "online/session_record.hpp"
 #include "screen/screen.hpp"
 #include "shell/switches.hpp"
 #include "shell/text.hpp"
@@ -45,6 +46,8 @@ StartupAccount load_startup_account() {
   if (orv_user() || orv_offscreen()) return {};
   auto saved = read_account_file(account_file_path());
   if (!saved) return {};
+  // Known before anything logs it: a run lost on the login screen reports no account name.
+  online::note_own_account(saved->account);
   StartupAccount account{saved->account, {}, {}};
   if (saved->clear_password) {
     account.password = std::move(*saved->clear_password);

@@ -6,9 +6,8 @@
 #include <system_error>
 
 namespace orv::paths {
-namespace {
 
-std::optional<std::filesystem::path> move_aside(const std::filesystem::path& file) {
+std::optional<std::filesystem::path> move_user_file_aside(const std::filesystem::path& file) {
   for (int n = 0; n < 10; ++n) {
     std::filesystem::path side = file;
     side += n == 0 ? std::string(".unreadable") : ".unreadable." + std::to_string(n);
@@ -21,8 +20,6 @@ std::optional<std::filesystem::path> move_aside(const std::filesystem::path& fil
   return std::nullopt;
 }
 
-}  // namespace
-
 UserFileRead read_user_file(const std::filesystem::path& file, std::size_t max_bytes) {
   UserFileRead out;
   std::error_code ec;
@@ -33,7 +30,7 @@ UserFileRead read_user_file(const std::filesystem::path& file, std::size_t max_b
     return out;
   }
   out.error = got.error;
-  out.aside = move_aside(file);
+  out.aside = move_user_file_aside(file);
   return out;
 }
 

@@ -23,4 +23,8 @@ struct UserFileRead {
 // the caller must not write the path in this run.
 UserFileRead read_user_file(const std::filesystem::path& file, std::size_t max_bytes);
 
+// Moves a file its reader cannot use (read whole, but not text it understands) aside as
+// read_user_file does; where it went, or none when it could not be moved.
+std::optional<std::filesystem::path> move_user_file_aside(const std::filesystem::path& file);
+
 }  // namespace orv::paths

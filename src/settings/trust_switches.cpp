@@ -47,7 +47,8 @@ bool trust_setting_taken(std::string_view name, std::string_view file, bool buil
 }
 
 void note_ignored_trust_switches() {
-  for (std::string_view name : {"ORV_UPDATE", "ORV_UPDATE_SIGNER", "ORV_FRONT_HTTPS"}) (void)trust_switch_taken(name);
+  for (std::string_view name : {"ORV_UPDATE", "ORV_UPDATE_SIGNER", "ORV_FRONT_HTTPS", "ORV_CATALOG", "ORV_WRAITH_UNCAPPED"})
+    (void)trust_switch_taken(name);
   (void)value("settings.version");  // reads the ORV_SETTINGS file, which names its ignored lines
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // Whether this build takes the switches that change whom the client trusts: the update source and
-// signer (ORV_UPDATE, ORV_UPDATE_SIGNER), the web front (ORV_FRONT, ORV_FRONT_HTTPS) and, in an
-// ORV_SETTINGS file, the service's key, its web front and domain and the certificate authorities
-// of the web requests. Developer and test builds take them (docs/build.md, "Trust switches"); a
-// player's build ignores them and says so once for each.
+// signer (ORV_UPDATE, ORV_UPDATE_SIGNER), the web front (ORV_FRONT, ORV_FRONT_HTTPS), the cash
+// shop's price list from a file (ORV_CATALOG), the lifted hit-report budget of the Grim Wraith
+// (ORV_WRAITH_UNCAPPED) and, in an ORV_SETTINGS file, the service's key, its web front and domain
+// and the certificate authorities of the web requests. Developer and test builds take them
+// (docs/build.md, "Trust switches"); a player's build ignores them and says so once for each.
 #include <string_view>
 
 namespace orv::settings {
@@ -26,7 +27,8 @@ bool is_trust_setting(std::string_view name);
 bool trust_setting_taken(std::string_view name, std::string_view file, bool built);
 
 // Start-up: in a player's build, names each trust switch that is set (ORV_UPDATE,
-// ORV_UPDATE_SIGNER, ORV_FRONT_HTTPS, and the trust settings of an ORV_SETTINGS file) as ignored.
+// ORV_UPDATE_SIGNER, ORV_FRONT_HTTPS, ORV_CATALOG, ORV_WRAITH_UNCAPPED, and the trust settings of
+// an ORV_SETTINGS file) as ignored.
 // ORV_FRONT, which a player's build takes for a local server's local front, the web front judges.
 void note_ignored_trust_switches();
 

@@ -4,13 +4,13 @@
 #include "engine/os/files.hpp"
 #include "net/server_address.hpp"
 #include "paths/folders.hpp"
+#include "paths/user_files.hpp"
+#include "telemetry/log_target.hpp"
+#include "engine/log/log.hpp"
 #include "shell/switches.hpp"
 #include "shell/text.hpp"
 #include "shell/utf8.hpp"
 #include "shell/build_identity.hpp"
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <random>
@@ -45,15 +45,9 @@ std::optional<std::string> read_store_log(std::string_view name) {
 }
 
 void write_store_file(std::string_view name, std::string_view bytes) {
-  const std::string path = (store_dir() / name).string();
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return;
-  while (!bytes.empty()) {
-    ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n <= 0) break;
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  ::close(fd);
+  // Whole or not at all: a run killed mid-write must not leave a torn marker or log for the next
+  // start to judge and send. The run log can name the player's places: the owner's alone.
+  (void)engine::os::write_file_atomic((store_dir() / name).string(), bytes, 0600);
 }
 
 void remove_store_file(std::string_view name) {
@@ -79,12 +73,27 @@ std::string random_hex64() {
 }
 
 std::string install_id() {
-  if (auto text = read_store_file("install.txt")) {
-    std::string_view id = shell::trim(*text);
+  const fs::path file = store_dir() / "install.txt";
+  // A file that is there but cannot be read goes aside before a new id takes its place; when it
+  // cannot be moved, it stays as it is and this run's id is not kept.
+  const paths::UserFileRead got = paths::read_user_file(file, 16u << 20);
+  if (got.text && shell::is_utf8(*got.text)) {
+    std::string_view id = shell::trim(*got.text);
     if (id.size() == 32) return std::string(id);
   }
+  if (got.error) {
+    static std::atomic<bool> said{false};
+    if (!said.exchange(true)) {
+      if (got.aside)
+        ORV_LOG(warn, kLog, "telemetry: {} not read ({}); kept as {}, a new install id is made", file.string(), *got.error,
+                got.aside->string());
+      else
+        ORV_LOG(warn, kLog, "telemetry: {} not read ({}) and cannot be moved aside; this run's install id is not kept",
+                file.string(), *got.error);
+    }
+  }
   std::string id = random_hex64() + random_hex64();
-  write_store_file("install.txt", id);
+  if (got.writable()) write_store_file("install.txt", id);
   return id;
 }
 

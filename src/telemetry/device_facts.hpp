@@ -28,6 +28,7 @@ std::optional<std::string> read_store_file(std::string_view name);
 // A captured log: every byte that is not UTF-8 becomes U+FFFD, so one stray byte cannot lose the
 // lines around it.
 std::optional<std::string> read_store_log(std::string_view name);
+// Replaces the file whole (written aside, then renamed), readable by the owner only; errors ignored.
 void write_store_file(std::string_view name, std::string_view bytes);
 void remove_store_file(std::string_view name);
 // Removes the file only while it still holds exactly `bytes` (a newer line stays).
@@ -35,7 +36,8 @@ void remove_store_file_if(std::string_view name, std::string_view bytes);
 
 // 16 lower-case hex digits of a fresh random 64-bit number.
 std::string random_hex64();
-// The installation's id from install.txt, made and written when missing or malformed.
+// The installation's id from install.txt, made and written when missing or malformed. A file that
+// cannot be read is moved aside first, and one that cannot be moved is never written over.
 std::string install_id();
 
 // "GPU X (Vulkan)" from the renderer's description of its adapter.

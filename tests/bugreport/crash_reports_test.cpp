@@ -3,9 +3,11 @@
 // the re-send of undelivered bug reports and the hang watchdog's marking.
 #include "bugreport/hang_watch.hpp"
 #include "bugreport/log_capture.hpp"
+#include "bugreport/report_files.hpp"
 #include "bugreport/report_relay.hpp"
 #include "bugreport/report_send.hpp"
 #include "bugreport/run_marker.hpp"
+#include "chat/chat_log.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/world.hpp"
 #include "engine/http/test_server.hpp"
@@ -95,9 +97,52 @@ TEST(LogCapture, KeepsTheNewest300AndTheAdapter) {
 TEST(Scrub, AccountNamesAndWhisperLinesLeaveAutomaticReports) {
   test::ScopedEnv env;
   env.set("ORV_USER", "tester");
+  online::reset_session_record();
   online::note_login("mylogin", 100);
   EXPECT_EQ(bugreport::scrub_report_text("login: tester in\nchat: whisper to Bob (3 bytes)\nmylogin ok\n"),
             "login: <account> in\n(a line about a whisper, left out)\n<account> ok\n");
+  online::reset_session_record();
+}
+
+// Every account the run saw goes, not only the last one logged in: the saved one, an earlier
+// login, the game master's list (in the escaped form its line logs), in any letter case.
+TEST(Scrub, EveryAccountTheRunSawInAnyLetterCase) {
+  test::ScopedEnv env;
+  env.unset("ORV_USER");
+  online::reset_session_record();
+  online::note_own_account("Keeper");          // account.txt, before any login
+  online::note_login("first", 100);            // then another account
+  online::note_login("second", 200);
+  online::note_listed_account("odd\\one");   // another player's: its line doubles the backslash
+  online::note_listed_account("firstborn");    // holds an earlier name: the longer one wins
+  online::note_listed_account("x");            // a one-letter name would blank the log
+  const struct {
+    std::string line, scrubbed;
+  } cases[] = {
+      {"login: the password of keeper came from the desktop's secret store",
+       "login: the password of <account> came from the desktop's secret store"},
+      {"KEEPER and First and sEcOnD", "<account> and <account> and <account>"},
+      {"gm: who Mira (odd\\\\one) lv 3", "gm: who Mira (<account>) lv 3"},
+      {"gm: who Ayla (FirstBorn) lv 9", "gm: who Ayla (<account>) lv 9"},
+      {"x marks the spot", "x marks the spot"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(bugreport::scrub_report_text(c.line), c.scrubbed) << c.line;
+  EXPECT_EQ(online::accounts_seen(), (std::vector<std::string>{"Keeper", "first", "second", "odd\\one", "firstborn", "x"}));
+  online::note_own_account("KEEPER");
+  EXPECT_EQ(online::accounts_seen().size(), 6u) << "kept once whatever the letter case";
+  online::reset_session_record();
+}
+
+// Other players' names give way once the list is full; the player's own never do.
+TEST(Scrub, TheListKeepsThePlayersOwnAccounts) {
+  online::reset_session_record();
+  online::note_own_account("mine");
+  for (std::size_t i = 0; i < online::kMaxAccountsSeen + 5; ++i) online::note_listed_account("p" + std::to_string(i));
+  const std::vector<std::string> seen = online::accounts_seen();
+  EXPECT_EQ(seen.size(), online::kMaxAccountsSeen);
+  EXPECT_EQ(seen.front(), "mine");
+  EXPECT_EQ(seen[1], "p6") << "the oldest listed names went";
+  EXPECT_EQ(seen.back(), "p" + std::to_string(online::kMaxAccountsSeen + 4));
   online::reset_session_record();
 }
 
@@ -173,6 +218,63 @@ TEST_F(Front, UnsentReportsGoNewestFirstAndAFailureKeepsTheRest) {
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "r7" / "unsent.txt"));
   for (int i = 1; i <= 6; ++i) EXPECT_TRUE(std::filesystem::exists(dir.path() / ("r" + std::to_string(i)) / "unsent.txt"));
   EXPECT_TRUE(std::filesystem::exists(dir.path() / "r8" / "unsent.txt"));
+}
+
+TEST(ReportFolder, NamedByTheShotTimeAndTheHerosLettersAndDigits) {
+  const std::uint64_t at = 1798761600 + 3723;  // 2027-01-01 01:02:03 UTC
+  const struct {
+    std::string hero, ending;
+  } cases[] = {
+      {"Bob Lee!", "Bob_Lee_"},
+      {"", "nobody"},
+      {"\xc3\x89lise", "_lise"},  // one "_" for a letter outside ASCII
+      {"../../x", "______x"},       // no way out of the reports folder
+      {"\xe6\x97\xa5\xe6\x9c\xac", "__"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(bugreport::report_folder_name(at, c.hero), "2027-01-01_01-02-03-" + c.ending) << c.hero;
+}
+
+// A report that went to "reports-local" because the reports folder could not be made is told it
+// goes again at the next start: the next start sends it, beside those of the reports folder,
+// newest first by the folders' names.
+TEST_F(Front, AReportKeptInTheLocalFolderGoesAgainAtTheNextStart) {
+  (void)bugreport::take_report_outcomes();
+  env.set("XDG_DATA_HOME", (dir.path() / "data").string());
+  std::ofstream(dir.path() / "blocker") << "a file where a folder should be";
+  env.set("ORV_REPORTS", (dir.path() / "blocker" / "reports").string());
+  status["/report"] = 503;
+  bugreport::ReportContent content;
+  content.hero = "Bob Lee!";
+  content.time = 1798761600;  // 2027-01-01 00:00:00 UTC
+  content.png = {1, 2, 3};
+  {
+    engine::World world;
+    world.init_resource<chat::ChatLog>();
+    bugreport::save_and_send_report(world, content, "the bridge is gone");
+  }  // its post is joined with its world
+  const std::filesystem::path kept = dir.path() / "data" / "orv-client" / "reports-local" / "2027-01-01_00-00-00-Bob_Lee_";
+  ASSERT_TRUE(std::filesystem::exists(kept / "unsent.txt"));
+  EXPECT_EQ(bugreport::take_report_outcomes(), std::vector<bugreport::Outcome>{bugreport::Outcome::Kept});
+
+  const std::filesystem::path older = dir.path() / "reports" / "2026-06-01_00-00-00-Ayla";
+  std::filesystem::create_directories(older);
+  std::ofstream(older / "unsent.txt") << "the older report";
+  env.set("ORV_REPORTS", (dir.path() / "reports").string());
+  status["/report"] = 200;
+  {
+    std::lock_guard l(lock);
+    seen.clear();
+  }
+  {
+    engine::World world;
+    bugreport::resend_unsent_reports(world);
+  }
+  std::lock_guard l(lock);
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_NE(seen[0].body.find("the bridge is gone"), std::string::npos) << "the newer one first";
+  EXPECT_EQ(seen[1].body, "the older report");
+  EXPECT_FALSE(std::filesystem::exists(kept / "unsent.txt"));
+  EXPECT_FALSE(std::filesystem::exists(older / "unsent.txt"));
 }
 
 TEST(HangWatch, AStallIsMarkedOnceAndNotWhileSuspended) {

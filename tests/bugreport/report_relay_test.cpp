@@ -1,9 +1,13 @@
 // Sending a report to a front on this computer: sent (any 2xx) and refused for its size (413) both
-// drop the copy kept on the device; no front keeps it; each outcome becomes one notice; a front
-// on another computer over plain HTTP gets no report at all.
+// drop the copy kept on the device; no front keeps it; each outcome becomes one notice, on every
+// screen; a front on another computer over plain HTTP gets no report at all.
+#include "bugreport/bugreport_plugin.hpp"
 #include "bugreport/report_relay.hpp"
 #include "chat/chat_log.hpp"
+#include "engine/core/app.hpp"
 #include "engine/http/test_server.hpp"
+#include "net/events.hpp"
+#include "screen/screen.hpp"
 #include "settings/trust_switches.hpp"
 #include "shell/test_env.hpp"
 
@@ -78,6 +82,28 @@ TEST_F(Relay, EachOutcomeIsANotice) {
   ASSERT_EQ(ring.size(), 2u);
   EXPECT_EQ(ring[0].text, "Report saved on this device, couldn't send. It goes again at the next start.");
   EXPECT_EQ(ring[1].text, "The report couldn't be sent.");
+}
+
+// The bug report plugin shows the outcomes on every screen: a send that ends after the player left
+// the world (or before the world was entered) is told at once, not when the world comes again.
+TEST_F(Relay, ThePluginShowsTheOutcomesOnTheLoginFront) {
+  env.set("ORV_OFFSCREEN", "1");  // a quiet test run: no marker, report or census of its own
+  env.unset("ORV_TELEMETRY");
+  env.unset("ORV_CENSUS");
+  env.set("ORV_FRONT", "127.0.0.1:1");
+  engine::App app;
+  screen::init_screen_state(app);  // the login front
+  app.init_resource<chat::ChatLog>();
+  app.add_message<net::NetEvent>();
+  app.add_plugins(bugreport::BugReportPlugin{});
+  ASSERT_TRUE(app.finish());
+  app.update();
+  bugreport::send_report_job("r", std::nullopt, Outcome::Lost);
+  app.update();
+  ASSERT_EQ(screen::current_screen(app.world()), screen::Screen::Front);
+  const auto& ring = app.world().resource<chat::ChatLog>().notice_ring;
+  ASSERT_EQ(ring.size(), 1u);
+  EXPECT_EQ(ring[0].text, "The report couldn't be sent.");
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include "cashshop/item_boxes.hpp"
 #include "cashshop/window.hpp"
 #include "items/item_names.hpp"
+#include "shell/test_env.hpp"
+#include "support/log_capture.hpp"
 
 #include <gmock/gmock.h>
 #include <unistd.h>
@@ -189,6 +191,19 @@ TEST(CashShopBoxes, DescriptionLines) {
 
 namespace cashshop_test {
 namespace {
+
+// The price list decides what a click buys: a file in its place is a trust switch, which a
+// player's build ignores and names once.
+TEST(CashShopCatalogue, TheCatalogueFileIsATrustSwitch) {
+  orv::test::ScopedEnv env;
+  orv::test::LogCapture log;
+  env.set("ORV_CATALOG", "/tmp/prices.txt");
+  EXPECT_EQ(cs::catalogue_file_switch(true), "/tmp/prices.txt") << "a developer's build takes it";
+  EXPECT_EQ(cs::catalogue_file_switch(false), std::nullopt) << "a player's build asks the front";
+  EXPECT_EQ(log.count("settings: ORV_CATALOG is ignored: this build takes no switch that changes whom it trusts"), 1);
+  env.unset("ORV_CATALOG");
+  EXPECT_EQ(cs::catalogue_file_switch(true), std::nullopt);
+}
 
 TEST(CashShopCatalogue, AnOrvCatalogFileIsReadAsTheCatalogue) {
   const auto file = std::filesystem::temp_directory_path() / ("orv-catalog-" + std::to_string(::getpid()) + ".txt");

@@ -4,6 +4,7 @@
 #include "engine/input/button_input.hpp"
 #include "engine/input/events.hpp"
 #include "engine/input/keys.hpp"
+#include "net/server.hpp"
 
 #include <gtest/gtest.h>
 
@@ -161,6 +162,21 @@ TEST(ScriptedTyping, EveryKeyPressedIsLetGo) {
   EXPECT_EQ((*seen)[6].key, KeyCode::Enter);
   EXPECT_TRUE(rig.world().resource<engine::ButtonInput<KeyCode>>().get_pressed().empty())
       << "no key stays held after the typing";
+}
+
+// Typing and scripted keys act for the player: only while the game server is this computer.
+TEST(ScriptedInput, TypesAndPressesOnlyAgainstAServerOnThisComputer) {
+  const std::pair<const char*, const char*> hooks[] = {{"ORV_TYPE", "ab"}, {"ORV_INPUT", "0 key a;1 char b"}};
+  for (const auto& [name, value] : hooks) {
+    for (const bool here : {true, false}) {
+      Switches env{{name, value}};
+      DevRig rig(0.25);
+      rig.world().resource_mut<orv::net::Server>().state->host = here ? "127.0.0.1" : "192.0.2.7";
+      auto seen = watch_keys(rig);
+      rig.frames(16);  // 4 s
+      EXPECT_EQ(seen->empty(), !here) << name << (here ? " against this computer" : " against another computer");
+    }
+  }
 }
 
 }  // namespace

@@ -5,8 +5,10 @@
 #include "helper_core/helper.hpp"
 #include "net/framing.hpp"
 #include "player_core/hero_control.hpp"
+#include "screen/screen.hpp"
 #include "windows_core/pointer_over_ui.hpp"
 
+#include "engine/core/state.hpp"
 #include "engine/input/input.hpp"
 #include "engine/log/log.hpp"
 #include "engine/input/keys.hpp"
@@ -65,7 +67,13 @@ struct Watch : ::testing::Test {
     model.looping = true;
     hero = app.world().spawn(player::Player{}, std::move(model));
     app.add_plugins(FreezePlugin{});
-    step(1.0);  // t = 1 s
+    screen::init_screen_state(app);
+    go(screen::Screen::World);  // t = 1 s
+  }
+
+  void go(screen::Screen to) {
+    app.world().resource_mut<engine::NextState<screen::Screen>>().set(to);
+    step(1.0);
   }
 
   // One frame of `secs`, with these buttons just pressed.
@@ -138,8 +146,25 @@ TEST_F(Watch, ClicksOffTheWorldAreNotRecorded) {
   app.world().resource_mut<windows::PointerOverUi>().value = false;
   step(2.0);
 
+  // The hero waits from start-up, but the login front and the character selection are no world:
+  // a click there that the selection answers late is no freeze, and so no report.
+  const auto click = [&] {
+    app.world().resource_mut<engine::ButtonInput<MouseButton>>().release(MouseButton::Left);
+    step(0.1, {MouseButton::Left});
+  };
+  for (const screen::Screen off : {screen::Screen::Select, screen::Screen::Front}) {
+    go(off);
+    click();
+    step(2.0);
+  }
+  go(screen::Screen::World);
+  click();
+  go(screen::Screen::Select);  // pending as the world goes: moot
+  step(2.0);
+  go(screen::Screen::World);
+
   app.world().despawn(hero);  // no hero: not in the world
-  step(0.1, {MouseButton::Left});
+  click();
   step(2.0);
   EXPECT_EQ(freeze_count(), before);
 }

@@ -2,6 +2,7 @@
 // commands and the question before Kick, the item maker's line, the script and the reset.
 #include "gm/command_table.hpp"
 #include "gm_rig.hpp"
+#include "online/session_record.hpp"
 #include "ui/asks.hpp"
 #include "windows_core/records.hpp"
 
@@ -63,6 +64,7 @@ TEST(ConsoleRight, SkinOnlyForAGameMasterWithOneNumber) {
 }
 
 TEST(PlayerList, WhoAnswersFillTheListAndOtherNoticesAnswerCommands) {
+  orv::online::reset_session_record();
   GmRig rig;
   rig.act(Toggle{});
   rig.frame();
@@ -85,6 +87,9 @@ TEST(PlayerList, WhoAnswersFillTheListAndOtherNoticesAnswerCommands) {
   EXPECT_EQ(rig.console().server_patched, true);
   EXPECT_FALSE(rig.console().who_asked_at);
   EXPECT_TRUE(rig.lines().empty());  // a list came: no new /who
+  // Other players' accounts, which the list logs: the reports learn them, and only the listed ones.
+  EXPECT_EQ(orv::online::accounts_seen(), (std::vector<std::string>{"hero", "bots"}));
+  orv::online::reset_session_record();
 
   // A command's answer shows in the status line while it is awaited, not later.
   rig.set("char", "Rowan");

@@ -7,7 +7,9 @@
 #include "net/events.hpp"
 #include "player_core/hero_control.hpp"
 #include "screen/screen.hpp"
+#include "settings/trust_switches.hpp"
 #include "siege_war/spirit_scan.hpp"
+#include "support/log_capture.hpp"
 #include "support/recording_session.hpp"
 
 #include <gtest/gtest.h>
@@ -104,13 +106,22 @@ TEST(GrimWraith, FiveLowestIdsWithinReachInOnePacket) {
   EXPECT_EQ(hit_packet({-30.0f, 25650.0f}, {1})[6], 255);
 }
 
-// Developer and test builds (Debug) carry the switch; the others must not read it.
+// The switch is one of the trust switches: a build with them takes it, a player's build keeps the
+// cap and names it once.
 TEST(GrimWraith, TheDeveloperSwitchRepeatsPacketsOnlyForAByte) {
   struct Case { const char* text; std::optional<std::uint8_t> value; };
   for (const Case& c : {Case{"+3", 3}, {"0", 0}, {"255", 255}, {"300", std::nullopt}, {"-1", std::nullopt},
                         {"", std::nullopt}, {"2x", std::nullopt}, {"+", std::nullopt}})
     EXPECT_EQ(uncapped_value(c.text), c.value) << c.text;
-  if (!kUncappedSwitch) GTEST_SKIP() << "this build has no developer switch";
+  {
+    orv::test::LogCapture log;
+    setenv("ORV_WRAITH_UNCAPPED", "+3", 1);
+    EXPECT_EQ(uncapped_switch(true), 3);
+    EXPECT_EQ(uncapped_switch(false), std::nullopt);
+    unsetenv("ORV_WRAITH_UNCAPPED");
+    EXPECT_EQ(log.count("settings: ORV_WRAITH_UNCAPPED is ignored"), 1);
+  }
+  if (!orv::settings::trust_switches_built()) GTEST_SKIP() << "this build has no trust switches";
 
   Rig r;
   r.monster(30, 10050.0f, 10000.0f);
@@ -122,7 +133,7 @@ TEST(GrimWraith, TheDeveloperSwitchRepeatsPacketsOnlyForAByte) {
 }
 
 TEST(GrimWraith, APlayersBuildIgnoresTheDeveloperSwitch) {
-  if (kUncappedSwitch) GTEST_SKIP() << "this build carries the developer switch";
+  if (orv::settings::trust_switches_built()) GTEST_SKIP() << "this build has the trust switches";
   Rig r;
   r.monster(30, 10050.0f, 10000.0f);
   setenv("ORV_WRAITH_UNCAPPED", "+3", 1);

@@ -18,6 +18,7 @@
 #include "player_core/hero_control.hpp"
 #include "player_core/path_search.hpp"
 #include "skills_core/skills.hpp"
+#include "shell/test_env.hpp"
 #include "support/recording_session.hpp"
 #include "world/terrain/terrain_map.hpp"
 #include "world/world_state.hpp"
@@ -113,6 +114,22 @@ TEST(HelperStart, OnlyTheServersOwnNoticesStartOrStopIt) {
     w.frame(1.5f);
     EXPECT_FALSE(w.state().on);
     EXPECT_TRUE(w.sent().empty()) << "the server stopped its own helper already";
+  }
+}
+
+// ORV_HELPER_HOME moves the helper's home, and with it where the hero is walked: a test preset,
+// taken only against this computer's server, on a take-up of the server's helper as on a start.
+TEST(HelperStart, TheHomePresetMovesTheHomeOnATakeUpOnlyOnThisComputer) {
+  for (const bool here : {true, false}) {
+    orv::test::ScopedEnv env;
+    env.set("ORV_HELPER_HOME", "0 140,130");
+    HelperWorld w;
+    w.world.resource_mut<net::Server>().state->host = here ? "127.0.0.1" : "192.0.2.7";
+    w.raw(notice_packet(1, "Tarn Helper is already running"));
+    w.frame(1.0f);
+    ASSERT_TRUE(w.state().on) << here;
+    for (float t = 1.25f; t < 3.0f; t += 0.25f) w.frame(t);
+    EXPECT_EQ(w.state().home, (here ? player::Tile{140, 130} : player::Tile{128, 120})) << here;
   }
 }
 

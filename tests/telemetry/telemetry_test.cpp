@@ -59,6 +59,36 @@ TEST_F(Store, InstallIdIsKeptAndMalformedOnesReplaced) {
   EXPECT_FALSE(read_store_file("install.txt"));
 }
 
+// An install.txt that is there but cannot be read is not written over: it goes aside first, and
+// when it cannot be moved it stays as it is and the new id is this run's only.
+TEST_F(Store, AnUnreadableInstallIdIsKeptAside) {
+  const fs::path file = dir / "install.txt";
+  std::ofstream(file) << "x";
+  fs::resize_file(file, (std::uintmax_t{16} << 20) + 1);  // past what a store file may be (sparse)
+  const std::string made = install_id();
+  EXPECT_EQ(made.size(), 32u);
+  EXPECT_EQ(fs::file_size(dir / "install.txt.unreadable"), (std::uintmax_t{16} << 20) + 1) << "kept whole";
+  EXPECT_EQ(read_store_file("install.txt"), made);
+
+  fs::rename(dir / "install.txt.unreadable", file);
+  for (int n = 0; n <= 9; ++n) std::ofstream(dir / (n == 0 ? std::string("install.txt.unreadable") : "install.txt.unreadable." + std::to_string(n))) << "older";
+  EXPECT_NE(install_id(), install_id());
+  EXPECT_EQ(fs::file_size(file), (std::uintmax_t{16} << 20) + 1) << "left as it was";
+}
+
+// The run marker, the run log and the others are replaced whole, never truncated and rewritten in
+// place: a run killed mid-write leaves the old file or the new one. Only the owner reads them.
+TEST_F(Store, StoreFilesAreReplacedWhole) {
+  write_store_file("running.txt", "old marker");
+  fs::create_hard_link(dir / "running.txt", dir / "seen-before.txt");
+  write_store_file("running.txt", "new marker");
+  EXPECT_EQ(read_store_file("running.txt"), "new marker");
+  EXPECT_EQ(read_store_file("seen-before.txt"), "old marker") << "a new file took the name; the old one was not rewritten";
+  EXPECT_EQ(fs::status(dir / "running.txt").permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+  for (const auto& entry : fs::directory_iterator(dir))
+    EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+}
+
 TEST_F(Store, ASuccessfulSendRemovesOnlyTheLineItSent) {
   // A periodic line is on its way when the final line replaces it in the file; the periodic
   // line's success must not take the newer, unsent line with it.

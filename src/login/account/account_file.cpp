@@ -2,9 +2,13 @@
 
 #include "engine/os/files.hpp"
 #include "paths/folders.hpp"
+#include "paths/user_files.hpp"
+#include "login/log_target.hpp"
+#include "engine/log/log.hpp"
 #include "shell/text.hpp"
 #include "shell/utf8.hpp"
 
+#include <atomic>
 #include <vector>
 
 namespace orv::login {
@@ -38,13 +42,46 @@ std::optional<SavedAccount> parse_account_text(std::string_view text) {
 
 std::filesystem::path account_file_path() { return paths::user_dir() / "account.txt"; }
 
+namespace {
+
+// The file's text, an unreadable file moved aside; `writable` is false when one is there that
+// could not be moved.
+struct AccountFileText {
+  std::optional<std::string> text;
+  bool writable = true;
+};
+
+AccountFileText read_account_text(const std::filesystem::path& file) {
+  paths::UserFileRead got = paths::read_user_file(file, kMaxAccountFile);
+  if (got.text && !shell::is_utf8(*got.text)) {  // a name in another encoding is the player's too
+    got.text.reset();
+    got.error = "not UTF-8 text";
+    got.aside = paths::move_user_file_aside(file);
+  }
+  if (got.error) {
+    if (got.aside) {
+      ORV_LOG(warn, kLog, "login: {} not read ({}); kept as {}, no account is filled in", file.string(), *got.error,
+              got.aside->filename().string());
+    } else {
+      static std::atomic<bool> said{false};
+      if (!said.exchange(true))
+        ORV_LOG(warn, kLog, "login: {} not read ({}) and cannot be moved aside; the account is not saved in this run",
+                file.string(), *got.error);
+    }
+  }
+  return {std::move(got.text), got.writable()};
+}
+
+}  // namespace
+
 std::optional<SavedAccount> read_account_file(const std::filesystem::path& file) {
-  auto text = engine::os::read_text_file(file.string(), kMaxAccountFile);
-  if (!text) return std::nullopt;
-  return parse_account_text(*text);
+  AccountFileText got = read_account_text(file);
+  if (!got.text) return std::nullopt;
+  return parse_account_text(*got.text);
 }
 
 bool write_account_file(const std::filesystem::path& file, std::string_view account) {
+  if (!read_account_text(file).writable) return false;
   std::string text(account);
   text += '\n';
   return engine::os::write_file_atomic(file.string(), text, 0600).ok();

@@ -20,10 +20,14 @@ std::optional<SavedAccount> parse_account_text(std::string_view text);
 
 std::filesystem::path account_file_path();  // user_dir() / "account.txt"
 
-// Nothing when the file is missing, unreadable, not text, or names no account.
+// Nothing when the file is missing, unreadable, not text, or names no account. A file that is there
+// but cannot be read (too large, no permission, not UTF-8) is the player's all the same: it is
+// moved aside as "account.txt.unreadable" before anything is written in its place.
 std::optional<SavedAccount> read_account_file(const std::filesystem::path& file);
 
-// Replaces the file whole with the account name and a line feed, readable by the owner only.
+// Replaces the file whole with the account name and a line feed, readable by the owner only. An
+// unreadable file is moved aside first; one that cannot be moved is left as it is, and false
+// comes back.
 bool write_account_file(const std::filesystem::path& file, std::string_view account);
 
 }  // namespace orv::login

@@ -3,6 +3,7 @@
 #include "engine/log/log.hpp"
 #include "engine/os/thread.hpp"
 #include "net/packet.hpp"
+#include "online/session_record.hpp"
 
 #include <libsecret/secret.h>
 
@@ -110,6 +111,7 @@ void secret_forget(std::string_view account) {
 }
 
 engine::Worker save_password_in_background(std::string account, std::string password) {
+  online::note_own_account(account);  // its line names the account: the reports must know it
   // std::function wants a copyable callable: the texts travel behind a shared pointer.
   auto texts = std::make_shared<std::pair<std::string, std::string>>(std::move(account), std::move(password));
   auto job = [texts](std::stop_token stop) {

@@ -3,6 +3,7 @@
 
 #include "login/account/account_file.hpp"
 #include "login/account/secret_store.hpp"
+#include "login/front/actions.hpp"
 
 #include "engine/os/files.hpp"
 
@@ -98,6 +99,50 @@ TEST_F(LoginWorld, NoAccountFileUnderTestHooks) {
   server_says(character_list({"Ayla"}));
   auto text = engine::os::read_text_file(login::account_file_path().string(), 1024);
   EXPECT_EQ(*text, "tester\n") << "left as it was";
+}
+
+// An account.txt the client cannot read is still the player's: it goes aside before the next
+// character list saves the account, and one that cannot be moved is never written over.
+TEST_F(LoginWorld, AnUnreadableAccountFileIsKeptAside) {
+  const std::filesystem::path file = login::account_file_path();
+  const std::string oversized(64 * 1024 + 1, 'a');
+  const struct {
+    const char* what;
+    std::string bytes;
+    bool aside_taken;  // every name it could go to is taken already
+  } cases[] = {
+      {"too large", oversized, false},
+      {"not UTF-8", "K\xE9" "eper\n", false},
+      {"cannot be moved", oversized, true},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove_all(file.parent_path());
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << c.bytes;
+    if (c.aside_taken) {
+      std::ofstream(file.string() + ".unreadable") << "older";
+      for (int n = 1; n <= 9; ++n) std::ofstream(file.string() + ".unreadable." + std::to_string(n)) << "older";
+    }
+    start();
+    EXPECT_EQ(state().account, "") << c.what;
+    state().account = "tester";
+    state().password = "secret";
+    server_says(net::Connected{});
+    login::request_login(world());
+    server_says(character_list({"Ayla"}));
+    const auto saved = engine::os::read_text_file(file.string(), 1u << 20);
+    const auto kept = engine::os::read_text_file(file.string() + ".unreadable", 1u << 20);
+    ASSERT_TRUE(saved) << c.what;
+    ASSERT_TRUE(kept) << c.what;
+    if (c.aside_taken) {
+      EXPECT_EQ(*saved, c.bytes) << c.what << ": left as it was";
+      EXPECT_EQ(*kept, "older") << c.what;
+    } else {
+      EXPECT_EQ(*saved, "tester\n") << c.what;
+      EXPECT_EQ(*kept, c.bytes) << c.what << ": kept whole";
+    }
+    app.reset();
+  }
 }
 
 TEST_F(LoginWorld, WithoutASecretStoreThePasswordIsNotKept) {
