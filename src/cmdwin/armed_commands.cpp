@@ -6,7 +6,6 @@
 #include "cmdwin/command_window.hpp"
 #include "cmdwin/log_target.hpp"
 #include "cmdwin/players.hpp"
-#include "combat_core/hovered.hpp"
 #include "engine/core/world.hpp"
 #include "engine/input/button_input.hpp"
 #include "engine/input/keys.hpp"
@@ -79,9 +78,7 @@ void complete_armed_command(engine::World& world) {
   world.resource_mut<Armed>().active = false;
 
   const std::string_view name = command_name(armed.command);
-  const auto* hovered = world.get_resource<combat::Hovered>();
-  const actors::Actor* actor = nullptr;
-  if (hovered && hovered->entity && world.alive(*hovered->entity)) actor = world.get<actors::Actor>(*hovered->entity);
+  const actors::Actor* actor = actor_for_command(world);
   if (!actor) {
     ORV_LOG(info, kLog, "cmdwin: {} dropped, no player in reach ({})", name, "nobody");
     return;

@@ -3,6 +3,7 @@
 #include "actors/actor.hpp"
 #include "chat/chat_log.hpp"
 #include "cmdwin/log_target.hpp"
+#include "combat_core/hovered.hpp"
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
 #include "player_core/hero_control.hpp"
@@ -10,6 +11,7 @@
 #include <fmt/format.h>
 
 #include <cstdlib>
+#include <initializer_list>
 
 namespace orv::cmdwin {
 
@@ -38,6 +40,15 @@ const actors::Actor* living_player(engine::World& world, std::uint16_t index) {
   const actors::Actor* actor = actor_of_index(world, index);
   if (!actor || actor->kind != actors::ActorKind::Player || actor->dying) return nullptr;
   return actor;
+}
+
+const actors::Actor* actor_for_command(engine::World& world) {
+  const auto* hovered = world.get_resource<combat::Hovered>();
+  if (!hovered) return nullptr;
+  for (const std::optional<engine::Entity>& e : {hovered->player, hovered->entity})
+    if (e && world.alive(*e))
+      if (const actors::Actor* actor = world.get<actors::Actor>(*e)) return actor;
+  return nullptr;
 }
 
 void tell(engine::World& world, const Notice& notice) {

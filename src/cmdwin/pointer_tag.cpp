@@ -3,7 +3,6 @@
 #include "cmdwin/command_state.hpp"
 #include "cmdwin/command_window.hpp"
 #include "cmdwin/players.hpp"
-#include "combat_core/hovered.hpp"
 #include "engine/core/world.hpp"
 #include "engine/ui/interaction.hpp"
 #include "engine/ui/node.hpp"
@@ -36,9 +35,7 @@ struct TagView {
 };
 
 std::optional<TagView> tag_view(engine::World& world) {
-  const auto* hovered = world.get_resource<combat::Hovered>();
-  if (!hovered || !hovered->entity || !world.alive(*hovered->entity)) return std::nullopt;
-  const actors::Actor* actor = world.get<actors::Actor>(*hovered->entity);
+  const actors::Actor* actor = actor_for_command(world);
   if (!actor || actor->kind != actors::ActorKind::Player) return std::nullopt;
   const std::optional<Tile> hero = hero_tile(world);
   const bool near = hero && !actor->dying && tile_distance(*hero, actor->tile) < 3;

@@ -96,6 +96,7 @@ bool ray_hits_box(glm::vec3 origin, glm::vec3 direction, const PickBox& box) {
 void pick_hovered(engine::World& world) {
   auto& hovered = world.init_resource<Hovered>();
   hovered.entity.reset();
+  hovered.player.reset();
   if (const auto* over = world.get_resource<windows::PointerOverUi>(); over != nullptr && over->value) return;
 
   const bool siege = siege_war::crown_open();
@@ -112,7 +113,11 @@ void pick_hovered(engine::World& world) {
   const auto camera = world_camera(world);
   if (window == nullptr || !camera) return;
   const glm::mat4 to_world = map_to_world(world);
-  Best best;
+  Best best, player;
+  const auto offer = [&](engine::Entity e, float d, const actors::Actor& actor) {
+    best.offer(e, d, actor.index);
+    if (actor.kind == actors::ActorKind::Player) player.offer(e, d, actor.index);
+  };
 
   if (world.get_resource<dev::HoverAtCentre>() == nullptr) {
     if (!window->cursor_position) return;
@@ -126,7 +131,7 @@ void pick_hovered(engine::World& world) {
       if (actor.dying || actor.quiet || actors::is_trap_class(actor, siege)) continue;
       if (!ray_hits_box(origin, direction, pick_box(t.translation, actor.player_look))) continue;
       const glm::vec3 d = t.translation - origin;
-      best.offer(e, glm::dot(d, d), actor.index);
+      offer(e, glm::dot(d, d), actor);
     }
   } else {
     // Desktop layout: the whole logical area (the portrait cap belongs to the phone layout).
@@ -138,10 +143,11 @@ void pick_hovered(engine::World& world) {
       const auto on_screen = engine::world_to_viewport(camera->computed, camera->transform, at);
       if (!on_screen) continue;
       const float distance = glm::length(*on_screen - centre);
-      if (distance <= 400.0f) best.offer(e, distance, actor.index);
+      if (distance <= 400.0f) offer(e, distance, actor);
     }
   }
   hovered.entity = best.entity;
+  hovered.player = player.entity;
 }
 
 }  // namespace orv::combat

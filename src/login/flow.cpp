@@ -12,6 +12,7 @@
 #include "login/scene/main_camera.hpp"
 #include "login/test_hooks.hpp"
 #include "net/builders.hpp"
+#include "net/packet.hpp"
 #include "net/server_address.hpp"
 #include "online/session_record.hpp"
 #include "shell/switches.hpp"
@@ -93,6 +94,12 @@ void on_refused(engine::World& world, const std::string& text) {
     state.enter_sent = false;
     state.account_retry.reset();
     state.status = text;
+    // The refused password goes, so the next one is typed afresh instead of onto it. The
+    // old-session wait keeps it: its retries log in with it again.
+    if (!state.account_form) {
+      net::wipe(state.password);
+      state.focus = state.account.empty() ? FieldKind::Account : FieldKind::Password;
+    }
     state.dirty = true;
     return;
   }

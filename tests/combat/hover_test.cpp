@@ -90,6 +90,20 @@ TEST_F(PickWorld, NearestToTheCameraWins) {
   EXPECT_EQ(pick(), raised);
 }
 
+// A monster nearer the camera covers a player on the same ray: it is the one hovered, and the
+// player is the pick's player (what commands aimed at players take).
+TEST_F(PickWorld, APlayerCoveredByAMonsterIsStillThePicksPlayer) {
+  const engine::Entity player = actor(7, {0, 0, 0});
+  world.get_mut<actors::Actor>(player)->kind = actors::ActorKind::Player;
+  const engine::Entity monster = actor(3, {10, 0, 100});
+  pick();
+  EXPECT_EQ(world.resource<Hovered>().entity, monster);
+  EXPECT_EQ(world.resource<Hovered>().player, player);
+  world.get_mut<actors::Actor>(player)->dying = true;
+  pick();
+  EXPECT_EQ(world.resource<Hovered>().player, std::nullopt) << "a dying player is passed over";
+}
+
 TEST_F(PickWorld, TrapsAreNeverHoveredAndAWindowBlocksThePick) {
   const engine::Entity trap = actor(5, {0, 0, 0}, 104);
   EXPECT_EQ(pick(), std::nullopt);

@@ -1,6 +1,8 @@
 // The whole way in, on the real program: start-up, the server list, login, the character list,
 // a new character, picking it, the world on a generated map, and leaving. It checks the screens
-// the client logs, the packets the test server received and a picture of the world.
+// the client logs, the packets the test server received and a picture of the world. A second run
+// logs in by hand: a refused password is typed again afresh, and after play the menu's switch
+// back to the selection shows the character as the server's new list has him.
 #include "engine/image/codec.hpp"
 #include "engine/os/files.hpp"
 #include "engine/os/process.hpp"
@@ -16,6 +18,7 @@
 #include <poll.h>
 #include <unistd.h>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -128,6 +131,70 @@ TEST(LoginToWorld, NewCharacterEntersTheGeneratedMapAndLeaves) {
   }
   EXPECT_GT(ground, samples * 3 / 4) << ground << " of " << samples;
   EXPECT_GT(max_sum - min_sum, 20);
+  fs::remove_all(w.home);
+}
+
+// The width in pixels of the second line of the first name plate from the top (a character's
+// class and level): the rows holding the plates' colour (255, 220, 150), grouped into lines.
+int plate_level_width(const engine::ImageData& image) {
+  const auto plate = [&](std::uint32_t x, std::uint32_t y) {
+    const std::uint8_t* p = &image.pixels[(static_cast<std::size_t>(y) * image.width + x) * 4];
+    return p[0] > 225 && p[1] > 190 && p[1] < 245 && p[2] > 115 && p[2] < 185;
+  };
+  int line = -1, x0 = 1 << 30, x1 = -1;
+  bool in_line = false;
+  for (std::uint32_t y = 0; y < image.height; ++y) {
+    int row_x0 = 1 << 30, row_x1 = -1;
+    for (std::uint32_t x = 0; x < image.width; ++x)
+      if (plate(x, y)) row_x0 = std::min<int>(row_x0, x), row_x1 = std::max<int>(row_x1, x);
+    if (row_x1 < 0) {
+      if (in_line && line == 1) return x1 - x0 + 1;
+      in_line = false;
+      continue;
+    }
+    if (!in_line) ++line, in_line = true;
+    if (line == 1) x0 = std::min(x0, row_x0), x1 = std::max(x1, row_x1);
+  }
+  return x1 < 0 ? 0 : x1 - x0 + 1;
+}
+
+TEST(LoginToWorld, ARefusedPasswordIsTypedAfreshAndTheSelectionAfterPlayShowsTheNewList) {
+  orv::e2e::ScriptedWorld w;
+  ASSERT_TRUE(orv::e2e::start_world(w, "login-again", {.script = "select_return.script", .auto_login = false}));
+  ASSERT_TRUE(orv::e2e::printed(w, "login: screenshot front.png saved"));
+  orv::e2e::send_input(w.input, "key Enter\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "login: login box up"));
+  std::this_thread::sleep_for(1s);
+  orv::e2e::send_input(w.input, "type tester\nkey Tab\ntype wrong\nkey Enter\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "login: refused: Wrong password."));
+  // The player types the right password as a player would, without clearing the field first.
+  orv::e2e::send_input(w.input, "type secret\nkey Enter\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "characters: [Hero]")) << "the second try logs in";
+  EXPECT_EQ(w.client.log.find("login: refused", w.client.log.find("login: refused") + 1), std::string::npos);
+  ASSERT_TRUE(orv::e2e::printed(w, "login: screenshot select.png saved"));
+  const auto before = orv::e2e::read_picture(w.shots / "select.png");
+  ASSERT_TRUE(before);
+  orv::e2e::send_input(w.input, "key Enter\n");
+  ASSERT_TRUE(orv::e2e::enter_world(w));
+
+  // The system menu's Switch character (its third entry) logs out back to the selection; the
+  // server's list now has Hero at level 400, and his plate says so.
+  orv::e2e::send_input(w.input, "key Escape\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "windows: Esc opens the system menu"));
+  std::this_thread::sleep_for(600ms);
+  orv::e2e::click_at(w, 320, 197);
+  ASSERT_TRUE(orv::e2e::printed(w, "menu: leaving in 5: back to character selection"));
+  ASSERT_TRUE(orv::e2e::printed_times(w, "characters: [Hero]", 2));
+  ASSERT_TRUE(orv::e2e::printed_times(w, "login: on the character selection", 2));
+  // "Kaelith 400" is wider than "Kaelith 10" by a digit and more.
+  const int was = plate_level_width(*before);
+  ASSERT_GT(was, 30) << "the plate before play";
+  const auto after =
+      orv::e2e::picture_until(w, "select-back", [&](const engine::ImageData& p) { return plate_level_width(p) >= was + 6; });
+  ASSERT_TRUE(after);
+  EXPECT_GE(plate_level_width(*after), was + 6) << "the plate reads 400 where it read 10 (" << was << " pixels wide)";
+  orv::e2e::keep_picture(w.shots / "select.png", "select-before-play.png");
+  EXPECT_TRUE(orv::e2e::stops_cleanly(w));
   fs::remove_all(w.home);
 }
 

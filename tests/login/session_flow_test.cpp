@@ -119,6 +119,9 @@ TEST_F(LoginSession, RefusedLoginsShowTheServersWords) {
   state().password = "wrong";
   login::press_act(world(), Act{ActTag::Connect});
   ASSERT_TRUE(until([&] { return state().status == "Wrong password."; }));
+  // The refused password is gone and its field has the focus, so the next one is typed afresh.
+  EXPECT_TRUE(state().password.empty());
+  EXPECT_EQ(state().focus, login::FieldKind::Password);
   state().account = "nobody";
   state().password = "secret";
   login::press_act(world(), Act{ActTag::Connect});
@@ -135,6 +138,7 @@ TEST_F(LoginSession, OldSessionRetryAgainstTheServer) {
   state().password = "secret";
   login::press_act(world(), Act{ActTag::Connect});
   ASSERT_TRUE(until([&] { return state().account_retry.has_value(); }));
+  EXPECT_EQ(state().password, "secret") << "the retries log in with it";
   ASSERT_TRUE(until([&] { return logins_recorded() >= 3; }, 20s));
   double give_up = state().account_retry->give_up_at;
   ASSERT_TRUE(until([&] { return !state().account_retry; }, 60s));

@@ -10,6 +10,7 @@
       chat-close              # ends every chat-room connection and stops listening for rooms
       chat-open               # listens for rooms again, on the same port
       helper-charge           # the helper state Paid: a minute of the settings the client stored last
+      level Hero 400          # the character list's record of Hero says level 400 from now on
     when C1 ?? D4             # runs each time the client sends a matching packet
       send C1 ** 15 02 00 10 20
 
@@ -36,6 +37,7 @@ class Step:
     pattern: list = field(default_factory=list)
     seconds: float = 0.0
     path: str = ""
+    number: int = 0
     line: int = 0
 
 
@@ -137,6 +139,10 @@ def parse_script(text):
                     raise ScriptError(f"line {number}: want 'await PATH [SECONDS]'")
                 seconds = float(tokens[2]) if len(tokens) == 3 else 300.0
                 current.append(Step("await", path=tokens[1], seconds=seconds, line=number))
+            elif word == "level":
+                if len(tokens) != 3 or not tokens[2].isdigit():
+                    raise ScriptError(f"line {number}: want 'level NAME LEVEL'")
+                current.append(Step("level", path=tokens[1], number=int(tokens[2]), line=number))
             elif word in ("close", "mute", "chat-close", "chat-open", "helper-charge"):
                 current.append(Step(word, line=number))
             else:

@@ -242,6 +242,12 @@ class GameSession:
                 self.chat_rooms.close()
             elif step.verb == "chat-open" and self.chat_rooms:
                 self.chat_rooms.open()
+            elif step.verb == "level":
+                # What the character list says of a character from now on (progress kept).
+                with self.world.lock:
+                    for c in self.world.characters:
+                        if c.name == step.path:
+                            c.level = step.number
             elif step.verb == "helper-charge":
                 # What the demo's helper charges for a minute of the settings the client stored.
                 with self.world.lock:
