@@ -15,6 +15,7 @@
 #include "touch_core/aim.hpp"
 #include "touch_core/round_icons.hpp"
 #include "touch_core/buttons.hpp"
+#include "touch_core/choice_pads.hpp"
 #include "touch_core/finger_mouse.hpp"
 #include "touch_core/finger_picks.hpp"
 #include "touch_core/frame_steps.hpp"
@@ -1034,6 +1035,13 @@ void touch_controls(engine::World& world) {
         }
         continue;
       }
+    // Over the interface first, then over the touch layout's own parts: a finger on a button that
+    // another finger holds busy is the layout's, so it neither walks the hero nor, lifting, lets go
+    // of the press that other finger holds.
+    if (phase == Phase::Started && in_world && !over_ui && touch::touch_ui_hit(spots, world.get_resource<touch::PadOffer>(), p)) {
+      ORV_LOG(info, "orv_client::touch", "touch: finger {} on a touch button already in use, it does nothing", m.id);
+      continue;
+    }
     const bool over_window = over_open_window(world, p);
     if (phase == Phase::Started && in_world && !f.first && f.hold_state != 0 && world.get_resource<ui::Panes>() &&
         finger_beside_map(cover, p)) {

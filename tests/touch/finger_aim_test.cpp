@@ -450,4 +450,29 @@ TEST(FingerAim, ASwingOnAMonsterWithItsHeadOutOfViewIsPressedOnce) {
   EXPECT_FALSE(t.world().resource<engine::ButtonInput<engine::MouseButton>>().pressed(engine::MouseButton::Left));
 }
 
+// A second finger on the Attack button while the first holds its swing is the button's, not the
+// world's: it takes no walk, and its lift does not let go of the swing the first finger holds.
+TEST(FingerAim, ASecondFingerOnTheHeldAttackButtonLeavesTheSwingHeld) {
+  Hand t;
+  t.hero_under_camera();
+  t.monster(257, 60.0f);
+  const glm::vec2 b = t.centre(orv::touch::ButtonKind::Attack);
+  t.touch(TouchPhase::Started, 4, b);
+  t.frames(3);
+  const auto left_held = [&] { return t.world().resource<engine::ButtonInput<engine::MouseButton>>().pressed(engine::MouseButton::Left); };
+  ASSERT_TRUE(left_held());
+  t.touch(TouchPhase::Started, 5, b + glm::vec2(3.0f, 0.0f));
+  t.touch(TouchPhase::Moved, 5, b + glm::vec2(30.0f, -20.0f));
+  t.touch(TouchPhase::Ended, 5, b + glm::vec2(30.0f, -20.0f));
+  t.frames(3);
+  const Fingers& f = t.world().resource<Fingers>();
+  EXPECT_FALSE(f.first) << "no finger of the world";
+  EXPECT_FALSE(f.stick);
+  EXPECT_EQ(f.attack_found, 1);
+  EXPECT_TRUE(left_held()) << "the swing is still held";
+  t.touch(TouchPhase::Ended, 4, b);
+  t.frame();
+  EXPECT_FALSE(left_held());
+}
+
 }  // namespace
