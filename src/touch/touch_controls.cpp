@@ -15,6 +15,7 @@
 #include "touch_core/aim.hpp"
 #include "touch_core/round_icons.hpp"
 #include "touch_core/buttons.hpp"
+#include "touch_core/choice_pads.hpp"
 #include "touch_core/finger_mouse.hpp"
 #include "touch_core/finger_picks.hpp"
 #include "touch_core/frame_steps.hpp"
@@ -141,8 +142,7 @@ std::optional<glm::vec2> target_on_screen(engine::World& world, const Scene& sce
 }
 
 std::optional<std::uint16_t> pick_target(const Scene& scene, const Fingers& f) {
-  if (!scene.hero) return std::nullopt;
-  return touch::preferred_target(f, scene.candidates, *scene.hero, scene.rules);
+  return touch::preferred_target(f, scene.candidates, scene.hero, scene.rules);
 }
 
 std::optional<std::uint16_t> flicked(engine::World& world, const Scene& scene, const Fingers& f, glm::vec2 size, glm::vec2 p) {
@@ -789,6 +789,9 @@ void touch_controls(engine::World& world) {
   if (f.pick_held && ++f.pick_frames % 15 == 0) queue_key_tap(f, engine::KeyCode::Space);
 
   const Scene scene = in_world ? scene_of(world, f, size) : Scene{};
+  // The lock is the given target of every choice below, the held skill's too, so it is checked first.
+  if (f.lock && !touch::keep_lock(f, scene.candidates, scene.rules))
+    ORV_LOG(info, "orv_client::touch", "touch: target lock on {} gone", f.lock_player);
   if (f.hold_state == 0 && (f.hold_time += dt) >= touch::kInspectHold) {
     f.hold_state = 1;
     f.menu_open = true;
@@ -797,8 +800,6 @@ void touch_controls(engine::World& world) {
   }
 
   slot_hold_step(world, f, scene, *window, dt);
-  if (f.lock && !touch::keep_lock(f, scene.candidates, scene.rules))
-    ORV_LOG(info, "orv_client::touch", "touch: target lock on {} gone", f.lock_player);
 
   const bool pointer_over_ui = [&] {
     const auto* over = world.get_resource<windows::PointerOverUi>();
@@ -1034,6 +1035,13 @@ void touch_controls(engine::World& world) {
         }
         continue;
       }
+    // Over the interface first, then over the touch layout's own parts: a finger on a button that
+    // another finger holds busy is the layout's, so it neither walks the hero nor, lifting, lets go
+    // of the press that other finger holds.
+    if (phase == Phase::Started && in_world && !over_ui && touch::touch_ui_hit(spots, world.get_resource<touch::PadOffer>(), p)) {
+      ORV_LOG(info, "orv_client::touch", "touch: finger {} on a touch button already in use, it does nothing", m.id);
+      continue;
+    }
     const bool over_window = over_open_window(world, p);
     if (phase == Phase::Started && in_world && !f.first && f.hold_state != 0 && world.get_resource<ui::Panes>() &&
         finger_beside_map(cover, p)) {
@@ -1063,7 +1071,9 @@ void touch_controls(engine::World& world) {
   if (f.attack_found != touch::kNone) {
     std::optional<glm::vec2> at = f.attack_found == 1 ? target_on_screen(world, scene, f, f.attack_target) : std::nullopt;
     if (!at && held_press_retargets(world, f)) {
-      if (const auto next = pick_target(scene, f)) {
+      // The same target again (in view by its feet, not by its head) is no new one: pressing it
+      // anew each frame would queue two events a frame against the one that leaves.
+      if (const auto next = pick_target(scene, f); next && !(f.attack_found == 1 && *next == f.attack_target)) {
         ORV_LOG(info, "orv_client::touch", "touch: attack goes on to {}", *next);
         if (f.attack_pressed) f.mouse_queue.push_back({f.attack_button, engine::ButtonState::Released});
         f.mouse_queue.push_back({f.attack_button, engine::ButtonState::Pressed});

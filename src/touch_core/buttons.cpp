@@ -1,5 +1,7 @@
 #include "touch_core/buttons.hpp"
 
+#include "touch_core/choice_pads.hpp"
+
 #include <glm/geometric.hpp>
 
 #include <algorithm>
@@ -85,6 +87,11 @@ std::optional<std::uint8_t> potion_button_hit(const ButtonSpots& spots, glm::vec
 
 std::optional<std::uint8_t> slot_button_hit(const ButtonSpots& spots, glm::vec2 p) {
   return indexed_hit(spots, ButtonKind::Slot, 3, p);
+}
+
+bool touch_ui_hit(const ButtonSpots& spots, const PadOffer* pads, glm::vec2 p) {
+  if (std::ranges::any_of(spots, [&](const ButtonSpot& s) { return holds(s, p); })) return true;
+  return pads && pad_tapped(*pads, p);
 }
 
 std::optional<BarHit> bottom_bar_hit(float x, float y) {

@@ -70,6 +70,11 @@ bool button_hit(const ButtonSpots& spots, ButtonKind kind, glm::vec2 p);
 std::optional<std::uint8_t> potion_button_hit(const ButtonSpots& spots, glm::vec2 p);
 std::optional<std::uint8_t> slot_button_hit(const ButtonSpots& spots, glm::vec2 p);
 
+struct PadOffer;
+// Over the touch layout's own parts: a visible round button within its radius + 4, or a choice
+// pad on offer (none when `pads` is null). Whatever interface covers them is asked first.
+bool touch_ui_hit(const ButtonSpots& spots, const PadOffer* pads, glm::vec2 p);
+
 // The desktop bottom bar's touchable keys, from a canvas point: potion key 0..3 or skill slot 0..4.
 struct BarHit {
   bool potion = false;

@@ -2,6 +2,7 @@
 
 #include <glm/geometric.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -14,20 +15,19 @@ bool target_eligible(const TargetCandidate& c, const TargetRules& rules) {
   return c.monster && (!c.summoned || c.number == 700 || c.number == 701);
 }
 
-std::optional<std::uint16_t> pick_target(std::span<const TargetCandidate> candidates, glm::vec3 hero, const TargetRules& rules,
-                                         std::optional<std::uint16_t> lock) {
-  const auto shown = [&](std::uint16_t id) {
-    for (const TargetCandidate& c : candidates)
-      if (c.id == id && c.on_screen && target_eligible(c, rules)) return true;
-    return false;
-  };
-  if (lock && shown(*lock)) return lock;
-  if (rules.opponent && shown(*rules.opponent)) return rules.opponent;
+std::optional<std::uint16_t> pick_target(std::span<const TargetCandidate> candidates, std::optional<glm::vec3> hero,
+                                         const TargetRules& rules, std::optional<std::uint16_t> given) {
+  if (given) return given;
+  if (!hero) return std::nullopt;
+  if (rules.opponent && std::ranges::any_of(candidates, [&](const TargetCandidate& c) {
+        return c.id == *rules.opponent && c.on_screen && target_eligible(c, rules);
+      }))
+    return rules.opponent;
   std::optional<std::uint16_t> best;
   float best_d = std::numeric_limits<float>::max();
   for (const TargetCandidate& c : candidates) {
     if (!c.on_screen || !target_eligible(c, rules)) continue;
-    const glm::vec3 v = c.world - hero;
+    const glm::vec3 v = c.world - *hero;
     const float d = glm::dot(v, v);
     if (d < best_d) {
       best_d = d;

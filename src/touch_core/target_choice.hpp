@@ -36,11 +36,11 @@ struct TargetRules {
 // the world and a flick pass them over.
 bool target_eligible(const TargetCandidate& c, const TargetRules& rules);
 
-// The touch controls' target choice: the lock while it is eligible and on screen, else the named
-// opponent on screen, else the eligible on-screen candidate nearest to the hero (the first found
-// keeps a tie).
-std::optional<std::uint16_t> pick_target(std::span<const TargetCandidate> candidates, glm::vec3 hero, const TargetRules& rules,
-                                         std::optional<std::uint16_t> lock);
+// The touch controls' target choice: a given target as it is (the caller's lock, which keep_lock
+// has already checked this frame); else, with the hero's position known, the named opponent on
+// screen, else the eligible on-screen candidate nearest to the hero (the first found keeps a tie).
+std::optional<std::uint16_t> pick_target(std::span<const TargetCandidate> candidates, std::optional<glm::vec3> hero,
+                                         const TargetRules& rules, std::optional<std::uint16_t> given);
 
 // The eligible candidate a flick from the hero's screen point toward `flick` points at: within 60
 // degrees, the smallest distance × (1 + 4 × (1 − cos)) on screen, never a trap. `screen` holds each

@@ -44,8 +44,8 @@ bool keep_lock(Fingers& f, std::span<const TargetCandidate> candidates, const Ta
   return false;
 }
 
-std::optional<std::uint16_t> preferred_target(const Fingers& f, std::span<const TargetCandidate> candidates, glm::vec3 hero,
-                                              const TargetRules& rules) {
+std::optional<std::uint16_t> preferred_target(const Fingers& f, std::span<const TargetCandidate> candidates,
+                                              std::optional<glm::vec3> hero, const TargetRules& rules) {
   return pick_target(candidates, hero, rules, f.lock ? std::optional(f.lock_player) : std::nullopt);
 }
 

@@ -25,8 +25,8 @@ TargetRules target_rules(const Fingers& f, std::optional<std::uint16_t> opponent
 // Whether the lock's actor is still an eligible target in view; clears the lock when not.
 bool keep_lock(Fingers& f, std::span<const TargetCandidate> candidates, const TargetRules& rules);
 
-// The touch controls' pick_target with the lock of `f`.
-std::optional<std::uint16_t> preferred_target(const Fingers& f, std::span<const TargetCandidate> candidates, glm::vec3 hero,
-                                              const TargetRules& rules);
+// The touch controls' pick_target with the lock of `f` as the given target.
+std::optional<std::uint16_t> preferred_target(const Fingers& f, std::span<const TargetCandidate> candidates,
+                                              std::optional<glm::vec3> hero, const TargetRules& rules);
 
 }  // namespace orv::touch

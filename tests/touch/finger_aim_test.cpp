@@ -19,6 +19,7 @@
 #include "touch_core/buttons.hpp"
 #include "touch_core/fingers.hpp"
 #include "touch_core/pictures.hpp"
+#include "touch_core/quick_slots.hpp"
 #include "touch_core/touch.hpp"
 #include "ui/toolkit_fixture.hpp"
 
@@ -59,7 +60,7 @@ struct Hand : toolkit_test::Toolkit {
   skills::Skills& sk() { return world().resource_mut<skills::Skills>(); }
   // A camera 500 units above the ground (the world's y is up), looking down at the hero in the
   // window's middle, the ground's y up the screen.
-  void hero_under_camera() {
+  void hero_under_camera(bool hero = true) {
     const engine::Transform high{{0.0f, 500.0f, 0.0f}, kDown, glm::vec3(1.0f)};
     const engine::Entity camera = world().spawn(engine::Camera3d{}, high, engine::GlobalTransform{high.matrix()});
     engine::PerspectiveProjection lens;
@@ -73,7 +74,21 @@ struct Hand : toolkit_test::Toolkit {
     // The hero at the ground's origin, under a map root that turns the ground frame into the world's.
     const engine::Transform turn{glm::vec3(0.0f), kDown, glm::vec3(1.0f)};
     const engine::Entity root = world().spawn(turn, engine::GlobalTransform{turn.matrix()});
-    world().spawn(orv::player::Player{}, engine::Transform{}, engine::GlobalTransform{turn.matrix()}, engine::ChildOf{root});
+    if (hero) world().spawn(orv::player::Player{}, engine::Transform{}, engine::GlobalTransform{turn.matrix()}, engine::ChildOf{root});
+  }
+  // A plain monster on the ground at x, in view of the camera above.
+  engine::Entity monster(std::uint16_t index, float x) {
+    actors::Actor a;
+    a.index = index;
+    a.kind = actors::ActorKind::Monster;
+    a.class_number = 1;
+    a.plain_monster = true;
+    return world().spawn(std::move(a), engine::Transform::from_xyz(x, 0.0f, 0.0f), at(x, 0.0f, 0.0f));
+  }
+  void lock_on(std::uint16_t index) {
+    Fingers& f = world().resource_mut<Fingers>();
+    f.lock = true;
+    f.lock_player = index;
   }
   // The skill the big button carries; skill 3 (on one foe) reaches 6 tiles, so it aims at a target.
   void main_skill(std::uint16_t skill) {
@@ -359,6 +374,105 @@ TEST(FingerAim, AttackSwingsAtTheNearestMonsterNeverAnNpcAndInADuelAtTheOpponent
     EXPECT_EQ(f.attack_target, c.target);
     t.touch(TouchPhase::Ended, 4, t.centre(orv::touch::ButtonKind::Attack));
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The lock is the target every choice is given, as it is: Attack swings at it though the hero's
+// own position is not known (yet), and a monster nearer to the hero does not take its place.
+TEST(FingerAim, AttackSwingsAtTheLockAsGivenWithoutTheHerosPosition) {
+  Hand t;
+  t.hero_under_camera(false);
+  t.monster(257, 30.0f);
+  t.monster(258, 120.0f);
+  t.lock_on(258);
+  t.frame();
+  t.touch(TouchPhase::Started, 4, t.centre(orv::touch::ButtonKind::Attack));
+  const Fingers& f = t.world().resource<Fingers>();
+  EXPECT_TRUE(f.lock);
+  EXPECT_EQ(f.attack_found, 1);
+  EXPECT_EQ(f.attack_target, 258);
+  t.touch(TouchPhase::Ended, 4, t.centre(orv::touch::ButtonKind::Attack));
+}
+
+// A lock whose monster dies in the very frame a held skill button presses its skill is let go
+// before that press: the skill goes once, on the next monster, with no press on the dead one.
+TEST(FingerAim, ALockThatDiesAsTheHeldSkillPressesIsGoneBeforeThePress) {
+  Hand t;
+  t.hero_under_camera();
+  t.main_skill(3);
+  t.monster(257, 60.0f);
+  const engine::Entity locked = t.monster(258, 120.0f);
+  t.lock_on(258);
+  const glm::vec2 b = t.centre(orv::touch::ButtonKind::Attack);
+  t.touch(TouchPhase::Started, 4, b);
+  t.frames(2);
+  Fingers& f = t.world().resource_mut<Fingers>();
+  ASSERT_TRUE(f.slot_held) << "a drag would aim the main skill";
+  ASSERT_TRUE(f.mouse_queue.empty());
+  f.slot_time = orv::touch::kSlotHold - 0.01f;  // the hold fires in the next frame
+  t.world().get_mut<actors::Actor>(locked)->dying = true;
+  t.frame();
+  EXPECT_FALSE(f.lock);
+  EXPECT_EQ(f.attack_found, 1);
+  EXPECT_EQ(f.attack_target, 257);
+  ASSERT_EQ(f.mouse_queue.size(), 1u) << "one press, none taken back";
+  EXPECT_EQ(f.mouse_queue.front(), (orv::touch::MouseEvent{engine::MouseButton::Right, engine::ButtonState::Pressed}));
+}
+
+}  // namespace
+namespace {
+
+// A swing held on a monster whose feet are in view but whose head is past the window's edge
+// stays one press: no release and press again every frame, so the lift's release goes out at once.
+TEST(FingerAim, ASwingOnAMonsterWithItsHeadOutOfViewIsPressedOnce) {
+  Hand t;
+  t.hero_under_camera();
+  actors::Actor a;
+  a.index = 258;
+  a.kind = actors::ActorKind::Monster;
+  a.class_number = 1;
+  a.plain_monster = true;
+  t.world().spawn(std::move(a), engine::Transform::from_xyz(0.0f, 0.0f, 170.0f), at(0.0f, 0.0f, 170.0f));
+  const glm::vec2 b = t.centre(orv::touch::ButtonKind::Attack);
+  t.touch(TouchPhase::Started, 4, b);
+  t.frames(10);
+  const Fingers& f = t.world().resource<Fingers>();
+  ASSERT_EQ(f.attack_found, 1);
+  EXPECT_EQ(f.attack_target, 258);
+  EXPECT_TRUE(f.mouse_queue.empty()) << f.mouse_queue.size() << " events still waiting";
+  const auto& mouse = t.world().resource<engine::ButtonInput<engine::MouseButton>>();
+  EXPECT_TRUE(mouse.pressed(engine::MouseButton::Left));
+  t.touch(TouchPhase::Ended, 4, b);
+  t.frame();
+  EXPECT_FALSE(t.world().resource<engine::ButtonInput<engine::MouseButton>>().pressed(engine::MouseButton::Left));
+}
+
+// A second finger on the Attack button while the first holds its swing is the button's, not the
+// world's: it takes no walk, and its lift does not let go of the swing the first finger holds.
+TEST(FingerAim, ASecondFingerOnTheHeldAttackButtonLeavesTheSwingHeld) {
+  Hand t;
+  t.hero_under_camera();
+  t.monster(257, 60.0f);
+  const glm::vec2 b = t.centre(orv::touch::ButtonKind::Attack);
+  t.touch(TouchPhase::Started, 4, b);
+  t.frames(3);
+  const auto left_held = [&] { return t.world().resource<engine::ButtonInput<engine::MouseButton>>().pressed(engine::MouseButton::Left); };
+  ASSERT_TRUE(left_held());
+  t.touch(TouchPhase::Started, 5, b + glm::vec2(3.0f, 0.0f));
+  t.touch(TouchPhase::Moved, 5, b + glm::vec2(30.0f, -20.0f));
+  t.touch(TouchPhase::Ended, 5, b + glm::vec2(30.0f, -20.0f));
+  t.frames(3);
+  const Fingers& f = t.world().resource<Fingers>();
+  EXPECT_FALSE(f.first) << "no finger of the world";
+  EXPECT_FALSE(f.stick);
+  EXPECT_EQ(f.attack_found, 1);
+  EXPECT_TRUE(left_held()) << "the swing is still held";
+  t.touch(TouchPhase::Ended, 4, b);
+  t.frame();
+  EXPECT_FALSE(left_held());
 }
 
 }  // namespace

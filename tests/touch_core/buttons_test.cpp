@@ -1,5 +1,7 @@
 #include "touch_core/buttons.hpp"
 
+#include "touch_core/choice_pads.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -57,6 +59,16 @@ TEST(TouchButtons, HitsWithinTheRadiusPlusFourUnlessHidden) {
   EXPECT_EQ(orv::touch::slot_button_hit(spots, spots[3].centre), 1);
   EXPECT_EQ(orv::touch::slot_button_hit(spots, {0, 0}), std::nullopt);
   EXPECT_EQ(orv::touch::potion_button_hit(spots, spots[10].centre), 1);
+  // Over the layout's own parts: any shown button, a slot too, and an offered pad.
+  using orv::touch::touch_ui_hit;
+  EXPECT_FALSE(touch_ui_hit(spots, nullptr, pick.centre)) << "hidden";
+  EXPECT_TRUE(touch_ui_hit(spots, nullptr, spots[3].centre + glm::vec2(0.0f, spots[3].radius + 4.0f)));
+  orv::touch::PadOffer pads;
+  pads.at = {{20, 20}, {20, 82}};
+  EXPECT_FALSE(touch_ui_hit(spots, &pads, {20, 50})) << "a pad without a caption stands nowhere";
+  pads.second = "Drop";
+  EXPECT_TRUE(touch_ui_hit(spots, &pads, {20, 52}));
+  EXPECT_FALSE(touch_ui_hit(spots, &pads, {20, 51}));
 }
 
 // The potion buttons stand in for the bottom bar's potion keys: hidden, and never hit, until the

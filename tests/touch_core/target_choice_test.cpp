@@ -58,7 +58,7 @@ TEST(TouchTargets, WhoIsEligible) {
   for (const Case& c : cases) EXPECT_EQ(orv::touch::target_eligible(c.c, c.rules), c.eligible) << c.what;
 }
 
-TEST(TouchTargets, TheLockThenTheOpponentThenTheNearest) {
+TEST(TouchTargets, TheGivenTargetThenTheOpponentThenTheNearest) {
   // The hero at the origin. The NPC and a bystander stand nearest, monster 2 is the nearest plain
   // monster on screen, monster 3 nearer but out of view, the opponent 4 farthest.
   std::vector<TargetCandidate> scene{npc(1, {50, 0, 0}), monster(2, {300, 0, 0}), monster(3, {200, 0, 0}, false),
@@ -70,7 +70,11 @@ TEST(TouchTargets, TheLockThenTheOpponentThenTheNearest) {
   EXPECT_EQ(pick_target(scene, hero, {false, 4}, std::nullopt), 4) << "the opponent first";
   EXPECT_EQ(pick_target(scene, hero, {true, 4}, std::nullopt), 4);
   EXPECT_EQ(pick_target(scene, hero, {false, 4}, 2), 2) << "the lock before the opponent";
-  EXPECT_EQ(pick_target(scene, hero, {false, 4}, 1), 4) << "a lock on an NPC counts for nothing";
+  // A given target comes back as it is, even without the hero's position: the lock's upkeep, not
+  // the choice, drops a lock on what is no target.
+  EXPECT_EQ(pick_target(scene, hero, {false, 4}, 1), 1);
+  EXPECT_EQ(pick_target(scene, std::nullopt, {false, 4}, 3), 3);
+  EXPECT_EQ(pick_target(scene, std::nullopt, {false, 4}, std::nullopt), std::nullopt) << "no hero: nothing else";
   scene[3].on_screen = false;
   EXPECT_EQ(pick_target(scene, hero, {false, 4}, std::nullopt), 2) << "an opponent out of view: the nearest monster";
   EXPECT_EQ(pick_target(scene, hero, {true, 4}, std::nullopt), std::nullopt) << "never a bystander";

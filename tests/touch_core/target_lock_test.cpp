@@ -69,13 +69,13 @@ TEST(TargetLock, TheLockWinsTheTargetChoiceWhileInView) {
   f.lock = true;
   f.lock_player = 6;
   EXPECT_TRUE(orv::touch::keep_lock(f, scene, orv::touch::target_rules(f, std::nullopt)));
-  EXPECT_EQ(orv::touch::preferred_target(f, scene, {0, 0, 0}, orv::touch::target_rules(f, std::nullopt)), 6);
+  EXPECT_EQ(orv::touch::preferred_target(f, scene, glm::vec3(0.0f), orv::touch::target_rules(f, std::nullopt)), 6);
 
   // Out of view the lock is gone and the nearest monster is chosen again.
   scene[1].on_screen = false;
   EXPECT_FALSE(orv::touch::keep_lock(f, scene, orv::touch::target_rules(f, std::nullopt)));
   EXPECT_FALSE(f.lock);
-  EXPECT_EQ(orv::touch::preferred_target(f, scene, {0, 0, 0}, orv::touch::target_rules(f, std::nullopt)), 5);
+  EXPECT_EQ(orv::touch::preferred_target(f, scene, glm::vec3(0.0f), orv::touch::target_rules(f, std::nullopt)), 5);
 
   // A lock on a player is not kept outside players mode (no longer an eligible target).
   f.lock = true;
