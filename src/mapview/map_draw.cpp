@@ -157,7 +157,10 @@ void draw_map_view(engine::World& world) {
   if (now == last) return;
   last = now;
   bool had_root = false;
-  for (auto [e, backdrop] : world.query<const MapBackdrop>()) had_root = true;
+  for ([[maybe_unused]] auto [e, backdrop] : world.query<const MapBackdrop>()) {
+    had_root = true;
+    break;
+  }
   const auto* bold = world.get_resource<canvas::BoldFont>();
   ui::Painter p = ui::Painter::begin(world, bold ? bold->font : engine::text::kDefaultFont, kPane);
   if (!now.up) return;

@@ -198,7 +198,7 @@ void senior_entry(Ctx& c, const Npc& n) {
   std::vector<std::pair<std::uint8_t, std::uint32_t>> rows{{3, 1563}, {1, 1564}};
   if (!gate) rows.push_back({2, 1565});
   float y = 316.0f;
-  for (const auto [kind, text] : rows) {
+  for (const auto& [kind, text] : rows) {
     const auto level = improve_level(n, kind);
     std::string line = "-";
     if (level) {

@@ -15,8 +15,8 @@ namespace engine::audio {
 
 using Clock = std::chrono::steady_clock;
 
-namespace {
-
+// The records OutputState holds: outside the unnamed namespace, since OutputState itself is the
+// header's type.
 struct SoundRecord {
   ALuint buffer = 0;  // 0 when silent
   double seconds = 0;
@@ -34,6 +34,8 @@ struct VoiceRecord {
   double played = 0;
   Clock::time_point run_start;
 };
+
+namespace {
 
 float clean_volume(float v) { return std::isfinite(v) ? std::max(v, 0.0f) : 0.0f; }
 float clean_speed(float s) { return std::isfinite(s) ? std::clamp(s, 0.01f, 64.0f) : 1.0f; }

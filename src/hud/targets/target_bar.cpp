@@ -89,7 +89,7 @@ void style_target_nodes(engine::World& world, const TargetLook& look) {
   std::vector<engine::Entity> parts;
   for (auto [e] : world.query<>(engine::With<BarPart>{})) parts.push_back(e);
   for (const engine::Entity e : parts) {
-    if (const auto* gradient = world.get<engine::BackgroundGradient>(e)) {  // the fill
+    if (world.get<engine::BackgroundGradient>(e)) {  // the fill
       engine::Node n = *world.get<engine::Node>(e);
       n.width = engine::Val::percent(look.fill_percent);
       world.set_if_neq(e, n);

@@ -218,7 +218,6 @@ void show_item_hover(engine::World& world) {
   const bool holding = open->held.held;
 
   // 7. The look-up's "item" spot.
-  const ui::CanvasPlacement fit = ui::ui_canvas_fit(*window, env);
   // The look-up's hint names the item as the bag shows it.
   if (hovered && !holding)
     web::put_spot(world, "item",
