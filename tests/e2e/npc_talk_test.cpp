@@ -97,6 +97,13 @@ TEST(NpcTalk, ChoiceMenusAnswerByDigitAndClickAndAServerMoveEndsTheTalk) {
   // button: the meadow left of the hero is bright again.
   const std::optional<engine::ImageData> with_room = shot_now(w, "room-up");
   ASSERT_TRUE(with_room);
+  int light = 0;  // the title's two buttons show where they are
+  for (std::uint32_t y = 108; y < 117; ++y)
+    for (std::uint32_t x = 100 + 250 - 27; x < 100 + 250 - 7; ++x) {
+      const std::uint8_t* px = &with_room->pixels[(static_cast<std::size_t>(y) * with_room->width + x) * 4];
+      light += px[0] > 140 && px[1] > 140 && px[2] > 140;
+    }
+  EXPECT_GT(light, 30) << "the room's hide and leave buttons cannot be seen";
   const long dark = meadow_brightness(*with_room);
   orv::e2e::click_at(w, 100 + 250 - 27 + 4, 100 + 8 + 4);
   const auto hidden = orv::e2e::picture_until(w, "room-hidden", [&](const engine::ImageData& p) {

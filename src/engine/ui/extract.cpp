@@ -14,11 +14,13 @@ namespace {
 
 using namespace ui_detail;
 
-// A cover's rectangle in the pixels of the whole target (the viewport's origin added), and the
-// ranks it hides: [floor, rank).
+// A cover's rectangle in the pixels of the whole target (the viewport's origin added), the ranks
+// it hides, [floor, rank), and the viewport it lies in: it hides nothing of a viewport drawn after
+// its own, whose nodes all lie over it.
 struct Cover {
   glm::vec2 lo{0.0f}, hi{0.0f};
   std::int64_t floor = 0, rank = 0;
+  std::size_t viewport = 0;
 };
 
 struct ExtractState {
@@ -49,6 +51,7 @@ struct ListWriter {
   UiCameraDrawList& list;
   ExtractState* st = nullptr;
   std::int64_t rank = 0;
+  std::size_t viewport = 0;
 
   void push(const UiQuad& quad, Entity node, const UiTexture& texture = {}, const UiMaterialRef& material = {}) {
     if (!st || st->covers.empty()) return push_one(quad, node, texture, material);
@@ -60,7 +63,7 @@ struct ListWriter {
     pieces.assign(1, bounds);
     bool cut = false;
     for (const Cover& c : st->covers) {
-      if (rank < c.floor || rank >= c.rank) continue;
+      if (rank < c.floor || rank >= c.rank || viewport > c.viewport) continue;
       const glm::vec4 hole{c.lo.x - origin.x, c.lo.y - origin.y, c.hi.x - origin.x, c.hi.y - origin.y};
       if (hole.x >= bounds.z || hole.z <= bounds.x || hole.y >= bounds.w || hole.w <= bounds.y) continue;
       cut = true;
@@ -295,11 +298,12 @@ void ui_extract_system(World& world) {
     if (!cn || cn->size.x <= 0.0f || cn->size.y <= 0.0f) continue;
     const UiCameraDrawList* list = list_for(cn->camera);
     if (!list || !st.visibility.visible(world, e)) continue;
+    const std::size_t viewport = static_cast<std::size_t>(list - out->cameras.data());
     const glm::vec2 origin = glm::vec2(list->viewport.physical_origin);
     const glm::vec2 centre = cn->centre();
     const glm::vec2 half = glm::abs(glm::vec2(cn->transform[0])) * cn->size.x * 0.5f +
                            glm::abs(glm::vec2(cn->transform[1])) * cn->size.y * 0.5f;
-    st.covers.push_back({origin + centre - half, origin + centre + half, cover->floor, stack->ranks[i]});
+    st.covers.push_back({origin + centre - half, origin + centre + half, cover->floor, stack->ranks[i], viewport});
   }
 
   for (std::size_t i = 0; i < stack->nodes.size(); ++i) {
@@ -308,7 +312,7 @@ void ui_extract_system(World& world) {
     if (!cn || cn->size.x <= 0.0f || cn->size.y <= 0.0f || cn->clip.is_empty()) continue;
     UiCameraDrawList* list = list_for(cn->camera);
     if (!list || !st.visibility.visible(world, e)) continue;
-    ListWriter w{*list, &st, ranked ? stack->ranks[i] : 0};
+    ListWriter w{*list, &st, ranked ? stack->ranks[i] : 0, static_cast<std::size_t>(list - out->cameras.data())};
     const glm::vec2 half = cn->size * 0.5f;
     const glm::vec4 radius = radius_of(*cn);
 
