@@ -4,9 +4,13 @@
 #include "canvas/stacking.hpp"
 #include "engine/ui/interaction.hpp"
 #include "engine/ui/node.hpp"
+#include "ui/components.hpp"
+#include "ui/panes.hpp"
 #include "ui/stacking.hpp"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace orv::ui {
@@ -27,6 +31,19 @@ void cover_windows(engine::World& world) {
     if (!covers_beneath(w.name) || !(w.rect.x1 > w.rect.x0 && w.rect.y1 > w.rect.y0)) continue;
     wanted.push_back({w.name, w.rect, w.rank});
   }
+  // A pane grown about a point (a phone's larger windows) is covered as it shows.
+  std::vector<std::pair<std::string_view, canvas::Zoom>> zooms;
+  if (const auto* panes = world.get_resource<Panes>())
+    for (auto [e, part, zoom] : world.query<const Part, const canvas::Zoom>()) {
+      const std::string_view window = pane_class(part.pane, panes->is_open(part.pane)).window;
+      if (std::none_of(zooms.begin(), zooms.end(), [&](const auto& z) { return z.first == window; }))
+        zooms.emplace_back(window, zoom);
+    }
+  const auto zoom_of = [&](std::string_view window) -> std::optional<canvas::Zoom> {
+    for (const auto& [name, zoom] : zooms)
+      if (name == window) return zoom;
+    return std::nullopt;
+  };
   // The labels over the world and everything above them; the 3D scene's picture stays.
   const engine::UiCover cover{canvas::layer_rank(canvas::Layer::WorldLabels)};
   std::vector<engine::Entity> gone;
@@ -45,6 +62,10 @@ void cover_windows(engine::World& world) {
   for (const auto& [e, w] : moved) {
     world.set_if_neq(e, w->rect);
     world.set_if_neq(e, engine::StackRank{w->rank});
+    const std::optional<canvas::Zoom> zoom = zoom_of(w->window);
+    const canvas::Zoom* has = world.get<canvas::Zoom>(e);
+    if (zoom) world.set_if_neq(e, *zoom);
+    else if (has) world.remove<canvas::Zoom>(e);
   }
   auto commands = world.commands();
   for (engine::Entity e : gone) commands.entity(e).despawn();
@@ -52,8 +73,9 @@ void cover_windows(engine::World& world) {
     if (std::find(kept.begin(), kept.end(), w.window) != kept.end()) continue;
     engine::Node node;
     node.position_type = engine::PositionType::Absolute;
-    commands.spawn(std::move(node), w.rect, engine::StackRank{w.rank}, cover, CoverOf{w.window},
-                   engine::GlobalZIndex{0}, engine::Pickable::ignore());
+    engine::EntityCommands spawned = commands.spawn(std::move(node), w.rect, engine::StackRank{w.rank}, cover,
+                                                    CoverOf{w.window}, engine::GlobalZIndex{0}, engine::Pickable::ignore());
+    if (const std::optional<canvas::Zoom> zoom = zoom_of(w.window)) spawned.insert(*zoom);
   }
 }
 
