@@ -65,3 +65,13 @@ orv_sanitized_compilers=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
 # they keep compiling) and the libFuzzer targets (for the suite's short fuzzing pass).
 orv_test_tree_args=(-DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=$orv_sanitized_flags"
   -DORV_SANITIZE=ON -DORV_BUILD_TESTS=ON -DORV_BUILD_BENCH=ON -DORV_FUZZ=ON)
+
+# The demo's sound switch for a start with the per-user folder $1: the demo's generated sounds
+# are heard the first time (ORV_SOUND gives the volumes a start of 50), but once the folder keeps
+# the player's options the switch stays off, for it would set the volumes they chose back to 50 at
+# every start. A switch the caller set passes through as it is. Prints the switch, or nothing.
+orv_demo_sound_switch() {
+  [ -n "${ORV_SOUND+set}" ] && return 0
+  [ -e "$1/options.txt" ] && return 0
+  echo "ORV_SOUND=1"
+}

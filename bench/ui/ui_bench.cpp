@@ -1,5 +1,5 @@
-// The UI's frame work: laying out a screen of 2,000 nodes, and a 40-line chat log that gets a new
-// line every frame (shaping, layout and the draw list).
+// The UI's frame work: laying out a screen of 2,000 nodes (also under windows' covers), and a
+// 40-line chat log that gets a new line every frame (shaping, layout and the draw list).
 #include "engine/text/system_fonts.hpp"
 #include "engine/ui/ui_plugin.hpp"
 
@@ -112,6 +112,26 @@ void BM_Frame2000NodesUnchanged(benchmark::State& state) {
   state.counters["batches"] = double(s.world.resource<UiDrawList>().cameras[0].batches.size());
 }
 BENCHMARK(BM_Frame2000NodesUnchanged)->Unit(benchmark::kMicrosecond);
+
+// The same screen under three windows' covers (each over parts of several panels), as when a few
+// windows stand open over the HUD: the draw list cuts the covered quads into pieces.
+void BM_Frame2000NodesUnderThreeCovers(benchmark::State& state) {
+  Screen s;
+  build_hud(s);
+  for (int k = 0; k < 3; ++k) {
+    Node window;
+    window.position_type = PositionType::Absolute;
+    window.left = Val::px(100.0f + 400.0f * float(k));
+    window.top = Val::px(100.0f + 150.0f * float(k));
+    window.width = Val::px(375);
+    window.height = Val::px(255);
+    s.world.spawn(window, GlobalZIndex{0}, StackRank{k + 1}, UiCover{0});
+  }
+  s.post_update();
+  for (auto _ : state) s.post_update();
+  state.counters["quads"] = double(s.world.resource<UiDrawList>().cameras[0].quads.size());
+}
+BENCHMARK(BM_Frame2000NodesUnderThreeCovers)->Unit(benchmark::kMicrosecond);
 
 // The chat box: a clipped column packed to the bottom with 40 lines, each a coloured name span
 // and the message, wrapped at the box width.

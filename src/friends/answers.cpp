@@ -103,7 +103,9 @@ void messenger_submits(engine::World& world) {
         ORV_LOG(warn, kLog, "friends: room line not sent: {}", config.error);
         continue;
       }
-      say_in_room(m, *window, fields.get(*window, "line"), config->chat_line_key);
+      // A line sent leaves the field for the next one; one held back (the partner not in yet)
+      // stays to be sent again.
+      if (say_in_room(m, *window, std::string(fields.get(*window, "line")), config->chat_line_key)) fields.set(*window, "line", "");
     }
   }
 }

@@ -60,13 +60,14 @@ void open_room(Messenger& m, ui::Panes& panes, const RoomAnswer& answer, std::st
   ORV_LOG(info, kLog, "friends: room {} with {}: server says {}, joining {}:{}", answer.room, answer.friend_name,
           answer.address, host, net::chat_room_port(net::world_offset()));
   const RoomDial dial{std::string(host), answer.room, answer.ticket};
+  const bool asked = std::erase(m.asked_by_player, answer.friend_name) > 0;
   for (ChatRoom& room : m.rooms) {
     if (room_peer(room) != std::optional<std::string_view>(answer.friend_name)) continue;
     ORV_LOG(info, kLog, "friends: window {} rejoins: room {} -> {}", room.window, room.room, answer.room);
     room.link = connect(dial);  // the old link drops: its connection says goodbye
     room.room = answer.room;
     room.members.clear();
-    show_room_window(m, panes, room.window);
+    show_room_window(m, panes, room.window, asked);
     return;
   }
   const std::optional<std::string_view> window = free_room_window(m);
@@ -94,17 +95,17 @@ void open_room(Messenger& m, ui::Panes& panes, const RoomAnswer& answer, std::st
   room.rect = {corner->first, corner->second, corner->first + kRoomWidth, corner->second + kRoomHeight};
   room.room = answer.room;
   m.rooms.push_back(std::move(room));
-  show_room_window(m, panes, *window);
+  show_room_window(m, panes, *window, asked);
 }
 
-void show_room_window(Messenger& m, ui::Panes& panes, std::string_view window) {
+void show_room_window(Messenger& m, ui::Panes& panes, std::string_view window, bool take_keyboard) {
   ChatRoom* room = room_in(m, window);
   if (!room) return;
   room->hidden = false;
   if (const std::optional<canvas::Virt> open = panes.rect_of(window)) room->rect = box_of(*open);
   const CanvasBox r = room->rect;
   panes.open(room->window, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
-  m.focus_request = FocusRequest{room->window, "line"};
+  if (take_keyboard) m.focus_request = FocusRequest{room->window, "line"};
 }
 
 void focus_topmost_room(Messenger& m, const ui::Panes& panes) {
@@ -139,15 +140,16 @@ void leave_room(Messenger& m, ui::Panes& panes, std::string_view window) {
   focus_topmost_room(m, panes);
 }
 
-void say_in_room(Messenger& m, std::string_view window, std::string_view text, const net::LoginKey& line_key) {
+bool say_in_room(Messenger& m, std::string_view window, std::string_view text, const net::LoginKey& line_key) {
   ChatRoom* room = room_in(m, window);
-  if (!room) return;
-  if (shell::trim_white_space(text).empty() || text == room->last_sent || room->members.size() < 2) return;
+  if (!room) return false;
+  if (shell::trim_white_space(text).empty() || text == room->last_sent || room->members.size() < 2) return false;
   const std::string line = room_line_text(text);
   ORV_LOG(info, kLog, "friends: room {} say ({} bytes)", room->room, line.size());
   ORV_LOG(debug, kLog, "friends: room {} say {}", room->room, text);
   (void)room->link.outgoing.send(net::chat_room_say(line, line_key));
   room->last_sent = std::string(text);
+  return true;
 }
 
 std::string room_window_title(const ChatRoom& room) {

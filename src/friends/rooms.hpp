@@ -44,13 +44,14 @@ std::optional<std::pair<float, float>> free_room_corner(std::span<const std::pai
 std::optional<std::string_view> free_room_window(const Messenger& messenger);
 
 // A granted room answer: the room rejoins its one-to-one window with that friend, or takes a
-// free window at a free corner, and is shown. Refused answers are the caller's.
+// free window at a free corner, and is shown; it takes the keyboard only when the player asked
+// for this room. Refused answers are the caller's.
 void open_room(Messenger& messenger, ui::Panes& panes, const RoomAnswer& answer, std::string_view own_name,
                const std::function<RoomLink(const RoomDial&)>& connect, std::string_view host);
 
-// Opens or raises the room's window at its pane's or its remembered rectangle and asks for the
-// keyboard on its "line".
-void show_room_window(Messenger& messenger, ui::Panes& panes, std::string_view window);
+// Opens or raises the room's window at its pane's or its remembered rectangle and, unless told
+// otherwise, asks for the keyboard on its "line".
+void show_room_window(Messenger& messenger, ui::Panes& panes, std::string_view window, bool take_keyboard = true);
 // Closes the window and keeps the room, its connection and its lines.
 void hide_room_window(Messenger& messenger, ui::Panes& panes, std::string_view window);
 // Forgets the room: its connection says goodbye and ends, its window and invitations go.
@@ -61,7 +62,8 @@ void focus_topmost_room(Messenger& messenger, const ui::Panes& panes);
 
 // Enter in a room's "line": a line that is not blank and not the last one sent goes out once the
 // partner is in the room (two members at least); nothing is shown until the room server echoes it.
-void say_in_room(Messenger& messenger, std::string_view window, std::string_view text, const net::LoginKey& line_key);
+// Whether it went out.
+bool say_in_room(Messenger& messenger, std::string_view window, std::string_view text, const net::LoginKey& line_key);
 
 // The room's window title: game text 994 and the first three members but the hero, or game text
 // 995 and the partner's name while the room lists no one else.

@@ -36,6 +36,7 @@ void chat_with(ActScene& s) {
   ORV_LOG(info, kLog, "friends: chat room with {} asked", name);
   send_to_server(s.world, room_request_packet(name));
   m.asked_chats.push_back(name);
+  m.asked_by_player.push_back(name);
 }
 
 void invite(ActScene& s, std::string_view window) {

@@ -142,6 +142,10 @@ struct Messenger {
   std::vector<std::int32_t> waiting_requests;  // request numbers waiting behind the one asked, oldest first
   std::vector<ChatRoom> rooms;
   std::vector<std::string> asked_chats;
+  // The friends whose room the player asked for (the Chat button): such a room's window takes the
+  // keyboard as it opens. A room the server opens by itself (a friend's invitation) shows without
+  // taking it, so the keys stay with what the player is doing until a click on the window.
+  std::vector<std::string> asked_by_player;
   std::vector<SentInvitation> sent_invitations;
   std::optional<std::string> pending_friend_deletion;
   ShownLetter shown_letter;

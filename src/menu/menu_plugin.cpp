@@ -139,9 +139,10 @@ void save_options(engine::World& world) {
 
 void take_key_config(engine::World& world, std::span<const std::uint8_t> p) {
   if (!is_key_config(p)) return;
-  const auto* state = world.get_resource<MenuState>();
+  auto* state = world.get_resource_mut<MenuState>();
   auto* game = world.get_resource_mut<GameOptions>();
-  if (!state || !game || state->options_file_read) return;
+  if (!state || !game || state->options_file_read || state->key_config_taken) return;
+  state->key_config_taken = true;
   const std::uint8_t b = p[24];
   if (b & 3) game->auto_attack_option = b & 1;
   game->whisper_sound = (b >> 2) & 1;

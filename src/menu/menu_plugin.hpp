@@ -23,6 +23,9 @@ struct MenuState {
   std::uint8_t options_tab = 0;
   std::uint8_t chat_upright = 2;  // 0 no, 1 yes, 2 not chosen
   bool options_file_read = false;  // the player's own file wins over the server's key configuration
+  // The server's key configuration was taken once in this run: it seeds a player who has no file
+  // yet, and a later one (each world entry brings one) would undo what the player chose since.
+  bool key_config_taken = false;
   bool no_save = false;            // a test run never writes the file
   bool phone = false;              // the phone form keeps no options tab
 };
@@ -54,7 +57,7 @@ void load_options(engine::App& app, const std::filesystem::path& file, const Opt
 // Every frame in the world: writes the file when a kept option changed since the last frame.
 void save_options(engine::World& world);
 // The server's key configuration (C1 F3 30, byte 24) sets automatic attack and the whisper sound
-// unless the player's own file was read at start.
+// unless the player's own file was read at start or one was taken earlier in this run.
 void take_key_config(engine::World& world, std::span<const std::uint8_t> packet);
 void read_server_key_config(engine::World& world);
 // The hero keeps swinging at its target while automatic attack is on.

@@ -14,6 +14,7 @@
 #include "ui/scroll_drag.hpp"
 #include "ui/social.hpp"
 #include "ui/stacking.hpp"
+#include "ui/window_covers.hpp"
 
 #include <vector>
 
@@ -69,7 +70,7 @@ void UiPlugin::build(engine::App& app) {
   app.add_systems(PostUpdate, {keep_hover, hover_trace}).chain().before(engine::UiSystems::Prepare).run_if(in_world);
   app.add_systems(PostUpdate, show_fields).before(engine::UiSystems::Prepare).run_if(in_world);
   // After every system that drew or clicked this frame, before the engine lays out and stacks.
-  app.add_systems(PostUpdate, {raise_pressed_window, rank_interface}).chain().before(engine::UiSystems::Prepare);
+  app.add_systems(PostUpdate, {raise_pressed_window, rank_interface, cover_windows}).chain().before(engine::UiSystems::Prepare);
   app.add_systems(engine::OnExit(screen::Screen::Playing), reset_ui);
 }
 

@@ -2,6 +2,7 @@
 
 #include "canvas/canvas.hpp"
 #include "shell/utf8.hpp"
+#include "ui/art.hpp"
 
 #include <algorithm>
 #include <array>
@@ -11,6 +12,23 @@ namespace orv::ui {
 namespace {
 
 void scaled(Painter& p, engine::Entity node) { p.commands.entity(node).insert(canvas::FontScale{0.8f}); }
+
+// One of the frame's two title buttons (9 x 9), its icon cut from "win_size.OZJ". Without the
+// picture the button still shows where it is: a light square with its sign, a bar for the first
+// and a cross for the second.
+std::optional<engine::Entity> title_button(Painter& p, Rect r, bool second, std::int32_t z) {
+  if (interface_art(*p.world, "win_size.OZJ"))
+    return p.image_part("win_size.OZJ", r, second ? Source{0, 9, 9, 18} : Source{0, 0, 9, 9}, z);
+  const engine::Color light = window_palette(4);
+  const engine::Entity box = p.fill(r, window_palette(1), z);
+  p.fill({r.x, r.y, r.w, 1}, light, z + 1);
+  p.fill({r.x, r.y + r.h - 1, r.w, 1}, light, z + 1);
+  p.fill({r.x, r.y, 1, r.h}, light, z + 1);
+  p.fill({r.x + r.w - 1, r.y, 1, r.h}, light, z + 1);
+  if (second) scaled(p, p.plain_label("x", {r.x, r.y - 2.0f, r.w}, light, Justify::Centre, z + 2));
+  else p.fill({r.x + 2, r.y + 5, r.w - 4, 2}, light, z + 2);
+  return box;
+}
 
 }  // namespace
 
@@ -60,8 +78,8 @@ std::optional<engine::Entity> draw_window_frame(Painter& p, Rect r, std::string_
     p.fill({x + w - 3, y + h - 3, 1, 1}, window_palette(4), z + 5);
   }
   scaled(p, p.label(window_title_cut(title, w), {x + 9, y + 7, w - 40}, kWindowTextColour, Justify::Left, z + 4));
-  p.image_part("win_size.OZJ", {x + w - 27, y + 8, 9, 9}, {0, 0, 9, 9}, z + 4);
-  return p.image_part("win_size.OZJ", {x + w - 16, y + 8, 9, 9}, {0, 9, 9, 18}, z + 4);
+  title_button(p, {x + w - 27, y + 8, 9, 9}, false, z + 4);
+  return title_button(p, {x + w - 16, y + 8, 9, 9}, true, z + 4);
 }
 
 void draw_win_button(Painter& p, std::string_view label, Rect r, std::int32_t z) {

@@ -687,7 +687,8 @@ TEST(DemoWorld, TheBotJoinsTheHerosPartyHisCardOpensAGuildIsMadeAndHePings) {
 
 // The messenger in the demo: Wren is on the friend list, writes the hero a letter a
 // little after the entry, then asks the hero into a chat room, greets the hero there and answers
-// the line the hero types.
+// the line the hero types into the room's window (the window she opened leaves the keyboard with
+// the game until the player clicks its line).
 TEST(DemoWorld, TheBotIsAFriendWritesALetterAndTalksInAChatRoom) {
   DemoRun run;
   run.server_args = {"--demo-room-after", "5"};
@@ -698,7 +699,10 @@ TEST(DemoWorld, TheBotIsAFriendWritesALetterAndTalksInAChatRoom) {
   ASSERT_TRUE(run.printed(R"(friends: room 701 members ["Wren", "Aldric"])", 90s));
   ASSERT_TRUE(run.printed("friends: room 701: Wren: Hello Aldric!")) << "her greeting";
   std::this_thread::sleep_for(500ms);
-  run.input("type where are the wolves?\nkey Enter\n");  // the room's line field has the keyboard
+  // The room's window at (100, 100), 250 x 170: its line along the bottom.
+  run.input("cursor 200 257\npress left\nrelease left\n");
+  ASSERT_TRUE(run.printed("ui: caret in chat_room0/line put at 0 by a click"));
+  run.input("type where are the wolves?\nkey Enter\n");
   ASSERT_TRUE(run.printed("friends: room 701: Aldric: where are the wolves?")) << "the room server's echo";
   const auto answered = [&] {
     const auto greeting = run.log.log.find("friends: room 701: Wren: Hello Aldric!");

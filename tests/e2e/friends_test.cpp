@@ -1,8 +1,9 @@
 // The messenger on the real program against the test server's letter box (--mailbox) and its
 // chat-room server: F opens the friends window, a friend is added and shows online, letters 2, 5
 // and 7 of eight are marked and deleted (exactly those three go, however the box renumbers), a
-// letter is read and one is sent; a chat room with a friend exchanges a line each way, keeps its
-// line alive when idle, and comes back in its window after its room server closed and reopened.
+// letter is read and one is sent; a chat room with a friend exchanges a line each way (a line sent
+// leaves the room's field empty), keeps its line alive when idle, and comes back in its window
+// after its room server closed and reopened.
 #include "net/config.hpp"
 #include "scripted_world.hpp"
 
@@ -253,9 +254,8 @@ TEST(Friends, AChatRoomTalksBothWaysAndComesBackAfterItsServerClosed) {
   orv::e2e::open_gate(w.gate, "chat-back");
   ASSERT_TRUE(orv::e2e::printed(w, "friends: window chat_room0 rejoins: room 7 -> 8"));
   ASSERT_TRUE(orv::e2e::printed(w, "friends: room 8 members"));
-  std::string erase;
-  for (int i = 0; i < 8; ++i) erase += "key Backspace\n";
-  orv::e2e::send_input(w.input, erase + "type again\nkey Enter\n");
+  // The line sent left the field empty: what is typed now goes out alone.
+  orv::e2e::send_input(w.input, "type again\nkey Enter\n");
   ASSERT_TRUE(orv::e2e::printed(w, "friends: room 8: Rowan: hello back"));
   std::this_thread::sleep_for(700ms);
   ASSERT_TRUE(orv::e2e::take_shot(w, "chatroom-back"));

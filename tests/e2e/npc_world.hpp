@@ -10,14 +10,17 @@
 
 namespace orv::e2e {
 
-inline ::testing::AssertionResult start_npc_world(ScriptedWorld& w, const std::string& name, const std::string& script) {
+inline ::testing::AssertionResult start_npc_world(ScriptedWorld& w, const std::string& name, const std::string& script,
+                                                  WorldOptions options = {}) {
   if (auto made = make_world_home(w, name); !made) return made;
   engine::os::SpawnOptions quiet;
   quiet.out = engine::os::Stdio::null;
   auto art = engine::os::spawn({ORV_FIXTURES_PATH, "--dialog-art", w.data.string()}, quiet);
   if (!art.ok()) return ::testing::AssertionFailure() << "no dialog art: " << art.error;
   if (auto done = art.value->wait(); !done.ok() || !done.value->success()) return ::testing::AssertionFailure() << "no dialog art";
-  if (auto started = start_world_run(w, {.script = script, .env = {{"ORV_HOVER", "1"}}}); !started) return started;
+  options.script = script;
+  options.env.push_back({"ORV_HOVER", "1"});
+  if (auto started = start_world_run(w, options); !started) return started;
   if (auto in = enter_world(w); !in) return in;
   std::this_thread::sleep_for(std::chrono::seconds(3));  // the arrival's circles fade
   return ::testing::AssertionSuccess();

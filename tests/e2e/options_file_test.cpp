@@ -1,8 +1,12 @@
 // The options on the real program. The first run has no options.txt, so the server's key
-// configuration turns the whisper sound on and the client writes the file; then the player opens
-// the options window from the system menu by clicks, turns the whisper sound off and sets the music
-// with its bar, and the file follows. The restarted client reads the file (whisper off, the Sound
-// tab shown again), ignores the server's next configuration, and its Move window sends the warp.
+// configuration turns automatic attack off and the whisper sound on, and the client writes the
+// file; then the player opens the options window from the system menu by clicks, turns automatic
+// attack on, the player names off and the mana potion to 50 % (which goes to the server's copy of
+// the helper settings), and on the Sound tab turns the whisper sound off and sets the music with its
+// bar. The server's configuration comes again, as the next world entry brings it, and changes
+// nothing the player chose. The restarted client reads the file (the Sound tab shown again, the
+// Game tab's choices kept), ignores the server's next configuration, and its Move window sends the
+// warp.
 #include "scripted_world.hpp"
 
 #include <gtest/gtest.h>
@@ -53,11 +57,12 @@ TEST(OptionsFile, AnOptionSetInTheWindowSurvivesARestart) {
   // The saved scale and frame cap stay the defaults the expected files hold.
   const std::vector<engine::os::EnvVar> save{{"ORV_SAVE_OPTIONS", "1"}, {"ORV_SCALE", "100"}, {"ORV_FPS_CAP", "60"}};
 
-  ASSERT_TRUE(orv::e2e::start_world_run(w, {.script = "options_beep_on.script", .env = save}));
-  ASSERT_TRUE(orv::e2e::printed(w, "menu: key config auto true beep true"));
-  EXPECT_EQ(wait_for_text(w, options, "v4 1 0 0 1 1 1 0 1 100 0 0 60 100\n"), "v4 1 0 0 1 1 1 0 1 100 0 0 60 100\n")
+  ASSERT_TRUE(orv::e2e::start_world_run(w, {.script = "options_first_run.script", .env = save}));
+  ASSERT_TRUE(orv::e2e::printed(w, "menu: key config auto false beep true"));
+  EXPECT_EQ(wait_for_text(w, options, "v4 0 0 0 1 1 1 0 1 100 0 0 60 100\n"), "v4 0 0 0 1 1 1 0 1 100 0 0 60 100\n")
       << w.client.log;
   ASSERT_TRUE(orv::e2e::printed(w, "world: loading screen lifted"));
+  ASSERT_TRUE(orv::e2e::printed(w, "helper: settings from the server"));
 
   orv::e2e::send_input(w.input, "key Escape\n");
   ASSERT_TRUE(orv::e2e::printed(w, "windows: Esc opens the system menu"));
@@ -65,6 +70,20 @@ TEST(OptionsFile, AnOptionSetInTheWindowSurvivesARestart) {
   orv::e2e::click_at(w, 320, 227);  // the fourth entry, "Option"
   ASSERT_TRUE(orv::e2e::printed(w, "menu: Options Game tab on a computer (8 rows"));
   std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  // The Game tab's rows: automatic attack's box, the mana potion's value, the names' box.
+  orv::e2e::click_at(w, 382, 81);
+  orv::e2e::click_at(w, 369, 106);
+  ASSERT_TRUE(orv::e2e::printed(w, "menu: auto mana potion 50%"));
+  orv::e2e::click_at(w, 382, 125);
+  ASSERT_TRUE(orv::e2e::printed(w, "menu: player names on hover only"));
+  // The server keeps the level: the settings went out with it (byte 40 of the block: level + 1).
+  ASSERT_TRUE(orv::e2e::printed(w, "helper: mana potion level 50%"));
+  const auto blocks = orv::e2e::recorded_game_packets(w.record, "c20105ae");
+  ASSERT_EQ(blocks.size(), 1u) << w.client.log;
+  EXPECT_EQ(blocks[0].substr(2 * (4 + 40), 2), "06");
+  orv::e2e::open_gate(w.gate, "again");
+  ASSERT_TRUE(orv::e2e::printed(w, "chat: notice 0 The keys as the server keeps them."));
+
   orv::e2e::click_at(w, 377, 54);  // the Sound tab
   ASSERT_TRUE(orv::e2e::printed(w, "menu: Options Sound tab on a computer (5 rows"));
   orv::e2e::send_input(w.input, "cursor 560 400\n");  // the pointer off the window for the picture
@@ -74,7 +93,7 @@ TEST(OptionsFile, AnOptionSetInTheWindowSurvivesARestart) {
   EXPECT_GT(red_at(*before, 382, 81), 150) << "the whisper sound's box is checked";
   orv::e2e::click_at(w, 382, 81);  // the whisper sound's check box
   orv::e2e::click_at(w, 258 + 62, 155);  // halfway along the music bar
-  const std::string changed = "v4 1 0 50 0 1 1 0 1 100 0 0 60 100 tab2\n";
+  const std::string changed = "v4 1 0 50 0 1 1 0 0 100 0 0 60 100 tab2\n";
   EXPECT_EQ(wait_for_text(w, options, changed), changed) << w.client.log;
   shoot(w, "options-window");
   EXPECT_TRUE(orv::e2e::stops_cleanly(w));
@@ -94,6 +113,14 @@ TEST(OptionsFile, AnOptionSetInTheWindowSurvivesARestart) {
   ASSERT_TRUE(reopened);
   EXPECT_GT(red_at(*reopened, 352, 46), red_at(*reopened, 240, 46) + 20) << "the Sound tab is marked again";
   EXPECT_LT(red_at(*reopened, 382, 81), 100) << "the whisper sound's box is empty again";
+  orv::e2e::click_at(w, 265, 54);  // the Game tab
+  ASSERT_TRUE(orv::e2e::printed(w, "menu: Options Game tab on a computer (8 rows"));
+  orv::e2e::send_input(w.input, "cursor 560 400\n");
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  const std::optional<engine::ImageData> game_tab = shoot(w, "options-game-restarted");
+  ASSERT_TRUE(game_tab);
+  EXPECT_GT(red_at(*game_tab, 382, 81), 150) << "automatic attack is still on";
+  EXPECT_LT(red_at(*game_tab, 382, 125), 100) << "the player names are still off";
   std::this_thread::sleep_for(std::chrono::milliseconds(400));
   orv::e2e::click_at(w, 320, 288);  // Close
 
@@ -105,7 +132,9 @@ TEST(OptionsFile, AnOptionSetInTheWindowSurvivesARestart) {
   EXPECT_TRUE(orv::e2e::wait_recorded(w.record, "c10a8e02000000000200")) << w.client.log;
   EXPECT_TRUE(orv::e2e::stops_cleanly(w));
   EXPECT_EQ(w.client.log.find("menu: key config"), std::string::npos) << w.client.log;
-  EXPECT_EQ(file_text(options), changed);
+  // As changed, with the Game tab the one looked at last; the tab's change carries the volumes
+  // this test run forced to 0 at its start along.
+  EXPECT_EQ(file_text(options), "v4 1 0 0 0 1 1 0 0 100 0 0 60 100\n");
   fs::remove_all(w.home);
 }
 

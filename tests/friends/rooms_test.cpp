@@ -27,6 +27,7 @@ void send_event(FriendsRig& t, std::size_t room, ChatRoomEvent e) {
 TEST(ChatRooms, AGrantedAnswerConnectsAtTheGameServersHostAndOpensTheFirstFreeWindow) {
   FriendsRig t;
   t.messenger().asked_chats = {"Ann", "Bob"};
+  t.messenger().asked_by_player = {"Ann", "Bob"};
   t.server({room_answer(7, 4242, "Ann")});
   ASSERT_EQ(t.dialled->rooms.size(), 1u);
   EXPECT_EQ(t.dialled->rooms[0]->dial.host, "127.0.0.1") << "not the address the answer names";
@@ -45,10 +46,14 @@ TEST(ChatRooms, AGrantedAnswerConnectsAtTheGameServersHostAndOpensTheFirstFreeWi
   EXPECT_EQ(t.world().resource<orv::ui::Fields>().focus, (orv::ui::FieldKey{"chat_room1", "line"}));
   EXPECT_EQ(t.boxes(), (std::vector<std::string>{"t1070", "t1069"}));
 
-  // A freed window in the middle is taken first; hidden rooms keep theirs.
+  // A freed window in the middle is taken first; hidden rooms keep theirs. Eve's room was not
+  // asked for: it shows without taking the keyboard.
   t.messenger().rooms[1].window = "chat_room2";
+  t.world().resource_mut<orv::ui::Fields>().focus.reset();
   t.server({room_answer(10, 1, "Eve")});
   EXPECT_EQ(t.seen().rooms.back().window, "chat_room1");
+  EXPECT_TRUE(t.world().resource<orv::ui::Panes>().is_open("chat_room1"));
+  EXPECT_EQ(t.world().resource<orv::ui::Fields>().focus, std::nullopt);
 }
 
 TEST(ChatRooms, AskingAgainForAOneToOneRoomRejoinsItsWindow) {

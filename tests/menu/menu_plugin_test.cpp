@@ -36,7 +36,7 @@ class MenuApp : public testing::Test {
   }
   void TearDown() override { fs::remove_all(dir); }
 
-  void start(menu::OptionEnv env = {}) {
+  static void start_in(engine::App& app, const fs::path& file, menu::OptionEnv env = {}) {
     orv::screen::init_screen_state(app);
     app.add_message<orv::net::NetEvent>();
     menu::load_options(app, file, env);
@@ -47,7 +47,8 @@ class MenuApp : public testing::Test {
     app.update();
     app.update();
   }
-  void key_config(std::uint8_t option_byte) {
+  void start(menu::OptionEnv env = {}) { start_in(app, file, env); }
+  static void key_config_in(engine::App& app, std::uint8_t option_byte) {
     std::vector<std::uint8_t> p(40, 0);
     p[0] = 0xC1;
     p[1] = 40;
@@ -57,6 +58,7 @@ class MenuApp : public testing::Test {
     app.world().write(orv::net::NetEvent{orv::net::Raw{p}});
     app.update();
   }
+  void key_config(std::uint8_t option_byte) { key_config_in(app, option_byte); }
   menu::GameOptions& game() { return app.world().resource_mut<menu::GameOptions>(); }
 
   engine::App app;
@@ -111,23 +113,44 @@ TEST_F(MenuApp, FileValuesReachTheResources) {
 }
 
 TEST_F(MenuApp, KeyConfigSetsOptionsWithoutAFile) {
-  start();
   struct Step {
     std::uint8_t byte;
     std::uint8_t auto_attack, whisper;
   };
-  // 5: both on; 2: auto off, beep off; 4: auto kept, beep on.
-  for (const Step& s : {Step{5, 1, 1}, Step{2, 0, 0}, Step{4, 0, 1}}) {
-    key_config(s.byte);
-    EXPECT_EQ(game().auto_attack_option, s.auto_attack) << int(s.byte);
-    EXPECT_EQ(game().whisper_sound, s.whisper) << int(s.byte);
+  // 5: both on; 2: auto off, beep off; 4: auto kept (on), beep on. Each in a first run.
+  for (const Step& s : {Step{5, 1, 1}, Step{2, 0, 0}, Step{4, 1, 1}}) {
+    SCOPED_TRACE(int(s.byte));
+    fs::remove(file);
+    engine::App run;
+    start_in(run, file);
+    key_config_in(run, s.byte);
+    const auto& g = run.world().resource<menu::GameOptions>();
+    EXPECT_EQ(g.auto_attack_option, s.auto_attack);
+    EXPECT_EQ(g.whisper_sound, s.whisper);
+    // The change reaches the file, so the next start keeps it.
+    EXPECT_EQ(read_all(file).substr(0, 10), "v4 " + std::to_string(s.auto_attack) + " 0 0 " + std::to_string(s.whisper));
   }
-  // The change reaches the file, so the next start keeps it.
-  EXPECT_EQ(read_all(file).substr(0, 10), "v4 0 0 0 1");
   // A packet too short to hold the option byte changes nothing.
+  fs::remove(file);
+  start();
   app.world().write(orv::net::NetEvent{orv::net::Raw{{0xC1, 24, 0xF3, 0x30}}});
   app.update();
-  EXPECT_EQ(game().whisper_sound, 1);
+  EXPECT_EQ(game().whisper_sound, 0);
+  EXPECT_FALSE(fs::exists(file));
+}
+
+// Each world entry brings the server's configuration again: once one seeded a player without a
+// file, a later one (the next character's entry) leaves what the player chose since.
+TEST_F(MenuApp, OnlyTheFirstKeyConfigOfARunIsTaken) {
+  start();
+  key_config(2);
+  EXPECT_EQ(game().auto_attack_option, 0);
+  game().auto_attack_option = 1;  // the player turns it on in the window
+  app.update();
+  key_config(2);
+  EXPECT_EQ(game().auto_attack_option, 1);
+  EXPECT_EQ(game().whisper_sound, 0);
+  EXPECT_EQ(read_all(file).substr(0, 10), "v4 1 0 0 0");
 }
 
 TEST_F(MenuApp, KeyConfigInTheFirstWorldFrameIsKept) {

@@ -7,6 +7,7 @@
 #include "ui/painter.hpp"
 #include "ui/panes.hpp"
 #include "ui/stacking.hpp"
+#include "ui/window_covers.hpp"
 
 #include <gtest/gtest.h>
 
@@ -83,6 +84,39 @@ TEST(Stacking, LabelsHudWindowsBoxesAndTipsStackInThatOrderAndWindowsStayWhole) 
   t.frame();
   EXPECT_GT(pane_rank(t, "guild"), rank_of(t, docked));
   EXPECT_LT(pane_rank(t, "guild"), pane_rank(t, "system menu"));
+}
+
+// Each window and box gets one cover at its rectangle and rank, hiding from the world's labels
+// up; the full map, drawn over the whole world, hides nothing; a closed window's cover goes.
+TEST(Stacking, EachWindowAndBoxCoversWhatLiesBeneathIt) {
+  Toolkit t;
+  Panes& panes = t.world().resource_mut<Panes>();
+  panes.open("friends", 390, 259, 250, 170);
+  panes.open("map", 0, 0, 640, 430);
+  draw(t, "friends", {390, 259, 250, 170}, 9);
+  draw(t, "map", {0, 0, 640, 430}, 1);
+  draw(t, "msgbox", {205, 100, 230, 117}, 80);
+  t.frame();
+  t.frame();
+  const auto covers = [&] {
+    std::map<std::string_view, std::pair<Virt, std::int64_t>> out;
+    for (auto [e, of, rect, rank, cover] :
+         t.world().query<const CoverOf, const Virt, const engine::StackRank, const engine::UiCover>()) {
+      EXPECT_EQ(cover.floor, orv::canvas::layer_rank(Layer::WorldLabels));
+      EXPECT_TRUE(out.emplace(of.window, std::pair{rect, rank.value}).second) << "one cover a window";
+    }
+    return out;
+  };
+  auto now = covers();
+  ASSERT_EQ(now.size(), 2u);
+  EXPECT_EQ(now.at("friends"), (std::pair{Virt::from_rect(390, 259, 250, 170), pane_rank(t, "friends")}));
+  EXPECT_EQ(now.at("msgbox"), (std::pair{Virt::from_rect(205, 100, 230, 117), pane_rank(t, "msgbox")}));
+  t.world().resource_mut<Panes>().close("friends");
+  t.frame();
+  t.frame();
+  now = covers();
+  EXPECT_EQ(now.size(), 1u);
+  EXPECT_EQ(now.count("friends"), 0u);
 }
 
 TEST(Stacking, APressRaisesTheWindowUnderItButNotThroughABox) {

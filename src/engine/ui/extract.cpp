@@ -14,18 +14,74 @@ namespace {
 
 using namespace ui_detail;
 
+// A cover's rectangle in the pixels of the whole target (the viewport's origin added), the ranks
+// it hides, [floor, rank), and the viewport it lies in: it hides nothing of a viewport drawn after
+// its own, whose nodes all lie over it.
+struct Cover {
+  glm::vec2 lo{0.0f}, hi{0.0f};
+  std::int64_t floor = 0, rank = 0;
+  std::size_t viewport = 0;
+};
+
 struct ExtractState {
   VisibilityCache visibility;
   std::vector<Color> span_colors;
+  std::vector<Cover> covers;
+  std::vector<glm::vec4> pieces, next_pieces;
 };
 
 glm::vec4 vec(const Color& c) { return {c.r, c.g, c.b, c.a}; }
 
+// The parts of the rectangle r (min x, min y, max x, max y) outside the rectangle h, appended to out.
+void subtract(const glm::vec4& r, const glm::vec4& h, std::vector<glm::vec4>& out) {
+  if (h.x >= r.z || h.z <= r.x || h.y >= r.w || h.w <= r.y) {
+    out.push_back(r);
+    return;
+  }
+  if (h.y > r.y) out.push_back({r.x, r.y, r.z, h.y});
+  if (h.w < r.w) out.push_back({r.x, h.w, r.z, r.w});
+  const float top = std::max(r.y, h.y), bottom = std::min(r.w, h.w);
+  if (h.x > r.x) out.push_back({r.x, top, h.x, bottom});
+  if (h.z < r.z) out.push_back({h.z, top, r.z, bottom});
+}
+
 // Appends quads to one camera's list, opening a new batch when the texture or material must change.
+// A quad of a node that a cover hides in part is drawn once per piece of its clip left uncovered.
 struct ListWriter {
   UiCameraDrawList& list;
+  ExtractState* st = nullptr;
+  std::int64_t rank = 0;
+  std::size_t viewport = 0;
 
   void push(const UiQuad& quad, Entity node, const UiTexture& texture = {}, const UiMaterialRef& material = {}) {
+    if (!st || st->covers.empty()) return push_one(quad, node, texture, material);
+    const glm::vec2 reach = glm::abs(quad.axis_x) + glm::abs(quad.axis_y) + glm::vec2(1.0f);
+    const glm::vec2 origin = glm::vec2(list.viewport.physical_origin);
+    const glm::vec4 bounds{std::max(quad.clip.x, quad.centre.x - reach.x), std::max(quad.clip.y, quad.centre.y - reach.y),
+                           std::min(quad.clip.z, quad.centre.x + reach.x), std::min(quad.clip.w, quad.centre.y + reach.y)};
+    std::vector<glm::vec4>& pieces = st->pieces;
+    pieces.assign(1, bounds);
+    bool cut = false;
+    for (const Cover& c : st->covers) {
+      if (rank < c.floor || rank >= c.rank || viewport > c.viewport) continue;
+      const glm::vec4 hole{c.lo.x - origin.x, c.lo.y - origin.y, c.hi.x - origin.x, c.hi.y - origin.y};
+      if (hole.x >= bounds.z || hole.z <= bounds.x || hole.y >= bounds.w || hole.w <= bounds.y) continue;
+      cut = true;
+      st->next_pieces.clear();
+      for (const glm::vec4& p : pieces) subtract(p, hole, st->next_pieces);
+      std::swap(pieces, st->next_pieces);
+      if (pieces.empty()) return;
+    }
+    if (!cut) return push_one(quad, node, texture, material);
+    for (const glm::vec4& p : pieces) {
+      if (p.z <= p.x || p.w <= p.y) continue;
+      UiQuad piece = quad;
+      piece.clip = p;
+      push_one(piece, node, texture, material);
+    }
+  }
+
+  void push_one(const UiQuad& quad, Entity node, const UiTexture& texture, const UiMaterialRef& material) {
     const bool needs_texture = quad.textured() || quad.kind() == UiQuadKind::Glyph;
     UiBatch* batch = list.batches.empty() ? nullptr : &list.batches.back();
     bool fresh = batch == nullptr || !(batch->material == material);
@@ -232,12 +288,31 @@ void ui_extract_system(World& world) {
     return nullptr;
   };
 
-  for (Entity e : stack->nodes) {
+  // The covers first: each hides the nodes ranked in its band inside its rectangle.
+  st.covers.clear();
+  const bool ranked = stack->ranks.size() == stack->nodes.size();
+  for (std::size_t i = 0; ranked && i < stack->nodes.size(); ++i) {
+    const Entity e = stack->nodes[i];
+    const UiCover* cover = world.get<UiCover>(e);
+    const ComputedNode* cn = cover ? world.get<ComputedNode>(e) : nullptr;
+    if (!cn || cn->size.x <= 0.0f || cn->size.y <= 0.0f) continue;
+    const UiCameraDrawList* list = list_for(cn->camera);
+    if (!list || !st.visibility.visible(world, e)) continue;
+    const std::size_t viewport = static_cast<std::size_t>(list - out->cameras.data());
+    const glm::vec2 origin = glm::vec2(list->viewport.physical_origin);
+    const glm::vec2 centre = cn->centre();
+    const glm::vec2 half = glm::abs(glm::vec2(cn->transform[0])) * cn->size.x * 0.5f +
+                           glm::abs(glm::vec2(cn->transform[1])) * cn->size.y * 0.5f;
+    st.covers.push_back({origin + centre - half, origin + centre + half, cover->floor, stack->ranks[i], viewport});
+  }
+
+  for (std::size_t i = 0; i < stack->nodes.size(); ++i) {
+    const Entity e = stack->nodes[i];
     const ComputedNode* cn = world.get<ComputedNode>(e);
     if (!cn || cn->size.x <= 0.0f || cn->size.y <= 0.0f || cn->clip.is_empty()) continue;
     UiCameraDrawList* list = list_for(cn->camera);
     if (!list || !st.visibility.visible(world, e)) continue;
-    ListWriter w{*list};
+    ListWriter w{*list, &st, ranked ? stack->ranks[i] : 0, static_cast<std::size_t>(list - out->cameras.data())};
     const glm::vec2 half = cn->size * 0.5f;
     const glm::vec4 radius = radius_of(*cn);
 

@@ -20,8 +20,9 @@ struct Ranked {
   std::uint64_t serial = 0;  // ties: the node seen first goes first
 };
 
-void push_subtree(const World& world, Entity e, std::vector<Entity>& out, int depth) {
-  out.push_back(e);
+void push_subtree(const World& world, Entity e, UiStack& out, std::int64_t rank, int depth) {
+  out.nodes.push_back(e);
+  out.ranks.push_back(rank);
   const Children* children = world.get<Children>(e);
   if (!children || depth > 256) return;
   std::vector<Ranked> ranked;
@@ -32,7 +33,7 @@ void push_subtree(const World& world, Entity e, std::vector<Entity>& out, int de
     ranked.push_back({0, z ? z->value : 0, c});
   }
   std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) { return a.z < b.z; });
-  for (const Ranked& r : ranked) push_subtree(world, r.entity, out, depth + 1);
+  for (const Ranked& r : ranked) push_subtree(world, r.entity, out, rank, depth + 1);
 }
 
 struct StackState {
@@ -96,12 +97,13 @@ void ui_stack_system(World& world) {
   }
 
   stack->nodes.clear();
+  stack->ranks.clear();
   for (std::vector<Ranked>& ranked : per_viewport) {
     std::sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
       if (a.rank != b.rank) return a.rank < b.rank;
       return a.z != b.z ? a.z < b.z : a.serial < b.serial;
     });
-    for (const Ranked& r : ranked) push_subtree(world, r.entity, stack->nodes, 0);
+    for (const Ranked& r : ranked) push_subtree(world, r.entity, *stack, r.rank, 0);
   }
   for (std::uint32_t i = 0; i < stack->nodes.size(); ++i) {
     const Entity e = stack->nodes[i];

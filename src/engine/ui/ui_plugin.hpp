@@ -31,6 +31,7 @@ enum class UiSystems : std::uint8_t { Focus, Prepare, Layout, Stack, Extract };
 // each belongs to.
 struct UiStack {
   std::vector<Entity> nodes;
+  std::vector<std::int64_t> ranks;  // each node's stacking rank (its subtree head's), beside nodes
   bool needs_update = true;  // set by the layout when it laid anything out
 };
 

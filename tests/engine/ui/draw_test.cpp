@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numbers>
 
 namespace {
@@ -166,6 +167,40 @@ TEST(UiDraw, RanksKeepWholeTreesApartWhateverTheirZ) {
             (std::vector<Entity>{plain, a_back, a_text, b_back, b_text, b_lifted}));
   ui.world.remove<StackRank>(a_back);  // back to rank 0, below `plain`'s z
   EXPECT_EQ(only_list(ui.extract()).quad_nodes.front(), a_back);
+}
+
+// A cover hides the nodes ranked in its band inside its rectangle: a lower window's box is drawn
+// only where the cover leaves it (as pieces of its clip), a node below the band and the cover's
+// own and higher ranks are drawn whole, and the cover itself draws nothing.
+TEST(UiDraw, ACoverHidesTheRanksOfItsBandInsideItsRectangle) {
+  UiWorld ui;
+  auto ranked = [&](float x, float y, float w, float h, std::int64_t rank) {
+    const Entity e = ui.node(absolute(x, y, w, h));
+    ui.world.insert(e, BackgroundColor{colors::white}, GlobalZIndex{0}, StackRank{rank});
+    return e;
+  };
+  const Entity scene = ranked(0, 0, 100, 100, -10);  // below the band
+  const Entity under = ranked(0, 0, 60, 60, 1);      // another window, partly covered
+  const Entity hidden = ranked(30, 30, 10, 10, 1);   // wholly inside the cover
+  const Entity own = ranked(20, 20, 50, 50, 5);      // the covering window's own box
+  const Entity above = ranked(20, 20, 50, 50, 7);
+  const Entity cover = ranked(20, 20, 50, 50, 5);
+  ui.world.remove<BackgroundColor>(cover);
+  ui.world.insert(cover, UiCover{-5});
+  const UiCameraDrawList& list = only_list(ui.extract());
+  std::vector<glm::vec4> pieces;
+  for (std::size_t i = 0; i < list.quads.size(); ++i) {
+    EXPECT_NE(list.quad_nodes[i], hidden);
+    EXPECT_NE(list.quad_nodes[i], cover);
+    if (list.quad_nodes[i] == under) pieces.push_back(list.quads[i].clip);
+  }
+  // The rest of `under` (0,0)-(60,60), with a pixel's margin for its smoothed edges, around the
+  // cover (20,20)-(70,70): above it and left of it.
+  ASSERT_EQ(pieces.size(), 2u);
+  EXPECT_EQ(pieces[0], glm::vec4(-1, -1, 61, 20));
+  EXPECT_EQ(pieces[1], glm::vec4(-1, 20, 20, 61));
+  for (const Entity whole : {scene, own, above})
+    EXPECT_EQ(std::count(list.quad_nodes.begin(), list.quad_nodes.end(), whole), 1) << "drawn once, uncut";
 }
 
 TEST(UiDraw, RootsOfEqualZStayInTheOrderTheyCameIn) {
