@@ -712,7 +712,10 @@ def enter(run, slot, what):
     """A click on the slot's character (looked for along the row), Enter: the log's length before
     it, once the world is there."""
     after = len(run.log())
-    for x in [353] + list(range(393, 960, 40)):
+    # From where the first slot stood with two characters, outward both ways.
+    for x in [353 + 40 * (k // 2 + 1) * (1 if k % 2 else -1) if k else 353 for k in range(24)]:
+        if not 20 <= x <= SIZE[0] - 20:
+            continue
         run.screen.click(x, 430)
         if run.wait_line(f"login: picked slot {slot}", 3, after, required=False):
             break
@@ -753,8 +756,8 @@ def quest_state(run):
     line = run.wait_line("quests: window for quest 0 of npc 229 (state ", 30, after, required=False)
     run.key("Escape")
     time.sleep(1)
-    m = re.search(r"\(state (\d+)\)", line)
-    return int(m[1]) if m else None
+    m = re.search(r"\(state (\w+)\)", line)
+    return m[1] if m else None
 
 
 def worn_on_entry(run, after):
@@ -783,10 +786,11 @@ def command_on_wren(run, button_y, command, outcome):
     time.sleep(1.5)
     run.click_for(*canvas(545, button_y), f"cmdwin: {command} armed", f"the command window's {command}")
     if hero:
+        # The armed command goes to the player under the pointer at the right button.
         x, y = screen_of(tile[0] - hero[0], tile[1] - hero[1], 60.0)
         run.screen.move(x, y)
         time.sleep(0.6)
-        run.screen.click(x, y)
+        run.screen.click(x, y, 3)
     got = run.wait_line(outcome, 20, after, required=False)
     if not got:
         said = re.findall(rf"cmdwin: {command}[^\n]*", run.log()[after:])
@@ -814,7 +818,12 @@ def open_options(run):
     run.key("Escape")
     run.wait_line("windows: Esc opens the system menu", 10, after, required=False)
     time.sleep(1)
-    run.click_for(*canvas(320, 227.5), "menu: Options Game tab", "the menu's Option")
+    run.click_for(*canvas(320, 227.5), "menu: Options ", "the menu's Option")
+    time.sleep(1)
+    # The window opens on the tab it showed last: the Game tab first.
+    after = len(run.log())
+    run.screen.click(*canvas(265, 54))
+    run.wait_line("menu: Options Game tab", 10, after, required=False)
     time.sleep(1.5)
 
 

@@ -291,6 +291,29 @@ def kept_between_visits():
     return broken
 
 
+def front_answers():
+    """The demo's web front takes what the client posts on its own (the session line, the run's
+    census, a crash report, a report), so a demo's log has no refusal of its own making. What went
+    wrong, as texts."""
+    import urllib.request
+    from front import start_front
+    broken = []
+    front = start_front("127.0.0.1", 0, log=lambda text: None)
+    try:
+        for path in ("/telemetry", "/census", "/crash", "/report"):
+            request = urllib.request.Request(f"http://127.0.0.1:{front.server_address[1]}{path}", data=b"line\n", method="POST")
+            try:
+                with urllib.request.urlopen(request, timeout=10) as got:
+                    status = got.status
+            except urllib.error.HTTPError as e:
+                status = e.code
+            if not 200 <= status < 300:
+                broken.append(f"the front answered POST {path} with {status}")
+    finally:
+        front.shutdown()
+    return broken
+
+
 def fair_play():
     """The demo rules that keep it fair to a newcomer: what went wrong, as texts. The ground around
     the merchants is safe (no monster and no boss strikes there); the keep's event takes the hero
@@ -387,7 +410,7 @@ def main():
                packets.c1(bytes([0xCA]) + packets.text_field("Wren", 10))):
         world.on_packet(p_)
     traded = trade_store_and_market(world, sent) + mix_at_the_machine(world, sent) + helper_with_wren(world, sent)
-    traded += fair_play() + safe_zone() + kept_between_visits()
+    traded += fair_play() + safe_zone() + kept_between_visits() + front_answers()
     shown, charged = None, None
     most = {"monsters": 0, "ground": 0, "respawns": 0, "replies": 0, "per second": 0, "letters": 0, "letter replies": 0}
     kills_seen, deaths, second, in_second = 0, 0, 0, 0
