@@ -713,7 +713,7 @@ def enter(run, slot, what):
     it, once the world is there."""
     after = len(run.log())
     # From where the first slot stood with two characters, outward both ways.
-    for x in [353 + 40 * (k // 2 + 1) * (1 if k % 2 else -1) if k else 353 for k in range(24)]:
+    for x in [353 + 40 * ((k + 1) // 2) * (1 if k % 2 else -1) for k in range(24)]:
         if not 20 <= x <= SIZE[0] - 20:
             continue
         run.screen.click(x, 430)
