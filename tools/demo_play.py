@@ -736,6 +736,7 @@ def switch_character(run):
     run.click_for(*canvas(320, 197.5), "menu: logout back to character selection", "the menu's Switch character")
     run.wait_line("login: on the character selection", 120, after)
     time.sleep(4)
+    run.shot(f"select-{len(re.findall('menu: logout back', run.log()))}.png")  # the plates as they stand now
 
 
 def vault_pelk(run):
@@ -980,9 +981,10 @@ def pictures(args):
         run.key("Escape")  # the menu goes, and with it the talk
         run.wait_line("npc: closing (C1 31)", 20, after)
 
-        # Trade and Party with Wren through the command window.
-        command_on_wren(run, 77.5, "Trade", "trade: open with Wren")
+        # Party and Trade with Wren through the command window (in the party he closes his store,
+        # and a player with an open store takes no trade).
         command_on_wren(run, 152.5, "Party", "party: list 2 [")
+        command_on_wren(run, 77.5, "Trade", "trade: open with Wren")
 
         # The Wolf Hunt's two wolves, the reward, the finished quest on its tab.
         index, tile = npc_tile("quest")

@@ -2,7 +2,9 @@
 """The demo world on a clock of its own, without sockets: a simple player walks, fights, takes
 drops, drinks, buys, sells, wears its gear, talks to the vault, whispers the bot, takes him into
 its party for the helper's party buff and runs the helper for a minute, for twenty minutes of
-world time, while the caps of the rules are checked every tick.
+world time, while the caps of the rules are checked every tick; and on worlds of their own, the
+demo's fair-play rules (the safe zone among them), what a character keeps between visits and in the
+kept file, and the web front's answers to what the client posts.
 
     selftest.py [--minutes 20] [--packets FILE]
 
@@ -375,6 +377,19 @@ def fair_play():
     walks = [q for q in sent[start:] if q[0] == 0xC1 and q[2] == 0xD4 and q[3:5] == packets.be16(rules.BOT_INDEX)]
     if any(q[5:7] != q[7:9] for q in walks):
         broken.append("Wren walked off with the hero beside him")
+
+    # Wren in the hero's party closes his store (the client trades with no one whose store is
+    # open), and opens it again when the party ends.
+    world, sent, clock = fresh_world()
+    bot = packets.be16(rules.BOT_INDEX)
+    start = len(sent)
+    world.on_packet(bytes([0xC1, 0x05, 0x40]) + bot)
+    if packets.c1(bytes([0x3F, 0x03, 0x00]) + bot) not in sent[start:]:
+        broken.append("Wren kept his store open in the hero's party, where a trade with him is to reach him")
+    start = len(sent)
+    world.on_packet(bytes([0xC1, 0x04, 0x43, 0x01]))
+    if not any(q[0] == 0xC2 and q[3:5] == b"\x3f\x00" for q in sent[start:]):
+        broken.append("Wren's store title did not come back after the party")
 
     # Wren's store: pelk at the entry, and a purchase takes the listed price.
     world, sent, clock = fresh_world()
