@@ -787,17 +787,36 @@ def command_on_wren(run, button_y, command, outcome):
     time.sleep(1.5)
     run.click_for(*canvas(545, button_y), f"cmdwin: {command} armed", f"the command window's {command}")
     if hero:
-        # The armed command goes to the player under the pointer at the right button.
+        # The armed command goes to the player under the pointer at the right button: the pointer
+        # moved about where he should stand until the client says it is over him.
         x, y = screen_of(tile[0] - hero[0], tile[1] - hero[1], 60.0)
-        run.screen.move(x, y)
-        time.sleep(0.6)
-        run.screen.click(x, y, 3)
+        spot = point_at(run, rules.BOT_INDEX, x, y)
+        if spot is None:
+            run.lost.append(f"the pointer never came over Wren for {command}")
+            spot = (x, y)
+        run.screen.click(*spot, 3)
     got = run.wait_line(outcome, 20, after, required=False)
     if not got:
         said = re.findall(rf"cmdwin: {command}[^\n]*", run.log()[after:])
         run.failed.append(f"{command} with Wren through the command window: no {outcome!r} ({'; '.join(said[-2:]) or 'nothing said'})")
     close_all(run)
     return bool(got)
+
+
+def point_at(run, index, x, y, reach=96, step=16):
+    """Moves the pointer about (x, y), nearest spots first, until the client says the pointer is
+    over the actor; the spot, or None."""
+    spots = sorted(((dx, dy) for dx in range(-reach, reach + 1, step) for dy in range(-reach, reach + 1, step)),
+                   key=lambda d: (d[0] * d[0] + d[1] * d[1], d))
+    for dx, dy in spots:
+        sx, sy = x + dx, y + dy
+        if not (0 <= sx < SIZE[0] and 0 <= sy < SIZE[1] * 429 // 480):
+            continue
+        after = len(run.log())
+        run.screen.move(sx, sy)
+        if run.wait_line(f" over {index} (", 0.6, after, required=False):
+            return sx, sy
+    return None
 
 
 def close_all(run):
