@@ -778,10 +778,15 @@ def command_on_wren(run, button_y, command, outcome):
     if tile is None:
         run.failed.append(f"{command} with Wren: he never stood still by the hero")
         return False
-    # The hero one tile south-east of him, so he stands left of the hero, clear of the window on the right.
-    run.walk_toward((tile[0] + 1, tile[1] + 1), 0)
-    tile = wren_tile() or tile
+    # The hero one tile south-east of him, so he stands left of the hero, clear of the window on
+    # the right; he walks on until the hero is near, so the hero follows where he stopped.
     hero = run.hero()
+    for _ in range(4):
+        run.walk_toward((tile[0] + 1, tile[1] + 1), 0)
+        time.sleep(1)
+        tile, hero = wren_tile() or tile, run.hero()
+        if hero and max(abs(hero[0] - tile[0]), abs(hero[1] - tile[1])) <= 2:
+            break
     after = len(run.log())
     run.key("d")
     time.sleep(1.5)
