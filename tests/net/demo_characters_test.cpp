@@ -68,6 +68,10 @@ TEST(DemoCharacters, EachOfTheFiveClassesMadeComesBackAsThatClass) {
     // Room for five: the list carries five characters.
     send_session_request(server, DeleteCommand{"Hero", "1234567890"});
     ASSERT_TRUE(events.wait<CharacterList>(server, [](const CharacterList& l) { return l.characters.empty(); }));
+    // A class byte past them (class 8 on the wire, which the answer's three bits cannot carry) is
+    // refused, not kept.
+    send_session_request(server, CreateCommand{"Classless", 32});
+    EXPECT_TRUE(events.wait<CreateRefused>(server, [](const CreateRefused&) { return true; }));
     for (const Made& m : made) {
       send_session_request(server, CreateCommand{m.name, m.class_byte});
       const auto list =

@@ -359,8 +359,9 @@ class GameSession:
         # The request carries the class byte (the class in bits 2..7) shifted left by 2 once more.
         class_number = p[14] >> 4 if len(p) > 14 else 0
         with self.world.lock:
-            taken = (not name or any(c.name == name for c in self.world.characters) or self.args.refuse_create
-                     or len(self.world.characters) >= demo.rules.MAX_CHARACTERS)
+            # The answer carries the class in three bits (byte 18, class << 5): a larger one is refused.
+            taken = (not name or class_number > 7 or any(c.name == name for c in self.world.characters)
+                     or self.args.refuse_create or len(self.world.characters) >= demo.rules.MAX_CHARACTERS)
             if not taken:
                 self.world.characters.append(Character(name, class_number, 1))
                 self.world.save()
