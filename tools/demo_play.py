@@ -6,9 +6,15 @@
         the virtual X server only, through the README's demo paragraph (the front and its login,
         the selection, the world, the gear on the hero, a fight, a skill, the merchant's shop,
         Dannoch's menu, Ardel's Wolf Hunt from its offer to its reward, the keep's timed event);
-        a picture of each step (docs/screens/demo-*.png). It fails on a text the game data lacks
-        (an empty box or label: the client logs "no game text N"), on a click that the client
-        never took (a lost click) and on a death of the hero by the merchants.
+        a picture of each step (docs/screens/demo-*.png). On the way it makes a character of a
+        class it picks (a Lunethe, who must enter as one), answers Ardel's offer with a key while
+        Wren's chat room is open, trades with Wren and asks him into the party through the command
+        window, switches to the new character and back (Aldric's gear, pelk and quest as he left
+        them), changes two options, ends with Exit game and starts the demo again (the character
+        made and the options still there). It fails on a text the game data lacks (an empty box
+        or label: the client logs "no game text N"), on a click that the client never took (a
+        lost click), on a death of the hero by the merchants, on a step whose outcome the player
+        did not get, and on a warning of the demo's own making (a post its web front refused).
     tools/demo_play.py soak [--minutes 10]
         the client's memory and the server's work over a long visit, sampled every 10 s, with the
         chat window open and the hero whispering Wren every 6 s (she answers each); this one
@@ -338,9 +344,9 @@ class Newcomer:
     """scripts/run on a fresh virtual X server, for a fresh user (a home folder of its own), with
     no ORV_ switch at all; its terminal output (the script's lines and the client's log) in a file."""
 
-    def __init__(self, work):
+    def __init__(self, work, first_visit=True, name="terminal.txt"):
         self.work = work
-        self.log_path = os.path.join(work, "terminal.txt")
+        self.log_path = os.path.join(work, name)
         self.shots = os.path.join(work, "shots")
         os.makedirs(self.shots, exist_ok=True)
         read_fd, write_fd = os.pipe()
@@ -358,8 +364,10 @@ class Newcomer:
                if (not k.startswith("ORV_") or k == "ORV_JOBS") and k not in ("XDG_DATA_HOME", "WAYLAND_DISPLAY")}
         env.update(HOME=os.path.join(work, "home"), DISPLAY=self.display)
         # A first visit: the demo's own per-user folder (scripts/run keeps it in the release tree)
-        # starts empty, with no options, layouts or chat history of an earlier run.
-        shutil.rmtree(os.path.join(ROOT, "build", "release", "demo", "user"), ignore_errors=True)
+        # starts empty, with no options, layouts, chat history or kept characters of an earlier
+        # run; a second visit finds what the first left.
+        if first_visit:
+            shutil.rmtree(os.path.join(ROOT, "build", "release", "demo", "user"), ignore_errors=True)
         os.makedirs(env["HOME"], exist_ok=True)
         self.log_file = open(self.log_path, "w")
         self.run = subprocess.Popen([os.path.join(ROOT, "scripts", "run")], env=env, stdin=subprocess.DEVNULL,
@@ -368,6 +376,7 @@ class Newcomer:
         self.known = {}        # actor index -> its last tile, from the log
         self.read_upto = 0
         self.lost = []         # the clicks the client never took
+        self.failed = []       # the steps whose outcome the player did not get
 
     def log(self):
         with open(self.log_path, errors="replace") as f:
@@ -580,6 +589,51 @@ class Newcomer:
         self.log_file.close()
 
 
+SERVER_LOG = os.path.join(ROOT, "build", "release", "demo", "server.log")
+KEPT = os.path.join(ROOT, "build", "release", "demo", "user", "demo-characters.json")
+
+
+def canvas(x, y):
+    """A point of the 640 x 480 canvas on the screen (the canvas fills the 1024 x 768 window)."""
+    return int(x * SIZE[0] / 640), int(y * SIZE[1] / 480)
+
+
+def pixel(path, x, y):
+    """The RGB of a screen picture (demo_play's own PNGs: 8-bit RGB rows, filters 0 to 2)."""
+    import struct
+    import zlib
+    with open(path, "rb") as f:
+        data = f.read()
+    at, idat, width = 8, b"", 0
+    while at < len(data):
+        n, kind = struct.unpack(">I4s", data[at:at + 8])
+        if kind == b"IHDR":
+            width = struct.unpack(">I", data[at + 8:at + 12])[0]
+        elif kind == b"IDAT":
+            idat += data[at + 8:at + 8 + n]
+        at += 12 + n
+    raw, stride, above = zlib.decompress(idat), width * 3, bytes(width * 3)
+    for row in range(y + 1):
+        kind, line = raw[row * (stride + 1)], bytearray(raw[row * (stride + 1) + 1:(row + 1) * (stride + 1)])
+        for i in range(stride):
+            if kind == 1 and i >= 3:
+                line[i] = (line[i] + line[i - 3]) & 255
+            elif kind == 2:
+                line[i] = (line[i] + above[i]) & 255
+        above = bytes(line)
+    return tuple(above[3 * x:3 * x + 3])
+
+
+def wren_tile():
+    """Where Wren stands still for the hero, as the demo server's log last said."""
+    try:
+        with open(SERVER_LOG, errors="replace") as f:
+            found = re.findall(r"demo: Wren waits at (\d+),(\d+)", f.read())
+    except OSError:
+        return None
+    return (int(found[-1][0]), int(found[-1][1])) if found else None
+
+
 def monster_index(den):
     return rules.FIRST_INDEX + den
 
@@ -610,37 +664,250 @@ STEPS = ("demo-front.png", "demo-select.png", "demo-world.png", "demo-gear.png",
          "demo-event-result.png")
 
 
+def log_in(run, first_visit=True):
+    """The front's server list, the account typed: the character selection."""
+    password = run.wait_line("password:", 3600).split()[-1]  # scripts/run made a fresh one
+    run.wait_line("login: on the front", 3600)
+    run.wait_line("boot: the loading picture is gone", 600)
+    run.screen.find_window()
+    time.sleep(6)
+    front = run.shot("front.png" if first_visit else "front-again.png")
+    after = len(run.log())
+    if not run.click_for(593, 384, "login: login box up", "the server list's entry", 60):
+        raise SystemExit("demo_play: the click on the server list never took")
+    time.sleep(1)
+    if first_visit:  # on a second visit the account name is kept and the password's field has the keys
+        run.screen.type("demo")
+        run.screen.key("Tab")
+    run.screen.type(password)
+    run.screen.key("Return")
+    run.wait_line("login: on the character selection", 120, after)
+    time.sleep(6)
+    return front, after
+
+
+def make_character(run, name, arrows_right):
+    """New character: the name typed, the class arrow clicked `arrows_right` times, OK; whether the
+    list came back with it."""
+    after = len(run.log())
+    if not run.click_for(*canvas(320, 148.5), "login: create window down", "the New character button"):
+        run.failed.append("the create window never opened")
+        return False
+    time.sleep(1)
+    run.screen.type(name)
+    for _ in range(arrows_right):
+        run.screen.click(*canvas(368, 278))
+        time.sleep(0.8)
+    run.screen.move(*canvas(560, 400))
+    time.sleep(1)
+    run.shot("create.png")
+    run.screen.click(*canvas(351.5, 306))
+    if not run.wait_line(f", {name}], unlocked", 30, after, required=False):
+        run.failed.append(f"{name} was not made")
+        return False
+    return True
+
+
+def enter(run, slot, what):
+    """A click on the slot's character (looked for along the row), Enter: the log's length before
+    it, once the world is there."""
+    after = len(run.log())
+    # From where the first slot stood with two characters, outward both ways.
+    for x in [353 + 40 * ((k + 1) // 2) * (1 if k % 2 else -1) for k in range(24)]:
+        if not 20 <= x <= SIZE[0] - 20:
+            continue
+        run.screen.click(x, 430)
+        if run.wait_line(f"login: picked slot {slot}", 3, after, required=False):
+            break
+    else:
+        run.lost.append(f"{what} on the selection")
+    run.screen.key("Return")
+    run.wait_line("world: loading screen lifted", 600, after)
+    time.sleep(3)
+    return after
+
+
+def switch_character(run):
+    """Escape, the system menu's Switch character: the selection again."""
+    after = len(run.log())
+    run.key("Escape")
+    run.wait_line("windows: Esc opens the system menu", 10, after, required=False)
+    time.sleep(1)
+    run.click_for(*canvas(320, 197.5), "menu: logout back to character selection", "the menu's Switch character")
+    run.wait_line("login: on the character selection", 120, after)
+    time.sleep(4)
+    run.shot(f"select-{len(re.findall('menu: logout back', run.log()))}.png")  # the plates as they stand now
+
+
+def vault_pelk(run):
+    """The hero's pelk as the vault keeper's window shows it beside the vault's."""
+    index, tile = npc_tile("vault")
+    after = run.talk_to(index, tile)
+    line = run.wait_line("vault: pelk ", 30, after, required=False)
+    run.key("Escape")
+    time.sleep(1)
+    m = re.search(r"\(inventory (\d+)\)", line)
+    return int(m[1]) if m else None
+
+
+def quest_state(run):
+    """Ardel's quest as his window shows it: the state the client was told."""
+    index, tile = npc_tile("quest")
+    after = run.talk_to(index, tile)
+    line = run.wait_line("quests: window for quest 0 of npc 229 (state ", 30, after, required=False)
+    run.key("Escape")
+    time.sleep(1)
+    m = re.search(r"\(state (\w+)\)", line)
+    return m[1] if m else None
+
+
+def worn_on_entry(run, after):
+    """The worn slots (0 to 11) of the bag as the client listed it on the entry after `after`."""
+    line = run.wait_line("inventory: ", 30, after, required=False)
+    return sorted(int(n) for n in re.findall(r"(\d+):", line) if int(n) < 12)
+
+
+def command_on_wren(run, button_y, command, outcome):
+    """The command window (D), its button, then a click on Wren where he stands beside the hero:
+    whether the outcome the player waits for came."""
+    tile = wren_tile()
+    if tile is None:
+        run.walk_toward(rules.BOT_ROUTE[0], 3)
+        time.sleep(3)
+        tile = wren_tile()
+    if tile is None:
+        run.failed.append(f"{command} with Wren: he never stood still by the hero")
+        return False
+    # The hero one tile south-east of him, so he stands left of the hero, clear of the window on
+    # the right; he walks on until the hero is near, so the hero follows where he stopped.
+    hero = run.hero()
+    for _ in range(4):
+        run.walk_toward((tile[0] + 1, tile[1] + 1), 0)
+        time.sleep(1)
+        tile, hero = wren_tile() or tile, run.hero()
+        if hero and max(abs(hero[0] - tile[0]), abs(hero[1] - tile[1])) <= 2:
+            break
+    after = len(run.log())
+    run.key("d")
+    time.sleep(1.5)
+    run.click_for(*canvas(545, button_y), f"cmdwin: {command} armed", f"the command window's {command}")
+    if hero:
+        # The armed command goes to the player under the pointer at the right button: the pointer
+        # moved about where he should stand until the client says it is over him.
+        x, y = screen_of(tile[0] - hero[0], tile[1] - hero[1], 60.0)
+        spot = point_at(run, rules.BOT_INDEX, x, y)
+        if spot is None:
+            run.lost.append(f"the pointer never came over Wren for {command}")
+            spot = (x, y)
+        run.screen.click(*spot, 3)
+    got = run.wait_line(outcome, 20, after, required=False)
+    if not got:
+        said = re.findall(rf"cmdwin: {command}[^\n]*", run.log()[after:])
+        run.failed.append(f"{command} with Wren through the command window: no {outcome!r} ({'; '.join(said[-2:]) or 'nothing said'})")
+    close_all(run)
+    return bool(got)
+
+
+def point_at(run, index, x, y, reach=96, step=16):
+    """Moves the pointer about (x, y), nearest spots first, until the client says the pointer is
+    over the actor; the spot, or None."""
+    spots = sorted(((dx, dy) for dx in range(-reach, reach + 1, step) for dy in range(-reach, reach + 1, step)),
+                   key=lambda d: (d[0] * d[0] + d[1] * d[1], d))
+    for dx, dy in spots:
+        sx, sy = x + dx, y + dy
+        if not (0 <= sx < SIZE[0] and 0 <= sy < SIZE[1] * 429 // 480):
+            continue
+        after = len(run.log())
+        run.screen.move(sx, sy)
+        if run.wait_line(f" over {index} (", 0.6, after, required=False):
+            return sx, sy
+    return None
+
+
+def close_all(run):
+    """Escape until nothing is open over the world: until it opens the system menu, which then
+    closes with one more."""
+    for _ in range(5):
+        after = len(run.log())
+        run.key("Escape")
+        if run.wait_line("windows: Esc opens the system menu", 4, after, required=False):
+            time.sleep(0.5)
+            run.screen.key("Escape")
+            break
+    time.sleep(1)
+
+
+def open_options(run):
+    """Escape, the system menu's Option: the options window on its Game tab."""
+    after = len(run.log())
+    run.key("Escape")
+    run.wait_line("windows: Esc opens the system menu", 10, after, required=False)
+    time.sleep(1)
+    run.click_for(*canvas(320, 227.5), "menu: Options ", "the menu's Option")
+    time.sleep(1)
+    # The window opens on the tab it showed last: the Game tab first.
+    after = len(run.log())
+    run.screen.click(*canvas(265, 54))
+    run.wait_line("menu: Options Game tab", 10, after, required=False)
+    time.sleep(1.5)
+
+
+def first_row_ticked(run, name):
+    """Whether the options' first row (automatic attack) shows its box ticked, on the Game tab."""
+    return bright(pixel(run.shot(name), *canvas(382, 81)))
+
+
+def music_past(run, name, share=0.37):
+    """Whether the music slider is filled past `share` of its track, on the Sound tab."""
+    run.click_for(*canvas(377, 54), "menu: Options Sound tab", "the options' Sound tab")
+    time.sleep(1.5)
+    return bright(pixel(run.shot(name), *canvas(258 + 124 * share, 155)))
+
+
+def bright(rgb):
+    return sum(rgb) > 400
+
+
 def pictures(args):
-    """The README's demo paragraph, played as a newcomer plays it; a picture of each step."""
+    """The README's demo paragraph, played as a newcomer plays it; a picture of each step, and the
+    steps that check what the demo keeps: a character made with a chosen class, a switch of
+    character and back, options read back after a restart, Trade and Party with Wren through the
+    command window, a quest answer typed while the chat room is open."""
     work = tempfile.mkdtemp(prefix="demo-newcomer-")
     run = Newcomer(work)
     scale = SIZE[0] / 640  # the canvas fills the 1024 x 768 window
     keep = {}
+    first_log = ""
     try:
         # The front with its server list; the demo's server picked, the account typed.
-        password = run.wait_line("password:", 3600).split()[-1]  # scripts/run made a fresh one
-        run.wait_line("login: on the front", 3600)
-        run.wait_line("boot: the loading picture is gone", 600)
-        run.screen.find_window()
-        time.sleep(6)
-        keep["demo-front.png"] = run.shot("front.png")
-        after = len(run.log())
-        if not run.click_for(593, 384, "login: login box up", "the server list's entry", 60):
-            raise SystemExit("demo_play: the click on the server list never took")
-        time.sleep(1)
-        run.screen.type("demo")
-        run.screen.key("Tab")
-        run.screen.type(password)
-        run.screen.key("Return")
-        run.wait_line("login: on the character selection", 120, after)
-        time.sleep(6)
+        keep["demo-front.png"], _ = log_in(run)
         keep["demo-select.png"] = run.shot("select.png")
-        after = len(run.log())
-        run.click_for(353, 430, "login: picked slot 0", "Aldric on the selection", 30)  # the first character
-        run.screen.key("Return")
-        run.wait_line("world: loading screen lifted", 600, after)
-        time.sleep(5)
+        # A character of the class chosen: Tamsin, one arrow on from Sterrick, a Lunethe.
+        make_character(run, "Tamsin", 1)
+        entered = enter(run, 0, "Aldric")
+        time.sleep(2)
         keep["demo-world.png"] = run.shot("world.png")
+
+        # Ardel's Wolf Hunt offered; the answer typed once Wren's chat room has come up over his
+        # window (about 45 s after the entry), as a player who reads the offer slowly meets it.
+        index, tile = npc_tile("quest")
+        after = run.talk_to(index, tile)
+        quest_after = after
+        run.wait_line("quests: npc window quest 0 page 10", 30, after)
+        time.sleep(1.5)
+        keep["demo-quest.png"] = run.shot("quest.png")
+        deadline = time.monotonic() + 90
+        while not run.chat_room_open() and time.monotonic() < deadline:
+            time.sleep(1)
+        typed = len(run.log())
+        run.screen.key("1")
+        if not run.wait_line("quests: set quest 0 -> result 0", 10, typed, required=False):
+            run.failed.append("the quest's answer typed while the chat room was open did not reach the quest"
+                              + (" (the room took the key)" if run.chat_room_open() else " (no chat room came)"))
+            run.key("1")  # the room closed first: the key reaches the quest
+            run.wait_line("quests: set quest 0 -> result 0", 20, typed)
+        run.key("Escape")
+        time.sleep(1)
 
         # The gear on: the bag open, the sword, the shield and the boots carried to their slots.
         run.key("v")
@@ -738,14 +1005,14 @@ def pictures(args):
         run.key("Escape")  # the menu goes, and with it the talk
         run.wait_line("npc: closing (C1 31)", 20, after)
 
-        # Ardel's Wolf Hunt: the offer, two wolves, the reward, the finished quest on its tab.
+        # Party and Trade with Wren through the command window (in the party he closes his store,
+        # and a player with an open store takes no trade).
+        command_on_wren(run, 152.5, "Party", "party: list 2 [")
+        command_on_wren(run, 77.5, "Trade", "trade: open with Wren")
+
+        # The Wolf Hunt's two wolves, the reward, the finished quest on its tab.
         index, tile = npc_tile("quest")
-        after = run.talk_to(index, tile)
-        run.wait_line("quests: npc window quest 0 page 10", 30, after)
-        time.sleep(1.5)
-        keep["demo-quest.png"] = run.shot("quest.png")
-        run.key("1")
-        run.wait_line("quests: set quest 0 -> result 0", 20, after)
+        after = quest_after
         for wolves in (1, 2):
             for _ in range(40):
                 wolf = run.nearest({npc_stories.WOLF})
@@ -783,8 +1050,70 @@ def pictures(args):
         run.wait_line("hud: notice: You have entered", 60, run.log().find("events: result Castle", after))
         time.sleep(3)
         keep["demo-event-result.png"] = run.shot("event-result.png")
+
+        # A switch to Tamsin (she enters as the Lunethe she was made) and back: Aldric's gear, pelk
+        # and quest as he left them.
+        pelk_before = vault_pelk(run)
+        state_before = quest_state(run)
+        switch_character(run)
+        after = enter(run, 2, "Tamsin")
+        if not run.wait_line("player: dressed as class 3 ", 30, after, required=False):
+            said = re.findall(r"player: dressed as class \d+", run.log()[after:])
+            run.failed.append(f"Tamsin, made a Lunethe (class 3), entered {said[:1] or 'undressed'}")
+        switch_character(run)
+        after = enter(run, 0, "Aldric")
+        worn = worn_on_entry(run, after)
+        if worn != [0, 1, 6]:
+            run.failed.append(f"back from a switch, Aldric wears slots {worn}, not the sword, shield and boots [0, 1, 6]")
+        pelk_after = vault_pelk(run)
+        if pelk_before is None or pelk_after != pelk_before:
+            run.failed.append(f"back from a switch, Aldric has {pelk_after} pelk, not his {pelk_before}")
+        state_after = quest_state(run)
+        if state_after != state_before:
+            run.failed.append(f"back from a switch, the Wolf Hunt is at state {state_after}, not {state_before}")
+
+        # Options changed: the first row (automatic attack) flipped, the music at a quarter; then
+        # Exit game, and a second visit reads them back.
+        open_options(run)
+        was = first_row_ticked(run, "options-before.png")
+        run.screen.click(*canvas(382, 81))
+        time.sleep(1.5)
+        ticked = first_row_ticked(run, "options-game.png")
+        if ticked == was:
+            run.lost.append("the options' first row")
+        after = len(run.log())
+        music_past(run, "options-sound-before.png")
+        run.click_for(*canvas(258 + 124 * 0.25, 155), "audio: music ", "the music slider")
+        music = [int(v) for v in re.findall(r"audio: music (\d+)%", run.log()[after:])]
+        run.screen.key("Escape")  # the options close
+        time.sleep(1)
+        after = len(run.log())
+        run.key("Escape")
+        run.wait_line("windows: Esc opens the system menu", 10, after, required=False)
+        time.sleep(1)
+        run.click_for(*canvas(320, 137.5), "menu: exit game", "the menu's Exit game")
+        try:
+            run.run.wait(120)
+        except subprocess.TimeoutExpired:
+            run.failed.append("Exit game did not end the demo")
+        first_log = run.log()
+        run.stop()
+
+        again = Newcomer(work, first_visit=False, name="terminal-again.txt")
+        again.lost, again.failed = run.lost, run.failed
+        run = again
+        log_in(run, first_visit=False)
+        if not re.search(r"characters: \[Aldric, Ysolde, Tamsin\]", run.log()):
+            run.failed.append("after a restart the character made (Tamsin) is gone")
+        enter(run, 0, "Aldric")
+        open_options(run)
+        if first_row_ticked(run, "options-again-game.png") != ticked:
+            run.failed.append("after a restart the options' first row (automatic attack) is back as it was")
+        if music and music[-1] < 37 and music_past(run, "options-again-sound.png"):
+            run.failed.append(f"after a restart the music is not at the {music[-1]} % set")
+        run.screen.key("Escape")
     finally:
-        log = run.log()
+        log = first_log + run.log()
         run.stop()
     faults = []
     missing = sorted({int(n) for n in re.findall(r"no game text (\d+) in the data", log)})
@@ -798,6 +1127,11 @@ def pictures(args):
     never = [name for name in STEPS if name not in keep]
     if never:
         faults.append("steps the run never reached: " + ", ".join(never))
+    faults += run.failed
+    warned = sorted({re.sub(r"^\S+\s+\S+\s+", "", l) for l in log.splitlines()
+                     if re.search(r" warn .*(not sent|404)", l)})
+    if warned:
+        faults.append("warnings of the demo's own making: " + "; ".join(warned[:6]))
     for name, path in keep.items():
         shutil.copy(path, os.path.join(args.out, name))
         print(f"demo_play: {os.path.join(args.out, name)}")

@@ -113,6 +113,7 @@ struct DemoRun {
   // Wren's chat room stays away unless a test asks for it: it takes the keyboard for its line.
   std::vector<std::string> server_args{"--demo-room-after", "100000"};
   std::uint16_t front_port = 0;  // the web front's stand-in
+  std::string character = "Aldric";  // ORV_CHAR: picked, or made when the list lacks it
 
   ~DemoRun() {
     if (::testing::Test::HasFailure()) std::fprintf(stderr, "the client's log:\n%s\n", log.log.c_str());
@@ -374,7 +375,7 @@ struct DemoRun {
                                                {{"ORV_INPUT_FILE", run.input_file.string()},
                                                 {"ORV_SHOTS", run.shots.string()},
                                                 {"ORV_ACTORS_DUMP", run.dump.string()}},
-                                               "Aldric");
+                                               run.character);
   spawn.extra_env.push_back({"ORV_WORLD", std::to_string(run.world_offset)});
   if (run.front_port != 0) spawn.extra_env.push_back({"ORV_FRONT", "127.0.0.1:" + std::to_string(run.front_port)});
   spawn.extra_env.insert(spawn.extra_env.end(), more.begin(), more.end());
@@ -443,7 +444,7 @@ TEST(DemoWorld, TheHeroFightsTakesDrinksBuysAndWhispersInTheDemoThatScriptsRunSt
   std::map<int, Actor> actors;
   const auto all_there = [&] {
     actors = read_actors(run.dump);
-    return actors.count(257) && actors.count(300) && actors.count(301) && actors.count(310);
+    return actors.count(257) && actors.count(300) && actors.count(301) && actors.count(307) && actors.count(310);
   };
   ASSERT_TRUE(run.wait_until(all_there, 120s));
   EXPECT_EQ(actors[257].kind, "monster");
@@ -455,6 +456,7 @@ TEST(DemoWorld, TheHeroFightsTakesDrinksBuysAndWhispersInTheDemoThatScriptsRunSt
   EXPECT_EQ(actors[257].name, "Boar");
   EXPECT_EQ(actors[300].name, "Merchant");
   EXPECT_EQ(actors[301].name, "Vault Keeper");
+  EXPECT_EQ(actors[307].name, "Guild Master");
   EXPECT_TRUE(run.printed("inventory: 12:")) << "the bag did not come";
 
   // The walk to the first den's monster: a monster goes for the hero once it is near, and stands
@@ -606,16 +608,24 @@ bool some_record(const fs::path& file, const std::string& prefix, std::chrono::s
   return false;
 }
 
-// The chat window in the demo: it fills with the bot's public lines and his whisper, and after a
-// second start of the demo (server and client, the same home) the hero's history is there: the
-// same lines in order, with Wren's thread.
-TEST(DemoWorld, TheChatWindowFillsWithTheBotsLinesAndKeepsThemAcrossARestart) {
+// A character made in the demo and the chat window: the client's create request for a Halvander
+// (class byte 12) makes a Halvander, who enters dressed as one; the chat window fills with the
+// bot's public lines and his whisper. After a second start of the demo (server and client, the same
+// home, as scripts/run starts them with the kept characters' file) the character is still on the
+// list and a Halvander, and the history is there: the same lines in order, with Wren's thread.
+TEST(DemoWorld, ACharacterMadeKeepsItsClassAndTheChatWindowItsLinesAcrossARestart) {
   DemoRun run;
-  ASSERT_TRUE(start_demo(run, {{"ORV_CHAT", "1"}}));
+  run.character = "Tamsin";
+  run.server_args.insert(run.server_args.end(), {"--keep", (fs::temp_directory_path() / ("orv-e2e-demo-" +
+                                                   std::to_string(::getpid())) / "user" / "demo-characters.json").string()});
+  ASSERT_TRUE(start_demo(run, {{"ORV_CHAT", "1"}, {"ORV_CLASS", "12"}}));
+  ASSERT_TRUE(run.printed("characters: [Aldric, Ysolde, Tamsin]", 240s)) << "Tamsin was not made";
+  // Class code 4: the Halvander (class 3) the create window's class byte 12 names.
+  ASSERT_TRUE(run.printed("player: dressed as class 4 ", 240s)) << "the character made is not a Halvander";
   ASSERT_TRUE(run.printed("world: loading screen lifted", 240s));
   ASSERT_TRUE(run.printed("chat: window opened"));
-  const fs::path history = run.home / "user" / "orv-client" / "chat" / "Aldric.txt";
-  EXPECT_TRUE(some_record(history, "L\tw\tWren\tWren\tHi Aldric! Whisper me back", 60s));
+  const fs::path history = run.home / "user" / "orv-client" / "chat" / "Tamsin.txt";
+  EXPECT_TRUE(some_record(history, "L\tw\tWren\tWren\tHi Tamsin! Whisper me back", 60s));
   EXPECT_TRUE(some_record(history, "L\tg\tWren\t", 90s)) << "no public line of the bot in the window";
   ASSERT_TRUE(shot(run, "demo-chatwin"));
   ASSERT_TRUE(run.stop_client());
@@ -624,7 +634,10 @@ TEST(DemoWorld, TheChatWindowFillsWithTheBotsLinesAndKeepsThemAcrossARestart) {
   ASSERT_GE(saved.size(), 2u);
 
   ASSERT_TRUE(start_demo(run, {{"ORV_CHAT", "1"}, {"ORV_CHAT_VIEW", "wren"}}, true));
-  ASSERT_TRUE(run.printed("chat: history for Aldric loaded: " + std::to_string(saved.size()) + " lines", 240s));
+  ASSERT_TRUE(run.printed("characters: [Aldric, Ysolde, Tamsin]", 240s));
+  EXPECT_EQ(run.sent("c10ff301"), 1u) << "the restart lost Tamsin: the client made her again";
+  ASSERT_TRUE(run.printed("chat: history for Tamsin loaded: " + std::to_string(saved.size()) + " lines", 240s));
+  ASSERT_TRUE(run.printed("player: dressed as class 4 ", 240s)) << "Tamsin came back as another class";
   ASSERT_TRUE(run.printed("chat: view Wren open (ORV_CHAT_VIEW)"));
   ASSERT_TRUE(run.printed("world: loading screen lifted", 240s));
   std::this_thread::sleep_for(2s);

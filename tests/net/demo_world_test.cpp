@@ -107,8 +107,8 @@ TEST(DemoWorld, TwentyMinutesOfItsPacketsReadAsTheirEventsWithinTheRulesCaps) {
   EXPECT_GT(packets, 1000u);
   // The demo data's bodies: the monsters of classes 0, 1 and 2, the merchant (230), the vault
   // keeper (250), Ardel (229), the keep's herald (247), Dannoch (248), the Market Clerk (708), the
-  // combination machine (226), Xelvorn (275); the bot player.
-  EXPECT_EQ(monsters, (std::set<std::uint16_t>{0, 1, 2, 226, 229, 230, 247, 248, 250, 275, 708}));
+  // combination machine (226), Xelvorn (275), the guild master (371); the bot player.
+  EXPECT_EQ(monsters, (std::set<std::uint16_t>{0, 1, 2, 226, 229, 230, 247, 248, 250, 275, 371, 708}));
   EXPECT_EQ(players, (std::set<std::string>{"Wren"}));
   EXPECT_TRUE(hits && deaths && drops && levels && items && chat && casts);
   EXPECT_TRUE(ale_on && ale_clock && ale_off_after_on);

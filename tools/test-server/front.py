@@ -1,8 +1,10 @@
 """A small stand-in of the service's web front for the client's tests, on a loopback port only
 (plain HTTP: the client sends its purge-list and report requests over plain HTTP only to this
 computer). GET /chat-purge answers the text of the purge file (re-read on each request; no file
-answers an empty list); POST /report appends the body to the report file and answers 201; any
-other request gets 404; GET /npcs answers the demo map's marks (demo/map_marks.tsv); GET /shop answers the cash
+answers an empty list); POST /report and POST /crash append the body to the report file and answer
+201; POST /telemetry and POST /census (the session line and the run's census) are taken and
+answered 200, so a demo's log carries no warning of a front that is not there; any other request
+gets 404; GET /npcs answers the demo map's marks (demo/map_marks.tsv); GET /shop answers the cash
 shop's catalogue (demo/cash_shop_catalogue.txt); the player card's paths are front_cards.py's."""
 import http.server
 import os
@@ -61,12 +63,15 @@ def start_front(host, port, purge_file=None, report_file=None, log=print):
             card = front_cards.answer_post(self.path, body)
             if card is not None:
                 return self.answer(*card)
-            if self.path != "/report":
+            if self.path in ("/telemetry", "/census"):
+                log(f"front: {self.path}, {len(body)} bytes")
+                return self.answer(200, b"ok")
+            if self.path not in ("/report", "/crash"):
                 return self.answer(404)
             if report_file:
                 with open(report_file, "ab") as f:
                     f.write(body + b"\n")
-            log(f"front: /report, {len(body)} bytes")
+            log(f"front: {self.path}, {len(body)} bytes")
             self.answer(201, b"thanks")
 
         def log_message(self, *args):

@@ -18,6 +18,8 @@ import time
 
 import demo
 import letterbox
+from character_file import CharacterFile
+from demo import keep as demo_keep
 import orvproto
 import script as scripting
 import front_cards
@@ -64,24 +66,24 @@ def sign(key, message):
 
 
 class Character:
-    def __init__(self, name, class_number, level):
+    def __init__(self, name, class_number, level, kept=None):
         self.name, self.class_number, self.level = name, class_number, level
+        self.kept = kept  # what the demo world keeps of its last visit (demo/keep.py), or None
 
     def record(self):
-        """The 44-byte record of the character list (gear block at byte 15)."""
+        """The 44-byte record of the character list (gear block at byte 15: the class byte, then
+        the worn gear the character kept)."""
         r = bytearray(44)
         name = self.name.encode("utf-8")[:10]
         r[1:1 + len(name)] = name
         r[12:14] = (self.level & 0xFFFF).to_bytes(2, "little")
-        gear = bytearray(b"\xff" * 27)
-        gear[0] = (self.class_number << 2) & 0xFF
-        gear[1] = 0
-        r[15:42] = gear
+        r[15:42] = demo.packets.gear_block((self.class_number << 2) & 0xFF, **demo_keep.worn(self.kept))
         return bytes(r)
 
 
 class World:
-    """What every game connection shares: accounts and characters."""
+    """What every game connection shares: accounts and characters (with --keep, the characters
+    of the file, once it holds any, in place of --character's)."""
 
     def __init__(self, args):
         self.lock = threading.Lock()
@@ -90,6 +92,21 @@ class World:
         for c in args.character:
             name, cls, level = (c.split(":") + ["0", "1"])[:3]
             self.characters.append(Character(name, int(cls), int(level)))
+        self.file = CharacterFile(args.keep, log) if args.keep else None
+        kept = self.file.load() if self.file else None
+        if kept is not None:
+            self.characters = [Character(*row) for row in kept]
+
+    def save(self):
+        """The characters into the --keep file (the caller holds the lock)."""
+        if self.file:
+            self.file.save(self.characters)
+
+    def keep(self, character, record):
+        """What the character kept of a visit (demo/keep.py), in the list and the file."""
+        with self.lock:
+            character.kept, character.level = record, record["level"]
+            self.save()
 
 
 # ---------------------------------------------------------------------------------------------
@@ -269,6 +286,13 @@ class GameSession:
                 break
             if self.demo:
                 self.demo.tick()
+        self.leave_demo()
+
+    def leave_demo(self):
+        """The way out of the demo world (a logout, or the line gone): what the character keeps."""
+        if self.demo:
+            self.world.keep(self.demo.character, demo_keep.snapshot(self.demo))
+            self.demo = None
 
     def handle(self, p):
         code = (p[2], p[3]) if p[0] in (0xC1, 0xC3) and len(p) >= 4 else \
@@ -285,7 +309,7 @@ class GameSession:
             self.pick(p)
         elif code == (0xF1, 0x02):
             kind = p[4] if len(p) > 4 else 0
-            self.demo = None
+            self.leave_demo()
             self.send(bytes([0xC3, 0x05, 0xF1, 0x02, kind]))
             if kind != 1:
                 time.sleep(0.05)
@@ -338,11 +362,15 @@ class GameSession:
 
     def create(self, p):
         name = orvproto.field_text(p, 4, 10)
-        class_number = p[14] >> 2 if len(p) > 14 else 0
+        # The request carries the class byte (the class in bits 2..7) shifted left by 2 once more.
+        class_number = p[14] >> 4 if len(p) > 14 else 0
         with self.world.lock:
-            taken = any(c.name == name for c in self.world.characters) or self.args.refuse_create
+            # The answer carries the class in three bits (byte 18, class << 5): a larger one is refused.
+            taken = (not name or class_number > 7 or any(c.name == name for c in self.world.characters)
+                     or self.args.refuse_create or len(self.world.characters) >= demo.rules.MAX_CHARACTERS)
             if not taken:
                 self.world.characters.append(Character(name, class_number, 1))
+                self.world.save()
         if taken:
             self.send(bytes([0xC1, 0x05, 0xF3, 0x01, 0x00]))
             return
@@ -361,6 +389,7 @@ class GameSession:
             ok = phrase == self.args.delete_phrase and any(c.name == name for c in self.world.characters)
             if ok:
                 self.world.characters = [c for c in self.world.characters if c.name != name]
+                self.world.save()
         self.send(bytes([0xC1, 0x05, 0xF3, 0x02, 1 if ok else 0]))
 
     def pick(self, p):
@@ -370,9 +399,11 @@ class GameSession:
                 picked = next((c for c in self.world.characters if c.name == self.name), None)
             if picked is None:
                 return
+            self.leave_demo()
             self.send(demo.pick_answer(picked))
             self.demo = demo.World(send=self.send, log=log, character=picked, chat_rooms=self.chat_rooms,
-                                   room_after=self.args.demo_room_after, rng=demo.dice(self.args.seed))
+                                   room_after=self.args.demo_room_after, rng=demo.dice(self.args.seed),
+                                   on_keep=lambda record, c=picked: self.world.keep(c, record))
             self.demo.enter()
             return
         x, y, map_number = self.args.spawn
@@ -582,6 +613,9 @@ def parse_args(argv):
     p.add_argument("--demo-room-after", type=float, default=float(room_after) if room_after else None,
                    help="seconds after the entry until the demo's bot asks the hero into a chat room "
                         "(default: ORV_DEMO_ROOM_AFTER, else the demo's own)")
+    p.add_argument("--keep", default=None,
+                   help="the demo world's characters and what each kept of its last visit, kept in this file "
+                        "across restarts (written whole and renamed; one that cannot be read is set aside)")
     p.add_argument("--seed", type=int, default=None,
                    help="the demo world's dice: the same choices every run (tests); default a fresh draw")
     args = p.parse_args(argv)

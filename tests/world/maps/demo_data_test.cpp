@@ -153,6 +153,10 @@ TEST_F(DemoData, EveryPictureAndModelDecodes) {
     EXPECT_TRUE(orv::oz::read_oz_texture(data.data() / "Logo" / name)) << name;
   }
   EXPECT_TRUE(orv::oz::read_oz_texture(data.data() / "Effect" / "Shiny01.OZJ"));
+  // The pointers, under the names the client asks the "Interface" folder for.
+  for (const char* name : {"Cursor.ozt", "CursorAttack.ozt", "CursorTalk.ozt", "CursorGet.ozt", "CursorPush.ozt",
+                           "Cursorid.OZT", "CursorEye.ozt", "CursorRepair.OZT", "CursorSitDown.ozt", "CursorLeanAgainst.ozt"})
+    EXPECT_TRUE(orv::oz::read_oz_texture(data.data() / "Interface" / name)) << name;
   for (int i = 1; i <= 4; ++i)
     EXPECT_TRUE(orv::oz::read_oz_texture(data.data() / "Interface" / ("LSBg0" + std::to_string(i) + ".OZJ"))) << i;
   EXPECT_EQ(complaints.all(), "");

@@ -25,6 +25,7 @@ class Bot:
     prey: int = None                    # the monster it hunts
     next_hunt: float = 0.0
     next_hit: float = 0.0
+    waiting: bool = False               # standing still for the hero near him
 
 
 def gear():
@@ -89,7 +90,11 @@ def hero_beside(world, b):
 
 
 def wait_for_hero(world, b):
-    """Stops the bot where it stands: its walk broken off (on the client too) and its hunt put off."""
+    """Stops the bot where it stands: its walk broken off (on the client too) and its hunt put off.
+    The server's log says where, once a stop (a maintainer finds him there)."""
+    if not b.waiting:
+        b.waiting = True
+        world.log(f"demo: {rules.BOT_NAME} waits at {b.x},{b.y} by {world.hero.name}")
     if b.path:
         b.path = []
         world.send(packets.walk(rules.BOT_INDEX, b.x, b.y, b.x, b.y))
@@ -104,6 +109,8 @@ def tick(world):
     while b.path and world.now >= b.next_step_at:
         b.x, b.y = b.path.pop(0)
         b.next_step_at += rules.STEP_SECONDS / 2
+    if not hero_beside(world, b):
+        b.waiting = False
     if hero_beside(world, b):
         wait_for_hero(world, b)
     elif b.prey is None and world.now >= b.next_hunt:

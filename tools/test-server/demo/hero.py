@@ -1,8 +1,9 @@
 """The hero as the demo world keeps it: where it stands (from its steps), its life and mana,
 small heals out of a fight, its fall and its return to the entry."""
+import math
 from dataclasses import dataclass
 
-from . import packets, progress, rules
+from . import keep, packets, progress, rules
 
 
 @dataclass
@@ -28,32 +29,33 @@ class Hero:
 
 
 def make_hero(world):
+    """The hero as it enters: with the numbers the character kept from its last visit (keep.py),
+    else the demo's start."""
     c = world.character
-    level = max(1, c.level)
-    life, mana = progress.maxima(level)
-    return Hero(name=c.name, class_number=c.class_number, level=level, experience=progress.start_experience(level),
-                x=rules.ENTRY[0], y=rules.ENTRY[1], life=int(life * rules.START_LIFE_SHARE), max_life=life,
-                mana=mana, max_mana=mana,
-                pelk=rules.START_PELK, next_regen=world.now + rules.REGEN_EVERY)
+    level, experience, points, stats, life, mana, pelk = keep.numbers(c)
+    most_life, most_mana = progress.maxima(level)
+    return Hero(name=c.name, class_number=c.class_number, level=level, experience=experience, points=points,
+                stats=stats, x=rules.ENTRY[0], y=rules.ENTRY[1], life=life, max_life=most_life, mana=mana,
+                max_mana=most_mana, pelk=pelk, next_regen=world.now + rules.REGEN_EVERY)
 
 
 def pick_answer(character):
     """The 86-byte world entry for a character entering the demo world at the entry."""
-    level = max(1, character.level)
-    life, mana = progress.maxima(level)
+    level, experience, points, stats, life, mana, pelk = keep.numbers(character)
+    most_life, most_mana = progress.maxima(level)
     a = bytearray(86)
     a[0:4] = bytes([0xC3, 86, 0xF3, 0x03])
     a[4], a[5] = rules.ENTRY
     a[6:8] = (0).to_bytes(2, "little")                                   # map 0
-    a[8:16] = progress.start_experience(level).to_bytes(8, "big")
-    a[24:26] = (0).to_bytes(2, "little")                                 # points left
-    for k, v in enumerate(rules.BASE_STATS):
+    a[8:16] = experience.to_bytes(8, "big")
+    a[24:26] = points.to_bytes(2, "little")                              # points left
+    for k, v in enumerate(stats):
         a[26 + 2 * k:28 + 2 * k] = v.to_bytes(2, "little")
-    a[36:40] = int(life * rules.START_LIFE_SHARE).to_bytes(4, "little")
-    a[40:44] = life.to_bytes(4, "little")
+    a[36:40] = life.to_bytes(4, "little")
+    a[40:44] = most_life.to_bytes(4, "little")
     a[44:48] = mana.to_bytes(4, "little")
-    a[48:52] = mana.to_bytes(4, "little")
-    a[68:72] = rules.START_PELK.to_bytes(4, "little")
+    a[48:52] = most_mana.to_bytes(4, "little")
+    a[68:72] = pelk.to_bytes(4, "little")
     a[82:84] = (12).to_bytes(2, "little")
     a[84:86] = (13).to_bytes(2, "little")
     return bytes(a)
@@ -77,6 +79,16 @@ def teleport(world, map_number):
 def in_vale(world):
     """Whether the hero stands, alive, on the map the demo's monsters, boss and bot live on."""
     return not world.hero.dead and world.hero.map == rules.DEMO_MAP
+
+
+def safe_tile(tile):
+    """Whether the tile of the vale lies in its safe zone, the merchants' corner (rules.SAFE_CENTRE)."""
+    return math.hypot(tile[0] - rules.SAFE_CENTRE[0], tile[1] - rules.SAFE_CENTRE[1]) <= rules.SAFE_RADIUS
+
+
+def in_safe_zone(world):
+    """Whether the hero stands in the vale's safe zone."""
+    return world.hero.map == rules.DEMO_MAP and safe_tile((world.hero.x, world.hero.y))
 
 
 def send_vitals(world):

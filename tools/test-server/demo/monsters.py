@@ -95,12 +95,14 @@ def taken_tiles(world, but=None):
 
 
 def beside_hero(world, m):
-    """The free tile next to the hero nearest the monster."""
+    """The free tile next to the hero nearest the monster, off the safe zone; None when every tile
+    beside the hero lies in it."""
     h = world.hero
     taken = taken_tiles(world, but=m)
     options = [(h.x + dx, h.y + dy) for dx, dy in packets.STEPS]
+    options = [t for t in options if not hero_rules.safe_tile(t)]
     options = [t for t in options if t not in taken] or options
-    return min(options, key=lambda t: (max(abs(t[0] - m.x), abs(t[1] - m.y)), t))
+    return min(options, key=lambda t: (max(abs(t[0] - m.x), abs(t[1] - m.y)), t)) if options else None
 
 
 def halt(world, m):
@@ -113,9 +115,12 @@ def halt(world, m):
 
 
 def within_leash(world, m):
-    """Whether the hero stands, alive and on the vale, near enough the monster's den to be gone for."""
+    """Whether the hero stands, alive and on the vale, near enough the monster's den to be gone for,
+    and off the safe zone, where the client lets the hero neither swing nor cast (a demo rule: a
+    monster going for a hero who steps into it gives up and goes home)."""
     h = world.hero
-    return hero_rules.in_vale(world) and max(abs(h.x - m.den[0]), abs(h.y - m.den[1])) <= rules.LEASH_RADIUS
+    return hero_rules.in_vale(world) and not hero_rules.in_safe_zone(world) and \
+        max(abs(h.x - m.den[0]), abs(h.y - m.den[1])) <= rules.LEASH_RADIUS
 
 
 def anyone_chasing(world, but=None):
@@ -143,9 +148,17 @@ def provoke(world, m):
         m.chasing = True
 
 
+def talking_near(world):
+    """Whether the hero has an NPC's window open: a talk not yet ended, with the NPC still within
+    the talk's reach (a window the client closed without a word ends with the walk away)."""
+    npc = world.talking_to
+    return npc is not None and world.distance_to_hero((npc.x, npc.y)) <= 5
+
+
 def notices(world, m):
-    """Whether the monster, not yet going for the hero, starts to now (one at a time)."""
-    if not may_go_for_hero(world, m):
+    """Whether the monster, not yet going for the hero, starts to now (one at a time, and never
+    while the hero has an NPC's window open: the shop, the vault, the market)."""
+    if talking_near(world) or not may_go_for_hero(world, m):
         return False
     return within_leash(world, m) and world.distance_to_hero(m.tile) <= rules.NOTICE_RADIUS
 
@@ -162,7 +175,7 @@ def think(world, m):
         m.chasing = True
         if world.distance_to_hero(m.tile) > 1:
             goal = beside_hero(world, m)
-            if within_area(goal):
+            if goal is not None and within_area(goal):
                 walk_to(world, m, goal)
         else:
             halt(world, m)
@@ -175,7 +188,7 @@ def think(world, m):
         return
     r = rules.ROAM_RADIUS
     goal = (m.den[0] + world.rng.randint(-r, r), m.den[1] + world.rng.randint(-r, r))
-    if goal not in taken_tiles(world, but=m):
+    if goal not in taken_tiles(world, but=m) and not hero_rules.safe_tile(goal):
         walk_to(world, m, goal)
     m.next_think = world.now + world.rng.uniform(*rules.ROAM_EVERY)
 
@@ -194,8 +207,8 @@ def strike(world, m):
     h = world.hero
     # Only the monster going for the hero strikes it: one that wanders by, or came back to its
     # den beside the hero, leaves it be (the one-at-a-time rule of `notices`).
-    if not hero_rules.in_vale(world) or not m.chasing or m.path or world.distance_to_hero(m.tile) > 1 \
-            or world.now < m.next_attack:
+    if not hero_rules.in_vale(world) or hero_rules.in_safe_zone(world) or not m.chasing or m.path \
+            or world.distance_to_hero(m.tile) > 1 or world.now < m.next_attack:
         return
     m.next_attack = world.now + rules.ATTACK_EVERY
     world.send(packets.swing(m.index, packets.direction_to(m.x, m.y, h.x, h.y), packets.HERO))

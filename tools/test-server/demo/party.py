@@ -1,7 +1,8 @@
 """The party with the bot: an invitation aimed at the bot (C1 40) is accepted at once; the
 server lists the party (the hero leading, the bot second) and sends the members' life in tenths,
-so the bot's card and the life bar over its head show; the bot's share follows its own fights."""
-from . import packets, rules
+so the bot's card and the life bar over its head show; the bot's share follows its own fights.
+In the party the bot's store is closed (stalls.py), so a command-window Trade reaches him."""
+from . import packets, rules, stalls
 
 
 def member_record(name, number, x, y, life, max_life, map_number=0):
@@ -18,6 +19,8 @@ def on_invite(world, p):
     if len(p) < 5 or ((p[3] & 0x7F) << 8 | p[4]) != rules.BOT_INDEX:
         return
     h, b = world.hero, world.bot
+    if not getattr(world, "in_party", False):
+        stalls.close_bot_store(world)  # a party member trades with the hero instead of selling
     world.in_party = True
     records = member_record(h.name, 0, h.x, h.y, h.life, h.max_life) + member_record(rules.BOT_NAME, 1, b.x, b.y, 80, 100)
     world.send(packets.c1(bytes([0x42, 0x01, 2]) + records))
@@ -37,3 +40,4 @@ def on_leave(world, p):
         return
     world.in_party = False
     world.send(packets.c1([0x43, 0]))
+    stalls.send_titles(world)  # back at his store

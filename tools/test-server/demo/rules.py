@@ -10,6 +10,13 @@ TICK = 0.1                      # the world clock's step, seconds (10 Hz)
 ENTRY = (128, 120)
 AREA_RADIUS = 12                # monsters stay within this many tiles of the entry: the clearing of
                                 # the demo map, where no tree stands between them and the camera
+# The merchants' corner west of the entry, the demo map's safe zone: the tiles within SAFE_RADIUS of
+# SAFE_CENTRE, as the demo data's walk map marks them (tools/fixtures/demo_data.cpp, bit 1 of the
+# attributes; keep the two in step). There the client refuses the hero's skills and swings, so no
+# monster goes for a hero in it, follows one into it or steps onto it, and none starts a fight while
+# the hero has an NPC's window open (demo/monsters.py).
+SAFE_CENTRE = (123, 119)
+SAFE_RADIUS = 4.5
 
 # Monsters: the classes the demo data has bodies for, with their life, blows and rewards.
 MONSTER_CLASSES = {
@@ -69,6 +76,11 @@ SKILL_KEYS = (17, 12)
 # its effect on them for a while; the helper's party buff casts it on Wren.
 BUFF_SKILLS = {27: dict(mana=10, reach=7, effect=2, seconds=60)}
 
+# What a character keeps between visits (demo/keep.py): taken at the way out and this often
+# meanwhile, so a server stopped mid-visit loses at most this much of it.
+KEEP_EVERY = 20.0               # seconds
+MAX_CHARACTERS = 5              # an account's characters: the character list carries five
+
 # Ground items.
 MAX_GROUND_ITEMS = 12
 ITEM_SECONDS = 60.0             # an item nobody takes vanishes after this
@@ -92,7 +104,7 @@ NPCS = (
     (301, 250, (124, 122), 3, "vault"),
     (302, 708, (126, 116), 3, "market"),   # the Market Clerk (demo/market.py), the client's clerk class
     (306, 226, (123, 123), 3, "mix"),      # the combination machine (demo/mix.py), off the way west of the entry and out of the wolves' notice
-    (307, 230, (132, 121), 3, "guildmaster"),  # the guild master (demo/guild.py), in the merchant's look
+    (307, 371, (132, 121), 3, "guildmaster"),  # the guild master (demo/guild.py), an unarmed soldier (the demo data names him)
 )
 VAULT_START_PELK = 20000
 VAULT_SLOTS = 120

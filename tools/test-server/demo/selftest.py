@@ -2,7 +2,9 @@
 """The demo world on a clock of its own, without sockets: a simple player walks, fights, takes
 drops, drinks, buys, sells, wears its gear, talks to the vault, whispers the bot, takes him into
 its party for the helper's party buff and runs the helper for a minute, for twenty minutes of
-world time, while the caps of the rules are checked every tick.
+world time, while the caps of the rules are checked every tick; and on worlds of their own, the
+demo's fair-play rules (the safe zone among them), what a character keeps between visits and in the
+kept file, and the web front's answers to what the client posts.
 
     selftest.py [--minutes 20] [--packets FILE]
 
@@ -10,18 +12,22 @@ world time, while the caps of the rules are checked every tick.
 parser to read (tests/net/demo_world_test.cpp). Exits 1 with a message when a bound breaks.
 """
 import argparse
+import json
 import os
 import random
 import sys
+import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 import demo  # noqa: E402
-from demo import hero, packets, rules  # noqa: E402
+from character_file import CharacterFile  # noqa: E402
+from demo import hero, keep, packets, progress, rules  # noqa: E402
+from server import Character as ListedCharacter  # noqa: E402
 
 
 class Character:
-    name, class_number, level = "Aldric", 1, 24
+    name, class_number, level, kept = "Aldric", 1, 24, None
 
 
 def step_toward(world, goal):
@@ -160,10 +166,10 @@ def strikes_at_hero(sent):
     return [q[3] << 8 | q[4] for q in sent if q[0] == 0xC1 and q[2] == 0x18 and q[7:9] == packets.be16(packets.HERO)]
 
 
-def fresh_world(seed=3):
+def fresh_world(seed=3, character=None):
     """A world of its own on a clock of its own, entered: (world, packets sent, clock)."""
     clock, sent = [1000.0], []
-    world = demo.World(send=sent.append, log=lambda text: None, character=Character(), clock=lambda: clock[0],
+    world = demo.World(send=sent.append, log=lambda text: None, character=character or Character(), clock=lambda: clock[0],
                        rng=random.Random(seed))
     world.enter()
     return world, sent, clock
@@ -176,6 +182,138 @@ def run_for(world, clock, seconds, each_tick=None):
         if each_tick:
             each_tick()
         world.tick()
+
+
+def walk_into(world, clock, goal, seconds=0.7):
+    """The hero's steps toward the tile, one every `seconds` of world time, until it stands there."""
+    while (world.hero.x, world.hero.y) != goal:
+        world.on_packet(step_toward(world, goal))
+        run_for(world, clock, seconds)
+
+
+def safe_zone():
+    """The merchants' corner is the vale's safe zone, where the client lets the hero neither swing
+    nor cast: no monster follows the hero into it or strikes it there, none starts for a hero in it,
+    and none starts a fight while the hero has an NPC's window open. What went wrong, as texts."""
+    broken = []
+    # A wolf going for the hero at the entry, the hero walking off to the merchant.
+    world, sent, clock = fresh_world()
+    m = world.monsters[demo.monsters.den_index(1)]
+    m.x, m.y, m.den, m.chasing = world.hero.x + 1, world.hero.y, (world.hero.x + 1, world.hero.y), True
+    run_for(world, clock, 2.0)
+    shop = next(n for n in world.npcs.values() if n.role == "shop")
+    walk_into(world, clock, (shop.x + 1, shop.y))
+    inside = len(sent)
+    run_for(world, clock, 20.0)
+    if strikes_at_hero(sent[inside:]):
+        broken.append("a monster struck the hero in the safe zone")
+    if m.chasing:
+        broken.append("a monster kept going for a hero in the safe zone")
+    on_safe = [i for i, o in world.monsters.items() if o.alive and hero.safe_tile(o.tile)]
+    if on_safe:
+        broken.append(f"monsters {on_safe} followed the hero into the safe zone")
+    # The hero on the zone's edge, a monster two tiles off outside it: it never starts.
+    world, sent, clock = fresh_world()
+    edge = next((x, 119) for x in range(130, 120, -1) if hero.safe_tile((x, 119)))
+    world.hero.x, world.hero.y = edge
+    m = world.monsters[demo.monsters.den_index(0)]
+    m.x, m.y, m.den = edge[0] + 2, edge[1], (edge[0] + 2, edge[1])
+    run_for(world, clock, 30.0)
+    if m.chasing or strikes_at_hero(sent):
+        broken.append("a monster went for a hero standing in the safe zone")
+    # The vault open with the hero outside the zone: no monster starts; once closed, one does.
+    world, sent, clock = fresh_world()
+    vault = next(n for n in world.npcs.values() if n.role == "vault")
+    spot = next((x, vault.y + 2) for x in range(vault.x, vault.x + 6) if not hero.safe_tile((x, vault.y + 2)))
+    world.hero.x, world.hero.y = spot
+    m = world.monsters[demo.monsters.den_index(0)]
+    m.x, m.y, m.den = spot[0] + 2, spot[1], (spot[0] + 2, spot[1])
+    world.on_packet(bytes([0xC3, 0x05, 0x30, vault.index >> 8, vault.index & 0xFF]))
+    run_for(world, clock, 30.0)
+    if m.chasing:
+        broken.append("a monster went for the hero while the vault was open")
+    world.on_packet(bytes([0xC1, 0x03, 0x31]))
+    run_for(world, clock, 3.0)
+    if not m.chasing:
+        broken.append("with the vault closed, the monster beside the hero left it be (the rule held too long)")
+    return broken
+
+
+def kept_between_visits():
+    """What a character keeps from one visit to the next (demo/keep.py) and across a restart (the
+    --keep file, character_file.py): its level, pelk, bag, worn gear and quest; the character list's
+    record shows the level and gear; a file that cannot be read is set aside, never written over.
+    What went wrong, as texts."""
+    broken = []
+    listed = ListedCharacter("Tamsin", 3, 1)
+    world, sent, clock = fresh_world(character=listed)
+    progress.gain(world, progress.experience_for_level(3) - world.hero.experience, 0)
+    world.on_packet(bytes([0xC3, 0x07, 0x24, 0, 16, 0, 1]))    # the shield worn
+    world.on_packet(bytes([0xC3, 0x07, 0x24, 0, 14, 0, 20]))   # the sword moved in the bag
+    world.on_packet(bytes([0xC1, 0x05, 0xA2, 0x00, 0x01]))     # the Wolf Hunt taken
+    world.hero.pelk += 123
+    record = keep.snapshot(world)
+    listed.kept, listed.level = record, record["level"]
+    again, sent2, _ = fresh_world(character=listed)
+    h = again.hero
+    if (h.level, h.pelk, h.experience) != (world.hero.level, world.hero.pelk, world.hero.experience):
+        broken.append(f"the hero came back at level {h.level} with {h.pelk} pelk, not {world.hero.level} and {world.hero.pelk}")
+    if again.bag != world.bag or again.quest != world.quest:
+        broken.append("the bag, the worn gear or the quest did not come back as they were")
+    entry = demo.pick_answer(listed)
+    if int.from_bytes(entry[8:16], "big") != world.hero.experience or int.from_bytes(entry[68:72], "little") != world.hero.pelk:
+        broken.append("the world entry does not carry the kept experience and pelk")
+    r = listed.record()
+    if int.from_bytes(r[12:14], "little") != world.hero.level or r[15] != 3 << 2 or r[20:23] != bytes([0x60, 0x00, 0x00]):
+        broken.append(f"the character list's record does not show the level, class and shield: {r.hex()}")
+    with tempfile.TemporaryDirectory() as folder:
+        path = os.path.join(folder, "characters.json")
+        lines = []
+        f = CharacterFile(path, lines.append)
+        f.save([listed])
+        back = CharacterFile(path, lines.append).load()
+        if back != [("Tamsin", 3, world.hero.level, json.loads(json.dumps(record)))]:
+            broken.append(f"the kept characters read back as {back}")
+        if [n for n in os.listdir(folder) if n != "characters.json"]:
+            broken.append(f"the write left files behind: {os.listdir(folder)}")
+        for damaged in (b"{not json", json.dumps({"format": 1, "characters": [{"name": "X", "class": 1, "level": 2,
+                                                                                 "kept": {"level": 2}}]}).encode()):
+            with open(path, "wb") as out:
+                out.write(damaged)
+            f = CharacterFile(path, lines.append)
+            if f.load() is not None:
+                broken.append("a damaged file of kept characters was taken")
+            f.save([listed])
+            kept_aside = [n for n in sorted(os.listdir(folder)) if n.startswith("characters.json.unreadable")]
+            with open(os.path.join(folder, kept_aside[-1]), "rb") as aside:
+                if aside.read() != damaged:
+                    broken.append("the damaged file was not set aside as it was")
+        if len([n for n in os.listdir(folder) if "unreadable" in n]) != 2:
+            broken.append(f"a damaged file was written over: {sorted(os.listdir(folder))}")
+    return broken
+
+
+def front_answers():
+    """The demo's web front takes what the client posts on its own (the session line, the run's
+    census, a crash report, a report), so a demo's log has no refusal of its own making. What went
+    wrong, as texts."""
+    import urllib.request
+    from front import start_front
+    broken = []
+    front = start_front("127.0.0.1", 0, log=lambda text: None)
+    try:
+        for path in ("/telemetry", "/census", "/crash", "/report"):
+            request = urllib.request.Request(f"http://127.0.0.1:{front.server_address[1]}{path}", data=b"line\n", method="POST")
+            try:
+                with urllib.request.urlopen(request, timeout=10) as got:
+                    status = got.status
+            except urllib.error.HTTPError as e:
+                status = e.code
+            if not 200 <= status < 300:
+                broken.append(f"the front answered POST {path} with {status}")
+    finally:
+        front.shutdown()
+    return broken
 
 
 def fair_play():
@@ -240,6 +378,19 @@ def fair_play():
     if any(q[5:7] != q[7:9] for q in walks):
         broken.append("Wren walked off with the hero beside him")
 
+    # Wren in the hero's party closes his store (the client trades with no one whose store is
+    # open), and opens it again when the party ends.
+    world, sent, clock = fresh_world()
+    bot = packets.be16(rules.BOT_INDEX)
+    start = len(sent)
+    world.on_packet(bytes([0xC1, 0x05, 0x40]) + bot)
+    if packets.c1(bytes([0x3F, 0x03, 0x00]) + bot) not in sent[start:]:
+        broken.append("Wren kept his store open in the hero's party, where a trade with him is to reach him")
+    start = len(sent)
+    world.on_packet(bytes([0xC1, 0x04, 0x43, 0x01]))
+    if not any(q[0] == 0xC2 and q[3:5] == b"\x3f\x00" for q in sent[start:]):
+        broken.append("Wren's store title did not come back after the party")
+
     # Wren's store: pelk at the entry, and a purchase takes the listed price.
     world, sent, clock = fresh_world()
     if packets.c1(bytes([0x7E, 0x00])) not in sent:
@@ -274,7 +425,7 @@ def main():
                packets.c1(bytes([0xCA]) + packets.text_field("Wren", 10))):
         world.on_packet(p_)
     traded = trade_store_and_market(world, sent) + mix_at_the_machine(world, sent) + helper_with_wren(world, sent)
-    traded += fair_play()
+    traded += fair_play() + safe_zone() + kept_between_visits() + front_answers()
     shown, charged = None, None
     most = {"monsters": 0, "ground": 0, "respawns": 0, "replies": 0, "per second": 0, "letters": 0, "letter replies": 0}
     kills_seen, deaths, second, in_second = 0, 0, 0, 0

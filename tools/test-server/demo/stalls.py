@@ -1,6 +1,8 @@
 """Personal stores: the bot keeps one open ("Potions, fair prices") whose title the hero sees
-over its head; browsing it lists its goods, buying takes the pelk and gives the item. The hero's
-own store: prices, title and opening are answered as a server does."""
+over its head; browsing it lists its goods, buying takes the pelk and gives the item. While the bot
+is in the hero's party his store is closed (a demo rule: the client refuses a trade with a player
+whose store is open, so a party member trades instead of selling). The hero's own store: prices,
+title and opening are answered as a server does."""
 from . import bag, packets, rules
 
 OWN = 512
@@ -17,8 +19,14 @@ def title_entry(index, title):
 
 
 def send_titles(world):
-    """C2 3F 00: the store titles of the players in view."""
-    world.send(packets.c2(bytes([0x3F, 0x00, 1]) + title_entry(rules.BOT_INDEX, BOT_TITLE)))
+    """C2 3F 00: the store titles of the players in view (none while the bot's store is closed)."""
+    if not getattr(world, "in_party", False):
+        world.send(packets.c2(bytes([0x3F, 0x00, 1]) + title_entry(rules.BOT_INDEX, BOT_TITLE)))
+
+
+def close_bot_store(world):
+    """C1 3F 03 00 <index>: the bot's store closed, its title gone from over his head."""
+    world.send(packets.c1(bytes([0x3F, 0x03, 0x00]) + packets.be16(rules.BOT_INDEX)))
 
 
 def show_titles(world):

@@ -10,7 +10,7 @@ import random
 import time
 from dataclasses import dataclass, field
 
-from . import bag, boss, bot, bot_pings, buffs, cash_shop, combat, drops, fortress, friends, gm, guild, helper, hero, market, mix, monsters, npc_stories, npcs, packets, party, progress, rules, skills, stalls, tower, trade, weather
+from . import bag, boss, bot, bot_pings, buffs, cash_shop, combat, drops, fortress, friends, gm, guild, helper, hero, keep, market, mix, monsters, npc_stories, npcs, packets, party, progress, rules, skills, stalls, tower, trade, weather
 
 
 def dice(seed=None):
@@ -59,21 +59,25 @@ class World:
     fortress: dict = None                          # the fortress event under way (fortress.py)
     tower: dict = None                             # the tower visit under way (tower.py)
     bot_ping_at: float = None                      # when the bot, in the hero's party, pings next
+    on_keep: object = None                         # on_keep(record): what the character keeps (keep.py), now and then
+    next_keep: float = 0.0
 
     # -- the session's side
     def enter(self):
         self.now = self.clock()
         self.entered_at = self.now
         self.next_tick = self.now + rules.TICK
+        self.next_keep = self.now + rules.KEEP_EVERY
         self.hero = hero.make_hero(self)
         self.bag = bag.make_bag()
         self.vault = bag.make_vault()
+        npc_stories.show(self)
+        keep.restore(self, getattr(self.character, "kept", None))  # what the last visit left
         self.shop = cash_shop.Shop(log=self.log)
         hero.send_entry_numbers(self)
         bag.send_bag(self)
         skills.send_skills(self)
         npcs.show_npcs(self)
-        npc_stories.show(self)
         monsters.spawn_dens(self)
         boss.enter(self)
         self.bot = bot.make_bot(self)
@@ -109,6 +113,9 @@ class World:
         helper.tick(self)
         fortress.tick(self)
         tower.tick(self)
+        if self.on_keep is not None and self.now >= self.next_keep:
+            self.next_keep = self.now + rules.KEEP_EVERY
+            self.on_keep(keep.snapshot(self))
 
     def on_packet(self, p):
         self.now = self.clock()
