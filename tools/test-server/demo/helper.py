@@ -1,12 +1,12 @@
 """The demo world's share of the automatic helper, under demo rules: the server's copy of the
 helper settings (the 257-byte block C2 01 05 AE, sent once at the entry and replaced by every
-block the client stores), and the answers to the client's start and stop requests (C1 05 BF 51
+block the client stores; the character keeps the last one between visits, demo/keep.py), and the answers to the client's start and stop requests (C1 05 BF 51
 00 and 01) with the helper state C1 0D BF 51. A running helper is charged every minute what the
 client's settings window shows for the stored settings (a demo rule: the price in percent of the
 settings' features and mode, times the hero's level and the hour's step); a purse too short for
 it stops the helper with the notice that says so. Not the game's rules or prices. The party buffs
 the helper casts on Wren are the hero's buff skills (demo/skills.py)."""
-from . import packets, rules
+from . import keep, packets, rules
 
 HOUR_STEPS = (20, 25, 30, 40, 50)   # the minute's price per level and percent, by whole hours run
 
@@ -52,7 +52,7 @@ def settings_packet(block):
 
 
 def enter(world):
-    world.helper_block = fresh_block()
+    world.helper_block = keep.helper_block(getattr(world.character, "kept", None)) or fresh_block()
     world.helper_next_charge = None
     world.helper_started_at = None
     world.send(settings_packet(world.helper_block))

@@ -1,6 +1,6 @@
 """What the demo world keeps of a character between its visits (a demo rule): its level,
 experience, points and stats, life, mana and pelk, the bag with the worn gear, the vault, the
-skill bar and the Wolf Hunt. The hero comes back at the entry with these; what the character list
+skill bar, the helper's settings and the Wolf Hunt. The hero comes back at the entry with these; what the character list
 shows (its level and worn gear) is read from them too.
 
 `snapshot` takes them from the world of a visit, `numbers` and `restore` put them into a fresh
@@ -26,11 +26,19 @@ def snapshot(world):
                   "items": {str(slot): item.hex() for slot, item in sorted(world.vault["items"].items())}},
         "keys": [None if k is None else int(k) for k in world.skill_keys] if world.skill_keys else None,
         "quest": {"state": world.quest["state"], "wolves": world.quest["wolves"]},
+        "helper": world.helper_block.hex() if getattr(world, "helper_block", None) else None,
     }
 
 
 def _items(kept):
     return {int(slot): bytes.fromhex(item) for slot, item in kept.items()}
+
+
+def helper_block(kept):
+    """The helper's settings block the character stored last, or None (a record kept before the
+    demo kept them has none)."""
+    text = kept.get("helper") if kept else None
+    return bytes.fromhex(text) if text else None
 
 
 def restore(world, kept):
@@ -85,6 +93,15 @@ def _item_map(v, first, last):
     return True
 
 
+def _helper_text(v):
+    if v is None:
+        return True
+    try:
+        return isinstance(v, str) and len(bytes.fromhex(v)) == 257
+    except ValueError:
+        return False
+
+
 def valid(kept):
     """Whether a kept record read back from a file is whole: every field there, of its kind and
     within the demo's bounds."""
@@ -100,6 +117,7 @@ def valid(kept):
                 and (kept["keys"] is None or (isinstance(kept["keys"], list) and len(kept["keys"]) == KEY_SLOTS
                                               and all(k is None or _count(k, 65535) for k in kept["keys"])))
                 and isinstance(kept["quest"], dict) and kept["quest"].get("state") in (0, 1, 2)
-                and _count(kept["quest"].get("wolves"), 255))
+                and _count(kept["quest"].get("wolves"), 255)
+                and _helper_text(kept.get("helper")))
     except (KeyError, TypeError):
         return False

@@ -241,7 +241,7 @@ def safe_zone():
 
 def kept_between_visits():
     """What a character keeps from one visit to the next (demo/keep.py) and across a restart (the
-    --keep file, character_file.py): its level, pelk, bag, worn gear and quest; the character list's
+    --keep file, character_file.py): its level, pelk, bag, worn gear, helper settings and quest; the character list's
     record shows the level and gear; a file that cannot be read is set aside, never written over.
     What went wrong, as texts."""
     broken = []
@@ -252,6 +252,9 @@ def kept_between_visits():
     world.on_packet(bytes([0xC3, 0x07, 0x24, 0, 14, 0, 20]))   # the sword moved in the bag
     world.on_packet(bytes([0xC1, 0x05, 0xA2, 0x00, 0x01]))     # the Wolf Hunt taken
     world.hero.pelk += 123
+    stored = bytearray(demo.helper.fresh_block())
+    stored[40] = 6                                               # the mana potion at 50 %
+    world.on_packet(demo.helper.settings_packet(bytes(stored)))  # the client stores its helper settings
     record = keep.snapshot(world)
     listed.kept, listed.level = record, record["level"]
     again, sent2, _ = fresh_world(character=listed)
@@ -260,6 +263,8 @@ def kept_between_visits():
         broken.append(f"the hero came back at level {h.level} with {h.pelk} pelk, not {world.hero.level} and {world.hero.pelk}")
     if again.bag != world.bag or again.quest != world.quest:
         broken.append("the bag, the worn gear or the quest did not come back as they were")
+    if again.helper_block != bytes(stored) or demo.helper.settings_packet(bytes(stored)) not in sent2:
+        broken.append("the helper's settings the client stored did not come back at the next entry")
     entry = demo.pick_answer(listed)
     if int.from_bytes(entry[8:16], "big") != world.hero.experience or int.from_bytes(entry[68:72], "little") != world.hero.pelk:
         broken.append("the world entry does not carry the kept experience and pelk")
