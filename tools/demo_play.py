@@ -1132,6 +1132,7 @@ def pictures(args):
                      if re.search(r" warn .*(not sent|404)", l)})
     if warned:
         faults.append("warnings of the demo's own making: " + "; ".join(warned[:6]))
+    os.makedirs(args.out, exist_ok=True)
     for name, path in keep.items():
         shutil.copy(path, os.path.join(args.out, name))
         print(f"demo_play: {os.path.join(args.out, name)}")
