@@ -598,8 +598,9 @@ def canvas(x, y):
     return int(x * SIZE[0] / 640), int(y * SIZE[1] / 480)
 
 
-def pixel(path, x, y):
-    """The RGB of a screen picture (demo_play's own PNGs: 8-bit RGB rows, filters 0 to 2)."""
+def picture_rows(path, last_row):
+    """The RGB rows 0..last_row of a screen picture (demo_play's own PNGs: 8-bit RGB rows, filters
+    0 to 2), each a bytes of width x 3."""
     import struct
     import zlib
     with open(path, "rb") as f:
@@ -613,7 +614,8 @@ def pixel(path, x, y):
             idat += data[at + 8:at + 8 + n]
         at += 12 + n
     raw, stride, above = zlib.decompress(idat), width * 3, bytes(width * 3)
-    for row in range(y + 1):
+    rows = []
+    for row in range(last_row + 1):
         kind, line = raw[row * (stride + 1)], bytearray(raw[row * (stride + 1) + 1:(row + 1) * (stride + 1)])
         for i in range(stride):
             if kind == 1 and i >= 3:
@@ -621,7 +623,22 @@ def pixel(path, x, y):
             elif kind == 2:
                 line[i] = (line[i] + above[i]) & 255
         above = bytes(line)
-    return tuple(above[3 * x:3 * x + 3])
+        rows.append(above)
+    return rows
+
+
+def pixel(path, x, y):
+    """The RGB of one pixel of a screen picture."""
+    row = picture_rows(path, y)[y]
+    return tuple(row[3 * x:3 * x + 3])
+
+
+def yellow_text(path, x0, y0, x1, y1):
+    """Which pixels of a screen rectangle are the options' yellow value text: two pictures of the
+    same value give the same pattern, whatever shows through the window's back around it."""
+    rows = picture_rows(path, y1)
+    return tuple(r > 170 and g > 140 and b < 110 for y in range(y0, y1) for x in range(x0, x1)
+                 for r, g, b in [tuple(rows[y][3 * x:3 * x + 3])])
 
 
 def wren_tile():
@@ -852,6 +869,9 @@ def open_options(run):
     time.sleep(1.5)
 
 
+MANA_CELL = (*canvas(344, 98), *canvas(395, 113))  # the Game tab's auto mana potion value
+
+
 def first_row_ticked(run, name):
     """Whether the options' first row (automatic attack) shows its box ticked, on the Game tab."""
     return bright(pixel(run.shot(name), *canvas(382, 81)))
@@ -1072,15 +1092,22 @@ def pictures(args):
         if state_after != state_before:
             run.failed.append(f"back from a switch, the Wolf Hunt is at state {state_after}, not {state_before}")
 
-        # Options changed: the first row (automatic attack) flipped, the music at a quarter; then
-        # Exit game, and a second visit reads them back.
+        # Options changed: the first row (automatic attack) flipped, the auto mana potion a step on
+        # (the helper's settings, kept by the server), the music at a quarter; then Exit game, and
+        # a second visit reads them back.
         open_options(run)
         was = first_row_ticked(run, "options-before.png")
         run.screen.click(*canvas(382, 81))
         time.sleep(1.5)
+        mana_before = yellow_text(run.shot("options-mana-before.png"), *MANA_CELL)
+        run.click_for(*canvas(369, 105), "menu: auto mana potion ", "the options' auto mana potion")
+        time.sleep(1.5)
         ticked = first_row_ticked(run, "options-game.png")
+        mana_set = yellow_text(os.path.join(run.shots, "options-game.png"), *MANA_CELL)
         if ticked == was:
             run.lost.append("the options' first row")
+        if mana_set == mana_before:
+            run.lost.append("the options' auto mana potion")
         after = len(run.log())
         music_past(run, "options-sound-before.png")
         run.click_for(*canvas(258 + 124 * 0.25, 155), "audio: music ", "the music slider")
@@ -1109,6 +1136,8 @@ def pictures(args):
         open_options(run)
         if first_row_ticked(run, "options-again-game.png") != ticked:
             run.failed.append("after a restart the options' first row (automatic attack) is back as it was")
+        if yellow_text(os.path.join(run.shots, "options-again-game.png"), *MANA_CELL) != mana_set:
+            run.failed.append("after a restart the auto mana potion is not at the level set")
         if music and music[-1] < 37 and music_past(run, "options-again-sound.png"):
             run.failed.append(f"after a restart the music is not at the {music[-1]} % set")
         run.screen.key("Escape")
