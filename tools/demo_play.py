@@ -893,6 +893,14 @@ def pictures(args):
     steps that check what the demo keeps: a character made with a chosen class, a switch of
     character and back, options read back after a restart, Trade and Party with Wren through the
     command window, a quest answer typed while the chat room is open."""
+    # A newcomer meets the demo world as it starts: the characters earlier visits kept are set
+    # aside for the run and put back after it.
+    kept_aside = KEPT + ".before-demo_play"
+    if os.path.exists(kept_aside):
+        print(f"demo_play: {kept_aside} is left from a run that did not end; put it back or remove it first")
+        return 1
+    if os.path.exists(KEPT):
+        os.replace(KEPT, kept_aside)
     work = tempfile.mkdtemp(prefix="demo-newcomer-")
     run = Newcomer(work)
     scale = SIZE[0] / 640  # the canvas fills the 1024 x 768 window
@@ -1144,6 +1152,8 @@ def pictures(args):
     finally:
         log = first_log + run.log()
         run.stop()
+        if os.path.exists(kept_aside):
+            os.replace(kept_aside, KEPT)
     faults = []
     missing = sorted({int(n) for n in re.findall(r"no game text (\d+) in the data", log)})
     if missing:
