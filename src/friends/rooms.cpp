@@ -104,8 +104,14 @@ void show_room_window(Messenger& m, ui::Panes& panes, std::string_view window, b
   room->hidden = false;
   if (const std::optional<canvas::Virt> open = panes.rect_of(window)) room->rect = box_of(*open);
   const CanvasBox r = room->rect;
-  panes.open(room->window, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
-  if (take_keyboard) m.focus_request = FocusRequest{room->window, "line"};
+  // A room the player asked for comes to the front with the keys; one the server opens on its own
+  // stays beneath the windows the player is using, until a click raises it.
+  if (take_keyboard) {
+    panes.open(room->window, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+    m.focus_request = FocusRequest{room->window, "line"};
+  } else {
+    panes.open_beneath(room->window, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+  }
 }
 
 void focus_topmost_room(Messenger& m, const ui::Panes& panes) {

@@ -29,6 +29,18 @@ void Panes::open(std::string_view name, float x, float y, float w, float h) {
   entries.back().raised = next_raise();
 }
 
+void Panes::open_beneath(std::string_view name, float x, float y, float w, float h) {
+  const canvas::Virt rect = canvas::Virt::from_rect(x, y, w, h);
+  for (PaneEntry& e : entries) {
+    if (e.name != name) continue;
+    e.rect = rect;
+    e.column = Column::Free;
+    return;
+  }
+  // Stamp 0 ranks it under the windows drawn outside the list as well.
+  entries.insert(entries.begin(), PaneEntry{name, rect, Column::Free});
+}
+
 bool Panes::raise(std::string_view name) {
   auto it = std::find_if(entries.begin(), entries.end(), [&](const PaneEntry& e) { return e.name == name; });
   if (it == entries.end()) return false;

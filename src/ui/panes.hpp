@@ -49,6 +49,9 @@ struct Panes {
 
   // Opens (or reopens, moving it to the end) a free pane at (x, y, width, height).
   void open(std::string_view name, float x, float y, float w, float h);
+  // Opens a free pane beneath every window open now, as a window the player did not ask for does;
+  // an open pane of that name takes the new rectangle and keeps its place in the order.
+  void open_beneath(std::string_view name, float x, float y, float w, float h);
   // Moves an open pane to the end of the list (over the others), keeping its place and column;
   // true when it was open.
   bool raise(std::string_view name);

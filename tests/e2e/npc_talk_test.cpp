@@ -1,6 +1,6 @@
 // Talking to NPCs on the real program: Dannoch's choice menus (a digit and a click answer them,
-// the disband request goes out; a digit also while a chat room the server opened unasked stands
-// over the menu: its window does not take the keys) and the close when the server moves the hero
+// the disband request goes out; a digit also while a chat room the server opened unasked lies
+// beneath the menu: its window takes neither the keys nor the menu's place) and the close when the server moves the hero
 // away, after which that room comes again and Esc still opens the system menu, and the room's
 // hide button closes its window; the vault
 // keeper's talk ended by walking off with the vault's own close code (the shop's is the repair
@@ -40,12 +40,12 @@ int edge_pixels(const engine::ImageData& p, std::uint32_t x0, std::uint32_t y0, 
 }
 
 // The mean brightness of the meadow between (120, 140) and (260, 240), left of the hero.
-long meadow_brightness(const engine::ImageData& p) {
+long meadow_brightness(const engine::ImageData& p, std::uint32_t x0 = 120, std::uint32_t x1 = 260) {
   long sum = 0;
   for (std::uint32_t y = 140; y < 240; ++y)
-    for (std::uint32_t x = 120; x < 260; ++x)
+    for (std::uint32_t x = x0; x < x1; ++x)
       for (std::uint32_t c = 0; c < 3; ++c) sum += p.pixels[(static_cast<std::size_t>(y) * p.width + x) * 4 + c];
-  return sum / (100 * 140 * 3);
+  return sum / static_cast<long>(100 * (x1 - x0) * 3);
 }
 
 TEST(NpcTalk, ChoiceMenusAnswerByDigitAndClickAndAServerMoveEndsTheTalk) {
@@ -67,22 +67,25 @@ TEST(NpcTalk, ChoiceMenusAnswerByDigitAndClickAndAServerMoveEndsTheTalk) {
   orv::e2e::click_at(w, 320, 127);
   ASSERT_TRUE(orv::e2e::wait_recorded(w.record, "c107bc0103020c")) << "unpack kind 3, level 2, slot 12\n" << w.client.log;
 
-  // Opened again; a chat room the player did not ask for opens over the menu, and the digit still
-  // answers the menu. Then the server moves the hero 8 tiles: the talk ends with its close packet.
+  // Opened again; a chat room the player did not ask for opens beneath the menu, which stays whole
+  // over it, and the digit still answers the menu. Then the server moves the hero 8 tiles: the talk
+  // ends with its close packet.
   orv::e2e::talk_to_the_npc(w);
   ASSERT_TRUE(orv::e2e::printed_times(w, "npc: choice box dannoch at 205,60", 2));
   orv::e2e::open_gate(w.gate, "room");
   ASSERT_TRUE(orv::e2e::printed(w, "friends: room 9 members"));
-  ASSERT_TRUE(orv::e2e::picture(w, "room-over-choice", "npc-choice-under-room.png"));
+  ASSERT_TRUE(orv::e2e::picture(w, "room-under-choice", "npc-choice-over-room.png"));
   {
-    // Where the room's window (100,100 to 350,270) lies over the menu (from 205,60), left of and
-    // above the hero and his shadow, the menu's words and buttons do not show through.
+    // Where the room's window (100,100 to 350,270) lies beneath the menu (from 205,60), left of and
+    // above the hero and his shadow, the menu's words and buttons show as they did alone.
     const auto alone = orv::e2e::read_picture(w.shots / "choice.png");
-    const auto under = orv::e2e::read_picture(w.shots / "room-over-choice.png");
-    ASSERT_TRUE(alone && under);
-    const int menu_edges = edge_pixels(*alone, 212, 96, 300, 205), seen = edge_pixels(*under, 212, 96, 300, 205);
+    const auto over = orv::e2e::read_picture(w.shots / "room-under-choice.png");
+    ASSERT_TRUE(alone && over);
+    const int menu_edges = edge_pixels(*alone, 212, 96, 300, 205), seen = edge_pixels(*over, 212, 96, 300, 205);
     EXPECT_GT(menu_edges, 300) << "the menu's text and buttons";
-    EXPECT_LT(seen, menu_edges / 8) << "the menu shows through the room's window (" << menu_edges << " edges alone)";
+    EXPECT_GT(seen, menu_edges * 3 / 4) << "the room's window came over the menu (" << seen << " of " << menu_edges << " edges)";
+    // Left of the menu the room's window is up: darker than the meadow was there.
+    EXPECT_LT(meadow_brightness(*over, 110, 200), meadow_brightness(*alone, 110, 200) - 20) << "the room's window is not up";
   }
   orv::e2e::tap_key(w, "Digit2");
   ASSERT_TRUE(orv::e2e::printed_times(w, "npc: choice box dannoch disband at 205,60, h 132", 2)) << "the digit went elsewhere";

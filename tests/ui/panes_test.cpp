@@ -26,6 +26,20 @@ TEST(Panes, OpeningAgainMovesThePaneToTheEndWithItsNewRectangle) {
   EXPECT_TRUE(window_is_open(p, "vault"));
 }
 
+TEST(Panes, AWindowOpenedBeneathGoesUnderTheOthersAndAnOpenOneKeepsItsPlace) {
+  Panes p;
+  p.open("options", 0, 0, 10, 10);
+  p.open("quest", 0, 0, 10, 10);
+  p.open_beneath("chat_room0", 100, 100, 250, 170);
+  EXPECT_THAT(names(p), ElementsAre("chat_room0", "options", "quest"));
+  EXPECT_EQ(p.entries.front().raised, 0u);  // under the windows drawn outside the list too
+  p.open_beneath("quest", 5, 5, 10, 10);    // already open: moved, not lowered
+  EXPECT_THAT(names(p), ElementsAre("chat_room0", "options", "quest"));
+  EXPECT_EQ(*p.rect_of("quest"), (canvas::Virt{5, 5, 15, 15}));
+  EXPECT_TRUE(p.raise("chat_room0"));  // a click brings it up
+  EXPECT_THAT(names(p), ElementsAre("options", "quest", "chat_room0"));
+}
+
 TEST(Panes, CloseIsAToggleAndLogsOnlyForTheRightColumn) {
   toolkit_test::LogLines log;
   Panes p;
