@@ -994,7 +994,14 @@ def pictures(args):
                 break
             time.sleep(2)
         if target is not None:
+            start = len(run.log())
             run.walk_toward(run.actors()[target], 4)
+            walked = run.log()[start:]
+            if walked.rfind("npc: talking to") > walked.rfind("npc: closing"):
+                # A talk a click on the way began is let go first, or the skill's key answers it.
+                after = len(run.log())
+                run.key("Escape")
+                run.wait_line("npc: closing", 5, after, required=False)
             run.key("1")
             hero, tile = run.hero(), run.actors().get(target)
             if hero and tile:
