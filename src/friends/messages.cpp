@@ -136,6 +136,8 @@ void apply(MessengerScene& s, const LetterShows& p) {
 void apply(MessengerScene& s, const RoomAnswer& p) {
   std::erase(s.messenger.asked_chats, p.friend_name);
   if (p.result != 1) {
+    // A refused ask is over: a later room with that friend the server opens on its own is unasked.
+    std::erase(s.messenger.asked_by_player, p.friend_name);
     ORV_LOG(info, kLog, "friends: no chat room with {} ({})", p.friend_name, p.result);
     s.asks.tell(item_info::game_text(p.result == 2 ? 1070 : 1069));
     return;

@@ -27,7 +27,7 @@ void send_event(FriendsRig& t, std::size_t room, ChatRoomEvent e) {
 TEST(ChatRooms, AGrantedAnswerConnectsAtTheGameServersHostAndOpensTheFirstFreeWindow) {
   FriendsRig t;
   t.messenger().asked_chats = {"Ann", "Bob"};
-  t.messenger().asked_by_player = {"Ann", "Bob"};
+  t.messenger().asked_by_player = {"Ann", "Bob", "Cid"};
   t.server({room_answer(7, 4242, "Ann")});
   ASSERT_EQ(t.dialled->rooms.size(), 1u);
   EXPECT_EQ(t.dialled->rooms[0]->dial.host, "127.0.0.1") << "not the address the answer names";
@@ -53,6 +53,11 @@ TEST(ChatRooms, AGrantedAnswerConnectsAtTheGameServersHostAndOpensTheFirstFreeWi
   t.server({room_answer(10, 1, "Eve")});
   EXPECT_EQ(t.seen().rooms.back().window, "chat_room1");
   EXPECT_TRUE(t.world().resource<orv::ui::Panes>().is_open("chat_room1"));
+  EXPECT_EQ(t.world().resource<orv::ui::Fields>().focus, std::nullopt);
+
+  // Cid's ask was refused, which ended it: the room the server opens with him later is unasked.
+  t.server({room_answer(11, 1, "Cid")});
+  EXPECT_TRUE(t.world().resource<orv::ui::Panes>().is_open(t.seen().rooms.back().window));
   EXPECT_EQ(t.world().resource<orv::ui::Fields>().focus, std::nullopt);
 }
 
