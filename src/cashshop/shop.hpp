@@ -129,7 +129,8 @@ struct CatalogueOutcome {
   bool ok = false;
   std::string text;
 };
-// How a fetch gets the catalogue: from the ORV_CATALOG file when one is given, else the web front.
+// How a fetch gets the catalogue: from the ORV_CATALOG file when one is given (a trust switch: a
+// player's build ignores it), else the web front.
 using CatalogueFetch = std::function<CatalogueOutcome(const std::optional<std::string>& path, std::stop_token stop)>;
 struct CatalogueFeed {
   engine::Sender<CatalogueOutcome> sender;
