@@ -153,14 +153,19 @@ TEST(Window, HeadlessClipboardReadsBackWhatWasWritten) {
   EXPECT_FALSE(app.world().resource<engine::Clipboard>().read_result.has_value());
 }
 
-// On a real display a clipboard that holds no text is a failed read, not an empty text.
-TEST(Window, ADisplaysClipboardWithoutTextAnswersWithAnError) {
-  App app;
+// A 64 x 64 window on the display (headless when there is none); its entity.
+engine::Entity open_small_window(App& app) {
   engine::WindowPlugin plugin;
   plugin.primary_window.resolution.physical_width = 64;
   plugin.primary_window.resolution.physical_height = 64;
   app.add_plugins(std::move(plugin));
-  const engine::Entity win = *engine::primary_window(app.world());
+  return *engine::primary_window(app.world());
+}
+
+// On a real display a clipboard that holds no text is a failed read, not an empty text.
+TEST(Window, ADisplaysClipboardWithoutTextAnswersWithAnError) {
+  App app;
+  const engine::Entity win = open_small_window(app);
   if (app.world().get<engine::Window>(win)->headless) GTEST_SKIP() << "no display";
   app.world().resource_mut<engine::Clipboard>().set_text("");
   app.world().resource_mut<engine::Clipboard>().request_read();
@@ -180,11 +185,7 @@ TEST(Window, ADisplaysClipboardWithoutTextAnswersWithAnError) {
 // the window's cursor; a picture too short for its size falls back to a system cursor.
 TEST(Window, CustomCursorPictureIsShownOnTheDisplay) {
   App app;
-  engine::WindowPlugin plugin;
-  plugin.primary_window.resolution.physical_width = 64;
-  plugin.primary_window.resolution.physical_height = 64;
-  app.add_plugins(std::move(plugin));
-  const engine::Entity win = *engine::primary_window(app.world());
+  const engine::Entity win = open_small_window(app);
   if (app.world().get<engine::Window>(win)->headless) GTEST_SKIP() << "no display";
 
   engine::CustomCursor picture;
