@@ -22,8 +22,9 @@ struct NamedClass {
   std::string_view window;  // empty: the pane itself
 };
 
-// Message boxes, menus, tips and the parts of windows drawn under names of their own.
-constexpr std::array<NamedClass, 25> kNamed = {{
+// Message boxes, menus, tips, the windows the menu draws without a pane and the parts of windows
+// drawn under names of their own.
+constexpr std::array<NamedClass, 27> kNamed = {{
     {"msgbox", Layer::Boxes, {}},
     {"system menu", Layer::Boxes, {}},
     {"cashshop_box", Layer::Boxes, {}},
@@ -47,6 +48,10 @@ constexpr std::array<NamedClass, 25> kNamed = {{
     {"chat_tray", Layer::Windows, "chat_win"},
     {"gm_body", Layer::Windows, "gm_con"},
     {"bugreport_count", Layer::Windows, "bugreport"},
+    // The options and Move windows have no pane, yet they stack with the other windows: one opened
+    // later comes over them, a click raises them.
+    {"options", Layer::Windows, {}},
+    {"move", Layer::Windows, {}},
     {"sidebar strip", Layer::Interface, {}},
     {"party", Layer::Interface, {}},
 }};

@@ -84,6 +84,18 @@ TEST(Stacking, LabelsHudWindowsBoxesAndTipsStackInThatOrderAndWindowsStayWhole) 
   t.frame();
   EXPECT_GT(pane_rank(t, "guild"), rank_of(t, docked));
   EXPECT_LT(pane_rank(t, "guild"), pane_rank(t, "system menu"));
+
+  // The options window has no pane, yet it is a window: drawn now, it comes over the others; a room
+  // the server opens beneath the open windows stays under it.
+  draw(t, "options", {225, 5, 190, 289}, 1);
+  t.frame();
+  EXPECT_EQ(orv::canvas::rank_layer(pane_rank(t, "options")), Layer::Windows);
+  EXPECT_GT(pane_rank(t, "options"), pane_rank(t, "guild"));
+  t.world().resource_mut<Panes>().open_beneath("chat_room1", 100, 100, 250, 170);
+  draw(t, "chat_room1", {100, 100, 250, 170}, 33);
+  t.frame();
+  EXPECT_LT(pane_rank(t, "chat_room1"), pane_rank(t, "options"));
+  EXPECT_LT(pane_rank(t, "options"), pane_rank(t, "system menu"));
 }
 
 // Each window and box gets one cover at its rectangle and rank, hiding from the world's labels
