@@ -533,14 +533,18 @@ class Newcomer:
         hero = self.hero()
         if tile is None or hero is None:
             return False
-        x, y = screen_of(tile[0] - hero[0], tile[1] - hero[1], 60.0)
-        line = self.world_click(x, y, hold=True)
-        took = f"actor {index} " in line
-        if not took:
+        # At its middle first; where a name plate or a store title over it takes the click (the
+        # window it opened is closed again), lower on its figure, then higher.
+        for lift in (60.0, 15.0, 110.0):
+            x, y = screen_of(tile[0] - hero[0], tile[1] - hero[1], lift)
+            line = self.world_click(x, y, hold=True)
+            if f"actor {index} " in line:
+                return True
             self.screen.button(False)
-        if "blocked by UI" in line:
+            if "blocked by UI" not in line:
+                return False
             self.close_window()
-        return took
+        return False
 
     def talk_to(self, index, tile):
         """Walks near the NPC and clicks it; the log's length before the click that took it."""
@@ -639,6 +643,12 @@ def yellow_text(path, x0, y0, x1, y1):
     rows = picture_rows(path, y1)
     return tuple(r > 170 and g > 140 and b < 110 for y in range(y0, y1) for x in range(x0, x1)
                  for r, g, b in [tuple(rows[y][3 * x:3 * x + 3])])
+
+
+def same_text(a, b):
+    """Whether two yellow_text patterns show the same value: the window's back showing through
+    tips a pixel or two of a glyph's soft edge either way; another digit differs in more than ten."""
+    return sum(x != y for x, y in zip(a, b)) <= 3
 
 
 def wren_tile():
@@ -804,6 +814,10 @@ def command_on_wren(run, button_y, command, outcome):
         tile, hero = wren_tile() or tile, run.hero()
         if hero and max(abs(hero[0] - tile[0]), abs(hero[1] - tile[1])) <= 2:
             break
+    # A monster at the hero's side is fought off first, as a player would: the pointer's search
+    # for Wren below can take a while, and it would kill the hero meanwhile.
+    clear_attackers(run)
+    hero = run.hero() or hero
     after = len(run.log())
     run.key("d")
     time.sleep(1.5)
@@ -823,6 +837,18 @@ def command_on_wren(run, button_y, command, outcome):
         run.failed.append(f"{command} with Wren through the command window: no {outcome!r} ({'; '.join(said[-2:]) or 'nothing said'})")
     close_all(run)
     return bool(got)
+
+
+def clear_attackers(run, reach=2):
+    """Fights the monsters standing within `reach` tiles of the hero, nearest first (a few at most)."""
+    classes = {cls for cls, _ in rules.DENS}
+    for _ in range(3):
+        foe, hero = run.nearest(classes), run.hero()
+        tile = run.actors().get(foe) if foe is not None else None
+        if tile is None or hero is None or max(abs(tile[0] - hero[0]), abs(tile[1] - hero[1])) > reach:
+            return
+        if run.fight(foe, 20) is None:
+            return
 
 
 def point_at(run, index, x, y, reach=96, step=16):
@@ -1005,10 +1031,16 @@ def pictures(args):
             run.key("1")
             hero, tile = run.hero(), run.actors().get(target)
             if hero and tile:
-                x, y = screen_of(tile[0] - hero[0], tile[1] - hero[1], 60.0)
-                after = len(run.log())
-                run.screen.move(x, y)
-                time.sleep(0.5)
+                # The pointer on the monster's middle; where Wren, standing by the hero, covers
+                # it there (the pointer names him), lower on its figure, then higher.
+                for lift in (60.0, 15.0, 110.0):
+                    x, y = screen_of(tile[0] - hero[0], tile[1] - hero[1], lift)
+                    after = len(run.log())
+                    run.screen.move(x, y)
+                    time.sleep(0.6)
+                    if re.search(r"combat: cursor \S+ over \d+ \(Wren\)", run.log()[after:]) and lift != 110.0:
+                        continue
+                    break
                 run.screen.button(True, 3)
                 if run.wait_line("skills: cast 17", 15, after, required=False):
                     time.sleep(0.6)
@@ -1121,7 +1153,7 @@ def pictures(args):
         mana_set = yellow_text(os.path.join(run.shots, "options-game.png"), *MANA_CELL)
         if ticked == was:
             run.lost.append("the options' first row")
-        if mana_set == mana_before:
+        if same_text(mana_set, mana_before):
             run.lost.append("the options' auto mana potion")
         after = len(run.log())
         music_past(run, "options-sound-before.png")
@@ -1151,7 +1183,7 @@ def pictures(args):
         open_options(run)
         if first_row_ticked(run, "options-again-game.png") != ticked:
             run.failed.append("after a restart the options' first row (automatic attack) is back as it was")
-        if yellow_text(os.path.join(run.shots, "options-again-game.png"), *MANA_CELL) != mana_set:
+        if not same_text(yellow_text(os.path.join(run.shots, "options-again-game.png"), *MANA_CELL), mana_set):
             run.failed.append("after a restart the auto mana potion is not at the level set")
         if music and music[-1] < 37 and music_past(run, "options-again-sound.png"):
             run.failed.append(f"after a restart the music is not at the {music[-1]} % set")
