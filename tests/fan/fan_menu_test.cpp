@@ -7,7 +7,6 @@
 #include "chat/covered_areas.hpp"
 #include "cmdwin/cmdwin_plugin.hpp"
 #include "cmdwin/command_state.hpp"
-#include "engine/asset/handle.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/world.hpp"
 #include "engine/ui/image_node.hpp"
@@ -19,6 +18,7 @@
 #include "hud_core/pet_panel_edge.hpp"
 #include "menu/menu_options.hpp"
 #include "player_core/hero_control.hpp"
+#include "touch_core/named_pictures.hpp"
 #include "touch_core/pictures.hpp"
 #include "ui/panes.hpp"
 #include "ui/social.hpp"
@@ -65,18 +65,10 @@ void watch_fan(engine::World& w) {
   seen.tab_up = seen.tab_up || keys.just_released(engine::KeyCode::Tab);
 }
 
-// A picture set whose every name has its own handle, so a test can tell which picture a node shows.
-orv::touch::TouchPictures pictures() {
-  orv::touch::TouchPictures p;
-  std::uint32_t n = 1;
-  for (std::string_view name : orv::touch::kPictureNames)
-    p.pictures[name] = engine::Handle<engine::Image>::weak(engine::AssetId{engine::AssetIdKind::fixed, n++, 7});
-  return p;
-}
 
 struct FanRig : toolkit_test::Toolkit {
   explicit FanRig(float step = 0.05f, bool with_pictures = true) : toolkit_test::Toolkit(false, 640, 480) {
-    if (with_pictures) world().insert_resource(pictures());
+    if (with_pictures) world().insert_resource(orv::touch_test::named_pictures());
     app.add_plugins(orv::cmdwin::CommandPlugin{});
     app.add_plugins(fan::FanPlugin{});
     world().insert_resource(engine::TimeUpdateStrategy{step});

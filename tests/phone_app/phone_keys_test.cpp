@@ -10,6 +10,7 @@
 #include "phone/phone.hpp"
 #include "phone_app/phone_app.hpp"
 #include "shell/test_env.hpp"
+#include "touch_core/named_pictures.hpp"
 #include "touch_core/pictures.hpp"
 #include "touch_core/touch.hpp"
 #include "ui/components.hpp"
@@ -38,14 +39,6 @@ void watch(engine::World& w) {
   for (const orv::ui::Submit& sub : w.read<orv::ui::Submit>()) s.submits += sub.pane == "vault pelk";
 }
 
-// A picture set whose every name has its own handle, so a test can tell which picture a node shows.
-orv::touch::TouchPictures pictures() {
-  orv::touch::TouchPictures p;
-  std::uint32_t n = 1;
-  for (std::string_view name : orv::touch::kPictureNames)
-    p.pictures[name] = engine::Handle<engine::Image>::weak(engine::AssetId{engine::AssetIdKind::fixed, n++, 7});
-  return p;
-}
 
 struct PhoneRig : toolkit_test::Toolkit {
   orv::test::ScopedEnv env;
@@ -58,7 +51,7 @@ struct PhoneRig : toolkit_test::Toolkit {
     app.add_message<orv::fan::Press>();
     app.add_message<orv::login::LoginSent>();
     world().init_resource<orv::fan::Face>();
-    world().insert_resource(pictures());
+    world().insert_resource(orv::touch_test::named_pictures());
     world().insert_resource(Sent{});
     app.add_plugins(phone_app::PhoneAppPlugin{});
     app.add_systems(engine::Update, watch);
