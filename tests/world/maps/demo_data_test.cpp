@@ -5,6 +5,7 @@
 #include "world/world_fixture.hpp"
 
 #include "assets/cache.hpp"
+#include "assets/shading/textures.hpp"
 #include "assets/shading/material_extensions.hpp"
 #include "engine/asset/assets.hpp"
 #include "engine/core/app.hpp"
@@ -25,6 +26,7 @@
 
 #include <fstream>
 #include <set>
+#include <tuple>
 
 namespace {
 
@@ -160,6 +162,54 @@ TEST_F(DemoData, EveryPictureAndModelDecodes) {
   for (int i = 1; i <= 4; ++i)
     EXPECT_TRUE(orv::oz::read_oz_texture(data.data() / "Interface" / ("LSBg0" + std::to_string(i) + ".OZJ"))) << i;
   EXPECT_EQ(complaints.all(), "");
+}
+
+// The HUD's and the windows' pictures, at the sizes the client cuts them at: the bar's body in
+// three and its gauges, its buttons' four frames across (the friend one with its alert rows
+// below), the digit and status-icon sheets, the trading buttons' two frames down, the worn slots
+// at their places' sizes.
+TEST_F(DemoData, HoldsEveryInterfacePictureTheScreensAskForAtItsSize) {
+  const std::tuple<std::string, std::uint32_t, std::uint32_t> kPictures[] = {
+      {"newui_menu01.OZJ", 256, 51}, {"newui_menu02.OZJ", 128, 51}, {"partCharge1/newui_menu03.OZJ", 256, 51},
+      {"newui_menu_red.OZJ", 45, 39}, {"newui_menu_green.OZJ", 45, 39}, {"newui_menu_blue.OZJ", 45, 39},
+      {"newui_menu_SD.OZJ", 16, 39}, {"newui_menu_AG.OZJ", 16, 39}, {"newui_Exbar.OZJ", 6, 4},
+      {"partCharge1/newui_menu_Bt01.OZJ", 120, 41}, {"partCharge1/newui_menu_Bt02.OZJ", 120, 41},
+      {"partCharge1/newui_menu_Bt03.OZJ", 120, 164}, {"partCharge1/newui_menu_Bt04.OZJ", 120, 41},
+      {"partCharge1/newui_menu_Bt05.OZJ", 120, 41}, {"FontTest.OZT", 160, 32}, {"newui_number1.OZT", 120, 14},
+      {"newui_statusicon.OZJ", 200, 224}, {"newui_statusicon2.OZJ", 200, 112}, {"Minimap_positionA.OZT", 22, 25},
+      {"Minimap_positionB.OZT", 32, 25}, {"MacroUI/Minimap_positionC.OZT", 73, 20}, {"MacroUI/MacroUI_Setup.OZT", 54, 117},
+      {"MacroUI/MacroUI_Start.OZT", 54, 117}, {"newui_Pet_Back.OZT", 57, 23}, {"newui_Pet_HpBar.OZJ", 49, 3},
+      {"newui_Party_Back.OZT", 77, 23}, {"newui_Party_HpBar.OZJ", 69, 3}, {"newui_Party_flag.OZT", 9, 10},
+      {"newui_Party_X.OZT", 11, 11}, {"newui_chat_back.OZJ", 281, 47}, {"newui_chat_normal_on.OZJ", 27, 26},
+      {"newui_chat_party_on.OZJ", 27, 26}, {"newui_chat_guild_on.OZJ", 27, 26}, {"newui_chat_whisper_on.OZJ", 27, 26},
+      {"newui_chat_system_on.OZJ", 27, 26}, {"newui_chat_chat_on.OZJ", 27, 26}, {"newui_chat_frame_on.OZJ", 27, 26},
+      {"newui_chat_btn_size.OZJ", 81, 156}, {"newui_chat_btn_alpha.OZJ", 81, 156}, {"newui_durable_weapon.OZT", 23, 23},
+      {"newui_durable_shield.OZT", 23, 23}, {"newui_durable_cap.OZT", 23, 23}, {"newui_durable_upper.OZT", 23, 23},
+      {"newui_durable_lower.OZT", 23, 23}, {"newui_durable_gloves.OZT", 23, 23}, {"newui_durable_boots.OZT", 23, 23},
+      {"newui_durable_wing.OZT", 23, 23}, {"newui_durable_necklace.OZT", 23, 23}, {"newui_durable_ring.OZT", 23, 23},
+      {"newui_item_weapon(L).OZT", 46, 66}, {"newui_item_weapon(R).OZT", 46, 66}, {"newui_item_cap.OZT", 46, 46},
+      {"newui_item_upper.OZT", 46, 66}, {"newui_item_lower.OZT", 46, 46}, {"newui_item_gloves.OZT", 46, 46},
+      {"newui_item_boots.OZT", 46, 46}, {"newui_item_wing.OZT", 61, 46}, {"newui_item_fairy.OZT", 46, 46},
+      {"newui_item_necklace.OZT", 28, 28}, {"newui_item_ring.OZT", 28, 28}, {"newui_item_box.OZT", 21, 21},
+      {"newui_item_table01(L).OZT", 14, 14}, {"newui_item_table01(R).OZT", 14, 14}, {"newui_item_table02(L).OZT", 14, 14},
+      {"newui_item_table02(R).OZT", 14, 14}, {"newui_item_table03(Up).OZT", 14, 14}, {"newui_item_table03(Dw).OZT", 14, 14},
+      {"newui_item_table03(L).OZT", 14, 14}, {"newui_item_table03(R).OZT", 14, 14}, {"newui_item_money.OZT", 170, 26},
+      {"newui_item_money3.OZT", 170, 46}, {"newui_Account_title.OZT", 170, 28}, {"newui_Bt_accept.OZT", 36, 58},
+      {"newui_Bt_lock02.OZT", 36, 58}, {"newui_Bt_money01.OZT", 36, 58}, {"newui_Bt_money02.OZT", 36, 58},
+      {"newui_Bt_openshop.OZT", 36, 58}, {"newui_expansion_btn.OZT", 36, 58}, {"newui_menu_Bt01.OZT", 38, 126},
+      {"newui_skill.OZJ", 480, 420}, {"newui_skillbox2.ozj", 32, 38}, {"win_titlebar.OZJ", 4, 15},
+      {"win_size.OZJ", 9, 18}, {"win_resize.OZT", 9, 9}, {"win_button.OZT", 49, 16}, {"message_back.OZT", 282, 90},
+      {"Progress_Back.OZJ", 200, 18}, {"Progress.OZJ", 200, 16}};
+  EXPECT_EQ(std::size(kPictures), 88u);
+  const std::set<std::string> listed(written.begin(), written.end());
+  for (const auto& [name, w, h] : kPictures) {
+    EXPECT_TRUE(listed.contains("Interface/" + name)) << name << " is not in the written list";
+    const auto pixels = orv::assets::texture_pixels(data.data() / "Interface" / name, false, false);
+    ASSERT_TRUE(pixels) << name;
+    EXPECT_EQ(std::pair(pixels->width, pixels->height), std::pair(w, h)) << name;
+    // Interface art is held three times enlarged; a picture that does not decode whole would not be.
+    EXPECT_EQ(pixels->image.width, 3 * w) << name;
+  }
 }
 
 TEST_F(DemoData, TheWorldBuildsTheHomeMapWithoutAWarning) {
