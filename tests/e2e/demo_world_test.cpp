@@ -586,8 +586,8 @@ TEST(DemoWorld, TheHeroFightsTakesDrinksBuysAndWhispersInTheDemoThatScriptsRunSt
   const auto new_lines = [&](const engine::ImageData& p) {
     return orv::e2e::changed_on_canvas(*chat_before, p, 4, 290, 281, 380) > 500;
   };
-  // The answer comes with Wren's ale: its icon (a plain blue tile while the status-icon pictures
-  // are missing) on the buff row at the top, where the meadow shows no blue.
+  // The answer comes with Wren's ale: its icon (the demo's status-icon sheet draws it as a blue
+  // tile) on the buff row at the top, where the meadow shows no blue.
   const auto ale_shown = [&](const engine::ImageData& p) { return blue_on_buff_row(p) > 400; };
   const auto chat_after =
       shot_until(run, "demo-chat", [&](const engine::ImageData& p) { return new_lines(p) && ale_shown(p); });

@@ -47,8 +47,10 @@ TexelRect cell_texels(const IconCell& cell, float u0, float u1) {
 }
 
 TexelRect digit_texels(std::uint8_t digit) {
+  // The cut is of the picture as held, like the main bar's readouts and the bag's counts, which
+  // read the same sheet: 36 x 42 texels are 12 x 14 pixels of the file.
   const float x0 = 36.0f * static_cast<float>(digit);
-  return {kArtTexelsPerPixel * x0, 0.0f, kArtTexelsPerPixel * (x0 + 36.0f), kArtTexelsPerPixel * 42.0f};
+  return {x0, 0.0f, x0 + 36.0f, 42.0f};
 }
 
 std::optional<float> cooldown_share(double end, double now, std::uint32_t delay_ms) {

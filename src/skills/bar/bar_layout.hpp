@@ -46,7 +46,8 @@ struct TexelRect {
   bool operator==(const TexelRect&) const = default;
 };
 TexelRect cell_texels(const IconCell& cell, float u0 = 0.0f, float u1 = 1.0f);
-// Digit k of "newui_number1.OZT": 36 x 42 pixels each, side by side.
+// Digit k of "newui_number1.OZT" as held: 36 x 42 texels each (12 x 14 pixels of the file), side
+// by side.
 TexelRect digit_texels(std::uint8_t digit);
 
 // The share of a cooldown still to run, capped at 1; nothing when the skill has no delay or its

@@ -140,7 +140,8 @@ void spawn_list_entry(engine::World& world, engine::Commands& cmd, const ListEnt
     auto digit = cmd.spawn(list_node(), digit_rect, canvas::HudPart{}, canvas::OnBar{}, canvas::ListPart{},
                            engine::GlobalZIndex{kListDigitZ});
     const float d = static_cast<float>(*e.digit);
-    if (auto sheet = list_picture(world, "newui_number1.OZT", 36.0f * d, 0.0f, 36.0f * d + 36.0f, 42.0f)) {
+    // 12 x 14 pixels of the file a digit (36 x 42 as held), as the bar and the readouts cut it.
+    if (auto sheet = list_picture(world, "newui_number1.OZT", 12.0f * d, 0.0f, 12.0f * d + 12.0f, 14.0f)) {
       digit.insert(engine::ImageNode{.image = sheet->image, .rect = sheet->rect});
     } else {
       digit.insert(engine::Text{std::to_string(*e.digit)},

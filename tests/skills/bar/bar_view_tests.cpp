@@ -105,8 +105,9 @@ TEST(BarLayout, CutIconsShowTheMatchingShareOfTheirCell) {
   EXPECT_EQ(cell_texels(cell), (TexelRect{0, 252, 180, 504}));
   EXPECT_EQ(cell_texels(cell, 0.5f, 1.0f), (TexelRect{90, 252, 180, 504}));
   EXPECT_EQ(cell_texels(skill_icon_cell_with(3, false, {}), 0.0f, 0.25f), (TexelRect{360, 0, 405, 252}));
-  EXPECT_EQ(digit_texels(0), (TexelRect{0, 0, 108, 126}));
-  EXPECT_EQ(digit_texels(7), (TexelRect{756, 0, 864, 126}));
+  // Digits are cut as the main bar's readouts cut the same sheet: 36 x 42 texels as held.
+  EXPECT_EQ(digit_texels(0), (TexelRect{0, 0, 36, 42}));
+  EXPECT_EQ(digit_texels(7), (TexelRect{252, 0, 288, 42}));
 }
 
 TEST(BarLayout, ShadeHeightIsTheShareOfTheCooldownLeft) {

@@ -24,8 +24,8 @@ struct IconSheets {
     fs::create_directories(dir / "Interface");
     if (sheets) {
       for (const char* file : {"newui_skill.OZJ", "newui_non_skill.OZJ"}) write_ozj(file, 120, 168);
-      const std::vector<std::uint8_t> digits(360 * 42 * 4, 255);
-      write(dir / "Interface/newui_number1.OZT", fixtures::ozt_file(digits, 360, 42));
+      const std::vector<std::uint8_t> digits(120 * 14 * 4, 255);
+      write(dir / "Interface/newui_number1.OZT", fixtures::ozt_file(digits, 120, 14));
     }
     ::setenv("ORV_DATA", dir.c_str(), 1);
   }
