@@ -37,10 +37,10 @@ struct SessionEvents {
       std::this_thread::sleep_for(5ms);
     }
   }
-  // The next event of kind T: the first one after those taken so far.
+  // The next event of kind T: the first one not yet taken from the session, also when it came
+  // before this call (a busy machine may run the server's answer ahead of the wait for it).
   template <class T>
   std::optional<T> next(const Server& server) {
-    for (NetEvent& e : take_events(server)) all.push_back(std::move(e));
     return wait<T>(server, [](const T&) { return true; }, all.size());
   }
 };
