@@ -75,6 +75,29 @@ TEST(MarketWebFront, AnswersRead) {
   EXPECT_EQ(m.stall_other, 4u);
 }
 
+// The web front's answers go through the one reader of web answers: a key repeated in an object
+// counts at its first occurrence (in a listing, its price and its item alike), and a form feed is
+// white space.
+TEST(MarketWebFront, ARepeatedKeyCountsAtItsFirstOccurrence) {
+  orv::net::set_world_offset(500);
+  Market m;
+  apply(m, 0, "{\"listings\":[\f{\"server\":\"50x\",\"server\":\"1x\",\"clerk\":false,\"clerk\":true,\"seller\":\"Ivo\",\"seller\":\"Ardo\","
+              "\"item\":{\"g\":14,\"n\":13,\"level\":3,\"level\":9},\"price\":{\"kind\":\"gold\",\"kind\":\"pelk\",\"amount\":120,\"amount\":5}}]}\f");
+  ASSERT_EQ(m.showcase.size(), 1u) << "the first \"server\" and \"clerk\" count, the form feeds are white space";
+  EXPECT_EQ(m.showcase[0].seller, "Ivo");
+  EXPECT_EQ(m.showcase[0].item.level, 3);
+  EXPECT_EQ(m.showcase[0].currency, 0);
+  EXPECT_EQ(m.showcase[0].price, 120u);
+  Bag bag{{20, item(14, 13, 3)}};
+  apply(m, 1, R"({"listings":[{"state":"live","state":"sold","item":{"g":14,"n":13,"level":3,"level":0},
+      "price":{"kind":"gold","amount":50,"amount":0}}],"listings":[]})", bag);
+  EXPECT_EQ(m.stall_items, (std::vector<std::pair<std::uint8_t, std::uint32_t>>{{20, 50}}));
+  apply(m, 2, R"({"kind":{"median7":118,"median7":1,"sold7":9},"kind":{},"days":[{"med":4,"med":8},{"med":5}],"days":[]})");
+  EXPECT_EQ(m.week_days, (std::vector<std::uint32_t>{4, 5}));
+  EXPECT_EQ(m.week_usual, std::optional<std::uint32_t>(118));
+  EXPECT_EQ(m.week_sold, 9u);
+}
+
 TEST(MarketWebFront, TheOpeningFetchesTheShowcaseThroughTheJobs) {
   MarketRig rig;
   orv::net::set_world_offset(500);
