@@ -120,6 +120,28 @@ TEST(SidebarStrip, AMenuPanelOverTheStripTakesThePress) {
   }
 }
 
+// Fault mended: with ORV_PHONE the bar's menu reaches up to canvas row 264, and a press on its top
+// rows where the strip lies under them started a grab. A screen of 1280 x 960 keeps the strip's
+// pointer input on (a small phone screen has none).
+TEST(SidebarStrip, ThePhonesTallerBarMenuOverTheStripTakesThePress) {
+  for (const bool phone : {false, true}) {
+    sidebar_rig::Rig rig;
+    if (phone) ::setenv("ORV_PHONE", "1", 1);
+    for (auto [e, win] : rig.w().query<engine::Window>()) {
+      win.resolution.physical_width = 1280;
+      win.resolution.physical_height = 960;
+    }
+    rig.layout().dock = Dock{true, true, {0, 80}, false};  // the column at 616, 283..349
+    rig.w().resource_mut<orv::menu::MenuOptions>().bar_menu_open = true;
+    rig.frame();
+    rig.pointer(2 * 628, 2 * 291);  // canvas (628, 291): above the computer form's 304
+    rig.mouse(true);
+    EXPECT_EQ(rig.w().resource<Grab>().phase, phone ? Grab::Phase::Idle : Grab::Phase::Pressed) << "phone " << phone;
+    rig.mouse(false);
+    ::unsetenv("ORV_PHONE");
+  }
+}
+
 TEST(SidebarStrip, DraggingMovesTheStripAndTheAutomaticPanelFollows) {
   sidebar_rig::Rig rig;
   rig.key(engine::KeyCode::KeyO);
