@@ -10,8 +10,7 @@
 #include "inventory/potions.hpp"
 #include "items/item_names.hpp"
 #include "net/server.hpp"
-#include "ui/panes.hpp"
-#include "ui/window_env.hpp"
+#include "ui/panel_pointer.hpp"
 
 #include <string>
 #include <vector>
@@ -43,17 +42,6 @@ bool assign_pointed_potion(engine::World& world, std::size_t key) {
   return true;
 }
 
-// The pointer on the canvas, nothing outside the window or over a floating pane.
-std::optional<ui::CanvasPoint> pointer_on_canvas(engine::World& world) {
-  const std::optional<ui::WindowMetrics> window = ui::primary_window_metrics(world);
-  if (!window) return std::nullopt;
-  std::vector<ui::CanvasRect> floating;
-  if (const ui::Panes* panes = world.get_resource<ui::Panes>())
-    for (const ui::PaneEntry& e : panes->entries)
-      if (e.column == ui::Column::Free) floating.push_back({e.rect.x0, e.rect.y0, e.rect.x1, e.rect.y1});
-  return ui::pointer_off_panes(*window, ui::placement_env(), floating);
-}
-
 }  // namespace
 
 void use_quick_potions(engine::World& world) {
@@ -76,7 +64,8 @@ void use_quick_potions(engine::World& world) {
   const bool right_click = mouse && mouse->just_pressed(engine::MouseButton::Right);
   if (!key && !right_click) return;
 
-  const std::optional<ui::CanvasPoint> pointer = pointer_on_canvas(world);
+  // The pointer on the canvas, nothing outside the window or over a floating pane's finger area.
+  const std::optional<ui::CanvasPoint> pointer = ui::panel_under_pointer(world);
   if (pointer && ctrl && key && assign_pointed_potion(world, *key)) return;
   const bool clicked = right_click && pointer.has_value();
 

@@ -79,9 +79,37 @@ void count_in_batch(Market& m, bool done, const std::string& text, const net::Se
   if (ended.verb == "Bought" && server) refresh_market(m, *server);
 }
 
+void pay_for_buy(Market& m, std::uint32_t cost) {
+  m.rules.gold -= std::min(m.rules.gold, cost);
+  m.rules.may_spend -= std::min(m.rules.may_spend, cost);
+  ORV_LOG(info, kLog, "market: {} Tarn Gold paid, {} left in the wallet", cost, m.rules.gold);
+}
+
+// The answer of a request whose wait had ended: a done buy takes its price from the wallet and
+// the listing and overview are asked for again; the line shows the answer outside a batch. The
+// request in flight, if any, still waits for its own.
+void apply_late_result(Market& m, const Market::InFlight& late, const answer::Result& r, const net::Server* server) {
+  ORV_LOG(info, kLog, "market: that answers the request whose wait had ended (7C {:02X})", late.sub);
+  const bool done = r.outcome == 0;
+  if (done && late.sub == 0x02) {
+    pay_for_buy(m, late.cost);
+    if (server) refresh_market(m, *server);
+  }
+  if (!m.progress) {
+    m.status = r.text;
+    m.status_ok = done;
+  }
+}
+
 void apply_result(Market& m, const answer::Result& r, const net::Server* server) {
   ORV_LOG(info, kLog, "market: result of 7C {:02X}: {} \"{}\"", r.sub, outcome_word(r.outcome), r.text);
   const bool done = r.outcome == 0;
+  if (m.given_up && m.given_up->sub == r.sub) {
+    const Market::InFlight late = *m.given_up;
+    m.given_up.reset();
+    apply_late_result(m, late, r, server);
+    return;
+  }
   // One request is in flight at a time, so a result answers it when the sub codes agree. Any
   // other result answers no request of ours: its text shows outside a batch, nothing else moves.
   if (!m.in_flight || m.in_flight->sub != r.sub) {
@@ -99,11 +127,11 @@ void apply_result(Market& m, const answer::Result& r, const net::Server* server)
   m.awaiting = false;
   m.in_flight.reset();
   m.dev_busy = false;
+  // A later request is answered: the one given up on had no answer at all.
+  m.given_up.reset();
   if (done && r.sub == 0x02) {
     m.selected.reset();
-    m.rules.gold -= std::min(m.rules.gold, sent.cost);
-    m.rules.may_spend -= std::min(m.rules.may_spend, sent.cost);
-    ORV_LOG(info, kLog, "market: {} Tarn Gold paid, {} left in the wallet", sent.cost, m.rules.gold);
+    pay_for_buy(m, sent.cost);
   }
   if (!sent.direct && sent.plan != m.plan) {
     // Queued by a plan that a newer one replaced: it counts toward nothing.
@@ -299,7 +327,8 @@ void give_up_waiting(Market& m, const net::Server* server) {
   m.awaiting = false;
   m.in_flight.reset();
   m.dev_busy = false;
-  const std::string text = kNoAnswerText;
+  m.given_up = sent;
+  const std::string text = sent && sent->sub == 0x02 ? kNoBuyAnswerText : kNoAnswerText;
   // A request of a replaced plan ends no batch: the newer plan goes on.
   const bool counts = sent && !sent->direct && sent->plan == m.plan && m.progress;
   if (counts) {

@@ -28,8 +28,11 @@ void market_answers(engine::World& world);
 // that answers another request, must not hold every row action back until the window reopens.
 inline constexpr float kAnswerWaitSecs = 5.0f;
 inline constexpr const char* kNoAnswerText = "The Clerk did not answer. Try again.";
+// A buy may still be carried out: the line does not ask for it again.
+inline constexpr const char* kNoBuyAnswerText = "The Clerk has not answered yet.";
 // The request in flight is given up: a request of the running batch stops the batch, one on its
-// own shows kNoAnswerText in red. A result that comes later answers nothing.
+// own shows kNoAnswerText (a buy kNoBuyAnswerText) in red. A result that comes later, with its sub
+// code, is still that request's answer (Market::given_up).
 void give_up_waiting(Market& market, const net::Server* server);
 // Right after market_answers: the wait of the request in flight ends after kAnswerWaitSecs.
 void market_answer_timeout(engine::World& world);

@@ -12,7 +12,6 @@
 #include "market/log_target.hpp"
 #include "market/protocol.hpp"
 #include "market/texts.hpp"
-#include "market/web_links.hpp"
 #include "shell/switches.hpp"
 
 #include <charconv>

@@ -18,6 +18,7 @@
 #include "trade_core/prices.hpp"
 #include "ui/social.hpp"
 #include "web/web_jobs.hpp"
+#include "web/wiki_target_kinds.hpp"
 #include "windows_core/open.hpp"
 
 #include <algorithm>
@@ -416,11 +417,11 @@ void do_action(engine::World& world, const Btn& b) {
     case C::KindOnWeb:
       if (!m.kind) break;
       ORV_LOG(info, kLog, "market: view on the web {}-{}", m.kind->group, m.kind->index);
-      open_market_page(m.kind, kind_title(m));
+      world.write(web::OpenWikiTarget{web::MarketPage{std::pair{m.kind->group, m.kind->index}}, kind_title(m)});
       break;
     case C::MarketOnWeb:
       ORV_LOG(info, kLog, "market: the web market");
-      open_market_page(std::nullopt, {});
+      world.write(web::OpenWikiTarget{web::MarketPage{}, {}});
       break;
   }
 }

@@ -6,70 +6,37 @@
 #include "fmt/format.h"
 #include "fmt/ranges.h"
 #include "inventory/inventory.hpp"
-#include "item_info/item_json.hpp"
 #include "market/log_target.hpp"
+#include "web/item_json.hpp"
+#include "web/json_reader.hpp"
 #include "web/web_jobs.hpp"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
-#include <cmath>
+#include <string_view>
 
 namespace orv::market {
 namespace {
 
-using json = nlohmann::json;
+using web::JsonValue;
 
-// The body as one JSON value (nesting at most 32 deep), white space only after it.
-std::optional<json> parse_body(const std::string& body) {
-  int depth = 0, most = 0;
-  bool in_string = false, escaped = false;
-  for (char c : body) {
-    if (in_string) {
-      if (escaped) escaped = false;
-      else if (c == '\\') escaped = true;
-      else if (c == '"') in_string = false;
-      continue;
-    }
-    if (c == '"') in_string = true;
-    else if (c == '[' || c == '{') most = std::max(most, ++depth);
-    else if (c == ']' || c == '}') --depth;
-  }
-  if (most > 32) return std::nullopt;
-  json value = json::parse(body, nullptr, false);
-  if (value.is_discarded()) return std::nullopt;
-  return value;
-}
+bool is_text(const JsonValue* v, std::string_view text) { return v && v->text() && *v->text() == text; }
 
-std::uint32_t clamp_u32(double v) {
-  if (!(v > 0.0)) return 0;
-  if (v >= 4294967295.0) return 4294967295u;
-  return static_cast<std::uint32_t>(std::floor(v));
-}
-
-const json* field(const json& object, const char* key) {
-  if (!object.is_object()) return nullptr;
-  auto it = object.find(key);
-  return it == object.end() ? nullptr : &*it;
-}
-
-std::optional<Listing> listing_from_json(const json& e) {
-  const json* item = field(e, "item");
+std::optional<Listing> listing_from_json(const JsonValue& e) {
+  const JsonValue* item = e.find("item");
   if (!item) return std::nullopt;
-  auto parsed = item_info::item_from_json(*item);
+  auto parsed = web::item_from_json(*item);
   if (!parsed) return std::nullopt;
-  const json* price = field(e, "price");
-  if (!price || !price->is_object()) return std::nullopt;
-  const json* kind = field(*price, "kind");
-  if (!kind || !kind->is_string()) return std::nullopt;
-  const std::string& k = kind->get_ref<const std::string&>();
+  const JsonValue* price = e.find("price");
+  if (!price || !price->object()) return std::nullopt;
+  const JsonValue* kind = price->find("kind");
+  if (!kind || !kind->text()) return std::nullopt;
+  const std::string& k = *kind->text();
   const std::uint8_t currency = k == "gold" ? 0 : k == "pelk" ? 1 : k == "wyndrel" ? 2 : 3;
-  const json* amount = field(*price, "amount");
-  const std::uint32_t value = amount && amount->is_number() ? clamp_u32(amount->get<double>()) : 0;
-  const json* seller = field(e, "seller");
-  if (!seller || !seller->is_string()) return std::nullopt;
+  const std::uint32_t value = web::json_count(price->find("amount"));
+  const JsonValue* seller = e.find("seller");
+  if (!seller || !seller->text()) return std::nullopt;
   Listing l;
-  l.seller = seller->get<std::string>();
+  l.seller = *seller->text();
   l.item = *parsed;
   l.price = value;
   l.currency = currency;
@@ -77,10 +44,9 @@ std::optional<Listing> listing_from_json(const json& e) {
   return l;
 }
 
-const json* listings_of(const std::optional<json>& body) {
-  if (!body || !body->is_object()) return nullptr;
-  const json* list = field(*body, "listings");
-  return list && list->is_array() ? list : nullptr;
+const web::JsonList* listings_of(const std::optional<JsonValue>& body) {
+  const JsonValue* list = body ? body->find("listings") : nullptr;
+  return list ? list->list() : nullptr;
 }
 
 bool same_web_item(const items::Item& bag, const items::Item& web) {
@@ -148,16 +114,16 @@ void apply_web_answer(Market& m, const web::MarketReply& a, const std::map<std::
     ORV_LOG(info, kLog, "market: front answered {}", a.status);
     return;
   }
-  const std::optional<json> body = parse_body(a.text);
+  // The one reader of the web front's answers: a repeated key counts at its first occurrence.
+  const std::optional<JsonValue> body = web::parse_json_document(a.text);
   if (a.kind == 0) {
     const std::string tag = web::server_kind();
     std::vector<Listing> taken;
-    if (const json* list = listings_of(body))
-      for (const json& e : *list) {
-        if (!e.is_object()) continue;
-        if (const json* clerk = field(e, "clerk"); clerk && clerk->is_boolean() && clerk->get<bool>()) continue;
-        const json* server = field(e, "server");
-        if (!server || !server->is_string() || server->get_ref<const std::string&>() != tag) continue;
+    if (const web::JsonList* list = listings_of(body))
+      for (const JsonValue& e : *list) {
+        if (!e.object()) continue;
+        if (const JsonValue* clerk = e.find("clerk"); clerk && clerk->boolean() && *clerk->boolean()) continue;
+        if (!is_text(e.find("server"), tag)) continue;
         if (auto l = listing_from_json(e)) taken.push_back(std::move(*l));
       }
     ORV_LOG(info, kLog, "market: {} stall listings of {} read", taken.size(), tag);
@@ -169,24 +135,21 @@ void apply_web_answer(Market& m, const web::MarketReply& a, const std::map<std::
     std::vector<std::uint8_t> used;
     std::vector<std::pair<std::uint8_t, std::uint32_t>> priced;
     std::uint32_t other = 0;
-    if (const json* list = listings_of(body))
-      for (const json& e : *list) {
-        const json* state = field(e, "state");
-        if (!state || !state->is_string() || state->get_ref<const std::string&>() != "live") continue;
-        const json* item = field(e, "item");
-        const auto web_item = item ? item_info::item_from_json(*item) : std::nullopt;
+    if (const web::JsonList* list = listings_of(body))
+      for (const JsonValue& e : *list) {
+        if (!is_text(e.find("state"), "live")) continue;
+        const JsonValue* item = e.find("item");
+        const auto web_item = item ? web::item_from_json(*item) : std::nullopt;
         if (!web_item) continue;
         auto entry = std::find_if(entries.begin(), entries.end(), [&](const auto& en) {
           return std::find(used.begin(), used.end(), en.first) == used.end() && same_web_item(en.second, *web_item);
         });
         if (entry == entries.end()) continue;
         used.push_back(entry->first);
-        const json* price = field(e, "price");
-        const json* kind = price ? field(*price, "kind") : nullptr;
-        const json* amount = price ? field(*price, "amount") : nullptr;
-        if (kind && kind->is_string() && kind->get_ref<const std::string&>() == "gold" && amount && amount->is_number() &&
-            amount->get<double>() >= 1.0)
-          priced.emplace_back(entry->first, clamp_u32(amount->get<double>()));
+        const JsonValue* price = e.find("price");
+        const JsonValue* amount = price ? price->find("amount") : nullptr;
+        if (price && is_text(price->find("kind"), "gold") && amount && amount->number() && *amount->number() >= 1.0)
+          priced.emplace_back(entry->first, web::json_count(amount));
         else
           ++other;
       }
@@ -196,15 +159,15 @@ void apply_web_answer(Market& m, const web::MarketReply& a, const std::map<std::
   } else if (a.kind == 2) {
     if (!body) return;
     std::vector<std::uint32_t> days;
-    if (const json* list = field(*body, "days"); list && list->is_array())
-      for (const json& d : *list)
-        if (const json* med = field(d, "med"); med && med->is_number()) days.push_back(clamp_u32(med->get<double>()));
+    if (const JsonValue* list = body->find("days"); list && list->list())
+      for (const JsonValue& d : *list->list())
+        if (const JsonValue* med = d.find("med"); med && med->number()) days.push_back(web::json_count(med));
     if (days.size() > 7) days.erase(days.begin(), days.end() - 7);
     std::optional<std::uint32_t> usual;
     std::uint32_t sold = 0;
-    if (const json* kind = field(*body, "kind"); kind && kind->is_object()) {
-      if (const json* med = field(*kind, "median7"); med && med->is_number()) usual = clamp_u32(med->get<double>());
-      if (const json* s = field(*kind, "sold7"); s && s->is_number()) sold = clamp_u32(s->get<double>());
+    if (const JsonValue* kind = body->find("kind"); kind && kind->object()) {
+      if (const JsonValue* med = kind->find("median7"); med && med->number()) usual = web::json_count(med);
+      if (const JsonValue* s = kind->find("sold7"); s && s->number()) sold = web::json_count(s);
     }
     ORV_LOG(info, kLog, "market: prices of {}/{}: median {} of {} sold in 7 days, days [{}]", a.group, a.index,
             usual ? fmt::format("Some({})", *usual) : std::string("None"), sold, fmt::join(days, ", "));

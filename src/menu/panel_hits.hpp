@@ -50,7 +50,7 @@ PanelZooms panel_zooms();
 void set_panel_zooms(const PanelZooms& zooms);
 
 // Bounds are inclusive; the system menu covers the whole screen. `phone`: ORV_PHONE is set (the
-// bar's menu then reaches higher).
-bool pointer_over_panels(std::uint32_t flags, float x, float y, bool phone = false);
+// bar's menu then reaches higher); every caller passes it (`ui::placement_env().phone_env`).
+bool pointer_over_panels(std::uint32_t flags, float x, float y, bool phone);
 
 }  // namespace orv::menu

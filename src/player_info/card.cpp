@@ -1,18 +1,17 @@
 #include "player_info/card.hpp"
 
 #include "engine/log/log.hpp"
-#include "item_info/item_json.hpp"
-#include "player_info/json_reader.hpp"
 #include "player_info/kudos.hpp"
 #include "player_info/log_target.hpp"
 #include "shell/switches.hpp"
 #include "ui/panes.hpp"
+#include "web/item_json.hpp"
+#include "web/json_reader.hpp"
 #include "web/under.hpp"
 #include "web/web_jobs.hpp"
 #include "windows_core/records.hpp"
 
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <array>
@@ -20,29 +19,14 @@
 namespace orv::player_info {
 namespace {
 
+using web::JsonValue;
+using web::json_count;
+using web::parse_json_document;
+
 constexpr std::array<std::string_view, 12> kSlotWords{"main", "off",    "helm",    "armor", "pants", "gloves",
                                                       "boots", "wings", "pet", "pendant", "ring1", "ring2"};
 // Slot numbers in the order the gear view lists them.
 constexpr std::array<std::uint8_t, 12> kDisplayOrder{2, 3, 4, 5, 6, 0, 1, 7, 9, 10, 11, 8};
-
-nlohmann::json to_json(const JsonValue& v) {
-  if (const bool* b = v.boolean()) return *b;
-  if (const double* d = v.number()) return *d;
-  if (const std::string* s = v.text()) return *s;
-  if (const JsonList* l = v.list()) {
-    nlohmann::json out = nlohmann::json::array();
-    for (const JsonValue& e : *l) out.push_back(to_json(e));
-    return out;
-  }
-  if (const JsonObject* o = v.object()) {
-    nlohmann::json out = nlohmann::json::object();
-    // The first of a repeated key counts, as every look-up here takes it.
-    for (const auto& [key, value] : *o)
-      if (!out.contains(key)) out[key] = to_json(value);
-    return out;
-  }
-  return nullptr;
-}
 
 bool flag_of(const JsonValue* in_game, std::string_view key) {
   const JsonValue* v = in_game ? in_game->find(key) : nullptr;
@@ -104,7 +88,7 @@ std::optional<PublicProfile> parse_public_profile(std::string_view body) {
       const JsonValue* slot = e.find("slot");
       const auto number = slot && slot->text() ? slot_of_word(*slot->text()) : std::nullopt;
       if (!number) continue;
-      const auto item = item_info::item_from_json(to_json(e));
+      const auto item = web::item_from_json(e);
       if (!item) continue;
       rows.push_back({*item, *number});
     }

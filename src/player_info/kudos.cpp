@@ -9,13 +9,13 @@
 #include "net/packet.hpp"
 #include "net/server.hpp"
 #include "player_info/card_window.hpp"
-#include "player_info/json_reader.hpp"
 #include "player_info/log_target.hpp"
 #include "shell/text.hpp"
 #include "ui/components.hpp"
 #include "ui/painter.hpp"
 #include "ui/pane_redraw.hpp"
 #include "ui/panes.hpp"
+#include "web/json_reader.hpp"
 #include "web/web_jobs.hpp"
 
 #include <fmt/format.h>
@@ -206,12 +206,12 @@ void apply_posted_answer(engine::World& world, const PostedAnswer& a) {
     Card& card = world.resource_mut<Card>();
     card.kudos.asking = false;
     if (status == 200)
-      if (const auto doc = parse_json_document(a.reply.reply->text))
-        if (const JsonValue* counts = doc->find("counts"); counts && counts->object()) {
+      if (const auto doc = web::parse_json_document(a.reply.reply->text))
+        if (const web::JsonValue* counts = doc->find("counts"); counts && counts->object()) {
           KudosView view;
-          for (const auto& [k, v] : *counts->object()) view.counts.emplace_back(k, json_count(&v));
-          if (const JsonValue* mine = doc->find("mine"); mine && mine->list())
-            for (const JsonValue& e : *mine->list())
+          for (const auto& [k, v] : *counts->object()) view.counts.emplace_back(k, web::json_count(&v));
+          if (const web::JsonValue* mine = doc->find("mine"); mine && mine->list())
+            for (const web::JsonValue& e : *mine->list())
               if (e.text()) view.mine.push_back(*e.text());
           view.loaded = true;
           std::vector<std::string> shown;

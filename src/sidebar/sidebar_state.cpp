@@ -1,6 +1,5 @@
 #include "sidebar/sidebar_state.hpp"
 
-#include "canvas/canvas.hpp"
 #include "engine/core/time.hpp"
 #include "engine/input/button_input.hpp"
 #include "engine/input/keys.hpp"
@@ -8,6 +7,7 @@
 #include "engine/os/files.hpp"
 #include "engine/ui/interaction.hpp"
 #include "i18n/text_table.hpp"
+#include "menu/key_block.hpp"
 #include "menu/menu_options.hpp"
 #include "paths/folders.hpp"
 #include "paths/user_files.hpp"
@@ -178,8 +178,10 @@ void set_open(engine::World& world, std::optional<PanelKind> open) {
 void sidebar_o_key(engine::World& world) {
   const auto* keys = world.get_resource<engine::ButtonInput<engine::KeyCode>>();
   if (!keys || !keys->just_pressed(engine::KeyCode::KeyO)) return;
-  if (const auto* typing = world.get_resource<canvas::Typing>(); typing && (typing->chat_typing || typing->in_field)) return;
-  if (const auto* menu = world.get_resource<menu::MenuOptions>(); menu && menu->menu_open) return;
+  // Held back while text is typed, while the system menu holds the keys, and while the game menu
+  // the bar's Window button opens (the bar's menu) is open: the one flag the button toggles.
+  if (menu::hot_keys_held(world)) return;
+  if (const auto* menu = world.get_resource<menu::MenuOptions>(); menu && menu->bar_menu_open) return;
   const std::optional<PanelKind> now = toggle_tracker(world.resource<Sidebar>().open);
   set_open(world, now);
   ORV_LOG(info, kLog, "sidebar: O, Hunting Tracker {}", now == PanelKind::Xp ? "shown" : "hidden");

@@ -125,7 +125,7 @@ void strip_input(engine::World& world) {
     if (const auto* asks = world.get_resource<ui::Asks>(); asks && !asks->queue.empty()) return;
     if (!strip_inside(layout->strip, pointer->x, pointer->y)) return;
     if (const auto* menu = world.get_resource<menu::MenuOptions>();
-        menu && menu::pointer_over_panels(menu::open_menu_panels(*menu), pointer->x, pointer->y))
+        menu && menu::pointer_over_panels(menu::open_menu_panels(*menu), pointer->x, pointer->y, ui::placement_env().phone_env))
       return;
     if (const auto* panes = world.get_resource<ui::Panes>())
       for (PanelKind kind : kPanelKinds)

@@ -52,7 +52,7 @@ Cover cover_of(engine::World& world) {
 bool finger_over_panels(std::uint32_t panels, const ui::CanvasPlacement& fit, glm::vec2 p) {
   if (!panels) return false;
   const glm::vec2 c = to_canvas(fit, p);
-  return menu::pointer_over_panels(panels, c.x, c.y);
+  return menu::pointer_over_panels(panels, c.x, c.y, ui::placement_env().phone_env);
 }
 
 bool finger_on_interface(const Cover& c, glm::vec2 p) {

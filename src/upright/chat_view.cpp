@@ -25,12 +25,25 @@ struct Follow {
   std::uint8_t reopen_count = 0;
 };
 
-std::optional<glm::vec2> window_logical(engine::World& world) {
+const engine::WindowResolution* window_resolution(engine::World& world) {
   const std::optional<engine::Entity> w = engine::primary_window(world);
   const engine::Window* window = w ? world.get<engine::Window>(*w) : nullptr;
-  if (!window) return std::nullopt;
-  const engine::WindowResolution& r = window->resolution;
-  return logical_size(r.physical_width, r.physical_height, r.effective_scale());
+  return window ? &window->resolution : nullptr;
+}
+
+// The effective logical size: the height capped to the top view while the upright layout is on.
+std::optional<glm::vec2> window_logical(engine::World& world) {
+  const engine::WindowResolution* r = window_resolution(world);
+  if (!r) return std::nullopt;
+  return logical_size(r->physical_width, r->physical_height, r->effective_scale());
+}
+
+// The window's own logical size, which tells whether the screen has turned: the upright layout's
+// cap would read every upright frame as landscape.
+std::optional<glm::vec2> window_plain_logical(engine::World& world) {
+  const engine::WindowResolution* r = window_resolution(world);
+  if (!r) return std::nullopt;
+  return glm::vec2(r->width(), r->height());
 }
 
 bool allowed(const menu::MenuOptions& options, glm::vec2 logical) {
@@ -110,17 +123,18 @@ void follow_chat_view(engine::World& world) {
 
 void watch_upright_ask(engine::World& world) {
   const std::optional<glm::vec2> logical = window_logical(world);
-  if (!logical) return;
+  const std::optional<glm::vec2> plain = window_plain_logical(world);
+  if (!logical || !plain) return;
   Upright& state = world.resource_mut<Upright>();
   const float now = now_secs(world);
-  if (auto line = watch_turn(state, *logical, now)) ORV_LOG(info, kLog, "{}", *line);
+  if (auto line = watch_turn(state, *plain, now)) ORV_LOG(info, kLog, "{}", *line);
   const auto* panes = world.get_resource<ui::Panes>();
   const auto* options = world.get_resource<menu::MenuOptions>();
   const bool phone = shell::switch_present("ORV_PHONE");
   const bool asked = (panes && panes->is_open("chat_win")) || (chat_view_on() && phone);
   const bool want = in_world(world) && asked && options && phone && std::min(logical->x, logical->y) < 600.0f &&
                     options->chat_split != 1 && options->chat_upright;
-  if (ask_orientation(state, want, *logical, now))
+  if (ask_orientation(state, want, *plain, now))
     ORV_LOG(info, kLog, "upright: asks for {} ({})", want ? "upright" : "landscape", "the player turns it");
 }
 

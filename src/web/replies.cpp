@@ -1,6 +1,7 @@
 #include "web/replies.hpp"
 
 #include "web/front_request.hpp"
+#include "web/json_reader.hpp"
 #include "web/news_feed.hpp"
 
 #include "engine/log/log.hpp"
@@ -57,27 +58,14 @@ void account_status_job(engine::Sender<WebReply> reply, std::string account, std
 }
 
 std::optional<std::string> session_token_of(std::string_view text) {
-  constexpr std::string_view kKey = "\"token\"";
-  const std::size_t at = text.find(kKey);
-  if (at == std::string_view::npos) return std::nullopt;
-  std::string_view rest = text.substr(at + kKey.size());
-  const auto skip_blank = [&] {
-    while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t' || rest.front() == '\n' || rest.front() == '\r'))
-      rest.remove_prefix(1);
-  };
-  skip_blank();
-  if (rest.empty() || rest.front() != ':') return std::nullopt;
-  rest.remove_prefix(1);
-  skip_blank();
-  if (rest.empty() || rest.front() != '"') return std::nullopt;
-  rest.remove_prefix(1);
-  const std::size_t end = rest.find('"');
-  if (end == std::string_view::npos || end == 0 || end > 256) return std::nullopt;
-  const std::string_view token = rest.substr(0, end);
-  for (char c : token)
+  const std::optional<JsonValue> answer = parse_json_document(text);
+  const JsonValue* value = answer ? answer->find("token") : nullptr;
+  const std::string* token = value ? value->text() : nullptr;
+  if (!token || token->empty() || token->size() > 256) return std::nullopt;
+  for (char c : *token)
     if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' || c == '~'))
       return std::nullopt;
-  return std::string(token);
+  return *token;
 }
 
 std::optional<std::string> ask_session_token(const std::string& account, std::string password, std::stop_token stop) {

@@ -60,8 +60,8 @@ struct Registered {
 // goes to `reply`. The password is wiped before it returns.
 void account_status_job(engine::Sender<WebReply> reply, std::string account, std::string password, std::stop_token stop);
 
-// The "token" string of an /auth/status answer: 1 to 256 characters of letters, digits and
-// "-._~"; else nothing.
+// The "token" string of an /auth/status answer (a JSON object, its first "token" key): 1 to 256
+// characters of letters, digits and "-._~"; else nothing.
 std::optional<std::string> session_token_of(std::string_view text);
 // POST /auth/status for the account on the calling thread; a token in the answer replaces the
 // password in the account slot (wiped there). Returns the token, if one came.

@@ -1,6 +1,7 @@
 #pragma once
-// What a wiki link points at. The kinds live here, below every producer of the look-up's hot
-// spots; the wiki module builds the addresses and opens them.
+// What a wiki link points at, and the message that asks the wiki to open one. The kinds live
+// here, below every producer of the look-up's hot spots; the wiki module builds the addresses and
+// opens them.
 #include "items/item.hpp"
 
 #include <cstdint>
@@ -30,5 +31,12 @@ struct TitlePage { std::string title; friend bool operator==(const TitlePage&, c
 
 using WikiTarget = std::variant<ItemPage, ItemLevelPage, ItemOfPage, MonsterPage, SkillPage, GuidePage, MapPage, PlayerPage,
                                 ProfilePage, StallPage, LetterPage, MarketPage, HomePage, TitlePage>;
+
+// A wiki page asked for by a module below the wiki's (the market's web buttons): the wiki opens
+// it as it opens its own links, with the chat notice naming `what` (empty: the wiki itself).
+struct OpenWikiTarget {
+  WikiTarget target;
+  std::string what;
+};
 
 }  // namespace orv::web

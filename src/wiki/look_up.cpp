@@ -254,6 +254,9 @@ void WikiPlugin::build(engine::App& app) {
   app.init_resource<web::Lookup>();
   app.init_resource<web::Under>();
   app.add_message<OpenPlayerCard>();
+  app.add_message<web::OpenWikiTarget>();
+  // After the frame's clicks, so a page asked for opens in the frame of its button.
+  app.add_systems(engine::PostUpdate, open_asked_wiki_targets);
   const auto in_world = screen::in_screen(screen::Screen::World);
   app.add_systems(engine::PreUpdate, {cancel_look_up_on_escape, look_up_click})
       .chain()

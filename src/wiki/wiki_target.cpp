@@ -1,6 +1,7 @@
 #include "wiki/wiki_target.hpp"
 
 #include "chat/chat_log.hpp"
+#include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
 #include "wiki/log_target.hpp"
 #include "i18n/text_table.hpp"
@@ -164,6 +165,14 @@ void open_wiki_target(WikiTarget target, std::string_view what, chat::ChatLog& l
   const std::string text = opened ? i18n::fill_placeholders(i18n::tr("wiki.wiki_what_opened"), {{"what", name}})
                                   : i18n::fill_placeholders(i18n::tr("wiki.wiki_link"), {{"link", address}});
   chat::post_notice(log, text, kNoticeColour);
+}
+
+void open_asked_wiki_targets(engine::World& world) {
+  std::vector<web::OpenWikiTarget> asked;
+  for (const web::OpenWikiTarget& a : world.read<web::OpenWikiTarget>()) asked.push_back(a);
+  if (asked.empty()) return;
+  chat::ChatLog& log = world.init_resource<chat::ChatLog>();
+  for (web::OpenWikiTarget& a : asked) open_wiki_target(std::move(a.target), a.what, log);
 }
 
 }  // namespace orv::wiki

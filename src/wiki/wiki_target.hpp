@@ -12,6 +12,10 @@
 #include <utility>
 #include <variant>
 
+namespace engine {
+class World;
+}
+
 namespace orv::chat {
 struct ChatLog;
 }
@@ -57,5 +61,8 @@ bool on_wiki_host(std::string_view address, std::string_view base);
 // Opens the page (never under ORV_OFFSCREEN) and posts "Wiki: {what} opened", or the address
 // when no browser started. An empty `what` names the wiki itself.
 void open_wiki_target(WikiTarget target, std::string_view what, chat::ChatLog& log);
+
+// Opens every page the modules below the wiki ask for with `web::OpenWikiTarget`, in every screen.
+void open_asked_wiki_targets(engine::World& world);
 
 }  // namespace orv::wiki

@@ -1,9 +1,11 @@
 // The market on the real program: the player talks to the Market Clerk, whose answer opens the
 // Zaruv Edoraz; opens the one kind on sale, buys one at the cheapest price through the buy
-// question (the footer's wallet then shows the new balance), collects it on My Listings; then
-// drops the sword on the sell slot, prices it, lists it, and withdraws it (the first withdraw is
-// left unanswered until the client's wait has ended on its own). The packets the server receives
-// are checked and the views pictured. At the end the wiki look-up opens the guide page of the
+// question, answered only after the client's wait has ended (the late answer still pays: the
+// footer's wallet then shows the new balance, and the listing is asked for again), opens the
+// wiki's market page with "Open on web", collects the purchase on My Listings; then drops the
+// sword on the sell slot, prices it, lists it, and withdraws it (the first withdraw is left
+// unanswered until the client's wait has ended on its own). The packets the server receives are
+// checked and the views pictured. At the end the wiki look-up opens the guide page of the
 // inventory's pelk row.
 // The players' showcase listings come from the test web front over HTTPS (a certificate the
 // client is told to trust) and stand in the kinds list beside the server's.
@@ -26,7 +28,8 @@ using namespace std::chrono_literals;
 // The 640 x 480 window with the inventory open: the market spans x 70..450 (two columns left of
 // the inventory); its tabs at y 34 from x 112, 212, 312 (96 wide); the kinds list's first row at
 // (184, 101); the buy panel's "Buy" button at (310, 238); the sell slot at (120, 70)-(200, 154);
-// the price field at (82, 186); "List it" at (82, 352); the first row's Cancel or Collect at (381, 105).
+// the price field at (82, 186); "List it" at (82, 352); the first row's Cancel or Collect at (381, 105);
+// "Open on web" at (354, 391), 84 x 29.
 void picture(orv::e2e::ScriptedWorld& w, const std::string& name) {
   orv::e2e::send_input(w.input, "cursor 600 470\n");
   std::this_thread::sleep_for(500ms);
@@ -49,6 +52,7 @@ TEST(Market, AListingBoughtAndCollectedAndOneListedAndWithdrawn) {
   ASSERT_TRUE(orv::e2e::start_world_run(w, {.script = "market_clerk.script",
                                             .env = {{"ORV_HOVER", "1"},
                                                     {"ORV_FRONT_HTTPS", web->secure_base()},
+                                                    {"ORV_WIKI", "https://wiki.example"},
                                                     {"ORV_SETTINGS", settings.string()}}}));
   ASSERT_TRUE(orv::e2e::enter_world(w));
   ASSERT_TRUE(orv::e2e::printed(w, "inventory: 12:"));
@@ -68,7 +72,11 @@ TEST(Market, AListingBoughtAndCollectedAndOneListedAndWithdrawn) {
   ASSERT_TRUE(orv::e2e::printed(w, "market: asks to buy 1 "));
   orv::e2e::send_input(w.input, "key Enter\n");
   ASSERT_TRUE(orv::e2e::wait_recorded(w.record, "c10c7c02070000005a000000")) << w.client.log;
-  ASSERT_TRUE(orv::e2e::printed(w, "market: Bought 1 "));
+  // The Clerk answers after the client's wait: the answer still pays, and the kind is asked again.
+  ASSERT_TRUE(orv::e2e::printed(w, "market: no answer to 7C 02 within 5 s, the wait ends"));
+  orv::e2e::open_gate(w.gate, "buy");
+  ASSERT_TRUE(orv::e2e::printed(w, "market: that answers the request whose wait had ended (7C 02)"));
+  ASSERT_TRUE(orv::e2e::printed_times(w, "market: kind 14/13 level 255 page 0: 2 of 2", 2)) << "the listing asked again";
   // The wallet in the footer (x 124, y 400) shows what the purchase left, the window still open.
   picture(w, "market-bought");
   {
@@ -77,6 +85,11 @@ TEST(Market, AListingBoughtAndCollectedAndOneListedAndWithdrawn) {
     ASSERT_TRUE(before && after);
     EXPECT_GT(orv::e2e::changed_on_canvas(*before, *after, 124, 398, 200, 412), 20) << "the wallet kept the old balance";
   }
+
+  // "Open on web" opens the wiki's market page (not in a headless run) with the wiki's notice.
+  orv::e2e::click_at(w, 396, 404);
+  ASSERT_TRUE(orv::e2e::printed(w, "market: the web market"));
+  ASSERT_TRUE(orv::e2e::printed(w, "wiki: Market(None) -> https://wiki.example/market.html"));
 
   orv::e2e::click_at(w, 360, 48);  // My Listings
   ASSERT_TRUE(orv::e2e::printed(w, "market: tab Mine"));

@@ -225,6 +225,27 @@ TEST_F(PotionKeys, RightClicksCountOnTheSlotsRowAndCtrlTiesAKey) {
   EXPECT_TRUE(uses().empty()) << "Ctrl+Q over an empty cell does nothing";
 }
 
+// Fault mended: on a touch screen a small floating pane is drawn, and touched, enlarged and moved
+// above the bar (its finger area); the keys tested its plain rectangle. The finger area takes the
+// pointer, and the quick slot under the plain rectangle is free.
+TEST_F(PotionKeys, AFloatingPaneCountsWhereItsFingerAreaIs) {
+  inv().items = {{20, stack(14, 3, 2)}, {30, stack(14, 46, 1, 2)}};
+  ui::Panes& panes = w().init_resource<ui::Panes>();
+  panes.finger_scale = 2.0f;
+  panes.entries.push_back(ui::PaneEntry("msgbox", canvas::Virt{0, 430, 100, 470}));  // touched at 4..204 x 349..429
+  ASSERT_EQ(ui::finger_rect(panes.entries[0], 2.0f), (canvas::Virt{4, 349, 204, 429}));
+  pointer(15, 450);
+  frame({}, {}, true);
+  EXPECT_EQ(uses(), std::vector<std::uint8_t>{20}) << "the slot under the pane's plain rectangle";
+  idle(50);
+  g_pointed = PointedBagSlot{30};
+  pointer(150, 400);
+  frame({engine::KeyCode::ControlLeft}, {engine::KeyCode::KeyR});
+  EXPECT_FALSE(inv().quick_slots[3]) << "Ctrl+R in the pane's finger area ties no key";
+  (void)uses();
+  g_pointed = PointedBagSlot{};
+}
+
 TEST_F(PotionKeys, TheServersWaitHoldsHealingPotionsAndShadesTheirSlots) {
   inv().items = {{20, stack(14, 3, 2)}, {30, stack(14, 5, 9)}};
   w().write(net::NetEvent{net::Raw{{0xC1, 0x06, 0x7A, 0x00, 0xD0, 0x07}}});

@@ -10,6 +10,7 @@
 #include <fmt/ranges.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -266,6 +267,62 @@ TEST(MarketRequests, AWaitWithoutItsAnswerEndsAfterAFewSeconds) {
     rig.click({C::Collect, 0, 1});
     rig.frame();
     EXPECT_EQ(rig.packets(), std::vector<Packet>{Packet({0xC1, 0x08, 0x7C, 0x04, 2, 0, 0, 0})});
+  }
+}
+
+// Fault mended: a buy answered after its wait had ended only changed the status line, which said
+// "Try again", while the wallet and the listing stayed as before the purchase. The Clerk answers
+// in the order asked, so a late result is the answer of the request given up on, also while a
+// request sent since waits for its own: it pays and refreshes once, and the line does not ask for
+// the buy again.
+TEST(MarketRequests, ABuyAnsweredAfterTheWaitPaysAndRefreshesOnce) {
+  struct Case {
+    const char* name;
+    std::function<void(MarketRig&)> meanwhile;  // pressed after the wait ended
+    std::uint32_t gold_after_late;             // the wallet once the late answer came
+    bool still_awaiting;                       // the request sent meanwhile waits for its own answer
+  };
+  const Case cases[] = {
+      {"nothing sent since", [](MarketRig&) {}, 4880, false},
+      {"a withdraw waits", [](MarketRig& r) { r.click({C::Withdraw, 0, 0}); }, 4880, true},
+      {"the buy asked again", [](MarketRig& r) { r.answer("market_buy", true, 8); }, 4880, true},
+  };
+  const auto refreshes = [](const std::vector<Packet>& sent) {
+    return std::ranges::count_if(sent, [](const Packet& p) { return p.size() >= 4 && p[2] == 0x7C && p[3] == 0x07; });
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MarketRig rig;
+    rig.open_market();
+    rig.m().kind = Kind{14, 13};
+    rig.raw(page_packet(14, 13, 0xFF, 0, 3, {{7, 100, 60, item_field(14, 13)}, {8, 110, 60, item_field(14, 13)}, {9, 120, 60, item_field(14, 13)}}));
+    rig.m().mine = {MineRow{1, 10, 0, 1, 1, item(14, 13), 1, 0}};
+    rig.frame();
+    (void)rig.packets();
+    rig.answer("market_buy", true, 9);
+    rig.frame();
+    EXPECT_EQ(rig.packets(), std::vector<Packet>{Packet({0xC1, 0x0C, 0x7C, 0x02, 9, 0, 0, 0, 120, 0, 0, 0})});
+    for (int i = 0; i < 60; ++i) rig.frame();
+    ASSERT_FALSE(rig.seen().awaiting) << "the wait ended";
+    EXPECT_EQ(rig.seen().status, std::optional<std::string>("The Clerk has not answered yet."));
+    EXPECT_EQ(rig.seen().rules.gold, 5000u);
+    c.meanwhile(rig);
+    rig.frame();
+    (void)rig.packets();
+
+    rig.raw(result_packet(0x02, 0, "Bought."));
+    rig.frame();
+    EXPECT_EQ(rig.seen().rules.gold, c.gold_after_late) << "the late answer paid";
+    EXPECT_EQ(rig.seen().rules.may_spend, c.gold_after_late);
+    EXPECT_EQ(refreshes(rig.packets()), 1) << "the listing and the overview asked for again";
+    EXPECT_EQ(rig.seen().status, std::optional<std::string>("Bought."));
+    EXPECT_TRUE(rig.seen().status_ok);
+    EXPECT_EQ(rig.seen().awaiting, c.still_awaiting);
+    // The same answer once more answers the request sent since, or nothing: never the late one again.
+    rig.raw(result_packet(0x02, 0, "Bought."));
+    rig.frame();
+    const bool second_buy = std::string_view(c.name) == "the buy asked again";
+    EXPECT_EQ(rig.seen().rules.gold, second_buy ? 4880u - 110u : 4880u);
   }
 }
 

@@ -6,6 +6,7 @@
 #include "market_rig.hpp"
 #include "net/server_address.hpp"
 #include "web/web_jobs.hpp"
+#include "web/wiki_target_kinds.hpp"
 
 #include <gtest/gtest.h>
 
@@ -29,8 +30,36 @@ TEST(MarketWebFront, TheHerosNameIsOnePathSegmentAndSellerNamesAreChecked) {
   EXPECT_FALSE(checked_seller_name("Iv\no"));
   EXPECT_FALSE(checked_seller_name("Iv o"));
   EXPECT_FALSE(checked_seller_name("/post")) << "a name read as a command";
-  const std::string url = market_page_url(Kind{14, 13}, "Jewel of Bless & \"more\"");
-  EXPECT_TRUE(url.ends_with("/market/item/14-13/Jewel%20of%20Bless%20%26%20%22more%22")) << url;
+}
+
+// The web buttons ask the wiki for its market pages: the viewed kind's with its name, or the
+// market's own (the wiki's opening, with its token and notice, is the wiki's test).
+struct Asked {
+  std::vector<orv::web::OpenWikiTarget> seen;
+};
+void collect_asked(engine::World& w) {
+  for (const orv::web::OpenWikiTarget& a : w.read<orv::web::OpenWikiTarget>()) w.resource_mut<Asked>().seen.push_back(a);
+}
+
+TEST(MarketWebFront, TheWebButtonsAskTheWikiForItsMarketPages) {
+  MarketRig rig;
+  rig.world().init_resource<Asked>();
+  rig.app.add_systems(engine::PostUpdate, collect_asked);
+  rig.open_market();
+  rig.click({Btn::Code::KindOnWeb, 0, 0});
+  rig.frame();
+  EXPECT_TRUE(rig.world().resource<Asked>().seen.empty()) << "no kind viewed";
+  rig.m().kind = Kind{14, 13};
+  rig.click({Btn::Code::KindOnWeb, 0, 0});
+  rig.click({Btn::Code::MarketOnWeb, 0, 0});
+  rig.frame();
+  const auto& seen = rig.world().resource<Asked>().seen;
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].target, (orv::web::WikiTarget{orv::web::MarketPage{std::pair<std::uint8_t, std::uint16_t>{14, 13}}}));
+  EXPECT_EQ(seen[0].what, kind_title(rig.seen()));
+  EXPECT_FALSE(seen[0].what.empty());
+  EXPECT_EQ(seen[1].target, (orv::web::WikiTarget{orv::web::MarketPage{}}));
+  EXPECT_EQ(seen[1].what, "");
 }
 
 void apply(Market& m, std::uint16_t kind, std::string body, const Bag& bag = {}) {
@@ -73,6 +102,29 @@ TEST(MarketWebFront, AnswersRead) {
   m.stall_other = 4;
   apply_web_answer(m, {1, 503, 0, 0, "{}"}, bag);
   EXPECT_EQ(m.stall_other, 4u);
+}
+
+// The web front's answers go through the one reader of web answers: a key repeated in an object
+// counts at its first occurrence (in a listing, its price and its item alike), and a form feed is
+// white space.
+TEST(MarketWebFront, ARepeatedKeyCountsAtItsFirstOccurrence) {
+  orv::net::set_world_offset(500);
+  Market m;
+  apply(m, 0, "{\"listings\":[\f{\"server\":\"50x\",\"server\":\"1x\",\"clerk\":false,\"clerk\":true,\"seller\":\"Ivo\",\"seller\":\"Ardo\","
+              "\"item\":{\"g\":14,\"n\":13,\"level\":3,\"level\":9},\"price\":{\"kind\":\"gold\",\"kind\":\"pelk\",\"amount\":120,\"amount\":5}}]}\f");
+  ASSERT_EQ(m.showcase.size(), 1u) << "the first \"server\" and \"clerk\" count, the form feeds are white space";
+  EXPECT_EQ(m.showcase[0].seller, "Ivo");
+  EXPECT_EQ(m.showcase[0].item.level, 3);
+  EXPECT_EQ(m.showcase[0].currency, 0);
+  EXPECT_EQ(m.showcase[0].price, 120u);
+  Bag bag{{20, item(14, 13, 3)}};
+  apply(m, 1, R"({"listings":[{"state":"live","state":"sold","item":{"g":14,"n":13,"level":3,"level":0},
+      "price":{"kind":"gold","amount":50,"amount":0}}],"listings":[]})", bag);
+  EXPECT_EQ(m.stall_items, (std::vector<std::pair<std::uint8_t, std::uint32_t>>{{20, 50}}));
+  apply(m, 2, R"({"kind":{"median7":118,"median7":1,"sold7":9},"kind":{},"days":[{"med":4,"med":8},{"med":5}],"days":[]})");
+  EXPECT_EQ(m.week_days, (std::vector<std::uint32_t>{4, 5}));
+  EXPECT_EQ(m.week_usual, std::optional<std::uint32_t>(118));
+  EXPECT_EQ(m.week_sold, 9u);
 }
 
 TEST(MarketWebFront, TheOpeningFetchesTheShowcaseThroughTheJobs) {

@@ -68,10 +68,10 @@ TEST(PanelHits, TheStoredEnlargementsMoveThePanels) {
 
 TEST(PanelHits, ThePhoneFormsDrawnAreaReplacesTheComputers) {
   set_phone_panel_rect(PanelRect{40, 10, 600, 470});
-  EXPECT_TRUE(pointer_over_panels(kOptionsOpen, 500, 450));
+  EXPECT_TRUE(pointer_over_panels(kOptionsOpen, 500, 450, true));
   set_phone_panel_rect(std::nullopt);
-  EXPECT_FALSE(pointer_over_panels(kOptionsOpen, 500, 450)) << "back to the computer form's area";
-  EXPECT_TRUE(pointer_over_panels(kOptionsOpen, 300, 100));
+  EXPECT_FALSE(pointer_over_panels(kOptionsOpen, 500, 450, false)) << "back to the computer form's area";
+  EXPECT_TRUE(pointer_over_panels(kOptionsOpen, 300, 100, false));
 }
 
 }  // namespace

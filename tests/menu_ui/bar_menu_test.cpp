@@ -110,10 +110,10 @@ TEST(BarMenu, TheEnlargementsReachThePointerTest) {
   EXPECT_FALSE(zooms.bar_menu.enlarged);
   EXPECT_FALSE(zooms.move.enlarged);
   EXPECT_TRUE(zooms.move_compact);
-  EXPECT_FALSE(menu::pointer_over_panels(menu::kMoveOpen, 100, 400)) << "the compact window ends at 342.6";
+  EXPECT_FALSE(menu::pointer_over_panels(menu::kMoveOpen, 100, 400, false)) << "the compact window ends at 342.6";
   world.resource_mut<menu::MenuOptions>().move_compact = false;
   world.run_system(draw_bar_menu);
-  EXPECT_TRUE(menu::pointer_over_panels(menu::kMoveOpen, 100, 400));
+  EXPECT_TRUE(menu::pointer_over_panels(menu::kMoveOpen, 100, 400, false));
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include "sidebar_rig.hpp"
 
 #include "engine/ui/interaction.hpp"
+#include "hud/bar/bar_buttons.hpp"
+#include "hud/bar/bar_parts.hpp"
 #include "menu/menu_options.hpp"
 #include "sidebar/sidebar_state.hpp"
 
@@ -146,6 +148,23 @@ TEST(SidebarOpenPanel, OKeyTogglesTheTrackerUnlessTypingOrInTheMenu) {
   rig.w().resource_mut<orv::menu::MenuOptions>().menu_open = true;
   rig.key(engine::KeyCode::KeyO);
   EXPECT_EQ(rig.open(), std::nullopt);
+  rig.w().resource_mut<orv::menu::MenuOptions>().menu_open = false;
+
+  // Fault mended: the bar's Window button opens the game menu, and O stood down only for the
+  // system menu. One flag: while the button's menu is open, O does nothing.
+  const engine::Entity window_button =
+      rig.w().spawn(orv::hud::BarButton{orv::hud::BarButtonKind::Window}, engine::Interaction::Pressed);
+  rig.w().run_system(orv::hud::press_bar_buttons);
+  ASSERT_TRUE(rig.w().resource<orv::menu::MenuOptions>().bar_menu_open);
+  rig.key(engine::KeyCode::KeyO);
+  EXPECT_EQ(rig.open(), std::nullopt) << "the Window button's menu is open";
+  *rig.w().get_mut<engine::Interaction>(window_button) = engine::Interaction::Hovered;
+  rig.w().run_system(orv::hud::press_bar_buttons);
+  *rig.w().get_mut<engine::Interaction>(window_button) = engine::Interaction::Pressed;
+  rig.w().run_system(orv::hud::press_bar_buttons);
+  ASSERT_FALSE(rig.w().resource<orv::menu::MenuOptions>().bar_menu_open);
+  rig.key(engine::KeyCode::KeyO);
+  EXPECT_EQ(rig.open(), PanelKind::Xp) << "closed again by the button";
 }
 
 TEST(SidebarOpenPanel, TabAndToolButtonsOpenTheirPanelOrCloseIt) {

@@ -2,6 +2,8 @@
 // tabs, dragging it, the automatic spot of a panel beside it, and a moved pane snapping to edges.
 #include "sidebar_rig.hpp"
 
+#include "menu/game_options.hpp"
+#include "pad_layout/pad_layout.hpp"
 #include "sidebar/strip.hpp"
 #include "ui/scroll_drag.hpp"
 
@@ -118,6 +120,36 @@ TEST(SidebarStrip, AMenuPanelOverTheStripTakesThePress) {
     rig.mouse(false);
     EXPECT_EQ(rig.open(), c.armed ? std::optional(PanelKind::Xp) : std::nullopt) << c.what;
   }
+}
+
+// Fault mended: with ORV_PHONE the bar's menu reaches up to canvas row 264, and a press on its top
+// rows where the strip lies under them started a grab. The strip takes presses under ORV_PHONE on a
+// large screen in the world when the player has chosen the desktop layout.
+TEST(SidebarStrip, ThePhonesTallerBarMenuOverTheStripTakesThePress) {
+  const bool was_in_world = orv::canvas::in_world();
+  orv::canvas::set_in_world(true);
+  for (const bool phone : {false, true}) {
+    sidebar_rig::Rig rig;
+    if (phone) ::setenv("ORV_PHONE", "1", 1);
+    for (auto [e, win] : rig.w().query<engine::Window>()) {
+      win.resolution.physical_width = 1280;
+      win.resolution.physical_height = 960;
+    }
+    orv::menu::GameOptions options;
+    options.pad_layout = orv::pad_layout::kDesktop;
+    rig.w().insert_resource(options);
+    rig.w().run_system(orv::pad_layout::pad_layout_update);
+    rig.layout().dock = Dock{true, true, {0, 80}, false};  // the column at 616, 283..349
+    rig.w().resource_mut<orv::menu::MenuOptions>().bar_menu_open = true;
+    rig.frame();
+    rig.pointer(2 * 628, 2 * 291);  // canvas (628, 291): above the computer form's 304
+    rig.mouse(true);
+    EXPECT_EQ(rig.w().resource<Grab>().phase, phone ? Grab::Phase::Idle : Grab::Phase::Pressed) << "phone " << phone;
+    rig.mouse(false);
+    ::unsetenv("ORV_PHONE");
+    rig.w().run_system(orv::pad_layout::pad_layout_update);  // back to the tablet layout
+  }
+  orv::canvas::set_in_world(was_in_world);
 }
 
 TEST(SidebarStrip, DraggingMovesTheStripAndTheAutomaticPanelFollows) {

@@ -7,6 +7,7 @@
 #include "engine/ui/node.hpp"
 #include "engine/ui/ui_plugin.hpp"
 #include "menu/panel_hits.hpp"
+#include "shell/test_env.hpp"
 #include "touch/finger_cover.hpp"
 
 #include <gtest/gtest.h>
@@ -51,6 +52,19 @@ TEST(FingerCover, TheInterfaceAndTheBarBandAreNotTheGameView) {
   }
   EXPECT_TRUE(tp::finger_over_panels(c.panels, c.fit, window(600, 350)));
   EXPECT_FALSE(tp::finger_over_panels(0, c.fit, window(600, 350))) << "no panel open";
+
+  // Fault mended: on a phone the bar's menu reaches up to canvas row 264, and a finger on its top
+  // rows reached the world and the touch buttons under them.
+  tp::Cover menu_only = c;
+  menu_only.docked_edge.reset();
+  orv::test::ScopedEnv env;
+  for (const bool phone : {false, true}) {
+    if (phone) env.set("ORV_PHONE", "1");
+    else env.unset("ORV_PHONE");
+    EXPECT_EQ(tp::finger_on_interface(menu_only, window(600, 280)), phone) << "phone " << phone;
+    EXPECT_EQ(tp::point_covered(menu_only, window(600, 280)), phone) << "phone " << phone;
+    EXPECT_EQ(tp::finger_beside_map(menu_only, window(600, 280)), !phone) << "phone " << phone;
+  }
 }
 
 engine::ComputedNode box(glm::vec2 min, glm::vec2 size) {

@@ -147,6 +147,35 @@ TEST(UprightLayout, ALandscapePhoneDrawsLeftOfTheSplitColumn) {
   EXPECT_FALSE(t.viewport().has_value()) << "the whole screen again";
 }
 
+// Fault mended: once the upright layout was on, the turn watch read the window with its height
+// capped to the top view, so every frame read as landscape: a phone held upright all along read as
+// turned 0.6 s after the ask, and one turned upright after the ask as not turned. The watch takes
+// the window's own size.
+TEST(UprightTurnWatch, ThroughTheSystemsTheWatchSeesTheWindowsOwnShape) {
+  for (const bool turned : {false, true}) {
+    SCOPED_TRACE(turned ? "landscape at the ask, then turned upright" : "upright all along");
+    UprightRig t(turned ? 2400 : 1080, turned ? 1080 : 2400, 3.0f);
+    t.world().insert_resource(engine::TimeUpdateStrategy{0.1});
+    t.go(orv::screen::Screen::Playing);
+    t.panes().open("chat_win", 0, 0, 640, 480);
+    t.frame();
+    const upright::Upright& s = t.world().resource<upright::Upright>();
+    ASSERT_EQ(s.wants, std::optional<bool>(true)) << "asked for upright";
+    ASSERT_EQ(s.landscape_at_ask, turned);
+    const float asked = s.asked_at;
+    if (turned) {
+      t.res().physical_width = 1080;
+      t.res().physical_height = 2400;
+    }
+    for (int i = 0; i < 12; ++i) t.frame();  // 1.2 s
+    EXPECT_TRUE(upright::upright_on()) << "the upright layout is on";
+    EXPECT_EQ(s.turn == upright::Turn::Done, turned) << "a turn is seen after 0.6 s steady; upright all along is none";
+    for (int i = 0; i < 14; ++i) t.frame();  // 2.6 s: given up when nobody turned it
+    EXPECT_EQ(s.turn, upright::Turn::Done);
+    EXPECT_EQ(s.asked_at, asked) << "one ask";
+  }
+}
+
 TEST(UprightShares, ColumnAndKeyboardLeaveTheGameAtLeastThirtyPercent) {
   using upright::shared_view;
   EXPECT_FALSE(shared_view({2400, 1080}, {800, 360}, 0.0f, 0.0f, true, 0.0f).size);

@@ -109,4 +109,13 @@ TEST(RegistrationReply, OnlyA201MakesTheAccountAndTheTextIsTrimmed) {
   EXPECT_EQ(got, (std::vector<std::pair<std::string, bool>>{{"created", true}, {"created", false}, {"created", false}}));
 }
 
+// The session token is read with the one reader of web answers: a JSON object whose first "token"
+// holds it, escapes read; text that is no JSON gives none.
+TEST(SessionTokenAnswer, TheFirstTokenOfAJsonObject) {
+  EXPECT_EQ(web::session_token_of(R"({"token": "abc", "token": "def"})"), std::optional<std::string>("abc"));
+  EXPECT_EQ(web::session_token_of("{\f\"token\"\f:\f\"a\\u0062c\"}"), std::optional<std::string>("abc"));
+  EXPECT_FALSE(web::session_token_of(R"({"token": "abc")")) << "not a whole document";
+  EXPECT_FALSE(web::session_token_of(R"(["token", "abc"])"));
+}
+
 }  // namespace

@@ -3,7 +3,9 @@
 #include "wiki/wiki_target.hpp"
 
 #include "chat/chat_log.hpp"
+#include "engine/core/app.hpp"
 #include "shell/test_env.hpp"
+#include "web/wiki_target_kinds.hpp"
 
 #include <gtest/gtest.h>
 
@@ -84,6 +86,24 @@ TEST_F(Links, OpeningPostsTheAddressAndRefusesOneOffTheWikiHost) {
   EXPECT_FALSE(wiki::on_wiki_host("https://wiki.example.evil/x", "https://wiki.example"));
   EXPECT_FALSE(wiki::on_wiki_host("https://u@evil/x", "https://u@evil"));
   EXPECT_FALSE(wiki::on_wiki_host("file:///etc/passwd", "file:///etc"));
+}
+
+// The pages the modules below the wiki ask for (the market's web buttons) open as the wiki's own
+// links do: the address with the sync token, not opened headless, the notice in the chat log.
+TEST_F(Links, APageAskedForByAnotherModuleOpensAsALink) {
+  engine::App app;
+  app.world().init_resource<chat::ChatLog>();
+  app.add_systems(engine::Update, wiki::open_asked_wiki_targets);
+  wiki::set_wiki_sync_token("tok");
+  app.world().write(web::OpenWikiTarget{web::MarketPage{std::pair<std::uint8_t, std::uint16_t>{14, 13}}, "Jewel of Bless"});
+  app.world().write(web::OpenWikiTarget{web::MarketPage{}, ""});
+  app.update();
+  const auto& ring = app.world().resource<chat::ChatLog>().notice_ring;
+  ASSERT_EQ(ring.size(), 2u);
+  EXPECT_EQ(ring[0].text, "Wiki: https://wiki.example/market-item.html?i=14-13&sync=tok");
+  EXPECT_EQ(ring[1].text, "Wiki: https://wiki.example/market.html?sync=tok");
+  app.update();
+  EXPECT_EQ(app.world().resource<chat::ChatLog>().notice_ring.size(), 2u) << "each asked for once";
 }
 
 }  // namespace

@@ -15,7 +15,6 @@
 #include "i18n/text_table.hpp"
 #include "item_info/buff_effects.hpp"
 #include "item_info/game_text.hpp"
-#include "item_info/item_json.hpp"
 #include "item_info/set_options.hpp"
 #include "item_info/skill_names.hpp"
 #include "items/item_sets.hpp"
@@ -26,6 +25,7 @@
 #include "shell/catalogue.hpp"
 #include "showcase/showcase.hpp"
 #include "skills/skill_table.hpp"
+#include "web/item_json.hpp"
 #include "world/objects/placement.hpp"
 
 #include "fixtures/keys.hpp"
@@ -168,7 +168,7 @@ void catalogue(Bytes in) {
   }
 }
 
-void item_json(Bytes in) { (void)orv::item_info::item_from_json_text(text_of(in)); }
+void item_json(Bytes in) { (void)orv::web::item_from_json_text(text_of(in)); }
 
 void picture(Bytes in) {
   auto decoded = engine::decode_image(in);

@@ -46,6 +46,7 @@ void act_on_bar_press(engine::World& world, BarButtonKind kind) {
         panes->open(kBarFriendsPane, 390, 259, 250, 170);
       break;
     case BarButtonKind::Window:
+      // The game menu's one open flag: the sidebar's O key stands down while it is set.
       if (auto* menu = world.get_resource_mut<menu::MenuOptions>()) menu->bar_menu_open = !menu->bar_menu_open;
       break;
   }

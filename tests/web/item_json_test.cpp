@@ -1,13 +1,11 @@
 // Items from the web front's JSON objects; hostile or broken JSON never faults.
-#include "item_info/item_json.hpp"
-
-#include <nlohmann/json.hpp>
+#include "web/item_json.hpp"
 
 #include <gtest/gtest.h>
 
 #include <random>
 
-namespace orv::item_info {
+namespace orv::web {
 namespace {
 
 using items::Item;
@@ -93,7 +91,7 @@ TEST(ItemFromJson, RequiredFields) {
                            R"({"g":null,"n":2})", R"(null)", ""}) {
     EXPECT_FALSE(parse(text)) << text;
   }
-  EXPECT_FALSE(item_from_json(nlohmann::json::array(), nullptr));
+  EXPECT_FALSE(item_from_json(JsonValue{JsonList{}}, nullptr));
 }
 
 TEST(ItemFromJson, BrokenJsonNeverFaults) {
@@ -123,4 +121,4 @@ TEST(ItemFromJson, BrokenJsonNeverFaults) {
 }
 
 }  // namespace
-}  // namespace orv::item_info
+}  // namespace orv::web

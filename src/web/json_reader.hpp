@@ -1,7 +1,8 @@
 #pragma once
-// The small JSON reader the web front's answers to the player card go through: one value read
-// from a byte cursor into an owned tree, or a single error. Depth is bounded, every look-ahead
-// checked against the end, and form feed counts as white space.
+// The one JSON reader of the web front's answers (the market's listings, the player card and its
+// kudos, the items they describe): one value read from a byte cursor into an owned tree, or a
+// single error. Depth is bounded, every look-ahead checked against the end, form feed counts as
+// white space, and a key repeated in an object keeps every pair: a look-up takes the first.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -11,7 +12,7 @@
 #include <variant>
 #include <vector>
 
-namespace orv::player_info {
+namespace orv::web {
 
 struct JsonValue;
 struct JsonMember;
@@ -49,4 +50,4 @@ std::optional<JsonValue> parse_json_document(std::string_view text);
 // A number clamped to 0..4294967295 and truncated; 0 for anything else.
 std::uint32_t json_count(const JsonValue* value);
 
-}  // namespace orv::player_info
+}  // namespace orv::web

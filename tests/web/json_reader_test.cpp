@@ -1,6 +1,6 @@
 // The web front's JSON reader: values, nesting to its depth bound, numbers, strings and escapes,
-// and the whole-document check the card's answers go through.
-#include "player_info/json_reader.hpp"
+// and the whole-document check every web answer goes through.
+#include "web/json_reader.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 namespace {
 
-using namespace orv::player_info;
+using namespace orv::web;
 
 TEST(JsonReader, DocumentsAreOneValueFollowedOnlyByWhiteSpace) {
   struct Case {

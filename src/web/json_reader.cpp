@@ -1,4 +1,4 @@
-#include "player_info/json_reader.hpp"
+#include "web/json_reader.hpp"
 
 #include "shell/text.hpp"
 
@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
-namespace orv::player_info {
+namespace orv::web {
 namespace {
 
 bool white(char c) { return c == 9 || c == 10 || c == 12 || c == 13 || c == 32; }
@@ -228,4 +228,4 @@ std::uint32_t json_count(const JsonValue* value) {
   return static_cast<std::uint32_t>(*d);
 }
 
-}  // namespace orv::player_info
+}  // namespace orv::web
