@@ -3,10 +3,19 @@
 #include "actors/looks/animation_rules.hpp"
 #include "actors/looks/character_model.hpp"
 #include "actors/looks/gear_look.hpp"
+#include "actors/messages/arrow_nocks.hpp"
+#include "actors/motion/frame_rules.hpp"
+#include "combat/arrows.hpp"
+#include "effects/skills/test_caster.hpp"
 #include "effects_core/shared_rng.hpp"
 #include "engine/core/app.hpp"
+#include "engine/core/commands.hpp"
+#include "engine/core/time.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/core/world.hpp"
 #include "login/select/select_slots.hpp"
 #include "showcase/figure.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 namespace orv::startup {
 namespace {
@@ -50,7 +59,35 @@ std::pair<std::uint64_t, float> figure_cast(std::uint16_t skill, std::uint32_t c
   return {pair.action, pair.speed};
 }
 
-bool figure_at_last_frame(const assets::Animated& model) { return actors::action_at_last_frame(model, false); }
+// A pose held at its frame (skill 52's drawn bow) has not reached its action's end.
+bool figure_at_last_frame(const assets::Animated& model) {
+  return actors::action_at_last_frame(model, assets::holds_pose(model));
+}
+
+// The figure's shot: one arrow along its facing, at nothing, from where it stands on the map.
+void figure_shoots(engine::World& world, engine::Entity figure, glm::vec2 facing, const showcase::GearLook& look) {
+  const auto* place = world.get<engine::Transform>(figure);
+  if (place == nullptr) return;
+  combat::ArrowShot shot;
+  shot.map = world.get_resource<world::TerrainMap>();
+  shot.gear = actors::shot_gear(gear_of_figure(look));
+  shot.shooter_at = place->translation;
+  shot.shooter = figure;
+  shot.direction = facing;
+  if (const auto* time = world.get_resource<engine::Time>()) shot.shot_time = time->elapsed_secs;
+  engine::Commands commands = world.commands();
+  combat::spawn_arrow(commands, shot);
+}
+
+// The figure's cast: the skill's visual as the effects make it for any scripted cast, at nothing.
+void figure_casts(engine::World& world, std::uint16_t skill, engine::Entity figure, const showcase::GearLook& look) {
+  const auto* place = world.get<engine::Transform>(figure);
+  if (place == nullptr) return;
+  const engine::Transform at = *place;
+  const auto* map = world.get_resource<world::TerrainMap>();
+  const engine::Entity root = map != nullptr ? map->root : engine::Entity::null();
+  effects::spawn_cast_effect(world, root, skill, figure, at, std::nullopt, gear_of_figure(look));
+}
 
 }  // namespace
 
@@ -63,6 +100,9 @@ void install_character_models(engine::App& app) {
   figures.rules.cast_action = &figure_cast;
   figures.rules.at_last_frame = &figure_at_last_frame;
   figures.rules.show_weapon = &actors::show_right_hand_item;
+  figures.rules.cast_pose = &actors::set_cast_loop_back;
+  figures.effects.shoot = &figure_shoots;
+  figures.effects.cast = &figure_casts;
   app.insert_resource(figures);
 }
 

@@ -3,6 +3,7 @@
 #include "assets/models/model_builder.hpp"
 #include "assets/shading/model_lighting.hpp"
 #include "assets/models/shadow.hpp"
+#include "audio_core/sfx.hpp"
 #include "canvas/on_top.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
@@ -336,13 +337,14 @@ std::uint32_t clock_ticks(float now, float delta) {
   return static_cast<std::uint32_t>(std::max<std::int64_t>(at(now) - at(now - delta), 0));
 }
 
-// Starts an action once, blending from the one playing.
+// Starts an action once, blending from the one playing, with no pose held.
 void start_once(assets::Animated& model, std::uint64_t action, float speed) {
   if (model.action != action) model.blend = assets::ActionBlend{model.action, model.frame};
   model.action = action;
   model.frame = 0.0f;
   model.speed = speed;
   model.looping = false;
+  model.hold_frame = 0.0f;
 }
 
 glm::vec2 facing_of(const engine::Transform& tf) {
@@ -363,6 +365,7 @@ void showcase_act(engine::World& world) {
   if (!world.get<assets::Animated>(figure)) return;
   const FigureModels* makers = world.get_resource<FigureModels>();
   const FigureRules rules = makers ? makers->rules : FigureRules{};
+  const FigureEffects effects = makers ? makers->effects : FigureEffects{};
   const engine::Transform place = world.get<engine::Transform>(figure) ? *world.get<engine::Transform>(figure)
                                                                       : engine::Transform{};
   auto last_frame = [&](const assets::Animated& m) { return rules.at_last_frame && rules.at_last_frame(m); };
@@ -389,7 +392,10 @@ void showcase_act(engine::World& world) {
     if (model.frame >= 5.0f || last_frame(model)) {
       const float frame = model.frame;
       world.resource_mut<Showcase>().arrow_pending = false;
-      spawn_figure_arrow(world, figure, facing_of(place), world.resource<Showcase>().look);
+      if (effects.shoot) {
+        const GearLook look = world.resource<Showcase>().look;
+        effects.shoot(world, figure, facing_of(place), look);
+      }
       ORV_LOG(info, kLog, "showcase: its arrow goes at frame {:.1f}", frame);
     }
   }
@@ -403,6 +409,7 @@ void showcase_act(engine::World& world) {
       model.action = s.idle_action;
       model.speed = s.idle_speed;
       model.looping = true;
+      model.hold_frame = 0.0f;
       model.frame = 0.0f;
       s.act_ends_at = 0.0f;
       s.arrow_pending = false;
@@ -420,6 +427,7 @@ void showcase_act(engine::World& world) {
     if (rules.cast_action) {
       const auto [action, speed] = rules.cast_action(act.skill, s.class_number, s.look, map);
       start_once(model, action, speed);
+      if (rules.cast_pose) rules.cast_pose(model, act.skill);
     }
     const std::uint16_t k = act.skill;
     if (k == 24 || k == 52) sound = weapon_sound(s.look, false, 0.0f);
@@ -440,8 +448,8 @@ void showcase_act(engine::World& world) {
   s.act_ends_at = now + 1.8f;
   s.next_act_at = now + 2.0f + r;
   const GearLook look = s.look;
-  if (sound && !sound->empty()) play_figure_sound(world, *sound, place.translation);
-  if (act.cast) spawn_figure_cast_effect(world, act.skill, figure, look);
+  if (sound && !sound->empty()) world.write(audio::SfxAt{std::string(*sound), place.translation});
+  if (act.cast && effects.cast) effects.cast(world, act.skill, figure, look);
 }
 
 void showcase_veil(engine::World& world) {

@@ -40,21 +40,28 @@ struct FigureRules {
   bool (*at_last_frame)(const assets::Animated& model) = nullptr;
   // Shows or hides the model's right-hand item.
   void (*show_weapon)(engine::World& world, const assets::Animated& model, bool show) = nullptr;
+  // A cast's pose once its action has started: some casts hold a frame until the next action.
+  void (*cast_pose)(assets::Animated& model, std::uint16_t skill) = nullptr;
+};
+
+// What the figure's acts leave in the world besides its sounds: the arrow of a shooting attack and
+// a cast's visual, from the arrows in flight and the skill effects, installed with the builder.
+// Without them the figure shoots and casts without a trace.
+struct FigureEffects {
+  // One arrow from the figure along `facing` (the map's ground plane), for its look, at nothing.
+  void (*shoot)(engine::World& world, engine::Entity figure, glm::vec2 facing, const GearLook& look) = nullptr;
+  // The visual of the figure's cast of `skill`, at nothing.
+  void (*cast)(engine::World& world, std::uint16_t skill, engine::Entity figure, const GearLook& look) = nullptr;
 };
 
 struct FigureModels {
   BuildFigureModel build = nullptr;
   FigureRules rules{};
+  FigureEffects effects{};
 };
 
 // One frame of it: action a at frame f, n clock ticks this frame. Returns whether it is hidden.
 bool weapon_hiding_step(WeaponHiding& hiding, std::uint64_t a, float f, std::uint32_t n);
-
-// The figure's sounds, arrows and cast effects go to modules built beside this one (the audio,
-// the arrows in flight, the effects); each call is one small function.
-void play_figure_sound(engine::World& world, std::string_view path, glm::vec3 at);
-void spawn_figure_arrow(engine::World& world, engine::Entity figure, glm::vec2 facing, const GearLook& look);
-void spawn_figure_cast_effect(engine::World& world, std::uint16_t skill, engine::Entity figure, const GearLook& look);
 
 // ORV_SHOWCASE_SKILL: a decimal u16, optionally with "+".
 std::optional<std::uint16_t> parse_skill_override(std::optional<std::string_view> value);

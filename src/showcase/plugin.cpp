@@ -1,5 +1,6 @@
 #include "showcase/plugin.hpp"
 
+#include "audio_core/sfx.hpp"
 #include "engine/core/app.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/log/log.hpp"
@@ -31,6 +32,7 @@ void ShowcasePlugin::build(engine::App& app) {
   if (active) app.insert_resource(screen::FrontCovered{true});
   // The start-up status line and bar stand over the showcase while it runs.
   app.insert_resource(update::ShowcaseUp{active, app.world().resource<Showcase>().tip});
+  app.add_message<audio::SfxAt>();  // the figure's sounds
 
   app.add_systems(engine::Update, {showcase_skip, showcase_reload_config, showcase_next_figure, showcase_turn,
                                    showcase_act, showcase_veil})

@@ -62,18 +62,12 @@ struct SlidingTileMaterials {
   std::vector<MaterialHandle> materials;
 };
 
-// The water materials the water animation moves, filled by the map build: a texture that scrolls
-// one width a second, caustic materials on a ten-second cycle, the water's frame images (25 a
-// second) on up to two cross-fading materials or one single material, and a softly pulsing glow.
-// Map 7's upper water and its twin overlay are the two cross-fading materials.
+// Map 7's moving caustics, left by the ground builder: the upper water's material and its twin
+// overlay (both or neither), and the caustic frames they show, 25 a second.
 struct Caustics {
-  std::optional<MaterialHandle> scrolling;
-  std::vector<MaterialHandle> caustic;
+  std::optional<MaterialHandle> base;
+  std::optional<MaterialHandle> twin;
   std::vector<engine::Handle<engine::Image>> frames;
-  std::vector<MaterialHandle> crossfading;  // at most two
-  std::optional<MaterialHandle> single;
-  bool crossfade = false;
-  std::optional<MaterialHandle> glow;
 };
 
 // While set, the ground meshes are not drawn.

@@ -34,13 +34,16 @@ void unfog_blended_materials(engine::World& world);
 
 // Water.
 void ripple_water(engine::World& world);
-// The water's scrolling, caustic, frame and glow materials (Caustics).
-void animate_water(engine::World& world);
+// Map 7's caustics (Caustics): stepped 25 frames a second in the vanilla look, crossfaded between
+// the twin overlays in the enhanced look.
+void caustics_crossfade(engine::World& world);
 void move_sea_waves(engine::World& world);
 void wave_sea(engine::World& world);
 void scroll_tile_uv(engine::World& world);
 
 // Map objects and the ground.
+// The shared chrome, glaze and fire materials (SheenMaterials) in motion.
+void animate_sheen(engine::World& world);
 void swing_doors(engine::World& world);
 void bob_floating_objects(engine::World& world);
 void hide_ground(engine::World& world);

@@ -54,7 +54,7 @@ void WorldPlugin::build(engine::App& app) {
   app.add_systems(PreUpdate, block_input_while_loading).after(InputSystems{});
   app.add_systems(Update, {scroll_tile_uv, sway_grass, fade_roofs, animate_clouds, animate_map_objects,
                             swap_wake_meshes, push_flicker_lights, animate_moving_looks, swing_doors, wave_sea,
-                            fade_arrival, ripple_water, shine_system, relight_near_hero, animate_water})
+                            fade_arrival, ripple_water, shine_system, relight_near_hero, caustics_crossfade, animate_sheen})
       .in_set(WorldSystems::Looks);
   app.add_systems(Update, move_sea_waves).before(wave_sea).in_set(WorldSystems::Looks);
   app.init_resource<GroundHidden>();

@@ -29,6 +29,7 @@ struct EffectWorld {
   EffectWorld() {
     world.add_message<net::NetEvent>();
     world.add_message<audio::SfxAt>();
+    world.add_message<audio::Sfx>();
     world.init_resource<actors::Actors>();
     world.init_resource<Scene>();
     world.init_resource<Clock>();
@@ -91,9 +92,16 @@ struct EffectWorld {
   }
   std::size_t fx_count() { return world.count<Fx>(); }
 
+  // The positioned sounds written since the last end of messages.
   std::vector<std::string> sounds() {
     std::vector<std::string> paths;
     for (const auto& s : world.read<audio::SfxAt>()) paths.push_back(s.path);
+    return paths;
+  }
+  // The sounds heard as they are, wherever they come from.
+  std::vector<std::string> plain_sounds() {
+    std::vector<std::string> paths;
+    for (const auto& s : world.read<audio::Sfx>()) paths.push_back(s.path);
     return paths;
   }
   Scene& scene() { return world.resource_mut<Scene>(); }

@@ -18,6 +18,9 @@
 #include "engine/render/scene/material.hpp"
 #include "engine/ui/interaction.hpp"
 #include "engine/ui/node.hpp"
+#include "fixtures/data_file.hpp"
+#include "fixtures/ozj_writer.hpp"
+#include "menu/menu_options.hpp"
 #include "net/events.hpp"
 #include "screen/screen.hpp"
 #include "world/components.hpp"
@@ -29,12 +32,19 @@
 #include "world/terrain/grass.hpp"
 #include "world/maps/loading_screen.hpp"
 #include "world/objects/object_entities.hpp"
+#include "world/objects/object_tables.hpp"
 #include "world/terrain/relight.hpp"
 #include "world/systems.hpp"
 #include "world/terrain/terrain_map.hpp"
 #include "world/terrain/water.hpp"
 #include "world/world_plugin.hpp"
 #include "world/world_state.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <set>
 
 namespace {
 
@@ -349,6 +359,20 @@ TEST_F(WorldMap, ShowMapSwitchesBehindTheLoadingScreen) {
   EXPECT_EQ(w.world().resource<Undrawn>().flag, 0);
 }
 
+TEST_F(WorldMap, AMapFolderWithoutItsTerrainEndsTheClientAsAtStartUp) {
+  WorldApp w;
+  w.app.update();
+  ASSERT_FALSE(w.app.take_exit());
+  // Map 2's folder is there, its terrain files are not.
+  std::filesystem::create_directories(data.data() / "World3");
+  std::ofstream(data.data() / "World3" / "readme.txt") << "no terrain here\n";
+  w.world().write(ShowMap{2});
+  w.app.update();
+  EXPECT_EQ(w.app.take_exit(), 1);
+  EXPECT_EQ(log.count("no terrain files in"), 1u);
+  EXPECT_EQ(w.map().record.map, 0) << "nothing of map 2 was built";
+}
+
 TEST_F(WorldMap, WarLightRebuildsInPlaceWithTheSameHeights) {
   WorldApp w;
   w.app.update();
@@ -422,36 +446,116 @@ TEST_F(WorldMap, RelitMeshesNearTheHeroShareDerivedMaterials) {
   EXPECT_EQ(w.world().get<Relit>(far)->levels, glm::u8vec3(16));
 }
 
-TEST_F(WorldMap, WaterMaterialsScrollFadeAndGlow) {
+TEST_F(WorldMap, SheenMaterialsMoveOnTheMapsThatHaveThem) {
+  // The fire map (folder 5), a chrome map (folder 9 with its type-81 objects) and the shore of
+  // folder 25, whose still objects take the glaze.
+  data.write_map({.folder = 5, .objects = 4, .model_file = *object_model_path(5, 30)});
+  data.write_map({.folder = 9, .objects = 4, .object_type = 81, .model_file = *object_model_path(9, 81)});
+  data.write_map({.folder = 25, .objects = 4, .object_type = 5, .model_file = *object_model_path(25, 5), .model_keys = 1});
   WorldApp w;
   w.app.update();
-  auto& materials = w.world().resource_mut<engine::Assets<engine::StandardMaterial>>();
-  auto& images = w.world().resource_mut<engine::Assets<engine::Image>>();
-  Caustics water;
-  water.scrolling = materials.add(engine::StandardMaterial{});
-  water.caustic = {materials.add(engine::StandardMaterial{})};
-  for (int i = 0; i < 4; ++i) water.frames.push_back(images.add(engine::Image{}));
-  water.crossfading = {materials.add(engine::StandardMaterial{}), materials.add(engine::StandardMaterial{})};
-  water.crossfade = true;
-  water.single = materials.add(engine::StandardMaterial{});
-  water.glow = materials.add(engine::StandardMaterial{});
-  w.world().insert_resource(water);
+  const auto store = [&]() -> const engine::Assets<engine::StandardMaterial>& {
+    return w.world().resource<engine::Assets<engine::StandardMaterial>>();
+  };
+  const auto drawn = [&](const MaterialHandle& m) {
+    for (auto [e, mm] : w.world().query<const engine::MeshMaterial3d<engine::StandardMaterial>>()) {
+      if (mm.material == m) return true;
+    }
+    return false;
+  };
+  const auto now = [&] { return w.world().resource<engine::Time>().elapsed_secs_f64; };
+
+  w.world().write(ShowMap{4});
   w.app.update();
+  ASSERT_EQ(w.map().record.folder, 5u);
+  ASSERT_TRUE(w.world().resource<SheenMaterials>().fire);
+  const MaterialHandle fire = *w.world().resource<SheenMaterials>().fire;
+  const float fire_at = store().get(fire)->uv_transform.translation.x;
+  w.app.update();
+  EXPECT_NEAR(store().get(fire)->uv_transform.translation.x, -std::fmod(now(), 1.0), 1e-5) << "one width a second";
+  EXPECT_NE(store().get(fire)->uv_transform.translation.x, fire_at);
+
+  w.world().write(ShowMap{8});
+  w.app.update();
+  ASSERT_EQ(w.map().record.folder, 9u);
+  const std::vector<MaterialHandle> chrome = w.world().resource<SheenMaterials>().chrome;
+  ASSERT_FALSE(chrome.empty());
+  EXPECT_TRUE(std::any_of(chrome.begin(), chrome.end(), drawn)) << "the chrome is on the objects";
+  w.app.update();
+  const float drift = static_cast<float>(std::fmod(now(), 10.0) / 10.0);
+  for (const MaterialHandle& m : chrome) {
+    EXPECT_NEAR(store().get(m)->uv_transform.translation.x, drift, 1e-5f);
+    EXPECT_NEAR(store().get(m)->uv_transform.translation.y, 2.0f * drift, 1e-5f);
+  }
+  EXPECT_FALSE(w.world().resource<SheenMaterials>().fire) << "the fire layer went with its map";
+
+  w.world().write(ShowMap{24});
+  w.app.update();
+  ASSERT_EQ(w.map().record.folder, 25u);
+  ASSERT_TRUE(w.world().resource<SheenMaterials>().glaze);
+  const MaterialHandle glaze = *w.world().resource<SheenMaterials>().glaze;
+  EXPECT_TRUE(drawn(glaze));
+  for (int i = 0; i < 2; ++i) {
+    w.app.update();
+    const engine::Color c = store().get(glaze)->base_color;
+    EXPECT_NEAR(c.r, 0.3 + 0.1 * std::sin(2.0 * now()), 1e-5);
+    EXPECT_EQ(c.a, 0.3f);
+  }
+}
+
+TEST_F(WorldMap, MapSevensCausticsStepInTheVanillaLookAndCrossfadeInTheEnhancedOne) {
+  data.write_map({.folder = 8, .objects = 0, .water = true});
+  std::vector<std::string> written;
+  std::vector<std::uint8_t> pixels(16 * 16 * 4, 200);
+  for (int n = 0; n < 4; ++n) {
+    orv::fixtures::put_data_file(data.data(), "Object8/wt0" + std::to_string(n) + ".OZJ",
+                                 orv::fixtures::ozj_file(pixels, 16, 16, false), written);
+  }
+  WorldApp w(0.03);
+  w.world().insert_resource(orv::menu::MenuOptions{.enhanced_looks = false});
+  w.app.update();
+  w.world().write(ShowMap{7});
+  w.app.update();
+  const Caustics caustics = w.world().resource<Caustics>();
+  ASSERT_TRUE(caustics.base && caustics.twin);
+  ASSERT_EQ(caustics.frames.size(), 4u);
+  std::size_t twin_drawn = 0;
+  for (Entity e : w.with<Ground>()) {
+    twin_drawn += w.world().get<engine::MeshMaterial3d<engine::StandardMaterial>>(e)->material == *caustics.twin;
+  }
+  EXPECT_EQ(twin_drawn, 1u) << "the twin overlay is on the ground";
   const auto& store = w.world().resource<engine::Assets<engine::StandardMaterial>>();
-  const double t = w.world().resource<engine::Time>().elapsed_secs_f64;
-  ASSERT_GT(t, 0.0);
-  EXPECT_NEAR(store.get(*water.scrolling)->uv_transform.translation.x, -std::fmod(t, 1.0), 1e-5);
-  const float p = std::fmod(1000.0f * static_cast<float>(t), 10000.0f) / 10000.0f;
-  EXPECT_NEAR(store.get(water.caustic[0])->uv_transform.translation.y, 2.0f * p, 1e-5f);
-  const WaterFrame f = water_frame(t, 0.0, 4, true);
-  EXPECT_EQ(store.get(water.crossfading[0])->base_color_texture, water.frames[f.frame]);
-  EXPECT_EQ(store.get(water.crossfading[1])->base_color_texture, water.frames[f.next]);
-  EXPECT_NEAR(store.get(water.crossfading[0])->base_color.r, 1.0f - f.fade, 1e-5f);
-  EXPECT_NEAR(store.get(water.crossfading[1])->base_color.r, f.fade, 1e-5f);
-  EXPECT_EQ(store.get(*water.single)->base_color_texture, water.frames[f.frame]);
-  const engine::Color glow = store.get(*water.glow)->base_color;
-  EXPECT_NEAR(glow.r, 0.3f + 0.1f * std::sin(2.0 * t), 1e-5f);
-  EXPECT_EQ(glow.a, 0.3f);
+  const auto look = [&](const MaterialHandle& m) { return std::pair{store.get(m)->base_color_texture, store.get(m)->base_color.r}; };
+  const auto at = [&] { return w.world().resource<engine::Time>().elapsed_secs_f64 * 25.0; };
+
+  // Vanilla: the base shows frame floor(25 t) at full strength, the twin adds nothing.
+  std::set<std::size_t> shown;
+  for (int i = 0; i < 8; ++i) {
+    w.app.update();
+    const auto k = static_cast<std::size_t>(std::floor(at())) % 4;
+    shown.insert(k);
+    EXPECT_EQ(look(*caustics.base), std::pair(std::optional(caustics.frames[k]), 1.0f));
+    EXPECT_EQ(look(*caustics.twin).second, 0.0f);
+  }
+  EXPECT_GT(shown.size(), 2u) << "stepping through the frames";
+  EXPECT_EQ(log.count("world: the caustics step 25 frames a second (vanilla)"), 1u);
+
+  // Enhanced: the twin with the next frame fades in as the base fades out.
+  w.world().resource_mut<orv::menu::MenuOptions>().enhanced_looks = true;
+  std::size_t between = 0;
+  for (int i = 0; i < 8; ++i) {
+    w.app.update();
+    const double t = at();
+    const auto k = static_cast<std::size_t>(std::floor(t)) % 4;
+    const auto fade = static_cast<float>(t - std::floor(t));
+    between += fade > 0.05f && fade < 0.95f ? 1 : 0;
+    EXPECT_EQ(look(*caustics.base).first, caustics.frames[k]);
+    EXPECT_NEAR(look(*caustics.base).second, 1.0f - fade, 1e-4f);
+    EXPECT_EQ(look(*caustics.twin).first, caustics.frames[(k + 1) % 4]);
+    EXPECT_NEAR(look(*caustics.twin).second, fade, 1e-4f);
+  }
+  EXPECT_GT(between, 3u) << "frames between two caustic steps";
+  EXPECT_EQ(log.count("world: the caustics crossfade between the twin overlays (enhanced)"), 1u);
 }
 
 TEST_F(WorldMap, FrameLightsLightTheGroundOnceUntilTheyChange) {

@@ -154,7 +154,8 @@ void skill_by_number(Run& run, const net::SkillUsed& used, engine::Entity caster
       spawn_combo(run, caster_at);
       break;
     case 77:
-      sound_at(run.world, "Sound/infinityArrow.wav", caster_at);
+      // Heard as it is, wherever the caster stands.
+      run.world.write(audio::Sfx{"Sound/infinityArrow.wav"});
       break;
     default:
       break;

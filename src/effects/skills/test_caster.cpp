@@ -3,6 +3,7 @@
 
 #include "actors/actor.hpp"
 #include "actors/looks/animation_rules.hpp"
+#include "actors/messages/arrow_nocks.hpp"
 #include "actors/motion/frame_rules.hpp"
 #include "assets/models/animated.hpp"
 #include "audio_core/sfx.hpp"
@@ -124,10 +125,14 @@ std::optional<std::string_view> test_cast_sound(std::uint16_t skill, const actor
   return "Sound/sMagic.wav";
 }
 
-engine::Entity spawn_cast_effect(engine::Commands& commands, engine::Entity root, std::uint16_t skill,
+engine::Entity spawn_cast_effect(engine::World& world, engine::Entity root, std::uint16_t skill,
                                  engine::Entity caster, const engine::Transform& place,
                                  std::optional<engine::Entity> target, std::optional<actors::GearLook> look) {
   const glm::vec3 aim = place.translation + kTestCastAim * cast_facing(place);
+  const actors::GearLook bow = look.value_or(actors::GearLook{});
+  if (skill == 51 && target) actors::shoot_arrow(world, caster, *target, bow, 51);
+  if (skill == 24) actors::spawn_arrow_volley(world, caster, bow, place.translation, aim);
+  engine::Commands commands = world.commands();
   Pending record;
   record.caster = caster;
   record.skill = skill;
@@ -212,8 +217,8 @@ void cast_test_skills(engine::World& world) {
 
   if (const auto sound = test_cast_sound(skill, gear)) world.write(audio::SfxAt{std::string(*sound), place.translation});
 
-  auto commands = world.commands();
   if (skill == 6) {
+    auto commands = world.commands();
     Fx fx;
     fx.part = KindPart::of(FxKind::SparkColumn);
     fx.life = 10;
@@ -223,7 +228,7 @@ void cast_test_skills(engine::World& world) {
     commands.entity(hero_e).insert(Vanish{}, assets::Fade{1.0f, 0.0f, 3.75f});
     return;
   }
-  spawn_cast_effect(commands, map ? map->root : engine::Entity{}, skill, hero_e, place, target, gear);
+  spawn_cast_effect(world, map ? map->root : engine::Entity{}, skill, hero_e, place, target, gear);
 }
 
 void add_test_caster_systems(engine::App& app) {

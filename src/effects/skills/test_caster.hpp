@@ -45,9 +45,12 @@ TestCastPause parse_test_cast_pause(std::optional<std::string_view> text);
 // weapons for 24, 51 and 52, "Sound/sMagic.wav" for every number it does not name.
 std::optional<std::string_view> test_cast_sound(std::uint16_t skill, const actors::GearLook& gear);
 
-// Queues a cast record for the cast release: aimed 300 units ahead of the caster in the ground
-// plane at its height, released at the caster's cast frame. Under `root` when it is not null.
-engine::Entity spawn_cast_effect(engine::Commands& commands, engine::Entity root, std::uint16_t skill,
+// A scripted cast's visual (the test caster's, the showcase figure's): queues a cast record for
+// the cast release, aimed 300 units ahead of the caster in the ground plane at its height and
+// released at the caster's cast frame, under `root` when it is not null. Skill 51 at a target
+// also nocks its second flight at the target, and skill 24 looses its volley toward the aim
+// point; both fly with the look's bow. Returns the record's entity.
+engine::Entity spawn_cast_effect(engine::World& world, engine::Entity root, std::uint16_t skill,
                                  engine::Entity caster, const engine::Transform& place,
                                  std::optional<engine::Entity> target, std::optional<actors::GearLook> look);
 

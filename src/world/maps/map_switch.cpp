@@ -150,8 +150,9 @@ void enter_map(engine::World& world) {
   const WarLight war = world.init_resource<WarLight>();
   auto map = load_map(cmd, *ctx, root, *record, light_stem_for(request->map, war));
   if (!map) {
-    // A broken map folder keeps the map on screen rather than ending the client.
+    // A map folder without its terrain is a broken game-data folder: the client ends, as at start-up.
     ORV_LOG(error, "orv_client::world", "no terrain files in {} (is ORV_DATA right?)", map_folder(*record).string());
+    world.write(engine::AppExit{1});
     return;
   }
   despawn_map_parts(world, cmd);

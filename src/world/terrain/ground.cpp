@@ -28,7 +28,12 @@ TileTextures load_tile_textures(assets::AssetContext& ctx, const MapRecord& reco
   TileTextures out;
   for (std::size_t i = 0; i < out.size() && i < record.tile_textures.size(); ++i) {
     const std::string stem(record.tile_textures[i]);
-    if (stem.empty()) continue;
+    if (stem.empty()) {
+      // A slot without a stem (map 7's water, whose caustic frames come later) holds the engine's
+      // default picture at 64 pixels, as every tile slot without a name does.
+      out[i] = TileTexture{engine::Handle<engine::Image>{}, 64};
+      continue;
+    }
     for (const char* ext : {".OZJ", ".OZT"}) {
       if (auto t = assets::load_texture(ctx, folder / (stem + ext), false)) {
         if (t->width > 0) out[i] = TileTexture{t->image, t->width};
@@ -232,8 +237,8 @@ void build_terrain_batches(engine::Commands& cmd, assets::AssetContext& ctx, con
         spawn_ground(twin);
         ORV_LOG(info, "orv_client::world",
                 "world: caustics crossfade on a twin overlay (enhanced; vanilla steps 25 frames a second)");
-        caustics.crossfading = {material, twin};
-        caustics.crossfade = true;
+        caustics.base = material;
+        caustics.twin = twin;
         caustics.frames = caustic_frames(ctx);
         continue;
       }

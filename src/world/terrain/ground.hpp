@@ -32,7 +32,8 @@ struct TileTexture {
 };
 using TileTextures = std::array<std::optional<TileTexture>, 14>;
 
-// "{stem}.OZJ" (else ".OZT") of every tile stem of the record, from the folder.
+// "{stem}.OZJ" (else ".OZT") of every tile stem of the record, from the folder; an empty stem is
+// the engine's default picture, 64 pixels wide.
 TileTextures load_tile_textures(assets::AssetContext& ctx, const MapRecord& record,
                                 const std::filesystem::path& folder);
 // The folder the map's tile textures lie in ("World{N}", N from data_folder_number).

@@ -6,6 +6,7 @@
 #include "engine/render/scene/material.hpp"
 #include "engine/render/scene/mesh.hpp"
 #include "world/components.hpp"
+#include "world/material_changes.hpp"
 #include "world/options.hpp"
 #include "world/render_switches.hpp"
 #include "world/systems.hpp"
@@ -16,6 +17,7 @@
 #include <cstdlib>
 #include <limits>
 #include <mutex>
+#include <utility>
 
 namespace orv::world {
 
@@ -71,29 +73,6 @@ void ripple_water(engine::World& world) {
   }
 }
 
-namespace {
-
-// Sets a material's texture offset, its colour or its texture, each only when it changes.
-void set_offset(engine::Assets<engine::StandardMaterial>& materials, const MaterialHandle& h, glm::vec2 offset) {
-  const engine::StandardMaterial* m = materials.get(h);
-  const engine::UvTransform wanted{glm::mat2(1.0f), offset};
-  if (m != nullptr && !(m->uv_transform == wanted)) materials.get_mut(h)->uv_transform = wanted;
-}
-
-void set_look(engine::Assets<engine::StandardMaterial>& materials, const MaterialHandle& h,
-              std::optional<engine::Handle<engine::Image>> frame, std::optional<engine::Color> colour) {
-  const engine::StandardMaterial* m = materials.get(h);
-  if (m == nullptr) return;
-  const bool new_frame = frame && m->base_color_texture != frame;
-  const bool new_colour = colour && !(m->base_color == *colour);
-  if (!new_frame && !new_colour) return;
-  engine::StandardMaterial* w = materials.get_mut(h);
-  if (new_frame) w->base_color_texture = frame;
-  if (new_colour) w->base_color = *colour;
-}
-
-}  // namespace
-
 WaterFrame water_frame(double elapsed, double offset, std::size_t frames, bool crossfade) {
   WaterFrame out;
   if (frames == 0) return out;
@@ -109,31 +88,27 @@ WaterFrame water_frame(double elapsed, double offset, std::size_t frames, bool c
   return out;
 }
 
-void animate_water(engine::World& world) {
+void caustics_crossfade(engine::World& world) {
   const Caustics* water = world.get_resource<Caustics>();
   auto* materials = world.get_resource_mut<engine::Assets<engine::StandardMaterial>>();
-  if (water == nullptr || materials == nullptr) return;
-  const engine::Time& time = world.resource<engine::Time>();
-  const double elapsed = time.elapsed_secs_f64;
-  if (water->scrolling) set_offset(*materials, *water->scrolling, {-static_cast<float>(std::fmod(elapsed, 1.0)), 0.0f});
-  const float p = std::fmod(1000.0f * time.elapsed_secs, 10000.0f) / 10000.0f;
-  for (const MaterialHandle& h : water->caustic) set_offset(*materials, h, {p, 2.0f * p});
-  const WaterFrame f = water_frame(elapsed, water_offset(), water->frames.size(), water->crossfade);
-  if (f.shown) {
-    const float a = 1.0f - f.fade;
-    if (!water->crossfading.empty()) {
-      set_look(*materials, water->crossfading[0], water->frames[f.frame], engine::Color::linear_rgba(a, a, a, 1.0f));
-    }
-    if (water->crossfading.size() > 1) {
-      set_look(*materials, water->crossfading[1], water->frames[f.next],
-               engine::Color::linear_rgba(f.fade, f.fade, f.fade, 1.0f));
-    }
-    if (water->single) set_look(*materials, *water->single, water->frames[f.frame], std::nullopt);
+  if (water == nullptr || materials == nullptr || !water->base || !water->twin) return;
+  const bool enhanced = enhanced_effects(world);
+  auto& [announced, was_enhanced] = world.local<std::pair<bool, bool>>();
+  if (!announced || was_enhanced != enhanced || world.resource_changed<Caustics>()) {
+    announced = true;
+    was_enhanced = enhanced;
+    ORV_LOG(info, "orv_client::world", "world: the caustics {}",
+            enhanced ? "crossfade between the twin overlays (enhanced)" : "step 25 frames a second (vanilla)");
   }
-  if (water->glow) {
-    const float v = 0.3f + 0.1f * static_cast<float>(std::sin(2.0 * elapsed));
-    set_look(*materials, *water->glow, std::nullopt, engine::Color::linear_rgba(v, v, v, 0.3f));
-  }
+  const WaterFrame f =
+      water_frame(world.resource<engine::Time>().elapsed_secs_f64, water_offset(), water->frames.size(), enhanced);
+  if (!f.shown) return;
+  // Both overlays add their light: the base fades out as the twin with the next frame fades in.
+  // Stepping, the twin adds nothing.
+  const float a = 1.0f - f.fade;
+  set_texture_and_colour(*materials, *water->base, water->frames[f.frame], engine::Color::linear_rgba(a, a, a, 1.0f));
+  set_texture_and_colour(*materials, *water->twin, water->frames[f.next],
+                         engine::Color::linear_rgba(f.fade, f.fade, f.fade, 1.0f));
 }
 
 void move_sea_waves(engine::World& world) {

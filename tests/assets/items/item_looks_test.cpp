@@ -104,6 +104,10 @@ TEST(ItemLookSpec, RecipeChoice) {
   EXPECT_EQ(dire8, recipe(rule_with_id("direStaff"), 7));
   EXPECT_EQ(dire12, recipe(rule_with_id("direStaff"), 15));
   EXPECT_EQ((std::set<const LookRecipe*>{dire6, dire8, dire12}).size(), 3u);
+  ASSERT_TRUE(dire6 && dire8 && dire12);
+  EXPECT_EQ(dire6->passes.size(), 1u);
+  EXPECT_EQ(dire8->passes.size(), 2u);
+  EXPECT_EQ(dire12->passes.size(), 3u);
 
   ASSERT_NE(recipe(rule_with_id("siegePotion"), 1), nullptr);
   EXPECT_EQ(recipe(rule_with_id("siegePotion"), 1)->hidden_meshes[0], 0);
@@ -133,7 +137,7 @@ TEST(ItemLookSpec, RecipeTable) {
   }
   EXPECT_EQ(rows.size(), 57u);
   EXPECT_EQ(keys.size(), 48u);
-  EXPECT_EQ(placeholders, 43u);
+  EXPECT_EQ(placeholders, 40u);
 
   const LookRecipe* tempest = look_recipe("wingOfTempest", 0, {12, 40});
   ASSERT_NE(tempest, nullptr);

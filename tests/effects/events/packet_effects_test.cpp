@@ -181,6 +181,13 @@ TEST_F(PacketEffects, TeleportSkillsSparkAndFade) {
   EXPECT_FLOAT_EQ(world.get<assets::Fade>(alda)->speed, 1.25f);
 }
 
+TEST_F(PacketEffects, EndlessArrowSoundsAsItIsWhereverItsCasterStands) {
+  player(21, {9000.0f, 9000.0f, 0.0f});  // far from the hero
+  run({net::SkillUsed{77, 21, 512}});
+  EXPECT_EQ(plain_sounds(), std::vector<std::string>{"Sound/infinityArrow.wav"});
+  EXPECT_TRUE(sounds().empty()) << "not a positioned sound, which would fade with the distance";
+}
+
 TEST_F(PacketEffects, EchoesAtMagicImmuneMonstersDrawNothing) {
   std::optional<std::uint16_t> immune;
   for (std::uint16_t m = 144; m <= 335 && !immune; ++m) {
@@ -238,11 +245,10 @@ TEST_F(PacketEffects, CastRecordsOfAnyMakerAreKeyedByCasterAndSkill) {
   const auto alda = player(21, {500.0f, 500.0f, 0.0f});
   monster(30, 36, {700.0f, 500.0f, 0.0f});
   {
-    auto commands = world.commands();
-    const auto& place = *world.get<engine::Transform>(hero);
-    spawn_cast_effect(commands, engine::Entity{}, 4, hero, place, std::nullopt, std::nullopt);
-    spawn_cast_effect(commands, engine::Entity{}, 4, hero, place, std::nullopt, std::nullopt);
-    spawn_cast_effect(commands, engine::Entity{}, 13, alda, place, std::nullopt, std::nullopt);
+    const engine::Transform place = *world.get<engine::Transform>(hero);
+    spawn_cast_effect(world, engine::Entity{}, 4, hero, place, std::nullopt, std::nullopt);
+    spawn_cast_effect(world, engine::Entity{}, 4, hero, place, std::nullopt, std::nullopt);
+    spawn_cast_effect(world, engine::Entity{}, 13, alda, place, std::nullopt, std::nullopt);
   }
   world.flush();
   CastKeys keys{{alda, 99}};  // what the set held is kept

@@ -3,6 +3,7 @@
 #include "actors/actor.hpp"
 #include "assets/models/animated.hpp"
 #include "audio_core/sfx.hpp"
+#include "combat_core/nock.hpp"
 #include "effects/events/packet_effects.hpp"
 #include "effects/machinery/fx.hpp"
 #include "effects/skills/test_caster.hpp"
@@ -13,6 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <glm/trigonometric.hpp>
+
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -178,6 +183,55 @@ TEST(TestCaster, CastsTheListInTurnAtTheNearestLivingActor) {
   EXPECT_TRUE(rig.frame(30.0f).second.empty()) << "idle without the list";
   setenv("ORV_FX", "x, y", 1);
   EXPECT_TRUE(rig.frame(40.0f).second.empty()) << "nothing readable: idle";
+}
+
+TEST(TestCaster, TrineShotLoosesItsVolleyAndIceArrowNocksItsSecondFlightAtTheTarget) {
+  struct Case {
+    const char* list;
+    bool target;
+    std::size_t aimed, at_target;
+  };
+  const Case cases[] = {
+      {"24", true, 3, 0},   // three arrows fanned about the aim point, target or not
+      {"24", false, 3, 0},
+      {"51", true, 0, 1},   // the second flight at the target
+      {"51", false, 0, 0},  // nothing to fly at
+      {"1", true, 0, 0},    // a plain skill shoots nothing
+  };
+  for (const Case& c : cases) {
+    CasterRig rig;
+    engine::Entity near{};
+    if (c.target) near = rig.actor({1000, 1300, 0});
+    setenv("ORV_FX", c.list, 1);
+    const auto [heard, casts] = rig.frame(12.0f);
+    ASSERT_EQ(casts.size(), 1u) << c.list << ": the cast record comes with every skill";
+    std::size_t aimed = 0, at_target = 0;
+    std::vector<glm::vec2> directions;
+    for (auto [e, nock] : rig.world.query<const combat::Nock>()) {
+      EXPECT_EQ(nock.shooter, rig.hero) << c.list;
+      EXPECT_EQ(nock.skill, std::stoi(c.list)) << c.list;
+      if (nock.aimed) {
+        ++aimed;
+        directions.push_back(nock.direction);
+      } else {
+        EXPECT_EQ(nock.target, near) << c.list;
+        ++at_target;
+      }
+    }
+    EXPECT_EQ(aimed, c.aimed) << c.list << (c.target ? " at a target" : "");
+    EXPECT_EQ(at_target, c.at_target) << c.list << (c.target ? " at a target" : "");
+    // The volley fans about the caster's facing, (0, -1): 15 degrees either side and straight on.
+    if (!directions.empty()) {
+      const float side = std::sin(glm::radians(15.0f));
+      std::vector<float> xs;
+      for (const glm::vec2 d : directions) xs.push_back(d.x);
+      std::sort(xs.begin(), xs.end());
+      EXPECT_NEAR(xs.front(), -side, 1e-5f);
+      EXPECT_NEAR(xs[1], 0.0f, 1e-5f);
+      EXPECT_NEAR(xs.back(), side, 1e-5f);
+      for (const glm::vec2 d : directions) EXPECT_LT(d.y, 0.0f);
+    }
+  }
 }
 
 TEST(TestCaster, SkillFiftyTwoRepeatsHeldAtItsCastFrameAndTheNextCastEndsIt) {
