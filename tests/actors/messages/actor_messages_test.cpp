@@ -475,14 +475,18 @@ TEST_F(DrawnActors, RingedPlayersAreDrawnOnceAsTheirMonster) {
   EXPECT_EQ(skins(), 1u);
 }
 
-// On an event map the ring's bare body takes the same motion set as a plain player there.
+// On an event map's safe tile the ring's bare body takes the same motion set as a plain player
+// there: the sword's stance, which a safe tile elsewhere puts away.
 TEST_F(ActorWorld, RingedPlayersTakeTheEventMapsMotionSet) {
   world.resource_mut<world::TerrainMap>().record.map = 11;
   world.resource_mut<world::TerrainMap>().terrain.attributes[10 + 256 * 10] = 1;
   world.resource_mut<world::TerrainMap>().terrain.attributes[12 + 256 * 10] = 1;
   net::InView ringed = player(130, "Gil", 10, 10);
   std::get<net::PlayerLook>(ringed.kind).ring = 1;
-  frame({ringed, player(131, "Ned", 12, 10)});
+  net::InView plain = player(131, "Ned", 12, 10);
+  for (net::InView* v : {&ringed, &plain}) std::get<net::PlayerLook>(v->kind).gear[0] = net::GearPiece{5, 0, 0, 0, 0};
+  frame({ringed, plain});
+  EXPECT_NE(actor(131).idle.action, 1u) << "the fixture: the sword's stance";
   EXPECT_EQ(actor(130).idle.action, actor(131).idle.action);
   EXPECT_EQ(actor(130).walk.action, actor(131).walk.action);
   EXPECT_EQ(actor(130).weapons_on_back, actor(131).weapons_on_back);
