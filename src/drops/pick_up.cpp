@@ -47,8 +47,11 @@ bool pointer_over_bottom_bar(engine::World& world) {
   return false;
 }
 
+// A swing or cast that has not yet come to its last key takes no pick-up click; a pose held still
+// (the charge of a Nova) does.
 bool hero_busy_swinging(engine::World& world) {
   for (auto [e, model] : world.query<const assets::Animated>(engine::With<player::Player>{})) {
+    if (assets::held_still(model)) return false;
     const bool attack = (model.action >= 38 && model.action <= 156) || model.action == 230;
     return attack && !actors::action_at_last_frame(model, false);
   }

@@ -159,9 +159,12 @@ std::vector<std::uint8_t> security_code_packet(std::string_view name, std::strin
   std::vector<std::uint8_t> padded = net::zero_padded(name, 10);
   padded.resize(10);
   p.insert(p.end(), padded.begin(), padded.end());
-  // A cut inside a character would send the server a broken last character.
-  const std::string_view cut = chat::cut_at_boundary(code, 20);
+  // The code's field is 20 bytes. A longer code fills it with the whole characters that fit, the
+  // rest of the field zero, so no broken last character goes out.
+  constexpr std::size_t kCodeField = 20;
+  const std::string_view cut = chat::cut_at_boundary(code, kCodeField);
   p.insert(p.end(), cut.begin(), cut.end());
+  if (code.size() > kCodeField) p.resize(p.size() + kCodeField - cut.size(), 0);
   p[1] = static_cast<std::uint8_t>(p.size());
   return p;
 }

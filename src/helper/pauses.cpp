@@ -15,7 +15,7 @@
 #include "player/hero_access.hpp"
 #include "player_core/hero_control.hpp"
 #include "player_core/hero_state.hpp"
-#include "skills/skill_table.hpp"
+#include "item_info/skill_names.hpp"
 #include "skills_core/skills.hpp"
 #include "windows_core/open.hpp"
 #include "windows_core/pointer_over_ui.hpp"
@@ -117,8 +117,8 @@ void follow_weapon_skill(engine::World& world) {
     if (setup.skills[slot] != old_skill) continue;
     setup.skills[slot] = fresh;
     ORV_LOG(info, kLog, "helper: weapon changed, {} {} ({}) -> {} ({})",
-            slot == 0 ? std::string("basic skill") : fmt::format("activation skill {}", slot), skills::skill_name(old_skill),
-            old_skill, fresh == 0 ? std::string("a plain swing") : skills::skill_name(fresh), fresh);
+            slot == 0 ? std::string("basic skill") : fmt::format("activation skill {}", slot), item_info::skill_name(old_skill),
+            old_skill, fresh == 0 ? std::string("a plain swing") : item_info::skill_name(fresh), fresh);
   }
 }
 

@@ -37,7 +37,7 @@
 #include "shell/content.hpp"
 #include "shell/switches.hpp"
 #include "shell/text.hpp"
-#include "skills/skill_table.hpp"
+#include "item_info/skill_names.hpp"
 #include "skills_core/skills.hpp"
 #include "trade_core/state.hpp"
 #include "windows/items/item_value.hpp"
@@ -740,7 +740,7 @@ void attack_step(Tick& t, const MonsterView& target, const TargetCounts& counts,
     if (std::find(t.h.told_not_ready.begin(), t.h.told_not_ready.end(), skill) != t.h.told_not_ready.end()) continue;
     t.h.told_not_ready.push_back(skill);
     const auto* r = record_of(t.skills, skill);
-    ORV_LOG(info, kLog, "{}", skill_not_ready_note(skills::skill_name(skill), r ? r->level : 0, t.stats.level));
+    ORV_LOG(info, kLog, "{}", skill_not_ready_note(item_info::skill_name(skill), r ? r->level : 0, t.stats.level));
   }
   // 2. The list.
   std::vector<std::uint16_t> list;

@@ -6,12 +6,12 @@
 #include "items/item_names.hpp"
 #include "shell/switches.hpp"
 #include "shell/text.hpp"
+#include "shell/unicode.hpp"
 #include "shell/utf8.hpp"
 
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <cctype>
 
 namespace orv::helper {
 namespace {
@@ -19,15 +19,13 @@ namespace {
 constexpr std::array<const char*, 4> kRowKeys{"helper.weapons", "helper.armour_shields", "helper.wings",
                                               "helper.rings_pendants"};
 
-// Without white space, lower case.
+// Without white space, then in lower case (full Unicode, as the chat search lowers).
 std::string normalised(std::string_view text) {
-  std::string out;
+  std::string kept;
   for (char32_t c : shell::to_chars(text)) {
-    if (shell::is_white_space(c)) continue;
-    if (c < 128) c = static_cast<char32_t>(std::tolower(static_cast<int>(c)));
-    shell::append_utf8(out, c);
+    if (!shell::is_white_space(c)) shell::append_utf8(kept, c);
   }
-  return out;
+  return shell::unicode_lower(kept);
 }
 
 bool in(std::uint16_t v, std::uint16_t lo, std::uint16_t hi) { return v >= lo && v <= hi; }

@@ -17,7 +17,7 @@
 #include "shell/switches.hpp"
 #include "shell/text.hpp"
 #include "shell/utf8.hpp"
-#include "skills/skill_table.hpp"
+#include "item_info/skill_names.hpp"
 #include "skills_core/skills.hpp"
 #include "ui/fields.hpp"
 #include "ui/panes.hpp"
@@ -115,7 +115,7 @@ void choose(engine::World& world, std::uint16_t skill) {
       std::find(skills->greyed.begin(), skills->greyed.end(), skill) != skills->greyed.end()) {
     const std::uint16_t need = skill < skills->records.size() ? skills->records[skill].level : 0;
     const auto* stats = world.get_resource<canvas::Stats>();
-    ORV_LOG(info, kLog, "{}", helper::skill_not_ready_note(skills::skill_name(skill), need, stats ? stats->level : 0));
+    ORV_LOG(info, kLog, "{}", helper::skill_not_ready_note(item_info::skill_name(skill), need, stats ? stats->level : 0));
     return;
   }
   Setup& s = world.resource_mut<Setup>();

@@ -32,6 +32,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 namespace orv::helper_ui {
 namespace {
@@ -163,11 +165,8 @@ void helper_buttons(engine::World& world) {
 }
 
 void helper_button_tips(engine::World& world) {
-  struct Shown {
-    std::optional<engine::Entity> node;
-    std::optional<std::uint8_t> button;
-  };
-  Shown& shown = world.local<Shown>();
+  std::optional<engine::Entity> node;
+  for (auto [e, tip] : world.query<const ButtonTip>()) node = e;
   const auto window = ui::primary_window_metrics(world);
   const ui::PlacementEnv env = ui::placement_env();
   // A phone shows no hover, so no tips either.
@@ -179,13 +178,16 @@ void helper_button_tips(engine::World& world) {
         break;
       }
   const std::optional<std::uint8_t> button = hovered ? std::optional(hovered->first) : std::nullopt;
-  if (button == shown.button) return;
-  shown.button = button;
-  if (!shown.node) shown.node = item_info::spawn_item_tip_box(world);
+  if (button == (node ? world.get<ButtonTip>(*node)->button : std::nullopt)) return;
+  if (!node) {
+    node = item_info::spawn_item_tip_box(world);
+    world.insert(*node, ButtonTip{});
+  }
+  world.get_mut<ButtonTip>(*node)->button = button;
   if (!hovered) {
-    engine::Node hidden = *world.get<engine::Node>(*shown.node);
+    engine::Node hidden = *world.get<engine::Node>(*node);
     hidden.display = engine::Display::None;
-    world.set_if_neq(*shown.node, hidden);
+    world.set_if_neq(*node, hidden);
     return;
   }
   std::vector<item_info::DescLine> lines;
@@ -197,8 +199,23 @@ void helper_button_tips(engine::World& world) {
   const canvas::Virt& r = hovered->second;
   const ui::TooltipPlace place =
       ui::place_tooltip({r.x0, r.y0, r.x1, r.y1}, ui::tooltip_layout(*window, env), r.y1 + 4.0f, width + 4.0f, height);
-  item_info::show_item_tip_box(world, *shown.node, place.x, place.y, place.scale, lines);
+  item_info::show_item_tip_box(world, *node, place.x, place.y, place.scale, lines);
   ORV_LOG(info, kLog, "chat: helper tip on the {} button", hovered->first == 1 ? "start/stop" : "settings");
+}
+
+void hide_button_tip(engine::World& world) {
+  std::vector<engine::Entity> tips;
+  for (auto [e, tip] : world.query<ButtonTip>()) {
+    tip.button.reset();
+    tips.push_back(e);
+  }
+  for (const engine::Entity e : tips) {
+    const engine::Node* node = world.get<engine::Node>(e);
+    if (!node) continue;
+    engine::Node hidden = *node;
+    hidden.display = engine::Display::None;
+    world.set_if_neq(e, hidden);
+  }
 }
 
 void settings_key_and_popup(engine::World& world) {
@@ -265,7 +282,7 @@ void HelperUiPlugin::build(engine::App& app) {
       .chain()
       .run_if(in_world);
   app.add_systems(engine::Update, helper_button_tips).after(helper_buttons).run_if(in_world);
-  app.add_systems(engine::OnExit(screen::Screen::World), reset_window_state);
+  app.add_systems(engine::OnExit(screen::Screen::World), {reset_window_state, hide_button_tip});
 }
 
 }  // namespace orv::helper_ui

@@ -85,6 +85,10 @@ struct Corner {
 struct CornerArt {
   std::uint8_t index = 0;
 };
+// The buttons' tip box, and the button it is shown for.
+struct ButtonTip {
+  std::optional<std::uint8_t> button;
+};
 
 // Whether an ORV_OPEN value holds the comma-separated word "helper" exactly (nothing trimmed).
 bool open_asks_for_helper(std::optional<std::string_view> value);

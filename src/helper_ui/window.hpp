@@ -10,6 +10,8 @@ void spawn_helper_buttons(engine::World& world);
 void helper_buttons(engine::World& world);
 // The hover tip of a helper button (none on a phone).
 void helper_button_tips(engine::World& world);
+// Leaving the world hides the tip: its system runs there only.
+void hide_button_tip(engine::World& world);
 void settings_key_and_popup(engine::World& world);
 // The wide placement in the two-panel window layout, the classic column otherwise; the wide panel
 // closes when the inventory or the character window opens.

@@ -52,7 +52,14 @@ const SkillNames& skill_name_table() { return names_cell().get_or_init(load_conf
 
 bool provide_skill_name_table(SkillNames names) { return names_cell().set(std::move(names)); }
 
+std::optional<std::string_view> built_in_skill_name(std::uint16_t skill) {
+  if (skill == 29) return "Summon Xelvorn's Twin Shadows";
+  if (skill == 37) return "Summon Ice Elemental";
+  return std::nullopt;
+}
+
 std::string skill_name(std::uint16_t skill) {
+  if (const auto built_in = built_in_skill_name(skill)) return std::string(*built_in);
   const SkillNames& names = skill_name_table();
   return skill < names.size() ? names[skill] : std::string();
 }

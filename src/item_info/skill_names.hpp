@@ -6,8 +6,10 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace orv::item_info {
@@ -27,7 +29,11 @@ const SkillNames& skill_name_table();
 // Uses `names` as the process-wide list; false when it was already made.
 bool provide_skill_name_table(SkillNames names);
 
-// The name of a skill; empty past the end of the list.
+// The names of skills 29 and 37, which the game gives itself whatever the file holds.
+std::optional<std::string_view> built_in_skill_name(std::uint16_t skill);
+
+// The name of a skill, as every feature shows it: the built-in name of 29 and 37, else the file's
+// name (empty past the end of the list).
 std::string skill_name(std::uint16_t skill);
 
 }  // namespace orv::item_info

@@ -11,6 +11,7 @@
 #include "engine/render/scene/camera.hpp"
 #include "engine/window/window.hpp"
 #include "player/hero_access.hpp"
+#include "player/hero_seams.hpp"
 #include "player/under_cursor.hpp"
 #include "player/records.hpp"
 #include "player_core/move_rules.hpp"
@@ -56,7 +57,7 @@ Cursor cursor_of(engine::World& world) {
     if (auto p = cursor_in_window(window)) {
       c.inside = true;
       c.logical = *p / window.resolution.effective_scale();
-      const CanvasPlacement place = canvas_placement(window);
+      const CanvasPlacement place = heading_canvas(window);
       c.canvas = (c.logical - glm::vec2(place.x, place.y)) / place.scale;
     }
     break;

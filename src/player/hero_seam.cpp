@@ -71,8 +71,14 @@ std::optional<MapRay> cursor_map_ray(engine::World& world) {
   return std::nullopt;
 }
 
+CanvasPlacement heading_canvas(const engine::Window& window) {
+  const ui::CanvasPlacement place = ui::bottom_bar_offset(ui::window_metrics(window), ui::placement_env());
+  return CanvasPlacement{place.scale, place.x, place.y};
+}
+
 // The cursor's offset on the canvas from (320, 180), laid on the ground by the 3D camera's
 // rotation in the map frame: the map root's turn taken back off the camera's world rotation.
+
 std::optional<CursorHeading> cursor_heading_now(engine::World& world) {
   const auto window = engine::primary_window(world);
   if (!window) return std::nullopt;
@@ -85,8 +91,7 @@ std::optional<CursorHeading> cursor_heading_now(engine::World& world) {
     glm::mat3 turn(global.matrix);
     for (int c = 0; c < 3; ++c) turn[c] = glm::normalize(turn[c]);  // scale off
     const glm::quat in_map = glm::inverse(root) * glm::quat_cast(turn);
-    const ui::CanvasPlacement place = ui::bottom_bar_offset(ui::window_metrics(*w), ui::placement_env());
-    const auto heading = cursor_ground_direction(*w, CanvasPlacement{place.scale, place.x, place.y}, in_map);
+    const auto heading = cursor_ground_direction(*w, heading_canvas(*w), in_map);
     if (!heading) return std::nullopt;
     return CursorHeading{heading->direction, heading->canvas_y};
   }

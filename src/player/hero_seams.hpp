@@ -3,6 +3,7 @@
 // worn items and map rules (hero_seam.cpp).
 #include "player_core/hero_control.hpp"
 #include "player_core/hero_look.hpp"
+#include "player_core/screen_geometry.hpp"
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -35,6 +36,10 @@ struct CursorHeading {
   float canvas_y = 0.0f;
 };
 std::optional<CursorHeading> cursor_heading_now(engine::World& world);
+
+// The canvas the cursor headings are read on: placed in the window as the bottom bar places it
+// (in a window taller than 4:3 it sits at the bottom, not in the middle).
+CanvasPlacement heading_canvas(const engine::Window& window);
 
 // The developer override of the worn items (ORV_WEAR).
 void apply_wear_override(Worn& worn);

@@ -9,6 +9,7 @@
 #include "net/server.hpp"
 #include "player/hero_access.hpp"
 #include "player/hero_gestures.hpp"
+#include "player/hero_seams.hpp"
 #include "player/orbit_camera.hpp"
 #include "player/seat_arrival.hpp"
 #include "player/stance.hpp"
@@ -93,7 +94,7 @@ void idle_turn(engine::World& world, engine::Transform& tf, WalkMemory& memory, 
     for (auto [e, window] : world.query<const engine::Window>(engine::With<engine::PrimaryWindow>{})) {
       if (!orbit) break;
       const glm::quat r = orbit_camera_transform(glm::vec3(0.0f), orbit->yaw, orbit->distance).rotation;
-      if (auto heading = cursor_ground_direction(window, canvas_placement(window), r);
+      if (auto heading = cursor_ground_direction(window, heading_canvas(window), r);
           heading && glm::length(heading->direction) >= 16.0f) {
         const float degrees =
             std::atan2(heading->direction.y, heading->direction.x) * 180.0f / std::numbers::pi_v<float> + 90.0f;

@@ -69,13 +69,6 @@ std::optional<GroundPoint> cursor_ground_point(const engine::ComputedCamera& cam
   return ray_ground_point(*ray, height);
 }
 
-CanvasPlacement canvas_placement(const engine::Window& window) {
-  const float w = window.resolution.width(), h = window.resolution.height();
-  const float s = std::min(w / 640.0f, h / 480.0f);
-  if (!(s > 0.0f)) return {};
-  return {s, (w - 640.0f * s) / 2.0f, (h - 480.0f * s) / 2.0f};
-}
-
 std::optional<GroundHeading> cursor_ground_direction(const engine::Window& window, CanvasPlacement canvas,
                                                      glm::quat r) {
   auto physical = cursor_in_window(window);

@@ -50,9 +50,6 @@ struct GroundHeading {
 std::optional<GroundHeading> cursor_ground_direction(const engine::Window& window, CanvasPlacement canvas,
                                                      glm::quat camera_rotation);
 
-// The canvas placement that fits 640 x 480 into the window, centred.
-CanvasPlacement canvas_placement(const engine::Window& window);
-
 // ORV_PHONE present (any value, an empty one too) forces the phone layout; read once, at first use.
 bool phone_layout_on();
 

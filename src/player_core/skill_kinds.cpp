@@ -1,6 +1,9 @@
 #include "player_core/skill_kinds.hpp"
 
+#include "engine/os/once_cell.hpp"
+
 #include <algorithm>
+#include <utility>
 
 namespace orv::player {
 
@@ -23,7 +26,21 @@ UseKind listed_kind(std::uint16_t n) {
 
 bool has(std::span<const std::uint16_t> list, std::uint16_t n) { return std::find(list.begin(), list.end(), n) != list.end(); }
 
+::engine::OnceCell<std::vector<std::uint8_t>>& use_types_cell() {
+  static ::engine::OnceCell<std::vector<std::uint8_t>> cell;
+  return cell;
+}
+
+std::span<const std::uint8_t> skill_use_types() {
+  const std::vector<std::uint8_t>* types = use_types_cell().get();
+  return types ? std::span<const std::uint8_t>(*types) : std::span<const std::uint8_t>();
+}
+
 }  // namespace
+
+bool offer_skill_use_types(std::vector<std::uint8_t> types) { return use_types_cell().set(std::move(types)); }
+
+UseKind skill_use_kind(std::uint16_t skill) { return skill_use_kind(skill, skill_use_types()); }
 
 UseKind skill_use_kind(std::uint16_t skill, std::span<const std::uint8_t> use_types) {
   const UseKind k = listed_kind(skill);

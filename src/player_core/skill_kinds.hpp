@@ -6,15 +6,22 @@
 #include <optional>
 #include <span>
 #include <utility>
+#include <vector>
 
 namespace orv::player {
 
 enum class UseKind : std::uint8_t { Target = 0, Buff = 1, Own = 2, AroundUs = 3, AtSpot = 4, Teleport = 5, Ally = 6, Nova = 7 };
 
-// The fixed list gives the kind; a skill whose byte in `use_types` (the skill module's per-skill
-// table, empty until it is set) is 1 or 3 counts as a buff when the list says around-us, at-spot
-// or target.
-UseKind skill_use_kind(std::uint16_t skill, std::span<const std::uint8_t> use_types = {});
+// The skill file's use-type bytes by skill number, one per process, offered by the skill module
+// when it starts; the first offer wins.
+bool offer_skill_use_types(std::vector<std::uint8_t> types);
+
+// The use kind of a skill, as every caller reads it: the fixed list, with the offered use-type
+// bytes (none before they are offered).
+UseKind skill_use_kind(std::uint16_t skill);
+// The rule on a given byte table: the fixed list gives the kind; a skill whose byte in `use_types`
+// is 1 or 3 counts as a buff when the list says around-us, at-spot or target.
+UseKind skill_use_kind(std::uint16_t skill, std::span<const std::uint8_t> use_types);
 
 // What the quick-slot states read of the skill record.
 struct QuickSlotRecord {

@@ -1,7 +1,6 @@
 #include "skills/skill_table.hpp"
 
 #include "engine/log/log.hpp"
-#include "engine/os/once_cell.hpp"
 #include "item_info/skill_names.hpp"
 #include "orv/text.hpp"
 #include "paths/resolve.hpp"
@@ -11,9 +10,6 @@
 
 namespace orv::skills {
 namespace {
-
-constexpr std::string_view kTwinShadows = "Summon Xelvorn's Twin Shadows";
-constexpr std::string_view kIceElemental = "Summon Ice Elemental";
 
 template <typename T>
 T read_le(std::span<const std::uint8_t> bytes, std::size_t at) {
@@ -41,7 +37,6 @@ void apply_overrides(std::size_t skill, SkillRecord& r, const ContentGate& conte
       r.energy_base = 1850;
       r.level = 0;
       r.mana = 1200;
-      r.name = kTwinShadows;
       break;
     default: break;
   }
@@ -49,15 +44,8 @@ void apply_overrides(std::size_t skill, SkillRecord& r, const ContentGate& conte
     r.level = 0;
     r.energy_base = kSummonEnergy[skill - 30];
   }
-  if (skill == 37) {
-    r.mana = 750;
-    r.name = kIceElemental;
-  }
-}
-
-::engine::OnceCell<std::vector<std::uint8_t>>& use_types_cell() {
-  static ::engine::OnceCell<std::vector<std::uint8_t>> cell;
-  return cell;
+  if (skill == 37) r.mana = 750;
+  if (const auto built_in = item_info::built_in_skill_name(static_cast<std::uint16_t>(skill))) r.name = *built_in;
 }
 
 }  // namespace
@@ -100,19 +88,6 @@ std::vector<SkillRecord> load_skill_table(const std::filesystem::path& data_dir,
             file.bytes.size(), std::min(file.bytes.size() / kSkillRecordSize, kMaxSkills));
   }
   return parse_skill_table(file.bytes, *key, content);
-}
-
-std::span<const std::uint8_t> skill_use_types() {
-  const std::vector<std::uint8_t>* types = use_types_cell().get();
-  return types ? std::span<const std::uint8_t>(*types) : std::span<const std::uint8_t>();
-}
-
-bool offer_skill_use_types(std::vector<std::uint8_t> types) { return use_types_cell().set(std::move(types)); }
-
-std::string skill_name(std::uint16_t skill) {
-  if (skill == 29) return std::string(kTwinShadows);
-  if (skill == 37) return std::string(kIceElemental);
-  return item_info::skill_name(skill);
 }
 
 std::uint32_t energy_needed(const SkillRecord& record, std::uint8_t class_number) {

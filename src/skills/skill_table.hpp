@@ -25,14 +25,6 @@ std::vector<SkillRecord> parse_skill_table(std::span<const std::uint8_t> file, c
 // Empty when the file cannot be read or the key setting is malformed.
 std::vector<SkillRecord> load_skill_table(const std::filesystem::path& data_dir, const ContentGate& content);
 
-// The process-wide use-type bytes by skill number (empty until set); the first offer wins.
-std::span<const std::uint8_t> skill_use_types();
-bool offer_skill_use_types(std::vector<std::uint8_t> types);
-
-// The skill's name for code without the world: built-in names for 29 and 37, else the file's name
-// (empty past its end).
-std::string skill_name(std::uint16_t skill);
-
 // The energy a hero of `class_number` needs to cast the skill.
 std::uint32_t energy_needed(const SkillRecord& record, std::uint8_t class_number);
 

@@ -3,6 +3,7 @@
 #include "engine/log/log.hpp"
 #include "paths/folders.hpp"
 #include "player/skill_icon_caches.hpp"
+#include "player_core/skill_kinds.hpp"
 #include "shell/content.hpp"
 #include "skills/list/skill_list.hpp"
 #include "skills/plugin_parts.hpp"
@@ -20,7 +21,7 @@ void SkillsPlugin::build(::engine::App& app) {
   std::vector<std::uint8_t> use_types;
   use_types.reserve(table.records.size());
   for (const SkillRecord& r : table.records) use_types.push_back(r.use_type);
-  offer_skill_use_types(std::move(use_types));
+  player::offer_skill_use_types(std::move(use_types));
   ORV_LOG(info, "orv_client::skills", "skills: {} skills in the table", table.records.size());
   // The tooltip and the pet window still read the records from Skills.
   app.world().get_resource_mut<Skills>()->records = table.records;

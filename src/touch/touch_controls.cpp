@@ -31,7 +31,6 @@
 #include "skills/bar/bar_rules.hpp"
 #include "skills/casting/cast_rules.hpp"
 #include "skills/casting/cast_world.hpp"
-#include "skills/skill_table.hpp"
 #include "mapview/map_state.hpp"
 #include "pings/marks.hpp"
 #include "player/hero_access.hpp"
@@ -275,7 +274,7 @@ void cast_quick_slot(engine::World& world, std::uint8_t n, std::optional<std::ui
     return;
   }
   if (!learned()) return;
-  const auto u = static_cast<std::uint8_t>(player::skill_use_kind(k, skills::skill_use_types()));
+  const auto u = static_cast<std::uint8_t>(player::skill_use_kind(k));
   const char* cls = touch::cast_class_name(u);
   // The charged skill's next tap lets its charge go, at the target when there is one.
   if (u == 7 && skills->nova_charging) {
@@ -332,7 +331,7 @@ std::optional<glm::vec2> ground_direction(engine::World& world, glm::vec2 d) {
 // spot a teleport lands on at the lift, or not at all.
 enum class AimKind : std::uint8_t { None, Target, Ground, Teleport };
 AimKind aim_kind_of(std::uint16_t skill) {
-  switch (player::skill_use_kind(skill, skills::skill_use_types())) {
+  switch (player::skill_use_kind(skill)) {
     case player::UseKind::Target: return AimKind::Target;
     case player::UseKind::AtSpot: return AimKind::Ground;
     case player::UseKind::Teleport: return AimKind::Teleport;
@@ -439,7 +438,7 @@ void list_drag_lifted(engine::World& world, Fingers& f, const touch::ButtonSpots
 
 // The target a press of this skill goes for: none for the skills that need none.
 std::optional<std::uint16_t> target_for_skill(const Scene& scene, const Fingers& f, std::uint16_t skill) {
-  const auto u = static_cast<std::uint8_t>(player::skill_use_kind(skill, skills::skill_use_types()));
+  const auto u = static_cast<std::uint8_t>(player::skill_use_kind(skill));
   if (u == 1 || u == 2 || u >= 5) return std::nullopt;
   return pick_target(scene, f);
 }
@@ -478,7 +477,7 @@ void skill_button_tapped(engine::World& world, Fingers& f, const Scene& scene, e
   const std::uint16_t skill = *skills->main_skill;
   const auto target = target_for_skill(scene, f, skill);
   ORV_LOG(info, "orv_client::touch", "touch: skill button tapped, {}", id_or_nothing(target));
-  const auto u = player::skill_use_kind(skill, skills::skill_use_types());
+  const auto u = player::skill_use_kind(skill);
   if (!target && u == player::UseKind::AtSpot)
     if (const auto ahead = hero_ground(world)) {
       ORV_LOG(info, "orv_client::touch", "touch: skill {} ahead of us, no monster near", skill);
@@ -502,7 +501,7 @@ bool held_press_retargets(engine::World& world, const Fingers& f) {
   if (f.attack_button == engine::MouseButton::Left) return true;
   const auto* skills = world.get_resource<skills::Skills>();
   if (!skills || !skills->main_skill) return true;
-  const auto u = player::skill_use_kind(*skills->main_skill, skills::skill_use_types());
+  const auto u = player::skill_use_kind(*skills->main_skill);
   return u == player::UseKind::Target || u == player::UseKind::AroundUs || u == player::UseKind::AtSpot;
 }
 

@@ -1,6 +1,7 @@
 // The ground-item feature driven frame by frame: spawning and forgetting from the server's
 // messages, the new-drop list, hops, Space, the show-names toggle and the actor under the pointer.
 #include "actors/actor.hpp"
+#include "assets/models/animated.hpp"
 #include "chat/chat_log.hpp"
 #include "drops/drop_systems.hpp"
 #include "drops/drops.hpp"
@@ -19,6 +20,7 @@
 #include "canvas/canvas.hpp"
 #include "inventory/inventory.hpp"
 #include "net/events.hpp"
+#include "orv/models/bmd_model.hpp"
 #include "orv/terrain/terrain.hpp"
 #include "player_core/hero_control.hpp"
 #include "world/terrain/terrain_map.hpp"
@@ -28,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -331,6 +334,28 @@ TEST(HoverGroundItem, TheModelBoxUnderThePointerUnlessAnActorStandsOverIt) {
   app.world().insert_resource(windows::PointerOverUi{true});
   app.frame();
   EXPECT_FALSE(hovered());
+}
+
+// A click on the hovered item while the hero swings is ignored until the swing's last key; while
+// the hero is held still in that pose (the charge of a Nova) it is taken.
+TEST(ClickPickUp, ASwingHoldsTheClickBackAPoseHeldStillDoesNot) {
+  for (const bool still : {false, true}) {
+    SCOPED_TRACE(still ? "held still" : "swinging");
+    DropsApp app;
+    look_down_at_tile_one(app.world());
+    app.send(pelk(3, 1, 1, 5));
+    app.frame();
+    auto beast = std::make_shared<bmd::BmdModel>();
+    beast->actions.assign(73, bmd::BmdAction{10, false, 0});
+    assets::Animated pose;
+    pose.model = beast;
+    pose.action = 72;
+    if (still) pose.held_still = 72;
+    app.world().spawn(player::Player{}, engine::Transform::from_xyz(150.0f, 250.0f, 0.0f), std::move(pose));
+    app.world().resource_mut<engine::ButtonInput<engine::MouseButton>>().press(engine::MouseButton::Left);
+    app.frame();
+    EXPECT_EQ(take_pick_up_requests(), still ? std::vector<std::uint16_t>{3} : std::vector<std::uint16_t>{});
+  }
 }
 
 TEST(ActorUnderPointer, NearestLivingNonTrapActorOnTheRay) {

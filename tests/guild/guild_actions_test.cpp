@@ -11,13 +11,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 namespace guild_test {
 namespace {
 
 using guild::Btn;
 
-TEST(GuildCode, ALeavingMemberSendsTheCodeCutAtACharacterAndKeepsNothingOfIt) {
+TEST(GuildCode, ALeavingMemberSendsTheCodesTwentyByteFieldAndKeepsNothingOfIt) {
   GuildRig t;
   t.our_guild(0);
   t.world().resource_mut<ui::Panes>().open_right("guild");
@@ -29,7 +30,8 @@ TEST(GuildCode, ALeavingMemberSendsTheCodeCutAtACharacterAndKeepsNothingOfIt) {
   EXPECT_EQ(t.world().resource<guild::Guild>().target_name, "Hero");
   t.frame();
   EXPECT_TRUE(t.world().resource<ui::Fields>().has_keyboard("guildcode", "code")) << "the code field takes the keys";
-  // Ten characters of three bytes: 30 bytes, of which six whole characters (18 bytes) fit in 20.
+  // Ten characters of three bytes: 30 bytes, of which six whole characters (18 bytes) fill the
+  // 20-byte field, padded with zeros: the 33-byte packet.
   std::string code;
   for (int i = 0; i < 10; ++i) code += "\xE2\x82\xAC";
   t.world().resource_mut<ui::Fields>().set("guildcode", "code", code);
@@ -38,16 +40,41 @@ TEST(GuildCode, ALeavingMemberSendsTheCodeCutAtACharacterAndKeepsNothingOfIt) {
   t.frame();
   const auto sent = t.sent();
   ASSERT_EQ(sent.size(), 1u);
-  Bytes want{0xC1, 31, 0x53};
+  Bytes want{0xC1, 33, 0x53};
   const Bytes name = name_field("Hero", 10);
   want.insert(want.end(), name.begin(), name.end());
   want.insert(want.end(), code.begin(), code.begin() + 18);
+  want.insert(want.end(), {0, 0});
   EXPECT_EQ(sent[0], want);
   EXPECT_FALSE(t.world().resource<ui::Panes>().is_open("guildcode"));
   const ui::Fields& fields = t.world().resource<ui::Fields>();
   EXPECT_TRUE(fields.get("guildcode", "code").empty());
   EXPECT_FALSE(fields.texts.contains(ui::FieldKey("guildcode", "code"))) << "the code is not kept after sending";
   EXPECT_FALSE(fields.focus.has_value());
+}
+
+// A code of 20 bytes or fewer goes as typed; a longer one fills the 20-byte field.
+TEST(GuildCode, TheCodeFieldTakesTwentyBytesAtMost) {
+  struct Case {
+    std::string code;
+    Bytes field;
+  };
+  const std::string four = "\xF0\x9F\x98\x80";  // one character of four bytes
+  const std::string twenty = four + four + four + four + four;
+  const Case cases[] = {
+      {"1234", {'1', '2', '3', '4'}},
+      {std::string(25, '7'), Bytes(20, '7')},
+      {twenty, Bytes(twenty.begin(), twenty.end())},
+      {std::string(18, 'x') + four, [] { Bytes b(18, 'x'); b.insert(b.end(), {0, 0}); return b; }()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code.size());
+    Bytes want{0xC1, static_cast<std::uint8_t>(13 + c.field.size()), 0x53};
+    const Bytes name = name_field("Ada", 10);
+    want.insert(want.end(), name.begin(), name.end());
+    want.insert(want.end(), c.field.begin(), c.field.end());
+    EXPECT_EQ(guild::security_code_packet("Ada", c.code), want);
+  }
 }
 
 TEST(GuildCode, AnEmptyCodeSendsTheNameAloneAndCancelSendsNothing) {

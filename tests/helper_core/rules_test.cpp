@@ -1,6 +1,7 @@
 // The price, a minute's cost, the exclusive settings, the activation skills and the pick rules.
 #include "helper_core/pick_rules.hpp"
 #include "helper_core/rules.hpp"
+#include "player_core/skill_kinds.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -24,6 +26,20 @@ TEST(HelperPrice, CountsFeaturesAndTheMovementMode) {
   EXPECT_EQ(orv::helper::minute_cost(100, 100), 1600u);
   // Fault mended: the cost keeps 64 bits, where 32 would wrap.
   EXPECT_EQ(orv::helper::minute_cost(65535, 3250), 65535ull * 3250 * 1600 / 10000);
+}
+
+// Gathering with an area skill doubles the price, and the skill file's use type decides what is
+// one, as in the cast flow: skill 55 is an area skill by the fixed list and a buff by its byte.
+TEST(HelperPrice, AGatherersAreaSkillIsReadWithTheSkillFilesUseType) {
+  std::vector<std::uint8_t> use_types(56, 0);
+  use_types[55] = 1;
+  orv::player::offer_skill_use_types(use_types);
+  HSetup s;
+  s.gather = true, s.home = false;
+  s.skills[0] = 9;
+  EXPECT_EQ(orv::helper::helper_price(s), 200u);
+  s.skills[0] = 55;
+  EXPECT_EQ(orv::helper::helper_price(s), 100u);
 }
 
 TEST(HelperRivals, OneModeAtATimeAndOneWayPerSlot) {
@@ -97,6 +113,12 @@ TEST(HelperPicks, NamesMatchWithoutBlanksOrCase) {
   EXPECT_TRUE(orv::helper::item_name_matches({"  ", "Short Sword"}, t));
   EXPECT_TRUE(orv::helper::item_name_matches({"sword"}, t));
   EXPECT_FALSE(orv::helper::item_name_matches({" ", ""}, t));
+
+  // Letters beyond ASCII lower as the chat search lowers them, on both sides.
+  const orv::helper::ItemTexts titled = orv::helper::item_texts(item(0, 1), "\u00c9p\u00e9e de Feu");
+  EXPECT_TRUE(orv::helper::item_name_matches({"\u00e9p\u00e9e"}, titled));
+  EXPECT_TRUE(orv::helper::item_name_matches({"\u00c9P\u00c9E DE"}, titled));
+  EXPECT_FALSE(orv::helper::item_name_matches({"\u00e9p\u00e8e"}, titled));
 }
 
 // ORV_HELPER_LEAST alone: the first three rows come on with that least level (at most 15) and no

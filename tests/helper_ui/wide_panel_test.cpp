@@ -1,15 +1,19 @@
 // The settings window's wide panel: where it lies for a canvas and its insets, the skill picker's
 // grid on it, the panel giving way to the inventory, and the phone's finger-sized button targets.
 #include "canvas/canvas.hpp"
+#include "canvas/stacking.hpp"
 #include "engine/core/world.hpp"
 #include "engine/ui/image_node.hpp"
 #include "engine/ui/interaction.hpp"
+#include "engine/ui/node.hpp"
 #include "engine/window/window.hpp"
 #include "hud/hud_layout.hpp"
 #include "helper_ui/draw_kit.hpp"
 #include "helper_ui/helper_ui.hpp"
 #include "helper_ui/window.hpp"
+#include "screen/screen.hpp"
 #include "ui/panes.hpp"
+#include "ui/toolkit_fixture.hpp"
 #include "touch_core/touch.hpp"
 #include "windows_core/open.hpp"
 
@@ -172,6 +176,31 @@ TEST(HelperPhoneButtons, TheHudButtonsTakeTheFingerTargets) {
   EXPECT_EQ(*world.get<orv::canvas::Virt>(settings), slot0);
   EXPECT_EQ(*world.get<orv::canvas::Virt>(play), slot1);
   EXPECT_GT(world.get<engine::ImageNode>(icon)->rect->min.y, 0.0f) << "the hovered cell on the desktop";
+}
+
+// The buttons' tip, shown while a button is hovered in the world, does not stay on the next
+// screen, and shows again back in the world.
+TEST(HelperButtonTips, LeavingTheWorldTakesTheTipAway) {
+  toolkit_test::Toolkit t(false);
+  t.app.add_plugins(helper_ui::HelperUiPlugin{});
+  orv::canvas::Stats stats;
+  stats.level = 30;
+  t.world().insert_resource(stats);
+  t.go(orv::screen::Screen::World);
+  t.world().spawn(orv::canvas::Virt{171, 0, 189, 13}, helper_ui::Corner{1}, engine::Interaction::Hovered);
+  const auto tip_shown = [&] {
+    for (auto [e, layer, node] : t.world().query<const orv::canvas::InLayer, const engine::Node>())
+      if (layer.layer == orv::canvas::Layer::Tips && node.display != engine::Display::None) return true;
+    return false;
+  };
+  t.frame();
+  ASSERT_TRUE(tip_shown()) << "the fixture: the hovered button's tip";
+  t.go(orv::screen::Screen::Select);
+  t.frame();
+  EXPECT_FALSE(tip_shown());
+  t.go(orv::screen::Screen::World);
+  t.frame();
+  EXPECT_TRUE(tip_shown());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "item_info/skill_names.hpp"
 #include "item_info/text_sources.hpp"
+#include "items/item.hpp"
 #include "items/item_names.hpp"
 #include "shell/test_env.hpp"
 #include "support.hpp"
@@ -147,6 +148,17 @@ TEST(TextSources, ItemNamesReadTheGameTexts) {
   EXPECT_EQ(sources.game_text(71), "Durability: [%d/%d]");
   EXPECT_EQ(sources.skill_name(2), "Meteorite");
   EXPECT_EQ(sources.skill_name(3), "");
+  // The two summons the game names itself, whatever the skill file holds for them, in the orbs'
+  // names too (skill 30 + level, and 29 at level 9).
+  EXPECT_EQ(sources.skill_name(29), "Summon Xelvorn's Twin Shadows");
+  EXPECT_EQ(sources.skill_name(37), "Summon Ice Elemental");
+  items::Item orb;
+  orb.group = 12;
+  orb.index = 11;
+  orb.level = 7;
+  EXPECT_EQ(items::item_name(orb).rfind("Summon Ice Elemental ", 0), 0u) << items::item_name(orb);
+  orb.level = 9;
+  EXPECT_EQ(items::item_name(orb).rfind("Summon Xelvorn's Twin Shadows ", 0), 0u) << items::item_name(orb);
 }
 
 }  // namespace

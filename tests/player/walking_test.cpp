@@ -140,6 +140,19 @@ TEST(HeroIdleTurn, TurnsOnceAfterTheCursorStaysOnASideForOnePointSixSeconds) {
   EXPECT_TRUE(app.sent().empty());
 }
 
+// In a window taller than 4:3 the canvas stands on the window's bottom, as the bottom bar places
+// it: a cursor 80 rows down that canvas is ahead of the camera (in the window's upper half it
+// would be behind a centred canvas's row 180).
+TEST(HeroIdleTurn, ReadsTheCursorOnTheBottomPlacedCanvas) {
+  HeroApp app(0.1);
+  app.camera_over({13050.0f, 12050.0f});
+  auto* window = app.world().get_mut<engine::Window>(app.window);
+  window->resolution.physical_height = 960;
+  window->cursor_position = glm::vec2(320.0f, 480.0f + 80.0f);
+  app.frames(17);
+  EXPECT_EQ(app.sent(), (std::vector<orv::net::Packet>{{0xC1, 0x05, 0x18, 0x06, 0x7A}}));
+}
+
 // Under the touch controls with a game view under 460 high the hero does not turn after the cursor.
 TEST(HeroIdleTurn, ASmallTouchViewNeverTurnsTheHero) {
   HeroApp app(0.1);

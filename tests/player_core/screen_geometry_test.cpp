@@ -65,8 +65,7 @@ TEST(GroundDirection, FromTheCanvasCentre) {
   engine::Window w;
   w.resolution.physical_width = 640;
   w.resolution.physical_height = 480;
-  const CanvasPlacement canvas = canvas_placement(w);
-  EXPECT_FLOAT_EQ(canvas.scale, 1.0f);
+  const CanvasPlacement canvas{1.0f, 0.0f, 0.0f};
   const glm::quat r = orbit_camera_transform({0, 0, 0}, 0.0f, 1000.0f).rotation;
   w.cursor_position = glm::vec2(320.0f, 180.0f);
   auto at = cursor_ground_direction(w, canvas, r);

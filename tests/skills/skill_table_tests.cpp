@@ -1,5 +1,6 @@
 #include "orv/bytes/chain_cipher.hpp"
 #include "shell/content.hpp"
+#include "item_info/skill_names.hpp"
 #include "skills/skill_table.hpp"
 
 #include <gtest/gtest.h>
@@ -139,8 +140,8 @@ TEST(SkillTable, EnergyNeeded) {
 }
 
 TEST(SkillTable, BuiltInNamesWithoutTheFile) {
-  EXPECT_EQ(orv::skills::skill_name(29), "Summon Xelvorn's Twin Shadows");
-  EXPECT_EQ(orv::skills::skill_name(37), "Summon Ice Elemental");
+  EXPECT_EQ(orv::item_info::skill_name(29), "Summon Xelvorn's Twin Shadows");
+  EXPECT_EQ(orv::item_info::skill_name(37), "Summon Ice Elemental");
 }
 
 TEST(SkillTable, LoadsFromTheDataFolderAndFallsBackWhenMissingOrCut) {

@@ -11,6 +11,7 @@
 #include "engine/render/scene/camera.hpp"
 #include "engine/window/window.hpp"
 #include "player_core/hero_control.hpp"
+#include "player_core/skill_kinds.hpp"
 #include "skills/skill_table.hpp"
 #include "skills_core/skills.hpp"
 #include "touch/touch_nodes.hpp"
@@ -28,6 +29,7 @@
 
 #include <array>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -178,6 +180,22 @@ TEST(FingerAim, TheBigButtonDraggedWithTheMainSkillAimsThatSkillFromItsOwnSize) 
   EXPECT_NEAR(shown[1].centre.x, c.x, 0.05f);
   t.touch(TouchPhase::Ended, 4, c + glm::vec2(-40.0f, -30.0f));
   EXPECT_FALSE(t.world().resource<orv::touch::Aiming>().active);
+}
+
+// A skill that the skill file's use type makes a buff is aimed as the cast flow casts it: not at a
+// foe. Skill 4 is on one foe by the fixed list, with a reach.
+TEST(FingerAim, ASkillTheFileMakesABuffDrawsNoTargetAim) {
+  std::vector<std::uint8_t> use_types(5, 0);
+  use_types[4] = 1;
+  orv::player::offer_skill_use_types(use_types);
+  Hand t;
+  t.main_skill(4);
+  t.world().resource_mut<skills::SkillTable>().records[4].distance = 6;
+  const glm::vec2 c = t.centre(orv::touch::ButtonKind::Attack);
+  t.touch(TouchPhase::Started, 4, c);
+  t.touch(TouchPhase::Moved, 4, c + glm::vec2(-40.0f, -30.0f));
+  t.frames(2);
+  EXPECT_EQ(t.world().resource<orv::touch::Aiming>().kind, orv::touch::AimShape{}.kind);
 }
 
 // A tap on the big button that finds nothing on screen keeps the right button held for the first

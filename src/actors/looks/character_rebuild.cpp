@@ -21,14 +21,15 @@ bool safe_tile(const terrain::Terrain& terrain, Tile tile) {
 }
 
 void rebuild_player_parts(assets::AssetContext& ctx, engine::Commands& commands, const terrain::Terrain& terrain,
-                          std::uint16_t map, engine::Entity entity, Actor& actor, assets::Animated& model) {
+                          std::uint16_t map, engine::Entity entity, Actor& actor, assets::Animated& model,
+                          bool ring_skin) {
   if (!look_present(actor.look)) return;
   const bool safe = safe_tile(terrain, actor.tile);
   actor.on_safe_tile = safe;
   const bool plain = safe && !is_event_map(map);
   actor.weapons_on_back = weapons_on_back(safe, model.action, map);
   const GearLook gear = gear_of(actor.look);
-  if (actor.kind == ActorKind::Player) {
+  if (actor.kind == ActorKind::Player && !ring_skin) {
     for (engine::Entity e : model.entities) commands.entity(e).despawn();
     const GearLook worn = is_castle_map(map) ? castle_costume(gear, actor.body) : gear;
     if (auto built = spawn_player_model_parts(ctx, commands, entity, actor.body, actor.stage, worn,

@@ -31,9 +31,11 @@ bool safe_tile(const terrain::Terrain& terrain, Tile tile);
 // Rebuilds the parts (player characters) and the motion set of an actor drawn as a player after a
 // look change, on map `map`: the safe and weapons-on-back flags, the castle costume, the model
 // rebuilt under `entity` keeping its action, speed and frame. Nothing for an actor drawn as a
-// monster.
+// monster. A player drawn as its ring's monster (`ring_skin`: its skin is drawn beside it) keeps
+// its bare body: only the flags and the motion set change, or it would be drawn twice.
 void rebuild_player_parts(assets::AssetContext& ctx, engine::Commands& commands, const terrain::Terrain& terrain,
-                          std::uint16_t map, engine::Entity entity, Actor& actor, assets::Animated& model);
+                          std::uint16_t map, engine::Entity entity, Actor& actor, assets::Animated& model,
+                          bool ring_skin);
 
 // Ends the actor's walk at once at its end tile: snaps or glides there. Returns whether it moved
 // and the distance in tiles (in units when it did not move).

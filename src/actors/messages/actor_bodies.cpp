@@ -46,6 +46,14 @@ BuiltModel finish(engine::World& world, engine::Entity actor, assets::Animated m
   return out;
 }
 
+// A ringed player whose monster skin is drawn beside its bare body.
+bool wears_ring_skin(engine::World& world, engine::Entity actor) {
+  for (auto [skin, of] : world.query<const SkinOf>()) {
+    if (of.owner == actor) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void take_motion_set(Actor& actor, const MotionSet& set, bool player_form) {
@@ -139,12 +147,13 @@ void rebuild_actor_body(engine::World& world, const world::TerrainMap* map, engi
   static const terrain::Terrain kNoGround{};
   const terrain::Terrain& ground = map != nullptr ? map->terrain : kNoGround;
   const std::uint16_t map_no = map_number(map);
+  const bool skinned = wears_ring_skin(world, entity);
   auto* model = world.get_mut<assets::Animated>(entity);
   auto assets_ctx = model != nullptr && world.has_resource<assets::Cache>() ? assets::asset_context(world, kSystem)
                                                                            : std::nullopt;
   if (assets_ctx) {
     auto cmd = world.commands();
-    rebuild_player_parts(*assets_ctx, cmd, ground, map_no, entity, actor, *model);
+    rebuild_player_parts(*assets_ctx, cmd, ground, map_no, entity, actor, *model, skinned);
     return;
   }
   // Nothing drawn: the look still sets the motion set and where the weapons go.

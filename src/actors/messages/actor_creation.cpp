@@ -247,7 +247,11 @@ void create_actor(MessageContext& ctx, const net::InView& view) {
   } else if (const auto skin = ring_skin(ctx, actor)) {
     // A player transformed by a ring: a bare body that follows nothing, and the monster's skin
     // beside it that follows the body.
-    take_motion_set(actor, motion_set_on_map(map, actor.body, gear_of(actor.look), safe, safe), true);
+    take_motion_set(actor,
+                    motion_set_on_map(map, actor.body, gear_of(actor.look), safe,
+                                      is_event_map(map) ? false : safe),
+                    true);
+    actor.weapons_on_back = weapons_on_back(safe, actor.idle.action, map);
     build_bare_player_body(ctx.world, entity);
     const engine::Entity skin_entity =
         ctx.world.spawn(engine::Transform{}, engine::Visibility::Inherited, assets::Shadow{},

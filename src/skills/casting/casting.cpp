@@ -216,7 +216,7 @@ void cast_skill(engine::World& world) {
   Skills& skills = f.skills;
   CastAim aim = *skills.request;
   const std::uint16_t skill = choice->skill;
-  const UseKind kind = player::skill_use_kind(skill, skill_use_types());
+  const UseKind kind = player::skill_use_kind(skill);
   const auto* model = world.get<assets::Animated>(*hero_e);
   const auto* transform = world.get<engine::Transform>(*hero_e);
   const player::WalkGrid grid = map_grid(world);

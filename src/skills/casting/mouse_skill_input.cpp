@@ -300,7 +300,7 @@ std::string_view fight_ground(const InputFrame& f, const actors::Actor& a) {
 // Step 8: the right button.
 void right_button(InputFrame& f, CastState& s) {
   const std::uint16_t skill = *f.current;
-  const UseKind kind = player::skill_use_kind(skill, skill_use_types());
+  const UseKind kind = player::skill_use_kind(skill);
   const bool alive = !f.hero.dead;
   const bool buff_or_ally = kind == UseKind::Buff || kind == UseKind::Ally;
 
@@ -385,7 +385,7 @@ void run(InputFrame& f, CastState& s) {
   auto_attack_bookkeeping(f, s);
 
   if (s.auto_attack && !s.request && f.hero.cast_hold <= 0.0f && f.current) {
-    const UseKind kind = player::skill_use_kind(*f.current, skill_use_types());
+    const UseKind kind = player::skill_use_kind(*f.current);
     if (kind == UseKind::Target || kind == UseKind::AroundUs || kind == UseKind::AtSpot) {
       s.request = CastAim{AimKind::Monster, *s.auto_attack};
       clear_attack_target(f);

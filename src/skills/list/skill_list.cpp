@@ -70,11 +70,10 @@ std::string list_text(std::span<const ListedSkill> list) {
 std::string skill_text(std::optional<std::uint16_t> s) { return s ? std::to_string(*s) : std::string("none"); }
 
 void log_rules(const Skills& skills, const SkillTable* table) {
-  const auto types = skill_use_types();
   for (const ListedSkill& e : skills.server_list) {
     const bool has = table && e.skill < table->records.size();
     ORV_LOG(info, kLog, "skills: rule {} {} {} use type {}", e.skill, name_of(table, e.skill),
-            use_kind_name(player::skill_use_kind(e.skill, types)), has ? table->records[e.skill].use_type : 255);
+            use_kind_name(player::skill_use_kind(e.skill)), has ? table->records[e.skill].use_type : 255);
   }
 }
 

@@ -9,6 +9,7 @@
 #include "item_info/desc_lines.hpp"
 #include "item_info/help_lines.hpp"
 #include "item_info/hero_figures.hpp"
+#include "item_info/skill_names.hpp"
 #include "items/item_def.hpp"
 #include "pet/pets.hpp"
 #include "skills/bar/bar_nodes.hpp"
@@ -92,7 +93,7 @@ void skill_tooltip(engine::World& world) {
     const SkillTable* table = world.get_resource<SkillTable>();
     const std::uint16_t n = for_wiki->skill;
     if (table && n < table->records.size() && n != 29 && n != 37) wiki_name = table->records[n].name;
-    if (wiki_name.empty()) wiki_name = skill_name(n);
+    if (wiki_name.empty()) wiki_name = item_info::skill_name(n);
   }
   std::optional<web::Spot> spot;
   if (!wiki_name.empty()) {

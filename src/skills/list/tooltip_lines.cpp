@@ -38,7 +38,7 @@ std::optional<std::string> tip_effect_line(std::uint16_t skill, const SkillRecor
     if (dmg != 0) return physical();
     return std::nullopt;
   }
-  const player::UseKind kind = player::skill_use_kind(skill, skill_use_types());
+  const player::UseKind kind = player::skill_use_kind(skill);
   if (kind == player::UseKind::Target || kind == player::UseKind::AroundUs || kind == player::UseKind::AtSpot)
     return game_text_fmt(879, {d.wizardry_min + dmg, d.wizardry_max + dmg + dmg / 2});
   return std::nullopt;

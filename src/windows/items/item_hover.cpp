@@ -35,6 +35,12 @@ namespace {
 
 using item_info::DescLine;
 
+// The look-up spot's label: the kind's definition name, "Item" for a kind without one.
+std::string spot_label(const items::Item& item) {
+  const std::optional<items::ItemDef> def = items::item_def(item.group, item.index);
+  return def && !def->name.empty() ? std::string(def->name) : std::string("Item");
+}
+
 bool same_pet(const inventory::PetInfo& a, const inventory::PetInfo& b) {
   return a.state == b.state && a.experience == b.experience && a.level == b.level && a.life == b.life;
 }
@@ -217,11 +223,10 @@ void show_item_hover(engine::World& world) {
   if (p && !panes.is_open("map")) hovered = hovered_item(*open, *inv, layout, p->x, p->y);
   const bool holding = open->held.held;
 
-  // 7. The look-up's "item" spot.
-  // The look-up's hint names the item as the bag shows it.
+  // 7. The look-up's "item" spot, labelled with the kind's name.
   if (hovered && !holding)
     web::put_spot(world, "item",
-                  web::Spot{items::item_name(hovered->item), web::item_wiki_target(hovered->item, false),
+                  web::Spot{spot_label(hovered->item), web::item_wiki_target(hovered->item, false),
                             {hovered->rect.x0, hovered->rect.y0, hovered->rect.x1, hovered->rect.y1}});
   else web::put_spot(world, "item", std::nullopt);
 

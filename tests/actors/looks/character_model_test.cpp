@@ -382,7 +382,7 @@ TEST_F(Characters, RebuildingAfterALookChangeKeepsTheActionAndTakesTheMapsSet) {
   model.speed = 8.25f;
   {
     engine::Commands cmd = w.commands();
-    rebuild_player_parts(ctx, cmd, ground, 0, parent, actor, model);
+    rebuild_player_parts(ctx, cmd, ground, 0, parent, actor, model, false);
   }
   w.flush();
   for (engine::Entity e : old) EXPECT_FALSE(w.alive(e));
@@ -401,7 +401,7 @@ TEST_F(Characters, RebuildingAfterALookChangeKeepsTheActionAndTakesTheMapsSet) {
   // On a castle map the costume's weapon replaces the sword, in the hand.
   {
     engine::Commands cmd = w.commands();
-    rebuild_player_parts(ctx, cmd, ground, 18, parent, actor, model);
+    rebuild_player_parts(ctx, cmd, ground, 18, parent, actor, model, false);
   }
   w.flush();
   EXPECT_FALSE(actor.weapons_on_back);
@@ -419,7 +419,7 @@ TEST_F(Characters, RebuildingAfterALookChangeKeepsTheActionAndTakesTheMapsSet) {
   actor.idle = {};
   {
     engine::Commands cmd = w.commands();
-    rebuild_player_parts(ctx, cmd, ground, 0, parent, actor, model);
+    rebuild_player_parts(ctx, cmd, ground, 0, parent, actor, model, false);
   }
   EXPECT_EQ(actor.idle.action, 0u);
 }

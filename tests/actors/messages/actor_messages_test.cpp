@@ -3,6 +3,7 @@
 #include "actors/messages/actor_messages.hpp"
 #include "actors/actor.hpp"
 #include "actors/looks/character_model.hpp"
+#include "actors/motion/frame_systems.hpp"
 #include "assets/models/animated.hpp"
 #include "assets/asset_context.hpp"
 #include "combat_core/nock.hpp"
@@ -422,6 +423,73 @@ TEST_F(DrawnActors, BodiesAreBuiltAndNameBoxesStandOnTheirTops) {
   frame({net::GearChanged{200, 0, 0xFF, 0, 0, std::nullopt, 0}});
   EXPECT_FALSE(in_hand());
   for (const engine::Entity old : drawn) EXPECT_FALSE(world.alive(old));
+}
+
+// A ringed player stays its ring's monster: neither the carry rule (a town's safe tiles put the
+// weapons on the back), nor a step off the safe tiles, nor a look change build its character
+// under the skin.
+TEST_F(DrawnActors, RingedPlayersAreDrawnOnceAsTheirMonster) {
+  const auto ring = monsters::monster_info(1);
+  ASSERT_TRUE(ring);
+  put(std::string(ring->model), model_of(2, 80.0f));
+  const auto sword = items::item_model_file(0, 5);
+  ASSERT_TRUE(sword);
+  put(std::string(sword->path), model_of(1, 40.0f));
+  for (int x = 0; x < 20; ++x) world.resource_mut<world::TerrainMap>().terrain.attributes[x + 256 * 10] = 1;
+  net::InView ringed = player(130, "Gil", 10, 10);
+  auto& look = std::get<net::PlayerLook>(ringed.kind);
+  look.ring = 1;
+  look.gear[0] = net::GearPiece{5, 0, 0, 0, 0};
+  frame({ringed});
+  const auto skins = [&] {
+    std::size_t n = 0;
+    for (auto [skin, of] : world.query<const SkinOf>()) n += of.owner == entity(130);
+    return n;
+  };
+  const auto bare = [&] {
+    const auto* body = world.get<assets::Animated>(entity(130));
+    if (body == nullptr) return false;
+    for (const assets::ModelPart& part : body->parts)
+      if (part.link) return false;
+    return true;
+  };
+  ASSERT_EQ(skins(), 1u);
+  ASSERT_TRUE(bare());
+  EXPECT_TRUE(actor(130).on_safe_tile);
+  EXPECT_TRUE(actor(130).weapons_on_back) << "worked out as for every player";
+
+  const auto carry = [&] {
+    world.run_system(carry_weapons);
+    world.flush();
+  };
+  carry();
+  EXPECT_TRUE(bare()) << "the carry rule finds nothing to change";
+  frame({net::Moved{130, std::nullopt, 10, 11}});
+  carry();
+  EXPECT_FALSE(actor(130).on_safe_tile);
+  EXPECT_FALSE(actor(130).weapons_on_back);
+  EXPECT_TRUE(bare()) << "off the safe tiles: the flags change, the body stays bare";
+  frame({net::GearChanged{130, 0, 0xFF, 0, 0, std::nullopt, 2}, net::GearChanged{130, 5, 0, 0, 0, false, 0}});
+  carry();
+  EXPECT_TRUE(bare()) << "a look change";
+  EXPECT_EQ(skins(), 1u);
+}
+
+// On an event map's safe tile the ring's bare body takes the same motion set as a plain player
+// there: the sword's stance, which a safe tile elsewhere puts away.
+TEST_F(ActorWorld, RingedPlayersTakeTheEventMapsMotionSet) {
+  world.resource_mut<world::TerrainMap>().record.map = 11;
+  world.resource_mut<world::TerrainMap>().terrain.attributes[10 + 256 * 10] = 1;
+  world.resource_mut<world::TerrainMap>().terrain.attributes[12 + 256 * 10] = 1;
+  net::InView ringed = player(130, "Gil", 10, 10);
+  std::get<net::PlayerLook>(ringed.kind).ring = 1;
+  net::InView plain = player(131, "Ned", 12, 10);
+  for (net::InView* v : {&ringed, &plain}) std::get<net::PlayerLook>(v->kind).gear[0] = net::GearPiece{5, 0, 0, 0, 0};
+  frame({ringed, plain});
+  EXPECT_NE(actor(131).idle.action, 1u) << "the fixture: the sword's stance";
+  EXPECT_EQ(actor(130).idle.action, actor(131).idle.action);
+  EXPECT_EQ(actor(130).walk.action, actor(131).walk.action);
+  EXPECT_EQ(actor(130).weapons_on_back, actor(131).weapons_on_back);
 }
 
 // With the model stores, so the gestures' actions are seen on the bodies.

@@ -7,6 +7,7 @@
 #include "chatwin/desktop/column.hpp"
 #include "chatwin/desktop/desktop_list.hpp"
 #include "chatwin/desktop/frame.hpp"
+#include "chatwin/desktop/text_fit.hpp"
 #include "chatwin/hit.hpp"
 #include "chatwin/input/pointer.hpp"
 #include "chatwin/lines/search.hpp"
@@ -19,6 +20,7 @@
 #include "engine/ui/text.hpp"
 #include "friends_core/messenger.hpp"
 #include "ui/components.hpp"
+#include "ui/painter.hpp"
 #include "shell/test_env.hpp"
 #include "support/log_capture.hpp"
 
@@ -146,6 +148,26 @@ TEST_F(Body, RebuildsOnlyWhenSomethingItShowsChanged) {
   for (auto [e, part] : rig.w.query<const orv::ui::Part>()) nodes += part.pane == "chat_body" ? 1 : 0;
   EXPECT_EQ(nodes, 0u) << "closing the window empties the body";
   EXPECT_EQ(draws(), 4);
+}
+
+// The search's matches are boxed as the search finds them, in Unicode's lower case, over the
+// characters they cover: "\u0130" lowers to two characters, and the box after it still starts
+// where "\u00e9p\u00e9e" is drawn.
+TEST_F(Body, TheSearchBoxesItsMatchesInAnyLetterCase) {
+  rig.w.resource_mut<orv::ui::Panes>().open("chat_win", 8, 50, 480, 340);
+  rig.win().lines.push_back(line(0, "Bob", "Une \u00c9P\u00c9E", 1000));
+  rig.win().lines.push_back(line(0, "Bob", "\u0130\u0130 \u00e9p\u00e9e", 1001));
+  rig.win().find = "\u00c9p\u00e9e";
+  rig.run(orv::chatwin::draw_chat_body);
+  std::vector<orv::canvas::Virt> boxes;
+  for (auto [e, part, back, rect] : rig.w.query<const orv::ui::Part, const engine::BackgroundColor, const orv::canvas::Virt>())
+    if (part.pane == "chat_body" && back.color == orv::ui::rgb255(255, 220, 0, 90)) boxes.push_back(rect);
+  ASSERT_EQ(boxes.size(), 2u);
+  std::sort(boxes.begin(), boxes.end(), [](const auto& a, const auto& b) { return a.y0 < b.y0; });  // the older line first
+  using orv::chatwin::small_width;
+  EXPECT_FLOAT_EQ(boxes[0].width(), small_width("\u00c9P\u00c9E") + 2.0f);
+  EXPECT_FLOAT_EQ(boxes[1].width(), small_width("\u00e9p\u00e9e") + 2.0f);
+  EXPECT_NEAR(boxes[1].x0 - boxes[0].x0, small_width("\u0130\u0130 ") - small_width("Une "), 1e-3f);
 }
 
 TEST_F(Body, TheFramePutsItsControlsWhereTheWindowIs) {

@@ -15,7 +15,8 @@
 #include "windows_core/components.hpp"
 #include "windows_core/dock_layout.hpp"
 
-#include "items/item_names.hpp"
+#include "items/item_def.hpp"
+#include "shell/test_env.hpp"
 
 #include <gtest/gtest.h>
 
@@ -226,6 +227,9 @@ TEST(ItemHover, PricesTheWindowAsks) {
 }
 
 TEST(ItemHover, APetInTheVaultIsAskedForAndTheLookUpSpotFollowsTheItem) {
+  orv::test::TempDir data;
+  data.write("Local/item_names.txt", "13 4 Dark Horse\n");
+  items::set_item_name_table(items::load_item_name_table(data.path()));
   HoverRig t;
   WindowGrid vault = *make_window_grid(kVaultGrid, 15, 36, 8, 15, 120);
   vault.items[3] = hover_item(13, 4, 255);  // a horse: cell 3 at (335, 36), the vault column at 260
@@ -236,7 +240,17 @@ TEST(ItemHover, APetInTheVaultIsAskedForAndTheLookUpSpotFollowsTheItem) {
   const web::Under& under = t.world().resource<web::Under>();
   ASSERT_NE(under.find("item"), nullptr);
   EXPECT_EQ(under.find("item")->rect, (web::SpotRect{335, 36, 355, 56}));
-  EXPECT_EQ(under.find("item")->label, items::item_name(hover_item(13, 4, 255))) << "the hint names the item";
+  EXPECT_EQ(under.find("item")->label, "Dark Horse") << "the kind's name";
+  // A kind without a definition, or whose definition has no name, is labelled "Item".
+  for (const auto& [group, index] : {std::pair{12, 73}, std::pair{13, 8}}) {
+    SCOPED_TRACE(index);
+    t.open().side->grids[0].items[3] = hover_item(static_cast<std::uint8_t>(group), static_cast<std::uint16_t>(index), 255);
+    t.frame();
+    ASSERT_NE(t.world().resource<web::Under>().find("item"), nullptr);
+    EXPECT_EQ(t.world().resource<web::Under>().find("item")->label, "Item");
+  }
+  items::set_item_name_table({});
+  t.open().side->grids[0].items[3] = hover_item(13, 4, 255);
   t.open().held = {true, kVaultGrid, 3};
   t.frame();
   EXPECT_EQ(t.world().resource<web::Under>().find("item"), nullptr) << "no spot while an item is held";
