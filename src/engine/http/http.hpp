@@ -1,9 +1,10 @@
 #pragma once
 // HTTP(S) requests over one shared client (libcurl underneath): pooled connections, TLS
 // certificates always verified, HTTP error statuses returned as ordinary responses. Redirects
-// (301, 302, 303, 307, 308) are followed here, each judged before anything goes where it
-// leads (never between this computer and another, either way); any other answer is the answer. A request to this computer never goes through a proxy,
-// and one carrying a secret only over HTTPS; otherwise the environment's proxy settings stand.
+// (301, 302, 303, 307, 308) are followed here, each judged before anything goes where it leads
+// (never between this computer and another, either way); any other answer is the answer. A
+// request to this computer never goes through a proxy, and one carrying a secret only over
+// HTTPS; otherwise the environment's proxy settings stand.
 #include "engine/os/channel.hpp"
 #include "engine/os/thread.hpp"
 
