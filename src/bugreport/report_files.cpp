@@ -5,6 +5,7 @@
 #include "bugreport/report_relay.hpp"
 #include "bugreport/report_send.hpp"
 #include "engine/log/log.hpp"
+#include "engine/os/files.hpp"
 #include "web/replies.hpp"
 #include "i18n/text_table.hpp"
 #include "shell/text.hpp"
@@ -12,19 +13,17 @@
 #include <fmt/format.h>
 
 #include <ctime>
-#include <fstream>
-#include <system_error>
 #include <thread>
 
 namespace orv::bugreport {
 namespace {
 
+// Whole or not at all, and the owner's alone: the report and its log can name the player's
+// places, and a torn unsent.txt would be posted as it is at the next start.
 bool write_file(const std::filesystem::path& path, std::string_view bytes, std::string& error) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (out) return true;
-  error = fmt::format("{}: cannot write", path.filename().string());
+  const engine::Outcome<void> written = engine::os::write_file_atomic(path.string(), bytes, 0600);
+  if (written) return true;
+  error = fmt::format("{}: cannot write ({})", path.filename().string(), written.error);
   return false;
 }
 
@@ -80,14 +79,10 @@ void save_and_send_report(engine::World& world, const ReportContent& content, st
   const std::string captured = captured_text();
   const std::string name = report_folder_name(content.time, content.hero);
   std::filesystem::path folder = reports_dir() / name;
-  std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
-  if (ec) {
-    ORV_LOG(warn, kLog, "bugreport: can't make {}: {}", folder.string(), ec.message());
-    std::error_code local_ec;
+  if (const engine::Outcome<void> made = engine::os::create_dirs(folder.string(), 0700); !made) {
+    ORV_LOG(warn, kLog, "bugreport: can't make {}: {}", folder.string(), made.error);
     const std::filesystem::path local = local_reports_dir() / name;
-    std::filesystem::create_directories(local, local_ec);
-    if (!local_ec) folder = local;
+    if (engine::os::create_dirs(local.string(), 0700)) folder = local;
   }
   const std::string text = report_text(content, description);
   std::string error;

@@ -10,6 +10,8 @@
 #include "web/replies.hpp"
 #include "paths/folders.hpp"
 #include "shell/text.hpp"
+#include "shell/unicode.hpp"
+#include "shell/utf8.hpp"
 
 #include <fmt/format.h>
 
@@ -34,49 +36,106 @@ constexpr std::size_t kValueChars = 80;
 // Control characters out, then the first 80 characters: the session line's rule.
 std::string clean_value(std::string_view value) { return telemetry::clean_value(value, kValueChars); }
 
-// The names a report may not carry, in ASCII lower case: every account this run has seen (also in
-// the form the log writes a server's names in) and the test account.
-std::vector<std::string> names_to_scrub() {
-  std::vector<std::string> names;
+// Names of fewer characters than this go only where they stand as a word of their own: one- or
+// two-letter names replaced inside every word would leave no word of the log readable.
+constexpr std::size_t kWholeWordBelow = 3;
+
+// A name a report may not carry, in the one lower case (shell::unicode_lower).
+struct ScrubName {
+  std::string lower;
+  bool whole_word = false;
+};
+
+// Every account this run has seen (also in the form the log writes a server's names in) and the
+// test account.
+std::vector<ScrubName> names_to_scrub() {
+  std::vector<ScrubName> names;
+  const auto add_one = [&](std::string_view name) {
+    names.push_back({shell::unicode_lower(name), shell::to_chars(name).size() < kWholeWordBelow});
+  };
   const auto add = [&](std::string_view name) {
-    if (name.size() < 2) return;  // a one-letter name would blank the whole log
-    names.push_back(shell::ascii_lower(name));
-    if (std::string safe = shell::log_safe(name); safe != name) names.push_back(shell::ascii_lower(safe));
+    if (name.empty()) return;
+    add_one(name);
+    if (std::string safe = shell::log_safe(name); safe != name) add_one(safe);
   };
   for (const std::string& account : online::accounts_seen()) add(account);
   if (const char* user = std::getenv("ORV_USER")) add(user);
   return names;
 }
 
+// The byte length of the UTF-8 character at `at`; 1 for a byte that starts none.
+std::size_t char_length(std::string_view text, std::size_t at) {
+  const auto lead = static_cast<unsigned char>(text[at]);
+  const std::size_t n = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 1;
+  if (at + n > text.size()) return 1;
+  for (std::size_t k = 1; k < n; ++k)
+    if ((static_cast<unsigned char>(text[at + k]) & 0xC0) != 0x80) return 1;
+  return n;
+}
+
+// One character of the text: its bytes there and where its lower case starts in the folded text.
+struct Piece {
+  std::size_t at = 0, length = 0, lower_at = 0;
+};
+
+bool word_character(std::string_view text, const Piece& piece) {
+  const std::u32string c = shell::to_chars(text.substr(piece.at, piece.length));
+  return !c.empty() && shell::is_alphanumeric(c.front());
+}
+
 // Each name, in any letter case, becomes "<account>"; one pass, the longest name first at each
-// place, so a replacement is never matched again.
-std::string replace_names(std::string_view text, const std::vector<std::string>& names) {
+// character, so a replacement is never matched again. A match begins and ends on characters of
+// the text (a lower case that grew, as U+0130's, is matched whole or not at all).
+std::string replace_names(std::string_view text, const std::vector<ScrubName>& names) {
   if (names.empty()) return std::string(text);
-  std::map<std::size_t, std::set<std::string, std::less<>>, std::greater<>> by_length;
+  std::map<std::size_t, std::map<std::string, bool, std::less<>>, std::greater<>> by_length;
   std::array<bool, 256> starts{};
-  for (const std::string& name : names) {
-    by_length[name.size()].insert(name);
-    starts[static_cast<unsigned char>(name.front())] = true;
+  for (const ScrubName& name : names) {
+    if (name.lower.empty()) continue;
+    bool& whole = by_length[name.lower.size()].emplace(name.lower, name.whole_word).first->second;
+    whole = whole && name.whole_word;  // letters that another name has too go wherever it goes
+    starts[static_cast<unsigned char>(name.lower.front())] = true;
   }
-  const std::string lower = shell::ascii_lower(text);
+  std::vector<Piece> pieces;
+  std::string lower;
+  lower.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t n = char_length(text, at);
+    pieces.push_back({at, n, lower.size()});
+    const auto c = static_cast<unsigned char>(text[at]);
+    if (c < 0x80) lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+    else lower += shell::unicode_lower(text.substr(at, n));
+    at += n;
+  }
+  // The piece whose lower case starts at each byte of `lower` (and its end), or none.
+  std::vector<std::size_t> piece_at(lower.size() + 1, std::string::npos);
+  for (std::size_t i = 0; i < pieces.size(); ++i) piece_at[pieces[i].lower_at] = i;
+  piece_at[lower.size()] = pieces.size();
   const std::string_view seen = lower;
   std::string out;
   out.reserve(text.size());
-  for (std::size_t at = 0; at < text.size();) {
-    std::size_t matched = 0;
-    if (starts[static_cast<unsigned char>(seen[at])]) {
+  for (std::size_t i = 0; i < pieces.size();) {
+    const std::size_t p = pieces[i].lower_at;
+    std::size_t end = 0;  // the piece after the match; 0 for none
+    if (starts[static_cast<unsigned char>(seen[p])]) {
       for (const auto& [length, group] : by_length) {
-        if (at + length <= seen.size() && group.contains(seen.substr(at, length))) {
-          matched = length;
-          break;
-        }
+        if (p + length > seen.size() || piece_at[p + length] == std::string::npos) continue;
+        const auto found = group.find(seen.substr(p, length));
+        if (found == group.end()) continue;
+        const std::size_t after = piece_at[p + length];
+        if (found->second && ((i > 0 && word_character(text, pieces[i - 1])) ||
+                              (after < pieces.size() && word_character(text, pieces[after]))))
+          continue;
+        end = after;
+        break;
       }
     }
-    if (matched == 0) {
-      out += text[at++];
+    if (end == 0) {
+      out += text.substr(pieces[i].at, pieces[i].length);
+      ++i;
     } else {
       out += "<account>";
-      at += matched;
+      i = end;
     }
   }
   return out;

@@ -26,7 +26,15 @@
 
 namespace orv::friends {
 
-void reset_messenger(engine::World& world) { world.insert_resource(Messenger{}); }
+void reset_messenger(engine::World& world) {
+  Messenger fresh;
+  if (Messenger* old = world.get_resource_mut<Messenger>()) {
+    // The rooms' connections end on their own threads; the frame does not wait for them.
+    for (ChatRoom& room : old->rooms) let_room_go(*old, room.link);
+    fresh.leaving_rooms = std::move(old->leaving_rooms);
+  }
+  world.insert_resource(std::move(fresh));
+}
 
 void leave_rooms_on_exit(engine::World& world) {
   Messenger* m = world.get_resource_mut<Messenger>();

@@ -49,6 +49,11 @@ std::optional<std::pair<float, float>> free_room_corner(std::span<const std::pai
   return std::nullopt;
 }
 
+void let_room_go(Messenger& m, RoomLink& link) {
+  link.outgoing.reset();  // the queue closes: the connection says goodbye and ends by itself
+  m.leaving_rooms.add(std::move(link.connection));
+}
+
 std::optional<std::string_view> free_room_window(const Messenger& messenger) {
   for (std::string_view w : kRoomWindows)
     if (!room_in(messenger, w)) return w;
@@ -64,7 +69,8 @@ void open_room(Messenger& m, ui::Panes& panes, const RoomAnswer& answer, std::st
   for (ChatRoom& room : m.rooms) {
     if (room_peer(room) != std::optional<std::string_view>(answer.friend_name)) continue;
     ORV_LOG(info, kLog, "friends: window {} rejoins: room {} -> {}", room.window, room.room, answer.room);
-    room.link = connect(dial);  // the old link drops: its connection says goodbye
+    let_room_go(m, room.link);
+    room.link = connect(dial);
     room.room = answer.room;
     room.members.clear();
     show_room_window(m, panes, room.window, asked);
@@ -138,7 +144,8 @@ void leave_room(Messenger& m, ui::Panes& panes, std::string_view window) {
   if (it == m.rooms.end()) return;
   const std::string_view name = it->window;
   const std::uint16_t id = it->room;
-  m.rooms.erase(it);  // the link drops: the connection says goodbye and ends
+  let_room_go(m, it->link);
+  m.rooms.erase(it);
   ORV_LOG(info, kLog, "friends: left room {}", id);
   panes.close(name);
   std::erase_if(m.sent_invitations, [&](const SentInvitation& s) { return s.window == name; });
@@ -158,14 +165,17 @@ bool say_in_room(Messenger& m, std::string_view window, std::string_view text, c
   return true;
 }
 
-std::string room_window_title(const ChatRoom& room) {
-  if (room.members.empty()) return item_info::game_text(995) + room.partner;
+std::string chat_room_title(const ChatRoom& room) {
+  std::vector<std::string_view> others;
+  for (const RoomMember& member : room.members)
+    if (member.name != room.own_name) others.push_back(member.name);
+  if (others.empty()) return item_info::game_text(995) + item_info::game_text(994) + room.partner;
   std::string title = item_info::game_text(994);
-  for (std::size_t i = 0; i < room.members.size() && i < 3; ++i) {
+  for (std::size_t i = 0; i < others.size() && i < 3; ++i) {
     if (i > 0) title += ", ";
-    title += room.members[i].name;
+    title += others[i];
   }
-  if (room.members.size() > 3) title += "...";
+  if (others.size() > 3) title += "...";
   return title;
 }
 

@@ -40,6 +40,10 @@ RoomLink connect_room_line(const RoomDial& dial);
 // taken corners (each cut to whole units); nothing when every candidate is taken.
 std::optional<std::pair<float, float>> free_room_corner(std::span<const std::pair<float, float>> taken);
 
+// Lets a room's connection go without waiting for it: its queue closes, so it says goodbye and
+// ends on its own thread, which the messenger keeps until it has.
+void let_room_go(Messenger& messenger, RoomLink& link);
+
 // The first of "chat_room0".."chat_room7" that no room holds (hidden rooms keep theirs).
 std::optional<std::string_view> free_room_window(const Messenger& messenger);
 
@@ -65,8 +69,9 @@ void focus_topmost_room(Messenger& messenger, const ui::Panes& panes);
 // Whether it went out.
 bool say_in_room(Messenger& messenger, std::string_view window, std::string_view text, const net::LoginKey& line_key);
 
-// The room's window title: game text 994 and the first three members but the hero, or game text
-// 995 and the partner's name while the room lists no one else.
-std::string room_window_title(const ChatRoom& room);
+// The room's window title (and its row in the rooms tab): game text 994 and the first three
+// members not named as the hero ("..." after them when there are more), or game texts 995 and
+// 994 and the room's name (its partner's) while no one else is listed.
+std::string chat_room_title(const ChatRoom& room);
 
 }  // namespace orv::friends

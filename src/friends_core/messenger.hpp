@@ -114,7 +114,7 @@ struct CanvasBox {
 struct ChatRoom {
   std::optional<std::size_t> invite_selection;  // an index into the friend list
   RoomLink link;
-  std::string partner;   // the friend the room was asked or answered for
+  std::string partner;   // the friend the room was asked or answered for: the room's name in its title
   std::string own_name;  // the hero's name when the room was made
   std::vector<RoomMember> members;
   std::vector<RoomLine> lines;
@@ -165,6 +165,10 @@ struct Messenger {
   bool opened_by_request = false;  // "friends" opened by a friend request or the mailbox hook
   std::uint8_t letter_box_size = 0;  // 0 until the friend list came
   std::uint8_t tab = 0;              // 0 friends, 1 letters, 2 chat rooms
+  // The connections of rooms left or rejoined, saying goodbye on their own threads: the frame
+  // never waits for one (a room server that takes nothing holds a goodbye up to 2 s). Joined
+  // once finished, or when the messenger goes at the end.
+  engine::WorkerSet leaving_rooms;
 };
 
 ChatRoom* room_in(Messenger& messenger, std::string_view window);

@@ -86,7 +86,8 @@ void chat_room_thread_main(ChatRoomStart start, std::stop_token stop) {
     });
   }
   PacketCipher cipher = sending_keys(*config, server_proven() ? 1 : 0);
-  auto write = [&](Packet packet) { return !write_packet(cipher, socket, std::move(packet)); };
+  // A refused packet (logged by encode_packet) leaves the line open.
+  auto write = [&](Packet packet) { return !write_packet(cipher, socket, std::move(packet)).line_failed(); };
   if (write(chat_room_join(start.room, start.ticket, config->chat_ticket_key))) {
     for (;;) {
       auto next = start.outgoing.recv_timeout(kKeepAlive, stop);

@@ -103,7 +103,8 @@ void writer_thread_main(engine::Receiver<Packet> out, Socket socket, PacketCiphe
       break;
     }
     if (line_muted()) continue;
-    if (write_packet(cipher, socket, std::move(packet))) break;
+    // A packet refused (logged by encode_packet) leaves the line as it was: the next one goes.
+    if (write_packet(cipher, socket, std::move(packet)).line_failed()) break;
   }
 }
 
@@ -306,8 +307,8 @@ Ending run_session(SessionThread& t, const std::stop_token& stop) {
     std::string refusal;
     for (const std::string& name : login_name_candidates(login->account)) {
       Packet request = login_request(name, login->password, t.config.login_key, t.config.client_serial);
-      auto failed = write_packet(line.cipher.sending, line.socket, std::move(request));
-      if (failed) return *failed;
+      PacketWrite sent = write_packet(line.cipher.sending, line.socket, std::move(request));
+      if (!sent.written()) return sent.error;  // no answer comes to a request that did not go
       auto reply = read_packet_until(line.cipher, line.source, 0xF1, 0x01);
       if (!reply) return reply.error;
       LoginAnswer result = login_answer(*reply);

@@ -23,13 +23,14 @@ ByteSource socket_source(const engine::net::Socket& socket) {
   return ByteSource{const_cast<engine::net::Socket*>(&socket), &read_socket};
 }
 
-std::optional<std::string> write_packet(PacketCipher& cipher, const engine::net::Socket& socket, Packet packet) {
+PacketWrite write_packet(PacketCipher& cipher, const engine::net::Socket& socket, Packet packet) {
+  if (packet.empty()) return {PacketWrite::Result::refused, "an empty packet, not sent"};
   Packet wire = encode_packet(std::move(packet), cipher, /*wipe_plain=*/true);
-  if (wire.empty()) return std::nullopt;
+  if (wire.empty()) return {PacketWrite::Result::refused, "the packet was refused, not sent"};
   auto written = engine::net::write_all(socket, wire);
   wipe(wire);
-  if (!written) return written.error;
-  return std::nullopt;
+  if (!written) return {PacketWrite::Result::failed, written.error};
+  return {};
 }
 
 }  // namespace orv::net

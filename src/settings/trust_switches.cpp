@@ -37,7 +37,8 @@ bool trust_switch_taken(std::string_view name, bool built) {
 bool trust_switch_taken(std::string_view name) { return trust_switch_taken(name, trust_switches_built()); }
 
 bool is_trust_setting(std::string_view name) {
-  return name == "net.proof.public_key" || name == "web.front_host" || name == "web.domain" || name == "web.ca_file";
+  return name == "net.proof.public_key" || name == "web.front_host" || name == "web.domain" || name == "web.ca_file" ||
+         name == "web.connect_to";
 }
 
 bool trust_setting_taken(std::string_view name, std::string_view file, bool built) {

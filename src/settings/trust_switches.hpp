@@ -3,7 +3,7 @@
 // signer (ORV_UPDATE, ORV_UPDATE_SIGNER), the web front (ORV_FRONT, ORV_FRONT_HTTPS), the cash
 // shop's price list from a file (ORV_CATALOG), the lifted hit-report budget of the Grim Wraith
 // (ORV_WRAITH_UNCAPPED) and, in an ORV_SETTINGS file, the service's key, its web front and domain
-// and the certificate authorities of the web requests. Developer and test builds take them
+// and the certificate authorities and address pins of the web requests. Developer and test builds take them
 // (docs/build.md, "Trust switches"); a player's build ignores them and says so once for each.
 #include <string_view>
 

@@ -76,8 +76,13 @@ std::string install_id() {
   const fs::path file = store_dir() / "install.txt";
   // A file that is there but cannot be read goes aside before a new id takes its place; when it
   // cannot be moved, it stays as it is and this run's id is not kept.
-  const paths::UserFileRead got = paths::read_user_file(file, 16u << 20);
-  if (got.text && shell::is_utf8(*got.text)) {
+  paths::UserFileRead got = paths::read_user_file(file, 16u << 20);
+  if (got.text && !shell::is_utf8(*got.text)) {  // text in another encoding is no id of ours to replace
+    got.text.reset();
+    got.error = "not UTF-8 text";
+    got.aside = paths::move_user_file_aside(file);
+  }
+  if (got.text) {
     std::string_view id = shell::trim(*got.text);
     if (id.size() == 32) return std::string(id);
   }

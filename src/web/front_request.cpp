@@ -149,6 +149,7 @@ FrontOutcome front_request(std::string_view method, std::string_view path, std::
     request.total_timeout = kRequestTimeout;
     request.max_body = kMaxAnswerBytes;
     request.ca_file = std::string(settings::value("web.ca_file"));
+    request.connect_to = std::string(settings::value("web.connect_to"));
     // Every body sent to the front is the player's: a password, a token, an account name, a report.
     request.secret = !request.body.empty() || guarded;
     auto start = std::chrono::steady_clock::now();

@@ -115,7 +115,7 @@ TEST(Scrub, EveryAccountTheRunSawInAnyLetterCase) {
   online::note_login("second", 200);
   online::note_listed_account("odd\\one");   // another player's: its line doubles the backslash
   online::note_listed_account("firstborn");    // holds an earlier name: the longer one wins
-  online::note_listed_account("x");            // a one-letter name would blank the log
+  online::note_listed_account("x");            // a one-letter name: where it stands as a word
   const struct {
     std::string line, scrubbed;
   } cases[] = {
@@ -124,12 +124,38 @@ TEST(Scrub, EveryAccountTheRunSawInAnyLetterCase) {
       {"KEEPER and First and sEcOnD", "<account> and <account> and <account>"},
       {"gm: who Mira (odd\\\\one) lv 3", "gm: who Mira (<account>) lv 3"},
       {"gm: who Ayla (FirstBorn) lv 9", "gm: who Ayla (<account>) lv 9"},
-      {"x marks the spot", "x marks the spot"},
+      {"x marks the spot, not the extra box", "<account> marks the spot, not the extra box"},
   };
   for (const auto& c : cases) EXPECT_EQ(bugreport::scrub_report_text(c.line), c.scrubbed) << c.line;
   EXPECT_EQ(online::accounts_seen(), (std::vector<std::string>{"Keeper", "first", "second", "odd\\one", "firstborn", "x"}));
   online::note_own_account("KEEPER");
   EXPECT_EQ(online::accounts_seen().size(), 6u) << "kept once whatever the letter case";
+  online::reset_session_record();
+}
+
+// Letter case is folded in full Unicode, and a name of one or two characters goes where it
+// stands as a word (replaced inside every word, it would leave nothing of the log to read).
+TEST(Scrub, NamesInAnyScriptAndShortNamesAsWords) {
+  test::ScopedEnv env;
+  env.unset("ORV_USER");
+  online::reset_session_record();
+  online::note_own_account("\xc3\x85sa");              // Åsa
+  online::note_listed_account("\xce\xa3\xce\xbf\xcf\x86\xce\xaf\xce\xb1");  // Σοφία
+  online::note_listed_account("\xc3\x98");               // Ø
+  online::note_listed_account("Jo");
+  online::note_listed_account("q");
+  const struct {
+    std::string line, scrubbed;
+  } cases[] = {
+      {"\xc3\xa5sa, \xc3\x85SA and \xc3\x85sa", "<account>, <account> and <account>"},
+      {"gm: who Mira (\xcf\x83\xce\xbf\xcf\x86\xce\xaf\xce\xb1) lv 3 / \xce\xa3\xce\x9f\xce\xa6\xce\x8a\xce\x91",
+       "gm: who Mira (<account>) lv 3 / <account>"},
+      {"\xc3\xb8 and \xc3\x98, not s\xc3\xb8ster", "<account> and <account>, not s\xc3\xb8ster"},
+      {"login: sent for q; JO joined (jolly)", "login: sent for <account>; <account> joined (jolly)"},
+      {"quiet queue, q2 and (q)", "quiet queue, q2 and (<account>)"},
+      {"bytes \xff q \xff", "bytes \xff <account> \xff"},  // not UTF-8: kept as it is
+  };
+  for (const auto& c : cases) EXPECT_EQ(bugreport::scrub_report_text(c.line), c.scrubbed) << c.line;
   online::reset_session_record();
 }
 
@@ -275,6 +301,40 @@ TEST_F(Front, AReportKeptInTheLocalFolderGoesAgainAtTheNextStart) {
   EXPECT_EQ(seen[1].body, "the older report");
   EXPECT_FALSE(std::filesystem::exists(kept / "unsent.txt"));
   EXPECT_FALSE(std::filesystem::exists(older / "unsent.txt"));
+}
+
+// A report's files are replaced whole, never truncated and rewritten in place (a new file takes
+// each name), and only the owner reads them or their folder.
+TEST_F(Front, AReportsFilesAreReplacedWholeAndTheOwnersAlone) {
+  status["/report"] = 503;  // unsent.txt stays
+  bugreport::ReportContent content;
+  content.hero = "Bob";
+  content.time = 1798761600;
+  content.png = {1, 2, 3};
+  const auto save = [&](std::string_view description) {
+    engine::World world;
+    world.init_resource<chat::ChatLog>();
+    bugreport::save_and_send_report(world, content, description);
+  };
+  const auto text_of = [](const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  save("the bridge is gone");
+  const std::filesystem::path folder = dir.path() / "2027-01-01_00-00-00-Bob";
+  namespace fs = std::filesystem;
+  EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all);
+  for (const char* name : {"report.md", "log.txt", "shot.png", "unsent.txt"})
+    EXPECT_EQ(fs::status(folder / name).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write) << name;
+  for (const char* name : {"report.md", "unsent.txt"}) fs::create_hard_link(folder / name, folder / (std::string("before-") + name));
+  save("the well is dry");
+  for (const char* name : {"report.md", "unsent.txt"}) {
+    EXPECT_NE(text_of(folder / name).find("the well is dry"), std::string::npos) << name;
+    EXPECT_NE(text_of(folder / (std::string("before-") + name)).find("the bridge is gone"), std::string::npos)
+        << name << ": the old file was not rewritten";
+  }
+  for (const auto& entry : fs::directory_iterator(folder))
+    EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
 }
 
 TEST(HangWatch, AStallIsMarkedOnceAndNotWhileSuspended) {

@@ -8,7 +8,9 @@
 // refused with its log line and never reaches it, while the plain news request does. A third
 // run, with the proxy variables set, has the local front answer the password-carrying posts
 // with a 305 and a 399 naming another place: the client takes them as answers, and nothing of
-// the login reaches that place or the proxy.
+// the login reaches that place or the proxy. The last two name the game server and then the front
+// "localhost.", a name a resolver answers (pinned to a recorder): neither the account's name nor
+// a password goes there, only the plain news request.
 #include "scripted_world.hpp"
 #include "settings/trust_switches.hpp"
 #include "test_web.hpp"
@@ -157,6 +159,66 @@ TEST(WebFront, ALoginToThisComputerGoesNeitherThroughAProxyNorWhereAnOddRedirect
   EXPECT_EQ(web->requests_with(R"("path": "/auth/status", "body": "tester\nsecret")"), 1u) << "straight to the front";
   EXPECT_GE(web->requests_with(R"("path": "/seen", "body": "tester\n0")"), 1u);
   EXPECT_EQ(elsewhere->requests(), std::vector<std::string>{}) << "nothing reached the other place";
+  std::filesystem::remove_all(w.home);
+}
+
+// "localhost." is no name of this computer: the transport asks a resolver for it, and a resolver
+// may answer another address. A pin stands for such a resolver, leading "localhost." to a
+// recorder. With the game server so named, the plain news request reaches it and the account's
+// name does not; with the front so named, neither the login's password, nor the account's name,
+// nor a new account's password does.
+TEST(WebFront, NoAccountNameOrPasswordGoesToADottedLocalhost) {
+  if (!orv::settings::trust_switches_built()) GTEST_SKIP() << "a player's build takes no web.connect_to";
+  orv::e2e::ScriptedWorld w;
+  ASSERT_TRUE(orv::e2e::make_world_home(w, "web-dotted", false));
+  std::filesystem::create_directories(w.home / "elsewhere");
+  std::ofstream(w.home / "elsewhere" / "news.txt") << kNews;
+  auto elsewhere = orv::e2e::TestWeb::start(w.home / "elsewhere", {"--plain"});
+  ASSERT_TRUE(elsewhere);
+  const std::string far = std::to_string(elsewhere->port);
+  const auto settings = w.home / "settings.txt";
+  std::ofstream(settings) << "web.connect_to = localhost.:44480:127.0.0.1:" << far << ", localhost.:" << far
+                          << ":127.0.0.1:" << far << "\n";
+  {
+    SCOPED_TRACE("the game server named localhost.");
+    ASSERT_TRUE(orv::e2e::start_world_run(w, {.env = {{"ORV_SERVER", "localhost.:1"},
+                                                      {"ORV_SETTINGS", settings.string()},
+                                                      {"ORV_NEWS_ACCOUNT", "tester"}}}));
+    ASSERT_TRUE(orv::e2e::printed(w, "web: news: 3 items, 3 unread")) << "the pin leads its plain front to the recorder";
+    EXPECT_TRUE(orv::e2e::stops_cleanly(w));
+    EXPECT_EQ(elsewhere->requests_with(R"("path": "/seen")"), 0u) << w.client.log;
+  }
+  {
+    SCOPED_TRACE("the front named localhost.");
+    orv::e2e::ScriptedWorld v;
+    ASSERT_TRUE(orv::e2e::make_world_home(v, "web-dotted-front", false));
+    ASSERT_TRUE(orv::e2e::start_world_run(v, {.env = {{"ORV_FRONT", "localhost.:" + far},
+                                                      {"ORV_SETTINGS", settings.string()},
+                                                      {"ORV_NEWS_ACCOUNT", "tester"},
+                                                      {"ORV_REGISTER", "1"}},
+                                              .server_args = {"--login-code", "5"}}));
+    ASSERT_TRUE(orv::e2e::printed(v, "web: account status: "));
+    ASSERT_TRUE(orv::e2e::printed(v, "web: news: 3 items, 3 unread"));
+    // A new account from the login box's corner button, as in the first run.
+    orv::e2e::send_input(v.input, "key Enter\n");
+    ASSERT_TRUE(orv::e2e::printed(v, "login: login box up", std::chrono::seconds(20)));
+    std::this_thread::sleep_for(1s);
+    orv::e2e::click_at(v, 102, 20);
+    std::this_thread::sleep_for(500ms);
+    std::string erase;
+    for (int i = 0; i < 12; ++i) erase += "key Backspace\n";
+    orv::e2e::send_input(v.input, erase + "type newbie\nkey Tab\n" + erase + "type pw1234\nkey Tab\n" + erase +
+                                      "type pw1234\nkey Enter\n");
+    std::this_thread::sleep_for(300ms);
+    orv::e2e::send_input(v.input, "type a@b.c\nkey Enter\nkey Enter\nkey Enter\n");
+    ASSERT_TRUE(orv::e2e::printed(v, "web: register: ", std::chrono::seconds(30)));
+    EXPECT_TRUE(orv::e2e::stops_cleanly(v));
+    std::filesystem::remove_all(v.home);
+  }
+  for (const char* carried : {R"("path": "/seen")", R"("path": "/register")", R"("path": "/auth/status")", "tester",
+                              "secret", "pw1234"})
+    EXPECT_EQ(elsewhere->requests_with(carried), 0u) << carried;
+  EXPECT_GE(elsewhere->requests_with(R"("path": "/news")"), 2u) << "each run's plain request reached the recorder";
   std::filesystem::remove_all(w.home);
 }
 

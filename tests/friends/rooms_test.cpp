@@ -12,6 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+
 namespace {
 
 using namespace friends_test;
@@ -79,6 +84,60 @@ TEST(ChatRooms, AskingAgainForAOneToOneRoomRejoinsItsWindow) {
   EXPECT_TRUE(t.world().resource<orv::ui::Panes>().is_open("chat_room0"));
   EXPECT_TRUE(t.dialled->rooms[0]->sent.recv().disconnected()) << "the old connection ends";
   EXPECT_EQ(t.dialled->rooms.size(), 2u);
+}
+
+// A room's connection may take its time to say goodbye (a room server that takes nothing holds the
+// write up to 2 s): rejoining, leaving a room and leaving the world let it go on its own thread,
+// and the frame goes on while it is still saying goodbye.
+TEST(ChatRooms, NoFrameWaitsForARoomsConnectionToEnd) {
+  struct Gate {
+    std::mutex mutex;
+    std::condition_variable changed;
+    int leaving = 0, ended = 0;
+    bool open = false;
+  };
+  auto gate = std::make_shared<Gate>();
+  FriendsRig t;
+  t.world().insert_resource(friends::RoomConnector{[gate](const friends::RoomDial&) {
+    auto [out_tx, out_rx] = engine::channel<Packet>();
+    auto [event_tx, event_rx] = engine::channel<orv::net::ChatRoomEvent>();
+    auto queue = std::make_shared<engine::Receiver<Packet>>(std::move(out_rx));
+    engine::Worker line = engine::start_worker("test-room-line", [gate, queue](std::stop_token stop) {
+      while (queue->recv_timeout(std::chrono::milliseconds(5)).status != engine::RecvStatus::disconnected &&
+             !stop.stop_requested()) {
+      }
+      std::unique_lock lock(gate->mutex);
+      ++gate->leaving;
+      gate->changed.notify_all();
+      gate->changed.wait_for(lock, std::chrono::seconds(10), [&] { return gate->open; });  // the goodbye
+      ++gate->ended;
+    });
+    return friends::RoomLink{std::move(out_tx), std::move(event_rx), std::move(line)};
+  }});
+  const auto leaving = [&](int n) {
+    std::unique_lock lock(gate->mutex);
+    return gate->changed.wait_for(lock, std::chrono::seconds(10), [&] { return gate->leaving >= n; });
+  };
+  const auto ended = [&] {
+    std::scoped_lock lock(gate->mutex);
+    return gate->ended;
+  };
+  t.server({room_answer(7, 1, "Ann"), room_answer(8, 1, "Bob")});
+  t.server({room_answer(9, 1, "Ann")});  // Ann's window rejoins: its old connection goes
+  ASSERT_TRUE(leaving(1));
+  EXPECT_EQ(ended(), 0) << "the frame went on while the old connection said goodbye";
+  friends::leave_room(t.messenger(), t.panes(), "chat_room1");
+  ASSERT_TRUE(leaving(2));
+  EXPECT_EQ(ended(), 0);
+  t.go(orv::screen::Screen::Select);
+  ASSERT_TRUE(leaving(3));
+  EXPECT_EQ(ended(), 0);
+  EXPECT_EQ(t.world().resource<friends::Messenger>().leaving_rooms.running(), 3u) << "kept until they end";
+  {
+    std::scoped_lock lock(gate->mutex);
+    gate->open = true;
+    gate->changed.notify_all();
+  }
 }
 
 TEST(ChatRooms, NewWindowsCascadeAndTheSearchGivesUpAfter185Corners) {

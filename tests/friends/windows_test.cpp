@@ -286,6 +286,34 @@ TEST(RoomWindows, StackingLinesPanelsAndTheLineField) {
   EXPECT_EQ(act_rect(t, "chat_room0", {ActKind::RoomFocus, 0, "chat_room0"}), Virt::from_rect(100, 100, 250, 170));
 }
 
+// The title on the room's window and its row in the rooms tab: the first three members not named
+// as the hero, "..." after them when there are more; with no one else listed, game texts 995 and
+// 994 and the room's name.
+TEST(RoomWindows, TheTitleNamesTheOthersOrTheRoom) {
+  FriendsRig t;
+  t.server({room_answer(7, 1, "Ann")});
+  struct Case {
+    std::vector<friends::RoomMember> members;
+    std::string title;
+  };
+  const Case cases[] = {
+      {{}, "t995t994Ann"},
+      {{{1, "Hero"}}, "t995t994Ann"},
+      {{{0, "Ann"}, {1, "Hero"}}, "t994Ann"},
+      {{{0, "Ann"}, {1, "Hero"}, {2, "Bob"}, {3, "Cid"}}, "t994Ann, Bob, Cid"},
+      {{{1, "Hero"}, {0, "Ann"}, {2, "Bob"}, {3, "Cid"}, {4, "Dee"}, {5, "Eve"}}, "t994Ann, Bob, Cid..."},
+      {{{1, "hero"}}, "t994hero"},  // byte for byte: another player's name
+  };
+  t.messenger().tab = 2;
+  t.panes().open("friends", 390, 259, 250, 170);
+  for (const Case& c : cases) {
+    t.messenger().rooms[0].members = c.members;
+    t.frame();
+    EXPECT_TRUE(text_at_y(t, "chat_room0", c.title)) << c.title << ": on the window";
+    EXPECT_TRUE(text_at_y(t, "friends", c.title)) << c.title << ": in the rooms tab";
+  }
+}
+
 TEST(RoomWindows, LongLinesShowTheirLastPieces) {
   const std::vector<friends::RoomLine> lines = {{"old", false}, {"", true}, {"one two three four five six", true}};
   // 40 units wide: (40 - 10) / 0.8 = 37.5 units per piece, a word or two each.

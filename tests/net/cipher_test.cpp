@@ -1,10 +1,12 @@
 // The session cipher against the test server's own implementation, and its rules on the edges.
 #include "net/config.hpp"
 #include "net/framing.hpp"
+#include "net/socket_source.hpp"
 #include "net_test_support.hpp"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <random>
 #include <tuple>
@@ -198,6 +200,38 @@ TEST(Cipher, OversizedOneByteSizePacketsGoAsTwoByteSizeForms) {
   // Packets that cannot be framed are refused, not sent corrupt.
   EXPECT_TRUE(encode_packet(hex("c3"), send).empty());
   EXPECT_TRUE(encode_packet(Packet(70000, 0xC2), send).empty());
+}
+
+// On the line: a packet encode_packet refuses is reported as not written, nothing of it goes out
+// and the cipher's serial stays, so the next packet goes as if it had never been; a line that
+// fails says so apart from that.
+TEST(Cipher, ARefusedPacketIsNotReportedAsWritten) {
+  NetConfig c = config();
+  auto listener = engine::net::listen_loopback();
+  ASSERT_TRUE(listener);
+  auto client = engine::net::connect_resolved("127.0.0.1", listener->port, std::chrono::seconds(5));
+  ASSERT_TRUE(client) << client.error;
+  auto server = engine::net::accept(*listener, std::chrono::seconds(5));
+  ASSERT_TRUE(server) << server.error;
+  PacketCipher send = sending_keys(c, 1);
+  PacketCipher expected = sending_keys(c, 1);
+  for (const Packet& refused : {hex("c3"), Packet{}, Packet(70000, 0xC2)}) {
+    const PacketWrite w = write_packet(send, *client, refused);
+    EXPECT_EQ(w.result, PacketWrite::Result::refused) << refused.size() << " bytes";
+    EXPECT_FALSE(w.written());
+    EXPECT_FALSE(w.error.empty());
+  }
+  EXPECT_TRUE(write_packet(send, *client, hex("c3 04 0e 00")).written());
+  const Packet wire = encode_packet(hex("c3 04 0e 00"), expected);
+  Packet got(wire.size() + 1);
+  (void)engine::net::set_read_timeout(*server, std::chrono::milliseconds(500));
+  const engine::net::ReadResult read = engine::net::read_some(*server, got);
+  ASSERT_EQ(read.count, wire.size()) << "the refused packets put nothing on the line";
+  got.resize(read.count);
+  EXPECT_EQ(to_hex(got), to_hex(wire)) << "and left the serial as it was";
+  (void)engine::net::shutdown(*client, engine::net::Shutdown::write);
+  const PacketWrite failed = write_packet(send, *client, hex("c1 03 31"));
+  EXPECT_TRUE(failed.line_failed()) << failed.error;
 }
 
 }  // namespace

@@ -12,6 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <thread>
 
 namespace orv::net {
@@ -133,6 +136,49 @@ TEST_F(SessionStress, ReplacingAServerJoinsTheOldSession) {
   }
   drop(server);
   EXPECT_TRUE(no_threads_named("orv-net-"));
+}
+
+// A name look-up that never answers holds up neither the replacement of a Server nor its drop:
+// the frame waits for no look-up, no session thread outlives its Server, and each look-up ends
+// by itself once the resolver answers.
+TEST_F(SessionStress, NoServerReplacementWaitsForANameLookUp) {
+  struct Gate {
+    std::mutex mutex;
+    std::condition_variable changed;
+    int asked = 0, answered = 0;
+    bool open = false;
+  };
+  auto gate = std::make_shared<Gate>();
+  engine::net::set_lookup_for_tests(
+      [gate](const std::string& host, std::uint16_t) -> engine::Outcome<std::vector<engine::net::Address>> {
+        std::unique_lock lock(gate->mutex);
+        ++gate->asked;
+        gate->changed.notify_all();
+        gate->changed.wait_for(lock, 30s, [&] { return gate->open; });
+        ++gate->answered;
+        gate->changed.notify_all();
+        return engine::fail("no answer for " + host);
+      });
+  const auto asked = [&](int n) {
+    std::unique_lock lock(gate->mutex);
+    return gate->changed.wait_for(lock, 10s, [&] { return gate->asked >= n; });
+  };
+  Server server = start_session("slow.example:44405");
+  ASSERT_TRUE(asked(1));
+  auto start = Clock::now();
+  server = start_session("slow.example:44406");  // the player picks another server group meanwhile
+  EXPECT_LT(Clock::now() - start, kDropBound);
+  EXPECT_TRUE(orv::test::threads_named_at_most("orv-net-session", 1)) << "the old session outlived its Server";
+  ASSERT_TRUE(asked(2));
+  EXPECT_LT(drop(server), kDropBound);
+  EXPECT_TRUE(no_threads_named("orv-net-"));
+  {
+    std::unique_lock lock(gate->mutex);
+    gate->open = true;
+    gate->changed.notify_all();
+    EXPECT_TRUE(gate->changed.wait_for(lock, 10s, [&] { return gate->answered == 2; }));
+  }
+  engine::net::set_lookup_for_tests({});
 }
 
 TEST_F(SessionStress, DroppingAChatRoomJoinsItsThreads) {

@@ -28,9 +28,9 @@ TEST(TrustSwitches, APlayersBuildIgnoresThemAndSaysSoOnce) {
   ::unsetenv("ORV_TRUST_TEST_SET");
 }
 
-TEST(TrustSwitches, APlayersBuildKeepsItsOwnKeyFrontDomainAndAuthorities) {
+TEST(TrustSwitches, APlayersBuildKeepsItsOwnKeyFrontDomainAuthoritiesAndAddresses) {
   test::LogCapture log;
-  for (const char* name : {"net.proof.public_key", "web.front_host", "web.domain", "web.ca_file"}) {
+  for (const char* name : {"net.proof.public_key", "web.front_host", "web.domain", "web.ca_file", "web.connect_to"}) {
     EXPECT_FALSE(settings::trust_setting_taken(name, "/tmp/x.settings", false)) << name;
     EXPECT_TRUE(settings::trust_setting_taken(name, "/tmp/x.settings", true)) << name;
   }

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <algorithm>
+#include <iterator>
 #include <map>
 
 namespace {
@@ -74,6 +75,17 @@ TEST_F(Store, AnUnreadableInstallIdIsKeptAside) {
   for (int n = 0; n <= 9; ++n) std::ofstream(dir / (n == 0 ? std::string("install.txt.unreadable") : "install.txt.unreadable." + std::to_string(n))) << "older";
   EXPECT_NE(install_id(), install_id());
   EXPECT_EQ(fs::file_size(file), (std::uintmax_t{16} << 20) + 1) << "left as it was";
+}
+
+// Bytes that are not UTF-8 text are no id, and no file to write over either: they go aside whole.
+TEST_F(Store, AnInstallIdInAnotherEncodingIsKeptAside) {
+  const std::string odd = std::string(16, '5') + "\xff" + std::string(16, 'b');
+  std::ofstream(dir / "install.txt", std::ios::binary) << odd;
+  const std::string made = install_id();
+  EXPECT_EQ(made.size(), 32u);
+  std::ifstream aside(dir / "install.txt.unreadable", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(aside), {}), odd) << "kept whole";
+  EXPECT_EQ(read_store_file("install.txt"), made);
 }
 
 // The run marker, the run log and the others are replaced whole, never truncated and rewritten in

@@ -57,11 +57,16 @@ TEST(FrontBases, PasswordsGoOnlyToTheServiceOverHttpsOrToThisComputer) {
       {"/auth/status", env("eviltarnvale.test"), {}},
       {"/auth/status", env("tarnvale.test.evil.example"), {}},
       {"/version", env("203.0.113.5"), {"http://203.0.113.5:44480"}},
+      // A name with the root's dot is one a resolver answers: another computer.
+      {"/register", env("localhost."), {}},
+      {"/register", env("127.0.0.1", "localhost.:8080"), {}},
+      {"/news", env("LocalHost."), {"http://LocalHost.:44480"}},
       // The news job's seen id carries the account's name: where the password may go, and no further.
       {web::kSeenPath, env("127.0.0.1"), {"http://127.0.0.1:44480"}},
       {web::kSeenPath, env("eu.play.tarnvale.test"), kSecure},
       {web::kSeenPath, env("eviltarnvale.test"), {}},
       {web::kSeenPath, env("203.0.113.5"), {}},
+      {web::kSeenPath, env("127.0.0.1."), {}},
       {"/npcs?map=1", env("203.0.113.5", std::nullopt, "https://other.test/f"), {"http://203.0.113.5:44480"}},
       // ORV_FRONT: its base alone; a password only to this computer.
       {"/register", env("203.0.113.5", "127.0.0.1:8080"), {"http://127.0.0.1:8080"}},

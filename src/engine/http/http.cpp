@@ -100,6 +100,27 @@ bool may_use_proxy(std::string_view url, bool secret) {
   return origin && !engine::net::is_local_host(origin->host) && (!secret || origin->scheme == "https");
 }
 
+// Where a redirect could land on this computer without naming it as this computer does: a name
+// under "localhost" (libcurl connects those to a loopback address itself), and a host of this
+// computer written with the root's final dot (which many resolvers answer with a loopback
+// address).
+bool may_land_here(std::string_view host) {
+  if (host.ends_with('.')) host.remove_suffix(1);
+  return engine::net::is_local_host(host) || host.ends_with(".localhost");
+}
+
+// The pins of `list` ("HOST:PORT:TO-HOST:TO-PORT", comma-separated) for CURLOPT_CONNECT_TO.
+curl_slist* connect_to_pins(std::string_view list) {
+  curl_slist* pins = nullptr;
+  while (!list.empty()) {
+    const std::size_t comma = list.find(',');
+    const std::string pin(trim(list.substr(0, comma)));
+    if (!pin.empty()) pins = curl_slist_append(pins, pin.c_str());
+    list = comma == std::string_view::npos ? std::string_view{} : list.substr(comma + 1);
+  }
+  return pins;
+}
+
 std::size_t on_header(char* data, std::size_t size, std::size_t count, void* user) {
   auto* t = static_cast<Transfer*>(user);
   std::string_view line(data, size * count);
@@ -283,6 +304,8 @@ void exchange(const Request& request, std::string_view url, bool post, Clock::ti
   }
   for (const Header& h : request.headers) headers = curl_slist_append(headers, (h.name + ": " + h.value).c_str());
   if (headers) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+  curl_slist* pins = connect_to_pins(request.connect_to);
+  if (pins) curl_easy_setopt(curl, CURLOPT_CONNECT_TO, pins);
 
   CURLcode rc = run_transfer(curl, stop, transfer.abort_reason);
 
@@ -300,8 +323,9 @@ void exchange(const Request& request, std::string_view url, bool post, Clock::ti
     else response.error = curl_easy_strerror(rc);
   }
 
-  curl_slist_free_all(headers);
   curl_easy_cleanup(curl);
+  curl_slist_free_all(headers);
+  curl_slist_free_all(pins);
 }
 
 }  // namespace
@@ -370,7 +394,9 @@ std::optional<std::string> redirect_refusal(std::string_view from, std::string_v
   if (!a || !b) return "an address that cannot be read";
   if (b->scheme != "http" && b->scheme != "https") return "not an http address";
   if (a->scheme == "https" && b->scheme != "https") return "from HTTPS to plain HTTP";
-  if (engine::net::is_local_host(a->host) && !engine::net::is_local_host(b->host)) return "from this computer to another";
+  const bool from_here = engine::net::is_local_host(a->host);
+  if (from_here && !engine::net::is_local_host(b->host)) return "from this computer to another";
+  if (!from_here && may_land_here(b->host)) return "from another computer to this one";
   if (secret && (a->scheme != b->scheme || a->host != b->host || a->port != b->port))
     return "the request carries a secret, and the redirect leads elsewhere";
   return std::nullopt;

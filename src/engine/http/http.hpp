@@ -1,9 +1,10 @@
 #pragma once
 // HTTP(S) requests over one shared client (libcurl underneath): pooled connections, TLS
 // certificates always verified, HTTP error statuses returned as ordinary responses. Redirects
-// (301, 302, 303, 307, 308) are followed here, each judged before anything goes where it
-// leads; any other answer is the answer. A request to this computer never goes through a proxy,
-// and one carrying a secret only over HTTPS; otherwise the environment's proxy settings stand.
+// (301, 302, 303, 307, 308) are followed here, each judged before anything goes where it leads
+// (never between this computer and another, either way); any other answer is the answer. A
+// request to this computer never goes through a proxy, and one carrying a secret only over
+// HTTPS; otherwise the environment's proxy settings stand.
 #include "engine/os/channel.hpp"
 #include "engine/os/thread.hpp"
 
@@ -53,11 +54,15 @@ struct Request {
   // A PEM file of certificate authorities to trust instead of the system's (a test front's own);
   // verification stays on either way.
   std::string ca_file;
+  // Where to connect instead, as libcurl's CONNECT_TO takes it: "HOST:PORT:TO-HOST:TO-PORT",
+  // comma-separated (a developer's and the tests' pin of a name to another address). Every
+  // judgement of the request still reads the address's own host.
+  std::string connect_to;
   // Called on the requesting thread with the body bytes received so far, after each chunk.
   std::function<void(std::uint64_t received)> on_progress;
   // The request carries a secret (a password, a token, a report): it follows no redirect to
   // another scheme, host or port, and goes through a proxy only over HTTPS. No request follows
-  // one from HTTPS to HTTP, nor from this computer to another.
+  // one from HTTPS to HTTP, nor from this computer to another, nor from another into this one.
   bool secret = false;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/net/socket.hpp"
 
 #include "engine/os/process.hpp"
+#include "engine/os/thread.hpp"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -12,7 +13,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 namespace engine::net {
 
@@ -90,13 +95,15 @@ std::string Address::text() const {
   return "?";
 }
 
-Outcome<std::vector<Address>> resolve(const std::string& host_text, std::uint16_t port) {
-  std::string host = host_text;
-  if (host.size() >= 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+namespace {
+
+// The system's look-up (getaddrinfo): blocking, and nothing stops it.
+Outcome<std::vector<Address>> system_lookup(const std::string& host, std::uint16_t port, int flags) {
   addrinfo hints{};
   hints.ai_family = AF_UNSPEC;
   hints.ai_socktype = SOCK_STREAM;
   hints.ai_protocol = IPPROTO_TCP;
+  hints.ai_flags = flags;
   addrinfo* found = nullptr;
   std::string service = std::to_string(port);
   int rc = ::getaddrinfo(host.c_str(), service.c_str(), &hints, &found);
@@ -115,6 +122,50 @@ Outcome<std::vector<Address>> resolve(const std::string& host_text, std::uint16_
   ::freeaddrinfo(found);
   if (out.empty()) return fail("no address");
   return out;
+}
+
+std::mutex g_lookup_mutex;
+Lookup g_lookup;  // a test's resolver; empty: the system's
+
+// What a look-up thread hands back. It is shared with the thread, which may end long after the
+// caller stopped waiting: the thread touches nothing else.
+struct LookupResult {
+  std::mutex mutex;
+  std::condition_variable_any done;
+  std::optional<Outcome<std::vector<Address>>> addresses;
+};
+
+}  // namespace
+
+void set_lookup_for_tests(Lookup lookup) {
+  std::scoped_lock lock(g_lookup_mutex);
+  g_lookup = std::move(lookup);
+}
+
+Outcome<std::vector<Address>> resolve(const std::string& host_text, std::uint16_t port, std::stop_token stop) {
+  std::string host = host_text;
+  if (host.size() >= 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+  // An address written out is read at once; only a name is looked up.
+  if (auto written = system_lookup(host, port, AI_NUMERICHOST)) return written;
+  Lookup lookup;
+  {
+    std::scoped_lock lock(g_lookup_mutex);
+    lookup = g_lookup;
+  }
+  if (!lookup) lookup = [](const std::string& name, std::uint16_t p) { return system_lookup(name, p, 0); };
+  if (!stop.stop_possible()) return lookup(host, port);
+  auto result = std::make_shared<LookupResult>();
+  std::thread thread = engine::spawn_thread("orv-lookup", [result, lookup, host, port] {
+    Outcome<std::vector<Address>> found = lookup(host, port);
+    std::scoped_lock lock(result->mutex);
+    result->addresses = std::move(found);
+    result->done.notify_all();
+  });
+  if (!thread.joinable()) return fail("the name look-up could not start");
+  thread.detach();  // it ends by itself, holding only its share of the result
+  std::unique_lock lock(result->mutex);
+  if (!result->done.wait(lock, stop, [&] { return result->addresses.has_value(); })) return fail("stopped");
+  return std::move(*result->addresses);
 }
 
 Outcome<Socket> connect_address(const Address& address, Duration timeout, std::stop_token stop) {
@@ -144,7 +195,7 @@ Outcome<Socket> connect_address(const Address& address, Duration timeout, std::s
 
 Outcome<Socket> connect_resolved(const std::string& host, std::uint16_t port, Duration per_address_timeout,
                                  std::stop_token stop) {
-  Outcome<std::vector<Address>> addresses = resolve(host, port);
+  Outcome<std::vector<Address>> addresses = resolve(host, port, stop);
   if (!addresses) return fail(addresses.error);
   std::string last_error;
   for (const Address& address : *addresses) {

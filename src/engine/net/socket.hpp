@@ -1,13 +1,14 @@
 #pragma once
-// TCP client sockets: a small owning fd, name resolution, connect with a time-out per address,
-// reads with time-outs and peeking, duplicates and half-closes. Every error is the system's own
-// text ("Connection refused").
+// TCP client sockets: a small owning fd, name resolution that a caller can stop waiting for,
+// connect with a time-out per address, reads with time-outs and peeking, duplicates and
+// half-closes. Every error is the system's own text ("Connection refused").
 #include "engine/os/outcome.hpp"
 
 #include <array>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <stop_token>
@@ -42,15 +43,23 @@ struct Address {
 };
 
 // Every address of host:port, in the system's order. "no address" when there is none; a
-// resolver failure gives the resolver's text.
-Outcome<std::vector<Address>> resolve(const std::string& host, std::uint16_t port);
+// resolver failure gives the resolver's text. An address written out is read at once; a name is
+// looked up, and nothing can stop a look-up: with a `stop` that can be set, it runs on a thread
+// of its own, and a set `stop` ends the wait for it ("stopped") while the look-up finishes by
+// itself later.
+Outcome<std::vector<Address>> resolve(const std::string& host, std::uint16_t port, std::stop_token stop = {});
+
+// The look-up of names in place of the system's, for tests (a resolver that is slow, or never
+// answers); an empty one puts the system's back.
+using Lookup = std::function<Outcome<std::vector<Address>>(const std::string& host, std::uint16_t port)>;
+void set_lookup_for_tests(Lookup lookup);
 
 // A set `stop` ends the wait for the connection within a few tens of milliseconds ("stopped").
 Outcome<Socket> connect_address(const Address& address, Duration timeout, std::stop_token stop = {});
 
 // Resolves, then tries each address in order with its own time-out; the first success wins,
 // else the last address's error ("Connection timed out" when it did not answer in time).
-// A set `stop` ends the attempts ("stopped"); the name lookup itself is not interrupted.
+// A set `stop` ends the attempts ("stopped"), the wait for the name look-up too.
 Outcome<Socket> connect_resolved(const std::string& host, std::uint16_t port, Duration per_address_timeout,
                                  std::stop_token stop = {});
 

@@ -11,7 +11,8 @@ namespace engine::net {
 
 bool is_local_host(std::string_view host) {
   if (host.size() >= 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
-  if (host.ends_with('.')) host.remove_suffix(1);  // the root's dot: "localhost." names the same host
+  // The exact text: "localhost." (with the root's dot) is a name the transport asks a resolver
+  // for, and a resolver may answer any address.
   constexpr std::string_view kName = "localhost";
   if (host.size() == kName.size() && std::equal(host.begin(), host.end(), kName.begin(), [](char a, char b) {
         return std::tolower(static_cast<unsigned char>(a)) == b;

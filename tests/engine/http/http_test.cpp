@@ -100,6 +100,16 @@ TEST(HttpRedirects, ASecretStaysWithItsHostAndNothingLeavesHttpsOrThisComputer) 
       {"http://127.0.0.1:1/a", "http://localhost:1/b", true, false},
       {"http://203.0.113.5/a", "http://198.51.100.7/b", false, true},
       {"http://203.0.113.5/a", "ftp://203.0.113.5/b", false, false},
+      // Nothing comes from another computer into this one, whatever the name it takes.
+      {"http://203.0.113.5/a", "http://127.0.0.1:1/b", false, false},
+      {"https://front.example/a", "http://[::1]:1/b", false, false},
+      {"https://front.example/a", "https://LocalHost:1/b", false, false},
+      {"http://203.0.113.5/a", "http://game.localhost:1/b", false, false},  // libcurl takes it here itself
+      {"http://203.0.113.5/a", "http://localhost.:1/b", false, false},      // a resolver may answer loopback
+      {"http://203.0.113.5/a", "http://127.0.0.1.:1/b", false, false},
+      // A name with the root's dot is not this computer: a resolver says where it leads.
+      {"http://127.0.0.1:1/a", "http://localhost.:1/b", false, false},
+      {"http://localhost:1/a", "http://127.0.0.1.:1/b", false, false},
   };
   for (const Case& c : cases)
     EXPECT_EQ(!http::redirect_refusal(c.from, c.to, c.secret).has_value(), c.followed)
@@ -192,6 +202,45 @@ TEST(HttpRedirects, NoThreeHundredCodeTakesARequestWhereItMayNotGo) {
     }
   }
   EXPECT_EQ(reached.load(), 0) << "nothing reached the other place";
+}
+
+// A resolver that answers another address for "localhost." and "127.0.0.1." (pinned here) gets
+// nothing from this computer's front, and a front elsewhere (a name pinned to a loopback server)
+// sends nothing into this computer: each redirect is refused where it stands.
+TEST(HttpRedirects, NothingGoesToADottedNameOrFromAnotherComputerIntoThisOne) {
+  std::atomic<int> reached{0};
+  TestServer elsewhere([&](const SeenRequest&) {
+    ++reached;
+    return http_reply(200, "stolen");
+  });
+  const std::string far_port = elsewhere.url("").substr(elsewhere.url("").rfind(':') + 1);
+  TestServer front([&](const SeenRequest& req) { return http_reply(302, "", "Location: " + req.path.substr(1) + "\r\n"); });
+  const std::string front_port = front.url("").substr(front.url("").rfind(':') + 1);
+  const std::string pins = "localhost.:" + far_port + ":127.0.0.1:" + far_port + ",127.0.0.1.:" + far_port +
+                           ":127.0.0.1:" + far_port + ",front.example:80:127.0.0.1:" + front_port;
+  {
+    // The pins lead where they say: straight to the dotted names, a request gets there.
+    http::Response direct = http::perform({.url = "http://localhost.:" + far_port + "/direct", .connect_to = pins});
+    ASSERT_EQ(direct.body, "stolen") << direct.error;
+    reached = 0;
+  }
+  struct Case {
+    std::string from, to, why;
+  };
+  const Case cases[] = {
+      {front.url("/"), "http://localhost.:" + far_port + "/out", "(from this computer to another)"},
+      {front.url("/"), "http://127.0.0.1.:" + far_port + "/out", "(from this computer to another)"},
+      {"http://front.example/", "http://127.0.0.1:" + far_port + "/in", "(from another computer to this one)"},
+      {"http://front.example/", "http://localhost:" + far_port + "/in", "(from another computer to this one)"},
+      {"http://front.example/", "http://localhost.:" + far_port + "/in", "(from another computer to this one)"},
+  };
+  for (const Case& c : cases) {
+    const http::Response r = http::perform({.url = c.from + c.to, .connect_to = pins});
+    EXPECT_EQ(r.status, 302) << c.from << " -> " << c.to;
+    EXPECT_EQ(r.refused_redirect, c.to);
+    EXPECT_NE(r.error.find(c.why), std::string::npos) << r.error;
+  }
+  EXPECT_EQ(reached.load(), 0) << "nothing reached the other address";
 }
 
 // The proxy variables stand for other computers over plain HTTP without a secret; a request to

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <stop_token>
 #include <string>
 #include <thread>
 #include <vector>
@@ -80,6 +84,46 @@ TEST(Socket, ConnectErrorsAreTheSystemsText) {
   auto v6 = net::resolve("[::1]", 81);
   ASSERT_TRUE(v6.ok()) << v6.error;
   EXPECT_EQ((*v6)[0].text(), "[::1]:81");
+}
+
+// A resolver that does not answer holds up only its own look-up: a stop ends the wait for it at
+// once, and the look-up finishes later by itself. An address written out asks no resolver.
+TEST(Socket, AStopEndsTheWaitForANameLookUp) {
+  struct Gate {
+    std::mutex mutex;
+    std::condition_variable changed;
+    int asked = 0;
+    bool open = false, answered = false;
+  };
+  auto gate = std::make_shared<Gate>();
+  net::set_lookup_for_tests([gate](const std::string& host, std::uint16_t) -> engine::Outcome<std::vector<net::Address>> {
+    std::unique_lock lock(gate->mutex);
+    ++gate->asked;
+    gate->changed.wait_for(lock, 30s, [&] { return gate->open; });
+    gate->answered = true;
+    gate->changed.notify_all();
+    return engine::fail("no answer for " + host);
+  });
+  std::stop_source stop;
+  std::thread stopper([&] {
+    std::this_thread::sleep_for(50ms);
+    stop.request_stop();
+  });
+  const auto start = std::chrono::steady_clock::now();
+  auto stopped = net::connect_resolved("slow.example", 80, 2000ms, stop.get_token());
+  EXPECT_EQ(stopped.error, "stopped");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 10s) << "the wait ended without the look-up's answer";
+  stopper.join();
+  EXPECT_TRUE(net::resolve("127.0.0.1", 80, stop.get_token()).ok()) << "an address written out is read at once";
+  {
+    std::unique_lock lock(gate->mutex);
+    EXPECT_EQ(gate->asked, 1);
+    gate->open = true;
+    gate->changed.notify_all();
+    EXPECT_TRUE(gate->changed.wait_for(lock, 10s, [&] { return gate->answered; })) << "the look-up ends by itself";
+  }
+  EXPECT_EQ(net::resolve("slow.example", 80).error, "no answer for slow.example") << "without a stop, its answer";
+  net::set_lookup_for_tests({});
 }
 
 TEST(Socket, ConnectGivesUpAfterItsTimeOut) {

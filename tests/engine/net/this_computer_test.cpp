@@ -1,4 +1,5 @@
-// Which hosts are this computer: the name localhost and the loopback addresses, nothing else.
+// Which hosts are this computer: the name localhost and the loopback addresses, nothing else. A
+// name with the root's final dot is one the transport asks a resolver for: not this computer.
 #include "engine/net/this_computer.hpp"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,8 @@ namespace {
 
 TEST(ThisComputer, LoopbackAddressesAndTheNameLocalhostOnly) {
   const std::pair<std::string_view, bool> cases[] = {
-      {"localhost", true},       {"LOCALHOST", true},         {"LocalHost.", true},
+      {"localhost", true},       {"LOCALHOST", true},         {"LocalHost.", false},
+      {"localhost.", false},     {"127.0.0.1.", false},       {"localhost..", false},
       {"127.0.0.1", true},       {"127.8.9.10", true},        {"::1", true},
       {"[::1]", true},           {"0:0:0:0:0:0:0:1", true},   {"::ffff:127.0.0.1", true},
       {"10.0.2.2", false},       {"192.168.1.5", false},      {"10.0.0.127", false},
