@@ -10,10 +10,10 @@
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
 #include "net/events.hpp"
+#include "shell/switches.hpp"
 #include "world/world_state.hpp"
 
 #include <cmath>
-#include <cstdlib>
 #include <string>
 
 namespace orv::combat {
@@ -21,14 +21,8 @@ namespace {
 
 constexpr float kLandedSeconds = 2.0f;
 
-// Read once per run: unset or unreadable means no stall.
-std::optional<std::pair<float, float>> stall_window() {
-  static const std::optional<std::pair<float, float>> window = [] {
-    const char* text = std::getenv("ORV_STALL");
-    return text ? parse_stall_window(text) : std::nullopt;
-  }();
-  return window;
-}
+// ORV_STALL, read once per run: unset or unreadable means no stall.
+std::optional<std::pair<float, float>> stall_window() { return shell::orv_stall(); }
 
 bool castle_or_event_plain_map(std::uint16_t map) { return (map >= 11 && map <= 23) || map == 52 || map == 53; }
 
@@ -121,26 +115,6 @@ void hit(engine::World& world, player::Player& c, const net::Hit& h) {
 }
 
 }  // namespace
-
-std::optional<std::pair<float, float>> parse_stall_window(std::string_view text) {
-  const auto comma = text.find(',');
-  if (comma == std::string_view::npos) return std::nullopt;
-  const auto number = [](std::string_view part) -> std::optional<float> {
-    const std::string s(part);
-    const char* begin = s.c_str();
-    while (*begin == ' ' || *begin == '\t') ++begin;
-    if (*begin == '\0') return std::nullopt;
-    char* end = nullptr;
-    const float value = std::strtof(begin, &end);
-    while (*end == ' ' || *end == '\t' || *end == '\n' || *end == '\r') ++end;
-    if (end == begin || *end != '\0' || !std::isfinite(value)) return std::nullopt;
-    return value;
-  };
-  const auto from = number(text.substr(0, comma));
-  const auto until = number(text.substr(comma + 1));
-  if (!from || !until) return std::nullopt;
-  return std::pair{*from, *until};
-}
 
 std::optional<Reaction> player_hit_reaction(const actors::GearLook& gear, bool safe, std::uint64_t current) {
   if (current == 66 || current == 67 || current == 72) return std::nullopt;

@@ -89,7 +89,4 @@ struct ActionClock {
 void watch_stuck_action(Watchdog& watchdog, ActionClock& model, float now, std::optional<float> fake_at,
                         const player::Player& control);
 
-// The ORV_STALL window (from, until) in game-clock seconds, read from its text.
-std::optional<std::pair<float, float>> parse_stall_window(std::string_view text);
-
 }  // namespace orv::combat

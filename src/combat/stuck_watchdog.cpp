@@ -6,25 +6,15 @@
 #include "engine/core/time.hpp"
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
+#include "shell/switches.hpp"
 
 #include <cmath>
-#include <cstdlib>
 
 namespace orv::combat {
 namespace {
 
-// Read once per run: a number of game-clock seconds; unset or unreadable is off.
-std::optional<float> stuck_fake_at() {
-  static const std::optional<float> at = []() -> std::optional<float> {
-    const char* text = std::getenv("ORV_STUCK_FAKE");
-    if (!text || !*text) return std::nullopt;
-    char* end = nullptr;
-    const float value = std::strtof(text, &end);
-    if (end == text || *end != '\0' || !std::isfinite(value)) return std::nullopt;
-    return value;
-  }();
-  return at;
-}
+// ORV_STUCK_FAKE, read once per run: a number of game-clock seconds; unset or unreadable is off.
+std::optional<float> stuck_fake_at() { return shell::orv_stuck_fake(); }
 
 bool capped_action(std::uint64_t action) { return (action >= 38 && action <= 156) || action == 230; }
 

@@ -427,6 +427,8 @@ void note_front_entered(engine::World& world) {
   ORV_LOG(info, kLog, "login: on the front");
 }
 
+void ask_open_lands(engine::World& world) { keep_login_job(world, start_open_lands_job()); }
+
 void note_select_entered(engine::World& world) {
   const FrontState* state = world.get_resource<FrontState>();
   ORV_LOG(info, kLog, "login: on the character selection, {} characters", state ? state->characters.size() : 0);

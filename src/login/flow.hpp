@@ -37,8 +37,8 @@ struct AskUpdate {
   double min_age_secs = 120.0;
 };
 
-// The login front's background threads (registration, maintenance check, password saves). They
-// touch no world state; dropping this resource with the App stops and joins them.
+// The login front's background threads (registration, maintenance check, open lands, password
+// saves). They touch no world state; dropping this resource with the App stops and joins them.
 struct LoginJobs {
   engine::WorkerSet workers;
 };
@@ -103,6 +103,9 @@ void note_register_answer(engine::World& world);
 void dial_at_startup(engine::World& world);
 // On entering the front and the selection: one line each, the screens a run went through.
 void note_front_entered(engine::World& world);
+// On entering the front (at start-up and on every return): asks the web front's version answer
+// which lands are open, unless that question is still out.
+void ask_open_lands(engine::World& world);
 void note_select_entered(engine::World& world);
 // On entering the world: nothing of the login screens stays.
 void leave_login_screens(engine::World& world);

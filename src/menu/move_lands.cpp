@@ -37,25 +37,6 @@ const std::array<MoveLand, 8> kLaterLands = {{
     {"Loamreach", 18000, 44, 200, 79}, {"Sothren2", 15000, 48, 280, 57},
 }};
 
-// In release order; Loamreach is in no group, so it opens only with the last one.
-constexpr std::string_view kReleases =
-    "S0\tArena\tQuellmira\tEbrith\tHollen\tHollen2\tHollen3\tHollen4\tDunmarrow\tDunmarrow2\tDunmarrow3\tOshkara\t"
-    "Oshkara2\tOshkara3\tTessmoor\tTessmoor2\tTessmoor3\n"
-    "U1\n"
-    "U2\tTessmoor4\tTessmoor5\tTessmoor6\tTessmoor7\n"
-    "U3\tKalvenn\tKalvenn2\n"
-    "U4\tVelisse\n"
-    "S1\tGrenfold\tMirrowen\tMirrowen2\n"
-    "U5\n"
-    "U6\tVhoskar_ruin1\tVhoskar_ruin2\tVhoskar_Remain\n"
-    "U7\n"
-    "U8\tYthrabel\tYthrabel2\tYthrabel3\tAshvale\n"
-    "S2\tSeravond\tBrakmoor\n"
-    "U9\n"
-    "U10\tSothren\tSothren2\n"
-    "U11\tVyrne\n"
-    "ENH\n";
-
 struct OpenLands {
   std::mutex lock;
   std::vector<std::pair<std::string, std::string>> pairs;
@@ -75,57 +56,9 @@ MoveListCache& cache() {
   return held;
 }
 
-std::vector<std::string_view> split_tabs(std::string_view line) {
-  std::vector<std::string_view> out;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t tab = line.find('\t', start);
-    out.push_back(line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start));
-    if (tab == std::string_view::npos) break;
-    start = tab + 1;
-  }
-  return out;
-}
-
 }  // namespace
 
 LandTable move_land_table() { return {kFirstLands, kLaterLands}; }
-
-std::optional<std::size_t> ReleaseTable::group_of_land(std::string_view name) const {
-  for (const auto& [land, group] : lands)
-    if (land == name) return group;
-  return std::nullopt;
-}
-
-std::optional<std::size_t> ReleaseTable::group_index(std::string_view stage) const {
-  for (std::size_t i = 0; i < groups.size(); ++i)
-    if (groups[i] == stage) return i;
-  return std::nullopt;
-}
-
-ReleaseTable parse_release_table(std::string_view text) {
-  ReleaseTable table;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(start, end - start);
-    start = end + 1;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (line.empty()) continue;
-    const auto fields = split_tabs(line);
-    const std::size_t group = table.groups.size();
-    table.groups.emplace_back(fields[0]);
-    for (std::size_t i = 1; i < fields.size(); ++i)
-      if (!fields[i].empty()) table.lands.emplace_back(std::string(fields[i]), group);
-  }
-  return table;
-}
-
-const ReleaseTable& release_table() {
-  static const ReleaseTable table = parse_release_table(kReleases);
-  return table;
-}
 
 void set_open_lands(std::vector<std::pair<std::string, std::string>> pairs) {
   OpenLands& held = open_lands();
@@ -138,19 +71,20 @@ void set_open_lands(std::vector<std::pair<std::string, std::string>> pairs) {
 }
 
 std::optional<std::size_t> current_release_group() {
-  std::optional<std::string> stage = shell::env_text("ORV_STAGE");
+  std::optional<std::string> stage = shell::orv_stage();
   if (!stage) {
-    const std::string_view kind = net::report_name(net::server_kind());
+    const std::optional<net::ServerKind> kind = net::stage_kind(net::world_offset());
+    if (!kind) return std::nullopt;
     OpenLands& held = open_lands();
     std::lock_guard guard(held.lock);
     for (const auto& [k, s] : held.pairs)
-      if (k == kind) {
+      if (k == net::report_name(*kind)) {
         stage = s;
         break;
       }
   }
   if (!stage) return std::nullopt;
-  return release_table().group_index(*stage);
+  return shell::content_releases().index_of(*stage);
 }
 
 std::uint32_t move_entry_rank(std::uint16_t entry) {
@@ -164,12 +98,12 @@ std::uint32_t move_entry_rank(std::uint16_t entry) {
 }
 
 std::vector<MoveLand> build_move_list(std::optional<std::size_t> group, bool later_tier, const LandTable& table,
-                                      const ReleaseTable& releases) {
+                                      const shell::ContentReleases& releases) {
   std::vector<MoveLand> rows;
   const auto keep = [&](const MoveLand& land) {
     if (!group) return true;
-    if (auto opens = releases.group_of_land(land.name)) return *opens <= *group;
-    return *group + 1 == releases.groups.size();
+    if (auto opens = releases.release_of(land.name)) return *opens <= *group;
+    return *group + 1 == releases.tags.size();
   };
   for (const MoveLand& land : table.first)
     if (!later_tier || keep(land)) rows.push_back(land);
@@ -187,9 +121,9 @@ std::span<const MoveLand> move_land_list() {
   std::lock_guard guard(held.lock);
   if (!held.provided.empty()) return held.provided;
   if (auto found = held.built.find(group); found != held.built.end()) return found->second;
-  std::vector<MoveLand> rows = build_move_list(group, shell::content_enabled(kLaterTier), move_land_table(), release_table());
-  ORV_LOG(info, kMoveTarget, "menu: Move list at world {}: {} rows", group ? release_table().groups[*group] : "all",
-          rows.size());
+  const shell::ContentReleases& releases = shell::content_releases();
+  std::vector<MoveLand> rows = build_move_list(group, shell::content_enabled(kLaterTier), move_land_table(), releases);
+  ORV_LOG(info, kMoveTarget, "menu: Move list at world {}: {} rows", group ? releases.tags[*group] : "all", rows.size());
   return held.built.emplace(group, std::move(rows)).first->second;
 }
 

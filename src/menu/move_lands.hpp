@@ -1,6 +1,9 @@
 #pragma once
 // The game menu's Move list: the lands the Move window offers and the /move and /warp commands
-// accept, filtered by the content release the web front announces and sorted for display.
+// accept, filtered by the content release the web front announces (the release table of
+// shell::content_releases) and sorted for display.
+#include "shell/statics.hpp"
+
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -11,7 +14,7 @@
 namespace orv::menu {
 
 struct MoveLand {
-  std::string name;  // the land's map folder name, as the release table spells it
+  std::string name;  // the land's map folder name, as the release table (content_releases) spells it
   std::uint32_t cost = 0;  // pelk
   std::uint16_t entry = 0;
   std::uint16_t min_level = 0;
@@ -25,25 +28,16 @@ struct LandTable {
 };
 LandTable move_land_table();
 
-// The release groups in release order and, per land name, the group that opens it.
-struct ReleaseTable {
-  std::vector<std::string> groups;
-  std::vector<std::pair<std::string, std::size_t>> lands;
-  std::optional<std::size_t> group_of_land(std::string_view name) const;
-  std::optional<std::size_t> group_index(std::string_view stage) const;
-};
-// Tab-separated lines: the group name, then the lands that open in it.
-ReleaseTable parse_release_table(std::string_view text);
-const ReleaseTable& release_table();
-
 // The web front's (server kind, stage) pairs; called after each version answer (any thread).
 void set_open_lands(std::vector<std::pair<std::string, std::string>> pairs);
-// The group in force: ORV_STAGE, else the front's stage for this server kind; none when unknown.
+// The release group in force: ORV_STAGE, else the front's stage for this server's kind (the
+// playground at world offset 0, the low-experience world at 1000, none at any other offset);
+// none when unknown.
 std::optional<std::size_t> current_release_group();
 
-// The rows for a group (none: every land of the tier), sorted by move_entry_rank.
+// The rows for a release group (none: every land of the tier), sorted by move_entry_rank.
 std::vector<MoveLand> build_move_list(std::optional<std::size_t> group, bool later_tier, const LandTable& table,
-                                      const ReleaseTable& releases);
+                                      const shell::ContentReleases& releases);
 std::uint32_t move_entry_rank(std::uint16_t entry);
 
 // The level a land asks of a hero of that class: classes 4 and 5 need two thirds of it, except

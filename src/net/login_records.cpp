@@ -2,7 +2,6 @@
 
 #include "net/gear.hpp"
 #include "orv/text.hpp"
-#include "shell/text.hpp"
 
 namespace orv::net {
 
@@ -29,33 +28,6 @@ std::optional<CharacterRecord> read_character_entry(std::span<const std::uint8_t
   }
   e.level = static_cast<std::uint16_t>(entry[12] | (entry[13] << 8));
   return e;
-}
-
-std::optional<NewsLine> read_news_line(std::string_view line) {
-  const std::size_t t1 = line.find('\t');
-  if (t1 == std::string_view::npos) return std::nullopt;
-  const auto id = shell::parse_unsigned<std::uint32_t>(line.substr(0, t1));
-  if (!id) return std::nullopt;
-  const std::size_t t2 = line.find('\t', t1 + 1);
-  if (t2 == std::string_view::npos) return std::nullopt;
-  const std::size_t t3 = line.find('\t', t2 + 1);
-  if (t3 == std::string_view::npos) return std::nullopt;
-
-  NewsLine n;
-  n.id = *id;
-  n.title = line.substr(t1 + 1, t2 - t1 - 1);
-  n.text = line.substr(t2 + 1, t3 - t2 - 1);
-  const std::string_view rest = line.substr(t3 + 1);
-  n.rest.reserve(rest.size());
-  for (std::size_t k = 0; k < rest.size(); ++k) {
-    if (rest[k] == '\\' && k + 1 < rest.size() && rest[k + 1] == 'n') {
-      n.rest.push_back('\n');
-      ++k;
-    } else {
-      n.rest.push_back(rest[k]);
-    }
-  }
-  return n;
 }
 
 }  // namespace orv::net

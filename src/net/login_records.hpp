@@ -1,7 +1,7 @@
 #pragma once
-// Two small readers of received records: one entry of the character list the game server sends
-// during login, and one line of the web front's news answer. A damaged record gives nothing and
-// is skipped by the caller.
+// The reader of one entry of the character list the game server sends during login. A damaged
+// entry gives nothing and is skipped by the caller. (The web front's news lines are read by
+// web::parse_news_line.)
 #include "net/events.hpp"
 
 #include <cstdint>
@@ -30,17 +30,5 @@ inline constexpr std::size_t kFullCharacterEntry = 44;
 // 8-byte head; nothing when the size is below 16 or the entry is not wholly in the packet.
 std::optional<CharacterRecord> read_character_entry(std::span<const std::uint8_t> packet, std::size_t entry_size,
                                                    std::size_t index);
-
-struct NewsLine {
-  std::uint32_t id = 0;
-  std::string title;
-  std::string text;
-  std::string rest;  // "\n" escapes turned into line breaks
-  friend bool operator==(const NewsLine&, const NewsLine&) = default;
-};
-
-// "id TAB title TAB text TAB rest"; nothing when the id is not a plain decimal u32 or a tab is
-// missing.
-std::optional<NewsLine> read_news_line(std::string_view line);
 
 }  // namespace orv::net

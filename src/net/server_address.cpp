@@ -65,6 +65,11 @@ void set_world_offset(std::uint16_t offset) { g_world_offset.store(offset, std::
 
 ServerKind server_kind(std::uint16_t offset) { return offset < 1000 ? ServerKind::Playground : ServerKind::LowXp; }
 ServerKind server_kind() { return server_kind(world_offset()); }
+std::optional<ServerKind> stage_kind(std::uint16_t offset) {
+  if (offset == 0) return ServerKind::Playground;
+  if (offset == kRemoteWorldOffset) return ServerKind::LowXp;
+  return std::nullopt;
+}
 std::string_view front_tag(ServerKind kind) { return kind == ServerKind::Playground ? "50x" : "1x"; }
 std::string_view report_name(ServerKind kind) { return kind == ServerKind::Playground ? "500x" : "1x"; }
 

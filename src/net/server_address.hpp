@@ -44,6 +44,10 @@ void set_world_offset(std::uint16_t offset);
 enum class ServerKind : std::uint8_t { Playground, LowXp };
 ServerKind server_kind(std::uint16_t offset);
 ServerKind server_kind();  // of world_offset()
+// The kind whose release stage the web front announces for the Move list: the playground at an
+// offset of exactly 0, the low-experience world at exactly 1000; any other offset names no kind
+// (and no stage: every land of the tier is listed).
+std::optional<ServerKind> stage_kind(std::uint16_t offset);
 // The kind's word as the front's paths and listings carry it: "50x" or "1x".
 std::string_view front_tag(ServerKind kind);
 // The kind's word in the version answer's world lines and the session reports: "500x" or "1x".

@@ -166,9 +166,10 @@ void place_phone_keys(engine::World& world) {
   std::vector<engine::Entity> keys;
   for (auto [e] : world.query<>(engine::With<Keys>{})) keys.push_back(e);
   auto commands = world.commands();
+  // No keys on the login screen (nor before the screen state exists): Escape means nothing there.
   const bool has_screen = world.get_resource<engine::State<screen::Screen>>() != nullptr;
   const std::optional<ui::WindowMetrics> m = ui::primary_window_metrics(world);
-  if (!has_screen || !m) {
+  if (!has_screen || screen::current_screen(world) == screen::Screen::Front || !m) {
     for (engine::Entity e : keys) commands.entity(e).despawn();
     return;
   }

@@ -28,8 +28,6 @@
 namespace orv::player {
 namespace {
 
-constexpr float kFov = 0.53232545f;
-constexpr float kNear = 20.0f;
 constexpr float kFar = 3500.0f;
 
 std::optional<engine::Entity> orbit_camera(engine::World& world) {
@@ -47,8 +45,8 @@ std::optional<engine::Entity> adopt_camera(engine::World& world) {
   orbit.distance = zoom ? zoom->distance : 1300.0f;
   world.insert(*camera, orbit);
   if (auto* projection = world.get_mut<engine::Projection>(*camera); projection && projection->is_perspective()) {
-    projection->perspective.fov = kFov;
-    projection->perspective.near = kNear;
+    projection->perspective.fov = kMainCameraFov;
+    projection->perspective.near = kMainCameraNear;
     projection->perspective.far = kFar;
   }
   ORV_LOG(info, "orv_client::player", "player: the main camera follows the hero");

@@ -35,6 +35,18 @@ ContentReleases parse_content_releases(std::string_view text) {
   return out;
 }
 
+std::optional<std::size_t> ContentReleases::release_of(std::string_view map) const {
+  for (const auto& [name, release] : maps)
+    if (name == map) return release;
+  return std::nullopt;
+}
+
+std::optional<std::size_t> ContentReleases::index_of(std::string_view tag) const {
+  for (std::size_t i = 0; i < tags.size(); ++i)
+    if (tags[i] == tag) return i;
+  return std::nullopt;
+}
+
 const ContentReleases& content_releases() {
   static engine::OnceCell<ContentReleases> cell;
   return cell.get_or_init([] { return parse_content_releases(detail::kContentReleasesText()); });

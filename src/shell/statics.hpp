@@ -4,6 +4,7 @@
 // use; concurrent first callers wait for the one that builds it.
 #include <chrono>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -16,12 +17,17 @@ namespace orv::shell {
 struct ContentReleases {
   std::vector<std::string> tags;
   std::vector<std::pair<std::string, std::size_t>> maps;
+  // The index of the release that adds the map folder; none when no release lists it.
+  std::optional<std::size_t> release_of(std::string_view map) const;
+  // The index of a release tag; none for a tag the table does not have.
+  std::optional<std::size_t> index_of(std::string_view tag) const;
 };
 
 // Lines of tab-separated fields (the tag, then map folder names); a carriage return before a
 // line feed is dropped, empty lines and lines starting with "#" are skipped.
 ContentReleases parse_content_releases(std::string_view text);
-// The built-in table (its map names are placeholders until the service's names are filled in).
+// The built-in table (content_releases.txt), which the Move list filters its lands by: its map
+// folder names are the Move list's land names.
 const ContentReleases& content_releases();
 
 // Whether the glacier giant's model is installed, in the game data or else in the overlay.

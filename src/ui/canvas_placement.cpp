@@ -31,12 +31,6 @@ CanvasPlacement bottom_aligned(const CanvasPlacement& m, const WindowMetrics& w,
 
 }  // namespace
 
-WindowsSwitch parse_windows_switch(std::optional<std::string_view> value) {
-  if (value == "original") return WindowsSwitch::Original;
-  if (value == "optimized") return WindowsSwitch::Optimized;
-  return WindowsSwitch::Automatic;
-}
-
 float usable_height(const WindowMetrics& w, const PlacementEnv& env) {
   const float h = w.height();
   if (!env.upright_on) return h;

@@ -51,9 +51,8 @@ struct WindowMetrics {
 
 enum class PadLayout : std::uint8_t { Tablet = 0, Phone = 1, Desktop = 2 };
 
-// ORV_WINDOWS: "original", "optimized", anything else automatic.
+// ORV_WINDOWS (shell::orv_windows): "original", "optimized", anything else automatic.
 enum class WindowsSwitch : std::uint8_t { Automatic, Original, Optimized };
-WindowsSwitch parse_windows_switch(std::optional<std::string_view> value);
 
 // The process-wide values the placement reads, as they stand this frame.
 struct PlacementEnv {

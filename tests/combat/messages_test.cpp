@@ -203,13 +203,6 @@ TEST(HitReaction, ASecondFlinchWaitsForTheFirstToEnd) {
   EXPECT_FLOAT_EQ(model.frame, 0.0f);
 }
 
-TEST(StallWindow, ParsedWithSpacesOrRefused) {
-  EXPECT_EQ(combat::parse_stall_window(" 10 , 20 "), (std::pair{10.0f, 20.0f}));
-  EXPECT_FALSE(combat::parse_stall_window("10"));
-  EXPECT_FALSE(combat::parse_stall_window("a,20"));
-  EXPECT_FALSE(combat::parse_stall_window("10,"));
-}
-
 TEST(TrackPkStates, NamesAndLevelsFromTheHeroThePartyAndRawPackets) {
   CombatWorld w;
   w.world.init_resource<orv::canvas::Stats>().name = "Hero";

@@ -2,7 +2,8 @@
 // a new character, picking it, the world on a generated map, and leaving. It checks the screens
 // the client logs, the packets the test server received and a picture of the world. A second run
 // logs in by hand: a refused password is typed again afresh, and after play the menu's switch
-// back to the selection shows the character as the server's new list has him.
+// back to the selection shows the character as the server's new list has him, the stage seen
+// through the same lens as on the first view.
 #include "engine/image/codec.hpp"
 #include "engine/os/files.hpp"
 #include "engine/os/process.hpp"
@@ -158,9 +159,47 @@ int plate_level_width(const engine::ImageData& image) {
   return x1 < 0 ? 0 : x1 - x0 + 1;
 }
 
+// The demo data's pictures of the selection's clearing (the stage's ground, trees and light) in
+// `data`, so the selection shows its stage; made aside and copied in.
+::testing::AssertionResult add_select_clearing(const fs::path& data) {
+  const fs::path demo = data.parent_path() / "demo-data";
+  engine::os::SpawnOptions quiet;
+  quiet.out = engine::os::Stdio::null;
+  auto maker = engine::os::spawn({ORV_FIXTURES_PATH, "--demo", demo.string()}, quiet);
+  if (!maker.ok() || !maker.value->wait().value->success()) return ::testing::AssertionFailure() << "no demo data";
+  std::error_code error;
+  fs::create_directories(data / "Logo", error);
+  for (const auto& entry : fs::directory_iterator(demo / "Logo", error))
+    if (entry.path().filename().string().starts_with("main_"))
+      fs::copy_file(entry.path(), data / "Logo" / entry.path().filename(), fs::copy_options::overwrite_existing, error);
+  fs::remove_all(demo, error);
+  if (!fs::exists(data / "Logo" / "main_earth.OZJ")) return ::testing::AssertionFailure() << "no clearing pictures";
+  return ::testing::AssertionSuccess();
+}
+
+// The share of black pixels in the selection's right and bottom edges where the stage's ground
+// lies (the outer 6% of the view on the right from 70% to 90% of the way down, and the bottom 5%
+// between the overlay's corners): black where the view reaches past the stage.
+double black_edges(const engine::ImageData& image) {
+  int black = 0, all = 0;
+  const auto count = [&](std::uint32_t x0, std::uint32_t x1, std::uint32_t y0, std::uint32_t y1) {
+    for (std::uint32_t y = y0; y < y1; ++y)
+      for (std::uint32_t x = x0; x < x1; ++x) {
+        const std::uint8_t* p = &image.pixels[(static_cast<std::size_t>(y) * image.width + x) * 4];
+        ++all;
+        black += p[0] + p[1] + p[2] < 18;
+      }
+  };
+  count(image.width * 94 / 100, image.width, image.height * 70 / 100, image.height * 90 / 100);
+  count(image.width * 20 / 100, image.width * 80 / 100, image.height * 95 / 100, image.height);
+  return all ? static_cast<double>(black) / all : 1.0;
+}
+
 TEST(LoginToWorld, ARefusedPasswordIsTypedAfreshAndTheSelectionAfterPlayShowsTheNewList) {
   orv::e2e::ScriptedWorld w;
-  ASSERT_TRUE(orv::e2e::start_world(w, "login-again", {.script = "select_return.script", .auto_login = false}));
+  ASSERT_TRUE(orv::e2e::make_world_home(w, "login-again"));
+  ASSERT_TRUE(add_select_clearing(w.data));
+  ASSERT_TRUE(orv::e2e::start_world_run(w, {.script = "select_return.script", .auto_login = false}));
   ASSERT_TRUE(orv::e2e::printed(w, "login: screenshot front.png saved"));
   orv::e2e::send_input(w.input, "key Enter\n");
   ASSERT_TRUE(orv::e2e::printed(w, "login: login box up"));
@@ -193,6 +232,10 @@ TEST(LoginToWorld, ARefusedPasswordIsTypedAfreshAndTheSelectionAfterPlayShowsThe
       orv::e2e::picture_until(w, "select-back", [&](const engine::ImageData& p) { return plate_level_width(p) >= was + 6; });
   ASSERT_TRUE(after);
   EXPECT_GE(plate_level_width(*after), was + 6) << "the plate reads 400 where it read 10 (" << was << " pixels wide)";
+  // The first view of the selection looks through the lens of the view after play: the stage's
+  // ground reaches the right and bottom edges both times, with no black band.
+  EXPECT_LT(black_edges(*before), 0.2) << "black bands on the first view";
+  EXPECT_NEAR(black_edges(*before), black_edges(*after), 0.05);
   orv::e2e::keep_picture(w.shots / "select.png", "select-before-play.png");
   EXPECT_TRUE(orv::e2e::stops_cleanly(w));
   fs::remove_all(w.home);

@@ -1,14 +1,15 @@
 // The game windows on the real program at 1024 x 768: V opens the inventory and C the character
-// window beside it; talking to the vault keeper opens the vault beside the inventory; its
-// Withdraw button asks for an amount, refuses one larger than the vault holds (nothing sent, a
-// message box shown, under which a click on the meadow does not walk the hero) and sends the
-// exact request for one it holds. The pictures are kept with
-// ORV_E2E_SHOTS.
+// window beside it, whose subtitle shows the server line and the class line in turn; talking to
+// the vault keeper opens the vault beside the inventory; its Withdraw button asks for an amount,
+// refuses one larger than the vault holds (nothing sent, a message box shown, under which a click
+// on the meadow does not walk the hero) and sends the exact request for one it holds. The
+// pictures are kept with ORV_E2E_SHOTS.
 #include "engine/os/process.hpp"
 #include "scripted_world.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -51,6 +52,29 @@ std::optional<engine::ImageData> panel_shot(orv::e2e::ScriptedWorld& r, const st
   return orv::e2e::read_picture(r.shots / (name + ".png"));
 }
 
+// The character window's header subtitle (canvas x 450..640, y 28..36 beside the inventory): the
+// span of its white text, 0 when none shows. "Tarnvale server 1" spans about 110 pixels, the
+// class line of the test data ("()") a few.
+int subtitle_span(const engine::ImageData& p) {
+  int x0 = 1 << 30, x1 = -1;
+  for (int y = int(28 * kScale); y < int(36 * kScale); ++y)
+    for (int x = int(450 * kScale); x < int(640 * kScale) && x < int(p.width); ++x) {
+      const std::uint8_t* px = &p.pixels[(std::size_t(y) * p.width + std::size_t(x)) * 4];
+      if (px[0] > 170 && px[1] > 170 && px[2] > 170) x0 = std::min(x0, x), x1 = std::max(x1, x);
+    }
+  return x1 < 0 ? 0 : x1 - x0 + 1;
+}
+
+// Which of the subtitle's two lines the pictures showed, each on its own.
+struct Subtitles {
+  bool server = false, class_line = false;
+  void see(const engine::ImageData& p) {
+    const int span = subtitle_span(p);
+    server = server || span > 80;
+    class_line = class_line || (span > 0 && span < 30);
+  }
+};
+
 std::vector<std::string> pelk_requests(const orv::e2e::ScriptedWorld& r) {
   return orv::e2e::recorded_game_packets(r.record, "c10881");
 }
@@ -63,6 +87,7 @@ TEST(WindowsPanels, InventoryCharacterAndTheVaultsPelkBox) {
        .env = {{"ORV_HOVER", "1"}, {"ORV_LOG_FILTER", "info,orv_client::windows=debug"}},
        .size = "1024x768"}));
   std::optional<engine::ImageData> inventory, character, vault, asking, refused;
+  Subtitles subtitles;
   bool talked = false;
   if (r.client.wait_line("world: loading screen lifted")) {
     std::this_thread::sleep_for(3s);  // the arrival's circles fade
@@ -71,6 +96,12 @@ TEST(WindowsPanels, InventoryCharacterAndTheVaultsPelkBox) {
     orv::e2e::send_input(r.input, "key KeyC\n");
     std::this_thread::sleep_for(1s);
     character = panel_shot(r, "window-character");
+    // The header's second line takes turns between the server line and the class line, a turn
+    // of about three seconds each: pictures until both were seen, for at most 20 s.
+    for (int shot = 0; shot < 40 && !(subtitles.server && subtitles.class_line); ++shot) {
+      if (auto p = panel_shot(r, "window-character-" + std::to_string(shot))) subtitles.see(*p);
+      std::this_thread::sleep_for(500ms);
+    }
     orv::e2e::send_input(r.input, "key KeyC\n");
     // The vault keeper stands beside the hero in the middle of the screen.
     orv::e2e::send_input(r.input, click(320, 240));
@@ -113,6 +144,9 @@ TEST(WindowsPanels, InventoryCharacterAndTheVaultsPelkBox) {
   EXPECT_GT(canvas_share(*inventory, 455, 70, 635, 380, window_dark), 0.8);
   EXPECT_LT(canvas_share(*inventory, 265, 70, 445, 380, window_dark), 0.5) << "nothing left of the inventory";
   EXPECT_GT(canvas_share(*character, 265, 70, 445, 380, window_dark), 0.8);
+  // One place, two lines in turn: the server line and the class line each showed alone.
+  EXPECT_TRUE(subtitles.server) << "no picture showed \"Tarnvale server 1\"";
+  EXPECT_TRUE(subtitles.class_line) << "no picture showed the class line";
   EXPECT_GT(canvas_share(*vault, 265, 70, 445, 380, window_dark), 0.8);
   // The boxes stand over the meadow left of the vault: the asking box reaches below the message
   // box's bottom (y 217), so Enter leaves a message box where the asking box's top was and the

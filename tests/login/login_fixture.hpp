@@ -115,7 +115,7 @@ class LoginWorld : public ::testing::Test {
       ::unsetenv(v);
     }
     ::setenv("ORV_SERVER", "127.0.0.1:1", 1);
-    ::setenv("ORV_FRONT", "127.0.0.1:1", 1);  // the maintenance checks fail at once
+    ::setenv("ORV_FRONT", "127.0.0.1:1", 1);  // the maintenance checks and the open lands fail at once
     orv::net::set_world_offset(0);
     orv::login::set_restart_expected_at(0);
     orv::login::forget_orv_pass();
@@ -124,6 +124,7 @@ class LoginWorld : public ::testing::Test {
   void TearDown() override {
     app.reset();  // joins the login's background jobs: none outlives the test
     EXPECT_FALSE(orv::login::maintenance_check_running());
+    EXPECT_FALSE(orv::login::lands_request_busy());
     std::filesystem::remove_all(home);
   }
 

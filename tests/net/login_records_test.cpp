@@ -80,22 +80,5 @@ TEST(CharacterRecord, BoundsAreChecked) {
   EXPECT_FALSE(read_character_entry(list_packet(44, 1, 0), SIZE_MAX, 0));
 }
 
-TEST(NewsLine, Fields) {
-  auto n = read_news_line("7\tHello\tWorld\tone\\ntwo");
-  ASSERT_TRUE(n);
-  EXPECT_EQ(*n, (NewsLine{7, "Hello", "World", "one\ntwo"}));
-
-  EXPECT_EQ(read_news_line("+12\t\t\t"), (NewsLine{12, "", "", ""}));
-  EXPECT_EQ(read_news_line("1\ta\tb\tc\td\\"), (NewsLine{1, "a", "b", "c\td\\"}));  // the rest keeps tabs
-  EXPECT_EQ(read_news_line("4294967295\ta\tb\tc")->id, 4294967295u);
-}
-
-TEST(NewsLine, DamagedLinesGiveNothing) {
-  for (const char* line : {"12\tA\tB", "4294967296\tA\tB\tC", "\tA\tB\tC", "-1\tA\tB\tC", "+\tA\tB\tC",
-                           " 1\tA\tB\tC", "1x\tA\tB\tC", "", "12"}) {
-    EXPECT_FALSE(read_news_line(line)) << line;
-  }
-}
-
 }  // namespace
 }  // namespace orv::net

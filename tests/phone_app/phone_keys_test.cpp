@@ -98,6 +98,21 @@ TEST(PhoneKeysDormant, WithoutThePhoneLayoutNoKeyNoBarAndNoSteering) {
   t.frame();  // accepted and ignored
 }
 
+// The keys stand on every screen but the login screen, where no Escape reaches the login front.
+TEST(PhoneKeys, NoneOnTheLoginScreen) {
+  PhoneRig t;
+  EXPECT_EQ(t.with<phone_app::PhoneKey>().size(), 3u);
+  t.go(orv::screen::Screen::Front);
+  t.frame();
+  EXPECT_TRUE(t.with<phone_app::PhoneKey>().empty());
+  EXPECT_TRUE(t.with<phone_app::Keys>().empty());
+  t.go(orv::screen::Screen::Select);
+  t.frame();
+  EXPECT_EQ(t.with<phone_app::PhoneKey>().size(), 3u) << "back on the character selection";
+  t.press(0);
+  EXPECT_EQ(t.sent_named(engine::NamedKey::Escape).size(), 1u);
+}
+
 TEST(PhoneKeys, EscAndMoreSendEscapeAndTheQuickMenusPress) {
   PhoneRig t;
   EXPECT_EQ(t.with<phone_app::PhoneKey>().size(), 3u);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 using namespace orv::shell;
@@ -29,17 +31,21 @@ TEST(Switches, ValueParsers) {
   EXPECT_EQ(parse_windows_style("original"), 0);
   EXPECT_EQ(parse_windows_style("optimized"), 1);
   EXPECT_EQ(parse_windows_style("Original"), 2);
+  EXPECT_EQ(parse_windows_style("Optimized"), 2);
   EXPECT_EQ(parse_windows_style(std::nullopt), 2);
 
+  // The combat's stall window (from, until) and stuck-action hook, and the water clock read these.
   using Pair = std::pair<float, float>;
   EXPECT_EQ(parse_stall("12.5,-3"), (Pair{12.5f, -3.f}));
   EXPECT_EQ(parse_stall(" 12.5 ,  3 "), (Pair{12.5f, 3.f}));
-  EXPECT_EQ(parse_stall("12.5"), std::nullopt);
-  EXPECT_EQ(parse_stall("1,2,3"), std::nullopt);  // the second side "2,3" is no number
-  EXPECT_EQ(parse_stall("x,1"), std::nullopt);
+  EXPECT_EQ(parse_stall(" 10 , 20 \n"), (Pair{10.f, 20.f}));
+  EXPECT_EQ(parse_stall("0,inf"), (Pair{0.f, std::numeric_limits<float>::infinity()}));
+  // In "1,2,3" the second side "2,3" is no number.
+  for (std::string_view bad : {"12.5", "1,2,3", "x,1", "10,", ",", ""}) EXPECT_EQ(parse_stall(bad), std::nullopt) << bad;
 
   EXPECT_EQ(parse_stuck_fake("1.5"), 1.5f);
   EXPECT_EQ(parse_stuck_fake(" 1.5"), std::nullopt);  // read as it is, untrimmed
+  EXPECT_EQ(parse_stuck_fake(""), std::nullopt);
   EXPECT_EQ(parse_water_at("abc"), 0.0);
   EXPECT_EQ(parse_water_at("-12.25"), -12.25);
   EXPECT_EQ(parse_water_at(std::nullopt), 0.0);

@@ -133,11 +133,6 @@ TEST(CanvasFit, SmallScreenLayoutChoice) {
   EXPECT_EQ(small_screen_layout_on(1, small, env), 0);
   env.windows_switch = WindowsSwitch::Optimized;
   EXPECT_EQ(small_screen_layout_on(0, large, env), 1);
-
-  EXPECT_EQ(parse_windows_switch("original"), WindowsSwitch::Original);
-  EXPECT_EQ(parse_windows_switch("optimized"), WindowsSwitch::Optimized);
-  EXPECT_EQ(parse_windows_switch("Optimized"), WindowsSwitch::Automatic);
-  EXPECT_EQ(parse_windows_switch(std::nullopt), WindowsSwitch::Automatic);
 }
 
 TEST(CursorVirtualPos, MapsThePointerIntoTheCanvas) {

@@ -42,6 +42,13 @@ TEST(NewsAnswer, LinesAndIds) {
   ASSERT_EQ(items.size(), 2u) << "the empty line and the line with two tabs are skipped";
   EXPECT_EQ(items[0], (web::NewsItem{7, "May 2", "Patch", "one\ntwo\tthree"}));
   EXPECT_EQ(items[1], (web::NewsItem{9, "", "", ""}));
+
+  // One line: the body keeps its tabs and a lone backslash; a damaged line gives nothing.
+  EXPECT_EQ(web::parse_news_line("1\ta\tb\tc\td\\"), (web::NewsItem{1, "a", "b", "c\td\\"}));
+  EXPECT_EQ(web::parse_news_line("4294967295\ta\tb\tc")->id, 4294967295u);
+  for (const char* line : {"12\tA\tB", "4294967296\tA\tB\tC", "\tA\tB\tC", "-1\tA\tB\tC", "+\tA\tB\tC", " 1\tA\tB\tC",
+                           "1x\tA\tB\tC", "", "12"})
+    EXPECT_FALSE(web::parse_news_line(line)) << line;
 }
 
 TEST(NewsSeenFile, ReadsADecimalIdElseZero) {

@@ -5,7 +5,8 @@ answers an empty list); POST /report and POST /crash append the body to the repo
 201; POST /telemetry and POST /census (the session line and the run's census) are taken and
 answered 200, so a demo's log carries no warning of a front that is not there; any other request
 gets 404; GET /npcs answers the demo map's marks (demo/map_marks.tsv); GET /shop answers the cash
-shop's catalogue (demo/cash_shop_catalogue.txt); the player card's paths are front_cards.py's."""
+shop's catalogue (demo/cash_shop_catalogue.txt); GET /version answers the demo's version text
+(DEMO_VERSION); the player card's paths are front_cards.py's."""
 import http.server
 import os
 import threading
@@ -15,6 +16,11 @@ from demo import cash_shop
 
 
 MAP_MARKS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "demo", "map_marks.tsv")
+
+# Demo rule: the version answer the client asks on every visit to the login screen. Its world
+# lines name the release stage of each kind of server (kind, stage); the demo opens every land on
+# both, the last stage. It announces no maintenance and no platform build.
+DEMO_VERSION = b"world\t500x\tENH\nworld\t1x\tENH\n"
 
 
 def map_marks():
@@ -41,6 +47,8 @@ def start_front(host, port, purge_file=None, report_file=None, log=print):
                 return self.answer(*card)
             if self.path.startswith("/npcs?"):
                 return self.answer(200, map_marks())
+            if self.path == "/version":
+                return self.answer(200, DEMO_VERSION)
             if self.path == "/shop":
                 text = cash_shop.catalogue_text()
                 log(f"front: /shop, {len(text)} bytes")

@@ -10,6 +10,7 @@ the --answers file first (see "other" below), else:
   POST /seen          the id of the body's second line (the account's seen news)
   POST /register      201 "created"
   GET  /news          the text of --news (re-read on each request; none: empty)
+  GET  /version       the text of --version (re-read on each request), when given
   other               the --answers file's entry "METHOD PATH" (JSON: {"METHOD PATH": [status, text]},
                       or [status, text, {"Header": "value"}] with headers such as a redirect's
                       Location, where "{port}" stands for this front's port; re-read on each
@@ -78,6 +79,7 @@ def main():
     p.add_argument("--folder", default=".", help="where the certificate and its key are written")
     p.add_argument("--status", default="prereg", help="the account status word")
     p.add_argument("--news", default=None, help="file whose text answers GET /news")
+    p.add_argument("--version", default=None, help="file whose text answers GET /version")
     p.add_argument("--answers", default=None, help="JSON file of further answers")
     p.add_argument("--record", default=None)
     p.add_argument("--timeout", type=float, default=300.0)
@@ -129,6 +131,8 @@ def main():
                 return self.answer(201, "created\n")
             if method == "GET" and path == "/news":
                 return self.answer(200, read_text(args.news))
+            if method == "GET" and path == "/version" and args.version:
+                return self.answer(200, read_text(args.version))
             if args.upstream:
                 return self.forward(method, body)
             self.answer(404, "not here")

@@ -135,6 +135,7 @@ void draw_front_screen(Builder& b, const FrontState& state, const FrontLayoutInp
   std::string status;
   if (state.box_shown) status = state.status;
   else if (state.server_back) status = tr_text("login.server_is_back_online_click");
+  else if (state.account_retry) status.clear();  // the wait for the account's last game says nothing here
   else if (state.redial_at > 0.0) status = tr_text("login.connecting");
   else status = state.status;
   if (!status.empty()) {

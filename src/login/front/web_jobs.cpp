@@ -28,6 +28,7 @@ namespace orv::login {
 namespace {
 
 std::atomic<bool> g_maintenance_running{false};
+std::atomic<bool> g_lands_request_busy{false};
 
 }  // namespace
 
@@ -85,8 +86,7 @@ std::vector<std::pair<std::string, std::string>> open_lands_of(std::string_view 
     std::string_view line = version_text.substr(0, end);
     version_text = end == std::string_view::npos ? std::string_view() : version_text.substr(end + 1);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (auto world = parse_world_line(line); world && !world->first.empty() && !world->second.empty())
-      pairs.push_back(std::move(*world));
+    if (auto world = parse_world_line(line)) pairs.push_back(std::move(*world));
   }
   return pairs;
 }
@@ -95,7 +95,6 @@ void run_maintenance_check(std::stop_token stop) {
   web::FrontOutcome outcome = web::front_request("GET", "/version", {}, stop);
   const bool answered = outcome.reply && outcome.reply->status == 200;
   std::string text = answered ? outcome.reply->text : std::string();
-  if (answered) menu::set_open_lands(open_lands_of(text));
   if (auto back = maintenance_back_at(text, unix_now())) {
     ORV_LOG(info, "orv_client::login", "login: the front announces maintenance, the server is expected back at {}", *back);
     set_restart_expected_at(*back);
@@ -112,16 +111,38 @@ engine::Worker start_maintenance_check() {
 
 bool maintenance_check_running() { return g_maintenance_running.load(); }
 
+bool lands_request_busy() { return g_lands_request_busy.load(); }
+
+void open_lands_job(std::stop_token stop) {
+  web::FrontOutcome outcome = web::front_request("GET", "/version", {}, stop);
+  if (outcome.reply && outcome.reply->status == 200) menu::set_open_lands(open_lands_of(outcome.reply->text));
+  g_lands_request_busy.store(false);
+}
+
+engine::Worker start_open_lands_job() {
+  if (g_lands_request_busy.exchange(true)) return {};
+  engine::Worker worker = engine::start_worker("orv-web-lands", [](std::stop_token stop) { open_lands_job(stop); });
+  if (!worker.joinable()) {
+    ORV_LOG(error, "orv_client::login", "failed to spawn thread");
+    std::abort();
+  }
+  return worker;
+}
+
 std::optional<std::pair<std::string, std::string>> parse_world_line(std::string_view line) {
-  std::vector<std::string_view> fields;
-  while (true) {
-    auto tab = line.find('\t');
-    fields.push_back(line.substr(0, tab));
+  line = shell::trim_white_space(line);
+  std::string_view fields[3];
+  std::size_t count = 0;
+  while (count < 3) {
+    const auto tab = line.find('\t');
+    fields[count++] = line.substr(0, tab);
     if (tab == std::string_view::npos) break;
     line.remove_prefix(tab + 1);
   }
-  if (fields[0] != "world") return std::nullopt;
-  return std::pair{std::string(fields.size() > 1 ? fields[1] : ""), std::string(fields.size() > 2 ? fields[2] : "")};
+  if (count < 3 || fields[0] != "world") return std::nullopt;
+  const std::string_view kind = shell::trim_white_space(fields[1]), stage = shell::trim_white_space(fields[2]);
+  if (kind.empty() || stage.empty()) return std::nullopt;
+  return std::pair{std::string(kind), std::string(stage)};
 }
 
 }  // namespace orv::login

@@ -1,8 +1,8 @@
 #pragma once
-// The login front's two requests to the service's web front, each on a short-lived thread of its
-// own that the caller keeps (a Worker, joined when dropped, the request then stopped): the
-// registration of a new account and the maintenance check. Also the small readers of the front's
-// version answer.
+// The login front's requests to the service's web front, each on a short-lived thread of its own
+// that the caller keeps (a Worker, joined when dropped, the request then stopped): the
+// registration of a new account, the maintenance check and the open lands of the version answer.
+// Also the small readers of the front's version answer.
 #include "engine/os/channel.hpp"
 #include "engine/os/thread.hpp"
 #include "web/replies.hpp"
@@ -54,9 +54,20 @@ bool maintenance_check_running();
 // The check's work (blocking): asks /version and stores restart_expected_at.
 void run_maintenance_check(std::stop_token stop = {});
 
-// A "world<TAB>a<TAB>b" line of the version answer.
+// A "world<TAB>kind<TAB>stage" line of the version answer: the line trimmed, split at tabs, the
+// first field exactly "world", the next two trimmed and both not empty; later fields are ignored.
 std::optional<std::pair<std::string, std::string>> parse_world_line(std::string_view line);
-// The (server kind, stage) pairs of the version answer's world lines that name both.
+// The (server kind, stage) pairs of the version answer's world lines, in order.
 std::vector<std::pair<std::string, std::string>> open_lands_of(std::string_view version_text);
+
+// ---- open lands ----
+
+// Whether an open-lands job is running: set when one starts, cleared when it ends.
+bool lands_request_busy();
+// Starts the job unless one is running (the returned Worker is then empty). The caller keeps it.
+[[nodiscard]] engine::Worker start_open_lands_job();
+// The job's work (blocking): GET /version; the world lines of a 200 answer, none included, go to
+// the Move list's open lands. Clears the busy flag whatever happened.
+void open_lands_job(std::stop_token stop = {});
 
 }  // namespace orv::login

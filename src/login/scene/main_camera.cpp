@@ -2,6 +2,7 @@
 
 #include "engine/core/transform.hpp"
 #include "engine/render/scene/camera.hpp"
+#include "player_core/orbit_cam.hpp"
 
 #include <limits>
 #include <optional>
@@ -19,8 +20,11 @@ void spawn_main_camera(engine::World& world) {
   if (auto existing = main_camera(world)) {
     if (world.get<engine::Camera>(*existing)->order <= 0) return;
   }
+  // The one main camera's lens from the start, so the login screens look through the same lens
+  // as the world and as they do after a visit to it.
   engine::PerspectiveProjection p;
-  p.near = 10.0f;
+  p.fov = player::kMainCameraFov;
+  p.near = player::kMainCameraNear;
   p.far = kWorldFar;
   engine::Camera camera;
   camera.order = 0;

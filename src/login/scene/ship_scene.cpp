@@ -24,6 +24,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <cmath>
+#include <filesystem>
 #include <numbers>
 #include <vector>
 
@@ -37,15 +38,20 @@ engine::Transform at(glm::vec3 p, glm::quat r = glm::quat(1, 0, 0, 0), float sca
   return engine::Transform{p, r, glm::vec3(scale)};
 }
 
-// A textured card standing on the scene root; left out when its picture is missing.
+// A card standing on the scene root in the given material.
+void card(engine::Commands& cmd, assets::AssetContext& ctx, engine::Entity root, assets::StandardMaterialHandle material,
+          float w, float h, engine::Transform transform) {
+  cmd.spawn(engine::Mesh3d{ctx.meshes.add(engine::rectangle_mesh(w, h))},
+            engine::MeshMaterial3d<engine::StandardMaterial>{std::move(material)}, transform, engine::ChildOf{root});
+}
+
+// A card of a picture blended by its alpha; left out when the picture is missing.
 void picture_card(engine::Commands& cmd, assets::AssetContext& ctx, engine::Entity root,
                   std::optional<assets::LoadedTexture> texture, float w, float h, engine::Transform transform) {
   if (!texture) return;
   engine::StandardMaterial m = assets::unlit_material(texture->image, engine::AlphaMode::Blend);
   m.fog_enabled = false;
-  cmd.spawn(engine::Mesh3d{ctx.meshes.add(engine::rectangle_mesh(w, h))},
-            engine::MeshMaterial3d<engine::StandardMaterial>{ctx.materials.add(std::move(m))}, transform,
-            engine::ChildOf{root});
+  card(cmd, ctx, root, ctx.materials.add(std::move(m)), w, h, transform);
 }
 
 }  // namespace
@@ -116,10 +122,15 @@ void build_ship_scene(engine::World& world) {
   if (letters) ++built;
   picture_card(cmd, ctx, root, letters, 640.0f, 160.0f, at({180, 1400, 560}, about(-90.0f, {1, 0, 0})));
 
+  // The banner's picture is opaque on a black ground: drawn with the texture's own additive
+  // material, the ground adds nothing and only the picture shows.
   ++asked;
-  auto banner = assets::load_texture(ctx, paths::data_dir() / "Logo" / "Logo03.OZJ", false);
-  picture_card(cmd, ctx, root, banner, 380.0f, 190.0f, at({0, 0, 78}, about(90.0f, {1, 0, 0})));
-  if (banner) ++built;
+  const std::filesystem::path banner = paths::data_dir() / "Logo" / "Logo03.OZJ";
+  if (assets::load_texture(ctx, banner, false)) {
+    card(cmd, ctx, root, assets::texture_material(ctx, banner, TextureSampling::LinearRepeat), 380.0f, 190.0f,
+         at({0, 0, 78}, about(90.0f, {1, 0, 0})));
+    ++built;
+  }
   posed({"Logo/Logo03.bmd", at({0, 0, 0}), glm::vec3(1.0f), false});
 
   ORV_LOG(info, kLog, "login: ship scene, {} of {} pieces found", built, asked);

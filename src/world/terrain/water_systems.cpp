@@ -5,16 +5,15 @@
 #include "engine/log/log.hpp"
 #include "engine/render/scene/material.hpp"
 #include "engine/render/scene/mesh.hpp"
+#include "shell/switches.hpp"
 #include "world/components.hpp"
 #include "world/material_changes.hpp"
 #include "world/options.hpp"
-#include "world/render_switches.hpp"
 #include "world/systems.hpp"
 #include "world/terrain/terrain_map.hpp"
 #include "world/terrain/water.hpp"
 
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 #include <mutex>
 #include <utility>
@@ -30,11 +29,7 @@ struct WaterAt {
 };
 
 const WaterAt& water_at() {
-  static const WaterAt value = [] {
-    const char* v = std::getenv("ORV_WATER_AT");
-    return WaterAt{v != nullptr, static_cast<double>(parse_switch_number(
-                                     v ? std::optional<std::string_view>(v) : std::nullopt, 0.0f))};
-  }();
+  static const WaterAt value{shell::switch_present("ORV_WATER_AT"), shell::orv_water_at()};
   return value;
 }
 

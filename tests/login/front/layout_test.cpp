@@ -86,6 +86,18 @@ TEST(FrontLayout, ServerList) {
   auto status = std::find_if(nodes.begin(), nodes.end(), [](const FrontNode& n) { return n.y == 444.0f; });
   ASSERT_NE(status, nodes.end());
   EXPECT_EQ(status->text, "Connecting...");
+
+  // While the login waits for the account's last game to close: no line under the server list,
+  // the status in the login box.
+  s.account_retry = AccountRetry{5.0, 150.0};
+  s.status = "Your last game is still closing.";
+  nodes = front_layout(s, in);
+  EXPECT_EQ(std::count_if(nodes.begin(), nodes.end(), [](const FrontNode& n) { return n.y == 444.0f; }), 0);
+  s.box_shown = true;
+  nodes = front_layout(s, in);
+  status = std::find_if(nodes.begin(), nodes.end(), [](const FrontNode& n) { return n.y == 444.0f; });
+  ASSERT_NE(status, nodes.end());
+  EXPECT_EQ(status->text, "Your last game is still closing.");
 }
 
 TEST(SelectOverlay, PanelArrowsAndPlates) {

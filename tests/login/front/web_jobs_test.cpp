@@ -5,9 +5,12 @@
 #include "login/front/actions.hpp"
 #include "login/front/restart.hpp"
 #include "login/front/web_jobs.hpp"
+#include "menu/move_lands.hpp"
 #include "settings/trust_switches.hpp"
+#include "shell/statics.hpp"
 
 #include <chrono>
+#include <condition_variable>
 #include <thread>
 
 namespace login_test {
@@ -27,11 +30,20 @@ TEST(VersionAnswer, KeyedNumbersAndMaintenance) {
   EXPECT_EQ(login::keyed_number("  maintenance-left\t +7 \n", "maintenance-left\t"), 7u);
   EXPECT_EQ(login::keyed_number("maintenance-left\t-7\n", "maintenance-left\t"), std::nullopt);
 
-  auto world = login::parse_world_line("world\tAlpha\t3");
-  ASSERT_TRUE(world);
-  EXPECT_EQ(world->first, "Alpha");
-  EXPECT_EQ(world->second, "3");
-  EXPECT_FALSE(login::parse_world_line("worlds\ta\tb"));
+  using Pair = std::pair<std::string, std::string>;
+  const std::pair<std::string_view, std::optional<Pair>> lines[] = {
+      {"world\tAlpha\t3", Pair{"Alpha", "3"}},
+      {" world\t 1x \tS1\textra\tmore ", Pair{"1x", "S1"}},  // trimmed; fields after the third ignored
+      {"worlds\ta\tb", std::nullopt},
+      {"World\ta\tb", std::nullopt},
+      {"world\ta", std::nullopt},
+      {"world\t\tb", std::nullopt},
+      {"world\ta\t  ", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& [line, pair] : lines) EXPECT_EQ(login::parse_world_line(line), pair) << line;
+  EXPECT_EQ(login::open_lands_of("version\t7\r\nworld\t1x\tU4\r\nworld\t\tS0\nworld\t500x\tS1"),
+            (std::vector<Pair>{{"1x", "U4"}, {"500x", "S1"}}));
 }
 
 TEST(Registration, Body) {
@@ -44,6 +56,7 @@ TEST_F(LoginWorld, RegistrationJobPostsAndTheFormClosesOnlyWhenTheAccountWasCrea
   std::vector<SeenRequest> seen;
   int status = 409;
   ::TestServer front([&](const SeenRequest& r) {
+    if (r.path == "/version") return http_reply(404, "");  // the front's open lands, asked on entering it
     std::lock_guard lock(mutex);
     seen.push_back(r);
     return http_reply(status, status == 201 ? "  Account made. Log in now.\n" : "That account name is taken.");
@@ -120,6 +133,61 @@ TEST_F(LoginWorld, MaintenanceCheckStoresTheReturn) {
   EXPECT_GE(login::restart_expected_at(), before + 300);
   EXPECT_LE(login::restart_expected_at(), login::unix_now() + 300);
   login::set_restart_expected_at(0);
+}
+
+// Every entry into the front asks the front's version answer once, never while the last question
+// is still out, and the world lines of its answer decide the Move list's stage.
+TEST_F(LoginWorld, EachEntryIntoTheFrontAsksForTheOpenLandsOneAtATime) {
+  std::mutex mutex;
+  std::condition_variable answer_now;
+  bool held = true;
+  int asked = 0;
+  ::TestServer front([&](const SeenRequest& r) {
+    if (r.path != "/version") return http_reply(404, "");
+    std::unique_lock lock(mutex);
+    ++asked;
+    answer_now.wait_for(lock, 20s, [&] { return !held; });
+    return http_reply(200, "version\t9\nworld\t1x\tU4\r\n world\t500x\t S1 \nworld\t500x\tS2\n");
+  });
+  const auto asked_times = [&] {
+    std::lock_guard lock(mutex);
+    return asked;
+  };
+  const auto until = [](auto done) {
+    for (auto end = std::chrono::steady_clock::now() + 10s; !done() && std::chrono::steady_clock::now() < end;)
+      std::this_thread::sleep_for(5ms);
+    return done();
+  };
+  std::string base = front.url("");
+  ::setenv("ORV_FRONT", base.substr(std::string("http://").size()).c_str(), 1);
+  menu::set_open_lands({});
+  start();
+  ASSERT_TRUE(until([&] { return asked_times() == 1; }));
+  EXPECT_TRUE(login::lands_request_busy());
+  // To the selection and back to the server list while the first question is out: none more.
+  server_says(character_list({"Ayla"}));
+  ASSERT_EQ(screen(), Screen::Select);
+  world().write(screen::ToServerList{});
+  frame();
+  ASSERT_EQ(screen(), Screen::Front);
+  std::this_thread::sleep_for(200ms);
+  EXPECT_EQ(asked_times(), 1);
+  EXPECT_EQ(menu::current_release_group(), std::nullopt) << "nothing announced yet";
+  {
+    std::lock_guard lock(mutex);
+    held = false;
+  }
+  answer_now.notify_all();
+  ASSERT_TRUE(until([] { return !login::lands_request_busy(); }));
+  // World offset 0 plays on the 500x kind: its first stage is in force.
+  EXPECT_EQ(menu::current_release_group(), shell::content_releases().index_of("S1"));
+  // The next entry asks again.
+  server_says(character_list({"Ayla"}));
+  world().write(screen::ToServerList{});
+  frame();
+  EXPECT_TRUE(until([&] { return asked_times() == 2; }));
+  EXPECT_TRUE(until([] { return !login::lands_request_busy(); }));
+  menu::set_open_lands({});
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "login/front/front_state.hpp"
 #include "login/parts.hpp"
 #include "login/scene/scene_systems.hpp"
+#include "login/scene/ship_scene.hpp"
 #include "login/select/select_slots.hpp"
 #include "login/select/select_stage.hpp"
 #include "orv/models/bmd_files.hpp"
@@ -421,6 +422,51 @@ TEST_F(SelectRender, CharactersBuiltFromTheirGearStandOnTheirSlots) {
     red += (r > 60 && r > 2 * g && r > 2 * bl) ? 1 : 0;
   }
   EXPECT_GT(red, 200u);
+}
+
+// The ship scene's banner card: its picture is opaque, a bright mark on a black ground. Drawn with
+// the texture's additive material the black adds nothing, so the grey behind the card shows
+// through it; only the mark lights the view.
+TEST_F(SelectRender, TheShipScenesBannerShowsItsPictureWithoutADarkBox) {
+  write("Logo/Logo03.OZJ", orv::fixtures::ozj_file(paint(64, 32, [](float u, float v, std::uint32_t, std::uint32_t) {
+                                                      const bool mark = std::abs(u - 0.5f) < 0.15f && std::abs(v - 0.5f) < 0.25f;
+                                                      return mark ? glm::vec4(240, 200, 80, 255) : glm::vec4(0, 0, 0, 255);
+                                                    }),
+                                                    64, 32, false));
+  engine::World& world = app->world();
+  ASSERT_TRUE(app->finish());
+  if (!world.has_resource<engine::RenderDiagnostics>()) GTEST_SKIP() << "no Vulkan device";
+
+  // Straight in front of the card, which stands 78 above the scene's root, across a grey ground.
+  const glm::vec3 card{0.0f, 0.0f, kShipSceneDepth + 78.0f};
+  engine::PerspectiveProjection p;
+  p.near = 10.0f;
+  p.far = 12000.0f;
+  world.spawn(engine::Camera3d{},
+              engine::Camera{.clear_color = engine::ClearColorConfig::custom(engine::Color::linear_rgba(0.5f, 0.5f, 0.5f, 1))},
+              engine::Projection::from(p), engine::Msaa::Off,
+              engine::Transform::from_translation(card + glm::vec3(0.0f, -700.0f, 0.0f)).looking_at(card, {0, 0, 1}));
+  build_ship_scene(world);
+  world.flush();
+  engine::ImageData image;
+  for (int i = 0; i < 4; ++i) image = frame();
+  ASSERT_EQ(image.width, kWidth);
+
+  const auto pixel = [&](std::uint32_t x, std::uint32_t y) {
+    const std::size_t i = (std::size_t{y} * image.width + x) * 4;
+    return glm::ivec3(image.pixels[i], image.pixels[i + 1], image.pixels[i + 2]);
+  };
+  const glm::ivec3 ground = pixel(10, 10);  // beside the card
+  ASSERT_GT(ground.r, 100) << "the grey behind the card";
+  // The card spans about 390 x 195 pixels around the centre; its black ground at a quarter of its
+  // width from either side, the mark in the middle.
+  for (const std::uint32_t x : {kWidth / 2 - 130, kWidth / 2 + 130}) {
+    const glm::ivec3 black_part = pixel(x, kHeight / 2);
+    EXPECT_LE(std::abs(black_part.r - ground.r) + std::abs(black_part.g - ground.g) + std::abs(black_part.b - ground.b), 12)
+        << "a dark box at x " << x << ": " << black_part.r << "," << black_part.g << "," << black_part.b;
+  }
+  const glm::ivec3 mark = pixel(kWidth / 2, kHeight / 2);
+  EXPECT_GT(mark.r, ground.r + 40) << "the banner's mark shows";
 }
 
 }  // namespace

@@ -300,8 +300,8 @@ def kept_between_visits():
 
 def front_answers():
     """The demo's web front takes what the client posts on its own (the session line, the run's
-    census, a crash report, a report), so a demo's log has no refusal of its own making. What went
-    wrong, as texts."""
+    census, a crash report, a report) and answers the version question the login screen asks, so a
+    demo's log has no refusal of its own making. What went wrong, as texts."""
     import urllib.request
     from front import start_front
     broken = []
@@ -316,6 +316,13 @@ def front_answers():
                 status = e.code
             if not 200 <= status < 300:
                 broken.append(f"the front answered POST {path} with {status}")
+        try:
+            with urllib.request.urlopen(f"http://127.0.0.1:{front.server_address[1]}/version", timeout=10) as got:
+                status, lines = got.status, got.read().decode("utf-8").splitlines()
+        except urllib.error.HTTPError as e:
+            status, lines = e.code, []
+        if status != 200 or sorted(lines) != ["world\t1x\tENH", "world\t500x\tENH"]:
+            broken.append(f"the front's version answer does not open every land: {status} {lines}")
     finally:
         front.shutdown()
     return broken
