@@ -121,8 +121,7 @@ void BM_AudioFrame64VoicesTwoBeds(benchmark::State& state) {
     ask();
     app.update();
   }
-  std::size_t voices = 0;
-  for (auto [e, inst] : w.query<const orv::audio::Inst>()) ++voices;
+  const std::size_t voices = w.count<orv::audio::Inst>();
   std::size_t beds = w.resource<orv::audio::Beds>().beds.size();
   for (auto _ : state) {
     ask();

@@ -130,8 +130,7 @@ void BM_HudFrame30Buffs50Numbers100Labels(benchmark::State& state) {
     scene.top_up_points();
     scene.app.update();
   }
-  std::size_t icons = 0;
-  for (auto [e, icon] : scene.app.world().query<const hud::BuffIcon>()) ++icons;
+  const std::size_t icons = scene.app.world().count<hud::BuffIcon>();
   state.counters["icons"] = static_cast<double>(icons);
   std::size_t placed = 0;
   for (auto [e, text, node] : scene.app.world().query<const canvas::WorldText, const engine::Node>())

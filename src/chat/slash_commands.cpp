@@ -25,6 +25,7 @@
 #include "player_core/gestures.hpp"
 #include "player_core/hero_control.hpp"
 #include "shell/content.hpp"
+#include "shell/unicode.hpp"
 #include "tooltip/tooltip.hpp"
 #include "ui/panes.hpp"
 #include "windows_core/open.hpp"
@@ -315,14 +316,14 @@ const std::vector<GestureRow>& gesture_words() {
 }
 
 std::optional<SlashMatch> match_slash_command(std::string_view line) {
-  const std::string lowered = unicode_lower(line);
+  const std::string lowered = shell::unicode_lower(line);
   const auto matches = [&](std::string_view word) {
     return lowered == word || (lowered.size() > word.size() && lowered.starts_with(word) && lowered[word.size()] == ' ');
   };
   for (const SlashRow& row : slash_commands()) {
     std::vector<std::string> words;
     for (std::uint32_t n : row.texts) {
-      std::string word = unicode_lower(item_info::game_text(n));
+      std::string word = shell::unicode_lower(item_info::game_text(n));
       if (!word.empty() && word.starts_with("/")) words.push_back(std::move(word));
     }
     for (std::string_view alias : row.aliases)

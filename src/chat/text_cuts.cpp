@@ -1,7 +1,5 @@
 #include "chat/text_cuts.hpp"
 
-#include "shell/utf8.hpp"
-
 #include <algorithm>
 
 namespace orv::chat {
@@ -10,21 +8,6 @@ namespace {
 bool starts_character(char c) { return (static_cast<unsigned char>(c) & 0xC0u) != 0x80u; }
 
 char ascii_lower_char(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-char32_t lower_char(char32_t c) {
-  if (c >= U'A' && c <= U'Z') return c + 32;
-  if (c < 0x80) return c;
-  if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 32;
-  if (c >= 0x100 && c <= 0x137 && c % 2 == 0 && c != 0x130) return c + 1;
-  if (c >= 0x139 && c <= 0x148 && c % 2 == 1) return c + 1;
-  if (c >= 0x14A && c <= 0x177 && c % 2 == 0) return c + 1;
-  if (c == 0x178) return 0xFF;
-  if (c >= 0x179 && c <= 0x17E && c % 2 == 1) return c + 1;
-  if (c >= 0x391 && c <= 0x3AB && c != 0x3A2) return c + 32;
-  if (c >= 0x400 && c <= 0x40F) return c + 80;
-  if (c >= 0x410 && c <= 0x42F) return c + 32;
-  return c;
-}
 
 }  // namespace
 
@@ -70,12 +53,6 @@ bool ascii_iequal(std::string_view a, std::string_view b) {
 
 bool ascii_istarts_with(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() && ascii_iequal(text.substr(0, prefix.size()), prefix);
-}
-
-std::string unicode_lower(std::string_view utf8) {
-  std::u32string chars = shell::to_chars(utf8);
-  for (char32_t& c : chars) c = lower_char(c);
-  return shell::to_utf8(chars);
 }
 
 std::string_view first_word(std::string_view text) {

@@ -1,6 +1,7 @@
 #pragma once
 // Text helpers of the chat: counting and cutting UTF-8 texts by character (Unicode scalar values),
-// white space at the ends, and the letter-case comparisons the commands use.
+// white space at the ends, and the ASCII letter-case comparisons the commands use (the full Unicode
+// lower case is shell::unicode_lower).
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -23,10 +24,6 @@ std::string_view trim_space(std::string_view text);
 
 bool ascii_iequal(std::string_view a, std::string_view b);
 bool ascii_istarts_with(std::string_view text, std::string_view prefix);
-
-// Lower case for the scripts the game's texts use: ASCII, Latin-1, Latin Extended-A, Greek and
-// Cyrillic capitals; every other character as it is.
-std::string unicode_lower(std::string_view utf8);
 
 // The first white-space-separated word, and all of them in order.
 std::string_view first_word(std::string_view text);

@@ -11,7 +11,7 @@
 #include "item_info/game_text.hpp"
 #include "net/server.hpp"
 #include "player_core/hero_control.hpp"
-#include "shell/utf8.hpp"
+#include "shell/unicode.hpp"
 #include "windows_core/records.hpp"
 #include "world/maps/map_records.hpp"
 
@@ -31,7 +31,7 @@ std::string move_land_key(std::string_view text) {
   std::string kept;
   for (char c : text)
     if (c != ' ' && c != '_') kept += c;
-  return unicode_lower(kept);
+  return shell::unicode_lower(kept);
 }
 
 std::optional<menu::MoveLand> find_move_land(std::span<const menu::MoveLand> lands, std::string_view text) {
@@ -96,7 +96,7 @@ void warp_command(engine::World& world, std::string_view line, std::string_view 
   const items::Item* worn_mount = inventory ? inventory::item_at(*inventory, item_info::slot::kPet) : nullptr;
   const std::optional<items::Item> wings = worn_wings ? std::optional(*worn_wings) : std::nullopt;
   const std::optional<items::Item> mount = worn_mount ? std::optional(*worn_mount) : std::nullopt;
-  const std::string lowered = unicode_lower(argument);
+  const std::string lowered = shell::unicode_lower(argument);
   std::string refusal;
   if (lowered.find("oshkara") != std::string::npos && (worn_is(mount, 13, 2) || worn_is(mount, 13, 3))) {
     refusal = item_info::game_text(261);

@@ -1,10 +1,10 @@
 #include "market/lists.hpp"
 
-#include "chat/text_cuts.hpp"
 #include "inventory/item_desc.hpp"
 #include "items/item_def.hpp"
 #include "market/texts.hpp"
 #include "market/kinds.hpp"
+#include "shell/unicode.hpp"
 
 #include <algorithm>
 #include <atomic>
@@ -51,7 +51,7 @@ const KindName& kind_name_locked(NameCache& c, const items::Item& item) {
     plain.group = item.group;
     plain.index = item.index;
     std::string name = list_name(plain);
-    std::string lower = chat::unicode_lower(name);
+    std::string lower = shell::unicode_lower(name);
     it = c.names.emplace(key, KindName{std::move(name), std::move(lower)}).first;
   }
   return it->second;
@@ -150,7 +150,7 @@ bool kind_passes(const Market& m, const Listing& row) {
   }
   if (!m.search.empty()) {
     const bool found = bare_kind(row.item) ? kind_name(row.item).lower.find(m.search) != std::string::npos
-                                           : chat::unicode_lower(list_name(row.item)).find(m.search) != std::string::npos;
+                                           : shell::unicode_lower(list_name(row.item)).find(m.search) != std::string::npos;
     if (!found) return false;
   }
   if (m.usable_only && m.hero_class) {

@@ -10,6 +10,7 @@
 #include "market/market.hpp"
 #include "market/protocol.hpp"
 #include "shell/switches.hpp"
+#include "shell/unicode.hpp"
 #include "ui/fields.hpp"
 #include "ui/scroll_drag.hpp"
 #include "ui/window_env.hpp"
@@ -115,7 +116,7 @@ void market_search_changed(engine::World& world) {
   const Market& seen = world.resource<Market>();
   if (!seen.open) return;
   const auto* fields = world.get_resource<ui::Fields>();
-  const std::string text = chat::unicode_lower(trimmed(fields ? fields->get("market", "search") : std::string_view()));
+  const std::string text = shell::unicode_lower(trimmed(fields ? fields->get("market", "search") : std::string_view()));
   if (text == seen.search) return;
   ORV_LOG(info, kLog, "market: search \"{}\"", text);
   Market& m = world.resource_mut<Market>();

@@ -15,4 +15,9 @@ inline void provide() {
                                       {1330, "Member"}});
 }
 
+// Provided as the program starts: the table can be set only before its first read, and other
+// suites of this program read game texts (an NPC's speech), which would leave the built-in table
+// to the suites run after them in the same process.
+inline const bool kProvided = (provide(), true);
+
 }  // namespace orv::actors::testing_texts

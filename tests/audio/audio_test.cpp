@@ -348,7 +348,7 @@ TEST(EventSounds, RowsHangOnTheirLengthsAndOnWhatCameBefore) {
 TEST(MonsterSounds, EveryKeyOfTheNameTableHasItsRow) {
   using orv::audio::model_sounds;
   std::vector<std::uint16_t> keys;
-  for (const auto [first, last] : {std::pair{1, 38}, {40, 56}, {58, 60}, {63, 74}, {77, 78}, {157, 157}})
+  for (const auto& [first, last] : {std::pair{1, 38}, {40, 56}, {58, 60}, {63, 74}, {77, 78}, {157, 157}})
     for (int k = first; k <= last; ++k) keys.push_back(static_cast<std::uint16_t>(k));
   ASSERT_EQ(keys.size(), 73u);
   std::vector<std::uint16_t> rows;
@@ -365,7 +365,7 @@ TEST(MonsterSounds, EveryKeyOfTheNameTableHasItsRow) {
   EXPECT_EQ(names(15), (Names{"", "", "mAssassinAttack1", "mAssassinAttack2", "mAssassinDie"}));
   EXPECT_EQ(names(65), (Names{"mXelvornIdle", "mXelvornIdle", "mXelvornAttack1", "mXelvornAttack2", ""}));
   const std::pair<std::uint16_t, std::uint16_t> shared[] = {{157, 20}, {30, 4}, {40, 4}, {41, 37}, {72, 71}};
-  for (const auto [row, text] : shared) {
+  for (const auto& [row, text] : shared) {
     const auto entry = std::ranges::find(orv::audio::monster_sound_rows(), row, &orv::audio::SoundRow::model);
     ASSERT_NE(entry, orv::audio::monster_sound_rows().end());
     EXPECT_EQ(entry->same_as, text) << row;

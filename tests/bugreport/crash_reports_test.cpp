@@ -22,18 +22,11 @@
 #include <fstream>
 #include <iterator>
 #include <mutex>
-#include <sstream>
+#include <string>
 
 namespace {
 
 using namespace orv;
-
-std::string field(const std::string& line, std::size_t n) {
-  std::istringstream in(line);
-  std::string f;
-  for (std::size_t i = 0; i <= n && std::getline(in, f, '\t');) ++i;
-  return f;
-}
 
 TEST(LastRun, MarkersBecomeTheirKindFactsAndExtras) {
   struct Case {

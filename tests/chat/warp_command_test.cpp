@@ -30,6 +30,7 @@ const std::vector<menu::MoveLand> kLands = {
     {"Arenhold", 0, 1, 0, 0},        {"Lost Tower", 1000, 2, 50, 0}, {"Oshkara Flats", 0, 3, 0, 0},
     {"Velisse Heights", 0, 4, 0, 0}, {"High Keep", 0, 5, 300, 0},     {"Throne Hall", 0, 6, 400, 0},
     {"Far Isle", 0, 7, 0, 999},      {"Old Ruins", 0, 28, 0, 0},      {"Lostwood", 0, 9, 0, 0},
+    {"Bușteni", 0, 10, 0, 0},
 };
 
 struct Warp : testing::Test {
@@ -98,6 +99,15 @@ TEST_F(Warp, TheWarpPacket) {
   const auto sent = rig.sent();
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0], (net::Packet{0xC1, 0x0A, 0x8E, 0x02, 0x00, 0x00, 0x00, 0x00, 0x1C, 0x00}));
+}
+
+TEST_F(Warp, ACommandAndPlaceTypedInCapitalsOfAnyScript) {
+  // "Ș" (Latin Extended-B) lowers to "ș" only under the full Unicode rule.
+  rig.w.write(chat::Said{"/MOVE BUȘTENI", std::nullopt});
+  rig.run(chat::said_line_interpreter);
+  const auto sent = rig.sent();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0], (net::Packet{0xC1, 0x0A, 0x8E, 0x02, 0x00, 0x00, 0x00, 0x00, 0x0A, 0x00}));
 }
 
 TEST_F(Warp, RefusalsInTheirOrder) {

@@ -85,7 +85,7 @@ TEST(CursorImages, TurnedPictureTurnsClockwiseOntoALargerClearSquare) {
   const RgbaImage turned = turn_45(source, hotspot);
   ASSERT_EQ(turned.width, 12u);
   ASSERT_EQ(turned.height, 12u);
-  for (const auto [x, y] : {std::pair{0u, 0u}, {11u, 0u}, {0u, 11u}, {11u, 11u}}) {
+  for (const auto& [x, y] : {std::pair{0u, 0u}, {11u, 0u}, {0u, 11u}, {11u, 11u}}) {
     EXPECT_EQ(pixel(turned.pixels, 12, x, y)[3], 0) << "corner " << x << "," << y;
   }
   EXPECT_EQ(pixel(turned.pixels, 12, 3, 3), (Rgba{255, 0, 0, 255})) << "the left half now lies up and left";

@@ -50,11 +50,7 @@ struct DropsApp {
   void send(net::NetEvent e) { world().write(std::move(e)); }
   void frame() { app.update(); }
   const Drops& drops() { return world().resource<Drops>(); }
-  std::size_t boxes() {
-    std::size_t n = 0;
-    for (auto [e, d] : world().query<const Drop>()) ++n;
-    return n;
-  }
+  std::size_t boxes() { return world().count<Drop>(); }
   const Drop& drop(std::uint16_t index) { return *world().get<Drop>(drops().by_index.at(index).first); }
   // A fresh press: no other key held.
   void press(engine::KeyCode key) {

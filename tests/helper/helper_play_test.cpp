@@ -376,7 +376,7 @@ struct GatherWorld : HelperWorld {
   }
   std::uint16_t next_index = 300;
   void loose_group() {
-    for (const player::Tile t : {player::Tile{134, 120}, player::Tile{135, 121}, player::Tile{134, 122}}) add_monster(next_index++, t);
+    for (const player::Tile& t : {player::Tile{134, 120}, player::Tile{135, 121}, player::Tile{134, 122}}) add_monster(next_index++, t);
   }
 };
 

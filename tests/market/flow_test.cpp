@@ -400,9 +400,9 @@ TEST(MarketUpkeep, SearchAndTheFormWatch) {
   rig.open_market();
   rig.m().kind = Kind{1, 1};
   (void)rig.packets();
-  rig.fields().set("market", "search", "  Sword ");
+  rig.fields().set("market", "search", "  Sword ȘA ");  // lowered in full Unicode, not only Latin-1
   rig.frame();
-  EXPECT_EQ(rig.seen().search, "sword");
+  EXPECT_EQ(rig.seen().search, "sword șa");
   EXPECT_FALSE(rig.seen().kind);
   EXPECT_EQ(rig.packets(), std::vector<Packet>{Packet({0xC1, 0x04, 0x7C, 0x07})});
   rig.m().status = "Listed.";

@@ -198,9 +198,9 @@ TEST(SidebarStripPhone, NoStripAndThePanelsCarryTheirOwnTabs) {
   rig.frame();
   ::unsetenv("ORV_PHONE");
   EXPECT_TRUE(rig.texts("sidebar strip").empty());
-  std::size_t strip_nodes = 0, tabs = 0;
+  std::size_t strip_nodes = 0;
   for (auto [e, part] : rig.w().query<const orv::ui::Part>()) strip_nodes += part.pane == "sidebar strip";
-  for (auto [e, tab] : rig.w().query<const StripTab>()) ++tabs;
+  const std::size_t tabs = rig.w().count<StripTab>();
   EXPECT_EQ(strip_nodes, 0u);
   EXPECT_EQ(tabs, 2u);
   const auto r = rig.w().resource<orv::ui::Panes>().rect_of("sidebar xp");

@@ -219,8 +219,7 @@ void keep_cast_record(Run& run, const CastSeen& cast) {
   }
   std::optional<std::pair<std::int32_t, std::int32_t>> tile = cast.aim_tile;
   if (!tile && cast.aim_point) {
-    tile = std::make_pair(static_cast<std::int32_t>(std::floor(cast.aim_point->x / 100.0f)),
-                          static_cast<std::int32_t>(std::floor(cast.aim_point->y / 100.0f)));
+    tile = std::make_pair(orv::terrain::tile_of(cast.aim_point->x), orv::terrain::tile_of(cast.aim_point->y));
   }
   ORV_LOG(info, kLog, "effects: echo of {}, folded into the cast already waiting (tile {})", cast.skill,
           tile ? fmt::format("[{}, {}]", tile->first, tile->second) : std::string("none"));

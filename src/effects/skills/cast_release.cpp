@@ -97,14 +97,7 @@ glm::vec3 facing_now(const engine::Transform& t) { return cast_facing(t); }
 
 glm::vec3 aim_direction(const engine::Transform& t, std::optional<glm::vec3> aim) { return cast_direction(t, aim); }
 
-std::pair<std::int32_t, std::int32_t> tile_of(glm::vec3 p) {
-  const auto sat = [](float v) {
-    const float f = std::floor(v / 100.0f);
-    if (!(f == f)) return std::int32_t{0};
-    return static_cast<std::int32_t>(std::clamp(f, -2147483648.0f, 2147483520.0f));
-  };
-  return {sat(p.x), sat(p.y)};
-}
+std::pair<std::int32_t, std::int32_t> tile_of(glm::vec3 p) { return {orv::terrain::tile_of(p.x), orv::terrain::tile_of(p.y)}; }
 
 std::string pair_text(std::pair<std::int32_t, std::int32_t> p) { return fmt::format("({}, {})", p.first, p.second); }
 

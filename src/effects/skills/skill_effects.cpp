@@ -500,8 +500,8 @@ void earthshake(Cast& k) {
       const float a = glm::radians(start + 60.0f * static_cast<float>(place_no));
       const float x = k.c.x + radius * std::cos(a);
       const float y = k.c.y + radius * std::sin(a);
-      const int tx = static_cast<int>(std::floor(x / 100.0f));
-      const int ty = static_cast<int>(std::floor(y / 100.0f));
+      const std::int32_t tx = orv::terrain::tile_of(x);
+      const std::int32_t ty = orv::terrain::tile_of(y);
       if (tx < 0 || ty < 0 || tx > 255 || ty > 255) continue;
       if (map != nullptr) {
         const std::size_t at = static_cast<std::size_t>(tx) + 256u * static_cast<std::size_t>(ty);
@@ -565,8 +565,7 @@ void endless_arrows(Cast& k) {
     queue_fx_spawn(k.ctx, KindPart::of(FxKind::HandBoneEffect, a.sub), a.life, k.c, k.face, k.in.caster, model);
   }
   queue_fx_spawn(k.ctx, KindPart::of(FxKind::HandBoneEffect, 2), 40, k.c, k.face, k.in.caster, std::nullopt);
-  ORV_LOG(info, kLog, "effects: endless arrow cast at [{}, {}]", static_cast<int>(std::floor(k.c.x / 100.0f)),
-          static_cast<int>(std::floor(k.c.y / 100.0f)));
+  ORV_LOG(info, kLog, "effects: endless arrow cast at [{}, {}]", orv::terrain::tile_of(k.c.x), orv::terrain::tile_of(k.c.y));
 }
 
 void flame_howl(Cast& k) {

@@ -20,6 +20,7 @@
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
 #include "engine/render/scene/visibility.hpp"
+#include "orv/terrain/terrain.hpp"
 #include "player_core/hero_control.hpp"
 #include "shell/text.hpp"
 #include "world/terrain/terrain_map.hpp"
@@ -138,8 +139,7 @@ engine::Entity spawn_cast_effect(engine::World& world, engine::Entity root, std:
   record.skill = skill;
   record.target = target;
   record.aim_point = aim;
-  record.aim_tile = std::pair{static_cast<std::int32_t>(std::floor(aim.x / 100.0f)),
-                              static_cast<std::int32_t>(std::floor(aim.y / 100.0f))};
+  record.aim_tile = std::pair{orv::terrain::tile_of(aim.x), orv::terrain::tile_of(aim.y)};
   record.look = std::move(look);
   auto spawned = commands.spawn(std::move(record));
   if (!root.is_null()) spawned.insert(engine::ChildOf{root});

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace orv::terrain {
 namespace {
@@ -116,6 +117,14 @@ float grid_height_bilinear(std::span<const float> h, float x, float y) {
   const float a = h[i] + (h[i + 1] - h[i]) * p.tx;
   const float b = h[i + kGridSize] + (h[i + kGridSize + 1] - h[i + kGridSize]) * p.tx;
   return a + (b - a) * p.ty;
+}
+
+std::int32_t tile_of(float units) {
+  const float t = std::floor(units / kCellUnits);
+  if (std::isnan(t)) return 0;
+  if (t >= 2147483648.0f) return std::numeric_limits<std::int32_t>::max();
+  if (t <= -2147483648.0f) return std::numeric_limits<std::int32_t>::min();
+  return static_cast<std::int32_t>(t);
 }
 
 float terrain_height_at(const Terrain& terrain, float x, float y) {

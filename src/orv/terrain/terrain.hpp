@@ -66,6 +66,10 @@ std::optional<std::vector<std::uint8_t>> read_terrain_attributes_bytes(std::span
 // tiles (the walk grid is indexed over the whole map).
 Read<Terrain> load_terrain_bytes(const TerrainSources& sources, const TerrainKeys& keys);
 
+// The tile of a world coordinate: floor(units / 100) as a 32-bit integer, saturating at its range;
+// NaN gives 0.
+std::int32_t tile_of(float units);
+
 // Ground height at a world point, bilinear between the four heights around it; x / 100 and
 // y / 100 are clamped to 0..254 (NaN counts as 0).
 float terrain_height_at(const Terrain& terrain, float x, float y);

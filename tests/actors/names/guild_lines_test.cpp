@@ -10,8 +10,6 @@ namespace {
 
 class GuildLinesTest : public testing::Test {
  protected:
-  static void SetUpTestSuite() { testing_texts::provide(); }
-
   // The hero leads the Wolves (id 1), whose alliance North holds the Bears (2); the Crows (3) are
   // at war with us; the Hawks (4) are in no alliance.
   static guild::Guild world() {

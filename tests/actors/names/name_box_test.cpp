@@ -60,7 +60,6 @@ guild::Guild guilds() {
 
 class NameBoxes : public testing::Test {
  protected:
-  static void SetUpTestSuite() { testing_texts::provide(); }
   void SetUp() override {
     w().insert_resource(guilds());
     w().insert_resource(trade::Store{});

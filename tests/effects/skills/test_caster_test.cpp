@@ -18,9 +18,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace orv::effects {
@@ -159,6 +162,7 @@ TEST(TestCaster, CastsTheListInTurnAtTheNearestLivingActor) {
   EXPECT_EQ(casts[0].caster, rig.hero);
   EXPECT_EQ(casts[0].target, near);
   EXPECT_EQ(casts[0].aim_point, glm::vec3(1000, 700, 0)) << "300 ahead along the unturned facing";
+  EXPECT_EQ(casts[0].aim_tile, std::pair(10, 7));
   EXPECT_FALSE(casts[0].last_action);
   const assets::Animated& model = *rig.world.get<assets::Animated>(rig.hero);
   ASSERT_TRUE(model.blend);
@@ -183,6 +187,20 @@ TEST(TestCaster, CastsTheListInTurnAtTheNearestLivingActor) {
   EXPECT_TRUE(rig.frame(30.0f).second.empty()) << "idle without the list";
   setenv("ORV_FX", "x, y", 1);
   EXPECT_TRUE(rig.frame(40.0f).second.empty()) << "nothing readable: idle";
+}
+
+TEST(TestCaster, TheAimTileOfAHeroFarOffOrNowhereSaturates) {
+  constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max(), kMin = std::numeric_limits<std::int32_t>::min();
+  const std::pair<float, std::int32_t> cases[] = {
+      {-50.0f, -1}, {1e12f, kMax}, {-1e12f, kMin}, {std::numeric_limits<float>::quiet_NaN(), 0}};
+  for (const auto& [x, tile] : cases) {
+    CasterRig rig;
+    rig.world.get_mut<engine::Transform>(rig.hero)->translation.x = x;
+    setenv("ORV_FX", "1", 1);
+    const auto casts = rig.frame(12.0f).second;
+    ASSERT_EQ(casts.size(), 1u) << x;
+    EXPECT_EQ(casts[0].aim_tile, std::pair(tile, 7)) << x;
+  }
 }
 
 TEST(TestCaster, TrineShotLoosesItsVolleyAndIceArrowNocksItsSecondFlightAtTheTarget) {

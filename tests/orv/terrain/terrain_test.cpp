@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace {
@@ -178,6 +179,29 @@ TEST(TerrainHeightAt, BilinearWithClamping) {
   };
   for (const Case& c : cases) EXPECT_FLOAT_EQ(terrain_height_at(t, c.x, c.y), c.want) << c.x << "," << c.y;
   EXPECT_EQ(terrain_height_at(Terrain{}, 10, 10), 0.0f) << "no grid: no read";
+}
+
+TEST(TileOf, RoundsDownAndSaturates) {
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    float units;
+    std::int32_t want;
+  } cases[] = {
+      {0, 0},
+      {99.9f, 0},
+      {100, 1},
+      {-0.5f, -1},  // down, not toward zero
+      {-100, -1},
+      {-100.5f, -2},
+      {2.1474835e11f, 2147483520},  // the largest float tile below 2^31 stays as it is
+      {2.1474836e11f, std::numeric_limits<std::int32_t>::max()},  // 2^31
+      {1e12f, std::numeric_limits<std::int32_t>::max()},
+      {inf, std::numeric_limits<std::int32_t>::max()},
+      {-1e12f, std::numeric_limits<std::int32_t>::min()},
+      {-inf, std::numeric_limits<std::int32_t>::min()},
+      {std::numeric_limits<float>::quiet_NaN(), 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(tile_of(c.units), c.want) << c.units;
 }
 
 TEST(TerrainLightAt, BilinearOverTheLightGrid) {

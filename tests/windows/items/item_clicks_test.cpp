@@ -230,7 +230,7 @@ TEST(ItemClicks, ShiftDropRepairAndTheGate) {
   const engine::Entity hero = t.world().spawn(orv::player::Player{});  // at its first tile, 138,124
   t.shift_click(bag_x(2), bag_y(0));
   EXPECT_EQ(t.packets(), (std::vector<Packet>{{0xC3, 0x06, 0x23, 138, 124, 14}})) << "at the hero's tile";
-  for (const std::pair<std::int32_t, std::int32_t> off : {std::pair{256, 124}, std::pair{138, -1}}) {
+  for (const std::pair<std::int32_t, std::int32_t>& off : {std::pair{256, 124}, std::pair{138, -1}}) {
     t.world().get_mut<orv::player::Player>(hero)->tile = off;
     t.shift_click(bag_x(2), bag_y(0));
     EXPECT_TRUE(t.packets().empty()) << "no drop off the map: " << off.first << "," << off.second;
