@@ -43,7 +43,7 @@ TEST(HudNotices, WelcomeHitNumbersAndTheWayBackAfterTheLineDrops) {
   const auto labels = orv::e2e::read_picture(w.shots / "hud-labels.png");
   ASSERT_TRUE(labels) << "a picture cannot be read";
   orv::e2e::keep_picture(w.shots / "hud-labels.png", "hud-labels.png");
-  // Ivo's title box (brown, its name yellow) stands at about (170, 100)-(225, 132), under the
+  // Ivo's title box (brown, its name yellow) stands at about (185, 90)-(225, 122), under the
   // rows of the six notices: none of it shows there, not even dimmed by the rows' see-through back.
   const auto title_pixel = [](const std::uint8_t* p) { return p[0] > p[1] + 15 && p[0] > p[2] + 30; };
   EXPECT_LT(orv::e2e::pixels_where(*labels, 4, 82, 284, 130, title_pixel), 10) << "the title shows through the notices";
