@@ -10,7 +10,7 @@
 
 namespace orv::pings {
 
-engine::Entity spawn_mark_label(engine::World& world, engine::Color border) {
+engine::Entity spawn_mark_label(engine::World& world, engine::Color border, canvas::Layer layer) {
   engine::Node node;
   node.position_type = engine::PositionType::Absolute;
   node.display = engine::Display::None;
@@ -18,7 +18,7 @@ engine::Entity spawn_mark_label(engine::World& world, engine::Color border) {
   const engine::Entity label =
       world.commands()
           .spawn(node, engine::BackgroundColor{engine::Color::srgba(0.04f, 0.03f, 0.02f, 0.82f)}, engine::BorderColor::all(border),
-                 engine::GlobalZIndex{5})
+                 engine::GlobalZIndex{5}, canvas::InLayer{layer})
           .id();
   world.commands().spawn(engine::Node{}, engine::Text{}, engine::TextFont{}, engine::TextColor{engine::colors::white},
                          engine::ChildOf{label});

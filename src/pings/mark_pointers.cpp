@@ -136,7 +136,7 @@ void draw_mark_pointers(engine::World& world) {
       image.image = *state.picture;
       image.color = engine::Color::srgb_u8(c.r, c.g, c.b);
       const engine::Entity arrow = world.commands().spawn(node, image, engine::UiTransform{}, engine::GlobalZIndex{5}).id();
-      const engine::Entity label = spawn_mark_label(world, engine::Color::srgb_u8(c.r, c.g, c.b));
+      const engine::Entity label = spawn_mark_label(world, engine::Color::srgb_u8(c.r, c.g, c.b), canvas::Layer::Interface);
       MarkPointer p{m.owner, placed_millis(m.placed_at), m.kind, arrow, label};
       const engine::Entity e = world.commands().spawn(p).id();
       pointers.emplace_back(e, p);

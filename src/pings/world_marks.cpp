@@ -210,7 +210,7 @@ void draw_world_marks(engine::World& world) {
                          .id();
     }
     const Rgb8 c = party_colour(visible[i].slot);
-    mark.label = spawn_mark_label(world, engine::Color::srgb_u8(c.r, c.g, c.b));
+    mark.label = spawn_mark_label(world, engine::Color::srgb_u8(c.r, c.g, c.b), canvas::Layer::WorldLabels);
     ORV_LOG(info, kLog, "pings: drawing {} of {} at [{}, {}] (slot {})", m.kind == 1 ? "pin" : "ping", m.owner, m.x, m.y,
             visible[i].slot);
     world.commands().entity(root).insert(std::move(mark));

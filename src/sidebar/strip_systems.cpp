@@ -94,7 +94,8 @@ void draw_tab(ui::Painter& p, engine::World& world, PanelKind kind, const ui::Ca
     picture.image = icons->images[static_cast<std::size_t>(kind)];
     picture.color = lit ? engine::colors::white : engine::Color::linear_rgba(0.66f, 0.66f, 0.66f, 1.0f);
     const float cx = (r.x0 + r.x1) / 2.0f, cy = (r.y0 + r.y1) / 2.0f;
-    p.spawn_node(canvas::Virt::from_rect(cx - icon / 2.0f, cy - icon / 2.0f, icon, icon), z)
+    // One step above its back picture: at one step the two drew in whatever order they were met.
+    p.spawn_node(canvas::Virt::from_rect(cx - icon / 2.0f, cy - icon / 2.0f, icon, icon), z + 1)
         .insert(std::move(picture), engine::FocusPolicy::Pass);
   }
 }

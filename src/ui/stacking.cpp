@@ -108,7 +108,7 @@ std::vector<StackedWindow> window_order(const Panes& panes, const std::vector<Of
   for (const PaneEntry& e : panes.entries) {
     const PaneClass c = pane_class(e.name, true);
     if (c.layer <= Layer::Interface) continue;
-    all.push_back({e.raised, {c.window, c.layer, 0, e.rect}});
+    all.push_back({e.raised, {c.window, c.layer, 0, e.rect, true}});
   }
   for (const OffListWindow& w : off_list) all.push_back({w.raised, {w.name, Layer::Windows, 0, w.extent}});
   std::stable_sort(all.begin(), all.end(), [](const Stamped& a, const Stamped& b) { return a.raised < b.raised; });

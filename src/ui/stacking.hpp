@@ -55,6 +55,7 @@ struct StackedWindow {
   canvas::Layer layer = canvas::Layer::Windows;
   std::int64_t rank = 0;
   canvas::Virt rect;
+  bool listed = false;  // a pane of the pane list (else a window or box drawn without one)
 };
 
 // Resource: the windows outside the pane list, and every window's rank as last ranked, bottom first.

@@ -18,6 +18,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
@@ -551,6 +552,13 @@ TEST(DemoWorld, TheHeroFightsTakesDrinksBuysAndWhispersInTheDemoThatScriptsRunSt
   from = run.mark();
   run.input(sword_cell);
   EXPECT_NE(run.printed_after(" | Practice Sword | ", from, 30s), npos) << "the shop's tooltip does not name the sword";
+  // The pointer's "Buy" stands by the pointer, above and left of its tip (over the goods' first two
+  // cells), not at the shop's left edge, where the side strip stands.
+  std::this_thread::sleep_for(500ms);
+  if (const auto tagged = shot(run, "demo-shop-tag"); tagged && shop) {
+    EXPECT_GT(orv::e2e::changed_on_canvas(*shop, *tagged, 292, 48, 314, 63), 15) << "no label by the pointer";
+    EXPECT_LT(orv::e2e::changed_on_canvas(*shop, *tagged, 237, 58, 257, 76), 10) << "the label hangs at the windows' edge";
+  }
   std::size_t bought = npos;
   for (int tries = 0; tries < 4 && bought == npos; ++tries) {
     from = run.mark();
@@ -579,6 +587,15 @@ TEST(DemoWorld, TheHeroFightsTakesDrinksBuysAndWhispersInTheDemoThatScriptsRunSt
   EXPECT_NE(run.printed_after("windows: closing ", from, 60s), npos) << "the shop did not close";
   const auto chat_before = shot(run, "demo-chat-before");
   ASSERT_TRUE(chat_before);
+  // The side strip, drawn again at its home when the windows closed, shows both tab icons over
+  // their buttons (light grey marks in the middle of each tab).
+  const auto icon_marks = [&](int cy) {
+    return orv::e2e::pixels_where(*chat_before, 621, cy - 7, 636, cy + 8, [](const std::uint8_t* p) {
+      return std::min({p[0], p[1], p[2]}) > 150 && std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]}) < 40;
+    });
+  };
+  EXPECT_GT(icon_marks(49), 10) << "the first tab's icon is not drawn";
+  EXPECT_GT(icon_marks(79), 10) << "the second tab's icon is not drawn";
   run.input("key Enter\nkey Tab\ntype Wren\nkey Tab\ntype hello there\nkey Enter\n");
   EXPECT_TRUE(orv::e2e::wait_recorded(run.record, orv::e2e::chat_packet_hex(0x02, "Wren", "hello there")));
   EXPECT_NE(run.printed_after("chat: whisper from Wren (", run.log.log.find("chat: whisper from Wren (") + 1, 120s), npos)

@@ -3,7 +3,9 @@
 // pixels); the entry notices leave the system box after 15 s; the system menu's Shortcuts, with
 // no browser to open, leaves the guide's address there; the server closing the line posts its
 // notice below it (the box's pixels change against the picture before) and brings the
-// disconnection box, and Refresh (Enter) leads back to the server list.
+// disconnection box, and Refresh (Enter) leads back to the server list. The system box's rows hide
+// the store title under them, as a window does (no two texts print into each other there), and a
+// party member's ping on a spot the bottom bar lies over leaves its label beneath the bar.
 #include "engine/os/process.hpp"
 #include "scripted_world.hpp"
 
@@ -30,6 +32,24 @@ TEST(HudNotices, WelcomeHitNumbersAndTheWayBackAfterTheLineDrops) {
   std::this_thread::sleep_for(3s);  // the hero fades in and the camera settles over it
 
   ASSERT_TRUE(orv::e2e::take_shot(w, "hud-before"));
+
+  // A notice comes, and Rowan pings a spot under the bottom bar.
+  ASSERT_TRUE(orv::e2e::printed(w, "trade: titles drawn 1, 0 speaking under their title"));
+  orv::e2e::open_gate(w.gate, "ping");
+  ASSERT_TRUE(orv::e2e::printed(w, "chat: notice 1 The market is open."));
+  ASSERT_TRUE(orv::e2e::printed(w, "pings: drawing ping of Rowan at [132, 116] (slot 1)"));
+  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(orv::e2e::take_shot(w, "hud-labels"));
+  const auto labels = orv::e2e::read_picture(w.shots / "hud-labels.png");
+  ASSERT_TRUE(labels) << "a picture cannot be read";
+  orv::e2e::keep_picture(w.shots / "hud-labels.png", "hud-labels.png");
+  // Ivo's title box (brown, its name yellow) stands at about (185, 90)-(225, 122), under the
+  // rows of the six notices: none of it shows there, not even dimmed by the rows' see-through back.
+  const auto title_pixel = [](const std::uint8_t* p) { return p[0] > p[1] + 15 && p[0] > p[2] + 30; };
+  EXPECT_LT(orv::e2e::pixels_where(*labels, 4, 82, 284, 130, title_pixel), 10) << "the title shows through the notices";
+  // Rowan's ping label, its frame in his party colour (70, 200, 255), lies behind the bar at about (320, 450).
+  const auto rowan_pixel = [](const std::uint8_t* p) { return p[2] > 200 && p[1] > 150 && p[0] < 130; };
+  EXPECT_LT(orv::e2e::pixels_where(*labels, 260, 430, 380, 480, rowan_pixel), 3) << "the ping's label is drawn over the bar";
   orv::e2e::open_gate(w.gate, "seen");
   // Two hits taken, so numbers are up while the picture is taken.
   ASSERT_TRUE(orv::e2e::printed_times(w, "hud: hit 512 for 987 (kind 0)", 2));
@@ -53,6 +73,9 @@ TEST(HudNotices, WelcomeHitNumbersAndTheWayBackAfterTheLineDrops) {
   // The entry notices expire 15 s after their push: a picture with an empty system box.
   ASSERT_TRUE(orv::e2e::printed(w, "chat: a system line expired, 0 left"));
   ASSERT_TRUE(orv::e2e::take_shot(w, "hud-quiet"));
+  // With the notices gone, the title shows where they were.
+  if (const auto quiet_title = orv::e2e::read_picture(w.shots / "hud-quiet.png"))
+    EXPECT_GT(orv::e2e::pixels_where(*quiet_title, 4, 82, 284, 130, title_pixel), 100) << "no title under the system box";
 
   // The system menu's Shortcuts with no browser to open (none is started in these runs): the menu
   // closes and the guide's address stands in the system box, for the player to open by hand.

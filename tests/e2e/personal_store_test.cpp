@@ -51,12 +51,25 @@ TEST(PersonalStore, ASellersTitleBrowsedAndBoughtFromThenOurOwnStoreOpened) {
   click_at(w, box->first, box->second);
   ASSERT_TRUE(orv::e2e::wait_recorded(w.record, "c3103f050104" "49766f00000000000000")) << w.client.log;
   ASSERT_TRUE(orv::e2e::printed(w, "store: list of Ivo 'Cheap shields', 1 items"));
-  // The purchase window's box at (276, 90); the shield in its first cell.
+  // The purchase window's box at (276, 90); the shield in its first cell. The pointer resting on
+  // it shows the shield's tip, until the question the click brings covers the shield.
+  orv::e2e::send_input(w.input, "cursor 286 100\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "windows: item tooltip shows "));
   click_at(w, 286, 100);
   std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(orv::e2e::take_shot(w, "trade-purchase-asked"));
   orv::e2e::send_input(w.input, "cursor 100 300\n");
   ASSERT_TRUE(orv::e2e::take_shot(w, "trade-purchase"));
   orv::e2e::keep_picture(w.shots / "trade-purchase.png", "trade-purchase.png");
+  {
+    const auto asked = orv::e2e::read_picture(w.shots / "trade-purchase-asked.png");
+    const auto moved = orv::e2e::read_picture(w.shots / "trade-purchase.png");
+    ASSERT_TRUE(asked && moved);
+    orv::e2e::keep_picture(w.shots / "trade-purchase-asked.png", "trade-purchase-asked.png");
+    // The tip stood below the shield, where the question's text comes: with the pointer still on
+    // the shield the question shows as it does once the pointer has left.
+    EXPECT_LT(orv::e2e::changed_on_canvas(*moved, *asked, 250, 122, 380, 170), 150) << "the tip stays over the question";
+  }
   orv::e2e::send_input(w.input, "key Enter\n");
   ASSERT_TRUE(orv::e2e::wait_recorded(w.record, "c3113f060104" "49766f00000000000000" "cc")) << w.client.log;
   ASSERT_TRUE(orv::e2e::printed(w, "store: bought slot 204 -> bag 20"));

@@ -48,8 +48,8 @@ TEST(RepairWalkAway, LeavingTheSmithEndsRepairModeAndTheNextClickPicksTheItemUp)
   ASSERT_TRUE(orv::e2e::printed(w, "windows: shop of ")) << "the smith's shop";
   ASSERT_NE(w.client.log.find("(repairs)"), std::string::npos) << w.client.log;
 
-  // Over the sword the labels of a click stand left of the shop's column (x 260), level with the
-  // pointer: "Move" and "Sell".
+  // Over the sword the labels of a click, "Move" and "Sell", stand by the pointer: above and left
+  // of its tip, over the inventory's left edge (clear of the sword, which turns while hovered).
   orv::e2e::send_input(w.input, kSwordCell);
   ASSERT_TRUE(orv::e2e::take_shot(w, "labels-sword"));
   orv::e2e::send_input(w.input, "cursor 535 290\n");  // an empty cell of the bag
@@ -58,9 +58,10 @@ TEST(RepairWalkAway, LeavingTheSmithEndsRepairModeAndTheNextClickPicksTheItemUp)
   const auto plain = orv::e2e::read_picture(w.shots / "labels-none.png");
   ASSERT_TRUE(labelled && plain);
   orv::e2e::keep_picture(w.shots / "labels-sword.png", "labels-sword.png");
-  EXPECT_GT(orv::e2e::changed_on_canvas(*plain, *labelled, 200, 204, 256, 234), 60) << "the labels' box by the pointer";
-  // Below it only the idle figures may stir between the two pictures (a few pixels on a loaded machine).
-  EXPECT_LT(orv::e2e::changed_on_canvas(*plain, *labelled, 200, 250, 256, 280), 30) << "and nothing below it";
+  EXPECT_GT(orv::e2e::changed_on_canvas(*plain, *labelled, 440, 184, 463, 207), 60) << "the labels' box by the pointer";
+  EXPECT_LT(orv::e2e::changed_on_canvas(*plain, *labelled, 440, 212, 463, 238), 30) << "and nothing below it";
+  // Left of the shop's column, where they hung before, only the idle figures may stir.
+  EXPECT_LT(orv::e2e::changed_on_canvas(*plain, *labelled, 200, 204, 256, 234), 30) << "the labels hang far from the pointer";
 
   orv::e2e::send_input(w.input, "key KeyL\n");
   orv::e2e::send_input(w.input, click(kSwordCell));

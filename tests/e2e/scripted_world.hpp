@@ -251,6 +251,17 @@ inline int changed_pixels(const engine::ImageData& a, const engine::ImageData& b
   return n;
 }
 
+// Pixels of the picture rectangle (x0, y0)-(x1, y1) for which `pick` (given the pixel's four bytes)
+// holds.
+template <class Pick>
+int pixels_where(const engine::ImageData& image, int x0, int y0, int x1, int y1, Pick pick) {
+  int n = 0;
+  for (int y = std::max(y0, 0); y < std::min<int>(y1, static_cast<int>(image.height)); ++y)
+    for (int x = std::max(x0, 0); x < std::min<int>(x1, static_cast<int>(image.width)); ++x)
+      n += pick(&image.pixels[(static_cast<std::size_t>(y) * image.width + static_cast<std::size_t>(x)) * 4]) ? 1 : 0;
+  return n;
+}
+
 // Pixels of a canvas rectangle (the 640x480 canvas fitted to the picture, centred across) that
 // differ by more than 90 in the sum of their channels.
 inline int changed_on_canvas(const engine::ImageData& before, const engine::ImageData& after, float cx0, float cy0,

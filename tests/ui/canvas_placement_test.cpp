@@ -1,5 +1,7 @@
 // Placement of the 640x480 canvas in desktop and phone windows, and the pointer mapped back.
 #include "ui/canvas_placement.hpp"
+#include "ui/panel_pointer.hpp"
+#include "ui/stacking.hpp"
 
 #include <gtest/gtest.h>
 
@@ -193,6 +195,28 @@ TEST(PointerOffPanes, FloatingPanesHideThePointer) {
   EXPECT_FALSE(pointer_off_panes(w, env, panes));  // on a border: inside
   w.pointer_physical = CanvasPoint{99.5f, 100};
   EXPECT_TRUE(pointer_off_panes(w, env, panes));
+}
+
+// The game windows' pointer: off the floating panes and off the boxes drawn over the windows
+// without a pane (the message box); a box of the pane list counts as its pane stands now, so one
+// just closed no longer hides the pointer.
+TEST(PointerOffPanes, BoxesOfTheDrawingOrderHideThePointerToo) {
+  const PlacementEnv env;
+  WindowMetrics w = window(640, 480);
+  w.pointer_physical = CanvasPoint{300, 150};
+  Panes panes;
+  WindowStack stack;
+  EXPECT_TRUE(panel_under_pointer(w, env, panes, &stack));
+  stack.order.push_back({"msgbox", canvas::Layer::Boxes, canvas::layer_rank(canvas::Layer::Boxes), {205, 100, 435, 250}});
+  EXPECT_FALSE(panel_under_pointer(w, env, panes, &stack)) << "the message box covers the pointer";
+  EXPECT_TRUE(panel_under_pointer(w, env, panes)) << "without the drawing order, the panes alone";
+  stack.order.back().listed = true;
+  EXPECT_TRUE(panel_under_pointer(w, env, panes, &stack)) << "a listed box whose pane has closed";
+  panes.open("vault pelk", 205, 100, 230, 150);
+  EXPECT_FALSE(panel_under_pointer(w, env, panes, &stack));
+  stack.order = {{"system menu", canvas::Layer::Boxes, 0, {0, 0, 100, 100}}, {"chat_win", canvas::Layer::Windows, 0, {0, 0, 640, 429}}};
+  panes = {};
+  EXPECT_TRUE(panel_under_pointer(w, env, panes, &stack)) << "a box elsewhere; a window without a pane is not a box";
 }
 
 TEST(ChatLinePlacement, RaisedOverTheKeyboard) {

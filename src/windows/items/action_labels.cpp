@@ -134,14 +134,15 @@ void show_action_labels(engine::World& world) {
     return;
   }
 
-  // Level with the pointer, its right edge 4 units short of the limit: off the window part that
-  // the pointer is on.
+  // By the pointer: its bottom right corner just above and left of the pointer's tip, clear of
+  // the arrow below it and of the item's tip, which stands below the item. (The windows the labels
+  // are for lie well right of the canvas's left edge.)
   const ui::CanvasPlacement fit = ui::ui_canvas_fit(*window, ui::placement_env());
-  const float right_edge = fit.x + (pointed->right_limit - 4.0f) * fit.scale;
   next.display = engine::Display::Flex;
   next.left = engine::Val::Auto;
-  next.right = engine::Val::px(std::round(window->width() - right_edge));
-  next.top = engine::Val::px(std::round(fit.y + (point->y - 6.0f) * fit.scale));
+  next.right = engine::Val::px(std::round(window->width() - (fit.x + (point->x - 2.0f) * fit.scale)));
+  next.top = engine::Val::Auto;
+  next.bottom = engine::Val::px(std::round(window->height() - (fit.y + (point->y - 2.0f) * fit.scale)));
   next.padding = engine::UiRect::px(3.0f * fit.scale, 3.0f * fit.scale, 1.0f * fit.scale, 1.0f * fit.scale);
   world.set_if_neq(box, next);
 

@@ -14,6 +14,7 @@
 #include "trade_core/store_currency.hpp"
 #include "ui/panel_pointer.hpp"
 #include "ui/panes.hpp"
+#include "ui/stacking.hpp"
 #include "ui/tooltip_placement.hpp"
 #include "ui/window_env.hpp"
 #include "web/item_page.hpp"
@@ -218,7 +219,7 @@ void show_item_hover(engine::World& world) {
   last.blocked = blocked;
 
   // 4-6. The item under the pointer.
-  const std::optional<ui::CanvasPoint> p = ui::panel_under_pointer(*window, env, panes);
+  const std::optional<ui::CanvasPoint> p = ui::panel_under_pointer(*window, env, panes, world.get_resource<ui::WindowStack>());
   std::optional<HoveredItem> hovered;
   if (p && !panes.is_open("map")) hovered = hovered_item(*open, *inv, layout, p->x, p->y);
   const bool holding = open->held.held;

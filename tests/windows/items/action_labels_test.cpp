@@ -71,7 +71,7 @@ TEST(ActionLabels, ByWindowAndByItem) {
   EXPECT_FALSE(action_labels(bare, kBag, 0, std::nullopt).primary);
 }
 
-TEST(ActionLabels, TheBoxShowsThemLevelWithThePointerLeftOfTheWindows) {
+TEST(ActionLabels, TheBoxShowsThemByThePointerAboveAndLeftOfItsTip) {
   windows_test::WindowsRig t;  // a 640 x 480 window: canvas units are pixels
   t.open() = labelled_side("shop", kNpcGoodsGrid);
   t.world().resource_mut<orv::inventory::Inventory>().items[12] = label_item(14, 3);
@@ -90,13 +90,15 @@ TEST(ActionLabels, TheBoxShowsThemLevelWithThePointerLeftOfTheWindows) {
   t.frame();
   ASSERT_EQ(box().display, engine::Display::Flex);
   EXPECT_EQ(lines(), (std::vector<std::string>{"0 Move", "1 Sell"}));
-  EXPECT_EQ(box().right, engine::Val::px(640 - 256)) << "its right edge 4 short of the shop's column at 260";
-  EXPECT_EQ(box().top, engine::Val::px(199));
+  EXPECT_EQ(box().right, engine::Val::px(640 - 468)) << "its right edge 2 left of the pointer, not at the shop's column";
+  EXPECT_EQ(box().bottom, engine::Val::px(480 - 203)) << "its bottom 2 above the pointer";
+  EXPECT_EQ(box().top, engine::Val::Auto);
 
   t.pointer(280, 40);  // the shop's goods
   t.frame();
   EXPECT_EQ(lines(), (std::vector<std::string>{"0 Buy"}));
-  EXPECT_EQ(box().top, engine::Val::px(34));
+  EXPECT_EQ(box().right, engine::Val::px(640 - 278));
+  EXPECT_EQ(box().bottom, engine::Val::px(480 - 38));
 
   t.pointer(100, 300);  // the meadow
   t.frame();

@@ -212,6 +212,46 @@ TEST_F(DemoData, HoldsEveryInterfacePictureTheScreensAskForAtItsSize) {
   }
 }
 
+// A window's body and a question box let nothing of the world through: the body picture is opaque,
+// and the box's frame pieces, laid where a box lays them (the frame 8 units wider than the body
+// and reaching 8 below it), leave no see-through texel inside the box.
+TEST_F(DemoData, TheWindowBodiesAndTheQuestionBoxesAreOpaque) {
+  const auto read = [&](const char* name) {
+    auto image = orv::oz::read_oz_texture(data.data() / "Interface" / name);
+    EXPECT_TRUE(image) << name;
+    return image.value_or(orv::oz::OzImage{});
+  };
+  const orv::oz::OzImage back = read("newui_msgbox_back.OZJ"), top = read("newui_msgbox_top.OZT"),
+                         middle = read("newui_msgbox_middle.OZT"), bottom = read("newui_msgbox_bottom.OZT");
+  ASSERT_EQ(std::pair(back.width, back.height), std::pair(222u, 200u));
+  const auto alpha = [](const orv::oz::OzImage& p, std::uint32_t x, std::uint32_t y) {
+    return p.pixels[(static_cast<std::size_t>(y) * p.width + x) * 4 + 3];
+  };
+  int see_through = 0;
+  for (std::uint32_t y = 0; y < back.height; ++y)
+    for (std::uint32_t x = 0; x < back.width; ++x) see_through += alpha(back, x, y) < 255;
+  EXPECT_EQ(see_through, 0) << "texels of the window body let the world through";
+
+  // The vault's pelk box: the body at (0, 2) 222 x 137, the top at 0, two middle rows, the bottom
+  // at 97; each unit of the box (230 x 147) opaque in at least one of the pieces over it.
+  struct Laid {
+    const orv::oz::OzImage* picture;
+    std::uint32_t x, y, w, h;
+  };
+  const Laid pieces[] = {{&back, 0, 2, 222, 137}, {&top, 0, 0, 230, 67}, {&middle, 0, 67, 230, 15},
+                         {&middle, 0, 82, 230, 15}, {&bottom, 0, 97, 230, 50}};
+  see_through = 0;
+  for (std::uint32_t y = 0; y < 147; ++y)
+    for (std::uint32_t x = 0; x < 230; ++x) {
+      bool opaque = false;
+      for (const Laid& l : pieces)
+        if (x >= l.x && x < l.x + l.w && y >= l.y && y < l.y + l.h && l.picture->width > x - l.x && l.picture->height > y - l.y)
+          opaque |= alpha(*l.picture, x - l.x, y - l.y) == 255;
+      see_through += !opaque;
+    }
+  EXPECT_EQ(see_through, 0) << "units of a question box show the world";
+}
+
 TEST_F(DemoData, TheWorldBuildsTheHomeMapWithoutAWarning) {
   engine::App app;
   engine::World& w = start_world(app);
