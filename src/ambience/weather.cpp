@@ -128,7 +128,8 @@ void weather_curtains(engine::World& world) {
     float allowance = 0.0f;
     bool no_splash = hide_all;
     if (drop.world == 19) {
-      const std::int32_t tx = orv::terrain::tile_of(place.translation.x), ty = orv::terrain::tile_of(place.translation.y);
+      const std::int32_t tx = orv::terrain::tile_of(place.translation.x);
+      const std::int32_t ty = orv::terrain::tile_of(place.translation.y);
       if (tx >= 0 && ty >= 0 && tx <= 255 && ty <= 255) {
         const std::size_t at = static_cast<std::size_t>(ty) * 256u + static_cast<std::size_t>(tx);
         if (at < attributes.size() && (attributes[at] & 0x08u) != 0) {
