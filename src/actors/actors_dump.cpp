@@ -9,11 +9,11 @@
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
+#include "orv/terrain/terrain.hpp"
 
 #include <fmt/format.h>
 #include <glm/geometric.hpp>
 
-#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -47,8 +47,7 @@ std::string actors_text(const engine::World& world) {
     if (const engine::Transform* place = world.get<engine::Transform>(entity)) {
       const glm::vec2 at(place->translation.x, place->translation.y);
       const bool on_centre = glm::length(at - tile_centre(a->tile)) < 0.5f;
-      drawn = fmt::format("at {},{} {}", static_cast<int>(std::floor(at.x / kTileUnits)),
-                          static_cast<int>(std::floor(at.y / kTileUnits)),
+      drawn = fmt::format("at {},{} {}", orv::terrain::tile_of(at.x), orv::terrain::tile_of(at.y),
                           on_centre && a->path.empty() ? "standing" : "walking");
     }
     lines[index] = fmt::format("{} {} class {} name {} tile {},{} path {} goal {},{} dying {} {}\n", index,

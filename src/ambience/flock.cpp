@@ -6,6 +6,7 @@
 #include "audio_core/sfx.hpp"
 #include "engine/core/time.hpp"
 #include "engine/log/log.hpp"
+#include "orv/terrain/terrain.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -32,9 +33,7 @@ std::span<const Call> calls_of(const world::TerrainMap& map, glm::vec3 hero) {
   if (m == 0) return kBirds;
   if (m == 1 || m == 4) return kBat;
   if (m >= 11 && m <= 17) {
-    const auto tx = static_cast<std::int64_t>(std::floor(hero.x / 100.0f));
-    const auto ty = static_cast<std::int64_t>(std::floor(hero.y / 100.0f));
-    if (safe_tile(map.terrain.attributes, tx, ty)) return kCrow;
+    if (safe_tile(map.terrain.attributes, orv::terrain::tile_of(hero.x), orv::terrain::tile_of(hero.y))) return kCrow;
   }
   return {};
 }

@@ -9,6 +9,7 @@
 #include "engine/core/time.hpp"
 #include "engine/log/log.hpp"
 #include "engine/render/scene/material.hpp"
+#include "orv/terrain/terrain.hpp"
 #include "paths/folders.hpp"
 #include "world/options.hpp"
 
@@ -127,8 +128,9 @@ void weather_curtains(engine::World& world) {
     float allowance = 0.0f;
     bool no_splash = hide_all;
     if (drop.world == 19) {
-      const float tx = std::floor(place.translation.x / 100.0f), ty = std::floor(place.translation.y / 100.0f);
-      if (tx >= 0.0f && ty >= 0.0f && tx <= 255.0f && ty <= 255.0f) {
+      const std::int32_t tx = orv::terrain::tile_of(place.translation.x);
+      const std::int32_t ty = orv::terrain::tile_of(place.translation.y);
+      if (tx >= 0 && ty >= 0 && tx <= 255 && ty <= 255) {
         const std::size_t at = static_cast<std::size_t>(ty) * 256u + static_cast<std::size_t>(tx);
         if (at < attributes.size() && (attributes[at] & 0x08u) != 0) {
           allowance = 1000.0f;

@@ -6,6 +6,7 @@
 #include "engine/audio/audio_plugin.hpp"
 #include "engine/audio/playback.hpp"
 #include "engine/log/log.hpp"
+#include "orv/terrain/terrain.hpp"
 
 #include <algorithm>
 #include <string>
@@ -46,7 +47,7 @@ void ambient_loops(engine::World& world) {
   const auto hero = hero_position(world);
   std::uint16_t number = map ? map->number : 0xFFFF;
   std::uint8_t ground = 0;
-  if (map && hero) ground = layer_at(map->terrain->layer1, tile_of(hero->x), tile_of(hero->y));
+  if (map && hero) ground = layer_at(map->terrain->layer1, orv::terrain::tile_of(hero->x), orv::terrain::tile_of(hero->y));
   const bool event_map = (number >= 11 && number <= 23) || number == 52 || number == 53;
   if (!event_map) heard.event_loop.reset();
   const std::vector<std::string_view> wanted = map ? wanted_loops(number, ground, heard.rain, heard.event_loop)

@@ -5,6 +5,7 @@
 #include "engine/audio/playback.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/log/log.hpp"
+#include "orv/terrain/terrain.hpp"
 #include "player_core/orbit_cam.hpp"
 #include "world/terrain/terrain_map.hpp"
 
@@ -153,7 +154,7 @@ void area_mix(engine::World& world) {
     beds.shore = {};
     beds.camps = {};
   }
-  const std::int32_t x = hero ? tile_of(hero->x) : 0, y = hero ? tile_of(hero->y) : 0;
+  const std::int32_t x = hero ? orv::terrain::tile_of(hero->x) : 0, y = hero ? orv::terrain::tile_of(hero->y) : 0;
   const std::size_t cell = static_cast<std::size_t>(std::clamp(y, 0, 255) * 256 + std::clamp(x, 0, 255));
   float targets[4] = {0, 0, 0, 0};
   float surf = 0.0f;

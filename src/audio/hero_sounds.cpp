@@ -11,6 +11,7 @@
 #include "inventory/inventory.hpp"
 #include "net/events.hpp"
 #include "net/server.hpp"
+#include "orv/terrain/terrain.hpp"
 #include "ui/components.hpp"
 #include "ui/panes.hpp"
 #include "windows_core/open.hpp"
@@ -68,7 +69,7 @@ void footsteps(engine::World& world) {
   if (!step) return;
   const auto map = current_map(world);
   if (!map) return;
-  const std::int32_t x = tile_of(t->translation.x), y = tile_of(t->translation.y);
+  const std::int32_t x = orv::terrain::tile_of(t->translation.x), y = orv::terrain::tile_of(t->translation.y);
   const std::uint8_t ground = layer_at(map->terrain->layer1, x, y);
   world.write(Sfx{std::string(footstep_sound(map->number, ground, safe_at(*map->terrain, x, y)))});
 }

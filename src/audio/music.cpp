@@ -6,6 +6,7 @@
 #include "engine/audio/audio_plugin.hpp"
 #include "engine/audio/playback.hpp"
 #include "engine/log/log.hpp"
+#include "orv/terrain/terrain.hpp"
 #include "screen/screen.hpp"
 #include "siege_war/brennisk.hpp"
 #include "world/world_state.hpp"
@@ -57,7 +58,7 @@ void choose_file(engine::World& world, Track& track, screen::Screen now) {
   const auto hero = hero_position(world);
   const auto map = current_map(world);
   if (!hero || !map) return;
-  const std::int32_t x = tile_of(hero->x), y = tile_of(hero->y);
+  const std::int32_t x = orv::terrain::tile_of(hero->x), y = orv::terrain::tile_of(hero->y);
   const bool safe = safe_at(*map->terrain, x, y);
   const bool pub = layer_at(map->terrain->layer1, x, y) == 4;
   const auto* war = world.get_resource<world::WarLight>();

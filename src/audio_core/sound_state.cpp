@@ -50,12 +50,4 @@ std::vector<std::string_view> mix_variants(std::string_view family) {
   return {};
 }
 
-std::int32_t tile_of(float coordinate) {
-  const float t = std::floor(coordinate / 100.0f);
-  if (std::isnan(t)) return 0;
-  if (t >= 2147483520.0f) return std::numeric_limits<std::int32_t>::max();
-  if (t <= -2147483648.0f) return std::numeric_limits<std::int32_t>::min();
-  return static_cast<std::int32_t>(t);
-}
-
 }  // namespace orv::audio

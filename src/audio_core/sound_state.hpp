@@ -159,7 +159,4 @@ struct Heard {
 // The variants of a mix family (the ship-reached map's music and beds); empty for any other file.
 std::vector<std::string_view> mix_variants(std::string_view family);
 
-// Tile of a world coordinate (100 units a tile), saturating; not a number gives 0.
-std::int32_t tile_of(float coordinate);
-
 }  // namespace orv::audio

@@ -13,6 +13,7 @@
 #include "engine/log/log.hpp"
 #include "engine/window/window.hpp"
 #include "orv/images/oz_texture.hpp"
+#include "orv/terrain/terrain.hpp"
 #include "paths/folders.hpp"
 #include "player_core/hero_control.hpp"
 #include "skills_core/target_rule.hpp"
@@ -21,7 +22,6 @@
 #include "world/objects/object_entities.hpp"
 #include "world/terrain/terrain_map.hpp"
 
-#include <cmath>
 #include <map>
 #include <span>
 
@@ -54,10 +54,7 @@ const std::optional<RgbaImage>& image_of(CursorState& state, std::string_view fi
 std::pair<std::pair<std::int32_t, std::int32_t>, bool> hero_tile(engine::World& world, const world::TerrainMap* map) {
   std::pair<std::int32_t, std::int32_t> tile{0, 0};
   for (auto [e, t] : world.query<const engine::Transform>(engine::With<player::Player>{})) {
-    if (std::isfinite(t.translation.x) && std::isfinite(t.translation.y)) {
-      tile = {static_cast<std::int32_t>(std::floor(t.translation.x / 100.0f)),
-              static_cast<std::int32_t>(std::floor(t.translation.y / 100.0f))};
-    }
+    tile = {orv::terrain::tile_of(t.translation.x), orv::terrain::tile_of(t.translation.y)};
     break;
   }
   bool safe = false;

@@ -1,4 +1,5 @@
 // Picking ground items up: the common request, the Space key and a click on the hovered item.
+#include "orv/terrain/terrain.hpp"
 #include "player_core/hero_state.hpp"
 #include "actors/looks/animation_rules.hpp"
 #include "assets/models/animated.hpp"
@@ -27,7 +28,7 @@ namespace {
 
 
 player::Tile tile_of(glm::vec3 p) {
-  return {static_cast<std::int32_t>(std::floor(p.x / 100.0f)), static_cast<std::int32_t>(std::floor(p.y / 100.0f))};
+  return {orv::terrain::tile_of(p.x), orv::terrain::tile_of(p.y)};
 }
 
 std::string hero_tile_text(player::Tile t) { return tile_text(t.first, t.second); }

@@ -11,6 +11,7 @@
 #include "events/events.hpp"
 #include "events/field_helpers.hpp"
 #include "events/log_target.hpp"
+#include "orv/terrain/terrain.hpp"
 #include "player_core/hero_control.hpp"
 #include "player_core/orbit_cam.hpp"
 #include "world/components.hpp"
@@ -19,6 +20,8 @@
 
 #include <bitset>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 namespace orv::events {
@@ -90,8 +93,8 @@ void warn_castle_ring(engine::World& world) {
   const auto hero = hero_position(world);
   const auto* clock = world.get_resource<effects::Clock>();
   if (!hero || !clock) return;
-  const auto hx = static_cast<std::int32_t>(std::floor(hero->x / 100.0f));
-  const auto hy = static_cast<std::int32_t>(std::floor(hero->y / 100.0f));
+  // In 64 bits: a hero tile saturated at the 32-bit range stays a distance, not an overflow.
+  const std::int64_t hx = orv::terrain::tile_of(hero->x), hy = orv::terrain::tile_of(hero->y);
   for (std::uint32_t step = 0; step < clock->ticks_due; ++step)
     for (const TileRect& r : kRings[*ring])
       for (std::int32_t y = r.y; y < r.y + r.h; ++y)

@@ -15,6 +15,7 @@
 #include "inventory/item_desc.hpp"
 #include "items/item_def.hpp"
 #include "net/server.hpp"
+#include "orv/terrain/terrain.hpp"
 #include "player_core/hero_control.hpp"
 #include "screen/screen.hpp"
 #include "shell/switches.hpp"
@@ -128,8 +129,7 @@ void founder_pet_system(engine::World& world) {
   frame.hero_alive = !(control && control->dead);
   for (const Owner& o : owners)
     if (o.hero)
-      frame.hero_tile = {static_cast<std::int32_t>(std::floor(o.pos.x / 100.0f)),
-                         static_cast<std::int32_t>(std::floor(o.pos.y / 100.0f))};
+      frame.hero_tile = {orv::terrain::tile_of(o.pos.x), orv::terrain::tile_of(o.pos.y)};
 
   auto cmd = world.commands();
   std::vector<engine::Entity> served;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 namespace orv::founder_pet {
@@ -22,8 +23,9 @@ glm::vec3 beside(glm::vec3 centre, float angle) {
 
 float ground_distance(glm::vec3 a, float x, float y) { return std::hypot(a.x - x, a.y - y); }
 
+// The differences in 64 bits: a hero tile saturated at the 32-bit range gives a far distance, not an overflow.
 float tile_distance(std::pair<std::int32_t, std::int32_t> a, std::int32_t x, std::int32_t y) {
-  return std::hypot(static_cast<float>(a.first - x), static_cast<float>(a.second - y));
+  return std::hypot(static_cast<float>(std::int64_t{a.first} - x), static_cast<float>(std::int64_t{a.second} - y));
 }
 
 const char* kind_text(std::uint8_t kind) { return kind == kPelk ? "pelk" : "an item"; }

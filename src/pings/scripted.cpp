@@ -8,6 +8,7 @@
 #include "engine/log/log.hpp"
 #include "engine/render/scene/camera.hpp"
 #include "engine/window/window.hpp"
+#include "orv/terrain/terrain.hpp"
 #include "pings/frame_facts.hpp"
 #include "player/hero_access.hpp"
 #include "player/records.hpp"
@@ -17,9 +18,8 @@
 
 #include <fmt/format.h>
 
+#include <cctype>
 #include <charconv>
-#include <cmath>
-#include <limits>
 
 namespace orv::pings {
 namespace {
@@ -116,13 +116,6 @@ void scripted_pings(engine::World& world) {
   }
 }
 
-std::int32_t tile_of(float units) {
-  const double t = std::floor(static_cast<double>(units) / 100.0);
-  if (std::isnan(t)) return 0;
-  return static_cast<std::int32_t>(std::clamp(t, double(std::numeric_limits<std::int32_t>::min()),
-                                              double(std::numeric_limits<std::int32_t>::max())));
-}
-
 void alt_click_ping(engine::World& world) {
   const auto* keys = world.get_resource<engine::ButtonInput<engine::KeyCode>>();
   const auto* mouse = world.get_resource<engine::ButtonInput<engine::MouseButton>>();
@@ -149,7 +142,7 @@ void alt_click_ping(engine::World& world) {
   const auto ground = player::cursor_ground_point(*computed, *global, [&](float x, float y) { return player::ground_height(world, x, y); },
                                                   *physical / scale);
   if (!ground) return;
-  const Place place{false, {tile_of(ground->x), tile_of(ground->y)}};
+  const Place place{false, {orv::terrain::tile_of(ground->x), orv::terrain::tile_of(ground->y)}};
   ORV_LOG(info, kLog, "pings: alt+click on the ground at [{}, {}]", place.tile.first, place.tile.second);
   world.write(place);
 }

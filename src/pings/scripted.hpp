@@ -29,7 +29,4 @@ std::vector<std::string_view> script_entries(std::string_view value);  // split 
 void scripted_pings(engine::World& world);
 void alt_click_ping(engine::World& world);
 
-// Ground point coordinate (map units) to a tile: divided by 100, rounded down, saturated (NaN 0).
-std::int32_t tile_of(float units);
-
 }  // namespace orv::pings

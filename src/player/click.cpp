@@ -10,6 +10,7 @@
 #include "engine/log/log.hpp"
 #include "engine/render/scene/camera.hpp"
 #include "engine/window/window.hpp"
+#include "orv/terrain/terrain.hpp"
 #include "player/hero_access.hpp"
 #include "player/hero_seams.hpp"
 #include "player/under_cursor.hpp"
@@ -25,8 +26,6 @@
 #include "windows_core/open.hpp"
 
 #include <fmt/format.h>
-
-#include <cmath>
 
 namespace orv::player {
 namespace {
@@ -78,8 +77,7 @@ std::optional<Tile> ground_tile(engine::World& world, const Cursor& cursor) {
   auto point = cursor_ground_point(*computed, *global, [&](float x, float y) { return ground_height(world, x, y); },
                                    cursor.logical);
   if (!point) return std::nullopt;
-  return Tile{static_cast<std::int32_t>(std::floor(point->x / 100.0f)),
-              static_cast<std::int32_t>(std::floor(point->y / 100.0f))};
+  return Tile{orv::terrain::tile_of(point->x), orv::terrain::tile_of(point->y)};
 }
 
 skills::TargetFacts facts_of(const actors::Actor& a) {

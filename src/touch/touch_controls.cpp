@@ -32,6 +32,7 @@
 #include "skills/casting/cast_rules.hpp"
 #include "skills/casting/cast_world.hpp"
 #include "mapview/map_state.hpp"
+#include "orv/terrain/terrain.hpp"
 #include "pings/marks.hpp"
 #include "player/hero_access.hpp"
 #include "player/records.hpp"
@@ -181,7 +182,7 @@ std::optional<glm::vec3> ground_point_at(engine::World& world, glm::vec2 p) {
 std::optional<touch::PingTile> ground_tile_at(engine::World& world, glm::vec2 p) {
   const auto q = ground_point_at(world, p);
   if (!q) return std::nullopt;
-  return touch::PingTile{skills::tile_of_units(q->x), skills::tile_of_units(q->y)};
+  return touch::PingTile{orv::terrain::tile_of(q->x), orv::terrain::tile_of(q->y)};
 }
 
 // The Ping button's lift: a tap pings the hero's tile, a drag the map's or the ground's tile.
@@ -247,7 +248,7 @@ std::optional<HeroGround> hero_ground(engine::World& world) {
 
 // A spot cast at the point ahead, with the skill bound to it when it is not the main skill.
 void cast_ahead(skills::Skills& skills, std::uint16_t skill, glm::vec2 point) {
-  const skills::CastAim aim{skills::AimKind::Ground, 0, skills::tile_of_units(point.x), skills::tile_of_units(point.y)};
+  const skills::CastAim aim{skills::AimKind::Ground, 0, orv::terrain::tile_of(point.x), orv::terrain::tile_of(point.y)};
   skills.request = aim;
   skills.ground_point = std::array<float, 2>{point.x, point.y};
   if (skills.current_skill != skill) skills.pending = skills::PendingCast{skill, aim};

@@ -135,14 +135,6 @@ std::optional<std::uint16_t> gate_at(std::span<const mapview::MapMark> marks, gl
   return std::nullopt;
 }
 
-std::int32_t tile_of(float units) {
-  const float t = std::floor(units / 100.0f);
-  if (std::isnan(t)) return 0;
-  if (t >= 2147483647.0f) return INT32_MAX;
-  if (t <= -2147483648.0f) return INT32_MIN;
-  return static_cast<std::int32_t>(t);
-}
-
 std::optional<GameRay> pointer_ray(engine::World& world) {
   const auto window_entity = engine::primary_window(world);
   const auto* window = window_entity ? world.get<engine::Window>(*window_entity) : nullptr;
@@ -178,7 +170,7 @@ std::optional<WorldHit> world_under_ray(engine::World& world, const GameRay& ray
   const std::optional<glm::vec3> ground = ground_point(map->terrain, ray);
   if (!ground) return std::nullopt;
   WorldHit hit;
-  hit.tile = {tile_of(ground->x), tile_of(ground->y)};
+  hit.tile = {orv::terrain::tile_of(ground->x), orv::terrain::tile_of(ground->y)};
 
   // The 3x3 tiles around: off-tile after on-tile, monsters before players, then the nearest.
   using Key = std::tuple<int, int, std::int64_t>;

@@ -44,8 +44,6 @@ bool actor_has_page(const actors::Actor& actor);
 
 // The destination of the first gate mark within 2.5 tiles of the tile's centre.
 std::optional<std::uint16_t> gate_at(std::span<const mapview::MapMark> marks, glm::ivec2 tile);
-// floor(units / 100) as a tile number, saturating (NaN gives 0).
-std::int32_t tile_of(float units);
 
 // A ray in game coordinates (x, y on the ground, z the height).
 struct GameRay {

@@ -3,6 +3,7 @@
 #include "actors/actor.hpp"
 #include "assets/models/animated.hpp"
 #include "assets/shading/model_lighting.hpp"
+#include "effects_core/clock.hpp"
 #include "effects_core/event_messages.hpp"
 #include "engine/core/visibility.hpp"
 #include "engine/ui/interaction.hpp"
@@ -22,6 +23,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
+#include <vector>
 
 namespace {
 
@@ -301,6 +304,22 @@ TEST(CastleFloor, PiecesRingsAndSinking) {
   for (int i = 0; i < 4; ++i) t.frame();
   EXPECT_FALSE(t.world().has<Sink>(piece));
   EXPECT_EQ(*t.world().get<engine::Visibility>(piece), engine::Visibility::Hidden);
+}
+
+TEST(CastleFloor, TheWarnedRingSmokesNearTheHeroAndNowhereForAHeroOffEveryMap) {
+  for (const float x : {3050.0f, std::numeric_limits<float>::quiet_NaN(), 1e12f, -1e12f}) {
+    EventsRig t(18);
+    t.events().castle_timer = orv::events::CastleTimer{.secs = 10, .total = 300, .count = 46};  // the outer ring warned
+    t.world().insert_resource(orv::effects::Clock{.ticks_due = 5});
+    t.world().get_mut<engine::Transform>(t.hero)->translation.x = x;
+    t.frame();
+    const std::vector<orv::effects::CastleSmoke> smokes = t.messages<orv::effects::CastleSmoke>();
+    if (x == 3050.0f) {
+      EXPECT_FALSE(smokes.empty()) << "tile 30 lies within 12 tiles of the ring's west side (23, 24)";
+    } else {
+      EXPECT_TRUE(smokes.empty()) << x;
+    }
+  }
 }
 
 TEST(FieldHelpers, RectanglesClampAndTouchTheSecondGridOnlyForBit3) {

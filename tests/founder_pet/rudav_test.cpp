@@ -25,6 +25,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <string>
 
 namespace {
@@ -269,6 +270,26 @@ TEST(FounderPetSystem, TheHerosRudavNotesAndSendsThePickUp) {
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0], (net::Packet{0xC3, 0x05, 0x22, 0x01, 0x23}));
   EXPECT_EQ(drops::take_pick_up_requests(), std::vector<std::uint16_t>{0x0123});
+}
+
+TEST(FounderPetSystem, AHeroOffEveryMapIsOutOfReachOfEveryDrop) {
+  // Tile 0 for a position that is not a number, the end of the 32-bit range for one far away.
+  for (const float x : {std::numeric_limits<float>::quiet_NaN(), -1e12f, 1e12f}) {
+    FounderWorld t;
+    drops::take_pick_up_requests();
+    t.app.world().get_mut<engine::Transform>(t.hero)->translation.x = x;
+    drops::Drop pelk;
+    pelk.index = 0x0123;
+    pelk.tile_x = 11;
+    pelk.tile_y = 10;
+    pelk.world_x = 1150.0f;
+    pelk.world_y = 1050.0f;
+    const engine::Entity box = t.app.world().spawn(pelk);
+    t.app.world().init_resource<drops::Drops>().by_index[0x0123] = {box, std::nullopt};
+    for (int i = 0; i < 100; ++i) t.frame();
+    EXPECT_FALSE(t.out.try_recv().ok()) << x;
+    EXPECT_TRUE(drops::take_pick_up_requests().empty()) << x;
+  }
 }
 
 TEST(RudavGlow, EachLookSizesAndColoursTheQuadsItsOwnWay) {

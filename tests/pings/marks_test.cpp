@@ -89,10 +89,6 @@ TEST(ScriptedPings, EntriesRead) {
   EXPECT_TRUE(std::holds_alternative<ScriptNothing>(read_script_entry(entries[3])->ask)) << "no comma: used up, nothing";
   EXPECT_FALSE(read_script_entry(entries[4])) << "not a number: passed over";
   EXPECT_FALSE(read_script_entry(entries[5]));
-  EXPECT_EQ(tile_of(1299.0f), 12);
-  EXPECT_EQ(tile_of(-1.0f), -1);
-  EXPECT_EQ(tile_of(std::nanf("")), 0);
-  EXPECT_EQ(tile_of(1e30f), 2147483647);
 }
 
 // The plugin in the world screen with the hero "Me", a recording session and 0.25 s frames.

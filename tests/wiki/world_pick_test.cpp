@@ -75,9 +75,6 @@ TEST_F(WorldPick, TheRayMeetsTheGroundTileItFallsOn) {
   EXPECT_FALSE(hit->actor);
   EXPECT_FALSE(hit->drop);
   EXPECT_FALSE(wiki::world_under_ray(w, {{1000.0f, 1000.0f, 600.0f}, {0.0f, 0.0f, 1.0f}})) << "a ray into the sky meets no ground";
-  EXPECT_EQ(wiki::tile_of(-1.0f), -1);
-  EXPECT_EQ(wiki::tile_of(std::nanf("")), 0);
-  EXPECT_EQ(wiki::tile_of(1e30f), INT32_MAX);
 }
 
 TEST_F(WorldPick, OnTheTileBeatsNearAndMonstersBeatPlayers) {

@@ -21,6 +21,7 @@
 #include "items/item_wire.hpp"
 #include "inventory/item_desc.hpp"
 #include "orv/tables/data_tables.hpp"
+#include "orv/terrain/terrain.hpp"
 #include "orv/terrain/terrain_objects.hpp"
 #include "shell/catalogue.hpp"
 #include "showcase/showcase.hpp"
@@ -132,7 +133,7 @@ void map_objects(Bytes file) {
   if (placed.size() != records->size()) __builtin_trap();
   for (const auto& object : placed) {
     (void)orv::world::placement_rotation(object.angles);
-    (void)orv::world::floor_tile(object.position.x);
+    (void)orv::terrain::tile_of(object.position.x);
   }
   const std::size_t before = placed.size();
   if (orv::world::drop_listed_objects(2, placed) + placed.size() != before) __builtin_trap();

@@ -62,7 +62,7 @@ std::optional<Tile> MessageContext::hero_tile() const {
 std::string tile_text(Tile t) { return fmt::format("[{}, {}]", t.first, t.second); }
 
 Tile tile_under(glm::vec3 at) {
-  return {static_cast<std::int32_t>(std::floor(at.x / 100.0f)), static_cast<std::int32_t>(std::floor(at.y / 100.0f))};
+  return {orv::terrain::tile_of(at.x), orv::terrain::tile_of(at.y)};
 }
 
 void despawn_actor(engine::World& world, engine::Entity entity) {

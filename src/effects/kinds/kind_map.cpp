@@ -1,9 +1,10 @@
 #include "effects/kinds/kind_map.hpp"
 
+#include "orv/terrain/terrain.hpp"
 #include "world/terrain/terrain_map.hpp"
 
-#include <cmath>
 #include <cstddef>
+#include <cstdint>
 
 namespace orv::effects {
 
@@ -16,10 +17,9 @@ bool raised_ground_map(const FxContext& ctx) {
 
 std::optional<std::uint8_t> tile_attribute(const FxContext& ctx, float x, float y) {
   if (!ctx.map) return std::nullopt;
-  const float fx = std::floor(x / 100.0f);
-  const float fy = std::floor(y / 100.0f);
-  if (!(fx >= 0.0f && fx <= 255.0f && fy >= 0.0f && fy <= 255.0f)) return std::nullopt;
-  const std::size_t index = static_cast<std::size_t>(fx) + 256u * static_cast<std::size_t>(fy);
+  const std::int32_t tx = orv::terrain::tile_of(x), ty = orv::terrain::tile_of(y);
+  if (tx < 0 || tx > 255 || ty < 0 || ty > 255) return std::nullopt;
+  const std::size_t index = static_cast<std::size_t>(tx) + 256u * static_cast<std::size_t>(ty);
   const auto& grid = ctx.map->terrain.attributes;
   if (index >= grid.size()) return std::nullopt;
   return grid[index];

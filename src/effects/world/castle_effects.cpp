@@ -16,6 +16,7 @@
 #include "engine/log/log.hpp"
 #include "orv/models/bmd_files.hpp"
 #include "orv/models/posing.hpp"
+#include "orv/terrain/terrain.hpp"
 #include "player_core/hero_control.hpp"
 #include "world/components.hpp"
 #include "world/terrain/terrain_map.hpp"
@@ -150,10 +151,9 @@ void rising_spirit(FxContext& ctx, CastleEffectsState& state, glm::vec3 hero) {
 }
 
 bool safe_under(const world::TerrainMap& map, glm::vec3 at) {
-  const float fx = std::floor(at.x / 100.0f);
-  const float fy = std::floor(at.y / 100.0f);
-  if (!(fx >= 0.0f && fy >= 0.0f && fx < 256.0f && fy < 256.0f)) return false;
-  const std::size_t i = static_cast<std::size_t>(fx) + 256u * static_cast<std::size_t>(fy);
+  const std::int32_t tx = orv::terrain::tile_of(at.x), ty = orv::terrain::tile_of(at.y);
+  if (tx < 0 || ty < 0 || tx > 255 || ty > 255) return false;
+  const std::size_t i = static_cast<std::size_t>(tx) + 256u * static_cast<std::size_t>(ty);
   return i < map.terrain.attributes.size() && (map.terrain.attributes[i] & 1) != 0;
 }
 

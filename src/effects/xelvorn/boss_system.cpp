@@ -24,6 +24,7 @@
 #include "engine/core/visibility.hpp"
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
+#include "orv/terrain/terrain.hpp"
 #include "screen/screen.hpp"
 #include "world/terrain/water_ripples.hpp"
 
@@ -108,8 +109,7 @@ void attacks(FxContext& ctx, const Boss& boss, assets::Animated& model, const st
   if ((model.action == 3 || model.action == 4) && frame < 2.0f) latch = 0;
   const glm::vec3 attack = bones.size() >= 50 ? pose_point(bones, boss.place, 49, {}) : boss.place.translation;
   const float facing = facing_of(boss.place);
-  const glm::ivec2 tile{static_cast<int>(std::floor(boss.place.translation.x / 100.0f)),
-                        static_cast<int>(std::floor(boss.place.translation.y / 100.0f))};
+  const glm::ivec2 tile{orv::terrain::tile_of(boss.place.translation.x), orv::terrain::tile_of(boss.place.translation.y)};
 
   if (model.action == 3 && frame > 3.0f && latch == 0) {
     latch = 3;

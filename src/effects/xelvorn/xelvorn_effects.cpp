@@ -13,6 +13,7 @@
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
+#include "orv/terrain/terrain.hpp"
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -159,7 +160,8 @@ bool step_spirit(FxFrame& frame, Fx& fx, KindPart& p, float ground) {
 
 void piece_lands(FxContext& ctx, Fx& fx, const KindPart& p, float ground) {
   Scene& scene = ctx.scene;
-  scene.sea_ripples.push_back({std::floor(fx.pos.x / 100.0f), std::floor(fx.pos.y / 100.0f), 2.0f, -1000.0f});
+  scene.sea_ripples.push_back({static_cast<float>(orv::terrain::tile_of(fx.pos.x)),
+                               static_cast<float>(orv::terrain::tile_of(fx.pos.y)), 2.0f, -1000.0f});
   for (int i = 0; i < 30; ++i) {
     const float a = 2.0f * std::numbers::pi_v<float> * fx_rand_unit();
     const float r = 30.0f + 30.0f * fx_rand_unit();

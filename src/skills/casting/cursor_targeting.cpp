@@ -2,6 +2,7 @@
 
 #include "combat/combat_systems.hpp"
 #include "engine/core/world.hpp"
+#include "orv/terrain/terrain.hpp"
 #include "player_core/path_areas.hpp"
 #include "player_core/screen_geometry.hpp"
 #include "siege_war/siege_war.hpp"
@@ -85,14 +86,6 @@ std::optional<glm::vec3> march_to_ground(const MapAxesRay& ray, const GroundHeig
   return std::nullopt;
 }
 
-std::int32_t tile_of_units(float units) {
-  const double t = std::floor(static_cast<double>(units) / 100.0);
-  if (std::isnan(t)) return 0;
-  if (t <= static_cast<double>(std::numeric_limits<std::int32_t>::min())) return std::numeric_limits<std::int32_t>::min();
-  if (t >= static_cast<double>(std::numeric_limits<std::int32_t>::max())) return std::numeric_limits<std::int32_t>::max();
-  return static_cast<std::int32_t>(t);
-}
-
 std::optional<glm::vec3> ray_ground_point(const engine::Window& window, const engine::ActiveCamera3d& camera,
                                           const GroundHeight& height) {
   const auto cursor = cursor_logical(window);
@@ -106,7 +99,7 @@ std::optional<CastAim> cursor_ground_tile(const engine::Window& window, const en
                                           const GroundHeight& height) {
   const auto q = ray_ground_point(window, camera, height);
   if (!q) return std::nullopt;
-  return CastAim{AimKind::Ground, 0, tile_of_units(q->x), tile_of_units(q->y)};
+  return CastAim{AimKind::Ground, 0, orv::terrain::tile_of(q->x), orv::terrain::tile_of(q->y)};
 }
 
 std::optional<IndexedActor> actor_by_index(engine::World& world, std::uint16_t index) {

@@ -74,8 +74,6 @@ using GroundHeight = std::function<float(float, float)>;
 
 // Marches the ray in 20-unit steps, at most 1,000: the first point whose ground is at or above it.
 std::optional<glm::vec3> march_to_ground(const MapAxesRay& ray, const GroundHeight& height);
-// The tile of a map point, rounded toward negative infinity (saturated; NaN gives 0).
-std::int32_t tile_of_units(float units);
 
 // The ground tile under the cursor as a Ground aim; none outside the window, without a ray, or
 // when the ray never meets the ground.

@@ -4,6 +4,7 @@
 #include "i18n/text_table.hpp"
 #include "item_info/game_text.hpp"
 #include "items/item_names.hpp"
+#include "orv/terrain/terrain.hpp"
 #include "ui/painter.hpp"
 #include "windows/items/item_rules.hpp"
 #include "windows/items/item_value.hpp"
@@ -12,9 +13,7 @@
 #include "windows_core/log_target.hpp"
 
 #include <array>
-#include <cmath>
 #include <initializer_list>
-#include <limits>
 
 namespace orv::windows {
 namespace {
@@ -32,13 +31,6 @@ std::string trimmed(std::string_view s) {
   if (first == std::string_view::npos) return {};
   const auto last = s.find_last_not_of(" \t\r\n");
   return std::string(s.substr(first, last - first + 1));
-}
-
-std::int32_t saturated(float v) {
-  if (std::isnan(v)) return 0;
-  if (v <= static_cast<float>(std::numeric_limits<std::int32_t>::min())) return std::numeric_limits<std::int32_t>::min();
-  if (v >= static_cast<float>(std::numeric_limits<std::int32_t>::max())) return std::numeric_limits<std::int32_t>::max();
-  return static_cast<std::int32_t>(v);
 }
 
 // Kinds a shop never buys.
@@ -64,7 +56,7 @@ std::string fruit_name(const items::Item& item) {
 }
 
 std::optional<GroundTile> ground_tile_of(float x, float y) {
-  const std::int32_t tx = saturated(std::floor(x / 100.0f)), ty = saturated(std::floor(y / 100.0f));
+  const std::int32_t tx = orv::terrain::tile_of(x), ty = orv::terrain::tile_of(y);
   if (tx < 0 || tx > 255 || ty < 0 || ty > 255) return std::nullopt;
   return GroundTile{static_cast<std::uint8_t>(tx), static_cast<std::uint8_t>(ty)};
 }

@@ -11,6 +11,7 @@
 #include "engine/render/scene/visibility.hpp"
 #include "orv/models/posing.hpp"
 #include "orv/models/skinning.hpp"
+#include "orv/terrain/terrain.hpp"
 #include "world/log_target.hpp"
 #include "world/objects/clouds.hpp"
 #include "world/objects/object_classes.hpp"
@@ -199,8 +200,8 @@ void fade_roofs(engine::World& world) {
   if (map == nullptr || materials == nullptr || world.count<Roof>() == 0) return;
   float target = 1.0f;
   if (const auto hero = hero_translation(world)) {
-    const auto tx = static_cast<std::size_t>(std::clamp(floor_tile(hero->x), 0, 255));
-    const auto ty = static_cast<std::size_t>(std::clamp(floor_tile(hero->y), 0, 255));
+    const auto tx = static_cast<std::size_t>(std::clamp(orv::terrain::tile_of(hero->x), 0, 255));
+    const auto ty = static_cast<std::size_t>(std::clamp(orv::terrain::tile_of(hero->y), 0, 255));
     const std::size_t i = ty * 256 + tx;
     if (i < map->terrain.layer1.size()) target = roof_target(map->record.folder, map->terrain.layer1[i]);
   }

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace orv::world {
 namespace {
@@ -54,14 +53,6 @@ std::size_t drop_listed_objects(std::uint16_t map, std::vector<PlacedObject>& ob
   const auto before = objects.size();
   std::erase_if(objects, [map](const PlacedObject& o) { return listed(map, o); });
   return before - objects.size();
-}
-
-std::int32_t floor_tile(float world) {
-  const double t = std::floor(static_cast<double>(world / 100.0f));
-  if (std::isnan(t)) return 0;
-  if (t <= static_cast<double>(std::numeric_limits<std::int32_t>::min())) return std::numeric_limits<std::int32_t>::min();
-  if (t >= static_cast<double>(std::numeric_limits<std::int32_t>::max())) return std::numeric_limits<std::int32_t>::max();
-  return static_cast<std::int32_t>(t);
 }
 
 }  // namespace orv::world

@@ -43,8 +43,4 @@ std::span<const RemovalRow> removal_rows();
 // Removes the listed placements of the map, keeping the order of the rest; the count removed.
 std::size_t drop_listed_objects(std::uint16_t map, std::vector<PlacedObject>& objects);
 
-// Tile of a world coordinate, rounded toward minus infinity: NaN gives 0, values beyond the
-// 32-bit range saturate.
-std::int32_t floor_tile(float world);
-
 }  // namespace orv::world

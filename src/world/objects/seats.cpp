@@ -1,6 +1,7 @@
 #include "world/objects/seats.hpp"
 
 #include "engine/log/log.hpp"
+#include "orv/terrain/terrain.hpp"
 
 #include <cmath>
 #include <initializer_list>
@@ -39,8 +40,8 @@ std::vector<SeatSpot> collect_seat_spots(std::span<const PlacedObject> objects, 
     const auto spec = seat_spec(folder, o.kind);
     if (!spec) continue;
     if (map == 82 && !(std::fabs(o.angles.x) < 20.0f && std::fabs(o.angles.y) < 20.0f)) continue;
-    spots.push_back({spec->operation, o.angles.z, floor_tile(o.position.x), floor_tile(o.position.y), o.position,
-                     spec->distance, spec->variant});
+    spots.push_back({spec->operation, o.angles.z, orv::terrain::tile_of(o.position.x),
+                     orv::terrain::tile_of(o.position.y), o.position, spec->distance, spec->variant});
   }
   ORV_LOG(info, "orv_client::world", "world: {} seats and lean spots", spots.size());
   return spots;

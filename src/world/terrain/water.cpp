@@ -1,8 +1,8 @@
 #include "world/terrain/water.hpp"
 
 #include "engine/log/log.hpp"
+#include "orv/terrain/terrain.hpp"
 #include "world/objects/clouds.hpp"
-#include "world/objects/placement.hpp"
 #include "world/xorshift.hpp"
 
 #include <glm/glm.hpp>
@@ -71,8 +71,8 @@ void step_sea_waves(SeaWaves& w, float delta_seconds, glm::vec2 hero) {
       w.drop_clock = 0.0f;
       w.drop_state = xorshift32(w.drop_state == 0 ? kCloudSeed : w.drop_state);
       const float r = unit_draw(w.drop_state);
-      const std::int32_t tx = std::clamp(floor_tile(hero.x), -(1 << 20), 1 << 20);
-      const std::int32_t ty = std::clamp(floor_tile(hero.y), -(1 << 20), 1 << 20);
+      const std::int32_t tx = std::clamp(orv::terrain::tile_of(hero.x), -(1 << 20), 1 << 20);
+      const std::int32_t ty = std::clamp(orv::terrain::tile_of(hero.y), -(1 << 20), 1 << 20);
       const auto u = static_cast<std::int32_t>(std::floor(r * 30.0f));
       add_bump(current, 2 * tx - 15 + u, 2 * ty + 25, -2, 1, -7, 7, 39.0f, true, 2621.44, 2000.0);
     }
@@ -118,8 +118,8 @@ float ripple_v(float v, float w, float phase) { return v + std::sin(5.0f * w + p
 glm::ivec2 sea_grid_origin(float hero_x, float hero_y) {
   // A hero far outside any map keeps the grid far away, without overflowing.
   constexpr std::int32_t far = 1 << 20;
-  const std::int32_t tx = std::clamp(floor_tile(hero_x), -far, far);
-  const std::int32_t ty = std::clamp(floor_tile(hero_y), -far, far);
+  const std::int32_t tx = std::clamp(orv::terrain::tile_of(hero_x), -far, far);
+  const std::int32_t ty = std::clamp(orv::terrain::tile_of(hero_y), -far, far);
   return {2 * tx - 29, 2 * ty - 19};
 }
 

@@ -128,9 +128,6 @@ TEST(ObjectList, MapTwoRemovals) {
 
   const orv::terrain::TerrainObject file[] = {{-1, {1, 2, 3}, {0, 0, 90}, 2.0f}};
   EXPECT_EQ(placed_objects(file)[0].kind, 65535) << "a type read as negative keeps its bits";
-  EXPECT_EQ(floor_tile(-0.5f), -1);
-  EXPECT_EQ(floor_tile(std::nanf("")), 0);
-  EXPECT_EQ(floor_tile(1e30f), 2147483647);
 }
 
 // ---- object lights ---------------------------------------------------------------------------------
