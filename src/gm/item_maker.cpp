@@ -7,9 +7,7 @@
 #include "gm/log_target.hpp"
 #include "inventory/item_desc.hpp"
 #include "items/item_def.hpp"
-#include "items/item_models.hpp"
 #include "items/item_sets.hpp"
-#include "shell/content.hpp"
 #include "shell/text.hpp"
 #include "ui/fields.hpp"
 
@@ -95,18 +93,10 @@ T clamp_step(T value, std::int32_t by, std::int32_t lo, std::int32_t hi) {
 }  // namespace
 
 std::span<const CatalogueItem> item_catalogue() {
-  static const std::vector<CatalogueItem> catalogue = [] {
-    std::vector<CatalogueItem> rows;
-    for (std::uint8_t g = 0; g < items::kItemGroups; ++g)
-      for (std::uint16_t i = 0; i < items::kKindsPerGroup; ++i) {
-        if (!items::item_model_file(g, i)) continue;
-        const auto def = items::item_def(g, i);
-        if (!def || shell::trim(def->name).empty()) continue;
-        if (!shell::content_enabled(shell::item_content_tier(g, i))) continue;
-        rows.push_back({i, g, std::string(def->name)});
-      }
+  static const std::span<const CatalogueItem> catalogue = [] {
+    const std::vector<CatalogueItem>& rows = items::game_master_item_list();
     ORV_LOG(info, kLog, "gm: item catalogue of {} kinds", rows.size());
-    return rows;
+    return std::span<const CatalogueItem>(rows);
   }();
   return catalogue;
 }

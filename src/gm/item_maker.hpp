@@ -2,6 +2,7 @@
 // The item maker: the catalogue of item kinds and its search, what a kind can take, the plan's
 // steps, the "/item" and "/give" lines and the Recent list.
 #include "gm/console.hpp"
+#include "items/item_tables.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -19,12 +20,10 @@ struct Stats;
 
 namespace orv::gm {
 
-struct CatalogueItem {
-  std::uint16_t index = 0;
-  std::uint8_t group = 0;
-  std::string name;
-};
+// A row of the catalogue: index, group and the definition's name.
+using CatalogueItem = items::GmItemEntry;
 
+// The game-master item list (items::game_master_item_list), built the first time it is asked for.
 std::span<const CatalogueItem> item_catalogue();
 std::vector<CatalogueItem> search_catalogue(std::span<const CatalogueItem> catalogue, std::string_view search, std::uint32_t kind_filter);
 std::vector<CatalogueItem> search_item_catalogue(std::string_view search, std::uint32_t kind_filter);

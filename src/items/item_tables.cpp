@@ -36,7 +36,7 @@ std::vector<GmItemEntry> game_master_items_for(const std::vector<std::string>& c
       const auto def = item_def(g, i);
       if (!def || shell::trim(def->name).empty()) continue;
       if (!shell::content_enabled_in(content_list, shell::item_content_tier(g, i, def->classes))) continue;
-      out.push_back({i, g, def->name});
+      out.push_back({i, g, std::string(def->name)});
     }
   }
   return out;

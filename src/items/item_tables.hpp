@@ -17,14 +17,16 @@ void install_item_tables();
 struct GmItemEntry {
   std::uint16_t index = 0;
   std::uint8_t group = 0;
-  std::string_view name;
+  std::string name;  // the definition's name
   friend bool operator==(const GmItemEntry&, const GmItemEntry&) = default;
 };
 
 // Every kind (group 0..15, index 0..511) with a model file and a definition whose name is not
-// blank, whose content tier the given content list enables; in group-then-index order.
+// blank, whose content tier (by the kind's own class bytes) the given content list enables; in
+// group-then-index order.
 std::vector<GmItemEntry> game_master_items_for(const std::vector<std::string>& content_list);
-// The same for the process's content list (ORV_CONTENT), built once.
+// The same for the process's content list (ORV_CONTENT), built on first use and kept for the run:
+// the game-master console's item catalogue.
 const std::vector<GmItemEntry>& game_master_item_list();
 
 }  // namespace orv::items

@@ -1,6 +1,6 @@
 #include "online/session_record.hpp"
 
-#include "shell/text.hpp"
+#include "shell/unicode.hpp"
 
 #include <algorithm>
 #include <deque>
@@ -13,8 +13,8 @@ namespace {
 
 std::mutex g_lock;
 SessionRecord g_record;
-// The names seen, the player's own apart from the listed ones, and every name in ASCII lower case
-// (one entry whatever the letter case).
+// The names seen, the player's own apart from the listed ones, and every name in the one lower case
+// (shell::unicode_lower: one entry whatever the letter case, in any script).
 std::vector<std::string> g_own;
 std::deque<std::string> g_listed;
 std::set<std::string, std::less<>> g_lower;
@@ -22,10 +22,10 @@ std::set<std::string, std::less<>> g_lower;
 // Under g_lock.
 void note_seen(std::string_view account, bool own) {
   if (account.empty()) return;
-  std::string lower = shell::ascii_lower(account);
+  std::string lower = shell::unicode_lower(account);
   if (g_lower.contains(lower)) {
     if (!own) return;
-    const auto listed = std::ranges::find_if(g_listed, [&](const std::string& n) { return shell::ascii_lower(n) == lower; });
+    const auto listed = std::ranges::find_if(g_listed, [&](const std::string& n) { return shell::unicode_lower(n) == lower; });
     if (listed == g_listed.end()) return;  // already the player's
     g_own.push_back(std::move(*listed));
     g_listed.erase(listed);
@@ -33,7 +33,7 @@ void note_seen(std::string_view account, bool own) {
   }
   if (g_own.size() + g_listed.size() >= kMaxAccountsSeen) {
     if (g_listed.empty()) return;  // the player's own names fill it: nothing of theirs goes
-    g_lower.erase(shell::ascii_lower(g_listed.front()));
+    g_lower.erase(shell::unicode_lower(g_listed.front()));
     g_listed.pop_front();
   }
   g_lower.insert(std::move(lower));

@@ -275,6 +275,10 @@ FileBytes resolve_data_file(const fs::path& requested) {
   return read;
 }
 
+bool interface_file_exists(std::string_view file_name) {
+  return resolve_data_file(data_dir() / "Interface" / std::string(file_name)).ok();
+}
+
 std::optional<std::string> read_log_line(const fs::path& requested, const fs::path& data,
                                          const fs::path& user) {
   if (auto rel = relative_inside(requested, data)) return (fs::path("Data") / *rel).generic_string();

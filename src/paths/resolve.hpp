@@ -72,6 +72,10 @@ struct FileBytes {
 // the ORV_READS log when that is on.
 FileBytes resolve_data_file(const std::filesystem::path& requested);
 
+// Whether a file of that name can be read from the game-data folder's "Interface" folder: its
+// overlay copy first, then the folder itself, letter case ignored (a read with resolve_data_file).
+bool interface_file_exists(std::string_view file_name);
+
 // The read log's line for a read of `requested`: "Data/..." for a path in the game-data folder,
 // the path relative to the per-user folder for one there, nothing for any other path.
 std::optional<std::string> read_log_line(const std::filesystem::path& requested,

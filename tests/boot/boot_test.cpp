@@ -260,7 +260,7 @@ TEST_F(Fade, CompilingPipelinesStopTheBarAt97AndHoldTheFadeUntil12Seconds) {
   EXPECT_LT(alpha_of_backdrop(), 1.0f);
 }
 
-TEST_F(Fade, ALongFrameCountsAtMostAFiftiethOfASecondShown) {
+TEST_F(Fade, ALongFrameCountsAtMostATwentiethOfASecondShown) {
   app.insert_resource(engine::TimeUpdateStrategy{0.2});
   app.add_plugins(orv::boot::BootPlugin{});
   run(5);  // released at 0.8 s: shown 0.05 s

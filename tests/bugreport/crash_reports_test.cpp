@@ -149,6 +149,12 @@ TEST(Scrub, NamesInAnyScriptAndShortNamesAsWords) {
       {"bytes \xff q \xff", "bytes \xff <account> \xff"},  // not UTF-8: kept as it is
   };
   for (const auto& c : cases) EXPECT_EQ(bugreport::scrub_report_text(c.line), c.scrubbed) << c.line;
+  // The list keeps a name once in that same lower case: the listed Σοφία seen again as the
+  // player's own becomes one of theirs (listed first), with the letter case first seen.
+  online::note_own_account("\xc3\xa5SA");                                  // åSA
+  online::note_own_account("\xcf\x83\xce\xbf\xcf\x86\xce\xaf\xce\xb1");  // σοφία
+  EXPECT_EQ(online::accounts_seen(), (std::vector<std::string>{"\xc3\x85sa", "\xce\xa3\xce\xbf\xcf\x86\xce\xaf\xce\xb1",
+                                                               "\xc3\x98", "Jo", "q"}));
   online::reset_session_record();
 }
 

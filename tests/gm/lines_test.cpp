@@ -6,10 +6,18 @@
 #include "gm/item_maker.hpp"
 #include "gm/script.hpp"
 #include "gm/who.hpp"
+#include "items/item_def.hpp"
+#include "items/item_models.hpp"
+#include "items/item_tables.hpp"  // install_item_tables
+#include "shell/test_env.hpp"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <map>
+#include <utility>
+#include <vector>
 
 namespace gm_test {
 
@@ -121,6 +129,32 @@ TEST(ItemCatalogue, NumbersFindOneKindElseTheNamesAreSearched) {
   EXPECT_EQ(names("7 12a", 0), (std::vector<std::string>{"Kris 7 12a"}));
   EXPECT_EQ(names("STORM", 0), (std::vector<std::string>{"Storm Helm", "Storm Armour"}));
   EXPECT_EQ(names("", 8), (std::vector<std::string>{"Storm Helm", "Bronze Helm"}));
+}
+
+// The catalogue is the game-master item list, built once a run: the kinds with a model and a
+// named definition whose content is on, in group-then-index order. Run in a process of its own,
+// so that the list is built from this test's name table.
+TEST(ItemCatalogue, TheKindsWithAModelANameAndTheirContentOn) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  namespace items = orv::items;
+  // 0/0 and 14/3 are on; 7/40 and 12/36 are content that is off by default ("later",
+  // "third_wings"); 0/39 has no model; 0/2 has no name.
+  for (const auto [g, i] : {std::pair<std::uint8_t, std::uint16_t>{0, 0}, {14, 3}, {7, 40}, {12, 36}, {0, 2}})
+    ASSERT_TRUE(items::item_model_file(g, i) && items::item_def(g, i)) << int(g) << "/" << i;
+  ASSERT_TRUE(items::item_def(0, 39) && !items::item_model_file(0, 39));
+  orv::test::TempDir data;
+  data.write("Local/item_names.txt",
+             "14 3 Healing Potion\n7 40 Later Helm\n12 36 Storm Wings\n0 39 Modelless Sword\n0 0 Practice Sword\n");
+  orv::test::ScopedEnv env;
+  env.set("ORV_DATA", data.path().string()).unset("ORV_BUNDLE_DATA").unset("ORV_CONTENT");
+  const auto catalogue_is_the_list = [&] {
+    items::install_item_tables();  // as start-up does
+    const std::vector<gm::CatalogueItem> all{{0, 0, "Practice Sword"}, {3, 14, "Healing Potion"}};
+    const bool ok = gm::search_item_catalogue("", 0) == all && gm::search_item_catalogue("helm", 0).empty();
+    std::filesystem::remove_all(data.path());  // the child's own folder; exit skips destructors
+    return ok;
+  };
+  EXPECT_EXIT(std::exit(catalogue_is_the_list() ? 0 : 1), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(WhoLines, BeginRowsEndAndWhatIsNoWhoLine) {

@@ -227,10 +227,6 @@ std::optional<LoadedTexture> load_caustics_texture(AssetContext& ctx, int number
   return load_texture(ctx, orv::paths::data_dir() / "Object8" / fmt::format("wt{:02}.OZJ", number), false);
 }
 
-bool interface_file_exists(std::string_view file_name) {
-  return orv::paths::resolve_data_file(orv::paths::data_dir() / "Interface" / std::string(file_name)).ok();
-}
-
 std::optional<LoadedTexture> load_model_texture(AssetContext& ctx, const std::filesystem::path& path) {
   auto found = find_model_texture(ctx, path);
   if (!found) return std::nullopt;

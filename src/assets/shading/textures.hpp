@@ -12,6 +12,7 @@
 #include "engine/asset/image_asset.hpp"
 #include "engine/image/image.hpp"
 #include "orv/models/look_spec.hpp"
+#include "paths/resolve.hpp"
 
 #include <cstdint>
 #include <filesystem>
@@ -59,8 +60,8 @@ std::optional<LoadedTexture> load_hd_picture(AssetContext& ctx, const std::files
 std::optional<LoadedTexture> load_caustics_texture(AssetContext& ctx, int number);
 
 // Whether the game-data folder's "Interface" folder holds the file (overlay and letter case
-// counted).
-bool interface_file_exists(std::string_view file_name);
+// counted). The rule lives with the data folders, where the data statics ask it too.
+using orv::paths::interface_file_exists;
 
 // A model texture (nearest): the path, else the same file name under the game-data folder's
 // Item, Player, Skill, NPC, Monster and Effect folders, the first found winning.

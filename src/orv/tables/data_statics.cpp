@@ -46,14 +46,13 @@ const std::vector<std::uint8_t>& dialog_table_bytes() {
   });
 }
 
-BrandSkillIcons find_brand_skill_icons(const std::filesystem::path& data_dir) {
-  const std::filesystem::path folder = data_dir / "Interface";
-  return {paths::data_file_exists(folder / "TarnSkill37.OZT"), paths::data_file_exists(folder / "TarnSkill29.OZT")};
+BrandSkillIcons find_brand_skill_icons() {
+  return {paths::interface_file_exists("TarnSkill37.OZT"), paths::interface_file_exists("TarnSkill29.OZT")};
 }
 
 const BrandSkillIcons& brand_skill_icons() {
   static engine::OnceCell<BrandSkillIcons> cell;
-  return cell.get_or_init([] { return find_brand_skill_icons(paths::data_dir()); });
+  return cell.get_or_init(find_brand_skill_icons);
 }
 
 }  // namespace orv::tables

@@ -21,13 +21,16 @@ const std::vector<std::uint8_t>& item_add_option_bytes();
 // "Local/Eng/Dialog_eng.bmd" as stored; its 1024-byte records are unscrambled on each read.
 const std::vector<std::uint8_t>& dialog_table_bytes();
 
-// Whether the two brand skill icons "TarnSkill37.OZT" and "TarnSkill29.OZT" exist in the game
-// data's "Interface" folder (any letter case).
+// Whether the two brand skill icons "TarnSkill37.OZT" and "TarnSkill29.OZT" can be read from the
+// game data's "Interface" folder (paths::interface_file_exists: the overlay's copy counts, letter
+// case does not). The skill icon cells draw them instead of their sheet cells.
 struct BrandSkillIcons {
   bool skill37 = false;
   bool skill29 = false;
 };
-BrandSkillIcons find_brand_skill_icons(const std::filesystem::path& data_dir);
+// Looks now.
+BrandSkillIcons find_brand_skill_icons();
+// Looked up once a run.
 const BrandSkillIcons& brand_skill_icons();
 
 }  // namespace orv::tables

@@ -1,7 +1,6 @@
 #include "skills/icons/skill_icons.hpp"
 
 #include "assets/shading/textures.hpp"
-#include "engine/os/once_cell.hpp"
 
 namespace orv::skills {
 namespace {
@@ -23,7 +22,7 @@ IconCell brand(std::string_view normal, std::string_view greyed_file, bool greye
 
 }  // namespace
 
-IconCell skill_icon_cell_with(std::uint16_t n, bool greyed, BrandIcons brands) {
+IconCell skill_icon_cell_with(std::uint16_t n, bool greyed, tables::BrandSkillIcons brands) {
   if (n == 29) return brands.skill29 ? brand("TarnSkill29.OZT", "TarnSkill29_non.OZT", greyed) : first_sheet(34, greyed);
   if (n == 37) return brands.skill37 ? brand("TarnSkill37.OZT", "TarnSkill37_non.OZT", greyed) : first_sheet(38, greyed);
   if (n == 66) return second_sheet(3, greyed);
@@ -34,11 +33,7 @@ IconCell skill_icon_cell_with(std::uint16_t n, bool greyed, BrandIcons brands) {
 }
 
 IconCell skill_icon_cell(std::uint16_t number, bool greyed) {
-  static ::engine::OnceCell<BrandIcons> brands;
-  const BrandIcons& b = brands.get_or_init([] {
-    return BrandIcons{assets::interface_file_exists("TarnSkill37.OZT"), assets::interface_file_exists("TarnSkill29.OZT")};
-  });
-  return skill_icon_cell_with(number, greyed, b);
+  return skill_icon_cell_with(number, greyed, tables::brand_skill_icons());
 }
 
 bool icon_picture_missing(const IconCell& cell) { return !assets::interface_file_exists(cell.file); }

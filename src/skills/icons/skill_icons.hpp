@@ -1,6 +1,8 @@
 #pragma once
 // Where each skill's and raven command's 60x84 icon is cut from: three sheets of 8 cells a row,
 // each with a greyed ("non") twin, and two whole brand icons when the data folder holds them.
+#include "orv/tables/data_statics.hpp"
+
 #include <cstdint>
 #include <string_view>
 
@@ -12,14 +14,9 @@ struct IconCell {
   bool operator==(const IconCell&) const = default;
 };
 
-struct BrandIcons {
-  bool skill37 = false;
-  bool skill29 = false;
-};
-
 // With the brand icons given (for tests and callers that know them).
-IconCell skill_icon_cell_with(std::uint16_t number, bool greyed, BrandIcons brands);
-// With the brand icons looked up once per run in the data folder.
+IconCell skill_icon_cell_with(std::uint16_t number, bool greyed, tables::BrandSkillIcons brands);
+// With the brand icons the run's data statics found (tables::brand_skill_icons).
 IconCell skill_icon_cell(std::uint16_t number, bool greyed);
 
 // True when the cell's sheet is not in the data folder: the bar then draws a framed stand-in with

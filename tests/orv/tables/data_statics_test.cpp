@@ -32,8 +32,14 @@ TEST(DataStatics, TablesReadFromTheDataFolderInAnyLetterCase) {
   // The add-option file is unscrambled whole, the key's phase counting from its first byte.
   EXPECT_EQ(load_item_add_option_bytes(data.path(), test_data_xor_key()), plain);
 
-  const BrandSkillIcons icons = find_brand_skill_icons(data.path());
-  EXPECT_FALSE(icons.skill37);
+  // The brand icons: the Interface folder's files as the pictures are read, the overlay's copy
+  // first (here the only one).
+  orv::test::TempDir overlay;
+  overlay.write("Interface/TarnSkill37.OZT", "x");
+  orv::test::ScopedEnv env;
+  env.set("ORV_DATA", data.path().string()).set("ORV_OVERLAY", overlay.path().string()).unset("ORV_BUNDLE_DATA");
+  const BrandSkillIcons icons = find_brand_skill_icons();
+  EXPECT_TRUE(icons.skill37);
   EXPECT_TRUE(icons.skill29);
 }
 
@@ -41,7 +47,9 @@ TEST(DataStatics, MissingFilesGiveEmptyTables) {
   orv::test::TempDir data;
   EXPECT_TRUE(load_monster_skill_table(data.path(), test_data_xor_key()).empty());
   EXPECT_TRUE(load_item_add_option_bytes(data.path(), test_data_xor_key()).empty());
-  const BrandSkillIcons icons = find_brand_skill_icons(data.path());
+  orv::test::ScopedEnv env;
+  env.set("ORV_DATA", data.path().string()).set("ORV_OVERLAY", (data / "no-overlay").string()).unset("ORV_BUNDLE_DATA");
+  const BrandSkillIcons icons = find_brand_skill_icons();
   EXPECT_FALSE(icons.skill37 || icons.skill29);
 }
 

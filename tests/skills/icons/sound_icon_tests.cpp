@@ -1,7 +1,12 @@
+#include "orv/tables/data_statics.hpp"
+#include "shell/test_env.hpp"
 #include "skills/icons/skill_icons.hpp"
 #include "skills_core/swing_sound.hpp"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
 
 namespace {
 
@@ -42,8 +47,8 @@ TEST(SkillSounds, SwingByHands) {
 }
 
 TEST(SkillIcons, CellsBySheet) {
-  const orv::skills::BrandIcons none{}, both{true, true};
-  struct Case { std::uint16_t n; bool greyed; orv::skills::BrandIcons brands; IconCell cell; };
+  const orv::tables::BrandSkillIcons none{}, both{true, true};
+  struct Case { std::uint16_t n; bool greyed; orv::tables::BrandSkillIcons brands; IconCell cell; };
   for (const Case& c : {
            Case{0, false, none, {"newui_skill.OZJ", 0, 0, 60, 84}},
            Case{1, false, none, {"newui_skill.OZJ", 0, 0, 60, 84}},
@@ -62,6 +67,27 @@ TEST(SkillIcons, CellsBySheet) {
        }) {
     EXPECT_EQ(orv::skills::skill_icon_cell_with(c.n, c.greyed, c.brands), c.cell) << c.n << (c.greyed ? " greyed" : "");
   }
+}
+
+// The brand icons the cells use are looked up once a run, as the game data's pictures are read:
+// the overlay's copy counts and letter case does not. Run in a process of its own, so that the
+// lookup is this test's.
+TEST(SkillIcons, BrandIconsAreTheInterfaceFilesFoundOnFirstUse) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  orv::test::TempDir tmp;
+  tmp.write("Data/interface/tarnskill29.ozt", "x");
+  tmp.write("Overlay/Interface/TarnSkill37.OZT", "x");
+  orv::test::ScopedEnv env;
+  env.set("ORV_DATA", (tmp / "Data").string()).set("ORV_OVERLAY", (tmp / "Overlay").string()).unset("ORV_BUNDLE_DATA");
+  const auto brands_found = [&] {
+    const IconCell brand29{"TarnSkill29_non.OZT", 0, 0, 60, 84}, brand37{"TarnSkill37.OZT", 0, 0, 60, 84};
+    bool ok = orv::skills::skill_icon_cell(29, true) == brand29 && orv::skills::skill_icon_cell(37, false) == brand37;
+    std::filesystem::remove_all(tmp / "Overlay");
+    ok = ok && orv::skills::skill_icon_cell(37, false) == brand37;  // not looked up again
+    std::filesystem::remove_all(tmp.path());  // the child's own folder; exit skips destructors
+    return ok;
+  };
+  EXPECT_EXIT(std::exit(brands_found() ? 0 : 1), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
