@@ -67,7 +67,7 @@ void show_report_outcomes(engine::World& world) {
       case Outcome::Lost: chat::post_notice(*log, std::string(i18n::tr("bugreport.the_report_couldn_t_be")), chat::kNoticeRed); break;
       case Outcome::Sent:
         chat::post_notice(*log, std::string(i18n::tr("bugreport.report_sent_thank_you")),
-                          engine::Color::linear_rgba(1.0f, 0.8f, 0.4f, 1.0f));
+                          engine::Color::srgba(1.0f, 0.8f, 0.4f, 1.0f));
         break;
       default: chat::post_notice(*log, std::string(i18n::tr("bugreport.report_saved_on_this_device")), chat::kNoticeRed); break;
     }

@@ -17,11 +17,11 @@
 namespace orv::cashshop {
 namespace {
 
-constexpr engine::Color kNameYellow = rgb255(255, 255, 0);
-constexpr engine::Color kNameGold = rgb255(247, 186, 0);
-constexpr engine::Color kTrack = rgb255(255, 255, 255, 40);
-constexpr engine::Color kThumb = rgb255(255, 230, 210, 200);
-constexpr engine::Color kDimmer = rgb255(0, 0, 0, 128);
+const engine::Color kNameYellow = engine::Color::srgb_u8(255, 255, 0);
+const engine::Color kNameGold = engine::Color::srgb_u8(247, 186, 0);
+const engine::Color kTrack = engine::Color::srgba_u8(255, 255, 255, 40);
+const engine::Color kThumb = engine::Color::srgba_u8(255, 230, 210, 200);
+const engine::Color kDimmer = engine::Color::srgba_u8(0, 0, 0, 128);
 
 std::vector<std::string> wrap(std::string_view text, float width) { return canvas::wrap_text(text, canvas::WrapFont::Regular, width); }
 

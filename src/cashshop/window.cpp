@@ -32,7 +32,7 @@ constexpr Sparkle kSparkles[] = {{-27, -17, 5, 3.1f, 0}, {25, -9, 4, 2.6f, 1.7f}
 
 void twinkling_fill(ui::Painter& p, ui::Rect r, std::array<std::uint8_t, 3> rgb, float peak, float speed, float phase, bool sharp,
                     std::int32_t layer) {
-  const engine::Entity e = p.fill(r, rgb255(rgb[0], rgb[1], rgb[2], 0), layer);
+  const engine::Entity e = p.fill(r, ui::rgb255(rgb[0], rgb[1], rgb[2], 0), layer);
   p.commands.entity(e).insert(Twinkle{peak, speed, phase, rgb, static_cast<std::uint8_t>(sharp ? 1 : 0)});
 }
 
@@ -153,8 +153,7 @@ void draw_window(ui::Painter& p, const Shop& shop, const canvas::Stats* hero, bo
   p.image_part("InGameShop/ingame_Tab_Up.OZT", {95, 0, 76, 23}, {0, 23, 76, 46}, 6);
   shop_text(p, item_info::game_text(2890), {95, 6, 76}, kWhite, ui::Justify::Centre, 7, 1);
   shop_text(p, hero ? hero->name : "", {498, 23, 122}, kWhite, ui::Justify::Centre, 7, 1);
-  if (auto close = p.image("newui_exit_00.OZT", {484, 392, 36, 29}, 7))
-    p.commands.entity(*close).insert(engine::Button{}, ui::Close{"cashshop"});
+  p.commands.entity(p.picture_button("newui_exit_00.OZT", {484, 392, 36, 29}, std::nullopt, 7)).insert(ui::Close{"cashshop"});
   const auto categories = shop_categories(shop.catalogue);
   const auto selected = selected_category(shop);
   if (selected) draw_categories(p, categories, *selected);
@@ -183,14 +182,15 @@ std::string ellipsize(std::string_view text, int font, float width) {
 
 void attach_click(ui::Painter& p, engine::Entity e, Click click) { p.commands.entity(e).insert(engine::Button{}, std::move(click)); }
 
+// Without its picture a button is the toolkit's plain box, which still takes the click.
 void image_button(ui::Painter& p, std::string_view file, ui::Rect rect, Click click) {
-  if (auto e = p.image_part(file, rect, {0, 0, rect.w, rect.h}, 6)) attach_click(p, *e, std::move(click));
+  attach_click(p, p.picture_button(file, rect, ui::Source{0, 0, rect.w, rect.h}, 6), std::move(click));
 }
 
 void shop_button(ui::Painter& p, std::string_view label, float x, float y, std::int32_t layer, Click click) {
-  const auto e = p.image_part("InGameShop/ingame_Bt03.OZT", {x, y, 52, 26}, {0, 0, 52, 26}, layer);
+  const engine::Entity e = p.picture_button("InGameShop/ingame_Bt03.OZT", {x, y, 52, 26}, ui::Source{0, 0, 52, 26}, layer);
   shop_text(p, std::string(label), {x, y + 8, 52}, kWhite, ui::Justify::Centre, layer + 1);
-  if (e) attach_click(p, *e, std::move(click));
+  attach_click(p, e, std::move(click));
 }
 
 engine::Entity shop_text(ui::Painter& p, std::string text, ui::At at, engine::Color colour, ui::Justify justify, std::int32_t layer, int font) {

@@ -17,13 +17,14 @@
 
 namespace orv::cashshop {
 
-using ui::rgb255;
-inline constexpr engine::Color kWhite = rgb255(255, 255, 255);
-inline constexpr engine::Color kGrey = rgb255(181, 181, 181);
-inline constexpr engine::Color kLightYellow = rgb255(255, 238, 161);
-inline constexpr engine::Color kPale = rgb255(255, 230, 210);
-inline constexpr engine::Color kBrown = rgb255(96, 78, 46);
-inline constexpr engine::Color kClear = rgb255(0, 0, 0, 0);
+// The window's and the popup's colours, sRGB (the twinkles' and the description headings' are
+// linear, see twinkle and line_colour).
+inline const engine::Color kWhite = engine::Color::srgb_u8(255, 255, 255);
+inline const engine::Color kGrey = engine::Color::srgb_u8(181, 181, 181);
+inline const engine::Color kLightYellow = engine::Color::srgb_u8(255, 238, 161);
+inline const engine::Color kPale = engine::Color::srgb_u8(255, 230, 210);
+inline const engine::Color kBrown = engine::Color::srgb_u8(96, 78, 46);
+inline const engine::Color kClear = engine::Color::srgba_u8(0, 0, 0, 0);
 
 // The text cut with "..." (trailing spaces dropped before it) to fit `width` in font 0 or 1.
 std::string ellipsize(std::string_view text, int font, float width);

@@ -7,10 +7,11 @@
 namespace orv::chatwin {
 namespace {
 
-constexpr std::array<engine::Color, kChannelCount> kChannelColours = {
-    ui::rgb255(205, 220, 239), ui::rgb255(0, 200, 255),   ui::rgb255(0, 255, 150),  ui::rgb255(255, 150, 255),
-    ui::rgb255(255, 210, 90),  ui::rgb255(255, 140, 90),  ui::rgb255(200, 160, 255), ui::rgb255(250, 200, 50),
-    ui::rgb255(100, 150, 255), ui::rgb255(255, 200, 50)};
+const std::array<engine::Color, kChannelCount> kChannelColours = {
+    engine::Color::srgb_u8(205, 220, 239), engine::Color::srgb_u8(0, 200, 255),  engine::Color::srgb_u8(0, 255, 150),
+    engine::Color::srgb_u8(255, 150, 255), engine::Color::srgb_u8(255, 210, 90), engine::Color::srgb_u8(255, 140, 90),
+    engine::Color::srgb_u8(200, 160, 255), engine::Color::srgb_u8(250, 200, 50), engine::Color::srgb_u8(100, 150, 255),
+    engine::Color::srgb_u8(255, 200, 50)};
 
 }  // namespace
 
@@ -18,7 +19,7 @@ std::string_view channel_name(std::uint32_t channel) { return chat::channel_name
 
 engine::Color channel_colour(std::uint32_t channel) { return kChannelColours[channel < kChannelCount ? channel : 0]; }
 
-engine::Color several_channels_colour() { return ui::rgb255(230, 220, 200); }
+engine::Color several_channels_colour() { return engine::Color::srgb_u8(230, 220, 200); }
 
 std::vector<ChatView> default_chat_tabs() {
   std::vector<ChatView> views;

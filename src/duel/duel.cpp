@@ -42,8 +42,9 @@ void draw_result(engine::World& world, const std::optional<std::pair<std::string
                ui::Justify::Centre, 43);
   p.plain_text(item_info::game_text_fmt(2696, {result->second}), {205, 205, 230}, engine::colors::white,
                ui::Justify::Centre, 43);
-  if (auto ok = p.image_part("newui_button_ok.OZT", {293, 242, 54, 30}, {0, 0, 54, 30}, 43))
-    p.commands.entity(*ok).insert(engine::Button{}, ui::Frames{54, 30}, OkButton{});
+  // Without its picture the OK button is a plain box with its word, so the box can still be closed.
+  const engine::Entity ok = p.picture_button("newui_button_ok.OZT", {293, 242, 54, 30}, ui::Source{0, 0, 54, 30}, 43, ui::Frames{54, 30});
+  p.commands.entity(ok).insert(OkButton{});
 }
 
 }  // namespace

@@ -15,8 +15,8 @@
 #include "item_info/item_figures.hpp"
 #include "items/item_def.hpp"
 #include "screen/screen.hpp"
-#include "ui/art.hpp"
 #include "ui/canvas_placement.hpp"
+#include "ui/missing_art.hpp"
 #include "ui/window_env.hpp"
 #include "web/under.hpp"
 #include "windows_core/dock_layout.hpp"
@@ -69,19 +69,6 @@ float docked_right(const windows::Open* open) {
   return windows::docked_windows_edge(*open).value_or(w);
 }
 
-// Without its picture an icon is a dark tile that names the piece in a few letters (the wear
-// tint still lies over it).
-constexpr engine::Color kStandInTile = engine::Color::linear_rgba(0.03f, 0.025f, 0.02f, 0.9f);
-
-std::string_view piece_letters(std::string_view icon) {
-  static constexpr std::pair<std::string_view, std::string_view> kLetters[] = {
-      {"weapon", "Wpn"}, {"shield", "Shd"}, {"cap", "Cap"},  {"upper", "Arm"},    {"lower", "Pnt"},
-      {"gloves", "Glv"}, {"boots", "Bts"},  {"wing", "Wng"}, {"necklace", "Nck"}, {"ring", "Rng"}};
-  for (const auto& [name, letters] : kLetters)
-    if (name == icon) return letters;
-  return {};
-}
-
 // A trade in progress hides the warnings.
 bool trading(const engine::World& world) {
   const auto* trade = world.get_resource<trade::Trade>();
@@ -95,8 +82,8 @@ std::uint8_t max_durability_of(const items::Item& item) { return item_info::item
 void spawn_endurance_pieces(engine::World& world) {
   PieceIcons icons;
   for (std::string_view name : kIconNames) {
-    const std::optional<ui::ArtTexture> art = ui::interface_art(world, fmt::format("newui_durable_{}.OZT", name));
-    icons.icons.emplace_back(name, art ? art->image : engine::Handle<engine::Image>{});
+    // A missing icon leaves the engine's default image, which draws white.
+    icons.icons.emplace_back(name, ui::interface_image(world, fmt::format("newui_durable_{}.OZT", name)));
   }
   world.insert_resource(std::move(icons));
 
@@ -108,14 +95,7 @@ void spawn_endurance_pieces(engine::World& world) {
     engine::Node full;
     full.width = engine::Val::percent(100.0f);
     full.height = engine::Val::percent(100.0f);
-    full.justify_content = engine::JustifyContent::Center;
-    full.align_items = engine::AlignItems::Center;
-    const engine::Entity image = world.spawn(PieceImage{}, std::move(full), engine::ImageNode{}, engine::ChildOf{icon});
-    engine::TextFont letters_font{engine::text::kDefaultFont, 7.0f};
-    letters_font.weight = 700;
-    world.spawn(engine::Node{}, engine::Text{}, letters_font, engine::TextColor{engine::colors::white},
-                engine::TextShadow{{1.0f, 1.0f}, engine::Color::linear_rgba(0.0f, 0.0f, 0.0f, 0.85f)}, canvas::CanvasText{7.0f},
-                engine::Pickable::ignore(), engine::ChildOf{image});
+    world.spawn(PieceImage{}, std::move(full), engine::ImageNode{}, engine::ChildOf{icon});
     world.spawn(PieceTint{0}, percent_box(0.0f, 100.0f), engine::BackgroundColor{engine::colors::transparent}, engine::ChildOf{icon});
     world.spawn(PieceTint{1}, percent_box(0.0f, 50.0f), engine::BackgroundColor{engine::colors::transparent}, engine::ChildOf{icon});
     world.spawn(PieceTint{2}, percent_box(50.0f, 50.0f), engine::BackgroundColor{engine::colors::transparent}, engine::ChildOf{icon});
@@ -160,18 +140,11 @@ void update_endurance_pieces(engine::World& world) {
     const std::vector<engine::Entity> kids(children->begin(), children->end());
     for (engine::Entity child : kids) {
       if (world.has<PieceImage>(child)) {
-        const bool pictured = image != engine::Handle<engine::Image>{};
-        if (const auto* node = world.get<engine::ImageNode>(child)) {
+        if (const auto* node = world.get<engine::ImageNode>(child); node && node->image != image) {
           engine::ImageNode next = *node;
           next.image = image;
-          next.color = pictured ? engine::colors::white : kStandInTile;
           world.set_if_neq(child, next);
         }
-        const std::string letters(pictured ? std::string_view() : piece_letters(w.icon));
-        if (const engine::Children* marks = world.get<engine::Children>(child))
-          for (engine::Entity mark : *marks)
-            if (const auto* text = world.get<engine::Text>(mark); text && text->text != letters)
-              world.get_mut<engine::Text>(mark)->text = letters;
       } else if (const PieceTint* tint = world.get<PieceTint>(child)) {
         engine::Color colour = engine::colors::transparent;
         for (const TintEntry& t : w.tints)

@@ -48,12 +48,12 @@ void kinds_list(View& v) {
       const float y = 89.0f + 14.0f * static_cast<float>(k);
       const bool current = k == m.category;
       if (current) {
-        p.fill({v.x0 + 14, y, 92, 14}, rgb255(214, 170, 64, 70), 6);
+        p.fill({v.x0 + 14, y, 92, 14}, engine::Color::srgba_u8(214, 170, 64, 70), 6);
         p.fill({v.x0 + 14, y, 2, 14}, kGold, 6);
       }
       tag(p, p.fill({v.x0 + 14, y, 92, 14}, engine::Color::linear_rgba(0, 0, 0, 0), 8), {C::Category, 0, k});
       const float indent = c.group ? 18.0f : 8.0f;
-      const engine::Color colour = c.cls == 255 ? kGold : current ? kWhite : c.group ? kHint : rgb255(214, 206, 190);
+      const engine::Color colour = c.cls == 255 ? kGold : current ? kWhite : c.group ? kHint : engine::Color::srgb_u8(214, 206, 190);
       line(p, std::string(c.name), {v.x0 + 12 + indent, y + 1, 92 - indent}, colour, ui::Justify::Left, 7);
     }
   }
@@ -80,7 +80,7 @@ void kinds_list(View& v) {
     } else if (const auto* l = std::get_if<row::ListingRow>(&v.rows[i])) {
       draw_list_row(p, at, i, false, true, cols, left, right2,
                     {{list_name(l->listing.item), item_name_rgb(l->listing.item)},
-                     {l->listing.seller + "'s", rgb255(140, 190, 255)},
+                     {l->listing.seller + "'s", engine::Color::srgb_u8(140, 190, 255)},
                      {price_text_by_currency(l->listing.currency, l->listing.price), kGold}});
     }
   }
@@ -89,12 +89,15 @@ void kinds_list(View& v) {
     line(p, fit_text_ellipsis(std::to_string(kind_rows) + " item kinds \u00B7 lowest prices \u00B7 the wheel scrolls", 0, colw), {left, 330, colw},
          kHint, ui::Justify::Centre, 7);
   if (phone && m.category_list_open) {
-    p.commands.entity(p.fill({v.x0 + 12, 86, v.w - 24, 242}, rgb255(12, 10, 6, 245), 9)).insert(engine::Pickable{});
+    p.commands.entity(p.fill({v.x0 + 12, 86, v.w - 24, 242}, engine::Color::srgba_u8(12, 10, 6, 245), 9)).insert(engine::Pickable{});
     const float half = (v.w - 24) / 2;
     for (std::uint32_t j = 0; j < kCategoryCount; ++j) {
       const Category& c = category_at(j);
       const float x = v.x0 + 16 + static_cast<float>(j / 9) * half, y = 90.0f + static_cast<float>(j % 9) * 26.0f;
-      tag(p, p.fill({x, y, half - 8, 22}, j == m.category ? rgb255(200, 160, 60, 160) : rgb255(40, 32, 20, 220), 10), {C::Category, 0, j});
+      tag(p,
+          p.fill({x, y, half - 8, 22},
+                 j == m.category ? engine::Color::srgba_u8(200, 160, 60, 160) : engine::Color::srgba_u8(40, 32, 20, 220), 10),
+          {C::Category, 0, j});
       line(p, (c.group ? "  " : "") + std::string(c.name), {x + 6, y + 6, half - 20}, c.cls == 255 ? kGold : kWhite, ui::Justify::Left, 11);
     }
   }
@@ -149,7 +152,7 @@ void kind_view(View& v) {
       draw_list_row(p, i - m.scroll, i, pick && pick->id == x.id && !x.stall, true, cols, left, right2,
                     {{list_name(x.item) + own_suffix(x), item_name_rgb(x.item)},
                      {x.stall ? x.seller + "'s" : item_traits_text(x.item), kGrey},
-                     {x.stall ? std::string("-") : time_left_short(x.ends_in), x.stall ? rgb255(140, 190, 255) : kGrey},
+                     {x.stall ? std::string("-") : time_left_short(x.ends_in), x.stall ? engine::Color::srgb_u8(140, 190, 255) : kGrey},
                      {price_text_by_currency(x.currency, x.price), kGold}});
     }
   } else {

@@ -16,13 +16,13 @@ namespace {
 
 constexpr ListGeometry kDesktop{10, 101.0f, 22.0f, 21.0f, 86.0f, 13.0f};
 constexpr ListGeometry kPhone{7, 108.0f, 30.0f, 29.0f, 86.0f, 20.0f};
-constexpr engine::Color kClear = engine::Color::linear_rgba(0, 0, 0, 0);
+const engine::Color kClear = engine::Color::linear_rgba(0, 0, 0, 0);
 
 }  // namespace
 
 engine::Color item_name_rgb(const items::Item& item) {
   const items::Rgb8 c = item_info::desc_line_colours(inventory::item_heading(item).colour).text;
-  return rgb255(c.r, c.g, c.b);
+  return engine::Color::srgb_u8(c.r, c.g, c.b);
 }
 
 const ListGeometry& list_geometry() { return phone_layout() ? kPhone : kDesktop; }
@@ -36,8 +36,8 @@ engine::Entity line(ui::Painter& p, std::string text, ui::At at, engine::Color c
 }
 
 void draw_framed_box(ui::Painter& p, ui::Rect r) {
-  p.fill({r.x + 1, r.y + 1, r.w - 2, r.h - 2}, rgb255(0, 0, 0, 120), 6);
-  const engine::Color edge = rgb255(84, 68, 40);
+  p.fill({r.x + 1, r.y + 1, r.w - 2, r.h - 2}, engine::Color::srgba_u8(0, 0, 0, 120), 6);
+  const engine::Color edge = engine::Color::srgb_u8(84, 68, 40);
   p.fill({r.x, r.y, r.w, 1}, edge, 6);
   p.fill({r.x, r.y + r.h - 1, r.w, 1}, edge, 6);
   p.fill({r.x, r.y, 1, r.h}, edge, 6);
@@ -46,8 +46,8 @@ void draw_framed_box(ui::Painter& p, ui::Rect r) {
 
 void draw_choice_button(ui::Painter& p, std::string_view label, ui::At at, bool chosen, const Btn& btn, std::int32_t lift) {
   const float h = phone_layout() ? 20.0f : 14.0f;
-  p.fill({at.x, at.y, at.w, h}, chosen ? rgb255(200, 160, 60, 160) : rgb255(0, 0, 0, 150), 6 + lift);
-  p.fill({at.x, at.y + h - 1, at.w, 1}, rgb255(70, 56, 34), 6 + lift);
+  p.fill({at.x, at.y, at.w, h}, chosen ? engine::Color::srgba_u8(200, 160, 60, 160) : engine::Color::srgba_u8(0, 0, 0, 150), 6 + lift);
+  p.fill({at.x, at.y + h - 1, at.w, 1}, engine::Color::srgb_u8(70, 56, 34), 6 + lift);
   const engine::Entity text = line(p, std::string(label), {at.x, at.y + (h - 12.0f) / 2.0f, at.w}, chosen ? kWhite : kGrey,
                                    ui::Justify::Centre, 7 + lift);
   tag(p, text, btn);
@@ -57,18 +57,19 @@ void draw_market_field(ui::Painter& p, const ui::Fields* fields, std::string_vie
                        std::string_view placeholder) {
   const float h = phone_layout() ? 22.0f : 16.0f;
   p.fill({at.x, at.y, at.w, h}, kSlotBorder, 6);
-  p.fill({at.x + 1, at.y + 1, at.w - 2, h - 2}, rgb255(0, 0, 0), 6);
+  p.fill({at.x + 1, at.y + 1, at.w - 2, h - 2}, engine::Color::srgb_u8(0, 0, 0), 6);
   p.field_box(name, {at.x + 4, at.y + (h - 13.0f) / 2.0f, at.w - 8, 13}, max, false, 7);
   const bool empty = !fields || fields->get("market", name).empty();
   const bool focused = fields && fields->has_keyboard("market", name);
   if (empty && !focused)
-    line(p, std::string(placeholder), {at.x + 4, at.y + (h - 11.0f) / 2.0f, at.w - 8}, rgb255(110, 110, 110), ui::Justify::Left, 7);
+    line(p, std::string(placeholder), {at.x + 4, at.y + (h - 11.0f) / 2.0f, at.w - 8}, engine::Color::srgb_u8(110, 110, 110),
+         ui::Justify::Left, 7);
 }
 
 void draw_header_row(ui::Painter& p, const Columns& columns, const std::vector<Header>& headers, float left, float right) {
   const ListGeometry& g = list_geometry();
-  p.fill({left, g.band_top, right - left, g.band_height}, rgb255(0, 0, 0, 170), 6);
-  p.fill({left, g.band_top + g.band_height, right - left, 1}, rgb255(90, 72, 40), 6);
+  p.fill({left, g.band_top, right - left, g.band_height}, engine::Color::srgba_u8(0, 0, 0, 170), 6);
+  p.fill({left, g.band_top + g.band_height, right - left, 1}, engine::Color::srgb_u8(90, 72, 40), 6);
   for (std::size_t i = 0; i < headers.size() && i < columns.size(); ++i) {
     const auto [x, w] = columns[i];
     if (w < 8.0f) continue;
@@ -89,7 +90,11 @@ ui::Rect item_square(const ui::Rect& r) { return {r.x + 1, r.y + 2, r.h - 4, r.h
 void draw_list_row(ui::Painter& p, std::uint32_t row, std::uint32_t key, bool selected, bool has_square, const Columns& columns,
                    float left, float right, const std::vector<Cell>& cells) {
   const ui::Rect r = list_row_rect(row, left, right);
-  p.fill(r, selected ? rgb255(84, 68, 34) : row % 2 ? rgb255(20, 16, 10, 150) : rgb255(0, 0, 0, 150), 6);
+  p.fill(r,
+         selected  ? engine::Color::srgb_u8(84, 68, 34)
+         : row % 2 ? engine::Color::srgba_u8(20, 16, 10, 150)
+                   : engine::Color::srgba_u8(0, 0, 0, 150),
+         6);
   tag(p, p.fill(r, kClear, 8), Btn{Btn::Code::Row, 0, key});
   const float shift = has_square ? r.h : 0.0f;
   if (has_square) p.fill(item_square(r), kSlotInner, 6);
@@ -119,14 +124,14 @@ void draw_week_chart(ui::Painter& p, const Market& m, ui::At at) {
                                                  trade::format_thousands(m.week_sold) + " sold"
                                            : std::string("No sales this week");
   line(p, fit_text_ellipsis(heading, 0, at.w), {at.x, at.y, at.w}, kHint, ui::Justify::Left, 7);
-  p.fill({at.x, at.y + 40, at.w, 1}, rgb255(74, 60, 36), 6);
+  p.fill({at.x, at.y + 40, at.w, 1}, engine::Color::srgb_u8(74, 60, 36), 6);
   std::uint32_t most = 0;
   for (std::uint32_t v : *m.week_days) most = std::max(most, v);
   if (most == 0) most = 1;
   const float s = std::round(at.w / 7.0f);
   for (std::size_t i = 0; i < m.week_days->size(); ++i) {
     const float h = std::max(2.0f, static_cast<float>((*m.week_days)[i]) * 24.0f / static_cast<float>(most));
-    p.fill({at.x + static_cast<float>(i) * s, at.y + 40 - h, s - 3, h}, rgb255(224, 176, 48, 190), 6);
+    p.fill({at.x + static_cast<float>(i) * s, at.y + 40 - h, s - 3, h}, engine::Color::srgba_u8(224, 176, 48, 190), 6);
   }
 }
 

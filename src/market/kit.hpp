@@ -16,15 +16,15 @@
 
 namespace orv::market {
 
-using ui::rgb255;
-inline constexpr engine::Color kHint = rgb255(158, 150, 132);
-inline constexpr engine::Color kGrey = rgb255(181, 181, 181);
-inline constexpr engine::Color kGold = rgb255(255, 238, 161);
-inline constexpr engine::Color kRed = rgb255(255, 90, 70);
-inline constexpr engine::Color kGreen = rgb255(150, 230, 120);
-inline constexpr engine::Color kWhite = rgb255(255, 255, 255);
-inline constexpr engine::Color kSlotBorder = rgb255(120, 100, 60);
-inline constexpr engine::Color kSlotInner = rgb255(24, 31, 40);
+// The market's colours, sRGB.
+inline const engine::Color kHint = engine::Color::srgb_u8(158, 150, 132);
+inline const engine::Color kGrey = engine::Color::srgb_u8(181, 181, 181);
+inline const engine::Color kGold = engine::Color::srgb_u8(255, 238, 161);
+inline const engine::Color kRed = engine::Color::srgb_u8(255, 90, 70);
+inline const engine::Color kGreen = engine::Color::srgb_u8(150, 230, 120);
+inline const engine::Color kWhite = engine::Color::srgb_u8(255, 255, 255);
+inline const engine::Color kSlotBorder = engine::Color::srgb_u8(120, 100, 60);
+inline const engine::Color kSlotInner = engine::Color::srgb_u8(24, 31, 40);
 
 // The item's name colour, from the same palette as the item tooltips' headings.
 engine::Color item_name_rgb(const items::Item& item);

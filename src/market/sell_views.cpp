@@ -33,7 +33,7 @@ void draw_sell_view(View& v) {
   const float left = v.x0 + 12, cw = v.wide ? 156.0f : v.w - 24;
   draw_framed_box(p, {left - 4, 64, cw + 8, 258});
   const float sx = sell_slot_left(v.x0, v.w), bottom = phone ? 134.0f : 154.0f, sh = bottom - 70.0f;
-  p.fill({sx, 70, 80, sh}, rgb255(150, 122, 70), 6);
+  p.fill({sx, 70, 80, sh}, engine::Color::srgb_u8(150, 122, 70), 6);
   p.fill({sx + 1, 71, 78, sh - 2}, kSlotInner, 6);
   float y = bottom + 4;
   const float d = phone ? 28.0f : 22.0f;
@@ -160,7 +160,7 @@ void draw_mine_view(View& v) {
     engine::Color colour = kWhite;
     switch (r.state) {
       case 0: state = r.left < r.listed ? std::to_string(r.left) + " left \u00B7 on sale" : "On sale"; break;
-      case 1: state = "Unsold \u00B7 collect", colour = rgb255(247, 186, 0); break;
+      case 1: state = "Unsold \u00B7 collect", colour = engine::Color::srgb_u8(247, 186, 0); break;
       case 2: state = "Bought \u00B7 collect", colour = kGreen; break;
       case 3: state = "Being bought", colour = kGrey; break;
       default: state = "Held by staff", colour = kRed; break;

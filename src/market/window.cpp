@@ -31,7 +31,7 @@ void draw_tabs(ui::Painter& p, const Market& m, float x0, float w) {
   const std::string labels[3] = {"Buy", "Sell", m.mine.empty() ? std::string("My Listings") : "My Listings (" + std::to_string(m.mine.size()) + ")"};
   for (int i = 0; i < 3; ++i) {
     const float x = first + static_cast<float>(i) * (tw + 4.0f);
-    if (static_cast<int>(m.tab) == i) p.fill({x - 1, 33, tw + 2, 31}, rgb255(200, 160, 60), 6);
+    if (static_cast<int>(m.tab) == i) p.fill({x - 1, 33, tw + 2, 31}, engine::Color::srgb_u8(200, 160, 60), 6);
     draw_text_button(p, labels[i], {x, 34, tw}, Btn{C::Tab, static_cast<std::int8_t>(i), 0});
   }
 }

@@ -28,8 +28,10 @@ struct BoxLook {
 
 BoxLook look_of(std::uint16_t npc_class) {
   if (npc_class == 407)
-    return {{1658, 1659, 1660, 1676, 1661}, {ui::rgb255(254, 176, 72), ui::rgb255(255, 255, 255), ui::rgb255(170, 218, 146)}};
-  return {{1662, 1663, 1664, 1677}, {ui::rgb255(255, 176, 73), ui::rgb255(255, 255, 255), ui::rgb255(145, 241, 97)}};
+    return {{1658, 1659, 1660, 1676, 1661},
+            {engine::Color::srgb_u8(254, 176, 72), engine::Color::srgb_u8(255, 255, 255), engine::Color::srgb_u8(170, 218, 146)}};
+  return {{1662, 1663, 1664, 1677},
+          {engine::Color::srgb_u8(255, 176, 73), engine::Color::srgb_u8(255, 255, 255), engine::Color::srgb_u8(145, 241, 97)}};
 }
 
 }  // namespace

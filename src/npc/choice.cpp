@@ -164,7 +164,8 @@ void draw_choice_box(engine::World& world) {
     p.image("newui_msgbox_middle.OZT", {kBoxX, 127.0f + 15.0f * static_cast<float>(i), kBoxWidth, 15.0f}, kDepth);
   p.image("newui_msgbox_bottom.OZT", {kBoxX, 127.0f + 15.0f * static_cast<float>(l.middle_rows), kBoxWidth, 50.0f}, kDepth);
 
-  const engine::Entity title = p.label(menu.title, {kBoxX, 72.0f, kBoxWidth}, ui::rgb255(255, 128, 0), ui::Justify::Centre, kDepth);
+  const engine::Entity title =
+      p.label(menu.title, {kBoxX, 72.0f, kBoxWidth}, engine::Color::srgb_u8(255, 128, 0), ui::Justify::Centre, kDepth);
   const float title_width = canvas::text_width(menu.title, canvas::WrapFont::Bold);
   if (title_width > 126.0f) {
     engine::UiTransform squeeze;

@@ -30,7 +30,7 @@ constexpr std::array<JewelKind, kJewelKinds> kJewels{{{14, 13, 30},
                                                       {14, 44, 143}}};
 constexpr std::uint8_t kBundleGroup = 12;
 constexpr std::uint32_t kPricePerTen = 500000;
-constexpr engine::Color kRed = ui::rgb255(255, 80, 80);
+const engine::Color kRed = engine::Color::srgb_u8(255, 80, 80);
 
 bool in_bag(std::uint8_t slot) { return slot >= windows::kBagFirst && slot <= windows::kExpansionLast; }
 

@@ -31,8 +31,8 @@ namespace {
 
 constexpr std::string_view kSoldier = "soldier";
 constexpr std::string_view kSollith = "sollith";
-constexpr engine::Color kGold = ui::rgb255(250, 223, 71);
-constexpr engine::Color kPurple = ui::rgb255(214, 71, 250);
+const engine::Color kGold = engine::Color::srgb_u8(250, 223, 71);
+const engine::Color kPurple = engine::Color::srgb_u8(214, 71, 250);
 
 bool is_sollith(const items::Item& item) { return item.group == 14 && item.index == 21; }
 
@@ -84,14 +84,14 @@ void draw_soldier(engine::World& world, const SoldierView& v) {
     const engine::Entity area = p.fill({x + 11.0f, y, 168.0f, height}, engine::colors::transparent, 7);
     p.commands.entity(area).insert(engine::Button{}, DialogButton{0}, Hilite{}, ui::Clicks{});
     for (std::size_t j = 0; j < lines.size(); ++j)
-      p.plain_text(lines[j], {x + 13.0f, y + 4.0f + 15.0f * static_cast<float>(j), 160.0f}, ui::rgb255(255, 230, 210),
+      p.plain_text(lines[j], {x + 13.0f, y + 4.0f + 15.0f * static_cast<float>(j), 160.0f}, engine::Color::srgb_u8(255, 230, 210),
                    ui::Justify::Left, 7);
     y += height;
   }
   if (v.reply) {
     const std::vector<std::string> lines = wrap_words(*v.reply, 32);
     for (std::size_t j = 0; j < lines.size(); ++j)
-      p.plain_text(lines[j], {x + 13.0f, y + 10.0f + 15.0f * static_cast<float>(j), 160.0f}, ui::rgb255(100, 150, 255),
+      p.plain_text(lines[j], {x + 13.0f, y + 10.0f + 15.0f * static_cast<float>(j), 160.0f}, engine::Color::srgb_u8(100, 150, 255),
                    ui::Justify::Left, 7);
   }
   exit_button(p, x, kSoldier, 7);

@@ -163,7 +163,7 @@ void hilite_hover(engine::World& world) {
   for (auto [e, mark, state] : world.query<const Hilite, const engine::Interaction>(engine::Changed<engine::Interaction>{}))
     changed.emplace_back(e, state != engine::Interaction::None);
   for (const auto& [e, lit] : changed) {
-    const engine::BackgroundColor colour{lit ? ui::rgb255(128, 179, 77, 128) : engine::colors::transparent};
+    const engine::BackgroundColor colour{lit ? engine::Color::srgba_u8(128, 179, 77, 128) : engine::colors::transparent};
     if (auto* bg = world.get_mut<engine::BackgroundColor>(e)) *bg = colour;
     else world.insert(e, colour);
   }

@@ -14,10 +14,13 @@ namespace {
 
 // The game data's picture, shared with the asset caches: a texture the assets module has read is
 // used as it is, and one read here is remembered there too.
-std::optional<ArtTexture> game_art(engine::World& world, std::string_view file) {
+std::optional<ArtTexture> game_art(engine::World& world, std::string_view file, bool again) {
   const std::filesystem::path path = paths::data_dir() / "Interface" / std::string(file);
   assets::Cache* cache = world.get_resource_mut<assets::Cache>();
   const assets::TextureKey key{path.string(), false};
+  if (cache && again) {
+    if (auto it = cache->textures.find(key); it != cache->textures.end() && !it->second) cache->textures.erase(it);
+  }
   if (cache) {
     if (auto it = cache->textures.find(key); it != cache->textures.end()) {
       if (!it->second) return std::nullopt;
@@ -44,16 +47,24 @@ std::optional<ArtTexture> own_art(engine::World& world, ArtReader reader, std::s
                     read->height};
 }
 
+std::optional<ArtTexture> load_art(engine::World& world, std::string_view file, bool again) {
+  InterfaceArt& art = world.init_resource<InterfaceArt>();
+  const auto it = art.loaded.find(std::string(file));
+  const bool known = it != art.loaded.end();
+  if (known && (it->second || !again)) return it->second;
+  const ArtReader reader = art.reader;
+  std::optional<ArtTexture> entry = reader ? own_art(world, reader, file) : game_art(world, file, again);
+  if (!entry && !known) ORV_LOG(info, kLog, "ui: interface art {} is missing", file);
+  world.init_resource<InterfaceArt>().loaded.insert_or_assign(std::string(file), entry);
+  return entry;
+}
+
 }  // namespace
 
-std::optional<ArtTexture> interface_art(engine::World& world, std::string_view file) {
-  InterfaceArt& art = world.init_resource<InterfaceArt>();
-  if (auto it = art.loaded.find(std::string(file)); it != art.loaded.end()) return it->second;
-  const ArtReader reader = art.reader;
-  std::optional<ArtTexture> entry = reader ? own_art(world, reader, file) : game_art(world, file);
-  if (!entry) ORV_LOG(info, kLog, "ui: interface art {} is missing; a plain box stands in for it", file);
-  world.init_resource<InterfaceArt>().loaded.emplace(std::string(file), entry);
-  return entry;
+std::optional<ArtTexture> interface_art(engine::World& world, std::string_view file) { return load_art(world, file, false); }
+
+std::optional<ArtTexture> interface_art_again(engine::World& world, std::string_view file) {
+  return load_art(world, file, true);
 }
 
 }  // namespace orv::ui

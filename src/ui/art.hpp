@@ -2,8 +2,8 @@
 // The interface's art: pictures under the game data's "Interface" folder, held at three texels
 // per canvas unit (the assets module's texture loading: an hd copy three times larger, or the
 // picture as read enlarged three times). Each file is read once per run and shared with the
-// asset caches when they exist; a missing one is remembered, logged once and drawn by the
-// painter as a plain box so the window stays readable without the game's art.
+// asset caches when they exist; a missing one is remembered and logged once. What is drawn in its
+// place is the one rule of ui/missing_art.hpp.
 #include "engine/asset/handle.hpp"
 #include "engine/asset/image_asset.hpp"
 #include "engine/core/world.hpp"
@@ -44,5 +44,8 @@ struct InterfaceArt {
 
 // The picture, loaded on first use (the InterfaceArt and image stores are made when missing).
 std::optional<ArtTexture> interface_art(engine::World& world, std::string_view file);
+// As interface_art, but a picture remembered as missing is looked for again (a user who retries
+// every frame until the file is there).
+std::optional<ArtTexture> interface_art_again(engine::World& world, std::string_view file);
 
 }  // namespace orv::ui

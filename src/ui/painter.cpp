@@ -8,6 +8,7 @@
 #include "phone/phone.hpp"
 #include "ui/art.hpp"
 #include "ui/components.hpp"
+#include "ui/missing_art.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -25,9 +26,6 @@ engine::Node canvas_node() {
 engine::TextFont canvas_font(engine::text::FontId font) {
   return engine::TextFont{font, kTextSize, engine::LineHeight::relative(1.0f), 400};
 }
-
-// A plain box in place of missing art: dark and nearly opaque, like the game's window backs.
-constexpr engine::Color kPlaceholder = rgb255(16, 14, 12, 220);
 
 }  // namespace
 
@@ -86,15 +84,16 @@ engine::Entity Painter::label(std::string_view str, At at, engine::Color colour,
   return text(std::string(str), at, colour, justify, call_z);
 }
 
-engine::Entity Painter::placeholder(Rect rect, std::int32_t call_z) { return fill(rect, kPlaceholder, call_z); }
+engine::Entity Painter::stand_in_box(Rect rect, std::string label_text, std::int32_t call_z) {
+  const engine::Entity box = spawn_node(canvas::Virt::from_rect(rect.x, rect.y, rect.w, rect.h), call_z).id();
+  stand_in_button(commands, box, std::move(label_text), rect.w);
+  return box;
+}
 
 std::optional<engine::Entity> Painter::spawn_art(std::string_view file, Rect rect, std::optional<Source> source,
                                                  bool tiled, bool flip_x, std::int32_t call_z) {
   const std::optional<ArtTexture> art = interface_art(*world, file);
-  if (!art) {
-    placeholder(rect, call_z);
-    return std::nullopt;
-  }
+  if (!art) return std::nullopt;
   engine::ImageNode image;
   image.image = art->image;
   image.flip_x = flip_x;
@@ -110,10 +109,7 @@ std::optional<engine::Entity> Painter::spawn_art(std::string_view file, Rect rec
 
 std::optional<engine::Entity> Painter::image(std::string_view file, Rect rect, std::int32_t call_z) {
   const std::optional<ArtTexture> art = interface_art(*world, file);
-  if (!art) {
-    placeholder(rect, call_z);
-    return std::nullopt;
-  }
+  if (!art) return std::nullopt;
   const bool tiled = rect.w > static_cast<float>(art->width) + 0.5f || rect.h > static_cast<float>(art->height) + 0.5f;
   // Not tiled: the texture's top-left part at full size, cut rather than scaled.
   return spawn_art(file, rect, Source{0.0f, 0.0f, rect.w, rect.h}, tiled, false, call_z);
@@ -143,6 +139,11 @@ engine::Entity Painter::text_button(std::string_view label_text, At at, std::int
     file = "newui_btn_empty.OZT";
     frame = 108.0f;
   }
+  if (!interface_art(*world, file)) {
+    const engine::Entity stand_in = stand_in_box({at.x, at.y, at.w, 29.0f}, std::string(label_text), call_z);
+    commands.entity(stand_in).insert(engine::Button{});
+    return stand_in;
+  }
   const engine::Entity button =
       picture_button(file, {at.x, at.y, at.w, 29.0f}, Source{0.0f, 0.0f, frame, 29.0f}, call_z, Frames{frame, 29.0f});
   engine::Node row = canvas_node();
@@ -158,9 +159,10 @@ engine::Entity Painter::text_button(std::string_view label_text, At at, std::int
 }
 
 engine::Entity Painter::picture_button(std::string_view file, Rect rect, std::optional<Source> source, std::int32_t call_z,
-                                       std::optional<Frames> frames) {
+                                       std::optional<Frames> frames, std::string_view label_text) {
   if (!interface_art(*world, file)) {
-    const engine::Entity stand_in = placeholder(rect, call_z);
+    const engine::Entity stand_in =
+        stand_in_box(rect, label_text.empty() ? stand_in_label(file) : std::string(label_text), call_z);
     commands.entity(stand_in).insert(engine::Button{});
     return stand_in;
   }

@@ -4,8 +4,8 @@
 // spawns one node (a few with children) carrying the pane's Part, its canvas rectangle (Virt) and
 // a global stacking index. Everything goes through the system's command queue, so the removal of
 // the old nodes and the new nodes take effect together. Art comes from "Interface/" at three
-// texels per canvas unit; a picture that cannot be loaded spawns a plain box and no node result,
-// except for buttons, whose stand-in box is the button.
+// texels per canvas unit; a picture that cannot be loaded spawns nothing, except for buttons,
+// which stay as plain boxes with their labels (the rule of ui/missing_art.hpp).
 #include "canvas/canvas.hpp"
 #include "engine/asset/handle.hpp"
 #include "engine/asset/image_asset.hpp"
@@ -79,12 +79,13 @@ struct Painter {
   engine::Entity fill(Rect rect, engine::Color colour, std::int32_t z);
   // A button drawn from the picture's part (`source`, canvas units of the texture) stretched to
   // `rect`, or without a part as `image` draws it, with `frames` when the picture holds its normal,
-  // hovered and pressed frames stacked. Without the picture the plain stand-in box is the button:
-  // it takes the clicks the picture would. Every window's picture buttons are made here.
+  // hovered and pressed frames stacked. Without the picture a plain box is the button: it takes
+  // the clicks the picture would and carries `label` (none given: the picture's word, such as OK
+  // or Close). Every window's picture buttons are made here.
   engine::Entity picture_button(std::string_view file, Rect rect, std::optional<Source> source, std::int32_t z,
-                                std::optional<Frames> frames = std::nullopt);
-  // A 29-high picture button with a centred label, its art chosen by its width; the stand-in box
-  // carries the label and takes the clicks when the art is missing, so there is always a node.
+                                std::optional<Frames> frames = std::nullopt, std::string_view label = {});
+  // A 29-high picture button with a centred label, its art chosen by its width; without the art
+  // a plain box carries the label and takes the clicks, so there is always a node.
   engine::Entity text_button(std::string_view label, At at, std::int32_t z);
   // A scroll bar at (x, y, height) with its thumb at `page` (0..1) and a grip for dragging.
   void scrollbar(std::string_view name, At at, std::int32_t z, float page);
@@ -93,8 +94,9 @@ struct Painter {
   // A text-input box for the field (pane, key); taller than 18 units it is multi-line.
   engine::Entity field_box(std::string_view key, Rect rect, std::size_t max_len, bool masked, std::int32_t z);
 
-  // The plain box drawn where a picture is missing.
-  engine::Entity placeholder(Rect rect, std::int32_t z);
+  // The plain box of a button whose picture is missing, with its label (ui/missing_art.hpp); the
+  // caller makes it a button or hit-tests its rectangle.
+  engine::Entity stand_in_box(Rect rect, std::string label, std::int32_t z);
 
   // Internals shared with the widgets: a node with Part, Virt and the stacking index.
   engine::EntityCommands spawn_node(const canvas::Virt& rect, std::int32_t z);

@@ -9,6 +9,7 @@
 #include "ui/field_systems.hpp"
 #include "ui/fields.hpp"
 #include "ui/frame_buttons.hpp"
+#include "ui/missing_art.hpp"
 #include "ui/panes.hpp"
 #include "ui/phone_growth.hpp"
 #include "ui/scroll_drag.hpp"
@@ -67,6 +68,8 @@ void UiPlugin::build(engine::App& app) {
   app.add_systems(PreUpdate, click_field).in_set(Grant{}).run_if(in_world);
   app.add_systems(PreUpdate, field_keys).after(Grant{}).after(engine::InputSystems{}).run_if(in_world);
   app.add_systems(Update, {frame_buttons, close_buttons, draw_message_box, answer_by_click}).chain().run_if(in_world);
+  // Every screen draws with the painter, so its buttons' plain boxes light up everywhere.
+  app.add_systems(PostUpdate, light_stand_in_buttons).before(engine::UiSystems::Prepare);
   app.add_systems(PostUpdate, {keep_hover, hover_trace}).chain().before(engine::UiSystems::Prepare).run_if(in_world);
   app.add_systems(PostUpdate, show_fields).before(engine::UiSystems::Prepare).run_if(in_world);
   // After every system that drew or clicked this frame, before the engine lays out and stacks.

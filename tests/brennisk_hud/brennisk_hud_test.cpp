@@ -70,6 +70,7 @@ TEST(BrenniskHudParts, ClockGlyphsAltarIconsAndBannerPath) {
 
 struct Rig : toolkit_test::Toolkit {
   Rig() : Toolkit(false) {
+    world().insert_resource(orv::ui::InterfaceArt{{}, &toolkit_test::any_art});  // every picture the HUD asks for
     app.add_plugins(BrenniskHudPlugin{});
     orv::world::TerrainMap terrain;
     terrain.record.map = 34;

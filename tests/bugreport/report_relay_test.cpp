@@ -71,17 +71,25 @@ TEST_F(Relay, NoReportOverPlainHttpToAnotherComputer) {
   EXPECT_EQ(r.text, "no secure connection to the server");
 }
 
+// Each outcome is a notice in its colour: the thanks in sRGB (1, 0.8, 0.4), the others red.
 TEST_F(Relay, EachOutcomeIsANotice) {
   engine::World world;
   world.init_resource<chat::ChatLog>();
+  TestServer front([](const SeenRequest&) { return http_reply(200, "ok"); });
+  front_at(front);
+  bugreport::send_report_job("r", std::nullopt, Outcome::Kept);
   env.set("ORV_FRONT", "127.0.0.1:1");
   bugreport::send_report_job("r", std::nullopt, Outcome::Kept);
   bugreport::send_report_job("r", std::nullopt, Outcome::Lost);
   world.run_system(bugreport::show_report_outcomes);
   const auto& ring = world.resource<chat::ChatLog>().notice_ring;
-  ASSERT_EQ(ring.size(), 2u);
-  EXPECT_EQ(ring[0].text, "Report saved on this device, couldn't send. It goes again at the next start.");
-  EXPECT_EQ(ring[1].text, "The report couldn't be sent.");
+  ASSERT_EQ(ring.size(), 3u);
+  EXPECT_EQ(ring[0].text, "Report sent, thank you.");
+  EXPECT_EQ(ring[0].colour, engine::Color::srgba(1.0f, 0.8f, 0.4f, 1.0f));
+  EXPECT_NEAR(ring[0].colour.to_srgba().g, 0.8f, 1e-4f) << "shown as the sRGB value, not paler";
+  EXPECT_EQ(ring[1].text, "Report saved on this device, couldn't send. It goes again at the next start.");
+  EXPECT_EQ(ring[2].text, "The report couldn't be sent.");
+  for (std::size_t i : {1u, 2u}) EXPECT_EQ(ring[i].colour, chat::kNoticeRed) << i;
 }
 
 // The bug report plugin shows the outcomes on every screen: a send that ends after the player left

@@ -171,7 +171,11 @@ TEST(CashShopBoxes, DescriptionLines) {
   ASSERT_GE(lines.size(), 3u);
   EXPECT_EQ(lines[0].text, "Rare: Wings") << "a box that is only its own name lists no contents";
   EXPECT_EQ(lines[0].colour, cs::line_colour("Rare: Wings"));
-  EXPECT_EQ(lines[1].colour, cs::kPale);
+  // A tag takes its heading's colour, linear as line_colour gives it (a lower-case heading: its
+  // pale); the other lines are the shop's sRGB pale.
+  EXPECT_EQ(lines[1].colour, cs::line_colour("rare: Wings"));
+  EXPECT_EQ(lines[1].colour, orv::ui::rgb255(255, 230, 210));
+  EXPECT_EQ(lines.back().colour, cs::kPale);
   std::string special;
   for (std::size_t i = 2; i < lines.size() && special.find("character.") == std::string::npos; ++i) special += (i > 2 ? " " : "") + lines[i].text;
   EXPECT_EQ(special, "Adds 32 slots to your inventory. Max 4 per character.");

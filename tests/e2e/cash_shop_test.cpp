@@ -50,6 +50,16 @@ TEST(CashShop, OpenedByTheServerAndOnePurchaseByClicks) {
   orv::e2e::click_at(w, 188, 139);
   ASSERT_TRUE(orv::e2e::printed(w, "cashshop: buy box for Item 14/3"));
   picture(w, "cash-shop-package");
+  {
+    // The package chosen (the first row, (233, 222)-(401, 249)) on the shop's brown, sRGB (96, 78, 46),
+    // not the paler colour those bytes make as a linear value.
+    const auto package = orv::e2e::read_picture(w.shots / "cash-shop-package.png");
+    ASSERT_TRUE(package);
+    const std::uint8_t* chosen = &package->pixels[(std::size_t(236) * package->width + 310) * 4];
+    EXPECT_NEAR(chosen[0], 96, 3);
+    EXPECT_NEAR(chosen[1], 78, 3);
+    EXPECT_NEAR(chosen[2], 46, 3);
+  }
   orv::e2e::click_at(w, 265, 363);
   ASSERT_TRUE(orv::e2e::printed(w, "cashshop: box package answered OK"));
   orv::e2e::click_at(w, 286, 278);

@@ -91,6 +91,14 @@ TEST(ChatWindow, LinesArriveANameOpensItsThreadAndATypedLineLeaves) {
   ASSERT_TRUE(before && open);
   EXPECT_GT(orv::e2e::changed_on_canvas(*before, *open, 118, 87, 473, 369), 20000) << "the list shows no lines";
   EXPECT_GT(orv::e2e::changed_on_canvas(*before, *open, 13, 71, 117, 200), 3000) << "no view column";
+  {
+    // The view column's head band ("Channels", canvas (18, 71)-(122, 84)) in its sRGB (53, 49, 48),
+    // not the paler colour those bytes make as a linear value.
+    const std::uint8_t* band = &open->pixels[(std::size_t(122) * open->width + 150) * 4];
+    EXPECT_NEAR(band[0], 53, 3);
+    EXPECT_NEAR(band[1], 49, 3);
+    EXPECT_NEAR(band[2], 48, 3);
+  }
   orv::e2e::keep_picture(w.shots / "chatwin-desktop.png", "chatwin-desktop.png");
 
   // A wheel notch up over the list shows older lines; a notch down shows the newest again, as

@@ -39,7 +39,8 @@ TEST(EventMaps, TowerFlightAndFallThenTheFortressHudAndIntro) {
   copy_map(w.data, 35);  // the fortress, map 34
   // The fortress statue's body (a monster's).
   fs::copy_file(w.data / "Monster" / "Monster01.bmd", w.data / "Object35" / "Object82.bmd", fs::copy_options::overwrite_existing);
-  ASSERT_TRUE(orv::e2e::start_world_run(w, {.script = "event_maps.script", .server_args = {"--spawn", "128,120,39"}}));
+  ASSERT_TRUE(orv::e2e::start_world_run(
+      w, {.script = "event_maps.script", .server_args = {"--spawn", "128,120,39"}, .interface_art = true}));
   ASSERT_TRUE(orv::e2e::enter_world(w));
 
   // The gateway dialog, and its Close button ending the talk. On a loaded machine the dialog's
@@ -61,12 +62,12 @@ TEST(EventMaps, TowerFlightAndFallThenTheFortressHudAndIntro) {
   ASSERT_TRUE(orv::e2e::printed(w, "vhoskar: Close pressed"));
   ASSERT_TRUE(orv::e2e::wait_recorded(w.record, "c10331")) << "the dialog's Close ends the talk";
 
-  // The first phase's box: the time left in the digit glyphs beside the counts.
+  // The first phase's box: the time left in the digit glyphs beside the counts (the box's own
+  // picture is not in the data, so nothing is drawn for it).
   orv::e2e::open_gate(w.gate, "box");
   ASSERT_TRUE(orv::e2e::printed(w, "vhoskar: time limit 125 s"));
   const auto box_shown = [&](const engine::ImageData& p) {
-    return orv::e2e::changed_on_canvas(*gateway, p, 541, 351, 640, 429) > 1000 &&
-           orv::e2e::changed_on_canvas(*gateway, p, 566, 404, 616, 418) > 40;
+    return orv::e2e::changed_on_canvas(*gateway, p, 566, 404, 616, 418) > 40;
   };
   const auto boxed = orv::e2e::picture_until(w, "box-opening", box_shown);
   ASSERT_TRUE(boxed && box_shown(*boxed)) << "the tower's box and its time digits";
@@ -146,7 +147,6 @@ TEST(EventMaps, TowerFlightAndFallThenTheFortressHudAndIntro) {
   EXPECT_GT(orv::e2e::changed_on_canvas(*gateway, *fortress, 518, 278, 640, 429), 1000) << "the fortress panel";
   const auto box = orv::e2e::read_picture(w.shots / "box.png");
   ASSERT_TRUE(box);
-  EXPECT_GT(orv::e2e::changed_on_canvas(*gateway, *box, 541, 351, 640, 429), 1000) << "the tower's box";
   EXPECT_GT(orv::e2e::changed_on_canvas(*gateway, *box, 566, 404, 616, 418), 40) << "the box's time digits";
 
   EXPECT_TRUE(orv::e2e::stops_cleanly(w));

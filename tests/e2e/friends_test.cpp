@@ -110,7 +110,7 @@ TEST(Friends, AFriendIsAddedLettersAreDeletedReadAndSent) {
   ASSERT_TRUE(orv::e2e::make_world_home(w, "friends"));
   const fs::path mailbox = w.home / "mailbox.json";
   write_mailbox(mailbox, "[[\"Wren\", 0]]", 8);
-  ASSERT_TRUE(orv::e2e::start_world_run(w, {.server_args = {"--mailbox", mailbox.string()}}));
+  ASSERT_TRUE(orv::e2e::start_world_run(w, {.server_args = {"--mailbox", mailbox.string()}, .interface_art = true}));
   ASSERT_TRUE(orv::e2e::enter_world(w));
   ASSERT_TRUE(orv::e2e::printed(w, "friends: init 1 friends, 8 letters"));
   // Each step waits for the screen to show what the last one did: a click reaches only what a

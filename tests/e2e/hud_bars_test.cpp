@@ -1,6 +1,7 @@
-// The main bar on the real program: the life and mana orbs follow the figures the server sends.
-// A picture with full figures and one after life fell to a quarter and mana to a quarter: the
-// orbs' own colours fill their rectangles in the first and about a quarter of them in the second.
+// The main bar on the real program, drawn with the demo's interface pictures: the life and mana
+// orbs follow the figures the server sends. A picture with full figures and one after life fell
+// to a quarter and mana to a quarter: the orbs' own colours fill their rectangles in the first and
+// about a quarter of them in the second.
 // Also the pictures of the HUD in the world at two window sizes (kept with ORV_E2E_SHOTS); the
 // wide one with the scripted pointer of an off-screen run, drawn in and hovering a bar button.
 #include "engine/os/process.hpp"
@@ -41,7 +42,8 @@ bool bluish(const std::uint8_t* p) { return p[2] > 60 && p[2] > 2 * p[0] && p[2]
 class HudBars : public testing::Test {
  protected:
   void start(const std::string& size, std::vector<engine::os::EnvVar> env = {}) {
-    ASSERT_TRUE(orv::e2e::start_world(run, "hud-bars", {.script = "hud_bars.script", .env = std::move(env), .size = size}));
+    ASSERT_TRUE(orv::e2e::start_world(run, "hud-bars",
+                                      {.script = "hud_bars.script", .env = std::move(env), .size = size, .interface_art = true}));
     ASSERT_TRUE(orv::e2e::enter_world(run));
     std::this_thread::sleep_for(3s);  // the arrival's circles are gone
   }
@@ -117,13 +119,13 @@ TEST_F(HudBars, TheBarSpansAWideWindow) {
   EXPECT_GT(white_in(tip_x, tip_y), 60) << "no pointer picture at the scripted pointer";
   const auto [friend_x, friend_y] = wide_pixel(585, 435);
   EXPECT_EQ(white_in(friend_x, friend_y), 0);
-  // The buttons' lower right corners, clear of the pointer and the key letters.
+  // The buttons' upper right corners, clear of the pointer and the pictures' signs.
   const auto at = [&](float x, float y) {
     const auto [px, py] = wide_pixel(x, y);
     return &picture->pixels[(std::size_t(py) * picture->width + px) * 4];
   };
-  const std::uint8_t* hovered = at(575, 466);
-  const std::uint8_t* unlit = at(605, 466);
+  const std::uint8_t* hovered = at(575, 433);
+  const std::uint8_t* unlit = at(605, 433);
   EXPECT_GT(int(hovered[0]), int(unlit[0]) + 15) << "the Inventory button does not show its hovered frame";
   EXPECT_TRUE(orv::e2e::printed(run, "hud: bar tip Inventory"));
   orv::e2e::keep_picture(run.shots / "hud-wide.png", "hud-bars-1920.png");

@@ -39,7 +39,7 @@ int count_in(const engine::ImageData& before, const engine::ImageData& after, st
 
 TEST(HudBuffShows, TheHerosBuffGetsItsIconAndItsClockRuns) {
   orv::e2e::ScriptedWorld w;
-  ASSERT_TRUE(orv::e2e::start_world(w, "hud-buff", {.script = "hud_buff.script"}));
+  ASSERT_TRUE(orv::e2e::start_world(w, "hud-buff", {.script = "hud_buff.script", .interface_art = true}));
   ASSERT_TRUE(orv::e2e::enter_world(w));
   std::this_thread::sleep_for(2s);
 

@@ -1,6 +1,6 @@
-// The HUD on the real program: entering the world posts the welcome notice; hits on the hero
-// float their red numbers over it (a picture before and one during the hits differ by red
-// pixels); the entry notices leave the system box after 15 s; the system menu's Shortcuts, with
+// The HUD on the real program: entering the world posts the welcome notice; the bar, without the
+// game's pictures, draws white; hits on the hero float their red numbers over it (a picture before
+// and one during the hits differ by red pixels); the entry notices leave the system box after 15 s; the system menu's Shortcuts, with
 // no browser to open, leaves the guide's address there; the server closing the line posts its
 // notice below it (the box's pixels change against the picture before) and brings the
 // disconnection box, and Refresh (Enter) leads back to the server list. The system box's rows hide
@@ -67,6 +67,15 @@ TEST(HudNotices, WelcomeHitNumbersAndTheWayBackAfterTheLineDrops) {
   // One number of three red digits is about 40 such pixels at this size; on a fast client the
   // second number can still be waiting for its first placement when the picture is taken.
   EXPECT_GT(redder, 20) << "no red number over the hero";
+  // This data folder holds none of the bar's pictures: each part draws the engine's default image,
+  // white (the bar's left piece above its potion wells, canvas (116, 432)-(121, 437)).
+  int white = 0;
+  for (std::uint32_t y = 432; y < 437; ++y)
+    for (std::uint32_t x = 116; x < 121; ++x) {
+      const std::uint8_t* p = &before->pixels[(static_cast<std::size_t>(y) * before->width + x) * 4];
+      white += p[0] > 240 && p[1] > 240 && p[2] > 240;
+    }
+  EXPECT_EQ(white, 25) << "a missing bar picture draws white";
   orv::e2e::keep_picture(w.shots / "hud-hits.png", "hud-hits.png");
   orv::e2e::keep_picture(w.shots / "hud-before.png", "hud-before.png");
 

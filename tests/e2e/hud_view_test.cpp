@@ -22,7 +22,7 @@ using namespace std::chrono_literals;
 // Plays the scene in a window of `size` and returns the picture, or nothing with the log in `log`.
 std::optional<engine::ImageData> hud_in_play(const std::string& size, const std::string& name, std::string& log) {
   orv::e2e::ScriptedWorld w;
-  const orv::e2e::WorldOptions options{.script = "hud_view.script", .env = {{"ORV_HOVER", "1"}}, .size = size};
+  const orv::e2e::WorldOptions options{.script = "hud_view.script", .env = {{"ORV_HOVER", "1"}}, .size = size, .interface_art = true};
   if (auto started = orv::e2e::start_world(w, "hud-view", options); !started) {
     log = started.message();
     return std::nullopt;

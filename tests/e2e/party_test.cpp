@@ -25,7 +25,7 @@ int step_pixels(const engine::ImageData& image) {
 
 TEST(Party, AnInvitedPlayerJoinsAndTheListAndBarsFollowTheServer) {
   orv::e2e::ScriptedWorld w;
-  ASSERT_TRUE(orv::e2e::start_world(w, "party", {.script = "party.script", .env = {{"ORV_PARTY_INVITE", "1"}}}));
+  ASSERT_TRUE(orv::e2e::start_world(w, "party", {.script = "party.script", .env = {{"ORV_PARTY_INVITE", "1"}}, .interface_art = true}));
   ASSERT_TRUE(orv::e2e::enter_world(w));
   orv::e2e::open_gate(w.gate, "appear");
   ASSERT_TRUE(orv::e2e::printed(w, "party: invite 260"));

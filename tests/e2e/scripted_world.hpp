@@ -42,6 +42,9 @@ struct WorldOptions {
   bool chat_rooms = false;
   bool front = false;                   // the server's web front stand-in, ORV_FRONT pointing at it
   bool auto_login = true;               // ORV_USER, ORV_PASS and ORV_CHAR; without them log_in_by_hand
+  // The demo's interface pictures in the data folder (write_interface_art); without them every
+  // missing picture is drawn as the client's one rule says (nothing, a button's box, white HUD parts).
+  bool interface_art = false;
 };
 
 // A test's run: its folders (under home), the server, the client and what it printed. Members
@@ -72,6 +75,7 @@ inline ::testing::AssertionResult make_world_home(ScriptedWorld& world, const st
 
 // The server (recording into world.record, gates in world.gate) and the client against it.
 inline ::testing::AssertionResult start_world_run(ScriptedWorld& world, const WorldOptions& options) {
+  if (options.interface_art && !write_interface_art(world.data)) return ::testing::AssertionFailure() << "no interface art";
   std::vector<std::string> args{"--account", "tester:secret", "--character", options.character, "--spawn",
                                 "128,120,0", "--timeout", "900", "--record", world.record.string(),
                                 "--gate", world.gate.string()};

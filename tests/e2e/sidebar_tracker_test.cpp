@@ -20,7 +20,7 @@ using namespace std::chrono_literals;
 TEST(SidebarInTheWorld, TheOKeyOpensTheTrackerAndTheStripSwitchesToTargetInfo) {
   orv::e2e::ScriptedWorld w;
   // The scene at full resolution: the test compares its pixels beside the panel.
-  ASSERT_TRUE(orv::e2e::start_world(w, "sidebar", {.env = {{"ORV_SCALE", "100"}}}));
+  ASSERT_TRUE(orv::e2e::start_world(w, "sidebar", {.env = {{"ORV_SCALE", "100"}}, .interface_art = true}));
   ASSERT_TRUE(orv::e2e::enter_world(w));
   std::this_thread::sleep_for(2s);
 

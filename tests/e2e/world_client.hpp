@@ -49,12 +49,13 @@ struct ClientOutput {
   }
 };
 
-// Runs the fixture maker into `data`; false when it cannot run or fails.
-inline bool run_fixture_maker(const std::filesystem::path& data, bool characters) {
+// Runs the fixture maker with `mode` (none, "--characters" or "--demo") into `data`; false when it
+// cannot run or fails.
+inline bool run_fixture_maker(const std::filesystem::path& data, const std::string& mode) {
   engine::os::SpawnOptions quiet;
   quiet.out = engine::os::Stdio::null;
   std::vector<std::string> argv{ORV_FIXTURES_PATH};
-  if (characters) argv.push_back("--characters");
+  if (!mode.empty()) argv.push_back(mode);
   argv.push_back(data.string());
   auto maker = engine::os::spawn(argv, quiet);
   if (!maker.ok()) return false;
@@ -62,37 +63,58 @@ inline bool run_fixture_maker(const std::filesystem::path& data, bool characters
   return done.ok() && done.value->success();
 }
 
-// Writes the fixture maker's game data into `data` (with `--characters` the character and
-// figure models too); false when the maker cannot run or fails. The maker's output depends on
-// nothing but its build, so it runs once per build and kind beside its binary and each run gets
-// a copy: a sanitized maker run took a second of CPU in every client run.
-inline bool write_fixtures(const std::filesystem::path& data, bool characters = true) {
+// The fixture maker's output for `mode`, made once per build of the maker beside its binary (its
+// output depends on nothing but its build: a sanitized maker run took a second of CPU in every
+// client run); none when the maker's build time cannot be read or the folder cannot be made.
+inline std::optional<std::filesystem::path> cached_fixtures(const std::string& kind, const std::string& mode) {
   namespace fs = std::filesystem;
   std::error_code error;
   const fs::path maker = ORV_FIXTURES_PATH;
   const auto built = fs::last_write_time(maker, error).time_since_epoch().count();
-  if (error) return run_fixture_maker(data, characters);
-  const std::string kind = "e2e-fixtures-" + std::string(characters ? "characters-" : "plain-");
-  const fs::path cache = maker.parent_path() / (kind + std::to_string(static_cast<unsigned long long>(built)));
-  if (!fs::is_directory(cache)) {
-    // Made aside and renamed, so a run beside this one never copies half of it.
-    const fs::path part = cache.string() + ".part-" + std::to_string(::getpid());
-    fs::remove_all(part, error);
-    if (!run_fixture_maker(part, characters)) return false;
-    fs::rename(part, cache, error);
-    if (error) {
-      fs::remove_all(part, error);  // another run's copy came first
-    } else {
-      // The copies of earlier builds of the maker go.
-      for (const auto& entry : fs::directory_iterator(maker.parent_path(), error)) {
-        const std::string name = entry.path().filename().string();
-        if (name.starts_with(kind) && entry.path() != cache && name.find(".part-") == std::string::npos)
-          fs::remove_all(entry.path(), error);
-      }
+  if (error) return std::nullopt;
+  const std::string prefix = "e2e-fixtures-" + kind + "-";
+  const fs::path cache = maker.parent_path() / (prefix + std::to_string(static_cast<unsigned long long>(built)));
+  if (fs::is_directory(cache)) return cache;
+  // Made aside and renamed, so a run beside this one never copies half of it.
+  const fs::path part = cache.string() + ".part-" + std::to_string(::getpid());
+  fs::remove_all(part, error);
+  if (!run_fixture_maker(part, mode)) return std::nullopt;
+  fs::rename(part, cache, error);
+  if (error) {
+    fs::remove_all(part, error);  // another run's copy came first
+  } else {
+    // The copies of earlier builds of the maker go.
+    for (const auto& entry : fs::directory_iterator(maker.parent_path(), error)) {
+      const std::string name = entry.path().filename().string();
+      if (name.starts_with(prefix) && entry.path() != cache && name.find(".part-") == std::string::npos)
+        fs::remove_all(entry.path(), error);
     }
-    if (!fs::is_directory(cache)) return run_fixture_maker(data, characters);
   }
-  fs::copy(cache, data, fs::copy_options::recursive | fs::copy_options::overwrite_existing, error);
+  if (!fs::is_directory(cache)) return std::nullopt;
+  return cache;
+}
+
+// Writes the fixture maker's game data into `data` (with `--characters` the character and
+// figure models too); false when the maker cannot run or fails.
+inline bool write_fixtures(const std::filesystem::path& data, bool characters = true) {
+  const std::string mode = characters ? "--characters" : "";
+  const auto cache = cached_fixtures(characters ? "characters" : "plain", mode);
+  if (!cache) return run_fixture_maker(data, mode);
+  std::error_code error;
+  std::filesystem::copy(*cache, data, std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing,
+                        error);
+  return !error;
+}
+
+// Copies the demo data's interface pictures (the HUD's, the windows' and the dialogs') into
+// `data`/Interface, so a run draws with pictures as the demo does; false when the maker cannot
+// run or fails.
+inline bool write_interface_art(const std::filesystem::path& data) {
+  const auto cache = cached_fixtures("demo", "--demo");
+  if (!cache) return false;
+  std::error_code error;
+  std::filesystem::copy(*cache / "Interface", data / "Interface",
+                        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing, error);
   return !error;
 }
 

@@ -5,6 +5,7 @@
 #include "endurance/wear.hpp"
 #include "engine/core/app.hpp"
 #include "engine/core/state.hpp"
+#include "engine/ui/image_node.hpp"
 #include "engine/ui/node.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/window/window.hpp"
@@ -136,11 +137,20 @@ TEST(WornGearIcons, ShowTheWarningsWithATipAndHideDuringATrade) {
   EXPECT_EQ(icons[1].second, engine::Display::None);
   EXPECT_EQ(rig.tip().display, engine::Display::None);
 
-  // No icon pictures here: the tile names the piece.
-  std::vector<std::string> marks;
-  for (auto [e, text, parent] : rig.w().query<const engine::Text, const engine::ChildOf>())
-    if (rig.w().has<PieceImage>(parent.parent) && !text.text.empty()) marks.push_back(text.text);
-  EXPECT_EQ(marks, std::vector<std::string>{"Cap"});
+  // No icon pictures here: the icon keeps the engine's default image (white), nothing over it but
+  // its wear tint.
+  engine::Entity first{};
+  for (auto [e, piece] : rig.w().query<const Piece>())
+    if (piece.slot == 0) first = e;
+  std::size_t images = 0;
+  for (auto [e, image, parent] : rig.w().query<const engine::ImageNode, const engine::ChildOf>(engine::With<PieceImage>{})) {
+    if (parent.parent != first) continue;
+    ++images;
+    EXPECT_EQ(image.image, engine::Handle<engine::Image>{});
+    EXPECT_EQ(image.color, engine::colors::white);
+    EXPECT_FALSE(rig.w().has<engine::Children>(e)) << "no letters of the client's own";
+  }
+  EXPECT_EQ(images, 1u);
 
   rig.pointer(glm::vec2{620.0f, 150.0f});  // over the icon at (615, 140)
   rig.app.update();

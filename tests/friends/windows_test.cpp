@@ -137,9 +137,6 @@ TEST(FriendsWindow, TheLettersTabMarksAndEnvelopes) {
     int n = 0;
     for (auto [e, part, image, rect] : t.world().query<const orv::ui::Part, const engine::ImageNode, const Virt>())
       if (part.pane == "friends" && rect.width() == 5 && rect.height() == 5) ++n;
-    // A missing picture leaves a plain box of its size.
-    for (auto [e, part, back, rect] : t.world().query<const orv::ui::Part, const engine::BackgroundColor, const Virt>())
-      if (part.pane == "friends" && rect.width() == 5 && rect.height() == 5) ++n;
     return n;
   };
   EXPECT_EQ(marks(), 0) << "no letters: the header box is not ticked";

@@ -268,6 +268,29 @@ TEST(DuelBoxes, TheResultBoxRedrawsOnlyForANewResult) {
   EXPECT_TRUE(t.pane_nodes("duel_result").empty());
 }
 
+// Without its pictures the result box draws only its texts and its OK, a box with its word that
+// still closes it: no box is left that nobody can close.
+TEST(DuelBoxes, WithoutItsPicturesTheResultBoxStillClosesByItsOk) {
+  DuelWorld t;
+  t.world().insert_resource(ui::InterfaceArt{{}, [](std::string_view) -> std::optional<ui::ArtPixels> { return std::nullopt; }});
+  t.world().resource_mut<ui::Panes>().open("duel_result", 205, 70, 230, 222);
+  t.fight().result = {"ann", "bob"};
+  t.frame();
+  const std::vector<engine::Entity> oks = t.with<duel::OkButton>();
+  ASSERT_EQ(oks.size(), 1u);
+  const engine::Entity ok = oks.front();
+  EXPECT_FALSE(t.world().has<engine::ImageNode>(ok));
+  EXPECT_EQ(*t.world().get<canvas::Virt>(ok), canvas::Virt::from_rect(293, 242, 54, 30));
+  const auto* label = t.world().get<engine::Children>(ok);
+  ASSERT_TRUE(label && label->size() == 1);
+  EXPECT_EQ(t.world().get<engine::Text>((*label)[0])->text, "OK");
+  EXPECT_EQ(t.pane_nodes("duel_result").size(), 4u) << "the three lines and the OK";
+  t.set_interaction(ok, engine::Interaction::Pressed);
+  t.frame();
+  EXPECT_FALSE(t.world().resource<duel::Fight>().result);
+  EXPECT_TRUE(t.pane_nodes("duel_result").empty());
+}
+
 TEST(DuelBoxes, TheScoreWindowMovesUpOnSmallTouchScreens) {
   for (auto [h, touch, y] : {std::tuple{459u, true, 96.0f}, {460u, true, 359.0f}, {300u, false, 359.0f}}) {
     DuelWorld t(h);

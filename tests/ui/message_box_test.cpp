@@ -11,6 +11,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+#include <vector>
+
 namespace {
 
 using namespace orv::ui;
@@ -135,8 +139,9 @@ TEST(MessageBox, APressedButtonAnswersOnceAndItsPressIsSwallowed) {
   EXPECT_THAT(answers(t), ElementsAre(std::tuple{"sure", 4, 0}));
 }
 
-// Without the interface pictures the boxes stand in for the buttons and take their clicks: the
-// picture buttons (OK, Cancel) and the labelled ones alike.
+// Without the interface pictures nothing of the box is drawn but its lines and its buttons, which
+// stay as plain boxes with their words and take their clicks: the picture buttons (OK, Cancel)
+// and the labelled ones alike, so the question can still be answered.
 TEST(MessageBox, ButtonsWithoutTheirPicturesStillAnswerAClick) {
   struct Case {
     const char* what;
@@ -147,6 +152,7 @@ TEST(MessageBox, ButtonsWithoutTheirPicturesStillAnswerAClick) {
       {"the picture buttons", Ask{"Leave?", std::nullopt, "leave", std::nullopt, std::nullopt, 3, true}, 0},
       {"the labelled buttons", Ask{"Sure?", std::nullopt, "sure", "Yes", "No", 4, false}, 1},
   };
+  const std::map<std::string, std::vector<std::string>> words{{"leave", {"Cancel", "OK"}}, {"sure", {"No", "Yes"}}};
   for (const Case& c : cases) {
     Toolkit t;
     t.world().insert_resource(InterfaceArt{{}, [](std::string_view) -> std::optional<ArtPixels> { return std::nullopt; }});
@@ -154,11 +160,17 @@ TEST(MessageBox, ButtonsWithoutTheirPicturesStillAnswerAClick) {
     t.frame();
     const auto b = buttons(t);
     ASSERT_EQ(b.size(), 2u) << c.what;
+    EXPECT_EQ(t.pane_nodes("msgbox").size(), 3u) << c.what << ": the line and the two buttons";
     engine::Entity hit{};
+    std::vector<std::string> labels(2);
     for (engine::Entity e : b) {
       EXPECT_FALSE(t.world().has<engine::ImageNode>(e)) << c.what << ": a plain box";
-      if (t.world().get<AskButton>(e)->button == c.pressed) hit = e;
+      const std::uint8_t button = t.world().get<AskButton>(e)->button;
+      if (button == c.pressed) hit = e;
+      if (const auto* children = t.world().get<engine::Children>(e); children && !children->empty())
+        labels[button] = t.world().get<engine::Text>((*children)[0])->text;
     }
+    EXPECT_EQ(labels, words.at(std::string(c.ask.id))) << c.what << ": each box says which answer it is";
     t.set_interaction(hit, engine::Interaction::Pressed);
     t.mouse(engine::ButtonState::Pressed);
     t.frame();

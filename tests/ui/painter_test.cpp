@@ -5,12 +5,15 @@
 #include "toolkit_fixture.hpp"
 #include "ui/art.hpp"
 #include "ui/components.hpp"
+#include "ui/missing_art.hpp"
 #include "ui/painter.hpp"
 #include "ui/widgets.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
 #include <vector>
 
 namespace {
@@ -156,30 +159,31 @@ TEST(Painter, NodesSpawnedAfterABeginSurviveASecondBeginInTheSameRun) {
   EXPECT_TRUE(t.pane_nodes("twice").empty());
 }
 
-TEST(Painter, MissingArtDrawsAPlainBoxAndNoButton) {
+// A picture that cannot be loaded draws nothing, whichever primitive asks for it; a button's
+// picture is the one exception (below).
+TEST(Painter, MissingArtDrawsNothing) {
   toolkit_test::LogLines log;
   Toolkit t;
+  t.world().insert_resource(InterfaceArt{{}, [](std::string_view) -> std::optional<ArtPixels> { return std::nullopt; }});
+  static std::vector<std::optional<engine::Entity>> results;
+  results.clear();
   t.world().run_system([](engine::World& w) {
     Painter p = Painter::begin(w, {}, "bare");
-    p.on_top = true;
-    g_result = p.image("not_there.OZT", {1, 2, 30, 40}, 0);
-    p.image_part("not_there.OZT", {1, 2, 30, 40}, {0, 0, 1, 1}, 0);
+    results.push_back(p.image("not_there.OZT", {1, 2, 30, 40}, 0));
+    results.push_back(p.image_part("not_there.OZT", {1, 2, 30, 40}, {0, 0, 1, 1}, 0));
+    results.push_back(p.image_stretched("not_there.OZT", {1, 2, 30, 40}, 0));
+    p.scrollbar("list", {50, 50, 100}, 0, 0.0f);
   });
   t.world().flush();
-  EXPECT_FALSE(g_result);
-  const auto nodes = t.pane_nodes("bare");
-  ASSERT_EQ(nodes.size(), 2u);
-  for (engine::Entity e : nodes) {
-    EXPECT_TRUE(t.world().has<engine::BackgroundColor>(e));
-    EXPECT_FALSE(t.world().has<engine::Interaction>(e));
-    EXPECT_TRUE(t.world().has<orv::canvas::OnTop>(e));
-  }
+  for (const auto& r : results) EXPECT_FALSE(r);
+  EXPECT_EQ(t.pane_nodes("bare").size(), 1u) << "only the scroll bar's grip, which is no picture";
   EXPECT_EQ(log.count("ui: interface art not_there.OZT is missing"), 1u) << "logged once";
 }
 
-// A button's stand-in is the button: one box at the picture's place that takes the clicks, for a
-// picture's part, a whole picture and a labelled button (whose label rides on the box).
-TEST(Painter, AButtonWithoutItsArtIsItsStandInBox) {
+// A button without its picture is a plain box at the picture's place that takes the clicks and
+// carries its label: the caller's, else the word of a known button picture. It lights up under
+// the pointer as the picture's frames would.
+TEST(Painter, AButtonWithoutItsArtIsAPlainBoxWithItsLabel) {
   Toolkit t;
   t.world().insert_resource(InterfaceArt{{}, [](std::string_view) -> std::optional<ArtPixels> { return std::nullopt; }});
   static std::vector<engine::Entity> made;
@@ -187,22 +191,37 @@ TEST(Painter, AButtonWithoutItsArtIsItsStandInBox) {
   t.world().run_system([](engine::World& w) {
     Painter p = Painter::begin(w, {}, "bare");
     made.push_back(p.picture_button("not_there.OZT", {1, 2, 54, 30}, Source{0, 0, 54, 30}, 0, Frames{54, 30}));
-    made.push_back(p.picture_button("not_there.OZT", {60, 2, 36, 29}, std::nullopt, 0));
-    made.push_back(p.text_button("Yes", {100, 2, 60}, 0));
+    made.push_back(p.picture_button("newui_button_cancel.OZT", {60, 2, 54, 30}, std::nullopt, 0));
+    made.push_back(p.picture_button("newui_button_ok.OZT", {120, 2, 54, 30}, std::nullopt, 0, std::nullopt, "Go"));
+    made.push_back(p.text_button("Yes", {180, 2, 60}, 0));
   });
   t.world().flush();
-  EXPECT_EQ(t.pane_nodes("bare").size(), 3u) << "one box each, nothing drawn under it";
-  const Virt where[] = {Virt::from_rect(1, 2, 54, 30), Virt::from_rect(60, 2, 36, 29), Virt::from_rect(100, 2, 60, 29)};
+  EXPECT_EQ(t.pane_nodes("bare").size(), 4u) << "one box each, nothing drawn under it";
+  const Virt where[] = {Virt::from_rect(1, 2, 54, 30), Virt::from_rect(60, 2, 54, 30), Virt::from_rect(120, 2, 54, 30),
+                        Virt::from_rect(180, 2, 60, 29)};
+  const char* labels[] = {nullptr, "Cancel", "Go", "Yes"};
   for (std::size_t i = 0; i < made.size(); ++i) {
     const engine::Entity e = made[i];
     EXPECT_TRUE(t.world().has<engine::BackgroundColor>(e)) << i;
     EXPECT_FALSE(t.world().has<engine::ImageNode>(e)) << i;
     EXPECT_TRUE(t.world().has<engine::Interaction>(e)) << i << ": takes the clicks";
     EXPECT_EQ(*t.world().get<Virt>(e), where[i]) << i;
+    const auto* children = t.world().get<engine::Children>(e);
+    if (!labels[i]) {
+      EXPECT_TRUE(!children || children->empty()) << i << ": an unknown picture has no word";
+      continue;
+    }
+    ASSERT_TRUE(children && children->size() == 1) << i;
+    EXPECT_EQ(t.world().get<engine::Text>((*children)[0])->text, labels[i]) << i;
   }
-  const auto* children = t.world().get<engine::Children>(made[2]);
-  ASSERT_TRUE(children && children->size() == 1);
-  EXPECT_EQ(t.world().get<engine::Text>((*children)[0])->text, "Yes");
+
+  const engine::Color unlit = t.world().get<engine::BackgroundColor>(made[1])->color;
+  t.set_interaction(made[1], engine::Interaction::Hovered);
+  t.frame();
+  EXPECT_NE(t.world().get<engine::BackgroundColor>(made[1])->color, unlit) << "the hovered box lights up";
+  t.set_interaction(made[1], engine::Interaction::None);
+  t.frame();
+  EXPECT_EQ(t.world().get<engine::BackgroundColor>(made[1])->color, unlit);
 }
 
 TEST(Widgets, WindowTitlesAreCutToTheFrame) {
@@ -241,9 +260,37 @@ TEST(Widgets, FramesAndOptionBacksDrawTheirParts) {
       draw_option_back(p, {0, 0, 190, static_cast<float>(option_rows)});
     });
     t.world().flush();
-    // Every picture is missing here: a plain box each (back, top, 2 per row, bottom).
+    // A picture each: back, top, 2 per row, bottom.
     EXPECT_EQ(t.pane_nodes("options").size(), static_cast<std::size_t>(3 + 2 * rows)) << h;
   }
+}
+
+// Without their pictures the window-style frame's title buttons, its plain buttons and its scroll
+// bar's arrows are the owner's click targets still: a plain box each with its sign or label;
+// the frame's other pictures (its title strip, the resize grip, the thumb) draw nothing.
+TEST(Widgets, WithoutTheirPicturesTheFramesButtonsArePlainBoxes) {
+  Toolkit t;
+  t.world().insert_resource(InterfaceArt{{}, [](std::string_view) -> std::optional<ArtPixels> { return std::nullopt; }});
+  t.world().run_system([](engine::World& w) {
+    Painter p = Painter::begin(w, {}, "bare");
+    draw_window_frame(p, {0, 0, 200, 100}, "", 0, true, 1.0f);
+    draw_win_button(p, "Send", {20, 60, 49, 16}, 0);
+    draw_win_scrollbar(p, {180, 20, 60}, 10, 100, 0, 0);
+  });
+  t.world().flush();
+  std::map<std::string, Virt> boxes;
+  for (engine::Entity e : t.pane_nodes("bare")) {
+    if (!t.world().has<StandInButton>(e)) continue;
+    const auto* children = t.world().get<engine::Children>(e);
+    const std::string sign = children && !children->empty() ? t.world().get<engine::Text>((*children)[0])->text : "";
+    boxes[sign] = *t.world().get<Virt>(e);
+  }
+  EXPECT_EQ(boxes, (std::map<std::string, Virt>{{"-", Virt::from_rect(173, 8, 9, 9)},
+                                                {"x", Virt::from_rect(184, 8, 9, 9)},
+                                                {"", Virt::from_rect(20, 60, 49, 16)},
+                                                {"^", Virt::from_rect(180, 19, 13, 13)},
+                                                {"v", Virt::from_rect(180, 68, 13, 13)}}));
+  for (engine::Entity e : t.pane_nodes("bare")) EXPECT_FALSE(t.world().has<engine::ImageNode>(e));
 }
 
 }  // namespace

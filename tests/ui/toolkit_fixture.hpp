@@ -36,8 +36,16 @@ inline constexpr ArtSize kArt[] = {
     {"newui_button_cancel.OZT", 54, 90},  {"newui_btn_empty_small.OZT", 64, 87}, {"newui_btn_empty.OZT", 108, 87},
     {"newui_btn_empty_big.OZT", 180, 87}, {"newui_scrollbar_up.OZT", 7, 3},     {"newui_scrollbar_m.OZT", 7, 15},
     {"newui_scrollbar_down.OZT", 7, 3},   {"newui_scroll_on.OZT", 15, 30},      {"win_size.OZJ", 9, 18},
-    {"newui_DuelWindow.OZT", 148, 138},   {"newui_Figure_ground.OZT", 131, 70},
+    {"newui_DuelWindow.OZT", 148, 138},   {"newui_Figure_ground.OZT", 131, 70},   {"newui_option_top.OZT", 190, 64},
+    {"newui_option_back06(L).OZT", 21, 10}, {"newui_option_back06(R).OZT", 21, 10}, {"win_check.OZT", 5, 5},
+    {"win_mail.OZT", 13, 19},             {"partCharge1/newui_menu_Bt03.OZJ", 120, 164},
 };
+
+// A plain picture of one canvas unit for any file: every picture a window asks for is there.
+inline std::optional<orv::ui::ArtPixels> any_art(std::string_view) {
+  engine::ImageData img = engine::make_image(3, 3, engine::ImageFormat::rgba8);
+  return orv::ui::ArtPixels{std::move(img), 1, 1};
+}
 
 inline std::optional<orv::ui::ArtPixels> fake_art(std::string_view file) {
   for (const ArtSize& a : kArt) {

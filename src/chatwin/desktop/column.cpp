@@ -11,9 +11,9 @@
 namespace orv::chatwin {
 namespace {
 
-constexpr engine::Color kCurrentBand = ui::rgb255(194, 194, 194);
-constexpr engine::Color kCloseBox = ui::rgb255(106, 97, 88);
-constexpr engine::Color kOnline = ui::rgb255(80, 220, 120);
+const engine::Color kCurrentBand = engine::Color::srgb_u8(194, 194, 194);
+const engine::Color kCloseBox = engine::Color::srgb_u8(106, 97, 88);
+const engine::Color kOnline = engine::Color::srgb_u8(80, 220, 120);
 
 bool online_friend(const std::vector<friends::Friend>& friends, std::string_view name) {
   return std::any_of(friends.begin(), friends.end(), [&](const friends::Friend& f) { return f.online() && chat::ascii_iequal(f.name, name); });
@@ -77,7 +77,7 @@ void draw_column(ui::Painter& p, ui::Rect body, const ChatWin& win, const std::v
     switch (row.kind) {
       case ColumnRow::Kind::Header:
         p.fill({X + 5, y, 104, 13}, kBand, 5);
-        small_text(p, row.text, {X + 9, y + 2.18f, 96}, ui::rgb255(255, 255, 255), 6);
+        small_text(p, row.text, {X + 9, y + 2.18f, 96}, engine::Color::srgb_u8(255, 255, 255), 6);
         break;
       case ColumnRow::Kind::View: {
         const ChatView& v = win.views[row.view];

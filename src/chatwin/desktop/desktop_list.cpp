@@ -28,12 +28,12 @@ namespace {
 using i18n::fill_placeholders;
 using i18n::tr;
 
-constexpr engine::Color kStamp = ui::rgb255(230, 220, 200, 0.45f * 255.0f);
-constexpr engine::Color kMatch = ui::rgb255(255, 220, 0, 90);
-constexpr engine::Color kDefenceBand = ui::rgb255(110, 20, 10, 0.9f * 255.0f);
-constexpr engine::Color kDefenceText = ui::rgb255(255, 200, 150);
-constexpr engine::Color kCountdown = ui::rgb255(255, 160, 80);
-constexpr engine::Color kOutline = ui::rgb255(146, 134, 121);
+const engine::Color kStamp = engine::Color::srgb_u8(230, 220, 200).with_alpha(0.45f);
+const engine::Color kMatch = engine::Color::srgba_u8(255, 220, 0, 90);
+const engine::Color kDefenceBand = engine::Color::srgb_u8(110, 20, 10).with_alpha(0.9f);
+const engine::Color kDefenceText = engine::Color::srgb_u8(255, 200, 150);
+const engine::Color kCountdown = engine::Color::srgb_u8(255, 160, 80);
+const engine::Color kOutline = engine::Color::srgb_u8(146, 134, 121);
 constexpr float kStampWidth = 26.016f;
 
 bool same_speaker(const chat::ChatLine& a, const chat::ChatLine& b) {

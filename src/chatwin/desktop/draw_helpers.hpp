@@ -8,12 +8,12 @@
 
 namespace orv::chatwin {
 
-inline constexpr engine::Color kText = ui::rgb255(230, 220, 200);
-inline constexpr engine::Color kGrey = ui::rgb255(120, 120, 120);
-inline constexpr engine::Color kGold = ui::rgb255(255, 200, 50);
-inline constexpr engine::Color kRule = ui::rgb255(106, 97, 88);
-inline constexpr engine::Color kBand = ui::rgb255(53, 49, 48);
-inline constexpr engine::Color kBlack = ui::rgb255(0, 0, 0);
+inline const engine::Color kText = engine::Color::srgb_u8(230, 220, 200);
+inline const engine::Color kGrey = engine::Color::srgb_u8(120, 120, 120);
+inline const engine::Color kGold = engine::Color::srgb_u8(255, 200, 50);
+inline const engine::Color kRule = engine::Color::srgb_u8(106, 97, 88);
+inline const engine::Color kBand = engine::Color::srgb_u8(53, 49, 48);
+inline const engine::Color kBlack = engine::Color::srgb_u8(0, 0, 0);
 
 // A text at 0.8 of the normal size, in the default font.
 engine::Entity small_text(ui::Painter& p, std::string text, ui::At at, engine::Color colour, std::int32_t z,

@@ -28,7 +28,7 @@ namespace {
 void draw_desktop_frame(ui::Painter& p, const canvas::Virt& pane, float label_w, float a) {
   const float x = pane.x0, y = pane.y0, w = pane.width(), h = pane.height();
   const float right = x + w, B = y + h - 21;
-  const engine::Color black = ui::rgb255(0, 0, 0, a * 255.0f);
+  const engine::Color black = engine::Color::srgb_u8(0, 0, 0).with_alpha(a);
   ui::draw_window_frame(p, {x, y, w, h}, i18n::tr("chatwin.chat"), 3, false, a);
   for (float cx : {right - 27, right - 16}) {
     const engine::Entity spot = p.fill({cx, y + 8, 9, 9}, engine::colors::transparent, 8);
@@ -37,7 +37,7 @@ void draw_desktop_frame(ui::Painter& p, const canvas::Virt& pane, float label_w,
   const ui::Rect t{right - 38, y + 8, 9, 9};
   p.image_part("win_size.OZJ", t, {0, 0, 9, 9}, 7);
   p.fill({t.x + 2, t.y + 2, 5, 5}, kBlack, 8);
-  p.fill({t.x + 2, t.y + 2, 2, 5}, ui::rgb255(230, 220, 200, (0.3f + 0.7f * a) * 255.0f), 9);
+  p.fill({t.x + 2, t.y + 2, 2, 5}, engine::Color::srgb_u8(230, 220, 200).with_alpha(0.3f + 0.7f * a), 9);
   hit_box(p, t, hit(HitKind::Transparency), -1);
   draw_tip(p, t, i18n::tr("chatwin.transparency"), hit(HitKind::Transparency));
   const ui::Rect s{right - 49, y + 8, 9, 9};
@@ -75,8 +75,9 @@ float target_label_width(const ChatWin& win) {
 void draw_tip(ui::Painter& p, ui::Rect anchor, std::string_view text, const Hit& value) {
   const float w = small_width(text) + 10.0f;
   const ui::Rect pill{anchor.x + anchor.w / 2 - w / 2, anchor.y + 12, w, 12};
-  const engine::Entity back = p.fill(pill, ui::rgb255(0, 0, 0, 200), 14);
-  const engine::Entity label = small_text(p, std::string(text), {pill.x, pill.y + 1, w}, ui::rgb255(255, 255, 255), 16, ui::Justify::Centre);
+  const engine::Entity back = p.fill(pill, engine::Color::srgba_u8(0, 0, 0, 200), 14);
+  const engine::Entity label =
+      small_text(p, std::string(text), {pill.x, pill.y + 1, w}, engine::Color::srgb_u8(255, 255, 255), 16, ui::Justify::Centre);
   for (engine::Entity e : {back, label}) p.commands.entity(e).insert(TipFor{value}, engine::Visibility::Hidden);
 }
 

@@ -8,11 +8,12 @@
 namespace orv::chatwin {
 namespace {
 
-constexpr std::array<engine::Color, 8> kPalette = {
-    ui::rgb255(255, 140, 120), ui::rgb255(120, 200, 255), ui::rgb255(150, 230, 140), ui::rgb255(240, 180, 255),
-    ui::rgb255(255, 175, 90),  ui::rgb255(120, 230, 215), ui::rgb255(255, 150, 200), ui::rgb255(190, 200, 255)};
-constexpr engine::Color kOwn = ui::rgb255(140, 200, 255);
-constexpr engine::Color kPartner = ui::rgb255(255, 225, 120);
+const std::array<engine::Color, 8> kPalette = {engine::Color::srgb_u8(255, 140, 120), engine::Color::srgb_u8(120, 200, 255),
+                                               engine::Color::srgb_u8(150, 230, 140), engine::Color::srgb_u8(240, 180, 255),
+                                               engine::Color::srgb_u8(255, 175, 90),  engine::Color::srgb_u8(120, 230, 215),
+                                               engine::Color::srgb_u8(255, 150, 200), engine::Color::srgb_u8(190, 200, 255)};
+const engine::Color kOwn = engine::Color::srgb_u8(140, 200, 255);
+const engine::Color kPartner = engine::Color::srgb_u8(255, 225, 120);
 
 float linear(float c) { return c <= 0.03928f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); }
 

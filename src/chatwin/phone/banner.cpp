@@ -60,12 +60,14 @@ void show_whisper_banner(engine::World& world) {
     auto cmd = world.commands();
     const engine::Entity banner =
         cmd.spawn(n, BannerNode{}, ui::Part{"chat_banner"}, engine::Button{}, ui::KeepFocus{}, phone::Stay{},
-                  engine::BackgroundColor{ui::rgb255(14, 11, 8, 0.97f * 255.0f)}, engine::BorderColor::all(ui::rgb255(150, 116, 56)),
+                  engine::BackgroundColor{engine::Color::srgb_u8(14, 11, 8).with_alpha(0.97f)},
+                  engine::BorderColor::all(engine::Color::srgb_u8(150, 116, 56)),
                   engine::BorderRadius::all(engine::Val::px(16.0f)), engine::GlobalZIndex{90}, engine::Visibility::Hidden,
                   engine::UiTransform{})
             .id();
-    const std::pair<float, engine::Color> looks[] = {{15.0f, ui::rgb255(255, 200, 50)}, {12.0f, ui::rgb255(120, 120, 120)},
-                                                     {15.0f, ui::rgb255(230, 220, 200)}};
+    const std::pair<float, engine::Color> looks[] = {{15.0f, engine::Color::srgb_u8(255, 200, 50)},
+                                                     {12.0f, engine::Color::srgb_u8(120, 120, 120)},
+                                                     {15.0f, engine::Color::srgb_u8(230, 220, 200)}};
     for (std::uint8_t k = 0; k < 3; ++k)
       cmd.spawn(engine::Node{}, engine::Text{}, text_font(font, looks[k].first), engine::TextColor{looks[k].second},
                 engine::TextLayout{engine::Justify::Left, engine::LineBreak::NoWrap}, BannerText{k}, engine::ChildOf{banner});

@@ -58,10 +58,10 @@ void chat_key_dot(engine::World& world) {
       n.justify_content = engine::JustifyContent::Center;
       auto cmd = world.commands();
       const engine::Entity e = cmd.spawn(n, ChatDot{}, canvas::OnTop{}, engine::GlobalZIndex{61},
-                                         engine::BackgroundColor{ui::rgb255(255, 200, 50)}, engine::Visibility::Hidden)
+                                         engine::BackgroundColor{engine::Color::srgb_u8(255, 200, 50)}, engine::Visibility::Hidden)
                                    .id();
       cmd.spawn(engine::Node{}, engine::Text{}, engine::TextFont{engine::text::kDefaultFont, 13.0f},
-                engine::TextColor{ui::rgb255(0, 0, 0)}, engine::TextLayout{engine::Justify::Center, engine::LineBreak::NoWrap},
+                engine::TextColor{engine::Color::srgb_u8(0, 0, 0)}, engine::TextLayout{engine::Justify::Center, engine::LineBreak::NoWrap},
                 engine::ChildOf{e});
     }
     return;

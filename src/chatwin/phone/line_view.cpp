@@ -25,16 +25,16 @@ namespace {
 using i18n::fill_placeholders;
 using i18n::tr;
 
-constexpr engine::Color kBody = ui::rgb255(230, 220, 200);
-constexpr engine::Color kStampColour = ui::rgb255(230, 220, 200, 0.55f * 255.0f);
-constexpr engine::Color kOtherFill = ui::rgb255(26, 20, 14);
-constexpr engine::Color kOtherBorder = ui::rgb255(84, 64, 34);
-constexpr engine::Color kOwnFill = ui::rgb255(15, 27, 43);
-constexpr engine::Color kOwnBorder = ui::rgb255(52, 82, 122);
-constexpr engine::Color kBandFill = ui::rgb255(26, 20, 14);
-constexpr engine::Color kDivider = ui::rgb255(84, 64, 34);
-constexpr engine::Color kPillBorder = ui::rgb255(150, 116, 56);
-constexpr engine::Color kMenuFill = ui::rgb255(14, 11, 8);
+const engine::Color kBody = engine::Color::srgb_u8(230, 220, 200);
+const engine::Color kStampColour = engine::Color::srgb_u8(230, 220, 200).with_alpha(0.55f);
+const engine::Color kOtherFill = engine::Color::srgb_u8(26, 20, 14);
+const engine::Color kOtherBorder = engine::Color::srgb_u8(84, 64, 34);
+const engine::Color kOwnFill = engine::Color::srgb_u8(15, 27, 43);
+const engine::Color kOwnBorder = engine::Color::srgb_u8(52, 82, 122);
+const engine::Color kBandFill = engine::Color::srgb_u8(26, 20, 14);
+const engine::Color kDivider = engine::Color::srgb_u8(84, 64, 34);
+const engine::Color kPillBorder = engine::Color::srgb_u8(150, 116, 56);
+const engine::Color kMenuFill = engine::Color::srgb_u8(14, 11, 8);
 
 std::optional<std::string_view> face_of(char32_t c) {
   switch (c) {
@@ -161,10 +161,10 @@ void draw_line_view(ui::Painter& p, ui::Rect rect, ChatWin& win, const std::vect
   const std::size_t defences = std::min(win.self_defence.size(), win.self_defence_secs.size());
   for (std::size_t k = 0; k < defences; ++k) {
     const float top = list_top + 24.0f * s * static_cast<float>(k);
-    p.fill({rect.x, top, rect.w, 24.0f * s}, ui::rgb255(110, 20, 10, 230), 20);
+    p.fill({rect.x, top, rect.w, 24.0f * s}, engine::Color::srgba_u8(110, 20, 10, 230), 20);
     const std::string& name = win.self_defence[k].first;
     phone_text(p, fill_placeholders(tr("chatwin.you_can_hit_back_name"), {{"name", name}, {"secs", win.self_defence_secs[k]}}),
-               {rect.x + 12.0f * s, top + 4.2f * s, rect.w - 24.0f * s, 15.6f * s}, 13.0f, s, ui::rgb255(255, 200, 150),
+               {rect.x + 12.0f * s, top + 4.2f * s, rect.w - 24.0f * s, 15.6f * s}, 13.0f, s, engine::Color::srgb_u8(255, 200, 150),
                engine::text::kDefaultFont, 21);
     hit_box(p, {rect.x, top, rect.w, 24.0f * s}, name_hit(name, {rect.x + 12.0f * s, top + 24.0f * s}), 17, false);
   }
@@ -236,7 +236,7 @@ void draw_line_view(ui::Painter& p, ui::Rect rect, ChatWin& win, const std::vect
   auto cmd = p.commands;
   {
     auto bar = child_box(cmd, clip, 0.0f, (H - T - 26.0f) / g, W / g, 26.0f / g);
-    bar.insert(engine::BackgroundColor{ui::rgb255(6, 5, 4)}, Sticky{0}, engine::Visibility::Hidden, engine::ZIndex{5});
+    bar.insert(engine::BackgroundColor{engine::Color::srgb_u8(6, 5, 4)}, Sticky{0}, engine::Visibility::Hidden, engine::ZIndex{5});
     auto rule = child_box(cmd, clip, 0.0f, (H - T - 26.0f) / g, W / g, 1.0f / g);
     rule.insert(engine::BackgroundColor{kDivider}, Sticky{0}, engine::Visibility::Hidden, engine::ZIndex{6});
     auto name = child_box(cmd, clip, 24.0f / g, (H - T - 26.0f) / g, W / 2.0f / g, 26.0f / g);

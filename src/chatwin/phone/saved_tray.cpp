@@ -23,10 +23,10 @@
 namespace orv::chatwin {
 namespace {
 
-constexpr engine::Color kTrayFill = ui::rgb255(14, 11, 8);
-constexpr engine::Color kTrayOutline = ui::rgb255(150, 116, 56);
-constexpr engine::Color kTrayRule = ui::rgb255(84, 64, 34);
-constexpr engine::Color kCountdownColour = ui::rgb255(255, 160, 80);
+const engine::Color kTrayFill = engine::Color::srgb_u8(14, 11, 8);
+const engine::Color kTrayOutline = engine::Color::srgb_u8(150, 116, 56);
+const engine::Color kTrayRule = engine::Color::srgb_u8(84, 64, 34);
+const engine::Color kCountdownColour = engine::Color::srgb_u8(255, 160, 80);
 
 struct TrayKey {
   bool shown = false;
@@ -103,8 +103,8 @@ void draw_saved_tray(engine::World& world) {
     phone_text(p, std::string(i18n::tr("chatwin.type_a_message_then_save")), {x + 16.0f * P, y + 55.0f * P, width - 32.0f * P, 18.0f * P},
                14.0f, P, kText, engine::text::kDefaultFont, 16);
   const ui::Rect save{x + 8.0f * P, y + H - 48.0f * P, width - 16.0f * P, 44.0f * P};
-  const engine::Entity button = rounded(p, save, {ui::rgb255(40, 32, 23), kTrayOutline, 12.0f}, 14);
-  p.commands.entity(button).insert(Face{hit(HitKind::SaveTyped), ui::rgb255(40, 32, 23), ui::rgb255(70, 56, 38)});
+  const engine::Entity button = rounded(p, save, {engine::Color::srgb_u8(40, 32, 23), kTrayOutline, 12.0f}, 14);
+  p.commands.entity(button).insert(Face{hit(HitKind::SaveTyped), engine::Color::srgb_u8(40, 32, 23), engine::Color::srgb_u8(70, 56, 38)});
   phone_text(p, std::string(i18n::tr(win.editing_saved ? "chatwin.save_changes" : "chatwin.save_what_you_typed")),
              {save.x, save.y + 13.0f * P, save.w, 19.0f * P}, 16.0f, P, kText, engine::text::kDefaultFont, 16, ui::Justify::Centre);
   hit_box(p, save, hit(HitKind::SaveTyped), 13);

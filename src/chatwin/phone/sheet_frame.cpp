@@ -18,16 +18,16 @@
 namespace orv::chatwin {
 namespace {
 
-constexpr engine::Color kSheet = ui::rgb255(14, 11, 8);
-constexpr engine::Color kOutline = ui::rgb255(150, 116, 56);
-constexpr engine::Color kListBack = ui::rgb255(6, 5, 4);
-constexpr engine::Color kHeaderBand = ui::rgb255(26, 20, 14);
-constexpr engine::Color kRuleColour = ui::rgb255(84, 64, 34);
-constexpr engine::Color kButton = ui::rgb255(40, 32, 23);
-constexpr engine::Color kButtonPressed = ui::rgb255(70, 56, 38);
-constexpr engine::Color kPill = ui::rgb255(196, 154, 76);
-constexpr engine::Color kPillPressed = ui::rgb255(150, 116, 56);
-constexpr engine::Color kPillText = ui::rgb255(24, 16, 6);
+const engine::Color kSheet = engine::Color::srgb_u8(14, 11, 8);
+const engine::Color kOutline = engine::Color::srgb_u8(150, 116, 56);
+const engine::Color kListBack = engine::Color::srgb_u8(6, 5, 4);
+const engine::Color kHeaderBand = engine::Color::srgb_u8(26, 20, 14);
+const engine::Color kRuleColour = engine::Color::srgb_u8(84, 64, 34);
+const engine::Color kButton = engine::Color::srgb_u8(40, 32, 23);
+const engine::Color kButtonPressed = engine::Color::srgb_u8(70, 56, 38);
+const engine::Color kPill = engine::Color::srgb_u8(196, 154, 76);
+const engine::Color kPillPressed = engine::Color::srgb_u8(150, 116, 56);
+const engine::Color kPillText = engine::Color::srgb_u8(24, 16, 6);
 constexpr float kRound = 1000.0f;
 
 template <class... C>

@@ -17,8 +17,8 @@
 namespace orv::chatwin {
 namespace {
 
-constexpr engine::Color kStripBack = ui::rgb255(26, 20, 14);
-constexpr engine::Color kStripRule = ui::rgb255(84, 64, 34);
+const engine::Color kStripBack = engine::Color::srgb_u8(26, 20, 14);
+const engine::Color kStripRule = engine::Color::srgb_u8(84, 64, 34);
 
 int rank(const ChatView& v) {
   const auto c = v.single_channel();
@@ -47,8 +47,8 @@ std::vector<Chip> strip_chips(const ChatWin& win) {
   for (std::size_t i = 0; i < win.views.size(); ++i) {
     const ChatView& v = win.views[i];
     Chip c{v.label, i, several_channels_colour(), v.unread, v.is_thread()};
-    if (v.is_thread()) c.accent = ui::rgb255(255, 200, 50);
-    else if (v.channels.size() == 1) c.accent = v.channels[0] <= 9 ? channel_colour(v.channels[0]) : ui::rgb255(205, 220, 239);
+    if (v.is_thread()) c.accent = engine::Color::srgb_u8(255, 200, 50);
+    else if (v.channels.size() == 1) c.accent = v.channels[0] <= 9 ? channel_colour(v.channels[0]) : engine::Color::srgb_u8(205, 220, 239);
     chips.push_back(std::move(c));
   }
   std::stable_sort(chips.begin(), chips.end(), [&](const Chip& a, const Chip& b) { return rank(win.views[a.view]) < rank(win.views[b.view]); });
@@ -111,10 +111,11 @@ void draw_chat_strip(engine::World& world) {
     const bool current = c.view == win.current;
     const bool pressed = win.chip_pressed == c.view;
     const float x = xs[i], w = chip_width(c, current);
-    engine::Color fill = ui::rgb255(40, 32, 23), border = c.unread > 0 ? ui::rgb255(150, 116, 56) : ui::rgb255(84, 64, 34);
-    if (current && pressed) fill = border = ui::rgb255(150, 116, 56);
-    else if (current) fill = border = ui::rgb255(196, 154, 76);
-    else if (pressed) fill = ui::rgb255(70, 56, 38), border = ui::rgb255(150, 116, 56);
+    engine::Color fill = engine::Color::srgb_u8(40, 32, 23),
+                  border = c.unread > 0 ? engine::Color::srgb_u8(150, 116, 56) : engine::Color::srgb_u8(84, 64, 34);
+    if (current && pressed) fill = border = engine::Color::srgb_u8(150, 116, 56);
+    else if (current) fill = border = engine::Color::srgb_u8(196, 154, 76);
+    else if (pressed) fill = engine::Color::srgb_u8(70, 56, 38), border = engine::Color::srgb_u8(150, 116, 56);
     engine::Node box;
     box.position_type = engine::PositionType::Absolute;
     box.left = engine::Val::px(x / g);
@@ -139,22 +140,23 @@ void draw_chat_strip(engine::World& world) {
     if (!current && c.unread > 0) {
       const std::string count = c.unread < 100 ? std::to_string(c.unread) : "99+";
       const float pw = count.size() == 1 ? 20.0f : count.size() == 2 ? 26.0f : 32.0f;
-      cmd.spawn(spot(x + w - 10.0f - pw, 18.0f, pw, 20.0f), engine::BackgroundColor{ui::rgb255(214, 64, 48)},
+      cmd.spawn(spot(x + w - 10.0f - pw, 18.0f, pw, 20.0f), engine::BackgroundColor{engine::Color::srgb_u8(214, 64, 48)},
                 engine::BorderRadius::all(engine::Val::px(10.0f / g)), engine::ChildOf{clip});
       cmd.spawn(spot(x + w - 10.0f - pw, 20.0f, pw, 16.0f), engine::Text{count}, text_font(engine::text::kDefaultFont, 12.0f / g),
-                engine::TextColor{ui::rgb255(255, 255, 255)}, engine::TextLayout{engine::Justify::Center, engine::LineBreak::NoWrap},
-                engine::ChildOf{clip});
+                engine::TextColor{engine::Color::srgb_u8(255, 255, 255)},
+                engine::TextLayout{engine::Justify::Center, engine::LineBreak::NoWrap}, engine::ChildOf{clip});
       right -= pw + 6.0f;
     }
     if (current && c.thread) {
       for (float deg : {45.0f, -45.0f}) {
         engine::UiTransform turn;
         turn.rotation = deg * 3.14159265f / 180.0f;
-        cmd.spawn(spot(x + w - 25.0f, 27.0f, 12.0f, 2.0f), engine::BackgroundColor{ui::rgb255(24, 16, 6)}, turn, engine::ChildOf{clip});
+        cmd.spawn(spot(x + w - 25.0f, 27.0f, 12.0f, 2.0f), engine::BackgroundColor{engine::Color::srgb_u8(24, 16, 6)}, turn,
+                  engine::ChildOf{clip});
       }
       right -= 28.0f;
     }
-    const engine::Color colour = current ? ui::rgb255(24, 16, 6) : c.unread > 0 ? ui::rgb255(255, 255, 255) : kText;
+    const engine::Color colour = current ? engine::Color::srgb_u8(24, 16, 6) : c.unread > 0 ? engine::Color::srgb_u8(255, 255, 255) : kText;
     const bool use_bold = current || c.unread > 0;
     cmd.spawn(spot(x + 28.0f, 19.0f, std::max(0.0f, right + 4.0f - (x + 28.0f)), 18.0f), engine::Text{chip_label(c, current)},
               text_font(use_bold ? bold : engine::text::kDefaultFont, 15.0f / g), engine::TextColor{colour},
@@ -163,7 +165,7 @@ void draw_chat_strip(engine::World& world) {
   const float right = X + W;
   const std::array<std::pair<float, float>, 3> fades = {{{124.0f, 0.35f}, {116.0f, 0.65f}, {108.0f, 0.9f}}};
   for (const auto& [off, alpha] : fades)
-    p.fill({right - off * Q, Y, 8.0f * Q, 56.0f * Q - Q}, ui::rgb255(26, 20, 14, alpha * 255.0f), 7);
+    p.fill({right - off * Q, Y, 8.0f * Q, 56.0f * Q - Q}, engine::Color::srgb_u8(26, 20, 14).with_alpha(alpha), 7);
   p.fill({right - 100.0f * Q, Y, 100.0f * Q, 56.0f * Q - Q}, kStripBack, 7);
 }
 

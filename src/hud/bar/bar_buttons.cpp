@@ -68,16 +68,6 @@ bool bar_window_open(const engine::World& world, BarButtonKind kind) {
   return false;
 }
 
-// Without the button pictures the plain box brightens for each frame instead.
-engine::Color bar_button_stand_in(std::uint8_t frame) {
-  switch (frame) {
-    case 1: return engine::Color::linear_rgb(0.22f, 0.17f, 0.10f);
-    case 2: return engine::Color::linear_rgb(0.40f, 0.28f, 0.10f);
-    case 3: return engine::Color::linear_rgb(0.55f, 0.40f, 0.15f);
-    default: return engine::Color::linear_rgb(0.12f, 0.09f, 0.06f);
-  }
-}
-
 }  // namespace
 
 std::uint8_t bar_button_frame(bool pressed, bool hovered, bool open) {
@@ -113,14 +103,11 @@ void press_bar_buttons(engine::World& world) {
     const engine::ImageNode* image = world.get<engine::ImageNode>(e);
     if (image == nullptr) continue;
     engine::ImageNode next = *image;
-    if (next.image != engine::Handle<engine::Image>{}) {
-      // Four frames side by side, each the node's 30 x 41 units at three texels a unit.
-      const float x0 = 3.0f * kBarButtonFrameWidth * frame;
-      next.rect = engine::ImageRect{{x0, 0.0f}, {x0 + 3.0f * kBarButtonFrameWidth, 3.0f * kBarButtonFrameHeight}};
-      next.color = engine::colors::white;
-    } else {
-      next.color = bar_button_stand_in(frame);
-    }
+    // Four frames side by side, each the node's 30 x 41 units at three texels a unit (a missing
+    // picture's default image draws white in every frame).
+    const float x0 = 3.0f * kBarButtonFrameWidth * frame;
+    next.rect = engine::ImageRect{{x0, 0.0f}, {x0 + 3.0f * kBarButtonFrameWidth, 3.0f * kBarButtonFrameHeight}};
+    next.color = engine::colors::white;
     if (!(next == *image)) *world.get_mut<engine::ImageNode>(e) = next;
   }
 }

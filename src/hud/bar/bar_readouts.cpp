@@ -63,12 +63,6 @@ std::pair<std::uint32_t, std::uint32_t> bar_figure_of(const canvas::Stats& s, Fi
   }
 }
 
-void write_glyph_digit(engine::World& world, engine::Entity e, std::uint8_t digit) {
-  world.spawn(engine::Node{}, engine::Text{std::string(1, static_cast<char>('0' + digit))}, engine::TextFont{},
-              engine::TextColor{engine::colors::white}, engine::TextShadow{{1, 1}, engine::Color::linear_rgba(0, 0, 0, 0.8f)},
-              engine::ChildOf{e});
-}
-
 }  // namespace
 
 std::uint32_t potion_count(const inventory::Inventory& inventory, std::uint8_t slot) {
@@ -95,26 +89,17 @@ std::vector<engine::Entity> layout_number_glyphs(engine::World& world, const eng
   const std::string digits = std::to_string(value);
   float x = centre_x - static_cast<float>(digits.size()) * kGlyphWidth / 2.0f;
   std::vector<engine::Entity> glyphs;
-  const bool pictured = sheet != engine::Handle<engine::Image>{};
   for (char c : digits) {
     const std::uint8_t d = static_cast<std::uint8_t>(c - '0');
     engine::Node node;
     node.position_type = engine::PositionType::Absolute;
-    node.justify_content = engine::JustifyContent::Center;
-    node.align_items = engine::AlignItems::Center;
     const canvas::Virt rect{x, top_y, x + kGlyphWidth, top_y + kGlyphHeight};
     const engine::Visibility vis = shown ? engine::Visibility::Inherited : engine::Visibility::Hidden;
-    engine::Entity e;
-    if (pictured) {
-      engine::ImageNode image;
-      image.image = sheet;
-      image.rect = engine::ImageRect{{36.0f * d, 0.0f}, {36.0f * d + 36.0f, 42.0f}};
-      e = world.spawn(node, canvas::HudPart{}, rect, image, engine::GlobalZIndex{4}, vis);
-    } else {
-      // Without the digit sheet the digit is written as text.
-      e = world.spawn(node, canvas::HudPart{}, rect, engine::GlobalZIndex{4}, vis);
-      write_glyph_digit(world, e, d);
-    }
+    // A missing digit sheet leaves the engine's default image, which draws white.
+    engine::ImageNode image;
+    image.image = sheet;
+    image.rect = engine::ImageRect{{36.0f * d, 0.0f}, {36.0f * d + 36.0f, 42.0f}};
+    const engine::Entity e = world.spawn(node, canvas::HudPart{}, rect, image, engine::GlobalZIndex{4}, vis);
     glyphs.push_back(e);
     x += kGlyphStep;
   }
@@ -177,11 +162,8 @@ void update_bar_readouts(engine::World& world) {
     const float empty = max == 0 ? 0.0f : 1.0f - std::min(1.0f, static_cast<float>(cur) / static_cast<float>(max));
     const float w = r.width(), h = r.height();
     engine::ImageNode image = *world.get<engine::ImageNode>(e);
-    if (figure == Figure::Life) {
-      const auto& wanted = sheets.images[green ? 5 : 4];
-      if (wanted != engine::Handle<engine::Image>{}) image.image = wanted;
-    }
-    if (image.image != engine::Handle<engine::Image>{}) image.rect = engine::ImageRect{{0.0f, empty * h * 3.0f}, {w * 3.0f, h * 3.0f}};
+    if (figure == Figure::Life) image.image = sheets.images[green ? 5 : 4];
+    image.rect = engine::ImageRect{{0.0f, empty * h * 3.0f}, {w * 3.0f, h * 3.0f}};
     readout_write_if_neq(world, e, image);
     engine::Node node = *world.get<engine::Node>(e);
     node.position_type = engine::PositionType::Absolute;

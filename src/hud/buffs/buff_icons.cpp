@@ -6,7 +6,6 @@
 #include "engine/log/log.hpp"
 #include "engine/ui/interaction.hpp"
 #include "engine/ui/node.hpp"
-#include "engine/ui/text.hpp"
 #include "engine/ui/ui_plugin.hpp"
 #include "hud/buffs/ale_light.hpp"
 #include "hud/buffs/buff_timers.hpp"
@@ -23,7 +22,6 @@
 #include "windows_core/open.hpp"
 
 #include <algorithm>
-#include <cctype>
 #include <deque>
 #include <fmt/format.h>
 
@@ -52,29 +50,6 @@ int top_right_crowding(engine::World& world) {
   }
   if (const auto* panes = world.get_resource<ui::Panes>()) count += ui::finger_hit(*panes, 635.0f, 200.0f);
   return count;
-}
-
-// A plain tile for the icons while the status-icon sheets are missing: cool for kind 0, warm for kind 1.
-engine::Color placeholder_icon_colour(std::optional<std::uint8_t> kind) {
-  return kind == 1 ? engine::Color::srgb(0.78f, 0.36f, 0.28f) : engine::Color::srgb(0.30f, 0.55f, 0.85f);
-}
-
-// The stand-in icon's mark: a plain tile says little, its letters say which buff it is.
-void mark_stand_in_icon(engine::World& world, engine::Entity icon, std::uint8_t type) {
-  engine::Node& node = *world.get_mut<engine::Node>(icon);
-  node.border = engine::UiRect::all(engine::Val::px(1));
-  node.justify_content = engine::JustifyContent::Center;
-  node.align_items = engine::AlignItems::Center;
-  world.insert(icon, engine::BorderColor::all(engine::Color::srgba(0.85f, 0.78f, 0.55f, 0.9f)));
-  const item_info::BuffEffect* row = item_info::buff_effect(type);
-  engine::TextFont font;
-  font.font_size = 8.0f;
-  font.weight = 700;
-  world.spawn(engine::Node{}, engine::Text{buff_icon_letters(row ? std::string_view(row->name) : std::string_view())},
-              font, engine::TextColor{engine::colors::white},
-              engine::TextShadow{{1.0f, 1.0f}, engine::Color::linear_rgba(0.0f, 0.0f, 0.0f, 0.85f)},
-              engine::TextLayout{engine::Justify::Center, engine::LineBreak::NoWrap}, canvas::CanvasText{8.0f},
-              engine::Pickable::ignore(), engine::ChildOf{icon});
 }
 
 std::optional<std::uint8_t> buff_kind_in_table(std::uint8_t type) {
@@ -123,32 +98,6 @@ canvas::Virt buff_icon_rect(const BuffRow& row, std::size_t k) {
   return {left, top, left + 20.0f * s, top + 28.0f * s};
 }
 
-std::string buff_icon_letters(std::string_view name) {
-  std::vector<std::string_view> words;
-  for (std::size_t at = 0; at < name.size();) {
-    const std::size_t end = std::min(name.find(' ', at), name.size());
-    if (end > at) words.push_back(name.substr(at, end - at));
-    at = end + 1;
-  }
-  if (words.empty()) return {};
-  if (words.size() == 1) {
-    // One word: its first three characters (whole UTF-8 characters).
-    std::size_t chars = 0, cut = 0;
-    while (cut < words[0].size() && chars < 3) {
-      ++cut;
-      while (cut < words[0].size() && (static_cast<unsigned char>(words[0][cut]) & 0xC0) == 0x80) ++cut;
-      ++chars;
-    }
-    return std::string(words[0].substr(0, cut));
-  }
-  std::string out;
-  // Several words: the initials of the first three that begin with an ASCII letter or digit.
-  for (std::size_t i = 0; i < words.size() && out.size() < 3; ++i)
-    if (const auto c = static_cast<unsigned char>(words[i][0]); std::isalnum(c))
-      out.push_back(static_cast<char>(std::toupper(c)));
-  return out;
-}
-
 SheetCell buff_sheet_cell(std::uint8_t type) {
   const bool second = type >= 81;
   const std::size_t index = second ? type - 81u : (type == 0 ? 0u : type - 1u);
@@ -185,17 +134,14 @@ void draw_buff_icons(engine::World& world) {
   for (std::size_t i = 0; i < drawn.size(); ++i) {
     const std::uint8_t t = drawn[i];
     const SheetCell cell = buff_sheet_cell(t);
+    // A missing sheet leaves the engine's default image, which draws white.
     const engine::Handle<engine::Image>& sheet = sheets.images[cell.sheet];
-    const bool have_sheet = sheet != engine::Handle<engine::Image>{};
-    const BuffIcon icon{t, have_sheet ? engine::colors::white : placeholder_icon_colour(buff_kind_in_table(t))};
     engine::Node node;
     node.position_type = engine::PositionType::Absolute;
     node.overflow = engine::Overflow{engine::OverflowAxis::Clip, engine::OverflowAxis::Clip};
-    const engine::Entity e = world.spawn(
-        node, engine::ImageNode{sheet, icon.base, have_sheet ? std::optional(cell.rect) : std::nullopt},
-        buff_icon_rect(row, i), canvas::HudPart{}, canvas::PinTop{}, icon, engine::Button{},
-        engine::GlobalZIndex{kBuffIconZ});
-    if (!have_sheet) mark_stand_in_icon(world, e, t);
+    const engine::Entity e =
+        world.spawn(node, engine::ImageNode{sheet, engine::colors::white, cell.rect}, buff_icon_rect(row, i), canvas::HudPart{},
+                    canvas::PinTop{}, BuffIcon{t}, engine::Button{}, engine::GlobalZIndex{kBuffIconZ});
     if (row.corner) world.insert(e, canvas::PinCorner{});
     build_timer_children(world, e, t, sheets, look);
   }

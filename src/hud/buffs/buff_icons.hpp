@@ -22,11 +22,9 @@ class World;
 
 namespace orv::hud {
 
-// On each buff icon: the buff it shows, and the tint its picture has at full brightness (white,
-// or a plain colour while the status-icon sheets are missing).
+// On each buff icon: the buff it shows.
 struct BuffIcon {
   std::uint8_t buff_type = 0;
-  engine::Color base = engine::colors::white;
 };
 
 // The buff-effect kind of a type, nothing when the table lacks it.
@@ -49,11 +47,6 @@ struct BuffRow {
 BuffRow buff_row_place(int crowding, float fit_scale, float fit_x, std::optional<float> phone_factor);
 // The canvas rectangle of the k-th icon: eight a row.
 canvas::Virt buff_icon_rect(const BuffRow& row, std::size_t k);
-
-// The letters a buff's stand-in icon shows while the status-icon sheets are missing: a one-word
-// name's first three characters ("Ale"), else the initials of its first words ("Greater Defense"
-// gives "GD").
-std::string buff_icon_letters(std::string_view name);
 
 // Which status-icon sheet (2 or 3 in Sheets) and which pixel rectangle show a buff type.
 struct SheetCell {

@@ -6,7 +6,6 @@
 #include "engine/log/log.hpp"
 #include "engine/ui/image_node.hpp"
 #include "engine/ui/node.hpp"
-#include "engine/ui/text.hpp"
 #include "hud/buffs/buff_icons.hpp"
 #include "hud/hud_types.hpp"
 #include "hud/log_target.hpp"
@@ -202,16 +201,9 @@ void build_timer_children(engine::World& world, engine::Entity icon, std::uint8_
         digit.height = Val::percent(100);
         digit.display = engine::Display::None;
         if (i == 1) digit.margin.left = Val::percent(-8.4f);
-        const TimerChild marker{TimerRole::Digit, i, type};
-        if (sheet != engine::Handle<engine::Image>{}) {
-          world.spawn(digit, engine::ImageNode{sheet, engine::colors::white, timer_digit_cell(0)}, marker, engine::ChildOf{count});
-        } else {
-          // Without the number picture the digits are plain text of the same size.
-          engine::TextFont font;
-          font.font_size = 10.0f;
-          world.spawn(digit, engine::Text{"0"}, font, engine::TextColor{engine::colors::white},
-                      canvas::CanvasText{9.0f}, marker, engine::ChildOf{count});
-        }
+        // A missing number sheet leaves the engine's default image, which draws white.
+        world.spawn(digit, engine::ImageNode{sheet, engine::colors::white, timer_digit_cell(0)},
+                    TimerChild{TimerRole::Digit, i, type}, engine::ChildOf{count});
       }
       break;
     }
@@ -240,8 +232,7 @@ void animate_buff_icons(engine::World& world) {
       announce_timer(memory, look, icon.buff_type, clock->start, clock->duration, s);
     }
     states[icon.buff_type] = s;
-    const engine::Color want{icon.base.r * s.brightness, icon.base.g * s.brightness, icon.base.b * s.brightness,
-                             icon.base.a};
+    const engine::Color want{s.brightness, s.brightness, s.brightness, 1.0f};
     if (image.color != want) tints.emplace_back(e, want);
   }
   for (auto [e, colour] : tints) world.get_mut<engine::ImageNode>(e)->color = colour;
@@ -274,9 +265,6 @@ void animate_buff_icons(engine::World& world) {
             world.set_if_neq(e, next);
           }
         }
-        if (const engine::Text* text = world.get<engine::Text>(e); text && text->text != digits.substr(child.digit, 1))
-          world.get_mut<engine::Text>(e)->text = digits.substr(child.digit, 1);
-        if (world.get<engine::TextColor>(e)) world.set_if_neq(e, engine::TextColor{colour});
         break;
       }
     }

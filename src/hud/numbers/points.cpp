@@ -10,7 +10,6 @@
 #include "engine/render/scene/camera.hpp"
 #include "engine/ui/image_node.hpp"
 #include "engine/ui/node.hpp"
-#include "engine/ui/text.hpp"
 #include "engine/ui/ui_plugin.hpp"
 #include "hud/hud_types.hpp"
 #include "hud/numbers/view_projection.hpp"
@@ -43,38 +42,22 @@ engine::Node hidden_glyph_node() {
   return n;
 }
 
-// A glyph cut from the digit sheet; without the sheet (the game's pictures missing) the glyph is
-// the character drawn in the interface font, so the numbers still read as numbers.
+// A glyph cut from the digit sheet (a missing sheet leaves the engine's default image, which draws
+// white, tinted as the glyph would be).
 void spawn_point_glyph(engine::Commands& commands, const Sheets& sheets, std::vector<engine::Entity>& glyphs,
-                       engine::ImageRect cell, std::string stand_in, glm::vec3 colour) {
-  const engine::Color tint = engine::Color::linear_rgba(colour.r, colour.g, colour.b, 1.0f);
-  const engine::Handle<engine::Image>& sheet = sheets.images[0];
-  if (sheet == engine::Handle<engine::Image>{}) {
-    glyphs.push_back(commands
-                         .spawn(hidden_glyph_node(), canvas::InLayer{canvas::Layer::WorldLabels}, engine::Text{std::move(stand_in)},
-                                engine::TextColor{tint},
-                                engine::TextFont{}, engine::TextLayout{engine::Justify::Center, engine::LineBreak::NoWrap},
-                                engine::TextShadow{{1.0f, 1.0f}, engine::Color::linear_rgba(0.0f, 0.0f, 0.0f, 0.75f)})
-                         .id());
-    return;
-  }
+                       engine::ImageRect cell, glm::vec3 colour) {
   engine::ImageNode image;
-  image.image = sheet;
+  image.image = sheets.images[0];
   image.rect = cell;
-  image.color = tint;
+  image.color = engine::Color::linear_rgba(colour.r, colour.g, colour.b, 1.0f);
   image.image_mode = engine::NodeImageMode::stretch();
   glyphs.push_back(commands.spawn(hidden_glyph_node(), canvas::InLayer{canvas::Layer::WorldLabels}, std::move(image)).id());
 }
-
-// A stand-in digit drawn as text fills its glyph's box as the sheet's digit would: the font's
-// figures are about 0.7 of its size tall.
-constexpr float kStandInDigitFont = 1.4f;
 
 struct GlyphPlace {
   engine::Entity glyph;
   std::optional<glm::vec4> rect;  // left, top, width, height in logical pixels; none: hidden
   engine::Color tint;
-  float font = 1.0f;  // the stand-in text's size per pixel of the glyph's height
 };
 
 void place_point_glyph(engine::World& world, const GlyphPlace& g) {
@@ -93,13 +76,6 @@ void place_point_glyph(engine::World& world, const GlyphPlace& g) {
   world.set_if_neq(g.glyph, next);
   if (const auto* image = world.get<engine::ImageNode>(g.glyph); image && image->color != g.tint)
     world.get_mut<engine::ImageNode>(g.glyph)->color = g.tint;
-  if (const auto* text = world.get<engine::TextColor>(g.glyph); text && text->color != g.tint)
-    world.set_if_neq(g.glyph, engine::TextColor{g.tint});
-  if (const auto* font = world.get<engine::TextFont>(g.glyph); font && g.rect && font->font_size != g.rect->w * g.font) {
-    engine::TextFont sized = *font;
-    sized.font_size = g.rect->w * g.font;
-    world.set_if_neq(g.glyph, sized);
-  }
 }
 
 }  // namespace
@@ -113,10 +89,9 @@ void spawn_point(engine::Commands& commands, const Sheets& sheets, glm::vec3 pos
   point.colour = colour;
   point.size = size;
   if (number) {
-    for (const char digit : std::to_string(value))
-      spawn_point_glyph(commands, sheets, point.glyphs, digit_cell(digit - '0'), std::string(1, digit), colour);
+    for (const char digit : std::to_string(value)) spawn_point_glyph(commands, sheets, point.glyphs, digit_cell(digit - '0'), colour);
   } else {
-    spawn_point_glyph(commands, sheets, point.glyphs, kMissCell, "MISS", colour);
+    spawn_point_glyph(commands, sheets, point.glyphs, kMissCell, colour);
   }
   commands.spawn(std::move(point));
 }
@@ -164,8 +139,7 @@ void animate_points(engine::World& world) {
         places.push_back({point.glyphs[i], std::nullopt, tint});
         continue;
       }
-      places.push_back({point.glyphs[i], glm::vec4(seen->x - width / 2.0f, seen->y - height / 2.0f, width, height), tint,
-                        point.number ? kStandInDigitFont : 1.0f});
+      places.push_back({point.glyphs[i], glm::vec4(seen->x - width / 2.0f, seen->y - height / 2.0f, width, height), tint});
     }
   }
   for (const GlyphPlace& g : places) place_point_glyph(world, g);

@@ -25,7 +25,6 @@ namespace {
 constexpr std::uint32_t kLunethe = 3, kOstrane = 5;
 constexpr std::string_view kNightRaven = "Night Raven";
 constexpr float kFrameWidth = 57.0f, kBarWidth = 49.0f;
-constexpr engine::Color kBarStandIn = engine::Color::linear_rgba(0.6f, 0.05f, 0.03f, 1.0f);
 
 bool pet_in(std::uint16_t v, std::initializer_list<std::pair<std::uint16_t, std::uint16_t>> ranges) {
   for (auto [lo, hi] : ranges)
@@ -142,13 +141,8 @@ void fill_frame(engine::World& world, engine::Entity frame, const PetLine& line,
                                                                   : engine::colors::transparent});
       if (const auto* image = world.get<engine::ImageNode>(child)) {
         engine::ImageNode next = *image;
-        if (image->image == engine::Handle<engine::Image>{}) {
-          // No life-bar picture: the plain bar stands in, in the picture's red.
-          next.color = summon_look ? engine::colors::transparent : kBarStandIn;
-        } else {
-          next.rect = engine::ImageRect{{0.0f, 0.0f}, {bar_units * 3.0f, 9.0f}};
-          next.color = summon_look ? engine::colors::transparent : engine::colors::white;
-        }
+        next.rect = engine::ImageRect{{0.0f, 0.0f}, {bar_units * 3.0f, 9.0f}};
+        next.color = summon_look ? engine::colors::transparent : engine::colors::white;
         world.set_if_neq(child, next);
       }
     } else if (world.has<engine::Text>(child)) {

@@ -34,28 +34,6 @@ void raven_display(engine::World& world, engine::Entity e, engine::Display d) {
   if (const engine::Node* n = world.get<engine::Node>(e); n && n->display != d) world.get_mut<engine::Node>(e)->display = d;
 }
 
-// Without the command sheet the icon is a framed box with the command's number, so the raven's
-// order can still be read (and its tip still names it).
-void mark_raven_stand_in(engine::World& world, engine::Entity icon, std::uint8_t cell) {
-  const std::string digit = std::to_string(cell + 1);
-  if (const engine::Children* children = world.get<engine::Children>(icon); children && !children->empty()) {
-    const engine::Entity text = children->entities.front();
-    if (const engine::Text* t = world.get<engine::Text>(text); t && t->text != digit) world.get_mut<engine::Text>(text)->text = digit;
-    return;
-  }
-  engine::Node& node = *world.get_mut<engine::Node>(icon);
-  node.border = engine::UiRect::all(engine::Val::px(1));
-  node.justify_content = engine::JustifyContent::Center;
-  node.align_items = engine::AlignItems::Center;
-  world.insert(icon, engine::BorderColor::all(engine::Color::linear_rgb(0.45f, 0.40f, 0.30f)));
-  engine::TextFont font;
-  font.font_size = 10.0f;
-  font.weight = 400;
-  world.spawn(engine::Node{}, engine::Text{digit}, font, engine::TextColor{engine::Color::linear_rgb(0.85f, 0.85f, 0.85f)},
-              engine::TextShadow{{1.0f, 1.0f}, engine::Color::linear_rgba(0.0f, 0.0f, 0.0f, 0.8f)}, engine::Pickable::ignore(),
-              engine::ChildOf{icon});
-}
-
 }  // namespace
 
 std::uint8_t raven_command_cell(std::uint8_t order) { return std::min<std::uint8_t>(order, 3); }
@@ -73,10 +51,10 @@ void raven_command_icon(engine::World& world) {
 
   if (frame.shown) {
     if (!(memory.shown && memory.cell == g && memory.frame == frame)) {
-      const std::optional<ui::ArtTexture> art = ui::interface_art(world, kCommandSheet);
-      if (!art) {
-        mark_raven_stand_in(world, *icon, g);
-      } else if (const auto* image = world.get<engine::ImageNode>(*icon)) {
+      // Without the sheet nothing is redone or remembered: it is looked for again next frame.
+      const std::optional<ui::ArtTexture> art = ui::interface_art_again(world, kCommandSheet);
+      if (!art) return;
+      if (const auto* image = world.get<engine::ImageNode>(*icon)) {
         engine::ImageNode next = *image;
         next.image = art->image;
         next.color = engine::colors::white;

@@ -76,15 +76,18 @@ void build_character_window(WinBuild& b, float x, std::uint32_t class_number) {
     }
     const float w = finger ? 28.0f : 16.0f, h = finger ? 26.0f : 15.0f;
     const float cx = x + 168.0f, cy = y + 9.5f;
-    stat_plus_button(b, win_image_rect(b, kPlusPicture, WinRect{0, 0, 16, 15}, {cx - w / 2, cy - h / 2, cx + w / 2, cy + h / 2}, kButtonDepth, false),
-                i);
+    stat_plus_button(
+        b,
+        win_button_rect(b, kPlusPicture, WinRect{0, 0, 16, 15}, {cx - w / 2, cy - h / 2, cx + w / 2, cy + h / 2}, kButtonDepth),
+        i);
   }
 
   const float by = 392.0f;
-  make_button(b, win_image(b, "newui_exit_00.OZT", x + 13.0f, by, 36.0f, 29.0f, kButtonDepth), ExitButton{ExitKind::CharacterWindow});
-  make_button(b, win_image(b, "newui_chainfo_btn_quest.OZT", x + 50.0f, by, 36.0f, 29.0f, kButtonDepth),
+  make_button(b, win_button_image(b, "newui_exit_00.OZT", x + 13.0f, by, 36.0f, 29.0f, kButtonDepth),
+              ExitButton{ExitKind::CharacterWindow});
+  make_button(b, win_button_image(b, "newui_chainfo_btn_quest.OZT", x + 50.0f, by, 36.0f, 29.0f, kButtonDepth),
               WinButton{WinButtonKind::Quest}, TwoFrames{36.0f, 29.0f});
-  make_button(b, win_image(b, "newui_chainfo_btn_pet.OZT", x + 87.0f, by, 36.0f, 29.0f, kButtonDepth),
+  make_button(b, win_button_image(b, "newui_chainfo_btn_pet.OZT", x + 87.0f, by, 36.0f, 29.0f, kButtonDepth),
               WinButton{WinButtonKind::Pet}, TwoFrames{36.0f, 29.0f});
   win_image_tinted(b, "newui_chainfo_btn_master.OZT", WinRect{0, 0, 36, 29}, WinRect::from_rect(x + 124.0f, by, 36, 29),
                    kButtonDepth, kGrey);
@@ -130,8 +133,10 @@ void build_docked_character_window(WinBuild& b, PanelRect slot, std::uint32_t cl
       win_line_text(b, b.bold, CharLine{9, static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(k)},
                     {px + 84.0f * s, py + r * s, px + 232.0f * s, py + r * s + 12.0f * s}, kWhite, Justify::Left, s, false);
     }
-    stat_plus_button(b, win_image_part(b, kPlusPicture, {px + 233.0f * s, py + (t - 2.0f) * s, px + 261.0f * s, py + (t + 24.0f) * s}, {0, 0, 16, 15}),
-                i);
+    stat_plus_button(b,
+                     win_button_rect(b, kPlusPicture, WinRect{0, 0, 16, 15},
+                                     {px + 233.0f * s, py + (t - 2.0f) * s, px + 261.0f * s, py + (t + 24.0f) * s}, kButtonDepth),
+                     i);
   }
 
   struct Bottom {
@@ -145,7 +150,8 @@ void build_docked_character_window(WinBuild& b, PanelRect slot, std::uint32_t cl
     const float cx = x0 + 14.0f + static_cast<float>(2 * j + 1) * (x1 - x0 - 28.0f) / 6.0f;
     const WinRect dest{cx - 20.7f, 394.325f, cx + 20.7f, 427.675f};
     if (kBottom[j].kind) {
-      make_button(b, win_image_part(b, kBottom[j].file, dest, {0, 0, 36, 29}), WinButton{*kBottom[j].kind}, TwoFrames{36.0f, 29.0f});
+      make_button(b, win_button_rect(b, kBottom[j].file, WinRect{0, 0, 36, 29}, dest, kButtonDepth), WinButton{*kBottom[j].kind},
+                  TwoFrames{36.0f, 29.0f});
     } else {
       win_image_tinted(b, kBottom[j].file, WinRect{0, 0, 36, 29}, dest, kButtonDepth, kGrey);
     }

@@ -28,7 +28,7 @@ constexpr float kInventoryBagTop = 200.0f;
 float inventory_button_x(float x, int position) { return x + 13.0f + 37.0f * static_cast<float>(position - 1); }
 
 engine::Entity inventory_button(WinBuild& b, std::string_view file, float x, int position) {
-  return win_image(b, file, inventory_button_x(x, position), kInventoryButtonY, 36.0f, 29.0f, kButtonDepth);
+  return win_button_image(b, file, inventory_button_x(x, position), kInventoryButtonY, 36.0f, 29.0f, kButtonDepth);
 }
 
 void inventory_cells(WinBuild& b, float x, float y, int cells) {

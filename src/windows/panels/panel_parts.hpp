@@ -3,9 +3,8 @@
 // a window's background with its title picture, the frame around an item table, item cell boxes,
 // the repair and expansion buttons, plain pictures and parts of pictures, and one-line texts.
 // Every node carries WinPart, so a rebuild removes the whole previous set at once. Pictures come
-// from the game data's "Interface" folder at three texels per canvas unit; where one is missing a
-// plain stand-in of the same place and purpose is drawn instead (a shaded body, framed cells, a
-// labelled button), so the windows stay readable and usable without the game's art.
+// from the game data's "Interface" folder at three texels per canvas unit; where one is missing its
+// piece is not drawn, but a button stays as a plain box with its label (ui/missing_art.hpp).
 #include "canvas/canvas.hpp"
 #include "engine/core/color.hpp"
 #include "engine/core/commands.hpp"
@@ -50,8 +49,15 @@ inline constexpr std::int32_t kTableDepth = 6;
 inline constexpr std::int32_t kButtonDepth = 7;
 inline constexpr std::int32_t kTextDepth = 8;
 
-// The picture's top-left w x h units at full size, at (x, y).
-engine::Entity win_image(WinBuild& b, std::string_view file, float x, float y, float w, float h, std::int32_t depth);
+// The picture's top-left w x h units at full size, at (x, y); nothing when it is missing.
+std::optional<engine::Entity> win_image(WinBuild& b, std::string_view file, float x, float y, float w, float h,
+                                        std::int32_t depth);
+// As win_image and win_image_rect for a button's picture: without it the button's plain box with
+// `label` (none given: the picture's word), which the caller makes the button.
+engine::Entity win_button_image(WinBuild& b, std::string_view file, float x, float y, float w, float h, std::int32_t depth,
+                                std::string_view label = {});
+engine::Entity win_button_rect(WinBuild& b, std::string_view file, std::optional<WinRect> source, WinRect dest,
+                               std::int32_t depth, std::string_view label = {});
 
 // A 190 x 429 window at column x: body, the title picture's three pieces, sides and bottom.
 void win_panel_back(WinBuild& b, std::string_view title_file, float x);
@@ -63,25 +69,25 @@ void win_table_frame(WinBuild& b, float x, float y, float w, float h, Insets ins
 // expansion button at the bottom row.
 void win_repair_button(WinBuild& b, bool all, float x);
 void win_expansion_button(WinBuild& b, float x);
-// The repair picture (its top frame) over dest, without the button's components.
+// The repair picture (its top frame) over dest, or its labelled box, without the button's components.
 engine::Entity win_repair_picture(WinBuild& b, bool all, WinRect dest);
 
 // The picture's source rectangle (canvas units of the picture) stretched over dest, depth 7.
-engine::Entity win_image_part(WinBuild& b, std::string_view file, WinRect dest, WinRect source);
+std::optional<engine::Entity> win_image_part(WinBuild& b, std::string_view file, WinRect dest, WinRect source);
 // The source rectangle (or the whole picture) stretched over dest.
-engine::Entity win_image_rect(WinBuild& b, std::string_view file, std::optional<WinRect> source, WinRect dest,
-                              std::int32_t depth, bool mirrored);
+std::optional<engine::Entity> win_image_rect(WinBuild& b, std::string_view file, std::optional<WinRect> source, WinRect dest,
+                                             std::int32_t depth, bool mirrored);
 
-// As win_image_rect, not mirrored, the picture tinted (a stand-in's label dimmed alike).
-engine::Entity win_image_tinted(WinBuild& b, std::string_view file, std::optional<WinRect> source, WinRect dest,
-                                std::int32_t depth, engine::Color tint);
+// As win_image_rect, not mirrored, the picture tinted.
+std::optional<engine::Entity> win_image_tinted(WinBuild& b, std::string_view file, std::optional<WinRect> source, WinRect dest,
+                                               std::int32_t depth, engine::Color tint);
 
 // The docked layout's smaller frame (every number 0.8 times) around the table's corners.
 void win_table_frame_small(WinBuild& b, WinRect table);
 // An eight-column table of `rows` rows of cells at pitch c from (x, y), with its small frame.
 void win_item_box_grid(WinBuild& b, float c, std::uint32_t rows, float x, float y);
 
-// A plain coloured box (a fill, a bar): not a picture, so it has no stand-in.
+// A plain coloured box (a fill, a bar): not a picture.
 engine::Entity win_fill(WinBuild& b, WinRect rect, engine::Color colour, std::int32_t depth);
 
 // One-line texts (depth 8, size 9, a 12-unit line box): in the given font or the default one.
@@ -100,12 +106,8 @@ void make_button(WinBuild& b, engine::Entity e, Cs&&... components) {
   b.commands.entity(e).insert(engine::Button{}, std::forward<Cs>(components)...);
 }
 
-// Marks a stand-in that plays a button: the button-frame system lights it while hovered and
-// pressed, as the picture's frames would.
-struct StandInButton {};
-
-// Every button with TwoFrames shows its picture's lower frame while pressed, the upper otherwise;
-// a stand-in button shows its lit shades.
+// Every button with TwoFrames shows its picture's lower frame while pressed, the upper otherwise
+// (a button's plain box is shaded by the toolkit).
 void show_button_frames(engine::World& world);
 
 }  // namespace orv::windows

@@ -17,7 +17,7 @@ using namespace panel_colour;
 constexpr float kPaneBottomY = 391.0f;
 
 engine::Entity vault_money_button(WinBuild& b, std::string_view file, float x, WinButtonKind kind) {
-  const engine::Entity e = win_image(b, file, x, kPaneBottomY, 36.0f, 29.0f, kButtonDepth);
+  const engine::Entity e = win_button_image(b, file, x, kPaneBottomY, 36.0f, 29.0f, kButtonDepth);
   make_button(b, e, WinButton{kind}, TwoFrames{36.0f, 29.0f});
   // The pelk box's amount field takes the keyboard on this press.
   if (kind == WinButtonKind::Deposit || kind == WinButtonKind::Withdraw) b.commands.entity(e).insert(ui::KeepFocus{});
@@ -56,14 +56,14 @@ void shop_pane(WinBuild& b, const PanelInputs& in, float x) {
     const engine::Entity sum = win_text(b, std::string(), x + 100.0f, 362.0f, 80.0f, kGold, Justify::Left, b.bold);
     b.commands.entity(sum).insert(RepairSum{});
   }
-  const engine::Entity exit = win_image(b, "newui_exit_00.OZT", x + 13.0f, 390.0f, 36.0f, 29.0f, kButtonDepth);
+  const engine::Entity exit = win_button_image(b, "newui_exit_00.OZT", x + 13.0f, 390.0f, 36.0f, 29.0f, kButtonDepth);
   make_button(b, exit, ExitButton{ExitKind::SideWindow});
 }
 
 void expanded_vault_pane(WinBuild& b, float x) {
   win_panel_back(b, "newui_item_back01.OZT", x);
   win_text(b, std::string(i18n::tr("windows.expanded_vault")), x, 11.0f, 190.0f, kWhite, Justify::Centre, b.bold);
-  const engine::Entity exit = win_image(b, "newui_exit_00.OZT", x + 13.0f, kPaneBottomY, 36.0f, 29.0f, kButtonDepth);
+  const engine::Entity exit = win_button_image(b, "newui_exit_00.OZT", x + 13.0f, kPaneBottomY, 36.0f, 29.0f, kButtonDepth);
   make_button(b, exit, ExitButton{ExitKind::ExpandedVault});
 }
 

@@ -32,8 +32,8 @@ std::string panel_rect_text(const PanelRect& r) { return fmt::format("({}, {})-(
 
 void panel_frame(WinBuild& b, const PanelRect& r) {
   const float x0 = r.x0, x1 = r.x1;
-  const engine::Entity body = win_image_rect(b, "newui_msgbox_back.OZJ", std::nullopt, {x0, r.y0, x1, r.y1}, kBodyDepth, false);
-  b.commands.entity(body).insert(engine::Pickable{});
+  if (const auto body = win_image_rect(b, "newui_msgbox_back.OZJ", std::nullopt, {x0, r.y0, x1, r.y1}, kBodyDepth, false))
+    b.commands.entity(*body).insert(engine::Pickable{});
   const std::string_view top = "newui_item_back04.OZT", bottom = "newui_item_back03.OZT";
   win_image_rect(b, top, WinRect{0, 0, 58, 44}, {x0, 0, x0 + 46.4f, 35.2f}, kEdgeDepth, false);
   win_image_rect(b, top, WinRect{0, 0, 58, 44}, {x1 - 46.4f, 0, x1, 35.2f}, kEdgeDepth, true);
@@ -47,7 +47,7 @@ void panel_frame(WinBuild& b, const PanelRect& r) {
 }
 
 engine::Entity docked_button(WinBuild& b, std::string_view file, float x0, float x1) {
-  return win_image_rect(b, file, kDockedButtonSource, {x0, kDockedButtonTop, x1, kDockedButtonBottom}, kButtonDepth, false);
+  return win_button_rect(b, file, kDockedButtonSource, {x0, kDockedButtonTop, x1, kDockedButtonBottom}, kButtonDepth);
 }
 
 void docked_money_bar(WinBuild& b, float c_left) {
@@ -61,7 +61,8 @@ void equip_content(WinBuild& b, const PanelInputs& in, const DockedSlot& slot, f
       win_scaled_text(b, b.bold, "[" + item_info::game_text(989) + "]", x0, 23.5f, x1 - x0, kGrey, Justify::Centre, 0.95f);
   b.commands.entity(header).insert(SetHeader{});
   const engine::Entity character =
-      win_image_part(b, "newui_btn_empty.OZT", {c_left, kDockedButtonTop, c_left + 124.2f, kDockedButtonBottom}, {0, 0, 108, 29});
+      win_button_rect(b, "newui_btn_empty.OZT", WinRect{0, 0, 108, 29}, {c_left, kDockedButtonTop, c_left + 124.2f, kDockedButtonBottom},
+                      kButtonDepth);
   make_button(b, character, WinButton{WinButtonKind::Character}, ui::Frames{108.0f, 29.0f});
   win_scaled_text(b, engine::text::kDefaultFont, std::string(i18n::tr("windows.character")), c_left,
                   (kDockedButtonTop + kDockedButtonBottom) / 2.0f - 6.0f, 124.2f, kWhite, Justify::Centre, 1.0f);
@@ -236,13 +237,14 @@ void draw_two_panels(WinBuild& b, const PanelInputs& in) {
       const bool selected = same_spot(spot, slot.spot);
       const float tx = x0 + 7.0f + static_cast<float>(i) * (w + 1.0f);
       const WinRect source = selected ? WinRect{0, 22, 56, 44} : WinRect{0, 0, 56, 22};
-      const engine::Entity tab = win_image_rect(b, "newui_guild_tab04.OZT", source, {tx, 1.0f, tx + w, 23.0f}, kButtonDepth, false);
+      const engine::Entity tab = win_button_rect(b, "newui_guild_tab04.OZT", source, {tx, 1.0f, tx + w, 23.0f}, kButtonDepth);
       make_button(b, tab, Tab{static_cast<std::uint8_t>(n), spot}, ui::Clicks{});
       const engine::Color colour = selected ? kWhite : same_spot(spot, other) ? kOtherPanel : kTabGrey;
       win_scaled_text(b, engine::text::kDefaultFont, tab_label(spot, d.kind, w), tx, 6.0f, w, colour, Justify::Centre, 1.0f);
     }
 
-    const engine::Entity close = win_image_rect(b, "newui_exit_00.OZT", kDockedButtonSource, {edge - 45.0f, 0.0f, edge, 36.25f}, kButtonDepth, false);
+    const engine::Entity close =
+        win_button_rect(b, "newui_exit_00.OZT", kDockedButtonSource, {edge - 45.0f, 0.0f, edge, 36.25f}, kButtonDepth);
     const bool side_grid = slot.spot.kind == SpotKind::Dock && slot.spot.payload != kExpandedVaultGrid;
     make_button(b, close, side_grid ? ExitButton{ExitKind::SideWindow} : ExitButton{ExitKind::Slot, n}, TwoFrames{36.0f, 29.0f});
 

@@ -3,8 +3,6 @@
 #include "canvas/canvas.hpp"
 #include "engine/log/log.hpp"
 #include "engine/ui/interaction.hpp"
-#include "engine/ui/node.hpp"
-#include "i18n/text_table.hpp"
 #include "item_info/game_text.hpp"
 #include "ui/asks.hpp"
 #include "ui/fields.hpp"
@@ -25,9 +23,6 @@ constexpr std::string_view kPane = "vault pelk";
 constexpr std::string_view kField = "amount";
 constexpr std::uint64_t kCarryLimit = 2'000'000'000;
 
-constexpr engine::Color kPelkButton = ui::rgb255(46, 36, 24);
-constexpr engine::Color kPelkButtonEdge = ui::rgb255(160, 126, 70);
-
 // The words of `text` in lines of at most `width` bytes (a longer word stands alone).
 std::vector<std::string> pelk_title_lines(const std::string& text, std::size_t width) {
   std::vector<std::string> lines;
@@ -44,20 +39,10 @@ std::vector<std::string> pelk_title_lines(const std::string& text, std::size_t w
   return lines;
 }
 
-// An OK or Cancel button: its picture, or a labelled box where the picture is missing.
+// An OK or Cancel button: its picture, or its labelled box where the picture is missing.
 void pelk_button(ui::Painter& p, std::string_view file, float x, bool ok) {
-  const ui::Rect r{x, 197.0f, 54.0f, 30.0f};
-  if (std::optional<engine::Entity> e = p.image_part(file, r, {0.0f, 0.0f, 54.0f, 30.0f}, 42)) {
-    p.commands.entity(*e).insert(engine::Button{}, PelkAnswer{ok});
-    return;
-  }
-  const engine::Entity box = p.fill({x + 4.0f, 201.0f, 46.0f, 22.0f}, kPelkButton, 43);
-  engine::Node node;
-  node.position_type = engine::PositionType::Absolute;
-  node.border = engine::UiRect::all(engine::Val::px(1));
-  p.commands.entity(box).insert(std::move(node), engine::BorderColor::all(kPelkButtonEdge), engine::Button{}, PelkAnswer{ok});
-  p.plain_label(i18n::tr(ok ? "windows.ok" : "windows.cancel"), {x + 4.0f, 206.0f, 46.0f}, engine::colors::white,
-                ui::Justify::Centre, 44);
+  const engine::Entity e = p.picture_button(file, {x, 197.0f, 54.0f, 30.0f}, ui::Source{0.0f, 0.0f, 54.0f, 30.0f}, 42);
+  p.commands.entity(e).insert(PelkAnswer{ok});
 }
 
 void draw_pelk_box(engine::World& world, std::uint8_t action) {

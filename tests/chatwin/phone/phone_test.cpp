@@ -79,12 +79,12 @@ TEST(LineView, SpeakersColours) {
   using orv::chatwin::sender_colour;
   EXPECT_FALSE(sender_colour("", false, false, std::nullopt));
   const auto own = sender_colour("You", true, false, orv::ui::rgb255(255, 0, 0));
-  EXPECT_EQ(own->label, orv::ui::rgb255(140, 200, 255)) << "our own colour, whatever the name colour";
-  EXPECT_EQ(sender_colour("Bob", false, true, std::nullopt)->label, orv::ui::rgb255(255, 225, 120));
+  EXPECT_EQ(own->label, engine::Color::srgb_u8(140, 200, 255)) << "our own colour (sRGB), whatever the name colour";
+  EXPECT_EQ(sender_colour("Bob", false, true, std::nullopt)->label, engine::Color::srgb_u8(255, 225, 120));
   EXPECT_EQ(sender_colour("Bob", false, false, std::nullopt), sender_colour("BOB", false, false, std::nullopt));
   const auto dark = sender_colour("Bob", false, true, orv::ui::rgb255(40, 0, 0));
   EXPECT_EQ(dark->label, orv::ui::rgb255(40, 0, 0));
-  EXPECT_EQ(dark->text, orv::ui::rgb255(255, 225, 120)) << "too dark on black for the text";
+  EXPECT_EQ(dark->text, engine::Color::srgb_u8(255, 225, 120)) << "too dark on black for the text";
   EXPECT_NEAR(orv::chatwin::contrast_on_black(orv::ui::rgb255(255, 255, 255)), 21.0f, 0.01f);
 }
 

@@ -1,9 +1,12 @@
-// The HUD's fixed nodes: built once at start-up without the game's pictures, hidden until the
-// world screen shows them, hidden again when it is left (which empties the HUD's play state).
+// The HUD's fixed nodes: built once at start-up without the game's pictures (each part drawn
+// white, the engine's default image), hidden until the world screen shows them, hidden again
+// when it is left (which empties the HUD's play state).
 #include "canvas/canvas.hpp"
 #include "engine/core/app.hpp"
 #include "engine/core/visibility.hpp"
 #include "engine/image/image.hpp"
+#include "engine/log/log.hpp"
+#include "engine/ui/gradient.hpp"
 #include "engine/ui/image_node.hpp"
 #include "engine/ui/node.hpp"
 #include "hud/bar/bar_parts.hpp"
@@ -16,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace {
@@ -47,7 +51,7 @@ class MainBar : public testing::Test {
   engine::App app;
 };
 
-TEST_F(MainBar, BuildsWithoutPicturesAsPlainBoxes) {
+TEST_F(MainBar, BuildsWithoutPicturesInTheWhiteDefaultImage) {
   const hud::Sheets& sheets = w().resource<hud::Sheets>();
   for (const auto& image : sheets.images) EXPECT_EQ(image, engine::Handle<engine::Image>{});
 
@@ -59,11 +63,23 @@ TEST_F(MainBar, BuildsWithoutPicturesAsPlainBoxes) {
   EXPECT_EQ(buttons.front().x0, 489.0f);
   EXPECT_EQ(buttons.back().x1, 639.0f);
 
+  // Every picture of the bar (its three pieces, orbs, tubes, experience fill, buttons, the corner
+  // frame, the pet frames and the raven's icon) is the default image, untinted: it draws white,
+  // with nothing of the client's own drawn over or under it.
+  std::size_t pictures = 0;
+  for (auto [e, image] : w().query<const engine::ImageNode>(engine::With<canvas::HudPart>{})) {
+    ++pictures;
+    EXPECT_EQ(image.image, engine::Handle<engine::Image>{});
+    EXPECT_EQ(image.color, engine::colors::white);
+    EXPECT_FALSE(w().has<engine::BackgroundGradient>(e));
+    EXPECT_FALSE(w().has<engine::BorderColor>(e));
+    EXPECT_FALSE(w().has<engine::Children>(e)) << "no letters on a missing picture";
+  }
+  EXPECT_EQ(pictures, 6u + 4u + 1u + 5u + 3u + 1u);
   std::size_t gauges = 0;
   for (auto [e, image, gauge] : w().query<const engine::ImageNode, const hud::Gauge>()) {
     ++gauges;
     EXPECT_FALSE(image.rect.has_value());
-    EXPECT_NE(image.color, engine::colors::white) << "a missing orb draws in its own colour";
   }
   EXPECT_EQ(gauges, 4u);
   auto fill = w().single<const canvas::Virt>(engine::With<hud::ExpBar>{});
@@ -75,6 +91,24 @@ TEST_F(MainBar, BuildsWithoutPicturesAsPlainBoxes) {
     EXPECT_TRUE(n.glyphs.empty());
   }
   EXPECT_EQ(numbers, 9u);
+}
+
+// Each of the 23 pictures the builder asks for is named once in a warn line when it is missing.
+TEST(MainBarWarnings, EachMissingPictureIsNamed) {
+  engine::log::init({});
+  static std::vector<std::string> warned;
+  warned.clear();
+  const int layer = engine::log::add_layer([](const engine::log::Record& r) {
+    if (r.message.find("its part draws white") != std::string_view::npos) warned.emplace_back(r.message);
+  });
+  engine::App app;
+  screen::init_screen_state(app);
+  app.world().init_resource<ui::InterfaceArt>().reader = no_pictures;
+  app.add_plugins(hud::HudPlugin{});
+  app.update();
+  engine::log::remove_layer(layer);
+  EXPECT_EQ(warned.size(), 23u);
+  EXPECT_EQ(std::ranges::count(warned, std::string("hud: texture Interface/newui_menu_SD.OZJ not found, its part draws white")), 1);
 }
 
 // The menu buttons' pictures: four frames of 30 x 41 units side by side, at three texels a unit.

@@ -65,13 +65,6 @@ TEST(BuffIconRow, SheetCells) {
   EXPECT_EQ(second.rect, (engine::ImageRect{{0, 0}, {60, 84}}));
 }
 
-TEST(BuffIconRow, StandInLetters) {
-  const std::pair<std::string_view, std::string_view> cases[] = {
-      {"Ale", "Ale"}, {"Greater Defense", "GD"}, {"Seal of Mastery Plus", "SOM"}, {"Heal", "Hea"},
-      {"\xc3\x89lan", "\xc3\x89la"}, {"", ""}, {"  two  words ", "TW"}};
-  for (const auto& [name, letters] : cases) EXPECT_EQ(buff_icon_letters(name), letters) << name;
-}
-
 class BuffIconSystemTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -127,18 +120,20 @@ TEST_F(BuffIconSystemTest, APaneOverTheTopRightCountsAsCrowding) {
   EXPECT_EQ(icons()[1].second.x0, 30.0f);
 }
 
-TEST_F(BuffIconSystemTest, AleWithAClockButNotInTheListGetsAnIconAndPlainTilesStandInForMissingSheets) {
+// Without the status-icon sheets the icon keeps the engine's default image, which draws white.
+TEST_F(BuffIconSystemTest, AleWithAClockButNotInTheListGetsAnIconWhiteWithoutItsSheet) {
   world.resource_mut<BuffClock>().clocks[11] = {5.0, 60};
   world.run_system(draw_buff_icons);
   auto row = icons();
   ASSERT_TRUE(row.contains(11));
   const engine::ImageNode* image = world.get<engine::ImageNode>(row[11].first);
   ASSERT_NE(image, nullptr);
-  EXPECT_NE(image->color, engine::colors::white) << "no sheet: a coloured tile, not a white block";
-  std::vector<std::string> marks;
-  for (auto [e, text, parent] : world.query<const engine::Text, const engine::ChildOf>())
-    if (parent.parent == row[11].first) marks.push_back(text.text);
-  EXPECT_EQ(marks, std::vector<std::string>{buff_icon_letters(item_info::buff_effect(11)->name)}) << "the tile says which buff";
+  EXPECT_EQ(image->image, engine::Handle<engine::Image>{});
+  EXPECT_EQ(image->color, engine::colors::white);
+  EXPECT_EQ(image->rect, buff_sheet_cell(11).rect);
+  std::size_t marks = 0;
+  for (auto [e, text, parent] : world.query<const engine::Text, const engine::ChildOf>()) marks += parent.parent == row[11].first;
+  EXPECT_EQ(marks, 0u) << "no letters of the client's own";
   world.resource_mut<BuffClock>().clocks.clear();
   world.run_system(draw_buff_icons);
   EXPECT_TRUE(icons().empty());

@@ -120,8 +120,14 @@ TEST_F(BuffTimerSystemTest, CountDigitsShowTheSecondsInRedAtTheEnd) {
   ASSERT_TRUE(first && second);
   EXPECT_EQ(world.get<engine::Node>(*first)->display, engine::Display::Flex);
   EXPECT_EQ(world.get<engine::Node>(*second)->display, engine::Display::None) << "one digit for 9";
-  EXPECT_EQ(world.get<engine::Text>(*first)->text, "9") << "text digits stand in for the missing number picture";
-  EXPECT_EQ(world.get<engine::TextColor>(*first)->color, engine::Color::srgb(1.0f, 0.3f, 0.15f));
+  // Without the number sheet the digit keeps the engine's default image, cut and tinted as the
+  // sheet's digit would be.
+  const engine::ImageNode* digit = world.get<engine::ImageNode>(*first);
+  ASSERT_NE(digit, nullptr);
+  EXPECT_EQ(digit->image, engine::Handle<engine::Image>{});
+  EXPECT_EQ(digit->rect, (engine::ImageRect{{36 * 9, 0}, {36 * 10, 42}}));
+  EXPECT_EQ(digit->color, engine::Color::srgb(1.0f, 0.3f, 0.15f));
+  EXPECT_FALSE(world.has<engine::Text>(*first));
   EXPECT_EQ(world.get<engine::Node>(*child(TimerRole::CountBox))->display, engine::Display::Flex);
 }
 

@@ -84,10 +84,15 @@ TEST_F(Points, OneGlyphPerDigitFromTheDigitSheet) {
   EXPECT_EQ(w().get<engine::ImageNode>(point(miss).glyphs[0])->rect, (engine::ImageRect{{0, 51}, {96, 96}}));
   EXPECT_EQ(node(point(zero).glyphs[0]).display, engine::Display::None) << "spawned hidden";
 
-  // Without the sheet (the game's pictures missing) the digits are drawn as text.
+  // Without the sheet (the game's pictures missing) each glyph keeps the engine's default image,
+  // cut as the sheet's glyph would be: a white box in the number's colour.
   const engine::Entity plain = spawn({3, 0, 0}, true, 305, 15);
   ASSERT_EQ(point(plain).glyphs.size(), 3u);
-  EXPECT_EQ(w().get<engine::Text>(point(plain).glyphs[1])->text, "0");
+  const auto* blank = w().get<engine::ImageNode>(point(plain).glyphs[1]);  // "0"
+  ASSERT_NE(blank, nullptr);
+  EXPECT_EQ(blank->image, engine::Handle<engine::Image>{});
+  EXPECT_EQ(blank->rect, (engine::ImageRect{{0, 0}, {48, 48}}));
+  EXPECT_FALSE(w().has<engine::Text>(point(plain).glyphs[1]));
 }
 
 TEST_F(Points, RiseShrinkFadeAndGoOnTime) {
@@ -111,10 +116,10 @@ TEST_F(Points, RiseShrinkFadeAndGoOnTime) {
     const glm::vec2 at = projected(anchor + glm::vec3(-5.0f - 15.0f / 8.0f, 0, 15.0f / 8.0f));
     EXPECT_NEAR(node(glyph).width.value, 15.0f * px, 1e-3);
     EXPECT_NEAR(node(glyph).top.value, at.y - 15.0f * px / 2.0f, 1e-2);
-    EXPECT_FLOAT_EQ(w().get<engine::TextColor>(glyph)->color.a, 1.0f);
+    EXPECT_FLOAT_EQ(w().get<engine::ImageNode>(glyph)->color.a, 1.0f);
   }
   step(0.2f);  // f = 30
-  EXPECT_NEAR(w().get<engine::TextColor>(glyph)->color.a, 0.4f, 1e-4);
+  EXPECT_NEAR(w().get<engine::ImageNode>(glyph)->color.a, 0.4f, 1e-4);
   step(0.12f);  // f = 33
   EXPECT_TRUE(w().alive(e));
   step(0.02f);  // f = 33.5

@@ -122,7 +122,7 @@ struct CornerRig {
       const engine::Entity f = w.spawn(engine::Node{}, canvas_virt(), orv::canvas::FontScale{}, PetFrame{i});
       w.spawn(engine::Node{}, engine::BackgroundColor{engine::colors::transparent}, PetTrack{}, engine::ChildOf{f});
       engine::ImageNode bar;
-      if (i == 0) bar.image = life;  // the second frame's bar has no picture: a plain stand-in
+      if (i == 0) bar.image = life;  // the second frame's bar has no picture: the default image
       w.spawn(engine::Node{}, std::move(bar), engine::BackgroundColor{engine::colors::transparent}, PetBar{}, engine::ChildOf{f});
       w.spawn(engine::Node{}, engine::Text{}, engine::ChildOf{f});
       frames.push_back(f);
@@ -204,24 +204,30 @@ TEST(RavenCommandIcon, SitsBesideTheRavensFrameWithItsCellAndTip) {
   EXPECT_EQ(rig.display(rig.tip), engine::Display::None);
 }
 
-TEST(RavenCommandIcon, WithoutTheCommandSheetAFramedNumberStandsIn) {
+// Without the command sheet the icon is left as it was and nothing is remembered: the sheet is
+// looked for again each frame, and shown as soon as it is there.
+TEST(RavenCommandIcon, AMissingCommandSheetIsTriedAgainEachFrame) {
   CornerRig rig;
-  // No interface pictures at all.
-  rig.w().insert_resource(orv::ui::InterfaceArt{{}, [](std::string_view) -> std::optional<orv::ui::ArtPixels> { return {}; }});
+  static bool there = false;
+  there = false;
+  rig.w().insert_resource(orv::ui::InterfaceArt{{}, [](std::string_view file) -> std::optional<orv::ui::ArtPixels> {
+    return there ? command_sheet(file) : std::nullopt;
+  }});
   rig.w().resource_mut<orv::canvas::Stats>().class_code = 5;
   rig.w().resource_mut<orv::inventory::Inventory>().items[1] = pet_item(13, 5);
   rig.w().resource_mut<orv::pet::Pets>().mode = 1;
   rig.app.update();
-  EXPECT_EQ(rig.display(rig.icon), engine::Display::Flex) << "the raven's order shows without its picture";
-  EXPECT_EQ(*rig.w().get<orv::canvas::Virt>(rig.icon), (orv::canvas::Virt{61, 27.5f, 77, 47.5f}));
-  const engine::Children* marks = rig.w().get<engine::Children>(rig.icon);
-  ASSERT_TRUE(marks && marks->size() == 1);
-  EXPECT_EQ(rig.w().get<engine::Text>(marks->entities.front())->text, "2");
-
-  rig.w().resource_mut<orv::pet::Pets>().mode = 3;
   rig.app.update();
-  EXPECT_EQ(rig.w().get<engine::Children>(rig.icon)->size(), 1u) << "the mark is reused, not stacked";
-  EXPECT_EQ(rig.w().get<engine::Text>(marks->entities.front())->text, "4");
+  EXPECT_EQ(*rig.w().get<orv::canvas::Virt>(rig.icon), CornerRig::canvas_virt()) << "the icon as it was built";
+  EXPECT_FALSE(rig.w().has<engine::Children>(rig.icon)) << "no mark of the client's own";
+  EXPECT_EQ(rig.w().get<engine::ImageNode>(rig.icon)->image, engine::Handle<engine::Image>{});
+
+  there = true;  // the file appears while the frame, the command and the memory stay the same
+  rig.app.update();
+  EXPECT_EQ(rig.display(rig.icon), engine::Display::Flex);
+  EXPECT_EQ(*rig.w().get<orv::canvas::Virt>(rig.icon), (orv::canvas::Virt{61, 27.5f, 77, 47.5f}));
+  EXPECT_NE(rig.w().get<engine::ImageNode>(rig.icon)->image, engine::Handle<engine::Image>{});
+  EXPECT_EQ(rig.w().get<engine::ImageNode>(rig.icon)->rect->min.x, 60.0f) << "cell 1";
 }
 
 }  // namespace

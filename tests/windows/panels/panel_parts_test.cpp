@@ -1,7 +1,8 @@
 // The panel pieces: where a frame's, a window back's and a cell table's pieces go, the scaled text
-// lines, and what stands in for a missing picture (one outline for a frame, a labelled button
-// that still answers clicks).
+// lines, and a missing picture (its piece not drawn, a button kept as a labelled box that still
+// answers clicks).
 #include "engine/ui/interaction.hpp"
+#include "ui/missing_art.hpp"
 #include "windows/panels/panel_parts.hpp"
 #include "windows/panels/panel_rig.hpp"
 
@@ -57,10 +58,10 @@ TEST(PanelParts, AWindowBackAt450) {
   for (auto [e, pick] : t.world().query<const engine::Pickable>(engine::With<WinPart>{})) blocking += pick.should_block_lower ? 1 : 0;
   EXPECT_EQ(blocking, 1u) << "the body keeps clicks off the world";
 
-  // Without the title picture a band stands in for its three pieces; the rest is drawn as before.
+  // Without the title picture its three pieces are not drawn; the rest is drawn as before.
   Parts bare({"newui_item_back04.OZT"});
   bare.build([](WinBuild& b) { win_panel_back(b, "newui_item_back04.OZT", 450); });
-  EXPECT_EQ(bare.parts(), 5u);
+  EXPECT_EQ(bare.parts(), 4u);
   EXPECT_EQ(bare.pictures("newui_item_back03.OZT").size(), 1u);
 }
 
@@ -95,30 +96,44 @@ TEST(PanelParts, ScaledLinesAndTheirTags) {
   EXPECT_EQ(t.world().get<orv::canvas::FontScale>(tagged)->value, 0.9f);
 }
 
-TEST(PanelParts, MissingPicturesStandInAndTheirButtonsStillWork) {
-  Parts t({"newui_item_table01(L).OZT", "newui_item_table03(Up).OZT", "newui_repair_00.OZT"});
-  t.build([](WinBuild& b) {
+// A missing picture's piece is not drawn, whatever builds it; a button's picture is the one
+// exception: the button stays, a box with its label that takes the clicks and lights up.
+TEST(PanelParts, MissingPicturesAreNotDrawnButTheirButtonsStay) {
+  Parts t({"newui_item_table01(L).OZT", "newui_item_table03(Up).OZT", "newui_item_box.OZT", "newui_msgbox_back.OZJ",
+           "newui_repair_00.OZT", "newui_exit_00.OZT"});
+  std::optional<engine::Entity> body, part;
+  engine::Entity close{};
+  t.build([&](WinBuild& b) {
     win_table_frame(b, 15, 200, 160, 160);
+    win_item_box_grid(b, 20, 4, 300, 50);
+    body = win_image(b, "newui_msgbox_back.OZJ", 0, 0, 190, 429, kBodyDepth);
+    part = win_image_part(b, "newui_item_box.OZT", {0, 0, 21, 21}, {0, 0, 21, 21});
     win_repair_button(b, true, 50);
+    close = win_button_image(b, "newui_exit_00.OZT", 13, 390, 36, 29, kButtonDepth);
   });
-  // Six frame pieces loaded, one outline for the missing ones, the button, its label.
-  EXPECT_EQ(t.pictures("newui_item_table02(L).OZT").size(), 1u);
+  EXPECT_FALSE(body);
+  EXPECT_FALSE(part);
+  EXPECT_TRUE(t.pictures("newui_item_box.OZT").empty());
+  // Six pieces of each frame loaded, the two buttons.
+  EXPECT_EQ(t.pictures("newui_item_table02(L).OZT").size(), 2u);
+  EXPECT_EQ(t.parts(), 6u + 6u + 2u);
   const std::vector<engine::Entity> buttons = t.tagged<RepairButton>();
   ASSERT_EQ(buttons.size(), 1u);
   const engine::Entity button = buttons[0];
   EXPECT_TRUE(t.world().get<RepairButton>(button)->all);
   EXPECT_TRUE(t.world().has<engine::Interaction>(button));
   EXPECT_EQ(t.rect_of(button), (Virt{50, 390, 86, 419}));
-  EXPECT_EQ(t.parts(), 6u + 1u + 1u);
-  const engine::Children* label = t.world().get<engine::Children>(button);
-  ASSERT_TRUE(label && label->entities.size() == 1);
-  EXPECT_EQ(t.text_of(label->entities[0]), "Repair all");
+  for (auto [box, word] : {std::pair{button, "Repair all"}, std::pair{close, "Close"}}) {
+    const engine::Children* label = t.world().get<engine::Children>(box);
+    ASSERT_TRUE(label && label->entities.size() == 1) << word;
+    EXPECT_EQ(t.text_of(label->entities[0]), word);
+  }
 
-  // Pressed, the stand-in lights up as the picture's lower frame would.
+  // Pressed, the box lights up as the picture's lower frame would.
   const auto shade = [&] { return t.world().get<engine::BackgroundColor>(button)->color; };
   const engine::Color idle = shade();
   t.set_interaction(button, engine::Interaction::Pressed);
-  t.world().run_system(show_button_frames);
+  t.world().run_system(orv::ui::light_stand_in_buttons);
   EXPECT_NE(shade(), idle);
 }
 

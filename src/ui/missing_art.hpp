@@ -1,0 +1,48 @@
+#pragma once
+// What the client draws where an interface picture cannot be loaded: one rule for every window,
+// panel and the HUD.
+// - A picture that is only a picture draws nothing: the painter and the window panels' builders
+//   spawn no node for it, and the rest of the window is drawn as usual.
+// - A button's picture: the button stays, a plain box with its label that takes the clicks the
+//   picture would, so no window or question is left that nobody can answer (stand_in_button).
+// - A node of the HUD, built once for the run, shows the engine's default image, which draws
+//   white (interface_image).
+// interface_art (ui/art.hpp) reads the pictures and logs each missing one once.
+#include "engine/asset/handle.hpp"
+#include "engine/asset/image_asset.hpp"
+#include "engine/core/color.hpp"
+#include "engine/core/commands.hpp"
+#include "engine/core/world.hpp"
+#include "engine/ui/interaction.hpp"
+
+#include <string>
+#include <string_view>
+
+namespace orv::ui {
+
+// The picture, or the engine's default image (one white pixel) when it cannot be loaded.
+engine::Handle<engine::Image> interface_image(engine::World& world, std::string_view file);
+
+// Marks the plain box of a button whose picture is missing: light_stand_in_buttons shades it by
+// its pointer state, as the picture's frames would.
+struct StandInButton {};
+
+// The box's fill for a pointer state, and its light edge and label, which show on the dark
+// window backs and on the world alike.
+engine::Color stand_in_button_fill(engine::Interaction state);
+inline constexpr engine::Color kStandInEdge = engine::Color::linear_rgb(0.60f, 0.52f, 0.36f);
+inline constexpr engine::Color kStandInLabel = engine::Color::linear_rgb(0.78f, 0.70f, 0.52f);
+
+// The label a button's box carries when its caller names none: the word of a shared button
+// picture (OK, Cancel, Close, Repair, ...), else nothing.
+std::string stand_in_label(std::string_view file);
+
+// Gives `box`, a canvas node already spawned in its place `width` units wide, the look of a
+// button whose picture is missing: the plain box with its edge and `label` centred inside,
+// scaled down to fit. The caller makes it a button (or hit-tests its rectangle).
+void stand_in_button(engine::Commands& commands, engine::Entity box, std::string label, float width);
+
+// Shades every stand-in button whose pointer state changed (every frame, in every screen).
+void light_stand_in_buttons(engine::World& world);
+
+}  // namespace orv::ui
