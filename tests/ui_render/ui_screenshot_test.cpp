@@ -204,7 +204,11 @@ TEST_P(ToolkitOnScreen, BoxFieldAndTooltipStandWhereTheCanvasPutsThem) {
   EXPECT_NEAR(computed.position.x, std::round(place.x), 1.5f);
   EXPECT_NEAR(computed.position.y, std::round(place.y), 1.5f);
   EXPECT_NEAR((computed.position.x + computed.size.x / 2 - fit.x) / s, strip + 95, 3.0f) << "centred under the anchor";
-  EXPECT_LT(pixel(img, computed.position.x + 2, computed.position.y + computed.size.y - 2).r, 40) << "the dark panel";
+  // The panel is black at 0.8 over whatever lies beneath (the docked inventory's body): a fifth
+  // of the light of the body beside it is left.
+  const float edge_y = computed.position.y + computed.size.y - 2;
+  const auto light = [&](float x) { return engine::srgb_to_linear(static_cast<float>(pixel(img, x, edge_y).r) / 255.0f); };
+  EXPECT_NEAR(light(computed.position.x + 2), 0.2f * light(computed.position.x - 3), 0.03f) << "the dark panel";
 }
 
 INSTANTIATE_TEST_SUITE_P(TwoWindows, ToolkitOnScreen,

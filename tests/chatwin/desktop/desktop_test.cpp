@@ -161,7 +161,7 @@ TEST_F(Body, TheSearchBoxesItsMatchesInAnyLetterCase) {
   rig.run(orv::chatwin::draw_chat_body);
   std::vector<orv::canvas::Virt> boxes;
   for (auto [e, part, back, rect] : rig.w.query<const orv::ui::Part, const engine::BackgroundColor, const orv::canvas::Virt>())
-    if (part.pane == "chat_body" && back.color == orv::ui::rgb255(255, 220, 0, 90)) boxes.push_back(rect);
+    if (part.pane == "chat_body" && back.color == engine::Color::srgba_u8(255, 220, 0, 90)) boxes.push_back(rect);
   ASSERT_EQ(boxes.size(), 2u);
   std::sort(boxes.begin(), boxes.end(), [](const auto& a, const auto& b) { return a.y0 < b.y0; });  // the older line first
   using orv::chatwin::small_width;
