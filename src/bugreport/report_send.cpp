@@ -103,7 +103,7 @@ std::string replace_names(std::string_view text, const std::vector<ScrubName>& n
     const std::size_t n = char_length(text, at);
     pieces.push_back({at, n, lower.size()});
     const auto c = static_cast<unsigned char>(text[at]);
-    if (c < 0x80) lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+    if (c < 0x80) lower += static_cast<char>(shell::lower_char(c));
     else lower += shell::unicode_lower(text.substr(at, n));
     at += n;
   }
@@ -173,9 +173,7 @@ std::string scrub_report_text(std::string_view text) {
   for (std::string line; std::getline(lines, line);) {
     if (!first) out += '\n';
     first = false;
-    std::string lower = line;
-    std::ranges::transform(lower, lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    out += lower.find("whisper") != std::string::npos ? "(a line about a whisper, left out)" : line;
+    out += shell::ascii_lower(line).find("whisper") != std::string::npos ? "(a line about a whisper, left out)" : line;
   }
   if (!text.empty() && text.back() == '\n') out += '\n';
   return replace_names(out, names_to_scrub());

@@ -82,12 +82,7 @@ bool menu_page_open(const menu::MenuOptions& menu) {
 }
 
 bool is_bug_command(std::string_view text) {
-  text = shell::trim(text);
-  if (text.size() != 4) return false;
-  for (std::size_t i = 0; i < 4; ++i) {
-    if (std::tolower(static_cast<unsigned char>(text[i])) != "/bug"[i]) return false;
-  }
-  return true;
+  return shell::equals_ascii_ignoring_case(shell::trim(text), "/bug");
 }
 
 }  // namespace

@@ -1,13 +1,13 @@
 #include "chat/text_cuts.hpp"
 
+#include "shell/text.hpp"
+
 #include <algorithm>
 
 namespace orv::chat {
 namespace {
 
 bool starts_character(char c) { return (static_cast<unsigned char>(c) & 0xC0u) != 0x80u; }
-
-char ascii_lower_char(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 }  // namespace
 
@@ -46,13 +46,10 @@ std::string_view trim_trailing_space(std::string_view text) {
 
 std::string_view trim_space(std::string_view text) { return trim_trailing_space(trim_leading_space(text)); }
 
-bool ascii_iequal(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return ascii_lower_char(x) == ascii_lower_char(y); });
-}
+bool ascii_iequal(std::string_view a, std::string_view b) { return shell::equals_ascii_ignoring_case(a, b); }
 
 bool ascii_istarts_with(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && ascii_iequal(text.substr(0, prefix.size()), prefix);
+  return shell::starts_with_ascii_ignoring_case(text, prefix);
 }
 
 std::string_view first_word(std::string_view text) {

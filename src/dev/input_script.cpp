@@ -78,7 +78,7 @@ void point_over(engine::World& world, FakeCursor& cursor, std::string_view name)
   std::string found;
   std::uint16_t index = 0;
   for (auto [e, actor, tf] : world.query<const actors::Actor, const engine::GlobalTransform>()) {
-    if (actor.dying || shell::ascii_lower(actor.name) != shell::ascii_lower(name)) continue;
+    if (actor.dying || !shell::equals_ascii_ignoring_case(actor.name, name)) continue;
     at = tf.translation() + glm::vec3(0.0f, 60.0f, 0.0f);
     found = actor.name;
     index = actor.index;

@@ -15,6 +15,7 @@
 #include "fan/log_target.hpp"
 #include "i18n/text_table.hpp"
 #include "shell/switches.hpp"
+#include "shell/text.hpp"
 #include "shell/utf8.hpp"
 #include "ui/social.hpp"
 #include "ui/window_env.hpp"
@@ -43,12 +44,6 @@ std::string_view trimmed(std::string_view s) {
   while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
   while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
   return s;
-}
-
-std::string lower_ascii(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
 }
 
 bool any_fan_button_pressed(engine::World& world) {
@@ -333,13 +328,13 @@ void run_fan_script(engine::World& world) {
   } else if (command.starts_with("row:")) {
     const std::string_view name = trimmed(command.substr(4));
     const auto row = std::find_if(kChatRows.begin(), kChatRows.end(),
-                                  [&](const ChatRowEntry& r) { return lower_ascii(r.label).starts_with(name); });
+                                  [&](const ChatRowEntry& r) { return shell::ascii_lower(r.label).starts_with(name); });
     if (row == kChatRows.end()) ORV_LOG(info, kLog, "fan: no row {}", name);
     else world.write(Do{kRowTarget, static_cast<std::uint8_t>(row->channel)});
   } else if (command.starts_with("pick:")) {
     const std::string_view name = trimmed(command.substr(5));
     const auto key = std::find_if(kFanKeys.begin(), kFanKeys.end(), [&](const FanKeyEntry& k) {
-      return lower_ascii(k.label).starts_with(name) || k.picture == name;
+      return shell::ascii_lower(k.label).starts_with(name) || k.picture == name;
     });
     if (key == kFanKeys.end()) ORV_LOG(info, kLog, "fan: no key {}", name);
     else world.write(Do{kKeyTarget, static_cast<std::uint8_t>(key->action)});

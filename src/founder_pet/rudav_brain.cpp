@@ -3,9 +3,9 @@
 
 #include "engine/log/log.hpp"
 #include "shell/switches.hpp"
+#include "shell/text.hpp"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -58,8 +58,7 @@ bool founder_pet_wanted(const std::optional<items::Item>& pet_item) {
 
 std::uint8_t founder_look(const std::optional<std::string>& value) {
   if (!value) return 0;
-  std::string v = *value;
-  for (char& c : v) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::string v = shell::ascii_lower(*value);
   if (v == "gold" || v == "b") return 1;
   if (v == "halo" || v == "c") return 2;
   return 0;

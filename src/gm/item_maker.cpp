@@ -9,6 +9,7 @@
 #include "items/item_def.hpp"
 #include "items/item_sets.hpp"
 #include "shell/text.hpp"
+#include "shell/unicode.hpp"
 #include "ui/fields.hpp"
 
 #include <algorithm>
@@ -102,7 +103,7 @@ std::span<const CatalogueItem> item_catalogue() {
 }
 
 std::vector<CatalogueItem> search_catalogue(std::span<const CatalogueItem> catalogue, std::string_view search, std::uint32_t kind_filter) {
-  const std::string text = shell::ascii_lower(shell::trim(search));
+  const std::string text = shell::unicode_lower(shell::trim(search));
   const std::vector<std::string_view> numbers = search_numbers(text);
   const bool only_numbers = std::ranges::all_of(text, [](char c) { return c == ' ' || c == '/' || (c >= '0' && c <= '9'); });
   std::optional<std::pair<std::uint16_t, std::uint16_t>> exact;
@@ -113,7 +114,7 @@ std::vector<CatalogueItem> search_catalogue(std::span<const CatalogueItem> catal
     if (kind_filter != 0 && kind_filter != std::uint32_t{row.group} + 1) continue;
     bool keep;
     if (exact) keep = row.group == exact->first && row.index == exact->second;
-    else keep = text.empty() || shell::ascii_lower(row.name).find(text) != std::string::npos;
+    else keep = text.empty() || shell::unicode_lower(row.name).find(text) != std::string::npos;
     if (keep) out.push_back(row);
   }
   return out;

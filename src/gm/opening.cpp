@@ -6,7 +6,6 @@
 #include "engine/ui/interaction.hpp"
 #include "gm/console.hpp"
 #include "gm/command_table.hpp"
-#include "gm/helpers.hpp"
 #include "gm/log_target.hpp"
 #include "gm/systems.hpp"
 #include "i18n/text_table.hpp"
@@ -38,7 +37,7 @@ std::string own_effects_debug(engine::World& world) {
 // "/skin N": the number when the line is exactly those two words.
 std::optional<std::optional<std::uint16_t>> skin_request(std::string_view text) {
   const std::vector<std::string_view> words = template_words(text);
-  if (words.size() != 2 || !same_in_any_case(words[0], "/skin")) return std::nullopt;
+  if (words.size() != 2 || !shell::equals_ascii_ignoring_case(words[0], "/skin")) return std::nullopt;
   const auto n = shell::parse_unsigned<std::uint16_t>(words[1]);
   if (!n) return std::nullopt;
   return *n == 0 ? std::optional<std::uint16_t>{} : std::optional<std::uint16_t>{*n};
@@ -60,7 +59,7 @@ void watch_console_requests(engine::World& world) {
       s.monster = *skin;
       ORV_LOG(info, kLog, "gm: /skin -> drawn as {}", s.monster ? fmt::format("Some({})", *s.monster) : std::string("None"));
     }
-    if (same_in_any_case(shell::trim(said.text), "/gm")) request = true;
+    if (shell::equals_ascii_ignoring_case(shell::trim(said.text), "/gm")) request = true;
   }
   const bool gm = is_game_master(world);
   if (request) {

@@ -74,20 +74,19 @@ std::optional<Act> act_for(engine::World& world, std::string_view verb, std::str
   } else if (verb == "act") {
     const auto buttons = player_buttons();
     for (std::size_t i = 0; i < buttons.size(); ++i)
-      if (same_in_any_case(buttons[i].label, arg)) return Act{act::PlayerAction{static_cast<std::uint32_t>(i)}};
+      if (shell::equals_ascii_ignoring_case(buttons[i].label, arg)) return Act{act::PlayerAction{static_cast<std::uint32_t>(i)}};
     const auto presets = value_presets();
     for (std::size_t i = 0; i < presets.size(); ++i)
-      if (same_in_any_case(presets[i].label, arg)) return Act{act::PlayerPreset{static_cast<std::uint32_t>(i)}};
-    if (same_in_any_case(arg, "Move")) return Act{act::MovePlayer{}};
+      if (shell::equals_ascii_ignoring_case(presets[i].label, arg)) return Act{act::PlayerPreset{static_cast<std::uint32_t>(i)}};
+    if (shell::equals_ascii_ignoring_case(arg, "Move")) return Act{act::MovePlayer{}};
   } else if (verb == "group") {
-    const std::string want = shell::ascii_lower(arg);
     const auto groups = command_groups();
     for (std::size_t i = 0; i < groups.size(); ++i)
-      if (shell::ascii_lower(groups[i].name).starts_with(want)) return Act{act::Group{static_cast<std::uint32_t>(i)}};
+      if (shell::starts_with_ascii_ignoring_case(groups[i].name, arg)) return Act{act::Group{static_cast<std::uint32_t>(i)}};
   } else if (verb == "cmd") {
     const auto rows = command_groups()[std::min<std::size_t>(console.group, 6)].rows;
     for (std::size_t i = 0; i < rows.size(); ++i)
-      if (same_in_any_case(rows[i].label, arg)) return Act{act::Command{static_cast<std::uint32_t>(i)}};
+      if (shell::equals_ascii_ignoring_case(rows[i].label, arg)) return Act{act::Command{static_cast<std::uint32_t>(i)}};
   } else if (verb == "choose") {
     const std::size_t eq = arg.find('=');
     if (eq != std::string_view::npos) {

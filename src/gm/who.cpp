@@ -12,6 +12,7 @@
 #include "net/events.hpp"
 #include "online/session_record.hpp"
 #include "shell/text.hpp"
+#include "shell/unicode.hpp"
 #include "shell/utf8.hpp"
 #include "ui/panes.hpp"
 
@@ -31,7 +32,7 @@ std::optional<PlayerKind> kind_of(std::string_view word) {
 }
 
 bool contains_lower(std::string_view haystack, std::string_view needle) {
-  return shell::ascii_lower(haystack).find(needle) != std::string::npos;
+  return shell::unicode_lower(haystack).find(needle) != std::string::npos;
 }
 
 }  // namespace
@@ -67,7 +68,7 @@ std::optional<std::string> notice_text(std::span<const std::uint8_t> packet) {
 }
 
 bool player_matches_filter(const PlayerRow& row, std::string_view filter) {
-  const std::string f = shell::ascii_lower(shell::trim(filter));
+  const std::string f = shell::unicode_lower(shell::trim(filter));
   if (f.empty()) return true;
   if (f == wire_word(row.kind)) return true;
   return contains_lower(row.name, f) || contains_lower(row.account, f) || contains_lower(item_info::class_name(row.class_code), f) ||

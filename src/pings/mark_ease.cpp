@@ -1,7 +1,8 @@
 #include "pings/mark_ease.hpp"
 
+#include "shell/text.hpp"
+
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 namespace orv::pings {
@@ -13,12 +14,6 @@ float clamp01(float x) { return std::min(std::max(x, 0.0f), 1.0f); }
 float out(float x) {
   const float rest = 1.0f - clamp01(x);
   return 1.0f - rest * rest * rest;
-}
-
-bool same_nocase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
 }
 
 }  // namespace
@@ -58,7 +53,7 @@ MarkCurve mark_curve_for(std::string_view texture) {
       {"Effect/shiny05.OZJ", &ease_shine},
   };
   for (const Row& row : kRows)
-    if (same_nocase(row.texture, texture)) return row.curve;
+    if (shell::equals_ascii_ignoring_case(row.texture, texture)) return row.curve;
   return nullptr;
 }
 

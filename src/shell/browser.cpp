@@ -3,28 +3,17 @@
 #include "engine/log/debug_form.hpp"
 #include "engine/log/log.hpp"
 #include "engine/os/process.hpp"
+#include "shell/text.hpp"
 
 #include <string>
 #include <vector>
 
 namespace orv::shell {
-namespace {
-
-bool starts_with_nocase(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    char c = text[i] >= 'A' && text[i] <= 'Z' ? char(text[i] + 32) : text[i];
-    if (c != prefix[i]) return false;
-  }
-  return true;
-}
-
-}  // namespace
 
 bool is_browser_url(std::string_view url) {
   std::string_view rest;
-  if (starts_with_nocase(url, "https://")) rest = url.substr(8);
-  else if (starts_with_nocase(url, "http://")) rest = url.substr(7);
+  if (starts_with_ascii_ignoring_case(url, "https://")) rest = url.substr(8);
+  else if (starts_with_ascii_ignoring_case(url, "http://")) rest = url.substr(7);
   else return false;
   if (rest.empty()) return false;
   for (char c : url)

@@ -2,21 +2,13 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace orv::shell {
 namespace {
 
 bool is_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
-bool iequals(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i] >= 'A' && a[i] <= 'Z' ? char(a[i] + 32) : a[i];
-    if (x != b[i]) return false;
-  }
-  return true;
-}
 
 // digits [. digits?] | . digits, then an optional exponent; the whole text.
 bool is_decimal_literal(std::string_view s) {
@@ -59,9 +51,17 @@ std::string_view trim(std::string_view text) {
 
 std::string ascii_lower(std::string_view text) {
   std::string out(text);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = char(c + 32);
+  for (char& c : out) c = ascii_lower_char(c);
   return out;
+}
+
+bool equals_ascii_ignoring_case(std::string_view a, std::string_view b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return ascii_lower_char(x) == ascii_lower_char(y); });
+}
+
+bool starts_with_ascii_ignoring_case(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() && equals_ascii_ignoring_case(text.substr(0, prefix.size()), prefix);
 }
 
 std::string replace_all(std::string text, std::string_view from, std::string_view to) {
@@ -132,9 +132,9 @@ std::optional<double> parse_double(std::string_view text) {
     body.remove_prefix(1);
   }
   double sign = negative ? -1.0 : 1.0;
-  if (iequals(body, "inf") || iequals(body, "infinity"))
+  if (equals_ascii_ignoring_case(body, "inf") || equals_ascii_ignoring_case(body, "infinity"))
     return sign * std::numeric_limits<double>::infinity();
-  if (iequals(body, "nan")) return std::numeric_limits<double>::quiet_NaN();
+  if (equals_ascii_ignoring_case(body, "nan")) return std::numeric_limits<double>::quiet_NaN();
   if (!is_decimal_literal(body)) return std::nullopt;
   double value = 0;
   auto [end, error] = std::from_chars(body.data(), body.data() + body.size(), value);

@@ -14,7 +14,12 @@ namespace orv::shell {
 
 // Trims ASCII white space (space, tab, line feed, vertical tab, form feed, carriage return).
 std::string_view trim(std::string_view text);
+// The ASCII letter-case rule for protocol words, commands, file names, hosts and hex: only A to Z
+// become a to z, every other byte stays (no locale; names people read fold with unicode_lower).
+constexpr char ascii_lower_char(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 std::string ascii_lower(std::string_view text);
+bool equals_ascii_ignoring_case(std::string_view a, std::string_view b);
+bool starts_with_ascii_ignoring_case(std::string_view text, std::string_view prefix);
 // The runs of text between ASCII white space, in order.
 std::vector<std::string_view> words(std::string_view text);
 // Every `from` replaced by `to`, left to right, never inside what was put in; an empty `from`

@@ -2,7 +2,9 @@
 // commands and the question before Kick, the item maker's line, the script and the reset.
 #include "gm/command_table.hpp"
 #include "gm_rig.hpp"
+#include "items/item_tables.hpp"  // install_item_tables
 #include "online/session_record.hpp"
+#include "shell/test_env.hpp"
 #include "ui/asks.hpp"
 #include "windows_core/records.hpp"
 
@@ -10,11 +12,21 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 namespace gm_test {
 
 using namespace gm::act;
+
+std::vector<std::string> drawn_texts(GmRig& rig) {
+  std::vector<std::string> out;
+  for (auto [e, text] : rig.world().query<const engine::Text>()) out.push_back(text.text);
+  return out;
+}
+
+bool drawn(const std::vector<std::string>& texts, std::string_view text) { return std::ranges::find(texts, text) != texts.end(); }
 
 TEST(ConsoleRight, OnlyTheMarkOpensItAndItsLossClosesIt) {
   GmRig stranger(false);
@@ -200,6 +212,29 @@ TEST(PlayerList, ScrollOffsetsStayInsideTheShownRows) {
   EXPECT_EQ(wheel(100, 303, 1), 25u) << "below the list";
 }
 
+// Names are folded in full Unicode on both sides: a filter typed in lower case finds a name
+// written with capital letters beyond ASCII.
+TEST(PlayerList, TheFilterFindsNamesInAnyLetterCaseBeyondAscii) {
+  GmRig rig;
+  rig.act(Toggle{});
+  rig.frame();
+  rig.notice("#who begin 1 3");
+  for (std::string_view name : {"Élodie", "ΣΟΦΙΑ", "Ann"})
+    rig.notice("#who " + std::string(name) + " acc 1 1 0 1 1 real 0");
+  rig.notice("#who end");
+  rig.frame();
+  struct Case {
+    std::string_view filter, shown, hidden;
+  };
+  for (const Case& c : {Case{" élo ", "Élodie", "Ann"}, Case{"σοφ", "ΣΟΦΙΑ", "Élodie"}}) {
+    rig.set("filter", std::string(c.filter));
+    rig.frame();
+    const std::vector<std::string> texts = drawn_texts(rig);
+    EXPECT_TRUE(drawn(texts, c.shown)) << c.filter;
+    EXPECT_FALSE(drawn(texts, c.hidden)) << c.filter;
+  }
+}
+
 TEST(ConsoleFrame, RebuildsOnlyWhenItsKeyChanges) {
   GmRig rig;
   rig.act(Toggle{});
@@ -372,6 +407,34 @@ TEST(ItemMaker, CreateReadsTheTrimmedFieldsAndKeepsRecentUnique) {
   rig.frame();
   EXPECT_EQ(rig.console().kind_filter, 16u);
   EXPECT_EQ(rig.field("dur"), "7");
+}
+
+// The search text typed into the Item maker's field finds item names in any letter case, accented
+// capitals included. Run in a process of its own, so that the catalogue is built from this test's
+// name table.
+TEST(ItemMaker, TheSearchFindsItemNamesInAnyLetterCaseBeyondAscii) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  orv::test::TempDir data;
+  data.write("Local/item_names.txt", "0 0 Épée courte\n0 1 Short ÉPÉE\n14 3 Healing Potion\n");
+  orv::test::ScopedEnv env;
+  env.set("ORV_DATA", data.path().string()).unset("ORV_BUNDLE_DATA").unset("ORV_CONTENT");
+  const auto found_both = [&] {
+    orv::items::install_item_tables();  // as start-up does
+    GmRig rig;
+    rig.act(Toggle{});
+    rig.act(Tab{2});
+    rig.frame();
+    rig.set("search", " épée ");
+    rig.frame();
+    const std::vector<std::string> texts = drawn_texts(rig);
+    const bool ok = drawn(texts, "Épée courte") && drawn(texts, "Short ÉPÉE") && !drawn(texts, "Healing Potion") &&
+                    drawn(texts, "All kinds (2)");
+    if (!ok)
+      for (const std::string& t : texts) std::fprintf(stderr, "drawn: %s\n", t.c_str());
+    std::filesystem::remove_all(data.path());  // the child's own folder; exit skips destructors
+    return ok;
+  };
+  EXPECT_EXIT(std::exit(found_both() ? 0 : 1), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(Console, TheScriptPlaysOneDueStepPerFrame) {

@@ -27,6 +27,27 @@ TEST(ReplaceAll, LeftToRightNeverInsideWhatWasPutIn) {
   EXPECT_EQ(replace_all("", "a", "b"), "");
 }
 
+// The ASCII rule folds A to Z only: the bytes next to them, and every byte above 0x7F (UTF-8 or a
+// Latin-1 capital that a locale's tolower could change), stay.
+TEST(AsciiCase, OnlyAToZFold) {
+  using namespace orv::shell;
+  EXPECT_EQ(ascii_lower("Monster42.BMD @[`{Zz"), "monster42.bmd @[`{zz");
+  EXPECT_EQ(ascii_lower("ÉPÉE \xC9"), "ÉpÉe \xC9");
+  static_assert(ascii_lower_char('Q') == 'q' && ascii_lower_char('@') == '@' && ascii_lower_char('\xC9') == '\xC9');
+  struct Case {
+    std::string_view a, b;
+    bool equal, starts;
+  };
+  const Case cases[] = {{"/BUG", "/bug", true, true},       {"/bugs", "/bug", false, true}, {"/bu", "/bug", false, false},
+                        {"Épée", "épée", false, false},     {"", "", true, true},           {"Effect/X.OZJ", "effect/", false, true},
+                        {"[", "{", false, false}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(equals_ascii_ignoring_case(c.a, c.b), c.equal) << c.a << " " << c.b;
+    EXPECT_EQ(equals_ascii_ignoring_case(c.b, c.a), c.equal) << c.b << " " << c.a;
+    EXPECT_EQ(starts_with_ascii_ignoring_case(c.a, c.b), c.starts) << c.a << " " << c.b;
+  }
+}
+
 TEST(ParseFloat, TheUsualDecimalSyntaxAndNothingAround) {
   struct Case {
     std::string_view text;

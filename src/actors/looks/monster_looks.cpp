@@ -1,9 +1,9 @@
 #include "actors/looks/monster_looks.hpp"
 
 #include "monsters/monster_gear.hpp"
+#include "shell/text.hpp"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 
 namespace orv::actors {
@@ -24,8 +24,7 @@ std::optional<GearLook> monster_gear(std::uint16_t class_number) {
 std::optional<std::size_t> model_bone_by_path(std::string_view path) {
   if (path == "Player/player.bmd") return 20;
   const std::size_t slash = path.rfind('/');
-  std::string name(slash == std::string_view::npos ? path : path.substr(slash + 1));
-  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+  const std::string name = shell::ascii_lower(slash == std::string_view::npos ? path : path.substr(slash + 1));
   constexpr std::string_view kStem = "monster";
   if (!name.starts_with(kStem)) return std::nullopt;
   std::string_view rest = std::string_view(name).substr(kStem.size());

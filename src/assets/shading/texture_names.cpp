@@ -1,20 +1,11 @@
 #include "assets/shading/texture_names.hpp"
 
 #include "paths/folders.hpp"
-
-#include <algorithm>
-#include <cctype>
+#include "shell/text.hpp"
 
 namespace orv::assets {
 
 namespace {
-
-char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
-
-bool starts_with_nocase(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() &&
-         std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) { return lower(a) == lower(b); });
-}
 
 std::string_view file_part(std::string_view name) {
   const auto slash = name.find_last_of("/\\");
@@ -33,8 +24,9 @@ TexNameFlags texture_name_flags(std::string_view stored_name) {
   const std::string_view stem = stem_of(file);
   TexNameFlags flags;
   flags.special_prefix =
-      starts_with_nocase(file, "ski") || starts_with_nocase(file, "hair") || starts_with_nocase(file, "level");
-  if (starts_with_nocase(stem, "hid")) {
+      shell::starts_with_ascii_ignoring_case(file, "ski") || shell::starts_with_ascii_ignoring_case(file, "hair") ||
+      shell::starts_with_ascii_ignoring_case(file, "level");
+  if (shell::starts_with_ascii_ignoring_case(stem, "hid")) {
     flags.hidden = true;
     return flags;
   }
@@ -43,11 +35,11 @@ TexNameFlags texture_name_flags(std::string_view stored_name) {
   const std::string_view suffix = stem.substr(underscore + 1);
   if (suffix.empty() || suffix.size() > 4) return flags;
   for (char c : suffix) {
-    const char l = lower(c);
+    const char l = shell::ascii_lower_char(c);
     if (l != 'h' && l != 'n' && l != 'r' && l != 's') return flags;
   }
   for (char c : suffix) {
-    switch (lower(c)) {
+    switch (shell::ascii_lower_char(c)) {
       case 'r': flags.suffix_r = true; break;
       case 'h': flags.hidden = true; break;
       case 'n': flags.suffix_n = true; break;
@@ -62,14 +54,14 @@ std::filesystem::path texture_path_for_model(const std::filesystem::path& folder
   const auto dot = file.rfind('.');
   const std::string_view stem = dot == std::string_view::npos ? file : file.substr(0, dot);
   const std::string_view ext = dot == std::string_view::npos ? std::string_view() : file.substr(dot + 1);
-  const bool tga = ext.size() == 3 && starts_with_nocase(ext, "tga");
+  const bool tga = ext.size() == 3 && shell::starts_with_ascii_ignoring_case(ext, "tga");
   std::string name(stem);
   name += tga ? ".OZT" : ".OZJ";
   return folder / name;
 }
 
 bool ends_with_tga(std::string_view name) {
-  return name.size() >= 4 && starts_with_nocase(name.substr(name.size() - 4), ".tga");
+  return name.size() >= 4 && shell::starts_with_ascii_ignoring_case(name.substr(name.size() - 4), ".tga");
 }
 
 std::filesystem::path effect_texture_path(std::string_view file_name) {

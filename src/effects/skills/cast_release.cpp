@@ -24,6 +24,7 @@
 #include "monsters/monster_info.hpp"
 #include "orv/terrain/terrain.hpp"
 #include "player_core/hero_control.hpp"
+#include "shell/text.hpp"
 #include "world/terrain/terrain_map.hpp"
 
 #include <glm/geometric.hpp>
@@ -58,10 +59,7 @@ std::optional<Caster> caster_of(const engine::World& world, engine::Entity e) {
 
 bool ends_with_player_model(std::string_view path) {
   constexpr std::string_view kTail = "player.bmd";
-  if (path.size() < kTail.size()) return false;
-  std::string tail(path.substr(path.size() - kTail.size()));
-  std::ranges::transform(tail, tail.begin(), [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
-  return tail == kTail;
+  return path.size() >= kTail.size() && shell::equals_ascii_ignoring_case(path.substr(path.size() - kTail.size()), kTail);
 }
 
 bool monster_look(const Caster& c) {

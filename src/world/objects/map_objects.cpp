@@ -10,6 +10,7 @@
 #include "orv/models/posing.hpp"
 #include "orv/models/skinning.hpp"
 #include "paths/folders.hpp"
+#include "shell/text.hpp"
 #include "world/log_target.hpp"
 #include "world/objects/fire_markers.hpp"
 #include "world/objects/market.hpp"
@@ -18,7 +19,6 @@
 #include "world/objects/seats.hpp"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -144,9 +144,7 @@ struct Batch {
 };
 
 bool has_ozt_extension(const std::filesystem::path& path) {
-  std::string ext = path.extension().string();
-  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-  return ext == ".ozt";
+  return shell::equals_ascii_ignoring_case(path.extension().string(), ".ozt");
 }
 
 glm::vec3 safe_normal(const orv::bmd::PosedMesh& m, std::size_t v) {

@@ -3,10 +3,10 @@
 #include "assets/shading/textures.hpp"
 #include "engine/log/log.hpp"
 #include "engine/render/scene/material.hpp"
+#include "shell/text.hpp"
 #include "world/components.hpp"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <fmt/format.h>
 
@@ -22,8 +22,7 @@ bool grass_layer_built(std::uint32_t layer, const std::filesystem::path& map_fol
   if (layer != 1) return true;
   std::string last = map_folder.filename().string();
   if (last.empty()) last = map_folder.parent_path().filename().string();
-  std::transform(last.begin(), last.end(), last.begin(), [](unsigned char c) { return std::tolower(c); });
-  return last != "world38";
+  return !shell::equals_ascii_ignoring_case(last, "world38");
 }
 
 std::vector<GrassBlock> grass_blocks(const orv::terrain::Terrain& t, std::uint32_t layer, float blade_height) {
