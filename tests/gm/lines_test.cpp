@@ -139,7 +139,7 @@ TEST(ItemCatalogue, TheKindsWithAModelANameAndTheirContentOn) {
   namespace items = orv::items;
   // 0/0 and 14/3 are on; 7/40 and 12/36 are content that is off by default ("later",
   // "third_wings"); 0/39 has no model; 0/2 has no name.
-  for (const auto [g, i] : {std::pair<std::uint8_t, std::uint16_t>{0, 0}, {14, 3}, {7, 40}, {12, 36}, {0, 2}})
+  for (const auto& [g, i] : {std::pair<std::uint8_t, std::uint16_t>{0, 0}, {14, 3}, {7, 40}, {12, 36}, {0, 2}})
     ASSERT_TRUE(items::item_model_file(g, i) && items::item_def(g, i)) << int(g) << "/" << i;
   ASSERT_TRUE(items::item_def(0, 39) && !items::item_model_file(0, 39));
   orv::test::TempDir data;
