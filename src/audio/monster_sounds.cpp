@@ -7,6 +7,7 @@
 #include "audio_core/sound_state.hpp"
 #include "engine/core/transform.hpp"
 #include "monsters/monster_info.hpp"
+#include "shell/text.hpp"
 
 #include <charconv>
 #include <iterator>
@@ -58,9 +59,7 @@ MonsterSounds five_names(std::string_view text) {
 }
 
 std::optional<std::uint16_t> model_number(std::string_view stem) {
-  std::string lower(stem);
-  for (char& c : lower)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  const std::string lower = shell::ascii_lower(stem);
   if (!lower.starts_with("monster")) return std::nullopt;
   std::string_view digits = std::string_view(lower).substr(7);
   if (digits.starts_with('+')) digits.remove_prefix(1);

@@ -2,7 +2,6 @@
 
 #include "canvas/canvas.hpp"
 #include "chat/log_target.hpp"
-#include "chat/text_cuts.hpp"
 #include "engine/core/time.hpp"
 #include "engine/input/button_input.hpp"
 #include "engine/input/events.hpp"
@@ -11,6 +10,7 @@
 #include "net/builders.hpp"
 #include "net/server.hpp"
 #include "shell/switches.hpp"
+#include "shell/text.hpp"
 #include "ui/panes.hpp"
 #include "ui/social.hpp"
 
@@ -92,7 +92,7 @@ void walk_history(Chat& chat, bool up) {
 // Enter while the line is open: a post that must still wait stays in the field; anything else
 // leaves as a Said message, and the line closes.
 void send_from_line(engine::World& world, Chat& chat, ChatLog& log) {
-  const std::string candidate = chatwin::post_channel_tag(trim_space(chat.text));
+  const std::string candidate = chatwin::post_channel_tag(shell::trim(chat.text));
   if (chatwin::is_post_command(candidate)) {
     const auto* gate = world.get_resource<chatwin::PostGate>();
     if (const auto wait = post_wait_left(gate && gate->last, gate && gate->last ? *gate->last : 0.0f, line_now(world))) {
@@ -101,7 +101,7 @@ void send_from_line(engine::World& world, Chat& chat, ChatLog& log) {
       return;
     }
   }
-  std::string text(trim_space(chat.text));
+  std::string text(shell::trim(chat.text));
   chat.text.clear();
   if (!text.empty()) {
     std::optional<std::string> target;
@@ -157,11 +157,9 @@ std::optional<std::uint32_t> post_wait_left(bool posted, float last, float now) 
 }
 
 std::string rewrite_stat_command(std::string_view line) {
-  const std::vector<std::string_view> words = split_words(line);
+  const std::vector<std::string_view> words = shell::words(line);
   if (words.empty()) return std::string(line);
-  std::string first(words[0]);
-  for (char& c : first)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  const std::string first = shell::ascii_lower(words[0]);
   std::string_view stem;
   if (first.starts_with("/add")) stem = std::string_view(first).substr(4);
   else if (first.starts_with("/")) stem = std::string_view(first).substr(1);
@@ -169,7 +167,7 @@ std::string rewrite_stat_command(std::string_view line) {
   std::size_t rest_from = 1;
   if (stem == "str" || stem == "agi" || stem == "vit" || stem == "ene" || stem == "cmd") {
     out = "/add " + std::string(stem);
-  } else if (first == "/add" && words.size() >= 2 && ascii_iequal(words[1], "com")) {
+  } else if (first == "/add" && words.size() >= 2 && shell::equals_ascii_ignoring_case(words[1], "com")) {
     out = "/add cmd";
     rest_from = 2;
   } else {

@@ -4,6 +4,7 @@
 #include "chat/text_cuts.hpp"
 #include "engine/log/log.hpp"
 #include "item_info/game_text.hpp"
+#include "shell/text.hpp"
 
 #include <algorithm>
 #include <cstdio>
@@ -98,8 +99,9 @@ const std::vector<ChatTab>& default_chat_tabs() {
 Routing route_chat_line(const std::vector<ChatTab>& tabs, const ChatLine& line, const std::vector<std::uint32_t>& hidden,
                         const std::vector<std::string>& ignored) {
   Routing out;
-  if (!line.sender.empty() &&
-      std::any_of(ignored.begin(), ignored.end(), [&](const std::string& n) { return ascii_iequal(n, line.sender); }))
+  if (!line.sender.empty() && std::any_of(ignored.begin(), ignored.end(), [&](const std::string& n) {
+        return shell::equals_ascii_ignoring_case(n, line.sender);
+      }))
     return out;
   for (std::size_t i = 0; i < tabs.size(); ++i)
     if (std::find(tabs[i].channels.begin(), tabs[i].channels.end(), line.channel) != tabs[i].channels.end())
@@ -124,10 +126,10 @@ PostLine parse_post_line(std::string_view text) {
     if (close != std::string_view::npos) {
       const std::string_view tag = rest.substr(2, close - 2);
       std::optional<std::uint32_t> channel;
-      if (ascii_iequal(tag, "buying")) channel = 5;
-      else if (ascii_iequal(tag, "selling")) channel = 4;
-      else if (ascii_iequal(tag, "chatting")) channel = 3;
-      else if (ascii_iequal(tag, "looking-for-party")) channel = 6;
+      if (shell::equals_ascii_ignoring_case(tag, "buying")) channel = 5;
+      else if (shell::equals_ascii_ignoring_case(tag, "selling")) channel = 4;
+      else if (shell::equals_ascii_ignoring_case(tag, "chatting")) channel = 3;
+      else if (shell::equals_ascii_ignoring_case(tag, "looking-for-party")) channel = 6;
       if (channel) {
         out.channel = *channel;
         out.text = std::string(trim_leading_space(rest.substr(close + 1)));

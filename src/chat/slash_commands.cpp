@@ -25,6 +25,7 @@
 #include "player_core/gestures.hpp"
 #include "player_core/hero_control.hpp"
 #include "shell/content.hpp"
+#include "shell/text.hpp"
 #include "shell/unicode.hpp"
 #include "tooltip/tooltip.hpp"
 #include "ui/panes.hpp"
@@ -150,7 +151,7 @@ void command_effect(Line& l, const SlashRow& row, const std::string& argument) {
       }
       std::optional<ui::Social> found;
       for (auto [e, actor] : world.query<const actors::Actor>()) {
-        if (actor.kind != actors::ActorKind::Player || !ascii_iequal(actor.name, argument)) continue;
+        if (actor.kind != actors::ActorKind::Player || !shell::equals_ascii_ignoring_case(actor.name, argument)) continue;
         found = social_of(ui::SocialAction::Buy, actor.index, actor.name);
         break;
       }
@@ -172,7 +173,7 @@ void command_effect(Line& l, const SlashRow& row, const std::string& argument) {
     case 12: {
       ChatLog& log = world.resource_mut<ChatLog>();
       log.filter_words.clear();
-      for (std::string_view w : split_words(argument)) {
+      for (std::string_view w : shell::words(argument)) {
         if (log.filter_words.size() == 5) break;
         log.filter_words.emplace_back(w);
       }
@@ -223,8 +224,8 @@ void handle_said(engine::World& world, const Said& said) {
     define_macro(world, l.text, *definition);
     return;
   }
-  const std::string_view trimmed = trim_space(l.text);
-  if (ascii_iequal(trimmed, "/gm") || ascii_iequal(trimmed, "/bug")) return;
+  const std::string_view trimmed = shell::trim(l.text);
+  if (shell::equals_ascii_ignoring_case(trimmed, "/gm") || shell::equals_ascii_ignoring_case(trimmed, "/bug")) return;
   if (auto notice = level_reset_notice(l.text, net::world_offset() == 0)) {
     ORV_LOG(info, kLog, "chat: {}: no level resets", l.text);
     post_notice(world.resource_mut<ChatLog>(), *notice, kNoticeBlue);
@@ -331,7 +332,7 @@ std::optional<SlashMatch> match_slash_command(std::string_view line) {
     for (const std::string& word : words) {
       if (!matches(word)) continue;
       const std::string_view rest = word.size() < line.size() ? line.substr(word.size()) : std::string_view();
-      return SlashMatch{&row, std::string(trim_space(rest))};
+      return SlashMatch{&row, std::string(shell::trim(rest))};
     }
   }
   return std::nullopt;
@@ -358,7 +359,7 @@ std::uint8_t gesture_direction(float yaw_degrees) {
 
 std::optional<std::string> level_reset_notice(std::string_view line, bool asked) {
   const std::string_view word = first_word(line);
-  if (!asked || word.size() != 6 || !ascii_iequal(word, "/reset")) return std::nullopt;
+  if (!asked || word.size() != 6 || !shell::equals_ascii_ignoring_case(word, "/reset")) return std::nullopt;
   return "No level resets here. /resetstats gives all your stat points back, free.";
 }
 
@@ -369,7 +370,7 @@ std::optional<ItemKindFound> item_by_slash_name(std::string_view line) {
   for (std::uint8_t group = 0; group <= 15; ++group) {
     for (std::uint16_t index = 0; index < 512; ++index) {
       const auto def = items::item_def(group, index);
-      if (!def || def->name.size() != name.size() || !ascii_iequal(def->name, name)) continue;
+      if (!def || def->name.size() != name.size() || !shell::equals_ascii_ignoring_case(def->name, name)) continue;
       if (!items::item_model_file(group, index)) continue;
       if (!shell::content_enabled(shell::item_content_tier(group, index))) continue;
       return ItemKindFound{group, index, std::string(def->name)};

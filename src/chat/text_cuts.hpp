@@ -1,11 +1,9 @@
 #pragma once
 // Text helpers of the chat: counting and cutting UTF-8 texts by character (Unicode scalar values),
-// white space at the ends, and the ASCII letter-case comparisons the commands use (the full Unicode
-// lower case is shell::unicode_lower).
+// white space at either end and the first word (the white space, words and letter-case rules are
+// the shell's: shell/text.hpp for ASCII, shell/unicode.hpp for the full Unicode lower case).
 #include <cstddef>
-#include <string>
 #include <string_view>
-#include <vector>
 
 namespace orv::chat {
 
@@ -16,17 +14,11 @@ std::size_t byte_after_chars(std::string_view utf8, std::size_t chars);
 // The text cut to at most `max_bytes`, backing off to the start of a character.
 std::string_view cut_at_boundary(std::string_view utf8, std::size_t max_bytes);
 
-// ASCII white space: space, tab, line feed, vertical tab, form feed, carriage return.
-bool is_space(char c);
+// The ends' ASCII white space (shell::is_ascii_space) off one side; both sides is shell::trim.
 std::string_view trim_leading_space(std::string_view text);
 std::string_view trim_trailing_space(std::string_view text);
-std::string_view trim_space(std::string_view text);
 
-bool ascii_iequal(std::string_view a, std::string_view b);
-bool ascii_istarts_with(std::string_view text, std::string_view prefix);
-
-// The first white-space-separated word, and all of them in order.
+// The first white-space-separated word (all of them in order: shell::words).
 std::string_view first_word(std::string_view text);
-std::vector<std::string_view> split_words(std::string_view text);
 
 }  // namespace orv::chat

@@ -3,7 +3,6 @@
 #include "canvas/canvas.hpp"
 #include "chat/chat_log.hpp"
 #include "chat/log_target.hpp"
-#include "chat/text_cuts.hpp"
 #include "effects_core/buffs.hpp"
 #include "engine/log/log.hpp"
 #include "i18n/text_table.hpp"
@@ -11,6 +10,7 @@
 #include "item_info/game_text.hpp"
 #include "net/server.hpp"
 #include "player_core/hero_control.hpp"
+#include "shell/text.hpp"
 #include "shell/unicode.hpp"
 #include "windows_core/records.hpp"
 #include "world/maps/map_records.hpp"
@@ -69,7 +69,7 @@ void warp_command(engine::World& world, std::string_view line, std::string_view 
   const auto* server = world.get_resource<net::Server>();
   const std::string hero_name = stats ? stats->name : std::string();
   const auto* buffs = world.get_resource<effects::Buffs>();
-  if (buffs && buffs->has(effects::kHeroNumber, 28) && split_words(argument).size() >= 2) {
+  if (buffs && buffs->has(effects::kHeroNumber, 28) && shell::words(argument).size() >= 2) {
     ORV_LOG(info, kLog, "chat: {}: a GM move, to the server", line);
     if (server) net::send_chat_line(*server, hero_name, line);
     return;

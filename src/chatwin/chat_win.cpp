@@ -1,5 +1,6 @@
 #include "chatwin/chat_win.hpp"
 
+#include "shell/text.hpp"
 #include "ui/painter.hpp"
 
 #include <algorithm>
@@ -51,25 +52,14 @@ std::size_t line_bucket(std::uint32_t channel) {
   }
 }
 
-namespace {
-
-std::string peer_key(std::string_view peer) {
-  std::string key(peer);
-  for (char& c : key)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return key;
-}
-
-}  // namespace
-
 std::uint32_t WindowLines::peer_count(std::string_view peer) const {
-  const auto it = peers_.find(peer_key(peer));
+  const auto it = peers_.find(shell::ascii_lower(peer));
   return it == peers_.end() ? 0 : it->second;
 }
 
 void WindowLines::push_back(chat::ChatLine line) {
   ++counts_[line.channel < kChannelCount ? line.channel : kChannelCount];
-  if (line.channel == kWhisper) ++peers_[peer_key(line.peer)];
+  if (line.channel == kWhisper) ++peers_[shell::ascii_lower(line.peer)];
   ++total_;
   auto& bucket = buckets_[line_bucket(line.channel)];
   std::string record = history_record(line);
@@ -82,7 +72,7 @@ void WindowLines::push_back(chat::ChatLine line) {
 void WindowLines::forget(const chat::ChatLine& line) {
   --counts_[line.channel < kChannelCount ? line.channel : kChannelCount];
   if (line.channel == kWhisper)
-    if (auto it = peers_.find(peer_key(line.peer)); it != peers_.end() && --it->second == 0) peers_.erase(it);
+    if (auto it = peers_.find(shell::ascii_lower(line.peer)); it != peers_.end() && --it->second == 0) peers_.erase(it);
   --total_;
 }
 

@@ -1,8 +1,8 @@
 #include "chatwin/views.hpp"
 
-#include "chat/text_cuts.hpp"
 #include "chatwin/log_target.hpp"
 #include "engine/log/log.hpp"
+#include "shell/text.hpp"
 
 #include <algorithm>
 #include <limits>
@@ -49,13 +49,13 @@ void scroll_list_by(ChatWin& win, std::int64_t step, std::size_t shown) {
 
 std::optional<std::size_t> find_thread(const ChatWin& win, std::string_view name) {
   for (std::size_t i = 0; i < win.views.size(); ++i)
-    if (win.views[i].is_thread() && chat::ascii_iequal(win.views[i].partner, name)) return i;
+    if (win.views[i].is_thread() && shell::equals_ascii_ignoring_case(win.views[i].partner, name)) return i;
   return std::nullopt;
 }
 
 std::optional<std::size_t> find_view_by_label(const ChatWin& win, std::string_view label) {
   for (std::size_t i = 0; i < win.views.size(); ++i)
-    if (chat::ascii_iequal(win.views[i].label, label)) return i;
+    if (shell::equals_ascii_ignoring_case(win.views[i].label, label)) return i;
   return std::nullopt;
 }
 
@@ -78,7 +78,7 @@ void open_whisper_thread(ChatWin& win, std::string_view name) {
   select_view(win, *index);
   keep_thread_ceiling(win);
   win.save_needed = true;
-  if (win.banner && chat::ascii_iequal(win.banner->partner, name)) win.banner.reset();
+  if (win.banner && shell::equals_ascii_ignoring_case(win.banner->partner, name)) win.banner.reset();
 }
 
 void close_view(ChatWin& win, std::size_t index) {
@@ -98,7 +98,7 @@ void keep_thread_ceiling(ChatWin& win, std::optional<std::size_t> keep) {
   const auto newest_line = [&](const ChatView& thread) -> std::int64_t {
     for (std::size_t i = win.lines.size(); i-- > 0;) {
       const chat::ChatLine& l = win.lines[i];
-      if (l.channel == kWhisper && chat::ascii_iequal(l.peer, thread.partner)) return static_cast<std::int64_t>(i);
+      if (l.channel == kWhisper && shell::equals_ascii_ignoring_case(l.peer, thread.partner)) return static_cast<std::int64_t>(i);
     }
     return -1;
   };

@@ -143,7 +143,7 @@ void cast_on_summon(engine::World& world) {
   Progress& p = world.local<Progress>();
   const std::vector<std::string_view> entries = split_at(*text, ';');
   if (p.index >= entries.size() || !acts_here(world, "ORV_CAST_SUMMON")) return;
-  const std::vector<std::string_view> words = words_of(entries[p.index]);
+  const std::vector<std::string_view> words = shell::words(entries[p.index]);
   const auto at = words.size() >= 2 ? parse_f32(words[0]) : std::nullopt;
   const auto skill = words.size() >= 2 ? shell::parse_unsigned<std::uint16_t>(words[1]) : std::nullopt;
   if (!at || !skill) {

@@ -224,7 +224,7 @@ void run_input_script(engine::World& world) {
   const std::vector<std::string_view> commands = split_at(*script, ';');
   while (index < commands.size()) {
     const std::string_view command = commands[index];
-    const std::vector<std::string_view> words = words_of(command);
+    const std::vector<std::string_view> words = shell::words(command);
     if (words.size() < 2) {
       ++index;
       continue;

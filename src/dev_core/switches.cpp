@@ -3,7 +3,6 @@
 #include "shell/switches.hpp"
 #include "shell/text.hpp"
 
-#include <cctype>
 #include <charconv>
 #include <cmath>
 
@@ -73,18 +72,6 @@ std::vector<std::string_view> split_at(std::string_view text, char at) {
     if (cut == std::string_view::npos) return out;
     text.remove_prefix(cut + 1);
   }
-}
-
-std::vector<std::string_view> words_of(std::string_view text) {
-  std::vector<std::string_view> out;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
-    const std::size_t start = i;
-    while (i < text.size() && !std::isspace(static_cast<unsigned char>(text[i]))) ++i;
-    if (i > start) out.push_back(text.substr(start, i - start));
-  }
-  return out;
 }
 
 }  // namespace orv::dev

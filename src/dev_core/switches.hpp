@@ -26,8 +26,6 @@ std::optional<std::uint16_t> env_u16(const char* name);
 
 // The pieces between every `at` (an empty text gives one empty piece); nothing trimmed.
 std::vector<std::string_view> split_at(std::string_view text, char at);
-// The white-space separated words.
-std::vector<std::string_view> words_of(std::string_view text);
 
 // ORV_SHOTS as the folder of the login's screen pictures: only without ORV_SHOT, whose timed
 // pictures read ORV_SHOTS as their count; none when unset or empty.

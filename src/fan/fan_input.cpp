@@ -22,7 +22,6 @@
 #include "web/lookup.hpp"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -38,12 +37,6 @@ bool in_box(const Box& b, float x, float y) { return b.x0 <= x && x <= b.x1 && b
 bool chat_typing(engine::World& world) {
   const auto* typing = world.get_resource<canvas::Typing>();
   return typing && typing->chat_typing;
-}
-
-std::string_view trimmed(std::string_view s) {
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-  return s;
 }
 
 bool any_fan_button_pressed(engine::World& world) {
@@ -284,7 +277,7 @@ std::vector<std::string_view> script_steps(std::string_view script) {
   std::vector<std::string_view> out;
   while (!script.empty()) {
     const std::size_t cut = script.find(';');
-    const std::string_view step = trimmed(script.substr(0, cut));
+    const std::string_view step = shell::trim(script.substr(0, cut));
     if (!step.empty()) out.push_back(step);
     if (cut == std::string_view::npos) break;
     script.remove_prefix(cut + 1);
@@ -300,7 +293,7 @@ std::optional<ScriptStep> parse_script_step(std::string_view step) {
   char* end = nullptr;
   const float at = std::strtof(time.c_str(), &end);
   if (end != time.c_str() && *end == '\0' && std::isfinite(at)) out.at = at;
-  out.command = trimmed(step.substr(space + 1));
+  out.command = shell::trim(step.substr(space + 1));
   return out;
 }
 
@@ -326,13 +319,13 @@ void run_fan_script(engine::World& world) {
     Fan& fan = world.resource_mut<Fan>();
     fan.open = fan.rows_open = false;
   } else if (command.starts_with("row:")) {
-    const std::string_view name = trimmed(command.substr(4));
+    const std::string_view name = shell::trim(command.substr(4));
     const auto row = std::find_if(kChatRows.begin(), kChatRows.end(),
                                   [&](const ChatRowEntry& r) { return shell::ascii_lower(r.label).starts_with(name); });
     if (row == kChatRows.end()) ORV_LOG(info, kLog, "fan: no row {}", name);
     else world.write(Do{kRowTarget, static_cast<std::uint8_t>(row->channel)});
   } else if (command.starts_with("pick:")) {
-    const std::string_view name = trimmed(command.substr(5));
+    const std::string_view name = shell::trim(command.substr(5));
     const auto key = std::find_if(kFanKeys.begin(), kFanKeys.end(), [&](const FanKeyEntry& k) {
       return shell::ascii_lower(k.label).starts_with(name) || k.picture == name;
     });

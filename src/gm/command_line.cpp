@@ -9,20 +9,18 @@
 #include "net/server.hpp"
 #include "shell/text.hpp"
 
-#include <cctype>
-
 namespace orv::gm {
 
 std::optional<std::string> single_word_problem(std::string_view label, std::string_view value) {
   for (char c : value)
-    if (std::isspace(static_cast<unsigned char>(c))) return std::string(label) + " must be one word";
+    if (shell::is_ascii_space(c)) return std::string(label) + " must be one word";
   if (!value.empty() && value.front() == '/') return std::string(label) + " cannot start with /";
   return std::nullopt;
 }
 
 FilledLine fill_template(std::string_view text, const ValueSource& values) {
   std::string line;
-  for (std::string_view word : template_words(text)) {
+  for (std::string_view word : shell::words(text)) {
     std::string piece;
     if (auto p = placeholder_of(word)) {
       const std::string raw = values ? values(p->name) : std::string();

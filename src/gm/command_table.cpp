@@ -2,11 +2,11 @@
 
 #include "engine/log/log.hpp"
 #include "gm/log_target.hpp"
+#include "shell/text.hpp"
 #include "ui/fields.hpp"
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 
 namespace orv::gm {
 namespace {
@@ -118,27 +118,12 @@ constexpr NameText kDefaults[] = {
     {"minutes", "60"},    {"monster", "3"}, {"command", "item"},
 };
 
-bool is_space(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
-
 }  // namespace
 
 std::span<const CommandGroup> command_groups() { return kGroups; }
 std::span<const TravelMap> travel_maps() { return kTravelMaps; }
 std::span<const PlayerButton> player_buttons() { return kButtons; }
 std::span<const ValuePreset> value_presets() { return kPresets; }
-
-std::vector<std::string_view> template_words(std::string_view text) {
-  std::vector<std::string_view> words;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    while (i < text.size() && is_space(text[i])) ++i;
-    std::size_t j = i;
-    while (j < text.size() && !is_space(text[j])) ++j;
-    if (j > i) words.push_back(text.substr(i, j - i));
-    i = j;
-  }
-  return words;
-}
 
 std::optional<Placeholder> placeholder_of(std::string_view word) {
   if (word.size() < 2 || word.front() != '{' || word.back() != '}') return std::nullopt;
@@ -150,7 +135,7 @@ std::optional<Placeholder> placeholder_of(std::string_view word) {
 
 std::vector<std::string_view> template_placeholders(std::string_view text) {
   std::vector<std::string_view> names;
-  for (std::string_view word : template_words(text))
+  for (std::string_view word : shell::words(text))
     if (auto p = placeholder_of(word)) names.push_back(p->name);
   return names;
 }

@@ -53,7 +53,6 @@ struct Placeholder {
   bool optional = false;
 };
 std::optional<Placeholder> placeholder_of(std::string_view word);
-std::vector<std::string_view> template_words(std::string_view text);
 std::vector<std::string_view> template_placeholders(std::string_view text);
 
 std::optional<std::span<const Choice>> placeholder_choices(std::string_view name);

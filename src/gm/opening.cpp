@@ -36,7 +36,7 @@ std::string own_effects_debug(engine::World& world) {
 
 // "/skin N": the number when the line is exactly those two words.
 std::optional<std::optional<std::uint16_t>> skin_request(std::string_view text) {
-  const std::vector<std::string_view> words = template_words(text);
+  const std::vector<std::string_view> words = shell::words(text);
   if (words.size() != 2 || !shell::equals_ascii_ignoring_case(words[0], "/skin")) return std::nullopt;
   const auto n = shell::parse_unsigned<std::uint16_t>(words[1]);
   if (!n) return std::nullopt;

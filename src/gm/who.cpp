@@ -39,7 +39,7 @@ bool contains_lower(std::string_view haystack, std::string_view needle) {
 
 std::optional<WhoLine> parse_who_line(std::string_view text) {
   if (!text.starts_with("#who ")) return std::nullopt;
-  const std::vector<std::string_view> w = template_words(text.substr(5));
+  const std::vector<std::string_view> w = shell::words(text.substr(5));
   if (w.size() == 3 && w[0] == "begin") {
     auto server = shell::parse_unsigned<std::uint8_t>(w[1]);
     auto count = shell::parse_unsigned<std::uint64_t>(w[2]);

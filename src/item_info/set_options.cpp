@@ -7,6 +7,7 @@
 #include "orv/text.hpp"
 #include "paths/folders.hpp"
 #include "paths/resolve.hpp"
+#include "shell/text.hpp"
 
 #include <algorithm>
 #include <map>
@@ -104,9 +105,8 @@ std::vector<items::SetOption> active_set_options(std::span<const WornSet> worn, 
 std::string normalise_set_name(std::string_view name) {
   std::string out;
   for (char ch : name) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c >= 'A' && c <= 'Z') out.push_back(static_cast<char>(c + 32));
-    else if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) out.push_back(ch);
+    const char c = shell::ascii_lower_char(ch);
+    if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) out.push_back(c);
   }
   return out;
 }

@@ -1,6 +1,5 @@
 #include "market/upkeep.hpp"
 
-#include "chat/text_cuts.hpp"
 #include "engine/input/events.hpp"
 #include "engine/input/input.hpp"
 #include "engine/input/keys.hpp"
@@ -10,6 +9,7 @@
 #include "market/market.hpp"
 #include "market/protocol.hpp"
 #include "shell/switches.hpp"
+#include "shell/text.hpp"
 #include "shell/unicode.hpp"
 #include "ui/fields.hpp"
 #include "ui/scroll_drag.hpp"
@@ -22,7 +22,7 @@
 namespace orv::market {
 namespace {
 
-std::string trimmed(std::string_view s) { return std::string(chat::trim_space(s)); }
+std::string trimmed(std::string_view s) { return std::string(shell::trim(s)); }
 
 bool market_shown(const windows::Open* open) { return open && windows::side_is(*open, "market"); }
 

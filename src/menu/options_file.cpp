@@ -4,7 +4,6 @@
 #include "shell/text.hpp"
 
 #include <algorithm>
-#include <cctype>
 #include <fmt/format.h>
 
 namespace orv::menu {
@@ -12,18 +11,6 @@ namespace {
 
 constexpr std::size_t kMaxUnknownWords = 4;
 constexpr std::size_t kMaxWordShown = 24;
-
-std::vector<std::string_view> words_of(std::string_view text) {
-  std::vector<std::string_view> words;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
-    const std::size_t start = i;
-    while (i < text.size() && !std::isspace(static_cast<unsigned char>(text[i]))) ++i;
-    if (i > start) words.push_back(text.substr(start, i - start));
-  }
-  return words;
-}
 
 bool has_word(const std::vector<std::string_view>& words, std::string_view word) {
   return std::find(words.begin(), words.end(), word) != words.end();
@@ -92,7 +79,7 @@ std::uint8_t pad_layout_choice(std::string_view text, const std::optional<std::s
     if (*env_word == "phone") return 1;
     if (*env_word == "desktop") return 2;
   }
-  const auto words = words_of(text);
+  const auto words = shell::words(text);
   if (has_word(words, "padphone")) return 1;
   if (has_word(words, "paddesktop")) return 2;
   return 0;
@@ -101,7 +88,7 @@ std::uint8_t pad_layout_choice(std::string_view text, const std::optional<std::s
 ReadOptions read_options(std::string_view text, const OptionEnv& env) {
   ReadOptions out;
   StoredOptions& o = out.options;
-  const auto words = words_of(text);
+  const auto words = shell::words(text);
   std::vector<std::uint8_t> numbers;
   for (std::size_t i = 0; i < words.size(); ++i) {
     if (auto n = parse_u8(words[i])) numbers.push_back(*n);

@@ -1,6 +1,7 @@
 #include "net/builders.hpp"
 
 #include "net/wire.hpp"
+#include "shell/text.hpp"
 
 #include <algorithm>
 
@@ -94,13 +95,7 @@ bool is_move_command(std::string_view text) {
   if (text.size() < 6) return false;
   // A UTF-8 continuation byte at 6 means the sixth byte is inside a character.
   if (text.size() > 6 && (static_cast<std::uint8_t>(text[6]) & 0xC0) == 0x80) return false;
-  static constexpr std::string_view kMove = "/move ";
-  for (std::size_t i = 0; i < 6; ++i) {
-    char c = text[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != kMove[i]) return false;
-  }
-  return true;
+  return shell::starts_with_ascii_ignoring_case(text, "/move ");
 }
 
 }  // namespace orv::net

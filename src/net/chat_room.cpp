@@ -1,22 +1,13 @@
 #include "net/chat_room.hpp"
 
 #include "net/wire.hpp"
+#include "shell/text.hpp"
 
 #include <algorithm>
 #include <cstring>
 #include <string>
 
 namespace orv::net {
-namespace {
-
-bool same_host(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
-           return lower(x) == lower(y);
-         });
-}
-
-}  // namespace
 
 std::uint16_t chat_room_port(std::uint16_t world_offset) {
   return static_cast<std::uint16_t>(kChatRoomBasePort + world_offset);
@@ -42,9 +33,9 @@ Packet chat_room_leave() { return {0xC1, 0x03, 0x01}; }
 bool chat_room_host_allowed(std::string_view host, std::string_view game_host,
                             std::span<const std::string> official_hosts) {
   if (host.empty()) return false;
-  if (same_host(host, game_host)) return true;
+  if (shell::equals_ascii_ignoring_case(host, game_host)) return true;
   return std::any_of(official_hosts.begin(), official_hosts.end(),
-                     [&](const std::string& h) { return same_host(h, host); });
+                     [&](const std::string& h) { return shell::equals_ascii_ignoring_case(h, host); });
 }
 
 Expected<Packet> read_chat_room_packet(const ByteSource& source) {

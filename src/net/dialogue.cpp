@@ -3,6 +3,7 @@
 #include "engine/log/debug_form.hpp"
 #include "engine/log/log.hpp"
 #include "net/wire.hpp"
+#include "shell/text.hpp"
 
 #include <fmt/format.h>
 
@@ -16,27 +17,6 @@
 #include <unistd.h>
 
 namespace orv::net {
-namespace {
-
-bool equal_ignoring_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x + 32);
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y + 32);
-    if (x != y) return false;
-  }
-  return true;
-}
-
-std::string_view trim(std::string_view s) {
-  auto begin = s.find_first_not_of(" \t\r\n\f\v");
-  if (begin == std::string_view::npos) return {};
-  auto end = s.find_last_not_of(" \t\r\n\f\v");
-  return s.substr(begin, end - begin + 1);
-}
-
-}  // namespace
 
 Packet version_check_request() { return {0xC1, 0x06, 0x05, 0x01, 0x03, kClientPatch}; }
 Packet server_list_request() { return {0xC1, 0x04, 0xF4, 0x06}; }
@@ -57,11 +37,10 @@ VersionAnswer read_version_answer(const Packet& a, std::string_view brand_mark) 
 
 std::string proof_host_name(std::string_view host) {
   std::string out;
-  for (char c : trim(host)) {
+  for (char c : shell::trim(host)) {
     if (c < '!' || c > '~') continue;
     if (out.size() == 74) break;
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-    out.push_back(c);
+    out.push_back(shell::ascii_lower_char(c));
   }
   return out;
 }
@@ -128,7 +107,7 @@ Expected<std::uint16_t> game_server_info_port(const Packet& a) {
 std::optional<std::string> decide_server_proof(bool brand_seen, bool signature_valid, std::string_view host_name,
                                                std::span<const std::string> official_hosts) {
   bool official = std::any_of(official_hosts.begin(), official_hosts.end(),
-                              [&](const std::string& h) { return equal_ignoring_case(h, host_name); });
+                              [&](const std::string& h) { return shell::equals_ascii_ignoring_case(h, host_name); });
   std::optional<std::string> refusal;
   if (official) {
     if (!brand_seen) refusal = std::string(kUpdatingText);
@@ -143,7 +122,7 @@ std::optional<std::string> decide_server_proof(bool brand_seen, bool signature_v
 
 std::optional<std::string> fallback_for(std::string_view host, std::string_view connect_host,
                                         std::string_view fallback_address) {
-  if (fallback_address.empty() || !equal_ignoring_case(host, connect_host)) return std::nullopt;
+  if (fallback_address.empty() || !shell::equals_ascii_ignoring_case(host, connect_host)) return std::nullopt;
   return std::string(fallback_address);
 }
 

@@ -2,59 +2,14 @@
 
 #include "net/login_records.hpp"
 #include "net/wire.hpp"
-#include "shell/utf8.hpp"
+#include "shell/unicode.hpp"
 
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <clocale>
-#include <cwctype>
-#include <locale.h>
 
 namespace orv::net {
 namespace {
-
-// A UTF-8 locale object for lower-casing, made once without touching the global locale.
-locale_t utf8_locale() {
-  static locale_t loc = [] {
-    locale_t l = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
-    return l;
-  }();
-  return loc;
-}
-
-// Lower-cases every character of a UTF-8 text; bytes that are not valid UTF-8 stay as they are.
-std::string lower_case(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  locale_t loc = utf8_locale();
-  std::size_t i = 0;
-  while (i < text.size()) {
-    auto b = static_cast<std::uint8_t>(text[i]);
-    std::size_t len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
-    bool valid = len > 0 && i + len <= text.size();
-    char32_t c = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
-    for (std::size_t k = 1; valid && k < len; ++k) {
-      auto n = static_cast<std::uint8_t>(text[i + k]);
-      if ((n & 0xC0) != 0x80) valid = false;
-      c = (c << 6) | (n & 0x3F);
-    }
-    if (!valid) {
-      out.push_back(text[i]);
-      ++i;
-      continue;
-    }
-    char32_t lower = c;
-    if (c < 0x80) {
-      if (c >= 'A' && c <= 'Z') lower = c + 32;
-    } else if (loc) {
-      lower = static_cast<char32_t>(towlower_l(static_cast<wint_t>(c), loc));
-    }
-    shell::append_utf8(out, lower);
-    i += len;
-  }
-  return out;
-}
 
 void append(Packet& p, const std::vector<std::uint8_t>& bytes) { p.insert(p.end(), bytes.begin(), bytes.end()); }
 
@@ -71,7 +26,7 @@ std::vector<std::uint8_t> scrambled_field(std::string_view text, std::size_t wid
 
 std::vector<std::string> login_name_candidates(std::string_view account) {
   std::vector<std::string> names;
-  names.push_back(lower_case(account));
+  names.push_back(shell::unicode_lower(account));
   if (names.front() != account) names.emplace_back(account);
   return names;
 }

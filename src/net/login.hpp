@@ -20,7 +20,8 @@ inline constexpr std::string_view kClientVersion = "20404";
 // `width` bytes: the text's bytes cut or zero-padded, then byte i XORed with key[i % 3].
 std::vector<std::uint8_t> scrambled_field(std::string_view text, std::size_t width, const LoginKey& key);
 
-// The account lower-cased first, then as typed when that differs.
+// The account in the full Unicode lower case first (shell::unicode_lower), then as typed when
+// that differs.
 std::vector<std::string> login_name_candidates(std::string_view account);
 
 // The 60-byte login request (C3 3C F1 01 ...). It holds the scrambled password: wipe() it once sent.

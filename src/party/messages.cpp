@@ -11,6 +11,7 @@
 #include "net/server.hpp"
 #include "party/log_target.hpp"
 #include "net/wire.hpp"
+#include "shell/text.hpp"
 #include "ui/asks.hpp"
 
 #include <fmt/format.h>
@@ -26,13 +27,6 @@ namespace {
 constexpr engine::Color kPartyRed = engine::Color::linear_rgba(1.0f, 30.0f / 255.0f, 0.0f, 1.0f);
 constexpr std::string_view kPrefix = "[Party] ";
 constexpr std::string_view kAsksToJoin = " asks to join your party.";
-
-bool iequals(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-           return lower(x) == lower(y);
-         });
-}
 
 // The text of a NUL-padded field: up to the first NUL, invalid UTF-8 replaced.
 std::string field_text(std::span<const std::uint8_t> bytes) { return net::string_from_field(bytes, 0, bytes.size()); }
@@ -88,7 +82,7 @@ void read_notice(std::string_view text, Rules& rules) {
 
 bool is_friend(const PartyView& view, std::uint16_t index, std::string_view name) {
   if (name.empty()) return false;
-  if (std::ranges::any_of(view.friends, [&](const std::string& f) { return iequals(f, name); })) return true;
+  if (std::ranges::any_of(view.friends, [&](const std::string& f) { return shell::equals_ascii_ignoring_case(f, name); })) return true;
   return view.guild && is_guild_mate(*view.guild, index, name);
 }
 
@@ -195,7 +189,8 @@ bool is_guild_mate(const guild::Guild& guild, std::uint16_t index, std::string_v
   if (!guild.hero_in_guild) return false;
   if (const auto it = guild.members.find(index); it != guild.members.end() && it->second.guild_id == guild.hero_guild_id)
     return true;
-  return std::ranges::any_of(guild.roster, [&](const guild::RosterMember& m) { return iequals(m.name, name); });
+  return std::ranges::any_of(guild.roster,
+                             [&](const guild::RosterMember& m) { return shell::equals_ascii_ignoring_case(m.name, name); });
 }
 
 std::vector<std::uint8_t> party_answer_packet(bool yes, std::uint16_t index) {

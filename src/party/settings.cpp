@@ -12,13 +12,13 @@
 #include "party_core/rules_toggle.hpp"
 #include "paths/folders.hpp"
 #include "shell/switches.hpp"
+#include "shell/text.hpp"
 #include "ui/panes.hpp"
 
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <charconv>
 #include <system_error>
 
@@ -27,12 +27,6 @@ namespace {
 
 constexpr std::array<std::uint16_t, 8> kJoinSteps{0, 50, 100, 150, 200, 250, 300, 350};
 constexpr std::array<std::uint16_t, 9> kMaxSteps{0, 50, 100, 150, 200, 250, 300, 350, 400};
-
-std::string_view trim(std::string_view t) {
-  while (!t.empty() && std::isspace(static_cast<unsigned char>(t.front()))) t.remove_prefix(1);
-  while (!t.empty() && std::isspace(static_cast<unsigned char>(t.back()))) t.remove_suffix(1);
-  return t;
-}
 
 std::uint16_t level_value(std::string_view v) {
   if (v.starts_with('+')) v.remove_prefix(1);
@@ -124,7 +118,7 @@ void parse_settings(Settings& s, std::string_view text) {
   std::size_t start = 0;
   while (start <= text.size()) {
     const std::size_t end = std::min(text.find_first_of(" \n", start), text.size());
-    const std::string_view token = trim(text.substr(start, end - start));
+    const std::string_view token = shell::trim(text.substr(start, end - start));
     start = end + 1;
     const std::size_t eq = token.find('=');
     if (token.empty() || eq == std::string_view::npos) continue;
@@ -173,7 +167,7 @@ void load_party_settings(engine::World& world) {
   s.name = stats->name;
   if (const auto text = read_text(settings_path(s.name))) {
     parse_settings(s, *text);
-  } else if (const auto legacy = read_text(paths::user_dir() / "party-auto-accept.txt"); legacy && trim(*legacy) == "on") {
+  } else if (const auto legacy = read_text(paths::user_dir() / "party-auto-accept.txt"); legacy && shell::trim(*legacy) == "on") {
     s.join_on = true;
     s.auto_requests = AutoMode::Anyone;
   }

@@ -2,6 +2,7 @@
 
 #include "paths/folders.hpp"
 
+#include "engine/ascii/letter_case.hpp"
 #include "engine/os/once_cell.hpp"
 
 #include <dirent.h>
@@ -121,7 +122,7 @@ std::string fold_name(std::string_view name) {
   while (i < name.size()) {
     const auto b = static_cast<unsigned char>(name[i]);
     if (b < 0x80) {
-      key.push_back(b >= 'A' && b <= 'Z' ? static_cast<char>(b + 32) : static_cast<char>(b));
+      key.push_back(engine::ascii_lower_char(static_cast<char>(b)));
       ++i;
       continue;
     }
@@ -193,10 +194,7 @@ fs::path resolve_in_bundle(const fs::path& bundle, const fs::path& requested) {
       first = false;
       continue;
     }
-    std::string name = element.native();
-    for (char& c : name)
-      if (c >= 'A' && c <= 'Z') c = char(c + 32);
-    out /= name;
+    out /= engine::ascii_lower(element.native());
   }
   return out;
 }

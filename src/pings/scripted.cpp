@@ -14,28 +14,15 @@
 #include "player/records.hpp"
 #include "player_core/screen_geometry.hpp"
 #include "shell/switches.hpp"
+#include "shell/text.hpp"
 #include "windows_core/pointer_over_ui.hpp"
 
 #include <fmt/format.h>
 
-#include <cctype>
 #include <charconv>
 
 namespace orv::pings {
 namespace {
-
-std::vector<std::string_view> words_of(std::string_view s) {
-  std::vector<std::string_view> out;
-  std::size_t i = 0;
-  while (i < s.size()) {
-    while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
-    std::size_t j = i;
-    while (j < s.size() && !std::isspace(static_cast<unsigned char>(s[j]))) ++j;
-    if (j > i) out.push_back(s.substr(i, j - i));
-    i = j;
-  }
-  return out;
-}
 
 std::optional<std::int32_t> int_of(std::string_view s) {
   if (s.starts_with("+")) s.remove_prefix(1);
@@ -79,7 +66,7 @@ std::vector<std::string_view> script_entries(std::string_view value) {
 }
 
 std::optional<ScriptEntry> read_script_entry(std::string_view entry) {
-  const std::vector<std::string_view> w = words_of(entry);
+  const std::vector<std::string_view> w = shell::words(entry);
   if (w.empty()) return std::nullopt;
   const std::optional<float> at = float_of(w[0]);
   if (!at) return std::nullopt;

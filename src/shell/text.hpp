@@ -1,6 +1,8 @@
 #pragma once
 // Text and number readers shared by the shell's parsers: the strict forms the switches, files
 // and server answers are read with (no locale, no leading blanks, nothing after the number).
+#include "engine/ascii/letter_case.hpp"
+
 #include <charconv>
 #include <concepts>
 #include <cstdint>
@@ -12,14 +14,17 @@
 
 namespace orv::shell {
 
-// Trims ASCII white space (space, tab, line feed, vertical tab, form feed, carriage return).
+// ASCII white space: space, tab, line feed, vertical tab, form feed, carriage return (no locale).
+constexpr bool is_ascii_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+// Trims ASCII white space.
 std::string_view trim(std::string_view text);
 // The ASCII letter-case rule for protocol words, commands, file names, hosts and hex: only A to Z
 // become a to z, every other byte stays (no locale; names people read fold with unicode_lower).
-constexpr char ascii_lower_char(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-std::string ascii_lower(std::string_view text);
-bool equals_ascii_ignoring_case(std::string_view a, std::string_view b);
-bool starts_with_ascii_ignoring_case(std::string_view text, std::string_view prefix);
+// It lives in the engine so that the data folders below the shell fold file names by it too.
+using ::engine::ascii_lower;
+using ::engine::ascii_lower_char;
+using ::engine::equals_ascii_ignoring_case;
+using ::engine::starts_with_ascii_ignoring_case;
 // The runs of text between ASCII white space, in order.
 std::vector<std::string_view> words(std::string_view text);
 // Every `from` replaced by `to`, left to right, never inside what was put in; an empty `from`

@@ -1,5 +1,6 @@
 #include "shell/unicode.hpp"
 
+#include "shell/text.hpp"
 #include "shell/utf8.hpp"
 
 #include <algorithm>
@@ -23,7 +24,7 @@ struct CharRange {
 }  // namespace
 
 char32_t lower_char(char32_t c) {
-  if (c < 0x80) return c >= 'A' && c <= 'Z' ? c + 32 : c;
+  if (c < 0x80) return static_cast<unsigned char>(ascii_lower_char(static_cast<char>(c)));
   const auto* run = std::upper_bound(std::begin(kLowerRuns), std::end(kLowerRuns), c,
                                      [](char32_t v, const LowerRun& r) { return v < r.first; });
   if (run == std::begin(kLowerRuns)) return c;

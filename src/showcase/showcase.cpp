@@ -6,12 +6,12 @@
 #include "paths/folders.hpp"
 #include "paths/resolve.hpp"
 #include "shell/switches.hpp"
+#include "shell/text.hpp"
 #include "showcase/log_target.hpp"
 
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <cstdlib>
 #include <span>
@@ -82,18 +82,6 @@ std::optional<std::uint32_t> coordinate(std::string_view s) {
   return v;
 }
 
-std::vector<std::string_view> words_of(std::string_view line) {
-  std::vector<std::string_view> words;
-  std::size_t i = 0;
-  while (i < line.size()) {
-    while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
-    std::size_t start = i;
-    while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) ++i;
-    if (i > start) words.push_back(line.substr(start, i - start));
-  }
-  return words;
-}
-
 std::optional<float> first_number(std::span<const std::string_view> values) {
   for (std::string_view v : values) {
     if (auto n = number(v)) return n;
@@ -111,7 +99,7 @@ LoaderConfig parse_loader_config(std::string_view text) {
     text = nl == std::string_view::npos ? std::string_view{} : text.substr(nl + 1);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     line = line.substr(0, line.find('#'));
-    const std::vector<std::string_view> words = words_of(line);
+    const std::vector<std::string_view> words = shell::words(line);
     if (words.empty()) continue;
     const std::string_view key = words[0];
     const std::span<const std::string_view> values(words.data() + 1, words.size() - 1);

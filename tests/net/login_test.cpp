@@ -62,6 +62,9 @@ TEST(Login, NameCandidates) {
   EXPECT_EQ(login_name_candidates("Alpha"), (std::vector<std::string>{"alpha", "Alpha"}));
   EXPECT_EQ(login_name_candidates("alpha"), (std::vector<std::string>{"alpha"}));
   EXPECT_EQ(login_name_candidates("ÄRGER"), (std::vector<std::string>{"ärger", "ÄRGER"}));
+  // The full lower case, not a C library's one-to-one map: the dotted capital I becomes two
+  // characters, whichever locales the machine has.
+  EXPECT_EQ(login_name_candidates("İLKER"), (std::vector<std::string>{"i\u0307lker", "İLKER"}));
 }
 
 TEST(CharacterPhase, Requests) {

@@ -8,9 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <unistd.h>
+#include <variant>
 
 namespace orv::net {
 namespace {
@@ -130,6 +133,24 @@ TEST_F(Session, LoginPickPlayAndSwitchCharacter) {
   EXPECT_NE(std::find(sent.begin(), sent.end(), "c3 05 f1 02 01"), sent.end());
   EXPECT_EQ(std::find(sent.begin(), sent.end(), "c1 03 31"), sent.end());
   EXPECT_EQ(std::count(sent.begin(), sent.end(), "c1 05 f3 00 00"), 2);
+}
+
+// An account typed in capitals beyond ASCII is tried in the full Unicode lower case first: the
+// dotted capital I lowers to i and a combining dot, so the server's "i\u0307lker" logs in at once.
+TEST_F(Session, AnAccountInCapitalsOfAnyScriptLogsInInItsUnicodeLowerCase) {
+  auto test_server = TestServer::start({"--account", "i\u0307lker:pw"});
+  ASSERT_TRUE(test_server);
+  Server server = start_session(test_server->address());
+  EventLog events;
+  ASSERT_TRUE(events.wait_status(server, "connected"));
+  send_session_request(server, LoginCommand{"\u0130LKER", "pw"});
+  ASSERT_TRUE(events.wait(server, [](const NetEvent& e) {
+    return std::holds_alternative<CharacterList>(e) || std::holds_alternative<Refused>(e);
+  }));
+  EXPECT_TRUE(events.of<Refused>().empty());
+  EXPECT_EQ(events.statuses().back(), "logged in");
+  const auto sent = test_server->recorded("game");
+  EXPECT_EQ(std::count_if(sent.begin(), sent.end(), [](const std::string& p) { return p.starts_with("c3 3c f1 01"); }), 1);
 }
 
 TEST_F(Session, QuitWaitsForTheServerAndLeavesQuietly) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -46,6 +48,20 @@ TEST(AsciiCase, OnlyAToZFold) {
     EXPECT_EQ(equals_ascii_ignoring_case(c.b, c.a), c.equal) << c.b << " " << c.a;
     EXPECT_EQ(starts_with_ascii_ignoring_case(c.a, c.b), c.starts) << c.a << " " << c.b;
   }
+}
+
+// White space is the six ASCII blanks, nothing a locale adds: not the information separators
+// 0x1C..0x1F, not a no-break space (C2 A0) nor a lone A0 byte.
+TEST(AsciiSpace, TrimAndWordsCutAtTheSixBlanksOnly) {
+  using namespace orv::shell;
+  for (char c : std::string_view(" \t\n\v\f\r")) EXPECT_TRUE(is_ascii_space(c)) << int(c);
+  for (char c : std::string_view("\x1c\x1f\xa0\x85\0a", 6)) EXPECT_FALSE(is_ascii_space(c)) << int(c);
+  EXPECT_EQ(trim(" \t\v\f\r\n a b \r\n"), "a b");
+  EXPECT_EQ(trim("\xc2\xa0x\x1c"), "\xc2\xa0x\x1c");
+  EXPECT_EQ(trim(" \t "), "");
+  EXPECT_EQ(words("\fone\vtwo  \xc2\xa0three\x1c" "four\n"),
+            (std::vector<std::string_view>{"one", "two", "\xc2\xa0three\x1c" "four"}));
+  EXPECT_TRUE(words(" \t\n").empty());
 }
 
 TEST(ParseFloat, TheUsualDecimalSyntaxAndNothingAround) {

@@ -23,6 +23,7 @@
 #include "orv/models/skinning.hpp"
 #include "orv/terrain/terrain.hpp"
 #include "player_core/hero_control.hpp"
+#include "shell/text.hpp"
 
 #include <glm/glm.hpp>
 
@@ -33,7 +34,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -417,11 +417,9 @@ const std::optional<float>& shadow_off_at() {
 }
 
 std::optional<float> parse_shadow_off_at(const char* value) {
-  // The whole text is the number: strtof would skip leading blanks.
-  if (!value || !*value || std::isspace(static_cast<unsigned char>(*value))) return std::nullopt;
-  char* end = nullptr;
-  const float v = std::strtof(value, &end);
-  if (end == value || *end != '\0' || std::isnan(v)) return std::nullopt;
+  if (!value) return std::nullopt;
+  const std::optional<float> v = shell::parse_float(value);
+  if (!v || std::isnan(*v)) return std::nullopt;
   return v;
 }
 

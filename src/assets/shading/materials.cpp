@@ -6,6 +6,7 @@
 #include "assets/shading/textures.hpp"
 #include "engine/log/log.hpp"
 #include "paths/folders.hpp"
+#include "shell/text.hpp"
 
 #include <atomic>
 #include <cstdlib>
@@ -45,11 +46,6 @@ StandardMaterialHandle copy_of(AssetContext& ctx, std::unordered_map<engine::Ass
 
 bool untextured(const std::filesystem::path& path) { return path == std::filesystem::path(kUntexturedPath); }
 
-std::string lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-  return text;
-}
-
 }  // namespace
 
 engine::StandardMaterial unlit_material(std::optional<engine::Handle<engine::Image>> texture, engine::AlphaMode mode) {
@@ -64,7 +60,7 @@ engine::StandardMaterial unlit_material(std::optional<engine::Handle<engine::Ima
 }
 
 bool additive_texture_name(const std::filesystem::path& path) {
-  const std::string name = lower(path.filename().string());
+  const std::string name = shell::ascii_lower(path.filename().string());
   for (std::string_view word : {"fire", "flame", "flare", "spark", "glow", "light_0", "streetlight_brightness", "fairy2"}) {
     if (name.find(word) != std::string::npos) return true;
   }

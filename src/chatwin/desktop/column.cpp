@@ -1,10 +1,10 @@
 #include "chatwin/desktop/column.hpp"
 
-#include "chat/text_cuts.hpp"
 #include "chatwin/desktop/draw_helpers.hpp"
 #include "chatwin/desktop/text_fit.hpp"
 #include "chatwin/hit.hpp"
 #include "i18n/text_table.hpp"
+#include "shell/text.hpp"
 
 #include <algorithm>
 
@@ -16,7 +16,8 @@ const engine::Color kCloseBox = engine::Color::srgb_u8(106, 97, 88);
 const engine::Color kOnline = engine::Color::srgb_u8(80, 220, 120);
 
 bool online_friend(const std::vector<friends::Friend>& friends, std::string_view name) {
-  return std::any_of(friends.begin(), friends.end(), [&](const friends::Friend& f) { return f.online() && chat::ascii_iequal(f.name, name); });
+  return std::any_of(friends.begin(), friends.end(),
+                     [&](const friends::Friend& f) { return f.online() && shell::equals_ascii_ignoring_case(f.name, name); });
 }
 
 bool global_view(const ChatView& v) {

@@ -1,7 +1,6 @@
 #include "chatwin/desktop/desktop_list.hpp"
 
 #include "canvas/text_metrics.hpp"
-#include "chat/text_cuts.hpp"
 #include "chatwin/desktop/column.hpp"
 #include "chatwin/desktop/draw_helpers.hpp"
 #include "chatwin/desktop/sender_colour.hpp"
@@ -37,7 +36,7 @@ const engine::Color kOutline = engine::Color::srgb_u8(146, 134, 121);
 constexpr float kStampWidth = 26.016f;
 
 bool same_speaker(const chat::ChatLine& a, const chat::ChatLine& b) {
-  return is_speaker_line(a) && is_speaker_line(b) && a.channel == b.channel && chat::ascii_iequal(a.sender, b.sender);
+  return is_speaker_line(a) && is_speaker_line(b) && a.channel == b.channel && shell::equals_ascii_ignoring_case(a.sender, b.sender);
 }
 
 // Two lines' times far enough apart that the newer one opens a head of its own.
@@ -143,7 +142,8 @@ void draw_name_menu(ui::Painter& p, const std::string& name, Point at, float X, 
   p.fill({x, y, 78, 67}, kBlack, 14);
   p.fill({x, y, 78, 13}, kBand, 15);
   small_text(p, fit_text(name, 70), {x + 4, y + 2.18f, 70}, kGold, 16);
-  const bool is_muted = std::any_of(muted.begin(), muted.end(), [&](const std::string& m) { return chat::ascii_iequal(m, name); });
+  const bool is_muted =
+      std::any_of(muted.begin(), muted.end(), [&](const std::string& m) { return shell::equals_ascii_ignoring_case(m, name); });
   const char* keys[] = {"chatwin.whisper", "chatwin.add_friend", is_muted ? "chatwin.unmute" : "chatwin.mute", "chatwin.party_invite"};
   for (int i = 0; i < 4; ++i) {
     const float top = y + 14 + 13.0f * static_cast<float>(i);
@@ -161,7 +161,7 @@ bool is_speaker_line(const chat::ChatLine& line) {
 }
 
 bool is_own_line(const chat::ChatLine& line, std::string_view hero) {
-  return line.channel != kSystem && !hero.empty() && chat::ascii_iequal(line.sender, hero);
+  return line.channel != kSystem && !hero.empty() && shell::equals_ascii_ignoring_case(line.sender, hero);
 }
 
 std::vector<ListRow> list_rows(const ChatWin& win, const std::vector<std::size_t>& shown, std::size_t skip, float width,

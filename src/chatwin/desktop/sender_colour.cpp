@@ -1,5 +1,6 @@
 #include "chatwin/desktop/sender_colour.hpp"
 
+#include "shell/text.hpp"
 #include "ui/painter.hpp"
 
 #include <array>
@@ -28,10 +29,7 @@ std::optional<engine::Color> named_colour(const actors::NameColors* names, std::
 
 std::uint32_t name_hash(std::string_view name) {
   std::uint32_t h = 2166136261u;
-  for (char ch : name) {
-    const auto c = static_cast<unsigned char>(ch >= 'A' && ch <= 'Z' ? ch - 'A' + 'a' : ch);
-    h = (h ^ c) * 16777619u;
-  }
+  for (char ch : name) h = (h ^ static_cast<unsigned char>(shell::ascii_lower_char(ch))) * 16777619u;
   return h;
 }
 

@@ -2,7 +2,6 @@
 
 #include "actors/actor.hpp"
 #include "chat/chat_log.hpp"
-#include "chat/text_cuts.hpp"
 #include "chatwin/chat_win.hpp"
 #include "chatwin/desktop/placement.hpp"
 #include "chatwin/hit.hpp"
@@ -16,6 +15,7 @@
 #include "engine/log/log.hpp"
 #include "engine/ui/interaction.hpp"
 #include "i18n/text_table.hpp"
+#include "shell/text.hpp"
 #include "ui/fields.hpp"
 #include "ui/panes.hpp"
 #include "ui/social.hpp"
@@ -34,7 +34,8 @@ std::optional<std::uint16_t> player_in_view(engine::World& world, std::string_vi
   std::optional<std::uint16_t> best;
   for (const auto& [index, e] : actors->by_index) {
     const actors::Actor* a = world.get<actors::Actor>(e);
-    if (a && a->kind == actors::ActorKind::Player && chat::ascii_iequal(a->name, name) && (!best || index < *best)) best = index;
+    if (a && a->kind == actors::ActorKind::Player && shell::equals_ascii_ignoring_case(a->name, name) && (!best || index < *best))
+      best = index;
   }
   return best;
 }
@@ -115,7 +116,7 @@ void act(engine::World& world, const Hit& h) {
         case 2: {
           auto& muted = world.resource_mut<chat::ChatLog>().ignored;
           const bool was = name_in_list(muted, h.name);
-          std::erase_if(muted, [&](const std::string& m) { return chat::ascii_iequal(m, h.name); });
+          std::erase_if(muted, [&](const std::string& m) { return shell::equals_ascii_ignoring_case(m, h.name); });
           if (!was) muted.push_back(h.name);
           ORV_LOG(info, kLog, "chat: {} {}", h.name, was ? "unmuted" : "muted");
           win.save_needed = true;
@@ -165,7 +166,7 @@ void act(engine::World& world, const Hit& h) {
 }  // namespace
 
 bool name_in_list(const std::vector<std::string>& names, std::string_view name) {
-  return std::any_of(names.begin(), names.end(), [&](const std::string& n) { return chat::ascii_iequal(n, name); });
+  return std::any_of(names.begin(), names.end(), [&](const std::string& n) { return shell::equals_ascii_ignoring_case(n, name); });
 }
 
 void handle_window_clicks(engine::World& world) {

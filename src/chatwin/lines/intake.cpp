@@ -1,15 +1,15 @@
 #include "chatwin/lines/intake.hpp"
 
 #include "canvas/canvas.hpp"
-#include "chat/text_cuts.hpp"
 #include "chatwin/lines/search.hpp"
 #include "chatwin/views.hpp"
+#include "shell/text.hpp"
 
 namespace orv::chatwin {
 namespace {
 
 bool thread_of(const ChatView& view, std::string_view peer) {
-  return view.is_thread() && chat::ascii_iequal(view.partner, peer);
+  return view.is_thread() && shell::equals_ascii_ignoring_case(view.partner, peer);
 }
 
 // Views that show the line: channel views holding its channel, and a whisper's thread.
@@ -45,7 +45,7 @@ void add_window_line(ChatWin& win, chat::ChatLine line, std::string_view hero) {
       keep_thread_ceiling(win, win.views.size() - 1);
     }
   }
-  const bool own = !hero.empty() && chat::ascii_iequal(line.sender, hero);
+  const bool own = !hero.empty() && shell::equals_ascii_ignoring_case(line.sender, hero);
   const bool open = !win.was_closed;
   const ChatView* current = win.current_view();
   std::optional<std::size_t> looked_at;
@@ -53,7 +53,7 @@ void add_window_line(ChatWin& win, chat::ChatLine line, std::string_view hero) {
     looked_at = win.current;
   } else {
     if (whisper && !own && !line.peer.empty()) {
-      if (win.banner && chat::ascii_iequal(win.banner->partner, line.peer)) {
+      if (win.banner && shell::equals_ascii_ignoring_case(win.banner->partner, line.peer)) {
         win.banner->text = line.text;
         ++win.banner->count;
         ++win.banner->serial;
@@ -66,7 +66,7 @@ void add_window_line(ChatWin& win, chat::ChatLine line, std::string_view hero) {
   }
 
   // The hero's own lines count nowhere, the name compared as in `own` (an empty hero: an empty sender).
-  if (line.channel != kSystem && !chat::ascii_iequal(line.sender, hero)) {
+  if (line.channel != kSystem && !shell::equals_ascii_ignoring_case(line.sender, hero)) {
     for (std::size_t k = 0; k < win.views.size(); ++k) {
       if (looked_at == k) continue;
       ChatView& v = win.views[k];

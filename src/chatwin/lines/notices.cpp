@@ -3,7 +3,6 @@
 #include "actors/actor.hpp"
 #include "canvas/canvas.hpp"
 #include "chat/server_chat.hpp"
-#include "chat/text_cuts.hpp"
 #include "chatwin/chat_win.hpp"
 #include "chatwin/lines/post_targets.hpp"
 #include "chatwin/log_target.hpp"
@@ -14,6 +13,7 @@
 #include "items/item_wire.hpp"
 #include "net/events.hpp"
 #include "shell/switches.hpp"
+#include "shell/text.hpp"
 #include "shell/utf8.hpp"
 #include "windows_core/records.hpp"
 
@@ -73,17 +73,17 @@ void self_defence_notice(engine::World& world, const std::string& text, float no
   const std::string& b = notice->second;
   std::string line, other;
   bool attacked = false;
-  if (notice->form == 1 && chat::ascii_iequal(hero, a)) {
+  if (notice->form == 1 && shell::equals_ascii_ignoring_case(hero, a)) {
     line = fill_placeholders(tr("chatwin.self_defence_against_attacker_ended"), {{"attacker", b}});
     other = b;
-  } else if (notice->form == 1 && chat::ascii_iequal(hero, b)) {
+  } else if (notice->form == 1 && shell::equals_ascii_ignoring_case(hero, b)) {
     line = fill_placeholders(tr("chatwin.defender_s_self_defence_against"), {{"defender", a}});
     other = a;
-  } else if (notice->form == 0 && chat::ascii_iequal(hero, b)) {
+  } else if (notice->form == 0 && shell::equals_ascii_ignoring_case(hero, b)) {
     line = fill_placeholders(tr("chatwin.attacker_attacked_you_you_can"), {{"attacker", a}, {"SELF_DEFENSE_SECS", 60}});
     other = a;
     attacked = true;
-  } else if (notice->form == 0 && chat::ascii_iequal(hero, a)) {
+  } else if (notice->form == 0 && shell::equals_ascii_ignoring_case(hero, a)) {
     line = fill_placeholders(tr("chatwin.you_attacked_defender_defender_can"), {{"defender", b}, {"SELF_DEFENSE_SECS", 60}});
     other = b;
   } else {
@@ -91,7 +91,7 @@ void self_defence_notice(engine::World& world, const std::string& text, float no
   }
   ORV_LOG(info, kLog, "chat: self-defence: {}", text);
   ChatWin& win = world.resource_mut<ChatWin>();
-  std::erase_if(win.self_defence, [&](const auto& d) { return chat::ascii_iequal(d.first, other); });
+  std::erase_if(win.self_defence, [&](const auto& d) { return shell::equals_ascii_ignoring_case(d.first, other); });
   if (attacked) win.self_defence.emplace_back(other, now + kSelfDefenceSecs);
   win.dirty = true;
   post_system_line(world.resource_mut<chat::ChatLog>(), other, std::move(line));

@@ -1,8 +1,8 @@
 #include "chatwin/lines/search.hpp"
 
-#include "chat/text_cuts.hpp"
 #include "chatwin/desktop/text_fit.hpp"
 #include "i18n/text_table.hpp"
+#include "shell/text.hpp"
 #include "shell/unicode.hpp"
 #include "shell/utf8.hpp"
 
@@ -13,7 +13,7 @@ namespace orv::chatwin {
 
 bool line_in_view(const ChatView* view, const chat::ChatLine& line) {
   if (view == nullptr) return false;
-  if (view->is_thread()) return line.channel == kWhisper && chat::ascii_iequal(line.peer, view->partner);
+  if (view->is_thread()) return line.channel == kWhisper && shell::equals_ascii_ignoring_case(line.peer, view->partner);
   return std::find(view->channels.begin(), view->channels.end(), line.channel) != view->channels.end();
 }
 

@@ -1,7 +1,6 @@
 #include "chatwin/phone/line_view.hpp"
 
 #include "canvas/text_metrics.hpp"
-#include "chat/text_cuts.hpp"
 #include "chatwin/desktop/desktop_list.hpp"
 #include "chatwin/desktop/draw_helpers.hpp"
 #include "chatwin/desktop/sender_colour.hpp"
@@ -12,6 +11,7 @@
 #include "chatwin/phone/phone_parts.hpp"
 #include "engine/ui/text.hpp"
 #include "i18n/text_table.hpp"
+#include "shell/text.hpp"
 #include "shell/utf8.hpp"
 #include "upright_core/upright.hpp"
 
@@ -63,8 +63,8 @@ const chat::ChatLine* partner_line(const ChatWin& win) {
   for (std::size_t i = win.lines.size(); i-- > 0;) {
     const chat::ChatLine& l = win.lines[i];
     if (!line_in_view(view, l)) continue;
-    if (chat::ascii_iequal(l.sender, win.hero_name) || l.sender.empty() || l.sender[0] == '[' || l.channel == kAnnouncements ||
-        l.channel == kSystem)
+    if (shell::equals_ascii_ignoring_case(l.sender, win.hero_name) || l.sender.empty() || l.sender[0] == '[' ||
+        l.channel == kAnnouncements || l.channel == kSystem)
       continue;
     return &l;
   }
@@ -119,7 +119,7 @@ RowLayout layout_rows(const std::vector<const chat::ChatLine*>& lines, std::stri
     const chat::ChatLine& line = *lines[k];
     LineRow row;
     const bool speaker = is_speaker_line(line);
-    row.mine = line.sender.size() == hero.size() && chat::ascii_iequal(line.sender, hero) && line.channel != kSystem;
+    row.mine = line.sender.size() == hero.size() && shell::equals_ascii_ignoring_case(line.sender, hero) && line.channel != kSystem;
     const float size = speaker ? 16.0f : 14.0f;
     const float wrap = speaker ? W - 96.0f : W - 65.36f;
     row.lines = canvas::wrap_text(faces_from_emoji(line.text), canvas::WrapFont::Regular, wrap * 9.0f / size);
@@ -128,7 +128,7 @@ RowLayout layout_rows(const std::vector<const chat::ChatLine*>& lines, std::stri
       if (k > 0) {
         const chat::ChatLine& older = *lines[k - 1];
         if (is_speaker_line(older) && older.channel == line.channel && older.sender.size() == line.sender.size() &&
-            chat::ascii_iequal(older.sender, line.sender)) {
+            shell::equals_ascii_ignoring_case(older.sender, line.sender)) {
           const bool both = line.unix_secs != 0 && older.unix_secs != 0;
           const std::uint64_t d = line.unix_secs > older.unix_secs ? line.unix_secs - older.unix_secs : older.unix_secs - line.unix_secs;
           row.header = both && d > 300;
@@ -345,8 +345,9 @@ void draw_line_view(ui::Painter& p, ui::Rect rect, ChatWin& win, const std::vect
     static const std::vector<std::string> kNone;
     const std::vector<std::string>& names_muted = muted ? *muted : kNone;
     const std::string& name = *win.name_menu;
-    const bool is_muted = std::any_of(names_muted.begin(), names_muted.end(),
-                                      [&](const std::string& m) { return m.size() == name.size() && chat::ascii_iequal(m, name); });
+    const bool is_muted = std::any_of(names_muted.begin(), names_muted.end(), [&](const std::string& m) {
+      return m.size() == name.size() && shell::equals_ascii_ignoring_case(m, name);
+    });
     const float mw = 192.0f * s, mh = 232.0f * s;
     const float lo_x = rect.x + 8.0f * s, hi_x = rect.x + rect.w - mw - 8.0f * s;
     const float lo_y = rect.y + 8.0f * s, hi_y = rect.y + rect.h - mh - 8.0f * s;

@@ -10,6 +10,7 @@
 #include "engine/log/log.hpp"
 #include "orv/models/bmd_files.hpp"
 #include "paths/folders.hpp"
+#include "shell/text.hpp"
 
 #include <string>
 
@@ -17,12 +18,7 @@ namespace orv::effects {
 namespace {
 
 bool support_ends_with_bmd(std::string_view path) {
-  if (path.size() < 4) return false;
-  std::string tail(path.substr(path.size() - 4));
-  for (char& c : tail) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return tail == ".bmd";
+  return path.size() >= 4 && shell::equals_ascii_ignoring_case(path.substr(path.size() - 4), ".bmd");
 }
 
 }  // namespace

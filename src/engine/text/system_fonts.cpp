@@ -1,5 +1,6 @@
 #include "engine/text/system_fonts.hpp"
 
+#include "engine/ascii/letter_case.hpp"
 #include "engine/log/log.hpp"
 
 #include <fontconfig/fontconfig.h>
@@ -13,15 +14,6 @@ namespace engine::text {
 namespace {
 
 constexpr long kMaxFontBytes = 64L * 1024 * 1024;
-
-bool same_family(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -42,7 +34,7 @@ std::optional<std::string> find_font_file(std::string_view family, bool bold) {
     FcChar8* matched_family = nullptr;
     if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
         FcPatternGetString(match, FC_FAMILY, 0, &matched_family) == FcResultMatch &&
-        same_family(reinterpret_cast<const char*>(matched_family), family)) {
+        equals_ascii_ignoring_case(reinterpret_cast<const char*>(matched_family), family)) {
       found = reinterpret_cast<const char*>(file);
     }
     FcPatternDestroy(match);

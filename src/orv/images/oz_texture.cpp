@@ -6,6 +6,7 @@
 #include "engine/image/image.hpp"
 #include "orv/bytes/byte_cursor.hpp"
 #include "paths/resolve.hpp"
+#include "shell/text.hpp"
 
 #include <algorithm>
 #include <string>
@@ -95,8 +96,7 @@ std::optional<OzImage> read_oz_texture(const std::filesystem::path& path) {
   const std::string name = path.filename().string();
   const std::size_t dot = name.rfind('.');
   if (dot == std::string::npos || dot == 0) return std::nullopt;
-  std::string ext = name.substr(dot + 1);
-  for (char& c : ext) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+  const std::string ext = shell::ascii_lower(std::string_view(name).substr(dot + 1));
   if (ext != "ozj" && ext != "ozt") return std::nullopt;
   auto file = orv::paths::resolve_data_file(path);
   if (!file.ok()) return std::nullopt;

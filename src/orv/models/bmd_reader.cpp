@@ -2,6 +2,7 @@
 
 #include "orv/bytes/byte_cursor.hpp"
 #include "orv/text.hpp"
+#include "shell/text.hpp"
 
 #include <fmt/format.h>
 
@@ -26,7 +27,7 @@ glm::vec3 vec3_at(const std::uint8_t* p) {
 }
 
 bool starts_with_hid(std::span<const std::uint8_t> name) {
-  auto fold = [](std::uint8_t c) -> std::uint8_t { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
+  const auto fold = [](std::uint8_t c) { return shell::ascii_lower_char(static_cast<char>(c)); };
   return name.size() >= 3 && fold(name[0]) == 'h' && fold(name[1]) == 'i' && fold(name[2]) == 'd';
 }
 

@@ -7,12 +7,12 @@
 #include "player_core/skill_kinds.hpp"
 #include "shell/content.hpp"
 #include "shell/switches.hpp"
+#include "shell/text.hpp"
 #include "skills/log_target.hpp"
 #include "world/terrain/terrain_map.hpp"
 
 #include <algorithm>
 #include <atomic>
-#include <cctype>
 #include <charconv>
 #include <string>
 
@@ -158,9 +158,7 @@ void apply_hotkeys(Skills& skills, std::string_view value) {
   std::size_t slot = 0;
   while (slot < slots.size()) {
     const auto comma = value.find(',');
-    std::string_view piece = value.substr(0, comma);
-    while (!piece.empty() && std::isspace(static_cast<unsigned char>(piece.front()))) piece.remove_prefix(1);
-    while (!piece.empty() && std::isspace(static_cast<unsigned char>(piece.back()))) piece.remove_suffix(1);
+    const std::string_view piece = shell::trim(value.substr(0, comma));
     slots[slot++] = parse_skill_number(piece);
     if (comma == std::string_view::npos) break;
     value.remove_prefix(comma + 1);

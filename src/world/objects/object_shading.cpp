@@ -1,5 +1,6 @@
 #include "world/objects/object_shading.hpp"
 
+#include "shell/text.hpp"
 #include "world/objects/object_classes.hpp"
 #include "world/objects/placement.hpp"
 #include "world/saturating.hpp"
@@ -12,14 +13,6 @@
 
 namespace orv::world {
 namespace {
-
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-std::string lowered(std::string_view s) {
-  std::string out(s);
-  std::transform(out.begin(), out.end(), out.begin(), lower);
-  return out;
-}
 
 // The stem of a lower-cased name: after the last '/' or '\', before the last '.'.
 std::string_view stem_of(std::string_view name) {
@@ -63,7 +56,7 @@ std::string_view mesh_texture_name(std::uint32_t folder, std::uint16_t type, std
 }
 
 std::uint32_t texture_name_flags(std::string_view name) {
-  const std::string low = lowered(name);
+  const std::string low = shell::ascii_lower(name);
   const std::string_view stem = stem_of(low);
   std::uint32_t flags = 0;
   if (stem.starts_with("hid")) flags |= kTextureFlagHidden;
@@ -82,7 +75,7 @@ std::uint32_t texture_name_flags(std::string_view name) {
 std::optional<TextureRule> texture_alpha_rule(const std::optional<ObjectLook>& look, std::size_t mesh_index,
                                               MeshWords words, std::string_view texture_name) {
   if ((words.draw & 1u) == 0) return std::nullopt;
-  const std::string low = lowered(texture_name);
+  const std::string low = shell::ascii_lower(texture_name);
   const std::string_view stem = stem_of(low);
   if (stem.starts_with("hid")) return std::nullopt;
   TextureRule rule;

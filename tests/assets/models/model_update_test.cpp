@@ -377,7 +377,8 @@ TEST(ShadowSwitch, MapsFlagsAndTheTimeSwitch) {
   EXPECT_FALSE(shadows_on(0, false, 5.0f, 5.0f));
   EXPECT_EQ(parse_shadow_off_at("5"), 5.0f);
   EXPECT_EQ(parse_shadow_off_at("2.5"), 2.5f);
-  for (const char* bad : {"", "soon", "5s", "nan", " 5", "5 "}) EXPECT_FALSE(parse_shadow_off_at(bad)) << bad;
+  // Read as the switches read a number: no blanks, no hexadecimal, not-a-number refused.
+  for (const char* bad : {"", "soon", "5s", "nan", "NaN", " 5", "5 ", "\t5", "0x10"}) EXPECT_FALSE(parse_shadow_off_at(bad)) << bad;
   EXPECT_FALSE(parse_shadow_off_at(nullptr));
   EXPECT_FLOAT_EQ(shadow_strength(0, 50, 0.8f), 0.8f);
   EXPECT_FLOAT_EQ(shadow_strength(0, -60, 0.8f), 0.4f);
