@@ -1,5 +1,7 @@
 #include "engine/http/http.hpp"
 
+#include "engine/ascii/letter_case.hpp"
+
 #include "engine/net/this_computer.hpp"
 #include "engine/os/thread.hpp"
 
@@ -44,12 +46,6 @@ Shared* shared() {
     return s;
   }();
   return instance;
-}
-
-bool iequals(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
 }
 
 std::string_view trim(std::string_view s) {
@@ -234,7 +230,7 @@ const ClientSettings& client_settings() {
 
 const std::string* Response::header(std::string_view name) const {
   for (const Header& h : headers)
-    if (iequals(h.name, name)) return &h.value;
+    if (equals_ascii_ignoring_case(h.name, name)) return &h.value;
   return nullptr;
 }
 
@@ -379,8 +375,7 @@ std::optional<UrlOrigin> url_origin(std::string_view address) {
       curl_url_get(url, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
       curl_url_get(url, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK) {
     out = UrlOrigin{scheme, host, port};
-    for (std::string* part : {&out->scheme, &out->host})
-      for (char& c : *part) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (std::string* part : {&out->scheme, &out->host}) *part = ascii_lower(*part);
   }
   curl_free(scheme);
   curl_free(host);

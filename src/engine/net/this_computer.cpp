@@ -1,10 +1,10 @@
 #include "engine/net/this_computer.hpp"
 
+#include "engine/ascii/letter_case.hpp"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 
-#include <algorithm>
-#include <cctype>
 #include <string>
 
 namespace engine::net {
@@ -14,10 +14,7 @@ bool is_local_host(std::string_view host) {
   // The exact text: "localhost." (with the root's dot) is a name the transport asks a resolver
   // for, and a resolver may answer any address.
   constexpr std::string_view kName = "localhost";
-  if (host.size() == kName.size() && std::equal(host.begin(), host.end(), kName.begin(), [](char a, char b) {
-        return std::tolower(static_cast<unsigned char>(a)) == b;
-      }))
-    return true;
+  if (equals_ascii_ignoring_case(host, kName)) return true;
   const std::string text(host);
   in_addr v4{};
   if (inet_pton(AF_INET, text.c_str(), &v4) == 1) return (ntohl(v4.s_addr) >> 24) == 127;
