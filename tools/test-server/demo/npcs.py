@@ -3,17 +3,17 @@ keeps items and pelk. This file owns the world's NPCs: the story NPCs (npc_stori
 among them, and their talks are handed to npc_stories."""
 from dataclasses import dataclass
 
-from . import bag, guild, market, mix, npc_stories, packets, rules
+from . import bag, guild, market, mix, npc_stories, packets, rules, values
 
-# The merchant's goods: (shop slot, item, price). The shop's grid is 8 cells across.
+# The merchant's goods: (shop slot, item, price). The shop's grid is 8 cells across. He sells
+# dearer than he buys back (values.py: a potion sells for 250).
 GOODS = (
-    (0, packets.item_bytes(*rules.POTION, durability=1), 40),
-    (1, packets.item_bytes(*rules.POTION, durability=1), 40),
+    (0, packets.item_bytes(*rules.POTION, durability=1), 300),
+    (1, packets.item_bytes(*rules.POTION, durability=1), 300),
     (2, bag.GEAR["sword"], 900),
     (4, bag.GEAR["shield"], 1200),
     (6, bag.GEAR["boots"], 700),
 )
-SELL_SHARE = 3   # the merchant pays a third of the price
 
 
 @dataclass
@@ -36,13 +36,6 @@ def show_npcs(world):
 def send_npcs(world):
     world.send(packets.monsters_in_view([(n.index, n.cls, n.x, n.y, n.x, n.y, n.direction, False)
                                          for n in world.npcs.values()]))
-
-
-def price_of(item):
-    for _, goods, price in GOODS:
-        if bag.kind(goods) == bag.kind(item):
-            return price
-    return 10
 
 
 def on_talk(world, p):
@@ -99,7 +92,7 @@ def on_buy(world, p):
 
 
 def on_sell(world, p):
-    """C3 04 33: the bag slot sold."""
+    """C3 04 33: the bag slot sold, for the selling value the client's tooltip shows (values.py)."""
     if len(p) < 4 or not shop_open(world):
         return
     item = world.bag.get(p[3])
@@ -108,7 +101,7 @@ def on_sell(world, p):
         world.send(packets.sold(False, h.pelk))
         return
     del world.bag[p[3]]
-    h.pelk += max(1, price_of(item) // SELL_SHARE)
+    h.pelk += values.value(item, selling=True)
     world.send(packets.sold(True, h.pelk))
     world.send(packets.money(h.pelk))
 
