@@ -5,11 +5,10 @@ from dataclasses import dataclass
 
 from . import bag, guild, market, mix, npc_stories, packets, rules, values
 
-# The merchant's goods: (shop slot, item, price). The shop's grid is 8 cells across. He sells
-# dearer than he buys back (values.py: a potion sells for 250).
+# The merchant's goods: (shop slot, item, price). The shop's grid is 8 cells across.
 GOODS = (
-    (0, packets.item_bytes(*rules.POTION, durability=1), 300),
-    (1, packets.item_bytes(*rules.POTION, durability=1), 300),
+    (0, packets.item_bytes(*rules.POTION, durability=1), 40),
+    (1, packets.item_bytes(*rules.POTION, durability=1), 40),
     (2, bag.GEAR["sword"], 900),
     (4, bag.GEAR["shield"], 1200),
     (6, bag.GEAR["boots"], 700),
@@ -36,6 +35,14 @@ def show_npcs(world):
 def send_npcs(world):
     world.send(packets.monsters_in_view([(n.index, n.cls, n.x, n.y, n.x, n.y, n.direction, False)
                                          for n in world.npcs.values()]))
+
+
+def selling_value(item):
+    """What the merchant pays for the item: its selling value (values.py), at most his own price for
+    the kind (group, index and level), as the client's tooltip shows it while his shop is open."""
+    value = values.value(item, selling=True)
+    own = [price for _, goods, price in GOODS if bag.kind(goods) == bag.kind(item) and goods[2] == item[2]]
+    return min([value] + own)
 
 
 def on_talk(world, p):
@@ -92,7 +99,7 @@ def on_buy(world, p):
 
 
 def on_sell(world, p):
-    """C3 04 33: the bag slot sold, for the selling value the client's tooltip shows (values.py)."""
+    """C3 04 33: the bag slot sold, for what the client's tooltip shows (selling_value)."""
     if len(p) < 4 or not shop_open(world):
         return
     item = world.bag.get(p[3])
@@ -101,7 +108,7 @@ def on_sell(world, p):
         world.send(packets.sold(False, h.pelk))
         return
     del world.bag[p[3]]
-    h.pelk += values.value(item, selling=True)
+    h.pelk += selling_value(item)
     world.send(packets.sold(True, h.pelk))
     world.send(packets.money(h.pelk))
 

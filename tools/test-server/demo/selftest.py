@@ -572,14 +572,15 @@ def quest_states_at_entry():
 
 def merchant_pays_the_shown_value():
     """The merchant pays for an item the selling value the client's tooltip shows ("Value: 81" on
-    the practice sword): the client's value rule, worked out by hand here for the demo's kinds.
-    What went wrong, as texts."""
+    the practice sword): the client's value rule, worked out by hand here for the demo's kinds, at
+    most the merchant's own price for the kind (his potions' 40). What went wrong, as texts."""
     broken = []
     cases = (("the practice sword", demo.bag.GEAR["sword"], 81),
              ("a practice sword worn to half", packets.item_bytes(0, 0, durability=10), 57),
              ("the wooden shield", demo.bag.GEAR["shield"], 39),
              ("the armoured boots", demo.bag.GEAR["boots"], 80),
-             ("five healing potions", packets.item_bytes(*rules.POTION, durability=5), 1250))
+             ("five healing potions", packets.item_bytes(*rules.POTION, durability=5), 40),
+             ("a bundle of ten Vale Jewels", demo.bag.JEWEL_BUNDLE, 30000000))
     for what, item, paid in cases:
         world, sent, _ = fresh_world()
         shop = next(n for n in world.npcs.values() if n.role == "shop")

@@ -7,10 +7,9 @@ from . import bag, packets, rules
 
 OWN = 512
 BOT_TITLE = "Potions, fair prices"
-# The bot's goods: (store slot, item, price in pelk): what the merchant pays for them
-# (demo/values.py), as fair prices go, so the value the client's tooltip shows is the price.
+# The bot's goods: (store slot, item, price in pelk).
 BOT_GOODS = {
-    0: (packets.item_bytes(*rules.POTION, durability=10), 2500),
+    0: (packets.item_bytes(*rules.POTION, durability=10), 250),
     1: (bag.GEAR["boots"], 650),
 }
 
