@@ -1,6 +1,5 @@
 """A bot player who walks a round near the entry, hunts the monsters the hero leaves alone,
-comes up to the hero who comes near and waits beside it (for its Trade and Party), talks now and
-then, whispers the hero once and answers the hero's whispers; and the hero's own
+talks now and then, whispers the hero once and answers the hero's whispers; and the hero's own
 public lines, echoed as a server does."""
 from collections import deque
 from dataclasses import dataclass, field
@@ -27,7 +26,6 @@ class Bot:
     next_hunt: float = 0.0
     next_hit: float = 0.0
     waiting: bool = False               # standing still for the hero near him
-    coming: bool = False                # walking up to the hero to wait within its reach
 
 
 def gear():
@@ -91,40 +89,19 @@ def hero_beside(world, b):
     return hero_rules.in_vale(world) and world.distance_to_hero((b.x, b.y)) <= rules.BOT_WAITS_NEAR
 
 
-def spot_by_hero(world, b):
-    """The free tile two tiles from the hero nearest the bot (off the NPCs, the monsters and the
-    hero's own tile): where he comes up to wait."""
-    h, reach = world.hero, rules.BOT_COMES_WITHIN
-    taken = {(n.x, n.y) for n in world.npcs.values()} | {m.tile for m in world.monsters.values() if m.alive}
-    spots = [(h.x + dx, h.y + dy) for dx in range(-reach, reach + 1) for dy in range(-reach, reach + 1)
-             if max(abs(dx), abs(dy)) == reach]
-    spots = [t for t in spots if t not in taken] or spots
-    return min(spots, key=lambda t: (max(abs(t[0] - b.x), abs(t[1] - b.y)), t))
-
-
 def wait_for_hero(world, b):
-    """The hero came near: the bot walks up to within the command window's reach of it (two tiles)
-    and stops there: its walk broken off (on the client too) and its hunt put off. The server's log
-    says where, once a stop (a maintainer finds him there)."""
+    """Stops the bot where it stands: its walk broken off (on the client too) and its hunt put off.
+    The server's log says where, once a stop (a maintainer finds him there)."""
+    if not b.waiting:
+        b.waiting = True
+        world.log(f"demo: {rules.BOT_NAME} waits at {b.x},{b.y} by {world.hero.name}")
+    if b.path:
+        b.path = []
+        world.send(packets.walk(rules.BOT_INDEX, b.x, b.y, b.x, b.y))
     if b.prey is not None:
         b.prey = None
         b.next_hunt = world.now + world.rng.uniform(*rules.BOT_HUNT_EVERY)
     b.next_walk = max(b.next_walk, world.now + rules.BOT_WALK_EVERY[0])
-    far = world.distance_to_hero((b.x, b.y)) > rules.BOT_COMES_WITHIN
-    if far:
-        if not b.coming:
-            b.coming, b.waiting = True, False
-            walk(world, b, spot_by_hero(world, b))
-        elif not b.path:
-            b.coming = False   # arrived, and the hero moved on meanwhile: the next tick goes again
-        return
-    b.coming = False
-    if b.path:
-        b.path = []
-        world.send(packets.walk(rules.BOT_INDEX, b.x, b.y, b.x, b.y))
-    if not b.waiting:
-        b.waiting = True
-        world.log(f"demo: {rules.BOT_NAME} waits at {b.x},{b.y} by {world.hero.name}")
 
 
 def tick(world):
@@ -133,7 +110,7 @@ def tick(world):
         b.x, b.y = b.path.pop(0)
         b.next_step_at += rules.STEP_SECONDS / 2
     if not hero_beside(world, b):
-        b.waiting = b.coming = False
+        b.waiting = False
     if hero_beside(world, b):
         wait_for_hero(world, b)
     elif b.prey is None and world.now >= b.next_hunt:

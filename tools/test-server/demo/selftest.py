@@ -633,21 +633,6 @@ def dannoch_unpacks_and_packs():
     return broken
 
 
-def wren_comes_within_reach():
-    """Wren comes up to a hero who stands a few tiles off and waits within the command window's
-    reach (two tiles), so its Trade and Party reach him. What went wrong, as texts."""
-    world, sent, clock = fresh_world()
-    b, h = world.bot, world.hero
-    b.x, b.y, b.path = rules.BOT_ROUTE[0][0], rules.BOT_ROUTE[0][1], []
-    h.x, h.y = b.x + rules.BOT_WAITS_NEAR - 1, b.y
-    run_for(world, clock, 6.0)
-    if world.distance_to_hero((b.x, b.y)) > rules.BOT_COMES_WITHIN or not b.waiting:
-        return [f"Wren stays {world.distance_to_hero((b.x, b.y))} tiles from the hero, out of its commands' reach"]
-    at = (b.x, b.y)
-    run_for(world, clock, 20.0)
-    return [] if (b.x, b.y) == at else ["Wren walked off again with the hero standing by"]
-
-
 def main():
     p = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     p.add_argument("--minutes", type=float, default=20.0)
@@ -671,7 +656,7 @@ def main():
     traded = trade_store_and_market(world, sent) + mix_at_the_machine(world, sent) + helper_with_wren(world, sent)
     traded += fair_play() + safe_zone() + kept_between_visits() + front_answers()
     traded += (no_bite_under_windows() + one_foe_at_a_time() + boss_takes_skills() + quest_states_at_entry()
-               + merchant_pays_the_shown_value() + dannoch_unpacks_and_packs() + wren_comes_within_reach())
+               + merchant_pays_the_shown_value() + dannoch_unpacks_and_packs())
     shown, charged = None, None
     most = {"monsters": 0, "ground": 0, "respawns": 0, "replies": 0, "per second": 0, "letters": 0, "letter replies": 0}
     kills_seen, deaths, second, in_second = 0, 0, 0, 0
