@@ -4,17 +4,21 @@
     tools/demo_play.py pictures [--out docs/screens] [--keep]
         a newcomer's run: scripts/run with no test switch, played with the mouse and the keys of
         the virtual X server only, through the README's demo paragraph (the front and its login,
-        the selection, the world, the gear on the hero, a fight, a skill, the merchant's shop,
-        Dannoch's menu, Ardel's Wolf Hunt from its offer to its reward, the keep's timed event);
-        a picture of each step (docs/screens/demo-*.png). On the way it makes a character of a
-        class it picks (a Lunethe, who must enter as one), answers Ardel's offer with a key while
-        Wren's chat room is open, trades with Wren and asks him into the party through the command
-        window, switches to the new character and back (Aldric's gear, pelk and quest as he left
-        them), changes two options, ends with Exit game and starts the demo again (the character
-        made and the options still there). It fails on a text the game data lacks (an empty box
-        or label: the client logs "no game text N"), on a click that the client never took (a
-        lost click), on a death of the hero by the merchants, on a step whose outcome the player
-        did not get, and on a warning of the demo's own making (a post its web front refused).
+        the selection, the world, the gear on the hero, a fight, a skill, the chat line's buttons
+        with a tip, the merchant's shop, Dannoch's menu and his unpacking of the bag's bundle,
+        Wren's store and its buy question, the trade window with Wren, Ardel's Wolf Hunt from its
+        offer to its reward, the keep's timed event, the quest window after a switch of
+        character, Xelvorn fought with a skill); a picture of each step (docs/screens/demo-*.png). On the way it makes a character
+        of a class it picks (a Lunethe, who must enter as one), answers Ardel's offer with a key
+        while Wren's chat room is open, trades with Wren and asks him into the party through the
+        command window, switches to the new character and back (Aldric's gear, pelk and quest as he
+        left them, the quest window told at the entry), changes two options, ends with Exit game
+        and starts the demo again (the character made and the options still there). It fails on a
+        text the game data lacks (an empty box or label: the client logs "no game text N"), on a
+        click that the client never took (a lost click), on a death of the hero by the merchants,
+        on a bite taken while a window of the demo is open, on a freeze filed as a crash report,
+        on a step whose outcome the player did not get, and on a warning of the demo's own making
+        (a post its web front refused).
     tools/demo_play.py soak [--minutes 10]
         the client's memory and the server's work over a long visit, sampled every 10 s, with the
         chat window open and the hero whispering Wren every 6 s (she answers each); this one
@@ -687,8 +691,9 @@ def shop_deaths(log):
 
 # The newcomer's steps, by their pictures (the README names them).
 STEPS = ("demo-front.png", "demo-select.png", "demo-world.png", "demo-gear.png", "demo-fight.png", "demo-skill.png",
-         "demo-shop.png", "demo-choice.png", "demo-quest.png", "demo-quest-done.png", "demo-event.png",
-         "demo-event-result.png")
+         "demo-chat-buttons.png", "demo-shop.png", "demo-choice.png", "demo-unpack.png", "demo-store-buy.png", "demo-trade.png",
+         "demo-quest.png", "demo-quest-done.png", "demo-event.png", "demo-event-result.png",
+         "demo-quest-after-switch.png", "demo-boss-skill.png")
 
 
 def log_in(run, first_visit=True):
@@ -794,9 +799,10 @@ def worn_on_entry(run, after):
     return sorted(int(n) for n in re.findall(r"(\d+):", line) if int(n) < 12)
 
 
-def command_on_wren(run, button_y, command, outcome):
+def command_on_wren(run, button_y, command, outcome, then=None):
     """The command window (D), its button, then a click on Wren where he stands beside the hero:
-    whether the outcome the player waits for came."""
+    whether the outcome the player waits for came; `then(run)` plays on in the window it opened
+    before everything is closed."""
     tile = wren_tile()
     if tile is None:
         run.walk_toward(rules.BOT_ROUTE[0], 3)
@@ -835,8 +841,161 @@ def command_on_wren(run, button_y, command, outcome):
     if not got:
         said = re.findall(rf"cmdwin: {command}[^\n]*", run.log()[after:])
         run.failed.append(f"{command} with Wren through the command window: no {outcome!r} ({'; '.join(said[-2:]) or 'nothing said'})")
+    elif then is not None:
+        then(run)
     close_all(run)
     return bool(got)
+
+
+def chat_buttons(run):
+    """The chat line (Enter) with the pointer on each of its buttons in turn, so each asks for its
+    tip; the picture with the pointer on the whisper button and its tip. The line closes again."""
+    run.key("Return")
+    time.sleep(1.5)
+    for x in (0, 27, 54, 114, 141, 168, 201):
+        run.screen.move(*canvas(x + 13.5, 395))
+        time.sleep(0.6)
+    run.screen.move(*canvas(114 + 13.5, 395))
+    time.sleep(1.5)
+    picture = run.shot("chat-buttons.png")
+    run.screen.key("Escape")
+    time.sleep(1)
+    return picture
+
+
+def buy_from_store(run, keep):
+    """In Wren's store, browsed: a click on his potions, the buy question (its words in the
+    picture), and yes: the purchase."""
+    after = len(run.log())
+    run.screen.click(*canvas(285, 99))  # the store's first cell
+    time.sleep(1.5)
+    run.screen.move(*canvas(330, 300))  # off the cell, so its tip leaves the question
+    time.sleep(1.5)
+    keep["demo-store-buy.png"] = run.shot("store-buy.png")
+    run.screen.click(*canvas(262.5, 197.5))  # the question's OK
+    if not run.wait_line("store: bought slot", 20, after, required=False):
+        said = re.findall(r"store: [^\n]*", run.log()[after:])
+        run.failed.append(f"the buy from Wren's store did not go through ({'; '.join(said[-2:]) or 'nothing said'})")
+
+
+def trade_window(run, keep):
+    """The trade window with Wren as it opened: his name and level band, his offer, the warning."""
+    run.screen.move(*canvas(330, 440))
+    time.sleep(2)
+    keep["demo-trade.png"] = run.shot("trade.png")
+
+
+def unpack_at_dannoch(run, keep, after):
+    """Dannoch's second menu: the bag's bundle offered, picked, and its ten jewels in the bag."""
+    run.key("2")
+    if not run.wait_line("npc: choice box dannoch disband", 20, after, required=False):
+        run.failed.append("Dannoch's unpack menu never came")
+        return
+    time.sleep(1.5)
+    keep["demo-unpack.png"] = run.shot("unpack.png")
+    start = len(run.log())
+    run.key("1")
+    if not run.wait_line("dannoch: disband slot", 20, start, required=False):
+        run.failed.append("Dannoch's unpack menu offered no bundle")
+        return
+    time.sleep(3)
+    if len(re.findall(r"inventory: slot \d+ gets", run.log()[start:])) < 10:
+        run.failed.append("Dannoch's unpacking did not bring ten jewels into the bag")
+
+
+def quest_window_after_switch(run, keep, entered):
+    """Back from a switch of character, before any talk: the quest states came with the entry and
+    the quest window's Story tab shows the Wolf Hunt handed in."""
+    told = run.wait_line("quests: 0=", 20, entered, required=False)
+    if "0=complete" not in told:
+        run.failed.append(f"back from a switch the entry told the quest window {told or 'nothing'}, not the Wolf Hunt complete")
+    shown = len(run.log())
+    run.key("t")
+    opened = run.wait_line("quest: window on tab", 10, shown, required=False)
+    time.sleep(1)
+    if not opened.endswith("tab 1"):  # it opens on the tab it showed last
+        run.click_for(int((450 + 57 + 24) * SIZE[0] / 640), int(38 * SIZE[1] / 480), "quest: tab 1", "the quest window's Story tab")
+    run.screen.move(512, 700)
+    time.sleep(1.5)
+    keep["demo-quest-after-switch.png"] = run.shot("quest-after-switch.png")
+    run.key("t")
+    time.sleep(1)
+
+
+def boss_by_skill(run, keep):
+    """Xelvorn in his corner fought with the Ember Orb (key 1, the right button held on him): the
+    casts hit him, until he falls or the time is up."""
+    boss = 320
+    run.walk_toward(rules.BOSS_TILE, 4)
+    time.sleep(2)
+    hero, tile = run.hero(), run.actors().get(boss, rules.BOSS_TILE)
+    if hero is None or max(abs(hero[0] - tile[0]), abs(hero[1] - tile[1])) > 5:
+        run.failed.append(f"the walk to Xelvorn ended at {hero}, out of the skill's reach")
+        return
+    run.key("1")
+    start = len(run.log())
+    # The pointer about his figure until it turns into the attack pointer (a monster's name is not
+    # logged with it), from the bare ground beside the hero.
+    run.screen.move(*screen_of(-2, 2))
+    time.sleep(1)
+    spots = sorted(((dx, dy) for dx in range(-48, 49, 16) for dy in range(-48, 49, 16)), key=lambda d: (d[0] ** 2 + d[1] ** 2, d))
+    found = False
+    for lift in (90.0, 40.0, 150.0):
+        x, y = screen_of(tile[0] - hero[0], tile[1] - hero[1], lift)
+        for dx, dy in spots:
+            moved = len(run.log())
+            run.screen.move(x + dx, y + dy)
+            if run.wait_line("combat: cursor CursorAttack.ozt", 0.6, moved, required=False):
+                found = True
+                break
+        if found:
+            break
+    if not found:
+        run.lost.append("the pointer never came over Xelvorn")
+    run.screen.button(True, 3)
+    deadline = time.monotonic() + 40  # a hit that is no miss (his shell turns skills now and then)
+    while time.monotonic() < deadline and not re.search(rf"hud: hit {boss} for [1-9]", run.log()[start:]):
+        time.sleep(0.3)
+    if re.search(rf"hud: hit {boss} for [1-9]", run.log()[start:]):
+        time.sleep(0.5)
+        keep["demo-boss-skill.png"] = run.shot("boss-skill.png")
+    else:
+        casts = len(re.findall(rf"skills: cast \d+ \([^)]*\) at Monster\({boss}\)", run.log()[start:]))
+        run.failed.append(f"{casts} casts at Xelvorn and no hit on him")
+    run.wait_line(f"actors: {boss} dies", 60, start, required=False)
+    run.screen.button(False, 3)
+    time.sleep(2)
+
+
+def timestamp(line):
+    m = re.match(r"\S*?(\d\d):(\d\d):(\d\d(?:\.\d+)?)Z?\s", line)
+    return int(m[1]) * 3600 + int(m[2]) * 60 + float(m[3]) if m else None
+
+
+def bites_under_windows(log):
+    """The blows on the hero while a window of the demo was open (an NPC's, Wren's store, the
+    trade), more than a second after it opened: (what was open, the blow's line). A click on the
+    world ends every window's count (the player has turned from it)."""
+    opens = {"npc: talking to": "npc", "trade: open with": "trade", "store: list of Wren": "store"}
+    closes = {"npc: closing": "npc", "trade: done": "trade", "store: stop browsing": "store", "store: the seller closed": "store"}
+    open_at, out = {}, []
+    for line in log.splitlines():
+        t = timestamp(line)
+        if t is None:
+            continue
+        for needle, what in opens.items():
+            if needle in line:
+                open_at.setdefault(what, t)
+        for needle, what in closes.items():
+            if needle in line:
+                open_at.pop(what, None)
+        if "player: click at screen" in line:
+            open_at.clear()
+        if "hud: hit 512 for" in line and " for 0 " not in line:
+            for what, since in open_at.items():
+                if t - since > 1.0:
+                    out.append((what, line[line.find("hud:"):]))
+    return out
 
 
 def clear_attackers(run, reach=2):
@@ -1050,6 +1209,9 @@ def pictures(args):
                 run.screen.button(False, 3)
         time.sleep(2)
 
+        # The chat line's buttons, each with its tip.
+        keep["demo-chat-buttons.png"] = chat_buttons(run)
+
         # The merchant's shop.
         index, tile = npc_tile("shop")
         after = run.talk_to(index, tile)
@@ -1067,15 +1229,16 @@ def pictures(args):
         run.screen.move(512, 700)
         time.sleep(1.5)
         keep["demo-choice.png"] = run.shot("choice.png")
-        run.key("1")
-        run.wait_line("npc: choice box dannoch jewel", 20, after)
-        run.key("Escape")  # the menu goes, and with it the talk
-        run.wait_line("npc: closing (C1 31)", 20, after)
+        unpack_at_dannoch(run, keep, after)
+        close_all(run)
+
+        # Wren's store through the command window's Buy: a purchase and its question.
+        command_on_wren(run, 107.5, "Buy", "store: list of Wren", then=lambda r: buy_from_store(r, keep))
 
         # Party and Trade with Wren through the command window (in the party he closes his store,
         # and a player with an open store takes no trade).
         command_on_wren(run, 152.5, "Party", "party: list 2 [")
-        command_on_wren(run, 77.5, "Trade", "trade: open with Wren")
+        command_on_wren(run, 77.5, "Trade", "trade: open with Wren", then=lambda r: trade_window(r, keep))
 
         # The Wolf Hunt's two wolves, the reward, the finished quest on its tab.
         index, tile = npc_tile("quest")
@@ -1129,6 +1292,7 @@ def pictures(args):
             run.failed.append(f"Tamsin, made a Lunethe (class 3), entered {said[:1] or 'undressed'}")
         switch_character(run)
         after = enter(run, 0, "Aldric")
+        quest_window_after_switch(run, keep, after)
         worn = worn_on_entry(run, after)
         if worn != [0, 1, 6]:
             run.failed.append(f"back from a switch, Aldric wears slots {worn}, not the sword, shield and boots [0, 1, 6]")
@@ -1138,6 +1302,9 @@ def pictures(args):
         state_after = quest_state(run)
         if state_after != state_before:
             run.failed.append(f"back from a switch, the Wolf Hunt is at state {state_after}, not {state_before}")
+
+        # Xelvorn, the boss, fought with a skill.
+        boss_by_skill(run, keep)
 
         # Options changed: the first row (automatic attack) flipped, the auto mana potion a step on
         # (the helper's settings, kept by the server), the music at a quarter; then Exit game, and
@@ -1202,6 +1369,12 @@ def pictures(args):
     deaths = shop_deaths(log)
     if deaths:
         faults.append(f"the hero died by the merchants at {deaths}")
+    bites = bites_under_windows(log)
+    if bites:
+        faults.append("blows on the hero under a window of the demo: " + "; ".join(f"{w}: {l}" for w, l in bites[:4]))
+    if "bugreport: /crash sent" in log:
+        freezes = re.findall(r"freeze: a [^\n]*", log)
+        faults.append("a crash report was posted: " + "; ".join(f[:160] for f in freezes[:2]))
     never = [name for name in STEPS if name not in keep]
     if never:
         faults.append("steps the run never reached: " + ", ".join(never))

@@ -108,7 +108,10 @@ FreezeFacts gather_facts(engine::World& world, const HeroModel& hero) {
 
 bool is_strike_action(std::uint64_t action) { return (action >= 38 && action <= 156) || action == 230; }
 
-void FreezePlugin::build(engine::App& app) { app.add_systems(engine::Update, freeze_watch); }
+// Before the game's own systems, once the frame's input is in: a click is noted with the hero as
+// the click found it, so an answer in the click's own frame (a cast begun at once, which a held
+// button may begin again from its first frame) counts as the change it is.
+void FreezePlugin::build(engine::App& app) { app.add_systems(engine::PreUpdate, freeze_watch).after(engine::InputSystems{}); }
 
 void freeze_watch(engine::World& world) {
   auto& watch = world.local<FreezeWatch>();

@@ -14,6 +14,7 @@
 #include "player/walking.hpp"
 #include "player_core/hero_control.hpp"
 #include "screen/screen.hpp"
+#include "windows_core/open.hpp"
 #include "windows_core/pointer_over_ui.hpp"
 
 #include <vector>
@@ -21,11 +22,20 @@
 namespace orv::player {
 namespace {
 
+}  // namespace
+
 // The rest of the client (the freeze watch, the founder's pet) reads the hero's walk through
-// HeroControl; the counters move whenever the hero's control state does.
+// HeroControl; the counters move whenever the hero's control state does, an NPC's talk begun or
+// ended among it (a click on an NPC in reach opens the talk in its own frame, with no walk).
 void mirror_hero_control(engine::World& world) {
   auto& c = world.resource_mut<HeroControl>();
   if (const auto* over = world.get_resource<windows::PointerOverUi>()) c.pointer_over_ui = over->value;
+  const auto* open = world.get_resource<windows::Open>();
+  const bool talk = open != nullptr && open->talk.has_value();
+  if (talk != c.npc_talk) {
+    c.npc_talk = talk;
+    ++c.control_counters[1];
+  }
   for (auto [e, p] : world.query<const Player>()) {
     const bool moved = c.path != p.path || c.goal != p.goal || c.unechoed != p.unechoed;
     const bool targets = c.attack_target != p.attack_target || c.talk_target != p.talk_target;
@@ -50,6 +60,8 @@ void mirror_hero_control(engine::World& world) {
     if (targets) ++c.control_counters[1];
   }
 }
+
+namespace {
 
 // The gestures the chat's words ask for: the hero plays them and the server is told.
 void play_chat_gestures(engine::World& world) {

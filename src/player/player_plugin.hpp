@@ -3,6 +3,7 @@
 // spots, input hygiene and server messages.
 namespace engine {
 class App;
+class World;
 }
 
 namespace orv::player {
@@ -10,5 +11,8 @@ namespace orv::player {
 struct PlayerPlugin {
   void build(engine::App& app);
 };
+
+// Each frame: the hero's control state mirrored into HeroControl for the rest of the client.
+void mirror_hero_control(engine::World& world);
 
 }  // namespace orv::player

@@ -577,7 +577,7 @@ TEST(DemoWorld, TheHeroFightsTakesDrinksBuysAndWhispersInTheDemoThatScriptsRunSt
     selling = run.printed_after("sell slot 13", from, 20s);
   }
   ASSERT_NE(selling, npos) << "no click sold the sword\n";
-  ASSERT_NE(run.printed_after("windows: sold slot 13, pelk now 4400", selling), npos);
+  ASSERT_NE(run.printed_after("windows: sold slot 13, pelk now 4181", selling), npos);
   EXPECT_EQ(run.sent("c304330d"), 1u);
 
   // The bot's whisper, and the answer to the hero's own: the chat box shows the new lines.

@@ -9,6 +9,7 @@
 #include "windows_core/pointer_over_ui.hpp"
 
 #include "engine/core/state.hpp"
+#include "engine/core/time.hpp"
 #include "engine/input/input.hpp"
 #include "engine/log/log.hpp"
 #include "engine/input/keys.hpp"
@@ -66,6 +67,7 @@ struct Watch : ::testing::Test {
     assets::Animated model;
     model.looping = true;
     hero = app.world().spawn(player::Player{}, std::move(model));
+    add_game_systems();  // before the watch's plugin, as the client's feature plugins come before it
     app.add_plugins(FreezePlugin{});
     screen::init_screen_state(app);
     go(screen::Screen::World);  // t = 1 s
@@ -85,6 +87,37 @@ struct Watch : ::testing::Test {
     app.update();
   }
   player::HeroControl& control() { return app.world().resource_mut<player::HeroControl>(); }
+  virtual void add_game_systems() {}
+};
+
+// The skill module's answer to the right button, in the frame of the press: the cast (action 146,
+// ten keys at 8 a second) from its first frame, begun again from its first frame when it ends
+// with the button still held; the hero stands (action 1) otherwise.
+void cast_on_the_right_button(engine::World& world) {
+  const auto& mouse = world.resource<engine::ButtonInput<MouseButton>>();
+  const float dt = static_cast<float>(world.resource<engine::Time>().delta_secs_f64);
+  for (auto [e, model] : world.query<assets::Animated>(engine::With<player::Player>{})) {
+    if (model.action == 146) model.frame += 8.0f * dt;
+    const bool ended = model.action == 146 && model.frame >= 9.0f;
+    if (mouse.just_pressed(MouseButton::Right) || (ended && mouse.pressed(MouseButton::Right))) {
+      model.action = 146, model.frame = 0.0f, model.looping = false;
+    } else if (ended) {
+      model.action = 1, model.frame = 0.0f, model.looping = true;
+    }
+  }
+}
+
+struct WatchWithACast : Watch {
+  void add_game_systems() override {
+    auto bmd = std::make_shared<bmd::BmdModel>();
+    bmd->actions.resize(147);
+    bmd->actions[1].key_count = 10;
+    bmd->actions[146].key_count = 10;
+    auto& model = *app.world().get_mut<assets::Animated>(hero);
+    model.model = bmd;
+    model.action = 1;
+    app.add_systems(engine::Update, cast_on_the_right_button);
+  }
 };
 
 TEST_F(Watch, ClickAnsweredByTheHeroLogsNothing) {
@@ -137,6 +170,17 @@ TEST_F(Watch, ClickThatChangesNothingIsReportedOnceAfterOneAndAHalfSeconds) {
 
   step(3.0);
   EXPECT_EQ(freeze_count(), before + 1);  // reported once
+}
+
+// A right click that casts at once, the button held so the cast begins again and again from its
+// first frame: the click had its effect, and no freeze is logged.
+TEST_F(WatchWithACast, ACastBegunInThePresssOwnFrameIsSeenToAct) {
+  const std::uint64_t before = freeze_count();
+  step(0.1, {MouseButton::Right});
+  ASSERT_EQ(app.world().get<assets::Animated>(hero)->action, 146u) << "the cast did not begin in the press's frame";
+  for (int i = 0; i < 40; ++i) step(0.1);  // four seconds of casts, the button held
+  EXPECT_EQ(freeze_count(), before);
+  EXPECT_TRUE(log.take().empty());
 }
 
 TEST_F(Watch, ClicksOffTheWorldAreNotRecorded) {

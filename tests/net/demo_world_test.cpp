@@ -28,8 +28,8 @@ std::vector<std::uint8_t> from_hex(const std::string& text) {
 // Packets the world phase reads raw (the session's pick answer, the echo of the hero's steps, the
 // key configuration, the base stats, the shop's prices, the vault's pelk, another's hit on a
 // monster, the trade's, the stores', the market's, the messenger's and the helper's packets, a buff's
-// state and its clock) and the two answers of nothing (a pick-up and a purchase refused), which give no
-// parsed event by design.
+// state and its clock, the quest packets) and the two answers of nothing (a pick-up and a purchase
+// refused), which give no parsed event by design.
 bool read_raw(const std::vector<std::uint8_t>& p) {
   const std::uint8_t head = p[0];
   const std::uint8_t code = head == 0xC1 || head == 0xC3 ? p[2] : p[3];
@@ -56,6 +56,8 @@ bool read_raw(const std::vector<std::uint8_t>& p) {
   if (head == 0xC1 && code >= 0x40 && code <= 0x44) return true;
   // A buff's state and its clock, which the buff trackers read raw.
   if (head == 0xC1 && (code == 0x07 || code == 0x2D)) return true;
+  // The quest packets (the states sent at the world entry among them), which the quest module reads raw.
+  if (head == 0xC1 && code >= 0xA0 && code <= 0xA4) return true;
   return (head == 0xC2 && code == 0x7B) || (head == 0xC1 && code == 0x1E) || (head == 0xC1 && code == 0x81) || (head == 0xC3 && code == 0x22 && p.size() == 4) ||
          (head == 0xC1 && code == 0x32 && p.size() == 4);
 }

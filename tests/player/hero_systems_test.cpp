@@ -1,5 +1,6 @@
 // The hero's small systems in a world: gates walked into, the input hygiene of a lost focus and a
-// lost modifier release, the hover cleared under a window, and the weapon hidden during skill 41.
+// lost modifier release, the hover cleared under a window, the weapon hidden during skill 41, and
+// the control state the rest of the client reads.
 #include "actors/actor.hpp"
 #include "canvas/canvas.hpp"
 #include "chat/chat_log.hpp"
@@ -17,10 +18,12 @@
 #include "player/hero_model.hpp"
 #include "player/input_hygiene.hpp"
 #include "player/operate_spots.hpp"
+#include "player/player_plugin.hpp"
 #include "player_core/hero_state.hpp"
 #include "player_core/hero_control.hpp"
 #include "player_core/hero_senses.hpp"
 #include "player_fixture.hpp"
+#include "windows_core/open.hpp"
 #include "windows_core/pointer_over_ui.hpp"
 #include "world/objects/object_entities.hpp"
 
@@ -234,6 +237,29 @@ TEST_F(OperateSwitch, NoSpotNearIsNotRetried) {
   add_spot(12, 34, 0);
   walk_to_operate_switch(w);
   EXPECT_FALSE(hero().operate);
+}
+
+// An NPC's talk begun (a click on an NPC in reach opens it in the click's own frame, with no walk)
+// and ended moves the hero's control state on, as the freeze watch reads it; a talk that goes on
+// does not.
+TEST(HeroControlMirror, ATalkBegunOrEndedMovesTheControlStateOn) {
+  engine::World w;
+  w.insert_resource(HeroControl{});
+  w.insert_resource(windows::Open{});
+  const auto counters = [&] { return w.resource<HeroControl>().control_counters; };
+  mirror_hero_control(w);
+  const auto idle = counters();
+  w.resource_mut<windows::Open>().talk = windows::Open::Talk{"Vault Keeper", 124, 122, ""};
+  mirror_hero_control(w);
+  EXPECT_TRUE(w.resource<HeroControl>().npc_talk);
+  EXPECT_NE(counters(), idle) << "the talk begun was no change";
+  const auto talking = counters();
+  mirror_hero_control(w);
+  EXPECT_EQ(counters(), talking);
+  w.resource_mut<windows::Open>().talk.reset();
+  mirror_hero_control(w);
+  EXPECT_FALSE(w.resource<HeroControl>().npc_talk);
+  EXPECT_NE(counters(), talking);
 }
 
 }  // namespace

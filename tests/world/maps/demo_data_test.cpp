@@ -7,6 +7,7 @@
 #include "assets/cache.hpp"
 #include "assets/shading/textures.hpp"
 #include "assets/shading/material_extensions.hpp"
+#include "chat/chat_panel.hpp"
 #include "engine/asset/assets.hpp"
 #include "engine/core/app.hpp"
 #include "engine/core/state.hpp"
@@ -14,6 +15,8 @@
 #include "engine/defaults/default_plugins.hpp"
 #include "engine/render/scene/material.hpp"
 #include "fixtures/demo_data.hpp"
+#include "item_info/game_text.hpp"
+#include "orv/bytes/chain_cipher.hpp"
 #include "screen/screen.hpp"
 #include "orv/models/bmd_files.hpp"
 #include "orv/images/oz_texture.hpp"
@@ -149,6 +152,13 @@ TEST_F(DemoData, EveryPictureAndModelDecodes) {
   // the six attackers of the fortress's intro, and the story NPCs' own (Ardel's five armour parts,
   // his spear, the herald's bow and quiver, Dannoch's head and shoes, the Market Clerk).
   EXPECT_EQ(models, 5u + 1u + 5u * 5u + 3u + 7u + 6u + 4u + 14u + 1u + 6u + 11u);
+  // The characters' body plays every action the client gives a character over frames, as a real
+  // body does: a cast (action 152 among them) takes its keys' time, so the freeze watch sees a
+  // working cast act (a body of one key ended it at frame 0, and the click was filed as a freeze).
+  const auto body = orv::bmd::read_bmd(cache, "Player/player.bmd");
+  ASSERT_TRUE(body);
+  ASSERT_GE(body->actions.size(), 256u);
+  for (std::size_t a = 0; a < 256; ++a) EXPECT_GE(body->actions[a].key_count, 8u) << "action " << a;
   // The selection clearing's pictures, as the stage names them.
   for (const char* name : {"main_earth.OZJ", "main_wood1.OZJ", "main_wood2.OZJ", "main_wood3.ozt", "main_wood4.ozt",
                            "main_wood5.ozt", "main_wood6.ozt", "main_wood6.OZJ", "main_stone.OZJ"}) {
@@ -167,8 +177,10 @@ TEST_F(DemoData, EveryPictureAndModelDecodes) {
 // The HUD's and the windows' pictures, at the sizes the client cuts them at: the bar's body in
 // three and its gauges, its buttons' four frames across (the friend one with its alert rows
 // below), the digit and status-icon sheets, the trading buttons' two frames down, the worn slots
-// at their places' sizes.
-TEST_F(DemoData, HoldsEveryInterfacePictureTheScreensAskForAtItsSize) {
+// at their places' sizes, the character window's buttons, the store's title bar, the scroll bar.
+// And the numbered game texts the demo's screens ask for, as the client looks them up (a number
+// the data lacks shows as an empty label or tip: "no game text N").
+TEST_F(DemoData, HoldsEveryInterfacePictureAtItsSizeAndEveryGameTextTheScreensAskFor) {
   const std::tuple<std::string, std::uint32_t, std::uint32_t> kPictures[] = {
       {"newui_menu01.OZJ", 256, 51}, {"newui_menu02.OZJ", 128, 51}, {"partCharge1/newui_menu03.OZJ", 256, 51},
       {"newui_menu_red.OZJ", 45, 39}, {"newui_menu_green.OZJ", 45, 39}, {"newui_menu_blue.OZJ", 45, 39},
@@ -199,8 +211,10 @@ TEST_F(DemoData, HoldsEveryInterfacePictureTheScreensAskForAtItsSize) {
       {"newui_Bt_openshop.OZT", 36, 58}, {"newui_expansion_btn.OZT", 36, 58}, {"newui_menu_Bt01.OZT", 38, 126},
       {"newui_skill.OZJ", 480, 420}, {"newui_skillbox2.ozj", 32, 38}, {"win_titlebar.OZJ", 4, 15},
       {"win_size.OZJ", 9, 18}, {"win_resize.OZT", 9, 9}, {"win_button.OZT", 49, 16}, {"message_back.OZT", 282, 90},
-      {"Progress_Back.OZJ", 200, 18}, {"Progress.OZJ", 200, 16}};
-  EXPECT_EQ(std::size(kPictures), 88u);
+      {"Progress_Back.OZJ", 200, 18}, {"Progress.OZJ", 200, 16}, {"newui_chainfo_btn_level.OZT", 16, 15},
+      {"newui_chainfo_btn_quest.OZT", 36, 58}, {"newui_chainfo_btn_pet.OZT", 36, 58}, {"newui_chainfo_btn_master.OZT", 36, 58},
+      {"newui_Box_openTitle.OZT", 169, 26}, {"win_scrollbar.OZJ", 13, 29}};
+  EXPECT_EQ(std::size(kPictures), 94u);
   const std::set<std::string> listed(written.begin(), written.end());
   for (const auto& [name, w, h] : kPictures) {
     EXPECT_TRUE(listed.contains("Interface/" + name)) << name << " is not in the written list";
@@ -210,6 +224,40 @@ TEST_F(DemoData, HoldsEveryInterfacePictureTheScreensAskForAtItsSize) {
     // Interface art is held three times enlarged; a picture that does not decode whole would not be.
     EXPECT_EQ(pixels->image.width, 3 * w) << name;
   }
+  // The chat line's back picture carries each unlit button's letter in its face (the client draws
+  // an unlit button's own picture see-through over it), every face but the gap's (button 3).
+  const auto back = orv::assets::texture_pixels(data.data() / "Interface" / "newui_chat_back.OZJ", false, false);
+  ASSERT_TRUE(back);
+  ASSERT_EQ(back->image.format, engine::ImageFormat::rgba8);
+  for (const std::uint32_t button : {0u, 1u, 2u, 4u, 5u, 6u, 7u}) {
+    const int left = static_cast<int>(orv::chat::kButtonX[button]);
+    int ink = 0;
+    for (int y = 4; y < 22; ++y)
+      for (int x = left + 4; x < left + 23; ++x)
+        ink += back->image.pixels[((3u * y + 1u) * back->image.width + 3u * x + 1u) * 4u] > 120 ? 1 : 0;
+    EXPECT_GT(ink, 8) << "the chat line's button " << button << " has no letter on the back picture";
+  }
+
+  const auto key = orv::bmd::data_xor_key_from_settings();
+  ASSERT_TRUE(key);
+  const orv::item_info::GameTextTable texts = orv::item_info::load_game_text_table_from(data.data(), *key);
+  std::vector<std::uint32_t> asked(orv::chat::kButtonTips.begin(), orv::chat::kButtonTips.end());  // the chat line's tips
+  std::erase(asked, 0u);
+  const std::uint32_t kScreens[] = {
+      226, 365, 366, 367, 369, 370,                                                // the trade window
+      1100, 1102, 1103, 1109, 1111, 1112, 1113, 1114, 1115, 1119, 1131, 1132, 1133,  // the personal stores, their questions
+      1134, 1135, 609, 699, 930, 931, 932, 936, 1140, 2821, 2824, 2825,              // the quest windows
+      1800, 1801, 1802, 1803, 1804, 1805, 1808, 1811, 1814, 1817,                  // Dannoch's menus
+      927, 938, 943, 944, 945, 946, 947, 948, 949,                                 // the command window
+      380, 385, 386, 230, 234, 266, 420, 421, 63, 1620,                            // the menu, options, shop, vault
+      824, 832, 846, 847, 857, 858, 861, 862, 863, 864, 865};                      // the keep's event
+  asked.insert(asked.end(), std::begin(kScreens), std::end(kScreens));
+  for (const std::uint32_t number : asked) EXPECT_NE(orv::item_info::game_text_in(texts, number), "") << "no game text " << number;
+  // The demo's own words where they meet the client's: the store's buy question asks to buy, and
+  // the trade's level band follows the client's own "Lv." with the band alone.
+  EXPECT_NE(orv::item_info::game_text_in(texts, 1100).find("Buy"), std::string::npos) << orv::item_info::game_text_in(texts, 1100);
+  const orv::item_info::TextArg band[] = {100};
+  EXPECT_EQ(orv::item_info::fill_game_text(orv::item_info::game_text_in(texts, 369), band), "100+");
 }
 
 // A window's body and a question box let nothing of the world through: the body picture is opaque,

@@ -23,12 +23,18 @@ def size(item):
     return SIZES.get(kind(item), (1, 1))
 
 
+# A bundle of ten Vale Jewels (group 12, index 30, item level 0), for Dannoch's menus
+# (demo/npc_stories.py): he unpacks it, and packs the loose jewels again.
+JEWEL_BUNDLE = packets.item_bytes(12, 30, level=0, durability=1)
+
+
 def make_bag():
     return {
         12: packets.item_bytes(*rules.POTION, durability=rules.START_POTIONS),
         14: GEAR["sword"],
         16: GEAR["shield"],
         18: GEAR["boots"],
+        75: JEWEL_BUNDLE,   # the bag's last cell, out of the way
     }
 
 

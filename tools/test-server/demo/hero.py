@@ -91,6 +91,19 @@ def in_safe_zone(world):
     return world.hero.map == rules.DEMO_MAP and safe_tile((world.hero.x, world.hero.y))
 
 
+def by_an_npc(world):
+    """Whether the hero stands within rules.NPC_GROUND tiles of one of the world's NPCs (Ardel,
+    the herald, the guild master and the machine stand outside the merchants' corner)."""
+    h = world.hero
+    return h.map == rules.DEMO_MAP and any(max(abs(n.x - h.x), abs(n.y - h.y)) <= rules.NPC_GROUND for n in world.npcs.values())
+
+
+def at_peace(world):
+    """A demo rule: whether no monster fights the hero where it stands: in the safe zone, or on an
+    NPC's ground (by_an_npc), so a newcomer walking up to an NPC the README names is not bitten."""
+    return in_safe_zone(world) or by_an_npc(world)
+
+
 def send_vitals(world):
     world.send(packets.vitals(world.hero.life, world.hero.mana))
 

@@ -116,10 +116,11 @@ def halt(world, m):
 
 def within_leash(world, m):
     """Whether the hero stands, alive and on the vale, near enough the monster's den to be gone for,
-    and off the safe zone, where the client lets the hero neither swing nor cast (a demo rule: a
-    monster going for a hero who steps into it gives up and goes home)."""
+    and off the ground where no monster fights (hero.at_peace: the safe zone, where the client lets
+    the hero neither swing nor cast, and the NPCs' ground; a demo rule: a monster going for a hero
+    who steps onto it gives up and goes home)."""
     h = world.hero
-    return hero_rules.in_vale(world) and not hero_rules.in_safe_zone(world) and \
+    return hero_rules.in_vale(world) and not hero_rules.at_peace(world) and \
         max(abs(h.x - m.den[0]), abs(h.y - m.den[1])) <= rules.LEASH_RADIUS
 
 
@@ -137,13 +138,16 @@ def boss_fighting(world):
 
 def may_go_for_hero(world, m):
     """A demo rule: one foe at a time goes for the hero, so a newcomer trying the features is
-    never swarmed: no other monster chases it and the boss is not fighting it."""
-    return hero_rules.in_vale(world) and not anyone_chasing(world, but=m) and not boss_fighting(world)
+    never swarmed: no other monster chases it, the boss is not fighting it, and no window the demo
+    opened is up (window_open)."""
+    return hero_rules.in_vale(world) and not anyone_chasing(world, but=m) and not boss_fighting(world) \
+        and not window_open(world)
 
 
 def provoke(world, m):
     """The hero struck the monster: it goes for the hero, unless another foe already does (then it
-    takes the blow and lets the hero be, by the one-at-a-time rule)."""
+    takes the blow and lets the hero be, by the one-at-a-time rule). The hero's own blow starts a
+    fight even while the foes rest (rules.FOE_REST_SECONDS)."""
     if not m.chasing and may_go_for_hero(world, m):
         m.chasing = True
 
@@ -155,10 +159,28 @@ def talking_near(world):
     return npc is not None and world.distance_to_hero((npc.x, npc.y)) <= 5
 
 
+def window_open(world):
+    """A demo rule: whether the hero has a window open that the demo world answered: an NPC's (the
+    shop, the vault, the market, a story NPC's dialog), Wren's store browsed or a trade with him.
+    While one is, no monster and not the boss fights the hero: none starts, and one going for the
+    hero breaks off (a newcomer reads, buys and trades unbitten)."""
+    if talking_near(world) or world.trade is not None:
+        return True
+    b = world.bot
+    return world.browsing and b is not None and world.distance_to_hero((b.x, b.y)) <= 5
+
+
+def rest_after(world, m):
+    """The monster going for the hero stopped (it fell, gave up or broke off): the others rest for
+    a while before one goes for the hero (a demo rule: one at a time, and not the next at once)."""
+    if m.chasing:
+        world.foe_rest_until = world.now + rules.FOE_REST_SECONDS
+
+
 def notices(world, m):
-    """Whether the monster, not yet going for the hero, starts to now (one at a time, and never
-    while the hero has an NPC's window open: the shop, the vault, the market)."""
-    if talking_near(world) or not may_go_for_hero(world, m):
+    """Whether the monster, not yet going for the hero, starts to now (one at a time, not while the
+    foes rest after a fight, and never while the hero has a window of the demo open)."""
+    if not may_go_for_hero(world, m) or world.now < world.foe_rest_until:
         return False
     return within_leash(world, m) and world.distance_to_hero(m.tile) <= rules.NOTICE_RADIUS
 
@@ -167,9 +189,46 @@ def within_area(tile):
     return math.hypot(tile[0] - rules.ENTRY[0], tile[1] - rules.ENTRY[1]) <= rules.AREA_RADIUS
 
 
+def clear_of_hero(world, tile):
+    """Whether a monster that is not going for the hero may stand on the tile: not beside the hero
+    on the vale (a demo rule: only the one foe of the moment comes up to the hero, so a newcomer
+    never sees two at its side)."""
+    return not hero_rules.in_vale(world) or world.distance_to_hero(tile) >= rules.KEEP_CLEAR
+
+
+def clear_walk(world, m, goal):
+    """Whether the walk from the monster's tile to the goal passes nowhere beside the hero."""
+    return all(clear_of_hero(world, t) for t in straight_path(m.x, m.y, *goal))
+
+
+def home_spot(world, m):
+    """Where a monster that gave up goes: its den, or, when the den lies beside the hero, the
+    den's nearest spot clear of the hero."""
+    if clear_of_hero(world, m.den):
+        return m.den
+    r = rules.ROAM_RADIUS
+    spots = [(m.den[0] + dx, m.den[1] + dy) for dx in range(-r, r + 1) for dy in range(-r, r + 1)]
+    spots = [t for t in spots if clear_of_hero(world, t) and not hero_rules.safe_tile(t) and t not in taken_tiles(world, but=m)]
+    return min(spots, key=lambda t: (max(abs(t[0] - m.den[0]), abs(t[1] - m.den[1])), t)) if spots else m.den
+
+
+def step_aside(world, m):
+    """A monster that is not the hero's foe and stands beside it steps off the hero's side, to the
+    nearest free tile clear of it (toward its den when two are as near)."""
+    taken = taken_tiles(world, but=m)
+    for reach in (1, 2):
+        spots = [(m.x + dx, m.y + dy) for dx in range(-reach, reach + 1) for dy in range(-reach, reach + 1)]
+        spots = [t for t in spots if clear_of_hero(world, t) and t not in taken and not hero_rules.safe_tile(t) and clear_walk(world, m, t)]
+        if spots:
+            walk_to(world, m, min(spots, key=lambda t: (max(abs(t[0] - m.den[0]), abs(t[1] - m.den[1])), t)))
+            return
+
+
 def think(world, m):
     h = world.hero
-    if within_leash(world, m) and (m.chasing or notices(world, m)):
+    # A window of the demo opened meanwhile: the monster going for the hero breaks off.
+    fighting = m.chasing and not window_open(world)
+    if within_leash(world, m) and (fighting or notices(world, m)):
         if not m.chasing:
             world.log(f"demo: monster {m.index} goes for {h.name}")
         m.chasing = True
@@ -182,13 +241,14 @@ def think(world, m):
         m.next_think = world.now + 0.5
         return
     if m.chasing:
+        rest_after(world, m)
         m.chasing = False
-        walk_to(world, m, m.den)
+        walk_to(world, m, home_spot(world, m))
         m.next_think = world.now + world.rng.uniform(*rules.ROAM_EVERY)
         return
     r = rules.ROAM_RADIUS
     goal = (m.den[0] + world.rng.randint(-r, r), m.den[1] + world.rng.randint(-r, r))
-    if goal not in taken_tiles(world, but=m) and not hero_rules.safe_tile(goal):
+    if goal not in taken_tiles(world, but=m) and not hero_rules.safe_tile(goal) and clear_walk(world, m, goal):
         walk_to(world, m, goal)
     m.next_think = world.now + world.rng.uniform(*rules.ROAM_EVERY)
 
@@ -207,8 +267,8 @@ def strike(world, m):
     h = world.hero
     # Only the monster going for the hero strikes it: one that wanders by, or came back to its
     # den beside the hero, leaves it be (the one-at-a-time rule of `notices`).
-    if not hero_rules.in_vale(world) or hero_rules.in_safe_zone(world) or not m.chasing or m.path \
-            or world.distance_to_hero(m.tile) > 1 or world.now < m.next_attack:
+    if not hero_rules.in_vale(world) or hero_rules.at_peace(world) or not m.chasing or m.path \
+            or world.distance_to_hero(m.tile) > 1 or world.now < m.next_attack or window_open(world):
         return
     m.next_attack = world.now + rules.ATTACK_EVERY
     world.send(packets.swing(m.index, packets.direction_to(m.x, m.y, h.x, h.y), packets.HERO))
@@ -218,6 +278,7 @@ def strike(world, m):
 def fall(world, m, killer):
     """The monster's life ran out: its death shows at once; view and respawn follow later."""
     m.dead_at = world.now
+    rest_after(world, m)
     m.path, m.goal, m.chasing = [], None, False
     world.send(packets.killed(m.index, killer))
     world.respawns[m.index] = world.now + rules.CORPSE_SECONDS + world.rng.uniform(*rules.RESPAWN_SECONDS)
@@ -231,9 +292,12 @@ def tick(world):
                 world.send(packets.out_of_view([m.index]))
             continue
         advance(world, m)
-        # A hero who comes near is noticed at once, not only at the monster's next wander.
+        # A hero who comes near is noticed at once, not only at the monster's next wander; one
+        # that is not its foe and stands beside it steps aside at once.
         if world.now >= m.next_think or (not m.chasing and notices(world, m)):
             think(world, m)
+        elif not m.chasing and not m.path and not clear_of_hero(world, m.tile):
+            step_aside(world, m)
         strike(world, m)
     for index, when in list(world.respawns.items()):
         if world.now >= when:

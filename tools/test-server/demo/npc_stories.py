@@ -1,4 +1,6 @@
-"""The demo's NPC stories: Dannoch, whose jewel service is the client's chain of choice menus;
+"""The demo's NPC stories: Dannoch, whose jewel service is the client's chain of choice menus (he
+unpacks a bundle of jewels into loose ones and packs loose ones into a bundle; the bag starts with
+a bundle of ten Vale Jewels, so both menus offer something);
 Ardel, whose Wolf Hunt (quest 0 of the demo data's quest table: two wolves) the hero can take and
 finish; and the keep's herald, whose entry box (window kind 6) opens a short timed event.
 
@@ -8,7 +10,7 @@ goes there, sees the countdown, the match's timer and the result box, is paid wh
 leave the hero alone while it is away (hero.in_vale).
 """
 from . import hero as hero_rules
-from . import packets, progress
+from . import bag, packets, progress, rules
 
 # (index, class, tile, direction, role): beside the shop and the vault, west of the entry; after
 # the other NPCs' indexes and below Wren's (rules.BOT_INDEX), as one index is one actor.
@@ -27,6 +29,12 @@ MATCH_SECONDS = 30
 KEEP_MAP = 12
 # What the won match brings, as its result box shows it: the score, experience and pelk.
 KEEP_SCORE, KEEP_EXPERIENCE, KEEP_PELK = 7, 5000, 2000
+# Dannoch's jewels by kind (the client's jewel menus number them so): the loose jewel and the index
+# of its bundle (group 12); a bundle of item level v holds 10 + 10 v jewels, and packing s jewels
+# costs s / 10 x 500,000 pelk, as his menus say.
+JEWELS = (((14, 13), 30), ((14, 14), 31), ((14, 16), 136), ((14, 22), 137), ((14, 31), 138), ((14, 41), 139),
+          ((14, 42), 140), ((12, 15), 141), ((14, 43), 142), ((14, 44), 143))
+PACK_PRICE = 500000            # pelk per ten jewels
 
 
 def show(world):
@@ -72,6 +80,14 @@ def on_quest_states(world, p):
     world.send(_states(world))
 
 
+def send_states(world):
+    """At the world entry: the quest states as the server keeps them (A0), and the wolves of a hunt
+    under way (A4), so the quest window tells the truth before any talk to Ardel."""
+    world.send(_states(world))
+    if world.quest["state"] == 1:
+        world.send(_kill_packet(world))
+
+
 def on_proceed(world, p):
     """C1 05 A2 q 01: take the quest, or hand it in once the wolves are down."""
     if len(p) < 5 or p[3] != 0:
@@ -99,8 +115,62 @@ def on_kill(world, cls):
 
 
 def on_jeweller(world, p):
-    """C1 07 BC: Dannoch's pack or unpack request; the demo has no jewels to pack."""
-    world.send(packets.notice("Dannoch: come back with loose jewels or a bundle."))
+    """C1 07 BC: Dannoch's pack (00 kind size-code 00) or unpack (01 kind level slot) request,
+    answered with the bag's changes and his word; a request he cannot do gets his word why."""
+    if len(p) < 7 or p[4] >= len(JEWELS):
+        return
+    (jewel, bundle_index), h = JEWELS[p[4]], world.hero
+    if p[3] == 0:
+        count, price = (p[5] + 1) * 10, (p[5] + 1) * PACK_PRICE
+        slots = sorted(s for s, item in world.bag.items() if s >= rules.BAG_FIRST and bag.kind(item) == jewel)
+        if len(slots) < count:
+            world.send(packets.notice(f"Dannoch: a bundle takes {count} loose jewels; you hold {len(slots)}."))
+        elif h.pelk < price:
+            world.send(packets.notice(f"Dannoch: a bundle of {count} costs {price} pelk."))
+        else:
+            for s_ in slots[:count]:
+                del world.bag[s_]
+                world.send(packets.item_deleted(s_))
+            h.pelk -= price
+            world.send(packets.money(h.pelk))
+            _give(world, [packets.item_bytes(12, bundle_index, level=p[5], durability=1)])
+            world.send(packets.notice(f"Dannoch: {count} jewels packed into a bundle."))
+            world.log(f"demo: Dannoch packs {count} jewels of kind {p[4]}, pelk {h.pelk}")
+    elif p[3] == 1:
+        item = world.bag.get(p[6])
+        if item is None or bag.kind(item) != (12, bundle_index) or item[2] != p[5]:
+            world.send(packets.notice("Dannoch: that is no bundle of mine."))
+            return
+        count = 10 + 10 * p[5]
+        loose = [packets.item_bytes(*jewel, durability=1)] * count
+        if not _room_for({s_: i for s_, i in world.bag.items() if s_ != p[6]}, loose):
+            world.send(packets.notice(f"Dannoch: make room in the bag for {count} jewels first."))
+            return
+        del world.bag[p[6]]
+        world.send(packets.item_deleted(p[6]))
+        _give(world, loose)
+        world.send(packets.notice(f"Dannoch: the bundle is {count} loose jewels again."))
+        world.log(f"demo: Dannoch unpacks a bundle of kind {p[4]} in slot {p[6]}")
+
+
+def _room_for(grid, items):
+    """Whether the bag as `grid` holds takes every item of the list."""
+    grid = dict(grid)
+    for item in items:
+        slot = bag.free_slot(grid, item, rules.BAG_FIRST, 8, 8)
+        if slot is None:
+            return False
+        grid[slot] = item
+    return True
+
+
+def _give(world, items):
+    """Items into the bag, each told to the client where it went."""
+    for item in items:
+        slot = bag.free_slot(world.bag, item, rules.BAG_FIRST, 8, 8)
+        if slot is not None:
+            world.bag[slot] = item
+            world.send(packets.item_picked(slot, item))
 
 
 def back_home(world, what):

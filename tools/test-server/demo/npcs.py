@@ -3,7 +3,7 @@ keeps items and pelk. This file owns the world's NPCs: the story NPCs (npc_stori
 among them, and their talks are handed to npc_stories."""
 from dataclasses import dataclass
 
-from . import bag, guild, market, mix, npc_stories, packets, rules
+from . import bag, guild, market, mix, npc_stories, packets, rules, values
 
 # The merchant's goods: (shop slot, item, price). The shop's grid is 8 cells across.
 GOODS = (
@@ -13,7 +13,6 @@ GOODS = (
     (4, bag.GEAR["shield"], 1200),
     (6, bag.GEAR["boots"], 700),
 )
-SELL_SHARE = 3   # the merchant pays a third of the price
 
 
 @dataclass
@@ -38,11 +37,12 @@ def send_npcs(world):
                                          for n in world.npcs.values()]))
 
 
-def price_of(item):
-    for _, goods, price in GOODS:
-        if bag.kind(goods) == bag.kind(item):
-            return price
-    return 10
+def selling_value(item):
+    """What the merchant pays for the item: its selling value (values.py), at most his own price for
+    the kind (group, index and level), as the client's tooltip shows it while his shop is open."""
+    value = values.value(item, selling=True)
+    own = [price for _, goods, price in GOODS if bag.kind(goods) == bag.kind(item) and goods[2] == item[2]]
+    return min([value] + own)
 
 
 def on_talk(world, p):
@@ -99,7 +99,7 @@ def on_buy(world, p):
 
 
 def on_sell(world, p):
-    """C3 04 33: the bag slot sold."""
+    """C3 04 33: the bag slot sold, for what the client's tooltip shows (selling_value)."""
     if len(p) < 4 or not shop_open(world):
         return
     item = world.bag.get(p[3])
@@ -108,7 +108,7 @@ def on_sell(world, p):
         world.send(packets.sold(False, h.pelk))
         return
     del world.bag[p[3]]
-    h.pelk += max(1, price_of(item) // SELL_SHARE)
+    h.pelk += selling_value(item)
     world.send(packets.sold(True, h.pelk))
     world.send(packets.money(h.pelk))
 

@@ -17,6 +17,10 @@ AREA_RADIUS = 12                # monsters stay within this many tiles of the en
 # the hero has an NPC's window open (demo/monsters.py).
 SAFE_CENTRE = (123, 119)
 SAFE_RADIUS = 4.5
+# The NPCs' ground: no monster goes for or strikes a hero within this many tiles of an NPC (a demo
+# rule of the server alone; the client knows only the safe zone), so one going for the hero gives
+# up when the hero walks up to an NPC, as at the merchants'.
+NPC_GROUND = 2
 
 # Monsters: the classes the demo data has bodies for, with their life, blows and rewards.
 MONSTER_CLASSES = {
@@ -45,6 +49,8 @@ ROAM_RADIUS = 2                 # tiles around the den a monster wanders
 ROAM_EVERY = (4.0, 9.0)         # seconds between wanders
 NOTICE_RADIUS = 3               # a monster this near the hero goes for it
 LEASH_RADIUS = 8                # ... and gives up once the hero is this far from its den
+FOE_REST_SECONDS = 8.0          # after the hero's foe falls or gives up, none goes for the hero this long
+KEEP_CLEAR = 2                  # tiles a monster not going for the hero keeps from it (never beside it)
 ATTACK_EVERY = 1.8              # seconds between a monster's blows
 STEP_SECONDS = 0.6              # a straight step (the client draws 166.7 units a second)
 DIAGONAL_SECONDS = 0.85

@@ -13,6 +13,7 @@ parser to read (tests/net/demo_world_test.cpp). Exits 1 with a message when a bo
 """
 import argparse
 import json
+import math
 import os
 import random
 import sys
@@ -224,10 +225,12 @@ def safe_zone():
     # The vault open with the hero outside the zone: no monster starts; once closed, one does.
     world, sent, clock = fresh_world()
     vault = next(n for n in world.npcs.values() if n.role == "vault")
-    spot = next((x, vault.y + 2) for x in range(vault.x, vault.x + 6) if not hero.safe_tile((x, vault.y + 2)))
+    spot = next((x, vault.y + 4) for x in range(vault.x, vault.x + 6) if not hero.safe_tile((x, vault.y + 4)) and
+                all(max(abs(n.x - x), abs(n.y - vault.y - 4)) > rules.NPC_GROUND for n in world.npcs.values()))
     world.hero.x, world.hero.y = spot
     m = world.monsters[demo.monsters.den_index(0)]
-    m.x, m.y, m.den = spot[0] + 2, spot[1], (spot[0] + 2, spot[1])
+    # Its den beside the hero: it roams no nearer than two tiles, and within its notice.
+    m.x, m.y, m.den = spot[0] + 2, spot[1], (spot[0] + 1, spot[1])
     world.on_packet(bytes([0xC3, 0x05, 0x30, vault.index >> 8, vault.index & 0xFF]))
     run_for(world, clock, 30.0)
     if m.chasing:
@@ -330,14 +333,15 @@ def front_answers():
 
 def fair_play():
     """The demo rules that keep it fair to a newcomer: what went wrong, as texts. The ground around
-    the merchants is safe (no monster and no boss strikes there); the keep's event takes the hero
+    every NPC is safe (no monster and no boss strikes there); the keep's event takes the hero
     off the vale (no strike while away) and pays the pelk and experience its result box shows; Wren
     stands still while the hero is beside him; his store sells for pelk (C1 04 7E 00) and takes the
     price it lists."""
     broken = []
-    # The merchants' ground: every tile within two of a merchant, a minute each way round.
+    # The NPCs' ground (the merchants', Dannoch's, Ardel's, the herald's, the guild master's): every
+    # tile within two of an NPC, a second on each.
     world, sent, clock = fresh_world()
-    shops = [(n.x, n.y) for n in world.npcs.values() if n.role in ("shop", "vault", "market", "mix", "jeweller")]
+    shops = [(n.x, n.y) for n in world.npcs.values()]
     start = len(sent)
     for x, y in shops:
         for dx in range(-2, 3):
@@ -345,7 +349,7 @@ def fair_play():
                 world.hero.x, world.hero.y = x + dx, y + dy
                 run_for(world, clock, 1.0)
     if strikes_at_hero(sent[start:]):
-        broken.append(f"the hero was struck by the merchants by {sorted(set(strikes_at_hero(sent[start:])))}")
+        broken.append(f"the hero was struck by the NPCs by {sorted(set(strikes_at_hero(sent[start:])))}")
     if max(abs(rules.BOSS_TILE[0] - x) for x, _ in shops) < 12:
         broken.append("the boss stands within twelve tiles of the merchants")
     boss_casts = [q for q in sent[start:] if q[0] == 0xC3 and q[2] == 0x19 and q[5:7] == packets.be16(demo.boss.INDEX)]
@@ -416,6 +420,226 @@ def fair_play():
     return broken
 
 
+def hits_on(sent, index):
+    """The damage of each hit (C1 11) on the actor among the packets, in order."""
+    return [int.from_bytes(q[8:12], "little") for q in sent if q[0] == 0xC1 and q[2] == 0x11 and int.from_bytes(q[4:6], "little") == index]
+
+
+def foe_beside(world, den_number, life=None):
+    """The den's monster set going for the hero from the tile beside it (east)."""
+    m = world.monsters[demo.monsters.den_index(den_number)]
+    h = world.hero
+    m.x, m.y, m.den, m.chasing, m.path, m.goal = h.x + 1, h.y, (h.x + 1, h.y), True, [], None
+    if life:
+        m.life = m.max_life = life
+    return m
+
+
+def no_bite_under_windows():
+    """While a window of the demo is open (a story NPC's dialog outside the merchants' corner,
+    Wren's store browsed, the trade with Wren), no monster and not the boss fights the hero: the one
+    biting breaks off, and once the window is closed (and the foes' rest is over) one may go for
+    the hero again. What went wrong, as texts."""
+    broken = []
+    bot = packets.be16(rules.BOT_INDEX)
+    wren = packets.text_field(rules.BOT_NAME, 10)
+    ardel = next(n for n in rules.NPCS + demo.npc_stories.NPCS if n[4] == "quest")
+    windows = (
+        ("Ardel's dialog", bytes([0xC3, 0x05, 0x30]) + packets.be16(ardel[0]), bytes([0xC1, 0x03, 0x31])),
+        ("Wren's store", bytes([0xC3, 0x10, 0x3F, 0x05]) + bot + wren, bytes([0xC3, 0x10, 0x3F, 0x07]) + bot + wren),
+        ("the trade with Wren", bytes([0xC3, 0x05, 0x36]) + bot, bytes([0xC1, 0x03, 0x3D])),
+    )
+    for what, opening, closing in windows:
+        for foe in ("a wolf", "Xelvorn"):
+            world, sent, clock = fresh_world()
+            h = world.hero
+            if foe == "a wolf":
+                # Within Ardel's talk's reach and the monsters' ground, off the safe zone and every
+                # NPC's ground.
+                h.x, h.y = next((ardel[2][0] + dx, ardel[2][1] + dy) for dy in range(-5, 6) for dx in range(-5, 6)
+                                if not hero.safe_tile((ardel[2][0] + dx, ardel[2][1] + dy)) and
+                                math.hypot(ardel[2][0] + dx - rules.ENTRY[0], ardel[2][1] + dy - rules.ENTRY[1]) <= rules.AREA_RADIUS - 2 and
+                                all(max(abs(n.x - ardel[2][0] - dx), abs(n.y - ardel[2][1] - dy)) > rules.NPC_GROUND
+                                    for n in world.npcs.values()))
+                foe_beside(world, 1, life=10000)
+                striker = demo.monsters.den_index(1)
+            else:
+                h.x, h.y = rules.BOSS_TILE[0] - 1, rules.BOSS_TILE[1]
+                striker = demo.boss.INDEX
+                if what == "Ardel's dialog":
+                    continue  # no NPC stands by the boss
+            world.bot.x, world.bot.y, world.bot.path = h.x - 3, h.y, []
+            start = len(sent)
+            run_for(world, clock, 4.0)
+            if striker not in strikes_at_hero(sent[start:]):
+                broken.append(f"{foe} did not bite before {what} opened (the case tests nothing)")
+                continue
+            world.on_packet(opening)
+            start = len(sent)
+            run_for(world, clock, 12.0)
+            if striker in strikes_at_hero(sent[start:]):
+                broken.append(f"{foe} bit the hero under {what}")
+            if foe == "a wolf" and world.monsters[striker].chasing:
+                broken.append(f"the wolf kept going for the hero under {what}")
+            world.on_packet(closing)
+            start = len(sent)
+            run_for(world, clock, rules.FOE_REST_SECONDS + 6.0)
+            if striker not in strikes_at_hero(sent[start:]):
+                broken.append(f"with {what} closed, {foe} beside the hero left it be (the rule held too long)")
+    return broken
+
+
+def one_foe_at_a_time():
+    """One foe at a time, as the README says: while one fights the hero, the others keep off its
+    side; when it falls the next waits out the foes' rest before it goes for the hero. What went
+    wrong, as texts."""
+    broken = []
+    world, sent, clock = fresh_world()
+    h = world.hero
+    wolf = world.monsters[demo.monsters.den_index(4)]
+    h.x, h.y = wolf.den[0], wolf.den[1] - 1          # beside the wolf's den, the wolf at home
+    wolf.x, wolf.y, wolf.path, wolf.goal = wolf.den[0], wolf.den[1], [], None
+    boar = foe_beside(world, 0, life=10000)
+    world.bot.x, world.bot.y, world.bot.path = h.x - 4, h.y - 4, []
+    beside = []
+    run_for(world, clock, 30.0, lambda: beside.append(clock[0]) if world.distance_to_hero(wolf.tile) <= 1 and clock[0] > 1002.0 else None)
+    if beside:
+        broken.append(f"the wolf stood beside the hero while the boar fought it ({len(beside)} ticks)")
+    if not boar.chasing or wolf.chasing:
+        broken.append("the boar did not keep the fight, or the wolf took it up beside it")
+    fell = clock[0]
+    demo.combat.damage(world, boar, boar.life)
+    went = []
+    run_for(world, clock, rules.FOE_REST_SECONDS + 6.0, lambda: went.append(clock[0]) if wolf.chasing and not went else None)
+    if not went:
+        broken.append("after the boar fell the wolf within notice never went for the hero")
+    elif went[0] - fell < rules.FOE_REST_SECONDS - 0.01:
+        broken.append(f"the wolf went for the hero {went[0] - fell:.1f} s after the boar fell, before the foes' rest was over")
+    return broken
+
+
+def boss_takes_skills():
+    """Xelvorn takes the hero's skills as he takes its blows: each costs its mana and hits him,
+    the area skill too; while his shell is up a skill lands as a miss; skills alone bring him down.
+    What went wrong, as texts."""
+    broken = []
+    world, sent, clock = fresh_world()
+    h = world.hero
+    h.x, h.y = rules.BOSS_TILE[0] - 2, rules.BOSS_TILE[1]
+    h.life = h.max_life = 100000
+    boss = packets.be16(demo.boss.INDEX)
+
+    def cast(number):
+        h.mana = h.max_mana
+        start = len(sent)
+        if number in rules.SKILLS and "area" in rules.SKILLS[number]:
+            world.on_packet(bytes([0xC3, 0x0D, 0x1E, 0x00, number, *rules.BOSS_TILE, 0, 0, 0]) + boss + b"\0")
+        else:
+            world.on_packet(bytes([0xC3, 0x07, 0x19, 0x00, number]) + boss)
+        return h.max_mana - h.mana, hits_on(sent[start:], demo.boss.INDEX)
+
+    for number in rules.SKILL_KEYS:
+        spent, hits = cast(number)
+        if spent != rules.SKILLS[number]["mana"] or not hits or hits[0] == 0:
+            broken.append(f"skill {number} at Xelvorn: {spent} mana spent, hits {hits}")
+    start = len(sent)
+    run_for(world, clock, demo.boss.SHIELD_EVERY + 1.0)
+    if not any(q[0] == 0xC3 and q[2] == 0x19 and q[3:5] == b"\x00\xc9" for q in sent[start:]):
+        broken.append("Xelvorn never raised his shell")
+    elif cast(17)[1] != [0]:
+        broken.append("a skill under Xelvorn's shell did not land as a miss")
+    run_for(world, clock, demo.boss.SHIELD_SECONDS)
+    for _ in range(60):
+        if not world.boss.alive:
+            break
+        cast(17)
+    if world.boss.alive or packets.killed(demo.boss.INDEX, packets.HERO) not in sent:
+        broken.append("sixty Ember Orbs did not bring Xelvorn down")
+    return broken
+
+
+def quest_states_at_entry():
+    """The quest states reach the client at the world entry as the server keeps them: a Wolf Hunt
+    handed in shows as complete, one under way with its wolves, before any talk. What went wrong,
+    as texts."""
+    broken = []
+    for state, wolves in ((2, 2), (1, 1), (0, 0)):
+        world, _, _ = fresh_world()
+        world.quest = {"state": state, "wolves": wolves}
+        listed = ListedCharacter("Aldric", 1, 24)
+        listed.kept = keep.snapshot(world)
+        _, sent, _ = fresh_world(character=listed)
+        if packets.c1(bytes([0xA0, 1, state])) not in sent:
+            broken.append(f"the entry did not carry the Wolf Hunt's state {state}")
+        kills = [q for q in sent if q[0] == 0xC1 and q[2] == 0xA4]
+        if state == 1 and not any(int.from_bytes(q[12:16], "little") == wolves for q in kills):
+            broken.append(f"the entry did not carry the {wolves} wolves of the hunt under way")
+    return broken
+
+
+def merchant_pays_the_shown_value():
+    """The merchant pays for an item the selling value the client's tooltip shows ("Value: 81" on
+    the practice sword): the client's value rule, worked out by hand here for the demo's kinds, at
+    most the merchant's own price for the kind (his potions' 40). What went wrong, as texts."""
+    broken = []
+    cases = (("the practice sword", demo.bag.GEAR["sword"], 81),
+             ("a practice sword worn to half", packets.item_bytes(0, 0, durability=10), 57),
+             ("the wooden shield", demo.bag.GEAR["shield"], 39),
+             ("the armoured boots", demo.bag.GEAR["boots"], 80),
+             ("five healing potions", packets.item_bytes(*rules.POTION, durability=5), 40),
+             ("a bundle of ten Vale Jewels", demo.bag.JEWEL_BUNDLE, 30000000))
+    for what, item, paid in cases:
+        world, sent, _ = fresh_world()
+        shop = next(n for n in world.npcs.values() if n.role == "shop")
+        world.hero.x, world.hero.y = shop.x + 1, shop.y
+        world.bag[40] = item
+        pelk = world.hero.pelk
+        for q in (bytes([0xC3, 0x05, 0x30]) + packets.be16(shop.index), bytes([0xC3, 0x04, 0x33, 40])):
+            world.on_packet(q)
+        if world.hero.pelk - pelk != paid:
+            broken.append(f"the merchant paid {world.hero.pelk - pelk} for {what}, whose tooltip says {paid}")
+    return broken
+
+
+def dannoch_unpacks_and_packs():
+    """Dannoch's menus have something to work on: the bag starts with a bundle of ten Vale Jewels;
+    he unpacks it into ten loose ones, packs them again for the pelk his menu names, and says why
+    when he cannot. What went wrong, as texts."""
+    broken = []
+    world, sent, _ = fresh_world()
+    jewel, bundle = demo.npc_stories.JEWELS[0]
+
+    def count(kind):
+        return sum(1 for s_, item in world.bag.items() if s_ >= rules.BAG_FIRST and demo.bag.kind(item) == kind)
+
+    def said(start):
+        return [q for q in sent[start:] if q[0] == 0xC1 and q[2] == 0x0D]
+
+    slot = next((s_ for s_, item in world.bag.items() if demo.bag.kind(item) == (12, bundle)), None)
+    if slot is None:
+        return ["the bag does not start with a bundle of jewels"]
+    world.on_packet(bytes([0xC1, 0x07, 0xBC, 0x01, 0x00, 0x00, slot]))
+    if count(jewel) != 10 or count((12, bundle)) != 0:
+        broken.append(f"unpacking left {count(jewel)} loose jewels and {count((12, bundle))} bundles")
+    picked = [q for q in sent if q[0] == 0xC3 and q[2] == 0x22 and q[3] != 0xFE]
+    if len(picked) != 10 or packets.item_deleted(slot) not in sent:
+        broken.append("the client was not told of the bundle gone and the ten jewels")
+    start, pelk = len(sent), world.hero.pelk
+    world.on_packet(bytes([0xC1, 0x07, 0xBC, 0x00, 0x00, 0x00, 0x00]))
+    if count(jewel) != 10 or world.hero.pelk != pelk or not said(start):
+        broken.append("packing without the pelk for it changed the bag or said nothing")
+    world.hero.pelk = demo.npc_stories.PACK_PRICE + 1000
+    start = len(sent)
+    world.on_packet(bytes([0xC1, 0x07, 0xBC, 0x00, 0x00, 0x00, 0x00]))
+    if count(jewel) != 0 or count((12, bundle)) != 1 or world.hero.pelk != 1000:
+        broken.append(f"packing left {count(jewel)} jewels, {count((12, bundle))} bundles and {world.hero.pelk} pelk")
+    start = len(sent)
+    world.on_packet(bytes([0xC1, 0x07, 0xBC, 0x00, 0x00, 0x00, 0x00]))
+    if not said(start):
+        broken.append("packing with no loose jewels said nothing")
+    return broken
+
+
 def main():
     p = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     p.add_argument("--minutes", type=float, default=20.0)
@@ -438,6 +662,8 @@ def main():
         world.on_packet(p_)
     traded = trade_store_and_market(world, sent) + mix_at_the_machine(world, sent) + helper_with_wren(world, sent)
     traded += fair_play() + safe_zone() + kept_between_visits() + front_answers()
+    traded += (no_bite_under_windows() + one_foe_at_a_time() + boss_takes_skills() + quest_states_at_entry()
+               + merchant_pays_the_shown_value() + dannoch_unpacks_and_packs())
     shown, charged = None, None
     most = {"monsters": 0, "ground": 0, "respawns": 0, "replies": 0, "per second": 0, "letters": 0, "letter replies": 0}
     kills_seen, deaths, second, in_second = 0, 0, 0, 0

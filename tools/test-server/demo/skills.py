@@ -1,9 +1,9 @@
-"""The hero's skills: the list and the bar's keys at entry, casts on monsters that cost mana and
-deal damage, the buff skill cast on the hero or on Wren while he is in the hero's party, and the
+"""The hero's skills: the list and the bar's keys at entry, casts on monsters and on the boss that
+cost mana and deal damage, the buff skill cast on the hero or on Wren while he is in the hero's party, and the
 key configuration the client keeps on the server.
 
 The numbers (mana, reach) match the skill table that orv-fixtures --demo writes."""
-from . import buffs, combat, hero, packets, rules
+from . import boss, buffs, combat, hero, packets, rules
 
 
 def send_skills(world):
@@ -25,7 +25,16 @@ def on_cast(world, p):
     h = world.hero
     if skill is None or h.dead:
         return
-    m = combat.monster_of(world, (p[5] << 8 | p[6]) & 0x7FFF, skill["reach"])
+    target = (p[5] << 8 | p[6]) & 0x7FFF
+    if target == boss.INDEX:
+        if not boss.within_reach(world, skill["reach"]) or h.mana < skill["mana"]:
+            return
+        h.mana -= skill["mana"]
+        world.send(packets.skill_used(number, packets.HERO, boss.INDEX))
+        hero.send_vitals(world)
+        boss.on_skill(world, skill["damage"])
+        return
+    m = combat.monster_of(world, target, skill["reach"])
     if m is None or h.mana < skill["mana"]:
         return
     h.mana -= skill["mana"]
@@ -54,7 +63,7 @@ def on_buff(world, number, target):
 
 def on_area_cast(world, p):
     """C3 0D 1E: the skill (high byte first), the spot, a rotation, two bytes, the target: every
-    monster within the skill's area of the spot is struck."""
+    monster within the skill's area of the spot is struck, and the boss when he stands there."""
     if len(p) < 8:
         return
     number = p[3] << 8 | p[4]
@@ -68,9 +77,12 @@ def on_area_cast(world, p):
     h.mana -= skill["mana"]
     world.send(packets.area_skill_used(number, packets.HERO, x, y, p[7] if len(p) > 7 else 0))
     hero.send_vitals(world)
+    area = skill.get("area", 1)
     for m in list(world.monsters.values()):
-        if m.alive and max(abs(m.x - x), abs(m.y - y)) <= skill.get("area", 1):
+        if m.alive and max(abs(m.x - x), abs(m.y - y)) <= area:
             combat.damage(world, m, world.rng.randint(*skill["damage"]))
+    if boss.within_reach(world, skill["reach"] + area) and max(abs(boss.TILE[0] - x), abs(boss.TILE[1] - y)) <= area:
+        boss.on_skill(world, skill["damage"])
 
 
 def on_key_configuration(world, p):

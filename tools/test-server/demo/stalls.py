@@ -25,7 +25,9 @@ def send_titles(world):
 
 
 def close_bot_store(world):
-    """C1 3F 03 00 <index>: the bot's store closed, its title gone from over his head."""
+    """C1 3F 03 00 <index>: the bot's store closed, its title gone from over his head (and from
+    the hero's screen, when it was browsed)."""
+    world.browsing = False
     world.send(packets.c1(bytes([0x3F, 0x03, 0x00]) + packets.be16(rules.BOT_INDEX)))
 
 
@@ -64,7 +66,8 @@ def on_move(world, p):
 
 
 def on_packet(world, p):
-    """C3 .. 3F <sub>: prices, opening and closing our store; browsing and buying the bot's."""
+    """C3 .. 3F <sub>: prices, opening and closing our store; browsing the bot's (05 until 07, the
+    window closed) and buying from it."""
     if len(p) < 4:
         return
     sub = p[3]
@@ -82,7 +85,10 @@ def on_packet(world, p):
         own["open"] = False
         world.send(packets.c1(bytes([0x3F, 0x03, 0x00]) + packets.be16(OWN)))
     elif sub == 0x05 and len(p) >= 6 and ((p[4] & 0x7F) << 8 | p[5]) == rules.BOT_INDEX:
+        world.browsing = True    # until the client's C3 10 3F 07 (the store's window closed)
         world.send(view(world))
+    elif sub == 0x07:
+        world.browsing = False
     elif sub == 0x06 and len(p) >= 17:   # buy from the bot
         goods = BOT_GOODS.get(p[16] - 204)
         h = world.hero

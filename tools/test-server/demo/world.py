@@ -38,6 +38,9 @@ class World:
     vault: object = None
     npcs: dict = field(default_factory=dict)       # index -> npcs.Npc
     talking_to: object = None                      # the NPC whose window is open
+    browsing: bool = False                         # Wren's store is open on the hero's screen (stalls.py)
+    trade: object = None                           # the trade with Wren under way (trade.py)
+    foe_rest_until: float = 0.0                    # no monster goes for the hero before this (monsters.rest_after)
     bot: object = None
     skill_keys: list = None                        # the bar as the client last sent it
     chat_rooms: object = None                      # the chat-room server (server.ChatRooms), if any
@@ -73,6 +76,7 @@ class World:
         self.vault = bag.make_vault()
         npc_stories.show(self)
         keep.restore(self, getattr(self.character, "kept", None))  # what the last visit left
+        npc_stories.send_states(self)
         self.shop = cash_shop.Shop(log=self.log)
         hero.send_entry_numbers(self)
         bag.send_bag(self)
