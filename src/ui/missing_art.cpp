@@ -19,11 +19,12 @@ namespace {
 constexpr float kLabelSize = 9.0f;  // canvas units, as every painter text
 
 // The shared button pictures and the words their boxes carry.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 21> kButtonWords{{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 22> kButtonWords{{
     {"newui_button_ok.OZT", "windows.ok"},
     {"newui_button_cancel.OZT", "windows.cancel"},
     {"newui_exit_00.OZT", "windows.close"},
     {"newui_button_close.OZT", "windows.close"},
+    {"newui_Party_X.OZT", "x"},
     {"newui_repair_00.OZT", "windows.repair"},
     {"newui_expansion_btn.OZT", "windows.expand"},
     {"newui_Bt_openshop.OZT", "windows.store"},
