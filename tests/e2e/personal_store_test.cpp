@@ -35,7 +35,7 @@ std::optional<std::pair<int, int>> title_name_at(const engine::ImageData& image)
 
 TEST(PersonalStore, ASellersTitleBrowsedAndBoughtFromThenOurOwnStoreOpened) {
   orv::e2e::ScriptedWorld w;
-  ASSERT_TRUE(orv::e2e::start_world(w, "store", {.script = "personal_store.script"}));
+  ASSERT_TRUE(orv::e2e::start_world(w, "store", {.script = "personal_store.script", .interface_art = true}));
   ASSERT_TRUE(orv::e2e::enter_world(w));
   ASSERT_TRUE(orv::e2e::printed(w, "store: title 260 'Cheap shields'"));
   ASSERT_TRUE(orv::e2e::printed(w, "trade: titles drawn 1, 0 speaking under their title"));
