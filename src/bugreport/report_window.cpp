@@ -349,7 +349,8 @@ void draw_report_window(engine::World& world) {
   }
   p.commands.entity(report_button(p, i18n::tr("bugreport.send"), {x + 8, y + 362, 56})).insert(Act::Send);
   p.commands.entity(report_button(p, i18n::tr("bugreport.shot_in_3_s"), {x + 68, y + 362, 72})).insert(Act::Shot);
-  p.commands.entity(p.picture_button("newui_exit_00.OZT", {x + 146, y + 362, 36, 29}, std::nullopt, 7)).insert(ui::Close(kReportPane));
+  const engine::Entity close = p.picture_button("newui_exit_00.OZT", {x + 146, y + 362, 36, 29}, std::nullopt, 7);
+  p.commands.entity(close).insert(ui::Close(kReportPane));
 }
 
 // A long description wraps inside the box and what does not fit is cut at its edge, rather than

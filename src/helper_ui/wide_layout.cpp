@@ -103,7 +103,8 @@ void wide_skill_box(Draw& d, float x, float y, std::uint16_t skill, std::uint8_t
 void wide_slider(Draw& d, float x, float y, float width, std::uint8_t value, std::uint8_t which) {
   const engine::Entity track = button_picture(d.p, "newui_option_volume01.OZT", {x, y, width, 22}, ui::Source{0, 0, 100, 16}, 8);
   d.p.commands.entity(track).insert(engine::Button{}, engine::RelativeCursorPosition{}, Bar{x, width, which});
-  if (value > 0) d.p.image_part("newui_option_volume02.OZT", {x, y, width / 10.0f * value, 22}, ui::Source{0, 0, 10.0f * value, 16}, 9);
+  if (value > 0)
+    d.p.image_part("newui_option_volume02.OZT", {x, y, width / 10.0f * value, 22}, ui::Source{0, 0, 10.0f * value, 16}, 9);
   text_at(d, fmt::format("{}%", 10 * value), {x + width + 8, y + 3.8f, 44}, kWhite);
 }
 

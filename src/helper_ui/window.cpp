@@ -75,8 +75,8 @@ void check_row(Draw& d, bool on, std::string_view label, Action a, bool usable, 
 
 void option_button(Draw& d, bool on, std::string_view label, Action a, float x, float y) {
   const Rect box{d.x0 + x, y, 15, 15};
-  ctl(d.p, button_picture(d.p, "MacroUI/MacroUI_OptionButton.OZT", box, on ? ui::Source{0, 0, 15, 15} : ui::Source{0, 15, 15, 30}, 8, on),
-      a);
+  const ui::Source cell = on ? ui::Source{0, 0, 15, 15} : ui::Source{0, 15, 15, 30};
+  ctl(d.p, button_picture(d.p, "MacroUI/MacroUI_OptionButton.OZT", box, cell, 8, on), a);
   d.p.label(label, {d.x0 + x + 18, y + 2, 150}, kWhite, Justify::Left, 9);
 }
 

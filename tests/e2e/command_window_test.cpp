@@ -47,7 +47,8 @@ std::vector<std::pair<int, int>> hero_walk(const fs::path& record) {
 TEST(CommandWindow, DOpensItAndAFollowOnAPlayerWalksTheHeroAfterHim) {
   orv::e2e::ScriptedWorld w;
   // ORV_HOVER: the player drawn nearest the middle of the picture is the one under the pointer.
-  ASSERT_TRUE(orv::e2e::start_world(w, "cmdwin", {.script = "command_follow.script", .env = {{"ORV_HOVER", "1"}}, .interface_art = true}));
+  ASSERT_TRUE(orv::e2e::start_world(
+      w, "cmdwin", {.script = "command_follow.script", .env = {{"ORV_HOVER", "1"}}, .interface_art = true}));
   ASSERT_TRUE(orv::e2e::enter_world(w));
   std::this_thread::sleep_for(2s);
 

@@ -86,7 +86,8 @@ Drawing draw(const Case& c, bool art) {
       const canvas::Virt& v = *t.world().get<canvas::Virt>(e);
       const engine::Text* text = t.world().get<engine::Text>(e);
       std::optional<std::tuple<float, float, float, float>> fill;
-      if (const auto* b = t.world().get<engine::BackgroundColor>(e)) fill = std::tuple{b->color.r, b->color.g, b->color.b, b->color.a};
+      if (const auto* b = t.world().get<engine::BackgroundColor>(e))
+        fill = std::tuple{b->color.r, b->color.g, b->color.b, b->color.a};
       run.plain.insert({v.x0, v.y0, v.x1, v.y1, text ? text->text : "", fill});
     }
   return run;
