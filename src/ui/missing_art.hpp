@@ -5,9 +5,12 @@
 //   spawn no node for it, and the rest of the window is drawn as usual.
 // - A button's picture: the button stays, a plain box with its label that takes the clicks the
 //   picture would, so no window or question is left that nobody can answer (stand_in_button).
-// - A node of the HUD, built once for the run, shows the engine's default image, which draws
-//   white (interface_image).
-// interface_art (ui/art.hpp) reads the pictures and logs each missing one once.
+// - A node of the HUD, built once for the run (the bar, the chat panel, the skill bar), shows the
+//   engine's default image, which draws white (interface_image); a node that had a picture
+//   keeps it.
+// A window whose own rules say otherwise keeps its own: the update notice's plain panel and plain
+// buttons (a StandInLook of its own). interface_art (ui/art.hpp) reads the pictures and logs each
+// missing one once.
 #include "engine/asset/handle.hpp"
 #include "engine/asset/image_asset.hpp"
 #include "engine/core/color.hpp"
